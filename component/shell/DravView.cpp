@@ -1,0 +1,15 @@
+#include "DravView.h"
+
+#include <new>
+
+#include "ComponentIds.h"
+#include "zidu/OleFactory.h"
+
+IMPLEMENT_DYNCREATE(CDravView, CCmdTarget)
+
+CDravView::CDravView() { AfxOleLockApp(); }
+CDravView::~CDravView() { AfxOleUnlockApp(); }
+
+namespace {
+COleObjectFactory viewFactory(CLSID_DravView, RUNTIME_CLASS(CDravView), FALSE, kDravViewProgId);
+}

@@ -1,0 +1,38 @@
+// The COM library calls: initialisation, task memory, the class registry.
+//
+// Classes are in-process servers registered in the registry:
+// HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32 names the module (a Windows
+// path, see win/Modules.h), HKEY_CLASSES_ROOT\<ProgID>\CLSID its class. A
+// module is loaded on the first request for one of its classes and stays
+// loaded until CoFreeUnusedLibraries finds that its DllCanUnloadNow answers
+// S_OK. Only in-process servers exist here: every context asks for one.
+#pragma once
+
+#include "com/Unknown.h"
+
+inline constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
+inline constexpr DWORD CLSCTX_INPROC_HANDLER = 0x2;
+inline constexpr DWORD CLSCTX_LOCAL_SERVER = 0x4;
+inline constexpr DWORD CLSCTX_ALL = 0x17;
+
+// A thread must initialise COM before it creates objects
+// (CO_E_NOTINITIALIZED otherwise). S_FALSE when already initialised.
+HRESULT CoInitialize(LPVOID reserved);
+void CoUninitialize();
+
+LPVOID CoTaskMemAlloc(size_t size);
+void CoTaskMemFree(LPVOID block);
+
+// CO_E_CLASSSTRING for an unknown or malformed ProgID.
+HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid);
+// The ProgID in task memory; REGDB_E_CLASSNOTREG when none is registered.
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId);
+// Braced text, or a ProgID. CO_E_CLASSSTRING when neither.
+HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
+HRESULT IIDFromString(LPCOLESTR text, IID* iid);
+
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID serverInfo, REFIID iid,
+                         LPVOID* object);
+HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,
+                         LPVOID* object);
+void CoFreeUnusedLibraries();

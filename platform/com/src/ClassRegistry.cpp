@@ -1,0 +1,156 @@
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "com/ComApi.h"
+#include "win/Modules.h"
+#include "win/Registry.h"
+#include "win/Text.h"
+
+namespace {
+
+thread_local int initCount = 0;
+
+using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, LPVOID*);
+using CanUnloadNowFn = HRESULT (*)();
+
+struct ComLibraries {
+  std::recursive_mutex mutex;
+  std::map<std::u16string, HMODULE> byPath;
+};
+
+ComLibraries& Libraries() {
+  static ComLibraries* libs = new ComLibraries;
+  return *libs;
+}
+
+// Reads the default string value of HKEY_CLASSES_ROOT\path.
+bool ReadClassesString(const std::u16string& path, std::u16string* out) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return false;
+  }
+  DWORD type = 0;
+  DWORD size = 0;
+  LONG r = RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size);
+  std::u16string text(size / 2, u'\0');
+  if (r == ERROR_SUCCESS && size > 0) {
+    r = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size);
+  }
+  RegCloseKey(key);
+  if (r != ERROR_SUCCESS || type != REG_SZ) return false;
+  text.resize(win::WideLength(text.c_str()));
+  *out = text;
+  return true;
+}
+
+std::u16string ClassKey(REFCLSID clsid) { return u"CLSID\\" + com::GuidToString(clsid); }
+
+HMODULE LoadServer(const std::u16string& path) {
+  auto& libs = Libraries();
+  std::lock_guard lock(libs.mutex);
+  auto it = libs.byPath.find(path);
+  if (it != libs.byPath.end()) return it->second;
+  HMODULE module = LoadLibraryW(path.c_str());
+  if (module) libs.byPath[path] = module;
+  return module;
+}
+
+}  // namespace
+
+HRESULT CoInitialize(LPVOID) { return initCount++ == 0 ? S_OK : S_FALSE; }
+
+void CoUninitialize() {
+  if (initCount > 0 && --initCount == 0) CoFreeUnusedLibraries();
+}
+
+LPVOID CoTaskMemAlloc(size_t size) { return std::malloc(size ? size : 1); }
+void CoTaskMemFree(LPVOID block) { std::free(block); }
+
+HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
+  if (!progId || !clsid) return E_INVALIDARG;
+  std::u16string text;
+  if (!ReadClassesString(std::u16string(progId) + u"\\CLSID", &text)) return CO_E_CLASSSTRING;
+  GUID g{};
+  if (!com::ParseGuid(win::WideToUtf8(text), &g)) return CO_E_CLASSSTRING;
+  *clsid = g;
+  return S_OK;
+}
+
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
+  if (!progId) return E_INVALIDARG;
+  std::u16string text;
+  if (!ReadClassesString(ClassKey(clsid) + u"\\ProgID", &text)) return REGDB_E_CLASSNOTREG;
+  auto* out = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
+  if (!out) return E_OUTOFMEMORY;
+  std::copy(text.begin(), text.end(), out);
+  out[text.size()] = u'\0';
+  *progId = out;
+  return S_OK;
+}
+
+HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid) {
+  if (!text || !clsid) return E_INVALIDARG;
+  GUID g{};
+  if (text[0] == u'{') {
+    if (!com::ParseGuid(win::WideToUtf8(text), &g)) return CO_E_CLASSSTRING;
+    *clsid = g;
+    return S_OK;
+  }
+  return CLSIDFromProgID(text, clsid);
+}
+
+HRESULT IIDFromString(LPCOLESTR text, IID* iid) {
+  if (!text || !iid) return E_INVALIDARG;
+  GUID g{};
+  if (!com::ParseGuid(win::WideToUtf8(text), &g)) return E_INVALIDARG;
+  *iid = g;
+  return S_OK;
+}
+
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, LPVOID* object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (initCount == 0) return CO_E_NOTINITIALIZED;
+  if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) return REGDB_E_CLASSNOTREG;
+  std::u16string path;
+  if (!ReadClassesString(ClassKey(clsid) + u"\\InprocServer32", &path)) return REGDB_E_CLASSNOTREG;
+  HMODULE module = LoadServer(path);
+  if (!module) return CO_E_DLLNOTFOUND;
+  auto getClassObject = reinterpret_cast<GetClassObjectFn>(GetProcAddress(module, "DllGetClassObject"));
+  if (!getClassObject) return CO_E_ERRORINDLL;
+  return getClassObject(clsid, iid, object);
+}
+
+HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,
+                         LPVOID* object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  IClassFactory* factory = nullptr;
+  HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory,
+                                reinterpret_cast<LPVOID*>(&factory));
+  if (FAILED(hr)) return hr;
+  hr = factory->CreateInstance(outer, iid, object);
+  factory->Release();
+  return hr;
+}
+
+void CoFreeUnusedLibraries() {
+  std::map<std::u16string, HMODULE> unused;
+  {
+    auto& libs = Libraries();
+    std::lock_guard lock(libs.mutex);
+    for (auto it = libs.byPath.begin(); it != libs.byPath.end();) {
+      auto canUnload = reinterpret_cast<CanUnloadNowFn>(GetProcAddress(it->second, "DllCanUnloadNow"));
+      if (canUnload && canUnload() == S_OK) {
+        unused.insert(*it);
+        it = libs.byPath.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& [_, module] : unused) FreeLibrary(module);
+}

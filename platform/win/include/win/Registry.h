@@ -1,0 +1,112 @@
+// The registry: a hierarchical key and value store with the Win32 calls.
+//
+// One store per process, held in memory and written through to a REGEDIT4
+// text file after every change (by a temporary file and a rename, so a crash
+// never leaves half a file). The file is named by the environment variable
+// BW_REGISTRY_FILE, else $XDG_CONFIG_HOME/dravik/registry.reg (~/.config when
+// XDG_CONFIG_HOME is unset). It is read on first use.
+//
+// File form: the first line "REGEDIT4", then a "[ROOT\path]" line for every
+// key and one line per value below it, in UTF-8. REG_SZ values without
+// control characters are written quoted ("name"="text", with \\ and \"),
+// REG_DWORD as dword:XXXXXXXX, REG_BINARY as hex:..., every other value as
+// hex(type):... with the stored bytes (strings as UTF-16LE with their NULs).
+// "@" names the default value. A file that cannot be parsed is left untouched:
+// the store starts empty, keeps its changes in memory only, and
+// BwRegistryLoadError() says where the file is wrong.
+//
+// Key and value names compare without regard to case (ASCII letters), and
+// keep the case they were created with. HKEY_CLASSES_ROOT, HKEY_CURRENT_USER,
+// HKEY_LOCAL_MACHINE and HKEY_USERS are separate roots.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "win/WinTypes.h"
+
+using REGSAM = DWORD;
+struct SECURITY_ATTRIBUTES;
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+inline const HKEY HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000000u));
+inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001u));
+inline const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000002u));
+inline const HKEY HKEY_USERS = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000003u));
+
+inline constexpr DWORD REG_NONE = 0;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_EXPAND_SZ = 2;
+inline constexpr DWORD REG_BINARY = 3;
+inline constexpr DWORD REG_DWORD = 4;
+inline constexpr DWORD REG_MULTI_SZ = 7;
+
+inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
+inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+// Access rights are accepted and not enforced: there is one user.
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
+inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+inline constexpr REGSAM KEY_READ = 0x20019;
+inline constexpr REGSAM KEY_WRITE = 0x20006;
+inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM sam, PHKEY result);
+LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM sam, PHKEY result);
+LONG RegOpenKeyW(HKEY key, LPCWSTR subKey, PHKEY result);
+LONG RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result);
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
+                     REGSAM sam, SECURITY_ATTRIBUTES* security, PHKEY result,
+                     LPDWORD disposition);
+LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
+                     REGSAM sam, SECURITY_ATTRIBUTES* security, PHKEY result,
+                     LPDWORD disposition);
+LONG RegCreateKeyW(HKEY key, LPCWSTR subKey, PHKEY result);
+LONG RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result);
+LONG RegCloseKey(HKEY key);
+LONG RegFlushKey(HKEY key);
+
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                      LPDWORD dataSize);
+LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                      LPDWORD dataSize);
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                    DWORD dataSize);
+LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                    DWORD dataSize);
+// The old calls on a subkey's default string value.
+LONG RegSetValueW(HKEY key, LPCWSTR subKey, DWORD type, LPCWSTR data, DWORD dataSize);
+LONG RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD dataSize);
+LONG RegQueryValueW(HKEY key, LPCWSTR subKey, LPWSTR data, LONG* dataSize);
+LONG RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, LONG* dataSize);
+
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
+                   LPWSTR keyClass, LPDWORD classSize, FILETIME* lastWrite);
+LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
+                   LPSTR keyClass, LPDWORD classSize, FILETIME* lastWrite);
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
+                   LPDWORD type, LPBYTE data, LPDWORD dataSize);
+LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
+                   LPDWORD type, LPBYTE data, LPDWORD dataSize);
+
+// Deletes a key without subkeys (ERROR_ACCESS_DENIED when it has some).
+LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey);
+LONG RegDeleteKeyA(HKEY key, LPCSTR subKey);
+// Deletes a key with all its subkeys and values (subKey null: empties key).
+LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey);
+LONG RegDeleteValueW(HKEY key, LPCWSTR name);
+LONG RegDeleteValueA(HKEY key, LPCSTR name);
+
+// Where the store's file is, and why it could not be read (nullopt when it
+// was read, or did not exist yet).
+std::string BwRegistryFilePath();
+std::optional<std::string> BwRegistryLoadError();
+// Forgets the store in memory; the next call reads the file again, as a new
+// process would. Open handles become invalid.
+void BwRegistryReset();

@@ -1,0 +1,43 @@
+// Text conversion between UTF-16 and the "ANSI" code page.
+//
+// The system's ANSI code page is 932 (Shift-JIS, Microsoft's variant). Every
+// conversion of the system goes through this one place, which uses iconv.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "win/WinTypes.h"
+
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_UTF8 = 65001;
+inline constexpr UINT CP_SHIFT_JIS = 932;
+inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;
+inline constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
+
+// As Win32 defines them: a count of -1 means "up to and including the NUL";
+// an output size of 0 asks for the size needed. With MB_ERR_INVALID_CHARS an
+// invalid sequence fails with ERROR_NO_UNICODE_TRANSLATION; without it, it is
+// replaced by U+30FB (the code page's default character for a lost byte).
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int count, LPWSTR out,
+                        int outSize);
+// A character the code page cannot hold becomes defaultChar (or '?') and sets
+// *usedDefault when that is given.
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR out,
+                        int outSize, LPCSTR defaultChar, BOOL* usedDefault);
+
+namespace win {
+
+// Strict conversions: nullopt when the input holds a sequence that does not
+// convert exactly.
+std::optional<std::u16string> AnsiToWide(std::string_view ansi);
+std::optional<std::string> WideToAnsi(std::u16string_view wide);
+
+std::u16string Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::u16string_view wide);
+
+// Length of a NUL-terminated UTF-16 string.
+size_t WideLength(LPCWSTR text);
+
+}  // namespace win

@@ -1,0 +1,295 @@
+#include "win/Modules.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "win/Paths.h"
+#include "win/Text.h"
+
+namespace {
+
+struct LoadedModule {
+  void* dl = nullptr;
+  int refs = 0;
+};
+
+struct ModuleTable {
+  std::mutex mutex;
+  std::map<ULONG_PTR, LoadedModule> loaded;  // by base address
+};
+
+ModuleTable& Table() {
+  static ModuleTable* table = new ModuleTable;
+  return *table;
+}
+
+struct PhdrQuery {
+  ULONG_PTR base = 0;
+  std::string wantedName;  // find by file name when set
+  ULONG_PTR wantedBase = 0;  // else by base
+  std::string foundName;
+  bool found = false;
+};
+
+ULONG_PTR BaseOf(dl_phdr_info* info) {
+  ULONG_PTR low = ~ULONG_PTR{0};
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type == PT_LOAD && info->dlpi_phdr[i].p_vaddr < low) {
+      low = info->dlpi_phdr[i].p_vaddr;
+    }
+  }
+  return info->dlpi_addr + (low == ~ULONG_PTR{0} ? 0 : low);
+}
+
+int PhdrCallback(dl_phdr_info* info, size_t, void* data) {
+  auto* q = static_cast<PhdrQuery*>(data);
+  ULONG_PTR base = BaseOf(info);
+  std::string name = info->dlpi_name ? info->dlpi_name : "";
+  bool match = q->wantedName.empty() ? base == q->wantedBase : name == q->wantedName;
+  if (!match) return 0;
+  q->base = base;
+  q->foundName = name;
+  q->found = true;
+  return 1;
+}
+
+std::string ProgramPath() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  buf[n] = '\0';
+  return buf;
+}
+
+// The Linux file of a loaded module, or "" when the base is not a module.
+std::string FileOfBase(ULONG_PTR base) {
+  PhdrQuery q;
+  q.wantedBase = base;
+  dl_iterate_phdr(PhdrCallback, &q);
+  if (!q.found) return {};
+  return q.foundName.empty() ? ProgramPath() : q.foundName;
+}
+
+ULONG_PTR BaseOfHandle(void* dl) {
+  link_map* map = nullptr;
+  if (dlinfo(dl, RTLD_DI_LINKMAP, &map) != 0 || !map) return 0;
+  PhdrQuery q;
+  q.wantedName = map->l_name;
+  if (q.wantedName.empty()) {
+    q.wantedBase = map->l_addr;
+  }
+  dl_iterate_phdr(PhdrCallback, &q);
+  return q.found ? q.base : 0;
+}
+
+bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+std::string Folder(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The candidate files for a module name, most specific first.
+std::vector<std::string> Candidates(std::u16string_view name) {
+  std::u16string n(name);
+  auto sep = n.find_last_of(u"\\/");
+  std::u16string folder = sep == std::u16string::npos ? u"" : n.substr(0, sep);
+  std::string file = win::LibraryFileName(sep == std::u16string::npos ? n : n.substr(sep + 1));
+  std::vector<std::string> out;
+  if (!folder.empty()) {
+    auto linuxFolder = win::LinuxPathFromWindows(folder);
+    if (linuxFolder) {
+      // The folder exists; the file may differ in case.
+      auto full = win::LinuxPathFromWindows(folder + u"\\" + win::Utf8ToWide(file));
+      out.push_back(full ? *full : *linuxFolder + "/" + file);
+    }
+    return out;
+  }
+  out.push_back(Folder(ProgramPath()) + "/" + file);
+  if (const char* paths = std::getenv("BW_LIBRARY_PATH")) {
+    std::stringstream ss(paths);
+    std::string dir;
+    while (std::getline(ss, dir, ':')) {
+      if (!dir.empty()) out.push_back(dir + "/" + file);
+    }
+  }
+  out.push_back(file);  // the dynamic loader's own search
+  return out;
+}
+
+HMODULE AsModule(ULONG_PTR base) { return reinterpret_cast<HMODULE>(base); }
+
+}  // namespace
+
+HMODULE LoadLibraryW(LPCWSTR fileName) {
+  if (!fileName || !*fileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  for (const std::string& candidate : Candidates(fileName)) {
+    bool bare = candidate.find('/') == std::string::npos;
+    if (!bare && !FileExists(candidate)) continue;
+    void* dl = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!dl) {
+      if (!bare) {
+        SetLastError(ERROR_BAD_FORMAT);
+        return nullptr;
+      }
+      continue;
+    }
+    ULONG_PTR base = BaseOfHandle(dl);
+    auto& table = Table();
+    std::lock_guard lock(table.mutex);
+    auto& entry = table.loaded[base];
+    if (entry.dl) ::dlclose(dl);  // already held: keep one loader reference
+    else entry.dl = dl;
+    ++entry.refs;
+    return AsModule(base);
+  }
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
+HMODULE LoadLibraryA(LPCSTR fileName) {
+  if (!fileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto wide = win::AnsiToWide(fileName);
+  if (!wide) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return LoadLibraryW(wide->c_str());
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  auto& table = Table();
+  void* toClose = nullptr;
+  {
+    std::lock_guard lock(table.mutex);
+    auto it = table.loaded.find(reinterpret_cast<ULONG_PTR>(module));
+    if (it == table.loaded.end()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    if (--it->second.refs == 0) {
+      toClose = it->second.dl;
+      table.loaded.erase(it);
+    }
+  }
+  // Outside the lock: unloading runs the module's static destructors.
+  if (toClose) ::dlclose(toClose);
+  return TRUE;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
+  auto base = reinterpret_cast<ULONG_PTR>(module);
+  if (!name || reinterpret_cast<ULONG_PTR>(name) < 0x10000) {
+    // Ordinal lookups go through a module's ordinal table, which no module
+    // offers yet.
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  std::string file = FileOfBase(base);
+  if (file.empty()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  bool program = file == ProgramPath();
+  void* dl = ::dlopen(program ? nullptr : file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (!dl) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  void* sym = ::dlsym(dl, name);
+  ::dlclose(dl);
+  if (!sym) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(sym);
+}
+
+HMODULE GetModuleHandleW(LPCWSTR moduleName) {
+  if (!moduleName) {
+    PhdrQuery q;
+    q.wantedName = "";
+    // The program is the first object the loader lists.
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+          static_cast<PhdrQuery*>(data)->base = BaseOf(info);
+          return 1;
+        },
+        &q);
+    return AsModule(q.base);
+  }
+  for (const std::string& candidate : Candidates(moduleName)) {
+    void* dl = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!dl) continue;
+    ULONG_PTR base = BaseOfHandle(dl);
+    ::dlclose(dl);
+    return AsModule(base);
+  }
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+  if (!moduleName) return GetModuleHandleW(nullptr);
+  auto wide = win::AnsiToWide(moduleName);
+  return wide ? GetModuleHandleW(wide->c_str()) : nullptr;
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
+  ULONG_PTR base = module ? reinterpret_cast<ULONG_PTR>(module)
+                          : reinterpret_cast<ULONG_PTR>(GetModuleHandleW(nullptr));
+  std::string file = FileOfBase(base);
+  if (file.empty() || !fileName || size == 0) {
+    SetLastError(file.empty() ? ERROR_MOD_NOT_FOUND : ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  auto slash = file.rfind('/');
+  std::u16string folder = win::WindowsPathFromLinux(file.substr(0, slash));
+  std::u16string path = folder + u"\\" + win::ModuleFileName(file.substr(slash + 1));
+  if (path.size() + 1 > size) {
+    std::copy(path.begin(), path.begin() + (size - 1), fileName);
+    fileName[size - 1] = u'\0';
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  std::copy(path.begin(), path.end(), fileName);
+  fileName[path.size()] = u'\0';
+  return static_cast<DWORD>(path.size());
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  WCHAR wide[4096];
+  DWORD n = GetModuleFileNameW(module, wide, 4096);
+  if (n == 0) return 0;
+  auto ansi = win::WideToAnsi(std::u16string_view(wide, n));
+  if (!ansi || !fileName || size == 0) return 0;
+  if (ansi->size() + 1 > size) {
+    std::memcpy(fileName, ansi->data(), size - 1);
+    fileName[size - 1] = '\0';
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  std::memcpy(fileName, ansi->c_str(), ansi->size() + 1);
+  return static_cast<DWORD>(ansi->size());
+}
+
+HMODULE BwModuleFromAddress(const void* address) {
+  Dl_info info;
+  if (!::dladdr(address, &info)) return nullptr;
+  return AsModule(reinterpret_cast<ULONG_PTR>(info.dli_fbase));
+}

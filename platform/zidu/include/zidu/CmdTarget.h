@@ -1,0 +1,129 @@
+// CCmdTarget: the class library's base of COM objects. It keeps the object's
+// reference count (the framework's external reference counting) and answers
+// QueryInterface from interface maps: each class lists the interfaces it
+// implements, each by identifier and the offset of the embedded interface
+// part that implements it; a derived class's map is searched before its
+// base's.
+//
+//   class CThing : public CCmdTarget {
+//     BEGIN_INTERFACE_PART(Thing, IThing)
+//       HRESULT DoIt() override;
+//     END_INTERFACE_PART(Thing)
+//     DECLARE_INTERFACE_MAP()
+//   };
+//   BEGIN_INTERFACE_MAP(CThing, CCmdTarget)
+//     INTERFACE_PART(CThing, IID_IThing, Thing)
+//   END_INTERFACE_MAP()
+//   HRESULT CThing::XThing::DoIt() { METHOD_PROLOGUE(CThing, Thing) ... pThis ... }
+//
+// A class without entries answers IUnknown alone.
+#pragma once
+
+#include <cstddef>
+
+#include "com/Unknown.h"
+#include "zidu/Object.h"
+
+struct AFX_INTERFACEMAP_ENTRY {
+  const IID* piid;
+  size_t nOffset;
+};
+
+struct AFX_INTERFACEMAP {
+  const AFX_INTERFACEMAP* pBaseMap;
+  const AFX_INTERFACEMAP_ENTRY* pEntry;  // ends with a null piid
+};
+
+class CCmdTarget : public CObject {
+  DECLARE_DYNAMIC(CCmdTarget)
+
+ public:
+  CCmdTarget();
+  ~CCmdTarget() override;
+
+  // The framework's reference counting. The count starts at 1 (the creator's
+  // reference); the release that brings it to 0 calls OnFinalRelease.
+  DWORD InternalAddRef();
+  DWORD InternalRelease();
+  DWORD InternalQueryInterface(const void* iid, LPVOID* object);
+  DWORD ExternalAddRef() { return InternalAddRef(); }
+  DWORD ExternalRelease() { return InternalRelease(); }
+  HRESULT ExternalQueryInterface(const void* iid, LPVOID* object);
+
+  // The interface part for iid, without a reference; null when none.
+  LPUNKNOWN GetInterface(const void* iid);
+
+  // Deletes the object.
+  virtual void OnFinalRelease();
+
+  LONG m_dwRef = 1;
+
+ protected:
+  static const AFX_INTERFACEMAP interfaceMap;
+  virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+
+ private:
+  // Answers IUnknown for a class whose maps have no entries.
+  struct XUnknown : IUnknown {
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+  } m_xUnknown;
+};
+
+#define DECLARE_INTERFACE_MAP()                                      \
+ protected:                                                          \
+  static const AFX_INTERFACEMAP_ENTRY _interfaceEntries[];           \
+  static const AFX_INTERFACEMAP interfaceMap;                        \
+  const AFX_INTERFACEMAP* GetInterfaceMap() const override;          \
+                                                                     \
+ public:
+
+#define BEGIN_INTERFACE_MAP(theClass, baseClass)                                  \
+  const AFX_INTERFACEMAP* theClass::GetInterfaceMap() const {                     \
+    return &theClass::interfaceMap;                                               \
+  }                                                                               \
+  const AFX_INTERFACEMAP theClass::interfaceMap = {&baseClass::interfaceMap,      \
+                                                   &theClass::_interfaceEntries[0]}; \
+  const AFX_INTERFACEMAP_ENTRY theClass::_interfaceEntries[] = {
+
+#define INTERFACE_PART(theClass, iid, localClass) {&(iid), offsetof(theClass, m_x##localClass)},
+
+#define END_INTERFACE_MAP() \
+  { nullptr, 0 }            \
+  }                         \
+  ;
+
+// An embedded interface part; its IUnknown methods delegate to the owner.
+#define BEGIN_INTERFACE_PART(localClass, baseInterface)   \
+ public:                                                  \
+  class X##localClass : public baseInterface {            \
+   public:                                                \
+    HRESULT QueryInterface(REFIID iid, void** object) override; \
+    ULONG AddRef() override;                              \
+    ULONG Release() override;
+
+#define END_INTERFACE_PART(localClass) \
+  }                                    \
+  m_x##localClass;                     \
+  friend class X##localClass;
+
+#define METHOD_PROLOGUE(theClass, localClass)                                          \
+  theClass* pThis = reinterpret_cast<theClass*>(reinterpret_cast<BYTE*>(this) -        \
+                                                offsetof(theClass, m_x##localClass));  \
+  (void)pThis;
+
+// The three IUnknown methods of an interface part, delegating to the owner.
+#define IMPLEMENT_INTERFACE_PART_UNKNOWN(theClass, localClass)                          \
+  HRESULT theClass::X##localClass::QueryInterface(REFIID iid, void** object) {          \
+    METHOD_PROLOGUE(theClass, localClass)                                               \
+    return pThis->ExternalQueryInterface(&iid, object);                                 \
+  }                                                                                     \
+  ULONG theClass::X##localClass::AddRef() {                                             \
+    METHOD_PROLOGUE(theClass, localClass)                                               \
+    return pThis->ExternalAddRef();                                                     \
+  }                                                                                     \
+  ULONG theClass::X##localClass::Release() {                                            \
+    METHOD_PROLOGUE(theClass, localClass)                                               \
+    return pThis->ExternalRelease();                                                    \
+  }

@@ -1,0 +1,11 @@
+#include "zidu/WinApp.h"
+
+CWinApp::CWinApp(LPCTSTR appName, AFX_MODULE_STATE* state)
+    : m_strAppName(appName), m_pModuleState(state) {
+  state->m_pCurrentWinApp = this;
+  m_hInstance = state->m_hCurrentInstanceHandle;
+}
+
+CWinApp::~CWinApp() {
+  if (m_pModuleState->m_pCurrentWinApp == this) m_pModuleState->m_pCurrentWinApp = nullptr;
+}

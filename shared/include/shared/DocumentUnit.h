@@ -1,0 +1,20 @@
+// The document's coordinate and angle units.
+#pragma once
+
+#include <cstdint>
+
+namespace shared {
+
+// Coordinates are integers in 1/40 mm.
+inline constexpr int32_t kUnitsPerMillimetre = 40;
+// A page's top-left corner lies at this value on both axes, and this value
+// in every field of a rectangle marks an empty rectangle.
+inline constexpr int32_t kPageCorner = -16384;
+inline constexpr int32_t kEmptyCoordinate = -16384;
+// Angles are in 1/64 degree.
+inline constexpr int32_t kAngleUnitsPerDegree = 64;
+inline constexpr int32_t kFullTurn = 23040;
+// Fixed-point sines and cosines are scaled by this.
+inline constexpr int32_t kTrigScale = 16384;
+
+}  // namespace shared

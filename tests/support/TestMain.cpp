@@ -1,0 +1,39 @@
+// The main of every test program: each run gets its own registry file and
+// drive C folder in a fresh temporary folder, so tests never touch the
+// user's settings and never see each other's.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "TestSupport.h"
+
+namespace {
+std::string tempRoot;
+}
+
+namespace testsupport {
+
+const std::string& TempRoot() { return tempRoot; }
+
+std::string BinDir() {
+  const char* dir = std::getenv("BW_TEST_BIN_DIR");
+  return dir ? dir : std::filesystem::current_path().string();
+}
+
+}  // namespace testsupport
+
+int main(int argc, char** argv) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bwtest-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 2;
+  tempRoot = pattern;
+  setenv("BW_REGISTRY_FILE", (tempRoot + "/registry.reg").c_str(), 1);
+  std::filesystem::create_directories(tempRoot + "/drive_c");
+  setenv("BW_DRIVE_C", (tempRoot + "/drive_c").c_str(), 1);
+  ::testing::InitGoogleTest(&argc, argv);
+  int result = RUN_ALL_TESTS();
+  std::error_code ec;
+  std::filesystem::remove_all(tempRoot, ec);
+  return result;
+}
