@@ -70,6 +70,5 @@ function(bw_test label)
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} bw_test_support GTest::gtest GTest::gmock)
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   add_test(NAME ${label} COMMAND ${exe})
-  set_tests_properties(${label} PROPERTIES LABELS ${label}
-    ENVIRONMENT "BW_TEST_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  set_tests_properties(${label} PROPERTIES LABELS ${label})
 endfunction()

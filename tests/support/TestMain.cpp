@@ -18,8 +18,8 @@ namespace testsupport {
 const std::string& TempRoot() { return tempRoot; }
 
 std::string BinDir() {
-  const char* dir = std::getenv("BW_TEST_BIN_DIR");
-  return dir ? dir : std::filesystem::current_path().string();
+  // The test programs are built beside the libraries they load.
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
 }
 
 }  // namespace testsupport

@@ -11,3 +11,17 @@ const std::string& TempRoot();
 std::string BinDir();
 
 }  // namespace testsupport
+
+#include <vector>
+
+namespace testsupport {
+
+struct ProgramResult {
+  int exitCode = -1;  // -1 when the program could not be started
+  std::string output;  // standard output and standard error
+};
+
+// Runs a program with an argument vector (no shell) and collects its output.
+ProgramResult RunProgram(const std::vector<std::string>& argv);
+
+}  // namespace testsupport

@@ -114,12 +114,17 @@ std::vector<std::string> Candidates(std::u16string_view name) {
     }
     return out;
   }
-  out.push_back(Folder(ProgramPath()) + "/" + file);
+  // In each folder the file is matched without regard to case.
+  auto inFolder = [&](const std::string& dir) {
+    auto path = win::LinuxPathFromWindows(win::WindowsPathFromLinux(dir) + u"\\" + win::Utf8ToWide(file));
+    return path ? *path : dir + "/" + file;
+  };
+  out.push_back(inFolder(Folder(ProgramPath())));
   if (const char* paths = std::getenv("BW_LIBRARY_PATH")) {
     std::stringstream ss(paths);
     std::string dir;
     while (std::getline(ss, dir, ':')) {
-      if (!dir.empty()) out.push_back(dir + "/" + file);
+      if (!dir.empty()) out.push_back(inFolder(dir));
     }
   }
   out.push_back(file);  // the dynamic loader's own search

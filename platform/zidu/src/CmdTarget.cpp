@@ -12,7 +12,7 @@ const AFX_INTERFACEMAP CCmdTarget::interfaceMap = {nullptr, kNoEntries};
 
 const AFX_INTERFACEMAP* CCmdTarget::GetInterfaceMap() const { return &interfaceMap; }
 
-CCmdTarget::CCmdTarget() = default;
+CCmdTarget::CCmdTarget() : m_pModuleState(AfxGetModuleState()) {}
 CCmdTarget::~CCmdTarget() = default;
 
 DWORD CCmdTarget::InternalAddRef() { return static_cast<DWORD>(++m_dwRef); }
@@ -20,7 +20,10 @@ DWORD CCmdTarget::InternalAddRef() { return static_cast<DWORD>(++m_dwRef); }
 DWORD CCmdTarget::InternalRelease() {
   if (m_dwRef == 0) return 0;
   LONG left = --m_dwRef;
-  if (left == 0) OnFinalRelease();
+  if (left == 0) {
+    AFX_MANAGE_STATE(m_pModuleState);
+    OnFinalRelease();
+  }
   return static_cast<DWORD>(left);
 }
 

@@ -18,8 +18,9 @@ COleObjectFactory::COleObjectFactory(REFCLSID clsid, const CRuntimeClass* runtim
     : m_clsid(clsid),
       m_pRuntimeClass(runtimeClass),
       m_bMultiInstance(multiInstance),
-      m_strProgID(progId),
-      m_pModuleState(state) {
+      m_strProgID(progId) {
+  // A factory is a static object of its module: it belongs to that module.
+  m_pModuleState = state;
   m_pNextFactory = state->m_pFactoryFirst;
   state->m_pFactoryFirst = this;
 }

@@ -1,7 +1,8 @@
 #include "zidu/WinApp.h"
 
 CWinApp::CWinApp(LPCTSTR appName, AFX_MODULE_STATE* state)
-    : m_strAppName(appName), m_pModuleState(state) {
+    : m_strAppName(appName) {
+  m_pModuleState = state;
   state->m_pCurrentWinApp = this;
   m_hInstance = state->m_hCurrentInstanceHandle;
 }

@@ -22,6 +22,7 @@
 #include <cstddef>
 
 #include "com/Unknown.h"
+#include "zidu/ModuleState.h"
 #include "zidu/Object.h"
 
 struct AFX_INTERFACEMAP_ENTRY {
@@ -53,10 +54,13 @@ class CCmdTarget : public CObject {
   // The interface part for iid, without a reference; null when none.
   LPUNKNOWN GetInterface(const void* iid);
 
-  // Deletes the object.
+  // Deletes the object. Runs under the module state the object was made in,
+  // whoever releases it last, so that a module's object count follows its
+  // own objects.
   virtual void OnFinalRelease();
 
   LONG m_dwRef = 1;
+  AFX_MODULE_STATE* m_pModuleState;
 
  protected:
   static const AFX_INTERFACEMAP interfaceMap;

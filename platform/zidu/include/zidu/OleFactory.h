@@ -35,7 +35,6 @@ class COleObjectFactory : public CCmdTarget {
   const CRuntimeClass* m_pRuntimeClass;
   BOOL m_bMultiInstance;
   CString m_strProgID;
-  AFX_MODULE_STATE* m_pModuleState;
 
   BEGIN_INTERFACE_PART(ClassFactory, IClassFactory)
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override;

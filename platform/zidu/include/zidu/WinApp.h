@@ -17,7 +17,4 @@ class CWinApp : public CCmdTarget {
 
   CString m_strAppName;
   HINSTANCE m_hInstance = nullptr;
-
- protected:
-  AFX_MODULE_STATE* m_pModuleState;
 };

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "com/ComApi.h"
+#include "win/Registry.h"
+
+namespace {
+
+constexpr CLSID kUnregistered = com::MakeGuid("11111111-2222-3333-4444-555555555555");
+constexpr CLSID kMissingModule = com::MakeGuid("11111111-2222-3333-4444-666666666666");
+
+void SetDefault(const char16_t* path, const char16_t* value) {
+  ASSERT_EQ(RegSetValueW(HKEY_CLASSES_ROOT, path, REG_SZ, value, 0), ERROR_SUCCESS);
+}
+
+class ClassRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
+  void TearDown() override { CoUninitialize(); }
+};
+
+TEST_F(ClassRegistryTest, UnknownProgIdAndClassGiveComErrors) {
+  CLSID clsid{};
+  EXPECT_EQ(CLSIDFromProgID(u"BW.NoSuchThing.1", &clsid), CO_E_CLASSSTRING);
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(CoCreateInstance(kUnregistered, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(object, nullptr);
+  LPOLESTR progId = nullptr;
+  EXPECT_EQ(ProgIDFromCLSID(kUnregistered, &progId), REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(ClassRegistryTest, ProgIdAndClassLookUpEachOther) {
+  SetDefault(u"BW.Sample.1\\CLSID", u"{11111111-2222-3333-4444-666666666666}");
+  SetDefault(u"CLSID\\{11111111-2222-3333-4444-666666666666}\\ProgID", u"BW.Sample.1");
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(u"bw.sample.1", &clsid), S_OK);
+  EXPECT_EQ(clsid, kMissingModule);
+  LPOLESTR progId = nullptr;
+  ASSERT_EQ(ProgIDFromCLSID(clsid, &progId), S_OK);
+  EXPECT_EQ(std::u16string(progId), u"BW.Sample.1");
+  CoTaskMemFree(progId);
+}
+
+TEST_F(ClassRegistryTest, ServerModuleThatDoesNotExist) {
+  SetDefault(u"CLSID\\{11111111-2222-3333-4444-666666666666}\\InprocServer32", u"Z:\\no\\such\\x.dll");
+  void* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(kMissingModule, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+            CO_E_DLLNOTFOUND);
+}
+
+TEST(ClassRegistryUninitialised, CreatingBeforeCoInitializeFails) {
+  void* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(kUnregistered, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+            CO_E_NOTINITIALIZED);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestSupport.h"
+#include "win/Modules.h"
+#include "win/Paths.h"
+#include "win/Resources.h"
+#include "win/Text.h"
+
+namespace {
+
+using AnswerFn = int (*)();
+using SelfFn = HMODULE (*)();
+
+std::u16string ModulePathInBin() {
+  return win::WindowsPathFromLinux(testsupport::BinDir()) + u"\\bwtestmodule.dll";
+}
+
+TEST(Modules, LoadByWindowsPathCallAndFree) {
+  HMODULE module = LoadLibraryW(ModulePathInBin().c_str());
+  ASSERT_NE(module, nullptr);
+  auto answer = reinterpret_cast<AnswerFn>(GetProcAddress(module, "BwTestModuleAnswer"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+  auto self = reinterpret_cast<SelfFn>(GetProcAddress(module, "BwTestModuleSelf"));
+  EXPECT_EQ(self(), module);
+  EXPECT_EQ(GetProcAddress(module, "NoSuchEntry"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(GetModuleHandleW(ModulePathInBin().c_str()), nullptr);
+}
+
+TEST(Modules, BareNameIsFoundBesideTheProgramAndNameCaseIsIgnored) {
+  HMODULE module = LoadLibraryW(u"BWTESTMODULE.DLL");
+  ASSERT_NE(module, nullptr);
+  HMODULE again = LoadLibraryA("bwtestmodule");
+  EXPECT_EQ(again, module);
+  EXPECT_EQ(GetModuleHandleW(u"bwtestmodule.dll"), module);
+  FreeLibrary(again);
+  EXPECT_EQ(GetModuleHandleW(u"bwtestmodule.dll"), module);  // still one reference
+  FreeLibrary(module);
+}
+
+TEST(Modules, MissingModuleFails) {
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryW(u"no_such_module.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  EXPECT_FALSE(FreeLibrary(reinterpret_cast<HMODULE>(0x1000)));
+}
+
+TEST(Modules, ModuleFileNameIsAWindowsPath) {
+  HMODULE module = LoadLibraryW(ModulePathInBin().c_str());
+  ASSERT_NE(module, nullptr);
+  WCHAR name[1024];
+  DWORD n = GetModuleFileNameW(module, name, 1024);
+  EXPECT_EQ(std::u16string(name, n), ModulePathInBin());
+  WCHAR tiny[4];
+  EXPECT_EQ(GetModuleFileNameW(module, tiny, 4), 4u);
+  EXPECT_EQ(tiny[3], u'\0');
+  FreeLibrary(module);
+}
+
+TEST(Modules, ResourcesOfALoadedModule) {
+  HMODULE module = LoadLibraryW(ModulePathInBin().c_str());
+  ASSERT_NE(module, nullptr);
+  WCHAR text[64];
+  EXPECT_EQ(LoadStringW(module, 7, text, 64), 7);
+  EXPECT_EQ(std::u16string(text), u"図形モジュール");
+  EXPECT_EQ(LoadStringW(module, 300, text, 64), 8);
+  EXPECT_EQ(std::u16string(text), u"block 19");
+  EXPECT_EQ(LoadStringW(module, 8, text, 64), 0);
+  // Truncation keeps max - 1 units and the NUL.
+  EXPECT_EQ(LoadStringW(module, 7, text, 3), 2);
+  EXPECT_EQ(std::u16string(text), u"図形");
+  // max 0 hands out the read-only text itself.
+  const WCHAR* direct = nullptr;
+  EXPECT_EQ(LoadStringW(module, 7, reinterpret_cast<LPWSTR>(&direct), 0), 7);
+  EXPECT_EQ(std::u16string(direct, 7), u"図形モジュール");
+  char ansi[64];
+  EXPECT_EQ(LoadStringA(module, 7, ansi, 64), 14);
+  EXPECT_EQ(win::AnsiToWide(ansi), u"図形モジュール");
+
+  HRSRC raw = FindResourceW(module, u"greeting", RT_RCDATA);
+  ASSERT_NE(raw, nullptr);
+  ASSERT_EQ(SizeofResource(module, raw), 4u);
+  EXPECT_EQ(std::string(static_cast<const char*>(LockResource(LoadResource(module, raw))), 3), "raw");
+  EXPECT_EQ(FindResourceW(module, u"other", RT_RCDATA), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+  FreeLibrary(module);
+  // Unloading takes the module's resources away with it.
+  EXPECT_EQ(LoadStringW(module, 7, text, 64), 0);
+}
+
+}  // namespace

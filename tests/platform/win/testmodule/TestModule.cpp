@@ -1,0 +1,8 @@
+// A module loaded by name in the tests.
+#include "win/Modules.h"
+
+extern "C" __attribute__((visibility("default"))) int BwTestModuleAnswer() { return 42; }
+
+extern "C" __attribute__((visibility("default"))) HMODULE BwTestModuleSelf() {
+  return BwModuleFromAddress(reinterpret_cast<const void*>(&BwTestModuleAnswer));
+}
