@@ -3,6 +3,7 @@
 #include <string>
 
 #include "com/ComApi.h"
+#include "com/TypeLib.h"
 #include "win/Modules.h"
 #include "win/Registry.h"
 #include "win/Resources.h"
@@ -181,28 +182,18 @@ BOOL AfxOleRegisterTypeLib(HINSTANCE instance, REFGUID tlid, WORD verMajor, WORD
                            LPCTSTR name) {
   std::u16string module = ModulePath(instance);
   if (module.empty()) return FALSE;
-  std::u16string key = u"TypeLib\\" + com::GuidToString(tlid) + u"\\" + Version(verMajor, verMinor);
   std::u16string folder = module.substr(0, module.find_last_of(u'\\'));
-  bool ok = SetString(HKEY_CLASSES_ROOT, key, nullptr, name ? name : u"") &&
-            SetString(HKEY_CLASSES_ROOT, key + u"\\0\\win32", nullptr, module) &&
-            SetString(HKEY_CLASSES_ROOT, key + u"\\FLAGS", nullptr, u"0") &&
-            SetString(HKEY_CLASSES_ROOT, key + u"\\HELPDIR", nullptr, folder);
-  return ok ? TRUE : FALSE;
+  const com::TypeLibDescription* announced = com::FindModuleTypeLib(instance, tlid);
+  bool sameVersion = announced && announced->major == verMajor && announced->minor == verMinor;
+  const com::TypeLibDescription bare{tlid, verMajor, verMinor, 0, 0, name ? name : u"",
+                                     nullptr, nullptr, {}};
+  ITypeLib* lib = nullptr;
+  if (FAILED(com::CreateTypeLib(sameVersion ? *announced : bare, &lib))) return FALSE;
+  HRESULT hr = RegisterTypeLib(lib, module.c_str(), folder.c_str());
+  lib->Release();
+  return SUCCEEDED(hr) ? TRUE : FALSE;
 }
 
 BOOL AfxOleUnregisterTypeLib(REFGUID tlid, WORD verMajor, WORD verMinor) {
-  std::u16string libKey = u"TypeLib\\" + com::GuidToString(tlid);
-  std::u16string key = libKey + u"\\" + Version(verMajor, verMinor);
-  LONG r = RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
-  if (r != ERROR_SUCCESS && r != ERROR_FILE_NOT_FOUND) return FALSE;
-  HKEY lib = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, libKey.c_str(), 0, KEY_READ, &lib) == ERROR_SUCCESS) {
-    WCHAR name[256];
-    DWORD size = 256;
-    bool empty = RegEnumKeyExW(lib, 0, name, &size, nullptr, nullptr, nullptr, nullptr) ==
-                 ERROR_NO_MORE_ITEMS;
-    RegCloseKey(lib);
-    if (empty) RegDeleteTreeW(HKEY_CLASSES_ROOT, libKey.c_str());
-  }
-  return TRUE;
+  return SUCCEEDED(UnRegisterTypeLib(tlid, verMajor, verMinor, 0, SYS_WIN32)) ? TRUE : FALSE;
 }

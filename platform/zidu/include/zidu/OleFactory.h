@@ -62,9 +62,13 @@ BOOL AfxOleRegisterControlClass(HINSTANCE instance, REFCLSID clsid, LPCTSTR prog
 // Removes the class's CLSID key and its ProgID key with everything below.
 BOOL AfxOleUnregisterClass(REFCLSID clsid, LPCTSTR progId);
 
+// Registers the module's type library with RegisterTypeLib (com/TypeLib.h):
 // TypeLib\{tlid}\<major>.<minor>: default = name; 0\win32 = the module's
-// path; FLAGS = "0"; HELPDIR = the module's folder. Unregistering removes
-// that version's key (and the TypeLib\{tlid} key when it is left empty).
+// path; FLAGS = "0"; HELPDIR = the module's folder. When the module announces
+// its library (com::ModuleTypeLib) with that identifier and version, that
+// library is registered: the default value is its documentation string or
+// name, FLAGS its flags. Unregistering (UnRegisterTypeLib) removes that version's key, and
+// the TypeLib\{tlid} key when it is left empty.
 BOOL AfxOleRegisterTypeLib(HINSTANCE instance, REFGUID tlid, WORD verMajor, WORD verMinor,
                            LPCTSTR name);
 BOOL AfxOleUnregisterTypeLib(REFGUID tlid, WORD verMajor, WORD verMinor);
