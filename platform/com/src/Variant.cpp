@@ -240,13 +240,24 @@ HRESULT TextOf(const VARIANT& v, USHORT flags, BSTR* out) {
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT InterfaceOf(const VARIANT& v, VARTYPE vt, IUnknown** out) {
+// The object as the interface of vt, with a reference; null stays null.
+HRESULT InterfaceOf(const VARIANT& v, VARTYPE vt, VARIANT* out) {
   if (!IsInterface(v.vt)) return DISP_E_TYPEMISMATCH;
-  *out = nullptr;
+  out->vt = vt;
+  out->punkVal = nullptr;
   if (!v.punkVal) return S_OK;
   const IID& iid = vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown;
-  HRESULT hr = v.punkVal->QueryInterface(iid, reinterpret_cast<void**>(out));
-  return FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
+  void* object = nullptr;
+  if (FAILED(v.punkVal->QueryInterface(iid, &object))) {
+    out->vt = VT_EMPTY;
+    return DISP_E_TYPEMISMATCH;
+  }
+  if (vt == VT_DISPATCH) {
+    out->pdispVal = static_cast<IDispatch*>(object);
+  } else {
+    out->punkVal = static_cast<IUnknown*>(object);
+  }
+  return S_OK;
 }
 
 HRESULT Convert(const VARIANT& v, USHORT flags, VARTYPE vt, VARIANT* out);
@@ -254,20 +265,65 @@ HRESULT Convert(const VARIANT& v, USHORT flags, VARTYPE vt, VARIANT* out);
 // An object stands for its default member's value.
 HRESULT ValueOfObject(const VARIANT& v, USHORT flags, VARTYPE vt, VARIANT* out) {
   if (flags & VARIANT_NOVALUEPROP) return DISP_E_TYPEMISMATCH;
-  IDispatch* dispatch = nullptr;
-  if (FAILED(InterfaceOf(v, VT_DISPATCH, reinterpret_cast<IUnknown**>(&dispatch))) || !dispatch) {
+  VARIANT dispatch;
+  VariantInit(&dispatch);
+  if (FAILED(InterfaceOf(v, VT_DISPATCH, &dispatch)) || !dispatch.pdispVal) {
     return DISP_E_TYPEMISMATCH;
   }
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   VARIANT value;
   VariantInit(&value);
-  HRESULT hr = dispatch->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
-                                &none, &value, nullptr, nullptr);
-  dispatch->Release();
+  HRESULT hr = dispatch.pdispVal->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT,
+                                         DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr);
+  VariantClear(&dispatch);
   if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
   // A default member that answers another object is not followed further.
   hr = Convert(value, flags | VARIANT_NOVALUEPROP, vt, out);
   VariantClear(&value);
+  return hr;
+}
+
+HRESULT IntegerOf(const VARIANT& v, double low, double high, LONG* out) {
+  double number = 0;
+  HRESULT hr = NumberOf(v, &number);
+  return FAILED(hr) ? hr : ToInteger(number, low, high, out);
+}
+
+// A number, boolean or text of type vt from a value of another such type.
+HRESULT ConvertScalar(const VARIANT& v, USHORT flags, VARTYPE vt, VARIANT* out) {
+  HRESULT hr = S_OK;
+  LONG integer = 0;
+  double number = 0;
+  bool truth = false;
+  switch (vt) {
+    case VT_I2:
+      hr = IntegerOf(v, -32768.0, 32767.0, &integer);
+      out->iVal = static_cast<SHORT>(integer);
+      break;
+    case VT_I4:
+      hr = IntegerOf(v, -2147483648.0, 2147483647.0, &integer);
+      out->lVal = integer;
+      break;
+    case VT_R4:
+      hr = NumberOf(v, &number);
+      if (SUCCEEDED(hr) && std::fabs(number) > FLT_MAX) hr = DISP_E_OVERFLOW;
+      out->fltVal = static_cast<float>(number);
+      break;
+    case VT_R8:
+      hr = NumberOf(v, &number);
+      out->dblVal = number;
+      break;
+    case VT_BOOL:
+      hr = BooleanOf(v, &truth);
+      out->boolVal = truth ? VARIANT_TRUE : VARIANT_FALSE;
+      break;
+    case VT_BSTR:
+      hr = TextOf(v, flags, &out->bstrVal);
+      break;
+    default:
+      return DISP_E_BADVARTYPE;
+  }
+  if (SUCCEEDED(hr)) out->vt = vt;
   return hr;
 }
 
@@ -283,56 +339,9 @@ HRESULT Convert(const VARIANT& v, USHORT flags, VARTYPE vt, VARIANT* out) {
   if (v.vt == VT_NULL || v.vt == VT_ERROR || vt == VT_NULL || vt == VT_ERROR) {
     return DISP_E_TYPEMISMATCH;
   }
-  if (IsInterface(vt)) {
-    IUnknown* unknown = nullptr;
-    HRESULT hr = InterfaceOf(v, vt, &unknown);
-    if (FAILED(hr)) return hr;
-    out->vt = vt;
-    out->punkVal = unknown;
-    return S_OK;
-  }
+  if (IsInterface(vt)) return InterfaceOf(v, vt, out);
   if (IsInterface(v.vt)) return ValueOfObject(v, flags, vt, out);
-  HRESULT hr = S_OK;
-  double number = 0;
-  LONG integer = 0;
-  switch (vt) {
-    case VT_I2:
-      if (FAILED(hr = NumberOf(v, &number)) ||
-          FAILED(hr = ToInteger(number, -32768, 32767, &integer))) {
-        return hr;
-      }
-      out->iVal = static_cast<SHORT>(integer);
-      break;
-    case VT_I4:
-      if (FAILED(hr = NumberOf(v, &number)) ||
-          FAILED(hr = ToInteger(number, -2147483648.0, 2147483647.0, &integer))) {
-        return hr;
-      }
-      out->lVal = integer;
-      break;
-    case VT_R4:
-      if (FAILED(hr = NumberOf(v, &number))) return hr;
-      if (std::fabs(number) > FLT_MAX) return DISP_E_OVERFLOW;
-      out->fltVal = static_cast<float>(number);
-      break;
-    case VT_R8:
-      if (FAILED(hr = NumberOf(v, &number))) return hr;
-      out->dblVal = number;
-      break;
-    case VT_BOOL: {
-      bool truth = false;
-      if (FAILED(hr = BooleanOf(v, &truth))) return hr;
-      out->boolVal = truth ? VARIANT_TRUE : VARIANT_FALSE;
-      break;
-    }
-    case VT_BSTR:
-      if (FAILED(hr = TextOf(v, flags, &out->bstrVal))) return hr;
-      break;
-    default:
-      return DISP_E_BADVARTYPE;
-  }
-  out->vt = vt;
-  return S_OK;
+  return ConvertScalar(v, flags, vt, out);
 }
 
 }  // namespace

@@ -233,6 +233,17 @@ TEST(VariantTest, ObjectConvertsThroughItsDefaultMember) {
 
   VARIANT none = Typed(VT_DISPATCH);
   EXPECT_EQ(VariantChangeType(&out, &none, 0, VT_I4), DISP_E_TYPEMISMATCH);
+  ASSERT_EQ(VariantChangeType(&out, &none, 0, VT_UNKNOWN), S_OK);
+  EXPECT_EQ(out.vt, VT_UNKNOWN);
+  EXPECT_EQ(out.punkVal, nullptr);
+
+  // An object without IDispatch is no VT_DISPATCH, and has no default value.
+  VariantTestCounted counted;
+  VARIANT plain = Typed(VT_UNKNOWN);
+  plain.punkVal = &counted;
+  EXPECT_EQ(VariantChangeType(&out, &plain, 0, VT_DISPATCH), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(VariantChangeType(&out, &plain, 0, VT_BSTR), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(counted.refs, 1u);
 }
 
 TEST(VariantTest, ClearReleasesAnInterfaceExactlyOnce) {
