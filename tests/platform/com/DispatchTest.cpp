@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "com/ConnectionPoint.h"
 #include "com/DispatchMap.h"
+#include "com/EnumVariant.h"
 
 namespace dispatch_test {
 
@@ -355,6 +357,26 @@ TEST(DispatchMapTest, DerivedMapContinuesInItsBase) {
   EXPECT_EQ(derived->GetTypeInfoCount(&count), S_OK);
   EXPECT_EQ(count, 0u);
   derived->Release();
+}
+
+TEST(AutomationIds, AreTheStandardIdentifiers) {
+  const struct {
+    const IID& iid;
+    const char16_t* text;
+  } cases[] = {
+      {IID_IDispatch, u"{00020400-0000-0000-C000-000000000046}"},
+      {IID_IEnumVARIANT, u"{00020404-0000-0000-C000-000000000046}"},
+      {IID_IPropertyNotifySink, u"{9BFBBC02-EFF1-101A-84ED-00AA00341D07}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(com::GuidToString(c.iid), c.text);
+  EXPECT_EQ(DISPID_AMBIENT_USERMODE, -709);
+  EXPECT_EQ(DISPID_AMBIENT_SHOWGRABHANDLES, -711);
+  EXPECT_EQ(DISPID_AMBIENT_SHOWHATCHING, -712);
+  EXPECT_EQ(DISPID_AMBIENT_BACKCOLOR, -701);
+  EXPECT_EQ(DISPID_AMBIENT_FORECOLOR, -704);
+  EXPECT_EQ(DISPID_AMBIENT_UIDEAD, -710);
+  EXPECT_EQ(static_cast<uint32_t>(DISP_E_MEMBERNOTFOUND), 0x80020003u);
+  EXPECT_EQ(static_cast<uint32_t>(DISP_E_BADINDEX), 0x8002000Bu);
 }
 
 }  // namespace dispatch_test

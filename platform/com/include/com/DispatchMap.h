@@ -38,7 +38,8 @@
 //   back when it returns.
 // - Results: void (VT_EMPTY), the parameter value types above,
 //   std::u16string (VT_BSTR), IDispatch* and IUnknown* (the reference the
-//   member returns passes to the caller), VARIANT (passed on as is).
+//   member returns passes to the caller), VARIANT (what it owns passes to
+//   the caller).
 // - A method answers DISPATCH_METHOD, and DISPATCH_PROPERTYGET when it has a
 //   result. A property answers DISPATCH_PROPERTYGET and DISPATCH_METHOD with
 //   its getter, DISPATCH_PROPERTYPUT with its setter (index parameters first,

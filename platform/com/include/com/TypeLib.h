@@ -11,7 +11,8 @@
 //     TypeLib\{tlid}\<major>.<minor>\<lcid>\win32 = the path given
 //                                           (<lcid> in hexadecimal, "0")
 //     TypeLib\{tlid}\<major>.<minor>\FLAGS  = the library flags, decimal
-//     TypeLib\{tlid}\<major>.<minor>\HELPDIR = the help folder given
+//     TypeLib\{tlid}\<major>.<minor>\HELPDIR = the help folder given (none:
+//                                           no HELPDIR)
 //   (the interfaces are not registered: nothing here marshals them).
 // - LoadTypeLib(path) answers the library announced by the module with that
 //   Windows path (compared without regard to case), loading the module when
