@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,11 +62,13 @@ class EventSink : public com::DispatchObject {
     log_->push_back(name_);
     if (answer) *cancel = true;
     if (unadviseDuringEvent) unadviseDuringEvent->Unadvise(cookie);
+    if (fail) throw std::runtime_error("handler failed");
   }
   const com::DispatchMap& GetDispatchMap() const override;
   const IID& DispatchIid() const override { return kEventsIid; }
 
   bool answer = false;
+  bool fail = false;
   IConnectionPoint* unadviseDuringEvent = nullptr;
   DWORD cookie = 0;
 
@@ -158,6 +161,18 @@ TEST_F(ConnectionPointTest, SinksGetTheEventInAdviseOrder) {
   source.FireBeforeDelete();
   source.FireBeforeDelete();
   EXPECT_EQ(log, (std::vector<std::string>{"second", "first", "first"}));
+}
+
+TEST_F(ConnectionPointTest, FailingHandlerPropagatesToTheFiringSide) {
+  DWORD cookie = Advise(first);
+  Advise(second);
+  first->fail = true;
+  EXPECT_THROW(source.FireBeforeDelete(), std::runtime_error);
+  EXPECT_EQ(log, std::vector<std::string>{"first"});
+  // The references taken for the firing were given back.
+  EXPECT_EQ(RefsOf(first), 2u);
+  EXPECT_EQ(RefsOf(second), 2u);
+  EXPECT_EQ(source.events.Unadvise(cookie), S_OK);
 }
 
 TEST_F(ConnectionPointTest, SinkWithoutTheInterfaceCannotConnect) {
