@@ -369,6 +369,8 @@ TEST(AutomationIds, AreTheStandardIdentifiers) {
       {IID_IPropertyNotifySink, u"{9BFBBC02-EFF1-101A-84ED-00AA00341D07}"},
   };
   for (const auto& c : cases) EXPECT_EQ(com::GuidToString(c.iid), c.text);
+  EXPECT_EQ(VT_BYREF | VT_BOOL, 0x400B);
+  EXPECT_EQ(VT_UNKNOWN, 13);
   EXPECT_EQ(DISPID_AMBIENT_USERMODE, -709);
   EXPECT_EQ(DISPID_AMBIENT_SHOWGRABHANDLES, -711);
   EXPECT_EQ(DISPID_AMBIENT_SHOWHATCHING, -712);
