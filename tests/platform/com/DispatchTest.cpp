@@ -359,6 +359,36 @@ TEST(DispatchMapTest, DerivedMapContinuesInItsBase) {
   derived->Release();
 }
 
+// A framework-like hierarchy: the map's root is not the object's first base,
+// so the object pointer must be adjusted on the way to the member.
+struct DispatchTestRoot {
+  virtual ~DispatchTestRoot() = default;
+  LONG rootField = 1;
+};
+struct DispatchTestOtherBase {
+  virtual ~DispatchTestOtherBase() = default;
+  LONG otherField = 2;
+};
+struct DispatchTestFramed : DispatchTestOtherBase, DispatchTestRoot {
+  LONG Value() const { return value; }
+  LONG value = 31;
+};
+constexpr com::DispatchEntry kFramedEntries[] = {
+    com::DispProperty<DispatchTestRoot, &DispatchTestFramed::Value, nullptr>(u"Value", 1),
+};
+constexpr com::DispatchMap kFramedMap{nullptr, kFramedEntries};
+
+TEST(DispatchMapTest, MembersAreReachedFromTheRootPointer) {
+  DispatchTestFramed object;
+  DispatchTestRoot* root = &object;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  VARIANT result;
+  ASSERT_EQ(com::DispatchInvoke(kFramedMap, root, 1, IID_NULL, DISPATCH_PROPERTYGET, &none, &result,
+                                nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(result.lVal, 31);
+}
+
 TEST(AutomationIds, AreTheStandardIdentifiers) {
   const struct {
     const IID& iid;
