@@ -28,21 +28,9 @@ ComLibraries& Libraries() {
 
 // Reads the default string value of HKEY_CLASSES_ROOT\path.
 bool ReadClassesString(const std::u16string& path, std::u16string* out) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return false;
-  }
-  DWORD type = 0;
-  DWORD size = 0;
-  LONG r = RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size);
-  std::u16string text(size / 2, u'\0');
-  if (r == ERROR_SUCCESS && size > 0) {
-    r = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size);
-  }
-  RegCloseKey(key);
-  if (r != ERROR_SUCCESS || type != REG_SZ) return false;
-  text.resize(win::WideLength(text.c_str()));
-  *out = text;
+  auto text = win::RegReadString(HKEY_CLASSES_ROOT, path);
+  if (!text) return false;
+  *out = *text;
   return true;
 }
 

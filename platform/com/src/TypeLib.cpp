@@ -358,36 +358,13 @@ const com::TypeLibDescription* FindAnnouncedByPath(std::u16string_view path) {
 }
 
 bool SetString(const std::u16string& path, const std::u16string& value) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
-  std::u16string data = value;
-  data.push_back(u'\0');
-  LONG r = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
-                          static_cast<DWORD>(data.size() * sizeof(char16_t)));
-  RegCloseKey(key);
-  return r == ERROR_SUCCESS;
+  return win::RegWriteString(HKEY_CLASSES_ROOT, path, nullptr, value);
 }
 
 bool ReadString(const std::u16string& path, std::u16string* out) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return false;
-  }
-  DWORD type = 0;
-  DWORD size = 0;
-  LONG r = RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size);
-  std::u16string text(size / 2, u'\0');
-  if (r == ERROR_SUCCESS && size > 0) {
-    r = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()),
-                         &size);
-  }
-  RegCloseKey(key);
-  if (r != ERROR_SUCCESS || type != REG_SZ) return false;
-  text.resize(win::WideLength(text.c_str()));
-  *out = text;
+  auto text = win::RegReadString(HKEY_CLASSES_ROOT, path);
+  if (!text) return false;
+  *out = *text;
   return true;
 }
 

@@ -857,3 +857,39 @@ void BwRegistryReset() {
   std::lock_guard lock(s.mutex);
   s.Reset();
 }
+
+namespace win {
+
+bool RegWriteString(HKEY root, std::u16string_view path, LPCWSTR name, std::u16string_view value) {
+  HKEY key = nullptr;
+  std::u16string keyPath(path);
+  if (RegCreateKeyExW(root, keyPath.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  std::u16string data(value);
+  data.push_back(u'\0');
+  LONG r = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                          static_cast<DWORD>(data.size() * sizeof(char16_t)));
+  RegCloseKey(key);
+  return r == ERROR_SUCCESS;
+}
+
+std::optional<std::u16string> RegReadString(HKEY root, std::u16string_view path, LPCWSTR name) {
+  HKEY key = nullptr;
+  std::u16string keyPath(path);
+  if (RegOpenKeyExW(root, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+  DWORD type = 0;
+  DWORD size = 0;
+  LONG r = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
+  std::u16string text(size / 2, u'\0');
+  if (r == ERROR_SUCCESS && size > 0) {
+    r = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size);
+  }
+  RegCloseKey(key);
+  if (r != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+  text.resize(WideLength(text.c_str()));
+  return text;
+}
+
+}  // namespace win

@@ -91,17 +91,7 @@ HRESULT AfxDllCanUnloadNow() { return AfxOleCanExitApp() ? S_OK : S_FALSE; }
 namespace {
 
 bool SetString(HKEY root, const std::u16string& path, LPCWSTR name, const std::u16string& value) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS) {
-    return false;
-  }
-  std::u16string data = value;
-  data.push_back(u'\0');
-  LONG r = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
-                          static_cast<DWORD>(data.size() * sizeof(char16_t)));
-  RegCloseKey(key);
-  return r == ERROR_SUCCESS;
+  return win::RegWriteString(root, path, name, value);
 }
 
 bool MakeKey(HKEY root, const std::u16string& path) {

@@ -22,6 +22,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "win/WinTypes.h"
 
@@ -102,6 +103,18 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey);
 LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey);
 LONG RegDeleteValueW(HKEY key, LPCWSTR name);
 LONG RegDeleteValueA(HKEY key, LPCSTR name);
+
+namespace win {
+
+// The string value name (null: the default value) of root\path, creating the
+// key when needed; false when the registry refuses.
+bool RegWriteString(HKEY root, std::u16string_view path, LPCWSTR name, std::u16string_view value);
+// The REG_SZ value name (null: the default value) of root\path; nullopt when
+// the key or value is missing or not a string.
+std::optional<std::u16string> RegReadString(HKEY root, std::u16string_view path,
+                                            LPCWSTR name = nullptr);
+
+}  // namespace win
 
 // Where the store's file is, and why it could not be read (nullopt when it
 // was read, or did not exist yet).
