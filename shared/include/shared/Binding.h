@@ -4,8 +4,9 @@
 //
 // A bound class keeps its document in m_pDocument (null when not bound)
 // and its interface part in m_xScript; the helpers below rely on both names.
-// Creating an object through its run-time class that fails throws
-// std::bad_alloc (the framework's memory exception).
+// Objects are created through their class's creation function (the one its
+// run-time class record holds); a creation that fails throws std::bad_alloc
+// (the framework's memory exception).
 #pragma once
 
 #include <new>
@@ -45,7 +46,7 @@ void ReturnNewEnumerator(ScriptValue* result, CSprEnumBase* enumerator);
 
 template <typename T>
 T* CreateBoundObject() {
-  CObject* object = RUNTIME_CLASS(T)->CreateObject();
+  CObject* object = T::CreateObject();
   if (!object) throw std::bad_alloc();
   return static_cast<T*>(object);
 }
@@ -72,7 +73,7 @@ void GetLentSubObject(T* lent, Document* document, ScriptValue* result) {
 // empty when it cannot be created.
 template <typename T, typename Setup>
 void GetFreshSubObject(ScriptValue* result, Setup setup) {
-  CObject* object = RUNTIME_CLASS(T)->CreateObject();
+  CObject* object = T::CreateObject();
   if (!object) {
     result->SetEmpty();
     return;

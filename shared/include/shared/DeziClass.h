@@ -223,6 +223,8 @@ struct DeziProperty {
   using GetSig = DeziSignature<Value.type, Index...>;
   using PutSig = DeziSignature<kDeziNone, Index..., Value>;
 
+  static constexpr std::u16string_view kName = Name.View();
+
   static consteval const SprHandlerRecord* PutRecord() {
     if constexpr (kDeziNoHandler<Setter>) {
       return nullptr;
@@ -237,24 +239,29 @@ struct DeziProperty {
 
 template <DeziName Name, uint8_t Result, auto Handler, DeziParam... Params>
 struct DeziMethod {
+  static constexpr std::u16string_view kName = Name.View();
   using Sig = DeziSignature<Result, Params...>;
   static constexpr SprMemberEntry entry = {&kDeziNameEntry<Name>.head, 0,
                                            &kDeziHandlerRecord<Handler, Sig, Sig::kRequired>,
                                            nullptr, kSprMemberMethod};
 };
 
-// The index of the named entries, sorted by signed hash.
+// The index of the named entries, sorted by signed hash; the entries at
+// positions [gapBegin, gapEnd) are unnamed.
 template <size_t Named, size_t Total>
 consteval std::array<SprIndexEntry, Named> BuildDeziIndex(const SprMemberEntry (&members)[Total],
-                                                          int32_t firstId) {
+                                                          int32_t firstId, size_t gapBegin = 0,
+                                                          size_t gapEnd = 0) {
   std::array<SprIndexEntry, Named> index{};
   size_t n = 0;
   for (size_t i = 0; i < Total; ++i) {
-    if (members[i].name) index[n++] = {members[i].name, firstId + static_cast<int32_t>(i)};
+    if (i >= gapBegin && i < gapEnd) continue;
+    index[n++] = {members[i].name, firstId + static_cast<int32_t>(i)};
   }
   auto signedHash = [](const SprIndexEntry& e) { return static_cast<int32_t>(e.name->hash); };
-  std::sort(index.begin(), index.end(),
-            [&](const SprIndexEntry& a, const SprIndexEntry& b) { return signedHash(a) < signedHash(b); });
+  std::sort(index.begin(), index.end(), [&](const SprIndexEntry& a, const SprIndexEntry& b) {
+    return signedHash(a) < signedHash(b);
+  });
   for (size_t i = 1; i < Named; ++i) {
     if (signedHash(index[i]) == signedHash(index[i - 1])) throw "two member names share a hash";
   }
@@ -274,16 +281,14 @@ struct DeziObjectClass {
       kDeziRoleCount, members,          kCount};
 };
 
-template <size_t Total>
-consteval std::array<int32_t, kDeziRoleCount> CollectionWellKnown(
-    const SprMemberEntry (&members)[Total]) {
+// The well-known table of a collection whose members after Item are Members.
+template <typename... Members>
+consteval std::array<int32_t, kDeziRoleCount> CollectionWellKnown() {
   std::array<int32_t, kDeziRoleCount> roles = kDeziNoWellKnownMembers;
   roles[kDeziRoleDefault] = kDeziItemId;
   roles[kDeziRoleNewEnum] = kDeziNewEnumId;
-  const SprNameEntry& current = kDeziNameEntry<u"Current">.head;
-  for (size_t i = 0; i < Total; ++i) {
-    if (members[i].name == &current) roles[kDeziRoleCurrent] = kSprFirstIdCollection + static_cast<int32_t>(i);
-  }
+  int32_t id = kDeziItemId;
+  ((++id, Members::kName == u"CURRENT" ? (roles[kDeziRoleCurrent] = id) : 0), ...);
   return roles;
 }
 
@@ -296,8 +301,9 @@ struct DeziCollectionClass {
   static constexpr SprMemberEntry members[] = {NewEnum::entry,    kDeziEmptyMember,
                                                kDeziEmptyMember, kDeziEmptyMember,
                                                Item::entry,      Members::entry...};
-  static constexpr auto index = BuildDeziIndex<kNamed>(members, kSprFirstIdCollection);
-  static constexpr auto wellKnown = CollectionWellKnown(members);
+  static constexpr auto index =
+      BuildDeziIndex<kNamed>(members, kSprFirstIdCollection, 1, 1 + kDeziCollectionGap);
+  static constexpr auto wellKnown = CollectionWellKnown<Members...>();
   static constexpr SprClassDescriptor descriptor = {
       &Iid,           kSprFirstIdCollection, index.data(), kNamed, wellKnown.data(),
       kDeziRoleCount, members,               kTotal};
