@@ -20,8 +20,7 @@ HRESULT DeziInterfacePart::GetTypeInfoCount(UINT* count) {
 HRESULT DeziInterfacePart::GetTypeInfo(UINT index, DWORD locale, void** info) {
   return SprObjGetTypeInfo(this, index, locale, info);
 }
-HRESULT DeziInterfacePart::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, DWORD,
-                                         LONG* ids) {
+HRESULT DeziInterfacePart::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, DWORD, LONG* ids) {
   return SprObjGetIDsOfNames(this, names, count, ids);
 }
 HRESULT DeziInterfacePart::Invoke(LONG id, REFIID, DWORD, WORD flags, void* params, void* result,
@@ -40,8 +39,8 @@ LONG DeziInterfacePart::Slot10() { return SprObjSlot10(this); }
 LONG DeziInterfacePart::Slot11() { return SprObjSlot11(this); }
 LONG DeziInterfacePart::Slot12() { return SprObjSlot12(this); }
 
-void DeziInterfacePart::InvokeMember(LONG id, const char16_t* name, DWORD flags,
-                                     SprArgFrame* frame, SprValue* result) {
+void DeziInterfacePart::InvokeMember(LONG id, const char16_t* name, DWORD flags, SprArgFrame* frame,
+                                     SprValue* result) {
   SprObjInvokeMember(this, id, name, flags, frame, result);
 }
 

@@ -150,9 +150,7 @@ const ScriptValue& ArgFrame::GetArg(uint32_t i) const {
   return PeekArg(i);
 }
 
-void ArgFrame::CopyArg(uint32_t i, ScriptValue& dst) const {
-  SprValueCopy(&dst, &GetArg(i));
-}
+void ArgFrame::CopyArg(uint32_t i, ScriptValue& dst) const { SprValueCopy(&dst, &GetArg(i)); }
 
 void ArgFrame::GetArgChecked(ScriptValue& dst, uint32_t i, uint32_t mask) const {
   struct PositionKeeper {

@@ -53,23 +53,46 @@ struct RefusedCase {
 };
 
 const RefusedCase kRefused[] = {
-    {"required argument missing", u"Scale", kSprInvokeMethod, [] { return std::vector<ScriptValue>{}; }, SprErrArgumentNotOptional},
-    {"unconvertible argument", u"Scale", kSprInvokeMethod, [] { return std::vector{TextValue(u"abc")}; }, SprErrTypeMismatch},
-    {"above the range", u"Scale", kSprInvokeMethod, [] { return std::vector{LongValue(11)}; }, SprErrIllegalCall},
-    {"below the range", u"Scale", kSprInvokeMethod, [] { return std::vector{LongValue(0)}; }, SprErrIllegalCall},
-    {"too many arguments", u"Scale", kSprInvokeMethod, [] { return std::vector{LongValue(1), LongValue(1), LongValue(1), LongValue(1)}; }, SprErrWrongArgumentCount},
-    {"put without a value", u"Width", kSprInvokePut, [] { return std::vector<ScriptValue>{}; }, SprErrArgumentNotOptional},
-    {"put of text that is no number", u"Width", kSprInvokePut, [] { return std::vector{TextValue(u"wide")}; }, SprErrTypeMismatch},
-    {"put above an inclusive range", u"Width", kSprInvokePut, [] { return std::vector{LongValue(1001)}; }, SprErrIllegalCall},
-    {"put below an inclusive range", u"Width", kSprInvokePut, [] { return std::vector{LongValue(-1)}; }, SprErrIllegalCall},
-    {"kind 13 excludes its highest bound", u"Angle", kSprInvokePut, [] { return std::vector{DoubleValue(360.0)}; }, SprErrIllegalCall},
-    {"kind 13 keeps its lowest bound", u"Angle", kSprInvokePut, [] { return std::vector{DoubleValue(-0.5)}; }, SprErrIllegalCall},
-    {"kind 14 excludes its lowest bound", u"Icon", kSprInvokePut, [] { return std::vector{LongValue(-1)}; }, SprErrIllegalCall},
-    {"indexed put without its index", u"Cell", kSprInvokePut, [] { return std::vector{LongValue(1)}; }, SprErrArgumentNotOptional},
-    {"index out of range", u"Cell", kSprInvokePut, [] { return std::vector{LongValue(4), LongValue(1)}; }, SprErrIllegalCall},
-    {"put of a read-only property", u"NumberShort", kSprInvokePut, [] { return std::vector{LongValue(1)}; }, SprErrReadOnlyProperty},
-    {"put of a method", u"Scale", kSprInvokePut, [] { return std::vector{LongValue(1)}; }, SprErrMemberNotFound},
-    {"unknown member", u"Nope", kSprInvokeMethod, [] { return std::vector<ScriptValue>{}; }, SprErrMemberNotFound},
+    {"required argument missing", u"Scale", kSprInvokeMethod,
+     [] { return std::vector<ScriptValue>{}; }, SprErrArgumentNotOptional},
+    {"unconvertible argument", u"Scale", kSprInvokeMethod,
+     [] { return std::vector{TextValue(u"abc")}; }, SprErrTypeMismatch},
+    {"above the range", u"Scale", kSprInvokeMethod, [] { return std::vector{LongValue(11)}; },
+     SprErrIllegalCall},
+    {"below the range", u"Scale", kSprInvokeMethod, [] { return std::vector{LongValue(0)}; },
+     SprErrIllegalCall},
+    {"too many arguments", u"Scale", kSprInvokeMethod,
+     [] {
+       return std::vector{LongValue(1), LongValue(1), LongValue(1), LongValue(1)};
+     },
+     SprErrWrongArgumentCount},
+    {"put without a value", u"Width", kSprInvokePut, [] { return std::vector<ScriptValue>{}; },
+     SprErrArgumentNotOptional},
+    {"put of text that is no number", u"Width", kSprInvokePut,
+     [] { return std::vector{TextValue(u"wide")}; }, SprErrTypeMismatch},
+    {"put above an inclusive range", u"Width", kSprInvokePut,
+     [] { return std::vector{LongValue(1001)}; }, SprErrIllegalCall},
+    {"put below an inclusive range", u"Width", kSprInvokePut,
+     [] { return std::vector{LongValue(-1)}; }, SprErrIllegalCall},
+    {"kind 13 excludes its highest bound", u"Angle", kSprInvokePut,
+     [] { return std::vector{DoubleValue(360.0)}; }, SprErrIllegalCall},
+    {"kind 13 keeps its lowest bound", u"Angle", kSprInvokePut,
+     [] { return std::vector{DoubleValue(-0.5)}; }, SprErrIllegalCall},
+    {"kind 14 excludes its lowest bound", u"Icon", kSprInvokePut,
+     [] { return std::vector{LongValue(-1)}; }, SprErrIllegalCall},
+    {"indexed put without its index", u"Cell", kSprInvokePut,
+     [] { return std::vector{LongValue(1)}; }, SprErrArgumentNotOptional},
+    {"index out of range", u"Cell", kSprInvokePut,
+     [] {
+       return std::vector{LongValue(4), LongValue(1)};
+     },
+     SprErrIllegalCall},
+    {"put of a read-only property", u"NumberShort", kSprInvokePut,
+     [] { return std::vector{LongValue(1)}; }, SprErrReadOnlyProperty},
+    {"put of a method", u"Scale", kSprInvokePut, [] { return std::vector{LongValue(1)}; },
+     SprErrMemberNotFound},
+    {"unknown member", u"Nope", kSprInvokeMethod, [] { return std::vector<ScriptValue>{}; },
+     SprErrMemberNotFound},
 };
 
 TEST_F(Binding, BadRequestsAreRefusedBeforeTheHandlerRuns) {
@@ -85,9 +108,9 @@ TEST_F(Binding, BoundsOfEachRangeKind) {
   struct Accepted {
     const char16_t* member;
     ScriptValue value;
-  } accepted[] = {{u"Width", LongValue(0)},          {u"Width", LongValue(1000)},
-                  {u"Angle", DoubleValue(0.0)},      {u"Angle", DoubleValue(359.99)},
-                  {u"Icon", LongValue(0)},           {u"Icon", LongValue(2147483647)},
+  } accepted[] = {{u"Width", LongValue(0)},      {u"Width", LongValue(1000)},
+                  {u"Angle", DoubleValue(0.0)},  {u"Angle", DoubleValue(359.99)},
+                  {u"Icon", LongValue(0)},       {u"Icon", LongValue(2147483647)},
                   {u"Width", TextValue(u" 12 ")}};
   for (const Accepted& a : accepted) {
     shared::OwnedScriptValue result;
@@ -131,9 +154,9 @@ TEST_F(Binding, ResultsCarryTheirTags) {
     const char16_t* member;
     uint32_t tag;
   } cases[] = {
-      {u"Visible", 0x400002},      {u"NumberShort", 0x400004}, {u"Icon", 0x400005},
-      {u"Angle", 0x400007},        {u"NothingAtAll", 0x400001}, {u"SharedText", 0x4080000E},
-      {u"Name", 0x8080000E},       {u"Info", 0x80800013},       {u"Self", 0x80880010},
+      {u"Visible", 0x400002}, {u"NumberShort", 0x400004},  {u"Icon", 0x400005},
+      {u"Angle", 0x400007},   {u"NothingAtAll", 0x400001}, {u"SharedText", 0x4080000E},
+      {u"Name", 0x8080000E},  {u"Info", 0x80800013},       {u"Self", 0x80880010},
       {u"Owner", 0x40880010},
   };
   for (const Case& c : cases) {

@@ -50,7 +50,8 @@ inline std::u16string TextOf(const SprValue& v) {
 class PushedFrame {
  public:
   explicit PushedFrame(std::vector<shared::ScriptValue> values)
-      : first_(SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(values.size()))) {
+      : first_(SprStackGrow(&SprValueStack,
+                            SprValueStack.top + static_cast<uint32_t>(values.size()))) {
     for (size_t i = 0; i < values.size(); ++i) {
       *SprStackAt(&SprValueStack, first_ + static_cast<uint32_t>(i)) = values[i];
     }

@@ -1,10 +1,9 @@
-#include "shared/ScriptString.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "shared/ScriptBuffer.h"
+#include "shared/ScriptString.h"
 #include "shared/ScriptValue.h"
 
 namespace {
@@ -45,9 +44,9 @@ TEST(ScriptString, LeftRightAndMidClipAndAlwaysOwn) {
     CScriptString result;
     std::u16string expected;
   } cases[] = {
-      {abc.Left(0), u""},      {abc.Left(2), u"ab"},     {abc.Left(-1), u"abc"},
-      {abc.Right(10), u"abc"}, {abc.Right(1), u"c"},     {abc.Mid(3, 2), u""},
-      {abc.Mid(4, 1), u""},    {abc.Mid(1, 5), u"bc"},   {abc.Mid(0, 2), u"ab"},
+      {abc.Left(0), u""},      {abc.Left(2), u"ab"},   {abc.Left(-1), u"abc"},
+      {abc.Right(10), u"abc"}, {abc.Right(1), u"c"},   {abc.Mid(3, 2), u""},
+      {abc.Mid(4, 1), u""},    {abc.Mid(1, 5), u"bc"}, {abc.Mid(0, 2), u"ab"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.result.Kind(), ScriptStringKind::Owned);
@@ -62,8 +61,8 @@ TEST(ScriptString, FindAnswersTheFirstMatchFromStart) {
     const char16_t* needle;
     int32_t start;
     int32_t expected;
-  } cases[] = {{u"b", 0, 1}, {u"b", 2, 3}, {u"", 4, 4}, {u"x", 0, -1}, {u"cb", 0, 2},
-               {u"b", -1, -1}, {u"", 5, -1}};
+  } cases[] = {{u"b", 0, 1},  {u"b", 2, 3},   {u"", 4, 4}, {u"x", 0, -1},
+               {u"cb", 0, 2}, {u"b", -1, -1}, {u"", 5, -1}};
   for (const Case& c : cases) EXPECT_EQ(text.Find(c.needle, c.start), c.expected);
 }
 

@@ -1,11 +1,10 @@
-#include "shared/ScriptValue.h"
-
 #include <gtest/gtest.h>
 
 #include "BindingTestSupport.h"
 #include "TestBoundClasses.h"
 #include "bwpre/Record.h"
 #include "shared/Binding.h"
+#include "shared/ScriptValue.h"
 
 namespace {
 
@@ -50,8 +49,8 @@ TEST(ScriptValue, ChecksOfShortsAndBytes) {
     int32_t value;
     bool fitsShort;
     bool fitsByte;
-  } cases[] = {{32767, true, false}, {-32768, true, false}, {32768, false, false},
-               {-32769, false, false}, {127, true, true},   {-128, true, true},
+  } cases[] = {{32767, true, false},   {-32768, true, false}, {32768, false, false},
+               {-32769, false, false}, {127, true, true},     {-128, true, true},
                {128, true, false}};
   for (const Case& c : cases) {
     ScriptValue v = LongValue(c.value);

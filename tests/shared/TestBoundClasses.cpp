@@ -46,11 +46,12 @@ using ShapeTables = DeziObjectClass<
                  OptionalArg(kDeziAny)>,
     DeziProperty<u"NewShape", Arg(kDeziObject), &CTestShape::GetNewShape>>;
 
-using ShapesTables = DeziCollectionClass<
-    IID_ITestShapes, DeziMethod<u"_NewEnum", kDeziInterface, &CTestShapes::NewEnum>,
-    DeziMethod<u"Item", kDeziObject, &CTestShapes::Item, Arg(kDeziAny)>,
-    DeziProperty<u"Count", Arg(kDeziLong), &CTestShapes::GetCount>,
-    DeziProperty<u"Current", Arg(kDeziObject), &CTestShapes::GetCurrent>>;
+using ShapesTables =
+    DeziCollectionClass<IID_ITestShapes,
+                        DeziMethod<u"_NewEnum", kDeziInterface, &CTestShapes::NewEnum>,
+                        DeziMethod<u"Item", kDeziObject, &CTestShapes::Item, Arg(kDeziAny)>,
+                        DeziProperty<u"Count", Arg(kDeziLong), &CTestShapes::GetCount>,
+                        DeziProperty<u"Current", Arg(kDeziObject), &CTestShapes::GetCurrent>>;
 
 // Natives: plain functions of (frame, result).
 void Add(ArgFrame* frame, ScriptValue* result) {
@@ -79,7 +80,7 @@ const SprClassDescriptor& LibraryDescriptor() { return LibraryTables::descriptor
 
 IMPLEMENT_DYNCREATE(CTestShape, CCmdTarget)
 BEGIN_INTERFACE_MAP(CTestShape, CCmdTarget)
-  INTERFACE_PART(CTestShape, IID_IScriptObject, Script)
+INTERFACE_PART(CTestShape, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
 int CTestShape::liveCount = 0;
@@ -234,7 +235,7 @@ void CTestShape::GetNewShape(ArgFrame*, ScriptValue* result) {
 
 IMPLEMENT_DYNCREATE(CTestShapes, CCmdTarget)
 BEGIN_INTERFACE_MAP(CTestShapes, CCmdTarget)
-  INTERFACE_PART(CTestShapes, IID_IScriptObject, Script)
+INTERFACE_PART(CTestShapes, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
 int CTestShapes::liveCount = 0;
@@ -319,7 +320,7 @@ BOOL CTestShapeEnum::NextItem(SprValue* item) {
 // CTestLibrary.
 
 BEGIN_INTERFACE_MAP(CTestLibrary, CCmdTarget)
-  INTERFACE_PART(CTestLibrary, IID_IScriptObject, Script)
+INTERFACE_PART(CTestLibrary, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
 CTestLibrary::CTestLibrary() : m_xScript(this, &LibraryTables::descriptor) {}

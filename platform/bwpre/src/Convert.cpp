@@ -128,7 +128,9 @@ void TextBoolean(const SprValue* v, SprStringHolder* h) {
 void TextNumber(const SprValue* v, SprStringHolder* h) {
   StoreText(h, std::to_string(SprToInteger(v)));
 }
-void TextSingle(const SprValue* v, SprStringHolder* h) { StoreText(h, RealText(v->payload.f32, 7)); }
+void TextSingle(const SprValue* v, SprStringHolder* h) {
+  StoreText(h, RealText(v->payload.f32, 7));
+}
 void TextDouble(const SprValue* v, SprStringHolder* h) {
   StoreText(h, RealText(v->payload.f64, 15));
 }
@@ -142,7 +144,6 @@ void TextString(const SprValue* v, SprStringHolder* h) {
 }
 void TextByRef(const SprValue* v, SprStringHolder* h) { SprToString(Referred(v), h); }
 
-
 }  // namespace
 
 const SprToIntegerRoutine SprToIntegerTable[kSprTypeCount] = {
@@ -153,10 +154,10 @@ const SprToIntegerRoutine SprToIntegerTable[kSprTypeCount] = {
 };
 
 const SprToBooleanRoutine SprToBooleanTable[kSprTypeCount] = {
-    Mismatch, IntEmpty, IntBoolean, BoolNumber, BoolNumber, BoolNumber, BoolReal,  BoolReal,
+    Mismatch, IntEmpty, IntBoolean, BoolNumber, BoolNumber, BoolNumber, BoolReal,   BoolReal,
     Mismatch, Mismatch, Mismatch,   Mismatch,   Mismatch,   Mismatch,   BoolString, Mismatch,
-    Mismatch, Mismatch, Mismatch,   Mismatch,   Mismatch,   Mismatch,   BoolByRef, Mismatch,
-    Mismatch, Mismatch, Mismatch,   Mismatch,   Mismatch,   Mismatch,   Mismatch,  Mismatch,
+    Mismatch, Mismatch, Mismatch,   Mismatch,   Mismatch,   Mismatch,   BoolByRef,  Mismatch,
+    Mismatch, Mismatch, Mismatch,   Mismatch,   Mismatch,   Mismatch,   Mismatch,   Mismatch,
 };
 
 const SprToRealRoutine SprToRealTable[kSprTypeCount] = {
@@ -169,12 +170,11 @@ const SprToRealRoutine SprToRealTable[kSprTypeCount] = {
 };
 
 const SprToStringRoutine SprToStringTable[kSprTypeCount] = {
-    MismatchString, TextEmpty,      TextBoolean,    TextNumber,     TextNumber,
-    TextNumber,     TextSingle,     TextDouble,     MismatchString, MismatchString,
-    MismatchString, MismatchString, MismatchString, MismatchString, TextString,
-    MismatchString, MismatchString, MismatchString, MismatchString, MismatchString,
-    MismatchString, MismatchString, TextByRef,      MismatchString, MismatchString,
-    MismatchString, MismatchString, MismatchString, MismatchString, MismatchString,
+    MismatchString, TextEmpty,      TextBoolean,    TextNumber,     TextNumber,     TextNumber,
+    TextSingle,     TextDouble,     MismatchString, MismatchString, MismatchString, MismatchString,
+    MismatchString, MismatchString, TextString,     MismatchString, MismatchString, MismatchString,
+    MismatchString, MismatchString, MismatchString, MismatchString, TextByRef,      MismatchString,
+    MismatchString, MismatchString, MismatchString, MismatchString, MismatchString, MismatchString,
     MismatchString, MismatchString,
 };
 

@@ -218,15 +218,16 @@ uint32_t SprHashName(const char16_t* name, uint32_t length) {
   for (uint32_t i = 0; i < length; ++i) {
     lanes[i % 4] = static_cast<uint8_t>(lanes[i % 4] + (name[i] & 0xFF));
   }
-  uint32_t hash = lanes[0] | (lanes[1] << 8) | (lanes[2] << 16) |
-                  (static_cast<uint32_t>(lanes[3]) << 24);
+  uint32_t hash =
+      lanes[0] | (lanes[1] << 8) | (lanes[2] << 16) | (static_cast<uint32_t>(lanes[3]) << 24);
   return hash + length;
 }
 
 int32_t SprFindMemberId(const SprClassDescriptor* d, const char16_t* name) {
   if (!d || !name) return kSprUnknownMember;
   std::u16string folded = FoldedName(name);
-  auto hash = static_cast<int32_t>(SprHashName(folded.data(), static_cast<uint32_t>(folded.size())));
+  auto hash =
+      static_cast<int32_t>(SprHashName(folded.data(), static_cast<uint32_t>(folded.size())));
   const SprIndexEntry* begin = d->index;
   const SprIndexEntry* end = d->index + d->indexCount;
   const SprIndexEntry* found = std::lower_bound(

@@ -209,8 +209,7 @@ void SprFrameCall(SprValue* slot, const SprCallRequest* request) {
     SprRaiseError(SprErrIllegalCall);
   }
   const auto* call = static_cast<const NamedCall*>(slot->payload.ptr);
-  call->library->InvokeMember(call->id, nullptr, kSprInvokeMethod, request->frame,
-                              request->result);
+  call->library->InvokeMember(call->id, nullptr, kSprInvokeMethod, request->frame, request->result);
 }
 
 void SprCallObject(IScriptObject* function, SprArgFrame* frame, LONG memberId, DWORD flags,

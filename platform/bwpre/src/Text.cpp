@@ -8,7 +8,9 @@
 
 namespace {
 
-size_t BlockBytes(uint32_t count) { return offsetof(SprTextBlock, units) + count * sizeof(char16_t); }
+size_t BlockBytes(uint32_t count) {
+  return offsetof(SprTextBlock, units) + count * sizeof(char16_t);
+}
 
 uint32_t Length(const char16_t* text) {
   uint32_t n = 0;

@@ -1,22 +1,46 @@
+#include "bwpre/Value.h"
+
 #include <cstring>
 
 #include "Internal.h"
 #include "bwpre/Errors.h"
 #include "bwpre/ScriptObject.h"
-#include "bwpre/Value.h"
 
 const SprValue SprEmptyValue = {kSprEmptyTag, 0, {}};
 
 const uint32_t SprValueTypeTable[kSprTypeCount] = {
-    0,                                    // 0
-    kSprEmptyTag,      kSprBooleanTag, kSprByteTag,   kSprShortTag,
-    kSprLongTag,       kSprSingleTag,  kSprDoubleTag, 0x00400008,
-    0x00C00009,        10,             11,            12,
-    13,                0x0080000E,     0x0080000F,    kSprObjectTag,
-    0x00880011,        0x00800012,     0x00800013,    0,
-    0,                 0x00A00016,     0x00820017,    0,
-    0,                 0,              0,             0,
-    0,                 0,              0,
+    0,  // 0
+    kSprEmptyTag,
+    kSprBooleanTag,
+    kSprByteTag,
+    kSprShortTag,
+    kSprLongTag,
+    kSprSingleTag,
+    kSprDoubleTag,
+    0x00400008,
+    0x00C00009,
+    10,
+    11,
+    12,
+    13,
+    0x0080000E,
+    0x0080000F,
+    kSprObjectTag,
+    0x00880011,
+    0x00800012,
+    0x00800013,
+    0,
+    0,
+    0x00A00016,
+    0x00820017,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
 };
 
 namespace {
@@ -85,11 +109,11 @@ bool IsNothing(const SprValue* v) { return v->payload.object == SprNothingObject
 // Object values hold IScriptObject pointers, interface values IUnknown
 // pointers; IScriptObject derives from IUnknown without offset.
 const SprMakeOwnedRoutine SprMakeOwnedTable[kSprTypeCount] = {
-    OwnNothing,   OwnNothing, OwnNothing, OwnNothing, OwnNothing, OwnNothing, OwnNothing,
-    OwnNothing,   OwnNothing, OwnCall,    OwnNothing, OwnNothing, OwnNothing, OwnNothing,
-    OwnString,    OwnBinary,  OwnInterface, OwnInterface, OwnRecord, OwnRecord, OwnNothing,
-    OwnNothing,   OwnNothing, OwnInterface, OwnNothing, OwnNothing, OwnNothing, OwnNothing,
-    OwnNothing,   OwnNothing, OwnNothing, OwnNothing,
+    OwnNothing, OwnNothing, OwnNothing,   OwnNothing,   OwnNothing, OwnNothing, OwnNothing,
+    OwnNothing, OwnNothing, OwnCall,      OwnNothing,   OwnNothing, OwnNothing, OwnNothing,
+    OwnString,  OwnBinary,  OwnInterface, OwnInterface, OwnRecord,  OwnRecord,  OwnNothing,
+    OwnNothing, OwnNothing, OwnInterface, OwnNothing,   OwnNothing, OwnNothing, OwnNothing,
+    OwnNothing, OwnNothing, OwnNothing,   OwnNothing,
 };
 
 void SprValueRelease(SprValue* value) {

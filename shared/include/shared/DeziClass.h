@@ -269,7 +269,7 @@ consteval std::array<SprIndexEntry, Named> BuildDeziIndex(const SprMemberEntry (
 }
 
 inline constexpr std::array<int32_t, kDeziRoleCount> kDeziNoWellKnownMembers = {-1, -1, -1, -1,
-                                                                                 -1, -1, -1};
+                                                                                -1, -1, -1};
 
 template <const IID& Iid, typename... Members>
 struct DeziObjectClass {
@@ -277,8 +277,8 @@ struct DeziObjectClass {
   static constexpr SprMemberEntry members[] = {Members::entry...};
   static constexpr auto index = BuildDeziIndex<kCount>(members, kSprFirstIdObject);
   static constexpr SprClassDescriptor descriptor = {
-      &Iid,          kSprFirstIdObject, index.data(), kCount, kDeziNoWellKnownMembers.data(),
-      kDeziRoleCount, members,          kCount};
+      &Iid,           kSprFirstIdObject, index.data(), kCount, kDeziNoWellKnownMembers.data(),
+      kDeziRoleCount, members,           kCount};
 };
 
 // The well-known table of a collection whose members after Item are Members.
@@ -298,15 +298,15 @@ template <const IID& Iid, typename NewEnum, typename Item, typename... Members>
 struct DeziCollectionClass {
   static constexpr size_t kNamed = 2 + sizeof...(Members);
   static constexpr size_t kTotal = kNamed + kDeziCollectionGap;
-  static constexpr SprMemberEntry members[] = {NewEnum::entry,    kDeziEmptyMember,
+  static constexpr SprMemberEntry members[] = {NewEnum::entry,   kDeziEmptyMember,
                                                kDeziEmptyMember, kDeziEmptyMember,
                                                Item::entry,      Members::entry...};
   static constexpr auto index =
       BuildDeziIndex<kNamed>(members, kSprFirstIdCollection, 1, 1 + kDeziCollectionGap);
   static constexpr auto wellKnown = CollectionWellKnown<Members...>();
   static constexpr SprClassDescriptor descriptor = {
-      &Iid,           kSprFirstIdCollection, index.data(), kNamed, wellKnown.data(),
-      kDeziRoleCount, members,               kTotal};
+      &Iid,  kSprFirstIdCollection, index.data(), kNamed, wellKnown.data(), kDeziRoleCount, members,
+      kTotal};
 };
 
 }  // namespace shared

@@ -39,8 +39,7 @@ class DeziInterfacePart final : public SprObjectPart {
   // Slots 3-7 and 9-13: the run time's base implementations.
   HRESULT GetTypeInfoCount(UINT* count) override;
   HRESULT GetTypeInfo(UINT index, DWORD locale, void** info) override;
-  HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, DWORD locale,
-                        LONG* ids) override;
+  HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, DWORD locale, LONG* ids) override;
   HRESULT Invoke(LONG id, REFIID iid, DWORD locale, WORD flags, void* params, void* result,
                  void* exception, UINT* argError) override;
   LONG Slot7() override;

@@ -43,7 +43,8 @@ inline constexpr uint32_t kScriptBorrowed = 0x40000000;   // a borrowed block
 inline constexpr uint32_t kScriptOwns = 0x80000000;       // owns its storage: release first
 
 inline constexpr uint32_t kScriptEmptyTag = kScriptPlain | static_cast<uint32_t>(ScriptType::Empty);
-inline constexpr uint32_t kScriptBooleanTag = kScriptPlain | static_cast<uint32_t>(ScriptType::Boolean);
+inline constexpr uint32_t kScriptBooleanTag =
+    kScriptPlain | static_cast<uint32_t>(ScriptType::Boolean);
 inline constexpr uint32_t kScriptShortTag = kSprShortTag;
 inline constexpr uint32_t kScriptLongTag = kSprLongTag;
 inline constexpr uint32_t kScriptDoubleTag = kSprDoubleTag;
@@ -61,7 +62,9 @@ inline constexpr uint32_t kScriptObjectBits = kSprTagObjectBits;
 inline constexpr uint32_t kInitObjectAddRef = 1;
 inline constexpr uint32_t kInitObjectOwner = 0x80000000;
 
-constexpr ScriptType TypeOfTag(uint32_t tag) { return static_cast<ScriptType>(tag & kScriptTypeMask); }
+constexpr ScriptType TypeOfTag(uint32_t tag) {
+  return static_cast<ScriptType>(tag & kScriptTypeMask);
+}
 
 // 24 bytes: the tag word, 4 reserved bytes, the payload from byte 8.
 struct ScriptValue : SprValue {

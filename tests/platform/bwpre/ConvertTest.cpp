@@ -1,8 +1,7 @@
-#include "bwpre/Convert.h"
-
 #include <gtest/gtest.h>
 
 #include "RuntimeTestValues.h"
+#include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
 
 namespace {
@@ -77,8 +76,8 @@ TEST(Convert, TextOfValues) {
     SprValue value;
     std::u16string text;
   } cases[] = {
-      {SprEmptyValue, u""},      {Boolean(true), u"True"},    {Long(-12), u"-12"},
-      {Double(0.1), u"0.1"},     {Double(1e20), u"1e+20"},
+      {SprEmptyValue, u""},  {Boolean(true), u"True"}, {Long(-12), u"-12"},
+      {Double(0.1), u"0.1"}, {Double(1e20), u"1e+20"},
   };
   for (const Case& c : cases) {
     SprStringHolder holder{kSprStringBorrowed, nullptr};

@@ -1,10 +1,9 @@
-#include "bwpre/Errors.h"
-
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
 
+#include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 
 namespace {
@@ -20,8 +19,8 @@ class Errors : public ::testing::Test {
 
 // What a raise of a component error does: record, then throw.
 [[noreturn]] void RaiseNotConnected(bool* continued) {
-  SprSetErrorInfo(0, u"", E_UNEXPECTED, 0, kNotConnected, u"DRAV_ERR.HLP",
-                  kNotConnectedContext, kComponentFlags);
+  SprSetErrorInfo(0, u"", E_UNEXPECTED, 0, kNotConnected, u"DRAV_ERR.HLP", kNotConnectedContext,
+                  kComponentFlags);
   SprThrowPendingError();
   *continued = true;
 }

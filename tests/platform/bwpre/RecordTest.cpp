@@ -1,5 +1,3 @@
-#include "bwpre/Record.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "RuntimeTestValues.h"
 #include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
+#include "bwpre/Record.h"
 
 namespace {
 
@@ -71,7 +70,8 @@ TEST(Record, MembersKeepTheirOrderAndSlots) {
   EXPECT_EQ(SprArraySlotAt(&record.value, 5), first);  // did not move
   std::vector<int32_t> keys;
   for (const SprRecordEntry* c = SprArrayFirst(&record.value.payload); c; c = SprArrayNext(c)) {
-    if (SprTypeOf(SprCursorKey(c)->tag) == kSprTypeLong) keys.push_back(SprCursorKey(c)->payload.i32);
+    if (SprTypeOf(SprCursorKey(c)->tag) == kSprTypeLong)
+      keys.push_back(SprCursorKey(c)->payload.i32);
   }
   ASSERT_EQ(keys.size(), 101u);
   EXPECT_EQ(keys.front(), 5);

@@ -1,9 +1,8 @@
-#include "bwpre/Stack.h"
-
 #include <gtest/gtest.h>
 
 #include "RuntimeTestValues.h"
 #include "bwpre/Errors.h"
+#include "bwpre/Stack.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "bwpre/Value.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include "RuntimeTestValues.h"
 #include "bwpre/Errors.h"
 #include "bwpre/ScriptObject.h"
+#include "bwpre/Value.h"
 
 namespace {
 
@@ -93,10 +92,12 @@ TEST(Value, BinaryValuesCopyTheirBytes) {
   SprBytesFree(holder.length, holder.bytes);
   SprValueRelease(&value);
   SprValue text = Text(u"x");
-  EXPECT_EQ(ValueErrorOf([](const SprValue* v) {
-              SprBytesHolder h{};
-              SprValueToBytes(v, &h);
-            }, text),
+  EXPECT_EQ(ValueErrorOf(
+                [](const SprValue* v) {
+                  SprBytesHolder h{};
+                  SprValueToBytes(v, &h);
+                },
+                text),
             SprErrTypeMismatch);
   SprValueRelease(&text);
   SprClearErrorState();

@@ -48,8 +48,8 @@ struct IScriptObject : IUnknown {
   virtual HRESULT GetTypeInfo(UINT index, DWORD locale, void** info) = 0;
   virtual HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, DWORD locale,
                                 LONG* ids) = 0;
-  virtual HRESULT Invoke(LONG id, REFIID iid, DWORD locale, WORD flags, void* params,
-                         void* result, void* exception, UINT* argError) = 0;
+  virtual HRESULT Invoke(LONG id, REFIID iid, DWORD locale, WORD flags, void* params, void* result,
+                         void* exception, UINT* argError) = 0;
   virtual LONG Slot7() = 0;
   virtual LONG GetWellKnownMember(UINT role) = 0;
   virtual LONG GetMemberId(const char16_t* name) = 0;
@@ -80,9 +80,7 @@ struct SprObjectPart : IScriptObject {
   uint16_t offset;
   uint16_t flags;
 
-  void* Owner() const {
-    return const_cast<char*>(reinterpret_cast<const char*>(this)) - offset;
-  }
+  void* Owner() const { return const_cast<char*>(reinterpret_cast<const char*>(this)) - offset; }
 
  protected:
   SprObjectPart(const SprClassDescriptor* d, uint16_t o, uint16_t f)

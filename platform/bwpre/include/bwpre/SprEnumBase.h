@@ -36,10 +36,10 @@ class CSprEnumBase : public CCmdTarget {
   virtual BOOL NextItem(SprValue* item) = 0;
 
   BEGIN_INTERFACE_PART(EnumVARIANT, IEnumVARIANT)
-    HRESULT Next(ULONG count, VARIANT* items, ULONG* fetched) override;
-    HRESULT Skip(ULONG count) override;
-    HRESULT Reset() override;
-    HRESULT Clone(IEnumVARIANT** copy) override;
+  HRESULT Next(ULONG count, VARIANT* items, ULONG* fetched) override;
+  HRESULT Skip(ULONG count) override;
+  HRESULT Reset() override;
+  HRESULT Clone(IEnumVARIANT** copy) override;
   END_INTERFACE_PART(EnumVARIANT)
 
   DECLARE_INTERFACE_MAP()
