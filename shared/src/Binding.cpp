@@ -1,5 +1,7 @@
 #include "shared/Binding.h"
 
+#include <string>
+
 #include "bwpre/Errors.h"
 #include "shared/DocumentErrorCode.h"
 
@@ -12,9 +14,9 @@ constexpr DocumentErrorCode kNotConnected = 0x20209B9;
 constexpr uint32_t kComponentErrorFlags = 0x60000;
 
 [[noreturn]] void ThrowNotConnected() {
+  std::u16string helpPath = SprMakeHelpPath(nullptr, kDocumentErrorHelpFile);
   SprSetErrorInfo(SprCurrentContext.errorSource, u"", E_UNEXPECTED, 0, kNotConnected,
-                  kDocumentErrorHelpFile, DocumentErrorHelpContext(kNotConnected),
-                  kComponentErrorFlags);
+                  helpPath.c_str(), DocumentErrorHelpContext(kNotConnected), kComponentErrorFlags);
   SprThrowPendingError();
 }
 

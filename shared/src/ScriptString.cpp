@@ -1,6 +1,10 @@
 #include "shared/ScriptString.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
+
+#include "bwpre/Errors.h"
 
 namespace shared {
 
@@ -184,6 +188,21 @@ void CScriptString::MakeUpper() {
   }
   FreeBlock();
   HoldOwned(upper);
+}
+
+int ScriptStringToCString(const CScriptString& holder, CString& text) {
+  text = CString(holder.View());
+  return text.GetLength();
+}
+
+uint32_t CStringToScriptString(const CString& text, CScriptString& holder) {
+  try {
+    CScriptString converted(static_cast<LPCWSTR>(text));
+    std::swap(static_cast<SprStringHolder&>(holder), static_cast<SprStringHolder&>(converted));
+  } catch (const std::bad_alloc&) {
+    SprClearErrorState();
+  }
+  return holder.Length();
 }
 
 ScriptTextBlock* ResetText(CScriptString& holder, const char16_t* text) {

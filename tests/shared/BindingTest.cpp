@@ -205,8 +205,40 @@ TEST_F(Binding, AnObjectResultHoldsExactlyOneReference) {
   EXPECT_NE(other, shape);
   EXPECT_EQ(other->m_dwRef, 1);
   EXPECT_EQ(other->m_pDocument, &document);
+  // Two requests give two independent objects.
+  shared::OwnedScriptValue another;
+  ASSERT_EQ(Invoke(Part(), u"NewShape", kSprInvokeGet, {}, &another), 0);
+  EXPECT_NE(another.payload.object, fresh.payload.object);
   fresh.Clear();
+  EXPECT_EQ(CTestShape::liveCount, 2);
+  another.Clear();
   EXPECT_EQ(CTestShape::liveCount, 1);
+}
+
+TEST_F(Binding, ALentObjectActsOnTheDocumentThatAskedLast) {
+  document.number = 1;
+  TestDocument second{2};
+  CTestShape* other = shared::CreateBoundObject<CTestShape>();
+  other->m_pDocument = &second;
+
+  shared::OwnedScriptValue fromFirst;
+  ASSERT_EQ(Invoke(Part(), u"Lent", kSprInvokeGet, {}, &fromFirst), 0);
+  shared::OwnedScriptValue number;
+  ASSERT_EQ(Invoke(fromFirst.payload.object, u"DocumentNumber", kSprInvokeGet, {}, &number), 0);
+  EXPECT_EQ(number.payload.i32, 1);
+
+  shared::OwnedScriptValue fromSecond;
+  ASSERT_EQ(Invoke(&other->m_xScript, u"Lent", kSprInvokeGet, {}, &fromSecond), 0);
+  EXPECT_EQ(fromSecond.payload.object, fromFirst.payload.object);
+  ASSERT_EQ(Invoke(fromFirst.payload.object, u"DocumentNumber", kSprInvokeGet, {}, &number), 0);
+  EXPECT_EQ(number.payload.i32, 2);
+
+  fromFirst.Clear();
+  fromSecond.Clear();
+  other->ExternalRelease();
+  EXPECT_EQ(CTestShape::lent->m_dwRef, 1);
+  CTestShape::lent->ExternalRelease();
+  CTestShape::lent = nullptr;
 }
 
 TEST_F(Binding, ACollectionGetterGivesTheCollectionOrItsItem) {
@@ -309,6 +341,8 @@ TEST_F(Binding, TheInterfacePartForwardsToItsOwner) {
   EXPECT_FALSE(part.HasWellKnownMember5());
   EXPECT_EQ(part.DefaultSlot14(1, 2, 3, 4), 0);
   EXPECT_TRUE(part.DefaultSlot17());
+  EXPECT_EQ(part.GetMemberId(u"WIDTH"), SprFindMemberId(&ShapeDescriptor(), u"Width"));
+  EXPECT_EQ(part.GetMemberId(u"Widths"), -1);
 
   void* found = nullptr;
   ASSERT_EQ(part.QueryInterface(IID_IScriptObject, &found), S_OK);

@@ -109,6 +109,18 @@ TEST(ScriptString, TextValuesConvertBothWays) {
   EXPECT_NE(back.Block(), owned.payload.ptr);
 }
 
+TEST(ScriptString, FrameworkStringsConvertBothWays) {
+  CScriptString holder(u"図形");
+  CString text;
+  EXPECT_EQ(shared::ScriptStringToCString(holder, text), 2);
+  EXPECT_EQ(text, CString(u"図形"));
+  CScriptString back;
+  EXPECT_EQ(shared::CStringToScriptString(CString(u"abc"), back), 3u);
+  EXPECT_EQ(back.View(), u"abc");
+  EXPECT_EQ(shared::CStringToScriptString(CString(), back), 0u);
+  EXPECT_EQ(back.Block(), shared::EmptyTextBlock());
+}
+
 TEST(ScriptBuffer, BytesRoundTripThroughABinaryValue) {
   const unsigned char data[] = {9, 8, 7};
   shared::OwnedScriptValue value;

@@ -44,6 +44,8 @@ using ShapeTables = DeziObjectClass<
     DeziProperty<u"Owner", Arg(kDeziObject), &CTestShape::GetOwner>,
     DeziProperty<u"Shapes", Arg(kDeziObject), &CTestShape::GetShapes, nullptr,
                  OptionalArg(kDeziAny)>,
+    DeziProperty<u"DocumentNumber", Arg(kDeziLong), &CTestShape::GetDocumentNumber>,
+    DeziProperty<u"Lent", Arg(kDeziObject), &CTestShape::GetLent>,
     DeziProperty<u"NewShape", Arg(kDeziObject), &CTestShape::GetNewShape>>;
 
 using ShapesTables =
@@ -84,6 +86,7 @@ INTERFACE_PART(CTestShape, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
 int CTestShape::liveCount = 0;
+CTestShape* CTestShape::lent = nullptr;
 
 CTestShape::CTestShape() : m_xScript(this, &ShapeTables::descriptor) { ++liveCount; }
 
@@ -221,6 +224,17 @@ void CTestShape::GetShapes(ArgFrame* frame, ScriptValue* result) {
     m_shapes->m_pDocument = m_pDocument;
   }
   ReturnCollectionOrItem(m_shapes, frame, result);
+}
+
+void CTestShape::GetDocumentNumber(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  result->SetLong(m_pDocument->number);
+}
+
+void CTestShape::GetLent(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  if (!lent) lent = CreateBoundObject<CTestShape>();
+  GetLentSubObject(lent, m_pDocument, result);
 }
 
 void CTestShape::GetNewShape(ArgFrame*, ScriptValue* result) {

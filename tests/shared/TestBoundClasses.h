@@ -36,6 +36,9 @@ class CTestShape : public CCmdTarget {
   ~CTestShape() override;
 
   static int liveCount;
+  // The program-wide shape that Lent lends to the asking document; created
+  // on the first request, released by its creator's owner (the test).
+  static CTestShape* lent;
 
   TestDocument* m_pDocument = nullptr;
   int16_t m_width = 10;
@@ -79,6 +82,10 @@ class CTestShape : public CCmdTarget {
   void GetOwner(ArgFrame* frame, ScriptValue* result);
   // Shapes: the cached collection, or its item for an argument.
   void GetShapes(ArgFrame* frame, ScriptValue* result);
+  // DocumentNumber: the number of the shape's document.
+  void GetDocumentNumber(ArgFrame* frame, ScriptValue* result);
+  // Lent: the program-wide shape, lent to this shape's document.
+  void GetLent(ArgFrame* frame, ScriptValue* result);
   // NewShape: a fresh shape on the same document.
   void GetNewShape(ArgFrame* frame, ScriptValue* result);
 

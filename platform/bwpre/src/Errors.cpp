@@ -57,6 +57,8 @@ void RecordRuntimeError(int32_t number) {
 
 }  // namespace
 
+std::u16string SprMakeHelpPath(const void*, const char16_t* file) { return file ? file : u""; }
+
 const SprErrorRecord* SprGetLastError() { return &ErrorRecord(); }
 
 void SprSetErrorInfo(uint32_t source, const char16_t* description, HRESULT result,

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "bwpre/Value.h"
+#include "zidu/ZString.h"
 
 namespace shared {
 
@@ -79,6 +80,13 @@ class CScriptString : public SprStringHolder {
 ScriptTextBlock* ResetText(CScriptString& holder, const char16_t* text);
 // A new run-time text block holding text and its NUL; the caller owns it.
 ScriptTextBlock* NewScriptTextBlock(const char16_t* text);
+// Conversions with framework strings (UTF-16 both, so the text passes
+// unchanged). ScriptStringToCString answers the framework string's length.
+// CStringToScriptString answers the holder's length; when the assignment
+// fails for want of memory it clears the run time's error state and the
+// holder keeps its text.
+int ScriptStringToCString(const CScriptString& holder, CString& text);
+uint32_t CStringToScriptString(const CString& text, CScriptString& holder);
 // A new block of the same count with all units copied.
 ScriptTextBlock* DuplicateTextBlock(const ScriptTextBlock* block);
 

@@ -8,6 +8,8 @@
 //   code; the full record stays readable through SprGetLastError until the
 //   next error or SprClearErrorState.
 // - SprThrowPendingError with nothing pending raises the illegal-call error.
+// - SprMakeHelpPath answers the help file's name as given: the run time
+//   keeps help files by name and shows no help of its own.
 // - SprExceptionToError maps the run time's own exception (its number) and
 //   memory exhaustion (std::bad_alloc, the out-of-memory error); any other
 //   exception answers -1 and leaves the record unchanged.
@@ -62,6 +64,9 @@ struct SprContextRecord {
   uint32_t errorSource;
 };
 extern SprContextRecord SprCurrentContext;
+
+// The path of a module's help file, to be recorded with its errors.
+std::u16string SprMakeHelpPath(const void* moduleState, const char16_t* file);
 
 // The current error record.
 const SprErrorRecord* SprGetLastError();
