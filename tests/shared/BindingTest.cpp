@@ -148,6 +148,22 @@ TEST_F(Binding, MissingOptionalArgumentsGetTheirDefaults) {
   }
 }
 
+TEST_F(Binding, ATextDefaultArrivesAsASharedBlock) {
+  const SprParamElement* element = ShapeDescriptor()
+                                       .members[SprFindMemberId(&ShapeDescriptor(), u"Label") - 1]
+                                       .get->parameters->elements[0];
+  EXPECT_EQ(element->word, 0x00000E31u);
+  const auto* block = static_cast<const SprTextBlock*>(element->defaultValue);
+  EXPECT_EQ(block->count, 5u);
+  EXPECT_EQ(std::u16string(block->units), u"none");
+
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Invoke(Part(), u"Label", kSprInvokeMethod, {}, &result), 0);
+  EXPECT_EQ(TextOf(result), u"none");
+  ASSERT_EQ(Invoke(Part(), u"Label", kSprInvokeMethod, {TextValue(u"given")}, &result), 0);
+  EXPECT_EQ(TextOf(result), u"given");
+}
+
 TEST_F(Binding, ResultsCarryTheirTags) {
   shape->m_name.SetText(u"abc");
   struct Case {

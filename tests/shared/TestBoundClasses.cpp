@@ -36,6 +36,7 @@ using ShapeTables = DeziObjectClass<
                  Arg(kDeziLong).InRange(0, 3)>,
     DeziMethod<u"Scale", kDeziLong, &CTestShape::Scale, Arg(kDeziLong).InRange(1, 10),
                DefaultArg(kDeziLong, 3), OptionalArg(kDeziLong)>,
+    DeziMethod<u"Label", kDeziString, &CTestShape::Label, DefaultTextArg(u"none")>,
     DeziProperty<u"NumberShort", Arg(kDeziShort), &CTestShape::GetNumberShort>,
     DeziProperty<u"NothingAtAll", Arg(kDeziAny), &CTestShape::GetNothingAtAll>,
     DeziProperty<u"SharedText", Arg(kDeziString), &CTestShape::GetSharedText>,
@@ -177,6 +178,13 @@ void CTestShape::Scale(ArgFrame* frame, ScriptValue* result) {
   int32_t scaled = m_width * frame->GetLongArg(0) * frame->GetLongArg(1);
   if (!frame->PeekArg(2).IsMissing()) scaled += frame->GetLongArg(2);
   result->SetLong(scaled);
+}
+
+void CTestShape::Label(ArgFrame* frame, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  CScriptString text;
+  frame->GetStringArg(0, text);
+  result->InitFromScriptString(text);
 }
 
 void CTestShape::GetNumberShort(ArgFrame*, ScriptValue* result) {

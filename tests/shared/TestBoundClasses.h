@@ -73,6 +73,8 @@ class CTestShape : public CCmdTarget {
   // Scale(factor 1 to 10, times = 3, optional offset): width * factor * times
   // (+ offset when given), a long.
   void Scale(ArgFrame* frame, ScriptValue* result);
+  // Label(text = "none"): the text, owned.
+  void Label(ArgFrame* frame, ScriptValue* result);
   // Results of every kind.
   void GetNumberShort(ArgFrame* frame, ScriptValue* result);
   void GetNothingAtAll(ArgFrame* frame, ScriptValue* result);

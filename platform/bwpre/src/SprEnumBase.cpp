@@ -56,15 +56,25 @@ void ItemToVariant(SprValue* item, VARIANT* out) {
 
 }  // namespace
 
+// An item that cannot be made ends the fetch with an error code; the items
+// fetched before it stay fetched.
 HRESULT CSprEnumBase::XEnumVARIANT::Next(ULONG count, VARIANT* items, ULONG* fetched) {
   METHOD_PROLOGUE(CSprEnumBase, EnumVARIANT)
   ULONG done = 0;
-  for (; done < count; ++done) {
-    SprValue item = SprEmptyValue;
-    if (!pThis->NextItem(&item)) break;
-    ItemToVariant(&item, &items[done]);
+  HRESULT hr = S_OK;
+  try {
+    for (; done < count; ++done) {
+      SprValue item = SprEmptyValue;
+      if (!pThis->NextItem(&item)) break;
+      ItemToVariant(&item, &items[done]);
+    }
+  } catch (const std::bad_alloc&) {
+    hr = E_OUTOFMEMORY;
+  } catch (...) {
+    hr = E_FAIL;
   }
   if (fetched) *fetched = done;
+  if (FAILED(hr)) return hr;
   return done == count ? S_OK : S_FALSE;
 }
 

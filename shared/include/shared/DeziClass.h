@@ -17,6 +17,12 @@
 //                  DefaultArg(kDeziLong, 3)>>;
 //   ... ThingTables::descriptor
 //
+// Parameters: Arg (required), OptionalArg (arrives missing when not given),
+// DefaultArg, DefaultRealArg and DefaultTextArg (optional with a default),
+// each with .InRange / .InRealRange (kind 15 by default) and .Undescribed
+// (a typed parameter without an element); parameters of type any have no
+// element.
+//
 // A property's getter takes its index parameters (if any) and returns the
 // value's type; its setter takes the index parameters and then the value,
 // returns nothing, and its minimum is one less than its required count.
@@ -73,6 +79,9 @@ consteval auto MakeDeziNameEntry() {
 template <DeziName Name>
 inline constexpr auto kDeziNameEntry = MakeDeziNameEntry<Name>();
 
+// The longest text default a parameter can carry, in UTF-16 units.
+inline constexpr size_t kDeziMaxDefaultText = 63;
+
 // One parameter: its type, whether it is required, optional or optional
 // with a default, its default and its range. A parameter of type any, and
 // one marked Undescribed, has no element.
@@ -82,6 +91,8 @@ struct DeziParam {
   bool described = true;
   int32_t defaultWord = 0;
   double defaultReal = 0;
+  uint32_t defaultTextLength = 0;
+  char16_t defaultText[kDeziMaxDefaultText + 1] = {};
   uint32_t rangeKind = 0;  // 0: no range
   int32_t lowest = 0;
   int32_t highest = 0;
@@ -128,11 +139,37 @@ constexpr DeziParam DefaultRealArg(double value) {
   p.defaultReal = value;
   return p;
 }
+template <size_t N>
+consteval DeziParam DefaultTextArg(const char16_t (&text)[N]) {
+  static_assert(N - 1 <= kDeziMaxDefaultText, "text default too long");
+  DeziParam p{kDeziString, 3};
+  p.defaultTextLength = N - 1;
+  for (size_t i = 0; i < N - 1; ++i) p.defaultText[i] = text[i];
+  return p;
+}
 
 template <DeziParam P>
 inline constexpr uint32_t kDeziDefaultWord = static_cast<uint32_t>(P.defaultWord);
 template <DeziParam P>
 inline constexpr double kDeziDefaultReal = P.defaultReal;
+// A text default as a text block: the count with the NUL, then the units.
+template <size_t Units>
+struct DeziTextBlockData {
+  uint32_t count;
+  char16_t units[Units];
+};
+
+template <DeziParam P>
+consteval auto MakeDeziDefaultText() {
+  DeziTextBlockData<P.defaultTextLength + 1> block{};
+  block.count = P.defaultTextLength + 1;
+  for (size_t i = 0; i < P.defaultTextLength; ++i) block.units[i] = P.defaultText[i];
+  return block;
+}
+
+template <DeziParam P>
+inline constexpr auto kDeziDefaultText = MakeDeziDefaultText<P>();
+
 template <DeziParam P>
 inline constexpr SprRange kDeziRange = {P.rangeKind, P.lowest, P.highest};
 template <DeziParam P>
@@ -144,6 +181,8 @@ consteval const void* DeziDefaultOf() {
     return nullptr;
   } else if constexpr (P.IsReal()) {
     return &kDeziDefaultReal<P>;
+  } else if constexpr (P.type == kDeziString) {
+    return &kDeziDefaultText<P>;
   } else {
     return &kDeziDefaultWord<P>;
   }
