@@ -97,16 +97,29 @@ void CScriptString::InitRepeated(char16_t unit, uint32_t n) {
   HoldOwned(repeated);
 }
 
+// Assignments build the new block before the old one is freed, so a text
+// taken from the holder itself can be assigned to it.
 CScriptString& CScriptString::SetText(const char16_t* text) {
-  FreeBlock();
-  InitFromText(text);
+  CScriptString replacement(text);
+  Swap(replacement);
   return *this;
 }
 
 void CScriptString::Assign(const CScriptString& other) {
   if (this == &other) return;
-  FreeBlock();
-  InitCopy(other);
+  CScriptString replacement(other);
+  Swap(replacement);
+}
+
+void CScriptString::AssignBlock(const ScriptTextBlock* source) {
+  CScriptString replacement;
+  replacement.InitFromBlock(source);
+  Swap(replacement);
+}
+
+void CScriptString::Swap(CScriptString& other) {
+  std::swap(kind, other.kind);
+  std::swap(block, other.block);
 }
 
 void CScriptString::AssignChar(char16_t unit) {
@@ -197,8 +210,7 @@ int ScriptStringToCString(const CScriptString& holder, CString& text) {
 
 uint32_t CStringToScriptString(const CString& text, CScriptString& holder) {
   try {
-    CScriptString converted(static_cast<LPCWSTR>(text));
-    std::swap(static_cast<SprStringHolder&>(holder), static_cast<SprStringHolder&>(converted));
+    holder.SetText(static_cast<LPCWSTR>(text));
   } catch (const std::bad_alloc&) {
     SprClearErrorState();
   }

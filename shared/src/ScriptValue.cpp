@@ -73,8 +73,7 @@ int8_t ScriptValue::ToByteChecked() const {
 
 void ScriptValue::ToScriptString(CScriptString& holder) const {
   if (Type() == ScriptType::String) {
-    holder.Assign(CScriptString());
-    holder.InitFromBlock(static_cast<const ScriptTextBlock*>(payload.ptr));
+    holder.AssignBlock(static_cast<const ScriptTextBlock*>(payload.ptr));
     return;
   }
   SprToString(this, &holder);

@@ -38,6 +38,16 @@ TEST(ScriptString, CopiesShareBorrowedBlocksAndDuplicateOwnedOnes) {
   EXPECT_EQ(ownedCopy.Block(), shared::EmptyTextBlock());
 }
 
+TEST(ScriptString, AHolderCanBeAssignedItsOwnText) {
+  CScriptString text(u"abcdef");
+  text.SetText(text.Text() + 2);
+  EXPECT_EQ(text.View(), u"cdef");
+  text.AssignBlock(text.Block());
+  EXPECT_EQ(text.View(), u"cdef");
+  text.Assign(text);
+  EXPECT_EQ(text.View(), u"cdef");
+}
+
 TEST(ScriptString, LeftRightAndMidClipAndAlwaysOwn) {
   const CScriptString abc(u"abc");
   struct Case {

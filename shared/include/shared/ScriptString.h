@@ -42,9 +42,11 @@ class CScriptString : public SprStringHolder {
   // n copies of unit and a NUL, owned.
   void InitRepeated(char16_t unit, uint32_t n);
 
-  // Assignments: free the old block first.
+  // Assignments: the old owned block is freed.
   CScriptString& SetText(const char16_t* text);
   void Assign(const CScriptString& other);
+  // As InitFromBlock.
+  void AssignBlock(const ScriptTextBlock* block);
   void AssignChar(char16_t unit);
   void AppendChar(char16_t unit);
   // Sets the count from the text up to its first NUL.
@@ -72,6 +74,7 @@ class CScriptString : public SprStringHolder {
 
  private:
   void FreeBlock();
+  void Swap(CScriptString& other);
   void HoldOwned(ScriptTextBlock* owned);
   void HoldEmpty();
 };
