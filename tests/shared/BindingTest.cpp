@@ -441,6 +441,27 @@ TEST_F(Binding, NamedFunctionsRunThroughTheRegisteredLibraries) {
   library->ExternalRelease();
 }
 
+TEST_F(Binding, ForwardersPassWhatTheirImplementationTakes) {
+  auto* library = new CTestLibrary;
+  IScriptObject* part = &library->m_xScript;
+  shared::OwnedScriptValue result;
+  result.SetLong(99);
+  EXPECT_EQ(Invoke(part, u"Test_Nothing", kSprInvokeMethod, {}, &result), 0);
+  EXPECT_EQ(result.tag, 0x400001u);  // as the run time initialised it
+  EXPECT_EQ(Invoke(part, u"Test_Nothing_Too", kSprInvokeMethod, {}, &result), 0);
+  EXPECT_EQ(CTestLibrary::callsWithoutArguments, 2);
+  EXPECT_EQ(Invoke(part, u"Test_Frame", kSprInvokeMethod, {LongValue(1)}, &result), 0);
+  EXPECT_EQ(CTestLibrary::lastFrameCount, 2);  // the handler's frame covers every parameter
+  EXPECT_EQ(Invoke(part, u"Test_Constant", kSprInvokeMethod, {}, &result), 0);
+  EXPECT_EQ(CTestLibrary::lastConstant, 0);
+  result.SetLong(5);
+  EXPECT_EQ(Invoke(part, u"Test_Empty", kSprInvokeMethod, {}, &result), 0);
+  EXPECT_EQ(result.tag, 0x400001u);
+  EXPECT_EQ(Invoke(part, u"Test_Empty", kSprInvokeMethod, {LongValue(1)}, &result),
+            SprErrWrongArgumentCount);
+  library->ExternalRelease();
+}
+
 TEST_F(Binding, CallingACollectionRunsItsDefaultMember) {
   shared::OwnedScriptValue shapes;
   ASSERT_EQ(Invoke(Part(), u"Shapes", kSprInvokeGet, {}, &shapes), 0);

@@ -67,10 +67,20 @@ void Describe(ArgFrame* frame, ScriptValue* result) {
   result->InitFromScriptString(text);
 }
 
+void CountCall() { ++CTestLibrary::callsWithoutArguments; }
+void TakeFrame(ArgFrame* frame) { CTestLibrary::lastFrameCount = frame->count; }
+void TakeConstant(int constant) { CTestLibrary::lastConstant = constant; }
+
 using LibraryTables =
     DeziObjectClass<IID_ITestLibrary,
                     DeziMethod<u"TEST_ADD", kDeziLong, &Add, Arg(kDeziLong), Arg(kDeziLong)>,
-                    DeziMethod<u"TEST_DESCRIBE", kDeziString, &Describe, Arg(kDeziString)>>;
+                    DeziMethod<u"TEST_DESCRIBE", kDeziString, &Describe, Arg(kDeziString)>,
+                    DeziMethod<u"TEST_NOTHING", kDeziNone, &DeziPassNothing<&CountCall>>,
+                    DeziMethod<u"TEST_NOTHING_TOO", kDeziNone, &DeziPassNothing<&CountCall>>,
+                    DeziMethod<u"TEST_FRAME", kDeziNone, &DeziPassFrame<&TakeFrame>,
+                               OptionalArg(kDeziAny), OptionalArg(kDeziAny)>,
+                    DeziMethod<u"TEST_CONSTANT", kDeziNone, &DeziPassConstant<&TakeConstant, 0>>,
+                    DeziMethod<u"TEST_EMPTY", kDeziNone, &DeziEmptyForwarder>>;
 
 }  // namespace
 
@@ -344,6 +354,10 @@ BOOL CTestShapeEnum::NextItem(SprValue* item) {
 BEGIN_INTERFACE_MAP(CTestLibrary, CCmdTarget)
 INTERFACE_PART(CTestLibrary, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
+
+int CTestLibrary::callsWithoutArguments = 0;
+int CTestLibrary::lastFrameCount = -1;
+int CTestLibrary::lastConstant = -1;
 
 CTestLibrary::CTestLibrary() : m_xScript(this, &LibraryTables::descriptor) {}
 

@@ -146,6 +146,11 @@ class CTestShapeEnum : public CSprEnumBase {
 class CTestLibrary : public CCmdTarget {
  public:
   CTestLibrary();
+  // What the forwarders of the library passed on: calls without arguments,
+  // the count of the last frame passed alone, the last constant.
+  static int callsWithoutArguments;
+  static int lastFrameCount;
+  static int lastConstant;
   shared::DeziInterfacePart m_xScript;
 
  protected:

@@ -249,6 +249,22 @@ void DeziThunk(void* owner, SprArgFrame* frame, SprValue* result) {
   }
 }
 
+// Forwarders that bind a table entry to an implementation of another shape.
+// The result is left as the run time initialised it (empty).
+template <auto Implementation>
+void DeziPassNothing(ArgFrame*, ScriptValue*) {
+  Implementation();
+}
+template <auto Implementation>
+void DeziPassFrame(ArgFrame* frame, ScriptValue*) {
+  Implementation(frame);
+}
+template <auto Implementation, auto Constant>
+void DeziPassConstant(ArgFrame*, ScriptValue*) {
+  Implementation(Constant);
+}
+inline void DeziEmptyForwarder(ArgFrame*, ScriptValue*) {}
+
 template <auto Handler, typename Sig, uint32_t Minimum>
 inline constexpr SprHandlerRecord kDeziHandlerRecord = {&DeziThunk<Handler>, &kDeziMinimum<Minimum>,
                                                         &Sig::descriptor, Sig::bytes};

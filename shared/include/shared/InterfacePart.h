@@ -21,7 +21,9 @@
 
 namespace shared {
 
-class DeziInterfacePart final : public SprObjectPart {
+// A class may override slots of its own (a library whose members are found
+// by other means overrides GetIDsOfNames and InvokeMember).
+class DeziInterfacePart : public SprObjectPart {
  public:
   static constexpr uint16_t kFlags = 2;
 
