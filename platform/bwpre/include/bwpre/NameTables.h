@@ -115,5 +115,8 @@ struct SprClassDescriptor {
 // The member-name hash of the tables: four byte lanes, character i adds its
 // low byte into lane i mod 4 without carry, then the length is added.
 uint32_t SprHashName(const char16_t* name, uint32_t length);
-// The member id of a name in any case; -1 when the class has none.
+// The member id of a name in any case (ASCII letters are folded to upper
+// case); -1 when the class has none. The index is searched by hash, and the
+// name found must also match in full: a different name that happens to
+// share a member's hash is unknown.
 int32_t SprFindMemberId(const SprClassDescriptor* descriptor, const char16_t* name);
