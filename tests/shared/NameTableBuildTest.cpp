@@ -36,7 +36,9 @@ TEST(NameTableBuild, AnyCaseFindsTheMemberAndAnUnknownNameIsMinusOne) {
     EXPECT_EQ(SprFindMemberId(&d, name), inputSetup);
   }
   EXPECT_EQ(SprFindMemberId(&d, u"SpecialFigureKind"), 6);
-  for (const char16_t* name : {u"Input", u"InputSetupX", u"", u"Nope"}) {
+  // Letters four places apart share a lane: the same hash, another name.
+  static_assert(HashMemberName(u"TNPUISETUP") == HashMemberName(u"INPUTSETUP"));
+  for (const char16_t* name : {u"Input", u"InputSetupX", u"", u"Nope", u"TNPUISETUP"}) {
     EXPECT_EQ(SprFindMemberId(&d, name), -1);
   }
 }
