@@ -1,6 +1,7 @@
 // Identifiers of the interfaces between the two deliverables.
 #pragma once
 
+#include "bwpre/ScriptObject.h"
 #include "com/Guid.h"
 
 namespace shared {
@@ -14,7 +15,7 @@ inline constexpr IID IID_ICommandRelay = com::MakeGuid("3AE9F752-EDD0-11D0-802D-
 inline constexpr IID IID_IViewStateQuery = com::MakeGuid("3AE9F753-EDD0-11D0-802D-0020AFF22FA5");
 // Implemented by the component's document access object.
 inline constexpr IID IID_IDocumentAccess = com::MakeGuid("FAF88BB0-C512-11D1-9090-00805F1D7456");
-// The run time's object interface.
-inline constexpr IID IID_IScriptObject = com::MakeGuid("22E5FCA0-03B6-11CF-96D6-0020AFD806F4");
+// The run time's object interface (declared by the run time).
+using ::IID_IScriptObject;
 
 }  // namespace shared

@@ -1,10 +1,21 @@
-// Values of the macro run time as both deliverables hold them.
+// Values of the macro run time as both deliverables hold them, the argument
+// frame through which a handler receives its arguments, and the helpers that
+// copy, own, release and convert values. ScriptValue and ArgFrame add the
+// helpers to the run time's own layouts (SprValue, SprArgFrame) and nothing
+// else, so a run-time value or frame is used through them in place.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "bwpre/Convert.h"
+#include "bwpre/ScriptObject.h"
+#include "bwpre/Stack.h"
+#include "bwpre/Value.h"
+
 namespace shared {
+
+class CScriptString;
 
 // The low 5 bits of a value's tag word.
 enum class ScriptType : uint32_t {
@@ -16,6 +27,7 @@ enum class ScriptType : uint32_t {
   Single = 6,
   Double = 7,
   String = 14,
+  Binary = 15,
   Object = 16,
   Record = 19,
   ByRef = 22,
@@ -31,36 +43,150 @@ inline constexpr uint32_t kScriptBorrowed = 0x40000000;   // a borrowed block
 inline constexpr uint32_t kScriptOwns = 0x80000000;       // owns its storage: release first
 
 inline constexpr uint32_t kScriptEmptyTag = kScriptPlain | static_cast<uint32_t>(ScriptType::Empty);
-inline constexpr uint32_t kScriptBooleanTag = kScriptPlain | static_cast<uint32_t>(ScriptType::Boolean);
+inline constexpr uint32_t kScriptBooleanTag =
+    kScriptPlain | static_cast<uint32_t>(ScriptType::Boolean);
+inline constexpr uint32_t kScriptShortTag = kSprShortTag;
+inline constexpr uint32_t kScriptLongTag = kSprLongTag;
+inline constexpr uint32_t kScriptDoubleTag = kSprDoubleTag;
+inline constexpr uint32_t kScriptSharedTextTag = kSprBorrowedStringTag;
+inline constexpr uint32_t kScriptOwnedTextTag = kSprOwnedStringTag;
+inline constexpr uint32_t kScriptOwnedRecordTag = kSprOwnedRecordTag;
+inline constexpr uint32_t kScriptOwnedObjectTag = kSprOwnedObjectTag;
+inline constexpr uint32_t kScriptOwnedInterfaceTag = kSprOwnedInterfaceTag;
 
-constexpr ScriptType TypeOfTag(uint32_t tag) { return static_cast<ScriptType>(tag & kScriptTypeMask); }
+// Masks of CopyValueCheckRef and RequireValidReferenceIfFlagged: values
+// whose tag has one of these bits must refer to a live object.
+inline constexpr uint32_t kScriptObjectBits = kSprTagObjectBits;
+
+// Modes of ScriptValue::InitObject.
+inline constexpr uint32_t kInitObjectAddRef = 1;
+inline constexpr uint32_t kInitObjectOwner = 0x80000000;
+
+constexpr ScriptType TypeOfTag(uint32_t tag) {
+  return static_cast<ScriptType>(tag & kScriptTypeMask);
+}
 
 // 24 bytes: the tag word, 4 reserved bytes, the payload from byte 8.
-struct ScriptValue {
-  uint32_t tag;
-  uint32_t reserved;
-  union Payload {
-    int16_t i16;
-    int32_t i32;
-    uint8_t u8;
-    float f32;
-    double f64;
-    void* ptr;
-    unsigned char bytes[16];
-  } payload;
+struct ScriptValue : SprValue {
+  ScriptValue() : SprValue{kScriptEmptyTag, 0, {}} {}
+
+  ScriptType Type() const { return TypeOfTag(tag); }
+  bool IsMissing() const { return Type() == ScriptType::Empty; }
+
+  // Releases owned storage through the run time; does nothing otherwise.
+  void Clear();
+  // Takes src's payload and its tag without ownership and bits 24-27.
+  void ShallowCopy(const SprValue& src);
+  // A shallow copy that is then made owned when it holds run-time storage.
+  void Copy(const SprValue& src);
+  // Gives a value that holds run-time storage it neither owns nor borrows
+  // from a static a private owned copy of it.
+  void MakeOwned();
+
+  // AddRef'd interface: the payload's when the tag marks one, else the run
+  // time's conversion (which raises for values that hold none).
+  IUnknown* GetInterface() const;
+  // AddRef'd run-time object: the payload's when the tag marks an object,
+  // else the run time's conversion.
+  IScriptObject* GetObject() const;
+
+  // Conversions through the run time's tables; the checked forms raise the
+  // run time's overflow error when the integer does not fit.
+  int32_t ToLong() const { return SprToInteger(this); }
+  bool ToBoolean() const { return SprToBoolean(this) != 0; }
+  double ToReal() const { return SprToReal(this); }
+  int16_t ToShortChecked() const;
+  int8_t ToByteChecked() const;
+  // A text value is duplicated block for block; others go through the run
+  // time's to-string table.
+  void ToScriptString(CScriptString& holder) const;
+
+  // Results. The previous content is not released: handlers receive their
+  // result released and empty.
+  void SetEmpty();
+  void SetBoolean(bool value);
+  void SetShort(int16_t value);
+  void SetLong(int32_t value);
+  void SetDouble(double value);
+  // A borrowed block is referenced (0x4080000E), an owned one duplicated
+  // and owned (0x8080000E).
+  void InitFromScriptString(const CScriptString& holder);
+  // kInitObjectAddRef adds a reference, kInitObjectOwner takes over the
+  // caller's; both give the tag 0x80880010. A null object stores the run
+  // time's Nothing object with the borrowed bit.
+  void InitObject(IScriptObject* object, uint32_t mode);
+  // A new empty record owned by the value (0x80800013).
+  void InitRecord();
 };
 static_assert(sizeof(ScriptValue) == 24);
-static_assert(offsetof(ScriptValue, payload) == 8);
 
-// The arguments of a call on the run time's value stack: argument i is the
-// stack value at first + i, or the shared empty value when i >= count.
-struct ArgFrame {
-  uint32_t first;
-  uint16_t count;
-  uint16_t flags;
-  uint32_t reserved;
+// The shared read-only empty value.
+extern const ScriptValue kEmptyScriptValue;
+
+// The arguments of a call on the run time's value stack.
+struct ArgFrame : SprArgFrame {
+  // Argument i (the empty value when i >= count); sets the run time's
+  // argument position to {0, i + 1}, which stays set.
+  const ScriptValue& GetArg(uint32_t i) const;
+  // Argument i without touching the argument position.
+  const ScriptValue& PeekArg(uint32_t i) const;
+  // Sets the argument position, then copies argument i into dst with
+  // references resolved.
+  void CopyArg(uint32_t i, ScriptValue& dst) const;
+  // Copies argument i into dst with CopyValueCheckRef (mask) while the
+  // argument position names it; the previous position is restored after,
+  // also when the copy raises.
+  void GetArgChecked(ScriptValue& dst, uint32_t i, uint32_t mask) const;
+
+  // Argument i converted through the run time's tables.
+  bool GetBooleanArg(uint32_t i) const { return GetArg(i).ToBoolean(); }
+  int16_t GetShortArg(uint32_t i) const { return GetArg(i).ToShortChecked(); }
+  int32_t GetLongArg(uint32_t i) const { return GetArg(i).ToLong(); }
+  double GetRealArg(uint32_t i) const { return GetArg(i).ToReal(); }
+  void GetStringArg(uint32_t i, CScriptString& holder) const;
 };
 static_assert(sizeof(ArgFrame) == 12);
+
+void RestoreArgPosition(const SprArgPositionRecord& saved);
+
+// dst := shallow copy of src; raises the object-required error when dst's
+// tag has a bit of mask and the value refers to no live object.
+void CopyValueCheckRef(ScriptValue& dst, const SprValue& src, uint32_t mask);
+// The same, then dst is made owned.
+void CopyValueCheckRefOwned(ScriptValue& dst, const SprValue& src, uint32_t mask);
+// Checks value in place as above, then makes it owned.
+void CheckRefAndMakeOwned(ScriptValue& value, uint32_t mask);
+void RequireValidReference(const SprValue& value);
+void RequireValidReferenceIfFlagged(const SprValue& value, uint32_t mask);
+
+// payload := object; flags 1 adds a reference (tag 0x80880010), any other
+// flags give the tag flags | 0x00880010 without one.
+void MakeObjectValue(ScriptValue& value, IScriptObject* object, uint32_t flags);
+// A non-null object with a new reference (0x80880010); null gives Nothing.
+void MakeObjectValueOrNothing(ScriptValue& value, IScriptObject* object);
+// Releases the object in slot, stores the value's object there (AddRef'd),
+// and clears the slot when the object is not live. Answers the slot.
+IScriptObject* StoreValueObject(const ScriptValue& value, IScriptObject*& slot);
+// Makes value owned and moves it into the record's member of the key,
+// releasing what the member held.
+void AssignRuntimeSlot(SprValue& record, int32_t key, ScriptValue& value);
+void AssignRuntimeSlot(SprValue& record, const SprValue& key, ScriptValue& value);
+
+// Releases a held interface and clears the holder.
+template <typename Interface>
+void ReleaseHeldInterface(Interface*& holder) {
+  if (holder) holder->Release();
+  holder = nullptr;
+}
+
+// A local value that releases what it owns when it goes out of scope.
+class OwnedScriptValue : public ScriptValue {
+ public:
+  OwnedScriptValue() = default;
+  ~OwnedScriptValue() { Clear(); }
+  OwnedScriptValue(const OwnedScriptValue&) = delete;
+  OwnedScriptValue& operator=(const OwnedScriptValue&) = delete;
+};
 
 // An argument of an outgoing by-name call: kinds as ScriptType; kind 1 with
 // sub 1 is a missing argument.

@@ -1,0 +1,20 @@
+// Storage kinds of the run time that values hold, shared between its files.
+#pragma once
+
+#include "bwpre/Value.h"
+
+namespace bwpre {
+
+// Records (payload ptr).
+void* NewRecord();
+void* CopyRecord(const void* record);
+void DeleteRecord(void* record);
+
+// Call objects of named functions (payload ptr).
+void* CopyCall(const void* call);
+void DeleteCall(void* call);
+
+// An owned copy of a text block.
+SprTextBlock* DuplicateBlock(const SprTextBlock* block);
+
+}  // namespace bwpre

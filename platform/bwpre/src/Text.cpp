@@ -1,0 +1,104 @@
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "Internal.h"
+#include "bwpre/Errors.h"
+#include "bwpre/Value.h"
+
+namespace {
+
+size_t BlockBytes(uint32_t count) {
+  return offsetof(SprTextBlock, units) + count * sizeof(char16_t);
+}
+
+uint32_t Length(const char16_t* text) {
+  uint32_t n = 0;
+  while (text[n] != 0) ++n;
+  return n;
+}
+
+// Makes the holder own its block so that it can grow it.
+void MakeHolderOwned(SprStringHolder* holder) {
+  if (holder->kind == kSprStringOwned) return;
+  holder->block = bwpre::DuplicateBlock(holder->block);
+  holder->kind = kSprStringOwned;
+}
+
+}  // namespace
+
+SprTextBlock* SprStringAlloc(uint32_t count) {
+  if (count == 0) count = 1;
+  auto* block = static_cast<SprTextBlock*>(std::calloc(1, BlockBytes(count)));
+  if (!block) throw std::bad_alloc();
+  block->count = count;
+  return block;
+}
+
+SprTextBlock* SprStringRealloc(SprTextBlock* block, uint32_t count) {
+  if (count == 0) count = 1;
+  uint32_t old = block->count;
+  auto* grown = static_cast<SprTextBlock*>(std::realloc(block, BlockBytes(count)));
+  if (!grown) throw std::bad_alloc();
+  if (count > old) std::memset(grown->units + old, 0, (count - old) * sizeof(char16_t));
+  grown->count = count;
+  return grown;
+}
+
+void SprStringFree(SprTextBlock* block) { std::free(block); }
+
+void SprStringAppendChars(SprStringHolder* holder, const char16_t* text, uint32_t n) {
+  MakeHolderOwned(holder);
+  uint32_t length = holder->block->count - 1;
+  holder->block = SprStringRealloc(holder->block, length + n + 1);
+  std::memcpy(holder->block->units + length, text, n * sizeof(char16_t));
+  holder->block->units[length + n] = 0;
+}
+
+void SprStringAppend(SprStringHolder* holder, const char16_t* text) {
+  SprStringAppendChars(holder, text, Length(text));
+}
+
+void SprStringAppendString(SprStringHolder* holder, const SprTextBlock* block) {
+  SprStringAppendChars(holder, block->units, block->count - 1);
+}
+
+void* SprBytesAlloc(uint32_t length) {
+  void* bytes = std::malloc(length == 0 ? 1 : length);
+  if (!bytes) throw std::bad_alloc();
+  return bytes;
+}
+
+void SprBytesFree(uint32_t, void* bytes) { std::free(bytes); }
+
+void SprValueToBytes(const SprValue* value, SprBytesHolder* holder) {
+  value = SprValueResolve(value);
+  uint32_t type = SprTypeOf(value->tag);
+  if (type == kSprTypeEmpty) {
+    *holder = {kSprBytesNone, 0, nullptr};
+    return;
+  }
+  if (type != kSprTypeBinary) SprRaiseError(SprErrTypeMismatch);
+  uint32_t length = value->payload.binary.length;
+  void* bytes = SprBytesAlloc(length);
+  if (length) std::memcpy(bytes, value->payload.binary.data, length);
+  *holder = {kSprBytesOwned, length, bytes};
+}
+
+void SprValueFromBytes(SprValue* value, const void* data, uint32_t size) {
+  void* bytes = SprBytesAlloc(size);
+  if (size) std::memcpy(bytes, data, size);
+  SprValueRelease(value);
+  value->tag = kSprOwnedBinaryTag;
+  value->payload.binary.length = size;
+  value->payload.binary.zero = 0;
+  value->payload.binary.data = bytes;
+}
+
+namespace bwpre {
+SprTextBlock* DuplicateBlock(const SprTextBlock* block) {
+  SprTextBlock* copy = SprStringAlloc(block->count);
+  std::memcpy(copy->units, block->units, block->count * sizeof(char16_t));
+  return copy;
+}
+}  // namespace bwpre

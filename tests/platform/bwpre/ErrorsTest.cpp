@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "bwpre/Errors.h"
+#include "bwpre/Stack.h"
+
+namespace {
+
+constexpr int32_t kNotConnected = 0x20209B9;
+constexpr uint32_t kNotConnectedContext = 0x20509B9;
+constexpr uint32_t kComponentFlags = 0x60000;
+
+class Errors : public ::testing::Test {
+ protected:
+  void TearDown() override { SprClearErrorState(); }
+};
+
+// What a raise of a component error does: record, then throw.
+[[noreturn]] void RaiseNotConnected(bool* continued) {
+  SprSetErrorInfo(0, u"", E_UNEXPECTED, 0, kNotConnected, u"DRAV_ERR.HLP", kNotConnectedContext,
+                  kComponentFlags);
+  SprThrowPendingError();
+  *continued = true;
+}
+
+TEST_F(Errors, DocumentErrorRecordCarriesHelpFileAndContextAndThrows) {
+  bool continued = false;
+  try {
+    RaiseNotConnected(&continued);
+  } catch (const CSprException& e) {
+    EXPECT_EQ(e.Number(), kNotConnected);
+    EXPECT_EQ(e.Result(), E_UNEXPECTED);
+  }
+  EXPECT_FALSE(continued);
+  const SprErrorRecord* record = SprGetLastError();
+  EXPECT_TRUE(record->pending);
+  EXPECT_EQ(record->number, kNotConnected);
+  EXPECT_EQ(record->helpFile, u"DRAV_ERR.HLP");
+  EXPECT_EQ(record->helpContext, kNotConnectedContext);
+  EXPECT_EQ(record->flags, kComponentFlags);
+  EXPECT_EQ(record->description, u"");
+
+  SprClearErrorState();
+  EXPECT_FALSE(SprGetLastError()->pending);
+  EXPECT_EQ(SprGetLastError()->number, 0);
+  EXPECT_EQ(SprGetLastError()->helpFile, u"");
+}
+
+TEST_F(Errors, RuntimeErrorNamesTheArgumentBeingRead) {
+  SprArgPosition = {0, 2};
+  try {
+    SprRaiseError(SprErrOverflow);
+    FAIL() << "the raise returned";
+  } catch (const CSprException& e) {
+    EXPECT_EQ(e.Number(), SprErrOverflow);
+    EXPECT_EQ(static_cast<uint32_t>(e.Result()), 0x800A0006u);
+  }
+  EXPECT_EQ(SprGetLastError()->description, u"Overflow (argument 2)");
+  SprClearErrorState();
+  EXPECT_EQ(SprArgPosition.argument, 0u);
+}
+
+TEST_F(Errors, ThrowWithNothingPendingRaisesIllegalCall) {
+  try {
+    SprThrowPendingError();
+  } catch (const CSprException& e) {
+    EXPECT_EQ(e.Number(), SprErrIllegalCall);
+  }
+}
+
+TEST_F(Errors, ExceptionsMapToErrorNumbers) {
+  try {
+    SprRaiseError(SprErrTypeMismatch);
+  } catch (...) {
+    EXPECT_EQ(SprExceptionToError(std::current_exception()), SprErrTypeMismatch);
+  }
+  EXPECT_EQ(SprExceptionToError(std::make_exception_ptr(std::bad_alloc())), SprErrOutOfMemory);
+  EXPECT_EQ(SprGetLastError()->number, SprErrOutOfMemory);
+  EXPECT_EQ(SprExceptionToError(std::make_exception_ptr(std::runtime_error("x"))), -1);
+  EXPECT_EQ(SprGetLastError()->number, SprErrOutOfMemory);
+}
+
+}  // namespace
