@@ -26,6 +26,15 @@ constexpr int kPointsAt = 18;
 
 int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
+// A vector turned with the store's fixed point: RotateVectorFixed biases its
+// results by a half away from zero so that truncating them here rounds them
+// to whole units.
+DPoint TurnedWhole(DPoint v, int angle) {
+  DPoint out{};
+  RotateVectorFixed(v, angle, &out);
+  return {std::trunc(out.x), std::trunc(out.y)};
+}
+
 // The measure of one segment for NearestSegment.
 int32_t SegmentMeasure(GeoPoint pt, GeoPoint a, GeoPoint b) {
   if (geometry::SamePoint(a, b)) return Distance(pt, a);
@@ -166,17 +175,15 @@ bool NearestPointOnEllipse(double a, double b, DPoint p, DPoint* out, DPoint ref
   return true;
 }
 
-IntersectionResult NearestPointOnEllipseRecord(const uint8_t* ellipse, DPoint p, DPoint reference) {
+IntersectionResult NearestPointOnEllipseRecord(const uint8_t* ellipse, DPoint p,
+                                               DPoint reference) {
   geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
-  DPoint local{}, localReference{};
-  RotateVectorFixed({p.x - e.cx, p.y - e.cy}, -e.slant, &local);
-  RotateVectorFixed({reference.x - e.cx, reference.y - e.cy}, -e.slant, &localReference);
+  DPoint local = TurnedWhole({p.x - e.cx, p.y - e.cy}, -e.slant);
+  DPoint localReference = TurnedWhole({reference.x - e.cx, reference.y - e.cy}, -e.slant);
   DPoint nearest{};
   if (!NearestPointOnEllipse(e.rx, e.ry, local, &nearest, localReference)) return {0, 0, 0};
-  DPoint turned{};
-  RotateVectorFixed(nearest, e.slant, &turned);
-  return {1, static_cast<int32_t>(RoundHalfAway(turned.x + e.cx)),
-          static_cast<int32_t>(RoundHalfAway(turned.y + e.cy))};
+  DPoint turned = TurnedWhole(nearest, e.slant);
+  return {1, static_cast<int32_t>(turned.x + e.cx), static_cast<int32_t>(turned.y + e.cy)};
 }
 
 int EllipseTangentPoints(double a, double b, DPoint p, DPoint* t1, DPoint* t2) {
@@ -202,12 +209,12 @@ int EllipseTangentPoints(double a, double b, DPoint p, DPoint* t1, DPoint* t2) {
 TangentResult EllipseTangentPointsFromRecord(const uint8_t* ellipse, DPoint p) {
   geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
   DPoint local{p.x - e.cx, p.y - e.cy};
-  if (e.slant != 0) RotateVectorFixed(local, -e.slant, &local);
+  if (e.slant != 0) local = TurnedWhole(local, -e.slant);
   DPoint t1{}, t2{};
   if (!EllipseTangentPoints(e.rx, e.ry, local, &t1, &t2)) return {0, 0, 0, 0, 0};
   if (e.slant != 0) {
-    RotateVectorFixed(t1, e.slant, &t1);
-    RotateVectorFixed(t2, e.slant, &t2);
+    t1 = TurnedWhole(t1, e.slant);
+    t2 = TurnedWhole(t2, e.slant);
   }
   auto round = [](double v) { return static_cast<int32_t>(RoundHalfAway(v)); };
   return {2, round(t1.x + e.cx), round(t1.y + e.cy), round(t2.x + e.cx), round(t2.y + e.cy)};

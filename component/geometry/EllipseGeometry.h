@@ -10,11 +10,15 @@ int64_t SquaredDistance(GeoPoint p, GeoPoint q);
 int NearestPoint(GeoPoint pt, const GeoPoint* points, int count, GeoPoint* out);
 int NearestSegment(GeoPoint pt, GeoPoint* first, GeoPoint* second, int count,
                    const GeoPoint* points);
+// As NearestSegment, skipping every segment but the last that has pt as one
+// of its two end points.
 int NearestSegmentAvoidingPoint(GeoPoint pt, GeoPoint* first, GeoPoint* second, int count,
                                 const GeoPoint* points);
 
 // Candidates are compared with the reference point in the ellipse's own
-// frame (relative to its centre, unturned), where they are found.
+// frame (the reference moved and turned like p), where they are found. The
+// record forms turn points with the store's fixed point and take the whole
+// units its half-biased results round to.
 bool NearestPointOnEllipse(double a, double b, DPoint p, DPoint* out, DPoint reference);
 IntersectionResult NearestPointOnEllipseRecord(const uint8_t* ellipse, DPoint p, DPoint reference);
 int EllipseTangentPoints(double a, double b, DPoint p, DPoint* t1, DPoint* t2);
