@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "bwfdm/FdmTypes.h"
 
@@ -43,6 +44,13 @@ class FigureRecordTool {
   // Sum over the segments of the length of each flattened to at most 64
   // points; -1 when the store fails.
   int GetBezierLength(const uint8_t* record) const;
+  // The attached blocks of keys 1-6 of a composite as six u16 sizes followed
+  // by their data (the buffer is replaced); returns the attached-area size, 0
+  // for a record that is no composite or has no attached area.
+  int ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>* saved) const;
+  // Writes saved blocks back into the record (non-zero blocks only) and
+  // empties the buffer; non-zero on success.
+  int WriteTextBlocks(uint8_t* record, std::vector<uint8_t>* saved) const;
 
  private:
   HFDM store_;

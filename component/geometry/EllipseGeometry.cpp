@@ -175,8 +175,7 @@ bool NearestPointOnEllipse(double a, double b, DPoint p, DPoint* out, DPoint ref
   return true;
 }
 
-IntersectionResult NearestPointOnEllipseRecord(const uint8_t* ellipse, DPoint p,
-                                               DPoint reference) {
+IntersectionResult NearestPointOnEllipseRecord(const uint8_t* ellipse, DPoint p, DPoint reference) {
   geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
   DPoint local = TurnedWhole({p.x - e.cx, p.y - e.cy}, -e.slant);
   DPoint localReference = TurnedWhole({reference.x - e.cx, reference.y - e.cy}, -e.slant);

@@ -36,7 +36,7 @@ int FdmSin(int angle) {
   return Fixed(std::sin(a * fdm::kRadiansPerUnit));
 }
 
-int FdmCos(int angle) { return FdmSin(angle + FDM_FULL_TURN / 4); }
+int FdmCos(int angle) { return FdmSin(FdmNormalizeAngle(angle) + FDM_FULL_TURN / 4); }
 
 int FdmVectorAngle(const FDMPOINT* from, const FDMPOINT* to) {
   double dx = double(to->x) - from->x;

@@ -88,3 +88,30 @@ TEST_F(FigureRecordToolTest, LineStyleDataAndBezierLength) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FigureRecordToolTest, TextBlocksAreSavedAndWrittenBack) {
+  std::vector<uint8_t> group(28000, 0);
+  InitFigureRecordHeader(11, group.data());
+  shared::PutU16LE(group.data(), 0x00FF);
+  shared::PutU16LE(group.data() + 4, 52);
+  shared::PutI32LE(group.data() + 10, -1);
+  FigureRecordTool tool(store_);
+  std::vector<uint8_t> saved = {9, 9};
+  EXPECT_EQ(tool.ReadTextBlocks(group.data(), &saved), 0);
+  ASSERT_EQ(FdmSetFigureData(store_, group.data(), 1, "group-name------", 16), 1);
+  ASSERT_EQ(FdmSetFigureData(store_, group.data(), 4, "edit", 4), 1);
+  EXPECT_EQ(tool.ReadTextBlocks(group.data(), &saved), 20 + 8);
+  ASSERT_EQ(saved.size(), 12u + 20u);
+  EXPECT_EQ(shared::ReadU16LE(saved.data()), 16);
+  EXPECT_EQ(shared::ReadU16LE(saved.data() + 6), 4);
+  std::vector<uint8_t> before(group.begin(), group.begin() + 80);
+  for (int key : {1, 4}) ASSERT_EQ(FdmSetFigureData(store_, group.data(), key, nullptr, 0), 1);
+  EXPECT_EQ(shared::ReadU16LE(group.data() + 4), 52);
+  ASSERT_EQ(tool.WriteTextBlocks(group.data(), &saved), 1);
+  EXPECT_TRUE(saved.empty());
+  EXPECT_EQ(std::vector<uint8_t>(group.begin(), group.begin() + 80), before);
+}
+
+}  // namespace

@@ -1,9 +1,8 @@
-#include "AngleGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "AngleGeometry.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -53,8 +52,8 @@ TEST(AngleGeometryTest, AngleInArcRemovesTheSlantAndWraps) {
 
 TEST(AngleGeometryTest, ArcRangeInDegreesIsWidenedByThreeTenthsOfAMillimetre) {
   // rx + ry = 2000: t = 108 / (50 pi) = 0.6875 degrees.
-  EXPECT_EQ(AngleWithinArcDegrees(1000, 1000, 100, -1, 0, 90), 0);   // 359.4 degrees
-  EXPECT_EQ(AngleWithinArcDegrees(1000, 1000, 1000, 11, 0, 90), 1);  // 0.63 degrees
+  EXPECT_EQ(AngleWithinArcDegrees(1000, 1000, 100, -1, 0, 90), 0);     // 359.4 degrees
+  EXPECT_EQ(AngleWithinArcDegrees(1000, 1000, 1000, 11, 0, 90), 1);    // 0.63 degrees
   EXPECT_EQ(AngleWithinArcDegrees(1000, 1000, -1000, -5, 0, 180), 1);  // 180.29
   EXPECT_EQ(AngleWithinArcDegrees(1000, 1000, 100, -10, 270, 405), 1);
   EXPECT_EQ(AngleWithinArcDegrees(1000, 1000, 100, -10, 0, 360), 1);

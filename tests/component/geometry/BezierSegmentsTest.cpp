@@ -1,9 +1,8 @@
-#include "BezierSegments.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "BezierSegments.h"
 #include "FigureRecord.h"
 #include "shared/ByteOrder.h"
 
@@ -45,9 +44,9 @@ TEST(BezierSegmentsTest, ExtractsOneSegmentWithItsEndTypes) {
   EXPECT_EQ(shared::ReadU32LE(out + 10), 0x00112233u);
   EXPECT_EQ(ReadU16LE(out + 14), 0);
   EXPECT_EQ(ReadU16LE(out + 16), 2);
-  EXPECT_EQ(ReadI32LE(out + 18 + 8), 100);  // second anchor x
-  EXPECT_EQ(ReadI32LE(out + 34), 10);       // leaving vector
-  EXPECT_EQ(ReadI32LE(out + 46), 5);        // entering vector y
+  EXPECT_EQ(ReadI32LE(out + 18 + 8), 100);                  // second anchor x
+  EXPECT_EQ(ReadI32LE(out + 34), 10);                       // leaving vector
+  EXPECT_EQ(ReadI32LE(out + 46), 5);                        // entering vector y
   EXPECT_EQ(ReadU16LE(out + 6), 0x2000 | 0x0100 | 0x0003);  // first type only
 
   ExtractBezierSegment(curve.data(), 2, out);

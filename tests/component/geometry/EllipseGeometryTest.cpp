@@ -1,10 +1,9 @@
-#include "EllipseGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "EllipseGeometry.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -68,8 +67,8 @@ TEST(EllipseGeometryTest, NearestPointOnAnEllipse) {
   ASSERT_TRUE(NearestPointOnEllipse(100, 100, {300, 400}, &out, {0, 0}));
   EXPECT_NEAR(out.x, 60, 0.01);  // on a circle: along the ray
   EXPECT_NEAR(out.y, 80, 0.01);
-  IntersectionResult r = NearestPointOnEllipseRecord(Ellipse(1000, 1000, 100, 100).data(),
-                                                     {1300, 1000}, {1000, 1000});
+  IntersectionResult r =
+      NearestPointOnEllipseRecord(Ellipse(1000, 1000, 100, 100).data(), {1300, 1000}, {1000, 1000});
   EXPECT_EQ(r.found, 1);
   EXPECT_EQ(r.x, 1100);
   EXPECT_EQ(r.y, 1000);
@@ -77,8 +76,7 @@ TEST(EllipseGeometryTest, NearestPointOnAnEllipse) {
   r = NearestPointOnEllipseRecord(Ellipse(0, 0, 200, 100, 5760).data(), {0, 500}, {0, 0});
   EXPECT_EQ(r.x, 0);
   EXPECT_EQ(r.y, 200);
-  r = NearestPointOnEllipseRecord(Ellipse(1000, 1000, 100, 100).data(), {1300, 1400},
-                                  {1000, 1000});
+  r = NearestPointOnEllipseRecord(Ellipse(1000, 1000, 100, 100).data(), {1300, 1400}, {1000, 1000});
   EXPECT_NEAR(r.x, 1060, 1);
   EXPECT_NEAR(r.y, 1080, 1);
 }

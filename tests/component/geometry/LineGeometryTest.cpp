@@ -1,6 +1,6 @@
-#include "LineGeometry.h"
-
 #include <gtest/gtest.h>
+
+#include "LineGeometry.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "NumberText.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "NumberText.h"
 #include "shared/ByteOrder.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "PlaneMasks.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "DocumentError.h"
+#include "PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ScriptString.h"
@@ -59,8 +58,8 @@ TEST(PlaneMasksTest, DesignatorTextAndValidity) {
     const char16_t* text;
     int result, value, kind;
   };
-  const Case cases[] = {{u"P12", 1, 12, 0}, {u"R", 1, 1, 2},     {u"R7", 1, 1, 2},
-                        {u"12", 1, 12, 0},  {u"b3", 1, 3, 1},    {u"Q3", 0, 0, 0},
+  const Case cases[] = {{u"P12", 1, 12, 0}, {u"R", 1, 1, 2},           {u"R7", 1, 1, 2},
+                        {u"12", 1, 12, 0},  {u"b3", 1, 3, 1},          {u"Q3", 0, 0, 0},
                         {u"P1x", 0, 0, 0},  {u"\uFF30\uFF15", 1, 5, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text, c.text + 1));

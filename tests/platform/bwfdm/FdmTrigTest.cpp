@@ -20,6 +20,13 @@ TEST(FdmTrigTest, SinesAndCosinesAreScaledBy16384) {
   }
 }
 
+TEST(FdmTrigTest, ExtremeAnglesReduceFirst) {
+  const int reduced = INT_MAX % 23040;
+  EXPECT_EQ(FdmSin(INT_MAX), FdmSin(reduced));
+  EXPECT_EQ(FdmCos(INT_MAX), FdmCos(reduced));
+  EXPECT_EQ(FdmCos(INT_MIN), FdmCos(INT_MIN % 23040 + 23040));
+}
+
 TEST(FdmTrigTest, VectorAngleRunsFromPlusXTowardPlusY) {
   struct Case {
     FDMPOINT to;

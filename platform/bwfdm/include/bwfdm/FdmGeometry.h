@@ -31,7 +31,8 @@ inline constexpr int FDM_BOUNDS_BYTES = 24;
 // (kinds 1, 4, 6, 8, 9), outlines and children included.
 inline constexpr int FDM_BOUNDS_WITH_LINE = 1;
 
-// Forms of FdmHitRect.
+// Forms of FdmHitRect. Callers that name a touching test and an enclosing
+// test pass FDM_HIT_MEETS and FDM_HIT_INSIDE whatever numbers they use.
 inline constexpr int FDM_HIT_INSIDE = 0;   // the bounds lie wholly inside the rectangle
 inline constexpr int FDM_HIT_MEETS = 1;    // the bounds meet the rectangle (touching counts)
 inline constexpr int FDM_HIT_OUTLINE = 2;  // a segment of the outline meets the rectangle
@@ -57,7 +58,8 @@ int FdmGetFigureBounds(HFDM store, const void* record, void* bounds, int flag);
 
 int FdmMoveFigure(HFDM store, void* record, int dx, int dy);
 void FdmMatrixIdentity(FDMMATRIX* matrix);
-// m := a applied after m (scales multiply, rotations add).
+// m := a applied after m (scales multiply, rotations add); the composition
+// some callers call transforming a matrix by a matrix.
 void FdmMatrixMultiply(const FDMMATRIX* a, FDMMATRIX* m);
 // Applies the affine rows to every point; Bezier control vectors take the
 // linear part; an ellipse becomes the ellipse of the mapped outline (its

@@ -45,6 +45,8 @@ int FdmCreatePageSet(HFDM store, FDMPAGESET* pageSet, int slotCount, int reserve
 // blocks are freed).
 int FdmRefreshPageInfo(HFDM store, const FDMPAGESET* pageSet);
 int FdmGetPageCount(HFDM store, const FDMPAGESET* pageSet, int* slotCount, int* reserved);
+// Callers that speak of selecting a slot's plane for reading or writing use
+// these two.
 int FdmSelectPage(HFDM store, const FDMPAGESET* pageSet, int page);
 int FdmSelectEditPage(HFDM store, const FDMPAGESET* pageSet, int page);
 // Figure count of a slot; -1 on failure.
@@ -62,7 +64,8 @@ int FdmReadFigure(HFDM store, int n, void* buffer, int size, int partMask);
 // Part k (1-6) is the attached data block of key k of a composite; part 1
 // is a master's 16-byte group name. *length receives the data's length.
 int FdmReadFigurePart(HFDM store, int n, int part, void* buffer, int size, int* length);
-// The 24-byte information block of figure n: u32 record length at 0, kind at
+// The 24-byte information block of figure n (also read as the figure's
+// summary or its store information block): u32 record length at 0, kind at
 // byte 4, FDM_INFO_* at byte 5, bounds i32 left, right, top, bottom at 6,
 // 10, 14, 18, u16 plane at 22.
 int FdmReadFigureHeader(HFDM store, int n, void* info);
@@ -87,7 +90,8 @@ int FdmClearPage(HFDM store, const FDMPAGESET* pageSet, int page);
 int FdmCopyPage(HFDM store, const FDMPAGESET* source, int sourcePage, const FDMPAGESET* target,
                 int targetPage);
 // Sets (value non-zero) or clears (value 0) the mask bits of a slot's page
-// flags, or of every slot for page -1.
+// flags (also called its plane flags or state bits), or of every slot for
+// page -1.
 int FdmSetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page, int value, int mask);
 // The page flags of a slot, -1 on failure.
 int FdmGetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page);
