@@ -123,6 +123,25 @@ TEST_F(FdmGeometryTest, HitRectFormsInsideMeetsAndOutline) {
   EXPECT_EQ(FdmHitRect(store_, circle.data(), &ring, FDM_HIT_OUTLINE), 0);
 }
 
+TEST_F(FdmGeometryTest, OutlineHitWalksIntoContainersAndUsesFrameBounds) {
+  Rec group = fdmtest::Composite({fdmtest::Line(0, 0, 100, 0), fdmtest::Line(0, 100, 100, 100)});
+  FDMRECT middle{40, 40, 60, 60};
+  FDMRECT edge{40, 90, 60, 110};
+  EXPECT_EQ(FdmHitRect(store_, group.data(), &middle, FDM_HIT_MEETS), 1);
+  EXPECT_EQ(FdmHitRect(store_, group.data(), &middle, FDM_HIT_OUTLINE), 0);
+  EXPECT_EQ(FdmHitRect(store_, group.data(), &edge, FDM_HIT_OUTLINE), 1);
+  Rec frame = fdmtest::TextFrame(0, 0, 100, 50, 0);
+  FDMRECT below{40, 51, 60, 70};
+  EXPECT_EQ(FdmHitRect(store_, frame.data(), &below, FDM_HIT_OUTLINE), 0);
+  FDMRECT inside{10, 10, 20, 20};
+  EXPECT_EQ(FdmHitRect(store_, frame.data(), &inside, FDM_HIT_OUTLINE), 1);
+  EXPECT_EQ(FdmHitRect(store_, frame.data(), &inside, 7), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_ARGUMENT);
+  int part = -1;
+  EXPECT_EQ(FdmHitPoint(store_, frame.data(), 105, 25, 5, &part), FDM_HIT_BODY);
+  EXPECT_EQ(FdmHitPoint(store_, frame.data(), 106, 25, 5, &part), FDM_HIT_NONE);
+}
+
 TEST_F(FdmGeometryTest, HitPointFindsVerticesBeforeSegments) {
   Rec poly = fdmtest::Polyline({{0, 0}, {100, 0}, {100, 100}});
   struct Case {

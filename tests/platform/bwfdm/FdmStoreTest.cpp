@@ -93,6 +93,43 @@ TEST_F(FdmStoreTest, FiguresAreInsertedReadReplacedAndDeletedByIndex) {
   EXPECT_EQ(FdmIsPageEmpty(store_, &set_), 0);
 }
 
+TEST_F(FdmStoreTest, ChangesInOneSlotLeaveTheOthersAlone) {
+  for (int page = 1; page <= 3; ++page) {
+    SelectBoth(page);
+    for (int i = 0; i < 2; ++i) {
+      Rec p = fdmtest::Point(page, i);
+      ASSERT_EQ(FdmAppendFigure(store_, p.data()), 1);
+    }
+  }
+  SelectBoth(2);
+  Rec big = fdmtest::Polyline({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
+  ASSERT_EQ(FdmInsertFigure(store_, 0, big.data()), 1);
+  ASSERT_EQ(FdmDeleteFigure(store_, 2), 1);
+  EXPECT_EQ(ReadWhole(0), big.bytes);
+  EXPECT_EQ(ReadWhole(1), fdmtest::Point(2, 0).bytes);
+  for (int page : {1, 3}) {
+    SelectBoth(page);
+    EXPECT_EQ(FdmGetFigureCount(store_, &set_, page), 2);
+    EXPECT_EQ(ReadWhole(0), fdmtest::Point(page, 0).bytes);
+    EXPECT_EQ(ReadWhole(1), fdmtest::Point(page, 1).bytes);
+  }
+}
+
+TEST_F(FdmStoreTest, ReadFigurePartGivesAGroupsName) {
+  SelectBoth(1);
+  Rec group = fdmtest::Composite({fdmtest::Point(0, 0)});
+  group.bytes.resize(200);
+  ASSERT_EQ(FdmSetFigureData(store_, group.data(), 1, "master-name-0001", 16), 1);
+  ASSERT_EQ(FdmAppendFigure(store_, group.data()), 1);
+  char name[16] = {};
+  int length = 0;
+  ASSERT_EQ(FdmReadFigurePart(store_, 0, 1, name, sizeof name, &length), 1);
+  EXPECT_EQ(length, 16);
+  EXPECT_EQ(std::string(name, 16), "master-name-0001");
+  EXPECT_EQ(FdmReadFigurePart(store_, 0, 2, name, sizeof name, &length), 0);
+  EXPECT_EQ(length, 0);
+}
+
 TEST_F(FdmStoreTest, HeadPartAndInformationBlock) {
   SelectBoth(1);
   Rec line = fdmtest::Line(10, 20, -30, 40);
