@@ -1,0 +1,175 @@
+#include "FigureRecordTool.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "FigureRecord.h"
+#include "bwfdm/FdmGeometry.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+constexpr double kRadiansPerStoreUnit = 3.14159265358979323846 / 11520;
+constexpr int kPolylinePointsAt = 18;
+constexpr int kSegmentBytes = 50;
+constexpr int kAttachedKeys = 6;
+constexpr int kSizesBytes = 2 * kAttachedKeys;
+constexpr int kCompositeAttachedOffsetAt = 14;
+constexpr int kCompositeAttachedSizeAt = 16;
+
+// Segment s of a Bezier record as a two-anchor record, geometry only.
+void CopySegment(const uint8_t* record, int s, uint8_t* out) {
+  int n = shared::ReadU16LE(record + figures::kCountAt);
+  InitFigureRecordHeader(static_cast<int>(shared::FigureKind::Bezier), out);
+  shared::PutU16LE(out + figures::kLengthAt, kSegmentBytes);
+  shared::PutU16LE(out + figures::kCountAt, 2);
+  const uint8_t* anchors = record + figures::kListPointsAt + 8 * s;
+  const uint8_t* vectors = record + figures::kListPointsAt + 8 * n + 16 * s;
+  std::memcpy(out + figures::kListPointsAt, anchors, 16);
+  std::memcpy(out + figures::kListPointsAt + 16, vectors, 16);
+}
+
+}  // namespace
+
+void LineCoefficients(const FDMPOINT* pa, const FDMPOINT* pb, double* a, double* b, double* c) {
+  if (!pa || !pb || !a || !b || !c) return;
+  *a = double(pa->y) - pb->y;
+  *b = double(pb->x) - pa->x;
+  *c = -(*b * pa->y + *a * pa->x);
+}
+
+int FigureRecordTool::AngleInArc(uint16_t start, uint16_t end, uint16_t angle) {
+  if (angle == start || angle == end) return -1;
+  bool inside = start <= end ? (angle > start && angle < end) : (angle > start || angle < end);
+  return inside ? 1 : 0;
+}
+
+uint8_t* FigureRecordTool::GetLineStyleData(uint8_t* record) {
+  if (!record) return nullptr;
+  switch (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt))) {
+    case shared::FigureKind::Line:
+    case shared::FigureKind::Circle:
+    case shared::FigureKind::Polyline:
+    case shared::FigureKind::FreeCurve:
+    case shared::FigureKind::Bezier:
+      break;
+    default:
+      return nullptr;
+  }
+  if (!(shared::ReadU16LE(record + figures::kStyleAt) & figures::kStyleUserLine)) return nullptr;
+  return record + figures::UserLineStyleOffset(record);
+}
+
+int FigureRecordTool::RotationAboutPoint(FDMMATRIX* matrix, int angle, FDMPOINT centre) {
+  if (!matrix) return 0;
+  FdmMatrixIdentity(matrix);
+  double t = angle * kRadiansPerStoreUnit;
+  double c = std::cos(t), s = std::sin(t);
+  matrix->m00 = c;
+  matrix->m01 = -s;
+  matrix->m10 = s;
+  matrix->m11 = c;
+  matrix->m02 = s * centre.y + (1 - c) * centre.x;
+  matrix->m12 = (1 - c) * centre.y - s * centre.x;
+  matrix->rotation = angle / 64.0;
+  return 1;
+}
+
+int FigureRecordTool::MakeRotation(FDMMATRIX* matrix, int angle, FDMPOINT centre) {
+  return RotationAboutPoint(matrix, angle, centre);
+}
+
+void FigureRecordTool::LineThroughPoint(FDMPOINT point, int angle, double* a, double* b,
+                                        double* c) {
+  *a = -FdmSin(angle) / double(FDM_TRIG_ONE);
+  *b = FdmCos(angle) / double(FDM_TRIG_ONE);
+  *c = -(*a * point.x + *b * point.y);
+}
+
+int FigureRecordTool::GetAngleNormalized(FDMPOINT from, FDMPOINT to) {
+  return FdmVectorAngle(&from, &to);
+}
+
+int32_t FigureRecordTool::ConstrainToSquare(FDMPOINT start, FDMPOINT* point) {
+  int32_t dx = point->x - start.x;
+  int32_t dy = point->y - start.y;
+  int32_t side = std::max(std::abs(dx), std::abs(dy));
+  dx = dx < 0 ? -side : side;
+  dy = dy < 0 ? -side : side;
+  point->x = start.x + dx;
+  point->y = start.y + dy;
+  return dy;
+}
+
+int FigureRecordTool::TransformPoints(FDMPOINT* points, int count, const FDMMATRIX* matrix) const {
+  if (count < 0 || count > kMaxTransformPoints || !points || !matrix) return 0;
+  std::vector<uint8_t> record(kPolylinePointsAt + 8 * size_t(count), 0);
+  InitFigureRecordHeader(static_cast<int>(shared::FigureKind::Polyline), record.data());
+  shared::PutU16LE(record.data() + figures::kLengthAt, static_cast<uint16_t>(record.size()));
+  shared::PutU16LE(record.data() + figures::kCountAt, static_cast<uint16_t>(count));
+  for (int i = 0; i < count; ++i) {
+    shared::PutI32LE(record.data() + kPolylinePointsAt + 8 * i, points[i].x);
+    shared::PutI32LE(record.data() + kPolylinePointsAt + 8 * i + 4, points[i].y);
+  }
+  if (!FdmTransformFigure(store_, record.data(), matrix)) return 0;
+  for (int i = 0; i < count; ++i) {
+    points[i].x = shared::ReadI32LE(record.data() + kPolylinePointsAt + 8 * i);
+    points[i].y = shared::ReadI32LE(record.data() + kPolylinePointsAt + 8 * i + 4);
+  }
+  return 1;
+}
+
+int FigureRecordTool::GetBezierLength(const uint8_t* record) const {
+  int n = shared::ReadU16LE(record + figures::kCountAt);
+  int total = 0;
+  for (int s = 0; s + 1 < n; ++s) {
+    uint8_t segment[kSegmentBytes] = {};
+    CopySegment(record, s, segment);
+    int32_t points[2 * kBezierLengthPoints];
+    int count = FdmPointListInfo(store_, segment, kBezierLengthPoints, points);
+    if (count == 0) return -1;
+    for (int i = 1; i < count; ++i) {
+      total +=
+          FdmVectorLength(points[2 * i] - points[2 * i - 2], points[2 * i + 1] - points[2 * i - 1]);
+    }
+  }
+  return total;
+}
+
+int FigureRecordTool::ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>* saved) const {
+  bool composite = shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt)) ==
+                   shared::FigureKind::Composite;
+  if (!composite || shared::ReadU16LE(record + kCompositeAttachedOffsetAt) == 0) return 0;
+  int areaSize = shared::ReadU16LE(record + kCompositeAttachedSizeAt);
+  if (areaSize == 0) return 0;
+  saved->assign(kSizesBytes, 0);
+  for (int key = 1; key <= kAttachedKeys; ++key) {
+    int length = FdmGetFigureData(store_, record, key, nullptr, 0);
+    if (length <= 0) continue;
+    size_t at = saved->size();
+    saved->resize(at + length);
+    FdmGetFigureData(store_, record, key, saved->data() + at, length);
+    shared::PutU16LE(saved->data() + 2 * (key - 1), static_cast<uint16_t>(length));
+  }
+  return areaSize;
+}
+
+int FigureRecordTool::WriteTextBlocks(uint8_t* record, std::vector<uint8_t>* saved) const {
+  if (saved->size() < kSizesBytes) return 0;
+  size_t at = kSizesBytes;
+  int result = 1;
+  for (int key = 1; key <= kAttachedKeys && result; ++key) {
+    int length = shared::ReadU16LE(saved->data() + 2 * (key - 1));
+    if (length == 0) continue;
+    if (at + length > saved->size()) {
+      result = 0;
+      break;
+    }
+    result = FdmSetFigureData(store_, record, key, saved->data() + at, length);
+    at += length;
+  }
+  saved->clear();
+  return result;
+}

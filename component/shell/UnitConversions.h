@@ -1,0 +1,22 @@
+// Conversions between the units of macros and of the document, rounded half
+// away from zero.
+#pragma once
+
+#include <cstdint>
+
+#include "shared/DocumentErrorCode.h"
+
+// The error raised when a converted value leaves the signed 32-bit range.
+inline constexpr shared::DocumentErrorCode kValueOutOfRangeError = 0x2020BAE;
+
+// Raises kValueOutOfRangeError when value lies outside -2147483648 to
+// 2147483647 (before rounding).
+int32_t RoundToInt32(double value);
+// Tenths of a point and the internal size unit: x 6502 / 4608 and back.
+int32_t TenthPointToInternal(int32_t tenths);
+int32_t InternalToTenthPoint(int32_t internal);
+// Percent and 1/1024 units: 20 % is 205 and 205 is 20 %.
+int32_t PercentToFixed1024(int32_t percent);
+int32_t Fixed1024ToPercent(int32_t fixed);
+// A store angle (1/64 degree, read as unsigned 16 bits) in radians.
+double AngleToRadians(uint16_t angle);

@@ -1,0 +1,97 @@
+// The figure store: figure records of page sets by page slot and index.
+//
+// A page set lives in four movable memory blocks, and the store keeps
+// nothing of a page set outside them, so a transaction on the four blocks
+// (MiscBlockOp490/487/489) covers every change the store makes:
+//   block 1  the slot table: u32 slot count, then per slot 12 bytes
+//            {u32 figure count, u32 bytes of the slot's entries, u16 page
+//            flags, u16 0};
+//   block 2  the figure entries, slot after slot, figure after figure: u32
+//            record length, u8 mark, 3 zero bytes, the record, zero bytes up
+//            to a multiple of 4;
+//   block 3  the text block of the page set's text frames; the store creates
+//            it empty and leaves its content to the component;
+//   block 4  the page-set head: u32 0x314D4446 ("FDM1"), u32 reserved count.
+// Page slots are numbered from 1. Calls that name no page set work on the
+// page chosen by FdmSelectPage (reads) or FdmSelectEditPage (writes); figure
+// numbers count from 0. Results: non-zero is success; a failure records its
+// reason (FdmError.h).
+#pragma once
+
+#include <cstdint>
+
+#include "bwfdm/FdmTypes.h"
+
+inline constexpr int32_t FDM_HEAD_BYTES = 92;  // FdmReadFigure with FDM_PART_HEAD
+inline constexpr int32_t FDM_FIGURE_INFO_BYTES = 24;
+
+// Part masks of FdmReadFigure: the whole record, or only its first 92
+// bytes (all of a shorter record).
+inline constexpr int FDM_PART_WHOLE = 15;
+inline constexpr int FDM_PART_RECORD = 4;
+inline constexpr int FDM_PART_HEAD = 0x8000;
+
+// Byte 5 of a figure information block: set for every stored figure, and the
+// mark bit while the figure carries the store's mark.
+inline constexpr uint8_t FDM_INFO_PRESENT = 1;
+inline constexpr uint8_t FDM_INFO_MARKED = 2;
+
+HFDM FdmCreateStore();
+void FdmDestroyStore(HFDM store);
+
+// Makes a page set of slotCount empty slots in four new blocks.
+int FdmCreatePageSet(HFDM store, FDMPAGESET* pageSet, int slotCount, int reserved);
+// Forgets the page selections that name the page set (called before its
+// blocks are freed).
+int FdmRefreshPageInfo(HFDM store, const FDMPAGESET* pageSet);
+int FdmGetPageCount(HFDM store, const FDMPAGESET* pageSet, int* slotCount, int* reserved);
+// Callers that speak of selecting a slot's plane for reading or writing use
+// these two.
+int FdmSelectPage(HFDM store, const FDMPAGESET* pageSet, int page);
+int FdmSelectEditPage(HFDM store, const FDMPAGESET* pageSet, int page);
+// Figure count of a slot; -1 on failure.
+int FdmGetFigureCount(HFDM store, const FDMPAGESET* pageSet, int page);
+// Non-zero when no slot of the page set holds a figure.
+int FdmIsPageEmpty(HFDM store, const FDMPAGESET* pageSet);
+
+// Kind and byte size of figure n of a slot; without such a figure the call
+// succeeds with size 0.
+int FdmGetFigureInfo(HFDM store, const FDMPAGESET* pageSet, int page, int n, int* kind, int* size);
+
+// Reads from the read page: the bytes copied, 0 on failure (a buffer too
+// small for the part fails with FDM_ERROR_TOO_LARGE).
+int FdmReadFigure(HFDM store, int n, void* buffer, int size, int partMask);
+// Part k (1-6) is the attached data block of key k of a composite; part 1
+// is a master's 16-byte group name. *length receives the data's length.
+int FdmReadFigurePart(HFDM store, int n, int part, void* buffer, int size, int* length);
+// The 24-byte information block of figure n (also read as the figure's
+// summary or its store information block): u32 record length at 0, kind at
+// byte 4, FDM_INFO_* at byte 5, bounds i32 left, right, top, bottom at 6,
+// 10, 14, 18, u16 plane at 22.
+int FdmReadFigureHeader(HFDM store, int n, void* info);
+// The mark of figure n of the read page (0 or 1), -1 on failure; the edit
+// page for setting it.
+int FdmGetFigureMark(HFDM store, int n);
+int FdmSetFigureMark(HFDM store, int n, int mark);
+
+// Writes to the edit page. A record's whole size must fit its kind's limit
+// (6500 bytes for kinds 0-10, 28000 for a composite). Insert at the count
+// appends; new figures carry no mark, a replaced one keeps its mark.
+int FdmReplaceFigure(HFDM store, int n, const void* record);
+int FdmInsertFigure(HFDM store, int n, const void* record);
+int FdmAppendFigure(HFDM store, const void* record);
+int FdmDeleteFigure(HFDM store, int n);
+// Deletes the listed figures; the numbers must be ascending and distinct.
+int FdmDeleteFigureList(HFDM store, int count, const int32_t* numbers);
+
+int FdmClearPage(HFDM store, const FDMPAGESET* pageSet, int page);
+// Replaces the figures of the target slot by copies of the source slot's
+// (marks included); the two may lie in different page sets.
+int FdmCopyPage(HFDM store, const FDMPAGESET* source, int sourcePage, const FDMPAGESET* target,
+                int targetPage);
+// Sets (value non-zero) or clears (value 0) the mask bits of a slot's page
+// flags (also called its plane flags or state bits), or of every slot for
+// page -1.
+int FdmSetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page, int value, int mask);
+// The page flags of a slot, -1 on failure.
+int FdmGetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page);

@@ -1,0 +1,370 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "FdmShapes.h"
+#include "FdmStoreState.h"
+#include "bwfdm/FdmGeometry.h"
+
+using fdm::Guarded;
+
+namespace fdm {
+namespace {
+
+constexpr int32_t kEmptyCoordinate = -16384;
+constexpr double kWholeUnitSlack = 1e-6;
+constexpr int kHitStepsPerBezierSegment = 16;
+constexpr int kHitEllipsePoints = 129;
+
+struct Box {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool empty = true;
+
+  void Add(DPoint p) {
+    if (empty) {
+      left = right = p.x;
+      top = bottom = p.y;
+      empty = false;
+      return;
+    }
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  void Add(const Box& b) {
+    if (b.empty) return;
+    Add(DPoint{b.left, b.top});
+    Add(DPoint{b.right, b.bottom});
+  }
+  void Widen(double d) {
+    left -= d;
+    top -= d;
+    right += d;
+    bottom += d;
+  }
+};
+
+struct IntBox {
+  int32_t left, top, right, bottom;
+};
+
+double Snapped(double v) {
+  double nearest = std::round(v);
+  return std::fabs(v - nearest) <= kWholeUnitSlack ? nearest : v;
+}
+
+IntBox Outward(const Box& b) {
+  if (b.empty) return {kEmptyCoordinate, kEmptyCoordinate, kEmptyCoordinate, kEmptyCoordinate};
+  return {RoundCoordinate(std::floor(Snapped(b.left))), RoundCoordinate(std::floor(Snapped(b.top))),
+          RoundCoordinate(std::ceil(Snapped(b.right))),
+          RoundCoordinate(std::ceil(Snapped(b.bottom)))};
+}
+
+void AddEllipse(Box& box, const uint8_t* r) {
+  Ellipse e = ReadEllipse(r);
+  double theta = e.slant * kRadiansPerUnit;
+  double c = std::cos(theta), s = std::sin(theta);
+  box.Add(EllipsePointAt(e, e.start));
+  box.Add(EllipsePointAt(e, e.end));
+  double tx = std::atan2(-e.ry * s, e.rx * c);
+  double ty = std::atan2(e.ry * c, e.rx * s);
+  for (double t : {tx, tx + kPi, ty, ty + kPi}) {
+    double x = e.rx * std::cos(t), y = e.ry * std::sin(t);
+    double polar = std::atan2(y, x) / kRadiansPerUnit;
+    int angle = static_cast<int>(std::lround(polar < 0 ? polar + kFullTurn : polar)) % kFullTurn;
+    if (!e.Whole() && !AngleOnArc(angle, e.start, e.end)) continue;
+    box.Add(DPoint{e.centre.x + x * c - y * s, e.centre.y + x * s + y * c});
+  }
+}
+
+// Parameters in (0, 1) where one coordinate of a cubic has a zero derivative.
+void CubicExtremes(double p0, double p1, double p2, double p3, std::vector<double>& ts) {
+  double a = -p0 + 3 * p1 - 3 * p2 + p3;
+  double b = 2 * (p0 - 2 * p1 + p2);
+  double c = p1 - p0;
+  auto keep = [&](double t) {
+    if (t > 0 && t < 1) ts.push_back(t);
+  };
+  if (std::fabs(a) < 1e-12) {
+    if (std::fabs(b) > 1e-12) keep(-c / b);
+    return;
+  }
+  double d = b * b - 4 * a * c;
+  if (d < 0) return;
+  double root = std::sqrt(d);
+  keep((-b + root) / (2 * a));
+  keep((-b - root) / (2 * a));
+}
+
+void AddBezier(Box& box, const uint8_t* r) {
+  for (int s = 0; s + 1 < BezierPointCount(r); ++s) {
+    Cubic cubic = BezierSegment(r, s);
+    box.Add(cubic.p[0]);
+    box.Add(cubic.p[3]);
+    std::vector<double> ts;
+    CubicExtremes(cubic.p[0].x, cubic.p[1].x, cubic.p[2].x, cubic.p[3].x, ts);
+    CubicExtremes(cubic.p[0].y, cubic.p[1].y, cubic.p[2].y, cubic.p[3].y, ts);
+    for (double t : ts) box.Add(cubic.At(t));
+  }
+}
+
+void AddRect(Box& box, const uint8_t* at) {
+  box.Add(DPoint{double(GetI32(at)), double(GetI32(at + 4))});
+  box.Add(DPoint{double(GetI32(at + 8)), double(GetI32(at + 12))});
+}
+
+// A text frame's rectangle turned about its centre by its rotation in whole
+// degrees, with the store's fixed-point sine and cosine.
+void AddTextFrame(Box& box, const uint8_t* r) {
+  const uint8_t* at = r + kTextFrameRectAt;
+  double l = GetI32(at), t = GetI32(at + 4), rt = GetI32(at + 8), b = GetI32(at + 12);
+  int angle = GetU16(r + kTextFrameRotationAt) * 64;
+  double s = FdmSin(angle) / double(FDM_TRIG_ONE), c = FdmCos(angle) / double(FDM_TRIG_ONE);
+  DPoint centre{(l + rt) / 2, (t + b) / 2};
+  for (DPoint p : {DPoint{l, t}, DPoint{rt, t}, DPoint{rt, b}, DPoint{l, b}}) {
+    double vx = p.x - centre.x, vy = p.y - centre.y;
+    box.Add(DPoint{centre.x + vx * c - vy * s, centre.y + vx * s + vy * c});
+  }
+}
+
+Box BoundsOf(const uint8_t* r, int flag) {
+  Box box;
+  int kind = KindOf(r);
+  switch (kind) {
+    case kPoint:
+    case kLine:
+    case kPointSet:
+    case kPolyline:
+    case kFreeCurve:
+      for (DPoint p : RecordPoints(r)) box.Add(p);
+      break;
+    case kEllipse:
+      AddEllipse(box, r);
+      break;
+    case kBezier:
+      AddBezier(box, r);
+      break;
+    case kFill:
+    case kComposite:
+      for (int i = 0; i < ChildCount(r); ++i) box.Add(BoundsOf(ChildAt(r, i), flag));
+      break;
+    case kReference:
+      AddRect(box, r + kReferenceBoundsAt);
+      break;
+    case kPasteFrame:
+    case kPasteLink:
+    case kImageFrame:
+    case kLargeImageFrame:
+      AddRect(box, r + kFrameRectAt);
+      break;
+    case kTextFrame:
+    case kOwnTextFrame:
+      AddTextFrame(box, r);
+      break;
+    default:
+      Fail(FDM_ERROR_BAD_RECORD);
+  }
+  if ((flag & FDM_BOUNDS_WITH_LINE) && IsLineKind(kind) && !box.empty) {
+    box.Widen(GetU16(r + kWeightAt) / 2);
+  }
+  return box;
+}
+
+}  // namespace
+
+void RefreshContainer(uint8_t* r) {
+  if (KindOf(r) != kFill && KindOf(r) != kComposite) return;
+  for (int i = 0; i < ChildCount(r); ++i) RefreshContainer(ChildAt(r, i));
+  IntBox b = Outward(BoundsOf(r, 0));
+  PutI32(r + kContainerBoundsAt, b.left);
+  PutI32(r + kContainerBoundsAt + 4, b.top);
+  PutI32(r + kContainerBoundsAt + 8, b.right);
+  PutI32(r + kContainerBoundsAt + 12, b.bottom);
+}
+
+namespace {
+
+bool Inside(DPoint p, const FDMRECT& rc) {
+  return p.x >= rc.left && p.x <= rc.right && p.y >= rc.top && p.y <= rc.bottom;
+}
+
+// Liang-Barsky clipping, edges included.
+bool SegmentMeetsRect(DPoint a, DPoint b, const FDMRECT& rc) {
+  double t0 = 0, t1 = 1;
+  double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - rc.left, rc.right - a.x, a.y - rc.top, rc.bottom - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The outline of a record as point runs; each run is walked as a polyline.
+std::vector<std::vector<DPoint>> Outline(const uint8_t* r) {
+  int kind = KindOf(r);
+  if (kind == kEllipse) {
+    Ellipse e = ReadEllipse(r);
+    double span = std::min(e.end - e.start, kFullTurn);
+    std::vector<DPoint> run;
+    for (int i = 0; i < kHitEllipsePoints; ++i) {
+      run.push_back(EllipsePointAt(e, e.start + span * i / (kHitEllipsePoints - 1)));
+    }
+    return {run};
+  }
+  if (kind == kBezier) {
+    std::vector<std::vector<DPoint>> runs;
+    for (int s = 0; s + 1 < BezierPointCount(r); ++s) {
+      Cubic c = BezierSegment(r, s);
+      std::vector<DPoint> run;
+      for (int j = 0; j <= kHitStepsPerBezierSegment; ++j) {
+        run.push_back(c.At(double(j) / kHitStepsPerBezierSegment));
+      }
+      runs.push_back(run);
+    }
+    return runs;
+  }
+  if (kind == kPointSet) {
+    std::vector<std::vector<DPoint>> runs;
+    for (DPoint p : RecordPoints(r)) runs.push_back({p});
+    return runs;
+  }
+  return {RecordPoints(r)};
+}
+
+bool RunMeetsRect(const std::vector<DPoint>& run, const FDMRECT& rc) {
+  if (run.size() == 1) return Inside(run[0], rc);
+  for (size_t i = 0; i + 1 < run.size(); ++i) {
+    if (SegmentMeetsRect(run[i], run[i + 1], rc)) return true;
+  }
+  return false;
+}
+
+bool OutlineMeetsRect(const uint8_t* r, const FDMRECT& rc) {
+  int kind = KindOf(r);
+  if (kind == kFill || kind == kComposite) {
+    for (int i = 0; i < ChildCount(r); ++i) {
+      if (OutlineMeetsRect(ChildAt(r, i), rc)) return true;
+    }
+    return false;
+  }
+  if (kind <= kBezier) {
+    for (const auto& run : Outline(r)) {
+      if (RunMeetsRect(run, rc)) return true;
+    }
+    return false;
+  }
+  IntBox b = Outward(BoundsOf(r, 0));
+  return b.left <= rc.right && b.right >= rc.left && b.top <= rc.bottom && b.bottom >= rc.top;
+}
+
+double SegmentDistance(DPoint p, DPoint a, DPoint b) {
+  double dx = b.x - a.x, dy = b.y - a.y;
+  double len2 = dx * dx + dy * dy;
+  double t = len2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+}  // namespace
+
+const uint8_t* CheckedRecord(const void* record) {
+  if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
+  return static_cast<const uint8_t*>(record);
+}
+
+}  // namespace fdm
+
+int FdmRefreshFigure(HFDM store, void* record, int flag) {
+  return Guarded(store, 0, [&] {
+    fdm::CheckedRecord(record);
+    fdm::RefreshContainer(static_cast<uint8_t*>(record));
+    return 1;
+  });
+}
+
+int FdmGetFigureBounds(HFDM store, const void* record, void* bounds, int flag) {
+  return Guarded(store, 0, [&] {
+    const uint8_t* r = fdm::CheckedRecord(record);
+    if (!bounds) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    fdm::IntBox b = fdm::Outward(fdm::BoundsOf(r, flag));
+    uint8_t out[FDM_BOUNDS_BYTES] = {};
+    out[4] = static_cast<uint8_t>(fdm::KindOf(r));
+    fdm::PutI32(out + FDM_BOUNDS_LEFT, b.left);
+    fdm::PutI32(out + FDM_BOUNDS_RIGHT, b.right);
+    fdm::PutI32(out + FDM_BOUNDS_TOP, b.top);
+    fdm::PutI32(out + FDM_BOUNDS_BOTTOM, b.bottom);
+    std::memcpy(bounds, out, sizeof out);
+    return 1;
+  });
+}
+
+int FdmHitRect(HFDM store, const void* record, const FDMRECT* rect, int form) {
+  return Guarded(store, 0, [&] {
+    const uint8_t* r = fdm::CheckedRecord(record);
+    if (!rect) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    if (form == FDM_HIT_OUTLINE) return fdm::OutlineMeetsRect(r, *rect) ? 1 : 0;
+    fdm::IntBox b = fdm::Outward(fdm::BoundsOf(r, 0));
+    if (form == FDM_HIT_INSIDE) {
+      return (b.left >= rect->left && b.right <= rect->right && b.top >= rect->top &&
+              b.bottom <= rect->bottom)
+                 ? 1
+                 : 0;
+    }
+    if (form != FDM_HIT_MEETS) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    return (b.left <= rect->right && b.right >= rect->left && b.top <= rect->bottom &&
+            b.bottom >= rect->top)
+               ? 1
+               : 0;
+  });
+}
+
+int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int* part) {
+  return Guarded(store, 0, [&] {
+    const uint8_t* r = fdm::CheckedRecord(record);
+    fdm::DPoint p{double(x), double(y)};
+    int kind = fdm::KindOf(r);
+    auto answer = [&](int result, int which) {
+      if (part) *part = which;
+      return result;
+    };
+    if (kind <= fdm::kBezier && kind != fdm::kEllipse) {
+      std::vector<fdm::DPoint> points = fdm::RecordPoints(r);
+      for (size_t i = 0; i < points.size(); ++i) {
+        if (std::hypot(points[i].x - p.x, points[i].y - p.y) <= tolerance) {
+          return answer(FDM_HIT_VERTEX, static_cast<int>(i));
+        }
+      }
+    }
+    if (kind <= fdm::kBezier && kind != fdm::kPoint && kind != fdm::kPointSet) {
+      std::vector<std::vector<fdm::DPoint>> runs = fdm::Outline(r);
+      for (size_t s = 0; s < runs.size(); ++s) {
+        const auto& run = runs[s];
+        for (size_t i = 0; i + 1 < run.size(); ++i) {
+          if (fdm::SegmentDistance(p, run[i], run[i + 1]) > tolerance) continue;
+          // A Bezier run is one segment; a polyline run holds them all.
+          int segment = kind == fdm::kBezier ? static_cast<int>(s) + 1 : static_cast<int>(i) + 1;
+          return answer(FDM_HIT_SEGMENT, kind == fdm::kEllipse ? 1 : segment);
+        }
+      }
+      return answer(FDM_HIT_NONE, 0);
+    }
+    if (kind <= fdm::kBezier) return answer(FDM_HIT_NONE, 0);
+    fdm::Box box = fdm::BoundsOf(r, 0);
+    box.Widen(tolerance);
+    bool inside =
+        !box.empty && p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+    return answer(inside ? FDM_HIT_BODY : FDM_HIT_NONE, 0);
+  });
+}

@@ -1,0 +1,125 @@
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "FdmStoreState.h"
+#include "bwfdm/FdmGeometry.h"
+
+using fdm::Guarded;
+
+namespace fdm {
+namespace {
+
+constexpr int kFirstKey = 1;
+constexpr int kLastKey = 6;
+constexpr uint32_t kEntryHeadBytes = 4;
+
+using Chain = std::map<int, std::vector<uint8_t>>;
+
+bool HasChain(int kind) { return kind <= kBezier || kind == kComposite; }
+
+// Where the chain lies: [begin, end) of the record.
+struct ChainPlace {
+  uint32_t begin;
+  uint32_t end;
+};
+
+ChainPlace PlaceOf(const uint8_t* r) {
+  uint32_t offset = GetU16(r + kAttachedOffsetAt);
+  if (KindOf(r) == kComposite) {
+    return offset ? ChainPlace{offset, offset + GetU16(r + kCompositeAttachedSizeAt)}
+                  : ChainPlace{WholeSize(r), WholeSize(r)};
+  }
+  uint32_t whole = WholeSize(r);
+  return offset ? ChainPlace{offset, whole} : ChainPlace{whole, whole};
+}
+
+Chain ReadChain(const uint8_t* r) {
+  Chain chain;
+  ChainPlace place = PlaceOf(r);
+  uint32_t at = place.begin;
+  while (at + kEntryHeadBytes <= place.end) {
+    int key = GetU16(r + at);
+    uint32_t size = GetU16(r + at + 2);
+    if (size < kEntryHeadBytes || at + size > place.end) Fail(FDM_ERROR_BAD_RECORD);
+    chain[key].assign(r + at + kEntryHeadBytes, r + at + size);
+    at += size;
+  }
+  return chain;
+}
+
+void WriteChain(uint8_t* r, const Chain& chain) {
+  ChainPlace place = PlaceOf(r);
+  uint32_t bytes = 0;
+  for (const auto& [key, data] : chain) bytes += kEntryHeadBytes + uint32_t(data.size());
+  uint32_t tail = WholeSize(r) - place.end;  // bytes behind a composite's chain
+  uint32_t length = place.begin + bytes + tail;
+  uint32_t limit = SizeLimit(KindOf(r));
+  if (length > limit || length > 0xFFFF) Fail(FDM_ERROR_TOO_LARGE);
+  std::memmove(r + place.begin + bytes, r + place.end, tail);
+  uint32_t at = place.begin;
+  uint16_t keys = 0;
+  for (const auto& [key, data] : chain) {
+    PutU16(r + at, static_cast<uint16_t>(key));
+    PutU16(r + at + 2, static_cast<uint16_t>(kEntryHeadBytes + data.size()));
+    std::memcpy(r + at + kEntryHeadBytes, data.data(), data.size());
+    at += kEntryHeadBytes + uint32_t(data.size());
+    keys = static_cast<uint16_t>(keys | (1u << (key - 1)));
+  }
+  PutU16(r + kLengthAt, static_cast<uint16_t>(length));
+  PutU16(r + kAttachedOffsetAt, static_cast<uint16_t>(bytes ? place.begin : 0));
+  if (KindOf(r) == kComposite) {
+    PutU16(r + kCompositeAttachedSizeAt, static_cast<uint16_t>(bytes));
+    PutU16(r + kCompositeAttachedKeysAt, keys);
+  }
+}
+
+void CheckKey(const uint8_t* r, int key) {
+  if (key < kFirstKey || key > kLastKey) Fail(FDM_ERROR_BAD_ARGUMENT);
+  if (!HasChain(KindOf(r))) Fail(FDM_ERROR_BAD_RECORD);
+}
+
+}  // namespace
+}  // namespace fdm
+
+int FdmGetRecordSize(HFDM store, const void* record, int flag) {
+  return Guarded(store, 0, [&] {
+    if (!record) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    const auto* r = static_cast<const uint8_t*>(record);
+    return static_cast<int>(flag ? fdm::WholeSize(r) : fdm::ContentLength(r));
+  });
+}
+
+int FdmGetFigureData(HFDM store, const void* record, int key, void* data, int length) {
+  return Guarded(store, 0, [&] {
+    if (!record) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    const auto* r = static_cast<const uint8_t*>(record);
+    fdm::CheckKey(r, key);
+    fdm::Chain chain = fdm::ReadChain(r);
+    auto found = chain.find(key);
+    if (found == chain.end()) return 0;
+    if (data) {
+      std::memcpy(data, found->second.data(),
+                  std::min<size_t>(found->second.size(), std::max(length, 0)));
+    }
+    return static_cast<int>(found->second.size());
+  });
+}
+
+int FdmSetFigureData(HFDM store, void* record, int key, const void* data, int length) {
+  return Guarded(store, 0, [&] {
+    if (!record || length < 0 || (length > 0 && !data)) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    auto* r = static_cast<uint8_t*>(record);
+    fdm::CheckKey(r, key);
+    fdm::Chain chain = fdm::ReadChain(r);
+    if (length == 0) {
+      chain.erase(key);
+    } else {
+      const auto* bytes = static_cast<const uint8_t*>(data);
+      chain[key].assign(bytes, bytes + length);
+    }
+    fdm::WriteChain(r, chain);
+    return 1;
+  });
+}

@@ -1,0 +1,81 @@
+#include "FdmShapes.h"
+
+#include <cmath>
+
+namespace fdm {
+
+Ellipse ReadEllipse(const uint8_t* r) {
+  return {{double(GetI32(r + kPointsAt)), double(GetI32(r + kPointsAt + 4))},
+          double(GetI16(r + kRadiusXAt)),
+          double(GetI16(r + kRadiusYAt)),
+          GetU16(r + kSlantAt),
+          GetU16(r + kArcStartAt),
+          GetU16(r + kArcEndAt)};
+}
+
+DPoint EllipsePointAt(const Ellipse& e, double angle) {
+  double a = angle * kRadiansPerUnit;
+  double c = std::cos(a);
+  double s = std::sin(a);
+  double radius = e.rx * e.ry / std::hypot(e.ry * c, e.rx * s);
+  double x = radius * c;
+  double y = radius * s;
+  double t = e.slant * kRadiansPerUnit;
+  return {e.centre.x + x * std::cos(t) - y * std::sin(t),
+          e.centre.y + x * std::sin(t) + y * std::cos(t)};
+}
+
+bool AngleOnArc(int angle, int start, int end) {
+  if (end <= kFullTurn - 1) return start <= angle && angle <= end;
+  return angle <= end - kFullTurn || (start <= angle && angle <= kFullTurn);
+}
+
+double PolarAngleInFrame(const Ellipse& e, DPoint p) {
+  double t = e.slant * kRadiansPerUnit;
+  double dx = p.x - e.centre.x;
+  double dy = p.y - e.centre.y;
+  double x = dx * std::cos(t) + dy * std::sin(t);
+  double y = -dx * std::sin(t) + dy * std::cos(t);
+  double a = std::atan2(y, x) / kRadiansPerUnit;
+  return a < 0 ? a + kFullTurn : a;
+}
+
+DPoint Cubic::At(double t) const {
+  double u = 1 - t;
+  double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+  return {b0 * p[0].x + b1 * p[1].x + b2 * p[2].x + b3 * p[3].x,
+          b0 * p[0].y + b1 * p[1].y + b2 * p[2].y + b3 * p[3].y};
+}
+
+int BezierPointCount(const uint8_t* r) { return GetU16(r + kCountAt); }
+
+Cubic BezierSegment(const uint8_t* r, int i) {
+  int n = BezierPointCount(r);
+  auto anchor = [&](int k) {
+    return DPoint{double(GetI32(r + kListPointsAt + 8 * k)),
+                  double(GetI32(r + kListPointsAt + 8 * k + 4))};
+  };
+  auto vector = [&](int at) { return DPoint{double(GetI32(r + at)), double(GetI32(r + at + 4))}; };
+  DPoint a = anchor(i);
+  DPoint b = anchor(i + 1);
+  DPoint leave = vector(kListPointsAt + 8 * n + 16 * i);
+  DPoint enter = vector(kListPointsAt + 8 * n + 16 * i + 8);
+  return {{a, {a.x + leave.x, a.y + leave.y}, {b.x + enter.x, b.y + enter.y}, b}};
+}
+
+std::vector<DPoint> RecordPoints(const uint8_t* r) {
+  auto at = [&](int offset) {
+    return DPoint{double(GetI32(r + offset)), double(GetI32(r + offset + 4))};
+  };
+  int kind = KindOf(r);
+  if (kind == kPoint) return {at(kPointsAt)};
+  if (kind == kLine) return {at(kPointsAt), at(kPointsAt + 8)};
+  std::vector<DPoint> points;
+  if (IsPointList(kind) || kind == kBezier) {
+    int n = GetU16(r + kCountAt);
+    for (int i = 0; i < n; ++i) points.push_back(at(kListPointsAt + 8 * i));
+  }
+  return points;
+}
+
+}  // namespace fdm

@@ -1,0 +1,56 @@
+// Shapes of records in doubles, shared by the store's geometry.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "FdmRecord.h"
+
+namespace fdm {
+
+struct DPoint {
+  double x;
+  double y;
+};
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadiansPerUnit = kPi / (kFullTurn / 2);
+
+struct Ellipse {
+  DPoint centre;
+  double rx;
+  double ry;
+  int slant;  // store angle
+  int start;
+  int end;
+  bool Whole() const { return end - start >= kFullTurn; }
+};
+
+Ellipse ReadEllipse(const uint8_t* r);
+// The point of the ellipse in direction angle (store units, after removing
+// the slant, fractional allowed).
+DPoint EllipsePointAt(const Ellipse& e, double angle);
+// Whether a store angle (reduced by the slant) lies on the arc.
+bool AngleOnArc(int angle, int start, int end);
+// The polar angle (store units, 0..23040) of a point of the plane in the
+// ellipse's frame.
+double PolarAngleInFrame(const Ellipse& e, DPoint p);
+
+// The four control points of Bezier segment i (0-based).
+struct Cubic {
+  DPoint p[4];
+  DPoint At(double t) const;
+};
+int BezierPointCount(const uint8_t* r);
+Cubic BezierSegment(const uint8_t* r, int i);
+
+// The points of a point-built record (point, line, point list, Bezier
+// anchors) in order.
+std::vector<DPoint> RecordPoints(const uint8_t* r);
+
+}  // namespace fdm
+
+namespace fdm {
+// Recomputes the bounds a fill or composite keeps, children first.
+void RefreshContainer(uint8_t* r);
+}  // namespace fdm

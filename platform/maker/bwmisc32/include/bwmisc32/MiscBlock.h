@@ -1,0 +1,71 @@
+// Movable memory blocks: growable arrays of fixed-size elements named by
+// 32-bit handles from the library's process-wide handle table, so that a
+// handle can be kept in a 32-bit record field (a page set, an image frame).
+//
+// Offsets and counts are in elements; a byte block has element size 1.
+// Every entry that fails returns 0 (or a null pointer) and records its
+// reason (MiscError.h).
+//
+// Each block can remember one earlier state of its content, which is what
+// transactions are built on:
+//   MiscBlockOp490  begins remembering: the current content becomes the
+//                   remembered state (replacing one remembered before);
+//   MiscBlockOp488  answers 1 while a remembered state exists;
+//   MiscBlockOp489  exchanges the content with the remembered state, so a
+//                   roll back restores the block byte for byte and a second
+//                   call brings the changed content back;
+//   MiscBlockOp487  drops the remembered state (commit); without one it does
+//                   nothing and succeeds.
+#pragma once
+
+#include <cstdint>
+
+using MISCBLOCK = uint32_t;  // 0 names no block
+
+// The largest content a block may hold; growing past it fails with
+// MISC_ERROR_NO_MEMORY.
+inline constexpr uint32_t kMiscMaxBlockBytes = 256u * 1024 * 1024;
+
+// A block of count zeroed elements of elementSize bytes (1 or more).
+MISCBLOCK MiscBlockCreate(uint32_t count, uint32_t elementSize);
+int MiscBlockFree(MISCBLOCK block);
+
+// Count of elements; 0 for an empty block or a bad handle (then the last
+// error tells them apart).
+uint32_t MiscBlockSize(MISCBLOCK block);
+uint32_t MiscBlockElementSize(MISCBLOCK block);
+
+// A pointer to the content that stays valid until the matching unlock; the
+// block refuses to change its size while it is locked (MISC_ERROR_LOCKED).
+// Locks nest. An empty block locks to a non-null pointer.
+void* MiscBlockLock(MISCBLOCK block);
+int MiscBlockUnlock(MISCBLOCK block);
+
+// Copies up to count elements from offset into buffer; returns the count
+// copied (fewer at the end of the block, 0 from the end on).
+uint32_t MiscBlockRead(MISCBLOCK block, uint32_t offset, uint32_t count, void* buffer);
+// Writes count elements at offset, growing the block when the write passes
+// its end; offset beyond the end fails. Returns the count written.
+uint32_t MiscBlockOverwrite(MISCBLOCK block, uint32_t offset, uint32_t count, const void* data);
+// Inserts count elements at offset (zeroed when data is null); the elements
+// behind move up. Returns the count inserted.
+uint32_t MiscBlockInsert(MISCBLOCK block, uint32_t offset, uint32_t count, const void* data);
+// Removes up to count elements at offset; returns the count removed.
+uint32_t MiscBlockDelete(MISCBLOCK block, uint32_t offset, uint32_t count);
+// Empties the block (keeps its element size and remembered state).
+int MiscBlockClear(MISCBLOCK block);
+// Overwrites, respectively inserts, count elements of target at targetOffset
+// with those of source at sourceOffset; both blocks must have the same
+// element size. Returns the count copied.
+uint32_t MiscBlockCopy(MISCBLOCK target, uint32_t targetOffset, MISCBLOCK source,
+                       uint32_t sourceOffset, uint32_t count);
+uint32_t MiscBlockInsertCopy(MISCBLOCK target, uint32_t targetOffset, MISCBLOCK source,
+                             uint32_t sourceOffset, uint32_t count);
+
+int MiscBlockOp490(MISCBLOCK block);
+int MiscBlockOp488(MISCBLOCK block);
+int MiscBlockOp489(MISCBLOCK block);
+int MiscBlockOp487(MISCBLOCK block);
+
+// Number of live blocks in the process (for leak checks).
+uint32_t MiscBlockCount();

@@ -1,0 +1,324 @@
+#include "bwmisc32/MiscBlock.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "bwmisc32/MiscError.h"
+
+namespace {
+
+// A handle is the slot index + 1 in its low 20 bits and the slot's
+// generation in its high 12 bits, so a freed handle stays unknown when its
+// slot is reused.
+constexpr uint32_t kIndexBits = 20;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint32_t kGenerationMask = 0xFFF;
+constexpr uint32_t kMaxSlots = kIndexMask - 1;
+
+struct Block {
+  std::vector<uint8_t> data;
+  uint32_t elementSize = 1;
+  int lockCount = 0;
+  std::optional<std::vector<uint8_t>> remembered;
+};
+
+struct Slot {
+  std::unique_ptr<Block> block;
+  uint32_t generation = 1;
+};
+
+class BlockTable {
+ public:
+  std::mutex mutex;
+
+  MISCBLOCK Add(std::unique_ptr<Block> block) {
+    size_t index = FreeSlot();
+    if (index >= kMaxSlots) return 0;
+    slots_[index].block = std::move(block);
+    ++live_;
+    return (slots_[index].generation << kIndexBits) | static_cast<uint32_t>(index + 1);
+  }
+
+  Block* Find(MISCBLOCK handle) {
+    uint32_t index = (handle & kIndexMask);
+    if (index == 0 || index > slots_.size()) return nullptr;
+    Slot& slot = slots_[index - 1];
+    if (!slot.block || slot.generation != (handle >> kIndexBits)) return nullptr;
+    return slot.block.get();
+  }
+
+  void Remove(MISCBLOCK handle) {
+    Slot& slot = slots_[(handle & kIndexMask) - 1];
+    slot.block.reset();
+    slot.generation = (slot.generation % kGenerationMask) + 1;
+    --live_;
+  }
+
+  uint32_t Live() const { return live_; }
+
+ private:
+  size_t FreeSlot() {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      if (!slots_[i].block) return i;
+    }
+    if (slots_.size() >= kMaxSlots) return kMaxSlots;
+    slots_.emplace_back();
+    return slots_.size() - 1;
+  }
+
+  std::vector<Slot> slots_;
+  uint32_t live_ = 0;
+};
+
+BlockTable& Table() {
+  static BlockTable table;
+  return table;
+}
+
+// Runs op on the block of a handle under the table's lock; a bad handle
+// records MISC_ERROR_BAD_HANDLE and gives the failure value.
+template <typename Result, typename Op>
+Result WithBlock(MISCBLOCK handle, Result failure, Op op) {
+  std::lock_guard<std::mutex> lock(Table().mutex);
+  Block* block = Table().Find(handle);
+  if (!block) {
+    MiscSetLastError(MISC_ERROR_BAD_HANDLE);
+    return failure;
+  }
+  return op(*block);
+}
+
+uint32_t Elements(const Block& block) {
+  return static_cast<uint32_t>(block.data.size() / block.elementSize);
+}
+
+// Checks that the block may take a new size of elements; records why not.
+bool MayResize(const Block& block, uint64_t elements) {
+  if (block.lockCount > 0) {
+    MiscSetLastError(MISC_ERROR_LOCKED);
+    return false;
+  }
+  if (elements * block.elementSize > kMiscMaxBlockBytes) {
+    MiscSetLastError(MISC_ERROR_NO_MEMORY);
+    return false;
+  }
+  return true;
+}
+
+uint32_t InsertBytes(Block& block, uint32_t offset, uint32_t count, const uint8_t* data) {
+  if (offset > Elements(block)) {
+    MiscSetLastError(MISC_ERROR_BAD_RANGE);
+    return 0;
+  }
+  if (count == 0) return 0;
+  if (!MayResize(block, uint64_t{Elements(block)} + count)) return 0;
+  size_t at = size_t{offset} * block.elementSize;
+  size_t bytes = size_t{count} * block.elementSize;
+  if (data) {
+    block.data.insert(block.data.begin() + at, data, data + bytes);
+  } else {
+    block.data.insert(block.data.begin() + at, bytes, uint8_t{0});
+  }
+  return count;
+}
+
+uint32_t OverwriteBytes(Block& block, uint32_t offset, uint32_t count, const uint8_t* data) {
+  uint32_t size = Elements(block);
+  if (offset > size) {
+    MiscSetLastError(MISC_ERROR_BAD_RANGE);
+    return 0;
+  }
+  uint64_t end = uint64_t{offset} + count;
+  if (end > size && !MayResize(block, end)) return 0;
+  if (end > size) block.data.resize(end * block.elementSize);
+  std::memcpy(block.data.data() + size_t{offset} * block.elementSize, data,
+              size_t{count} * block.elementSize);
+  return count;
+}
+
+// Copies the source elements out first, so a copy within one block sees
+// the content before the change.
+template <typename Apply>
+uint32_t CopyBetween(MISCBLOCK target, MISCBLOCK source, uint32_t sourceOffset, uint32_t count,
+                     Apply apply) {
+  std::lock_guard<std::mutex> lock(Table().mutex);
+  Block* to = Table().Find(target);
+  Block* from = Table().Find(source);
+  if (!to || !from) {
+    MiscSetLastError(MISC_ERROR_BAD_HANDLE);
+    return 0;
+  }
+  if (to->elementSize != from->elementSize) {
+    MiscSetLastError(MISC_ERROR_BAD_ARGUMENT);
+    return 0;
+  }
+  uint32_t size = Elements(*from);
+  if (sourceOffset > size || count > size - sourceOffset) {
+    MiscSetLastError(MISC_ERROR_BAD_RANGE);
+    return 0;
+  }
+  auto begin = from->data.begin() + size_t{sourceOffset} * from->elementSize;
+  std::vector<uint8_t> bytes(begin, begin + size_t{count} * from->elementSize);
+  return apply(*to, bytes.data());
+}
+
+}  // namespace
+
+MISCBLOCK MiscBlockCreate(uint32_t count, uint32_t elementSize) {
+  if (elementSize == 0) {
+    MiscSetLastError(MISC_ERROR_BAD_ARGUMENT);
+    return 0;
+  }
+  if (uint64_t{count} * elementSize > kMiscMaxBlockBytes) {
+    MiscSetLastError(MISC_ERROR_NO_MEMORY);
+    return 0;
+  }
+  auto block = std::make_unique<Block>();
+  block->elementSize = elementSize;
+  block->data.assign(size_t{count} * elementSize, 0);
+  std::lock_guard<std::mutex> lock(Table().mutex);
+  MISCBLOCK handle = Table().Add(std::move(block));
+  if (handle == 0) MiscSetLastError(MISC_ERROR_NO_HANDLE);
+  return handle;
+}
+
+int MiscBlockFree(MISCBLOCK block) {
+  return WithBlock(block, 0, [&](Block&) {
+    Table().Remove(block);
+    return 1;
+  });
+}
+
+uint32_t MiscBlockSize(MISCBLOCK block) {
+  return WithBlock(block, 0u, [](Block& b) { return Elements(b); });
+}
+
+uint32_t MiscBlockElementSize(MISCBLOCK block) {
+  return WithBlock(block, 0u, [](Block& b) { return b.elementSize; });
+}
+
+void* MiscBlockLock(MISCBLOCK block) {
+  static uint8_t emptyContent;
+  return WithBlock(block, static_cast<void*>(nullptr), [](Block& b) -> void* {
+    ++b.lockCount;
+    return b.data.empty() ? &emptyContent : b.data.data();
+  });
+}
+
+int MiscBlockUnlock(MISCBLOCK block) {
+  return WithBlock(block, 0, [](Block& b) {
+    if (b.lockCount == 0) {
+      MiscSetLastError(MISC_ERROR_BAD_ARGUMENT);
+      return 0;
+    }
+    --b.lockCount;
+    return 1;
+  });
+}
+
+uint32_t MiscBlockRead(MISCBLOCK block, uint32_t offset, uint32_t count, void* buffer) {
+  return WithBlock(block, 0u, [&](Block& b) -> uint32_t {
+    uint32_t size = Elements(b);
+    if (offset >= size) return 0;
+    uint32_t n = std::min(count, size - offset);
+    std::memcpy(buffer, b.data.data() + size_t{offset} * b.elementSize, size_t{n} * b.elementSize);
+    return n;
+  });
+}
+
+uint32_t MiscBlockOverwrite(MISCBLOCK block, uint32_t offset, uint32_t count, const void* data) {
+  return WithBlock(block, 0u, [&](Block& b) {
+    return OverwriteBytes(b, offset, count, static_cast<const uint8_t*>(data));
+  });
+}
+
+uint32_t MiscBlockInsert(MISCBLOCK block, uint32_t offset, uint32_t count, const void* data) {
+  return WithBlock(block, 0u, [&](Block& b) {
+    return InsertBytes(b, offset, count, static_cast<const uint8_t*>(data));
+  });
+}
+
+uint32_t MiscBlockDelete(MISCBLOCK block, uint32_t offset, uint32_t count) {
+  return WithBlock(block, 0u, [&](Block& b) -> uint32_t {
+    uint32_t size = Elements(b);
+    if (offset > size) {
+      MiscSetLastError(MISC_ERROR_BAD_RANGE);
+      return 0;
+    }
+    uint32_t n = std::min(count, size - offset);
+    if (n == 0) return 0;
+    if (!MayResize(b, size - n)) return 0;
+    auto at = b.data.begin() + size_t{offset} * b.elementSize;
+    b.data.erase(at, at + size_t{n} * b.elementSize);
+    return n;
+  });
+}
+
+int MiscBlockClear(MISCBLOCK block) {
+  return WithBlock(block, 0, [](Block& b) {
+    if (!MayResize(b, 0)) return 0;
+    b.data.clear();
+    return 1;
+  });
+}
+
+uint32_t MiscBlockCopy(MISCBLOCK target, uint32_t targetOffset, MISCBLOCK source,
+                       uint32_t sourceOffset, uint32_t count) {
+  return CopyBetween(target, source, sourceOffset, count, [&](Block& to, const uint8_t* bytes) {
+    return OverwriteBytes(to, targetOffset, count, bytes);
+  });
+}
+
+uint32_t MiscBlockInsertCopy(MISCBLOCK target, uint32_t targetOffset, MISCBLOCK source,
+                             uint32_t sourceOffset, uint32_t count) {
+  return CopyBetween(target, source, sourceOffset, count, [&](Block& to, const uint8_t* bytes) {
+    return InsertBytes(to, targetOffset, count, bytes);
+  });
+}
+
+int MiscBlockOp490(MISCBLOCK block) {
+  return WithBlock(block, 0, [](Block& b) {
+    b.remembered = b.data;
+    return 1;
+  });
+}
+
+int MiscBlockOp488(MISCBLOCK block) {
+  return WithBlock(block, 0, [](Block& b) { return b.remembered ? 1 : 0; });
+}
+
+int MiscBlockOp489(MISCBLOCK block) {
+  return WithBlock(block, 0, [](Block& b) {
+    if (!b.remembered) {
+      MiscSetLastError(MISC_ERROR_NO_STATE);
+      return 0;
+    }
+    // A locked block keeps its address: equal sizes exchange in place.
+    if (b.remembered->size() == b.data.size()) {
+      std::swap_ranges(b.data.begin(), b.data.end(), b.remembered->begin());
+      return 1;
+    }
+    if (b.lockCount > 0) {
+      MiscSetLastError(MISC_ERROR_LOCKED);
+      return 0;
+    }
+    std::swap(b.data, *b.remembered);
+    return 1;
+  });
+}
+
+int MiscBlockOp487(MISCBLOCK block) {
+  return WithBlock(block, 0, [](Block& b) {
+    b.remembered.reset();
+    return 1;
+  });
+}
+
+uint32_t MiscBlockCount() {
+  std::lock_guard<std::mutex> lock(Table().mutex);
+  return Table().Live();
+}

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "DocumentError.h"
+#include "FigureRecord.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+using shared::ReadI32LE;
+using shared::ReadU16LE;
+
+std::vector<uint8_t> Buffer() { return std::vector<uint8_t>(6500, 0xCD); }
+
+TEST(FigureRecordTest, InitHeaderPerKind) {
+  auto r = Buffer();
+  InitFigureRecordHeader(9, r.data());
+  EXPECT_EQ(r[0], 1);
+  EXPECT_EQ(r[1], 0);
+  EXPECT_EQ(ReadU16LE(r.data() + 2), 0x6009);
+  EXPECT_EQ(ReadU16LE(r.data() + 6), 0x2000);
+  EXPECT_EQ(ReadU16LE(r.data() + 16), 0);
+  EXPECT_EQ(ReadU16LE(r.data() + 4), 0);
+  EXPECT_EQ(ReadU16LE(r.data() + 14), 0);
+
+  r = Buffer();
+  InitFigureRecordHeader(4, r.data(), 7);
+  EXPECT_EQ(r[0], 7);
+  EXPECT_EQ(ReadU16LE(r.data() + 2), 0x6004);
+  EXPECT_EQ(ReadU16LE(r.data() + 28), 0);
+  EXPECT_EQ(ReadU16LE(r.data() + 30), 23040);
+  EXPECT_EQ(ReadU16LE(r.data() + 32), 0);
+  EXPECT_EQ(ReadU16LE(r.data() + 6), 0);
+
+  r = Buffer();
+  InitFigureRecordHeader(11 | 0x40, r.data());
+  EXPECT_EQ(ReadU16LE(r.data() + 2), 0x600B);
+  EXPECT_EQ(r[4], 0xCD);  // kinds 10 and above: only the first four bytes
+  InitFigureRecordHeader(1, nullptr);
+}
+
+TEST(FigureRecordTest, ClosedBezierOfThreeAnchorsRepeatsTheFirst) {
+  auto r = Buffer();
+  InitFigureRecordHeader(9, r.data());
+  const FDMPOINT anchors[] = {{0, 0}, {100, 0}, {50, 80}};
+  BuildBezierFromPoints(r.data(), anchors, 3, true, nullptr);
+  EXPECT_EQ(ReadU16LE(r.data() + 16), 4);
+  EXPECT_EQ(ReadU16LE(r.data() + 4), 98);
+  EXPECT_EQ(GetNodeRecordLength(r.data()), 98);
+  EXPECT_TRUE(ReadU16LE(r.data() + 6) & 0x4000);
+  EXPECT_EQ(ReadI32LE(r.data() + 18 + 24), 0);  // the fourth anchor is the first
+
+  const uint8_t solid[6] = {1, 0, 0, 0, 0, 0};
+  const FDMPOINT open[] = {{0, 0}, {10, 10}};
+  BuildBezierFromPoints(r.data(), open, 2, false, solid);
+  EXPECT_EQ(ReadU16LE(r.data() + 4), 50 + 6);
+  EXPECT_EQ(ReadU16LE(r.data() + 6), 0x2080);
+}
+
+std::vector<uint8_t> BezierWithTypes(std::vector<uint8_t> types, bool closed) {
+  auto r = Buffer();
+  InitFigureRecordHeader(9, r.data());
+  std::vector<FDMPOINT> points;
+  for (size_t i = 0; i < types.size(); ++i) points.push_back({int32_t(10 * i), 0});
+  BuildBezierFromPoints(r.data(), points.data(), int(points.size()), false, nullptr);
+  size_t n = types.size();
+  // The style word says what the array says, so folding and unfolding give
+  // the record back.
+  uint16_t style = static_cast<uint16_t>(0x2000 & ~0x3000);
+  style |= static_cast<uint16_t>((types[1] & 3) << 12 | (types[n - 1] & 3) << 10);
+  if (closed) {
+    style |= 0x4000;
+  } else {
+    style |= static_cast<uint16_t>((types[0] & 3) << 8);
+  }
+  shared::PutU16LE(r.data() + 6, style);
+  uint16_t length = static_cast<uint16_t>(24 * n + 2 + n + (n & 1));
+  std::memcpy(r.data() + 24 * n + 2, types.data(), n);
+  if (n & 1) r[24 * n + 2 + n] = 0;
+  shared::PutU16LE(r.data() + 6, ReadU16LE(r.data() + 6) | 0x8000);
+  shared::PutU16LE(r.data() + 4, length);
+  r.resize(length);
+  return r;
+}
+
+TEST(FigureRecordTest, BezierVertexTypesCompactAndExpandBack) {
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed);
+    std::vector<uint8_t> types = {closed ? uint8_t{2} : uint8_t{1}, 2, 2, 2, 3};
+    auto r = BezierWithTypes(types, closed);
+    EXPECT_EQ(ReadU16LE(r.data() + 4), 128);
+    std::vector<uint8_t> original = r;
+    r.resize(6500);
+    ASSERT_TRUE(CompactBezierVertexTypes(r.data()));
+    uint16_t style = ReadU16LE(r.data() + 6);
+    EXPECT_EQ(ReadU16LE(r.data() + 4), 122);
+    EXPECT_FALSE(style & 0x8000);
+    EXPECT_EQ((style >> 10) & 3, 3);
+    EXPECT_EQ((style >> 12) & 3, 2);
+    if (!closed) {
+      EXPECT_EQ((style >> 8) & 3, 1);
+    }
+    ExpandBezierVertexTypes(r.data());
+    r.resize(ReadU16LE(r.data() + 4));
+    EXPECT_EQ(r, original);
+  }
+  auto mixed = BezierWithTypes({0, 1, 2, 0}, false);
+  mixed.resize(6500);
+  EXPECT_FALSE(CompactBezierVertexTypes(mixed.data()));
+}
+
+TEST(FigureRecordTest, CompactingMovesTheTrailingBlocks) {
+  auto r = BezierWithTypes({1, 2, 2, 0, 0}, false);
+  r.resize(6500);
+  // 0 as an interior type differs from 2: this curve keeps its array.
+  EXPECT_FALSE(CompactBezierVertexTypes(r.data()));
+  auto s = BezierWithTypes({1, 2, 2, 2, 0}, false);
+  size_t length = s.size();
+  const uint8_t user[6] = {3, 0, 0xF0, 0x0F, 0, 0};
+  const uint8_t attached[4] = {5, 0, 4, 0};
+  s.resize(6500);
+  std::memcpy(s.data() + length, user, 6);
+  std::memcpy(s.data() + length + 6, attached, 4);
+  shared::PutU16LE(s.data() + 6, ReadU16LE(s.data() + 6) | 0x0080);
+  shared::PutU16LE(s.data() + 14, static_cast<uint16_t>(length + 6));
+  shared::PutU16LE(s.data() + 4, static_cast<uint16_t>(length + 10));
+  ASSERT_TRUE(CompactBezierVertexTypes(s.data()));
+  EXPECT_EQ(ReadU16LE(s.data() + 4), 122 + 10);
+  EXPECT_EQ(ReadU16LE(s.data() + 14), 122 + 6);
+  EXPECT_EQ(std::memcmp(s.data() + 122, user, 6), 0);
+  EXPECT_EQ(std::memcmp(s.data() + 128, attached, 4), 0);
+}
+
+std::vector<uint8_t> Polyline(int n, uint16_t styleHigh) {
+  auto r = Buffer();
+  InitFigureRecordHeader(6, r.data());
+  shared::PutU16LE(r.data() + 16, static_cast<uint16_t>(n));
+  for (int i = 0; i < n; ++i) {
+    shared::PutI32LE(r.data() + 18 + 8 * i, i);
+    shared::PutI32LE(r.data() + 22 + 8 * i, -i);
+  }
+  shared::PutU16LE(r.data() + 4, static_cast<uint16_t>(18 + 8 * n));
+  shared::PutU16LE(r.data() + 6, styleHigh);
+  return r;
+}
+
+TEST(FigureRecordTest, PolylineVertexTypesRoundTrip) {
+  for (uint16_t style : {uint16_t{0x0100}, uint16_t{0x0600}, uint16_t{0x0300}}) {
+    SCOPED_TRACE(style);
+    auto r = Polyline(3, style);
+    std::vector<uint8_t> before(r.begin(), r.begin() + ReadU16LE(r.data() + 4));
+    ExpandPolylineVertexTypes(r.data());
+    EXPECT_EQ(ReadU16LE(r.data() + 4), 42 + 4);
+    const uint8_t* types = r.data() + 42;
+    bool closed = ((style >> 10) & 3) == 1 || ((style >> 10) & 3) == 2;
+    EXPECT_EQ(types[0], closed ? (style >> 8) & 3 : 0);
+    EXPECT_EQ(types[1], (style >> 8) & 3);
+    EXPECT_EQ(types[2], 0);
+    ASSERT_TRUE(CompactPolylineVertexTypes(r.data()));
+    EXPECT_EQ(std::vector<uint8_t>(r.begin(), r.begin() + ReadU16LE(r.data() + 4)), before);
+  }
+}
+
+TEST(FigureRecordTest, LineAndTwoPointPolylineConvert) {
+  auto line = Buffer();
+  InitFigureRecordHeader(1, line.data());
+  shared::PutU16LE(line.data() + 4, 32);
+  shared::PutU16LE(line.data() + 6, 0x0902);  // types 1 and 2, style 3
+  shared::PutI32LE(line.data() + 16, 5);
+  shared::PutI32LE(line.data() + 28, 9);
+  auto poly = Buffer();
+  LineToPolyline(line.data(), poly.data());
+  EXPECT_EQ(ReadU16LE(poly.data() + 2) & 0x1F, 6);
+  EXPECT_EQ(ReadU16LE(poly.data() + 6), 0x8002);
+  EXPECT_EQ(ReadU16LE(poly.data() + 16), 2);
+  EXPECT_EQ(ReadI32LE(poly.data() + 18), 5);
+  EXPECT_EQ(ReadI32LE(poly.data() + 30), 9);
+  EXPECT_EQ(poly[34], 1);
+  EXPECT_EQ(poly[35], 2);
+  EXPECT_EQ(ReadU16LE(poly.data() + 4), 36);
+  ASSERT_TRUE(PolylineToLine(poly.data()));
+  EXPECT_EQ(std::vector<uint8_t>(poly.begin(), poly.begin() + 32),
+            std::vector<uint8_t>(line.begin(), line.begin() + 32));
+  EXPECT_FALSE(PolylineToLine(Polyline(3, 0).data()));
+}
+
+TEST(FigureRecordTest, DropSolidUserLineStyleKeepsTheLength) {
+  auto r = Polyline(2, 0x0080);
+  const uint8_t solid[6] = {1, 0, 0, 0, 0, 0};
+  std::memcpy(r.data() + 34, solid, 6);
+  shared::PutU16LE(r.data() + 4, 40);
+  DropSolidUserLineStyle(r.data());
+  EXPECT_EQ(ReadU16LE(r.data() + 6), 0);
+  EXPECT_EQ(ReadU16LE(r.data() + 4), 40);
+  r[35] = 1;  // not solid
+  shared::PutU16LE(r.data() + 6, 0x0080);
+  DropSolidUserLineStyle(r.data());
+  EXPECT_EQ(ReadU16LE(r.data() + 6), 0x0080);
+}
+
+TEST(FigureRecordTest, PolylineVertexLimitRaises) {
+  auto r = Polyline(249, 0);
+  AppendPolylineVertex(r.data(), {7, 8});
+  EXPECT_EQ(ReadU16LE(r.data() + 16), 250);
+  EXPECT_EQ(ReadI32LE(r.data() + 18 + 8 * 249), 7);
+  try {
+    AppendPolylineVertex(r.data(), {1, 1});
+    FAIL() << "no exception";
+  } catch (const CDocumentErrorException& e) {
+    EXPECT_EQ(e.Code(), 0x2020BB0u);
+  }
+}
+
+TEST(FigureRecordTest, KindNamesAndShapeTypes) {
+  EXPECT_EQ(figures::FigureKindInfo(9).displayName, u"ﾍﾞｼﾞｴ曲線");
+  EXPECT_EQ(figures::FigureKindInfo(12).shapeType, 11);
+  EXPECT_EQ(figures::FigureKindInfo(3).shapeType, 0);
+  EXPECT_TRUE(figures::FigureKindInfo(8).displayName.empty());
+  auto trace = Polyline(2, 0x0C00);
+  EXPECT_EQ(figures::FigureDisplayName(trace.data()), u"連続直線(軌跡)");
+  auto frame = Buffer();
+  InitFigureRecordHeader(20, frame.data());
+  shared::PutI16LE(frame.data() + 32, -1);
+  EXPECT_EQ(figures::FigureDisplayName(frame.data()), u"簡易文字枠");
+  EXPECT_EQ(figures::WorkingRecordSize(22), 72u);
+  EXPECT_EQ(figures::WorkingRecordSize(11), 28000u);
+  EXPECT_EQ(figures::WorkingRecordSize(15), 0u);
+}
+
+TEST(FigureRecordTest, ObjectModelAngles) {
+  EXPECT_EQ(figures::StoreAngleToDegrees(0), 0);
+  EXPECT_EQ(figures::StoreAngleToDegrees(23040), 0);
+  EXPECT_EQ(figures::StoreAngleToDegrees(5760), 270);
+  EXPECT_EQ(figures::DegreesToStoreAngle(90), 17280);
+  EXPECT_EQ(figures::DegreesToStoreAngle(450), 17280);
+  EXPECT_EQ(figures::DegreesToStoreAngle(0.5 / 64), 23040);  // 23039.5 rounds up
+}
+
+}  // namespace

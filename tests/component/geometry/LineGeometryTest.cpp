@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "LineGeometry.h"
+
+namespace {
+
+TEST(LineGeometryTest, LineFormsFollowTheirFormulas) {
+  LineCoeffs l = LineThroughPoints({1, 2}, {4, 6});
+  EXPECT_DOUBLE_EQ(l.a, -4);
+  EXPECT_DOUBLE_EQ(l.b, 3);
+  EXPECT_DOUBLE_EQ(l.c, -(3 * 2 + -4 * 1));
+  LineCoeffs n = NormalizedLineThroughPoints(GeoPoint{4, 6}, GeoPoint{1, 2});
+  EXPECT_DOUBLE_EQ(n.a, 4);  // dy < 0: b = dx, c = -(p.y dx - p.x dy)
+  EXPECT_DOUBLE_EQ(n.b, -3);
+  EXPECT_DOUBLE_EQ(n.c, -(6 * -3 - 4 * -4));
+  EXPECT_DOUBLE_EQ(n.a * 1 + n.b * 2 + n.c, 0);
+  LineCoeffs bisector = PerpendicularBisector({0, 0}, {10, 0});
+  EXPECT_DOUBLE_EQ(bisector.a * 5 + bisector.b * 77 + bisector.c, 0);
+  LineCoeffs vertical = LineThroughPointAtAngle({7, 3}, 5760);
+  EXPECT_DOUBLE_EQ(vertical.a, -1);
+  EXPECT_DOUBLE_EQ(vertical.b, 0);
+  EXPECT_DOUBLE_EQ(vertical.c, 7);
+}
+
+TEST(LineGeometryTest, SolveLineIntersectionRoundsAndRefusesParallels) {
+  IntersectionResult out{};
+  const LineCoeffs l1{1, 1, 0}, l2{1, -1, -5};  // crossing at (2.5, -2.5)
+  ASSERT_TRUE(SolveLineIntersection(l1, l2, &out));
+  EXPECT_EQ(out.found, 1);
+  EXPECT_EQ(out.x, 3);
+  EXPECT_EQ(out.y, -3);
+  ASSERT_TRUE(SolveLineIntersectionTruncated(l1, l2, &out));
+  EXPECT_EQ(out.x, 2);
+  EXPECT_EQ(out.y, -2);
+  EXPECT_FALSE(SolveLineIntersection({1, 1, 0}, {2, 2, 5}, &out));
+  EXPECT_EQ(out.found, 0);
+  EXPECT_FALSE(SolveLineIntersection({1, 0, -3e9}, {0, 1, 0}, &out));  // x = 3e9
+  ASSERT_TRUE(IntersectLinesThroughPointPairs({0, 0}, {10, 10}, {0, 10}, {10, 0}, &out));
+  EXPECT_EQ(out.x, 5);
+  EXPECT_EQ(out.y, 5);
+}
+
+TEST(LineGeometryTest, LinearPairAndSegmentIntersection) {
+  GeoPoint out{};
+  EXPECT_EQ(SolveLinearPair({1, 1, 0}, {1, -1, -5}, &out), 1);
+  EXPECT_EQ(out.x, 3);
+  EXPECT_EQ(out.y, -3);
+  EXPECT_EQ(SolveLinearPair({1, 1, 0}, {2, 2, 1}, &out), 0);
+  EXPECT_EQ(SegmentIntersection(&out, {0, 0}, {10, 10}, {0, 10}, {10, 0}), 1);
+  EXPECT_EQ(out.x, 5);
+  EXPECT_EQ(out.y, 5);
+  EXPECT_EQ(SegmentIntersection(&out, {0, 0}, {4, 4}, {6, 0}, {10, -4}), 0);
+  // Segments that touch only at their second ends give that point.
+  EXPECT_EQ(SharedEndPoint(&out, {0, 0}, {9, 9}, {5, 5}, {5, 5}), 1);
+  EXPECT_EQ(out.x, 5);
+  EXPECT_EQ(SegmentIntersection(&out, {0, 0}, {5, 5}, {9, 1}, {5, 5}), 1);
+  EXPECT_EQ(out.x, 5);
+  EXPECT_EQ(out.y, 5);
+  GeoPoint none{-1, -1};
+  EXPECT_EQ(SharedEndPoint(&none, {0, 0}, {1, 1}, {2, 2}, {3, 3}), 0);
+}
+
+TEST(LineGeometryTest, BoxTestsAndNearness) {
+  EXPECT_TRUE(BoxesOverlap({0, 0}, {10, 10}, {10, 10}, {20, 20}));
+  EXPECT_FALSE(BoxesOverlap({0, 0}, {10, 10}, {11, 0}, {20, 20}));
+  EXPECT_TRUE(PointInBoxTolerance({12, 5}, {10, 0}, {0, 10}));
+  EXPECT_FALSE(PointInBoxTolerance({13, 5}, {10, 0}, {0, 10}));
+  EXPECT_TRUE(PointInRect({10, 10}, {10, 0}, {0, 10}));
+  EXPECT_FALSE(PointWithinSegmentBox({11, 5}, {10, 0}, {0, 10}));
+  EXPECT_TRUE(PointNearSegment({500, 539}, {0, 0}, {1000, 1000}));
+  EXPECT_FALSE(PointNearSegment({500, 541}, {0, 0}, {1000, 1000}));
+  EXPECT_TRUE(PointNearSegment({500, 30}, {0, 0}, {1000, 10}));  // nearly horizontal
+  GeoPoint foot{};
+  EXPECT_EQ(FootOfPerpendicular({0, 0}, {10, 0}, {3, 7}, &foot), 0);
+  EXPECT_EQ(foot.x, 3);
+  EXPECT_EQ(foot.y, 0);
+  EXPECT_EQ(FootOfPerpendicular({1, 1}, {1, 1}, {3, 7}, &foot), 1);
+  EXPECT_EQ(LineYAtX(5, {1, 2, -3}), -1);  // -(5 - 3) / 2
+}
+
+TEST(LineGeometryTest, ProjectionAndSnaps) {
+  GeoPoint r{7, 9};
+  ProjectOntoDirection({0, 0}, {10, 0}, &r);
+  EXPECT_EQ(r.y, 0);
+  r = {7, 9};
+  ProjectOntoDirection({0, 0}, {10, 20}, &r);  // steep: y kept
+  EXPECT_EQ(r.x, 4);
+  EXPECT_EQ(r.y, 9);
+  r = {9, 0};
+  ProjectOntoDirection({0, 0}, {20, 10}, &r);  // shallow: x kept
+  EXPECT_EQ(r.y, 4);
+  GeoPoint pt{3, 10};
+  SnapToAxis(&pt, {0, 0});
+  EXPECT_EQ(pt.x, 0);
+  pt = {10, 3};
+  SnapToDiagonal(&pt, {0, 0});
+  EXPECT_EQ(pt.y, 10);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "RecordBuilder.h"
+#include "bwfdm/FdmError.h"
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
+
+namespace {
+
+using fdmtest::Rec;
+
+class FdmTransformTest : public testing::Test {
+ protected:
+  void SetUp() override { store_ = FdmCreateStore(); }
+  void TearDown() override { FdmDestroyStore(store_); }
+
+  static FDMMATRIX Rotation90() {
+    FDMMATRIX m;
+    FdmMatrixIdentity(&m);
+    m.m00 = 0, m.m01 = -1, m.m10 = 1, m.m11 = 0, m.rotation = 90;
+    return m;
+  }
+
+  HFDM store_ = nullptr;
+};
+
+TEST_F(FdmTransformTest, MoveShiftsEveryKindsCoordinates) {
+  Rec line = fdmtest::Line(1, 2, 3, 4);
+  ASSERT_EQ(FdmMoveFigure(store_, line.data(), 10, -20), 1);
+  EXPECT_EQ(line.bytes, fdmtest::Line(11, -18, 13, -16).bytes);
+
+  Rec curve = fdmtest::Bezier({{0, 0, 5, 5}, {10, 0, 0, 0, -5, 5}});
+  ASSERT_EQ(FdmMoveFigure(store_, curve.data(), 1, 1), 1);
+  EXPECT_EQ(curve.bytes, fdmtest::Bezier({{1, 1, 5, 5}, {11, 1, 0, 0, -5, 5}}).bytes);
+
+  Rec group = fdmtest::Composite({fdmtest::Point(0, 0), fdmtest::Point(4, 4)});
+  ASSERT_EQ(FdmMoveFigure(store_, group.data(), 100, 0), 1);
+  EXPECT_EQ(group.GetI32(20), 100);  // bounds refreshed
+  EXPECT_EQ(group.GetI32(28), 104);
+
+  Rec frame = fdmtest::TextFrame(0, 0, 10, 10, 0);
+  ASSERT_EQ(FdmMoveFigure(store_, frame.data(), 5, 5), 1);
+  EXPECT_EQ(frame.GetI32(8), 5);
+  EXPECT_EQ(frame.GetI32(20), 15);
+}
+
+TEST_F(FdmTransformTest, FailureLeavesTheRecordAsItWas) {
+  Rec poly = fdmtest::Polyline({{0, 0}, {INT_MAX - 5, 0}});
+  const auto before = poly.bytes;
+  EXPECT_EQ(FdmMoveFigure(store_, poly.data(), 10, 0), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_OUT_OF_RANGE);
+  EXPECT_EQ(poly.bytes, before);
+  Rec reference(42, 12);
+  FDMMATRIX m = Rotation90();
+  EXPECT_EQ(FdmTransformFigure(store_, reference.data(), &m), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+  EXPECT_EQ(FdmMoveFigure(store_, reference.data(), 3, 4), 1);
+  EXPECT_EQ(reference.GetI32(10), 3);
+  EXPECT_EQ(reference.GetI32(14), 4);
+}
+
+TEST_F(FdmTransformTest, RotationTurnsAnEllipseAndItsArc) {
+  FDMMATRIX m = Rotation90();
+  Rec ellipse = fdmtest::Ellipse(10, 0, 200, 100);
+  ASSERT_EQ(FdmTransformFigure(store_, ellipse.data(), &m), 1);
+  EXPECT_EQ(ellipse.bytes, fdmtest::Ellipse(0, 10, 200, 100, 0, 23040, 5760).bytes);
+
+  Rec quarter = fdmtest::Ellipse(0, 0, 100, 100, 0, 5760);
+  ASSERT_EQ(FdmTransformFigure(store_, quarter.data(), &m), 1);
+  FDMPOINT start{}, end{};
+  FdmArcPointAt(store_, &start, quarter.data(), quarter.GetU16(28) - quarter.GetU16(32));
+  FdmArcPointAt(store_, &end, quarter.data(), quarter.GetU16(30) - quarter.GetU16(32));
+  EXPECT_EQ(start.x, 0);
+  EXPECT_EQ(start.y, 100);
+  EXPECT_EQ(end.x, -100);
+  EXPECT_EQ(end.y, 0);
+  EXPECT_EQ(quarter.GetU16(30) - quarter.GetU16(28), 5760);
+}
+
+TEST_F(FdmTransformTest, MirrorExchangesTheArcEnds) {
+  Rec quarter = fdmtest::Ellipse(0, 0, 100, 100, 0, 5760);
+  ASSERT_EQ(FdmMirrorFigure(store_, quarter.data(), FDM_MIRROR_X), 1);
+  EXPECT_EQ(quarter.bytes, fdmtest::Ellipse(0, 0, 100, 100, 5760, 11520).bytes);
+  Rec line = fdmtest::Line(1, 2, 3, 4);
+  ASSERT_EQ(FdmMirrorFigure(store_, line.data(), FDM_MIRROR_Y), 1);
+  EXPECT_EQ(line.bytes, fdmtest::Line(1, -2, 3, -4).bytes);
+  EXPECT_EQ(FdmMirrorFigure(store_, line.data(), 3), 0);
+}
+
+TEST_F(FdmTransformTest, ScaleAboutAPointAndMatrixComposition) {
+  Rec line = fdmtest::Line(0, 0, 100, 10);
+  ASSERT_EQ(FdmScaleFigure(store_, line.data(), 100, 0, 50, 200), 1);
+  EXPECT_EQ(line.bytes, fdmtest::Line(50, 0, 100, 20).bytes);
+
+  FDMMATRIX move, scale;
+  FdmMatrixIdentity(&move);
+  FdmMatrixIdentity(&scale);
+  move.m02 = 10;
+  scale.m00 = 2, scale.m11 = 3, scale.scaleX = 2, scale.scaleY = 3;
+  FdmMatrixMultiply(&scale, &move);  // move first, then scale
+  EXPECT_DOUBLE_EQ(move.m00, 2);
+  EXPECT_DOUBLE_EQ(move.m02, 20);
+  EXPECT_DOUBLE_EQ(move.m11, 3);
+  EXPECT_DOUBLE_EQ(move.scaleY, 3);
+  Rec p = fdmtest::Point(1, 1);
+  ASSERT_EQ(FdmTransformFigure(store_, p.data(), &move), 1);
+  EXPECT_EQ(p.bytes, fdmtest::Point(22, 3).bytes);
+  Rec half = fdmtest::Point(1, -1);
+  ASSERT_EQ(FdmScaleFigure(store_, half.data(), 0, 0, 250, 250), 1);
+  EXPECT_EQ(half.bytes, fdmtest::Point(3, -3).bytes);  // 2.5 rounds away from zero
+}
+
+}  // namespace
