@@ -335,7 +335,7 @@ void LineToPolyline(const uint8_t* line, uint8_t* polyline) {
 void AppendPolylineVertex(uint8_t* record, FDMPOINT point) {
   if (Count(record) >= kMaxPolylinePoints ||
       ReadU16LE(record + kLengthAt) >= kMaxPolylineRecordBytes) {
-    RaiseDocumentError(static_cast<int32_t>(kPolylineFullError));
+    ThrowDocumentError(kPolylineFullError);
   }
   RecordParts parts(record);
   int n = Count(record);

@@ -1,35 +1,27 @@
-// Raising the component's errors.
+// Raising the component's errors through the macro run time.
 //
-// This is the one place where the component's errors leave as exceptions:
-// a document error carries its DocumentErrorCode, the help file
-// "DRAV_ERR.HLP" and the help context code + 0x30000, and exhausted memory
-// leaves as the class library's out-of-memory exception. Callers treat both
-// raising entries as not returning.
+// Every error of the component leaves as the run time's exception
+// (CSprException): RaiseDocumentError records the code in the run time's
+// error record (help file "DRAV_ERR.HLP", help context code + 0x30000, flags
+// 0x60000, result E_UNEXPECTED, empty description) and ThrowDocumentError
+// records and throws it. Exhausted memory leaves as the out-of-memory
+// exception instead.
 #pragma once
 
 #include <cstdint>
-#include <exception>
-#include <string>
 
 #include "shared/DocumentErrorCode.h"
 
-class CDocumentErrorException : public std::exception {
- public:
-  explicit CDocumentErrorException(shared::DocumentErrorCode code) : code_(code) {}
+// The component's "not connected / internal step failed" error.
+inline constexpr shared::DocumentErrorCode kErrNotConnected = 0x20209B9;
+// The flags every component error is recorded with.
+inline constexpr uint32_t kDocumentErrorFlags = 0x60000;
 
-  shared::DocumentErrorCode Code() const { return code_; }
-  std::u16string HelpFile() const { return shared::kDocumentErrorHelpFile; }
-  uint32_t HelpContext() const { return shared::DocumentErrorHelpContext(code_); }
-  const char* what() const noexcept override { return "document error"; }
-
- private:
-  shared::DocumentErrorCode code_;
-};
-
-// A code at or below 0 does nothing; any other raises code | 0x2020000.
+// Records code as the run time's pending error; does not leave the caller.
+// A code at or below 0 records kErrNotConnected: throwing after it must not
+// raise whatever stale error the run time happens to hold.
 void RaiseDocumentError(int32_t code);
-// Throws the document error of a complete code (0x0202xxxx); the one place
-// that throws it.
+// Records code and throws it; never returns.
 [[noreturn]] void ThrowDocumentError(shared::DocumentErrorCode code);
 
 [[noreturn]] void ThrowMemoryException();

@@ -20,7 +20,7 @@ int32_t RoundedInt(double value) { return static_cast<int32_t>(std::round(value)
 
 int32_t RoundToInt32(double value) {
   if (!(value >= -2147483648.0 && value <= 2147483647.0)) {
-    RaiseDocumentError(static_cast<int32_t>(kValueOutOfRangeError));
+    ThrowDocumentError(kValueOutOfRangeError);
   }
   return RoundedInt(value);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bwpre/Errors.h"
 #include "DocumentError.h"
 #include "FigureRecord.h"
 #include "shared/ByteOrder.h"
@@ -208,8 +209,8 @@ TEST(FigureRecordTest, PolylineVertexLimitRaises) {
   try {
     AppendPolylineVertex(r.data(), {1, 1});
     FAIL() << "no exception";
-  } catch (const CDocumentErrorException& e) {
-    EXPECT_EQ(e.Code(), 0x2020BB0u);
+  } catch (const CSprException& e) {
+    EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020BB0u);
   }
 }
 

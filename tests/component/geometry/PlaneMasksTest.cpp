@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bwpre/Errors.h"
 #include "DocumentError.h"
 #include "PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
@@ -122,8 +123,8 @@ TEST(PlaneMasksTest, CountSlotFiguresCountsStoredFiguresAndRaisesStoreErrors) {
   try {
     CountSlotFigures(store, record, 3);
     FAIL() << "no exception";
-  } catch (const CDocumentErrorException& e) {
-    EXPECT_EQ(e.Code(), 0x20209B9u);  // the store's "no such page"
+  } catch (const CSprException& e) {
+    EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x20209B9u);  // the store's "no such page"
   }
   FdmRefreshPageInfo(store, &set);
   for (uint32_t block : set.blocks) MiscBlockFree(block);

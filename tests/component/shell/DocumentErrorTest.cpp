@@ -1,29 +1,57 @@
 #include <gtest/gtest.h>
 
-#include <new>
-
 #include "DocumentError.h"
+#include "bwpre/Errors.h"
 
 namespace {
 
-TEST(DocumentErrorTest, RaisesTheCodeWithHelpFileAndContext) {
+TEST(DocumentErrorTest, RecordsTheCodeWithHelpFileContextFlagsAndResult) {
+  SprClearErrorState();
+  RaiseDocumentError(0x2020BE9);
+  const SprErrorRecord* e = SprGetLastError();
+  EXPECT_TRUE(e->pending);
+  EXPECT_EQ(e->number, 0x2020BE9);
+  EXPECT_EQ(e->helpContext, 0x2050BE9u);
+  EXPECT_EQ(e->helpFile, u"DRAV_ERR.HLP");
+  EXPECT_EQ(e->flags, 0x60000u);
+  EXPECT_EQ(e->result, static_cast<HRESULT>(0x8000FFFF));
+  EXPECT_EQ(e->description, u"");
+  SprClearErrorState();
+}
+
+TEST(DocumentErrorTest, ThrowRecordsAndLeavesAsTheRunTimesException) {
+  SprClearErrorState();
   try {
-    RaiseDocumentError(0xBAE);
+    ThrowDocumentError(0x20209B9);
     FAIL() << "no exception";
-  } catch (const CDocumentErrorException& e) {
-    EXPECT_EQ(e.Code(), 0x2020BAEu);
-    EXPECT_EQ(e.HelpFile(), u"DRAV_ERR.HLP");
-    EXPECT_EQ(e.HelpContext(), 0x2020BAEu + 0x30000u);
+  } catch (const CSprException& e) {
+    EXPECT_EQ(e.Number(), 0x20209B9);
+    EXPECT_EQ(SprGetLastError()->helpContext, 0x20509B9u);
   }
-  EXPECT_THROW(RaiseDocumentError(0x2020B21), CDocumentErrorException);
+  SprClearErrorState();
 }
 
-TEST(DocumentErrorTest, CodesAtOrBelowZeroRaiseNothing) {
-  EXPECT_NO_THROW(RaiseDocumentError(0));
-  EXPECT_NO_THROW(RaiseDocumentError(-5));
+TEST(DocumentErrorTest, ACodeWithoutItsHighHalfKeepsItsOwnHelpContext) {
+  SprClearErrorState();
+  RaiseDocumentError(0x0BE9);
+  EXPECT_EQ(SprGetLastError()->number, 0x2020BE9);
+  EXPECT_EQ(SprGetLastError()->helpContext, 0x30BE9u);
+  SprClearErrorState();
 }
 
-TEST(DocumentErrorTest, MemoryExceptionIsTheOutOfMemoryException) {
+// Recording nothing for such a code would let the following throw raise a
+// stale error: the component's not-connected error is recorded instead.
+TEST(DocumentErrorTest, CodesAtOrBelowZeroRecordTheNotConnectedError) {
+  for (int32_t code : {0, -5}) {
+    SprClearErrorState();
+    RaiseDocumentError(code);
+    EXPECT_EQ(SprGetLastError()->number, 0x20209B9) << code;
+    EXPECT_EQ(SprGetLastError()->helpContext, 0x20509B9u);
+  }
+  SprClearErrorState();
+}
+
+TEST(DocumentErrorTest, MemoryExhaustionIsTheOutOfMemoryException) {
   EXPECT_THROW(ThrowMemoryException(), std::bad_alloc);
 }
 

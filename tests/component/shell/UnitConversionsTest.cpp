@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bwpre/Errors.h"
 #include "DocumentError.h"
 #include "UnitConversions.h"
 
@@ -19,9 +20,9 @@ TEST(UnitConversionsTest, RoundToInt32RaisesOutsideTheRange) {
     try {
       RoundToInt32(value);
       FAIL() << "no exception";
-    } catch (const CDocumentErrorException& e) {
-      EXPECT_EQ(e.Code(), 0x2020BAEu);
-      EXPECT_EQ(e.HelpContext(), 0x2020BAEu + 0x30000u);
+    } catch (const CSprException& e) {
+      EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020BAEu);
+      EXPECT_EQ(SprGetLastError()->helpContext, 0x2020BAEu + 0x30000u);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "bwpre/Errors.h"
 #include "DocumentError.h"
 #include "LibraryErrors.h"
 #include "bwfdm/FdmStore.h"
@@ -82,9 +83,9 @@ TEST(LibraryErrorsTest, RaisingReadsTheLibrariesLastErrors) {
   try {
     RaiseFigureStoreError(store);
     FAIL() << "no exception";
-  } catch (const CDocumentErrorException& e) {
-    EXPECT_EQ(e.Code(), 0x20209B9u);
-    EXPECT_EQ(e.HelpContext(), 0x20209B9u + 0x30000u);
+  } catch (const CSprException& e) {
+    EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x20209B9u);
+    EXPECT_EQ(SprGetLastError()->helpContext, 0x20209B9u + 0x30000u);
   }
   FdmDestroyStore(store);
 
@@ -94,11 +95,11 @@ TEST(LibraryErrorsTest, RaisingReadsTheLibrariesLastErrors) {
   try {
     RaiseMemoryBlockError();
     FAIL() << "no exception";
-  } catch (const CDocumentErrorException& e) {
-    EXPECT_EQ(e.Code(), 0x2020BB2u);
+  } catch (const CSprException& e) {
+    EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020BB2u);
   }
   EXPECT_THROW(RaiseGraphicsError(true, 4), std::bad_alloc);
-  EXPECT_THROW(RaiseFileError(6, false), CDocumentErrorException);
+  EXPECT_THROW(RaiseFileError(6, false), CSprException);
 }
 
 }  // namespace
