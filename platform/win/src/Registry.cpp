@@ -466,6 +466,10 @@ std::vector<BYTE> WideBytes(const std::u16string& s) {
   return out;
 }
 
+// Units of a buffer that takes size bytes of string data: an odd byte count
+// (possible in data from the file) takes a whole last unit.
+size_t UnitsForBytes(DWORD size) { return (size_t{size} + 1) / 2; }
+
 std::u16string BytesWide(const std::vector<BYTE>& data) {
   std::u16string s(data.size() / 2, u'\0');
   if (!s.empty()) std::memcpy(s.data(), data.data(), s.size() * 2);
@@ -685,7 +689,7 @@ LONG RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, LONG* dataSize) {
   LONG size = 0;
   LONG r = RegQueryValueW(key, sub.c_str(), nullptr, &size);
   if (r != ERROR_SUCCESS) return r;
-  std::u16string text(static_cast<size_t>(size) / 2, u'\0');
+  std::u16string text(UnitsForBytes(static_cast<DWORD>(size)), u'\0');
   r = RegQueryValueW(key, sub.c_str(), text.data(), &size);
   if (r != ERROR_SUCCESS) return r;
   text.resize(win::WideLength(text.c_str()));
@@ -882,7 +886,7 @@ std::optional<std::u16string> RegReadString(HKEY root, std::u16string_view path,
   DWORD type = 0;
   DWORD size = 0;
   LONG r = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
-  std::u16string text(size / 2, u'\0');
+  std::u16string text(UnitsForBytes(size), u'\0');
   if (r == ERROR_SUCCESS && size > 0) {
     r = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size);
   }

@@ -130,6 +130,24 @@ TEST_F(RegistryTest, MalformedFileIsReportedAndLeftUntouched) {
   EXPECT_EQ(ReadFile(path_), broken);
 }
 
+// A string value read from the file may hold an odd number of bytes and no
+// NUL; reading it stays inside the buffer, the odd byte reading as a unit of
+// its own.
+TEST_F(RegistryTest, OddSizedStringFromFileReadsWholeUnits) {
+  const std::string units = "41,00,42,00,43,00,44,00,45,00,46,00,47,00,48,00,49";
+  {
+    std::ofstream(path_, std::ios::binary)
+        << "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n@=hex(1):" << units << "\n\"s\"=hex(1):" << units
+        << "\n";
+  }
+  BwRegistryReset();
+  EXPECT_EQ(win::RegReadString(HKEY_CURRENT_USER, u"A", u"s"), u"ABCDEFGHI");
+  char text[32] = {};
+  LONG size = sizeof text;
+  ASSERT_EQ(RegQueryValueA(HKEY_CURRENT_USER, "A", text, &size), ERROR_SUCCESS);
+  EXPECT_EQ(std::string(text), "ABCDEFGHI");
+}
+
 TEST_F(RegistryTest, FileWithoutHeaderIsRejected) {
   { std::ofstream(path_, std::ios::binary) << "[HKEY_CURRENT_USER\\A]\n"; }
   BwRegistryReset();
