@@ -18,13 +18,6 @@ uint32_t Length(const char16_t* text) {
   return n;
 }
 
-// Makes the holder own its block so that it can grow it.
-void MakeHolderOwned(SprStringHolder* holder) {
-  if (holder->kind == kSprStringOwned) return;
-  holder->block = bwpre::DuplicateBlock(holder->block);
-  holder->kind = kSprStringOwned;
-}
-
 }  // namespace
 
 SprTextBlock* SprStringAlloc(uint32_t count) {
@@ -47,12 +40,16 @@ SprTextBlock* SprStringRealloc(SprTextBlock* block, uint32_t count) {
 
 void SprStringFree(SprTextBlock* block) { std::free(block); }
 
+// The new block takes both texts before the old one is freed, so the text
+// appended may lie in the holder's own block.
 void SprStringAppendChars(SprStringHolder* holder, const char16_t* text, uint32_t n) {
-  MakeHolderOwned(holder);
   uint32_t length = holder->block->count - 1;
-  holder->block = SprStringRealloc(holder->block, length + n + 1);
-  std::memcpy(holder->block->units + length, text, n * sizeof(char16_t));
-  holder->block->units[length + n] = 0;
+  SprTextBlock* grown = SprStringAlloc(length + n + 1);
+  std::memcpy(grown->units, holder->block->units, length * sizeof(char16_t));
+  std::memcpy(grown->units + length, text, n * sizeof(char16_t));
+  if (holder->kind == kSprStringOwned) SprStringFree(holder->block);
+  holder->kind = kSprStringOwned;
+  holder->block = grown;
 }
 
 void SprStringAppend(SprStringHolder* holder, const char16_t* text) {

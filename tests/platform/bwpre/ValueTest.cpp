@@ -136,4 +136,15 @@ TEST(Value, TextBlocksGrowAndAppend) {
   SprStringFree(holder.block);
 }
 
+// A holder may append its own text: the text is read before the block moves.
+TEST(Value, TextBlockAppendsItself) {
+  SprStringHolder holder{kSprStringOwned, SprStringAlloc(1)};
+  SprStringAppend(&holder, u"abc");
+  SprStringAppendString(&holder, holder.block);
+  SprStringAppendChars(&holder, holder.block->units + 1, 2);
+  EXPECT_EQ(holder.block->count, 9u);
+  EXPECT_EQ(std::u16string(holder.block->units), u"abcabcbc");
+  SprStringFree(holder.block);
+}
+
 }  // namespace
