@@ -1,6 +1,7 @@
 // The Nothing object, global objects, libraries of named functions and
 // their call objects.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Internal.h"
@@ -114,10 +115,12 @@ IScriptObject* ObjectOfMember(IScriptObject* owner, const char16_t* name) {
 
 IScriptObject* const SprNothingObject = &theNothingObject;
 
+// The new root is in place before the old one is let go, so the old root's
+// teardown does not find itself as the root.
 void SprSetGlobalObject(IScriptObject* root) {
   if (root) root->AddRef();
-  if (Globals().root) Globals().root->Release();
-  Globals().root = root;
+  IScriptObject* old = std::exchange(Globals().root, root);
+  if (old) old->Release();
 }
 
 IScriptObject* SprGlobalObject() {
