@@ -25,14 +25,19 @@ struct ChainPlace {
   uint32_t end;
 };
 
+// A place that does not lie within the record's own length is a damaged
+// record: reading or rewriting it would pass the record's end.
 ChainPlace PlaceOf(const uint8_t* r) {
   uint32_t offset = GetU16(r + kAttachedOffsetAt);
-  if (KindOf(r) == kComposite) {
-    return offset ? ChainPlace{offset, offset + GetU16(r + kCompositeAttachedSizeAt)}
-                  : ChainPlace{WholeSize(r), WholeSize(r)};
-  }
   uint32_t whole = WholeSize(r);
-  return offset ? ChainPlace{offset, whole} : ChainPlace{whole, whole};
+  ChainPlace place{whole, whole};
+  if (offset && KindOf(r) == kComposite) {
+    place = {offset, offset + GetU16(r + kCompositeAttachedSizeAt)};
+  } else if (offset) {
+    place.begin = offset;
+  }
+  if (place.begin > place.end || place.end > whole) Fail(FDM_ERROR_BAD_RECORD);
+  return place;
 }
 
 Chain ReadChain(const uint8_t* r) {

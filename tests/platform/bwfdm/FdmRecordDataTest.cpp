@@ -78,4 +78,26 @@ TEST_F(FdmRecordDataTest, SimpleKindsKeepTheChainBehindTheirContent) {
   EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
 }
 
+// A record whose attached-data place lies outside its own length is refused
+// whole: nothing is read or written past the record.
+TEST_F(FdmRecordDataTest, ChainPlacedOutsideTheRecordIsRefused) {
+  fdmtest::Rec line = fdmtest::Line(0, 0, 1, 1);
+  line.U16(14, 36);  // behind the record's 32 bytes
+  line.bytes.resize(40);
+  line.bytes.shrink_to_fit();
+  const std::string before(line.bytes.begin(), line.bytes.end());
+  EXPECT_EQ(FdmSetFigureData(store_, line.data(), 5, "abcd", 4), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+  EXPECT_EQ(std::string(line.bytes.begin(), line.bytes.end()), before);
+
+  fdmtest::Rec group = fdmtest::Composite({fdmtest::Point(1, 1)});
+  const uint16_t whole = group.GetU16(4);
+  group.U16(14, whole - 4).U16(16, 64);  // the chain would run past the end
+  char out[4];
+  EXPECT_EQ(FdmGetFigureData(store_, group.data(), 1, out, 4), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+  EXPECT_EQ(FdmSetFigureData(store_, group.data(), 1, "abcd", 4), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+}
+
 }  // namespace
