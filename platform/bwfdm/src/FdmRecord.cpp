@@ -83,10 +83,20 @@ int ChildCount(const uint8_t* r) {
 
 namespace {
 int TableAt(const uint8_t* r) { return KindOf(r) == kFill ? kFillTableAt : kCompositeTableAt; }
+
+// A child lies behind the container's table and starts inside its length; a
+// table that names any other place is a damaged record (following it would
+// walk into the container itself or past its end).
+uint32_t ChildOffset(const uint8_t* r, int i) {
+  uint32_t offset = GetU16(r + TableAt(r) + 2 * i);
+  uint32_t tableEnd = TableAt(r) + 2 * static_cast<uint32_t>(ChildCount(r));
+  if (offset < tableEnd || offset >= WholeSize(r)) Fail(FDM_ERROR_BAD_RECORD);
+  return offset;
+}
 }  // namespace
 
-uint8_t* ChildAt(uint8_t* r, int i) { return r + GetU16(r + TableAt(r) + 2 * i); }
-const uint8_t* ChildAt(const uint8_t* r, int i) { return r + GetU16(r + TableAt(r) + 2 * i); }
+uint8_t* ChildAt(uint8_t* r, int i) { return r + ChildOffset(r, i); }
+const uint8_t* ChildAt(const uint8_t* r, int i) { return r + ChildOffset(r, i); }
 
 int32_t RoundCoordinate(double v) {
   double rounded = std::round(v);

@@ -99,6 +99,19 @@ TEST_F(FdmGeometryTest, RefreshWritesTheBoundsOfNestedContainers) {
   EXPECT_EQ(Bounds(empty), (Box{-16384, -16384, -16384, -16384}));
 }
 
+// A container whose table names a child inside its own head or table, or
+// behind its end, is a damaged record: refused, not followed.
+TEST_F(FdmGeometryTest, ContainerWithAChildOutsideItsBodyIsRefused) {
+  for (uint16_t offset : {uint16_t{0}, uint16_t{52}, uint16_t{4000}}) {
+    Rec group = fdmtest::Composite({fdmtest::Point(1, 1)});
+    group.U16(52, offset);
+    Rec out(FDM_BOUNDS_BYTES, 0);
+    EXPECT_EQ(FdmGetFigureBounds(store_, group.data(), out.data(), 0), 0) << offset;
+    EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD) << offset;
+    EXPECT_EQ(FdmRefreshFigure(store_, group.data(), 1), 0) << offset;
+  }
+}
+
 TEST_F(FdmGeometryTest, HitRectFormsInsideMeetsAndOutline) {
   Rec diagonal = fdmtest::Line(0, 0, 100, 100);
   struct Case {
