@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Internal.h"
 #include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
 #include "bwpre/ScriptObject.h"
@@ -11,15 +12,6 @@
 namespace {
 
 constexpr HRESULT kDispUnknownName = MakeHResult(0x80020006u);
-
-std::u16string FoldedName(const char16_t* name) {
-  std::u16string folded;
-  for (; *name; ++name) {
-    char16_t c = *name;
-    folded.push_back(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c);
-  }
-  return folded;
-}
 
 const SprMemberEntry* MemberAt(const SprClassDescriptor* d, int32_t id) {
   int64_t position = static_cast<int64_t>(id) - d->firstId;
@@ -213,19 +205,22 @@ void CallHandler(void* owner, const SprHandlerRecord& record, bool put, SprArgFr
 
 }  // namespace
 
-uint32_t SprHashName(const char16_t* name, uint32_t length) {
-  uint8_t lanes[4] = {0, 0, 0, 0};
-  for (uint32_t i = 0; i < length; ++i) {
-    lanes[i % 4] = static_cast<uint8_t>(lanes[i % 4] + (name[i] & 0xFF));
+namespace bwpre {
+
+std::u16string FoldedName(const char16_t* name) {
+  std::u16string folded;
+  for (; *name; ++name) {
+    char16_t c = *name;
+    folded.push_back(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c);
   }
-  uint32_t hash =
-      lanes[0] | (lanes[1] << 8) | (lanes[2] << 16) | (static_cast<uint32_t>(lanes[3]) << 24);
-  return hash + length;
+  return folded;
 }
+
+}  // namespace bwpre
 
 int32_t SprFindMemberId(const SprClassDescriptor* d, const char16_t* name) {
   if (!d || !name) return kSprUnknownMember;
-  std::u16string folded = FoldedName(name);
+  std::u16string folded = bwpre::FoldedName(name);
   auto hash =
       static_cast<int32_t>(SprHashName(folded.data(), static_cast<uint32_t>(folded.size())));
   const SprIndexEntry* begin = d->index;

@@ -60,15 +60,6 @@ class NothingObject final : public IScriptObject {
 
 NothingObject theNothingObject;
 
-std::u16string Folded(const char16_t* name) {
-  std::u16string folded;
-  for (; *name; ++name) {
-    char16_t c = *name;
-    folded.push_back(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c);
-  }
-  return folded;
-}
-
 // Holds one reference on each object it keeps.
 struct GlobalState {
   IScriptObject* root = nullptr;
@@ -133,12 +124,12 @@ void SprRegisterGlobalObject(const char16_t* name, IScriptObject* object) {
   SprRevokeGlobalObject(name);
   if (!object) return;
   object->AddRef();
-  Globals().named.emplace_back(Folded(name), object);
+  Globals().named.emplace_back(bwpre::FoldedName(name), object);
 }
 
 void SprRevokeGlobalObject(const char16_t* name) {
   auto& named = Globals().named;
-  std::u16string key = Folded(name);
+  std::u16string key = bwpre::FoldedName(name);
   for (auto it = named.begin(); it != named.end(); ++it) {
     if (it->first == key) {
       IScriptObject* object = it->second;
@@ -150,7 +141,7 @@ void SprRevokeGlobalObject(const char16_t* name) {
 }
 
 IScriptObject* SprObjectOfName(const char16_t* name) {
-  std::u16string key = Folded(name);
+  std::u16string key = bwpre::FoldedName(name);
   for (auto& entry : Globals().named) {
     if (entry.first == key) {
       entry.second->AddRef();

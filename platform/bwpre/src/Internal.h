@@ -1,6 +1,8 @@
 // Storage kinds of the run time that values hold, shared between its files.
 #pragma once
 
+#include <string>
+
 #include "bwpre/Value.h"
 
 namespace bwpre {
@@ -16,5 +18,8 @@ void DeleteCall(void* call);
 
 // An owned copy of a text block.
 SprTextBlock* DuplicateBlock(const SprTextBlock* block);
+
+// A name with its ASCII letters in upper case, as names are compared.
+std::u16string FoldedName(const char16_t* name);
 
 }  // namespace bwpre

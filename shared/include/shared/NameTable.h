@@ -14,14 +14,10 @@ namespace shared {
 // adds the low byte of its UTF-16 unit into lane i mod 4 (lane 0 the least
 // significant byte), without carry into the next lane; then the character
 // count is added to the whole 32-bit value. The empty name hashes to 0.
+// It is the run time's own hash (SprHashName), so the tables and the run
+// time's lookups cannot drift apart.
 constexpr uint32_t HashMemberName(std::u16string_view name) {
-  uint8_t lanes[4] = {0, 0, 0, 0};
-  for (size_t i = 0; i < name.size(); ++i) {
-    lanes[i % 4] = static_cast<uint8_t>(lanes[i % 4] + (name[i] & 0xFF));
-  }
-  uint32_t hash = static_cast<uint32_t>(lanes[0]) | (static_cast<uint32_t>(lanes[1]) << 8) |
-                  (static_cast<uint32_t>(lanes[2]) << 16) | (static_cast<uint32_t>(lanes[3]) << 24);
-  return hash + static_cast<uint32_t>(name.size());
+  return SprHashName(name.data(), static_cast<uint32_t>(name.size()));
 }
 
 // The head of a name entry: {u32 hash, u32 count of UTF-16 units including

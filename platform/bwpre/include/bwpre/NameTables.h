@@ -113,8 +113,17 @@ struct SprClassDescriptor {
 };
 
 // The member-name hash of the tables: four byte lanes, character i adds its
-// low byte into lane i mod 4 without carry, then the length is added.
-uint32_t SprHashName(const char16_t* name, uint32_t length);
+// low byte into lane i mod 4 without carry, then the length is added. The
+// deliverables hash their table names with it when they are compiled.
+constexpr uint32_t SprHashName(const char16_t* name, uint32_t length) {
+  uint8_t lanes[4] = {0, 0, 0, 0};
+  for (uint32_t i = 0; i < length; ++i) {
+    lanes[i % 4] = static_cast<uint8_t>(lanes[i % 4] + (name[i] & 0xFF));
+  }
+  uint32_t hash = static_cast<uint32_t>(lanes[0]) | (static_cast<uint32_t>(lanes[1]) << 8) |
+                  (static_cast<uint32_t>(lanes[2]) << 16) | (static_cast<uint32_t>(lanes[3]) << 24);
+  return hash + length;
+}
 // The member id of a name in any case (ASCII letters are folded to upper
 // case); -1 when the class has none. The index is searched by hash, and the
 // name found must also match in full: a different name that happens to
