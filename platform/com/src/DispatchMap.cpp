@@ -1,18 +1,10 @@
 #include "com/DispatchMap.h"
 
+#include "AutomationNames.h"
+
 namespace com {
 
 namespace {
-
-char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
 
 template <class Match>
 const DispatchEntry* FindEntry(const DispatchMap& map, Match match) {
@@ -87,7 +79,7 @@ const DispatchEntry* FindDispatchEntry(const DispatchMap& map, DISPID id) {
 }
 
 const DispatchEntry* FindDispatchEntry(const DispatchMap& map, std::u16string_view name) {
-  return FindEntry(map, [name](const DispatchEntry& e) { return SameName(e.name, name); });
+  return FindEntry(map, [name](const DispatchEntry& e) { return SameAutomationName(e.name, name); });
 }
 
 HRESULT DispatchGetIDsOfNames(const DispatchMap& map, REFIID iid, LPOLESTR* names, UINT count,

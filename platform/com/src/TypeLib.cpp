@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AutomationNames.h"
 #include "com/ComApi.h"
 #include "win/Modules.h"
 #include "win/Registry.h"
@@ -28,16 +29,6 @@ Announcements& Announced() {
 }
 
 HMODULE ModuleOf(const com::TypeLibDescription* lib) { return BwModuleFromAddress(lib); }
-
-char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
-
-bool SameText(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
 
 std::u16string ModulePath(HMODULE module) {
   WCHAR path[MAX_PATH * 4];
@@ -289,7 +280,7 @@ HRESULT DescribedTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* 
   if (!names || !ids || count == 0) return E_INVALIDARG;
   const com::MemberDescription* member = nullptr;
   for (const com::MemberDescription& m : Type().members) {
-    if (names[0] && SameText(m.name, names[0])) {
+    if (names[0] && com::SameAutomationName(m.name, names[0])) {
       member = &m;
       break;
     }
@@ -300,7 +291,7 @@ HRESULT DescribedTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* 
   HRESULT hr = S_OK;
   for (UINT i = 1; i < count; ++i) {
     auto found = std::find_if(member->params.begin(), member->params.end(),
-                              [&](const char16_t* p) { return names[i] && SameText(p, names[i]); });
+                              [&](const char16_t* p) { return names[i] && com::SameAutomationName(p, names[i]); });
     if (found == member->params.end()) {
       hr = DISP_E_UNKNOWNNAME;
     } else {
@@ -352,7 +343,7 @@ const com::TypeLibDescription* FindAnnouncedByPath(std::u16string_view path) {
   auto& announced = Announced();
   std::lock_guard lock(announced.mutex);
   for (const com::TypeLibDescription* lib : announced.libs) {
-    if (SameText(ModulePath(ModuleOf(lib)), path)) return lib;
+    if (com::SameAutomationName(ModulePath(ModuleOf(lib)), path)) return lib;
   }
   return nullptr;
 }
