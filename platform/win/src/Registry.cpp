@@ -440,6 +440,19 @@ LONG CopyName(const std::u16string& name, LPWSTR out, LPDWORD size) {
   return ERROR_SUCCESS;
 }
 
+// CopyName for the A calls: the name in code page 932.
+LONG CopyAnsiName(std::u16string_view name, LPSTR out, LPDWORD size) {
+  auto ansi = win::WideToAnsi(name);
+  std::string text = ansi ? *ansi : std::string();
+  if (!out || text.size() + 1 > *size) {
+    *size = static_cast<DWORD>(text.size() + 1);
+    return ERROR_MORE_DATA;
+  }
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  *size = static_cast<DWORD>(text.size());
+  return ERROR_SUCCESS;
+}
+
 LONG CopyData(const std::vector<BYTE>& data, LPBYTE out, LPDWORD size) {
   if (!size) return out ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
   DWORD needed = static_cast<DWORD>(data.size());
@@ -728,15 +741,7 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
   DWORD wideSize = 256;
   LONG r = RegEnumKeyExW(key, index, wide, &wideSize, reserved, nullptr, nullptr, lastWrite);
   if (r != ERROR_SUCCESS) return r;
-  auto ansi = win::WideToAnsi(std::u16string_view(wide, wideSize));
-  std::string text = ansi ? *ansi : std::string();
-  if (!name || text.size() + 1 > *nameSize) {
-    *nameSize = static_cast<DWORD>(text.size() + 1);
-    return ERROR_MORE_DATA;
-  }
-  std::memcpy(name, text.c_str(), text.size() + 1);
-  *nameSize = static_cast<DWORD>(text.size());
-  return ERROR_SUCCESS;
+  return CopyAnsiName(std::u16string_view(wide, wideSize), name, nameSize);
 }
 
 LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD,
@@ -767,14 +772,8 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
   std::vector<BYTE> stored(size);
   wideSize = 16384;
   RegEnumValueW(key, index, wide, &wideSize, reserved, &t, stored.data(), &size);
-  auto ansi = win::WideToAnsi(std::u16string_view(wide, wideSize));
-  std::string text = ansi ? *ansi : std::string();
-  if (!name || text.size() + 1 > *nameSize) {
-    *nameSize = static_cast<DWORD>(text.size() + 1);
-    return ERROR_MORE_DATA;
-  }
-  std::memcpy(name, text.c_str(), text.size() + 1);
-  *nameSize = static_cast<DWORD>(text.size());
+  r = CopyAnsiName(std::u16string_view(wide, wideSize), name, nameSize);
+  if (r != ERROR_SUCCESS) return r;
   if (type) *type = t;
   return CopyData(IsStringType(t) ? StoredToAnsiData(stored) : stored, data, dataSize);
 }
