@@ -98,6 +98,37 @@ uint32_t ChildOffset(const uint8_t* r, int i) {
 uint8_t* ChildAt(uint8_t* r, int i) { return r + ChildOffset(r, i); }
 const uint8_t* ChildAt(const uint8_t* r, int i) { return r + ChildOffset(r, i); }
 
+namespace {
+
+constexpr uint32_t kHeadBytes = 6;
+
+// The record, read in room bytes, must hold its own fields: its length
+// within the room, the content of kinds 0-9 within its length, a
+// container's table and each child within the container.
+void CheckLaidOutWithin(const uint8_t* r, uint32_t room) {
+  bool large = room >= kHeadBytes && KindOf(r) == kLargeImageFrame;
+  if (room < kHeadBytes || (large && room < uint32_t{kLargeImageSizeAt} + 4)) {
+    Fail(FDM_ERROR_BAD_RECORD);
+  }
+  uint32_t whole = WholeSize(r);
+  int kind = KindOf(r);
+  if (whole > room) Fail(FDM_ERROR_BAD_RECORD);
+  if (kind <= kBezier) {
+    if (whole < uint32_t{kListPointsAt} || ContentLength(r) > whole) Fail(FDM_ERROR_BAD_RECORD);
+    return;
+  }
+  if (kind != kFill && kind != kComposite) return;
+  if (TableAt(r) + 2 * static_cast<uint32_t>(ChildCount(r)) > whole) Fail(FDM_ERROR_BAD_RECORD);
+  for (int i = 0; i < ChildCount(r); ++i) {
+    uint32_t offset = ChildOffset(r, i);
+    CheckLaidOutWithin(r + offset, whole - offset);
+  }
+}
+
+}  // namespace
+
+void CheckLayout(const uint8_t* r) { CheckLaidOutWithin(r, WholeSize(r)); }
+
 int32_t RoundCoordinate(double v) {
   double rounded = std::round(v);
   if (!(rounded >= std::numeric_limits<int32_t>::min() &&

@@ -107,6 +107,10 @@ int ChildCount(const uint8_t* r);
 uint8_t* ChildAt(uint8_t* r, int i);
 const uint8_t* ChildAt(const uint8_t* r, int i);
 
+// Fails with FDM_ERROR_BAD_RECORD unless the fields of the record (its
+// points, a container's children) lie within its own length.
+void CheckLayout(const uint8_t* r);
+
 // Half away from zero, checked against the i32 range.
 int32_t RoundCoordinate(double v);
 

@@ -183,6 +183,7 @@ uint32_t CheckedSize(const void* record) {
   uint32_t limit = SizeLimit(KindOf(r));
   if (size < 6) Fail(FDM_ERROR_BAD_RECORD);
   if (limit != 0 && size > limit) Fail(FDM_ERROR_TOO_LARGE);
+  CheckLayout(r);
   return size;
 }
 

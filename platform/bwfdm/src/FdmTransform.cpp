@@ -149,8 +149,8 @@ int Apply(HFDM store, void* record, const Affine& a) {
   return Guarded(store, 0, [&] {
     if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
     auto* r = static_cast<uint8_t*>(record);
+    CheckLayout(r);
     std::vector<uint8_t> copy(r, r + WholeSize(r));
-    if (copy.size() < 6) Fail(FDM_ERROR_BAD_RECORD);
     MapRecord(copy.data(), a);
     std::memcpy(r, copy.data(), copy.size());
     return 1;

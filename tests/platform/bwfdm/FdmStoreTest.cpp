@@ -174,6 +174,15 @@ TEST_F(FdmStoreTest, RefusalsRecordTheirCodes) {
   EXPECT_LT(FdmGetLastError(store_), 0);  // the memory library's bad-handle code
 }
 
+TEST_F(FdmStoreTest, RecordWhosePointsRunPastItsLengthIsNotStored) {
+  SelectBoth(1);
+  Rec poly = fdmtest::Polyline({{0, 0}, {5, 5}});
+  poly.U16(16, 40);
+  EXPECT_EQ(FdmAppendFigure(store_, poly.data()), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 0);
+}
+
 TEST_F(FdmStoreTest, DeleteListClearAndCopyWorkOnWholePages) {
   SelectBoth(1);
   for (int i = 0; i < 5; ++i) {

@@ -61,6 +61,20 @@ TEST_F(FdmTransformTest, FailureLeavesTheRecordAsItWas) {
   EXPECT_EQ(reference.GetI32(14), 4);
 }
 
+// A record whose points run past its own length (alone or inside a group)
+// is refused before anything is mapped.
+TEST_F(FdmTransformTest, RecordWhosePointsRunPastItsLengthIsRefused) {
+  Rec poly = fdmtest::Polyline({{0, 0}, {5, 5}});
+  poly.U16(16, 40);  // forty points in a record of two
+  const auto before = poly.bytes;
+  EXPECT_EQ(FdmMoveFigure(store_, poly.data(), 1, 1), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+  EXPECT_EQ(poly.bytes, before);
+  Rec group = fdmtest::Composite({poly});
+  EXPECT_EQ(FdmMoveFigure(store_, group.data(), 1, 1), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+}
+
 TEST_F(FdmTransformTest, RotationTurnsAnEllipseAndItsArc) {
   FDMMATRIX m = Rotation90();
   Rec ellipse = fdmtest::Ellipse(10, 0, 200, 100);
