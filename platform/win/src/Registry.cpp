@@ -87,11 +87,13 @@ std::string HexBytes(const std::vector<BYTE>& data) {
   return out;
 }
 
+// Line breaks are escaped (\n, \r): written as they are, a name holding one
+// would end its line and make the whole file unreadable.
 std::string Quote(std::u16string_view s) {
   std::string out = "\"";
   for (char c : win::WideToUtf8(s)) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
+    if (c == '\\' || c == '"' || c == '\n' || c == '\r') out += '\\';
+    out += c == '\n' ? 'n' : c == '\r' ? 'r' : c;
   }
   return out + "\"";
 }
@@ -333,10 +335,13 @@ class Store {
   static bool ReadQuoted(const std::string& text, size_t* pos, std::string* out) {
     size_t i = *pos + 1;
     while (i < text.size() && text[i] != '"') {
-      if (text[i] == '\\') {
+      char c = text[i];
+      if (c == '\\') {
         if (++i >= text.size()) return false;
+        c = text[i] == 'n' ? '\n' : text[i] == 'r' ? '\r' : text[i];
       }
-      *out += text[i++];
+      *out += c;
+      ++i;
     }
     if (i >= text.size()) return false;
     *pos = i + 1;

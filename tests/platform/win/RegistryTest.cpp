@@ -130,6 +130,25 @@ TEST_F(RegistryTest, MalformedFileIsReportedAndLeftUntouched) {
   EXPECT_EQ(ReadFile(path_), broken);
 }
 
+// A value name may hold line breaks (a macro names its values); the file
+// keeps them escaped, so the next start reads every value back.
+TEST_F(RegistryTest, ValueNamesWithLineBreaksSurviveARestart) {
+  HKEY key = Create(HKEY_CURRENT_USER, u"A");
+  DWORD one = 1, two = 2;
+  ASSERT_EQ(RegSetValueExW(key, u"x\ny\r", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, u"back\\n", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), 4),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  BwRegistryReset();
+  EXPECT_FALSE(BwRegistryLoadError().has_value());
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"A", 0, KEY_READ, &key), ERROR_SUCCESS);
+  DWORD type = 0;
+  EXPECT_EQ(Query(key, u"x\ny\r", &type), (std::vector<BYTE>{1, 0, 0, 0}));
+  EXPECT_EQ(Query(key, u"back\\n", &type), (std::vector<BYTE>{2, 0, 0, 0}));
+  RegCloseKey(key);
+}
+
 // A string value read from the file may hold an odd number of bytes and no
 // NUL; reading it stays inside the buffer, the odd byte reading as a unit of
 // its own.

@@ -11,9 +11,10 @@
 // control characters are written quoted ("name"="text", with \\ and \"),
 // REG_DWORD as dword:XXXXXXXX, REG_BINARY as hex:..., every other value as
 // hex(type):... with the stored bytes (strings as UTF-16LE with their NULs).
-// "@" names the default value. A file that cannot be parsed is left untouched:
-// the store starts empty, keeps its changes in memory only, and
-// BwRegistryLoadError() says where the file is wrong.
+// "@" names the default value; a value name's line breaks are written as \n
+// and \r. A file that cannot be parsed is left untouched: the store starts
+// empty, keeps its changes in memory only, and BwRegistryLoadError() says
+// where the file is wrong.
 //
 // Key and value names compare without regard to case (ASCII letters), and
 // keep the case they were created with. HKEY_CLASSES_ROOT, HKEY_CURRENT_USER,
