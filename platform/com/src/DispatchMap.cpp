@@ -79,7 +79,8 @@ const DispatchEntry* FindDispatchEntry(const DispatchMap& map, DISPID id) {
 }
 
 const DispatchEntry* FindDispatchEntry(const DispatchMap& map, std::u16string_view name) {
-  return FindEntry(map, [name](const DispatchEntry& e) { return SameAutomationName(e.name, name); });
+  return FindEntry(map,
+                   [name](const DispatchEntry& e) { return SameAutomationName(e.name, name); });
 }
 
 HRESULT DispatchGetIDsOfNames(const DispatchMap& map, REFIID iid, LPOLESTR* names, UINT count,

@@ -290,8 +290,9 @@ HRESULT DescribedTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* 
   ids[0] = member->memid;
   HRESULT hr = S_OK;
   for (UINT i = 1; i < count; ++i) {
-    auto found = std::find_if(member->params.begin(), member->params.end(),
-                              [&](const char16_t* p) { return names[i] && com::SameAutomationName(p, names[i]); });
+    auto found = std::find_if(member->params.begin(), member->params.end(), [&](const char16_t* p) {
+      return names[i] && com::SameAutomationName(p, names[i]);
+    });
     if (found == member->params.end()) {
       hr = DISP_E_UNKNOWNNAME;
     } else {
