@@ -23,7 +23,7 @@ namespace figures {
 namespace {
 
 constexpr uint16_t kNewCompositeKindWord = 0x600B;
-constexpr int32_t kNewCompositeTag = -1;
+constexpr int32_t kNewCompositeSpare = -1;
 // Display flags of the first word that a child copied out takes from its
 // composite; with the plane byte, the store mark goes along.
 constexpr uint16_t kExtractedFlags = 0x0100 | 0x0200 | 0x0C00;
@@ -170,7 +170,7 @@ void InitCompositeRecord(uint8_t* record) {
   PutU16LE(record, kChildFirstWord);
   PutU16LE(record + kKindWordAt, kNewCompositeKindWord);
   PutU16LE(record + kLengthAt, kNewCompositeBytes);
-  PutI32LE(record + kCompositeTagAt, kNewCompositeTag);
+  PutI32LE(record + kCompositeSpareAt, kNewCompositeSpare);
 }
 
 int GroupObjectType(uint8_t subtype) {
@@ -303,6 +303,38 @@ bool MeasureLineToPlainGroup(HFDM store, uint8_t* record) {
   if (!RefreshBounds(store, r)) return false;
   std::memcpy(record, r, Length(r));
   return true;
+}
+
+bool SetAttachedBlock(HFDM store, uint8_t* composite, int key, std::span<const uint8_t> data) {
+  if (!composite || !IsComposite(composite)) return false;
+  if (key < kFirstAttachedKey || key > kLastAttachedKey) return false;
+  if (data.empty()) return FdmSetFigureData(store, composite, key, nullptr, 0) != 0;
+  std::vector<uint8_t> block(data.begin(), data.end());
+  switch (key) {
+    case kGroupNameKey:
+      if (block.size() > kGroupNameBytes) return false;
+      block.resize(kGroupNameBytes, 0);
+      break;
+    case kGroupInfoKey:
+      block.resize(Padded(static_cast<uint32_t>(block.size())), 0);
+      break;
+    case kFigureMacroKey:
+    case kEditMacroKey:
+      block.resize(std::max<size_t>(block.size(), kMinMacroTextBytes), 0);
+      break;
+    case kParametersKey:
+      if (block.size() > kMaxParametersBytes) return false;
+      break;
+    default:
+      break;
+  }
+  return FdmSetFigureData(store, composite, key, block.data(), static_cast<int>(block.size())) != 0;
+}
+
+int GroupInfoSize(HFDM store, const uint8_t* composite) {
+  if (!composite || !IsComposite(composite)) return 0;
+  int length = FdmGetFigureData(store, composite, kGroupInfoKey, nullptr, 0);
+  return length > 0 ? length + kAttachedEntryHeadBytes : 0;
 }
 
 void CopyAttachedBlocks(HFDM store, uint8_t* target, const uint8_t* source, uint16_t keyMask) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "bwfdm/FdmTypes.h"
@@ -19,7 +20,7 @@ namespace figures {
 
 inline constexpr int kCompositeCountAt = 6;
 inline constexpr int kCompositeSubtypeAt = 8;
-inline constexpr int kCompositeTagAt = 10;
+inline constexpr int kCompositeSpareAt = 10;  // -1 in a new composite, else carried
 inline constexpr int kCompositeAttachedOffsetAt = 14;
 inline constexpr int kCompositeAttachedSizeAt = 16;
 inline constexpr int kCompositeAttachedKeysAt = 18;
@@ -126,6 +127,18 @@ bool UnwrapSingleChild(HFDM store, uint8_t* record);
 // parts and becomes a plain group (subtype 0); its bounds are refreshed.
 // Other subtypes are left as they are (false).
 bool MeasureLineToPlainGroup(HFDM store, uint8_t* record);
+
+// Writes the attached block of a key by the rules of its content, or
+// removes it for empty data: key 1 (group name) is zero-filled to 16 bytes
+// and refused when longer; key 2 (group information) gets a zero byte to
+// an even length; keys 3 and 4 (macro texts) are zero-filled to at least 32
+// bytes; key 5 (parameters) is refused past 192 bytes; key 6 is written as
+// it is. False (nothing changed) for a refused block, a key outside 1-6, a
+// record that is no composite or one that would pass 28000 bytes.
+bool SetAttachedBlock(HFDM store, uint8_t* composite, int key, std::span<const uint8_t> data);
+// The object model's GroupInfoSize: the length of the key-2 data + 4, 0
+// without the block.
+int GroupInfoSize(HFDM store, const uint8_t* composite);
 
 // Copies the source's attached blocks whose key bits are in keyMask into the
 // target composite. Raises kCompositeTooLargeError when the target would

@@ -139,6 +139,16 @@ bool SetFillExtraBlocks(uint8_t* fill, std::span<const std::vector<uint8_t>> blo
   return true;
 }
 
+uint32_t CopyFillOutline(const uint8_t* fill, int i, uint8_t* out) {
+  if (!fill || !out || !IsFill(fill) || i < 0 || i >= OutlineCount(fill)) return 0;
+  const uint8_t* outline = fill + FillTableEntry(fill, i);
+  uint16_t length = ReadU16LE(outline + kLengthAt);
+  std::memcpy(out, outline, length);
+  constexpr uint16_t kTaken = kFlagStoreMark | 0x00FF;
+  PutU16LE(out, static_cast<uint16_t>((ReadU16LE(outline) & ~kTaken) | (ReadU16LE(fill) & kTaken)));
+  return length;
+}
+
 int ArcFillMode(const uint8_t* fill) {
   const uint8_t* first = FillOutlineAt(fill, 0);
   if (!first || shared::KindOfWord(ReadU16LE(first + kKindWordAt)) != shared::FigureKind::Circle) {
@@ -317,7 +327,7 @@ std::optional<std::vector<uint8_t>> UserPatternDotsFromText(int width, std::u16s
 using namespace figures;
 
 const uint8_t* FillOutlineAt(const uint8_t* fill, int i) {
-  if (!fill || i < 0) return nullptr;
+  if (!fill || !IsFill(fill) || i < 0) return nullptr;
   int count = OutlineCount(fill);
   if (count == 0) return nullptr;
   return fill + FillTableEntry(fill, std::min(i, count - 1));

@@ -47,6 +47,11 @@ void InitFillRecord(uint8_t* record);
 // changed) without an outline or when the record would pass 6500 bytes.
 bool SetFillExtraBlocks(uint8_t* fill, std::span<const std::vector<uint8_t>> blocks);
 
+// Copies outline i (0 <= i < outline count) of a fill into out, with the
+// fill's plane byte and store mark; returns its length, 0 for an index
+// outside the outlines.
+uint32_t CopyFillOutline(const uint8_t* fill, int i, uint8_t* out);
+
 // The object model's ArcFillMode: 2 when the first outline is an arc with
 // style bit 9, else 1. Setting it writes bit 9 of every arc outline.
 int ArcFillMode(const uint8_t* fill);
@@ -120,7 +125,7 @@ std::optional<std::vector<uint8_t>> UserPatternDotsFromText(int width, std::u16s
 
 }  // namespace figures
 
-// Outline table entry min(i, outline count - 1) of a fill; null for a fill
-// without outlines or a negative i.
+// Outline table entry min(i, outline count - 1) of a fill; null for a
+// record that is no fill, a fill without outlines or a negative i.
 const uint8_t* FillOutlineAt(const uint8_t* fill, int i);
 uint8_t* FillOutlineAt(uint8_t* fill, int i);

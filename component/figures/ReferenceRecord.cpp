@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "CompositeRecord.h"
 #include "FigureRecord.h"
+#include "UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 using shared::PutI16LE;
@@ -17,7 +17,6 @@ using shared::ReadU16LE;
 namespace figures {
 namespace {
 
-constexpr double kReferenceRadiansPerStoreUnit = std::numbers::pi / (kFullArc / 2);
 constexpr double kDegreesPerStoreUnit = 1.0 / 64;
 
 }  // namespace
@@ -43,7 +42,7 @@ FDMMATRIX ReferencePlacement(const uint8_t* reference, const uint8_t* source) {
   double sx = double(ReadI16LE(reference + kReferenceScaleXAt)) / kReferenceUnitScale;
   double sy = double(ReadI16LE(reference + kReferenceScaleYAt)) / kReferenceUnitScale;
   uint16_t angle = ReadU16LE(reference + kReferenceAngleAt);
-  double t = angle * kReferenceRadiansPerStoreUnit;
+  double t = AngleToRadians(angle);
   double c = std::cos(t), s = std::sin(t);
   double refX =
       double(ReadI32LE(source + kCompositeBoundsAt)) + ReadI32LE(source + kCompositeReferenceXAt);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "CompositeRecord.h"
@@ -396,6 +399,43 @@ TEST_F(CompositeRecordTest, CopyAttachedBlocksByKeyMask) {
   }
   EXPECT_EQ(full, before);
   SprClearErrorState();
+}
+
+TEST_F(CompositeRecordTest, AttachedBlocksFollowTheRulesOfTheirKeys) {
+  Bytes r = Empty();
+  auto set = [&](int key, std::string_view text) {
+    return figures::SetAttachedBlock(
+        store_, r.data(), key,
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  };
+  auto bytes = [](std::string_view text, size_t size) {
+    std::vector<uint8_t> v(text.begin(), text.end());
+    v.resize(size, 0);
+    return v;
+  };
+  ASSERT_TRUE(set(1, "roof"));
+  EXPECT_EQ(Block(r, 1), bytes("roof", 16));
+  EXPECT_FALSE(set(1, "seventeen letters"));
+  EXPECT_EQ(Block(r, 1), bytes("roof", 16));
+  ASSERT_TRUE(set(2, "odd"));
+  EXPECT_EQ(Block(r, 2), bytes("odd", 4));
+  EXPECT_EQ(figures::GroupInfoSize(store_, r.data()), 8);
+  ASSERT_TRUE(set(3, "Sub Main"));
+  EXPECT_EQ(Block(r, 3), bytes("Sub Main", 32));
+  std::string longMacro(40, 'x');
+  ASSERT_TRUE(set(4, longMacro));
+  EXPECT_EQ(Block(r, 4).size(), 40u);
+  EXPECT_TRUE(set(5, std::string(192, 'p')));
+  EXPECT_FALSE(set(5, std::string(193, 'p')));
+  EXPECT_EQ(Block(r, 5).size(), 192u);
+  EXPECT_FALSE(set(7, "x"));
+  EXPECT_EQ(U16(r, 18), 0x1F);
+
+  ASSERT_TRUE(set(2, ""));
+  EXPECT_EQ(figures::GroupInfoSize(store_, r.data()), 0);
+  EXPECT_EQ(U16(r, 18), 0x1D);
+  Bytes line = figtest::Line(0, 0, 1, 1);
+  EXPECT_FALSE(figures::SetAttachedBlock(store_, line.data(), 1, bytes("x", 1)));
 }
 
 TEST_F(CompositeRecordTest, GroupObjectTypesAndSpecialFigures) {

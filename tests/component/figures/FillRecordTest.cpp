@@ -59,6 +59,22 @@ TEST(FillRecordTest, OutlineAtClampsToTheLastOutline) {
   EXPECT_EQ(FillOutlineAt(empty.data(), 0), nullptr);
 }
 
+TEST(FillRecordTest, CopiedOutlineTakesThePlaneAndStoreMarkOfTheFill) {
+  Bytes outline = figtest::Ellipse(5, 6, 10, 10);
+  outline[0] = 255;
+  outline[1] = 0x02;
+  Bytes fill = FillWithOutline(outline, 0, 0, 0, 0);
+  fill[0] = 4;
+  fill[1] = 0x41;  // the store mark and a flag that stays the fill's
+  Bytes out(34, 0);
+  ASSERT_EQ(figures::CopyFillOutline(fill.data(), 0, out.data()), 34u);
+  EXPECT_EQ(out[0], 4);
+  EXPECT_EQ(out[1], 0x42);
+  EXPECT_EQ(I32(out, 16), 5);
+  EXPECT_EQ(figures::CopyFillOutline(fill.data(), 1, out.data()), 0u);
+  EXPECT_EQ(FillOutlineAt(figtest::Point(0, 0).data(), 0), nullptr);
+}
+
 TEST(FillRecordTest, ExtraBlocksFollowTheOutlinesAndTheirEntriesFollowTheOutlineEntries) {
   Bytes fill = FillWithOutline(figtest::Ellipse(0, 0, 10, 10), 0, 0, 0, 0);
   std::vector<uint8_t> dots16(32, 0xA5), dots32(128, 0x3C);
