@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "FigureRecord.h"
@@ -58,10 +59,6 @@ double AxisReach(int type, int m, int64_t w, int64_t h, int64_t cx, int64_t cy) 
   };
   return std::max({reach(p, q, Corner(0, 0, cx, cy)), reach(p, q, Corner(w, h, cx, cy)),
                    reach(q, p, Corner(0, h, cx, cy)), reach(q, p, Corner(w, 0, cx, cy))});
-}
-
-int32_t RoundedProduct(double d, double factor) {
-  return static_cast<int32_t>(std::lround(d * factor));
 }
 
 struct CodeRow {
@@ -168,7 +165,7 @@ void SetArcFillMode(uint8_t* fill, int mode) {
   }
 }
 
-std::optional<GradationAxis> ComputeGradationAxis(int32_t width, int32_t height,
+std::optional<GradationAxis> ComputeGradationAxis(int64_t width, int64_t height,
                                                   const GradationSettings& s) {
   if (s.type < 1 || s.type > 5 || s.centerX < 0 || s.centerY < 0 || s.slantAngle < 0) {
     return std::nullopt;
@@ -178,7 +175,12 @@ std::optional<GradationAxis> ComputeGradationAxis(int32_t width, int32_t height,
   int64_t cy = (h * s.centerY + 50) / 100;
   int64_t fx = s.centerX > 50 ? 0 : w;
   int64_t fy = s.centerY > 50 ? 0 : h;
-  auto axis = [&](int64_t ex, int64_t ey) {
+  auto axis = [&](double ex, double ey) -> std::optional<GradationAxis> {
+    for (double v : {double(cx), double(cy), ex, ey}) {
+      if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+      }
+    }
     return GradationAxis{static_cast<int32_t>(cx), static_cast<int32_t>(cy),
                          static_cast<int32_t>(ex), static_cast<int32_t>(ey)};
   };
@@ -201,10 +203,10 @@ std::optional<GradationAxis> ComputeGradationAxis(int32_t width, int32_t height,
   }
   constexpr int kTurn = 360;
   constexpr int kType3Offset = 315;
-  int m = s.type == 1 ? (kTurn - a % kTurn) % kTurn : (kTurn - (a + kType3Offset) % kTurn) % kTurn;
+  int m = s.type == 1 ? (kTurn - a % kTurn) % kTurn
+                      : (kTurn - (a % kTurn + kType3Offset) % kTurn) % kTurn;
   double d = AxisReach(s.type, m, w, h, cx, cy);
-  return axis(cx + RoundedProduct(d, std::cos(Radians(m))),
-              cy + RoundedProduct(d, std::sin(Radians(m))));
+  return axis(cx + std::round(d * std::cos(Radians(m))), cy + std::round(d * std::sin(Radians(m))));
 }
 
 uint8_t GradationCodeOfType(int type) {
@@ -249,8 +251,9 @@ bool WriteGradation(uint8_t* fill, const GradationSettings& settings, uint32_t c
                     uint32_t borderColour, std::span<const TransitionColour> transitions) {
   if (!fill || !IsFill(fill)) return false;
   const uint8_t* b = fill + kFillBoundsAt;
-  std::optional<GradationAxis> axis = ComputeGradationAxis(
-      ReadI32LE(b + 8) - ReadI32LE(b), ReadI32LE(b + 12) - ReadI32LE(b + 4), settings);
+  std::optional<GradationAxis> axis =
+      ComputeGradationAxis(int64_t{ReadI32LE(b + 8)} - ReadI32LE(b),
+                           int64_t{ReadI32LE(b + 12)} - ReadI32LE(b + 4), settings);
   if (!axis) return false;
   const std::vector<uint8_t> blocks[] = {MakeGradationBlock(*axis, transitions)};
   if (!SetFillExtraBlocks(fill, blocks)) return false;

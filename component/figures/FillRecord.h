@@ -82,9 +82,9 @@ inline constexpr int kGradationTransitionsAt = 34;
 inline constexpr int kTransitionEntryBytes = 6;
 
 // The axis of a gradation on a bounding rectangle of width x height
-// (absolute values are taken); none for a type below 1 or a negative
-// CenterX, CenterY or SlantAngle.
-std::optional<GradationAxis> ComputeGradationAxis(int32_t width, int32_t height,
+// (absolute values are taken); none for a type outside 1-5, a negative
+// CenterX, CenterY or SlantAngle, or an axis that leaves the i32 range.
+std::optional<GradationAxis> ComputeGradationAxis(int64_t width, int64_t height,
                                                   const GradationSettings& settings);
 // The gradation code written with a block: 34 for type 1, 40 for types 2
 // and 4, 42 for type 3, 36 for type 5 (0 for any other type).

@@ -121,6 +121,8 @@ TEST(FillRecordTest, GradationAxes) {
       {-1000, -400, {1, 30, 50, 0}, {300, 200, 1000, 200}},
       {1000, 400, {2, 50, 50, 0}, {500, 200, 300, 0}},
       {1000, 400, {3, 50, 50, 0}, {500, 200, 1000, 700}},
+      {1000, 400, {3, 50, 50, 360}, {500, 200, 1000, 700}},
+      {1000, 400, {3, 50, 50, 45}, {500, 200, 1200, 200}},
       {1000, 400, {4, 50, 50, 0}, {500, 200, 1000, 400}},
       {1000, 400, {5, 80, 20, 0}, {800, 80, 0, 400}},
   };
@@ -137,6 +139,10 @@ TEST(FillRecordTest, GradationAxes) {
   const figures::GradationSettings none[] = {
       {0, 50, 50, 0}, {6, 50, 50, 0}, {1, -1, 50, 0}, {1, 50, -1, 0}, {1, 50, 50, -45}};
   for (const auto& s : none) EXPECT_FALSE(figures::ComputeGradationAxis(100, 100, s));
+  // Wider than the i32 range: the axis is refused where an end would not fit.
+  EXPECT_FALSE(figures::ComputeGradationAxis(4294967295LL, 10, {1, 0, 0, 0}));
+  EXPECT_TRUE(figures::ComputeGradationAxis(3000000000LL, 10, {1, 60, 0, 0}));
+  EXPECT_TRUE(figures::ComputeGradationAxis(1000, 400, {3, 50, 50, 2147483647}));
 }
 
 TEST(FillRecordTest, GradationCodes) {
