@@ -93,7 +93,9 @@ struct ChildPlacement {
 
 // Appends a copy of child behind the last child: refused (false) unless
 // forced at 200 children, when the composite would pass 28000 bytes, or for
-// a frame that must stand alone (IsLoneFrame) next to another child. The
+// a frame that must stand alone (IsLoneFrame) next to another child. A lone
+// frame is held to the 28000-byte bound as well: the length field and every
+// record buffer end there, so a longer frame goes into no composite. The
 // attached blocks are taken out around the change and written back; the
 // store refreshes the bounding rectangle and width and height follow it.
 bool AppendCompositeChild(HFDM store, uint8_t* composite, const uint8_t* child,
