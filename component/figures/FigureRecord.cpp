@@ -5,8 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "CompositeRecord.h"
 #include "DocumentError.h"
+#include "FillRecord.h"
+#include "FrameRecord.h"
 #include "UnitConversions.h"
+#include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 
 using shared::PutU16LE;
@@ -32,7 +36,6 @@ constexpr KindRow kKindTable[] = {
 
 constexpr std::u16string_view kTraceName = u"連続直線(軌跡)";
 constexpr std::u16string_view kSimpleTextFrameName = u"簡易文字枠";
-constexpr int kTextFrameSimpleAt = 32;
 constexpr uint16_t kClosureTrace = 3;
 constexpr uint16_t kTypeMask = 3;
 constexpr uint32_t kSimpleWorkingBytes = 6500;
@@ -134,6 +137,12 @@ uint16_t UserLineStyleOffset(const uint8_t* r) {
   return at;
 }
 
+uint32_t RecordByteSize(HFDM store, const uint8_t* r) {
+  if (Kind(r) <= static_cast<int>(shared::FigureKind::Bezier)) return ReadU16LE(r + kLengthAt);
+  int size = FdmGetRecordSize(store, r, 1);
+  return size > 0 ? static_cast<uint32_t>(size) : 0;
+}
+
 KindInfo FigureKindInfo(int kind) {
   for (const KindRow& row : kKindTable) {
     if (row.kind == kind) return row.info;
@@ -149,7 +158,7 @@ std::u16string_view FigureDisplayName(const uint8_t* r) {
   }
   bool textFrame = kind == static_cast<int>(shared::FigureKind::TextFrame) ||
                    kind == static_cast<int>(shared::FigureKind::LargeTextFrame);
-  if (textFrame && ReadI16LE(r + kTextFrameSimpleAt) < 0) return kSimpleTextFrameName;
+  if (textFrame && IsSimpleTextFrame(r)) return kSimpleTextFrameName;
   return FigureKindInfo(kind).displayName;
 }
 
@@ -213,12 +222,10 @@ void DropSolidUserLineStyle(uint8_t* record) {
   int kind = Kind(record);
   if (kind == static_cast<int>(shared::FigureKind::Fill) ||
       kind == static_cast<int>(shared::FigureKind::Composite)) {
-    constexpr int kFillTableAt = 44;
-    constexpr int kCompositeTableAt = 52;
-    constexpr int kChildCountAt = 6;
+    static_assert(kFillOutlineCountAt == kCompositeCountAt);
     int table =
         kind == static_cast<int>(shared::FigureKind::Fill) ? kFillTableAt : kCompositeTableAt;
-    for (int i = 0; i < ReadU16LE(record + kChildCountAt); ++i) {
+    for (int i = 0; i < ReadU16LE(record + kCompositeCountAt); ++i) {
       DropSolidUserLineStyle(record + ReadU16LE(record + table + 2 * i));
     }
     return;

@@ -65,6 +65,11 @@ uint16_t GeometryLength(const uint8_t* record);
 // The offset of the user line-style block (where it is or would be).
 uint16_t UserLineStyleOffset(const uint8_t* record);
 
+// The byte size of a whole record: the u16 length of kinds 0-9, the
+// store's size (FdmGetRecordSize with flag 1) for the others; 0 when the
+// store refuses the record.
+uint32_t RecordByteSize(HFDM store, const uint8_t* record);
+
 // Display name and shape type of a kind code.
 struct KindInfo {
   std::u16string_view displayName;  // empty for codes that name no figure

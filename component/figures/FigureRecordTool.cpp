@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "CompositeRecord.h"
 #include "FigureRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
@@ -14,10 +15,7 @@ namespace {
 constexpr double kRadiansPerStoreUnit = 3.14159265358979323846 / 11520;
 constexpr int kPolylinePointsAt = 18;
 constexpr int kSegmentBytes = 50;
-constexpr int kAttachedKeys = 6;
-constexpr int kSizesBytes = 2 * kAttachedKeys;
-constexpr int kCompositeAttachedOffsetAt = 14;
-constexpr int kCompositeAttachedSizeAt = 16;
+constexpr int kSizesBytes = 2 * figures::kLastAttachedKey;
 
 // Segment s of a Bezier record as a two-anchor record, geometry only.
 void CopySegment(const uint8_t* record, int s, uint8_t* out) {
@@ -141,11 +139,11 @@ int FigureRecordTool::GetBezierLength(const uint8_t* record) const {
 int FigureRecordTool::ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>* saved) const {
   bool composite = shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt)) ==
                    shared::FigureKind::Composite;
-  if (!composite || shared::ReadU16LE(record + kCompositeAttachedOffsetAt) == 0) return 0;
-  int areaSize = shared::ReadU16LE(record + kCompositeAttachedSizeAt);
+  if (!composite || shared::ReadU16LE(record + figures::kCompositeAttachedOffsetAt) == 0) return 0;
+  int areaSize = shared::ReadU16LE(record + figures::kCompositeAttachedSizeAt);
   if (areaSize == 0) return 0;
   saved->assign(kSizesBytes, 0);
-  for (int key = 1; key <= kAttachedKeys; ++key) {
+  for (int key = 1; key <= figures::kLastAttachedKey; ++key) {
     int length = FdmGetFigureData(store_, record, key, nullptr, 0);
     if (length <= 0) continue;
     size_t at = saved->size();
@@ -160,7 +158,7 @@ int FigureRecordTool::WriteTextBlocks(uint8_t* record, std::vector<uint8_t>* sav
   if (saved->size() < kSizesBytes) return 0;
   size_t at = kSizesBytes;
   int result = 1;
-  for (int key = 1; key <= kAttachedKeys && result; ++key) {
+  for (int key = 1; key <= figures::kLastAttachedKey && result; ++key) {
     int length = shared::ReadU16LE(saved->data() + 2 * (key - 1));
     if (length == 0) continue;
     if (at + length > saved->size()) {

@@ -15,8 +15,6 @@ uint32_t WholeSize(const uint8_t* r) {
       return kReferenceBytes;
     case kTextFrame:
       return kTextFrameBytes;
-    case kPasteFrame:
-    case kPasteLink:
     case kOwnTextFrame:
       return GetU32(r + kLengthAt);
     case kLargeImageFrame:

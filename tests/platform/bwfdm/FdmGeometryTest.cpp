@@ -48,6 +48,15 @@ TEST_F(FdmGeometryTest, RecordSizeWholeAndBeforeTheAttachedArea) {
   EXPECT_EQ(FdmGetRecordSize(store_, fdmtest::TextFrame(0, 0, 1, 1, 0).data(), 1), 72);
 }
 
+TEST_F(FdmGeometryTest, PasteFramesKeepTheirSizeInTheSixteenBitLength) {
+  // The frame rectangle begins at byte 6, so a left edge must not count.
+  for (int kind : {13, 14}) {
+    Rec frame(96, kind);
+    frame.U16(4, 96).I32(6, 0x12345).I32(10, 0).I32(14, 100).I32(18, 50);
+    EXPECT_EQ(FdmGetRecordSize(store_, frame.data(), 1), 96);
+  }
+}
+
 TEST_F(FdmGeometryTest, BoundsOfPointBuiltKinds) {
   EXPECT_EQ(Bounds(fdmtest::Line(10, 20, -30, 40)), (Box{-30, 20, 10, 40}));
   EXPECT_EQ(Bounds(fdmtest::Line(10, 20, -30, 40, 9), FDM_BOUNDS_WITH_LINE),

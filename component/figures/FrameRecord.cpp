@@ -1,0 +1,157 @@
+#include "FrameRecord.h"
+
+#include <algorithm>
+
+#include "FigureRecord.h"
+#include "bwmisc32/MiscBlock.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+
+using shared::PutU16LE;
+using shared::ReadI16LE;
+using shared::ReadI32LE;
+using shared::ReadU16LE;
+using shared::ReadU32LE;
+
+namespace figures {
+namespace {
+
+shared::FigureKind FrameKindOf(const uint8_t* r) {
+  return shared::KindOfWord(ReadU16LE(r + kKindWordAt));
+}
+
+FDMRECT RectAt(const uint8_t* at) {
+  return {ReadI32LE(at), ReadI32LE(at + 4), ReadI32LE(at + 8), ReadI32LE(at + 12)};
+}
+
+constexpr std::u16string_view kEmbedTypeNames[] = {
+    u"ｵﾌﾞｼﾞｪｸﾄ枠", u"画像枠", u"ｸﾞﾗﾌ枠", u"ﾃﾛｯﾌﾟ枠", u"ﾋﾞﾃﾞｵ枠",
+};
+constexpr std::u16string_view kPaletteColourName = u"256色";
+constexpr std::u16string_view kFullColourName = u"ﾌﾙｶﾗｰ";
+constexpr std::u16string_view kColourName = u"ｶﾗｰ";
+constexpr std::u16string_view kMonochromeName = u"ﾓﾉｸﾛ";
+constexpr int kImageFrameType = 1;
+constexpr int kLargeImageFrameType = 2;
+constexpr uint16_t kLargeImageFlagBits = 0xF000;
+
+std::optional<ImageFrameInfo> ImageFrameInfoOf(const uint8_t* r) {
+  if (ReadI16LE(r + kImageLocationAt) != 0) return std::nullopt;
+  MISCBLOCK block = ReadU32LE(r + kImageBlockAt);
+  if (MiscBlockElementSize(block) != 1) return std::nullopt;
+  uint8_t head[kImageHeadBytes];
+  if (MiscBlockRead(block, 0, kImageHeadBytes, head) != kImageHeadBytes) return std::nullopt;
+  bool palette = ReadI16LE(head + kImageHeadBitsAt) == kPaletteImageBits;
+  return ImageFrameInfo{MiscBlockSize(block),
+                        ReadI16LE(head + kImageHeadWidthAt),
+                        ReadI16LE(head + kImageHeadHeightAt),
+                        (ReadU16LE(r + kImageFlagsAt) & kImageTransparent) != 0,
+                        kImageFrameType,
+                        palette ? kPaletteColourName : kFullColourName};
+}
+
+ImageFrameInfo LargeImageFrameInfoOf(const uint8_t* r) {
+  bool colour = ReadU16LE(r + kLargeImageColourFlagsAt) & kLargeImageColour;
+  uint16_t flags = ReadU16LE(r + kLargeImageFlagsAt);
+  return ImageFrameInfo{ReadU32LE(r + kLargeImageDataSizeAt),
+                        ReadI16LE(r + kLargeImageDotXAt),
+                        ReadI16LE(r + kLargeImageDotYAt),
+                        ((flags >> kLargeImageFlagShift) & 1) != 0,
+                        kLargeImageFrameType,
+                        colour ? kColourName : kMonochromeName};
+}
+
+}  // namespace
+
+std::optional<FDMRECT> FrameRect(const uint8_t* r) {
+  switch (FrameKindOf(r)) {
+    case shared::FigureKind::PasteFrame:
+    case shared::FigureKind::OleFrame:
+    case shared::FigureKind::ImageFrame:
+    case shared::FigureKind::LargeImageFrame:
+      return RectAt(r + kFrameRectAt);
+    case shared::FigureKind::TextFrame:
+    case shared::FigureKind::LargeTextFrame:
+      return RectAt(r + kTextFrameRectAt);
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsSimpleTextFrame(const uint8_t* r) { return ReadI16LE(r + kTextFrameSimpleAt) < 0; }
+
+int TextFrameAngle(const uint8_t* r) {
+  int rotation = ReadU16LE(r + kTextFrameRotationAt);
+  return rotation == 0 ? 0 : kFullCircleDegrees - rotation;
+}
+
+bool TextFrameTransparent(const uint8_t* r) {
+  return (ReadU16LE(r + kTextFrameTransparencyAt) & kTextFrameTransparent) != 0;
+}
+
+int TextFrameFontEntryCount(const uint8_t* r) {
+  return IsSimpleTextFrame(r) ? kSimpleTextFrameFontEntries : ReadU16LE(r + kTextFrameFontCountAt);
+}
+
+std::span<const uint8_t> OwnTextData(const uint8_t* r) {
+  if (FrameKindOf(r) != shared::FigureKind::LargeTextFrame) return {};
+  uint32_t length = ReadU32LE(r + kTextFrameLengthAt);
+  if (length <= static_cast<uint32_t>(kTextFrameHeadBytes)) return {};
+  uint32_t size = std::min(length - kTextFrameHeadBytes, ReadU32LE(r + kTextFrameTextSizeAt));
+  return {r + kTextFrameHeadBytes, size};
+}
+
+const uint8_t* TextFrameFontEntry(const uint8_t* r, std::span<const uint8_t> text, int i) {
+  int count = TextFrameFontEntryCount(r);
+  if (i < 0 || i >= count) return nullptr;
+  size_t tail =
+      size_t(count) * kFontEntryBytes +
+      ((ReadU16LE(r + kTextFrameNameFlagsAt) & kTextFrameHasName) ? kTextFrameNameBytes : 0);
+  if (text.size() < tail) return nullptr;
+  return text.data() + text.size() - tail + size_t(i) * kFontEntryBytes;
+}
+
+std::span<const uint8_t> TextFrameNameBytes(const uint8_t* r, std::span<const uint8_t> text) {
+  if (!(ReadU16LE(r + kTextFrameNameFlagsAt) & kTextFrameHasName)) return {};
+  if (text.size() < static_cast<size_t>(kTextFrameNameBytes)) return {};
+  return text.last(kTextFrameNameBytes);
+}
+
+std::optional<ImageFrameInfo> ReadImageFrameInfo(const uint8_t* r) {
+  switch (FrameKindOf(r)) {
+    case shared::FigureKind::ImageFrame:
+      return ImageFrameInfoOf(r);
+    case shared::FigureKind::LargeImageFrame:
+      return LargeImageFrameInfoOf(r);
+    default:
+      return std::nullopt;
+  }
+}
+
+void SetImageTransparent(uint8_t* r, bool transparent) {
+  if (FrameKindOf(r) == shared::FigureKind::ImageFrame) {
+    uint16_t flags = ReadU16LE(r + kImageFlagsAt);
+    flags = transparent ? (flags | kImageTransparent) : (flags & ~kImageTransparent);
+    PutU16LE(r + kImageFlagsAt, static_cast<uint16_t>(flags));
+    return;
+  }
+  if (FrameKindOf(r) != shared::FigureKind::LargeImageFrame) return;
+  uint16_t flags = ReadU16LE(r + kLargeImageFlagsAt);
+  if ((flags >> kLargeImageFlagShift) > 1) return;
+  flags = static_cast<uint16_t>((flags & ~kLargeImageFlagBits) |
+                                (transparent ? 1u << kLargeImageFlagShift : 0u));
+  PutU16LE(r + kLargeImageFlagsAt, flags);
+}
+
+bool EmbedTransparent(const uint8_t* r) {
+  return (ReadU16LE(r + kPasteFrameFlagsAt) & kPasteFrameTransparent) != 0;
+}
+
+uint32_t PasteFrameItemKey(const uint8_t* r) { return ReadU32LE(r + kPasteFrameItemKeyAt); }
+
+std::u16string_view EmbedTypeName(int subKind) {
+  if (subKind < 1 || subKind > static_cast<int>(std::size(kEmbedTypeNames))) return {};
+  return kEmbedTypeNames[subKind - 1];
+}
+
+}  // namespace figures

@@ -1,0 +1,126 @@
+// Frame records: paste frames (kinds 13, 14), image frames (kinds 15, 21)
+// and text frames (kinds 20, 22). Only the fields the figure model reads
+// and writes are named here; the rest of each record is carried unchanged.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "bwfdm/FdmTypes.h"
+
+namespace figures {
+
+// The frame rectangle of paste, image and large image frames.
+inline constexpr int kFrameRectAt = 6;
+
+// Image frame (kind 15).
+inline constexpr int kImageFlagsAt = 22;
+inline constexpr uint16_t kImageTransparent = 0x0001;
+inline constexpr int kImageLocationAt = 24;  // 0: the data lies in a memory block
+inline constexpr int kImageBlockAt = 26;
+// The head that begins the image block.
+inline constexpr int kImageHeadBytes = 60;
+inline constexpr int kImageHeadWidthAt = 16;
+inline constexpr int kImageHeadHeightAt = 18;
+inline constexpr int kImageHeadBitsAt = 22;
+inline constexpr int kPaletteImageBits = 8;
+
+// Large image frame (kind 21).
+inline constexpr int kLargeImageColourFlagsAt = 4;
+inline constexpr uint16_t kLargeImageColour = 0x0002;
+inline constexpr int kLargeImageDataSizeAt = 22;
+inline constexpr int kLargeImageFlagsAt = 26;
+inline constexpr int kLargeImageFlagShift = 12;  // bits 12-15; bit 12 transparent
+inline constexpr int kLargeImageDotXAt = 34;
+inline constexpr int kLargeImageDotYAt = 36;
+// The buffer of a large image frame object that holds only the head.
+inline constexpr int kLargeImageHeadBytes = 48;
+
+// Paste frame (kind 13).
+inline constexpr int kPasteFrameFlagsAt = 50;
+inline constexpr uint16_t kPasteFrameTransparent = 0x0001;
+inline constexpr int kPasteFrameItemKeyAt = 84;
+
+// Text frames (kinds 20 and 22).
+inline constexpr int kTextFramePositionAt = 4;  // kind 20: where its text begins in the text block
+inline constexpr int kTextFrameLengthAt = 4;    // kind 22: head and text data
+inline constexpr int kTextFrameRectAt = 8;      // left, top, right, bottom before rotation
+inline constexpr int kTextFrameTransparencyAt = 24;
+inline constexpr uint16_t kTextFrameTransparent = 0x8000;
+inline constexpr int kTextFrameTextSizeAt = 26;
+inline constexpr uint32_t kMeasureLabelTextSize = 0xFFFFFFFF;
+inline constexpr int kTextFrameSimpleAt = 32;     // negative for a simple text frame
+inline constexpr int kTextFrameCharCountAt = 34;  // characters + 1
+inline constexpr int kTextFrameNameFlagsAt = 36;
+inline constexpr uint16_t kTextFrameHasName = 0x8000;
+inline constexpr int kTextFrameRotationAt = 38;  // whole degrees
+inline constexpr int kTextFrameKanjiFontAt = 40;
+inline constexpr int kTextFrameKanaFontAt = 42;
+inline constexpr int kTextFrameAlphabetFontAt = 44;
+inline constexpr int kTextFrameNumericFontAt = 46;
+inline constexpr int kTextFrameLineSpacingAt = 48;
+inline constexpr int kTextFrameCharSpacingAt = 50;
+inline constexpr int kTextFrameCharSizeAt = 52;
+inline constexpr int kSimpleTextFrameCharSizeAt = 56;
+inline constexpr uint16_t kSimpleTextFrameCharSizeMask = 0x1FFF;
+inline constexpr int kSimpleTextFrameCharSpacingAt = 58;
+inline constexpr int kTextFrameFontCountAt = 60;  // simple frames: the base shift
+inline constexpr int kTextFrameHeadBytes = 72;
+inline constexpr int kSimpleTextFrameFontEntries = 2;
+inline constexpr int16_t kSameAsKanjiFont = -2;
+inline constexpr int16_t kSameAsAlphabetFont = -3;
+// Text data: ... font entries (170 bytes each: i16 font number, the font's
+// name from byte 30), then the frame's name when it has one.
+inline constexpr int kFontEntryBytes = 170;
+inline constexpr int kFontEntryNameAt = 30;
+inline constexpr int kFontNameBytes = 64;
+inline constexpr int kTextFrameNameBytes = 64;
+
+inline constexpr int kFullCircleDegrees = 360;
+
+// The rectangle of a frame record (before rotation for text frames); none
+// for other kinds.
+std::optional<FDMRECT> FrameRect(const uint8_t* record);
+
+// Text frames.
+bool IsSimpleTextFrame(const uint8_t* record);
+// TextFrameAngle: 360 - rotation, 0 for rotation 0.
+int TextFrameAngle(const uint8_t* record);
+bool TextFrameTransparent(const uint8_t* record);
+// Font entries of the text data: 2 for a simple frame, else the u16 at 60.
+int TextFrameFontEntryCount(const uint8_t* record);
+// The text data kept inside a kind-22 record (behind its 72-byte head, as
+// long as both its length and its text size allow); empty for other kinds.
+std::span<const uint8_t> OwnTextData(const uint8_t* record);
+// Font entry i of a frame's text data (which ends with the entries and the
+// frame's name); null for i outside the entries or text data too short to
+// hold them.
+const uint8_t* TextFrameFontEntry(const uint8_t* record, std::span<const uint8_t> text, int i);
+// The 64-byte frame name at the end of the text data; empty without one.
+std::span<const uint8_t> TextFrameNameBytes(const uint8_t* record, std::span<const uint8_t> text);
+
+// Image frames (kinds 15 and 21) as the object model reports them.
+struct ImageFrameInfo {
+  uint32_t dataSize;
+  int dotX;
+  int dotY;
+  bool transparent;
+  int imageType;                   // 1 image frame, 2 large image frame
+  std::u16string_view colourType;  // "256色"/"ﾌﾙｶﾗｰ", or "ｶﾗｰ"/"ﾓﾉｸﾛ"
+};
+// None for other kinds, and for an image frame whose image block is not a
+// readable byte block holding at least the 60-byte head.
+std::optional<ImageFrameInfo> ReadImageFrameInfo(const uint8_t* record);
+// Sets or clears transparency: bit 0 at 22 of an image frame; bits 12-15 at
+// 26 of a large image frame, rewritten only while they hold 0 or 1.
+void SetImageTransparent(uint8_t* record, bool transparent);
+
+// Paste frames.
+bool EmbedTransparent(const uint8_t* record);
+uint32_t PasteFrameItemKey(const uint8_t* record);
+// EmbedTypeName of a frame sub-kind 1-5; empty for others.
+std::u16string_view EmbedTypeName(int subKind);
+
+}  // namespace figures

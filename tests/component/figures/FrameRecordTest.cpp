@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FigureRecord.h"
+#include "FrameRecord.h"
+#include "RecordBuilders.h"
+#include "bwmisc32/MiscBlock.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+using figtest::Bytes;
+
+Bytes TextFrameRecord(int kind, uint16_t rotation) {
+  Bytes r(72, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, static_cast<uint16_t>(0x6000 | kind));
+  shared::PutU32LE(r.data() + 4, 72);
+  shared::PutU16LE(r.data() + 38, rotation);
+  return r;
+}
+
+TEST(FrameRecordTest, TextFrameAngleIsTheRotationSeenTheOtherWay) {
+  const std::pair<uint16_t, int> rows[] = {{0, 0}, {90, 270}, {270, 90}, {1, 359}, {359, 1}};
+  for (auto [rotation, angle] : rows) {
+    EXPECT_EQ(figures::TextFrameAngle(TextFrameRecord(20, rotation).data()), angle) << rotation;
+  }
+}
+
+TEST(FrameRecordTest, SimpleTextFramesAndTheirFontEntries) {
+  Bytes frame = TextFrameRecord(22, 0);
+  shared::PutU16LE(frame.data() + 60, 3);
+  EXPECT_FALSE(figures::IsSimpleTextFrame(frame.data()));
+  EXPECT_EQ(figures::TextFrameFontEntryCount(frame.data()), 3);
+  EXPECT_EQ(figures::FigureDisplayName(frame.data()), u"文字枠");
+  shared::PutI16LE(frame.data() + 32, -1);
+  EXPECT_TRUE(figures::IsSimpleTextFrame(frame.data()));
+  EXPECT_EQ(figures::TextFrameFontEntryCount(frame.data()), 2);
+  EXPECT_EQ(figures::FigureDisplayName(frame.data()), u"簡易文字枠");
+}
+
+TEST(FrameRecordTest, OwnTextDataEndsWithFontEntriesAndTheName) {
+  // Ten bytes of text, two font entries and the frame's name.
+  const uint32_t textSize = 10 + 2 * 170 + 64;
+  Bytes frame = TextFrameRecord(22, 0);
+  frame.resize(72 + textSize, 0);
+  shared::PutU32LE(frame.data() + 4, 72 + textSize);
+  shared::PutU32LE(frame.data() + 26, textSize);
+  shared::PutU16LE(frame.data() + 60, 2);
+  shared::PutU16LE(frame.data() + 36, 0x8000);
+  uint8_t* entries = frame.data() + 72 + 10;
+  shared::PutI16LE(entries, 7);
+  shared::PutI16LE(entries + 170, 9);
+  entries[170 + 30] = 'M';
+  frame[72 + textSize - 64] = 'N';
+
+  std::span<const uint8_t> text = figures::OwnTextData(frame.data());
+  ASSERT_EQ(text.size(), textSize);
+  EXPECT_EQ(text.data(), frame.data() + 72);
+  const uint8_t* second = figures::TextFrameFontEntry(frame.data(), text, 1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(shared::ReadI16LE(second), 9);
+  EXPECT_EQ(second[figures::kFontEntryNameAt], 'M');
+  EXPECT_EQ(shared::ReadI16LE(figures::TextFrameFontEntry(frame.data(), text, 0)), 7);
+  EXPECT_EQ(figures::TextFrameFontEntry(frame.data(), text, 2), nullptr);
+  std::span<const uint8_t> name = figures::TextFrameNameBytes(frame.data(), text);
+  ASSERT_EQ(name.size(), 64u);
+  EXPECT_EQ(name[0], 'N');
+
+  shared::PutU16LE(frame.data() + 36, 0);
+  EXPECT_TRUE(figures::TextFrameNameBytes(frame.data(), text).empty());
+  EXPECT_EQ(figures::TextFrameFontEntry(frame.data(), text, 0), text.data() + text.size() - 340);
+  // A text size that claims more than the record holds is cut to the record.
+  shared::PutU32LE(frame.data() + 26, 100000);
+  EXPECT_EQ(figures::OwnTextData(frame.data()).size(), textSize);
+  EXPECT_TRUE(figures::OwnTextData(TextFrameRecord(20, 0).data()).empty());
+}
+
+TEST(FrameRecordTest, FrameRectanglesByKind) {
+  Bytes paste = figtest::Raw(13, 96);
+  const int32_t rect[] = {-5, 6, 70, 80};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(paste.data() + 6 + 4 * i, rect[i]);
+  auto r = figures::FrameRect(paste.data());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->left, -5);
+  EXPECT_EQ(r->bottom, 80);
+  Bytes text = TextFrameRecord(20, 0);
+  shared::PutI32LE(text.data() + 8, 11);
+  shared::PutI32LE(text.data() + 20, 44);
+  r = figures::FrameRect(text.data());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->left, 11);
+  EXPECT_EQ(r->bottom, 44);
+  EXPECT_FALSE(figures::FrameRect(figtest::Point(0, 0).data()));
+}
+
+TEST(FrameRecordTest, PasteFrameFields) {
+  Bytes paste = figtest::Raw(13, 96);
+  shared::PutU16LE(paste.data() + 50, 1);
+  shared::PutU32LE(paste.data() + 84, 0xCAFE01);
+  EXPECT_TRUE(figures::EmbedTransparent(paste.data()));
+  EXPECT_EQ(figures::PasteFrameItemKey(paste.data()), 0xCAFE01u);
+  const std::u16string_view names[] = {u"ｵﾌﾞｼﾞｪｸﾄ枠", u"画像枠", u"ｸﾞﾗﾌ枠", u"ﾃﾛｯﾌﾟ枠", u"ﾋﾞﾃﾞｵ枠"};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(figures::EmbedTypeName(i), names[i - 1]);
+  EXPECT_TRUE(figures::EmbedTypeName(0).empty());
+  EXPECT_TRUE(figures::EmbedTypeName(6).empty());
+}
+
+TEST(FrameRecordTest, ImageFrameReadsItsImageBlock) {
+  for (int bits : {8, 24}) {
+    MISCBLOCK block = MiscBlockCreate(60 + 100, 1);
+    ASSERT_NE(block, 0u);
+    uint8_t head[60] = {};
+    shared::PutI16LE(head + 16, 640);
+    shared::PutI16LE(head + 18, 480);
+    shared::PutI16LE(head + 22, static_cast<int16_t>(bits));
+    ASSERT_EQ(MiscBlockOverwrite(block, 0, 60, head), 60u);
+    Bytes frame = figtest::Raw(15, 30);
+    shared::PutU32LE(frame.data() + 26, block);
+    figures::SetImageTransparent(frame.data(), true);
+    EXPECT_EQ(figtest::U16(frame, 22), 1);
+
+    auto info = figures::ReadImageFrameInfo(frame.data());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->dataSize, 160u);
+    EXPECT_EQ(info->dotX, 640);
+    EXPECT_EQ(info->dotY, 480);
+    EXPECT_TRUE(info->transparent);
+    EXPECT_EQ(info->imageType, 1);
+    EXPECT_EQ(info->colourType, bits == 8 ? u"256色" : u"ﾌﾙｶﾗｰ");
+    MiscBlockFree(block);
+    EXPECT_FALSE(figures::ReadImageFrameInfo(frame.data()));  // the block is gone
+  }
+}
+
+TEST(FrameRecordTest, LargeImageFrameFieldsAndItsTransparencyNibble) {
+  Bytes frame(48, 0);
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, 0x6015);
+  shared::PutU16LE(frame.data() + 4, 0x0002);
+  shared::PutU32LE(frame.data() + 22, 100000);
+  shared::PutI16LE(frame.data() + 34, 800);
+  shared::PutI16LE(frame.data() + 36, 600);
+  auto info = figures::ReadImageFrameInfo(frame.data());
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->dataSize, 100000u);
+  EXPECT_EQ(info->dotX, 800);
+  EXPECT_EQ(info->dotY, 600);
+  EXPECT_FALSE(info->transparent);
+  EXPECT_EQ(info->imageType, 2);
+  EXPECT_EQ(info->colourType, u"ｶﾗｰ");
+
+  shared::PutU16LE(frame.data() + 26, 0x0123);
+  figures::SetImageTransparent(frame.data(), true);
+  EXPECT_EQ(figtest::U16(frame, 26), 0x1123);
+  EXPECT_TRUE(figures::ReadImageFrameInfo(frame.data())->transparent);
+  figures::SetImageTransparent(frame.data(), false);
+  EXPECT_EQ(figtest::U16(frame, 26), 0x0123);
+  shared::PutU16LE(frame.data() + 26, 0x3123);  // bits 12-15 hold 3: kept
+  figures::SetImageTransparent(frame.data(), false);
+  EXPECT_EQ(figtest::U16(frame, 26), 0x3123);
+
+  shared::PutU16LE(frame.data() + 4, 0);
+  EXPECT_EQ(figures::ReadImageFrameInfo(frame.data())->colourType, u"ﾓﾉｸﾛ");
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Small figure records for the record tests, built field by field.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "FigureRecord.h"
+#include "shared/ByteOrder.h"
+
+namespace figtest {
+
+using Bytes = std::vector<uint8_t>;
+
+// A record of kind 0-9 of the given length: plane 1, kind word 0x6000 | kind,
+// the u16 length, the rest zero.
+inline Bytes Raw(int kind, uint16_t length) {
+  Bytes r(length, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + figures::kKindWordAt, static_cast<uint16_t>(0x6000 | kind));
+  if (length >= 6) shared::PutU16LE(r.data() + figures::kLengthAt, length);
+  return r;
+}
+
+inline Bytes Point(int32_t x, int32_t y) {
+  Bytes r = Raw(0, 24);
+  shared::PutI32LE(r.data() + 16, x);
+  shared::PutI32LE(r.data() + 20, y);
+  return r;
+}
+
+inline Bytes Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  Bytes r = Raw(1, 32);
+  const int32_t v[] = {x1, y1, x2, y2};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 16 + 4 * i, v[i]);
+  return r;
+}
+
+// A polyline of n points along the x axis, 18 + 8 n bytes long (or the
+// given length when that is larger: bytes of attached data behind).
+inline Bytes PolylineOf(int n, uint16_t length = 0) {
+  uint16_t natural = static_cast<uint16_t>(18 + 8 * n);
+  Bytes r = Raw(6, length > natural ? length : natural);
+  shared::PutU16LE(r.data() + 16, static_cast<uint16_t>(n));
+  for (int i = 0; i < n; ++i) shared::PutI32LE(r.data() + 18 + 8 * i, 10 * i);
+  return r;
+}
+
+inline Bytes Ellipse(int32_t cx, int32_t cy, int16_t rx, int16_t ry) {
+  Bytes r = Raw(4, 34);
+  shared::PutI32LE(r.data() + 16, cx);
+  shared::PutI32LE(r.data() + 20, cy);
+  shared::PutI16LE(r.data() + 24, rx);
+  shared::PutI16LE(r.data() + 26, ry);
+  shared::PutU16LE(r.data() + 30, 23040);
+  return r;
+}
+
+inline uint16_t U16(const Bytes& r, size_t at) { return shared::ReadU16LE(r.data() + at); }
+inline int32_t I32(const Bytes& r, size_t at) { return shared::ReadI32LE(r.data() + at); }
+
+}  // namespace figtest
