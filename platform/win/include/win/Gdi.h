@@ -327,7 +327,8 @@ BOOL InvertRect(HDC hdc, const RECT* rect);
 BOOL DrawFocusRect(HDC hdc, const RECT* rect);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
-// Nearest-pixel scaling; a negative width or height mirrors.
+// Nearest-pixel scaling. A negative width or height mirrors: the rectangle
+// then runs from x + width to x.
 BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop);
 BOOL GdiFlush();
