@@ -79,9 +79,9 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
                   DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR face);
 BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics);
-// The extent is the sum of the advances by tmHeight; every glyph pixel of the
-// text drawn at (x, y) with TA_TOP | TA_LEFT lies inside (x, y, x + cx,
-// y + cy).
+// The extent is the sum of the advances by tmHeight: the cell the text takes
+// when drawn at (x, y) with TA_TOP | TA_LEFT; glyphs that do not overhang
+// their advance (upright text in the IPA and DejaVu faces) lie inside it.
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size);
 int GetTextFaceW(HDC hdc, int count, LPWSTR face);
 
