@@ -25,7 +25,7 @@ ClassTable& Classes() {
   return table;
 }
 
-std::u16string Fold(std::u16string_view s) {
+std::u16string FoldWindowName(std::u16string_view s) {
   std::u16string out(s);
   for (auto& c : out) {
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
@@ -43,9 +43,9 @@ std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
     }
     return nullptr;
   }
-  std::u16string key = Fold(name);
+  std::u16string key = FoldWindowName(name);
   for (auto& c : classes) {
-    if (Fold(c->name) == key) return c;
+    if (FoldWindowName(c->name) == key) return c;
   }
   return nullptr;
 }
@@ -784,21 +784,21 @@ HWND GetDlgItem(HWND parent, int id) {
 BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
   auto w = FindWindow(hwnd);
   if (!w || !name) return FALSE;
-  w->props[Fold(name)] = data;
+  w->props[FoldWindowName(name)] = data;
   return TRUE;
 }
 
 HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
   auto w = FindWindow(hwnd);
   if (!w || !name) return nullptr;
-  auto it = w->props.find(Fold(name));
+  auto it = w->props.find(FoldWindowName(name));
   return it == w->props.end() ? nullptr : it->second;
 }
 
 HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
   auto w = FindWindow(hwnd);
   if (!w || !name) return nullptr;
-  auto it = w->props.find(Fold(name));
+  auto it = w->props.find(FoldWindowName(name));
   if (it == w->props.end()) return nullptr;
   HANDLE data = it->second;
   w->props.erase(it);

@@ -7,6 +7,7 @@
 #include "win/Gdi.h"
 #include "win/Geometry.h"
 #include "win/Image.h"
+#include "win/ImageList.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
