@@ -3,9 +3,11 @@
 // clipboard.
 #pragma once
 
+#include "win/Clipboard.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Geometry.h"
+#include "win/GlobalMemory.h"
 #include "win/Image.h"
 #include "win/ImageList.h"
 #include "win/Input.h"
