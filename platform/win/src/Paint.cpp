@@ -134,6 +134,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   auto w = FindWindow(hwnd);
   if (!w || !paint) return nullptr;
+  if (w->frameDirty) DrawNonClient(*w);
   Region update = w->update;
   bool erase = w->erase;
   w->update.Clear();

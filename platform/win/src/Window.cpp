@@ -207,7 +207,16 @@ Region VisibleClientRegion(const Window& w) {
   return visible;
 }
 
+void ClientAreaChanged(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  if (!w) return;
+  w->frameDirty = true;
+  SendSizeAndMove(*w);
+  InvalidateWhole(hwnd);
+}
+
 void ResizeSurface(Window& w) {
+  w.frameDirty = true;
   if (w.parent) return;
   int width = std::max<LONG>(1, w.rect.right - w.rect.left);
   int height = std::max<LONG>(1, w.rect.bottom - w.rect.top);
@@ -879,6 +888,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+        ClickScrollBar(hwnd, static_cast<int>(wParam),
+                       POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_NCHITTEST: {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       RECT window;

@@ -34,6 +34,15 @@ struct WindowClass {
   HICON smallIcon = nullptr;
 };
 
+// One standard scroll bar's state.
+struct ScrollState {
+  int min = 0;
+  int max = 100;
+  UINT page = 0;
+  int pos = 0;
+  int trackPos = 0;
+};
+
 struct Window {
   HWND hwnd = nullptr;
   std::shared_ptr<WindowClass> cls;
@@ -55,6 +64,8 @@ struct Window {
   bool erase = false;
   bool destroying = false;
   std::shared_ptr<Pixmap> surface;  // top-level windows only
+  ScrollState scroll[2];            // SB_HORZ, SB_VERT
+  bool frameDirty = true;           // the non-client area needs drawing
 };
 
 std::shared_ptr<Window> FindWindow(HWND hwnd);
@@ -79,6 +90,15 @@ Region VisibleClientRegion(const Window& w);
 // w's client origin in its top-level window's surface.
 POINT ClientOriginInSurface(const Window& w);
 void ResizeSurface(Window& w);
+
+// After the client area changed size (a scroll bar came or went): WM_SIZE,
+// and the whole window is drawn again.
+void ClientAreaChanged(HWND hwnd);
+// Draws the non-client area (frame, caption, scroll bars) into the surface.
+void DrawNonClient(Window& w);
+// DefWindowProc's handling of a press on a scroll bar (hit HTVSCROLL or
+// HTHSCROLL, screen point).
+void ClickScrollBar(HWND hwnd, int hit, POINT screen);
 
 // Focus, activation and capture of the process's UI thread.
 struct InputFocus {

@@ -12,6 +12,7 @@
 #include "win/ImageList.h"
 #include "win/Input.h"
 #include "win/Paint.h"
+#include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
 #include "win/Timer.h"
 #include "win/Window.h"
