@@ -210,6 +210,11 @@ DrawTarget::DrawTarget(DcObject& dc) {
     if (!root || !root->surface) return;
     surface_ = root->surface;
     pixmap_ = surface_.get();
+    // A hidden child draws nothing (its pixels belong to its parent); a
+    // hidden top-level window still draws into its own surface.
+    for (auto a = w; a && a->parent; a = FindWindow(a->parent)) {
+      if (!(a->style & WS_VISIBLE)) return;
+    }
     if (dc.wholeWindow) {
       POINT o = WindowOriginOnScreen(*w);
       origin_ = POINT{o.x - root->rect.left, o.y - root->rect.top};

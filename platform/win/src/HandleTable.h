@@ -23,7 +23,6 @@ enum class HandleKind : uint8_t {
   kFont,
   kBitmap,
   kRegion,
-  kPalette,
   kCursor,
   kHook,
   kImageList,

@@ -30,11 +30,6 @@ bool MatchesWindow(HWND target, HWND filter) {
   return !filter || target == filter || IsChild(filter, target);
 }
 
-bool IsMouseMessage(UINT m) {
-  return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) ||
-         (m >= WM_NCMOUSEMOVE && m <= WM_NCMOUSEMOVE + 9);
-}
-
 POINT MessagePoint() {
   POINT p;
   GetCursorPos(&p);
@@ -175,7 +170,7 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT first, UINT last) {
       return m.message != WM_QUIT;
     }
     ULONGLONG due = 0;
-    bool timer = NextTimerDue(GetCurrentThreadId(), &due);
+    bool timer = InRange(WM_TIMER, first, last) && NextTimerDue(GetCurrentThreadId(), hwnd, &due);
     if (BwIsManualClock() && timer) {
       if (due > ClockNow()) SetManualClock(due);
       continue;

@@ -93,10 +93,10 @@ bool TakeDueTimer(DWORD thread, HWND filter, MSG* msg, bool remove) {
   return true;
 }
 
-bool NextTimerDue(DWORD thread, ULONGLONG* due) {
+bool NextTimerDue(DWORD thread, HWND filter, ULONGLONG* due) {
   TimerTable& table = Timers();
   std::lock_guard lock(table.mutex);
-  TimerEntry* t = EarliestDue(table, thread, nullptr, true, ~0ULL);
+  TimerEntry* t = EarliestDue(table, thread, filter, false, ~0ULL);
   if (!t) return false;
   *due = t->due;
   return true;

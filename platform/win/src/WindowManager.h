@@ -133,7 +133,8 @@ bool ProcessRetrievedInput(MSG& msg, bool remove);
 
 // Timers.
 bool TakeDueTimer(DWORD thread, HWND filter, MSG* msg, bool remove);
-bool NextTimerDue(DWORD thread, ULONGLONG* due);
+// The earliest due time of the thread's timers that pass the window filter.
+bool NextTimerDue(DWORD thread, HWND filter, ULONGLONG* due);
 void KillTimersOf(HWND hwnd);
 ULONGLONG ClockNow();
 void SetManualClock(ULONGLONG now);

@@ -70,7 +70,9 @@ TEST(GdiPixelRules, FillRectAndEllipseStayInsideTheirBox) {
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 30; ++x) {
       bool inside = x >= 2 && x < 22 && y >= 3 && y < 13;
-      if (!inside) EXPECT_EQ(e.At(x, y), kWhite) << x << "," << y;
+      if (!inside) {
+        EXPECT_EQ(e.At(x, y), kWhite) << x << "," << y;
+      }
     }
   }
   EXPECT_EQ(e.At(12, 3), kBlack);

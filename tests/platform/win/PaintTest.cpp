@@ -92,6 +92,19 @@ TEST_F(Painting, ChildPaintsIntoItsParentsSurfaceInsideItsClientArea) {
   ReleaseDC(top, whole);
 }
 
+TEST_F(Painting, HiddenChildDrawsNothing) {
+  HWND top = MakeTopLevel(0, 0, 60, 40);
+  HWND child = MakeChild(top, 10, 10, 20, 10, 0);
+  Pump();
+  HDC dc = GetDC(child);
+  RECT all{0, 0, 20, 10};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(child, dc);
+  HDC whole = GetDC(top);
+  EXPECT_EQ(GetPixel(whole, 15, 15), RGB(255, 255, 255));
+  ReleaseDC(top, whole);
+}
+
 TEST_F(Painting, ScrollWindowExMovesPixelsAndInvalidatesTheUncoveredStrip) {
   HWND w = MakeTopLevel(0, 0, 50, 50);
   Pump();

@@ -83,6 +83,20 @@ TEST_F(Timers, GetMessageWaitsForTheNextTimerOnTheTestClock) {
   EXPECT_EQ(GetTickCount() - start, 250u);
 }
 
+TEST_F(Timers, GetMessageForOneWindowWaitsForThatWindowsTimer) {
+  HWND w = MakeTopLevel(0, 0, 10, 10);
+  wintest::Pump();
+  UINT_PTR other = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {});
+  SetTimer(w, 7, 200, nullptr);
+  DWORD start = GetTickCount();
+  MSG msg;
+  ASSERT_TRUE(GetMessageW(&msg, w, 0, 0));
+  EXPECT_EQ(msg.message, WM_TIMER);
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_EQ(GetTickCount() - start, 200u);
+  KillTimer(nullptr, other);
+}
+
 TEST_F(Timers, DestroyingTheWindowKillsItsTimers) {
   HWND w = MakeTopLevel(0, 0, 10, 10);
   SetTimer(w, 1, 100, nullptr);
