@@ -77,6 +77,25 @@ class Painter {
 
   Mask NewMask() const { return Mask::Over(box_); }
 
+  // Narrows the masks to the shape's bounds (pixmap coordinates) grown by
+  // the pen, so small shapes on large surfaces stay cheap.
+  void Limit(RECT bounds) {
+    int pad = PenWidth() + 2;
+    InflateRect(&bounds, pad, pad);
+    if (!IntersectRect(&box_, &box_, &bounds)) box_ = RECT{0, 0, 0, 0};
+  }
+  void Limit(const std::vector<POINT>& points) {
+    if (points.empty()) return;
+    RECT b{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+    for (const POINT& q : points) {
+      b.left = std::min(b.left, q.x);
+      b.top = std::min(b.top, q.y);
+      b.right = std::max<LONG>(b.right, q.x + 1);
+      b.bottom = std::max<LONG>(b.bottom, q.y + 1);
+    }
+    Limit(b);
+  }
+
   // Bresenham from a to b (pixmap coordinates), the end pixel left out
   // unless last; the style runs carry on across calls.
   void Line(Mask& on, Mask& off, POINT a, POINT b, bool last) {
@@ -339,6 +358,7 @@ BOOL DrawArc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2
   RECT box = PixmapRect(p, l, t, r, b);
   POINT s = p.ToPixmap(POINT{x1, y1});
   POINT e = p.ToPixmap(POINT{x2, y2});
+  p.Limit(box);
   p.Shape(
       [&](Mask& on, Mask& off) {
         p.OutlineMask(
@@ -363,6 +383,9 @@ BOOL DrawPolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygo
     polys.push_back(ToPixmapPoints(p, at, counts[i]));
     at += counts[i];
   }
+  std::vector<POINT> all;
+  for (const auto& poly : polys) all.insert(all.end(), poly.begin(), poly.end());
+  p.Limit(all);
   p.Shape(
       [&](Mask& on, Mask& off) {
         if (p.PenNull()) return;
@@ -387,6 +410,7 @@ BOOL DrawPolyline(HDC hdc, const std::vector<POINT>& logical) {
   if (!p.dcOk()) return FALSE;
   if (!p.ok() || logical.size() < 2) return TRUE;
   std::vector<POINT> pts = ToPixmapPoints(p, logical.data(), static_cast<int>(logical.size()));
+  p.Limit(pts);
   Mask on = p.NewMask(), off = p.NewMask();
   if (p.PenNull()) return TRUE;
   if (p.PenCosmetic()) {
@@ -404,6 +428,7 @@ BOOL DrawBezier(HDC hdc, const POINT* points, DWORD count) {
   if (!p.dcOk() || !points || count < 1 || (count - 1) % 3 != 0) return FALSE;
   if (!p.ok() || p.PenNull()) return TRUE;
   std::vector<POINT> pts = ToPixmapPoints(p, points, static_cast<int>(count));
+  p.Limit(pts);
   auto build = [&](cairo_t* cr) {
     cairo_move_to(cr, pts[0].x, pts[0].y);
     for (size_t i = 1; i + 2 < pts.size(); i += 3)
@@ -414,10 +439,7 @@ BOOL DrawBezier(HDC hdc, const POINT* points, DWORD count) {
   if (p.PenCosmetic()) {
     p.OutlineMask(on, off, build, false);
   } else {
-    p.StrokeMask(on, [&](cairo_t* cr) {
-      cairo_translate(cr, -0.5, -0.5);
-      build(cr);
-    });
+    p.StrokeMask(on, build);
   }
   p.Stroke(on, off);
   return TRUE;
@@ -502,6 +524,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   if (!p.ok()) return TRUE;
   RECT r = PixmapRect(p, left, top, right, bottom);
   if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
+  p.Limit(r);
   p.Shape(
       [&](Mask& on, Mask& off) {
         if (p.PenNull()) return;
@@ -537,12 +560,13 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
   if (!p.dcOk()) return FALSE;
   if (!p.ok()) return TRUE;
   RECT r = PixmapRect(p, left, top, right, bottom);
+  p.Limit(r);
   DPoint scale = p.Scale();
   double rx = std::min(std::abs(width * scale.x) / 2.0, (r.right - r.left) / 2.0);
   double ry = std::min(std::abs(height * scale.y) / 2.0, (r.bottom - r.top) / 2.0);
   auto build = [&](cairo_t* cr, bool edges) {
     double inset = edges ? 0.0 : 0.5;
-    double l = r.left + (edges ? 0 : 0), t = r.top;
+    double l = r.left, t = r.top;
     double rr = r.right - (edges ? 0 : 1), bb = r.bottom - (edges ? 0 : 1);
     double ex = std::max(rx - inset, 0.01), ey = std::max(ry - inset, 0.01);
     cairo_new_sub_path(cr);
@@ -564,8 +588,10 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
         p.OutlineMask(
             on, off,
             [&](cairo_t* cr) {
+              // Wide pens stroke the edge path (StrokeMask's half-pixel
+              // shift is undone), one-pixel pens the pixel-centre path.
               if (!p.PenCosmetic()) cairo_translate(cr, -0.5, -0.5);
-              build(cr, false);
+              build(cr, !p.PenCosmetic());
             },
             true);
       },
@@ -579,6 +605,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   if (!p.ok()) return TRUE;
   RECT r = PixmapRect(p, left, top, right, bottom);
   if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
+  p.Limit(r);
   p.Shape(
       [&](Mask& on, Mask& off) {
         p.OutlineMask(

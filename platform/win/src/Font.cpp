@@ -250,16 +250,31 @@ class TextFont {
   LONG maxAdvance_ = 0;
 };
 
+bool IsRotated(const std::shared_ptr<FontObject>& f) { return f && f->font.lfEscapement != 0; }
+
 double MappingScaleY(const DcState& s) {
   if (s.mapMode == MM_TEXT || !s.windowExt.cy) return 1.0;
   return std::abs(static_cast<double>(s.viewportExt.cy) / s.windowExt.cy);
 }
 
-std::unique_ptr<TextFont> FontOf(const DcObject& dc) {
+// Fonts made for a LOGFONTW at a mapping scale, kept for reuse: making a
+// scaled font and its metrics costs more than drawing a short text.
+std::shared_ptr<TextFont> FontOf(const DcObject& dc) {
   auto f = FindFont(dc.state.font);
   if (!f) return nullptr;
-  auto font = std::make_unique<TextFont>(f->font, MappingScaleY(dc.state));
+  double scale = MappingScaleY(dc.state);
+  std::string key(reinterpret_cast<const char*>(&f->font), sizeof f->font);
+  key.append(reinterpret_cast<const char*>(&scale), sizeof scale);
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<TextFont>> cache;
+  constexpr size_t kCacheLimit = 64;
+  std::lock_guard lock(mutex);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  auto font = std::make_shared<TextFont>(f->font, scale);
   if (!font->ok()) return nullptr;
+  if (cache.size() >= kCacheLimit) cache.clear();
+  cache[key] = font;
   return font;
 }
 
@@ -380,6 +395,13 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
   }
   if (glyphs.empty()) return TRUE;
   RECT box = target.clip().Box();
+  // The mask covers the text's cell with room for overhangs (and the whole
+  // turn for rotated text).
+  LONG reach = font->height() + (IsRotated(FindFont(s.font)) ? width : 0);
+  RECT around{left - reach, baseline - font->ascent() - reach, left + width + reach,
+              baseline + font->descent() + reach};
+  OffsetRect(&around, target.origin().x, target.origin().y);
+  IntersectRect(&box, &box, &around);
   if (rect && (options & ETO_CLIPPED)) {
     RECT limit = deviceRect;
     OffsetRect(&limit, target.origin().x, target.origin().y);
