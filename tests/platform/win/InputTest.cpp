@@ -228,3 +228,77 @@ TEST_F(Input, MessageBeepIsCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hook and a 200 ms exit timer that tell windows when the mouse enters and
+// leaves them, even when it leaves the thread's windows altogether: the
+// pattern the component builds on these calls.
+struct EnterExit {
+  UINT entered = RegisterWindowMessageW(u"BW_WM_MOSUE_ENTERED");
+  UINT exited = RegisterWindowMessageW(u"BW_WM_MOUSE_EXITED");
+  HHOOK hook = nullptr;
+  HWND last = nullptr;
+  UINT_PTR timer = 0;
+};
+EnterExit* tracker;
+
+void ExitTimer(HWND, UINT, UINT_PTR, DWORD) {
+  POINT p;
+  GetCursorPos(&p);
+  if (!tracker->last || WindowFromPoint(p) == tracker->last) return;
+  SendMessageW(tracker->last, tracker->exited, 0, 0);
+  tracker->last = nullptr;
+  KillTimer(nullptr, tracker->timer);
+  tracker->timer = 0;
+}
+
+LRESULT EnterExitHook(int code, WPARAM wp, LPARAM lp) {
+  auto* info = reinterpret_cast<MOUSEHOOKSTRUCT*>(lp);
+  if (code == HC_ACTION) {
+    HWND under = WindowFromPoint(info->pt);
+    if (under != tracker->last) {
+      if (tracker->last) SendMessageW(tracker->last, tracker->exited, 0, 0);
+      if (under) SendMessageW(under, tracker->entered, 0, 0);
+      tracker->last = under;
+    }
+    if (under && !tracker->timer) tracker->timer = SetTimer(nullptr, 0, 200, ExitTimer);
+  }
+  return CallNextHookEx(tracker->hook, code, wp, lp);
+}
+
+class EnterAndExit : public wintest::WindowTest {};
+
+TEST_F(EnterAndExit, ExitComesBeforeEnterAndLeavingAltogetherIsSeenByTheTimer) {
+  EnterExit state;
+  tracker = &state;
+  HWND top = MakeTopLevel(0, 0, 200, 100);
+  HWND a = MakeChild(top, 0, 0, 100, 100);
+  HWND b = MakeChild(top, 100, 0, 100, 100);
+  Pump();
+  state.hook = SetWindowsHookExW(WH_MOUSE, EnterExitHook, nullptr, GetCurrentThreadId());
+  Log().clear();
+  BwFeedMouseMove(50, 50);
+  BwFeedMouseMove(150, 50);
+  Pump();
+  std::vector<std::pair<HWND, UINT>> seen;
+  for (const auto& l : Log()) {
+    if (l.message == state.entered || l.message == state.exited)
+      seen.emplace_back(l.hwnd, l.message);
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{
+                      {a, state.entered}, {a, state.exited}, {b, state.entered}}));
+  // The mouse leaves for a place with no window of this thread: no mouse
+  // message comes, the timer finds out.
+  BwFeedMouseMove(900, 900);
+  Pump();
+  EXPECT_EQ(LogOf(state.exited).size(), 1u);
+  BwAdvanceClock(200);
+  ASSERT_EQ(LogOf(state.exited).size(), 2u);
+  EXPECT_EQ(LogOf(state.exited)[1].hwnd, b);
+  EXPECT_EQ(state.timer, 0u);
+  UnhookWindowsHookEx(state.hook);
+  tracker = nullptr;
+}
+
+}  // namespace
