@@ -74,6 +74,13 @@ class Painter {
   bool PenNull() const { return !pen_ || pen_->style == PS_NULL; }
   bool PenCosmetic() const { return pen_ && pen_->width <= 1; }
   int PenWidth() const { return pen_ ? pen_->width : 1; }
+  bool InsideFrame() const { return pen_ && pen_->style == PS_INSIDEFRAME && pen_->width > 1; }
+  // The box a wide PS_INSIDEFRAME pen's path runs on, so that the pen stays
+  // inside r; other pens run on r itself.
+  RECT FramePath(RECT r) const {
+    if (InsideFrame()) InflateRect(&r, -pen_->width / 2, -pen_->width / 2);
+    return r;
+  }
 
   Mask NewMask() const { return Mask::Over(box_); }
 
@@ -541,7 +548,14 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
           }
         } else {
           p.StrokeMask(on, [&](cairo_t* cr) {
-            cairo_rectangle(cr, r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
+            if (p.InsideFrame()) {
+              // The pen's band runs from each edge inwards.
+              double half = p.PenWidth() / 2.0;
+              cairo_rectangle(cr, r.left + half - 0.5, r.top + half - 0.5,
+                              r.right - r.left - p.PenWidth(), r.bottom - r.top - p.PenWidth());
+            } else {
+              cairo_rectangle(cr, r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
+            }
           });
         }
       },
@@ -612,7 +626,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
             on, off,
             [&](cairo_t* cr) {
               if (!p.PenCosmetic()) cairo_translate(cr, -0.5, -0.5);
-              EllipsePath(cr, r, !p.PenCosmetic());
+              EllipsePath(cr, p.FramePath(r), !p.PenCosmetic());
             },
             true);
       },

@@ -42,6 +42,29 @@ TEST(GdiPixelRules, RectangleFillsInsideTheOutlineAndWithoutPenOnePixelLess) {
   DeleteObject(red);
 }
 
+TEST(GdiPixelRules, InsideFramePenStaysInsideTheRectangle) {
+  for (int style : {PS_SOLID, PS_INSIDEFRAME}) {
+    Canvas c(40, 40);
+    HPEN pen = CreatePen(style, 6, kRed);
+    SelectObject(c.dc(), pen);
+    SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
+    Rectangle(c.dc(), 10, 10, 30, 30);
+    int outside = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (c.At(x, y) == kRed && (x < 10 || y < 10 || x >= 30 || y >= 30)) ++outside;
+    if (style == PS_INSIDEFRAME) {
+      EXPECT_EQ(outside, 0);
+      EXPECT_EQ(c.At(10, 20), kRed);
+      EXPECT_EQ(c.At(29, 20), kRed);
+    } else {
+      EXPECT_GT(outside, 0);  // a centred wide pen spills over the edge
+    }
+    SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+}
+
 TEST(GdiPixelRules, LineToLeavesOutTheLastPixel) {
   Canvas c(20, 20);
   MoveToEx(c.dc(), 0, 0, nullptr);
