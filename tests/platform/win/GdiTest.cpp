@@ -65,6 +65,28 @@ TEST(GdiPixelRules, InsideFramePenStaysInsideTheRectangle) {
   }
 }
 
+TEST(GdiPixelRules, PolyPolygonFillModes) {
+  // Two squares wound the same way, overlapping in (10..20, 10..20).
+  const POINT points[] = {{0, 0},   {20, 0},  {20, 20}, {0, 20},
+                          {10, 10}, {30, 10}, {30, 30}, {10, 30}};
+  const INT counts[] = {4, 4};
+  struct Case {
+    int mode;
+    COLORREF overlap;
+  };
+  for (Case k : {Case{ALTERNATE, kWhite}, Case{WINDING, kBlack}}) {
+    Canvas c(40, 40);
+    SelectObject(c.dc(), GetStockObject(NULL_PEN));
+    SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
+    SetPolyFillMode(c.dc(), k.mode);
+    PolyPolygon(c.dc(), points, counts, 2);
+    EXPECT_EQ(c.At(15, 15), k.overlap) << k.mode;
+    EXPECT_EQ(c.At(5, 5), kBlack);
+    EXPECT_EQ(c.At(25, 25), kBlack);
+    EXPECT_EQ(c.At(30, 25), kWhite);  // right edge left out
+  }
+}
+
 TEST(GdiPixelRules, LineToLeavesOutTheLastPixel) {
   Canvas c(20, 20);
   MoveToEx(c.dc(), 0, 0, nullptr);

@@ -299,7 +299,8 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 // Answers 0 for WM_QUIT, nonzero otherwise. With the test clock and nothing
-// queued, waiting moves the clock to the next due timer.
+// queued, waiting moves the clock to the next timer that the filter lets
+// through; with no such timer it waits for another thread to post.
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT first, UINT last);
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);
 // Queues WM_CHAR (WM_SYSCHAR) for a key that makes a character; see Input.h.
