@@ -219,6 +219,13 @@ DrawTarget::DrawTarget(DcObject& dc) {
       POINT o = WindowOriginOnScreen(*w);
       origin_ = POINT{o.x - root->rect.left, o.y - root->rect.top};
       clip_ = Region(RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
+      // A child's frame is still cut by its ancestors' client areas.
+      for (auto a = FindWindow(w->parent); a; a = FindWindow(a->parent)) {
+        POINT ac = ClientOriginOnScreen(*a);
+        RECT client = ClientRectOf(*a);
+        OffsetRect(&client, ac.x - o.x, ac.y - o.y);
+        clip_.Intersect(client);
+      }
     } else {
       origin_ = ClientOriginInSurface(*w);
       clip_ = VisibleClientRegion(*w);

@@ -92,6 +92,22 @@ TEST_F(Painting, ChildPaintsIntoItsParentsSurfaceInsideItsClientArea) {
   ReleaseDC(top, whole);
 }
 
+TEST_F(Painting, ChildWindowDcIsCutByItsParent) {
+  HWND top = MakeTopLevel(0, 0, 100, 100);
+  HWND parent = MakeChild(top, 10, 10, 20, 20);
+  HWND child = MakeChild(parent, 15, 15, 20, 20);  // reaches past its parent
+  Pump();
+  HDC dc = GetWindowDC(child);
+  RECT all{0, 0, 20, 20};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(child, dc);
+  HDC whole = GetDC(top);
+  EXPECT_EQ(GetPixel(whole, 27, 27), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(whole, 32, 27), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(whole, 27, 32), RGB(255, 255, 255));
+  ReleaseDC(top, whole);
+}
+
 TEST_F(Painting, HiddenChildDrawsNothing) {
   HWND top = MakeTopLevel(0, 0, 60, 40);
   HWND child = MakeChild(top, 10, 10, 20, 10, 0);
