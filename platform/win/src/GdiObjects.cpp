@@ -468,10 +468,10 @@ DWORD GetObjectType(HGDIOBJ object) {
     case HandleKind::kBitmap:
       return OBJ_BITMAP;
     case HandleKind::kRegion:
-      return 8;  // OBJ_REGION
+      return OBJ_REGION;
     case HandleKind::kDc: {
       auto dc = FindDc(static_cast<HDC>(object));
-      return dc->kind == DcObject::Kind::kMemory ? 10 : 3;  // OBJ_MEMDC, OBJ_DC
+      return dc->kind == DcObject::Kind::kMemory ? OBJ_MEMDC : OBJ_DC;
     }
     default:
       return 0;

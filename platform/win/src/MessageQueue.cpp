@@ -128,7 +128,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam);
   auto w = FindWindow(hwnd);
   if (!w) {
-    SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   QueueMessage(w->thread, MSG{hwnd, message, wParam, lParam, GetTickCount(), MessagePoint()},

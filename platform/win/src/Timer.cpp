@@ -117,7 +117,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   if (hwnd) {
     auto w = FindWindow(hwnd);
     if (!w) {
-      SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
     }
     thread = w->thread;

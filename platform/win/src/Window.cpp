@@ -240,7 +240,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     return 0;
   }
   if (FindClass(wc->lpszClassName)) {
-    SetLastError(1410);  // ERROR_CLASS_ALREADY_EXISTS
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
   auto c = std::make_shared<WindowClass>();
@@ -287,13 +287,13 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      LPVOID param) {
   auto cls = FindClass(className);
   if (!cls) {
-    SetLastError(1407);  // ERROR_CANNOT_FIND_WND_CLASS
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
   bool child = (style & WS_CHILD) != 0;
   std::shared_ptr<Window> parentWindow = parent ? FindWindow(parent) : nullptr;
   if ((child && !parentWindow) || (parent && !parentWindow)) {
-    SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
+    SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
   auto w = std::make_shared<Window>();

@@ -34,6 +34,23 @@ TEST_F(WindowsAndMessages, CreateRefusedByWmCreateGivesNull) {
   EXPECT_EQ(LogOf(WM_NCDESTROY).size(), 1u);
 }
 
+TEST_F(WindowsAndMessages, BadClassesAndParentsAreRefusedWithTheirErrors) {
+  EXPECT_EQ(
+      CreateWindowExW(0, u"NoSuchClass", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+  EXPECT_EQ(CreateWindowExW(0, wintest::RecordingClass(), u"", WS_CHILD, 0, 0, 1, 1, nullptr,
+                            nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_TLW_WITH_WSCHILD);
+  WNDCLASSEXW again{};
+  again.cbSize = sizeof again;
+  again.lpfnWndProc = DefWindowProcW;
+  again.lpszClassName = u"bwtestwindow";  // names compare without case
+  EXPECT_EQ(RegisterClassExW(&again), 0);
+  EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+}
+
 TEST_F(WindowsAndMessages, HandlesAre32BitAndStaleHandlesAreRefused) {
   HWND w = MakeTopLevel(0, 0, 10, 10);
   uintptr_t value = reinterpret_cast<uintptr_t>(w);

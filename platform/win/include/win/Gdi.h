@@ -188,7 +188,10 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT kind);
 inline constexpr UINT OBJ_PEN = 1;
 inline constexpr UINT OBJ_BRUSH = 2;
 inline constexpr UINT OBJ_FONT = 6;
+inline constexpr UINT OBJ_DC = 3;
 inline constexpr UINT OBJ_BITMAP = 7;
+inline constexpr UINT OBJ_REGION = 8;
+inline constexpr UINT OBJ_MEMDC = 10;
 DWORD GetObjectType(HGDIOBJ object);
 
 HPEN CreatePen(int style, int width, COLORREF color);

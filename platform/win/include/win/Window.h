@@ -179,6 +179,12 @@ inline constexpr int HTHSCROLL = 6;
 inline constexpr int HTVSCROLL = 7;
 inline constexpr int HTBORDER = 18;
 
+// Errors of window calls (GetLastError).
+inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+inline constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
+inline constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+inline constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
+
 struct MSG {
   HWND hwnd;
   UINT message;
