@@ -24,6 +24,11 @@ std::string BinDir() {
 
 }  // namespace testsupport
 
+// Fontconfig's own start-up leaves blocks that LeakSanitizer finds
+// unreachable at exit (a program that only initialises fontconfig shows
+// them); they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "bwtest-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 2;

@@ -1,0 +1,38 @@
+// The clipboard, within the process.
+//
+// Data handed to SetClipboardData belongs to the clipboard from then on: it
+// is freed (GlobalFree, or DeleteObject for CF_BITMAP) when it is replaced or
+// the clipboard is emptied. CF_TEXT and CF_UNICODETEXT stand in for each
+// other: asking for the missing one converts the other (code page 932). A
+// format set with null data is rendered on demand by the owner
+// (WM_RENDERFORMAT). Registered format names share the numbers of
+// RegisterWindowMessage.
+#pragma once
+
+#include "win/Window.h"
+
+inline constexpr UINT CF_TEXT = 1;
+inline constexpr UINT CF_BITMAP = 2;
+inline constexpr UINT CF_METAFILEPICT = 3;
+inline constexpr UINT CF_DIB = 8;
+inline constexpr UINT CF_UNICODETEXT = 13;
+inline constexpr UINT CF_ENHMETAFILE = 14;
+inline constexpr UINT WM_RENDERFORMAT = 0x0305;
+inline constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;
+
+UINT RegisterClipboardFormatW(LPCWSTR name);
+UINT RegisterClipboardFormatA(LPCSTR name);
+int GetClipboardFormatNameW(UINT format, LPWSTR buffer, int max);
+// Fails while another thread has the clipboard open.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+// Needs the clipboard open; the opener becomes the owner.
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE data);
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+// The format after previous (0: the first), in the order they were set, then
+// the stand-in text format; 0 after the last.
+UINT EnumClipboardFormats(UINT previous);
+int CountClipboardFormats();
+HWND GetClipboardOwner();

@@ -1,0 +1,63 @@
+// Invalidation and painting of windows, and window pictures.
+//
+// Each top-level window paints into its own pixel surface of its window size;
+// its children paint into the same surface inside their own client areas.
+// A window's update region collects invalidated parts of its client area;
+// while it is not empty the window gets WM_PAINT (once, however often it was
+// invalidated) until BeginPaint/EndPaint, ValidateRect or DefWindowProc
+// empties it. Invalidating a window without WS_CLIPCHILDREN invalidates the
+// children it covers too.
+#pragma once
+
+#include "win/Window.h"
+
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+};
+using LPPAINTSTRUCT = PAINTSTRUCT*;
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
+// Sends WM_PAINT now to the window (and then its children) when its update
+// region is not empty.
+BOOL UpdateWindow(HWND hwnd);
+inline constexpr UINT RDW_INVALIDATE = 0x0001;
+inline constexpr UINT RDW_ERASE = 0x0004;
+inline constexpr UINT RDW_VALIDATE = 0x0008;
+inline constexpr UINT RDW_ALLCHILDREN = 0x0080;
+inline constexpr UINT RDW_UPDATENOW = 0x0100;
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
+
+// Sends WM_ERASEBKGND when erasing was asked; the DC is clipped to the
+// update region, which is then empty.
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+// A DC of the client area (GetDC) or of the whole window (GetWindowDC);
+// GetDC(nullptr) is a DC of the desktop (screen size, drawing is discarded).
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);
+HWND WindowFromDC(HDC hdc);
+
+inline constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+inline constexpr UINT SW_INVALIDATE = 0x0002;
+inline constexpr UINT SW_ERASE = 0x0004;
+// Moves the pixels of the scroll rectangle (whole client area when null)
+// by (dx, dy) inside the clip rectangle, moves the update region along, and
+// answers the uncovered part in updateRegion/updateRect. ScrollWindow also
+// moves the children and invalidates the uncovered part.
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip,
+                   HRGN updateRegion, LPRECT updateRect, UINT flags);
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+
+// Writes the surface of hwnd's top-level window as an 8-bit RGB PNG of the
+// window's size; false when the window is unknown or the file cannot be
+// written. path is a Linux path.
+bool BwWriteWindowPng(HWND hwnd, const char* path);

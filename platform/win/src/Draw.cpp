@@ -1,0 +1,834 @@
+// Lines and shapes: outlines and interiors are rendered as coverage masks
+// (one-pixel pens by Bresenham's algorithm, wide pens and interiors by cairo
+// without anti-aliasing), then combined with the pixels by the DC's raster
+// operation.
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "GdiObjects.h"
+
+namespace win::detail {
+
+namespace {
+
+struct DPoint {
+  double x;
+  double y;
+};
+
+// On/off run lengths of the one-pixel pen styles.
+const std::vector<int>& StyleRuns(int style) {
+  static const std::vector<int> kSolid;
+  static const std::vector<int> kDash{18, 6};
+  static const std::vector<int> kDot{3, 3};
+  static const std::vector<int> kDashDot{9, 6, 3, 6};
+  static const std::vector<int> kDashDotDot{9, 3, 3, 3, 3, 3};
+  switch (style) {
+    case PS_DASH:
+      return kDash;
+    case PS_DOT:
+      return kDot;
+    case PS_DASHDOT:
+      return kDashDot;
+    case PS_DASHDOTDOT:
+      return kDashDotDot;
+    default:
+      return kSolid;
+  }
+}
+
+// Everything one drawing call needs.
+class Painter {
+ public:
+  explicit Painter(HDC hdc) : dc_(FindDc(hdc)) {
+    if (!dc_) return;
+    target_.emplace(*dc_);
+    if (!target_->Valid()) return;
+    pen_ = FindPen(dc_->state.pen);
+    brush_ = FindBrush(dc_->state.brush);
+    RECT box = target_->clip().Box();
+    box_ = box;
+    ok_ = true;
+  }
+  bool ok() const { return ok_; }
+  DcState& state() { return dc_->state; }
+  bool dcOk() const { return dc_ != nullptr; }
+
+  // Device point to pixmap point.
+  POINT ToPixmap(POINT logical) const {
+    POINT d = ToDevice(dc_->state, logical);
+    return POINT{d.x + target_->origin().x, d.y + target_->origin().y};
+  }
+  DPoint Scale() const {
+    const DcState& s = dc_->state;
+    if (s.mapMode == MM_TEXT || !s.windowExt.cx || !s.windowExt.cy) return DPoint{1, 1};
+    return DPoint{static_cast<double>(s.viewportExt.cx) / s.windowExt.cx,
+                  static_cast<double>(s.viewportExt.cy) / s.windowExt.cy};
+  }
+
+  bool PenNull() const { return !pen_ || pen_->style == PS_NULL; }
+  bool PenCosmetic() const { return pen_ && pen_->width <= 1; }
+  int PenWidth() const { return pen_ ? pen_->width : 1; }
+  bool InsideFrame() const { return pen_ && pen_->style == PS_INSIDEFRAME && pen_->width > 1; }
+  // The box a wide PS_INSIDEFRAME pen's path runs on, so that the pen stays
+  // inside r; other pens run on r itself.
+  RECT FramePath(RECT r) const {
+    if (InsideFrame()) InflateRect(&r, -pen_->width / 2, -pen_->width / 2);
+    return r;
+  }
+
+  Mask NewMask() const { return Mask::Over(box_); }
+
+  // Narrows the masks to the shape's bounds (pixmap coordinates) grown by
+  // the pen, so small shapes on large surfaces stay cheap.
+  void Limit(RECT bounds) {
+    int pad = PenWidth() + 2;
+    InflateRect(&bounds, pad, pad);
+    if (!IntersectRect(&box_, &box_, &bounds)) box_ = RECT{0, 0, 0, 0};
+  }
+  void Limit(const std::vector<POINT>& points) {
+    if (points.empty()) return;
+    RECT b{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+    for (const POINT& q : points) {
+      b.left = std::min(b.left, q.x);
+      b.top = std::min(b.top, q.y);
+      b.right = std::max<LONG>(b.right, q.x + 1);
+      b.bottom = std::max<LONG>(b.bottom, q.y + 1);
+    }
+    Limit(b);
+  }
+
+  // Bresenham from a to b (pixmap coordinates), the end pixel left out
+  // unless last; the style runs carry on across calls.
+  void Line(Mask& on, Mask& off, POINT a, POINT b, bool last) {
+    const std::vector<int>& runs = StyleRuns(pen_ ? pen_->style : PS_SOLID);
+    int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
+    int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
+    int err = dx + dy;
+    int x = a.x, y = a.y;
+    while (true) {
+      bool end = x == b.x && y == b.y;
+      if (end && !last) break;
+      if (runs.empty() || StyleOn(runs)) {
+        on.Set(x, y);
+      } else {
+        off.Set(x, y);
+      }
+      if (end) break;
+      int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+  }
+
+  // Cosmetic outline of a polyline in pixmap coordinates.
+  void PolylineMask(Mask& on, Mask& off, const std::vector<POINT>& pts, bool closed) {
+    if (pts.size() == 1) return;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) Line(on, off, pts[i], pts[i + 1], false);
+    if (closed && pts.size() > 1) Line(on, off, pts.back(), pts.front(), false);
+  }
+
+  // Runs draw(cr) on a cairo mask in pixmap coordinates and adds its
+  // coverage to mask.
+  template <typename F>
+  void CairoMask(Mask& mask, F draw) {
+    if (mask.Empty()) return;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, mask.width, mask.height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(cr, -mask.box.left, -mask.box.top);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < mask.height; ++y) {
+      for (int x = 0; x < mask.width; ++x) {
+        if (data[y * stride + x] >= 0x80) mask.bits[static_cast<size_t>(y) * mask.width + x] = 1;
+      }
+    }
+    cairo_surface_destroy(surface);
+  }
+
+  // Wide-pen outline of the path that build(cr) makes in pixel-centre
+  // coordinates.
+  template <typename F>
+  void StrokeMask(Mask& mask, F build) {
+    CairoMask(mask, [&](cairo_t* cr) {
+      cairo_translate(cr, 0.5, 0.5);
+      build(cr);
+      cairo_set_line_width(cr, PenWidth());
+      int cap = pen_->geometric ? pen_->endCap : PS_ENDCAP_ROUND;
+      int join = pen_->geometric ? pen_->join : PS_JOIN_ROUND;
+      cairo_set_line_cap(cr, cap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
+                             : cap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
+                                                       : CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, join == PS_JOIN_MITER   ? CAIRO_LINE_JOIN_MITER
+                              : join == PS_JOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
+                                                      : CAIRO_LINE_JOIN_ROUND);
+      cairo_stroke(cr);
+    });
+  }
+
+  // Interior of the path that build(cr) makes in pixel-edge coordinates.
+  template <typename F>
+  void FillMask(Mask& mask, F build) {
+    CairoMask(mask, [&](cairo_t* cr) {
+      build(cr);
+      cairo_set_fill_rule(cr, dc_->state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
+                                                                 : CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_fill(cr);
+    });
+  }
+
+  // The outline of a path (pixel-centre coordinates): Bresenham over its
+  // flattened form for one-pixel pens, a cairo stroke for wide pens.
+  template <typename F>
+  void OutlineMask(Mask& on, Mask& off, F build, bool closed) {
+    if (PenNull()) return;
+    if (!PenCosmetic()) {
+      StrokeMask(on, build);
+      return;
+    }
+    for (const std::vector<POINT>& poly : Flatten(build)) PolylineMask(on, off, poly, closed);
+  }
+
+  void Fill(const Mask& mask) {
+    BrushSampler sampler(dc_->state, brush_.get(), target_->Mono(), false);
+    if (sampler.Null()) return;
+    ApplyMask(*target_, mask, dc_->state.rop2, [&](int x, int y) { return sampler.At(x, y); });
+  }
+
+  void Stroke(const Mask& on, const Mask& off) {
+    if (PenNull()) return;
+    uint32_t c = ToPixel(pen_->color);
+    if (target_->Mono()) c = ToMonoPixel(c);
+    ApplyMask(*target_, on, dc_->state.rop2, [c](int, int) { return std::optional<uint32_t>(c); });
+    if (dc_->state.bkMode == OPAQUE) {
+      uint32_t b = ToPixel(dc_->state.bkColor);
+      if (target_->Mono()) b = ToMonoPixel(b);
+      ApplyMask(*target_, off, dc_->state.rop2,
+                [b](int, int) { return std::optional<uint32_t>(b); });
+    }
+  }
+
+  // Draws a shape: outline from outline(on, off), interior from interior
+  // (mask), the interior never covering the outline.
+  template <typename O, typename I>
+  void Shape(O outline, I interior) {
+    Mask on = NewMask(), off = NewMask(), fill = NewMask();
+    outline(on, off);
+    interior(fill);
+    fill.Remove(on);
+    fill.Remove(off);
+    Fill(fill);
+    Stroke(on, off);
+  }
+
+ private:
+  bool StyleOn(const std::vector<int>& runs) {
+    int period = 0;
+    for (int r : runs) period += r;
+    int pos = styleCounter_++ % period;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      if (pos < runs[i]) return i % 2 == 0;
+      pos -= runs[i];
+    }
+    return true;
+  }
+
+  template <typename F>
+  std::vector<std::vector<POINT>> Flatten(F build) {
+    std::vector<std::vector<POINT>> polys;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_tolerance(cr, 0.05);
+    build(cr);
+    cairo_identity_matrix(cr);
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+      cairo_path_data_t* d = &path->data[i];
+      auto pt = [&] {
+        return POINT{static_cast<LONG>(std::lround(d[1].point.x)),
+                     static_cast<LONG>(std::lround(d[1].point.y))};
+      };
+      switch (d->header.type) {
+        case CAIRO_PATH_MOVE_TO:
+          polys.push_back({pt()});
+          break;
+        case CAIRO_PATH_LINE_TO:
+          if (polys.empty()) polys.push_back({});
+          if (polys.back().empty() || polys.back().back().x != pt().x ||
+              polys.back().back().y != pt().y)
+            polys.back().push_back(pt());
+          break;
+        default:
+          break;
+      }
+    }
+    cairo_path_destroy(path);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return polys;
+  }
+
+  std::shared_ptr<DcObject> dc_;
+  std::optional<DrawTarget> target_;
+  std::shared_ptr<PenObject> pen_;
+  std::shared_ptr<BrushObject> brush_;
+  RECT box_{};
+  bool ok_ = false;
+  int styleCounter_ = 0;
+};
+
+std::vector<POINT> ToPixmapPoints(Painter& p, const POINT* pts, int count) {
+  std::vector<POINT> out;
+  out.reserve(count);
+  for (int i = 0; i < count; ++i) out.push_back(p.ToPixmap(pts[i]));
+  return out;
+}
+
+void PolyPath(cairo_t* cr, const std::vector<POINT>& pts, bool close) {
+  if (pts.empty()) return;
+  cairo_move_to(cr, pts[0].x, pts[0].y);
+  for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+  if (close) cairo_close_path(cr);
+}
+
+// A rectangle in pixmap coordinates from logical coordinates, normalised.
+RECT PixmapRect(Painter& p, int left, int top, int right, int bottom) {
+  POINT a = p.ToPixmap(POINT{left, top});
+  POINT b = p.ToPixmap(POINT{right, bottom});
+  return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Ellipse path of box r: in pixel-edge coordinates (edges), or through the
+// centres of the box's outer pixels.
+void EllipsePath(cairo_t* cr, const RECT& r, bool edges) {
+  double inset = edges ? 0.0 : 0.5;
+  double rx = (r.right - r.left) / 2.0 - inset;
+  double ry = (r.bottom - r.top) / 2.0 - inset;
+  double cx = (r.left + r.right) / 2.0 - (edges ? 0.0 : 0.5);
+  double cy = (r.top + r.bottom) / 2.0 - (edges ? 0.0 : 0.5);
+  if (rx <= 0 || ry <= 0) {
+    cairo_move_to(cr, cx - std::max(rx, 0.0), cy - std::max(ry, 0.0));
+    cairo_line_to(cr, cx + std::max(rx, 0.0), cy + std::max(ry, 0.0));
+    return;
+  }
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+enum class ArcKind { kArc, kPie, kChord };
+
+// The arc path: counterclockwise on screen from the ray towards start to the
+// ray towards end.
+void ArcPath(cairo_t* cr, const RECT& r, POINT start, POINT end, ArcKind kind, bool edges) {
+  double inset = edges ? 0.0 : 0.5;
+  double rx = std::max((r.right - r.left) / 2.0 - inset, 0.5);
+  double ry = std::max((r.bottom - r.top) / 2.0 - inset, 0.5);
+  double cx = (r.left + r.right) / 2.0 - (edges ? 0.0 : 0.5);
+  double cy = (r.top + r.bottom) / 2.0 - (edges ? 0.0 : 0.5);
+  double a1 = std::atan2((start.y - cy) / ry, (start.x - cx) / rx);
+  double a2 = std::atan2((end.y - cy) / ry, (end.x - cx) / rx);
+  if (a2 >= a1) a2 -= 2 * M_PI;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc_negative(cr, 0, 0, 1, a1, a2);
+  if (kind == ArcKind::kPie) cairo_line_to(cr, 0, 0);
+  if (kind != ArcKind::kArc) cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+BOOL DrawArc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, ArcKind kind) {
+  Painter p(hdc);
+  if (!p.dcOk()) return FALSE;
+  if (!p.ok()) return TRUE;
+  RECT box = PixmapRect(p, l, t, r, b);
+  POINT s = p.ToPixmap(POINT{x1, y1});
+  POINT e = p.ToPixmap(POINT{x2, y2});
+  p.Limit(box);
+  p.Shape(
+      [&](Mask& on, Mask& off) {
+        p.OutlineMask(
+            on, off, [&](cairo_t* cr) { ArcPath(cr, box, s, e, kind, false); },
+            kind != ArcKind::kArc);
+      },
+      [&](Mask& fill) {
+        if (kind != ArcKind::kArc)
+          p.FillMask(fill, [&](cairo_t* cr) { ArcPath(cr, box, s, e, kind, true); });
+      });
+  return TRUE;
+}
+
+BOOL DrawPolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) {
+  Painter p(hdc);
+  if (!p.dcOk() || !points || !counts || polygons <= 0) return FALSE;
+  if (!p.ok()) return TRUE;
+  std::vector<std::vector<POINT>> polys;
+  const POINT* at = points;
+  for (int i = 0; i < polygons; ++i) {
+    if (counts[i] < 2) return FALSE;
+    polys.push_back(ToPixmapPoints(p, at, counts[i]));
+    at += counts[i];
+  }
+  std::vector<POINT> all;
+  for (const auto& poly : polys) all.insert(all.end(), poly.begin(), poly.end());
+  p.Limit(all);
+  p.Shape(
+      [&](Mask& on, Mask& off) {
+        if (p.PenNull()) return;
+        if (p.PenCosmetic()) {
+          for (auto& poly : polys) p.PolylineMask(on, off, poly, true);
+        } else {
+          p.StrokeMask(on, [&](cairo_t* cr) {
+            for (auto& poly : polys) PolyPath(cr, poly, true);
+          });
+        }
+      },
+      [&](Mask& fill) {
+        p.FillMask(fill, [&](cairo_t* cr) {
+          for (auto& poly : polys) PolyPath(cr, poly, true);
+        });
+      });
+  return TRUE;
+}
+
+BOOL DrawPolyline(HDC hdc, const std::vector<POINT>& logical) {
+  Painter p(hdc);
+  if (!p.dcOk()) return FALSE;
+  if (!p.ok() || logical.size() < 2) return TRUE;
+  std::vector<POINT> pts = ToPixmapPoints(p, logical.data(), static_cast<int>(logical.size()));
+  p.Limit(pts);
+  Mask on = p.NewMask(), off = p.NewMask();
+  if (p.PenNull()) return TRUE;
+  if (p.PenCosmetic()) {
+    p.PolylineMask(on, off, pts, false);
+  } else {
+    p.StrokeMask(on, [&](cairo_t* cr) { PolyPath(cr, pts, false); });
+  }
+  p.Stroke(on, off);
+  return TRUE;
+}
+
+// The polyline a Bezier chain makes (logical coordinates in, pixmap out).
+BOOL DrawBezier(HDC hdc, const POINT* points, DWORD count) {
+  Painter p(hdc);
+  if (!p.dcOk() || !points || count < 1 || (count - 1) % 3 != 0) return FALSE;
+  if (!p.ok() || p.PenNull()) return TRUE;
+  std::vector<POINT> pts = ToPixmapPoints(p, points, static_cast<int>(count));
+  p.Limit(pts);
+  auto build = [&](cairo_t* cr) {
+    cairo_move_to(cr, pts[0].x, pts[0].y);
+    for (size_t i = 1; i + 2 < pts.size(); i += 3)
+      cairo_curve_to(cr, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x,
+                     pts[i + 2].y);
+  };
+  Mask on = p.NewMask(), off = p.NewMask();
+  if (p.PenCosmetic()) {
+    p.OutlineMask(on, off, build, false);
+  } else {
+    p.StrokeMask(on, build);
+  }
+  p.Stroke(on, off);
+  return TRUE;
+}
+
+}  // namespace
+
+}  // namespace win::detail
+
+using namespace win::detail;
+
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (old) *old = dc->state.position;
+  dc->state.position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT out) {
+  auto dc = FindDc(hdc);
+  if (!dc || !out) return FALSE;
+  *out = dc->state.position;
+  return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  POINT from = dc->state.position;
+  dc->state.position = POINT{x, y};
+  return DrawPolyline(hdc, {from, POINT{x, y}});
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count) {
+  if (!points || count < 2) return FALSE;
+  return DrawPolyline(hdc, std::vector<POINT>(points, points + count));
+}
+
+BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
+  auto dc = FindDc(hdc);
+  if (!dc || !points || count < 1) return FALSE;
+  std::vector<POINT> pts{dc->state.position};
+  pts.insert(pts.end(), points, points + count);
+  dc->state.position = points[count - 1];
+  return DrawPolyline(hdc, pts);
+}
+
+BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polylines) {
+  if (!points || !counts) return FALSE;
+  for (DWORD i = 0; i < polylines; ++i) {
+    if (!Polyline(hdc, points, static_cast<int>(counts[i]))) return FALSE;
+    points += counts[i];
+  }
+  return TRUE;
+}
+
+BOOL Polygon(HDC hdc, const POINT* points, int count) {
+  return DrawPolyPolygon(hdc, points, &count, 1);
+}
+
+BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) {
+  return DrawPolyPolygon(hdc, points, counts, polygons);
+}
+
+BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
+  return DrawBezier(hdc, points, count);
+}
+
+BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
+  auto dc = FindDc(hdc);
+  if (!dc || !points || count < 3 || count % 3 != 0) return FALSE;
+  std::vector<POINT> pts{dc->state.position};
+  pts.insert(pts.end(), points, points + count);
+  dc->state.position = points[count - 1];
+  return DrawBezier(hdc, pts.data(), static_cast<DWORD>(pts.size()));
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  Painter p(hdc);
+  if (!p.dcOk()) return FALSE;
+  if (!p.ok()) return TRUE;
+  RECT r = PixmapRect(p, left, top, right, bottom);
+  if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
+  p.Limit(r);
+  p.Shape(
+      [&](Mask& on, Mask& off) {
+        if (p.PenNull()) return;
+        if (p.PenCosmetic()) {
+          p.PolylineMask(on, off,
+                         {{r.left, r.top},
+                          {r.right - 1, r.top},
+                          {r.right - 1, r.bottom - 1},
+                          {r.left, r.bottom - 1}},
+                         true);
+          if (r.right - r.left == 1 || r.bottom - r.top == 1) {
+            for (int y = r.top; y < r.bottom; ++y)
+              for (int x = r.left; x < r.right; ++x) on.Set(x, y);
+          }
+        } else {
+          p.StrokeMask(on, [&](cairo_t* cr) {
+            if (p.InsideFrame()) {
+              // The pen's band runs from each edge inwards.
+              double half = p.PenWidth() / 2.0;
+              cairo_rectangle(cr, r.left + half - 0.5, r.top + half - 0.5,
+                              r.right - r.left - p.PenWidth(), r.bottom - r.top - p.PenWidth());
+            } else {
+              cairo_rectangle(cr, r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
+            }
+          });
+        }
+      },
+      [&](Mask& fill) {
+        // Without a pen the interior is one pixel smaller each way, as GDI
+        // draws it.
+        int shrink = p.PenNull() ? 1 : 0;
+        for (int y = r.top; y < r.bottom - shrink; ++y)
+          for (int x = r.left; x < r.right - shrink; ++x) fill.Set(x, y);
+      });
+  return TRUE;
+}
+
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
+  Painter p(hdc);
+  if (!p.dcOk()) return FALSE;
+  if (!p.ok()) return TRUE;
+  RECT r = PixmapRect(p, left, top, right, bottom);
+  p.Limit(r);
+  DPoint scale = p.Scale();
+  double rx = std::min(std::abs(width * scale.x) / 2.0, (r.right - r.left) / 2.0);
+  double ry = std::min(std::abs(height * scale.y) / 2.0, (r.bottom - r.top) / 2.0);
+  auto build = [&](cairo_t* cr, bool edges) {
+    double inset = edges ? 0.0 : 0.5;
+    double l = r.left, t = r.top;
+    double rr = r.right - (edges ? 0 : 1), bb = r.bottom - (edges ? 0 : 1);
+    double ex = std::max(rx - inset, 0.01), ey = std::max(ry - inset, 0.01);
+    cairo_new_sub_path(cr);
+    auto corner = [&](double cx, double cy, double a0) {
+      cairo_save(cr);
+      cairo_translate(cr, cx, cy);
+      cairo_scale(cr, ex, ey);
+      cairo_arc(cr, 0, 0, 1, a0, a0 + M_PI / 2);
+      cairo_restore(cr);
+    };
+    corner(rr - ex, t + ey, -M_PI / 2);
+    corner(rr - ex, bb - ey, 0);
+    corner(l + ex, bb - ey, M_PI / 2);
+    corner(l + ex, t + ey, M_PI);
+    cairo_close_path(cr);
+  };
+  p.Shape(
+      [&](Mask& on, Mask& off) {
+        p.OutlineMask(
+            on, off,
+            [&](cairo_t* cr) {
+              // Wide pens stroke the edge path (StrokeMask's half-pixel
+              // shift is undone), one-pixel pens the pixel-centre path.
+              if (!p.PenCosmetic()) cairo_translate(cr, -0.5, -0.5);
+              build(cr, !p.PenCosmetic());
+            },
+            true);
+      },
+      [&](Mask& fill) { p.FillMask(fill, [&](cairo_t* cr) { build(cr, true); }); });
+  return TRUE;
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+  Painter p(hdc);
+  if (!p.dcOk()) return FALSE;
+  if (!p.ok()) return TRUE;
+  RECT r = PixmapRect(p, left, top, right, bottom);
+  if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
+  p.Limit(r);
+  p.Shape(
+      [&](Mask& on, Mask& off) {
+        p.OutlineMask(
+            on, off,
+            [&](cairo_t* cr) {
+              if (!p.PenCosmetic()) cairo_translate(cr, -0.5, -0.5);
+              EllipsePath(cr, p.FramePath(r), !p.PenCosmetic());
+            },
+            true);
+      },
+      [&](Mask& fill) { p.FillMask(fill, [&](cairo_t* cr) { EllipsePath(cr, r, true); }); });
+  return TRUE;
+}
+
+BOOL Arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+  return DrawArc(hdc, l, t, r, b, x1, y1, x2, y2, ArcKind::kArc);
+}
+
+BOOL Pie(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+  return DrawArc(hdc, l, t, r, b, x1, y1, x2, y2, ArcKind::kPie);
+}
+
+BOOL Chord(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+  return DrawArc(hdc, l, t, r, b, x1, y1, x2, y2, ArcKind::kChord);
+}
+
+namespace {
+
+// Fills a region (pixmap coordinates) through the DC's clip with a brush
+// under rop2.
+BOOL FillPixmapRegion(HDC hdc, const std::function<Region(DcObject&, const DrawTarget&)>& area,
+                      const BrushObject* brush, int rop2) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  DrawTarget target(*dc);
+  if (!target.Valid()) return TRUE;
+  Region region = area(*dc, target);
+  region.Intersect(target.clip());
+  if (region.Empty()) return TRUE;
+  BrushSampler sampler(dc->state, brush, target.Mono(), false);
+  if (sampler.Null()) return TRUE;
+  POINT o = target.origin();
+  Pixmap& pix = target.pixmap();
+  for (const RECT& r : region.Rects()) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      uint32_t* row = pix.Row(y);
+      for (int x = r.left; x < r.right; ++x) {
+        std::optional<uint32_t> c = sampler.At(x - o.x, y - o.y);
+        if (!c) continue;
+        uint32_t v = ApplyRop2(rop2, *c, row[x]);
+        row[x] = target.Mono() ? ToMonoPixel(v) : v;
+      }
+    }
+  }
+  return TRUE;
+}
+
+Region DeviceRectToPixmap(DcObject& dc, const DrawTarget& target, const RECT& logical) {
+  RECT r = ToDeviceRect(dc.state, logical);
+  OffsetRect(&r, target.origin().x, target.origin().y);
+  return Region(r);
+}
+
+std::shared_ptr<BrushObject> BrushOrSysColor(HBRUSH brush) {
+  ULONG_PTR value = reinterpret_cast<ULONG_PTR>(brush);
+  if (value > 0 && value <= COLOR_INFOBK + 1) brush = GetSysColorBrush(static_cast<int>(value) - 1);
+  return FindBrush(brush);
+}
+
+}  // namespace
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  auto b = BrushOrSysColor(brush);
+  if (!rect || !b) return FALSE;
+  RECT r = *rect;
+  return FillPixmapRegion(
+      hdc, [&](DcObject& dc, const DrawTarget& t) { return DeviceRectToPixmap(dc, t, r); }, b.get(),
+      R2_COPYPEN);
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  auto b = BrushOrSysColor(brush);
+  if (!rect || !b) return FALSE;
+  RECT r = *rect;
+  if (IsRectEmpty(&r)) return TRUE;
+  return FillPixmapRegion(
+      hdc,
+      [&](DcObject& dc, const DrawTarget& t) {
+        Region outer = DeviceRectToPixmap(dc, t, r);
+        RECT box = outer.Box();
+        InflateRect(&box, -1, -1);
+        outer.Subtract(box);
+        return outer;
+      },
+      b.get(), R2_COPYPEN);
+}
+
+BOOL InvertRect(HDC hdc, const RECT* rect) {
+  if (!rect) return FALSE;
+  BrushObject black;
+  RECT r = *rect;
+  return FillPixmapRegion(
+      hdc, [&](DcObject& dc, const DrawTarget& t) { return DeviceRectToPixmap(dc, t, r); }, &black,
+      R2_NOT);
+}
+
+BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
+  if (!rect || IsRectEmpty(rect)) return FALSE;
+  BrushObject white;
+  white.color = RGB(255, 255, 255);
+  RECT r = *rect;
+  return FillPixmapRegion(
+      hdc,
+      [&](DcObject& dc, const DrawTarget& t) {
+        RECT box = DeviceRectToPixmap(dc, t, r).Box();
+        Region dots;
+        for (int x = box.left; x < box.right; x += 2) {
+          dots.Unite(RECT{x, box.top, x + 1, box.top + 1});
+          dots.Unite(RECT{x, box.bottom - 1, x + 1, box.bottom});
+        }
+        for (int y = box.top; y < box.bottom; y += 2) {
+          dots.Unite(RECT{box.left, y, box.left + 1, y + 1});
+          dots.Unite(RECT{box.right - 1, y, box.right, y + 1});
+        }
+        return dots;
+      },
+      &white, R2_XORPEN);
+}
+
+BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
+  auto rgn = FindRegion(region);
+  auto b = BrushOrSysColor(brush);
+  if (!rgn || !b) return FALSE;
+  return FillPixmapRegion(
+      hdc,
+      [&](DcObject& dc, const DrawTarget& t) {
+        Region r = rgn->region;
+        POINT o = ToDevice(dc.state, POINT{0, 0});
+        r.Offset(o.x + t.origin().x, o.y + t.origin().y);
+        return r;
+      },
+      b.get(), R2_COPYPEN);
+}
+
+BOOL PaintRgn(HDC hdc, HRGN region) {
+  auto dc = FindDc(hdc);
+  return dc ? FillRgn(hdc, region, dc->state.brush) : FALSE;
+}
+
+BOOL InvertRgn(HDC hdc, HRGN region) {
+  auto rgn = FindRegion(region);
+  if (!rgn) return FALSE;
+  BrushObject black;
+  return FillPixmapRegion(
+      hdc,
+      [&](DcObject& dc, const DrawTarget& t) {
+        Region r = rgn->region;
+        POINT o = ToDevice(dc.state, POINT{0, 0});
+        r.Offset(o.x + t.origin().x, o.y + t.origin().y);
+        return r;
+      },
+      &black, R2_NOT);
+}
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+  RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right),
+         std::max(top, bottom)};
+  HRGN h = CreateRectRgn(0, 0, 0, 0);
+  auto rgn = FindRegion(h);
+  if (!rgn || IsRectEmpty(&r)) return h;
+  int w = r.right - r.left, hgt = r.bottom - r.top;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, hgt);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(cr, -r.left, -r.top);
+  EllipsePath(cr, r, true);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  rgn->region = Region::FromMask(cairo_image_surface_get_data(s), w, hgt,
+                                 cairo_image_surface_get_stride(s), r.left, r.top);
+  cairo_surface_destroy(s);
+  return h;
+}
+
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+  if (!points || count < 2) return nullptr;
+  RECT box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (int i = 1; i < count; ++i) {
+    box.left = std::min(box.left, points[i].x);
+    box.top = std::min(box.top, points[i].y);
+    box.right = std::max(box.right, points[i].x);
+    box.bottom = std::max(box.bottom, points[i].y);
+  }
+  HRGN h = CreateRectRgn(0, 0, 0, 0);
+  auto rgn = FindRegion(h);
+  int w = box.right - box.left, hgt = box.bottom - box.top;
+  if (!rgn || w <= 0 || hgt <= 0) return h;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, hgt);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(cr, -box.left, -box.top);
+  PolyPath(cr, std::vector<POINT>(points, points + count), true);
+  cairo_set_fill_rule(cr, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  rgn->region = Region::FromMask(cairo_image_surface_get_data(s), w, hgt,
+                                 cairo_image_surface_get_stride(s), box.left, box.top);
+  cairo_surface_destroy(s);
+  return h;
+}

@@ -1,0 +1,62 @@
+// The process-wide table of 32-bit handles for windows, GDI objects, hooks,
+// cursors, image lists and global memory blocks.
+//
+// A handle is (generation << 20) | slot. Slots start at 1 and generations at
+// 1, so no handle is 0 or fits in 16 bits (a handle is never mistaken for an
+// integer resource id), and the generation keeps numbers below 2^31 so they
+// stay positive as 32-bit signed values. A freed slot is reused with the next
+// generation, so a stale handle is refused rather than reaching a new object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace win::detail {
+
+enum class HandleKind : uint8_t {
+  kWindow,
+  kDc,
+  kPen,
+  kBrush,
+  kFont,
+  kBitmap,
+  kRegion,
+  kCursor,
+  kHook,
+  kImageList,
+  kGlobal,
+};
+
+class HandleTable {
+ public:
+  static HandleTable& Instance();
+
+  uint32_t Add(HandleKind kind, std::shared_ptr<void> object);
+  // The object of handle when it is live and of kind; null otherwise.
+  std::shared_ptr<void> Get(uint32_t handle, HandleKind kind) const;
+  // The kind of a live handle; false when the handle is not live.
+  bool KindOf(uint32_t handle, HandleKind* kind) const;
+  // Frees the slot; answers the object that was there (null if none).
+  std::shared_ptr<void> Remove(uint32_t handle);
+
+  template <typename T>
+  std::shared_ptr<T> GetAs(uint32_t handle, HandleKind kind) const {
+    return std::static_pointer_cast<T>(Get(handle, kind));
+  }
+
+ private:
+  struct Slot {
+    uint32_t generation = 0;
+    HandleKind kind = HandleKind::kWindow;
+    std::shared_ptr<void> object;
+  };
+  bool Find(uint32_t handle, const Slot** slot) const;
+
+  mutable std::mutex mutex_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+};
+
+}  // namespace win::detail

@@ -1,0 +1,380 @@
+// Bitmaps, cursors and icons from module resources, and the cursor shape.
+#include "win/Image.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "GdiObjects.h"
+#include "win/SystemInfo.h"
+
+namespace win::detail {
+
+namespace {
+
+constexpr int kStandardIconSize = 32;
+constexpr WORD kFirstStandardId = 32512;
+constexpr WORD kLastStandardId = 32651;
+
+WORD ReadU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+DWORD ReadU32(const BYTE* p) {
+  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
+         (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
+}
+
+// The header of a packed DIB, read field by field; false when too short.
+bool ReadInfoHeader(const BYTE* p, size_t size, BITMAPINFOHEADER* h) {
+  if (size < sizeof(BITMAPINFOHEADER) || ReadU32(p) < sizeof(BITMAPINFOHEADER)) return false;
+  h->biSize = ReadU32(p);
+  h->biWidth = static_cast<LONG>(ReadU32(p + 4));
+  h->biHeight = static_cast<LONG>(ReadU32(p + 8));
+  h->biPlanes = ReadU16(p + 12);
+  h->biBitCount = ReadU16(p + 14);
+  h->biCompression = ReadU32(p + 16);
+  h->biSizeImage = ReadU32(p + 20);
+  h->biXPelsPerMeter = static_cast<LONG>(ReadU32(p + 24));
+  h->biYPelsPerMeter = static_cast<LONG>(ReadU32(p + 28));
+  h->biClrUsed = ReadU32(p + 32);
+  h->biClrImportant = ReadU32(p + 36);
+  return true;
+}
+
+// A packed DIB split into header, colour table and bits, checked against
+// its size.
+struct PackedDib {
+  BITMAPINFOHEADER header{};
+  std::vector<RGBQUAD> colours;
+  const BYTE* bits = nullptr;
+  size_t bitsSize = 0;
+};
+
+bool SplitDib(const BYTE* p, size_t size, PackedDib* dib) {
+  if (!ReadInfoHeader(p, size, &dib->header)) return false;
+  const BITMAPINFOHEADER& h = dib->header;
+  size_t count = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
+  size_t offset = h.biSize + count * 4;
+  if (offset > size || count > 256) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const BYTE* q = p + h.biSize + i * 4;
+    dib->colours.push_back(RGBQUAD{q[0], q[1], q[2], 0});
+  }
+  dib->bits = p + offset;
+  dib->bitsSize = size - offset;
+  return true;
+}
+
+struct CursorObject {
+  bool icon = false;
+  WORD standardId = 0;
+  POINT hotspot{0, 0};
+  std::shared_ptr<Pixmap> colour;  // XOR image
+  std::shared_ptr<Pixmap> mask;    // AND mask: white = transparent
+};
+
+HICON NewCursor(std::shared_ptr<CursorObject> c) {
+  return BwHandleFromValue<HICON>(HandleTable::Instance().Add(HandleKind::kCursor, std::move(c)));
+}
+
+std::shared_ptr<CursorObject> FindCursor(HICON h) {
+  return HandleTable::Instance().GetAs<CursorObject>(BwHandleValue(h), HandleKind::kCursor);
+}
+
+// Standard cursor hot spots (32 x 32 images).
+POINT StandardHotspot(WORD id) {
+  switch (id) {
+    case 32513:  // IDC_IBEAM
+    case 32515:  // IDC_CROSS
+    case 32642:
+    case 32643:
+    case 32644:
+    case 32645:
+    case 32646:
+    case 32648:
+      return POINT{16, 16};
+    default:
+      return POINT{0, 0};
+  }
+}
+
+HICON StandardCursor(WORD id, bool icon) {
+  static std::mutex mutex;
+  static std::map<std::pair<WORD, bool>, HICON> made;
+  std::lock_guard lock(mutex);
+  auto& h = made[{id, icon}];
+  if (!h) {
+    auto c = std::make_shared<CursorObject>();
+    c->icon = icon;
+    c->standardId = id;
+    c->hotspot = icon ? POINT{kStandardIconSize / 2, kStandardIconSize / 2} : StandardHotspot(id);
+    h = NewCursor(c);
+  }
+  return h;
+}
+
+// An icon or cursor image: hot spot (cursors), then a DIB of doubled height
+// holding the XOR image and the AND mask.
+std::shared_ptr<CursorObject> ParseIconImage(const BYTE* p, size_t size, bool cursor) {
+  auto c = std::make_shared<CursorObject>();
+  c->icon = !cursor;
+  if (cursor) {
+    if (size < 4) return nullptr;
+    c->hotspot = POINT{ReadU16(p), ReadU16(p + 2)};
+    p += 4;
+    size -= 4;
+  }
+  PackedDib dib;
+  if (!SplitDib(p, size, &dib)) return nullptr;
+  BITMAPINFOHEADER h = dib.header;
+  h.biHeight /= 2;
+  int width = h.biWidth, height = std::abs(h.biHeight);
+  if (!DibSupported(h)) return nullptr;
+  size_t xorSize = DibStride(width, h.biBitCount) * height;
+  size_t andSize = DibStride(width, 1) * height;
+  if (dib.bitsSize < xorSize + andSize) return nullptr;
+  h.biClrUsed = static_cast<DWORD>(dib.colours.size());
+  HBITMAP colour = BitmapFromDib(h, dib.colours.data(), dib.bits, false);
+  BITMAPINFOHEADER maskHeader = h;
+  maskHeader.biBitCount = 1;
+  maskHeader.biClrUsed = 2;
+  const RGBQUAD monoColours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  HBITMAP mask = BitmapFromDib(maskHeader, monoColours, dib.bits + xorSize, true);
+  c->colour = FindBitmap(colour)->pixmap;
+  c->mask = FindBitmap(mask)->pixmap;
+  DeleteObject(colour);
+  DeleteObject(mask);
+  return c;
+}
+
+// Picks the image of a group (RT_GROUP_CURSOR / RT_GROUP_ICON) nearest the
+// size asked and loads it.
+HICON LoadFromGroup(HINSTANCE module, LPCWSTR name, bool cursor, int cx, int cy) {
+  HRSRC group = FindResourceW(module, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
+  if (!group) return nullptr;
+  const BYTE* p = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+  size_t size = SizeofResource(module, group);
+  constexpr size_t kHeader = 6, kEntry = 14;
+  if (!p || size < kHeader) return nullptr;
+  WORD count = ReadU16(p + 4);
+  if (size < kHeader + count * kEntry) return nullptr;
+  int wantW = cx ? cx : kStandardIconSize, wantH = cy ? cy : kStandardIconSize;
+  int best = -1;
+  int bestScore = 0;
+  WORD bestId = 0;
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* e = p + kHeader + i * kEntry;
+    int w = cursor ? ReadU16(e) : (e[0] ? e[0] : 256);
+    int h = cursor ? ReadU16(e + 2) / 2 : (e[1] ? e[1] : 256);
+    int score = std::abs(w - wantW) + std::abs(h - wantH);
+    if (best < 0 || score < bestScore) {
+      best = i;
+      bestScore = score;
+      bestId = ReadU16(e + 12);
+    }
+  }
+  if (best < 0) return nullptr;
+  HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(bestId), cursor ? RT_CURSOR : RT_ICON);
+  if (!image) return nullptr;
+  const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
+  auto c = ParseIconImage(data, SizeofResource(module, image), cursor);
+  return c ? NewCursor(c) : nullptr;
+}
+
+bool IsStandardId(LPCWSTR name) {
+  ULONG_PTR id = reinterpret_cast<ULONG_PTR>(name);
+  return id >= kFirstStandardId && id <= kLastStandardId;
+}
+
+HBITMAP LoadDibBitmap(HINSTANCE module, LPCWSTR name, bool dibSection, bool monochrome) {
+  HRSRC res = FindResourceW(module, name, RT_BITMAP);
+  if (!res) return nullptr;
+  const BYTE* p = static_cast<const BYTE*>(LockResource(LoadResource(module, res)));
+  PackedDib dib;
+  if (!p || !SplitDib(p, SizeofResource(module, res), &dib) || !DibSupported(dib.header))
+    return nullptr;
+  size_t need =
+      DibStride(dib.header.biWidth, dib.header.biBitCount) * std::abs(dib.header.biHeight);
+  if (dib.bitsSize < need) return nullptr;
+  dib.header.biClrUsed = static_cast<DWORD>(dib.colours.size());
+  if (dibSection) {
+    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) +
+                           std::max<size_t>(1, dib.colours.size()) * sizeof(RGBQUAD));
+    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+    bi->bmiHeader = dib.header;
+    std::copy(dib.colours.begin(), dib.colours.end(), bi->bmiColors);
+    void* bits = nullptr;
+    HBITMAP h = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (h) std::copy_n(dib.bits, need, static_cast<BYTE*>(bits));
+    return h;
+  }
+  HBITMAP h = BitmapFromDib(dib.header, dib.colours.data(), dib.bits, true);
+  if (h && monochrome) {
+    auto b = FindBitmap(h);
+    if (!b->pixmap->mono) {
+      b->pixmap->mono = true;
+      b->bitsPixel = 1;
+      for (auto& v : b->pixmap->pixels) v = ToMonoPixel(v);
+    }
+  }
+  return h;
+}
+
+// Replaces the pixels of the first pixel's colour by the window colour.
+void MakeTransparent(HBITMAP h) {
+  auto b = FindBitmap(h);
+  if (!b) return;
+  if (b->dibSection) SyncFromDib(*b);
+  Pixmap& p = *b->pixmap;
+  if (p.pixels.empty()) return;
+  uint32_t key = p.pixels[0];
+  uint32_t window = ToPixel(GetSysColor(COLOR_WINDOW));
+  for (auto& v : p.pixels) {
+    if (v == key) v = p.mono ? ToMonoPixel(window) : window;
+  }
+  if (b->dibSection) SyncToDib(*b);
+}
+
+HBITMAP Scaled(HBITMAP h, int cx, int cy) {
+  auto b = FindBitmap(h);
+  if (!b || (!cx && !cy)) return h;
+  int w = cx ? cx : b->pixmap->width, hgt = cy ? cy : b->pixmap->height;
+  if (w == b->pixmap->width && hgt == b->pixmap->height) return h;
+  HDC src = CreateCompatibleDC(nullptr);
+  HDC dst = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldSrc = SelectObject(src, h);
+  HBITMAP out = CreateBitmap(w, hgt, 1, b->pixmap->mono ? 1 : 32, nullptr);
+  HGDIOBJ oldDst = SelectObject(dst, out);
+  StretchBlt(dst, 0, 0, w, hgt, src, 0, 0, b->pixmap->width, b->pixmap->height, SRCCOPY);
+  SelectObject(src, oldSrc);
+  SelectObject(dst, oldDst);
+  DeleteDC(src);
+  DeleteDC(dst);
+  DeleteObject(h);
+  return out;
+}
+
+struct CursorState {
+  HCURSOR current = nullptr;
+  int showCount = 0;
+};
+
+CursorState& Cursor() {
+  static CursorState state;
+  return state;
+}
+
+}  // namespace
+
+}  // namespace win::detail
+
+using namespace win::detail;
+
+HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name) {
+  return LoadDibBitmap(module, name, false, false);
+}
+
+HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name) {
+  if (!IS_INTRESOURCE(name)) return nullptr;
+  return LoadBitmapW(module, reinterpret_cast<LPCWSTR>(name));
+}
+
+HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name) {
+  if (!module && IsStandardId(name)) {
+    return StandardCursor(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), false);
+  }
+  return LoadFromGroup(module, name, true, 0, 0);
+}
+
+HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) {
+  if (!IS_INTRESOURCE(name)) return nullptr;
+  return LoadCursorW(module, reinterpret_cast<LPCWSTR>(name));
+}
+
+HICON LoadIconW(HINSTANCE module, LPCWSTR name) {
+  if (!module && IsStandardId(name)) {
+    return StandardCursor(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), true);
+  }
+  return LoadFromGroup(module, name, false, 0, 0);
+}
+
+HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
+  switch (type) {
+    case IMAGE_BITMAP: {
+      HBITMAP h = LoadDibBitmap(module, name, (flags & LR_CREATEDIBSECTION) != 0,
+                                (flags & LR_MONOCHROME) != 0);
+      if (!h) return nullptr;
+      if (flags & LR_LOADTRANSPARENT) MakeTransparent(h);
+      return (flags & LR_CREATEDIBSECTION) ? h : Scaled(h, cx, cy);
+    }
+    case IMAGE_CURSOR:
+    case IMAGE_ICON: {
+      bool cursor = type == IMAGE_CURSOR;
+      if (!module && IsStandardId(name)) {
+        return StandardCursor(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), !cursor);
+      }
+      return LoadFromGroup(module, name, cursor, cx, cy);
+    }
+    default:
+      return nullptr;
+  }
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+  auto c = FindCursor(cursor);
+  if (!c) return FALSE;
+  if (c->standardId) return TRUE;
+  if (Cursor().current == cursor) Cursor().current = nullptr;
+  HandleTable::Instance().Remove(BwHandleValue(cursor));
+  return TRUE;
+}
+
+BOOL DestroyIcon(HICON icon) { return DestroyCursor(icon); }
+
+BOOL GetIconInfo(HICON icon, ICONINFO* info) {
+  auto c = FindCursor(icon);
+  if (!c || !info) return FALSE;
+  *info = ICONINFO{c->icon ? TRUE : FALSE, static_cast<DWORD>(c->hotspot.x),
+                   static_cast<DWORD>(c->hotspot.y), nullptr, nullptr};
+  auto copy = [](const std::shared_ptr<Pixmap>& p, bool mono) {
+    auto b = std::make_shared<BitmapObject>();
+    b->pixmap = p ? std::make_shared<Pixmap>(*p)
+                  : std::make_shared<Pixmap>(kStandardIconSize, kStandardIconSize, mono);
+    if (!p && mono) std::fill(b->pixmap->pixels.begin(), b->pixmap->pixels.end(), 0xFFFFFF);
+    b->bitsPixel = mono ? 1 : 32;
+    return NewBitmap(b);
+  };
+  info->hbmMask = copy(c->mask, true);
+  info->hbmColor = copy(c->colour, false);
+  return TRUE;
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+  auto c = FindCursor(icon);
+  if (!c || !FindDc(hdc)) return FALSE;
+  if (!c->colour || !c->mask) return TRUE;
+  // The mask is ANDed in, then the image is XORed in: transparent pixels
+  // keep the destination, opaque ones take the image.
+  for (auto [pixmap, rop] : {std::pair{c->mask, SRCAND}, std::pair{c->colour, SRCINVERT}}) {
+    auto b = std::make_shared<BitmapObject>();
+    b->pixmap = std::make_shared<Pixmap>(*pixmap);
+    b->pixmap->mono = false;
+    HBITMAP h = NewBitmap(b);
+    HDC mem = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(mem, h);
+    BitBlt(hdc, x, y, pixmap->width, pixmap->height, mem, 0, 0, rop);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(h);
+  }
+  return TRUE;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR old = Cursor().current;
+  Cursor().current = cursor;
+  return old;
+}
+
+HCURSOR GetCursor() { return Cursor().current; }
+
+int ShowCursor(BOOL show) { return show ? ++Cursor().showCount : --Cursor().showCount; }

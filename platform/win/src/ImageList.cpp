@@ -1,0 +1,153 @@
+#include "win/ImageList.h"
+
+#include "GdiObjects.h"
+
+namespace win::detail {
+
+namespace {
+
+struct ImageListObject {
+  int cx = 0;
+  int cy = 0;
+  bool masked = false;
+  COLORREF background = CLR_NONE;
+  struct Image {
+    Pixmap colour;
+    std::vector<bool> transparent;
+  };
+  std::vector<Image> images;
+};
+
+std::shared_ptr<ImageListObject> FindList(HIMAGELIST h) {
+  return HandleTable::Instance().GetAs<ImageListObject>(BwHandleValue(h), HandleKind::kImageList);
+}
+
+// Cuts a bitmap into images; transparent(x, y) in bitmap coordinates.
+template <typename Transparent>
+int AddImages(ImageListObject& list, const Pixmap& source, Transparent transparent) {
+  if (source.width < list.cx || source.height < list.cy || source.width % list.cx != 0) return -1;
+  int first = static_cast<int>(list.images.size());
+  for (int left = 0; left + list.cx <= source.width; left += list.cx) {
+    ImageListObject::Image image{Pixmap(list.cx, list.cy),
+                                 std::vector<bool>(static_cast<size_t>(list.cx) * list.cy)};
+    for (int y = 0; y < list.cy; ++y) {
+      for (int x = 0; x < list.cx; ++x) {
+        bool clear = list.masked && transparent(left + x, y);
+        image.transparent[static_cast<size_t>(y) * list.cx + x] = clear;
+        image.colour.Row(y)[x] = clear ? 0 : source.Row(y)[left + x];
+      }
+    }
+    list.images.push_back(std::move(image));
+  }
+  return first;
+}
+
+std::shared_ptr<Pixmap> PixelsOf(HBITMAP h) {
+  auto b = FindBitmap(h);
+  if (!b) return nullptr;
+  if (b->dibSection) SyncFromDib(*b);
+  return b->pixmap;
+}
+
+}  // namespace
+
+}  // namespace win::detail
+
+using namespace win::detail;
+
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
+  if (cx <= 0 || cy <= 0) return nullptr;
+  auto list = std::make_shared<ImageListObject>();
+  list->cx = cx;
+  list->cy = cy;
+  list->masked = (flags & ILC_MASK) != 0;
+  return BwHandleFromValue<HIMAGELIST>(HandleTable::Instance().Add(HandleKind::kImageList, list));
+}
+
+BOOL ImageList_Destroy(HIMAGELIST list) {
+  return HandleTable::Instance().Remove(BwHandleValue(list)) ? TRUE : FALSE;
+}
+
+int ImageList_Add(HIMAGELIST handle, HBITMAP image, HBITMAP mask) {
+  auto list = FindList(handle);
+  auto pixels = PixelsOf(image);
+  if (!list || !pixels) return -1;
+  std::shared_ptr<Pixmap> maskPixels = mask ? PixelsOf(mask) : nullptr;
+  if (mask && !maskPixels) return -1;
+  return AddImages(*list, *pixels, [&](int x, int y) {
+    return maskPixels && x < maskPixels->width && y < maskPixels->height &&
+           maskPixels->Row(y)[x] != 0;
+  });
+}
+
+int ImageList_AddMasked(HIMAGELIST handle, HBITMAP image, COLORREF key) {
+  auto list = FindList(handle);
+  auto pixels = PixelsOf(image);
+  if (!list || !pixels) return -1;
+  uint32_t keyPixel = ToPixel(key);
+  return AddImages(*list, *pixels, [&](int x, int y) { return pixels->Row(y)[x] == keyPixel; });
+}
+
+BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC hdc, int x, int y, UINT style) {
+  auto list = FindList(handle);
+  auto dc = FindDc(hdc);
+  if (!list || !dc || index < 0 || index >= static_cast<int>(list->images.size())) return FALSE;
+  const auto& image = list->images[index];
+  DrawTarget target(*dc);
+  if (!target.Valid()) return TRUE;
+  POINT at = ToDevice(dc->state, POINT{x, y});
+  at.x += target.origin().x;
+  at.y += target.origin().y;
+  bool fillBackground = !(style & ILD_TRANSPARENT) && list->background != CLR_NONE;
+  for (int j = 0; j < list->cy; ++j) {
+    for (int i = 0; i < list->cx; ++i) {
+      int px = at.x + i, py = at.y + j;
+      if (!target.clip().Contains(px, py)) continue;
+      bool clear = image.transparent[static_cast<size_t>(j) * list->cx + i];
+      uint32_t v;
+      if (style & ILD_MASK) {
+        v = clear ? 0xFFFFFF : 0;
+      } else if (clear) {
+        if (!fillBackground) continue;
+        v = ToPixel(list->background);
+      } else {
+        v = image.colour.Row(j)[i];
+      }
+      target.pixmap().Row(py)[px] = target.Mono() ? ToMonoPixel(v) : v;
+    }
+  }
+  return TRUE;
+}
+
+int ImageList_GetImageCount(HIMAGELIST handle) {
+  auto list = FindList(handle);
+  return list ? static_cast<int>(list->images.size()) : 0;
+}
+
+BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
+  auto list = FindList(handle);
+  if (!list || !cx || !cy) return FALSE;
+  *cx = list->cx;
+  *cy = list->cy;
+  return TRUE;
+}
+
+COLORREF ImageList_SetBkColor(HIMAGELIST handle, COLORREF colour) {
+  auto list = FindList(handle);
+  if (!list) return CLR_NONE;
+  COLORREF old = list->background;
+  list->background = colour;
+  return old;
+}
+
+BOOL ImageList_Remove(HIMAGELIST handle, int index) {
+  auto list = FindList(handle);
+  if (!list) return FALSE;
+  if (index == -1) {
+    list->images.clear();
+    return TRUE;
+  }
+  if (index < 0 || index >= static_cast<int>(list->images.size())) return FALSE;
+  list->images.erase(list->images.begin() + index);
+  return TRUE;
+}

@@ -1,0 +1,245 @@
+// Standard scroll bars and the drawing of the non-client area.
+#include "win/ScrollBar.h"
+
+#include <algorithm>
+
+#include "GdiObjects.h"
+#include "WindowManager.h"
+
+namespace win::detail {
+
+namespace {
+
+constexpr int kMinThumb = 8;
+
+DWORD StyleOf(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
+
+int MaxPos(const ScrollState& s) {
+  return std::max(s.min, s.max - std::max<int>(static_cast<int>(s.page) - 1, 0));
+}
+
+bool CanScroll(const ScrollState& s) {
+  return s.max > s.min &&
+         (s.page == 0 || static_cast<long long>(s.page) <= static_cast<long long>(s.max) - s.min);
+}
+
+// A bar's place in the window's client coordinates.
+RECT BarRect(const Window& w, int bar) {
+  RECT client = ClientRectOf(w);
+  if (bar == SB_VERT)
+    return RECT{client.right, 0, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
+  return RECT{0, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+}
+
+// Arrow size, thumb start and thumb length along the bar.
+struct BarLayout {
+  int length;
+  int arrow;
+  int thumbStart;
+  int thumbLength;
+};
+
+BarLayout Layout(const Window& w, int bar) {
+  RECT r = BarRect(w, bar);
+  const ScrollState& s = w.scroll[bar];
+  BarLayout l{};
+  l.length = bar == SB_VERT ? r.bottom - r.top : r.right - r.left;
+  l.arrow =
+      std::min(bar == SB_VERT ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL),
+               l.length / 2);
+  int track = l.length - 2 * l.arrow;
+  long long range = static_cast<long long>(s.max) - s.min + 1;
+  int thumb = s.page
+                  ? static_cast<int>(track * static_cast<long long>(s.page) / std::max(1LL, range))
+                  : GetSystemMetrics(SM_CYVTHUMB);
+  l.thumbLength = std::clamp(thumb, std::min(kMinThumb, track), std::max(track, 0));
+  int span = MaxPos(s) - s.min;
+  l.thumbStart =
+      l.arrow + (span > 0 ? static_cast<int>(static_cast<long long>(track - l.thumbLength) *
+                                             (s.pos - s.min) / span)
+                          : 0);
+  return l;
+}
+
+void Fill(Pixmap& p, RECT r, COLORREF colour) {
+  RECT bounds{0, 0, p.width, p.height};
+  if (!IntersectRect(&r, &r, &bounds)) return;
+  uint32_t v = ToPixel(colour);
+  for (int y = r.top; y < r.bottom; ++y) std::fill(p.Row(y) + r.left, p.Row(y) + r.right, v);
+}
+
+void Frame(Pixmap& p, RECT r, COLORREF colour) {
+  Fill(p, RECT{r.left, r.top, r.right, r.top + 1}, colour);
+  Fill(p, RECT{r.left, r.bottom - 1, r.right, r.bottom}, colour);
+  Fill(p, RECT{r.left, r.top, r.left + 1, r.bottom}, colour);
+  Fill(p, RECT{r.right - 1, r.top, r.right, r.bottom}, colour);
+}
+
+std::shared_ptr<Window> Bar(HWND hwnd, int bar) {
+  if (bar != SB_HORZ && bar != SB_VERT) return nullptr;
+  return FindWindow(hwnd);
+}
+
+}  // namespace
+
+void DrawNonClient(Window& w) {
+  w.frameDirty = false;
+  auto root = FindWindow(RootOf(w.hwnd));
+  if (!root || !root->surface || !IsReallyVisible(w.hwnd)) return;
+  Pixmap& p = *root->surface;
+  POINT clientOrigin = ClientOriginInSurface(w);
+  RECT insets = NonClientInsets(w.style, w.exStyle);
+  RECT client = ClientRectOf(w);
+  RECT window{clientOrigin.x - insets.left, clientOrigin.y - insets.top,
+              clientOrigin.x + client.right + insets.right,
+              clientOrigin.y + client.bottom + insets.bottom};
+  if (insets.left + insets.top + insets.right + insets.bottom == 0) return;
+  RECT inner = window;
+  if (w.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) {
+    Fill(p, window, GetSysColor(COLOR_BTNFACE));
+    Frame(p, window, GetSysColor(COLOR_WINDOWFRAME));
+  }
+  if ((w.style & WS_CAPTION) == WS_CAPTION) {
+    int frame = insets.left - ((w.exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0);
+    bool active = GetActiveWindow() == RootOf(w.hwnd);
+    Fill(p,
+         RECT{inner.left + frame, inner.top + frame, inner.right - frame,
+              inner.top + frame + GetSystemMetrics(SM_CYCAPTION)},
+         GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  }
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    if (!(w.style & StyleOf(bar))) continue;
+    RECT r = BarRect(w, bar);
+    OffsetRect(&r, clientOrigin.x, clientOrigin.y);
+    Fill(p, r, GetSysColor(COLOR_SCROLLBAR));
+    BarLayout l = Layout(w, bar);
+    auto part = [&](int start, int length) {
+      return bar == SB_VERT ? RECT{r.left, r.top + start, r.right, r.top + start + length}
+                            : RECT{r.left + start, r.top, r.left + start + length, r.bottom};
+    };
+    for (RECT box :
+         {part(0, l.arrow), part(l.length - l.arrow, l.arrow), part(l.thumbStart, l.thumbLength)}) {
+      Fill(p, box, GetSysColor(COLOR_BTNFACE));
+      Frame(p, box, GetSysColor(COLOR_BTNSHADOW));
+    }
+  }
+  if ((w.style & WS_HSCROLL) && (w.style & WS_VSCROLL)) {
+    RECT corner{client.right, client.bottom, client.right + GetSystemMetrics(SM_CXVSCROLL),
+                client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    OffsetRect(&corner, clientOrigin.x, clientOrigin.y);
+    Fill(p, corner, GetSysColor(COLOR_BTNFACE));
+  }
+}
+
+void ClickScrollBar(HWND hwnd, int hit, POINT screen) {
+  auto w = FindWindow(hwnd);
+  if (!w) return;
+  int bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
+  POINT p = screen;
+  ScreenToClient(hwnd, &p);
+  BarLayout l = Layout(*w, bar);
+  RECT r = BarRect(*w, bar);
+  int at = bar == SB_VERT ? p.y - r.top : p.x - r.left;
+  int code;
+  if (at < l.arrow) {
+    code = SB_LINEUP;
+  } else if (at >= l.length - l.arrow) {
+    code = SB_LINEDOWN;
+  } else if (at < l.thumbStart) {
+    code = SB_PAGEUP;
+  } else if (at >= l.thumbStart + l.thumbLength) {
+    code = SB_PAGEDOWN;
+  } else {
+    code = SB_THUMBPOSITION;
+  }
+  UINT message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+  WPARAM position = code == SB_THUMBPOSITION ? static_cast<WORD>(w->scroll[bar].pos) : 0;
+  SendMessageW(hwnd, message, MAKEWPARAM(code, position), 0);
+  SendMessageW(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
+}  // namespace win::detail
+
+using namespace win::detail;
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+  auto w = Bar(hwnd, bar);
+  if (!w || !info) return 0;
+  ScrollState& s = w->scroll[bar];
+  if (info->fMask & SIF_RANGE) {
+    s.min = info->nMin;
+    s.max = std::max(info->nMin, info->nMax);
+  }
+  if (info->fMask & SIF_PAGE) s.page = info->nPage;
+  long long span = static_cast<long long>(s.max) - s.min + 1;
+  if (static_cast<long long>(s.page) > span) s.page = static_cast<UINT>(span);
+  if (info->fMask & SIF_POS) s.pos = info->nPos;
+  s.pos = std::clamp(s.pos, s.min, MaxPos(s));
+  bool visible = (w->style & StyleOf(bar)) != 0;
+  bool wanted = CanScroll(s) || ((info->fMask & SIF_DISABLENOSCROLL) && visible);
+  if (wanted != visible) {
+    w->style ^= StyleOf(bar);
+    ClientAreaChanged(hwnd);
+  } else if (redraw) {
+    w->frameDirty = true;
+    if (IsReallyVisible(hwnd)) DrawNonClient(*w);
+  } else {
+    w->frameDirty = true;
+  }
+  return s.pos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
+  auto w = Bar(hwnd, bar);
+  if (!w || !info) return FALSE;
+  const ScrollState& s = w->scroll[bar];
+  if (info->fMask & SIF_RANGE) {
+    info->nMin = s.min;
+    info->nMax = s.max;
+  }
+  if (info->fMask & SIF_PAGE) info->nPage = s.page;
+  if (info->fMask & SIF_POS) info->nPos = s.pos;
+  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s.pos;
+  return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+  auto w = Bar(hwnd, bar);
+  if (!w) return 0;
+  int old = w->scroll[bar].pos;
+  SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, pos, 0};
+  SetScrollInfo(hwnd, bar, &info, redraw);
+  return old;
+}
+
+int GetScrollPos(HWND hwnd, int bar) {
+  auto w = Bar(hwnd, bar);
+  return w ? w->scroll[bar].pos : 0;
+}
+
+BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw) {
+  if (!Bar(hwnd, bar)) return FALSE;
+  SCROLLINFO info{sizeof info, SIF_RANGE, min, max, 0, 0, 0};
+  SetScrollInfo(hwnd, bar, &info, redraw);
+  return TRUE;
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
+  auto w = Bar(hwnd, bar);
+  if (!w || !min || !max) return FALSE;
+  *min = w->scroll[bar].min;
+  *max = w->scroll[bar].max;
+  return TRUE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  auto w = FindWindow(hwnd);
+  if (!w || (bar != SB_HORZ && bar != SB_VERT && bar != SB_BOTH)) return FALSE;
+  DWORD bits = bar == SB_BOTH ? (WS_HSCROLL | WS_VSCROLL) : StyleOf(bar);
+  DWORD style = show ? (w->style | bits) : (w->style & ~bits);
+  if (style != w->style) {
+    w->style = style;
+    ClientAreaChanged(hwnd);
+  }
+  return TRUE;
+}

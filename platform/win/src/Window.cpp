@@ -1,0 +1,916 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "WindowManager.h"
+#include "win/Image.h"
+#include "win/Text.h"
+
+namespace win::detail {
+
+namespace {
+
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 480;
+constexpr ATOM kFirstClassAtom = 0xC000;
+
+struct ClassTable {
+  std::vector<std::shared_ptr<WindowClass>> classes;
+  ATOM nextAtom = kFirstClassAtom;
+};
+
+ClassTable& Classes() {
+  static ClassTable table;
+  return table;
+}
+
+std::u16string FoldWindowName(std::u16string_view s) {
+  std::u16string out(s);
+  for (auto& c : out) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return out;
+}
+
+std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
+  if (!name) return nullptr;
+  auto& classes = Classes().classes;
+  if (reinterpret_cast<ULONG_PTR>(name) < 0x10000) {
+    ATOM atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name));
+    for (auto& c : classes) {
+      if (c->atom == atom) return c;
+    }
+    return nullptr;
+  }
+  std::u16string key = FoldWindowName(name);
+  for (auto& c : classes) {
+    if (FoldWindowName(c->name) == key) return c;
+  }
+  return nullptr;
+}
+
+LRESULT Send(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+  return SendMessageW(hwnd, message, wp, lp);
+}
+
+void SendSizeAndMove(const Window& w) {
+  RECT client = ClientRectOf(w);
+  Send(w.hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  POINT origin = ClientOriginOnScreen(w);
+  if (w.parent) {
+    auto parent = FindWindow(w.parent);
+    POINT p = parent ? ClientOriginOnScreen(*parent) : POINT{0, 0};
+    origin.x -= p.x;
+    origin.y -= p.y;
+  }
+  Send(w.hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+}
+
+void Unlink(Window& w) {
+  std::vector<HWND>* siblings = SiblingsOf(w);
+  if (siblings) std::erase(*siblings, w.hwnd);
+}
+
+void SendDestroy(HWND hwnd) {
+  Send(hwnd, WM_DESTROY, 0, 0);
+  auto w = FindWindow(hwnd);
+  if (!w) return;
+  std::vector<HWND> children = w->children;
+  for (HWND child : children) SendDestroy(child);
+}
+
+void SendNcDestroyAndFree(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  if (!w) return;
+  std::vector<HWND> children = w->children;
+  for (HWND child : children) SendNcDestroyAndFree(child);
+  KillTimersOf(hwnd);
+  DropMessagesFor(hwnd);
+  ForgetInputWindow(hwnd);
+  Send(hwnd, WM_NCDESTROY, 0, 0);
+  Unlink(*w);
+  HandleTable::Instance().Remove(BwHandleValue(hwnd));
+}
+
+void InvalidateParentArea(const Window& w) {
+  if (!w.parent) return;
+  InvalidateWindow(w.parent, Region(w.rect), true, false);
+}
+
+void InvalidateWhole(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  if (w) InvalidateWindow(hwnd, Region(ClientRectOf(*w)), true, true);
+}
+
+}  // namespace
+
+std::shared_ptr<Window> FindWindow(HWND hwnd) {
+  return HandleTable::Instance().GetAs<Window>(BwHandleValue(hwnd), HandleKind::kWindow);
+}
+
+HWND ToHwnd(uint32_t handle) { return BwHandleFromValue<HWND>(handle); }
+
+std::vector<HWND>& TopLevelWindows() {
+  static std::vector<HWND> windows;
+  return windows;
+}
+
+std::vector<HWND>* SiblingsOf(const Window& w) {
+  if (!w.parent) return &TopLevelWindows();
+  auto parent = FindWindow(w.parent);
+  return parent ? &parent->children : nullptr;
+}
+
+HWND RootOf(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  while (w && w->parent) {
+    hwnd = w->parent;
+    w = FindWindow(hwnd);
+  }
+  return w ? hwnd : nullptr;
+}
+
+bool IsReallyVisible(HWND hwnd) {
+  for (auto w = FindWindow(hwnd); w; w = FindWindow(w->parent)) {
+    if (!(w->style & WS_VISIBLE)) return false;
+    if (!w->parent) return true;
+  }
+  return false;
+}
+
+RECT NonClientInsets(DWORD style, DWORD exStyle) {
+  int frame = 0;
+  if (style & WS_THICKFRAME) {
+    frame = GetSystemMetrics(SM_CXFRAME);
+  } else if (style & WS_DLGFRAME) {
+    frame = GetSystemMetrics(SM_CXDLGFRAME);
+  } else if (style & WS_BORDER) {
+    frame = GetSystemMetrics(SM_CXBORDER);
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) frame += GetSystemMetrics(SM_CXEDGE);
+  RECT insets{frame, frame, frame, frame};
+  if ((style & WS_CAPTION) == WS_CAPTION) insets.top += GetSystemMetrics(SM_CYCAPTION);
+  if (style & WS_VSCROLL) insets.right += GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_HSCROLL) insets.bottom += GetSystemMetrics(SM_CYHSCROLL);
+  return insets;
+}
+
+POINT WindowOriginOnScreen(const Window& w) {
+  POINT p{w.rect.left, w.rect.top};
+  if (w.parent) {
+    auto parent = FindWindow(w.parent);
+    if (parent) {
+      POINT o = ClientOriginOnScreen(*parent);
+      p.x += o.x;
+      p.y += o.y;
+    }
+  }
+  return p;
+}
+
+POINT ClientOriginOnScreen(const Window& w) {
+  POINT p = WindowOriginOnScreen(w);
+  RECT insets = NonClientInsets(w.style, w.exStyle);
+  return POINT{p.x + insets.left, p.y + insets.top};
+}
+
+RECT ClientRectOf(const Window& w) {
+  RECT insets = NonClientInsets(w.style, w.exStyle);
+  int width = std::max<LONG>(0, w.rect.right - w.rect.left - insets.left - insets.right);
+  int height = std::max<LONG>(0, w.rect.bottom - w.rect.top - insets.top - insets.bottom);
+  return RECT{0, 0, width, height};
+}
+
+POINT ClientOriginInSurface(const Window& w) {
+  POINT client = ClientOriginOnScreen(w);
+  auto root = FindWindow(RootOf(w.hwnd));
+  if (!root) return client;
+  return POINT{client.x - root->rect.left, client.y - root->rect.top};
+}
+
+Region VisibleClientRegion(const Window& w) {
+  Region visible(ClientRectOf(w));
+  POINT origin = ClientOriginOnScreen(w);
+  for (auto a = FindWindow(w.parent); a; a = FindWindow(a->parent)) {
+    POINT o = ClientOriginOnScreen(*a);
+    RECT r = ClientRectOf(*a);
+    OffsetRect(&r, o.x - origin.x, o.y - origin.y);
+    visible.Intersect(r);
+  }
+  if (w.style & WS_CLIPCHILDREN) {
+    for (HWND child : w.children) {
+      auto c = FindWindow(child);
+      if (c && (c->style & WS_VISIBLE)) visible.Subtract(c->rect);
+    }
+  }
+  return visible;
+}
+
+void ClientAreaChanged(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  if (!w) return;
+  w->frameDirty = true;
+  SendSizeAndMove(*w);
+  InvalidateWhole(hwnd);
+}
+
+void ResizeSurface(Window& w) {
+  w.frameDirty = true;
+  if (w.parent) return;
+  int width = std::max<LONG>(1, w.rect.right - w.rect.left);
+  int height = std::max<LONG>(1, w.rect.bottom - w.rect.top);
+  if (w.surface && w.surface->width == width && w.surface->height == height) return;
+  auto surface = std::make_shared<Pixmap>(width, height);
+  if (w.surface) {
+    int cw = std::min(width, w.surface->width);
+    int ch = std::min(height, w.surface->height);
+    for (int y = 0; y < ch; ++y) std::copy_n(w.surface->Row(y), cw, surface->Row(y));
+  }
+  w.surface = std::move(surface);
+}
+
+}  // namespace win::detail
+
+using namespace win::detail;
+
+ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
+  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (FindClass(wc->lpszClassName)) {
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    return 0;
+  }
+  auto c = std::make_shared<WindowClass>();
+  c->name = reinterpret_cast<ULONG_PTR>(wc->lpszClassName) < 0x10000 ? u"" : wc->lpszClassName;
+  c->atom = Classes().nextAtom++;
+  c->style = wc->style;
+  c->proc = wc->lpfnWndProc;
+  c->windowExtra = wc->cbWndExtra;
+  c->instance = wc->hInstance;
+  c->icon = wc->hIcon;
+  c->cursor = wc->hCursor;
+  c->background = wc->hbrBackground;
+  c->smallIcon = wc->hIconSm;
+  Classes().classes.push_back(c);
+  return c->atom;
+}
+
+ATOM RegisterClassW(const WNDCLASSW* wc) {
+  if (!wc) return 0;
+  WNDCLASSEXW ex{sizeof(WNDCLASSEXW), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                 wc->cbWndExtra,      wc->hInstance,    wc->hIcon,         wc->hCursor,
+                 wc->hbrBackground,   wc->lpszMenuName, wc->lpszClassName, nullptr};
+  return RegisterClassExW(&ex);
+}
+
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
+  auto c = FindClass(className);
+  if (!c) return FALSE;
+  std::erase(Classes().classes, c);
+  return TRUE;
+}
+
+BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* wc) {
+  auto c = FindClass(className);
+  if (!c || !wc) return FALSE;
+  *wc = WNDCLASSEXW{sizeof(WNDCLASSEXW), c->style,    c->proc,   0,
+                    c->windowExtra,      c->instance, c->icon,   c->cursor,
+                    c->background,       nullptr,     className, c->smallIcon};
+  return TRUE;
+}
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID param) {
+  auto cls = FindClass(className);
+  if (!cls) {
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    return nullptr;
+  }
+  bool child = (style & WS_CHILD) != 0;
+  std::shared_ptr<Window> parentWindow = parent ? FindWindow(parent) : nullptr;
+  if ((child && !parentWindow) || (parent && !parentWindow)) {
+    SetLastError(ERROR_TLW_WITH_WSCHILD);
+    return nullptr;
+  }
+  auto w = std::make_shared<Window>();
+  w->cls = cls;
+  w->proc = cls->proc;
+  w->style = style;
+  w->exStyle = exStyle;
+  w->instance = instance;
+  w->thread = GetCurrentThreadId();
+  w->extra.assign(cls->windowExtra, 0);
+  if (windowName && reinterpret_cast<ULONG_PTR>(windowName) >= 0x10000) w->text = windowName;
+  if (child) {
+    w->parent = parent;
+    w->id = reinterpret_cast<LONG_PTR>(menu);
+  } else if (parent) {
+    w->owner = RootOf(parent);
+  }
+  if (x == CW_USEDEFAULT) x = y = 0;
+  if (width == CW_USEDEFAULT) {
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+  }
+  w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+  uint32_t handle = HandleTable::Instance().Add(HandleKind::kWindow, w);
+  if (!handle) return nullptr;
+  HWND hwnd = ToHwnd(handle);
+  w->hwnd = hwnd;
+  std::vector<HWND>* siblings = SiblingsOf(*w);
+  siblings->insert(siblings->begin(), hwnd);
+  ResizeSurface(*w);
+
+  CREATESTRUCTW cs{
+      param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+      windowName, className, exStyle};
+  if (!Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
+      Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(hwnd);
+    return nullptr;
+  }
+  if (!IsWindow(hwnd)) return nullptr;
+  SendSizeAndMove(*w);
+  if (style & WS_VISIBLE) {
+    InvalidateWhole(hwnd);
+    if (!child) SetActiveWindow(hwnd);
+  }
+  return hwnd;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (w->destroying) return TRUE;
+  w->destroying = true;
+  std::vector<HWND> owned;
+  for (HWND top : TopLevelWindows()) {
+    auto t = FindWindow(top);
+    if (t && t->owner == hwnd) owned.push_back(top);
+  }
+  for (HWND o : owned) DestroyWindow(o);
+  if (w->style & WS_VISIBLE) InvalidateParentArea(*w);
+  SendDestroy(hwnd);
+  SendNcDestroyAndFree(hwnd);
+  return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) { return FindWindow(hwnd) != nullptr; }
+
+BOOL IsChild(HWND parent, HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  while (w && w->parent) {
+    if (w->parent == parent) return TRUE;
+    w = FindWindow(w->parent);
+  }
+  return FALSE;
+}
+
+HWND GetParent(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  if (!w) return nullptr;
+  return w->parent ? w->parent : w->owner;
+}
+
+HWND SetParent(HWND hwnd, HWND parent) {
+  auto w = FindWindow(hwnd);
+  auto p = parent ? FindWindow(parent) : nullptr;
+  if (!w || (parent && !p) || hwnd == parent || (parent && IsChild(hwnd, parent))) return nullptr;
+  HWND old = w->parent;
+  Unlink(*w);
+  w->parent = parent;
+  if (parent) {
+    w->style |= WS_CHILD;
+  } else {
+    w->style &= ~WS_CHILD;
+  }
+  std::vector<HWND>* siblings = SiblingsOf(*w);
+  siblings->insert(siblings->begin(), hwnd);
+  ResizeSurface(*w);
+  InvalidateWhole(hwnd);
+  return old;
+}
+
+HWND GetAncestor(HWND hwnd, UINT flags) {
+  auto w = FindWindow(hwnd);
+  if (!w) return nullptr;
+  if (flags == GA_PARENT) return w->parent;
+  return RootOf(hwnd);
+}
+
+HWND GetWindow(HWND hwnd, UINT relation) {
+  auto w = FindWindow(hwnd);
+  if (!w) return nullptr;
+  if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
+  if (relation == GW_OWNER) return w->owner;
+  std::vector<HWND>* siblings = SiblingsOf(*w);
+  if (!siblings || siblings->empty()) return nullptr;
+  auto it = std::find(siblings->begin(), siblings->end(), hwnd);
+  switch (relation) {
+    case GW_HWNDFIRST:
+      return siblings->front();
+    case GW_HWNDLAST:
+      return siblings->back();
+    case GW_HWNDNEXT:
+      return (it == siblings->end() || it + 1 == siblings->end()) ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+      return (it == siblings->begin() || it == siblings->end()) ? nullptr : *(it - 1);
+    default:
+      return nullptr;
+  }
+}
+
+HWND GetTopWindow(HWND hwnd) {
+  if (!hwnd) return TopLevelWindows().empty() ? nullptr : TopLevelWindows().front();
+  return GetWindow(hwnd, GW_CHILD);
+}
+
+HWND GetDesktopWindow() { return nullptr; }
+
+DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  auto w = FindWindow(hwnd);
+  if (!w) return 0;
+  if (processId) *processId = static_cast<DWORD>(getpid());
+  return w->thread;
+}
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+  auto w = FindWindow(hwnd);
+  if (!w || !rect) return FALSE;
+  POINT o = WindowOriginOnScreen(*w);
+  *rect =
+      RECT{o.x, o.y, o.x + (w->rect.right - w->rect.left), o.y + (w->rect.bottom - w->rect.top)};
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+  auto w = FindWindow(hwnd);
+  if (!w || !rect) return FALSE;
+  *rect = ClientRectOf(*w);
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
+  auto w = FindWindow(hwnd);
+  if (!w || !point) return FALSE;
+  POINT o = ClientOriginOnScreen(*w);
+  point->x += o.x;
+  point->y += o.y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
+  auto w = FindWindow(hwnd);
+  if (!w || !point) return FALSE;
+  POINT o = ClientOriginOnScreen(*w);
+  point->x -= o.x;
+  point->y -= o.y;
+  return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
+  POINT a{0, 0};
+  POINT b{0, 0};
+  if (from) {
+    auto w = FindWindow(from);
+    if (!w) return 0;
+    a = ClientOriginOnScreen(*w);
+  }
+  if (to) {
+    auto w = FindWindow(to);
+    if (!w) return 0;
+    b = ClientOriginOnScreen(*w);
+  }
+  int dx = a.x - b.x;
+  int dy = a.y - b.y;
+  for (UINT i = 0; i < count; ++i) {
+    points[i].x += dx;
+    points[i].y += dy;
+  }
+  return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
+  auto w = FindWindow(hwnd);
+  if (!w) return FALSE;
+  RECT old = w->rect;
+  bool wasVisible = (w->style & WS_VISIBLE) != 0;
+  RECT r = w->rect;
+  if (!(flags & SWP_NOMOVE)) OffsetRect(&r, x - r.left, y - r.top);
+  if (!(flags & SWP_NOSIZE)) {
+    r.right = r.left + std::max(0, cx);
+    r.bottom = r.top + std::max(0, cy);
+  }
+  w->rect = r;
+  if (!(flags & SWP_NOZORDER)) {
+    std::vector<HWND>* siblings = SiblingsOf(*w);
+    std::erase(*siblings, hwnd);
+    if (after == HWND_BOTTOM) {
+      siblings->push_back(hwnd);
+    } else if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+      siblings->insert(siblings->begin(), hwnd);
+    } else {
+      auto it = std::find(siblings->begin(), siblings->end(), after);
+      siblings->insert(it == siblings->end() ? siblings->begin() : it + 1, hwnd);
+    }
+  }
+  if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+  if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+  ResizeSurface(*w);
+  bool moved = old.left != r.left || old.top != r.top;
+  bool sized =
+      (old.right - old.left) != (r.right - r.left) || (old.bottom - old.top) != (r.bottom - r.top);
+  bool visible = (w->style & WS_VISIBLE) != 0;
+  if (!(flags & SWP_NOREDRAW) &&
+      (moved || sized || visible != wasVisible || !(flags & SWP_NOZORDER))) {
+    if (wasVisible && w->parent) InvalidateWindow(w->parent, Region(old), true, false);
+    if (visible) InvalidateWhole(hwnd);
+  }
+  if (moved || sized) SendSizeAndMove(*w);
+  if (visible && !wasVisible && !w->parent && !(flags & SWP_NOACTIVATE)) SetActiveWindow(hwnd);
+  if (!visible && wasVisible) {
+    HWND focus = Focus().focus;
+    if (focus == hwnd || IsChild(hwnd, focus)) SetFocus(w->parent);
+  }
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+  auto w = FindWindow(hwnd);
+  if (!w) return FALSE;
+  BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
+  bool show = command != SW_HIDE;
+  if (show == static_cast<bool>(wasVisible)) return wasVisible;
+  Send(hwnd, WM_SHOWWINDOW, show, 0);
+  UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+  if (command == SW_SHOWNA || command == SW_SHOWNOACTIVATE) flags |= SWP_NOACTIVATE;
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags);
+  return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hwnd) { return IsReallyVisible(hwnd); }
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  auto w = FindWindow(hwnd);
+  if (!w) return FALSE;
+  BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
+  if (static_cast<bool>(enable) == !wasDisabled) return wasDisabled;
+  if (enable) {
+    w->style &= ~WS_DISABLED;
+  } else {
+    w->style |= WS_DISABLED;
+    if (Focus().focus == hwnd) SetFocus(nullptr);
+    if (Focus().capture == hwnd) ReleaseCapture();
+  }
+  Send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  return w && !(w->style & WS_DISABLED);
+}
+
+namespace {
+
+bool AcceptsPoint(const Window& w) { return (w.style & WS_VISIBLE) && !(w.style & WS_DISABLED); }
+
+// Descends from w (which contains screen point p) into its children.
+HWND DescendToChild(HWND hwnd, POINT p) {
+  auto w = FindWindow(hwnd);
+  while (w) {
+    POINT origin = ClientOriginOnScreen(*w);
+    POINT local{p.x - origin.x, p.y - origin.y};
+    RECT client = ClientRectOf(*w);
+    if (!PtInRect(&client, local)) return w->hwnd;
+    HWND found = nullptr;
+    for (HWND c : w->children) {
+      auto child = FindWindow(c);
+      if (child && AcceptsPoint(*child) && PtInRect(&child->rect, local)) {
+        found = c;
+        break;
+      }
+    }
+    if (!found) return w->hwnd;
+    w = FindWindow(found);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HWND WindowFromPoint(POINT p) {
+  for (HWND top : TopLevelWindows()) {
+    auto w = FindWindow(top);
+    if (w && AcceptsPoint(*w) && PtInRect(&w->rect, p)) return DescendToChild(top, p);
+  }
+  return nullptr;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
+  auto w = FindWindow(parent);
+  if (!w) return nullptr;
+  RECT client = ClientRectOf(*w);
+  if (!PtInRect(&client, clientPoint)) return nullptr;
+  for (HWND c : w->children) {
+    auto child = FindWindow(c);
+    if (child && PtInRect(&child->rect, clientPoint)) return c;
+  }
+  return parent;
+}
+
+LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
+  auto w = FindWindow(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  if (index >= 0) {
+    if (static_cast<size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) {
+      if (static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) return 0;
+      LONG v;
+      std::memcpy(&v, w->extra.data() + index, sizeof v);
+      return v;
+    }
+    LONG_PTR v;
+    std::memcpy(&v, w->extra.data() + index, sizeof v);
+    return v;
+  }
+  switch (index) {
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_HINSTANCE:
+      return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_HWNDPARENT:
+      return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
+    case GWLP_ID:
+      return w->id;
+    case GWL_STYLE:
+      return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(w->exStyle);
+    case GWLP_USERDATA:
+      return w->userData;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+  }
+}
+
+LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+  auto w = FindWindow(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  LONG_PTR old = GetWindowLongPtrW(hwnd, index);
+  if (index >= 0) {
+    if (static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) return 0;
+    size_t n = std::min(sizeof(LONG_PTR), w->extra.size() - index);
+    std::memcpy(w->extra.data() + index, &value, n);
+    return old;
+  }
+  switch (index) {
+    case GWLP_WNDPROC:
+      w->proc = reinterpret_cast<WNDPROC>(value);
+      break;
+    case GWLP_HINSTANCE:
+      w->instance = reinterpret_cast<HINSTANCE>(value);
+      break;
+    case GWLP_ID:
+      w->id = value;
+      break;
+    case GWL_STYLE:
+      w->style = static_cast<DWORD>(value);
+      ResizeSurface(*w);
+      break;
+    case GWL_EXSTYLE:
+      w->exStyle = static_cast<DWORD>(value);
+      break;
+    case GWLP_USERDATA:
+      w->userData = value;
+      break;
+    case GWLP_HWNDPARENT:
+      if (!w->parent) w->owner = reinterpret_cast<HWND>(value);
+      break;
+    default:
+      return 0;
+  }
+  return old;
+}
+
+LONG GetWindowLongW(HWND hwnd, int index) {
+  if (index >= 0) {
+    auto w = FindWindow(hwnd);
+    if (!w || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) return 0;
+    LONG v;
+    std::memcpy(&v, w->extra.data() + index, sizeof v);
+    return v;
+  }
+  return static_cast<LONG>(GetWindowLongPtrW(hwnd, index));
+}
+
+LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
+  if (index >= 0) {
+    auto w = FindWindow(hwnd);
+    if (!w || static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) return 0;
+    LONG old;
+    std::memcpy(&old, w->extra.data() + index, sizeof old);
+    std::memcpy(w->extra.data() + index, &value, sizeof value);
+    return old;
+  }
+  return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, value));
+}
+
+ULONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
+  auto w = FindWindow(hwnd);
+  if (!w) return 0;
+  switch (index) {
+    case GCLP_HCURSOR:
+      return reinterpret_cast<ULONG_PTR>(w->cls->cursor);
+    case GCLP_HBRBACKGROUND:
+      return reinterpret_cast<ULONG_PTR>(w->cls->background);
+    case GCL_STYLE:
+      return w->cls->style;
+    default:
+      return 0;
+  }
+}
+
+ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+  auto w = FindWindow(hwnd);
+  if (!w) return 0;
+  ULONG_PTR old = GetClassLongPtrW(hwnd, index);
+  switch (index) {
+    case GCLP_HCURSOR:
+      w->cls->cursor = reinterpret_cast<HCURSOR>(value);
+      break;
+    case GCLP_HBRBACKGROUND:
+      w->cls->background = reinterpret_cast<HBRUSH>(value);
+      break;
+    case GCL_STYLE:
+      w->cls->style = static_cast<UINT>(value);
+      break;
+    default:
+      return 0;
+  }
+  return old;
+}
+
+int GetClassNameW(HWND hwnd, LPWSTR buffer, int max) {
+  auto w = FindWindow(hwnd);
+  if (!w || !buffer || max <= 0) return 0;
+  int n = std::min<int>(max - 1, static_cast<int>(w->cls->name.size()));
+  std::copy_n(w->cls->name.data(), n, buffer);
+  buffer[n] = 0;
+  return n;
+}
+
+int GetDlgCtrlID(HWND hwnd) { return static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_ID)); }
+
+HWND GetDlgItem(HWND parent, int id) {
+  auto w = FindWindow(parent);
+  if (!w) return nullptr;
+  for (HWND c : w->children) {
+    auto child = FindWindow(c);
+    if (child && child->id == id) return c;
+  }
+  return nullptr;
+}
+
+BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
+  auto w = FindWindow(hwnd);
+  if (!w || !name) return FALSE;
+  w->props[FoldWindowName(name)] = data;
+  return TRUE;
+}
+
+HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
+  auto w = FindWindow(hwnd);
+  if (!w || !name) return nullptr;
+  auto it = w->props.find(FoldWindowName(name));
+  return it == w->props.end() ? nullptr : it->second;
+}
+
+HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
+  auto w = FindWindow(hwnd);
+  if (!w || !name) return nullptr;
+  auto it = w->props.find(FoldWindowName(name));
+  if (it == w->props.end()) return nullptr;
+  HANDLE data = it->second;
+  w->props.erase(it);
+  return data;
+}
+
+BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
+  return Send(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+}
+
+int GetWindowTextW(HWND hwnd, LPWSTR buffer, int max) {
+  return static_cast<int>(Send(hwnd, WM_GETTEXT, max, reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLengthW(HWND hwnd) { return static_cast<int>(Send(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+
+LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto w = FindWindow(hwnd);
+  if (!w || !w->proc) return 0;
+  return w->proc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto w = FindWindow(hwnd);
+  if (!w) return 0;
+  switch (message) {
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_SETTEXT:
+      w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
+      return TRUE;
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<LPWSTR>(lParam);
+      int max = static_cast<int>(wParam);
+      if (!buffer || max <= 0) return 0;
+      int n = std::min<int>(max - 1, static_cast<int>(w->text.size()));
+      std::copy_n(w->text.data(), n, buffer);
+      buffer[n] = 0;
+      return n;
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(w->text.size());
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      HBRUSH brush = w->cls->background;
+      if (!brush) return 0;
+      ULONG_PTR value = reinterpret_cast<ULONG_PTR>(brush);
+      if (value <= COLOR_INFOBK + 1) brush = GetSysColorBrush(static_cast<int>(value) - 1);
+      RECT client = ClientRectOf(*w);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+      return 1;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hwnd);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if (w->parent) {
+        LRESULT r = Send(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+        if (r) return r;
+      }
+      return MA_ACTIVATE;
+    case WM_SETCURSOR:
+      if (w->parent && Send(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+      if (LOWORD(lParam) == HTCLIENT && w->cls->cursor) {
+        SetCursor(w->cls->cursor);
+        return TRUE;
+      }
+      return FALSE;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+        ClickScrollBar(hwnd, static_cast<int>(wParam),
+                       POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_NCHITTEST: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      RECT window;
+      GetWindowRect(hwnd, &window);
+      if (!PtInRect(&window, p)) return HTNOWHERE;
+      ScreenToClient(hwnd, &p);
+      RECT client = ClientRectOf(*w);
+      if (PtInRect(&client, p)) return HTCLIENT;
+      if ((w->style & WS_VSCROLL) && p.x >= client.right && p.y >= 0 && p.y < client.bottom)
+        return HTVSCROLL;
+      if ((w->style & WS_HSCROLL) && p.y >= client.bottom && p.x >= 0 && p.x < client.right)
+        return HTHSCROLL;
+      if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < 0 &&
+          p.y >= -GetSystemMetrics(SM_CYCAPTION))
+        return HTCAPTION;
+      return HTBORDER;
+    }
+    default:
+      return 0;
+  }
+}

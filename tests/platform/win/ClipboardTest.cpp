@@ -1,0 +1,143 @@
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "WindowTestSupport.h"
+
+namespace {
+
+using wintest::MakeTopLevel;
+
+HGLOBAL Block(const void* data, size_t size) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(GlobalLock(h), data, size);
+  GlobalUnlock(h);
+  return h;
+}
+
+class Clipboard : public wintest::WindowTest {
+ protected:
+  void TearDown() override {
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+    WindowTest::TearDown();
+  }
+};
+
+TEST_F(Clipboard, RegisteredFormatsShareNumbersByName) {
+  UINT a = RegisterClipboardFormatW(u"Dravikフォトレタッチ 1.0 画像");
+  UINT b = RegisterClipboardFormatW(u"DRAVIKフォトレタッチ 1.0 画像");
+  EXPECT_GE(a, 0xC000u);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(RegisterWindowMessageW(u"Dravikフォトレタッチ 1.0 画像"), a);
+  WCHAR name[64];
+  EXPECT_GT(GetClipboardFormatNameW(a, name, 64), 0);
+  EXPECT_EQ(std::u16string(name), u"Dravikフォトレタッチ 1.0 画像");
+  EXPECT_EQ(GetClipboardFormatNameW(CF_TEXT, name, 64), 0);
+}
+
+TEST_F(Clipboard, DataSetIsEnumeratedInOrderAndReadBack) {
+  HWND owner = MakeTopLevel(0, 0, 10, 10);
+  UINT own = RegisterClipboardFormatW(u"BwTestFormat");
+  ASSERT_TRUE(OpenClipboard(owner));
+  ASSERT_TRUE(EmptyClipboard());
+  const char record[] = {1, 2, 3, 4};
+  EXPECT_NE(SetClipboardData(own, Block(record, 4)), nullptr);
+  EXPECT_NE(SetClipboardData(CF_TEXT, Block("abc", 4)), nullptr);
+  EXPECT_EQ(EnumClipboardFormats(0), own);
+  EXPECT_EQ(EnumClipboardFormats(own), CF_TEXT);
+  EXPECT_EQ(EnumClipboardFormats(CF_TEXT), CF_UNICODETEXT);  // stands in
+  EXPECT_EQ(EnumClipboardFormats(CF_UNICODETEXT), 0u);
+  HANDLE h = GetClipboardData(own);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(GlobalSize(h), 4u);
+  EXPECT_EQ(std::memcmp(GlobalLock(h), record, 4), 0);
+  GlobalUnlock(h);
+  EXPECT_TRUE(CloseClipboard());
+  EXPECT_EQ(GetClipboardOwner(), owner);
+  EXPECT_TRUE(IsClipboardFormatAvailable(own));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+  EXPECT_EQ(GetClipboardData(own), nullptr);  // closed
+}
+
+TEST_F(Clipboard, TextFormatsConvertThroughCodePage932) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const std::u16string text = u"図形";
+  SetClipboardData(CF_UNICODETEXT, Block(text.c_str(), (text.size() + 1) * 2));
+  HANDLE ansi = GetClipboardData(CF_TEXT);
+  ASSERT_NE(ansi, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(ansi)), "\x90\x7D\x8C\x60");
+  GlobalUnlock(ansi);
+  CloseClipboard();
+}
+
+TEST_F(Clipboard, EmptyingFreesTheDataAndReplacingFreesTheOld) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL first = Block("x", 2);
+  SetClipboardData(CF_TEXT, first);
+  HGLOBAL second = Block("y", 2);
+  SetClipboardData(CF_TEXT, second);
+  EXPECT_EQ(GlobalLock(first), nullptr);  // freed
+  HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, nullptr);
+  SetClipboardData(CF_BITMAP, bitmap);
+  EXPECT_EQ(CountClipboardFormats(), 2);
+  EmptyClipboard();
+  EXPECT_EQ(GlobalLock(second), nullptr);
+  BITMAP bm;
+  EXPECT_EQ(GetObjectW(bitmap, sizeof bm, &bm), 0);
+  EXPECT_EQ(CountClipboardFormats(), 0);
+  CloseClipboard();
+  EXPECT_FALSE(CloseClipboard());
+  EXPECT_EQ(SetClipboardData(CF_TEXT, Block("z", 2)), nullptr);  // not open
+}
+
+TEST_F(Clipboard, NullDataIsRenderedByTheOwnerOnDemand) {
+  HWND owner = MakeTopLevel(0, 0, 10, 10);
+  wintest::SetHandler([](HWND, UINT m, WPARAM format, LPARAM, LRESULT* r) {
+    if (m != WM_RENDERFORMAT) return false;
+    SetClipboardData(static_cast<UINT>(format), Block("late", 5));
+    *r = 0;
+    return true;
+  });
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, nullptr);
+  HANDLE h = GetClipboardData(CF_TEXT);
+  ASSERT_NE(h, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(h)), "late");
+  GlobalUnlock(h);
+  CloseClipboard();
+}
+
+TEST_F(Clipboard, OpenElsewhereRefusesAnotherThread) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  bool otherOpened = true;
+  std::thread other([&] { otherOpened = OpenClipboard(nullptr); });
+  other.join();
+  EXPECT_FALSE(otherOpened);
+  CloseClipboard();
+}
+
+TEST(GlobalMemory, LockCountsAndResizing) {
+  HGLOBAL h = GlobalAlloc(GHND, 3);
+  auto* p = static_cast<BYTE*>(GlobalLock(h));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p[2], 0);
+  p[0] = 7;
+  EXPECT_EQ(GlobalReAlloc(h, 10, GMEM_MOVEABLE), nullptr);  // locked
+  EXPECT_FALSE(GlobalUnlock(h));
+  EXPECT_EQ(GlobalReAlloc(h, 10, GMEM_MOVEABLE), h);
+  EXPECT_EQ(GlobalSize(h), 10u);
+  EXPECT_EQ(static_cast<BYTE*>(GlobalLock(h))[0], 7);
+  GlobalUnlock(h);
+  EXPECT_EQ(GlobalFree(h), nullptr);
+  EXPECT_EQ(GlobalFree(h), h);
+  EXPECT_EQ(GlobalSize(h), 0u);
+}
+
+}  // namespace

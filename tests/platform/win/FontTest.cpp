@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "GdiTestSupport.h"
+
+namespace {
+
+using gditest::Canvas;
+
+HFONT MakeFont(const char16_t* face, int height, int weight = FW_NORMAL) {
+  return CreateFontW(height, 0, 0, 0, weight, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
+}
+
+TEST(Fonts, MinchoTextStaysInsideItsReportedExtent) {
+  Canvas c(200, 60);
+  HFONT font = MakeFont(u"ＭＳ 明朝", -20);
+  SelectObject(c.dc(), font);
+  SetBkMode(c.dc(), TRANSPARENT);
+  const std::u16string text = u"図形ABC";
+  SIZE extent;
+  ASSERT_TRUE(GetTextExtentPoint32W(c.dc(), text.data(), static_cast<int>(text.size()), &extent));
+  EXPECT_GT(extent.cx, 60);
+  EXPECT_GE(extent.cy, 20);
+  constexpr int kX = 30, kY = 15;
+  TextOutW(c.dc(), kX, kY, text.data(), static_cast<int>(text.size()));
+  int inside = 0, outside = 0;
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) {
+      if (c.At(x, y) == RGB(255, 255, 255)) continue;
+      bool in = x >= kX && x < kX + extent.cx && y >= kY && y < kY + extent.cy;
+      (in ? inside : outside)++;
+    }
+  }
+  EXPECT_GT(inside, 100);
+  EXPECT_EQ(outside, 0);
+  // The face is the Mincho one: the Gothic face draws other pixels.
+  Canvas gothic(200, 60);
+  HFONT other = MakeFont(u"ＭＳ ゴシック", -20);
+  SelectObject(gothic.dc(), other);
+  SetBkMode(gothic.dc(), TRANSPARENT);
+  TextOutW(gothic.dc(), kX, kY, text.data(), static_cast<int>(text.size()));
+  EXPECT_NE(gothic.Pixels(), c.Pixels());
+  SelectObject(gothic.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(other);
+  SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST(Fonts, MetricsAreWholePixelsAndHeightFollowsLogFontRules) {
+  Canvas c(10, 10);
+  HFONT em = MakeFont(u"ＭＳ ゴシック", -20);
+  HFONT cell = MakeFont(u"ＭＳ ゴシック", 20);
+  TEXTMETRICW a, b;
+  SelectObject(c.dc(), em);
+  ASSERT_TRUE(GetTextMetricsW(c.dc(), &a));
+  SelectObject(c.dc(), cell);
+  ASSERT_TRUE(GetTextMetricsW(c.dc(), &b));
+  EXPECT_EQ(a.tmHeight, a.tmAscent + a.tmDescent);
+  EXPECT_GE(a.tmHeight, 20);
+  EXPECT_EQ(a.tmInternalLeading, a.tmHeight - 20);
+  EXPECT_LE(std::abs(b.tmHeight - 20), 1);
+  EXPECT_EQ(a.tmCharSet, SHIFTJIS_CHARSET);
+  // The Gothic face is fixed pitch: a Japanese character is two Latin ones.
+  SIZE kanji, latin;
+  GetTextExtentPoint32W(c.dc(), u"図", 1, &kanji);
+  GetTextExtentPoint32W(c.dc(), u"AB", 2, &latin);
+  EXPECT_EQ(kanji.cx, latin.cx);
+  SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(em);
+  DeleteObject(cell);
+}
+
+TEST(Fonts, OpaqueBackgroundFillsTheTextCell) {
+  Canvas c(100, 40);
+  HFONT font = MakeFont(u"Arial", -16);
+  SelectObject(c.dc(), font);
+  SetBkColor(c.dc(), RGB(0, 0, 255));
+  SetTextColor(c.dc(), RGB(255, 0, 0));
+  SIZE extent;
+  GetTextExtentPoint32W(c.dc(), u"Hi", 2, &extent);
+  TextOutW(c.dc(), 5, 5, u"Hi", 2);
+  int blue = 0, red = 0;
+  for (COLORREF p : c.Pixels()) {
+    blue += p == RGB(0, 0, 255);
+    red += p == RGB(255, 0, 0);
+  }
+  EXPECT_EQ(blue + red, extent.cx * extent.cy);
+  EXPECT_GT(red, 10);
+  SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST(Fonts, AlignmentMovesTheReferencePoint) {
+  Canvas c(200, 60);
+  HFONT font = MakeFont(u"ＭＳ Ｐゴシック", -16);
+  SelectObject(c.dc(), font);
+  SetBkColor(c.dc(), RGB(0, 0, 0));
+  SIZE extent;
+  GetTextExtentPoint32W(c.dc(), u"abc", 3, &extent);
+  TEXTMETRICW tm;
+  GetTextMetricsW(c.dc(), &tm);
+  SetTextAlign(c.dc(), TA_RIGHT | TA_BASELINE);
+  TextOutW(c.dc(), 150, 40, u"abc", 3);
+  // The opaque cell spans (150 - cx, 40 - ascent) to (150, 40 + descent).
+  EXPECT_EQ(c.At(150 - extent.cx, 40 - tm.tmAscent), RGB(0, 0, 0));
+  EXPECT_EQ(c.At(149, 40 + tm.tmDescent - 1), RGB(0, 0, 0));
+  EXPECT_EQ(c.At(150, 40), RGB(255, 255, 255));
+  EXPECT_EQ(c.At(149, 40 + tm.tmDescent), RGB(255, 255, 255));
+  SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST(Fonts, DrawTextWrapsCentresAndMeasures) {
+  Canvas c(120, 80);
+  HFONT font = MakeFont(u"ＭＳ ゴシック", -12);
+  SelectObject(c.dc(), font);
+  TEXTMETRICW tm;
+  GetTextMetricsW(c.dc(), &tm);
+  RECT r{0, 0, 60, 0};
+  int height = DrawTextW(c.dc(), u"one two three four", -1, &r, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_GE(height, 2 * tm.tmHeight);
+  EXPECT_EQ(r.bottom, height);
+  EXPECT_LE(r.right, 60);
+  RECT line{0, 0, 120, 20};
+  SetBkMode(c.dc(), TRANSPARENT);
+  DrawTextW(c.dc(), u"&File", -1, &line, DT_CENTER | DT_SINGLELINE);
+  SIZE shown;
+  GetTextExtentPoint32W(c.dc(), u"File", 4, &shown);
+  int minX = 1000, maxX = -1;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 120; ++x)
+      if (c.At(x, y) != RGB(255, 255, 255)) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+      }
+  EXPECT_GE(minX, (120 - shown.cx) / 2);
+  EXPECT_LT(maxX, (120 - shown.cx) / 2 + shown.cx);
+  SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+int CollectFace(const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM param) {
+  auto* seen = reinterpret_cast<std::set<std::pair<std::u16string, int>>*>(param);
+  seen->insert({std::u16string(lf->lfFaceName), lf->lfCharSet});
+  EXPECT_EQ(type, TRUETYPE_FONTTYPE);
+  return 1;
+}
+
+TEST(Fonts, EnumerationListsInstalledFamiliesWithCharacterSets) {
+  Canvas c(1, 1);
+  std::set<std::pair<std::u16string, int>> seen;
+  LOGFONTW all{};
+  all.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExW(c.dc(), &all, CollectFace, reinterpret_cast<LPARAM>(&seen), 0);
+  EXPECT_TRUE(seen.count({u"IPAMincho", SHIFTJIS_CHARSET}));
+  EXPECT_TRUE(seen.count({u"IPAGothic", SHIFTJIS_CHARSET}));
+  EXPECT_TRUE(seen.count({u"ＭＳ 明朝", SHIFTJIS_CHARSET}));
+  EXPECT_TRUE(seen.count({u"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET}));
+  EXPECT_TRUE(seen.count({u"DejaVu Sans", ANSI_CHARSET}));
+  EXPECT_FALSE(seen.count({u"DejaVu Sans", SHIFTJIS_CHARSET}));
+  std::set<std::pair<std::u16string, int>> one;
+  LOGFONTW only{};
+  only.lfCharSet = SHIFTJIS_CHARSET;
+  std::u16string_view name = u"ＭＳ ゴシック";
+  std::copy(name.begin(), name.end(), only.lfFaceName);
+  EnumFontFamiliesExW(c.dc(), &only, CollectFace, reinterpret_cast<LPARAM>(&one), 0);
+  EXPECT_EQ(one, (std::set<std::pair<std::u16string, int>>{{u"ＭＳ ゴシック", SHIFTJIS_CHARSET}}));
+}
+
+}  // namespace

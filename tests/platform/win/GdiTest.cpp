@@ -1,0 +1,506 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GdiTestSupport.h"
+
+namespace {
+
+using gditest::Canvas;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+TEST(GdiPixelRules, RectangleWithOnePixelPenExcludesRightAndBottomEdge) {
+  Canvas c(20, 20);
+  SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
+  Rectangle(c.dc(), 0, 0, 10, 10);
+  for (int x = 0; x <= 9; ++x) EXPECT_EQ(c.At(x, 0), kBlack) << x;
+  EXPECT_EQ(c.At(10, 0), kWhite);
+  EXPECT_EQ(c.At(9, 9), kBlack);
+  EXPECT_EQ(c.At(0, 10), kWhite);
+  EXPECT_EQ(c.At(5, 5), kWhite);  // null brush
+  EXPECT_EQ(c.CountNot(kWhite), 36);
+}
+
+TEST(GdiPixelRules, RectangleFillsInsideTheOutlineAndWithoutPenOnePixelLess) {
+  Canvas c(20, 20);
+  HBRUSH red = CreateSolidBrush(kRed);
+  SelectObject(c.dc(), red);
+  Rectangle(c.dc(), 0, 0, 10, 10);
+  EXPECT_EQ(c.At(0, 0), kBlack);
+  EXPECT_EQ(c.At(1, 1), kRed);
+  EXPECT_EQ(c.At(8, 8), kRed);
+  EXPECT_EQ(c.At(9, 8), kBlack);
+  SelectObject(c.dc(), GetStockObject(NULL_PEN));
+  Rectangle(c.dc(), 10, 10, 20, 20);
+  EXPECT_EQ(c.At(10, 10), kRed);
+  EXPECT_EQ(c.At(18, 18), kRed);
+  EXPECT_EQ(c.At(19, 18), kWhite);
+  SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
+  DeleteObject(red);
+}
+
+TEST(GdiPixelRules, InsideFramePenStaysInsideTheRectangle) {
+  for (int style : {PS_SOLID, PS_INSIDEFRAME}) {
+    Canvas c(40, 40);
+    HPEN pen = CreatePen(style, 6, kRed);
+    SelectObject(c.dc(), pen);
+    SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
+    Rectangle(c.dc(), 10, 10, 30, 30);
+    int outside = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (c.At(x, y) == kRed && (x < 10 || y < 10 || x >= 30 || y >= 30)) ++outside;
+    if (style == PS_INSIDEFRAME) {
+      EXPECT_EQ(outside, 0);
+      EXPECT_EQ(c.At(10, 20), kRed);
+      EXPECT_EQ(c.At(29, 20), kRed);
+    } else {
+      EXPECT_GT(outside, 0);  // a centred wide pen spills over the edge
+    }
+    SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+}
+
+TEST(GdiPixelRules, PolyPolygonFillModes) {
+  // Two squares wound the same way, overlapping in (10..20, 10..20).
+  const POINT points[] = {{0, 0},   {20, 0},  {20, 20}, {0, 20},
+                          {10, 10}, {30, 10}, {30, 30}, {10, 30}};
+  const INT counts[] = {4, 4};
+  struct Case {
+    int mode;
+    COLORREF overlap;
+  };
+  for (Case k : {Case{ALTERNATE, kWhite}, Case{WINDING, kBlack}}) {
+    Canvas c(40, 40);
+    SelectObject(c.dc(), GetStockObject(NULL_PEN));
+    SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
+    SetPolyFillMode(c.dc(), k.mode);
+    PolyPolygon(c.dc(), points, counts, 2);
+    EXPECT_EQ(c.At(15, 15), k.overlap) << k.mode;
+    EXPECT_EQ(c.At(5, 5), kBlack);
+    EXPECT_EQ(c.At(25, 25), kBlack);
+    EXPECT_EQ(c.At(30, 25), kWhite);  // right edge left out
+  }
+}
+
+TEST(GdiPixelRules, LineToLeavesOutTheLastPixel) {
+  Canvas c(20, 20);
+  MoveToEx(c.dc(), 0, 0, nullptr);
+  LineTo(c.dc(), 10, 0);
+  EXPECT_EQ(c.CountNot(kWhite), 10);
+  EXPECT_EQ(c.At(9, 0), kBlack);
+  EXPECT_EQ(c.At(10, 0), kWhite);
+  POINT p;
+  GetCurrentPositionEx(c.dc(), &p);
+  EXPECT_EQ(p.x, 10);
+  // A diagonal: one pixel per step, end left out.
+  MoveToEx(c.dc(), 0, 5, nullptr);
+  LineTo(c.dc(), 5, 10);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(c.At(i, 5 + i), kBlack);
+  EXPECT_EQ(c.At(5, 10), kWhite);
+}
+
+TEST(GdiPixelRules, FillRectAndEllipseStayInsideTheirBox) {
+  Canvas c(30, 30);
+  RECT r{5, 5, 15, 12};
+  FillRect(c.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(c.CountNot(kWhite), 70);
+  Canvas e(30, 30);
+  SelectObject(e.dc(), GetStockObject(BLACK_BRUSH));
+  Ellipse(e.dc(), 2, 3, 22, 13);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 30; ++x) {
+      bool inside = x >= 2 && x < 22 && y >= 3 && y < 13;
+      if (!inside) {
+        EXPECT_EQ(e.At(x, y), kWhite) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(e.At(12, 3), kBlack);
+  EXPECT_EQ(e.At(2, 8), kBlack);
+  EXPECT_EQ(e.At(21, 8), kBlack);
+  EXPECT_EQ(e.At(12, 12), kBlack);
+}
+
+// Draws with a raster operation and answers the canvas pixels after once and
+// after twice.
+struct Reversible {
+  const char* name;
+  std::function<void(HDC)> draw;
+};
+
+class XorDrawingTwiceRestoresPixels : public ::testing::TestWithParam<Reversible> {};
+
+TEST_P(XorDrawingTwiceRestoresPixels, ByteIdentical) {
+  for (int rop : {R2_NOTXORPEN, R2_XORPEN, R2_NOT}) {
+    Canvas c(64, 48);
+    // A busy background so every bit matters.
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) SetPixel(c.dc(), x, y, RGB(x * 4, y * 5, (x ^ y) * 3));
+    std::vector<COLORREF> before = c.Pixels();
+    SetROP2(c.dc(), rop);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0x12, 0x80, 0xF0));
+    HBRUSH brush = CreateSolidBrush(RGB(0x33, 0x66, 0x99));
+    SelectObject(c.dc(), pen);
+    SelectObject(c.dc(), brush);
+    GetParam().draw(c.dc());
+    EXPECT_NE(c.Pixels(), before) << GetParam().name << " rop " << rop;
+    GetParam().draw(c.dc());
+    EXPECT_EQ(c.Pixels(), before) << GetParam().name << " rop " << rop;
+    SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+    SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(pen);
+    DeleteObject(brush);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, XorDrawingTwiceRestoresPixels,
+    ::testing::Values(Reversible{"line",
+                                 [](HDC dc) {
+                                   MoveToEx(dc, 3, 40, nullptr);
+                                   LineTo(dc, 60, 2);
+                                 }},
+                      Reversible{"ellipse", [](HDC dc) { Ellipse(dc, 5, 5, 50, 40); }},
+                      Reversible{"polyline",
+                                 [](HDC dc) {
+                                   POINT p[] = {{1, 1}, {30, 40}, {60, 1}, {1, 20}, {62, 20}};
+                                   Polyline(dc, p, 5);
+                                 }},
+                      Reversible{"polygon",
+                                 [](HDC dc) {
+                                   POINT p[] = {{10, 2}, {60, 30}, {2, 45}, {40, 10}};
+                                   Polygon(dc, p, 4);
+                                 }},
+                      Reversible{"pie", [](HDC dc) { Pie(dc, 4, 4, 60, 44, 60, 24, 30, 0); }},
+                      Reversible{"round rect", [](HDC dc) { RoundRect(dc, 4, 4, 60, 44, 16, 12); }},
+                      Reversible{"bezier",
+                                 [](HDC dc) {
+                                   POINT p[] = {{2, 40}, {20, -20}, {40, 80}, {62, 5}};
+                                   PolyBezier(dc, p, 4);
+                                 }},
+                      Reversible{"wide pen rectangle",
+                                 [](HDC dc) {
+                                   HPEN wide = CreatePen(PS_SOLID, 5, RGB(200, 10, 10));
+                                   HGDIOBJ old = SelectObject(dc, wide);
+                                   Rectangle(dc, 8, 8, 50, 40);
+                                   SelectObject(dc, old);
+                                   DeleteObject(wide);
+                                 }},
+                      Reversible{"dashed line",
+                                 [](HDC dc) {
+                                   HPEN dash = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+                                   HGDIOBJ old = SelectObject(dc, dash);
+                                   MoveToEx(dc, 0, 10, nullptr);
+                                   LineTo(dc, 63, 30);
+                                   SelectObject(dc, old);
+                                   DeleteObject(dash);
+                                 }}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (auto& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+TEST(GdiRasterOps, PatInvertTwiceRestoresPixels) {
+  Canvas c(40, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) SetPixel(c.dc(), x, y, RGB(x * 6, y * 8, 77));
+  std::vector<COLORREF> before = c.Pixels();
+  for (HBRUSH brush :
+       {CreateSolidBrush(RGB(0x5A, 0xA5, 0x0F)), CreateHatchBrush(HS_DIAGCROSS, kRed)}) {
+    SelectObject(c.dc(), brush);
+    PatBlt(c.dc(), 3, 4, 30, 20, PATINVERT);
+    EXPECT_NE(c.Pixels(), before);
+    PatBlt(c.dc(), 3, 4, 30, 20, PATINVERT);
+    EXPECT_EQ(c.Pixels(), before);
+    SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+  }
+  PatBlt(c.dc(), 0, 0, 40, 30, DSTINVERT);
+  EXPECT_EQ(c.At(1, 1), RGB(255 - 6, 255 - 8, 255 - 77));
+}
+
+// Every binary raster operation on one pixel: pen 0x0F33CC onto 0x55F00F.
+TEST(GdiRasterOps, EveryBinaryRasterOperation) {
+  constexpr uint32_t P = 0x0F33CC, D = 0x55F00F, M = 0xFFFFFF;
+  struct Case {
+    int rop;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {R2_BLACK, 0},
+      {R2_NOTMERGEPEN, ~(P | D) & M},
+      {R2_MASKNOTPEN, ~P & D & M},
+      {R2_NOTCOPYPEN, ~P & M},
+      {R2_MASKPENNOT, P & ~D & M},
+      {R2_NOT, ~D & M},
+      {R2_XORPEN, P ^ D},
+      {R2_NOTMASKPEN, ~(P & D) & M},
+      {R2_MASKPEN, P & D},
+      {R2_NOTXORPEN, ~(P ^ D) & M},
+      {R2_NOP, D},
+      {R2_MERGENOTPEN, (~P | D) & M},
+      {R2_COPYPEN, P},
+      {R2_MERGEPENNOT, (P | ~D) & M},
+      {R2_MERGEPEN, P | D},
+      {R2_WHITE, M},
+  };
+  // COLORREF of a 0xRRGGBB value.
+  auto ref = [](uint32_t v) { return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); };
+  for (const Case& k : cases) {
+    Canvas c(4, 1, ref(D));
+    HPEN pen = CreatePen(PS_SOLID, 1, ref(P));
+    SelectObject(c.dc(), pen);
+    SetROP2(c.dc(), k.rop);
+    MoveToEx(c.dc(), 0, 0, nullptr);
+    LineTo(c.dc(), 1, 0);
+    EXPECT_EQ(c.At(0, 0), ref(k.expected)) << "rop " << k.rop;
+    EXPECT_EQ(c.At(1, 0), ref(D));
+    SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+}
+
+TEST(GdiRasterOps, BlitOperationsCombineSourceAndDestination) {
+  constexpr COLORREF S = RGB(0xF0, 0x0F, 0x3C), D = RGB(0x33, 0x55, 0xAA);
+  struct Case {
+    DWORD rop;
+    COLORREF expected;
+  };
+  const Case cases[] = {
+      {SRCCOPY, S},
+      {SRCAND, RGB(0xF0 & 0x33, 0x0F & 0x55, 0x3C & 0xAA)},
+      {SRCPAINT, RGB(0xF0 | 0x33, 0x0F | 0x55, 0x3C | 0xAA)},
+      {SRCINVERT, RGB(0xF0 ^ 0x33, 0x0F ^ 0x55, 0x3C ^ 0xAA)},
+      {NOTSRCCOPY, RGB(0x0F, 0xF0, 0xC3)},
+      {DSTINVERT, RGB(0xCC, 0xAA, 0x55)},
+      {BLACKNESS, kBlack},
+      {WHITENESS, kWhite},
+      // The table byte alone decides: the system's "136" is SRCAND.
+      {136u << 16, RGB(0xF0 & 0x33, 0x0F & 0x55, 0x3C & 0xAA)},
+  };
+  for (const Case& k : cases) {
+    Canvas src(8, 8, S), dst(8, 8, D);
+    BitBlt(dst.dc(), 2, 2, 3, 3, src.dc(), 0, 0, k.rop);
+    EXPECT_EQ(dst.At(2, 2), k.expected) << std::hex << k.rop;
+    EXPECT_EQ(dst.At(4, 4), k.expected) << std::hex << k.rop;
+    EXPECT_EQ(dst.At(5, 5), D);
+    EXPECT_EQ(dst.At(1, 1), D);
+  }
+}
+
+TEST(GdiRasterOps, MonochromeToColourUsesTextAndBackgroundColours) {
+  const BYTE bits[] = {0xA0, 0x00};  // row of 4 pixels: white, black, white, black
+  HBITMAP mono = CreateBitmap(4, 1, 1, 1, bits);
+  HDC screen = GetDC(nullptr);
+  HDC monoDc = CreateCompatibleDC(screen);
+  SelectObject(monoDc, mono);
+  Canvas c(4, 1);
+  SetTextColor(c.dc(), kRed);
+  SetBkColor(c.dc(), RGB(0, 0, 255));
+  BitBlt(c.dc(), 0, 0, 4, 1, monoDc, 0, 0, SRCCOPY);
+  EXPECT_EQ(c.At(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(c.At(1, 0), kRed);
+  // Colour to monochrome: the source's background colour becomes white.
+  SetBkColor(c.dc(), kRed);
+  BitBlt(monoDc, 0, 0, 4, 1, c.dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(monoDc, 1, 0), kWhite);
+  EXPECT_EQ(GetPixel(monoDc, 0, 0), kBlack);
+  DeleteDC(monoDc);
+  DeleteObject(mono);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST(GdiRasterOps, StretchBltScalesByNearestPixelAndMirrors) {
+  Canvas src(2, 1);
+  SetPixel(src.dc(), 0, 0, kRed);
+  SetPixel(src.dc(), 1, 0, kBlack);
+  Canvas dst(8, 2);
+  StretchBlt(dst.dc(), 0, 0, 4, 2, src.dc(), 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(dst.At(0, 0), kRed);
+  EXPECT_EQ(dst.At(1, 1), kRed);
+  EXPECT_EQ(dst.At(2, 0), kBlack);
+  EXPECT_EQ(dst.At(3, 1), kBlack);
+  StretchBlt(dst.dc(), 4, 0, 4, 1, src.dc(), 2, 0, -2, 1, SRCCOPY);
+  EXPECT_EQ(dst.At(4, 0), kBlack);
+  EXPECT_EQ(dst.At(7, 0), kRed);
+}
+
+TEST(GdiBrushes, MonochromePatternBrushPaintsBlackAsTextColour) {
+  const BYTE bits[] = {0x55, 0x00, 0xAA, 0x00, 0x55, 0x00, 0xAA, 0x00,
+                       0x55, 0x00, 0xAA, 0x00, 0x55, 0x00, 0xAA, 0x00};
+  HBITMAP pattern = CreateBitmap(8, 8, 1, 1, bits);
+  HBRUSH brush = CreatePatternBrush(pattern);
+  DeleteObject(pattern);  // the brush keeps its own copy
+  Canvas c(16, 8);
+  SetTextColor(c.dc(), kRed);
+  SetBkColor(c.dc(), RGB(0, 255, 0));
+  RECT r{0, 0, 16, 8};
+  FillRect(c.dc(), &r, brush);
+  EXPECT_EQ(c.At(0, 0), kRed);  // bit clear: black
+  EXPECT_EQ(c.At(1, 0), RGB(0, 255, 0));
+  EXPECT_EQ(c.At(0, 1), RGB(0, 255, 0));
+  EXPECT_EQ(c.At(8, 0), kRed);  // repeats every 8 pixels
+  DeleteObject(brush);
+}
+
+TEST(GdiBrushes, SystemColourIndexPlusOneStandsForItsBrush) {
+  Canvas c(4, 4);
+  RECT r{0, 0, 4, 4};
+  FillRect(c.dc(), &r, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
+  EXPECT_EQ(c.At(2, 2), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(212, 208, 200));
+  EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 16);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+}
+
+TEST(GdiObjects, StaleAndSelectedHandlesFailAsGdiDoes) {
+  HBRUSH brush = CreateSolidBrush(kRed);
+  Canvas c(4, 4);
+  HGDIOBJ old = SelectObject(c.dc(), brush);
+  EXPECT_FALSE(DeleteObject(brush));  // selected
+  SelectObject(c.dc(), old);
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_EQ(SelectObject(c.dc(), brush), nullptr);
+  EXPECT_FALSE(DeleteObject(brush));
+  EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_BRUSH)));
+  EXPECT_NE(GetStockObject(BLACK_BRUSH), nullptr);
+  RECT r{0, 0, 4, 4};
+  EXPECT_FALSE(FillRect(c.dc(), &r, brush));
+  EXPECT_EQ(GetPixel(reinterpret_cast<HDC>(brush), 0, 0), CLR_INVALID);
+  BITMAP bm;
+  ASSERT_EQ(GetObjectW(c.bitmap(), sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 4);
+  EXPECT_EQ(bm.bmBitsPixel, 32);
+}
+
+TEST(GdiObjects, SaveAndRestoreDc) {
+  Canvas c(4, 4);
+  SetROP2(c.dc(), R2_XORPEN);
+  int level = SaveDC(c.dc());
+  SetROP2(c.dc(), R2_NOT);
+  SetTextColor(c.dc(), kRed);
+  EXPECT_TRUE(RestoreDC(c.dc(), level));
+  EXPECT_EQ(GetROP2(c.dc()), R2_XORPEN);
+  EXPECT_EQ(GetTextColor(c.dc()), kBlack);
+  EXPECT_FALSE(RestoreDC(c.dc(), -1));
+}
+
+TEST(GdiRegions, CombineTestAndClip) {
+  HRGN a = CreateRectRgn(0, 0, 10, 10);
+  HRGN b = CreateRectRgn(5, 5, 15, 15);
+  HRGN out = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(CombineRgn(out, a, b, RGN_AND), SIMPLEREGION);
+  RECT box;
+  GetRgnBox(out, &box);
+  EXPECT_EQ(box.left, 5);
+  EXPECT_EQ(box.right, 10);
+  EXPECT_EQ(CombineRgn(out, a, b, RGN_XOR), COMPLEXREGION);
+  EXPECT_FALSE(PtInRegion(out, 7, 7));
+  EXPECT_TRUE(PtInRegion(out, 2, 2));
+  EXPECT_EQ(CombineRgn(out, a, a, RGN_DIFF), NULLREGION);
+  HRGN ellipse = CreateEllipticRgn(0, 0, 20, 10);
+  EXPECT_TRUE(PtInRegion(ellipse, 10, 5));
+  EXPECT_FALSE(PtInRegion(ellipse, 0, 0));
+  EXPECT_FALSE(PtInRegion(ellipse, 20, 5));
+
+  Canvas c(20, 20);
+  SelectClipRgn(c.dc(), b);
+  RECT all{0, 0, 20, 20};
+  FillRect(c.dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(c.At(4, 4), CLR_INVALID);  // outside the clip
+  ExcludeClipRect(c.dc(), 5, 5, 6, 6);
+  RECT clipBox;
+  EXPECT_EQ(GetClipBox(c.dc(), &clipBox), COMPLEXREGION);
+  EXPECT_EQ(clipBox.right, 15);
+  SelectClipRgn(c.dc(), nullptr);
+  EXPECT_EQ(GetClipBox(c.dc(), &clipBox), SIMPLEREGION);
+  EXPECT_EQ(clipBox.right, 20);
+  EXPECT_EQ(c.CountNot(kWhite), 100);
+  EXPECT_EQ(c.At(4, 4), kWhite);
+  EXPECT_EQ(c.At(14, 14), kBlack);
+  for (HRGN r : {a, b, out, ellipse}) DeleteObject(r);
+}
+
+TEST(GdiCoordinates, AnisotropicMappingScalesAndOffsets) {
+  Canvas c(40, 40);
+  SetMapMode(c.dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(c.dc(), 100, 100, nullptr);
+  SetViewportExtEx(c.dc(), 20, 20, nullptr);
+  SetViewportOrgEx(c.dc(), 10, 10, nullptr);
+  SetWindowOrgEx(c.dc(), 50, 0, nullptr);
+  POINT p{100, 50};
+  LPtoDP(c.dc(), &p, 1);
+  EXPECT_EQ(p.x, 20);
+  EXPECT_EQ(p.y, 20);
+  DPtoLP(c.dc(), &p, 1);
+  EXPECT_EQ(p.x, 100);
+  RECT r{50, 0, 100, 50};
+  FillRect(c.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SetMapMode(c.dc(), MM_TEXT);
+  SetViewportOrgEx(c.dc(), 0, 0, nullptr);
+  SetWindowOrgEx(c.dc(), 0, 0, nullptr);
+  EXPECT_EQ(c.CountNot(kWhite), 100);
+  EXPECT_EQ(c.At(10, 10), kBlack);
+  EXPECT_EQ(c.At(20, 20), kWhite);
+}
+
+TEST(GdiBitmaps, FourBitDibRoundTripsItsColourIndices) {
+  // An 8 x 2 image using all of the 16 standard colours.
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colours[16];
+  } info{};
+  info.h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 8, 2, 1, 4, BI_RGB, 0, 0, 0, 0, 0};
+  const uint32_t standard[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                 0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  for (int i = 0; i < 16; ++i)
+    info.colours[i] =
+        RGBQUAD{static_cast<BYTE>(standard[i] & 0xFF), static_cast<BYTE>((standard[i] >> 8) & 0xFF),
+                static_cast<BYTE>(standard[i] >> 16), 0};
+  const BYTE bits[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+  Canvas c(8, 2);
+  EXPECT_EQ(SetDIBits(c.dc(), c.bitmap(), 0, 2, bits, reinterpret_cast<BITMAPINFO*>(&info),
+                      DIB_RGB_COLORS),
+            2);
+  // Bottom-up: the first row of bits is the bottom row.
+  EXPECT_EQ(c.At(1, 1), RGB(0x80, 0, 0));
+  EXPECT_EQ(c.At(7, 0), kWhite);
+  BYTE back[8] = {};
+  decltype(info) out{};
+  out.h = info.h;
+  EXPECT_EQ(GetDIBits(c.dc(), c.bitmap(), 0, 2, back, reinterpret_cast<BITMAPINFO*>(&out),
+                      DIB_RGB_COLORS),
+            2);
+  EXPECT_EQ(std::vector<BYTE>(back, back + 8), std::vector<BYTE>(bits, bits + 8));
+  EXPECT_EQ(out.colours[9].rgbRed, 0xFF);
+  EXPECT_EQ(out.colours[9].rgbGreen, 0);
+}
+
+TEST(GdiBitmaps, DibSectionBitsFollowDrawingAndDrawingFollowsBits) {
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(dib, nullptr);
+  ASSERT_NE(bits, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, dib);
+  SetPixel(dc, 1, 0, RGB(0x11, 0x22, 0x33));
+  auto* px = static_cast<uint8_t*>(bits);
+  EXPECT_EQ(px[4], 0x33);  // blue first
+  EXPECT_EQ(px[6], 0x11);
+  px[4 * 5 + 2] = 0xFF;  // (1, 1) red
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0xFF, 0, 0));
+  DeleteDC(dc);
+  DeleteObject(dib);
+}
+
+}  // namespace

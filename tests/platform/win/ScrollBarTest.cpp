@@ -1,0 +1,79 @@
+#include "WindowTestSupport.h"
+
+namespace {
+
+using wintest::LogOf;
+using wintest::MakeTopLevel;
+using wintest::Pump;
+
+class ScrollBars : public wintest::WindowTest {};
+
+TEST_F(ScrollBars, ARangeThatCanScrollShowsTheBarAndNarrowsTheClient) {
+  HWND w = MakeTopLevel(0, 0, 200, 100);
+  Pump();
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 200, 0};
+  EXPECT_EQ(SetScrollInfo(w, SB_VERT, &info, TRUE), 90);
+  EXPECT_TRUE(GetWindowLongW(w, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL));
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 200 - GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(LogOf(WM_SIZE).back().lParam, MAKELPARAM(client.right, 100));
+  SCROLLINFO back{sizeof back, SIF_ALL};
+  GetScrollInfo(w, SB_VERT, &back);
+  EXPECT_EQ(back.nMax, 99);
+  EXPECT_EQ(back.nPage, 10u);
+  EXPECT_EQ(back.nPos, 90);
+  EXPECT_EQ(SetScrollPos(w, SB_VERT, -5, TRUE), 90);
+  EXPECT_EQ(GetScrollPos(w, SB_VERT), 0);
+  // A page as large as the range cannot scroll: the bar goes.
+  SCROLLINFO all{sizeof all, SIF_PAGE, 0, 0, 100, 0, 0};
+  SetScrollInfo(w, SB_VERT, &all, TRUE);
+  EXPECT_FALSE(GetWindowLongW(w, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL));
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 200);
+  SCROLLINFO keep{sizeof keep, SIF_PAGE | SIF_DISABLENOSCROLL, 0, 0, 100, 0, 0};
+  ShowScrollBar(w, SB_VERT, TRUE);
+  SetScrollInfo(w, SB_VERT, &keep, TRUE);
+  EXPECT_TRUE(GetWindowLongW(w, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL));
+}
+
+TEST_F(ScrollBars, PressesOnTheBarSendScrollCodes) {
+  HWND w = MakeTopLevel(0, 0, 200, 200);
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 999, 100, 0, 0};
+  SetScrollInfo(w, SB_VERT, &info, TRUE);
+  Pump();
+  int barX = 200 - GetSystemMetrics(SM_CXVSCROLL) / 2;
+  struct Case {
+    int y;
+    int code;
+  };
+  const Case cases[] = {
+      {5, SB_LINEUP}, {195, SB_LINEDOWN}, {150, SB_PAGEDOWN}, {20, SB_THUMBPOSITION}};
+  for (const Case& c : cases) {
+    wintest::Log().clear();
+    BwFeedClick(barX, c.y);
+    Pump();
+    auto scrolls = LogOf(WM_VSCROLL);
+    ASSERT_EQ(scrolls.size(), 2u) << c.y;
+    EXPECT_EQ(LOWORD(scrolls[0].wParam), c.code) << c.y;
+    EXPECT_EQ(LOWORD(scrolls[1].wParam), SB_ENDSCROLL);
+  }
+  SetScrollPos(w, SB_VERT, 900, TRUE);
+  wintest::Log().clear();
+  BwFeedClick(barX, 30);
+  Pump();
+  EXPECT_EQ(LOWORD(LogOf(WM_VSCROLL)[0].wParam), SB_PAGEUP);
+}
+
+TEST_F(ScrollBars, TheBarIsDrawnInTheWindowPicture) {
+  HWND w = MakeTopLevel(0, 0, 100, 100);
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 99, 10, 0, 0};
+  SetScrollInfo(w, SB_HORZ, &info, TRUE);
+  Pump();
+  HDC dc = GetWindowDC(w);
+  EXPECT_EQ(GetPixel(dc, 1, 99), GetSysColor(COLOR_BTNSHADOW));  // arrow frame
+  EXPECT_EQ(GetPixel(dc, 50, 92), GetSysColor(COLOR_SCROLLBAR));
+  ReleaseDC(w, dc);
+}
+
+}  // namespace

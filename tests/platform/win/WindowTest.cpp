@@ -1,0 +1,273 @@
+#include <algorithm>
+
+#include "WindowTestSupport.h"
+
+namespace {
+
+using wintest::Log;
+using wintest::LogOf;
+using wintest::MakeChild;
+using wintest::MakeTopLevel;
+using wintest::Pump;
+
+class WindowsAndMessages : public wintest::WindowTest {};
+
+TEST_F(WindowsAndMessages, CreateSendsNcCreateCreateSizeMoveInOrder) {
+  HWND w = MakeTopLevel(10, 20, 200, 100, 0);
+  ASSERT_TRUE(IsWindow(w));
+  std::vector<UINT> order;
+  for (const auto& l : Log()) {
+    if (l.hwnd == w) order.push_back(l.message);
+  }
+  std::vector<UINT> expected{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(LogOf(WM_SIZE)[0].lParam, MAKELPARAM(200, 100));
+}
+
+TEST_F(WindowsAndMessages, CreateRefusedByWmCreateGivesNull) {
+  wintest::SetHandler([](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_CREATE) return false;
+    *r = -1;
+    return true;
+  });
+  EXPECT_EQ(MakeTopLevel(0, 0, 10, 10), nullptr);
+  EXPECT_EQ(LogOf(WM_NCDESTROY).size(), 1u);
+}
+
+TEST_F(WindowsAndMessages, BadClassesAndParentsAreRefusedWithTheirErrors) {
+  EXPECT_EQ(
+      CreateWindowExW(0, u"NoSuchClass", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+  EXPECT_EQ(CreateWindowExW(0, wintest::RecordingClass(), u"", WS_CHILD, 0, 0, 1, 1, nullptr,
+                            nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_TLW_WITH_WSCHILD);
+  WNDCLASSEXW again{};
+  again.cbSize = sizeof again;
+  again.lpfnWndProc = DefWindowProcW;
+  again.lpszClassName = u"bwtestwindow";  // names compare without case
+  EXPECT_EQ(RegisterClassExW(&again), 0);
+  EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+}
+
+TEST_F(WindowsAndMessages, HandlesAre32BitAndStaleHandlesAreRefused) {
+  HWND w = MakeTopLevel(0, 0, 10, 10);
+  uintptr_t value = reinterpret_cast<uintptr_t>(w);
+  EXPECT_GT(value, 0xFFFFu);
+  EXPECT_LT(value, 0x80000000u);
+  DestroyWindow(w);
+  EXPECT_FALSE(IsWindow(w));
+  HWND again = MakeTopLevel(0, 0, 10, 10);
+  EXPECT_NE(again, w);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(SendMessageW(w, WM_USER, 0, 0), 0);
+  EXPECT_FALSE(PostMessageW(w, WM_USER, 0, 0));
+  EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(0x12345678)));
+}
+
+TEST_F(WindowsAndMessages, SendMessageRunsTheProcedureBeforeReturning) {
+  HWND w = MakeTopLevel(0, 0, 10, 10);
+  Log().clear();
+  wintest::SetHandler([](HWND, UINT m, WPARAM wp, LPARAM, LRESULT* r) {
+    if (m != WM_USER + 1) return false;
+    *r = static_cast<LRESULT>(wp * 2);
+    return true;
+  });
+  EXPECT_EQ(SendMessageW(w, WM_USER + 1, 21, 0), 42);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].message, WM_USER + 1u);
+}
+
+TEST_F(WindowsAndMessages, PostedMessagesArriveInOrderAfterPump) {
+  HWND w = MakeTopLevel(0, 0, 10, 10, 0);
+  Log().clear();
+  for (int i = 0; i < 5; ++i) PostMessageW(w, WM_USER, i, 0);
+  PostThreadMessageW(GetCurrentThreadId(), WM_USER + 7, 0, 0);
+  EXPECT_TRUE(Log().empty());
+  std::vector<WPARAM> seen;
+  MSG msg;
+  bool threadMessageSeen = false;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.hwnd == nullptr && msg.message == WM_USER + 7) threadMessageSeen = true;
+    if (msg.message == WM_USER) seen.push_back(msg.wParam);
+    DispatchMessageW(&msg);
+  }
+  EXPECT_EQ(seen, (std::vector<WPARAM>{0, 1, 2, 3, 4}));
+  EXPECT_TRUE(threadMessageSeen);
+  EXPECT_EQ(LogOf(WM_USER).size(), 5u);
+}
+
+TEST_F(WindowsAndMessages, PostedMessageToDestroyedWindowIsDropped) {
+  HWND a = MakeTopLevel(0, 0, 10, 10, 0);
+  HWND b = MakeTopLevel(0, 0, 10, 10, 0);
+  PostMessageW(a, WM_USER, 1, 0);
+  PostMessageW(b, WM_USER, 2, 0);
+  DestroyWindow(a);
+  Log().clear();
+  Pump();
+  auto user = LogOf(WM_USER);
+  ASSERT_EQ(user.size(), 1u);
+  EXPECT_EQ(user[0].hwnd, b);
+}
+
+TEST_F(WindowsAndMessages, PeekWithFilterLeavesOtherMessages) {
+  HWND w = MakeTopLevel(0, 0, 10, 10, 0);
+  PostMessageW(w, WM_USER, 1, 0);
+  PostMessageW(w, WM_USER + 5, 2, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER + 5, WM_USER + 5, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 2u);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(msg.message, WM_USER);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_USER);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(WindowsAndMessages, GetMessageAnswersZeroForQuit) {
+  MakeTopLevel(0, 0, 10, 10, 0);
+  PostQuitMessage(3);
+  MSG msg;
+  EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), 0);
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(WindowsAndMessages, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
+  HWND parent = MakeTopLevel(0, 0, 100, 100);
+  HWND child = MakeChild(parent, 0, 0, 50, 50);
+  HWND grandchild = MakeChild(child, 0, 0, 10, 10);
+  Log().clear();
+  DestroyWindow(parent);
+  std::vector<HWND> destroy, ncdestroy;
+  for (const auto& l : LogOf(WM_DESTROY)) destroy.push_back(l.hwnd);
+  for (const auto& l : LogOf(WM_NCDESTROY)) ncdestroy.push_back(l.hwnd);
+  EXPECT_EQ(destroy, (std::vector<HWND>{parent, child, grandchild}));
+  EXPECT_EQ(ncdestroy, (std::vector<HWND>{grandchild, child, parent}));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_FALSE(IsWindow(grandchild));
+}
+
+TEST_F(WindowsAndMessages, DestroyingAnOwnerDestroysOwnedPopupsFirst) {
+  HWND owner = MakeTopLevel(0, 0, 100, 100);
+  HWND popup = CreateWindowExW(0, wintest::RecordingClass(), u"p", WS_POPUP, 0, 0, 10, 10, owner,
+                               nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
+  Log().clear();
+  DestroyWindow(owner);
+  EXPECT_FALSE(IsWindow(popup));
+  ASSERT_FALSE(LogOf(WM_DESTROY).empty());
+  EXPECT_EQ(LogOf(WM_DESTROY)[0].hwnd, popup);
+}
+
+TEST_F(WindowsAndMessages, CoordinatesFollowTheTree) {
+  HWND top = CreateWindowExW(0, wintest::RecordingClass(), u"t", WS_VISIBLE | WS_BORDER, 100, 50,
+                             300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND child = MakeChild(top, 10, 20, 100, 80);
+  RECT client;
+  GetClientRect(top, &client);
+  EXPECT_EQ(client.right, 298);
+  EXPECT_EQ(client.bottom, 198);
+  POINT p{0, 0};
+  ClientToScreen(child, &p);
+  EXPECT_EQ(p.x, 100 + 1 + 10);
+  EXPECT_EQ(p.y, 50 + 1 + 20);
+  ScreenToClient(top, &p);
+  EXPECT_EQ(p.x, 10);
+  EXPECT_EQ(p.y, 20);
+  POINT q{5, 5};
+  MapWindowPoints(child, top, &q, 1);
+  EXPECT_EQ(q.x, 15);
+  EXPECT_EQ(q.y, 25);
+  RECT wr;
+  GetWindowRect(child, &wr);
+  EXPECT_EQ(wr.left, 111);
+  EXPECT_EQ(wr.right, 211);
+  MoveWindow(child, 30, 40, 60, 70, TRUE);
+  GetWindowRect(child, &wr);
+  EXPECT_EQ(wr.left, 131);
+  EXPECT_EQ(wr.bottom, 50 + 1 + 40 + 70);
+  EXPECT_EQ(LogOf(WM_SIZE).back().lParam, MAKELPARAM(60, 70));
+}
+
+TEST_F(WindowsAndMessages, WindowFromPointFindsTopmostVisibleEnabledChild) {
+  HWND top = MakeTopLevel(0, 0, 200, 200);
+  HWND a = MakeChild(top, 0, 0, 100, 100);
+  HWND b = MakeChild(top, 50, 50, 100, 100);  // created later: above a
+  HWND hidden = MakeChild(top, 150, 150, 40, 40, 0);
+  EXPECT_EQ(WindowFromPoint(POINT{10, 10}), a);
+  EXPECT_EQ(WindowFromPoint(POINT{60, 60}), b);
+  EXPECT_EQ(WindowFromPoint(POINT{160, 160}), top);
+  EnableWindow(b, FALSE);
+  EXPECT_EQ(WindowFromPoint(POINT{60, 60}), a);
+  EXPECT_EQ(WindowFromPoint(POINT{500, 500}), nullptr);
+  (void)hidden;
+}
+
+TEST_F(WindowsAndMessages, WindowLongsPropsAndText) {
+  HWND w = MakeTopLevel(0, 0, 10, 10);
+  EXPECT_EQ(SetWindowLongPtrW(w, GWLP_USERDATA, 1234), 0);
+  EXPECT_EQ(GetWindowLongPtrW(w, GWLP_USERDATA), 1234);
+  SetWindowLongW(w, 4, 77);
+  EXPECT_EQ(GetWindowLongW(w, 4), 77);
+  EXPECT_EQ(GetWindowLongW(w, 16), 0);  // past the 16 extra bytes
+  EXPECT_TRUE(GetWindowLongW(w, GWL_STYLE) & static_cast<LONG>(WS_VISIBLE));
+  int value = 5;
+  SetPropW(w, u"Owner", &value);
+  EXPECT_EQ(GetPropW(w, u"OWNER"), &value);
+  EXPECT_EQ(RemovePropW(w, u"owner"), &value);
+  EXPECT_EQ(GetPropW(w, u"Owner"), nullptr);
+  SetWindowTextW(w, u"図形");
+  WCHAR text[8];
+  EXPECT_EQ(GetWindowTextW(w, text, 8), 2);
+  EXPECT_EQ(std::u16string(text), u"図形");
+}
+
+TEST_F(WindowsAndMessages, RegisteredMessagesAreSharedByNameWithoutCase) {
+  UINT a = RegisterWindowMessageW(u"BW_WM_MOSUE_ENTERED");
+  UINT b = RegisterWindowMessageA("bw_wm_mosue_entered");
+  UINT c = RegisterWindowMessageW(u"BW_WM_MOUSE_EXITED");
+  EXPECT_GE(a, 0xC000u);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_EQ(RegisterWindowMessageW(u""), 0u);
+}
+
+TEST_F(WindowsAndMessages, FocusAndActivationSendTheirMessages) {
+  HWND a = MakeTopLevel(0, 0, 50, 50);
+  HWND b = MakeTopLevel(100, 0, 50, 50);
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_EQ(GetFocus(), b);
+  HWND child = MakeChild(a, 0, 0, 10, 10);
+  Log().clear();
+  SetFocus(child);
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetFocus(), child);
+  std::vector<std::pair<HWND, UINT>> seen;
+  for (const auto& l : Log()) {
+    if (l.message == WM_ACTIVATE || l.message == WM_SETFOCUS || l.message == WM_KILLFOCUS)
+      seen.emplace_back(l.hwnd, l.message);
+  }
+  std::vector<std::pair<HWND, UINT>> expected{{b, WM_ACTIVATE},  {b, WM_KILLFOCUS},
+                                              {a, WM_ACTIVATE},  {a, WM_SETFOCUS},
+                                              {a, WM_KILLFOCUS}, {child, WM_SETFOCUS}};
+  EXPECT_EQ(seen, expected);
+  DestroyWindow(child);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(WindowsAndMessages, CaptureChangeIsReported) {
+  HWND a = MakeTopLevel(0, 0, 50, 50);
+  HWND b = MakeTopLevel(100, 0, 50, 50);
+  SetCapture(a);
+  Log().clear();
+  EXPECT_EQ(SetCapture(b), a);
+  ASSERT_EQ(LogOf(WM_CAPTURECHANGED).size(), 1u);
+  EXPECT_EQ(LogOf(WM_CAPTURECHANGED)[0].hwnd, a);
+  ReleaseCapture();
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(LogOf(WM_CAPTURECHANGED).back().hwnd, b);
+}
+
+}  // namespace
