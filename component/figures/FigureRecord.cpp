@@ -78,6 +78,11 @@ struct RecordParts {
     if (attachedAt != 0 && attachedAt < length) attached.assign(r + attachedAt, r + length);
   }
 
+  // The byte length Write gives the record.
+  size_t Size() const {
+    return geometry.size() + types.size() + (types.size() & 1) + userLine.size() + attached.size();
+  }
+
   uint16_t Write(uint8_t* r) const {
     std::vector<uint8_t> out(geometry);
     uint16_t style = ReadU16LE(out.data() + kStyleAt);
@@ -106,6 +111,38 @@ uint16_t WithTypeBits(uint16_t style, int shift, uint16_t type) {
 bool PolylineClosed(uint16_t style) {
   uint16_t closure = TypeBits(style, kClosureShift);
   return closure == 1 || closure == 2;
+}
+
+bool IsContainer(int kind) {
+  return kind == static_cast<int>(shared::FigureKind::Fill) ||
+         kind == static_cast<int>(shared::FigureKind::Composite);
+}
+int ContainerTableAt(int kind) {
+  static_assert(kFillOutlineCountAt == kCompositeCountAt);
+  return kind == static_cast<int>(shared::FigureKind::Fill) ? kFillTableAt : kCompositeTableAt;
+}
+
+// The figure store's rule for a container read in room bytes: its length
+// within the room, its table within its length, and each child starting
+// behind the table and inside the container (recursively). An entry of 0 or
+// inside the table would lead back into the container, one past its end out
+// of the buffer. Records of kinds 0-9 must hold their length in the room.
+bool ContainerLaidOutWithin(const uint8_t* r, uint32_t room) {
+  if (room < kLengthAt + 2u) return false;
+  int kind = Kind(r);
+  if (kind > static_cast<int>(shared::FigureKind::Composite)) return true;
+  uint32_t length = ReadU16LE(r + kLengthAt);
+  if (length > room) return false;
+  if (!IsContainer(kind)) return true;
+  int count = ReadU16LE(r + kCompositeCountAt);
+  uint32_t tableEnd = ContainerTableAt(kind) + 2u * count;
+  if (tableEnd > length) return false;
+  for (int i = 0; i < count; ++i) {
+    uint32_t offset = ReadU16LE(r + ContainerTableAt(kind) + 2 * i);
+    if (offset < tableEnd || offset >= length) return false;
+    if (!ContainerLaidOutWithin(r + offset, length - offset)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -220,13 +257,11 @@ uint8_t* BezierVertexTypes(uint8_t* record) { return record + GetNodeRecordLengt
 
 void DropSolidUserLineStyle(uint8_t* record) {
   int kind = Kind(record);
-  if (kind == static_cast<int>(shared::FigureKind::Fill) ||
-      kind == static_cast<int>(shared::FigureKind::Composite)) {
-    static_assert(kFillOutlineCountAt == kCompositeCountAt);
-    int table =
-        kind == static_cast<int>(shared::FigureKind::Fill) ? kFillTableAt : kCompositeTableAt;
+  if (IsContainer(kind)) {
+    // A damaged container is left as it is, as the figure store refuses it.
+    if (!ContainerLaidOutWithin(record, ReadU16LE(record + kLengthAt))) return;
     for (int i = 0; i < ReadU16LE(record + kCompositeCountAt); ++i) {
-      DropSolidUserLineStyle(record + ReadU16LE(record + table + 2 * i));
+      DropSolidUserLineStyle(record + ReadU16LE(record + ContainerTableAt(kind) + 2 * i));
     }
     return;
   }
@@ -357,6 +392,10 @@ void AppendPolylineVertex(uint8_t* record, FDMPOINT point) {
         parts.types.size() > 2 ? parts.types[1] : TypeBits(Style(record), kFirstTypeShift);
     parts.types.insert(parts.types.end() - 1, interior);
   }
+  // A vertex adds 8 bytes of point and, with a type array, a type byte and
+  // perhaps a pad byte: a record under 6492 bytes can still outgrow the
+  // 6500-byte buffer a figure object reserves.
+  if (parts.Size() > kSimpleWorkingBytes) ThrowDocumentError(kPolylineFullError);
   parts.Write(record);
 }
 

@@ -97,7 +97,8 @@ void InitFigureRecordHeader(int kind, uint8_t* record, int inputPlane = 1);
 uint16_t GetNodeRecordLength(const uint8_t* record);
 uint8_t* BezierVertexTypes(uint8_t* record);
 // Clears bit 7 of the style word when the record ends with a solid user line
-// style (1, 0, 0, 0, 0, 0); fills and composites apply it to each child.
+// style (1, 0, 0, 0, 0, 0); fills and composites apply it to each child,
+// unless a child offset is damaged (the whole container is left unchanged).
 void DropSolidUserLineStyle(uint8_t* record);
 
 // Vertex types: folding the array into the style word when it can be, and
@@ -112,8 +113,8 @@ bool PolylineToLine(uint8_t* record);
 // A line as a two-point polyline, its user line style and attached data
 // carried along.
 void LineToPolyline(const uint8_t* line, uint8_t* polyline);
-// Appends a vertex to a polyline; raises kPolylineFullError at 250 points or
-// a record of 6492 bytes.
+// Appends a vertex to a polyline; raises kPolylineFullError at 250 points, a
+// record of 6492 bytes, or when the grown record would pass 6500 bytes.
 void AppendPolylineVertex(uint8_t* record, FDMPOINT point);
 // Fills a record begun with InitFigureRecordHeader(9) (its head, colour and
 // weight are kept) as a Bezier curve with straight segments through the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "EllipseGeometry.h"
 #include "EllipseRecord.h"
@@ -20,6 +21,13 @@ constexpr double kArcTolerance = 108;
 constexpr double kMillimetresPerUnit = 0.025;
 
 double BiasAwayFromZero(double v) { return v < 0 ? v - 0.5 : v + 0.5; }
+
+// These routines report no failure, so a result past the i32 range is held
+// at its nearest end (the direction of a far point survives); NaN gives 0.
+int32_t SaturatedInt32(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int32_t>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
+}
 
 }  // namespace
 
@@ -43,8 +51,7 @@ int AngleInArc(int angle, const uint8_t* ellipse) {
 int PointOnArc(double x, double y, const uint8_t* ellipse) {
   geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
   GeoPoint centre{e.cx, e.cy};
-  GeoPoint point{static_cast<int32_t>(RoundHalfAway(e.cx + x)),
-                 static_cast<int32_t>(RoundHalfAway(e.cy + y))};
+  GeoPoint point{SaturatedInt32(RoundHalfAway(e.cx + x)), SaturatedInt32(RoundHalfAway(e.cy + y))};
   return AngleInArc(VectorAngle(centre, point), ellipse);
 }
 
@@ -113,8 +120,8 @@ void ScaleRotatePointAbout(GeoPoint* pt, GeoPoint centre, double sx, double sy, 
   angle %= kFullTurn;
   double s = FdmSin(angle) * geometry::kInverseTrigOne;
   double c = FdmCos(angle) * geometry::kInverseTrigOne;
-  pt->x = centre.x + static_cast<int32_t>(std::trunc(sx / 100 * (vx * c - vy * s)));
-  pt->y = centre.y + static_cast<int32_t>(std::trunc(sy / 100 * (vx * s + vy * c)));
+  pt->x = SaturatedInt32(centre.x + std::trunc(sx / 100 * (vx * c - vy * s)));
+  pt->y = SaturatedInt32(centre.y + std::trunc(sy / 100 * (vx * s + vy * c)));
 }
 
 void RotatePointAbout(GeoPoint* pt, GeoPoint centre, int angle) {

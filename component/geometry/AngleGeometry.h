@@ -8,6 +8,8 @@ int VectorAngle(GeoPoint p, GeoPoint q);
 // Whether a store angle lies on the arc of an ellipse record (the slant is
 // removed first).
 int AngleInArc(int angle, const uint8_t* ellipse);
+// The point is held at the i32 range, as are the results of
+// ScaleRotatePointAbout.
 int PointOnArc(double x, double y, const uint8_t* ellipse);
 double AngleOfVectorDegrees(double dx, double dy);
 int AngleWithinArcDegrees(double rx, double ry, double x, double y, double start, double end);

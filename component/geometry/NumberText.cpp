@@ -37,6 +37,25 @@ int HexValue(char c) {
 
 int HexDigitOrZero(char c) { return HexValue(c) < 0 ? 0 : HexValue(c); }
 
+// The digits of value right-aligned in width positions. Wider than int32_t
+// so that FormatFixed can write the quotient -2147483648 / -1.
+int FormatSignedDigits(char* buffer, int64_t value, int width, int flags) {
+  if (width < 0) return 0;
+  bool negative = value < 0;
+  int64_t magnitude = std::llabs(value);
+  buffer[width] = '\0';
+  int first = negative ? 1 : 0;
+  if (negative) buffer[0] = '-';
+  int at = width - 1;
+  do {
+    if (at < first) return 0;
+    buffer[at--] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  for (; at >= first; --at) buffer[at] = (flags & kFormatZeroFill) ? '0' : ' ';
+  return 1;
+}
+
 }  // namespace
 
 int RemoveRepeatedPoints(uint8_t* list) {
@@ -96,33 +115,23 @@ int DecimalDigitCount(int32_t value) {
 }
 
 int FormatInteger(char* buffer, int32_t value, int width, int flags) {
-  bool negative = value < 0;
-  int64_t magnitude = std::llabs(int64_t{value});
-  buffer[width] = '\0';
-  int first = negative ? 1 : 0;
-  if (negative) buffer[0] = '-';
-  int at = width - 1;
-  do {
-    if (at < first) return 0;
-    buffer[at--] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  for (; at >= first; --at) buffer[at] = (flags & kFormatZeroFill) ? '0' : ' ';
-  return 1;
+  return FormatSignedDigits(buffer, value, width, flags);
 }
 
 int FormatFixed(char* buffer, int32_t value, int width, int decimals, int32_t divisor, int flags) {
-  if (divisor == 0) return 0;
-  int32_t quotient = value / divisor;
-  int result = FormatInteger(buffer, quotient, width, flags);
+  if (divisor == 0 || width < 0 || decimals < 0) return 0;
+  int64_t quotient = int64_t{value} / divisor;
+  int result = FormatSignedDigits(buffer, quotient, width, flags);
   if (value < 0 && quotient == 0) buffer[0] = '-';
   buffer[width] = '.';
-  int64_t scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  int64_t fraction = scale * std::llabs(int64_t{value % divisor}) / std::llabs(int64_t{divisor});
-  for (int i = decimals; i >= 1; --i) {
-    buffer[width + i] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
+  // Long division gives the digits of trunc(10^decimals x |remainder| /
+  // |divisor|) one by one, without a product that could pass the i64 range.
+  int64_t remainder = std::llabs(int64_t{value} % divisor);
+  int64_t magnitude = std::llabs(int64_t{divisor});
+  for (int i = 1; i <= decimals; ++i) {
+    remainder *= 10;
+    buffer[width + i] = static_cast<char>('0' + remainder / magnitude);
+    remainder %= magnitude;
   }
   buffer[width + 1 + decimals] = '\0';
   return result;

@@ -21,7 +21,9 @@ uint16_t ReduceFraction(uint16_t* p, uint16_t* q);
 int32_t CeilDiv(int32_t a, int32_t b);
 int32_t PositionInGroup(int32_t a, int32_t b, int32_t limit);
 int DecimalDigitCount(int32_t value);
-// Digits right-aligned in width positions, the NUL at position width.
+// Digits right-aligned in width positions, the NUL at position width. A
+// negative width (or, for FormatFixed, negative decimals) writes nothing and
+// gives 0.
 int FormatInteger(char* buffer, int32_t value, int width, int flags);
 int FormatFixed(char* buffer, int32_t value, int width, int decimals, int32_t divisor, int flags);
 inline constexpr int kFormatZeroFill = 1;

@@ -214,6 +214,111 @@ TEST(FigureRecordTest, PolylineVertexLimitRaises) {
   }
 }
 
+// A polyline with a vertex-type array and attached data behind it, built in
+// a buffer of exactly the 6500 bytes a figure object reserves.
+std::vector<uint8_t> PolylineWithTypesAndAttached(int n, int attachedBytes) {
+  std::vector<uint8_t> r = Polyline(n, 0x8000);
+  int typesAt = 18 + 8 * n;
+  for (int i = 0; i < n; ++i) r[typesAt + i] = (i == 0 || i == n - 1) ? 0 : 2;
+  int attachedAt = typesAt + n + (n & 1);
+  for (int i = 0; i < attachedBytes; ++i) r[attachedAt + i] = static_cast<uint8_t>(i * 7);
+  shared::PutU16LE(r.data() + 14, static_cast<uint16_t>(attachedAt));
+  shared::PutU16LE(r.data() + 4, static_cast<uint16_t>(attachedAt + attachedBytes));
+  return r;
+}
+
+TEST(FigureRecordTest, PolylineVertexRefusedWhenTheRecordWouldPassItsBuffer) {
+  // Both records are 6491 bytes, under the 6492-byte limit. A vertex adds 8
+  // bytes of point and a type byte; with an even count it also adds a pad
+  // byte (6501, refused), with an odd count it fills the pad (6499).
+  struct Case {
+    int n;
+    int attachedBytes;
+    bool accepted;
+  };
+  const Case cases[] = {{248, 4241, false}, {247, 4249, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    auto r = PolylineWithTypesAndAttached(c.n, c.attachedBytes);
+    ASSERT_EQ(ReadU16LE(r.data() + 4), 6491);
+    std::vector<uint8_t> attached(r.begin() + ReadU16LE(r.data() + 14), r.begin() + 6491);
+    std::vector<uint8_t> before = r;
+    if (!c.accepted) {
+      try {
+        AppendPolylineVertex(r.data(), {7, 8});
+        FAIL() << "no exception";
+      } catch (const CSprException& e) {
+        EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020BB0u);
+      }
+      EXPECT_EQ(r, before);
+      continue;
+    }
+    AppendPolylineVertex(r.data(), {7, 8});
+    EXPECT_EQ(ReadU16LE(r.data() + 4), 6499);
+    EXPECT_EQ(ReadU16LE(r.data() + 16), c.n + 1);
+    uint16_t attachedAt = ReadU16LE(r.data() + 14);
+    EXPECT_EQ(attachedAt, 6499 - c.attachedBytes);
+    EXPECT_EQ(std::vector<uint8_t>(r.begin() + attachedAt, r.begin() + 6499), attached);
+  }
+}
+
+// A composite holding one polyline whose record ends in a solid user line
+// style; the table entry of the child is given.
+std::vector<uint8_t> CompositeWithSolidChild(int kind, uint16_t childEntry) {
+  const int tableAt = kind == 10 ? 44 : 52;
+  const int childAt = tableAt + 2;
+  auto child = Polyline(2, 0x0080);
+  const uint8_t solid[6] = {1, 0, 0, 0, 0, 0};
+  std::memcpy(child.data() + 34, solid, 6);
+  shared::PutU16LE(child.data() + 4, 40);
+  child[0] = 255;
+  std::vector<uint8_t> r(childAt + 40, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, static_cast<uint16_t>(0x6000 | kind));
+  shared::PutU16LE(r.data() + 4, static_cast<uint16_t>(r.size()));
+  shared::PutU16LE(r.data() + 6, 1);
+  shared::PutU16LE(r.data() + tableAt, childEntry);
+  std::memcpy(r.data() + childAt, child.data(), 40);
+  return r;
+}
+
+TEST(FigureRecordTest, DropSolidUserLineStyleReachesChildrenOfSoundContainers) {
+  for (int kind : {10, 11}) {
+    SCOPED_TRACE(kind);
+    const int childAt = (kind == 10 ? 44 : 52) + 2;
+    auto r = CompositeWithSolidChild(kind, static_cast<uint16_t>(childAt));
+    DropSolidUserLineStyle(r.data());
+    EXPECT_EQ(ReadU16LE(r.data() + childAt + 6), 0);
+    EXPECT_EQ(ReadU16LE(r.data() + childAt + 4), 40);
+  }
+}
+
+TEST(FigureRecordTest, DropSolidUserLineStyleLeavesDamagedContainersAlone) {
+  // Entries the figure store refuses: 0 (the container itself), inside the
+  // table, at or past the container's end, and a child running past it.
+  for (int kind : {10, 11}) {
+    const int tableAt = kind == 10 ? 44 : 52;
+    const int length = tableAt + 2 + 40;
+    for (int entry : {0, tableAt, tableAt + 1, length, 0xFFFF, tableAt + 3}) {
+      SCOPED_TRACE(::testing::Message() << "kind " << kind << " entry " << entry);
+      auto r = CompositeWithSolidChild(kind, static_cast<uint16_t>(entry));
+      std::vector<uint8_t> before = r;
+      DropSolidUserLineStyle(r.data());
+      EXPECT_EQ(r, before);
+    }
+  }
+  // A sound child beside a damaged one: the container is refused as a whole.
+  auto r = CompositeWithSolidChild(11, 54);
+  r.insert(r.begin() + 54, {0, 0});
+  shared::PutU16LE(r.data() + 4, static_cast<uint16_t>(r.size()));
+  shared::PutU16LE(r.data() + 6, 2);
+  shared::PutU16LE(r.data() + 52, 56);
+  shared::PutU16LE(r.data() + 54, 0);
+  std::vector<uint8_t> before = r;
+  DropSolidUserLineStyle(r.data());
+  EXPECT_EQ(r, before);
+}
+
 TEST(FigureRecordTest, KindNamesAndShapeTypes) {
   EXPECT_EQ(figures::FigureKindInfo(9).displayName, u"ﾍﾞｼﾞｴ曲線");
   EXPECT_EQ(figures::FigureKindInfo(12).shapeType, 11);

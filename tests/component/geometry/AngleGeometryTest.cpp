@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "AngleGeometry.h"
@@ -87,6 +88,39 @@ TEST(AngleGeometryTest, RotationsUseTheStoresFixedPoint) {
   pt = {101, 51};
   ScaleRotatePointAbout(&pt, {100, 50}, 100, 100, 0);
   EXPECT_EQ(pt.x, 101);
+}
+
+TEST(AngleGeometryTest, FarOffPointsSaturateAtTheInt32Range) {
+  // The point is taken at the nearest i32 coordinates, so its direction
+  // from the centre survives.
+  auto quarter = Ellipse(0, 0, 100, 100, 0, 5760, 0);
+  EXPECT_EQ(PointOnArc(3e9, 0, quarter.data()), 1);
+  EXPECT_EQ(PointOnArc(0, 1e12, quarter.data()), 1);
+  EXPECT_EQ(PointOnArc(-3e9, 0, quarter.data()), 0);
+  auto farRight = Ellipse(2147483000, 0, 100, 100, 0, 5760, 0);
+  EXPECT_EQ(PointOnArc(1000, 0, farRight.data()), 1);
+
+  struct Case {
+    GeoPoint pt;
+    GeoPoint centre;
+    double sx;
+    int angle;
+    GeoPoint expected;
+  };
+  const Case cases[] = {
+      {{2000000000, 5}, {0, 0}, 200, 0, {INT32_MAX, 10}},
+      {{-2000000000, 5}, {0, 0}, 200, 0, {INT32_MIN, 10}},
+      {{2100000000, 0}, {2000000000, 0}, 300, 0, {INT32_MAX, 0}},
+      {{0, 2000000000}, {0, 0}, 200, 5760, {INT32_MIN, 0}},
+      {{-2000000000, 0}, {2000000000, 0}, 100, 11520, {INT32_MAX, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.pt.x << "," << c.pt.y << " angle " << c.angle);
+    GeoPoint pt = c.pt;
+    ScaleRotatePointAbout(&pt, c.centre, c.sx, c.sx, c.angle);
+    EXPECT_EQ(pt.x, c.expected.x);
+    EXPECT_EQ(pt.y, c.expected.y);
+  }
 }
 
 }  // namespace

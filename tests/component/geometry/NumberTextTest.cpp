@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,40 @@ TEST(NumberTextTest, FormatIntegerRightAlignsItsDigits) {
   EXPECT_EQ(FormatFixed(buffer, -25, 3, 2, 100, kFormatZeroFill), 1);
   EXPECT_STREQ(buffer, "-00.25");
   EXPECT_EQ(FormatFixed(buffer, 5, 3, 1, 0, 0), 0);
+}
+
+TEST(NumberTextTest, FormatFixedTakesTheWholeInt32Range) {
+  char buffer[32];
+  // -2147483648 / -1 is 2147483648, one past the i32 range.
+  EXPECT_EQ(FormatFixed(buffer, INT32_MIN, 12, 2, -1, 0), 1);
+  EXPECT_STREQ(buffer, "  2147483648.00");
+  EXPECT_EQ(FormatFixed(buffer, INT32_MIN, 11, 1, 1, 0), 1);
+  EXPECT_STREQ(buffer, "-2147483648.0");
+  // 10^10 x 1999999999 passes the i64 range; the digits are those of
+  // trunc(10^10 x 1999999999 / 2000000000).
+  EXPECT_EQ(FormatFixed(buffer, 1999999999, 2, 10, 2000000000, 0), 1);
+  EXPECT_STREQ(buffer, " 0.9999999995");
+  EXPECT_EQ(FormatFixed(buffer, -7, 2, 3, INT32_MIN, 0), 1);
+  EXPECT_STREQ(buffer, "-0.000");
+}
+
+TEST(NumberTextTest, NegativeWidthsAndDecimalsWriteNothing) {
+  struct Case {
+    int width;
+    int decimals;
+  };
+  const Case cases[] = {{-1, 0}, {-4, 2}, {2, -1}, {0, -3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " " << c.decimals);
+    char area[24];
+    std::fill(std::begin(area), std::end(area), 'x');
+    const std::string before(area, sizeof area);
+    if (c.decimals == 0) {
+      EXPECT_EQ(FormatInteger(area + 8, -5, c.width, 0), 0);
+    }
+    EXPECT_EQ(FormatFixed(area + 8, -5, c.width, c.decimals, 1, 0), 0);
+    EXPECT_EQ(std::string(area, sizeof area), before);
+  }
 }
 
 TEST(NumberTextTest, BitStringsAndHexPairs) {
