@@ -108,8 +108,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
     block->size = bytes;
     return handle;
   }
-  bool mayMove = block->movable ? (block->lockCount == 0 || (flags & GMEM_MOVEABLE))
-                                : (flags & GMEM_MOVEABLE);
+  bool mayMove =
+      block->movable ? (block->lockCount == 0 || (flags & GMEM_MOVEABLE)) : (flags & GMEM_MOVEABLE);
   if (!mayMove) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;

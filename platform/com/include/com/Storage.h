@@ -123,8 +123,7 @@ struct STATSTG {
   DWORD reserved;
 };
 
-inline constexpr IID IID_ISequentialStream =
-    com::MakeGuid("0C733A30-2A1C-11CE-ADE5-00AA0044773D");
+inline constexpr IID IID_ISequentialStream = com::MakeGuid("0C733A30-2A1C-11CE-ADE5-00AA0044773D");
 inline constexpr IID IID_IStream = com::MakeGuid("0000000C-0000-0000-C000-000000000046");
 inline constexpr IID IID_IStorage = com::MakeGuid("0000000B-0000-0000-C000-000000000046");
 inline constexpr IID IID_IEnumSTATSTG = com::MakeGuid("0000000D-0000-0000-C000-000000000046");
@@ -226,12 +225,12 @@ using LPLOCKBYTES = ILockBytes*;
 // exclusively (read-only: STGM_SHARE_DENY_WRITE suffices), else
 // STG_E_INVALIDFLAG.
 HRESULT StgCreateDocfile(LPCOLESTR name, DWORD mode, DWORD reserved, IStorage** storage);
-HRESULT StgOpenStorage(LPCOLESTR name, IStorage* priority, DWORD mode, SNB exclude,
-                       DWORD reserved, IStorage** storage);
+HRESULT StgOpenStorage(LPCOLESTR name, IStorage* priority, DWORD mode, SNB exclude, DWORD reserved,
+                       IStorage** storage);
 HRESULT StgCreateDocfileOnILockBytes(ILockBytes* bytes, DWORD mode, DWORD reserved,
                                      IStorage** storage);
-HRESULT StgOpenStorageOnILockBytes(ILockBytes* bytes, IStorage* priority, DWORD mode,
-                                   SNB exclude, DWORD reserved, IStorage** storage);
+HRESULT StgOpenStorageOnILockBytes(ILockBytes* bytes, IStorage* priority, DWORD mode, SNB exclude,
+                                   DWORD reserved, IStorage** storage);
 // S_OK for a compound file, S_FALSE for another file, STG_E_FILENOTFOUND.
 HRESULT StgIsStorageFile(LPCOLESTR name);
 HRESULT StgIsStorageILockBytes(ILockBytes* bytes);

@@ -167,9 +167,8 @@ HRESULT WriteFmtUserTypeStg(IStorage* storage, CLIPFORMAT format, LPCOLESTR user
   PutFormat(bytes, format);
   PutUnicodeString(bytes, progId);
   ComPtr<IStream> stream;
-  HRESULT hr = storage->CreateStream(kCompObjStreamName,
-                                     STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
-                                     stream.Receive());
+  HRESULT hr = storage->CreateStream(
+      kCompObjStreamName, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream.Receive());
   if (FAILED(hr)) return hr;
   return stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
 }
@@ -178,8 +177,8 @@ HRESULT ReadFmtUserTypeStg(IStorage* storage, CLIPFORMAT* format, LPOLESTR* user
   if (!storage) return E_INVALIDARG;
   if (userType) *userType = nullptr;
   ComPtr<IStream> stream;
-  HRESULT hr = storage->OpenStream(kCompObjStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
-                                   0, stream.Receive());
+  HRESULT hr = storage->OpenStream(kCompObjStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
+                                   stream.Receive());
   if (FAILED(hr)) return hr;
   STATSTG stat{};
   if (HRESULT r = stream->Stat(&stat, STATFLAG_NONAME); FAILED(r)) return r;

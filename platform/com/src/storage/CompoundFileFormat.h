@@ -74,7 +74,9 @@ inline constexpr uint32_t kSize = 0x78;
 }  // namespace entry
 
 // How many units of unitSize bytes hold bytes.
-inline uint64_t UnitsFor(uint64_t bytes, uint64_t unitSize) { return (bytes + unitSize - 1) / unitSize; }
+inline uint64_t UnitsFor(uint64_t bytes, uint64_t unitSize) {
+  return (bytes + unitSize - 1) / unitSize;
+}
 
 inline uint16_t ReadU16LE(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t ReadU32LE(const uint8_t* p) {

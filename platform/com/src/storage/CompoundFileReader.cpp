@@ -44,7 +44,8 @@ class CompoundFileReader {
     sectorSize_ = 1u << shift;
     uint64_t size = source_->Size();
     sectorCount_ = size <= sectorSize_ ? 0 : UnitsFor(size - sectorSize_, sectorSize_);
-    if (sectorCount_ > uint64_t{kMaxRegularSector} + 1) sectorCount_ = uint64_t{kMaxRegularSector} + 1;
+    if (sectorCount_ > uint64_t{kMaxRegularSector} + 1)
+      sectorCount_ = uint64_t{kMaxRegularSector} + 1;
     claimed_.assign(sectorCount_, false);
     return S_OK;
   }
@@ -87,7 +88,8 @@ class CompoundFileReader {
     for (uint32_t fatSector : fatSectorList) {
       if (!Claim(fatSector)) return STG_E_DOCFILECORRUPT;
       if (HRESULT hr = ReadSector(fatSector, &sector); FAILED(hr)) return hr;
-      for (uint32_t i = 0; i < EntriesPerSector(); ++i) fat_.push_back(ReadU32LE(sector.data() + 4 * i));
+      for (uint32_t i = 0; i < EntriesPerSector(); ++i)
+        fat_.push_back(ReadU32LE(sector.data() + 4 * i));
     }
     return S_OK;
   }
@@ -114,8 +116,8 @@ class CompoundFileReader {
     if (chain.empty()) return STG_E_DOCFILECORRUPT;
     directory_.resize(chain.size() * uint64_t{sectorSize_});
     for (size_t i = 0; i < chain.size(); ++i) {
-      HRESULT hr = source_->ReadAt(SectorOffset(chain[i]), directory_.data() + i * sectorSize_,
-                                   sectorSize_);
+      HRESULT hr =
+          source_->ReadAt(SectorOffset(chain[i]), directory_.data() + i * sectorSize_, sectorSize_);
       if (FAILED(hr)) return hr;
     }
     entryCount_ = directory_.size() / kDirectoryEntrySize;
@@ -145,7 +147,8 @@ class CompoundFileReader {
     std::vector<uint8_t> sector;
     for (uint32_t s : miniFatChain) {
       if (HRESULT r = ReadSector(s, &sector); FAILED(r)) return r;
-      for (uint32_t i = 0; i < EntriesPerSector(); ++i) miniFat_.push_back(ReadU32LE(sector.data() + 4 * i));
+      for (uint32_t i = 0; i < EntriesPerSector(); ++i)
+        miniFat_.push_back(ReadU32LE(sector.data() + 4 * i));
     }
     miniClaimed_.assign(miniSectorCount_, false);
     return S_OK;
@@ -215,7 +218,8 @@ class CompoundFileReader {
       if (size == 0) {
         // An empty stream has no sectors.
       } else if (StreamUnits(e, size, &offsets, &unitSize)) {
-        element->content = std::make_shared<ChainContent>(source_, std::move(offsets), unitSize, size);
+        element->content =
+            std::make_shared<ChainContent>(source_, std::move(offsets), unitSize, size);
       } else {
         element->damaged = true;
       }

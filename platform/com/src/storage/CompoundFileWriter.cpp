@@ -196,9 +196,11 @@ class CompoundFileWriter {
     uint32_t perSector = entriesPerSector_ - 1;
     for (uint64_t i = 0; i < difatSectors_; ++i) {
       for (uint32_t j = 0; j < perSector; ++j, ++fatSector) {
-        PutU32LE(&sector[4 * j], fatSector < fatSectors_ ? static_cast<uint32_t>(fatSector) : kFreeSector);
+        PutU32LE(&sector[4 * j],
+                 fatSector < fatSectors_ ? static_cast<uint32_t>(fatSector) : kFreeSector);
       }
-      uint32_t next = i + 1 < difatSectors_ ? static_cast<uint32_t>(difatStart_ + i + 1) : kEndOfChain;
+      uint32_t next =
+          i + 1 < difatSectors_ ? static_cast<uint32_t>(difatStart_ + i + 1) : kEndOfChain;
       PutU32LE(&sector[4 * perSector], next);
       if (HRESULT hr = sink_.Write(sector.data(), sector.size()); FAILED(hr)) return hr;
     }
@@ -211,8 +213,8 @@ class CompoundFileWriter {
     std::u16string_view name = id == 0 ? std::u16string_view(kRootEntryName) : e.name;
     for (size_t i = 0; i < name.size(); ++i) PutU16LE(out + entry::kName + 2 * i, name[i]);
     PutU16LE(out + entry::kNameLength, static_cast<uint16_t>((name.size() + 1) * 2));
-    out[entry::kType] = id == 0 ? kTypeRoot
-                                : (e.type == ElementType::kStream ? kTypeStream : kTypeStorage);
+    out[entry::kType] =
+        id == 0 ? kTypeRoot : (e.type == ElementType::kStream ? kTypeStream : kTypeStorage);
     out[entry::kColor] = plan.color;
     PutU32LE(out + entry::kLeft, plan.left);
     PutU32LE(out + entry::kRight, plan.right);

@@ -19,7 +19,7 @@ constexpr CaseRange kCaseRanges[] = {
     {0x00E0, 0x00F6, -32, false},  // Latin-1 à..ö
     {0x00F8, 0x00FE, -32, false},  // Latin-1 ø..þ
     {0x00FF, 0x00FF, 0x0178 - 0x00FF, false},
-    {0x0100, 0x012F, 0, true},     // Latin Extended-A
+    {0x0100, 0x012F, 0, true},  // Latin Extended-A
     {0x0132, 0x0137, 0, true},
     {0x014A, 0x0177, 0, true},
     {0x03B1, 0x03C1, -32, false},  // Greek α..ρ

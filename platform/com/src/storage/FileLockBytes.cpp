@@ -186,14 +186,13 @@ std::string CanonicalPath(const std::string& path) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-
 // A new file beside path, with a name nobody else uses.
 int CreateSiblingFile(const std::string& path, std::string* created) {
   static std::atomic<unsigned> counter{0};
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = path + ".~" + std::to_string(getpid()) + "-" +
-                       std::to_string(counter++) + "-" + std::to_string(random() % 100000);
+    std::string name = path + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+                       "-" + std::to_string(random() % 100000);
     int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) {
       *created = name;

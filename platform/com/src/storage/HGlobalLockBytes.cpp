@@ -44,8 +44,7 @@ class HGlobalLockBytes final : public ILockBytes {
     if (read) *read = got;
     return S_OK;
   }
-  HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes,
-                  ULONG* written) override {
+  HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override {
     if (written) *written = 0;
     if (!buffer && bytes) return STG_E_INVALIDPOINTER;
     if (HRESULT hr = block_.WriteAt(offset.QuadPart, buffer, bytes); FAILED(hr)) return hr;

@@ -75,7 +75,8 @@ class HGlobalStream final : public IStream {
     uint8_t chunk[4096];
     uint64_t left = bytes.QuadPart;
     while (left > 0) {
-      ULONG got = block_->ReadAt(position_, chunk, static_cast<ULONG>(std::min<uint64_t>(left, sizeof chunk)));
+      ULONG got = block_->ReadAt(position_, chunk,
+                                 static_cast<ULONG>(std::min<uint64_t>(left, sizeof chunk)));
       if (got == 0) break;
       position_ += got;
       left -= got;

@@ -25,13 +25,13 @@ constexpr DWORD kRootOnlyFlags = STGM_CREATE | STGM_CONVERT | STGM_DELETEONRELEA
 HRESULT CheckRootMode(DWORD mode) {
   DWORD access = mode & com::storage::kStgmAccessMask;
   DWORD share = mode & com::storage::kStgmShareMask;
-  if (access == 0x3 || share > STGM_SHARE_DENY_NONE || (share != 0 && share < STGM_SHARE_EXCLUSIVE)) {
+  if (access == 0x3 || share > STGM_SHARE_DENY_NONE ||
+      (share != 0 && share < STGM_SHARE_EXCLUSIVE)) {
     return STG_E_INVALIDFLAG;
   }
   if (mode & STGM_TRANSACTED) return S_OK;
   if (access != STGM_READ) return share == STGM_SHARE_EXCLUSIVE ? S_OK : STG_E_INVALIDFLAG;
-  return share == STGM_SHARE_EXCLUSIVE || share == STGM_SHARE_DENY_WRITE ? S_OK
-                                                                          : STG_E_INVALIDFLAG;
+  return share == STGM_SHARE_EXCLUSIVE || share == STGM_SHARE_DENY_WRITE ? S_OK : STG_E_INVALIDFLAG;
 }
 
 // A name for a temporary compound file that no file has yet.
@@ -41,16 +41,15 @@ std::string TemporaryFilePath() {
   std::string base = folder && *folder ? folder : "/tmp";
   std::random_device random;
   for (;;) {
-    std::string path = base + "/~stg" + std::to_string(getpid()) + "-" +
-                       std::to_string(counter++) + "-" + std::to_string(random() % 1000000) +
-                       ".tmp";
+    std::string path = base + "/~stg" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+                       "-" + std::to_string(random() % 1000000) + ".tmp";
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return path;
   }
 }
 
-HRESULT OpenRootOnMedium(ComPtr<ILockBytes> medium, std::u16string name, DWORD mode,
-                         SNB exclude, IStorage** storage) {
+HRESULT OpenRootOnMedium(ComPtr<ILockBytes> medium, std::u16string name, DWORD mode, SNB exclude,
+                         IStorage** storage) {
   std::shared_ptr<const com::storage::ByteSource> source;
   if (HRESULT hr = com::storage::SnapshotLockBytes(medium.get(), &source); FAILED(hr)) return hr;
   com::storage::CompoundFile file;
@@ -163,8 +162,9 @@ HRESULT StgIsStorageILockBytes(ILockBytes* bytes) {
   if (!bytes) return STG_E_INVALIDPOINTER;
   uint8_t start[sizeof com::storage::kSignature] = {};
   ULONG got = 0;
-  if (HRESULT hr = bytes->ReadAt(ULARGE_INTEGER{}, start, sizeof start, &got); FAILED(hr)) return hr;
-  bool matches = got == sizeof start &&
-                 std::memcmp(start, com::storage::kSignature, sizeof start) == 0;
+  if (HRESULT hr = bytes->ReadAt(ULARGE_INTEGER{}, start, sizeof start, &got); FAILED(hr))
+    return hr;
+  bool matches =
+      got == sizeof start && std::memcmp(start, com::storage::kSignature, sizeof start) == 0;
   return matches ? S_OK : S_FALSE;
 }

@@ -2,9 +2,9 @@
 // "\1Ole" stream.
 #include <cstdint>
 
+#include "com/Storage.h"
 #include "storage/ComPtr.h"
 #include "storage/CompoundFileFormat.h"
-#include "com/Storage.h"
 
 using com::storage::ComPtr;
 
@@ -51,8 +51,8 @@ HRESULT GetConvertStg(IStorage* storage) {
 HRESULT SetConvertStg(IStorage* storage, BOOL convert) {
   if (!storage) return E_INVALIDARG;
   ComPtr<IStream> stream;
-  HRESULT hr = storage->OpenStream(kOleStreamName, nullptr,
-                                   STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, stream.Receive());
+  HRESULT hr = storage->OpenStream(kOleStreamName, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                   0, stream.Receive());
   uint8_t bytes[kOleStreamSize] = {};
   ULONG read = 0;
   if (SUCCEEDED(hr)) {

@@ -80,7 +80,8 @@ FILETIME CurrentFileTime() {
   auto sinceUnix = std::chrono::system_clock::now().time_since_epoch();
   uint64_t units =
       kUnixEpochInFileTime +
-      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceUnix).count() / 100);
+      static_cast<uint64_t>(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(sinceUnix).count() / 100);
   return FILETIME{static_cast<DWORD>(units), static_cast<DWORD>(units >> 32)};
 }
 

@@ -45,7 +45,8 @@ HRESULT CopyStreamTo(const Element& stream, IStream* target) {
   uint64_t size = stream.Size();
   for (uint64_t offset = 0; offset < size; offset += chunk.size()) {
     chunk.resize(static_cast<size_t>(std::min<uint64_t>(kStorageCopyChunk, size - offset)));
-    if (HRESULT hr = stream.content->Read(offset, chunk.data(), chunk.size()); FAILED(hr)) return hr;
+    if (HRESULT hr = stream.content->Read(offset, chunk.data(), chunk.size()); FAILED(hr))
+      return hr;
     ULONG written = 0;
     HRESULT hr = target->Write(chunk.data(), static_cast<ULONG>(chunk.size()), &written);
     if (FAILED(hr)) return hr;
@@ -56,9 +57,8 @@ HRESULT CopyStreamTo(const Element& stream, IStream* target) {
 }  // namespace
 
 HRESULT RootState::WriteToMedium(const Element& tree) {
-  return ReplaceLockBytes(medium.get(), [&](ImageSink& sink) {
-    return WriteCompoundFile(tree, version, sink);
-  });
+  return ReplaceLockBytes(medium.get(),
+                          [&](ImageSink& sink) { return WriteCompoundFile(tree, version, sink); });
 }
 
 HRESULT StorageObject::OpenRoot(std::shared_ptr<RootState> root, DWORD mode, SNB exclude,
@@ -180,8 +180,7 @@ HRESULT StorageObject::OpenStream(LPCOLESTR name, void*, DWORD mode, DWORD, IStr
   return S_OK;
 }
 
-HRESULT StorageObject::CreateStorage(LPCOLESTR name, DWORD mode, DWORD, DWORD,
-                                     IStorage** storage) {
+HRESULT StorageObject::CreateStorage(LPCOLESTR name, DWORD mode, DWORD, DWORD, IStorage** storage) {
   if (!storage) return STG_E_INVALIDPOINTER;
   *storage = nullptr;
   if (mode & ~kStorageElementFlags) return STG_E_INVALIDFLAG;
@@ -215,9 +214,9 @@ HRESULT StorageObject::OpenStorage(LPCOLESTR name, IStorage*, DWORD mode, SNB ex
   return S_OK;
 }
 
-bool StorageObject::Contains(IStorage* other) const {
-  for (auto* s = dynamic_cast<StorageObject*>(other); s; s = s->parent_) {
-    if (s->node_ == node_ || s->base_ == node_) return true;
+bool StorageObject::Within(IStorage* storage, const Element& element) {
+  for (auto* s = dynamic_cast<StorageObject*>(storage); s; s = s->parent_) {
+    if (s->node_.get() == &element || s->base_.get() == &element) return true;
   }
   return false;
 }
@@ -230,16 +229,16 @@ HRESULT StorageObject::CopyElementsTo(const Element& from, IStorage* target, boo
     if (child->type == ElementType::kStream) {
       if (!streams) continue;
       ComPtr<IStream> stream;
-      HRESULT hr = target->CreateStream(name.c_str(), kTargetMode | STGM_CREATE, 0, 0,
-                                        stream.Receive());
+      HRESULT hr =
+          target->CreateStream(name.c_str(), kTargetMode | STGM_CREATE, 0, 0, stream.Receive());
       if (SUCCEEDED(hr)) hr = CopyStreamTo(*child, stream.get());
       if (FAILED(hr)) return hr;
       continue;
     }
     if (!storages) continue;
     ComPtr<IStorage> storage;
-    HRESULT hr = target->OpenStorage(name.c_str(), nullptr, kTargetMode, nullptr, 0,
-                                     storage.Receive());
+    HRESULT hr =
+        target->OpenStorage(name.c_str(), nullptr, kTargetMode, nullptr, 0, storage.Receive());
     if (hr == STG_E_FILENOTFOUND) {
       hr = target->CreateStorage(name.c_str(), kTargetMode | STGM_CREATE, 0, 0, storage.Receive());
     }
@@ -255,7 +254,7 @@ HRESULT StorageObject::CopyTo(DWORD excludedIidCount, const IID* excludedIids, S
                               IStorage* target) {
   if (!target || (excludedIidCount && !excludedIids)) return STG_E_INVALIDPOINTER;
   if (IsReverted()) return STG_E_REVERTED;
-  if (Contains(target)) return STG_E_ACCESSDENIED;
+  if (Within(target, *node_)) return STG_E_ACCESSDENIED;
   bool streams = true;
   bool storages = true;
   for (DWORD i = 0; i < excludedIidCount; ++i) {
@@ -286,7 +285,7 @@ HRESULT StorageObject::MoveElementTo(LPCOLESTR name, IStorage* target, LPCOLESTR
     hr = target->CreateStream(newName, kTargetMode, 0, 0, stream.Receive());
     if (SUCCEEDED(hr)) hr = CopyStreamTo(*element, stream.get());
   } else {
-    if (Contains(target)) return STG_E_ACCESSDENIED;
+    if (Within(target, *element)) return STG_E_ACCESSDENIED;
     ComPtr<IStorage> storage;
     hr = target->CreateStorage(newName, kTargetMode, 0, 0, storage.Receive());
     if (SUCCEEDED(hr)) hr = CopyElementsTo(*element, storage.get(), true, true, nullptr);

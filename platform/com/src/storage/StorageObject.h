@@ -42,12 +42,11 @@ class StorageObject final : public IStorage {
                      IStream** stream) override;
   HRESULT CreateStorage(LPCOLESTR name, DWORD mode, DWORD reserved1, DWORD reserved2,
                         IStorage** storage) override;
-  HRESULT OpenStorage(LPCOLESTR name, IStorage* priority, DWORD mode, SNB exclude,
-                      DWORD reserved, IStorage** storage) override;
+  HRESULT OpenStorage(LPCOLESTR name, IStorage* priority, DWORD mode, SNB exclude, DWORD reserved,
+                      IStorage** storage) override;
   HRESULT CopyTo(DWORD excludedIidCount, const IID* excludedIids, SNB exclude,
                  IStorage* target) override;
-  HRESULT MoveElementTo(LPCOLESTR name, IStorage* target, LPCOLESTR newName,
-                        DWORD flags) override;
+  HRESULT MoveElementTo(LPCOLESTR name, IStorage* target, LPCOLESTR newName, DWORD flags) override;
   HRESULT Commit(DWORD flags) override;
   HRESULT Revert() override;
   HRESULT EnumElements(DWORD reserved1, void* reserved2, DWORD reserved3,
@@ -82,7 +81,8 @@ class StorageObject final : public IStorage {
   HRESULT ClearName(const std::u16string& name, DWORD mode);
   HRESULT CopyElementsTo(const Element& from, IStorage* target, bool streams, bool storages,
                          SNB exclude) const;
-  bool Contains(IStorage* other) const;
+  // Whether storage is element itself or was opened from inside it.
+  static bool Within(IStorage* storage, const Element& element);
 
   ULONG refs_ = 1;
   std::shared_ptr<RootState> root_;

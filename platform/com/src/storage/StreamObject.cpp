@@ -1,7 +1,7 @@
-#include "storage/StorageObject.h"
-
 #include <cstring>
 #include <vector>
+
+#include "storage/StorageObject.h"
 
 namespace com::storage {
 
