@@ -368,6 +368,15 @@ TEST(StorageTest, StreamSeekSetSizeCloneAndCopyTo) {
   ASSERT_EQ(S_OK, stream->CopyTo(copy.get(), all, &copiedIn, &copiedOut));
   EXPECT_EQ(8u, copiedIn.QuadPart);
   EXPECT_EQ(8u, copiedOut.QuadPart);
+  // Streams stop at 2 GiB.
+  ULARGE_INTEGER huge{};
+  huge.QuadPart = 0x80000001ull;
+  EXPECT_EQ(STG_E_MEDIUMFULL, stream->SetSize(huge));
+  move.QuadPart = 0x80000000ll;
+  ASSERT_EQ(S_OK, stream->Seek(move, STREAM_SEEK_SET, nullptr));
+  EXPECT_EQ(STG_E_MEDIUMFULL, stream->Write("x", 1, nullptr));
+  ASSERT_EQ(S_OK, stream->Read(two, 1, &read));
+  EXPECT_EQ(0u, read);
   stream.Reset();
   clone.Reset();
   copy.Reset();

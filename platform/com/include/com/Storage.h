@@ -28,6 +28,8 @@
 //   chains or directory are inconsistent STG_E_DOCFILECORRUPT. A stream whose
 //   own sector chain is damaged fails only when it is opened.
 // - Streams grow up to 2 GiB (STG_E_MEDIUMFULL beyond).
+// - A null element name answers STG_E_INVALIDNAME, a null out pointer
+//   STG_E_INVALIDPOINTER.
 #pragma once
 
 #include "com/Unknown.h"
@@ -193,6 +195,8 @@ struct IStorage : IUnknown {
   virtual HRESULT DestroyElement(LPCOLESTR name) = 0;
   virtual HRESULT RenameElement(LPCOLESTR oldName, LPCOLESTR newName) = 0;
   // A null name sets this storage's own times; a null time is left as is.
+  // The format keeps no access time, and no times for streams: those are
+  // accepted and dropped.
   virtual HRESULT SetElementTimes(LPCOLESTR name, const FILETIME* ctime, const FILETIME* atime,
                                   const FILETIME* mtime) = 0;
   virtual HRESULT SetClass(REFCLSID clsid) = 0;
@@ -237,8 +241,9 @@ HRESULT StgIsStorageILockBytes(ILockBytes* bytes);
 
 // A stream over a global memory block (a new movable one when block is
 // null); the stream's size starts at the block's size and the block grows
-// as the stream does. With deleteOnRelease the block is freed with the last
-// stream on it.
+// as the stream does, ahead of it (by half again at least), so the block may
+// be larger than the stream: Stat gives the stream's size. With
+// deleteOnRelease the block is freed with the last stream on it.
 HRESULT CreateStreamOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, IStream** stream);
 HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* block);
 HRESULT CreateILockBytesOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, ILockBytes** bytes);

@@ -73,9 +73,10 @@ inline constexpr uint32_t kStartSector = 0x74;
 inline constexpr uint32_t kSize = 0x78;
 }  // namespace entry
 
-// How many units of unitSize bytes hold bytes.
+// How many units of unitSize bytes hold bytes (without overflow for sizes
+// near the top of the range).
 inline uint64_t UnitsFor(uint64_t bytes, uint64_t unitSize) {
-  return (bytes + unitSize - 1) / unitSize;
+  return bytes / unitSize + (bytes % unitSize != 0);
 }
 
 inline uint16_t ReadU16LE(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

@@ -95,10 +95,11 @@ class CompoundFileReader {
   }
 
   // Follows a chain of regular sectors from start: `units` sectors, or up to
-  // its end mark when units is 0 (an empty chain is then allowed).
+  // its end mark with kToEndOfChain (an empty chain is then allowed).
+  static constexpr uint64_t kToEndOfChain = UINT64_MAX;
   HRESULT FollowChain(uint32_t start, uint64_t units, std::vector<uint32_t>* chain) {
     chain->clear();
-    bool toEnd = units == 0;
+    bool toEnd = units == kToEndOfChain;
     if (!toEnd && units > sectorCount_) return STG_E_DOCFILECORRUPT;
     uint32_t sector = start;
     while (toEnd ? sector != kEndOfChain : chain->size() < units) {
@@ -112,7 +113,7 @@ class CompoundFileReader {
   HRESULT ReadDirectory() {
     std::vector<uint32_t> chain;
     uint32_t first = ReadU32LE(header_ + header::kFirstDirectorySector);
-    if (HRESULT hr = FollowChain(first, 0, &chain); FAILED(hr)) return hr;
+    if (HRESULT hr = FollowChain(first, kToEndOfChain, &chain); FAILED(hr)) return hr;
     if (chain.empty()) return STG_E_DOCFILECORRUPT;
     directory_.resize(chain.size() * uint64_t{sectorSize_});
     for (size_t i = 0; i < chain.size(); ++i) {
@@ -142,7 +143,8 @@ class CompoundFileReader {
     if (FAILED(hr)) return hr;
     miniSectorCount_ = miniStreamSize / kMiniSectorSize;
     std::vector<uint32_t> miniFatChain;
-    hr = FollowChain(ReadU32LE(header_ + header::kFirstMiniFatSector), 0, &miniFatChain);
+    hr =
+        FollowChain(ReadU32LE(header_ + header::kFirstMiniFatSector), kToEndOfChain, &miniFatChain);
     if (FAILED(hr)) return hr;
     std::vector<uint8_t> sector;
     for (uint32_t s : miniFatChain) {

@@ -16,8 +16,11 @@ ULONG HGlobalBlock::ReadAt(uint64_t offset, void* out, ULONG bytes) const {
 }
 
 HRESULT HGlobalBlock::SetSize(uint64_t size) {
-  if (size > GlobalSize(block_)) {
-    if (size > SIZE_MAX || !GlobalReAlloc(block_, static_cast<SIZE_T>(size), GMEM_MOVEABLE)) {
+  SIZE_T capacity = GlobalSize(block_);
+  if (size > capacity) {
+    // Growing by half again at least keeps many small writes linear.
+    uint64_t grown = std::max<uint64_t>(size, capacity + capacity / 2);
+    if (grown > SIZE_MAX || !GlobalReAlloc(block_, static_cast<SIZE_T>(grown), GMEM_MOVEABLE)) {
       return STG_E_MEDIUMFULL;
     }
   }

@@ -1,5 +1,7 @@
-// A global memory block used as the bytes of a stream or lock bytes: its
-// logical size is kept apart from the block's size, which only grows.
+// A global memory block used as the bytes of a stream or lock bytes. The
+// logical size is kept apart from the block's size, which only grows (by
+// half again at least): the block may be larger than the stream, whose
+// size Stat gives.
 #pragma once
 
 #include <cstdint>
