@@ -277,6 +277,8 @@ TEST(StorageTest, DestroyRenameMoveAndCopyElements) {
   WriteStream(root.get(), u"Clash", MakeContent(1, 17));
   EXPECT_EQ(STG_E_FILEALREADYEXISTS, root->RenameElement(u"Clash", u"FOLDER"));
 
+  EXPECT_EQ(STG_E_ACCESSDENIED,
+            root->MoveElementTo(u"Folder", root.get(), u"FOLDER", STGMOVE_MOVE));
   ASSERT_EQ(S_OK, root->MoveElementTo(u"Folder", root.get(), u"Copy", STGMOVE_COPY));
   ASSERT_EQ(S_OK, root->MoveElementTo(u"Clash", root.get(), u"Moved", STGMOVE_MOVE));
   EXPECT_EQ((std::vector<std::u16string>{u"Copy", u"Moved", u"Folder"}), ElementNames(root.get()));

@@ -17,6 +17,8 @@
 //   element that is already open fails with STG_E_ACCESSDENIED. An element
 //   that is destroyed, or whose transacted parent reverts, answers
 //   STG_E_REVERTED from then on.
+// - Opens of one file in this process respect each other's access and share
+//   modes (STG_E_SHAREVIOLATION), as opens by two programs would.
 // - Element names are 1 to 31 UTF-16 units without '/', '\', ':' or '!'
 //   (else STG_E_INVALIDNAME), and compare without regard to case: a shorter
 //   name sorts first, names of equal length compare unit by unit after

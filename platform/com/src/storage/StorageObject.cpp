@@ -278,6 +278,11 @@ HRESULT StorageObject::MoveElementTo(LPCOLESTR name, IStorage* target, LPCOLESTR
   if (it == node_->children.end()) return STG_E_FILENOTFOUND;
   std::shared_ptr<Element> element = it->second;
   if (element->open) return STG_E_ACCESSDENIED;
+  // An element moved onto itself would be replaced by its own empty copy.
+  auto* sameStorage = dynamic_cast<StorageObject*>(target);
+  if (sameStorage && sameStorage->node_ == node_ && CompareElementNames(name, newName) == 0) {
+    return STG_E_ACCESSDENIED;
+  }
   constexpr DWORD kTargetMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE;
   HRESULT hr = S_OK;
   if (element->type == ElementType::kStream) {
