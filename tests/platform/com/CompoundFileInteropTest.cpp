@@ -125,6 +125,33 @@ TEST(CompoundFileInteropTest, OlefileListsAndReadsWhatWeWrite) {
   EXPECT_EQ(std::size(kInteropStreams) + 4, lines.size());  // root line and three storages
 }
 
+TEST(CompoundFileInteropTest, OlefileReadsManyElementsAcrossSeveralTableSectors) {
+  // 300 streams need 75 directory sectors and several mini table sectors.
+  if (!ProgramExists(kPython)) GTEST_SKIP() << "python3-olefile is not installed";
+  constexpr size_t kCount = 300;
+  std::string path = testsupport::TempRoot() + "/many.cfb";
+  {
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK,
+              StgCreateDocfile(WindowsPath(path).c_str(),
+                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, root.Out()));
+    for (size_t i = 0; i < kCount; ++i) {
+      std::u16string name = u"s" + win::Utf8ToWide(std::to_string(i));
+      WriteStream(root.get(), name, MakeContent(i * 37 % 5000, i));
+    }
+  }
+  ToolResult result = RunTool({kPython, "-c", kOlefileLister, path});
+  ASSERT_EQ(0, result.exitCode);
+  auto lines = LinesByKey(result.output);
+  ASSERT_EQ(kCount + 1, lines.size());
+  for (size_t i = 0; i < kCount; ++i) {
+    std::string key = "stream s" + std::to_string(i);
+    size_t size = i * 37 % 5000;
+    EXPECT_TRUE(lines[key] == key + " " + std::to_string(size) + " " + Hex(MakeContent(size, i)))
+        << key;
+  }
+}
+
 TEST(CompoundFileInteropTest, GsfListsAndReadsWhatWeWrite) {
   if (!ProgramExists(kGsf)) GTEST_SKIP() << "libgsf-bin is not installed";
   std::string path = WriteInteropFile("gsf.cfb");

@@ -71,6 +71,26 @@ TEST(StorageTest, ElementsAreEnumeratedInTheFormatsOrder) {
   Ref<IStorage> root;
   ASSERT_EQ(S_OK, Open(path, kOpenRead, root));
   EXPECT_EQ(expected, ElementNames(root.get()));
+
+  // Skip, Clone and Reset walk the same order.
+  Ref<IEnumSTATSTG> elements;
+  ASSERT_EQ(S_OK, root->EnumElements(0, nullptr, 0, elements.Out()));
+  ASSERT_EQ(S_OK, elements->Skip(2));
+  Ref<IEnumSTATSTG> clone;
+  ASSERT_EQ(S_OK, elements->Clone(clone.Out()));
+  STATSTG stats[10] = {};
+  ULONG fetched = 0;
+  EXPECT_EQ(S_FALSE, clone->Next(10, stats, &fetched));
+  ASSERT_EQ(expected.size() - 2, fetched);
+  EXPECT_EQ(expected[2], std::u16string(stats[0].pwcsName));
+  EXPECT_EQ(STGTY_STREAM, stats[0].type);
+  EXPECT_EQ(10u, stats[0].cbSize.QuadPart);
+  for (ULONG i = 0; i < fetched; ++i) CoTaskMemFree(stats[i].pwcsName);
+  EXPECT_EQ(S_FALSE, elements->Skip(100));
+  ASSERT_EQ(S_OK, elements->Reset());
+  ASSERT_EQ(S_OK, elements->Next(1, stats, nullptr));
+  EXPECT_EQ(expected[0], std::u16string(stats[0].pwcsName));
+  CoTaskMemFree(stats[0].pwcsName);
 }
 
 TEST(StorageTest, NamesOfMoreThan31UnitsOrWithReservedCharactersAreRefused) {

@@ -39,8 +39,6 @@ class ComPtr {
     *this = ComPtr();
     return &p_;
   }
-  // Hands the reference to the caller.
-  T* Detach() { return std::exchange(p_, nullptr); }
 
  private:
   T* p_ = nullptr;

@@ -240,6 +240,7 @@ class CompoundFileWriter {
       if (id < entries_.size()) {
         PutEntry(out, id);
       } else {
+        out[entry::kType] = kTypeUnused;
         PutU32LE(out + entry::kLeft, kNoStream);
         PutU32LE(out + entry::kRight, kNoStream);
         PutU32LE(out + entry::kChild, kNoStream);
