@@ -162,8 +162,8 @@ HRESULT StgIsStorageILockBytes(ILockBytes* bytes) {
   if (!bytes) return STG_E_INVALIDPOINTER;
   uint8_t start[sizeof com::storage::kSignature] = {};
   ULONG got = 0;
-  if (HRESULT hr = bytes->ReadAt(ULARGE_INTEGER{}, start, sizeof start, &got); FAILED(hr))
-    return hr;
+  HRESULT hr = bytes->ReadAt(ULARGE_INTEGER{}, start, sizeof start, &got);
+  if (FAILED(hr)) return hr;
   bool matches =
       got == sizeof start && std::memcmp(start, com::storage::kSignature, sizeof start) == 0;
   return matches ? S_OK : S_FALSE;

@@ -35,6 +35,7 @@ void EmptyExcluded(Element& storage, SNB exclude) {
   for (auto& [name, child] : storage.children) {
     if (!NameExcluded(exclude, name)) continue;
     child->content.reset();
+    child->damaged = false;
     child->children.clear();
   }
 }
@@ -45,10 +46,8 @@ HRESULT CopyStreamTo(const Element& stream, IStream* target) {
   uint64_t size = stream.Size();
   for (uint64_t offset = 0; offset < size; offset += chunk.size()) {
     chunk.resize(static_cast<size_t>(std::min<uint64_t>(kStorageCopyChunk, size - offset)));
-    if (HRESULT hr = stream.content->Read(offset, chunk.data(), chunk.size()); FAILED(hr))
-      return hr;
-    ULONG written = 0;
-    HRESULT hr = target->Write(chunk.data(), static_cast<ULONG>(chunk.size()), &written);
+    HRESULT hr = stream.content->Read(offset, chunk.data(), chunk.size());
+    if (SUCCEEDED(hr)) hr = target->Write(chunk.data(), static_cast<ULONG>(chunk.size()), nullptr);
     if (FAILED(hr)) return hr;
   }
   return S_OK;
