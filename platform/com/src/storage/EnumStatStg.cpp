@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "com/ComApi.h"
 #include "storage/StorageObject.h"
 
 namespace com::storage {
@@ -9,7 +11,7 @@ namespace {
 
 struct ElementSummary {
   std::u16string name;
-  std::shared_ptr<const Element> element;
+  STATSTG stat;  // without its name
 };
 
 // The elements of a storage as they were when the enumerator was made;
@@ -42,8 +44,12 @@ class EnumStatStg final : public IEnumSTATSTG {
     ULONG done = 0;
     while (done < count && next_ < items_->size()) {
       const ElementSummary& item = (*items_)[next_];
-      HRESULT hr = FillStat(*item.element, item.name, 0, STATFLAG_DEFAULT, &out[done]);
-      if (FAILED(hr)) return hr;
+      out[done] = item.stat;
+      out[done].pwcsName =
+          static_cast<LPOLESTR>(CoTaskMemAlloc((item.name.size() + 1) * sizeof(OLECHAR)));
+      if (!out[done].pwcsName) return STG_E_INSUFFICIENTMEMORY;
+      std::copy(item.name.begin(), item.name.end(), out[done].pwcsName);
+      out[done].pwcsName[item.name.size()] = u'\0';
       ++done;
       ++next_;
     }
@@ -80,17 +86,9 @@ class EnumStatStg final : public IEnumSTATSTG {
 IEnumSTATSTG* MakeElementEnumerator(const Element& storage) {
   auto items = std::make_shared<std::vector<ElementSummary>>();
   for (const auto& [name, child] : storage.children) {
-    // The snapshot keeps a copy of each element's summary so later changes
-    // to the storage do not show through.
-    auto summary = std::make_shared<Element>();
-    summary->type = child->type;
-    summary->name = child->name;
-    summary->clsid = child->clsid;
-    summary->stateBits = child->stateBits;
-    summary->ctime = child->ctime;
-    summary->mtime = child->mtime;
-    summary->content = child->content;
-    items->push_back({name, summary});
+    ElementSummary summary{name, {}};
+    FillStat(*child, name, 0, STATFLAG_NONAME, &summary.stat);
+    items->push_back(summary);
   }
   return new EnumStatStg(items);
 }
