@@ -475,6 +475,31 @@ TEST(StorageTest, TemporaryFileIsDeletedOnRelease) {
   EXPECT_FALSE(std::filesystem::exists(*linux));
 }
 
+TEST(StorageTest, StoragesNestUpTo256Deep) {
+  std::string path = TempFile("deep.cfb");
+  {
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, Create(path, kCreateDirect, root));
+    std::vector<IStorage*> chain{root.get()};
+    for (int depth = 1; depth <= 256; ++depth) {
+      IStorage* next = nullptr;
+      ASSERT_EQ(S_OK, chain.back()->CreateStorage(u"d", kElementMode, 0, 0, &next));
+      chain.push_back(next);
+    }
+    IStorage* tooDeep = nullptr;
+    EXPECT_EQ(STG_E_ACCESSDENIED, chain.back()->CreateStorage(u"d", kElementMode, 0, 0, &tooDeep));
+    WriteStream(chain.back(), u"Leaf", MakeContent(3, 25));
+    for (size_t i = chain.size() - 1; i > 0; --i) chain[i]->Release();
+  }
+  Ref<IStorage> root;
+  ASSERT_EQ(S_OK, Open(path, kOpenRead, root));
+  std::u16string leaf;
+  for (int depth = 0; depth < 256; ++depth) leaf += u"d/";
+  Bytes bytes;
+  ASSERT_EQ(S_OK, ReadStream(root.get(), leaf + u"Leaf", &bytes));
+  EXPECT_EQ(MakeContent(3, 25), bytes);
+}
+
 TEST(StorageTest, LargeFileNeedsAllocationIndexSectors) {
   // More than 109 allocation table sectors (6.8 MiB of sectors) need the
   // table's index to continue outside the header.

@@ -29,7 +29,9 @@
 //   file whose header is malformed STG_E_INVALIDHEADER; one whose sectors,
 //   chains or directory are inconsistent STG_E_DOCFILECORRUPT. A stream whose
 //   own sector chain is damaged fails only when it is opened.
-// - Streams grow up to 2 GiB (STG_E_MEDIUMFULL beyond).
+// - Streams grow up to 2 GiB (STG_E_MEDIUMFULL beyond). Storages nest up to
+//   256 deep below the root: CreateStorage deeper answers STG_E_ACCESSDENIED,
+//   and a file nesting deeper is STG_E_DOCFILECORRUPT.
 // - A null element name answers STG_E_INVALIDNAME, a null out pointer
 //   STG_E_INVALIDPOINTER.
 #pragma once

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "com/ComApi.h"
+#include "storage/CompoundFileReader.h"
 #include "storage/CompoundFileWriter.h"
 #include "storage/FileLockBytes.h"
 
@@ -113,6 +114,12 @@ bool StorageObject::IsReverted() const {
   return node_->reverted || base_->reverted || (parent_ && parent_->IsReverted());
 }
 
+int StorageObject::Depth() const {
+  int depth = 0;
+  for (const StorageObject* s = parent_; s; s = s->parent_) ++depth;
+  return depth;
+}
+
 void StorageObject::Changed() {
   if (Transacted()) return;
   if (parent_) {
@@ -184,6 +191,7 @@ HRESULT StorageObject::CreateStorage(LPCOLESTR name, DWORD mode, DWORD, DWORD, I
   *storage = nullptr;
   if (mode & ~kStorageElementFlags) return STG_E_INVALIDFLAG;
   if (HRESULT hr = CheckElementCall(name, mode, true); FAILED(hr)) return hr;
+  if (Depth() >= kMaxStorageDepth) return STG_E_ACCESSDENIED;
   if (HRESULT hr = ClearName(name, mode); FAILED(hr)) return hr;
   auto element = std::make_shared<Element>();
   element->type = ElementType::kStorage;

@@ -73,6 +73,8 @@ class StorageObject final : public IStorage {
   ~StorageObject();
 
   bool Transacted() const { return mode_ & STGM_TRANSACTED; }
+  // How many storages this one lies below the root.
+  int Depth() const;
   Element* Find(LPCOLESTR name) const;
   // Checks shared by the calls that make or open an element.
   HRESULT CheckElementCall(LPCOLESTR name, DWORD mode, bool creating) const;
