@@ -114,10 +114,15 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  void* data = AllocateBytes(bytes, flags & GMEM_ZEROINIT);
-  if (!data) return nullptr;
-  std::memcpy(data, block->data, block->size);
-  std::free(block->data);
+  // realloc grows large blocks in place where it can, so a block grown a
+  // little at a time does not copy itself over and over.
+  void* data = std::realloc(block->data, bytes);
+  if (!data) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  if (flags & GMEM_ZEROINIT)
+    std::memset(static_cast<char*>(data) + block->size, 0, bytes - block->size);
   table.movableByAddress.erase(block->data);
   block->data = data;
   block->size = bytes;

@@ -26,9 +26,13 @@ TEST(HGlobalStreamTest, StreamGrowsItsBlockAndStartsAtTheBlocksSize) {
   HGLOBAL found = nullptr;
   ASSERT_EQ(S_OK, GetHGlobalFromStream(stream.get(), &found));
   EXPECT_EQ(block, found);
-  ASSERT_GE(GlobalSize(block), 12u);
+  ASSERT_EQ(12u, GlobalSize(block));
   EXPECT_EQ(0, std::memcmp(GlobalLock(block), "WX1234567890", 12));
   GlobalUnlock(block);
+  ULARGE_INTEGER size{};
+  size.QuadPart = 5;
+  ASSERT_EQ(S_OK, stream->SetSize(size));
+  EXPECT_EQ(5u, GlobalSize(block));
 
   Ref<IStream> clone;
   ASSERT_EQ(S_OK, stream->Clone(clone.Out()));

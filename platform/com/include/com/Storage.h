@@ -244,10 +244,9 @@ HRESULT StgIsStorageFile(LPCOLESTR name);
 HRESULT StgIsStorageILockBytes(ILockBytes* bytes);
 
 // A stream over a global memory block (a new movable one when block is
-// null); the stream's size starts at the block's size and the block grows
-// as the stream does, ahead of it (by half again at least), so the block may
-// be larger than the stream: Stat gives the stream's size. With
-// deleteOnRelease the block is freed with the last stream on it.
+// null); the stream's size is the block's size, and the block is resized
+// with the stream. With deleteOnRelease the block is freed with the last
+// stream on it.
 HRESULT CreateStreamOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, IStream** stream);
 HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* block);
 HRESULT CreateILockBytesOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, ILockBytes** bytes);
