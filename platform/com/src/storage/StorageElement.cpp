@@ -25,6 +25,12 @@ HRESULT ChainContent::Read(uint64_t offset, void* out, size_t bytes) const {
     uint64_t unit = offset / unitSize_;
     uint32_t within = static_cast<uint32_t>(offset % unitSize_);
     size_t piece = std::min<size_t>(bytes, unitSize_ - within);
+    // Units that lie one after the other in the file are read in one go.
+    for (uint64_t next = unit + 1; piece < bytes && next < unitOffsets_.size() &&
+                                   unitOffsets_[next] == unitOffsets_[next - 1] + unitSize_;
+         ++next) {
+      piece = std::min<size_t>(bytes, piece + unitSize_);
+    }
     HRESULT hr = source_->ReadAt(unitOffsets_[unit] + within, dest, piece);
     if (FAILED(hr)) return hr;
     dest += piece;
