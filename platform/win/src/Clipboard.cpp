@@ -33,13 +33,14 @@ ClipboardState& Clip() {
 
 bool OpenByCaller() { return Clip().open && Clip().openThread == GetCurrentThreadId(); }
 
+// Clipboard data is a GDI object or a global memory block.
 void FreeData(HANDLE h) {
+  if (!h) return;
   HandleKind kind;
-  if (!h || !HandleTable::Instance().KindOf(BwHandleValue(h), &kind)) return;
-  if (kind == HandleKind::kGlobal) {
-    GlobalFree(h);
-  } else {
+  if (HandleTable::Instance().KindOf(BwHandleValue(h), &kind)) {
     DeleteObject(h);
+  } else {
+    GlobalFree(h);
   }
 }
 

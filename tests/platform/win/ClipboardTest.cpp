@@ -129,7 +129,7 @@ TEST(GlobalMemory, LockCountsAndResizing) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p[2], 0);
   p[0] = 7;
-  EXPECT_EQ(GlobalReAlloc(h, 10, GMEM_MOVEABLE), nullptr);  // locked
+  EXPECT_EQ(GlobalReAlloc(h, 10, 0), nullptr);  // locked, and not allowed to move
   EXPECT_FALSE(GlobalUnlock(h));
   EXPECT_EQ(GlobalReAlloc(h, 10, GMEM_MOVEABLE), h);
   EXPECT_EQ(GlobalSize(h), 10u);

@@ -1,11 +1,16 @@
-// Global memory blocks, as the clipboard and data exchange pass them.
+// Global memory blocks (GlobalAlloc and its family), as the clipboard and
+// storage-on-memory calls hand them around.
 //
-// Every block, fixed or moveable, is a handle: its bytes are reached with
-// GlobalLock (a fixed block's handle is not itself a pointer here). New
-// blocks are zero-filled.
+// A fixed block's handle is its address. A movable block's handle is an
+// opaque value that GlobalLock turns into the block's current address; the
+// block keeps its place while it is locked and may move when it is resized
+// unlocked. Every handle is checked against the process-wide table of live
+// blocks: an unknown or freed handle fails (GlobalSize answers 0, GlobalLock
+// null, GlobalFree gives the handle back) with ERROR_INVALID_HANDLE.
 #pragma once
 
-#include "win/Handles.h"
+#include "win/Resources.h"
+#include "win/WinTypes.h"
 
 inline constexpr UINT GMEM_FIXED = 0x0000;
 inline constexpr UINT GMEM_MOVEABLE = 0x0002;
@@ -15,13 +20,21 @@ inline constexpr UINT GMEM_DDESHARE = GMEM_SHARE;
 inline constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 inline constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 
-HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
-// Keeps the first bytes; a grown block is zero-filled. Locked blocks are
-// not moved: a new size is refused while the block is locked.
-HGLOBAL GlobalReAlloc(HGLOBAL block, size_t bytes, UINT flags);
-LPVOID GlobalLock(HGLOBAL block);
-// FALSE once the lock count is back to 0.
-BOOL GlobalUnlock(HGLOBAL block);
-size_t GlobalSize(HGLOBAL block);
-// Answers null when freed, the block itself when the handle is bad.
+// Null (ERROR_NOT_ENOUGH_MEMORY) when the block cannot be had.
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+// Null on success, the handle when it is not a live block.
 HGLOBAL GlobalFree(HGLOBAL block);
+// The block's address; each call adds one to the block's lock count.
+LPVOID GlobalLock(HGLOBAL block);
+// FALSE once the lock count is back to 0 (and for a fixed block).
+BOOL GlobalUnlock(HGLOBAL block);
+SIZE_T GlobalSize(HGLOBAL block);
+// Grows or shrinks a block, keeping its bytes (new ones zero with
+// GMEM_ZEROINIT). A movable block keeps its handle; a locked movable block
+// and a fixed block move only when flags holds GMEM_MOVEABLE (a fixed block
+// then gets a new handle, its address). Null, with the block untouched, when
+// it cannot be done.
+HGLOBAL GlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags);
+// The handle of the block at address (a locked movable block's address, or a
+// fixed block's); null for any other address.
+HGLOBAL GlobalHandle(LPCVOID address);
