@@ -83,7 +83,10 @@ struct RecordParts {
     return geometry.size() + types.size() + (types.size() & 1) + userLine.size() + attached.size();
   }
 
+  // A record grown past the 6500-byte buffer a figure object reserves is
+  // refused before a byte is written, so the caller's record stays as it was.
   uint16_t Write(uint8_t* r) const {
+    if (Size() > kSimpleWorkingBytes) ThrowDocumentError(kPolylineFullError);
     std::vector<uint8_t> out(geometry);
     uint16_t style = ReadU16LE(out.data() + kStyleAt);
     style = static_cast<uint16_t>(types.empty() ? style & ~kStyleVertexArray
@@ -393,9 +396,8 @@ void AppendPolylineVertex(uint8_t* record, FDMPOINT point) {
     parts.types.insert(parts.types.end() - 1, interior);
   }
   // A vertex adds 8 bytes of point and, with a type array, a type byte and
-  // perhaps a pad byte: a record under 6492 bytes can still outgrow the
-  // 6500-byte buffer a figure object reserves.
-  if (parts.Size() > kSimpleWorkingBytes) ThrowDocumentError(kPolylineFullError);
+  // perhaps a pad byte: a record under 6492 bytes can still outgrow its
+  // buffer, which Write refuses.
   parts.Write(record);
 }
 

@@ -103,6 +103,8 @@ void DropSolidUserLineStyle(uint8_t* record);
 
 // Vertex types: folding the array into the style word when it can be, and
 // writing it out again. Compacting answers whether the array was folded.
+// Expanding raises kPolylineFullError, the record unchanged, when the record
+// would pass the 6500 bytes of its buffer.
 bool CompactBezierVertexTypes(uint8_t* record);
 void ExpandBezierVertexTypes(uint8_t* record);
 bool CompactPolylineVertexTypes(uint8_t* record);
@@ -111,7 +113,8 @@ void ExpandPolylineVertexTypes(uint8_t* record);
 // A two-point polyline becomes a line in place (false for another count).
 bool PolylineToLine(uint8_t* record);
 // A line as a two-point polyline, its user line style and attached data
-// carried along.
+// carried along; raises kPolylineFullError, writing nothing, when the
+// polyline would pass 6500 bytes.
 void LineToPolyline(const uint8_t* line, uint8_t* polyline);
 // Appends a vertex to a polyline; raises kPolylineFullError at 250 points, a
 // record of 6492 bytes, or when the grown record would pass 6500 bytes.

@@ -10,6 +10,7 @@
 #include "bwfdm/FdmGeometry.h"
 
 using geometry::RoundHalfAway;
+using geometry::SaturatedInt32;
 
 namespace {
 
@@ -21,13 +22,6 @@ constexpr double kArcTolerance = 108;
 constexpr double kMillimetresPerUnit = 0.025;
 
 double BiasAwayFromZero(double v) { return v < 0 ? v - 0.5 : v + 0.5; }
-
-// These routines report no failure, so a result past the i32 range is held
-// at its nearest end (the direction of a far point survives); NaN gives 0.
-int32_t SaturatedInt32(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<int32_t>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
-}
 
 }  // namespace
 

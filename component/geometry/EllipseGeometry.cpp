@@ -11,6 +11,7 @@
 #include "shared/ByteOrder.h"
 
 using geometry::RoundHalfAway;
+using geometry::SaturatedInt32;
 
 namespace {
 
@@ -182,7 +183,7 @@ IntersectionResult NearestPointOnEllipseRecord(const uint8_t* ellipse, DPoint p,
   DPoint nearest{};
   if (!NearestPointOnEllipse(e.rx, e.ry, local, &nearest, localReference)) return {0, 0, 0};
   DPoint turned = TurnedWhole(nearest, e.slant);
-  return {1, static_cast<int32_t>(turned.x + e.cx), static_cast<int32_t>(turned.y + e.cy)};
+  return {1, SaturatedInt32(turned.x + e.cx), SaturatedInt32(turned.y + e.cy)};
 }
 
 int EllipseTangentPoints(double a, double b, DPoint p, DPoint* t1, DPoint* t2) {
@@ -215,7 +216,7 @@ TangentResult EllipseTangentPointsFromRecord(const uint8_t* ellipse, DPoint p) {
     t1 = TurnedWhole(t1, e.slant);
     t2 = TurnedWhole(t2, e.slant);
   }
-  auto round = [](double v) { return static_cast<int32_t>(RoundHalfAway(v)); };
+  auto round = [](double v) { return SaturatedInt32(RoundHalfAway(v)); };
   return {2, round(t1.x + e.cx), round(t1.y + e.cy), round(t2.x + e.cx), round(t2.y + e.cy)};
 }
 

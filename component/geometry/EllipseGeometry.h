@@ -18,7 +18,8 @@ int NearestSegmentAvoidingPoint(GeoPoint pt, GeoPoint* first, GeoPoint* second, 
 // Candidates are compared with the reference point in the ellipse's own
 // frame (the reference moved and turned like p), where they are found. The
 // record forms turn points with the store's fixed point and take the whole
-// units its half-biased results round to.
+// units its half-biased results round to; a point they find past the i32
+// range is held at its nearest end.
 bool NearestPointOnEllipse(double a, double b, DPoint p, DPoint* out, DPoint reference);
 IntersectionResult NearestPointOnEllipseRecord(const uint8_t* ellipse, DPoint p, DPoint reference);
 int EllipseTangentPoints(double a, double b, DPoint p, DPoint* t1, DPoint* t2);

@@ -4,6 +4,7 @@
 // value said to be truncated is truncated toward zero.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -46,5 +47,12 @@ inline constexpr double kDegreesPerRadian = 57.29577951308232;
 inline bool SamePoint(GeoPoint a, GeoPoint b) { return a.x == b.x && a.y == b.y; }
 
 inline double RoundHalfAway(double v) { return v < 0 ? std::trunc(v - 0.5) : std::trunc(v + 0.5); }
+
+// For routines that report no failure: a result past the i32 range is held
+// at its nearest end (the direction of a far point survives); NaN gives 0.
+inline int32_t SaturatedInt32(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int32_t>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
+}
 
 }  // namespace geometry

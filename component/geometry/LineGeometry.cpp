@@ -7,6 +7,7 @@
 #include "bwfdm/FdmGeometry.h"
 
 using geometry::RoundHalfAway;
+using geometry::SaturatedInt32;
 
 namespace {
 
@@ -63,7 +64,8 @@ bool Solve(const LineCoeffs& l1, const LineCoeffs& l2, IntersectionResult* out, 
   if (!(std::fabs(det) > kSingularDeterminant)) return false;
   double x = finish(-(l2.b * l1.c - l1.b * l2.c) / det);
   double y = finish(-(l2.c * l1.a - l1.c * l2.a) / det);
-  if (std::fabs(x) > kInt32Magnitude || std::fabs(y) > kInt32Magnitude) return false;
+  // Written so that a NaN (from a NaN or infinite coefficient) is refused too.
+  if (!(std::fabs(x) <= kInt32Magnitude) || !(std::fabs(y) <= kInt32Magnitude)) return false;
   out->found = 1;
   out->x = static_cast<int32_t>(x);
   out->y = static_cast<int32_t>(y);
@@ -95,19 +97,19 @@ bool IntersectLineWithCoefficients(GeoPoint p1, GeoPoint p2, const LineCoeffs& l
 }
 
 int32_t LineYAtX(double x, const LineCoeffs& l) {
-  return static_cast<int32_t>(std::trunc(-(x * l.a + l.c) / l.b));
+  return SaturatedInt32(std::trunc(-(x * l.a + l.c) / l.b));
 }
 
 int32_t LineXAtY(double y, const LineCoeffs& l) {
-  return static_cast<int32_t>(std::trunc(-(y * l.b + l.c) / l.a));
+  return SaturatedInt32(std::trunc(-(y * l.b + l.c) / l.a));
 }
 
 int FootOfPerpendicular(GeoPoint p, GeoPoint q, GeoPoint pt, GeoPoint* out) {
   if (geometry::SamePoint(p, q)) return 1;
   double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
   double t = ((double(pt.x) - p.x) * dx + (double(pt.y) - p.y) * dy) / (dx * dx + dy * dy);
-  out->x = static_cast<int32_t>(std::trunc(p.x + t * dx));
-  out->y = static_cast<int32_t>(std::trunc(p.y + t * dy));
+  out->x = SaturatedInt32(std::trunc(p.x + t * dx));
+  out->y = SaturatedInt32(std::trunc(p.y + t * dy));
   return 0;
 }
 
@@ -118,8 +120,8 @@ int SolveLinearPair(const LineCoeffs& l1, const LineCoeffs& l2, GeoPoint* out) {
   double m00 = l2.b / det, m01 = -l1.b / det, m10 = -l2.a / det, m11 = l1.a / det;
   double x = -(m00 * l1.c) - m01 * l2.c;
   double y = -(m10 * l1.c) - m11 * l2.c;
-  out->x = static_cast<int32_t>(RoundHalfAway(x));
-  out->y = static_cast<int32_t>(RoundHalfAway(y));
+  out->x = SaturatedInt32(RoundHalfAway(x));
+  out->y = SaturatedInt32(RoundHalfAway(y));
   return 1;
 }
 

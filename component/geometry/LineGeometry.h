@@ -9,6 +9,8 @@ LineCoeffs PerpendicularBisector(GeoPoint p, GeoPoint q);
 LineCoeffs NormalizedLineThroughPoints(DPoint p, DPoint q);
 LineCoeffs NormalizedLineThroughPoints(GeoPoint p, GeoPoint q);
 
+// Not found (found 0) for nearly parallel lines and for a crossing whose
+// rounded (or truncated) coordinate is NaN or past 2147483647 in magnitude.
 bool SolveLineIntersection(const LineCoeffs& l1, const LineCoeffs& l2, IntersectionResult* out);
 bool SolveLineIntersectionTruncated(const LineCoeffs& l1, const LineCoeffs& l2,
                                     IntersectionResult* out);
@@ -17,6 +19,8 @@ bool IntersectLinesThroughPointPairs(GeoPoint p1, GeoPoint p2, GeoPoint q1, GeoP
 bool IntersectLineWithCoefficients(GeoPoint p1, GeoPoint p2, const LineCoeffs& l,
                                    IntersectionResult* out);
 
+// Results past the i32 range are held at its nearest end (NaN gives 0), in
+// LineYAtX, LineXAtY, FootOfPerpendicular, SolveLinearPair and IntersectLines.
 int32_t LineYAtX(double x, const LineCoeffs& l);
 int32_t LineXAtY(double y, const LineCoeffs& l);
 // 0 with the foot of the perpendicular from pt on the line through p and q

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
-#include "bwpre/Errors.h"
 #include "DocumentError.h"
 #include "FigureRecord.h"
+#include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -259,6 +260,80 @@ TEST(FigureRecordTest, PolylineVertexRefusedWhenTheRecordWouldPassItsBuffer) {
     uint16_t attachedAt = ReadU16LE(r.data() + 14);
     EXPECT_EQ(attachedAt, 6499 - c.attachedBytes);
     EXPECT_EQ(std::vector<uint8_t>(r.begin() + attachedAt, r.begin() + 6499), attached);
+  }
+}
+
+// Attached data behind the geometry of a record in a 6500-byte buffer, so
+// that the record is length bytes long.
+void FillWithAttached(std::vector<uint8_t>& r, int geometryBytes, int length) {
+  for (int i = geometryBytes; i < length; ++i) r[i] = static_cast<uint8_t>(i * 7);
+  shared::PutU16LE(r.data() + 14, static_cast<uint16_t>(geometryBytes));
+  shared::PutU16LE(r.data() + 4, static_cast<uint16_t>(length));
+}
+
+TEST(FigureRecordTest, GrowingRecordsRefusedPastTheirBuffer) {
+  // Expanding the vertex types of a 5-anchor Bezier adds 5 type bytes and a
+  // pad byte, of a 3-point polyline 3 and a pad byte; a line with vertex
+  // types becomes a polyline 2 count bytes and 2 type bytes longer. Each
+  // record grown to 6500 bytes fits its buffer, to 6501 is refused.
+  enum class Change { ExpandBezier, ExpandPolyline, LineToPolyline };
+  struct Case {
+    Change change;
+    int length;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {Change::ExpandBezier, 6494, true},   {Change::ExpandBezier, 6495, false},
+      {Change::ExpandPolyline, 6496, true}, {Change::ExpandPolyline, 6497, false},
+      {Change::LineToPolyline, 6496, true}, {Change::LineToPolyline, 6497, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.change) << " " << c.length);
+    std::vector<uint8_t> r = Buffer();
+    std::vector<uint8_t> out = Buffer();
+    std::function<void()> change;
+    switch (c.change) {
+      case Change::ExpandBezier: {
+        InitFigureRecordHeader(9, r.data());
+        const FDMPOINT anchors[] = {{0, 0}, {10, 0}, {20, 5}, {30, 0}, {40, 0}};
+        BuildBezierFromPoints(r.data(), anchors, 5, false, nullptr);
+        FillWithAttached(r, 122, c.length);
+        change = [&] { ExpandBezierVertexTypes(r.data()); };
+        break;
+      }
+      case Change::ExpandPolyline:
+        r = Polyline(3, 0x0100);
+        FillWithAttached(r, 42, c.length);
+        change = [&] { ExpandPolylineVertexTypes(r.data()); };
+        break;
+      case Change::LineToPolyline:
+        InitFigureRecordHeader(1, r.data());
+        shared::PutU16LE(r.data() + 6, 0x0900);
+        FillWithAttached(r, 32, c.length);
+        change = [&] { LineToPolyline(r.data(), out.data()); };
+        break;
+    }
+    const std::vector<uint8_t> before = r;
+    const std::vector<uint8_t> outBefore = out;
+    const std::vector<uint8_t> attached(r.begin() + ReadU16LE(r.data() + 14), r.begin() + c.length);
+    if (!c.accepted) {
+      try {
+        change();
+        FAIL() << "no exception";
+      } catch (const CSprException& e) {
+        EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020BB0u);
+      }
+      EXPECT_EQ(r, before);
+      EXPECT_EQ(out, outBefore);
+      continue;
+    }
+    change();
+    const std::vector<uint8_t>& grown = c.change == Change::LineToPolyline ? out : r;
+    EXPECT_EQ(ReadU16LE(grown.data() + 4), 6500);
+    EXPECT_TRUE(ReadU16LE(grown.data() + 6) & 0x8000);
+    uint16_t attachedAt = ReadU16LE(grown.data() + 14);
+    EXPECT_EQ(attachedAt, 6500 - attached.size());
+    EXPECT_EQ(std::vector<uint8_t>(grown.begin() + attachedAt, grown.end()), attached);
   }
 }
 

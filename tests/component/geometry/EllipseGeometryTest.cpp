@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "EllipseGeometry.h"
@@ -97,6 +98,29 @@ TEST(EllipseGeometryTest, TangentPointsFromOutsideOnly) {
   EXPECT_EQ(r.y1, 97);
   EXPECT_EQ(r.y2, -77);
   EXPECT_EQ(EllipseTangentPointsFromRecord(Ellipse(0, 0, 100, 100).data(), {1, 1}).found, 0);
+}
+
+TEST(EllipseGeometryTest, FarOffPointsOnEllipsesSaturateAtTheInt32Range) {
+  // An ellipse whose right end lies past the i32 range: the points found
+  // there are held at its end.
+  auto farRight = Ellipse(2147483000, 0, 1000, 1000);
+  IntersectionResult nearest =
+      NearestPointOnEllipseRecord(farRight.data(), {2147484000.0, 0}, {2147483000.0, 0});
+  EXPECT_EQ(nearest.found, 1);
+  EXPECT_EQ(nearest.x, INT32_MAX);
+  EXPECT_EQ(nearest.y, 0);
+  auto farLeft = Ellipse(-2147483000, 0, 1000, 1000);
+  nearest = NearestPointOnEllipseRecord(farLeft.data(), {-2147484000.0, 0}, {-2147483000.0, 0});
+  EXPECT_EQ(nearest.x, INT32_MIN);
+
+  // Seen from 1001 right of the centre, the tangent points lie at x = 999
+  // (1000^2 / 1001), y = +-44.71.
+  TangentResult tangents = EllipseTangentPointsFromRecord(farRight.data(), {2147484001.0, 0});
+  EXPECT_EQ(tangents.found, 2);
+  EXPECT_EQ(tangents.x1, INT32_MAX);
+  EXPECT_EQ(tangents.y1, 45);
+  EXPECT_EQ(tangents.x2, INT32_MAX);
+  EXPECT_EQ(tangents.y2, -45);
 }
 
 TEST(EllipseGeometryTest, SegmentCountConicAndLineCrossings) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "LineGeometry.h"
 
 namespace {
@@ -58,6 +61,73 @@ TEST(LineGeometryTest, LinearPairAndSegmentIntersection) {
   EXPECT_EQ(out.y, 5);
   GeoPoint none{-1, -1};
   EXPECT_EQ(SharedEndPoint(&none, {0, 0}, {1, 1}, {2, 2}, {3, 3}), 0);
+}
+
+TEST(LineGeometryTest, IntersectionsAnInt32CannotHoldAreNotFound) {
+  // Refused: a rounded value past 2147483647 in magnitude (-2147483648
+  // included) and a NaN, from a NaN coefficient or from inf - inf.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    LineCoeffs l1, l2;
+    bool found;
+  };
+  const Case cases[] = {
+      {{1, 0, -2147483647.0}, {0, 1, 0}, true}, {{1, 0, 2147483648.0}, {0, 1, 0}, false},
+      {{1, 0, nan}, {0, 1, 0}, false},          {{1, 2, 1e308}, {-1, 2, 1e308}, false},
+      {{0, 1, nan}, {1, 0, -5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.l1.c << " " << c.l2.c);
+    for (auto solve : {SolveLineIntersection, SolveLineIntersectionTruncated}) {
+      IntersectionResult out{7, 7, 7};
+      EXPECT_EQ(solve(c.l1, c.l2, &out), c.found);
+      EXPECT_EQ(out.found, c.found ? 1 : 0);
+      if (c.found) {
+        EXPECT_EQ(out.x, INT32_MAX);
+      }
+    }
+  }
+}
+
+TEST(LineGeometryTest, FarOffResultsSaturateAtTheInt32Range) {
+  // These routines report no failure: a result past the i32 range is held at
+  // its nearest end, NaN gives 0.
+  EXPECT_EQ(LineYAtX(0, {1, 1e-9, -3e9}), INT32_MAX);
+  EXPECT_EQ(LineYAtX(0, {1, 1e-9, 3e9}), INT32_MIN);
+  EXPECT_EQ(LineXAtY(0, {1e-9, 1, -3e9}), INT32_MAX);
+  EXPECT_EQ(LineYAtX(5, {1, 0, 0}), INT32_MIN);  // -5 / 0
+  EXPECT_EQ(LineYAtX(0, {0, 0, 0}), 0);          // 0 / 0
+  EXPECT_EQ(LineXAtY(0, {0, 0, 0}), 0);
+
+  // A shallow direction from far left, projected far right.
+  GeoPoint r{2000000000, 0};
+  ProjectOntoDirection({-2000000000, 0}, {-1999999000, 999}, &r);
+  EXPECT_EQ(r.x, 2000000000);
+  EXPECT_EQ(r.y, INT32_MAX);
+
+  struct FootCase {
+    GeoPoint p, q, pt, expected;
+  };
+  const FootCase feet[] = {
+      {{0, 0}, {2, 1}, {INT32_MAX, INT32_MAX}, {INT32_MAX, 1288490188}},
+      {{0, 0}, {-2, -1}, {INT32_MIN, INT32_MIN}, {INT32_MIN, -1288490188}},
+  };
+  for (const FootCase& c : feet) {
+    SCOPED_TRACE(c.q.x);
+    GeoPoint foot{};
+    EXPECT_EQ(FootOfPerpendicular(c.p, c.q, c.pt, &foot), 0);
+    EXPECT_EQ(foot.x, c.expected.x);
+    EXPECT_EQ(foot.y, c.expected.y);
+  }
+
+  GeoPoint out{};
+  EXPECT_EQ(SolveLinearPair({1, 0, -3e9}, {0, 1, 5e9}, &out), 1);
+  EXPECT_EQ(out.x, INT32_MAX);
+  EXPECT_EQ(out.y, INT32_MIN);
+  // Nearly parallel lines through i32 points crossing at (3e9, 3).
+  EXPECT_EQ(IntersectLines({0, 0}, {1000000000, 1}, {0, -3}, {1000000000, -1}, &out), 1);
+  EXPECT_EQ(out.x, INT32_MAX);
+  EXPECT_EQ(out.y, 3);
 }
 
 TEST(LineGeometryTest, BoxTestsAndNearness) {
