@@ -26,7 +26,6 @@ enum class HandleKind : uint8_t {
   kCursor,
   kHook,
   kImageList,
-  kGlobal,
 };
 
 class HandleTable {

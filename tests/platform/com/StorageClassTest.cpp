@@ -2,6 +2,8 @@
 // its convert flag.
 #include <gtest/gtest.h>
 
+#include "win/Clipboard.h"
+
 #include "StorageTestSupport.h"
 #include "com/ComApi.h"
 #include "com/Storage.h"
@@ -31,6 +33,19 @@ TEST_F(StorageClassTest, ClassIdentifierRoundTrips) {
   ASSERT_EQ(S_OK, WriteClassStg(storage_.get(), kClass));
   ASSERT_EQ(S_OK, ReadClassStg(storage_.get(), &read));
   EXPECT_TRUE(read == kClass);
+}
+
+TEST_F(StorageClassTest, RegisteredFormatIsStoredByNameAndReadAsItsNumber) {
+  UINT registered = RegisterClipboardFormatW(u"DRAV.Document.3");
+  ASSERT_GE(registered, 0xC000u);
+  ASSERT_EQ(S_OK, WriteFmtUserTypeStg(storage_.get(), static_cast<CLIPFORMAT>(registered), u"図面"));
+  Bytes bytes;
+  ASSERT_EQ(S_OK, ReadStream(storage_.get(), u"\u0001CompObj", &bytes));
+  const std::string stored(bytes.begin(), bytes.end());
+  EXPECT_NE(stored.find(std::string("DRAV.Document.3\0", 16)), std::string::npos);
+  CLIPFORMAT format = 0;
+  ASSERT_EQ(S_OK, ReadFmtUserTypeStg(storage_.get(), &format, nullptr));
+  EXPECT_EQ(registered, format);
 }
 
 TEST_F(StorageClassTest, FormatAndUserTypeRoundTripWithTheDocumentedLayout) {

@@ -4,11 +4,11 @@
 // Layout (all little endian): a 28-byte header (0xFFFE0001, version 0x0A03,
 // 0xFFFFFFFF, the class identifier); the user type in code page 932 (a
 // 32-bit length counting the NUL, then the bytes); the clipboard format (0
-// for none, or 0xFFFFFFFE followed by the format number); the ProgID in code
-// page 932; the marker 0x71B239F4; then user type, clipboard format and ProgID
-// again in UTF-16 (lengths in units). Readers take the UTF-16 part when it is
-// there. A format given by name cannot be turned into a number here and reads
-// as 0.
+// for none, 0xFFFFFFFE followed by the number of a standard format, or a
+// registered format's name as a string); the ProgID in code page 932; the
+// marker 0x71B239F4; then user type, clipboard format and ProgID again in
+// UTF-16 (lengths in units). Readers take the UTF-16 part when it is there; a
+// format stored by name is registered and read as its number.
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "com/Storage.h"
 #include "storage/ComPtr.h"
 #include "storage/CompoundFileFormat.h"
+#include "win/Clipboard.h"
 #include "win/Text.h"
 
 using com::storage::ComPtr;
@@ -67,9 +68,19 @@ void PutUnicodeString(std::vector<uint8_t>& out, std::u16string_view text) {
   out.push_back(0);
 }
 
-void PutFormat(std::vector<uint8_t>& out, CLIPFORMAT format) {
+// Registered formats (from 0xC000) are stored by name, so that they keep
+// their meaning in another process.
+void PutFormat(std::vector<uint8_t>& out, CLIPFORMAT format, bool unicode) {
   if (format == 0) {
     PutU32(out, 0);
+    return;
+  }
+  WCHAR name[256];
+  int length = format >= 0xC000 ? GetClipboardFormatNameW(format, name, 256) : 0;
+  if (length > 0) {
+    std::u16string_view text(name, static_cast<size_t>(length));
+    if (unicode) PutUnicodeString(out, text);
+    else PutAnsiString(out, text);
     return;
   }
   PutU32(out, kFormatNumberMarker);
@@ -120,9 +131,11 @@ class CompObjReader {
     text->resize(std::min(text->size(), text->find(u'\0')));
     return true;
   }
-  // A format as a number, or as a name (which reads as 0).
+  // A format as a number, or as a name (registered here and read as its
+  // number).
   bool Format(bool unicode, CLIPFORMAT* format) {
     uint32_t marker = 0;
+    size_t start = at_;
     if (!U32(&marker)) return false;
     if (marker == kFormatNumberMarker || marker == kFormatNumberMarkerAlternative) {
       uint32_t number = 0;
@@ -131,8 +144,12 @@ class CompObjReader {
       return true;
     }
     *format = 0;
-    uint64_t skip = unicode ? uint64_t{marker} * 2 : marker;
-    return skip <= bytes_.size() - at_ && Skip(static_cast<size_t>(skip));
+    if (marker == 0) return true;
+    at_ = start;
+    std::u16string name;
+    if (!(unicode ? UnicodeString(&name) : AnsiString(&name))) return false;
+    if (!name.empty()) *format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(name.c_str()));
+    return true;
   }
 
  private:
@@ -160,11 +177,11 @@ HRESULT WriteFmtUserTypeStg(IStorage* storage, CLIPFORMAT format, LPCOLESTR user
   bytes.resize(kCompObjHeaderSize);
   com::storage::PutGuid(bytes.data() + 12, clsid);
   PutAnsiString(bytes, type);
-  PutFormat(bytes, format);
+  PutFormat(bytes, format, false);
   PutAnsiString(bytes, progId);
   PutU32(bytes, kUnicodeMarker);
   PutUnicodeString(bytes, type);
-  PutFormat(bytes, format);
+  PutFormat(bytes, format, true);
   PutUnicodeString(bytes, progId);
   ComPtr<IStream> stream;
   HRESULT hr = storage->CreateStream(
