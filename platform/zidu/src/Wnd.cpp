@@ -164,6 +164,14 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+BOOL AfxPreTranslateMessage(MSG* msg) {
+  for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
+    CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+    if (wnd && wnd->PreTranslateMessage(msg)) return TRUE;
+  }
+  return FALSE;
+}
+
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
   using Key = std::tuple<UINT, HCURSOR, HBRUSH, HICON>;
   static auto* names = new std::map<Key, std::u16string>;

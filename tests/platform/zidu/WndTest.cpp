@@ -69,6 +69,16 @@ class CTestWnd : public CBaseTestWnd {
     return CBaseTestWnd::ProcessWndProcException(e, msg);
   }
   void PostNcDestroy() override { ncDestroyed = true; }
+  BOOL PreTranslateMessage(MSG* msg) override {
+    preTranslated.push_back(msg->hwnd);
+    return msg->message == WM_KEYDOWN && msg->wParam == swallowKey;
+  }
+
+ public:
+  std::vector<HWND> preTranslated;
+  WPARAM swallowKey = 0;
+
+ protected:
   DECLARE_MESSAGE_MAP()
 };
 
@@ -168,6 +178,24 @@ TEST_F(WndTest, ChildWindowsOfAForeignClassAreSubclassed) {
   EXPECT_EQ(child.hwndAtCreate, nullptr);  // its creation went to its own class
   child.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(1, 2));
   EXPECT_EQ(child.lastDown, CPoint(1, 2));
+}
+
+TEST_F(WndTest, PreTranslationRunsFromTheWindowOutwardsUntilHandled) {
+  CTestWnd parent;
+  ASSERT_TRUE(Create(parent));
+  CTestWnd child;
+  ASSERT_TRUE(child.Create(nullptr, u"", WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 1));
+  MSG msg{child.m_hWnd, WM_KEYDOWN, 'A', 0, 0, {}};
+  parent.swallowKey = 'A';
+  EXPECT_TRUE(AfxPreTranslateMessage(&msg));
+  EXPECT_EQ(child.preTranslated, (std::vector<HWND>{child.m_hWnd}));
+  EXPECT_EQ(parent.preTranslated, (std::vector<HWND>{child.m_hWnd}));
+  child.swallowKey = 'B';
+  msg.wParam = 'B';
+  EXPECT_TRUE(AfxPreTranslateMessage(&msg));
+  EXPECT_EQ(parent.preTranslated.size(), 1u);  // the child handled it first
+  msg.wParam = 'C';
+  EXPECT_FALSE(AfxPreTranslateMessage(&msg));
 }
 
 }  // namespace

@@ -141,6 +141,11 @@ class CWnd : public CCmdTarget {
 // The class library's window procedure.
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A message loop's pre-translation: offers msg to the PreTranslateMessage
+// of the object owning its window, then of each ancestor's owner, innermost
+// first; TRUE (do not dispatch) as soon as one handles it.
+BOOL AfxPreTranslateMessage(MSG* msg);
+
 // The name of a window class that runs AfxWndProc with these attributes,
 // registered on first use (the same attributes give the same name).
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
