@@ -5,6 +5,7 @@
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
+#include "com/DispatchMap.h"
 #include "win/Windows.h"
 
 namespace host {
@@ -47,6 +48,27 @@ void Store(std::map<DISPID, VARIANT>& values, DISPID id, const VARIANT& value) {
   VariantCopy(&slot, &value);
 }
 
+// The host's application object as the controls see it.
+class HostApplication final : public com::DispatchObject {
+ public:
+  bool DisplayFullScreen() const { return fullScreen_; }
+  void SetDisplayFullScreen(bool on) { fullScreen_ = on; }
+
+ protected:
+  const com::DispatchMap& GetDispatchMap() const override;
+
+ private:
+  bool fullScreen_ = false;
+};
+
+constexpr com::DispatchEntry kHostApplicationEntries[] = {
+    com::DispatchObject::Property<&HostApplication::DisplayFullScreen,
+                                  &HostApplication::SetDisplayFullScreen>(u"DisplayFullScreen", 1),
+};
+constexpr com::DispatchMap kHostApplicationMap{nullptr, kHostApplicationEntries};
+
+const com::DispatchMap& HostApplication::GetDispatchMap() const { return kHostApplicationMap; }
+
 }  // namespace
 
 ControlContainer::ControlContainer(int width, int height) {
@@ -60,6 +82,16 @@ ControlContainer::ControlContainer(int width, int height) {
   Store(ambients_, DISPID_AMBIENT_UIDEAD, MakeBool(false));
   Store(ambients_, DISPID_AMBIENT_SHOWGRABHANDLES, MakeBool(false));
   Store(ambients_, DISPID_AMBIENT_SHOWHATCHING, MakeBool(false));
+  application_ = new HostApplication;
+  VARIANT app;
+  VariantInit(&app);
+  app.vt = VT_DISPATCH;
+  app.pdispVal = application_;
+  Store(customAmbients_, kBwAmbientApplicationObject, app);
+}
+
+void ControlContainer::SetFullScreen(bool on) {
+  static_cast<HostApplication*>(application_)->SetDisplayFullScreen(on);
 }
 
 ControlContainer::~ControlContainer() {
@@ -67,6 +99,7 @@ ControlContainer::~ControlContainer() {
   for (auto* values : {&ambients_, &customAmbients_}) {
     for (auto& [id, value] : *values) VariantClear(&value);
   }
+  application_->Release();
   if (window_) DestroyWindow(window_);
 }
 

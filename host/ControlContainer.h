@@ -14,6 +14,10 @@
 // values are answered to every control from then on; a property without a
 // value answers DISP_E_MEMBERNOTFOUND.
 //
+// The container answers custom ambient property 1 with its application
+// object, an automation object whose property "DisplayFullScreen" (a
+// boolean, false at first) tells whether the host shows full screen.
+//
 // Destroying the container closes each control (its site is let go),
 // disconnects its events, releases it and destroys the window.
 #pragma once
@@ -55,6 +59,7 @@ class ControlContainer {
   void SetAmbient(DISPID id, const VARIANT& value);
   void SetCustomAmbient(DISPID id, const VARIANT& value);
   void SetEventHandler(EventHandler handler) { eventHandler_ = std::move(handler); }
+  void SetFullScreen(bool on);
   // Tells every control that answers IBwContainerNotify.
   void NotifyControls(LONG kind);
 
@@ -63,6 +68,7 @@ class ControlContainer {
   static HRESULT Answer(const std::map<DISPID, VARIANT>& values, DISPID id, VARIANT* result);
 
   HWND window_ = nullptr;
+  IDispatch* application_ = nullptr;
   // Each value owned (VariantClear when replaced or at the end).
   std::map<DISPID, VARIANT> ambients_;
   std::map<DISPID, VARIANT> customAmbients_;

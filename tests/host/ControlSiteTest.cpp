@@ -183,4 +183,63 @@ TEST_F(ControlSiteTest, ContainerNotificationsReachTheControl) {
   notify->Release();
 }
 
+TEST_F(ControlSiteTest, TheSiteAnswersTheStandardAmbientsAndTheHostApplication) {
+  host::ControlContainer container(200, 200);
+  host::ControlSite* site = Create(container);
+  ASSERT_NE(site, nullptr);
+  IDispatch* ambients = nullptr;
+  ASSERT_EQ(site->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&ambients)), S_OK);
+  const struct {
+    DISPID id;
+    VARTYPE vt;
+    LONG value;
+  } defaults[] = {
+      {DISPID_AMBIENT_BACKCOLOR, VT_I4, 0xFFFFFF},      {DISPID_AMBIENT_FORECOLOR, VT_I4, 0},
+      {DISPID_AMBIENT_USERMODE, VT_BOOL, VARIANT_TRUE}, {DISPID_AMBIENT_UIDEAD, VT_BOOL, 0},
+      {DISPID_AMBIENT_SHOWGRABHANDLES, VT_BOOL, 0},     {DISPID_AMBIENT_SHOWHATCHING, VT_BOOL, 0},
+  };
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  for (const auto& d : defaults) {
+    VARIANT v;
+    VariantInit(&v);
+    ASSERT_EQ(
+        ambients->Invoke(d.id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &v, nullptr, nullptr),
+        S_OK)
+        << d.id;
+    EXPECT_EQ(v.vt, d.vt) << d.id;
+    EXPECT_EQ(d.vt == VT_I4 ? v.lVal : v.boolVal, d.value) << d.id;
+  }
+  VARIANT v;
+  VariantInit(&v);
+  EXPECT_EQ(ambients->Invoke(DISPID_AMBIENT_LOCALEID, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &v,
+                             nullptr, nullptr),
+            DISP_E_MEMBERNOTFOUND);
+  ambients->Release();
+
+  // Custom ambient 1: the host application, read by name as the controls do.
+  IBwCustomAmbient* custom = nullptr;
+  ASSERT_EQ(site->QueryInterface(IID_IBwCustomAmbient, reinterpret_cast<void**>(&custom)), S_OK);
+  VARIANT app;
+  VariantInit(&app);
+  ASSERT_EQ(custom->GetCustomAmbient(kBwAmbientApplicationObject, IID_NULL, 0, DISPATCH_PROPERTYGET,
+                                     &none, &app, nullptr, nullptr),
+            S_OK);
+  ASSERT_EQ(app.vt, VT_DISPATCH);
+  custom->Release();
+  LPOLESTR name = const_cast<LPOLESTR>(u"displayfullscreen");
+  DISPID id = 0;
+  ASSERT_EQ(app.pdispVal->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+  for (bool on : {false, true}) {
+    container.SetFullScreen(on);
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(app.pdispVal->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr,
+                                   nullptr),
+              S_OK);
+    EXPECT_EQ(result.vt, VT_BOOL);
+    EXPECT_EQ(result.boolVal != VARIANT_FALSE, on);
+  }
+  VariantClear(&app);
+}
+
 }  // namespace
