@@ -48,7 +48,10 @@ void Store(std::map<DISPID, VARIANT>& values, DISPID id, const VARIANT& value) {
   VariantCopy(&slot, &value);
 }
 
-// The host's application object as the controls see it.
+}  // namespace
+
+// The host's application object as the controls see it (outside the
+// anonymous namespace: dispatch-map thunks name its members).
 class HostApplication final : public com::DispatchObject {
  public:
   bool DisplayFullScreen() const { return fullScreen_; }
@@ -68,8 +71,6 @@ constexpr com::DispatchEntry kHostApplicationEntries[] = {
 constexpr com::DispatchMap kHostApplicationMap{nullptr, kHostApplicationEntries};
 
 const com::DispatchMap& HostApplication::GetDispatchMap() const { return kHostApplicationMap; }
-
-}  // namespace
 
 ControlContainer::ControlContainer(int width, int height) {
   RegisterContainerClass();
