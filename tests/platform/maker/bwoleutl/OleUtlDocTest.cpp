@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bwoleutl/OleUtlDoc.h"
+#include "bwoleutl/OleUtlSinks.h"
 #include "bwoleutl/OleUtlView.h"
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
@@ -17,6 +18,17 @@ namespace {
 constexpr IID kEventsIid = com::MakeGuid("4C0E7A20-8D51-4F0B-A1C3-2B9E6D7F0101");
 constexpr CLSID kDocClsid = com::MakeGuid("4C0E7A21-8D51-4F0B-A1C3-2B9E6D7F0101");
 constexpr GUID kLibId = com::MakeGuid("4C0E7A22-8D51-4F0B-A1C3-2B9E6D7F0101");
+
+constexpr com::MemberDescription kEventMembers[] = {{1, INVOKE_FUNC, u"Ping", {}}};
+constexpr com::ImplTypeDescription kDocImpl[] = {
+    {kEventsIid, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE}};
+constexpr com::TypeDescription kDocTypes[] = {
+    {kEventsIid, TKIND_DISPATCH, u"IPlainEvents", nullptr, 0, kEventMembers, {}},
+    {kDocClsid, TKIND_COCLASS, u"PlainDoc", nullptr, TYPEFLAG_FCANCREATE, {}, kDocImpl},
+};
+constexpr com::TypeLibDescription kDocLib{kLibId,      1,       0,       0,        0,
+                                          u"PlainLib", nullptr, nullptr, kDocTypes};
+const com::ModuleTypeLib docLib(kDocLib);
 
 class CPlainView : public COleUtlView {};
 
@@ -147,7 +159,11 @@ class OleUtlDocTest : public ::testing::Test {
     BwResetWindows();
     site.window = CreateWindowExW(0, AfxRegisterWndClass(0), u"site", WS_VISIBLE, 0, 0, 300, 200,
                                   nullptr, nullptr, nullptr, nullptr);
-    doc = new CPlainDoc;
+    {
+      // Made as a module's factory makes it: in the module's own state.
+      AFX_MANAGE_STATE(AfxGetStaticModuleState());
+      doc = new CPlainDoc;
+    }
     ASSERT_EQ(doc->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object)),
               S_OK);
   }
@@ -326,6 +342,21 @@ TEST_F(OleUtlDocTest, ViewsJoinOneDocumentInOrder) {
   EXPECT_EQ(p, nullptr);
   delete a;  // leaves the list
   EXPECT_EQ(doc->GetViewCount(), 1);
+}
+
+TEST_F(OleUtlDocTest, SinksConnectToTheEventInterfaceOfTheClass) {
+  IID iid{};
+  ASSERT_EQ(OleUtlGetEventIid(object, &iid), S_OK);
+  EXPECT_EQ(iid, kEventsIid);
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, iid, &sink, &cookie), S_OK);
+  doc->Fire(1, VTS_NONE);
+  ASSERT_EQ(OleUtlDisconnectSink(object, iid, cookie), S_OK);
+  doc->Fire(1, VTS_NONE);
+  EXPECT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(OleUtlDisconnectSink(object, iid, cookie), CONNECT_E_NOCONNECTION);
+  EXPECT_EQ(OleUtlConnectSink(object, IID_IPropertyNotifySink, &sink, &cookie),
+            CONNECT_E_NOCONNECTION);
 }
 
 }  // namespace
