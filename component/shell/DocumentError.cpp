@@ -1,5 +1,5 @@
 #include "DocumentError.h"
 
-#include <new>
+#include "zidu/Exceptions.h"
 
-void ThrowMemoryException() { throw std::bad_alloc(); }
+void ThrowMemoryException() { AfxThrowMemoryException(); }

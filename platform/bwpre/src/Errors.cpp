@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bwpre/Stack.h"
+#include "zidu/Exceptions.h"
 
 SprContextRecord SprCurrentContext{};
 
@@ -97,6 +98,11 @@ int32_t SprExceptionToError(const std::exception_ptr& exception) {
   } catch (const CSprException& e) {
     return e.Number();
   } catch (const std::bad_alloc&) {
+    RecordRuntimeError(SprErrOutOfMemory);
+    return SprErrOutOfMemory;
+  } catch (CMemoryException*) {
+    // The class library's memory exception is one static object: nothing
+    // to delete.
     RecordRuntimeError(SprErrOutOfMemory);
     return SprErrOutOfMemory;
   } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "DocumentError.h"
 #include "bwpre/Errors.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -52,7 +53,13 @@ TEST(DocumentErrorTest, CodesAtOrBelowZeroRecordTheNotConnectedError) {
 }
 
 TEST(DocumentErrorTest, MemoryExhaustionIsTheOutOfMemoryException) {
-  EXPECT_THROW(ThrowMemoryException(), std::bad_alloc);
+  try {
+    ThrowMemoryException();
+    FAIL() << "no exception";
+  } catch (CException* e) {
+    EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
+    e->Delete();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwmisc32/MiscError.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(LibraryErrorsTest, RaisingReadsTheLibrariesLastErrors) {
   FdmDestroyStore(store);
 
   MiscBlockCreate(kMiscMaxBlockBytes + 1, 1);
-  EXPECT_THROW(RaiseMemoryBlockError(), std::bad_alloc);
+  EXPECT_THROW(RaiseMemoryBlockError(), CMemoryException*);
   MiscBlockSize(0);
   try {
     RaiseMemoryBlockError();
@@ -98,7 +99,7 @@ TEST(LibraryErrorsTest, RaisingReadsTheLibrariesLastErrors) {
   } catch (const CSprException& e) {
     EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020BB2u);
   }
-  EXPECT_THROW(RaiseGraphicsError(true, 4), std::bad_alloc);
+  EXPECT_THROW(RaiseGraphicsError(true, 4), CMemoryException*);
   EXPECT_THROW(RaiseFileError(6, false), CSprException);
 }
 

@@ -5,6 +5,7 @@
 
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -79,6 +80,13 @@ TEST_F(Errors, ExceptionsMapToErrorNumbers) {
   EXPECT_EQ(SprExceptionToError(std::make_exception_ptr(std::bad_alloc())), SprErrOutOfMemory);
   EXPECT_EQ(SprGetLastError()->number, SprErrOutOfMemory);
   EXPECT_EQ(SprExceptionToError(std::make_exception_ptr(std::runtime_error("x"))), -1);
+  EXPECT_EQ(SprGetLastError()->number, SprErrOutOfMemory);
+  SprClearErrorState();
+  try {
+    AfxThrowMemoryException();
+  } catch (...) {
+    EXPECT_EQ(SprExceptionToError(std::current_exception()), SprErrOutOfMemory);
+  }
   EXPECT_EQ(SprGetLastError()->number, SprErrOutOfMemory);
 }
 

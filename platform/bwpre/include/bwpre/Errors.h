@@ -11,7 +11,8 @@
 // - SprMakeHelpPath answers the help file's name as given: the run time
 //   keeps help files by name and shows no help of its own.
 // - SprExceptionToError maps the run time's own exception (its number) and
-//   memory exhaustion (std::bad_alloc, the out-of-memory error); any other
+//   memory exhaustion (std::bad_alloc or the class library's
+//   CMemoryException*, the out-of-memory error); any other
 //   exception answers -1 and leaves the record unchanged.
 #pragma once
 

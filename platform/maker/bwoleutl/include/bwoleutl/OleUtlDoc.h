@@ -1,0 +1,202 @@
+// COleUtlDoc: the OLE-control document base of the maker's OLE framework
+// library, over the class library. A control derives from it and gets:
+// - the object's side of embedding: IOleObject (client site, verbs,
+//   extents, status), IOleInPlaceObject, IOleControl, IProvideClassInfo and
+//   IConnectionPointContainer, each running under the control's own module
+//   state;
+// - its client site (kept from SetClientSite until the site is replaced or
+//   the object closed) and OnSetClientSite, which runs before any
+//   activation;
+// - the list of views and in-place activation: DoVerb with
+//   OLEIVERB_INPLACEACTIVATE, OLEIVERB_SHOW, OLEIVERB_UIACTIVATE or
+//   OLEIVERB_PRIMARY asks the site (CanInPlaceActivate), tells it
+//   (OnInPlaceActivate), makes the edit view (CreateEditView) when there is
+//   none and creates each view's window as a child of the site's window at
+//   the site's position rectangle; OLEIVERB_HIDE deactivates. Activation
+//   states: kOleStateNone (no site), kOleStateLoaded (a site),
+//   kOleStateInPlaceActive and kOleStateUIActive (the last two count as "2
+//   and above");
+// - synchronous event firing to the sinks of its event interface
+//   (FireEvent), ambient property reads through the site's IDispatch
+//   (standard ambients) and IBwCustomAmbient (custom ones);
+// - IBwContainerNotify, turned into OnContainerNotify; a class-library
+//   exception there becomes its status code;
+// - the three OLE clipboard formats, registered by name ("Embed Source",
+//   "Embedded Object", "Link Source") and kept as 16-bit numbers;
+// - automation error raising (ThrowError) and its conversion to EXCEPINFO.
+//
+// Each object holds a lock on its module from construction to destruction,
+// so the module's DllCanUnloadNow answers S_FALSE while any object lives.
+#pragma once
+
+#include <cstdarg>
+#include <memory>
+
+#include "bwoleutl/ContainerInterfaces.h"
+#include "com/ConnectionPoint.h"
+#include "com/OleControl.h"
+#include "zidu/CmdTarget.h"
+#include "zidu/Collections.h"
+#include "zidu/Exceptions.h"
+
+class COleUtlView;
+
+// Parameter types of FireEvent, one byte each in a zero-ended string: the
+// variant type, with kVtsByRef added for a by-reference argument (passed as
+// a pointer to the caller's variable).
+inline constexpr BYTE kVtsByRef = 0x40;
+#define VTS_NONE ""
+#define VTS_I2 "\x02"
+#define VTS_I4 "\x03"
+#define VTS_R4 "\x04"
+#define VTS_R8 "\x05"
+#define VTS_BSTR "\x08"  // LPCOLESTR
+#define VTS_DISPATCH "\x09"
+#define VTS_SCODE "\x0A"
+#define VTS_BOOL "\x0B"  // BOOL, passed as VARIANT_BOOL
+#define VTS_PI2 "\x42"
+#define VTS_PI4 "\x43"
+#define VTS_PR8 "\x45"
+#define VTS_PBSTR "\x48"  // BSTR*
+#define VTS_PBOOL "\x4B"  // VARIANT_BOOL*
+
+class COleUtlDoc : public CCmdTarget {
+  DECLARE_DYNAMIC(COleUtlDoc)
+
+ public:
+  enum OleState {
+    kOleStateNone = 0,
+    kOleStateLoaded = 1,
+    kOleStateInPlaceActive = 2,
+    kOleStateUIActive = 3
+  };
+
+  COleUtlDoc();
+  ~COleUtlDoc() override;
+
+  // The site the container gave; null before SetClientSite or after Close.
+  IOleClientSite* GetClientSite() const { return m_pClientSite; }
+  int GetOleState() const { return m_nOleState; }
+
+  // Views, in the order they attached.
+  POSITION GetFirstViewPosition() const { return m_viewList.GetHeadPosition(); }
+  COleUtlView* GetNextView(POSITION& pos) const {
+    return static_cast<COleUtlView*>(m_viewList.GetNext(pos));
+  }
+  INT_PTR GetViewCount() const { return m_viewList.GetCount(); }
+
+  // Fires event id to every sink of the event interface, with the
+  // arguments described by paramTypes (VTS_...); returns when every sink
+  // has run, by-reference arguments holding their answers. Nothing is fired
+  // while events are frozen.
+  void FireEvent(DISPID id, const char* paramTypes, ...);
+
+  // A standard ambient property from the site's IDispatch, converted to vt
+  // (VT_BOOL into a BOOL, VT_I4 into a LONG, VT_I2 into a short, VT_BSTR
+  // into a CString); FALSE when the site does not answer it.
+  BOOL GetAmbientProperty(DISPID id, VARTYPE vt, void* out);
+  BOOL AmbientUserMode();  // TRUE when not answered
+  BOOL AmbientUIDead();    // FALSE when not answered
+  OLE_COLOR AmbientBackColor();
+  OLE_COLOR AmbientForeColor();
+  // A custom ambient property through the site's IBwCustomAmbient (a
+  // property get of number id, no arguments); FALSE (result empty) when the
+  // site has no such interface or does not answer.
+  BOOL GetCustomAmbient(DISPID id, VARIANT* result);
+  BOOL HasCustomAmbientSite() const { return m_pCustomAmbient != nullptr; }
+
+  // The maker's automation error: the member's caller receives
+  // DISP_E_EXCEPTION with code sc and the description.
+  [[noreturn]] static void ThrowError(SCODE sc, LPCTSTR description);
+
+  // The three OLE clipboard formats (16-bit format numbers).
+  WORD m_cfEmbedSource = 0;
+  WORD m_cfEmbeddedObject = 0;
+  WORD m_cfLinkSource = 0;
+
+ protected:
+  // Hooks of the derived control.
+  virtual void OnSetClientSite() {}
+  // The view activation shows; null when the control has none. The view
+  // attaches itself (COleUtlView::AttachToDocument).
+  virtual COleUtlView* CreateEditView() { return nullptr; }
+  virtual void OnAmbientPropertyChange(DISPID id) {}
+  virtual void OnContainerNotify(LONG kind) {}
+  virtual void OnSetExtent(const SIZE& himetric) {}
+  virtual DWORD GetMiscStatus() const { return 0; }
+  virtual const CLSID& GetClassID() const = 0;
+  virtual const IID& GetEventIID() const = 0;
+  // The control's type library; the default is the one its module
+  // announces (com::ModuleTypeLib) with GetTypeLibID().
+  virtual HRESULT GetTypeLib(ITypeLib** lib);
+  virtual const GUID& GetTypeLibID() const = 0;
+
+  HRESULT DoInPlaceActivate(LONG verb);
+  void DoInPlaceDeactivate();
+  void OnClose();
+
+  IOleClientSite* m_pClientSite = nullptr;
+  IBwCustomAmbient* m_pCustomAmbient = nullptr;
+  IOleInPlaceSite* m_pInPlaceSite = nullptr;
+  int m_nOleState = kOleStateNone;
+  SIZE m_sizeExtent{0, 0};
+  int m_nFreezeEvents = 0;
+
+  BEGIN_INTERFACE_PART(OleObject, IOleObject)
+  HRESULT SetClientSite(IOleClientSite* site) override;
+  HRESULT GetClientSite(IOleClientSite** site) override;
+  HRESULT SetHostNames(LPCOLESTR app, LPCOLESTR object) override;
+  HRESULT Close(DWORD saveOption) override;
+  HRESULT DoVerb(LONG verb, MSG* msg, IOleClientSite* site, LONG index, HWND parent,
+                 LPCRECT posRect) override;
+  HRESULT GetUserClassID(CLSID* clsid) override;
+  HRESULT SetExtent(DWORD aspect, SIZE* size) override;
+  HRESULT GetExtent(DWORD aspect, SIZE* size) override;
+  HRESULT GetMiscStatus(DWORD aspect, DWORD* status) override;
+  END_INTERFACE_PART(OleObject)
+
+  BEGIN_INTERFACE_PART(OleInPlaceObject, IOleInPlaceObject)
+  HRESULT GetWindow(HWND* hwnd) override;
+  HRESULT ContextSensitiveHelp(BOOL enterMode) override;
+  HRESULT InPlaceDeactivate() override;
+  HRESULT UIDeactivate() override;
+  HRESULT SetObjectRects(LPCRECT posRect, LPCRECT clipRect) override;
+  END_INTERFACE_PART(OleInPlaceObject)
+
+  BEGIN_INTERFACE_PART(OleControl, IOleControl)
+  HRESULT OnAmbientPropertyChange(DISPID id) override;
+  HRESULT FreezeEvents(BOOL freeze) override;
+  END_INTERFACE_PART(OleControl)
+
+  BEGIN_INTERFACE_PART(ProvideClassInfo, IProvideClassInfo)
+  HRESULT GetClassInfo(ITypeInfo** info) override;
+  END_INTERFACE_PART(ProvideClassInfo)
+
+  BEGIN_INTERFACE_PART(ConnPtContainer, IConnectionPointContainer)
+  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
+  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+  END_INTERFACE_PART(ConnPtContainer)
+
+  BEGIN_INTERFACE_PART(ContainerNotify, IBwContainerNotify)
+  HRESULT OnContainerNotify(LONG kind) override;
+  HRESULT QueryContainerState(LONG kind, LONG argument, LONG* answer) override;
+  HRESULT UpdateContainerState(LONG a, LONG b, LONG c, LONG d, LONG e, LONG f, LONG g,
+                               LONG h) override;
+  END_INTERFACE_PART(ContainerNotify)
+
+  DECLARE_INTERFACE_MAP()
+
+ private:
+  friend class COleUtlView;
+  com::ConnectionPoint& EventPoint();
+  void ReleaseSite();
+
+  CPtrList m_viewList;
+  std::unique_ptr<com::ConnectionPoint> m_eventPoint;
+};
+
+// A class-library exception caught by an automation member, as Invoke
+// reports it: a dispatch exception fills info (code, description, source)
+// and answers DISP_E_EXCEPTION; any other answers its OLE code
+// (COleException::Process). The exception is deleted.
+HRESULT OleUtlExceptionToExcepInfo(CException* e, EXCEPINFO* info);

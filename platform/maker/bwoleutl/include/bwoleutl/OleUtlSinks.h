@@ -1,0 +1,14 @@
+// Entries of the maker's OLE library for connecting a container's sinks to
+// an object's outgoing interfaces.
+#pragma once
+
+#include "com/ConnectionPoint.h"
+
+// The identifier of the object's event interface: the default source
+// interface of its class (IProvideClassInfo). E_NOINTERFACE when the object
+// gives no class information, E_FAIL when its class has no such interface.
+HRESULT OleUtlGetEventIid(IUnknown* object, IID* iid);
+// Advises sink at the object's connection point for iid; the cookie names
+// the connection for OleUtlDisconnectSink.
+HRESULT OleUtlConnectSink(IUnknown* object, REFIID iid, IUnknown* sink, DWORD* cookie);
+HRESULT OleUtlDisconnectSink(IUnknown* object, REFIID iid, DWORD cookie);

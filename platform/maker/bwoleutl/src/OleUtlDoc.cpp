@@ -1,0 +1,465 @@
+#include "bwoleutl/OleUtlDoc.h"
+
+#include <vector>
+
+#include "bwoleutl/OleUtlView.h"
+#include "com/AutomationErrors.h"
+#include "com/Bstr.h"
+#include "win/Windows.h"
+
+IMPLEMENT_DYNAMIC(COleUtlDoc, CCmdTarget)
+
+BEGIN_INTERFACE_MAP(COleUtlDoc, CCmdTarget)
+INTERFACE_PART(COleUtlDoc, IID_IOleObject, OleObject)
+INTERFACE_PART(COleUtlDoc, IID_IOleInPlaceObject, OleInPlaceObject)
+INTERFACE_PART(COleUtlDoc, IID_IOleWindow, OleInPlaceObject)
+INTERFACE_PART(COleUtlDoc, IID_IOleControl, OleControl)
+INTERFACE_PART(COleUtlDoc, IID_IProvideClassInfo, ProvideClassInfo)
+INTERFACE_PART(COleUtlDoc, IID_IConnectionPointContainer, ConnPtContainer)
+INTERFACE_PART(COleUtlDoc, IID_IBwContainerNotify, ContainerNotify)
+END_INTERFACE_MAP()
+
+COleUtlDoc::COleUtlDoc() {
+  AfxOleLockApp();
+  m_cfEmbedSource = static_cast<WORD>(RegisterClipboardFormatW(u"Embed Source"));
+  m_cfEmbeddedObject = static_cast<WORD>(RegisterClipboardFormatW(u"Embedded Object"));
+  m_cfLinkSource = static_cast<WORD>(RegisterClipboardFormatW(u"Link Source"));
+}
+
+COleUtlDoc::~COleUtlDoc() {
+  OnClose();
+  AfxOleUnlockApp();
+}
+
+com::ConnectionPoint& COleUtlDoc::EventPoint() {
+  if (!m_eventPoint) {
+    m_eventPoint = std::make_unique<com::ConnectionPoint>(GetEventIID(), &m_xConnPtContainer);
+  }
+  return *m_eventPoint;
+}
+
+void COleUtlDoc::ReleaseSite() {
+  if (m_pInPlaceSite) m_pInPlaceSite->Release();
+  if (m_pCustomAmbient) m_pCustomAmbient->Release();
+  if (m_pClientSite) m_pClientSite->Release();
+  m_pInPlaceSite = nullptr;
+  m_pCustomAmbient = nullptr;
+  m_pClientSite = nullptr;
+}
+
+// Deactivates, deletes the views and lets the site go: the object no
+// longer holds anything of its container.
+void COleUtlDoc::OnClose() {
+  DoInPlaceDeactivate();
+  while (!m_viewList.IsEmpty()) {
+    auto* view = static_cast<COleUtlView*>(m_viewList.RemoveHead());
+    view->m_pDocument = nullptr;
+    view->InternalRelease();
+  }
+  ReleaseSite();
+  m_nOleState = kOleStateNone;
+}
+
+HRESULT COleUtlDoc::DoInPlaceActivate(LONG verb) {
+  if (!m_pClientSite) return E_UNEXPECTED;
+  if (m_nOleState < kOleStateInPlaceActive) {
+    if (!m_pInPlaceSite && FAILED(m_pClientSite->QueryInterface(
+                               IID_IOleInPlaceSite, reinterpret_cast<void**>(&m_pInPlaceSite)))) {
+      return E_NOINTERFACE;
+    }
+    if (m_pInPlaceSite->CanInPlaceActivate() != S_OK) return E_FAIL;
+    HWND parent = nullptr;
+    RECT pos{}, clip{};
+    if (FAILED(m_pInPlaceSite->GetWindow(&parent)) ||
+        FAILED(m_pInPlaceSite->GetWindowContext(&pos, &clip))) {
+      return E_FAIL;
+    }
+    m_pInPlaceSite->OnInPlaceActivate();
+    if (m_viewList.IsEmpty() && !CreateEditView()) return E_OUTOFMEMORY;
+    for (POSITION p = GetFirstViewPosition(); p;) {
+      COleUtlView* view = GetNextView(p);
+      if (!view->m_hWnd && !view->CreateViewWindow(parent, pos)) return E_FAIL;
+    }
+    m_nOleState = kOleStateInPlaceActive;
+  }
+  if (verb != OLEIVERB_INPLACEACTIVATE && m_nOleState < kOleStateUIActive) {
+    m_pInPlaceSite->OnUIActivate();
+    m_nOleState = kOleStateUIActive;
+  }
+  return S_OK;
+}
+
+void COleUtlDoc::DoInPlaceDeactivate() {
+  if (m_nOleState < kOleStateInPlaceActive) return;
+  if (m_nOleState == kOleStateUIActive) m_pInPlaceSite->OnUIDeactivate(FALSE);
+  for (POSITION p = GetFirstViewPosition(); p;) GetNextView(p)->DestroyWindow();
+  m_nOleState = kOleStateLoaded;
+  m_pInPlaceSite->OnInPlaceDeactivate();
+}
+
+void COleUtlDoc::FireEvent(DISPID id, const char* paramTypes, ...) {
+  if (m_nFreezeEvents > 0 || !m_eventPoint || m_eventPoint->ConnectionCount() == 0) return;
+  std::vector<VARIANT> args;
+  va_list ap;
+  va_start(ap, paramTypes);
+  for (const char* t = paramTypes; *t; ++t) {
+    VARIANT v;
+    VariantInit(&v);
+    BYTE code = static_cast<BYTE>(*t);
+    if (code & kVtsByRef) {
+      v.vt = static_cast<VARTYPE>(VT_BYREF | (code & ~kVtsByRef));
+      v.byref = va_arg(ap, void*);
+    } else {
+      v.vt = code;
+      switch (code) {
+        case VT_I2:
+          v.iVal = static_cast<SHORT>(va_arg(ap, int));
+          break;
+        case VT_I4:
+          v.lVal = va_arg(ap, LONG);
+          break;
+        case VT_R4:
+          v.fltVal = static_cast<float>(va_arg(ap, double));
+          break;
+        case VT_R8:
+          v.dblVal = va_arg(ap, double);
+          break;
+        case VT_BSTR:
+          v.bstrVal = SysAllocString(va_arg(ap, LPCOLESTR));
+          break;
+        case VT_DISPATCH:
+          v.pdispVal = va_arg(ap, IDispatch*);
+          if (v.pdispVal) v.pdispVal->AddRef();
+          break;
+        case VT_ERROR:
+          v.scode = va_arg(ap, SCODE);
+          break;
+        case VT_BOOL:
+          v.boolVal = va_arg(ap, int) ? VARIANT_TRUE : VARIANT_FALSE;
+          break;
+        default:
+          v.vt = VT_EMPTY;
+          break;
+      }
+    }
+    args.push_back(v);
+  }
+  va_end(ap);
+  // DISPPARAMS holds the arguments last first.
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  InternalAddRef();  // a sink may release the control while it runs
+  m_eventPoint->FireEvent(id, &params);
+  for (VARIANT& v : reversed) VariantClear(&v);
+  InternalRelease();
+}
+
+BOOL COleUtlDoc::GetAmbientProperty(DISPID id, VARTYPE vt, void* out) {
+  if (!m_pClientSite) return FALSE;
+  IDispatch* ambients = nullptr;
+  if (FAILED(m_pClientSite->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&ambients)))) {
+    return FALSE;
+  }
+  VARIANT result, converted;
+  VariantInit(&result);
+  VariantInit(&converted);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  HRESULT hr =
+      ambients->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr);
+  ambients->Release();
+  if (SUCCEEDED(hr)) hr = VariantChangeType(&converted, &result, 0, vt);
+  VariantClear(&result);
+  if (FAILED(hr)) return FALSE;
+  switch (vt) {
+    case VT_BOOL:
+      *static_cast<BOOL*>(out) = converted.boolVal ? TRUE : FALSE;
+      break;
+    case VT_I4:
+      *static_cast<LONG*>(out) = converted.lVal;
+      break;
+    case VT_I2:
+      *static_cast<SHORT*>(out) = converted.iVal;
+      break;
+    case VT_BSTR:
+      *static_cast<CString*>(out) =
+          CString(std::u16string_view(converted.bstrVal, SysStringLen(converted.bstrVal)));
+      break;
+    default:
+      VariantClear(&converted);
+      return FALSE;
+  }
+  VariantClear(&converted);
+  return TRUE;
+}
+
+BOOL COleUtlDoc::AmbientUserMode() {
+  BOOL value = TRUE;
+  return GetAmbientProperty(DISPID_AMBIENT_USERMODE, VT_BOOL, &value) ? value : TRUE;
+}
+
+BOOL COleUtlDoc::AmbientUIDead() {
+  BOOL value = FALSE;
+  return GetAmbientProperty(DISPID_AMBIENT_UIDEAD, VT_BOOL, &value) ? value : FALSE;
+}
+
+OLE_COLOR COleUtlDoc::AmbientBackColor() {
+  LONG value = 0;
+  return GetAmbientProperty(DISPID_AMBIENT_BACKCOLOR, VT_I4, &value) ? static_cast<OLE_COLOR>(value)
+                                                                     : GetSysColor(COLOR_WINDOW);
+}
+
+OLE_COLOR COleUtlDoc::AmbientForeColor() {
+  LONG value = 0;
+  return GetAmbientProperty(DISPID_AMBIENT_FORECOLOR, VT_I4, &value)
+             ? static_cast<OLE_COLOR>(value)
+             : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+BOOL COleUtlDoc::GetCustomAmbient(DISPID id, VARIANT* result) {
+  VariantInit(result);
+  if (!m_pCustomAmbient) return FALSE;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  HRESULT hr = m_pCustomAmbient->GetCustomAmbient(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
+                                                  result, nullptr, nullptr);
+  return SUCCEEDED(hr) ? TRUE : FALSE;
+}
+
+void COleUtlDoc::ThrowError(SCODE sc, LPCTSTR description) {
+  AfxThrowOleDispatchExceptionScode(sc, description);
+}
+
+HRESULT COleUtlDoc::GetTypeLib(ITypeLib** lib) {
+  const com::TypeLibDescription* description =
+      com::FindModuleTypeLib(m_pModuleState->m_hCurrentInstanceHandle, GetTypeLibID());
+  if (!description) return TYPE_E_LIBNOTREGISTERED;
+  return com::CreateTypeLib(*description, lib);
+}
+
+HRESULT OleUtlExceptionToExcepInfo(CException* e, EXCEPINFO* info) {
+  HRESULT hr = COleException::Process(e);
+  if (e->IsKindOf(RUNTIME_CLASS(COleDispatchException))) {
+    auto* d = static_cast<COleDispatchException*>(e);
+    hr = DISP_E_EXCEPTION;
+    if (info) {
+      *info = EXCEPINFO{};
+      info->wCode = d->m_wCode;
+      info->scode = d->m_scError;
+      info->dwHelpContext = d->m_dwHelpContext;
+      info->bstrDescription = SysAllocString(d->m_strDescription);
+      info->bstrSource = SysAllocString(d->m_strSource);
+    }
+  }
+  e->Delete();
+  return hr;
+}
+
+// IOleObject.
+IMPLEMENT_INTERFACE_PART_UNKNOWN(COleUtlDoc, OleObject)
+
+HRESULT COleUtlDoc::XOleObject::SetClientSite(IOleClientSite* site) {
+  METHOD_PROLOGUE(COleUtlDoc, OleObject)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  if (site) site->AddRef();
+  pThis->ReleaseSite();
+  pThis->m_pClientSite = site;
+  pThis->m_nOleState = site ? kOleStateLoaded : kOleStateNone;
+  if (!site) return S_OK;
+  site->QueryInterface(IID_IBwCustomAmbient, reinterpret_cast<void**>(&pThis->m_pCustomAmbient));
+  try {
+    pThis->OnSetClientSite();
+  } catch (CException* e) {
+    return OleUtlExceptionToExcepInfo(e, nullptr);
+  }
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::XOleObject::GetClientSite(IOleClientSite** site) {
+  METHOD_PROLOGUE(COleUtlDoc, OleObject)
+  if (!site) return E_POINTER;
+  *site = pThis->m_pClientSite;
+  if (*site) (*site)->AddRef();
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::XOleObject::SetHostNames(LPCOLESTR, LPCOLESTR) { return S_OK; }
+
+HRESULT COleUtlDoc::XOleObject::Close(DWORD) {
+  METHOD_PROLOGUE(COleUtlDoc, OleObject)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  pThis->InternalAddRef();  // the site's release may be the container's last hold
+  pThis->OnClose();
+  pThis->InternalRelease();
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::XOleObject::DoVerb(LONG verb, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) {
+  METHOD_PROLOGUE(COleUtlDoc, OleObject)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  try {
+    switch (verb) {
+      case OLEIVERB_PRIMARY:
+      case OLEIVERB_SHOW:
+      case OLEIVERB_UIACTIVATE:
+      case OLEIVERB_INPLACEACTIVATE:
+        return pThis->DoInPlaceActivate(verb);
+      case OLEIVERB_HIDE:
+        pThis->DoInPlaceDeactivate();
+        return S_OK;
+      default:
+        return OLEOBJ_S_INVALIDVERB;
+    }
+  } catch (CException* e) {
+    return OleUtlExceptionToExcepInfo(e, nullptr);
+  }
+}
+
+HRESULT COleUtlDoc::XOleObject::GetUserClassID(CLSID* clsid) {
+  METHOD_PROLOGUE(COleUtlDoc, OleObject)
+  if (!clsid) return E_POINTER;
+  *clsid = pThis->GetClassID();
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::XOleObject::SetExtent(DWORD aspect, SIZE* size) {
+  METHOD_PROLOGUE(COleUtlDoc, OleObject)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  if (!size) return E_POINTER;
+  if (aspect != DVASPECT_CONTENT) return E_FAIL;
+  pThis->m_sizeExtent = *size;
+  pThis->OnSetExtent(*size);
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::XOleObject::GetExtent(DWORD aspect, SIZE* size) {
+  METHOD_PROLOGUE(COleUtlDoc, OleObject)
+  if (!size) return E_POINTER;
+  if (aspect != DVASPECT_CONTENT) return E_FAIL;
+  *size = pThis->m_sizeExtent;
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::XOleObject::GetMiscStatus(DWORD, DWORD* status) {
+  METHOD_PROLOGUE(COleUtlDoc, OleObject)
+  if (!status) return E_POINTER;
+  *status = pThis->GetMiscStatus();
+  return S_OK;
+}
+
+// IOleInPlaceObject.
+IMPLEMENT_INTERFACE_PART_UNKNOWN(COleUtlDoc, OleInPlaceObject)
+
+HRESULT COleUtlDoc::XOleInPlaceObject::GetWindow(HWND* hwnd) {
+  METHOD_PROLOGUE(COleUtlDoc, OleInPlaceObject)
+  if (!hwnd) return E_POINTER;
+  POSITION p = pThis->GetFirstViewPosition();
+  *hwnd = p ? pThis->GetNextView(p)->m_hWnd : nullptr;
+  return *hwnd ? S_OK : E_FAIL;
+}
+
+HRESULT COleUtlDoc::XOleInPlaceObject::ContextSensitiveHelp(BOOL) { return E_NOTIMPL; }
+
+HRESULT COleUtlDoc::XOleInPlaceObject::InPlaceDeactivate() {
+  METHOD_PROLOGUE(COleUtlDoc, OleInPlaceObject)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  pThis->DoInPlaceDeactivate();
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::XOleInPlaceObject::UIDeactivate() {
+  METHOD_PROLOGUE(COleUtlDoc, OleInPlaceObject)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  if (pThis->m_nOleState == kOleStateUIActive) {
+    pThis->m_nOleState = kOleStateInPlaceActive;
+    pThis->m_pInPlaceSite->OnUIDeactivate(FALSE);
+  }
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::XOleInPlaceObject::SetObjectRects(LPCRECT posRect, LPCRECT) {
+  METHOD_PROLOGUE(COleUtlDoc, OleInPlaceObject)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  if (!posRect) return E_POINTER;
+  for (POSITION p = pThis->GetFirstViewPosition(); p;) {
+    COleUtlView* view = pThis->GetNextView(p);
+    if (view->m_hWnd) {
+      view->MoveWindow(posRect->left, posRect->top, posRect->right - posRect->left,
+                       posRect->bottom - posRect->top);
+    }
+  }
+  return S_OK;
+}
+
+// IOleControl.
+IMPLEMENT_INTERFACE_PART_UNKNOWN(COleUtlDoc, OleControl)
+
+HRESULT COleUtlDoc::XOleControl::OnAmbientPropertyChange(DISPID id) {
+  METHOD_PROLOGUE(COleUtlDoc, OleControl)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  try {
+    pThis->OnAmbientPropertyChange(id);
+  } catch (CException* e) {
+    return OleUtlExceptionToExcepInfo(e, nullptr);
+  }
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::XOleControl::FreezeEvents(BOOL freeze) {
+  METHOD_PROLOGUE(COleUtlDoc, OleControl)
+  if (freeze)
+    ++pThis->m_nFreezeEvents;
+  else if (pThis->m_nFreezeEvents > 0)
+    --pThis->m_nFreezeEvents;
+  return S_OK;
+}
+
+// IProvideClassInfo.
+IMPLEMENT_INTERFACE_PART_UNKNOWN(COleUtlDoc, ProvideClassInfo)
+
+HRESULT COleUtlDoc::XProvideClassInfo::GetClassInfo(ITypeInfo** info) {
+  METHOD_PROLOGUE(COleUtlDoc, ProvideClassInfo)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  if (!info) return E_POINTER;
+  *info = nullptr;
+  ITypeLib* lib = nullptr;
+  HRESULT hr = pThis->GetTypeLib(&lib);
+  if (FAILED(hr)) return hr;
+  hr = lib->GetTypeInfoOfGuid(pThis->GetClassID(), info);
+  lib->Release();
+  return hr;
+}
+
+// IConnectionPointContainer.
+IMPLEMENT_INTERFACE_PART_UNKNOWN(COleUtlDoc, ConnPtContainer)
+
+HRESULT COleUtlDoc::XConnPtContainer::EnumConnectionPoints(IEnumConnectionPoints** points) {
+  METHOD_PROLOGUE(COleUtlDoc, ConnPtContainer)
+  com::ConnectionPoint* const all[] = {&pThis->EventPoint()};
+  return com::EnumConnectionPointsOf(all, points);
+}
+
+HRESULT COleUtlDoc::XConnPtContainer::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+  METHOD_PROLOGUE(COleUtlDoc, ConnPtContainer)
+  com::ConnectionPoint* const all[] = {&pThis->EventPoint()};
+  return com::FindConnectionPointIn(all, iid, point);
+}
+
+// IBwContainerNotify.
+IMPLEMENT_INTERFACE_PART_UNKNOWN(COleUtlDoc, ContainerNotify)
+
+HRESULT COleUtlDoc::XContainerNotify::OnContainerNotify(LONG kind) {
+  METHOD_PROLOGUE(COleUtlDoc, ContainerNotify)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  try {
+    pThis->OnContainerNotify(kind);
+  } catch (CException* e) {
+    return OleUtlExceptionToExcepInfo(e, nullptr);
+  }
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::XContainerNotify::QueryContainerState(LONG, LONG, LONG*) { return S_FALSE; }
+
+HRESULT COleUtlDoc::XContainerNotify::UpdateContainerState(LONG, LONG, LONG, LONG, LONG, LONG, LONG,
+                                                           LONG) {
+  return S_OK;
+}

@@ -1,0 +1,225 @@
+// CWnd: a window of the class library. A CWnd object owns one window of
+// the window system (m_hWnd) and receives its messages through the
+// library's window procedure (AfxWndProc), which hands each message to the
+// object's WindowProc: the message map is searched (the class's own map
+// first, then its bases'), and a message no map answers goes to
+// DefWindowProc.
+//
+//   class CPane : public CWnd {
+//    protected:
+//     void OnPaint();
+//     void OnLButtonDown(UINT flags, CPoint point);
+//     DECLARE_MESSAGE_MAP()
+//   };
+//   BEGIN_MESSAGE_MAP(CPane, CWnd)
+//     ON_WM_PAINT()
+//     ON_WM_LBUTTONDOWN()
+//     ON_MESSAGE(WM_APP, OnApp)   // LRESULT OnApp(WPARAM, LPARAM)
+//   END_MESSAGE_MAP()
+//
+// Rules:
+// - Windows created through CreateEx get their messages from the first one
+//   (WM_NCCREATE) when their class runs AfxWndProc (classes from
+//   AfxRegisterWndClass, and the library's default class used when no class
+//   is named); a window of another class is subclassed once created.
+// - A class-library exception (CException*) that escapes a handler is given
+//   to ProcessWndProcException, whose result becomes the message's result;
+//   the default deletes the exception and answers -1 for WM_CREATE, else 0.
+//   Other exceptions pass on to the sender.
+// - After WM_NCDESTROY the object is detached (m_hWnd null) and
+//   PostNcDestroy runs; a class whose objects live on the heap deletes
+//   itself there. Destroying the object destroys a window it still owns.
+#pragma once
+
+#include "win/Windows.h"
+#include "zidu/CmdTarget.h"
+#include "zidu/Exceptions.h"
+#include "zidu/Gdi.h"
+#include "zidu/Geometry.h"
+
+class CWnd;
+
+struct AFX_MSGMAP_ENTRY {
+  UINT nMessage;             // 0 for a registered message
+  const UINT* pnRegistered;  // the registered message's number
+  LRESULT (*pfn)(CWnd* wnd, WPARAM wParam, LPARAM lParam);
+};
+
+struct AFX_MSGMAP {
+  const AFX_MSGMAP* (*pfnGetBaseMap)();
+  const AFX_MSGMAP_ENTRY* lpEntries;  // ends with a null pfn
+};
+
+class CWnd : public CCmdTarget {
+  DECLARE_DYNAMIC(CWnd)
+
+ public:
+  CWnd() = default;
+  ~CWnd() override;
+
+  // The object that owns hwnd; null when none does.
+  static CWnd* FromHandlePermanent(HWND hwnd);
+
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  operator HWND() const { return GetSafeHwnd(); }
+
+  virtual BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x,
+                        int y, int width, int height, HWND parent, UINT id, LPVOID param = nullptr);
+  BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                CWnd* parent, UINT id, LPVOID param = nullptr);
+  virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                      CWnd* parent, UINT id);
+  virtual BOOL DestroyWindow();
+
+  // Lets a class adjust the creation parameters; FALSE cancels creation.
+  virtual BOOL PreCreateWindow(CREATESTRUCTW& cs) { return TRUE; }
+  // Called by message loops before a message is dispatched; TRUE means the
+  // message was handled and is not dispatched.
+  virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Searches the message maps; FALSE when no entry answers the message.
+  virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
+  virtual void PostNcDestroy() {}
+  // The default handling of the message being handled now.
+  LRESULT Default();
+
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::SendMessageW(m_hWnd, message, wParam, lParam);
+  }
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::PostMessageW(m_hWnd, message, wParam, lParam);
+  }
+  void GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
+  void GetWindowRect(LPRECT rect) const { ::GetWindowRect(m_hWnd, rect); }
+  HWND GetParentHwnd() const { return ::GetParent(m_hWnd); }
+  CWnd* GetParent() const { return FromHandlePermanent(::GetParent(m_hWnd)); }
+  BOOL ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
+  void MoveWindow(int x, int y, int w, int h, BOOL repaint = TRUE) {
+    ::MoveWindow(m_hWnd, x, y, w, h, repaint);
+  }
+  void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+  void InvalidateRect(LPCRECT rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
+  void UpdateWindow() { ::UpdateWindow(m_hWnd); }
+  HWND SetFocus() { return ::SetFocus(m_hWnd); }
+  HWND SetCapture() { return ::SetCapture(m_hWnd); }
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(m_hWnd, id, elapse, nullptr); }
+  BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+  DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)); }
+
+  HWND m_hWnd = nullptr;
+
+ protected:
+  // Handlers of the message-map entries below; each default passes the
+  // message on to Default().
+  int OnCreate(CREATESTRUCTW* cs) { return static_cast<int>(Default()); }
+  void OnDestroy() { Default(); }
+  void OnPaint() { Default(); }
+  BOOL OnEraseBkgnd(CDC* dc) { return static_cast<BOOL>(Default()); }
+  void OnSize(UINT type, int cx, int cy) { Default(); }
+  void OnShowWindow(BOOL show, UINT status) { Default(); }
+  void OnSetFocus(CWnd* old) { Default(); }
+  void OnKillFocus(CWnd* next) { Default(); }
+  void OnTimer(UINT_PTR id) { Default(); }
+  void OnMouseMove(UINT flags, CPoint point) { Default(); }
+  void OnLButtonDown(UINT flags, CPoint point) { Default(); }
+  void OnLButtonUp(UINT flags, CPoint point) { Default(); }
+  void OnLButtonDblClk(UINT flags, CPoint point) { Default(); }
+  void OnRButtonDown(UINT flags, CPoint point) { Default(); }
+  void OnRButtonUp(UINT flags, CPoint point) { Default(); }
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) { Default(); }
+
+  static const AFX_MSGMAP* GetThisMessageMap();
+  virtual const AFX_MSGMAP* GetMessageMap() const;
+
+  WNDPROC m_pfnSuper = nullptr;  // the procedure of a subclassed window
+
+  friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+};
+
+// The class library's window procedure.
+LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A message loop's pre-translation: offers msg to the PreTranslateMessage
+// of the object owning its window, then of each ancestor's owner, innermost
+// first; TRUE (do not dispatch) as soon as one handles it.
+BOOL AfxPreTranslateMessage(MSG* msg);
+
+// The name of a window class that runs AfxWndProc with these attributes,
+// registered on first use (the same attributes give the same name).
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                            HICON icon = nullptr);
+
+#define DECLARE_MESSAGE_MAP()                       \
+ protected:                                         \
+  static const AFX_MSGMAP* GetThisMessageMap();     \
+  const AFX_MSGMAP* GetMessageMap() const override; \
+                                                    \
+ public:
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass = theClass;                                                     \
+    using TheBaseClass = baseClass;                                                 \
+    static const AFX_MSGMAP_ENTRY _messageEntries[] = {
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, nullptr, nullptr }                                                                       \
+  }                                                                                             \
+  ;                                                                                             \
+  static_assert(sizeof(ThisClass) > 0);                                                         \
+  static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+  return &messageMap;                                                                           \
+  }
+
+#define ZIDU_MSG_ENTRY(message, call)                                       \
+  {message, nullptr, [](CWnd* w, WPARAM wParam, LPARAM lParam) -> LRESULT { \
+     ThisClass* self = static_cast<ThisClass*>(w);                          \
+     (void)wParam;                                                          \
+     (void)lParam;                                                          \
+     call;                                                                  \
+   }},
+
+#define ON_WM_CREATE() \
+  ZIDU_MSG_ENTRY(WM_CREATE, return self->OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam)))
+#define ON_WM_DESTROY() ZIDU_MSG_ENTRY(WM_DESTROY, self->OnDestroy(); return 0)
+#define ON_WM_PAINT() ZIDU_MSG_ENTRY(WM_PAINT, self->OnPaint(); return 0)
+#define ON_WM_ERASEBKGND()                                                        \
+  ZIDU_MSG_ENTRY(WM_ERASEBKGND, CDC dc; dc.Attach(reinterpret_cast<HDC>(wParam)); \
+                 return self->OnEraseBkgnd(&dc))
+#define ON_WM_SIZE()                                                                               \
+  ZIDU_MSG_ENTRY(WM_SIZE, self->OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); \
+                 return 0)
+#define ON_WM_SHOWWINDOW()                                                                 \
+  ZIDU_MSG_ENTRY(WM_SHOWWINDOW,                                                            \
+                 self->OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); \
+                 return 0)
+#define ON_WM_SETFOCUS()                                                                      \
+  ZIDU_MSG_ENTRY(WM_SETFOCUS,                                                                 \
+                 self->OnSetFocus(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(wParam))); \
+                 return 0)
+#define ON_WM_KILLFOCUS()                                                                      \
+  ZIDU_MSG_ENTRY(WM_KILLFOCUS,                                                                 \
+                 self->OnKillFocus(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(wParam))); \
+                 return 0)
+#define ON_WM_TIMER() ZIDU_MSG_ENTRY(WM_TIMER, self->OnTimer(wParam); return 0)
+#define ZIDU_MOUSE_ENTRY(message, handler) \
+  ZIDU_MSG_ENTRY(message, self->handler(static_cast<UINT>(wParam), CPoint(lParam)); return 0)
+#define ON_WM_MOUSEMOVE() ZIDU_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
+#define ON_WM_LBUTTONDOWN() ZIDU_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
+#define ON_WM_LBUTTONUP() ZIDU_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
+#define ON_WM_LBUTTONDBLCLK() ZIDU_MOUSE_ENTRY(WM_LBUTTONDBLCLK, OnLButtonDblClk)
+#define ON_WM_RBUTTONDOWN() ZIDU_MOUSE_ENTRY(WM_RBUTTONDOWN, OnRButtonDown)
+#define ON_WM_RBUTTONUP() ZIDU_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
+#define ON_WM_KEYDOWN()                                                                      \
+  ZIDU_MSG_ENTRY(WM_KEYDOWN,                                                                 \
+                 self->OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); \
+                 return 0)
+// LRESULT handler(WPARAM, LPARAM)
+#define ON_MESSAGE(message, handler) ZIDU_MSG_ENTRY(message, return self->handler(wParam, lParam))
+// The message number is read from the variable when the message arrives.
+#define ON_REGISTERED_MESSAGE(variable, handler)                          \
+  {0, &(variable), [](CWnd* w, WPARAM wParam, LPARAM lParam) -> LRESULT { \
+     return static_cast<ThisClass*>(w)->handler(wParam, lParam);          \
+   }},

@@ -1,0 +1,196 @@
+#include "zidu/Wnd.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "win/Text.h"
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+namespace {
+
+const AFX_MSGMAP_ENTRY kWndNoEntries[] = {{0, nullptr, nullptr}};
+
+// Windows owned by objects, for the window thread.
+std::unordered_map<HWND, CWnd*>& HandleMap() {
+  static auto* map = new std::unordered_map<HWND, CWnd*>;
+  return *map;
+}
+
+// The object whose window is being created on this thread: it owns the
+// first window that AfxWndProc sees without an owner.
+thread_local CWnd* creating = nullptr;
+
+// The message each active WindowProc handles, for Default().
+thread_local MSG* currentMessage = nullptr;
+
+void AttachHandle(CWnd* wnd, HWND hwnd) {
+  wnd->m_hWnd = hwnd;
+  HandleMap()[hwnd] = wnd;
+}
+
+}  // namespace
+
+const AFX_MSGMAP* CWnd::GetThisMessageMap() {
+  static const AFX_MSGMAP map = {nullptr, kWndNoEntries};
+  return &map;
+}
+
+const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
+
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  auto it = HandleMap().find(hwnd);
+  return it == HandleMap().end() ? nullptr : it->second;
+}
+
+CWnd::~CWnd() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  if (m_hWnd) HandleMap().erase(m_hWnd);
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, UINT id, LPVOID param) {
+  CREATESTRUCTW cs{};
+  cs.dwExStyle = exStyle;
+  cs.lpszClass = className ? className : AfxRegisterWndClass(CS_DBLCLKS);
+  cs.lpszName = windowName;
+  cs.style = static_cast<LONG>(style);
+  cs.x = x;
+  cs.y = y;
+  cs.cx = width;
+  cs.cy = height;
+  cs.hwndParent = parent;
+  cs.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id));
+  cs.hInstance = AfxGetInstanceHandle();
+  cs.lpCreateParams = param;
+  if (!PreCreateWindow(cs)) return FALSE;
+  CWnd* outer = creating;
+  creating = this;
+  HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName,
+                                static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
+                                cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+  creating = outer;
+  if (!hwnd) return FALSE;
+  if (!m_hWnd) {
+    // A class of its own procedure: subclass the window now.
+    AttachHandle(this, hwnd);
+    m_pfnSuper = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
+  }
+  return TRUE;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style,
+                    const RECT& rect, CWnd* parent, UINT id, LPVOID param) {
+  return CreateEx(exStyle, className, windowName, style, rect.left, rect.top,
+                  rect.right - rect.left, rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
+                  id, param);
+}
+
+BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                  CWnd* parent, UINT id) {
+  return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+  return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  for (const AFX_MSGMAP* map = GetMessageMap(); map;
+       map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {
+      UINT wanted = e->pnRegistered ? *e->pnRegistered : e->nMessage;
+      if (wanted == message) {
+        *result = e->pfn(this, wParam, lParam);
+        return TRUE;
+      }
+    }
+  }
+  return FALSE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_pfnSuper) return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
+  return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() {
+  const MSG* msg = currentMessage;
+  return msg ? DefWindowProc(msg->message, msg->wParam, msg->lParam) : 0;
+}
+
+LRESULT CWnd::ProcessWndProcException(CException* e, const MSG* msg) {
+  e->Delete();
+  return msg->message == WM_CREATE ? -1 : 0;
+}
+
+LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+  if (!wnd && creating) {
+    wnd = creating;
+    creating = nullptr;
+    AttachHandle(wnd, hwnd);
+  }
+  if (!wnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+
+  MSG msg{hwnd, message, wParam, lParam, 0, {}};
+  MSG* outer = currentMessage;
+  currentMessage = &msg;
+  LRESULT result = 0;
+  try {
+    result = wnd->WindowProc(message, wParam, lParam);
+  } catch (CException* e) {
+    result = wnd->ProcessWndProcException(e, &msg);
+  } catch (...) {
+    currentMessage = outer;
+    throw;
+  }
+  currentMessage = outer;
+  if (message == WM_NCDESTROY) {
+    HandleMap().erase(hwnd);
+    wnd->m_hWnd = nullptr;
+    wnd->m_pfnSuper = nullptr;
+    wnd->PostNcDestroy();
+  }
+  return result;
+}
+
+BOOL AfxPreTranslateMessage(MSG* msg) {
+  for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
+    CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+    if (wnd && wnd->PreTranslateMessage(msg)) return TRUE;
+  }
+  return FALSE;
+}
+
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+  using Key = std::tuple<UINT, HCURSOR, HBRUSH, HICON>;
+  static auto* names = new std::map<Key, std::u16string>;
+  Key key{classStyle, cursor, background, icon};
+  auto it = names->find(key);
+  if (it != names->end()) return it->second.c_str();
+  std::string name = "Zidu:" + std::to_string(classStyle) + ":" +
+                     std::to_string(reinterpret_cast<uintptr_t>(cursor)) + ":" +
+                     std::to_string(reinterpret_cast<uintptr_t>(background)) + ":" +
+                     std::to_string(reinterpret_cast<uintptr_t>(icon));
+  std::u16string& text = (*names)[key] = win::Utf8ToWide(name);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = classStyle;
+  wc.lpfnWndProc = &AfxWndProc;
+  wc.hCursor = cursor;
+  wc.hbrBackground = background;
+  wc.hIcon = icon;
+  wc.lpszClassName = text.c_str();
+  ::RegisterClassExW(&wc);
+  return text.c_str();
+}

@@ -1,0 +1,201 @@
+// CWnd: message maps over the window system, the window procedure bridge,
+// exceptions of handlers, painting through CPaintDC.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "win/Windows.h"
+#include "zidu/Wnd.h"
+
+namespace {
+
+UINT RegisteredPing() {
+  static const UINT message = RegisterWindowMessageW(u"ZiduWndTestPing");
+  return message;
+}
+const UINT kPing = RegisteredPing();
+constexpr UINT kThrowMemory = WM_APP + 1;
+constexpr UINT kThrowOther = WM_APP + 2;
+constexpr COLORREF kPaintColour = RGB(10, 200, 30);
+
+class CBaseTestWnd : public CWnd {
+ public:
+  std::vector<std::string> log;
+
+ protected:
+  void OnLButtonUp(UINT flags, CPoint point) { log.push_back("base up"); }
+  void OnLButtonDown(UINT flags, CPoint point) { log.push_back("base down"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBaseTestWnd, CWnd)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+class CTestWnd : public CBaseTestWnd {
+ public:
+  HWND hwndAtCreate = nullptr;
+  CPoint lastDown;
+  int paints = 0;
+  bool ncDestroyed = false;
+  const CRuntimeClass* caught = nullptr;
+  bool failCreate = false;
+
+ protected:
+  int OnCreate(CREATESTRUCTW* cs) {
+    hwndAtCreate = m_hWnd;
+    if (failCreate) AfxThrowMemoryException();
+    return 0;
+  }
+  void OnLButtonDown(UINT flags, CPoint point) {
+    log.push_back("derived down");
+    lastDown = point;
+  }
+  void OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    dc.FillSolidRect(&r, kPaintColour);
+    ++paints;
+  }
+  LRESULT OnPing(WPARAM wParam, LPARAM lParam) { return static_cast<LRESULT>(wParam + lParam); }
+  LRESULT OnThrowMemory(WPARAM, LPARAM) { AfxThrowMemoryException(); }
+  LRESULT OnThrowOther(WPARAM, LPARAM) { AfxThrowOleException(E_FAIL); }
+  LRESULT ProcessWndProcException(CException* e, const MSG* msg) override {
+    caught = e->GetRuntimeClass();
+    if (msg->message == kThrowMemory) return 77;
+    return CBaseTestWnd::ProcessWndProcException(e, msg);
+  }
+  void PostNcDestroy() override { ncDestroyed = true; }
+  BOOL PreTranslateMessage(MSG* msg) override {
+    preTranslated.push_back(msg->hwnd);
+    return msg->message == WM_KEYDOWN && msg->wParam == swallowKey;
+  }
+
+ public:
+  std::vector<HWND> preTranslated;
+  WPARAM swallowKey = 0;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestWnd, CBaseTestWnd)
+ON_WM_CREATE()
+ON_WM_LBUTTONDOWN()
+ON_WM_PAINT()
+ON_MESSAGE(kThrowMemory, OnThrowMemory)
+ON_MESSAGE(kThrowOther, OnThrowOther)
+ON_REGISTERED_MESSAGE(kPing, OnPing)
+END_MESSAGE_MAP()
+
+class WndTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BwResetWindows(); }
+  void TearDown() override { BwResetWindows(); }
+  bool Create(CTestWnd& wnd) {
+    return wnd.CreateEx(0, nullptr, u"test", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 80, nullptr,
+                        0) != FALSE;
+  }
+};
+
+TEST_F(WndTest, CreationReachesTheObjectFromTheFirstMessage) {
+  CTestWnd wnd;
+  ASSERT_TRUE(Create(wnd));
+  EXPECT_NE(wnd.m_hWnd, nullptr);
+  EXPECT_EQ(wnd.hwndAtCreate, wnd.m_hWnd);
+  EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
+}
+
+TEST_F(WndTest, DerivedMapsComeBeforeTheirBase) {
+  CTestWnd wnd;
+  ASSERT_TRUE(Create(wnd));
+  wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 34));
+  wnd.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(12, 34));
+  EXPECT_EQ(wnd.log, (std::vector<std::string>{"derived down", "base up"}));
+  EXPECT_EQ(wnd.lastDown, CPoint(12, 34));
+  EXPECT_EQ(wnd.SendMessage(kPing, 5, 6), 11);
+}
+
+TEST_F(WndTest, FedMouseInputAndPaintingReachTheHandlers) {
+  CTestWnd wnd;
+  ASSERT_TRUE(Create(wnd));
+  POINT screen{20, 25};
+  ClientToScreen(wnd.m_hWnd, &screen);
+  BwFeedMouseMove(screen.x, screen.y);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_EQ(wnd.log, (std::vector<std::string>{"derived down"}));
+  EXPECT_EQ(wnd.lastDown, CPoint(20, 25));
+  EXPECT_GE(wnd.paints, 1);
+  HDC hdc = GetDC(wnd.m_hWnd);
+  EXPECT_EQ(GetPixel(hdc, 5, 5), kPaintColour);
+  ReleaseDC(wnd.m_hWnd, hdc);
+}
+
+TEST_F(WndTest, HandlerExceptionsGoToTheWindowsExceptionHandler) {
+  CTestWnd wnd;
+  ASSERT_TRUE(Create(wnd));
+  EXPECT_EQ(wnd.SendMessage(kThrowMemory), 77);
+  EXPECT_EQ(wnd.caught, RUNTIME_CLASS(CMemoryException));
+  EXPECT_EQ(wnd.SendMessage(kThrowOther), 0);
+  EXPECT_EQ(wnd.caught, RUNTIME_CLASS(COleException));
+}
+
+TEST_F(WndTest, AnExceptionInCreationRefusesTheWindow) {
+  CTestWnd wnd;
+  wnd.failCreate = true;
+  EXPECT_FALSE(Create(wnd));
+  EXPECT_EQ(wnd.m_hWnd, nullptr);
+  EXPECT_TRUE(wnd.ncDestroyed);
+}
+
+TEST_F(WndTest, DestroyingDetachesAndCallsPostNcDestroy) {
+  CTestWnd wnd;
+  ASSERT_TRUE(Create(wnd));
+  HWND hwnd = wnd.m_hWnd;
+  EXPECT_TRUE(wnd.DestroyWindow());
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(wnd.m_hWnd, nullptr);
+  EXPECT_TRUE(wnd.ncDestroyed);
+  EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
+}
+
+TEST_F(WndTest, ChildWindowsOfAForeignClassAreSubclassed) {
+  CTestWnd parent;
+  ASSERT_TRUE(Create(parent));
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"ZiduForeign";
+  RegisterClassExW(&wc);
+  CTestWnd child;
+  ASSERT_TRUE(child.Create(u"ZiduForeign", u"", WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 5));
+  EXPECT_EQ(GetParent(child.m_hWnd), parent.m_hWnd);
+  EXPECT_EQ(child.hwndAtCreate, nullptr);  // its creation went to its own class
+  child.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(1, 2));
+  EXPECT_EQ(child.lastDown, CPoint(1, 2));
+}
+
+TEST_F(WndTest, PreTranslationRunsFromTheWindowOutwardsUntilHandled) {
+  CTestWnd parent;
+  ASSERT_TRUE(Create(parent));
+  CTestWnd child;
+  ASSERT_TRUE(child.Create(nullptr, u"", WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 1));
+  MSG msg{child.m_hWnd, WM_KEYDOWN, 'A', 0, 0, {}};
+  parent.swallowKey = 'A';
+  EXPECT_TRUE(AfxPreTranslateMessage(&msg));
+  EXPECT_EQ(child.preTranslated, (std::vector<HWND>{child.m_hWnd}));
+  EXPECT_EQ(parent.preTranslated, (std::vector<HWND>{child.m_hWnd}));
+  child.swallowKey = 'B';
+  msg.wParam = 'B';
+  EXPECT_TRUE(AfxPreTranslateMessage(&msg));
+  EXPECT_EQ(parent.preTranslated.size(), 1u);  // the child handled it first
+  msg.wParam = 'C';
+  EXPECT_FALSE(AfxPreTranslateMessage(&msg));
+}
+
+}  // namespace
