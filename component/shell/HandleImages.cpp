@@ -15,6 +15,7 @@ constexpr WORD kBitsPerPixel = 4;
 constexpr int kRowBytes = kHandleImageSize * kBitsPerPixel / 8;
 constexpr int kPixelBytes = kRowBytes * kHandleImageSize;
 constexpr int kMaskRowBytes = 2;  // monochrome rows are padded to 16 bits
+constexpr UINT kColourBits = 32;
 
 struct BitmapDeleter {
   void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
@@ -85,7 +86,7 @@ bool AddHandleMark(HDC dc, HINSTANCE module, UINT id, HandleImages& images) {
       {images.handlesSecondForm, RecolourSecondForm},
   };
   for (const auto& [list, recolour] : forms) {
-    BitmapPtr copy(CreateCompatibleBitmap(dc, kHandleImageSize, kHandleImageSize));
+    BitmapPtr copy(CreateBitmap(kHandleImageSize, kHandleImageSize, 1, kColourBits, nullptr));
     const std::vector<BYTE> recoloured = Recoloured(pixels, recolour);
     if (!copy ||
         SetDIBits(dc, copy.get(), 0, kHandleImageSize, recoloured.data(), bmi, DIB_RGB_COLORS) ==
