@@ -176,6 +176,17 @@ void CDravControlApp::ClearRememberedPoint() {
   settings_.rememberedPoint = kInitialSettings.rememberedPoint;
 }
 
+void CDravControlApp::SetPaneDefaults(const std::array<int32_t, 12>& defaults) {
+  settings_.paneDefaults = defaults;
+  TakeUnsetCursorShape();
+}
+
+void CDravControlApp::TakeUnsetCursorShape() {
+  if (settings_.cursorShape != kCursorShapeNotSet) return;
+  settings_.cursorShape =
+      static_cast<uint16_t>(settings_.paneDefaults[kPaneDefaultCursorShapeWord]);
+}
+
 void CDravControlApp::SetCoordinateDefaults(const CoordinateDefaults& defaults) {
   coordinateDefaults_ = defaults;
   if (defaults.customScale < kMinCustomScale || defaults.customScale > kMaxCustomScale) {

@@ -59,6 +59,12 @@ class CDravControlApp : public CWinApp {
   bool IsCoordinateWindowShown() const { return settings_.coordinateWindowShown != 0; }
   void SetRememberedPoint(POINT point);
   void ClearRememberedPoint();
+  // Replaces the first pane-default block; an unset cursor shape takes its
+  // tenth word.
+  void SetPaneDefaults(const std::array<int32_t, 12>& defaults);
+  // Called when a document is created: an unset cursor shape takes the
+  // tenth word of the first pane-default block.
+  void TakeUnsetCursorShape();
   const CoordinateDefaults& GetCoordinateDefaults() const { return coordinateDefaults_; }
   // Out-of-range custom scales are replaced (see AppSettings.h).
   void SetCoordinateDefaults(const CoordinateDefaults& defaults);

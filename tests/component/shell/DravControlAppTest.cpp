@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "AutoBackup.h"
 #include "DravDoc.h"
+#include "win/Modules.h"
 
 namespace {
 
@@ -142,6 +143,24 @@ TEST_F(AppTest, SelectContinueKey6ChangesNothingAndAnswers8) {
   EXPECT_EQ(app.Settings().otherModifierKey, 8);
 }
 
+TEST_F(AppTest, UnsetCursorShapeTakesTheTenthPaneDefaultWordOnce) {
+  std::array<int32_t, 12> defaults = app.Settings().paneDefaults;
+  defaults[9] = 3;
+  app.SetPaneDefaults(defaults);
+  EXPECT_EQ(app.Settings().paneDefaults, defaults);
+  EXPECT_EQ(app.Settings().cursorShape, 3);
+  defaults[9] = 5;
+  app.SetPaneDefaults(defaults);
+  app.TakeUnsetCursorShape();
+  EXPECT_EQ(app.Settings().cursorShape, 3);
+}
+
+TEST_F(AppTest, FirstDocumentTakesTheInitialTenthPaneDefaultWordAsCursorShape) {
+  ASSERT_EQ(app.Settings().cursorShape, 0xFFFF);
+  app.TakeUnsetCursorShape();
+  EXPECT_EQ(app.Settings().cursorShape, 0);
+}
+
 TEST_F(AppTest, RememberedPointIsSetAndCleared) {
   app.SetRememberedPoint({120, -40});
   EXPECT_EQ(app.Settings().rememberedPoint.set, 1);
@@ -205,6 +224,19 @@ TEST_F(AppTest, GraphicsContextLivesFromStartUpToShutdown) {
   app.ExitInstance();
   EXPECT_EQ(app.GetGraphicsContext(), nullptr);
   EXPECT_EQ(BwGciLiveContextCount(), live - 1);
+  ASSERT_TRUE(app.InitComponent(app.m_hInstance));
+}
+
+TEST_F(AppTest, StartUpFailsWithoutTheImagesAndShutdownStillReleases) {
+  app.ExitInstance();
+  const size_t live = BwGciLiveContextCount();
+  HMODULE withoutImages = GetModuleHandleW(u"ZIDU.dll");
+  ASSERT_NE(withoutImages, nullptr);
+  EXPECT_FALSE(app.InitComponent(withoutImages));
+  EXPECT_EQ(app.GetWhitePen(), nullptr);
+  app.ExitInstance();
+  EXPECT_EQ(BwGciLiveContextCount(), live);
+  EXPECT_EQ(app.GetHandleImages().handles, nullptr);
   ASSERT_TRUE(app.InitComponent(app.m_hInstance));
 }
 
