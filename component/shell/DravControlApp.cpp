@@ -1,11 +1,227 @@
 #include "DravControlApp.h"
 
+#include <new>
+
+#include "AutoBackup.h"
+#include "win/Modules.h"
+
 namespace {
+
 CDravControlApp theApp;
-}
+
+// The cursor table: index to cursor resource number.
+constexpr std::array<WORD, kCursorCount> kCursorResources = {
+    226, 294, 297, 298, 299, 325, 326, 324, 322, 323, 273, 227, 245, 246, 518, 280, 281, 282,
+    333, 358, 340, 332, 360, 296, 355, 327, 228, 240, 361, 362, 283, 330, 305, 306, 317, 318,
+    231, 301, 302, 310, 319, 244, 341, 311, 321, 316, 315, 314, 232, 233, 234, 235, 236, 328,
+    329, 300, 334, 356, 241, 495, 517, 516, 303, 304, 343, 344, 364, 366, 367, 368, 369, 370,
+    371, 372, 373, 455, 453, 454, 456, 499, 493, 505, 506, 507, 508, 509,
+};
+
+// The system colours the views paint with, in the order of the snapshot.
+constexpr std::array<int, kSystemColourCount> kSnapshotColours = {
+    COLOR_3DDKSHADOW,     COLOR_BTNSHADOW,       COLOR_BTNFACE,       COLOR_BTNHIGHLIGHT,
+    COLOR_BTNTEXT,        COLOR_ACTIVEBORDER,    COLOR_ACTIVECAPTION, COLOR_APPWORKSPACE,
+    COLOR_INACTIVEBORDER, COLOR_INACTIVECAPTION, COLOR_WINDOW,        COLOR_WINDOWFRAME,
+    COLOR_3DLIGHT,
+};
+
+constexpr std::array<UINT, 2> kPatternBitmaps = {224, 225};
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+constexpr UINT kFirstClipboardFormatName = 138;
+constexpr int kMaxFormatName = 128;
+
+const char16_t kMouseEnteredMessage[] = u"BW_WM_MOSUE_ENTERED";
+const char16_t kMouseExitedMessage[] = u"BW_WM_MOUSE_EXITED";
+const char16_t kReturnInputMacroMessage[] = u"BW_WM_RETURN_INPUTMACRO";
+
+}  // namespace
 
 CDravControlApp& TheDravApp() { return theApp; }
 
-BOOL CDravControlApp::InitInstance() { return CWinApp::InitInstance(); }
+CDravControlApp::CDravControlApp() = default;
 
-int CDravControlApp::ExitInstance() { return CWinApp::ExitInstance(); }
+CDravControlApp::~CDravControlApp() = default;
+
+BOOL CDravControlApp::InitInstance() {
+  if (!CWinApp::InitInstance()) return FALSE;
+  // A component that could not make all of its resources still loads; its
+  // users meet null handles.
+  InitComponent(m_hInstance);
+  return TRUE;
+}
+
+int CDravControlApp::ExitInstance() {
+  ReleaseComponent();
+  return CWinApp::ExitInstance();
+}
+
+bool CDravControlApp::InitComponent(HINSTANCE instance) {
+  hostScriptObject_ = nullptr;
+  activeDocument_ = nullptr;
+  activeView_ = nullptr;
+  busyMarker_.reset();
+  copyChangeAttributes_ = 0;
+  settings_ = kInitialSettings;
+
+  graphicsContext_ = GciCreateContext(nullptr);
+  if (!graphicsContext_) return false;
+
+  drawingViewDefaults_ = kDrawingViewDefaults;
+  settingsTextBuffers_.reset(new (std::nothrow) SettingsTextBuffers{});
+  if (!settingsTextBuffers_) return false;
+
+  TakeSystemColours();
+  if (!BuildHandleImages(instance, handleImages_)) return false;
+  mouseState_ = kInitialMouseState;
+  if (!MakeBrushesAndCursors(instance)) return false;
+
+  hostNotify_ = kInitialHostNotifyState;
+  helperLibraries_.fill(nullptr);
+
+  mouseEnteredMessage_ = RegisterWindowMessageW(kMouseEnteredMessage);
+  mouseExitedMessage_ = RegisterWindowMessageW(kMouseExitedMessage);
+  InstallMouseHook();
+  returnInputMacroMessage_ = RegisterWindowMessageW(kReturnInputMacroMessage);
+  return true;
+}
+
+void CDravControlApp::TakeSystemColours() {
+  for (size_t i = 0; i < kSnapshotColours.size(); ++i) {
+    systemColours_[i] = GetSysColor(kSnapshotColours[i]);
+  }
+  scrollBarHeight_ = GetSystemMetrics(SM_CYHSCROLL);
+}
+
+bool CDravControlApp::MakeBrushesAndCursors(HINSTANCE instance) {
+  HDC desktop = GetDC(nullptr);
+  if (!desktop) return false;
+  for (size_t i = 0; i < kPatternBitmaps.size(); ++i) {
+    HBITMAP pattern = LoadBitmapW(instance, MAKEINTRESOURCEW(kPatternBitmaps[i]));
+    patternBrushes_[i] = pattern ? CreatePatternBrush(pattern) : nullptr;
+    if (!patternBrushes_[i]) patternBrushes_[i] = CreateSolidBrush(kWhite);
+    if (pattern) DeleteObject(pattern);
+  }
+  whitePen_ = CreatePen(PS_SOLID, 1, kWhite);
+  for (size_t i = 0; i < kCursorResources.size(); ++i) {
+    cursors_[i] = LoadCursorW(instance, MAKEINTRESOURCEW(kCursorResources[i]));
+  }
+  ReleaseDC(nullptr, desktop);
+  return patternBrushes_[0] && patternBrushes_[1] && whitePen_;
+}
+
+// Safe to run more than once: every step clears what it frees.
+void CDravControlApp::ReleaseComponent() {
+  if (graphicsContext_) GciDestroyContext(graphicsContext_);
+  graphicsContext_ = nullptr;
+  FreeHandleImages(handleImages_);
+  settingsTextBuffers_.reset();
+  for (HMODULE& library : helperLibraries_) {
+    if (library) FreeLibrary(library);
+    library = nullptr;
+  }
+  RemoveMouseHook();
+  for (HBRUSH& brush : patternBrushes_) {
+    if (brush) DeleteObject(brush);
+    brush = nullptr;
+  }
+  if (whitePen_) DeleteObject(whitePen_);
+  whitePen_ = nullptr;
+  // Each load made its own cursor object: the component gives them back, so
+  // that loading and unloading the library leaves nothing behind.
+  for (HCURSOR& cursor : cursors_) {
+    if (cursor) DestroyCursor(cursor);
+    cursor = nullptr;
+  }
+  if (busyMarker_) EndBusy();
+}
+
+HCURSOR CDravControlApp::GetCursorAt(size_t index) const {
+  return index < cursors_.size() ? cursors_[index] : nullptr;
+}
+
+BYTE* CDravControlApp::GetSettingsTextBuffer(size_t index) const {
+  if (!settingsTextBuffers_ || index >= kSettingsTextBufferCount) return nullptr;
+  return (*settingsTextBuffers_)[index].data();
+}
+
+int CDravControlApp::SetActiveDocument(CDravDoc* document) {
+  if (document == activeDocument_) return 0;
+  activeDocument_ = document;
+  return 0;
+}
+
+short CDravControlApp::GetSelectMethod() {
+  if (settings_.selectMethod == kSelectMethodStoredWide) settings_.selectMethod = kSelectMethodWide;
+  return settings_.selectMethod;
+}
+
+void CDravControlApp::SetSelectMethod(short method) { settings_.selectMethod = method; }
+
+int CDravControlApp::SetSelectContinueKey(int key) {
+  if (key != kShiftKeyFlag && key != kCtrlKeyFlag) return kCtrlKeyFlag;
+  settings_.continueSelectionKey = key;
+  settings_.otherModifierKey = key == kShiftKeyFlag ? kCtrlKeyFlag : kShiftKeyFlag;
+  // The active document's text editor is told of the change once documents
+  // edit text; until then no editor answers and the answer is Ctrl.
+  return kCtrlKeyFlag;
+}
+
+void CDravControlApp::SetRememberedPoint(POINT point) {
+  settings_.rememberedPoint = {1, point.x, point.y};
+}
+
+void CDravControlApp::ClearRememberedPoint() {
+  settings_.rememberedPoint = kInitialSettings.rememberedPoint;
+}
+
+void CDravControlApp::SetPaneDefaults(const std::array<int32_t, 12>& defaults) {
+  settings_.paneDefaults = defaults;
+  TakeUnsetCursorShape();
+}
+
+void CDravControlApp::TakeUnsetCursorShape() {
+  if (settings_.cursorShape != kCursorShapeNotSet) return;
+  settings_.cursorShape =
+      static_cast<uint16_t>(settings_.paneDefaults[kPaneDefaultCursorShapeWord]);
+}
+
+void CDravControlApp::SetCoordinateDefaults(const CoordinateDefaults& defaults) {
+  coordinateDefaults_ = defaults;
+  if (defaults.customScale < kMinCustomScale || defaults.customScale > kMaxCustomScale) {
+    coordinateDefaults_.customScale = kFallbackCustomScale;
+  }
+}
+
+void CDravControlApp::BeginBusy() {
+  if (busyMarker_) return;
+  busyMarker_ = std::make_unique<BusyMarker>();
+  ProhibitAutoBackup();
+}
+
+void CDravControlApp::EndBusy() {
+  if (!busyMarker_) return;
+  ReleaseAutoBackup();
+  busyMarker_.reset();
+}
+
+bool CDravControlApp::RegisterClipboardFormats() {
+  if (clipboardFormatsRegistered_) return true;
+  bool all = true;
+  for (size_t i = 0; i < clipboardFormats_.size(); ++i) {
+    if (clipboardFormats_[i] != 0) continue;
+    WCHAR name[kMaxFormatName] = {};
+    const UINT id = kFirstClipboardFormatName + static_cast<UINT>(i);
+    if (LoadStringW(m_hInstance, id, name, kMaxFormatName) > 0) {
+      clipboardFormats_[i] = RegisterClipboardFormatW(name);
+    }
+    all = all && clipboardFormats_[i] != 0;
+  }
+  clipboardFormatsRegistered_ = all;
+  return all;
+}
+
+UINT CDravControlApp::GetClipboardFormat(DravClipboardFormat format) const {
+  return clipboardFormats_[static_cast<size_t>(format)];
+}

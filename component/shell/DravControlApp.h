@@ -1,12 +1,152 @@
-// The drawing component's one application object.
+// The drawing component's one application object: the program-wide settings,
+// the cursors, handle images, brushes and registered messages every document
+// and view shares, the thread mouse hook that tells windows when the mouse
+// enters and leaves them, the component's clipboard formats and which
+// document and view are active.
 #pragma once
 
+#include <array>
+#include <memory>
+
+#include "AppSettings.h"
+#include "HandleImages.h"
+#include "bwgci/GciContext.h"
+#include "win/Windows.h"
 #include "zidu/WinApp.h"
+
+class CDravDoc;
+class CDravView;
+
+// The component's own clipboard formats, in the order of their names'
+// string resources.
+enum class DravClipboardFormat {
+  NativeDocumentCurrent,
+  NativeDocument,
+  FrameData,
+  DocumentClass,
+  PhotoRetouchImage,
+  NativeText,
+  RichText,
+  WordProcessorObject,
+  Csv,
+};
+inline constexpr size_t kDravClipboardFormatCount = 9;
+
+inline constexpr size_t kCursorCount = 86;
+inline constexpr size_t kSystemColourCount = 13;
 
 class CDravControlApp : public CWinApp {
  public:
+  CDravControlApp();
+  ~CDravControlApp() override;
+
   BOOL InitInstance() override;
   int ExitInstance() override;
+  bool InitComponent(HINSTANCE instance);
+
+  int SetActiveDocument(CDravDoc* document);
+  CDravDoc* GetActiveDocument() const { return activeDocument_; }
+  CDravView* GetActiveView() const { return activeView_; }
+
+  // Settings.
+  const ProgramSettings& Settings() const { return settings_; }
+  short GetSelectMethod();
+  void SetSelectMethod(short method);
+  int SetSelectContinueKey(int key);
+  int GetAutoRedraw() const { return settings_.autoRedraw; }
+  bool IsTransparentView() const { return settings_.transparentView != 0; }
+  bool IsDisplayLocked() const { return settings_.displayLock != 0; }
+  bool IsCoordinateWindowShown() const { return settings_.coordinateWindowShown != 0; }
+  void SetRememberedPoint(POINT point);
+  void ClearRememberedPoint();
+  // Replaces the first pane-default block; an unset cursor shape takes its
+  // tenth word.
+  void SetPaneDefaults(const std::array<int32_t, 12>& defaults);
+  // Called when a document is created: an unset cursor shape takes the
+  // tenth word of the first pane-default block.
+  void TakeUnsetCursorShape();
+  const CoordinateDefaults& GetCoordinateDefaults() const { return coordinateDefaults_; }
+  // Out-of-range custom scales are replaced (see AppSettings.h).
+  void SetCoordinateDefaults(const CoordinateDefaults& defaults);
+  const DrawingViewDefaults& GetDrawingViewDefaults() const { return drawingViewDefaults_; }
+  const HostNotifyState& GetHostNotifyState() const { return hostNotify_; }
+  const MouseStateBlock& GetMouseState() const { return mouseState_; }
+
+  // Shared drawing resources (null where start-up could not make them).
+  HGCI GetGraphicsContext() const { return graphicsContext_; }
+  HCURSOR GetCursorAt(size_t index) const;
+  const HandleImages& GetHandleImages() const { return handleImages_; }
+  HBRUSH GetPatternBrush(size_t index) const { return patternBrushes_[index]; }
+  HPEN GetWhitePen() const { return whitePen_; }
+  COLORREF GetSystemColourAt(size_t index) const { return systemColours_[index]; }
+  int GetScrollBarHeight() const { return scrollBarHeight_; }
+  // Each start-up text buffer of the settings records of codes 8 and 9.
+  BYTE* GetSettingsTextBuffer(size_t index) const;
+
+  // Registered window messages.
+  UINT GetMouseEnteredMessage() const { return mouseEnteredMessage_; }
+  UINT GetMouseExitedMessage() const { return mouseExitedMessage_; }
+  UINT GetReturnInputMacroMessage() const { return returnInputMacroMessage_; }
+
+  bool RegisterClipboardFormats();
+  UINT GetClipboardFormat(DravClipboardFormat format) const;
+
+  // A bracket around long view operations that holds off automatic backup.
+  void BeginBusy();
+  void EndBusy();
+  bool IsBusy() const { return busyMarker_ != nullptr; }
+
+ private:
+  struct BusyMarker {};
+  static constexpr size_t kSettingsTextBufferCount = 7;
+  static constexpr size_t kSettingsTextBufferSize = 64;
+  using SettingsTextBuffers =
+      std::array<std::array<BYTE, kSettingsTextBufferSize>, kSettingsTextBufferCount>;
+
+  static LRESULT MouseHookProc(int code, WPARAM wParam, LPARAM lParam);
+  static void ExitTimerProc(HWND, UINT, UINT_PTR, DWORD);
+  void OnMouseEvent(POINT screenPoint);
+  void OnExitTimer();
+  void SendMouseMessage(HWND hwnd, UINT message, POINT screenPoint);
+  void InstallMouseHook();
+  void RemoveMouseHook();
+
+  void TakeSystemColours();
+  bool MakeBrushesAndCursors(HINSTANCE instance);
+  void ReleaseComponent();
+
+  // Binding state.
+  void* hostScriptObject_ = nullptr;  // borrowed, no reference held
+  CDravDoc* activeDocument_ = nullptr;
+  CDravView* activeView_ = nullptr;
+  std::unique_ptr<BusyMarker> busyMarker_;
+  int32_t copyChangeAttributes_ = 0;
+  HGCI graphicsContext_ = nullptr;
+  std::array<HMODULE, 4> helperLibraries_{};
+
+  ProgramSettings settings_ = kInitialSettings;
+  CoordinateDefaults coordinateDefaults_;
+  DrawingViewDefaults drawingViewDefaults_ = kDrawingViewDefaults;
+  HostNotifyState hostNotify_ = kInitialHostNotifyState;
+  MouseStateBlock mouseState_ = kInitialMouseState;
+  std::unique_ptr<SettingsTextBuffers> settingsTextBuffers_;
+
+  std::array<HCURSOR, kCursorCount> cursors_{};
+  HandleImages handleImages_;
+  std::array<HBRUSH, 2> patternBrushes_{};
+  HPEN whitePen_ = nullptr;
+  std::array<COLORREF, kSystemColourCount> systemColours_{};
+  int scrollBarHeight_ = 0;
+
+  UINT mouseEnteredMessage_ = 0;
+  UINT mouseExitedMessage_ = 0;
+  UINT returnInputMacroMessage_ = 0;
+  HHOOK mouseHook_ = nullptr;
+  HWND lastMouseWindow_ = nullptr;
+  UINT_PTR exitTimer_ = 0;
+
+  std::array<UINT, kDravClipboardFormatCount> clipboardFormats_{};
+  bool clipboardFormatsRegistered_ = false;
 };
 
 CDravControlApp& TheDravApp();

@@ -1,0 +1,35 @@
+#include "AutoBackup.h"
+
+#include "win/Timer.h"
+
+namespace {
+
+constexpr DWORD kTicksPerTenthSecond = 100;
+
+struct AutoBackupState {
+  LONG busyCount = 0;
+  DWORD lastActivity = 0;
+};
+
+AutoBackupState& State() {
+  static AutoBackupState state;
+  return state;
+}
+
+}  // namespace
+
+void ProhibitAutoBackup() {
+  AutoBackupState& state = State();
+  state.lastActivity = 0;
+  ++state.busyCount;
+}
+
+void ReleaseAutoBackup() {
+  AutoBackupState& state = State();
+  if (state.busyCount <= 0) return;
+  if (--state.busyCount == 0) state.lastActivity = GetTickCount() / kTicksPerTenthSecond;
+}
+
+LONG GetAutoBackupBusyCount() { return State().busyCount; }
+
+DWORD GetLastActivityTime() { return State().lastActivity; }

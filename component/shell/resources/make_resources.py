@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Writes the component's cursors and bitmaps into this folder and the list
+of them, cursors.rc and bitmaps.rc, that BWDRAV11.rc includes. Run from this
+folder; the outputs are committed.
+
+Cursors (32 x 32, monochrome): a cross-hair with its hot spot at the centre
+and the resource number written in binary as a row of dots under it, so that
+every cursor is told apart at a glance. Handle images (8 x 8, 16 colours):
+small handle marks in black on the light-grey key colour. Patterns (8 x 8,
+monochrome): a dot grid and a diagonal hatch. The toolbox picture and
+bitmap 374 (16 x 16, 16 colours): a pencil square and a handle frame."""
+import struct
+
+VGA = [0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+       0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF]
+BLACK, GREY, KEY, WHITE, BLUE, RED = 0, 8, 7, 15, 12, 9
+
+# Cursor resource numbers, in the order of the component's cursor table.
+CURSORS = ([226, 294, 297, 298, 299, 325, 326, 324, 322, 323, 273, 227, 245, 246, 518,
+            280, 281, 282, 333, 358, 340, 332, 360, 296, 355, 327, 228, 240, 361, 362, 283,
+            330, 305, 306, 317, 318, 231, 301, 302, 310, 319, 244, 341, 311, 321, 316, 315,
+            314] + list(range(232, 237)) +
+           [328, 329, 300, 334, 356, 241, 495, 517, 516, 303, 304, 343, 344, 364] +
+           list(range(366, 374)) + [455, 453, 454, 456, 499, 493] + list(range(505, 510)))
+assert len(CURSORS) == 86
+
+
+def palette(colours):
+    return b"".join(struct.pack("<BBBB", c & 0xFF, (c >> 8) & 0xFF, c >> 16, 0) for c in colours)
+
+
+def info_header(width, height, bits, colours):
+    return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, 0, 0, 0, colours, 0)
+
+
+def rows_4bit(pixels):
+    """pixels: top-down rows of indices; DIB rows are bottom-up, 4-byte aligned."""
+    out = b""
+    for row in reversed(pixels):
+        data = bytes((row[i] << 4) | row[i + 1] for i in range(0, len(row), 2))
+        out += data + b"\0" * (-len(data) % 4)
+    return out
+
+
+def rows_1bit(pixels):
+    out = b""
+    for row in reversed(pixels):
+        value = 0
+        for bit in row:
+            value = (value << 1) | bit
+        data = value.to_bytes((len(row) + 7) // 8, "big")
+        out += data + b"\0" * (-len(data) % 4)
+    return out
+
+
+def bmp_file(dib, colours):
+    return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, 14 + 40 + 4 * colours) + dib
+
+
+def write_4bit(name, pixels):
+    size = len(pixels)
+    dib = info_header(len(pixels[0]), size, 4, 16) + palette(VGA) + rows_4bit(pixels)
+    open(name, "wb").write(bmp_file(dib, 16))
+
+
+def write_1bit(name, pixels):
+    dib = info_header(8, 8, 1, 2) + palette([0x000000, 0xFFFFFF]) + rows_1bit(pixels)
+    open(name, "wb").write(bmp_file(dib, 2))
+
+
+def write_cursor(name, number):
+    size, centre = 32, 15
+    colour = [[0] * size for _ in range(size)]
+    mask = [[1] * size for _ in range(size)]  # 1: transparent
+    for i in range(2, 29):
+        mask[centre][i] = mask[i][centre] = 0  # black cross-hair
+    for bit in range(10):  # the number in binary, least significant bit left
+        x, y = 4 + 2 * bit, 26
+        mask[y][x] = 0
+        colour[y][x] = 0 if (number >> bit) & 1 else 1  # black for 1, white for 0
+        mask[y + 1][x] = 0
+    image = (info_header(size, size * 2, 1, 2) + palette([0x000000, 0xFFFFFF]) +
+             rows_1bit(colour) + rows_1bit(mask))
+    head = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, centre,
+                                                      centre, len(image), 22)
+    open(name, "wb").write(head + image)
+
+
+def handle(shape, fill):
+    """An 8 x 8 handle mark of one of four shapes on the key colour."""
+    p = [[KEY] * 8 for _ in range(8)]
+    for y in range(8):
+        for x in range(8):
+            inside = {
+                "square": 1 <= x <= 6 and 1 <= y <= 6,
+                "diamond": abs(x - 3.5) + abs(y - 3.5) <= 3.5,
+                "small": 2 <= x <= 5 and 2 <= y <= 5,
+                "cross": x in (3, 4) or y in (3, 4),
+            }[shape]
+            if inside:
+                p[y][x] = fill
+    return p
+
+
+SHAPES = ["square", "diamond", "small", "cross"]
+FILLS = [BLACK, WHITE, GREY]
+
+rc_bitmaps = ["// Bitmaps of the component (made by make_resources.py)."]
+for i in range(12):  # 212-223: the recoloured handle marks
+    name = "handle%d.bmp" % (212 + i)
+    write_4bit(name, handle(SHAPES[i % 4], FILLS[i // 4]))
+    rc_bitmaps.append('%d BITMAP "%s"' % (212 + i, name))
+for i in range(12):  # 255-266: further handle marks, bordered
+    p = handle(SHAPES[i % 4], FILLS[i // 4])
+    for x in range(8):
+        p[0][x] = p[7][x] = BLUE if i % 2 else RED
+    name = "mark%d.bmp" % (255 + i)
+    write_4bit(name, p)
+    rc_bitmaps.append('%d BITMAP "%s"' % (255 + i, name))
+
+write_1bit("pattern224.bmp", [[0 if x % 2 == 0 and y % 2 == 0 else 1 for x in range(8)]
+                              for y in range(8)])
+write_1bit("pattern225.bmp", [[0 if (x + y) % 4 == 0 else 1 for x in range(8)] for y in range(8)])
+rc_bitmaps.append('224 BITMAP "pattern224.bmp"')
+rc_bitmaps.append('225 BITMAP "pattern225.bmp"')
+
+toolbox = [[KEY] * 16 for _ in range(16)]
+for i in range(16):
+    toolbox[0][i] = toolbox[15][i] = toolbox[i][0] = toolbox[i][15] = BLACK
+for i in range(3, 12):
+    toolbox[15 - i][i] = toolbox[14 - i][i] = BLUE
+write_4bit("toolbox1.bmp", toolbox)
+rc_bitmaps.append('1 BITMAP "toolbox1.bmp"')
+
+frame = [[KEY] * 16 for _ in range(16)]
+for i in range(2, 14):
+    frame[2][i] = frame[13][i] = frame[i][2] = frame[i][13] = GREY
+for y, x in [(1, 1), (1, 13), (13, 1), (13, 13)]:
+    for dy in range(2):
+        for dx in range(2):
+            frame[y + dy][x + dx] = BLACK
+write_4bit("frame374.bmp", frame)
+rc_bitmaps.append('374 BITMAP "frame374.bmp"')
+open("bitmaps.rc", "w").write("\n".join(rc_bitmaps) + "\n")
+
+rc_cursors = ["// Cursors of the component (made by make_resources.py)."]
+for number in sorted(set(CURSORS)):
+    name = "cursor%d.cur" % number
+    write_cursor(name, number)
+    rc_cursors.append('%d CURSOR "%s"' % (number, name))
+open("cursors.rc", "w").write("\n".join(rc_cursors) + "\n")

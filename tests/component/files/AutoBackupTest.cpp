@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "AutoBackup.h"
+#include "win/Timer.h"
+
+namespace {
+
+class AutoBackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BwUseManualClock(true);
+    ASSERT_EQ(GetAutoBackupBusyCount(), 0);
+  }
+  void TearDown() override {
+    while (GetAutoBackupBusyCount() > 0) ReleaseAutoBackup();
+    BwUseManualClock(false);
+  }
+};
+
+TEST_F(AutoBackupTest, OnlyTheOutermostReleaseRecordsTheActivityTimeInTenthsOfASecond) {
+  ProhibitAutoBackup();
+  ProhibitAutoBackup();
+  EXPECT_EQ(GetAutoBackupBusyCount(), 2);
+  BwAdvanceClock(1000);
+  ReleaseAutoBackup();
+  EXPECT_EQ(GetAutoBackupBusyCount(), 1);
+  EXPECT_EQ(GetLastActivityTime(), 0u);
+  BwAdvanceClock(250);
+  ReleaseAutoBackup();
+  EXPECT_EQ(GetAutoBackupBusyCount(), 0);
+  EXPECT_EQ(GetLastActivityTime(), GetTickCount() / 100);
+  EXPECT_NE(GetLastActivityTime(), 0u);
+}
+
+TEST_F(AutoBackupTest, EnteringClearsTheActivityTime) {
+  BwAdvanceClock(500);
+  ProhibitAutoBackup();
+  ReleaseAutoBackup();
+  ASSERT_NE(GetLastActivityTime(), 0u);
+  ProhibitAutoBackup();
+  EXPECT_EQ(GetLastActivityTime(), 0u);
+  ReleaseAutoBackup();
+}
+
+TEST_F(AutoBackupTest, ReleaseWithoutOpenSectionChangesNothing) {
+  BwAdvanceClock(300);
+  ProhibitAutoBackup();
+  ReleaseAutoBackup();
+  const DWORD recorded = GetLastActivityTime();
+  BwAdvanceClock(700);
+  ReleaseAutoBackup();
+  EXPECT_EQ(GetAutoBackupBusyCount(), 0);
+  EXPECT_EQ(GetLastActivityTime(), recorded);
+  ProhibitAutoBackup();
+  EXPECT_EQ(GetAutoBackupBusyCount(), 1);
+  ReleaseAutoBackup();
+}
+
+}  // namespace
