@@ -232,6 +232,16 @@ BOOL Blit(HDC hdc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int sw
   int dw = d.right - d.left, dh = d.bottom - d.top;
   int ssw = s.right - s.left, ssh = s.bottom - s.top;
   if (dw <= 0 || dh <= 0) return TRUE;
+  POINT o = target.origin();
+  Region area(RECT{d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y});
+  area.Intersect(target.clip());
+  // Only the destination pixels inside the clip are sampled: a zoomed blit
+  // may be far larger than the surface.
+  RECT box = area.Box();
+  int bw = box.right - box.left;
+  auto at = [&](int px, int py) {
+    return static_cast<size_t>(py - box.top) * bw + (px - box.left);
+  };
   // Copy the source first, so a blit within one surface reads the old pixels.
   std::vector<uint32_t> sourcePixels;
   std::vector<bool> sourceValid;
@@ -242,17 +252,19 @@ BOOL Blit(HDC hdc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int sw
     bool dstMono = target.Mono();
     uint32_t text = ToPixel(dc->state.textColor), back = ToPixel(dc->state.bkColor);
     uint32_t srcBack = ToPixel(src->state.bkColor);
-    sourcePixels.resize(static_cast<size_t>(dw) * dh);
-    sourceValid.resize(static_cast<size_t>(dw) * dh);
-    for (int j = 0; j < dh; ++j) {
+    sourcePixels.resize(static_cast<size_t>(bw) * (box.bottom - box.top));
+    sourceValid.resize(sourcePixels.size());
+    for (int py = box.top; py < box.bottom; ++py) {
+      int j = py - o.y - d.top;
       int jj = mirrorY ? dh - 1 - j : j;
       int syy =
           s.top + static_cast<int>((static_cast<long long>(jj) * 2 + 1) * ssh / (2LL * dh)) + so.y;
-      for (int i = 0; i < dw; ++i) {
+      for (int px = box.left; px < box.right; ++px) {
+        int i = px - o.x - d.left;
         int ii = mirrorX ? dw - 1 - i : i;
         int sxx = s.left +
                   static_cast<int>((static_cast<long long>(ii) * 2 + 1) * ssw / (2LL * dw)) + so.x;
-        size_t k = static_cast<size_t>(j) * dw + i;
+        size_t k = at(px, py);
         if (sxx < 0 || syy < 0 || sxx >= sp.width || syy >= sp.height) continue;
         uint32_t p = sp.Row(syy)[sxx];
         if (srcMono && !dstMono) {
@@ -267,15 +279,12 @@ BOOL Blit(HDC hdc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int sw
   }
   BrushSampler pattern(dc->state, FindBrush(dc->state.brush).get(), target.Mono(), true);
   bool needPattern = UsesPattern(rop);
-  POINT o = target.origin();
-  Region area(RECT{d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y});
-  area.Intersect(target.clip());
   Pixmap& pix = target.pixmap();
   for (const RECT& r : area.Rects()) {
     for (int py = r.top; py < r.bottom; ++py) {
       uint32_t* row = pix.Row(py);
       for (int px = r.left; px < r.right; ++px) {
-        size_t k = static_cast<size_t>(py - o.y - d.top) * dw + (px - o.x - d.left);
+        size_t k = at(px, py);
         if (src && !sourceValid[k]) continue;
         uint32_t p = 0;
         if (needPattern) {

@@ -784,24 +784,47 @@ BOOL InvertRgn(HDC hdc, HRGN region) {
       &black, R2_NOT);
 }
 
+namespace {
+
+// The pixels inside the path that build(cr) makes over box, filled with
+// rule. The box is rendered in tiles, as the rasteriser makes no surface
+// larger than 32767 pixels either way.
+template <typename F>
+Region FilledPathRegion(const RECT& box, cairo_fill_rule_t rule, F build) {
+  constexpr long long kTile = 4096;
+  Region result;
+  for (long long top = box.top; top < box.bottom; top += kTile) {
+    for (long long left = box.left; left < box.right; left += kTile) {
+      int w = static_cast<int>(std::min(kTile, box.right - left));
+      int h = static_cast<int>(std::min(kTile, box.bottom - top));
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+      cairo_t* cr = cairo_create(s);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+      cairo_translate(cr, static_cast<double>(-left), static_cast<double>(-top));
+      build(cr);
+      cairo_set_fill_rule(cr, rule);
+      cairo_fill(cr);
+      cairo_destroy(cr);
+      cairo_surface_flush(s);
+      result.Unite(Region::FromMask(cairo_image_surface_get_data(s), w, h,
+                                    cairo_image_surface_get_stride(s), static_cast<int>(left),
+                                    static_cast<int>(top)));
+      cairo_surface_destroy(s);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
   RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right),
          std::max(top, bottom)};
   HRGN h = CreateRectRgn(0, 0, 0, 0);
   auto rgn = FindRegion(h);
   if (!rgn || IsRectEmpty(&r)) return h;
-  int w = r.right - r.left, hgt = r.bottom - r.top;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, hgt);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_translate(cr, -r.left, -r.top);
-  EllipsePath(cr, r, true);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  rgn->region = Region::FromMask(cairo_image_surface_get_data(s), w, hgt,
-                                 cairo_image_surface_get_stride(s), r.left, r.top);
-  cairo_surface_destroy(s);
+  rgn->region =
+      FilledPathRegion(r, CAIRO_FILL_RULE_WINDING, [&](cairo_t* cr) { EllipsePath(cr, r, true); });
   return h;
 }
 
@@ -816,19 +839,9 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
   }
   HRGN h = CreateRectRgn(0, 0, 0, 0);
   auto rgn = FindRegion(h);
-  int w = box.right - box.left, hgt = box.bottom - box.top;
-  if (!rgn || w <= 0 || hgt <= 0) return h;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, hgt);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_translate(cr, -box.left, -box.top);
-  PolyPath(cr, std::vector<POINT>(points, points + count), true);
-  cairo_set_fill_rule(cr, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  rgn->region = Region::FromMask(cairo_image_surface_get_data(s), w, hgt,
-                                 cairo_image_surface_get_stride(s), box.left, box.top);
-  cairo_surface_destroy(s);
+  if (!rgn || IsRectEmpty(&box)) return h;
+  rgn->region = FilledPathRegion(
+      box, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD,
+      [&](cairo_t* cr) { PolyPath(cr, std::vector<POINT>(points, points + count), true); });
   return h;
 }

@@ -26,7 +26,7 @@ uint32_t HandleTable::Add(HandleKind kind, std::shared_ptr<void> object) {
     slots_.emplace_back();
   }
   Slot& slot = slots_[index];
-  slot.generation = slot.generation >= kMaxGeneration ? 1 : slot.generation + 1;
+  ++slot.generation;
   slot.kind = kind;
   slot.object = std::move(object);
   return (slot.generation << kSlotBits) | index;
@@ -64,7 +64,9 @@ std::shared_ptr<void> HandleTable::Remove(uint32_t handle) {
   uint32_t index = handle & kSlotMask;
   object = std::move(slots_[index].object);
   slots_[index].object.reset();
-  free_.push_back(index);
+  // A slot whose generations are used up is retired: reusing it would bring
+  // back the number of a handle freed long ago.
+  if (slots_[index].generation < kMaxGeneration) free_.push_back(index);
   return object;
 }
 

@@ -5,7 +5,8 @@
 // 1, so no handle is 0 or fits in 16 bits (a handle is never mistaken for an
 // integer resource id), and the generation keeps numbers below 2^31 so they
 // stay positive as 32-bit signed values. A freed slot is reused with the next
-// generation, so a stale handle is refused rather than reaching a new object.
+// generation, so a stale handle is refused rather than reaching a new object;
+// a slot whose last generation is freed is never reused.
 #pragma once
 
 #include <cstdint>

@@ -73,6 +73,9 @@ void Unlink(Window& w) {
 }
 
 void SendDestroy(HWND hwnd) {
+  // Marked before it is told, so that a DestroyWindow of it from inside a
+  // procedure is not a second destruction.
+  if (auto w = FindWindow(hwnd)) w->destroying = true;
   Send(hwnd, WM_DESTROY, 0, 0);
   auto w = FindWindow(hwnd);
   if (!w) return;

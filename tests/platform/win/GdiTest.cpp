@@ -332,6 +332,20 @@ TEST(GdiRasterOps, StretchBltScalesByNearestPixelAndMirrors) {
   EXPECT_EQ(dst.At(7, 0), kRed);
 }
 
+// A zoomed blit whose destination is far larger than the surface only
+// touches (and samples for) the pixels inside the clip.
+TEST(GdiRasterOps, StretchBltFarBeyondTheSurfaceDrawsOnlyTheVisiblePart) {
+  constexpr int kHuge = 1 << 20;
+  Canvas source(2, 1);
+  SetPixel(source.dc(), 0, 0, kRed);
+  SetPixel(source.dc(), 1, 0, kBlack);
+  Canvas c(8, 8);
+  EXPECT_TRUE(StretchBlt(c.dc(), 0, 0, kHuge, kHuge, source.dc(), 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(c.CountNot(kRed), 0);
+  EXPECT_TRUE(StretchBlt(c.dc(), 8 - kHuge, 0, kHuge, kHuge, source.dc(), 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(c.CountNot(kBlack), 0);
+}
+
 TEST(GdiBrushes, MonochromePatternBrushPaintsBlackAsTextColour) {
   const BYTE bits[] = {0x55, 0x00, 0xAA, 0x00, 0x55, 0x00, 0xAA, 0x00,
                        0x55, 0x00, 0xAA, 0x00, 0x55, 0x00, 0xAA, 0x00};
@@ -380,6 +394,22 @@ TEST(GdiObjects, StaleAndSelectedHandlesFailAsGdiDoes) {
   EXPECT_EQ(bm.bmBitsPixel, 32);
 }
 
+// A freed slot is reused with the next generation; after as many reuses as
+// there are generations the slot must be retired, never brought back to a
+// generation a stale handle still carries.
+TEST(GdiObjects, AStaleHandleStaysDeadThroughManyReusesOfItsSlot) {
+  constexpr int kReuses = 4096;  // more than the 2047 generations of a slot
+  HPEN stale = CreatePen(PS_SOLID, 1, kRed);
+  ASSERT_TRUE(DeleteObject(stale));
+  int revived = 0;
+  for (int i = 0; i < kReuses; ++i) {
+    HPEN pen = CreatePen(PS_SOLID, 1, kBlack);
+    if (pen == stale || GetObjectType(stale) != 0) ++revived;
+    DeleteObject(pen);
+  }
+  EXPECT_EQ(revived, 0);
+}
+
 TEST(GdiObjects, SaveAndRestoreDc) {
   Canvas c(4, 4);
   SetROP2(c.dc(), R2_XORPEN);
@@ -426,6 +456,23 @@ TEST(GdiRegions, CombineTestAndClip) {
   EXPECT_EQ(c.At(4, 4), kWhite);
   EXPECT_EQ(c.At(14, 14), kBlack);
   for (HRGN r : {a, b, out, ellipse}) DeleteObject(r);
+}
+
+// Shape regions wider than the rasteriser's largest surface (32767 pixels)
+// are still made; a region's box is not limited to a surface.
+TEST(GdiRegions, ShapeRegionsBeyondTheLargestSurface) {
+  constexpr int kWide = 40000;
+  HRGN ellipse = CreateEllipticRgn(0, 0, kWide, 10);
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_TRUE(PtInRegion(ellipse, kWide / 2, 5));
+  EXPECT_FALSE(PtInRegion(ellipse, 0, 0));
+  const POINT triangle[] = {{0, 0}, {kWide, 0}, {0, 10}};
+  HRGN polygon = CreatePolygonRgn(triangle, 3, ALTERNATE);
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_TRUE(PtInRegion(polygon, 1, 1));
+  EXPECT_FALSE(PtInRegion(polygon, kWide - 1, 9));
+  DeleteObject(ellipse);
+  DeleteObject(polygon);
 }
 
 TEST(GdiCoordinates, AnisotropicMappingScalesAndOffsets) {

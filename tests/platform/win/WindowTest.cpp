@@ -149,6 +149,35 @@ TEST_F(WindowsAndMessages, DestroySendsDestroyParentFirstAndNcDestroyChildrenFir
   EXPECT_FALSE(IsWindow(grandchild));
 }
 
+// A procedure that destroys a window already told of its destruction (a
+// sibling, or itself) while its parent is destroyed adds no second
+// WM_DESTROY and no second WM_NCDESTROY.
+TEST_F(WindowsAndMessages, DestroyInsideAParentsDestroyIsNotRepeated) {
+  HWND parent = MakeTopLevel(0, 0, 100, 100);
+  HWND first = MakeChild(parent, 0, 0, 10, 10);
+  HWND second = MakeChild(parent, 20, 0, 10, 10);  // on top: told first
+  wintest::SetHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT*) {
+    if (message == WM_DESTROY && hwnd == first) {
+      DestroyWindow(second);
+      DestroyWindow(first);
+    }
+    return false;
+  });
+  Log().clear();
+  DestroyWindow(parent);
+  wintest::SetHandler(nullptr);
+  for (UINT message : {WM_DESTROY, WM_NCDESTROY}) {
+    for (HWND w : {parent, first, second}) {
+      auto log = LogOf(message);
+      EXPECT_EQ(std::count_if(log.begin(), log.end(), [w](const auto& l) { return l.hwnd == w; }),
+                1)
+          << message;
+    }
+  }
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_FALSE(IsWindow(second));
+}
+
 TEST_F(WindowsAndMessages, DestroyingAnOwnerDestroysOwnedPopupsFirst) {
   HWND owner = MakeTopLevel(0, 0, 100, 100);
   HWND popup = CreateWindowExW(0, wintest::RecordingClass(), u"p", WS_POPUP, 0, 0, 10, 10, owner,
