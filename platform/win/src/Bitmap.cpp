@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "GdiObjects.h"
 
@@ -71,8 +72,10 @@ size_t DibStride(int width, int bits) {
   return ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
 }
 
+// A height of -2^31 is refused: its magnitude does not fit in 32 bits.
 bool DibSupported(const BITMAPINFOHEADER& h) {
-  return h.biWidth > 0 && h.biHeight != 0 && h.biCompression == BI_RGB &&
+  return h.biWidth > 0 && h.biHeight != 0 && h.biHeight != std::numeric_limits<LONG>::min() &&
+         h.biCompression == BI_RGB &&
          (h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8 || h.biBitCount == 24 ||
           h.biBitCount == 32);
 }

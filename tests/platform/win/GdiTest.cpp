@@ -498,6 +498,24 @@ TEST(GdiCoordinates, AnisotropicMappingScalesAndOffsets) {
   EXPECT_EQ(c.At(20, 20), kWhite);
 }
 
+// A DIB height of -2^31 has no magnitude in 32 bits (bitmap headers come
+// from files): every DIB call refuses it.
+TEST(GdiBitmaps, DibHeightWithoutAMagnitudeIsRefused) {
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colours[2];
+  } info{};
+  info.h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 8, INT32_MIN, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+  const auto* bi = reinterpret_cast<const BITMAPINFO*>(&info);
+  const BYTE bits[4] = {};
+  void* dibBits = nullptr;
+  EXPECT_EQ(CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &dibBits, nullptr, 0), nullptr);
+  Canvas c(8, 2);
+  EXPECT_EQ(SetDIBits(c.dc(), c.bitmap(), 0, 1, bits, bi, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 8, 1, 0, 0, 8, 1, bits, bi, DIB_RGB_COLORS, SRCCOPY), 0);
+  EXPECT_EQ(c.CountNot(kWhite), 0);
+}
+
 TEST(GdiBitmaps, FourBitDibRoundTripsItsColourIndices) {
   // An 8 x 2 image using all of the 16 standard colours.
   struct {
