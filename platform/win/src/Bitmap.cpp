@@ -438,7 +438,12 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int srcX
                        SRCCOPY);
 }
 
-COLORREF GetPixel(HDC hdc, int x, int y) {
+namespace {
+
+// Answers use(target, pixel) for the pixel under logical point (x, y) of
+// hdc, or CLR_INVALID when the point lies outside the DC's clip.
+template <typename F>
+COLORREF WithPixel(HDC hdc, int x, int y, F use) {
   auto dc = FindDc(hdc);
   if (!dc) return CLR_INVALID;
   DrawTarget target(*dc);
@@ -446,21 +451,22 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   POINT p = ToDevice(dc->state, POINT{x, y});
   int px = p.x + target.origin().x, py = p.y + target.origin().y;
   if (!target.clip().Contains(px, py)) return CLR_INVALID;
-  return ToColor(target.pixmap().Row(py)[px]);
+  return use(target, target.pixmap().Row(py)[px]);
+}
+
+}  // namespace
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+  return WithPixel(hdc, x, y, [](DrawTarget&, uint32_t& pixel) { return ToColor(pixel); });
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-  auto dc = FindDc(hdc);
-  if (!dc) return CLR_INVALID;
-  DrawTarget target(*dc);
-  if (!target.Valid()) return CLR_INVALID;
-  POINT p = ToDevice(dc->state, POINT{x, y});
-  int px = p.x + target.origin().x, py = p.y + target.origin().y;
-  if (!target.clip().Contains(px, py)) return CLR_INVALID;
-  uint32_t v = ToPixel(color);
-  if (target.Mono()) v = ToMonoPixel(v);
-  target.pixmap().Row(py)[px] = v;
-  return ToColor(v);
+  return WithPixel(hdc, x, y, [color](DrawTarget& target, uint32_t& pixel) {
+    uint32_t v = ToPixel(color);
+    if (target.Mono()) v = ToMonoPixel(v);
+    pixel = v;
+    return ToColor(v);
+  });
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
