@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -104,32 +105,36 @@ class Painter {
   }
 
   // Bresenham from a to b (pixmap coordinates), the end pixel left out
-  // unless last; the style runs carry on across calls.
+  // unless last; the style runs carry on across calls. Step n moves one
+  // pixel along the major axis, and by then the minor axis has moved
+  // (2 n minor + major) / (2 major) pixels (rounded down), so only the steps
+  // inside the mask's box are walked: far-off end points cost nothing.
   void Line(Mask& on, Mask& off, POINT a, POINT b, bool last) {
     const std::vector<int>& runs = StyleRuns(pen_ ? pen_->style : PS_SOLID);
-    int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
-    int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    int x = a.x, y = a.y;
-    while (true) {
-      bool end = x == b.x && y == b.y;
-      if (end && !last) break;
+    long long dx = std::llabs(static_cast<long long>(b.x) - a.x), sx = a.x < b.x ? 1 : -1;
+    long long dy = std::llabs(static_cast<long long>(b.y) - a.y), sy = a.y < b.y ? 1 : -1;
+    bool xMajor = dx >= dy;
+    long long major = std::max(dx, dy), minor = std::min(dx, dy);
+    long long steps = last ? major + 1 : major;
+    long long from = xMajor ? a.x : a.y, sign = xMajor ? sx : sy;
+    long long low = xMajor ? on.box.left : on.box.top;
+    long long high = xMajor ? on.box.right : on.box.bottom;
+    long long first = std::max(0LL, sign > 0 ? low - from : from - (high - 1));
+    long long stop = std::min(steps, sign > 0 ? high - from : from - low + 1);
+    long long counter = styleCounter_;
+    for (long long n = first; n < stop; ++n) {
+      auto k = static_cast<long long>((static_cast<__int128>(2) * n * minor + major) /
+                                      (static_cast<__int128>(2) * std::max(major, 1LL)));
+      int x = static_cast<int>(a.x + sx * (xMajor ? n : k));
+      int y = static_cast<int>(a.y + sy * (xMajor ? k : n));
+      styleCounter_ = counter + n;
       if (runs.empty() || StyleOn(runs)) {
         on.Set(x, y);
       } else {
         off.Set(x, y);
       }
-      if (end) break;
-      int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y += sy;
-      }
     }
+    styleCounter_ = counter + steps;
   }
 
   // Cosmetic outline of a polyline in pixmap coordinates.
@@ -240,7 +245,7 @@ class Painter {
   bool StyleOn(const std::vector<int>& runs) {
     int period = 0;
     for (int r : runs) period += r;
-    int pos = styleCounter_++ % period;
+    int pos = static_cast<int>(styleCounter_++ % period);
     for (size_t i = 0; i < runs.size(); ++i) {
       if (pos < runs[i]) return i % 2 == 0;
       pos -= runs[i];
@@ -289,7 +294,7 @@ class Painter {
   std::shared_ptr<BrushObject> brush_;
   RECT box_{};
   bool ok_ = false;
-  int styleCounter_ = 0;
+  long long styleCounter_ = 0;
 };
 
 std::vector<POINT> ToPixmapPoints(Painter& p, const POINT* pts, int count) {

@@ -104,6 +104,28 @@ TEST(GdiPixelRules, LineToLeavesOutTheLastPixel) {
   EXPECT_EQ(c.At(5, 10), kWhite);
 }
 
+// Lines whose ends lie far outside the surface (up to two thousand million
+// pixels away) draw the same pixels inside it as a short line would.
+TEST(GdiPixelRules, LinesWithFarOffEndsDrawOnlyTheirVisiblePixels) {
+  constexpr int kFar = 2000000000;
+  Canvas c(8, 8);
+  MoveToEx(c.dc(), -kFar, 3, nullptr);
+  LineTo(c.dc(), kFar, 3);
+  MoveToEx(c.dc(), kFar / 2, kFar / 2, nullptr);
+  LineTo(c.dc(), -kFar / 2, -kFar / 2);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(c.At(i, 3), kBlack) << i;
+    EXPECT_EQ(c.At(i, i), kBlack) << i;
+  }
+  EXPECT_EQ(c.CountNot(kWhite), 15);
+  // A shallow slope far off: the row it crosses the surface in is exact.
+  Canvas s(8, 8);
+  MoveToEx(s.dc(), -kFar, 0, nullptr);
+  LineTo(s.dc(), kFar, 8);  // y = 4 at x = 0, reached half way
+  EXPECT_EQ(s.At(0, 4), kBlack);
+  EXPECT_EQ(s.CountNot(kWhite), 8);
+}
+
 TEST(GdiPixelRules, FillRectAndEllipseStayInsideTheirBox) {
   Canvas c(30, 30);
   RECT r{5, 5, 15, 12};
