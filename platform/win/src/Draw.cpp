@@ -86,22 +86,27 @@ class Painter {
   Mask NewMask() const { return Mask::Over(box_); }
 
   // Narrows the masks to the shape's bounds (pixmap coordinates) grown by
-  // the pen, so small shapes on large surfaces stay cheap.
-  void Limit(RECT bounds) {
-    int pad = PenWidth() + 2;
-    InflateRect(&bounds, pad, pad);
-    if (!IntersectRect(&box_, &box_, &bounds)) box_ = RECT{0, 0, 0, 0};
+  // the pen, so small shapes on large surfaces stay cheap; computed in 64
+  // bits, as bounds may reach the ends of the 32-bit range.
+  void Limit(long long left, long long top, long long right, long long bottom) {
+    long long pad = PenWidth() + 2;
+    box_ = RECT{static_cast<LONG>(std::max<long long>(box_.left, left - pad)),
+                static_cast<LONG>(std::max<long long>(box_.top, top - pad)),
+                static_cast<LONG>(std::min<long long>(box_.right, right + pad)),
+                static_cast<LONG>(std::min<long long>(box_.bottom, bottom + pad))};
+    if (IsRectEmpty(&box_)) box_ = RECT{0, 0, 0, 0};
   }
+  void Limit(const RECT& bounds) { Limit(bounds.left, bounds.top, bounds.right, bounds.bottom); }
   void Limit(const std::vector<POINT>& points) {
     if (points.empty()) return;
-    RECT b{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+    long long left = points[0].x, top = points[0].y, right = left + 1, bottom = top + 1;
     for (const POINT& q : points) {
-      b.left = std::min(b.left, q.x);
-      b.top = std::min(b.top, q.y);
-      b.right = std::max<LONG>(b.right, q.x + 1);
-      b.bottom = std::max<LONG>(b.bottom, q.y + 1);
+      left = std::min<long long>(left, q.x);
+      top = std::min<long long>(top, q.y);
+      right = std::max<long long>(right, q.x + 1LL);
+      bottom = std::max<long long>(bottom, q.y + 1LL);
     }
-    Limit(b);
+    Limit(left, top, right, bottom);
   }
 
   // Bresenham from a to b (pixmap coordinates), the end pixel left out
@@ -568,8 +573,10 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         // Without a pen the interior is one pixel smaller each way, as GDI
         // draws it.
         int shrink = p.PenNull() ? 1 : 0;
-        for (int y = r.top; y < r.bottom - shrink; ++y)
-          for (int x = r.left; x < r.right - shrink; ++x) fill.Set(x, y);
+        RECT inside{r.left, r.top, r.right - shrink, r.bottom - shrink};
+        IntersectRect(&inside, &inside, &fill.box);
+        for (int y = inside.top; y < inside.bottom; ++y)
+          for (int x = inside.left; x < inside.right; ++x) fill.Set(x, y);
       });
   return TRUE;
 }

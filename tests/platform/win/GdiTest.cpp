@@ -126,6 +126,22 @@ TEST(GdiPixelRules, LinesWithFarOffEndsDrawOnlyTheirVisiblePixels) {
   EXPECT_EQ(s.CountNot(kWhite), 8);
 }
 
+// A filled rectangle far larger than the surface (a page at a high zoom)
+// fills the surface; a point at the end of the 32-bit range is a point.
+TEST(GdiPixelRules, ShapesFarLargerThanTheSurfaceFillIt) {
+  constexpr int kFar = 1000000000;
+  Canvas c(8, 8);
+  HBRUSH red = CreateSolidBrush(kRed);
+  HGDIOBJ old = SelectObject(c.dc(), red);
+  Rectangle(c.dc(), -kFar, -kFar, kFar, kFar);
+  EXPECT_EQ(c.CountNot(kRed), 0);
+  MoveToEx(c.dc(), 0, 2, nullptr);
+  LineTo(c.dc(), INT32_MAX, 2);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, 2), kBlack) << x;
+  SelectObject(c.dc(), old);
+  DeleteObject(red);
+}
+
 TEST(GdiPixelRules, FillRectAndEllipseStayInsideTheirBox) {
   Canvas c(30, 30);
   RECT r{5, 5, 15, 12};
