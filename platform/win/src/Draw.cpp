@@ -552,10 +552,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
                           {r.right - 1, r.bottom - 1},
                           {r.left, r.bottom - 1}},
                          true);
-          if (r.right - r.left == 1 || r.bottom - r.top == 1) {
-            for (int y = r.top; y < r.bottom; ++y)
-              for (int x = r.left; x < r.right; ++x) on.Set(x, y);
-          }
+          if (r.right - r.left == 1 || r.bottom - r.top == 1) on.SetRect(r);
         } else {
           p.StrokeMask(on, [&](cairo_t* cr) {
             if (p.InsideFrame()) {
@@ -573,10 +570,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         // Without a pen the interior is one pixel smaller each way, as GDI
         // draws it.
         int shrink = p.PenNull() ? 1 : 0;
-        RECT inside{r.left, r.top, r.right - shrink, r.bottom - shrink};
-        IntersectRect(&inside, &inside, &fill.box);
-        for (int y = inside.top; y < inside.bottom; ++y)
-          for (int x = inside.left; x < inside.right; ++x) fill.Set(x, y);
+        fill.SetRect(RECT{r.left, r.top, r.right - shrink, r.bottom - shrink});
       });
   return TRUE;
 }

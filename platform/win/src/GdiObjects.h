@@ -1,6 +1,7 @@
 // Internal GDI objects and the drawing target of a device context.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -170,6 +171,11 @@ struct Mask {
     x -= box.left;
     y -= box.top;
     if (x >= 0 && y >= 0 && x < width && y < height) bits[static_cast<size_t>(y) * width + x] = 1;
+  }
+  // Sets the pixels of r that lie in the box.
+  void SetRect(const RECT& r) {
+    for (int y = std::max(r.top, box.top); y < std::min(r.bottom, box.bottom); ++y)
+      for (int x = std::max(r.left, box.left); x < std::min(r.right, box.right); ++x) Set(x, y);
   }
   bool Get(int x, int y) const {
     x -= box.left;

@@ -138,6 +138,8 @@ TEST(GdiPixelRules, ShapesFarLargerThanTheSurfaceFillIt) {
   MoveToEx(c.dc(), 0, 2, nullptr);
   LineTo(c.dc(), INT32_MAX, 2);
   for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, 2), kBlack) << x;
+  Rectangle(c.dc(), 5, -kFar, 6, kFar);  // one pixel wide: all outline
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(c.At(5, y), kBlack) << y;
   SelectObject(c.dc(), old);
   DeleteObject(red);
 }
