@@ -6,6 +6,9 @@ namespace {
 constexpr uint32_t kSlotBits = 20;
 constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
 constexpr uint32_t kMaxGeneration = (1u << (31 - kSlotBits)) - 1;
+// Freed slots wait in line, and one is reused only while more than this many
+// wait, so a slot's generation advances at most once in that many frees.
+constexpr size_t kReuseQueue = 1024;
 }  // namespace
 
 HandleTable& HandleTable::Instance() {
@@ -17,16 +20,16 @@ uint32_t HandleTable::Add(HandleKind kind, std::shared_ptr<void> object) {
   std::lock_guard lock(mutex_);
   if (slots_.empty()) slots_.resize(1);  // slot 0 is never used
   uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
+  if (free_.size() > kReuseQueue || (!free_.empty() && slots_.size() > kSlotMask)) {
+    index = free_.front();
+    free_.pop_front();
   } else {
     if (slots_.size() > kSlotMask) return 0;
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
   }
   Slot& slot = slots_[index];
-  ++slot.generation;
+  slot.generation = slot.generation >= kMaxGeneration ? 1 : slot.generation + 1;
   slot.kind = kind;
   slot.object = std::move(object);
   return (slot.generation << kSlotBits) | index;
@@ -64,9 +67,7 @@ std::shared_ptr<void> HandleTable::Remove(uint32_t handle) {
   uint32_t index = handle & kSlotMask;
   object = std::move(slots_[index].object);
   slots_[index].object.reset();
-  // A slot whose generations are used up is retired: reusing it would bring
-  // back the number of a handle freed long ago.
-  if (slots_[index].generation < kMaxGeneration) free_.push_back(index);
+  free_.push_back(index);
   return object;
 }
 

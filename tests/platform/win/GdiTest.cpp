@@ -434,9 +434,8 @@ TEST(GdiObjects, StaleAndSelectedHandlesFailAsGdiDoes) {
   EXPECT_EQ(bm.bmBitsPixel, 32);
 }
 
-// A freed slot is reused with the next generation; after as many reuses as
-// there are generations the slot must be retired, never brought back to a
-// generation a stale handle still carries.
+// Making and deleting one object after another many more times than a slot
+// has generations never brings a stale handle back to life.
 TEST(GdiObjects, AStaleHandleStaysDeadThroughManyReusesOfItsSlot) {
   constexpr int kReuses = 4096;  // more than the 2047 generations of a slot
   HPEN stale = CreatePen(PS_SOLID, 1, kRed);
