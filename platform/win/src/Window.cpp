@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Atoms.h"
 #include "WindowManager.h"
 #include "win/Image.h"
 #include "win/Text.h"
@@ -25,14 +26,6 @@ ClassTable& Classes() {
   return table;
 }
 
-std::u16string FoldWindowName(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
-  return out;
-}
-
 std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
   if (!name) return nullptr;
   auto& classes = Classes().classes;
@@ -43,9 +36,9 @@ std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
     }
     return nullptr;
   }
-  std::u16string key = FoldWindowName(name);
+  std::u16string key = FoldAtomName(name);
   for (auto& c : classes) {
-    if (FoldWindowName(c->name) == key) return c;
+    if (FoldAtomName(c->name) == key) return c;
   }
   return nullptr;
 }
@@ -796,21 +789,21 @@ HWND GetDlgItem(HWND parent, int id) {
 BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
   auto w = FindWindow(hwnd);
   if (!w || !name) return FALSE;
-  w->props[FoldWindowName(name)] = data;
+  w->props[FoldAtomName(name)] = data;
   return TRUE;
 }
 
 HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
   auto w = FindWindow(hwnd);
   if (!w || !name) return nullptr;
-  auto it = w->props.find(FoldWindowName(name));
+  auto it = w->props.find(FoldAtomName(name));
   return it == w->props.end() ? nullptr : it->second;
 }
 
 HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
   auto w = FindWindow(hwnd);
   if (!w || !name) return nullptr;
-  auto it = w->props.find(FoldWindowName(name));
+  auto it = w->props.find(FoldAtomName(name));
   if (it == w->props.end()) return nullptr;
   HANDLE data = it->second;
   w->props.erase(it);
