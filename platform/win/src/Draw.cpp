@@ -149,33 +149,11 @@ class Painter {
     if (closed && pts.size() > 1) Line(on, off, pts.back(), pts.front(), false);
   }
 
-  // Runs draw(cr) on a cairo mask in pixmap coordinates and adds its
-  // coverage to mask.
-  template <typename F>
-  void CairoMask(Mask& mask, F draw) {
-    if (mask.Empty()) return;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, mask.width, mask.height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_translate(cr, -mask.box.left, -mask.box.top);
-    draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < mask.height; ++y) {
-      for (int x = 0; x < mask.width; ++x) {
-        if (data[y * stride + x] >= 0x80) mask.bits[static_cast<size_t>(y) * mask.width + x] = 1;
-      }
-    }
-    cairo_surface_destroy(surface);
-  }
-
   // Wide-pen outline of the path that build(cr) makes in pixel-centre
   // coordinates.
   template <typename F>
   void StrokeMask(Mask& mask, F build) {
-    CairoMask(mask, [&](cairo_t* cr) {
+    RasteriseMask(mask, [&](cairo_t* cr) {
       cairo_translate(cr, 0.5, 0.5);
       build(cr);
       cairo_set_line_width(cr, PenWidth());
@@ -194,7 +172,7 @@ class Painter {
   // Interior of the path that build(cr) makes in pixel-edge coordinates.
   template <typename F>
   void FillMask(Mask& mask, F build) {
-    CairoMask(mask, [&](cairo_t* cr) {
+    RasteriseMask(mask, [&](cairo_t* cr) {
       build(cr);
       cairo_set_fill_rule(cr, dc_->state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                                  : CAIRO_FILL_RULE_EVEN_ODD);

@@ -308,6 +308,32 @@ Mask Mask::Over(const RECT& box) {
   return m;
 }
 
+void RasteriseMask(Mask& mask, const std::function<void(cairo_t*)>& draw) {
+  constexpr int kTile = 4096;
+  for (int top = 0; top < mask.height; top += kTile) {
+    for (int left = 0; left < mask.width; left += kTile) {
+      int width = std::min(kTile, mask.width - left), height = std::min(kTile, mask.height - top);
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+      cairo_t* cr = cairo_create(surface);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+      cairo_translate(cr, -(static_cast<double>(mask.box.left) + left),
+                      -(static_cast<double>(mask.box.top) + top));
+      draw(cr);
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      const unsigned char* data = cairo_image_surface_get_data(surface);
+      int stride = cairo_image_surface_get_stride(surface);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          if (data[y * stride + x] >= 0x80)
+            mask.bits[static_cast<size_t>(top + y) * mask.width + left + x] = 1;
+        }
+      }
+      cairo_surface_destroy(surface);
+    }
+  }
+}
+
 void Mask::Remove(const Mask& other) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

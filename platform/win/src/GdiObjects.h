@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -184,6 +185,11 @@ struct Mask {
   }
   void Remove(const Mask& other);
 };
+
+// Adds to mask the pixels that draw(cr) covers (by half or more), drawing
+// without anti-aliasing in pixmap coordinates. Drawn in tiles, as the
+// rasteriser makes no surface larger than 32767 pixels either way.
+void RasteriseMask(Mask& mask, const std::function<void(cairo_t*)>& draw);
 
 // Binary raster operation on one pixel.
 uint32_t ApplyRop2(int rop, uint32_t pen, uint32_t dest);

@@ -144,6 +144,26 @@ TEST(GdiPixelRules, ShapesFarLargerThanTheSurfaceFillIt) {
   DeleteObject(red);
 }
 
+// Shapes on a bitmap wider than the rasteriser's largest surface (32767
+// pixels) are drawn in full.
+TEST(GdiPixelRules, ShapesOnABitmapWiderThanTheRasteriserTakes) {
+  constexpr int kWide = 40000;
+  Canvas c(kWide, 8);
+  SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
+  Ellipse(c.dc(), 0, 0, kWide, 4);
+  EXPECT_EQ(c.At(kWide / 2, 2), kBlack);
+  EXPECT_EQ(c.At(kWide - 40, 2), kBlack);
+  EXPECT_EQ(c.At(0, 0), kWhite);
+  HPEN wide = CreatePen(PS_SOLID, 3, kRed);
+  HGDIOBJ old = SelectObject(c.dc(), wide);
+  MoveToEx(c.dc(), 0, 6, nullptr);
+  LineTo(c.dc(), kWide, 6);
+  EXPECT_EQ(c.At(kWide - 100, 6), kRed);
+  EXPECT_EQ(c.At(kWide - 100, 7), kRed);
+  SelectObject(c.dc(), old);
+  DeleteObject(wide);
+}
+
 TEST(GdiPixelRules, FillRectAndEllipseStayInsideTheirBox) {
   Canvas c(30, 30);
   RECT r{5, 5, 15, 12};
