@@ -771,31 +771,21 @@ BOOL InvertRgn(HDC hdc, HRGN region) {
 namespace {
 
 // The pixels inside the path that build(cr) makes over box, filled with
-// rule. The box is rendered in tiles, as the rasteriser makes no surface
-// larger than 32767 pixels either way.
+// rule.
 template <typename F>
 Region FilledPathRegion(const RECT& box, cairo_fill_rule_t rule, F build) {
-  constexpr long long kTile = 4096;
   Region result;
-  for (long long top = box.top; top < box.bottom; top += kTile) {
-    for (long long left = box.left; left < box.right; left += kTile) {
-      int w = static_cast<int>(std::min(kTile, box.right - left));
-      int h = static_cast<int>(std::min(kTile, box.bottom - top));
-      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-      cairo_t* cr = cairo_create(s);
-      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-      cairo_translate(cr, static_cast<double>(-left), static_cast<double>(-top));
-      build(cr);
-      cairo_set_fill_rule(cr, rule);
-      cairo_fill(cr);
-      cairo_destroy(cr);
-      cairo_surface_flush(s);
-      result.Unite(Region::FromMask(cairo_image_surface_get_data(s), w, h,
-                                    cairo_image_surface_get_stride(s), static_cast<int>(left),
-                                    static_cast<int>(top)));
-      cairo_surface_destroy(s);
-    }
-  }
+  RasteriseTiles(
+      box,
+      [&](cairo_t* cr) {
+        build(cr);
+        cairo_set_fill_rule(cr, rule);
+        cairo_fill(cr);
+      },
+      [&](const unsigned char* data, int stride, const RECT& part) {
+        result.Unite(Region::FromMask(data, part.right - part.left, part.bottom - part.top, stride,
+                                      part.left, part.top));
+      });
   return result;
 }
 

@@ -186,9 +186,12 @@ struct Mask {
   void Remove(const Mask& other);
 };
 
-// Adds to mask the pixels that draw(cr) covers (by half or more), drawing
-// without anti-aliasing in pixmap coordinates. Drawn in tiles, as the
-// rasteriser makes no surface larger than 32767 pixels either way.
+// Runs draw(cr) without anti-aliasing over box (pixmap coordinates) in
+// tiles, as the rasteriser makes no surface larger than 32767 pixels either
+// way, and hands each tile's 8-bit coverage (rows of stride bytes) to tile.
+void RasteriseTiles(const RECT& box, const std::function<void(cairo_t*)>& draw,
+                    const std::function<void(const unsigned char*, int, const RECT&)>& tile);
+// Adds to mask the pixels that draw(cr) covers (by half or more).
 void RasteriseMask(Mask& mask, const std::function<void(cairo_t*)>& draw);
 
 // Binary raster operation on one pixel.
