@@ -534,6 +534,23 @@ TEST(GdiRegions, ShapeRegionsBeyondTheLargestSurface) {
   DeleteObject(polygon);
 }
 
+// Region coordinates are 27-bit signed numbers, as in the system: rectangles
+// reaching the ends of the 32-bit range are held there.
+TEST(GdiRegions, RectanglesReachingTheEndsOfThe32BitRange) {
+  RECT all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  Canvas c(8, 8);
+  EXPECT_TRUE(FillRect(c.dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+  EXPECT_EQ(c.CountNot(kBlack), 0);
+  HRGN wide = CreateRectRgn(INT32_MIN, 0, INT32_MAX, 10);
+  EXPECT_TRUE(PtInRegion(wide, 0, 5));
+  EXPECT_TRUE(PtInRegion(wide, -(1 << 26), 5));
+  RECT box;
+  EXPECT_EQ(GetRgnBox(wide, &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, -(1 << 27));
+  EXPECT_EQ(box.right, (1 << 27) - 1);
+  DeleteObject(wide);
+}
+
 TEST(GdiCoordinates, AnisotropicMappingScalesAndOffsets) {
   Canvas c(40, 40);
   SetMapMode(c.dc(), MM_ANISOTROPIC);
