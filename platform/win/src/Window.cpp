@@ -89,11 +89,6 @@ void SendNcDestroyAndFree(HWND hwnd) {
   HandleTable::Instance().Remove(BwHandleValue(hwnd));
 }
 
-void InvalidateParentArea(const Window& w) {
-  if (!w.parent) return;
-  InvalidateWindow(w.parent, Region(w.rect), true, false);
-}
-
 void InvalidateWhole(HWND hwnd) {
   auto w = FindWindow(hwnd);
   if (w) InvalidateWindow(hwnd, Region(ClientRectOf(*w)), true, true);
@@ -352,7 +347,17 @@ BOOL DestroyWindow(HWND hwnd) {
     if (t && t->owner == hwnd) owned.push_back(top);
   }
   for (HWND o : owned) DestroyWindow(o);
-  if (w->style & WS_VISIBLE) InvalidateParentArea(*w);
+  // A visible window is hidden first, as the system does: the area it leaves
+  // is painted again and a focus inside it goes to its parent. Only a child
+  // is told with WM_SHOWWINDOW.
+  if (w->style & WS_VISIBLE) {
+    if (w->parent) {
+      ShowWindow(hwnd, SW_HIDE);
+    } else {
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    }
+  }
   SendDestroy(hwnd);
   SendNcDestroyAndFree(hwnd);
   return TRUE;

@@ -178,6 +178,30 @@ TEST_F(WindowsAndMessages, DestroyInsideAParentsDestroyIsNotRepeated) {
   EXPECT_FALSE(IsWindow(second));
 }
 
+// A visible window is hidden before it is destroyed, as the system does: a
+// focused child gives the focus back to its parent, and the window is no
+// longer visible when WM_DESTROY comes.
+TEST_F(WindowsAndMessages, DestroyHidesTheWindowFirstAndTheFocusGoesToTheParent) {
+  HWND parent = MakeTopLevel(0, 0, 100, 100);
+  HWND child = MakeChild(parent, 0, 0, 50, 50);
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  bool visibleInDestroy = true;
+  wintest::SetHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT*) {
+    if (message == WM_DESTROY && hwnd == child) visibleInDestroy = IsWindowVisible(child);
+    return false;
+  });
+  Log().clear();
+  DestroyWindow(child);
+  wintest::SetHandler(nullptr);
+  EXPECT_FALSE(visibleInDestroy);
+  EXPECT_EQ(GetFocus(), parent);
+  ASSERT_EQ(LogOf(WM_SHOWWINDOW).size(), 1u);
+  EXPECT_EQ(LogOf(WM_SHOWWINDOW)[0].wParam, static_cast<WPARAM>(FALSE));
+  ASSERT_EQ(LogOf(WM_KILLFOCUS).size(), 1u);
+  EXPECT_EQ(LogOf(WM_KILLFOCUS)[0].hwnd, child);
+}
+
 TEST_F(WindowsAndMessages, DestroyingAnOwnerDestroysOwnedPopupsFirst) {
   HWND owner = MakeTopLevel(0, 0, 100, 100);
   HWND popup = CreateWindowExW(0, wintest::RecordingClass(), u"p", WS_POPUP, 0, 0, 10, 10, owner,
@@ -283,6 +307,8 @@ TEST_F(WindowsAndMessages, FocusAndActivationSendTheirMessages) {
                                               {a, WM_KILLFOCUS}, {child, WM_SETFOCUS}};
   EXPECT_EQ(seen, expected);
   DestroyWindow(child);
+  EXPECT_EQ(GetFocus(), a);  // hidden first: the focus went to the parent
+  DestroyWindow(a);
   EXPECT_EQ(GetFocus(), nullptr);
 }
 

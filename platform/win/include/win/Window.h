@@ -253,9 +253,12 @@ inline LPCWSTR MAKEINTATOM(ATOM atom) {
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
-// Destroys owned windows first, then sends WM_DESTROY to the window and its
-// descendants (parents first) and WM_NCDESTROY (children first); the handle
-// is dead afterwards, its timers are killed and its queued messages dropped.
+// Destroys owned windows first, hides a visible window (a child is sent
+// WM_SHOWWINDOW; a focus inside it goes to its parent), then sends WM_DESTROY
+// to the window and its descendants (parents first) and WM_NCDESTROY
+// (children first); the handle is dead afterwards, its timers are killed and
+// its queued messages dropped. DestroyWindow of a window already being
+// destroyed answers TRUE and does nothing.
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
