@@ -89,6 +89,21 @@ void SendNcDestroyAndFree(HWND hwnd) {
   HandleTable::Instance().Remove(BwHandleValue(hwnd));
 }
 
+// The window activated when the active window hwnd is hidden: its owner when
+// that is visible and enabled, else the topmost visible enabled top-level
+// window; null when there is none.
+HWND WindowToActivateAfter(HWND hwnd, HWND owner) {
+  auto takes = [hwnd](HWND h) {
+    auto t = FindWindow(h);
+    return h != hwnd && t && !t->destroying && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED);
+  };
+  if (owner && takes(owner)) return owner;
+  for (HWND top : TopLevelWindows()) {
+    if (takes(top)) return top;
+  }
+  return nullptr;
+}
+
 void InvalidateWhole(HWND hwnd) {
   auto w = FindWindow(hwnd);
   if (w) InvalidateWindow(hwnd, Region(ClientRectOf(*w)), true, true);
@@ -537,6 +552,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (moved || sized) SendSizeAndMove(*w);
   if (visible && !wasVisible && !w->parent && !(flags & SWP_NOACTIVATE)) SetActiveWindow(hwnd);
   if (!visible && wasVisible) {
+    if (!w->parent && Focus().active == hwnd)
+      SetActiveWindow(WindowToActivateAfter(hwnd, w->owner));
     HWND focus = Focus().focus;
     if (focus == hwnd || IsChild(hwnd, focus)) SetFocus(w->parent);
   }

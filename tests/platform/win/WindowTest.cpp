@@ -202,6 +202,26 @@ TEST_F(WindowsAndMessages, DestroyHidesTheWindowFirstAndTheFocusGoesToTheParent)
   EXPECT_EQ(LogOf(WM_KILLFOCUS)[0].hwnd, child);
 }
 
+// Hiding or destroying the active window activates another, as the system
+// does: its owner when it can take it, else the topmost visible enabled
+// window; with none left nothing is active.
+TEST_F(WindowsAndMessages, HidingOrDestroyingTheActiveWindowActivatesAnother) {
+  HWND owner = MakeTopLevel(0, 0, 100, 100);
+  HWND other = MakeTopLevel(200, 0, 100, 100);
+  HWND popup = CreateWindowExW(0, wintest::RecordingClass(), u"p", WS_POPUP | WS_VISIBLE, 0, 0, 10,
+                               10, owner, nullptr, nullptr, nullptr);
+  ASSERT_EQ(GetActiveWindow(), popup);
+  DestroyWindow(popup);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), owner);
+  ShowWindow(owner, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_EQ(GetFocus(), other);
+  DestroyWindow(other);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST_F(WindowsAndMessages, DestroyingAnOwnerDestroysOwnedPopupsFirst) {
   HWND owner = MakeTopLevel(0, 0, 100, 100);
   HWND popup = CreateWindowExW(0, wintest::RecordingClass(), u"p", WS_POPUP, 0, 0, 10, 10, owner,
@@ -308,8 +328,6 @@ TEST_F(WindowsAndMessages, FocusAndActivationSendTheirMessages) {
   EXPECT_EQ(seen, expected);
   DestroyWindow(child);
   EXPECT_EQ(GetFocus(), a);  // hidden first: the focus went to the parent
-  DestroyWindow(a);
-  EXPECT_EQ(GetFocus(), nullptr);
 }
 
 TEST_F(WindowsAndMessages, CaptureChangeIsReported) {
