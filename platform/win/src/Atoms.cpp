@@ -10,14 +10,6 @@ namespace {
 constexpr UINT kFirstRegisteredAtom = 0xC000;
 constexpr size_t kMaxRegisteredAtoms = 0x4000;
 
-std::u16string FoldAtomName(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
-  return out;
-}
-
 struct AtomTable {
   std::mutex mutex;
   std::vector<std::u16string> names;
@@ -29,6 +21,14 @@ AtomTable& Atoms() {
 }
 
 }  // namespace
+
+std::u16string FoldAtomName(std::u16string_view s) {
+  std::u16string out(s);
+  for (auto& c : out) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return out;
+}
 
 UINT RegisterAtomName(std::u16string_view name) {
   if (name.empty()) return 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "GdiObjects.h"
 
@@ -71,8 +72,10 @@ size_t DibStride(int width, int bits) {
   return ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
 }
 
+// A height of -2^31 is refused: its magnitude does not fit in 32 bits.
 bool DibSupported(const BITMAPINFOHEADER& h) {
-  return h.biWidth > 0 && h.biHeight != 0 && h.biCompression == BI_RGB &&
+  return h.biWidth > 0 && h.biHeight != 0 && h.biHeight != std::numeric_limits<LONG>::min() &&
+         h.biCompression == BI_RGB &&
          (h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8 || h.biBitCount == 24 ||
           h.biBitCount == 32);
 }
@@ -232,6 +235,16 @@ BOOL Blit(HDC hdc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int sw
   int dw = d.right - d.left, dh = d.bottom - d.top;
   int ssw = s.right - s.left, ssh = s.bottom - s.top;
   if (dw <= 0 || dh <= 0) return TRUE;
+  POINT o = target.origin();
+  Region area(RECT{d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y});
+  area.Intersect(target.clip());
+  // Only the destination pixels inside the clip are sampled: a zoomed blit
+  // may be far larger than the surface.
+  RECT box = area.Box();
+  int bw = box.right - box.left;
+  auto at = [&](int px, int py) {
+    return static_cast<size_t>(py - box.top) * bw + (px - box.left);
+  };
   // Copy the source first, so a blit within one surface reads the old pixels.
   std::vector<uint32_t> sourcePixels;
   std::vector<bool> sourceValid;
@@ -242,17 +255,19 @@ BOOL Blit(HDC hdc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int sw
     bool dstMono = target.Mono();
     uint32_t text = ToPixel(dc->state.textColor), back = ToPixel(dc->state.bkColor);
     uint32_t srcBack = ToPixel(src->state.bkColor);
-    sourcePixels.resize(static_cast<size_t>(dw) * dh);
-    sourceValid.resize(static_cast<size_t>(dw) * dh);
-    for (int j = 0; j < dh; ++j) {
+    sourcePixels.resize(static_cast<size_t>(bw) * (box.bottom - box.top));
+    sourceValid.resize(sourcePixels.size());
+    for (int py = box.top; py < box.bottom; ++py) {
+      int j = py - o.y - d.top;
       int jj = mirrorY ? dh - 1 - j : j;
       int syy =
           s.top + static_cast<int>((static_cast<long long>(jj) * 2 + 1) * ssh / (2LL * dh)) + so.y;
-      for (int i = 0; i < dw; ++i) {
+      for (int px = box.left; px < box.right; ++px) {
+        int i = px - o.x - d.left;
         int ii = mirrorX ? dw - 1 - i : i;
         int sxx = s.left +
                   static_cast<int>((static_cast<long long>(ii) * 2 + 1) * ssw / (2LL * dw)) + so.x;
-        size_t k = static_cast<size_t>(j) * dw + i;
+        size_t k = at(px, py);
         if (sxx < 0 || syy < 0 || sxx >= sp.width || syy >= sp.height) continue;
         uint32_t p = sp.Row(syy)[sxx];
         if (srcMono && !dstMono) {
@@ -267,15 +282,12 @@ BOOL Blit(HDC hdc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int sw
   }
   BrushSampler pattern(dc->state, FindBrush(dc->state.brush).get(), target.Mono(), true);
   bool needPattern = UsesPattern(rop);
-  POINT o = target.origin();
-  Region area(RECT{d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y});
-  area.Intersect(target.clip());
   Pixmap& pix = target.pixmap();
   for (const RECT& r : area.Rects()) {
     for (int py = r.top; py < r.bottom; ++py) {
       uint32_t* row = pix.Row(py);
       for (int px = r.left; px < r.right; ++px) {
-        size_t k = static_cast<size_t>(py - o.y - d.top) * dw + (px - o.x - d.left);
+        size_t k = at(px, py);
         if (src && !sourceValid[k]) continue;
         uint32_t p = 0;
         if (needPattern) {
@@ -426,7 +438,12 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int srcX
                        SRCCOPY);
 }
 
-COLORREF GetPixel(HDC hdc, int x, int y) {
+namespace {
+
+// Answers use(target, pixel) for the pixel under logical point (x, y) of
+// hdc, or CLR_INVALID when the point lies outside the DC's clip.
+template <typename F>
+COLORREF WithPixel(HDC hdc, int x, int y, F use) {
   auto dc = FindDc(hdc);
   if (!dc) return CLR_INVALID;
   DrawTarget target(*dc);
@@ -434,21 +451,22 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   POINT p = ToDevice(dc->state, POINT{x, y});
   int px = p.x + target.origin().x, py = p.y + target.origin().y;
   if (!target.clip().Contains(px, py)) return CLR_INVALID;
-  return ToColor(target.pixmap().Row(py)[px]);
+  return use(target, target.pixmap().Row(py)[px]);
+}
+
+}  // namespace
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+  return WithPixel(hdc, x, y, [](DrawTarget&, uint32_t& pixel) { return ToColor(pixel); });
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-  auto dc = FindDc(hdc);
-  if (!dc) return CLR_INVALID;
-  DrawTarget target(*dc);
-  if (!target.Valid()) return CLR_INVALID;
-  POINT p = ToDevice(dc->state, POINT{x, y});
-  int px = p.x + target.origin().x, py = p.y + target.origin().y;
-  if (!target.clip().Contains(px, py)) return CLR_INVALID;
-  uint32_t v = ToPixel(color);
-  if (target.Mono()) v = ToMonoPixel(v);
-  target.pixmap().Row(py)[px] = v;
-  return ToColor(v);
+  return WithPixel(hdc, x, y, [color](DrawTarget& target, uint32_t& pixel) {
+    uint32_t v = ToPixel(color);
+    if (target.Mono()) v = ToMonoPixel(v);
+    pixel = v;
+    return ToColor(v);
+  });
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -85,51 +86,60 @@ class Painter {
   Mask NewMask() const { return Mask::Over(box_); }
 
   // Narrows the masks to the shape's bounds (pixmap coordinates) grown by
-  // the pen, so small shapes on large surfaces stay cheap.
-  void Limit(RECT bounds) {
-    int pad = PenWidth() + 2;
-    InflateRect(&bounds, pad, pad);
-    if (!IntersectRect(&box_, &box_, &bounds)) box_ = RECT{0, 0, 0, 0};
+  // the pen, so small shapes on large surfaces stay cheap; computed in 64
+  // bits, as bounds may reach the ends of the 32-bit range.
+  void Limit(long long left, long long top, long long right, long long bottom) {
+    long long pad = PenWidth() + 2;
+    box_ = RECT{static_cast<LONG>(std::max<long long>(box_.left, left - pad)),
+                static_cast<LONG>(std::max<long long>(box_.top, top - pad)),
+                static_cast<LONG>(std::min<long long>(box_.right, right + pad)),
+                static_cast<LONG>(std::min<long long>(box_.bottom, bottom + pad))};
+    if (IsRectEmpty(&box_)) box_ = RECT{0, 0, 0, 0};
   }
+  void Limit(const RECT& bounds) { Limit(bounds.left, bounds.top, bounds.right, bounds.bottom); }
   void Limit(const std::vector<POINT>& points) {
     if (points.empty()) return;
-    RECT b{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+    long long left = points[0].x, top = points[0].y, right = left + 1, bottom = top + 1;
     for (const POINT& q : points) {
-      b.left = std::min(b.left, q.x);
-      b.top = std::min(b.top, q.y);
-      b.right = std::max<LONG>(b.right, q.x + 1);
-      b.bottom = std::max<LONG>(b.bottom, q.y + 1);
+      left = std::min<long long>(left, q.x);
+      top = std::min<long long>(top, q.y);
+      right = std::max<long long>(right, q.x + 1LL);
+      bottom = std::max<long long>(bottom, q.y + 1LL);
     }
-    Limit(b);
+    Limit(left, top, right, bottom);
   }
 
   // Bresenham from a to b (pixmap coordinates), the end pixel left out
-  // unless last; the style runs carry on across calls.
+  // unless last; the style runs carry on across calls. Step n moves one
+  // pixel along the major axis, and by then the minor axis has moved
+  // (2 n minor + major) / (2 major) pixels (rounded down), so only the steps
+  // inside the mask's box are walked: far-off end points cost nothing.
   void Line(Mask& on, Mask& off, POINT a, POINT b, bool last) {
     const std::vector<int>& runs = StyleRuns(pen_ ? pen_->style : PS_SOLID);
-    int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
-    int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    int x = a.x, y = a.y;
-    while (true) {
-      bool end = x == b.x && y == b.y;
-      if (end && !last) break;
+    long long dx = std::llabs(static_cast<long long>(b.x) - a.x), sx = a.x < b.x ? 1 : -1;
+    long long dy = std::llabs(static_cast<long long>(b.y) - a.y), sy = a.y < b.y ? 1 : -1;
+    bool xMajor = dx >= dy;
+    long long major = std::max(dx, dy), minor = std::min(dx, dy);
+    long long steps = last ? major + 1 : major;
+    long long from = xMajor ? a.x : a.y, sign = xMajor ? sx : sy;
+    long long low = xMajor ? on.box.left : on.box.top;
+    long long high = xMajor ? on.box.right : on.box.bottom;
+    long long first = std::max(0LL, sign > 0 ? low - from : from - (high - 1));
+    long long stop = std::min(steps, sign > 0 ? high - from : from - low + 1);
+    long long counter = styleCounter_;
+    for (long long n = first; n < stop; ++n) {
+      auto k = static_cast<long long>((static_cast<__int128>(2) * n * minor + major) /
+                                      (static_cast<__int128>(2) * std::max(major, 1LL)));
+      int x = static_cast<int>(a.x + sx * (xMajor ? n : k));
+      int y = static_cast<int>(a.y + sy * (xMajor ? k : n));
+      styleCounter_ = counter + n;
       if (runs.empty() || StyleOn(runs)) {
         on.Set(x, y);
       } else {
         off.Set(x, y);
       }
-      if (end) break;
-      int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y += sy;
-      }
     }
+    styleCounter_ = counter + steps;
   }
 
   // Cosmetic outline of a polyline in pixmap coordinates.
@@ -139,33 +149,11 @@ class Painter {
     if (closed && pts.size() > 1) Line(on, off, pts.back(), pts.front(), false);
   }
 
-  // Runs draw(cr) on a cairo mask in pixmap coordinates and adds its
-  // coverage to mask.
-  template <typename F>
-  void CairoMask(Mask& mask, F draw) {
-    if (mask.Empty()) return;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, mask.width, mask.height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_translate(cr, -mask.box.left, -mask.box.top);
-    draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < mask.height; ++y) {
-      for (int x = 0; x < mask.width; ++x) {
-        if (data[y * stride + x] >= 0x80) mask.bits[static_cast<size_t>(y) * mask.width + x] = 1;
-      }
-    }
-    cairo_surface_destroy(surface);
-  }
-
   // Wide-pen outline of the path that build(cr) makes in pixel-centre
   // coordinates.
   template <typename F>
   void StrokeMask(Mask& mask, F build) {
-    CairoMask(mask, [&](cairo_t* cr) {
+    RasteriseMask(mask, [&](cairo_t* cr) {
       cairo_translate(cr, 0.5, 0.5);
       build(cr);
       cairo_set_line_width(cr, PenWidth());
@@ -184,7 +172,7 @@ class Painter {
   // Interior of the path that build(cr) makes in pixel-edge coordinates.
   template <typename F>
   void FillMask(Mask& mask, F build) {
-    CairoMask(mask, [&](cairo_t* cr) {
+    RasteriseMask(mask, [&](cairo_t* cr) {
       build(cr);
       cairo_set_fill_rule(cr, dc_->state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                                  : CAIRO_FILL_RULE_EVEN_ODD);
@@ -240,7 +228,7 @@ class Painter {
   bool StyleOn(const std::vector<int>& runs) {
     int period = 0;
     for (int r : runs) period += r;
-    int pos = styleCounter_++ % period;
+    int pos = static_cast<int>(styleCounter_++ % period);
     for (size_t i = 0; i < runs.size(); ++i) {
       if (pos < runs[i]) return i % 2 == 0;
       pos -= runs[i];
@@ -289,7 +277,7 @@ class Painter {
   std::shared_ptr<BrushObject> brush_;
   RECT box_{};
   bool ok_ = false;
-  int styleCounter_ = 0;
+  long long styleCounter_ = 0;
 };
 
 std::vector<POINT> ToPixmapPoints(Painter& p, const POINT* pts, int count) {
@@ -542,10 +530,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
                           {r.right - 1, r.bottom - 1},
                           {r.left, r.bottom - 1}},
                          true);
-          if (r.right - r.left == 1 || r.bottom - r.top == 1) {
-            for (int y = r.top; y < r.bottom; ++y)
-              for (int x = r.left; x < r.right; ++x) on.Set(x, y);
-          }
+          if (r.right - r.left == 1 || r.bottom - r.top == 1) on.SetRect(r);
         } else {
           p.StrokeMask(on, [&](cairo_t* cr) {
             if (p.InsideFrame()) {
@@ -563,8 +548,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         // Without a pen the interior is one pixel smaller each way, as GDI
         // draws it.
         int shrink = p.PenNull() ? 1 : 0;
-        for (int y = r.top; y < r.bottom - shrink; ++y)
-          for (int x = r.left; x < r.right - shrink; ++x) fill.Set(x, y);
+        fill.SetRect(RECT{r.left, r.top, r.right - shrink, r.bottom - shrink});
       });
   return TRUE;
 }
@@ -784,24 +768,37 @@ BOOL InvertRgn(HDC hdc, HRGN region) {
       &black, R2_NOT);
 }
 
+namespace {
+
+// The pixels inside the path that build(cr) makes over box, filled with
+// rule.
+template <typename F>
+Region FilledPathRegion(const RECT& box, cairo_fill_rule_t rule, F build) {
+  Region result;
+  RasteriseTiles(
+      box,
+      [&](cairo_t* cr) {
+        build(cr);
+        cairo_set_fill_rule(cr, rule);
+        cairo_fill(cr);
+      },
+      [&](const unsigned char* data, int stride, const RECT& part) {
+        result.Unite(Region::FromMask(data, part.right - part.left, part.bottom - part.top, stride,
+                                      part.left, part.top));
+      });
+  return result;
+}
+
+}  // namespace
+
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
   RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right),
          std::max(top, bottom)};
   HRGN h = CreateRectRgn(0, 0, 0, 0);
   auto rgn = FindRegion(h);
   if (!rgn || IsRectEmpty(&r)) return h;
-  int w = r.right - r.left, hgt = r.bottom - r.top;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, hgt);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_translate(cr, -r.left, -r.top);
-  EllipsePath(cr, r, true);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  rgn->region = Region::FromMask(cairo_image_surface_get_data(s), w, hgt,
-                                 cairo_image_surface_get_stride(s), r.left, r.top);
-  cairo_surface_destroy(s);
+  rgn->region =
+      FilledPathRegion(r, CAIRO_FILL_RULE_WINDING, [&](cairo_t* cr) { EllipsePath(cr, r, true); });
   return h;
 }
 
@@ -816,19 +813,9 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
   }
   HRGN h = CreateRectRgn(0, 0, 0, 0);
   auto rgn = FindRegion(h);
-  int w = box.right - box.left, hgt = box.bottom - box.top;
-  if (!rgn || w <= 0 || hgt <= 0) return h;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, hgt);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_translate(cr, -box.left, -box.top);
-  PolyPath(cr, std::vector<POINT>(points, points + count), true);
-  cairo_set_fill_rule(cr, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  rgn->region = Region::FromMask(cairo_image_surface_get_data(s), w, hgt,
-                                 cairo_image_surface_get_stride(s), box.left, box.top);
-  cairo_surface_destroy(s);
+  if (!rgn || IsRectEmpty(&box)) return h;
+  rgn->region = FilledPathRegion(
+      box, fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD,
+      [&](cairo_t* cr) { PolyPath(cr, std::vector<POINT>(points, points + count), true); });
   return h;
 }

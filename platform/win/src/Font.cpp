@@ -412,38 +412,28 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
   auto f = FindFont(s.font);
   // lfEscapement: tenths of a degree, counterclockwise on screen.
   double escapement = f ? f->font.lfEscapement / 10.0 * M_PI / 180.0 : 0;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, mask.width, mask.height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_translate(cr, left + target.origin().x - box.left, baseline + target.origin().y - box.top);
-  if (escapement != 0) cairo_rotate(cr, -escapement);
-  cairo_set_scaled_font(cr, font->scaled());
   LONG pen = 0;
   for (size_t i = 0; i < glyphs.size(); ++i) {
     glyphs[i].x = pen;
     glyphs[i].y = 0;
     pen += advances[i];
   }
-  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   auto lf = f ? f->font : LOGFONTW{};
   double lineWidth = std::max(1.0, std::round(font->height() / 16.0));
-  if (lf.lfUnderline) {
-    cairo_rectangle(cr, 0, std::max<LONG>(1, font->descent() / 2), width, lineWidth);
-    cairo_fill(cr);
-  }
-  if (lf.lfStrikeOut) {
-    cairo_rectangle(cr, 0, -std::round(font->ascent() / 3.0), width, lineWidth);
-    cairo_fill(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  for (int row = 0; row < mask.height; ++row)
-    for (int col = 0; col < mask.width; ++col)
-      if (data[row * stride + col] >= 0x80)
-        mask.bits[static_cast<size_t>(row) * mask.width + col] = 1;
-  cairo_surface_destroy(surface);
+  RasteriseMask(mask, [&](cairo_t* cr) {
+    cairo_translate(cr, left + target.origin().x, baseline + target.origin().y);
+    if (escapement != 0) cairo_rotate(cr, -escapement);
+    cairo_set_scaled_font(cr, font->scaled());
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    if (lf.lfUnderline) {
+      cairo_rectangle(cr, 0, std::max<LONG>(1, font->descent() / 2), width, lineWidth);
+      cairo_fill(cr);
+    }
+    if (lf.lfStrikeOut) {
+      cairo_rectangle(cr, 0, -std::round(font->ascent() / 3.0), width, lineWidth);
+      cairo_fill(cr);
+    }
+  });
   uint32_t colour = ToPixel(s.textColor);
   if (target.Mono()) colour = ToMonoPixel(colour);
   ApplyMask(target, mask, R2_COPYPEN,

@@ -308,6 +308,40 @@ Mask Mask::Over(const RECT& box) {
   return m;
 }
 
+void RasteriseTiles(const RECT& box, const std::function<void(cairo_t*)>& draw,
+                    const std::function<void(const unsigned char*, int, const RECT&)>& tile) {
+  constexpr long long kTile = 4096;
+  for (long long top = box.top; top < box.bottom; top += kTile) {
+    for (long long left = box.left; left < box.right; left += kTile) {
+      RECT part{static_cast<LONG>(left), static_cast<LONG>(top),
+                static_cast<LONG>(std::min(left + kTile, static_cast<long long>(box.right))),
+                static_cast<LONG>(std::min(top + kTile, static_cast<long long>(box.bottom)))};
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, part.right - part.left,
+                                                            part.bottom - part.top);
+      cairo_t* cr = cairo_create(surface);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+      cairo_translate(cr, -static_cast<double>(left), -static_cast<double>(top));
+      draw(cr);
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      tile(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), part);
+      cairo_surface_destroy(surface);
+    }
+  }
+}
+
+void RasteriseMask(Mask& mask, const std::function<void(cairo_t*)>& draw) {
+  if (mask.Empty()) return;
+  RasteriseTiles(mask.box, draw, [&](const unsigned char* data, int stride, const RECT& part) {
+    for (int y = part.top; y < part.bottom; ++y) {
+      const unsigned char* row = data + static_cast<size_t>(y - part.top) * stride;
+      for (int x = part.left; x < part.right; ++x) {
+        if (row[x - part.left] >= 0x80) mask.Set(x, y);
+      }
+    }
+  });
+}
+
 void Mask::Remove(const Mask& other) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

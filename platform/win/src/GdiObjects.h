@@ -1,6 +1,8 @@
 // Internal GDI objects and the drawing target of a device context.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -171,6 +173,11 @@ struct Mask {
     y -= box.top;
     if (x >= 0 && y >= 0 && x < width && y < height) bits[static_cast<size_t>(y) * width + x] = 1;
   }
+  // Sets the pixels of r that lie in the box.
+  void SetRect(const RECT& r) {
+    for (int y = std::max(r.top, box.top); y < std::min(r.bottom, box.bottom); ++y)
+      for (int x = std::max(r.left, box.left); x < std::min(r.right, box.right); ++x) Set(x, y);
+  }
   bool Get(int x, int y) const {
     x -= box.left;
     y -= box.top;
@@ -178,6 +185,14 @@ struct Mask {
   }
   void Remove(const Mask& other);
 };
+
+// Runs draw(cr) without anti-aliasing over box (pixmap coordinates) in
+// tiles, as the rasteriser makes no surface larger than 32767 pixels either
+// way, and hands each tile's 8-bit coverage (rows of stride bytes) to tile.
+void RasteriseTiles(const RECT& box, const std::function<void(cairo_t*)>& draw,
+                    const std::function<void(const unsigned char*, int, const RECT&)>& tile);
+// Adds to mask the pixels that draw(cr) covers (by half or more).
+void RasteriseMask(Mask& mask, const std::function<void(cairo_t*)>& draw);
 
 // Binary raster operation on one pixel.
 uint32_t ApplyRop2(int rop, uint32_t pen, uint32_t dest);

@@ -6,6 +6,9 @@ namespace {
 constexpr uint32_t kSlotBits = 20;
 constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
 constexpr uint32_t kMaxGeneration = (1u << (31 - kSlotBits)) - 1;
+// Freed slots wait in line, and one is reused only while more than this many
+// wait, so a slot's generation advances at most once in that many frees.
+constexpr size_t kReuseQueue = 1024;
 }  // namespace
 
 HandleTable& HandleTable::Instance() {
@@ -17,9 +20,9 @@ uint32_t HandleTable::Add(HandleKind kind, std::shared_ptr<void> object) {
   std::lock_guard lock(mutex_);
   if (slots_.empty()) slots_.resize(1);  // slot 0 is never used
   uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
+  if (free_.size() > kReuseQueue || (!free_.empty() && slots_.size() > kSlotMask)) {
+    index = free_.front();
+    free_.pop_front();
   } else {
     if (slots_.size() > kSlotMask) return 0;
     index = static_cast<uint32_t>(slots_.size());

@@ -5,10 +5,13 @@
 // 1, so no handle is 0 or fits in 16 bits (a handle is never mistaken for an
 // integer resource id), and the generation keeps numbers below 2^31 so they
 // stay positive as 32-bit signed values. A freed slot is reused with the next
-// generation, so a stale handle is refused rather than reaching a new object.
+// generation, and only after more than a thousand other frees, so a stale
+// handle is refused rather than reaching a new object until its slot has been
+// reused 2047 times (some two million frees later).
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -55,7 +58,7 @@ class HandleTable {
 
   mutable std::mutex mutex_;
   std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  std::deque<uint32_t> free_;
 };
 
 }  // namespace win::detail

@@ -1,12 +1,22 @@
 #include "Region.h"
 
+#include <algorithm>
+
 #include "win/Gdi.h"
 
 namespace win::detail {
 
 namespace {
+// Region coordinates are 27-bit signed numbers, as the system's are; larger
+// ones are held at the ends of that range (so widths cannot overflow).
+constexpr LONG kRegionMin = -(1 << 27);
+constexpr LONG kRegionMax = (1 << 27) - 1;
+
 cairo_rectangle_int_t ToCairo(const RECT& r) {
-  return cairo_rectangle_int_t{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  auto hold = [](LONG v) { return std::clamp(v, kRegionMin, kRegionMax); };
+  LONG left = hold(r.left), top = hold(r.top);
+  return cairo_rectangle_int_t{left, top, std::max(0, hold(r.right) - left),
+                               std::max(0, hold(r.bottom) - top)};
 }
 }  // namespace
 

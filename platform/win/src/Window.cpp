@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Atoms.h"
 #include "WindowManager.h"
 #include "win/Image.h"
 #include "win/Text.h"
@@ -25,14 +26,6 @@ ClassTable& Classes() {
   return table;
 }
 
-std::u16string FoldWindowName(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
-  return out;
-}
-
 std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
   if (!name) return nullptr;
   auto& classes = Classes().classes;
@@ -43,9 +36,9 @@ std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
     }
     return nullptr;
   }
-  std::u16string key = FoldWindowName(name);
+  std::u16string key = FoldAtomName(name);
   for (auto& c : classes) {
-    if (FoldWindowName(c->name) == key) return c;
+    if (FoldAtomName(c->name) == key) return c;
   }
   return nullptr;
 }
@@ -73,6 +66,9 @@ void Unlink(Window& w) {
 }
 
 void SendDestroy(HWND hwnd) {
+  // Marked before it is told, so that a DestroyWindow of it from inside a
+  // procedure is not a second destruction.
+  if (auto w = FindWindow(hwnd)) w->destroying = true;
   Send(hwnd, WM_DESTROY, 0, 0);
   auto w = FindWindow(hwnd);
   if (!w) return;
@@ -93,9 +89,19 @@ void SendNcDestroyAndFree(HWND hwnd) {
   HandleTable::Instance().Remove(BwHandleValue(hwnd));
 }
 
-void InvalidateParentArea(const Window& w) {
-  if (!w.parent) return;
-  InvalidateWindow(w.parent, Region(w.rect), true, false);
+// The window activated when the active window hwnd is hidden: its owner when
+// that is visible and enabled, else the topmost visible enabled top-level
+// window; null when there is none.
+HWND WindowToActivateAfter(HWND hwnd, HWND owner) {
+  auto takes = [hwnd](HWND h) {
+    auto t = FindWindow(h);
+    return h != hwnd && t && !t->destroying && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED);
+  };
+  if (owner && takes(owner)) return owner;
+  for (HWND top : TopLevelWindows()) {
+    if (takes(top)) return top;
+  }
+  return nullptr;
 }
 
 void InvalidateWhole(HWND hwnd) {
@@ -356,7 +362,17 @@ BOOL DestroyWindow(HWND hwnd) {
     if (t && t->owner == hwnd) owned.push_back(top);
   }
   for (HWND o : owned) DestroyWindow(o);
-  if (w->style & WS_VISIBLE) InvalidateParentArea(*w);
+  // A visible window is hidden first, as the system does: the area it leaves
+  // is painted again and a focus inside it goes to its parent. Only a child
+  // is told with WM_SHOWWINDOW.
+  if (w->style & WS_VISIBLE) {
+    if (w->parent) {
+      ShowWindow(hwnd, SW_HIDE);
+    } else {
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    }
+  }
   SendDestroy(hwnd);
   SendNcDestroyAndFree(hwnd);
   return TRUE;
@@ -536,6 +552,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (moved || sized) SendSizeAndMove(*w);
   if (visible && !wasVisible && !w->parent && !(flags & SWP_NOACTIVATE)) SetActiveWindow(hwnd);
   if (!visible && wasVisible) {
+    if (!w->parent && Focus().active == hwnd)
+      SetActiveWindow(WindowToActivateAfter(hwnd, w->owner));
     HWND focus = Focus().focus;
     if (focus == hwnd || IsChild(hwnd, focus)) SetFocus(w->parent);
   }
@@ -793,21 +811,21 @@ HWND GetDlgItem(HWND parent, int id) {
 BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
   auto w = FindWindow(hwnd);
   if (!w || !name) return FALSE;
-  w->props[FoldWindowName(name)] = data;
+  w->props[FoldAtomName(name)] = data;
   return TRUE;
 }
 
 HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
   auto w = FindWindow(hwnd);
   if (!w || !name) return nullptr;
-  auto it = w->props.find(FoldWindowName(name));
+  auto it = w->props.find(FoldAtomName(name));
   return it == w->props.end() ? nullptr : it->second;
 }
 
 HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
   auto w = FindWindow(hwnd);
   if (!w || !name) return nullptr;
-  auto it = w->props.find(FoldWindowName(name));
+  auto it = w->props.find(FoldAtomName(name));
   if (it == w->props.end()) return nullptr;
   HANDLE data = it->second;
   w->props.erase(it);

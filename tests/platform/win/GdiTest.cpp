@@ -104,6 +104,66 @@ TEST(GdiPixelRules, LineToLeavesOutTheLastPixel) {
   EXPECT_EQ(c.At(5, 10), kWhite);
 }
 
+// Lines whose ends lie far outside the surface (up to two thousand million
+// pixels away) draw the same pixels inside it as a short line would.
+TEST(GdiPixelRules, LinesWithFarOffEndsDrawOnlyTheirVisiblePixels) {
+  constexpr int kFar = 2000000000;
+  Canvas c(8, 8);
+  MoveToEx(c.dc(), -kFar, 3, nullptr);
+  LineTo(c.dc(), kFar, 3);
+  MoveToEx(c.dc(), kFar / 2, kFar / 2, nullptr);
+  LineTo(c.dc(), -kFar / 2, -kFar / 2);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(c.At(i, 3), kBlack) << i;
+    EXPECT_EQ(c.At(i, i), kBlack) << i;
+  }
+  EXPECT_EQ(c.CountNot(kWhite), 15);
+  // A shallow slope far off: the row it crosses the surface in is exact.
+  Canvas s(8, 8);
+  MoveToEx(s.dc(), -kFar, 0, nullptr);
+  LineTo(s.dc(), kFar, 8);  // y = 4 at x = 0, reached half way
+  EXPECT_EQ(s.At(0, 4), kBlack);
+  EXPECT_EQ(s.CountNot(kWhite), 8);
+}
+
+// A filled rectangle far larger than the surface (a page at a high zoom)
+// fills the surface; a point at the end of the 32-bit range is a point.
+TEST(GdiPixelRules, ShapesFarLargerThanTheSurfaceFillIt) {
+  constexpr int kFar = 1000000000;
+  Canvas c(8, 8);
+  HBRUSH red = CreateSolidBrush(kRed);
+  HGDIOBJ old = SelectObject(c.dc(), red);
+  Rectangle(c.dc(), -kFar, -kFar, kFar, kFar);
+  EXPECT_EQ(c.CountNot(kRed), 0);
+  MoveToEx(c.dc(), 0, 2, nullptr);
+  LineTo(c.dc(), INT32_MAX, 2);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, 2), kBlack) << x;
+  Rectangle(c.dc(), 5, -kFar, 6, kFar);  // one pixel wide: all outline
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(c.At(5, y), kBlack) << y;
+  SelectObject(c.dc(), old);
+  DeleteObject(red);
+}
+
+// Shapes on a bitmap wider than the rasteriser's largest surface (32767
+// pixels) are drawn in full.
+TEST(GdiPixelRules, ShapesOnABitmapWiderThanTheRasteriserTakes) {
+  constexpr int kWide = 40000;
+  Canvas c(kWide, 8);
+  SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
+  Ellipse(c.dc(), 0, 0, kWide, 4);
+  EXPECT_EQ(c.At(kWide / 2, 2), kBlack);
+  EXPECT_EQ(c.At(kWide - 40, 2), kBlack);
+  EXPECT_EQ(c.At(0, 0), kWhite);
+  HPEN wide = CreatePen(PS_SOLID, 3, kRed);
+  HGDIOBJ old = SelectObject(c.dc(), wide);
+  MoveToEx(c.dc(), 0, 6, nullptr);
+  LineTo(c.dc(), kWide, 6);
+  EXPECT_EQ(c.At(kWide - 100, 6), kRed);
+  EXPECT_EQ(c.At(kWide - 100, 7), kRed);
+  SelectObject(c.dc(), old);
+  DeleteObject(wide);
+}
+
 TEST(GdiPixelRules, FillRectAndEllipseStayInsideTheirBox) {
   Canvas c(30, 30);
   RECT r{5, 5, 15, 12};
@@ -332,6 +392,20 @@ TEST(GdiRasterOps, StretchBltScalesByNearestPixelAndMirrors) {
   EXPECT_EQ(dst.At(7, 0), kRed);
 }
 
+// A zoomed blit whose destination is far larger than the surface only
+// touches (and samples for) the pixels inside the clip.
+TEST(GdiRasterOps, StretchBltFarBeyondTheSurfaceDrawsOnlyTheVisiblePart) {
+  constexpr int kHuge = 1 << 20;
+  Canvas source(2, 1);
+  SetPixel(source.dc(), 0, 0, kRed);
+  SetPixel(source.dc(), 1, 0, kBlack);
+  Canvas c(8, 8);
+  EXPECT_TRUE(StretchBlt(c.dc(), 0, 0, kHuge, kHuge, source.dc(), 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(c.CountNot(kRed), 0);
+  EXPECT_TRUE(StretchBlt(c.dc(), 8 - kHuge, 0, kHuge, kHuge, source.dc(), 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(c.CountNot(kBlack), 0);
+}
+
 TEST(GdiBrushes, MonochromePatternBrushPaintsBlackAsTextColour) {
   const BYTE bits[] = {0x55, 0x00, 0xAA, 0x00, 0x55, 0x00, 0xAA, 0x00,
                        0x55, 0x00, 0xAA, 0x00, 0x55, 0x00, 0xAA, 0x00};
@@ -378,6 +452,21 @@ TEST(GdiObjects, StaleAndSelectedHandlesFailAsGdiDoes) {
   ASSERT_EQ(GetObjectW(c.bitmap(), sizeof bm, &bm), static_cast<int>(sizeof bm));
   EXPECT_EQ(bm.bmWidth, 4);
   EXPECT_EQ(bm.bmBitsPixel, 32);
+}
+
+// Making and deleting one object after another many more times than a slot
+// has generations never brings a stale handle back to life.
+TEST(GdiObjects, AStaleHandleStaysDeadThroughManyReusesOfItsSlot) {
+  constexpr int kReuses = 4096;  // more than the 2047 generations of a slot
+  HPEN stale = CreatePen(PS_SOLID, 1, kRed);
+  ASSERT_TRUE(DeleteObject(stale));
+  int revived = 0;
+  for (int i = 0; i < kReuses; ++i) {
+    HPEN pen = CreatePen(PS_SOLID, 1, kBlack);
+    if (pen == stale || GetObjectType(stale) != 0) ++revived;
+    DeleteObject(pen);
+  }
+  EXPECT_EQ(revived, 0);
 }
 
 TEST(GdiObjects, SaveAndRestoreDc) {
@@ -428,6 +517,40 @@ TEST(GdiRegions, CombineTestAndClip) {
   for (HRGN r : {a, b, out, ellipse}) DeleteObject(r);
 }
 
+// Shape regions wider than the rasteriser's largest surface (32767 pixels)
+// are still made; a region's box is not limited to a surface.
+TEST(GdiRegions, ShapeRegionsBeyondTheLargestSurface) {
+  constexpr int kWide = 40000;
+  HRGN ellipse = CreateEllipticRgn(0, 0, kWide, 10);
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_TRUE(PtInRegion(ellipse, kWide / 2, 5));
+  EXPECT_FALSE(PtInRegion(ellipse, 0, 0));
+  const POINT triangle[] = {{0, 0}, {kWide, 0}, {0, 10}};
+  HRGN polygon = CreatePolygonRgn(triangle, 3, ALTERNATE);
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_TRUE(PtInRegion(polygon, 1, 1));
+  EXPECT_FALSE(PtInRegion(polygon, kWide - 1, 9));
+  DeleteObject(ellipse);
+  DeleteObject(polygon);
+}
+
+// Region coordinates are 27-bit signed numbers, as in the system: rectangles
+// reaching the ends of the 32-bit range are held there.
+TEST(GdiRegions, RectanglesReachingTheEndsOfThe32BitRange) {
+  RECT all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  Canvas c(8, 8);
+  EXPECT_TRUE(FillRect(c.dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+  EXPECT_EQ(c.CountNot(kBlack), 0);
+  HRGN wide = CreateRectRgn(INT32_MIN, 0, INT32_MAX, 10);
+  EXPECT_TRUE(PtInRegion(wide, 0, 5));
+  EXPECT_TRUE(PtInRegion(wide, -(1 << 26), 5));
+  RECT box;
+  EXPECT_EQ(GetRgnBox(wide, &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, -(1 << 27));
+  EXPECT_EQ(box.right, (1 << 27) - 1);
+  DeleteObject(wide);
+}
+
 TEST(GdiCoordinates, AnisotropicMappingScalesAndOffsets) {
   Canvas c(40, 40);
   SetMapMode(c.dc(), MM_ANISOTROPIC);
@@ -449,6 +572,24 @@ TEST(GdiCoordinates, AnisotropicMappingScalesAndOffsets) {
   EXPECT_EQ(c.CountNot(kWhite), 100);
   EXPECT_EQ(c.At(10, 10), kBlack);
   EXPECT_EQ(c.At(20, 20), kWhite);
+}
+
+// A DIB height of -2^31 has no magnitude in 32 bits (bitmap headers come
+// from files): every DIB call refuses it.
+TEST(GdiBitmaps, DibHeightWithoutAMagnitudeIsRefused) {
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colours[2];
+  } info{};
+  info.h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 8, INT32_MIN, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+  const auto* bi = reinterpret_cast<const BITMAPINFO*>(&info);
+  const BYTE bits[4] = {};
+  void* dibBits = nullptr;
+  EXPECT_EQ(CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &dibBits, nullptr, 0), nullptr);
+  Canvas c(8, 2);
+  EXPECT_EQ(SetDIBits(c.dc(), c.bitmap(), 0, 1, bits, bi, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 8, 1, 0, 0, 8, 1, bits, bi, DIB_RGB_COLORS, SRCCOPY), 0);
+  EXPECT_EQ(c.CountNot(kWhite), 0);
 }
 
 TEST(GdiBitmaps, FourBitDibRoundTripsItsColourIndices) {

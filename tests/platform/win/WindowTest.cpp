@@ -149,6 +149,79 @@ TEST_F(WindowsAndMessages, DestroySendsDestroyParentFirstAndNcDestroyChildrenFir
   EXPECT_FALSE(IsWindow(grandchild));
 }
 
+// A procedure that destroys a window already told of its destruction (a
+// sibling, or itself) while its parent is destroyed adds no second
+// WM_DESTROY and no second WM_NCDESTROY.
+TEST_F(WindowsAndMessages, DestroyInsideAParentsDestroyIsNotRepeated) {
+  HWND parent = MakeTopLevel(0, 0, 100, 100);
+  HWND first = MakeChild(parent, 0, 0, 10, 10);
+  HWND second = MakeChild(parent, 20, 0, 10, 10);  // on top: told first
+  wintest::SetHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT*) {
+    if (message == WM_DESTROY && hwnd == first) {
+      DestroyWindow(second);
+      DestroyWindow(first);
+    }
+    return false;
+  });
+  Log().clear();
+  DestroyWindow(parent);
+  wintest::SetHandler(nullptr);
+  for (UINT message : {WM_DESTROY, WM_NCDESTROY}) {
+    for (HWND w : {parent, first, second}) {
+      auto log = LogOf(message);
+      EXPECT_EQ(std::count_if(log.begin(), log.end(), [w](const auto& l) { return l.hwnd == w; }),
+                1)
+          << message;
+    }
+  }
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_FALSE(IsWindow(second));
+}
+
+// A visible window is hidden before it is destroyed, as the system does: a
+// focused child gives the focus back to its parent, and the window is no
+// longer visible when WM_DESTROY comes.
+TEST_F(WindowsAndMessages, DestroyHidesTheWindowFirstAndTheFocusGoesToTheParent) {
+  HWND parent = MakeTopLevel(0, 0, 100, 100);
+  HWND child = MakeChild(parent, 0, 0, 50, 50);
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  bool visibleInDestroy = true;
+  wintest::SetHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT*) {
+    if (message == WM_DESTROY && hwnd == child) visibleInDestroy = IsWindowVisible(child);
+    return false;
+  });
+  Log().clear();
+  DestroyWindow(child);
+  wintest::SetHandler(nullptr);
+  EXPECT_FALSE(visibleInDestroy);
+  EXPECT_EQ(GetFocus(), parent);
+  ASSERT_EQ(LogOf(WM_SHOWWINDOW).size(), 1u);
+  EXPECT_EQ(LogOf(WM_SHOWWINDOW)[0].wParam, static_cast<WPARAM>(FALSE));
+  ASSERT_EQ(LogOf(WM_KILLFOCUS).size(), 1u);
+  EXPECT_EQ(LogOf(WM_KILLFOCUS)[0].hwnd, child);
+}
+
+// Hiding or destroying the active window activates another, as the system
+// does: its owner when it can take it, else the topmost visible enabled
+// window; with none left nothing is active.
+TEST_F(WindowsAndMessages, HidingOrDestroyingTheActiveWindowActivatesAnother) {
+  HWND owner = MakeTopLevel(0, 0, 100, 100);
+  HWND other = MakeTopLevel(200, 0, 100, 100);
+  HWND popup = CreateWindowExW(0, wintest::RecordingClass(), u"p", WS_POPUP | WS_VISIBLE, 0, 0, 10,
+                               10, owner, nullptr, nullptr, nullptr);
+  ASSERT_EQ(GetActiveWindow(), popup);
+  DestroyWindow(popup);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), owner);
+  ShowWindow(owner, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_EQ(GetFocus(), other);
+  DestroyWindow(other);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST_F(WindowsAndMessages, DestroyingAnOwnerDestroysOwnedPopupsFirst) {
   HWND owner = MakeTopLevel(0, 0, 100, 100);
   HWND popup = CreateWindowExW(0, wintest::RecordingClass(), u"p", WS_POPUP, 0, 0, 10, 10, owner,
@@ -254,7 +327,7 @@ TEST_F(WindowsAndMessages, FocusAndActivationSendTheirMessages) {
                                               {a, WM_KILLFOCUS}, {child, WM_SETFOCUS}};
   EXPECT_EQ(seen, expected);
   DestroyWindow(child);
-  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(GetFocus(), a);  // hidden first: the focus went to the parent
 }
 
 TEST_F(WindowsAndMessages, CaptureChangeIsReported) {

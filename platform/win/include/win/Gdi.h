@@ -276,7 +276,8 @@ BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old);
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count);
 BOOL DPtoLP(HDC hdc, LPPOINT points, int count);
 
-// Regions.
+// Regions. Their coordinates are 27-bit signed numbers, as the system's
+// are: larger ones are held at the ends of that range.
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom);

@@ -253,9 +253,12 @@ inline LPCWSTR MAKEINTATOM(ATOM atom) {
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
-// Destroys owned windows first, then sends WM_DESTROY to the window and its
-// descendants (parents first) and WM_NCDESTROY (children first); the handle
-// is dead afterwards, its timers are killed and its queued messages dropped.
+// Destroys owned windows first, hides a visible window (a child is sent
+// WM_SHOWWINDOW; a focus inside it goes to its parent), then sends WM_DESTROY
+// to the window and its descendants (parents first) and WM_NCDESTROY
+// (children first); the handle is dead afterwards, its timers are killed and
+// its queued messages dropped. DestroyWindow of a window already being
+// destroyed answers TRUE and does nothing.
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
@@ -273,6 +276,9 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+// Hiding a window moves a focus inside it to its parent; hiding the active
+// window activates its owner when that is visible and enabled, else the
+// topmost visible enabled top-level window (none when there is no such one).
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
