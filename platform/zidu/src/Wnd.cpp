@@ -68,8 +68,14 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   cs.hInstance = AfxGetInstanceHandle();
   cs.lpCreateParams = param;
   if (!PreCreateWindow(cs)) return FALSE;
+  // Only a window of the library's procedure is taken at its first message;
+  // while a window of another class is made, other windows may be sent
+  // messages (activation), and none of them is this object's.
+  WNDCLASSEXW wc{};
+  bool ownProcedure =
+      ::GetClassInfoExW(cs.hInstance, cs.lpszClass, &wc) && wc.lpfnWndProc == &AfxWndProc;
   CWnd* outer = creating;
-  creating = this;
+  creating = ownProcedure ? this : nullptr;
   HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName,
                                 static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
                                 cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);

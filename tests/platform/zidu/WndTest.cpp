@@ -180,6 +180,26 @@ TEST_F(WndTest, ChildWindowsOfAForeignClassAreSubclassed) {
   EXPECT_EQ(child.lastDown, CPoint(1, 2));
 }
 
+TEST_F(WndTest, AForeignClassWindowIsNotConfusedWithAWindowMessagedDuringItsCreation) {
+  // A window of the library's class that no object owns, active when the
+  // foreign window takes the activation (and so is told it lost it).
+  HWND unowned = CreateWindowExW(0, AfxRegisterWndClass(0), u"unowned", WS_VISIBLE, 0, 0, 50, 50,
+                                 nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(unowned, nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"ZiduForeignTop";
+  RegisterClassExW(&wc);
+  CTestWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, u"ZiduForeignTop", u"", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 40, 40,
+                           nullptr, 0));
+  EXPECT_NE(wnd.m_hWnd, unowned);
+  EXPECT_EQ(CWnd::FromHandlePermanent(unowned), nullptr);
+  wnd.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(3, 4));
+  EXPECT_EQ(wnd.lastDown, CPoint(3, 4));
+}
+
 TEST_F(WndTest, PreTranslationRunsFromTheWindowOutwardsUntilHandled) {
   CTestWnd parent;
   ASSERT_TRUE(Create(parent));
