@@ -32,6 +32,13 @@ void AttachHandle(CWnd* wnd, HWND hwnd) {
   HandleMap()[hwnd] = wnd;
 }
 
+// What a window does with a handler's class-library exception unless its
+// class decides otherwise.
+LRESULT DefaultWndProcException(CException* e, const MSG* msg) {
+  e->Delete();
+  return msg->message == WM_CREATE ? -1 : 0;
+}
+
 }  // namespace
 
 const AFX_MSGMAP* CWnd::GetThisMessageMap() {
@@ -135,8 +142,7 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::ProcessWndProcException(CException* e, const MSG* msg) {
-  e->Delete();
-  return msg->message == WM_CREATE ? -1 : 0;
+  return DefaultWndProcException(e, msg);
 }
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -155,7 +161,9 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
     result = wnd->WindowProc(message, wParam, lParam);
   } catch (CException* e) {
-    result = wnd->ProcessWndProcException(e, &msg);
+    // A handler that destroyed its window may have deleted its object.
+    result = CWnd::FromHandlePermanent(hwnd) == wnd ? wnd->ProcessWndProcException(e, &msg)
+                                                    : DefaultWndProcException(e, &msg);
   } catch (...) {
     currentMessage = outer;
     throw;

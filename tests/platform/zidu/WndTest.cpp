@@ -200,6 +200,36 @@ TEST_F(WndTest, AForeignClassWindowIsNotConfusedWithAWindowMessagedDuringItsCrea
   EXPECT_EQ(wnd.lastDown, CPoint(3, 4));
 }
 
+// A window on the heap that deletes itself when its window is gone, and
+// whose handler destroys the window and then fails.
+class CSelfDeletingWnd : public CWnd {
+ public:
+  static inline int deleted = 0;
+  ~CSelfDeletingWnd() override { ++deleted; }
+
+ protected:
+  LRESULT OnCloseAndFail(WPARAM, LPARAM) {
+    DestroyWindow();
+    AfxThrowOleException(E_FAIL);
+  }
+  void PostNcDestroy() override { delete this; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfDeletingWnd, CWnd)
+ON_MESSAGE(WM_APP, OnCloseAndFail)
+END_MESSAGE_MAP()
+
+TEST_F(WndTest, AnExceptionAfterTheHandlerDeletedItsObjectGetsTheDefaultHandling) {
+  auto* wnd = new CSelfDeletingWnd;
+  ASSERT_TRUE(wnd->CreateEx(0, nullptr, u"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, 0));
+  HWND hwnd = wnd->m_hWnd;
+  CSelfDeletingWnd::deleted = 0;
+  EXPECT_EQ(SendMessageW(hwnd, WM_APP, 0, 0), 0);
+  EXPECT_EQ(CSelfDeletingWnd::deleted, 1);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
 TEST_F(WndTest, PreTranslationRunsFromTheWindowOutwardsUntilHandled) {
   CTestWnd parent;
   ASSERT_TRUE(Create(parent));
