@@ -148,10 +148,20 @@ void COleUtlDoc::FireEvent(DISPID id, const char* paramTypes, ...) {
   // DISPPARAMS holds the arguments last first.
   std::vector<VARIANT> reversed(args.rbegin(), args.rend());
   DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  InternalAddRef();  // a sink may release the control while it runs
+  // Holds the control (a sink may release it while it runs) and the
+  // arguments until every sink has run, also when a sink's exception
+  // passes on to the firing code.
+  struct EventHold {
+    COleUtlDoc* doc;
+    std::vector<VARIANT>& args;
+    ~EventHold() {
+      for (VARIANT& v : args) VariantClear(&v);
+      doc->InternalRelease();
+    }
+  };
+  InternalAddRef();
+  EventHold hold{this, reversed};
   m_eventPoint->FireEvent(id, &params);
-  for (VARIANT& v : reversed) VariantClear(&v);
-  InternalRelease();
 }
 
 BOOL COleUtlDoc::GetAmbientProperty(DISPID id, VARTYPE vt, void* out) {

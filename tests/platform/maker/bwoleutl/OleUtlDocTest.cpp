@@ -123,6 +123,7 @@ class FakeSink : public IDispatch {
     double real = 0;
   };
   std::vector<Call> calls;
+  bool fail = false;  // answers with a class-library exception
   HRESULT QueryInterface(REFIID iid, void** object) override {
     *object = nullptr;
     if (iid != IID_IUnknown && iid != IID_IDispatch && iid != kEventsIid) return E_NOINTERFACE;
@@ -139,6 +140,7 @@ class FakeSink : public IDispatch {
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*,
                  UINT*) override {
+    if (fail) AfxThrowOleException(E_FAIL);
     Call call{id, {}, {}};
     for (UINT i = p->cArgs; i-- > 0;) {
       VARIANT& v = p->rgvarg[i];
@@ -260,6 +262,24 @@ TEST_F(OleUtlDocTest, EventsCarryEveryParameterTypeAndByReferenceAnswers) {
   EXPECT_EQ(counter, 42);
   EXPECT_EQ(com::BstrView(text), u"answer");
   SysFreeString(text);
+}
+
+TEST_F(OleUtlDocTest, ASinkExceptionReachesTheFiringCodeAndLeavesNothingHeld) {
+  Connect();
+  sink.fail = true;
+  IDispatch* argument = &site;
+  ULONG siteRefs = site.refs;
+  LONG docRefs = doc->m_dwRef;
+  bool caught = false;
+  try {
+    doc->Fire(1, VTS_BSTR VTS_DISPATCH, u"text", argument);
+  } catch (CException* e) {
+    caught = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(doc->m_dwRef, docRefs);
+  EXPECT_EQ(site.refs, siteRefs);
 }
 
 TEST_F(OleUtlDocTest, FrozenEventsAreNotFired) {
