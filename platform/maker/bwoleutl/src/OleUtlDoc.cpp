@@ -75,6 +75,7 @@ HRESULT COleUtlDoc::DoInPlaceActivate(LONG verb) {
       return E_FAIL;
     }
     m_pInPlaceSite->OnInPlaceActivate();
+    if (!m_pInPlaceSite) return E_UNEXPECTED;  // the container closed the object there
     if (m_viewList.IsEmpty() && !CreateEditView()) return E_OUTOFMEMORY;
     for (POSITION p = GetFirstViewPosition(); p;) {
       COleUtlView* view = GetNextView(p);
@@ -305,22 +306,28 @@ HRESULT COleUtlDoc::XOleObject::Close(DWORD) {
 HRESULT COleUtlDoc::XOleObject::DoVerb(LONG verb, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) {
   METHOD_PROLOGUE(COleUtlDoc, OleObject)
   AFX_MANAGE_STATE(pThis->m_pModuleState);
+  HRESULT hr = S_OK;
+  pThis->InternalAddRef();  // the container may let the object go during the verb
   try {
     switch (verb) {
       case OLEIVERB_PRIMARY:
       case OLEIVERB_SHOW:
       case OLEIVERB_UIACTIVATE:
       case OLEIVERB_INPLACEACTIVATE:
-        return pThis->DoInPlaceActivate(verb);
+        hr = pThis->DoInPlaceActivate(verb);
+        break;
       case OLEIVERB_HIDE:
         pThis->DoInPlaceDeactivate();
-        return S_OK;
+        break;
       default:
-        return OLEOBJ_S_INVALIDVERB;
+        hr = OLEOBJ_S_INVALIDVERB;
+        break;
     }
   } catch (CException* e) {
-    return OleUtlExceptionToExcepInfo(e, nullptr);
+    hr = OleUtlExceptionToExcepInfo(e, nullptr);
   }
+  pThis->InternalRelease();
+  return hr;
 }
 
 HRESULT COleUtlDoc::XOleObject::GetUserClassID(CLSID* clsid) {

@@ -3,6 +3,7 @@
 // ambient reads and conversions, clipboard formats, the automation error.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class FakeSite : public IOleClientSite, public IOleInPlaceSite, public IDispatch
   std::vector<std::string> log;
   std::vector<std::pair<DISPID, VARIANT>> ambients;
   ULONG refs = 1;
+  std::function<void()> whenInPlaceActivated;  // runs inside OnInPlaceActivate
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     *object = nullptr;
@@ -82,7 +84,10 @@ class FakeSite : public IOleClientSite, public IOleInPlaceSite, public IDispatch
   }
   HRESULT ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
   HRESULT CanInPlaceActivate() override { return S_OK; }
-  HRESULT OnInPlaceActivate() override { return Log("inplace"); }
+  HRESULT OnInPlaceActivate() override {
+    if (whenInPlaceActivated) whenInPlaceActivated();
+    return Log("inplace");
+  }
   HRESULT OnUIActivate() override { return Log("ui"); }
   HRESULT GetWindowContext(RECT* p, RECT* clip) override {
     *p = pos;
@@ -170,9 +175,11 @@ class OleUtlDocTest : public ::testing::Test {
               S_OK);
   }
   void TearDown() override {
-    object->Close(OLECLOSE_NOSAVE);
-    object->Release();
-    doc->InternalRelease();
+    if (object) {
+      object->Close(OLECLOSE_NOSAVE);
+      object->Release();
+      doc->InternalRelease();
+    }
     EXPECT_EQ(site.refs, 1u);  // the document let its site go
     BwResetWindows();
   }
@@ -223,6 +230,23 @@ TEST_F(OleUtlDocTest, VerbsStepThroughTheActivationStates) {
   EXPECT_EQ(site.log,
             (std::vector<std::string>{"inplace", "ui", "-ui", "-inplace", "inplace", "ui"}));
   EXPECT_EQ(object->DoVerb(7, nullptr, &site, 0, site.window, nullptr), OLEOBJ_S_INVALIDVERB);
+}
+
+TEST_F(OleUtlDocTest, AContainerThatLetsTheObjectGoDuringActivationEndsTheVerb) {
+  ASSERT_EQ(object->SetClientSite(&site), S_OK);
+  // The container closes the object and drops every reference it has.
+  site.whenInPlaceActivated = [this] {
+    object->Close(OLECLOSE_NOSAVE);
+    object->Release();
+    object = nullptr;
+    doc->InternalRelease();
+  };
+  IOleObject* verbObject = object;
+  EXPECT_EQ(verbObject->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &site, 0, site.window, nullptr),
+            E_UNEXPECTED);
+  EXPECT_EQ(site.log, (std::vector<std::string>{"inplace"}));
+  EXPECT_EQ(site.refs, 1u);
+  EXPECT_EQ(GetWindow(site.window, GW_CHILD), nullptr);
 }
 
 TEST_F(OleUtlDocTest, ObjectRectsMoveTheViews) {
