@@ -392,6 +392,14 @@ TEST_F(OleUtlDocTest, SinksConnectToTheEventInterfaceOfTheClass) {
   IID iid{};
   ASSERT_EQ(OleUtlGetEventIid(object, &iid), S_OK);
   EXPECT_EQ(iid, kEventsIid);
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(OleUtlGetEventTypeInfo(object, &info), S_OK);
+  BSTR name = nullptr;
+  UINT names = 0;
+  EXPECT_EQ(info->GetNames(1, &name, 1, &names), S_OK);
+  EXPECT_EQ(com::BstrView(name), u"Ping");
+  SysFreeString(name);
+  info->Release();
   DWORD cookie = 0;
   ASSERT_EQ(OleUtlConnectSink(object, iid, &sink, &cookie), S_OK);
   doc->Fire(1, VTS_NONE);
