@@ -91,6 +91,15 @@ ON_MESSAGE(kThrowOther, OnThrowOther)
 ON_REGISTERED_MESSAGE(kPing, OnPing)
 END_MESSAGE_MAP()
 
+// A window class of its own procedure (not the library's).
+void RegisterWndTestForeignClass(LPCWSTR name) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
+}
+
 class WndTest : public ::testing::Test {
  protected:
   void SetUp() override { BwResetWindows(); }
@@ -167,11 +176,7 @@ TEST_F(WndTest, DestroyingDetachesAndCallsPostNcDestroy) {
 TEST_F(WndTest, ChildWindowsOfAForeignClassAreSubclassed) {
   CTestWnd parent;
   ASSERT_TRUE(Create(parent));
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.lpszClassName = u"ZiduForeign";
-  RegisterClassExW(&wc);
+  RegisterWndTestForeignClass(u"ZiduForeign");
   CTestWnd child;
   ASSERT_TRUE(child.Create(u"ZiduForeign", u"", WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 5));
   EXPECT_EQ(GetParent(child.m_hWnd), parent.m_hWnd);
@@ -186,11 +191,7 @@ TEST_F(WndTest, AForeignClassWindowIsNotConfusedWithAWindowMessagedDuringItsCrea
   HWND unowned = CreateWindowExW(0, AfxRegisterWndClass(0), u"unowned", WS_VISIBLE, 0, 0, 50, 50,
                                  nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(unowned, nullptr);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.lpszClassName = u"ZiduForeignTop";
-  RegisterClassExW(&wc);
+  RegisterWndTestForeignClass(u"ZiduForeignTop");
   CTestWnd wnd;
   ASSERT_TRUE(wnd.CreateEx(0, u"ZiduForeignTop", u"", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 40, 40,
                            nullptr, 0));
