@@ -92,7 +92,13 @@ HRESULT COleUtlDoc::DoInPlaceActivate(LONG verb) {
 
 void COleUtlDoc::DoInPlaceDeactivate() {
   if (m_nOleState < kOleStateInPlaceActive) return;
-  if (m_nOleState == kOleStateUIActive) m_pInPlaceSite->OnUIDeactivate(FALSE);
+  if (m_nOleState == kOleStateUIActive) {
+    // The state changes first: told, the site may deactivate or close the
+    // object itself, and then nothing is left to do here.
+    m_nOleState = kOleStateInPlaceActive;
+    m_pInPlaceSite->OnUIDeactivate(FALSE);
+    if (m_nOleState < kOleStateInPlaceActive) return;
+  }
   for (POSITION p = GetFirstViewPosition(); p;) GetNextView(p)->DestroyWindow();
   m_nOleState = kOleStateLoaded;
   m_pInPlaceSite->OnInPlaceDeactivate();

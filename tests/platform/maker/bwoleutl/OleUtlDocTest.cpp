@@ -59,6 +59,7 @@ class FakeSite : public IOleClientSite, public IOleInPlaceSite, public IDispatch
   std::vector<std::pair<DISPID, VARIANT>> ambients;
   ULONG refs = 1;
   std::function<void()> whenInPlaceActivated;  // runs inside OnInPlaceActivate
+  std::function<void()> whenUIDeactivated;     // runs inside OnUIDeactivate
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     *object = nullptr;
@@ -94,7 +95,11 @@ class FakeSite : public IOleClientSite, public IOleInPlaceSite, public IDispatch
     *clip = pos;
     return S_OK;
   }
-  HRESULT OnUIDeactivate(BOOL) override { return Log("-ui"); }
+  HRESULT OnUIDeactivate(BOOL) override {
+    Log("-ui");
+    if (whenUIDeactivated) whenUIDeactivated();
+    return S_OK;
+  }
   HRESULT OnInPlaceDeactivate() override { return Log("-inplace"); }
   HRESULT OnPosRectChange(LPCRECT) override { return S_OK; }
   HRESULT GetTypeInfoCount(UINT* n) override {
@@ -246,6 +251,16 @@ TEST_F(OleUtlDocTest, AContainerThatLetsTheObjectGoDuringActivationEndsTheVerb) 
             E_UNEXPECTED);
   EXPECT_EQ(site.log, (std::vector<std::string>{"inplace"}));
   EXPECT_EQ(site.refs, 1u);
+  EXPECT_EQ(GetWindow(site.window, GW_CHILD), nullptr);
+}
+
+TEST_F(OleUtlDocTest, AContainerThatClosesTheObjectWhenItLosesTheUIEndsTheDeactivation) {
+  ASSERT_EQ(object->SetClientSite(&site), S_OK);
+  ASSERT_EQ(object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &site, 0, site.window, nullptr), S_OK);
+  site.whenUIDeactivated = [this] { object->Close(OLECLOSE_NOSAVE); };
+  EXPECT_EQ(object->DoVerb(OLEIVERB_HIDE, nullptr, &site, 0, site.window, nullptr), S_OK);
+  EXPECT_EQ(doc->GetOleState(), COleUtlDoc::kOleStateNone);
+  EXPECT_EQ(site.log, (std::vector<std::string>{"inplace", "ui", "-ui", "-inplace"}));
   EXPECT_EQ(GetWindow(site.window, GW_CHILD), nullptr);
 }
 
