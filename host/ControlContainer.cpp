@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bwoleutl/OleUtlSinks.h"
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
@@ -192,51 +193,18 @@ HRESULT ControlSite::Create(REFCLSID clsid) {
 }
 
 void ControlSite::ConnectEvents() {
-  IProvideClassInfo* provider = nullptr;
-  if (FAILED(object_->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&provider)))) {
-    return;
-  }
-  ITypeInfo* classInfo = nullptr;
-  HRESULT hr = provider->GetClassInfo(&classInfo);
-  provider->Release();
-  if (FAILED(hr)) return;
+  if (FAILED(OleUtlGetEventTypeInfo(object_, &eventInfo_))) return;
   TYPEATTR* attr = nullptr;
-  classInfo->GetTypeAttr(&attr);
-  UINT count = attr ? attr->cImplTypes : 0;
-  if (attr) classInfo->ReleaseTypeAttr(attr);
-  for (UINT i = 0; i < count && !eventInfo_; ++i) {
-    INT flags = 0;
-    HREFTYPE ref = 0;
-    if (SUCCEEDED(classInfo->GetImplTypeFlags(i, &flags)) &&
-        (flags & (IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE)) ==
-            (IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE) &&
-        SUCCEEDED(classInfo->GetRefTypeOfImplType(i, &ref))) {
-      classInfo->GetRefTypeInfo(ref, &eventInfo_);
-    }
-  }
-  classInfo->Release();
-  if (!eventInfo_) return;
   if (FAILED(eventInfo_->GetTypeAttr(&attr))) return;
-  IID eventIid = attr->guid;
+  eventIid_ = attr->guid;
   eventInfo_->ReleaseTypeAttr(attr);
-  IConnectionPointContainer* points = nullptr;
-  if (FAILED(object_->QueryInterface(IID_IConnectionPointContainer,
-                                     reinterpret_cast<void**>(&points)))) {
-    return;
-  }
-  if (SUCCEEDED(points->FindConnectionPoint(eventIid, &eventPoint_)) &&
-      FAILED(eventPoint_->Advise(&sink_, &eventCookie_))) {
-    eventPoint_->Release();
-    eventPoint_ = nullptr;
-  }
-  points->Release();
+  if (FAILED(OleUtlConnectSink(object_, eventIid_, &sink_, &eventCookie_))) eventCookie_ = 0;
 }
 
 void ControlSite::Close() {
-  if (eventPoint_) {
-    eventPoint_->Unadvise(eventCookie_);
-    eventPoint_->Release();
-    eventPoint_ = nullptr;
+  if (eventCookie_) {
+    OleUtlDisconnectSink(object_, eventIid_, eventCookie_);
+    eventCookie_ = 0;
   }
   if (eventInfo_) {
     eventInfo_->Release();

@@ -157,8 +157,8 @@ class ControlSite final : public IOleClientSite,
   IOleObject* object_ = nullptr;
   EventSink sink_{*this};
   ITypeInfo* eventInfo_ = nullptr;
-  IConnectionPoint* eventPoint_ = nullptr;
-  DWORD eventCookie_ = 0;
+  IID eventIid_{};
+  DWORD eventCookie_ = 0;  // 0 while the sink is not advised
   bool inPlaceActive_ = false;
   bool uiActive_ = false;
 };

@@ -8,6 +8,7 @@
 #include "win/Registry.h"
 #include "win/Resources.h"
 #include "win/Text.h"
+#include "zidu/Exceptions.h"
 
 BEGIN_INTERFACE_MAP(COleObjectFactory, CCmdTarget)
   INTERFACE_PART(COleObjectFactory, IID_IClassFactory, ClassFactory)
@@ -62,7 +63,16 @@ HRESULT COleObjectFactory::XClassFactory::CreateInstance(IUnknown* outer, REFIID
   if (!object) return E_POINTER;
   *object = nullptr;
   if (outer) return CLASS_E_NOAGGREGATION;
-  CCmdTarget* target = pThis->OnCreateObject();
+  CCmdTarget* target = nullptr;
+  try {
+    target = pThis->OnCreateObject();
+  } catch (CException* e) {
+    // A failed construction is the creation's result; nothing is thrown
+    // across the class factory.
+    HRESULT hr = COleException::Process(e);
+    e->Delete();
+    return hr;
+  }
   if (!target) return E_OUTOFMEMORY;
   HRESULT hr = target->ExternalQueryInterface(&iid, object);
   target->InternalRelease();  // the creator's reference; the caller's stays

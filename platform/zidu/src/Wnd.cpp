@@ -32,6 +32,13 @@ void AttachHandle(CWnd* wnd, HWND hwnd) {
   HandleMap()[hwnd] = wnd;
 }
 
+// What a window does with a handler's class-library exception unless its
+// class decides otherwise.
+LRESULT DefaultWndProcException(CException* e, const MSG* msg) {
+  e->Delete();
+  return msg->message == WM_CREATE ? -1 : 0;
+}
+
 }  // namespace
 
 const AFX_MSGMAP* CWnd::GetThisMessageMap() {
@@ -68,8 +75,14 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   cs.hInstance = AfxGetInstanceHandle();
   cs.lpCreateParams = param;
   if (!PreCreateWindow(cs)) return FALSE;
+  // Only a window of the library's procedure is taken at its first message;
+  // while a window of another class is made, other windows may be sent
+  // messages (activation), and none of them is this object's.
+  WNDCLASSEXW wc{};
+  bool ownProcedure =
+      ::GetClassInfoExW(cs.hInstance, cs.lpszClass, &wc) && wc.lpfnWndProc == &AfxWndProc;
   CWnd* outer = creating;
-  creating = this;
+  creating = ownProcedure ? this : nullptr;
   HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName,
                                 static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
                                 cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
@@ -129,8 +142,7 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::ProcessWndProcException(CException* e, const MSG* msg) {
-  e->Delete();
-  return msg->message == WM_CREATE ? -1 : 0;
+  return DefaultWndProcException(e, msg);
 }
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -149,7 +161,9 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
     result = wnd->WindowProc(message, wParam, lParam);
   } catch (CException* e) {
-    result = wnd->ProcessWndProcException(e, &msg);
+    // A handler that destroyed its window may have deleted its object.
+    result = CWnd::FromHandlePermanent(hwnd) == wnd ? wnd->ProcessWndProcException(e, &msg)
+                                                    : DefaultWndProcException(e, &msg);
   } catch (...) {
     currentMessage = outer;
     throw;

@@ -2,6 +2,8 @@
 // editing through positions, arrays and the word-to-pointer map.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "zidu/Collections.h"
@@ -76,6 +78,40 @@ TEST(CollectionsTest, ArraysGrowAndShift) {
   points.Add(CPoint(1, 2));
   points.ElementAt(0).Offset(1, 1);
   EXPECT_EQ(points[0], CPoint(2, 3));
+}
+
+TEST(CollectionsTest, GrowingWithOneOfTheArraysOwnElementsCopiesItFirst) {
+  CArray<CPoint> points;
+  points.Add(CPoint(7, 8));
+  points.SetAtGrow(1000, points[0]);  // the growth moves the element given
+  EXPECT_EQ(points[1000], CPoint(7, 8));
+  points.InsertAt(3000, points[0], 2);
+  EXPECT_EQ(points[3000], CPoint(7, 8));
+  EXPECT_EQ(points[3001], CPoint(7, 8));
+  EXPECT_EQ(points.GetSize(), 3002);
+}
+
+TEST(CollectionsTest, ArraySizesBeyondWhatCanBeAllocatedThrowTheMemoryException) {
+  constexpr INT_PTR kHuge = std::numeric_limits<INT_PTR>::max() / 2;
+  const std::function<void(CDWordArray&)> growths[] = {
+      [](CDWordArray& a) { a.SetSize(kHuge); },
+      [](CDWordArray& a) { a.SetAtGrow(kHuge, 1); },
+      [](CDWordArray& a) { a.InsertAt(0, 1, kHuge); },
+  };
+  for (size_t i = 0; i < std::size(growths); ++i) {
+    CDWordArray words;
+    words.Add(5);
+    bool caught = false;
+    try {
+      growths[i](words);
+    } catch (CException* e) {
+      caught = e->IsKindOf(RUNTIME_CLASS(CMemoryException));
+      e->Delete();
+    } catch (...) {
+    }
+    EXPECT_TRUE(caught) << i;
+    EXPECT_EQ(words.GetSize(), 1) << i;
+  }
 }
 
 TEST(CollectionsTest, WordMapWalksInFirstSetOrder) {

@@ -35,6 +35,20 @@ IMPLEMENT_DYNCREATE(CSample, CCmdTarget)
 
 COleObjectFactory sampleFactory(kSampleClass, RUNTIME_CLASS(CSample), FALSE, u"BW.Sample.1");
 
+constexpr CLSID kFailingClass = com::MakeGuid("0A0B0C0D-0000-1111-2222-333344447777");
+
+// An object whose construction fails with a class-library exception.
+class CFailingSample : public CCmdTarget {
+  DECLARE_DYNCREATE(CFailingSample)
+
+ public:
+  CFailingSample() { AfxThrowOleException(E_ACCESSDENIED); }
+};
+IMPLEMENT_DYNCREATE(CFailingSample, CCmdTarget)
+
+COleObjectFactory failingFactory(kFailingClass, RUNTIME_CLASS(CFailingSample), FALSE,
+                                 u"BW.FailingSample.1");
+
 std::u16string ReadString(const std::u16string& path, const char16_t* name = nullptr) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return u"<none>";
@@ -77,6 +91,25 @@ TEST(OleFactory, CreatesObjectsAndCountsThemAsLocks) {
   factory->Release();
 
   EXPECT_EQ(AfxDllGetClassObject(kSampleLib, IID_IClassFactory, &none), CLASS_E_CLASSNOTAVAILABLE);
+}
+
+TEST(OleFactory, AConstructionExceptionBecomesTheCreationsResult) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  IClassFactory* factory = nullptr;
+  ASSERT_EQ(AfxDllGetClassObject(kFailingClass, IID_IClassFactory,
+                                 reinterpret_cast<void**>(&factory)),
+            S_OK);
+  void* object = &factory;
+  HRESULT hr = E_FAIL;
+  try {
+    hr = factory->CreateInstance(nullptr, IID_IUnknown, &object);
+  } catch (CException* e) {
+    e->Delete();
+    ADD_FAILURE() << "the exception crossed the class factory";
+  }
+  EXPECT_EQ(hr, E_ACCESSDENIED);
+  EXPECT_EQ(object, nullptr);
+  factory->Release();
 }
 
 TEST(OleFactory, RegistersAndUnregistersItsClass) {

@@ -91,6 +91,15 @@ ON_MESSAGE(kThrowOther, OnThrowOther)
 ON_REGISTERED_MESSAGE(kPing, OnPing)
 END_MESSAGE_MAP()
 
+// A window class of its own procedure (not the library's).
+void RegisterWndTestForeignClass(LPCWSTR name) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
+}
+
 class WndTest : public ::testing::Test {
  protected:
   void SetUp() override { BwResetWindows(); }
@@ -167,17 +176,59 @@ TEST_F(WndTest, DestroyingDetachesAndCallsPostNcDestroy) {
 TEST_F(WndTest, ChildWindowsOfAForeignClassAreSubclassed) {
   CTestWnd parent;
   ASSERT_TRUE(Create(parent));
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.lpszClassName = u"ZiduForeign";
-  RegisterClassExW(&wc);
+  RegisterWndTestForeignClass(u"ZiduForeign");
   CTestWnd child;
   ASSERT_TRUE(child.Create(u"ZiduForeign", u"", WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 5));
   EXPECT_EQ(GetParent(child.m_hWnd), parent.m_hWnd);
   EXPECT_EQ(child.hwndAtCreate, nullptr);  // its creation went to its own class
   child.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(1, 2));
   EXPECT_EQ(child.lastDown, CPoint(1, 2));
+}
+
+TEST_F(WndTest, AForeignClassWindowIsNotConfusedWithAWindowMessagedDuringItsCreation) {
+  // A window of the library's class that no object owns, active when the
+  // foreign window takes the activation (and so is told it lost it).
+  HWND unowned = CreateWindowExW(0, AfxRegisterWndClass(0), u"unowned", WS_VISIBLE, 0, 0, 50, 50,
+                                 nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(unowned, nullptr);
+  RegisterWndTestForeignClass(u"ZiduForeignTop");
+  CTestWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, u"ZiduForeignTop", u"", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 40, 40,
+                           nullptr, 0));
+  EXPECT_NE(wnd.m_hWnd, unowned);
+  EXPECT_EQ(CWnd::FromHandlePermanent(unowned), nullptr);
+  wnd.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(3, 4));
+  EXPECT_EQ(wnd.lastDown, CPoint(3, 4));
+}
+
+// A window on the heap that deletes itself when its window is gone, and
+// whose handler destroys the window and then fails.
+class CSelfDeletingWnd : public CWnd {
+ public:
+  static inline int deleted = 0;
+  ~CSelfDeletingWnd() override { ++deleted; }
+
+ protected:
+  LRESULT OnCloseAndFail(WPARAM, LPARAM) {
+    DestroyWindow();
+    AfxThrowOleException(E_FAIL);
+  }
+  void PostNcDestroy() override { delete this; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfDeletingWnd, CWnd)
+ON_MESSAGE(WM_APP, OnCloseAndFail)
+END_MESSAGE_MAP()
+
+TEST_F(WndTest, AnExceptionAfterTheHandlerDeletedItsObjectGetsTheDefaultHandling) {
+  auto* wnd = new CSelfDeletingWnd;
+  ASSERT_TRUE(wnd->CreateEx(0, nullptr, u"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, 0));
+  HWND hwnd = wnd->m_hWnd;
+  CSelfDeletingWnd::deleted = 0;
+  EXPECT_EQ(SendMessageW(hwnd, WM_APP, 0, 0), 0);
+  EXPECT_EQ(CSelfDeletingWnd::deleted, 1);
+  EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST_F(WndTest, PreTranslationRunsFromTheWindowOutwardsUntilHandled) {

@@ -75,6 +75,7 @@ HRESULT COleUtlDoc::DoInPlaceActivate(LONG verb) {
       return E_FAIL;
     }
     m_pInPlaceSite->OnInPlaceActivate();
+    if (!m_pInPlaceSite) return E_UNEXPECTED;  // the container closed the object there
     if (m_viewList.IsEmpty() && !CreateEditView()) return E_OUTOFMEMORY;
     for (POSITION p = GetFirstViewPosition(); p;) {
       COleUtlView* view = GetNextView(p);
@@ -91,7 +92,13 @@ HRESULT COleUtlDoc::DoInPlaceActivate(LONG verb) {
 
 void COleUtlDoc::DoInPlaceDeactivate() {
   if (m_nOleState < kOleStateInPlaceActive) return;
-  if (m_nOleState == kOleStateUIActive) m_pInPlaceSite->OnUIDeactivate(FALSE);
+  if (m_nOleState == kOleStateUIActive) {
+    // The state changes first: told, the site may deactivate or close the
+    // object itself, and then nothing is left to do here.
+    m_nOleState = kOleStateInPlaceActive;
+    m_pInPlaceSite->OnUIDeactivate(FALSE);
+    if (m_nOleState < kOleStateInPlaceActive) return;
+  }
   for (POSITION p = GetFirstViewPosition(); p;) GetNextView(p)->DestroyWindow();
   m_nOleState = kOleStateLoaded;
   m_pInPlaceSite->OnInPlaceDeactivate();
@@ -148,10 +155,20 @@ void COleUtlDoc::FireEvent(DISPID id, const char* paramTypes, ...) {
   // DISPPARAMS holds the arguments last first.
   std::vector<VARIANT> reversed(args.rbegin(), args.rend());
   DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  InternalAddRef();  // a sink may release the control while it runs
+  // Holds the control (a sink may release it while it runs) and the
+  // arguments until every sink has run, also when a sink's exception
+  // passes on to the firing code.
+  struct EventHold {
+    COleUtlDoc* doc;
+    std::vector<VARIANT>& args;
+    ~EventHold() {
+      for (VARIANT& v : args) VariantClear(&v);
+      doc->InternalRelease();
+    }
+  };
+  InternalAddRef();
+  EventHold hold{this, reversed};
   m_eventPoint->FireEvent(id, &params);
-  for (VARIANT& v : reversed) VariantClear(&v);
-  InternalRelease();
 }
 
 BOOL COleUtlDoc::GetAmbientProperty(DISPID id, VARTYPE vt, void* out) {
@@ -295,22 +312,28 @@ HRESULT COleUtlDoc::XOleObject::Close(DWORD) {
 HRESULT COleUtlDoc::XOleObject::DoVerb(LONG verb, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) {
   METHOD_PROLOGUE(COleUtlDoc, OleObject)
   AFX_MANAGE_STATE(pThis->m_pModuleState);
+  HRESULT hr = S_OK;
+  pThis->InternalAddRef();  // the container may let the object go during the verb
   try {
     switch (verb) {
       case OLEIVERB_PRIMARY:
       case OLEIVERB_SHOW:
       case OLEIVERB_UIACTIVATE:
       case OLEIVERB_INPLACEACTIVATE:
-        return pThis->DoInPlaceActivate(verb);
+        hr = pThis->DoInPlaceActivate(verb);
+        break;
       case OLEIVERB_HIDE:
         pThis->DoInPlaceDeactivate();
-        return S_OK;
+        break;
       default:
-        return OLEOBJ_S_INVALIDVERB;
+        hr = OLEOBJ_S_INVALIDVERB;
+        break;
     }
   } catch (CException* e) {
-    return OleUtlExceptionToExcepInfo(e, nullptr);
+    hr = OleUtlExceptionToExcepInfo(e, nullptr);
   }
+  pThis->InternalRelease();
+  return hr;
 }
 
 HRESULT COleUtlDoc::XOleObject::GetUserClassID(CLSID* clsid) {

@@ -17,8 +17,8 @@ HRESULT FindPoint(IUnknown* object, REFIID iid, IConnectionPoint** point) {
   return hr;
 }
 
-// The default source interface's identifier in the class information.
-HRESULT DefaultSourceIid(ITypeInfo* classInfo, IID* iid) {
+// The default source interface of the class information.
+HRESULT DefaultSourceInfo(ITypeInfo* classInfo, ITypeInfo** info) {
   TYPEATTR* attr = nullptr;
   if (FAILED(classInfo->GetTypeAttr(&attr))) return E_FAIL;
   UINT count = attr->cImplTypes;
@@ -26,28 +26,21 @@ HRESULT DefaultSourceIid(ITypeInfo* classInfo, IID* iid) {
   for (UINT i = 0; i < count; ++i) {
     INT flags = 0;
     HREFTYPE ref = 0;
-    ITypeInfo* info = nullptr;
-    if (FAILED(classInfo->GetImplTypeFlags(i, &flags)) ||
-        (flags & kDefaultSource) != kDefaultSource ||
-        FAILED(classInfo->GetRefTypeOfImplType(i, &ref)) ||
-        FAILED(classInfo->GetRefTypeInfo(ref, &info))) {
-      continue;
+    if (SUCCEEDED(classInfo->GetImplTypeFlags(i, &flags)) &&
+        (flags & kDefaultSource) == kDefaultSource &&
+        SUCCEEDED(classInfo->GetRefTypeOfImplType(i, &ref)) &&
+        SUCCEEDED(classInfo->GetRefTypeInfo(ref, info))) {
+      return S_OK;
     }
-    HRESULT hr = info->GetTypeAttr(&attr);
-    if (SUCCEEDED(hr)) {
-      *iid = attr->guid;
-      info->ReleaseTypeAttr(attr);
-    }
-    info->Release();
-    return SUCCEEDED(hr) ? S_OK : E_FAIL;
   }
   return E_FAIL;
 }
 
 }  // namespace
 
-HRESULT OleUtlGetEventIid(IUnknown* object, IID* iid) {
-  if (!object || !iid) return E_POINTER;
+HRESULT OleUtlGetEventTypeInfo(IUnknown* object, ITypeInfo** info) {
+  if (!object || !info) return E_POINTER;
+  *info = nullptr;
   IProvideClassInfo* provider = nullptr;
   HRESULT hr = object->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&provider));
   if (FAILED(hr)) return hr;
@@ -55,9 +48,24 @@ HRESULT OleUtlGetEventIid(IUnknown* object, IID* iid) {
   hr = provider->GetClassInfo(&classInfo);
   provider->Release();
   if (FAILED(hr)) return hr;
-  hr = DefaultSourceIid(classInfo, iid);
+  hr = DefaultSourceInfo(classInfo, info);
   classInfo->Release();
   return hr;
+}
+
+HRESULT OleUtlGetEventIid(IUnknown* object, IID* iid) {
+  if (!iid) return E_POINTER;
+  ITypeInfo* info = nullptr;
+  HRESULT hr = OleUtlGetEventTypeInfo(object, &info);
+  if (FAILED(hr)) return hr;
+  TYPEATTR* attr = nullptr;
+  hr = info->GetTypeAttr(&attr);
+  if (SUCCEEDED(hr)) {
+    *iid = attr->guid;
+    info->ReleaseTypeAttr(attr);
+  }
+  info->Release();
+  return SUCCEEDED(hr) ? S_OK : E_FAIL;
 }
 
 HRESULT OleUtlConnectSink(IUnknown* object, REFIID iid, IUnknown* sink, DWORD* cookie) {

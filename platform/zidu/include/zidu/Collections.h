@@ -14,6 +14,7 @@
 #pragma once
 
 #include <new>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -151,13 +152,16 @@ class PositionList {
   INT_PTR count_ = 0;
 };
 
-// Runs an allocation of a standard container; its failure becomes the
-// class library's memory exception.
+// Runs an allocation of a standard container; its failure, or a size
+// beyond what the container can hold, becomes the class library's memory
+// exception.
 template <typename F>
 void Allocating(F&& f) {
   try {
     f();
   } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  } catch (const std::length_error&) {
     AfxThrowMemoryException();
   }
 }
@@ -192,15 +196,17 @@ class CArray {
     zidu::Allocating([&] { items_.push_back(value); });
     return GetUpperBound();
   }
-  // Grows the array when i lies beyond its end.
+  // Grows the array when i lies beyond its end. The value is copied first:
+  // it may be one of the array's own elements, which growing moves.
   void SetAtGrow(INT_PTR i, ARG_TYPE value) {
+    TYPE copy(value);
     if (i >= GetSize()) SetSize(i + 1);
-    SetAt(i, value);
+    SetAt(i, copy);
   }
   void InsertAt(INT_PTR i, ARG_TYPE value, INT_PTR count = 1) {
+    TYPE copy(value);
     if (i > GetSize()) SetSize(i);
-    zidu::Allocating(
-        [&] { items_.insert(items_.begin() + i, static_cast<size_t>(count), TYPE(value)); });
+    zidu::Allocating([&] { items_.insert(items_.begin() + i, static_cast<size_t>(count), copy); });
   }
   void RemoveAt(INT_PTR i, INT_PTR count = 1) {
     items_.erase(items_.begin() + i, items_.begin() + i + count);

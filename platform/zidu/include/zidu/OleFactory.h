@@ -29,6 +29,8 @@ class COleObjectFactory : public CCmdTarget {
 
  protected:
   // A new object of the factory's class; null when it cannot be made.
+  // A class-library exception of its construction becomes CreateInstance's
+  // result (COleException::Process).
   virtual CCmdTarget* OnCreateObject();
 
   CLSID m_clsid;

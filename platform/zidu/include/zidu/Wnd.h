@@ -25,6 +25,8 @@
 // - A class-library exception (CException*) that escapes a handler is given
 //   to ProcessWndProcException, whose result becomes the message's result;
 //   the default deletes the exception and answers -1 for WM_CREATE, else 0.
+//   A handler that destroyed its own window gets the default (its object
+//   may be gone).
 //   Other exceptions pass on to the sender.
 // - After WM_NCDESTROY the object is detached (m_hWnd null) and
 //   PostNcDestroy runs; a class whose objects live on the heap deletes

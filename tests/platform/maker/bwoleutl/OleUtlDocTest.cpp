@@ -3,6 +3,7 @@
 // ambient reads and conversions, clipboard formats, the automation error.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class FakeSite : public IOleClientSite, public IOleInPlaceSite, public IDispatch
   std::vector<std::string> log;
   std::vector<std::pair<DISPID, VARIANT>> ambients;
   ULONG refs = 1;
+  std::function<void()> whenInPlaceActivated;  // runs inside OnInPlaceActivate
+  std::function<void()> whenUIDeactivated;     // runs inside OnUIDeactivate
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     *object = nullptr;
@@ -82,14 +85,21 @@ class FakeSite : public IOleClientSite, public IOleInPlaceSite, public IDispatch
   }
   HRESULT ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
   HRESULT CanInPlaceActivate() override { return S_OK; }
-  HRESULT OnInPlaceActivate() override { return Log("inplace"); }
+  HRESULT OnInPlaceActivate() override {
+    if (whenInPlaceActivated) whenInPlaceActivated();
+    return Log("inplace");
+  }
   HRESULT OnUIActivate() override { return Log("ui"); }
   HRESULT GetWindowContext(RECT* p, RECT* clip) override {
     *p = pos;
     *clip = pos;
     return S_OK;
   }
-  HRESULT OnUIDeactivate(BOOL) override { return Log("-ui"); }
+  HRESULT OnUIDeactivate(BOOL) override {
+    Log("-ui");
+    if (whenUIDeactivated) whenUIDeactivated();
+    return S_OK;
+  }
   HRESULT OnInPlaceDeactivate() override { return Log("-inplace"); }
   HRESULT OnPosRectChange(LPCRECT) override { return S_OK; }
   HRESULT GetTypeInfoCount(UINT* n) override {
@@ -123,6 +133,7 @@ class FakeSink : public IDispatch {
     double real = 0;
   };
   std::vector<Call> calls;
+  bool fail = false;  // answers with a class-library exception
   HRESULT QueryInterface(REFIID iid, void** object) override {
     *object = nullptr;
     if (iid != IID_IUnknown && iid != IID_IDispatch && iid != kEventsIid) return E_NOINTERFACE;
@@ -139,6 +150,7 @@ class FakeSink : public IDispatch {
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*,
                  UINT*) override {
+    if (fail) AfxThrowOleException(E_FAIL);
     Call call{id, {}, {}};
     for (UINT i = p->cArgs; i-- > 0;) {
       VARIANT& v = p->rgvarg[i];
@@ -168,9 +180,11 @@ class OleUtlDocTest : public ::testing::Test {
               S_OK);
   }
   void TearDown() override {
-    object->Close(OLECLOSE_NOSAVE);
-    object->Release();
-    doc->InternalRelease();
+    if (object) {
+      object->Close(OLECLOSE_NOSAVE);
+      object->Release();
+      doc->InternalRelease();
+    }
     EXPECT_EQ(site.refs, 1u);  // the document let its site go
     BwResetWindows();
   }
@@ -223,6 +237,33 @@ TEST_F(OleUtlDocTest, VerbsStepThroughTheActivationStates) {
   EXPECT_EQ(object->DoVerb(7, nullptr, &site, 0, site.window, nullptr), OLEOBJ_S_INVALIDVERB);
 }
 
+TEST_F(OleUtlDocTest, AContainerThatLetsTheObjectGoDuringActivationEndsTheVerb) {
+  ASSERT_EQ(object->SetClientSite(&site), S_OK);
+  // The container closes the object and drops every reference it has.
+  site.whenInPlaceActivated = [this] {
+    object->Close(OLECLOSE_NOSAVE);
+    object->Release();
+    object = nullptr;
+    doc->InternalRelease();
+  };
+  IOleObject* verbObject = object;
+  EXPECT_EQ(verbObject->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &site, 0, site.window, nullptr),
+            E_UNEXPECTED);
+  EXPECT_EQ(site.log, (std::vector<std::string>{"inplace"}));
+  EXPECT_EQ(site.refs, 1u);
+  EXPECT_EQ(GetWindow(site.window, GW_CHILD), nullptr);
+}
+
+TEST_F(OleUtlDocTest, AContainerThatClosesTheObjectWhenItLosesTheUIEndsTheDeactivation) {
+  ASSERT_EQ(object->SetClientSite(&site), S_OK);
+  ASSERT_EQ(object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &site, 0, site.window, nullptr), S_OK);
+  site.whenUIDeactivated = [this] { object->Close(OLECLOSE_NOSAVE); };
+  EXPECT_EQ(object->DoVerb(OLEIVERB_HIDE, nullptr, &site, 0, site.window, nullptr), S_OK);
+  EXPECT_EQ(doc->GetOleState(), COleUtlDoc::kOleStateNone);
+  EXPECT_EQ(site.log, (std::vector<std::string>{"inplace", "ui", "-ui", "-inplace"}));
+  EXPECT_EQ(GetWindow(site.window, GW_CHILD), nullptr);
+}
+
 TEST_F(OleUtlDocTest, ObjectRectsMoveTheViews) {
   ASSERT_EQ(object->SetClientSite(&site), S_OK);
   ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &site, 0, site.window, nullptr),
@@ -260,6 +301,24 @@ TEST_F(OleUtlDocTest, EventsCarryEveryParameterTypeAndByReferenceAnswers) {
   EXPECT_EQ(counter, 42);
   EXPECT_EQ(com::BstrView(text), u"answer");
   SysFreeString(text);
+}
+
+TEST_F(OleUtlDocTest, ASinkExceptionReachesTheFiringCodeAndLeavesNothingHeld) {
+  Connect();
+  sink.fail = true;
+  IDispatch* argument = &site;
+  ULONG siteRefs = site.refs;
+  LONG docRefs = doc->m_dwRef;
+  bool caught = false;
+  try {
+    doc->Fire(1, VTS_BSTR VTS_DISPATCH, u"text", argument);
+  } catch (CException* e) {
+    caught = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(doc->m_dwRef, docRefs);
+  EXPECT_EQ(site.refs, siteRefs);
 }
 
 TEST_F(OleUtlDocTest, FrozenEventsAreNotFired) {
@@ -348,6 +407,14 @@ TEST_F(OleUtlDocTest, SinksConnectToTheEventInterfaceOfTheClass) {
   IID iid{};
   ASSERT_EQ(OleUtlGetEventIid(object, &iid), S_OK);
   EXPECT_EQ(iid, kEventsIid);
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(OleUtlGetEventTypeInfo(object, &info), S_OK);
+  BSTR name = nullptr;
+  UINT names = 0;
+  EXPECT_EQ(info->GetNames(1, &name, 1, &names), S_OK);
+  EXPECT_EQ(com::BstrView(name), u"Ping");
+  SysFreeString(name);
+  info->Release();
   DWORD cookie = 0;
   ASSERT_EQ(OleUtlConnectSink(object, iid, &sink, &cookie), S_OK);
   doc->Fire(1, VTS_NONE);

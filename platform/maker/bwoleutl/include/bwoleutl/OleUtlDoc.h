@@ -12,7 +12,9 @@
 //   OLEIVERB_PRIMARY asks the site (CanInPlaceActivate), tells it
 //   (OnInPlaceActivate), makes the edit view (CreateEditView) when there is
 //   none and creates each view's window as a child of the site's window at
-//   the site's position rectangle; OLEIVERB_HIDE deactivates. Activation
+//   the site's position rectangle; OLEIVERB_HIDE deactivates. The object
+//   holds itself during a verb; a container that closes it when told of
+//   the activation ends the verb with E_UNEXPECTED. Activation
 //   states: kOleStateNone (no site), kOleStateLoaded (a site),
 //   kOleStateInPlaceActive and kOleStateUIActive (the last two count as "2
 //   and above");

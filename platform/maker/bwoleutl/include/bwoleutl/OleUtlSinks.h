@@ -8,6 +8,9 @@
 // interface of its class (IProvideClassInfo). E_NOINTERFACE when the object
 // gives no class information, E_FAIL when its class has no such interface.
 HRESULT OleUtlGetEventIid(IUnknown* object, IID* iid);
+// The type information of that interface (its members' names), with a
+// reference for the caller; the same answers when there is none.
+HRESULT OleUtlGetEventTypeInfo(IUnknown* object, ITypeInfo** info);
 // Advises sink at the object's connection point for iid; the cookie names
 // the connection for OleUtlDisconnectSink.
 HRESULT OleUtlConnectSink(IUnknown* object, REFIID iid, IUnknown* sink, DWORD* cookie);
