@@ -14,6 +14,7 @@
 #include "UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
+#include "bwpre/Errors.h"
 #include "resources/resource.h"
 #include "ruzare/PrinterDialog.h"
 #include "zidu/OleFactory.h"
@@ -65,9 +66,16 @@ CDravDoc::~CDravDoc() {
   app_->SetActiveDocument(previous == this ? nullptr : previous);
 }
 
+// The document's data is made when the container first gives the control
+// its site. A document error cannot leave through the container's call: it
+// goes back as the automation error of its code (the site is then refused).
 void CDravDoc::OnSetClientSite() {
   if (!HasCustomAmbientSite()) hostedByApplication_ = 0;
-  InitializeData();
+  try {
+    InitializeData();
+  } catch (const CSprException& e) {
+    ThrowError(static_cast<SCODE>(e.Result()), u"");
+  }
 }
 
 int CDravDoc::InitializeData() {
