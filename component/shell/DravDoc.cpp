@@ -128,6 +128,7 @@ void CDravDoc::ReleaseData() {
   modeBuffer_.reset();
   codeQueue_.Drain([](uint32_t) {});
   planeSettings_.clear();
+  figureEdit_.reset();
   if (ownsPageSet_) FreePageSet(&pageSet_);
   if (store_) FdmDestroyStore(store_);
   store_ = nullptr;
@@ -255,7 +256,27 @@ void CDravDoc::CancelUpdateCode(uint32_t code) { codeQueue_.Cancel(code); }
 int CDravDoc::SetInputMode(int type) {
   previousInputMode_ = inputMode_;
   inputMode_ = type;
+  NotifyEditModeChange();
+  lastReportedEditMode_ = GetEditMode();
   return 1;
+}
+
+void CDravDoc::NotifyEditModeChange() {
+  FireEvent(kEventChangeEditMode, VTS_I2 VTS_I2, static_cast<short>(GetEditMode()),
+            static_cast<short>(lastReportedEditMode_));
+}
+
+void CDravDoc::SetFigureEditExecution(int32_t value) {
+  figureEditExecution_ = value;
+  if (value == 1) {
+    if (!figureEdit_) figureEdit_ = std::make_unique<FigureEditRecord>(NewFigureEditRecord());
+    PostUpdateCode(kFigureEditEnterCode);
+    CancelUpdateCode(kFigureEditLeaveCode);
+    return;
+  }
+  figureEdit_.reset();
+  CancelUpdateCode(kFigureEditEnterCode);
+  PostUpdateCode(kFigureEditLeaveCode);
 }
 
 void CDravDoc::SetTextEditor(std::unique_ptr<CTextFrameEditor> editor) {
@@ -282,6 +303,20 @@ LONG CDravDoc::GetCustomAmbientLong(DISPID id) {
   if (SUCCEEDED(VariantChangeType(&converted, &value, 0, VT_I4))) answer = converted.lVal;
   VariantClear(&value);
   return answer;
+}
+
+IDispatch* CDravDoc::GetCustomAmbientObject(DISPID id) {
+  VARIANT value;
+  if (!GetCustomAmbient(id, &value)) return nullptr;
+  IDispatch* object = nullptr;
+  if (value.vt == VT_DISPATCH && value.pdispVal) {
+    object = value.pdispVal;
+    object->AddRef();
+  } else if (value.vt == VT_UNKNOWN && value.punkVal) {
+    value.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object));
+  }
+  VariantClear(&value);
+  return object;
 }
 
 bool CDravDoc::AmbientFlag(DISPID id) { return GetCustomAmbientLong(id) != 0; }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "EditModeNumbers.h"
+#include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
 #include "PagePlaneSettings.h"
 #include "PrintStyle.h"
@@ -62,6 +63,11 @@ class CDravDoc : public COleUtlDoc {
   static constexpr int32_t kPageOrigin = -16384;
   // The operation code queued when the document's page set is made empty.
   static constexpr uint32_t kEmptyDocumentCode = 0x202005A;
+  // The operation codes of entering and leaving the figure-edit execution.
+  static constexpr uint32_t kFigureEditEnterCode = 0x202009A;
+  static constexpr uint32_t kFigureEditLeaveCode = 0x202009B;
+  // The event that reports a new edit mode: (new number, old number).
+  static constexpr DISPID kEventChangeEditMode = 51;
 
   CDravDoc();
   ~CDravDoc() override;
@@ -113,14 +119,25 @@ class CDravDoc : public COleUtlDoc {
   const OperationCodeQueue& GetCodeQueue() const { return codeQueue_; }
 
   // Input and edit modes.
-  // Switches the recorded input-mode type (the mode objects come with the
-  // input-mode switch); 1.
+  // Switches the recorded input-mode type, tells the container of the new
+  // edit mode and keeps it as the last reported one; 1. (The mode objects
+  // come with the input-mode switch.)
   int SetInputMode(int type);
+  // Fires ChangeEditMode(current edit-mode number, last reported number).
+  void NotifyEditModeChange();
+  uint16_t GetLastReportedEditMode() const { return lastReportedEditMode_; }
   int GetInputModeType() const { return inputMode_; }
   int GetPreviousInputModeType() const { return previousInputMode_; }
   uint16_t GetEditModeOf(int type) const { return EditModeNumberOf(type, editModeSettings_); }
   uint16_t GetEditMode() const { return GetEditModeOf(inputMode_); }
   EditModeSettings& GetEditModeSettings() { return editModeSettings_; }
+
+  // The figure-edit execution mode: 1 makes the figure-edit record (kept
+  // when one exists) and prohibits leaving the mode's operation; any other
+  // value frees it and prohibits entering.
+  void SetFigureEditExecution(int32_t value);
+  int32_t GetFigureEditExecution() const { return figureEditExecution_; }
+  const FigureEditRecord* GetFigureEditRecord() const { return figureEdit_.get(); }
 
   // Owned services.
   CSelectionManager* GetSelectionManager() const { return selection_.get(); }
@@ -138,6 +155,9 @@ class CDravDoc : public COleUtlDoc {
 
   // Container (ambient) queries through the custom ambient interface.
   LONG GetCustomAmbientLong(DISPID id);
+  // The container's automation object of a custom ambient, with a reference
+  // for the caller; null when not answered or not an object.
+  IDispatch* GetCustomAmbientObject(DISPID id);
   bool IsHostedByApplication();
   bool IsRunEmbedded();
   bool IsRunLinked() const;
@@ -180,6 +200,9 @@ class CDravDoc : public COleUtlDoc {
   int inputMode_ = 0;
   int previousInputMode_ = 0;
   EditModeSettings editModeSettings_;
+  uint16_t lastReportedEditMode_ = 0;
+  int32_t figureEditExecution_ = 0;
+  std::unique_ptr<FigureEditRecord> figureEdit_;
   uint16_t pages_ = kNewDocumentPages;
   uint16_t backPages_ = kNewDocumentBackPages;
   uint16_t zoomBase_ = kZoomBase;

@@ -92,6 +92,20 @@ TEST_F(DravDocAmbientTest, HostedByApplicationIsAskedOnceAndLongsConvert) {
   EXPECT_FALSE(doc->IsRunEmbedded());
 }
 
+TEST_F(DravDocAmbientTest, AmbientObjectsComeWithAReferenceAndNumbersAreNoObjects) {
+  host::ControlContainer container(300, 200);
+  container.SetCustomAmbient(kBwAmbientEmbedded, Long(1));
+  SitedDocument doc(container);
+  IDispatch* application = doc->GetCustomAmbientObject(kBwAmbientApplicationObject);
+  ASSERT_NE(application, nullptr);
+  DISPID id = 0;
+  LPOLESTR name = const_cast<LPOLESTR>(u"DisplayFullScreen");
+  EXPECT_EQ(application->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+  application->Release();
+  EXPECT_EQ(doc->GetCustomAmbientObject(kBwAmbientEmbedded), nullptr);
+  EXPECT_EQ(doc->GetCustomAmbientObject(kBwAmbientHostObject), nullptr);
+}
+
 TEST_F(DravDocAmbientTest, WithoutASiteNothingIsEmbeddedOrHosted) {
   std::unique_ptr<CDravDoc, void (*)(CDravDoc*)> doc(new CDravDoc,
                                                      [](CDravDoc* d) { d->InternalRelease(); });

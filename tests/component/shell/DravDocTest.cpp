@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ComponentIds.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "EditModeNumbers.h"
@@ -17,6 +18,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
+#include "com/ConnectionPoint.h"
 
 namespace {
 
@@ -355,6 +357,92 @@ TEST_F(DravDocTest, ContinueKeyNoticeIsAnsweredByTheActiveDocumentsTextEditor) {
 TEST_F(DravDocTest, StockPrinterInformationAnswersThePrinterLibrary) {
   DocPtr doc = NewDocument();
   EXPECT_EQ(doc->StockPrinterInformation(), kPrinterDialogCancelled);
+}
+
+// Records the document's events: (dispid, arguments in call order).
+class EventRecorder final : public IDispatch {
+ public:
+  struct Event {
+    DISPID id;
+    std::vector<short> args;
+  };
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_DDravDocEvents) {
+      *object = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override { return --refs_; }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                 UINT*) override {
+    Event e{id, {}};
+    for (UINT i = params->cArgs; i-- > 0;) {
+      e.args.push_back(params->rgvarg[i].vt == VT_I2 ? params->rgvarg[i].iVal : short(-1));
+    }
+    events.push_back(e);
+    return S_OK;
+  }
+
+  std::vector<Event> events;
+
+ private:
+  ULONG refs_ = 1;
+};
+
+TEST_F(DravDocTest, SwitchingTheInputModeReportsNewAndLastReportedEditModes) {
+  DocPtr doc = NewDocument();
+  EXPECT_EQ(doc->GetLastReportedEditMode(), 100);  // type 1
+  IConnectionPointContainer* points = nullptr;
+  ASSERT_EQ(doc->ExternalQueryInterface(&IID_IConnectionPointContainer,
+                                        reinterpret_cast<void**>(&points)),
+            S_OK);
+  IConnectionPoint* point = nullptr;
+  ASSERT_EQ(points->FindConnectionPoint(IID_DDravDocEvents, &point), S_OK);
+  EventRecorder sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+
+  doc->GetEditModeSettings().circleShape = 3;
+  EXPECT_EQ(doc->SetInputMode(14), 1);
+  EXPECT_EQ(doc->SetInputMode(2), 1);
+  ASSERT_EQ(sink.events.size(), 2u);
+  EXPECT_EQ(sink.events[0].id, CDravDoc::kEventChangeEditMode);
+  EXPECT_EQ(sink.events[0].args, (std::vector<short>{162, 100}));
+  EXPECT_EQ(sink.events[1].args, (std::vector<short>{101, 162}));
+  EXPECT_EQ(doc->GetLastReportedEditMode(), 101);
+
+  point->Unadvise(cookie);
+  point->Release();
+  points->Release();
+}
+
+TEST_F(DravDocTest, FigureEditExecutionKeepsItsRecordAndSwapsTheEnterAndLeaveCodes) {
+  DocPtr doc = NewDocument();
+  doc->SetFigureEditExecution(1);
+  const FigureEditRecord* record = doc->GetFigureEditRecord();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->zoom, 750);
+  doc->SetFigureEditExecution(1);
+  EXPECT_EQ(doc->GetFigureEditRecord(), record);
+  EXPECT_TRUE(doc->GetCodeQueue().Contains(0x202009A));
+  EXPECT_FALSE(doc->GetCodeQueue().Contains(0x202009B));
+
+  doc->SetFigureEditExecution(0);
+  EXPECT_EQ(doc->GetFigureEditRecord(), nullptr);
+  EXPECT_EQ(doc->GetFigureEditExecution(), 0);
+  EXPECT_FALSE(doc->GetCodeQueue().Contains(0x202009A));
+  EXPECT_TRUE(doc->GetCodeQueue().Contains(0x202009B));
 }
 
 }  // namespace
