@@ -288,6 +288,34 @@ CDravControlApp* CDravDoc::GetApp() const {
   return app_;
 }
 
+void CDravDoc::SetModified() {
+  modified_ = true;
+  if (!editMarkLatch_) {
+    editMarkLatch_ = true;
+    if (!IsInplaceServer() && !IsRunEmbedded() && editMarkEnabled_) {
+      FireEvent(kEventEditMark, VTS_BOOL, TRUE);
+    }
+  }
+  notBackedUp_ = true;
+}
+
+void CDravDoc::SetModifiedAndNoteUndo() {
+  if (undo_) undo_->NoteChange(0);
+  const bool wasModified = modified_;
+  SetModified();
+  modified_ = wasModified;
+}
+
+void CDravDoc::PutSaved(bool saved) {
+  if (saved) {
+    ClearModified(false);
+  } else {
+    SetModifiedAndNoteUndo();
+  }
+}
+
+// The edit mark's FALSE goes to the container with the view that shows a
+// page, which comes with the view control.
 void CDravDoc::ClearModified(bool keepUndo) {
   modified_ = false;
   editMarkLatch_ = false;

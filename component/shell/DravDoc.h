@@ -68,6 +68,8 @@ class CDravDoc : public COleUtlDoc {
   static constexpr uint32_t kFigureEditLeaveCode = 0x202009B;
   // The event that reports a new edit mode: (new number, old number).
   static constexpr DISPID kEventChangeEditMode = 51;
+  // The event that marks the document as edited (TRUE) or saved (FALSE).
+  static constexpr DISPID kEventEditMark = 87;
 
   CDravDoc();
   ~CDravDoc() override;
@@ -149,9 +151,20 @@ class CDravDoc : public COleUtlDoc {
   const PagePlaneSettings& GetExtraPlaneSettings() const { return extraPlaneSettings_; }
   CDravControlApp* GetApp() const;
 
-  // The modified state.
+  // The modified state. The first change after a save sets the edit-mark
+  // latch and tells a container that shows the document by itself
+  // (xbwEditMark TRUE); clearing resets both.
+  void SetModified();
+  // Marks the document changed for the user without setting the modified
+  // flag: the undo history forgets its saved point.
+  void SetModifiedAndNoteUndo();
   void ClearModified(bool keepUndo);
   bool IsModified() const { return modified_; }
+  bool IsEditMarkLatched() const { return editMarkLatch_; }
+  bool IsBackedUp() const { return !notBackedUp_; }
+  // The member Saved: false while the edit mark is latched.
+  bool GetSaved() const { return !editMarkLatch_; }
+  void PutSaved(bool saved);
 
   // Container (ambient) queries through the custom ambient interface.
   LONG GetCustomAmbientLong(DISPID id);
@@ -215,6 +228,8 @@ class CDravDoc : public COleUtlDoc {
   OperationCodeQueue codeQueue_;
   bool modified_ = false;
   bool editMarkLatch_ = false;
+  bool editMarkEnabled_ = true;
+  bool notBackedUp_ = false;
 
   int hostedByApplication_ = kUnknown;
   int runEmbedded_ = kUnknown;

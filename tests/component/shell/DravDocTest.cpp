@@ -388,7 +388,8 @@ class EventRecorder final : public IDispatch {
                  UINT*) override {
     Event e{id, {}};
     for (UINT i = params->cArgs; i-- > 0;) {
-      e.args.push_back(params->rgvarg[i].vt == VT_I2 ? params->rgvarg[i].iVal : short(-1));
+      const VARIANT& v = params->rgvarg[i];
+      e.args.push_back(v.vt == VT_I2 ? v.iVal : v.vt == VT_BOOL ? v.boolVal : short(-1));
     }
     events.push_back(e);
     return S_OK;
@@ -443,6 +444,65 @@ TEST_F(DravDocTest, FigureEditExecutionKeepsItsRecordAndSwapsTheEnterAndLeaveCod
   EXPECT_EQ(doc->GetFigureEditExecution(), 0);
   EXPECT_FALSE(doc->GetCodeQueue().Contains(0x202009A));
   EXPECT_TRUE(doc->GetCodeQueue().Contains(0x202009B));
+}
+
+// Connects an event recorder to a document for the life of the object.
+class ConnectedRecorder {
+ public:
+  explicit ConnectedRecorder(CDravDoc* doc) {
+    IConnectionPointContainer* points = nullptr;
+    doc->ExternalQueryInterface(&IID_IConnectionPointContainer, reinterpret_cast<void**>(&points));
+    points->FindConnectionPoint(IID_DDravDocEvents, &point_);
+    points->Release();
+    point_->Advise(&sink, &cookie_);
+  }
+  ~ConnectedRecorder() {
+    point_->Unadvise(cookie_);
+    point_->Release();
+  }
+  size_t Count(DISPID id) const {
+    return std::count_if(sink.events.begin(), sink.events.end(),
+                         [&](const EventRecorder::Event& e) { return e.id == id; });
+  }
+
+  EventRecorder sink;
+
+ private:
+  IConnectionPoint* point_ = nullptr;
+  DWORD cookie_ = 0;
+};
+
+TEST_F(DravDocTest, SavedIsFalseAfterTheFirstChangeAndTrueAgainAfterSavedTrue) {
+  DocPtr doc = NewDocument();
+  ConnectedRecorder events(doc.get());
+  EXPECT_TRUE(doc->GetSaved());
+  doc->SetModified();
+  doc->SetModified();
+  EXPECT_FALSE(doc->GetSaved());
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_FALSE(doc->IsBackedUp());
+  EXPECT_EQ(events.Count(CDravDoc::kEventEditMark), 1u);
+
+  doc->PutSaved(true);
+  EXPECT_TRUE(doc->GetSaved());
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(doc->GetUndoManager()->IsAtSavedPoint());
+  doc->SetModified();
+  EXPECT_EQ(events.Count(CDravDoc::kEventEditMark), 2u);
+}
+
+TEST_F(DravDocTest, SavedFalseMarksTheEditWithoutSettingTheModifiedFlag) {
+  DocPtr doc = NewDocument();
+  doc->PutSaved(true);
+  ConnectedRecorder events(doc.get());
+  doc->PutSaved(false);
+  EXPECT_FALSE(doc->GetSaved());
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_FALSE(doc->IsBackedUp());
+  EXPECT_FALSE(doc->GetUndoManager()->IsAtSavedPoint());
+  ASSERT_EQ(events.sink.events.size(), 1u);
+  EXPECT_EQ(events.sink.events[0].id, CDravDoc::kEventEditMark);
+  EXPECT_EQ(events.sink.events[0].args, (std::vector<short>{VARIANT_TRUE}));
 }
 
 }  // namespace
