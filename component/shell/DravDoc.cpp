@@ -38,6 +38,7 @@ constexpr size_t kMaxUnitNameUnits = 9;
 constexpr uint16_t kAppUnitInch = 2;
 constexpr uint16_t kAppUnitCustom = 3;
 
+constexpr uint32_t kTableHeaderBytes = 16;
 constexpr uint16_t kBackPageInputPlanes = 8192;
 constexpr uint16_t kPageInputPlanes = 1;
 
@@ -128,10 +129,14 @@ void CDravDoc::ReleaseData() {
   modeBuffer_.reset();
   codeQueue_.Drain([](uint32_t) {});
   planeSettings_.clear();
-  figureEdit_.reset();
   if (ownsPageSet_) FreePageSet(&pageSet_);
+  for (uint32_t* table : {&assistLineTable_, &viewObjectTable_}) {
+    if (*table) MiscBlockFree(*table);
+    *table = 0;
+  }
   if (store_) FdmDestroyStore(store_);
   store_ = nullptr;
+  figureEdit_.reset();
 }
 
 int CDravDoc::CreatePageSet(shared::PageSetRecord* pageSet, int pages, int backPages) {
@@ -154,7 +159,7 @@ int CDravDoc::FreePageSet(shared::PageSetRecord* pageSet) {
 
 // The state every new document starts from: the application's coordinate
 // system, the page setup, the per-page plane settings.
-void CDravDoc::InitNewDocumentState() {
+bool CDravDoc::InitNewDocumentState() {
   const CoordinateDefaults& defaults = app_->GetCoordinateDefaults();
   coordinates_.originX = defaults.originX;
   coordinates_.originY = defaults.originY;
@@ -172,6 +177,25 @@ void CDravDoc::InitNewDocumentState() {
   UpdateUnitDigits();
   perPagePlaneSettings_ = 0;
   ResetPagePlaneSettings();
+  const bool viewObjects = ResetTable(&viewObjectTable_);
+  const bool assistLines = ResetTable(&assistLineTable_);
+  return viewObjects && assistLines;
+}
+
+// Empties a table's block (making it when there is none) and writes the
+// zero header; false when the block cannot be made or take the header.
+bool CDravDoc::ResetTable(uint32_t* block) {
+  if (*block) {
+    MiscBlockClear(*block);
+  } else {
+    *block = MiscBlockCreate(0, 1);
+    if (!*block) return false;
+  }
+  if (block == &viewObjectTable_ && app_->GetActiveDocument() == this) {
+    PostUpdateCode(kViewObjectsCode);
+  }
+  const uint8_t header[kTableHeaderBytes] = {};
+  return MiscBlockInsert(*block, 0, kTableHeaderBytes, header) == kTableHeaderBytes;
 }
 
 void CDravDoc::ResetPagePlaneSettings() {

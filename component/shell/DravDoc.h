@@ -68,6 +68,9 @@ class CDravDoc : public COleUtlDoc {
   static constexpr uint32_t kFigureEditLeaveCode = 0x202009B;
   // The event that reports a new edit mode: (new number, old number).
   static constexpr DISPID kEventChangeEditMode = 51;
+  // The operation code the active document prohibits while its view-object
+  // table is emptied.
+  static constexpr uint32_t kViewObjectsCode = 0x202003E;
   // The event that marks the document as edited (TRUE) or saved (FALSE).
   static constexpr DISPID kEventEditMark = 87;
 
@@ -77,6 +80,11 @@ class CDravDoc : public COleUtlDoc {
   // Runs the data creation once; 0.
   int InitializeData();
   bool IsDataInitialised() const { return dataInitialised_; }
+
+  // Sets the state a new document starts from (coordinates, page setup,
+  // plane settings, emptied tables); the file reader runs it again before
+  // it reads. Answers whether the plane settings and tables were set up.
+  bool InitNewDocumentState();
 
   // Page sets.
   // Builds a page set of pages + backPages + 2 slots in new blocks; raises
@@ -149,6 +157,11 @@ class CDravDoc : public COleUtlDoc {
   void SetTextEditor(std::unique_ptr<CTextFrameEditor> editor);
   const std::vector<PagePlaneSettings>& GetPagePlaneSettings() const { return planeSettings_; }
   const PagePlaneSettings& GetExtraPlaneSettings() const { return extraPlaneSettings_; }
+  // The movable blocks of the view-object table (16-byte header, count in
+  // its first word, 96-byte entries) and the assist-line table (16-byte
+  // header, 112-byte entries).
+  uint32_t GetViewObjectTable() const { return viewObjectTable_; }
+  uint32_t GetAssistLineTable() const { return assistLineTable_; }
   CDravControlApp* GetApp() const;
 
   // The modified state. The first change after a save sets the edit-mark
@@ -196,7 +209,7 @@ class CDravDoc : public COleUtlDoc {
   void ApplyDataDefaults();
   void CreateData();
   void ReleaseData();
-  void InitNewDocumentState();
+  bool ResetTable(uint32_t* block);
   void ResetPagePlaneSettings();
   bool AmbientFlag(DISPID id);
   int32_t UnitScale(int unit, bool reversed) const;
@@ -225,6 +238,8 @@ class CDravDoc : public COleUtlDoc {
   std::vector<PagePlaneSettings> planeSettings_;
   PagePlaneSettings extraPlaneSettings_;
   uint16_t perPagePlaneSettings_ = 0;
+  uint32_t viewObjectTable_ = 0;
+  uint32_t assistLineTable_ = 0;
   OperationCodeQueue codeQueue_;
   bool modified_ = false;
   bool editMarkLatch_ = false;

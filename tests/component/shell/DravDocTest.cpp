@@ -88,6 +88,13 @@ TEST_F(DravDocTest, NewDocumentStateTakesPlanesPageSizeAndDigits) {
     EXPECT_EQ(planes[i].backPages, 255);
   }
   EXPECT_EQ(doc->GetExtraPlaneSettings().inputPlanes, 1);
+  for (uint32_t table : {doc->GetViewObjectTable(), doc->GetAssistLineTable()}) {
+    ASSERT_NE(table, 0u);
+    EXPECT_EQ(MiscBlockSize(table), 16u);
+    uint8_t header[16];
+    ASSERT_EQ(MiscBlockRead(table, 0, 16, header), 16u);
+    EXPECT_EQ(std::count(std::begin(header), std::end(header), 0), 16);
+  }
   // A document shown by itself keeps the standing margins.
   const PrintStyleBlock& style = doc->GetPrintStyle();
   EXPECT_EQ(doc->GetPageWidth(), 8400);
@@ -96,6 +103,21 @@ TEST_F(DravDocTest, NewDocumentStateTakesPlanesPageSizeAndDigits) {
   EXPECT_EQ(style.pageNumberFormat, "-?-");
   const uint16_t* digits = doc->Coordinates().digits;
   EXPECT_EQ(std::vector<uint16_t>(digits, digits + 3), (std::vector<uint16_t>{4, 4, 1}));
+}
+
+TEST_F(DravDocTest, RerunningTheNewStateEmptiesTheTablesInPlace) {
+  DocPtr doc = NewDocument();
+  const uint32_t viewObjects = doc->GetViewObjectTable();
+  const uint8_t entry[96] = {1};
+  ASSERT_EQ(MiscBlockInsert(viewObjects, 16, sizeof entry, entry), sizeof entry);
+  doc->Coordinates().unit = DocumentUserUnit::kInch;
+  app.SetActiveDocument(doc.get());
+  EXPECT_FALSE(doc->GetCodeQueue().Contains(CDravDoc::kViewObjectsCode));
+  EXPECT_TRUE(doc->InitNewDocumentState());
+  EXPECT_EQ(doc->GetViewObjectTable(), viewObjects);
+  EXPECT_EQ(MiscBlockSize(viewObjects), 16u);
+  EXPECT_EQ(doc->Coordinates().unit, DocumentUserUnit::kMillimetre);
+  EXPECT_TRUE(doc->GetCodeQueue().Contains(CDravDoc::kViewObjectsCode));
 }
 
 TEST_F(DravDocTest, DataIsCreatedOnceAndEveryBlockIsFreedWithTheDocument) {
