@@ -39,6 +39,7 @@ constexpr uint16_t kAppUnitInch = 2;
 constexpr uint16_t kAppUnitCustom = 3;
 
 constexpr uint32_t kTableHeaderBytes = 16;
+constexpr int32_t kMaxWorkSpaceLength = 48000;
 constexpr uint16_t kBackPageInputPlanes = 8192;
 constexpr uint16_t kPageInputPlanes = 1;
 
@@ -174,8 +175,9 @@ bool CDravDoc::InitNewDocumentState() {
 
   const bool fullMargins = (!IsInplaceServer() && !IsRunEmbedded()) || GetContainerFlag26();
   printStyle_ = NewDocumentPrintStyle(fullMargins);
+  TakeWorkSpaceLengths(app_->Settings().newDocumentWorkSpaceLengths);
   UpdateUnitDigits();
-  perPagePlaneSettings_ = 0;
+  perPagePlaneSettings_ = app_->Settings().pageRegistration != 0 ? 1 : 0;
   ResetPagePlaneSettings();
   const bool viewObjects = ResetTable(&viewObjectTable_);
   const bool assistLines = ResetTable(&assistLineTable_);
@@ -184,6 +186,15 @@ bool CDravDoc::InitNewDocumentState() {
 
 // Empties a table's block (making it when there is none) and writes the
 // zero header; false when the block cannot be made or take the header.
+// The application's work-space lengths are taken only when every one lies
+// in 0 to 48000 document units (12 m).
+void CDravDoc::TakeWorkSpaceLengths(const std::array<int32_t, 4>& lengths) {
+  const bool valid = std::all_of(lengths.begin(), lengths.end(), [](int32_t length) {
+    return length >= 0 && length <= kMaxWorkSpaceLength;
+  });
+  if (valid) workSpaceLengths_ = lengths;
+}
+
 bool CDravDoc::ResetTable(uint32_t* block) {
   if (*block) {
     MiscBlockClear(*block);

@@ -14,6 +14,7 @@
 // either axis possibly reversed (counted from the page's far edge).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -119,6 +120,12 @@ class CDravDoc : public COleUtlDoc {
   int32_t GetPageWidth() const { return printStyle_.PaperWidth(); }
   int32_t GetPageHeight() const { return printStyle_.PaperHeight(); }
   const PrintStyleBlock& GetPrintStyle() const { return printStyle_; }
+  // The lengths of the work space around the page.
+  const std::array<int32_t, 4>& GetWorkSpaceLengths() const { return workSpaceLengths_; }
+  // Takes the four lengths when each lies in 0 to 48000, else keeps the
+  // old ones.
+  void TakeWorkSpaceLengths(const std::array<int32_t, 4>& lengths);
+  bool HasPerPagePlaneSettings() const { return perPagePlaneSettings_ != 0; }
 
   // Operation codes: prohibited through the active view's window, queued
   // while there is none.
@@ -238,6 +245,7 @@ class CDravDoc : public COleUtlDoc {
   std::vector<PagePlaneSettings> planeSettings_;
   PagePlaneSettings extraPlaneSettings_;
   uint16_t perPagePlaneSettings_ = 0;
+  std::array<int32_t, 4> workSpaceLengths_{};
   uint32_t viewObjectTable_ = 0;
   uint32_t assistLineTable_ = 0;
   OperationCodeQueue codeQueue_;

@@ -105,6 +105,19 @@ TEST_F(DravDocTest, NewDocumentStateTakesPlanesPageSizeAndDigits) {
   EXPECT_EQ(std::vector<uint16_t>(digits, digits + 3), (std::vector<uint16_t>{4, 4, 1}));
 }
 
+TEST_F(DravDocTest, WorkSpaceLengthsAreTakenOnlyWhenEveryOneIsInRange) {
+  DocPtr doc = NewDocument();
+  using Lengths = std::array<int32_t, 4>;
+  EXPECT_EQ(doc->GetWorkSpaceLengths(), (Lengths{0, 0, 0, 0}));
+  EXPECT_FALSE(doc->HasPerPagePlaneSettings());
+  doc->TakeWorkSpaceLengths({0, 400, 48000, 12});
+  EXPECT_EQ(doc->GetWorkSpaceLengths(), (Lengths{0, 400, 48000, 12}));
+  for (const Lengths& bad : {Lengths{-1, 0, 0, 0}, Lengths{0, 0, 0, 48001}}) {
+    doc->TakeWorkSpaceLengths(bad);
+    EXPECT_EQ(doc->GetWorkSpaceLengths(), (Lengths{0, 400, 48000, 12}));
+  }
+}
+
 TEST_F(DravDocTest, RerunningTheNewStateEmptiesTheTablesInPlace) {
   DocPtr doc = NewDocument();
   const uint32_t viewObjects = doc->GetViewObjectTable();
