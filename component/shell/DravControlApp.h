@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "AppSettings.h"
 #include "HandleImages.h"
@@ -50,6 +51,11 @@ class CDravControlApp : public CWinApp {
   // (that switch's answer); 0 for null or the document already active.
   int SetActiveDocument(CDravDoc* document);
   CDravDoc* GetActiveDocument() const { return activeDocument_; }
+  // Makes document the active one without the activation's steps and
+  // answers the one that was active (a document tearing itself down).
+  CDravDoc* ExchangeActiveDocument(CDravDoc* document) {
+    return std::exchange(activeDocument_, document);
+  }
   CDravView* GetActiveView() const { return activeView_; }
 
   // Settings.

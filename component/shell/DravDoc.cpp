@@ -61,16 +61,19 @@ CDravDoc::CDravDoc() : app_(&TheDravApp()) {
   app_->TakeUnsetCursorShape();
 }
 
+// The document is the application's active one while it tears down, so
+// that what its objects do on release works on it; the activation's own
+// steps (ending another document's text editing, the selection summary)
+// do not run for a document that is going away.
 CDravDoc::~CDravDoc() {
-  CDravDoc* previous = app_->GetActiveDocument();
-  app_->SetActiveDocument(this);
+  CDravDoc* previous = app_->ExchangeActiveDocument(this);
   ReleaseData();
-  app_->SetActiveDocument(previous == this ? nullptr : previous);
+  app_->ExchangeActiveDocument(previous == this ? nullptr : previous);
 }
 
 // The document's data is made when the container first gives the control
 // its site. A document error cannot leave through the container's call: it
-// goes back as the automation error of its code (the site is then refused).
+// goes back as an automation error with the run time's result code.
 void CDravDoc::OnSetClientSite() {
   if (!HasCustomAmbientSite()) hostedByApplication_ = 0;
   try {

@@ -368,8 +368,14 @@ TEST_F(DravDocTest, DestroyingTheActiveDocumentLeavesNoActiveDocument) {
   DocPtr other = NewDocument();
   DocPtr doc = NewDocument();
   app.SetActiveDocument(other.get());
+  auto editor = std::make_unique<CTextFrameEditor>(other.get());
+  ASSERT_TRUE(editor->BeginEditing());
+  CTextFrameEditor* otherEditor = editor.get();
+  other->SetTextEditor(std::move(editor));
+  other->SetInputMode(50);
   doc.reset();
   EXPECT_EQ(app.GetActiveDocument(), other.get());
+  EXPECT_TRUE(otherEditor->IsEditing());
   other.reset();
   EXPECT_EQ(app.GetActiveDocument(), nullptr);
 }
