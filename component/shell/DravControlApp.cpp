@@ -3,6 +3,9 @@
 #include <new>
 
 #include "AutoBackup.h"
+#include "DravDoc.h"
+#include "SelectionSummary.h"
+#include "TextFrameEditor.h"
 #include "win/Modules.h"
 
 namespace {
@@ -28,6 +31,12 @@ constexpr std::array<int, kSystemColourCount> kSnapshotColours = {
 
 constexpr std::array<UINT, 2> kPatternBitmaps = {224, 225};
 constexpr COLORREF kWhite = 0xFFFFFF;
+
+// Input-mode types the activation treats specially: editing text in a text
+// frame, and placing a special figure, which starts afresh in the newly
+// active document.
+constexpr int kInputModeTextEdit = 50;
+constexpr int kInputModeSpecialFigure = 51;
 
 constexpr UINT kFirstClipboardFormatName = 138;
 constexpr int kMaxFormatName = 128;
@@ -148,8 +157,24 @@ BYTE* CDravControlApp::GetSettingsTextBuffer(size_t index) const {
 
 int CDravControlApp::SetActiveDocument(CDravDoc* document) {
   if (document == activeDocument_) return 0;
+  EndTextEditingOf(activeDocument_);
   activeDocument_ = document;
-  return 0;
+  if (!document) return 0;
+  CSelectionSummary summary(document, document->GetSelectionManager());
+  summary.Init();
+  const int result = summary.Run();
+  if (document->GetInputModeType() == kInputModeSpecialFigure) {
+    return document->SetInputMode(kInputModeSpecialFigure);
+  }
+  return result;
+}
+
+// A document that loses the activation while editing a text frame ends the
+// editing first, so that no frame stays open in a document the user left.
+void CDravControlApp::EndTextEditingOf(CDravDoc* document) {
+  if (!document || document->GetInputModeType() != kInputModeTextEdit) return;
+  CTextFrameEditor* editor = document->GetTextEditor();
+  if (editor && editor->IsEditing()) editor->EndEditing(CTextFrameEditor::kEndByOtherOperation);
 }
 
 short CDravControlApp::GetSelectMethod() {
@@ -163,9 +188,8 @@ int CDravControlApp::SetSelectContinueKey(int key) {
   if (key != kShiftKeyFlag && key != kCtrlKeyFlag) return kCtrlKeyFlag;
   settings_.continueSelectionKey = key;
   settings_.otherModifierKey = key == kShiftKeyFlag ? kCtrlKeyFlag : kShiftKeyFlag;
-  // The active document's text editor is told of the change once documents
-  // edit text; until then no editor answers and the answer is Ctrl.
-  return kCtrlKeyFlag;
+  CTextFrameEditor* editor = activeDocument_ ? activeDocument_->GetTextEditor() : nullptr;
+  return editor ? editor->OnSelectContinueKeyChanged(key) : kCtrlKeyFlag;
 }
 
 void CDravControlApp::SetRememberedPoint(POINT point) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "AppSettings.h"
 #include "HandleImages.h"
@@ -44,14 +45,26 @@ class CDravControlApp : public CWinApp {
   int ExitInstance() override;
   bool InitComponent(HINSTANCE instance);
 
+  // Makes document the active one: the previously active document ends its
+  // text editing, the new one's selection is summarised (its result is the
+  // answer) and a special-figure placement mode is started afresh
+  // (that switch's answer); 0 for null or the document already active.
   int SetActiveDocument(CDravDoc* document);
   CDravDoc* GetActiveDocument() const { return activeDocument_; }
+  // Makes document the active one without the activation's steps and
+  // answers the one that was active (a document tearing itself down).
+  CDravDoc* ExchangeActiveDocument(CDravDoc* document) {
+    return std::exchange(activeDocument_, document);
+  }
   CDravView* GetActiveView() const { return activeView_; }
 
   // Settings.
   const ProgramSettings& Settings() const { return settings_; }
   short GetSelectMethod();
   void SetSelectMethod(short method);
+  // 4 (Shift) or 8 (Ctrl) becomes the continue-selection key and the other
+  // the second key; the answer is the active document's text editor's to
+  // that notice, or 8 without one. Other keys change nothing and answer 8.
   int SetSelectContinueKey(int key);
   int GetAutoRedraw() const { return settings_.autoRedraw; }
   bool IsTransparentView() const { return settings_.transparentView != 0; }
@@ -114,6 +127,7 @@ class CDravControlApp : public CWinApp {
   void TakeSystemColours();
   bool MakeBrushesAndCursors(HINSTANCE instance);
   void ReleaseComponent();
+  static void EndTextEditingOf(CDravDoc* document);
 
   // Binding state.
   void* hostScriptObject_ = nullptr;  // borrowed, no reference held

@@ -1,15 +1,428 @@
 #include "DravDoc.h"
 
-#include <new>
+#include <algorithm>
+#include <cmath>
 
 #include "ComponentIds.h"
+#include "DocumentError.h"
+#include "DravControlApp.h"
+#include "EditStateBlock.h"
+#include "NumberText.h"
+#include "SelectionManager.h"
+#include "TextFrameEditor.h"
+#include "UndoManager.h"
+#include "UnitConversions.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
+#include "bwpre/Errors.h"
 #include "resources/resource.h"
+#include "ruzare/PrinterDialog.h"
 #include "zidu/OleFactory.h"
 
-IMPLEMENT_DYNCREATE(CDravDoc, CCmdTarget)
+IMPLEMENT_DYNCREATE(CDravDoc, COleUtlDoc)
 
-CDravDoc::CDravDoc() { AfxOleLockApp(); }
-CDravDoc::~CDravDoc() { AfxOleUnlockApp(); }
+namespace {
+
+constexpr int kInputModeSelect = 1;
+constexpr size_t kModeBufferBytes = 10;
+constexpr SIZE kNaturalExtentHimetric{5000, 5000};
+
+constexpr int32_t kMillimetreScale = 40;
+constexpr int32_t kInchScale = 1016;
+// The length whose custom-unit digit count sets the display digits.
+constexpr int32_t kDigitProbeLength = 399996;
+constexpr int kMaxDigits = 4;
+constexpr size_t kMaxUnitNameUnits = 9;
+
+// Application unit words that name the inch and the custom unit.
+constexpr uint16_t kAppUnitInch = 2;
+constexpr uint16_t kAppUnitCustom = 3;
+
+constexpr uint32_t kTableHeaderBytes = 16;
+constexpr int32_t kMaxWorkSpaceLength = 48000;
+constexpr uint16_t kBackPageInputPlanes = 8192;
+constexpr uint16_t kPageInputPlanes = 1;
+
+DocumentUserUnit UnitFromApplication(uint16_t word) {
+  if (word == kAppUnitInch) return DocumentUserUnit::kInch;
+  if (word == kAppUnitCustom) return DocumentUserUnit::kCustom;
+  return DocumentUserUnit::kMillimetre;
+}
+
+FDMPAGESET* AsStorePageSet(shared::PageSetRecord* pageSet) {
+  static_assert(sizeof(FDMPAGESET) == sizeof(shared::PageSetRecord));
+  return reinterpret_cast<FDMPAGESET*>(pageSet);
+}
+
+}  // namespace
+
+CDravDoc::CDravDoc() : app_(&TheDravApp()) {
+  m_sizeExtent = kNaturalExtentHimetric;
+  app_->TakeUnsetCursorShape();
+}
+
+// The document is the application's active one while it tears down, so
+// that what its objects do on release works on it; the activation's own
+// steps (ending another document's text editing, the selection summary)
+// do not run for a document that is going away.
+CDravDoc::~CDravDoc() {
+  CDravDoc* previous = app_->ExchangeActiveDocument(this);
+  ReleaseData();
+  app_->ExchangeActiveDocument(previous == this ? nullptr : previous);
+}
+
+// The document's data is made when the container first gives the control
+// its site. A document error cannot leave through the container's call: it
+// goes back as an automation error with the run time's result code.
+void CDravDoc::OnSetClientSite() {
+  if (!HasCustomAmbientSite()) hostedByApplication_ = 0;
+  try {
+    InitializeData();
+  } catch (const CSprException& e) {
+    ThrowError(static_cast<SCODE>(e.Result()), u"");
+  }
+}
+
+int CDravDoc::InitializeData() {
+  if (dataInitialised_) return 0;
+  ApplyDataDefaults();
+  CreateData();
+  dataInitialised_ = true;
+  ClearModified(true);
+  return 0;
+}
+
+void CDravDoc::ApplyDataDefaults() {
+  zoomBase_ = kZoomBase;
+  pages_ = kNewDocumentPages;
+  backPages_ = kNewDocumentBackPages;
+  coordinates_ = DocumentCoordinateState{};
+  inputMode_ = 0;
+  previousInputMode_ = 0;
+  ownsPageSet_ = true;
+}
+
+// Builds the document's objects in order; when a step fails, what was built
+// is released again and the error passed on.
+void CDravDoc::CreateData() {
+  try {
+    store_ = FdmCreateStore();
+    if (!store_) ThrowDocumentError(kErrNotConnected);
+    CreatePageSet(&pageSet_, pages_, backPages_);
+    InitNewDocumentState();
+    selection_ = std::make_unique<CSelectionManager>(this);
+    if (!selection_->Init()) ThrowDocumentError(kErrNotConnected);
+    undo_ = std::make_unique<CUndoManager>(this);
+    if (!undo_->Init()) ThrowDocumentError(kErrNotConnected);
+    modeBuffer_ = std::make_unique<uint8_t[]>(kModeBufferBytes);
+    SetInputMode(kInputModeSelect);
+    editState_ = std::make_unique<EditStateBlock>();
+    if (!editState_->Init(this, undo_.get(), true)) ThrowDocumentError(kErrNotConnected);
+  } catch (...) {
+    ReleaseData();
+    throw;
+  }
+}
+
+void CDravDoc::ReleaseData() {
+  if (editState_) editState_->Release();
+  editState_.reset();
+  textEditor_.reset();
+  selection_.reset();
+  undo_.reset();
+  modeBuffer_.reset();
+  codeQueue_.Drain([](uint32_t) {});
+  planeSettings_.clear();
+  if (ownsPageSet_) FreePageSet(&pageSet_);
+  for (uint32_t* table : {&assistLineTable_, &viewObjectTable_}) {
+    if (*table) MiscBlockFree(*table);
+    *table = 0;
+  }
+  if (store_) FdmDestroyStore(store_);
+  store_ = nullptr;
+  figureEdit_.reset();
+}
+
+int CDravDoc::CreatePageSet(shared::PageSetRecord* pageSet, int pages, int backPages) {
+  if (!FdmCreatePageSet(store_, AsStorePageSet(pageSet), pages + backPages + 2, backPages)) {
+    ThrowDocumentError(kErrNotConnected);
+  }
+  if (pageSet == &pageSet_) PostUpdateCode(kEmptyDocumentCode);
+  return 1;
+}
+
+int CDravDoc::FreePageSet(shared::PageSetRecord* pageSet) {
+  if (store_) FdmRefreshPageInfo(store_, AsStorePageSet(pageSet));
+  int result = 1;
+  for (uint32_t& block : pageSet->blocks) {
+    if (block) result = MiscBlockFree(block);
+    block = 0;
+  }
+  return result;
+}
+
+// The state every new document starts from: the application's coordinate
+// system, the page setup, the per-page plane settings.
+bool CDravDoc::InitNewDocumentState() {
+  const CoordinateDefaults& defaults = app_->GetCoordinateDefaults();
+  coordinates_.originX = defaults.originX;
+  coordinates_.originY = defaults.originY;
+  coordinates_.xReversed = defaults.xDirection != 1;
+  coordinates_.yReversed = defaults.yDirection != 1;
+  coordinates_.unit = UnitFromApplication(defaults.unit);
+  coordinates_.customScale = defaults.customScale;
+  coordinates_.unitSubMode = defaults.unitSubMode;
+  coordinates_.secondScale = 1200;
+  std::u16string name(defaults.customUnitName.View());
+  coordinates_.unitName = name.substr(0, kMaxUnitNameUnits);
+
+  const bool fullMargins = (!IsInplaceServer() && !IsRunEmbedded()) || GetContainerFlag26();
+  printStyle_ = NewDocumentPrintStyle(fullMargins);
+  TakeWorkSpaceLengths(app_->Settings().newDocumentWorkSpaceLengths);
+  UpdateUnitDigits();
+  perPagePlaneSettings_ = app_->Settings().pageRegistration != 0 ? 1 : 0;
+  ResetPagePlaneSettings();
+  const bool viewObjects = ResetTable(&viewObjectTable_);
+  const bool assistLines = ResetTable(&assistLineTable_);
+  return viewObjects && assistLines;
+}
+
+// Empties a table's block (making it when there is none) and writes the
+// zero header; false when the block cannot be made or take the header.
+// The application's work-space lengths are taken only when every one lies
+// in 0 to 48000 document units (12 m).
+void CDravDoc::TakeWorkSpaceLengths(const std::array<int32_t, 4>& lengths) {
+  const bool valid = std::all_of(lengths.begin(), lengths.end(), [](int32_t length) {
+    return length >= 0 && length <= kMaxWorkSpaceLength;
+  });
+  if (valid) workSpaceLengths_ = lengths;
+}
+
+bool CDravDoc::ResetTable(uint32_t* block) {
+  if (*block) {
+    MiscBlockClear(*block);
+  } else {
+    *block = MiscBlockCreate(0, 1);
+    if (!*block) return false;
+  }
+  if (block == &viewObjectTable_ && app_->GetActiveDocument() == this) {
+    PostUpdateCode(kViewObjectsCode);
+  }
+  const uint8_t header[kTableHeaderBytes] = {};
+  return MiscBlockInsert(*block, 0, kTableHeaderBytes, header) == kTableHeaderBytes;
+}
+
+void CDravDoc::ResetPagePlaneSettings() {
+  planeSettings_.assign(backPages_ + pages_, PagePlaneSettings{});
+  for (int i = 0; i < backPages_; ++i) planeSettings_[i].SetInputPlane(kBackPageInputPlanes);
+  for (int i = backPages_; i < backPages_ + pages_; ++i) {
+    planeSettings_[i].SetInputPlane(kPageInputPlanes);
+  }
+  extraPlaneSettings_ = PagePlaneSettings{};
+  extraPlaneSettings_.SetInputPlane(kPageInputPlanes);
+}
+
+int32_t CDravDoc::UnitScale(int unit, bool reversed) const {
+  const int chosen = unit == -1 ? static_cast<int>(coordinates_.unit) : unit;
+  int32_t scale = kMillimetreScale;
+  if (chosen == static_cast<int>(DocumentUserUnit::kInch)) scale = kInchScale;
+  if (chosen == static_cast<int>(DocumentUserUnit::kCustom)) {
+    scale = static_cast<int32_t>(coordinates_.customScale);
+  }
+  return reversed ? -scale : scale;
+}
+
+int32_t CDravDoc::GetUnitScaleX(int unit) const { return UnitScale(unit, coordinates_.xReversed); }
+int32_t CDravDoc::GetUnitScaleY(int unit) const { return UnitScale(unit, coordinates_.yReversed); }
+
+double CDravDoc::ToUserXReal(int32_t x) const {
+  const double scale = GetUnitScaleX();
+  if (!coordinates_.xReversed) return (x - (coordinates_.originX + kPageOrigin)) / scale;
+  return (double(x) - kPageOrigin + coordinates_.originX - GetPageWidth()) / scale;
+}
+
+double CDravDoc::ToUserYReal(int32_t y) const {
+  const double scale = GetUnitScaleY();
+  if (!coordinates_.yReversed) return (y - (coordinates_.originY + kPageOrigin)) / scale;
+  return (double(y) - kPageOrigin + coordinates_.originY - GetPageHeight()) / scale;
+}
+
+double CDravDoc::FromUserXReal(double value) const {
+  const bool reversed = coordinates_.xReversed;
+  return GetUnitScaleX() * value + kPageOrigin + (reversed ? GetPageWidth() : 0) +
+         coordinates_.originX * (reversed ? -1.0 : 1.0);
+}
+
+double CDravDoc::FromUserYReal(double value) const {
+  const bool reversed = coordinates_.yReversed;
+  return GetUnitScaleY() * value + kPageOrigin + (reversed ? GetPageHeight() : 0) +
+         coordinates_.originY * (reversed ? -1.0 : 1.0);
+}
+
+int32_t CDravDoc::FromUserX(double value) const { return RoundToInt32(FromUserXReal(value)); }
+int32_t CDravDoc::FromUserY(double value) const { return RoundToInt32(FromUserYReal(value)); }
+
+double CDravDoc::LengthToUser(int32_t length) const {
+  return length / std::fabs(static_cast<double>(GetUnitScaleX()));
+}
+
+// Millimetres show 4, 4 and 1 digits, inches 3, 3 and 2; a custom unit
+// shows as many integer digits as the page's longest length needs (at most
+// 4) and the decimals that are left of five places.
+void CDravDoc::UpdateUnitDigits() {
+  uint16_t* digits = coordinates_.digits;
+  switch (coordinates_.unit) {
+    case DocumentUserUnit::kMillimetre:
+      digits[0] = 4, digits[1] = 4, digits[2] = 1;
+      return;
+    case DocumentUserUnit::kInch:
+      digits[0] = 3, digits[1] = 3, digits[2] = 2;
+      return;
+    case DocumentUserUnit::kCustom:
+      break;
+  }
+  const int32_t scale = std::max<int32_t>(1, static_cast<int32_t>(coordinates_.customScale));
+  const int d = DecimalDigitCount(kDigitProbeLength / scale);
+  digits[0] = digits[1] = static_cast<uint16_t>(std::min(d, kMaxDigits));
+  digits[2] = static_cast<uint16_t>(d > kMaxDigits ? 0 : 5 - d);
+}
+
+void CDravDoc::PostUpdateCode(uint32_t code) { codeQueue_.Post(code); }
+
+void CDravDoc::CancelUpdateCode(uint32_t code) { codeQueue_.Cancel(code); }
+
+int CDravDoc::SetInputMode(int type) {
+  previousInputMode_ = inputMode_;
+  inputMode_ = type;
+  NotifyEditModeChange();
+  lastReportedEditMode_ = GetEditMode();
+  return 1;
+}
+
+void CDravDoc::NotifyEditModeChange() {
+  FireEvent(kEventChangeEditMode, VTS_I2 VTS_I2, static_cast<short>(GetEditMode()),
+            static_cast<short>(lastReportedEditMode_));
+}
+
+void CDravDoc::SetFigureEditExecution(int32_t value) {
+  figureEditExecution_ = value;
+  if (value == 1) {
+    if (!figureEdit_) figureEdit_ = std::make_unique<FigureEditRecord>(NewFigureEditRecord());
+    PostUpdateCode(kFigureEditEnterCode);
+    CancelUpdateCode(kFigureEditLeaveCode);
+    return;
+  }
+  figureEdit_.reset();
+  CancelUpdateCode(kFigureEditEnterCode);
+  PostUpdateCode(kFigureEditLeaveCode);
+}
+
+void CDravDoc::SetTextEditor(std::unique_ptr<CTextFrameEditor> editor) {
+  textEditor_ = std::move(editor);
+}
+
+CDravControlApp* CDravDoc::GetApp() const {
+  if (!app_) ThrowDocumentError(kErrNotConnected);
+  return app_;
+}
+
+void CDravDoc::SetModified() {
+  modified_ = true;
+  if (!editMarkLatch_) {
+    editMarkLatch_ = true;
+    if (!IsInplaceServer() && !IsRunEmbedded() && editMarkEnabled_) {
+      FireEvent(kEventEditMark, VTS_BOOL, TRUE);
+    }
+  }
+  notBackedUp_ = true;
+}
+
+void CDravDoc::SetModifiedAndNoteUndo() {
+  if (undo_) undo_->NoteChange(0);
+  const bool wasModified = modified_;
+  SetModified();
+  modified_ = wasModified;
+}
+
+void CDravDoc::PutSaved(bool saved) {
+  if (saved) {
+    ClearModified(false);
+  } else {
+    SetModifiedAndNoteUndo();
+  }
+}
+
+// The edit mark's FALSE goes to the container with the view that shows a
+// page, which comes with the view control.
+void CDravDoc::ClearModified(bool keepUndo) {
+  modified_ = false;
+  editMarkLatch_ = false;
+  if (!keepUndo && undo_) undo_->NoteChange(1);
+}
+
+LONG CDravDoc::GetCustomAmbientLong(DISPID id) {
+  VARIANT value;
+  if (!GetCustomAmbient(id, &value)) return 0;
+  VARIANT converted;
+  VariantInit(&converted);
+  LONG answer = 0;
+  if (SUCCEEDED(VariantChangeType(&converted, &value, 0, VT_I4))) answer = converted.lVal;
+  VariantClear(&value);
+  return answer;
+}
+
+IDispatch* CDravDoc::GetCustomAmbientObject(DISPID id) {
+  VARIANT value;
+  if (!GetCustomAmbient(id, &value)) return nullptr;
+  IDispatch* object = nullptr;
+  if (value.vt == VT_DISPATCH && value.pdispVal) {
+    object = value.pdispVal;
+    object->AddRef();
+  } else if (value.vt == VT_UNKNOWN && value.punkVal) {
+    value.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object));
+  }
+  VariantClear(&value);
+  return object;
+}
+
+bool CDravDoc::AmbientFlag(DISPID id) { return GetCustomAmbientLong(id) != 0; }
+
+bool CDravDoc::IsHostedByApplication() {
+  if (hostedByApplication_ == kUnknown) {
+    hostedByApplication_ = AmbientFlag(kBwAmbientHostedByApplication) ? 1 : 0;
+  }
+  return hostedByApplication_ == 1;
+}
+
+bool CDravDoc::IsRunEmbedded() {
+  if (!GetClientSite() || IsRunLinked()) return false;
+  if (runEmbedded_ == kUnknown) runEmbedded_ = AmbientFlag(kBwAmbientEmbedded) ? 1 : 0;
+  return runEmbedded_ == 1;
+}
+
+// The document base keeps no link to a source, so a control is never a
+// linked object.
+bool CDravDoc::IsRunLinked() const { return false; }
+
+bool CDravDoc::IsInplaceServer() { return AmbientFlag(kBwAmbientInplaceServer); }
+
+bool CDravDoc::GetContainerFlag23() { return AmbientFlag(kBwAmbientFlag23); }
+
+bool CDravDoc::GetContainerFlag26() {
+  if (fullEditing_ != 1) fullEditing_ = AmbientFlag(kBwAmbientFullEditing) ? 1 : 0;
+  return fullEditing_ == 1;
+}
+
+void CDravDoc::SetContainerFlag26(bool flag) { fullEditing_ = flag ? 1 : 0; }
+
+int CDravDoc::StockPrinterInformation() {
+  return PRN_PrinterDialog(&printerInformation_, kPrinterDialogSetUp);
+}
+
+DWORD CDravDoc::GetMiscStatus() const { return kDravDocMiscStatus; }
+const CLSID& CDravDoc::GetClassID() const { return CLSID_DravDoc; }
+const IID& CDravDoc::GetEventIID() const { return IID_DDravDocEvents; }
+const GUID& CDravDoc::GetTypeLibID() const { return kDravTypeLibId; }
 
 namespace {
 

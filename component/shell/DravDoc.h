@@ -1,12 +1,261 @@
-// The document control "BW.Dravik.Ctrl.3": the object that holds a document.
+// The document control "BW.Dravik.Ctrl.3": one drawing document with its
+// figure store and page set, selection and undo managers, input mode and
+// coordinate system. The host creates one per document window; the view
+// control attaches to it and draws it.
+//
+// The document's data is created once, when the control first gets its
+// client site or when a test asks for it (InitializeData). Pages are page
+// slots of one page set: slot 0 is no page, the background pages follow
+// from slot 1, then the pages, and the special page last.
+//
+// Coordinates: the store keeps points in internal units (1/40 mm) with the
+// page's top-left corner at -16384; users see them in the document's unit
+// (millimetre, inch or a custom unit) from the document's origin, with
+// either axis possibly reversed (counted from the page's far edge).
 #pragma once
 
-#include "zidu/CmdTarget.h"
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
-class CDravDoc : public CCmdTarget {
+#include "EditModeNumbers.h"
+#include "FigureEditRecord.h"
+#include "OperationCodeQueue.h"
+#include "PagePlaneSettings.h"
+#include "PrintStyle.h"
+#include "bwfdm/FdmTypes.h"
+#include "bwoleutl/OleUtlDoc.h"
+#include "ruzare/PrinterDialog.h"
+#include "shared/PageSetRecord.h"
+
+class CDravControlApp;
+class CDravView;
+class CSelectionManager;
+class CUndoManager;
+class CTextFrameEditor;
+class EditStateBlock;
+
+// The user unit of a document.
+enum class DocumentUserUnit : uint16_t { kMillimetre = 0, kInch = 1, kCustom = 2 };
+
+struct DocumentCoordinateState {
+  int32_t originX = 0;
+  int32_t originY = 0;
+  bool xReversed = false;
+  bool yReversed = false;
+  DocumentUserUnit unit = DocumentUserUnit::kMillimetre;
+  double customScale = 1200.0;  // internal units per custom unit
+  uint16_t unitSubMode = 0;
+  uint16_t secondScale = 1200;
+  std::u16string unitName;  // at most 9 units
+  uint16_t digits[3] = {3, 3, 1};
+};
+
+class CDravDoc : public COleUtlDoc {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
+  static constexpr uint16_t kNewDocumentPages = 99;
+  static constexpr uint16_t kNewDocumentBackPages = 8;
+  static constexpr uint16_t kZoomBase = 1000;  // 100 % in tenths of a percent
+  static constexpr int32_t kPageOrigin = -16384;
+  // The operation code queued when the document's page set is made empty.
+  static constexpr uint32_t kEmptyDocumentCode = 0x202005A;
+  // The operation codes of entering and leaving the figure-edit execution.
+  static constexpr uint32_t kFigureEditEnterCode = 0x202009A;
+  static constexpr uint32_t kFigureEditLeaveCode = 0x202009B;
+  // The event that reports a new edit mode: (new number, old number).
+  static constexpr DISPID kEventChangeEditMode = 51;
+  // The operation code the active document prohibits while its view-object
+  // table is emptied.
+  static constexpr uint32_t kViewObjectsCode = 0x202003E;
+  // The event that marks the document as edited (TRUE) or saved (FALSE).
+  static constexpr DISPID kEventEditMark = 87;
+
   CDravDoc();
   ~CDravDoc() override;
+
+  // Runs the data creation once; 0.
+  int InitializeData();
+  bool IsDataInitialised() const { return dataInitialised_; }
+
+  // Sets the state a new document starts from (coordinates, page setup,
+  // plane settings, emptied tables); the file reader runs it again before
+  // it reads. Answers whether the plane settings and tables were set up.
+  bool InitNewDocumentState();
+
+  // Page sets.
+  // Builds a page set of pages + backPages + 2 slots in new blocks; raises
+  // 0x20209B9 when the store refuses. For the document's own set the empty
+  // document's operation code is queued.
+  int CreatePageSet(shared::PageSetRecord* pageSet, int pages, int backPages);
+  int FreePageSet(shared::PageSetRecord* pageSet);
+  int GetPageSlotCount() const { return pages_ + backPages_ + 2; }
+  int GetBackPageCount() const { return backPages_; }
+  int GetFirstBackPageIndex() const { return 1; }
+  int GetFirstPageIndex() const { return backPages_ + 1; }
+  HFDM GetStore() const { return store_; }
+  const shared::PageSetRecord& GetPageSet() const { return pageSet_; }
+  uint16_t GetZoomBase() const { return zoomBase_; }
+
+  // Coordinates.
+  DocumentCoordinateState& Coordinates() { return coordinates_; }
+  const DocumentCoordinateState& Coordinates() const { return coordinates_; }
+  // Internal units per user unit (unit -1: the document's); negative when
+  // the axis is reversed.
+  int32_t GetUnitScaleX(int unit = -1) const;
+  int32_t GetUnitScaleY(int unit = -1) const;
+  double ToUserXReal(int32_t x) const;
+  double ToUserYReal(int32_t y) const;
+  double FromUserXReal(double value) const;
+  double FromUserYReal(double value) const;
+  // Rounded half away from zero; 0x2020BAE beyond 32 bits.
+  int32_t FromUserX(double value) const;
+  int32_t FromUserY(double value) const;
+  double LengthToUser(int32_t length) const;
+  void UpdateUnitDigits();
+  int32_t GetPageWidth() const { return printStyle_.PaperWidth(); }
+  int32_t GetPageHeight() const { return printStyle_.PaperHeight(); }
+  const PrintStyleBlock& GetPrintStyle() const { return printStyle_; }
+  // The lengths of the work space around the page.
+  const std::array<int32_t, 4>& GetWorkSpaceLengths() const { return workSpaceLengths_; }
+  // Takes the four lengths when each lies in 0 to 48000, else keeps the
+  // old ones.
+  void TakeWorkSpaceLengths(const std::array<int32_t, 4>& lengths);
+  bool HasPerPagePlaneSettings() const { return perPagePlaneSettings_ != 0; }
+
+  // Operation codes: prohibited through the active view's window, queued
+  // while there is none.
+  void PostUpdateCode(uint32_t code);
+  void CancelUpdateCode(uint32_t code);
+  // The view window now exists: the queued codes, in queue order, go to it.
+  void TakeQueuedCodes(const std::function<void(uint32_t)>& take) { codeQueue_.Drain(take); }
+  const OperationCodeQueue& GetCodeQueue() const { return codeQueue_; }
+
+  // Input and edit modes.
+  // Switches the recorded input-mode type, tells the container of the new
+  // edit mode and keeps it as the last reported one; 1. (The mode objects
+  // come with the input-mode switch.)
+  int SetInputMode(int type);
+  // Fires ChangeEditMode(current edit-mode number, last reported number).
+  void NotifyEditModeChange();
+  uint16_t GetLastReportedEditMode() const { return lastReportedEditMode_; }
+  int GetInputModeType() const { return inputMode_; }
+  int GetPreviousInputModeType() const { return previousInputMode_; }
+  uint16_t GetEditModeOf(int type) const { return EditModeNumberOf(type, editModeSettings_); }
+  uint16_t GetEditMode() const { return GetEditModeOf(inputMode_); }
+  EditModeSettings& GetEditModeSettings() { return editModeSettings_; }
+
+  // The figure-edit execution mode: 1 makes the figure-edit record (kept
+  // when one exists) and prohibits leaving the mode's operation; any other
+  // value frees it and prohibits entering.
+  void SetFigureEditExecution(int32_t value);
+  int32_t GetFigureEditExecution() const { return figureEditExecution_; }
+  const FigureEditRecord* GetFigureEditRecord() const { return figureEdit_.get(); }
+
+  // Owned services.
+  CSelectionManager* GetSelectionManager() const { return selection_.get(); }
+  CUndoManager* GetUndoManager() const { return undo_.get(); }
+  EditStateBlock* GetEditState() const { return editState_.get(); }
+  CTextFrameEditor* GetTextEditor() const { return textEditor_.get(); }
+  void SetTextEditor(std::unique_ptr<CTextFrameEditor> editor);
+  const std::vector<PagePlaneSettings>& GetPagePlaneSettings() const { return planeSettings_; }
+  const PagePlaneSettings& GetExtraPlaneSettings() const { return extraPlaneSettings_; }
+  // The movable blocks of the view-object table (16-byte header, count in
+  // its first word, 96-byte entries) and the assist-line table (16-byte
+  // header, 112-byte entries).
+  uint32_t GetViewObjectTable() const { return viewObjectTable_; }
+  uint32_t GetAssistLineTable() const { return assistLineTable_; }
+  CDravControlApp* GetApp() const;
+
+  // The modified state. The first change after a save sets the edit-mark
+  // latch and tells a container that shows the document by itself
+  // (xbwEditMark TRUE); clearing resets both.
+  void SetModified();
+  // Marks the document changed for the user without setting the modified
+  // flag: the undo history forgets its saved point.
+  void SetModifiedAndNoteUndo();
+  void ClearModified(bool keepUndo);
+  bool IsModified() const { return modified_; }
+  bool IsEditMarkLatched() const { return editMarkLatch_; }
+  bool IsBackedUp() const { return !notBackedUp_; }
+  // The member Saved: false while the edit mark is latched.
+  bool GetSaved() const { return !editMarkLatch_; }
+  void PutSaved(bool saved);
+
+  // Container (ambient) queries through the custom ambient interface.
+  LONG GetCustomAmbientLong(DISPID id);
+  // The container's automation object of a custom ambient, with a reference
+  // for the caller; null when not answered or not an object.
+  IDispatch* GetCustomAmbientObject(DISPID id);
+  bool IsHostedByApplication();
+  bool IsRunEmbedded();
+  bool IsRunLinked() const;
+  bool IsInplaceServer();
+  bool GetContainerFlag23();
+  bool GetContainerFlag26();
+  void SetContainerFlag26(bool flag);
+
+  // The printer's own set-up dialog for the page setup's printer; the
+  // printer library's answer.
+  int StockPrinterInformation();
+
+ protected:
+  void OnSetClientSite() override;
+  DWORD GetMiscStatus() const override;
+  const CLSID& GetClassID() const override;
+  const IID& GetEventIID() const override;
+  const GUID& GetTypeLibID() const override;
+
+ private:
+  static constexpr int kUnknown = -1;
+
+  void ApplyDataDefaults();
+  void CreateData();
+  void ReleaseData();
+  bool ResetTable(uint32_t* block);
+  void ResetPagePlaneSettings();
+  bool AmbientFlag(DISPID id);
+  int32_t UnitScale(int unit, bool reversed) const;
+
+  CDravControlApp* app_;
+  HFDM store_ = nullptr;
+  shared::PageSetRecord pageSet_{};
+  bool ownsPageSet_ = true;
+  std::unique_ptr<CSelectionManager> selection_;
+  std::unique_ptr<CUndoManager> undo_;
+  std::unique_ptr<EditStateBlock> editState_;
+  std::unique_ptr<CTextFrameEditor> textEditor_;
+  std::unique_ptr<uint8_t[]> modeBuffer_;
+  int inputMode_ = 0;
+  int previousInputMode_ = 0;
+  EditModeSettings editModeSettings_;
+  uint16_t lastReportedEditMode_ = 0;
+  int32_t figureEditExecution_ = 0;
+  std::unique_ptr<FigureEditRecord> figureEdit_;
+  uint16_t pages_ = kNewDocumentPages;
+  uint16_t backPages_ = kNewDocumentBackPages;
+  uint16_t zoomBase_ = kZoomBase;
+  DocumentCoordinateState coordinates_;
+  PrintStyleBlock printStyle_;
+  PrinterInformation printerInformation_;
+  std::vector<PagePlaneSettings> planeSettings_;
+  PagePlaneSettings extraPlaneSettings_;
+  uint16_t perPagePlaneSettings_ = 0;
+  std::array<int32_t, 4> workSpaceLengths_{};
+  uint32_t viewObjectTable_ = 0;
+  uint32_t assistLineTable_ = 0;
+  OperationCodeQueue codeQueue_;
+  bool modified_ = false;
+  bool editMarkLatch_ = false;
+  bool editMarkEnabled_ = true;
+  bool notBackedUp_ = false;
+
+  int hostedByApplication_ = kUnknown;
+  int runEmbedded_ = kUnknown;
+  int fullEditing_ = kUnknown;
+  bool dataInitialised_ = false;
 };

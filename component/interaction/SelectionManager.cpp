@@ -1,0 +1,17 @@
+#include "SelectionManager.h"
+
+namespace {
+
+bool IsSlot(int slot) { return slot >= 0 && slot < CSelectionManager::kSlotCount; }
+
+}  // namespace
+
+bool CSelectionManager::Init() { return document_ != nullptr; }
+
+uint16_t CSelectionManager::GetSelectionCount(int slot) const {
+  return IsSlot(slot) ? counts_[slot] : 0;
+}
+
+void CSelectionManager::ClearSlot(int slot) {
+  if (IsSlot(slot)) counts_[slot] = 0;
+}

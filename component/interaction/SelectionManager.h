@@ -1,0 +1,40 @@
+// The document's selection manager: four selection slots (0 the current
+// selection, 2 the working one) of the figures picked on the document's
+// pages, and the feedback that shows them.
+//
+// This holds what the document control relies on so far: binding to the
+// document (initialisation fails without one), the figure count of each
+// slot, emptying a slot and hiding the feedback. Picking figures and drawing
+// the handles come with the selection model.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class CDravDoc;
+
+class CSelectionManager {
+ public:
+  static constexpr int kSlotCount = 4;
+  static constexpr int kCurrentSlot = 0;
+  static constexpr int kWorkingSlot = 2;
+
+  explicit CSelectionManager(CDravDoc* document) : document_(document) {}
+
+  // True when the manager is bound to a document.
+  bool Init();
+  CDravDoc* GetDocument() const { return document_; }
+
+  // The number of figures of a slot; 0 for an empty slot or one outside
+  // 0 to 3.
+  uint16_t GetSelectionCount(int slot) const;
+  void ClearSlot(int slot);
+  // Hides the handles and the selection overlay.
+  void HideSelection() { feedbackShown_ = false; }
+  bool IsFeedbackShown() const { return feedbackShown_; }
+
+ private:
+  CDravDoc* document_;
+  std::array<uint16_t, kSlotCount> counts_{};
+  bool feedbackShown_ = false;
+};

@@ -1,0 +1,23 @@
+// The plane settings a document keeps for each page slot: which plane new
+// figures go to, which planes are shown and selectable, and which
+// background pages show behind the page. Panes take them over when they
+// show the page.
+#pragma once
+
+#include <cstdint>
+
+struct PagePlaneSettings {
+  static constexpr uint16_t kAllPlanes = 0xFFFF;
+  static constexpr uint16_t kSelectablePlanes = 0x3FFF;  // planes A to N
+  static constexpr uint16_t kAllBackPages = 255;
+
+  uint16_t inputPlanes = 1;
+  uint16_t viewPlanes = kAllPlanes;
+  uint16_t selectPlanes = kSelectablePlanes;
+  uint16_t backPages = kAllBackPages;
+
+  void SetInputPlane(uint16_t mask) { inputPlanes = mask; }
+  void SetViewPlanes(uint16_t mask) { viewPlanes = mask; }
+  void SetSelectPlanes(uint16_t mask) { selectPlanes = mask; }
+  void SetBackPages(uint16_t pages) { backPages = pages; }
+};
