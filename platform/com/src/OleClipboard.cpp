@@ -295,17 +295,20 @@ HRESULT OleSetClipboard(IDataObject* data) {
   HWND window = ClipboardWindow();
   ClipboardOpen clipboard(window);
   if (!clipboard.IsOpen()) return CLIPBRD_E_CANT_OPEN;
+  // The new data object is held before the old one is let go: they may be
+  // the same object.
+  auto next = ComPtr<IDataObject>::Share(data);
   LetGo();
   if (!EmptyClipboard()) return CLIPBRD_E_CANT_EMPTY;
-  if (!data) return S_OK;
+  if (!next) return S_OK;
   HRESULT hr = S_OK;
-  std::vector<FORMATETC> offers = ListOffers(data, &hr);
+  std::vector<FORMATETC> offers = ListOffers(next.get(), &hr);
   if (FAILED(hr)) return hr;
   for (const FORMATETC& f : offers) {
     if (!SetClipboardData(f.cfFormat, nullptr)) return CLIPBRD_E_CANT_SET;
   }
   State().offered = std::move(offers);
-  State().source = ComPtr<IDataObject>::Share(data);
+  State().source = std::move(next);
   return S_OK;
 }
 

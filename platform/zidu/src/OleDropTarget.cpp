@@ -1,5 +1,7 @@
 #include "zidu/OleDropTarget.h"
 
+#include <utility>
+
 IMPLEMENT_DYNAMIC(COleDropTarget, CCmdTarget)
 
 BEGIN_INTERFACE_MAP(COleDropTarget, CCmdTarget)
@@ -7,6 +9,23 @@ INTERFACE_PART(COleDropTarget, IID_IDropTarget, DropTarget)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_PART_UNKNOWN(COleDropTarget, DropTarget)
+
+namespace {
+
+// Runs a handler for a caller across the COM boundary: an exception the
+// handler raises ends the drag call with E_UNEXPECTED instead of passing
+// through the drag loop.
+template <typename Handler>
+HRESULT Guarded(Handler handler) {
+  try {
+    handler();
+    return S_OK;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+}  // namespace
 
 COleDropTarget::~COleDropTarget() {
   // Revoking releases the registration's reference, which must not bring
@@ -61,30 +80,32 @@ HRESULT COleDropTarget::XDropTarget::DragEnter(IDataObject* data, DWORD keyState
   if (!data || !effect) return E_INVALIDARG;
   data->AddRef();
   pThis->m_dataObject.Attach(data, TRUE);
-  DROPEFFECT allowed = *effect;
-  pThis->m_lastEffect =
-      pThis->OnDragEnter(pThis->m_hWnd, &pThis->m_dataObject, keyState, pThis->ClientPoint(point)) &
-      allowed;
-  *effect = pThis->m_lastEffect;
-  return S_OK;
+  DROPEFFECT allowed = std::exchange(*effect, DROPEFFECT_NONE);
+  return Guarded([&] {
+    pThis->m_lastEffect = pThis->OnDragEnter(pThis->m_hWnd, &pThis->m_dataObject, keyState,
+                                             pThis->ClientPoint(point)) &
+                          allowed;
+    *effect = pThis->m_lastEffect;
+  });
 }
 
 HRESULT COleDropTarget::XDropTarget::DragOver(DWORD keyState, POINTL point, DWORD* effect) {
   METHOD_PROLOGUE(COleDropTarget, DropTarget)
   if (!effect) return E_INVALIDARG;
-  DROPEFFECT allowed = *effect;
-  pThis->m_lastEffect =
-      pThis->OnDragOver(pThis->m_hWnd, &pThis->m_dataObject, keyState, pThis->ClientPoint(point)) &
-      allowed;
-  *effect = pThis->m_lastEffect;
-  return S_OK;
+  DROPEFFECT allowed = std::exchange(*effect, DROPEFFECT_NONE);
+  return Guarded([&] {
+    pThis->m_lastEffect = pThis->OnDragOver(pThis->m_hWnd, &pThis->m_dataObject, keyState,
+                                            pThis->ClientPoint(point)) &
+                          allowed;
+    *effect = pThis->m_lastEffect;
+  });
 }
 
 HRESULT COleDropTarget::XDropTarget::DragLeave() {
   METHOD_PROLOGUE(COleDropTarget, DropTarget)
-  pThis->OnDragLeave(pThis->m_hWnd);
+  HRESULT hr = Guarded([&] { pThis->OnDragLeave(pThis->m_hWnd); });
   pThis->EndDrag();
-  return S_OK;
+  return hr;
 }
 
 HRESULT COleDropTarget::XDropTarget::Drop(IDataObject* data, DWORD, POINTL point, DWORD* effect) {
@@ -92,16 +113,18 @@ HRESULT COleDropTarget::XDropTarget::Drop(IDataObject* data, DWORD, POINTL point
   if (!data || !effect) return E_INVALIDARG;
   data->AddRef();
   pThis->m_dataObject.Attach(data, TRUE);
-  DROPEFFECT allowed = *effect;
+  DROPEFFECT allowed = std::exchange(*effect, DROPEFFECT_NONE);
   DROPEFFECT chosen = pThis->m_lastEffect;
   POINT client = pThis->ClientPoint(point);
-  DROPEFFECT dropped =
-      pThis->OnDropEx(pThis->m_hWnd, &pThis->m_dataObject, chosen, allowed, client);
-  if (dropped == static_cast<DROPEFFECT>(-1)) {
-    dropped = pThis->OnDrop(pThis->m_hWnd, &pThis->m_dataObject, chosen, client) ? chosen
-                                                                                 : DROPEFFECT_NONE;
-  }
-  *effect = dropped & allowed;
+  HRESULT hr = Guarded([&] {
+    DROPEFFECT dropped =
+        pThis->OnDropEx(pThis->m_hWnd, &pThis->m_dataObject, chosen, allowed, client);
+    if (dropped == static_cast<DROPEFFECT>(-1)) {
+      bool taken = pThis->OnDrop(pThis->m_hWnd, &pThis->m_dataObject, chosen, client);
+      dropped = taken ? chosen : DROPEFFECT_NONE;
+    }
+    *effect = dropped & allowed;
+  });
   pThis->EndDrag();
-  return S_OK;
+  return hr;
 }

@@ -130,6 +130,8 @@ TEST_F(OleClipboard, SourceIsLetGoWhenTheClipboardChangesHands) {
   EXPECT_EQ(source.Renders(CF_TEXT), 0);
 
   ASSERT_EQ(OleSetClipboard(&source), S_OK);
+  ASSERT_EQ(OleSetClipboard(&source), S_OK);  // again: still held once
+  EXPECT_EQ(source.References(), 2u);
   next.Offer(CF_TEXT, TYMED_HGLOBAL, std::string("y", 2));
   ASSERT_EQ(OleSetClipboard(&next), S_OK);
   EXPECT_EQ(source.References(), 1u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,52 @@ TEST_F(OleDropTargetTest, RegistrationEndsWithRevokeOrDestruction) {
   }
   EXPECT_TRUE(other.Register(window));
   other.Revoke();
+}
+
+class ThrowingDropTarget : public COleDropTarget {
+ public:
+  DROPEFFECT OnDragEnter(HWND, COleDataObject*, DWORD, POINT) override {
+    throw std::runtime_error("refused");
+  }
+};
+
+TEST_F(OleDropTargetTest, HandlerExceptionsEndTheCallWithUnexpected) {
+  ThrowingDropTarget throwing;
+  auto* dropTarget = static_cast<IDropTarget*>(throwing.GetInterface(&IID_IDropTarget));
+  auto* data = static_cast<IDataObject*>(source->GetInterface(&IID_IDataObject));
+  DWORD effect = DROPEFFECT_COPY;
+  EXPECT_EQ(dropTarget->DragEnter(data, 0, POINTL{120, 130}, &effect), E_UNEXPECTED);
+  EXPECT_EQ(effect, DROPEFFECT_NONE);
+  EXPECT_EQ(dropTarget->DragLeave(), S_OK);
+}
+
+TEST_F(OleDropTargetTest, DropSourceDropsOnItsButtonAndCancelsOnTheOtherOrEscape) {
+  struct Case {
+    BYTE startButton;
+    BOOL escape;
+    DWORD keys;
+    HRESULT answer;
+  } cases[] = {
+      {VK_LBUTTON, FALSE, MK_LBUTTON, S_OK},
+      {VK_LBUTTON, FALSE, MK_LBUTTON | MK_CONTROL, S_OK},
+      {VK_LBUTTON, FALSE, 0, DRAGDROP_S_DROP},
+      {VK_LBUTTON, TRUE, MK_LBUTTON, DRAGDROP_S_CANCEL},
+      {VK_LBUTTON, FALSE, MK_LBUTTON | MK_RBUTTON, DRAGDROP_S_CANCEL},
+      {VK_RBUTTON, FALSE, MK_RBUTTON, S_OK},
+      {VK_RBUTTON, FALSE, 0, DRAGDROP_S_DROP},
+      {VK_RBUTTON, FALSE, MK_RBUTTON | MK_LBUTTON, DRAGDROP_S_CANCEL},
+  };
+  for (const auto& c : cases) {
+    BwResetInput();
+    BwFeedMouseMove(150, 150);  // over the window, which gets the press
+    BwFeedMouseButton(c.startButton, true);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    COleDropSource dropSource;
+    ASSERT_TRUE(dropSource.OnBeginDrag(nullptr));
+    EXPECT_EQ(dropSource.QueryContinueDrag(c.escape, c.keys), c.answer)
+        << "start " << int{c.startButton} << " keys " << c.keys;
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // The handlers' defaults refuse everything (DROPEFFECT_NONE, FALSE), as a
 // window that does not handle drops. A drop asks OnDropEx first (default -1:
 // not handled), then OnDrop with the effect the last OnDragEnter or
-// OnDragOver answered; OnDrop's TRUE gives that effect, FALSE none.
+// OnDragOver answered; OnDrop's TRUE gives that effect, FALSE none. Every
+// answer is cut to the effects the drag allows. An exception thrown by a
+// handler ends that call with E_UNEXPECTED and the effect DROPEFFECT_NONE.
 #pragma once
 
 #include "com/DragDrop.h"
