@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "com/ComApi.h"
+#include "win/Gdi.h"
 
 namespace {
 

@@ -141,11 +141,15 @@ LRESULT ClipboardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 HWND ClipboardWindow() {
   auto& state = State();
   if (state.window && IsWindow(state.window)) return state.window;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = ClipboardWindowProc;
-  wc.lpszClassName = kClipboardWindowClass;
-  if (!GetClassInfoExW(nullptr, kClipboardWindowClass, &wc)) RegisterClassExW(&wc);
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (!GetClassInfoExW(nullptr, kClipboardWindowClass, &existing)) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ClipboardWindowProc;
+    wc.lpszClassName = kClipboardWindowClass;
+    RegisterClassExW(&wc);
+  }
   state.window = CreateWindowExW(0, kClipboardWindowClass, u"", WS_POPUP, 0, 0, 1, 1, nullptr,
                                  nullptr, nullptr, nullptr);
   return state.window;

@@ -5,6 +5,7 @@
 
 #include "com/ComApi.h"
 #include "com/DataObject.h"
+#include "win/Gdi.h"
 
 namespace {
 

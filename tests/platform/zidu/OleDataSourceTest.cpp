@@ -146,6 +146,32 @@ TEST_F(OleDataSourceTest, CachedStorageIsSharedAndReleasedWithTheSource) {
   EXPECT_EQ(storage->Release(), 0u);  // the source released its one reference
 }
 
+TEST_F(OleDataSourceTest, ClipboardBitmapIsAlsoADibAndUnicodeTextAlsoAnsiText) {
+  auto* source = new COleDataSource;
+  STGMEDIUM bitmap{TYMED_GDI, {}, nullptr};
+  bitmap.hBitmap = CreateBitmap(3, 2, 1, 32, nullptr);
+  source->CacheData(CF_BITMAP, &bitmap);
+  const std::u16string text = u"図形";
+  source->CacheGlobalData(
+      CF_UNICODETEXT,
+      BlockOf(std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * 2)));
+  ASSERT_EQ(source->SetClipboard(), S_OK);
+
+  COleDataObject receiver;
+  ASSERT_TRUE(receiver.AttachClipboard());
+  EXPECT_TRUE(receiver.IsDataAvailable(CF_DIB));
+  HGLOBAL dib = receiver.GetGlobalData(CF_DIB);
+  ASSERT_NE(dib, nullptr);
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+  EXPECT_EQ(header->biWidth, 3);
+  EXPECT_EQ(header->biHeight, 2);
+  GlobalUnlock(dib);
+  GlobalFree(dib);
+  HGLOBAL ansi = receiver.GetGlobalData(CF_TEXT);
+  EXPECT_EQ(TextOf(ansi), std::string("\x90\x7D\x8C\x60", 5));
+  GlobalFree(ansi);
+}
+
 TEST(OleDataObjectTest, WithoutDataObjectEverythingFails) {
   COleDataObject empty;
   EXPECT_FALSE(empty.IsDataAvailable(CF_TEXT));

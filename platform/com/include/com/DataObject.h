@@ -14,7 +14,6 @@
 
 #include "com/Storage.h"
 #include "win/Clipboard.h"
-#include "win/Gdi.h"
 #include "win/Metafile.h"
 
 using HMETAFILEPICT = HGLOBAL;

@@ -18,7 +18,7 @@
 // gives DROPEFFECT_NONE. WM_QUIT cancels the drag and is posted again.
 //
 // RegisterDragDrop holds a reference to the target until RevokeDragDrop, or
-// until a later registration call finds its window destroyed.
+// until a later registration or drag finds its window destroyed.
 #pragma once
 
 #include "com/DataObject.h"
