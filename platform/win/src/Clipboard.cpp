@@ -10,6 +10,7 @@
 #include "HandleTable.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
+#include "win/Metafile.h"
 #include "win/Text.h"
 
 namespace {
@@ -33,15 +34,24 @@ ClipboardState& Clip() {
 
 bool OpenByCaller() { return Clip().open && Clip().openThread == GetCurrentThreadId(); }
 
-// Clipboard data is a GDI object or a global memory block.
-void FreeData(HANDLE h) {
+// Clipboard data is a GDI object, a metafile, or a global memory block
+// (for CF_METAFILEPICT one that holds the metafile, freed with it).
+void FreeData(UINT format, HANDLE h) {
   if (!h) return;
+  if (format == CF_ENHMETAFILE) {
+    DeleteEnhMetaFile(static_cast<HENHMETAFILE>(h));
+    return;
+  }
   HandleKind kind;
   if (HandleTable::Instance().KindOf(BwHandleValue(h), &kind)) {
     DeleteObject(h);
-  } else {
-    GlobalFree(h);
+    return;
   }
+  if (format == CF_METAFILEPICT && GlobalSize(h) >= sizeof(METAFILEPICT)) {
+    DeleteMetaFile(static_cast<const METAFILEPICT*>(GlobalLock(h))->hMF);
+    GlobalUnlock(h);
+  }
+  GlobalFree(h);
 }
 
 std::pair<UINT, HANDLE>* Find(UINT format) {
@@ -50,11 +60,21 @@ std::pair<UINT, HANDLE>* Find(UINT format) {
   return it == f.end() ? nullptr : &*it;
 }
 
-// The text format that the other one can stand in for, or 0.
+// The format that the other one can stand in for (the two text formats, and
+// the device-independent and device-dependent bitmaps), or 0.
 UINT StandIn(UINT format) {
-  if (format == CF_TEXT) return CF_UNICODETEXT;
-  if (format == CF_UNICODETEXT) return CF_TEXT;
-  return 0;
+  switch (format) {
+    case CF_TEXT:
+      return CF_UNICODETEXT;
+    case CF_UNICODETEXT:
+      return CF_TEXT;
+    case CF_DIB:
+      return CF_BITMAP;
+    case CF_BITMAP:
+      return CF_DIB;
+    default:
+      return 0;
+  }
 }
 
 HGLOBAL BlockOf(const void* data, size_t size) {
@@ -64,8 +84,64 @@ HGLOBAL BlockOf(const void* data, size_t size) {
   return h;
 }
 
-// Converts the stand-in text into format; null when impossible.
-HGLOBAL ConvertText(UINT format, HANDLE from) {
+// Entries of a DIB's colour table.
+size_t DibColorCount(const BITMAPINFOHEADER& header) {
+  if (header.biClrUsed) return header.biClrUsed;
+  return header.biBitCount <= 8 ? size_t{1} << header.biBitCount : 0;
+}
+
+// A packed DIB (header, colour table, bits) of the bitmap's pixels.
+HGLOBAL BitmapToDib(HBITMAP bitmap) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO query{};
+  query.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  HGLOBAL result = nullptr;
+  if (GetDIBits(dc, bitmap, 0, 0, nullptr, &query, DIB_RGB_COLORS)) {
+    size_t bitsOffset = sizeof(BITMAPINFOHEADER) + DibColorCount(query.bmiHeader) * sizeof(RGBQUAD);
+    result = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bitsOffset + query.bmiHeader.biSizeImage);
+    auto* info = static_cast<BITMAPINFO*>(GlobalLock(result));
+    info->bmiHeader = query.bmiHeader;
+    GetDIBits(dc, bitmap, 0, 0, nullptr, info, DIB_RGB_COLORS);
+    int height = std::abs(query.bmiHeader.biHeight);
+    bool ok = GetDIBits(dc, bitmap, 0, height, reinterpret_cast<BYTE*>(info) + bitsOffset, info,
+                        DIB_RGB_COLORS) == height;
+    GlobalUnlock(result);
+    if (!ok) result = GlobalFree(result);
+  }
+  DeleteDC(dc);
+  return result;
+}
+
+// A bitmap of a packed DIB's pixels; null for a malformed block.
+HBITMAP DibToBitmap(HGLOBAL dib) {
+  size_t size = GlobalSize(dib);
+  const auto* info = static_cast<const BITMAPINFO*>(GlobalLock(dib));
+  if (!info) return nullptr;
+  HBITMAP result = nullptr;
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  if (size >= sizeof(BITMAPINFOHEADER) && header.biSize >= sizeof(BITMAPINFOHEADER) &&
+      header.biSize <= size && header.biWidth > 0 && header.biHeight != 0) {
+    size_t bitsOffset = header.biSize + DibColorCount(header) * sizeof(RGBQUAD);
+    size_t stride = ((static_cast<size_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
+    int height = std::abs(header.biHeight);
+    if (bitsOffset + stride * height <= size) {
+      result = CreateBitmap(header.biWidth, height, 1, header.biBitCount == 1 ? 1 : 32, nullptr);
+      if (result &&
+          SetDIBits(nullptr, result, 0, height, reinterpret_cast<const BYTE*>(info) + bitsOffset,
+                    info, DIB_RGB_COLORS) != height) {
+        DeleteObject(result);
+        result = nullptr;
+      }
+    }
+  }
+  GlobalUnlock(dib);
+  return result;
+}
+
+// Converts the stand-in into format; null when impossible.
+HANDLE Convert(UINT format, HANDLE from) {
+  if (format == CF_DIB) return BitmapToDib(static_cast<HBITMAP>(from));
+  if (format == CF_BITMAP) return DibToBitmap(from);
   const void* p = GlobalLock(from);
   if (!p) return nullptr;
   size_t size = GlobalSize(from);
@@ -83,6 +159,17 @@ HGLOBAL ConvertText(UINT format, HANDLE from) {
   }
   GlobalUnlock(from);
   return result;
+}
+
+// The data of a format that is on the clipboard, asking the owner to render
+// it first when it was set without data.
+HANDLE Rendered(UINT format) {
+  auto* entry = Find(format);
+  if (!entry->second && Clip().owner) {
+    SendMessageW(Clip().owner, WM_RENDERFORMAT, format, 0);
+    entry = Find(format);
+  }
+  return entry ? entry->second : nullptr;
 }
 
 }  // namespace
@@ -128,7 +215,7 @@ BOOL EmptyClipboard() {
   if (!OpenByCaller()) return FALSE;
   if (Clip().owner && Clip().owner != Clip().opener)
     SendMessageW(Clip().owner, WM_DESTROYCLIPBOARD, 0, 0);
-  for (auto& [format, data] : Clip().formats) FreeData(data);
+  for (auto& [format, data] : Clip().formats) FreeData(format, data);
   Clip().formats.clear();
   Clip().owner = Clip().opener;
   return TRUE;
@@ -138,7 +225,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   std::lock_guard lock(Clip().mutex);
   if (!OpenByCaller() || format == 0) return nullptr;
   if (auto* existing = Find(format)) {
-    if (existing->second != data) FreeData(existing->second);
+    if (existing->second != data) FreeData(format, existing->second);
     existing->second = data;
   } else {
     Clip().formats.emplace_back(format, data);
@@ -149,17 +236,11 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 HANDLE GetClipboardData(UINT format) {
   std::lock_guard lock(Clip().mutex);
   if (!OpenByCaller()) return nullptr;
-  if (auto* entry = Find(format)) {
-    if (!entry->second && Clip().owner) {
-      SendMessageW(Clip().owner, WM_RENDERFORMAT, format, 0);
-      entry = Find(format);
-    }
-    return entry ? entry->second : nullptr;
-  }
+  if (Find(format)) return Rendered(format);
   UINT other = StandIn(format);
-  auto* source = other ? Find(other) : nullptr;
-  if (!source || !source->second) return nullptr;
-  HGLOBAL converted = ConvertText(format, source->second);
+  HANDLE source = other && Find(other) ? Rendered(other) : nullptr;
+  if (!source) return nullptr;
+  HANDLE converted = Convert(format, source);
   if (converted) Clip().formats.emplace_back(format, converted);
   return converted;
 }
@@ -175,7 +256,7 @@ UINT EnumClipboardFormats(UINT previous) {
   if (!OpenByCaller()) return 0;
   std::vector<UINT> order;
   for (auto& [format, data] : Clip().formats) order.push_back(format);
-  for (UINT f : {CF_TEXT, CF_UNICODETEXT}) {
+  for (UINT f : {CF_TEXT, CF_UNICODETEXT, CF_DIB, CF_BITMAP}) {
     if (Find(StandIn(f)) && std::find(order.begin(), order.end(), f) == order.end())
       order.push_back(f);
   }

@@ -29,6 +29,8 @@ enum class HandleKind : uint8_t {
   kCursor,
   kHook,
   kImageList,
+  kMetaFile,
+  kEnhMetaFile,
 };
 
 class HandleTable {

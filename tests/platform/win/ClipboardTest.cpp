@@ -114,6 +114,85 @@ TEST_F(Clipboard, NullDataIsRenderedByTheOwnerOnDemand) {
   CloseClipboard();
 }
 
+TEST_F(Clipboard, DelayedTextIsRenderedForItsStandIn) {
+  HWND owner = MakeTopLevel(0, 0, 10, 10);
+  static int renders;
+  renders = 0;
+  wintest::SetHandler([](HWND, UINT m, WPARAM format, LPARAM, LRESULT* r) {
+    if (m != WM_RENDERFORMAT) return false;
+    ++renders;
+    const std::u16string text = u"図形";
+    SetClipboardData(static_cast<UINT>(format), Block(text.c_str(), (text.size() + 1) * 2));
+    *r = 0;
+    return true;
+  });
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, nullptr);
+  HANDLE ansi = GetClipboardData(CF_TEXT);
+  ASSERT_NE(ansi, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(ansi)), "\x90\x7D\x8C\x60");
+  GlobalUnlock(ansi);
+  EXPECT_NE(GetClipboardData(CF_UNICODETEXT), nullptr);
+  EXPECT_EQ(renders, 1);
+  CloseClipboard();
+}
+
+TEST_F(Clipboard, BitmapAndDibStandInForEachOther) {
+  // Two pixels per row, top row red then green, bottom row blue then white.
+  const BYTE rows[] = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
+  HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, rows);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_BITMAP, bitmap);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+  HANDLE dib = GetClipboardData(CF_DIB);
+  ASSERT_NE(dib, nullptr);
+  const auto* info = static_cast<const BITMAPINFO*>(GlobalLock(dib));
+  EXPECT_EQ(info->bmiHeader.biWidth, 2);
+  EXPECT_EQ(info->bmiHeader.biHeight, 2);  // bottom-up
+  EXPECT_EQ(info->bmiHeader.biBitCount, 32);
+  const BYTE* bits = reinterpret_cast<const BYTE*>(info) + sizeof(BITMAPINFOHEADER);
+  EXPECT_EQ(bits[0], 0xFF);  // bottom-left pixel blue, bytes in the order B, G, R
+  EXPECT_EQ(bits[2], 0x00);
+  EXPECT_EQ(bits[8 + 2], 0xFF);  // top-left pixel red
+  EXPECT_EQ(bits[8 + 0], 0x00);
+  // The DIB alone gives a bitmap of the same pixels.
+  HGLOBAL copy = Block(info, GlobalSize(dib));
+  GlobalUnlock(dib);
+  EmptyClipboard();
+  SetClipboardData(CF_DIB, copy);
+  HBITMAP back = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  ASSERT_NE(back, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, back);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0xFF, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0xFF, 0));
+  EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0, 0, 0xFF));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  CloseClipboard();
+}
+
+TEST_F(Clipboard, MetafileDataIsFreedWithTheClipboard) {
+  const BYTE bytes[] = {1, 2, 3};
+  HENHMETAFILE emf = SetEnhMetaFileBits(3, bytes);
+  HMETAFILE wmf = SetMetaFileBitsEx(3, bytes);
+  HGLOBAL pict = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+  *static_cast<METAFILEPICT*>(GlobalLock(pict)) = {MM_ANISOTROPIC, 100, 200, wmf};
+  GlobalUnlock(pict);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_ENHMETAFILE, emf);
+  SetClipboardData(CF_METAFILEPICT, pict);
+  EXPECT_EQ(GetEnhMetaFileBits(emf, 0, nullptr), 3u);
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_EQ(GetEnhMetaFileBits(emf, 0, nullptr), 0u);
+  EXPECT_EQ(GetMetaFileBitsEx(wmf, 0, nullptr), 0u);
+  EXPECT_EQ(GlobalSize(pict), 0u);
+}
+
 TEST_F(Clipboard, OpenElsewhereRefusesAnotherThread) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   bool otherOpened = true;

@@ -2,10 +2,13 @@
 //
 // Data handed to SetClipboardData belongs to the clipboard from then on: it
 // is freed (GlobalFree, or DeleteObject for CF_BITMAP) when it is replaced or
-// the clipboard is emptied. CF_TEXT and CF_UNICODETEXT stand in for each
-// other: asking for the missing one converts the other (code page 932). A
-// format set with null data is rendered on demand by the owner
-// (WM_RENDERFORMAT). Registered format names share the numbers of
+// the clipboard is emptied (CF_METAFILEPICT with its metafile,
+// CF_ENHMETAFILE by DeleteEnhMetaFile). CF_TEXT and CF_UNICODETEXT stand in
+// for each other: asking for the missing one converts the other (code page
+// 932); so do CF_DIB and CF_BITMAP (a packed DIB of the bitmap's depth, and a
+// bitmap of the DIB's pixels). A format set with null data is rendered on
+// demand by the owner (WM_RENDERFORMAT), also when it is asked for through
+// its stand-in. Registered format names share the numbers of
 // RegisterWindowMessage.
 #pragma once
 
@@ -16,6 +19,7 @@ inline constexpr UINT CF_BITMAP = 2;
 inline constexpr UINT CF_METAFILEPICT = 3;
 inline constexpr UINT CF_DIB = 8;
 inline constexpr UINT CF_UNICODETEXT = 13;
+inline constexpr UINT CF_PALETTE = 9;
 inline constexpr UINT CF_ENHMETAFILE = 14;
 inline constexpr UINT WM_RENDERFORMAT = 0x0305;
 inline constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;

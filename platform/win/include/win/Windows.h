@@ -11,6 +11,7 @@
 #include "win/Image.h"
 #include "win/ImageList.h"
 #include "win/Input.h"
+#include "win/Metafile.h"
 #include "win/Paint.h"
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
