@@ -13,6 +13,7 @@
 #include "HandleImages.h"
 #include "bwgci/GciContext.h"
 #include "win/Windows.h"
+#include "zidu/OleDataObject.h"
 #include "zidu/WinApp.h"
 
 class CDravDoc;
@@ -103,6 +104,20 @@ class CDravControlApp : public CWinApp {
 
   bool RegisterClipboardFormats();
   UINT GetClipboardFormat(DravClipboardFormat format) const;
+
+  // The format to paste from data, the first it offers in the component's
+  // order of preference (with preferImage the photo-retouch image before the
+  // plain native document); 0 when it offers none.
+  UINT ChoosePasteFormat(COleDataObject& data, bool preferImage);
+  // The text format to paste from data; 0 when it offers none.
+  UINT ChooseTextPasteFormat(COleDataObject& data);
+  // Whether data's embed-source storage is a document of this component (its
+  // class, or its stored user-type format "DRAV.Document.3").
+  bool IsOwnEmbeddedObject(COleDataObject& data);
+  // What the clipboard offers to paste: 1 something the component pastes,
+  // 2 only the active document's embed-source format, 0 nothing (or the
+  // clipboard or the formats are not to be had).
+  int CanPaste();
 
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();

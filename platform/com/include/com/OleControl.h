@@ -9,6 +9,7 @@
 // the container window's client coordinates (position and clip).
 #pragma once
 
+#include "com/DataObject.h"
 #include "com/Dispatch.h"
 #include "com/TypeLib.h"
 #include "win/Window.h"
@@ -32,8 +33,6 @@ inline constexpr LONG OLEIVERB_INPLACEACTIVATE = -5;
 // IOleObject::Close's save options.
 inline constexpr DWORD OLECLOSE_SAVEIFDIRTY = 0;
 inline constexpr DWORD OLECLOSE_NOSAVE = 1;
-
-inline constexpr DWORD DVASPECT_CONTENT = 1;
 
 // DoVerb with a verb the object does not know.
 inline constexpr HRESULT OLEOBJ_S_INVALIDVERB = 0x00040180;

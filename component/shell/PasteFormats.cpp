@@ -1,0 +1,106 @@
+// The formats the component chooses when it pastes.
+#include <initializer_list>
+
+#include "ComponentIds.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "com/Storage.h"
+
+namespace {
+
+// One offered format: the format and the media it must come in (any medium
+// when TYMED_NULL).
+struct PasteCandidate {
+  UINT format;
+  DWORD media;
+};
+
+bool Offers(COleDataObject& data, const PasteCandidate& c) {
+  if (c.format == 0) return false;
+  if (c.media == TYMED_NULL) return data.IsDataAvailable(static_cast<CLIPFORMAT>(c.format));
+  FORMATETC etc{static_cast<CLIPFORMAT>(c.format), nullptr, DVASPECT_CONTENT, -1, c.media};
+  return data.IsDataAvailable(static_cast<CLIPFORMAT>(c.format), &etc);
+}
+
+UINT FirstOffered(COleDataObject& data, std::initializer_list<PasteCandidate> candidates) {
+  for (const auto& c : candidates) {
+    if (Offers(data, c)) return c.format;
+  }
+  return 0;
+}
+
+}  // namespace
+
+UINT CDravControlApp::ChoosePasteFormat(COleDataObject& data, bool preferImage) {
+  if (!RegisterClipboardFormats()) return 0;
+  auto own = [this](DravClipboardFormat f) { return GetClipboardFormat(f); };
+  UINT photo = own(DravClipboardFormat::PhotoRetouchImage);
+  UINT chosen = FirstOffered(
+      data, {{own(DravClipboardFormat::FrameData), TYMED_ISTORAGE},
+             {own(DravClipboardFormat::NativeDocumentCurrent), TYMED_ISTORAGE},
+             {preferImage ? photo : 0, TYMED_ISTORAGE},
+             {own(DravClipboardFormat::NativeDocument), TYMED_HGLOBAL},
+             {preferImage ? 0 : photo, TYMED_ISTORAGE},
+             {own(DravClipboardFormat::WordProcessorObject), TYMED_NULL}});
+  if (chosen) return chosen;
+  CDravDoc* doc = GetActiveDocument();
+  if (doc && IsOwnEmbeddedObject(data)) return doc->m_cfEmbedSource;
+  return FirstOffered(data, {{doc ? doc->m_cfLinkSource : 0u, TYMED_NULL},
+                             {doc ? doc->m_cfEmbeddedObject : 0u, TYMED_NULL},
+                             {CF_DIB, TYMED_NULL},
+                             {CF_METAFILEPICT, TYMED_NULL},
+                             {CF_BITMAP, TYMED_NULL}});
+}
+
+UINT CDravControlApp::ChooseTextPasteFormat(COleDataObject& data) {
+  if (!RegisterClipboardFormats()) return 0;
+  return FirstOffered(data, {{GetClipboardFormat(DravClipboardFormat::NativeText), TYMED_HGLOBAL},
+                             {GetClipboardFormat(DravClipboardFormat::Csv), TYMED_NULL},
+                             {GetClipboardFormat(DravClipboardFormat::RichText), TYMED_HGLOBAL},
+                             {CF_UNICODETEXT, TYMED_NULL},
+                             {CF_TEXT, TYMED_NULL}});
+}
+
+bool CDravControlApp::IsOwnEmbeddedObject(COleDataObject& data) {
+  CDravDoc* doc = GetActiveDocument();
+  if (!doc || !RegisterClipboardFormats()) return false;
+  FORMATETC etc{doc->m_cfEmbedSource, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTORAGE};
+  STGMEDIUM medium{};
+  if (!data.GetData(doc->m_cfEmbedSource, &medium, &etc)) return false;
+  bool own = false;
+  if (medium.tymed == TYMED_ISTORAGE && medium.pstg) {
+    STATSTG stat{};
+    if (SUCCEEDED(medium.pstg->Stat(&stat, STATFLAG_NONAME)) && stat.clsid == CLSID_DravDoc) {
+      own = true;
+    } else {
+      CLIPFORMAT stored = 0;
+      own = SUCCEEDED(ReadFmtUserTypeStg(medium.pstg, &stored, nullptr)) &&
+            stored == GetClipboardFormat(DravClipboardFormat::DocumentClass);
+    }
+  }
+  ReleaseStgMedium(&medium);
+  return own;
+}
+
+int CDravControlApp::CanPaste() {
+  COleDataObject clipboard;
+  if (!clipboard.AttachClipboard() || !RegisterClipboardFormats()) return 0;
+  CDravDoc* doc = GetActiveDocument();
+  auto own = [this](DravClipboardFormat f) { return GetClipboardFormat(f); };
+  if (FirstOffered(clipboard,
+                   {{doc ? doc->m_cfLinkSource : 0u, TYMED_NULL},
+                    {doc ? doc->m_cfEmbeddedObject : 0u, TYMED_NULL},
+                    {own(DravClipboardFormat::NativeDocumentCurrent), TYMED_ISTORAGE},
+                    {own(DravClipboardFormat::NativeDocument), TYMED_NULL},
+                    {own(DravClipboardFormat::FrameData), TYMED_ISTORAGE},
+                    {CF_METAFILEPICT, TYMED_NULL},
+                    {CF_DIB, TYMED_NULL},
+                    {CF_BITMAP, TYMED_NULL},
+                    {own(DravClipboardFormat::NativeText), TYMED_NULL},
+                    {own(DravClipboardFormat::RichText), TYMED_NULL},
+                    {CF_UNICODETEXT, TYMED_NULL},
+                    {CF_TEXT, TYMED_NULL}})) {
+    return 1;
+  }
+  return doc && Offers(clipboard, {doc->m_cfEmbedSource, TYMED_NULL}) ? 2 : 0;
+}
