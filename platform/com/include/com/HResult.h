@@ -28,6 +28,7 @@ inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = MakeHResult(0x80040111u);
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154u);
 inline constexpr HRESULT REGDB_E_WRITEREGDB = MakeHResult(0x80040151u);
 inline constexpr HRESULT CO_E_NOTINITIALIZED = MakeHResult(0x800401F0u);
+inline constexpr HRESULT CO_E_ALREADYINITIALIZED = MakeHResult(0x800401F1u);
 inline constexpr HRESULT CO_E_CLASSSTRING = MakeHResult(0x800401F3u);
 inline constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8u);
 inline constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9u);

@@ -17,6 +17,8 @@ INTERFACE_PART(COleUtlDoc, IID_IOleControl, OleControl)
 INTERFACE_PART(COleUtlDoc, IID_IProvideClassInfo, ProvideClassInfo)
 INTERFACE_PART(COleUtlDoc, IID_IConnectionPointContainer, ConnPtContainer)
 INTERFACE_PART(COleUtlDoc, IID_IBwContainerNotify, ContainerNotify)
+INTERFACE_PART(COleUtlDoc, IID_IPersistStorage, PersistStorage)
+INTERFACE_PART(COleUtlDoc, IID_IPersist, PersistStorage)
 END_INTERFACE_MAP()
 
 COleUtlDoc::COleUtlDoc() {
@@ -28,6 +30,7 @@ COleUtlDoc::COleUtlDoc() {
 
 COleUtlDoc::~COleUtlDoc() {
   OnClose();
+  KeepStorage(nullptr);
   AfxOleUnlockApp();
 }
 

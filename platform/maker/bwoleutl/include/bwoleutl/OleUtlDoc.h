@@ -25,7 +25,10 @@
 //   exception there becomes its status code;
 // - the three OLE clipboard formats, registered by name ("Embed Source",
 //   "Embedded Object", "Link Source") and kept as 16-bit numbers;
-// - automation error raising (ThrowError) and its conversion to EXCEPINFO.
+// - automation error raising (ThrowError) and its conversion to EXCEPINFO;
+// - the embedded object's storage through IPersistStorage (OleUtlPersist.cpp
+//   gives its state rules) and the derived document's hooks for its native
+//   data: InitNewStorage, LoadStorage and SaveToContainerStorage.
 //
 // Each object holds a lock on its module from construction to destruction,
 // so the module's DllCanUnloadNow answers S_FALSE while any object lives.
@@ -37,6 +40,7 @@
 #include "bwoleutl/ContainerInterfaces.h"
 #include "com/ConnectionPoint.h"
 #include "com/OleControl.h"
+#include "com/Persist.h"
 #include "zidu/CmdTarget.h"
 #include "zidu/Collections.h"
 #include "zidu/Exceptions.h"
@@ -73,8 +77,31 @@ class COleUtlDoc : public CCmdTarget {
     kOleStateUIActive = 3
   };
 
+  // States of the embedded object's storage: none before InitNew or Load;
+  // normal while the object holds its storage; no-scribble from Save to
+  // SaveCompleted; hands-off (the storage let go) from HandsOffStorage to
+  // SaveCompleted, after a save or without one.
+  enum StorageState {
+    kStorageNone = 0,
+    kStorageNormal = 1,
+    kStorageNoScribble = 2,
+    kStorageHandsOffFromNormal = 3,
+    kStorageHandsOffAfterSave = 4
+  };
+
   COleUtlDoc();
   ~COleUtlDoc() override;
+
+  // The storage the document reads and writes now: during Save the one
+  // being saved into, otherwise the one the object holds (null without one,
+  // and while hands-off).
+  IStorage* GetRootStorage() const { return m_pSaveStorage ? m_pSaveStorage : m_pStorage; }
+  int GetStorageState() const { return m_nStorageState; }
+
+  // The modified state IsDirty answers. A document that keeps its own
+  // modified state overrides both.
+  virtual bool IsModified() const { return m_bModified; }
+  virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
   // The site the container gave; null before SetClientSite or after Close.
   IOleClientSite* GetClientSite() const { return m_pClientSite; }
@@ -133,6 +160,17 @@ class COleUtlDoc : public CCmdTarget {
   virtual HRESULT GetTypeLib(ITypeLib** lib);
   virtual const GUID& GetTypeLibID() const = 0;
 
+  // The embedded object's native data. InitNewStorage and LoadStorage keep
+  // the storage (KeepStorage); an override calls the base first and then
+  // runs its own step. SaveToContainerStorage writes the document into
+  // GetRootStorage(). A failed result or a class-library exception fails the
+  // IPersistStorage call and leaves the storage state as it was.
+  virtual HRESULT InitNewStorage(IStorage* storage);
+  virtual HRESULT LoadStorage(IStorage* storage);
+  virtual HRESULT SaveToContainerStorage() { return S_OK; }
+  // Holds storage (may be null) in place of the one held before.
+  void KeepStorage(IStorage* storage);
+
   HRESULT DoInPlaceActivate(LONG verb);
   void DoInPlaceDeactivate();
   void OnClose();
@@ -143,6 +181,11 @@ class COleUtlDoc : public CCmdTarget {
   int m_nOleState = kOleStateNone;
   SIZE m_sizeExtent{0, 0};
   int m_nFreezeEvents = 0;
+  IStorage* m_pStorage = nullptr;      // held
+  IStorage* m_pSaveStorage = nullptr;  // during Save only, not held
+  StorageState m_nStorageState = kStorageNone;
+  bool m_bSavedSameAsLoad = false;  // the last Save went into the held storage
+  bool m_bModified = false;
 
   BEGIN_INTERFACE_PART(OleObject, IOleObject)
   HRESULT SetClientSite(IOleClientSite* site) override;
@@ -185,6 +228,16 @@ class COleUtlDoc : public CCmdTarget {
   HRESULT UpdateContainerState(LONG a, LONG b, LONG c, LONG d, LONG e, LONG f, LONG g,
                                LONG h) override;
   END_INTERFACE_PART(ContainerNotify)
+
+  BEGIN_INTERFACE_PART(PersistStorage, IPersistStorage)
+  HRESULT GetClassID(CLSID* clsid) override;
+  HRESULT IsDirty() override;
+  HRESULT InitNew(IStorage* storage) override;
+  HRESULT Load(IStorage* storage) override;
+  HRESULT Save(IStorage* storage, BOOL sameAsLoad) override;
+  HRESULT SaveCompleted(IStorage* newStorage) override;
+  HRESULT HandsOffStorage() override;
+  END_INTERFACE_PART(PersistStorage)
 
   DECLARE_INTERFACE_MAP()
 
