@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Border.h"
 #include "ComponentIds.h"
 #include "DocumentError.h"
 #include "DravControlApp.h"
+#include "DravDocMembers.h"
 #include "EditStateBlock.h"
 #include "NumberText.h"
 #include "SelectionManager.h"
@@ -56,7 +58,11 @@ FDMPAGESET* AsStorePageSet(shared::PageSetRecord* pageSet) {
 
 }  // namespace
 
-CDravDoc::CDravDoc() : app_(&TheDravApp()) {
+BEGIN_INTERFACE_MAP(CDravDoc, COleUtlDoc)
+INTERFACE_PART(CDravDoc, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CDravDoc::CDravDoc() : m_xScript(this, &DravDocDescriptor()), app_(&TheDravApp()) {
   m_sizeExtent = kNaturalExtentHimetric;
   app_->TakeUnsetCursorShape();
 }
@@ -106,6 +112,8 @@ void CDravDoc::ApplyDataDefaults() {
 // is released again and the error passed on.
 void CDravDoc::CreateData() {
   try {
+    file_ = std::make_unique<CDravDocFile>();
+    fileTool_ = std::make_unique<CDocFileTool>(this);
     store_ = FdmCreateStore();
     if (!store_) ThrowDocumentError(kErrNotConnected);
     CreatePageSet(&pageSet_, pages_, backPages_);
@@ -140,7 +148,9 @@ void CDravDoc::ReleaseData() {
   }
   if (store_) FdmDestroyStore(store_);
   store_ = nullptr;
+  fileTool_.reset();
   figureEdit_.reset();
+  file_.reset();
 }
 
 int CDravDoc::CreatePageSet(shared::PageSetRecord* pageSet, int pages, int backPages) {
@@ -383,6 +393,28 @@ IDispatch* CDravDoc::GetCustomAmbientObject(DISPID id) {
   }
   VariantClear(&value);
   return object;
+}
+
+bool CDravDoc::GetHostObjectValue(shared::ScriptValue* value) {
+  value->SetEmpty();
+  IDispatch* container = GetCustomAmbientObject(kBwAmbientHostObject);
+  if (!container) return false;
+  IScriptObject* object = nullptr;
+  if (SUCCEEDED(container->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&object)))) {
+    container->Release();
+    value->InitObject(object, shared::kInitObjectOwner);
+    return true;
+  }
+  value->tag = shared::kScriptOwnedInterfaceTag;
+  value->payload.unknown = container;
+  return true;
+}
+
+CBorder* CDravDoc::GetBorder(int kind) {
+  constexpr int kDefaultCommand = 100;
+  CBorder* border = GetApp()->GetBorderFor(kind == 1 ? kDefaultCommand : GetEditMode());
+  border->m_pDocument = this;
+  return border;
 }
 
 bool CDravDoc::AmbientFlag(DISPID id) { return GetCustomAmbientLong(id) != 0; }

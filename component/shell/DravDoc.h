@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "DocFileTool.h"
+#include "DravDocFile.h"
 #include "EditModeNumbers.h"
 #include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
@@ -29,8 +31,11 @@
 #include "bwfdm/FdmTypes.h"
 #include "bwoleutl/OleUtlDoc.h"
 #include "ruzare/PrinterDialog.h"
+#include "shared/InterfacePart.h"
 #include "shared/PageSetRecord.h"
+#include "shared/ScriptValue.h"
 
+class CBorder;
 class CDravControlApp;
 class CDravView;
 class CSelectionManager;
@@ -186,11 +191,48 @@ class CDravDoc : public COleUtlDoc {
   bool GetSaved() const { return !editMarkLatch_; }
   void PutSaved(bool saved);
 
+  // The file object and the file tool (made with the document's data).
+  CDravDocFile* GetFile() const { return file_.get(); }
+  CDocFileTool* GetFileTool() const { return fileTool_.get(); }
+  // Whether Load or xbwLoad ran on this document.
+  bool IsLoadedThroughMember() const { return loadedThroughMember_; }
+
+  // The application's shared border for kind 1 (the default commands' one)
+  // or for the current edit-mode number, bound to this document.
+  CBorder* GetBorder(int kind);
+  // Whether the document's macros are changed and not saved: the macro
+  // holder comes with the file code, so a document without one has none.
+  bool AreMacrosDirty() const { return false; }
+
+  // Object-model members of the control (bound by name).
+  void GetBorderMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void LoadMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void XbwLoadMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetFullNameMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetNameMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetSavedMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetSavedMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetBamMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void AddMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetInplaceServerMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetRunEmbeddedMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetRunLinkedMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetEditMacroMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetEditMacroMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void StockPrinterInformationMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+
+  // The document as a run-time object (its members by name).
+  shared::DeziInterfacePart m_xScript;
+
   // Container (ambient) queries through the custom ambient interface.
   LONG GetCustomAmbientLong(DISPID id);
   // The container's automation object of a custom ambient, with a reference
   // for the caller; null when not answered or not an object.
   IDispatch* GetCustomAmbientObject(DISPID id);
+  // The container's automation object (custom ambient 2) as a run-time
+  // value: an object value when it is a run-time object, else an owned
+  // interface value; false (value left empty) when the container has none.
+  bool GetHostObjectValue(shared::ScriptValue* value);
   bool IsHostedByApplication();
   bool IsRunEmbedded();
   bool IsRunLinked() const;
@@ -204,6 +246,8 @@ class CDravDoc : public COleUtlDoc {
   int StockPrinterInformation();
 
  protected:
+  DECLARE_INTERFACE_MAP()
+
   void OnSetClientSite() override;
   DWORD GetMiscStatus() const override;
   const CLSID& GetClassID() const override;
@@ -219,9 +263,15 @@ class CDravDoc : public COleUtlDoc {
   bool ResetTable(uint32_t* block);
   void ResetPagePlaneSettings();
   bool AmbientFlag(DISPID id);
+  // The checks and marks Load and xbwLoad share; false when there is no
+  // file object to load into.
+  bool PrepareMemberLoad();
   int32_t UnitScale(int unit, bool reversed) const;
 
   CDravControlApp* app_;
+  std::unique_ptr<CDravDocFile> file_;
+  std::unique_ptr<CDocFileTool> fileTool_;
+  bool loadedThroughMember_ = false;
   HFDM store_ = nullptr;
   shared::PageSetRecord pageSet_{};
   bool ownsPageSet_ = true;

@@ -5,8 +5,11 @@
 #include <memory>
 
 #include "ControlContainer.h"
+#include "DravControlApp.h"
 #include "DravDoc.h"
+#include "bwpre/Stack.h"
 #include "com/ComApi.h"
+#include "shared/DeziClass.h"
 
 namespace {
 
@@ -113,6 +116,82 @@ TEST_F(DravDocAmbientTest, WithoutASiteNothingIsEmbeddedOrHosted) {
   EXPECT_FALSE(doc->IsHostedByApplication());
   EXPECT_FALSE(doc->IsInplaceServer());
   EXPECT_EQ(doc->GetCustomAmbientLong(kBwAmbientEmbedded), 0);
+}
+
+// The core's command server as the component sees it: a run-time object
+// whose "xbwAdd" records what it was given.
+inline constexpr IID IID_IAddRecorder = com::MakeGuid("6A1F0C10-0000-4000-8000-00000000A010");
+
+class AddRecorder : public CCmdTarget {
+ public:
+  AddRecorder();
+  static void RecordAdd(shared::ArgFrame* frame, shared::ScriptValue* result);
+  static inline int calls = 0;
+  static inline int lastCount = -1;
+  static inline IUnknown* lastInterface = nullptr;  // no reference held
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
+};
+
+using AddRecorderTables = shared::DeziObjectClass<
+    IID_IAddRecorder, shared::DeziMethod<u"xbwAdd", shared::kDeziNone, &AddRecorder::RecordAdd,
+                                         shared::OptionalArg(shared::kDeziAny)>>;
+
+BEGIN_INTERFACE_MAP(AddRecorder, CCmdTarget)
+INTERFACE_PART(AddRecorder, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+AddRecorder::AddRecorder() : m_xScript(this, &AddRecorderTables::descriptor) {}
+
+void AddRecorder::RecordAdd(shared::ArgFrame* frame, shared::ScriptValue*) {
+  ++calls;
+  lastCount = frame->count;
+  IUnknown* given = frame->PeekArg(0).GetInterface();
+  lastInterface = given;
+  if (given) given->Release();
+}
+
+void InvokeAdd(CDravDoc* doc) {
+  shared::ArgFrame frame{};
+  frame.first = SprValueStack.top;
+  shared::OwnedScriptValue result;
+  doc->m_xScript.InvokeMember(-1, u"xbwAdd", kSprInvokeMethod, &frame, &result);
+}
+
+TEST_F(DravDocAmbientTest, AddHandsTheContainersObjectToTheCoresXbwAdd) {
+  AddRecorder core;
+  CDravControlApp& app = TheDravApp();
+  host::ControlContainer container(300, 200);
+  SitedDocument doc(container);
+  AddRecorder::calls = 0;
+  InvokeAdd(doc.operator->());  // no command server yet
+  app.SetHostScriptObject(&core.m_xScript);
+  InvokeAdd(doc.operator->());  // no container object
+  EXPECT_EQ(AddRecorder::calls, 0);
+
+  IDispatch* automation = doc->GetCustomAmbientObject(kBwAmbientApplicationObject);
+  ASSERT_NE(automation, nullptr);
+  VARIANT object;
+  VariantInit(&object);
+  object.vt = VT_DISPATCH;
+  object.pdispVal = automation;
+  container.SetCustomAmbient(kBwAmbientHostObject, object);
+  InvokeAdd(doc.operator->());
+  app.SetHostScriptObject(nullptr);
+  EXPECT_EQ(AddRecorder::calls, 1);
+  EXPECT_EQ(AddRecorder::lastCount, 1);
+  IUnknown* expected = nullptr;
+  automation->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&expected));
+  IUnknown* given = nullptr;
+  if (AddRecorder::lastInterface) {
+    AddRecorder::lastInterface->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&given));
+  }
+  EXPECT_EQ(given, expected);
+  if (given) given->Release();
+  expected->Release();
+  automation->Release();
 }
 
 }  // namespace
