@@ -8,6 +8,7 @@
 #include "DocumentError.h"
 #include "DravControlApp.h"
 #include "DravDocMembers.h"
+#include "DravView.h"
 #include "EditStateBlock.h"
 #include "NumberText.h"
 #include "SelectionManager.h"
@@ -27,7 +28,26 @@ namespace {
 
 constexpr int kInputModeSelect = 1;
 constexpr size_t kModeBufferBytes = 10;
-constexpr SIZE kNaturalExtentHimetric{5000, 5000};
+constexpr SIZE kNaturalExtentHimetric{DocumentExtents::kNaturalHimetric,
+                                      DocumentExtents::kNaturalHimetric};
+constexpr LONG kHimetricPerInch = 2540;
+// Operation codes an embedded document prohibits: the full-editing variant
+// and the plain embedded copy each lack one command.
+constexpr uint32_t kEmbeddedFullEditingCode = 0x202006C;
+constexpr uint32_t kEmbeddedCode = 0x2020052;
+
+// HIMETRIC to screen pixels at the screen's resolution, rounded to nearest.
+SIZE HimetricToPixels(SIZE himetric) {
+  HDC screen = GetDC(nullptr);
+  const int dpiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  const int dpiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  auto convert = [](LONG length, int dpi) {
+    return static_cast<LONG>((static_cast<int64_t>(length) * dpi + kHimetricPerInch / 2) /
+                             kHimetricPerInch);
+  };
+  return SIZE{convert(himetric.cx, dpiX), convert(himetric.cy, dpiY)};
+}
 
 constexpr int32_t kMillimetreScale = 40;
 constexpr int32_t kInchScale = 1016;
@@ -89,11 +109,39 @@ void CDravDoc::OnSetClientSite() {
   }
 }
 
+COleUtlView* CDravDoc::CreateEditView() {
+  auto* view = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
+  if (!view) AfxThrowMemoryException();
+  if (!view->AttachToDocument(this)) {
+    view->InternalRelease();
+    AfxThrowOleException(E_FAIL);
+  }
+  if (app_->GetActiveDocument() == this && selection_) selection_->HideSelection();
+  CTextFrameEditor::RefreshCommandStates(this);
+  if (figureEditExecution_ == 1) {
+    PostUpdateCode(kFigureEditEnterCode);
+    CancelUpdateCode(kFigureEditLeaveCode);
+  } else {
+    PostUpdateCode(kFigureEditLeaveCode);
+    CancelUpdateCode(kFigureEditEnterCode);
+  }
+  return view;
+}
+
+void CDravDoc::InitNewStorage() {
+  InitializeData();
+  if (!IsRunEmbedded()) return;
+  PostUpdateCode(GetContainerFlag26() ? kEmbeddedFullEditingCode : kEmbeddedCode);
+}
+
 int CDravDoc::InitializeData() {
   if (dataInitialised_) return 0;
   ApplyDataDefaults();
   CreateData();
   dataInitialised_ = true;
+  const SIZE pixels = HimetricToPixels(extents_.natural);
+  extents_.display = pixels;
+  for (size_t i = 0; i < 3; ++i) extents_.further[i] = pixels;
   ClearModified(true);
   return 0;
 }
@@ -118,6 +166,7 @@ void CDravDoc::CreateData() {
     if (!store_) ThrowDocumentError(kErrNotConnected);
     CreatePageSet(&pageSet_, pages_, backPages_);
     InitNewDocumentState();
+    overlays_ = std::make_unique<COverlayList>(this);
     selection_ = std::make_unique<CSelectionManager>(this);
     if (!selection_->Init()) ThrowDocumentError(kErrNotConnected);
     undo_ = std::make_unique<CUndoManager>(this);
@@ -137,6 +186,8 @@ void CDravDoc::ReleaseData() {
   editState_.reset();
   textEditor_.reset();
   selection_.reset();
+  if (overlays_) overlays_->RemoveAll();
+  overlays_.reset();
   undo_.reset();
   modeBuffer_.reset();
   codeQueue_.Drain([](uint32_t) {});

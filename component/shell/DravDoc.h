@@ -26,6 +26,7 @@
 #include "EditModeNumbers.h"
 #include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
+#include "OverlayList.h"
 #include "PagePlaneSettings.h"
 #include "PrintStyle.h"
 #include "bwfdm/FdmTypes.h"
@@ -57,6 +58,24 @@ struct DocumentCoordinateState {
   uint16_t secondScale = 1200;
   std::u16string unitName;  // at most 9 units
   uint16_t digits[3] = {3, 3, 1};
+};
+
+// The sizes of the control in its container. Until the data exists the
+// control is 200 x 200 pixels; the data creation makes the natural extent
+// (HIMETRIC) the displayed size in screen pixels.
+struct DocumentExtents {
+  static constexpr LONG kInitialPixels = 200;
+  static constexpr LONG kInitialInternal = 2000;
+  static constexpr LONG kNaturalHimetric = 5000;
+
+  SIZE display{kInitialPixels, kInitialPixels};
+  SIZE internal{kInitialInternal, kInitialInternal};
+  std::array<SIZE, 4> further{{{kInitialPixels, kInitialPixels},
+                               {kInitialPixels, kInitialPixels},
+                               {kInitialPixels, kInitialPixels},
+                               {kInitialPixels, kInitialPixels}}};
+  RECT position{};
+  SIZE natural{kNaturalHimetric, kNaturalHimetric};
 };
 
 class CDravDoc : public COleUtlDoc {
@@ -191,6 +210,15 @@ class CDravDoc : public COleUtlDoc {
   bool GetSaved() const { return !editMarkLatch_; }
   void PutSaved(bool saved);
 
+  const DocumentExtents& GetExtents() const { return extents_; }
+  COverlayList* GetOverlayList() const { return overlays_.get(); }
+
+  // The document's part of starting a new embedded object: its data, and
+  // for an embedded document the prohibition of the command a container's
+  // copy does not offer (0x202006C in the full-editing variant, else
+  // 0x2020052).
+  void InitNewStorage();
+
   // The file object and the file tool (made with the document's data).
   CDravDocFile* GetFile() const { return file_.get(); }
   CDocFileTool* GetFileTool() const { return fileTool_.get(); }
@@ -249,6 +277,9 @@ class CDravDoc : public COleUtlDoc {
   DECLARE_INTERFACE_MAP()
 
   void OnSetClientSite() override;
+  // Makes the document's view and attaches it; refreshes the command states
+  // a new view starts from.
+  COleUtlView* CreateEditView() override;
   DWORD GetMiscStatus() const override;
   const CLSID& GetClassID() const override;
   const IID& GetEventIID() const override;
@@ -269,6 +300,8 @@ class CDravDoc : public COleUtlDoc {
   int32_t UnitScale(int unit, bool reversed) const;
 
   CDravControlApp* app_;
+  DocumentExtents extents_;
+  std::unique_ptr<COverlayList> overlays_;
   std::unique_ptr<CDravDocFile> file_;
   std::unique_ptr<CDocFileTool> fileTool_;
   bool loadedThroughMember_ = false;

@@ -5,7 +5,7 @@
 #include "ComponentIds.h"
 #include "zidu/OleFactory.h"
 
-IMPLEMENT_DYNCREATE(CDravView, CCmdTarget)
+IMPLEMENT_DYNCREATE(CDravView, COleUtlView)
 
 CDravView::CDravView() { AfxOleLockApp(); }
 CDravView::~CDravView() { AfxOleUnlockApp(); }

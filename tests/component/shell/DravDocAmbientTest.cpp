@@ -7,6 +7,7 @@
 #include "ControlContainer.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravView.h"
 #include "bwpre/Stack.h"
 #include "com/ComApi.h"
 #include "shared/DeziClass.h"
@@ -40,6 +41,9 @@ class SitedDocument {
   }
   CDravDoc* operator->() const { return doc_; }
   HRESULT SiteResult() const { return result_; }
+  HRESULT ActivateInPlace() {
+    return object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, nullptr, &kSiteRect);
+  }
 
  private:
   CDravDoc* doc_;
@@ -116,6 +120,48 @@ TEST_F(DravDocAmbientTest, WithoutASiteNothingIsEmbeddedOrHosted) {
   EXPECT_FALSE(doc->IsHostedByApplication());
   EXPECT_FALSE(doc->IsInplaceServer());
   EXPECT_EQ(doc->GetCustomAmbientLong(kBwAmbientEmbedded), 0);
+}
+
+TEST_F(DravDocAmbientTest, ActivationMakesTheDocumentsViewAndItsCommandStates) {
+  for (int32_t figureEdit : {0, 1}) {
+    SCOPED_TRACE(figureEdit);
+    host::ControlContainer container(300, 200);
+    SitedDocument doc(container);
+    doc->SetFigureEditExecution(figureEdit);
+    doc->CancelUpdateCode(figureEdit ? 0x202009A : 0x202009B);
+    ASSERT_EQ(doc.ActivateInPlace(), S_OK);
+    ASSERT_EQ(doc->GetViewCount(), 1);
+    POSITION p = doc->GetFirstViewPosition();
+    COleUtlView* view = doc->GetNextView(p);
+    EXPECT_NE(dynamic_cast<CDravView*>(view), nullptr);
+    EXPECT_EQ(view->GetDocument(), doc.operator->());
+    const OperationCodeQueue& queue = doc->GetCodeQueue();
+    EXPECT_TRUE(queue.Contains(0x202001A));
+    EXPECT_TRUE(queue.Contains(0x2020015));
+    EXPECT_EQ(queue.Contains(0x202009A), figureEdit == 1);
+    EXPECT_EQ(queue.Contains(0x202009B), figureEdit == 0);
+    // A second activation keeps the one view.
+    ASSERT_EQ(doc.ActivateInPlace(), S_OK);
+    EXPECT_EQ(doc->GetViewCount(), 1);
+  }
+}
+
+TEST_F(DravDocAmbientTest, ANewEmbeddedStorageProhibitsTheCopysMissingCommand) {
+  struct Case {
+    LONG embedded, fullEditing;
+    bool plainCode, fullEditingCode;
+  };
+  const Case cases[] = {{0, 0, false, false}, {1, 0, true, false}, {1, 1, false, true}};
+  for (const Case& k : cases) {
+    host::ControlContainer container(300, 200);
+    container.SetCustomAmbient(kBwAmbientEmbedded, Long(k.embedded));
+    container.SetCustomAmbient(kBwAmbientFullEditing, Long(k.fullEditing));
+    SitedDocument doc(container);
+    doc->InitNewStorage();
+    EXPECT_EQ(doc->GetCodeQueue().Contains(0x2020052), k.plainCode);
+    EXPECT_EQ(doc->GetCodeQueue().Contains(0x202006C), k.fullEditingCode);
+    EXPECT_TRUE(doc->IsDataInitialised());
+  }
 }
 
 // The core's command server as the component sees it: a run-time object

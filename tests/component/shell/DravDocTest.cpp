@@ -105,6 +105,29 @@ TEST_F(DravDocTest, NewDocumentStateTakesPlanesPageSizeAndDigits) {
   EXPECT_EQ(std::vector<uint16_t>(digits, digits + 3), (std::vector<uint16_t>{4, 4, 1}));
 }
 
+TEST_F(DravDocTest, ExtentsStartAt200PixelsAndTakeTheNaturalExtentWithTheData) {
+  DocPtr doc(new CDravDoc);
+  EXPECT_EQ(doc->GetExtents().display.cx, 200);
+  EXPECT_EQ(doc->GetExtents().internal.cy, 2000);
+  EXPECT_EQ(doc->GetExtents().further[3].cx, 200);
+  EXPECT_EQ(doc->GetOverlayList(), nullptr);
+  doc->InitializeData();
+  HDC screen = GetDC(nullptr);
+  const LONG dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+  const LONG dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const SIZE expected{(5000 * dpiX + 1270) / 2540, (5000 * dpiY + 1270) / 2540};
+  const DocumentExtents& extents = doc->GetExtents();
+  for (const SIZE& size : {extents.display, extents.further[0], extents.further[2]}) {
+    EXPECT_EQ(size.cx, expected.cx);
+    EXPECT_EQ(size.cy, expected.cy);
+  }
+  EXPECT_EQ(extents.further[3].cx, 200);
+  EXPECT_EQ(extents.internal.cx, 2000);
+  ASSERT_NE(doc->GetOverlayList(), nullptr);
+  EXPECT_EQ(doc->GetOverlayList()->GetDocument(), doc.get());
+}
+
 TEST_F(DravDocTest, WorkSpaceLengthsAreTakenOnlyWhenEveryOneIsInRange) {
   DocPtr doc = NewDocument();
   using Lengths = std::array<int32_t, 4>;
