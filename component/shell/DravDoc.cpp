@@ -413,12 +413,24 @@ void CDravDoc::PutSaved(bool saved) {
   }
 }
 
-// The edit mark's FALSE goes to the container with the view that shows a
-// page, which comes with the view control.
+// A view leaves the document's list when it is deleted, so the list tells
+// whether the pointer still names a live view.
+CDravView* CDravDoc::GetActiveView() const {
+  for (POSITION p = GetFirstViewPosition(); p;) {
+    if (GetNextView(p) == activeView_) return activeView_;
+  }
+  return nullptr;
+}
+
 void CDravDoc::ClearModified(bool keepUndo) {
   modified_ = false;
   editMarkLatch_ = false;
   if (!keepUndo && undo_) undo_->NoteChange(1);
+  if (IsRunEmbedded() || IsInplaceServer() || !editMarkEnabled_) return;
+  CDravView* view = GetActiveView();
+  if (view && view->GetShownPage() != 0) {
+    FireEvent(kEventEditMark, VTS_BOOL, FALSE);
+  }
 }
 
 LONG CDravDoc::GetCustomAmbientLong(DISPID id) {

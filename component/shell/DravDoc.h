@@ -197,7 +197,8 @@ class CDravDoc : public COleUtlDoc {
 
   // The modified state. The first change after a save sets the edit-mark
   // latch and tells a container that shows the document by itself
-  // (xbwEditMark TRUE); clearing resets both.
+  // (xbwEditMark TRUE); clearing resets both and tells such a container
+  // (xbwEditMark FALSE) when the active view shows a page.
   void SetModified();
   // Marks the document changed for the user without setting the modified
   // flag: the undo history forgets its saved point.
@@ -209,6 +210,11 @@ class CDravDoc : public COleUtlDoc {
   // The member Saved: false while the edit mark is latched.
   bool GetSaved() const { return !editMarkLatch_; }
   void PutSaved(bool saved);
+
+  // The view that last received the focus while it is one of the
+  // document's views; null until a view sets it.
+  CDravView* GetActiveView() const;
+  void SetActiveView(CDravView* view) { activeView_ = view; }
 
   const DocumentExtents& GetExtents() const { return extents_; }
   COverlayList* GetOverlayList() const { return overlays_.get(); }
@@ -300,6 +306,7 @@ class CDravDoc : public COleUtlDoc {
   int32_t UnitScale(int unit, bool reversed) const;
 
   CDravControlApp* app_;
+  CDravView* activeView_ = nullptr;
   DocumentExtents extents_;
   std::unique_ptr<COverlayList> overlays_;
   std::unique_ptr<CDravDocFile> file_;

@@ -11,4 +11,12 @@ class CDravView : public COleUtlView {
  public:
   CDravView();
   ~CDravView() override;
+
+  // The page slot the view's current pane shows; 0 while no pane shows a
+  // page. The panes set it as they change pages.
+  int GetShownPage() const { return shownPage_; }
+  void SetShownPage(int slot) { shownPage_ = slot; }
+
+ private:
+  int shownPage_ = 0;
 };

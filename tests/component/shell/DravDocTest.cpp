@@ -9,6 +9,7 @@
 #include "ComponentIds.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravView.h"
 #include "EditModeNumbers.h"
 #include "EditStateBlock.h"
 #include "OperationCodeQueue.h"
@@ -553,6 +554,27 @@ TEST_F(DravDocTest, SavedIsFalseAfterTheFirstChangeAndTrueAgainAfterSavedTrue) {
   EXPECT_TRUE(doc->GetUndoManager()->IsAtSavedPoint());
   doc->SetModified();
   EXPECT_EQ(events.Count(CDravDoc::kEventEditMark), 2u);
+}
+
+TEST_F(DravDocTest, ClearingTellsTheContainerOnlyWhenTheActiveViewShowsAPage) {
+  DocPtr doc = NewDocument();
+  ConnectedRecorder events(doc.get());
+  doc->ClearModified(false);  // no view
+  auto* view = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
+  ASSERT_TRUE(view->AttachToDocument(doc.get()));
+  doc->SetActiveView(view);
+  doc->ClearModified(true);  // the view shows no page yet
+  EXPECT_EQ(events.sink.events.size(), 0u);
+  view->SetShownPage(9);
+  doc->ClearModified(true);
+  ASSERT_EQ(events.sink.events.size(), 1u);
+  EXPECT_EQ(events.sink.events[0].id, CDravDoc::kEventEditMark);
+  EXPECT_EQ(events.sink.events[0].args, (std::vector<short>{VARIANT_FALSE}));
+  // A deleted view is no longer the active one.
+  view->InternalRelease();
+  EXPECT_EQ(doc->GetActiveView(), nullptr);
+  doc->ClearModified(true);
+  EXPECT_EQ(events.sink.events.size(), 1u);
 }
 
 TEST_F(DravDocTest, SavedFalseMarksTheEditWithoutSettingTheModifiedFlag) {
