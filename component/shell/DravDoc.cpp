@@ -12,6 +12,7 @@
 #include "EditStateBlock.h"
 #include "NumberText.h"
 #include "SelectionManager.h"
+#include "SelectionSummary.h"
 #include "TextFrameEditor.h"
 #include "UndoManager.h"
 #include "UnitConversions.h"
@@ -27,6 +28,10 @@ IMPLEMENT_DYNCREATE(CDravDoc, COleUtlDoc)
 namespace {
 
 constexpr int kInputModeSelect = 1;
+// The numbered selection modes.
+constexpr int kFirstSelectionModeType = 23;
+constexpr int kLastSelectionModeType = 43;
+constexpr int kCurrentSelection = 0;
 constexpr size_t kModeBufferBytes = 10;
 constexpr SIZE kNaturalExtentHimetric{DocumentExtents::kNaturalHimetric,
                                       DocumentExtents::kNaturalHimetric};
@@ -361,8 +366,23 @@ int CDravDoc::SetInputMode(int type) {
 }
 
 void CDravDoc::NotifyEditModeChange() {
+  auto selectionMode = [](int type) {
+    return type >= kFirstSelectionModeType && type <= kLastSelectionModeType;
+  };
+  if (app_->GetActiveDocument() == this && selection_ &&
+      (selectionMode(inputMode_) || selectionMode(previousInputMode_))) {
+    noticeFlags_ |= kNoticeSelectionForEditMode;
+    NotifySelectionChanged(selection_->GetSelectionCount(kCurrentSelection));
+  }
   FireEvent(kEventChangeEditMode, VTS_I2 VTS_I2, static_cast<short>(GetEditMode()),
             static_cast<short>(lastReportedEditMode_));
+}
+
+void CDravDoc::NotifySelectionChanged(int count) {
+  CSelectionSummary summary(this, selection_.get());
+  if (summary.Init()) summary.Run();
+  FireEvent(kEventSelect, VTS_I4 VTS_BOOL VTS_BOOL VTS_BOOL, static_cast<LONG>(count), FALSE, FALSE,
+            FALSE);
 }
 
 void CDravDoc::SetFigureEditExecution(int32_t value) {

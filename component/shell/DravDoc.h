@@ -93,6 +93,12 @@ class CDravDoc : public COleUtlDoc {
   static constexpr uint32_t kFigureEditLeaveCode = 0x202009B;
   // The event that reports a new edit mode: (new number, old number).
   static constexpr DISPID kEventChangeEditMode = 51;
+  // The event that reports a changed selection: (count, holds figures with
+  // a border, an interior, a dot appearance).
+  static constexpr DISPID kEventSelect = 44;
+  // Bit of the notice flags: the selection was reported for an edit-mode
+  // change.
+  static constexpr uint32_t kNoticeSelectionForEditMode = 1;
   // The operation code the active document prohibits while its view-object
   // table is emptied.
   static constexpr uint32_t kViewObjectsCode = 0x202003E;
@@ -165,7 +171,14 @@ class CDravDoc : public COleUtlDoc {
   // come with the input-mode switch.)
   int SetInputMode(int type);
   // Fires ChangeEditMode(current edit-mode number, last reported number).
+  // The active document entering or leaving a numbered selection mode
+  // (types 23 to 43) reports its selection first.
   void NotifyEditModeChange();
+  // After the selection changed: summarises it and fires Select with the
+  // count. Which attributes the selection holds comes with the attribute
+  // scan of the summary; until then Select reports none.
+  void NotifySelectionChanged(int count);
+  uint32_t GetNoticeFlags() const { return noticeFlags_; }
   uint16_t GetLastReportedEditMode() const { return lastReportedEditMode_; }
   int GetInputModeType() const { return inputMode_; }
   int GetPreviousInputModeType() const { return previousInputMode_; }
@@ -324,6 +337,7 @@ class CDravDoc : public COleUtlDoc {
   int previousInputMode_ = 0;
   EditModeSettings editModeSettings_;
   uint16_t lastReportedEditMode_ = 0;
+  uint32_t noticeFlags_ = 0;
   int32_t figureEditExecution_ = 0;
   std::unique_ptr<FigureEditRecord> figureEdit_;
   uint16_t pages_ = kNewDocumentPages;

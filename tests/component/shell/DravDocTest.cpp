@@ -454,7 +454,10 @@ class EventRecorder final : public IDispatch {
     Event e{id, {}};
     for (UINT i = params->cArgs; i-- > 0;) {
       const VARIANT& v = params->rgvarg[i];
-      e.args.push_back(v.vt == VT_I2 ? v.iVal : v.vt == VT_BOOL ? v.boolVal : short(-1));
+      e.args.push_back(v.vt == VT_I2     ? v.iVal
+                       : v.vt == VT_I4   ? static_cast<short>(v.lVal)
+                       : v.vt == VT_BOOL ? v.boolVal
+                                         : short(-1));
     }
     events.push_back(e);
     return S_OK;
@@ -554,6 +557,33 @@ TEST_F(DravDocTest, SavedIsFalseAfterTheFirstChangeAndTrueAgainAfterSavedTrue) {
   EXPECT_TRUE(doc->GetUndoManager()->IsAtSavedPoint());
   doc->SetModified();
   EXPECT_EQ(events.Count(CDravDoc::kEventEditMark), 2u);
+}
+
+TEST_F(DravDocTest, TheActiveDocumentReportsItsSelectionAroundTheSelectionModes) {
+  DocPtr doc = NewDocument();
+  ConnectedRecorder events(doc.get());
+  doc->SetInputMode(23);  // not the active document
+  EXPECT_EQ(events.Count(CDravDoc::kEventSelect), 0u);
+  app.SetActiveDocument(doc.get());
+  struct Case {
+    int type;
+    bool reported;
+  };
+  // Entering, staying in and leaving the selection modes report; others not.
+  const Case cases[] = {{43, true}, {2, true}, {3, false}, {22, false}, {30, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.type);
+    events.sink.events.clear();
+    doc->SetInputMode(k.type);
+    ASSERT_FALSE(events.sink.events.empty());
+    EXPECT_EQ(events.sink.events.back().id, CDravDoc::kEventChangeEditMode);
+    EXPECT_EQ(events.Count(CDravDoc::kEventSelect), k.reported ? 1u : 0u);
+    if (k.reported) {
+      EXPECT_EQ(events.sink.events[0].id, CDravDoc::kEventSelect);
+      EXPECT_EQ(events.sink.events[0].args, (std::vector<short>{0, 0, 0, 0}));
+    }
+  }
+  EXPECT_EQ(doc->GetNoticeFlags() & CDravDoc::kNoticeSelectionForEditMode, 1u);
 }
 
 TEST_F(DravDocTest, ClearingTellsTheContainerOnlyWhenTheActiveViewShowsAPage) {
