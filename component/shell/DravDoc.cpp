@@ -353,9 +353,26 @@ void CDravDoc::UpdateUnitDigits() {
   digits[2] = static_cast<uint16_t>(d > kMaxDigits ? 0 : 5 - d);
 }
 
-void CDravDoc::PostUpdateCode(uint32_t code) { codeQueue_.Post(code); }
+CDravView* CDravDoc::ViewWithWindow() const {
+  CDravView* view = GetActiveView();
+  return view && view->m_hWnd ? view : nullptr;
+}
 
-void CDravDoc::CancelUpdateCode(uint32_t code) { codeQueue_.Cancel(code); }
+void CDravDoc::PostUpdateCode(uint32_t code) {
+  if (CDravView* view = ViewWithWindow()) {
+    view->ProhibitOperation(code);
+    return;
+  }
+  codeQueue_.Post(code);
+}
+
+void CDravDoc::CancelUpdateCode(uint32_t code) {
+  if (CDravView* view = ViewWithWindow()) {
+    view->AllowOperation(code);
+    return;
+  }
+  codeQueue_.Cancel(code);
+}
 
 int CDravDoc::SetInputMode(int type) {
   previousInputMode_ = inputMode_;

@@ -313,6 +313,8 @@ class CDravDoc : public COleUtlDoc {
   bool ResetTable(uint32_t* block);
   void ResetPagePlaneSettings();
   bool AmbientFlag(DISPID id);
+  // The active view when its window exists, which takes operation codes.
+  CDravView* ViewWithWindow() const;
   // The checks and marks Load and xbwLoad share; false when there is no
   // file object to load into.
   bool PrepareMemberLoad();

@@ -133,17 +133,44 @@ TEST_F(DravDocAmbientTest, ActivationMakesTheDocumentsViewAndItsCommandStates) {
     ASSERT_EQ(doc->GetViewCount(), 1);
     POSITION p = doc->GetFirstViewPosition();
     COleUtlView* view = doc->GetNextView(p);
-    EXPECT_NE(dynamic_cast<CDravView*>(view), nullptr);
+    auto* dravView = dynamic_cast<CDravView*>(view);
+    ASSERT_NE(dravView, nullptr);
     EXPECT_EQ(view->GetDocument(), doc.operator->());
-    const OperationCodeQueue& queue = doc->GetCodeQueue();
-    EXPECT_TRUE(queue.Contains(0x202001A));
-    EXPECT_TRUE(queue.Contains(0x2020015));
-    EXPECT_EQ(queue.Contains(0x202009A), figureEdit == 1);
-    EXPECT_EQ(queue.Contains(0x202009B), figureEdit == 0);
+    // The view's window took what the document queued before it existed.
+    EXPECT_FALSE(doc->GetCodeQueue().IsAllocated());
+    EXPECT_TRUE(dravView->IsCommandProhibited(0x202005A));
+    EXPECT_TRUE(dravView->IsCommandProhibited(0x202001A));
+    EXPECT_TRUE(dravView->IsCommandProhibited(0x2020015));
+    EXPECT_EQ(dravView->IsCommandProhibited(0x202009A), figureEdit == 1);
+    EXPECT_EQ(dravView->IsCommandProhibited(0x202009B), figureEdit == 0);
     // A second activation keeps the one view.
     ASSERT_EQ(doc.ActivateInPlace(), S_OK);
     EXPECT_EQ(doc->GetViewCount(), 1);
   }
+}
+
+TEST_F(DravDocAmbientTest, CodesGoToTheActiveViewOnceItHasAWindow) {
+  host::ControlContainer container(300, 200);
+  SitedDocument doc(container);
+  ASSERT_EQ(doc.ActivateInPlace(), S_OK);
+  POSITION p = doc->GetFirstViewPosition();
+  auto* view = dynamic_cast<CDravView*>(doc->GetNextView(p));
+  ASSERT_NE(view, nullptr);
+  doc->PostUpdateCode(0x2020030);
+  EXPECT_TRUE(doc->GetCodeQueue().Contains(0x2020030));  // no active view yet
+  doc->SetActiveView(view);
+  doc->PostUpdateCode(0x2020031);
+  EXPECT_TRUE(view->IsCommandProhibited(0x2020031));
+  EXPECT_FALSE(doc->GetCodeQueue().Contains(0x2020031));
+  doc->CancelUpdateCode(0x202005A);
+  EXPECT_FALSE(view->IsCommandProhibited(0x202005A));
+  // Numbers outside the operation codes change nothing.
+  doc->PostUpdateCode(0x2020000);
+  doc->PostUpdateCode(0x2020101);
+  EXPECT_FALSE(view->IsCommandProhibited(0x2020000));
+  EXPECT_FALSE(view->IsCommandProhibited(0x2020101));
+  doc->PostUpdateCode(0x2020100);
+  EXPECT_TRUE(view->IsCommandProhibited(0x2020100));
 }
 
 TEST_F(DravDocAmbientTest, ANewEmbeddedStorageProhibitsTheCopysMissingCommand) {
