@@ -159,6 +159,8 @@ void CDravDoc::ApplyDataDefaults() {
   inputMode_ = 0;
   previousInputMode_ = 0;
   ownsPageSet_ = true;
+  lastInputPoint_ = {kPageOrigin, kPageOrigin};
+  lastInputCompanion_ = {kPageOrigin - 1, kPageOrigin - 1};
 }
 
 // Builds the document's objects in order; when a step fails, what was built
@@ -229,7 +231,8 @@ int CDravDoc::FreePageSet(shared::PageSetRecord* pageSet) {
 
 // The state every new document starts from: the application's coordinate
 // system, the page setup, the per-page plane settings.
-bool CDravDoc::InitNewDocumentState() {
+bool CDravDoc::InitNewDocumentState(bool unconditional) {
+  if (!unconditional && loadedState_ != 0) return true;
   const CoordinateDefaults& defaults = app_->GetCoordinateDefaults();
   coordinates_.originX = defaults.originX;
   coordinates_.originY = defaults.originY;

@@ -114,8 +114,17 @@ class CDravDoc : public COleUtlDoc {
 
   // Sets the state a new document starts from (coordinates, page setup,
   // plane settings, emptied tables); the file reader runs it again before
-  // it reads. Answers whether the plane settings and tables were set up.
-  bool InitNewDocumentState();
+  // it reads. Unless unconditional it runs only while the loaded-state word
+  // is 0 (it answers true without changing anything otherwise). Answers
+  // whether the plane settings and tables were set up.
+  bool InitNewDocumentState(bool unconditional = true);
+  // The word the file code sets while it has loaded the document.
+  void SetLoadedState(uint16_t state) { loadedState_ = state; }
+
+  // The last point given by input (document units) and its companion,
+  // which starts one unit further out.
+  POINT GetLastInputPoint() const { return lastInputPoint_; }
+  POINT GetLastInputCompanion() const { return lastInputCompanion_; }
 
   // Page sets.
   // Builds a page set of pages + backPages + 2 slots in new blocks; raises
@@ -340,6 +349,9 @@ class CDravDoc : public COleUtlDoc {
   EditModeSettings editModeSettings_;
   uint16_t lastReportedEditMode_ = 0;
   uint32_t noticeFlags_ = 0;
+  uint16_t loadedState_ = 0;
+  POINT lastInputPoint_{kPageOrigin, kPageOrigin};
+  POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};
   int32_t figureEditExecution_ = 0;
   std::unique_ptr<FigureEditRecord> figureEdit_;
   uint16_t pages_ = kNewDocumentPages;

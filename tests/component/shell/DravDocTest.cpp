@@ -157,6 +157,24 @@ TEST_F(DravDocTest, RerunningTheNewStateEmptiesTheTablesInPlace) {
   EXPECT_TRUE(doc->GetCodeQueue().Contains(CDravDoc::kViewObjectsCode));
 }
 
+TEST_F(DravDocTest, ALoadedDocumentKeepsItsStateUnlessTheResetIsUnconditional) {
+  DocPtr doc = NewDocument();
+  EXPECT_EQ(doc->GetLastInputPoint().x, -16384);
+  EXPECT_EQ(doc->GetLastInputPoint().y, -16384);
+  EXPECT_EQ(doc->GetLastInputCompanion().x, -16385);
+  EXPECT_EQ(doc->GetLastInputCompanion().y, -16385);
+  doc->SetLoadedState(1);
+  doc->Coordinates().unit = DocumentUserUnit::kInch;
+  EXPECT_TRUE(doc->InitNewDocumentState(false));
+  EXPECT_EQ(doc->Coordinates().unit, DocumentUserUnit::kInch);
+  EXPECT_TRUE(doc->InitNewDocumentState(true));
+  EXPECT_EQ(doc->Coordinates().unit, DocumentUserUnit::kMillimetre);
+  doc->SetLoadedState(0);
+  doc->Coordinates().unit = DocumentUserUnit::kInch;
+  EXPECT_TRUE(doc->InitNewDocumentState(false));
+  EXPECT_EQ(doc->Coordinates().unit, DocumentUserUnit::kMillimetre);
+}
+
 TEST_F(DravDocTest, DataIsCreatedOnceAndEveryBlockIsFreedWithTheDocument) {
   const uint32_t blocksBefore = MiscBlockCount();
   {
