@@ -204,6 +204,7 @@ void CDravDoc::ReleaseData() {
     if (*table) MiscBlockFree(*table);
     *table = 0;
   }
+  macros_.reset();
   if (store_) FdmDestroyStore(store_);
   store_ = nullptr;
   fileTool_.reset();

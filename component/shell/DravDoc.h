@@ -23,6 +23,7 @@
 
 #include "DocFileTool.h"
 #include "DravDocFile.h"
+#include "DravDocMacrosSite.h"
 #include "EditModeNumbers.h"
 #include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
@@ -256,9 +257,12 @@ class CDravDoc : public COleUtlDoc {
   // The application's shared border for kind 1 (the default commands' one)
   // or for the current edit-mode number, bound to this document.
   CBorder* GetBorder(int kind);
-  // Whether the document's macros are changed and not saved: the macro
-  // holder comes with the file code, so a document without one has none.
-  bool AreMacrosDirty() const { return false; }
+  // The document's macro holder, which the file code gives it; null while
+  // the document has no macros.
+  CDravDocMacrosSite* GetMacroHolder() const { return macros_.get(); }
+  void SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder) { macros_ = std::move(holder); }
+  // Whether the document's macros are changed and not saved.
+  bool AreMacrosDirty() const { return macros_ && macros_->IsDirty(); }
 
   // Object-model members of the control (bound by name).
   void GetBorderMember(shared::ArgFrame* frame, shared::ScriptValue* result);
@@ -335,6 +339,7 @@ class CDravDoc : public COleUtlDoc {
   std::unique_ptr<COverlayList> overlays_;
   std::unique_ptr<CDravDocFile> file_;
   std::unique_ptr<CDocFileTool> fileTool_;
+  std::unique_ptr<CDravDocMacrosSite> macros_;
   bool loadedThroughMember_ = false;
   HFDM store_ = nullptr;
   shared::PageSetRecord pageSet_{};

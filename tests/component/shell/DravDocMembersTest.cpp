@@ -180,11 +180,63 @@ TEST_F(DravDocMembersTest, FlagGettersAnswerBooleans) {
   EXPECT_EQ(Invoke(u"xbwBAM", kSprInvokePut, {MemberBoolean(false)}, &none), 383);
 }
 
+// A macro engine that keeps itself in a storage, dirty on request.
+class FakeMacroEngine final : public IPersistStorage {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IPersist || iid == IID_IPersistStorage) {
+      *object = static_cast<IPersistStorage*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
+  HRESULT IsDirty() override { return dirty ? S_OK : S_FALSE; }
+  HRESULT InitNew(IStorage*) override { return S_OK; }
+  HRESULT Load(IStorage*) override { return S_OK; }
+  HRESULT Save(IStorage*, BOOL) override { return S_OK; }
+  HRESULT SaveCompleted(IStorage*) override { return S_OK; }
+  HRESULT HandsOffStorage() override { return S_OK; }
+
+  ULONG refs = 1;
+  bool dirty = false;
+};
+
 TEST_F(DravDocMembersTest, EditMacroPutHasNoEffect) {
   EXPECT_FALSE(GetBoolean(u"xbwEditMacro"));
   OwnedScriptValue none;
   ASSERT_EQ(Invoke(u"xbwEditMacro", kSprInvokePut, {MemberBoolean(true)}, &none), 0);
   EXPECT_FALSE(GetBoolean(u"xbwEditMacro"));
+  EXPECT_TRUE(GetBoolean(u"Saved"));
+
+  FakeMacroEngine engine;
+  doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&engine));
+  EXPECT_FALSE(GetBoolean(u"xbwEditMacro"));
+  engine.dirty = true;
+  EXPECT_TRUE(GetBoolean(u"xbwEditMacro"));
+  ASSERT_EQ(Invoke(u"xbwEditMacro", kSprInvokePut, {MemberBoolean(false)}, &none), 0);
+  EXPECT_TRUE(GetBoolean(u"xbwEditMacro"));
+  doc->SetMacroHolder(nullptr);
+  EXPECT_EQ(engine.refs, 1u);
+}
+
+TEST_F(DravDocMembersTest, UnsavedMacrosMakeTheDocumentUnsavedOutsideFigureEditing) {
+  FakeMacroEngine engine;
+  engine.dirty = true;
+  doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&engine));
+  EXPECT_FALSE(GetBoolean(u"Saved"));
+  doc->SetFigureEditExecution(1);
+  EXPECT_TRUE(GetBoolean(u"Saved"));
+  doc->SetModified();
+  EXPECT_FALSE(GetBoolean(u"Saved"));
+  // A holder without a site has no macros to save.
+  doc->SetFigureEditExecution(0);
+  doc->ClearModified(true);
+  doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>());
   EXPECT_TRUE(GetBoolean(u"Saved"));
 }
 
