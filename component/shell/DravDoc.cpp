@@ -36,6 +36,11 @@ constexpr size_t kModeBufferBytes = 10;
 constexpr SIZE kNaturalExtentHimetric{DocumentExtents::kNaturalHimetric,
                                       DocumentExtents::kNaturalHimetric};
 constexpr LONG kHimetricPerInch = 2540;
+// The resolution assumed when the screen cannot be asked.
+constexpr int kDefaultDpi = 96;
+// The data's displayed size is the display extent and the first three of
+// the further extent pairs.
+constexpr size_t kExtentPairsFromNatural = 3;
 // Operation codes an embedded document prohibits: the full-editing variant
 // and the plain embedded copy each lack one command.
 constexpr uint32_t kEmbeddedFullEditingCode = 0x202006C;
@@ -44,8 +49,8 @@ constexpr uint32_t kEmbeddedCode = 0x2020052;
 // HIMETRIC to screen pixels at the screen's resolution, rounded to nearest.
 SIZE HimetricToPixels(SIZE himetric) {
   HDC screen = GetDC(nullptr);
-  const int dpiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-  const int dpiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  const int dpiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kDefaultDpi;
+  const int dpiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kDefaultDpi;
   if (screen) ReleaseDC(nullptr, screen);
   auto convert = [](LONG length, int dpi) {
     return static_cast<LONG>((static_cast<int64_t>(length) * dpi + kHimetricPerInch / 2) /
@@ -146,7 +151,7 @@ int CDravDoc::InitializeData() {
   dataInitialised_ = true;
   const SIZE pixels = HimetricToPixels(extents_.natural);
   extents_.display = pixels;
-  for (size_t i = 0; i < 3; ++i) extents_.further[i] = pixels;
+  for (size_t i = 0; i < kExtentPairsFromNatural; ++i) extents_.further[i] = pixels;
   ClearModified(true);
   return 0;
 }
