@@ -3,6 +3,7 @@
 #include <new>
 
 #include "AutoBackup.h"
+#include "Border.h"
 #include "DravDoc.h"
 #include "SelectionSummary.h"
 #include "TextFrameEditor.h"
@@ -40,6 +41,31 @@ constexpr int kInputModeSpecialFigure = 51;
 
 constexpr UINT kFirstClipboardFormatName = 138;
 constexpr int kMaxFormatName = 128;
+
+// The shared borders: the commands each serves and the line style it
+// starts with (0: the border's own default).
+struct SharedBorderKind {
+  int firstCommand;
+  int lastCommand;
+  int16_t lineStyle;
+};
+constexpr int16_t kKeepLineStyle = 0;
+constexpr std::array<SharedBorderKind, 5> kSharedBorders = {{
+    {0, 0, kKeepLineStyle},  // every command not below
+    {400, 406, kKeepLineStyle},
+    {410, 416, -1},
+    {420, 426, 1},
+    {227, 227, 1},
+}};
+
+size_t SharedBorderIndex(int command) {
+  for (size_t i = 1; i < kSharedBorders.size(); ++i) {
+    if (command >= kSharedBorders[i].firstCommand && command <= kSharedBorders[i].lastCommand) {
+      return i;
+    }
+  }
+  return 0;
+}
 
 const char16_t kMouseEnteredMessage[] = u"BW_WM_MOSUE_ENTERED";
 const char16_t kMouseExitedMessage[] = u"BW_WM_MOUSE_EXITED";
@@ -121,7 +147,28 @@ bool CDravControlApp::MakeBrushesAndCursors(HINSTANCE instance) {
 }
 
 // Safe to run more than once: every step clears what it frees.
+CBorder* CDravControlApp::GetBorderFor(int command) {
+  const size_t index = SharedBorderIndex(command);
+  CBorder*& border = borders_[index];
+  if (!border) {
+    border = CreateBorderObject(nullptr);
+    border->m_kind = static_cast<int16_t>(index + 1);
+    if (kSharedBorders[index].lineStyle != kKeepLineStyle) {
+      border->m_lineStyle = kSharedBorders[index].lineStyle;
+    }
+  }
+  return border;
+}
+
+void CDravControlApp::ReleaseSharedObjects() {
+  for (CBorder*& border : borders_) {
+    if (border) border->ExternalRelease();
+    border = nullptr;
+  }
+}
+
 void CDravControlApp::ReleaseComponent() {
+  ReleaseSharedObjects();
   if (graphicsContext_) GciDestroyContext(graphicsContext_);
   graphicsContext_ = nullptr;
   FreeHandleImages(handleImages_);

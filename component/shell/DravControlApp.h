@@ -12,10 +12,12 @@
 #include "AppSettings.h"
 #include "HandleImages.h"
 #include "bwgci/GciContext.h"
+#include "bwpre/ScriptObject.h"
 #include "win/Windows.h"
 #include "zidu/OleDataObject.h"
 #include "zidu/WinApp.h"
 
+class CBorder;
 class CDravDoc;
 class CDravView;
 
@@ -58,6 +60,9 @@ class CDravControlApp : public CWinApp {
     return std::exchange(activeDocument_, document);
   }
   CDravView* GetActiveView() const { return activeView_; }
+  // The core's command server object, borrowed without a reference.
+  IScriptObject* GetHostScriptObject() const { return hostScriptObject_; }
+  void SetHostScriptObject(IScriptObject* object) { hostScriptObject_ = object; }
 
   // Settings.
   const ProgramSettings& Settings() const { return settings_; }
@@ -85,6 +90,11 @@ class CDravControlApp : public CWinApp {
   const DrawingViewDefaults& GetDrawingViewDefaults() const { return drawingViewDefaults_; }
   const HostNotifyState& GetHostNotifyState() const { return hostNotify_; }
   const MouseStateBlock& GetMouseState() const { return mouseState_; }
+
+  // The shared border of an input command (400-406, 410-416, 420-426 and
+  // 227 have one each, every other command the default one), made on first
+  // request and kept until shutdown.
+  CBorder* GetBorderFor(int command);
 
   // Shared drawing resources (null where start-up could not make them).
   HGCI GetGraphicsContext() const { return graphicsContext_; }
@@ -145,7 +155,7 @@ class CDravControlApp : public CWinApp {
   static void EndTextEditingOf(CDravDoc* document);
 
   // Binding state.
-  void* hostScriptObject_ = nullptr;  // borrowed, no reference held
+  IScriptObject* hostScriptObject_ = nullptr;  // borrowed, no reference held
   CDravDoc* activeDocument_ = nullptr;
   CDravView* activeView_ = nullptr;
   std::unique_ptr<BusyMarker> busyMarker_;
@@ -173,6 +183,10 @@ class CDravControlApp : public CWinApp {
   HHOOK mouseHook_ = nullptr;
   HWND lastMouseWindow_ = nullptr;
   UINT_PTR exitTimer_ = 0;
+
+  static constexpr size_t kBorderCount = 5;
+  std::array<CBorder*, kBorderCount> borders_{};
+  void ReleaseSharedObjects();
 
   std::array<UINT, kDravClipboardFormatCount> clipboardFormats_{};
   bool clipboardFormatsRegistered_ = false;

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Border.h"
 #include "ComponentIds.h"
 #include "DocumentError.h"
 #include "DravControlApp.h"
+#include "DravDocMembers.h"
+#include "DravView.h"
 #include "EditStateBlock.h"
 #include "NumberText.h"
 #include "SelectionManager.h"
+#include "SelectionSummary.h"
 #include "TextFrameEditor.h"
 #include "UndoManager.h"
 #include "UnitConversions.h"
@@ -24,8 +28,36 @@ IMPLEMENT_DYNCREATE(CDravDoc, COleUtlDoc)
 namespace {
 
 constexpr int kInputModeSelect = 1;
+// The numbered selection modes.
+constexpr int kFirstSelectionModeType = 23;
+constexpr int kLastSelectionModeType = 43;
+constexpr int kCurrentSelection = 0;
 constexpr size_t kModeBufferBytes = 10;
-constexpr SIZE kNaturalExtentHimetric{5000, 5000};
+constexpr SIZE kNaturalExtentHimetric{DocumentExtents::kNaturalHimetric,
+                                      DocumentExtents::kNaturalHimetric};
+constexpr LONG kHimetricPerInch = 2540;
+// The resolution assumed when the screen cannot be asked.
+constexpr int kDefaultDpi = 96;
+// The data's displayed size is the display extent and the first three of
+// the further extent pairs.
+constexpr size_t kExtentPairsFromNatural = 3;
+// Operation codes an embedded document prohibits: the full-editing variant
+// and the plain embedded copy each lack one command.
+constexpr uint32_t kEmbeddedFullEditingCode = 0x202006C;
+constexpr uint32_t kEmbeddedCode = 0x2020052;
+
+// HIMETRIC to screen pixels at the screen's resolution, rounded to nearest.
+SIZE HimetricToPixels(SIZE himetric) {
+  HDC screen = GetDC(nullptr);
+  const int dpiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kDefaultDpi;
+  const int dpiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kDefaultDpi;
+  if (screen) ReleaseDC(nullptr, screen);
+  auto convert = [](LONG length, int dpi) {
+    return static_cast<LONG>((static_cast<int64_t>(length) * dpi + kHimetricPerInch / 2) /
+                             kHimetricPerInch);
+  };
+  return SIZE{convert(himetric.cx, dpiX), convert(himetric.cy, dpiY)};
+}
 
 constexpr int32_t kMillimetreScale = 40;
 constexpr int32_t kInchScale = 1016;
@@ -56,7 +88,11 @@ FDMPAGESET* AsStorePageSet(shared::PageSetRecord* pageSet) {
 
 }  // namespace
 
-CDravDoc::CDravDoc() : app_(&TheDravApp()) {
+BEGIN_INTERFACE_MAP(CDravDoc, COleUtlDoc)
+INTERFACE_PART(CDravDoc, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CDravDoc::CDravDoc() : m_xScript(this, &DravDocDescriptor()), app_(&TheDravApp()) {
   m_sizeExtent = kNaturalExtentHimetric;
   app_->TakeUnsetCursorShape();
 }
@@ -83,11 +119,39 @@ void CDravDoc::OnSetClientSite() {
   }
 }
 
+COleUtlView* CDravDoc::CreateEditView() {
+  auto* view = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
+  if (!view) AfxThrowMemoryException();
+  if (!view->AttachToDocument(this)) {
+    view->InternalRelease();
+    AfxThrowOleException(E_FAIL);
+  }
+  if (app_->GetActiveDocument() == this && selection_) selection_->HideSelection();
+  CTextFrameEditor::RefreshCommandStates(this);
+  if (figureEditExecution_ == 1) {
+    PostUpdateCode(kFigureEditEnterCode);
+    CancelUpdateCode(kFigureEditLeaveCode);
+  } else {
+    PostUpdateCode(kFigureEditLeaveCode);
+    CancelUpdateCode(kFigureEditEnterCode);
+  }
+  return view;
+}
+
+void CDravDoc::InitNewStorage() {
+  InitializeData();
+  if (!IsRunEmbedded()) return;
+  PostUpdateCode(GetContainerFlag26() ? kEmbeddedFullEditingCode : kEmbeddedCode);
+}
+
 int CDravDoc::InitializeData() {
   if (dataInitialised_) return 0;
   ApplyDataDefaults();
   CreateData();
   dataInitialised_ = true;
+  const SIZE pixels = HimetricToPixels(extents_.natural);
+  extents_.display = pixels;
+  for (size_t i = 0; i < kExtentPairsFromNatural; ++i) extents_.further[i] = pixels;
   ClearModified(true);
   return 0;
 }
@@ -100,16 +164,21 @@ void CDravDoc::ApplyDataDefaults() {
   inputMode_ = 0;
   previousInputMode_ = 0;
   ownsPageSet_ = true;
+  lastInputPoint_ = {kPageOrigin, kPageOrigin};
+  lastInputCompanion_ = {kPageOrigin - 1, kPageOrigin - 1};
 }
 
 // Builds the document's objects in order; when a step fails, what was built
 // is released again and the error passed on.
 void CDravDoc::CreateData() {
   try {
+    file_ = std::make_unique<CDravDocFile>();
+    fileTool_ = std::make_unique<CDocFileTool>(this);
     store_ = FdmCreateStore();
     if (!store_) ThrowDocumentError(kErrNotConnected);
     CreatePageSet(&pageSet_, pages_, backPages_);
     InitNewDocumentState();
+    overlays_ = std::make_unique<COverlayList>(this);
     selection_ = std::make_unique<CSelectionManager>(this);
     if (!selection_->Init()) ThrowDocumentError(kErrNotConnected);
     undo_ = std::make_unique<CUndoManager>(this);
@@ -129,6 +198,8 @@ void CDravDoc::ReleaseData() {
   editState_.reset();
   textEditor_.reset();
   selection_.reset();
+  if (overlays_) overlays_->RemoveAll();
+  overlays_.reset();
   undo_.reset();
   modeBuffer_.reset();
   codeQueue_.Drain([](uint32_t) {});
@@ -138,9 +209,12 @@ void CDravDoc::ReleaseData() {
     if (*table) MiscBlockFree(*table);
     *table = 0;
   }
+  macros_.reset();
   if (store_) FdmDestroyStore(store_);
   store_ = nullptr;
+  fileTool_.reset();
   figureEdit_.reset();
+  file_.reset();
 }
 
 int CDravDoc::CreatePageSet(shared::PageSetRecord* pageSet, int pages, int backPages) {
@@ -163,7 +237,8 @@ int CDravDoc::FreePageSet(shared::PageSetRecord* pageSet) {
 
 // The state every new document starts from: the application's coordinate
 // system, the page setup, the per-page plane settings.
-bool CDravDoc::InitNewDocumentState() {
+bool CDravDoc::InitNewDocumentState(bool unconditional) {
+  if (!unconditional && loadedState_ != 0) return true;
   const CoordinateDefaults& defaults = app_->GetCoordinateDefaults();
   coordinates_.originX = defaults.originX;
   coordinates_.originY = defaults.originY;
@@ -287,9 +362,26 @@ void CDravDoc::UpdateUnitDigits() {
   digits[2] = static_cast<uint16_t>(d > kMaxDigits ? 0 : 5 - d);
 }
 
-void CDravDoc::PostUpdateCode(uint32_t code) { codeQueue_.Post(code); }
+CDravView* CDravDoc::ViewWithWindow() const {
+  CDravView* view = GetActiveView();
+  return view && view->m_hWnd ? view : nullptr;
+}
 
-void CDravDoc::CancelUpdateCode(uint32_t code) { codeQueue_.Cancel(code); }
+void CDravDoc::PostUpdateCode(uint32_t code) {
+  if (CDravView* view = ViewWithWindow()) {
+    view->ProhibitOperation(code);
+    return;
+  }
+  codeQueue_.Post(code);
+}
+
+void CDravDoc::CancelUpdateCode(uint32_t code) {
+  if (CDravView* view = ViewWithWindow()) {
+    view->AllowOperation(code);
+    return;
+  }
+  codeQueue_.Cancel(code);
+}
 
 int CDravDoc::SetInputMode(int type) {
   previousInputMode_ = inputMode_;
@@ -300,8 +392,23 @@ int CDravDoc::SetInputMode(int type) {
 }
 
 void CDravDoc::NotifyEditModeChange() {
+  auto selectionMode = [](int type) {
+    return type >= kFirstSelectionModeType && type <= kLastSelectionModeType;
+  };
+  if (app_->GetActiveDocument() == this && selection_ &&
+      (selectionMode(inputMode_) || selectionMode(previousInputMode_))) {
+    noticeFlags_ |= kNoticeSelectionForEditMode;
+    NotifySelectionChanged(selection_->GetSelectionCount(kCurrentSelection));
+  }
   FireEvent(kEventChangeEditMode, VTS_I2 VTS_I2, static_cast<short>(GetEditMode()),
             static_cast<short>(lastReportedEditMode_));
+}
+
+void CDravDoc::NotifySelectionChanged(int count) {
+  CSelectionSummary summary(this, selection_.get());
+  if (summary.Init()) summary.Run();
+  FireEvent(kEventSelect, VTS_I4 VTS_BOOL VTS_BOOL VTS_BOOL, static_cast<LONG>(count), FALSE, FALSE,
+            FALSE);
 }
 
 void CDravDoc::SetFigureEditExecution(int32_t value) {
@@ -352,12 +459,24 @@ void CDravDoc::PutSaved(bool saved) {
   }
 }
 
-// The edit mark's FALSE goes to the container with the view that shows a
-// page, which comes with the view control.
+// A view leaves the document's list when it is deleted, so the list tells
+// whether the pointer still names a live view.
+CDravView* CDravDoc::GetActiveView() const {
+  for (POSITION p = GetFirstViewPosition(); p;) {
+    if (GetNextView(p) == activeView_) return activeView_;
+  }
+  return nullptr;
+}
+
 void CDravDoc::ClearModified(bool keepUndo) {
   modified_ = false;
   editMarkLatch_ = false;
   if (!keepUndo && undo_) undo_->NoteChange(1);
+  if (IsRunEmbedded() || IsInplaceServer() || !editMarkEnabled_) return;
+  CDravView* view = GetActiveView();
+  if (view && view->GetShownPage() != 0) {
+    FireEvent(kEventEditMark, VTS_BOOL, FALSE);
+  }
 }
 
 LONG CDravDoc::GetCustomAmbientLong(DISPID id) {
@@ -383,6 +502,28 @@ IDispatch* CDravDoc::GetCustomAmbientObject(DISPID id) {
   }
   VariantClear(&value);
   return object;
+}
+
+bool CDravDoc::GetHostObjectValue(shared::ScriptValue* value) {
+  value->SetEmpty();
+  IDispatch* container = GetCustomAmbientObject(kBwAmbientHostObject);
+  if (!container) return false;
+  IScriptObject* object = nullptr;
+  if (SUCCEEDED(container->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&object)))) {
+    container->Release();
+    value->InitObject(object, shared::kInitObjectOwner);
+    return true;
+  }
+  value->tag = shared::kScriptOwnedInterfaceTag;
+  value->payload.unknown = container;
+  return true;
+}
+
+CBorder* CDravDoc::GetBorder(int kind) {
+  constexpr int kDefaultCommand = 100;
+  CBorder* border = GetApp()->GetBorderFor(kind == 1 ? kDefaultCommand : GetEditMode());
+  border->m_pDocument = this;
+  return border;
 }
 
 bool CDravDoc::AmbientFlag(DISPID id) { return GetCustomAmbientLong(id) != 0; }

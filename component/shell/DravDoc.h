@@ -21,16 +21,23 @@
 #include <string>
 #include <vector>
 
+#include "DocFileTool.h"
+#include "DravDocFile.h"
+#include "DravDocMacrosSite.h"
 #include "EditModeNumbers.h"
 #include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
+#include "OverlayList.h"
 #include "PagePlaneSettings.h"
 #include "PrintStyle.h"
 #include "bwfdm/FdmTypes.h"
 #include "bwoleutl/OleUtlDoc.h"
 #include "ruzare/PrinterDialog.h"
+#include "shared/InterfacePart.h"
 #include "shared/PageSetRecord.h"
+#include "shared/ScriptValue.h"
 
+class CBorder;
 class CDravControlApp;
 class CDravView;
 class CSelectionManager;
@@ -54,6 +61,24 @@ struct DocumentCoordinateState {
   uint16_t digits[3] = {3, 3, 1};
 };
 
+// The sizes of the control in its container. Until the data exists the
+// control is 200 x 200 pixels; the data creation makes the natural extent
+// (HIMETRIC) the displayed size in screen pixels.
+struct DocumentExtents {
+  static constexpr LONG kInitialPixels = 200;
+  static constexpr LONG kInitialInternal = 2000;
+  static constexpr LONG kNaturalHimetric = 5000;
+
+  SIZE display{kInitialPixels, kInitialPixels};
+  SIZE internal{kInitialInternal, kInitialInternal};
+  std::array<SIZE, 4> further{{{kInitialPixels, kInitialPixels},
+                               {kInitialPixels, kInitialPixels},
+                               {kInitialPixels, kInitialPixels},
+                               {kInitialPixels, kInitialPixels}}};
+  RECT position{};
+  SIZE natural{kNaturalHimetric, kNaturalHimetric};
+};
+
 class CDravDoc : public COleUtlDoc {
   DECLARE_DYNCREATE(CDravDoc)
 
@@ -69,6 +94,12 @@ class CDravDoc : public COleUtlDoc {
   static constexpr uint32_t kFigureEditLeaveCode = 0x202009B;
   // The event that reports a new edit mode: (new number, old number).
   static constexpr DISPID kEventChangeEditMode = 51;
+  // The event that reports a changed selection: (count, holds figures with
+  // a border, an interior, a dot appearance).
+  static constexpr DISPID kEventSelect = 44;
+  // Bit of the notice flags: the selection was reported for an edit-mode
+  // change.
+  static constexpr uint32_t kNoticeSelectionForEditMode = 1;
   // The operation code the active document prohibits while its view-object
   // table is emptied.
   static constexpr uint32_t kViewObjectsCode = 0x202003E;
@@ -84,8 +115,17 @@ class CDravDoc : public COleUtlDoc {
 
   // Sets the state a new document starts from (coordinates, page setup,
   // plane settings, emptied tables); the file reader runs it again before
-  // it reads. Answers whether the plane settings and tables were set up.
-  bool InitNewDocumentState();
+  // it reads. Unless unconditional it runs only while the loaded-state word
+  // is 0 (it answers true without changing anything otherwise). Answers
+  // whether the plane settings and tables were set up.
+  bool InitNewDocumentState(bool unconditional = true);
+  // The word the file code sets while it has loaded the document.
+  void SetLoadedState(uint16_t state) { loadedState_ = state; }
+
+  // The last point given by input (document units) and its companion,
+  // which starts one unit further out.
+  POINT GetLastInputPoint() const { return lastInputPoint_; }
+  POINT GetLastInputCompanion() const { return lastInputCompanion_; }
 
   // Page sets.
   // Builds a page set of pages + backPages + 2 slots in new blocks; raises
@@ -141,7 +181,14 @@ class CDravDoc : public COleUtlDoc {
   // come with the input-mode switch.)
   int SetInputMode(int type);
   // Fires ChangeEditMode(current edit-mode number, last reported number).
+  // The active document entering or leaving a numbered selection mode
+  // (types 23 to 43) reports its selection first.
   void NotifyEditModeChange();
+  // After the selection changed: summarises it and fires Select with the
+  // count. Which attributes the selection holds comes with the attribute
+  // scan of the summary; until then Select reports none.
+  void NotifySelectionChanged(int count);
+  uint32_t GetNoticeFlags() const { return noticeFlags_; }
   uint16_t GetLastReportedEditMode() const { return lastReportedEditMode_; }
   int GetInputModeType() const { return inputMode_; }
   int GetPreviousInputModeType() const { return previousInputMode_; }
@@ -173,7 +220,8 @@ class CDravDoc : public COleUtlDoc {
 
   // The modified state. The first change after a save sets the edit-mark
   // latch and tells a container that shows the document by itself
-  // (xbwEditMark TRUE); clearing resets both.
+  // (xbwEditMark TRUE); clearing resets both and tells such a container
+  // (xbwEditMark FALSE) when the active view shows a page.
   void SetModified();
   // Marks the document changed for the user without setting the modified
   // flag: the undo history forgets its saved point.
@@ -186,11 +234,65 @@ class CDravDoc : public COleUtlDoc {
   bool GetSaved() const { return !editMarkLatch_; }
   void PutSaved(bool saved);
 
+  // The view that last received the focus while it is one of the
+  // document's views; null until a view sets it.
+  CDravView* GetActiveView() const;
+  void SetActiveView(CDravView* view) { activeView_ = view; }
+
+  const DocumentExtents& GetExtents() const { return extents_; }
+  COverlayList* GetOverlayList() const { return overlays_.get(); }
+
+  // The document's part of starting a new embedded object: its data, and
+  // for an embedded document the prohibition of the command a container's
+  // copy does not offer (0x202006C in the full-editing variant, else
+  // 0x2020052).
+  void InitNewStorage();
+
+  // The file object and the file tool (made with the document's data).
+  CDravDocFile* GetFile() const { return file_.get(); }
+  CDocFileTool* GetFileTool() const { return fileTool_.get(); }
+  // Whether Load or xbwLoad ran on this document.
+  bool IsLoadedThroughMember() const { return loadedThroughMember_; }
+
+  // The application's shared border for kind 1 (the default commands' one)
+  // or for the current edit-mode number, bound to this document.
+  CBorder* GetBorder(int kind);
+  // The document's macro holder, which the file code gives it; null while
+  // the document has no macros.
+  CDravDocMacrosSite* GetMacroHolder() const { return macros_.get(); }
+  void SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder) { macros_ = std::move(holder); }
+  // Whether the document's macros are changed and not saved.
+  bool AreMacrosDirty() const { return macros_ && macros_->IsDirty(); }
+
+  // Object-model members of the control (bound by name).
+  void GetBorderMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void LoadMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void XbwLoadMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetFullNameMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetNameMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetSavedMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetSavedMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetBamMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void AddMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetInplaceServerMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetRunEmbeddedMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetRunLinkedMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetEditMacroMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetEditMacroMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void StockPrinterInformationMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+
+  // The document as a run-time object (its members by name).
+  shared::DeziInterfacePart m_xScript;
+
   // Container (ambient) queries through the custom ambient interface.
   LONG GetCustomAmbientLong(DISPID id);
   // The container's automation object of a custom ambient, with a reference
   // for the caller; null when not answered or not an object.
   IDispatch* GetCustomAmbientObject(DISPID id);
+  // The container's automation object (custom ambient 2) as a run-time
+  // value: an object value when it is a run-time object, else an owned
+  // interface value; false (value left empty) when the container has none.
+  bool GetHostObjectValue(shared::ScriptValue* value);
   bool IsHostedByApplication();
   bool IsRunEmbedded();
   bool IsRunLinked() const;
@@ -204,7 +306,12 @@ class CDravDoc : public COleUtlDoc {
   int StockPrinterInformation();
 
  protected:
+  DECLARE_INTERFACE_MAP()
+
   void OnSetClientSite() override;
+  // Makes the document's view and attaches it; refreshes the command states
+  // a new view starts from.
+  COleUtlView* CreateEditView() override;
   DWORD GetMiscStatus() const override;
   const CLSID& GetClassID() const override;
   const IID& GetEventIID() const override;
@@ -219,9 +326,21 @@ class CDravDoc : public COleUtlDoc {
   bool ResetTable(uint32_t* block);
   void ResetPagePlaneSettings();
   bool AmbientFlag(DISPID id);
+  // The active view when its window exists, which takes operation codes.
+  CDravView* ViewWithWindow() const;
+  // The checks and marks Load and xbwLoad share; false when there is no
+  // file object to load into.
+  bool PrepareMemberLoad();
   int32_t UnitScale(int unit, bool reversed) const;
 
   CDravControlApp* app_;
+  CDravView* activeView_ = nullptr;
+  DocumentExtents extents_;
+  std::unique_ptr<COverlayList> overlays_;
+  std::unique_ptr<CDravDocFile> file_;
+  std::unique_ptr<CDocFileTool> fileTool_;
+  std::unique_ptr<CDravDocMacrosSite> macros_;
+  bool loadedThroughMember_ = false;
   HFDM store_ = nullptr;
   shared::PageSetRecord pageSet_{};
   bool ownsPageSet_ = true;
@@ -234,6 +353,10 @@ class CDravDoc : public COleUtlDoc {
   int previousInputMode_ = 0;
   EditModeSettings editModeSettings_;
   uint16_t lastReportedEditMode_ = 0;
+  uint32_t noticeFlags_ = 0;
+  uint16_t loadedState_ = 0;
+  POINT lastInputPoint_{kPageOrigin, kPageOrigin};
+  POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};
   int32_t figureEditExecution_ = 0;
   std::unique_ptr<FigureEditRecord> figureEdit_;
   uint16_t pages_ = kNewDocumentPages;

@@ -9,12 +9,24 @@
 // frames.
 #pragma once
 
+#include <cstdint>
+
 class CDravDoc;
 
 class CTextFrameEditor {
  public:
   static constexpr int kEndCommit = 1;
   static constexpr int kEndByOtherOperation = 3;
+  // The operation codes of the text-frame commands that wait for a frame
+  // being edited.
+  static constexpr uint32_t kTextFrameCommandCodes[] = {0x202001A, 0x2020015};
+
+  // The text-frame part of a command-state refresh: outside editing the
+  // text-frame commands are prohibited, in that order.
+  template <typename Document>
+  static void RefreshCommandStates(Document* document) {
+    for (uint32_t code : kTextFrameCommandCodes) document->PostUpdateCode(code);
+  }
 
   explicit CTextFrameEditor(CDravDoc* document) : document_(document) {}
   ~CTextFrameEditor();

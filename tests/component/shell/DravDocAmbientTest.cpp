@@ -5,8 +5,12 @@
 #include <memory>
 
 #include "ControlContainer.h"
+#include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravView.h"
+#include "bwpre/Stack.h"
 #include "com/ComApi.h"
+#include "shared/DeziClass.h"
 
 namespace {
 
@@ -37,6 +41,9 @@ class SitedDocument {
   }
   CDravDoc* operator->() const { return doc_; }
   HRESULT SiteResult() const { return result_; }
+  HRESULT ActivateInPlace() {
+    return object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, nullptr, &kSiteRect);
+  }
 
  private:
   CDravDoc* doc_;
@@ -113,6 +120,151 @@ TEST_F(DravDocAmbientTest, WithoutASiteNothingIsEmbeddedOrHosted) {
   EXPECT_FALSE(doc->IsHostedByApplication());
   EXPECT_FALSE(doc->IsInplaceServer());
   EXPECT_EQ(doc->GetCustomAmbientLong(kBwAmbientEmbedded), 0);
+}
+
+TEST_F(DravDocAmbientTest, ActivationMakesTheDocumentsViewAndItsCommandStates) {
+  for (int32_t figureEdit : {0, 1}) {
+    SCOPED_TRACE(figureEdit);
+    host::ControlContainer container(300, 200);
+    SitedDocument doc(container);
+    doc->SetFigureEditExecution(figureEdit);
+    doc->CancelUpdateCode(figureEdit ? 0x202009A : 0x202009B);
+    ASSERT_EQ(doc.ActivateInPlace(), S_OK);
+    ASSERT_EQ(doc->GetViewCount(), 1);
+    POSITION p = doc->GetFirstViewPosition();
+    COleUtlView* view = doc->GetNextView(p);
+    auto* dravView = dynamic_cast<CDravView*>(view);
+    ASSERT_NE(dravView, nullptr);
+    EXPECT_EQ(view->GetDocument(), doc.operator->());
+    // The view's window took what the document queued before it existed.
+    EXPECT_FALSE(doc->GetCodeQueue().IsAllocated());
+    EXPECT_TRUE(dravView->IsCommandProhibited(0x202005A));
+    EXPECT_TRUE(dravView->IsCommandProhibited(0x202001A));
+    EXPECT_TRUE(dravView->IsCommandProhibited(0x2020015));
+    EXPECT_EQ(dravView->IsCommandProhibited(0x202009A), figureEdit == 1);
+    EXPECT_EQ(dravView->IsCommandProhibited(0x202009B), figureEdit == 0);
+    // A second activation keeps the one view.
+    ASSERT_EQ(doc.ActivateInPlace(), S_OK);
+    EXPECT_EQ(doc->GetViewCount(), 1);
+  }
+}
+
+TEST_F(DravDocAmbientTest, CodesGoToTheActiveViewOnceItHasAWindow) {
+  host::ControlContainer container(300, 200);
+  SitedDocument doc(container);
+  ASSERT_EQ(doc.ActivateInPlace(), S_OK);
+  POSITION p = doc->GetFirstViewPosition();
+  auto* view = dynamic_cast<CDravView*>(doc->GetNextView(p));
+  ASSERT_NE(view, nullptr);
+  doc->PostUpdateCode(0x2020030);
+  EXPECT_TRUE(doc->GetCodeQueue().Contains(0x2020030));  // no active view yet
+  doc->SetActiveView(view);
+  doc->PostUpdateCode(0x2020031);
+  EXPECT_TRUE(view->IsCommandProhibited(0x2020031));
+  EXPECT_FALSE(doc->GetCodeQueue().Contains(0x2020031));
+  doc->CancelUpdateCode(0x202005A);
+  EXPECT_FALSE(view->IsCommandProhibited(0x202005A));
+  // Numbers outside the operation codes change nothing.
+  doc->PostUpdateCode(0x2020000);
+  doc->PostUpdateCode(0x2020101);
+  EXPECT_FALSE(view->IsCommandProhibited(0x2020000));
+  EXPECT_FALSE(view->IsCommandProhibited(0x2020101));
+  doc->PostUpdateCode(0x2020100);
+  EXPECT_TRUE(view->IsCommandProhibited(0x2020100));
+}
+
+TEST_F(DravDocAmbientTest, ANewEmbeddedStorageProhibitsTheCopysMissingCommand) {
+  struct Case {
+    LONG embedded, fullEditing;
+    bool plainCode, fullEditingCode;
+  };
+  const Case cases[] = {{0, 0, false, false}, {1, 0, true, false}, {1, 1, false, true}};
+  for (const Case& k : cases) {
+    host::ControlContainer container(300, 200);
+    container.SetCustomAmbient(kBwAmbientEmbedded, Long(k.embedded));
+    container.SetCustomAmbient(kBwAmbientFullEditing, Long(k.fullEditing));
+    SitedDocument doc(container);
+    doc->InitNewStorage();
+    EXPECT_EQ(doc->GetCodeQueue().Contains(0x2020052), k.plainCode);
+    EXPECT_EQ(doc->GetCodeQueue().Contains(0x202006C), k.fullEditingCode);
+    EXPECT_TRUE(doc->IsDataInitialised());
+  }
+}
+
+// The core's command server as the component sees it: a run-time object
+// whose "xbwAdd" records what it was given.
+inline constexpr IID IID_IAddRecorder = com::MakeGuid("6A1F0C10-0000-4000-8000-00000000A010");
+
+class AddRecorder : public CCmdTarget {
+ public:
+  AddRecorder();
+  static void RecordAdd(shared::ArgFrame* frame, shared::ScriptValue* result);
+  static inline int calls = 0;
+  static inline int lastCount = -1;
+  static inline IUnknown* lastInterface = nullptr;  // no reference held
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
+};
+
+using AddRecorderTables = shared::DeziObjectClass<
+    IID_IAddRecorder, shared::DeziMethod<u"xbwAdd", shared::kDeziNone, &AddRecorder::RecordAdd,
+                                         shared::OptionalArg(shared::kDeziAny)>>;
+
+BEGIN_INTERFACE_MAP(AddRecorder, CCmdTarget)
+INTERFACE_PART(AddRecorder, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+AddRecorder::AddRecorder() : m_xScript(this, &AddRecorderTables::descriptor) {}
+
+void AddRecorder::RecordAdd(shared::ArgFrame* frame, shared::ScriptValue*) {
+  ++calls;
+  lastCount = frame->count;
+  IUnknown* given = frame->PeekArg(0).GetInterface();
+  lastInterface = given;
+  if (given) given->Release();
+}
+
+void InvokeAdd(CDravDoc* doc) {
+  shared::ArgFrame frame{};
+  frame.first = SprValueStack.top;
+  shared::OwnedScriptValue result;
+  doc->m_xScript.InvokeMember(-1, u"xbwAdd", kSprInvokeMethod, &frame, &result);
+}
+
+TEST_F(DravDocAmbientTest, AddHandsTheContainersObjectToTheCoresXbwAdd) {
+  AddRecorder core;
+  CDravControlApp& app = TheDravApp();
+  host::ControlContainer container(300, 200);
+  SitedDocument doc(container);
+  AddRecorder::calls = 0;
+  InvokeAdd(doc.operator->());  // no command server yet
+  app.SetHostScriptObject(&core.m_xScript);
+  InvokeAdd(doc.operator->());  // no container object
+  EXPECT_EQ(AddRecorder::calls, 0);
+
+  IDispatch* automation = doc->GetCustomAmbientObject(kBwAmbientApplicationObject);
+  ASSERT_NE(automation, nullptr);
+  VARIANT object;
+  VariantInit(&object);
+  object.vt = VT_DISPATCH;
+  object.pdispVal = automation;
+  container.SetCustomAmbient(kBwAmbientHostObject, object);
+  InvokeAdd(doc.operator->());
+  app.SetHostScriptObject(nullptr);
+  EXPECT_EQ(AddRecorder::calls, 1);
+  EXPECT_EQ(AddRecorder::lastCount, 1);
+  IUnknown* expected = nullptr;
+  automation->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&expected));
+  IUnknown* given = nullptr;
+  if (AddRecorder::lastInterface) {
+    AddRecorder::lastInterface->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&given));
+  }
+  EXPECT_EQ(given, expected);
+  if (given) given->Release();
+  expected->Release();
+  automation->Release();
 }
 
 }  // namespace

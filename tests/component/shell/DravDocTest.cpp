@@ -9,6 +9,7 @@
 #include "ComponentIds.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravView.h"
 #include "EditModeNumbers.h"
 #include "EditStateBlock.h"
 #include "OperationCodeQueue.h"
@@ -105,6 +106,29 @@ TEST_F(DravDocTest, NewDocumentStateTakesPlanesPageSizeAndDigits) {
   EXPECT_EQ(std::vector<uint16_t>(digits, digits + 3), (std::vector<uint16_t>{4, 4, 1}));
 }
 
+TEST_F(DravDocTest, ExtentsStartAt200PixelsAndTakeTheNaturalExtentWithTheData) {
+  DocPtr doc(new CDravDoc);
+  EXPECT_EQ(doc->GetExtents().display.cx, 200);
+  EXPECT_EQ(doc->GetExtents().internal.cy, 2000);
+  EXPECT_EQ(doc->GetExtents().further[3].cx, 200);
+  EXPECT_EQ(doc->GetOverlayList(), nullptr);
+  doc->InitializeData();
+  HDC screen = GetDC(nullptr);
+  const LONG dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+  const LONG dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const SIZE expected{(5000 * dpiX + 1270) / 2540, (5000 * dpiY + 1270) / 2540};
+  const DocumentExtents& extents = doc->GetExtents();
+  for (const SIZE& size : {extents.display, extents.further[0], extents.further[2]}) {
+    EXPECT_EQ(size.cx, expected.cx);
+    EXPECT_EQ(size.cy, expected.cy);
+  }
+  EXPECT_EQ(extents.further[3].cx, 200);
+  EXPECT_EQ(extents.internal.cx, 2000);
+  ASSERT_NE(doc->GetOverlayList(), nullptr);
+  EXPECT_EQ(doc->GetOverlayList()->GetDocument(), doc.get());
+}
+
 TEST_F(DravDocTest, WorkSpaceLengthsAreTakenOnlyWhenEveryOneIsInRange) {
   DocPtr doc = NewDocument();
   using Lengths = std::array<int32_t, 4>;
@@ -131,6 +155,24 @@ TEST_F(DravDocTest, RerunningTheNewStateEmptiesTheTablesInPlace) {
   EXPECT_EQ(MiscBlockSize(viewObjects), 16u);
   EXPECT_EQ(doc->Coordinates().unit, DocumentUserUnit::kMillimetre);
   EXPECT_TRUE(doc->GetCodeQueue().Contains(CDravDoc::kViewObjectsCode));
+}
+
+TEST_F(DravDocTest, ALoadedDocumentKeepsItsStateUnlessTheResetIsUnconditional) {
+  DocPtr doc = NewDocument();
+  EXPECT_EQ(doc->GetLastInputPoint().x, -16384);
+  EXPECT_EQ(doc->GetLastInputPoint().y, -16384);
+  EXPECT_EQ(doc->GetLastInputCompanion().x, -16385);
+  EXPECT_EQ(doc->GetLastInputCompanion().y, -16385);
+  doc->SetLoadedState(1);
+  doc->Coordinates().unit = DocumentUserUnit::kInch;
+  EXPECT_TRUE(doc->InitNewDocumentState(false));
+  EXPECT_EQ(doc->Coordinates().unit, DocumentUserUnit::kInch);
+  EXPECT_TRUE(doc->InitNewDocumentState(true));
+  EXPECT_EQ(doc->Coordinates().unit, DocumentUserUnit::kMillimetre);
+  doc->SetLoadedState(0);
+  doc->Coordinates().unit = DocumentUserUnit::kInch;
+  EXPECT_TRUE(doc->InitNewDocumentState(false));
+  EXPECT_EQ(doc->Coordinates().unit, DocumentUserUnit::kMillimetre);
 }
 
 TEST_F(DravDocTest, DataIsCreatedOnceAndEveryBlockIsFreedWithTheDocument) {
@@ -430,7 +472,10 @@ class EventRecorder final : public IDispatch {
     Event e{id, {}};
     for (UINT i = params->cArgs; i-- > 0;) {
       const VARIANT& v = params->rgvarg[i];
-      e.args.push_back(v.vt == VT_I2 ? v.iVal : v.vt == VT_BOOL ? v.boolVal : short(-1));
+      e.args.push_back(v.vt == VT_I2     ? v.iVal
+                       : v.vt == VT_I4   ? static_cast<short>(v.lVal)
+                       : v.vt == VT_BOOL ? v.boolVal
+                                         : short(-1));
     }
     events.push_back(e);
     return S_OK;
@@ -530,6 +575,54 @@ TEST_F(DravDocTest, SavedIsFalseAfterTheFirstChangeAndTrueAgainAfterSavedTrue) {
   EXPECT_TRUE(doc->GetUndoManager()->IsAtSavedPoint());
   doc->SetModified();
   EXPECT_EQ(events.Count(CDravDoc::kEventEditMark), 2u);
+}
+
+TEST_F(DravDocTest, TheActiveDocumentReportsItsSelectionAroundTheSelectionModes) {
+  DocPtr doc = NewDocument();
+  ConnectedRecorder events(doc.get());
+  doc->SetInputMode(23);  // not the active document
+  EXPECT_EQ(events.Count(CDravDoc::kEventSelect), 0u);
+  app.SetActiveDocument(doc.get());
+  struct Case {
+    int type;
+    bool reported;
+  };
+  // Entering, staying in and leaving the selection modes report; others not.
+  const Case cases[] = {{43, true}, {2, true}, {3, false}, {22, false}, {30, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.type);
+    events.sink.events.clear();
+    doc->SetInputMode(k.type);
+    ASSERT_FALSE(events.sink.events.empty());
+    EXPECT_EQ(events.sink.events.back().id, CDravDoc::kEventChangeEditMode);
+    EXPECT_EQ(events.Count(CDravDoc::kEventSelect), k.reported ? 1u : 0u);
+    if (k.reported) {
+      EXPECT_EQ(events.sink.events[0].id, CDravDoc::kEventSelect);
+      EXPECT_EQ(events.sink.events[0].args, (std::vector<short>{0, 0, 0, 0}));
+    }
+  }
+  EXPECT_EQ(doc->GetNoticeFlags() & CDravDoc::kNoticeSelectionForEditMode, 1u);
+}
+
+TEST_F(DravDocTest, ClearingTellsTheContainerOnlyWhenTheActiveViewShowsAPage) {
+  DocPtr doc = NewDocument();
+  ConnectedRecorder events(doc.get());
+  doc->ClearModified(false);  // no view
+  auto* view = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
+  ASSERT_TRUE(view->AttachToDocument(doc.get()));
+  doc->SetActiveView(view);
+  doc->ClearModified(true);  // the view shows no page yet
+  EXPECT_EQ(events.sink.events.size(), 0u);
+  view->SetShownPage(9);
+  doc->ClearModified(true);
+  ASSERT_EQ(events.sink.events.size(), 1u);
+  EXPECT_EQ(events.sink.events[0].id, CDravDoc::kEventEditMark);
+  EXPECT_EQ(events.sink.events[0].args, (std::vector<short>{VARIANT_FALSE}));
+  // A deleted view is no longer the active one.
+  view->InternalRelease();
+  EXPECT_EQ(doc->GetActiveView(), nullptr);
+  doc->ClearModified(true);
+  EXPECT_EQ(events.sink.events.size(), 1u);
 }
 
 TEST_F(DravDocTest, SavedFalseMarksTheEditWithoutSettingTheModifiedFlag) {

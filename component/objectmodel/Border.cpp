@@ -1,0 +1,58 @@
+#include "Border.h"
+
+#include "shared/DeziClass.h"
+
+namespace {
+
+using namespace shared;
+
+using BorderTables = DeziObjectClass<
+    IID_IBorder, DeziProperty<u"Color", Arg(kDeziLong), &CBorder::GetColor, &CBorder::SetColor>,
+    DeziProperty<u"LineStyle", Arg(kDeziShort), &CBorder::GetLineStyle, &CBorder::SetLineStyle>,
+    DeziProperty<u"Weight", Arg(kDeziDouble), &CBorder::GetWeight, &CBorder::SetWeight>>;
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CBorder, CCmdTarget)
+BEGIN_INTERFACE_MAP(CBorder, CCmdTarget)
+INTERFACE_PART(CBorder, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CBorder::CBorder() : m_xScript(this, &BorderTables::descriptor) {}
+CBorder::~CBorder() = default;
+
+void CBorder::GetColor(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  result->SetLong(static_cast<int32_t>(m_color));
+}
+
+void CBorder::SetColor(ArgFrame* frame, ScriptValue*) {
+  DeziHandlerPrologue(m_pDocument);
+  m_color = static_cast<uint32_t>(frame->GetLongArg(0));
+}
+
+void CBorder::GetLineStyle(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  result->SetShort(m_lineStyle);
+}
+
+void CBorder::SetLineStyle(ArgFrame* frame, ScriptValue*) {
+  DeziHandlerPrologue(m_pDocument);
+  m_lineStyle = frame->GetShortArg(0);
+}
+
+void CBorder::GetWeight(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  result->SetDouble(m_weight);
+}
+
+void CBorder::SetWeight(ArgFrame* frame, ScriptValue*) {
+  DeziHandlerPrologue(m_pDocument);
+  m_weight = frame->GetRealArg(0);
+}
+
+CBorder* CreateBorderObject(CDravDoc* document) {
+  CBorder* border = CreateBoundObject<CBorder>();
+  border->m_pDocument = document;
+  return border;
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Border.h"
+#include "bwpre/Errors.h"
+#include "bwpre/Stack.h"
+
+namespace {
+
+struct FakeDocumentForBorder {};
+
+// Invokes a border member by name; the run-time error number, 0 when none.
+int32_t InvokeBorder(CBorder* border, const char16_t* name, uint32_t flags,
+                     std::vector<shared::ScriptValue> args, SprValue* result) {
+  const uint32_t first =
+      SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+  for (size_t i = 0; i < args.size(); ++i) *SprStackAt(&SprValueStack, first + i) = args[i];
+  shared::ArgFrame frame{};
+  frame.first = first;
+  frame.count = static_cast<uint16_t>(args.size());
+  int32_t error = 0;
+  try {
+    border->m_xScript.InvokeMember(-1, name, flags, &frame, result);
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    error = e.Number();
+  }
+  SprStackUnwind(&SprValueStack, first);
+  return error;
+}
+
+TEST(BorderTest, NewBorderDrawsASolidBlackHairlineAndTakesValuesByName) {
+  FakeDocumentForBorder document;
+  CBorder* border = CreateBorderObject(reinterpret_cast<CDravDoc*>(&document));
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(InvokeBorder(border, u"LineStyle", kSprInvokeGet, {}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 1);
+  ASSERT_EQ(InvokeBorder(border, u"Color", kSprInvokeGet, {}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 0);
+  ASSERT_EQ(InvokeBorder(border, u"Weight", kSprInvokeGet, {}, &result), 0);
+  EXPECT_DOUBLE_EQ(result.ToReal(), 0.0);
+
+  shared::ScriptValue weight;
+  weight.SetDouble(0.25);
+  ASSERT_EQ(InvokeBorder(border, u"weight", kSprInvokePut, {weight}, &result), 0);
+  shared::ScriptValue colour;
+  colour.SetLong(-1);
+  ASSERT_EQ(InvokeBorder(border, u"COLOR", kSprInvokePut, {colour}, &result), 0);
+  EXPECT_DOUBLE_EQ(border->m_weight, 0.25);
+  EXPECT_EQ(border->m_color, 0xFFFFFFFFu);
+  border->ExternalRelease();
+}
+
+TEST(BorderTest, AnUnboundBorderRaisesNotConnected) {
+  CBorder* border = CreateBorderObject(nullptr);
+  shared::OwnedScriptValue result;
+  EXPECT_EQ(static_cast<uint32_t>(InvokeBorder(border, u"Color", kSprInvokeGet, {}, &result)),
+            0x20209B9u);
+  border->ExternalRelease();
+}
+
+}  // namespace

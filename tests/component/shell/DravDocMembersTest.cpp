@@ -1,0 +1,308 @@
+// The document control's own object-model members, called by name through
+// the run time as macros and the core call them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Border.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "TestSupport.h"
+#include "bwpre/Errors.h"
+#include "bwpre/Stack.h"
+#include "ruzare/PrinterDialog.h"
+#include "shared/ScriptString.h"
+#include "win/Paths.h"
+
+namespace {
+
+using shared::OwnedScriptValue;
+using shared::ScriptValue;
+
+struct MembersReleaseDoc {
+  void operator()(CDravDoc* doc) const { doc->InternalRelease(); }
+};
+using MembersDocPtr = std::unique_ptr<CDravDoc, MembersReleaseDoc>;
+
+ScriptValue MemberText(const char16_t* text) {
+  ScriptValue v;
+  v.InitFromScriptString(shared::CScriptString(text));
+  return v;
+}
+
+ScriptValue MemberBoolean(bool b) {
+  ScriptValue v;
+  v.SetBoolean(b);
+  return v;
+}
+
+ScriptValue MemberLong(int32_t n) {
+  ScriptValue v;
+  v.SetLong(n);
+  return v;
+}
+
+std::u16string MemberTextOf(const SprValue& v) {
+  const auto* block = static_cast<const SprTextBlock*>(v.payload.ptr);
+  return std::u16string(block->units, block->count - 1);
+}
+
+class DravDocMembersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc.reset(new CDravDoc);
+    doc->InitializeData();
+  }
+  void TearDown() override {
+    doc.reset();
+    SprClearErrorState();
+  }
+
+  // Invokes a member by name on the document; the run-time error number, 0
+  // when none. Arguments are owned by the value stack until the call ends.
+  int32_t Invoke(const char16_t* name, uint32_t flags, std::vector<ScriptValue> args,
+                 SprValue* result) {
+    const uint32_t first =
+        SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+    for (size_t i = 0; i < args.size(); ++i) {
+      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i];
+    }
+    shared::ArgFrame frame{};
+    frame.first = first;
+    frame.count = static_cast<uint16_t>(args.size());
+    int32_t error = 0;
+    try {
+      doc->m_xScript.InvokeMember(-1, name, flags, &frame, result);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      error = e.Number();
+    }
+    SprStackUnwind(&SprValueStack, first);
+    return error;
+  }
+  bool GetBoolean(const char16_t* name) {
+    OwnedScriptValue result;
+    EXPECT_EQ(Invoke(name, kSprInvokeGet, {}, &result), 0) << "get failed";
+    return result.ToBoolean();
+  }
+
+  CDravControlApp& app = TheDravApp();
+  MembersDocPtr doc;
+};
+
+TEST_F(DravDocMembersTest, BorderIsTheApplicationsDefaultBorderBoundToTheAskingDocument) {
+  OwnedScriptValue first;
+  ASSERT_EQ(Invoke(u"Border", kSprInvokeGet, {}, &first), 0);
+  CBorder* border = doc->GetBorder(1);
+  EXPECT_EQ(border->m_kind, 1);
+  EXPECT_EQ(border->m_pDocument, doc.get());
+  EXPECT_EQ(border, app.GetBorderFor(100));
+  IScriptObject* object = first.GetObject();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object, static_cast<IScriptObject*>(&border->m_xScript));
+  object->Release();
+
+  MembersDocPtr other(new CDravDoc);
+  other->InitializeData();
+  EXPECT_EQ(other->GetBorder(1), border);
+  EXPECT_EQ(border->m_pDocument, other.get());
+}
+
+TEST_F(DravDocMembersTest, SharedBordersByCommandGroup) {
+  struct Case {
+    int inputType;  // whose edit-mode number picks the border
+    int kind;
+    int16_t lineStyle;
+  };
+  const Case cases[] = {
+      {1, 1, CBorder::kDefaultLineStyle},   // 100
+      {23, 2, CBorder::kDefaultLineStyle},  // 400
+      {29, 2, CBorder::kDefaultLineStyle},  // 406
+      {30, 3, -1},                          // 410
+      {43, 4, 1},                           // 426
+      {44, 1, CBorder::kDefaultLineStyle},  // 351
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.inputType);
+    doc->SetInputMode(k.inputType);
+    CBorder* border = doc->GetBorder(0);
+    EXPECT_EQ(border->m_kind, k.kind);
+    EXPECT_EQ(border->m_lineStyle, k.lineStyle);
+    EXPECT_EQ(doc->GetBorder(1)->m_kind, 1);
+  }
+  EXPECT_EQ(app.GetBorderFor(227)->m_kind, 5);
+  EXPECT_EQ(app.GetBorderFor(227)->m_lineStyle, 1);
+  EXPECT_EQ(app.GetBorderFor(407)->m_kind, 1);
+}
+
+TEST_F(DravDocMembersTest, SavedIsFalseAfterTheFirstChangeAndTrueAgainAfterSavedTrue) {
+  EXPECT_TRUE(GetBoolean(u"Saved"));
+  doc->SetModified();
+  EXPECT_FALSE(GetBoolean(u"Saved"));
+  OwnedScriptValue none;
+  ASSERT_EQ(Invoke(u"Saved", kSprInvokePut, {MemberBoolean(true)}, &none), 0);
+  EXPECT_TRUE(GetBoolean(u"Saved"));
+  EXPECT_FALSE(doc->IsModified());
+  // FALSE marks the edit without the modified flag.
+  ASSERT_EQ(Invoke(u"saved", kSprInvokePut, {MemberLong(0)}, &none), 0);
+  EXPECT_FALSE(GetBoolean(u"Saved"));
+  EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(DravDocMembersTest, FullNameAndNameComeFromTheFileObject) {
+  OwnedScriptValue full, name;
+  ASSERT_EQ(Invoke(u"FullName", kSprInvokeGet, {}, &full), 0);
+  ASSERT_EQ(Invoke(u"Name", kSprInvokeGet, {}, &name), 0);
+  EXPECT_EQ(MemberTextOf(full), u"");
+  EXPECT_EQ(MemberTextOf(name), u"");
+  doc->GetFile()->SetFullName(u"Z:\\home\\ann\\plan.bdd");
+  OwnedScriptValue full2, name2;
+  ASSERT_EQ(Invoke(u"FULLNAME", kSprInvokeGet, {}, &full2), 0);
+  ASSERT_EQ(Invoke(u"Name", kSprInvokeGet, {}, &name2), 0);
+  EXPECT_EQ(MemberTextOf(full2), u"Z:\\home\\ann\\plan.bdd");
+  EXPECT_EQ(MemberTextOf(name2), u"plan.bdd");
+}
+
+TEST_F(DravDocMembersTest, FlagGettersAnswerBooleans) {
+  EXPECT_FALSE(GetBoolean(u"xbwBAM"));
+  doc->GetFile()->SetSharedDocument(true);
+  EXPECT_TRUE(GetBoolean(u"xbwBAM"));
+  // Without a client site the document is neither embedded, linked nor an
+  // in-place server.
+  EXPECT_FALSE(GetBoolean(u"xbwInplaceServer"));
+  EXPECT_FALSE(GetBoolean(u"xbwRunEmbedded"));
+  EXPECT_FALSE(GetBoolean(u"xbwRunLinked"));
+  OwnedScriptValue none;
+  EXPECT_EQ(Invoke(u"xbwBAM", kSprInvokePut, {MemberBoolean(false)}, &none), 383);
+}
+
+// A macro engine that keeps itself in a storage, dirty on request.
+class FakeMacroEngine final : public IPersistStorage {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IPersist || iid == IID_IPersistStorage) {
+      *object = static_cast<IPersistStorage*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
+  HRESULT IsDirty() override { return dirty ? S_OK : S_FALSE; }
+  HRESULT InitNew(IStorage*) override { return S_OK; }
+  HRESULT Load(IStorage*) override { return S_OK; }
+  HRESULT Save(IStorage*, BOOL) override { return S_OK; }
+  HRESULT SaveCompleted(IStorage*) override { return S_OK; }
+  HRESULT HandsOffStorage() override { return S_OK; }
+
+  ULONG refs = 1;
+  bool dirty = false;
+};
+
+TEST_F(DravDocMembersTest, EditMacroPutHasNoEffect) {
+  EXPECT_FALSE(GetBoolean(u"xbwEditMacro"));
+  OwnedScriptValue none;
+  ASSERT_EQ(Invoke(u"xbwEditMacro", kSprInvokePut, {MemberBoolean(true)}, &none), 0);
+  EXPECT_FALSE(GetBoolean(u"xbwEditMacro"));
+  EXPECT_TRUE(GetBoolean(u"Saved"));
+
+  FakeMacroEngine engine;
+  doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&engine));
+  EXPECT_FALSE(GetBoolean(u"xbwEditMacro"));
+  engine.dirty = true;
+  EXPECT_TRUE(GetBoolean(u"xbwEditMacro"));
+  ASSERT_EQ(Invoke(u"xbwEditMacro", kSprInvokePut, {MemberBoolean(false)}, &none), 0);
+  EXPECT_TRUE(GetBoolean(u"xbwEditMacro"));
+  doc->SetMacroHolder(nullptr);
+  EXPECT_EQ(engine.refs, 1u);
+}
+
+TEST_F(DravDocMembersTest, UnsavedMacrosMakeTheDocumentUnsavedOutsideFigureEditing) {
+  FakeMacroEngine engine;
+  engine.dirty = true;
+  doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&engine));
+  EXPECT_FALSE(GetBoolean(u"Saved"));
+  doc->SetFigureEditExecution(1);
+  EXPECT_TRUE(GetBoolean(u"Saved"));
+  doc->SetModified();
+  EXPECT_FALSE(GetBoolean(u"Saved"));
+  // A holder without a site has no macros to save.
+  doc->SetFigureEditExecution(0);
+  doc->ClearModified(true);
+  doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>());
+  EXPECT_TRUE(GetBoolean(u"Saved"));
+}
+
+TEST_F(DravDocMembersTest, StockPrinterInformationAnswersThePrinterLibrary) {
+  OwnedScriptValue result;
+  ASSERT_EQ(Invoke(u"xbwStockPrinterInformation", kSprInvokeMethod, {}, &result), 0);
+  EXPECT_EQ(result.ToLong(), kPrinterDialogCancelled);
+}
+
+TEST(DravDocFileTest, ReplaceRefusalsInTheirOrder) {
+  struct Case {
+    bool opened, embedded, figureEdit;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {false, false, false, 0},
+      {true, true, true, 0x2020DDD},
+      {false, true, true, 0x2020DDE},
+      {false, false, true, 0x20211EE},
+  };
+  for (const Case& k : cases) {
+    CDravDocFile file;
+    file.SetOpenedForAnotherApplication(k.opened);
+    uint32_t raised = 0;
+    try {
+      file.CheckReplace(k.embedded, k.figureEdit);
+    } catch (const CSprException& e) {
+      raised = static_cast<uint32_t>(e.Number());
+    }
+    SprClearErrorState();
+    EXPECT_EQ(raised, k.code);
+  }
+}
+
+TEST_F(DravDocMembersTest, LoadChecksTheReplaceAndRefusesWhatItCannotRead) {
+  const std::string existing = testsupport::TempRoot() + "/members-load.bdd";
+  std::ofstream(existing) << "not a document";
+  const std::u16string existingName = win::WindowsPathFromLinux(existing);
+  struct Case {
+    const char16_t* member;
+    std::u16string file;
+    int32_t error;
+  };
+  const Case cases[] = {
+      {u"Load", u"Z:\\no\\such\\file.bdd", 0x2020CC9},
+      {u"xbwLoad", u"Z:\\no\\such\\file.bdd", 0x2020CC9},
+      {u"Load", existingName, 0x2020CF1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.file.begin(), k.file.end()));
+    OwnedScriptValue result;
+    EXPECT_EQ(Invoke(k.member, kSprInvokeMethod, {MemberText(k.file.c_str())}, &result), k.error);
+  }
+  EXPECT_TRUE(doc->IsLoadedThroughMember());
+  // The load mode lies in 1 to 4.
+  OwnedScriptValue result;
+  EXPECT_EQ(Invoke(u"Load", kSprInvokeMethod,
+                   {MemberText(u"Z:\\x.bdd"), MemberText(u""), MemberText(u"A"), MemberText(u"A"),
+                    MemberBoolean(false), MemberBoolean(false), MemberLong(5)},
+                   &result),
+            SprErrIllegalCall);
+  // In the figure-edit execution mode the file object refuses first.
+  doc->SetFigureEditExecution(1);
+  EXPECT_EQ(Invoke(u"xbwLoad", kSprInvokeMethod, {MemberText(existingName.c_str())}, &result),
+            0x20211EE);
+  std::remove(existing.c_str());
+}
+
+}  // namespace
