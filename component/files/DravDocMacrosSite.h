@@ -5,7 +5,7 @@
 // site.
 #pragma once
 
-#include "com/PersistStorage.h"
+#include "com/Persist.h"
 
 class CDravDocMacrosSite {
  public:

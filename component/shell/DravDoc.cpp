@@ -138,10 +138,19 @@ COleUtlView* CDravDoc::CreateEditView() {
   return view;
 }
 
-void CDravDoc::InitNewStorage() {
+HRESULT CDravDoc::InitNewStorage(IStorage* storage) {
+  HRESULT hr = COleUtlDoc::InitNewStorage(storage);
+  if (FAILED(hr)) return hr;
   InitializeData();
-  if (!IsRunEmbedded()) return;
-  PostUpdateCode(GetContainerFlag26() ? kEmbeddedFullEditingCode : kEmbeddedCode);
+  if (IsRunEmbedded()) {
+    PostUpdateCode(GetContainerFlag26() ? kEmbeddedFullEditingCode : kEmbeddedCode);
+  }
+  return S_OK;
+}
+
+void CDravDoc::SetModifiedFlag(bool modified) {
+  if (modified) SetModified();
+  else ClearModified(true);
 }
 
 int CDravDoc::InitializeData() {

@@ -227,7 +227,7 @@ class CDravDoc : public COleUtlDoc {
   // flag: the undo history forgets its saved point.
   void SetModifiedAndNoteUndo();
   void ClearModified(bool keepUndo);
-  bool IsModified() const { return modified_; }
+  bool IsModified() const override { return modified_; }
   bool IsEditMarkLatched() const { return editMarkLatch_; }
   bool IsBackedUp() const { return !notBackedUp_; }
   // The member Saved: false while the edit mark is latched.
@@ -242,11 +242,13 @@ class CDravDoc : public COleUtlDoc {
   const DocumentExtents& GetExtents() const { return extents_; }
   COverlayList* GetOverlayList() const { return overlays_.get(); }
 
-  // The document's part of starting a new embedded object: its data, and
-  // for an embedded document the prohibition of the command a container's
-  // copy does not offer (0x202006C in the full-editing variant, else
-  // 0x2020052).
-  void InitNewStorage();
+  // The document's part of starting a new embedded object (after the base
+  // keeps the storage): its data, and for an embedded document the
+  // prohibition of the command a container's copy does not offer (0x202006C
+  // in the full-editing variant, else 0x2020052).
+  HRESULT InitNewStorage(IStorage* storage) override;
+  // The base's modified flag is the document's modified state.
+  void SetModifiedFlag(bool modified = true) override;
 
   // The file object and the file tool (made with the document's data).
   CDravDocFile* GetFile() const { return file_.get(); }

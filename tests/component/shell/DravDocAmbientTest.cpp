@@ -10,6 +10,8 @@
 #include "DravView.h"
 #include "bwpre/Stack.h"
 #include "com/ComApi.h"
+#include "com/Persist.h"
+#include "com/Storage.h"
 #include "shared/DeziClass.h"
 
 namespace {
@@ -184,7 +186,19 @@ TEST_F(DravDocAmbientTest, ANewEmbeddedStorageProhibitsTheCopysMissingCommand) {
     container.SetCustomAmbient(kBwAmbientEmbedded, Long(k.embedded));
     container.SetCustomAmbient(kBwAmbientFullEditing, Long(k.fullEditing));
     SitedDocument doc(container);
-    doc->InitNewStorage();
+    ILockBytes* bytes = nullptr;
+    IStorage* storage = nullptr;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                           0, &storage),
+              S_OK);
+    IPersistStorage* persist = nullptr;
+    ASSERT_EQ(doc->ExternalQueryInterface(&IID_IPersistStorage, reinterpret_cast<void**>(&persist)),
+              S_OK);
+    EXPECT_EQ(persist->InitNew(storage), S_OK);
+    persist->Release();
+    storage->Release();
+    bytes->Release();
     EXPECT_EQ(doc->GetCodeQueue().Contains(0x2020052), k.plainCode);
     EXPECT_EQ(doc->GetCodeQueue().Contains(0x202006C), k.fullEditingCode);
     EXPECT_TRUE(doc->IsDataInitialised());
