@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "com/SimpleUnknown.h"
+
 namespace {
 
 void AddRefItem(const CONNECTDATA& c) { c.pUnk->AddRef(); }
@@ -12,28 +14,11 @@ void ReleaseItem(IConnectionPoint* p) { p->Release(); }
 // An enumerator over a snapshot of items, each held by a reference while the
 // snapshot lives and handed out with a further one.
 template <class Base, class Item, const IID& kIid>
-class SnapshotEnumerator final : public Base {
+class SnapshotEnumerator final : public com::SimpleUnknown<Base, kIid> {
  public:
   explicit SnapshotEnumerator(std::vector<Item> items, size_t position = 0)
       : items_(std::move(items)), position_(position) {
     for (const Item& item : items_) AddRefItem(item);
-  }
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == kIid) {
-      *object = static_cast<Base*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT Next(ULONG count, Item* out, ULONG* fetched) override {
@@ -66,7 +51,6 @@ class SnapshotEnumerator final : public Base {
     for (const Item& item : items_) ReleaseItem(item);
   }
 
-  ULONG refs_ = 1;
   std::vector<Item> items_;
   size_t position_;
 };

@@ -1,10 +1,10 @@
 #include "com/DataObject.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
+#include "com/SimpleUnknown.h"
 #include "win/Gdi.h"
 
 namespace {
@@ -68,27 +68,10 @@ void FreeMetafilePicture(HGLOBAL picture) {
   GlobalFree(picture);
 }
 
-class FormatEnumerator final : public IEnumFORMATETC {
+class FormatEnumerator final : public com::SimpleUnknown<IEnumFORMATETC, IID_IEnumFORMATETC> {
  public:
   FormatEnumerator(std::vector<FORMATETC> formats, size_t position)
       : formats_(std::move(formats)), position_(position) {}
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IEnumFORMATETC) {
-      *object = static_cast<IEnumFORMATETC*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT Next(ULONG count, FORMATETC* items, ULONG* fetched) override {
     if (!items || (count > 1 && !fetched)) return E_POINTER;
@@ -116,7 +99,6 @@ class FormatEnumerator final : public IEnumFORMATETC {
  private:
   std::vector<FORMATETC> formats_;
   size_t position_;
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "com/SimpleUnknown.h"
 #include "storage/ComPtr.h"
 #include "win/Window.h"
 
@@ -228,25 +229,8 @@ HRESULT MediumFromClipboard(const FORMATETC& request, STGMEDIUM* medium) {
 }
 
 // The data object that OleGetClipboard gives.
-class ClipboardDataObject final : public IDataObject {
+class ClipboardDataObject final : public com::SimpleUnknown<IDataObject, IID_IDataObject> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDataObject) {
-      *object = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
   HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (!format || !medium) return E_INVALIDARG;
     if (State().source && State().source->GetData(format, medium) == S_OK) return S_OK;
@@ -290,7 +274,6 @@ class ClipboardDataObject final : public IDataObject {
   HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
  private:
-  ULONG refs_ = 1;
 };
 
 }  // namespace

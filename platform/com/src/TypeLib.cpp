@@ -8,6 +8,7 @@
 
 #include "AutomationNames.h"
 #include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
 #include "win/Modules.h"
 #include "win/Registry.h"
 #include "win/Text.h"
@@ -56,22 +57,9 @@ void PutText(BSTR* out, const char16_t* text) {
 
 class DescribedTypeLib;
 
-class DescribedTypeInfo final : public ITypeInfo {
+class DescribedTypeInfo final : public com::SimpleUnknown<ITypeInfo, IID_ITypeInfo> {
  public:
   DescribedTypeInfo(DescribedTypeLib* lib, UINT index);
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
-      *object = static_cast<ITypeInfo*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override;
 
   HRESULT GetTypeAttr(TYPEATTR** attr) override;
   HRESULT GetTypeComp(ITypeComp**) override { return E_NOTIMPL; }
@@ -101,12 +89,11 @@ class DescribedTypeInfo final : public ITypeInfo {
   const com::TypeDescription& Type() const;
   const com::MemberDescription* Member(MEMBERID memid) const;
 
-  ULONG refs_ = 1;
   DescribedTypeLib* lib_;
   UINT index_;
 };
 
-class DescribedTypeLib final : public ITypeLib {
+class DescribedTypeLib final : public com::SimpleUnknown<ITypeLib, IID_ITypeLib> {
  public:
   // module: a reference on the module that holds the description, released
   // with the library; null when the description does not live in a module
@@ -115,27 +102,6 @@ class DescribedTypeLib final : public ITypeLib {
       : description_(description), module_(module) {}
 
   const com::TypeLibDescription& Description() const { return description_; }
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeLib) {
-      *object = static_cast<ITypeLib*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) {
-      HMODULE module = module_;
-      delete this;
-      if (module) FreeLibrary(module);
-    }
-    return left;
-  }
 
   UINT GetTypeInfoCount() override { return static_cast<UINT>(description_.types.size()); }
   HRESULT GetTypeInfo(UINT index, ITypeInfo** info) override {
@@ -197,9 +163,11 @@ class DescribedTypeLib final : public ITypeLib {
   }
 
  private:
-  ~DescribedTypeLib() = default;
+  // The module goes last: the description lives in it.
+  ~DescribedTypeLib() {
+    if (module_) FreeLibrary(module_);
+  }
 
-  ULONG refs_ = 1;
   const com::TypeLibDescription& description_;
   HMODULE module_;
 };
@@ -209,12 +177,6 @@ DescribedTypeInfo::DescribedTypeInfo(DescribedTypeLib* lib, UINT index) : lib_(l
 }
 
 DescribedTypeInfo::~DescribedTypeInfo() { lib_->Release(); }
-
-ULONG DescribedTypeInfo::Release() {
-  ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
-}
 
 const com::TypeDescription& DescribedTypeInfo::Type() const {
   return lib_->Description().types[index_];

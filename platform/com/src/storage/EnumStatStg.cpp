@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
 #include "storage/StorageObject.h"
 
 namespace com::storage {
@@ -16,27 +17,10 @@ struct ElementSummary {
 
 // The elements of a storage as they were when the enumerator was made;
 // clones share the snapshot.
-class EnumStatStg final : public IEnumSTATSTG {
+class EnumStatStg final : public com::SimpleUnknown<IEnumSTATSTG, IID_IEnumSTATSTG> {
  public:
   explicit EnumStatStg(std::shared_ptr<const std::vector<ElementSummary>> items)
       : items_(std::move(items)) {}
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IEnumSTATSTG) {
-      *object = static_cast<IEnumSTATSTG*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT Next(ULONG count, STATSTG* out, ULONG* fetched) override {
     if (fetched) *fetched = 0;
@@ -76,7 +60,6 @@ class EnumStatStg final : public IEnumSTATSTG {
  private:
   ~EnumStatStg() = default;
 
-  ULONG refs_ = 1;
   std::shared_ptr<const std::vector<ElementSummary>> items_;
   size_t next_ = 0;
 };
