@@ -248,27 +248,13 @@ FileLockBytes::~FileLockBytes() {
   if (registered_) UnregisterOpen(path_, mode_);
 }
 
+// Also answers kIidFileLockBytes, with no reference, for From.
 HRESULT FileLockBytes::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == kIidFileLockBytes) {
+  if (object && iid == kIidFileLockBytes) {
     *object = this;
     return S_OK;
   }
-  if (iid == IID_IUnknown || iid == IID_ILockBytes) {
-    *object = static_cast<ILockBytes*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG FileLockBytes::AddRef() { return ++refs_; }
-
-ULONG FileLockBytes::Release() {
-  ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
+  return SimpleUnknown::QueryInterface(iid, object);
 }
 
 HRESULT FileLockBytes::ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "com/SimpleUnknown.h"
 #include "com/Storage.h"
 #include "storage/ComPtr.h"
 #include "storage/CompoundFileWriter.h"
@@ -21,7 +22,7 @@ namespace com::storage {
 
 using ImageWriter = std::function<HRESULT(ImageSink&)>;
 
-class FileLockBytes final : public ILockBytes {
+class FileLockBytes final : public SimpleUnknown<ILockBytes, IID_ILockBytes> {
  public:
   // An existing file. STG_E_FILENOTFOUND, STG_E_PATHNOTFOUND,
   // STG_E_ACCESSDENIED or STG_E_SHAREVIOLATION when it cannot be opened so.
@@ -32,8 +33,6 @@ class FileLockBytes final : public ILockBytes {
   static FileLockBytes* From(ILockBytes* bytes);
 
   HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) override;
   HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG bytes, ULONG* written) override;
   HRESULT Flush() override;
@@ -51,7 +50,6 @@ class FileLockBytes final : public ILockBytes {
   FileLockBytes(std::string path, DWORD mode) : path_(std::move(path)), mode_(mode) {}
   ~FileLockBytes();
 
-  ULONG refs_ = 1;
   std::string path_;
   DWORD mode_;
   int fd_ = -1;

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
 #include "storage/HGlobalBlock.h"
 
 namespace com::storage {
@@ -10,31 +11,19 @@ namespace {
 // Answers GetHGlobalFromILockBytes: the object behind an ILockBytes.
 constexpr IID kIidHGlobalLockBytes = com::MakeGuid("8E2B6C1A-0F4D-4B7E-9C35-2D6A1F0E4B72");
 
-class HGlobalLockBytes final : public ILockBytes {
+class HGlobalLockBytes final : public SimpleUnknown<ILockBytes, IID_ILockBytes> {
  public:
   HGlobalLockBytes(HGLOBAL block, bool freeOnRelease) : block_(block, freeOnRelease) {}
 
   HGLOBAL Handle() const { return block_.Handle(); }
 
+  // Also answers kIidHGlobalLockBytes, with no reference, for GetHGlobalFromILockBytes.
   HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == kIidHGlobalLockBytes) {
+    if (object && iid == kIidHGlobalLockBytes) {
       *object = this;
       return S_OK;
     }
-    if (iid == IID_IUnknown || iid == IID_ILockBytes) {
-      *object = static_cast<ILockBytes*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
+    return SimpleUnknown::QueryInterface(iid, object);
   }
 
   HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG bytes, ULONG* read) override {
@@ -70,7 +59,6 @@ class HGlobalLockBytes final : public ILockBytes {
  private:
   ~HGlobalLockBytes() = default;
 
-  ULONG refs_ = 1;
   HGlobalBlock block_;
 };
 

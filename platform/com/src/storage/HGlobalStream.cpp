@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
 #include "storage/HGlobalBlock.h"
 
 namespace com::storage {
@@ -10,31 +11,19 @@ namespace {
 // Answers GetHGlobalFromStream: the stream object behind an IStream.
 constexpr IID kIidHGlobalStream = com::MakeGuid("3B0E8F41-52C6-4D0B-8E0A-7A4C1D2E9B61");
 
-class HGlobalStream final : public IStream {
+class HGlobalStream final : public SimpleUnknown<IStream, IID_ISequentialStream, IID_IStream> {
  public:
   explicit HGlobalStream(std::shared_ptr<HGlobalBlock> block) : block_(std::move(block)) {}
 
   HGLOBAL Handle() const { return block_->Handle(); }
 
+  // Also answers kIidHGlobalStream, with no reference, for GetHGlobalFromStream.
   HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == kIidHGlobalStream) {
+    if (object && iid == kIidHGlobalStream) {
       *object = this;
       return S_OK;
     }
-    if (iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream) {
-      *object = static_cast<IStream*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
+    return SimpleUnknown::QueryInterface(iid, object);
   }
 
   HRESULT Read(void* buffer, ULONG bytes, ULONG* read) override {
@@ -114,7 +103,6 @@ class HGlobalStream final : public IStream {
  private:
   ~HGlobalStream() = default;
 
-  ULONG refs_ = 1;
   std::shared_ptr<HGlobalBlock> block_;
   uint64_t position_ = 0;
 };

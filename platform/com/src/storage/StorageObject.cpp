@@ -91,25 +91,6 @@ StorageObject::~StorageObject() {
   if (!Transacted() && CanWrite() && root_->dirty) root_->WriteToMedium(*node_);
 }
 
-HRESULT StorageObject::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IStorage) {
-    *object = static_cast<IStorage*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG StorageObject::AddRef() { return ++refs_; }
-
-ULONG StorageObject::Release() {
-  ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
-}
-
 bool StorageObject::IsReverted() const {
   return node_->reverted || base_->reverted || (parent_ && parent_->IsReverted());
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "com/SimpleUnknown.h"
 #include "com/Storage.h"
 #include "storage/ComPtr.h"
 #include "storage/StorageElement.h"
@@ -27,15 +28,12 @@ struct RootState {
 inline constexpr DWORD kStgmAccessMask = 0x3;
 inline constexpr DWORD kStgmShareMask = 0x70;
 
-class StorageObject final : public IStorage {
+class StorageObject final : public SimpleUnknown<IStorage, IID_IStorage> {
  public:
   // A root storage over root's committed tree.
   static HRESULT OpenRoot(std::shared_ptr<RootState> root, DWORD mode, SNB exclude,
                           IStorage** storage);
 
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT CreateStream(LPCOLESTR name, DWORD mode, DWORD reserved1, DWORD reserved2,
                        IStream** stream) override;
   HRESULT OpenStream(LPCOLESTR name, void* reserved1, DWORD mode, DWORD reserved2,
@@ -86,7 +84,6 @@ class StorageObject final : public IStorage {
   // Whether storage is element itself or was opened from inside it.
   static bool Within(IStorage* storage, const Element& element);
 
-  ULONG refs_ = 1;
   std::shared_ptr<RootState> root_;
   StorageObject* parent_;
   // The element in the parent's tree (or the root's committed tree); for a
@@ -98,13 +95,10 @@ class StorageObject final : public IStorage {
 };
 
 // A stream over a stream element of a storage.
-class StreamObject final : public IStream {
+class StreamObject final : public SimpleUnknown<IStream, IID_ISequentialStream, IID_IStream> {
  public:
   static IStream* Make(StorageObject* parent, std::shared_ptr<Element> element, DWORD mode);
 
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT Read(void* buffer, ULONG bytes, ULONG* read) override;
   HRESULT Write(const void* buffer, ULONG bytes, ULONG* written) override;
   HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override;
@@ -132,7 +126,6 @@ class StreamObject final : public IStream {
   HRESULT CheckWritable() const;
   HRESULT Resize(uint64_t size);
 
-  ULONG refs_ = 1;
   StorageObject* parent_;
   std::shared_ptr<OpenMark> mark_;
   Element& element_;

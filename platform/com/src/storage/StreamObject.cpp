@@ -23,25 +23,6 @@ StreamObject::~StreamObject() {
   parent_->Release();
 }
 
-HRESULT StreamObject::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream) {
-    *object = static_cast<IStream*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG StreamObject::AddRef() { return ++refs_; }
-
-ULONG StreamObject::Release() {
-  ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
-}
-
 bool StreamObject::IsReverted() const { return element_.reverted || parent_->IsReverted(); }
 
 HRESULT StreamObject::CheckWritable() const {
