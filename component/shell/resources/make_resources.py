@@ -9,10 +9,12 @@ every cursor is told apart at a glance. Handle images (8 x 8, 16 colours):
 small handle marks in black on the light-grey key colour. Patterns (8 x 8,
 monochrome): a dot grid and a diagonal hatch. The toolbox picture and
 bitmap 374 (16 x 16, 16 colours): a pencil square and a handle frame."""
-import struct
+import sys
+from pathlib import Path
 
-VGA = [0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-       0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF]
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "tools"))
+from winimages import bitmap_1bit, bitmap_4bit, cursor_file, icon_image  # noqa: E402
+
 BLACK, GREY, KEY, WHITE, BLUE, RED = 0, 8, 7, 15, 12, 9
 
 # Cursor resource numbers, in the order of the component's cursor table.
@@ -25,47 +27,12 @@ CURSORS = ([226, 294, 297, 298, 299, 325, 326, 324, 322, 323, 273, 227, 245, 246
 assert len(CURSORS) == 86
 
 
-def palette(colours):
-    return b"".join(struct.pack("<BBBB", c & 0xFF, (c >> 8) & 0xFF, c >> 16, 0) for c in colours)
-
-
-def info_header(width, height, bits, colours):
-    return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, 0, 0, 0, colours, 0)
-
-
-def rows_4bit(pixels):
-    """pixels: top-down rows of indices; DIB rows are bottom-up, 4-byte aligned."""
-    out = b""
-    for row in reversed(pixels):
-        data = bytes((row[i] << 4) | row[i + 1] for i in range(0, len(row), 2))
-        out += data + b"\0" * (-len(data) % 4)
-    return out
-
-
-def rows_1bit(pixels):
-    out = b""
-    for row in reversed(pixels):
-        value = 0
-        for bit in row:
-            value = (value << 1) | bit
-        data = value.to_bytes((len(row) + 7) // 8, "big")
-        out += data + b"\0" * (-len(data) % 4)
-    return out
-
-
-def bmp_file(dib, colours):
-    return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, 14 + 40 + 4 * colours) + dib
-
-
 def write_4bit(name, pixels):
-    size = len(pixels)
-    dib = info_header(len(pixels[0]), size, 4, 16) + palette(VGA) + rows_4bit(pixels)
-    open(name, "wb").write(bmp_file(dib, 16))
+    open(name, "wb").write(bitmap_4bit(pixels))
 
 
 def write_1bit(name, pixels):
-    dib = info_header(8, 8, 1, 2) + palette([0x000000, 0xFFFFFF]) + rows_1bit(pixels)
-    open(name, "wb").write(bmp_file(dib, 2))
+    open(name, "wb").write(bitmap_1bit(pixels))
 
 
 def write_cursor(name, number):
@@ -79,11 +46,7 @@ def write_cursor(name, number):
         mask[y][x] = 0
         colour[y][x] = 0 if (number >> bit) & 1 else 1  # black for 1, white for 0
         mask[y + 1][x] = 0
-    image = (info_header(size, size * 2, 1, 2) + palette([0x000000, 0xFFFFFF]) +
-             rows_1bit(colour) + rows_1bit(mask))
-    head = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, centre,
-                                                      centre, len(image), 22)
-    open(name, "wb").write(head + image)
+    open(name, "wb").write(cursor_file(size, centre, centre, icon_image(size, colour, mask)))
 
 
 def handle(shape, fill):
