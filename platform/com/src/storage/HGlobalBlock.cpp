@@ -5,6 +5,16 @@
 
 namespace com::storage {
 
+HRESULT UsableBlock(HGLOBAL* block) {
+  if (!*block) {
+    *block = GlobalAlloc(GMEM_MOVEABLE, 0);
+    return *block ? S_OK : E_OUTOFMEMORY;
+  }
+  if (!GlobalLock(*block)) return E_INVALIDARG;
+  GlobalUnlock(*block);
+  return S_OK;
+}
+
 ULONG HGlobalBlock::ReadAt(uint64_t offset, void* out, ULONG bytes) const {
   uint64_t size = Size();
   if (offset >= size || bytes == 0) return 0;

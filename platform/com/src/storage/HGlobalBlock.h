@@ -8,6 +8,11 @@
 
 namespace com::storage {
 
+// The block a stream or lock bytes is made over: a new empty movable one
+// when *block is null. E_OUTOFMEMORY when none can be made, E_INVALIDARG
+// when the given block cannot be locked.
+HRESULT UsableBlock(HGLOBAL* block);
+
 class HGlobalBlock {
  public:
   HGlobalBlock(HGLOBAL block, bool freeOnRelease) : block_(block), freeOnRelease_(freeOnRelease) {}

@@ -69,14 +69,7 @@ class HGlobalLockBytes final : public SimpleUnknown<ILockBytes, IID_ILockBytes> 
 HRESULT CreateILockBytesOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, ILockBytes** bytes) {
   if (!bytes) return E_INVALIDARG;
   *bytes = nullptr;
-  if (!block) {
-    block = GlobalAlloc(GMEM_MOVEABLE, 0);
-    if (!block) return E_OUTOFMEMORY;
-  } else if (!GlobalLock(block)) {
-    return E_INVALIDARG;
-  } else {
-    GlobalUnlock(block);
-  }
+  if (HRESULT hr = com::storage::UsableBlock(&block); FAILED(hr)) return hr;
   *bytes = new com::storage::HGlobalLockBytes(block, deleteOnRelease);
   return S_OK;
 }

@@ -114,14 +114,7 @@ class HGlobalStream final : public SimpleUnknown<IStream, IID_ISequentialStream,
 HRESULT CreateStreamOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, IStream** stream) {
   if (!stream) return E_INVALIDARG;
   *stream = nullptr;
-  if (!block) {
-    block = GlobalAlloc(GMEM_MOVEABLE, 0);
-    if (!block) return E_OUTOFMEMORY;
-  } else if (!GlobalLock(block)) {
-    return E_INVALIDARG;
-  } else {
-    GlobalUnlock(block);
-  }
+  if (HRESULT hr = com::storage::UsableBlock(&block); FAILED(hr)) return hr;
   auto shared = std::make_shared<com::storage::HGlobalBlock>(block, deleteOnRelease);
   *stream = new com::storage::HGlobalStream(shared);
   return S_OK;
