@@ -61,6 +61,19 @@ HRESULT COleUtlDoc::LoadStorage(IStorage* storage) {
   return S_OK;
 }
 
+HRESULT COleUtlDoc::TakeFirstStorage(IStorage* storage, HRESULT (COleUtlDoc::*hook)(IStorage*)) {
+  if (!storage) return E_INVALIDARG;
+  if (m_nStorageState != kStorageNone) return CO_E_ALREADYINITIALIZED;
+  HRESULT hr = RunStorageHook([&] { return (this->*hook)(storage); });
+  if (FAILED(hr)) {
+    KeepStorage(nullptr);
+    return hr;
+  }
+  KeepStorage(storage);
+  m_nStorageState = kStorageNormal;
+  return S_OK;
+}
+
 IMPLEMENT_INTERFACE_PART_UNKNOWN(COleUtlDoc, PersistStorage)
 
 HRESULT COleUtlDoc::XPersistStorage::GetClassID(CLSID* clsid) {
@@ -79,31 +92,13 @@ HRESULT COleUtlDoc::XPersistStorage::IsDirty() {
 HRESULT COleUtlDoc::XPersistStorage::InitNew(IStorage* storage) {
   METHOD_PROLOGUE(COleUtlDoc, PersistStorage)
   AFX_MANAGE_STATE(pThis->m_pModuleState);
-  if (!storage) return E_INVALIDARG;
-  if (pThis->m_nStorageState != kStorageNone) return CO_E_ALREADYINITIALIZED;
-  HRESULT hr = RunStorageHook([&] { return pThis->InitNewStorage(storage); });
-  if (FAILED(hr)) {
-    pThis->KeepStorage(nullptr);
-    return hr;
-  }
-  pThis->KeepStorage(storage);
-  pThis->m_nStorageState = kStorageNormal;
-  return S_OK;
+  return pThis->TakeFirstStorage(storage, &COleUtlDoc::InitNewStorage);
 }
 
 HRESULT COleUtlDoc::XPersistStorage::Load(IStorage* storage) {
   METHOD_PROLOGUE(COleUtlDoc, PersistStorage)
   AFX_MANAGE_STATE(pThis->m_pModuleState);
-  if (!storage) return E_INVALIDARG;
-  if (pThis->m_nStorageState != kStorageNone) return CO_E_ALREADYINITIALIZED;
-  HRESULT hr = RunStorageHook([&] { return pThis->LoadStorage(storage); });
-  if (FAILED(hr)) {
-    pThis->KeepStorage(nullptr);
-    return hr;
-  }
-  pThis->KeepStorage(storage);
-  pThis->m_nStorageState = kStorageNormal;
-  return S_OK;
+  return pThis->TakeFirstStorage(storage, &COleUtlDoc::LoadStorage);
 }
 
 HRESULT COleUtlDoc::XPersistStorage::Save(IStorage* storage, BOOL sameAsLoad) {

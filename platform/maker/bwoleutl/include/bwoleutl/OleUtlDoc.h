@@ -245,6 +245,9 @@ class COleUtlDoc : public CCmdTarget {
   friend class COleUtlView;
   com::ConnectionPoint& EventPoint();
   void ReleaseSite();
+  // IPersistStorage InitNew and Load: storage becomes the document's first
+  // one through hook (InitNewStorage or LoadStorage).
+  HRESULT TakeFirstStorage(IStorage* storage, HRESULT (COleUtlDoc::*hook)(IStorage*));
 
   CPtrList m_viewList;
   std::unique_ptr<com::ConnectionPoint> m_eventPoint;
