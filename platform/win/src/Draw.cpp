@@ -224,6 +224,25 @@ class Painter {
     Stroke(on, off);
   }
 
+  // Draws a closed curved figure. outline(cr, edges) builds its outline on
+  // pixel edges (edges) or pixel centres: wide pens stroke the edge path
+  // (StrokeMask's half-pixel shift is undone), one-pixel pens the
+  // pixel-centre path. interior(cr) builds the interior on pixel edges.
+  template <typename O, typename I>
+  void ClosedFigure(O outline, I interior) {
+    Shape(
+        [&](Mask& on, Mask& off) {
+          OutlineMask(
+              on, off,
+              [&](cairo_t* cr) {
+                if (!PenCosmetic()) cairo_translate(cr, -0.5, -0.5);
+                outline(cr, !PenCosmetic());
+              },
+              true);
+        },
+        [&](Mask& fill) { FillMask(fill, interior); });
+  }
+
  private:
   bool StyleOn(const std::vector<int>& runs) {
     int period = 0;
@@ -581,19 +600,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     corner(l + ex, t + ey, M_PI);
     cairo_close_path(cr);
   };
-  p.Shape(
-      [&](Mask& on, Mask& off) {
-        p.OutlineMask(
-            on, off,
-            [&](cairo_t* cr) {
-              // Wide pens stroke the edge path (StrokeMask's half-pixel
-              // shift is undone), one-pixel pens the pixel-centre path.
-              if (!p.PenCosmetic()) cairo_translate(cr, -0.5, -0.5);
-              build(cr, !p.PenCosmetic());
-            },
-            true);
-      },
-      [&](Mask& fill) { p.FillMask(fill, [&](cairo_t* cr) { build(cr, true); }); });
+  p.ClosedFigure(build, [&](cairo_t* cr) { build(cr, true); });
   return TRUE;
 }
 
@@ -604,17 +611,8 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   RECT r = PixmapRect(p, left, top, right, bottom);
   if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
   p.Limit(r);
-  p.Shape(
-      [&](Mask& on, Mask& off) {
-        p.OutlineMask(
-            on, off,
-            [&](cairo_t* cr) {
-              if (!p.PenCosmetic()) cairo_translate(cr, -0.5, -0.5);
-              EllipsePath(cr, p.FramePath(r), !p.PenCosmetic());
-            },
-            true);
-      },
-      [&](Mask& fill) { p.FillMask(fill, [&](cairo_t* cr) { EllipsePath(cr, r, true); }); });
+  p.ClosedFigure([&](cairo_t* cr, bool edges) { EllipsePath(cr, p.FramePath(r), edges); },
+                 [&](cairo_t* cr) { EllipsePath(cr, r, true); });
   return TRUE;
 }
 
