@@ -147,6 +147,16 @@ class Store {
     return it->second;
   }
 
+  // Loads the store and finds the key behind a handle that is still live:
+  // ERROR_INVALID_HANDLE for an unknown handle, ERROR_KEY_DELETED for a key
+  // deleted since it was opened.
+  LONG ResolveLive(HKEY h, std::shared_ptr<Key>* key) {
+    EnsureLoaded();
+    *key = Resolve(h);
+    if (!*key) return ERROR_INVALID_HANDLE;
+    return (*key)->deleted ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+  }
+
   HKEY NewHandle(std::shared_ptr<Key> key) {
     ULONG_PTR h = nextHandle_;
     nextHandle_ += 4;
@@ -606,10 +616,8 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data
                       LPDWORD dataSize) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  s.EnsureLoaded();
-  auto k = s.Resolve(key);
-  if (!k) return ERROR_INVALID_HANDLE;
-  if (k->deleted) return ERROR_KEY_DELETED;
+  std::shared_ptr<Key> k;
+  if (LONG r = s.ResolveLive(key, &k); r != ERROR_SUCCESS) return r;
   Value* v = k->FindValue(W(name));
   if (!v) return ERROR_FILE_NOT_FOUND;
   if (type) *type = v->type;
@@ -636,10 +644,8 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   if (!data && dataSize) return ERROR_INVALID_PARAMETER;
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  s.EnsureLoaded();
-  auto k = s.Resolve(key);
-  if (!k) return ERROR_INVALID_HANDLE;
-  if (k->deleted) return ERROR_KEY_DELETED;
+  std::shared_ptr<Key> k;
+  if (LONG r = s.ResolveLive(key, &k); r != ERROR_SUCCESS) return r;
   Value value{W(name), type, std::vector<BYTE>(data, data + dataSize)};
   if (Value* existing = k->FindValue(value.name)) {
     existing->type = type;
@@ -728,10 +734,8 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD
                    LPDWORD, FILETIME* lastWrite) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  s.EnsureLoaded();
-  auto k = s.Resolve(key);
-  if (!k) return ERROR_INVALID_HANDLE;
-  if (k->deleted) return ERROR_KEY_DELETED;
+  std::shared_ptr<Key> k;
+  if (LONG r = s.ResolveLive(key, &k); r != ERROR_SUCCESS) return r;
   if (index >= k->subkeys.size()) return ERROR_NO_MORE_ITEMS;
   auto it = k->subkeys.begin();
   std::advance(it, index);
@@ -753,10 +757,8 @@ LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD
                    LPDWORD type, LPBYTE data, LPDWORD dataSize) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  s.EnsureLoaded();
-  auto k = s.Resolve(key);
-  if (!k) return ERROR_INVALID_HANDLE;
-  if (k->deleted) return ERROR_KEY_DELETED;
+  std::shared_ptr<Key> k;
+  if (LONG r = s.ResolveLive(key, &k); r != ERROR_SUCCESS) return r;
   if (index >= k->values.size()) return ERROR_NO_MORE_ITEMS;
   const Value& v = k->values[index];
   LONG r = CopyName(v.name, name, nameSize);
@@ -788,10 +790,8 @@ namespace {
 LONG DeleteKey(HKEY key, LPCWSTR subKey, bool tree) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  s.EnsureLoaded();
-  auto base = s.Resolve(key);
-  if (!base) return ERROR_INVALID_HANDLE;
-  if (base->deleted) return ERROR_KEY_DELETED;
+  std::shared_ptr<Key> base;
+  if (LONG r = s.ResolveLive(key, &base); r != ERROR_SUCCESS) return r;
   auto target = s.Walk(base, W(subKey), false, nullptr);
   if (!target) return ERROR_FILE_NOT_FOUND;
   if (!tree && !target->subkeys.empty()) return ERROR_ACCESS_DENIED;
@@ -827,10 +827,8 @@ LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey) { return DeleteKey(key, subKey, tr
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  s.EnsureLoaded();
-  auto k = s.Resolve(key);
-  if (!k) return ERROR_INVALID_HANDLE;
-  if (k->deleted) return ERROR_KEY_DELETED;
+  std::shared_ptr<Key> k;
+  if (LONG r = s.ResolveLive(key, &k); r != ERROR_SUCCESS) return r;
   std::u16string folded = Fold(W(name));
   for (auto it = k->values.begin(); it != k->values.end(); ++it) {
     if (Fold(it->name) == folded) {
