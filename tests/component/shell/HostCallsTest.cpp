@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostCalls.h"
+#include "bwpre/Errors.h"
+#include "bwpre/Record.h"
+#include "bwpre/Stack.h"
+#include "com/HResult.h"
+#include "zidu/Exceptions.h"
+
+namespace {
+
+using shared::ScriptArg;
+using shared::ScriptValue;
+
+// A run-time object with named members that records each invoke: the id,
+// the flags, the stack depth and the arguments it saw.
+class HostCallsObject final : public IScriptObject {
+ public:
+  struct Invocation {
+    LONG id;
+    DWORD flags;
+    uint32_t stackTop;
+    std::vector<ScriptValue> args;
+  };
+
+  std::map<std::u16string, LONG> members{{u"Width", 7}, {u"Run", 9}, {u"Fail", 11}};
+  std::vector<Invocation> invocations;
+  HRESULT idsAnswer = S_OK;
+  int32_t answer = 0;
+
+  HRESULT QueryInterface(REFIID, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, DWORD, void**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, DWORD locale, LONG* ids) override {
+    lookupLocale = locale;
+    if (FAILED(idsAnswer)) return idsAnswer;
+    if (count != 1) return E_INVALIDARG;
+    const LONG id = GetMemberId(names[0]);
+    if (id == kSprUnknownMember) return DISP_E_UNKNOWNNAME;
+    *ids = id;
+    return S_OK;
+  }
+  HRESULT Invoke(LONG, REFIID, DWORD, WORD, void*, void*, void*, UINT*) override {
+    return E_NOTIMPL;
+  }
+  LONG Slot7() override { return 0; }
+  LONG GetWellKnownMember(UINT) override { return kSprUnknownMember; }
+  LONG GetMemberId(const char16_t* name) override {
+    auto found = members.find(name);
+    return found == members.end() ? kSprUnknownMember : found->second;
+  }
+  LONG Slot10() override { return 0; }
+  LONG Slot11() override { return 0; }
+  LONG Slot12() override { return 0; }
+  void InvokeMember(LONG id, const char16_t*, DWORD flags, SprArgFrame* frame,
+                    SprValue* result) override {
+    Invocation seen{id, flags, SprValueStack.top, {}};
+    auto* args = static_cast<shared::ArgFrame*>(frame);
+    for (uint32_t i = 0; i <= frame->count; ++i) seen.args.push_back(args->PeekArg(i));
+    invocations.push_back(seen);
+    if (id == 11) SprRaiseError(SprErrIllegalCall);
+    static_cast<ScriptValue*>(result)->SetLong(answer);
+  }
+  LONG DefaultSlot14(DWORD, DWORD, DWORD, DWORD) override { return 0; }
+  void InvokeForward(LONG, const char16_t*, DWORD, SprArgFrame*, SprValue*, DWORD) override {}
+  BOOL DefaultSlot16() override { return FALSE; }
+  BOOL DefaultSlot17() override { return TRUE; }
+  BOOL HasWellKnownMember5() override { return FALSE; }
+  void* ReturnSelf() override { return this; }
+  void ToObjectValue(SprValue*) override {}
+  void* GetOwnerObject() override { return this; }
+
+  ULONG refs = 1;
+  DWORD lookupLocale = 0;
+};
+
+ScriptArg LongArg(int32_t value) {
+  ScriptArg arg{kSprTypeLong, 0, {}};
+  arg.payload.i32 = value;
+  return arg;
+}
+
+ScriptArg TextArg(const char16_t* text) {
+  ScriptArg arg{kSprTypeString, 0, {}};
+  arg.payload.ptr = const_cast<char16_t*>(text);
+  return arg;
+}
+
+TEST(HostCalls, UnknownMemberAnswersFalseInvokesNothingAndKeepsTheStackDepth) {
+  HostCallsObject object;
+  const ScriptArg a = LongArg(5), b = TextArg(u"mm");
+  const ScriptArg* args[] = {&a, &b};
+  const uint32_t depth = SprValueStack.top;
+  ScriptValue result;
+  result.SetLong(42);
+
+  EXPECT_FALSE(PutPropertyByName(&object, u"Height", 2, args));
+  EXPECT_FALSE(GetPropertyByName(&object, u"Height", &result, 2, args));
+  EXPECT_FALSE(CallMethodByName(&object, u"Height", nullptr, 2, args));
+
+  EXPECT_TRUE(object.invocations.empty());
+  EXPECT_EQ(SprValueStack.top, depth);
+  EXPECT_EQ(result.tag, kSprLongTag);  // an unknown get leaves the result as it was
+  EXPECT_EQ(result.payload.i32, 42);
+}
+
+TEST(HostCalls, EachOperationInvokesWithItsFlagAndConvertedArgumentsThenUnwinds) {
+  HostCallsObject object;
+  object.answer = 640;
+  const ScriptArg a = LongArg(5), b = TextArg(u"mm");
+  const ScriptArg* args[] = {&a, &b};
+  const uint32_t depth = SprValueStack.top;
+  shared::OwnedScriptValue result;
+
+  EXPECT_TRUE(PutPropertyByName(&object, u"Width", 2, args));
+  EXPECT_TRUE(GetPropertyByName(&object, u"Width", &result, 2, args));
+  EXPECT_EQ(result.payload.i32, 640);
+  EXPECT_TRUE(CallMethodByName(&object, shared::CScriptString(u"Run"), nullptr, 2, args));
+
+  ASSERT_EQ(object.invocations.size(), 3u);
+  const DWORD flags[] = {kSprInvokePut, kSprInvokeGetByName, kSprInvokeMethod};
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& seen = object.invocations[i];
+    EXPECT_EQ(seen.flags, flags[i]);
+    EXPECT_EQ(seen.stackTop, depth + 2);
+    EXPECT_EQ(seen.args[0].tag, kSprLongTag);
+    EXPECT_EQ(seen.args[0].payload.i32, 5);
+    EXPECT_EQ(seen.args[1].tag, kSprOwnedStringTag);
+    // A slot beyond the frame reads the shared empty value.
+    EXPECT_EQ(seen.args[2].tag, kSprEmptyTag);
+  }
+  EXPECT_EQ(SprValueStack.top, depth);
+}
+
+TEST(HostCalls, ARaisingInvokeStillGivesTheStackBackAndPassesTheErrorOn) {
+  HostCallsObject object;
+  const ScriptArg a = LongArg(1);
+  const ScriptArg* args[] = {&a};
+  const uint32_t depth = SprValueStack.top;
+  EXPECT_THROW(CallMethodByName(&object, u"Fail", nullptr, 1, args), CSprException);
+  EXPECT_EQ(SprValueStack.top, depth);
+  SprClearErrorState();
+}
+
+TEST(HostCalls, ANullObjectArgumentBecomesNothingAndAnObjectGetsAReference) {
+  HostCallsObject object, passed;
+  ScriptArg none{kSprTypeObject, 0, {}};
+  ScriptArg some{kSprTypeObject, 0, {}};
+  some.payload.ptr = static_cast<IScriptObject*>(&passed);
+  const ScriptArg* args[] = {&none, &some};
+  EXPECT_TRUE(CallMethodByName(&object, u"Run", nullptr, 2, args));
+  const auto& seen = object.invocations.at(0);
+  EXPECT_EQ(seen.args[0].payload.object, SprNothingObject);
+  EXPECT_EQ(seen.args[1].tag, kSprOwnedObjectTag);
+  EXPECT_EQ(seen.args[1].payload.object, &passed);
+  EXPECT_EQ(passed.refs, 1u);  // the frame released its reference
+}
+
+TEST(HostCalls, GetPropertyByIdLooksTheNameUpInLocale2048) {
+  HostCallsObject object;
+  object.answer = 3;
+  shared::OwnedScriptValue result;
+  EXPECT_TRUE(GetPropertyById(&object, "Width", &result));
+  EXPECT_EQ(object.lookupLocale, 2048u);
+  ASSERT_EQ(object.invocations.size(), 1u);
+  EXPECT_EQ(object.invocations[0].flags, kSprInvokeGetByName);
+  EXPECT_EQ(result.payload.i32, 3);
+  EXPECT_FALSE(GetPropertyById(&object, "Height", &result));
+
+  object.idsAnswer = E_FAIL;
+  EXPECT_FALSE(GetPropertyById(&object, "Width", &result));
+  object.idsAnswer = E_OUTOFMEMORY;
+  try {
+    GetPropertyById(&object, "Width", &result);
+    FAIL() << "no exception";
+  } catch (CException* e) {
+    EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
+    e->Delete();
+  }
+}
+
+TEST(HostCalls, RecordMembersAreWrittenAndReadByKeyPathOnlyOnRecords) {
+  shared::OwnedScriptValue record;
+  record.InitRecord();
+  const ScriptArg key = TextArg(u"PaperName"), value = TextArg(u"A4");
+  const ScriptArg* keys[] = {&key};
+  SetRecordMember(&record, value, 1, keys);
+
+  shared::OwnedScriptValue read;
+  ASSERT_TRUE(GetRecordMember(record, &read, 1, keys));
+  ASSERT_EQ(read.Type(), shared::ScriptType::String);
+  EXPECT_EQ(std::u16string(static_cast<SprTextBlock*>(read.payload.ptr)->units), u"A4");
+
+  ScriptValue notRecord;
+  notRecord.SetLong(1);
+  ScriptValue untouched;
+  untouched.SetLong(77);
+  EXPECT_FALSE(GetRecordMember(notRecord, &untouched, 1, keys));
+  EXPECT_EQ(untouched.payload.i32, 77);
+}
+
+}  // namespace
