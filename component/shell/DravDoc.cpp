@@ -334,6 +334,7 @@ void CDravDoc::SetModified() {
       FireEvent(kEventEditMark, VTS_BOOL, TRUE);
     }
   }
+  if (IsRunEmbedded() && GetContainerFlag26()) SetModifiedFlag(true);
   notBackedUp_ = true;
 }
 

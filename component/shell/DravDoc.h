@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentState.h"
 #include "EditModeNumbers.h"
 #include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
@@ -203,6 +204,63 @@ class CDravDoc : public COleUtlDoc {
   // printer library's answer.
   int StockPrinterInformation();
 
+  // Document state (DocumentState.cpp). Rectangles are {left, top, right,
+  // bottom} in internal coordinates.
+  // Mode 1 gives the paper rectangle, any other the page rectangle; null
+  // for a null out.
+  FDMRECT* GetPageRect(FDMRECT* rect, int mode) const;
+  void GetWorkArea(FDMRECT* rect) const;
+  // Each length must lie in 0 to 48000, else 0 and nothing changes; 1 after
+  // storing them and noting the change.
+  int SetWorkSpaceLengths(const FDMRECT& lengths);
+  void GetWorkSpaceLengths(FDMRECT* lengths) const;
+  int SetWorkSpaceLeftLength(int32_t length);
+  int SetWorkSpaceTopLength(int32_t length);
+  int SetWorkSpaceRightLength(int32_t length);
+  int SetWorkSpaceBottomLength(int32_t length);
+  int32_t GetWorkSpaceLeftLength() const { return workSpaceLengths_[0]; }
+  int32_t GetWorkSpaceTopLength() const { return workSpaceLengths_[1]; }
+  int32_t GetWorkSpaceRightLength() const { return workSpaceLengths_[2]; }
+  int32_t GetWorkSpaceBottomLength() const { return workSpaceLengths_[3]; }
+  int IsPointInWorkArea(FDMPOINT point) const;
+  // kRectOutsideWorkArea, kRectInsideWorkArea or kRectCrossesWorkArea of
+  // the normalised rectangle; the bounds form reads a figure-bounds header.
+  int ClassifyRectInWorkArea(const FDMRECT& rect) const;
+  int ClassifyBoundsInWorkArea(const uint8_t* boundsHeader) const;
+  void SetLastPoint(FDMPOINT point) { inputState_.lastPoint = point; }
+  FDMPOINT* GetLastPoint(FDMPOINT* point) const;
+  double GetCurrentX() const;
+  double GetCurrentY() const;
+  // Raises 0x2020BAE, keeping the last point, beyond 32 bits.
+  void PutCurrentX(double value);
+  void PutCurrentY(double value);
+  int32_t GetAngleUnit() const { return inputState_.angleUnit; }
+  // Values outside 1 to 4 are ignored.
+  void SetAngleUnit(int32_t unit);
+  void SetRelativeBase(FDMPOINT point) { inputState_.relativeBase = point; }
+  void ClearModifiedFlag() { modified_ = false; }
+  // Assist lines: 112-byte records in the assist-line table.
+  void AddAssistLine(const uint8_t* record, int redraw);
+  int FindAssistLineByName(uint8_t* record, int32_t* index, const char16_t* name) const;
+  int ReadAssistLine(uint8_t* record, uint32_t index) const;
+  uint32_t GetAssistLineCount() const;
+
+  // User units (DocumentUnits.cpp); unit kInternalUnit means internal
+  // coordinates.
+  static constexpr int kInternalUnit = -1;
+  double ConvertUnit_PointX(double value, int source, int target) const;
+  double ConvertUnit_PointY(double value, int source, int target) const;
+  double ConvertUnit_LengthX(double value, int source, int target) const;
+  double ConvertUnit_LengthY(double value, int source, int target) const;
+  // Lengths in the user unit as internal lengths (|scale|), and offsets
+  // whose sign follows a reversed axis (signed scale), rounded.
+  int32_t LengthToInternalX(double length) const;
+  int32_t OffsetToInternalX(double offset) const;
+  int32_t OffsetToInternalY(double offset) const;
+  // A polar record becomes Cartesian; a relative one is an offset from the
+  // relative-input base, an absolute one a user coordinate.
+  FDMPOINT CoordinateRecordToPoint(const CoordinateRecord& record) const;
+
  protected:
   void OnSetClientSite() override;
   DWORD GetMiscStatus() const override;
@@ -246,6 +304,7 @@ class CDravDoc : public COleUtlDoc {
   PagePlaneSettings extraPlaneSettings_;
   uint16_t perPagePlaneSettings_ = 0;
   std::array<int32_t, 4> workSpaceLengths_{};
+  DocumentInputState inputState_;
   uint32_t viewObjectTable_ = 0;
   uint32_t assistLineTable_ = 0;
   OperationCodeQueue codeQueue_;
