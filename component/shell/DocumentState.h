@@ -36,12 +36,6 @@ struct CoordinateRecord {
   double z = 0;
 };
 
-// Reads a macro's coordinate object ("IsRelative", "IsPolar", "Is3D", "X",
-// "Y" and, for 3D, "Z", by automation id in that order); a missing property
-// stops the reading. True when X and Y (and Z for 3D) were read.
-struct IScriptObject;
-bool ReadCoordinateObject(IScriptObject* object, CoordinateRecord* record);
-
 // Where a rectangle lies against the work area.
 inline constexpr int kRectOutsideWorkArea = 0;
 inline constexpr int kRectInsideWorkArea = 1;

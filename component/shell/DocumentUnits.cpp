@@ -1,14 +1,28 @@
+#include "DocumentUnits.h"
+
 #include <cmath>
 
 #include "DravDoc.h"
 #include "HostCalls.h"
+#include "NumberText.h"
 #include "UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
+#include "bwmisc32/MiscRound.h"
 
 namespace {
 
 // The fixed-point one of the store's sines and cosines.
 constexpr double kUnitsFixedOne = 16384.0;
+constexpr double kMillimetresPerUnit = 0.025;
+constexpr double kScaleFigureMin = 0.025;
+constexpr double kScaleFigureMax = 100.0;
+constexpr double kUnitsPerMillimetre = 40.0;
+// The longest length whose digits a custom unit shows.
+constexpr int32_t kScaleFigureProbe = 399996;
+constexpr int kScaleFigureMaxDigits = 4;
+constexpr int kScaleFigurePlaces = 5;
+
+enum UserRoundingMode { kRoundHalf = 0, kRoundDown = 1, kRoundUp = 2 };
 
 }  // namespace
 
@@ -111,4 +125,31 @@ bool ReadCoordinateObject(IScriptObject* object, CoordinateRecord* record) {
   if (!ReadCoordinateProperty(object, "Z", &value)) return false;
   record->z = value.ToReal();
   return true;
+}
+
+bool CalcScaleFigure(double scale, int* digits, int* places) {
+  if (!(scale >= kScaleFigureMin && scale <= kScaleFigureMax) || !digits || !places) return false;
+  const int32_t n = kScaleFigureProbe / static_cast<int32_t>(scale * kUnitsPerMillimetre);
+  const int k = DecimalDigitCount(n);
+  *digits = k <= kScaleFigureMaxDigits ? k : kScaleFigureMaxDigits;
+  *places = k <= kScaleFigureMaxDigits ? kScaleFigurePlaces - k : 0;
+  return true;
+}
+
+double PageMillimetres(int32_t coordinate) {
+  return (static_cast<double>(coordinate) - CDravDoc::kPageOrigin) * kMillimetresPerUnit;
+}
+
+double CDravDoc::RoundUserUnitValue(double value, int mode, int digits) const {
+  if (digits < 0) digits = coordinates_.digits[kDefaultDecimalsIndex];
+  switch (mode) {
+    case kRoundHalf:
+      return MiscRoundHalf(value, digits);
+    case kRoundDown:
+      return MiscRoundDown(value, digits);
+    case kRoundUp:
+      return MiscRoundUp(value, digits);
+    default:
+      return value;  // mode 3 and any other leave the value
+  }
 }

@@ -260,6 +260,11 @@ class CDravDoc : public COleUtlDoc {
   // A polar record becomes Cartesian; a relative one is an offset from the
   // relative-input base, an absolute one a user coordinate.
   FDMPOINT CoordinateRecordToPoint(const CoordinateRecord& record) const;
+  // Modes 0, 1, 2 round half away from zero, down and up to digits decimal
+  // places (a negative count: the document's decimals, the third display
+  // digit count); any other mode leaves the value.
+  double RoundUserUnitValue(double value, int mode, int digits) const;
+  static constexpr size_t kDefaultDecimalsIndex = 2;
 
  protected:
   void OnSetClientSite() override;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "DocumentUnits.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "FakeScriptObject.h"
@@ -254,6 +255,50 @@ TEST(CoordinateObject, PropertiesAreReadInOrderAndAMissingOneStopsTheReading) {
   EXPECT_TRUE(ReadCoordinateObject(&object, &record));
   object.members.erase(u"Y");
   EXPECT_FALSE(ReadCoordinateObject(&object, &record));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocumentUnits, ScaleFigureDigitsAndPlaces) {
+  struct Case {
+    double scale;
+    int digits, places;
+  } cases[] = {
+      {1, 4, 1},      // 399996 / 40 = 9999
+      {0.025, 4, 0},  // 399996 has 6 digits
+      {100, 2, 3},    // 399996 / 4000 = 99
+      {25.4, 3, 2},   // 399996 / 1016 = 393
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    int digits = -1, places = -1;
+    ASSERT_TRUE(CalcScaleFigure(c.scale, &digits, &places));
+    EXPECT_EQ(digits, c.digits);
+    EXPECT_EQ(places, c.places);
+  }
+  int digits = 7, places = 7;
+  EXPECT_FALSE(CalcScaleFigure(0.02, &digits, &places));
+  EXPECT_FALSE(CalcScaleFigure(100.5, &digits, &places));
+  EXPECT_FALSE(CalcScaleFigure(1, &digits, nullptr));
+  EXPECT_EQ(digits, 7);
+}
+
+TEST(DocumentUnits, PageMillimetresCountFromThePageEdge) {
+  EXPECT_DOUBLE_EQ(PageMillimetres(-16384), 0);
+  EXPECT_DOUBLE_EQ(PageMillimetres(-16384 + 400), 10);
+  EXPECT_DOUBLE_EQ(PageMillimetres(-16385), -0.025);
+}
+
+TEST_F(DocumentStateTest, UserValuesRoundByModeWithTheDocumentsDecimalsByDefault) {
+  doc->Coordinates().digits[CDravDoc::kDefaultDecimalsIndex] = 1;
+  EXPECT_DOUBLE_EQ(doc->RoundUserUnitValue(1.25, 0, -1), 1.3);
+  EXPECT_DOUBLE_EQ(doc->RoundUserUnitValue(1.25, 1, -1), 1.2);
+  EXPECT_DOUBLE_EQ(doc->RoundUserUnitValue(1.21, 2, -1), 1.3);
+  EXPECT_DOUBLE_EQ(doc->RoundUserUnitValue(1.2345, 0, 2), 1.23);
+  EXPECT_DOUBLE_EQ(doc->RoundUserUnitValue(1.2345, 3, 2), 1.2345);
+  EXPECT_DOUBLE_EQ(doc->RoundUserUnitValue(1.2345, 7, 2), 1.2345);
 }
 
 }  // namespace
