@@ -1,5 +1,5 @@
 // The document's input state (last input point, angle unit, base of
-// relative input), the coordinate records macros pass, and the layout of the
+// relative input, draft mode), the coordinate records macros pass, and the layout of the
 // assist-line table the document keeps.
 #pragma once
 
@@ -19,6 +19,7 @@ struct DocumentInputState {
   FDMPOINT lastPoint{kNoPoint, kNoPoint};
   FDMPOINT relativeBase{kNoPoint, kNoPoint};
   int32_t angleUnit = kFirstAngleUnit;
+  uint16_t draftMode = 0;  // 0 or 1 (member DraftMode)
 };
 
 // A coordinate of a macro: flag word and X, Y, Z (X the radius and Y the

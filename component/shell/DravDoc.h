@@ -245,6 +245,11 @@ class CDravDoc : public COleUtlDoc {
   int ReadAssistLine(uint8_t* record, uint32_t index) const;
   uint32_t GetAssistLineCount() const;
 
+  // Pane services (PaneServices.cpp). The draft mode takes 0 or 1; any
+  // other value is refused with 0.
+  int SetDraftMode(int32_t value);
+  uint16_t GetDraftMode() const { return inputState_.draftMode; }
+
   // User units (DocumentUnits.cpp); unit kInternalUnit means internal
   // coordinates.
   static constexpr int kInternalUnit = -1;

@@ -302,3 +302,16 @@ TEST_F(DocumentStateTest, UserValuesRoundByModeWithTheDocumentsDecimalsByDefault
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentStateTest, DraftModeTakesZeroOrOneOnly) {
+  EXPECT_EQ(doc->GetDraftMode(), 0);
+  EXPECT_EQ(doc->SetDraftMode(1), 1);
+  for (int bad : {2, -1, 65536}) EXPECT_EQ(doc->SetDraftMode(bad), 0);
+  EXPECT_EQ(doc->GetDraftMode(), 1);
+  EXPECT_EQ(doc->SetDraftMode(0), 1);
+  EXPECT_EQ(doc->GetDraftMode(), 0);
+}
+
+}  // namespace
