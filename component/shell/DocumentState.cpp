@@ -4,6 +4,7 @@
 #include "DocumentError.h"
 #include "DravDoc.h"
 #include "LibraryErrors.h"
+#include "TextFrameEditor.h"
 #include "UnitConversions.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
@@ -18,6 +19,7 @@ using shared::ReadU32LE;
 namespace {
 
 constexpr int kPaperRectMode = 1;
+constexpr int kTextEditingInputMode = 50;
 // Byte offsets of the bounding rectangle in a figure-bounds header.
 constexpr size_t kBoundsLeftOffset = 6;
 constexpr size_t kBoundsRightOffset = 10;
@@ -197,4 +199,12 @@ int CDravDoc::FindAssistLineByName(uint8_t* record, int32_t* index, const char16
     return 1;
   }
   return 0;
+}
+
+int CDravDoc::EndTextEditing(bool commit) {
+  if (inputMode_ != kTextEditingInputMode || !textEditor_) return 0;
+  if (!textEditor_->IsEditing()) return 0;
+  textEditor_->EndEditing(commit ? CTextFrameEditor::kEndCommit
+                                 : CTextFrameEditor::kEndByOtherOperation);
+  return 1;
 }

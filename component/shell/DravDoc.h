@@ -239,6 +239,10 @@ class CDravDoc : public COleUtlDoc {
   void SetAngleUnit(int32_t unit);
   void SetRelativeBase(FDMPOINT point) { inputState_.relativeBase = point; }
   void ClearModifiedFlag() { modified_ = false; }
+  // In text-frame editing (input mode 50) with an editor: 0 when no frame
+  // is open, else the editing ends (commit: end code 1, else 3) and 1.
+  // Outside that mode nothing happens and the answer is 0.
+  int EndTextEditing(bool commit);
   // Assist lines: 112-byte records in the assist-line table.
   void AddAssistLine(const uint8_t* record, int redraw);
   int FindAssistLineByName(uint8_t* record, int32_t* index, const char16_t* name) const;

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "DocumentError.h"
+#include "bwpre/Errors.h"
 #include "bwpre/Record.h"
 #include "com/Dispatch.h"
 #include "shared/ScriptArgFrame.h"
 #include "win/Text.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -122,4 +124,17 @@ BOOL GetRecordMember(const shared::ScriptValue& record, shared::ScriptValue* res
   result->Clear();
   result->SetEmpty();
   return SprInvokeMethod(&record, path.Count(), path.Data(), result) ? TRUE : FALSE;
+}
+
+bool IsHostDisplayFullScreen(IScriptObject* host) {
+  if (!host) return false;
+  shared::OwnedScriptValue value;
+  try {
+    return GetPropertyByName(host, u"DisplayFullScreen", &value) && value.ToBoolean();
+  } catch (const CSprException&) {
+    SprClearErrorState();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  return false;
 }

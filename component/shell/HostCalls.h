@@ -54,3 +54,8 @@ void SetRecordMember(shared::ScriptValue* record, const shared::ScriptArg& value
 // result untouched.
 BOOL GetRecordMember(const shared::ScriptValue& record, shared::ScriptValue* result,
                      uint32_t keyCount, const shared::ScriptArg* const* keys);
+
+// The host application's "DisplayFullScreen" read by name and converted to a
+// boolean; without a host object, or when the call fails in any way, not
+// full screen.
+bool IsHostDisplayFullScreen(IScriptObject* host);

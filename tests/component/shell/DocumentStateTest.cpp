@@ -10,6 +10,7 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "FakeScriptObject.h"
+#include "TextFrameEditor.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 
@@ -312,6 +313,26 @@ TEST_F(DocumentStateTest, DraftModeTakesZeroOrOneOnly) {
   EXPECT_EQ(doc->GetDraftMode(), 1);
   EXPECT_EQ(doc->SetDraftMode(0), 1);
   EXPECT_EQ(doc->GetDraftMode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentStateTest, EndingTextEditingActsOnlyOnAnOpenFrameInMode50) {
+  doc->SetTextEditor(std::make_unique<CTextFrameEditor>(doc.get()));
+  CTextFrameEditor* editor = doc->GetTextEditor();
+  ASSERT_TRUE(editor->BeginEditing());
+  EXPECT_EQ(doc->EndTextEditing(true), 0);  // not in text-frame editing
+  EXPECT_TRUE(editor->IsEditing());
+
+  doc->SetInputMode(50);
+  EXPECT_EQ(doc->EndTextEditing(true), 1);
+  EXPECT_EQ(editor->GetLastEndCode(), CTextFrameEditor::kEndCommit);
+  EXPECT_EQ(doc->EndTextEditing(true), 0);  // no frame open any more
+  ASSERT_TRUE(editor->BeginEditing());
+  EXPECT_EQ(doc->EndTextEditing(false), 1);
+  EXPECT_EQ(editor->GetLastEndCode(), CTextFrameEditor::kEndByOtherOperation);
 }
 
 }  // namespace

@@ -143,4 +143,19 @@ TEST(HostCalls, RecordMembersAreWrittenAndReadByKeyPathOnlyOnRecords) {
   EXPECT_EQ(untouched.payload.i32, 77);
 }
 
+TEST(HostCalls, DisplayFullScreenCountsOnlyATrueAnswer) {
+  HostCallsObject host;
+  EXPECT_FALSE(IsHostDisplayFullScreen(nullptr));
+  EXPECT_FALSE(IsHostDisplayFullScreen(&host));  // no such member
+  host.members[u"DisplayFullScreen"] = 11;       // a member that raises
+  EXPECT_FALSE(IsHostDisplayFullScreen(&host));
+  const SprErrorRecord* last = SprGetLastError();  // the error was cleared
+  EXPECT_TRUE(last == nullptr || last->number == 0);
+  host.members[u"DisplayFullScreen"] = 12;
+  host.answer = 0;
+  EXPECT_FALSE(IsHostDisplayFullScreen(&host));
+  host.answer = -1;
+  EXPECT_TRUE(IsHostDisplayFullScreen(&host));
+}
+
 }  // namespace
