@@ -74,8 +74,7 @@ COLORREF HslToRgb(const HslColour& hsl) {
                    : l * (s * kColourThousand / kColourChannelMax + kColourThousand);
   const int32_t m1 = (2 * kColourThousand * l - m2) / kColourThousand;
   m2 /= kColourThousand;
-  const auto channel = [&](int32_t hue) {
-    return static_cast<BYTE>(std::clamp(HslChannel(m1, m2, hue), 0, kColourChannelMax));
-  };
+  // m1 and m2 lie in 0 to 255 for every saturation and lightness.
+  const auto channel = [&](int32_t hue) { return static_cast<BYTE>(HslChannel(m1, m2, hue)); };
   return RGB(channel(h + 120), channel(h), channel(h - 120));
 }
