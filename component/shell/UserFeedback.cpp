@@ -5,6 +5,8 @@
 #include "bwmisc32/MiscString.h"
 #include "win/Image.h"
 #include "win/Input.h"
+#include "win/SystemInfo.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -54,4 +56,10 @@ size_t WideToSystemText(const char16_t* text, char* buffer, size_t size) {
   }
   buffer[written] = '\0';
   return written;
+}
+
+RECT GetFullScreenWorkRect(HWND window) {
+  RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (window && GetAncestor(window, GA_ROOT)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &rect, 0);
+  return rect;
 }

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 
+#include "win/Geometry.h"
+#include "win/Handles.h"
+
 // Beep kinds: 1 error, 2 warning, 3 information, -1 silent; any other kind
 // gives the default beep.
 inline constexpr int kBeepError = 1;
@@ -27,3 +30,9 @@ class CursorSwitch {
 // two-byte character that does not fit whole is left out. Answers the bytes
 // written before the NUL (0 for a buffer of size 0, which is left as is).
 size_t WideToSystemText(const char16_t* text, char* buffer, size_t size);
+
+// The screen rectangle for full-screen work: the work area of the screen
+// that holds the top-level window of window (the active view's, or the main
+// window), else the whole primary screen. The window system has one screen,
+// so every window's screen is the primary one.
+RECT GetFullScreenWorkRect(HWND window);

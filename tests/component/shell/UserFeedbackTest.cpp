@@ -5,6 +5,8 @@
 #include "UserFeedback.h"
 #include "win/Image.h"
 #include "win/Input.h"
+#include "win/SystemInfo.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -58,6 +60,27 @@ TEST(UserFeedback, SystemTextNeverSplitsATwoByteCharacter) {
   EXPECT_EQ(buffer[0], 'x');
   EXPECT_EQ(WideToSystemText(u"", buffer, 4), 0u);
   EXPECT_EQ(buffer[0], '\0');
+}
+
+TEST(UserFeedback, FullScreenWorkIsTheWorkAreaWithAWindowElseTheScreen) {
+  const RECT screen = GetFullScreenWorkRect(nullptr);
+  EXPECT_EQ(screen.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(screen.bottom, GetSystemMetrics(SM_CYSCREEN));
+
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"BwFullScreenTestWindow";
+  RegisterClassW(&wc);
+  HWND top = CreateWindowExW(0, wc.lpszClassName, u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
+  HWND child = CreateWindowExW(0, wc.lpszClassName, u"", WS_CHILD, 0, 0, 5, 5, top, nullptr,
+                               nullptr, nullptr);
+  RECT area;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+  const RECT work = GetFullScreenWorkRect(child);
+  EXPECT_EQ(work.bottom, area.bottom);
+  EXPECT_LT(work.bottom, screen.bottom);
+  DestroyWindow(top);
 }
 
 }  // namespace
