@@ -148,11 +148,6 @@ HRESULT CDravDoc::InitNewStorage(IStorage* storage) {
   return S_OK;
 }
 
-void CDravDoc::SetModifiedFlag(bool modified) {
-  if (modified) SetModified();
-  else ClearModified(true);
-}
-
 int CDravDoc::InitializeData() {
   if (dataInitialised_) return 0;
   ApplyDataDefaults();
@@ -450,6 +445,7 @@ void CDravDoc::SetModified() {
       FireEvent(kEventEditMark, VTS_BOOL, TRUE);
     }
   }
+  if (IsRunEmbedded() && GetContainerFlag26()) SetModifiedFlag(true);
   notBackedUp_ = true;
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "DocFileTool.h"
+#include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
 #include "EditModeNumbers.h"
@@ -227,7 +228,7 @@ class CDravDoc : public COleUtlDoc {
   // flag: the undo history forgets its saved point.
   void SetModifiedAndNoteUndo();
   void ClearModified(bool keepUndo);
-  bool IsModified() const override { return modified_; }
+  bool IsModified() const { return modified_; }
   bool IsEditMarkLatched() const { return editMarkLatch_; }
   bool IsBackedUp() const { return !notBackedUp_; }
   // The member Saved: false while the edit mark is latched.
@@ -247,8 +248,6 @@ class CDravDoc : public COleUtlDoc {
   // prohibition of the command a container's copy does not offer (0x202006C
   // in the full-editing variant, else 0x2020052).
   HRESULT InitNewStorage(IStorage* storage) override;
-  // The base's modified flag is the document's modified state.
-  void SetModifiedFlag(bool modified = true) override;
 
   // The file object and the file tool (made with the document's data).
   CDravDocFile* GetFile() const { return file_.get(); }
@@ -306,6 +305,77 @@ class CDravDoc : public COleUtlDoc {
   // The printer's own set-up dialog for the page setup's printer; the
   // printer library's answer.
   int StockPrinterInformation();
+
+  // Document state (DocumentState.cpp). Rectangles are {left, top, right,
+  // bottom} in internal coordinates.
+  // Mode 1 gives the paper rectangle, any other the page rectangle; null
+  // for a null out.
+  FDMRECT* GetPageRect(FDMRECT* rect, int mode) const;
+  void GetWorkArea(FDMRECT* rect) const;
+  // Each length must lie in 0 to 48000, else 0 and nothing changes; 1 after
+  // storing them and noting the change.
+  int SetWorkSpaceLengths(const FDMRECT& lengths);
+  void GetWorkSpaceLengths(FDMRECT* lengths) const;
+  int SetWorkSpaceLeftLength(int32_t length);
+  int SetWorkSpaceTopLength(int32_t length);
+  int SetWorkSpaceRightLength(int32_t length);
+  int SetWorkSpaceBottomLength(int32_t length);
+  int32_t GetWorkSpaceLeftLength() const { return workSpaceLengths_[0]; }
+  int32_t GetWorkSpaceTopLength() const { return workSpaceLengths_[1]; }
+  int32_t GetWorkSpaceRightLength() const { return workSpaceLengths_[2]; }
+  int32_t GetWorkSpaceBottomLength() const { return workSpaceLengths_[3]; }
+  int IsPointInWorkArea(FDMPOINT point) const;
+  // kRectOutsideWorkArea, kRectInsideWorkArea or kRectCrossesWorkArea of
+  // the normalised rectangle; the bounds form reads a figure-bounds header.
+  int ClassifyRectInWorkArea(const FDMRECT& rect) const;
+  int ClassifyBoundsInWorkArea(const uint8_t* boundsHeader) const;
+  void SetLastPoint(FDMPOINT point) { inputState_.lastPoint = point; }
+  FDMPOINT* GetLastPoint(FDMPOINT* point) const;
+  double GetCurrentX() const;
+  double GetCurrentY() const;
+  // Raises 0x2020BAE, keeping the last point, beyond 32 bits.
+  void PutCurrentX(double value);
+  void PutCurrentY(double value);
+  int32_t GetAngleUnit() const { return inputState_.angleUnit; }
+  // Values outside 1 to 4 are ignored.
+  void SetAngleUnit(int32_t unit);
+  void SetRelativeBase(FDMPOINT point) { inputState_.relativeBase = point; }
+  void ClearModifiedFlag() { modified_ = false; }
+  // In text-frame editing (input mode 50) with an editor: 0 when no frame
+  // is open, else the editing ends (commit: end code 1, else 3) and 1.
+  // Outside that mode nothing happens and the answer is 0.
+  int EndTextEditing(bool commit);
+  // Assist lines: 112-byte records in the assist-line table.
+  void AddAssistLine(const uint8_t* record, int redraw);
+  int FindAssistLineByName(uint8_t* record, int32_t* index, const char16_t* name) const;
+  int ReadAssistLine(uint8_t* record, uint32_t index) const;
+  uint32_t GetAssistLineCount() const;
+
+  // Pane services (PaneServices.cpp). The draft mode takes 0 or 1; any
+  // other value is refused with 0.
+  int SetDraftMode(int32_t value);
+  uint16_t GetDraftMode() const { return inputState_.draftMode; }
+
+  // User units (DocumentUnits.cpp); unit kInternalUnit means internal
+  // coordinates.
+  static constexpr int kInternalUnit = -1;
+  double ConvertUnit_PointX(double value, int source, int target) const;
+  double ConvertUnit_PointY(double value, int source, int target) const;
+  double ConvertUnit_LengthX(double value, int source, int target) const;
+  double ConvertUnit_LengthY(double value, int source, int target) const;
+  // Lengths in the user unit as internal lengths (|scale|), and offsets
+  // whose sign follows a reversed axis (signed scale), rounded.
+  int32_t LengthToInternalX(double length) const;
+  int32_t OffsetToInternalX(double offset) const;
+  int32_t OffsetToInternalY(double offset) const;
+  // A polar record becomes Cartesian; a relative one is an offset from the
+  // relative-input base, an absolute one a user coordinate.
+  FDMPOINT CoordinateRecordToPoint(const CoordinateRecord& record) const;
+  // Modes 0, 1, 2 round half away from zero, down and up to digits decimal
+  // places (a negative count: the document's decimals, the third display
+  // digit count); any other mode leaves the value.
+  double RoundUserUnitValue(double value, int mode, int digits) const;
+  static constexpr size_t kDefaultDecimalsIndex = 2;
 
  protected:
   DECLARE_INTERFACE_MAP()
@@ -371,6 +441,7 @@ class CDravDoc : public COleUtlDoc {
   PagePlaneSettings extraPlaneSettings_;
   uint16_t perPagePlaneSettings_ = 0;
   std::array<int32_t, 4> workSpaceLengths_{};
+  DocumentInputState inputState_;
   uint32_t viewObjectTable_ = 0;
   uint32_t assistLineTable_ = 0;
   OperationCodeQueue codeQueue_;

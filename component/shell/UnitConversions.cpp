@@ -1,5 +1,6 @@
 #include "UnitConversions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "DocumentError.h"
@@ -13,6 +14,11 @@ constexpr double kTenthPoints = 4608.0;
 constexpr double kFixedOne = 1024.0;
 constexpr double kPercentOne = 100.0;
 constexpr double kRadiansPerStoreUnit = 0.000272707695624114;
+
+constexpr double kStoreUnitsPerDegree = 64.0;
+constexpr double kStoreUnitsPerRadian = 3666.9298888372687;  // 180 x 64 / pi
+constexpr double kDegreesPerTurnHundredth = 3.6;
+constexpr double kTurnHundredthsPerDegree = 0.2777777777777778;
 
 int32_t RoundedInt(double value) { return static_cast<int32_t>(std::round(value)); }
 
@@ -37,3 +43,41 @@ int32_t PercentToFixed1024(int32_t percent) {
 int32_t Fixed1024ToPercent(int32_t fixed) { return RoundedInt(fixed * kPercentOne / kFixedOne); }
 
 double AngleToRadians(uint16_t angle) { return angle * kRadiansPerStoreUnit; }
+
+int32_t DegreesToInternal(double degrees) { return RoundToInt32(degrees * kStoreUnitsPerDegree); }
+double InternalToDegrees(int32_t internal) { return internal / kStoreUnitsPerDegree; }
+int32_t RadiansToInternal(double radians) { return RoundToInt32(radians * kStoreUnitsPerRadian); }
+double InternalToRadians(int32_t internal) { return internal * kRadiansPerStoreUnit; }
+int32_t TurnHundredthsToInternal(double hundredths) {
+  return RoundToInt32(hundredths * kDegreesPerTurnHundredth * kStoreUnitsPerDegree);
+}
+double InternalToTurnHundredths(int32_t internal) {
+  return internal / kStoreUnitsPerDegree * kTurnHundredthsPerDegree;
+}
+
+int32_t UserAngleToInternal(double angle, int32_t angleUnit) {
+  switch (angleUnit) {
+    case kAngleUnitDegrees:
+      return DegreesToInternal(angle);
+    case kAngleUnitRadians:
+      return RadiansToInternal(angle);
+    default:
+      return TurnHundredthsToInternal(angle);
+  }
+}
+
+double InternalToUserAngle(int32_t internal, int32_t angleUnit) {
+  switch (angleUnit) {
+    case kAngleUnitDegrees:
+      return InternalToDegrees(internal);
+    case kAngleUnitRadians:
+      return InternalToRadians(internal);
+    default:
+      return InternalToTurnHundredths(internal);
+  }
+}
+
+bool IsInt16Range(int32_t value) { return value >= INT16_MIN && value <= INT16_MAX; }
+int16_t ClampToInt16(int32_t value) {
+  return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}

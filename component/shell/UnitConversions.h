@@ -20,3 +20,23 @@ int32_t PercentToFixed1024(int32_t percent);
 int32_t Fixed1024ToPercent(int32_t fixed);
 // A store angle (1/64 degree, read as unsigned 16 bits) in radians.
 double AngleToRadians(uint16_t angle);
+
+// Angles: user angles in degrees, radians or hundredths of a full turn and
+// the internal 1/64 degree. Conversions to internal angles round with
+// RoundToInt32 (0x2020BAE beyond 32 bits); conversions to user angles give
+// the exact real value, which the caller formats.
+inline constexpr int32_t kAngleUnitDegrees = 1;
+inline constexpr int32_t kAngleUnitRadians = 2;
+int32_t DegreesToInternal(double degrees);
+double InternalToDegrees(int32_t internal);
+int32_t RadiansToInternal(double radians);
+double InternalToRadians(int32_t internal);
+int32_t TurnHundredthsToInternal(double hundredths);
+double InternalToTurnHundredths(int32_t internal);
+// By angle unit: 1 degrees, 2 radians, any other hundredths of a turn.
+int32_t UserAngleToInternal(double angle, int32_t angleUnit);
+double InternalToUserAngle(int32_t internal, int32_t angleUnit);
+
+// 16-bit ranges.
+bool IsInt16Range(int32_t value);
+int16_t ClampToInt16(int32_t value);

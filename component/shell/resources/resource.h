@@ -15,3 +15,12 @@
 #define IDS_CF_RICH_TEXT 144
 #define IDS_CF_WORD_PROCESSOR_OBJECT 145
 #define IDS_CF_CSV 146
+
+// The view's accelerator tables: mouse modes that take points load the
+// first, the other modes the second.
+#define IDR_VIEW_POINT_INPUT_ACCEL 202
+#define IDR_VIEW_MODE_ACCEL 203
+#define ID_VIEW_DELETE_LAST_POINT 58114
+#define ID_VIEW_CANCEL_INPUT 32768
+#define ID_VIEW_END_INPUT 32769
+#define ID_VIEW_NEXT_INPUT 32770

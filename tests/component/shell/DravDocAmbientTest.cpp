@@ -282,3 +282,22 @@ TEST_F(DravDocAmbientTest, AddHandsTheContainersObjectToTheCoresXbwAdd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Embedded in a container that asks for it (ambient 26), a change also sets
+// the control base's own modified flag; no edit mark goes to that container.
+TEST_F(DravDocAmbientTest, AnEmbeddedChangeSetsTheControlsModifiedFlagOnlyWithAmbient26) {
+  for (LONG flag26 : {0, 1}) {
+    SCOPED_TRACE(flag26);
+    host::ControlContainer container(300, 200);
+    container.SetCustomAmbient(kBwAmbientEmbedded, Long(1));
+    container.SetCustomAmbient(kBwAmbientFullEditing, Long(flag26));
+    SitedDocument doc(container);
+    doc->SetModified();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetModifiedFlag(), flag26 == 1);
+  }
+}
+
+}  // namespace

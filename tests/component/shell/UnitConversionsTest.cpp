@@ -41,3 +41,46 @@ TEST(UnitConversionsTest, ScaledUnitsRoundBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnitConversionsTest, PointAndPercentFormsOfTheIssueTable) {
+  struct Case {
+    int32_t (*convert)(int32_t);
+    int32_t in, out;
+  } cases[] = {
+      {TenthPointToInternal, 100, 141}, {InternalToTenthPoint, 141, 100},
+      {PercentToFixed1024, -50, -512},  {Fixed1024ToPercent, -512, -50},
+      {PercentToFixed1024, 50, 512},    {Fixed1024ToPercent, 512, 50},
+      {Fixed1024ToPercent, -5, 0},      {TenthPointToInternal, -100, -141},
+      {Fixed1024ToPercent, 1029, 100},  // 100.49 rounds down
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(c.convert(c.in), c.out);
+  }
+}
+
+TEST(UnitConversionsTest, AnglesByUnit) {
+  EXPECT_EQ(UserAngleToInternal(90, kAngleUnitDegrees), 5760);
+  EXPECT_EQ(UserAngleToInternal(3.141592653589793, kAngleUnitRadians), 11520);
+  EXPECT_EQ(UserAngleToInternal(25, 3), 5760);  // a quarter turn in hundredths
+  EXPECT_EQ(UserAngleToInternal(25, 4), 5760);
+  EXPECT_DOUBLE_EQ(InternalToUserAngle(5760, kAngleUnitDegrees), 90);
+  EXPECT_NEAR(InternalToUserAngle(11520, kAngleUnitRadians), 3.141592653589793, 1e-9);
+  EXPECT_NEAR(InternalToUserAngle(5760, 3), 25, 1e-9);
+  EXPECT_EQ(DegreesToInternal(0.0078125), 1);  // half a store unit rounds away from zero
+  EXPECT_EQ(DegreesToInternal(-0.0078125), -1);
+  EXPECT_THROW(DegreesToInternal(4e7), CSprException);
+  SprClearErrorState();
+}
+
+TEST(UnitConversionsTest, SixteenBitRangeAndClamp) {
+  EXPECT_TRUE(IsInt16Range(-32768));
+  EXPECT_FALSE(IsInt16Range(32768));
+  EXPECT_EQ(ClampToInt16(40000), 32767);
+  EXPECT_EQ(ClampToInt16(-40000), -32768);
+  EXPECT_EQ(ClampToInt16(12), 12);
+}
+
+}  // namespace

@@ -30,9 +30,9 @@ WCHAR Fold(WCHAR c, int flags) {
   return c;
 }
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 }  // namespace
+
+BOOL MiscIsLeadByte(BYTE c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 int MiscStrLenW(LPCWSTR text) { return static_cast<int>(win::WideLength(text)); }
 
@@ -84,9 +84,9 @@ int MiscStrICmpA(LPCSTR a, LPCSTR b) {
   const auto* x = reinterpret_cast<const unsigned char*>(a);
   const auto* y = reinterpret_cast<const unsigned char*>(b);
   for (;; ++x, ++y) {
-    bool lead = IsLeadByte(*x);
+    bool lead = MiscIsLeadByte(*x);
     unsigned char p = lead ? *x : fold(*x);
-    unsigned char q = IsLeadByte(*y) ? *y : fold(*y);
+    unsigned char q = MiscIsLeadByte(*y) ? *y : fold(*y);
     if (p != q) return p < q ? -1 : 1;
     if (p == 0) return 0;
     if (lead) {
@@ -112,7 +112,7 @@ int MiscWideToMultiByte(LPCWSTR text, int units, LPSTR out, int outBytes) {
 int MiscMBCharCount(LPCSTR text) {
   int count = 0;
   for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++count) {
-    p += (IsLeadByte(*p) && p[1] != 0) ? 2 : 1;
+    p += (MiscIsLeadByte(*p) && p[1] != 0) ? 2 : 1;
   }
   return count;
 }

@@ -86,7 +86,7 @@ HRESULT COleUtlDoc::XPersistStorage::GetClassID(CLSID* clsid) {
 HRESULT COleUtlDoc::XPersistStorage::IsDirty() {
   METHOD_PROLOGUE(COleUtlDoc, PersistStorage)
   AFX_MANAGE_STATE(pThis->m_pModuleState);
-  return pThis->IsModified() ? S_OK : S_FALSE;
+  return pThis->GetModifiedFlag() ? S_OK : S_FALSE;
 }
 
 HRESULT COleUtlDoc::XPersistStorage::InitNew(IStorage* storage) {

@@ -43,6 +43,8 @@ int MiscStrICmpA(LPCSTR a, LPCSTR b);
 // written (0 on failure).
 int MiscMultiByteToWide(LPCSTR text, int bytes, LPWSTR out, int outUnits);
 int MiscWideToMultiByte(LPCWSTR text, int units, LPSTR out, int outBytes);
+// Whether a byte of code page 932 text starts a two-byte character.
+BOOL MiscIsLeadByte(BYTE c);
 // Number of characters of NUL-terminated code page 932 text (a lead byte
 // and its trail byte count once).
 int MiscMBCharCount(LPCSTR text);

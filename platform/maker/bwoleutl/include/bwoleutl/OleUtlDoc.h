@@ -98,9 +98,9 @@ class COleUtlDoc : public CCmdTarget {
   IStorage* GetRootStorage() const { return m_pSaveStorage ? m_pSaveStorage : m_pStorage; }
   int GetStorageState() const { return m_nStorageState; }
 
-  // The modified state IsDirty answers. A document that keeps its own
-  // modified state overrides both.
-  virtual bool IsModified() const { return m_bModified; }
+  // The control's own modified flag, which IsDirty answers (the document
+  // keeps its modified state apart and sets this flag when it must).
+  virtual bool GetModifiedFlag() const { return m_bModified; }
   virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
   // The site the container gave; null before SetClientSite or after Close.

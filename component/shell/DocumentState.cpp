@@ -1,0 +1,210 @@
+#include <algorithm>
+#include <cstring>
+
+#include "DocumentError.h"
+#include "DravDoc.h"
+#include "LibraryErrors.h"
+#include "TextFrameEditor.h"
+#include "UnitConversions.h"
+#include "bwmisc32/MiscBlock.h"
+#include "shared/ByteOrder.h"
+
+using shared::PutI32LE;
+using shared::PutU16LE;
+using shared::PutU32LE;
+using shared::ReadI32LE;
+using shared::ReadU16LE;
+using shared::ReadU32LE;
+
+namespace {
+
+constexpr int kPaperRectMode = 1;
+constexpr int kTextEditingInputMode = 50;
+// Byte offsets of the bounding rectangle in a figure-bounds header.
+constexpr size_t kBoundsLeftOffset = 6;
+constexpr size_t kBoundsRightOffset = 10;
+constexpr size_t kBoundsTopOffset = 14;
+constexpr size_t kBoundsBottomOffset = 18;
+
+std::array<int32_t, 4> LengthsOf(const FDMRECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+bool InRect(const FDMRECT& r, int32_t x, int32_t y) {
+  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+}  // namespace
+
+FDMRECT* CDravDoc::GetPageRect(FDMRECT* rect, int mode) const {
+  if (!rect) return nullptr;
+  const int32_t w = GetPageWidth(), h = GetPageHeight();
+  *rect = {kPageOrigin, kPageOrigin, w + kPageOrigin, h + kPageOrigin};
+  if (mode == kPaperRectMode) {
+    const auto& m = printStyle_.margins;  // left, right, top, bottom
+    *rect = {-m[0] + kPageOrigin, -m[2] + kPageOrigin, w + m[1] + kPageOrigin,
+             h + m[3] + kPageOrigin};
+  }
+  return rect;
+}
+
+void CDravDoc::GetWorkArea(FDMRECT* rect) const {
+  GetPageRect(rect, kPaperRectMode);
+  rect->left -= workSpaceLengths_[0];
+  rect->top -= workSpaceLengths_[1];
+  rect->right += workSpaceLengths_[2];
+  rect->bottom += workSpaceLengths_[3];
+}
+
+int CDravDoc::SetWorkSpaceLengths(const FDMRECT& lengths) {
+  const std::array<int32_t, 4> wanted = LengthsOf(lengths);
+  TakeWorkSpaceLengths(wanted);
+  if (workSpaceLengths_ != wanted) return 0;
+  SetModifiedAndNoteUndo();
+  return 1;
+}
+
+void CDravDoc::GetWorkSpaceLengths(FDMRECT* lengths) const {
+  *lengths = {workSpaceLengths_[0], workSpaceLengths_[1], workSpaceLengths_[2],
+              workSpaceLengths_[3]};
+}
+
+namespace {
+
+FDMRECT WithLength(const std::array<int32_t, 4>& lengths, size_t side, int32_t length) {
+  std::array<int32_t, 4> changed = lengths;
+  changed[side] = length;
+  return {changed[0], changed[1], changed[2], changed[3]};
+}
+
+}  // namespace
+
+int CDravDoc::SetWorkSpaceLeftLength(int32_t length) {
+  return SetWorkSpaceLengths(WithLength(workSpaceLengths_, 0, length));
+}
+int CDravDoc::SetWorkSpaceTopLength(int32_t length) {
+  return SetWorkSpaceLengths(WithLength(workSpaceLengths_, 1, length));
+}
+int CDravDoc::SetWorkSpaceRightLength(int32_t length) {
+  return SetWorkSpaceLengths(WithLength(workSpaceLengths_, 2, length));
+}
+int CDravDoc::SetWorkSpaceBottomLength(int32_t length) {
+  return SetWorkSpaceLengths(WithLength(workSpaceLengths_, 3, length));
+}
+
+int CDravDoc::IsPointInWorkArea(FDMPOINT point) const {
+  FDMRECT area;
+  GetWorkArea(&area);
+  return InRect(area, point.x, point.y) ? 1 : 0;
+}
+
+int CDravDoc::ClassifyRectInWorkArea(const FDMRECT& rect) const {
+  const FDMRECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                  std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
+  FDMRECT area;
+  GetWorkArea(&area);
+  if (r.right < area.left || r.left > area.right || r.bottom < area.top || r.top > area.bottom) {
+    return kRectOutsideWorkArea;
+  }
+  if (InRect(area, r.left, r.top) && InRect(area, r.right, r.bottom)) return kRectInsideWorkArea;
+  return kRectCrossesWorkArea;
+}
+
+int CDravDoc::ClassifyBoundsInWorkArea(const uint8_t* header) const {
+  return ClassifyRectInWorkArea(
+      {ReadI32LE(header + kBoundsLeftOffset), ReadI32LE(header + kBoundsTopOffset),
+       ReadI32LE(header + kBoundsRightOffset), ReadI32LE(header + kBoundsBottomOffset)});
+}
+
+FDMPOINT* CDravDoc::GetLastPoint(FDMPOINT* point) const {
+  if (point) *point = inputState_.lastPoint;
+  return point;
+}
+
+double CDravDoc::GetCurrentX() const { return ToUserXReal(inputState_.lastPoint.x); }
+double CDravDoc::GetCurrentY() const { return ToUserYReal(inputState_.lastPoint.y); }
+void CDravDoc::PutCurrentX(double value) { inputState_.lastPoint.x = FromUserX(value); }
+void CDravDoc::PutCurrentY(double value) { inputState_.lastPoint.y = FromUserY(value); }
+
+void CDravDoc::SetAngleUnit(int32_t unit) {
+  if (unit >= kFirstAngleUnit && unit <= kLastAngleUnit) inputState_.angleUnit = unit;
+}
+
+uint32_t CDravDoc::GetAssistLineCount() const {
+  uint8_t header[assistline::kHeaderBytes];
+  if (MiscBlockRead(assistLineTable_, 0, sizeof header, header) != sizeof header) return 0;
+  return ReadU32LE(header);
+}
+
+// A table that already holds the most records refuses the new one with the
+// same error as an unusable record, instead of dropping it while reporting
+// success.
+void CDravDoc::AddAssistLine(const uint8_t* record, int redraw) {
+  using namespace assistline;
+  if (ReadU16LE(record + kFormFlagOffset) == 0 && (ReadI32LE(record + kFirstLengthOffset) == 0 ||
+                                                   ReadI32LE(record + kSecondLengthOffset) == 0)) {
+    ThrowDocumentError(kAssistLineRefusedError);
+  }
+  uint8_t header[kHeaderBytes];
+  if (MiscBlockRead(assistLineTable_, 0, sizeof header, header) != sizeof header) {
+    RaiseMemoryBlockError();
+  }
+  const uint32_t count = ReadU32LE(header);
+  if (count >= kMaxRecords) ThrowDocumentError(kAssistLineRefusedError);
+
+  uint8_t copy[kRecordBytes];
+  std::memcpy(copy, record, kRecordBytes);
+  if (ReadU16LE(copy + kRectFlagOffset) != 0) {
+    uint8_t* r = copy + kRectOffset;
+    const int32_t left = ReadI32LE(r), top = ReadI32LE(r + 4);
+    const int32_t right = ReadI32LE(r + 8), bottom = ReadI32LE(r + 12);
+    PutI32LE(r, std::min(left, right));
+    PutI32LE(r + 4, std::min(top, bottom));
+    PutI32LE(r + 8, std::max(left, right));
+    PutI32LE(r + 12, std::max(top, bottom));
+  }
+  PutU16LE(copy + kXReversedOffset, coordinates_.xReversed ? 1 : 0);
+  PutU16LE(copy + kYReversedOffset, coordinates_.yReversed ? 1 : 0);
+  if (MiscBlockInsert(assistLineTable_, kHeaderBytes + count * kRecordBytes, kRecordBytes, copy) !=
+      kRecordBytes) {
+    RaiseMemoryBlockError();
+  }
+  PutU32LE(header, count + 1);
+  MiscBlockOverwrite(assistLineTable_, 0, sizeof header, header);
+  if (redraw == 1) SetModifiedAndNoteUndo();
+}
+
+int CDravDoc::ReadAssistLine(uint8_t* record, uint32_t index) const {
+  using namespace assistline;
+  if (index >= GetAssistLineCount()) return 0;
+  return MiscBlockRead(assistLineTable_, kHeaderBytes + index * kRecordBytes, kRecordBytes,
+                       record) == kRecordBytes
+             ? 1
+             : 0;
+}
+
+int CDravDoc::FindAssistLineByName(uint8_t* record, int32_t* index, const char16_t* name) const {
+  const std::u16string_view wanted(name);
+  const uint32_t count = GetAssistLineCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t entry[assistline::kRecordBytes];
+    if (!ReadAssistLine(entry, i)) return 0;
+    std::u16string entryName;
+    for (uint32_t u = 0; u < assistline::kNameUnits; ++u) {
+      const char16_t unit = static_cast<char16_t>(ReadU16LE(entry + 2 * u));
+      if (unit == 0) break;
+      entryName.push_back(unit);
+    }
+    if (entryName != wanted) continue;
+    std::memcpy(record, entry, sizeof entry);
+    *index = static_cast<int32_t>(i);
+    return 1;
+  }
+  return 0;
+}
+
+int CDravDoc::EndTextEditing(bool commit) {
+  if (inputMode_ != kTextEditingInputMode || !textEditor_) return 0;
+  if (!textEditor_->IsEditing()) return 0;
+  textEditor_->EndEditing(commit ? CTextFrameEditor::kEndCommit
+                                 : CTextFrameEditor::kEndByOtherOperation);
+  return 1;
+}
