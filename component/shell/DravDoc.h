@@ -25,6 +25,7 @@
 #include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
+#include "DravEvents.h"
 #include "EditModeNumbers.h"
 #include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
@@ -454,4 +455,31 @@ class CDravDoc : public COleUtlDoc {
   int runEmbedded_ = kUnknown;
   int fullEditing_ = kUnknown;
   bool dataInitialised_ = false;
+
+  // Events to the container (DravEvents.cpp). Each fires synchronously and
+  // answers the container's by-reference answer where the event has one.
+ public:
+  // A question: with no texts xbwInquire, else xbwInquireEx with the first
+  // nine texts as placeholders; the result the container left, else the
+  // initial result.
+  LONG FireInquire(LONG messageNo, LONG buttonSetNo, LONG initialResult,
+                   std::initializer_list<const char16_t*> texts = {});
+  LONG FireInquireEx(LONG messageNo, LONG buttonSetNo, LONG initialResult, int count,
+                     const char16_t* const* texts);
+  // The host application's "DisplayFullScreen"; false without one.
+  bool IsHostFullScreen();
+  void FireShortcutMenuRequired(LONG kind, LONG x, LONG y, LONG valign);
+  // Points in document coordinates; type 1 is a single point (EX = EY = 0).
+  void FireMousePoint(LONG command, LONG type, POINT start, POINT end);
+  void FireRepeat();
+  void FireGuidance(LONG message);
+  void FireOperationGuidance(LONG message);
+  void FireWaitGuidance(LONG mode);
+  // xbwRenewEditMode with the edit-mode number of the mouse-mode type.
+  void FireRenewEditMode(int type);
+  void FireReplaceText(const ReplaceTextParams& params);
+  DravEventState& EventState() { return eventState_; }
+
+ private:
+  DravEventState eventState_;
 };

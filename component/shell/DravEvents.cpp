@@ -1,0 +1,432 @@
+#include "DravEvents.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "DravDoc.h"
+#include "com/Bstr.h"
+#include "com/SimpleUnknown.h"
+#include "com/Variant.h"
+#include "win/PointerHandles.h"
+
+namespace {
+
+constexpr const char16_t* kErrorParams[] = {u"Number",   u"Description", u"Scode",        u"Source",
+                                            u"HelpFile", u"HelpContext", u"CancelDisplay"};
+constexpr const char16_t* kInsertFigureParams[] = {u"Item"};
+constexpr const char16_t* kAfterDuplicateFigureParams[] = {
+    u"Page", u"left", u"top", u"Right", u"Bottom", u"Index1", u"Count1", u"Index2", u"Count2"};
+constexpr const char16_t* kBeforeDuplicateFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kAfterMoveFigureParams[] = {
+    u"Page", u"left", u"top", u"Right", u"Bottom", u"Index1", u"Count1", u"Index2", u"Count2"};
+constexpr const char16_t* kBeforeMoveFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kAfterModifyFigureParams[] = {u"left", u"top", u"Right", u"Bottom",
+                                                        u"Count"};
+constexpr const char16_t* kBeforeModifyFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kAfterDeleteFigureParams[] = {u"Count"};
+constexpr const char16_t* kBeforeDeleteFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kPasteFigureParams[] = {
+    u"Page", u"left", u"top", u"Right", u"Bottom", u"Index1", u"Count1", u"Index2", u"Count2"};
+constexpr const char16_t* kAfterGroupFigureParams[] = {u"Index"};
+constexpr const char16_t* kBeforeGroupFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kAfterUngroupFigureParams[] = {u"Index", u"Count"};
+constexpr const char16_t* kBeforeUngroupFigureParams[] = {u"Index", u"Cancel"};
+constexpr const char16_t* kBeginUngroupParams[] = {u"Range"};
+constexpr const char16_t* kAfterChangeFigureIndexParams[] = {u"Index1", u"Count1", u"Index2",
+                                                             u"Count2"};
+constexpr const char16_t* kBeforeChangeFigureIndexParams[] = {u"Range", u"Command", u"Cancel"};
+constexpr const char16_t* kAfterChangeFigureParams[] = {u"left", u"top", u"Right", u"Bottom",
+                                                        u"Count"};
+constexpr const char16_t* kBeforeChangeFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kRequestDropFigureParams[] = {u"X", u"Y", u"Cancel"};
+constexpr const char16_t* kPreSelectFigureParams[] = {u"X", u"Y"};
+constexpr const char16_t* kQuerySnapPointParams[] = {u"X", u"Y"};
+constexpr const char16_t* kInformDragStatusParams[] = {u"status", u"mode"};
+constexpr const char16_t* kXbwErrorParams[] = {u"innerErrCode", u"bwErrCode"};
+constexpr const char16_t* kQueryPastePointParams[] = {u"X", u"Y"};
+constexpr const char16_t* kFrameUIActiveChangedParams[] = {u"active", u"frame"};
+constexpr const char16_t* kDelegateParams[] = {u"Object", u"Event", u"Argc", u"Argv"};
+constexpr const char16_t* kShortcutMenuRequiredParams[] = {u"kind", u"xpos", u"ypos", u"valign"};
+constexpr const char16_t* kXbwInquireParams[] = {u"messageNo", u"buttonSetNo", u"result"};
+constexpr const char16_t* kXbwInquireExParams[] = {u"messageNo", u"buttonSetNo", u"Argv",
+                                                   u"result"};
+constexpr const char16_t* kXbwInquirePasswordParams[] = {u"bwdocObj"};
+constexpr const char16_t* kXbwOnHelpHitTestParams[] = {u"hitPosition", u"helpContextID"};
+constexpr const char16_t* kGuidanceParams[] = {u"Message"};
+constexpr const char16_t* kWaitGuidanceParams[] = {u"mode"};
+constexpr const char16_t* kOperationGuidanceParams[] = {u"Message"};
+constexpr const char16_t* kScreenButtonClickParams[] = {u"Button", u"xpos", u"ypos"};
+constexpr const char16_t* kSelectParams[] = {u"Count", u"IncBorder", u"IncInterior", u"IncDot"};
+constexpr const char16_t* kMousePointParams[] = {u"Command", u"Type", u"SX", u"SY", u"EX", u"EY"};
+constexpr const char16_t* kPrintWarningParams[] = {u"kind", u"Cancel"};
+constexpr const char16_t* kStartPartPrintParams[] = {u"SX", u"SY", u"EX", u"EY", u"X", u"Y"};
+constexpr const char16_t* kMeasureParams[] = {u"mode", u"Type", u"string"};
+constexpr const char16_t* kXbwInputStyleChangedParams[] = {
+    u"Font",      u"Point",   u"Bold",      u"Italic",        u"ParagraphStyle",
+    u"UnderLine", u"Pattern", u"UpperLine", u"StrikeThrough", u"CharBorder",
+    u"OpenFace",  u"Reverse", u"Rotate",    u"CharColor"};
+constexpr const char16_t* kXbwPointStatusChangedParams[] = {u"Type", u"status", u"DlgType"};
+constexpr const char16_t* kChangeEditModeParams[] = {u"NewMode", u"OldMode"};
+constexpr const char16_t* kXbwAttributeChangedParams[] = {
+    u"LineColor", u"LineStyle", u"LineWeight", u"ArrowStyle", u"Interior",
+    u"DotColor",  u"DotStyle",  u"DotWeight",  u"Font",       u"FontSize"};
+constexpr const char16_t* kDecideCenterPartsParams[] = {u"MouseX", u"MouseY", u"AffineX",
+                                                        u"AffineY"};
+constexpr const char16_t* kDecideCenterAffineParams[] = {u"PointX", u"PointY"};
+constexpr const char16_t* kXbwDropFilesParams[] = {u"Count", u"FIleNameArray", u"xpos", u"ypos"};
+constexpr const char16_t* kXbwEndDrawingParams[] = {u"Cancel"};
+constexpr const char16_t* kXbwRangeUnitChangedParams[] = {u"status"};
+constexpr const char16_t* kXbwRangeStatusChangedParams[] = {u"status"};
+constexpr const char16_t* kMeasureLineRequestValueParams[] = {u"PointX", u"PointY"};
+constexpr const char16_t* kXbwRequireFigMacroParams[] = {u"Type", u"macroName"};
+constexpr const char16_t* kInputPointParams[] = {u"Decide", u"PointX", u"PointY"};
+constexpr const char16_t* kInputRegionParams[] = {u"Decide", u"left", u"top", u"Right", u"Bottom"};
+constexpr const char16_t* kInputBoxPointParams[] = {u"Decide", u"PointX", u"PointY"};
+constexpr const char16_t* kRegionParams[] = {u"Decide"};
+constexpr const char16_t* kWaitMouseButtonParams[] = {u"Decide"};
+constexpr const char16_t* kXbwRangeParams[] = {u"Decide"};
+constexpr const char16_t* kXbwImageEditingParams[] = {u"status"};
+constexpr const char16_t* kXbwRenewEditModeParams[] = {u"mode"};
+constexpr const char16_t* kXbwMacroByPastePartsParams[] = {u"FigMacro", u"EditMacro"};
+constexpr const char16_t* kXbwRepeatParams[] = {u"EM"};
+constexpr const char16_t* kXbwCurrentWindowLockParams[] = {u"lock"};
+constexpr const char16_t* kXbwShowCoordinateWindowParams[] = {u"bShow"};
+constexpr const char16_t* kXbwChangeReferEditFigNumberParams[] = {u"FigNo"};
+constexpr const char16_t* kXbwChangeMeasureValueParams[] = {u"InputMode", u"ManualString"};
+constexpr const char16_t* kXbwReplaceReferenceParams[] = {u"ReferNo"};
+constexpr const char16_t* kXbwReplaceTextParams[] = {u"ParamList"};
+constexpr const char16_t* kXbwRedrawScrollPalletParams[] = {
+    u"WorkLeft",    u"WorkTop",    u"WorkRight",    u"WorkBottom",
+    u"PaperLeft",   u"PaperTop",   u"PaperRight",   u"PaperBottom",
+    u"DisplayLeft", u"DisplayTop", u"DisplayRight", u"DisplayBottom",
+    u"MarginLeft",  u"MarginTop",  u"MarginRight",  u"MarginBottom"};
+constexpr const char16_t* kXbwEditMarkParams[] = {u"isEdit"};
+constexpr const char16_t* kXbwApplyFigPropParams[] = {u"Type"};
+constexpr const char16_t* kXbwStdFunctionParams[] = {u"Type"};
+constexpr const char16_t* kXbwChangePageParams[] = {u"Type"};
+constexpr const char16_t* kXbwStdFuncGuidanceParams[] = {u"Type"};
+
+constexpr DravEventInfo kDravEventTable[] = {
+    {-608, u"Error", VTS_I2 VTS_PBSTR VTS_SCODE VTS_BSTR VTS_BSTR VTS_I4 VTS_PBOOL, kErrorParams},
+    {1, u"InsertFigure", VTS_DISPATCH, kInsertFigureParams},
+    {2, u"AfterDuplicateFigure", VTS_I2 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2 VTS_I2 VTS_I2 VTS_I2,
+     kAfterDuplicateFigureParams},
+    {3, u"BeforeDuplicateFigure", VTS_DISPATCH VTS_PBOOL, kBeforeDuplicateFigureParams},
+    {4, u"AfterMoveFigure", VTS_I2 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2 VTS_I2 VTS_I2 VTS_I2,
+     kAfterMoveFigureParams},
+    {5, u"BeforeMoveFigure", VTS_DISPATCH VTS_PBOOL, kBeforeMoveFigureParams},
+    {6, u"AfterModifyFigure", VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2, kAfterModifyFigureParams},
+    {7, u"BeforeModifyFigure", VTS_DISPATCH VTS_PBOOL, kBeforeModifyFigureParams},
+    {8, u"AfterDeleteFigure", VTS_I2, kAfterDeleteFigureParams},
+    {9, u"BeforeDeleteFigure", VTS_DISPATCH VTS_PBOOL, kBeforeDeleteFigureParams},
+    {10, u"CopyFigure", VTS_NONE, {}},
+    {11, u"PasteFigure", VTS_I2 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2 VTS_I2 VTS_I2 VTS_I2,
+     kPasteFigureParams},
+    {12, u"AfterGroupFigure", VTS_I2, kAfterGroupFigureParams},
+    {13, u"BeforeGroupFigure", VTS_DISPATCH VTS_PBOOL, kBeforeGroupFigureParams},
+    {14, u"AfterUngroupFigure", VTS_I2 VTS_I2, kAfterUngroupFigureParams},
+    {15, u"BeforeUngroupFigure", VTS_I2 VTS_PBOOL, kBeforeUngroupFigureParams},
+    {16, u"BeginUngroup", VTS_DISPATCH, kBeginUngroupParams},
+    {17, u"EndUngroup", VTS_NONE, {}},
+    {18, u"AfterChangeFigureIndex", VTS_I2 VTS_I2 VTS_I2 VTS_I2, kAfterChangeFigureIndexParams},
+    {19, u"BeforeChangeFigureIndex", VTS_DISPATCH VTS_I2 VTS_PBOOL, kBeforeChangeFigureIndexParams},
+    {20, u"AfterChangeFigure", VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2, kAfterChangeFigureParams},
+    {21, u"BeforeChangeFigure", VTS_DISPATCH VTS_PBOOL, kBeforeChangeFigureParams},
+    {22, u"RequestDropFigure", VTS_I4 VTS_I4 VTS_PBOOL, kRequestDropFigureParams},
+    {23, u"PreSelectFigure", VTS_I4 VTS_I4, kPreSelectFigureParams},
+    {24, u"QuerySnapPoint", VTS_PI4 VTS_PI4, kQuerySnapPointParams},
+    {25, u"InformDragStatus", VTS_I2 VTS_I2, kInformDragStatusParams},
+    {26, u"xbwError", VTS_I4 VTS_I4, kXbwErrorParams},
+    {27, u"QueryPastePoint", VTS_PR8 VTS_PR8, kQueryPastePointParams},
+    {28, u"CreateServerToolBars", VTS_NONE, {}},
+    {29, u"BeforeInplaceClient", VTS_NONE, {}},
+    {30, u"LeaveInplaceClient", VTS_NONE, {}},
+    {31, u"FrameUIActiveChanged", VTS_BOOL VTS_DISPATCH, kFrameUIActiveChangedParams},
+    {32, u"Delegate", VTS_DISPATCH VTS_BSTR VTS_I4 VTS_VARIANT, kDelegateParams},
+    {33, u"ShortcutMenuRequired", VTS_I4 VTS_I4 VTS_I4 VTS_I4, kShortcutMenuRequiredParams},
+    {34, u"xbwInquire", VTS_I4 VTS_I4 VTS_PI4, kXbwInquireParams},
+    {35, u"xbwInquireEx", VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4, kXbwInquireExParams},
+    {36, u"xbwInquirePassword", VTS_DISPATCH, kXbwInquirePasswordParams},
+    {37, u"xbwOnHelpHitTest", VTS_I4 VTS_PI4, kXbwOnHelpHitTestParams},
+    {38, u"Guidance", VTS_I4, kGuidanceParams},
+    {39, u"WaitGuidance", VTS_I4, kWaitGuidanceParams},
+    {40, u"OperationGuidance", VTS_I4, kOperationGuidanceParams},
+    {41, u"ScreenButtonClick", VTS_I4 VTS_I4 VTS_I4, kScreenButtonClickParams},
+    {42, u"StartDrag", VTS_NONE, {}},
+    {43, u"CancelDrag", VTS_NONE, {}},
+    {44, u"Select", VTS_I4 VTS_BOOL VTS_BOOL VTS_BOOL, kSelectParams},
+    {45, u"MousePoint", VTS_I4 VTS_I4 VTS_R8 VTS_R8 VTS_R8 VTS_R8, kMousePointParams},
+    {46, u"PrintWarning", VTS_I2 VTS_PBOOL, kPrintWarningParams},
+    {47, u"StartPartPrint", VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8, kStartPartPrintParams},
+    {48, u"Measure", VTS_I4 VTS_I4 VTS_BSTR, kMeasureParams},
+    {49, u"xbwInputStyleChanged",
+     VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT
+         VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT,
+     kXbwInputStyleChangedParams},
+    {50, u"xbwPointStatusChanged", VTS_I4 VTS_I4 VTS_I4, kXbwPointStatusChangedParams},
+    {51, u"ChangeEditMode", VTS_I2 VTS_I2, kChangeEditModeParams},
+    {52, u"xbwAttributeChanged",
+     VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT
+         VTS_VARIANT VTS_VARIANT,
+     kXbwAttributeChangedParams},
+    {53, u"DecideCenterParts", VTS_I4 VTS_I4 VTS_I4 VTS_I4, kDecideCenterPartsParams},
+    {54, u"DecideCenterRefer", VTS_NONE, {}},
+    {55, u"DecideCenterAffine", VTS_I4 VTS_I4, kDecideCenterAffineParams},
+    {56, u"xbwDropFiles", VTS_I2 VTS_DISPATCH VTS_I4 VTS_I4, kXbwDropFilesParams},
+    {57, u"xbwEndDrawing", VTS_BOOL, kXbwEndDrawingParams},
+    {58, u"xbwRangeUnitChanged", VTS_I4, kXbwRangeUnitChangedParams},
+    {59, u"xbwRangeStatusChanged", VTS_I4, kXbwRangeStatusChangedParams},
+    {60, u"MeasureLineRequestValue", VTS_I4 VTS_I4, kMeasureLineRequestValueParams},
+    {61, u"xbwRequireFigMacro", VTS_I4 VTS_BSTR, kXbwRequireFigMacroParams},
+    {62, u"InputPoint", VTS_BOOL VTS_R8 VTS_R8, kInputPointParams},
+    {63, u"InputRegion", VTS_BOOL VTS_R8 VTS_R8 VTS_R8 VTS_R8, kInputRegionParams},
+    {64, u"InputBoxPoint", VTS_BOOL VTS_R8 VTS_R8, kInputBoxPointParams},
+    {65, u"Region", VTS_BOOL, kRegionParams},
+    {66, u"WaitMouseButton", VTS_BOOL, kWaitMouseButtonParams},
+    {67, u"xbwRange", VTS_BOOL, kXbwRangeParams},
+    {68, u"RedisplayRefFigPalette", VTS_NONE, {}},
+    {69, u"xbwImageEditing", VTS_BOOL, kXbwImageEditingParams},
+    {70, u"xbwRenewEditMode", VTS_I2, kXbwRenewEditModeParams},
+    {71, u"xbwMacroByPasteParts", VTS_BSTR VTS_BSTR, kXbwMacroByPastePartsParams},
+    {72, u"xbwRepeat", VTS_I2, kXbwRepeatParams},
+    {73, u"xbwCurrentWindowLock", VTS_BOOL, kXbwCurrentWindowLockParams},
+    {74, u"xbwHideCommandLine", VTS_NONE, {}},
+    {75, u"xbwClearGadget", VTS_NONE, {}},
+    {76, u"xbwShowCoordinateWindow", VTS_BOOL, kXbwShowCoordinateWindowParams},
+    {77, u"xbwChangeReferEditFigNumber", VTS_I4, kXbwChangeReferEditFigNumberParams},
+    {78, u"xbwChangeMeasureValue", VTS_I2 VTS_BSTR, kXbwChangeMeasureValueParams},
+    {79, u"xbwReplacePicture", VTS_NONE, {}},
+    {80, u"xbwReplaceVideo", VTS_NONE, {}},
+    {81, u"xbwReplaceTelop", VTS_NONE, {}},
+    {82, u"xbwReplaceImage", VTS_NONE, {}},
+    {83, u"xbwReplaceReference", VTS_I2, kXbwReplaceReferenceParams},
+    {84, u"xbwReplaceText", VTS_I4, kXbwReplaceTextParams},
+    {85, u"xbwReplaceFigure", VTS_NONE, {}},
+    {86, u"xbwRedrawScrollPallet",
+     VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
+         VTS_I4 VTS_I4 VTS_I4,
+     kXbwRedrawScrollPalletParams},
+    {87, u"xbwEditMark", VTS_BOOL, kXbwEditMarkParams},
+    {88, u"xbwApplyFigProp", VTS_I4, kXbwApplyFigPropParams},
+    {89, u"xbwStdFunction", VTS_I4, kXbwStdFunctionParams},
+    {90, u"xbwChangePage", VTS_I2, kXbwChangePageParams},
+    {91, u"xbwStdFuncGuidance", VTS_I4, kXbwStdFuncGuidanceParams},
+};
+
+struct ShortcutKindRange {
+  int32_t first;
+  int32_t last;
+  int32_t fullScreenFirst;
+};
+constexpr ShortcutKindRange kFullScreenShortcutKinds[] = {
+    {304, 309, 326}, {311, 320, 332}, {322, 325, 342}, {349, 349, 350}, {352, 354, 355}};
+constexpr int32_t kFullScreenOnlyShortcutKind = 346;
+
+constexpr std::pair<int, int> kUnrepeatableModeTypes[] = {{5, 9},   {63, 63},   {66, 67},  {69, 76},
+                                                          {89, 96}, {100, 105}, {108, 109}};
+
+// The placeholder texts of a question as an automation object: each text a
+// string property under its key, and "Count" the number of texts.
+class InquireTextsObject final : public com::SimpleUnknown<IDispatch, IID_IDispatch> {
+ public:
+  explicit InquireTextsObject(std::vector<std::u16string> texts) : texts_(std::move(texts)) {}
+
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (!names || !ids || count == 0) return E_POINTER;
+    const std::u16string_view name(names[0]);
+    ids[0] = DISPID_UNKNOWN;
+    if (name == kCountName) ids[0] = kCountId;
+    for (size_t i = 0; i < texts_.size(); ++i) {
+      if (name == InquireTextKey(static_cast<int>(i) + 1)) ids[0] = static_cast<DISPID>(i) + 1;
+    }
+    return ids[0] == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                 UINT*) override {
+    if (!(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
+    VariantInit(result);
+    if (id == kCountId) {
+      result->vt = VT_I4;
+      result->lVal = static_cast<LONG>(texts_.size());
+      return S_OK;
+    }
+    if (id < 1 || static_cast<size_t>(id) > texts_.size()) return DISP_E_MEMBERNOTFOUND;
+    result->vt = VT_BSTR;
+    result->bstrVal = SysAllocString(texts_[id - 1].c_str());
+    return S_OK;
+  }
+
+ private:
+  static constexpr std::u16string_view kCountName = u"Count";
+  static constexpr DISPID kCountId = 100;
+  std::vector<std::u16string> texts_;
+};
+
+// The variant of a question's texts; cleared (the object released) on every
+// way out of the firing.
+class InquireArgv {
+ public:
+  InquireArgv(int count, const char16_t* const* texts) {
+    std::vector<std::u16string> kept;
+    for (int i = 0; i < std::min(count, kMaxInquireTexts); ++i) kept.emplace_back(texts[i]);
+    VariantInit(&value_);
+    value_.vt = VT_DISPATCH;
+    value_.pdispVal = new InquireTextsObject(std::move(kept));
+  }
+  ~InquireArgv() { VariantClear(&value_); }
+  InquireArgv(const InquireArgv&) = delete;
+  InquireArgv& operator=(const InquireArgv&) = delete;
+  const VARIANT* Get() const { return &value_; }
+
+ private:
+  VARIANT value_;
+};
+
+bool ReadDisplayFullScreen(IDispatch* application) {
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR name = const_cast<LPOLESTR>(u"DisplayFullScreen");
+  if (FAILED(application->GetIDsOfNames(IID_NULL, &name, 1, 0, &id))) return false;
+  VARIANT value;
+  VARIANT converted;
+  VariantInit(&value);
+  VariantInit(&converted);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  bool fullScreen = false;
+  if (SUCCEEDED(application->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr,
+                                    nullptr)) &&
+      SUCCEEDED(VariantChangeType(&converted, &value, 0, VT_BOOL))) {
+    fullScreen = converted.boolVal != VARIANT_FALSE;
+  }
+  VariantClear(&value);
+  VariantClear(&converted);
+  return fullScreen;
+}
+
+std::array<char16_t, kReplaceFontNameUnits> FontNameBuffer(const std::u16string& name) {
+  std::array<char16_t, kReplaceFontNameUnits> buffer{};
+  std::copy_n(name.begin(), std::min(name.size(), buffer.size() - 1), buffer.begin());
+  return buffer;
+}
+
+}  // namespace
+
+std::span<const DravEventInfo> DravEventTable() { return kDravEventTable; }
+
+const DravEventInfo* FindDravEvent(DISPID id) {
+  for (const DravEventInfo& event : kDravEventTable) {
+    if (event.id == id) return &event;
+  }
+  return nullptr;
+}
+
+int32_t MapShortcutMenuKind(int32_t kind, bool fullScreen) {
+  if (!fullScreen) return kind == kFullScreenOnlyShortcutKind ? kNoShortcutMenu : kind;
+  for (const ShortcutKindRange& range : kFullScreenShortcutKinds) {
+    if (kind >= range.first && kind <= range.last)
+      return range.fullScreenFirst + kind - range.first;
+  }
+  return kind;
+}
+
+bool IsRepeatableModeType(int type) {
+  return std::none_of(
+      std::begin(kUnrepeatableModeTypes), std::end(kUnrepeatableModeTypes),
+      [type](const auto& range) { return type >= range.first && type <= range.second; });
+}
+
+std::u16string InquireTextKey(int index) {
+  std::u16string key = u"PLACE00";
+  key.back() = static_cast<char16_t>(u'0' + index);
+  return key;
+}
+
+LONG CDravDoc::FireInquire(LONG messageNo, LONG buttonSetNo, LONG initialResult,
+                           std::initializer_list<const char16_t*> texts) {
+  return FireInquireEx(messageNo, buttonSetNo, initialResult, static_cast<int>(texts.size()),
+                       texts.begin());
+}
+
+LONG CDravDoc::FireInquireEx(LONG messageNo, LONG buttonSetNo, LONG initialResult, int count,
+                             const char16_t* const* texts) {
+  LONG result = initialResult;
+  if (count <= 0) {
+    FireEvent(kEventXbwInquire, VTS_I4 VTS_I4 VTS_PI4, messageNo, buttonSetNo, &result);
+    return result;
+  }
+  InquireArgv argv(count, texts);
+  FireEvent(kEventXbwInquireEx, VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4, messageNo, buttonSetNo,
+            argv.Get(), &result);
+  return result;
+}
+
+bool CDravDoc::IsHostFullScreen() {
+  IDispatch* application = GetCustomAmbientObject(kBwAmbientApplicationObject);
+  if (!application) return false;
+  const bool fullScreen = ReadDisplayFullScreen(application);
+  application->Release();
+  return fullScreen;
+}
+
+void CDravDoc::FireShortcutMenuRequired(LONG kind, LONG x, LONG y, LONG valign) {
+  if (eventState_.swallowShortcutMenu) return;
+  const int32_t shown = MapShortcutMenuKind(kind, IsHostFullScreen());
+  if (shown == kNoShortcutMenu) return;
+  FireEvent(kEventShortcutMenuRequired, VTS_I4 VTS_I4 VTS_I4 VTS_I4, static_cast<LONG>(shown), x, y,
+            valign);
+}
+
+void CDravDoc::FireMousePoint(LONG command, LONG type, POINT start, POINT end) {
+  constexpr LONG kSinglePoint = 1;
+  const double ex = type == kSinglePoint ? 0.0 : ToUserXReal(end.x);
+  const double ey = type == kSinglePoint ? 0.0 : ToUserYReal(end.y);
+  FireEvent(kEventMousePoint, VTS_I4 VTS_I4 VTS_R8 VTS_R8 VTS_R8 VTS_R8, command, type,
+            ToUserXReal(start.x), ToUserYReal(start.y), ex, ey);
+}
+
+void CDravDoc::FireRepeat() {
+  if (eventState_.repeatLock || !IsRepeatableModeType(inputMode_)) return;
+  FireEvent(kEventXbwRepeat, VTS_I2, static_cast<short>(GetEditMode()));
+}
+
+void CDravDoc::FireGuidance(LONG message) {
+  eventState_.guidance = message;
+  FireEvent(kEventGuidance, VTS_I4, message);
+}
+
+void CDravDoc::FireOperationGuidance(LONG message) {
+  eventState_.operationGuidance = message;
+  FireEvent(kEventOperationGuidance, VTS_I4, message);
+}
+
+void CDravDoc::FireWaitGuidance(LONG mode) { FireEvent(kEventWaitGuidance, VTS_I4, mode); }
+
+void CDravDoc::FireRenewEditMode(int type) {
+  FireEvent(kEventXbwRenewEditMode, VTS_I2, static_cast<short>(GetEditModeOf(type)));
+}
+
+void CDravDoc::FireReplaceText(const ReplaceTextParams& params) {
+  std::u16string text = params.text;
+  auto japaneseFont = FontNameBuffer(params.japaneseFont);
+  auto otherFont = FontNameBuffer(params.otherFont);
+  const win::ScopedPointerHandle textHandle(text.data());
+  const win::ScopedPointerHandle japaneseHandle(japaneseFont.data());
+  const win::ScopedPointerHandle otherHandle(otherFont.data());
+  std::array<uint32_t, kReplaceTextWords> block{};
+  block[kReplaceTextText] = textHandle.Get();
+  block[kReplaceTextJapaneseFont] = japaneseHandle.Get();
+  block[kReplaceTextOtherFont] = otherHandle.Get();
+  block[kReplaceTextSize] = static_cast<uint32_t>(params.sizeTenthPoints);
+  block[kReplaceTextColour] = static_cast<uint32_t>(params.colour);
+  block[kReplaceTextAttributeBits] = static_cast<uint32_t>(params.attributeBits);
+  block[kReplaceTextStyle] = static_cast<uint32_t>(params.styleIsMinusTwo);
+  const win::ScopedPointerHandle blockHandle(block.data());
+  FireEvent(kEventXbwReplaceText, VTS_I4, static_cast<LONG>(blockHandle.Get()));
+}

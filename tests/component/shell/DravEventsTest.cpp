@@ -1,0 +1,368 @@
+// The document control's events as a container sees them: by name, with
+// their arguments, in the order fired, and with the container's answers in
+// by-reference arguments coming back to the firing operation.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ComponentIds.h"
+#include "ControlContainer.h"
+#include "DravDoc.h"
+#include "DravEvents.h"
+#include "bwoleutl/OleUtlSinks.h"
+#include "com/Bstr.h"
+#include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
+#include "com/Variant.h"
+#include "win/PointerHandles.h"
+
+namespace {
+
+constexpr RECT kEventsSiteRect{0, 0, 100, 100};
+
+// One event as the container received it: its name and its arguments in
+// declaration order (copies, by-reference ones as their values).
+struct ReceivedEvent {
+  std::u16string name;
+  std::vector<VARIANT> args;
+};
+
+using EventAnswer = std::function<void(const std::u16string& name, DISPPARAMS& params)>;
+
+// The container's event sink: names each event from the declared event
+// table, records it and lets the test answer through by-reference
+// arguments.
+class RecordingSink final
+    : public com::SimpleUnknown<IDispatch, IID_IDispatch, IID_DDravDocEvents> {
+ public:
+  ~RecordingSink() override {
+    for (ReceivedEvent& event : events_) {
+      for (VARIANT& v : event.args) VariantClear(&v);
+    }
+  }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                 UINT*) override {
+    const DravEventInfo* info = FindDravEvent(id);
+    ReceivedEvent event{info ? info->name : u"?", {}};
+    if (answer_) answer_(event.name, *params);
+    for (UINT i = params->cArgs; i-- > 0;) {
+      VARIANT copy;
+      VariantInit(&copy);
+      VariantCopyInd(&copy, &params->rgvarg[i]);
+      event.args.push_back(copy);
+    }
+    events_.push_back(std::move(event));
+    return S_OK;
+  }
+
+  void SetAnswer(EventAnswer answer) { answer_ = std::move(answer); }
+  const std::vector<ReceivedEvent>& Events() const { return events_; }
+
+ private:
+  EventAnswer answer_;
+  std::vector<ReceivedEvent> events_;
+};
+
+// A sited document control whose events go to a recording sink.
+class EventsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    container_ = std::make_unique<host::ControlContainer>(300, 200);
+    doc_ = new CDravDoc;
+    site_ = new host::ControlSite(*container_, kEventsSiteRect);
+    doc_->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    ASSERT_EQ(object_->SetClientSite(site_), S_OK);
+    sink_ = new RecordingSink;
+    ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink_, &cookie_), S_OK);
+  }
+  void TearDown() override {
+    OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
+    sink_->Release();
+    object_->Close(OLECLOSE_NOSAVE);
+    object_->Release();
+    doc_->InternalRelease();
+    site_->Release();
+    container_.reset();
+    CoUninitialize();
+  }
+
+  const std::vector<ReceivedEvent>& Events() const { return sink_->Events(); }
+
+  std::unique_ptr<host::ControlContainer> container_;
+  CDravDoc* doc_ = nullptr;
+  host::ControlSite* site_ = nullptr;
+  IOleObject* object_ = nullptr;
+  RecordingSink* sink_ = nullptr;
+  DWORD cookie_ = 0;
+};
+
+// The string property name of an automation object, else "".
+std::u16string StringProperty(IDispatch* object, const char16_t* name, HRESULT* hr) {
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR names = const_cast<LPOLESTR>(name);
+  *hr = object->GetIDsOfNames(IID_NULL, &names, 1, 0, &id);
+  if (FAILED(*hr)) return u"";
+  VARIANT value;
+  VariantInit(&value);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  *hr = object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr);
+  std::u16string text = value.vt == VT_BSTR ? std::u16string(com::BstrView(value.bstrVal)) : u"";
+  VariantClear(&value);
+  return text;
+}
+
+TEST(DravEventTableTest, DeclaresTheNinetyTwoEventsInOrderWithUniqueIdsAndNames) {
+  const auto table = DravEventTable();
+  ASSERT_EQ(table.size(), 92u);
+  EXPECT_EQ(table.front().id, -608);
+  EXPECT_EQ(std::u16string(table.front().name), u"Error");
+  for (size_t i = 1; i < table.size(); ++i) EXPECT_EQ(table[i].id, static_cast<DISPID>(i));
+  std::set<std::u16string> names;
+  for (const DravEventInfo& event : table) {
+    EXPECT_TRUE(names.insert(event.name).second) << std::string(event.name, event.name + 3);
+    EXPECT_EQ(std::string(event.declaredTypes).size(), event.params.size());
+  }
+  struct Case {
+    DISPID id;
+    const char16_t* name;
+    const char* types;
+  };
+  const Case cases[] = {
+      {-608, u"Error", VTS_I2 VTS_PBSTR VTS_SCODE VTS_BSTR VTS_BSTR VTS_I4 VTS_PBOOL},
+      {4, u"AfterMoveFigure", VTS_I2 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2 VTS_I2 VTS_I2 VTS_I2},
+      {24, u"QuerySnapPoint", VTS_PI4 VTS_PI4},
+      {35, u"xbwInquireEx", VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4},
+      {45, u"MousePoint", VTS_I4 VTS_I4 VTS_R8 VTS_R8 VTS_R8 VTS_R8},
+      {51, u"ChangeEditMode", VTS_I2 VTS_I2},
+      {72, u"xbwRepeat", VTS_I2},
+      {84, u"xbwReplaceText", VTS_I4},
+      {87, u"xbwEditMark", VTS_BOOL},
+      {91, u"xbwStdFuncGuidance", VTS_I4},
+  };
+  for (const Case& c : cases) {
+    const DravEventInfo* event = FindDravEvent(c.id);
+    ASSERT_NE(event, nullptr) << c.id;
+    EXPECT_EQ(std::u16string(event->name), c.name);
+    EXPECT_STREQ(event->declaredTypes, c.types) << c.id;
+  }
+  EXPECT_EQ(FindDravEvent(49)->params.size(), 14u);
+  EXPECT_EQ(FindDravEvent(52)->params.size(), 10u);
+  EXPECT_EQ(FindDravEvent(86)->params.size(), 16u);
+  EXPECT_EQ(std::u16string(FindDravEvent(56)->params[1]), u"FIleNameArray");
+  EXPECT_EQ(FindDravEvent(92), nullptr);
+}
+
+TEST(DravEventRulesTest, ShortcutKindsInAndOutOfFullScreen) {
+  struct Case {
+    int32_t kind;
+    bool fullScreen;
+    int32_t shown;
+  };
+  const Case cases[] = {
+      {346, false, kNoShortcutMenu},
+      {346, true, 346},
+      {304, false, 304},
+      {304, true, 326},
+      {309, true, 331},
+      {310, true, 310},
+      {311, true, 332},
+      {320, true, 341},
+      {321, true, 321},
+      {322, true, 342},
+      {325, true, 345},
+      {349, true, 350},
+      {351, true, 351},
+      {352, true, 355},
+      {354, true, 357},
+      {355, true, 355},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MapShortcutMenuKind(c.kind, c.fullScreen), c.shown) << c.kind << " " << c.fullScreen;
+  }
+}
+
+TEST(DravEventRulesTest, RepeatableModeTypes) {
+  for (int type : {5, 9, 63, 66, 67, 69, 76, 89, 96, 100, 105, 108, 109}) {
+    EXPECT_FALSE(IsRepeatableModeType(type)) << type;
+  }
+  for (int type : {0, 1, 4, 10, 62, 64, 65, 68, 77, 88, 97, 99, 106, 107, 110}) {
+    EXPECT_TRUE(IsRepeatableModeType(type)) << type;
+  }
+}
+
+TEST_F(EventsFixture, EventsArriveByNameWithTheirArgumentsInTheOrderFired) {
+  doc_->FireGuidance(1234);
+  doc_->FireWaitGuidance(1);
+  doc_->FireOperationGuidance(77);
+  ASSERT_EQ(Events().size(), 3u);
+  EXPECT_EQ(Events()[0].name, u"Guidance");
+  EXPECT_EQ(Events()[1].name, u"WaitGuidance");
+  EXPECT_EQ(Events()[2].name, u"OperationGuidance");
+  EXPECT_EQ(Events()[0].args[0].lVal, 1234);
+  EXPECT_EQ(Events()[1].args[0].lVal, 1);
+  EXPECT_EQ(Events()[2].args[0].vt, VT_I4);
+  EXPECT_EQ(Events()[2].args[0].lVal, 77);
+  EXPECT_EQ(doc_->EventState().guidance, 1234);
+  EXPECT_EQ(doc_->EventState().operationGuidance, 77);
+}
+
+TEST_F(EventsFixture, InquireReturnsTheContainersAnswerElseTheInitialResult) {
+  EXPECT_EQ(doc_->FireInquire(0x2020010, 1, 5), 5);
+  sink_->SetAnswer([](const std::u16string& name, DISPPARAMS& params) {
+    if (name == u"xbwInquire") *params.rgvarg[0].plVal = 1;
+  });
+  EXPECT_EQ(doc_->FireInquire(0x2020011, 1, 5), 1);
+  ASSERT_EQ(Events().size(), 2u);
+  EXPECT_EQ(Events()[1].name, u"xbwInquire");
+  EXPECT_EQ(Events()[1].args[0].lVal, 0x2020011);
+  EXPECT_EQ(Events()[1].args[1].lVal, 1);
+  EXPECT_EQ(Events()[1].args[2].lVal, 1);
+}
+
+TEST_F(EventsFixture, InquireExPassesNineOfTwelveTextsUnderPlaceKeys) {
+  const char16_t* texts[] = {u"t1", u"t2", u"t3", u"t4",  u"t5",  u"t6",
+                             u"t7", u"t8", u"t9", u"t10", u"t11", u"t12"};
+  std::vector<std::u16string> seen;
+  HRESULT tenth = S_OK;
+  LONG count = 0;
+  sink_->SetAnswer([&](const std::u16string& name, DISPPARAMS& params) {
+    ASSERT_EQ(name, u"xbwInquireEx");
+    ASSERT_EQ(params.cArgs, 4u);
+    VARIANT& argv = params.rgvarg[1];
+    ASSERT_EQ(argv.vt, VT_DISPATCH);
+    for (int i = 1; i <= 9; ++i) {
+      HRESULT hr = E_FAIL;
+      seen.push_back(StringProperty(argv.pdispVal, InquireTextKey(i).c_str(), &hr));
+      EXPECT_EQ(hr, S_OK) << i;
+    }
+    StringProperty(argv.pdispVal, u"PLACE10", &tenth);
+    DISPID id = 0;
+    LPOLESTR countName = const_cast<LPOLESTR>(u"Count");
+    ASSERT_EQ(argv.pdispVal->GetIDsOfNames(IID_NULL, &countName, 1, 0, &id), S_OK);
+    VARIANT value;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    ASSERT_EQ(argv.pdispVal->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr,
+                                    nullptr),
+              S_OK);
+    count = value.lVal;
+  });
+  EXPECT_EQ(doc_->FireInquireEx(0x2020020, 1, 5, 12, texts), 5);
+  EXPECT_EQ(InquireTextKey(1), u"PLACE01");
+  EXPECT_EQ(InquireTextKey(9), u"PLACE09");
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"t1", u"t2", u"t3", u"t4", u"t5", u"t6", u"t7",
+                                               u"t8", u"t9"}));
+  EXPECT_EQ(count, 9);
+  EXPECT_NE(tenth, S_OK);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].args[0].lVal, 0x2020020);
+  EXPECT_EQ(Events()[0].args[3].lVal, 5);
+}
+
+TEST_F(EventsFixture, ShortcutMenuFollowsFullScreenAndTheSwallowFlag) {
+  doc_->FireShortcutMenuRequired(346, 10, 20, 1);
+  EXPECT_TRUE(Events().empty());
+  container_->SetFullScreen(true);
+  ASSERT_TRUE(doc_->IsHostFullScreen());
+  doc_->FireShortcutMenuRequired(310, 10, 20, 1);
+  doc_->FireShortcutMenuRequired(321, 11, 21, 0);
+  doc_->FireShortcutMenuRequired(305, 12, 22, 0);
+  doc_->EventState().swallowShortcutMenu = 1;
+  doc_->FireShortcutMenuRequired(310, 10, 20, 1);
+  ASSERT_EQ(Events().size(), 3u);
+  const LONG expected[][4] = {{310, 10, 20, 1}, {321, 11, 21, 0}, {327, 12, 22, 0}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Events()[i].name, u"ShortcutMenuRequired");
+    for (size_t a = 0; a < 4; ++a) EXPECT_EQ(Events()[i].args[a].lVal, expected[i][a]) << i << a;
+  }
+}
+
+TEST_F(EventsFixture, MousePointSendsUserCoordinatesAndNoEndForASinglePoint) {
+  const POINT start{CDravDoc::kPageOrigin + 400, CDravDoc::kPageOrigin + 800};
+  const POINT end{CDravDoc::kPageOrigin + 1200, CDravDoc::kPageOrigin + 40};
+  doc_->FireMousePoint(7, 1, start, end);
+  doc_->FireMousePoint(8, 2, start, end);
+  ASSERT_EQ(Events().size(), 2u);
+  const double expected[][6] = {{7, 1, 10.0, 20.0, 0.0, 0.0}, {8, 2, 10.0, 20.0, 30.0, 1.0}};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(Events()[i].name, u"MousePoint");
+    EXPECT_EQ(Events()[i].args[0].lVal, expected[i][0]);
+    EXPECT_EQ(Events()[i].args[1].lVal, expected[i][1]);
+    for (size_t a = 2; a < 6; ++a) {
+      EXPECT_EQ(Events()[i].args[a].vt, VT_R8);
+      EXPECT_DOUBLE_EQ(Events()[i].args[a].dblVal, expected[i][a]) << i << a;
+    }
+  }
+}
+
+TEST_F(EventsFixture, RepeatFiresOnlyInRepeatableModesAndWithoutTheLock) {
+  doc_->SetInputMode(63);
+  const size_t before = Events().size();
+  doc_->FireRepeat();
+  EXPECT_EQ(Events().size(), before);
+  doc_->SetInputMode(62);
+  doc_->EventState().repeatLock = 1;
+  const size_t locked = Events().size();
+  doc_->FireRepeat();
+  EXPECT_EQ(Events().size(), locked);
+  doc_->SetInputMode(62);  // a switch lifts the lock
+  EXPECT_EQ(doc_->EventState().repeatLock, 0);
+  doc_->FireRepeat();
+  ASSERT_FALSE(Events().empty());
+  EXPECT_EQ(Events().back().name, u"xbwRepeat");
+  EXPECT_EQ(Events().back().args[0].vt, VT_I2);
+  EXPECT_EQ(Events().back().args[0].iVal, static_cast<short>(doc_->GetEditModeOf(62)));
+}
+
+TEST_F(EventsFixture, ReplaceTextPassesCheckedHandlesThatEndWithTheEvent) {
+  ReplaceTextParams params;
+  params.text = u"本文";
+  params.japaneseFont = u"ＭＳ 明朝";
+  params.otherFont = std::u16string(100, u'x');  // cut to 83 units
+  params.sizeTenthPoints = 105;
+  params.colour = 0x00FF00;
+  params.attributeBits = 2;
+  params.styleIsMinusTwo = 1;
+  std::vector<uint32_t> words;
+  std::u16string text, japanese, other;
+  sink_->SetAnswer([&](const std::u16string& name, DISPPARAMS& p) {
+    ASSERT_EQ(name, u"xbwReplaceText");
+    ASSERT_EQ(p.rgvarg[0].vt, VT_I4);
+    auto* block = static_cast<uint32_t*>(BwPointerFromHandle(static_cast<DWORD>(p.rgvarg[0].lVal)));
+    ASSERT_NE(block, nullptr);
+    words.assign(block, block + kReplaceTextWords);
+    auto read = [](uint32_t handle) {
+      auto* s = static_cast<const char16_t*>(BwPointerFromHandle(handle));
+      return s ? std::u16string(s) : std::u16string(u"<bad>");
+    };
+    text = read(block[kReplaceTextText]);
+    japanese = read(block[kReplaceTextJapaneseFont]);
+    other = read(block[kReplaceTextOtherFont]);
+  });
+  doc_->FireReplaceText(params);
+  ASSERT_EQ(words.size(), 7u);
+  EXPECT_EQ(text, u"本文");
+  EXPECT_EQ(japanese, u"ＭＳ 明朝");
+  EXPECT_EQ(other, std::u16string(83, u'x'));
+  EXPECT_EQ(words[kReplaceTextSize], 105u);
+  EXPECT_EQ(words[kReplaceTextColour], 0x00FF00u);
+  EXPECT_EQ(words[kReplaceTextAttributeBits], 2u);
+  EXPECT_EQ(words[kReplaceTextStyle], 1u);
+  // After the event no handle names the component's memory any more.
+  for (size_t i = kReplaceTextText; i <= kReplaceTextOtherFont; ++i) {
+    EXPECT_EQ(BwPointerFromHandle(words[i]), nullptr) << i;
+  }
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(BwPointerFromHandle(static_cast<DWORD>(Events()[0].args[0].lVal)), nullptr);
+}
+
+}  // namespace
