@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "ComponentIds.h"
 #include "DravDoc.h"
 #include "com/Bstr.h"
 #include "com/SimpleUnknown.h"
+#include "com/TypeLib.h"
 #include "com/Variant.h"
 #include "win/PointerHandles.h"
 
@@ -214,6 +216,42 @@ constexpr DravEventInfo kDravEventTable[] = {
     {90, u"xbwChangePage", VTS_I2, kXbwChangePageParams},
     {91, u"xbwStdFuncGuidance", VTS_I4, kXbwStdFuncGuidanceParams},
 };
+
+// The component's type library: the document control's event interface
+// with the declared events, the view control's empty event interface, and
+// the two controls with their default interfaces.
+constexpr auto kDravEventMembers = [] {
+  std::array<com::MemberDescription, std::size(kDravEventTable)> members{};
+  for (size_t i = 0; i < members.size(); ++i) {
+    const DravEventInfo& event = kDravEventTable[i];
+    members[i] = {event.id, INVOKE_FUNC, event.name, event.params};
+  }
+  return members;
+}();
+constexpr com::ImplTypeDescription kDravDocImplTypes[] = {
+    {IID_DDravDoc, IMPLTYPEFLAG_FDEFAULT},
+    {IID_DDravDocEvents, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE},
+};
+constexpr com::ImplTypeDescription kDravViewImplTypes[] = {
+    {IID_DDravViewEvents, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE},
+};
+constexpr WORD kDravControlTypeFlags = TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL;
+constexpr com::TypeDescription kDravTypes[] = {
+    {IID_DDravDocEvents, TKIND_DISPATCH, u"IDravEvents", nullptr, 0, kDravEventMembers, {}},
+    {IID_DDravViewEvents, TKIND_DISPATCH, u"IDravViewEvents", nullptr, 0, {}, {}},
+    {CLSID_DravDoc, TKIND_COCLASS, u"Drav", nullptr, kDravControlTypeFlags, {}, kDravDocImplTypes},
+    {CLSID_DravView,
+     TKIND_COCLASS,
+     u"DravView",
+     nullptr,
+     kDravControlTypeFlags,
+     {},
+     kDravViewImplTypes},
+};
+constexpr com::TypeLibDescription kDravTypeLib{
+    kDravTypeLibId, kDravTypeLibMajor, kDravTypeLibMinor, 0,         LIBFLAG_FCONTROL,
+    u"DRAVLib",     nullptr,           u"DRAV.HLP",       kDravTypes};
+const com::ModuleTypeLib dravTypeLib(kDravTypeLib);
 
 struct ShortcutKindRange {
   int32_t first;

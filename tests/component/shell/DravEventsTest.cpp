@@ -18,6 +18,7 @@
 #include "com/SimpleUnknown.h"
 #include "com/Variant.h"
 #include "win/PointerHandles.h"
+#include "zidu/ModuleState.h"
 
 namespace {
 
@@ -32,13 +33,16 @@ struct ReceivedEvent {
 
 using EventAnswer = std::function<void(const std::u16string& name, DISPPARAMS& params)>;
 
-// The container's event sink: names each event from the declared event
-// table, records it and lets the test answer through by-reference
-// arguments.
+// The container's event sink: records each event by name and lets the test answer through
+// by-reference arguments.
 class RecordingSink final
     : public com::SimpleUnknown<IDispatch, IID_IDispatch, IID_DDravDocEvents> {
  public:
+  // Names the events from the control's event type information, as the
+  // host's container does.
+  explicit RecordingSink(ITypeInfo* info) : info_(info) {}
   ~RecordingSink() override {
+    if (info_) info_->Release();
     for (ReceivedEvent& event : events_) {
       for (VARIANT& v : event.args) VariantClear(&v);
     }
@@ -51,8 +55,13 @@ class RecordingSink final
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                  UINT*) override {
-    const DravEventInfo* info = FindDravEvent(id);
-    ReceivedEvent event{info ? info->name : u"?", {}};
+    ReceivedEvent event{u"?", {}};
+    BSTR name = nullptr;
+    UINT count = 0;
+    if (info_ && SUCCEEDED(info_->GetNames(id, &name, 1, &count)) && count == 1) {
+      event.name = com::BstrView(name);
+      SysFreeString(name);
+    }
     if (answer_) answer_(event.name, *params);
     for (UINT i = params->cArgs; i-- > 0;) {
       VARIANT copy;
@@ -68,6 +77,7 @@ class RecordingSink final
   const std::vector<ReceivedEvent>& Events() const { return events_; }
 
  private:
+  ITypeInfo* info_;
   EventAnswer answer_;
   std::vector<ReceivedEvent> events_;
 };
@@ -78,11 +88,18 @@ class EventsFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     container_ = std::make_unique<host::ControlContainer>(300, 200);
-    doc_ = new CDravDoc;
+    {
+      // The control belongs to this program's module, as a control made by
+      // its class factory does, so its class information is found.
+      AFX_MANAGE_STATE(AfxGetStaticModuleState());
+      doc_ = new CDravDoc;
+    }
     site_ = new host::ControlSite(*container_, kEventsSiteRect);
     doc_->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
     ASSERT_EQ(object_->SetClientSite(site_), S_OK);
-    sink_ = new RecordingSink;
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(OleUtlGetEventTypeInfo(object_, &info), S_OK);
+    sink_ = new RecordingSink(info);
     ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink_, &cookie_), S_OK);
   }
   void TearDown() override {
@@ -363,6 +380,47 @@ TEST_F(EventsFixture, ReplaceTextPassesCheckedHandlesThatEndWithTheEvent) {
   }
   ASSERT_EQ(Events().size(), 1u);
   EXPECT_EQ(BwPointerFromHandle(static_cast<DWORD>(Events()[0].args[0].lVal)), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The container finds the events by name in the control's class
+// information, as the host's container does when it connects.
+TEST_F(EventsFixture, TheClassInformationNamesTheEventsAndTheirParameters) {
+  ITypeInfo* events = nullptr;
+  ASSERT_EQ(OleUtlGetEventTypeInfo(object_, &events), S_OK);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(events->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->guid, IID_DDravDocEvents);
+  EXPECT_EQ(attr->cFuncs, 92);
+  events->ReleaseTypeAttr(attr);
+  BSTR names[5] = {};
+  UINT count = 0;
+  ASSERT_EQ(events->GetNames(kEventXbwInquireEx, names, 5, &count), S_OK);
+  ASSERT_EQ(count, 5u);
+  const char16_t* expected[] = {u"xbwInquireEx", u"messageNo", u"buttonSetNo", u"Argv", u"result"};
+  for (UINT i = 0; i < count; ++i) {
+    EXPECT_EQ(com::BstrView(names[i]), expected[i]);
+    SysFreeString(names[i]);
+  }
+  LPOLESTR name = const_cast<LPOLESTR>(u"XBWREPEAT");
+  MEMBERID id = 0;
+  ASSERT_EQ(events->GetIDsOfNames(&name, 1, &id), S_OK);
+  EXPECT_EQ(id, kEventXbwRepeat);
+  BSTR libName = nullptr;
+  BSTR helpFile = nullptr;
+  ITypeLib* lib = nullptr;
+  UINT index = 0;
+  ASSERT_EQ(events->GetContainingTypeLib(&lib, &index), S_OK);
+  ASSERT_EQ(lib->GetDocumentation(-1, &libName, nullptr, nullptr, &helpFile), S_OK);
+  EXPECT_EQ(com::BstrView(libName), u"DRAVLib");
+  EXPECT_EQ(com::BstrView(helpFile), u"DRAV.HLP");
+  SysFreeString(libName);
+  SysFreeString(helpFile);
+  lib->Release();
+  events->Release();
 }
 
 }  // namespace
