@@ -478,6 +478,21 @@ class CDravDoc : public COleUtlDoc {
   // xbwRenewEditMode with the edit-mode number of the mouse-mode type.
   void FireRenewEditMode(int type);
   void FireReplaceText(const ReplaceTextParams& params);
+  // Locking prohibits the window-lock operation code and unlocking allows
+  // it (when update is set and the document is no in-place server); then
+  // xbwCurrentWindowLock fires.
+  void FireCurrentWindowLock(bool lock, bool update);
+  // Asks for the other basic edit mode (input mode 1 <-> 2; nothing from any
+  // other mode) with the re-entrancy flag set while the event runs.
+  void ToggleBasicEditMode();
+  // Corners and reference point in user units.
+  void FireStartPartPrint(double x1, double y1, double x2, double y2, double x, double y);
+  PartPrintRegion ToPartPrintRegion(double x1, double y1, double x2, double y2, double x,
+                                    double y) const;
+  // Only for type 1 or 2 and a name; longer names are cut to 31 units.
+  void FireRequireFigMacro(LONG type, const char16_t* name);
+  // The shown page as a number relative to the first ordinary page.
+  void FireChangePage(int pageIndex);
   DravEventState& EventState() { return eventState_; }
 
  private:

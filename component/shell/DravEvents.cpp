@@ -468,3 +468,70 @@ void CDravDoc::FireReplaceText(const ReplaceTextParams& params) {
   const win::ScopedPointerHandle blockHandle(block.data());
   FireEvent(kEventXbwReplaceText, VTS_I4, static_cast<LONG>(blockHandle.Get()));
 }
+
+void CDravDoc::FireCurrentWindowLock(bool lock, bool update) {
+  if (update && !IsInplaceServer()) {
+    if (lock) {
+      PostUpdateCode(kWindowLockCode);
+    } else {
+      CancelUpdateCode(kWindowLockCode);
+    }
+  }
+  FireEvent(kEventXbwCurrentWindowLock, VTS_BOOL, lock ? TRUE : FALSE);
+}
+
+void CDravDoc::ToggleBasicEditMode() {
+  constexpr int kFirstBasicMode = 1;
+  constexpr int kSecondBasicMode = 2;
+  int other;
+  if (inputMode_ == kFirstBasicMode) {
+    other = kSecondBasicMode;
+  } else if (inputMode_ == kSecondBasicMode) {
+    other = kFirstBasicMode;
+  } else {
+    return;
+  }
+  struct ReentrancyFlag {
+    int32_t& flag;
+    ~ReentrancyFlag() { flag = 0; }
+  } reentrancy{eventState_.renewingEditMode};
+  reentrancy.flag = 1;
+  FireRenewEditMode(other);
+}
+
+PartPrintRegion CDravDoc::ToPartPrintRegion(double x1, double y1, double x2, double y2, double x,
+                                            double y) const {
+  constexpr double kMillimetresPerUnit = 0.025;
+  auto millimetresX = [this](double value) {
+    return (static_cast<double>(FromUserX(value)) - kPageOrigin) * kMillimetresPerUnit;
+  };
+  auto millimetresY = [this](double value) {
+    return (static_cast<double>(FromUserY(value)) - kPageOrigin) * kMillimetresPerUnit;
+  };
+  const double ax = millimetresX(x1);
+  const double bx = millimetresX(x2);
+  const double ay = millimetresY(y1);
+  const double by = millimetresY(y2);
+  return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx),
+          std::max(ay, by), millimetresX(x),  millimetresY(y)};
+}
+
+void CDravDoc::FireStartPartPrint(double x1, double y1, double x2, double y2, double x, double y) {
+  const PartPrintRegion r = ToPartPrintRegion(x1, y1, x2, y2, x, y);
+  FireEvent(kEventStartPartPrint, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8, r.sx, r.sy, r.ex, r.ey,
+            r.x, r.y);
+}
+
+void CDravDoc::FireRequireFigMacro(LONG type, const char16_t* name) {
+  constexpr LONG kFigureMacro = 1;
+  constexpr LONG kEditMacro = 2;
+  if ((type != kFigureMacro && type != kEditMacro) || !name) return;
+  std::array<char16_t, kFigureMacroNameUnits> buffer{};
+  const std::u16string_view given(name);
+  std::copy_n(given.begin(), std::min(given.size(), buffer.size() - 1), buffer.begin());
+  FireEvent(kEventXbwRequireFigMacro, VTS_I4 VTS_BSTR, type, buffer.data());
+}
+
+void CDravDoc::FireChangePage(int pageIndex) {
+  FireEvent(kEventXbwChangePage, VTS_I2, static_cast<short>(pageIndex - GetBackPageCount()));
+}

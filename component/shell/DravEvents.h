@@ -34,7 +34,21 @@ inline constexpr DISPID kEventMousePoint = 45;
 inline constexpr DISPID kEventXbwRenewEditMode = 70;
 inline constexpr DISPID kEventXbwRepeat = 72;
 inline constexpr DISPID kEventXbwCurrentWindowLock = 73;
+inline constexpr DISPID kEventStartPartPrint = 47;
+inline constexpr DISPID kEventXbwRequireFigMacro = 61;
 inline constexpr DISPID kEventXbwReplaceText = 84;
+inline constexpr DISPID kEventXbwChangePage = 90;
+
+// The operation code a window lock prohibits.
+inline constexpr uint32_t kWindowLockCode = 0x2020084;
+// Figure macro names travel in 32 units with the terminating NUL.
+inline constexpr size_t kFigureMacroNameUnits = 32;
+
+// The part-print region in millimetres from the page's top-left corner:
+// (document coordinate + 16384) x 0.025, the rectangle normalised.
+struct PartPrintRegion {
+  double sx, sy, ex, ey, x, y;
+};
 
 // The document's state for its events.
 struct DravEventState {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ constexpr RECT kEventsSiteRect{0, 0, 100, 100};
 // One event as the container received it: its name and its arguments in
 // declaration order (copies, by-reference ones as their values).
 struct ReceivedEvent {
+  DISPID id;
   std::u16string name;
   std::vector<VARIANT> args;
+  std::string wireTypes;  // the arguments' variant types, as FireEvent codes
 };
 
 using EventAnswer = std::function<void(const std::u16string& name, DISPPARAMS& params)>;
@@ -55,7 +58,7 @@ class RecordingSink final
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                  UINT*) override {
-    ReceivedEvent event{u"?", {}};
+    ReceivedEvent event{id, u"?", {}, {}};
     BSTR name = nullptr;
     UINT count = 0;
     if (info_ && SUCCEEDED(info_->GetNames(id, &name, 1, &count)) && count == 1) {
@@ -66,6 +69,9 @@ class RecordingSink final
     for (UINT i = params->cArgs; i-- > 0;) {
       VARIANT copy;
       VariantInit(&copy);
+      const VARTYPE vt = params->rgvarg[i].vt;
+      event.wireTypes.push_back(
+          static_cast<char>((vt & VT_BYREF) ? (vt & ~VT_BYREF) | kVtsByRef : vt));
       VariantCopyInd(&copy, &params->rgvarg[i]);
       event.args.push_back(copy);
     }
@@ -103,6 +109,17 @@ class EventsFixture : public ::testing::Test {
     ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink_, &cookie_), S_OK);
   }
   void TearDown() override {
+    // Every event went out with its declared parameter types.
+    for (const ReceivedEvent& event : Events()) {
+      const DravEventInfo* info = FindDravEvent(event.id);
+      ASSERT_NE(info, nullptr);
+      // A variant parameter carries whatever type its value has.
+      std::string declared = info->declaredTypes;
+      ASSERT_EQ(event.wireTypes.size(), declared.size()) << event.id;
+      for (size_t i = 0; i < declared.size(); ++i) {
+        if (declared[i] != VTS_VARIANT[0]) EXPECT_EQ(event.wireTypes[i], declared[i]) << event.id;
+      }
+    }
     OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
     sink_->Release();
     object_->Close(OLECLOSE_NOSAVE);
@@ -421,6 +438,85 @@ TEST_F(EventsFixture, TheClassInformationNamesTheEventsAndTheirParameters) {
   SysFreeString(helpFile);
   lib->Release();
   events->Release();
+}
+
+TEST_F(EventsFixture, WindowLockProhibitsTheLockCodeOnlyWhenUpdating) {
+  doc_->FireCurrentWindowLock(true, false);
+  EXPECT_FALSE(doc_->GetCodeQueue().Contains(kWindowLockCode));
+  doc_->FireCurrentWindowLock(true, true);
+  EXPECT_TRUE(doc_->GetCodeQueue().Contains(kWindowLockCode));
+  doc_->FireCurrentWindowLock(false, true);
+  EXPECT_FALSE(doc_->GetCodeQueue().Contains(kWindowLockCode));
+  ASSERT_EQ(Events().size(), 3u);
+  const VARIANT_BOOL expected[] = {VARIANT_TRUE, VARIANT_TRUE, VARIANT_FALSE};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Events()[i].name, u"xbwCurrentWindowLock");
+    EXPECT_EQ(Events()[i].args[0].boolVal, expected[i]);
+  }
+}
+
+TEST_F(EventsFixture, TheEditModeToggleAsksForTheOtherBasicModeAndClearsItsFlag) {
+  std::vector<int32_t> flagDuringEvent;
+  sink_->SetAnswer([&](const std::u16string& name, DISPPARAMS&) {
+    if (name == u"xbwRenewEditMode") flagDuringEvent.push_back(doc_->EventState().renewingEditMode);
+  });
+  struct Case {
+    int mode;
+    int asked;  // 0: nothing
+  };
+  const Case cases[] = {{1, 2}, {2, 1}, {3, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    doc_->SetInputMode(c.mode);
+    const size_t before = Events().size();
+    doc_->ToggleBasicEditMode();
+    if (c.asked == 0) {
+      EXPECT_EQ(Events().size(), before) << c.mode;
+      continue;
+    }
+    ASSERT_EQ(Events().size(), before + 1) << c.mode;
+    EXPECT_EQ(Events().back().name, u"xbwRenewEditMode");
+    EXPECT_EQ(Events().back().args[0].iVal, static_cast<short>(doc_->GetEditModeOf(c.asked)));
+  }
+  EXPECT_EQ(flagDuringEvent, (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(doc_->EventState().renewingEditMode, 0);
+  // A failing handler passes its failure on, and the flag is cleared.
+  doc_->SetInputMode(1);
+  sink_->SetAnswer([](const std::u16string&, DISPPARAMS&) { throw std::runtime_error("host"); });
+  EXPECT_THROW(doc_->ToggleBasicEditMode(), std::runtime_error);
+  EXPECT_EQ(doc_->EventState().renewingEditMode, 0);
+}
+
+TEST_F(EventsFixture, PartPrintRegionIsNormalisedInMillimetresFromThePageCorner) {
+  doc_->Coordinates().originX = 400;  // 10 mm
+  doc_->FireStartPartPrint(30.0, 5.0, 10.0, 25.0, 12.5, 7.5);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].name, u"StartPartPrint");
+  const double expected[] = {20.0, 5.0, 40.0, 25.0, 22.5, 7.5};
+  for (size_t i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(Events()[0].args[i].dblVal, expected[i]) << i;
+}
+
+TEST_F(EventsFixture, FigureMacrosOnlyForTypesOneAndTwoWithNamesCut) {
+  doc_->FireRequireFigMacro(0, u"A");
+  doc_->FireRequireFigMacro(3, u"A");
+  doc_->FireRequireFigMacro(1, nullptr);
+  doc_->FireRequireFigMacro(1, u"Macro1");
+  const std::u16string longName(40, u'm');
+  doc_->FireRequireFigMacro(2, longName.c_str());
+  ASSERT_EQ(Events().size(), 2u);
+  EXPECT_EQ(Events()[0].args[0].lVal, 1);
+  EXPECT_EQ(com::BstrView(Events()[0].args[1].bstrVal), u"Macro1");
+  EXPECT_EQ(Events()[1].args[0].lVal, 2);
+  EXPECT_EQ(com::BstrView(Events()[1].args[1].bstrVal), std::u16string(31, u'm'));
+}
+
+TEST_F(EventsFixture, ChangePageCountsFromTheFirstOrdinaryPage) {
+  doc_->FireChangePage(doc_->GetFirstPageIndex());
+  doc_->FireChangePage(doc_->GetFirstPageIndex() + 4);
+  doc_->FireChangePage(1);  // a background page
+  ASSERT_EQ(Events().size(), 3u);
+  EXPECT_EQ(Events()[0].args[0].iVal, 1);
+  EXPECT_EQ(Events()[1].args[0].iVal, 5);
+  EXPECT_EQ(Events()[2].args[0].iVal, 1 - doc_->GetBackPageCount());
 }
 
 }  // namespace
