@@ -493,6 +493,10 @@ class CDravDoc : public COleUtlDoc {
   void FireRequireFigMacro(LONG type, const char16_t* name);
   // The shown page as a number relative to the first ordinary page.
   void FireChangePage(int pageIndex);
+  // While host-notify mode is on: posts the end-of-drawing notice with
+  // value to the active view's window (the view then fires xbwEndDrawing).
+  void PostHostNotify(LPARAM value);
+  void FireEndDrawing(BOOL cancel);
   DravEventState& EventState() { return eventState_; }
 
  private:

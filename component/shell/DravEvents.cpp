@@ -7,11 +7,13 @@
 
 #include "ComponentIds.h"
 #include "DravDoc.h"
+#include "DravView.h"
 #include "com/Bstr.h"
 #include "com/SimpleUnknown.h"
 #include "com/TypeLib.h"
 #include "com/Variant.h"
 #include "win/PointerHandles.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -354,7 +356,26 @@ std::array<char16_t, kReplaceFontNameUnits> FontNameBuffer(const std::u16string&
   return buffer;
 }
 
+struct HostSwitches {
+  bool hostNotify = false;
+  int32_t hostNotifyValue = 1;
+  int32_t hideCommandLine = 0;
+};
+HostSwitches& TheHostSwitches() {
+  static HostSwitches switches;
+  return switches;
+}
+
 }  // namespace
+
+void SetHostNotifyMode(bool on, int32_t value) {
+  TheHostSwitches().hostNotify = on;
+  if (on) TheHostSwitches().hostNotifyValue = value;
+}
+int IsHostNotifyMode() { return TheHostSwitches().hostNotify ? 1 : 0; }
+int32_t GetHostNotifyValue() { return TheHostSwitches().hostNotifyValue; }
+void SetHideCommandLine(int32_t value) { TheHostSwitches().hideCommandLine = value; }
+int32_t GetHideCommandLine() { return TheHostSwitches().hideCommandLine; }
 
 std::span<const DravEventInfo> DravEventTable() { return kDravEventTable; }
 
@@ -535,3 +556,12 @@ void CDravDoc::FireRequireFigMacro(LONG type, const char16_t* name) {
 void CDravDoc::FireChangePage(int pageIndex) {
   FireEvent(kEventXbwChangePage, VTS_I2, static_cast<short>(pageIndex - GetBackPageCount()));
 }
+
+void CDravDoc::PostHostNotify(LPARAM value) {
+  if (!IsHostNotifyMode()) return;
+  if (CDravView* view = GetActiveView(); view && view->GetSafeHwnd()) {
+    PostMessageW(view->GetSafeHwnd(), kHostNotifyMessage, 0, value);
+  }
+}
+
+void CDravDoc::FireEndDrawing(BOOL cancel) { FireEvent(kEventXbwEndDrawing, VTS_BOOL, cancel); }

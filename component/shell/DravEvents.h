@@ -35,6 +35,7 @@ inline constexpr DISPID kEventXbwRenewEditMode = 70;
 inline constexpr DISPID kEventXbwRepeat = 72;
 inline constexpr DISPID kEventXbwCurrentWindowLock = 73;
 inline constexpr DISPID kEventStartPartPrint = 47;
+inline constexpr DISPID kEventXbwEndDrawing = 57;
 inline constexpr DISPID kEventXbwRequireFigMacro = 61;
 inline constexpr DISPID kEventXbwReplaceText = 84;
 inline constexpr DISPID kEventXbwChangePage = 90;
@@ -43,6 +44,20 @@ inline constexpr DISPID kEventXbwChangePage = 90;
 inline constexpr uint32_t kWindowLockCode = 0x2020084;
 // Figure macro names travel in 32 units with the terminating NUL.
 inline constexpr size_t kFigureMacroNameUnits = 32;
+
+// The message that carries the end-of-drawing notice to the view; its
+// lParam is the value posted.
+inline constexpr UINT kHostNotifyMessage = 0x501;
+
+// The host's program-wide switches, set through the document access object
+// (codes 6 and 7: host-notify mode on with its value, and off; code 31: the
+// hide-command-line switch). Both are off at start and live as long as the
+// component library.
+void SetHostNotifyMode(bool on, int32_t value = 1);
+int IsHostNotifyMode();
+int32_t GetHostNotifyValue();
+void SetHideCommandLine(int32_t value);
+int32_t GetHideCommandLine();
 
 // The part-print region in millimetres from the page's top-left corner:
 // (document coordinate + 16384) x 0.025, the rectangle normalised.

@@ -13,12 +13,14 @@
 #include "ControlContainer.h"
 #include "DravDoc.h"
 #include "DravEvents.h"
+#include "DravView.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
 #include "com/Variant.h"
 #include "win/PointerHandles.h"
+#include "win/Window.h"
 #include "zidu/ModuleState.h"
 
 namespace {
@@ -517,6 +519,35 @@ TEST_F(EventsFixture, ChangePageCountsFromTheFirstOrdinaryPage) {
   EXPECT_EQ(Events()[0].args[0].iVal, 1);
   EXPECT_EQ(Events()[1].args[0].iVal, 5);
   EXPECT_EQ(Events()[2].args[0].iVal, 1 - doc_->GetBackPageCount());
+}
+
+TEST_F(EventsFixture, TheEndOfDrawingIsPostedOnlyInHostNotifyMode) {
+  ASSERT_EQ(IsHostNotifyMode(), 0);  // off at start
+  ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, nullptr, &kEventsSiteRect),
+            S_OK);
+  POSITION p = doc_->GetFirstViewPosition();
+  auto* view = dynamic_cast<CDravView*>(doc_->GetNextView(p));
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetSafeHwnd(), nullptr);
+  doc_->SetActiveView(view);
+  MSG msg{};
+  doc_->PostHostNotify(7);
+  EXPECT_FALSE(
+      PeekMessageW(&msg, view->GetSafeHwnd(), kHostNotifyMessage, kHostNotifyMessage, PM_REMOVE));
+  SetHostNotifyMode(true);
+  EXPECT_EQ(IsHostNotifyMode(), 1);
+  doc_->PostHostNotify(7);
+  ASSERT_TRUE(
+      PeekMessageW(&msg, view->GetSafeHwnd(), kHostNotifyMessage, kHostNotifyMessage, PM_REMOVE));
+  EXPECT_EQ(msg.lParam, 7);
+  doc_->FireEndDrawing(static_cast<BOOL>(msg.lParam));  // the view's answer to the notice
+  SetHostNotifyMode(false);
+  doc_->PostHostNotify(8);
+  EXPECT_FALSE(
+      PeekMessageW(&msg, view->GetSafeHwnd(), kHostNotifyMessage, kHostNotifyMessage, PM_REMOVE));
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].name, u"xbwEndDrawing");
+  EXPECT_EQ(Events()[0].args[0].boolVal, VARIANT_TRUE);
 }
 
 }  // namespace
