@@ -497,6 +497,38 @@ class CDravDoc : public COleUtlDoc {
   // value to the active view's window (the view then fires xbwEndDrawing).
   void PostHostNotify(LPARAM value);
   void FireEndDrawing(BOOL cancel);
+  // Plain events: fired with the values as given.
+  void FireXbwError(LONG innerErrCode, LONG bwErrCode);
+  void FireCreateServerToolBars();
+  void FireBeforeInplaceClient();
+  void FireLeaveInplaceClient();
+  void FireInquirePassword(IDispatch* document);
+  void FireScreenButtonClick(LONG button, LONG x, LONG y);
+  void FireStartDrag();
+  void FireCancelDrag();
+  void FirePointStatusChanged(LONG type, LONG status, LONG dialogType);
+  void FireDecideCenterParts(LONG mouseX, LONG mouseY, LONG affineX, LONG affineY);
+  void FireDecideCenterRefer();
+  void FireDecideCenterAffine(LONG x, LONG y);
+  void FireRangeUnitChanged(LONG status);
+  void FireRangeStatusChanged(LONG status);
+  void FireMeasureLineRequestValue(LONG x, LONG y);
+  void FireRange(BOOL decide);
+  void FireRedisplayRefFigPalette();
+  void FireImageEditing(BOOL status);
+  void FireHideCommandLine();
+  void FireClearGadget();
+  void FireShowCoordinateWindow(BOOL show);
+  void FireChangeReferEditFigNumber(LONG figureNumber);
+  void FireReplacePicture();
+  void FireReplaceVideo();
+  void FireReplaceTelop();
+  void FireReplaceImage();
+  void FireReplaceReference(short referenceNumber);
+  void FireReplaceFigure();
+  void FireApplyFigProp(LONG type);
+  void FireStdFunction(LONG type);
+  void FireStdFuncGuidance(LONG type);
   DravEventState& EventState() { return eventState_; }
 
  private:

@@ -565,3 +565,59 @@ void CDravDoc::PostHostNotify(LPARAM value) {
 }
 
 void CDravDoc::FireEndDrawing(BOOL cancel) { FireEvent(kEventXbwEndDrawing, VTS_BOOL, cancel); }
+
+void CDravDoc::FireXbwError(LONG innerErrCode, LONG bwErrCode) {
+  FireEvent(kEventXbwError, VTS_I4 VTS_I4, innerErrCode, bwErrCode);
+}
+void CDravDoc::FireCreateServerToolBars() { FireEvent(kEventCreateServerToolBars, VTS_NONE); }
+void CDravDoc::FireBeforeInplaceClient() { FireEvent(kEventBeforeInplaceClient, VTS_NONE); }
+void CDravDoc::FireLeaveInplaceClient() { FireEvent(kEventLeaveInplaceClient, VTS_NONE); }
+void CDravDoc::FireInquirePassword(IDispatch* document) {
+  FireEvent(kEventXbwInquirePassword, VTS_DISPATCH, document);
+}
+void CDravDoc::FireScreenButtonClick(LONG button, LONG x, LONG y) {
+  FireEvent(kEventScreenButtonClick, VTS_I4 VTS_I4 VTS_I4, button, x, y);
+}
+void CDravDoc::FireStartDrag() { FireEvent(kEventStartDrag, VTS_NONE); }
+void CDravDoc::FireCancelDrag() { FireEvent(kEventCancelDrag, VTS_NONE); }
+void CDravDoc::FirePointStatusChanged(LONG type, LONG status, LONG dialogType) {
+  FireEvent(kEventXbwPointStatusChanged, VTS_I4 VTS_I4 VTS_I4, type, status, dialogType);
+}
+void CDravDoc::FireDecideCenterParts(LONG mouseX, LONG mouseY, LONG affineX, LONG affineY) {
+  FireEvent(kEventDecideCenterParts, VTS_I4 VTS_I4 VTS_I4 VTS_I4, mouseX, mouseY, affineX, affineY);
+}
+void CDravDoc::FireDecideCenterRefer() { FireEvent(kEventDecideCenterRefer, VTS_NONE); }
+void CDravDoc::FireDecideCenterAffine(LONG x, LONG y) {
+  FireEvent(kEventDecideCenterAffine, VTS_I4 VTS_I4, x, y);
+}
+void CDravDoc::FireRangeUnitChanged(LONG status) {
+  FireEvent(kEventXbwRangeUnitChanged, VTS_I4, status);
+}
+void CDravDoc::FireRangeStatusChanged(LONG status) {
+  FireEvent(kEventXbwRangeStatusChanged, VTS_I4, status);
+}
+void CDravDoc::FireMeasureLineRequestValue(LONG x, LONG y) {
+  FireEvent(kEventMeasureLineRequestValue, VTS_I4 VTS_I4, x, y);
+}
+void CDravDoc::FireRange(BOOL decide) { FireEvent(kEventXbwRange, VTS_BOOL, decide); }
+void CDravDoc::FireRedisplayRefFigPalette() { FireEvent(kEventRedisplayRefFigPalette, VTS_NONE); }
+void CDravDoc::FireImageEditing(BOOL status) { FireEvent(kEventXbwImageEditing, VTS_BOOL, status); }
+void CDravDoc::FireHideCommandLine() { FireEvent(kEventXbwHideCommandLine, VTS_NONE); }
+void CDravDoc::FireClearGadget() { FireEvent(kEventXbwClearGadget, VTS_NONE); }
+void CDravDoc::FireShowCoordinateWindow(BOOL show) {
+  FireEvent(kEventXbwShowCoordinateWindow, VTS_BOOL, show);
+}
+void CDravDoc::FireChangeReferEditFigNumber(LONG figureNumber) {
+  FireEvent(kEventXbwChangeReferEditFigNumber, VTS_I4, figureNumber);
+}
+void CDravDoc::FireReplacePicture() { FireEvent(kEventXbwReplacePicture, VTS_NONE); }
+void CDravDoc::FireReplaceVideo() { FireEvent(kEventXbwReplaceVideo, VTS_NONE); }
+void CDravDoc::FireReplaceTelop() { FireEvent(kEventXbwReplaceTelop, VTS_NONE); }
+void CDravDoc::FireReplaceImage() { FireEvent(kEventXbwReplaceImage, VTS_NONE); }
+void CDravDoc::FireReplaceReference(short referenceNumber) {
+  FireEvent(kEventXbwReplaceReference, VTS_I2, referenceNumber);
+}
+void CDravDoc::FireReplaceFigure() { FireEvent(kEventXbwReplaceFigure, VTS_NONE); }
+void CDravDoc::FireApplyFigProp(LONG type) { FireEvent(kEventXbwApplyFigProp, VTS_I4, type); }
+void CDravDoc::FireStdFunction(LONG type) { FireEvent(kEventXbwStdFunction, VTS_I4, type); }
+void CDravDoc::FireStdFuncGuidance(LONG type) { FireEvent(kEventXbwStdFuncGuidance, VTS_I4, type); }

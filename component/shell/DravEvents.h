@@ -24,6 +24,38 @@ std::span<const DravEventInfo> DravEventTable();
 // The event with that identifier; null when none is declared.
 const DravEventInfo* FindDravEvent(DISPID id);
 
+// The events fired by plain firing operations (their values as given).
+inline constexpr DISPID kEventXbwError = 26;
+inline constexpr DISPID kEventCreateServerToolBars = 28;
+inline constexpr DISPID kEventBeforeInplaceClient = 29;
+inline constexpr DISPID kEventLeaveInplaceClient = 30;
+inline constexpr DISPID kEventXbwInquirePassword = 36;
+inline constexpr DISPID kEventScreenButtonClick = 41;
+inline constexpr DISPID kEventStartDrag = 42;
+inline constexpr DISPID kEventCancelDrag = 43;
+inline constexpr DISPID kEventXbwPointStatusChanged = 50;
+inline constexpr DISPID kEventDecideCenterParts = 53;
+inline constexpr DISPID kEventDecideCenterRefer = 54;
+inline constexpr DISPID kEventDecideCenterAffine = 55;
+inline constexpr DISPID kEventXbwRangeUnitChanged = 58;
+inline constexpr DISPID kEventXbwRangeStatusChanged = 59;
+inline constexpr DISPID kEventMeasureLineRequestValue = 60;
+inline constexpr DISPID kEventXbwRange = 67;
+inline constexpr DISPID kEventRedisplayRefFigPalette = 68;
+inline constexpr DISPID kEventXbwImageEditing = 69;
+inline constexpr DISPID kEventXbwHideCommandLine = 74;
+inline constexpr DISPID kEventXbwClearGadget = 75;
+inline constexpr DISPID kEventXbwShowCoordinateWindow = 76;
+inline constexpr DISPID kEventXbwChangeReferEditFigNumber = 77;
+inline constexpr DISPID kEventXbwReplacePicture = 79;
+inline constexpr DISPID kEventXbwReplaceVideo = 80;
+inline constexpr DISPID kEventXbwReplaceTelop = 81;
+inline constexpr DISPID kEventXbwReplaceImage = 82;
+inline constexpr DISPID kEventXbwReplaceReference = 83;
+inline constexpr DISPID kEventXbwReplaceFigure = 85;
+inline constexpr DISPID kEventXbwApplyFigProp = 88;
+inline constexpr DISPID kEventXbwStdFunction = 89;
+inline constexpr DISPID kEventXbwStdFuncGuidance = 91;
 inline constexpr DISPID kEventShortcutMenuRequired = 33;
 inline constexpr DISPID kEventXbwInquire = 34;
 inline constexpr DISPID kEventXbwInquireEx = 35;

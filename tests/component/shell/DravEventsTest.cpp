@@ -550,4 +550,58 @@ TEST_F(EventsFixture, TheEndOfDrawingIsPostedOnlyInHostNotifyMode) {
   EXPECT_EQ(Events()[0].args[0].boolVal, VARIANT_TRUE);
 }
 
+// Each plain firing operation fires its own event with the values given
+// (numbers are 10 x the event's identifier + the argument's position).
+TEST_F(EventsFixture, PlainEventsCarryTheirValues) {
+  struct Case {
+    const char16_t* name;
+    void (*fire)(CDravDoc*);
+  };
+  const Case cases[] = {
+      {u"xbwError", [](CDravDoc* d) { d->FireXbwError(260, 261); }},
+      {u"CreateServerToolBars", [](CDravDoc* d) { d->FireCreateServerToolBars(); }},
+      {u"BeforeInplaceClient", [](CDravDoc* d) { d->FireBeforeInplaceClient(); }},
+      {u"LeaveInplaceClient", [](CDravDoc* d) { d->FireLeaveInplaceClient(); }},
+      {u"xbwInquirePassword", [](CDravDoc* d) { d->FireInquirePassword(nullptr); }},
+      {u"ScreenButtonClick", [](CDravDoc* d) { d->FireScreenButtonClick(410, 411, 412); }},
+      {u"StartDrag", [](CDravDoc* d) { d->FireStartDrag(); }},
+      {u"CancelDrag", [](CDravDoc* d) { d->FireCancelDrag(); }},
+      {u"xbwPointStatusChanged", [](CDravDoc* d) { d->FirePointStatusChanged(500, 501, 502); }},
+      {u"DecideCenterParts", [](CDravDoc* d) { d->FireDecideCenterParts(530, 531, 532, 533); }},
+      {u"DecideCenterRefer", [](CDravDoc* d) { d->FireDecideCenterRefer(); }},
+      {u"DecideCenterAffine", [](CDravDoc* d) { d->FireDecideCenterAffine(550, 551); }},
+      {u"xbwRangeUnitChanged", [](CDravDoc* d) { d->FireRangeUnitChanged(580); }},
+      {u"xbwRangeStatusChanged", [](CDravDoc* d) { d->FireRangeStatusChanged(590); }},
+      {u"MeasureLineRequestValue", [](CDravDoc* d) { d->FireMeasureLineRequestValue(600, 601); }},
+      {u"xbwRange", [](CDravDoc* d) { d->FireRange(TRUE); }},
+      {u"RedisplayRefFigPalette", [](CDravDoc* d) { d->FireRedisplayRefFigPalette(); }},
+      {u"xbwImageEditing", [](CDravDoc* d) { d->FireImageEditing(TRUE); }},
+      {u"xbwHideCommandLine", [](CDravDoc* d) { d->FireHideCommandLine(); }},
+      {u"xbwClearGadget", [](CDravDoc* d) { d->FireClearGadget(); }},
+      {u"xbwShowCoordinateWindow", [](CDravDoc* d) { d->FireShowCoordinateWindow(TRUE); }},
+      {u"xbwChangeReferEditFigNumber", [](CDravDoc* d) { d->FireChangeReferEditFigNumber(770); }},
+      {u"xbwReplacePicture", [](CDravDoc* d) { d->FireReplacePicture(); }},
+      {u"xbwReplaceVideo", [](CDravDoc* d) { d->FireReplaceVideo(); }},
+      {u"xbwReplaceTelop", [](CDravDoc* d) { d->FireReplaceTelop(); }},
+      {u"xbwReplaceImage", [](CDravDoc* d) { d->FireReplaceImage(); }},
+      {u"xbwReplaceReference", [](CDravDoc* d) { d->FireReplaceReference(830); }},
+      {u"xbwReplaceFigure", [](CDravDoc* d) { d->FireReplaceFigure(); }},
+      {u"xbwApplyFigProp", [](CDravDoc* d) { d->FireApplyFigProp(880); }},
+      {u"xbwStdFunction", [](CDravDoc* d) { d->FireStdFunction(890); }},
+      {u"xbwStdFuncGuidance", [](CDravDoc* d) { d->FireStdFuncGuidance(910); }},
+  };
+  for (const Case& c : cases) c.fire(doc_);
+  ASSERT_EQ(Events().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const ReceivedEvent& event = Events()[i];
+    EXPECT_EQ(event.name, cases[i].name);
+    for (size_t a = 0; a < event.args.size(); ++a) {
+      const VARIANT& v = event.args[a];
+      if (v.vt == VT_I4) EXPECT_EQ(v.lVal, event.id * 10 + static_cast<LONG>(a)) << event.id;
+      if (v.vt == VT_I2) EXPECT_EQ(v.iVal, event.id * 10 + static_cast<short>(a)) << event.id;
+      if (v.vt == VT_BOOL) EXPECT_EQ(v.boolVal, VARIANT_TRUE) << event.id;
+    }
+  }
+}
+
 }  // namespace
