@@ -497,6 +497,19 @@ class CDravDoc : public COleUtlDoc {
   // value to the active view's window (the view then fires xbwEndDrawing).
   void PostHostNotify(LPARAM value);
   void FireEndDrawing(BOOL cancel);
+  // The help context the container leaves for the hit position (initially
+  // helpContext).
+  LONG FireOnHelpHitTest(LONG hitPosition, LONG helpContext);
+  // One boolean per group, TRUE where the group's bit is set; attribute
+  // changes fire only when one of bits 0 to 9 is set.
+  void FireInputStyleChanged(uint32_t changedGroups);
+  void FireAttributeChanged(uint32_t changedGroups);
+  // The macro-driven input modes' points, in user coordinates.
+  void FireInputPoint(BOOL decide, double x, double y);
+  void FireInputRegion(BOOL decide, double left, double top, double right, double bottom);
+  void FireInputBoxPoint(BOOL decide, double x, double y);
+  void FireRegion(BOOL decide);
+  void FireWaitMouseButton(BOOL decide);
   // Plain events: fired with the values as given.
   void FireXbwError(LONG innerErrCode, LONG bwErrCode);
   void FireCreateServerToolBars();

@@ -350,6 +350,18 @@ bool ReadDisplayFullScreen(IDispatch* application) {
   return fullScreen;
 }
 
+// The change bits of count groups as boolean variants, group 0 first.
+template <size_t kCount>
+std::array<VARIANT, kCount> GroupFlags(uint32_t changedGroups) {
+  std::array<VARIANT, kCount> flags{};
+  for (size_t i = 0; i < kCount; ++i) {
+    VariantInit(&flags[i]);
+    flags[i].vt = VT_BOOL;
+    flags[i].boolVal = (changedGroups >> i) & 1 ? VARIANT_TRUE : VARIANT_FALSE;
+  }
+  return flags;
+}
+
 std::array<char16_t, kReplaceFontNameUnits> FontNameBuffer(const std::u16string& name) {
   std::array<char16_t, kReplaceFontNameUnits> buffer{};
   std::copy_n(name.begin(), std::min(name.size(), buffer.size() - 1), buffer.begin());
@@ -621,3 +633,42 @@ void CDravDoc::FireReplaceFigure() { FireEvent(kEventXbwReplaceFigure, VTS_NONE)
 void CDravDoc::FireApplyFigProp(LONG type) { FireEvent(kEventXbwApplyFigProp, VTS_I4, type); }
 void CDravDoc::FireStdFunction(LONG type) { FireEvent(kEventXbwStdFunction, VTS_I4, type); }
 void CDravDoc::FireStdFuncGuidance(LONG type) { FireEvent(kEventXbwStdFuncGuidance, VTS_I4, type); }
+
+LONG CDravDoc::FireOnHelpHitTest(LONG hitPosition, LONG helpContext) {
+  FireEvent(kEventXbwOnHelpHitTest, VTS_I4 VTS_PI4, hitPosition, &helpContext);
+  return helpContext;
+}
+
+void CDravDoc::FireInputStyleChanged(uint32_t changedGroups) {
+  const auto f = GroupFlags<kInputStyleGroups>(changedGroups);
+  FireEvent(kEventXbwInputStyleChanged, FindDravEvent(kEventXbwInputStyleChanged)->declaredTypes,
+            &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9], &f[10], &f[11],
+            &f[12], &f[13]);
+}
+
+void CDravDoc::FireAttributeChanged(uint32_t changedGroups) {
+  constexpr uint32_t kAttributeBits = (1u << kAttributeGroups) - 1;
+  if ((changedGroups & kAttributeBits) == 0) return;
+  const auto f = GroupFlags<kAttributeGroups>(changedGroups);
+  FireEvent(kEventXbwAttributeChanged, FindDravEvent(kEventXbwAttributeChanged)->declaredTypes,
+            &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9]);
+}
+
+void CDravDoc::FireInputPoint(BOOL decide, double x, double y) {
+  FireEvent(kEventInputPoint, VTS_BOOL VTS_R8 VTS_R8, decide, x, y);
+}
+
+void CDravDoc::FireInputRegion(BOOL decide, double left, double top, double right, double bottom) {
+  FireEvent(kEventInputRegion, VTS_BOOL VTS_R8 VTS_R8 VTS_R8 VTS_R8, decide, left, top, right,
+            bottom);
+}
+
+void CDravDoc::FireInputBoxPoint(BOOL decide, double x, double y) {
+  FireEvent(kEventInputBoxPoint, VTS_BOOL VTS_R8 VTS_R8, decide, x, y);
+}
+
+void CDravDoc::FireRegion(BOOL decide) { FireEvent(kEventRegion, VTS_BOOL, decide); }
+
+void CDravDoc::FireWaitMouseButton(BOOL decide) {
+  FireEvent(kEventWaitMouseButton, VTS_BOOL, decide);
+}

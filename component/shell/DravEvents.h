@@ -56,6 +56,18 @@ inline constexpr DISPID kEventXbwReplaceFigure = 85;
 inline constexpr DISPID kEventXbwApplyFigProp = 88;
 inline constexpr DISPID kEventXbwStdFunction = 89;
 inline constexpr DISPID kEventXbwStdFuncGuidance = 91;
+inline constexpr DISPID kEventXbwOnHelpHitTest = 37;
+inline constexpr DISPID kEventXbwInputStyleChanged = 49;
+inline constexpr DISPID kEventXbwAttributeChanged = 52;
+inline constexpr DISPID kEventInputPoint = 62;
+inline constexpr DISPID kEventInputRegion = 63;
+inline constexpr DISPID kEventInputBoxPoint = 64;
+inline constexpr DISPID kEventRegion = 65;
+inline constexpr DISPID kEventWaitMouseButton = 66;
+// The style groups of xbwInputStyleChanged and the attribute groups of
+// xbwAttributeChanged: one change bit each, from bit 0.
+inline constexpr int kInputStyleGroups = 14;
+inline constexpr int kAttributeGroups = 10;
 inline constexpr DISPID kEventShortcutMenuRequired = 33;
 inline constexpr DISPID kEventXbwInquire = 34;
 inline constexpr DISPID kEventXbwInquireEx = 35;

@@ -604,4 +604,53 @@ TEST_F(EventsFixture, PlainEventsCarryTheirValues) {
   }
 }
 
+TEST_F(EventsFixture, HelpHitTestReturnsTheContainersContext) {
+  EXPECT_EQ(doc_->FireOnHelpHitTest(3, 100), 100);
+  sink_->SetAnswer([](const std::u16string&, DISPPARAMS& params) {
+    *params.rgvarg[0].plVal += 5;  // in/out: the container sees the value given
+  });
+  EXPECT_EQ(doc_->FireOnHelpHitTest(3, 100), 105);
+  ASSERT_EQ(Events().size(), 2u);
+  EXPECT_EQ(Events()[1].name, u"xbwOnHelpHitTest");
+  EXPECT_EQ(Events()[1].args[0].lVal, 3);
+}
+
+TEST_F(EventsFixture, StyleAndAttributeChangesPassOneBooleanPerGroup) {
+  doc_->FireInputStyleChanged(0x2005);  // groups 0, 2 and 13
+  doc_->FireAttributeChanged(0x400);    // bit 10 only: no attribute group
+  doc_->FireAttributeChanged(0x201);    // groups 0 and 9
+  ASSERT_EQ(Events().size(), 2u);
+  EXPECT_EQ(Events()[0].name, u"xbwInputStyleChanged");
+  ASSERT_EQ(Events()[0].args.size(), 14u);
+  for (size_t i = 0; i < 14; ++i) {
+    EXPECT_EQ(Events()[0].args[i].vt, VT_BOOL);
+    EXPECT_EQ(Events()[0].args[i].boolVal != VARIANT_FALSE, i == 0 || i == 2 || i == 13) << i;
+  }
+  EXPECT_EQ(Events()[1].name, u"xbwAttributeChanged");
+  ASSERT_EQ(Events()[1].args.size(), 10u);
+  for (size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(Events()[1].args[i].boolVal != VARIANT_FALSE, i == 0 || i == 9) << i;
+  }
+}
+
+TEST_F(EventsFixture, InputModeEventsCarryTheDecisionAndThePoints) {
+  doc_->FireInputPoint(TRUE, 1.5, 2.5);
+  doc_->FireInputRegion(FALSE, 1.0, 2.0, 3.0, 4.0);
+  doc_->FireInputBoxPoint(TRUE, -1.0, 0.25);
+  doc_->FireRegion(TRUE);
+  doc_->FireWaitMouseButton(FALSE);
+  ASSERT_EQ(Events().size(), 5u);
+  const char16_t* names[] = {u"InputPoint", u"InputRegion", u"InputBoxPoint", u"Region",
+                             u"WaitMouseButton"};
+  const VARIANT_BOOL decided[] = {VARIANT_TRUE, VARIANT_FALSE, VARIANT_TRUE, VARIANT_TRUE,
+                                  VARIANT_FALSE};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(Events()[i].name, names[i]);
+    EXPECT_EQ(Events()[i].args[0].boolVal, decided[i]);
+  }
+  EXPECT_DOUBLE_EQ(Events()[0].args[2].dblVal, 2.5);
+  EXPECT_DOUBLE_EQ(Events()[1].args[4].dblVal, 4.0);
+  EXPECT_DOUBLE_EQ(Events()[2].args[1].dblVal, -1.0);
+}
+
 }  // namespace
