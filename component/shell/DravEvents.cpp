@@ -17,206 +17,221 @@
 
 namespace {
 
-constexpr const char16_t* kErrorParams[] = {u"Number",   u"Description", u"Scode",        u"Source",
-                                            u"HelpFile", u"HelpContext", u"CancelDisplay"};
-constexpr const char16_t* kInsertFigureParams[] = {u"Item"};
-constexpr const char16_t* kAfterDuplicateFigureParams[] = {
+constexpr const char16_t* kDravEventErrorParams[] = {
+    u"Number", u"Description", u"Scode", u"Source", u"HelpFile", u"HelpContext", u"CancelDisplay"};
+constexpr const char16_t* kDravEventInsertFigureParams[] = {u"Item"};
+constexpr const char16_t* kDravEventAfterDuplicateFigureParams[] = {
     u"Page", u"left", u"top", u"Right", u"Bottom", u"Index1", u"Count1", u"Index2", u"Count2"};
-constexpr const char16_t* kBeforeDuplicateFigureParams[] = {u"Range", u"Cancel"};
-constexpr const char16_t* kAfterMoveFigureParams[] = {
+constexpr const char16_t* kDravEventBeforeDuplicateFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kDravEventAfterMoveFigureParams[] = {
     u"Page", u"left", u"top", u"Right", u"Bottom", u"Index1", u"Count1", u"Index2", u"Count2"};
-constexpr const char16_t* kBeforeMoveFigureParams[] = {u"Range", u"Cancel"};
-constexpr const char16_t* kAfterModifyFigureParams[] = {u"left", u"top", u"Right", u"Bottom",
-                                                        u"Count"};
-constexpr const char16_t* kBeforeModifyFigureParams[] = {u"Range", u"Cancel"};
-constexpr const char16_t* kAfterDeleteFigureParams[] = {u"Count"};
-constexpr const char16_t* kBeforeDeleteFigureParams[] = {u"Range", u"Cancel"};
-constexpr const char16_t* kPasteFigureParams[] = {
+constexpr const char16_t* kDravEventBeforeMoveFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kDravEventAfterModifyFigureParams[] = {u"left", u"top", u"Right",
+                                                                 u"Bottom", u"Count"};
+constexpr const char16_t* kDravEventBeforeModifyFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kDravEventAfterDeleteFigureParams[] = {u"Count"};
+constexpr const char16_t* kDravEventBeforeDeleteFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kDravEventPasteFigureParams[] = {
     u"Page", u"left", u"top", u"Right", u"Bottom", u"Index1", u"Count1", u"Index2", u"Count2"};
-constexpr const char16_t* kAfterGroupFigureParams[] = {u"Index"};
-constexpr const char16_t* kBeforeGroupFigureParams[] = {u"Range", u"Cancel"};
-constexpr const char16_t* kAfterUngroupFigureParams[] = {u"Index", u"Count"};
-constexpr const char16_t* kBeforeUngroupFigureParams[] = {u"Index", u"Cancel"};
-constexpr const char16_t* kBeginUngroupParams[] = {u"Range"};
-constexpr const char16_t* kAfterChangeFigureIndexParams[] = {u"Index1", u"Count1", u"Index2",
-                                                             u"Count2"};
-constexpr const char16_t* kBeforeChangeFigureIndexParams[] = {u"Range", u"Command", u"Cancel"};
-constexpr const char16_t* kAfterChangeFigureParams[] = {u"left", u"top", u"Right", u"Bottom",
-                                                        u"Count"};
-constexpr const char16_t* kBeforeChangeFigureParams[] = {u"Range", u"Cancel"};
-constexpr const char16_t* kRequestDropFigureParams[] = {u"X", u"Y", u"Cancel"};
-constexpr const char16_t* kPreSelectFigureParams[] = {u"X", u"Y"};
-constexpr const char16_t* kQuerySnapPointParams[] = {u"X", u"Y"};
-constexpr const char16_t* kInformDragStatusParams[] = {u"status", u"mode"};
-constexpr const char16_t* kXbwErrorParams[] = {u"innerErrCode", u"bwErrCode"};
-constexpr const char16_t* kQueryPastePointParams[] = {u"X", u"Y"};
-constexpr const char16_t* kFrameUIActiveChangedParams[] = {u"active", u"frame"};
-constexpr const char16_t* kDelegateParams[] = {u"Object", u"Event", u"Argc", u"Argv"};
-constexpr const char16_t* kShortcutMenuRequiredParams[] = {u"kind", u"xpos", u"ypos", u"valign"};
-constexpr const char16_t* kXbwInquireParams[] = {u"messageNo", u"buttonSetNo", u"result"};
-constexpr const char16_t* kXbwInquireExParams[] = {u"messageNo", u"buttonSetNo", u"Argv",
-                                                   u"result"};
-constexpr const char16_t* kXbwInquirePasswordParams[] = {u"bwdocObj"};
-constexpr const char16_t* kXbwOnHelpHitTestParams[] = {u"hitPosition", u"helpContextID"};
-constexpr const char16_t* kGuidanceParams[] = {u"Message"};
-constexpr const char16_t* kWaitGuidanceParams[] = {u"mode"};
-constexpr const char16_t* kOperationGuidanceParams[] = {u"Message"};
-constexpr const char16_t* kScreenButtonClickParams[] = {u"Button", u"xpos", u"ypos"};
-constexpr const char16_t* kSelectParams[] = {u"Count", u"IncBorder", u"IncInterior", u"IncDot"};
-constexpr const char16_t* kMousePointParams[] = {u"Command", u"Type", u"SX", u"SY", u"EX", u"EY"};
-constexpr const char16_t* kPrintWarningParams[] = {u"kind", u"Cancel"};
-constexpr const char16_t* kStartPartPrintParams[] = {u"SX", u"SY", u"EX", u"EY", u"X", u"Y"};
-constexpr const char16_t* kMeasureParams[] = {u"mode", u"Type", u"string"};
-constexpr const char16_t* kXbwInputStyleChangedParams[] = {
+constexpr const char16_t* kDravEventAfterGroupFigureParams[] = {u"Index"};
+constexpr const char16_t* kDravEventBeforeGroupFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kDravEventAfterUngroupFigureParams[] = {u"Index", u"Count"};
+constexpr const char16_t* kDravEventBeforeUngroupFigureParams[] = {u"Index", u"Cancel"};
+constexpr const char16_t* kDravEventBeginUngroupParams[] = {u"Range"};
+constexpr const char16_t* kDravEventAfterChangeFigureIndexParams[] = {u"Index1", u"Count1",
+                                                                      u"Index2", u"Count2"};
+constexpr const char16_t* kDravEventBeforeChangeFigureIndexParams[] = {u"Range", u"Command",
+                                                                       u"Cancel"};
+constexpr const char16_t* kDravEventAfterChangeFigureParams[] = {u"left", u"top", u"Right",
+                                                                 u"Bottom", u"Count"};
+constexpr const char16_t* kDravEventBeforeChangeFigureParams[] = {u"Range", u"Cancel"};
+constexpr const char16_t* kDravEventRequestDropFigureParams[] = {u"X", u"Y", u"Cancel"};
+constexpr const char16_t* kDravEventPreSelectFigureParams[] = {u"X", u"Y"};
+constexpr const char16_t* kDravEventQuerySnapPointParams[] = {u"X", u"Y"};
+constexpr const char16_t* kDravEventInformDragStatusParams[] = {u"status", u"mode"};
+constexpr const char16_t* kDravEventXbwErrorParams[] = {u"innerErrCode", u"bwErrCode"};
+constexpr const char16_t* kDravEventQueryPastePointParams[] = {u"X", u"Y"};
+constexpr const char16_t* kDravEventFrameUIActiveChangedParams[] = {u"active", u"frame"};
+constexpr const char16_t* kDravEventDelegateParams[] = {u"Object", u"Event", u"Argc", u"Argv"};
+constexpr const char16_t* kDravEventShortcutMenuRequiredParams[] = {u"kind", u"xpos", u"ypos",
+                                                                    u"valign"};
+constexpr const char16_t* kDravEventXbwInquireParams[] = {u"messageNo", u"buttonSetNo", u"result"};
+constexpr const char16_t* kDravEventXbwInquireExParams[] = {u"messageNo", u"buttonSetNo", u"Argv",
+                                                            u"result"};
+constexpr const char16_t* kDravEventXbwInquirePasswordParams[] = {u"bwdocObj"};
+constexpr const char16_t* kDravEventXbwOnHelpHitTestParams[] = {u"hitPosition", u"helpContextID"};
+constexpr const char16_t* kDravEventGuidanceParams[] = {u"Message"};
+constexpr const char16_t* kDravEventWaitGuidanceParams[] = {u"mode"};
+constexpr const char16_t* kDravEventOperationGuidanceParams[] = {u"Message"};
+constexpr const char16_t* kDravEventScreenButtonClickParams[] = {u"Button", u"xpos", u"ypos"};
+constexpr const char16_t* kDravEventSelectParams[] = {u"Count", u"IncBorder", u"IncInterior",
+                                                      u"IncDot"};
+constexpr const char16_t* kDravEventMousePointParams[] = {u"Command", u"Type", u"SX",
+                                                          u"SY",      u"EX",   u"EY"};
+constexpr const char16_t* kDravEventPrintWarningParams[] = {u"kind", u"Cancel"};
+constexpr const char16_t* kDravEventStartPartPrintParams[] = {u"SX", u"SY", u"EX",
+                                                              u"EY", u"X",  u"Y"};
+constexpr const char16_t* kDravEventMeasureParams[] = {u"mode", u"Type", u"string"};
+constexpr const char16_t* kDravEventXbwInputStyleChangedParams[] = {
     u"Font",      u"Point",   u"Bold",      u"Italic",        u"ParagraphStyle",
     u"UnderLine", u"Pattern", u"UpperLine", u"StrikeThrough", u"CharBorder",
     u"OpenFace",  u"Reverse", u"Rotate",    u"CharColor"};
-constexpr const char16_t* kXbwPointStatusChangedParams[] = {u"Type", u"status", u"DlgType"};
-constexpr const char16_t* kChangeEditModeParams[] = {u"NewMode", u"OldMode"};
-constexpr const char16_t* kXbwAttributeChangedParams[] = {
+constexpr const char16_t* kDravEventXbwPointStatusChangedParams[] = {u"Type", u"status",
+                                                                     u"DlgType"};
+constexpr const char16_t* kDravEventChangeEditModeParams[] = {u"NewMode", u"OldMode"};
+constexpr const char16_t* kDravEventXbwAttributeChangedParams[] = {
     u"LineColor", u"LineStyle", u"LineWeight", u"ArrowStyle", u"Interior",
     u"DotColor",  u"DotStyle",  u"DotWeight",  u"Font",       u"FontSize"};
-constexpr const char16_t* kDecideCenterPartsParams[] = {u"MouseX", u"MouseY", u"AffineX",
-                                                        u"AffineY"};
-constexpr const char16_t* kDecideCenterAffineParams[] = {u"PointX", u"PointY"};
-constexpr const char16_t* kXbwDropFilesParams[] = {u"Count", u"FIleNameArray", u"xpos", u"ypos"};
-constexpr const char16_t* kXbwEndDrawingParams[] = {u"Cancel"};
-constexpr const char16_t* kXbwRangeUnitChangedParams[] = {u"status"};
-constexpr const char16_t* kXbwRangeStatusChangedParams[] = {u"status"};
-constexpr const char16_t* kMeasureLineRequestValueParams[] = {u"PointX", u"PointY"};
-constexpr const char16_t* kXbwRequireFigMacroParams[] = {u"Type", u"macroName"};
-constexpr const char16_t* kInputPointParams[] = {u"Decide", u"PointX", u"PointY"};
-constexpr const char16_t* kInputRegionParams[] = {u"Decide", u"left", u"top", u"Right", u"Bottom"};
-constexpr const char16_t* kInputBoxPointParams[] = {u"Decide", u"PointX", u"PointY"};
-constexpr const char16_t* kRegionParams[] = {u"Decide"};
-constexpr const char16_t* kWaitMouseButtonParams[] = {u"Decide"};
-constexpr const char16_t* kXbwRangeParams[] = {u"Decide"};
-constexpr const char16_t* kXbwImageEditingParams[] = {u"status"};
-constexpr const char16_t* kXbwRenewEditModeParams[] = {u"mode"};
-constexpr const char16_t* kXbwMacroByPastePartsParams[] = {u"FigMacro", u"EditMacro"};
-constexpr const char16_t* kXbwRepeatParams[] = {u"EM"};
-constexpr const char16_t* kXbwCurrentWindowLockParams[] = {u"lock"};
-constexpr const char16_t* kXbwShowCoordinateWindowParams[] = {u"bShow"};
-constexpr const char16_t* kXbwChangeReferEditFigNumberParams[] = {u"FigNo"};
-constexpr const char16_t* kXbwChangeMeasureValueParams[] = {u"InputMode", u"ManualString"};
-constexpr const char16_t* kXbwReplaceReferenceParams[] = {u"ReferNo"};
-constexpr const char16_t* kXbwReplaceTextParams[] = {u"ParamList"};
-constexpr const char16_t* kXbwRedrawScrollPalletParams[] = {
+constexpr const char16_t* kDravEventDecideCenterPartsParams[] = {u"MouseX", u"MouseY", u"AffineX",
+                                                                 u"AffineY"};
+constexpr const char16_t* kDravEventDecideCenterAffineParams[] = {u"PointX", u"PointY"};
+constexpr const char16_t* kDravEventXbwDropFilesParams[] = {u"Count", u"FIleNameArray", u"xpos",
+                                                            u"ypos"};
+constexpr const char16_t* kDravEventXbwEndDrawingParams[] = {u"Cancel"};
+constexpr const char16_t* kDravEventXbwRangeUnitChangedParams[] = {u"status"};
+constexpr const char16_t* kDravEventXbwRangeStatusChangedParams[] = {u"status"};
+constexpr const char16_t* kDravEventMeasureLineRequestValueParams[] = {u"PointX", u"PointY"};
+constexpr const char16_t* kDravEventXbwRequireFigMacroParams[] = {u"Type", u"macroName"};
+constexpr const char16_t* kDravEventInputPointParams[] = {u"Decide", u"PointX", u"PointY"};
+constexpr const char16_t* kDravEventInputRegionParams[] = {u"Decide", u"left", u"top", u"Right",
+                                                           u"Bottom"};
+constexpr const char16_t* kDravEventInputBoxPointParams[] = {u"Decide", u"PointX", u"PointY"};
+constexpr const char16_t* kDravEventRegionParams[] = {u"Decide"};
+constexpr const char16_t* kDravEventWaitMouseButtonParams[] = {u"Decide"};
+constexpr const char16_t* kDravEventXbwRangeParams[] = {u"Decide"};
+constexpr const char16_t* kDravEventXbwImageEditingParams[] = {u"status"};
+constexpr const char16_t* kDravEventXbwRenewEditModeParams[] = {u"mode"};
+constexpr const char16_t* kDravEventXbwMacroByPastePartsParams[] = {u"FigMacro", u"EditMacro"};
+constexpr const char16_t* kDravEventXbwRepeatParams[] = {u"EM"};
+constexpr const char16_t* kDravEventXbwCurrentWindowLockParams[] = {u"lock"};
+constexpr const char16_t* kDravEventXbwShowCoordinateWindowParams[] = {u"bShow"};
+constexpr const char16_t* kDravEventXbwChangeReferEditFigNumberParams[] = {u"FigNo"};
+constexpr const char16_t* kDravEventXbwChangeMeasureValueParams[] = {u"InputMode", u"ManualString"};
+constexpr const char16_t* kDravEventXbwReplaceReferenceParams[] = {u"ReferNo"};
+constexpr const char16_t* kDravEventXbwReplaceTextParams[] = {u"ParamList"};
+constexpr const char16_t* kDravEventXbwRedrawScrollPalletParams[] = {
     u"WorkLeft",    u"WorkTop",    u"WorkRight",    u"WorkBottom",
     u"PaperLeft",   u"PaperTop",   u"PaperRight",   u"PaperBottom",
     u"DisplayLeft", u"DisplayTop", u"DisplayRight", u"DisplayBottom",
     u"MarginLeft",  u"MarginTop",  u"MarginRight",  u"MarginBottom"};
-constexpr const char16_t* kXbwEditMarkParams[] = {u"isEdit"};
-constexpr const char16_t* kXbwApplyFigPropParams[] = {u"Type"};
-constexpr const char16_t* kXbwStdFunctionParams[] = {u"Type"};
-constexpr const char16_t* kXbwChangePageParams[] = {u"Type"};
-constexpr const char16_t* kXbwStdFuncGuidanceParams[] = {u"Type"};
+constexpr const char16_t* kDravEventXbwEditMarkParams[] = {u"isEdit"};
+constexpr const char16_t* kDravEventXbwApplyFigPropParams[] = {u"Type"};
+constexpr const char16_t* kDravEventXbwStdFunctionParams[] = {u"Type"};
+constexpr const char16_t* kDravEventXbwChangePageParams[] = {u"Type"};
+constexpr const char16_t* kDravEventXbwStdFuncGuidanceParams[] = {u"Type"};
 
 constexpr DravEventInfo kDravEventTable[] = {
-    {-608, u"Error", VTS_I2 VTS_PBSTR VTS_SCODE VTS_BSTR VTS_BSTR VTS_I4 VTS_PBOOL, kErrorParams},
-    {1, u"InsertFigure", VTS_DISPATCH, kInsertFigureParams},
+    {-608, u"Error", VTS_I2 VTS_PBSTR VTS_SCODE VTS_BSTR VTS_BSTR VTS_I4 VTS_PBOOL,
+     kDravEventErrorParams},
+    {1, u"InsertFigure", VTS_DISPATCH, kDravEventInsertFigureParams},
     {2, u"AfterDuplicateFigure", VTS_I2 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2 VTS_I2 VTS_I2 VTS_I2,
-     kAfterDuplicateFigureParams},
-    {3, u"BeforeDuplicateFigure", VTS_DISPATCH VTS_PBOOL, kBeforeDuplicateFigureParams},
+     kDravEventAfterDuplicateFigureParams},
+    {3, u"BeforeDuplicateFigure", VTS_DISPATCH VTS_PBOOL, kDravEventBeforeDuplicateFigureParams},
     {4, u"AfterMoveFigure", VTS_I2 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2 VTS_I2 VTS_I2 VTS_I2,
-     kAfterMoveFigureParams},
-    {5, u"BeforeMoveFigure", VTS_DISPATCH VTS_PBOOL, kBeforeMoveFigureParams},
-    {6, u"AfterModifyFigure", VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2, kAfterModifyFigureParams},
-    {7, u"BeforeModifyFigure", VTS_DISPATCH VTS_PBOOL, kBeforeModifyFigureParams},
-    {8, u"AfterDeleteFigure", VTS_I2, kAfterDeleteFigureParams},
-    {9, u"BeforeDeleteFigure", VTS_DISPATCH VTS_PBOOL, kBeforeDeleteFigureParams},
+     kDravEventAfterMoveFigureParams},
+    {5, u"BeforeMoveFigure", VTS_DISPATCH VTS_PBOOL, kDravEventBeforeMoveFigureParams},
+    {6, u"AfterModifyFigure", VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2,
+     kDravEventAfterModifyFigureParams},
+    {7, u"BeforeModifyFigure", VTS_DISPATCH VTS_PBOOL, kDravEventBeforeModifyFigureParams},
+    {8, u"AfterDeleteFigure", VTS_I2, kDravEventAfterDeleteFigureParams},
+    {9, u"BeforeDeleteFigure", VTS_DISPATCH VTS_PBOOL, kDravEventBeforeDeleteFigureParams},
     {10, u"CopyFigure", VTS_NONE, {}},
     {11, u"PasteFigure", VTS_I2 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2 VTS_I2 VTS_I2 VTS_I2,
-     kPasteFigureParams},
-    {12, u"AfterGroupFigure", VTS_I2, kAfterGroupFigureParams},
-    {13, u"BeforeGroupFigure", VTS_DISPATCH VTS_PBOOL, kBeforeGroupFigureParams},
-    {14, u"AfterUngroupFigure", VTS_I2 VTS_I2, kAfterUngroupFigureParams},
-    {15, u"BeforeUngroupFigure", VTS_I2 VTS_PBOOL, kBeforeUngroupFigureParams},
-    {16, u"BeginUngroup", VTS_DISPATCH, kBeginUngroupParams},
+     kDravEventPasteFigureParams},
+    {12, u"AfterGroupFigure", VTS_I2, kDravEventAfterGroupFigureParams},
+    {13, u"BeforeGroupFigure", VTS_DISPATCH VTS_PBOOL, kDravEventBeforeGroupFigureParams},
+    {14, u"AfterUngroupFigure", VTS_I2 VTS_I2, kDravEventAfterUngroupFigureParams},
+    {15, u"BeforeUngroupFigure", VTS_I2 VTS_PBOOL, kDravEventBeforeUngroupFigureParams},
+    {16, u"BeginUngroup", VTS_DISPATCH, kDravEventBeginUngroupParams},
     {17, u"EndUngroup", VTS_NONE, {}},
-    {18, u"AfterChangeFigureIndex", VTS_I2 VTS_I2 VTS_I2 VTS_I2, kAfterChangeFigureIndexParams},
-    {19, u"BeforeChangeFigureIndex", VTS_DISPATCH VTS_I2 VTS_PBOOL, kBeforeChangeFigureIndexParams},
-    {20, u"AfterChangeFigure", VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2, kAfterChangeFigureParams},
-    {21, u"BeforeChangeFigure", VTS_DISPATCH VTS_PBOOL, kBeforeChangeFigureParams},
-    {22, u"RequestDropFigure", VTS_I4 VTS_I4 VTS_PBOOL, kRequestDropFigureParams},
-    {23, u"PreSelectFigure", VTS_I4 VTS_I4, kPreSelectFigureParams},
-    {24, u"QuerySnapPoint", VTS_PI4 VTS_PI4, kQuerySnapPointParams},
-    {25, u"InformDragStatus", VTS_I2 VTS_I2, kInformDragStatusParams},
-    {26, u"xbwError", VTS_I4 VTS_I4, kXbwErrorParams},
-    {27, u"QueryPastePoint", VTS_PR8 VTS_PR8, kQueryPastePointParams},
+    {18, u"AfterChangeFigureIndex", VTS_I2 VTS_I2 VTS_I2 VTS_I2,
+     kDravEventAfterChangeFigureIndexParams},
+    {19, u"BeforeChangeFigureIndex", VTS_DISPATCH VTS_I2 VTS_PBOOL,
+     kDravEventBeforeChangeFigureIndexParams},
+    {20, u"AfterChangeFigure", VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2,
+     kDravEventAfterChangeFigureParams},
+    {21, u"BeforeChangeFigure", VTS_DISPATCH VTS_PBOOL, kDravEventBeforeChangeFigureParams},
+    {22, u"RequestDropFigure", VTS_I4 VTS_I4 VTS_PBOOL, kDravEventRequestDropFigureParams},
+    {23, u"PreSelectFigure", VTS_I4 VTS_I4, kDravEventPreSelectFigureParams},
+    {24, u"QuerySnapPoint", VTS_PI4 VTS_PI4, kDravEventQuerySnapPointParams},
+    {25, u"InformDragStatus", VTS_I2 VTS_I2, kDravEventInformDragStatusParams},
+    {26, u"xbwError", VTS_I4 VTS_I4, kDravEventXbwErrorParams},
+    {27, u"QueryPastePoint", VTS_PR8 VTS_PR8, kDravEventQueryPastePointParams},
     {28, u"CreateServerToolBars", VTS_NONE, {}},
     {29, u"BeforeInplaceClient", VTS_NONE, {}},
     {30, u"LeaveInplaceClient", VTS_NONE, {}},
-    {31, u"FrameUIActiveChanged", VTS_BOOL VTS_DISPATCH, kFrameUIActiveChangedParams},
-    {32, u"Delegate", VTS_DISPATCH VTS_BSTR VTS_I4 VTS_VARIANT, kDelegateParams},
-    {33, u"ShortcutMenuRequired", VTS_I4 VTS_I4 VTS_I4 VTS_I4, kShortcutMenuRequiredParams},
-    {34, u"xbwInquire", VTS_I4 VTS_I4 VTS_PI4, kXbwInquireParams},
-    {35, u"xbwInquireEx", VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4, kXbwInquireExParams},
-    {36, u"xbwInquirePassword", VTS_DISPATCH, kXbwInquirePasswordParams},
-    {37, u"xbwOnHelpHitTest", VTS_I4 VTS_PI4, kXbwOnHelpHitTestParams},
-    {38, u"Guidance", VTS_I4, kGuidanceParams},
-    {39, u"WaitGuidance", VTS_I4, kWaitGuidanceParams},
-    {40, u"OperationGuidance", VTS_I4, kOperationGuidanceParams},
-    {41, u"ScreenButtonClick", VTS_I4 VTS_I4 VTS_I4, kScreenButtonClickParams},
+    {31, u"FrameUIActiveChanged", VTS_BOOL VTS_DISPATCH, kDravEventFrameUIActiveChangedParams},
+    {32, u"Delegate", VTS_DISPATCH VTS_BSTR VTS_I4 VTS_VARIANT, kDravEventDelegateParams},
+    {33, u"ShortcutMenuRequired", VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+     kDravEventShortcutMenuRequiredParams},
+    {34, u"xbwInquire", VTS_I4 VTS_I4 VTS_PI4, kDravEventXbwInquireParams},
+    {35, u"xbwInquireEx", VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4, kDravEventXbwInquireExParams},
+    {36, u"xbwInquirePassword", VTS_DISPATCH, kDravEventXbwInquirePasswordParams},
+    {37, u"xbwOnHelpHitTest", VTS_I4 VTS_PI4, kDravEventXbwOnHelpHitTestParams},
+    {38, u"Guidance", VTS_I4, kDravEventGuidanceParams},
+    {39, u"WaitGuidance", VTS_I4, kDravEventWaitGuidanceParams},
+    {40, u"OperationGuidance", VTS_I4, kDravEventOperationGuidanceParams},
+    {41, u"ScreenButtonClick", VTS_I4 VTS_I4 VTS_I4, kDravEventScreenButtonClickParams},
     {42, u"StartDrag", VTS_NONE, {}},
     {43, u"CancelDrag", VTS_NONE, {}},
-    {44, u"Select", VTS_I4 VTS_BOOL VTS_BOOL VTS_BOOL, kSelectParams},
-    {45, u"MousePoint", VTS_I4 VTS_I4 VTS_R8 VTS_R8 VTS_R8 VTS_R8, kMousePointParams},
-    {46, u"PrintWarning", VTS_I2 VTS_PBOOL, kPrintWarningParams},
-    {47, u"StartPartPrint", VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8, kStartPartPrintParams},
-    {48, u"Measure", VTS_I4 VTS_I4 VTS_BSTR, kMeasureParams},
+    {44, u"Select", VTS_I4 VTS_BOOL VTS_BOOL VTS_BOOL, kDravEventSelectParams},
+    {45, u"MousePoint", VTS_I4 VTS_I4 VTS_R8 VTS_R8 VTS_R8 VTS_R8, kDravEventMousePointParams},
+    {46, u"PrintWarning", VTS_I2 VTS_PBOOL, kDravEventPrintWarningParams},
+    {47, u"StartPartPrint", VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8,
+     kDravEventStartPartPrintParams},
+    {48, u"Measure", VTS_I4 VTS_I4 VTS_BSTR, kDravEventMeasureParams},
     {49, u"xbwInputStyleChanged",
      VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT
          VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT,
-     kXbwInputStyleChangedParams},
-    {50, u"xbwPointStatusChanged", VTS_I4 VTS_I4 VTS_I4, kXbwPointStatusChangedParams},
-    {51, u"ChangeEditMode", VTS_I2 VTS_I2, kChangeEditModeParams},
+     kDravEventXbwInputStyleChangedParams},
+    {50, u"xbwPointStatusChanged", VTS_I4 VTS_I4 VTS_I4, kDravEventXbwPointStatusChangedParams},
+    {51, u"ChangeEditMode", VTS_I2 VTS_I2, kDravEventChangeEditModeParams},
     {52, u"xbwAttributeChanged",
      VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT
          VTS_VARIANT VTS_VARIANT,
-     kXbwAttributeChangedParams},
-    {53, u"DecideCenterParts", VTS_I4 VTS_I4 VTS_I4 VTS_I4, kDecideCenterPartsParams},
+     kDravEventXbwAttributeChangedParams},
+    {53, u"DecideCenterParts", VTS_I4 VTS_I4 VTS_I4 VTS_I4, kDravEventDecideCenterPartsParams},
     {54, u"DecideCenterRefer", VTS_NONE, {}},
-    {55, u"DecideCenterAffine", VTS_I4 VTS_I4, kDecideCenterAffineParams},
-    {56, u"xbwDropFiles", VTS_I2 VTS_DISPATCH VTS_I4 VTS_I4, kXbwDropFilesParams},
-    {57, u"xbwEndDrawing", VTS_BOOL, kXbwEndDrawingParams},
-    {58, u"xbwRangeUnitChanged", VTS_I4, kXbwRangeUnitChangedParams},
-    {59, u"xbwRangeStatusChanged", VTS_I4, kXbwRangeStatusChangedParams},
-    {60, u"MeasureLineRequestValue", VTS_I4 VTS_I4, kMeasureLineRequestValueParams},
-    {61, u"xbwRequireFigMacro", VTS_I4 VTS_BSTR, kXbwRequireFigMacroParams},
-    {62, u"InputPoint", VTS_BOOL VTS_R8 VTS_R8, kInputPointParams},
-    {63, u"InputRegion", VTS_BOOL VTS_R8 VTS_R8 VTS_R8 VTS_R8, kInputRegionParams},
-    {64, u"InputBoxPoint", VTS_BOOL VTS_R8 VTS_R8, kInputBoxPointParams},
-    {65, u"Region", VTS_BOOL, kRegionParams},
-    {66, u"WaitMouseButton", VTS_BOOL, kWaitMouseButtonParams},
-    {67, u"xbwRange", VTS_BOOL, kXbwRangeParams},
+    {55, u"DecideCenterAffine", VTS_I4 VTS_I4, kDravEventDecideCenterAffineParams},
+    {56, u"xbwDropFiles", VTS_I2 VTS_DISPATCH VTS_I4 VTS_I4, kDravEventXbwDropFilesParams},
+    {57, u"xbwEndDrawing", VTS_BOOL, kDravEventXbwEndDrawingParams},
+    {58, u"xbwRangeUnitChanged", VTS_I4, kDravEventXbwRangeUnitChangedParams},
+    {59, u"xbwRangeStatusChanged", VTS_I4, kDravEventXbwRangeStatusChangedParams},
+    {60, u"MeasureLineRequestValue", VTS_I4 VTS_I4, kDravEventMeasureLineRequestValueParams},
+    {61, u"xbwRequireFigMacro", VTS_I4 VTS_BSTR, kDravEventXbwRequireFigMacroParams},
+    {62, u"InputPoint", VTS_BOOL VTS_R8 VTS_R8, kDravEventInputPointParams},
+    {63, u"InputRegion", VTS_BOOL VTS_R8 VTS_R8 VTS_R8 VTS_R8, kDravEventInputRegionParams},
+    {64, u"InputBoxPoint", VTS_BOOL VTS_R8 VTS_R8, kDravEventInputBoxPointParams},
+    {65, u"Region", VTS_BOOL, kDravEventRegionParams},
+    {66, u"WaitMouseButton", VTS_BOOL, kDravEventWaitMouseButtonParams},
+    {67, u"xbwRange", VTS_BOOL, kDravEventXbwRangeParams},
     {68, u"RedisplayRefFigPalette", VTS_NONE, {}},
-    {69, u"xbwImageEditing", VTS_BOOL, kXbwImageEditingParams},
-    {70, u"xbwRenewEditMode", VTS_I2, kXbwRenewEditModeParams},
-    {71, u"xbwMacroByPasteParts", VTS_BSTR VTS_BSTR, kXbwMacroByPastePartsParams},
-    {72, u"xbwRepeat", VTS_I2, kXbwRepeatParams},
-    {73, u"xbwCurrentWindowLock", VTS_BOOL, kXbwCurrentWindowLockParams},
+    {69, u"xbwImageEditing", VTS_BOOL, kDravEventXbwImageEditingParams},
+    {70, u"xbwRenewEditMode", VTS_I2, kDravEventXbwRenewEditModeParams},
+    {71, u"xbwMacroByPasteParts", VTS_BSTR VTS_BSTR, kDravEventXbwMacroByPastePartsParams},
+    {72, u"xbwRepeat", VTS_I2, kDravEventXbwRepeatParams},
+    {73, u"xbwCurrentWindowLock", VTS_BOOL, kDravEventXbwCurrentWindowLockParams},
     {74, u"xbwHideCommandLine", VTS_NONE, {}},
     {75, u"xbwClearGadget", VTS_NONE, {}},
-    {76, u"xbwShowCoordinateWindow", VTS_BOOL, kXbwShowCoordinateWindowParams},
-    {77, u"xbwChangeReferEditFigNumber", VTS_I4, kXbwChangeReferEditFigNumberParams},
-    {78, u"xbwChangeMeasureValue", VTS_I2 VTS_BSTR, kXbwChangeMeasureValueParams},
+    {76, u"xbwShowCoordinateWindow", VTS_BOOL, kDravEventXbwShowCoordinateWindowParams},
+    {77, u"xbwChangeReferEditFigNumber", VTS_I4, kDravEventXbwChangeReferEditFigNumberParams},
+    {78, u"xbwChangeMeasureValue", VTS_I2 VTS_BSTR, kDravEventXbwChangeMeasureValueParams},
     {79, u"xbwReplacePicture", VTS_NONE, {}},
     {80, u"xbwReplaceVideo", VTS_NONE, {}},
     {81, u"xbwReplaceTelop", VTS_NONE, {}},
     {82, u"xbwReplaceImage", VTS_NONE, {}},
-    {83, u"xbwReplaceReference", VTS_I2, kXbwReplaceReferenceParams},
-    {84, u"xbwReplaceText", VTS_I4, kXbwReplaceTextParams},
+    {83, u"xbwReplaceReference", VTS_I2, kDravEventXbwReplaceReferenceParams},
+    {84, u"xbwReplaceText", VTS_I4, kDravEventXbwReplaceTextParams},
     {85, u"xbwReplaceFigure", VTS_NONE, {}},
     {86, u"xbwRedrawScrollPallet",
      VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
          VTS_I4 VTS_I4 VTS_I4,
-     kXbwRedrawScrollPalletParams},
-    {87, u"xbwEditMark", VTS_BOOL, kXbwEditMarkParams},
-    {88, u"xbwApplyFigProp", VTS_I4, kXbwApplyFigPropParams},
-    {89, u"xbwStdFunction", VTS_I4, kXbwStdFunctionParams},
-    {90, u"xbwChangePage", VTS_I2, kXbwChangePageParams},
-    {91, u"xbwStdFuncGuidance", VTS_I4, kXbwStdFuncGuidanceParams},
+     kDravEventXbwRedrawScrollPalletParams},
+    {87, u"xbwEditMark", VTS_BOOL, kDravEventXbwEditMarkParams},
+    {88, u"xbwApplyFigProp", VTS_I4, kDravEventXbwApplyFigPropParams},
+    {89, u"xbwStdFunction", VTS_I4, kDravEventXbwStdFunctionParams},
+    {90, u"xbwChangePage", VTS_I2, kDravEventXbwChangePageParams},
+    {91, u"xbwStdFuncGuidance", VTS_I4, kDravEventXbwStdFuncGuidanceParams},
 };
 
 // The component's type library: the document control's event interface
