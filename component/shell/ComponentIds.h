@@ -11,11 +11,14 @@ inline constexpr CLSID CLSID_DravDoc = com::MakeGuid("205228B3-F42D-11D3-BBF9-00
 inline constexpr CLSID CLSID_DravView = com::MakeGuid("20522900-F42D-11D3-BBF9-00E0290F0CA4");
 inline constexpr CLSID CLSID_DravCustomIF = com::MakeGuid("205228FD-F42D-11D3-BBF9-00E0290F0CA4");
 // The class identifier the view control reports from its own query.
-inline constexpr CLSID CLSID_DravViewReported = com::MakeGuid("205228B6-F42D-11D3-BBF9-00E0290F0CA4");
+inline constexpr CLSID CLSID_DravViewReported =
+    com::MakeGuid("205228B6-F42D-11D3-BBF9-00E0290F0CA4");
 
 // The document control's primary dispatch interface and its event interface.
 inline constexpr IID IID_DDravDoc = com::MakeGuid("205228B1-F42D-11D3-BBF9-00E0290F0CA4");
 inline constexpr IID IID_DDravDocEvents = com::MakeGuid("205228B2-F42D-11D3-BBF9-00E0290F0CA4");
+// The view control's event interface (it declares no events).
+inline constexpr IID IID_DDravViewEvents = com::MakeGuid("205228B5-F42D-11D3-BBF9-00E0290F0CA4");
 
 inline constexpr char16_t kDravDocProgId[] = u"BW.Dravik.Ctrl.3";
 inline constexpr char16_t kDravViewProgId[] = u"BW.Dravik.View.3";

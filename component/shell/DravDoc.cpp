@@ -390,6 +390,7 @@ void CDravDoc::CancelUpdateCode(uint32_t code) {
 int CDravDoc::SetInputMode(int type) {
   previousInputMode_ = inputMode_;
   inputMode_ = type;
+  eventState_.repeatLock = 0;
   NotifyEditModeChange();
   lastReportedEditMode_ = GetEditMode();
   return 1;

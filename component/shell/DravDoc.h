@@ -25,6 +25,7 @@
 #include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
+#include "DravEvents.h"
 #include "EditModeNumbers.h"
 #include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
@@ -454,4 +455,95 @@ class CDravDoc : public COleUtlDoc {
   int runEmbedded_ = kUnknown;
   int fullEditing_ = kUnknown;
   bool dataInitialised_ = false;
+
+  // Events to the container (DravEvents.cpp). Each fires synchronously and
+  // answers the container's by-reference answer where the event has one.
+ public:
+  // A question: with no texts xbwInquire, else xbwInquireEx with the first
+  // nine texts as placeholders; the result the container left, else the
+  // initial result.
+  LONG FireInquire(LONG messageNo, LONG buttonSetNo, LONG initialResult,
+                   std::initializer_list<const char16_t*> texts = {});
+  LONG FireInquireEx(LONG messageNo, LONG buttonSetNo, LONG initialResult, int count,
+                     const char16_t* const* texts);
+  // The host application's "DisplayFullScreen"; false without one.
+  bool IsHostFullScreen();
+  void FireShortcutMenuRequired(LONG kind, LONG x, LONG y, LONG valign);
+  // Points in document coordinates; type 1 is a single point (EX = EY = 0).
+  void FireMousePoint(LONG command, LONG type, POINT start, POINT end);
+  void FireRepeat();
+  void FireGuidance(LONG message);
+  void FireOperationGuidance(LONG message);
+  void FireWaitGuidance(LONG mode);
+  // xbwRenewEditMode with the edit-mode number of the mouse-mode type.
+  void FireRenewEditMode(int type);
+  void FireReplaceText(const ReplaceTextParams& params);
+  // Locking prohibits the window-lock operation code and unlocking allows
+  // it (when update is set and the document is no in-place server); then
+  // xbwCurrentWindowLock fires.
+  void FireCurrentWindowLock(bool lock, bool update);
+  // Asks for the other basic edit mode (input mode 1 <-> 2; nothing from any
+  // other mode) with the re-entrancy flag set while the event runs.
+  void ToggleBasicEditMode();
+  // Corners and reference point in user units.
+  void FireStartPartPrint(double x1, double y1, double x2, double y2, double x, double y);
+  PartPrintRegion ToPartPrintRegion(double x1, double y1, double x2, double y2, double x,
+                                    double y) const;
+  // Only for type 1 or 2 and a name; longer names are cut to 31 units.
+  void FireRequireFigMacro(LONG type, const char16_t* name);
+  // The shown page as a number relative to the first ordinary page.
+  void FireChangePage(int pageIndex);
+  // While host-notify mode is on: posts the end-of-drawing notice with
+  // value to the active view's window (the view then fires xbwEndDrawing).
+  void PostHostNotify(LPARAM value);
+  void FireEndDrawing(BOOL cancel);
+  // The help context the container leaves for the hit position (initially
+  // helpContext).
+  LONG FireOnHelpHitTest(LONG hitPosition, LONG helpContext);
+  // One boolean per group, TRUE where the group's bit is set; attribute
+  // changes fire only when one of bits 0 to 9 is set.
+  void FireInputStyleChanged(uint32_t changedGroups);
+  void FireAttributeChanged(uint32_t changedGroups);
+  // The macro-driven input modes' points, in user coordinates.
+  void FireInputPoint(BOOL decide, double x, double y);
+  void FireInputRegion(BOOL decide, double left, double top, double right, double bottom);
+  void FireInputBoxPoint(BOOL decide, double x, double y);
+  void FireRegion(BOOL decide);
+  void FireWaitMouseButton(BOOL decide);
+  // Plain events: fired with the values as given.
+  void FireXbwError(LONG innerErrCode, LONG bwErrCode);
+  void FireCreateServerToolBars();
+  void FireBeforeInplaceClient();
+  void FireLeaveInplaceClient();
+  void FireInquirePassword(IDispatch* document);
+  void FireScreenButtonClick(LONG button, LONG x, LONG y);
+  void FireStartDrag();
+  void FireCancelDrag();
+  void FirePointStatusChanged(LONG type, LONG status, LONG dialogType);
+  void FireDecideCenterParts(LONG mouseX, LONG mouseY, LONG affineX, LONG affineY);
+  void FireDecideCenterRefer();
+  void FireDecideCenterAffine(LONG x, LONG y);
+  void FireRangeUnitChanged(LONG status);
+  void FireRangeStatusChanged(LONG status);
+  void FireMeasureLineRequestValue(LONG x, LONG y);
+  void FireRange(BOOL decide);
+  void FireRedisplayRefFigPalette();
+  void FireImageEditing(BOOL status);
+  void FireHideCommandLine();
+  void FireClearGadget();
+  void FireShowCoordinateWindow(BOOL show);
+  void FireChangeReferEditFigNumber(LONG figureNumber);
+  void FireReplacePicture();
+  void FireReplaceVideo();
+  void FireReplaceTelop();
+  void FireReplaceImage();
+  void FireReplaceReference(short referenceNumber);
+  void FireReplaceFigure();
+  void FireApplyFigProp(LONG type);
+  void FireStdFunction(LONG type);
+  void FireStdFuncGuidance(LONG type);
+  DravEventState& EventState() { return eventState_; }
+
+ private:
+  DravEventState eventState_;
 };

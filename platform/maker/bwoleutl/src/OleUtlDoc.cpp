@@ -147,6 +147,10 @@ void COleUtlDoc::FireEvent(DISPID id, const char* paramTypes, ...) {
         case VT_BOOL:
           v.boolVal = va_arg(ap, int) ? VARIANT_TRUE : VARIANT_FALSE;
           break;
+        case VT_VARIANT:
+          v.vt = VT_EMPTY;
+          VariantCopy(&v, va_arg(ap, const VARIANT*));
+          break;
         default:
           v.vt = VT_EMPTY;
           break;
