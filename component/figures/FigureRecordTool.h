@@ -7,6 +7,9 @@
 
 #include "bwfdm/FdmTypes.h"
 
+struct IntersectionResult;
+struct LineCoeffs;
+
 // Coefficients of the line through a and b: a = ya - yb, b = xb - xa,
 // c = -(b ya + a xa); nothing is written when an argument is null.
 void LineCoefficients(const FDMPOINT* pa, const FDMPOINT* pb, double* a, double* b, double* c);
@@ -51,6 +54,45 @@ class FigureRecordTool {
   // Writes saved blocks back into the record (non-zero blocks only) and
   // empties the buffer; non-zero on success.
   int WriteTextBlocks(uint8_t* record, std::vector<uint8_t>* saved) const;
+
+  // Record layout.
+  // The per-point type bytes of a polyline (at 18 + 8 n) or Bezier (at
+  // 24 n + 2) whose style word has bit 15; null otherwise.
+  static uint8_t* GetPointTypeBytes(uint8_t* record);
+  // Moves count bytes of buffer by shift (either sign); overlapping ranges
+  // stay intact.
+  static void ShiftBytes(uint8_t* buffer, int shift, int count);
+  // An old spline (kind 8) as a Bezier record (kind 9) through the points of
+  // its second list (2 to 40 of them; else 0), with handles of one sixth of
+  // the neighbours' chord. The output's length is the store's record size.
+  int SplineToBezier(const uint8_t* spline, uint8_t* bezier) const;
+
+  // Plane geometry (FigureRecordToolGeometry.cpp, over the geometry
+  // routines). Points are DocumentUnit, angles 1/64 degree.
+  static constexpr int32_t kSegmentTolerance = 4;
+  static constexpr int32_t kSegmentAxisSpan = 20;
+  static constexpr int32_t kArcTolerance = 41;
+  static void LineThroughPoints(const FDMPOINT* p, const FDMPOINT* q, LineCoeffs* line);
+  // One point (rounded half away from zero) when |a1 b2 - a2 b1| > 0.0001 and
+  // it lies within the 32-bit range; else found 0.
+  static void IntersectLines(const LineCoeffs& l1, const LineCoeffs& l2, IntersectionResult* out);
+  static void IntersectPointPairs(FDMPOINT p1, FDMPOINT p2, FDMPOINT q1, FDMPOINT q2,
+                                  IntersectionResult* out);
+  // 1 when the point lies in the segment's box widened by 4 and, for a
+  // segment spanning more than 20 on both axes, at most 4 off its line
+  // (vertically for lines closer to horizontal, else horizontally).
+  static int IsPointOnSegment(FDMPOINT point, FDMPOINT a, FDMPOINT b);
+  static int IsPointInBox(FDMPOINT point, FDMPOINT a, FDMPOINT b);
+  // The difference of two angles folded to 0..11520.
+  static int AngleSpan(int a, int b);
+  // Rotation about the origin with the store's 2.14 sine and cosine, each
+  // coordinate rounded half away from zero; a negative 16-bit angle counts
+  // + 23040.
+  static void RotatePoint(FDMPOINT point, int angle, FDMPOINT* out);
+  // 1 when the arc spans the point's direction (ends included; skipped for a
+  // full circle) and the point's distance from the centre differs from the
+  // radius by less than 41.
+  static int IsPointOnArc(FDMPOINT point, const uint8_t* arc);
 
  private:
   HFDM store_;

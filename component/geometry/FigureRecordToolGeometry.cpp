@@ -1,0 +1,83 @@
+// The record tool's plane geometry, built on the geometry routines: lines,
+// their intersection, and the point tests the mouse modes use to pick a
+// segment or an arc.
+#include <cmath>
+#include <cstdlib>
+
+#include "AngleGeometry.h"
+#include "EllipseRecord.h"
+#include "FigureRecordTool.h"
+#include "GeometryTypes.h"
+#include "LineGeometry.h"
+#include "bwfdm/FdmGeometry.h"
+
+namespace {
+
+constexpr int kToolFullTurn = 23040;
+
+}  // namespace
+
+void FigureRecordTool::LineThroughPoints(const FDMPOINT* p, const FDMPOINT* q, LineCoeffs* line) {
+  if (!p || !q || !line) return;
+  *line = ::LineThroughPoints(*p, *q);
+}
+
+void FigureRecordTool::IntersectLines(const LineCoeffs& l1, const LineCoeffs& l2,
+                                      IntersectionResult* out) {
+  if (out) SolveLineIntersection(l1, l2, out);
+}
+
+void FigureRecordTool::IntersectPointPairs(FDMPOINT p1, FDMPOINT p2, FDMPOINT q1, FDMPOINT q2,
+                                           IntersectionResult* out) {
+  if (out) IntersectLinesThroughPointPairs(p1, p2, q1, q2, out);
+}
+
+int FigureRecordTool::IsPointOnSegment(FDMPOINT point, FDMPOINT a, FDMPOINT b) {
+  FDMPOINT low{std::min(a.x, b.x) - kSegmentTolerance, std::min(a.y, b.y) - kSegmentTolerance};
+  FDMPOINT high{std::max(a.x, b.x) + kSegmentTolerance, std::max(a.y, b.y) + kSegmentTolerance};
+  if (!PointInRect(point, low, high)) return 0;
+  if (std::abs(double(a.x) - b.x) <= kSegmentAxisSpan ||
+      std::abs(double(a.y) - b.y) <= kSegmentAxisSpan) {
+    return 1;
+  }
+  LineCoeffs line = ::LineThroughPoints(a, b);
+  double offset = std::fabs(line.b) > std::fabs(line.a)
+                      ? std::fabs(double(LineYAtX(point.x, line)) - point.y)
+                      : std::fabs(double(LineXAtY(point.y, line)) - point.x);
+  return offset <= kSegmentTolerance ? 1 : 0;
+}
+
+int FigureRecordTool::IsPointInBox(FDMPOINT point, FDMPOINT a, FDMPOINT b) {
+  return PointInRect(point, a, b) ? 1 : 0;
+}
+
+int FigureRecordTool::AngleSpan(int a, int b) { return AngleDifference(a, b); }
+
+void FigureRecordTool::RotatePoint(FDMPOINT point, int angle, FDMPOINT* out) {
+  if (!out) return;
+  int a = static_cast<int16_t>(angle);
+  if (a < 0) a += kToolFullTurn;
+  double s = FdmSin(a) * geometry::kInverseTrigOne;
+  double c = FdmCos(a) * geometry::kInverseTrigOne;
+  double x = point.x, y = point.y;
+  out->x = geometry::SaturatedInt32(geometry::RoundHalfAway(x * c - y * s));
+  out->y = geometry::SaturatedInt32(geometry::RoundHalfAway(x * s + y * c));
+}
+
+int FigureRecordTool::IsPointOnArc(FDMPOINT point, const uint8_t* arc) {
+  if (!arc) return 0;
+  geometry::EllipseFields e = geometry::ReadEllipseFields(arc);
+  FDMPOINT centre{e.cx, e.cy};
+  if (AngleSpan(e.end, e.start) != 0) {
+    int start = FdmNormalizeAngle(e.start);
+    int end = FdmNormalizeAngle(e.end);
+    if (end == 0) end = kToolFullTurn;
+    int direction = FdmVectorAngle(&centre, &point);
+    if (AngleInArc(static_cast<uint16_t>(start), static_cast<uint16_t>(end),
+                   static_cast<uint16_t>(direction)) == 0) {
+      return 0;
+    }
+  }
+  int distance = FdmVectorLength(point.x - centre.x, point.y - centre.y);
+  return std::abs(distance - e.rx) < kArcTolerance ? 1 : 0;
+}

@@ -1,0 +1,125 @@
+// The record tool's plane geometry: the intersection threshold, the segment
+// and arc pick tolerances, and the fixed-point rotation.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "FigureRecordTool.h"
+#include "GeometryTypes.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+std::vector<uint8_t> ArcRecord(int32_t cx, int32_t cy, int16_t r, uint16_t start, uint16_t end) {
+  std::vector<uint8_t> rec(34, 0);
+  rec[0] = 1;
+  shared::PutU16LE(rec.data() + 2, 0x6004);
+  shared::PutU16LE(rec.data() + 4, 34);
+  shared::PutI32LE(rec.data() + 16, cx);
+  shared::PutI32LE(rec.data() + 20, cy);
+  shared::PutI16LE(rec.data() + 24, r);
+  shared::PutI16LE(rec.data() + 26, r);
+  shared::PutU16LE(rec.data() + 28, start);
+  shared::PutU16LE(rec.data() + 30, end);
+  return rec;
+}
+
+TEST(FigureRecordToolGeometry, IntersectLinesNeedsADeterminantAbove00001) {
+  struct Case {
+    LineCoeffs l2;
+    uint16_t found;
+    int32_t x, y;
+  };
+  const LineCoeffs l1{1, 0, -10};  // x = 10
+  const Case cases[] = {
+      {{0, 0.00005, -1}, 0, 0, 0},       // determinant 0.00005: no point
+      {{0, 0.0002, -0.0005}, 1, 10, 3},  // y = 2.5 rounds away from zero
+      {{0, 1, 2.5}, 1, 10, -3},          // y = -2.5
+      {{1, 0, 0}, 0, 0, 0},              // parallel
+      {{0, 1e-3, -3e6}, 0, 0, 0},        // y = 3e9 leaves the 32-bit range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.l2.b);
+    IntersectionResult out{9, 9, 9};
+    FigureRecordTool::IntersectLines(l1, c.l2, &out);
+    EXPECT_EQ(out.found, c.found);
+    if (c.found) {
+      EXPECT_EQ(out.x, c.x);
+      EXPECT_EQ(out.y, c.y);
+    }
+  }
+  IntersectionResult pair{};
+  FigureRecordTool::IntersectPointPairs({0, 0}, {100, 100}, {0, 100}, {100, 0}, &pair);
+  EXPECT_EQ(pair.found, 1);
+  EXPECT_EQ(pair.x, 50);
+  EXPECT_EQ(pair.y, 50);
+}
+
+TEST(FigureRecordToolGeometry, IsPointOnSegmentAllowsFourUnits) {
+  struct Case {
+    FDMPOINT point, a, b;
+    int result;
+  };
+  const Case cases[] = {
+      {{500, 4}, {0, 0}, {1000, 0}, 1},       // 4 above a horizontal segment
+      {{500, 5}, {0, 0}, {1000, 0}, 0},       // 5 above
+      {{1004, 0}, {0, 0}, {1000, 0}, 1},      // past the end by 4
+      {{1005, 0}, {0, 0}, {1000, 0}, 0},      // past the end by 5
+      {{500, 504}, {0, 0}, {1000, 1000}, 1},  // 4 off a diagonal, measured vertically
+      {{500, 505}, {0, 0}, {1000, 1000}, 0},
+      {{104, 500}, {0, 0}, {200, 1000}, 1},  // steep: measured horizontally
+      {{105, 500}, {0, 0}, {200, 1000}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+    EXPECT_EQ(FigureRecordTool::IsPointOnSegment(c.point, c.a, c.b), c.result);
+  }
+  EXPECT_EQ(FigureRecordTool::IsPointInBox({10, 0}, {0, 0}, {10, 10}), 1);
+  EXPECT_EQ(FigureRecordTool::IsPointInBox({11, 0}, {0, 0}, {10, 10}), 0);
+}
+
+TEST(FigureRecordToolGeometry, IsPointOnArcAllows40OffTheRadius) {
+  std::vector<uint8_t> circle = ArcRecord(100, 100, 1000, 0, 23040);
+  struct Case {
+    FDMPOINT point;
+    int result;
+  };
+  const Case cases[] = {{{1140, 100}, 1}, {{1141, 100}, 0}, {{1060, 100}, 1},
+                        {{1059, 100}, 0}, {{100, 1140}, 1}, {{100, 1141}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+    EXPECT_EQ(FigureRecordTool::IsPointOnArc(c.point, circle.data()), c.result);
+  }
+  // A quarter arc from 0 to 90 degrees: its ends count, the opposite side not.
+  std::vector<uint8_t> quarter = ArcRecord(0, 0, 1000, 0, 5760);
+  EXPECT_EQ(FigureRecordTool::IsPointOnArc({1000, 0}, quarter.data()), 1);
+  EXPECT_EQ(FigureRecordTool::IsPointOnArc({0, 1000}, quarter.data()), 1);
+  EXPECT_EQ(FigureRecordTool::IsPointOnArc({707, 707}, quarter.data()), 1);
+  EXPECT_EQ(FigureRecordTool::IsPointOnArc({-1000, 0}, quarter.data()), 0);
+}
+
+TEST(FigureRecordToolGeometry, RotatePointUsesTheStoreTrigAndRounds) {
+  struct Case {
+    FDMPOINT point;
+    int angle;
+    FDMPOINT expected;
+  };
+  const Case cases[] = {
+      {{1000, 0}, 5760, {0, 1000}},
+      {{1000, 0}, 11520, {-1000, 0}},
+      {{1000, 0}, -5760, {0, -1000}},  // a negative angle counts + 23040
+      {{3, 7}, 0, {3, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    FDMPOINT out{};
+    FigureRecordTool::RotatePoint(c.point, c.angle, &out);
+    EXPECT_EQ(out.x, c.expected.x);
+    EXPECT_EQ(out.y, c.expected.y);
+  }
+  EXPECT_EQ(FigureRecordTool::AngleSpan(100, 23000), 140);
+  EXPECT_EQ(FigureRecordTool::AngleSpan(0, 11520), 11520);
+}
+
+}  // namespace
