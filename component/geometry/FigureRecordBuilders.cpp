@@ -9,6 +9,7 @@
 #include "FigureRecord.h"
 #include "FillRecord.h"
 #include "bwfdm/FdmGeometry.h"
+#include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 
@@ -133,5 +134,71 @@ void AddLineWeightToRecord(uint8_t* record, double millimetres) {
     }
     default:
       return;
+  }
+}
+
+namespace {
+
+constexpr int kControlThird = 3;
+
+FDMPOINT Midpoint(FDMPOINT a, FDMPOINT b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+double ChordLength(FDMPOINT a, FDMPOINT b) {
+  return std::hypot(double(a.x) - b.x, double(a.y) - b.y);
+}
+
+// p + sign * (t * length / |t|, truncated) / 3.
+FDMPOINT AlongTangent(FDMPOINT p, double tx, double ty, double length, double tLength, int sign) {
+  int32_t dx = static_cast<int32_t>(std::trunc(tx * length / tLength)) / kControlThird;
+  int32_t dy = static_cast<int32_t>(std::trunc(ty * length / tLength)) / kControlThird;
+  return {p.x + sign * dx, p.y + sign * dy};
+}
+
+}  // namespace
+
+void AddSmoothCurvePoint(std::vector<SmoothCurveEntry>* curve, FDMPOINT point, bool closing) {
+  if (!curve) return;
+  curve->push_back({point, point, point});
+  std::vector<SmoothCurveEntry>& c = *curve;
+  size_t i = c.size() - 1;
+  if (i == 1) {
+    FDMPOINT p0 = c[0].point;
+    int32_t dx = (point.x - p0.x) / kControlThird, dy = (point.y - p0.y) / kControlThird;
+    c[0].c1 = {p0.x + dx, p0.y + dy};
+    c[0].c2 = {point.x - dx, point.y - dy};
+  } else if (i >= 2) {
+    FDMPOINT before = c[i - 2].point, at = c[i - 1].point;
+    double tx = double(point.x) - before.x, ty = double(point.y) - before.y;
+    double tLength = std::hypot(tx, ty);
+    if (tLength > 0) {
+      c[i - 1].c1 = AlongTangent(at, tx, ty, ChordLength(point, at), tLength, 1);
+      c[i - 2].c2 = AlongTangent(at, tx, ty, ChordLength(before, at), tLength, -1);
+    } else {
+      c[i - 1].c1 = at;
+      c[i - 2].c2 = at;
+    }
+    c[i - 1].c2 = Midpoint(c[i - 1].c1, point);
+  }
+  if (closing && c.size() >= 2) c[0].c1 = Midpoint(c[0].c2, c[0].point);
+}
+
+bool AllocatePageSetBlocks(shared::PageSetRecord* pageSet) {
+  if (!pageSet) return false;
+  *pageSet = {};
+  for (uint32_t& block : pageSet->blocks) {
+    block = MiscBlockCreate(0, 1);
+    if (block == 0) {
+      FreePageSetBlocks(pageSet);
+      return false;
+    }
+  }
+  return true;
+}
+
+void FreePageSetBlocks(shared::PageSetRecord* pageSet) {
+  if (!pageSet) return;
+  for (uint32_t& block : pageSet->blocks) {
+    if (block) MiscBlockFree(block);
+    block = 0;
   }
 }

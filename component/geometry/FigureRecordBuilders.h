@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "bwfdm/FdmTypes.h"
+#include "shared/PageSetRecord.h"
 
 // A region as the edit commands pass it.
 struct FigureRegion {
@@ -45,3 +47,25 @@ bool ScaleRecordAbout(HFDM store, uint8_t* record, double sx, double sy, FDMPOIN
 // sets, polylines, free curves and Bezier curves, truncated toward zero and
 // held to 0..4000; fills apply it to each outline, composites to each child.
 void AddLineWeightToRecord(uint8_t* record, double millimetres);
+
+// One entry of a smooth curve: a point and the two control points of the
+// Bezier segment that starts at it.
+struct SmoothCurveEntry {
+  FDMPOINT point;
+  FDMPOINT c1;
+  FDMPOINT c2;
+};
+// Appends a point to a smooth curve and sets the control points around it:
+// the second point makes the first segment straight (thirds of the chord);
+// later ones make the tangent at the previous point parallel to the chord
+// from the point before it, each side a third of its own chord long, and the
+// new last segment's second control point the midpoint of its first one
+// and the new point. With closing, the first segment's first control point
+// becomes the midpoint of its second one and the first point.
+void AddSmoothCurvePoint(std::vector<SmoothCurveEntry>* curve, FDMPOINT point, bool closing);
+
+// Four empty movable memory blocks as a page set; false (none kept) when
+// any of them cannot be made.
+bool AllocatePageSetBlocks(shared::PageSetRecord* pageSet);
+// Frees each block that exists and clears the record.
+void FreePageSetBlocks(shared::PageSetRecord* pageSet);

@@ -9,6 +9,7 @@
 #include "FigureRecordBuilders.h"
 #include "FillRecord.h"
 #include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -114,6 +115,54 @@ TEST_F(FigureRecordBuilders, AddLineWeightReachesEveryCompositeChild) {
   AddLineWeightToRecord(composite.data(), 2);
   EXPECT_EQ(shared::ReadU16LE(CompositeChildAt(composite.data(), 0) + 8), 120);
   EXPECT_EQ(shared::ReadU16LE(CompositeChildAt(composite.data(), 1) + 8), 480);
+}
+
+}  // namespace
+
+namespace {
+
+void ExpectPoint(FDMPOINT actual, FDMPOINT expected) {
+  EXPECT_EQ(actual.x, expected.x);
+  EXPECT_EQ(actual.y, expected.y);
+}
+
+TEST(SmoothCurve, ControlPointsFollowTheChordsTangent) {
+  std::vector<SmoothCurveEntry> curve;
+  AddSmoothCurvePoint(&curve, {0, 0}, false);
+  AddSmoothCurvePoint(&curve, {300, 0}, false);
+  ExpectPoint(curve[0].c1, {100, 0});
+  ExpectPoint(curve[0].c2, {200, 0});
+  AddSmoothCurvePoint(&curve, {300, 300}, false);
+  // t = (300, 300), |t| = 424.26; 300 x 300 / 424.26 = 212.13 -> 212, / 3 = 70.
+  ExpectPoint(curve[1].c1, {370, 70});
+  ExpectPoint(curve[0].c2, {230, -70});
+  ExpectPoint(curve[1].c2, {335, 185});
+  ExpectPoint(curve[0].c1, {100, 0});
+  AddSmoothCurvePoint(&curve, {0, 300}, true);
+  ExpectPoint(curve[0].c1, {115, -35});  // midpoint of (230, -70) and (0, 0)
+}
+
+TEST(SmoothCurve, AZeroChordPutsBothControlsOnThePoint) {
+  std::vector<SmoothCurveEntry> curve;
+  for (FDMPOINT p : {FDMPOINT{0, 0}, FDMPOINT{100, 0}, FDMPOINT{0, 0}}) {
+    AddSmoothCurvePoint(&curve, p, false);
+  }
+  ExpectPoint(curve[1].c1, {100, 0});
+  ExpectPoint(curve[0].c2, {100, 0});
+  ExpectPoint(curve[1].c2, {50, 0});
+}
+
+TEST(PageSetBlocks, AllocatesFourEmptyBlocksAndFreesThem) {
+  shared::PageSetRecord set{};
+  ASSERT_TRUE(AllocatePageSetBlocks(&set));
+  for (uint32_t block : set.blocks) {
+    EXPECT_NE(block, 0u);
+    EXPECT_EQ(MiscBlockSize(block), 0u);
+  }
+  uint32_t first = set.blocks[0];
+  FreePageSetBlocks(&set);
+  for (uint32_t block : set.blocks) EXPECT_EQ(block, 0u);
+  EXPECT_EQ(MiscBlockFree(first), 0) << "already freed";
 }
 
 }  // namespace
