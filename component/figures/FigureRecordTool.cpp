@@ -1,5 +1,6 @@
 #include "FigureRecordTool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -260,4 +261,35 @@ int FigureRecordTool::SplineToBezier(const uint8_t* spline, uint8_t* bezier) con
   int size = FdmGetRecordSize(store_, bezier, 0);
   shared::PutU16LE(bezier + figures::kLengthAt, static_cast<uint16_t>(size));
   return size > 0 ? 1 : 0;
+}
+
+int FigureRecordTool::CopyTextData(const uint8_t* source, uint8_t* target) const {
+  if (!source || !target) return 0;
+  uint16_t from = shared::ReadU16LE(source + figures::kAttachedOffsetAt);
+  uint16_t sourceLength = shared::ReadU16LE(source + figures::kLengthAt);
+  auto simple = [](const uint8_t* r) {
+    return static_cast<int>(shared::KindOfWord(shared::ReadU16LE(r + figures::kKindWordAt))) <
+           static_cast<int>(shared::FigureKind::Fill);
+  };
+  if (from == 0 || from >= sourceLength || !simple(source) || !simple(target)) return 0;
+  int at = FdmGetRecordSize(store_, target, 0);
+  if (at <= 0) return 0;
+  int bytes = sourceLength - from;
+  std::memmove(target + at, source + from, static_cast<size_t>(bytes));
+  shared::PutU16LE(target + figures::kAttachedOffsetAt, static_cast<uint16_t>(at));
+  shared::PutU16LE(target + figures::kLengthAt, static_cast<uint16_t>(at + bytes));
+  return 1;
+}
+
+void FigureRecordTool::UnionBoundsHeader(uint8_t* target, const uint8_t* source) {
+  if (!target || !source) return;
+  constexpr int kLeftAt = 6, kRightAt = 10, kTopAt = 14, kBottomAt = 18;
+  for (int at : {kLeftAt, kTopAt}) {
+    shared::PutI32LE(target + at,
+                     std::min(shared::ReadI32LE(target + at), shared::ReadI32LE(source + at)));
+  }
+  for (int at : {kRightAt, kBottomAt}) {
+    shared::PutI32LE(target + at,
+                     std::max(shared::ReadI32LE(target + at), shared::ReadI32LE(source + at)));
+  }
 }

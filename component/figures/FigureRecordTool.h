@@ -66,6 +66,14 @@ class FigureRecordTool {
   // its second list (2 to 40 of them; else 0), with handles of one sixth of
   // the neighbours' chord. The output's length is the store's record size.
   int SplineToBezier(const uint8_t* spline, uint8_t* bezier) const;
+  // Copies the source's attached text data (from its text position, u16 at
+  // 14, to its length) behind the target's own content (the store's size
+  // with flag 0) when both records are of kinds below 10; the target's text
+  // position and length follow. The caller sized the target buffer.
+  int CopyTextData(const uint8_t* source, uint8_t* target) const;
+  // Widens the rectangle of a figure-information header (left 6, right 10,
+  // top 14, bottom 18) by another's.
+  static void UnionBoundsHeader(uint8_t* target, const uint8_t* source);
 
   // Plane geometry (FigureRecordToolGeometry.cpp, over the geometry
   // routines). Points are DocumentUnit, angles 1/64 degree.
@@ -93,6 +101,16 @@ class FigureRecordTool {
   // full circle) and the point's distance from the centre differs from the
   // radius by less than 41.
   static int IsPointOnArc(FDMPOINT point, const uint8_t* arc);
+  // -(a x + c) / b and -(b y + c) / a, truncated; 0 for a null line.
+  static int32_t LineYAt(int32_t x, const LineCoeffs* line);
+  static int32_t LineXAt(int32_t y, const LineCoeffs* line);
+  // The foot of the perpendicular from point on the line through start at
+  // the store angle direction; 0 when no foot is found.
+  static int FootOnLine(FDMPOINT point, FDMPOINT start, int direction, FDMPOINT* out);
+  static int32_t Distance(FDMPOINT p, FDMPOINT q);
+  // 1 when the two equations agree within 0.0001 once each is scaled to a
+  // unit normal pointing to +x (or +y for a horizontal line).
+  static int IsSameLine(const LineCoeffs& l1, const LineCoeffs& l2);
 
  private:
   HFDM store_;

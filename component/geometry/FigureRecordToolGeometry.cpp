@@ -81,3 +81,49 @@ int FigureRecordTool::IsPointOnArc(FDMPOINT point, const uint8_t* arc) {
   int distance = FdmVectorLength(point.x - centre.x, point.y - centre.y);
   return std::abs(distance - e.rx) < kArcTolerance ? 1 : 0;
 }
+
+namespace {
+
+constexpr int kToolQuarterTurn = 5760;
+constexpr double kSameLineTolerance = 0.0001;
+
+LineCoeffs UnitNormal(const LineCoeffs& l) {
+  double n = std::hypot(l.a, l.b);
+  if (n == 0) return l;
+  double sign = (l.a < 0 || (l.a == 0 && l.b < 0)) ? -1 : 1;
+  return {sign * l.a / n, sign * l.b / n, sign * l.c / n};
+}
+
+}  // namespace
+
+int32_t FigureRecordTool::LineYAt(int32_t x, const LineCoeffs* line) {
+  return line ? LineYAtX(x, *line) : 0;
+}
+
+int32_t FigureRecordTool::LineXAt(int32_t y, const LineCoeffs* line) {
+  return line ? LineXAtY(y, *line) : 0;
+}
+
+int FigureRecordTool::FootOnLine(FDMPOINT point, FDMPOINT start, int direction, FDMPOINT* out) {
+  if (!out) return 0;
+  IntersectionResult crossing{};
+  if (!SolveLineIntersection(LineThroughPointAtAngle(start, direction),
+                             LineThroughPointAtAngle(point, direction + kToolQuarterTurn),
+                             &crossing)) {
+    return 0;
+  }
+  *out = {crossing.x, crossing.y};
+  return 1;
+}
+
+int32_t FigureRecordTool::Distance(FDMPOINT p, FDMPOINT q) {
+  return FdmVectorLength(q.x - p.x, q.y - p.y);
+}
+
+int FigureRecordTool::IsSameLine(const LineCoeffs& l1, const LineCoeffs& l2) {
+  LineCoeffs a = UnitNormal(l1), b = UnitNormal(l2);
+  return std::fabs(a.a - b.a) <= kSameLineTolerance && std::fabs(a.b - b.b) <= kSameLineTolerance &&
+                 std::fabs(a.c - b.c) <= kSameLineTolerance
+             ? 1
+             : 0;
+}

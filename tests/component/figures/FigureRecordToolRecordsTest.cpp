@@ -123,3 +123,46 @@ TEST_F(FigureRecordToolRecords, SplineToBezierClosedWrapsAroundTheRepeatedPoint)
 }
 
 }  // namespace
+
+namespace {
+
+class FigureRecordToolCopies : public testing::Test {
+ protected:
+  void SetUp() override { store_ = FdmCreateStore(); }
+  void TearDown() override { FdmDestroyStore(store_); }
+  HFDM store_ = nullptr;
+};
+
+TEST_F(FigureRecordToolCopies, CopyTextDataPutsTheSourceTextBehindTheTargetContent) {
+  FigureRecordTool tool(store_);
+  std::vector<uint8_t> source(64, 0);
+  InitFigureRecordHeader(1, source.data());
+  shared::PutU16LE(source.data() + 4, 32 + 5);
+  shared::PutU16LE(source.data() + 14, 32);
+  std::memcpy(source.data() + 32, "abcde", 5);
+  std::vector<uint8_t> target(128, 0);
+  InitFigureRecordHeader(6, target.data());
+  shared::PutU16LE(target.data() + 16, 2);
+  shared::PutU16LE(target.data() + 4, 34);
+  ASSERT_EQ(tool.CopyTextData(source.data(), target.data()), 1);
+  EXPECT_EQ(shared::ReadU16LE(target.data() + 14), 34);
+  EXPECT_EQ(shared::ReadU16LE(target.data() + 4), 39);
+  EXPECT_EQ(std::memcmp(target.data() + 34, "abcde", 5), 0);
+
+  shared::PutU16LE(source.data() + 14, 0);
+  EXPECT_EQ(tool.CopyTextData(source.data(), target.data()), 0) << "no text position";
+}
+
+TEST_F(FigureRecordToolCopies, UnionBoundsHeaderWidensEachSide) {
+  uint8_t a[24] = {}, b[24] = {};
+  const int32_t av[] = {0, 100, 10, 50}, bv[] = {-5, 80, 20, 70};  // left right top bottom
+  for (int i = 0; i < 4; ++i) {
+    shared::PutI32LE(a + 6 + 4 * i, av[i]);
+    shared::PutI32LE(b + 6 + 4 * i, bv[i]);
+  }
+  FigureRecordTool::UnionBoundsHeader(a, b);
+  const int32_t expected[] = {-5, 100, 10, 70};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(shared::ReadI32LE(a + 6 + 4 * i), expected[i]);
+}
+
+}  // namespace

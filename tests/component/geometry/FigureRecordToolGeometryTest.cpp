@@ -123,3 +123,31 @@ TEST(FigureRecordToolGeometry, RotatePointUsesTheStoreTrigAndRounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FigureRecordToolGeometry, LineValuesFootDistanceAndSameLine) {
+  LineCoeffs line{};
+  FDMPOINT p{0, 10}, q{100, 60};
+  FigureRecordTool::LineThroughPoints(&p, &q, &line);
+  EXPECT_EQ(FigureRecordTool::LineYAt(50, &line), 35);
+  EXPECT_EQ(FigureRecordTool::LineXAt(35, &line), 50);
+  EXPECT_EQ(FigureRecordTool::LineYAt(50, nullptr), 0);
+  EXPECT_EQ(FigureRecordTool::LineXAt(35, nullptr), 0);
+
+  FDMPOINT foot{};
+  ASSERT_EQ(FigureRecordTool::FootOnLine({30, 70}, {0, 0}, 0, &foot), 1);
+  EXPECT_EQ(foot.x, 30);
+  EXPECT_EQ(foot.y, 0);
+  ASSERT_EQ(FigureRecordTool::FootOnLine({0, 100}, {0, 0}, 2880, &foot), 1);  // 45 degrees
+  EXPECT_EQ(foot.x, 50);
+  EXPECT_EQ(foot.y, 50);
+  EXPECT_EQ(FigureRecordTool::Distance({0, 0}, {30, 40}), 50);
+
+  LineCoeffs scaled{-2 * line.a, -2 * line.b, -2 * line.c};
+  EXPECT_EQ(FigureRecordTool::IsSameLine(line, scaled), 1);
+  LineCoeffs shifted{line.a, line.b, line.c + 1};
+  EXPECT_EQ(FigureRecordTool::IsSameLine(line, shifted), 0);
+}
+
+}  // namespace
