@@ -174,6 +174,14 @@ class CDravDoc : public COleUtlDoc {
   // Figures whose plane bit is in the mask; -1 when a read fails.
   int CountFiguresInPlanes(int page, uint16_t planeMask);
   int ReadFigureHeader(int page, int index, uint8_t* header);
+  // The store's bounding rectangle of a record in a bounds mode; 0 when the
+  // store refuses it.
+  int GetRecordBounds(const uint8_t* record, RECT* out, int boundsMode);
+  // The union of the bounding rectangles of the page's figures in the plane
+  // mask; unless unclipped, each is held to the paper (from the page origin
+  // over the paper's width and height) and one wholly outside it is
+  // skipped. 1 when any figure contributed; out starts as zeros.
+  int GetFiguresExtent(int page, uint16_t planeMask, RECT* out, int boundsMode, bool unclipped);
   // Range 0: first background page to last page; 1: the pages; 2: the
   // background pages. The page found, or -1.
   int FindFirstNonEmptyPage(int range);

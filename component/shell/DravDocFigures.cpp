@@ -2,14 +2,17 @@
 // through these members, which pass the call to the figure store and keep
 // the store's per-figure mark, the reference-edit change mark and the empty
 // document's operation code in step with it.
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "DravDoc.h"
 #include "FigureRecord.h"
 #include "FrameRecord.h"
 #include "LibraryErrors.h"
 #include "PlaneMasks.h"
+#include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -256,4 +259,45 @@ shared::PageSetRecord* CDravDoc::GetScratchPageSet(shared::PageSetRecord* out, i
   }
   if (out) *out = scratchPageSet_;
   return out;
+}
+
+int CDravDoc::GetRecordBounds(const uint8_t* record, RECT* out, int boundsMode) {
+  std::array<uint8_t, FDM_BOUNDS_BYTES> bounds{};
+  if (!record || !out || !FdmGetFigureBounds(store_, record, bounds.data(), boundsMode)) return 0;
+  out->left = shared::ReadI32LE(bounds.data() + FDM_BOUNDS_LEFT);
+  out->top = shared::ReadI32LE(bounds.data() + FDM_BOUNDS_TOP);
+  out->right = shared::ReadI32LE(bounds.data() + FDM_BOUNDS_RIGHT);
+  out->bottom = shared::ReadI32LE(bounds.data() + FDM_BOUNDS_BOTTOM);
+  return 1;
+}
+
+int CDravDoc::GetFiguresExtent(int page, uint16_t planeMask, RECT* out, int boundsMode,
+                               bool unclipped) {
+  if (!out) return 0;
+  *out = {};
+  const RECT paper{kPageOrigin, kPageOrigin, kPageOrigin + GetPageWidth(),
+                   kPageOrigin + GetPageHeight()};
+  std::vector<uint8_t> buffer(kCompositeRecordBytes);
+  bool taken = false;
+  int figures = GetFigureCount(page);
+  for (int n = 0; n < figures; ++n) {
+    if (!ReadFigure(page, n, buffer.data(), kCompositeRecordBytes, kPartsPlain)) break;
+    int plane = buffer[figures::kPlaneAt];
+    if (plane < 1 || plane > 16 || !(planeMask & (1u << (plane - 1)))) continue;
+    RECT r;
+    if (!GetRecordBounds(buffer.data(), &r, boundsMode)) continue;
+    if (!unclipped) {
+      if (r.right < paper.left || r.left > paper.right || r.bottom < paper.top ||
+          r.top > paper.bottom) {
+        continue;
+      }
+      r = {std::max(r.left, paper.left), std::max(r.top, paper.top), std::min(r.right, paper.right),
+           std::min(r.bottom, paper.bottom)};
+    }
+    *out = taken ? RECT{std::min(out->left, r.left), std::min(out->top, r.top),
+                        std::max(out->right, r.right), std::max(out->bottom, r.bottom)}
+                 : r;
+    taken = true;
+  }
+  return taken ? 1 : 0;
 }

@@ -248,6 +248,47 @@ TEST(DravDocFigures, NullArgumentsFailWithoutTouchingTheStore) {
   EXPECT_EQ(doc->GetFigureCount(page), 0);
 }
 
+// A line record from (x1, y1) to (x2, y2).
+std::vector<uint8_t> SpanRecord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t plane) {
+  std::vector<uint8_t> r = LineRecord(0, plane);
+  const int32_t v[] = {x1, y1, x2, y2};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 16 + 4 * i, v[i]);
+  return r;
+}
+
+TEST(DravDocFigures, FiguresExtentUnitesClipsAndSkips) {
+  FigureDocPtr doc = NewFigureDocument();
+  int page = doc->GetFirstPageIndex();
+  const int32_t o = CDravDoc::kPageOrigin;
+  const int32_t right = o + doc->GetPageWidth(), bottom = o + doc->GetPageHeight();
+  ASSERT_GT(doc->GetPageWidth(), 1000);
+  RECT extent{1, 1, 1, 1};
+  EXPECT_EQ(doc->GetFiguresExtent(page, 0x3FFF, &extent, 0, false), 0);
+  EXPECT_EQ(extent.left, 0);
+  EXPECT_EQ(extent.bottom, 0);
+
+  ASSERT_EQ(doc->AppendFigure(page, SpanRecord(o + 100, o + 200, o + 300, o + 400, 1).data()), 1);
+  ASSERT_EQ(doc->AppendFigure(page, SpanRecord(right - 50, o + 10, right + 500, o + 20, 1).data()),
+            1);
+  ASSERT_EQ(doc->AppendFigure(page, SpanRecord(o - 900, o, o - 800, o + 5, 1).data()), 1);
+  ASSERT_EQ(doc->AppendFigure(page, SpanRecord(o + 1, bottom - 1, o + 2, bottom, 2).data()), 1);
+
+  ASSERT_EQ(doc->GetFiguresExtent(page, 0x0001, &extent, 0, false), 1);
+  EXPECT_EQ(extent.left, o + 100);
+  EXPECT_EQ(extent.top, o + 10);
+  EXPECT_EQ(extent.right, right);
+  EXPECT_EQ(extent.bottom, o + 400);
+
+  ASSERT_EQ(doc->GetFiguresExtent(page, 0x0001, &extent, 0, true), 1);
+  EXPECT_EQ(extent.left, o - 900);
+  EXPECT_EQ(extent.top, o);
+  EXPECT_EQ(extent.right, right + 500);
+
+  ASSERT_EQ(doc->GetFiguresExtent(page, 0x0002, &extent, 0, false), 1);
+  EXPECT_EQ(extent.left, o + 1);
+  EXPECT_EQ(extent.bottom, bottom);
+}
+
 TEST(DravDocFigures, StampInputPlaneKeepsTheDisplayFlags) {
   std::vector<uint8_t> line = LineRecord(0, 3);
   line[1] = 0x12;
