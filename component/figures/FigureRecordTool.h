@@ -101,6 +101,16 @@ class FigureRecordTool {
   // full circle) and the point's distance from the centre differs from the
   // radius by less than 41.
   static int IsPointOnArc(FDMPOINT point, const uint8_t* arc);
+  // The point of an ellipse record nearest to a point: found 0 for the
+  // ellipse's centre. The point is turned into the ellipse's frame, the
+  // nearest point of the axis-aligned ellipse found by bisection over the
+  // point's quadrant, and turned back (rounded half away from zero).
+  static void NearestPointOnEllipse(const uint8_t* ellipse, FDMPOINT point,
+                                    IntersectionResult* out);
+  // Circles go to IsPointOnArc; otherwise 1 when the nearest point of the
+  // ellipse lies within 40 units.
+  static constexpr int32_t kEllipseTolerance = 40;
+  static int IsPointOnEllipse(FDMPOINT point, const uint8_t* ellipse);
   // -(a x + c) / b and -(b y + c) / a, truncated; 0 for a null line.
   static int32_t LineYAt(int32_t x, const LineCoeffs* line);
   static int32_t LineXAt(int32_t y, const LineCoeffs* line);

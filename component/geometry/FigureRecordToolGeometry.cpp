@@ -3,6 +3,7 @@
 // segment or an arc.
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "AngleGeometry.h"
 #include "EllipseRecord.h"
@@ -126,4 +127,105 @@ int FigureRecordTool::IsSameLine(const LineCoeffs& l1, const LineCoeffs& l2) {
                  std::fabs(a.c - b.c) <= kSameLineTolerance
              ? 1
              : 0;
+}
+
+namespace {
+
+constexpr int kQuadrantSteps = 4;
+constexpr double kEighthTurn = geometry::kPi / 8;
+constexpr double kBisectionStop = 0.0001;
+
+DPoint TurnFixed(DPoint v, int angle) {
+  int a = ((angle % kToolFullTurn) + kToolFullTurn) % kToolFullTurn;
+  double s = FdmSin(a) * geometry::kInverseTrigOne;
+  double c = FdmCos(a) * geometry::kInverseTrigOne;
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// Where the distance from (x, y) to (rx cos t, ry sin t) has a turning
+// point: g(t) = 0.
+double EllipseNormalGap(double rx, double ry, double x, double y, double t) {
+  return (rx * rx - ry * ry) * std::cos(t) * std::sin(t) - x * rx * std::sin(t) +
+         y * ry * std::cos(t);
+}
+
+bool NearestOnAlignedEllipse(double rx, double ry, double x, double y, DPoint* out) {
+  if (x == 0 && y == 0) return false;
+  if (x == 0) {
+    *out = {0, y > 0 ? ry : -ry};
+    return true;
+  }
+  if (y == 0) {
+    *out = {x > 0 ? rx : -rx, 0};
+    return true;
+  }
+  int eighth = x > 0 ? (y > 0 ? 0 : 12) : (y > 0 ? 4 : 8);
+  std::vector<DPoint> candidates;
+  for (int step = 0; step < kQuadrantSteps; ++step) {
+    double lo = (eighth + step) * kEighthTurn, hi = lo + kEighthTurn;
+    double gLo = EllipseNormalGap(rx, ry, x, y, lo), gHi = EllipseNormalGap(rx, ry, x, y, hi);
+    double root;
+    if (gLo == 0) {
+      root = lo;
+    } else if ((gLo < 0) != (gHi < 0) && gHi != 0) {
+      double width = hi - lo;
+      root = lo + width / 2;
+      while (width >= kBisectionStop) {
+        double g = EllipseNormalGap(rx, ry, x, y, root);
+        if (g == 0) break;
+        if ((g < 0) == (gLo < 0))
+          lo = root;
+        else
+          hi = root;
+        width = hi - lo;
+        root = lo + width / 2;
+      }
+    } else {
+      continue;
+    }
+    candidates.push_back({rx * std::cos(root), ry * std::sin(root)});
+  }
+  if (candidates.empty()) return false;
+  if (candidates.size() <= 2) {
+    const DPoint& first = candidates.front();
+    bool otherSide = first.x * x < 0 || first.y * y < 0;
+    *out = otherSide && candidates.size() == 2 ? candidates[1] : first;
+    return true;
+  }
+  double best = -1;
+  for (const DPoint& c : candidates) {
+    double d = (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y);
+    if (best < 0 || d <= best) {
+      best = d;
+      *out = c;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void FigureRecordTool::NearestPointOnEllipse(const uint8_t* ellipse, FDMPOINT point,
+                                             IntersectionResult* out) {
+  if (!out) return;
+  out->found = 0;
+  if (!ellipse) return;
+  geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
+  DPoint local =
+      TurnFixed({double(point.x) - e.cx, double(point.y) - e.cy}, kToolFullTurn - e.slant);
+  DPoint nearest{};
+  if (!NearestOnAlignedEllipse(e.rx, e.ry, local.x, local.y, &nearest)) return;
+  DPoint back = TurnFixed(nearest, e.slant);
+  out->found = 1;
+  out->x = geometry::SaturatedInt32(geometry::RoundHalfAway(back.x + e.cx));
+  out->y = geometry::SaturatedInt32(geometry::RoundHalfAway(back.y + e.cy));
+}
+
+int FigureRecordTool::IsPointOnEllipse(FDMPOINT point, const uint8_t* ellipse) {
+  if (!ellipse) return 0;
+  geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
+  if (e.rx == e.ry) return IsPointOnArc(point, ellipse);
+  IntersectionResult nearest{};
+  NearestPointOnEllipse(ellipse, point, &nearest);
+  return nearest.found && Distance(point, {nearest.x, nearest.y}) <= kEllipseTolerance ? 1 : 0;
 }

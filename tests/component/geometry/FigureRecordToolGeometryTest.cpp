@@ -151,3 +151,56 @@ TEST(FigureRecordToolGeometry, LineValuesFootDistanceAndSameLine) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> EllipseRecordOf(int32_t cx, int32_t cy, int16_t rx, int16_t ry,
+                                     uint16_t slant) {
+  std::vector<uint8_t> rec = ArcRecord(cx, cy, rx, 0, 23040);
+  shared::PutI16LE(rec.data() + 26, ry);
+  shared::PutU16LE(rec.data() + 32, slant);
+  return rec;
+}
+
+TEST(FigureRecordToolGeometry, NearestPointOnEllipseByQuadrantSearch) {
+  struct Case {
+    uint16_t slant;
+    FDMPOINT point;
+    uint16_t found;
+    FDMPOINT expected;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {0, {1300, 1000}, 1, {1200, 1000}, 0},     // on the x axis
+      {0, {1000, 850}, 1, {1000, 900}, 0},       // on the y axis, above
+      {0, {1000, 1000}, 0, {0, 0}, 0},           // the centre
+      {0, {1155, 1098}, 1, {1141, 1071}, 1},     // 30 out along the normal at 45 degrees
+      {0, {845, 902}, 1, {859, 929}, 1},         // the same in the opposite quadrant
+      {5760, {1000, 1300}, 1, {1000, 1200}, 1},  // turned 90 degrees: rx along y
+  };
+  std::vector<uint8_t> rec;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << " slant " << c.slant);
+    rec = EllipseRecordOf(1000, 1000, 200, 100, c.slant);
+    IntersectionResult out{9, 0, 0};
+    FigureRecordTool::NearestPointOnEllipse(rec.data(), c.point, &out);
+    ASSERT_EQ(out.found, c.found);
+    if (!c.found) continue;
+    EXPECT_NEAR(out.x, c.expected.x, c.tolerance);
+    EXPECT_NEAR(out.y, c.expected.y, c.tolerance);
+  }
+}
+
+TEST(FigureRecordToolGeometry, IsPointOnEllipseAllows40Units) {
+  std::vector<uint8_t> rec = EllipseRecordOf(0, 0, 200, 100, 0);
+  EXPECT_EQ(FigureRecordTool::IsPointOnEllipse({240, 0}, rec.data()), 1);
+  EXPECT_EQ(FigureRecordTool::IsPointOnEllipse({241, 0}, rec.data()), 0);
+  EXPECT_EQ(FigureRecordTool::IsPointOnEllipse({0, -60}, rec.data()), 1);
+  EXPECT_EQ(FigureRecordTool::IsPointOnEllipse({0, -59}, rec.data()), 0);
+  // A circle goes through the arc test (41 refused).
+  std::vector<uint8_t> circle = EllipseRecordOf(0, 0, 100, 100, 0);
+  EXPECT_EQ(FigureRecordTool::IsPointOnEllipse({140, 0}, circle.data()), 1);
+  EXPECT_EQ(FigureRecordTool::IsPointOnEllipse({141, 0}, circle.data()), 0);
+}
+
+}  // namespace
