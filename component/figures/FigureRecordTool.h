@@ -111,6 +111,9 @@ class FigureRecordTool {
   // ellipse lies within 40 units.
   static constexpr int32_t kEllipseTolerance = 40;
   static int IsPointOnEllipse(FDMPOINT point, const uint8_t* ellipse);
+  // The union of the bounds in the information headers of a page's figures
+  // (all zeros for an empty page); a failed read raises the store's error.
+  void GetPageFiguresBounds(const FDMPAGESET& pageSet, int page, FDMRECT* out) const;
   // -(a x + c) / b and -(b y + c) / a, truncated; 0 for a null line.
   static int32_t LineYAt(int32_t x, const LineCoeffs* line);
   static int32_t LineXAt(int32_t y, const LineCoeffs* line);

@@ -1,16 +1,21 @@
 // The record tool's plane geometry, built on the geometry routines: lines,
 // their intersection, and the point tests the mouse modes use to pick a
 // segment or an arc.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "AngleGeometry.h"
 #include "EllipseRecord.h"
 #include "FigureRecordTool.h"
 #include "GeometryTypes.h"
+#include "LibraryErrors.h"
 #include "LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
 
 namespace {
 
@@ -228,4 +233,25 @@ int FigureRecordTool::IsPointOnEllipse(FDMPOINT point, const uint8_t* ellipse) {
   IntersectionResult nearest{};
   NearestPointOnEllipse(ellipse, point, &nearest);
   return nearest.found && Distance(point, {nearest.x, nearest.y}) <= kEllipseTolerance ? 1 : 0;
+}
+
+void FigureRecordTool::GetPageFiguresBounds(const FDMPAGESET& pageSet, int page,
+                                            FDMRECT* out) const {
+  if (!out) return;
+  *out = {};
+  int figures = FdmGetFigureCount(store_, &pageSet, page);
+  if (figures < 0 || !FdmSelectPage(store_, &pageSet, page)) RaiseFigureStoreError(store_);
+  uint8_t united[FDM_FIGURE_INFO_BYTES] = {};
+  for (int n = 0; n < figures; ++n) {
+    uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
+    if (!FdmReadFigureHeader(store_, n, header)) RaiseFigureStoreError(store_);
+    if (n == 0)
+      std::copy(std::begin(header), std::end(header), united);
+    else
+      UnionBoundsHeader(united, header);
+  }
+  if (figures == 0) return;
+  *out = {shared::ReadI32LE(united + FDM_BOUNDS_LEFT), shared::ReadI32LE(united + FDM_BOUNDS_TOP),
+          shared::ReadI32LE(united + FDM_BOUNDS_RIGHT),
+          shared::ReadI32LE(united + FDM_BOUNDS_BOTTOM)};
 }

@@ -7,6 +7,8 @@
 
 #include "FigureRecordTool.h"
 #include "GeometryTypes.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -201,6 +203,43 @@ TEST(FigureRecordToolGeometry, IsPointOnEllipseAllows40Units) {
   std::vector<uint8_t> circle = EllipseRecordOf(0, 0, 100, 100, 0);
   EXPECT_EQ(FigureRecordTool::IsPointOnEllipse({140, 0}, circle.data()), 1);
   EXPECT_EQ(FigureRecordTool::IsPointOnEllipse({141, 0}, circle.data()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> LineOf(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  std::vector<uint8_t> r(32, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x6001);
+  shared::PutU16LE(r.data() + 4, 32);
+  const int32_t v[] = {x1, y1, x2, y2};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 16 + 4 * i, v[i]);
+  return r;
+}
+
+TEST(FigureRecordToolGeometry, PageFiguresBoundsUnitesTheHeaders) {
+  HFDM store = FdmCreateStore();
+  FDMPAGESET set{};
+  ASSERT_TRUE(FdmCreatePageSet(store, &set, 3, 0));
+  FigureRecordTool tool(store);
+  FDMRECT bounds{1, 1, 1, 1};
+  tool.GetPageFiguresBounds(set, 2, &bounds);
+  EXPECT_EQ(bounds.left, 0);
+  EXPECT_EQ(bounds.right, 0);
+  ASSERT_TRUE(FdmSelectEditPage(store, &set, 2));
+  ASSERT_TRUE(FdmAppendFigure(store, LineOf(10, 20, 30, 40).data()));
+  ASSERT_TRUE(FdmAppendFigure(store, LineOf(-5, 25, 15, 90).data()));
+  tool.GetPageFiguresBounds(set, 2, &bounds);
+  EXPECT_EQ(bounds.left, -5);
+  EXPECT_EQ(bounds.top, 20);
+  EXPECT_EQ(bounds.right, 30);
+  EXPECT_EQ(bounds.bottom, 90);
+  EXPECT_ANY_THROW(tool.GetPageFiguresBounds(set, 99, &bounds));
+  FdmRefreshPageInfo(store, &set);
+  for (uint32_t block : set.blocks) MiscBlockFree(block);
+  FdmDestroyStore(store);
 }
 
 }  // namespace
