@@ -91,6 +91,12 @@ int FigureRecordTool::GetAngleNormalized(FDMPOINT from, FDMPOINT to) {
   return FdmVectorAngle(&from, &to);
 }
 
+double FigureRecordTool::AngleToRadians(int angle) { return angle * kRadiansPerStoreUnit; }
+
+int FigureRecordTool::RadiansToAngle(double radians) {
+  return static_cast<int>(std::trunc(radians / kRadiansPerStoreUnit));
+}
+
 int32_t FigureRecordTool::ConstrainToSquare(FDMPOINT start, FDMPOINT* point) {
   int32_t dx = point->x - start.x;
   int32_t dy = point->y - start.y;

@@ -38,6 +38,9 @@ class FigureRecordTool {
   // store's fixed point), c = -(a x + b y).
   static void LineThroughPoint(FDMPOINT point, int angle, double* a, double* b, double* c);
   static int GetAngleNormalized(FDMPOINT from, FDMPOINT to);
+  // Radians = angle x pi / 11520; angle = radians x 11520 / pi, truncated.
+  static double AngleToRadians(int angle);
+  static int RadiansToAngle(double radians);
   // Raises the smaller of |dx|, |dy| to the larger, keeping its side (0 counts
   // as positive); returns the y difference.
   static int32_t ConstrainToSquare(FDMPOINT start, FDMPOINT* point);

@@ -166,3 +166,15 @@ TEST_F(FigureRecordToolCopies, UnionBoundsHeaderWidensEachSide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FigureRecordToolAngles, RadiansAndStoreAnglesConvertWithTruncation) {
+  EXPECT_DOUBLE_EQ(FigureRecordTool::AngleToRadians(11520), 3.14159265358979323846);
+  EXPECT_DOUBLE_EQ(FigureRecordTool::AngleToRadians(-5760), -3.14159265358979323846 / 2);
+  EXPECT_EQ(FigureRecordTool::RadiansToAngle(3.14159265358979323846 / 2), 5760);
+  EXPECT_EQ(FigureRecordTool::RadiansToAngle(0.001), 3);    // 3.667 truncated
+  EXPECT_EQ(FigureRecordTool::RadiansToAngle(-0.001), -3);  // toward zero
+}
+
+}  // namespace
