@@ -1,5 +1,6 @@
 #include "FigureRecordTool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +91,12 @@ int FigureRecordTool::GetAngleNormalized(FDMPOINT from, FDMPOINT to) {
   return FdmVectorAngle(&from, &to);
 }
 
+double FigureRecordTool::AngleToRadians(int angle) { return angle * kRadiansPerStoreUnit; }
+
+int FigureRecordTool::RadiansToAngle(double radians) {
+  return static_cast<int>(std::trunc(radians / kRadiansPerStoreUnit));
+}
+
 int32_t FigureRecordTool::ConstrainToSquare(FDMPOINT start, FDMPOINT* point) {
   int32_t dx = point->x - start.x;
   int32_t dy = point->y - start.y;
@@ -170,4 +177,125 @@ int FigureRecordTool::WriteTextBlocks(uint8_t* record, std::vector<uint8_t>* sav
   }
   saved->clear();
   return result;
+}
+
+namespace {
+
+constexpr int kSplineMinPoints = 2;
+constexpr int kSplineMaxPoints = 40;
+constexpr int kHeaderBytes = 16;
+constexpr int kHandleDivisor = 6;
+constexpr uint16_t kSplineClosureMask = 0x0C00;
+constexpr uint16_t kSplineClosedA = 0x0400;
+constexpr uint16_t kSplineClosedB = 0x0800;
+constexpr uint16_t kKeepLowByte = 0x00FF;
+
+int ToolCount(const uint8_t* record) { return shared::ReadU16LE(record + figures::kCountAt); }
+
+FDMPOINT ReadPoint(const uint8_t* at) { return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)}; }
+
+void PutPoint(uint8_t* at, int32_t x, int32_t y) {
+  shared::PutI32LE(at, x);
+  shared::PutI32LE(at + 4, y);
+}
+
+}  // namespace
+
+uint8_t* FigureRecordTool::GetPointTypeBytes(uint8_t* record) {
+  if (!record || !(shared::ReadU16LE(record + figures::kStyleAt) & figures::kStyleVertexArray)) {
+    return nullptr;
+  }
+  int n = ToolCount(record);
+  switch (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt))) {
+    case shared::FigureKind::Polyline:
+      return record + figures::kListPointsAt + 8 * n;
+    case shared::FigureKind::Bezier:
+      return record + 24 * n + 2;
+    default:
+      return nullptr;
+  }
+}
+
+void FigureRecordTool::ShiftBytes(uint8_t* buffer, int shift, int count) {
+  if (!buffer || count <= 0 || shift == 0) return;
+  std::memmove(buffer + shift, buffer, static_cast<size_t>(count));
+}
+
+// The spline's defining points are its second list; the handles follow the
+// Catmull-Rom rule (a sixth of the chord between the two neighbours), with
+// the ends of an open spline repeated and a closed one wrapped around (its
+// repeated closing point skipped).
+int FigureRecordTool::SplineToBezier(const uint8_t* spline, uint8_t* bezier) const {
+  if (!spline || !bezier) return 0;
+  int n1 = ToolCount(spline);
+  const uint8_t* second = spline + figures::kListPointsAt + 8 * n1;
+  int m = shared::ReadU16LE(second);
+  if (m < kSplineMinPoints || m > kSplineMaxPoints) return 0;
+  std::vector<FDMPOINT> p(static_cast<size_t>(m));
+  for (int i = 0; i < m; ++i) p[i] = ReadPoint(second + 2 + 8 * i);
+
+  uint16_t flags = shared::ReadU16LE(spline + figures::kStyleAt);
+  uint16_t closure = flags & kSplineClosureMask;
+  bool closed = closure == kSplineClosedA || closure == kSplineClosedB;
+  std::memcpy(bezier, spline, kHeaderBytes);
+  uint16_t kindWord = shared::ReadU16LE(spline + figures::kKindWordAt);
+  shared::PutU16LE(bezier + figures::kKindWordAt,
+                   static_cast<uint16_t>((kindWord & ~shared::kFigureKindMask) |
+                                         static_cast<uint16_t>(shared::FigureKind::Bezier)));
+  uint16_t out = static_cast<uint16_t>((flags & kKeepLowByte) | figures::kBezierNewStyle |
+                                       (closed ? figures::kBezierClosed : 0));
+  shared::PutU16LE(bezier + figures::kStyleAt, out);
+  shared::PutU16LE(bezier + figures::kAttachedOffsetAt, 0);
+  shared::PutU16LE(bezier + figures::kCountAt, static_cast<uint16_t>(m));
+  for (int i = 0; i < m; ++i) PutPoint(bezier + figures::kListPointsAt + 8 * i, p[i].x, p[i].y);
+
+  bool repeatedEnd = p.front().x == p.back().x && p.front().y == p.back().y && m > 2;
+  int before = !closed ? 0 : repeatedEnd ? m - 2 : m - 1;
+  int after = !closed ? m - 1 : repeatedEnd ? 1 : 0;
+  auto at = [&](int i) { return i < 0 ? p[before] : i >= m ? p[after] : p[i]; };
+  uint8_t* handles = bezier + figures::kListPointsAt + 8 * m;
+  for (int i = 0; i + 1 < m; ++i, handles += 16) {
+    FDMPOINT prev = at(i - 1), next = at(i + 1), far = at(i + 2);
+    PutPoint(handles, (next.x - prev.x) / kHandleDivisor, (next.y - prev.y) / kHandleDivisor);
+    PutPoint(handles + 8, (p[i].x - far.x) / kHandleDivisor, (p[i].y - far.y) / kHandleDivisor);
+  }
+  if (flags & figures::kStyleUserLine) {
+    int at8 = figures::kListPointsAt + 8 * n1 + 2 + 8 * m;
+    if (flags & figures::kStyleVertexArray) at8 += n1 + (n1 & 1);
+    std::memcpy(bezier + 24 * m + 2, spline + at8, figures::kUserLineStyleBytes);
+  }
+  int size = FdmGetRecordSize(store_, bezier, 0);
+  shared::PutU16LE(bezier + figures::kLengthAt, static_cast<uint16_t>(size));
+  return size > 0 ? 1 : 0;
+}
+
+int FigureRecordTool::CopyTextData(const uint8_t* source, uint8_t* target) const {
+  if (!source || !target) return 0;
+  uint16_t from = shared::ReadU16LE(source + figures::kAttachedOffsetAt);
+  uint16_t sourceLength = shared::ReadU16LE(source + figures::kLengthAt);
+  auto simple = [](const uint8_t* r) {
+    return static_cast<int>(shared::KindOfWord(shared::ReadU16LE(r + figures::kKindWordAt))) <
+           static_cast<int>(shared::FigureKind::Fill);
+  };
+  if (from == 0 || from >= sourceLength || !simple(source) || !simple(target)) return 0;
+  int at = FdmGetRecordSize(store_, target, 0);
+  if (at <= 0) return 0;
+  int bytes = sourceLength - from;
+  std::memmove(target + at, source + from, static_cast<size_t>(bytes));
+  shared::PutU16LE(target + figures::kAttachedOffsetAt, static_cast<uint16_t>(at));
+  shared::PutU16LE(target + figures::kLengthAt, static_cast<uint16_t>(at + bytes));
+  return 1;
+}
+
+void FigureRecordTool::UnionBoundsHeader(uint8_t* target, const uint8_t* source) {
+  if (!target || !source) return;
+  constexpr int kLeftAt = 6, kRightAt = 10, kTopAt = 14, kBottomAt = 18;
+  for (int at : {kLeftAt, kTopAt}) {
+    shared::PutI32LE(target + at,
+                     std::min(shared::ReadI32LE(target + at), shared::ReadI32LE(source + at)));
+  }
+  for (int at : {kRightAt, kBottomAt}) {
+    shared::PutI32LE(target + at,
+                     std::max(shared::ReadI32LE(target + at), shared::ReadI32LE(source + at)));
+  }
 }

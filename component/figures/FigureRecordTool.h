@@ -7,6 +7,9 @@
 
 #include "bwfdm/FdmTypes.h"
 
+struct IntersectionResult;
+struct LineCoeffs;
+
 // Coefficients of the line through a and b: a = ya - yb, b = xb - xa,
 // c = -(b ya + a xa); nothing is written when an argument is null.
 void LineCoefficients(const FDMPOINT* pa, const FDMPOINT* pb, double* a, double* b, double* c);
@@ -35,6 +38,9 @@ class FigureRecordTool {
   // store's fixed point), c = -(a x + b y).
   static void LineThroughPoint(FDMPOINT point, int angle, double* a, double* b, double* c);
   static int GetAngleNormalized(FDMPOINT from, FDMPOINT to);
+  // Radians = angle x pi / 11520; angle = radians x 11520 / pi, truncated.
+  static double AngleToRadians(int angle);
+  static int RadiansToAngle(double radians);
   // Raises the smaller of |dx|, |dy| to the larger, keeping its side (0 counts
   // as positive); returns the y difference.
   static int32_t ConstrainToSquare(FDMPOINT start, FDMPOINT* point);
@@ -51,6 +57,76 @@ class FigureRecordTool {
   // Writes saved blocks back into the record (non-zero blocks only) and
   // empties the buffer; non-zero on success.
   int WriteTextBlocks(uint8_t* record, std::vector<uint8_t>* saved) const;
+
+  // Record layout.
+  // The per-point type bytes of a polyline (at 18 + 8 n) or Bezier (at
+  // 24 n + 2) whose style word has bit 15; null otherwise.
+  static uint8_t* GetPointTypeBytes(uint8_t* record);
+  // Moves count bytes of buffer by shift (either sign); overlapping ranges
+  // stay intact.
+  static void ShiftBytes(uint8_t* buffer, int shift, int count);
+  // An old spline (kind 8) as a Bezier record (kind 9) through the points of
+  // its second list (2 to 40 of them; else 0), with handles of one sixth of
+  // the neighbours' chord. The output's length is the store's record size.
+  int SplineToBezier(const uint8_t* spline, uint8_t* bezier) const;
+  // Copies the source's attached text data (from its text position, u16 at
+  // 14, to its length) behind the target's own content (the store's size
+  // with flag 0) when both records are of kinds below 10; the target's text
+  // position and length follow. The caller sized the target buffer.
+  int CopyTextData(const uint8_t* source, uint8_t* target) const;
+  // Widens the rectangle of a figure-information header (left 6, right 10,
+  // top 14, bottom 18) by another's.
+  static void UnionBoundsHeader(uint8_t* target, const uint8_t* source);
+
+  // Plane geometry (FigureRecordToolGeometry.cpp, over the geometry
+  // routines). Points are DocumentUnit, angles 1/64 degree.
+  static constexpr int32_t kSegmentTolerance = 4;
+  static constexpr int32_t kSegmentAxisSpan = 20;
+  static constexpr int32_t kArcTolerance = 41;
+  static void LineThroughPoints(const FDMPOINT* p, const FDMPOINT* q, LineCoeffs* line);
+  // One point (rounded half away from zero) when |a1 b2 - a2 b1| > 0.0001 and
+  // it lies within the 32-bit range; else found 0.
+  static void IntersectLines(const LineCoeffs& l1, const LineCoeffs& l2, IntersectionResult* out);
+  static void IntersectPointPairs(FDMPOINT p1, FDMPOINT p2, FDMPOINT q1, FDMPOINT q2,
+                                  IntersectionResult* out);
+  // 1 when the point lies in the segment's box widened by 4 and, for a
+  // segment spanning more than 20 on both axes, at most 4 off its line
+  // (vertically for lines closer to horizontal, else horizontally).
+  static int IsPointOnSegment(FDMPOINT point, FDMPOINT a, FDMPOINT b);
+  static int IsPointInBox(FDMPOINT point, FDMPOINT a, FDMPOINT b);
+  // The difference of two angles folded to 0..11520.
+  static int AngleSpan(int a, int b);
+  // Rotation about the origin with the store's 2.14 sine and cosine, each
+  // coordinate rounded half away from zero; a negative 16-bit angle counts
+  // + 23040.
+  static void RotatePoint(FDMPOINT point, int angle, FDMPOINT* out);
+  // 1 when the arc spans the point's direction (ends included; skipped for a
+  // full circle) and the point's distance from the centre differs from the
+  // radius by less than 41.
+  static int IsPointOnArc(FDMPOINT point, const uint8_t* arc);
+  // The point of an ellipse record nearest to a point: found 0 for the
+  // ellipse's centre. The point is turned into the ellipse's frame, the
+  // nearest point of the axis-aligned ellipse found by bisection over the
+  // point's quadrant, and turned back (rounded half away from zero).
+  static void NearestPointOnEllipse(const uint8_t* ellipse, FDMPOINT point,
+                                    IntersectionResult* out);
+  // Circles go to IsPointOnArc; otherwise 1 when the nearest point of the
+  // ellipse lies within 40 units.
+  static constexpr int32_t kEllipseTolerance = 40;
+  static int IsPointOnEllipse(FDMPOINT point, const uint8_t* ellipse);
+  // The union of the bounds in the information headers of a page's figures
+  // (all zeros for an empty page); a failed read raises the store's error.
+  void GetPageFiguresBounds(const FDMPAGESET& pageSet, int page, FDMRECT* out) const;
+  // -(a x + c) / b and -(b y + c) / a, truncated; 0 for a null line.
+  static int32_t LineYAt(int32_t x, const LineCoeffs* line);
+  static int32_t LineXAt(int32_t y, const LineCoeffs* line);
+  // The foot of the perpendicular from point on the line through start at
+  // the store angle direction; 0 when no foot is found.
+  static int FootOnLine(FDMPOINT point, FDMPOINT start, int direction, FDMPOINT* out);
+  static int32_t Distance(FDMPOINT p, FDMPOINT q);
+  // 1 when the two equations agree within 0.0001 once each is scaled to a
+  // unit normal pointing to +x (or +y for a horizontal line).
+  static int IsSameLine(const LineCoeffs& l1, const LineCoeffs& l2);
 
  private:
   HFDM store_;

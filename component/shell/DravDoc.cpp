@@ -209,6 +209,8 @@ void CDravDoc::ReleaseData() {
   codeQueue_.Drain([](uint32_t) {});
   planeSettings_.clear();
   if (ownsPageSet_) FreePageSet(&pageSet_);
+  if (scratchCreated_) FreePageSet(&scratchPageSet_);
+  scratchCreated_ = false;
   for (uint32_t* table : {&assistLineTable_, &viewObjectTable_}) {
     if (*table) MiscBlockFree(*table);
     *table = 0;

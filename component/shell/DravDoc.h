@@ -143,6 +143,63 @@ class CDravDoc : public COleUtlDoc {
   const shared::PageSetRecord& GetPageSet() const { return pageSet_; }
   uint16_t GetZoomBase() const { return zoomBase_; }
 
+  // Figure access (DravDocFigures.cpp). Results are 1 for success and 0 for
+  // failure unless said otherwise; the overloads without a page set work on
+  // the document's own. Every write keeps the store's per-figure mark (bit
+  // 14 of record word 0), the reference-edit change mark (writes to the
+  // special page) and operation code 0x202005A (prohibited while the
+  // document's page set holds no figure) in step.
+  static constexpr int kFigureRecordBytes = 6500;
+  static constexpr int kCompositeRecordBytes = 28000;
+  static constexpr int kPlaneScanBytes = 7000;
+  int GetLastBackPageIndex() const { return backPages_; }
+  int GetLastPageIndex() const { return backPages_ + pages_; }
+  int GetSpecialPageIndex() const { return GetPageSlotCount() - 1; }
+  static bool IsSamePageSet(const shared::PageSetRecord& a, const shared::PageSetRecord& b);
+  int AppendFigure(int page, uint8_t* record);
+  int AppendFigureTo(const shared::PageSetRecord* pageSet, int page, uint8_t* record);
+  int InsertFigure(int page, int index, uint8_t* record);
+  int InsertFigureTo(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
+  int ReplaceFigure(int page, int index, uint8_t* record);
+  int ReplaceFigureIn(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
+  int ReadFigure(int page, int index, uint8_t* buffer, int size, int parts);
+  int ReadFigureFrom(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* buffer,
+                     int size, int parts);
+  int DeleteFigure(int page, int index);
+  int DeleteFigureFrom(const shared::PageSetRecord* pageSet, int page, int index);
+  // Figures on a page of the document's page set (0 for a page the store
+  // refuses).
+  uint16_t GetFigureCount(int page);
+  bool HasFigures();
+  // Raises the store's error when it cannot count the pages.
+  int PageSetHasFigures(const shared::PageSetRecord& pageSet);
+  // Figures whose plane bit is in the mask; -1 when a read fails.
+  int CountFiguresInPlanes(int page, uint16_t planeMask);
+  int ReadFigureHeader(int page, int index, uint8_t* header);
+  // The store's bounding rectangle of a record in a bounds mode; 0 when the
+  // store refuses it.
+  int GetRecordBounds(const uint8_t* record, RECT* out, int boundsMode);
+  // The union of the bounding rectangles of the page's figures in the plane
+  // mask; unless unclipped, each is held to the paper (from the page origin
+  // over the paper's width and height) and one wholly outside it is
+  // skipped. 1 when any figure contributed; out starts as zeros.
+  int GetFiguresExtent(int page, uint16_t planeMask, RECT* out, int boundsMode, bool unclipped);
+  // Range 0: first background page to last page; 1: the pages; 2: the
+  // background pages. The page found, or -1.
+  int FindFirstNonEmptyPage(int range);
+  int FindLastNonEmptyPage(int range);
+  // The length of the run of marked figures at the start of a page; raises
+  // the store's error when a header read fails.
+  int CountLeadingMarkedFigures(const shared::PageSetRecord& pageSet, int page);
+  // Creates the scratch page set (one page, no background pages) on first
+  // use; later calls with clear 1 empty it.
+  shared::PageSetRecord* GetScratchPageSet(shared::PageSetRecord* out, int clear);
+  // Replaces the plane byte of record word 0 (plane 1 when no pane gives
+  // one, the display flags kept).
+  static void StampInputPlane(int inputPlane, uint8_t* record);
+  void MarkReferenceEditChanged() { referenceEditChanged_ = true; }
+  bool IsReferenceEditChanged() const { return referenceEditChanged_; }
+
   // Coordinates.
   DocumentCoordinateState& Coordinates() { return coordinates_; }
   const DocumentCoordinateState& Coordinates() const { return coordinates_; }
@@ -417,6 +474,9 @@ class CDravDoc : public COleUtlDoc {
   HFDM store_ = nullptr;
   shared::PageSetRecord pageSet_{};
   bool ownsPageSet_ = true;
+  shared::PageSetRecord scratchPageSet_{};
+  bool scratchCreated_ = false;
+  bool referenceEditChanged_ = false;
   std::unique_ptr<CSelectionManager> selection_;
   std::unique_ptr<CUndoManager> undo_;
   std::unique_ptr<EditStateBlock> editState_;
