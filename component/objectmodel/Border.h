@@ -37,6 +37,8 @@ class CBorder : public CCmdTarget {
   uint32_t m_color = kDefaultColor;
   int16_t m_lineStyle = kDefaultLineStyle;
   double m_weight = kDefaultWeight;
+  // The 6-byte user line pattern that line style 0 draws with.
+  uint8_t m_userLineStyle[6] = {};
 
   void GetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetColor(shared::ArgFrame* frame, shared::ScriptValue* result);

@@ -1,0 +1,56 @@
+#include "FigureAttributes.h"
+
+#include <algorithm>
+
+#include "Border.h"
+#include "FigureRecord.h"
+#include "FigureRecordTool.h"
+#include "shared/ByteOrder.h"
+
+namespace figures {
+namespace {
+
+constexpr double kMmPerWeightUnit = 0.025;
+
+int KindOf(const uint8_t* record) { return record[kKindWordAt] & 0x1F; }
+
+void SetPresent(int* present, int value) {
+  if (present) *present = value;
+}
+
+}  // namespace
+
+bool HasOwnLine(int kind) { return kind == 1 || kind == 4 || kind == 6 || kind == 8 || kind == 9; }
+
+bool HasOwnDots(int kind) { return kind == 0 || kind == 5; }
+
+bool ReadLineAttributes(const uint8_t* record, CBorder* border, int* present) {
+  SetPresent(present, 0);
+  if (!record || !border) return false;
+  if (!HasOwnLine(KindOf(record))) return true;
+  SetPresent(present, 1);
+  border->m_color = shared::ReadU32LE(record + kColourAt);
+  border->m_weight = shared::ReadU16LE(record + kWeightAt) * kMmPerWeightUnit;
+  const uint8_t style = record[kStyleAt];
+  if (style & kStyleUserLine) {
+    border->m_lineStyle = 0;
+    const uint8_t* pattern = FigureRecordTool::GetLineStyleData(const_cast<uint8_t*>(record));
+    if (pattern) std::copy_n(pattern, kUserLineStyleBytes, border->m_userLineStyle);
+  } else {
+    border->m_lineStyle = static_cast<int16_t>((style & kStyleLineMask) + 1);
+  }
+  return true;
+}
+
+bool ReadDotAttributes(const uint8_t* record, DotAttributes* dots, int* present) {
+  SetPresent(present, 0);
+  if (!record || !dots) return false;
+  if (!HasOwnDots(KindOf(record))) return true;
+  SetPresent(present, 1);
+  dots->color = shared::ReadU32LE(record + kColourAt);
+  dots->dotStyle = static_cast<int16_t>((record[kStyleAt] & kStyleLineMask) + 1);
+  dots->weight = static_cast<int16_t>(shared::ReadU16LE(record + kWeightAt) + 1);
+  return true;
+}
+
+}  // namespace figures

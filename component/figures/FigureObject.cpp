@@ -1,0 +1,202 @@
+#include "FigureObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Border.h"
+#include "FigureRecord.h"
+#include "FigureRecordTool.h"
+#include "bwfdm/FdmGeometry.h"
+#include "shared/ByteOrder.h"
+
+using namespace figures;
+
+namespace {
+
+// Kinds from this code on are measured without their attached data and
+// reserved before a copy.
+constexpr int kFirstReservedKind = 13;
+constexpr int kLastAttributeKind = 9;
+constexpr uint16_t kStyleBits = kStyleLineMask | kStyleUserLine;
+constexpr int16_t kLastPredefinedLineStyle = 5;
+constexpr int16_t kLastDotStyle = 9;
+constexpr uint32_t kUnchangedColour = 0xFFFFFFFF;
+constexpr double kUnchangedWeight = -1.0;
+
+int KindOfRecord(const uint8_t* record) { return record[kKindWordAt] & 0x1F; }
+
+uint16_t StyleWord(const uint8_t* record) { return shared::ReadU16LE(record + kStyleAt); }
+void PutStyleWord(uint8_t* record, uint16_t style) { shared::PutU16LE(record + kStyleAt, style); }
+
+}  // namespace
+
+HFDM CFigureObject::Store() const { return document_ ? document_->FigureStore() : nullptr; }
+
+uint32_t CFigureObject::MeasureRecord() const {
+  const uint8_t* record = GetRecord();
+  const int flag = KindOfRecord(record) < kFirstReservedKind ? 1 : 0;
+  const int size = FdmGetRecordSize(Store(), record, flag);
+  return size > 0 ? static_cast<uint32_t>(size) : 0;
+}
+
+void CFigureObject::InitRecord(int kind) { InitFigureRecordHeader(kind, GetRecord()); }
+
+bool CFigureObject::SetRecord(const uint8_t* source) {
+  if (!source) return false;
+  const int kind = KindOfRecord(source);
+  const int size = FdmGetRecordSize(Store(), source, kind < kFirstReservedKind ? 1 : 0);
+  if (size <= 0) return false;
+  if (kind >= kFirstReservedKind && !ReserveRecord(size, 0)) return false;
+  std::copy_n(source, size, GetRecord());
+  return true;
+}
+
+bool CFigureObject::ReserveRecord(int32_t, int) { return true; }
+
+void CFigureObject::ApplyBorderToRecord(uint8_t* record, const CBorder* border) {
+  if (!record) return;
+  if (!border) {
+    shared::PutU32LE(record + kColourAt, 0);
+    PutStyleWord(record, StyleWord(record) & ~kStyleBits);
+    shared::PutU16LE(record + kWeightAt, kResetWeight);
+    return;
+  }
+  if (border->m_color != kUnchangedColour) shared::PutU32LE(record + kColourAt, border->m_color);
+  if (border->m_weight != kUnchangedWeight) {
+    shared::PutU16LE(record + kWeightAt,
+                     static_cast<uint16_t>(std::trunc(border->m_weight * kWeightUnitsPerMm)));
+  }
+  const int16_t style = border->m_lineStyle;
+  if (style >= 1 && style <= kLastPredefinedLineStyle) {
+    PutStyleWord(record, (StyleWord(record) & ~kStyleBits) | static_cast<uint16_t>(style - 1));
+  } else if (style == 0) {
+    PutStyleWord(record, (StyleWord(record) & ~kStyleBits) | kStyleUserLine);
+    uint8_t* pattern = FigureRecordTool::GetLineStyleData(record);
+    if (pattern) std::copy_n(border->m_userLineStyle, kUserLineStyleBytes, pattern);
+  }
+}
+
+void CFigureObject::ApplyDotAppearance(const DotAttributes& dots) {
+  uint8_t* record = GetRecord();
+  shared::PutU32LE(record + kColourAt, dots.color);
+  if (dots.dotStyle >= 1 && dots.dotStyle <= kLastDotStyle) {
+    PutStyleWord(record,
+                 (StyleWord(record) & ~kStyleLineMask) | static_cast<uint16_t>(dots.dotStyle - 1));
+  }
+  const bool styleIndexSet = (StyleWord(record) & kStyleLineMask) != 0;
+  shared::PutU16LE(record + kWeightAt,
+                   styleIndexSet ? static_cast<uint16_t>(dots.weight - 1) : uint16_t{0});
+}
+
+void CFigureObject::SetLineColor(uint32_t colour) {
+  uint8_t* record = GetRecord();
+  if (KindOfRecord(record) <= kLastAttributeKind) shared::PutU32LE(record + kColourAt, colour);
+}
+
+void CFigureObject::SetLineWeightRaw(int16_t weight) {
+  uint8_t* record = GetRecord();
+  if (KindOfRecord(record) <= kLastAttributeKind) shared::PutI16LE(record + kWeightAt, weight);
+}
+
+bool CFigureObject::IsLocked() const { return (shared::ReadU16LE(GetRecord()) & kFlagLocked) != 0; }
+
+void CFigureObject::SetLocked(int locked) {
+  uint8_t* record = GetRecord();
+  const uint16_t word = shared::ReadU16LE(record);
+  shared::PutU16LE(record, locked ? (word | kFlagLocked) : (word & ~kFlagLocked));
+}
+
+uint32_t CFigureObject::GetRecordSize() const {
+  const int size = FdmGetRecordSize(Store(), GetRecord(), 1);
+  return size > 0 ? static_cast<uint32_t>(size) : 0;
+}
+
+bool CFigureObject::GetBounds(uint8_t* out, int flag) const {
+  if (!out) return false;
+  const uint32_t size = MeasureRecord();
+  if (size == 0 || size > kMaxBoundsRecordBytes) return false;
+  // The store may normalise the record it measures; the query works on a copy.
+  uint8_t copy[kMaxBoundsRecordBytes];
+  std::copy_n(GetRecord(), size, copy);
+  return FdmGetFigureBounds(Store(), copy, out, flag) != 0;
+}
+
+bool CFigureObject::GetBoundsRect(FDMRECT* out, int flag) const {
+  uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+  if (!out || !GetBounds(bounds, flag)) return false;
+  out->left = shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT);
+  out->right = shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT);
+  out->top = shared::ReadI32LE(bounds + FDM_BOUNDS_TOP);
+  out->bottom = shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM);
+  return true;
+}
+
+bool CFigureObject::GetHandlePoints(FDMPOINT**, int16_t*) { return false; }
+bool CFigureObject::GetEditPoints(FDMPOINT**, int16_t*) { return false; }
+bool CFigureObject::GetVertices(FDMPOINT** points, int16_t* count) {
+  return GetEditPoints(points, count);
+}
+
+bool CFigureObject::GetReferencePoint(FDMPOINT* out) {
+  FDMPOINT* points = nullptr;
+  int16_t count = 0;
+  if (!out || !GetEditPoints(&points, &count) || !points || count < 1) return false;
+  *out = points[0];
+  return true;
+}
+
+int CFigureObject::GetEndPoints(FDMPOINT*, FDMPOINT*) { return 0; }
+
+bool CFigureObject::Transform(const FDMMATRIX* matrix) {
+  if (!matrix) return false;
+  if (!FdmTransformFigure(Store(), GetRecord(), matrix)) document_->RaiseFigureStoreError();
+  return true;
+}
+
+bool CFigureObject::Move(FDMPOINT delta) {
+  if (!FdmMoveFigure(Store(), GetRecord(), delta.x, delta.y)) document_->RaiseFigureStoreError();
+  return true;
+}
+
+bool CFigureObject::MovePointToPageOrigin(FDMPOINT p) {
+  return Move(FDMPOINT{-p.x - kPageOriginOffset, -p.y - kPageOriginOffset});
+}
+
+void CFigureObject::MovePoint(FDMPOINT, int16_t) {}
+
+bool CFigureObject::GetCenter(FDMPOINT* out, FDMPOINT) {
+  FDMRECT bounds;
+  if (!out || !GetBoundsRect(&bounds)) return false;
+  *out = FDMPOINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  return true;
+}
+
+bool CFigureObject::ScaleAbout(FDMPOINT p, double sx, double sy) {
+  FDMMATRIX matrix, scaling, back;
+  FdmMatrixIdentity(&matrix);
+  FdmMatrixIdentity(&scaling);
+  FdmMatrixIdentity(&back);
+  matrix.m02 = -p.x;
+  matrix.m12 = -p.y;
+  scaling.m00 = scaling.scaleX = sx;
+  scaling.m11 = scaling.scaleY = sy;
+  back.m02 = p.x;
+  back.m12 = p.y;
+  FdmMatrixMultiply(&scaling, &matrix);
+  FdmMatrixMultiply(&back, &matrix);
+  return Transform(&matrix);
+}
+
+int CFigureObject::GetShapeType() const {
+  return FigureKindInfo(KindOfRecord(GetRecord())).shapeType;
+}
+
+std::u16string CFigureObject::FigureKindName() const {
+  return std::u16string(FigureDisplayName(GetRecord()));
+}
+
+double CFigureObject::AngleToDegrees(uint16_t angle) {
+  return StoreAngleToDegrees(static_cast<uint16_t>(angle % kFullArc));
+}
+
+int32_t CFigureObject::DegreesToAngle(double degrees) { return DegreesToStoreAngle(degrees); }

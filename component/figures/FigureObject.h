@@ -1,0 +1,91 @@
+// CFigureObject: the in-memory handle on one figure record. It belongs to a
+// document (through IFigureDocument), holds the record in storage its kind
+// class declares, and offers the operations the rest of the component
+// calls without knowing the figure's kind. The base answers every virtual
+// operation with the neutral result; kind classes override what they can do.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "FigureAttributes.h"
+#include "FigureDocument.h"
+#include "bwfdm/FdmTypes.h"
+#include "zidu/Object.h"
+
+class CBorder;
+
+class CFigureObject : public CObject {
+ public:
+  static constexpr uint32_t kMaxBoundsRecordBytes = 28000;
+  // Offset of the page's top-left corner in document coordinates.
+  static constexpr int32_t kPageOriginOffset = 16384;
+  // The line a null border resets to: black, style 1, 0.2 mm.
+  static constexpr uint16_t kResetWeight = 8;
+  static constexpr double kWeightUnitsPerMm = 40.0;
+
+  ~CFigureObject() override = default;
+
+  virtual uint8_t* GetRecord() = 0;
+  const uint8_t* GetRecord() const { return const_cast<CFigureObject*>(this)->GetRecord(); }
+  virtual uint8_t* GetRecordData() { return GetRecord(); }
+  virtual int IsDrawnShape() { return 1; }
+  virtual bool GetReferencePoint(FDMPOINT* out);
+  virtual bool GetEditPoints(FDMPOINT** points, int16_t* count);
+  virtual bool GetHandlePoints(FDMPOINT** points, int16_t* count);
+  virtual bool GetVertices(FDMPOINT** points, int16_t* count);
+  virtual int GetEndPoints(FDMPOINT* first, FDMPOINT* last);
+  virtual int ReservedA(int, int) { return 1; }
+  virtual bool Transform(const FDMMATRIX* matrix);
+  virtual bool Move(FDMPOINT delta);
+  virtual bool TransformEx(const FDMMATRIX* matrix) { return CFigureObject::Transform(matrix); }
+  virtual bool MovePointToPageOrigin(FDMPOINT p);
+  virtual void MovePoint(FDMPOINT delta, int16_t index);
+  virtual int ReservedB(int, int) { return 0; }
+  virtual int ReservedC(int, int) { return 0; }
+  virtual bool ReserveRecord(int32_t length, int exact);
+  virtual bool GetCenter(FDMPOINT* out, FDMPOINT ignored);
+  virtual void Activate() {}
+  virtual bool DropSpecialFigureParameters(int16_t, int) { return true; }
+  virtual bool UnwrapSingleChild() { return true; }
+  virtual int ValidateEdit() { return 0; }
+
+  void SetDocument(IFigureDocument* document) { document_ = document; }
+  IFigureDocument* Document() const { return document_; }
+  void InitRecord(int kind);
+  // Copies a whole record in (its size as the store measures it); 0 for a
+  // null source or a record the store cannot measure or the object cannot
+  // reserve.
+  bool SetRecord(const uint8_t* source);
+
+  void ApplyBorder(const CBorder* border) { ApplyBorderToRecord(GetRecord(), border); }
+  static void ApplyBorderToRecord(uint8_t* record, const CBorder* border);
+  void ApplyDotAppearance(const figures::DotAttributes& dots);
+  void SetLineColor(uint32_t colour);
+  void SetLineWeightRaw(int16_t weight);
+
+  bool IsLocked() const;
+  void SetLocked(int locked);
+  uint8_t GetPlaneNumber() const { return GetRecord()[0]; }
+  uint32_t GetRecordSize() const;
+  // The 24-byte bounds block of a copy of the record; 0 for a null output,
+  // a record the store cannot measure or one above 28000 bytes.
+  bool GetBounds(uint8_t* out, int flag) const;
+  bool GetBoundsRect(FDMRECT* out, int flag = 1) const;
+  // Scales by (sx, sy) about p through Transform.
+  bool ScaleAbout(FDMPOINT p, double sx, double sy);
+
+  int GetShapeType() const;
+  std::u16string FigureKindName() const;
+  static double AngleToDegrees(uint16_t angle);
+  static int32_t DegreesToAngle(double degrees);
+
+ protected:
+  CFigureObject() = default;
+
+ private:
+  HFDM Store() const;
+  uint32_t MeasureRecord() const;
+
+  IFigureDocument* document_ = nullptr;
+};
