@@ -46,7 +46,9 @@ bool CFigureObject::SetRecord(const uint8_t* source) {
   const int kind = KindOfRecord(source);
   const int size = FdmGetRecordSize(Store(), source, kind < kFirstReservedKind ? 1 : 0);
   if (size <= 0) return false;
-  if (kind >= kFirstReservedKind && !ReserveRecord(size, 0)) return false;
+  // Every kind is reserved, not only the frames, so that no record passes
+  // the storage of the object it is copied into.
+  if (!ReserveRecord(size, 0)) return false;
   std::copy_n(source, size, GetRecord());
   return true;
 }

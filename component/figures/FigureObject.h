@@ -16,6 +16,8 @@
 class CBorder;
 
 class CFigureObject : public CObject {
+  DECLARE_DYNAMIC(CFigureObject)
+
  public:
   static constexpr uint32_t kMaxBoundsRecordBytes = 28000;
   // Offset of the page's top-left corner in document coordinates.
@@ -53,9 +55,9 @@ class CFigureObject : public CObject {
   void SetDocument(IFigureDocument* document) { document_ = document; }
   IFigureDocument* Document() const { return document_; }
   void InitRecord(int kind);
-  // Copies a whole record in (its size as the store measures it); 0 for a
-  // null source or a record the store cannot measure or the object cannot
-  // reserve.
+  // Copies a whole record in (its size as the store measures it: flag 1
+  // below kind 13, else flag 0); 0 for a null source, a record the store
+  // cannot measure or one the object's ReserveRecord refuses.
   bool SetRecord(const uint8_t* source);
 
   void ApplyBorder(const CBorder* border) { ApplyBorderToRecord(GetRecord(), border); }

@@ -1,0 +1,39 @@
+#include "FigureClasses.h"
+
+#include "CompositeRecord.h"
+#include "shared/FigureKind.h"
+
+using shared::FigureKind;
+
+IMPLEMENT_DYNAMIC(CFigureObject, CObject)
+
+#define BW_IMPLEMENT_INLINE_FIGURE(class_name, kind) \
+  IMPLEMENT_DYNAMIC(class_name, CFigureObject)       \
+  class_name::class_name() { InitRecord(static_cast<int>(FigureKind::kind)); }
+
+BW_IMPLEMENT_INLINE_FIGURE(CPointFigure, Point)
+BW_IMPLEMENT_INLINE_FIGURE(CLineFigure, Line)
+BW_IMPLEMENT_INLINE_FIGURE(CEllipseFigure, Circle)
+BW_IMPLEMENT_INLINE_FIGURE(CPointSetFigure, PointSet)
+BW_IMPLEMENT_INLINE_FIGURE(CPolylineFigure, Polyline)
+BW_IMPLEMENT_INLINE_FIGURE(CBezierFigure, Bezier)
+BW_IMPLEMENT_INLINE_FIGURE(CFillFigure, Fill)
+BW_IMPLEMENT_INLINE_FIGURE(CReferenceFigure, Reference)
+BW_IMPLEMENT_INLINE_FIGURE(CPasteFrameFigure, PasteFrame)
+BW_IMPLEMENT_INLINE_FIGURE(CImageFrameFigure, ImageFrame)
+
+#undef BW_IMPLEMENT_INLINE_FIGURE
+
+IMPLEMENT_DYNAMIC(CCompositeFigure, CFigureObject)
+CCompositeFigure::CCompositeFigure() { figures::InitCompositeRecord(GetRecord()); }
+
+IMPLEMENT_DYNAMIC(CMeasureLineFigure, CCompositeFigure)
+IMPLEMENT_DYNAMIC(CLargeImageFrameFigure, CFigureObject)
+IMPLEMENT_DYNAMIC(CTextFrameFigure, CFigureObject)
+
+bool CAllocatedRecordFigure::ReserveRecord(int32_t length, int exact) {
+  if (length < 0 || static_cast<uint32_t>(length) > kCompositeRecordCapacity) return false;
+  const auto size = static_cast<size_t>(length);
+  if ((exact & 1) != 0 || size > record_.size()) record_.resize(size);
+  return true;
+}

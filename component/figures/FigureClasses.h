@@ -1,0 +1,75 @@
+// The figure classes in their least form: each holds its kind's record
+// storage and sets up an empty record of its kind. The operations of each
+// kind are added to these classes as the kinds are built.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "FigureObject.h"
+
+// A record held inside the object.
+template <uint32_t Capacity>
+class CInlineRecordFigure : public CFigureObject {
+ public:
+  static constexpr uint32_t kCapacity = Capacity;
+  uint8_t* GetRecord() override { return record_; }
+  using CFigureObject::GetRecord;
+  // The inline record holds any record up to its capacity.
+  bool ReserveRecord(int32_t length, int) override {
+    return length >= 0 && static_cast<uint32_t>(length) <= Capacity;
+  }
+
+ private:
+  uint8_t record_[Capacity] = {};
+};
+
+inline constexpr uint32_t kSimpleRecordCapacity = 6500;
+inline constexpr uint32_t kCompositeRecordCapacity = 28000;
+
+#define BW_INLINE_FIGURE_CLASS(class_name, capacity)        \
+  class class_name : public CInlineRecordFigure<capacity> { \
+    DECLARE_DYNAMIC(class_name)                             \
+   public:                                                  \
+    class_name();                                           \
+  };
+
+BW_INLINE_FIGURE_CLASS(CPointFigure, kSimpleRecordCapacity)
+BW_INLINE_FIGURE_CLASS(CLineFigure, kSimpleRecordCapacity)
+BW_INLINE_FIGURE_CLASS(CEllipseFigure, kSimpleRecordCapacity)
+BW_INLINE_FIGURE_CLASS(CPointSetFigure, kSimpleRecordCapacity)
+BW_INLINE_FIGURE_CLASS(CPolylineFigure, kSimpleRecordCapacity)
+BW_INLINE_FIGURE_CLASS(CBezierFigure, kSimpleRecordCapacity)
+BW_INLINE_FIGURE_CLASS(CFillFigure, kSimpleRecordCapacity)
+BW_INLINE_FIGURE_CLASS(CCompositeFigure, kCompositeRecordCapacity)
+BW_INLINE_FIGURE_CLASS(CReferenceFigure, kSimpleRecordCapacity)
+BW_INLINE_FIGURE_CLASS(CPasteFrameFigure, kSimpleRecordCapacity)
+BW_INLINE_FIGURE_CLASS(CImageFrameFigure, kSimpleRecordCapacity)
+
+#undef BW_INLINE_FIGURE_CLASS
+
+// The measure line is a composite of subtype 10.
+class CMeasureLineFigure : public CCompositeFigure {
+  DECLARE_DYNAMIC(CMeasureLineFigure)
+};
+
+// A record allocated to the size asked of ReserveRecord; null until then.
+class CAllocatedRecordFigure : public CFigureObject {
+ public:
+  uint8_t* GetRecord() override { return record_.empty() ? nullptr : record_.data(); }
+  using CFigureObject::GetRecord;
+  // Bit 0 of exact asks for exactly length bytes; otherwise the record only
+  // grows. Refuses a negative length or one above 28000 bytes.
+  bool ReserveRecord(int32_t length, int exact) override;
+
+ private:
+  std::vector<uint8_t> record_;
+};
+
+class CLargeImageFrameFigure : public CAllocatedRecordFigure {
+  DECLARE_DYNAMIC(CLargeImageFrameFigure)
+};
+
+class CTextFrameFigure : public CAllocatedRecordFigure {
+  DECLARE_DYNAMIC(CTextFrameFigure)
+};
