@@ -10,7 +10,7 @@ class IFigureDocument {
  public:
   virtual HFDM FigureStore() const = 0;
   // Raises the store's last error as the document's error; does not return.
-  [[noreturn]] virtual void RaiseFigureStoreError() = 0;
+  [[noreturn]] virtual void RaiseLastStoreError() = 0;
 
  protected:
   ~IFigureDocument() = default;

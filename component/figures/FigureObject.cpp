@@ -133,6 +133,19 @@ bool CFigureObject::GetBoundsRect(FDMRECT* out, int flag) const {
   return true;
 }
 
+bool CFigureObject::GetBorder(CBorder* border, int* present) {
+  return ReadLineAttributes(GetRecord(), border, present);
+}
+
+bool CFigureObject::GetDotAppearance(DotAttributes* dots, int* present) {
+  return ReadDotAttributes(GetRecord(), dots, present);
+}
+
+double CFigureObject::GetLineWeight() {
+  CBorder border;
+  return GetBorder(&border, nullptr) ? border.m_weight : -1.0;
+}
+
 bool CFigureObject::GetHandlePoints(FDMPOINT**, int16_t*) { return false; }
 bool CFigureObject::GetEditPoints(FDMPOINT**, int16_t*) { return false; }
 bool CFigureObject::GetVertices(FDMPOINT** points, int16_t* count) {
@@ -151,12 +164,12 @@ int CFigureObject::GetEndPoints(FDMPOINT*, FDMPOINT*) { return 0; }
 
 bool CFigureObject::Transform(const FDMMATRIX* matrix) {
   if (!matrix) return false;
-  if (!FdmTransformFigure(Store(), GetRecord(), matrix)) document_->RaiseFigureStoreError();
+  if (!FdmTransformFigure(Store(), GetRecord(), matrix)) document_->RaiseLastStoreError();
   return true;
 }
 
 bool CFigureObject::Move(FDMPOINT delta) {
-  if (!FdmMoveFigure(Store(), GetRecord(), delta.x, delta.y)) document_->RaiseFigureStoreError();
+  if (!FdmMoveFigure(Store(), GetRecord(), delta.x, delta.y)) document_->RaiseLastStoreError();
   return true;
 }
 

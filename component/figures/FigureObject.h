@@ -31,6 +31,12 @@ class CFigureObject : public CObject {
   virtual uint8_t* GetRecord() = 0;
   const uint8_t* GetRecord() const { return const_cast<CFigureObject*>(this)->GetRecord(); }
   virtual uint8_t* GetRecordData() { return GetRecord(); }
+  // The figure's own line or dot attributes (present 0 when it has none);
+  // 0 for a null output. Fills and composites merge their parts.
+  virtual bool GetBorder(CBorder* border, int* present);
+  virtual bool GetDotAppearance(figures::DotAttributes* dots, int* present);
+  // The line weight in millimetres; -1 when the figure cannot tell.
+  double GetLineWeight();
   virtual int IsDrawnShape() { return 1; }
   virtual bool GetReferencePoint(FDMPOINT* out);
   virtual bool GetEditPoints(FDMPOINT** points, int16_t* count);

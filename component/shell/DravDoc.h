@@ -25,6 +25,7 @@
 #include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
+#include "FigureDocument.h"
 #include "DravEvents.h"
 #include "EditModeNumbers.h"
 #include "FigureEditRecord.h"
@@ -40,6 +41,9 @@
 #include "shared/ScriptValue.h"
 
 class CBorder;
+namespace figures {
+struct DotAttributes;
+}
 class CDravControlApp;
 class CDravView;
 class CSelectionManager;
@@ -81,7 +85,7 @@ struct DocumentExtents {
   SIZE natural{kNaturalHimetric, kNaturalHimetric};
 };
 
-class CDravDoc : public COleUtlDoc {
+class CDravDoc : public COleUtlDoc, public IFigureDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -140,6 +144,14 @@ class CDravDoc : public COleUtlDoc {
   int GetFirstBackPageIndex() const { return 1; }
   int GetFirstPageIndex() const { return backPages_ + 1; }
   HFDM GetStore() const { return store_; }
+  // The figure objects' view of the document (DravDocFigureObjects.cpp).
+  HFDM FigureStore() const override { return store_; }
+  [[noreturn]] void RaiseLastStoreError() override;
+  // The attribute readers: 1 with the record's own attributes (present 1)
+  // or none (present 0); fills and composites answer through their figure
+  // objects. 0 for a null argument or an object that cannot be built.
+  BOOL GetLineAttributes(const uint8_t* record, CBorder* border, int* present);
+  BOOL GetDotAttributes(const uint8_t* record, figures::DotAttributes* dots, int* present);
   const shared::PageSetRecord& GetPageSet() const { return pageSet_; }
   uint16_t GetZoomBase() const { return zoomBase_; }
 

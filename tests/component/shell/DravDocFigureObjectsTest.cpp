@@ -1,0 +1,92 @@
+// The document's attribute readers and its figure objects' store errors.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Border.h"
+#include "CompositeRecord.h"
+#include "DravDoc.h"
+#include "FigureAttributes.h"
+#include "FigureObjectFactory.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+
+namespace {
+
+struct ReleaseAttributeDoc {
+  void operator()(CDravDoc* doc) const { doc->InternalRelease(); }
+};
+using AttributeDocPtr = std::unique_ptr<CDravDoc, ReleaseAttributeDoc>;
+
+AttributeDocPtr NewAttributeDocument() {
+  AttributeDocPtr doc(new CDravDoc);
+  doc->InitializeData();
+  return doc;
+}
+
+std::vector<uint8_t> AttributeRecord(uint16_t kindWord, uint16_t length) {
+  std::vector<uint8_t> r(length, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, kindWord);
+  shared::PutU16LE(r.data() + 4, length);
+  return r;
+}
+
+TEST(DravDocFigureObjectsTest, LineAttributesOfAUserStyleLine) {
+  AttributeDocPtr doc = NewAttributeDocument();
+  std::vector<uint8_t> line = AttributeRecord(0x6001, 38);
+  line[6] = 0x85;
+  shared::PutU16LE(line.data() + 8, 8);
+  const uint8_t pattern[6] = {6, 5, 4, 3, 2, 1};
+  std::copy_n(pattern, 6, line.data() + 32);
+  CBorder border;
+  int present = 0;
+  ASSERT_TRUE(doc->GetLineAttributes(line.data(), &border, &present));
+  EXPECT_EQ(present, 1);
+  EXPECT_EQ(border.m_lineStyle, 0);
+  EXPECT_DOUBLE_EQ(border.m_weight, 0.2);
+  EXPECT_TRUE(std::equal(pattern, pattern + 6, border.m_userLineStyle));
+
+  std::vector<uint8_t> point = AttributeRecord(0x6000, 24);
+  present = 1;
+  EXPECT_TRUE(doc->GetLineAttributes(point.data(), &border, &present));
+  EXPECT_EQ(present, 0);
+  EXPECT_FALSE(doc->GetLineAttributes(nullptr, &border, &present));
+}
+
+TEST(DravDocFigureObjectsTest, CompositesAnswerThroughTheirObjects) {
+  AttributeDocPtr doc = NewAttributeDocument();
+  std::vector<uint8_t> group(shared::kMaxCompositeBytes, 0);
+  figures::InitCompositeRecord(group.data());
+  CBorder border;
+  int present = 1;
+  EXPECT_TRUE(doc->GetLineAttributes(group.data(), &border, &present));
+  EXPECT_EQ(present, 0);
+  figures::DotAttributes dots;
+  present = 1;
+  EXPECT_TRUE(doc->GetDotAttributes(group.data(), &dots, &present));
+  EXPECT_EQ(present, 0);
+}
+
+TEST(DravDocFigureObjectsTest, DotAttributesReportTheStoredSizePlusOne) {
+  AttributeDocPtr doc = NewAttributeDocument();
+  std::vector<uint8_t> point = AttributeRecord(0x6000, 24);
+  figures::DotAttributes dots;
+  int present = 0;
+  ASSERT_TRUE(doc->GetDotAttributes(point.data(), &dots, &present));
+  EXPECT_EQ(present, 1);
+  EXPECT_EQ(dots.weight, 1);
+  EXPECT_EQ(dots.dotStyle, 1);
+}
+
+TEST(DravDocFigureObjectsTest, ARefusedMoveRaisesTheStoreError) {
+  AttributeDocPtr doc = NewAttributeDocument();
+  std::vector<uint8_t> line = AttributeRecord(0x6001, 32);
+  shared::PutI32LE(line.data() + 24, 10);  // x of the second point
+  std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(doc.get(), line.data());
+  ASSERT_TRUE(figure);
+  EXPECT_ANY_THROW(figure->Move(FDMPOINT{INT32_MAX, 0}));
+}
+
+}  // namespace
