@@ -1,8 +1,11 @@
 // The least a figure object asks of the document that owns it: the figure
-// store its records belong to and the raising of the store's last error.
+// store its records belong to, the raising of the store's last error, the
+// user unit and the work area.
 // The document implements it, so that the figure classes never depend on
 // the document's own library.
 #pragma once
+
+#include <cstdint>
 
 #include "bwfdm/FdmTypes.h"
 
@@ -11,6 +14,17 @@ class IFigureDocument {
   virtual HFDM FigureStore() const = 0;
   // Raises the store's last error as the document's error; does not return.
   [[noreturn]] virtual void RaiseLastStoreError() = 0;
+
+  // The document's user unit: positions and lengths to and from it, and the
+  // axes counted from the page's far edge.
+  virtual double ToUserXReal(int32_t x) const = 0;
+  virtual double ToUserYReal(int32_t y) const = 0;
+  virtual int32_t FromUserX(double value) const = 0;
+  virtual int32_t FromUserY(double value) const = 0;
+  virtual double LengthToUser(int32_t length) const = 0;
+  virtual bool IsXAxisReversed() const = 0;
+  virtual bool IsYAxisReversed() const = 0;
+  virtual void GetWorkArea(FDMRECT* rect) const = 0;
 
  protected:
   ~IFigureDocument() = default;

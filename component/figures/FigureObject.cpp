@@ -146,6 +146,42 @@ double CFigureObject::GetLineWeight() {
   return GetBorder(&border, nullptr) ? border.m_weight : -1.0;
 }
 
+bool CFigureObject::IsInsideWorkArea() const {
+  FDMRECT bounds, area;
+  if (!document_ || !GetBoundsRect(&bounds)) return false;
+  document_->GetWorkArea(&area);
+  return bounds.left >= area.left && bounds.top >= area.top && bounds.right <= area.right &&
+         bounds.bottom <= area.bottom;
+}
+
+FDMRECT CFigureObject::UserBounds() const {
+  FDMRECT bounds{};
+  GetBoundsRect(&bounds);
+  return bounds;
+}
+
+double CFigureObject::GetLeft() const { return document_->ToUserXReal(UserBounds().left); }
+double CFigureObject::GetRight() const { return document_->ToUserXReal(UserBounds().right); }
+double CFigureObject::GetTop() const { return document_->ToUserYReal(UserBounds().top); }
+double CFigureObject::GetBottom() const { return document_->ToUserYReal(UserBounds().bottom); }
+
+double CFigureObject::GetWidth() const {
+  const FDMRECT bounds = UserBounds();
+  return document_->LengthToUser(bounds.right - bounds.left);
+}
+
+double CFigureObject::GetHeight() const {
+  const FDMRECT bounds = UserBounds();
+  return document_->LengthToUser(bounds.bottom - bounds.top);
+}
+
+bool CFigureObject::MoveToPosition(double x, double y) {
+  const FDMRECT bounds = UserBounds();
+  const int32_t cornerX = document_->IsXAxisReversed() ? bounds.right : bounds.left;
+  const int32_t cornerY = document_->IsYAxisReversed() ? bounds.bottom : bounds.top;
+  return Move(FDMPOINT{document_->FromUserX(x) - cornerX, document_->FromUserY(y) - cornerY});
+}
+
 bool CFigureObject::GetHandlePoints(FDMPOINT**, int16_t*) { return false; }
 bool CFigureObject::GetEditPoints(FDMPOINT**, int16_t*) { return false; }
 bool CFigureObject::GetVertices(FDMPOINT** points, int16_t* count) {

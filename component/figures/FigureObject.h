@@ -80,6 +80,18 @@ class CFigureObject : public CObject {
   // a record the store cannot measure or one above 28000 bytes.
   bool GetBounds(uint8_t* out, int flag) const;
   bool GetBoundsRect(FDMRECT* out, int flag = 1) const;
+  // 1 when the bounds lie inside the document's work area.
+  bool IsInsideWorkArea() const;
+  // The bounds in the document's user unit (0 without bounds).
+  double GetLeft() const;
+  double GetRight() const;
+  double GetTop() const;
+  double GetBottom() const;
+  double GetWidth() const;
+  double GetHeight() const;
+  // Moves the user-visible corner (the right or bottom edge on a reversed
+  // axis) to a user position; a refused move raises the store's error.
+  bool MoveToPosition(double x, double y);
   // Scales by (sx, sy) about p through Transform.
   bool ScaleAbout(FDMPOINT p, double sx, double sy);
 
@@ -93,6 +105,7 @@ class CFigureObject : public CObject {
 
  private:
   HFDM Store() const;
+  FDMRECT UserBounds() const;
   uint32_t MeasureRecord() const;
 
   IFigureDocument* document_ = nullptr;

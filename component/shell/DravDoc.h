@@ -219,14 +219,16 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // the axis is reversed.
   int32_t GetUnitScaleX(int unit = -1) const;
   int32_t GetUnitScaleY(int unit = -1) const;
-  double ToUserXReal(int32_t x) const;
-  double ToUserYReal(int32_t y) const;
+  double ToUserXReal(int32_t x) const override;
+  double ToUserYReal(int32_t y) const override;
   double FromUserXReal(double value) const;
   double FromUserYReal(double value) const;
   // Rounded half away from zero; 0x2020BAE beyond 32 bits.
-  int32_t FromUserX(double value) const;
-  int32_t FromUserY(double value) const;
-  double LengthToUser(int32_t length) const;
+  int32_t FromUserX(double value) const override;
+  int32_t FromUserY(double value) const override;
+  double LengthToUser(int32_t length) const override;
+  bool IsXAxisReversed() const override { return coordinates_.xReversed; }
+  bool IsYAxisReversed() const override { return coordinates_.yReversed; }
   void UpdateUnitDigits();
   int32_t GetPageWidth() const { return printStyle_.PaperWidth(); }
   int32_t GetPageHeight() const { return printStyle_.PaperHeight(); }
@@ -381,7 +383,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // Mode 1 gives the paper rectangle, any other the page rectangle; null
   // for a null out.
   FDMRECT* GetPageRect(FDMRECT* rect, int mode) const;
-  void GetWorkArea(FDMRECT* rect) const;
+  void GetWorkArea(FDMRECT* rect) const override;
   // Each length must lie in 0 to 48000, else 0 and nothing changes; 1 after
   // storing them and noting the change.
   int SetWorkSpaceLengths(const FDMRECT& lengths);

@@ -7,23 +7,13 @@
 #include "FigureClasses.h"
 #include "FigureObjectFactory.h"
 #include "RecordBuilders.h"
+#include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 
 namespace {
 
 using namespace figtest;
-
-class FactoryTestDocument : public IFigureDocument {
- public:
-  FactoryTestDocument() : store_(FdmCreateStore()) {}
-  ~FactoryTestDocument() { FdmDestroyStore(store_); }
-  HFDM FigureStore() const override { return store_; }
-  [[noreturn]] void RaiseFigureStoreError() override { throw 0; }
-
- private:
-  HFDM store_;
-};
 
 const char* ClassName(const std::unique_ptr<CFigureObject>& figure) {
   return figure ? figure->GetRuntimeClass()->m_lpszClassName : "null";
@@ -42,7 +32,7 @@ class FigureObjectFactoryTest : public testing::Test {
                                           figures::kParametersKey, parameters));
     return r;
   }
-  FactoryTestDocument document_;
+  TestFigureDocument document_;
 };
 
 TEST_F(FigureObjectFactoryTest, KindCodesPickTheirClasses) {

@@ -7,25 +7,13 @@
 #include "FigureAttributes.h"
 #include "FigureObject.h"
 #include "RecordBuilders.h"
+#include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 
 namespace {
 
 using namespace figtest;
-
-struct StoreRefused {};
-
-class FigureObjectTestDocument : public IFigureDocument {
- public:
-  FigureObjectTestDocument() : store_(FdmCreateStore()) {}
-  ~FigureObjectTestDocument() { FdmDestroyStore(store_); }
-  HFDM FigureStore() const override { return store_; }
-  [[noreturn]] void RaiseFigureStoreError() override { throw StoreRefused{}; }
-
- private:
-  HFDM store_;
-};
 
 // The least kind class: a 6500-byte inline record.
 class InlineFigure : public CFigureObject {
@@ -57,7 +45,7 @@ class FigureObjectTest : public testing::Test {
     EXPECT_TRUE(figure->SetRecord(record.data()));
     return figure;
   }
-  FigureObjectTestDocument document_;
+  TestFigureDocument document_;
 };
 
 TEST_F(FigureObjectTest, SetRecordCopiesTheWholeRecordAndRefusesNull) {
@@ -276,6 +264,27 @@ TEST_F(FigureObjectTest, BoundsCentreMoveAndScale) {
   const Bytes r(figure.GetRecord(), figure.GetRecord() + 32);
   EXPECT_EQ(I32(r, 24), 802);
   EXPECT_EQ(I32(r, 28), 301);  // 300.5 rounded away from zero
+}
+
+TEST_F(FigureObjectTest, UserBoundsFollowTheAxesAndMovesKeepTheVisibleCorner) {
+  auto owned = Loaded(Line(40, 80, 440, 280));
+  InlineFigure& figure = *owned;
+  EXPECT_DOUBLE_EQ(figure.GetLeft(), 1.0);
+  EXPECT_DOUBLE_EQ(figure.GetTop(), 2.0);
+  EXPECT_DOUBLE_EQ(figure.GetWidth(), 10.0);
+  EXPECT_DOUBLE_EQ(figure.GetHeight(), 5.0);
+  EXPECT_TRUE(figure.IsInsideWorkArea());
+  ASSERT_TRUE(figure.MoveToPosition(3.0, 4.0));
+  EXPECT_DOUBLE_EQ(figure.GetLeft(), 3.0);
+  EXPECT_DOUBLE_EQ(figure.GetTop(), 4.0);
+
+  document_.xReversed = true;
+  EXPECT_DOUBLE_EQ(figure.GetRight(), -13.0);  // x = 520 counted from the far edge
+  ASSERT_TRUE(figure.MoveToPosition(-20.0, 4.0));
+  EXPECT_DOUBLE_EQ(figure.GetRight(), -20.0);
+  EXPECT_DOUBLE_EQ(figure.GetWidth(), 10.0);
+  document_.workArea = FDMRECT{0, 0, 500, 1000};
+  EXPECT_FALSE(figure.IsInsideWorkArea());
 }
 
 TEST_F(FigureObjectTest, RefusedTransformRaisesTheStoreError) {

@@ -1,0 +1,46 @@
+// A document for the figure-object tests: its own store, millimetres of 40
+// units as the user unit (x and y counted from 0, either axis reversable),
+// a work area, and store errors thrown as StoreRefused.
+#pragma once
+
+#include <cmath>
+
+#include "FigureDocument.h"
+#include "bwfdm/FdmStore.h"
+
+namespace figtest {
+
+struct StoreRefused {};
+
+class TestFigureDocument : public IFigureDocument {
+ public:
+  static constexpr double kUnitsPerMm = 40.0;
+
+  TestFigureDocument() : store_(FdmCreateStore()) {}
+  ~TestFigureDocument() { FdmDestroyStore(store_); }
+  HFDM FigureStore() const override { return store_; }
+  [[noreturn]] void RaiseLastStoreError() override { throw StoreRefused{}; }
+
+  double ToUserXReal(int32_t x) const override { return Sign(xReversed) * x / kUnitsPerMm; }
+  double ToUserYReal(int32_t y) const override { return Sign(yReversed) * y / kUnitsPerMm; }
+  int32_t FromUserX(double v) const override {
+    return static_cast<int32_t>(std::lround(Sign(xReversed) * v * kUnitsPerMm));
+  }
+  int32_t FromUserY(double v) const override {
+    return static_cast<int32_t>(std::lround(Sign(yReversed) * v * kUnitsPerMm));
+  }
+  double LengthToUser(int32_t length) const override { return length / kUnitsPerMm; }
+  bool IsXAxisReversed() const override { return xReversed; }
+  bool IsYAxisReversed() const override { return yReversed; }
+  void GetWorkArea(FDMRECT* rect) const override { *rect = workArea; }
+
+  bool xReversed = false;
+  bool yReversed = false;
+  FDMRECT workArea{-1000, -1000, 1000, 1000};
+
+ private:
+  static double Sign(bool reversed) { return reversed ? -1.0 : 1.0; }
+  HFDM store_;
+};
+
+}  // namespace figtest
