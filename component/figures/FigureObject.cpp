@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "Border.h"
+#include "CompositeRecord.h"
+#include "FigureClasses.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
 #include "bwfdm/FdmGeometry.h"
@@ -214,6 +216,31 @@ bool CFigureObject::MovePointToPageOrigin(FDMPOINT p) {
 }
 
 void CFigureObject::MovePoint(FDMPOINT, int16_t) {}
+
+bool CFigureObject::MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) {
+  if (!ranges) return false;
+  for (const PointRange* range : *ranges) {
+    if (!range) return false;
+    for (int index = range->first; index < range->first + range->count; ++index) {
+      MovePoint(delta, static_cast<int16_t>(index));
+    }
+  }
+  return true;
+}
+
+bool CFigureObject::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
+                              const FDMRECT* area, int16_t mode) {
+  FDMRECT bounds;
+  if (!area || !GetBoundsRect(&bounds, 0)) return false;
+  const bool within = bounds.left >= area->left && bounds.right <= area->right &&
+                      bounds.top >= area->top && bounds.bottom <= area->bottom;
+  if ((mode == kSplitKeepOutside && within) || (mode == kSplitKeepInside && !within)) {
+    return true;
+  }
+  CCompositeFigure* target = within ? inside : outside;
+  if (!target) return false;
+  return AppendCompositeChild(Store(), target->GetRecord(), GetRecord());
+}
 
 bool CFigureObject::GetCenter(FDMPOINT* out, FDMPOINT) {
   FDMRECT bounds;

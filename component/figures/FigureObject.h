@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FigureAttributes.h"
 #include "FigureDocument.h"
@@ -14,6 +15,15 @@
 #include "zidu/Object.h"
 
 class CBorder;
+class CCompositeFigure;
+
+// A run of selected points of a figure.
+struct PointRange {
+  int16_t first = 0;
+  int16_t count = 0;
+};
+// A selection's ranges in order; a null entry is a node without data.
+using PointRangeList = std::vector<const PointRange*>;
 
 class CFigureObject : public CObject {
   DECLARE_DYNAMIC(CFigureObject)
@@ -25,6 +35,9 @@ class CFigureObject : public CObject {
   // The line a null border resets to: black, style 1, 0.2 mm.
   static constexpr uint16_t kResetWeight = 8;
   static constexpr double kWeightUnitsPerMm = 40.0;
+  // Modes of SplitInto that keep only one side.
+  static constexpr int16_t kSplitKeepInside = 1;
+  static constexpr int16_t kSplitKeepOutside = 2;
 
   ~CFigureObject() override = default;
 
@@ -48,7 +61,15 @@ class CFigureObject : public CObject {
   virtual bool Move(FDMPOINT delta);
   virtual bool TransformEx(const FDMMATRIX* matrix) { return CFigureObject::Transform(matrix); }
   virtual bool MovePointToPageOrigin(FDMPOINT p);
+  // Moves every point of the ranges by delta through MovePoint; 0 for a
+  // null list or a node without data (points before it stay moved).
+  virtual bool MovePointRanges(FDMPOINT delta, const PointRangeList* ranges);
   virtual void MovePoint(FDMPOINT delta, int16_t index);
+  // Puts a copy of the record into inside when its geometry bounds lie
+  // within area, else into outside; mode 2 leaves inside figures out and
+  // mode 1 outside ones (answering 1). Kinds that can be cut override it.
+  virtual bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
+                         int16_t mode);
   virtual int ReservedB(int, int) { return 0; }
   virtual int ReservedC(int, int) { return 0; }
   virtual bool ReserveRecord(int32_t length, int exact);

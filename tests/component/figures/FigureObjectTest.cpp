@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "Border.h"
+#include "CompositeRecord.h"
 #include "FigureAttributes.h"
+#include "FigureClasses.h"
 #include "FigureObject.h"
 #include "RecordBuilders.h"
 #include "TestFigureDocument.h"
@@ -285,6 +287,50 @@ TEST_F(FigureObjectTest, UserBoundsFollowTheAxesAndMovesKeepTheVisibleCorner) {
   EXPECT_DOUBLE_EQ(figure.GetWidth(), 10.0);
   document_.workArea = FDMRECT{0, 0, 500, 1000};
   EXPECT_FALSE(figure.IsInsideWorkArea());
+}
+
+// Records the indexes MovePoint is called with.
+class PointRecordingFigure : public InlineFigure {
+ public:
+  PointRecordingFigure() : InlineFigure(5) {}
+  void MovePoint(FDMPOINT, int16_t index) override { moved.push_back(index); }
+  std::vector<int16_t> moved;
+};
+
+TEST_F(FigureObjectTest, MovePointRangesWalksEachRangeAndStopsAtAnEmptyNode) {
+  PointRecordingFigure figure;
+  const PointRange a{2, 3}, b{9, 1};
+  const PointRangeList ranges{&a, &b};
+  EXPECT_TRUE(figure.MovePointRanges(FDMPOINT{1, 1}, &ranges));
+  EXPECT_EQ(figure.moved, (std::vector<int16_t>{2, 3, 4, 9}));
+  figure.moved.clear();
+  const PointRangeList broken{&b, nullptr, &a};
+  EXPECT_FALSE(figure.MovePointRanges(FDMPOINT{1, 1}, &broken));
+  EXPECT_EQ(figure.moved, (std::vector<int16_t>{9}));
+  EXPECT_FALSE(figure.MovePointRanges(FDMPOINT{1, 1}, nullptr));
+}
+
+TEST_F(FigureObjectTest, SplitIntoSortsByTheGeometryBounds) {
+  struct Case {
+    int16_t mode;
+    int32_t x;  // the line runs from x to x + 100
+    int insideChildren, outsideChildren;
+  };
+  const FDMRECT area{0, 0, 200, 200};
+  const Case cases[] = {{0, 50, 1, 0},  {0, 150, 0, 1}, {1, 50, 1, 0},
+                        {1, 150, 0, 0}, {2, 50, 0, 0},  {2, 150, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.x);
+    auto owned = Loaded(Line(c.x, 10, c.x + 100, 20));
+    CCompositeFigure inside, outside;
+    EXPECT_TRUE(owned->SplitInto(&inside, &outside, &area, c.mode));
+    EXPECT_EQ(shared::ReadU16LE(inside.GetRecord() + figures::kCompositeCountAt), c.insideChildren);
+    EXPECT_EQ(shared::ReadU16LE(outside.GetRecord() + figures::kCompositeCountAt),
+              c.outsideChildren);
+    if (c.insideChildren) {
+      EXPECT_EQ(CompositeChildAt(inside.GetRecord(), 0)[0], 255);  // plane byte
+    }
+  }
 }
 
 TEST_F(FigureObjectTest, RefusedTransformRaisesTheStoreError) {
