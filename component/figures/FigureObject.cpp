@@ -24,11 +24,32 @@ constexpr int16_t kLastPredefinedLineStyle = 5;
 constexpr int16_t kLastDotStyle = 9;
 constexpr uint32_t kUnchangedColour = 0xFFFFFFFF;
 constexpr double kUnchangedWeight = -1.0;
+constexpr uint32_t kMaxSimpleFigureBytes = shared::kMaxSimpleFigureBytes;
 
 int KindOfRecord(const uint8_t* record) { return record[kKindWordAt] & 0x1F; }
 
 uint16_t StyleWord(const uint8_t* record) { return shared::ReadU16LE(record + kStyleAt); }
 void PutStyleWord(uint8_t* record, uint16_t style) { shared::PutU16LE(record + kStyleAt, style); }
+
+// A line record without a user pattern gets its 6-byte block: the bytes
+// behind the block's place (attached data) move up and the length and the
+// attached-data offset follow. False, the record unchanged, when it would
+// pass 6500 bytes. Records of other kinds carry no pattern and need none.
+bool MakeUserLineStyleRoom(uint8_t* record) {
+  if (!HasOwnLine(KindOfRecord(record)) || (StyleWord(record) & kStyleUserLine)) return true;
+  const uint16_t length = shared::ReadU16LE(record + kLengthAt);
+  const uint16_t at = UserLineStyleOffset(record);
+  if (length + kUserLineStyleBytes > kMaxSimpleFigureBytes || at > length) return false;
+  FigureRecordTool::ShiftBytes(record + at, kUserLineStyleBytes, length - at);
+  std::fill_n(record + at, kUserLineStyleBytes, uint8_t{0});
+  shared::PutU16LE(record + kLengthAt, static_cast<uint16_t>(length + kUserLineStyleBytes));
+  const uint16_t attached = shared::ReadU16LE(record + kAttachedOffsetAt);
+  if (attached != 0 && attached >= at) {
+    shared::PutU16LE(record + kAttachedOffsetAt,
+                     static_cast<uint16_t>(attached + kUserLineStyleBytes));
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -73,7 +94,7 @@ void CFigureObject::ApplyBorderToRecord(uint8_t* record, const CBorder* border) 
   const int16_t style = border->m_lineStyle;
   if (style >= 1 && style <= kLastPredefinedLineStyle) {
     PutStyleWord(record, (StyleWord(record) & ~kStyleBits) | static_cast<uint16_t>(style - 1));
-  } else if (style == 0) {
+  } else if (style == 0 && MakeUserLineStyleRoom(record)) {
     PutStyleWord(record, (StyleWord(record) & ~kStyleBits) | kStyleUserLine);
     uint8_t* pattern = FigureRecordTool::GetLineStyleData(record);
     if (pattern) std::copy_n(border->m_userLineStyle, kUserLineStyleBytes, pattern);

@@ -87,6 +87,9 @@ class CFigureObject : public CObject {
   // cannot measure or one the object's ReserveRecord refuses.
   bool SetRecord(const uint8_t* source);
 
+  // Writes a border's set values (null resets to black, style 1, 0.2 mm).
+  // Line style 0 on a line record without a user pattern first gives it the
+  // pattern block; a record that would then pass 6500 bytes keeps its style.
   void ApplyBorder(const CBorder* border) { ApplyBorderToRecord(GetRecord(), border); }
   static void ApplyBorderToRecord(uint8_t* record, const CBorder* border);
   void ApplyDotAppearance(const figures::DotAttributes& dots);

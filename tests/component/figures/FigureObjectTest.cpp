@@ -130,6 +130,31 @@ TEST_F(FigureObjectTest, UserLineStyleIsWrittenAndReadBack) {
   EXPECT_TRUE(std::equal(pattern, pattern + 6, read.m_userLineStyle));
 }
 
+TEST_F(FigureObjectTest, UserLineStyleOnAPlainLineAddsThePatternBlock) {
+  Bytes line = Line(0, 0, 10, 10);
+  line.resize(36);  // four bytes of attached data behind the geometry
+  shared::PutU16LE(line.data() + 4, 36);
+  shared::PutU16LE(line.data() + 14, 32);
+  const uint8_t attached[4] = {0xA1, 0xA2, 0xA3, 0xA4};
+  std::copy_n(attached, 4, line.data() + 32);
+  auto owned = Loaded(line);
+  InlineFigure& figure = *owned;
+  CBorder border;
+  border.m_lineStyle = 0;
+  border.m_color = 0xFFFFFFFF;
+  border.m_weight = -1.0;
+  const uint8_t pattern[6] = {1, 2, 3, 4, 5, 6};
+  std::copy_n(pattern, 6, border.m_userLineStyle);
+  figure.ApplyBorder(&border);
+  const uint8_t* r = figure.GetRecord();
+  EXPECT_EQ(r[6], 0x80);
+  EXPECT_EQ(shared::ReadU16LE(r + 4), 42);
+  EXPECT_EQ(shared::ReadU16LE(r + 14), 38);
+  EXPECT_TRUE(std::equal(pattern, pattern + 6, r + 32));
+  EXPECT_TRUE(std::equal(attached, attached + 4, r + 38));
+  EXPECT_EQ(figure.GetRecordSize(), 42u);
+}
+
 TEST_F(FigureObjectTest, LineAttributesOfAUserStyleLineAndOfAPoint) {
   Bytes line = LineWithPattern();
   shared::PutU16LE(line.data() + 8, 40);
