@@ -238,6 +238,12 @@ bool CFigureObject::MovePointToPageOrigin(FDMPOINT p) {
 
 void CFigureObject::MovePoint(FDMPOINT, int16_t) {}
 
+void CFigureObject::GetVertexDirections(const CSelectionItem*, FDMPOINT*, double* toPrevious,
+                                        double* toNext) {
+  if (toPrevious) *toPrevious = -1;
+  if (toNext) *toNext = -1;
+}
+
 bool CFigureObject::MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) {
   if (!ranges) return false;
   for (const PointRange* range : *ranges) {

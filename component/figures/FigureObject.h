@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 class CBorder;
 class CCompositeFigure;
+class CSelectionItem;
 
 // A run of selected points of a figure.
 struct PointRange {
@@ -73,6 +75,31 @@ class CFigureObject : public CObject {
   virtual int ReservedB(int, int) { return 0; }
   virtual int ReservedC(int, int) { return 0; }
   virtual bool ReserveRecord(int32_t length, int exact);
+  // Placements are records with the offset at 10 and 14, the scales at 18
+  // and 20 and the angle at 22; the base has nothing to place.
+  virtual int ApplyPlacementEx(const uint8_t*) { return 1; }
+  virtual int ApplyPlacement(const uint8_t*) { return 1; }
+  // Conversions to a new record (null: the kind has none) or into a buffer.
+  virtual std::unique_ptr<uint8_t[]> ToBezier(IFigureDocument*) { return nullptr; }
+  virtual bool ToBezierInto(uint8_t*, int*) { return false; }
+  virtual std::unique_ptr<uint8_t[]> ToPolyline() { return nullptr; }
+  virtual bool ToPolylineInto(uint8_t*, int*) { return false; }
+  virtual bool ExtractPointRange(const PointRange&, uint8_t*, PointRangeList*) { return true; }
+  // Angles in radians (0 to 2 pi) from the selected vertex to its
+  // neighbours; -1 where there is none. The base knows no vertices.
+  virtual void GetVertexDirections(const CSelectionItem*, FDMPOINT*, double* toPrevious,
+                                   double* toNext);
+  virtual bool InsertVertex(FDMPOINT, CSelectionItem*) { return false; }
+  // Snap points; the base offers none.
+  virtual bool GetNearestEndPoint(FDMPOINT*, FDMPOINT) { return false; }
+  virtual bool GetMidPoint(FDMPOINT*, FDMPOINT) { return false; }
+  virtual bool GetCircleCenter(FDMPOINT*, FDMPOINT) { return false; }
+  virtual bool GetNearestPoint(FDMPOINT*, FDMPOINT) { return false; }
+  virtual bool GetPerpendicularFoot(FDMPOINT*, FDMPOINT, FDMPOINT, int) { return false; }
+  virtual bool GetTangentPoint(FDMPOINT*, FDMPOINT, FDMPOINT) { return false; }
+  virtual bool DropSpecialFigureParametersForPointEdit(const CSelectionItem*, int16_t) {
+    return true;
+  }
   virtual bool GetCenter(FDMPOINT* out, FDMPOINT ignored);
   virtual void Activate() {}
   virtual bool DropSpecialFigureParameters(int16_t, int) { return true; }

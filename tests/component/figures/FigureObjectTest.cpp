@@ -358,6 +358,38 @@ TEST_F(FigureObjectTest, SplitIntoSortsByTheGeometryBounds) {
   }
 }
 
+// Offers two edit points.
+class EditPointFigure : public InlineFigure {
+ public:
+  EditPointFigure() : InlineFigure(1) {}
+  bool GetEditPoints(FDMPOINT** points, int16_t* count) override {
+    *points = points_;
+    *count = 2;
+    return true;
+  }
+
+ private:
+  FDMPOINT points_[2] = {{7, 8}, {9, 10}};
+};
+
+TEST_F(FigureObjectTest, ReferencePointIsTheFirstEditPointAndDirectionsDefaultToNone) {
+  EditPointFigure figure;
+  FDMPOINT reference{};
+  ASSERT_TRUE(figure.GetReferencePoint(&reference));
+  EXPECT_EQ(reference.x, 7);
+  EXPECT_EQ(reference.y, 8);
+  FDMPOINT* vertices = nullptr;
+  int16_t count = 0;
+  EXPECT_TRUE(figure.GetVertices(&vertices, &count));
+  EXPECT_EQ(count, 2);
+  InlineFigure plain(1);
+  EXPECT_FALSE(plain.GetReferencePoint(&reference));
+  double previous = 0, next = 0;
+  plain.GetVertexDirections(nullptr, &reference, &previous, &next);
+  EXPECT_EQ(previous, -1);
+  EXPECT_EQ(next, -1);
+}
+
 TEST_F(FigureObjectTest, RefusedTransformRaisesTheStoreError) {
   auto owned = Loaded(Line(0, 0, 10, 10));
   EXPECT_THROW(owned->Move(FDMPOINT{INT32_MAX, 0}), StoreRefused);
