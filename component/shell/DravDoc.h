@@ -41,6 +41,7 @@
 #include "shared/ScriptValue.h"
 
 class CBorder;
+class CFigureObject;
 namespace figures {
 struct DotAttributes;
 }
@@ -152,6 +153,11 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // objects. 0 for a null argument or an object that cannot be built.
   BOOL GetLineAttributes(const uint8_t* record, CBorder* border, int* present);
   BOOL GetDotAttributes(const uint8_t* record, figures::DotAttributes* dots, int* present);
+  // A figure object holding figure index of a page of a page set, read with
+  // the parts mask (bit 0 also reserves exactly the stored size); null for
+  // a missing figure, a kind without a class or a failed read.
+  std::unique_ptr<CFigureObject> LoadFigureObject(const shared::PageSetRecord* pageSet, int page,
+                                                  int index, int parts);
   const shared::PageSetRecord& GetPageSet() const { return pageSet_; }
   uint16_t GetZoomBase() const { return zoomBase_; }
 

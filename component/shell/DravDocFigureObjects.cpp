@@ -1,10 +1,13 @@
 // The document's side of the figure objects: the store error they raise and
 // the attribute readers that build an object for fills and composites.
+#include "CompositeRecord.h"
 #include "DravDoc.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
 #include "LibraryErrors.h"
+#include "PlaneMasks.h"
+#include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
 
 namespace {
@@ -17,6 +20,9 @@ bool AnswersThroughObject(int kind) {
   return kind == static_cast<int>(shared::FigureKind::Fill) ||
          kind == static_cast<int>(shared::FigureKind::Composite);
 }
+
+// The head of a composite read to learn its subtype and special type.
+constexpr int kCompositeHeadParts = FDM_PART_RECORD;
 
 }  // namespace
 
@@ -47,4 +53,30 @@ BOOL CDravDoc::GetDotAttributes(const uint8_t* record, figures::DotAttributes* d
   std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(this, record);
   if (!figure) return FALSE;
   return figure->GetDotAppearance(dots, present);
+}
+
+std::unique_ptr<CFigureObject> CDravDoc::LoadFigureObject(const shared::PageSetRecord* pageSet,
+                                                          int page, int index, int parts) {
+  if (!pageSet) return nullptr;
+  FDMPAGESET set = ToStorePageSet(*pageSet);
+  int kind = 0;
+  int size = 0;
+  if (!FdmGetFigureInfo(store_, &set, page, index, &kind, &size) || size <= 0) return nullptr;
+  int subtype = 0;
+  int specialType = 0;
+  if (kind == static_cast<int>(shared::FigureKind::Composite)) {
+    std::vector<uint8_t> head(shared::kMaxCompositeBytes);
+    if (!ReadFigureFrom(pageSet, page, index, head.data(), static_cast<int>(head.size()),
+                        kCompositeHeadParts)) {
+      return nullptr;
+    }
+    subtype = head[figures::kCompositeSubtypeAt];
+    specialType = GetCompositeFigureType(head.data());
+  }
+  std::unique_ptr<CFigureObject> figure = CreateFigureObject(this, kind, subtype, specialType);
+  if (!figure || !figure->ReserveRecord(size, parts) ||
+      !ReadFigureFrom(pageSet, page, index, figure->GetRecord(), size, parts)) {
+    return nullptr;
+  }
+  return figure;
 }

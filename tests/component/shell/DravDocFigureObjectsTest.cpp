@@ -9,6 +9,7 @@
 #include "DravDoc.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
+#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 
@@ -78,6 +79,29 @@ TEST(DravDocFigureObjectsTest, DotAttributesReportTheStoredSizePlusOne) {
   EXPECT_EQ(present, 1);
   EXPECT_EQ(dots.weight, 1);
   EXPECT_EQ(dots.dotStyle, 1);
+}
+
+TEST(DravDocFigureObjectsTest, LoadFigureObjectReadsTheStoredFigure) {
+  AttributeDocPtr doc = NewAttributeDocument();
+  const int page = doc->GetFirstPageIndex();
+  std::vector<uint8_t> line = AttributeRecord(0x6001, 32);
+  shared::PutI32LE(line.data() + 16, 123);
+  ASSERT_TRUE(doc->AppendFigure(page, line.data()));
+  std::unique_ptr<CFigureObject> figure =
+      doc->LoadFigureObject(&doc->GetPageSet(), page, 0, FDM_PART_WHOLE);
+  ASSERT_TRUE(figure);
+  EXPECT_STREQ(figure->GetRuntimeClass()->m_lpszClassName, "CLineFigure");
+  EXPECT_EQ(shared::ReadI32LE(figure->GetRecord() + 16), 123);
+  EXPECT_EQ(figure->Document(), static_cast<IFigureDocument*>(doc.get()));
+
+  std::vector<uint8_t> group(shared::kMaxCompositeBytes, 0);
+  figures::InitCompositeRecord(group.data());
+  group[figures::kCompositeSubtypeAt] = figures::kMeasureLine;
+  ASSERT_TRUE(doc->AppendFigure(page, group.data()));
+  figure = doc->LoadFigureObject(&doc->GetPageSet(), page, 1, FDM_PART_WHOLE);
+  ASSERT_TRUE(figure);
+  EXPECT_STREQ(figure->GetRuntimeClass()->m_lpszClassName, "CMeasureLineFigure");
+  EXPECT_EQ(doc->LoadFigureObject(&doc->GetPageSet(), page, 5, FDM_PART_WHOLE), nullptr);
 }
 
 TEST(DravDocFigureObjectsTest, ARefusedMoveRaisesTheStoreError) {
