@@ -39,7 +39,7 @@ bool MakeUserLineStyleRoom(uint8_t* record) {
   if (!HasOwnLine(KindOfRecord(record)) || (StyleWord(record) & kStyleUserLine)) return true;
   const uint16_t length = shared::ReadU16LE(record + kLengthAt);
   const uint16_t at = UserLineStyleOffset(record);
-  if (length + kUserLineStyleBytes > kMaxSimpleFigureBytes || at > length) return false;
+  if (uint32_t{length} + kUserLineStyleBytes > kMaxSimpleFigureBytes || at > length) return false;
   FigureRecordTool::ShiftBytes(record + at, kUserLineStyleBytes, length - at);
   std::fill_n(record + at, kUserLineStyleBytes, uint8_t{0});
   shared::PutU16LE(record + kLengthAt, static_cast<uint16_t>(length + kUserLineStyleBytes));

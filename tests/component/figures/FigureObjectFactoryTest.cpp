@@ -62,7 +62,9 @@ TEST_F(FigureObjectFactoryTest, KindCodesPickTheirClasses) {
     SCOPED_TRACE(c.kind);
     auto figure = CreateFigureObject(&document_, c.kind, 0, 0);
     EXPECT_STREQ(ClassName(figure), c.name);
-    if (figure) EXPECT_EQ(figure->Document(), &document_);
+    if (figure) {
+      EXPECT_EQ(figure->Document(), &document_);
+    }
   }
 }
 

@@ -119,7 +119,9 @@ class EventsFixture : public ::testing::Test {
       std::string declared = info->declaredTypes;
       ASSERT_EQ(event.wireTypes.size(), declared.size()) << event.id;
       for (size_t i = 0; i < declared.size(); ++i) {
-        if (declared[i] != VTS_VARIANT[0]) EXPECT_EQ(event.wireTypes[i], declared[i]) << event.id;
+        if (declared[i] != VTS_VARIANT[0]) {
+          EXPECT_EQ(event.wireTypes[i], declared[i]) << event.id;
+        }
       }
     }
     OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
@@ -597,9 +599,15 @@ TEST_F(EventsFixture, PlainEventsCarryTheirValues) {
     EXPECT_EQ(event.name, cases[i].name);
     for (size_t a = 0; a < event.args.size(); ++a) {
       const VARIANT& v = event.args[a];
-      if (v.vt == VT_I4) EXPECT_EQ(v.lVal, event.id * 10 + static_cast<LONG>(a)) << event.id;
-      if (v.vt == VT_I2) EXPECT_EQ(v.iVal, event.id * 10 + static_cast<short>(a)) << event.id;
-      if (v.vt == VT_BOOL) EXPECT_EQ(v.boolVal, VARIANT_TRUE) << event.id;
+      if (v.vt == VT_I4) {
+        EXPECT_EQ(v.lVal, event.id * 10 + static_cast<LONG>(a)) << event.id;
+      }
+      if (v.vt == VT_I2) {
+        EXPECT_EQ(v.iVal, event.id * 10 + static_cast<short>(a)) << event.id;
+      }
+      if (v.vt == VT_BOOL) {
+        EXPECT_EQ(v.boolVal, VARIANT_TRUE) << event.id;
+      }
     }
   }
 }
