@@ -111,16 +111,16 @@ void AddBezier(Box& box, const uint8_t* r) {
 }
 
 void AddRect(Box& box, const uint8_t* at) {
-  box.Add(DPoint{double(GetI32(at)), double(GetI32(at + 4))});
-  box.Add(DPoint{double(GetI32(at + 8)), double(GetI32(at + 12))});
+  box.Add(DPoint{double(ReadI32LE(at)), double(ReadI32LE(at + 4))});
+  box.Add(DPoint{double(ReadI32LE(at + 8)), double(ReadI32LE(at + 12))});
 }
 
 // A text frame's rectangle turned about its centre by its rotation in whole
 // degrees, with the store's fixed-point sine and cosine.
 void AddTextFrame(Box& box, const uint8_t* r) {
   const uint8_t* at = r + kTextFrameRectAt;
-  double l = GetI32(at), t = GetI32(at + 4), rt = GetI32(at + 8), b = GetI32(at + 12);
-  int angle = GetU16(r + kTextFrameRotationAt) * 64;
+  double l = ReadI32LE(at), t = ReadI32LE(at + 4), rt = ReadI32LE(at + 8), b = ReadI32LE(at + 12);
+  int angle = ReadU16LE(r + kTextFrameRotationAt) * 64;
   double s = FdmSin(angle) / double(FDM_TRIG_ONE), c = FdmCos(angle) / double(FDM_TRIG_ONE);
   DPoint centre{(l + rt) / 2, (t + b) / 2};
   for (DPoint p : {DPoint{l, t}, DPoint{rt, t}, DPoint{rt, b}, DPoint{l, b}}) {
@@ -167,7 +167,7 @@ Box BoundsOf(const uint8_t* r, int flag) {
       Fail(FDM_ERROR_BAD_RECORD);
   }
   if ((flag & FDM_BOUNDS_WITH_LINE) && IsLineKind(kind) && !box.empty) {
-    box.Widen(GetU16(r + kWeightAt) / 2);
+    box.Widen(ReadU16LE(r + kWeightAt) / 2);
   }
   return box;
 }
@@ -178,10 +178,10 @@ void RefreshContainer(uint8_t* r) {
   if (KindOf(r) != kFill && KindOf(r) != kComposite) return;
   for (int i = 0; i < ChildCount(r); ++i) RefreshContainer(ChildAt(r, i));
   IntBox b = Outward(BoundsOf(r, 0));
-  PutI32(r + kContainerBoundsAt, b.left);
-  PutI32(r + kContainerBoundsAt + 4, b.top);
-  PutI32(r + kContainerBoundsAt + 8, b.right);
-  PutI32(r + kContainerBoundsAt + 12, b.bottom);
+  PutI32LE(r + kContainerBoundsAt, b.left);
+  PutI32LE(r + kContainerBoundsAt + 4, b.top);
+  PutI32LE(r + kContainerBoundsAt + 8, b.right);
+  PutI32LE(r + kContainerBoundsAt + 12, b.bottom);
 }
 
 namespace {
@@ -301,10 +301,10 @@ int FdmGetFigureBounds(HFDM store, const void* record, void* bounds, int flag) {
     fdm::IntBox b = fdm::Outward(fdm::BoundsOf(r, flag));
     uint8_t out[FDM_BOUNDS_BYTES] = {};
     out[4] = static_cast<uint8_t>(fdm::KindOf(r));
-    fdm::PutI32(out + FDM_BOUNDS_LEFT, b.left);
-    fdm::PutI32(out + FDM_BOUNDS_RIGHT, b.right);
-    fdm::PutI32(out + FDM_BOUNDS_TOP, b.top);
-    fdm::PutI32(out + FDM_BOUNDS_BOTTOM, b.bottom);
+    fdm::PutI32LE(out + FDM_BOUNDS_LEFT, b.left);
+    fdm::PutI32LE(out + FDM_BOUNDS_RIGHT, b.right);
+    fdm::PutI32LE(out + FDM_BOUNDS_TOP, b.top);
+    fdm::PutI32LE(out + FDM_BOUNDS_BOTTOM, b.bottom);
     std::memcpy(bounds, out, sizeof out);
     return 1;
   });

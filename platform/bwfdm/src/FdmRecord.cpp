@@ -16,18 +16,18 @@ uint32_t WholeSize(const uint8_t* r) {
     case kTextFrame:
       return kTextFrameBytes;
     case kOwnTextFrame:
-      return GetU32(r + kLengthAt);
+      return ReadU32LE(r + kLengthAt);
     case kLargeImageFrame:
-      return GetU32(r + kLargeImageSizeAt);
+      return ReadU32LE(r + kLargeImageSizeAt);
     default:
-      return GetU16(r + kLengthAt);
+      return ReadU16LE(r + kLengthAt);
   }
 }
 
 namespace {
 
 uint32_t VertexArrayBytes(const uint8_t* r, uint32_t n) {
-  if (!(GetU16(r + kStyleAt) & kStyleVertexArray)) return 0;
+  if (!(ReadU16LE(r + kStyleAt) & kStyleVertexArray)) return 0;
   return n + (n & 1);
 }
 
@@ -35,7 +35,7 @@ uint32_t VertexArrayBytes(const uint8_t* r, uint32_t n) {
 
 uint32_t ContentLength(const uint8_t* r) {
   int kind = KindOf(r);
-  uint32_t n = GetU16(r + kCountAt);
+  uint32_t n = ReadU16LE(r + kCountAt);
   uint32_t length;
   switch (kind) {
     case kPoint:
@@ -58,13 +58,13 @@ uint32_t ContentLength(const uint8_t* r) {
       length = 24 * n + 2 + VertexArrayBytes(r, n);
       break;
     case kComposite: {
-      uint16_t attached = GetU16(r + kCompositeAttachedOffsetAt);
+      uint16_t attached = ReadU16LE(r + kCompositeAttachedOffsetAt);
       return attached ? attached : WholeSize(r);
     }
     default:
       return WholeSize(r);
   }
-  if (GetU16(r + kStyleAt) & kStyleUserLine) length += kUserLineBytes;
+  if (ReadU16LE(r + kStyleAt) & kStyleUserLine) length += kUserLineBytes;
   return length;
 }
 
@@ -76,7 +76,7 @@ uint32_t SizeLimit(int kind) {
 
 int ChildCount(const uint8_t* r) {
   int kind = KindOf(r);
-  return (kind == kFill || kind == kComposite) ? GetU16(r + kContainerCountAt) : 0;
+  return (kind == kFill || kind == kComposite) ? ReadU16LE(r + kContainerCountAt) : 0;
 }
 
 namespace {
@@ -86,7 +86,7 @@ int TableAt(const uint8_t* r) { return KindOf(r) == kFill ? kFillTableAt : kComp
 // table that names any other place is a damaged record (following it would
 // walk into the container itself or past its end).
 uint32_t ChildOffset(const uint8_t* r, int i) {
-  uint32_t offset = GetU16(r + TableAt(r) + 2 * i);
+  uint32_t offset = ReadU16LE(r + TableAt(r) + 2 * i);
   uint32_t tableEnd = TableAt(r) + 2 * static_cast<uint32_t>(ChildCount(r));
   if (offset < tableEnd || offset >= WholeSize(r)) Fail(FDM_ERROR_BAD_RECORD);
   return offset;

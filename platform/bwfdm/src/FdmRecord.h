@@ -81,7 +81,7 @@ constexpr uint32_t kMaxSimpleBytes = 6500;
 constexpr uint32_t kMaxCompositeBytes = 28000;
 constexpr int kFullTurn = 23040;
 
-inline int KindOf(const uint8_t* r) { return GetU16(r + kKindWordAt) & 0x1F; }
+inline int KindOf(const uint8_t* r) { return ReadU16LE(r + kKindWordAt) & 0x1F; }
 inline bool IsPointList(int kind) {
   return kind == kPointSet || kind == kPolyline || kind == kFreeCurve;
 }

@@ -28,11 +28,11 @@ struct ChainPlace {
 // A place that does not lie within the record's own length is a damaged
 // record: reading or rewriting it would pass the record's end.
 ChainPlace PlaceOf(const uint8_t* r) {
-  uint32_t offset = GetU16(r + kAttachedOffsetAt);
+  uint32_t offset = ReadU16LE(r + kAttachedOffsetAt);
   uint32_t whole = WholeSize(r);
   ChainPlace place{whole, whole};
   if (offset && KindOf(r) == kComposite) {
-    place = {offset, offset + GetU16(r + kCompositeAttachedSizeAt)};
+    place = {offset, offset + ReadU16LE(r + kCompositeAttachedSizeAt)};
   } else if (offset) {
     place.begin = offset;
   }
@@ -45,8 +45,8 @@ Chain ReadChain(const uint8_t* r) {
   ChainPlace place = PlaceOf(r);
   uint32_t at = place.begin;
   while (at + kEntryHeadBytes <= place.end) {
-    int key = GetU16(r + at);
-    uint32_t size = GetU16(r + at + 2);
+    int key = ReadU16LE(r + at);
+    uint32_t size = ReadU16LE(r + at + 2);
     if (size < kEntryHeadBytes || at + size > place.end) Fail(FDM_ERROR_BAD_RECORD);
     chain[key].assign(r + at + kEntryHeadBytes, r + at + size);
     at += size;
@@ -66,17 +66,17 @@ void WriteChain(uint8_t* r, const Chain& chain) {
   uint32_t at = place.begin;
   uint16_t keys = 0;
   for (const auto& [key, data] : chain) {
-    PutU16(r + at, static_cast<uint16_t>(key));
-    PutU16(r + at + 2, static_cast<uint16_t>(kEntryHeadBytes + data.size()));
+    PutU16LE(r + at, static_cast<uint16_t>(key));
+    PutU16LE(r + at + 2, static_cast<uint16_t>(kEntryHeadBytes + data.size()));
     std::memcpy(r + at + kEntryHeadBytes, data.data(), data.size());
     at += kEntryHeadBytes + uint32_t(data.size());
     keys = static_cast<uint16_t>(keys | (1u << (key - 1)));
   }
-  PutU16(r + kLengthAt, static_cast<uint16_t>(length));
-  PutU16(r + kAttachedOffsetAt, static_cast<uint16_t>(bytes ? place.begin : 0));
+  PutU16LE(r + kLengthAt, static_cast<uint16_t>(length));
+  PutU16LE(r + kAttachedOffsetAt, static_cast<uint16_t>(bytes ? place.begin : 0));
   if (KindOf(r) == kComposite) {
-    PutU16(r + kCompositeAttachedSizeAt, static_cast<uint16_t>(bytes));
-    PutU16(r + kCompositeAttachedKeysAt, keys);
+    PutU16LE(r + kCompositeAttachedSizeAt, static_cast<uint16_t>(bytes));
+    PutU16LE(r + kCompositeAttachedKeysAt, keys);
   }
 }
 

@@ -5,12 +5,12 @@
 namespace fdm {
 
 Ellipse ReadEllipse(const uint8_t* r) {
-  return {{double(GetI32(r + kPointsAt)), double(GetI32(r + kPointsAt + 4))},
-          double(GetI16(r + kRadiusXAt)),
-          double(GetI16(r + kRadiusYAt)),
-          GetU16(r + kSlantAt),
-          GetU16(r + kArcStartAt),
-          GetU16(r + kArcEndAt)};
+  return {{double(ReadI32LE(r + kPointsAt)), double(ReadI32LE(r + kPointsAt + 4))},
+          double(ReadI16LE(r + kRadiusXAt)),
+          double(ReadI16LE(r + kRadiusYAt)),
+          ReadU16LE(r + kSlantAt),
+          ReadU16LE(r + kArcStartAt),
+          ReadU16LE(r + kArcEndAt)};
 }
 
 DPoint EllipsePointAt(const Ellipse& e, double angle) {
@@ -47,15 +47,15 @@ DPoint Cubic::At(double t) const {
           b0 * p[0].y + b1 * p[1].y + b2 * p[2].y + b3 * p[3].y};
 }
 
-int BezierPointCount(const uint8_t* r) { return GetU16(r + kCountAt); }
+int BezierPointCount(const uint8_t* r) { return ReadU16LE(r + kCountAt); }
 
 Cubic BezierSegment(const uint8_t* r, int i) {
   int n = BezierPointCount(r);
   auto anchor = [&](int k) {
-    return DPoint{double(GetI32(r + kListPointsAt + 8 * k)),
-                  double(GetI32(r + kListPointsAt + 8 * k + 4))};
+    return DPoint{double(ReadI32LE(r + kListPointsAt + 8 * k)),
+                  double(ReadI32LE(r + kListPointsAt + 8 * k + 4))};
   };
-  auto vector = [&](int at) { return DPoint{double(GetI32(r + at)), double(GetI32(r + at + 4))}; };
+  auto vector = [&](int at) { return DPoint{double(ReadI32LE(r + at)), double(ReadI32LE(r + at + 4))}; };
   DPoint a = anchor(i);
   DPoint b = anchor(i + 1);
   DPoint leave = vector(kListPointsAt + 8 * n + 16 * i);
@@ -65,14 +65,14 @@ Cubic BezierSegment(const uint8_t* r, int i) {
 
 std::vector<DPoint> RecordPoints(const uint8_t* r) {
   auto at = [&](int offset) {
-    return DPoint{double(GetI32(r + offset)), double(GetI32(r + offset + 4))};
+    return DPoint{double(ReadI32LE(r + offset)), double(ReadI32LE(r + offset + 4))};
   };
   int kind = KindOf(r);
   if (kind == kPoint) return {at(kPointsAt)};
   if (kind == kLine) return {at(kPointsAt), at(kPointsAt + 8)};
   std::vector<DPoint> points;
   if (IsPointList(kind) || kind == kBezier) {
-    int n = GetU16(r + kCountAt);
+    int n = ReadU16LE(r + kCountAt);
     for (int i = 0; i < n; ++i) points.push_back(at(kListPointsAt + 8 * i));
   }
   return points;

@@ -44,7 +44,7 @@ void Delete(uint32_t block, uint32_t offset, uint32_t count) {
 uint32_t ReadU32(uint32_t block, uint32_t offset) {
   uint8_t bytes[4];
   Read(block, offset, bytes, 4);
-  return GetU32(bytes);
+  return ReadU32LE(bytes);
 }
 
 struct Slot {
@@ -72,14 +72,14 @@ class PageSet {
     CheckPage(page);
     uint8_t bytes[kSlotBytes];
     Read(Table(), SlotAt(page), bytes, kSlotBytes);
-    return {GetU32(bytes), GetU32(bytes + 4), GetU16(bytes + 8)};
+    return {ReadU32LE(bytes), ReadU32LE(bytes + 4), ReadU16LE(bytes + 8)};
   }
 
   void PutSlot(int page, const Slot& slot) const {
     uint8_t bytes[kSlotBytes] = {};
-    PutU32(bytes, slot.figures);
-    PutU32(bytes + 4, slot.bytes);
-    PutU16(bytes + 8, slot.flags);
+    PutU32LE(bytes, slot.figures);
+    PutU32LE(bytes + 4, slot.bytes);
+    PutU16LE(bytes + 8, slot.flags);
     Overwrite(Table(), SlotAt(page), bytes, kSlotBytes);
   }
 
@@ -128,7 +128,7 @@ class PageSet {
     Slot slot = GetSlot(page);
     uint32_t at = EntryAt(page, n);
     std::vector<uint8_t> entry(kEntryHead + Padded(length), 0);
-    PutU32(entry.data(), length);
+    PutU32LE(entry.data(), length);
     entry[kEntryMarkAt] = mark ? 1 : 0;
     std::memcpy(entry.data() + kEntryHead, record, length);
     Insert(Entries(), at, entry.data(), static_cast<uint32_t>(entry.size()));
@@ -224,10 +224,10 @@ int FdmCreatePageSet(HFDM store, FDMPAGESET* pageSet, int slotCount, int reserve
       }
     }
     uint8_t head[8];
-    fdm::PutU32(head, fdm::kPageSetMagic);
-    fdm::PutU32(head + 4, static_cast<uint32_t>(reserved));
+    fdm::PutU32LE(head, fdm::kPageSetMagic);
+    fdm::PutU32LE(head + 4, static_cast<uint32_t>(reserved));
     std::vector<uint8_t> table(fdm::kSlotTableHead + fdm::kSlotBytes * slotCount, 0);
-    fdm::PutU32(table.data(), static_cast<uint32_t>(slotCount));
+    fdm::PutU32LE(table.data(), static_cast<uint32_t>(slotCount));
     try {
       fdm::Insert(made.blocks[fdm::kHeadBlock], 0, head, sizeof head);
       fdm::Insert(made.blocks[fdm::kSlotTableBlock], 0, table.data(),
@@ -335,10 +335,10 @@ int FdmReadFigureHeader(HFDM store, int n, void* info) {
     if (!FdmGetFigureBounds(store, record.data(), bounds, 0)) fdm::Fail(store->lastError);
     auto* out = static_cast<uint8_t*>(info);
     std::memcpy(out, bounds, FDM_BOUNDS_BYTES);
-    fdm::PutU32(out, static_cast<uint32_t>(record.size()));
+    fdm::PutU32LE(out, static_cast<uint32_t>(record.size()));
     out[4] = static_cast<uint8_t>(fdm::KindOf(record.data()));
     out[5] = FDM_INFO_PRESENT | (set.Mark(read.page, n) ? FDM_INFO_MARKED : 0);
-    fdm::PutU16(out + 22, record[fdm::kPlaneAt]);
+    fdm::PutU16LE(out + 22, record[fdm::kPlaneAt]);
     return 1;
   });
 }

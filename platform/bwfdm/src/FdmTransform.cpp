@@ -20,11 +20,11 @@ struct Affine {
   double Determinant() const { return m00 * m11 - m01 * m10; }
 };
 
-DPoint ReadPoint(const uint8_t* at) { return {double(GetI32(at)), double(GetI32(at + 4))}; }
+DPoint ReadPoint(const uint8_t* at) { return {double(ReadI32LE(at)), double(ReadI32LE(at + 4))}; }
 
 void WritePoint(uint8_t* at, DPoint p) {
-  PutI32(at, RoundCoordinate(p.x));
-  PutI32(at + 4, RoundCoordinate(p.y));
+  PutI32LE(at, RoundCoordinate(p.x));
+  PutI32LE(at + 4, RoundCoordinate(p.y));
 }
 
 void MapPointAt(uint8_t* at, const Affine& a) { WritePoint(at, a.Map(ReadPoint(at))); }
@@ -65,16 +65,16 @@ void MapEllipse(uint8_t* r, const Affine& a) {
     end = start + span;
   }
   WritePoint(r + kPointsAt, mapped.centre);
-  PutI16(r + kRadiusXAt, RoundRadius(mapped.rx));
-  PutI16(r + kRadiusYAt, RoundRadius(mapped.ry));
-  PutU16(r + kArcStartAt, static_cast<uint16_t>(start));
-  PutU16(r + kArcEndAt, static_cast<uint16_t>(end));
-  PutU16(r + kSlantAt, static_cast<uint16_t>(mapped.slant));
+  PutI16LE(r + kRadiusXAt, RoundRadius(mapped.rx));
+  PutI16LE(r + kRadiusYAt, RoundRadius(mapped.ry));
+  PutU16LE(r + kArcStartAt, static_cast<uint16_t>(start));
+  PutU16LE(r + kArcEndAt, static_cast<uint16_t>(end));
+  PutU16LE(r + kSlantAt, static_cast<uint16_t>(mapped.slant));
 }
 
 // A frame keeps an upright rectangle: the box of its mapped corners.
 void MapRect(uint8_t* at, const Affine& a) {
-  double l = GetI32(at), t = GetI32(at + 4), rt = GetI32(at + 8), b = GetI32(at + 12);
+  double l = ReadI32LE(at), t = ReadI32LE(at + 4), rt = ReadI32LE(at + 8), b = ReadI32LE(at + 12);
   DPoint corners[] = {a.Map({l, t}), a.Map({rt, t}), a.Map({rt, b}), a.Map({l, b})};
   double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
   for (DPoint p : corners) {
@@ -83,10 +83,10 @@ void MapRect(uint8_t* at, const Affine& a) {
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  PutI32(at, RoundCoordinate(minX));
-  PutI32(at + 4, RoundCoordinate(minY));
-  PutI32(at + 8, RoundCoordinate(maxX));
-  PutI32(at + 12, RoundCoordinate(maxY));
+  PutI32LE(at, RoundCoordinate(minX));
+  PutI32LE(at + 4, RoundCoordinate(minY));
+  PutI32LE(at + 8, RoundCoordinate(maxX));
+  PutI32LE(at + 12, RoundCoordinate(maxY));
 }
 
 void MapRecord(uint8_t* r, const Affine& a) {
@@ -105,10 +105,10 @@ void MapRecord(uint8_t* r, const Affine& a) {
     case kPointSet:
     case kPolyline:
     case kFreeCurve:
-      for (int i = 0; i < GetU16(r + kCountAt); ++i) MapPointAt(r + kListPointsAt + 8 * i, a);
+      for (int i = 0; i < ReadU16LE(r + kCountAt); ++i) MapPointAt(r + kListPointsAt + 8 * i, a);
       return;
     case kBezier: {
-      int n = GetU16(r + kCountAt);
+      int n = ReadU16LE(r + kCountAt);
       for (int i = 0; i < n; ++i) MapPointAt(r + kListPointsAt + 8 * i, a);
       for (int i = 0; i < 2 * (n - 1); ++i) {
         uint8_t* at = r + kListPointsAt + 8 * n + 8 * i;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "win/ByteOrder.h"
 #include "win/Modules.h"
 #include "win/Text.h"
 
@@ -26,11 +27,8 @@ namespace {
 
 using Entry = HRSRC__;
 
-DWORD ReadU32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-         (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
-WORD ReadU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+using win::ReadU16LE;
+using win::ReadU32LE;
 
 std::u16string Upper(std::u16string s) {
   for (auto& c : s) {
@@ -43,10 +41,10 @@ std::u16string Upper(std::u16string s) {
 // past end.
 bool ReadIdOrName(const BYTE*& p, const BYTE* end, bool* isId, WORD* id, std::u16string* name) {
   if (end - p < 2) return false;
-  if (ReadU16(p) == 0xFFFF) {
+  if (ReadU16LE(p) == 0xFFFF) {
     if (end - p < 4) return false;
     *isId = true;
-    *id = ReadU16(p + 2);
+    *id = ReadU16LE(p + 2);
     p += 4;
     return true;
   }
@@ -54,7 +52,7 @@ bool ReadIdOrName(const BYTE*& p, const BYTE* end, bool* isId, WORD* id, std::u1
   name->clear();
   while (true) {
     if (end - p < 2) return false;
-    WORD c = ReadU16(p);
+    WORD c = ReadU16LE(p);
     p += 2;
     if (c == 0) break;
     name->push_back(static_cast<char16_t>(c));
@@ -71,8 +69,8 @@ std::vector<Entry> Parse(const BYTE* data, size_t size) {
   const BYTE* p = data;
   const BYTE* end = data + size;
   while (end - p >= 8) {
-    DWORD dataSize = ReadU32(p);
-    DWORD headerSize = ReadU32(p + 4);
+    DWORD dataSize = ReadU32LE(p);
+    DWORD headerSize = ReadU32LE(p + 4);
     if (headerSize < 8 || static_cast<size_t>(end - p) < static_cast<size_t>(headerSize) + dataSize) break;
     const BYTE* h = p + 8;
     const BYTE* headerEnd = p + headerSize;
@@ -82,7 +80,7 @@ std::vector<Entry> Parse(const BYTE* data, size_t size) {
       break;
     }
     h = p + ((h - p + 3) & ~size_t{3});
-    if (headerEnd - h >= 16) e.language = ReadU16(h + 6);
+    if (headerEnd - h >= 16) e.language = ReadU16LE(h + 6);
     e.data = p + headerSize;
     e.size = dataSize;
     // The leading empty entry has type 0 and no data.
@@ -208,10 +206,10 @@ bool FindString(HINSTANCE module, UINT id, const char16_t** text, int* length) {
   const BYTE* end = p + block->size;
   for (UINT i = 0; i < (id & 15); ++i) {
     if (end - p < 2) return false;
-    p += 2 + 2 * ReadU16(p);
+    p += 2 + 2 * ReadU16LE(p);
   }
   if (end - p < 2) return false;
-  WORD n = ReadU16(p);
+  WORD n = ReadU16LE(p);
   if (n == 0 || end - p < 2 + 2 * n) return false;
   *text = reinterpret_cast<const char16_t*>(p + 2);
   *length = n;

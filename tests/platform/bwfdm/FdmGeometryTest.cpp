@@ -22,8 +22,8 @@ class FdmGeometryTest : public testing::Test {
   Box Bounds(const Rec& r, int flag = 0) {
     Rec out(FDM_BOUNDS_BYTES, 0);
     EXPECT_EQ(FdmGetFigureBounds(store_, r.data(), out.data(), flag), 1);
-    return {out.GetI32(FDM_BOUNDS_LEFT), out.GetI32(FDM_BOUNDS_TOP), out.GetI32(FDM_BOUNDS_RIGHT),
-            out.GetI32(FDM_BOUNDS_BOTTOM)};
+    return {out.ReadI32LE(FDM_BOUNDS_LEFT), out.ReadI32LE(FDM_BOUNDS_TOP), out.ReadI32LE(FDM_BOUNDS_RIGHT),
+            out.ReadI32LE(FDM_BOUNDS_BOTTOM)};
   }
 
   HFDM store_ = nullptr;
@@ -96,14 +96,14 @@ TEST_F(FdmGeometryTest, RefreshWritesTheBoundsOfNestedContainers) {
   Rec inner = fdmtest::Composite({fdmtest::Point(-5, 7)});
   Rec outer = fdmtest::Composite({fdmtest::Line(0, 0, 10, 20), inner});
   ASSERT_EQ(FdmRefreshFigure(store_, outer.data(), 1), 1);
-  EXPECT_EQ(outer.GetI32(20), -5);
-  EXPECT_EQ(outer.GetI32(24), 0);
-  EXPECT_EQ(outer.GetI32(28), 10);
-  EXPECT_EQ(outer.GetI32(32), 20);
+  EXPECT_EQ(outer.ReadI32LE(20), -5);
+  EXPECT_EQ(outer.ReadI32LE(24), 0);
+  EXPECT_EQ(outer.ReadI32LE(28), 10);
+  EXPECT_EQ(outer.ReadI32LE(32), 20);
   Rec child(0, 0);
-  child.bytes.assign(outer.bytes.begin() + outer.GetU16(54), outer.bytes.end());
-  EXPECT_EQ(child.GetI32(20), -5);
-  EXPECT_EQ(child.GetI32(32), 7);
+  child.bytes.assign(outer.bytes.begin() + outer.ReadU16LE(54), outer.bytes.end());
+  EXPECT_EQ(child.ReadI32LE(20), -5);
+  EXPECT_EQ(child.ReadI32LE(32), 7);
   Rec empty = fdmtest::Composite({});
   EXPECT_EQ(Bounds(empty), (Box{-16384, -16384, -16384, -16384}));
 }

@@ -29,15 +29,15 @@ class FdmRecordDataTest : public testing::Test {
 };
 
 TEST_F(FdmRecordDataTest, CompositeChainKeepsKeysInOrderAndTheKeyWord) {
-  const uint16_t base = group_.GetU16(4);
+  const uint16_t base = group_.ReadU16LE(4);
   ASSERT_EQ(FdmSetFigureData(store_, group_.data(), 3, "macro", 5), 1);
   ASSERT_EQ(FdmSetFigureData(store_, group_.data(), 1, "name-of-group---", 16), 1);
-  EXPECT_EQ(group_.GetU16(14), base);            // attached offset
-  EXPECT_EQ(group_.GetU16(16), 4 + 16 + 4 + 5);  // attached size
-  EXPECT_EQ(group_.GetU16(18), 0x05);            // keys 1 and 3
-  EXPECT_EQ(group_.GetU16(4), base + 29);
-  EXPECT_EQ(group_.GetU16(base), 1);  // key 1 comes first
-  EXPECT_EQ(group_.GetU16(base + 2), 20);
+  EXPECT_EQ(group_.ReadU16LE(14), base);            // attached offset
+  EXPECT_EQ(group_.ReadU16LE(16), 4 + 16 + 4 + 5);  // attached size
+  EXPECT_EQ(group_.ReadU16LE(18), 0x05);            // keys 1 and 3
+  EXPECT_EQ(group_.ReadU16LE(4), base + 29);
+  EXPECT_EQ(group_.ReadU16LE(base), 1);  // key 1 comes first
+  EXPECT_EQ(group_.ReadU16LE(base + 2), 20);
   EXPECT_EQ(Get(1), "name-of-group---");
   EXPECT_EQ(Get(3), "macro");
   EXPECT_EQ(Get(2), "");
@@ -45,12 +45,12 @@ TEST_F(FdmRecordDataTest, CompositeChainKeepsKeysInOrderAndTheKeyWord) {
   ASSERT_EQ(FdmSetFigureData(store_, group_.data(), 3, "longer macro", 12), 1);
   EXPECT_EQ(Get(3), "longer macro");
   ASSERT_EQ(FdmSetFigureData(store_, group_.data(), 1, nullptr, 0), 1);
-  EXPECT_EQ(group_.GetU16(18), 0x04);
+  EXPECT_EQ(group_.ReadU16LE(18), 0x04);
   EXPECT_EQ(Get(1), "");
   ASSERT_EQ(FdmSetFigureData(store_, group_.data(), 3, nullptr, 0), 1);
-  EXPECT_EQ(group_.GetU16(4), base);
-  EXPECT_EQ(group_.GetU16(14), 0);
-  EXPECT_EQ(group_.GetU16(16), 0);
+  EXPECT_EQ(group_.ReadU16LE(4), base);
+  EXPECT_EQ(group_.ReadU16LE(14), 0);
+  EXPECT_EQ(group_.ReadU16LE(16), 0);
 }
 
 TEST_F(FdmRecordDataTest, ChainThatWouldPassTheLimitIsRefusedAndTheRecordKept) {
@@ -67,8 +67,8 @@ TEST_F(FdmRecordDataTest, SimpleKindsKeepTheChainBehindTheirContent) {
   fdmtest::Rec line = fdmtest::Line(0, 0, 1, 1);
   line.bytes.resize(64);
   ASSERT_EQ(FdmSetFigureData(store_, line.data(), 5, "abcd", 4), 1);
-  EXPECT_EQ(line.GetU16(14), 32);
-  EXPECT_EQ(line.GetU16(4), 40);
+  EXPECT_EQ(line.ReadU16LE(14), 32);
+  EXPECT_EQ(line.ReadU16LE(4), 40);
   EXPECT_EQ(FdmGetRecordSize(store_, line.data(), 0), 32);
   char out[4];
   EXPECT_EQ(FdmGetFigureData(store_, line.data(), 5, out, 4), 4);
@@ -91,7 +91,7 @@ TEST_F(FdmRecordDataTest, ChainPlacedOutsideTheRecordIsRefused) {
   EXPECT_EQ(std::string(line.bytes.begin(), line.bytes.end()), before);
 
   fdmtest::Rec group = fdmtest::Composite({fdmtest::Point(1, 1)});
-  const uint16_t whole = group.GetU16(4);
+  const uint16_t whole = group.ReadU16LE(4);
   group.U16(14, whole - 4).U16(16, 64);  // the chain would run past the end
   char out[4];
   EXPECT_EQ(FdmGetFigureData(store_, group.data(), 1, out, 4), 0);

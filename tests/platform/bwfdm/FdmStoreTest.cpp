@@ -140,14 +140,14 @@ TEST_F(FdmStoreTest, HeadPartAndInformationBlock) {
   ASSERT_EQ(FdmReadFigureHeader(store_, 0, info), 1);
   Rec view(FDM_FIGURE_INFO_BYTES, 0);
   std::copy(info, info + FDM_FIGURE_INFO_BYTES, view.bytes.begin());
-  EXPECT_EQ(view.GetI32(0), 32);
+  EXPECT_EQ(view.ReadI32LE(0), 32);
   EXPECT_EQ(info[4], 1);
   EXPECT_EQ(info[5], FDM_INFO_PRESENT | FDM_INFO_MARKED);
-  EXPECT_EQ(view.GetI32(6), -30);
-  EXPECT_EQ(view.GetI32(10), 10);
-  EXPECT_EQ(view.GetI32(14), 20);
-  EXPECT_EQ(view.GetI32(18), 40);
-  EXPECT_EQ(view.GetU16(22), 5);
+  EXPECT_EQ(view.ReadI32LE(6), -30);
+  EXPECT_EQ(view.ReadI32LE(10), 10);
+  EXPECT_EQ(view.ReadI32LE(14), 20);
+  EXPECT_EQ(view.ReadI32LE(18), 40);
+  EXPECT_EQ(view.ReadU16LE(22), 5);
 
   uint8_t small[8];
   EXPECT_EQ(FdmReadFigure(store_, 0, small, sizeof small, FDM_PART_WHOLE), 0);

@@ -37,13 +37,13 @@ TEST_F(FdmTransformTest, MoveShiftsEveryKindsCoordinates) {
 
   Rec group = fdmtest::Composite({fdmtest::Point(0, 0), fdmtest::Point(4, 4)});
   ASSERT_EQ(FdmMoveFigure(store_, group.data(), 100, 0), 1);
-  EXPECT_EQ(group.GetI32(20), 100);  // bounds refreshed
-  EXPECT_EQ(group.GetI32(28), 104);
+  EXPECT_EQ(group.ReadI32LE(20), 100);  // bounds refreshed
+  EXPECT_EQ(group.ReadI32LE(28), 104);
 
   Rec frame = fdmtest::TextFrame(0, 0, 10, 10, 0);
   ASSERT_EQ(FdmMoveFigure(store_, frame.data(), 5, 5), 1);
-  EXPECT_EQ(frame.GetI32(8), 5);
-  EXPECT_EQ(frame.GetI32(20), 15);
+  EXPECT_EQ(frame.ReadI32LE(8), 5);
+  EXPECT_EQ(frame.ReadI32LE(20), 15);
 }
 
 TEST_F(FdmTransformTest, FailureLeavesTheRecordAsItWas) {
@@ -57,8 +57,8 @@ TEST_F(FdmTransformTest, FailureLeavesTheRecordAsItWas) {
   EXPECT_EQ(FdmTransformFigure(store_, reference.data(), &m), 0);
   EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
   EXPECT_EQ(FdmMoveFigure(store_, reference.data(), 3, 4), 1);
-  EXPECT_EQ(reference.GetI32(10), 3);
-  EXPECT_EQ(reference.GetI32(14), 4);
+  EXPECT_EQ(reference.ReadI32LE(10), 3);
+  EXPECT_EQ(reference.ReadI32LE(14), 4);
 }
 
 // A record whose points run past its own length (alone or inside a group)
@@ -84,13 +84,13 @@ TEST_F(FdmTransformTest, RotationTurnsAnEllipseAndItsArc) {
   Rec quarter = fdmtest::Ellipse(0, 0, 100, 100, 0, 5760);
   ASSERT_EQ(FdmTransformFigure(store_, quarter.data(), &m), 1);
   FDMPOINT start{}, end{};
-  FdmArcPointAt(store_, &start, quarter.data(), quarter.GetU16(28) - quarter.GetU16(32));
-  FdmArcPointAt(store_, &end, quarter.data(), quarter.GetU16(30) - quarter.GetU16(32));
+  FdmArcPointAt(store_, &start, quarter.data(), quarter.ReadU16LE(28) - quarter.ReadU16LE(32));
+  FdmArcPointAt(store_, &end, quarter.data(), quarter.ReadU16LE(30) - quarter.ReadU16LE(32));
   EXPECT_EQ(start.x, 0);
   EXPECT_EQ(start.y, 100);
   EXPECT_EQ(end.x, -100);
   EXPECT_EQ(end.y, 0);
-  EXPECT_EQ(quarter.GetU16(30) - quarter.GetU16(28), 5760);
+  EXPECT_EQ(quarter.ReadU16LE(30) - quarter.ReadU16LE(28), 5760);
 }
 
 TEST_F(FdmTransformTest, MirrorExchangesTheArcEnds) {

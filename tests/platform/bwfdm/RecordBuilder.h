@@ -25,8 +25,8 @@ struct Rec {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(uint32_t(v) >> (8 * i));
     return *this;
   }
-  uint16_t GetU16(size_t at) const { return uint16_t(bytes[at] | (bytes[at + 1] << 8)); }
-  int32_t GetI32(size_t at) const {
+  uint16_t ReadU16LE(size_t at) const { return uint16_t(bytes[at] | (bytes[at + 1] << 8)); }
+  int32_t ReadI32LE(size_t at) const {
     return int32_t(uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) |
                    (uint32_t(bytes[at + 2]) << 16) | (uint32_t(bytes[at + 3]) << 24));
   }

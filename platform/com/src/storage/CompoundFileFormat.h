@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "com/Guid.h"
+#include "win/ByteOrder.h"
 
 namespace com::storage {
 
@@ -79,20 +80,13 @@ inline uint64_t UnitsFor(uint64_t bytes, uint64_t unitSize) {
   return bytes / unitSize + (bytes % unitSize != 0);
 }
 
-inline uint16_t ReadU16LE(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t ReadU32LE(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using win::PutU16LE;
+using win::PutU32LE;
+using win::ReadU16LE;
+using win::ReadU32LE;
+
 inline uint64_t ReadU64LE(const uint8_t* p) {
   return ReadU32LE(p) | (static_cast<uint64_t>(ReadU32LE(p + 4)) << 32);
-}
-inline void PutU16LE(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutU32LE(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 inline void PutU64LE(uint8_t* p, uint64_t v) {
   PutU32LE(p, static_cast<uint32_t>(v));
