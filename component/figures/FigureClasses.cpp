@@ -17,10 +17,8 @@ BW_IMPLEMENT_INLINE_FIGURE(CEllipseFigure, Circle)
 BW_IMPLEMENT_INLINE_FIGURE(CPointSetFigure, PointSet)
 BW_IMPLEMENT_INLINE_FIGURE(CPolylineFigure, Polyline)
 BW_IMPLEMENT_INLINE_FIGURE(CBezierFigure, Bezier)
-BW_IMPLEMENT_INLINE_FIGURE(CFillFigure, Fill)
 BW_IMPLEMENT_INLINE_FIGURE(CReferenceFigure, Reference)
 BW_IMPLEMENT_INLINE_FIGURE(CPasteFrameFigure, PasteFrame)
-BW_IMPLEMENT_INLINE_FIGURE(CImageFrameFigure, ImageFrame)
 
 #undef BW_IMPLEMENT_INLINE_FIGURE
 
@@ -28,7 +26,6 @@ IMPLEMENT_DYNAMIC(CCompositeFigure, CFigureObject)
 CCompositeFigure::CCompositeFigure() { figures::InitCompositeRecord(GetRecord()); }
 
 IMPLEMENT_DYNAMIC(CMeasureLineFigure, CCompositeFigure)
-IMPLEMENT_DYNAMIC(CLargeImageFrameFigure, CFigureObject)
 IMPLEMENT_DYNAMIC(CTextFrameFigure, CFigureObject)
 
 bool CAllocatedRecordFigure::ReserveRecord(int32_t length, int exact) {

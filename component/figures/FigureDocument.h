@@ -1,6 +1,6 @@
 // The least a figure object asks of the document that owns it: the figure
 // store its records belong to, the raising of the store's last error, the
-// user unit and the work area.
+// user unit, the work area and the commands figures post to the view.
 // The document implements it, so that the figure classes never depend on
 // the document's own library.
 #pragma once
@@ -25,6 +25,10 @@ class IFigureDocument {
   virtual bool IsXAxisReversed() const = 0;
   virtual bool IsYAxisReversed() const = 0;
   virtual void GetWorkArea(FDMRECT* rect) const = 0;
+
+  // Posts a view command (WM_COMMAND with the command in wParam) to the
+  // window of the document's view; nothing while no view has a window.
+  virtual void PostViewCommand(uint16_t command) = 0;
 
  protected:
   ~IFigureDocument() = default;

@@ -8,6 +8,7 @@
 #include "FigureClasses.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "Interior.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 
@@ -158,6 +159,14 @@ bool CFigureObject::GetBoundsRect(FDMRECT* out, int flag) const {
 
 bool CFigureObject::GetBorder(CBorder* border, int* present) {
   return ReadLineAttributes(GetRecord(), border, present);
+}
+
+bool CFigureObject::GetInterior(CInterior* interior, int* present) {
+  if (present) *present = 0;
+  if (!interior) return false;
+  const int kind = KindOfRecord(GetRecord());
+  if (kind == 4 || kind == 6 || kind == 8 || kind == 9) interior->m_interiorType = 0;
+  return true;
 }
 
 bool CFigureObject::GetDotAppearance(DotAttributes* dots, int* present) {

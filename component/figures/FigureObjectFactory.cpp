@@ -3,6 +3,8 @@
 #include "CompositeRecord.h"
 #include "FigureClasses.h"
 #include "FigureRecord.h"
+#include "FillFigure.h"
+#include "ImageFrameFigure.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

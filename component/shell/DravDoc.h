@@ -148,6 +148,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // The figure objects' view of the document (DravDocFigureObjects.cpp).
   HFDM FigureStore() const override { return store_; }
   [[noreturn]] void RaiseLastStoreError() override;
+  void PostViewCommand(uint16_t command) override;
   // The attribute readers: 1 with the record's own attributes (present 1)
   // or none (present 0); fills and composites answer through their figure
   // objects. 0 for a null argument or an object that cannot be built.

@@ -1,9 +1,11 @@
 // A document for the figure-object tests: its own store, millimetres of 40
 // units as the user unit (x and y counted from 0, either axis reversable),
-// a work area, and store errors thrown as StoreRefused.
+// a work area, store errors thrown as StoreRefused, and the view commands
+// posted, in order.
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 #include "FigureDocument.h"
 #include "bwfdm/FdmStore.h"
@@ -33,10 +35,12 @@ class TestFigureDocument : public IFigureDocument {
   bool IsXAxisReversed() const override { return xReversed; }
   bool IsYAxisReversed() const override { return yReversed; }
   void GetWorkArea(FDMRECT* rect) const override { *rect = workArea; }
+  void PostViewCommand(uint16_t command) override { viewCommands.push_back(command); }
 
   bool xReversed = false;
   bool yReversed = false;
   FDMRECT workArea{-1000, -1000, 1000, 1000};
+  std::vector<uint16_t> viewCommands;
 
  private:
   static double Sign(bool reversed) { return reversed ? -1.0 : 1.0; }

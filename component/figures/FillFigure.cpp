@@ -1,0 +1,883 @@
+#include "FillFigure.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "Border.h"
+#include "DocumentError.h"
+#include "FigureAttributes.h"
+#include "FigureObjectFactory.h"
+#include "FigureRecord.h"
+#include "Interior.h"
+#include "SelectionItem.h"
+#include "UserPatternBlocks.h"
+#include "bwfdm/FdmGeometry.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+
+using namespace figures;
+using shared::PutI32LE;
+using shared::PutU16LE;
+using shared::PutU32LE;
+using shared::ReadI32LE;
+using shared::ReadU16LE;
+using shared::ReadU32LE;
+
+namespace {
+
+constexpr int kFillKind = static_cast<int>(shared::FigureKind::Fill);
+constexpr int kCompositeKind = static_cast<int>(shared::FigureKind::Composite);
+constexpr int kArcKind = static_cast<int>(shared::FigureKind::Circle);
+// A fill of one outline takes the head, one table entry and the outline;
+// SetOutline keeps two more bytes free.
+constexpr uint32_t kSetOutlineReserve = 48;
+// AddOutline keeps the record below this length.
+constexpr uint32_t kAddOutlineBound = 6498;
+constexpr uint32_t kColourMask = 0xFFFFFF;
+constexpr uint32_t kUnchangedColourBytes = 0xFF000000;
+constexpr uint8_t kOutlinePlane = 255;
+constexpr int kBoundsBytes = 16;
+constexpr int kEntryBytes = 2;
+// Gradation block fields.
+constexpr int kGradationLengthAt = 2;
+constexpr int kGradationStartAt = 4;
+constexpr int kGradationEndAt = 12;
+constexpr int kTransitionBlockHeadBytes = 22;
+constexpr int kEndColours = 2;
+constexpr int kFirstTransitionPosition = 1;
+constexpr int kLastTransitionPosition = 99;
+// Gradation shape codes and the types they read back as.
+constexpr uint8_t kLinearCode = 34;
+constexpr uint8_t kType5Code = 36;
+constexpr uint8_t kSquareCode = 40;
+constexpr uint8_t kType3Code = 42;
+// Slants in 1/64 degree and degrees.
+constexpr int kAngleUnitsPerDegree = 64;
+constexpr int kHalfDegreeUnits = 32;
+constexpr int kFullTurnDegrees = 360;
+constexpr int kType3SlantOffset = 45;
+constexpr int kQuarterTurnDegrees = 90;
+
+int FillKindOf(const uint8_t* r) { return r[kKindWordAt] & shared::kFigureKindMask; }
+bool IsFillRecord(const uint8_t* r) { return r && FillKindOf(r) == kFillKind; }
+bool IsOutlineKind(int kind) { return kind == 4 || kind == 6 || kind == 8 || kind == 9; }
+bool IsFoundLineKind(int kind) { return (kind >= 1 && kind <= 4) || (kind >= 6 && kind <= 9); }
+uint16_t OwnLength(const uint8_t* record) { return ReadU16LE(record + kLengthAt); }
+uint32_t RoundUpEven(uint32_t n) { return n + (n & 1); }
+bool ColourGiven(uint32_t colour) { return (colour & kUnchangedColourBytes) == 0; }
+
+uint16_t FillFlags(const uint8_t* r) { return ReadU16LE(r + kFillFlagsAt); }
+
+uint8_t* FirstBlockOf(uint8_t* r) {
+  if (!IsFillRecord(r) || r[kFillExtraCountAt] == 0) return nullptr;
+  return r + ReadU16LE(r + kFillTableAt + kEntryBytes * ReadU16LE(r + kFillOutlineCountAt));
+}
+
+// a / b rounded half up, b not 0.
+int64_t DivideRoundingHalfUp(int64_t a, int64_t b) {
+  if (b < 0) a = -a, b = -b;
+  const int64_t twice = 2 * a + b;
+  const int64_t q = twice / (2 * b);
+  return (twice % (2 * b) != 0 && twice < 0) ? q - 1 : q;
+}
+
+int CentrePercent(int32_t offset, int32_t low, int32_t high) {
+  const int64_t extent = int64_t{high} - low;
+  if (extent == 0) return 0;
+  return static_cast<int>(
+      std::clamp<int64_t>(DivideRoundingHalfUp(int64_t{offset} * 100, extent), 0, 100));
+}
+
+int TypeOfShapeCode(uint8_t code, const figures::GradationAxis& axis) {
+  switch (code) {
+    case kType5Code:
+      return 5;
+    case kSquareCode:
+      return (int64_t{axis.endX} - axis.centreX == int64_t{axis.endY} - axis.centreY) ? 2 : 4;
+    case kType3Code:
+      return 3;
+    case kLinearCode:
+    default:
+      return 1;
+  }
+}
+
+int SlantOfAxis(int type, const figures::GradationAxis& axis) {
+  if (type == 1 && axis.endY == axis.centreY) return 0;
+  if (type == 1 && axis.endX == axis.centreX) return kQuarterTurnDegrees;
+  if (type != 1 && type != 3) return 0;
+  const FDMPOINT from{axis.centreX, axis.centreY};
+  const FDMPOINT to{axis.endX, axis.endY};
+  const int r = FdmVectorAngle(&from, &to);
+  if (type == 1) return kFullTurnDegrees - (r + kHalfDegreeUnits) / kAngleUnitsPerDegree;
+  const int offset = r > kType3SlantOffset * kAngleUnitsPerDegree
+                         ? (kFullTurnDegrees + kType3SlantOffset) * kAngleUnitsPerDegree
+                         : kType3SlantOffset * kAngleUnitsPerDegree;
+  return (offset - r + kHalfDegreeUnits) / kAngleUnitsPerDegree;
+}
+
+figures::GradationAxis ReadAxis(const uint8_t* block) {
+  return {ReadI32LE(block + kGradationStartAt), ReadI32LE(block + kGradationStartAt + 4),
+          ReadI32LE(block + kGradationEndAt), ReadI32LE(block + kGradationEndAt + 4)};
+}
+
+void WriteAxis(uint8_t* block, const figures::GradationAxis& axis) {
+  PutI32LE(block + kGradationStartAt, axis.centreX);
+  PutI32LE(block + kGradationStartAt + 4, axis.centreY);
+  PutI32LE(block + kGradationEndAt, axis.endX);
+  PutI32LE(block + kGradationEndAt + 4, axis.endY);
+}
+
+// The transition colours a block carries: those strictly between the ends.
+std::vector<figures::TransitionColour> BlockTransitions(const TransitionColorList& list) {
+  std::vector<figures::TransitionColour> out;
+  for (const TransitionColorEntry& entry : list) {
+    if (entry.position < kFirstTransitionPosition || entry.position > kLastTransitionPosition) {
+      continue;
+    }
+    out.push_back({static_cast<uint16_t>(entry.position), entry.color});
+  }
+  return out;
+}
+
+// Differing values become "mixed"; false when nothing is left in common.
+bool FillMergeBorder(CBorder& into, const CBorder& other) {
+  constexpr uint32_t kMixedColour = 0xFFFFFFFF;
+  constexpr int16_t kMixedStyle = -1;
+  constexpr double kMixedWeight = -1.0;
+  if (into.m_color != other.m_color) into.m_color = kMixedColour;
+  const bool patternsDiffer =
+      into.m_lineStyle == 0 &&
+      !std::equal(std::begin(into.m_userLineStyle), std::end(into.m_userLineStyle),
+                  std::begin(other.m_userLineStyle));
+  if (into.m_lineStyle != other.m_lineStyle || patternsDiffer) into.m_lineStyle = kMixedStyle;
+  if (into.m_weight != other.m_weight) into.m_weight = kMixedWeight;
+  return into.m_color != kMixedColour || into.m_lineStyle != kMixedStyle ||
+         into.m_weight != kMixedWeight;
+}
+
+void FillCopyBorder(CBorder& into, const CBorder& from) {
+  into.m_color = from.m_color;
+  into.m_lineStyle = from.m_lineStyle;
+  into.m_weight = from.m_weight;
+  std::copy(std::begin(from.m_userLineStyle), std::end(from.m_userLineStyle),
+            std::begin(into.m_userLineStyle));
+}
+
+}  // namespace
+
+// Keeps a copy of the record and puts it back unless the operation keeps
+// its change (also when an exception leaves the operation).
+class CFillFigure::Rollback {
+ public:
+  explicit Rollback(CFillFigure& fill)
+      : fill_(fill), saved_(fill.GetRecord(), fill.GetRecord() + kMaxFillBytes) {}
+  ~Rollback() {
+    if (!kept_) std::copy(saved_.begin(), saved_.end(), fill_.GetRecord());
+  }
+  Rollback(const Rollback&) = delete;
+  Rollback& operator=(const Rollback&) = delete;
+  bool Keep() {
+    kept_ = true;
+    return true;
+  }
+
+ private:
+  CFillFigure& fill_;
+  std::vector<uint8_t> saved_;
+  bool kept_ = false;
+};
+
+// The attached blocks while the outlines change.
+struct CFillFigure::TakenBlocks {
+  enum class Kind { kNone, kPattern, kGradation };
+  Kind kind = Kind::kNone;
+  int count = 0;
+  int length = 0;
+  int sizeMask = 0;
+  std::array<uint8_t, kGradationBufferBytes> bytes{};
+};
+
+IMPLEMENT_DYNAMIC(CFillFigure, CFigureObject)
+
+CFillFigure::CFillFigure() {
+  InitRecord(kFillKind);
+  InitFillRecord();
+}
+
+// Record fields.
+
+uint16_t CFillFigure::Length() const { return ReadU16LE(GetRecord() + kLengthAt); }
+void CFillFigure::SetLength(uint32_t length) {
+  PutU16LE(GetRecord() + kLengthAt, static_cast<uint16_t>(length));
+}
+int CFillFigure::GetOutlineCount() const { return ReadU16LE(GetRecord() + kFillOutlineCountAt); }
+int CFillFigure::BlockCount() const { return GetRecord()[kFillExtraCountAt]; }
+uint16_t CFillFigure::Entry(int i) const {
+  return ReadU16LE(GetRecord() + kFillTableAt + kEntryBytes * i);
+}
+void CFillFigure::SetEntry(int i, uint32_t offset) {
+  PutU16LE(GetRecord() + kFillTableAt + kEntryBytes * i, static_cast<uint16_t>(offset));
+}
+void CFillFigure::AddToOutlineEntries(int delta, int from) {
+  for (int i = from; i < GetOutlineCount(); ++i) SetEntry(i, Entry(i) + delta);
+}
+uint32_t CFillFigure::OutlinesEnd() const {
+  return BlockCount() > 0 ? Entry(GetOutlineCount()) : Length();
+}
+uint32_t CFillFigure::OutlineRoom(int index) const {
+  const uint32_t next = index + 1 < GetOutlineCount() ? Entry(index + 1) : OutlinesEnd();
+  return next - Entry(index);
+}
+bool CFillFigure::HasGradationFlag() const {
+  return (FillFlags(GetRecord()) & kFillGradation) != 0;
+}
+void CFillFigure::ClearPatternFields() {
+  uint8_t* r = GetRecord();
+  r[kFillPatternIndexAt] = 0;
+  r[kFillExtraCountAt] = 0;
+  PutU16LE(r + kFillPatternWordAt, 0);
+}
+
+void CFillFigure::RefreshBounds() {
+  HFDM store = Document() ? Document()->FigureStore() : nullptr;
+  if (!FdmRefreshFigure(store, GetRecord(), 0) && Document()) Document()->RaiseLastStoreError();
+}
+
+bool CFillFigure::MoveRecordBytes(int position, int delta, int count) {
+  if (count <= 0) return true;
+  const int64_t low = std::min<int64_t>(position, int64_t{position} + delta);
+  const int64_t high = std::max<int64_t>(position, int64_t{position} + delta) + count;
+  if (low < 0 || high > kMaxFillBytes) return false;
+  std::memmove(GetRecord() + position + delta, GetRecord() + position, count);
+  return true;
+}
+
+// Opens entries behind the outline entries; everything behind them moves
+// up and the table's offsets with it.
+bool CFillFigure::OpenTableEntries(int entries) {
+  const int at = kFillTableAt + kEntryBytes * GetOutlineCount();
+  const int shift = kEntryBytes * entries;
+  if (!MoveRecordBytes(at, shift, Length() - at)) return false;
+  const int blocks = BlockCount();
+  for (int i = 0; i < GetOutlineCount() + blocks; ++i) {
+    const int slot = i < GetOutlineCount() ? i : i + entries;
+    SetEntry(slot, Entry(slot) + shift);
+  }
+  SetLength(Length() + shift);
+  return true;
+}
+
+void CFillFigure::CloseBlockEntries() {
+  const int shift = kEntryBytes * BlockCount();
+  const int at = kFillTableAt + kEntryBytes * (GetOutlineCount() + BlockCount());
+  MoveRecordBytes(at, -shift, Length() - at);
+  AddToOutlineEntries(-shift);
+  SetLength(Length() - shift);
+}
+
+// Outlines.
+
+void CFillFigure::InitFillRecord() { figures::InitFillRecord(GetRecord()); }
+
+bool CFillFigure::SetOutline(const uint8_t* outline) {
+  if (!outline) return false;
+  const uint32_t length = OwnLength(outline);
+  if (length < kAttributeHeadBytes || length + kSetOutlineReserve >= kMaxFillBytes) return false;
+  Rollback rollback(*this);
+  TakenBlocks taken;
+  if (!TakeOutBlocks(&taken)) return false;
+  std::memcpy(GetRecord() + kNewFillFirstOutlineAt, outline, length);
+  SetLength(length + kNewFillFirstOutlineAt);
+  PutU16LE(GetRecord() + kFillOutlineCountAt, 1);
+  SetEntry(0, kNewFillFirstOutlineAt);
+  RefreshBounds();
+  if (!PutBackBlocks(taken, nullptr)) return false;
+  return rollback.Keep();
+}
+
+bool CFillFigure::SetOutlineFigure(const uint8_t* record) {
+  return record && IsOutlineKind(FillKindOf(record)) && SetOutline(record);
+}
+
+bool CFillFigure::AddOutline(const uint8_t* outline) {
+  if (!outline) return false;
+  if (GetOutlineCount() == 0) return SetOutline(outline);
+  const uint32_t length = OwnLength(outline);
+  Rollback rollback(*this);
+  CGradation gradation;
+  const bool withGradation = HasGradationFlag() && BlockCount() > 0;
+  if (withGradation) ReadGradation(&gradation);
+  TakenBlocks taken;
+  if (!TakeOutBlocks(&taken)) return false;
+  if (length + Length() >= kAddOutlineBound) return false;
+  const int index = GetOutlineCount();
+  const uint32_t oldEnd = Length();
+  if (!OpenTableEntries(1)) return false;
+  const uint32_t at = oldEnd + kEntryBytes;
+  std::memcpy(GetRecord() + at, outline, length);
+  SetEntry(index, at);
+  PutU16LE(GetRecord() + kFillOutlineCountAt, static_cast<uint16_t>(index + 1));
+  SetLength(at + length);
+  RefreshBounds();
+  if (!PutBackBlocks(taken, withGradation ? &gradation : nullptr)) return false;
+  return rollback.Keep();
+}
+
+bool CFillFigure::InsertOutline(int index, const uint8_t* outline) {
+  if (!outline || index < 0 || GetOutlineCount() >= kMaxOutlines) return false;
+  const uint32_t length = OwnLength(outline);
+  const uint32_t room = RoundUpEven(length);
+  if (room + Length() + kEntryBytes >= kMaxFillBytes) return false;
+  const int count = GetOutlineCount();
+  if (count == 0) return SetOutline(outline);
+  if (index >= count) return AddOutline(outline);
+  Rollback rollback(*this);
+  TakenBlocks taken;
+  if (!TakeOutBlocks(&taken) || !OpenTableEntries(1)) return false;
+  const uint32_t at = Entry(index);
+  const uint32_t end = Length();
+  if (!MoveRecordBytes(at, room, end - at)) return false;
+  for (int i = count - 1; i >= index; --i) SetEntry(i + 1, Entry(i) + room);
+  SetEntry(index, at);
+  std::memcpy(GetRecord() + at, outline, length);
+  std::fill(GetRecord() + at + length, GetRecord() + at + room, uint8_t{0});
+  PutU16LE(GetRecord() + kFillOutlineCountAt, static_cast<uint16_t>(count + 1));
+  SetLength(end + room);
+  RefreshBounds();
+  if (!PutBackBlocks(taken, nullptr)) return false;
+  return rollback.Keep();
+}
+
+bool CFillFigure::DeleteOutline(int index) {
+  const int count = GetOutlineCount();
+  if (count == 0 || index < 0 || index >= count) return false;
+  Rollback rollback(*this);
+  TakenBlocks taken;
+  if (!TakeOutBlocks(&taken)) return false;
+  uint8_t* r = GetRecord();
+  if (count == 1) {
+    SetLength(0);
+    PutU16LE(r + kFillOutlineCountAt, 0);
+    SetEntry(0, kNewFillFirstOutlineAt);
+    std::fill_n(r + kFillBoundsAt, kBoundsBytes, uint8_t{0});
+    return rollback.Keep();
+  }
+  const uint32_t at = Entry(index);
+  const uint32_t room = OutlineRoom(index);
+  const uint32_t end = Length();
+  MoveRecordBytes(at + room, -static_cast<int>(room), end - at - room);
+  const int entryAt = kFillTableAt + kEntryBytes * (index + 1);
+  MoveRecordBytes(entryAt, -kEntryBytes, end - room - entryAt);
+  PutU16LE(r + kFillOutlineCountAt, static_cast<uint16_t>(count - 1));
+  SetLength(end - room - kEntryBytes);
+  AddToOutlineEntries(-kEntryBytes);
+  AddToOutlineEntries(-static_cast<int>(room), index);
+  RefreshBounds();
+  if (!PutBackBlocks(taken, nullptr)) return false;
+  return rollback.Keep();
+}
+
+bool CFillFigure::ReplaceOutline(int index, const uint8_t* record) {
+  uint8_t* outline = GetOutline(index);
+  if (!record || !outline || FillKindOf(record) != FillKindOf(outline)) return false;
+  if (OwnLength(record) != OwnLength(outline)) return false;
+  std::memcpy(outline, record, OwnLength(record));
+  RefreshBounds();
+  return true;
+}
+
+bool CFillFigure::SpliceOutline(int index, const uint8_t* outline) {
+  if (!outline || !GetOutline(index)) return false;
+  const uint32_t oldLength = OwnLength(GetOutline(index));
+  const uint32_t room = OutlineRoom(index);
+  const uint32_t newLength = OwnLength(outline);
+  const uint32_t newRoom = room == oldLength ? newLength : RoundUpEven(newLength);
+  const int delta = static_cast<int>(newRoom) - static_cast<int>(room);
+  if (int64_t{Length()} + delta > kMaxFillBytes) ThrowDocumentError(kFillTooLongError);
+  const uint32_t at = Entry(index);
+  const uint32_t tail = at + room;
+  if (!MoveRecordBytes(tail, delta, Length() - tail)) return false;
+  std::memcpy(GetRecord() + at, outline, newLength);
+  std::fill(GetRecord() + at + newLength, GetRecord() + at + newRoom, uint8_t{0});
+  for (int i = index + 1; i < GetOutlineCount() + BlockCount(); ++i) SetEntry(i, Entry(i) + delta);
+  SetLength(Length() + delta);
+  return true;
+}
+
+uint8_t* CFillFigure::GetOutline(int index) {
+  if (index < 0 || index >= GetOutlineCount()) return nullptr;
+  return GetRecord() + Entry(index);
+}
+
+bool CFillFigure::CopyOutline(int index, uint8_t* buffer) const {
+  if (!buffer || index < 0 || index >= GetOutlineCount()) return false;
+  const uint8_t* outline = GetRecord() + Entry(index);
+  std::memcpy(buffer, outline, OwnLength(outline));
+  return true;
+}
+
+int CFillFigure::FindOutlineOfLineKind() {
+  if (!IsFillRecord(GetRecord())) return -1;
+  for (int i = 0; i < GetOutlineCount(); ++i) {
+    const uint8_t* outline = GetOutline(i);
+    if (outline[kPlaneAt] == 0) return -1;
+    if (IsFoundLineKind(FillKindOf(outline))) return i;
+  }
+  return -1;
+}
+
+// Blocks taken out and put back around an outline change.
+
+bool CFillFigure::TakeOutBlocks(TakenBlocks* taken) {
+  if (BlockCount() == 0) return true;
+  if (HasGradationFlag()) {
+    taken->kind = TakenBlocks::Kind::kGradation;
+    return ExtractGradationBlock(&taken->length, taken->bytes.data());
+  }
+  taken->kind = TakenBlocks::Kind::kPattern;
+  return ExtractPatternBlocks(&taken->count, &taken->length, &taken->sizeMask, taken->bytes.data());
+}
+
+bool CFillFigure::PutBackBlocks(TakenBlocks& taken, const CGradation* gradation) {
+  switch (taken.kind) {
+    case TakenBlocks::Kind::kPattern:
+      return AttachPatternBlocks(taken.count, taken.length, taken.sizeMask, taken.bytes.data());
+    case TakenBlocks::Kind::kGradation:
+      return gradation ? ApplyGradation(*gradation) : AttachGradationBlock(taken.bytes.data());
+    case TakenBlocks::Kind::kNone:
+    default:
+      return true;
+  }
+}
+
+// Attached blocks.
+
+int CFillFigure::GetAttachedBlocksSize() const {
+  const int blocks = BlockCount();
+  if (blocks == 0) return 0;
+  const uint8_t* r = GetRecord();
+  const int first = GetOutlineCount();
+  if (HasGradationFlag()) return ReadU16LE(r + Entry(first) + kGradationLengthAt);
+  int size = 0;
+  for (int k = 0; k < blocks; ++k) {
+    const uint8_t* block = r + Entry(first + k);
+    size += block[0] * block[1] / 8 + kUserPatternHeadBytes;
+  }
+  return size;
+}
+
+bool CFillFigure::GetPatternSizeMask(int* sizeMask) const {
+  if (!sizeMask) return false;
+  *sizeMask = 0;
+  for (int k = 0; k < BlockCount(); ++k) {
+    const int index = CUserPattern::SizeIndexOf(GetRecord()[Entry(GetOutlineCount() + k)]);
+    if (index >= 0) *sizeMask |= 1 << index;
+  }
+  return true;
+}
+
+uint8_t* CFillFigure::GetFirstAttachedBlock(uint8_t* record) { return FirstBlockOf(record); }
+
+bool CFillFigure::AttachPatternBlocks(int count, int length, int sizeMask, const uint8_t* data) {
+  if (count < 0 || length < 0 || (length > 0 && !data)) return false;
+  if (BlockCount() != 0 || GetOutlineCount() == 0) return false;
+  if (length + kEntryBytes * count + Length() >= static_cast<int>(kMaxFillBytes)) return false;
+  // The entries follow the mask's sizes: it must describe exactly the data.
+  int described = 0;
+  for (int i = 0; i < CUserPattern::kSizeCount; ++i) {
+    if (sizeMask & (1 << i)) described += UserPatternBlockBytes(CUserPattern::kSizes[i]);
+  }
+  const int sizes = std::popcount(static_cast<unsigned>(sizeMask & 0xF));
+  if (sizes != count || described != length || (sizeMask & ~0xF) != 0) return false;
+  if (!OpenTableEntries(count)) return false;
+  const uint32_t at = Length();
+  if (length > 0) std::memcpy(GetRecord() + at, data, length);
+  uint32_t entry = at;
+  int slot = GetOutlineCount();
+  for (int i = 0; i < CUserPattern::kSizeCount; ++i) {
+    if (!(sizeMask & (1 << i))) continue;
+    SetEntry(slot++, entry);
+    entry += UserPatternBlockBytes(CUserPattern::kSizes[i]);
+  }
+  SetLength(at + length);
+  ClearPatternFields();
+  GetRecord()[kFillExtraCountAt] = static_cast<uint8_t>(count);
+  return true;
+}
+
+bool CFillFigure::ExtractPatternBlocks(int* count, int* length, int* sizeMask, uint8_t* buffer) {
+  if (!count || !length || !sizeMask || !buffer || BlockCount() == 0) return false;
+  const int size = GetAttachedBlocksSize();
+  const uint32_t first = Entry(GetOutlineCount());
+  if (size > kPatternBufferBytes || first + size > Length()) return false;
+  std::memcpy(buffer, GetRecord() + first, size);
+  *count = BlockCount();
+  *length = size;
+  GetPatternSizeMask(sizeMask);
+  RemoveAttachedBlocks();
+  ClearPatternFields();
+  return true;
+}
+
+bool CFillFigure::RemoveAttachedBlocks() {
+  if (BlockCount() == 0) return false;
+  const int size = GetAttachedBlocksSize();
+  CloseBlockEntries();
+  SetLength(Length() - size);
+  GetRecord()[kFillExtraCountAt] = 0;
+  return true;
+}
+
+bool CFillFigure::AttachGradationBlock(uint8_t* block) {
+  if (!block || BlockCount() != 0 || GetOutlineCount() == 0) return false;
+  const int form = ReadU16LE(block);
+  int length = kGradationTwoColourBytes;
+  if (form == kGradationFormTransitions) {
+    const int stops = ReadU16LE(block + kGradationColourCountAt);
+    if (stops < kEndColours) return false;
+    length = kTransitionEntryBytes * stops + kTransitionBlockHeadBytes;
+  } else if (form != kGradationFormTwoColours) {
+    return false;
+  }
+  if (length > kGradationBufferBytes) return false;
+  PutU16LE(block + kGradationLengthAt, static_cast<uint16_t>(length));
+  if (length + Length() + kEntryBytes >= static_cast<int>(kMaxFillBytes)) return false;
+  if (!OpenTableEntries(1)) return false;
+  const uint32_t at = Length();
+  std::memcpy(GetRecord() + at, block, length);
+  SetEntry(GetOutlineCount(), at);
+  SetLength(at + length);
+  PutU16LE(GetRecord() + kFillFlagsAt,
+           static_cast<uint16_t>(FillFlags(GetRecord()) | kFillGradation));
+  ClearPatternFields();
+  GetRecord()[kFillExtraCountAt] = 1;
+  return true;
+}
+
+bool CFillFigure::ExtractGradationBlock(int* length, uint8_t* buffer) {
+  if (!length || !buffer || BlockCount() == 0) return false;
+  const uint32_t first = Entry(GetOutlineCount());
+  const int size = ReadU16LE(GetRecord() + first + kGradationLengthAt);
+  if (size > kGradationBufferBytes || first + size > Length()) return false;
+  std::memcpy(buffer, GetRecord() + first, size);
+  *length = size;
+  RemoveGradationBlock();
+  ClearPatternFields();
+  return true;
+}
+
+bool CFillFigure::RemoveGradationBlock() {
+  if (BlockCount() == 0) return false;
+  const int size = ReadU16LE(GetRecord() + Entry(GetOutlineCount()) + kGradationLengthAt);
+  CloseBlockEntries();
+  SetLength(Length() - size);
+  GetRecord()[kFillExtraCountAt] = 0;
+  return true;
+}
+
+// Raw records.
+
+std::optional<CFillFigure::GradationParameters> CFillFigure::GetGradationParameters(
+    const uint8_t* record) {
+  if (!IsFillRecord(record)) return std::nullopt;
+  const int blocks = record[kFillExtraCountAt];
+  if (blocks == 0) {
+    const GradationSettings s = GradationSettingsOfCode(record[kFillGradationCodeAt]);
+    return GradationParameters{s.type, s.centerX, s.centerY, s.slantAngle};
+  }
+  if (blocks > 1) return std::nullopt;
+  const uint8_t* block = FirstBlockOf(const_cast<uint8_t*>(record));
+  const GradationAxis axis = ReadAxis(block);
+  const uint8_t* box = record + kFillBoundsAt;
+  GradationParameters p;
+  p.centerX = CentrePercent(axis.centreX, ReadI32LE(box), ReadI32LE(box + 8));
+  p.centerY = CentrePercent(axis.centreY, ReadI32LE(box + 4), ReadI32LE(box + 12));
+  p.type = TypeOfShapeCode(record[kFillGradationCodeAt], axis);
+  p.slantAngle = SlantOfAxis(p.type, axis);
+  return p;
+}
+
+std::optional<CFillFigure::GradationGeometry> CFillFigure::ComputeGradationGeometry(
+    const uint8_t* record, const GradationParameters& p) {
+  if (!record) return std::nullopt;
+  const uint8_t* box = record + kFillBoundsAt;
+  const std::optional<GradationAxis> axis =
+      ComputeGradationAxis(int64_t{ReadI32LE(box + 8)} - ReadI32LE(box),
+                           int64_t{ReadI32LE(box + 12)} - ReadI32LE(box + 4),
+                           GradationSettings{p.type, p.centerX, p.centerY, p.slantAngle});
+  if (!axis) return std::nullopt;
+  return GradationGeometry{GradationCodeOfType(p.type), *axis};
+}
+
+uint8_t* CFillFigure::RefreshGradationBlock(uint8_t* record) {
+  if (!IsFillRecord(record) || !(FillFlags(record) & kFillGradation) ||
+      record[kFillExtraCountAt] != 1) {
+    return nullptr;
+  }
+  const std::optional<GradationParameters> p = GetGradationParameters(record);
+  const std::optional<GradationGeometry> geometry =
+      p ? ComputeGradationGeometry(record, *p) : std::nullopt;
+  if (!geometry) return nullptr;
+  uint8_t* block = FirstBlockOf(record);
+  record[kFillGradationCodeAt] = geometry->shapeCode;
+  WriteAxis(block, geometry->axis);
+  return block;
+}
+
+int CFillFigure::GetFillType(const uint8_t* record) {
+  if (!IsFillRecord(record)) return kNotAFill;
+  if (FillFlags(record) & kFillGradation) return kGradationFill;
+  if (record[kFillExtraCountAt] != 0 || record[kFillPatternIndexAt] != 0) return kPatternFill;
+  return kPlainFill;
+}
+
+// Interior.
+
+bool CFillFigure::GetInteriorInfo(CInterior* interior, bool attributesOnly) {
+  if (!interior || !IsFillRecord(GetRecord())) return false;
+  interior->m_displayFrame = 1;
+  interior->m_arcFillMode = static_cast<int16_t>(ArcFillMode(GetRecord()));
+  interior->m_interiorType =
+      HasGradationFlag() ? CInterior::kGradationInterior : CInterior::kPatternInterior;
+  interior->m_fillStyle = (FillFlags(GetRecord()) & kFillStyle2) ? 2 : 1;
+  if (!attributesOnly) {
+    GetPatternInfo(&interior->Pattern());
+    GetGradationInfo(&interior->Gradation());
+  }
+  return true;
+}
+
+bool CFillFigure::GetPatternInfo(CPattern* pattern) {
+  const uint8_t* r = GetRecord();
+  if (!pattern || !IsFillRecord(r) || HasGradationFlag()) return false;
+  pattern->m_color = ReadU32LE(r + kFillColourAt) & kColourMask;
+  pattern->m_backgroundColor = ReadU32LE(r + kFillSecondColourAt) & kColourMask;
+  pattern->m_transparent = (FillFlags(r) & kFillTransparent) ? 1 : 0;
+  if (BlockCount() == 0) {
+    pattern->m_patternStyle = static_cast<int16_t>(r[kFillPatternIndexAt] + 1);
+    return true;
+  }
+  pattern->m_patternStyle = CPattern::kUserPatternStyle;
+  const uint32_t first = Entry(GetOutlineCount());
+  const uint32_t end = std::max<uint32_t>(first, Length());
+  ReadUserPatternBlocks(std::span<const uint8_t>(r + first, end - first), BlockCount(),
+                        &pattern->UserPattern());
+  return true;
+}
+
+bool CFillFigure::GetGradationInfo(CGradation* gradation) {
+  if (!gradation || !IsFillRecord(GetRecord()) || !HasGradationFlag()) return false;
+  ReadGradation(gradation);
+  return true;
+}
+
+void CFillFigure::ReadGradation(CGradation* gradation) {
+  uint8_t* r = GetRecord();
+  if (const std::optional<GradationParameters> p = GetGradationParameters(r)) {
+    gradation->m_gradationType = static_cast<int16_t>(p->type);
+    gradation->m_centerX = static_cast<int16_t>(p->centerX);
+    gradation->m_centerY = static_cast<int16_t>(p->centerY);
+    gradation->m_slantAngle = static_cast<int16_t>(p->slantAngle);
+  }
+  gradation->m_centerColor = ReadU32LE(r + kFillColourAt) & kColourMask;
+  gradation->m_borderColor = ReadU32LE(r + kFillSecondColourAt) & kColourMask;
+  TransitionColorList& list = gradation->m_colorList;
+  list.clear();
+  const uint8_t* block = BlockCount() == 1 ? FirstBlockOf(r) : nullptr;
+  if (!block || ReadU16LE(block) != kGradationFormTransitions) return;
+  const int entries = ReadU16LE(block + kGradationColourCountAt) - kEndColours;
+  const int room =
+      (Length() - static_cast<int>(block - r) - kGradationTransitionsAt) / kTransitionEntryBytes;
+  for (int k = 0; k < std::min(entries, room); ++k) {
+    const uint8_t* entry = block + kGradationTransitionsAt + kTransitionEntryBytes * k;
+    const TransitionColorEntry read{static_cast<int16_t>(ReadU16LE(entry)), ReadU32LE(entry + 2)};
+    auto place = std::lower_bound(list.begin(), list.end(), read, [](const auto& a, const auto& b) {
+      return a.position < b.position;
+    });
+    if (place != list.end() && place->position == read.position) {
+      place->color = read.color;
+    } else {
+      list.insert(place, read);
+    }
+  }
+}
+
+bool CFillFigure::ApplyPatternStyle(const CPattern& pattern) {
+  const int16_t style = pattern.m_patternStyle;
+  if (style < 0) return true;
+  if (style > 0) {
+    // User-pattern blocks would be left without their count; a gradation
+    // block stays for the caller to remove with the gradation flag.
+    if (!HasGradationFlag() && BlockCount() > 0) RemoveAttachedBlocks();
+    const uint8_t blocks = HasGradationFlag() ? static_cast<uint8_t>(BlockCount()) : 0;
+    ClearPatternFields();
+    GetRecord()[kFillPatternIndexAt] = static_cast<uint8_t>(style - 1);
+    GetRecord()[kFillExtraCountAt] = blocks;
+    return true;
+  }
+  if (BlockCount() > 0) RemoveAttachedBlocks();
+  std::array<uint8_t, kUserPatternBlocksMaxBytes> data{};
+  const UserPatternBlocksInfo info = WriteUserPatternBlocks(pattern.UserPattern(), data);
+  return AttachPatternBlocks(info.count, info.length, info.sizeMask, data.data());
+}
+
+bool CFillFigure::ApplyInterior(const CInterior& interior) {
+  Rollback rollback(*this);
+  uint8_t* r = GetRecord();
+  if (interior.m_interiorType == CInterior::kPatternInterior) {
+    const CPattern& pattern = interior.Pattern();
+    if (ColourGiven(pattern.m_color)) PutU32LE(r + kFillColourAt, pattern.m_color);
+    if (ColourGiven(pattern.m_backgroundColor)) {
+      PutU32LE(r + kFillSecondColourAt, pattern.m_backgroundColor);
+    }
+    if (pattern.m_transparent != -1) {
+      const uint16_t flags = FillFlags(r);
+      PutU16LE(r + kFillFlagsAt,
+               pattern.m_transparent ? (flags | kFillTransparent) : (flags & ~kFillTransparent));
+    }
+    if (!ApplyPatternStyle(pattern)) return false;
+  } else if (interior.m_interiorType == CInterior::kGradationInterior) {
+    if (!ApplyGradation(interior.Gradation())) return false;
+  }
+  if (interior.m_displayFrame != -1) {
+    for (int i = 0; i < GetOutlineCount(); ++i) GetOutline(i)[kPlaneAt] = kOutlinePlane;
+  }
+  if (interior.m_arcFillMode != -1) SetArcFillMode(r, interior.m_arcFillMode == 2 ? 2 : 1);
+  if (interior.m_fillStyle != -1) {
+    const uint16_t flags = FillFlags(r);
+    PutU16LE(r + kFillFlagsAt,
+             interior.m_fillStyle == 2 ? (flags | kFillStyle2) : (flags & ~kFillStyle2));
+  }
+  return rollback.Keep();
+}
+
+bool CFillFigure::ApplyGradation(const CGradation& gradation) {
+  const std::optional<GradationGeometry> geometry =
+      ComputeGradationGeometry(GetRecord(), {gradation.m_gradationType, gradation.m_centerX,
+                                             gradation.m_centerY, gradation.m_slantAngle});
+  if (!geometry) return false;
+  Rollback rollback(*this);
+  // A block already attached is replaced, so that the record keeps one.
+  if (BlockCount() > 0) RemoveAttachedBlocks();
+  uint8_t* r = GetRecord();
+  if (ColourGiven(gradation.m_centerColor)) PutU32LE(r + kFillColourAt, gradation.m_centerColor);
+  if (ColourGiven(gradation.m_borderColor)) {
+    PutU32LE(r + kFillSecondColourAt, gradation.m_borderColor);
+  }
+  r[kFillGradationCodeAt] = geometry->shapeCode;
+  std::vector<uint8_t> block =
+      MakeGradationBlock(geometry->axis, BlockTransitions(gradation.m_colorList));
+  if (!AttachGradationBlock(block.data())) return false;
+  return rollback.Keep();
+}
+
+int CFillFigure::ApplyGradationTo(const CGradation& gradation, uint8_t* block) {
+  if (!block) return 0;
+  bool given = false;
+  if (gradation.m_gradationType > 0) {
+    const std::optional<GradationGeometry> geometry =
+        ComputeGradationGeometry(GetRecord(), {gradation.m_gradationType, gradation.m_centerX,
+                                               gradation.m_centerY, gradation.m_slantAngle});
+    if (!geometry) return 0;
+    WriteAxis(block, geometry->axis);
+    GetRecord()[kFillGradationCodeAt] = geometry->shapeCode;
+    given = true;
+  }
+  if (ColourGiven(gradation.m_centerColor) && ColourGiven(gradation.m_borderColor)) {
+    const std::vector<figures::TransitionColour> transitions =
+        BlockTransitions(gradation.m_colorList);
+    if (transitions.size() > CTransitionColors::kMaxEntries) return 0;
+    PutU32LE(GetRecord() + kFillColourAt, gradation.m_centerColor);
+    PutU32LE(GetRecord() + kFillSecondColourAt, gradation.m_borderColor);
+    const std::vector<uint8_t> rebuilt = MakeGradationBlock(ReadAxis(block), transitions);
+    std::copy(rebuilt.begin(), rebuilt.end(), block);
+    given = true;
+  }
+  if (given) return AttachGradationBlock(block) ? 1 : 0;
+  return ReadU16LE(block) == kGradationFormTransitions ? ReadU16LE(block + kGradationColourCountAt)
+                                                       : kEndColours;
+}
+
+// Figure operations.
+
+bool CFillFigure::GetBorder(CBorder* border, int* present) {
+  if (!border) return false;
+  if (present) *present = 0;
+  bool first = true;
+  for (int i = 0; i < GetOutlineCount(); ++i) {
+    const uint8_t* outline = GetOutline(i);
+    const int kind = FillKindOf(outline);
+    CBorder read;
+    int readPresent = 0;
+    if (HasOwnLine(kind)) {
+      ReadLineAttributes(outline, &read, &readPresent);
+    } else if (kind == kFillKind || kind == kCompositeKind) {
+      std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), outline);
+      if (!figure) continue;
+      figure->GetBorder(&read, &readPresent);
+    } else {
+      continue;
+    }
+    if (readPresent == 1 && present) *present = 1;
+    if (first) {
+      FillCopyBorder(*border, read);
+      first = false;
+    } else if (!FillMergeBorder(*border, read)) {
+      break;
+    }
+  }
+  return true;
+}
+
+bool CFillFigure::GetInterior(CInterior* interior, int* present) {
+  if (!interior) return false;
+  if (present) *present = 1;
+  return GetInteriorInfo(interior, false);
+}
+
+bool CFillFigure::GetHandlePoints(FDMPOINT** points, int16_t* count) {
+  if (!points || !count) return false;
+  const uint8_t* box = GetRecord() + kFillBoundsAt;
+  const int32_t left = ReadI32LE(box), top = ReadI32LE(box + 4);
+  const int32_t right = ReadI32LE(box + 8), bottom = ReadI32LE(box + 12);
+  corners_[0] = {left, top};
+  corners_[1] = {left, bottom};
+  corners_[2] = {right, bottom};
+  corners_[3] = {right, top};
+  *points = corners_;
+  *count = 4;
+  return true;
+}
+
+bool CFillFigure::GetReferencePoint(FDMPOINT* out) {
+  if (!out) return false;
+  for (int i = 0; i < GetOutlineCount(); ++i) {
+    std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), GetOutline(i));
+    if (!figure) return false;
+    if (figure->GetReferencePoint(out)) return true;
+  }
+  return false;
+}
+
+void CFillFigure::GetVertexDirections(const CSelectionItem* item, FDMPOINT* position,
+                                      double* toPrevious, double* toNext) {
+  if (!item || !position || !toPrevious || !toNext) return;
+  const CSelectionItem* child = item->GetSelectedChild();
+  const uint8_t* outline = child ? GetOutline(child->GetFigureIndex()) : nullptr;
+  if (!outline) return;
+  std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), outline);
+  if (figure) figure->GetVertexDirections(child, position, toPrevious, toNext);
+}
+
+bool CFillFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
+  CSelectionItem* child = item ? item->GetSelectedChild() : nullptr;
+  const uint8_t* outline = child ? GetOutline(child->GetFigureIndex()) : nullptr;
+  if (!outline) return false;
+  std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), outline);
+  if (!figure || !figure->InsertVertex(at, child)) return false;
+  return SpliceOutline(child->GetFigureIndex(), figure->GetRecord());
+}
