@@ -164,8 +164,17 @@ bool CFigureObject::GetBorder(CBorder* border, int* present) {
 bool CFigureObject::GetInterior(CInterior* interior, int* present) {
   if (present) *present = 0;
   if (!interior) return false;
-  const int kind = KindOfRecord(GetRecord());
-  if (kind == 4 || kind == 6 || kind == 8 || kind == 9) interior->m_interiorType = 0;
+  using shared::FigureKind;
+  switch (static_cast<FigureKind>(KindOfRecord(GetRecord()))) {
+    case FigureKind::Circle:
+    case FigureKind::Polyline:
+    case FigureKind::FreeCurve:
+    case FigureKind::Bezier:
+      interior->m_interiorType = 0;
+      break;
+    default:
+      break;
+  }
   return true;
 }
 

@@ -29,113 +29,116 @@ using shared::ReadU32LE;
 namespace {
 
 constexpr int kFillKind = static_cast<int>(shared::FigureKind::Fill);
-constexpr int kCompositeKind = static_cast<int>(shared::FigureKind::Composite);
-constexpr int kArcKind = static_cast<int>(shared::FigureKind::Circle);
+constexpr int kFillCompositeKind = static_cast<int>(shared::FigureKind::Composite);
 // A fill of one outline takes the head, one table entry and the outline;
 // SetOutline keeps two more bytes free.
-constexpr uint32_t kSetOutlineReserve = 48;
+constexpr uint32_t kFillSetOutlineReserve = 48;
 // AddOutline keeps the record below this length.
-constexpr uint32_t kAddOutlineBound = 6498;
-constexpr uint32_t kColourMask = 0xFFFFFF;
-constexpr uint32_t kUnchangedColourBytes = 0xFF000000;
-constexpr uint8_t kOutlinePlane = 255;
-constexpr int kBoundsBytes = 16;
-constexpr int kEntryBytes = 2;
+constexpr uint32_t kFillAddOutlineBound = 6498;
+constexpr uint32_t kFillColourMask = 0xFFFFFF;
+constexpr uint32_t kFillUnchangedColourBytes = 0xFF000000;
+constexpr uint8_t kFillOutlinePlane = 255;
+constexpr int kFillBoundsBytes = 16;
+constexpr int kFillEntryBytes = 2;
 // Gradation block fields.
-constexpr int kGradationLengthAt = 2;
-constexpr int kGradationStartAt = 4;
-constexpr int kGradationEndAt = 12;
-constexpr int kTransitionBlockHeadBytes = 22;
-constexpr int kEndColours = 2;
-constexpr int kFirstTransitionPosition = 1;
-constexpr int kLastTransitionPosition = 99;
+constexpr int kFillGradationLengthAt = 2;
+constexpr int kFillGradationStartAt = 4;
+constexpr int kFillGradationEndAt = 12;
+constexpr int kGradationTransitionHeadBytes = 22;
+constexpr int kGradationEndColours = 2;
+constexpr int kGradationFirstTransitionPosition = 1;
+constexpr int kGradationLastTransitionPosition = 99;
 // Gradation shape codes and the types they read back as.
-constexpr uint8_t kLinearCode = 34;
-constexpr uint8_t kType5Code = 36;
-constexpr uint8_t kSquareCode = 40;
-constexpr uint8_t kType3Code = 42;
+constexpr uint8_t kGradationLinearCode = 34;
+constexpr uint8_t kGradationType5Code = 36;
+constexpr uint8_t kGradationSquareCode = 40;
+constexpr uint8_t kGradationType3Code = 42;
 // Slants in 1/64 degree and degrees.
-constexpr int kAngleUnitsPerDegree = 64;
-constexpr int kHalfDegreeUnits = 32;
-constexpr int kFullTurnDegrees = 360;
-constexpr int kType3SlantOffset = 45;
-constexpr int kQuarterTurnDegrees = 90;
+constexpr int kGradationAngleUnitsPerDegree = 64;
+constexpr int kGradationHalfDegreeUnits = 32;
+constexpr int kGradationFullTurnDegrees = 360;
+constexpr int kGradationType3SlantOffset = 45;
+constexpr int kGradationQuarterTurnDegrees = 90;
 
 int FillKindOf(const uint8_t* r) { return r[kKindWordAt] & shared::kFigureKindMask; }
 bool IsFillRecord(const uint8_t* r) { return r && FillKindOf(r) == kFillKind; }
-bool IsOutlineKind(int kind) { return kind == 4 || kind == 6 || kind == 8 || kind == 9; }
-bool IsFoundLineKind(int kind) { return (kind >= 1 && kind <= 4) || (kind >= 6 && kind <= 9); }
-uint16_t OwnLength(const uint8_t* record) { return ReadU16LE(record + kLengthAt); }
-uint32_t RoundUpEven(uint32_t n) { return n + (n & 1); }
-bool ColourGiven(uint32_t colour) { return (colour & kUnchangedColourBytes) == 0; }
+bool IsFillOutlineKind(int kind) { return kind == 4 || kind == 6 || kind == 8 || kind == 9; }
+bool IsFillLineKind(int kind) { return (kind >= 1 && kind <= 4) || (kind >= 6 && kind <= 9); }
+uint16_t FillOwnLength(const uint8_t* record) { return ReadU16LE(record + kLengthAt); }
+uint32_t FillRoundUpEven(uint32_t n) { return n + (n & 1); }
+bool FillColourGiven(uint32_t colour) { return (colour & kFillUnchangedColourBytes) == 0; }
 
-uint16_t FillFlags(const uint8_t* r) { return ReadU16LE(r + kFillFlagsAt); }
+uint16_t ReadFillFlags(const uint8_t* r) { return ReadU16LE(r + kFillFlagsAt); }
 
-uint8_t* FirstBlockOf(uint8_t* r) {
+uint8_t* FillFirstBlockOf(uint8_t* r) {
   if (!IsFillRecord(r) || r[kFillExtraCountAt] == 0) return nullptr;
-  return r + ReadU16LE(r + kFillTableAt + kEntryBytes * ReadU16LE(r + kFillOutlineCountAt));
+  return r + ReadU16LE(r + kFillTableAt + kFillEntryBytes * ReadU16LE(r + kFillOutlineCountAt));
 }
 
 // a / b rounded half up, b not 0.
-int64_t DivideRoundingHalfUp(int64_t a, int64_t b) {
+int64_t FillDivideRoundingHalfUp(int64_t a, int64_t b) {
   if (b < 0) a = -a, b = -b;
   const int64_t twice = 2 * a + b;
   const int64_t q = twice / (2 * b);
   return (twice % (2 * b) != 0 && twice < 0) ? q - 1 : q;
 }
 
-int CentrePercent(int32_t offset, int32_t low, int32_t high) {
+int GradationCentrePercent(int32_t offset, int32_t low, int32_t high) {
   const int64_t extent = int64_t{high} - low;
   if (extent == 0) return 0;
   return static_cast<int>(
-      std::clamp<int64_t>(DivideRoundingHalfUp(int64_t{offset} * 100, extent), 0, 100));
+      std::clamp<int64_t>(FillDivideRoundingHalfUp(int64_t{offset} * 100, extent), 0, 100));
 }
 
-int TypeOfShapeCode(uint8_t code, const figures::GradationAxis& axis) {
+int GradationTypeOfShapeCode(uint8_t code, const figures::GradationAxis& axis) {
   switch (code) {
-    case kType5Code:
+    case kGradationType5Code:
       return 5;
-    case kSquareCode:
+    case kGradationSquareCode:
       return (int64_t{axis.endX} - axis.centreX == int64_t{axis.endY} - axis.centreY) ? 2 : 4;
-    case kType3Code:
+    case kGradationType3Code:
       return 3;
-    case kLinearCode:
+    case kGradationLinearCode:
     default:
       return 1;
   }
 }
 
-int SlantOfAxis(int type, const figures::GradationAxis& axis) {
+int GradationSlantOfAxis(int type, const figures::GradationAxis& axis) {
   if (type == 1 && axis.endY == axis.centreY) return 0;
-  if (type == 1 && axis.endX == axis.centreX) return kQuarterTurnDegrees;
+  if (type == 1 && axis.endX == axis.centreX) return kGradationQuarterTurnDegrees;
   if (type != 1 && type != 3) return 0;
   const FDMPOINT from{axis.centreX, axis.centreY};
   const FDMPOINT to{axis.endX, axis.endY};
   const int r = FdmVectorAngle(&from, &to);
-  if (type == 1) return kFullTurnDegrees - (r + kHalfDegreeUnits) / kAngleUnitsPerDegree;
-  const int offset = r > kType3SlantOffset * kAngleUnitsPerDegree
-                         ? (kFullTurnDegrees + kType3SlantOffset) * kAngleUnitsPerDegree
-                         : kType3SlantOffset * kAngleUnitsPerDegree;
-  return (offset - r + kHalfDegreeUnits) / kAngleUnitsPerDegree;
+  if (type == 1)
+    return kGradationFullTurnDegrees -
+           (r + kGradationHalfDegreeUnits) / kGradationAngleUnitsPerDegree;
+  const int offset =
+      r > kGradationType3SlantOffset * kGradationAngleUnitsPerDegree
+          ? (kGradationFullTurnDegrees + kGradationType3SlantOffset) * kGradationAngleUnitsPerDegree
+          : kGradationType3SlantOffset * kGradationAngleUnitsPerDegree;
+  return (offset - r + kGradationHalfDegreeUnits) / kGradationAngleUnitsPerDegree;
 }
 
-figures::GradationAxis ReadAxis(const uint8_t* block) {
-  return {ReadI32LE(block + kGradationStartAt), ReadI32LE(block + kGradationStartAt + 4),
-          ReadI32LE(block + kGradationEndAt), ReadI32LE(block + kGradationEndAt + 4)};
+figures::GradationAxis ReadGradationAxis(const uint8_t* block) {
+  return {ReadI32LE(block + kFillGradationStartAt), ReadI32LE(block + kFillGradationStartAt + 4),
+          ReadI32LE(block + kFillGradationEndAt), ReadI32LE(block + kFillGradationEndAt + 4)};
 }
 
-void WriteAxis(uint8_t* block, const figures::GradationAxis& axis) {
-  PutI32LE(block + kGradationStartAt, axis.centreX);
-  PutI32LE(block + kGradationStartAt + 4, axis.centreY);
-  PutI32LE(block + kGradationEndAt, axis.endX);
-  PutI32LE(block + kGradationEndAt + 4, axis.endY);
+void WriteGradationAxis(uint8_t* block, const figures::GradationAxis& axis) {
+  PutI32LE(block + kFillGradationStartAt, axis.centreX);
+  PutI32LE(block + kFillGradationStartAt + 4, axis.centreY);
+  PutI32LE(block + kFillGradationEndAt, axis.endX);
+  PutI32LE(block + kFillGradationEndAt + 4, axis.endY);
 }
 
 // The transition colours a block carries: those strictly between the ends.
-std::vector<figures::TransitionColour> BlockTransitions(const TransitionColorList& list) {
+std::vector<figures::TransitionColour> GradationBlockTransitions(const TransitionColorList& list) {
   std::vector<figures::TransitionColour> out;
   for (const TransitionColorEntry& entry : list) {
-    if (entry.position < kFirstTransitionPosition || entry.position > kLastTransitionPosition) {
+    if (entry.position < kGradationFirstTransitionPosition ||
+        entry.position > kGradationLastTransitionPosition) {
       continue;
     }
     out.push_back({static_cast<uint16_t>(entry.position), entry.color});
@@ -217,10 +220,10 @@ void CFillFigure::SetLength(uint32_t length) {
 int CFillFigure::GetOutlineCount() const { return ReadU16LE(GetRecord() + kFillOutlineCountAt); }
 int CFillFigure::BlockCount() const { return GetRecord()[kFillExtraCountAt]; }
 uint16_t CFillFigure::Entry(int i) const {
-  return ReadU16LE(GetRecord() + kFillTableAt + kEntryBytes * i);
+  return ReadU16LE(GetRecord() + kFillTableAt + kFillEntryBytes * i);
 }
 void CFillFigure::SetEntry(int i, uint32_t offset) {
-  PutU16LE(GetRecord() + kFillTableAt + kEntryBytes * i, static_cast<uint16_t>(offset));
+  PutU16LE(GetRecord() + kFillTableAt + kFillEntryBytes * i, static_cast<uint16_t>(offset));
 }
 void CFillFigure::AddToOutlineEntries(int delta, int from) {
   for (int i = from; i < GetOutlineCount(); ++i) SetEntry(i, Entry(i) + delta);
@@ -233,7 +236,7 @@ uint32_t CFillFigure::OutlineRoom(int index) const {
   return next - Entry(index);
 }
 bool CFillFigure::HasGradationFlag() const {
-  return (FillFlags(GetRecord()) & kFillGradation) != 0;
+  return (ReadFillFlags(GetRecord()) & kFillGradation) != 0;
 }
 void CFillFigure::ClearPatternFields() {
   uint8_t* r = GetRecord();
@@ -259,8 +262,8 @@ bool CFillFigure::MoveRecordBytes(int position, int delta, int count) {
 // Opens entries behind the outline entries; everything behind them moves
 // up and the table's offsets with it.
 bool CFillFigure::OpenTableEntries(int entries) {
-  const int at = kFillTableAt + kEntryBytes * GetOutlineCount();
-  const int shift = kEntryBytes * entries;
+  const int at = kFillTableAt + kFillEntryBytes * GetOutlineCount();
+  const int shift = kFillEntryBytes * entries;
   if (!MoveRecordBytes(at, shift, Length() - at)) return false;
   const int blocks = BlockCount();
   for (int i = 0; i < GetOutlineCount() + blocks; ++i) {
@@ -272,8 +275,8 @@ bool CFillFigure::OpenTableEntries(int entries) {
 }
 
 void CFillFigure::CloseBlockEntries() {
-  const int shift = kEntryBytes * BlockCount();
-  const int at = kFillTableAt + kEntryBytes * (GetOutlineCount() + BlockCount());
+  const int shift = kFillEntryBytes * BlockCount();
+  const int at = kFillTableAt + kFillEntryBytes * (GetOutlineCount() + BlockCount());
   MoveRecordBytes(at, -shift, Length() - at);
   AddToOutlineEntries(-shift);
   SetLength(Length() - shift);
@@ -285,8 +288,9 @@ void CFillFigure::InitFillRecord() { figures::InitFillRecord(GetRecord()); }
 
 bool CFillFigure::SetOutline(const uint8_t* outline) {
   if (!outline) return false;
-  const uint32_t length = OwnLength(outline);
-  if (length < kAttributeHeadBytes || length + kSetOutlineReserve >= kMaxFillBytes) return false;
+  const uint32_t length = FillOwnLength(outline);
+  if (length < kAttributeHeadBytes || length + kFillSetOutlineReserve >= kMaxFillBytes)
+    return false;
   Rollback rollback(*this);
   TakenBlocks taken;
   if (!TakeOutBlocks(&taken)) return false;
@@ -300,24 +304,24 @@ bool CFillFigure::SetOutline(const uint8_t* outline) {
 }
 
 bool CFillFigure::SetOutlineFigure(const uint8_t* record) {
-  return record && IsOutlineKind(FillKindOf(record)) && SetOutline(record);
+  return record && IsFillOutlineKind(FillKindOf(record)) && SetOutline(record);
 }
 
 bool CFillFigure::AddOutline(const uint8_t* outline) {
   if (!outline) return false;
   if (GetOutlineCount() == 0) return SetOutline(outline);
-  const uint32_t length = OwnLength(outline);
+  const uint32_t length = FillOwnLength(outline);
   Rollback rollback(*this);
   CGradation gradation;
   const bool withGradation = HasGradationFlag() && BlockCount() > 0;
   if (withGradation) ReadGradation(&gradation);
   TakenBlocks taken;
   if (!TakeOutBlocks(&taken)) return false;
-  if (length + Length() >= kAddOutlineBound) return false;
+  if (length + Length() >= kFillAddOutlineBound) return false;
   const int index = GetOutlineCount();
   const uint32_t oldEnd = Length();
   if (!OpenTableEntries(1)) return false;
-  const uint32_t at = oldEnd + kEntryBytes;
+  const uint32_t at = oldEnd + kFillEntryBytes;
   std::memcpy(GetRecord() + at, outline, length);
   SetEntry(index, at);
   PutU16LE(GetRecord() + kFillOutlineCountAt, static_cast<uint16_t>(index + 1));
@@ -329,9 +333,9 @@ bool CFillFigure::AddOutline(const uint8_t* outline) {
 
 bool CFillFigure::InsertOutline(int index, const uint8_t* outline) {
   if (!outline || index < 0 || GetOutlineCount() >= kMaxOutlines) return false;
-  const uint32_t length = OwnLength(outline);
-  const uint32_t room = RoundUpEven(length);
-  if (room + Length() + kEntryBytes >= kMaxFillBytes) return false;
+  const uint32_t length = FillOwnLength(outline);
+  const uint32_t room = FillRoundUpEven(length);
+  if (room + Length() + kFillEntryBytes >= kMaxFillBytes) return false;
   const int count = GetOutlineCount();
   if (count == 0) return SetOutline(outline);
   if (index >= count) return AddOutline(outline);
@@ -363,18 +367,18 @@ bool CFillFigure::DeleteOutline(int index) {
     SetLength(0);
     PutU16LE(r + kFillOutlineCountAt, 0);
     SetEntry(0, kNewFillFirstOutlineAt);
-    std::fill_n(r + kFillBoundsAt, kBoundsBytes, uint8_t{0});
+    std::fill_n(r + kFillBoundsAt, kFillBoundsBytes, uint8_t{0});
     return rollback.Keep();
   }
   const uint32_t at = Entry(index);
   const uint32_t room = OutlineRoom(index);
   const uint32_t end = Length();
   MoveRecordBytes(at + room, -static_cast<int>(room), end - at - room);
-  const int entryAt = kFillTableAt + kEntryBytes * (index + 1);
-  MoveRecordBytes(entryAt, -kEntryBytes, end - room - entryAt);
+  const int entryAt = kFillTableAt + kFillEntryBytes * (index + 1);
+  MoveRecordBytes(entryAt, -kFillEntryBytes, end - room - entryAt);
   PutU16LE(r + kFillOutlineCountAt, static_cast<uint16_t>(count - 1));
-  SetLength(end - room - kEntryBytes);
-  AddToOutlineEntries(-kEntryBytes);
+  SetLength(end - room - kFillEntryBytes);
+  AddToOutlineEntries(-kFillEntryBytes);
   AddToOutlineEntries(-static_cast<int>(room), index);
   RefreshBounds();
   if (!PutBackBlocks(taken, nullptr)) return false;
@@ -384,18 +388,18 @@ bool CFillFigure::DeleteOutline(int index) {
 bool CFillFigure::ReplaceOutline(int index, const uint8_t* record) {
   uint8_t* outline = GetOutline(index);
   if (!record || !outline || FillKindOf(record) != FillKindOf(outline)) return false;
-  if (OwnLength(record) != OwnLength(outline)) return false;
-  std::memcpy(outline, record, OwnLength(record));
+  if (FillOwnLength(record) != FillOwnLength(outline)) return false;
+  std::memcpy(outline, record, FillOwnLength(record));
   RefreshBounds();
   return true;
 }
 
 bool CFillFigure::SpliceOutline(int index, const uint8_t* outline) {
   if (!outline || !GetOutline(index)) return false;
-  const uint32_t oldLength = OwnLength(GetOutline(index));
+  const uint32_t oldLength = FillOwnLength(GetOutline(index));
   const uint32_t room = OutlineRoom(index);
-  const uint32_t newLength = OwnLength(outline);
-  const uint32_t newRoom = room == oldLength ? newLength : RoundUpEven(newLength);
+  const uint32_t newLength = FillOwnLength(outline);
+  const uint32_t newRoom = room == oldLength ? newLength : FillRoundUpEven(newLength);
   const int delta = static_cast<int>(newRoom) - static_cast<int>(room);
   if (int64_t{Length()} + delta > kMaxFillBytes) ThrowDocumentError(kFillTooLongError);
   const uint32_t at = Entry(index);
@@ -416,7 +420,7 @@ uint8_t* CFillFigure::GetOutline(int index) {
 bool CFillFigure::CopyOutline(int index, uint8_t* buffer) const {
   if (!buffer || index < 0 || index >= GetOutlineCount()) return false;
   const uint8_t* outline = GetRecord() + Entry(index);
-  std::memcpy(buffer, outline, OwnLength(outline));
+  std::memcpy(buffer, outline, FillOwnLength(outline));
   return true;
 }
 
@@ -425,7 +429,7 @@ int CFillFigure::FindOutlineOfLineKind() {
   for (int i = 0; i < GetOutlineCount(); ++i) {
     const uint8_t* outline = GetOutline(i);
     if (outline[kPlaneAt] == 0) return -1;
-    if (IsFoundLineKind(FillKindOf(outline))) return i;
+    if (IsFillLineKind(FillKindOf(outline))) return i;
   }
   return -1;
 }
@@ -461,7 +465,7 @@ int CFillFigure::GetAttachedBlocksSize() const {
   if (blocks == 0) return 0;
   const uint8_t* r = GetRecord();
   const int first = GetOutlineCount();
-  if (HasGradationFlag()) return ReadU16LE(r + Entry(first) + kGradationLengthAt);
+  if (HasGradationFlag()) return ReadU16LE(r + Entry(first) + kFillGradationLengthAt);
   int size = 0;
   for (int k = 0; k < blocks; ++k) {
     const uint8_t* block = r + Entry(first + k);
@@ -480,12 +484,12 @@ bool CFillFigure::GetPatternSizeMask(int* sizeMask) const {
   return true;
 }
 
-uint8_t* CFillFigure::GetFirstAttachedBlock(uint8_t* record) { return FirstBlockOf(record); }
+uint8_t* CFillFigure::GetFirstAttachedBlock(uint8_t* record) { return FillFirstBlockOf(record); }
 
 bool CFillFigure::AttachPatternBlocks(int count, int length, int sizeMask, const uint8_t* data) {
   if (count < 0 || length < 0 || (length > 0 && !data)) return false;
   if (BlockCount() != 0 || GetOutlineCount() == 0) return false;
-  if (length + kEntryBytes * count + Length() >= static_cast<int>(kMaxFillBytes)) return false;
+  if (length + kFillEntryBytes * count + Length() >= static_cast<int>(kMaxFillBytes)) return false;
   // The entries follow the mask's sizes: it must describe exactly the data.
   int described = 0;
   for (int i = 0; i < CUserPattern::kSizeCount; ++i) {
@@ -538,21 +542,21 @@ bool CFillFigure::AttachGradationBlock(uint8_t* block) {
   int length = kGradationTwoColourBytes;
   if (form == kGradationFormTransitions) {
     const int stops = ReadU16LE(block + kGradationColourCountAt);
-    if (stops < kEndColours) return false;
-    length = kTransitionEntryBytes * stops + kTransitionBlockHeadBytes;
+    if (stops < kGradationEndColours) return false;
+    length = kTransitionEntryBytes * stops + kGradationTransitionHeadBytes;
   } else if (form != kGradationFormTwoColours) {
     return false;
   }
   if (length > kGradationBufferBytes) return false;
-  PutU16LE(block + kGradationLengthAt, static_cast<uint16_t>(length));
-  if (length + Length() + kEntryBytes >= static_cast<int>(kMaxFillBytes)) return false;
+  PutU16LE(block + kFillGradationLengthAt, static_cast<uint16_t>(length));
+  if (length + Length() + kFillEntryBytes >= static_cast<int>(kMaxFillBytes)) return false;
   if (!OpenTableEntries(1)) return false;
   const uint32_t at = Length();
   std::memcpy(GetRecord() + at, block, length);
   SetEntry(GetOutlineCount(), at);
   SetLength(at + length);
   PutU16LE(GetRecord() + kFillFlagsAt,
-           static_cast<uint16_t>(FillFlags(GetRecord()) | kFillGradation));
+           static_cast<uint16_t>(ReadFillFlags(GetRecord()) | kFillGradation));
   ClearPatternFields();
   GetRecord()[kFillExtraCountAt] = 1;
   return true;
@@ -561,7 +565,7 @@ bool CFillFigure::AttachGradationBlock(uint8_t* block) {
 bool CFillFigure::ExtractGradationBlock(int* length, uint8_t* buffer) {
   if (!length || !buffer || BlockCount() == 0) return false;
   const uint32_t first = Entry(GetOutlineCount());
-  const int size = ReadU16LE(GetRecord() + first + kGradationLengthAt);
+  const int size = ReadU16LE(GetRecord() + first + kFillGradationLengthAt);
   if (size > kGradationBufferBytes || first + size > Length()) return false;
   std::memcpy(buffer, GetRecord() + first, size);
   *length = size;
@@ -572,7 +576,7 @@ bool CFillFigure::ExtractGradationBlock(int* length, uint8_t* buffer) {
 
 bool CFillFigure::RemoveGradationBlock() {
   if (BlockCount() == 0) return false;
-  const int size = ReadU16LE(GetRecord() + Entry(GetOutlineCount()) + kGradationLengthAt);
+  const int size = ReadU16LE(GetRecord() + Entry(GetOutlineCount()) + kFillGradationLengthAt);
   CloseBlockEntries();
   SetLength(Length() - size);
   GetRecord()[kFillExtraCountAt] = 0;
@@ -590,14 +594,14 @@ std::optional<CFillFigure::GradationParameters> CFillFigure::GetGradationParamet
     return GradationParameters{s.type, s.centerX, s.centerY, s.slantAngle};
   }
   if (blocks > 1) return std::nullopt;
-  const uint8_t* block = FirstBlockOf(const_cast<uint8_t*>(record));
-  const GradationAxis axis = ReadAxis(block);
+  const uint8_t* block = FillFirstBlockOf(const_cast<uint8_t*>(record));
+  const GradationAxis axis = ReadGradationAxis(block);
   const uint8_t* box = record + kFillBoundsAt;
   GradationParameters p;
-  p.centerX = CentrePercent(axis.centreX, ReadI32LE(box), ReadI32LE(box + 8));
-  p.centerY = CentrePercent(axis.centreY, ReadI32LE(box + 4), ReadI32LE(box + 12));
-  p.type = TypeOfShapeCode(record[kFillGradationCodeAt], axis);
-  p.slantAngle = SlantOfAxis(p.type, axis);
+  p.centerX = GradationCentrePercent(axis.centreX, ReadI32LE(box), ReadI32LE(box + 8));
+  p.centerY = GradationCentrePercent(axis.centreY, ReadI32LE(box + 4), ReadI32LE(box + 12));
+  p.type = GradationTypeOfShapeCode(record[kFillGradationCodeAt], axis);
+  p.slantAngle = GradationSlantOfAxis(p.type, axis);
   return p;
 }
 
@@ -614,7 +618,7 @@ std::optional<CFillFigure::GradationGeometry> CFillFigure::ComputeGradationGeome
 }
 
 uint8_t* CFillFigure::RefreshGradationBlock(uint8_t* record) {
-  if (!IsFillRecord(record) || !(FillFlags(record) & kFillGradation) ||
+  if (!IsFillRecord(record) || !(ReadFillFlags(record) & kFillGradation) ||
       record[kFillExtraCountAt] != 1) {
     return nullptr;
   }
@@ -622,15 +626,15 @@ uint8_t* CFillFigure::RefreshGradationBlock(uint8_t* record) {
   const std::optional<GradationGeometry> geometry =
       p ? ComputeGradationGeometry(record, *p) : std::nullopt;
   if (!geometry) return nullptr;
-  uint8_t* block = FirstBlockOf(record);
+  uint8_t* block = FillFirstBlockOf(record);
   record[kFillGradationCodeAt] = geometry->shapeCode;
-  WriteAxis(block, geometry->axis);
+  WriteGradationAxis(block, geometry->axis);
   return block;
 }
 
 int CFillFigure::GetFillType(const uint8_t* record) {
   if (!IsFillRecord(record)) return kNotAFill;
-  if (FillFlags(record) & kFillGradation) return kGradationFill;
+  if (ReadFillFlags(record) & kFillGradation) return kGradationFill;
   if (record[kFillExtraCountAt] != 0 || record[kFillPatternIndexAt] != 0) return kPatternFill;
   return kPlainFill;
 }
@@ -643,7 +647,7 @@ bool CFillFigure::GetInteriorInfo(CInterior* interior, bool attributesOnly) {
   interior->m_arcFillMode = static_cast<int16_t>(ArcFillMode(GetRecord()));
   interior->m_interiorType =
       HasGradationFlag() ? CInterior::kGradationInterior : CInterior::kPatternInterior;
-  interior->m_fillStyle = (FillFlags(GetRecord()) & kFillStyle2) ? 2 : 1;
+  interior->m_fillStyle = (ReadFillFlags(GetRecord()) & kFillStyle2) ? 2 : 1;
   if (!attributesOnly) {
     GetPatternInfo(&interior->Pattern());
     GetGradationInfo(&interior->Gradation());
@@ -654,9 +658,9 @@ bool CFillFigure::GetInteriorInfo(CInterior* interior, bool attributesOnly) {
 bool CFillFigure::GetPatternInfo(CPattern* pattern) {
   const uint8_t* r = GetRecord();
   if (!pattern || !IsFillRecord(r) || HasGradationFlag()) return false;
-  pattern->m_color = ReadU32LE(r + kFillColourAt) & kColourMask;
-  pattern->m_backgroundColor = ReadU32LE(r + kFillSecondColourAt) & kColourMask;
-  pattern->m_transparent = (FillFlags(r) & kFillTransparent) ? 1 : 0;
+  pattern->m_color = ReadU32LE(r + kFillColourAt) & kFillColourMask;
+  pattern->m_backgroundColor = ReadU32LE(r + kFillSecondColourAt) & kFillColourMask;
+  pattern->m_transparent = (ReadFillFlags(r) & kFillTransparent) ? 1 : 0;
   if (BlockCount() == 0) {
     pattern->m_patternStyle = static_cast<int16_t>(r[kFillPatternIndexAt] + 1);
     return true;
@@ -683,13 +687,13 @@ void CFillFigure::ReadGradation(CGradation* gradation) {
     gradation->m_centerY = static_cast<int16_t>(p->centerY);
     gradation->m_slantAngle = static_cast<int16_t>(p->slantAngle);
   }
-  gradation->m_centerColor = ReadU32LE(r + kFillColourAt) & kColourMask;
-  gradation->m_borderColor = ReadU32LE(r + kFillSecondColourAt) & kColourMask;
+  gradation->m_centerColor = ReadU32LE(r + kFillColourAt) & kFillColourMask;
+  gradation->m_borderColor = ReadU32LE(r + kFillSecondColourAt) & kFillColourMask;
   TransitionColorList& list = gradation->m_colorList;
   list.clear();
-  const uint8_t* block = BlockCount() == 1 ? FirstBlockOf(r) : nullptr;
+  const uint8_t* block = BlockCount() == 1 ? FillFirstBlockOf(r) : nullptr;
   if (!block || ReadU16LE(block) != kGradationFormTransitions) return;
-  const int entries = ReadU16LE(block + kGradationColourCountAt) - kEndColours;
+  const int entries = ReadU16LE(block + kGradationColourCountAt) - kGradationEndColours;
   const int room =
       (Length() - static_cast<int>(block - r) - kGradationTransitionsAt) / kTransitionEntryBytes;
   for (int k = 0; k < std::min(entries, room); ++k) {
@@ -730,12 +734,12 @@ bool CFillFigure::ApplyInterior(const CInterior& interior) {
   uint8_t* r = GetRecord();
   if (interior.m_interiorType == CInterior::kPatternInterior) {
     const CPattern& pattern = interior.Pattern();
-    if (ColourGiven(pattern.m_color)) PutU32LE(r + kFillColourAt, pattern.m_color);
-    if (ColourGiven(pattern.m_backgroundColor)) {
+    if (FillColourGiven(pattern.m_color)) PutU32LE(r + kFillColourAt, pattern.m_color);
+    if (FillColourGiven(pattern.m_backgroundColor)) {
       PutU32LE(r + kFillSecondColourAt, pattern.m_backgroundColor);
     }
     if (pattern.m_transparent != -1) {
-      const uint16_t flags = FillFlags(r);
+      const uint16_t flags = ReadFillFlags(r);
       PutU16LE(r + kFillFlagsAt,
                pattern.m_transparent ? (flags | kFillTransparent) : (flags & ~kFillTransparent));
     }
@@ -744,11 +748,11 @@ bool CFillFigure::ApplyInterior(const CInterior& interior) {
     if (!ApplyGradation(interior.Gradation())) return false;
   }
   if (interior.m_displayFrame != -1) {
-    for (int i = 0; i < GetOutlineCount(); ++i) GetOutline(i)[kPlaneAt] = kOutlinePlane;
+    for (int i = 0; i < GetOutlineCount(); ++i) GetOutline(i)[kPlaneAt] = kFillOutlinePlane;
   }
   if (interior.m_arcFillMode != -1) SetArcFillMode(r, interior.m_arcFillMode == 2 ? 2 : 1);
   if (interior.m_fillStyle != -1) {
-    const uint16_t flags = FillFlags(r);
+    const uint16_t flags = ReadFillFlags(r);
     PutU16LE(r + kFillFlagsAt,
              interior.m_fillStyle == 2 ? (flags | kFillStyle2) : (flags & ~kFillStyle2));
   }
@@ -764,13 +768,14 @@ bool CFillFigure::ApplyGradation(const CGradation& gradation) {
   // A block already attached is replaced, so that the record keeps one.
   if (BlockCount() > 0) RemoveAttachedBlocks();
   uint8_t* r = GetRecord();
-  if (ColourGiven(gradation.m_centerColor)) PutU32LE(r + kFillColourAt, gradation.m_centerColor);
-  if (ColourGiven(gradation.m_borderColor)) {
+  if (FillColourGiven(gradation.m_centerColor))
+    PutU32LE(r + kFillColourAt, gradation.m_centerColor);
+  if (FillColourGiven(gradation.m_borderColor)) {
     PutU32LE(r + kFillSecondColourAt, gradation.m_borderColor);
   }
   r[kFillGradationCodeAt] = geometry->shapeCode;
   std::vector<uint8_t> block =
-      MakeGradationBlock(geometry->axis, BlockTransitions(gradation.m_colorList));
+      MakeGradationBlock(geometry->axis, GradationBlockTransitions(gradation.m_colorList));
   if (!AttachGradationBlock(block.data())) return false;
   return rollback.Keep();
 }
@@ -783,23 +788,23 @@ int CFillFigure::ApplyGradationTo(const CGradation& gradation, uint8_t* block) {
         ComputeGradationGeometry(GetRecord(), {gradation.m_gradationType, gradation.m_centerX,
                                                gradation.m_centerY, gradation.m_slantAngle});
     if (!geometry) return 0;
-    WriteAxis(block, geometry->axis);
+    WriteGradationAxis(block, geometry->axis);
     GetRecord()[kFillGradationCodeAt] = geometry->shapeCode;
     given = true;
   }
-  if (ColourGiven(gradation.m_centerColor) && ColourGiven(gradation.m_borderColor)) {
+  if (FillColourGiven(gradation.m_centerColor) && FillColourGiven(gradation.m_borderColor)) {
     const std::vector<figures::TransitionColour> transitions =
-        BlockTransitions(gradation.m_colorList);
+        GradationBlockTransitions(gradation.m_colorList);
     if (transitions.size() > CTransitionColors::kMaxEntries) return 0;
     PutU32LE(GetRecord() + kFillColourAt, gradation.m_centerColor);
     PutU32LE(GetRecord() + kFillSecondColourAt, gradation.m_borderColor);
-    const std::vector<uint8_t> rebuilt = MakeGradationBlock(ReadAxis(block), transitions);
+    const std::vector<uint8_t> rebuilt = MakeGradationBlock(ReadGradationAxis(block), transitions);
     std::copy(rebuilt.begin(), rebuilt.end(), block);
     given = true;
   }
   if (given) return AttachGradationBlock(block) ? 1 : 0;
   return ReadU16LE(block) == kGradationFormTransitions ? ReadU16LE(block + kGradationColourCountAt)
-                                                       : kEndColours;
+                                                       : kGradationEndColours;
 }
 
 // Figure operations.
@@ -815,7 +820,7 @@ bool CFillFigure::GetBorder(CBorder* border, int* present) {
     int readPresent = 0;
     if (HasOwnLine(kind)) {
       ReadLineAttributes(outline, &read, &readPresent);
-    } else if (kind == kFillKind || kind == kCompositeKind) {
+    } else if (kind == kFillKind || kind == kFillCompositeKind) {
       std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), outline);
       if (!figure) continue;
       figure->GetBorder(&read, &readPresent);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Border.h"
+#include "FigureObjectFactory.h"
 #include "FillFigure.h"
 #include "Interior.h"
 #include "RecordBuilders.h"
@@ -539,6 +540,138 @@ TEST_F(FillFigureTest, MoveRecordBytesStaysInsideTheRecord) {
   EXPECT_TRUE(fill->MoveRecordBytes(100, 3, -5));  // nothing
   EXPECT_FALSE(fill->MoveRecordBytes(6499, 1, 1));
   EXPECT_FALSE(fill->MoveRecordBytes(2, -3, 1));
+}
+
+TEST_F(FillFigureTest, SetOutlineKeepsTheBlocksAndAddOutlineStartsAnEmptyFill) {
+  auto fill = NewFill();
+  const Bytes first = Box(0, 0, 100, 100);
+  ASSERT_TRUE(fill->AddOutline(first.data()));
+  EXPECT_EQ(U16At(*fill, 4), 46 + first.size());
+  CGradation gradation;
+  gradation.m_colorList = {{25, 0xABCDEF}};
+  ASSERT_TRUE(fill->ApplyGradation(gradation));
+  const Bytes other = Ellipse(0, 0, 50, 50);
+  ASSERT_TRUE(fill->SetOutline(other.data()));
+  EXPECT_EQ(U16At(*fill, 6), 1);
+  EXPECT_TRUE(std::equal(other.begin(), other.end(), fill->GetOutline(0)));
+  const uint8_t* block = Block(*fill);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(shared::ReadU16LE(block + 2), 40);
+  EXPECT_EQ(shared::ReadU16LE(block + 34), 25);
+  EXPECT_EQ(U16At(*fill, 4), 48 + other.size() + 40);
+}
+
+TEST_F(FillFigureTest, PatternBlocksComeOutAndGoBackWithTheirMask) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Box(0, 0, 100, 100).data()));
+  const uint16_t bare = U16At(*fill, 4);
+  Bytes data(10 + 74, 0);
+  data[0] = data[1] = 8;
+  data[10] = data[11] = 24;
+  data[12] = 0x77;
+  EXPECT_FALSE(fill->AttachPatternBlocks(2, 84, 0x3, data.data()));  // the mask says 8 and 16
+  ASSERT_TRUE(fill->AttachPatternBlocks(2, 84, 0x5, data.data()));
+  EXPECT_EQ(U16At(*fill, 4), bare + 4 + 84);
+  EXPECT_EQ(U16At(*fill, 48), U16At(*fill, 46) + 10);
+  int count = 0, length = 0, mask = 0;
+  uint8_t buffer[CFillFigure::kPatternBufferBytes] = {};
+  ASSERT_TRUE(fill->ExtractPatternBlocks(&count, &length, &mask, buffer));
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(length, 84);
+  EXPECT_EQ(mask, 0x5);
+  EXPECT_EQ(buffer[12], 0x77);
+  EXPECT_EQ(U16At(*fill, 4), bare);
+  EXPECT_EQ(fill->GetRecord()[13], 0);
+  EXPECT_FALSE(fill->RemoveAttachedBlocks());
+}
+
+TEST_F(FillFigureTest, ApplyGradationToAttachesOnlyWhatWasGiven) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Box(0, 0, 1000, 600).data()));
+  CGradation gradation;
+  gradation.m_colorList = {{30, 1}, {60, 2}};
+  ASSERT_TRUE(fill->ApplyGradation(gradation));
+  int length = 0;
+  uint8_t block[CFillFigure::kGradationBufferBytes] = {};
+  ASSERT_TRUE(fill->ExtractGradationBlock(&length, block));
+  EXPECT_EQ(length, 46);
+
+  CGradation nothing;
+  nothing.m_gradationType = -1;
+  nothing.m_centerColor = CGradation::kNotSetColor;
+  EXPECT_EQ(fill->ApplyGradationTo(nothing, block), 4);  // the stop count; nothing attached
+  EXPECT_EQ(fill->GetRecord()[13], 0);
+
+  CGradation shape;
+  shape.m_centerX = shape.m_centerY = 50;
+  shape.m_centerColor = CGradation::kNotSetColor;
+  ASSERT_EQ(fill->ApplyGradationTo(shape, block), 1);
+  const uint8_t* attached = Block(*fill);
+  EXPECT_EQ(shared::ReadI32LE(attached + 4), 500);
+  EXPECT_EQ(shared::ReadU16LE(attached + 32), 4);  // the colours stay
+  EXPECT_EQ(shared::ReadU16LE(attached + 40), 60);
+}
+
+TEST_F(FillFigureTest, RefreshGradationBlockFollowsTheBox) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Box(0, 0, 1000, 600).data()));
+  CGradation gradation;
+  gradation.m_centerX = gradation.m_centerY = 50;
+  ASSERT_TRUE(fill->ApplyGradation(gradation));
+  // The box grew to the right: the centre is read back from the block in
+  // the new box (25 %) and the end moves to the new far edge.
+  shared::PutI32LE(fill->GetRecord() + 28, 2000);
+  uint8_t* block = CFillFigure::RefreshGradationBlock(fill->GetRecord());
+  ASSERT_EQ(block, Block(*fill));
+  EXPECT_EQ(shared::ReadI32LE(block + 4), 500);
+  EXPECT_EQ(shared::ReadI32LE(block + 12), 2000);
+  EXPECT_EQ(shared::ReadI32LE(block + 16), 300);
+  auto plain = NewFill();
+  EXPECT_EQ(CFillFigure::RefreshGradationBlock(plain->GetRecord()), nullptr);
+}
+
+TEST_F(FillFigureTest, ReplaceAndCopyOutlines) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Box(0, 0, 10, 10).data()));
+  const Bytes moved = Box(5, 5, 15, 15);
+  EXPECT_FALSE(fill->ReplaceOutline(0, Ellipse(0, 0, 3, 3).data()));               // another kind
+  EXPECT_FALSE(fill->ReplaceOutline(0, ClosedPolyline({{0, 0}, {1, 1}}).data()));  // another length
+  ASSERT_TRUE(fill->ReplaceOutline(0, moved.data()));
+  EXPECT_EQ(I32At(*fill, 20), 5);
+  Bytes copy(moved.size(), 0);
+  ASSERT_TRUE(fill->CopyOutline(0, copy.data()));
+  EXPECT_EQ(copy, moved);
+  EXPECT_FALSE(fill->CopyOutline(1, copy.data()));
+  EXPECT_EQ(fill->GetOutline(1), nullptr);
+}
+
+TEST_F(FillFigureTest, VertexDirectionsComeFromTheSelectedOutline) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Box(0, 0, 10, 10).data()));
+  FDMPOINT at{};
+  double previous = 5, next = 5;
+  CSelectionItem item;
+  fill->GetVertexDirections(&item, &at, &previous, &next);
+  EXPECT_EQ(previous, 5);  // no child selected: nothing written
+  item.SelectChild(0).AddRange({1, 1});
+  fill->GetVertexDirections(&item, &at, &previous, nullptr);
+  EXPECT_EQ(previous, 5);
+  fill->GetVertexDirections(&item, &at, &previous, &next);
+  EXPECT_NE(previous, 5);  // the outline's object answered
+}
+
+TEST_F(FillFigureTest, OutlineKindsReportNoInterior) {
+  for (const Bytes& record : {Ellipse(0, 0, 4, 4), Box(0, 0, 1, 1), Line(0, 0, 1, 1)}) {
+    std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(&document_, record.data());
+    ASSERT_NE(figure, nullptr);
+    CInterior interior;
+    interior.m_interiorType = 2;
+    int present = 1;
+    ASSERT_TRUE(figure->GetInterior(&interior, &present));
+    EXPECT_EQ(present, 0);
+    EXPECT_EQ(interior.m_interiorType, (record[2] & 0x1F) == 1 ? 2 : 0);
+    EXPECT_FALSE(figure->GetInterior(nullptr, &present));
+  }
 }
 
 }  // namespace
