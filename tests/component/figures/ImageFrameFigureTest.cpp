@@ -56,6 +56,8 @@ TEST_F(ImageFrameFigureTest, HandlesAreTheCornersClockwiseFromTopLeft) {
   EXPECT_FALSE(frame->GetHandlePoints(nullptr, &count));
   EXPECT_FALSE(frame->GetEditPoints(&edit, nullptr));
   EXPECT_EQ(frame->IsDrawnShape(), 0);
+  EXPECT_EQ(frame->FigureKindName(), u"ｲﾒｰｼﾞ枠");
+  EXPECT_EQ(frame->GetShapeType(), 10);
 }
 
 TEST_F(ImageFrameFigureTest, SnapPointsOfTheFrame) {
