@@ -163,7 +163,8 @@ bool CCompositeFigure::ChangeChildren(Change change, bool refresh) {
     std::copy(before.begin(), before.end(), record);
     return false;
   };
-  const bool withBlocks = HasAttachedBlocks(record);
+  // Blocks that cannot be saved (a chain without its key flags) refuse.
+  const bool withBlocks = AttachedTotal(record) != 0;
   if (withBlocks) {
     if (SaveAttachedBlocks() == 0) return refuse();
     for (int key = kFirstAttachedKey; key <= kLastAttachedKey; ++key) {

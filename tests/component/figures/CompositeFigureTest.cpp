@@ -139,6 +139,15 @@ TEST_F(CompositeFigureTest, RefusedWriteBackLeavesTheCompositeAsItWas) {
   EXPECT_FALSE(group.RemoveChild(0));
   EXPECT_EQ(RecordOf(group), before);
 
+  // A chain whose key flags are lost cannot be saved: refused unchanged.
+  ASSERT_TRUE(group_.AddChild(Point(1, 1).data(), 0, 0, 1));
+  SetBlock(group_, 2, Bytes{1, 2});
+  shared::PutU16LE(group_.GetRecord() + 18, 0);
+  const Bytes unsaved = RecordOf(group_);
+  EXPECT_FALSE(group_.AddChild(line.data(), 0, 0, 1));
+  EXPECT_FALSE(group_.RemoveChild(0));
+  EXPECT_EQ(RecordOf(group_), unsaved);
+
   // Without blocks there is nothing to write back.
   CompositeWithRefusedWriteBack plain;
   Bind(plain);
