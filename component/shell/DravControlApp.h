@@ -68,6 +68,8 @@ class CDravControlApp : public CWinApp {
   const ProgramSettings& Settings() const { return settings_; }
   short GetSelectMethod();
   void SetSelectMethod(short method);
+  // Whether a newly drawn figure becomes the selection.
+  void SetSelectAfterDraw(int32_t value) { settings_.selectAfterDraw = value; }
   // 4 (Shift) or 8 (Ctrl) becomes the continue-selection key and the other
   // the second key; the answer is the active document's text editor's to
   // that notice, or 8 without one. Other keys change nothing and answer 8.

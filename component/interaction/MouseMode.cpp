@@ -1,0 +1,37 @@
+#include "MouseMode.h"
+
+CMouseMode::CMouseMode(CDravDoc* document) : document_(document) {
+  if (!document) return;
+  const MouseModeBindings bindings = MouseModeBindingsOf(document);
+  selection_ = bindings.selection;
+  helper_ = bindings.helper;
+  undo_ = bindings.undo;
+}
+
+BOOL CMouseMode::IsValid() { return document_ && selection_ && helper_ && undo_ ? TRUE : FALSE; }
+
+BOOL CMouseMode::BeginMode() { return CMouseMode::IsValid(); }
+
+int CMouseMode::WantsKey(UINT virtualKey) {
+  switch (virtualKey) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CMouseMode::TakeOverCarriedState(const CMouseMode& outgoing) {
+  carry_ = 1;
+  carried_ = outgoing.carried_;
+}
+
+void CMouseMode::CarryState(const CarriedState& state) {
+  carry_ = 1;
+  carried_ = state;
+}
