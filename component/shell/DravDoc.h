@@ -659,6 +659,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // The macros attached to a pasted part: the figure's attached blocks 3
   // and 4 (64 bytes each, UTF-16, a block without NUL gives its 32 units).
   void FireMacroByPasteParts(const uint8_t* figureMacro, const uint8_t* editMacro);
+  // The same for a figure of a page of the document (records up to the
+  // composite limit); 0 and nothing fired when the figure cannot be read.
+  int FireMacroByPastePartsOf(int page, int figureIndex);
   // An OLE frame became UI-active or stopped being it: with an active view
   // and the frame's automation object, the view's operation codes follow
   // (a chart frame has its own) and the event fires.

@@ -12,6 +12,8 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "bwaprun/StringCollection.h"
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscString.h"
 #include "bwtex/TexConvert.h"
 #include "com/Bstr.h"
@@ -773,6 +775,21 @@ void CDravDoc::FireMacroByPasteParts(const uint8_t* figureMacro, const uint8_t* 
   const std::u16string figure = PartMacroText(figureMacro);
   const std::u16string edit = PartMacroText(editMacro);
   FireEvent(kEventXbwMacroByPasteParts, VTS_BSTR VTS_BSTR, figure.c_str(), edit.c_str());
+}
+
+int CDravDoc::FireMacroByPastePartsOf(int page, int figureIndex) {
+  constexpr int kFigureMacroKey = 3;
+  constexpr int kEditMacroKey = 4;
+  std::vector<uint8_t> record(kCompositeRecordBytes);
+  if (!ReadFigure(page, figureIndex, record.data(), kCompositeRecordBytes, FDM_PART_RECORD)) {
+    return 0;
+  }
+  std::array<uint8_t, kPartMacroBlockBytes> figure{};
+  std::array<uint8_t, kPartMacroBlockBytes> edit{};
+  FdmGetFigureData(store_, record.data(), kFigureMacroKey, figure.data(), kPartMacroBlockBytes);
+  FdmGetFigureData(store_, record.data(), kEditMacroKey, edit.data(), kPartMacroBlockBytes);
+  FireMacroByPasteParts(figure.data(), edit.data());
+  return 1;
 }
 
 void CDravDoc::FireFrameUIActiveChanged(bool active, IDispatch* frame, bool chartFrame) {

@@ -16,6 +16,7 @@
 #include "DravEvents.h"
 #include "DravView.h"
 #include "bwaprun/StringCollection.h"
+#include "bwfdm/FdmGeometry.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
@@ -850,6 +851,34 @@ TEST_F(EventsFixture, ScrollPaletteReportsSheetPrintableWorkAndDisplay) {
                            h - 16384};
   ASSERT_EQ(Events()[0].args.size(), 16u);
   for (size_t i = 0; i < 16; ++i) EXPECT_EQ(Events()[0].args[i].lVal, expected[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventsFixture, PastedPartMacrosComeFromTheFiguresAttachedBlocks) {
+  // A line from (0, 0) to (100, 0) with room for two attached blocks.
+  std::vector<uint8_t> line(400, 0);
+  line[0] = 1;
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  shared::PutI32LE(line.data() + 24, 100);
+  std::array<uint8_t, 8> figureMacro{};
+  const std::u16string name = u"Fig";
+  for (size_t i = 0; i < name.size(); ++i) shared::PutU16LE(&figureMacro[2 * i], name[i]);
+  std::array<uint8_t, kPartMacroBlockBytes> editMacro{};
+  for (size_t i = 0; i < editMacro.size(); i += 2) shared::PutU16LE(&editMacro[i], u'E');
+  ASSERT_NE(FdmSetFigureData(doc_->GetStore(), line.data(), 3, figureMacro.data(), 8), 0);
+  ASSERT_NE(FdmSetFigureData(doc_->GetStore(), line.data(), 4, editMacro.data(), 64), 0);
+  const int page = doc_->GetFirstPageIndex();
+  ASSERT_EQ(doc_->AppendFigure(page, line.data()), 1);
+  EXPECT_EQ(doc_->FireMacroByPastePartsOf(page, 1), 0);  // no such figure
+  EXPECT_EQ(doc_->FireMacroByPastePartsOf(page, 0), 1);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].name, u"xbwMacroByPasteParts");
+  EXPECT_EQ(com::BstrView(Events()[0].args[0].bstrVal), u"Fig");
+  EXPECT_EQ(com::BstrView(Events()[0].args[1].bstrVal), std::u16string(32, u'E'));
 }
 
 }  // namespace
