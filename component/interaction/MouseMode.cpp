@@ -31,7 +31,15 @@ void CMouseMode::TakeOverCarriedState(const CMouseMode& outgoing) {
   carried_ = outgoing.carried_;
 }
 
-void CMouseMode::CarryState(const CarriedState& state) {
+void CMouseMode::CarryState(const PendingPointNotice& notice) {
   carry_ = 1;
-  carried_ = state;
+  carried_ = notice;
+}
+
+bool CMouseMode::TakeCarriedState(PendingPointNotice* notice) {
+  if (!carry_) return false;
+  *notice = carried_;
+  carry_ = 0;
+  carried_ = PendingPointNotice{};
+  return true;
 }

@@ -5,12 +5,11 @@
 //
 // This is the base in the form the input-mode switch and the default answers
 // of the base need: its bindings, its validity test, the start, activation,
-// guidance and end steps, the carried state, and every operation the panes
+// guidance and end steps, the carried notice, and every operation the panes
 // call with the base's default answer. The mouse and key handlers, the end
 // step and the state queries have no default: every mode answers them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "win/Windows.h"
@@ -31,11 +30,29 @@ struct MouseModeBindings {
 };
 MouseModeBindings MouseModeBindingsOf(CDravDoc* document);
 
+// The notice a mode leaves for the view (32 bytes), which the view turns
+// into an event by its code when it receives view command 32789:
+// kNoticePointStatus (a type, b status, c dialog type), kNoticeCenterParts
+// (p1 the mouse centre, p2 the affine centre), kNoticeCenterRefer, and
+// kNoticeMousePoint (a command, b type, p1 start, p2 end in document
+// coordinates; type 1 is a single point).
+struct PendingPointNotice {
+  static constexpr uint32_t kNoticePointStatus = 0;
+  static constexpr uint32_t kNoticeCenterParts = 1;
+  static constexpr uint32_t kNoticeCenterRefer = 2;
+  static constexpr uint32_t kNoticeMousePoint = 3;
+
+  uint32_t code = 0;
+  int32_t a = 0;
+  int32_t b = 0;
+  int32_t c = 0;
+  POINT p1{};
+  POINT p2{};
+};
+static_assert(sizeof(PendingPointNotice) == 32);
+
 class CMouseMode {
  public:
-  static constexpr size_t kCarriedStateBytes = 32;
-  using CarriedState = std::array<uint8_t, kCarriedStateBytes>;
-
   // The selection states a mode reports (GetSelectionState): idle, dragging
   // with overlays that follow a page change, tracking, and a fourth state
   // that the panes treat like dragging in their command states.
@@ -108,13 +125,15 @@ class CMouseMode {
   virtual void SetActive(int32_t active) { active_ = active; }
 
   // Sets this mode's carry flag and copies the outgoing mode's carried
-  // state into it.
+  // notice into it: a mode that ends with a notice pending hands it to its
+  // successor, so that the view still fires it after the switch.
   void TakeOverCarriedState(const CMouseMode& outgoing);
-  // A mode that hands state to its successor carries it: the switch passes
-  // it on when the next mode is installed.
-  void CarryState(const CarriedState& state);
+  // Leaves a notice for the view.
+  void CarryState(const PendingPointNotice& notice);
   bool IsCarryingState() const { return carry_ != 0; }
-  const CarriedState& GetCarriedState() const { return carried_; }
+  const PendingPointNotice& GetCarriedState() const { return carried_; }
+  // Copies and clears the pending notice; false when none is pending.
+  bool TakeCarriedState(PendingPointNotice* notice);
 
   CDravDoc* GetDocument() const { return document_; }
   CSelectionManager* GetSelectionManager() const { return selection_; }
@@ -129,5 +148,5 @@ class CMouseMode {
   CUndoManager* undo_ = nullptr;
   int32_t active_ = 1;
   int32_t carry_ = 0;
-  CarriedState carried_{};
+  PendingPointNotice carried_{};
 };

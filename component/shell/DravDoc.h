@@ -643,6 +643,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   void FireApplyFigProp(LONG type);
   void FireStdFunction(LONG type);
   void FireStdFuncGuidance(LONG type);
+  // View command 32789: copies and clears the current mode's pending notice
+  // and fires its event (see PendingPointNotice); 0 when none is pending.
+  int FirePendingModeNotice();
   // Measuring's result text (code page 932), converted into 64 UTF-16 units
   // (longer results are cut).
   void FireMeasure(LONG mode, LONG type, const char* text);

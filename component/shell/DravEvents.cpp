@@ -11,6 +11,7 @@
 #include "DocumentError.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "MouseMode.h"
 #include "bwaprun/StringCollection.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
@@ -741,6 +742,28 @@ std::u16string PartMacroText(const uint8_t* block) {
     text.push_back(unit);
   }
   return text;
+}
+
+int CDravDoc::FirePendingModeNotice() {
+  PendingPointNotice notice;
+  if (!mode_ || !mode_->TakeCarriedState(&notice)) return 0;
+  switch (notice.code) {
+    case PendingPointNotice::kNoticePointStatus:
+      FirePointStatusChanged(notice.a, notice.b, notice.c);
+      break;
+    case PendingPointNotice::kNoticeCenterParts:
+      FireDecideCenterParts(notice.p1.x, notice.p1.y, notice.p2.x, notice.p2.y);
+      break;
+    case PendingPointNotice::kNoticeCenterRefer:
+      FireDecideCenterRefer();
+      break;
+    case PendingPointNotice::kNoticeMousePoint:
+      FireMousePoint(notice.a, notice.b, notice.p1, notice.p2);
+      break;
+    default:
+      return 0;
+  }
+  return 1;
 }
 
 void CDravDoc::FireMeasure(LONG mode, LONG type, const char* text) {

@@ -126,16 +126,23 @@ TEST(MouseModeBaseTest, TheBaseWantsPageAndArrowKeysOnly) {
   }
 }
 
-TEST(MouseModeBaseTest, TakingOverCopiesTheThirtyTwoBytesAndSetsTheCarryFlag) {
+TEST(MouseModeBaseTest, TakingOverCopiesTheNoticeAndSetsTheCarryFlag) {
   auto outgoing = CreateMouseMode(nullptr, DescribeMouseMode(4, nullptr, 0));
   auto incoming = CreateMouseMode(nullptr, DescribeMouseMode(1, nullptr, 0));
-  CMouseMode::CarriedState state{};
-  state.front() = 0xA5;
-  state.back() = 0x5A;
-  outgoing->CarryState(state);
+  PendingPointNotice notice;
+  notice.code = PendingPointNotice::kNoticeCenterParts;
+  notice.p1 = {-16000, 200};
+  notice.p2 = {300, -400};
+  outgoing->CarryState(notice);
   incoming->TakeOverCarriedState(*outgoing);
-  EXPECT_TRUE(incoming->IsCarryingState());
-  EXPECT_EQ(incoming->GetCarriedState(), state);
+  ASSERT_TRUE(incoming->IsCarryingState());
+  PendingPointNotice taken;
+  ASSERT_TRUE(incoming->TakeCarriedState(&taken));
+  EXPECT_EQ(taken.code, PendingPointNotice::kNoticeCenterParts);
+  EXPECT_EQ(taken.p1.x, -16000);
+  EXPECT_EQ(taken.p2.y, -400);
+  EXPECT_FALSE(incoming->IsCarryingState());
+  EXPECT_FALSE(incoming->TakeCarriedState(&taken));
 }
 
 }  // namespace

@@ -226,18 +226,24 @@ TEST_F(InputModeTest, EverySwitchProhibits0x202004EAnd0x2020030IsAllowedOnlyForT
   }
 }
 
-TEST_F(InputModeTest, TheOutgoingModesCarriedStateGoesToTheNewMode) {
+TEST_F(InputModeTest, ThePendingNoticeOfTheOutgoingModeIsFiredAfterTheSwitch) {
   InputModeDocPtr doc = NewInputModeDocument();
-  CMouseMode::CarriedState state{};
-  for (size_t i = 0; i < state.size(); ++i) state[i] = static_cast<uint8_t>(i + 1);
-  doc->GetCurrentMode()->CarryState(state);
-  ASSERT_EQ(doc->SetInputMode(4), 1);
-  EXPECT_TRUE(doc->GetCurrentMode()->IsCarryingState());
-  EXPECT_EQ(doc->GetCurrentMode()->GetCarriedState(), state);
-  ASSERT_EQ(doc->SetInputMode(44), 1);  // the type-4 mode carried nothing of its own
-  EXPECT_TRUE(doc->GetCurrentMode()->IsCarryingState());
+  EXPECT_EQ(doc->FirePendingModeNotice(), 0);  // nothing pending
+  PendingPointNotice notice;
+  notice.code = PendingPointNotice::kNoticePointStatus;
+  notice.a = 4;
+  notice.b = 1;
+  notice.c = 3;
+  doc->GetCurrentMode()->CarryState(notice);
+  // A pick mode ends with its notice and the document returns to type 2.
   ASSERT_EQ(doc->SetInputMode(2), 1);
-  EXPECT_TRUE(doc->GetCurrentMode()->IsCarryingState());
+  ASSERT_TRUE(doc->GetCurrentMode()->IsCarryingState());
+  EXPECT_EQ(doc->GetCurrentMode()->GetCarriedState().c, 3);
+  EXPECT_EQ(doc->FirePendingModeNotice(), 1);
+  EXPECT_FALSE(doc->GetCurrentMode()->IsCarryingState());
+  EXPECT_EQ(doc->FirePendingModeNotice(), 0);  // fired once
+  ASSERT_EQ(doc->SetInputMode(4), 1);
+  EXPECT_FALSE(doc->GetCurrentMode()->IsCarryingState());
 }
 
 TEST_F(InputModeTest, DrawingModesClearTheSelectionBySelectAfterDraw) {

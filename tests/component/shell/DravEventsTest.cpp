@@ -15,6 +15,7 @@
 #include "DravDoc.h"
 #include "DravEvents.h"
 #include "DravView.h"
+#include "MouseMode.h"
 #include "bwaprun/StringCollection.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwoleutl/OleUtlSinks.h"
@@ -879,6 +880,48 @@ TEST_F(EventsFixture, PastedPartMacrosComeFromTheFiguresAttachedBlocks) {
   EXPECT_EQ(Events()[0].name, u"xbwMacroByPasteParts");
   EXPECT_EQ(com::BstrView(Events()[0].args[0].bstrVal), u"Fig");
   EXPECT_EQ(com::BstrView(Events()[0].args[1].bstrVal), std::u16string(32, u'E'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventsFixture, APendingModeNoticeFiresTheEventOfItsCode) {
+  struct Case {
+    uint32_t code;
+    const char16_t* event;  // null: nothing fired
+  };
+  const Case cases[] = {{PendingPointNotice::kNoticePointStatus, u"xbwPointStatusChanged"},
+                        {PendingPointNotice::kNoticeCenterParts, u"DecideCenterParts"},
+                        {PendingPointNotice::kNoticeCenterRefer, u"DecideCenterRefer"},
+                        {PendingPointNotice::kNoticeMousePoint, u"MousePoint"},
+                        {7, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    PendingPointNotice notice;
+    notice.code = c.code;
+    notice.a = 11;
+    notice.b = 2;
+    notice.c = 13;
+    notice.p1 = {CDravDoc::kPageOrigin + 400, CDravDoc::kPageOrigin + 800};
+    notice.p2 = {CDravDoc::kPageOrigin + 1200, CDravDoc::kPageOrigin + 40};
+    doc_->GetCurrentMode()->CarryState(notice);
+    const size_t before = Events().size();
+    EXPECT_EQ(doc_->FirePendingModeNotice(), c.event ? 1 : 0);
+    EXPECT_FALSE(doc_->GetCurrentMode()->IsCarryingState());
+    if (!c.event) {
+      EXPECT_EQ(Events().size(), before);
+      continue;
+    }
+    ASSERT_EQ(Events().size(), before + 1);
+    EXPECT_EQ(Events().back().name, c.event);
+  }
+  ASSERT_EQ(Events().size(), 4u);
+  EXPECT_EQ(Events()[0].args[2].lVal, 13);  // dialog type
+  EXPECT_EQ(Events()[1].args[0].lVal, CDravDoc::kPageOrigin + 400);
+  EXPECT_EQ(Events()[1].args[3].lVal, CDravDoc::kPageOrigin + 40);
+  EXPECT_EQ(Events()[3].args[0].lVal, 11);             // command
+  EXPECT_DOUBLE_EQ(Events()[3].args[4].dblVal, 30.0);  // end point in millimetres
 }
 
 }  // namespace
