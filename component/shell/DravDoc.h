@@ -595,7 +595,8 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // The shown page as a number relative to the first ordinary page.
   void FireChangePage(int pageIndex);
   // While host-notify mode is on: posts the end-of-drawing notice with
-  // value to the active view's window (the view then fires xbwEndDrawing).
+  // value to the active view's window (the view then fires xbwEndDrawing)
+  // and sets the selection modes' state word to 31.
   void PostHostNotify(LPARAM value);
   void FireEndDrawing(BOOL cancel);
   // The help context the container leaves for the hit position (initially

@@ -10,6 +10,7 @@
 #include "DravView.h"
 #include "MouseModeFactory.h"
 #include "SelectionManager.h"
+#include "TextFrameEditor.h"
 
 namespace {
 
@@ -24,9 +25,6 @@ constexpr int kSwitchMeasureLineType = 62;
 constexpr int kSwitchIntersectionFillType = 55;
 constexpr int kSwitchFirstDrawingType = 10;
 constexpr int kSwitchLastDrawingType = 22;
-// The text-frame operation code allowed again when text-frame editing is
-// prepared with an active view.
-constexpr uint32_t kTextFrameOperationCode = 0x202001E;
 
 struct ModeTypeRange {
   int first;
@@ -109,8 +107,7 @@ int CDravDoc::SwitchInputMode(int type, const MouseModeBuilder& build) {
       specialFigureKindBuilt_ = editModeSettings_.specialFigureKind;
     if (type == kSwitchMeasureLineType) measureLineTypeBuilt_ = editModeSettings_.measureLineType;
     if (!mode->IsValid()) return 0;
-    if (type == kSwitchTextFrameEditType && GetActiveView())
-      CancelUpdateCode(kTextFrameOperationCode);
+    if (type == kSwitchTextFrameEditType) CTextFrameEditor::PrepareTextEditing(this, true);
     if (!mode->BeginMode()) ThrowDocumentError(kErrModeNotStarted);
 
     incomingInputMode_ = type;

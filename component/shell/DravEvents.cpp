@@ -12,6 +12,7 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "MouseMode.h"
+#include "SelectionModeState.h"
 #include "bwaprun/StringCollection.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
@@ -600,6 +601,7 @@ void CDravDoc::PostHostNotify(LPARAM value) {
   if (CDravView* view = GetActiveView(); view && view->GetSafeHwnd()) {
     PostMessageW(view->GetSafeHwnd(), kHostNotifyMessage, 0, value);
   }
+  SetSelectionModeState(kSelectionModeStateHostNotified);
 }
 
 void CDravDoc::FireEndDrawing(BOOL cancel) { FireEvent(kEventXbwEndDrawing, VTS_BOOL, cancel); }

@@ -16,6 +16,8 @@
 #include "DravEvents.h"
 #include "DravView.h"
 #include "MouseMode.h"
+#include "SelectionModeState.h"
+#include "TextFrameEditor.h"
 #include "bwaprun/StringCollection.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwoleutl/OleUtlSinks.h"
@@ -922,6 +924,43 @@ TEST_F(EventsFixture, APendingModeNoticeFiresTheEventOfItsCode) {
   EXPECT_EQ(Events()[1].args[3].lVal, CDravDoc::kPageOrigin + 40);
   EXPECT_EQ(Events()[3].args[0].lVal, 11);             // command
   EXPECT_DOUBLE_EQ(Events()[3].args[4].dblVal, 30.0);  // end point in millimetres
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventsFixture, TheEndOfDrawingNoticeSetsTheSelectionModeStateInHostNotifyMode) {
+  SetSelectionModeState(1);
+  doc_->PostHostNotify(0);
+  EXPECT_EQ(GetSelectionModeState(), 1);
+  SetHostNotifyMode(true);
+  doc_->PostHostNotify(0);  // also without a view
+  SetHostNotifyMode(false);
+  EXPECT_EQ(GetSelectionModeState(), 31);
+  SetSelectionModeState(0);
+}
+
+TEST_F(EventsFixture, TheTextFrameEditorModeAllowsTheTextEditCodeInTheActiveView) {
+  ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, nullptr, &kEventsSiteRect),
+            S_OK);
+  POSITION p = doc_->GetFirstViewPosition();
+  auto* view = dynamic_cast<CDravView*>(doc_->GetNextView(p));
+  ASSERT_NE(view, nullptr);
+  doc_->SetActiveView(view);
+  doc_->PostUpdateCode(CTextFrameEditor::kTextEditCode);
+  ASSERT_TRUE(view->IsCommandProhibited(CTextFrameEditor::kTextEditCode));
+  ASSERT_EQ(doc_->SetInputMode(4), 1);
+  EXPECT_TRUE(view->IsCommandProhibited(CTextFrameEditor::kTextEditCode));
+  ASSERT_EQ(doc_->SetInputMode(50), 1);
+  EXPECT_FALSE(view->IsCommandProhibited(CTextFrameEditor::kTextEditCode));
+  // Putting the editing away prohibits it with the text-frame commands.
+  CTextFrameEditor::PrepareTextEditing(doc_, false);
+  EXPECT_TRUE(view->IsCommandProhibited(CTextFrameEditor::kTextEditCode));
+  for (uint32_t code : CTextFrameEditor::kTextFrameCommandCodes) {
+    EXPECT_TRUE(view->IsCommandProhibited(code)) << code;
+  }
+  EXPECT_FALSE(view->IsCommandProhibited(CTextFrameEditor::kTextEditLeaveCode));
 }
 
 }  // namespace
