@@ -1,6 +1,5 @@
 #include "FigureClasses.h"
 
-#include "CompositeRecord.h"
 #include "shared/FigureKind.h"
 
 using shared::FigureKind;
@@ -22,10 +21,6 @@ BW_IMPLEMENT_INLINE_FIGURE(CPasteFrameFigure, PasteFrame)
 
 #undef BW_IMPLEMENT_INLINE_FIGURE
 
-IMPLEMENT_DYNAMIC(CCompositeFigure, CFigureObject)
-CCompositeFigure::CCompositeFigure() { figures::InitCompositeRecord(GetRecord()); }
-
-IMPLEMENT_DYNAMIC(CMeasureLineFigure, CCompositeFigure)
 IMPLEMENT_DYNAMIC(CTextFrameFigure, CFigureObject)
 
 bool CAllocatedRecordFigure::ReserveRecord(int32_t length, int exact) {

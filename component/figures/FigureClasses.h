@@ -40,16 +40,10 @@ BW_INLINE_FIGURE_CLASS(CEllipseFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPointSetFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPolylineFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CBezierFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CCompositeFigure, kCompositeRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CReferenceFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPasteFrameFigure, kSimpleRecordCapacity)
 
 #undef BW_INLINE_FIGURE_CLASS
-
-// The measure line is a composite of subtype 10.
-class CMeasureLineFigure : public CCompositeFigure {
-  DECLARE_DYNAMIC(CMeasureLineFigure)
-};
 
 // A record allocated to the size asked of ReserveRecord; null until then.
 class CAllocatedRecordFigure : public CFigureObject {

@@ -871,18 +871,18 @@ bool CFillFigure::GetReferencePoint(FDMPOINT* out) {
 void CFillFigure::GetVertexDirections(const CSelectionItem* item, FDMPOINT* position,
                                       double* toPrevious, double* toNext) {
   if (!item || !position || !toPrevious || !toNext) return;
-  const CSelectionItem* child = item->GetSelectedChild();
-  const uint8_t* outline = child ? GetOutline(child->GetFigureIndex()) : nullptr;
+  const CSelectionItem* child = item->FirstChild();
+  const uint8_t* outline = child ? GetOutline(child->GetNumber()) : nullptr;
   if (!outline) return;
   std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), outline);
   if (figure) figure->GetVertexDirections(child, position, toPrevious, toNext);
 }
 
 bool CFillFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
-  CSelectionItem* child = item ? item->GetSelectedChild() : nullptr;
-  const uint8_t* outline = child ? GetOutline(child->GetFigureIndex()) : nullptr;
+  CSelectionItem* child = item ? item->FirstChild() : nullptr;
+  const uint8_t* outline = child ? GetOutline(child->GetNumber()) : nullptr;
   if (!outline) return false;
   std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), outline);
   if (!figure || !figure->InsertVertex(at, child)) return false;
-  return SpliceOutline(child->GetFigureIndex(), figure->GetRecord());
+  return SpliceOutline(child->GetNumber(), figure->GetRecord());
 }

@@ -1,64 +1,65 @@
-// CSelectionItem: the selection of one figure: its selected point ranges
-// (the first range's first index is the selected vertex), the current
-// vertex, and for a composite or a fill the item of its selected child,
-// whose figure index names the child or outline.
+// One selected figure (or one selected child inside a selected fill or
+// composite) with the points selected in it.
 //
-// This holds what the figure operations read and the vertex insertion asks
-// of it; picking, handles and the selection lists come with the selection
-// model. Header only, so that the figure classes can take items without
-// linking the selection model.
+// The figure classes read and update these items in their point operations,
+// so this class stays free of figure code: it lives in a library of its own
+// that the figure library links. What the figure operations rely on is here;
+// the selection model around it (selections, slots, counters, regions) is the
+// selection manager's.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "FigureObject.h"
+#include "zidu/Object.h"
 
-class CSelectionItem {
+// A run of selected points of a figure.
+struct PointRange {
+  int16_t first = 0;
+  int16_t count = 0;
+};
+// A selection's ranges in order; a null entry is a node without data.
+using PointRangeList = std::vector<const PointRange*>;
+
+class CSelectionItem : public CObject {
+  DECLARE_DYNAMIC(CSelectionItem)
+
  public:
-  CSelectionItem() = default;
-  explicit CSelectionItem(int16_t figureIndex) : figureIndex_(figureIndex) {}
+  explicit CSelectionItem(int16_t number = 0) : number_(number) {}
 
-  int16_t GetFigureIndex() const { return figureIndex_; }
-  int16_t GetCurrentVertex() const { return currentVertex_; }
-  void SetCurrentVertex(int16_t vertex) { currentVertex_ = vertex; }
+  // The figure number of a top-level item, the position in the parent's
+  // child table of a child item.
+  int16_t GetNumber() const { return number_; }
+  int32_t GetHitValue() const { return hitValue_; }
+  void SetHitValue(int32_t value) { hitValue_ = value; }
 
-  void AddRange(PointRange range) { ranges_.push_back(std::make_unique<PointRange>(range)); }
-  // The ranges in order, as the figure operations take them.
-  PointRangeList GetRanges() const {
-    PointRangeList list;
-    for (const auto& range : ranges_) list.push_back(range.get());
-    return list;
-  }
-  // The selected vertex: the first range's first index; -1 without ranges.
-  int16_t GetSelectedVertex() const { return ranges_.empty() ? int16_t{-1} : ranges_[0]->first; }
+  // The selected ranges, ascending, never overlapping or touching.
+  PointRangeList GetRanges() const;
+  bool HasRanges() const { return !ranges_.empty(); }
+  // The selected vertex: the first index of the first range; -1 when no
+  // point is selected.
+  int GetCurrentVertex() const;
+  // Selects the point when it was not selected and deselects it when it was,
+  // merging touching ranges and splitting a range at a deselected point.
+  void TogglePoint(int16_t index);
+  void ClearRanges() { ranges_.clear(); }
+  // After a vertex was inserted at index, every selected index from index on
+  // moves up by one (a range running across index grows by one). False,
+  // changing nothing, when no point is selected or an index would leave the
+  // 16-bit range.
+  bool TakeInsertedVertex(int index);
 
-  // The selected child's item; null when no child is selected.
-  CSelectionItem* GetSelectedChild() const { return child_.get(); }
-  CSelectionItem& SelectChild(int16_t childIndex) {
-    child_ = std::make_unique<CSelectionItem>(childIndex);
-    return *child_;
-  }
-
-  // After a vertex was inserted at index: ranges starting at or behind it
-  // move one place up, a range that runs over it grows by one. False
-  // without ranges (nothing to keep in step).
-  bool TakeInsertedVertex(int16_t index) {
-    if (ranges_.empty()) return false;
-    for (const auto& range : ranges_) {
-      if (range->first >= index) {
-        ++range->first;
-      } else if (range->first + range->count > index) {
-        ++range->count;
-      }
-    }
-    return true;
-  }
+  // Child items of a fill or composite, in the order they were added; a
+  // negative child index is refused with null.
+  CSelectionItem* AddChild(int16_t childIndex, int32_t hitValue);
+  CSelectionItem* FindChild(int16_t childIndex) const;
+  CSelectionItem* FirstChild() const;
+  size_t GetChildCount() const { return children_.size(); }
 
  private:
-  int16_t figureIndex_ = 0;
-  int16_t currentVertex_ = -1;
+  int16_t number_;
+  int32_t hitValue_ = 0;
   std::vector<std::unique_ptr<PointRange>> ranges_;
-  std::unique_ptr<CSelectionItem> child_;
+  std::vector<std::unique_ptr<CSelectionItem>> children_;
 };

@@ -33,6 +33,11 @@ void CDravDoc::PostViewCommand(uint16_t command) {
   if (CDravView* view = ViewWithWindow()) ::PostMessageW(view->m_hWnd, WM_COMMAND, command, 0);
 }
 
+CShapeInfo* CDravDoc::GetShapeInfo() {
+  if (!shapeInfo_) shapeInfo_ = std::make_unique<CShapeInfo>();
+  return shapeInfo_.get();
+}
+
 BOOL CDravDoc::GetLineAttributes(const uint8_t* record, CBorder* border, int* present) {
   if (!record || !border) {
     if (present) *present = 0;

@@ -449,7 +449,7 @@ TEST_F(FillFigureTest, InsertVertexNeedsASelectedOutline) {
   const Bytes before = RecordOf(*fill);
   CSelectionItem item;
   EXPECT_FALSE(fill->InsertVertex({5, 0}, &item));
-  item.SelectChild(3);
+  item.AddChild(3, 0);
   EXPECT_FALSE(fill->InsertVertex({5, 0}, &item));
   EXPECT_FALSE(fill->InsertVertex({5, 0}, nullptr));
   EXPECT_EQ(RecordOf(*fill), before);
@@ -653,7 +653,7 @@ TEST_F(FillFigureTest, VertexDirectionsComeFromTheSelectedOutline) {
   CSelectionItem item;
   fill->GetVertexDirections(&item, &at, &previous, &next);
   EXPECT_EQ(previous, 5);  // no child selected: nothing written
-  item.SelectChild(0).AddRange({1, 1});
+  item.AddChild(0, 0)->TogglePoint(1);
   fill->GetVertexDirections(&item, &at, &previous, nullptr);
   EXPECT_EQ(previous, 5);
   fill->GetVertexDirections(&item, &at, &previous, &next);
