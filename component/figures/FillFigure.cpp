@@ -13,6 +13,7 @@
 #include "FigureRecord.h"
 #include "Interior.h"
 #include "SelectionItem.h"
+#include "ShapeInfo.h"
 #include "UserPatternBlocks.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
@@ -885,4 +886,40 @@ bool CFillFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
   std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), outline);
   if (!figure || !figure->InsertVertex(at, child)) return false;
   return SpliceOutline(child->GetNumber(), figure->GetRecord());
+}
+
+int CFillFigure::FillInfo(CShapeInfo* info, int16_t part) {
+  if (!info || !Document()) return 0;
+  const bool geometry = part == kInfoAll || part == kInfoGeometry;
+  const bool attributes = part == kInfoAll || part == kInfoAttributes;
+  std::unique_ptr<CFigureObject> single;
+  if (GetOutlineCount() == 1) single = CreateFigureObjectFromRecord(Document(), GetOutline(0));
+  if (geometry) {
+    if (single) {
+      single->FillInfo(info, kInfoGeometry);
+      info->m_locked = IsLocked() ? 1 : 0;
+      info->m_planeNumber = GetPlaneNumber();
+    } else {
+      CFigureObject::FillInfo(info, kInfoGeometry);
+    }
+  }
+  if (attributes && single) single->FillInfo(info, kInfoAttributes);
+  return 1;
+}
+
+bool CFillFigure::ApplyInfo(const CShapeInfo& snapshot) {
+  if (!CFigureObject::ApplyInfo(snapshot)) return false;
+  if (GetOutlineCount() != 1) {
+    const CShapeInfo& current = *Document()->GetShapeInfo();
+    return !HasGeometryChanged(snapshot, current) || ApplyGeometry(snapshot, current);
+  }
+  std::unique_ptr<CFigureObject> outline = CreateFigureObjectFromRecord(Document(), GetOutline(0));
+  if (!outline || !outline->ApplyInfo(snapshot)) return false;
+  uint8_t* applied = outline->GetRecord();
+  applied[kPlaneAt] = kFillOutlinePlane;
+  PutU16LE(applied, static_cast<uint16_t>(ReadU16LE(applied) & ~kFlagLocked));
+  Rollback rollback(*this);
+  if (!SpliceOutline(0, applied)) return false;
+  RefreshBounds();
+  return rollback.Keep();
 }

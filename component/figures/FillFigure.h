@@ -86,6 +86,15 @@ class CFillFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // The outline named by the item's selected child inserts the vertex; the
   // changed outline is spliced back (SpliceOutline).
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
+  // A fill of one outline is described by its outline (with the fill's own
+  // lock and plane); a fill of several by the base. The interior goes to
+  // the document's change-interior object once the document has one.
+  int FillInfo(CShapeInfo* info, int16_t part) override;
+  // The base's lock and plane; then a single outline applies the
+  // information itself and comes back on plane 255 unlocked (the bounding
+  // box follows), or, with several outlines, a changed box moves and
+  // scales the fill.
+  bool ApplyInfo(const CShapeInfo& snapshot) override;
 
   // Outlines.
   void InitFillRecord();

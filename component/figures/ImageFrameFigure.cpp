@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "FigureRecord.h"
 #include "FrameRecord.h"
+#include "ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -114,6 +114,39 @@ void CImageFrameOperations<Base>::Activate() {
     return;
   }
   if (document) document->PostViewCommand(kEditPictureCommand);
+}
+
+template <typename Base>
+int CImageFrameOperations<Base>::FillInfo(CShapeInfo* info, int16_t part) {
+  if (!this->GetRecord() || !Base::FillInfo(info, part)) return 0;
+  const uint8_t* r = this->GetRecord();
+  if (const std::optional<figures::ImageFrameInfo> image = figures::ReadImageFrameInfo(r)) {
+    info->m_imageTransparent = image->transparent ? 1 : 0;
+    info->m_dataSize = static_cast<int32_t>(image->dataSize);
+    info->m_imageType = static_cast<int16_t>(image->imageType);
+    info->m_imageDotX = image->dotX;
+    info->m_imageDotY = image->dotY;
+    info->m_imageColorType = image->colourType;
+    return 1;
+  }
+  info->m_imageTransparent =
+      (shared::ReadU16LE(r + figures::kImageFlagsAt) & figures::kImageTransparent) != 0;
+  info->m_imageType = kImageFrameType;
+  info->m_imageDotX = info->m_imageDotY = 0;
+  info->m_imageColorType.clear();
+  return 1;
+}
+
+template <typename Base>
+bool CImageFrameOperations<Base>::ApplyInfo(const CShapeInfo& snapshot) {
+  if (!this->GetRecord() || !Base::ApplyInfo(snapshot)) return false;
+  const CShapeInfo& current = *this->Document()->GetShapeInfo();
+  if (CFigureObject::HasGeometryChanged(snapshot, current) &&
+      !this->ApplyGeometry(snapshot, current)) {
+    return false;
+  }
+  figures::SetImageTransparent(this->GetRecord(), (current.m_imageTransparent & 1) != 0);
+  return true;
 }
 
 template class CImageFrameOperations<CInlineRecordFigure<kSimpleRecordCapacity>>;

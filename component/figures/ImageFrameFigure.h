@@ -22,6 +22,8 @@ class CImageFrameOperations : public Base {
   static constexpr uint16_t kEditPictureCommand = 32786;
   // A point within this distance of the frame lies on it.
   static constexpr int kOnFrameTolerance = 40;
+  // ImageType of a kind-15 frame.
+  static constexpr int16_t kImageFrameType = 1;
 
   int IsDrawnShape() override { return 0; }
   // The corners (left, top), (right, top), (right, bottom), (left, bottom).
@@ -47,6 +49,15 @@ class CImageFrameOperations : public Base {
   // Refreshes the selection display, then beeps for a locked frame or asks
   // the view to open the picture.
   void Activate() override;
+  // The base's information, then the picture's: its transparency, type,
+  // size in dots, colour type and data size. A kind-15 frame whose picture
+  // is not held in a readable memory block reports its transparency and
+  // type 1 only (dots 0, no colour type, the record's size as data size).
+  int FillInfo(CShapeInfo* info, int16_t part) override;
+  // The base's lock and plane, the new box when it changed (0 when it
+  // cannot be applied), then the document's ImageTransparent (a large
+  // frame's mode of 2 or more is kept).
+  bool ApplyInfo(const CShapeInfo& snapshot) override;
 
  private:
   struct Edge {

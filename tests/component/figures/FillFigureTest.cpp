@@ -10,6 +10,7 @@
 #include "Interior.h"
 #include "RecordBuilders.h"
 #include "SelectionItem.h"
+#include "ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwpre/Errors.h"
 
@@ -672,6 +673,56 @@ TEST_F(FillFigureTest, OutlineKindsReportNoInterior) {
     EXPECT_EQ(interior.m_interiorType, (record[2] & 0x1F) == 1 ? 2 : 0);
     EXPECT_FALSE(figure->GetInterior(nullptr, &present));
   }
+}
+
+TEST_F(FillFigureTest, InformationOfAFillOfOneOutlineIsTheOutlines) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Ellipse(400, 400, 200, 120).data()));
+  fill->GetRecord()[0] = 3;
+  fill->SetLocked(1);
+  CShapeInfo info;
+  ASSERT_EQ(fill->FillInfo(&info, CFigureObject::kInfoAll), 1);
+  EXPECT_EQ(info.m_shapeType, 4);
+  EXPECT_EQ(info.ShapeTypeString(), u"円･楕円");
+  EXPECT_EQ(info.m_planeNumber, 3);
+  EXPECT_EQ(info.m_locked, 1);
+  EXPECT_DOUBLE_EQ(info.m_width, 10.0);
+
+  ASSERT_TRUE(fill->AddOutline(Box(0, 0, 40, 40).data()));
+  ASSERT_EQ(fill->FillInfo(&info, CFigureObject::kInfoGeometry), 1);
+  EXPECT_EQ(info.m_shapeType, 7);
+  EXPECT_EQ(info.ShapeTypeString(), u"塗りつぶし");
+  EXPECT_DOUBLE_EQ(info.m_left, 0.0);
+  EXPECT_EQ(fill->FillInfo(nullptr, CFigureObject::kInfoAll), 0);
+}
+
+TEST_F(FillFigureTest, ApplyInfoKeepsTheOutlineOnPlane255Unlocked) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Ellipse(400, 400, 200, 120).data()));
+  CShapeInfo snapshot;
+  ASSERT_EQ(fill->FillInfo(&snapshot, CFigureObject::kInfoGeometry), 1);
+  ASSERT_EQ(fill->FillInfo(&document_.shapeInfo, CFigureObject::kInfoGeometry), 1);
+  document_.shapeInfo.m_locked = 1;
+  document_.shapeInfo.m_planeNumber = 6;
+  ASSERT_TRUE(fill->ApplyInfo(snapshot));
+  EXPECT_EQ(fill->GetRecord()[0], 6);
+  EXPECT_TRUE(fill->IsLocked());
+  EXPECT_EQ(fill->GetOutline(0)[0], 255);
+  EXPECT_EQ(shared::ReadU16LE(fill->GetOutline(0)) & 0x200, 0);
+}
+
+TEST_F(FillFigureTest, ApplyInfoMovesAFillOfSeveralOutlines) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Box(0, 0, 400, 200).data()));
+  ASSERT_TRUE(fill->AddOutline(Box(100, 100, 200, 400).data()));
+  CShapeInfo snapshot;
+  ASSERT_EQ(fill->FillInfo(&snapshot, CFigureObject::kInfoGeometry), 1);
+  ASSERT_EQ(fill->FillInfo(&document_.shapeInfo, CFigureObject::kInfoGeometry), 1);
+  document_.shapeInfo.m_top += 2.0;  // 80 units down
+  ASSERT_TRUE(fill->ApplyInfo(snapshot));
+  EXPECT_EQ(I32At(*fill, 24), 80);
+  EXPECT_EQ(I32At(*fill, 32), 480);
+  EXPECT_EQ(shared::ReadI32LE(fill->GetOutline(1) + 18 + 4), 180);
 }
 
 }  // namespace

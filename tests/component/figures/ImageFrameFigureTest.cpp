@@ -6,7 +6,9 @@
 #include "FigureObjectFactory.h"
 #include "ImageFrameFigure.h"
 #include "RecordBuilders.h"
+#include "ShapeInfo.h"
 #include "TestFigureDocument.h"
+#include "bwmisc32/MiscBlock.h"
 #include "win/Input.h"
 
 namespace {
@@ -177,6 +179,100 @@ TEST_F(ImageFrameFigureTest, FactoryLoadsALargeFrameAndItSnapsLikeTheOther) {
   EXPECT_EQ(out.x, 400);
   EXPECT_EQ(out.y, 50);
   EXPECT_EQ(figure->IsDrawnShape(), 0);
+}
+
+// A picture block with its 60-byte head: 640 x 480 dots of the given depth.
+MISCBLOCK PictureBlock(int bits) {
+  MISCBLOCK block = MiscBlockCreate(60 + 100, 1);
+  uint8_t head[60] = {};
+  shared::PutI16LE(head + 16, 640);
+  shared::PutI16LE(head + 18, 480);
+  shared::PutI16LE(head + 22, static_cast<int16_t>(bits));
+  MiscBlockOverwrite(block, 0, 60, head);
+  return block;
+}
+
+TEST_F(ImageFrameFigureTest, InformationOfAFrameInAMemoryBlock) {
+  for (int bits : {8, 24}) {
+    MISCBLOCK block = PictureBlock(bits);
+    ASSERT_NE(block, 0u);
+    Bytes record = ImageFrame();
+    shared::PutI16LE(record.data() + 24, 0);
+    shared::PutU32LE(record.data() + 26, block);
+    record[22] = 1;
+    auto frame = Frame(record);
+    CShapeInfo info;
+    ASSERT_EQ(frame->FillInfo(&info, CFigureObject::kInfoAll), 1);
+    EXPECT_EQ(info.m_shapeType, 10);
+    EXPECT_DOUBLE_EQ(info.m_width, 10.0);
+    EXPECT_EQ(info.m_imageType, 1);
+    EXPECT_EQ(info.m_imageTransparent, 1);
+    EXPECT_EQ(info.m_imageDotX, 640);
+    EXPECT_EQ(info.m_imageDotY, 480);
+    EXPECT_EQ(info.m_dataSize, 160);
+    EXPECT_EQ(info.m_imageColorType, bits == 8 ? u"256色" : u"ﾌﾙｶﾗｰ");
+    MiscBlockFree(block);
+  }
+}
+
+TEST_F(ImageFrameFigureTest, AFrameWithoutItsBlockReportsTypeAndTransparencyOnly) {
+  Bytes record = ImageFrame();
+  record[22] = 1;
+  auto frame = Frame(record);
+  CShapeInfo info;
+  info.m_imageDotX = 99;
+  info.m_imageColorType = u"x";
+  ASSERT_EQ(frame->FillInfo(&info, CFigureObject::kInfoAll), 1);
+  EXPECT_EQ(info.m_imageType, 1);
+  EXPECT_EQ(info.m_imageTransparent, 1);
+  EXPECT_EQ(info.m_imageDotX, 0);
+  EXPECT_TRUE(info.m_imageColorType.empty());
+  EXPECT_EQ(info.m_dataSize, 30);
+}
+
+TEST_F(ImageFrameFigureTest, ApplyInfoMovesTheFrameAndSetsTransparency) {
+  auto frame = Frame();
+  CShapeInfo snapshot;
+  ASSERT_EQ(frame->FillInfo(&snapshot, CFigureObject::kInfoGeometry), 1);
+  ASSERT_EQ(frame->FillInfo(&document_.shapeInfo, CFigureObject::kInfoGeometry), 1);
+  document_.shapeInfo.m_left += 1.0;  // 40 units
+  document_.shapeInfo.m_imageTransparent = 1;
+  ASSERT_TRUE(frame->ApplyInfo(snapshot));
+  EXPECT_EQ(shared::ReadI32LE(frame->GetRecord() + 6), 140);
+  EXPECT_EQ(shared::ReadI32LE(frame->GetRecord() + 14), 540);
+  EXPECT_EQ(frame->GetRecord()[22] & 1, 1);
+  document_.shapeInfo.m_width = 0;  // a size that is not positive
+  EXPECT_FALSE(frame->ApplyInfo(snapshot));
+}
+
+TEST_F(ImageFrameFigureTest, LargeFrameInformationAndItsModeNibble) {
+  Bytes r(48, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x6000 | 21);
+  r[4] = 2;  // colour
+  const int32_t v[] = {0, 0, 400, 100};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 6 + 4 * i, v[i]);
+  shared::PutU32LE(r.data() + 22, 48);
+  shared::PutU16LE(r.data() + 26, 0x2000);  // mode 2
+  shared::PutI16LE(r.data() + 34, 320);
+  shared::PutI16LE(r.data() + 36, 200);
+  std::unique_ptr<CFigureObject> frame = CreateFigureObjectFromRecord(&document_, r.data());
+  ASSERT_NE(frame, nullptr);
+  CShapeInfo info;
+  ASSERT_EQ(frame->FillInfo(&info, CFigureObject::kInfoAll), 1);
+  EXPECT_EQ(info.m_imageType, 2);
+  EXPECT_EQ(info.m_imageDotX, 320);
+  EXPECT_EQ(info.m_imageDotY, 200);
+  EXPECT_EQ(info.m_dataSize, 48);
+  EXPECT_EQ(info.m_imageColorType, u"ｶﾗｰ");
+
+  ASSERT_EQ(frame->FillInfo(&document_.shapeInfo, CFigureObject::kInfoGeometry), 1);
+  document_.shapeInfo.m_imageTransparent = 1;
+  ASSERT_TRUE(frame->ApplyInfo(info));
+  EXPECT_EQ(shared::ReadU16LE(frame->GetRecord() + 26), 0x2000);  // mode 2 is kept
+  shared::PutU16LE(frame->GetRecord() + 26, 0x0000);
+  ASSERT_TRUE(frame->ApplyInfo(info));
+  EXPECT_EQ(shared::ReadU16LE(frame->GetRecord() + 26), 0x1000);
 }
 
 }  // namespace
