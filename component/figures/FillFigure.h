@@ -26,6 +26,13 @@
 //   it. Deleting and splicing move the following bytes by that room.
 // - A splice (InsertVertex) that would make the record longer than 6500
 //   bytes raises 0x2020CAB and leaves the record unchanged.
+// - A gradation or user pattern applied to a fill replaces the blocks it
+//   has; a hatching applied to a fill with user-pattern blocks removes
+//   them (a gradation block stays, with the gradation flag, until the
+//   caller removes both).
+// - Operations that attach blocks refuse while blocks are attached or the
+//   fill has no outline, and a pattern's size mask must describe exactly
+//   the blocks given.
 #pragma once
 
 #include <cstdint>
