@@ -1,5 +1,7 @@
 #include "SelectionManager.h"
 
+#include "ReplaceSelectionCommands.h"
+
 namespace {
 
 bool IsSlot(int slot) { return slot >= 0 && slot < CSelectionManager::kSlotCount; }
@@ -14,4 +16,9 @@ uint16_t CSelectionManager::GetSelectionCount(int slot) const {
 
 void CSelectionManager::ClearSlot(int slot) {
   if (IsSlot(slot)) counts_[slot] = 0;
+}
+
+bool CSelectionManager::ExecuteCommand(ReplaceSelectionCommand& command, const void* record) {
+  if (GetSelectionCount(kCurrentSlot) == 0) return false;
+  return command.Execute(record);
 }

@@ -4,7 +4,8 @@
 //
 // This holds what the document control relies on so far: binding to the
 // document (initialisation fails without one), the figure count of each
-// slot, emptying a slot and hiding the feedback. Picking figures and drawing
+// slot, emptying a slot, hiding the feedback and running a replace command
+// on the working selection. Picking figures and drawing
 // the handles come with the selection model.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 class CDravDoc;
+class ReplaceSelectionCommand;
 
 class CSelectionManager {
  public:
@@ -32,6 +34,10 @@ class CSelectionManager {
   // Hides the handles and the selection overlay.
   void HideSelection() { feedbackShown_ = false; }
   bool IsFeedbackShown() const { return feedbackShown_; }
+  // Runs command on the working selection with the argument record (or
+  // null); false for an empty current selection or when the command
+  // refuses or fails.
+  bool ExecuteCommand(ReplaceSelectionCommand& command, const void* record);
 
  private:
   CDravDoc* document_;

@@ -1,0 +1,68 @@
+// The edit commands that replace or re-style the selected figures for the
+// core's replace dialogs and its settings application: each is built on
+// the stack with the document and its own arguments, runs once on the
+// working selection (through the selection manager, or by its own run) and
+// is destroyed at the end of the call.
+//
+// This holds what the document access object relies on so far: which
+// command a request builds and with which arguments. The replacement of the
+// figures and its undo step come with the edit commands; until then every
+// command refuses to run, so its caller reports the failure and the
+// document stays unchanged.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class CDravDoc;
+
+enum class ReplaceCommandKind {
+  kImage,
+  kReference,
+  kPart,
+  kPoint,
+  kShape,
+  kCircle,
+  kSpecialFigure,
+  kText,
+  kApplySettings,
+  kDirectSettings,
+};
+
+class ReplaceSelectionCommand {
+ public:
+  static constexpr size_t kMaxArguments = 3;
+
+  ReplaceSelectionCommand(CDravDoc* document, ReplaceCommandKind kind,
+                          std::array<int32_t, kMaxArguments> arguments = {})
+      : document_(document), kind_(kind), arguments_(arguments) {}
+  ReplaceSelectionCommand(const ReplaceSelectionCommand&) = delete;
+  ReplaceSelectionCommand& operator=(const ReplaceSelectionCommand&) = delete;
+
+  CDravDoc* GetDocument() const { return document_; }
+  ReplaceCommandKind GetKind() const { return kind_; }
+  int32_t GetArgument(size_t index) const { return arguments_[index]; }
+
+  // Runs on the working selection with the argument record (or null); true
+  // when the figures were changed.
+  bool Execute(const void* record);
+  // The direct run of the settings application, without the selection
+  // manager.
+  bool Run(const void* record) { return Execute(record); }
+
+ private:
+  CDravDoc* document_;
+  ReplaceCommandKind kind_;
+  std::array<int32_t, kMaxArguments> arguments_;
+};
+
+// The command that replaces the selection by a figure of the core's figure
+// kind, and its argument: kind 1 a point; 2, 3, 5, 6 and 10 to 20 a shape of
+// that kind; 4 a circle; 7, 8 and 9 the special figures of shape codes 5, 6
+// and 8. None for any other kind.
+struct FigureReplacement {
+  ReplaceCommandKind kind;
+  int32_t argument;
+};
+std::optional<FigureReplacement> FigureReplacementFor(int32_t figureKind);
