@@ -89,9 +89,10 @@ HRESULT CDravCustomIF::GetByCode(LONG code, void* out) {
   CDravControlApp& app = App();
   switch (code) {
     case kCodeHostScriptObject: {
+      if (!out) return S_OK;
       IScriptObject* object = app.GetHostScriptObject();
       if (object) object->AddRef();
-      if (out) *static_cast<IScriptObject**>(out) = object;
+      *static_cast<IScriptObject**>(out) = object;
       return S_OK;
     }
     case kCodeEnterBusy:
