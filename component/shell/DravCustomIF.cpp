@@ -15,7 +15,6 @@
 #include "SettingsRecords.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
-#include "win/PointerHandles.h"
 #include "win/Timer.h"
 #include "zidu/OleFactory.h"
 
@@ -60,12 +59,11 @@ enum ExecuteCode : LONG {
   kExecuteDirectSettings = 46,
 };
 
-// Where the set record of code 10 keeps the handle of its 1936 bytes.
-constexpr size_t kPageSetupDataHandleOffset = 8;
 // The word of the first pane-default block that new panes take as their
 // background colour: the colour code 43 answers without a focus pane.
 constexpr size_t kPaneDefaultBackgroundWord = 10;
 constexpr DWORD kTicksPerTenthSecond = 100;
+constexpr DWORD kTenthsPerSecond = 10;
 
 [[noreturn]] void RaiseNotConnected() { ThrowDocumentError(kErrNotConnected); }
 
@@ -82,7 +80,8 @@ LONG CDravCustomIF::IdleSeconds() {
   if (GetAutoBackupBusyCount() != 0) return 0;
   const DWORD now = GetTickCount() / kTicksPerTenthSecond;
   if (GetLastActivityTime() > now) SetLastActivityTime(now);
-  return static_cast<LONG>((now - GetLastActivityTime() + 5) / 10);
+  // Whole seconds, rounded half up.
+  return static_cast<LONG>((now - GetLastActivityTime() + kTenthsPerSecond / 2) / kTenthsPerSecond);
 }
 
 HRESULT CDravCustomIF::GetByCode(LONG code, void* out) {
@@ -157,7 +156,7 @@ HRESULT CDravCustomIF::SetByCode(LONG code, void* in) {
       return S_OK;
     }
     case kCodePageSetup:
-      return SetPageSetupBlock(record);
+      return SetPageSetupBlock(in);
     case kCodeHideCommandLine:
       if (record) SetHideCommandLine(shared::ReadI32LE(record));
       return S_OK;
@@ -188,13 +187,20 @@ HRESULT CDravCustomIF::GetPageSetupBlock(void* out) {
   return S_OK;
 }
 
-HRESULT CDravCustomIF::SetPageSetupBlock(const uint8_t* record) {
-  if (!record) return S_OK;
+// The core hands the block over as a binary run-time value: its bytes, up
+// to the block's size, replace the block (a shorter value leaves the rest
+// zero); a value of another type leaves the block cleared.
+HRESULT CDravCustomIF::SetPageSetupBlock(const void* in) {
+  if (!in) return S_OK;
   CDravControlApp::PageSetupBlock* block = App().MakePageSetupBlock();
   if (!block) return S_OK;
   block->fill(0);
-  const void* data = BwPointerFromHandle(shared::ReadU32LE(record + kPageSetupDataHandleOffset));
-  if (data) std::memcpy(block->data(), data, block->size());
+  const auto* value = static_cast<const SprValue*>(in);
+  if (SprTypeOf(value->tag) != SprTypeOf(kSprOwnedBinaryTag) || !value->payload.binary.data) {
+    return S_OK;
+  }
+  const size_t count = std::min<size_t>(value->payload.binary.length, block->size());
+  std::memcpy(block->data(), value->payload.binary.data, count);
   return S_OK;
 }
 

@@ -8,7 +8,8 @@
 //
 // Pointers inside records are 32-bit pointer handles (win/PointerHandles.h);
 // the out pointer of codes 8 and 9 receives a native pointer to the
-// component's record copy, and that of code 10 a run-time value (SprValue).
+// component's record copy; code 10 takes and gives the page-setup block as a
+// binary run-time value (SprValue).
 #pragma once
 
 #include "shared/DocumentAccess.h"
@@ -61,6 +62,6 @@ class CDravCustomIF : public CCmdTarget {
   // 0x20209B9 when it does not run.
   static void RunOnSelection(ReplaceSelectionCommand& command, const void* record);
   static HRESULT GetPageSetupBlock(void* out);
-  static HRESULT SetPageSetupBlock(const uint8_t* record);
+  static HRESULT SetPageSetupBlock(const void* in);
   static LONG IdleSeconds();
 };

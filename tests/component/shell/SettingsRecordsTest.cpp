@@ -3,6 +3,7 @@
 // records with texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -555,22 +556,32 @@ TEST_F(SettingsRecordsTest, CoreRecordKeepsItsWordsAndFourCutStrings) {
 TEST_F(SettingsRecordsTest, PageSetupBlockIsKeptAndHandedBackAsABinaryValue) {
   SprValue value{};
   EXPECT_EQ(access.GetByCode(10, &value), S_OK);
+  EXPECT_EQ(value.tag, 0u);
   EXPECT_EQ(app.GetPageSetupBlock(), nullptr);
 
   std::vector<uint8_t> block(1936);
   for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i);
-  win::ScopedPointerHandle handle(block.data());
-  std::array<uint8_t, 12> record{};
-  PutU32LE(&record[8], handle.Get());
-  access.SetByCode(10, record.data());
+  SprValue given{};
+  SprValueFromBytes(&given, block.data(), static_cast<uint32_t>(block.size()));
+  access.SetByCode(10, &given);
+  SprValueRelease(&given);
   ASSERT_NE(app.GetPageSetupBlock(), nullptr);
 
-  SprBytesHolder bytes{};
   access.GetByCode(10, &value);
+  SprBytesHolder bytes{};
   SprValueToBytes(&value, &bytes);
   ASSERT_EQ(bytes.length, 1936u);
   EXPECT_TRUE(std::equal(block.begin(), block.end(), static_cast<const uint8_t*>(bytes.bytes)));
   SprBytesFree(bytes.length, bytes.bytes);
+
+  // A shorter value leaves the rest of the block zero.
+  SprValueFromBytes(&given, block.data() + 1, 4);
+  access.SetByCode(10, &given);
+  SprValueRelease(&given);
+  const CDravControlApp::PageSetupBlock& kept = *app.GetPageSetupBlock();
+  EXPECT_EQ(kept[0], 1);
+  EXPECT_EQ(kept[3], 4);
+  EXPECT_TRUE(std::all_of(kept.begin() + 4, kept.end(), [](uint8_t b) { return b == 0; }));
   SprValueRelease(&value);
 }
 
