@@ -2,10 +2,10 @@
 // adjusting, joining, path copies, division, chamfers, measuring, fillets).
 // The application keeps one and lends it to the document that asks.
 //
-// This holds the settings the core's settings records exchange (its values
-// start at 0 until the object's members, defaults and affine-operation
-// settings come with the object model). Lengths the records carry as
-// doubles are kept as whole document units.
+// This holds the settings the core's settings records exchange, with their
+// defaults; the object's members and the affine-operation settings come with
+// the object model. Lengths the records carry as doubles are kept as whole
+// document units.
 #pragma once
 
 #include <cstdint>
@@ -21,45 +21,48 @@ class CEditSetup : public CCmdTarget {
   CEditSetup();
   ~CEditSetup() override;
 
+  // Lengths in document units (1/40 mm).
+  static constexpr int32_t kFiveMillimetres = 200;
+
   CDravDoc* m_pDocument = nullptr;
 
-  int16_t m_transparent = 0;
+  int16_t m_transparent = 1;
   int16_t m_spaceMode = 0;
   int16_t m_spaceDirection = 0;
   int16_t m_spaceRegion = 0;
-  int16_t m_adjustMode = 0;
-  int16_t m_adjustRegion = 0;
-  int16_t m_adjustHMode = 0;
-  int16_t m_adjustHPos = 0;
-  int16_t m_adjustVMode = 0;
-  int16_t m_adjustVPos = 0;
-  int16_t m_joinMode = 0;
-  int16_t m_joinArea = 0;
-  int16_t m_joinPrecise = 0;
-  int16_t m_joinSmooth = 0;
-  int16_t m_joinLength = 0;
-  int16_t m_pathCopyCount = 0;
-  int32_t m_pathCopySide = 0;
+  int16_t m_adjustMode = 1;
+  int16_t m_adjustRegion = 1;
+  int16_t m_adjustHMode = 1;
+  int16_t m_adjustHPos = 1;
+  int16_t m_adjustVMode = 1;
+  int16_t m_adjustVPos = 1;
+  int16_t m_joinMode = 1;
+  int16_t m_joinArea = 3;
+  int16_t m_joinPrecise = 3;
+  int16_t m_joinSmooth = 3;
+  int16_t m_joinLength = 3;
+  int16_t m_pathCopyCount = 2;
+  int32_t m_pathCopySide = 1;
   int32_t m_pathCopyPickup = 0;
-  int16_t m_divideMode = 0;
-  int16_t m_divideCount = 0;
+  int16_t m_divideMode = 1;
+  int16_t m_divideCount = 2;
   int32_t m_divideSideMark = 0;
-  int16_t m_divideMarkKind = 0;
-  int16_t m_divideMarkSize = 0;
+  int16_t m_divideMarkKind = 1;
+  int16_t m_divideMarkSize = 1;
   uint32_t m_divideMarkColor = 0;
-  int16_t m_chamferWay = 0;
-  int32_t m_chamferSize = 0;
-  int16_t m_measureMode = 0;
-  int16_t m_measureLengthMode = 0;
-  int16_t m_measureAreaMode = 0;
-  int16_t m_measureCalcMode = 0;
-  int16_t m_changeCap = 0;
-  int16_t m_changeJoin = 0;
-  int16_t m_filletMode = 0;
-  int32_t m_filletLen1 = 0;
-  int32_t m_filletLen2 = 0;
-  int32_t m_filletLen3 = 0;
-  int32_t m_tearContinue = 0;
+  int16_t m_chamferWay = 1;
+  int32_t m_chamferSize = kFiveMillimetres;
+  int16_t m_measureMode = 1;
+  int16_t m_measureLengthMode = 1;
+  int16_t m_measureAreaMode = 1;
+  int16_t m_measureCalcMode = 1;
+  int16_t m_changeCap = 1;
+  int16_t m_changeJoin = 1;
+  int16_t m_filletMode = 1;
+  int32_t m_filletLen1 = kFiveMillimetres;
+  int32_t m_filletLen2 = kFiveMillimetres;
+  int32_t m_filletLen3 = kFiveMillimetres;
+  int32_t m_tearContinue = 1;
 };
 
 // A new object bound to document, holding the caller's reference;

@@ -3,10 +3,10 @@
 // and parameters of the special figures). The application keeps one and
 // lends it to the document that asks.
 //
-// This holds the settings the core's settings records exchange (its values
-// start at 0 until the object's members and defaults come with the object
-// model). Lengths the records carry as doubles are kept as whole document
-// units.
+// This holds the settings the core's settings records exchange, with their
+// defaults; the object's members come with the object model. Lengths the
+// records carry as doubles are kept as whole document units. The bridge
+// line width has no value until one is given; it starts at 0 mm.
 #pragma once
 
 #include <cstdint>
@@ -22,79 +22,83 @@ class CInputSetup : public CCmdTarget {
   CInputSetup();
   ~CInputSetup() override;
 
+  // Lengths in document units (1/40 mm).
+  static constexpr int32_t kFiveMillimetres = 200;
+  static constexpr int32_t kThreeMillimetres = 120;
+
   CDravDoc* m_pDocument = nullptr;
 
-  int16_t m_lineMode = 0;
-  int16_t m_boxMode = 0;
-  int16_t m_circleMode = 0;
-  int16_t m_circleShape = 0;
-  int16_t m_circleData = 0;
-  int16_t m_ellipseMode = 0;
-  int16_t m_ellipseShape = 0;
-  int16_t m_ellipseData = 0;
+  int16_t m_lineMode = 1;
+  int16_t m_boxMode = 1;
+  int16_t m_circleMode = 1;
+  int16_t m_circleShape = 1;
+  int16_t m_circleData = 1;
+  int16_t m_ellipseMode = 1;
+  int16_t m_ellipseShape = 1;
+  int16_t m_ellipseData = 1;
   int16_t m_ellipseRotate = 0;
-  int16_t m_traceDrawingData = 0;
-  int16_t m_traceDrawingPrecise = 0;
-  int16_t m_traceDrawingSmooth = 0;
-  int16_t m_traceDrawingLength = 0;
-  int16_t m_specialFigureKind = 0;
-  int16_t m_polygonMode = 0;
-  int16_t m_polygonSide = 0;
-  int32_t m_hatchWidth = 0;
-  int32_t m_roundCornerLength = 0;
-  int32_t m_chamferLength = 0;
-  int32_t m_trapezoidRatio = 0;
-  int32_t m_crossRatioX = 0;
-  int32_t m_crossRatioY = 0;
-  int32_t m_spArrowLength = 0;
-  int32_t m_spArrowWidth = 0;
-  int32_t m_spArrowLength_W = 0;
-  int32_t m_starPointNum = 0;
-  int32_t m_starType = 0;
-  int32_t m_starRange = 0;
-  int32_t m_paraLineNum = 0;
-  int32_t m_paraLineWidth = 0;
-  int32_t m_railLineWidth = 0;
-  int32_t m_railLineInterval = 0;
-  double m_privateRailWidth = 0;
-  double m_privateRailInterval = 0;
-  double m_parallelAngle1 = 0;
-  double m_parallelAngle2 = 0;
-  int16_t m_spiralCount = 0;
-  int16_t m_spiralWay = 0;
-  int32_t m_prismSide = 0;
-  double m_azimuthalAngle = 0;
-  double m_depressionAngle = 0;
-  double m_inclinationAngle = 0;
-  double m_cubeRightAngle = 0;
-  double m_cubeLeftAngle = 0;
-  int16_t m_lineHVMode = 0;
-  int16_t m_bracketType = 0;
-  int32_t m_bracketWidth = 0;
-  int32_t m_bracketRatio = 0;
-  int32_t m_braceRatio = 0;
-  int32_t m_braceBreath = 0;
-  int32_t m_parenthesisRatio = 0;
-  int32_t m_eCallOutJetDeg = 0;
-  int32_t m_rCallOutJetWidth = 0;
-  int32_t m_rCallOutJetRatio = 0;
-  int32_t m_rRCallOutJetWidth = 0;
-  int32_t m_rRCallOutJetRatio = 0;
-  int32_t m_rRCallOutChamferLength = 0;
-  int32_t m_spFigTextMargin = 0;
-  int16_t m_lineRoadMode = 0;
-  int16_t m_circleRoadMode = 0;
-  int16_t m_halfCircleRoadMode = 0;
-  int16_t m_quarterEllipseRoadMode = 0;
-  int16_t m_freeCircleRoadMode = 0;
+  int16_t m_traceDrawingData = 2;
+  int16_t m_traceDrawingPrecise = 3;
+  int16_t m_traceDrawingSmooth = 3;
+  int16_t m_traceDrawingLength = 3;
+  int16_t m_specialFigureKind = 1;
+  int16_t m_polygonMode = 1;
+  int16_t m_polygonSide = 5;
+  int32_t m_hatchWidth = kFiveMillimetres;
+  int32_t m_roundCornerLength = kFiveMillimetres;
+  int32_t m_chamferLength = kFiveMillimetres;
+  int32_t m_trapezoidRatio = 50;
+  int32_t m_crossRatioX = 50;
+  int32_t m_crossRatioY = 50;
+  int32_t m_spArrowLength = 50;
+  int32_t m_spArrowWidth = 50;
+  int32_t m_spArrowLength_W = 50;
+  int32_t m_starPointNum = 5;
+  int32_t m_starType = 1;
+  int32_t m_starRange = 50;
+  int32_t m_paraLineNum = 5;
+  int32_t m_paraLineWidth = kFiveMillimetres;
+  int32_t m_railLineWidth = kThreeMillimetres;
+  int32_t m_railLineInterval = 3;
+  double m_privateRailWidth = 0.2;
+  double m_privateRailInterval = 1.0;
+  double m_parallelAngle1 = 0.0;
+  double m_parallelAngle2 = 45.0;
+  int16_t m_spiralCount = 3;
+  int16_t m_spiralWay = 1;
+  int32_t m_prismSide = 6;
+  double m_azimuthalAngle = 45.0;
+  double m_depressionAngle = 30.0;
+  double m_inclinationAngle = 30.0;
+  double m_cubeRightAngle = 45.0;
+  double m_cubeLeftAngle = 30.0;
+  int16_t m_lineHVMode = 1;
+  int16_t m_bracketType = 1;
+  int32_t m_bracketWidth = 20;
+  int32_t m_bracketRatio = 10;
+  int32_t m_braceRatio = 20;
+  int32_t m_braceBreath = 50;
+  int32_t m_parenthesisRatio = 20;
+  int32_t m_eCallOutJetDeg = 5;
+  int32_t m_rCallOutJetWidth = 20;
+  int32_t m_rCallOutJetRatio = 30;
+  int32_t m_rRCallOutJetWidth = 20;
+  int32_t m_rRCallOutJetRatio = 30;
+  int32_t m_rRCallOutChamferLength = kFiveMillimetres;
+  int32_t m_spFigTextMargin = kFiveMillimetres;
+  int16_t m_lineRoadMode = 1;
+  int16_t m_circleRoadMode = 1;
+  int16_t m_halfCircleRoadMode = 2;
+  int16_t m_quarterEllipseRoadMode = 1;
+  int16_t m_freeCircleRoadMode = 3;
   int16_t m_ellipseRoadRotate = 0;
-  int16_t m_circleRoadData = 0;
-  int16_t m_traceRoadData = 0;
-  int16_t m_traceRoadPrecise = 0;
-  int16_t m_traceRoadSmooth = 0;
-  int16_t m_traceRoadLength = 0;
+  int16_t m_circleRoadData = 1;
+  int16_t m_traceRoadData = 2;
+  int16_t m_traceRoadPrecise = 3;
+  int16_t m_traceRoadSmooth = 3;
+  int16_t m_traceRoadLength = 3;
   int16_t m_spFigIsText = 0;
-  double m_bridgeLineWidth = 0;
+  double m_bridgeLineWidth = 0.0;
   // The application's input-setup word, copied in when the object is made
   // and whenever the word is set.
   int32_t m_inputSetupWord = 0;

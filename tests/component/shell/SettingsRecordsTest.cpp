@@ -166,6 +166,34 @@ TEST_F(SettingsRecordsTest, DotAppearanceAndArrowStyleRecordsStartFromTheDefault
   EXPECT_EQ(ReadU16LE(&arrow[32]), 1);
 }
 
+TEST_F(SettingsRecordsTest, InputAndEditSetupRecordsStartFromTheDefaults) {
+  std::array<uint8_t, 336> input{};
+  access.GetByCode(19, input.data());
+  EXPECT_EQ(ReadU16LE(&input[0]), 1);               // LineMode
+  EXPECT_EQ(ReadU16LE(&input[18]), 2);              // TraceDrawingData
+  EXPECT_EQ(ReadU16LE(&input[30]), 5);              // PolygonSide
+  EXPECT_DOUBLE_EQ(ReadF64LE(&input[32]), 200.0);   // HatchWidth, 5 mm
+  EXPECT_DOUBLE_EQ(ReadF64LE(&input[104]), 120.0);  // RailLineWidth, 3 mm
+  EXPECT_DOUBLE_EQ(ReadF64LE(&input[116]), 0.2);    // PrivateRailWidth
+  EXPECT_DOUBLE_EQ(ReadF64LE(&input[140]), 45.0);   // ParallelAngle2
+  EXPECT_EQ(ReadI32LE(&input[152]), 6);             // PrismSide
+  EXPECT_EQ(ReadI32LE(&input[244]), 30);            // RCallOutJetRatio
+  EXPECT_EQ(ReadU16LE(&input[274]), 1);             // CircleRoadMode
+  EXPECT_EQ(ReadU16LE(&input[276]), 2);             // HalfCircleRoadMode
+  EXPECT_EQ(ReadU16LE(&input[280]), 3);             // FreeCircleRoadMode
+
+  std::array<uint8_t, 112> edit{};
+  access.GetByCode(20, edit.data());
+  EXPECT_EQ(ReadU16LE(&edit[0]), 1);               // Transparent
+  EXPECT_EQ(ReadU16LE(&edit[2]), 0);               // SpaceMode
+  EXPECT_EQ(ReadU16LE(&edit[22]), 3);              // JoinArea
+  EXPECT_EQ(ReadU16LE(&edit[30]), 2);              // PathCopyCount
+  EXPECT_EQ(ReadI32LE(&edit[32]), 1);              // PathCopySide
+  EXPECT_DOUBLE_EQ(ReadF64LE(&edit[60]), 200.0);   // ChamferSize
+  EXPECT_DOUBLE_EQ(ReadF64LE(&edit[100]), 200.0);  // FilletLen3
+  EXPECT_EQ(ReadI32LE(&edit[108]), 1);             // TearContinue
+}
+
 TEST_F(SettingsRecordsTest, ArrowAndChangeArrowRecordsAreTwoObjects) {
   std::array<uint8_t, 34> record{};
   PutU16LE(&record[0], 3);
