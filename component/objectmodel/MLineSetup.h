@@ -5,9 +5,10 @@
 // document that asks.
 //
 // This holds the settings in their stored form (lengths in document units,
-// sizes in tenths, 0-based choices, texts as bytes), as the core's settings
-// records exchange them, starting at 0 and empty until the object's
-// members, defaults and conversions come with the object model.
+// sizes in tenths, 0-based choices, internal measure-line type codes, texts
+// as code page 932 bytes), as the core's settings records exchange them,
+// with the defaults of the current setup; the object's members and their
+// conversions come with the object model.
 #pragma once
 
 #include <array>
@@ -25,6 +26,7 @@ class CMLineSetup : public CCmdTarget {
   // The built-type value no measure-line type has: the next switch to the
   // measure-line input mode builds a fresh mode.
   static constexpr uint8_t kNoBuiltType = 255;
+  static constexpr char16_t kDefaultFont[] = u"ＭＳ ゴシック";
 
   CMLineSetup();
   ~CMLineSetup() override;
@@ -34,30 +36,30 @@ class CMLineSetup : public CCmdTarget {
   // for.
   uint8_t m_builtMeasureLineType = kNoBuiltType;
 
-  int32_t m_additionalLineSpace = 0;
-  int32_t m_measureLineHeight = 0;
-  int32_t m_measureLineSpace = 0;
-  int32_t m_charSpace = 0;
-  int32_t m_extendAdditionalLine = 0;
-  int32_t m_outerLine = 0;
-  int32_t m_dragLine = 0;
+  int32_t m_additionalLineSpace = 40;
+  int32_t m_measureLineHeight = 600;
+  int32_t m_measureLineSpace = 240;
+  int32_t m_charSpace = 20;
+  int32_t m_extendAdditionalLine = 80;
+  int32_t m_outerLine = 240;
+  int32_t m_dragLine = 120;
   int32_t m_charLinesSpace = 0;
-  int32_t m_permissibleCharSize = 0;
+  int32_t m_permissibleCharSize = 100;
   uint8_t m_charPosition = 0;
   uint8_t m_charDirection = 0;
   uint8_t m_valid = 0;
   uint8_t m_arrowMode = 0;
   uint8_t m_arrowType = 0;
-  int32_t m_arrowLength = 0;
-  int32_t m_dotSize = 0;
-  int32_t m_arrowAngle1 = 0;
-  int32_t m_arrowAngle2 = 0;
+  int32_t m_arrowLength = 20;
+  int32_t m_dotSize = 10;
+  int32_t m_arrowAngle1 = 30;
+  int32_t m_arrowAngle2 = 90;
   uint8_t m_lineKind = 0;
   uint8_t m_lineSize = 0;
-  int32_t m_lineSizeValue = 0;
+  int32_t m_lineSizeValue = 10;
   int32_t m_lineColor = 0;
-  int32_t m_charSize = 0;
-  uint8_t m_charPermeate = 0;
+  int32_t m_charSize = 100;
+  uint8_t m_charPermeate = 1;
   uint8_t m_charHDouble = 0;
   uint8_t m_charVDouble = 0;
   uint8_t m_charItalic = 0;
@@ -72,39 +74,41 @@ class CMLineSetup : public CCmdTarget {
   uint8_t m_autoValue = 0;
   std::array<uint8_t, 26> m_autoValueChar{};
   uint8_t m_additionalLinePresence = 0;
-  uint8_t m_dragLinePresence = 0;
+  uint8_t m_dragLinePresence = 1;
   uint8_t m_permissible = 0;
-  std::array<uint8_t, 12> m_permissibleChar{};
-  std::array<uint8_t, 12> m_permissibleChar1{};
-  std::array<uint8_t, 12> m_permissibleChar2{};
+  // "±0.5", "+0.5" and "-0.5".
+  std::array<uint8_t, 12> m_permissibleChar{0x81, 0x7D, 0x30, 0x2E, 0x35};
+  std::array<uint8_t, 12> m_permissibleChar1{0x2B, 0x30, 0x2E, 0x35};
+  std::array<uint8_t, 12> m_permissibleChar2{0x2D, 0x30, 0x2E, 0x35};
   uint8_t m_unit = 0;
-  std::array<uint8_t, 16> m_unitChar{};
-  uint8_t m_angleUnit = 0;
+  std::array<uint8_t, 16> m_unitChar{0x6D, 0x6D};
+  uint8_t m_angleUnit = 1;
   uint8_t m_symbolLength = 0;
-  std::array<uint8_t, 6> m_symbolLengthChar{};
+  // "φ", "φ", "R" and "C", each with its 8-bit switch.
+  std::array<uint8_t, 6> m_symbolLengthChar{0x83, 0xD3};
   uint8_t m_symbolDiameter = 0;
-  std::array<uint8_t, 6> m_symbolDiameterChar{};
+  std::array<uint8_t, 6> m_symbolDiameterChar{0x83, 0xD3};
   uint8_t m_symbolRadius = 0;
-  std::array<uint8_t, 6> m_symbolRadiusChar{};
-  uint8_t m_symbolChamfering = 0;
-  std::array<uint8_t, 6> m_symbolChamferingChar{};
-  shared::CScriptString m_kanjiFont;
-  shared::CScriptString m_kanaFont;
-  shared::CScriptString m_alphabetFont;
-  shared::CScriptString m_numericFont;
-  uint8_t m_valueAutoChange = 0;
+  std::array<uint8_t, 6> m_symbolRadiusChar{0x52};
+  uint8_t m_symbolChamfering = 1;
+  std::array<uint8_t, 6> m_symbolChamferingChar{0x43};
+  shared::CScriptString m_kanjiFont{kDefaultFont};
+  shared::CScriptString m_kanaFont{kDefaultFont};
+  shared::CScriptString m_alphabetFont{kDefaultFont};
+  shared::CScriptString m_numericFont{kDefaultFont};
+  uint8_t m_valueAutoChange = 1;
   uint8_t m_arrowModeSP = 0;
-  uint8_t m_arrowTypeSP = 0;
-  int32_t m_arrowLengthSP = 0;
-  int32_t m_dotSizeSP = 0;
-  int32_t m_arrowAngle1SP = 0;
-  int32_t m_arrowAngle2SP = 0;
+  uint8_t m_arrowTypeSP = 2;
+  int32_t m_arrowLengthSP = 20;
+  int32_t m_dotSizeSP = 10;
+  int32_t m_arrowAngle1SP = 30;
+  int32_t m_arrowAngle2SP = 90;
   uint8_t m_lineKindSP = 0;
   uint8_t m_lineSizeSP = 0;
-  int32_t m_lineSizeValueSP = 0;
+  int32_t m_lineSizeValueSP = 10;
   int32_t m_lineColorSP = 0;
-  int32_t m_charSizeSP = 0;
-  uint8_t m_charPermeateSP = 0;
+  int32_t m_charSizeSP = 100;
+  uint8_t m_charPermeateSP = 1;
   uint8_t m_charHDoubleSP = 0;
   uint8_t m_charVDoubleSP = 0;
   uint8_t m_charItalicSP = 0;
@@ -114,8 +118,8 @@ class CMLineSetup : public CCmdTarget {
   uint8_t m_charBorderSP = 0;
   int32_t m_charColorSP = 0;
   int32_t m_charDecoColorSP = 0;
-  shared::CScriptString m_kanjiFontSP;
-  shared::CScriptString m_alphabetFontSP;
+  shared::CScriptString m_kanjiFontSP{kDefaultFont};
+  shared::CScriptString m_alphabetFontSP{kDefaultFont};
 };
 
 // A new measure-line setup bound to document, holding the caller's

@@ -406,6 +406,28 @@ TEST_F(SettingsRecordsTest, CoordinateDefaultsShareTheHoldersTextAndReplaceABadS
   app.SetCoordinateDefaults(CoordinateDefaults{});
 }
 
+TEST_F(SettingsRecordsTest, MeasureLineRecordStartsFromTheStoredDefaults) {
+  shared::CScriptString font;
+  win::ScopedPointerHandle fontHandle(&font);
+  std::array<uint8_t, 308> got{};
+  PutU32LE(&got[300], fontHandle.Get());
+  access.GetByCode(26, got.data());
+  EXPECT_EQ(ReadI32LE(&got[0]), 40);    // AdditionalLineSpace 1 mm
+  EXPECT_EQ(ReadI32LE(&got[4]), 600);   // MeasureLineHeight 15 mm
+  EXPECT_EQ(ReadI32LE(&got[32]), 100);  // PermissibleCharSize 10.0
+  EXPECT_EQ(ReadI32LE(&got[52]), 30);   // ArrowAngle1
+  EXPECT_EQ(got[76], 1);                // CharPermeate
+  EXPECT_EQ(got[92], 0);                // MeasureLineType 1
+  EXPECT_EQ(got[122], 1);               // DragLinePresence
+  EXPECT_EQ((std::array<uint8_t, 5>{got[124], got[125], got[126], got[127], got[128]}),
+            (std::array<uint8_t, 5>{0x81, 0x7D, '0', '.', '5'}));  // "±0.5"
+  EXPECT_EQ(got[161], 'm');
+  EXPECT_EQ(got[199], 1);  // SymbolChamfering
+  EXPECT_EQ(got[200], 'C');
+  EXPECT_EQ(got[242], 2);  // ArrowTypeSP 3
+  EXPECT_EQ(font.View(), u"ＭＳ ゴシック");
+}
+
 TEST_F(SettingsRecordsTest, MeasureLineRecordRoundTripsAndForcesAFreshMode) {
   CMLineSetup& setup = *app.GetMLineSetup();
   setup.m_builtMeasureLineType = 3;
