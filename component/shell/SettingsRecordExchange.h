@@ -5,7 +5,8 @@
 //
 // Fields are little-endian; 16-bit fields move the low 16 bits of their
 // value; a double kept as a whole number is truncated toward zero on set
-// and written back as a double on get.
+// (held to the 32-bit range, NaN giving 0, so that no record value can
+// overflow the conversion) and written back as a double on get.
 //
 // A string holder field is 8 bytes: the 32-bit pointer handle of the
 // caller's CScriptString and 4 zero bytes. Set assigns the caller's holder
@@ -14,9 +15,12 @@
 // nothing is skipped in both directions.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "shared/ByteOrder.h"
 #include "shared/ScriptString.h"
@@ -65,10 +69,16 @@ class SettingsRecordExchange {
   }
   void TruncatedReal(size_t offset, int32_t& value) {
     if (IsSet()) {
-      value = static_cast<int32_t>(shared::ReadF64LE(record_ + offset));
+      value = TruncateToLong(shared::ReadF64LE(record_ + offset));
     } else {
       shared::PutF64LE(record_ + offset, value);
     }
+  }
+  static int32_t TruncateToLong(double real) {
+    if (std::isnan(real)) return 0;
+    constexpr double kMin = std::numeric_limits<int32_t>::min();
+    constexpr double kMax = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp(std::trunc(real), kMin, kMax));
   }
   template <size_t N>
   void Bytes(size_t offset, std::array<uint8_t, N>& value) {

@@ -220,19 +220,27 @@ void ExchangeSelection(CDravControlApp& app, Exchange& x) {
   x.Word(18, settings.selectAcrossPlanes);
 }
 
+// 32-bit sums and differences that wrap around instead of overflowing.
+int32_t WrappingAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t WrappingSubtract(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 // The record carries the window as left, top, width and height; the
 // component keeps left, top, right and bottom.
 void ExchangeCoordinateWindow(CDravControlApp& app, Exchange& x) {
   ProgramSettings& settings = app.MutableSettings();
   RECT& rect = settings.coordinateWindowRect;
-  int32_t width = rect.right - rect.left;
-  int32_t height = rect.bottom - rect.top;
+  int32_t width = WrappingSubtract(rect.right, rect.left);
+  int32_t height = WrappingSubtract(rect.bottom, rect.top);
   x.Long(0, rect.left);
   x.Long(4, rect.top);
   x.Long(8, width);
   x.Long(12, height);
-  rect.right = rect.left + width;
-  rect.bottom = rect.top + height;
+  rect.right = WrappingAdd(rect.left, width);
+  rect.bottom = WrappingAdd(rect.top, height);
   x.Word(16, settings.coordinateWindowFontSize);
   x.Long(20, settings.simpleCoordinateDisplay);
   x.Long(24, settings.coordinateWindowTitleShown);

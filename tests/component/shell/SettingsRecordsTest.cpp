@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,35 @@ TEST_F(SettingsRecordsTest, InputSetupRecordTruncatesLengthsAndFeedsTheBorders) 
   PutF64LE(&record[48], -7.0);
   PutF64LE(&record[264], 12.0);
   EXPECT_EQ(got, record);
+}
+
+TEST_F(SettingsRecordsTest, LengthsOutsideThe32BitRangeAreHeldToIt) {
+  struct Case {
+    double given;
+    int32_t kept;
+  };
+  const Case cases[] = {{1e12, INT32_MAX},
+                        {-1e12, INT32_MIN},
+                        {std::nan(""), 0},
+                        {-0.9, 0},
+                        {2147483647.9, INT32_MAX}};
+  for (const Case& c : cases) {
+    std::array<uint8_t, 112> record{};
+    PutF64LE(&record[60], c.given);  // ChamferSize
+    access.SetByCode(20, record.data());
+    EXPECT_EQ(app.GetEditSetup()->m_chamferSize, c.kept) << c.given;
+  }
+}
+
+TEST_F(SettingsRecordsTest, CoordinateWindowSizesWrapInsteadOfOverflowing) {
+  std::array<uint8_t, 28> record{};
+  PutI32LE(&record[0], INT32_MAX);
+  PutI32LE(&record[8], 2);
+  access.SetByCode(23, record.data());
+  std::array<uint8_t, 28> got{};
+  access.GetByCode(23, got.data());
+  EXPECT_EQ(ReadI32LE(&got[0]), INT32_MAX);
+  EXPECT_EQ(ReadI32LE(&got[8]), 2);
 }
 
 TEST_F(SettingsRecordsTest, EditSetupRecordRoundTrips) {
