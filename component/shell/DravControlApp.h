@@ -11,14 +11,20 @@
 
 #include "AppSettings.h"
 #include "HandleImages.h"
+#include "SettingsTextRecords.h"
 #include "bwgci/GciContext.h"
 #include "bwpre/ScriptObject.h"
 #include "win/Windows.h"
 #include "zidu/OleDataObject.h"
 #include "zidu/WinApp.h"
 
+class CArrowStyle;
 class CBorder;
+class CDotAppearance;
 class CDravDoc;
+class CEditSetup;
+class CInputSetup;
+class CMLineSetup;
 class CDravView;
 
 // The component's own clipboard formats, in the order of their names'
@@ -110,6 +116,25 @@ class CDravControlApp : public CWinApp {
   // Each start-up text buffer of the settings records of codes 8 and 9.
   BYTE* GetSettingsTextBuffer(size_t index) const;
 
+  // What the core's settings records exchange (the document access
+  // object): the settings themselves, the shared attribute objects (made
+  // on first request, kept until shutdown; FindInputSetup does not make
+  // it), the copies of the records with texts and the page-setup block new
+  // documents start from (made on first set; null when it cannot be).
+  static constexpr size_t kPageSetupBlockBytes = 1936;
+  using PageSetupBlock = std::array<uint8_t, kPageSetupBlockBytes>;
+  ProgramSettings& MutableSettings() { return settings_; }
+  CInputSetup* GetInputSetup();
+  CInputSetup* FindInputSetup() const { return inputSetup_; }
+  CEditSetup* GetEditSetup();
+  CDotAppearance* GetDotAppearance();
+  CArrowStyle* GetArrowStyle();
+  CArrowStyle* GetChangeArrowStyle();
+  CMLineSetup* GetMLineSetup();
+  SettingsTextRecords* GetSettingsTextRecords() const { return settingsTextRecords_.get(); }
+  PageSetupBlock* GetPageSetupBlock() const { return pageSetupBlock_.get(); }
+  PageSetupBlock* MakePageSetupBlock();
+
   // Registered window messages.
   UINT GetMouseEnteredMessage() const { return mouseEnteredMessage_; }
   UINT GetMouseExitedMessage() const { return mouseExitedMessage_; }
@@ -139,11 +164,6 @@ class CDravControlApp : public CWinApp {
 
  private:
   struct BusyMarker {};
-  static constexpr size_t kSettingsTextBufferCount = 7;
-  static constexpr size_t kSettingsTextBufferSize = 64;
-  using SettingsTextBuffers =
-      std::array<std::array<BYTE, kSettingsTextBufferSize>, kSettingsTextBufferCount>;
-
   static LRESULT MouseHookProc(int code, WPARAM wParam, LPARAM lParam);
   static void ExitTimerProc(HWND, UINT, UINT_PTR, DWORD);
   void OnMouseEvent(POINT screenPoint);
@@ -171,7 +191,14 @@ class CDravControlApp : public CWinApp {
   DrawingViewDefaults drawingViewDefaults_ = kDrawingViewDefaults;
   HostNotifyState hostNotify_ = kInitialHostNotifyState;
   MouseStateBlock mouseState_ = kInitialMouseState;
-  std::unique_ptr<SettingsTextBuffers> settingsTextBuffers_;
+  std::unique_ptr<SettingsTextRecords> settingsTextRecords_;
+  std::unique_ptr<PageSetupBlock> pageSetupBlock_;
+  CInputSetup* inputSetup_ = nullptr;
+  CEditSetup* editSetup_ = nullptr;
+  CDotAppearance* dotAppearance_ = nullptr;
+  CArrowStyle* arrowStyle_ = nullptr;
+  CArrowStyle* changeArrowStyle_ = nullptr;
+  CMLineSetup* mlineSetup_ = nullptr;
 
   std::array<HCURSOR, kCursorCount> cursors_{};
   HandleImages handleImages_;
