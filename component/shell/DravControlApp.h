@@ -59,7 +59,9 @@ class CDravControlApp : public CWinApp {
   CDravDoc* ExchangeActiveDocument(CDravDoc* document) {
     return std::exchange(activeDocument_, document);
   }
+  // The view that last received the focus; a view clears it when it goes.
   CDravView* GetActiveView() const { return activeView_; }
+  void SetActiveView(CDravView* view) { activeView_ = view; }
   // The core's command server object, borrowed without a reference.
   IScriptObject* GetHostScriptObject() const { return hostScriptObject_; }
   void SetHostScriptObject(IScriptObject* object) { hostScriptObject_ = object; }
@@ -104,6 +106,10 @@ class CDravControlApp : public CWinApp {
   HPEN GetWhitePen() const { return whitePen_; }
   COLORREF GetSystemColourAt(size_t index) const { return systemColours_[index]; }
   int GetScrollBarHeight() const { return scrollBarHeight_; }
+  // Read the cached system colours and the scroll-bar height again (the
+  // container tells of a change).
+  void RefreshSystemColours();
+  void RefreshScrollBarHeight() { scrollBarHeight_ = GetSystemMetrics(SM_CYHSCROLL); }
   // Each start-up text buffer of the settings records of codes 8 and 9.
   BYTE* GetSettingsTextBuffer(size_t index) const;
 

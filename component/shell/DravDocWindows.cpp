@@ -1,0 +1,50 @@
+// The document's services around its windows: the container's
+// notifications and interface-valued ambients, and redrawing its panes.
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravView.h"
+
+namespace {
+
+constexpr LONG kNotifySystemColours = 11;
+constexpr LONG kNotifyMetrics = 13;
+constexpr LONG kNotifyMetricsAndRedraw = 20;
+
+}  // namespace
+
+void CDravDoc::OnContainerNotify(LONG kind) {
+  if (kind == kNotifySystemColours) {
+    app_->RefreshSystemColours();
+  } else if (kind == kNotifyMetrics || kind == kNotifyMetricsAndRedraw) {
+    app_->RefreshScrollBarHeight();
+    RedrawAllPanes();
+  }
+}
+
+IUnknown* CDravDoc::GetCustomAmbientUnknown(DISPID id) {
+  VARIANT value;
+  if (!GetCustomAmbient(id, &value)) return nullptr;
+  IUnknown* object = nullptr;
+  if (value.vt == VT_UNKNOWN && value.punkVal) {
+    object = value.punkVal;
+    object->AddRef();
+  }
+  VariantClear(&value);
+  return object;
+}
+
+IDispatch* CDravDoc::GetHostApplicationObject() {
+  if (!HasCustomAmbientSite()) return nullptr;
+  return GetCustomAmbientObject(kBwAmbientApplicationObject);
+}
+
+void CDravDoc::RedrawAllPanes() {
+  for (POSITION v = GetFirstViewPosition(); v;) {
+    auto* view = dynamic_cast<CDravView*>(GetNextView(v));
+    if (!view) continue;
+    for (POSITION p = view->GetFirstPanePosition(); p;) {
+      CEditPane* pane = view->GetNextPane(p);
+      if (pane->m_hWnd) pane->Invalidate(TRUE);
+    }
+  }
+}
