@@ -114,9 +114,7 @@ CDravView::CDravView() {
 
 CDravView::~CDravView() {
   ReleaseLibraryInterfaces();
-  if (document_ && document_->GetApp()->GetActiveView() == this) {
-    document_->GetApp()->SetActiveView(nullptr);
-  }
+  if (TheDravApp().GetActiveView() == this) TheDravApp().SetActiveView(nullptr);
   for (POSITION p = splitters_.GetHeadPosition(); p;) {
     delete static_cast<CPaneSplitter*>(splitters_.GetNext(p));
   }
@@ -149,8 +147,8 @@ BOOL CDravView::AttachToDocument(CDravDoc* document) {
 }
 
 CDravDoc* CDravView::GetDocument() const {
-  if (!document_) ThrowDocumentError(kErrNotConnected);
-  return document_;
+  if (!AttachedDocument()) ThrowDocumentError(kErrNotConnected);
+  return AttachedDocument();
 }
 
 CDravControlApp* CDravView::GetApp() const {
@@ -253,7 +251,7 @@ LONG CDravView::Relay(LONG code, void* in, void* out) {
 
 bool CDravView::RegisterWithCommandHost() {
   hostRecord_.window = m_hWnd;
-  hostRecord_.document = document_;
+  hostRecord_.document = AttachedDocument();
   if (hostRecord_.handle != 0) return true;
   if (!(bindingFlags_ & kBoundCommandRelay)) return false;
   const LONG handle = Relay(shared::kRelayRegisterView, &hostRecord_, nullptr);
@@ -273,8 +271,8 @@ void CDravView::UnregisterFromCommandHost() {
 // Keys and messages.
 
 BOOL CDravView::PreTranslateMessage(MSG* msg) {
-  if (!document_) return FALSE;
-  if (document_->AmbientUIDead()) return TRUE;
+  if (!AttachedDocument()) return FALSE;
+  if (AttachedDocument()->AmbientUIDead()) return TRUE;
   const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
   if (m_hWnd && (msg->hwnd == m_hWnd || IsChild(m_hWnd, msg->hwnd))) {
     if (keyDown && TranslateKeyThroughLibrary(static_cast<UINT>(msg->wParam))) return TRUE;
@@ -292,15 +290,15 @@ BOOL CDravView::PreTranslateMessage(MSG* msg) {
 }
 
 LRESULT CDravView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message >= WM_MOUSEFIRST && message <= kViewLastMouseMessage && document_ &&
-      document_->AmbientUIDead()) {
+  if (message >= WM_MOUSEFIRST && message <= kViewLastMouseMessage && AttachedDocument() &&
+      AttachedDocument()->AmbientUIDead()) {
     return 0;
   }
   return COleUtlView::WindowProc(message, wParam, lParam);
 }
 
 BOOL CDravView::PreCreateWindow(CREATESTRUCTW& cs) {
-  if (document_ && document_->GetApp()->IsTransparentView()) {
+  if (AttachedDocument() && AttachedDocument()->GetApp()->IsTransparentView()) {
     cs.dwExStyle |= WS_EX_TRANSPARENT;
   } else {
     cs.dwExStyle &= ~WS_EX_TRANSPARENT;
@@ -311,31 +309,31 @@ BOOL CDravView::PreCreateWindow(CREATESTRUCTW& cs) {
 int CDravView::OnCreate(CREATESTRUCTW*) {
   if (Default() == -1) return -1;
   RegisterWithCommandHost();
-  if (document_) document_->TakeQueuedCodes([this](uint32_t code) { ProhibitOperation(code); });
-  if (!document_) return 0;
+  if (AttachedDocument()) AttachedDocument()->TakeQueuedCodes([this](uint32_t code) { ProhibitOperation(code); });
+  if (!AttachedDocument()) return 0;
   CreatePaneWindows();
   firstPane_ = GetDefaultPane();
   activePane_ = firstPane_;
   if (!focusPane_) focusPane_ = firstPane_;
   if (focusPane_) focusPane_->SetFocusFlag(true);
-  CDravControlApp* app = document_->GetApp();
-  app->SetActiveDocument(document_);
+  CDravControlApp* app = AttachedDocument()->GetApp();
+  app->SetActiveDocument(AttachedDocument());
   PostLayoutUpdates();
   TakeCreationCodes();
   app->EndBusy();
-  document_->FireRedisplayRefFigPalette();
+  AttachedDocument()->FireRedisplayRefFigPalette();
   return 0;
 }
 
 void CDravView::TakeCreationCodes() {
   uint8_t header[4]{};
   const bool hasViewObjects =
-      document_->GetViewObjectTable() != 0 &&
-      MiscBlockRead(document_->GetViewObjectTable(), 0, sizeof header, header) == sizeof header &&
+      AttachedDocument()->GetViewObjectTable() != 0 &&
+      MiscBlockRead(AttachedDocument()->GetViewObjectTable(), 0, sizeof header, header) == sizeof header &&
       shared::ReadU32LE(header) != 0;
   hasViewObjects ? ProhibitOperation(kViewViewObjectsCode) : AllowOperation(kViewViewObjectsCode);
-  if (document_->IsRunEmbedded()) {
-    ProhibitOperation(document_->GetContainerFlag26() ? kViewEmbeddedFullEditingCode
+  if (AttachedDocument()->IsRunEmbedded()) {
+    ProhibitOperation(AttachedDocument()->GetContainerFlag26() ? kViewEmbeddedFullEditingCode
                                                       : kViewEmbeddedCode);
   }
   for (uint32_t code : kViewAllowedAtCreation) AllowOperation(code);
@@ -352,10 +350,10 @@ void CDravView::OnSize(UINT type, int cx, int cy) {
 }
 
 void CDravView::OnSetFocus(CWnd*) {
-  if (document_) {
-    document_->SetActiveView(this);
-    document_->GetApp()->SetActiveView(this);
-    document_->GetApp()->SetActiveDocument(document_);
+  if (AttachedDocument()) {
+    AttachedDocument()->SetActiveView(this);
+    AttachedDocument()->GetApp()->SetActiveView(this);
+    AttachedDocument()->GetApp()->SetActiveDocument(AttachedDocument());
   }
   Default();
 }
@@ -416,22 +414,22 @@ void CDravView::OnMouseMove(UINT flags, CPoint point) {
 
 PanePageFacts CDravView::PageFacts() const {
   PanePageFacts facts;
-  facts.backPages = document_->GetBackPageCount();
-  facts.slotCount = document_->GetPageSlotCount();
-  document_->GetPageRect(&facts.paper, 1);
-  document_->GetPageRect(&facts.printable, 0);
+  facts.backPages = AttachedDocument()->GetBackPageCount();
+  facts.slotCount = AttachedDocument()->GetPageSlotCount();
+  AttachedDocument()->GetPageRect(&facts.paper, 1);
+  AttachedDocument()->GetPageRect(&facts.printable, 0);
   return facts;
 }
 
 CEditPane* CDravView::CreatePane(int type) {
-  if (type < 0 || type > kViewPaneKindLast || !document_) return nullptr;
+  if (type < 0 || type > kViewPaneKindLast || !AttachedDocument()) return nullptr;
   auto* pane = new (std::nothrow) CEditPane;
   if (!pane) return nullptr;
-  pane->Bind(this, document_, document_->GetApp(), PageFacts());
+  pane->Bind(this, AttachedDocument(), AttachedDocument()->GetApp(), PageFacts());
   pane->SetType(static_cast<int16_t>(type));
   // A new pane's scale-guide switches come from the tenth and twelfth words
   // of the application's second pane-default block.
-  const auto& defaults = document_->GetApp()->Settings().paneDefaultsSecond;
+  const auto& defaults = AttachedDocument()->GetApp()->Settings().paneDefaultsSecond;
   pane->SetDisplayScaleGuide(
       static_cast<int32_t>(shared::ReadU32LE(&defaults[kViewScaleGuideWord * sizeof(uint32_t)])));
   pane->SetSnapScaleGuide(static_cast<int16_t>(
@@ -451,10 +449,10 @@ CEditPane* CDravView::CreatePane(int type) {
   switch (type) {
     case CEditPane::kKindEdit:
       join(kLayoutNormal);
-      pane->SetZoomSpecial(static_cast<uint8_t>(document_->GetApp()->Settings().paneDefaults[0]));
+      pane->SetZoomSpecial(static_cast<uint8_t>(AttachedDocument()->GetApp()->Settings().paneDefaults[0]));
       if (++paneCount_ >= 2) {
         for (uint32_t code : {kJointVOnCode, kJointHOnCode, kJointBothOnCode}) {
-          document_->CancelUpdateCode(code);
+          AttachedDocument()->CancelUpdateCode(code);
         }
       }
       break;
@@ -566,7 +564,7 @@ void CDravView::SetLayout(int16_t layout) {
 // View states.
 
 int CDravView::QueryViewState(int code, int argument, VARIANT* answer) {
-  CDravControlApp* app = document_ ? document_->GetApp() : nullptr;
+  CDravControlApp* app = AttachedDocument() ? AttachedDocument()->GetApp() : nullptr;
   if (!app) return -1;
   const ProgramSettings& settings = app->Settings();
   auto answerLong = [&](LONG value) {
@@ -663,9 +661,9 @@ int CDravView::AnswerPaneState(int code, const CEditPane* pane, VARIANT* answer)
   if (assistLine) {
     const int line = code - kViewFirstAssistLineState;
     const int page = pane->GetCurrentPage();
-    const auto& settings = document_->GetPagePlaneSettings();
+    const auto& settings = AttachedDocument()->GetPagePlaneSettings();
     if (page < 1 || static_cast<size_t>(page) > settings.size()) return -1;
-    const bool shown = static_cast<uint32_t>(line) < document_->GetAssistLineCount() &&
+    const bool shown = static_cast<uint32_t>(line) < AttachedDocument()->GetAssistLineCount() &&
                        (settings[page - 1].assistLineMask >> line & 1) != 0;
     return answerLong(shown);
   }

@@ -219,6 +219,9 @@ class CDravView : public COleUtlView {
   static bool IsOperationCode(uint32_t code) {
     return code >= kFirstOperationCode && code - kFirstOperationCode < kOperationCount;
   }
+  // The document while the view is in its list: a document that closes
+  // lets its views go first.
+  CDravDoc* AttachedDocument() const { return COleUtlView::GetDocument() ? document_ : nullptr; }
   const CPtrList& CurrentList() const { return paneLists_[static_cast<size_t>(layout_)]; }
   CPtrList& CurrentList() { return paneLists_[static_cast<size_t>(layout_)]; }
   PanePageFacts PageFacts() const;

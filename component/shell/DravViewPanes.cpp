@@ -113,7 +113,7 @@ CEditPane* CDravView::GetActivePane() const {
 
 void CDravView::SetActivePane(CEditPane* pane) {
   activePane_ = pane;
-  if (document_) document_->SetActiveView(this);
+  if (AttachedDocument()) AttachedDocument()->SetActiveView(this);
 }
 
 // The last mouse point, from the view's client area through the screen to
@@ -131,7 +131,7 @@ void CDravView::GetMouseDocPoint(POINT* point) const {
 int CDravView::GetCurrentPage() const {
   CEditPane* pane = GetActivePane();
   if (pane) return pane->GetCurrentPage();
-  return document_ ? document_->GetFirstPageIndex() : 0;
+  return AttachedDocument() ? AttachedDocument()->GetFirstPageIndex() : 0;
 }
 
 void CDravView::CapturePane(int flag) { CaptureMouseTo(flag == 1 ? focusPane_ : GetActivePane()); }

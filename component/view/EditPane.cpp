@@ -109,9 +109,11 @@ int CEditPane::SetCurrentPage(int16_t page) {
   return 1;
 }
 
+// The special page is the last slot; the pages end before it.
 int CEditPane::GetPageClass() const {
+  const int32_t specialPage = facts_.slotCount - 1;
   return static_cast<int>(
-      ClassifyPage(state_.currentPage, facts_.backPages, facts_.slotCount, facts_.slotCount - 1));
+      ClassifyPage(state_.currentPage, facts_.backPages, specialPage, specialPage));
 }
 
 uint16_t CEditPane::GetInputPlaneMask() const {

@@ -197,6 +197,38 @@ TEST_F(ViewTest, EscapeEndsADragOfTheLayoutDisplay) {
   EXPECT_FALSE(view->IsDragging());
 }
 
+TEST_F(ViewTest, WhileTheContainersInterfaceIsDeadEveryMessageIsSwallowed) {
+  ViewTestDocument doc(*container);
+  CDravView* view = doc.Activate();
+  ASSERT_NE(view, nullptr);
+  MSG key{view->m_hWnd, WM_KEYDOWN, 'A', 0};
+  EXPECT_FALSE(view->PreTranslateMessage(&key));
+  VARIANT dead;
+  VariantInit(&dead);
+  dead.vt = VT_BOOL;
+  dead.boolVal = VARIANT_TRUE;
+  container->SetAmbient(DISPID_AMBIENT_UIDEAD, dead);
+  EXPECT_TRUE(view->PreTranslateMessage(&key));
+  MSG other{container->Window(), WM_CHAR, 'A', 0};
+  EXPECT_TRUE(view->PreTranslateMessage(&other));
+}
+
+TEST_F(ViewTest, TheFocusMakesTheViewActiveForItsDocumentAndTheApplication) {
+  CDravControlApp& app = TheDravApp();
+  {
+    ViewTestDocument doc(*container);
+    CDravView* view = doc.Activate();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(doc->GetActiveView(), nullptr);
+    SetFocus(view->m_hWnd);
+    EXPECT_EQ(doc->GetActiveView(), view);
+    EXPECT_EQ(app.GetActiveView(), view);
+    EXPECT_EQ(app.GetActiveDocument(), doc.get());
+  }
+  // A view that goes is no longer the application's.
+  EXPECT_EQ(app.GetActiveView(), nullptr);
+}
+
 // Asks through the interface the host is given.
 LONG QueryThroughInterface(CDravView* view, LONG code, VARIANT* answer) {
   shared::IViewStateQuery* query = nullptr;
