@@ -438,6 +438,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   IDispatch* GetHostApplicationObject();
   // Invalidates every pane of every view of the document.
   void RedrawAllPanes();
+  // The view's client size in screen pixels becomes the natural extent
+  // (HIMETRIC at the screen's resolution, rounded to nearest).
+  void SetNaturalExtentFromPixels(SIZE pixels);
 
   // Pane services (PaneServices.cpp). The draft mode takes 0 or 1; any
   // other value is refused with 0.

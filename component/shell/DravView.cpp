@@ -311,6 +311,9 @@ int CDravView::OnCreate(CREATESTRUCTW*) {
   RegisterWithCommandHost();
   if (AttachedDocument()) AttachedDocument()->TakeQueuedCodes([this](uint32_t code) { ProhibitOperation(code); });
   if (!AttachedDocument()) return 0;
+  RECT client{};
+  GetClientRect(&client);
+  AttachedDocument()->SetNaturalExtentFromPixels(SIZE{client.right, client.bottom});
   CreatePaneWindows();
   firstPane_ = GetDefaultPane();
   activePane_ = firstPane_;

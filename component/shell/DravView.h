@@ -169,6 +169,11 @@ class CDravView : public COleUtlView {
   void PostLayoutUpdates();
   void SyncPanesToPane(CEditPane* pane);
   void ScrollAllPanes(int first, int second);
+  // With the embedded-control setting 1, the focus pane repaints at once.
+  void RedrawFocusPaneNow();
+  // The argument the view last gave the embedded controls' update.
+  int32_t GetEmbeddedControlsWord() const { return embeddedControls_; }
+  void SetEmbeddedControlsWord(int32_t word) { embeddedControls_ = word; }
   HRGN GetPaneFrameRegion() const { return frameRegion_; }
   const CEditPane* GetPaneFrameOwner() const { return frameOwner_; }
 
@@ -264,5 +269,6 @@ class CDravView : public COleUtlView {
   HRGN frameRegion_ = nullptr;
   const CEditPane* frameOwner_ = nullptr;
   POINT lastMousePoint_{0, 0};
+  int32_t embeddedControls_ = 0;
   int shownPage_ = 0;
 };

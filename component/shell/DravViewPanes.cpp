@@ -134,6 +134,12 @@ int CDravView::GetCurrentPage() const {
   return AttachedDocument() ? AttachedDocument()->GetFirstPageIndex() : 0;
 }
 
+void CDravView::RedrawFocusPaneNow() {
+  if (embeddedControls_ != 1 || !focusPane_ || !focusPane_->m_hWnd) return;
+  focusPane_->Invalidate(TRUE);
+  focusPane_->UpdateWindow();
+}
+
 void CDravView::CapturePane(int flag) { CaptureMouseTo(flag == 1 ? focusPane_ : GetActivePane()); }
 
 int CDravView::CaptureMouseTo(CEditPane* pane) {

@@ -216,4 +216,24 @@ TEST_F(ViewPanesTest, ContainerNotificationsRefreshColoursAndRedrawPanes) {
   notify->Release();
 }
 
+TEST_F(ViewPanesTest, TheFocusPaneRepaintsAtOnceOnlyWithEmbeddedControlSetting1) {
+  RECT pending{};
+  first->Invalidate(TRUE);
+  for (int32_t setting : {0, 2}) {
+    SCOPED_TRACE(setting);
+    view->SetEmbeddedControlsWord(setting);
+    view->RedrawFocusPaneNow();
+    EXPECT_TRUE(GetUpdateRect(first->m_hWnd, &pending, FALSE));
+  }
+  view->SetEmbeddedControlsWord(1);
+  view->RedrawFocusPaneNow();
+  EXPECT_FALSE(GetUpdateRect(first->m_hWnd, &pending, FALSE));
+}
+
+TEST_F(ViewPanesTest, TheViewWindowsClientSizeBecomesTheNaturalExtent) {
+  // 320 x 240 pixels at 96 pixels per inch, in 1/100 mm.
+  EXPECT_EQ((*doc_)->GetExtents().natural.cx, 8467);
+  EXPECT_EQ((*doc_)->GetExtents().natural.cy, 6350);
+}
+
 }  // namespace
