@@ -20,6 +20,7 @@
 class CBorder;
 class CDravDoc;
 class CDravView;
+class CEditPane;
 
 // The component's own clipboard formats, in the order of their names'
 // string resources.
@@ -62,6 +63,10 @@ class CDravControlApp : public CWinApp {
   // The view that last received the focus; a view clears it when it goes.
   CDravView* GetActiveView() const { return activeView_; }
   void SetActiveView(CDravView* view) { activeView_ = view; }
+  // The pane under the mouse (CDravDoc::SetMousePane keeps it here); a pane
+  // clears it when it goes.
+  CEditPane* GetMousePane() const { return mousePane_; }
+  void SetMousePane(CEditPane* pane) { mousePane_ = pane; }
   // The core's command server object, borrowed without a reference.
   IScriptObject* GetHostScriptObject() const { return hostScriptObject_; }
   void SetHostScriptObject(IScriptObject* object) { hostScriptObject_ = object; }
@@ -164,6 +169,7 @@ class CDravControlApp : public CWinApp {
   IScriptObject* hostScriptObject_ = nullptr;  // borrowed, no reference held
   CDravDoc* activeDocument_ = nullptr;
   CDravView* activeView_ = nullptr;
+  CEditPane* mousePane_ = nullptr;
   std::unique_ptr<BusyMarker> busyMarker_;
   int32_t copyChangeAttributes_ = 0;
   HGCI graphicsContext_ = nullptr;

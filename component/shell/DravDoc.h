@@ -47,6 +47,7 @@ struct DotAttributes;
 }
 class CDravControlApp;
 class CDravView;
+class CEditPane;
 class CSelectionManager;
 class CUndoManager;
 class CTextFrameEditor;
@@ -438,6 +439,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   IDispatch* GetHostApplicationObject();
   // Invalidates every pane of every view of the document.
   void RedrawAllPanes();
+  // The pane under the mouse: the previous one, if different, is told the
+  // mouse left; a pane of one of this document's views becomes the pane
+  // under the mouse and is told the mouse entered; any other leaves none.
+  void SetMousePane(CEditPane* pane);
   // The view's client size in screen pixels becomes the natural extent
   // (HIMETRIC at the screen's resolution, rounded to nearest).
   void SetNaturalExtentFromPixels(SIZE pixels);

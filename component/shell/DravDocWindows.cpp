@@ -61,3 +61,15 @@ void CDravDoc::SetNaturalExtentFromPixels(SIZE pixels) {
   };
   extents_.natural = SIZE{convert(pixels.cx, dpiX), convert(pixels.cy, dpiY)};
 }
+
+void CDravDoc::SetMousePane(CEditPane* pane) {
+  CEditPane* previous = app_->GetMousePane();
+  if (previous && previous != pane) previous->OnMouseExited();
+  CEditPane* next = nullptr;
+  for (POSITION v = GetFirstViewPosition(); v && pane && !next;) {
+    auto* view = dynamic_cast<CDravView*>(GetNextView(v));
+    if (view && view->GetPaneIndex(pane) >= 0) next = pane;
+  }
+  app_->SetMousePane(next);
+  if (next && next != previous) next->OnMouseEntered();
+}

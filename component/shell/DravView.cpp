@@ -90,6 +90,7 @@ ON_WM_TIMER()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
+ON_MESSAGE(WM_SETCURSOR, OnSetCursorMessage)
 END_MESSAGE_MAP()
 
 BEGIN_INTERFACE_MAP(CDravView, COleUtlView)
@@ -119,7 +120,9 @@ CDravView::~CDravView() {
     delete static_cast<CPaneSplitter*>(splitters_.GetNext(p));
   }
   for (POSITION p = allPanes_.GetHeadPosition(); p;) {
-    delete static_cast<CEditPane*>(allPanes_.GetNext(p));
+    auto* pane = static_cast<CEditPane*>(allPanes_.GetNext(p));
+    if (TheDravApp().GetMousePane() == pane) TheDravApp().SetMousePane(nullptr);
+    delete pane;
   }
   if (region_) DeleteObject(region_);
   if (frameRegion_) DeleteObject(frameRegion_);
@@ -309,7 +312,8 @@ BOOL CDravView::PreCreateWindow(CREATESTRUCTW& cs) {
 int CDravView::OnCreate(CREATESTRUCTW*) {
   if (Default() == -1) return -1;
   RegisterWithCommandHost();
-  if (AttachedDocument()) AttachedDocument()->TakeQueuedCodes([this](uint32_t code) { ProhibitOperation(code); });
+  if (AttachedDocument())
+    AttachedDocument()->TakeQueuedCodes([this](uint32_t code) { ProhibitOperation(code); });
   if (!AttachedDocument()) return 0;
   RECT client{};
   GetClientRect(&client);
@@ -330,14 +334,14 @@ int CDravView::OnCreate(CREATESTRUCTW*) {
 
 void CDravView::TakeCreationCodes() {
   uint8_t header[4]{};
-  const bool hasViewObjects =
-      AttachedDocument()->GetViewObjectTable() != 0 &&
-      MiscBlockRead(AttachedDocument()->GetViewObjectTable(), 0, sizeof header, header) == sizeof header &&
-      shared::ReadU32LE(header) != 0;
+  const bool hasViewObjects = AttachedDocument()->GetViewObjectTable() != 0 &&
+                              MiscBlockRead(AttachedDocument()->GetViewObjectTable(), 0,
+                                            sizeof header, header) == sizeof header &&
+                              shared::ReadU32LE(header) != 0;
   hasViewObjects ? ProhibitOperation(kViewViewObjectsCode) : AllowOperation(kViewViewObjectsCode);
   if (AttachedDocument()->IsRunEmbedded()) {
     ProhibitOperation(AttachedDocument()->GetContainerFlag26() ? kViewEmbeddedFullEditingCode
-                                                      : kViewEmbeddedCode);
+                                                               : kViewEmbeddedCode);
   }
   for (uint32_t code : kViewAllowedAtCreation) AllowOperation(code);
 }
@@ -413,6 +417,25 @@ void CDravView::OnMouseMove(UINT flags, CPoint point) {
   Default();
 }
 
+// Over one of the current layout's panes the cursor is the pane's (the
+// drawing view sets its shape); in layout 1 the view shows the drag cursor
+// while dragging, else its plain one. The document records the pane under
+// the mouse either way.
+LRESULT CDravView::OnSetCursorMessage(WPARAM, LPARAM) {
+  CDravDoc* document = AttachedDocument();
+  if (!document) return Default();
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  CEditPane* pane = FindPaneAtScreenXY(cursor.x, cursor.y);
+  document->SetMousePane(pane);
+  if (pane) return TRUE;
+  if (layout_ != kLayoutDisplay) return Default();
+  constexpr size_t kDragCursor = 78;
+  constexpr size_t kPlainCursor = 0;
+  SetCursor(document->GetApp()->GetCursorAt(dragState_ ? kDragCursor : kPlainCursor));
+  return TRUE;
+}
+
 // Panes.
 
 PanePageFacts CDravView::PageFacts() const {
@@ -452,7 +475,8 @@ CEditPane* CDravView::CreatePane(int type) {
   switch (type) {
     case CEditPane::kKindEdit:
       join(kLayoutNormal);
-      pane->SetZoomSpecial(static_cast<uint8_t>(AttachedDocument()->GetApp()->Settings().paneDefaults[0]));
+      pane->SetZoomSpecial(
+          static_cast<uint8_t>(AttachedDocument()->GetApp()->Settings().paneDefaults[0]));
       if (++paneCount_ >= 2) {
         for (uint32_t code : {kJointVOnCode, kJointHOnCode, kJointBothOnCode}) {
           AttachedDocument()->CancelUpdateCode(code);
@@ -526,6 +550,7 @@ void CDravView::DestroyPane(CEditPane* pane) {
   if (activePane_ == pane) activePane_ = nullptr;
   if (firstPane_ == pane) firstPane_ = nullptr;
   if (frameOwner_ == pane) frameOwner_ = nullptr;
+  if (TheDravApp().GetMousePane() == pane) TheDravApp().SetMousePane(nullptr);
   delete pane;
 }
 

@@ -207,6 +207,7 @@ class CDravView : public COleUtlView {
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);
   void OnMouseMove(UINT flags, CPoint point);
+  LRESULT OnSetCursorMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   DECLARE_INTERFACE_MAP()
 

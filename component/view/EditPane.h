@@ -174,6 +174,11 @@ class CEditPane : public CWnd {
   // The focus-pane flag the view control sets when the focus moves.
   bool HasFocusFlag() const { return focusFlag_; }
   void SetFocusFlag(bool focused) { focusFlag_ = focused; }
+  // Told when the mouse enters or leaves the pane (the drawing view adds
+  // the pane's cursor and feedback); whether the mouse is inside.
+  void OnMouseEntered() { mouseInside_ = true; }
+  void OnMouseExited() { mouseInside_ = false; }
+  bool IsMouseInside() const { return mouseInside_; }
   // Set by an automatic scroll step; the view's timer clears it.
   bool IsAutoScrolling() const { return autoScroll_; }
   void SetAutoScrolling(bool on) { autoScroll_ = on; }
@@ -220,4 +225,5 @@ class CEditPane : public CWnd {
   int16_t index_ = -1;
   bool focusFlag_ = false;
   bool autoScroll_ = false;
+  bool mouseInside_ = false;
 };

@@ -230,6 +230,32 @@ TEST_F(ViewPanesTest, TheFocusPaneRepaintsAtOnceOnlyWithEmbeddedControlSetting1)
   EXPECT_FALSE(GetUpdateRect(first->m_hWnd, &pending, FALSE));
 }
 
+TEST_F(ViewPanesTest, TheMousePaneIsToldWhenTheMouseEntersAndLeaves) {
+  CEditPane* second = view->SplitPane(first)->GetSecondPane();
+  CDravDoc* doc = doc_->get();
+  doc->SetMousePane(first);
+  EXPECT_TRUE(first->IsMouseInside());
+  EXPECT_EQ(TheDravApp().GetMousePane(), first);
+  doc->SetMousePane(second);
+  EXPECT_FALSE(first->IsMouseInside());
+  EXPECT_TRUE(second->IsMouseInside());
+  CEditPane stranger;  // of no view of the document
+  doc->SetMousePane(&stranger);
+  EXPECT_FALSE(second->IsMouseInside());
+  EXPECT_FALSE(stranger.IsMouseInside());
+  EXPECT_EQ(TheDravApp().GetMousePane(), nullptr);
+  // The view's cursor message records the pane under the cursor.
+  RECT r{};
+  first->GetWindowRect(&r);
+  SetCursorPos(r.left + 3, r.top + 3);
+  view->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(view->m_hWnd), 0);
+  EXPECT_NE(TheDravApp().GetMousePane(), nullptr);
+  // A pane that goes is no longer the pane under the mouse.
+  view->UnsplitAll();
+  view->RemovePane(first);
+  EXPECT_EQ(TheDravApp().GetMousePane(), nullptr);
+}
+
 TEST_F(ViewPanesTest, TheViewWindowsClientSizeBecomesTheNaturalExtent) {
   // 320 x 240 pixels at 96 pixels per inch, in 1/100 mm.
   EXPECT_EQ((*doc_)->GetExtents().natural.cx, 8467);

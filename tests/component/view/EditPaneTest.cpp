@@ -1,10 +1,9 @@
 // The edit pane in its least form: page slots and their classes, plane
 // masks, the conversions between client pixels and document units at the
 // pane's zoom, and one scroll step per key code.
-#include "EditPane.h"
-
 #include <gtest/gtest.h>
 
+#include "EditPane.h"
 #include "bwpre/Errors.h"
 
 namespace {
@@ -27,8 +26,8 @@ TEST(EditPaneTest, PagesOutsideTheSlotsAreRefusedAndClassesFollowTheSlot) {
     int result;
     int pageClass;
   };
-  const Case cases[] = {{0, 0, 0}, {109, 0, 0}, {1, 1, 1}, {8, 1, 1}, {9, 1, 0}, {107, 1, 0},
-                        {108, 1, 2}};
+  const Case cases[] = {{0, 0, 0}, {109, 0, 0}, {1, 1, 1},  {8, 1, 1},
+                        {9, 1, 0}, {107, 1, 0}, {108, 1, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     const int16_t before = pane.GetCurrentPage();
@@ -87,7 +86,7 @@ TEST(EditPaneTest, KeyScrollMovesByTheCodesDirection) {
     int code;
     int dx, dy;
   };
-  const Case cases[] = {{12, 0, -1}, {13, 0, 1},  {14, -1, 0}, {15, 1, 0},
+  const Case cases[] = {{12, 0, -1},  {13, 0, 1},  {14, -1, 0}, {15, 1, 0},
                         {16, -1, -1}, {17, -1, 1}, {18, 1, -1}, {19, 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
