@@ -190,10 +190,6 @@ bool CDravView::IsCommandProhibited(uint32_t code) const {
   return (operations_[bit / 32] >> (bit % 32) & 1) != 0;
 }
 
-BOOL CDravView::CreateViewWindow(HWND parent, const RECT& rect) {
-  return COleUtlView::CreateViewWindow(parent, rect);
-}
-
 // Library interfaces.
 
 void CDravView::BindLibraryInterfaces() {
@@ -391,24 +387,41 @@ void CDravView::OnPaint() {
     GetClientRect(&client);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   } else if (layout_ == kLayoutNormal) {
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
-    HGDIOBJ old = SelectObject(dc, pen);
-    const int inset = GetPaneCount() > 1 ? GetSystemMetrics(SM_CXFRAME) / 2 : 0;
+    PaintSeparators(dc);
+  }
+  EndPaint(m_hWnd, &paint);
+}
+
+// With more than one pane each pane is framed (the active one in the
+// active-caption colour while the highlight switch is on); then every pane
+// gets its right and bottom separator line in the 3-D dark-shadow colour.
+void CDravView::PaintSeparators(HDC dc) {
+  const bool several = GetPaneCount() > 1;
+  const int inset = several ? GetSystemMetrics(SM_CXFRAME) / 2 : 0;
+  if (several) {
     for (POSITION p = GetFirstPanePosition(); p;) {
       CEditPane* pane = GetNextPane(p);
       if (!pane->m_hWnd) continue;
-      RECT rect{};
-      pane->GetWindowRect(&rect);
-      MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-      InflateRect(&rect, inset, inset);
-      MoveToEx(dc, rect.right - 1, rect.top, nullptr);
-      LineTo(dc, rect.right - 1, rect.bottom - 1);
-      LineTo(dc, rect.left - 1, rect.bottom - 1);
+      const bool highlighted = highlightActivePane_ && pane == GetActivePane();
+      HBRUSH brush = GetSysColorBrush(highlighted ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+      for (const RECT& strip : PaneFrameStrips(pane)) FillRect(dc, &strip, brush);
     }
-    SelectObject(dc, old);
-    DeleteObject(pen);
   }
-  EndPaint(m_hWnd, &paint);
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
+  HGDIOBJ old = SelectObject(dc, pen);
+  for (POSITION p = GetFirstPanePosition(); p;) {
+    CEditPane* pane = GetNextPane(p);
+    if (!pane->m_hWnd) continue;
+    RECT rect{};
+    pane->GetWindowRect(&rect);
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    InflateRect(&rect, inset, inset);
+    MoveToEx(dc, rect.right - 1, rect.top, nullptr);
+    LineTo(dc, rect.right - 1, rect.bottom - 1);
+    LineTo(dc, rect.left - 1, rect.bottom - 1);
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
 }
 
 void CDravView::OnMouseMove(UINT flags, CPoint point) {

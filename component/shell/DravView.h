@@ -74,6 +74,8 @@ class CDravView : public COleUtlView {
   // attached.
   BOOL AttachToDocument(CDravDoc* document);
   bool IsAttached() const { return attached_; }
+  // The view's clip region: an empty rectangle region from the attachment.
+  HRGN GetClipRegion() const { return region_; }
   // The attached document and its application; 0x20209B9 without one.
   CDravDoc* GetDocument() const;
   CDravControlApp* GetApp() const;
@@ -83,10 +85,6 @@ class CDravView : public COleUtlView {
   void AllowOperation(uint32_t code);
   bool IsCommandProhibited(uint32_t code) const;
   uint32_t GetOperationWord(size_t index) const { return operations_[index]; }
-
-  // Creates the window, then takes the operation codes the document queued
-  // while it had none.
-  BOOL CreateViewWindow(HWND parent, const RECT& rect) override;
 
   // The page slot the view's current pane shows; 0 while no pane shows a
   // page. The panes set it as they change pages.
@@ -235,6 +233,9 @@ class CDravView : public COleUtlView {
   void DestroyPane(CEditPane* pane);
   void ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane);
   void PaintPaneFrame(COLORREF colour, CEditPane* pane);
+  // The four strips around a pane in the view's client area.
+  std::array<RECT, 4> PaneFrameStrips(CEditPane* pane) const;
+  void PaintSeparators(HDC dc);
   void SetJoint(uint8_t bit, bool on, uint32_t onCode, uint32_t offCode, bool otherSet);
   void TakeCreationCodes();
   int AnswerPaneState(int code, const CEditPane* pane, VARIANT* answer) const;
@@ -257,7 +258,6 @@ class CDravView : public COleUtlView {
   CEditPane* activePane_ = nullptr;
   CEditPane* focusPane_ = nullptr;
   std::unique_ptr<SlideList> slideList_;
-  int windowCreationCounter_ = 1;
   bool highlightActivePane_ = true;
   bool dragState_ = false;
   int32_t noticeWord_ = 0;

@@ -203,23 +203,29 @@ void CDravView::ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane) {
   focusPane_ = newPane;
 }
 
-// Four strips around the pane in the view's client area, the side and
-// bottom strips one menu height longer outside layout 0; the region
-// remembers them, each widened towards the pane.
-void CDravView::PaintPaneFrame(COLORREF colour, CEditPane* pane) {
-  if (!pane || !pane->m_hWnd || !m_hWnd) return;
+// Four strips around the pane in the view's client area (left, top, right,
+// bottom), the side and bottom strips one menu height longer outside
+// layout 0.
+std::array<RECT, 4> CDravView::PaneFrameStrips(CEditPane* pane) const {
   const bool normal = layout_ == kLayoutNormal;
   const int w = normal ? GetSystemMetrics(SM_CXFRAME) / 2 : kDravViewPanesOtherFrameWidth;
   const int extra = normal ? 0 : GetSystemMetrics(SM_CYMENU);
   RECT r{};
   pane->GetWindowRect(&r);
   MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-  const RECT strips[] = {
+  return {{
       {r.left - w, r.top - w, r.left, r.bottom + w + extra},
       {r.left - w, r.top - w, r.right + w, r.top},
       {r.right, r.top - w, r.right + w, r.bottom + w + extra},
       {r.left - w, r.bottom + extra, r.right + w, r.bottom + w + extra},
-  };
+  }};
+}
+
+// Paints the strips and remembers them, each widened towards the pane, as
+// the pane-frame region.
+void CDravView::PaintPaneFrame(COLORREF colour, CEditPane* pane) {
+  if (!pane || !pane->m_hWnd || !m_hWnd) return;
+  const std::array<RECT, 4> strips = PaneFrameStrips(pane);
   const int o = kDravViewPanesFrameOverlap;
   const RECT widened[] = {
       {strips[0].left, strips[0].top, strips[0].right + o, strips[0].bottom},
@@ -231,7 +237,7 @@ void CDravView::PaintPaneFrame(COLORREF colour, CEditPane* pane) {
   HBRUSH brush = CreateSolidBrush(colour);
   if (frameRegion_) DeleteObject(frameRegion_);
   frameRegion_ = CreateRectRgn(0, 0, 0, 0);
-  for (size_t i = 0; i < std::size(strips); ++i) {
+  for (size_t i = 0; i < strips.size(); ++i) {
     FillRect(dc, &strips[i], brush);
     HRGN part = CreateRectRgnIndirect(&widened[i]);
     CombineRgn(frameRegion_, frameRegion_, part, RGN_OR);

@@ -46,6 +46,9 @@ TEST_F(ViewTest, AttachingMakesOnePaneAndASecondAttachmentChangesNothing) {
   EXPECT_EQ(view->GetPaneCount(), 1);
   EXPECT_NE(view->GetLayoutObject(), nullptr);
   EXPECT_EQ(view->GetActivePane(), view->GetDefaultPane());
+  ASSERT_NE(view->GetClipRegion(), nullptr);
+  RECT box{1, 1, 1, 1};
+  EXPECT_EQ(GetRgnBox(view->GetClipRegion(), &box), NULLREGION);
   EXPECT_TRUE(view->AttachToDocument(other.get()));
   EXPECT_EQ(view->GetDocument(), doc.get());
   EXPECT_EQ(view->GetPaneCount(), 1);
