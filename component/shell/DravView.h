@@ -10,7 +10,11 @@
 // operation codes 0x2020001 to 0x2020100 prohibited in the view are bits 0
 // to 255 of an 8-word bitmap (code 0x0202nnnn is bit nnnn - 1); while the
 // view is registered with the host's command relay, prohibitions and
-// permissions go to the relay instead.
+// permissions go to the relay instead, and the host sets the bits through
+// the bitmap the registration handed it, so the bitmap answers either way.
+//
+// The view's window makes the first layout-0 pane the focus pane as well as
+// the first and active pane, so that a new view answers the pane states.
 //
 // When its document is hosted by the application (the container's custom
 // ambient property 8), the view binds the core's library interface object
