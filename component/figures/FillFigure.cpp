@@ -112,9 +112,10 @@ int GradationSlantOfAxis(int type, const figures::GradationAxis& axis) {
   const FDMPOINT from{axis.centreX, axis.centreY};
   const FDMPOINT to{axis.endX, axis.endY};
   const int r = FdmVectorAngle(&from, &to);
-  if (type == 1)
+  if (type == 1) {
     return kGradationFullTurnDegrees -
            (r + kGradationHalfDegreeUnits) / kGradationAngleUnitsPerDegree;
+  }
   const int offset =
       r > kGradationType3SlantOffset * kGradationAngleUnitsPerDegree
           ? (kGradationFullTurnDegrees + kGradationType3SlantOffset) * kGradationAngleUnitsPerDegree
@@ -145,30 +146,6 @@ std::vector<figures::TransitionColour> GradationBlockTransitions(const Transitio
     out.push_back({static_cast<uint16_t>(entry.position), entry.color});
   }
   return out;
-}
-
-// Differing values become "mixed"; false when nothing is left in common.
-bool FillMergeBorder(CBorder& into, const CBorder& other) {
-  constexpr uint32_t kMixedColour = 0xFFFFFFFF;
-  constexpr int16_t kMixedStyle = -1;
-  constexpr double kMixedWeight = -1.0;
-  if (into.m_color != other.m_color) into.m_color = kMixedColour;
-  const bool patternsDiffer =
-      into.m_lineStyle == 0 &&
-      !std::equal(std::begin(into.m_userLineStyle), std::end(into.m_userLineStyle),
-                  std::begin(other.m_userLineStyle));
-  if (into.m_lineStyle != other.m_lineStyle || patternsDiffer) into.m_lineStyle = kMixedStyle;
-  if (into.m_weight != other.m_weight) into.m_weight = kMixedWeight;
-  return into.m_color != kMixedColour || into.m_lineStyle != kMixedStyle ||
-         into.m_weight != kMixedWeight;
-}
-
-void FillCopyBorder(CBorder& into, const CBorder& from) {
-  into.m_color = from.m_color;
-  into.m_lineStyle = from.m_lineStyle;
-  into.m_weight = from.m_weight;
-  std::copy(std::begin(from.m_userLineStyle), std::end(from.m_userLineStyle),
-            std::begin(into.m_userLineStyle));
 }
 
 }  // namespace
@@ -830,9 +807,9 @@ bool CFillFigure::GetBorder(CBorder* border, int* present) {
     }
     if (readPresent == 1 && present) *present = 1;
     if (first) {
-      FillCopyBorder(*border, read);
+      border->CopyFrom(read);
       first = false;
-    } else if (!FillMergeBorder(*border, read)) {
+    } else if (!border->Merge(read)) {
       break;
     }
   }
