@@ -71,9 +71,12 @@ bool FillColourGiven(uint32_t colour) { return (colour & kFillUnchangedColourByt
 
 uint16_t ReadFillFlags(const uint8_t* r) { return ReadU16LE(r + kFillFlagsAt); }
 
-uint8_t* FillFirstBlockOf(uint8_t* r) {
+const uint8_t* FillFirstBlockOf(const uint8_t* r) {
   if (!IsFillRecord(r) || r[kFillExtraCountAt] == 0) return nullptr;
   return r + ReadU16LE(r + kFillTableAt + kFillEntryBytes * ReadU16LE(r + kFillOutlineCountAt));
+}
+uint8_t* FillFirstBlockOf(uint8_t* r) {
+  return const_cast<uint8_t*>(FillFirstBlockOf(static_cast<const uint8_t*>(r)));
 }
 
 // a / b rounded half up, b not 0.
@@ -572,7 +575,7 @@ std::optional<CFillFigure::GradationParameters> CFillFigure::GetGradationParamet
     return GradationParameters{s.type, s.centerX, s.centerY, s.slantAngle};
   }
   if (blocks > 1) return std::nullopt;
-  const uint8_t* block = FillFirstBlockOf(const_cast<uint8_t*>(record));
+  const uint8_t* block = FillFirstBlockOf(record);
   const GradationAxis axis = ReadGradationAxis(block);
   const uint8_t* box = record + kFillBoundsAt;
   GradationParameters p;
