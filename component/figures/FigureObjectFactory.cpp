@@ -1,8 +1,10 @@
 #include "FigureObjectFactory.h"
 
+#include "BezierFigure.h"
 #include "CompositeRecord.h"
 #include "FigureClasses.h"
 #include "FigureRecord.h"
+#include "PolylineFigure.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
