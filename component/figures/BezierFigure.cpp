@@ -46,6 +46,11 @@ uint8_t CurveStyleField(const uint8_t* r, int shift) {
 }
 bool IsZero(FDMPOINT p) { return p.x == 0 && p.y == 0; }
 bool SameCurvePoint(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
+// The bytes a whole copy of the record takes: its length, but at least its
+// geometry (a new record has length 0).
+size_t CurveCopyBytes(const uint8_t* r) {
+  return std::max<size_t>(CurveLength(r), UserLineStyleOffset(r));
+}
 
 FDMPOINT ReadCurvePoint(const uint8_t* at) {
   return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
@@ -508,7 +513,7 @@ std::unique_ptr<uint8_t[]> CBezierFigure::Join(const uint8_t* other) {
 
 bool CBezierFigure::CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out) {
   if (!out) return false;
-  std::memmove(out, GetRecord(), CurveLength(GetRecord()));
+  std::memmove(out, GetRecord(), CurveCopyBytes(GetRecord()));
   const int n = CurveCount(out);
   if (n < 2) return true;
   CurveData c = ReadCurve(out);
@@ -529,7 +534,7 @@ bool CBezierFigure::CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out) {
 bool CBezierFigure::CloseIfEndsMeet(int32_t tolerance) {
   uint8_t copy[kSimpleRecordCapacity];
   if (!CloseIfEndsMeetInto(tolerance, copy)) return false;
-  std::memcpy(GetRecord(), copy, CurveLength(copy));
+  std::memcpy(GetRecord(), copy, CurveCopyBytes(copy));
   return true;
 }
 
@@ -574,7 +579,7 @@ bool CBezierFigure::AddNodeBytesInPlace(uint8_t* record) {
 
 bool CBezierFigure::AddNodeBytesInto(const uint8_t* source, uint8_t* out) {
   if (!source || !out) return false;
-  std::memmove(out, source, CurveLength(source));
+  std::memmove(out, source, CurveCopyBytes(source));
   return AddNodeBytesInPlace(out);
 }
 

@@ -62,6 +62,11 @@ void PutPolylinePoint(uint8_t* r, int i, FDMPOINT p) {
   shared::PutI32LE(at + 4, p.y);
 }
 bool SamePolylinePoint(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
+// The bytes a whole copy of the record takes: its length, but at least its
+// points (a new record has length 0).
+size_t PolylineCopyBytes(const uint8_t* r) {
+  return std::max<size_t>(PolylineLength(r), UserLineStyleOffset(r));
+}
 
 std::vector<FDMPOINT> ReadPolylinePoints(const uint8_t* r) {
   std::vector<FDMPOINT> points(static_cast<size_t>(PolylineCount(r)));
@@ -173,7 +178,7 @@ bool CPolylineFigure::GetEditPoints(FDMPOINT** points, int16_t* count) {
 bool CPolylineFigure::GetHandlePoints(FDMPOINT** points, int16_t* count) {
   if (!points || !count) return false;
   const int n = PointCount();
-  if (n <= kMaxAllHandlePoints && !IsTrace()) return GetEditPoints(points, count);
+  if (n == 0 || (n <= kMaxAllHandlePoints && !IsTrace())) return GetEditPoints(points, count);
   endCache_[0] = PointAt(0);
   endCache_[1] = PointAt(n - 1);
   *points = endCache_;
@@ -321,7 +326,7 @@ std::unique_ptr<uint8_t[]> CPolylineFigure::Join(const uint8_t* other) {
 
 bool CPolylineFigure::CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out) {
   if (!out) return false;
-  std::memmove(out, GetRecord(), PolylineLength(GetRecord()));
+  std::memmove(out, GetRecord(), PolylineCopyBytes(GetRecord()));
   const int n = PolylineCount(out);
   if (n < 2 || PolylineShapeTrace(out)) return true;
   const FDMPOINT first = ReadPolylinePoint(out, 0);
@@ -345,7 +350,7 @@ bool CPolylineFigure::CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out) {
 bool CPolylineFigure::CloseIfEndsMeet(int32_t tolerance) {
   uint8_t copy[kSimpleRecordCapacity];
   if (!CloseIfEndsMeetInto(tolerance, copy)) return false;
-  std::memcpy(GetRecord(), copy, PolylineLength(copy));
+  std::memcpy(GetRecord(), copy, PolylineCopyBytes(copy));
   return true;
 }
 
@@ -368,7 +373,7 @@ bool CPolylineFigure::AddVertexBytesInPlace(uint8_t* record) {
 bool CPolylineFigure::AddVertexBytesInto(const uint8_t* source, uint8_t* out) {
   if (!source || !out) return false;
   if (PolylineHasBytes(source)) {
-    std::memmove(out, source, PolylineLength(source));
+    std::memmove(out, source, PolylineCopyBytes(source));
     return true;
   }
   std::vector<uint8_t> marks = PolylineMarks(source);

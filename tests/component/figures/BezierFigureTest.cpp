@@ -454,4 +454,29 @@ TEST_F(BezierFigureTest, ExplodeToCompositeMakesOneCurvePerSegment) {
   EXPECT_EQ(CurveControl(first, 0).y, -600);
 }
 
+// A free curve (kind 8): an empty first point list, then its curve points.
+void LoadFreeCurve(CBezierFigure& figure, uint16_t style) {
+  uint8_t* r = figure.GetRecord();
+  shared::PutU16LE(r + 2, 0x6008);
+  shared::PutU16LE(r + 6, style);
+  shared::PutU16LE(r + 16, 0);
+  const FDMPOINT points[] = {{0, 0}, {500, 0}, {1000, 0}};
+  shared::PutU16LE(r + 18, 3);
+  for (int i = 0; i < 3; ++i) {
+    shared::PutI32LE(r + 20 + 8 * i, points[i].x);
+    shared::PutI32LE(r + 24 + 8 * i, points[i].y);
+  }
+  shared::PutU16LE(r + 4, 44);
+}
+
+TEST_F(BezierFigureTest, FreeCurveAnswersOnlyItsOpenEnds) {
+  LoadFreeCurve(figure, 0);
+  FDMPOINT out{};
+  ASSERT_TRUE(figure.GetNearestEndPoint(&out, {900, 20}));
+  EXPECT_EQ(out.x, 1000);
+  EXPECT_FALSE(figure.GetNearestEndPoint(&out, {520, 20}));
+  LoadFreeCurve(figure, 0x0400);
+  EXPECT_FALSE(figure.GetNearestEndPoint(&out, {900, 20}));
+}
+
 }  // namespace

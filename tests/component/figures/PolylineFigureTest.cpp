@@ -458,4 +458,17 @@ TEST_F(PolylineFigureTest, ExplodeToCompositeMakesOneLinePerSegment) {
   EXPECT_EQ(ReadU16LE(line + 4), 32);
 }
 
+TEST_F(PolylineFigureTest, AnEmptyPolylineStaysAsItIs) {
+  ASSERT_TRUE(figure.CloseIfEndsMeet(40));
+  EXPECT_EQ(ReadU16LE(figure.GetRecord() + 2), 0x6006);
+  EXPECT_EQ(ReadU16LE(figure.GetRecord() + 16), 0);
+  shared::PutU16LE(figure.GetRecord() + 6, kTrace);
+  FDMPOINT* handles = nullptr;
+  int16_t count = -1;
+  ASSERT_TRUE(figure.GetHandlePoints(&handles, &count));
+  EXPECT_EQ(count, 0);
+  FDMPOINT first{};
+  EXPECT_EQ(figure.GetEndPoints(&first, nullptr), 0);
+}
+
 }  // namespace
