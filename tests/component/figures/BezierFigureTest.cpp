@@ -479,4 +479,41 @@ TEST_F(BezierFigureTest, FreeCurveAnswersOnlyItsOpenEnds) {
   EXPECT_FALSE(figure.GetNearestEndPoint(&out, {900, 20}));
 }
 
+TEST_F(BezierFigureTest, ExtractPointRangeWidensAcrossASmoothNodeBeforeTheStart) {
+  // Anchor 3 is smooth with its outgoing handle on it: a range at anchor 0
+  // of the closed curve takes the two anchors before the closing repeat.
+  LoadCurve(figure, {{0, 0}, {100, 0}, {200, 100}, {100, 200}, {0, 0}},
+            {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {0, 0}, {8, 8}},
+            kValue2 | kClosedCurve, {0x30, 0x30, 0x30, 0x62, 0});
+  std::vector<uint8_t> out(6500);
+  InitFigureRecordHeader(9, out.data());
+  PointRangeList list;
+  ASSERT_TRUE(figure.ExtractPointRange({0, 1}, out.data(), &list));
+  const uint8_t* r = out.data();
+  ASSERT_EQ(ReadU16LE(r + 16), 4);
+  const FDMPOINT anchors[] = {{200, 100}, {100, 200}, {0, 0}, {100, 0}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(CurveAnchor(r, i).x, anchors[i].x) << i;
+  EXPECT_EQ(CurveControl(r, 0).x, 5);
+  EXPECT_EQ(CurveControl(r, 3).x, 8);
+  EXPECT_EQ(CurveControl(r, 4).x, 1);
+  EXPECT_EQ(ReadU16LE(r + 6) & 0x4000, 0);
+  EXPECT_EQ(ReadU16LE(r + 4), 25 * 4 + 2);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]->first, 2);
+  delete list[0];
+}
+
+TEST_F(BezierFigureTest, RangesWrapAroundASmoothFirstAnchor) {
+  LoadCurve(figure, {{0, 0}, {100, 0}, {100, 100}, {0, 0}}, {}, kValue2 | kClosedCurve,
+            {0x62, 0x30, 0x30, 0});
+  const PointRange range{3, 2};
+  const PointRangeList ranges{&range};
+  ASSERT_TRUE(figure.MovePointRanges({10, 0}, &ranges));
+  const uint8_t* r = figure.GetRecord();
+  EXPECT_EQ(CurveAnchor(r, 3).x, 10);
+  EXPECT_EQ(CurveAnchor(r, 0).x, 10);
+  EXPECT_EQ(CurveAnchor(r, 1).x, 110);
+  EXPECT_EQ(CurveAnchor(r, 2).x, 100);
+}
+
 }  // namespace

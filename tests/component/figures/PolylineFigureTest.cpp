@@ -270,15 +270,18 @@ TEST_F(PolylineFigureTest, InsertVertexRefusesVertexZeroAndRaisesAt250Points) {
   EXPECT_FALSE(figure.InsertVertex({500, 0}, &item));
   EXPECT_EQ(ReadU16LE(figure.GetRecord() + 16), 2);
 
-  LoadPolyline(figure, PolyLinePoints(250), kOpen);
-  item.SetCurrentVertex(1);
-  try {
-    figure.InsertVertex({5, 0}, &item);
-    FAIL() << "no exception";
-  } catch (const CSprException& e) {
-    EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020BB0u);
+  // Longer polylines (from joins and flattening) take no vertex either.
+  for (int n : {250, 251, 700}) {
+    LoadPolyline(figure, PolyLinePoints(n), kOpen);
+    item.SetCurrentVertex(1);
+    try {
+      figure.InsertVertex({5, 0}, &item);
+      FAIL() << "no exception at " << n;
+    } catch (const CSprException& e) {
+      EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020BB0u);
+    }
+    EXPECT_EQ(ReadU16LE(figure.GetRecord() + 16), n);
   }
-  EXPECT_EQ(ReadU16LE(figure.GetRecord() + 16), 250);
 }
 
 TEST_F(PolylineFigureTest, SnapPointsOfTheNearestSegment) {
