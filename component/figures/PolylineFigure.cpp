@@ -119,6 +119,15 @@ double PolylineDirection(FDMPOINT from, FDMPOINT to) {
   return dy < 0 ? kPolylineFullTurnRadians - angle : angle;
 }
 
+// A closed list (its last entry repeats its first) run from start: entries
+// start .. last, then from .. start.
+template <typename T>
+std::vector<T> PolylineRotated(const std::vector<T>& list, int start, int last, int from) {
+  std::vector<T> out(list.begin() + start, list.begin() + last + 1);
+  out.insert(out.end(), list.begin() + from, list.begin() + start + 1);
+  return out;
+}
+
 // Inserts point as vertex k (byte 2 where the record has bytes), moving the
 // tail (user line style, attached data) by the growth. The caller checked
 // the room.
@@ -497,25 +506,20 @@ int CPolylineFigure::RotateClosedToPoint(uint8_t* out, FDMPOINT point, int16_t v
   const std::vector<uint8_t>* withMarks = PolylineHasBytes(r) ? &marks : nullptr;
   std::vector<FDMPOINT> rotated;
   std::vector<uint8_t> rotatedMarks;
-  if (vertex >= 0) {
-    if (vertex == 0) {
-      rotated = points;
-      rotatedMarks = marks;
-    }
-    for (int i = vertex; vertex > 0 && i < n; ++i) rotated.push_back(points[i]);
-    for (int i = 1; vertex > 0 && i <= vertex; ++i) rotated.push_back(points[i]);
-    for (int i = vertex; vertex > 0 && i < n; ++i) rotatedMarks.push_back(marks[i]);
-    for (int i = 1; vertex > 0 && i <= vertex; ++i) rotatedMarks.push_back(marks[i]);
+  if (vertex == 0) {
+    rotated = points;
+    rotatedMarks = marks;
+  } else if (vertex > 0) {
+    rotated = PolylineRotated(points, vertex, n - 1, 1);
+    rotatedMarks = PolylineRotated(marks, vertex, n - 1, 1);
   } else if (segment >= 1 && segment < n) {
     if (n >= kMaxJoinedPoints) return 0;
     std::vector<FDMPOINT> grown = points;
     std::vector<uint8_t> grownMarks = marks;
     grown.insert(grown.begin() + segment, point);
     grownMarks.insert(grownMarks.begin() + segment, kPolylineInsertedMark);
-    for (int i = segment; i < n; ++i) rotated.push_back(grown[i]);
-    for (int i = 0; i <= segment; ++i) rotated.push_back(grown[i]);
-    for (int i = segment; i < n; ++i) rotatedMarks.push_back(grownMarks[i]);
-    for (int i = 0; i <= segment; ++i) rotatedMarks.push_back(grownMarks[i]);
+    rotated = PolylineRotated(grown, segment, n - 1, 0);
+    rotatedMarks = PolylineRotated(grownMarks, segment, n - 1, 0);
     rotatedMarks.front() = 0;
     rotatedMarks.back() = 0;
   } else {

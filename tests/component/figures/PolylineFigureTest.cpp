@@ -421,12 +421,18 @@ TEST_F(PolylineFigureTest, AddVertexBytesFollowsTheShape) {
 TEST_F(PolylineFigureTest, RotateClosedToAVertex) {
   LoadPolyline(figure, {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, kClosed);
   std::vector<uint8_t> out(6500);
-  ASSERT_EQ(figure.RotateClosedToPoint(out.data(), {100, 100}, -1, 0), 5);
-  const FDMPOINT expected[] = {{100, 100}, {0, 100}, {0, 0}, {100, 0}, {100, 100}};
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(PolyPointOf(out.data(), i).x, expected[i].x) << i;
-    EXPECT_EQ(PolyPointOf(out.data(), i).y, expected[i].y) << i;
+  // A vertex index that does not name the point is dropped and the point
+  // searched for.
+  for (int16_t given : {-1, 1, 2}) {
+    ASSERT_EQ(figure.RotateClosedToPoint(out.data(), {100, 100}, given, 0), 5);
+    const FDMPOINT expected[] = {{100, 100}, {0, 100}, {0, 0}, {100, 0}, {100, 100}};
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(PolyPointOf(out.data(), i).x, expected[i].x) << given << ":" << i;
+      EXPECT_EQ(PolyPointOf(out.data(), i).y, expected[i].y) << given << ":" << i;
+    }
   }
+  ASSERT_EQ(figure.RotateClosedToPoint(out.data(), {0, 0}, 0, 0), 5);
+  EXPECT_EQ(PolyPointOf(out.data(), 1).x, 100);
 }
 
 TEST_F(PolylineFigureTest, RotateClosedToAPointOnASegment) {
