@@ -7,6 +7,7 @@
 
 #include "AngleGeometry.h"
 #include "BezierSegments.h"
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "DocumentError.h"
 #include "FigureRecord.h"
@@ -32,6 +33,11 @@ constexpr uint16_t kCurvePolylineClosed = 0x0800;
 constexpr uint16_t kFreeCurveShapeBits = 0x0C00;
 constexpr uint16_t kCurveKindFlagsToComposite = 0xFCE0;  // bits 5-7 and 10-15
 constexpr uint8_t kCurveChildPlane = 255;
+// How the parts of an exploded figure go into the composite: forced past
+// the child limit, shown, with the composite's bounds following.
+constexpr int kCurveForcedChild = 1;
+constexpr int kCurveShownChild = 0;
+constexpr int kCurveRefreshBounds = 1;
 constexpr int kCurveHalfTurn = 11520;
 constexpr double kCurveFullTurnRadians = 2 * 3.14159265358979323846;
 
@@ -609,8 +615,8 @@ bool CBezierFigure::Reverse(uint8_t* record) {
 bool CBezierFigure::ExplodeToComposite(CCompositeFigure* target) {
   const uint8_t* r = GetRecord();
   if (!target) return false;
+  target->ResetRecord();
   uint8_t* composite = target->GetRecord();
-  InitCompositeRecord(composite);
   shared::PutU16LE(composite, shared::ReadU16LE(r));
   const uint16_t kindWord = shared::ReadU16LE(r + kKindWordAt);
   shared::PutU16LE(composite + kKindWordAt,
@@ -625,9 +631,8 @@ bool CBezierFigure::ExplodeToComposite(CCompositeFigure* target) {
         segment + kKindWordAt,
         static_cast<uint16_t>(shared::ReadU16LE(segment + kKindWordAt) & ~kContainerKindBits));
     if (!FigureRecordTool(store).FinishConvertedRecord(segment, r)) return false;
-    ChildPlacement placement;
-    placement.forced = true;
-    if (!AppendCompositeChild(store, composite, segment, placement)) return false;
+    if (!target->AddChild(segment, kCurveForcedChild, kCurveShownChild, kCurveRefreshBounds))
+      return false;
   }
   return true;
 }

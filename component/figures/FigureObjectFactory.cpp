@@ -1,6 +1,7 @@
 #include "FigureObjectFactory.h"
 
 #include "BezierFigure.h"
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "FigureClasses.h"
 #include "FigureRecord.h"

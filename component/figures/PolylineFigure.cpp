@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BezierFigure.h"
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "DocumentError.h"
 #include "FigureRecord.h"
@@ -28,6 +29,11 @@ constexpr uint16_t kPolylineMarkMask = 0x0300;
 constexpr uint16_t kPolylineKindFlagsToComposite = 0xFCE0;  // bits 5-7 and 10-15
 constexpr uint16_t kPolylineLineStyleBits = kStyleLineMask | kStyleUserLine;
 constexpr uint8_t kPolylineInsertedMark = 2;
+// How the parts of an exploded figure go into the composite: forced past
+// the child limit, shown, with the composite's bounds following.
+constexpr int kPolylineForcedChild = 1;
+constexpr int kPolylineShownChild = 0;
+constexpr int kPolylineRefreshBounds = 1;
 constexpr int kPolylinePointBytes = 8;
 constexpr int kBezierControlPairBytes = 16;
 constexpr int32_t kPolylineSameSpotTolerance = 0;
@@ -535,8 +541,8 @@ int CPolylineFigure::RotateClosedToPoint(uint8_t* out, FDMPOINT point, int16_t v
 bool CPolylineFigure::ExplodeToComposite(CCompositeFigure* target) {
   const uint8_t* r = GetRecord();
   if (!target) return false;
+  target->ResetRecord();
   uint8_t* composite = target->GetRecord();
-  InitCompositeRecord(composite);
   shared::PutU16LE(composite, shared::ReadU16LE(r));
   const uint16_t kindWord = shared::ReadU16LE(r + kKindWordAt);
   shared::PutU16LE(composite + kKindWordAt,
@@ -559,9 +565,8 @@ bool CPolylineFigure::ExplodeToComposite(CCompositeFigure* target) {
     shared::PutI32LE(line + kPointYAt + 4, b.x);
     shared::PutI32LE(line + kPointYAt + 8, b.y);
     if (!FigureRecordTool(store).FinishConvertedRecord(line, r)) return false;
-    ChildPlacement placement;
-    placement.forced = true;
-    if (!AppendCompositeChild(store, composite, line, placement)) return false;
+    if (!target->AddChild(line, kPolylineForcedChild, kPolylineShownChild, kPolylineRefreshBounds))
+      return false;
   }
   return true;
 }

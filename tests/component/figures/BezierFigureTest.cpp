@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BezierFigure.h"
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "FigureClasses.h"
 #include "RecordBuilders.h"
@@ -444,6 +445,7 @@ TEST_F(BezierFigureTest, RotateClosedCurveToAPointOnASegment) {
 TEST_F(BezierFigureTest, ExplodeToCompositeMakesOneCurvePerSegment) {
   LoadArch(figure, {});
   CCompositeFigure composite;
+  composite.SetDocument(&document);
   ASSERT_TRUE(figure.ExplodeToComposite(&composite));
   const uint8_t* c = composite.GetRecord();
   ASSERT_EQ(ReadU16LE(c + figures::kCompositeCountAt), 2);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "FigureClasses.h"
 #include "PolylineFigure.h"
@@ -454,6 +455,7 @@ TEST_F(PolylineFigureTest, ExplodeToCompositeMakesOneLinePerSegment) {
   shared::PutU16LE(figure.GetRecord() + 8, 12);
   shared::PutU32LE(figure.GetRecord() + 10, 0x00FF00);
   CCompositeFigure composite;
+  composite.SetDocument(&document);
   ASSERT_TRUE(figure.ExplodeToComposite(&composite));
   const uint8_t* c = composite.GetRecord();
   EXPECT_EQ(ReadU16LE(c + 2) & 0x1F, 11);
