@@ -13,6 +13,7 @@
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
 #include "SelectionItem.h"
+#include "ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 
@@ -724,4 +725,162 @@ bool CBezierFigure::AlignHandle(FDMPOINT anchor, FDMPOINT through, FDMPOINT* han
   FDMMATRIX matrix;
   FigureRecordTool::RotationAboutPoint(&matrix, turn, anchor);
   return FigureRecordTool(StoreOrNull()).TransformPoints(handle, 1, &matrix) != 0;
+}
+
+int CBezierFigure::ListedAnchorCount() const {
+  const int n = AnchorCount();
+  if (IsClosed() && n > 1 && SameCurvePoint(AnchorAt(0), AnchorAt(n - 1))) return n - 1;
+  return n;
+}
+
+int32_t CBezierFigure::LengthFromUser(double length) const {
+  // The document converts lengths one way only; its scale is read off a
+  // long reference length, so that the inverse loses no precision.
+  constexpr int32_t kReferenceLength = 1 << 20;
+  const double userPerUnit = Document()->LengthToUser(kReferenceLength) / kReferenceLength;
+  return static_cast<int32_t>(std::lround(length / userPerUnit));
+}
+
+int CBezierFigure::FillInfo(CShapeInfo* info, int16_t part) {
+  const int answer = CFigureObject::FillInfo(info, part);
+  if (answer == 0 || (part != kInfoAll && part != kInfoGeometry)) return answer;
+  std::fill(std::begin(info->m_vertices), std::end(info->m_vertices), CShapeInfo::Pair{});
+  std::fill(std::begin(info->m_handles), std::end(info->m_handles), CShapeInfo::Pair{});
+  const CurveData c = ReadCurve(GetRecord());
+  const int n = static_cast<int>(c.anchors.size());
+  const int count = ListedAnchorCount();
+  info->m_vertexCount = count;
+  IFigureDocument* document = Document();
+  for (int i = 0; i < count; ++i) {
+    info->m_vertices[i] = {document->ToUserXReal(c.anchors[i].x),
+                           document->ToUserYReal(c.anchors[i].y)};
+  }
+  auto asLengths = [document](FDMPOINT p) {
+    return CShapeInfo::Pair{document->LengthToUser(p.x), document->LengthToUser(p.y)};
+  };
+  const bool repeatsFirst = count == n - 1;
+  if (repeatsFirst) info->m_handles[0] = asLengths(c.controls.back());
+  for (size_t i = 0; i < c.controls.size(); ++i) info->m_handles[i + 1] = asLengths(c.controls[i]);
+  // The repeated anchor's incoming handle is listed as anchor 0's.
+  if (repeatsFirst) info->m_handles[2 * count] = {};
+  return answer;
+}
+
+bool CBezierFigure::ApplyInfo(const CShapeInfo& snapshot) {
+  if (!CFigureObject::ApplyInfo(snapshot)) return false;
+  IFigureDocument* document = Document();
+  const CShapeInfo& current = *document->GetShapeInfo();
+  if (HasGeometryChanged(snapshot, current)) return ApplyGeometry(snapshot, current);
+  uint8_t* r = GetRecord();
+  CurveData c = ReadCurve(r);
+  const int n = static_cast<int>(c.anchors.size());
+  const int count = ListedAnchorCount();
+  const bool repeatsFirst = count == n - 1;
+  constexpr int kMoved = 1, kIncomingChanged = 2, kOutgoingChanged = 4;
+  std::vector<int> changes(static_cast<size_t>(n), 0);
+  auto applyLength = [&](const CShapeInfo::Pair& now, const CShapeInfo::Pair& before,
+                         FDMPOINT* control) {
+    bool changed = false;
+    if (now.x != before.x) control->x = LengthFromUser(now.x), changed = true;
+    if (now.y != before.y) control->y = LengthFromUser(now.y), changed = true;
+    return changed;
+  };
+  for (int i = 0; i < count; ++i) {
+    const CShapeInfo::Pair& now = current.m_vertices[i];
+    const CShapeInfo::Pair& before = snapshot.m_vertices[i];
+    if (now.x != before.x) c.anchors[i].x = document->FromUserX(now.x), changes[i] |= kMoved;
+    if (now.y != before.y) c.anchors[i].y = document->FromUserY(now.y), changes[i] |= kMoved;
+    if (i == 0 && repeatsFirst) c.anchors[n - 1] = c.anchors[0];
+    if (i >= 1 && applyLength(current.m_handles[2 * i], snapshot.m_handles[2 * i],
+                              &c.controls[2 * (i - 1) + 1])) {
+      changes[i] |= kIncomingChanged;
+    }
+    if (i == 0 && repeatsFirst) {
+      const CShapeInfo::Pair& entry = current.m_handles[0];
+      c.controls.back() = {LengthFromUser(entry.x), LengthFromUser(entry.y)};
+      changes[0] |= kIncomingChanged;
+    }
+    if (i < n - 1 && applyLength(current.m_handles[2 * i + 1], snapshot.m_handles[2 * i + 1],
+                                 &c.controls[2 * i])) {
+      changes[i] |= kOutgoingChanged;
+    }
+  }
+  WriteCurveGeometry(r, c);
+  if (!AddNodeBytesInPlace(r)) return false;
+  const int last = repeatsFirst ? n - 1 : n;
+  for (int i = 0; i < last; ++i) {
+    if (changes[i] & (kIncomingChanged | kOutgoingChanged)) {
+      UpdateNodesAfterHandleChange(r, i, changes[i] & kIncomingChanged,
+                                   changes[i] & kOutgoingChanged);
+    }
+  }
+  for (int i = 0; i < last; ++i) {
+    if ((changes[i] & kMoved) && !KeepSmoothAfterMove(r, i)) return false;
+  }
+  CompactNodeBytes(r);
+  return true;
+}
+
+void CBezierFigure::UpdateNodesAfterHandleChange(uint8_t* record, int i, bool incoming,
+                                                 bool outgoing) const {
+  const CurveData c = ReadCurve(record);
+  const int n = static_cast<int>(c.anchors.size());
+  const bool closed = CurveClosed(record);
+  if (n < 2 || (i == 0 && !closed)) return;
+  uint8_t* nodes = FigureRecordTool::GetPointTypeBytes(record);
+  const int previous = i > 0 ? i - 1 : n - 2;
+  const int next = i + 1 < n - 1 || !closed ? i + 1 : 1;
+  const int previousSegment = i > 0 ? i - 1 : n - 2;
+  const FDMPOINT in = c.controls[2 * previousSegment + 1];
+  if (i < n - 1) {
+    nodes[i] =
+        IsTangentJoin(record, i) ? kSmoothNode : ClassifyNode(c.anchors[i], in, c.controls[2 * i]);
+  }
+  auto neighbour = [&](int j, FDMPOINT handle) {
+    if (j < 0 || j >= n) return;
+    if (!IsZero(handle)) {
+      if (CurveSmooth(c, j)) nodes[j] = kCornerNode;
+    } else if (IsTangentJoin(record, j)) {
+      nodes[j] = kSmoothNode;
+    }
+  };
+  if (incoming) neighbour(previous, in);
+  if (outgoing && i < n - 1) neighbour(next, c.controls[2 * i]);
+}
+
+bool CBezierFigure::KeepSmoothAfterMove(uint8_t* record, int i) const {
+  CurveData c = ReadCurve(record);
+  const int n = static_cast<int>(c.anchors.size());
+  const bool closed = CurveClosed(record);
+  if (n < 2 || (i == 0 && !closed)) return true;
+  const int previous = i > 0 ? i - 1 : n - 2;
+  const int previousSegment = previous;  // the segment from previous to i
+  const bool hasNext = i < n - 1;
+  // Handles as absolute points, turned about their anchors.
+  auto turn = [&](int anchor, FDMPOINT through, FDMPOINT* offset) {
+    FDMPOINT handle{c.anchors[anchor].x + offset->x, c.anchors[anchor].y + offset->y};
+    if (!AlignHandle(c.anchors[anchor], through, &handle)) return false;
+    *offset = Offset(handle, c.anchors[anchor]);
+    return true;
+  };
+  FDMPOINT& in = c.controls[2 * previousSegment + 1];
+  if (CurveSmooth(c, i) && hasNext) {
+    FDMPOINT& out = c.controls[2 * i];
+    if (IsZero(in) && !IsZero(out) && !turn(i, c.anchors[previous], &out)) return false;
+    if (IsZero(out) && !IsZero(in) && !turn(i, c.anchors[i + 1], &in)) return false;
+  }
+  // The previous anchor's straight outgoing side points at i: its incoming
+  // handle continues it; likewise the next anchor's incoming side.
+  const int beforePrevious = previous > 0 ? previous - 1 : (closed ? n - 2 : -1);
+  if (CurveSmooth(c, previous) && SegmentStraight(c, previousSegment) && beforePrevious >= 0 &&
+      !turn(previous, c.anchors[i], &c.controls[2 * beforePrevious + 1])) {
+    return false;
+  }
+  const int next = i + 1 < n - 1 || !closed ? i + 1 : 1;
+  if (hasNext && next < n - 1 && CurveSmooth(c, next) && SegmentStraight(c, i) &&
+      !turn(next, c.anchors[i], &c.controls[2 * next])) {
+    return false;
+  }
+  WriteCurveGeometry(record, c);
+  return true;
 }

@@ -69,6 +69,14 @@ class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   bool ToPolylineInto(uint8_t* out, int* error) override;
   std::unique_ptr<uint8_t[]> ToPolyline() override;
   bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
+  // Geometry parts add VertexCount (less the repeated anchor of a closed
+  // curve), the anchors in the user unit and two handles per anchor.
+  int FillInfo(CShapeInfo* info, int16_t part) override;
+  // A changed box moves and scales the curve; else changed anchors and
+  // handles are written, the node bytes follow the changed handles, smooth
+  // nodes stay smooth around moved anchors, and the bytes are compacted
+  // where they can be. 0 when a handle cannot be turned.
+  bool ApplyInfo(const CShapeInfo& snapshot) override;
 
   bool JoinInto(const uint8_t* other, uint8_t* out);
   std::unique_ptr<uint8_t[]> Join(const uint8_t* other);
@@ -105,6 +113,11 @@ class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   bool IsClosed() const;
   HFDM StoreOrNull() const;
   bool Flatten(uint8_t* out, bool ordinaryWhenStraight) const;
+  int ListedAnchorCount() const;
+  // A user length in document units, rounded.
+  int32_t LengthFromUser(double length) const;
+  void UpdateNodesAfterHandleChange(uint8_t* record, int i, bool incoming, bool outgoing) const;
+  bool KeepSmoothAfterMove(uint8_t* record, int i) const;
 
   std::vector<FDMPOINT> anchors_;
   FDMPOINT endCache_[2] = {};

@@ -13,6 +13,7 @@
 #include "LineGeometry.h"
 #include "PolylineGeometry.h"
 #include "SelectionItem.h"
+#include "ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 
@@ -567,6 +568,46 @@ bool CPolylineFigure::ExplodeToComposite(CCompositeFigure* target) {
     if (!FigureRecordTool(store).FinishConvertedRecord(line, r)) return false;
     if (!target->AddChild(line, kPolylineForcedChild, kPolylineShownChild, kPolylineRefreshBounds))
       return false;
+  }
+  return true;
+}
+
+int CPolylineFigure::ListedVertexCount() const {
+  const int n = PointCount();
+  if (IsClosed() && n > 1 && SamePolylinePoint(PointAt(0), PointAt(n - 1))) return n - 1;
+  return std::min(n, CShapeInfo::kMaxVertices);
+}
+
+int CPolylineFigure::FillInfo(CShapeInfo* info, int16_t part) {
+  const int answer = CFigureObject::FillInfo(info, part);
+  if (answer == 0 || (part != kInfoAll && part != kInfoGeometry)) return answer;
+  const int count = ListedVertexCount();
+  info->m_vertexCount = count;
+  for (int i = 0; i < count; ++i) {
+    const FDMPOINT p = PointAt(i);
+    info->m_vertices[i] = {Document()->ToUserXReal(p.x), Document()->ToUserYReal(p.y)};
+  }
+  return answer;
+}
+
+bool CPolylineFigure::ApplyInfo(const CShapeInfo& snapshot) {
+  if (!CFigureObject::ApplyInfo(snapshot)) return false;
+  const CShapeInfo& current = *Document()->GetShapeInfo();
+  if (HasGeometryChanged(snapshot, current)) return ApplyGeometry(snapshot, current);
+  const int n = PointCount();
+  const int count = ListedVertexCount();
+  const bool repeatsFirst = count == n - 1;
+  uint8_t* r = GetRecord();
+  for (int i = 0; i < count; ++i) {
+    FDMPOINT p = PointAt(i);
+    if (current.m_vertices[i].x != snapshot.m_vertices[i].x) {
+      p.x = Document()->FromUserX(current.m_vertices[i].x);
+    }
+    if (current.m_vertices[i].y != snapshot.m_vertices[i].y) {
+      p.y = Document()->FromUserY(current.m_vertices[i].y);
+    }
+    PutPolylinePoint(r, i, p);
+    if (i == 0 && repeatsFirst) PutPolylinePoint(r, n - 1, p);
   }
   return true;
 }

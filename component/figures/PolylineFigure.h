@@ -62,6 +62,14 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // Null for a null document, a trace, or 250 points or more.
   std::unique_ptr<uint8_t[]> ToBezier(IFigureDocument* document) override;
 
+  // Geometry parts add VertexCount (less the repeated point of a closed
+  // polyline) and the vertices in the user unit.
+  int FillInfo(CShapeInfo* info, int16_t part) override;
+  // A changed box moves and scales the polyline; else each vertex
+  // coordinate that differs from snapshot is written (the repeated point
+  // of a closed polyline following vertex 0).
+  bool ApplyInfo(const CShapeInfo& snapshot) override;
+
   bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
   bool GetMidPoint(FDMPOINT* out, FDMPOINT near) override;
   bool GetNearestPoint(FDMPOINT* out, FDMPOINT near) override;
@@ -107,6 +115,8 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   FDMPOINT PointAt(int index) const;
   bool IsClosed() const;
   bool IsTrace() const;
+  // The vertices the figure information lists.
+  int ListedVertexCount() const;
   HFDM StoreOrNull() const;
   // The index of the first point of the segment nearest to near, its ends
   // written out; -1 without points.

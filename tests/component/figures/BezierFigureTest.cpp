@@ -10,6 +10,7 @@
 #include "FigureClasses.h"
 #include "RecordBuilders.h"
 #include "SelectionItem.h"
+#include "ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/Errors.h"
@@ -516,6 +517,85 @@ TEST_F(BezierFigureTest, RangesWrapAroundASmoothFirstAnchor) {
   EXPECT_EQ(CurveAnchor(r, 0).x, 10);
   EXPECT_EQ(CurveAnchor(r, 1).x, 110);
   EXPECT_EQ(CurveAnchor(r, 2).x, 100);
+}
+
+TEST_F(BezierFigureTest, FillInfoListsAnchorsAndTwoHandlesEach) {
+  LoadCurve(figure, {{0, 0}, {400, 0}, {400, 400}}, {{40, 0}, {-80, 40}, {0, 120}, {0, -40}},
+            kValue2);
+  CShapeInfo info;
+  ASSERT_EQ(figure.FillInfo(&info, CFigureObject::kInfoGeometry), 1);
+  EXPECT_EQ(info.m_vertexCount, 3);
+  EXPECT_DOUBLE_EQ(info.m_vertices[2].y, 10.0);
+  const double handles[][2] = {{0, 0}, {1, 0}, {-2, 1}, {0, 3}, {0, -1}, {0, 0}};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_DOUBLE_EQ(info.m_handles[i].x, handles[i][0]) << i;
+    EXPECT_DOUBLE_EQ(info.m_handles[i].y, handles[i][1]) << i;
+  }
+}
+
+TEST_F(BezierFigureTest, FillInfoOfAClosedCurveListsTheLastHandleFirst) {
+  LoadCurve(figure, {{0, 0}, {400, 0}, {400, 400}, {0, 0}},
+            {{40, 0}, {-80, 40}, {0, 120}, {0, -40}, {8, 8}, {40, 80}}, kValue2 | kClosedCurve);
+  CShapeInfo info;
+  ASSERT_EQ(figure.FillInfo(&info, CFigureObject::kInfoGeometry), 1);
+  EXPECT_EQ(info.m_vertexCount, 3);
+  EXPECT_DOUBLE_EQ(info.m_handles[0].y, 2.0);
+  EXPECT_DOUBLE_EQ(info.m_handles[1].x, 1.0);
+  EXPECT_DOUBLE_EQ(info.m_handles[5].x, 0.2);
+  EXPECT_DOUBLE_EQ(info.m_handles[6].y, 0.0);
+}
+
+TEST_F(BezierFigureTest, ApplyInfoWithoutChangesLeavesTheRecordAsItWas) {
+  LoadArch(figure, {}, 2);
+  const uint16_t length = ReadU16LE(figure.GetRecord() + 4);
+  const std::vector<uint8_t> before(figure.GetRecord(), figure.GetRecord() + length);
+  CShapeInfo snapshot;
+  figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry);
+  figure.FillInfo(&document.shapeInfo, CFigureObject::kInfoGeometry);
+  ASSERT_TRUE(figure.ApplyInfo(snapshot));
+  // The node bytes added for the update are gone again.
+  EXPECT_EQ(std::vector<uint8_t>(figure.GetRecord(), figure.GetRecord() + length), before);
+}
+
+TEST_F(BezierFigureTest, ApplyInfoClassifiesTheNodeOfAChangedHandle) {
+  struct Case {
+    double outgoingX, outgoingY;
+    bool nodeBytesKept;
+  } cases[] = {{0.75, -0.25, false}, {0.75, -0.3, true}};
+  for (const Case& c : cases) {
+    LoadCurve(figure, CurveAnchorsAlongX(4), {{0, 0}, {-30, 10}, {50, 0}}, kValue2);
+    CShapeInfo snapshot;
+    figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry);
+    figure.FillInfo(&document.shapeInfo, CFigureObject::kInfoGeometry);
+    document.shapeInfo.m_handles[3] = {c.outgoingX, c.outgoingY};
+    ASSERT_TRUE(figure.ApplyInfo(snapshot));
+    const uint8_t* r = figure.GetRecord();
+    EXPECT_EQ(CurveControl(r, 2).x, 30);
+    EXPECT_EQ((ReadU16LE(r + 6) & 0x8000) != 0, c.nodeBytesKept) << c.outgoingY;
+    if (c.nodeBytesKept) {
+      EXPECT_EQ(r[98 + 1], 0x30);
+      EXPECT_EQ(r[98 + 2], 2);
+    } else {
+      EXPECT_EQ(ReadU16LE(r + 4), 98);  // exactly opposite: plain like the rest
+    }
+  }
+}
+
+TEST_F(BezierFigureTest, ApplyInfoKeepsASmoothNeighbourSmoothWhenAnAnchorMoves) {
+  // Anchor 1 joins the curve from anchor 0 to the straight segment to
+  // anchor 2: moving anchor 2 turns anchor 1's incoming handle.
+  LoadCurve(figure, {{0, 0}, {100, 0}, {200, 0}}, {{0, -50}, {-50, 0}}, kValue2,
+            {0x30, 0x62, 0x30});
+  CShapeInfo snapshot;
+  figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry);
+  figure.FillInfo(&document.shapeInfo, CFigureObject::kInfoGeometry);
+  document.shapeInfo.m_vertices[2].y = 2.5;
+  ASSERT_TRUE(figure.ApplyInfo(snapshot));
+  const uint8_t* r = figure.GetRecord();
+  EXPECT_EQ(CurveAnchor(r, 2).y, 100);
+  EXPECT_EQ(CurveControl(r, 1).x, -35);
+  EXPECT_EQ(CurveControl(r, 1).y, -35);
+  EXPECT_EQ(r[75], 0x62);
 }
 
 }  // namespace

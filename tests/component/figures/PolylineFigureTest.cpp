@@ -10,6 +10,7 @@
 #include "PolylineFigure.h"
 #include "RecordBuilders.h"
 #include "SelectionItem.h"
+#include "ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/Errors.h"
@@ -480,6 +481,49 @@ TEST_F(PolylineFigureTest, AnEmptyPolylineStaysAsItIs) {
   EXPECT_EQ(count, 0);
   FDMPOINT first{};
   EXPECT_EQ(figure.GetEndPoints(&first, nullptr), 0);
+}
+
+TEST_F(PolylineFigureTest, FillInfoListsAClosedPolylineWithoutItsRepeatedPoint) {
+  LoadPolyline(figure, {{0, 0}, {400, 0}, {400, 200}, {0, 0}}, kClosed);
+  CShapeInfo info;
+  ASSERT_EQ(figure.FillInfo(&info, CFigureObject::kInfoGeometry), 1);
+  EXPECT_EQ(info.m_vertexCount, 3);
+  EXPECT_DOUBLE_EQ(info.m_vertices[1].x, 10.0);
+  EXPECT_DOUBLE_EQ(info.m_vertices[2].y, 5.0);
+  EXPECT_EQ(info.m_shapeType, 2);
+
+  LoadPolyline(figure, {{0, 0}, {400, 0}, {0, 0}}, kOpen);
+  ASSERT_EQ(figure.FillInfo(&info, CFigureObject::kInfoAll), 1);
+  EXPECT_EQ(info.m_vertexCount, 3);
+}
+
+TEST_F(PolylineFigureTest, ApplyInfoMovesVertexZeroAndItsRepeat) {
+  LoadPolyline(figure, {{0, 0}, {400, 0}, {400, 200}, {0, 0}}, kClosed);
+  CShapeInfo snapshot;
+  figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry);
+  figure.FillInfo(&document.shapeInfo, CFigureObject::kInfoGeometry);
+  document.shapeInfo.m_vertices[0].y = -1.0;  // only y changes
+  document.shapeInfo.m_vertices[2].x = 12.5;
+  ASSERT_TRUE(figure.ApplyInfo(snapshot));
+  const uint8_t* r = figure.GetRecord();
+  EXPECT_EQ(PolyPointOf(r, 0).x, 0);
+  EXPECT_EQ(PolyPointOf(r, 0).y, -40);
+  EXPECT_EQ(PolyPointOf(r, 3).y, -40);
+  EXPECT_EQ(PolyPointOf(r, 2).x, 500);
+  EXPECT_EQ(PolyPointOf(r, 2).y, 200);
+  EXPECT_EQ(PolyPointOf(r, 1).x, 400);
+}
+
+TEST_F(PolylineFigureTest, ApplyInfoWithANewBoxMovesTheWholePolyline) {
+  LoadPolyline(figure, {{0, 0}, {400, 0}, {400, 200}}, kOpen);
+  CShapeInfo snapshot;
+  figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry);
+  figure.FillInfo(&document.shapeInfo, CFigureObject::kInfoGeometry);
+  document.shapeInfo.m_left += 1.0;
+  document.shapeInfo.m_vertices[1].x = 99;  // ignored: the box decides
+  ASSERT_TRUE(figure.ApplyInfo(snapshot));
+  EXPECT_EQ(PolyPointOf(figure.GetRecord(), 0).x, 40);
+  EXPECT_EQ(PolyPointOf(figure.GetRecord(), 1).x, 440);
 }
 
 }  // namespace
