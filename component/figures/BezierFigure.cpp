@@ -341,7 +341,7 @@ void CBezierFigure::GetVertexDirections(const CSelectionItem* item, FDMPOINT* po
   CFigureObject::GetVertexDirections(item, position, toPrevious, toNext);
   const CurveData c = ReadCurve(GetRecord());
   const int n = static_cast<int>(c.anchors.size());
-  const int k = item ? item->SelectedVertex() : -1;
+  const int k = item ? item->GetCurrentVertex() : -1;
   if (k < 0 || k >= n) return;
   if (position) *position = c.anchors[k];
   const bool closed = IsClosed();
@@ -364,7 +364,7 @@ bool CBezierFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
   if (n >= kMaxAnchors || CurveLength(r) + growth >= static_cast<int>(kSimpleRecordCapacity)) {
     ThrowDocumentError(kPolylineFullError);
   }
-  const int k = item ? item->CurrentVertex() : 0;
+  const int k = item ? item->GetCurrentVertex() : 0;
   if (k <= 0 || k >= n) return false;
   CurveData c = ReadCurve(r);
   SplitCurveSegment(r, &c, k - 1, at);

@@ -238,7 +238,7 @@ void CPolylineFigure::GetVertexDirections(const CSelectionItem* item, FDMPOINT* 
                                           double* toPrevious, double* toNext) {
   CFigureObject::GetVertexDirections(item, position, toPrevious, toNext);
   const int n = PointCount();
-  const int k = item ? item->SelectedVertex() : -1;
+  const int k = item ? item->GetCurrentVertex() : -1;
   if (k < 0 || k >= n) return;
   const FDMPOINT vertex = PointAt(k);
   if (position) *position = vertex;
@@ -259,7 +259,7 @@ bool CPolylineFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
       PolylineLength(r) + growth >= static_cast<int>(kSimpleRecordCapacity)) {
     ThrowDocumentError(kPolylineFullError);
   }
-  const int k = item ? item->CurrentVertex() : 0;
+  const int k = item ? item->GetCurrentVertex() : 0;
   if (k <= 0 || k > PointCount()) return false;
   FDMPOINT point;
   if (!GetNearestPoint(&point, at)) return false;

@@ -15,3 +15,12 @@ uint16_t CSelectionManager::GetSelectionCount(int slot) const {
 void CSelectionManager::ClearSlot(int slot) {
   if (IsSlot(slot)) counts_[slot] = 0;
 }
+
+void CSelectionManager::AddToWorkingSelection(int page, int figureIndex) {
+  ++counts_[kWorkingSlot];
+}
+
+void CSelectionManager::CommitWorkingSelection(int flag1, int flag2) {
+  counts_[kCurrentSlot] = counts_[kWorkingSlot];
+  counts_[kWorkingSlot] = 0;
+}

@@ -50,8 +50,9 @@ class CDravControlApp : public CWinApp {
 
   // Makes document the active one: the previously active document ends its
   // text editing, the new one's selection is summarised (its result is the
-  // answer) and a special-figure placement mode is started afresh
-  // (that switch's answer); 0 for null or the document already active.
+  // answer) and a special-figure placement mode is asked for again, rebuilt
+  // when the kind to place changed (that switch's answer); 0 for null or the
+  // document already active.
   int SetActiveDocument(CDravDoc* document);
   CDravDoc* GetActiveDocument() const { return activeDocument_; }
   // Makes document the active one without the activation's steps and
@@ -68,6 +69,8 @@ class CDravControlApp : public CWinApp {
   const ProgramSettings& Settings() const { return settings_; }
   short GetSelectMethod();
   void SetSelectMethod(short method);
+  // Whether a newly drawn figure becomes the selection.
+  void SetSelectAfterDraw(int32_t value) { settings_.selectAfterDraw = value; }
   // 4 (Shift) or 8 (Ctrl) becomes the continue-selection key and the other
   // the second key; the answer is the active document's text editor's to
   // that notice, or 8 without one. Other keys change nothing and answer 8.

@@ -186,8 +186,7 @@ void LoadArch(CBezierFigure& figure, const std::vector<uint8_t>& nodes, int atta
 TEST_F(BezierFigureTest, InsertingAnAnchorSplitsTheSegmentWithNodeByte2) {
   LoadArch(figure, {0x30, 0x02, 0x30}, 3);
   CSelectionItem item;
-  item.AddRange({1, 1});
-  item.SetCurrentVertex(1);
+  item.TogglePoint(1);
   ASSERT_TRUE(figure.InsertVertex({500, -450}, &item));
   const uint8_t* r = figure.GetRecord();
   ASSERT_EQ(ReadU16LE(r + 16), 4);
@@ -205,19 +204,19 @@ TEST_F(BezierFigureTest, InsertingAnAnchorSplitsTheSegmentWithNodeByte2) {
   EXPECT_EQ(ReadU16LE(r + 4), 25 * 4 + 2 + 3);
   EXPECT_EQ(ReadU16LE(r + 14), 102);
   EXPECT_EQ(r[102], 0xB0);
-  EXPECT_EQ(item.Ranges().front()->first, 2);
+  EXPECT_EQ(item.GetRanges().front()->first, 2);
 }
 
 TEST_F(BezierFigureTest, InsertVertexRaisesAt250AnchorsAndRefusesAnchorZero) {
   LoadArch(figure, {});
   CSelectionItem item;
-  item.AddRange({0, 1});
-  item.SetCurrentVertex(0);
+  item.TogglePoint(0);
   EXPECT_FALSE(figure.InsertVertex({500, -450}, &item));
   EXPECT_EQ(ReadU16LE(figure.GetRecord() + 16), 3);
 
   LoadCurve(figure, CurveAnchorsAlongX(250), {}, kValue2);
-  item.SetCurrentVertex(1);
+  item.ClearRanges();
+  item.TogglePoint(1);
   try {
     figure.InsertVertex({50, 0}, &item);
     FAIL() << "no exception";
@@ -388,7 +387,7 @@ TEST_F(BezierFigureTest, ExtractPointRangeLengthFollowsTheNodeBytes) {
 TEST_F(BezierFigureTest, VertexDirectionsOnlyAlongStraightSegments) {
   LoadCurve(figure, {{0, 0}, {100, 0}, {100, 100}}, {{0, 0}, {0, 0}, {0, 30}, {0, 0}}, kValue2);
   CSelectionItem item;
-  item.AddRange({1, 1});
+  item.TogglePoint(1);
   double previous = 0, next = 0;
   figure.GetVertexDirections(&item, nullptr, &previous, &next);
   EXPECT_DOUBLE_EQ(previous, M_PI);

@@ -233,8 +233,7 @@ TEST_F(PolylineFigureTest, ToBezierRefuses250PointsAndMarksOnlyTheInterior) {
 TEST_F(PolylineFigureTest, InsertVertexGivesTheNewVertexByte2) {
   LoadPolyline(figure, {{0, 0}, {1000, 0}, {1000, 1000}}, kOpen, {0, 1, 0}, 3);
   CSelectionItem item;
-  item.AddRange({1, 1});
-  item.SetCurrentVertex(1);
+  item.TogglePoint(1);
   ASSERT_TRUE(figure.InsertVertex({500, 30}, &item));
   const uint8_t* r = figure.GetRecord();
   ASSERT_EQ(ReadU16LE(r + 16), 4);
@@ -247,14 +246,13 @@ TEST_F(PolylineFigureTest, InsertVertexGivesTheNewVertexByte2) {
   EXPECT_EQ(ReadU16LE(r + 4), 18 + 24 + 4 + 3 + 8);
   EXPECT_EQ(ReadU16LE(r + 14), 18 + 32 + 4);
   EXPECT_EQ(r[18 + 32 + 4], 0xA0);
-  EXPECT_EQ(item.Ranges().front()->first, 2);
+  EXPECT_EQ(item.GetRanges().front()->first, 2);
 }
 
 TEST_F(PolylineFigureTest, InsertVertexGrowsByTenWithAnEvenCountOfBytes) {
   LoadPolyline(figure, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, kOpen, {0, 1, 1, 0});
   CSelectionItem item;
-  item.AddRange({2, 1});
-  item.SetCurrentVertex(2);
+  item.TogglePoint(2);
   ASSERT_TRUE(figure.InsertVertex({1010, 400}, &item));
   const uint8_t* r = figure.GetRecord();
   EXPECT_EQ(ReadU16LE(r + 4), 18 + 32 + 4 + 10);
@@ -267,15 +265,15 @@ TEST_F(PolylineFigureTest, InsertVertexGrowsByTenWithAnEvenCountOfBytes) {
 TEST_F(PolylineFigureTest, InsertVertexRefusesVertexZeroAndRaisesAt250Points) {
   LoadPolyline(figure, {{0, 0}, {1000, 0}}, kOpen);
   CSelectionItem item;
-  item.AddRange({0, 1});
-  item.SetCurrentVertex(0);
+  item.TogglePoint(0);
   EXPECT_FALSE(figure.InsertVertex({500, 0}, &item));
   EXPECT_EQ(ReadU16LE(figure.GetRecord() + 16), 2);
 
   // Longer polylines (from joins and flattening) take no vertex either.
   for (int n : {250, 251, 700}) {
     LoadPolyline(figure, PolyLinePoints(n), kOpen);
-    item.SetCurrentVertex(1);
+    item.ClearRanges();
+    item.TogglePoint(1);
     try {
       figure.InsertVertex({5, 0}, &item);
       FAIL() << "no exception at " << n;
@@ -317,7 +315,7 @@ TEST_F(PolylineFigureTest, PerpendicularFootFromAPointOffThePolyline) {
 TEST_F(PolylineFigureTest, VertexDirectionsInRadians) {
   LoadPolyline(figure, {{0, 0}, {100, 0}, {100, 100}, {0, 0}}, kClosed);
   CSelectionItem item;
-  item.AddRange({1, 1});
+  item.TogglePoint(1);
   FDMPOINT position{};
   double previous = 0, next = 0;
   figure.GetVertexDirections(&item, &position, &previous, &next);
@@ -326,14 +324,14 @@ TEST_F(PolylineFigureTest, VertexDirectionsInRadians) {
   EXPECT_DOUBLE_EQ(next, M_PI / 2);
 
   CSelectionItem first;
-  first.AddRange({0, 1});
+  first.TogglePoint(0);
   figure.GetVertexDirections(&first, &position, &previous, &next);
   EXPECT_DOUBLE_EQ(previous, M_PI / 4);  // to point count - 2 = (100, 100)
   EXPECT_DOUBLE_EQ(next, 0);
 
   LoadPolyline(figure, {{0, 0}, {0, -50}}, kOpen);
   CSelectionItem last;
-  last.AddRange({1, 1});
+  last.TogglePoint(1);
   figure.GetVertexDirections(&last, &position, &previous, &next);
   EXPECT_DOUBLE_EQ(previous, M_PI / 2);
   EXPECT_EQ(next, -1);
