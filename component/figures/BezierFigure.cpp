@@ -829,7 +829,7 @@ void CBezierFigure::UpdateNodesAfterHandleChange(uint8_t* record, int i, bool in
   if (n < 2 || (i == 0 && !closed)) return;
   uint8_t* nodes = FigureRecordTool::GetPointTypeBytes(record);
   const int previous = i > 0 ? i - 1 : n - 2;
-  const int next = i + 1 < n - 1 || !closed ? i + 1 : 1;
+  const int next = closed && i + 1 == n - 1 ? 0 : i + 1;  // the repeat stands for 0
   const int previousSegment = i > 0 ? i - 1 : n - 2;
   const FDMPOINT in = c.controls[2 * previousSegment + 1];
   if (i < n - 1) {
@@ -876,7 +876,7 @@ bool CBezierFigure::KeepSmoothAfterMove(uint8_t* record, int i) const {
       !turn(previous, c.anchors[i], &c.controls[2 * beforePrevious + 1])) {
     return false;
   }
-  const int next = i + 1 < n - 1 || !closed ? i + 1 : 1;
+  const int next = closed && i + 1 == n - 1 ? 0 : i + 1;  // the repeat stands for 0
   if (hasNext && next < n - 1 && CurveSmooth(c, next) && SegmentStraight(c, i) &&
       !turn(next, c.anchors[i], &c.controls[2 * next])) {
     return false;

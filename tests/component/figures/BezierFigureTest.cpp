@@ -597,4 +597,31 @@ TEST_F(BezierFigureTest, ApplyInfoKeepsASmoothNeighbourSmoothWhenAnAnchorMoves) 
   EXPECT_EQ(r[75], 0x62);
 }
 
+TEST_F(BezierFigureTest, ApplyInfoReclassifiesTheFirstAnchorOfAClosedCurve) {
+  // The closing handle is taken from the information on every apply, so
+  // anchor 0's node follows its handles: once the straight closing segment
+  // no longer continues its outgoing handle it is a corner.
+  LoadCurve(figure, {{0, 0}, {100, 100}, {200, 0}, {0, 0}}, {{-50, 0}, {0, 0}},
+            kValue2 | kClosedCurve, {0x62, 0x30, 0x30, 0});
+  CShapeInfo snapshot;
+  figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry);
+  figure.FillInfo(&document.shapeInfo, CFigureObject::kInfoGeometry);
+  document.shapeInfo.m_vertices[2].y = 5.0;
+  ASSERT_TRUE(figure.ApplyInfo(snapshot));
+  const uint8_t* r = figure.GetRecord();
+  EXPECT_EQ(CurveAnchor(r, 2).y, 200);
+  EXPECT_EQ(r[24 * 4 + 2], 0x30);
+  EXPECT_EQ(CurveControl(r, 0).x, -50);
+
+  // Along the same line the join stays smooth.
+  LoadCurve(figure, {{0, 0}, {100, 100}, {200, 0}, {0, 0}}, {{-50, 0}, {0, 0}},
+            kValue2 | kClosedCurve, {0x62, 0x30, 0x30, 0});
+  figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry);
+  figure.FillInfo(&document.shapeInfo, CFigureObject::kInfoGeometry);
+  document.shapeInfo.m_vertices[2].x = 7.5;
+  ASSERT_TRUE(figure.ApplyInfo(snapshot));
+  EXPECT_EQ(CurveAnchor(figure.GetRecord(), 2).x, 300);
+  EXPECT_EQ(figure.GetRecord()[24 * 4 + 2], 0x62);
+}
+
 }  // namespace
