@@ -5,14 +5,16 @@
 // This holds what the document control relies on so far: binding to the
 // document (initialisation fails without one), the figure count of each
 // slot, adding a figure to the working slot and making it the current
-// selection, emptying a slot and hiding the feedback. The selections' items
-// and drawing the handles come with the selection model.
+// selection, emptying a slot, hiding the feedback and running a replace
+// command on the working selection. The selections' items and drawing the
+// handles come with the selection model.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 class CDravDoc;
+class CEditCommand;
 
 class CSelectionManager {
  public:
@@ -38,6 +40,10 @@ class CSelectionManager {
   // Hides the handles and the selection overlay.
   void HideSelection() { feedbackShown_ = false; }
   bool IsFeedbackShown() const { return feedbackShown_; }
+  // Runs command on the working selection with the argument record (or
+  // null); false for an empty current selection or when the command
+  // refuses or fails.
+  bool ExecuteCommand(CEditCommand& command, void* record);
 
  private:
   CDravDoc* document_;
