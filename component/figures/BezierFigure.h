@@ -33,7 +33,6 @@ class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   static constexpr int kMaxFlattenedPoints = 250;
   static constexpr int kFlattenSteps = 20;
   static constexpr int kMaxRotatedAnchors = 700;
-  static constexpr int32_t kHitTolerance = 40;
   // Node bytes this class writes.
   static constexpr uint8_t kCornerNode = 0x30;
   static constexpr uint8_t kSmoothNode = 0x62;
