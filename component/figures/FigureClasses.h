@@ -38,8 +38,6 @@ BW_INLINE_FIGURE_CLASS(CPointFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CLineFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CEllipseFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPointSetFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CPolylineFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CBezierFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CReferenceFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPasteFrameFigure, kSimpleRecordCapacity)
 
