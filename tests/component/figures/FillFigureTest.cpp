@@ -725,4 +725,47 @@ TEST_F(FillFigureTest, ApplyInfoMovesAFillOfSeveralOutlines) {
   EXPECT_EQ(shared::ReadI32LE(fill->GetOutline(1) + 18 + 4), 180);
 }
 
+TEST_F(FillFigureTest, InsertVertexSplicesTheGrownOutlineBack) {
+  auto fill = NewFill();
+  const Bytes second = Ellipse(500, 500, 40, 40);
+  ASSERT_TRUE(fill->SetOutline(Box(0, 0, 100, 100).data()));
+  ASSERT_TRUE(fill->AddOutline(second.data()));
+  CGradation gradation;
+  ASSERT_TRUE(fill->ApplyGradation(gradation));
+  const uint16_t length = U16At(*fill, 4);
+  CSelectionItem item;
+  CSelectionItem* child = item.AddChild(0, 0);
+  child->TogglePoint(1);
+  ASSERT_TRUE(fill->InsertVertex({50, 0}, &item));
+  const uint8_t* outline = fill->GetOutline(0);
+  ASSERT_EQ(shared::ReadU16LE(outline + 16), 6);
+  EXPECT_EQ(shared::ReadI32LE(outline + 18 + 8), 50);
+  EXPECT_EQ(shared::ReadI32LE(outline + 18 + 8 + 4), 0);
+  EXPECT_EQ(U16At(*fill, 4), length + 8);
+  EXPECT_TRUE(std::equal(second.begin(), second.end(), fill->GetOutline(1)));
+  EXPECT_EQ(Block(*fill) + 32, fill->GetRecord() + U16At(*fill, 4));
+}
+
+// End to end: the outline takes the vertex, the fill refuses the splice.
+TEST_F(FillFigureTest, InsertVertexIntoAFullFillRaises0x2020CAB) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(LongPolyline(249).data()));
+  ASSERT_TRUE(fill->AddOutline(LongPolyline(249).data()));
+  ASSERT_TRUE(fill->AddOutline(LongPolyline(245).data()));
+  ASSERT_TRUE(fill->AddOutline(Ellipse(0, 0, 10, 10).data()));
+  ASSERT_TRUE(fill->AddOutline(LongPolyline(49).data()));
+  ASSERT_EQ(U16At(*fill, 4), 6496);  // 8 more bytes would pass 6500
+  const Bytes before = RecordOf(*fill);
+  CSelectionItem item;
+  item.AddChild(4, 0)->TogglePoint(1);
+  try {
+    fill->InsertVertex({18, 26}, &item);
+    FAIL() << "no exception";
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020CABu);
+  }
+  EXPECT_EQ(RecordOf(*fill), before);
+}
+
 }  // namespace
