@@ -768,4 +768,16 @@ TEST_F(FillFigureTest, InsertVertexIntoAFullFillRaises0x2020CAB) {
   EXPECT_EQ(RecordOf(*fill), before);
 }
 
+TEST_F(FillFigureTest, ReferencePointIsTheFirstAnOutlineGives) {
+  auto fill = NewFill();
+  FDMPOINT out{};
+  EXPECT_FALSE(fill->GetReferencePoint(&out));  // no outline
+  ASSERT_TRUE(fill->SetOutline(Box(10, 20, 100, 200).data()));
+  ASSERT_TRUE(fill->AddOutline(Box(-50, -60, 0, 0).data()));
+  ASSERT_TRUE(fill->GetReferencePoint(&out));
+  EXPECT_EQ(out.x, 10);
+  EXPECT_EQ(out.y, 20);
+  EXPECT_FALSE(fill->GetReferencePoint(nullptr));
+}
+
 }  // namespace
