@@ -216,7 +216,9 @@ TEST_F(FillFigureTest, GradationBlockSizeFollowsTheTransitionColours) {
     EXPECT_EQ(shared::ReadU16LE(block + 2), c.length);
     EXPECT_EQ(fill->GetAttachedBlocksSize(), c.length);
     EXPECT_EQ(U16At(*fill, 4), 46 + box.size() + 2 + c.length);
-    if (c.form == 2) EXPECT_EQ(shared::ReadU16LE(block + 32), c.stops);
+    if (c.form == 2) {
+      EXPECT_EQ(shared::ReadU16LE(block + 32), c.stops);
+    }
     EXPECT_EQ(CFillFigure::GetFillType(fill->GetRecord()), CFillFigure::kGradationFill);
   }
 }
