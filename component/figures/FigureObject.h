@@ -13,19 +13,12 @@
 #include "FigureAttributes.h"
 #include "FigureDocument.h"
 #include "bwfdm/FdmTypes.h"
+#include "shared/PointRange.h"
 #include "zidu/Object.h"
 
 class CBorder;
 class CCompositeFigure;
 class CSelectionItem;
-
-// A run of selected points of a figure.
-struct PointRange {
-  int16_t first = 0;
-  int16_t count = 0;
-};
-// A selection's ranges in order; a null entry is a node without data.
-using PointRangeList = std::vector<const PointRange*>;
 
 class CFigureObject : public CObject {
   DECLARE_DYNAMIC(CFigureObject)
@@ -153,9 +146,14 @@ class CFigureObject : public CObject {
 
  protected:
   CFigureObject() = default;
+  // The document's figure store; null without a document.
+  HFDM Store() const;
+  // The direction in radians (0 to 2 pi, y down) from a vertex to a
+  // neighbour: acos(dx / length), 2 pi less that when dy < 0; -1 when the
+  // two points coincide.
+  static double VertexDirection(FDMPOINT from, FDMPOINT to);
 
  private:
-  HFDM Store() const;
   FDMRECT UserBounds() const;
   uint32_t MeasureRecord() const;
 

@@ -1,7 +1,10 @@
 #include "FigureObjectFactory.h"
 
 #include "CompositeRecord.h"
+#include "EllipseFigure.h"
 #include "FigureClasses.h"
+#include "LineFigure.h"
+#include "PointFigures.h"
 #include "FigureRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

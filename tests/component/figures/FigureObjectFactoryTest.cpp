@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "CompositeRecord.h"
+#include "EllipseFigure.h"
 #include "FigureClasses.h"
+#include "LineFigure.h"
+#include "PointFigures.h"
 #include "FigureObjectFactory.h"
 #include "RecordBuilders.h"
 #include "TestFigureDocument.h"

@@ -324,12 +324,16 @@ class PointRecordingFigure : public InlineFigure {
 
 TEST_F(FigureObjectTest, MovePointRangesWalksEachRangeAndStopsAtAnEmptyNode) {
   PointRecordingFigure figure;
-  const PointRange a{2, 3}, b{9, 1};
-  const PointRangeList ranges{&a, &b};
+  PointRangeList ranges;
+  ranges.push_back(std::make_unique<PointRange>(PointRange{2, 3}));
+  ranges.push_back(std::make_unique<PointRange>(PointRange{9, 1}));
   EXPECT_TRUE(figure.MovePointRanges(FDMPOINT{1, 1}, &ranges));
   EXPECT_EQ(figure.moved, (std::vector<int16_t>{2, 3, 4, 9}));
   figure.moved.clear();
-  const PointRangeList broken{&b, nullptr, &a};
+  PointRangeList broken;
+  broken.push_back(std::make_unique<PointRange>(PointRange{9, 1}));
+  broken.push_back(nullptr);
+  broken.push_back(std::make_unique<PointRange>(PointRange{2, 3}));
   EXPECT_FALSE(figure.MovePointRanges(FDMPOINT{1, 1}, &broken));
   EXPECT_EQ(figure.moved, (std::vector<int16_t>{9}));
   EXPECT_FALSE(figure.MovePointRanges(FDMPOINT{1, 1}, nullptr));

@@ -1,0 +1,81 @@
+// The circle, ellipse or arc (kind 4): centre, two radii, start and end
+// angle (1/64 degree, clockwise from the slanted x axis) and slant. It
+// answers the snap queries of a curve, is edited through its axis handles
+// and converts itself into a trace polyline.
+//
+// Handle numbers are those of GetEditPoints: 0-3 the axis points at 0, 90,
+// 180 and 270 degrees, 4 the start point, 5 the end point. Point lists
+// handed out stay valid until the next point query.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "FigureClasses.h"
+
+class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
+  DECLARE_DYNAMIC(CEllipseFigure)
+
+ public:
+  static constexpr int32_t kMaxRadius = 25400;
+  // A trace polyline of more points is refused with kTooManyPointsError.
+  static constexpr int kMaxPolylinePoints = 700;
+  static constexpr int kPolygonPointCapacity = 80;
+  static constexpr int kTooManyPointsError = 0x2020DFD;
+
+  CEllipseFigure();
+
+  // An arc: its start and end point; a full ellipse (start 0, end 23040
+  // exactly): its four axis points.
+  bool GetHandlePoints(FDMPOINT** points, int16_t* count) override;
+  bool GetEditPoints(FDMPOINT** points, int16_t* count) override;
+  // An arc: its start and end point; a full ellipse: none.
+  bool GetVertices(FDMPOINT** points, int16_t* count) override;
+  // The start point, and the end point unless IsFullCircle; 1 or 2.
+  int GetEndPoints(FDMPOINT* first, FDMPOINT* last) override;
+  bool MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) override;
+  std::unique_ptr<uint8_t[]> ToPolyline() override;
+  bool ToPolylineInto(uint8_t* out, int* error) override;
+  bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
+  // Only a circle that is not full has a midpoint.
+  bool GetMidPoint(FDMPOINT* out, FDMPOINT near) override;
+  bool GetCircleCenter(FDMPOINT* out, FDMPOINT near) override;
+  // The nearest point of the ellipse; on an arc, a nearest point off the
+  // arc gives way to the nearer end point.
+  bool GetNearestPoint(FDMPOINT* out, FDMPOINT near) override;
+  bool GetPerpendicularFoot(FDMPOINT* out, FDMPOINT near, FDMPOINT from,
+                            int limitToSegment) override;
+  bool GetTangentPoint(FDMPOINT* out, FDMPOINT near, FDMPOINT from) override;
+
+  // The store-normalised start and end are the same angle.
+  bool IsFullCircle() const;
+  // Copies the record into out as a full ellipse that starts (and ends) at
+  // the direction of point from the centre, slant removed.
+  bool CopyAsFullFromPoint(uint8_t* out, FDMPOINT point) const;
+  // Writes out (holding a copy of this record) as a trace polyline through
+  // points, with this record's user line style and attached data; more than
+  // 700 points write kTooManyPointsError to error (when given) and answer 0.
+  bool WriteTracePolyline(uint8_t* out, const std::vector<FDMPOINT>& points, int* error) const;
+
+  FDMPOINT GetCentre() const;
+  uint16_t GetStartAngle() const;
+  uint16_t GetEndAngle() const;
+  uint16_t GetSlant() const;
+
+ private:
+  bool IsWholeForHandles() const;
+  bool PointAt(int angle, FDMPOINT* out) const;
+  // The point at an angle, put exactly on the centre's horizontal or
+  // vertical line at the quarter angles of an unslanted ellipse.
+  bool ExactPointAt(int angle, FDMPOINT* out) const;
+  bool AxisPoints(FDMPOINT* out) const;
+  // The axis handle (0-3) whose move the named handles make, -1 when they
+  // move the whole figure.
+  int DecidingAxisHandle(const std::vector<int>& handles) const;
+  void MoveAxisHandle(int handle, FDMPOINT delta);
+  bool LiesOnFigure(FDMPOINT p) const;
+
+  std::array<FDMPOINT, 6> cache_{};
+};
