@@ -256,7 +256,7 @@ void CFigureObject::GetVertexDirections(const CSelectionItem*, FDMPOINT*, double
 
 bool CFigureObject::MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) {
   if (!ranges) return false;
-  for (const auto& range : *ranges) {
+  for (const PointRange* range : *ranges) {
     if (!range) return false;
     for (int index = range->first; index < range->first + range->count; ++index) {
       MovePoint(delta, static_cast<int16_t>(index));

@@ -104,7 +104,8 @@ void CLineFigure::MovePoint(FDMPOINT delta, int16_t index) {
 
 bool CLineFigure::ExtractPointRange(const PointRange& range, uint8_t* out, PointRangeList* list) {
   if (!out || !list) return false;
-  list->push_back(std::make_unique<PointRange>(range));
+  auto copy = std::make_unique<PointRange>(range);
+  list->push_back(copy.release());
   PutLinePointAt(out + kFirstAt, GetFirst());
   PutLinePointAt(out + kSecondAt, GetSecond());
   return true;
@@ -112,10 +113,13 @@ bool CLineFigure::ExtractPointRange(const PointRange& range, uint8_t* out, Point
 
 void CLineFigure::GetVertexDirections(const CSelectionItem* item, FDMPOINT* position,
                                       double* toPrevious, double* toNext) {
-  if (!item || !position || !toPrevious || !toNext || !item->FirstRange()) return;
+  if (!item || !position || !toPrevious || !toNext || item->Ranges().empty() ||
+      !item->Ranges().front()) {
+    return;
+  }
   const FDMPOINT first = GetFirst();
   const FDMPOINT second = GetSecond();
-  if (item->GetCurrentVertex() != 0) {
+  if (item->SelectedVertex() != 0) {
     *position = second;
     *toPrevious = VertexDirection(second, first);
     *toNext = -1;

@@ -57,7 +57,8 @@ void PutPointAt(uint8_t* at, FDMPOINT p) {
 
 bool AppendNewRange(PointRangeList* list, int16_t count) {
   if (!list) return false;
-  list->push_back(std::make_unique<PointRange>(PointRange{0, count}));
+  auto range = std::make_unique<PointRange>(PointRange{0, count});
+  list->push_back(range.release());
   return true;
 }
 
@@ -203,8 +204,8 @@ bool CPointSetFigure::InsertVertex(FDMPOINT, CSelectionItem* item) {
     ThrowDocumentError(kPointSetFullError);
   }
   if (!item) return false;
-  const int k = item->GetCurrentVertex();
-  if (k <= 0 || k > n || !item->TakeInsertedVertex(k)) return false;
+  const int k = item->CurrentVertex();
+  if (k <= 0 || k > n || !item->TakeInsertedVertex(static_cast<int16_t>(k))) return false;
   const int from = kListPointsAt + kPointBytes * k;
   std::memmove(r + from + kPointBytes, r + from, length - from);
   std::memmove(r + from, r + from - kPointBytes, kPointBytes);

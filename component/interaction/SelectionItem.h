@@ -1,35 +1,53 @@
-// One selected figure of a selection: its figure number and the runs of its
-// selected points, kept ascending.
+// The selection item of one figure: the runs of its selected points and the
+// vertex the point operations work on.
 //
-// This is the least the figure objects' vertex operations ask of an item:
-// the runs, the vertex being edited and the taking of an inserted vertex.
-// The hit value, the child items of fills and composites and point toggling
-// come with the selection model.
+// This holds what the figure classes rely on so far: the ranges (the first
+// range's first index is the selected vertex), the current vertex index and
+// the taking of a vertex that a figure inserted. Picking, handles and the
+// child items of composites come with the selection model.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "shared/PointRange.h"
+#include "FigureObject.h"
 
 class CSelectionItem {
  public:
-  explicit CSelectionItem(int16_t number = 0) : number_(number) {}
+  CSelectionItem() = default;
+  CSelectionItem(const CSelectionItem&) = delete;
+  CSelectionItem& operator=(const CSelectionItem&) = delete;
+  ~CSelectionItem() {
+    for (const PointRange* range : ranges_) delete range;
+  }
 
-  int16_t GetNumber() const { return number_; }
-  const PointRangeList& GetRanges() const { return ranges_; }
-  // Appends a run behind the others (the caller keeps them ascending).
-  void AddRange(PointRange range);
-  // The first run, null without one.
-  const PointRange* FirstRange() const;
-  // The vertex being edited: the first index of the first run, -1 when no
-  // point is selected.
-  int16_t GetCurrentVertex() const;
-  // A vertex was inserted at index: the new vertex becomes the item's one
-  // selected point, so the drag that inserted it goes on moving it. False,
-  // the runs unchanged, for an index outside 0..32767.
-  bool TakeInsertedVertex(int index);
+  const PointRangeList& Ranges() const { return ranges_; }
+  void AddRange(PointRange range) { ranges_.push_back(new PointRange(range)); }
+  // The first range's first index; -1 without ranges.
+  int16_t SelectedVertex() const { return ranges_.empty() ? -1 : ranges_.front()->first; }
+  int16_t CurrentVertex() const { return currentVertex_; }
+  void SetCurrentVertex(int16_t index) { currentVertex_ = index; }
+
+  // A vertex was inserted at index: ranges from index on move one place on,
+  // a range running across index grows by one, and the new vertex becomes
+  // the current one. False, the item unchanged, for a negative index or an
+  // item without ranges.
+  bool TakeInsertedVertex(int16_t index) {
+    if (index < 0 || ranges_.empty()) return false;
+    for (const PointRange* held : ranges_) {
+      // The item allocated its ranges itself; the list shows them const.
+      auto* range = const_cast<PointRange*>(held);
+      if (range->first >= index) {
+        ++range->first;
+      } else if (range->first + range->count > index) {
+        ++range->count;
+      }
+    }
+    currentVertex_ = index;
+    return true;
+  }
 
  private:
-  int16_t number_;
   PointRangeList ranges_;
+  int16_t currentVertex_ = 0;
 };

@@ -112,7 +112,7 @@ TEST_F(EllipseFigureTest, HandleDragsMoveAnAxisOrTheWholeFigure) {
     SCOPED_TRACE(i);
     auto circle = Loaded(Arc(0, 0, 100, 100, c.start, c.end));
     PointRangeList ranges;
-    for (const PointRange& r : c.ranges) ranges.push_back(std::make_unique<PointRange>(r));
+    for (const PointRange& r : c.ranges) ranges.push_back(&r);
     ASSERT_TRUE(circle->MovePointRanges(c.delta, &ranges));
     const uint8_t* r = circle->GetRecord();
     EXPECT_EQ(circle->GetCentre().x, c.centre.x);
@@ -127,8 +127,8 @@ TEST_F(EllipseFigureTest, HandleDragsMoveAnAxisOrTheWholeFigure) {
 
 TEST_F(EllipseFigureTest, DraggingAnAxisHandleAcrossTurnsTheSlant) {
   auto ellipse = Loaded(figtest::Ellipse(0, 0, 100, 50));
-  PointRangeList ranges;
-  ranges.push_back(std::make_unique<PointRange>(PointRange{0, 1}));
+  const PointRange x{0, 1};
+  const PointRangeList ranges{&x};
   ASSERT_TRUE(ellipse->MovePointRanges(FDMPOINT{-100, 200}, &ranges));
   // The x axis now runs from (-100, 0) to (0, 200).
   FDMPOINT low{-100, 0}, high{0, 200};

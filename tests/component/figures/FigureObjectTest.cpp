@@ -324,16 +324,12 @@ class PointRecordingFigure : public InlineFigure {
 
 TEST_F(FigureObjectTest, MovePointRangesWalksEachRangeAndStopsAtAnEmptyNode) {
   PointRecordingFigure figure;
-  PointRangeList ranges;
-  ranges.push_back(std::make_unique<PointRange>(PointRange{2, 3}));
-  ranges.push_back(std::make_unique<PointRange>(PointRange{9, 1}));
+  const PointRange a{2, 3}, b{9, 1};
+  const PointRangeList ranges{&a, &b};
   EXPECT_TRUE(figure.MovePointRanges(FDMPOINT{1, 1}, &ranges));
   EXPECT_EQ(figure.moved, (std::vector<int16_t>{2, 3, 4, 9}));
   figure.moved.clear();
-  PointRangeList broken;
-  broken.push_back(std::make_unique<PointRange>(PointRange{9, 1}));
-  broken.push_back(nullptr);
-  broken.push_back(std::make_unique<PointRange>(PointRange{2, 3}));
+  const PointRangeList broken{&b, nullptr, &a};
   EXPECT_FALSE(figure.MovePointRanges(FDMPOINT{1, 1}, &broken));
   EXPECT_EQ(figure.moved, (std::vector<int16_t>{9}));
   EXPECT_FALSE(figure.MovePointRanges(FDMPOINT{1, 1}, nullptr));

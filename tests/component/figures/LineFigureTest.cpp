@@ -35,6 +35,13 @@ Bytes MarkedLine(FDMPOINT a, FDMPOINT b, int firstMark, int secondMark, bool ext
   return r;
 }
 
+// A range list that frees the ranges a figure appended to it.
+struct LineTestRanges : PointRangeList {
+  ~LineTestRanges() {
+    for (const PointRange* range : *this) delete range;
+  }
+};
+
 FDMPOINT LinePointAtOffset(const uint8_t* r, int at) {
   return FDMPOINT{shared::ReadI32LE(r + at), shared::ReadI32LE(r + at + 4)};
 }
@@ -149,7 +156,7 @@ TEST_F(LineFigureTest, InsertVertexMakesAThreePointPolyline) {
     CSelectionItem item;
     item.AddRange(PointRange{0, 2});
     ASSERT_TRUE(line->InsertVertex(c.at, &item));
-    EXPECT_EQ(item.GetCurrentVertex(), 1);
+    EXPECT_EQ(item.CurrentVertex(), 1);
     const uint8_t* r = line->GetRecord();
     EXPECT_EQ(r[2] & 0x1F, 6);
     EXPECT_EQ(shared::ReadU16LE(r + 16), 3);
@@ -257,7 +264,7 @@ TEST_F(LineFigureTest, PointEditing) {
   EXPECT_EQ(line->GetEndPoints(&first, nullptr), 0);
 
   Bytes out = figtest::Raw(1, 32);
-  PointRangeList list;
+  LineTestRanges list;
   ASSERT_TRUE(line->ExtractPointRange(PointRange{1, 1}, out.data(), &list));
   EXPECT_EQ(list.at(0)->first, 1);
   EXPECT_EQ(I32(out, 16), 1);

@@ -40,6 +40,13 @@ Bytes PointSetOf(int n, int attached = 0) {
   return r;
 }
 
+// A range list that frees the ranges a figure appended to it.
+struct PointTestRanges : PointRangeList {
+  ~PointTestRanges() {
+    for (const PointRange* range : *this) delete range;
+  }
+};
+
 FDMPOINT PointAtOffset(const uint8_t* r, int at) {
   return FDMPOINT{shared::ReadI32LE(r + at), shared::ReadI32LE(r + at + 4)};
 }
@@ -94,7 +101,7 @@ TEST_F(PointFiguresTest, PointInsertingAVertexBecomesATwoPointSet) {
     }
     for (int i = 0; i < c.attached; ++i) EXPECT_EQ(r[34 + i], 0xA0 + i);
     // The user drags on the second point.
-    EXPECT_EQ(item.GetCurrentVertex(), 1);
+    EXPECT_EQ(item.CurrentVertex(), 1);
   }
 }
 
@@ -132,7 +139,7 @@ TEST_F(PointFiguresTest, PointQueriesAnswerThePoint) {
   EXPECT_EQ(point->GetPoint().y, 5);
 
   Bytes extracted = figtest::Raw(0, 24);
-  PointRangeList list;
+  PointTestRanges list;
   ASSERT_TRUE(point->ExtractPointRange(PointRange{3, 7}, extracted.data(), &list));
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]->first, 0);
@@ -170,9 +177,10 @@ TEST_F(PointFiguresTest, PointSetOf250PointsRaisesOnInsertVertex) {
   auto set = Loaded<CPointSetFigure>(PointSetOf(250));
   CSelectionItem item;
   item.AddRange(PointRange{3, 1});
+  item.SetCurrentVertex(3);
   EXPECT_EQ(PointTestRaisedCode([&] { set->InsertVertex(FDMPOINT{}, &item); }), 0x2020BB0u);
   EXPECT_EQ(set->GetPointCount(), 250);
-  EXPECT_EQ(item.GetCurrentVertex(), 3);
+  EXPECT_EQ(item.CurrentVertex(), 3);
 
   // 249 points with attached data up to 6492 bytes: 8 more would reach 6500.
   Bytes nearlyFull = PointSetOf(249, 6492 - (18 + 8 * 249));
@@ -187,12 +195,16 @@ TEST_F(PointFiguresTest, PointSetInsertVertexRefusesVertexZeroAndAVertexPastTheS
     auto set = Loaded<CPointSetFigure>(record);
     CSelectionItem item;
     item.AddRange(PointRange{k, 1});
+    item.SetCurrentVertex(k);
     EXPECT_FALSE(set->InsertVertex(FDMPOINT{}, &item));
     EXPECT_EQ(0, std::memcmp(set->GetRecord(), record.data(), record.size()));
   }
+  // An item without ranges cannot take the new vertex.
   auto set = Loaded<CPointSetFigure>(record);
   CSelectionItem empty;
+  empty.SetCurrentVertex(2);
   EXPECT_FALSE(set->InsertVertex(FDMPOINT{}, &empty));
+  EXPECT_EQ(0, std::memcmp(set->GetRecord(), record.data(), record.size()));
 }
 
 TEST_F(PointFiguresTest, PointSetInsertVertexRepeatsThePointBeforeTheCurrentOne) {
@@ -200,6 +212,7 @@ TEST_F(PointFiguresTest, PointSetInsertVertexRepeatsThePointBeforeTheCurrentOne)
   auto set = Loaded<CPointSetFigure>(record);
   CSelectionItem item;
   item.AddRange(PointRange{2, 1});
+  item.SetCurrentVertex(2);
   ASSERT_TRUE(set->InsertVertex(FDMPOINT{}, &item));
   const uint8_t* r = set->GetRecord();
   EXPECT_EQ(shared::ReadU16LE(r + 16), 4);
@@ -208,7 +221,7 @@ TEST_F(PointFiguresTest, PointSetInsertVertexRepeatsThePointBeforeTheCurrentOne)
   const int32_t xs[] = {0, 10, 10, 20};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(set->GetPointAt(i).x, xs[i]) << i;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(r[18 + 8 * 4 + i], i + 1);
-  EXPECT_EQ(item.GetCurrentVertex(), 2);
+  EXPECT_EQ(item.CurrentVertex(), 2);
 }
 
 TEST_F(PointFiguresTest, PointSetPointOperations) {
@@ -227,7 +240,7 @@ TEST_F(PointFiguresTest, PointSetPointOperations) {
   EXPECT_FALSE(empty->GetNearestEndPoint(&out, FDMPOINT{}));
 
   Bytes extracted(6500, 0);
-  PointRangeList list;
+  PointTestRanges list;
   ASSERT_TRUE(set->ExtractPointRange(PointRange{1, 2}, extracted.data(), &list));
   EXPECT_EQ(U16(extracted, 16), 2);
   EXPECT_EQ(I32(extracted, 18), 10);
