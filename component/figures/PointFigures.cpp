@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "EllipseGeometry.h"
 #include "FigureRecord.h"

@@ -25,14 +25,15 @@
 #include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
-#include "FigureDocument.h"
 #include "DravEvents.h"
 #include "EditModeNumbers.h"
+#include "FigureDocument.h"
 #include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
 #include "OverlayList.h"
 #include "PagePlaneSettings.h"
 #include "PrintStyle.h"
+#include "ShapeInfo.h"
 #include "bwfdm/FdmTypes.h"
 #include "bwoleutl/OleUtlDoc.h"
 #include "ruzare/PrinterDialog.h"
@@ -148,6 +149,8 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // The figure objects' view of the document (DravDocFigureObjects.cpp).
   HFDM FigureStore() const override { return store_; }
   [[noreturn]] void RaiseLastStoreError() override;
+  // The document's figure-information object, made on the first request.
+  CShapeInfo* GetShapeInfo() override;
   // The attribute readers: 1 with the record's own attributes (present 1)
   // or none (present 0); fills and composites answer through their figure
   // objects. 0 for a null argument or an object that cannot be built.
@@ -176,7 +179,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   static bool IsSamePageSet(const shared::PageSetRecord& a, const shared::PageSetRecord& b);
   int AppendFigure(int page, uint8_t* record);
   int AppendFigureTo(const shared::PageSetRecord* pageSet, int page, uint8_t* record);
-  int InsertFigure(int page, int index, uint8_t* record);
+  int InsertFigure(int page, int index, uint8_t* record) override;
   int InsertFigureTo(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
   int ReplaceFigure(int page, int index, uint8_t* record);
   int ReplaceFigureIn(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
@@ -512,6 +515,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};
   int32_t figureEditExecution_ = 0;
   std::unique_ptr<FigureEditRecord> figureEdit_;
+  std::unique_ptr<CShapeInfo> shapeInfo_;
   uint16_t pages_ = kNewDocumentPages;
   uint16_t backPages_ = kNewDocumentBackPages;
   uint16_t zoomBase_ = kZoomBase;

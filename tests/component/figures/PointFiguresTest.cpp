@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "PointFigures.h"
 #include "RecordBuilders.h"
