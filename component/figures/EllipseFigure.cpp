@@ -8,6 +8,8 @@
 #include "EllipseGeometry.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "ShapeInfo.h"
+#include "UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 
@@ -42,6 +44,17 @@ constexpr uint16_t kEllipseLowStyleByte = 0x00FF;
 constexpr int kEllipsePointBytes = 8;
 
 int WrapAngle(int angle) { return ((angle % kFullTurn) + kFullTurn) % kFullTurn; }
+
+// A user angle as a record angle that fits the record's 16-bit field.
+uint16_t RecordAngleOf(double degrees) {
+  int32_t angle = CFigureObject::DegreesToAngle(degrees);
+  if (angle < 0 || angle > kFullTurn) angle = WrapAngle(angle);
+  return static_cast<uint16_t>(angle);
+}
+
+bool RadiusInRange(int32_t radius) {
+  return radius >= CEllipseFigure::kMinRadius && radius <= CEllipseFigure::kMaxRadius;
+}
 
 FDMPOINT Nearer(FDMPOINT near, FDMPOINT a, FDMPOINT b) {
   return Distance(near, b) < Distance(near, a) ? b : a;
@@ -322,5 +335,64 @@ bool CEllipseFigure::CopyAsFullFromPoint(uint8_t* out, FDMPOINT point) const {
   if (a < 0) a += kFullTurn;
   shared::PutU16LE(out + kArcStartAt, static_cast<uint16_t>(a));
   shared::PutU16LE(out + kArcEndAt, static_cast<uint16_t>(a + kFullTurn));
+  return true;
+}
+
+int CEllipseFigure::FillInfo(CShapeInfo* info, int16_t part) {
+  if (!CFigureObject::FillInfo(info, part)) return 0;
+  if (part == kInfoAll || part == kInfoGeometry) {
+    const IFigureDocument* document = Document();
+    const uint8_t* r = GetRecord();
+    const FDMPOINT centre = GetCentre();
+    info->m_centerX = document->ToUserXReal(centre.x);
+    info->m_centerY = document->ToUserYReal(centre.y);
+    info->m_xRadius = document->LengthToUser(shared::ReadU16LE(r + kRadiusXAt));
+    info->m_yRadius = document->LengthToUser(shared::ReadU16LE(r + kRadiusYAt));
+    info->m_startAngle = AngleToDegrees(GetEndAngle());
+    info->m_endAngle = AngleToDegrees(GetStartAngle());
+    if (!(info->m_endAngle > info->m_startAngle)) info->m_endAngle += 360;
+    info->m_slantAngle = AngleToDegrees(GetSlant());
+  }
+  return 1;
+}
+
+bool CEllipseFigure::ApplyInfo(const CShapeInfo& snapshot) {
+  if (!CFigureObject::ApplyInfo(snapshot)) return false;
+  const CShapeInfo& current = *Document()->GetShapeInfo();
+  uint8_t* r = GetRecord();
+  if (HasGeometryChanged(snapshot, current)) {
+    const bool applied = ApplyGeometry(snapshot, current);
+    if (!RadiusInRange(shared::ReadU16LE(r + kRadiusXAt)) ||
+        !RadiusInRange(shared::ReadU16LE(r + kRadiusYAt))) {
+      return false;
+    }
+    return applied;
+  }
+  const IFigureDocument* document = Document();
+  if (current.m_centerX != snapshot.m_centerX) {
+    shared::PutI32LE(r + kCentreXAt, document->FromUserX(current.m_centerX));
+  }
+  if (current.m_centerY != snapshot.m_centerY) {
+    shared::PutI32LE(r + kCentreYAt, document->FromUserY(current.m_centerY));
+  }
+  auto applyRadius = [&](double wanted, double before, int at) {
+    if (wanted == before) return;
+    const double length = document->LengthFromUser(wanted);
+    if (length < kMinRadius || length > kMaxRadius) return;
+    shared::PutU16LE(r + at, static_cast<uint16_t>(RoundToInt32(length)));
+  };
+  applyRadius(current.m_xRadius, snapshot.m_xRadius, kRadiusXAt);
+  applyRadius(current.m_yRadius, snapshot.m_yRadius, kRadiusYAt);
+  const bool startChanged = current.m_startAngle != snapshot.m_startAngle;
+  const bool endChanged = current.m_endAngle != snapshot.m_endAngle;
+  if (startChanged) shared::PutU16LE(r + kArcEndAt, RecordAngleOf(current.m_startAngle));
+  if (endChanged) shared::PutU16LE(r + kArcStartAt, RecordAngleOf(current.m_endAngle));
+  if ((startChanged || endChanged) && GetEndAngle() < GetStartAngle()) {
+    shared::PutU16LE(r + kArcEndAt, static_cast<uint16_t>(GetEndAngle() + kFullTurn));
+  }
+  if (current.m_slantAngle != snapshot.m_slantAngle) {
+    shared::PutU16LE(r + kSlantAt,
+                     static_cast<uint16_t>(WrapAngle(DegreesToAngle(current.m_slantAngle))));
+  }
   return true;
 }

@@ -20,6 +20,7 @@ class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
 
  public:
   static constexpr int32_t kMaxRadius = 25400;
+  static constexpr int32_t kMinRadius = 10;
   // A trace polyline of more points is refused with kTooManyPointsError.
   static constexpr int kMaxPolylinePoints = 700;
   static constexpr int kPolygonPointCapacity = 80;
@@ -48,6 +49,17 @@ class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   bool GetPerpendicularFoot(FDMPOINT* out, FDMPOINT near, FDMPOINT from,
                             int limitToSegment) override;
   bool GetTangentPoint(FDMPOINT* out, FDMPOINT near, FDMPOINT from) override;
+  // CenterX, CenterY, the radii, SlantAngle and the arc as the user sees
+  // it: StartAngle from the record's end angle, EndAngle from its start
+  // angle, 360 higher unless it already lies above StartAngle.
+  int FillInfo(CShapeInfo* info, int16_t part) override;
+  // A changed box moves and scales the figure (0 when a radius leaves
+  // 10..25400); otherwise each changed member is taken: radii outside
+  // 10..25400 are ignored, and after an angle change an end below the
+  // start is raised by a turn. Arc angles outside 0..23040 (user angles
+  // beyond a turn either way) and every slant are reduced modulo a turn, so
+  // that they fit the record's 16-bit fields and a slant of 0 stays 0.
+  bool ApplyInfo(const CShapeInfo& snapshot) override;
 
   // The store-normalised start and end are the same angle.
   bool IsFullCircle() const;

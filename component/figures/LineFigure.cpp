@@ -7,6 +7,8 @@
 #include "FigureRecordTool.h"
 #include "LineGeometry.h"
 #include "SelectionItem.h"
+#include "ShapeInfo.h"
+#include "UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -267,5 +269,53 @@ bool CLineFigure::PlaceSecondPoint(int32_t length, int angle) {
   const int64_t dy = int64_t{length} * FdmSin(angle) / kFixedPointOne;
   PutLinePointAt(GetRecord() + kSecondAt,
                  FDMPOINT{static_cast<int32_t>(first.x + dx), static_cast<int32_t>(first.y + dy)});
+  return true;
+}
+
+int CLineFigure::FillInfo(CShapeInfo* info, int16_t part) {
+  if (!CFigureObject::FillInfo(info, part)) return 0;
+  if (part == kInfoAll || part == kInfoGeometry) {
+    const IFigureDocument* document = Document();
+    const FDMPOINT first = GetFirst();
+    const FDMPOINT second = GetSecond();
+    info->m_pointX1 = document->ToUserXReal(first.x);
+    info->m_pointY1 = document->ToUserYReal(first.y);
+    info->m_pointX2 = document->ToUserXReal(second.x);
+    info->m_pointY2 = document->ToUserYReal(second.y);
+    info->m_length =
+        document->LengthToUser(FdmVectorLength(first.x - second.x, first.y - second.y));
+    info->m_direction = AngleToDegrees(static_cast<uint16_t>(FdmVectorAngle(&first, &second)));
+  }
+  return 1;
+}
+
+int32_t CLineFigure::DocumentLength(const CShapeInfo& current) const {
+  return RoundToInt32(Document()->LengthFromUser(current.m_length));
+}
+
+bool CLineFigure::SetLength(const CShapeInfo& current) {
+  const FDMPOINT first = GetFirst();
+  const FDMPOINT second = GetSecond();
+  return PlaceSecondPoint(DocumentLength(current), FdmVectorAngle(&first, &second));
+}
+
+bool CLineFigure::SetDirection(const CShapeInfo& current) {
+  return PlaceSecondPoint(DocumentLength(current), DegreesToAngle(current.m_direction));
+}
+
+bool CLineFigure::ApplyInfo(const CShapeInfo& snapshot) {
+  if (!CFigureObject::ApplyInfo(snapshot)) return false;
+  const CShapeInfo& current = *Document()->GetShapeInfo();
+  if (HasGeometryChanged(snapshot, current)) return ApplyGeometry(snapshot, current);
+  const IFigureDocument* document = Document();
+  FDMPOINT first = GetFirst();
+  FDMPOINT second = GetSecond();
+  if (current.m_pointX1 != snapshot.m_pointX1) first.x = document->FromUserX(current.m_pointX1);
+  if (current.m_pointY1 != snapshot.m_pointY1) first.y = document->FromUserY(current.m_pointY1);
+  if (current.m_pointX2 != snapshot.m_pointX2) second.x = document->FromUserX(current.m_pointX2);
+  if (current.m_pointY2 != snapshot.m_pointY2) second.y = document->FromUserY(current.m_pointY2);
+  SetPoints(first, second);
+  if (current.m_length != snapshot.m_length && !SetLength(current)) return false;
+  if (current.m_direction != snapshot.m_direction && !SetDirection(current)) return false;
   return true;
 }

@@ -47,6 +47,13 @@ class CLineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   bool GetPerpendicularFoot(FDMPOINT* out, FDMPOINT near, FDMPOINT from,
                             int limitToSegment) override;
 
+  // PointX1 to PointY2, Length and Direction in the user's units.
+  int FillInfo(CShapeInfo* info, int16_t part) override;
+  // A changed box moves and scales the line; otherwise the changed points,
+  // then a changed Length along the line's direction, then a changed
+  // Direction at the document's Length. 0 for a Length not above 0.
+  bool ApplyInfo(const CShapeInfo& snapshot) override;
+
   FDMPOINT GetFirst() const;
   FDMPOINT GetSecond() const;
   void SetPoints(FDMPOINT first, FDMPOINT second);
@@ -56,6 +63,9 @@ class CLineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   bool PlaceSecondPoint(int32_t length, int angle);
 
  private:
+  bool SetLength(const CShapeInfo& current);
+  bool SetDirection(const CShapeInfo& current);
+  int32_t DocumentLength(const CShapeInfo& current) const;
   bool HasMarks() const;
   bool IsWithinSegmentBox(FDMPOINT p) const;
 

@@ -8,6 +8,7 @@
 #include "EllipseGeometry.h"
 #include "FigureRecord.h"
 #include "SelectionItem.h"
+#include "ShapeInfo.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 
@@ -149,6 +150,24 @@ bool CPointFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside
   return AppendCompositeChild(Store(), target->GetRecord(), GetRecord());
 }
 
+int CPointFigure::FillInfo(CShapeInfo* info, int16_t part) {
+  if (!CFigureObject::FillInfo(info, part)) return 0;
+  if (part == kInfoAll || part == kInfoGeometry) {
+    const FDMPOINT p = GetPoint();
+    info->m_pointX = Document()->ToUserXReal(p.x);
+    info->m_pointY = Document()->ToUserYReal(p.y);
+  }
+  return 1;
+}
+
+bool CPointFigure::ApplyInfo(const CShapeInfo& snapshot) {
+  if (!CFigureObject::ApplyInfo(snapshot)) return false;
+  const CShapeInfo& current = *Document()->GetShapeInfo();
+  SetPoint(
+      FDMPOINT{Document()->FromUserX(current.m_pointX), Document()->FromUserY(current.m_pointY)});
+  return true;
+}
+
 // ---- CPointSetFigure
 
 CPointSetFigure::CPointSetFigure() { InitRecord(static_cast<int>(FigureKind::PointSet)); }
@@ -224,6 +243,38 @@ bool CPointSetFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
   int16_t count = 0;
   if (!out || !GetHandlePoints(&points, &count) || count == 0) return false;
   NearestPoint(near, points, count, out);
+  return true;
+}
+
+int CPointSetFigure::FillInfo(CShapeInfo* info, int16_t part) {
+  if (!CFigureObject::FillInfo(info, part)) return 0;
+  if (part == kInfoAll || part == kInfoGeometry) {
+    const int n = std::min(GetPointCount(), CShapeInfo::kMaxVertices);
+    info->m_vertexCount = n;
+    for (int i = 0; i < n; ++i) {
+      const FDMPOINT p = GetPointAt(i);
+      info->m_vertices[i][0] = Document()->ToUserXReal(p.x);
+      info->m_vertices[i][1] = Document()->ToUserYReal(p.y);
+    }
+  }
+  return 1;
+}
+
+bool CPointSetFigure::ApplyInfo(const CShapeInfo& snapshot) {
+  if (!CFigureObject::ApplyInfo(snapshot)) return false;
+  const CShapeInfo& current = *Document()->GetShapeInfo();
+  if (HasGeometryChanged(snapshot, current)) return ApplyGeometry(snapshot, current);
+  const int n = std::min({snapshot.m_vertexCount, GetPointCount(), CShapeInfo::kMaxVertices});
+  for (int i = 0; i < n; ++i) {
+    FDMPOINT p = GetPointAt(i);
+    if (current.m_vertices[i][0] != snapshot.m_vertices[i][0]) {
+      p.x = Document()->FromUserX(current.m_vertices[i][0]);
+    }
+    if (current.m_vertices[i][1] != snapshot.m_vertices[i][1]) {
+      p.y = Document()->FromUserY(current.m_vertices[i][1]);
+    }
+    PutPointAt(GetRecord() + kListPointsAt + kPointBytes * i, p);
+  }
   return true;
 }
 

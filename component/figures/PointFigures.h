@@ -30,6 +30,10 @@ class CPointFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // the point set past 6500 bytes raises 0x2020BB0 and stays as it was.
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
   bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
+  // PointX and PointY in the user unit.
+  int FillInfo(CShapeInfo* info, int16_t part) override;
+  // Takes the document's PointX and PointY whether or not they changed.
+  bool ApplyInfo(const CShapeInfo& snapshot) override;
   // A point on the area's border counts as inside.
   bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
                  int16_t mode) override;
@@ -62,6 +66,11 @@ class CPointSetFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // The nearest point (integer distances, the first of equally near ones);
   // 0 for an empty set.
   bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
+  // VertexCount and Vertices in the user unit.
+  int FillInfo(CShapeInfo* info, int16_t part) override;
+  // A changed box moves and scales the set; otherwise each vertex
+  // coordinate below the snapshot's VertexCount that differs is taken.
+  bool ApplyInfo(const CShapeInfo& snapshot) override;
 
   // Makes target a composite of one point per point of the set, each with
   // the set's attributes and a copy of its attached data; the target's

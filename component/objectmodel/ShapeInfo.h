@@ -40,6 +40,30 @@ class CShapeInfo : public CCmdTarget {
   int32_t m_planeNumber = 0;
   int32_t m_dataSize = 0;
 
+  // Lines: the end points, the length and the direction in degrees.
+  double m_pointX1 = 0;
+  double m_pointY1 = 0;
+  double m_pointX2 = 0;
+  double m_pointY2 = 0;
+  double m_length = 0;
+  double m_direction = 0;
+  // Circles and ellipses: the centre, the arc and slant angles in degrees
+  // (counter-clockwise: EndAngle above StartAngle) and the radii.
+  double m_centerX = 0;
+  double m_centerY = 0;
+  double m_endAngle = 0;
+  double m_startAngle = 0;
+  double m_slantAngle = 0;
+  double m_xRadius = 0;
+  double m_yRadius = 0;
+  // Points.
+  double m_pointX = 0;
+  double m_pointY = 0;
+  // Point sets, polylines and Bezier curves: the vertices as (x, y).
+  static constexpr int kMaxVertices = 700;
+  int32_t m_vertexCount = 0;
+  double m_vertices[kMaxVertices][2] = {};
+
   // Composites.
   int16_t m_groupObjectType = 0;
   int32_t m_groupInfo = 0;

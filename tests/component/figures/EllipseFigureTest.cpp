@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "EllipseFigure.h"
 #include "FigureRecord.h"
 #include "RecordBuilders.h"
+#include "ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
@@ -275,6 +277,97 @@ TEST_F(EllipseFigureTest, CopyAsFullFromPointStartsAtThePointsDirection) {
     EXPECT_EQ(U16(out, 32), c.slant);
     EXPECT_EQ(U16(out, 24), 100);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class EllipseInfoTest : public EllipseFigureTest {
+ protected:
+  // Fills the snapshot and the document's object from the figure, lets
+  // change edit the document's object and applies it.
+  bool Apply(CEllipseFigure& figure, const std::function<void(CShapeInfo&)>& change) {
+    CShapeInfo snapshot;
+    EXPECT_TRUE(figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry));
+    EXPECT_TRUE(figure.FillInfo(&document_.shapeInfo, CFigureObject::kInfoAll));
+    change(document_.shapeInfo);
+    return figure.ApplyInfo(snapshot);
+  }
+};
+
+TEST_F(EllipseInfoTest, FillGivesTheArcCounterClockwise) {
+  struct Case {
+    uint16_t start, end;
+    double startAngle, endAngle;
+  };
+  const Case cases[] = {{0, 23040, 0, 360}, {19200, 21120, 30, 60}, {22400, 44160, 30, 370}};
+  for (const Case& c : cases) {
+    auto arc = Loaded(Arc(400, -800, 200, 120, c.start, c.end, 5760));
+    CShapeInfo info;
+    ASSERT_TRUE(arc->FillInfo(&info, CFigureObject::kInfoAll));
+    EXPECT_DOUBLE_EQ(info.m_startAngle, c.startAngle) << c.start;
+    EXPECT_DOUBLE_EQ(info.m_endAngle, c.endAngle) << c.start;
+    EXPECT_DOUBLE_EQ(info.m_centerX, 10);
+    EXPECT_DOUBLE_EQ(info.m_centerY, -20);
+    EXPECT_DOUBLE_EQ(info.m_xRadius, 5);
+    EXPECT_DOUBLE_EQ(info.m_yRadius, 3);
+    EXPECT_DOUBLE_EQ(info.m_slantAngle, 270);
+    EXPECT_EQ(info.m_shapeType, 4);
+  }
+}
+
+TEST_F(EllipseInfoTest, StartAndEndAnglesStoreTheOtherWayRound) {
+  auto ellipse = Loaded(Ellipse(0, 0, 400, 200));
+  ASSERT_TRUE(Apply(*ellipse, [](CShapeInfo& info) {
+    info.m_startAngle = 30;
+    info.m_endAngle = 60;
+  }));
+  EXPECT_EQ(ellipse->GetStartAngle(), (360 - 60) * 64);
+  EXPECT_EQ(ellipse->GetEndAngle(), (360 - 30) * 64);
+  EXPECT_EQ(ellipse->GetStartAngle(), 19200);
+  EXPECT_EQ(ellipse->GetEndAngle(), 21120);
+
+  ASSERT_TRUE(Apply(*ellipse, [](CShapeInfo& info) { info.m_startAngle = 10; }));
+  EXPECT_EQ(ellipse->GetStartAngle(), 19200);
+  EXPECT_EQ(ellipse->GetEndAngle(), 22400);
+  // From 10 round through 0 to 5 degrees: the end lies a turn above.
+  ASSERT_TRUE(Apply(*ellipse, [](CShapeInfo& info) { info.m_endAngle = 5; }));
+  EXPECT_EQ(ellipse->GetStartAngle(), 22720);
+  EXPECT_EQ(ellipse->GetEndAngle(), 22400 + 23040);
+}
+
+TEST_F(EllipseInfoTest, CentreRadiiAndSlantApplyWhereChanged) {
+  struct Case {
+    double xRadius;
+    uint16_t stored;
+  };
+  // 0.2 mm is 8 units and 700 mm 28000: outside 10..25400, ignored.
+  const Case cases[] = {{5, 200}, {0.2, 400}, {700, 400}, {0.25, 10}, {635, 25400}};
+  for (const Case& c : cases) {
+    auto ellipse = Loaded(Ellipse(0, 0, 400, 200));
+    ASSERT_TRUE(Apply(*ellipse, [&](CShapeInfo& info) { info.m_xRadius = c.xRadius; }));
+    EXPECT_EQ(shared::ReadU16LE(ellipse->GetRecord() + 24), c.stored) << c.xRadius;
+    EXPECT_EQ(shared::ReadU16LE(ellipse->GetRecord() + 26), 200);
+  }
+  auto ellipse = Loaded(Ellipse(0, 0, 400, 200));
+  ASSERT_TRUE(Apply(*ellipse, [](CShapeInfo& info) {
+    info.m_centerX = 2.5;
+    info.m_slantAngle = 90;
+  }));
+  EXPECT_EQ(ellipse->GetCentre().x, 100);
+  EXPECT_EQ(ellipse->GetCentre().y, 0);
+  EXPECT_EQ(ellipse->GetSlant(), 270 * 64);
+  ASSERT_TRUE(Apply(*ellipse, [](CShapeInfo& info) { info.m_slantAngle = 0; }));
+  EXPECT_EQ(ellipse->GetSlant(), 0);
+}
+
+TEST_F(EllipseInfoTest, ABoxChangeThatOutgrowsTheRadiusLimitIsRefused) {
+  auto circle = Loaded(Ellipse(0, 0, 15000, 15000));
+  EXPECT_FALSE(Apply(*circle, [](CShapeInfo& info) { info.m_width *= 1.8; }));
+  auto small = Loaded(Ellipse(0, 0, 15000, 15000));
+  EXPECT_TRUE(Apply(*small, [](CShapeInfo& info) { info.m_width *= 1.5; }));
+  EXPECT_EQ(shared::ReadU16LE(small->GetRecord() + 24), 22500);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 
 #include "LineFigure.h"
 #include "RecordBuilders.h"
 #include "SelectionItem.h"
+#include "ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
@@ -292,6 +294,80 @@ TEST_F(LineFigureTest, PlaceSecondPointUsesTheStoresFixedPointTrigonometry) {
   auto line = Loaded(figtest::Line(10, 20, 5, 5));
   EXPECT_FALSE(line->PlaceSecondPoint(0, 0));
   EXPECT_EQ(line->GetSecond().x, 5);
+}
+
+}  // namespace
+
+namespace {
+
+class LineInfoTest : public LineFigureTest {
+ protected:
+  bool Apply(CLineFigure& figure, const std::function<void(CShapeInfo&)>& change) {
+    CShapeInfo snapshot;
+    EXPECT_TRUE(figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry));
+    EXPECT_TRUE(figure.FillInfo(&document_.shapeInfo, CFigureObject::kInfoAll));
+    change(document_.shapeInfo);
+    return figure.ApplyInfo(snapshot);
+  }
+};
+
+TEST_F(LineInfoTest, FillGivesPointsLengthAndDirection) {
+  auto line = Loaded(figtest::Line(40, 80, 40 + 120, 80 - 160));
+  CShapeInfo info;
+  ASSERT_TRUE(line->FillInfo(&info, CFigureObject::kInfoAll));
+  EXPECT_DOUBLE_EQ(info.m_pointX1, 1);
+  EXPECT_DOUBLE_EQ(info.m_pointY1, 2);
+  EXPECT_DOUBLE_EQ(info.m_pointX2, 4);
+  EXPECT_DOUBLE_EQ(info.m_pointY2, -2);
+  EXPECT_DOUBLE_EQ(info.m_length, 5);
+  FDMPOINT a{40, 80}, b{160, -80};
+  EXPECT_DOUBLE_EQ(info.m_direction,
+                   CFigureObject::AngleToDegrees(static_cast<uint16_t>(FdmVectorAngle(&a, &b))));
+  EXPECT_EQ(info.m_shapeType, 1);
+}
+
+TEST_F(LineInfoTest, LengthAlongTheOldDirectionThenTheNewDirection) {
+  auto line = Loaded(figtest::Line(0, 0, 400, 0));
+  ASSERT_TRUE(Apply(*line, [](CShapeInfo& info) {
+    info.m_length = 20;
+    info.m_direction = 90;
+  }));
+  EXPECT_EQ(line->GetSecond().x, 0);
+  EXPECT_EQ(line->GetSecond().y, -800);
+
+  ASSERT_TRUE(Apply(*line, [](CShapeInfo& info) { info.m_length = 5; }));
+  EXPECT_EQ(line->GetSecond().y, -200);
+  EXPECT_EQ(line->GetFirst().x, 0);
+
+  ASSERT_TRUE(Apply(*line, [](CShapeInfo& info) {
+    info.m_pointX1 = -1;
+    info.m_pointY2 = 3;
+  }));
+  EXPECT_EQ(line->GetFirst().x, -40);
+  EXPECT_EQ(line->GetSecond().y, 120);
+  EXPECT_EQ(line->GetSecond().x, 0);
+}
+
+TEST_F(LineInfoTest, ALengthNotAboveZeroIsRefused) {
+  for (double length : {0.0, -3.0, 0.01}) {
+    auto line = Loaded(figtest::Line(0, 0, 400, 0));
+    EXPECT_FALSE(Apply(*line, [&](CShapeInfo& info) {
+      info.m_length = length;
+      info.m_direction = 45;
+    })) << length;
+    EXPECT_EQ(line->GetSecond().x, 400);
+  }
+}
+
+TEST_F(LineInfoTest, ABoxChangeMovesAndScalesOnly) {
+  auto line = Loaded(figtest::Line(0, 0, 400, 200));
+  ASSERT_TRUE(Apply(*line, [](CShapeInfo& info) {
+    info.m_width = 20;
+    info.m_pointX1 = 99;
+  }));
+  EXPECT_EQ(line->GetFirst().x, 0);
+  EXPECT_EQ(line->GetSecond().x, 800);
+  EXPECT_EQ(line->GetSecond().y, 200);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "PointFigures.h"
 #include "RecordBuilders.h"
 #include "SelectionItem.h"
+#include "ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
@@ -282,6 +283,64 @@ TEST_F(PointFiguresTest, ExplodeGivesEveryPointTheSetsAttributesAndAttachedData)
   auto empty = Loaded<CPointSetFigure>(PointSetOf(0));
   EXPECT_TRUE(empty->ExplodeToComposite(target.get()));
   EXPECT_EQ(shared::ReadU16LE(target->GetRecord() + figures::kCompositeCountAt), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PointInfoTest : public PointFiguresTest {
+ protected:
+  template <class Figure>
+  bool Apply(Figure& figure, const std::function<void(CShapeInfo&)>& change) {
+    CShapeInfo snapshot;
+    EXPECT_TRUE(figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry));
+    EXPECT_TRUE(figure.FillInfo(&document_.shapeInfo, CFigureObject::kInfoAll));
+    change(document_.shapeInfo);
+    return figure.ApplyInfo(snapshot);
+  }
+};
+
+TEST_F(PointInfoTest, PointTakesPointXAndPointYEvenWhenTheBoxChanged) {
+  auto point = Loaded<CPointFigure>(figtest::Point(80, -40));
+  CShapeInfo info;
+  ASSERT_TRUE(point->FillInfo(&info, CFigureObject::kInfoAll));
+  EXPECT_DOUBLE_EQ(info.m_pointX, 2);
+  EXPECT_DOUBLE_EQ(info.m_pointY, -1);
+  EXPECT_EQ(info.m_shapeType, 5);
+
+  ASSERT_TRUE(Apply(*point, [](CShapeInfo& i) { i.m_left += 10; }));
+  EXPECT_EQ(point->GetPoint().x, 80);
+  ASSERT_TRUE(Apply(*point, [](CShapeInfo& i) {
+    i.m_left += 10;
+    i.m_pointX = 3;
+    i.m_planeNumber = 7;
+  }));
+  EXPECT_EQ(point->GetPoint().x, 120);
+  EXPECT_EQ(point->GetPoint().y, -40);
+  EXPECT_EQ(point->GetPlaneNumber(), 7);
+}
+
+TEST_F(PointInfoTest, PointSetTakesTheChangedVertexCoordinates) {
+  auto set = Loaded<CPointSetFigure>(PointSetOf(3));
+  CShapeInfo info;
+  ASSERT_TRUE(set->FillInfo(&info, CFigureObject::kInfoAll));
+  EXPECT_EQ(info.m_vertexCount, 3);
+  EXPECT_DOUBLE_EQ(info.m_vertices[2][0], 0.5);
+  EXPECT_DOUBLE_EQ(info.m_vertices[2][1], -0.05);
+
+  ASSERT_TRUE(Apply(*set, [](CShapeInfo& i) {
+    i.m_vertices[1][1] = 2;
+    i.m_vertices[3][0] = 9;  // beyond VertexCount: not applied
+  }));
+  EXPECT_EQ(set->GetPointAt(1).x, 10);
+  EXPECT_EQ(set->GetPointAt(1).y, 80);
+  EXPECT_EQ(set->GetPointCount(), 3);
+
+  // A moved box moves every point.
+  ASSERT_TRUE(Apply(*set, [](CShapeInfo& i) { i.m_top += 1; }));
+  EXPECT_EQ(set->GetPointAt(0).y, 40);
+  EXPECT_EQ(set->GetPointAt(1).y, 120);
 }
 
 }  // namespace
