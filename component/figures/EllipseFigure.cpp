@@ -6,6 +6,7 @@
 
 #include "AngleGeometry.h"
 #include "EllipseGeometry.h"
+#include "EllipseToBezier.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
 #include "ShapeInfo.h"
@@ -245,6 +246,14 @@ std::unique_ptr<uint8_t[]> CEllipseFigure::ToPolyline() {
   auto out = std::make_unique<uint8_t[]>(kSimpleRecordCapacity);
   if (!ToPolylineInto(out.get(), nullptr)) return nullptr;
   return out;
+}
+
+std::unique_ptr<uint8_t[]> CEllipseFigure::ToBezier(IFigureDocument*) {
+  return EllipseToBezierConverter(Store()).Convert(GetRecord());
+}
+
+bool CEllipseFigure::ToBezierInto(uint8_t* out, int*) {
+  return EllipseToBezierConverter(Store()).ConvertInto(GetRecord(), out);
 }
 
 bool CEllipseFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {

@@ -38,6 +38,9 @@ class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   int GetEndPoints(FDMPOINT* first, FDMPOINT* last) override;
   bool MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) override;
   std::unique_ptr<uint8_t[]> ToPolyline() override;
+  // One cubic segment per quarter the arc covers; closed for a full turn.
+  std::unique_ptr<uint8_t[]> ToBezier(IFigureDocument* document) override;
+  bool ToBezierInto(uint8_t* out, int* error) override;
   bool ToPolylineInto(uint8_t* out, int* error) override;
   bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
   // Only a circle that is not full has a midpoint.

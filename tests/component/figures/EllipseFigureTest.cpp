@@ -246,6 +246,23 @@ TEST_F(EllipseFigureTest, PolylineOfAFullCircleRepeatsItsFirstPointAndIsATrace) 
   EXPECT_EQ(shared::ReadI32LE(open.get() + 18 + 8 * (m - 1) + 4), 1000);
 }
 
+TEST_F(EllipseFigureTest, BezierOfAFullCircleIsClosedAndOfAnArcOpen) {
+  auto circle = Loaded(figtest::Ellipse(0, 0, 1000, 1000));
+  std::unique_ptr<uint8_t[]> curve = circle->ToBezier(&document_);
+  ASSERT_TRUE(curve);
+  EXPECT_EQ(curve[2] & 0x1F, 9);
+  EXPECT_EQ(shared::ReadU16LE(curve.get() + 16), 5);
+  EXPECT_TRUE(shared::ReadU16LE(curve.get() + 6) & 0x4000);
+
+  auto arc = Loaded(Arc(0, 0, 1000, 1000, 0, 11520));
+  std::vector<uint8_t> out(6500, 0);
+  ASSERT_TRUE(arc->ToBezierInto(out.data(), nullptr));
+  EXPECT_EQ(shared::ReadU16LE(out.data() + 16), 3);
+  EXPECT_FALSE(shared::ReadU16LE(out.data() + 6) & 0x4000);
+  EXPECT_EQ(shared::ReadI32LE(out.data() + 18 + 16 + 4), 0);  // the last anchor at 180 degrees
+  EXPECT_EQ(shared::ReadI32LE(out.data() + 18 + 16), -1000);
+}
+
 TEST_F(EllipseFigureTest, MoreThan700PolylinePointsAreRefusedWithTheirError) {
   auto ellipse = Loaded(figtest::Ellipse(0, 0, 1000, 500));
   std::vector<uint8_t> out(6500, 0);
