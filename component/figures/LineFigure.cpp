@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "CompositeFigure.h"
 #include "EllipseGeometry.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "FigureSplitter.h"
 #include "LineGeometry.h"
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
@@ -318,4 +320,13 @@ bool CLineFigure::ApplyInfo(const CShapeInfo& snapshot) {
   if (current.m_length != snapshot.m_length && !SetLength(current)) return false;
   if (current.m_direction != snapshot.m_direction && !SetDirection(current)) return false;
   return true;
+}
+
+bool CLineFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
+                            const FDMRECT* area, int16_t mode) {
+  if (!area) return false;
+  FigureSplitter splitter(Store());
+  return splitter.SplitLine(GetRecord(), *area, mode) &&
+         splitter.CommitLists(inside ? inside->GetRecord() : nullptr,
+                              outside ? outside->GetRecord() : nullptr);
 }

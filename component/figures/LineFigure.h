@@ -54,6 +54,11 @@ class CLineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // Direction at the document's Length. 0 for a Length not above 0.
   bool ApplyInfo(const CShapeInfo& snapshot) override;
 
+  // The pieces inside and outside the area (either composite may be null
+  // when the mode does not ask for its side).
+  bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
+                 int16_t mode) override;
+
   FDMPOINT GetFirst() const;
   FDMPOINT GetSecond() const;
   void SetPoints(FDMPOINT first, FDMPOINT second);

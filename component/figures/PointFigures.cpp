@@ -7,6 +7,7 @@
 #include "CompositeRecord.h"
 #include "EllipseGeometry.h"
 #include "FigureRecord.h"
+#include "FigureSplitter.h"
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
 #include "shared/ByteOrder.h"
@@ -276,6 +277,15 @@ bool CPointSetFigure::ApplyInfo(const CShapeInfo& snapshot) {
     PutPointAt(GetRecord() + kListPointsAt + kPointBytes * i, p);
   }
   return true;
+}
+
+bool CPointSetFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
+                                const FDMRECT* area, int16_t mode) {
+  if (!area) return false;
+  FigureSplitter splitter(Store());
+  return splitter.SplitPointSet(GetRecord(), *area, mode) &&
+         splitter.CommitLists(inside ? inside->GetRecord() : nullptr,
+                              outside ? outside->GetRecord() : nullptr);
 }
 
 bool CPointSetFigure::ExplodeToComposite(CCompositeFigure* target) {

@@ -72,6 +72,11 @@ class CPointSetFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // coordinate below the snapshot's VertexCount that differs is taken.
   bool ApplyInfo(const CShapeInfo& snapshot) override;
 
+  // The inside points and the outside points, each side as one point set
+  // (a point when it holds one).
+  bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
+                 int16_t mode) override;
+
   // Makes target a composite of one point per point of the set, each with
   // the set's attributes and a copy of its attached data; the target's
   // former content is dropped. 0 at the first child the composite refuses.

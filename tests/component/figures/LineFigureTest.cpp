@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "CompositeFigure.h"
 #include "LineFigure.h"
 #include "RecordBuilders.h"
 #include "SelectionItem.h"
@@ -271,6 +272,19 @@ TEST_F(LineFigureTest, PointEditing) {
   EXPECT_EQ(list.at(0)->first, 1);
   EXPECT_EQ(I32(out, 16), 1);
   EXPECT_EQ(I32(out, 28), 14);
+}
+
+TEST_F(LineFigureTest, SplitIntoCutsTheLineAtTheAreaBorder) {
+  auto line = Loaded(MarkedLine({-50, 50}, {150, 50}, 1, 2));
+  CCompositeFigure inside, outside;
+  inside.SetDocument(&document_);
+  outside.SetDocument(&document_);
+  const FDMRECT area{0, 0, 100, 100};
+  ASSERT_TRUE(line->SplitInto(&inside, &outside, &area, 3));
+  EXPECT_EQ(shared::ReadU16LE(inside.GetRecord() + 6), 1);
+  EXPECT_EQ(shared::ReadU16LE(outside.GetRecord() + 6), 2);
+  EXPECT_FALSE(line->SplitInto(&inside, nullptr, &area, 3));
+  EXPECT_FALSE(line->SplitInto(&inside, &outside, nullptr, 3));
 }
 
 TEST_F(LineFigureTest, PlaceSecondPointUsesTheStoresFixedPointTrigonometry) {

@@ -253,6 +253,21 @@ TEST_F(PointFiguresTest, PointSetPointOperations) {
   EXPECT_FALSE(set->ExtractPointRange(PointRange{3, 2}, extracted.data(), &list));
 }
 
+TEST_F(PointFiguresTest, PointSetSplitsIntoItsInsideAndOutsidePoints) {
+  // Points (0, 0), (10, -1), (20, -2), (30, -3): the area holds the first two.
+  auto set = Loaded<CPointSetFigure>(PointSetOf(4));
+  auto inside = Composite();
+  auto outside = Composite();
+  const FDMRECT area{-5, -1, 15, 5};
+  ASSERT_TRUE(set->SplitInto(inside.get(), outside.get(), &area, 3));
+  ASSERT_EQ(shared::ReadU16LE(inside->GetRecord() + figures::kCompositeCountAt), 1);
+  const uint8_t* in = CompositeChildAt(inside->GetRecord(), 0);
+  EXPECT_EQ(in[2] & 0x1F, 5);
+  EXPECT_EQ(shared::ReadU16LE(in + 16), 2);
+  ASSERT_EQ(shared::ReadU16LE(outside->GetRecord() + figures::kCompositeCountAt), 1);
+  EXPECT_EQ(shared::ReadU16LE(CompositeChildAt(outside->GetRecord(), 0) + 16), 2);
+}
+
 TEST_F(PointFiguresTest, ExplodeGivesEveryPointTheSetsAttributesAndAttachedData) {
   Bytes record = PointSetOf(3, 8);
   shared::PutU16LE(record.data(), 0x0203);            // plane 3, locked
