@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "AngleGeometry.h"
+#include "CompositeFigure.h"
 #include "EllipseGeometry.h"
 #include "EllipseToBezier.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "FigureSplitter.h"
 #include "ShapeInfo.h"
 #include "UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
@@ -404,4 +406,13 @@ bool CEllipseFigure::ApplyInfo(const CShapeInfo& snapshot) {
                      static_cast<uint16_t>(WrapAngle(DegreesToAngle(current.m_slantAngle))));
   }
   return true;
+}
+
+bool CEllipseFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
+                               const FDMRECT* area, int16_t mode) {
+  if (!area) return false;
+  FigureSplitter splitter(Store());
+  return splitter.SplitEllipse(GetRecord(), *area, mode) &&
+         splitter.CommitLists(inside ? inside->GetRecord() : nullptr,
+                              outside ? outside->GetRecord() : nullptr);
 }

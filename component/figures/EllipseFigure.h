@@ -64,6 +64,11 @@ class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // that they fit the record's 16-bit fields and a slant of 0 stays 0.
   bool ApplyInfo(const CShapeInfo& snapshot) override;
 
+  // The arcs between the figure's crossings with the area's border, into
+  // the composite of their side.
+  bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
+                 int16_t mode) override;
+
   // The store-normalised start and end are the same angle.
   bool IsFullCircle() const;
   // Copies the record into out as a full ellipse that starts (and ends) at

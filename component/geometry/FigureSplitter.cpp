@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "CompositeRecord.h"
+#include "EllipseGeometry.h"
+#include "EllipseRecord.h"
 #include "FigureRecord.h"
 #include "GeometryTypes.h"
 #include "LineGeometry.h"
@@ -158,6 +160,48 @@ std::vector<uint8_t> LinePiece(const uint8_t* line, uint32_t size, FDMPOINT p, F
   return piece;
 }
 
+constexpr int kArcTurn = 23040;
+constexpr int32_t kSplitMinRadius = 10;
+constexpr int32_t kSplitMaxRadius = 25400;
+constexpr int kRadiusXAt = 24;
+constexpr int kRadiusYAt = 26;
+constexpr double kStoreAnglesPerRadian = 11520 / geometry::kPi;
+constexpr double kOnEdgeSlack = 1e-6;
+
+int WrapArcAngle(int angle) { return ((angle % kArcTurn) + kArcTurn) % kArcTurn; }
+
+// The polar angles (slant removed) at which the ellipse crosses the
+// rectangle's border, ascending and without repeats.
+std::vector<int> EllipseBorderCrossings(const uint8_t* ellipse, const FDMRECT& r) {
+  const geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
+  const double turn = e.slant / kStoreAnglesPerRadian;
+  const double c = std::cos(turn), s = std::sin(turn);
+  auto local = [&](double x, double y) {
+    const double dx = x - e.cx, dy = y - e.cy;
+    return DPoint{dx * c + dy * s, -dx * s + dy * c};
+  };
+  const DPoint corners[4] = {local(r.left, r.top), local(r.right, r.top), local(r.right, r.bottom),
+                             local(r.left, r.bottom)};
+  std::vector<int> angles;
+  for (int i = 0; i < 4; ++i) {
+    const DPoint p = corners[i], q = corners[(i + 1) % 4];
+    const LineCoeffs line{p.y - q.y, q.x - p.x, p.x * q.y - q.x * p.y};
+    double x[2] = {}, y[2] = {};
+    if (IntersectLineWithEllipse(e.rx, e.ry, line, &x[0], &y[0], &x[1], &y[1]) != 2) continue;
+    const double span = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+    for (int k = 0; k < 2; ++k) {
+      const double along = (x[k] - p.x) * (q.x - p.x) + (y[k] - p.y) * (q.y - p.y);
+      if (along < -kOnEdgeSlack * span || along > (1 + kOnEdgeSlack) * span) continue;
+      const int angle = WrapArcAngle(static_cast<int>(
+          geometry::RoundHalfAway(std::atan2(y[k], x[k]) * kStoreAnglesPerRadian)));
+      angles.push_back(angle);
+    }
+  }
+  std::sort(angles.begin(), angles.end());
+  angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+  return angles;
+}
+
 }  // namespace
 
 int FigureSplitter::PointInRect(FDMPOINT p, const FDMRECT& area) {
@@ -277,6 +321,97 @@ bool FigureSplitter::SplitPointSet(const uint8_t* pointSet, const FDMRECT& area,
     if (!AddPiece(side, std::move(piece))) return false;
   }
   return true;
+}
+
+bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& area,
+                                      std::vector<ArcPiece>* pieces) const {
+  const geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
+  const std::vector<int> crossings = EllipseBorderCrossings(ellipse, area);
+  const int n = static_cast<int>(crossings.size());
+  auto sideAt = [&](int angle) {
+    FDMPOINT p{};
+    if (!FdmArcPointAt(store_, &p, ellipse, angle)) return -1;
+    return PointInRect(p, area) ? kInsideSide : kOutsideSide;
+  };
+  if (n == 0) {
+    const int side = sideAt(e.start);
+    if (side < 0) return false;
+    pieces->push_back({e.start, e.end, side});
+    return true;
+  }
+  // Crossing j closes the turn at index n.
+  auto crossing = [&](int j) { return crossings[j % n] + (j / n) * kArcTurn; };
+  const int first = sideAt((crossing(0) + crossing(1)) / 2);
+  if (first < 0) return false;
+  const int s = FdmNormalizeAngle(e.start);
+  int end = FdmNormalizeAngle(e.end);
+  if (end <= s) end += kArcTurn;
+  if (end - s == kArcTurn) {
+    for (int j = 0; j < n; ++j) pieces->push_back({crossing(j), crossing(j + 1), (first + j) % 2});
+    return true;
+  }
+  int j = n - 1;  // s before the first crossing lies in the interval after the last
+  for (int k = 0; k < n; ++k) {
+    if (crossing(k) <= s && s < crossing(k + 1)) j = k;
+  }
+  int side = (first + j) % 2;
+  int from = s;
+  for (int k = 1; k <= n; ++k) {
+    int c = crossings[(j + k) % n];
+    if (c <= s) c += kArcTurn;
+    if (!(s < c && c < end)) break;
+    pieces->push_back({from, c, side});
+    from = c;
+    side = 1 - side;
+  }
+  pieces->push_back({from, end, side});
+  return true;
+}
+
+bool FigureSplitter::SplitEllipse(const uint8_t* ellipse, const FDMRECT& area, int16_t mode) {
+  const uint32_t size = figures::RecordByteSize(store_, ellipse);
+  std::vector<ArcPiece> pieces;
+  if (size == 0 || !ComputeArcPieces(ellipse, area, &pieces)) return false;
+  const bool roomInside = area.right > area.left && area.bottom > area.top;
+  for (const ArcPiece& piece : pieces) {
+    if (!WantsSide(mode, piece.side)) continue;
+    if (piece.side == kInsideSide && (!roomInside || piece.start == piece.end)) continue;
+    std::vector<uint8_t> record(ellipse, ellipse + size);
+    shared::PutU16LE(record.data() + figures::kArcStartAt, static_cast<uint16_t>(piece.start));
+    shared::PutU16LE(record.data() + figures::kArcEndAt, static_cast<uint16_t>(piece.end));
+    NormalizeArcRecord(record.data());
+    if (!AddPiece(piece.side, std::move(record))) return false;
+  }
+  return true;
+}
+
+void FigureSplitter::NormalizeArcRecord(uint8_t* r) {
+  int start = shared::ReadU16LE(r + figures::kArcStartAt);
+  int end = shared::ReadU16LE(r + figures::kArcEndAt);
+  int slant = shared::ReadU16LE(r + figures::kSlantAt);
+  if (slant == kArcTurn) slant = 0;
+  if (start >= kArcTurn && end >= kArcTurn) {
+    start -= kArcTurn;
+    end -= kArcTurn;
+  }
+  int rx = shared::ReadI16LE(r + kRadiusXAt);
+  int ry = shared::ReadI16LE(r + kRadiusYAt);
+  if (rx == ry && slant != 0) {
+    const int extent = end - start;
+    start = WrapArcAngle(start + slant);
+    end = start + extent;
+    slant = 0;
+  } else {
+    slant = FdmNormalizeAngle(slant);
+  }
+  if (end < start) end += kArcTurn;
+  rx = std::clamp(rx, kSplitMinRadius, kSplitMaxRadius);
+  ry = std::clamp(ry, kSplitMinRadius, kSplitMaxRadius);
+  shared::PutU16LE(r + figures::kArcStartAt, static_cast<uint16_t>(start));
+  shared::PutU16LE(r + figures::kArcEndAt, static_cast<uint16_t>(end));
+  shared::PutU16LE(r + figures::kSlantAt, static_cast<uint16_t>(slant));
+  shared::PutU16LE(r + kRadiusXAt, static_cast<uint16_t>(rx));
+  shared::PutU16LE(r + kRadiusYAt, static_cast<uint16_t>(ry));
 }
 
 bool FigureSplitter::CommitLists(uint8_t* insideComposite, uint8_t* outsideComposite) const {

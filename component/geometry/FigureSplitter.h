@@ -3,8 +3,8 @@
 // lines and point sets into two piece lists that are then appended to the
 // inside and outside composites.
 //
-// Polylines, ellipses, Bezier curves and fills are cut elsewhere or not yet:
-// their figure objects keep the whole-figure sorting of the figure base.
+// Polylines, Bezier curves and fills are cut elsewhere or not yet: their
+// figure objects keep the whole-figure sorting of the figure base.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +47,17 @@ class FigureSplitter {
   // The inside and the outside points of a point set (kind 5), each side as
   // one point set, or a point when it holds a single point.
   bool SplitPointSet(const uint8_t* pointSet, const FDMRECT& area, int16_t mode);
+  // The arcs of an ellipse or arc (kind 4) between its crossings with the
+  // rectangle's border, alternately inside and outside. A line that only
+  // touches the ellipse is no crossing. Inside arcs need a rectangle of
+  // non-zero width and height and an arc of non-zero extent.
+  bool SplitEllipse(const uint8_t* ellipse, const FDMRECT& area, int16_t mode);
+  // Tidies the angles of a cut arc: a slant of a full turn becomes 0; both
+  // angles a turn or more are brought down a turn; a circle's slant moves
+  // into its angles (the start reduced below a turn, the extent kept); an
+  // ellipse's slant is normalised; an end below the start is raised by a
+  // turn; the radii are held to 10..25400.
+  static void NormalizeArcRecord(uint8_t* ellipse);
   // Appends the inside pieces to the inside composite record and the
   // outside pieces to the outside one (forced); false at the first refusal
   // or for pieces without their composite.
@@ -55,6 +66,12 @@ class FigureSplitter {
   const std::vector<std::vector<uint8_t>>& Pieces(int side) const { return pieces_[side]; }
 
  private:
+  struct ArcPiece {
+    int start, end, side;
+  };
+  // The arc pieces of an ellipse record between its crossings.
+  bool ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& area,
+                        std::vector<ArcPiece>* pieces) const;
   static bool WantsSide(int16_t mode, int side);
   // False when the list would pass 200 records or reach 28000 bytes.
   bool AddPiece(int side, std::vector<uint8_t> record);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "CompositeFigure.h"
 #include "EllipseFigure.h"
 #include "FigureRecord.h"
 #include "RecordBuilders.h"
@@ -276,6 +277,21 @@ TEST_F(EllipseFigureTest, MoreThan700PolylinePointsAreRefusedWithTheirError) {
   EXPECT_EQ(error, 0);
   EXPECT_EQ(shared::ReadU16LE(out.data() + 16), 700);
   EXPECT_EQ(shared::ReadU16LE(out.data() + 4), 18 + 8 * 700);
+}
+
+TEST_F(EllipseFigureTest, SplitIntoCutsTheArcsAtTheAreaBorder) {
+  auto circle = Loaded(figtest::Ellipse(0, 0, 100, 100));
+  CCompositeFigure inside, outside;
+  inside.SetDocument(&document_);
+  outside.SetDocument(&document_);
+  const FDMRECT strip{-50, -200, 50, 200};
+  ASSERT_TRUE(circle->SplitInto(&inside, &outside, &strip, 3));
+  EXPECT_EQ(shared::ReadU16LE(inside.GetRecord() + 6), 2);
+  EXPECT_EQ(shared::ReadU16LE(outside.GetRecord() + 6), 2);
+  CCompositeFigure onlyInside;
+  onlyInside.SetDocument(&document_);
+  ASSERT_TRUE(circle->SplitInto(&onlyInside, nullptr, &strip, 1));
+  EXPECT_EQ(shared::ReadU16LE(onlyInside.GetRecord() + 6), 2);
 }
 
 TEST_F(EllipseFigureTest, CopyAsFullFromPointStartsAtThePointsDirection) {

@@ -186,3 +186,127 @@ TEST_F(FigureSplitterTest, CommitAppendsEachSideToItsComposite) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> SplitterArc(int16_t rx, int16_t ry, uint16_t start, uint16_t end,
+                                 uint16_t slant = 0) {
+  std::vector<uint8_t> r(34, 0);
+  InitFigureRecordHeader(4, r.data());
+  shared::PutU16LE(r.data() + 4, 34);
+  shared::PutI16LE(r.data() + 24, rx);
+  shared::PutI16LE(r.data() + 26, ry);
+  shared::PutU16LE(r.data() + 28, start);
+  shared::PutU16LE(r.data() + 30, end);
+  shared::PutU16LE(r.data() + 32, slant);
+  return r;
+}
+
+struct ArcAngles {
+  int start, end;
+};
+
+std::vector<ArcAngles> AnglesOf(const std::vector<std::vector<uint8_t>>& pieces) {
+  std::vector<ArcAngles> out;
+  for (const auto& p : pieces) {
+    out.push_back({shared::ReadU16LE(p.data() + 28), shared::ReadU16LE(p.data() + 30)});
+  }
+  return out;
+}
+
+TEST_F(FigureSplitterTest, AFullCircleAcrossAStripGivesFourAlternatingArcs) {
+  // A strip |x| <= 50 crosses the circle of radius 100 at 60 and 120 degrees
+  // below and above the centre.
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitEllipse(SplitterArc(100, 100, 0, 23040).data(),
+                                    FDMRECT{-50, -200, 50, 200}, 3));
+  const std::vector<ArcAngles> inside = AnglesOf(splitter.Pieces(0));
+  const std::vector<ArcAngles> outside = AnglesOf(splitter.Pieces(1));
+  ASSERT_EQ(inside.size(), 2u);
+  ASSERT_EQ(outside.size(), 2u);
+  EXPECT_EQ(inside[0].start, 3840);  // 60 degrees
+  EXPECT_EQ(inside[0].end, 7680);
+  EXPECT_EQ(inside[1].start, 15360);
+  EXPECT_EQ(inside[1].end, 19200);
+  EXPECT_EQ(outside[0].start, 7680);
+  EXPECT_EQ(outside[0].end, 15360);
+  EXPECT_EQ(outside[1].start, 19200);
+  EXPECT_EQ(outside[1].end, 3840 + 23040);
+}
+
+TEST_F(FigureSplitterTest, ArcsBeforeAndAfterACrossing) {
+  struct Case {
+    uint16_t start, end;
+    FDMRECT area;
+    std::vector<ArcAngles> inside, outside;
+  };
+  const Case cases[] = {
+      // Crossing at 60 degrees: outside up to it, inside after.
+      {0, 5760, {-200, -200, 50, 200}, {{3840, 5760}}, {{0, 3840}}},
+      // Wholly inside, wholly outside.
+      {1000, 4000, {-200, -200, 200, 200}, {{1000, 4000}}, {}},
+      {1000, 4000, {300, 300, 400, 400}, {}, {{1000, 4000}}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(i);
+    FigureSplitter splitter(store_);
+    ASSERT_TRUE(splitter.SplitEllipse(SplitterArc(100, 100, c.start, c.end).data(), c.area, 3));
+    const std::vector<ArcAngles> inside = AnglesOf(splitter.Pieces(0));
+    const std::vector<ArcAngles> outside = AnglesOf(splitter.Pieces(1));
+    ASSERT_EQ(inside.size(), c.inside.size());
+    ASSERT_EQ(outside.size(), c.outside.size());
+    for (size_t k = 0; k < inside.size(); ++k) {
+      EXPECT_EQ(inside[k].start, c.inside[k].start);
+      EXPECT_EQ(inside[k].end, c.inside[k].end);
+    }
+    for (size_t k = 0; k < outside.size(); ++k) {
+      EXPECT_EQ(outside[k].start, c.outside[k].start);
+      EXPECT_EQ(outside[k].end, c.outside[k].end);
+    }
+  }
+  // From 20000 (about 312 degrees) round to 3000 (about 47 degrees): the
+  // edge x = 80 crosses the circle at about 323 and 37 degrees, so the arc
+  // runs inside, outside across 0 degrees, and inside again.
+  FigureSplitter wrapped(store_);
+  ASSERT_TRUE(wrapped.SplitEllipse(SplitterArc(100, 100, 20000, 3000).data(),
+                                   FDMRECT{-200, -200, 80, 200}, 3));
+  const std::vector<ArcAngles> in = AnglesOf(wrapped.Pieces(0));
+  const std::vector<ArcAngles> out = AnglesOf(wrapped.Pieces(1));
+  ASSERT_EQ(in.size(), 2u);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(in[0].start, 20000);
+  EXPECT_EQ(out[0].start, in[0].end);
+  EXPECT_EQ(in[1].start, out[0].end - 23040);
+  EXPECT_EQ(in[1].end, 3000);
+  for (const ArcAngles& a : in) EXPECT_LE(a.start, a.end);
+}
+
+TEST_F(FigureSplitterTest, AZeroWidthAreaGivesNoInsideArcs) {
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(
+      splitter.SplitEllipse(SplitterArc(100, 100, 0, 23040).data(), FDMRECT{0, -200, 0, 200}, 3));
+  // The half right of x = 0 would be the inside arc.
+  EXPECT_EQ(splitter.Pieces(0).size(), 0u);
+  ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+  EXPECT_EQ(AnglesOf(splitter.Pieces(1))[0].start, 5760);
+  EXPECT_EQ(AnglesOf(splitter.Pieces(1))[0].end, 17280);
+}
+
+TEST_F(FigureSplitterTest, ACircleLosesItsSlantIntoItsAngles) {
+  std::vector<uint8_t> circle = SplitterArc(100, 100, 1000, 4000, 500);
+  FigureSplitter::NormalizeArcRecord(circle.data());
+  EXPECT_EQ(shared::ReadU16LE(circle.data() + 28), 1500);
+  EXPECT_EQ(shared::ReadU16LE(circle.data() + 30), 4500);
+  EXPECT_EQ(shared::ReadU16LE(circle.data() + 32), 0);
+
+  std::vector<uint8_t> ellipse = SplitterArc(5, 30000, 23500, 23100, 23040);
+  FigureSplitter::NormalizeArcRecord(ellipse.data());
+  EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 28), 460);
+  EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 30), 60 + 23040);
+  EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 32), 0);
+  EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 24), 10);
+  EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 26), 25400);
+}
+
+}  // namespace
