@@ -10,8 +10,6 @@ IMPLEMENT_DYNAMIC(CFigureObject, CObject)
   IMPLEMENT_DYNAMIC(class_name, CFigureObject)       \
   class_name::class_name() { InitRecord(static_cast<int>(FigureKind::kind)); }
 
-BW_IMPLEMENT_INLINE_FIGURE(CPolylineFigure, Polyline)
-BW_IMPLEMENT_INLINE_FIGURE(CBezierFigure, Bezier)
 BW_IMPLEMENT_INLINE_FIGURE(CFillFigure, Fill)
 BW_IMPLEMENT_INLINE_FIGURE(CReferenceFigure, Reference)
 BW_IMPLEMENT_INLINE_FIGURE(CPasteFrameFigure, PasteFrame)

@@ -34,8 +34,6 @@ inline constexpr uint32_t kCompositeRecordCapacity = 28000;
     class_name();                                           \
   };
 
-BW_INLINE_FIGURE_CLASS(CPolylineFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CBezierFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CFillFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CReferenceFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPasteFrameFigure, kSimpleRecordCapacity)

@@ -13,20 +13,13 @@
 #include "FigureAttributes.h"
 #include "FigureDocument.h"
 #include "bwfdm/FdmTypes.h"
+#include "SelectionItem.h"
 #include "zidu/Object.h"
 
 class CBorder;
 class CCompositeFigure;
-class CSelectionItem;
 class CShapeInfo;
 
-// A run of selected points of a figure.
-struct PointRange {
-  int16_t first = 0;
-  int16_t count = 0;
-};
-// A selection's ranges in order; a null entry is a node without data.
-using PointRangeList = std::vector<const PointRange*>;
 
 class CFigureObject : public CObject {
   DECLARE_DYNAMIC(CFigureObject)

@@ -309,8 +309,8 @@ bool FigureRecordTool::FinishConvertedRecord(uint8_t* newRecord, const uint8_t* 
     uint16_t style = shared::ReadU16LE(newRecord + figures::kStyleAt);
     shared::PutU16LE(newRecord + figures::kStyleAt,
                      static_cast<uint16_t>(style | figures::kStyleUserLine));
-    if (figures::UserLineStyleOffset(newRecord) + figures::kUserLineStyleBytes >
-        shared::kMaxSimpleFigureBytes) {
+    const uint32_t end = figures::UserLineStyleOffset(newRecord) + figures::kUserLineStyleBytes;
+    if (end > shared::kMaxSimpleFigureBytes) {
       return false;
     }
     std::memmove(newRecord + figures::UserLineStyleOffset(newRecord), userStyle,

@@ -117,13 +117,10 @@ bool CLineFigure::ExtractPointRange(const PointRange& range, uint8_t* out, Point
 
 void CLineFigure::GetVertexDirections(const CSelectionItem* item, FDMPOINT* position,
                                       double* toPrevious, double* toNext) {
-  if (!item || !position || !toPrevious || !toNext || item->Ranges().empty() ||
-      !item->Ranges().front()) {
-    return;
-  }
+  if (!item || !position || !toPrevious || !toNext || !item->HasRanges()) return;
   const FDMPOINT first = GetFirst();
   const FDMPOINT second = GetSecond();
-  if (item->SelectedVertex() != 0) {
+  if (item->GetCurrentVertex() != 0) {
     *position = second;
     *toPrevious = VertexDirection(second, first);
     *toNext = -1;

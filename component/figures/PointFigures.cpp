@@ -225,8 +225,8 @@ bool CPointSetFigure::InsertVertex(FDMPOINT, CSelectionItem* item) {
     ThrowDocumentError(kPointSetFullError);
   }
   if (!item) return false;
-  const int k = item->CurrentVertex();
-  if (k <= 0 || k > n || !item->TakeInsertedVertex(static_cast<int16_t>(k))) return false;
+  const int k = item->GetCurrentVertex();
+  if (k <= 0 || k > n || !item->TakeInsertedVertex(k)) return false;
   const int from = kListPointsAt + kPointBytes * k;
   std::memmove(r + from + kPointBytes, r + from, length - from);
   std::memmove(r + from, r + from - kPointBytes, kPointBytes);
@@ -254,8 +254,8 @@ int CPointSetFigure::FillInfo(CShapeInfo* info, int16_t part) {
     info->m_vertexCount = n;
     for (int i = 0; i < n; ++i) {
       const FDMPOINT p = GetPointAt(i);
-      info->m_vertices[i][0] = Document()->ToUserXReal(p.x);
-      info->m_vertices[i][1] = Document()->ToUserYReal(p.y);
+      info->m_vertices[i].x = Document()->ToUserXReal(p.x);
+      info->m_vertices[i].y = Document()->ToUserYReal(p.y);
     }
   }
   return 1;
@@ -268,11 +268,11 @@ bool CPointSetFigure::ApplyInfo(const CShapeInfo& snapshot) {
   const int n = std::min({snapshot.m_vertexCount, GetPointCount(), CShapeInfo::kMaxVertices});
   for (int i = 0; i < n; ++i) {
     FDMPOINT p = GetPointAt(i);
-    if (current.m_vertices[i][0] != snapshot.m_vertices[i][0]) {
-      p.x = Document()->FromUserX(current.m_vertices[i][0]);
+    if (current.m_vertices[i].x != snapshot.m_vertices[i].x) {
+      p.x = Document()->FromUserX(current.m_vertices[i].x);
     }
-    if (current.m_vertices[i][1] != snapshot.m_vertices[i][1]) {
-      p.y = Document()->FromUserY(current.m_vertices[i][1]);
+    if (current.m_vertices[i].y != snapshot.m_vertices[i].y) {
+      p.y = Document()->FromUserY(current.m_vertices[i].y);
     }
     PutPointAt(GetRecord() + kListPointsAt + kPointBytes * i, p);
   }

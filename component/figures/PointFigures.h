@@ -25,8 +25,8 @@ class CPointFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // Moves the point whatever the ranges name.
   bool MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) override;
   bool ExtractPointRange(const PointRange& range, uint8_t* out, PointRangeList* list) override;
-  // Becomes a point set of two equal points; the item takes vertex 1 as its
-  // current vertex, the point the user goes on dragging. A point whose attached data would carry
+  // Becomes a point set of two equal points; the item takes the inserted
+  // vertex 1 (0 for an item without a selected point). A point whose attached data would carry
   // the point set past 6500 bytes raises 0x2020BB0 and stays as it was.
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
   bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;

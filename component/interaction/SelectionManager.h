@@ -4,14 +4,17 @@
 //
 // This holds what the document control relies on so far: binding to the
 // document (initialisation fails without one), the figure count of each
-// slot, emptying a slot and hiding the feedback. Picking figures and drawing
-// the handles come with the selection model.
+// slot, adding a figure to the working slot and making it the current
+// selection, emptying a slot, hiding the feedback and running a replace
+// command on the working selection. The selections' items and drawing the
+// handles come with the selection model.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 class CDravDoc;
+class CEditCommand;
 
 class CSelectionManager {
  public:
@@ -29,9 +32,18 @@ class CSelectionManager {
   // 0 to 3.
   uint16_t GetSelectionCount(int slot) const;
   void ClearSlot(int slot);
+  // Adds a figure of a page to the working selection (slot 2).
+  void AddToWorkingSelection(int page, int figureIndex);
+  // The working selection becomes the current one (slot 0) and the working
+  // slot is empty.
+  void CommitWorkingSelection(int flag1, int flag2);
   // Hides the handles and the selection overlay.
   void HideSelection() { feedbackShown_ = false; }
   bool IsFeedbackShown() const { return feedbackShown_; }
+  // Runs command on the working selection with the argument record (or
+  // null); false for an empty current selection or when the command
+  // refuses or fails.
+  bool ExecuteCommand(CEditCommand& command, void* record);
 
  private:
   CDravDoc* document_;

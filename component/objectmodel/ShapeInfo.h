@@ -59,10 +59,16 @@ class CShapeInfo : public CCmdTarget {
   // Points.
   double m_pointX = 0;
   double m_pointY = 0;
-  // Point sets, polylines and Bezier curves: the vertices as (x, y).
+  // Point sets, polylines and Bezier curves: the listed vertices in the user unit and,
+  // for curves, two handles per vertex (incoming, outgoing) as user lengths.
   static constexpr int kMaxVertices = 700;
+  struct Pair {
+    double x = 0;
+    double y = 0;
+  };
   int32_t m_vertexCount = 0;
-  double m_vertices[kMaxVertices][2] = {};
+  Pair m_vertices[kMaxVertices];
+  Pair m_handles[kMaxVertices];
 
   // Composites.
   int16_t m_groupObjectType = 0;

@@ -11,15 +11,22 @@
 
 #include "AppSettings.h"
 #include "HandleImages.h"
+#include "SettingsTextRecords.h"
 #include "bwgci/GciContext.h"
 #include "bwpre/ScriptObject.h"
 #include "win/Windows.h"
 #include "zidu/OleDataObject.h"
 #include "zidu/WinApp.h"
 
+class CArrowStyle;
 class CBorder;
+class CDotAppearance;
 class CDravDoc;
+class CEditSetup;
+class CInputSetup;
+class CMLineSetup;
 class CDravView;
+class CEditPane;
 
 // The component's own clipboard formats, in the order of their names'
 // string resources.
@@ -50,8 +57,9 @@ class CDravControlApp : public CWinApp {
 
   // Makes document the active one: the previously active document ends its
   // text editing, the new one's selection is summarised (its result is the
-  // answer) and a special-figure placement mode is started afresh
-  // (that switch's answer); 0 for null or the document already active.
+  // answer) and a special-figure placement mode is asked for again, rebuilt
+  // when the kind to place changed (that switch's answer); 0 for null or the
+  // document already active.
   int SetActiveDocument(CDravDoc* document);
   CDravDoc* GetActiveDocument() const { return activeDocument_; }
   // Makes document the active one without the activation's steps and
@@ -59,7 +67,13 @@ class CDravControlApp : public CWinApp {
   CDravDoc* ExchangeActiveDocument(CDravDoc* document) {
     return std::exchange(activeDocument_, document);
   }
+  // The view that last received the focus; a view clears it when it goes.
   CDravView* GetActiveView() const { return activeView_; }
+  void SetActiveView(CDravView* view) { activeView_ = view; }
+  // The pane under the mouse (CDravDoc::SetMousePane keeps it here); a pane
+  // clears it when it goes.
+  CEditPane* GetMousePane() const { return mousePane_; }
+  void SetMousePane(CEditPane* pane) { mousePane_ = pane; }
   // The core's command server object, borrowed without a reference.
   IScriptObject* GetHostScriptObject() const { return hostScriptObject_; }
   void SetHostScriptObject(IScriptObject* object) { hostScriptObject_ = object; }
@@ -68,6 +82,8 @@ class CDravControlApp : public CWinApp {
   const ProgramSettings& Settings() const { return settings_; }
   short GetSelectMethod();
   void SetSelectMethod(short method);
+  // Whether a newly drawn figure becomes the selection.
+  void SetSelectAfterDraw(int32_t value) { settings_.selectAfterDraw = value; }
   // 4 (Shift) or 8 (Ctrl) becomes the continue-selection key and the other
   // the second key; the answer is the active document's text editor's to
   // that notice, or 8 without one. Other keys change nothing and answer 8.
@@ -104,8 +120,31 @@ class CDravControlApp : public CWinApp {
   HPEN GetWhitePen() const { return whitePen_; }
   COLORREF GetSystemColourAt(size_t index) const { return systemColours_[index]; }
   int GetScrollBarHeight() const { return scrollBarHeight_; }
+  // Read the cached system colours and the scroll-bar height again (the
+  // container tells of a change).
+  void RefreshSystemColours();
+  void RefreshScrollBarHeight() { scrollBarHeight_ = GetSystemMetrics(SM_CYHSCROLL); }
   // Each start-up text buffer of the settings records of codes 8 and 9.
   BYTE* GetSettingsTextBuffer(size_t index) const;
+
+  // What the core's settings records exchange (the document access
+  // object): the settings themselves, the shared attribute objects (made
+  // on first request, kept until shutdown; FindInputSetup does not make
+  // it), the copies of the records with texts and the page-setup block new
+  // documents start from (made on first set; null when it cannot be).
+  static constexpr size_t kPageSetupBlockBytes = 1936;
+  using PageSetupBlock = std::array<uint8_t, kPageSetupBlockBytes>;
+  ProgramSettings& MutableSettings() { return settings_; }
+  CInputSetup* GetInputSetup();
+  CInputSetup* FindInputSetup() const { return inputSetup_; }
+  CEditSetup* GetEditSetup();
+  CDotAppearance* GetDotAppearance();
+  CArrowStyle* GetArrowStyle();
+  CArrowStyle* GetChangeArrowStyle();
+  CMLineSetup* GetMLineSetup();
+  SettingsTextRecords* GetSettingsTextRecords() const { return settingsTextRecords_.get(); }
+  PageSetupBlock* GetPageSetupBlock() const { return pageSetupBlock_.get(); }
+  PageSetupBlock* MakePageSetupBlock();
 
   // Registered window messages.
   UINT GetMouseEnteredMessage() const { return mouseEnteredMessage_; }
@@ -136,11 +175,6 @@ class CDravControlApp : public CWinApp {
 
  private:
   struct BusyMarker {};
-  static constexpr size_t kSettingsTextBufferCount = 7;
-  static constexpr size_t kSettingsTextBufferSize = 64;
-  using SettingsTextBuffers =
-      std::array<std::array<BYTE, kSettingsTextBufferSize>, kSettingsTextBufferCount>;
-
   static LRESULT MouseHookProc(int code, WPARAM wParam, LPARAM lParam);
   static void ExitTimerProc(HWND, UINT, UINT_PTR, DWORD);
   void OnMouseEvent(POINT screenPoint);
@@ -158,6 +192,7 @@ class CDravControlApp : public CWinApp {
   IScriptObject* hostScriptObject_ = nullptr;  // borrowed, no reference held
   CDravDoc* activeDocument_ = nullptr;
   CDravView* activeView_ = nullptr;
+  CEditPane* mousePane_ = nullptr;
   std::unique_ptr<BusyMarker> busyMarker_;
   int32_t copyChangeAttributes_ = 0;
   HGCI graphicsContext_ = nullptr;
@@ -168,7 +203,14 @@ class CDravControlApp : public CWinApp {
   DrawingViewDefaults drawingViewDefaults_ = kDrawingViewDefaults;
   HostNotifyState hostNotify_ = kInitialHostNotifyState;
   MouseStateBlock mouseState_ = kInitialMouseState;
-  std::unique_ptr<SettingsTextBuffers> settingsTextBuffers_;
+  std::unique_ptr<SettingsTextRecords> settingsTextRecords_;
+  std::unique_ptr<PageSetupBlock> pageSetupBlock_;
+  CInputSetup* inputSetup_ = nullptr;
+  CEditSetup* editSetup_ = nullptr;
+  CDotAppearance* dotAppearance_ = nullptr;
+  CArrowStyle* arrowStyle_ = nullptr;
+  CArrowStyle* changeArrowStyle_ = nullptr;
+  CMLineSetup* mlineSetup_ = nullptr;
 
   std::array<HCURSOR, kCursorCount> cursors_{};
   HandleImages handleImages_;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct DotAttributes;
 }
 class CDravControlApp;
 class CDravView;
+class CEditPane;
+class CMouseMode;
 class CSelectionManager;
 class CUndoManager;
 class CTextFrameEditor;
@@ -258,11 +261,19 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   void TakeQueuedCodes(const std::function<void(uint32_t)>& take) { codeQueue_.Drain(take); }
   const OperationCodeQueue& GetCodeQueue() const { return codeQueue_; }
 
-  // Input and edit modes.
-  // Switches the recorded input-mode type, tells the container of the new
-  // edit mode and keeps it as the last reported one; 1. (The mode objects
-  // come with the input-mode switch.)
+  // Input and edit modes (the switch: DravDocInputMode.cpp).
+  // Builds, starts and installs the mode of type through the mode factory
+  // and ends the outgoing one; 1 when the mode is installed or kept, 0 when
+  // the type builds nothing or the new mode is not usable (nothing changes
+  // then). A new mode that does not start raises 0x2020BC2 and leaves the
+  // installed one.
   int SetInputMode(int type);
+  // The switch with the mode objects made by build (null: the type builds
+  // nothing); SetInputMode passes the mode factory.
+  using MouseModeBuilder = std::function<std::unique_ptr<CMouseMode>(int type)>;
+  int SwitchInputMode(int type, const MouseModeBuilder& build);
+  CMouseMode* GetCurrentMode() const { return mode_.get(); }
+  int GetIncomingInputModeType() const { return incomingInputMode_; }
   // Fires ChangeEditMode(current edit-mode number, last reported number).
   // The active document entering or leaving a numbered selection mode
   // (types 23 to 43) reports its selection first.
@@ -433,6 +444,23 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   int ReadAssistLine(uint8_t* record, uint32_t index) const;
   uint32_t GetAssistLineCount() const;
 
+  // Window services (DravDocWindows.cpp). The container's custom ambient
+  // when it is an interface (VT_UNKNOWN), with a reference for the caller;
+  // null otherwise.
+  IUnknown* GetCustomAmbientUnknown(DISPID id);
+  // The host's application object (custom ambient 1) when the site offers
+  // the custom ambient interface, with a reference; else null.
+  IDispatch* GetHostApplicationObject();
+  // Invalidates every pane of every view of the document.
+  void RedrawAllPanes();
+  // The pane under the mouse: the previous one, if different, is told the
+  // mouse left; a pane of one of this document's views becomes the pane
+  // under the mouse and is told the mouse entered; any other leaves none.
+  void SetMousePane(CEditPane* pane);
+  // The view's client size in screen pixels becomes the natural extent
+  // (HIMETRIC at the screen's resolution, rounded to nearest).
+  void SetNaturalExtentFromPixels(SIZE pixels);
+
   // Pane services (PaneServices.cpp). The draft mode takes 0 or 1; any
   // other value is refused with 0.
   int SetDraftMode(int32_t value);
@@ -463,6 +491,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   DECLARE_INTERFACE_MAP()
 
   void OnSetClientSite() override;
+  // Kind 11: the application reads the system colours again; 13 and 20:
+  // the scroll-bar height, and every pane is redrawn.
+  void OnContainerNotify(LONG kind) override;
   // Makes the document's view and attaches it; refreshes the command states
   // a new view starts from.
   COleUtlView* CreateEditView() override;
@@ -508,6 +539,17 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   std::unique_ptr<uint8_t[]> modeBuffer_;
   int inputMode_ = 0;
   int previousInputMode_ = 0;
+  // The input-mode switch's state: the installed mode, the type being
+  // switched to, and the setup values the special-figure (51) and
+  // measure-line (62) modes were built for.
+  void EndInputMode();
+  bool RebuildsCurrentType(int type);
+  void UpdateModeOperationCodes(int type);
+  void ClearSelectionForDrawing(int type);
+  std::unique_ptr<CMouseMode> mode_;
+  int incomingInputMode_ = 0;
+  std::optional<int> specialFigureKindBuilt_;
+  std::optional<int> measureLineTypeBuilt_;
   EditModeSettings editModeSettings_;
   uint16_t lastReportedEditMode_ = 0;
   uint32_t noticeFlags_ = 0;
@@ -579,7 +621,8 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // The shown page as a number relative to the first ordinary page.
   void FireChangePage(int pageIndex);
   // While host-notify mode is on: posts the end-of-drawing notice with
-  // value to the active view's window (the view then fires xbwEndDrawing).
+  // value to the active view's window (the view then fires xbwEndDrawing)
+  // and sets the selection modes' state word to 31.
   void PostHostNotify(LPARAM value);
   void FireEndDrawing(BOOL cancel);
   // The help context the container leaves for the hit position (initially
@@ -627,6 +670,37 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   void FireApplyFigProp(LONG type);
   void FireStdFunction(LONG type);
   void FireStdFuncGuidance(LONG type);
+  // View command 32789: copies and clears the current mode's pending notice
+  // and fires its event (see PendingPointNotice); 0 when none is pending.
+  int FirePendingModeNotice();
+  // Measuring's result text (code page 932), converted into 64 UTF-16 units
+  // (longer results are cut).
+  void FireMeasure(LONG mode, LONG type, const char* text);
+  // A measure mode's new value text (code page 932, at most 52 bytes, cut at
+  // a character boundary); InputMode is bit 6 of the mode's flags.
+  void FireChangeMeasureValue(uint32_t modeFlags, const char* text);
+  // Files dropped at a point in document coordinates: the names go to the
+  // container in a new string collection, the point in user units x 100
+  // (truncated). Raises 0x20209BD when the collection cannot be made.
+  void FireDropFiles(int count, const char16_t* const* names, POINT point);
+  // An ActiveX frame fired an event of its own: its object, the event's
+  // name, the argument count and the arguments' collection.
+  void FireDelegate(IDispatch* object, const char16_t* eventName, LONG argc, const VARIANT& argv);
+  // The macros attached to a pasted part: the figure's attached blocks 3
+  // and 4 (64 bytes each, UTF-16, a block without NUL gives its 32 units).
+  void FireMacroByPasteParts(const uint8_t* figureMacro, const uint8_t* editMacro);
+  // The same for a figure of a page of the document (records up to the
+  // composite limit); 0 and nothing fired when the figure cannot be read.
+  int FireMacroByPastePartsOf(int page, int figureIndex);
+  // An OLE frame became UI-active or stopped being it: with an active view
+  // and the frame's automation object, the view's operation codes follow
+  // (a chart frame has its own) and the event fires.
+  void FireFrameUIActiveChanged(bool active, IDispatch* frame, bool chartFrame);
+  // The sheet, printable area, work area and display of a pane in document
+  // coordinates (see ScrollPaletteRects); display is the pane's client
+  // rectangle already converted.
+  ScrollPaletteRects ComputeScrollPaletteRects(bool layoutDisplay, const RECT& display) const;
+  void FireRedrawScrollPallet(const ScrollPaletteRects& rects);
   DravEventState& EventState() { return eventState_; }
 
  private:

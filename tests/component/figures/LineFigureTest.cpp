@@ -157,9 +157,12 @@ TEST_F(LineFigureTest, InsertVertexMakesAThreePointPolyline) {
     SCOPED_TRACE(testing::Message() << c.first << c.second << c.extras << " " << c.at.x);
     auto line = Loaded(MarkedLine({0, 0}, {100, 0}, c.first, c.second, c.extras));
     CSelectionItem item;
-    item.AddRange(PointRange{0, 2});
+    item.TogglePoint(0);
+    item.TogglePoint(1);
     ASSERT_TRUE(line->InsertVertex(c.at, &item));
-    EXPECT_EQ(item.CurrentVertex(), 1);
+    // The selected run now spans the inserted vertex too.
+    ASSERT_EQ(item.GetRanges().size(), 1u);
+    EXPECT_EQ(item.GetRanges()[0]->count, 3);
     const uint8_t* r = line->GetRecord();
     EXPECT_EQ(r[2] & 0x1F, 6);
     EXPECT_EQ(shared::ReadU16LE(r + 16), 3);
@@ -237,14 +240,14 @@ TEST_F(LineFigureTest, VertexDirectionsFollowTheSelectedEnd) {
   FDMPOINT position{};
   double toPrevious = 0, toNext = 0;
   CSelectionItem first;
-  first.AddRange(PointRange{0, 1});
+  first.TogglePoint(0);
   line->GetVertexDirections(&first, &position, &toPrevious, &toNext);
   EXPECT_EQ(position.y, 0);
   EXPECT_EQ(toPrevious, -1);
   EXPECT_NEAR(toNext, 1.5 * std::numbers::pi, 1e-12);
 
   CSelectionItem second;
-  second.AddRange(PointRange{1, 1});
+  second.TogglePoint(1);
   line->GetVertexDirections(&second, &position, &toPrevious, &toNext);
   EXPECT_EQ(position.y, -50);
   EXPECT_NEAR(toPrevious, 0.5 * std::numbers::pi, 1e-12);

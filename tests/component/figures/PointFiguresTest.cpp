@@ -90,7 +90,7 @@ TEST_F(PointFiguresTest, PointInsertingAVertexBecomesATwoPointSet) {
     }
     auto point = Loaded<CPointFigure>(record);
     CSelectionItem item;
-    item.AddRange(PointRange{0, 1});
+    item.TogglePoint(0);
     ASSERT_TRUE(point->InsertVertex(FDMPOINT{999, 999}, &item));
     const uint8_t* r = point->GetRecord();
     EXPECT_EQ(r[2] & 0x1F, 5);
@@ -102,8 +102,9 @@ TEST_F(PointFiguresTest, PointInsertingAVertexBecomesATwoPointSet) {
       EXPECT_EQ(PointAtOffset(r, at).y, -30);
     }
     for (int i = 0; i < c.attached; ++i) EXPECT_EQ(r[34 + i], 0xA0 + i);
-    // The user drags on the second point.
-    EXPECT_EQ(item.CurrentVertex(), 1);
+    // The item took vertex 1; the selected point 0 stays where it is.
+    EXPECT_EQ(item.GetCurrentVertex(), 0);
+    EXPECT_EQ(item.GetRanges().size(), 1u);
   }
 }
 
@@ -178,11 +179,10 @@ TEST_F(PointFiguresTest, PointSplitsByModeWithTheBorderInside) {
 TEST_F(PointFiguresTest, PointSetOf250PointsRaisesOnInsertVertex) {
   auto set = Loaded<CPointSetFigure>(PointSetOf(250));
   CSelectionItem item;
-  item.AddRange(PointRange{3, 1});
-  item.SetCurrentVertex(3);
+  item.TogglePoint(3);
   EXPECT_EQ(PointTestRaisedCode([&] { set->InsertVertex(FDMPOINT{}, &item); }), 0x2020BB0u);
   EXPECT_EQ(set->GetPointCount(), 250);
-  EXPECT_EQ(item.CurrentVertex(), 3);
+  EXPECT_EQ(item.GetCurrentVertex(), 3);
 
   // 249 points with attached data up to 6492 bytes: 8 more would reach 6500.
   Bytes nearlyFull = PointSetOf(249, 6492 - (18 + 8 * 249));
@@ -196,15 +196,13 @@ TEST_F(PointFiguresTest, PointSetInsertVertexRefusesVertexZeroAndAVertexPastTheS
   for (int16_t k : {int16_t{0}, int16_t{4}}) {
     auto set = Loaded<CPointSetFigure>(record);
     CSelectionItem item;
-    item.AddRange(PointRange{k, 1});
-    item.SetCurrentVertex(k);
+    item.TogglePoint(k);
     EXPECT_FALSE(set->InsertVertex(FDMPOINT{}, &item));
     EXPECT_EQ(0, std::memcmp(set->GetRecord(), record.data(), record.size()));
   }
-  // An item without ranges cannot take the new vertex.
+  // An item without a selected point names no vertex.
   auto set = Loaded<CPointSetFigure>(record);
   CSelectionItem empty;
-  empty.SetCurrentVertex(2);
   EXPECT_FALSE(set->InsertVertex(FDMPOINT{}, &empty));
   EXPECT_EQ(0, std::memcmp(set->GetRecord(), record.data(), record.size()));
 }
@@ -213,8 +211,7 @@ TEST_F(PointFiguresTest, PointSetInsertVertexRepeatsThePointBeforeTheCurrentOne)
   const Bytes record = PointSetOf(3, 5);
   auto set = Loaded<CPointSetFigure>(record);
   CSelectionItem item;
-  item.AddRange(PointRange{2, 1});
-  item.SetCurrentVertex(2);
+  item.TogglePoint(2);
   ASSERT_TRUE(set->InsertVertex(FDMPOINT{}, &item));
   const uint8_t* r = set->GetRecord();
   EXPECT_EQ(shared::ReadU16LE(r + 16), 4);
@@ -223,7 +220,8 @@ TEST_F(PointFiguresTest, PointSetInsertVertexRepeatsThePointBeforeTheCurrentOne)
   const int32_t xs[] = {0, 10, 10, 20};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(set->GetPointAt(i).x, xs[i]) << i;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(r[18 + 8 * 4 + i], i + 1);
-  EXPECT_EQ(item.CurrentVertex(), 2);
+  // The selection moves on with the point it named.
+  EXPECT_EQ(item.GetCurrentVertex(), 3);
 }
 
 TEST_F(PointFiguresTest, PointSetPointOperations) {
@@ -341,12 +339,12 @@ TEST_F(PointInfoTest, PointSetTakesTheChangedVertexCoordinates) {
   CShapeInfo info;
   ASSERT_TRUE(set->FillInfo(&info, CFigureObject::kInfoAll));
   EXPECT_EQ(info.m_vertexCount, 3);
-  EXPECT_DOUBLE_EQ(info.m_vertices[2][0], 0.5);
-  EXPECT_DOUBLE_EQ(info.m_vertices[2][1], -0.05);
+  EXPECT_DOUBLE_EQ(info.m_vertices[2].x, 0.5);
+  EXPECT_DOUBLE_EQ(info.m_vertices[2].y, -0.05);
 
   ASSERT_TRUE(Apply(*set, [](CShapeInfo& i) {
-    i.m_vertices[1][1] = 2;
-    i.m_vertices[3][0] = 9;  // beyond VertexCount: not applied
+    i.m_vertices[1].y = 2;
+    i.m_vertices[3].x = 9;  // beyond VertexCount: not applied
   }));
   EXPECT_EQ(set->GetPointAt(1).x, 10);
   EXPECT_EQ(set->GetPointAt(1).y, 80);
