@@ -37,8 +37,11 @@ class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // The start point, and the end point unless IsFullCircle; 1 or 2.
   int GetEndPoints(FDMPOINT* first, FDMPOINT* last) override;
   bool MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) override;
+  // The trace polyline of the store's polygon of the arc; the Into form's
+  // buffer holds 6500 bytes.
   std::unique_ptr<uint8_t[]> ToPolyline() override;
   // One cubic segment per quarter the arc covers; closed for a full turn.
+  // The Into form's buffer holds 6500 bytes.
   std::unique_ptr<uint8_t[]> ToBezier(IFigureDocument* document) override;
   bool ToBezierInto(uint8_t* out, int* error) override;
   bool ToPolylineInto(uint8_t* out, int* error) override;

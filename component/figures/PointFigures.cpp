@@ -228,6 +228,7 @@ bool CPointSetFigure::InsertVertex(FDMPOINT, CSelectionItem* item) {
   const int k = item->GetCurrentVertex();
   if (k <= 0 || k > n || !item->TakeInsertedVertex(k)) return false;
   const int from = kListPointsAt + kPointBytes * k;
+  if (from > length) return false;
   std::memmove(r + from + kPointBytes, r + from, length - from);
   std::memmove(r + from, r + from - kPointBytes, kPointBytes);
   shared::PutU16LE(r + kLengthAt, static_cast<uint16_t>(length + kPointBytes));
