@@ -10,14 +10,11 @@ IMPLEMENT_DYNAMIC(CFigureObject, CObject)
   IMPLEMENT_DYNAMIC(class_name, CFigureObject)       \
   class_name::class_name() { InitRecord(static_cast<int>(FigureKind::kind)); }
 
-BW_IMPLEMENT_INLINE_FIGURE(CFillFigure, Fill)
 BW_IMPLEMENT_INLINE_FIGURE(CReferenceFigure, Reference)
 BW_IMPLEMENT_INLINE_FIGURE(CPasteFrameFigure, PasteFrame)
-BW_IMPLEMENT_INLINE_FIGURE(CImageFrameFigure, ImageFrame)
 
 #undef BW_IMPLEMENT_INLINE_FIGURE
 
-IMPLEMENT_DYNAMIC(CLargeImageFrameFigure, CFigureObject)
 IMPLEMENT_DYNAMIC(CTextFrameFigure, CFigureObject)
 
 bool CAllocatedRecordFigure::ReserveRecord(int32_t length, int exact) {

@@ -6,6 +6,8 @@
 #include "EllipseFigure.h"
 #include "FigureClasses.h"
 #include "FigureRecord.h"
+#include "FillFigure.h"
+#include "ImageFrameFigure.h"
 #include "LineFigure.h"
 #include "PointFigures.h"
 #include "PolylineFigure.h"

@@ -10,6 +10,7 @@
 #include "FigureSplitter.h"
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
+#include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 
