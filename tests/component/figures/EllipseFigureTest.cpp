@@ -238,6 +238,13 @@ TEST_F(EllipseFigureTest, PolylineOfAFullCircleRepeatsItsFirstPointAndIsATrace) 
   EXPECT_EQ(shared::ReadU16LE(p + 4), geometry + 8);
   EXPECT_EQ(figures::FigureDisplayName(p), u"連続直線(軌跡)");
 
+  // Without bits 12-14 or a pattern, word 6 is the low byte and 0x0E00.
+  Bytes plainRecord = figtest::Ellipse(0, 0, 1000, 500);
+  shared::PutU16LE(plainRecord.data() + 6, 0x0104);
+  std::unique_ptr<uint8_t[]> plain = Loaded(plainRecord)->ToPolyline();
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(shared::ReadU16LE(plain.get() + 6), 0x0E04);
+
   // An arc keeps its two ends without repeating.
   auto arc = Loaded(Arc(0, 0, 1000, 1000, 0, 5760));
   std::unique_ptr<uint8_t[]> open = arc->ToPolyline();
