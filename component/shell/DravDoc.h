@@ -240,6 +240,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   int32_t FromUserX(double value) const override;
   int32_t FromUserY(double value) const override;
   double LengthToUser(int32_t length) const override;
+  double LengthFromUser(double length) const override;
   bool IsXAxisReversed() const override { return coordinates_.xReversed; }
   bool IsYAxisReversed() const override { return coordinates_.yReversed; }
   void UpdateUnitDigits();
