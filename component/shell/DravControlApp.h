@@ -11,6 +11,7 @@
 
 #include "AppSettings.h"
 #include "HandleImages.h"
+#include "InputSetup.h"
 #include "bwgci/GciContext.h"
 #include "bwpre/ScriptObject.h"
 #include "win/Windows.h"
@@ -129,6 +130,17 @@ class CDravControlApp : public CWinApp {
   // clipboard or the formats are not to be had).
   int CanPaste();
 
+  // Drawing: whether a newly drawn figure becomes the selection, the input
+  // set-up lent to documents, and the command 32781 posted to the main
+  // window after a figure was drawn (skipped while suppressed or without a
+  // main window).
+  static constexpr UINT kViewCommandAfterDrawing = 32781;
+  void SetSelectAfterDraw(int32_t value) { settings_.selectAfterDraw = value; }
+  CInputSetup& GetInputSetup() { return inputSetup_; }
+  void SetMainWindow(HWND window) { mainWindow_ = window; }
+  void SetSuppressViewCommand(bool suppress) { suppressViewCommand_ = suppress; }
+  void PostViewCommand();
+
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();
   void EndBusy();
@@ -169,6 +181,9 @@ class CDravControlApp : public CWinApp {
   HostNotifyState hostNotify_ = kInitialHostNotifyState;
   MouseStateBlock mouseState_ = kInitialMouseState;
   std::unique_ptr<SettingsTextBuffers> settingsTextBuffers_;
+  CInputSetup inputSetup_;
+  HWND mainWindow_ = nullptr;
+  bool suppressViewCommand_ = false;
 
   std::array<HCURSOR, kCursorCount> cursors_{};
   HandleImages handleImages_;

@@ -25,6 +25,7 @@
 #include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
+#include "EditDocument.h"
 #include "FigureDocument.h"
 #include "DravEvents.h"
 #include "EditModeNumbers.h"
@@ -47,6 +48,7 @@ struct DotAttributes;
 }
 class CDravControlApp;
 class CDravView;
+class CInputSetup;
 class CSelectionManager;
 class CUndoManager;
 class CTextFrameEditor;
@@ -86,7 +88,7 @@ struct DocumentExtents {
   SIZE natural{kNaturalHimetric, kNaturalHimetric};
 };
 
-class CDravDoc : public COleUtlDoc, public IFigureDocument {
+class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -176,14 +178,14 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   static bool IsSamePageSet(const shared::PageSetRecord& a, const shared::PageSetRecord& b);
   int AppendFigure(int page, uint8_t* record);
   int AppendFigureTo(const shared::PageSetRecord* pageSet, int page, uint8_t* record);
-  int InsertFigure(int page, int index, uint8_t* record);
+  int InsertFigure(int page, int index, uint8_t* record) override;
   int InsertFigureTo(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
   int ReplaceFigure(int page, int index, uint8_t* record);
   int ReplaceFigureIn(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
-  int ReadFigure(int page, int index, uint8_t* buffer, int size, int parts);
+  int ReadFigure(int page, int index, uint8_t* buffer, int size, int parts) override;
   int ReadFigureFrom(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* buffer,
                      int size, int parts);
-  int DeleteFigure(int page, int index);
+  int DeleteFigure(int page, int index) override;
   int DeleteFigureFrom(const shared::PageSetRecord* pageSet, int page, int index);
   // Figures on a page of the document's page set (0 for a page the store
   // refuses).
@@ -215,7 +217,44 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // Replaces the plane byte of record word 0 (plane 1 when no pane gives
   // one, the display flags kept).
   static void StampInputPlane(int inputPlane, uint8_t* record);
+  // The active pane's input plane; plane 1 until panes give the document
+  // their input planes.
+  void StampInputPlaneOfActivePane(uint8_t* record) { StampInputPlane(1, record); }
   void MarkReferenceEditChanged() { referenceEditChanged_ = true; }
+  // Appends a copy of a figure (loaded whole as a figure object) to a page
+  // of another (or the same) page set through the store; 0 when there is
+  // no such figure or the store refuses.
+  int CopyFigureTo(const shared::PageSetRecord* sourceSet, int sourcePage, int sourceIndex,
+                   const shared::PageSetRecord* targetSet, int targetPage);
+  // Takes over a page set another part of the system built (the caller
+  // keeps owning it): hides the selection feedback and empties the current
+  // selection, frees the document's own page set when it owns it, and
+  // keeps the handles and the page counts. Nothing when a handle is
+  // negative.
+  void ChangePageSet(const std::array<int32_t, 4>& handles, int pages, int backPages);
+  bool OwnsPageSet() const { return ownsPageSet_; }
+  // Drawn figures. The undo categories of inserting a drawn figure and of
+  // applying it to picked targets.
+  static constexpr int kUndoInsert = 2;
+  static constexpr int kUndoReplace = 49;
+  // Adds a figure the user finished drawing as one undoable step, makes it
+  // the selection when SelectAfterDraw is 1 (else empties the selection),
+  // and in every case posts the application's view command and the host
+  // notice 0. The append's result.
+  int AddNewFigure(int page, CFigureObject* figure);
+  // A drawn figure of special kind 27, 57 or 58 is first applied to the
+  // picked targets, else built into its special figure; kind 0 adds it as
+  // it is. The view command and host notice are posted in every case.
+  int AddDrawnFigure(int page, CFigureObject* figure, int specialKind);
+  // Exchanges slot 3 (the special picks) with the working slot and, when it
+  // holds figures, applies the record to them in an undo group of category
+  // 49 (closed and the working selection committed on 1, else aborted).
+  int ApplyDrawnFigureToTarget(const uint8_t* record, int specialKind);
+  // Builds the special figure of kind 27, 57 or 58 around the drawn one and
+  // adds it with AddNewFigure; a kind-58 builder's error code is raised,
+  // other kinds answer 0.
+  int WrapDrawnFigure(int page, CFigureObject* figure, int specialKind);
+  CInputSetup* GetInputSetup();
   bool IsReferenceEditChanged() const { return referenceEditChanged_; }
 
   // Coordinates.

@@ -1,0 +1,45 @@
+// The edit command that applies a newly drawn record to the figures picked
+// as its targets: a drawn line or open polyline whose end meets an end of a
+// target line or open polyline is joined to that target, and the joined
+// polyline takes the target's place (and the target selection).
+//
+// This is the least form of the join the figure access relies on: the
+// join settings are kept as given (mode, area, precision, smoothing,
+// length), ends meet within area x 20 + 4 units on each axis, the first
+// target (in figure order) that meets the drawn record is joined, and
+// closing, curves and chains of several targets come with the join command.
+// The result is 1 when the record was applied, 0 when no target met it.
+#pragma once
+
+#include <cstdint>
+
+#include "EditCommandBase.h"
+
+class CApplyDrawnRecordCommand : public CEditCommand {
+ public:
+  static constexpr int kAreaStep = 20;
+  static constexpr int kAreaMargin = 4;
+
+  CApplyDrawnRecordCommand(IEditDocument* document, int16_t mode, int16_t area, int16_t precision,
+                           int16_t smoothing, int16_t length)
+      : CEditCommand(document),
+        mode_(mode),
+        area_(area),
+        precision_(precision),
+        smoothing_(smoothing),
+        length_(length) {}
+
+ protected:
+  // Any target selection is taken as it is.
+  bool CheckTargets() override { return true; }
+  int Execute(const uint8_t* record) override;
+
+ private:
+  int32_t Tolerance() const { return area_ * kAreaStep + kAreaMargin; }
+
+  int16_t mode_;
+  int16_t area_;
+  int16_t precision_;
+  int16_t smoothing_;
+  int16_t length_;
+};
