@@ -25,10 +25,10 @@
 #include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
-#include "EditDocument.h"
-#include "FigureDocument.h"
 #include "DravEvents.h"
+#include "EditDocument.h"
 #include "EditModeNumbers.h"
+#include "FigureDocument.h"
 #include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
 #include "OverlayList.h"
@@ -255,6 +255,29 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // other kinds answer 0.
   int WrapDrawnFigure(int page, CFigureObject* figure, int specialKind);
   CInputSetup* GetInputSetup();
+
+  // Edit-command hooks (DravDocEditHooks.cpp): what the edit commands call
+  // around their changes. They fire no event. Each before hook answers
+  // whether a range object over the document can be made (FALSE stops the
+  // command); the after hooks have no effect.
+  int ProbeRangeObject();
+  BOOL OnBeforeDuplicateFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeMoveFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeModifyFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeDeleteFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeGroupFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeUngroupFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeChangeFigureIndex() { return ProbeRangeObject(); }
+  BOOL OnBeforeChangeFigure() { return ProbeRangeObject(); }
+  void OnAfterDuplicateFigure(int /*page*/, const FDMRECT& /*extent*/) {}
+  void OnAfterMoveFigure(int /*page*/, const FDMRECT& /*extent*/) {}
+  void OnAfterModifyFigure(const FDMRECT& /*extent*/, int /*count*/) {}
+  void OnAfterChangeFigure(const FDMRECT& /*extent*/, int /*count*/) {}
+  void OnAfterDeleteFigure(int /*count*/) {}
+  // The selection notice (a view attaches, window members): with a
+  // selection manager the container hears of the current selection's
+  // count. TRUE.
+  BOOL OnSelectionNotice();
   bool IsReferenceEditChanged() const { return referenceEditChanged_; }
 
   // Coordinates.

@@ -14,6 +14,7 @@
 #include "DravDoc.h"
 #include "DravEvents.h"
 #include "DravView.h"
+#include "SelectionManager.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
@@ -659,6 +660,41 @@ TEST_F(EventsFixture, InputModeEventsCarryTheDecisionAndThePoints) {
   EXPECT_DOUBLE_EQ(Events()[0].args[2].dblVal, 2.5);
   EXPECT_DOUBLE_EQ(Events()[1].args[4].dblVal, 4.0);
   EXPECT_DOUBLE_EQ(Events()[2].args[1].dblVal, -1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The edit commands' hooks tell the container nothing; only the selection
+// notice reports the current selection.
+TEST_F(EventsFixture, EditHooksFireNothingAndTheSelectionNoticeReportsTheCount) {
+  ASSERT_NE(doc_->GetSelectionManager(), nullptr);
+  const FDMRECT extent{0, 0, 10, 10};
+  EXPECT_TRUE(doc_->OnBeforeDuplicateFigure());
+  EXPECT_TRUE(doc_->OnBeforeMoveFigure());
+  EXPECT_TRUE(doc_->OnBeforeModifyFigure());
+  EXPECT_TRUE(doc_->OnBeforeDeleteFigure());
+  EXPECT_TRUE(doc_->OnBeforeGroupFigure());
+  EXPECT_TRUE(doc_->OnBeforeUngroupFigure());
+  EXPECT_TRUE(doc_->OnBeforeChangeFigureIndex());
+  EXPECT_TRUE(doc_->OnBeforeChangeFigure());
+  doc_->OnAfterDuplicateFigure(1, extent);
+  doc_->OnAfterMoveFigure(1, extent);
+  doc_->OnAfterModifyFigure(extent, 1);
+  doc_->OnAfterChangeFigure(extent, 1);
+  doc_->OnAfterDeleteFigure(1);
+  EXPECT_TRUE(Events().empty());
+
+  CSelectionManager* selection = doc_->GetSelectionManager();
+  selection->AddToWorkingSelection(doc_->GetFirstPageIndex(), 0);
+  selection->AddToWorkingSelection(doc_->GetFirstPageIndex(), 3);
+  selection->CommitWorkingSelection(0, 0);
+  EXPECT_TRUE(Events().empty());
+  EXPECT_TRUE(doc_->OnSelectionNotice());
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].id, CDravDoc::kEventSelect);
+  EXPECT_EQ(Events()[0].args[0].lVal, 2);
 }
 
 }  // namespace
