@@ -9,6 +9,13 @@
 
 struct IntersectionResult;
 struct LineCoeffs;
+struct TangentResult;
+
+// Up to four intersection points of two ellipses.
+struct EllipseIntersections {
+  uint16_t count = 0;
+  FDMPOINT points[4] = {};
+};
 
 // Coefficients of the line through a and b: a = ya - yb, b = xb - xa,
 // c = -(b ya + a xa); nothing is written when an argument is null.
@@ -127,6 +134,45 @@ class FigureRecordTool {
   // 1 when the two equations agree within 0.0001 once each is scaled to a
   // unit normal pointing to +x (or +y for a horizontal line).
   static int IsSameLine(const LineCoeffs& l1, const LineCoeffs& l2);
+  // The points (0, 1 or 2, found then x1, y1, x2, y2, rounded) where the
+  // line through two points crosses the whole ellipse of a record.
+  static void IntersectEllipseLine(const uint8_t* ellipse, FDMPOINT p, FDMPOINT q,
+                                   TangentResult* out);
+  // The points where two ellipses cross, both taken as full ellipses (the
+  // records are copied with start 0 and end 23040), in the order the first
+  // ellipse meets them from its start angle.
+  static void IntersectEllipses(const uint8_t* first, const uint8_t* second,
+                                EllipseIntersections* out);
+  // The second line (b1, b2) is turned round when its direction opposes
+  // the first's (the directions lie more than 90 degrees apart); then the
+  // midpoint (truncated) of the closer pair of corresponding ends.
+  static void MidpointOfNearEnds(const FDMPOINT line1[2], const FDMPOINT line2[2], int direction1,
+                                 int direction2, FDMPOINT* out);
+  // Moves point to the nearest point of a figure: a line (the foot on the
+  // line, or the nearer end when the foot lies off the segment), an ellipse
+  // (with endMode the flag tells whether the arc's end, 1, or its start, 0,
+  // is nearer), a polyline's or a Bezier curve's segment `details` (1-based:
+  // from vertex details - 1 to details), a fill with a single outline (that
+  // outline). 1 when moved; 0 for other kinds or a segment outside the
+  // figure.
+  static int NearestPointOnFigure(FDMPOINT* point, const uint8_t* figure, int details, int* flag,
+                                  int endMode);
+  // The two ends of a line, an arc (the store's points at its start and end
+  // angles), a polyline's or Bezier curve's segment `details` (1-based; a
+  // Bezier segment also gives its two absolute control points, leaving and
+  // entering, when handles is not null) or a fill's single outline,
+  // exchanged when swap is set. 0 for other kinds or a missing segment.
+  int GetFigureEnds(FDMPOINT* first, FDMPOINT* second, const uint8_t* figure, int details, int swap,
+                    FDMPOINT* handles = nullptr) const;
+  // The segment lengths of a Bezier record, each flattened by the store to
+  // 64 points, summed; with fill set values receives the running sums (one
+  // per segment). -1 when the store fails.
+  int SumSegmentValues(const uint8_t* bezier, int32_t* values, int fill) const;
+  // A two-point polyline becomes a line in place: the vertex types go to
+  // bits 8-11 (else those bits clear), the count field and the type bytes
+  // drop out, text data and a user line style move with it. 0 for any
+  // other record.
+  static int PolylineToLine(uint8_t* record);
 
  private:
   HFDM store_;
