@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bwfdm/FdmTypes.h"
 
+class CDravDoc;
 struct IntersectionResult;
 struct LineCoeffs;
 struct TangentResult;
@@ -174,6 +176,49 @@ class FigureRecordTool {
   // other record.
   static int PolylineToLine(uint8_t* record);
 
+  // Bound to a document (FigureRecordToolDocument.cpp, built with the
+  // document): the group data and macros of the document's current
+  // selection. Parts of a figure: 1 the group item (17 bytes), 2 the group
+  // block (up to 28000 bytes), 3 the figure macro and 4 the edit macro (at
+  // most 63 bytes of ANSI text each). A composite takes part when its group
+  // flag (u16 at 18) is non-zero; a reference figure through its source
+  // figure (u16 at 8) on page 0 of the document's page set; other kinds
+  // never.
+  static constexpr int kGroupItemPart = 1;
+  static constexpr int kGroupBlockPart = 2;
+  static constexpr int kFigureMacroPart = 3;
+  static constexpr int kEditMacroPart = 4;
+  static constexpr int kGroupItemBytes = 17;
+  static constexpr int kMacroNameBytes = 63;
+  // The event modes of the two macro parts.
+  static constexpr int kFigureMacroMode = 1;
+  static constexpr int kEditMacroMode = 2;
+  void Bind(CDravDoc* document);
+  CDravDoc* Document() const { return document_; }
+  // The part of the only selected figure (the selection must hold exactly
+  // one); 1 when the store reports a non-empty part.
+  int GetGroupItem(std::string* out) const;
+  int GetGroupBlock(std::string* out) const;
+  // The macro name every selected figure carries (part 4 with edit set,
+  // else part 3): 1 only when every one takes part, has a non-empty name
+  // and all names are equal.
+  int GetCommonGroupMacroName(std::string* out, int edit) const;
+  // 1 when any selected figure that takes part has a non-empty name.
+  int HasGroupMacro(int edit) const;
+  // Asks the host to run the macro of a part of a figure: with the
+  // document's current macro figure set to the figure while the event
+  // xbwRequireFigMacro (mode 1 for part 3, 2 for part 4) runs.
+  void RunGroupMacro(int page, int figure, int part) const;
+  // RunGroupMacro for every figure of the current selection, in selection
+  // order (the indexes are collected first).
+  void RunSelectedGroupMacros(int part) const;
+  void RunSelectedFigureMacros() const { RunSelectedGroupMacros(kFigureMacroPart); }
+
  private:
+  // The part of a figure of a page (through a reference figure's source);
+  // false when the figure does not take part or the part is empty.
+  bool ReadGroupPart(int page, int figure, int part, size_t capacity, std::string* out) const;
+
   HFDM store_;
+  CDravDoc* document_ = nullptr;
 };

@@ -631,6 +631,11 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   void FireStartPartPrint(double x1, double y1, double x2, double y2, double x, double y);
   PartPrintRegion ToPartPrintRegion(double x1, double y1, double x2, double y2, double x,
                                     double y) const;
+  // The command-method context's current macro figure: the figure whose
+  // macro the host runs while xbwRequireFigMacro is out; -1 otherwise.
+  static constexpr int32_t kNoMacroFigure = -1;
+  void SetMacroFigure(int32_t figure) { macroFigure_ = figure; }
+  int32_t GetMacroFigure() const { return macroFigure_; }
   // Only for type 1 or 2 and a name; longer names are cut to 31 units.
   void FireRequireFigMacro(LONG type, const char16_t* name);
   // The shown page as a number relative to the first ordinary page.
@@ -688,4 +693,5 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
 
  private:
   DravEventState eventState_;
+  int32_t macroFigure_ = kNoMacroFigure;
 };

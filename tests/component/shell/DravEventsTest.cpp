@@ -10,16 +10,19 @@
 #include <vector>
 
 #include "ComponentIds.h"
+#include "CompositeRecord.h"
 #include "ControlContainer.h"
 #include "DravDoc.h"
 #include "DravEvents.h"
 #include "DravView.h"
+#include "FigureRecordTool.h"
 #include "SelectionManager.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
 #include "com/Variant.h"
+#include "shared/ByteOrder.h"
 #include "win/PointerHandles.h"
 #include "win/Window.h"
 #include "zidu/ModuleState.h"
@@ -695,6 +698,57 @@ TEST_F(EventsFixture, EditHooksFireNothingAndTheSelectionNoticeReportsTheCount) 
   ASSERT_EQ(Events().size(), 1u);
   EXPECT_EQ(Events()[0].id, CDravDoc::kEventSelect);
   EXPECT_EQ(Events()[0].args[0].lVal, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A selected group's macro goes to the host by name, with the figure named
+// as the current macro figure while the event is out.
+TEST_F(EventsFixture, SelectedGroupMacrosAreRequestedWithTheirFigureCurrent) {
+  int page = doc_->GetFirstPageIndex();
+  const std::pair<int, std::string> macros[] = {{3, "Open"}, {4, "Edit"}};
+  for (int i = 0; i < 3; ++i) {
+    std::vector<uint8_t> group(shared::kMaxCompositeBytes);
+    figures::InitCompositeRecord(group.data());
+    group[0] = 1;
+    std::vector<uint8_t> line(32, 0);
+    shared::PutU16LE(line.data() + 2, 0x6001);
+    shared::PutU16LE(line.data() + 4, 32);
+    ASSERT_TRUE(figures::AppendCompositeChild(doc_->GetStore(), group.data(), line.data()));
+    if (i != 1) {
+      for (const auto& [key, name] : macros) {
+        std::string text = name + std::to_string(i);
+        ASSERT_TRUE(figures::SetAttachedBlock(
+            doc_->GetStore(), group.data(), key,
+            {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+      }
+    }
+    ASSERT_EQ(doc_->AppendFigure(page, group.data()), 1);
+  }
+  CSelectionManager* selection = doc_->GetSelectionManager();
+  for (int figure : {0, 1, 2}) selection->AddToWorkingSelection(page, figure);
+  selection->CommitWorkingSelection(0, 0);
+  std::vector<int32_t> figuresDuringEvents;
+  sink_->SetAnswer([&](const std::u16string&, DISPPARAMS&) {
+    figuresDuringEvents.push_back(doc_->GetMacroFigure());
+  });
+  FigureRecordTool tool(nullptr);
+  tool.Bind(doc_);
+  tool.RunSelectedFigureMacros();
+  tool.RunSelectedGroupMacros(FigureRecordTool::kEditMacroPart);
+  ASSERT_EQ(Events().size(), 4u);
+  const struct {
+    LONG mode;
+    const char16_t* name;
+  } expected[] = {{1, u"Open0"}, {1, u"Open2"}, {2, u"Edit0"}, {2, u"Edit2"}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(Events()[i].args[0].lVal, expected[i].mode);
+    EXPECT_EQ(com::BstrView(Events()[i].args[1].bstrVal), expected[i].name);
+  }
+  EXPECT_EQ(figuresDuringEvents, (std::vector<int32_t>{0, 2, 0, 2}));
+  EXPECT_EQ(doc_->GetMacroFigure(), CDravDoc::kNoMacroFigure);
 }
 
 }  // namespace
