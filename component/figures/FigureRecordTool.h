@@ -176,6 +176,26 @@ class FigureRecordTool {
   // other record.
   static int PolylineToLine(uint8_t* record);
 
+  // Conversion of old figures (FigureRecordToolConversion.cpp, in the
+  // geometry folder). Blocks are movable byte blocks holding records back to
+  // back. One record of the source block becomes records appended to the
+  // target block: an old spline (kind 8) its Bezier curve; a fill (10) with
+  // its old outlines normalised (an outline whose word 0 is 0 gets plane
+  // 255, the solid user line style 1, 0, 0, 0, 0, 0 and bit 7 with style
+  // number 0) and its old-spline outlines made Bezier curves, as one fill
+  // when it stays within 6500 bytes, else one fill per outline; a composite
+  // (11) with its children converted the same way (nested composites too),
+  // as one composite when they fit, else as its separate children; any
+  // other kind but the old text frame (20) copied as it is. count receives
+  // the records written; 0 (nothing written) when the conversion fails or
+  // for an old text frame, which needs the store's text-frame conversion.
+  static constexpr int kMaxSimpleRecordBytes = 6500;
+  int ConvertFigureSet(uint32_t source, uint32_t target, int* count) const;
+  // Replaces every figure of kinds 8, 10 and 11 of a page by its converted
+  // records, inserted in order at its index. A failed read or insert raises
+  // the store's error, a failed conversion 0x2020BC2.
+  void ConvertPageFigures(const FDMPAGESET& pageSet, int page) const;
+
   // Bound to a document (FigureRecordToolDocument.cpp, built with the
   // document): the group data and macros of the document's current
   // selection. Parts of a figure: 1 the group item (17 bytes), 2 the group
