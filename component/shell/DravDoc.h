@@ -228,9 +228,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
                    const shared::PageSetRecord* targetSet, int targetPage);
   // Takes over a page set another part of the system built (the caller
   // keeps owning it): hides the selection feedback and empties the current
-  // selection, frees the document's own page set when it owns it, and
-  // keeps the handles and the page counts. Nothing when a handle is
-  // negative.
+  // selection, frees the document's own page set when it owns it, keeps
+  // the handles and the page counts and rebuilds the per-page settings for
+  // them. Nothing when a handle is negative.
   void ChangePageSet(const std::array<int32_t, 4>& handles, int pages, int backPages);
   bool OwnsPageSet() const { return ownsPageSet_; }
   // Drawn figures. The undo categories of inserting a drawn figure and of

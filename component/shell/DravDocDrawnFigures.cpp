@@ -88,6 +88,7 @@ void CDravDoc::ChangePageSet(const std::array<int32_t, 4>& handles, int pages, i
     pageSet_.blocks[i] = static_cast<uint32_t>(handles[i]);
   pages_ = static_cast<uint16_t>(pages);
   backPages_ = static_cast<uint16_t>(backPages);
+  ResetPagePlaneSettings();
   ownsPageSet_ = false;
 }
 
@@ -96,7 +97,7 @@ CInputSetup* CDravDoc::GetInputSetup() { return &GetApp()->GetInputSetup(); }
 int CDravDoc::AddNewFigure(int page, CFigureObject* figure) {
   DrawingEndNotice notice(this);
   int index = GetFigureCount(page);
-  if (!figure) return 0;
+  if (!figure || !undo_ || !selection_) return 0;
   StampInputPlaneOfActivePane(figure->GetRecord());
   UndoGroupGuard guard(undo_.get());
   undo_->BeginGroup(kUndoInsert, nullptr);

@@ -192,6 +192,25 @@ TEST_F(FigureRecordToolConversion, CompositeChildrenAreConvertedInPlace) {
   EXPECT_EQ(KindOf(CompositeChildAt(out[0].data(), 1)), 9);
 }
 
+TEST_F(FigureRecordToolConversion, CompositeWhoseConvertedChildrenNoLongerFitIsWrittenApart) {
+  // 30 splines of 40 points fit as they are (356 bytes each) but not as
+  // Bezier curves (962 bytes each).
+  Bytes group(28000);
+  figures::InitCompositeRecord(group.data());
+  group[0] = 5;
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(figures::AppendCompositeChild(store, group.data(), ConvSpline(40, i).data()));
+  }
+  group.resize(shared::ReadU16LE(group.data() + 4));
+  std::vector<Bytes> out = Convert(group);
+  ASSERT_EQ(out.size(), 30u);
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_EQ(KindOf(out[i].data()), 9);
+    EXPECT_EQ(out[i][0], 5) << "the composite's plane";
+    EXPECT_EQ(shared::ReadI32LE(out[i].data() + 22), int32_t(i)) << "in child order";
+  }
+}
+
 TEST_F(FigureRecordToolConversion, PageFiguresAreReplacedInOrderByTheirConversions) {
   Append(ConvLine(0));
   Append(ConvFill(std::vector<Bytes>(7, ConvSpline(40))));

@@ -221,6 +221,7 @@ TEST_F(DravDocDrawnFigures, ChangePageSetTakesOverTheHandlesWithoutOwningThem) {
   EXPECT_EQ(doc->GetPageSet().blocks[0], other.blocks[0]);
   EXPECT_EQ(doc->GetPageSlotCount(), 6);
   EXPECT_EQ(doc->GetFirstPageIndex(), 2);
+  EXPECT_EQ(doc->GetPagePlaneSettings().size(), 4u);
   EXPECT_EQ(doc->GetSelectionManager()->GetSelectionCount(CSelectionManager::kCurrentSlot), 0);
   EXPECT_EQ(MiscBlockSize(old.blocks[0]), 0u);
 
