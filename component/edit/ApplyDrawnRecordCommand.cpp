@@ -7,7 +7,7 @@
 
 #include "EditDocument.h"
 #include "FigureRecord.h"
-#include "SelectionManager.h"
+#include "Selection.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -90,14 +90,16 @@ std::vector<uint8_t> JoinedPolyline(const uint8_t* target, const Points& points)
 
 }  // namespace
 
-int CApplyDrawnRecordCommand::Execute(const uint8_t* record) {
-  if (!record) return 0;
+int CApplyDrawnRecordCommand::Execute(void* argument) {
+  const auto* record = static_cast<const uint8_t*>(argument);
+  CSelection* selection = GetTarget();
+  if (!record || !selection || !figures_) return 0;
   Points drawn = JoinablePoints(record);
   if (drawn.empty()) return 0;
   std::vector<uint8_t> buffer(shared::kMaxSimpleFigureBytes);
-  for (int index : target_->figures) {
-    if (!document_->ReadFigure(target_->page, index, buffer.data(), static_cast<int>(buffer.size()),
-                               FDM_PART_WHOLE)) {
+  for (int index : selection->figures) {
+    if (!figures_->ReadFigure(selection->page, index, buffer.data(),
+                              static_cast<int>(buffer.size()), FDM_PART_WHOLE)) {
       continue;
     }
     Points target = JoinablePoints(buffer.data());
@@ -105,9 +107,9 @@ int CApplyDrawnRecordCommand::Execute(const uint8_t* record) {
     Points joined = JoinAtMeetingEnds(target, drawn, Tolerance());
     if (joined.empty() || joined.size() > size_t(figures::kMaxPolylinePoints)) continue;
     std::vector<uint8_t> result = JoinedPolyline(buffer.data(), joined);
-    if (!document_->DeleteFigure(target_->page, index)) return 0;
-    if (!document_->InsertFigure(target_->page, index, result.data())) return 0;
-    target_->figures = {index};
+    if (!figures_->DeleteFigure(selection->page, index)) return 0;
+    if (!figures_->InsertFigure(selection->page, index, result.data())) return 0;
+    selection->figures = {index};
     return 1;
   }
   return 0;

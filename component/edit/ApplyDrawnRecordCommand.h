@@ -13,30 +13,42 @@
 
 #include <cstdint>
 
-#include "EditCommandBase.h"
+#include "EditCommand.h"
+
+class IEditDocument;
 
 class CApplyDrawnRecordCommand : public CEditCommand {
  public:
   static constexpr int kAreaStep = 20;
   static constexpr int kAreaMargin = 4;
 
-  CApplyDrawnRecordCommand(IEditDocument* document, int16_t mode, int16_t area, int16_t precision,
-                           int16_t smoothing, int16_t length)
+  // figures is the document's figure access (the document itself).
+  CApplyDrawnRecordCommand(CDravDoc* document, IEditDocument* figures, int16_t mode, int16_t area,
+                           int16_t precision, int16_t smoothing, int16_t length)
       : CEditCommand(document),
+        figures_(figures),
         mode_(mode),
         area_(area),
         precision_(precision),
         smoothing_(smoothing),
         length_(length) {}
 
- protected:
-  // Any target selection is taken as it is.
-  bool CheckTargets() override { return true; }
-  int Execute(const uint8_t* record) override;
+  // Any target selection is taken as it is; the change is undone through
+  // the caller's undo group and redrawn with the document's figures.
+  int CheckTargets() override { return 1; }
+  int CheckTargetsExist() override { return 1; }
+  int PrepareTargets() override { return 0; }
+  void RedrawChanged(void*) override {}
+  void BeginUndoGroup(void*) override {}
+  void EndUndoGroup() override {}
+  void AbortUndoGroup() override {}
+  // argument: the drawn record.
+  int Execute(void* argument) override;
 
  private:
   int32_t Tolerance() const { return area_ * kAreaStep + kAreaMargin; }
 
+  IEditDocument* figures_;
   int16_t mode_;
   int16_t area_;
   int16_t precision_;

@@ -55,62 +55,6 @@ void WriteTable(uint8_t* r, const std::vector<uint16_t>& offsets) {
   PutU16LE(r + kCompositeCountAt, static_cast<uint16_t>(offsets.size()));
 }
 
-bool RefreshBounds(HFDM store, uint8_t* r) {
-  if (!FdmRefreshFigure(store, r, 0)) return false;
-  const uint8_t* b = r + kCompositeBoundsAt;
-  PutI32LE(r + kCompositeWidthAt, ReadI32LE(b + 8) - ReadI32LE(b));
-  PutI32LE(r + kCompositeHeightAt, ReadI32LE(b + 12) - ReadI32LE(b + 4));
-  return true;
-}
-
-// Puts child (childLength bytes) before child index, or behind the last
-// child when index is the count; the composite has no attached chain.
-bool SpliceIn(uint8_t* r, int index, const uint8_t* child, uint32_t childLength,
-              uint16_t firstWord) {
-  uint32_t length = Length(r);
-  uint32_t tableEnd = TableEnd(r);
-  uint32_t at = index >= ChildCount(r) ? length : TableEntry(r, index);
-  if (at < tableEnd || at > length) return false;
-  uint32_t room = Padded(childLength);
-  std::vector<uint16_t> offsets = Offsets(r);
-  for (uint16_t& offset : offsets) {
-    offset = static_cast<uint16_t>(offset + 2 + (offset >= at ? room : 0));
-  }
-  offsets.insert(offsets.begin() + std::min(index, ChildCount(r)), static_cast<uint16_t>(at + 2));
-  std::memmove(r + at + 2 + room, r + at, length - at);
-  std::memmove(r + tableEnd + 2, r + tableEnd, at - tableEnd);
-  uint8_t* placed = r + at + 2;
-  std::memcpy(placed, child, childLength);
-  if (room != childLength) placed[childLength] = 0;
-  PutU16LE(placed, firstWord);
-  PutU16LE(placed + kKindWordAt,
-           static_cast<uint16_t>(ReadU16LE(placed + kKindWordAt) & ~kContainerKindBits));
-  WriteTable(r, offsets);
-  PutU16LE(r + kLengthAt, static_cast<uint16_t>(length + 2 + room));
-  return true;
-}
-
-// Takes child index out; the composite has no attached chain.
-bool SpliceOut(HFDM store, uint8_t* r, int index) {
-  if (index < 0 || index >= ChildCount(r)) return false;
-  uint32_t length = Length(r);
-  uint32_t tableEnd = TableEnd(r);
-  uint32_t at = TableEntry(r, index);
-  uint32_t childLength = at >= tableEnd && at < length ? RecordByteSize(store, r + at) : 0;
-  uint32_t room = Padded(childLength);
-  if (childLength == 0 || at + room > length) return false;
-  std::vector<uint16_t> offsets = Offsets(r);
-  offsets.erase(offsets.begin() + index);
-  for (uint16_t& offset : offsets) {
-    offset = static_cast<uint16_t>(offset - 2 - (offset > at ? room : 0));
-  }
-  std::memmove(r + tableEnd - 2, r + tableEnd, at - tableEnd);
-  std::memmove(r + at - 2, r + at + room, length - at - room);
-  WriteTable(r, offsets);
-  PutU16LE(r + kLengthAt, static_cast<uint16_t>(length - 2 - room));
-  return true;
-}
-
 // A working copy of a composite with its attached blocks taken out; Commit
 // refreshes the bounds, writes the blocks back and copies the result over
 // the caller's record.
@@ -130,7 +74,7 @@ class CompositeWork {
   uint8_t* data() { return bytes_.data(); }
 
   bool Commit(uint8_t* record) {
-    if (!ok_ || !RefreshBounds(store_, bytes_.data())) return false;
+    if (!ok_ || !RefreshCompositeBounds(store_, bytes_.data())) return false;
     if (!saved_.empty() && !tool_.WriteTextBlocks(bytes_.data(), &saved_)) return false;
     std::memcpy(record, bytes_.data(), Length(bytes_.data()));
     return true;
@@ -146,23 +90,87 @@ class CompositeWork {
 
 bool AddChild(HFDM store, uint8_t* composite, int index, const uint8_t* child,
               ChildPlacement placement, bool insideTable) {
+  if (!CanTakeCompositeChild(store, composite, child, placement.forced, insideTable)) return false;
+  CompositeWork work(store, composite);
+  uint16_t firstWord = placement.generated ? kGeneratedChildFirstWord : kChildFirstWord;
+  if (!work.ok() || !SpliceCompositeChild(store, work.data(), index, child, firstWord)) {
+    return false;
+  }
+  return work.Commit(composite);
+}
+
+}  // namespace
+
+bool CanTakeCompositeChild(HFDM store, const uint8_t* composite, const uint8_t* child, bool forced,
+                           bool insideTable) {
   if (!composite || !child || !IsComposite(composite)) return false;
   int count = ChildCount(composite);
-  if (!placement.forced && count >= static_cast<int>(shared::kMaxCompositeChildren)) return false;
+  if (!forced && count >= static_cast<int>(shared::kMaxCompositeChildren)) return false;
   uint32_t childLength = RecordByteSize(store, child);
   if (childLength == 0) return false;
   uint32_t grown = Length(composite) + 2 + Padded(childLength);
   uint32_t limit = insideTable ? kMaxInsertedCompositeBytes : shared::kMaxCompositeBytes;
   if (grown > limit) return false;
   if (IsLoneFrame(child) && count > 0) return false;
-  if (count == 1 && IsLoneFrame(CompositeChildAt(composite, 0))) return false;
-  CompositeWork work(store, composite);
-  uint16_t firstWord = placement.generated ? kGeneratedChildFirstWord : kChildFirstWord;
-  if (!work.ok() || !SpliceIn(work.data(), index, child, childLength, firstWord)) return false;
-  return work.Commit(composite);
+  return !(count == 1 && IsLoneFrame(CompositeChildAt(composite, 0)));
 }
 
-}  // namespace
+bool SpliceCompositeChild(HFDM store, uint8_t* r, int index, const uint8_t* child,
+                          std::optional<uint16_t> firstWord) {
+  uint32_t childLength = RecordByteSize(store, child);
+  if (childLength == 0) return false;
+  uint32_t length = Length(r);
+  uint32_t tableEnd = TableEnd(r);
+  uint32_t at = index >= ChildCount(r) ? length : TableEntry(r, index);
+  if (at < tableEnd || at > length) return false;
+  uint32_t room = Padded(childLength);
+  std::vector<uint16_t> offsets = Offsets(r);
+  for (uint16_t& offset : offsets) {
+    offset = static_cast<uint16_t>(offset + 2 + (offset >= at ? room : 0));
+  }
+  offsets.insert(offsets.begin() + std::min(index, ChildCount(r)), static_cast<uint16_t>(at + 2));
+  std::memmove(r + at + 2 + room, r + at, length - at);
+  std::memmove(r + tableEnd + 2, r + tableEnd, at - tableEnd);
+  uint8_t* placed = r + at + 2;
+  std::memcpy(placed, child, childLength);
+  if (room != childLength) placed[childLength] = 0;
+  if (firstWord) {
+    PutU16LE(placed, *firstWord);
+    PutU16LE(placed + kKindWordAt,
+             static_cast<uint16_t>(ReadU16LE(placed + kKindWordAt) & ~kContainerKindBits));
+  }
+  WriteTable(r, offsets);
+  PutU16LE(r + kLengthAt, static_cast<uint16_t>(length + 2 + room));
+  return true;
+}
+
+bool CutCompositeChild(HFDM store, uint8_t* r, int index) {
+  if (index < 0 || index >= ChildCount(r)) return false;
+  uint32_t length = Length(r);
+  uint32_t tableEnd = TableEnd(r);
+  uint32_t at = TableEntry(r, index);
+  uint32_t childLength = at >= tableEnd && at < length ? RecordByteSize(store, r + at) : 0;
+  uint32_t room = Padded(childLength);
+  if (childLength == 0 || at + room > length) return false;
+  std::vector<uint16_t> offsets = Offsets(r);
+  offsets.erase(offsets.begin() + index);
+  for (uint16_t& offset : offsets) {
+    offset = static_cast<uint16_t>(offset - 2 - (offset > at ? room : 0));
+  }
+  std::memmove(r + tableEnd - 2, r + tableEnd, at - tableEnd);
+  std::memmove(r + at - 2, r + at + room, length - at - room);
+  WriteTable(r, offsets);
+  PutU16LE(r + kLengthAt, static_cast<uint16_t>(length - 2 - room));
+  return true;
+}
+
+bool RefreshCompositeBounds(HFDM store, uint8_t* r) {
+  if (!FdmRefreshFigure(store, r, 0)) return false;
+  const uint8_t* b = r + kCompositeBoundsAt;
+  PutI32LE(r + kCompositeWidthAt, ReadI32LE(b + 8) - ReadI32LE(b));
+  PutI32LE(r + kCompositeHeightAt, ReadI32LE(b + 12) - ReadI32LE(b + 4));
+  return true;
+}
 
 void InitCompositeRecord(uint8_t* record) {
   if (!record) return;
@@ -221,7 +229,7 @@ bool RemoveCompositeChild(HFDM store, uint8_t* composite, int index) {
   if (!composite || !IsComposite(composite)) return false;
   if (index < 0 || index >= ChildCount(composite)) return false;
   CompositeWork work(store, composite);
-  if (!work.ok() || !SpliceOut(store, work.data(), index)) return false;
+  if (!work.ok() || !CutCompositeChild(store, work.data(), index)) return false;
   return work.Commit(composite);
 }
 
@@ -295,12 +303,13 @@ bool MeasureLineToPlainGroup(HFDM store, uint8_t* record) {
   PutU16LE(r + kCompositeAttachedSizeAt, 0);
   PutU16LE(r + kCompositeAttachedKeysAt, 0);
   for (int i = ChildCount(r) - 1; i >= 0; --i) {
-    if ((ReadU16LE(CompositeChildAt(r, i)) & kFlagGeneratedPart) && !SpliceOut(store, r, i)) {
+    if ((ReadU16LE(CompositeChildAt(r, i)) & kFlagGeneratedPart) &&
+        !CutCompositeChild(store, r, i)) {
       return false;
     }
   }
   r[kCompositeSubtypeAt] = kPlainGroup;
-  if (!RefreshBounds(store, r)) return false;
+  if (!RefreshCompositeBounds(store, r)) return false;
   std::memcpy(record, r, Length(r));
   return true;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -90,6 +91,25 @@ struct ChildPlacement {
   bool forced = false;     // lets a composite pass 200 children
   bool generated = false;  // marks the child as a generated part (0x10FF)
 };
+
+// Whether child may join the composite: unless forced, fewer than 200
+// children; the composite with the child (and its pad byte) and its table
+// entry within 28000 bytes, or 27999 for an insertion inside the table; and
+// no frame that must stand alone (IsLoneFrame) next to another child.
+bool CanTakeCompositeChild(HFDM store, const uint8_t* composite, const uint8_t* child, bool forced,
+                           bool insideTable);
+// The steps of the child operations on a composite whose attached blocks
+// are taken out, without checks of the bounds: a copy of child goes before
+// child index (behind the last child for index at the count), with a pad
+// byte 0 behind an odd-sized child; with firstWord its first word is
+// replaced and its kind-word bits 8-9 cleared, else its head stays as it
+// came. Cut takes child index out. Both answer false, the record
+// unchanged, for a record they cannot place the child in.
+bool SpliceCompositeChild(HFDM store, uint8_t* composite, int index, const uint8_t* child,
+                          std::optional<uint16_t> firstWord);
+bool CutCompositeChild(HFDM store, uint8_t* composite, int index);
+// Lets the store recompute the bounds; width and height follow them.
+bool RefreshCompositeBounds(HFDM store, uint8_t* composite);
 
 // Appends a copy of child behind the last child: refused (false) unless
 // forced at 200 children, when the composite would pass 28000 bytes, or for

@@ -1,11 +1,15 @@
 #include "FigureAttributes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Border.h"
+#include "CompositeRecord.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "FillRecord.h"
 #include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 
 namespace figures {
 namespace {
@@ -51,6 +55,47 @@ bool ReadDotAttributes(const uint8_t* record, DotAttributes* dots, int* present)
   dots->dotStyle = static_cast<int16_t>((record[kStyleAt] & kStyleLineMask) + 1);
   dots->weight = static_cast<int16_t>(shared::ReadU16LE(record + kWeightAt) + 1);
   return true;
+}
+
+bool MergeDotAttributes(DotAttributes* into, const DotAttributes& other) {
+  if (into->color != other.color) into->color = kMixedDotColour;
+  if (into->dotStyle != other.dotStyle) into->dotStyle = kMixedDotValue;
+  if (into->weight != other.weight) into->weight = kMixedDotValue;
+  return into->color != kMixedDotColour || into->dotStyle != kMixedDotValue ||
+         into->weight != kMixedDotValue;
+}
+
+void AddLineWeightToRecord(uint8_t* record, double millimetres) {
+  if (!record) return;
+  switch (shared::KindOfWord(shared::ReadU16LE(record + kKindWordAt))) {
+    case shared::FigureKind::Line:
+    case shared::FigureKind::Circle:
+    case shared::FigureKind::PointSet:
+    case shared::FigureKind::Polyline:
+    case shared::FigureKind::FreeCurve:
+    case shared::FigureKind::Bezier: {
+      double weight = std::trunc(shared::ReadU16LE(record + kWeightAt) +
+                                 millimetres * kLineWeightPerMillimetre);
+      weight = std::clamp(weight, 0.0, double(kMaxLineWeight));
+      shared::PutU16LE(record + kWeightAt, static_cast<uint16_t>(weight));
+      return;
+    }
+    case shared::FigureKind::Fill: {
+      int outlines = shared::ReadU16LE(record + kFillOutlineCountAt);
+      for (int i = 0; i < outlines; ++i)
+        AddLineWeightToRecord(FillOutlineAt(record, i), millimetres);
+      return;
+    }
+    case shared::FigureKind::Composite: {
+      int children = shared::ReadU16LE(record + kCompositeCountAt);
+      for (int i = 0; i < children; ++i) {
+        AddLineWeightToRecord(CompositeChildAt(record, i), millimetres);
+      }
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 }  // namespace figures

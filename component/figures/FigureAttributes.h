@@ -1,5 +1,6 @@
-// Reading a record's own line and dot attributes into attribute values:
-// colour, style number and weight as the object model shows them.
+// A record's own line and dot attributes: reading them into attribute
+// values (colour, style number and weight as the object model shows them),
+// merging the values of several figures, and the line-weight change.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,22 @@ struct DotAttributes {
   int16_t dotStyle = 1;  // 1-9
   int16_t weight = 1;    // dot size, 1 for a stored 0
 };
+
+// The value that marks a dot attribute as differing between figures.
+inline constexpr int16_t kMixedDotValue = -1;
+inline constexpr uint32_t kMixedDotColour = 0xFFFFFFFF;
+
+// Marks the values of into that differ from other as mixed; false when
+// nothing is left in common.
+bool MergeDotAttributes(DotAttributes* into, const DotAttributes& other);
+
+inline constexpr uint16_t kMaxLineWeight = 4000;  // 100 mm in 1/40 mm
+inline constexpr int kLineWeightPerMillimetre = 40;
+
+// Adds millimetres to the line weight (1/40 mm) of lines, ellipses, point
+// sets, polylines, free curves and Bezier curves, truncated toward zero and
+// held to 0..4000; fills apply it to each outline, composites to each child.
+void AddLineWeightToRecord(uint8_t* record, double millimetres);
 
 // Kinds that carry a line of their own (1, 4, 6, 8, 9); fills and
 // composites answer through their figure objects.

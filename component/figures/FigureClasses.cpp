@@ -1,6 +1,5 @@
 #include "FigureClasses.h"
 
-#include "CompositeRecord.h"
 #include "shared/FigureKind.h"
 
 using shared::FigureKind;
@@ -24,10 +23,6 @@ BW_IMPLEMENT_INLINE_FIGURE(CImageFrameFigure, ImageFrame)
 
 #undef BW_IMPLEMENT_INLINE_FIGURE
 
-IMPLEMENT_DYNAMIC(CCompositeFigure, CFigureObject)
-CCompositeFigure::CCompositeFigure() { figures::InitCompositeRecord(GetRecord()); }
-
-IMPLEMENT_DYNAMIC(CMeasureLineFigure, CCompositeFigure)
 IMPLEMENT_DYNAMIC(CLargeImageFrameFigure, CFigureObject)
 IMPLEMENT_DYNAMIC(CTextFrameFigure, CFigureObject)
 

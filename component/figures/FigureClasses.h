@@ -41,17 +41,11 @@ BW_INLINE_FIGURE_CLASS(CPointSetFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPolylineFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CBezierFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CFillFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CCompositeFigure, kCompositeRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CReferenceFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPasteFrameFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CImageFrameFigure, kSimpleRecordCapacity)
 
 #undef BW_INLINE_FIGURE_CLASS
-
-// The measure line is a composite of subtype 10.
-class CMeasureLineFigure : public CCompositeFigure {
-  DECLARE_DYNAMIC(CMeasureLineFigure)
-};
 
 // A record allocated to the size asked of ReserveRecord; null until then.
 class CAllocatedRecordFigure : public CFigureObject {

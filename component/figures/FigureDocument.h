@@ -1,6 +1,7 @@
 // The least a figure object asks of the document that owns it: the figure
 // store its records belong to, the raising of the store's last error, the
-// user unit and the work area.
+// insertion of a record into a page, the user unit, the work area and the
+// document's figure-information object.
 // The document implements it, so that the figure classes never depend on
 // the document's own library.
 #pragma once
@@ -9,11 +10,16 @@
 
 #include "bwfdm/FdmTypes.h"
 
+class CShapeInfo;
+
 class IFigureDocument {
  public:
   virtual HFDM FigureStore() const = 0;
   // Raises the store's last error as the document's error; does not return.
   [[noreturn]] virtual void RaiseLastStoreError() = 0;
+  // Inserts a copy of record as figure index of a page of the document's
+  // page set; 0 when the store refuses.
+  virtual int InsertFigure(int page, int index, uint8_t* record) = 0;
 
   // The document's user unit: positions and lengths to and from it, and the
   // axes counted from the page's far edge.
@@ -25,6 +31,8 @@ class IFigureDocument {
   virtual bool IsXAxisReversed() const = 0;
   virtual bool IsYAxisReversed() const = 0;
   virtual void GetWorkArea(FDMRECT* rect) const = 0;
+  // The information object macros change before it is applied to a figure.
+  virtual CShapeInfo* GetShapeInfo() = 0;
 
  protected:
   ~IFigureDocument() = default;

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "Border.h"
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "FigureClasses.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 
@@ -169,6 +171,10 @@ double CFigureObject::GetLineWeight() {
   return GetBorder(&border, nullptr) ? border.m_weight : -1.0;
 }
 
+void CFigureObject::AddLineWeight(double millimetres) {
+  AddLineWeightToRecord(GetRecord(), millimetres);
+}
+
 bool CFigureObject::IsInsideWorkArea() const {
   FDMRECT bounds, area;
   if (!document_ || !GetBoundsRect(&bounds)) return false;
@@ -305,3 +311,53 @@ double CFigureObject::AngleToDegrees(uint16_t angle) {
 }
 
 int32_t CFigureObject::DegreesToAngle(double degrees) { return DegreesToStoreAngle(degrees); }
+
+int CFigureObject::FillInfo(CShapeInfo* info, int16_t part) {
+  if (!info || !document_) return 0;
+  if (part == kInfoAll || part == kInfoGeometry) {
+    info->m_left = document_->IsXAxisReversed() ? GetRight() : GetLeft();
+    info->m_top = document_->IsYAxisReversed() ? GetBottom() : GetTop();
+    info->m_width = GetWidth();
+    info->m_height = GetHeight();
+    info->m_locked = IsLocked() ? 1 : 0;
+    info->m_shapeType = GetShapeType();
+    info->m_planeNumber = GetPlaneNumber();
+    info->m_dataSize = static_cast<int32_t>(GetRecordSize());
+    info->SetShapeTypeString(FigureKindName());
+  }
+  return 1;
+}
+
+bool CFigureObject::ApplyInfo(const CShapeInfo&) {
+  const CShapeInfo* current = document_ ? document_->GetShapeInfo() : nullptr;
+  if (!current) return false;
+  SetLocked(current->m_locked);
+  GetRecord()[kPlaneAt] = static_cast<uint8_t>(current->m_planeNumber & 0xFF);
+  return true;
+}
+
+bool CFigureObject::HasGeometryChanged(const CShapeInfo& a, const CShapeInfo& b) {
+  return a.m_top != b.m_top || a.m_left != b.m_left || a.m_width != b.m_width ||
+         a.m_height != b.m_height;
+}
+
+bool CFigureObject::ApplyGeometry(const CShapeInfo& snapshot, const CShapeInfo& current) {
+  if (snapshot.m_top != current.m_top || snapshot.m_left != current.m_left) {
+    if (!MoveToPosition(current.m_left, current.m_top)) return false;
+  }
+  const bool widthChanged = snapshot.m_width != current.m_width;
+  const bool heightChanged = snapshot.m_height != current.m_height;
+  if (!widthChanged && !heightChanged) return true;
+  if ((widthChanged && !(current.m_width > 0.0)) || (heightChanged && !(current.m_height > 0.0))) {
+    return false;
+  }
+  auto factor = [](bool changed, double before, double after) {
+    if (!changed) return 1.0;
+    return before == 0.0 ? 0.0 : after / before;
+  };
+  const FDMRECT bounds = UserBounds();
+  const FDMPOINT anchor{document_->IsXAxisReversed() ? bounds.right : bounds.left,
+                        document_->IsYAxisReversed() ? bounds.bottom : bounds.top};
+  return ScaleAbout(anchor, factor(widthChanged, snapshot.m_width, current.m_width),
+                    factor(heightChanged, snapshot.m_height, current.m_height));
+}

@@ -13,19 +13,13 @@
 #include "FigureAttributes.h"
 #include "FigureDocument.h"
 #include "bwfdm/FdmTypes.h"
+#include "SelectionItem.h"
 #include "zidu/Object.h"
 
 class CBorder;
 class CCompositeFigure;
-class CSelectionItem;
+class CShapeInfo;
 
-// A run of selected points of a figure.
-struct PointRange {
-  int16_t first = 0;
-  int16_t count = 0;
-};
-// A selection's ranges in order; a null entry is a node without data.
-using PointRangeList = std::vector<const PointRange*>;
 
 class CFigureObject : public CObject {
   DECLARE_DYNAMIC(CFigureObject)
@@ -52,6 +46,8 @@ class CFigureObject : public CObject {
   virtual bool GetDotAppearance(figures::DotAttributes* dots, int* present);
   // The line weight in millimetres; -1 when the figure cannot tell.
   double GetLineWeight();
+  // Adds millimetres to the line weight of the record (AddLineWeightToRecord).
+  void AddLineWeight(double millimetres);
   virtual int IsDrawnShape() { return 1; }
   virtual bool GetReferencePoint(FDMPOINT* out);
   virtual bool GetEditPoints(FDMPOINT** points, int16_t* count);
@@ -102,6 +98,22 @@ class CFigureObject : public CObject {
   }
   virtual bool GetCenter(FDMPOINT* out, FDMPOINT ignored);
   virtual void Activate() {}
+  // Parts of FillInfo: everything, the geometry only, the attributes only.
+  static constexpr int16_t kInfoAll = 0;
+  static constexpr int16_t kInfoGeometry = 1;
+  static constexpr int16_t kInfoAttributes = 2;
+  // Fills the information of the figure (parts kInfoAll and kInfoGeometry:
+  // the user-visible corner, size, lock, shape type and name, plane and
+  // data size); answers 1, 0 for a null info or without a document. The
+  // attributes part fills nothing yet: the document's change-attribute
+  // objects it fills come with the document's sub-objects. Kind classes
+  // call it first.
+  virtual int FillInfo(CShapeInfo* info, int16_t part);
+  // Applies the document's information object to the figure: the lock flag
+  // and the low byte of the plane number, whatever snapshot (the figure's
+  // information before the change) holds. 0 without a document or its
+  // information object. Kind classes call it first.
+  virtual bool ApplyInfo(const CShapeInfo& snapshot);
   virtual bool DropSpecialFigureParameters(int16_t, int) { return true; }
   virtual bool UnwrapSingleChild() { return true; }
   virtual int ValidateEdit() { return 0; }
@@ -145,6 +157,13 @@ class CFigureObject : public CObject {
   bool MoveToPosition(double x, double y);
   // Scales by (sx, sy) about p through Transform.
   bool ScaleAbout(FDMPOINT p, double sx, double sy);
+  // Whether Left, Top, Width or Height differ.
+  static bool HasGeometryChanged(const CShapeInfo& a, const CShapeInfo& b);
+  // Moves the figure to current's corner when it differs from snapshot's,
+  // then scales it about its user-visible corner to current's size: a
+  // factor of 1 for an unchanged side, 0 for a side of snapshot size 0.
+  // 0 for a changed size that is not above 0.
+  bool ApplyGeometry(const CShapeInfo& snapshot, const CShapeInfo& current);
 
   int GetShapeType() const;
   std::u16string FigureKindName() const;

@@ -1,5 +1,6 @@
 #include "FigureObjectFactory.h"
 
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "FigureClasses.h"
 #include "FigureRecord.h"

@@ -443,3 +443,12 @@ void SetRecordWeight(uint8_t* record, uint16_t weight) {
   if (Kind(record) >= kNewFillKindsFrom) return;
   PutU16LE(record + kWeightAt, weight);
 }
+
+void SetPointTypeNibble(uint8_t* types, int count, int index, uint8_t nibble, bool closed) {
+  if (!types || index < 0 || index >= count) return;
+  auto set = [&](int at) {
+    types[at] = static_cast<uint8_t>((types[at] & 0x0F) | ((nibble & 0x0F) << 4));
+  };
+  set(index);
+  if (closed && count > 1 && (index == 0 || index == count - 1)) set(index == 0 ? count - 1 : 0);
+}

@@ -119,6 +119,10 @@ void LineToPolyline(const uint8_t* line, uint8_t* polyline);
 // Appends a vertex to a polyline; raises kPolylineFullError at 250 points, a
 // record of 6492 bytes, or when the grown record would pass 6500 bytes.
 void AppendPolylineVertex(uint8_t* record, FDMPOINT point);
+// Sets the high nibble of the point-type byte at index (the low nibble
+// kept); in a closed run the first and last bytes stand for one point, so
+// setting either sets both. An index outside 0..count-1 changes nothing.
+void SetPointTypeNibble(uint8_t* types, int count, int index, uint8_t nibble, bool closed);
 // Fills a record begun with InitFigureRecordHeader(9) (its head, colour and
 // weight are kept) as a Bezier curve with straight segments through the
 // points (closed: the first point is repeated at the end unless it is there

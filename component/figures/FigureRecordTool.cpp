@@ -309,3 +309,35 @@ void FigureRecordTool::UnionBoundsHeader(uint8_t* target, const uint8_t* source)
                      std::max(shared::ReadI32LE(target + at), shared::ReadI32LE(source + at)));
   }
 }
+
+bool FigureRecordTool::FinishConvertedRecord(uint8_t* newRecord, const uint8_t* source) const {
+  if (!newRecord || !source) return false;
+  // The style place of the new record lies behind its own geometry, so the
+  // bit goes in first: the store's size then counts the 6-byte block.
+  const uint8_t* userStyle = GetLineStyleData(const_cast<uint8_t*>(source));
+  if (userStyle) {
+    uint16_t style = shared::ReadU16LE(newRecord + figures::kStyleAt);
+    shared::PutU16LE(newRecord + figures::kStyleAt,
+                     static_cast<uint16_t>(style | figures::kStyleUserLine));
+    const uint32_t end = figures::UserLineStyleOffset(newRecord) + figures::kUserLineStyleBytes;
+    if (end > shared::kMaxSimpleFigureBytes) {
+      return false;
+    }
+    std::memmove(newRecord + figures::UserLineStyleOffset(newRecord), userStyle,
+                 figures::kUserLineStyleBytes);
+  }
+  int size = FdmGetRecordSize(store_, newRecord, 0);
+  if (size <= 0 || static_cast<uint32_t>(size) > shared::kMaxSimpleFigureBytes) return false;
+  uint16_t from = shared::ReadU16LE(source + figures::kAttachedOffsetAt);
+  uint16_t sourceLength = shared::ReadU16LE(source + figures::kLengthAt);
+  int attached = (from != 0 && from < sourceLength) ? sourceLength - from : 0;
+  if (static_cast<uint32_t>(size + attached) > shared::kMaxSimpleFigureBytes) return false;
+  if (attached > 0) {
+    std::memmove(newRecord + size, source + from, static_cast<size_t>(attached));
+    shared::PutU16LE(newRecord + figures::kAttachedOffsetAt, static_cast<uint16_t>(size));
+  } else {
+    shared::PutU16LE(newRecord + figures::kAttachedOffsetAt, 0);
+  }
+  shared::PutU16LE(newRecord + figures::kLengthAt, static_cast<uint16_t>(size + attached));
+  return true;
+}

@@ -86,6 +86,14 @@ class FigureRecordTool {
   // Widens the rectangle of a figure-information header (left 6, right 10,
   // top 14, bottom 18) by another's.
   static void UnionBoundsHeader(uint8_t* target, const uint8_t* source);
+  // Completes a record converted from source (a line turned polyline, an
+  // ellipse turned Bezier ...): the source's user line style goes to the new
+  // record's style place with bit 7, the length becomes the store's size of
+  // the new record, and the source's attached data (from its attached offset
+  // to its end) follows, with the attached offset pointing at it. False,
+  // leaving the caller to drop the record, when the store cannot size it or
+  // the result would pass 6500 bytes.
+  bool FinishConvertedRecord(uint8_t* newRecord, const uint8_t* source) const;
 
   // Plane geometry (FigureRecordToolGeometry.cpp, over the geometry
   // routines). Points are DocumentUnit, angles 1/64 degree.

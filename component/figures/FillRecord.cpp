@@ -92,6 +92,16 @@ int HexValue(char16_t c) {
 
 }  // namespace
 
+int GetFillType(const uint8_t* record) {
+  if (!record ||
+      shared::KindOfWord(shared::ReadU16LE(record + kKindWordAt)) != shared::FigureKind::Fill) {
+    return -1;
+  }
+  if (shared::ReadU16LE(record + kFillFlagsAt) & kFillGradation) return kGradationFillType;
+  if (record[kFillExtraCountAt] != 0 || record[kFillPatternIndexAt] != 0) return kPatternFillType;
+  return kPlainFillType;
+}
+
 void InitFillRecord(uint8_t* r) {
   if (!r) return;
   std::memset(r + kLengthAt, 0, kFillTableAt + 2 - kLengthAt);

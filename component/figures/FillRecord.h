@@ -41,6 +41,14 @@ inline constexpr uint16_t kArcFillMode2 = 0x0200;
 // colour 0, first table entry 46, everything else 0.
 void InitFillRecord(uint8_t* record);
 
+// The fill type of a record: 1 plain, 2 pattern (a pattern index or extra
+// blocks), 3 gradation (the gradation flag); -1 for a record that is no
+// fill.
+inline constexpr int kPlainFillType = 1;
+inline constexpr int kPatternFillType = 2;
+inline constexpr int kGradationFillType = 3;
+int GetFillType(const uint8_t* record);
+
 // Replaces the extra blocks of a fill that has at least one outline by the
 // given blocks, in order: their table entries follow the outline entries,
 // their bytes the outlines; the extra block count follows. False (nothing

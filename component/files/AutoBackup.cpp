@@ -33,3 +33,5 @@ void ReleaseAutoBackup() {
 LONG GetAutoBackupBusyCount() { return State().busyCount; }
 
 DWORD GetLastActivityTime() { return State().lastActivity; }
+
+void SetLastActivityTime(DWORD tenths) { State().lastActivity = tenths; }

@@ -19,3 +19,5 @@ LONG GetAutoBackupBusyCount();
 // The tick count / 100 (tenths of a second) when the outermost section was
 // left; 0 while a section is open or before the first one ends.
 DWORD GetLastActivityTime();
+// Replaces the time of the last activity (tenths of a second).
+void SetLastActivityTime(DWORD tenths);

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "AngleGeometry.h"
-#include "CompositeRecord.h"
 #include "FigureRecord.h"
-#include "FillRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
@@ -102,39 +100,6 @@ bool ScaleRecordAbout(HFDM store, uint8_t* record, double sx, double sy, FDMPOIN
                       FDMPOINT to) {
   if (!record) return false;
   return ApplyScale(store, record, sx, sy, to.x - sx * from.x, to.y - sy * from.y);
-}
-
-void AddLineWeightToRecord(uint8_t* record, double millimetres) {
-  if (!record) return;
-  switch (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt))) {
-    case shared::FigureKind::Line:
-    case shared::FigureKind::Circle:
-    case shared::FigureKind::PointSet:
-    case shared::FigureKind::Polyline:
-    case shared::FigureKind::FreeCurve:
-    case shared::FigureKind::Bezier: {
-      double weight = std::trunc(shared::ReadU16LE(record + figures::kWeightAt) +
-                                 millimetres * kLineWeightPerMillimetre);
-      weight = std::clamp(weight, 0.0, double(kMaxLineWeight));
-      shared::PutU16LE(record + figures::kWeightAt, static_cast<uint16_t>(weight));
-      return;
-    }
-    case shared::FigureKind::Fill: {
-      int outlines = shared::ReadU16LE(record + figures::kFillOutlineCountAt);
-      for (int i = 0; i < outlines; ++i)
-        AddLineWeightToRecord(FillOutlineAt(record, i), millimetres);
-      return;
-    }
-    case shared::FigureKind::Composite: {
-      int children = shared::ReadU16LE(record + figures::kCompositeCountAt);
-      for (int i = 0; i < children; ++i) {
-        AddLineWeightToRecord(CompositeChildAt(record, i), millimetres);
-      }
-      return;
-    }
-    default:
-      return;
-  }
 }
 
 namespace {

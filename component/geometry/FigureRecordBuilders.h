@@ -1,6 +1,5 @@
-// Figure records built from a region the edit commands give, the store
-// transforms that fit a record into a rectangle, and the line-weight change
-// shared by the edit commands and the numbered methods.
+// Figure records built from a region the edit commands give, and the store
+// transforms that fit a record into a rectangle.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +16,6 @@ struct FigureRegion {
   int32_t bottom;
 };
 
-inline constexpr uint16_t kMaxLineWeight = 4000;  // 100 mm in 1/40 mm
-inline constexpr int kLineWeightPerMillimetre = 40;
 // The length of the closed rectangle outline when no store measures it.
 inline constexpr uint16_t kRectangleOutlineBytes = 58;
 
@@ -43,10 +40,6 @@ bool FitRecordToRect(HFDM store, uint8_t* record, const FigureRegion& target);
 // x' = sx x + (to.x - sx from.x), likewise for y.
 bool ScaleRecordAbout(HFDM store, uint8_t* record, double sx, double sy, FDMPOINT from,
                       FDMPOINT to);
-// Adds millimetres to the line weight (1/40 mm) of lines, ellipses, point
-// sets, polylines, free curves and Bezier curves, truncated toward zero and
-// held to 0..4000; fills apply it to each outline, composites to each child.
-void AddLineWeightToRecord(uint8_t* record, double millimetres);
 
 // One entry of a smooth curve: a point and the two control points of the
 // Bezier segment that starts at it.

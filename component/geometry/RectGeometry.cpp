@@ -81,3 +81,11 @@ DPoint OpposeVector(DPoint v, DPoint p, DPoint q) {
   const double factor = -std::hypot(v.x, v.y) / along;
   return {factor * d.x, factor * d.y};
 }
+
+DPoint ProjectAgainstDominantAxis(DPoint start, DPoint target, DPoint reference) {
+  const DPoint d{target.x - start.x, target.y - start.y};
+  if (std::fabs(reference.x) >= std::fabs(reference.y)) {
+    return d.x * reference.x < 0 ? DPoint{d.x, 0} : DPoint{0, 0};
+  }
+  return d.y * reference.y < 0 ? DPoint{0, d.y} : DPoint{0, 0};
+}

@@ -33,3 +33,7 @@ double VectorDirection(DPoint v);
 // v turned against q - p and scaled to the length |v|: -(|v| / |q - p|) x
 // (q - p); v itself when p equals q.
 DPoint OpposeVector(DPoint v, DPoint p, DPoint q);
+// The part of target - start along the larger axis of reference, kept only
+// when it points against reference on that axis (the product of their signs
+// is negative); zero otherwise. A tie between the axes counts as x.
+DPoint ProjectAgainstDominantAxis(DPoint start, DPoint target, DPoint reference);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "EditCommand.h"
+
 namespace {
 
 bool IsSlot(int slot) { return slot >= 0 && slot < CSelectionManager::kSlotCount; }
@@ -53,4 +55,9 @@ int CSelectionManager::MakeSlotCurrent(int slot, int /*recordCentre*/, int notif
   slots_[slot] = std::move(oldPrevious);
   if (notify == 1 && notice_) return notice_(GetSelectionCount(kCurrentSlot));
   return 0;
+}
+
+bool CSelectionManager::ExecuteCommand(CEditCommand& command, void* record) {
+  if (GetSelectionCount(kCurrentSlot) == 0) return false;
+  return command.Execute(record) != 0;
 }

@@ -7,27 +7,19 @@
 // far: binding to the document (initialisation fails without one), the
 // figures of each slot as (page, figure index) in figure order, toggling a
 // figure into the working slot, exchanging slots, making the working slot
-// the current one, emptying a slot and hiding the feedback. Picking figures
-// on a pane, cached regions and drawing the handles come with the selection
-// model.
+// the current one, emptying a slot, hiding the feedback and running an
+// edit command on the working selection. Picking figures on a pane, cached
+// regions and drawing the handles come with the selection model.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
+
+#include "Selection.h"
 
 class CDravDoc;
-
-// The figures of one slot: one page and the selected figure indexes on it,
-// ascending.
-struct CSelection {
-  int page = 0;
-  std::vector<int> figures;
-
-  uint16_t GetCount() const { return static_cast<uint16_t>(figures.size()); }
-  void RemoveAll() { figures.clear(); }
-};
+class CEditCommand;
 
 class CSelectionManager {
  public:
@@ -69,6 +61,10 @@ class CSelectionManager {
   // Hides the handles and the selection overlay.
   void HideSelection() { feedbackShown_ = false; }
   bool IsFeedbackShown() const { return feedbackShown_; }
+  // Runs command on the working selection with the argument record (or
+  // null); false for an empty current selection or when the command
+  // refuses or fails.
+  bool ExecuteCommand(CEditCommand& command, void* record);
 
  private:
   CDravDoc* document_;

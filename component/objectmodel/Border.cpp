@@ -1,5 +1,7 @@
 #include "Border.h"
 
+#include <algorithm>
+
 #include "shared/DeziClass.h"
 
 namespace {
@@ -49,6 +51,23 @@ void CBorder::GetWeight(ArgFrame*, ScriptValue* result) {
 void CBorder::SetWeight(ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(m_pDocument);
   m_weight = frame->GetRealArg(0);
+}
+
+void CBorder::CopyFrom(const CBorder& other) {
+  m_color = other.m_color;
+  m_lineStyle = other.m_lineStyle;
+  m_weight = other.m_weight;
+  std::copy(std::begin(other.m_userLineStyle), std::end(other.m_userLineStyle), m_userLineStyle);
+}
+
+bool CBorder::Merge(const CBorder& other) {
+  if (m_color != other.m_color) m_color = kMixedColor;
+  const bool patternsDiffer =
+      m_lineStyle == 0 && !std::equal(std::begin(m_userLineStyle), std::end(m_userLineStyle),
+                                      std::begin(other.m_userLineStyle));
+  if (m_lineStyle != other.m_lineStyle || patternsDiffer) m_lineStyle = kMixedLineStyle;
+  if (m_weight != other.m_weight) m_weight = kMixedWeight;
+  return m_color != kMixedColor || m_lineStyle != kMixedLineStyle || m_weight != kMixedWeight;
 }
 
 CBorder* CreateBorderObject(CDravDoc* document) {

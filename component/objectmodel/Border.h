@@ -26,6 +26,10 @@ class CBorder : public CCmdTarget {
   static constexpr uint32_t kDefaultColor = 0;
   static constexpr int16_t kDefaultLineStyle = 1;
   static constexpr double kDefaultWeight = 0.0;
+  // The values that mark a border value as mixed between figures.
+  static constexpr uint32_t kMixedColor = 0xFFFFFFFF;
+  static constexpr int16_t kMixedLineStyle = -1;
+  static constexpr double kMixedWeight = -1.0;
 
   CBorder();
   ~CBorder() override;
@@ -39,6 +43,13 @@ class CBorder : public CCmdTarget {
   double m_weight = kDefaultWeight;
   // The 6-byte user line pattern that line style 0 draws with.
   uint8_t m_userLineStyle[6] = {};
+
+  // Takes colour, line style, weight and user pattern of other.
+  void CopyFrom(const CBorder& other);
+  // Marks each value that differs from other's as mixed (two user line
+  // styles differ when their patterns do); false when nothing is left in
+  // common.
+  bool Merge(const CBorder& other);
 
   void GetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetColor(shared::ArgFrame* frame, shared::ScriptValue* result);

@@ -1,19 +1,109 @@
-// CInputSetup: the application's input set-up, lent to the document that
-// asks. It holds what the drawn special figures read so far, with their
-// initial values: the railway's line interval (kind 27) and the private
-// railway's width and interval (kind 58). Its other members and its macro
-// bindings come with the object model.
+// CInputSetup: the program-wide settings of the figure-input modes (the
+// variant of each basic input mode, the road and rail variants, the kind
+// and parameters of the special figures). The application keeps one and
+// lends it to the document that asks.
+//
+// This holds the settings the core's settings records exchange, with their
+// defaults; the object's members come with the object model. Lengths the
+// records carry as doubles are kept as whole document units. The bridge
+// line width has no value until one is given; it starts at 0 mm.
 #pragma once
 
 #include <cstdint>
 
-class CInputSetup {
- public:
-  static constexpr int32_t kDefaultRailLineInterval = 3;
-  static constexpr double kDefaultPrivateRailWidth = 0.2;
-  static constexpr double kDefaultPrivateRailInterval = 1.0;
+#include "zidu/CmdTarget.h"
 
-  int32_t m_railLineInterval = kDefaultRailLineInterval;
-  double m_privateRailWidth = kDefaultPrivateRailWidth;
-  double m_privateRailInterval = kDefaultPrivateRailInterval;
+class CDravDoc;
+
+class CInputSetup : public CCmdTarget {
+  DECLARE_DYNCREATE(CInputSetup)
+
+ public:
+  CInputSetup();
+  ~CInputSetup() override;
+
+  // Lengths in document units (1/40 mm).
+  static constexpr int32_t kFiveMillimetres = 200;
+  static constexpr int32_t kThreeMillimetres = 120;
+
+  CDravDoc* m_pDocument = nullptr;
+
+  int16_t m_lineMode = 1;
+  int16_t m_boxMode = 1;
+  int16_t m_circleMode = 1;
+  int16_t m_circleShape = 1;
+  int16_t m_circleData = 1;
+  int16_t m_ellipseMode = 1;
+  int16_t m_ellipseShape = 1;
+  int16_t m_ellipseData = 1;
+  int16_t m_ellipseRotate = 0;
+  int16_t m_traceDrawingData = 2;
+  int16_t m_traceDrawingPrecise = 3;
+  int16_t m_traceDrawingSmooth = 3;
+  int16_t m_traceDrawingLength = 3;
+  int16_t m_specialFigureKind = 1;
+  int16_t m_polygonMode = 1;
+  int16_t m_polygonSide = 5;
+  int32_t m_hatchWidth = kFiveMillimetres;
+  int32_t m_roundCornerLength = kFiveMillimetres;
+  int32_t m_chamferLength = kFiveMillimetres;
+  int32_t m_trapezoidRatio = 50;
+  int32_t m_crossRatioX = 50;
+  int32_t m_crossRatioY = 50;
+  int32_t m_spArrowLength = 50;
+  int32_t m_spArrowWidth = 50;
+  int32_t m_spArrowLength_W = 50;
+  int32_t m_starPointNum = 5;
+  int32_t m_starType = 1;
+  int32_t m_starRange = 50;
+  int32_t m_paraLineNum = 5;
+  int32_t m_paraLineWidth = kFiveMillimetres;
+  int32_t m_railLineWidth = kThreeMillimetres;
+  int32_t m_railLineInterval = 3;
+  double m_privateRailWidth = 0.2;
+  double m_privateRailInterval = 1.0;
+  double m_parallelAngle1 = 0.0;
+  double m_parallelAngle2 = 45.0;
+  int16_t m_spiralCount = 3;
+  int16_t m_spiralWay = 1;
+  int32_t m_prismSide = 6;
+  double m_azimuthalAngle = 45.0;
+  double m_depressionAngle = 30.0;
+  double m_inclinationAngle = 30.0;
+  double m_cubeRightAngle = 45.0;
+  double m_cubeLeftAngle = 30.0;
+  int16_t m_lineHVMode = 1;
+  int16_t m_bracketType = 1;
+  int32_t m_bracketWidth = 20;
+  int32_t m_bracketRatio = 10;
+  int32_t m_braceRatio = 20;
+  int32_t m_braceBreath = 50;
+  int32_t m_parenthesisRatio = 20;
+  int32_t m_eCallOutJetDeg = 5;
+  int32_t m_rCallOutJetWidth = 20;
+  int32_t m_rCallOutJetRatio = 30;
+  int32_t m_rRCallOutJetWidth = 20;
+  int32_t m_rRCallOutJetRatio = 30;
+  int32_t m_rRCallOutChamferLength = kFiveMillimetres;
+  int32_t m_spFigTextMargin = kFiveMillimetres;
+  int16_t m_lineRoadMode = 1;
+  int16_t m_circleRoadMode = 1;
+  int16_t m_halfCircleRoadMode = 2;
+  int16_t m_quarterEllipseRoadMode = 1;
+  int16_t m_freeCircleRoadMode = 3;
+  int16_t m_ellipseRoadRotate = 0;
+  int16_t m_circleRoadData = 1;
+  int16_t m_traceRoadData = 2;
+  int16_t m_traceRoadPrecise = 3;
+  int16_t m_traceRoadSmooth = 3;
+  int16_t m_traceRoadLength = 3;
+  int16_t m_spFigIsText = 0;
+  double m_bridgeLineWidth = 0.0;
+  // The application's input-setup word, copied in when the object is made
+  // and whenever the word is set.
+  int32_t m_inputSetupWord = 0;
 };
+
+// A new input setup bound to document, holding the caller's reference;
+// std::bad_alloc (the framework's memory exception) when it cannot be made.
+CInputSetup* CreateInputSetupObject(CDravDoc* document);

@@ -2,9 +2,14 @@
 
 #include <new>
 
+#include "ArrowStyle.h"
 #include "AutoBackup.h"
 #include "Border.h"
+#include "DotAppearance.h"
 #include "DravDoc.h"
+#include "EditSetup.h"
+#include "InputSetup.h"
+#include "MLineSetup.h"
 #include "SelectionSummary.h"
 #include "TextFrameEditor.h"
 #include "win/Modules.h"
@@ -104,8 +109,8 @@ bool CDravControlApp::InitComponent(HINSTANCE instance) {
   if (!graphicsContext_) return false;
 
   drawingViewDefaults_ = kDrawingViewDefaults;
-  settingsTextBuffers_.reset(new (std::nothrow) SettingsTextBuffers{});
-  if (!settingsTextBuffers_) return false;
+  settingsTextRecords_.reset(new (std::nothrow) SettingsTextRecords);
+  if (!settingsTextRecords_) return false;
 
   TakeSystemColours();
   if (!BuildHandleImages(instance, handleImages_)) return false;
@@ -160,11 +165,64 @@ CBorder* CDravControlApp::GetBorderFor(int command) {
   return border;
 }
 
-void CDravControlApp::ReleaseSharedObjects() {
-  for (CBorder*& border : borders_) {
-    if (border) border->ExternalRelease();
-    border = nullptr;
+namespace {
+
+// Made on first request and released at shutdown.
+template <typename T>
+T* SharedObject(T*& slot, T* (*create)(CDravDoc*)) {
+  if (!slot) slot = create(nullptr);
+  return slot;
+}
+
+template <typename T>
+void ReleaseSharedObject(T*& slot) {
+  if (slot) slot->ExternalRelease();
+  slot = nullptr;
+}
+
+}  // namespace
+
+CInputSetup* CDravControlApp::GetInputSetup() {
+  if (!inputSetup_) {
+    inputSetup_ = CreateInputSetupObject(nullptr);
+    inputSetup_->m_inputSetupWord = settings_.inputSetupWord;
   }
+  return inputSetup_;
+}
+
+CEditSetup* CDravControlApp::GetEditSetup() {
+  return SharedObject(editSetup_, CreateEditSetupObject);
+}
+
+CDotAppearance* CDravControlApp::GetDotAppearance() {
+  return SharedObject(dotAppearance_, CreateDotAppearanceObject);
+}
+
+CArrowStyle* CDravControlApp::GetArrowStyle() {
+  return SharedObject(arrowStyle_, CreateArrowStyleObject);
+}
+
+CArrowStyle* CDravControlApp::GetChangeArrowStyle() {
+  return SharedObject(changeArrowStyle_, CreateArrowStyleObject);
+}
+
+CMLineSetup* CDravControlApp::GetMLineSetup() {
+  return SharedObject(mlineSetup_, CreateMLineSetupObject);
+}
+
+CDravControlApp::PageSetupBlock* CDravControlApp::MakePageSetupBlock() {
+  if (!pageSetupBlock_) pageSetupBlock_.reset(new (std::nothrow) PageSetupBlock{});
+  return pageSetupBlock_.get();
+}
+
+void CDravControlApp::ReleaseSharedObjects() {
+  ReleaseSharedObject(editSetup_);
+  ReleaseSharedObject(inputSetup_);
+  for (CBorder*& border : borders_) ReleaseSharedObject(border);
+  ReleaseSharedObject(mlineSetup_);
+  ReleaseSharedObject(arrowStyle_);
+  ReleaseSharedObject(changeArrowStyle_);
+  ReleaseSharedObject(dotAppearance_);
 }
 
 void CDravControlApp::ReleaseComponent() {
@@ -172,7 +230,8 @@ void CDravControlApp::ReleaseComponent() {
   if (graphicsContext_) GciDestroyContext(graphicsContext_);
   graphicsContext_ = nullptr;
   FreeHandleImages(handleImages_);
-  settingsTextBuffers_.reset();
+  settingsTextRecords_.reset();
+  pageSetupBlock_.reset();
   for (HMODULE& library : helperLibraries_) {
     if (library) FreeLibrary(library);
     library = nullptr;
@@ -198,8 +257,7 @@ HCURSOR CDravControlApp::GetCursorAt(size_t index) const {
 }
 
 BYTE* CDravControlApp::GetSettingsTextBuffer(size_t index) const {
-  if (!settingsTextBuffers_ || index >= kSettingsTextBufferCount) return nullptr;
-  return (*settingsTextBuffers_)[index].data();
+  return settingsTextRecords_ ? settingsTextRecords_->Buffer(index) : nullptr;
 }
 
 int CDravControlApp::SetActiveDocument(CDravDoc* document) {

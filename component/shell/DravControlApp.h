@@ -11,15 +11,20 @@
 
 #include "AppSettings.h"
 #include "HandleImages.h"
-#include "InputSetup.h"
+#include "SettingsTextRecords.h"
 #include "bwgci/GciContext.h"
 #include "bwpre/ScriptObject.h"
 #include "win/Windows.h"
 #include "zidu/OleDataObject.h"
 #include "zidu/WinApp.h"
 
+class CArrowStyle;
 class CBorder;
+class CDotAppearance;
 class CDravDoc;
+class CEditSetup;
+class CInputSetup;
+class CMLineSetup;
 class CDravView;
 
 // The component's own clipboard formats, in the order of their names'
@@ -51,8 +56,9 @@ class CDravControlApp : public CWinApp {
 
   // Makes document the active one: the previously active document ends its
   // text editing, the new one's selection is summarised (its result is the
-  // answer) and a special-figure placement mode is started afresh
-  // (that switch's answer); 0 for null or the document already active.
+  // answer) and a special-figure placement mode is asked for again, rebuilt
+  // when the kind to place changed (that switch's answer); 0 for null or the
+  // document already active.
   int SetActiveDocument(CDravDoc* document);
   CDravDoc* GetActiveDocument() const { return activeDocument_; }
   // Makes document the active one without the activation's steps and
@@ -69,6 +75,8 @@ class CDravControlApp : public CWinApp {
   const ProgramSettings& Settings() const { return settings_; }
   short GetSelectMethod();
   void SetSelectMethod(short method);
+  // Whether a newly drawn figure becomes the selection.
+  void SetSelectAfterDraw(int32_t value) { settings_.selectAfterDraw = value; }
   // 4 (Shift) or 8 (Ctrl) becomes the continue-selection key and the other
   // the second key; the answer is the active document's text editor's to
   // that notice, or 8 without one. Other keys change nothing and answer 8.
@@ -108,6 +116,25 @@ class CDravControlApp : public CWinApp {
   // Each start-up text buffer of the settings records of codes 8 and 9.
   BYTE* GetSettingsTextBuffer(size_t index) const;
 
+  // What the core's settings records exchange (the document access
+  // object): the settings themselves, the shared attribute objects (made
+  // on first request, kept until shutdown; FindInputSetup does not make
+  // it), the copies of the records with texts and the page-setup block new
+  // documents start from (made on first set; null when it cannot be).
+  static constexpr size_t kPageSetupBlockBytes = 1936;
+  using PageSetupBlock = std::array<uint8_t, kPageSetupBlockBytes>;
+  ProgramSettings& MutableSettings() { return settings_; }
+  CInputSetup* GetInputSetup();
+  CInputSetup* FindInputSetup() const { return inputSetup_; }
+  CEditSetup* GetEditSetup();
+  CDotAppearance* GetDotAppearance();
+  CArrowStyle* GetArrowStyle();
+  CArrowStyle* GetChangeArrowStyle();
+  CMLineSetup* GetMLineSetup();
+  SettingsTextRecords* GetSettingsTextRecords() const { return settingsTextRecords_.get(); }
+  PageSetupBlock* GetPageSetupBlock() const { return pageSetupBlock_.get(); }
+  PageSetupBlock* MakePageSetupBlock();
+
   // Registered window messages.
   UINT GetMouseEnteredMessage() const { return mouseEnteredMessage_; }
   UINT GetMouseExitedMessage() const { return mouseExitedMessage_; }
@@ -130,13 +157,9 @@ class CDravControlApp : public CWinApp {
   // clipboard or the formats are not to be had).
   int CanPaste();
 
-  // Drawing: whether a newly drawn figure becomes the selection, the input
-  // set-up lent to documents, and the command 32781 posted to the main
-  // window after a figure was drawn (skipped while suppressed or without a
-  // main window).
+  // The command 32781 posted to the main window after a figure was drawn
+  // (skipped while suppressed or without a main window).
   static constexpr UINT kViewCommandAfterDrawing = 32781;
-  void SetSelectAfterDraw(int32_t value) { settings_.selectAfterDraw = value; }
-  CInputSetup& GetInputSetup() { return inputSetup_; }
   void SetMainWindow(HWND window) { mainWindow_ = window; }
   void SetSuppressViewCommand(bool suppress) { suppressViewCommand_ = suppress; }
   void PostViewCommand();
@@ -148,11 +171,6 @@ class CDravControlApp : public CWinApp {
 
  private:
   struct BusyMarker {};
-  static constexpr size_t kSettingsTextBufferCount = 7;
-  static constexpr size_t kSettingsTextBufferSize = 64;
-  using SettingsTextBuffers =
-      std::array<std::array<BYTE, kSettingsTextBufferSize>, kSettingsTextBufferCount>;
-
   static LRESULT MouseHookProc(int code, WPARAM wParam, LPARAM lParam);
   static void ExitTimerProc(HWND, UINT, UINT_PTR, DWORD);
   void OnMouseEvent(POINT screenPoint);
@@ -180,8 +198,14 @@ class CDravControlApp : public CWinApp {
   DrawingViewDefaults drawingViewDefaults_ = kDrawingViewDefaults;
   HostNotifyState hostNotify_ = kInitialHostNotifyState;
   MouseStateBlock mouseState_ = kInitialMouseState;
-  std::unique_ptr<SettingsTextBuffers> settingsTextBuffers_;
-  CInputSetup inputSetup_;
+  std::unique_ptr<SettingsTextRecords> settingsTextRecords_;
+  std::unique_ptr<PageSetupBlock> pageSetupBlock_;
+  CInputSetup* inputSetup_ = nullptr;
+  CEditSetup* editSetup_ = nullptr;
+  CDotAppearance* dotAppearance_ = nullptr;
+  CArrowStyle* arrowStyle_ = nullptr;
+  CArrowStyle* changeArrowStyle_ = nullptr;
+  CMLineSetup* mlineSetup_ = nullptr;
   HWND mainWindow_ = nullptr;
   bool suppressViewCommand_ = false;
 

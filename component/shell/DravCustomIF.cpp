@@ -1,16 +1,316 @@
 #include "DravCustomIF.h"
 
-#include <new>
+#include <algorithm>
+#include <cstring>
 
+#include "AutoBackup.h"
 #include "ComponentIds.h"
+#include "DocumentError.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravEvents.h"
+#include "DravView.h"
+#include "ReplaceSelectionCommands.h"
+#include "SelectionManager.h"
+#include "SettingsRecords.h"
+#include "bwpre/Value.h"
+#include "shared/ByteOrder.h"
+#include "win/Timer.h"
 #include "zidu/OleFactory.h"
 
 IMPLEMENT_DYNCREATE(CDravCustomIF, CCmdTarget)
 
+BEGIN_INTERFACE_MAP(CDravCustomIF, CCmdTarget)
+INTERFACE_PART(CDravCustomIF, IID_IDocumentAccess, DocumentAccess)
+END_INTERFACE_MAP()
+
+IMPLEMENT_INTERFACE_PART_UNKNOWN(CDravCustomIF, DocumentAccess)
+
+namespace {
+
+COleObjectFactory customIFFactory(CLSID_DravCustomIF, RUNTIME_CLASS(CDravCustomIF), FALSE,
+                                  kDravCustomIFProgId);
+
+// The codes of GetByCode and SetByCode besides the settings records.
+enum AccessCode : LONG {
+  kCodeHostScriptObject = 1,
+  kCodeEnterBusy = 2,
+  kCodeLeaveBusy = 3,
+  kCodeNotBusy = 4,
+  kCodeIdleTime = 5,
+  kCodeHostNotifyOn = 6,
+  kCodeHostNotifyOff = 7,
+  kCodeTextFrameStyle = 8,
+  kCodeCoreRecord = 9,
+  kCodePageSetup = 10,
+  kCodeHideCommandLine = 31,
+  kCodeBeginExternalDialog = 32,
+  kCodeEndExternalDialog = 33,
+  kCodeKeptPointer = 44,
+};
+
+// The codes of ExecuteByCode.
+enum ExecuteCode : LONG {
+  kExecuteNothing1 = 35,
+  kExecuteNothing2 = 36,
+  kExecuteApplySettings = 42,
+  kExecuteBackgroundColour = 43,
+  kExecuteToggleRepeatMode = 45,
+  kExecuteDirectSettings = 46,
+};
+
+// The word of the first pane-default block that new panes take as their
+// background colour: the colour code 43 answers without a focus pane.
+constexpr size_t kPaneDefaultBackgroundWord = 10;
+constexpr DWORD kTicksPerTenthSecond = 100;
+constexpr DWORD kTenthsPerSecond = 10;
+
+[[noreturn]] void RaiseNotConnected() { ThrowDocumentError(kErrNotConnected); }
+
+void StoreLong(void* out, LONG value) { shared::PutI32LE(static_cast<uint8_t*>(out), value); }
+
+}  // namespace
+
 CDravCustomIF::CDravCustomIF() { AfxOleLockApp(); }
 CDravCustomIF::~CDravCustomIF() { AfxOleUnlockApp(); }
 
-namespace {
-COleObjectFactory customIFFactory(CLSID_DravCustomIF, RUNTIME_CLASS(CDravCustomIF), FALSE,
-                          kDravCustomIFProgId);
+CDravControlApp& CDravCustomIF::App() { return TheDravApp(); }
+
+LONG CDravCustomIF::IdleSeconds() {
+  if (GetAutoBackupBusyCount() != 0) return 0;
+  const DWORD now = GetTickCount() / kTicksPerTenthSecond;
+  if (GetLastActivityTime() > now) SetLastActivityTime(now);
+  // Whole seconds, rounded half up.
+  return static_cast<LONG>((now - GetLastActivityTime() + kTenthsPerSecond / 2) / kTenthsPerSecond);
+}
+
+HRESULT CDravCustomIF::GetByCode(LONG code, void* out) {
+  CDravControlApp& app = App();
+  switch (code) {
+    case kCodeHostScriptObject: {
+      if (!out) return S_OK;
+      IScriptObject* object = app.GetHostScriptObject();
+      if (object) object->AddRef();
+      *static_cast<IScriptObject**>(out) = object;
+      return S_OK;
+    }
+    case kCodeEnterBusy:
+      ProhibitAutoBackup();
+      return S_OK;
+    case kCodeLeaveBusy:
+      ReleaseAutoBackup();
+      return S_OK;
+    case kCodeNotBusy:
+      if (out) StoreLong(out, GetAutoBackupBusyCount() == 0 ? 1 : 0);
+      return S_OK;
+    case kCodeIdleTime:
+      if (out) StoreLong(out, IdleSeconds());
+      return S_OK;
+    case kCodeTextFrameStyle:
+    case kCodeCoreRecord: {
+      SettingsTextRecords* records = app.GetSettingsTextRecords();
+      if (!out || !records) return S_OK;
+      *static_cast<uint8_t**>(out) =
+          code == kCodeTextFrameStyle ? records->TextFrameStyle() : records->CoreRecord();
+      return S_OK;
+    }
+    case kCodePageSetup:
+      return GetPageSetupBlock(out);
+    default:
+      break;
+  }
+  constexpr auto kGet = SettingsRecordExchange::Direction::kGet;
+  if (!IsSettingsRecordCode(code, kGet)) return E_FAIL;
+  if (out) ExchangeSettingsRecord(app, code, static_cast<uint8_t*>(out), kGet);
+  return S_OK;
+}
+
+HRESULT CDravCustomIF::SetByCode(LONG code, void* in) {
+  CDravControlApp& app = App();
+  const auto* record = static_cast<const uint8_t*>(in);
+  switch (code) {
+    case kCodeHostScriptObject:
+      app.SetHostScriptObject(static_cast<IScriptObject*>(in));
+      return S_OK;
+    case kCodeEnterBusy:
+      ProhibitAutoBackup();
+      return S_OK;
+    case kCodeLeaveBusy:
+      ReleaseAutoBackup();
+      return S_OK;
+    case kCodeHostNotifyOn:
+      SetHostNotifyMode(true, record ? shared::ReadI32LE(record) : GetHostNotifyValue());
+      return S_OK;
+    case kCodeHostNotifyOff:
+      SetHostNotifyMode(false);
+      return S_OK;
+    case kCodeTextFrameStyle:
+    case kCodeCoreRecord: {
+      SettingsTextRecords* records = app.GetSettingsTextRecords();
+      if (!record || !records) return S_OK;
+      if (code == kCodeTextFrameStyle) {
+        records->SetTextFrameStyle(record);
+      } else {
+        records->SetCoreRecord(record);
+      }
+      return S_OK;
+    }
+    case kCodePageSetup:
+      return SetPageSetupBlock(in);
+    case kCodeHideCommandLine:
+      if (record) SetHideCommandLine(shared::ReadI32LE(record));
+      return S_OK;
+    case kCodeBeginExternalDialog:
+    case kCodeEndExternalDialog:
+      // The notice goes to the text editor on the view's focus pane, which
+      // comes with the view control's panes; until then there is none to
+      // tell.
+      return S_OK;
+    case kCodeKeptPointer:
+      return S_OK;
+    default:
+      break;
+  }
+  constexpr auto kSet = SettingsRecordExchange::Direction::kSet;
+  if (!IsSettingsRecordCode(code, kSet)) return E_FAIL;
+  if (in) ExchangeSettingsRecord(app, code, static_cast<uint8_t*>(in), kSet);
+  return S_OK;
+}
+
+// The page setup new documents start from, handed to the core as a binary
+// run-time value; 0 with nothing written while none is kept.
+HRESULT CDravCustomIF::GetPageSetupBlock(void* out) {
+  const CDravControlApp::PageSetupBlock* block = App().GetPageSetupBlock();
+  if (!out || !block) return S_OK;
+  SprValueFromBytes(static_cast<SprValue*>(out), block->data(),
+                    static_cast<uint32_t>(block->size()));
+  return S_OK;
+}
+
+// The core hands the block over as a binary run-time value: its bytes, up
+// to the block's size, replace the block (a shorter value leaves the rest
+// zero); a value of another type leaves the block cleared.
+HRESULT CDravCustomIF::SetPageSetupBlock(const void* in) {
+  if (!in) return S_OK;
+  CDravControlApp::PageSetupBlock* block = App().MakePageSetupBlock();
+  if (!block) return S_OK;
+  block->fill(0);
+  const auto* value = static_cast<const SprValue*>(in);
+  if (SprTypeOf(value->tag) != SprTypeOf(kSprOwnedBinaryTag) || !value->payload.binary.data) {
+    return S_OK;
+  }
+  const size_t count = std::min<size_t>(value->payload.binary.length, block->size());
+  std::memcpy(block->data(), value->payload.binary.data, count);
+  return S_OK;
+}
+
+CDravDoc* CDravCustomIF::RequireActiveDocument() {
+  CDravDoc* document = App().GetActiveDocument();
+  if (!document || !document->GetSelectionManager()) RaiseNotConnected();
+  return document;
+}
+
+void CDravCustomIF::RunOnSelection(ReplaceSelectionCommand& command, void* record) {
+  CSelectionManager* selection = command.GetDocument()->GetSelectionManager();
+  if (!selection->ExecuteCommand(command, record)) RaiseNotConnected();
+}
+
+HRESULT CDravCustomIF::ExecuteByCode(LONG code, void* first, void* second) {
+  CDravControlApp& app = App();
+  switch (code) {
+    case kExecuteNothing1:
+    case kExecuteNothing2:
+      return 1;
+    case kExecuteApplySettings: {
+      if (!first) RaiseNotConnected();
+      ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kApplySettings);
+      RunOnSelection(command, first);
+      return 1;
+    }
+    case kExecuteDirectSettings: {
+      if (!first) RaiseNotConnected();
+      ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kDirectSettings);
+      if (!command.Run(first)) RaiseNotConnected();
+      return 1;
+    }
+    case kExecuteBackgroundColour:
+      if (!second) RaiseNotConnected();
+      StoreLong(second, app.Settings().paneDefaults[kPaneDefaultBackgroundWord]);
+      return 1;
+    case kExecuteToggleRepeatMode: {
+      int32_t& word = app.MutableSettings().repeatModeWord;
+      word = word == 0 ? kRepeatModeOn : 0;
+      return 1;
+    }
+    default:
+      RaiseNotConnected();
+  }
+}
+
+HRESULT CDravCustomIF::ReplaceWithImage(LONG first, LONG second) {
+  ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kImage,
+                                  {first, second});
+  RunOnSelection(command, nullptr);
+  return S_OK;
+}
+
+HRESULT CDravCustomIF::ReplaceWithReference(LONG number, LONG option) {
+  ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kReference,
+                                  {number - 1, option});
+  RunOnSelection(command, nullptr);
+  return S_OK;
+}
+
+HRESULT CDravCustomIF::ReplaceWithText(void* record) {
+  ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kText);
+  RunOnSelection(command, record);
+  return S_OK;
+}
+
+HRESULT CDravCustomIF::ReplaceWithFigure(LONG first, LONG kind) {
+  CDravDoc* document = RequireActiveDocument();
+  const std::optional<FigureReplacement> replacement = FigureReplacementFor(kind);
+  if (!replacement) RaiseNotConnected();
+  ReplaceSelectionCommand command(document, replacement->kind, {first, replacement->argument});
+  RunOnSelection(command, nullptr);
+  return S_OK;
+}
+
+HRESULT CDravCustomIF::ReplaceWithPart(LONG first, LONG option) {
+  CDravDoc* document = RequireActiveDocument();
+  // The part goes to the page set's third block, in a single copy.
+  constexpr int32_t kOneCopy = 1;
+  const auto partsBlock = static_cast<int32_t>(document->GetPageSet().blocks[2]);
+  ReplaceSelectionCommand command(document, ReplaceCommandKind::kPart,
+                                  {partsBlock, kOneCopy, option});
+  RunOnSelection(command, nullptr);
+  CDravView* view = App().GetActiveView();
+  if (view && view->GetSafeHwnd()) {
+    PostMessageW(view->GetSafeHwnd(), WM_COMMAND, kAfterPartReplaceCommand, 0);
+  }
+  return S_OK;
+}
+
+// The interface part: each call runs under the component library's module
+// state.
+#define DOCUMENT_ACCESS_ENTRY(call)              \
+  METHOD_PROLOGUE(CDravCustomIF, DocumentAccess) \
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());   \
+  return pThis->call;
+
+HRESULT CDravCustomIF::XDocumentAccess::GetByCode(LONG code, void* out){DOCUMENT_ACCESS_ENTRY(
+    GetByCode(code, out))} HRESULT CDravCustomIF::XDocumentAccess::SetByCode(LONG code, void* in){
+    DOCUMENT_ACCESS_ENTRY(SetByCode(code, in))} HRESULT
+    CDravCustomIF::XDocumentAccess::ExecuteByCode(LONG code, void* first, void* second){
+        DOCUMENT_ACCESS_ENTRY(ExecuteByCode(code, first, second))} HRESULT
+    CDravCustomIF::XDocumentAccess::ReplaceWithImage(LONG first, LONG second){
+        DOCUMENT_ACCESS_ENTRY(ReplaceWithImage(first, second))} HRESULT
+    CDravCustomIF::XDocumentAccess::ReplaceWithReference(LONG number, LONG option){
+        DOCUMENT_ACCESS_ENTRY(ReplaceWithReference(number, option))} HRESULT
+    CDravCustomIF::XDocumentAccess::ReplaceWithText(void* record){
+        DOCUMENT_ACCESS_ENTRY(ReplaceWithText(record))} HRESULT
+    CDravCustomIF::XDocumentAccess::ReplaceWithFigure(LONG first, LONG kind){
+        DOCUMENT_ACCESS_ENTRY(ReplaceWithFigure(first, kind))} HRESULT
+    CDravCustomIF::XDocumentAccess::ReplaceWithPart(LONG first, LONG option) {
+  DOCUMENT_ACCESS_ENTRY(ReplaceWithPart(first, option))
 }

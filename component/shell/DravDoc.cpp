@@ -10,6 +10,7 @@
 #include "DravDocMembers.h"
 #include "DravView.h"
 #include "EditStateBlock.h"
+#include "MouseMode.h"
 #include "NumberText.h"
 #include "SelectionManager.h"
 #include "SelectionSummary.h"
@@ -203,6 +204,7 @@ void CDravDoc::CreateData() {
 }
 
 void CDravDoc::ReleaseData() {
+  EndInputMode();
   if (editState_) editState_->Release();
   editState_.reset();
   textEditor_.reset();
@@ -392,15 +394,6 @@ void CDravDoc::CancelUpdateCode(uint32_t code) {
     return;
   }
   codeQueue_.Cancel(code);
-}
-
-int CDravDoc::SetInputMode(int type) {
-  previousInputMode_ = inputMode_;
-  inputMode_ = type;
-  eventState_.repeatLock = 0;
-  NotifyEditModeChange();
-  lastReportedEditMode_ = GetEditMode();
-  return 1;
 }
 
 void CDravDoc::NotifyEditModeChange() {

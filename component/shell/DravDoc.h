@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "OverlayList.h"
 #include "PagePlaneSettings.h"
 #include "PrintStyle.h"
+#include "ShapeInfo.h"
 #include "bwfdm/FdmTypes.h"
 #include "bwoleutl/OleUtlDoc.h"
 #include "ruzare/PrinterDialog.h"
@@ -49,6 +51,7 @@ struct DotAttributes;
 class CDravControlApp;
 class CDravView;
 class CInputSetup;
+class CMouseMode;
 class CSelectionManager;
 class CUndoManager;
 class CTextFrameEditor;
@@ -150,6 +153,8 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // The figure objects' view of the document (DravDocFigureObjects.cpp).
   HFDM FigureStore() const override { return store_; }
   [[noreturn]] void RaiseLastStoreError() override;
+  // The document's figure-information object, made on the first request.
+  CShapeInfo* GetShapeInfo() override;
   // The attribute readers: 1 with the record's own attributes (present 1)
   // or none (present 0); fills and composites answer through their figure
   // objects. 0 for a null argument or an object that cannot be built.
@@ -249,7 +254,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // Exchanges slot 3 (the special picks) with the working slot and, when it
   // holds figures, applies the record to them in an undo group of category
   // 49 (closed and the working selection committed on 1, else aborted).
-  int ApplyDrawnFigureToTarget(const uint8_t* record, int specialKind);
+  int ApplyDrawnFigureToTarget(uint8_t* record, int specialKind);
   // Builds the special figure of kind 27, 57 or 58 around the drawn one and
   // adds it with AddNewFigure; a kind-58 builder's error code is raised,
   // other kinds answer 0.
@@ -316,11 +321,19 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   void TakeQueuedCodes(const std::function<void(uint32_t)>& take) { codeQueue_.Drain(take); }
   const OperationCodeQueue& GetCodeQueue() const { return codeQueue_; }
 
-  // Input and edit modes.
-  // Switches the recorded input-mode type, tells the container of the new
-  // edit mode and keeps it as the last reported one; 1. (The mode objects
-  // come with the input-mode switch.)
+  // Input and edit modes (the switch: DravDocInputMode.cpp).
+  // Builds, starts and installs the mode of type through the mode factory
+  // and ends the outgoing one; 1 when the mode is installed or kept, 0 when
+  // the type builds nothing or the new mode is not usable (nothing changes
+  // then). A new mode that does not start raises 0x2020BC2 and leaves the
+  // installed one.
   int SetInputMode(int type);
+  // The switch with the mode objects made by build (null: the type builds
+  // nothing); SetInputMode passes the mode factory.
+  using MouseModeBuilder = std::function<std::unique_ptr<CMouseMode>(int type)>;
+  int SwitchInputMode(int type, const MouseModeBuilder& build);
+  CMouseMode* GetCurrentMode() const { return mode_.get(); }
+  int GetIncomingInputModeType() const { return incomingInputMode_; }
   // Fires ChangeEditMode(current edit-mode number, last reported number).
   // The active document entering or leaving a numbered selection mode
   // (types 23 to 43) reports its selection first.
@@ -566,6 +579,17 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   std::unique_ptr<uint8_t[]> modeBuffer_;
   int inputMode_ = 0;
   int previousInputMode_ = 0;
+  // The input-mode switch's state: the installed mode, the type being
+  // switched to, and the setup values the special-figure (51) and
+  // measure-line (62) modes were built for.
+  void EndInputMode();
+  bool RebuildsCurrentType(int type);
+  void UpdateModeOperationCodes(int type);
+  void ClearSelectionForDrawing(int type);
+  std::unique_ptr<CMouseMode> mode_;
+  int incomingInputMode_ = 0;
+  std::optional<int> specialFigureKindBuilt_;
+  std::optional<int> measureLineTypeBuilt_;
   EditModeSettings editModeSettings_;
   uint16_t lastReportedEditMode_ = 0;
   uint32_t noticeFlags_ = 0;
@@ -574,6 +598,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};
   int32_t figureEditExecution_ = 0;
   std::unique_ptr<FigureEditRecord> figureEdit_;
+  std::unique_ptr<CShapeInfo> shapeInfo_;
   uint16_t pages_ = kNewDocumentPages;
   uint16_t backPages_ = kNewDocumentBackPages;
   uint16_t zoomBase_ = kZoomBase;
@@ -641,7 +666,8 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // The shown page as a number relative to the first ordinary page.
   void FireChangePage(int pageIndex);
   // While host-notify mode is on: posts the end-of-drawing notice with
-  // value to the active view's window (the view then fires xbwEndDrawing).
+  // value to the active view's window (the view then fires xbwEndDrawing)
+  // and sets the selection modes' state word to 31.
   void PostHostNotify(LPARAM value);
   void FireEndDrawing(BOOL cancel);
   // The help context the container leaves for the hit position (initially
@@ -689,6 +715,37 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   void FireApplyFigProp(LONG type);
   void FireStdFunction(LONG type);
   void FireStdFuncGuidance(LONG type);
+  // View command 32789: copies and clears the current mode's pending notice
+  // and fires its event (see PendingPointNotice); 0 when none is pending.
+  int FirePendingModeNotice();
+  // Measuring's result text (code page 932), converted into 64 UTF-16 units
+  // (longer results are cut).
+  void FireMeasure(LONG mode, LONG type, const char* text);
+  // A measure mode's new value text (code page 932, at most 52 bytes, cut at
+  // a character boundary); InputMode is bit 6 of the mode's flags.
+  void FireChangeMeasureValue(uint32_t modeFlags, const char* text);
+  // Files dropped at a point in document coordinates: the names go to the
+  // container in a new string collection, the point in user units x 100
+  // (truncated). Raises 0x20209BD when the collection cannot be made.
+  void FireDropFiles(int count, const char16_t* const* names, POINT point);
+  // An ActiveX frame fired an event of its own: its object, the event's
+  // name, the argument count and the arguments' collection.
+  void FireDelegate(IDispatch* object, const char16_t* eventName, LONG argc, const VARIANT& argv);
+  // The macros attached to a pasted part: the figure's attached blocks 3
+  // and 4 (64 bytes each, UTF-16, a block without NUL gives its 32 units).
+  void FireMacroByPasteParts(const uint8_t* figureMacro, const uint8_t* editMacro);
+  // The same for a figure of a page of the document (records up to the
+  // composite limit); 0 and nothing fired when the figure cannot be read.
+  int FireMacroByPastePartsOf(int page, int figureIndex);
+  // An OLE frame became UI-active or stopped being it: with an active view
+  // and the frame's automation object, the view's operation codes follow
+  // (a chart frame has its own) and the event fires.
+  void FireFrameUIActiveChanged(bool active, IDispatch* frame, bool chartFrame);
+  // The sheet, printable area, work area and display of a pane in document
+  // coordinates (see ScrollPaletteRects); display is the pane's client
+  // rectangle already converted.
+  ScrollPaletteRects ComputeScrollPaletteRects(bool layoutDisplay, const RECT& display) const;
+  void FireRedrawScrollPallet(const ScrollPaletteRects& rects);
   DravEventState& EventState() { return eventState_; }
 
  private:

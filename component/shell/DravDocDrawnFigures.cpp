@@ -92,7 +92,11 @@ void CDravDoc::ChangePageSet(const std::array<int32_t, 4>& handles, int pages, i
   ownsPageSet_ = false;
 }
 
-CInputSetup* CDravDoc::GetInputSetup() { return &GetApp()->GetInputSetup(); }
+CInputSetup* CDravDoc::GetInputSetup() {
+  CInputSetup* setup = GetApp()->GetInputSetup();
+  setup->m_pDocument = this;
+  return setup;
+}
 
 int CDravDoc::AddNewFigure(int page, CFigureObject* figure) {
   DrawingEndNotice notice(this);
@@ -124,14 +128,14 @@ int CDravDoc::AddDrawnFigure(int page, CFigureObject* figure, int specialKind) {
   return AddNewFigure(page, figure);
 }
 
-int CDravDoc::ApplyDrawnFigureToTarget(const uint8_t* record, int specialKind) {
+int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
   if (!DrawnSpecialFigureBuilder::IsDrawnSpecialKind(specialKind)) return 0;
   selection_->SwapSlots(CSelectionManager::kSpecialTargetSlot, CSelectionManager::kWorkingSlot);
   if (selection_->GetSelectionCount(CSelectionManager::kWorkingSlot) == 0) return 0;
   UndoGroupGuard guard(undo_.get());
   undo_->BeginGroup(kUndoReplace, nullptr);
-  CApplyDrawnRecordCommand command(this, kApplyMode, kApplyArea, kApplyPrecision, kApplySmoothing,
-                                   kApplyLength);
+  CApplyDrawnRecordCommand command(this, this, kApplyMode, kApplyArea, kApplyPrecision,
+                                   kApplySmoothing, kApplyLength);
   command.SetTarget(selection_->GetSelection(CSelectionManager::kWorkingSlot));
   int result = command.Run(record);
   if (result != 1) {

@@ -28,6 +28,11 @@ constexpr int kCompositeHeadParts = FDM_PART_RECORD;
 
 void CDravDoc::RaiseLastStoreError() { RaiseFigureStoreError(store_); }
 
+CShapeInfo* CDravDoc::GetShapeInfo() {
+  if (!shapeInfo_) shapeInfo_ = std::make_unique<CShapeInfo>();
+  return shapeInfo_.get();
+}
+
 BOOL CDravDoc::GetLineAttributes(const uint8_t* record, CBorder* border, int* present) {
   if (!record || !border) {
     if (present) *present = 0;

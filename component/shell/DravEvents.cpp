@@ -2,17 +2,29 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ComponentIds.h"
+#include "DocumentError.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "MouseMode.h"
+#include "SelectionModeState.h"
+#include "bwaprun/StringCollection.h"
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscString.h"
+#include "bwtex/TexConvert.h"
 #include "com/Bstr.h"
 #include "com/SimpleUnknown.h"
 #include "com/TypeLib.h"
 #include "com/Variant.h"
+#include "shared/ByteOrder.h"
 #include "win/PointerHandles.h"
+#include "win/Text.h"
 #include "win/Window.h"
 
 namespace {
@@ -589,6 +601,7 @@ void CDravDoc::PostHostNotify(LPARAM value) {
   if (CDravView* view = GetActiveView(); view && view->GetSafeHwnd()) {
     PostMessageW(view->GetSafeHwnd(), kHostNotifyMessage, 0, value);
   }
+  SetSelectionModeState(kSelectionModeStateHostNotified);
 }
 
 void CDravDoc::FireEndDrawing(BOOL cancel) { FireEvent(kEventXbwEndDrawing, VTS_BOOL, cancel); }
@@ -686,4 +699,167 @@ void CDravDoc::FireRegion(BOOL decide) { FireEvent(kEventRegion, VTS_BOOL, decid
 
 void CDravDoc::FireWaitMouseButton(BOOL decide) {
   FireEvent(kEventWaitMouseButton, VTS_BOOL, decide);
+}
+
+namespace {
+
+// A dropped file's collection cannot be made.
+constexpr shared::DocumentErrorCode kErrNoDropCollection = 0x20209BD;
+
+// The longest prefix of text within limit bytes that ends at a character
+// boundary of code page 932.
+std::string_view CutMultiByteText(const char* text, size_t limit) {
+  const std::string_view whole(text, strnlen(text, limit));
+  size_t end = 0;
+  while (end < whole.size()) {
+    const size_t width = MiscIsLeadByte(static_cast<BYTE>(whole[end])) ? 2 : 1;
+    if (end + width > whole.size()) break;
+    end += width;
+  }
+  return whole.substr(0, end);
+}
+
+// The collection of a drop, released on every way out of the firing.
+class DropCollection {
+ public:
+  DropCollection() : collection_(AprCreateStringCollection()) {
+    if (!collection_) ThrowDocumentError(kErrNoDropCollection);
+  }
+  ~DropCollection() { collection_->Release(); }
+  DropCollection(const DropCollection&) = delete;
+  DropCollection& operator=(const DropCollection&) = delete;
+  IDispatch* Get() const { return collection_; }
+
+ private:
+  IDispatch* collection_;
+};
+
+}  // namespace
+
+std::u16string PartMacroText(const uint8_t* block) {
+  std::u16string text;
+  for (size_t offset = 0; offset + 1 < kPartMacroBlockBytes; offset += 2) {
+    const char16_t unit = shared::ReadU16LE(block + offset);
+    if (unit == 0) break;
+    text.push_back(unit);
+  }
+  return text;
+}
+
+int CDravDoc::FirePendingModeNotice() {
+  PendingPointNotice notice;
+  if (!mode_ || !mode_->TakeCarriedState(&notice)) return 0;
+  switch (notice.code) {
+    case PendingPointNotice::kNoticePointStatus:
+      FirePointStatusChanged(notice.a, notice.b, notice.c);
+      break;
+    case PendingPointNotice::kNoticeCenterParts:
+      FireDecideCenterParts(notice.p1.x, notice.p1.y, notice.p2.x, notice.p2.y);
+      break;
+    case PendingPointNotice::kNoticeCenterRefer:
+      FireDecideCenterRefer();
+      break;
+    case PendingPointNotice::kNoticeMousePoint:
+      FireMousePoint(notice.a, notice.b, notice.p1, notice.p2);
+      break;
+    default:
+      return 0;
+  }
+  return 1;
+}
+
+void CDravDoc::FireMeasure(LONG mode, LONG type, const char* text) {
+  std::array<char16_t, kMeasureTextUnits> buffer{};
+  TexConvertText(kTexConvertMultiByteToWide, text, -1, buffer.data(), kMeasureTextUnits);
+  FireEvent(kEventMeasure, VTS_I4 VTS_I4 VTS_BSTR, mode, type, buffer.data());
+}
+
+void CDravDoc::FireChangeMeasureValue(uint32_t modeFlags, const char* text) {
+  const std::string_view cut = text ? CutMultiByteText(text, kMeasureValueBytes) : "";
+  const std::u16string value = win::AnsiToWide(cut).value_or(u"");
+  const short inputMode = (modeFlags & kMeasureInputModeBit) ? 1 : 0;
+  FireEvent(kEventXbwChangeMeasureValue, VTS_I2 VTS_BSTR, inputMode, value.c_str());
+}
+
+void CDravDoc::FireDropFiles(int count, const char16_t* const* names, POINT point) {
+  DropCollection collection;
+  for (int i = 0; i < count; ++i) AprStringCollectionAdd(collection.Get(), names[i]);
+  const LONG x = static_cast<LONG>(ToUserXReal(point.x) * kDropPointScale);
+  const LONG y = static_cast<LONG>(ToUserYReal(point.y) * kDropPointScale);
+  FireEvent(kEventXbwDropFiles, VTS_I2 VTS_DISPATCH VTS_I4 VTS_I4, static_cast<short>(count),
+            collection.Get(), x, y);
+}
+
+void CDravDoc::FireDelegate(IDispatch* object, const char16_t* eventName, LONG argc,
+                            const VARIANT& argv) {
+  FireEvent(kEventDelegate, VTS_DISPATCH VTS_BSTR VTS_I4 VTS_VARIANT, object, eventName, argc,
+            &argv);
+}
+
+void CDravDoc::FireMacroByPasteParts(const uint8_t* figureMacro, const uint8_t* editMacro) {
+  const std::u16string figure = PartMacroText(figureMacro);
+  const std::u16string edit = PartMacroText(editMacro);
+  FireEvent(kEventXbwMacroByPasteParts, VTS_BSTR VTS_BSTR, figure.c_str(), edit.c_str());
+}
+
+int CDravDoc::FireMacroByPastePartsOf(int page, int figureIndex) {
+  constexpr int kFigureMacroKey = 3;
+  constexpr int kEditMacroKey = 4;
+  std::vector<uint8_t> record(kCompositeRecordBytes);
+  if (!ReadFigure(page, figureIndex, record.data(), kCompositeRecordBytes, FDM_PART_RECORD)) {
+    return 0;
+  }
+  std::array<uint8_t, kPartMacroBlockBytes> figure{};
+  std::array<uint8_t, kPartMacroBlockBytes> edit{};
+  FdmGetFigureData(store_, record.data(), kFigureMacroKey, figure.data(), kPartMacroBlockBytes);
+  FdmGetFigureData(store_, record.data(), kEditMacroKey, edit.data(), kPartMacroBlockBytes);
+  FireMacroByPasteParts(figure.data(), edit.data());
+  return 1;
+}
+
+void CDravDoc::FireFrameUIActiveChanged(bool active, IDispatch* frame, bool chartFrame) {
+  CDravView* view = GetActiveView();
+  if (!view || !frame) return;
+  if (active) {
+    if (chartFrame) {
+      view->ProhibitOperation(kChartInactiveCode);
+      view->AllowOperation(kChartActiveCode);
+      view->AllowOperation(kChartActiveAlsoCode);
+    } else {
+      view->ProhibitOperation(kFrameActiveCode);
+    }
+  } else {
+    view->AllowOperation(kFrameActiveCode);
+    if (chartFrame) {
+      view->ProhibitOperation(kChartActiveCode);
+      view->AllowOperation(kChartInactiveCode);
+    }
+  }
+  FireEvent(kEventFrameUIActiveChanged, VTS_BOOL VTS_DISPATCH, active ? TRUE : FALSE, frame);
+}
+
+ScrollPaletteRects CDravDoc::ComputeScrollPaletteRects(bool layoutDisplay,
+                                                       const RECT& display) const {
+  const auto& m = printStyle_.margins;  // left, right, top, bottom
+  const LONG width = GetPageWidth();
+  const LONG height = GetPageHeight();
+  ScrollPaletteRects rects{};
+  rects.margin = {kPageOrigin, kPageOrigin, width + kPageOrigin, height + kPageOrigin};
+  rects.paper = {-m[0] + kPageOrigin, -m[2] + kPageOrigin, width + m[1] + kPageOrigin,
+                 height + m[3] + kPageOrigin};
+  rects.work = rects.paper;
+  if (layoutDisplay) {
+    const auto& work = workSpaceLengths_;  // left, top, right, bottom
+    rects.work = {rects.paper.left - work[0], rects.paper.top - work[1],
+                  rects.paper.right + work[2], rects.paper.bottom + work[3]};
+  }
+  rects.display = display;
+  return rects;
+}
+
+void CDravDoc::FireRedrawScrollPallet(const ScrollPaletteRects& r) {
+  FireEvent(kEventXbwRedrawScrollPallet, FindDravEvent(kEventXbwRedrawScrollPallet)->declaredTypes,
+            r.work.left, r.work.top, r.work.right, r.work.bottom, r.paper.left, r.paper.top,
+            r.paper.right, r.paper.bottom, r.display.left, r.display.top, r.display.right,
+            r.display.bottom, r.margin.left, r.margin.top, r.margin.right, r.margin.bottom);
 }

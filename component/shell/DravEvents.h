@@ -141,6 +141,50 @@ bool IsRepeatableModeType(int type);
 inline constexpr int kMaxInquireTexts = 9;
 std::u16string InquireTextKey(int index);
 
+inline constexpr DISPID kEventFrameUIActiveChanged = 31;
+inline constexpr DISPID kEventDelegate = 32;
+inline constexpr DISPID kEventMeasure = 48;
+inline constexpr DISPID kEventXbwDropFiles = 56;
+inline constexpr DISPID kEventXbwMacroByPasteParts = 71;
+inline constexpr DISPID kEventXbwChangeMeasureValue = 78;
+inline constexpr DISPID kEventXbwRedrawScrollPallet = 86;
+
+// Measuring results travel in 64 units with the terminating NUL; measure
+// value texts in at most 52 bytes; the macros of a pasted part in 64-byte
+// blocks.
+inline constexpr int kMeasureTextUnits = 64;
+inline constexpr size_t kMeasureValueBytes = 52;
+inline constexpr size_t kPartMacroBlockBytes = 64;
+// The bit of a measure mode's flags that xbwChangeMeasureValue reports.
+inline constexpr uint32_t kMeasureInputModeBit = 1u << 6;
+// A dropped point goes to the container in hundredths of the user unit.
+inline constexpr double kDropPointScale = 100.0;
+
+// The text of a pasted part's macro block: UTF-16 units up to the first NUL,
+// at most the block's 32 units.
+std::u16string PartMacroText(const uint8_t* block);
+
+// The operation codes that follow an OLE frame's UI activation: a frame
+// prohibits 0x2020050 while it is active; a chart frame instead prohibits
+// 0x2020004 and allows 0x2020013 and 0x202000E, and when it ends prohibits
+// 0x2020013 and allows 0x2020004.
+inline constexpr uint32_t kFrameActiveCode = 0x2020050;
+inline constexpr uint32_t kChartInactiveCode = 0x2020004;
+inline constexpr uint32_t kChartActiveCode = 0x2020013;
+inline constexpr uint32_t kChartActiveAlsoCode = 0x202000E;
+
+// The rectangles xbwRedrawScrollPallet reports, in document coordinates
+// (the page's top-left corner at -16384): the whole sheet (the printable
+// area with the page setup's margins around it), the printable area, the
+// work area (in a pane's layout display the sheet enlarged by the
+// document's work-space lengths, else the sheet) and the pane's display.
+struct ScrollPaletteRects {
+  RECT work;
+  RECT paper;
+  RECT display;
+  RECT margin;
+};
+
 // The values the replace request of a text frame hands to the container.
 // The text and the two font names travel as pointer handles (see
 // win/PointerHandles.h) inside a block of seven 32-bit words, itself named by

@@ -28,6 +28,26 @@ class CTextFrameEditor {
     for (uint32_t code : kTextFrameCommandCodes) document->PostUpdateCode(code);
   }
 
+  // The operation codes of text-frame editing: allowed again when the
+  // editing is prepared; when it is put away the text-frame commands are
+  // prohibited with it and the code of leaving the editing allowed.
+  static constexpr uint32_t kTextEditCode = 0x202001E;
+  static constexpr uint32_t kTextEditLeaveCode = 0x2020016;
+
+  // Prepares (on) or puts away text-frame editing in the document's active
+  // view; nothing without an active view.
+  template <typename Document>
+  static void PrepareTextEditing(Document* document, bool on) {
+    if (!document->GetActiveView()) return;
+    if (on) {
+      document->CancelUpdateCode(kTextEditCode);
+      return;
+    }
+    document->PostUpdateCode(kTextEditCode);
+    for (uint32_t code : kTextFrameCommandCodes) document->PostUpdateCode(code);
+    document->CancelUpdateCode(kTextEditLeaveCode);
+  }
+
   explicit CTextFrameEditor(CDravDoc* document) : document_(document) {}
   ~CTextFrameEditor();
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "FigureClasses.h"
 #include "FigureObjectFactory.h"

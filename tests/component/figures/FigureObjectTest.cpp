@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Border.h"
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "FigureAttributes.h"
 #include "FigureClasses.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -417,6 +419,27 @@ TEST(FigureRecordTest, ObjectModelAngles) {
   EXPECT_EQ(figures::DegreesToStoreAngle(90), 17280);
   EXPECT_EQ(figures::DegreesToStoreAngle(450), 17280);
   EXPECT_EQ(figures::DegreesToStoreAngle(0.5 / 64), 23040);  // 23039.5 rounds up
+}
+
+TEST(PointTypeNibble, SetsTheHighNibbleAndBothEndsOfAClosedRun) {
+  struct Case {
+    int index;
+    bool closed;
+    std::array<uint8_t, 4> expected;
+  };
+  const Case cases[] = {
+      {1, false, {0x01, 0x52, 0x03, 0x04}},
+      {0, false, {0x51, 0x02, 0x03, 0x04}},
+      {0, true, {0x51, 0x02, 0x03, 0x54}},
+      {3, true, {0x51, 0x02, 0x03, 0x54}},
+      {4, true, {0x01, 0x02, 0x03, 0x04}},
+      {-1, false, {0x01, 0x02, 0x03, 0x04}},
+  };
+  for (const Case& c : cases) {
+    std::array<uint8_t, 4> types = {0x01, 0x02, 0x03, 0x04};
+    SetPointTypeNibble(types.data(), 4, c.index, 5, c.closed);
+    EXPECT_EQ(types, c.expected) << c.index << " " << c.closed;
+  }
 }
 
 }  // namespace

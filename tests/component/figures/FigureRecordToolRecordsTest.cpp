@@ -177,4 +177,46 @@ TEST(FigureRecordToolAngles, RadiansAndStoreAnglesConvertWithTruncation) {
   EXPECT_EQ(FigureRecordTool::RadiansToAngle(-0.001), -3);  // toward zero
 }
 
+
+// A line (32 bytes of geometry) with a user line style and 4 bytes of
+// attached data, converted into a two-point polyline.
+TEST_F(FigureRecordToolRecords, FinishConvertedRecordCarriesStyleAndAttachedData) {
+  FigureRecordTool tool(store_);
+  std::vector<uint8_t> line(6500, 0);
+  InitFigureRecordHeader(1, line.data());
+  shared::PutU16LE(line.data() + 6, 0x0080);
+  const uint8_t style[6] = {2, 3, 4, 5, 6, 7};
+  std::memcpy(line.data() + 32, style, 6);
+  const uint8_t attached[4] = {0xA1, 0xA2, 0xA3, 0xA4};
+  std::memcpy(line.data() + 38, attached, 4);
+  shared::PutU16LE(line.data() + 14, 38);
+  shared::PutU16LE(line.data() + 4, 42);
+
+  std::vector<uint8_t> polyline(6500, 0);
+  InitFigureRecordHeader(6, polyline.data());
+  shared::PutU16LE(polyline.data() + 16, 2);
+  ASSERT_TRUE(tool.FinishConvertedRecord(polyline.data(), line.data()));
+
+  const int styleAt = 18 + 2 * 8;
+  EXPECT_TRUE(shared::ReadU16LE(polyline.data() + 6) & 0x0080);
+  EXPECT_EQ(std::memcmp(polyline.data() + styleAt, style, 6), 0);
+  EXPECT_EQ(shared::ReadU16LE(polyline.data() + 14), styleAt + 6);
+  EXPECT_EQ(std::memcmp(polyline.data() + styleAt + 6, attached, 4), 0);
+  EXPECT_EQ(shared::ReadU16LE(polyline.data() + 4), styleAt + 6 + 4);
+}
+
+TEST_F(FigureRecordToolRecords, FinishConvertedRecordWithoutExtrasSetsTheStoreSize) {
+  FigureRecordTool tool(store_);
+  std::vector<uint8_t> line(64, 0);
+  InitFigureRecordHeader(1, line.data());
+  shared::PutU16LE(line.data() + 4, 32);
+  std::vector<uint8_t> polyline(6500, 0);
+  InitFigureRecordHeader(6, polyline.data());
+  shared::PutU16LE(polyline.data() + 16, 3);
+  ASSERT_TRUE(tool.FinishConvertedRecord(polyline.data(), line.data()));
+  EXPECT_FALSE(shared::ReadU16LE(polyline.data() + 6) & 0x0080);
+  EXPECT_EQ(shared::ReadU16LE(polyline.data() + 14), 0);
+  EXPECT_EQ(shared::ReadU16LE(polyline.data() + 4), 18 + 3 * 8);
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 // Small figure records for the record tests, built field by field.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "FigureRecord.h"
+#include "FillRecord.h"
 #include "shared/ByteOrder.h"
 
 namespace figtest {
@@ -53,6 +55,17 @@ inline Bytes Ellipse(int32_t cx, int32_t cy, int16_t rx, int16_t ry) {
   shared::PutI16LE(r.data() + 26, ry);
   shared::PutU16LE(r.data() + 30, 23040);
   return r;
+}
+
+// A plain fill of one outline (its bounds left zero).
+inline Bytes FillOf(const Bytes& outline) {
+  Bytes fill(46 + outline.size(), 0);
+  InitFigureRecordHeader(10, fill.data());
+  figures::InitFillRecord(fill.data());
+  std::copy(outline.begin(), outline.end(), fill.begin() + 46);
+  shared::PutU16LE(fill.data() + 4, static_cast<uint16_t>(fill.size()));
+  shared::PutU16LE(fill.data() + 6, 1);
+  return fill;
 }
 
 inline uint16_t U16(const Bytes& r, size_t at) { return shared::ReadU16LE(r.data() + at); }

@@ -1,11 +1,16 @@
 // A document for the figure-object tests: its own store, millimetres of 40
 // units as the user unit (x and y counted from 0, either axis reversable),
-// a work area, and store errors thrown as StoreRefused.
+// a work area, an information object, a page of inserted records, and
+// store errors thrown as StoreRefused.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "FigureDocument.h"
+#include "ShapeInfo.h"
+#include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 
 namespace figtest {
@@ -20,6 +25,14 @@ class TestFigureDocument : public IFigureDocument {
   ~TestFigureDocument() { FdmDestroyStore(store_); }
   HFDM FigureStore() const override { return store_; }
   [[noreturn]] void RaiseLastStoreError() override { throw StoreRefused{}; }
+  // Keeps a copy of each record in inserted (page, index, record); refuses
+  // from the refuseFrom-th insertion on.
+  int InsertFigure(int page, int index, uint8_t* record) override {
+    if (static_cast<int>(inserted.size()) >= refuseFrom) return 0;
+    const int size = FdmGetRecordSize(store_, record, 1);
+    inserted.push_back({page, index, std::vector<uint8_t>(record, record + size)});
+    return 1;
+  }
 
   double ToUserXReal(int32_t x) const override { return Sign(xReversed) * x / kUnitsPerMm; }
   double ToUserYReal(int32_t y) const override { return Sign(yReversed) * y / kUnitsPerMm; }
@@ -33,6 +46,16 @@ class TestFigureDocument : public IFigureDocument {
   bool IsXAxisReversed() const override { return xReversed; }
   bool IsYAxisReversed() const override { return yReversed; }
   void GetWorkArea(FDMRECT* rect) const override { *rect = workArea; }
+  CShapeInfo* GetShapeInfo() override { return &shapeInfo; }
+
+  struct Inserted {
+    int page;
+    int index;
+    std::vector<uint8_t> record;
+  };
+  std::vector<Inserted> inserted;
+  int refuseFrom = 1 << 30;
+  CShapeInfo shapeInfo;
 
   bool xReversed = false;
   bool yReversed = false;

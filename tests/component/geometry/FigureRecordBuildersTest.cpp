@@ -1,13 +1,11 @@
-// Records built from a region, the fit into a rectangle and the line-weight
-// change, with the store measuring and transforming the records.
+// Records built from a region and the fit into a rectangle, with the store
+// measuring and transforming the records.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "CompositeRecord.h"
 #include "FigureRecord.h"
 #include "FigureRecordBuilders.h"
-#include "FillRecord.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
@@ -32,14 +30,6 @@ void ExpectPoints(const std::vector<uint8_t>& r, const std::vector<FDMPOINT>& ex
     EXPECT_EQ(PointAt(r, int(i)).x, expected[i].x);
     EXPECT_EQ(PointAt(r, int(i)).y, expected[i].y);
   }
-}
-
-std::vector<uint8_t> LineWithWeight(uint16_t weight) {
-  std::vector<uint8_t> r(32, 0);
-  InitFigureRecordHeader(1, r.data());
-  shared::PutU16LE(r.data() + 4, 32);
-  shared::PutU16LE(r.data() + 8, weight);
-  return r;
 }
 
 TEST_F(FigureRecordBuilders, FourVertexPolygonIsBuiltInASquareThenScaledToTheRegion) {
@@ -82,39 +72,6 @@ TEST_F(FigureRecordBuilders, FitAndScaleMoveTheBoundingBox) {
   std::vector<uint8_t> flat(6500, 0);
   BuildRectangleRecord(store_, {0, 100, 5, 5}, flat.data());
   EXPECT_FALSE(FitRecordToRect(store_, flat.data(), {0, 10, 0, 10}));
-}
-
-TEST_F(FigureRecordBuilders, AddLineWeightTruncatesAndHoldsTo0Through4000) {
-  struct Case {
-    uint16_t weight;
-    double millimetres;
-    uint16_t expected;
-  };
-  const Case cases[] = {{40, -200, 0},  {40, 200, 4000}, {40, 1, 80},
-                        {10, -0.01, 9}, {10, 0.01, 10},  {3990, 0.5, 4000}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.millimetres);
-    std::vector<uint8_t> line = LineWithWeight(c.weight);
-    AddLineWeightToRecord(line.data(), c.millimetres);
-    EXPECT_EQ(shared::ReadU16LE(line.data() + 8), c.expected);
-  }
-  // Kinds without a line weight are left alone.
-  std::vector<uint8_t> point(24, 0);
-  InitFigureRecordHeader(0, point.data());
-  shared::PutU16LE(point.data() + 8, 77);
-  AddLineWeightToRecord(point.data(), 5);
-  EXPECT_EQ(shared::ReadU16LE(point.data() + 8), 77);
-}
-
-TEST_F(FigureRecordBuilders, AddLineWeightReachesEveryCompositeChild) {
-  std::vector<uint8_t> composite(28000, 0);
-  figures::InitCompositeRecord(composite.data());
-  for (uint16_t w : {40, 400}) {
-    ASSERT_TRUE(figures::AppendCompositeChild(store_, composite.data(), LineWithWeight(w).data()));
-  }
-  AddLineWeightToRecord(composite.data(), 2);
-  EXPECT_EQ(shared::ReadU16LE(CompositeChildAt(composite.data(), 0) + 8), 120);
-  EXPECT_EQ(shared::ReadU16LE(CompositeChildAt(composite.data(), 1) + 8), 480);
 }
 
 }  // namespace

@@ -65,4 +65,25 @@ TEST(RectGeometry, OpposedVectorHasTheLengthOfVAndPointsBackAlongPQ) {
   EXPECT_DOUBLE_EQ(same.y, 4);
 }
 
+TEST(RectGeometry, ProjectionKeepsTheDominantAxisOnlyWhenItPointsBack) {
+  struct Case {
+    DPoint target, reference, expected;
+  };
+  const Case cases[] = {
+      {{-7, 3}, {10, 2}, {-7, 0}},  // x dominates, target behind: kept
+      {{7, 3}, {10, 2}, {0, 0}},    // same side: zero
+      {{4, -9}, {1, 5}, {0, -9}},   // y dominates, target behind
+      {{4, 9}, {1, 5}, {0, 0}},
+      {{-3, -3}, {0, 0}, {0, 0}},   // null reference: nothing points back
+  };
+  for (const Case& c : cases) {
+    const DPoint r = ProjectAgainstDominantAxis({0, 0}, c.target, c.reference);
+    EXPECT_DOUBLE_EQ(r.x, c.expected.x);
+    EXPECT_DOUBLE_EQ(r.y, c.expected.y);
+  }
+  const DPoint moved = ProjectAgainstDominantAxis({5, 5}, {2, 6}, {1, 0});
+  EXPECT_DOUBLE_EQ(moved.x, -3);
+  EXPECT_DOUBLE_EQ(moved.y, 0);
+}
+
 }  // namespace

@@ -60,4 +60,34 @@ TEST(BorderTest, AnUnboundBorderRaisesNotConnected) {
   border->ExternalRelease();
 }
 
+TEST(BorderTest, MergeMarksDifferingValuesMixedUntilNothingIsCommon) {
+  CBorder a, b;
+  a.m_color = b.m_color = 0x0000FF;
+  a.m_lineStyle = b.m_lineStyle = 2;
+  a.m_weight = 0.5;
+  b.m_weight = 0.25;
+  EXPECT_TRUE(a.Merge(b));
+  EXPECT_EQ(a.m_color, 0x0000FFu);
+  EXPECT_EQ(a.m_lineStyle, 2);
+  EXPECT_EQ(a.m_weight, CBorder::kMixedWeight);
+
+  // Two user line styles with different patterns are different styles.
+  CBorder user, other;
+  user.m_lineStyle = other.m_lineStyle = 0;
+  other.m_userLineStyle[3] = 0x0F;
+  other.m_color = 1;
+  EXPECT_TRUE(user.Merge(other));  // the weight is still common
+  EXPECT_EQ(user.m_lineStyle, CBorder::kMixedLineStyle);
+  EXPECT_EQ(user.m_color, CBorder::kMixedColor);
+  other.m_weight = 3;
+  EXPECT_FALSE(user.Merge(other));
+
+  CBorder copy;
+  copy.CopyFrom(other);
+  EXPECT_EQ(copy.m_color, 1u);
+  EXPECT_EQ(copy.m_lineStyle, 0);
+  EXPECT_EQ(copy.m_weight, 3);
+  EXPECT_EQ(copy.m_userLineStyle[3], 0x0F);
+}
+
 }  // namespace

@@ -234,9 +234,9 @@ TEST_F(DravDocDrawnFigures, ChangePageSetTakesOverTheHandlesWithoutOwningThem) {
 }
 
 TEST_F(DravDocDrawnFigures, DrawnSpecialFigureWithoutTargetsIsBuiltAroundTheDrawnOne) {
-  app.GetInputSetup().m_railLineInterval = 4;
-  app.GetInputSetup().m_privateRailWidth = 0.5;
-  app.GetInputSetup().m_privateRailInterval = 2.0;
+  app.GetInputSetup()->m_railLineInterval = 4;
+  app.GetInputSetup()->m_privateRailWidth = 0.5;
+  app.GetInputSetup()->m_privateRailInterval = 2.0;
   struct Case {
     int kind;
     std::array<double, 3> values;

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "Border.h"
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "DravDoc.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
+#include "ShapeInfo.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -111,6 +113,35 @@ TEST(DravDocFigureObjectsTest, ARefusedMoveRaisesTheStoreError) {
   std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(doc.get(), line.data());
   ASSERT_TRUE(figure);
   EXPECT_ANY_THROW(figure->Move(FDMPOINT{INT32_MAX, 0}));
+}
+
+TEST(DravDocFigureObjectsTest, UngroupingInsertsTheChildrenIntoThePage) {
+  AttributeDocPtr doc = NewAttributeDocument();
+  const int page = doc->GetFirstPageIndex();
+  std::vector<uint8_t> first = AttributeRecord(0x6001, 32);
+  ASSERT_TRUE(doc->AppendFigure(page, first.data()));
+  CCompositeFigure group;
+  group.SetDocument(doc.get());
+  shared::PutU16LE(group.GetRecord(), 0x0002);  // plane 2
+  std::vector<uint8_t> line = AttributeRecord(0x6001, 32);
+  shared::PutI32LE(line.data() + 24, 77);
+  ASSERT_TRUE(group.AddChild(line.data(), 0, 0, 1));
+  ASSERT_TRUE(group.AddChild(AttributeRecord(0x6000, 24).data(), 0, 0, 1));
+  EXPECT_EQ(group.WriteChildrenToStore(page, 0, 0), 2);
+  ASSERT_EQ(doc->GetFigureCount(page), 3);
+  std::unique_ptr<CFigureObject> inserted =
+      doc->LoadFigureObject(&doc->GetPageSet(), page, 0, FDM_PART_WHOLE);
+  ASSERT_TRUE(inserted);
+  EXPECT_EQ(shared::ReadI32LE(inserted->GetRecord() + 24), 77);
+  EXPECT_EQ(inserted->GetPlaneNumber(), 2);
+}
+
+TEST(DravDocFigureObjectsTest, TheDocumentKeepsOneShapeInfo) {
+  AttributeDocPtr doc = NewAttributeDocument();
+  CShapeInfo* info = doc->GetShapeInfo();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->m_shapeType, CShapeInfo::kNoShapeType);
+  EXPECT_EQ(doc->GetShapeInfo(), info);
 }
 
 }  // namespace

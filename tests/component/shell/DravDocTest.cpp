@@ -60,7 +60,8 @@ TEST_F(DravDocTest, NewDocumentHas109SlotsFirstPage9AndQueuesTheEmptyDocumentCod
   EXPECT_EQ(doc->GetFirstPageIndex(), 9);
   EXPECT_EQ(doc->GetZoomBase(), 1000);
   EXPECT_TRUE(doc->GetCodeQueue().Contains(0x202005A));
-  EXPECT_EQ(doc->GetCodeQueue().GetCount(), 1);
+  // The select mode's switch prohibits two codes of its own.
+  EXPECT_EQ(doc->GetCodeQueue().GetCount(), 3);
 
   FDMPAGESET set;
   std::copy(std::begin(doc->GetPageSet().blocks), std::end(doc->GetPageSet().blocks), set.blocks);
@@ -183,7 +184,7 @@ TEST_F(DravDocTest, DataIsCreatedOnceAndEveryBlockIsFreedWithTheDocument) {
     EXPECT_GT(MiscBlockCount(), blocksBefore);
     doc->InitializeData();
     EXPECT_EQ(doc->GetStore(), store);
-    EXPECT_EQ(doc->GetCodeQueue().GetCount(), 1);
+    EXPECT_EQ(doc->GetCodeQueue().GetCount(), 3);
   }
   EXPECT_EQ(MiscBlockCount(), blocksBefore);
 }
@@ -327,7 +328,8 @@ TEST_F(DravDocTest, DocumentQueuesAndCancelsCodesWithoutAViewWindow) {
   doc->CancelUpdateCode(0x202005A);
   std::vector<uint32_t> taken;
   doc->TakeQueuedCodes([&](uint32_t code) { taken.push_back(code); });
-  EXPECT_EQ(taken, (std::vector<uint32_t>{0x202003E}));
+  // After the codes of the select mode's switch.
+  EXPECT_EQ(taken, (std::vector<uint32_t>{0x202004E, 0x2020030, 0x202003E}));
 }
 
 TEST(EditModeNumbersTest, NumbersByTypeAndSetting) {
@@ -400,7 +402,10 @@ TEST_F(DravDocTest, ActivationSummarisesTheNewDocumentAndEndsTheOldOnesTextEditi
 
 TEST_F(DravDocTest, ActivatingADocumentPlacingASpecialFigureStartsThatModeAgain) {
   DocPtr doc = NewDocument();
+  doc->GetEditModeSettings().specialFigureKind = 1;
   doc->SetInputMode(51);
+  // The kind to place changed while another document was active.
+  doc->GetEditModeSettings().specialFigureKind = 2;
   EXPECT_EQ(app.SetActiveDocument(doc.get()), 1);
   EXPECT_EQ(doc->GetInputModeType(), 51);
   EXPECT_EQ(doc->GetPreviousInputModeType(), 51);

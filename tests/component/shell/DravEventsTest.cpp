@@ -3,6 +3,7 @@
 // by-reference arguments coming back to the firing operation.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -16,7 +17,12 @@
 #include "DravEvents.h"
 #include "DravView.h"
 #include "FigureRecordTool.h"
+#include "MouseMode.h"
 #include "SelectionManager.h"
+#include "SelectionModeState.h"
+#include "TextFrameEditor.h"
+#include "bwaprun/StringCollection.h"
+#include "bwfdm/FdmGeometry.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
@@ -663,6 +669,301 @@ TEST_F(EventsFixture, InputModeEventsCarryTheDecisionAndThePoints) {
   EXPECT_DOUBLE_EQ(Events()[0].args[2].dblVal, 2.5);
   EXPECT_DOUBLE_EQ(Events()[1].args[4].dblVal, 4.0);
   EXPECT_DOUBLE_EQ(Events()[2].args[1].dblVal, -1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// "距離 " in code page 932 followed by n characters 'a'.
+std::string MeasuredText(size_t n) {
+  return std::string("\x8b\x97\x97\xa3 ") + std::string(n, 'a');
+}
+
+TEST_F(EventsFixture, MeasureConvertsTheResultIntoSixtyFourUnits) {
+  doc_->FireMeasure(2, 3, MeasuredText(4).c_str());
+  doc_->FireMeasure(2, 3, MeasuredText(100).c_str());
+  ASSERT_EQ(Events().size(), 2u);
+  EXPECT_EQ(Events()[0].name, u"Measure");
+  EXPECT_EQ(Events()[0].args[0].lVal, 2);
+  EXPECT_EQ(Events()[0].args[1].lVal, 3);
+  EXPECT_EQ(com::BstrView(Events()[0].args[2].bstrVal), u"距離 aaaa");
+  // 63 units and the terminating NUL fill the buffer.
+  EXPECT_EQ(com::BstrView(Events()[1].args[2].bstrVal), u"距離 " + std::u16string(60, u'a'));
+}
+
+TEST_F(EventsFixture, ChangeMeasureValueReportsBitSixAndAtMost52Bytes) {
+  doc_->FireChangeMeasureValue(0x40, "12.5");
+  doc_->FireChangeMeasureValue(0xBF, std::string(60, 'b').c_str());
+  // A double-byte character that would end past byte 52 is left out.
+  doc_->FireChangeMeasureValue(0, (std::string(51, 'c') + "\x8b\x97").c_str());
+  ASSERT_EQ(Events().size(), 3u);
+  EXPECT_EQ(Events()[0].name, u"xbwChangeMeasureValue");
+  EXPECT_EQ(Events()[0].args[0].iVal, 1);
+  EXPECT_EQ(com::BstrView(Events()[0].args[1].bstrVal), u"12.5");
+  EXPECT_EQ(Events()[1].args[0].iVal, 0);
+  EXPECT_EQ(com::BstrView(Events()[1].args[1].bstrVal), std::u16string(52, u'b'));
+  EXPECT_EQ(com::BstrView(Events()[2].args[1].bstrVal), std::u16string(51, u'c'));
+}
+
+TEST_F(EventsFixture, DroppedFilesArriveInACollectionWithThePointInHundredths) {
+  const char16_t* names[] = {u"Z:\\tmp\\a.bmp", u"Z:\\tmp\\写真.jpg"};
+  std::vector<std::u16string> seen;
+  LONG count = -1;
+  IDispatch* kept = nullptr;
+  sink_->SetAnswer([&](const std::u16string& name, DISPPARAMS& params) {
+    ASSERT_EQ(name, u"xbwDropFiles");
+    IDispatch* collection = params.rgvarg[2].pdispVal;
+    ASSERT_NE(collection, nullptr);
+    kept = collection;
+    kept->AddRef();
+    for (const char16_t* member : {u"Count", u"Item"}) {
+      DISPID id = 0;
+      LPOLESTR n = const_cast<LPOLESTR>(member);
+      ASSERT_EQ(collection->GetIDsOfNames(IID_NULL, &n, 1, 0, &id), S_OK);
+    }
+    HRESULT hr = S_OK;
+    VARIANT index;
+    VARIANT value;
+    for (LONG i = 1; i <= 2; ++i) {
+      VariantInit(&index);
+      index.vt = VT_I4;
+      index.lVal = i;
+      DISPPARAMS one{&index, nullptr, 1, 0};
+      VariantInit(&value);
+      hr = collection->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYGET, &one, &value,
+                              nullptr, nullptr);
+      ASSERT_EQ(hr, S_OK);
+      seen.emplace_back(com::BstrView(value.bstrVal));
+      VariantClear(&value);
+    }
+    count = static_cast<LONG>(seen.size());
+  });
+  // 10.257 mm and 20.5 mm from the origin at the page corner.
+  const POINT point{CDravDoc::kPageOrigin + 410, CDravDoc::kPageOrigin + 820};
+  doc_->FireDropFiles(2, names, point);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].args[0].iVal, 2);
+  EXPECT_EQ(Events()[0].args[2].lVal, 1025);  // 10.25 mm x 100
+  EXPECT_EQ(Events()[0].args[3].lVal, 2050);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(seen, (std::vector<std::u16string>{names[0], names[1]}));
+  // The document released its collection after the event.
+  ASSERT_NE(kept, nullptr);
+  Events();  // the recorded copy holds one reference
+  EXPECT_EQ(kept->Release(), 1u);
+}
+
+TEST_F(EventsFixture, DelegatePassesTheFramesEventWithItsArguments) {
+  VARIANT argv;
+  VariantInit(&argv);
+  argv.vt = VT_I4;
+  argv.lVal = 77;
+  doc_->FireDelegate(nullptr, u"Click", 1, argv);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].name, u"Delegate");
+  EXPECT_EQ(com::BstrView(Events()[0].args[1].bstrVal), u"Click");
+  EXPECT_EQ(Events()[0].args[2].lVal, 1);
+  EXPECT_EQ(Events()[0].args[3].lVal, 77);
+}
+
+TEST_F(EventsFixture, PastedPartMacrosAreReadFromTheirBlocksUpToTheNul) {
+  std::array<uint8_t, kPartMacroBlockBytes> figure{};
+  std::array<uint8_t, kPartMacroBlockBytes> edit{};
+  const std::u16string name = u"部品Macro";
+  for (size_t i = 0; i < name.size(); ++i) shared::PutU16LE(&figure[2 * i], name[i]);
+  // A block filled to its end without a NUL gives its 32 units.
+  for (size_t i = 0; i < edit.size(); i += 2) shared::PutU16LE(&edit[i], u'e');
+  doc_->FireMacroByPasteParts(figure.data(), edit.data());
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].name, u"xbwMacroByPasteParts");
+  EXPECT_EQ(com::BstrView(Events()[0].args[0].bstrVal), name);
+  EXPECT_EQ(com::BstrView(Events()[0].args[1].bstrVal), std::u16string(32, u'e'));
+}
+
+TEST_F(EventsFixture, FrameActivationNeedsAViewAndSetsTheFrameCodes) {
+  // Any automation object stands for the frame's.
+  IDispatch* frame = AprCreateStringCollection();
+  ASSERT_NE(frame, nullptr);
+  doc_->FireFrameUIActiveChanged(true, frame, false);
+  EXPECT_TRUE(Events().empty());  // no active view
+  ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, nullptr, &kEventsSiteRect),
+            S_OK);
+  POSITION p = doc_->GetFirstViewPosition();
+  auto* view = dynamic_cast<CDravView*>(doc_->GetNextView(p));
+  ASSERT_NE(view, nullptr);
+  doc_->SetActiveView(view);
+  doc_->FireFrameUIActiveChanged(true, nullptr, false);
+  EXPECT_TRUE(Events().empty());  // no automation object
+  struct Case {
+    bool active;
+    bool chart;
+    bool p50, p04, p13, p0E;  // prohibited afterwards
+  };
+  const Case cases[] = {{true, false, true, false, false, false},
+                        {false, false, false, false, false, false},
+                        {true, true, false, true, false, false},
+                        {false, true, false, false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.active << c.chart);
+    doc_->FireFrameUIActiveChanged(c.active, frame, c.chart);
+    EXPECT_EQ(view->IsCommandProhibited(kFrameActiveCode), c.p50);
+    EXPECT_EQ(view->IsCommandProhibited(kChartInactiveCode), c.p04);
+    EXPECT_EQ(view->IsCommandProhibited(kChartActiveCode), c.p13);
+    EXPECT_EQ(view->IsCommandProhibited(kChartActiveAlsoCode), c.p0E);
+    ASSERT_FALSE(Events().empty());
+    EXPECT_EQ(Events().back().name, u"FrameUIActiveChanged");
+    EXPECT_EQ(Events().back().args[0].boolVal, c.active ? VARIANT_TRUE : VARIANT_FALSE);
+    EXPECT_EQ(Events().back().args[1].vt, VT_DISPATCH);
+  }
+  frame->Release();
+}
+
+TEST_F(EventsFixture, ScrollPaletteReportsSheetPrintableWorkAndDisplay) {
+  const ScrollPaletteRects plain = doc_->ComputeScrollPaletteRects(false, RECT{1, 2, 3, 4});
+  const auto& m = doc_->GetPrintStyle().margins;  // left, right, top, bottom
+  const LONG w = doc_->GetPageWidth();
+  const LONG h = doc_->GetPageHeight();
+  const RECT paper{-m[0] - 16384, -m[2] - 16384, w + m[1] - 16384, h + m[3] - 16384};
+  auto same = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  EXPECT_TRUE(same(plain.paper, paper));
+  EXPECT_TRUE(same(plain.margin, RECT{-16384, -16384, w - 16384, h - 16384}));
+  EXPECT_TRUE(same(plain.work, paper));
+  EXPECT_TRUE(same(plain.display, RECT{1, 2, 3, 4}));
+  doc_->TakeWorkSpaceLengths({100, 200, 300, 400});
+  const ScrollPaletteRects layout = doc_->ComputeScrollPaletteRects(true, RECT{1, 2, 3, 4});
+  EXPECT_TRUE(same(layout.work,
+                   RECT{paper.left - 100, paper.top - 200, paper.right + 300, paper.bottom + 400}));
+  doc_->FireRedrawScrollPallet(layout);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].name, u"xbwRedrawScrollPallet");
+  const LONG expected[] = {layout.work.left,
+                           layout.work.top,
+                           layout.work.right,
+                           layout.work.bottom,
+                           paper.left,
+                           paper.top,
+                           paper.right,
+                           paper.bottom,
+                           1,
+                           2,
+                           3,
+                           4,
+                           -16384,
+                           -16384,
+                           w - 16384,
+                           h - 16384};
+  ASSERT_EQ(Events()[0].args.size(), 16u);
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(Events()[0].args[i].lVal, expected[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventsFixture, PastedPartMacrosComeFromTheFiguresAttachedBlocks) {
+  // A line from (0, 0) to (100, 0) with room for two attached blocks.
+  std::vector<uint8_t> line(400, 0);
+  line[0] = 1;
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  shared::PutI32LE(line.data() + 24, 100);
+  std::array<uint8_t, 8> figureMacro{};
+  const std::u16string name = u"Fig";
+  for (size_t i = 0; i < name.size(); ++i) shared::PutU16LE(&figureMacro[2 * i], name[i]);
+  std::array<uint8_t, kPartMacroBlockBytes> editMacro{};
+  for (size_t i = 0; i < editMacro.size(); i += 2) shared::PutU16LE(&editMacro[i], u'E');
+  ASSERT_NE(FdmSetFigureData(doc_->GetStore(), line.data(), 3, figureMacro.data(), 8), 0);
+  ASSERT_NE(FdmSetFigureData(doc_->GetStore(), line.data(), 4, editMacro.data(), 64), 0);
+  const int page = doc_->GetFirstPageIndex();
+  ASSERT_EQ(doc_->AppendFigure(page, line.data()), 1);
+  EXPECT_EQ(doc_->FireMacroByPastePartsOf(page, 1), 0);  // no such figure
+  EXPECT_EQ(doc_->FireMacroByPastePartsOf(page, 0), 1);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].name, u"xbwMacroByPasteParts");
+  EXPECT_EQ(com::BstrView(Events()[0].args[0].bstrVal), u"Fig");
+  EXPECT_EQ(com::BstrView(Events()[0].args[1].bstrVal), std::u16string(32, u'E'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventsFixture, APendingModeNoticeFiresTheEventOfItsCode) {
+  struct Case {
+    uint32_t code;
+    const char16_t* event;  // null: nothing fired
+  };
+  const Case cases[] = {{PendingPointNotice::kNoticePointStatus, u"xbwPointStatusChanged"},
+                        {PendingPointNotice::kNoticeCenterParts, u"DecideCenterParts"},
+                        {PendingPointNotice::kNoticeCenterRefer, u"DecideCenterRefer"},
+                        {PendingPointNotice::kNoticeMousePoint, u"MousePoint"},
+                        {7, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    PendingPointNotice notice;
+    notice.code = c.code;
+    notice.a = 11;
+    notice.b = 2;
+    notice.c = 13;
+    notice.p1 = {CDravDoc::kPageOrigin + 400, CDravDoc::kPageOrigin + 800};
+    notice.p2 = {CDravDoc::kPageOrigin + 1200, CDravDoc::kPageOrigin + 40};
+    doc_->GetCurrentMode()->CarryState(notice);
+    const size_t before = Events().size();
+    EXPECT_EQ(doc_->FirePendingModeNotice(), c.event ? 1 : 0);
+    EXPECT_FALSE(doc_->GetCurrentMode()->IsCarryingState());
+    if (!c.event) {
+      EXPECT_EQ(Events().size(), before);
+      continue;
+    }
+    ASSERT_EQ(Events().size(), before + 1);
+    EXPECT_EQ(Events().back().name, c.event);
+  }
+  ASSERT_EQ(Events().size(), 4u);
+  EXPECT_EQ(Events()[0].args[2].lVal, 13);  // dialog type
+  EXPECT_EQ(Events()[1].args[0].lVal, CDravDoc::kPageOrigin + 400);
+  EXPECT_EQ(Events()[1].args[3].lVal, CDravDoc::kPageOrigin + 40);
+  EXPECT_EQ(Events()[3].args[0].lVal, 11);             // command
+  EXPECT_DOUBLE_EQ(Events()[3].args[4].dblVal, 30.0);  // end point in millimetres
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventsFixture, TheEndOfDrawingNoticeSetsTheSelectionModeStateInHostNotifyMode) {
+  SetSelectionModeState(1);
+  doc_->PostHostNotify(0);
+  EXPECT_EQ(GetSelectionModeState(), 1);
+  SetHostNotifyMode(true);
+  doc_->PostHostNotify(0);  // also without a view
+  SetHostNotifyMode(false);
+  EXPECT_EQ(GetSelectionModeState(), 31);
+  SetSelectionModeState(0);
+}
+
+TEST_F(EventsFixture, TheTextFrameEditorModeAllowsTheTextEditCodeInTheActiveView) {
+  ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, nullptr, &kEventsSiteRect),
+            S_OK);
+  POSITION p = doc_->GetFirstViewPosition();
+  auto* view = dynamic_cast<CDravView*>(doc_->GetNextView(p));
+  ASSERT_NE(view, nullptr);
+  doc_->SetActiveView(view);
+  doc_->PostUpdateCode(CTextFrameEditor::kTextEditCode);
+  ASSERT_TRUE(view->IsCommandProhibited(CTextFrameEditor::kTextEditCode));
+  ASSERT_EQ(doc_->SetInputMode(4), 1);
+  EXPECT_TRUE(view->IsCommandProhibited(CTextFrameEditor::kTextEditCode));
+  ASSERT_EQ(doc_->SetInputMode(50), 1);
+  EXPECT_FALSE(view->IsCommandProhibited(CTextFrameEditor::kTextEditCode));
+  // Putting the editing away prohibits it with the text-frame commands.
+  CTextFrameEditor::PrepareTextEditing(doc_, false);
+  EXPECT_TRUE(view->IsCommandProhibited(CTextFrameEditor::kTextEditCode));
+  for (uint32_t code : CTextFrameEditor::kTextFrameCommandCodes) {
+    EXPECT_TRUE(view->IsCommandProhibited(code)) << code;
+  }
+  EXPECT_FALSE(view->IsCommandProhibited(CTextFrameEditor::kTextEditLeaveCode));
 }
 
 }  // namespace

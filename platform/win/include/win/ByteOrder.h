@@ -3,6 +3,7 @@
 // records, files and resources with.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace win {
@@ -23,6 +24,15 @@ inline void PutU32LE(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 inline void PutI32LE(uint8_t* p, int32_t v) { PutU32LE(p, static_cast<uint32_t>(v)); }
+// IEEE 754 doubles, least significant byte first.
+inline double ReadF64LE(const uint8_t* p) {
+  return std::bit_cast<double>(uint64_t{ReadU32LE(p)} | (uint64_t{ReadU32LE(p + 4)} << 32));
+}
+inline void PutF64LE(uint8_t* p, double v) {
+  const uint64_t bits = std::bit_cast<uint64_t>(v);
+  PutU32LE(p, static_cast<uint32_t>(bits));
+  PutU32LE(p + 4, static_cast<uint32_t>(bits >> 32));
+}
 
 inline uint16_t ReadU16BE(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 inline uint32_t ReadU32BE(const uint8_t* p) {

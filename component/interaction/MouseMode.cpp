@@ -1,0 +1,45 @@
+#include "MouseMode.h"
+
+CMouseMode::CMouseMode(CDravDoc* document) : document_(document) {
+  if (!document) return;
+  const MouseModeBindings bindings = MouseModeBindingsOf(document);
+  selection_ = bindings.selection;
+  helper_ = bindings.helper;
+  undo_ = bindings.undo;
+}
+
+BOOL CMouseMode::IsValid() { return document_ && selection_ && helper_ && undo_ ? TRUE : FALSE; }
+
+BOOL CMouseMode::BeginMode() { return CMouseMode::IsValid(); }
+
+int CMouseMode::WantsKey(UINT virtualKey) {
+  switch (virtualKey) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CMouseMode::TakeOverCarriedState(const CMouseMode& outgoing) {
+  carry_ = 1;
+  carried_ = outgoing.carried_;
+}
+
+void CMouseMode::CarryState(const PendingPointNotice& notice) {
+  carry_ = 1;
+  carried_ = notice;
+}
+
+bool CMouseMode::TakeCarriedState(PendingPointNotice* notice) {
+  if (!carry_) return false;
+  *notice = carried_;
+  carry_ = 0;
+  carried_ = PendingPointNotice{};
+  return true;
+}

@@ -1,0 +1,152 @@
+// The base of the document's input (mouse) modes. A document has exactly one
+// current mode; its input-mode switch builds, starts and installs it, and
+// ends and destroys the outgoing one. The panes route their mouse and key
+// events to it in document units.
+//
+// This is the base in the form the input-mode switch and the default answers
+// of the base need: its bindings, its validity test, the start, activation,
+// guidance and end steps, the carried notice, and every operation the panes
+// call with the base's default answer. The mouse and key handlers, the end
+// step and the state queries have no default: every mode answers them.
+#pragma once
+
+#include <cstdint>
+
+#include "win/Windows.h"
+
+class CDravDoc;
+class CSelectionManager;
+class COverlayList;
+class CUndoManager;
+class EditPane;
+
+// The document's services a mode binds to. The document provides them
+// (its input-mode switch's file), so that this folder needs no document
+// header.
+struct MouseModeBindings {
+  CSelectionManager* selection = nullptr;
+  COverlayList* helper = nullptr;
+  CUndoManager* undo = nullptr;
+};
+MouseModeBindings MouseModeBindingsOf(CDravDoc* document);
+
+// The notice a mode leaves for the view (32 bytes), which the view turns
+// into an event by its code when it receives view command 32789:
+// kNoticePointStatus (a type, b status, c dialog type), kNoticeCenterParts
+// (p1 the mouse centre, p2 the affine centre), kNoticeCenterRefer, and
+// kNoticeMousePoint (a command, b type, p1 start, p2 end in document
+// coordinates; type 1 is a single point).
+struct PendingPointNotice {
+  static constexpr uint32_t kNoticePointStatus = 0;
+  static constexpr uint32_t kNoticeCenterParts = 1;
+  static constexpr uint32_t kNoticeCenterRefer = 2;
+  static constexpr uint32_t kNoticeMousePoint = 3;
+
+  uint32_t code = 0;
+  int32_t a = 0;
+  int32_t b = 0;
+  int32_t c = 0;
+  POINT p1{};
+  POINT p2{};
+};
+static_assert(sizeof(PendingPointNotice) == 32);
+
+class CMouseMode {
+ public:
+  // The selection states a mode reports (GetSelectionState): idle, dragging
+  // with overlays that follow a page change, tracking, and a fourth state
+  // that the panes treat like dragging in their command states.
+  static constexpr int kStateIdle = 1;
+  static constexpr int kStateDragging = 2;
+  static constexpr int kStateTracking = 3;
+  static constexpr int kStateDraggingOther = 4;
+
+  // Binds the mode to the document, its selection manager, its overlay list
+  // (the mode helper) and its undo manager; the mode starts active. A null
+  // document leaves every binding null.
+  explicit CMouseMode(CDravDoc* document);
+  virtual ~CMouseMode() = default;
+  CMouseMode(const CMouseMode&) = delete;
+  CMouseMode& operator=(const CMouseMode&) = delete;
+
+  // True when the document, selection manager, mode helper and undo manager
+  // are all bound; the base starts when the same holds.
+  virtual BOOL IsValid();
+  virtual BOOL BeginMode();
+  // Called once the mode is the document's current one, and last of the
+  // switch; the base does nothing in either.
+  virtual void Activate() {}
+  virtual void ShowGuidance() {}
+
+  // Mouse handlers: the window's key flags, the pane's page, the point.
+  // OnRButtonDown answers nonzero when it consumed the press.
+  virtual int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) = 0;
+  virtual int OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) = 0;
+  virtual int OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) = 0;
+  virtual int OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) = 0;
+  virtual int OnRButtonUp(UINT keys, int page, int32_t x, int32_t y) = 0;
+  virtual int OnLButtonDblClk(UINT keys, int page, int32_t x, int32_t y) = 0;
+  // Key handlers: modifier flags (4 Shift, 8 Ctrl), page, point.
+  virtual int OnEnterKey(UINT modifiers, int page, int32_t x, int32_t y) = 0;
+  virtual int OnEscapeKey(UINT modifiers, int page, int32_t x, int32_t y) = 0;
+  virtual int OnSpaceKey(UINT modifiers, int page, int32_t x, int32_t y) = 0;
+  virtual int OnBackspaceKey(UINT modifiers, int page, int32_t x, int32_t y) = 0;
+  // Called on the outgoing mode right before it is destroyed: undoes what
+  // Activate did.
+  virtual void Deactivate() = 0;
+  virtual int WantsGuideSnapAlways() = 0;
+  virtual int WantsGuideSnap() = 0;
+  virtual int AllowsPageChange() = 0;
+  // kStateIdle to kStateDraggingOther.
+  virtual int GetSelectionState() = 0;
+
+  virtual int OnChar(UINT character, UINT repeat, UINT flags, int page) { return 1; }
+  virtual int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
+    return 1;
+  }
+  virtual int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
+    return 1;
+  }
+  virtual int OnContextMenu(int page, int screenX, int screenY) { return 1; }
+  // 1 when the mode shows the selection while it runs.
+  virtual int ShowsSelection() { return 1; }
+  virtual int AllowsOutsidePage() { return 0; }
+  // Nonzero for the keys the mode takes also when they repeat: page up and
+  // down and the four arrow keys.
+  virtual int WantsKey(UINT virtualKey);
+  virtual int DrawFigures(HDC dc, EditPane* pane) { return 1; }
+  virtual int OnPageChanged(EditPane* pane) { return 1; }
+  virtual void OnPaneDestroyed(EditPane* pane) {}
+  virtual void OnPaneActivated(EditPane* pane) {}
+  virtual void OnPaneDeactivated(EditPane* pane) {}
+  virtual void OnScrolled() {}
+  virtual int WantsPointSnap(UINT finderFlags) { return 1; }
+  // Stores the mode's active flag (1 after construction).
+  virtual void SetActive(int32_t active) { active_ = active; }
+
+  // Sets this mode's carry flag and copies the outgoing mode's carried
+  // notice into it: a mode that ends with a notice pending hands it to its
+  // successor, so that the view still fires it after the switch.
+  void TakeOverCarriedState(const CMouseMode& outgoing);
+  // Leaves a notice for the view.
+  void CarryState(const PendingPointNotice& notice);
+  bool IsCarryingState() const { return carry_ != 0; }
+  const PendingPointNotice& GetCarriedState() const { return carried_; }
+  // Copies and clears the pending notice; false when none is pending.
+  bool TakeCarriedState(PendingPointNotice* notice);
+
+  CDravDoc* GetDocument() const { return document_; }
+  CSelectionManager* GetSelectionManager() const { return selection_; }
+  COverlayList* GetModeHelper() const { return helper_; }
+  CUndoManager* GetUndoManager() const { return undo_; }
+  int32_t IsActive() const { return active_; }
+
+ private:
+  CDravDoc* document_;
+  CSelectionManager* selection_ = nullptr;
+  COverlayList* helper_ = nullptr;
+  CUndoManager* undo_ = nullptr;
+  int32_t active_ = 1;
+  int32_t carry_ = 0;
+  PendingPointNotice carried_{};
+};

@@ -1,0 +1,206 @@
+#include "MouseModeFactory.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+// The mode classes named by the first type they serve.
+constexpr int kSelectClass = 1;
+constexpr int kAffineClass = 5;
+constexpr int kType10Class = 10;
+constexpr int kType12Class = 12;
+constexpr int kCircleInputClass = 14;
+constexpr int kEllipseInputClass = 15;
+constexpr int kType16Class = 16;
+constexpr int kType17Class = 17;
+constexpr int kType45Class = 45;
+constexpr int kTextFrameEditorClass = 50;
+constexpr int kSpecialFigureClass = 51;
+constexpr int kType53Class = 53;
+constexpr int kIntersectionFillClass = 55;
+constexpr int kArrowEditClass = 56;
+constexpr int kCornerClass = 59;
+constexpr int kType65Class = 65;
+constexpr int kSimpleClass = 68;
+constexpr int kZoomPanClass = 77;
+constexpr int kImageEditClass = 78;
+constexpr int kCutAtIntersectionsClass = 83;
+constexpr int kCutByRectangleClass = 84;
+constexpr int kPartsCenterClass = 88;
+
+// The input styles of the drawing modes: the plain figure, road, railway and
+// private railway.
+constexpr int32_t kStylePlain = 0;
+constexpr int32_t kStyleRoad = 57;
+constexpr int32_t kStyleRailway = 27;
+constexpr int32_t kStylePrivateRailway = 58;
+// The constant argument of the type-10 and type-16 modes.
+constexpr int32_t kDrawingConstant = 1;
+
+// The three groups of styled drawing types (23-29, 30-36, 37-43) repeat the
+// classes of types 10, 16, 17, 14, 14, 15 and 14 in that order.
+constexpr int kStyledGroupLength = 7;
+constexpr int kFirstStyledType = 23;
+constexpr int kLastStyledType = 43;
+constexpr int32_t kStyledGroupStyles[] = {kStyleRoad, kStyleRailway, kStylePrivateRailway};
+
+// Sub-types of the simple mouse mode: types 68 to 76 by table, 100 to 105
+// from 8 on, 108 and 109 from 15 on.
+constexpr int kFirstSimpleType = 68;
+constexpr int kLastSimpleType = 76;
+constexpr int32_t kSimpleSubTypes[] = {0, 1, 2, 3, 5, 6, 4, 7, 14};
+constexpr int kFirstSimpleBlockType = 100;
+constexpr int kLastSimpleBlockType = 105;
+constexpr int32_t kFirstBlockSubType = 8;
+constexpr int kFirstLateSimpleType = 108;
+constexpr int32_t kFirstLateSubType = 15;
+
+// The types without a mode.
+constexpr int kTypesWithoutMode[] = {58, 81, 86};
+constexpr int kFirstModeType = 1;
+constexpr int kLastModeType = 109;
+
+MouseModeSpec Spec(int classType, std::initializer_list<int32_t> args = {}) {
+  MouseModeSpec spec;
+  spec.classType = classType;
+  std::copy(args.begin(), args.end(), spec.args.begin());
+  spec.argCount = args.size();
+  return spec;
+}
+
+MouseModeSpec StyledSpec(int position, int32_t style) {
+  switch (position) {
+    case 0:
+      return Spec(kType10Class, {0, style, kDrawingConstant});
+    case 1:
+      return Spec(kType16Class, {style, kDrawingConstant});
+    case 2:
+      return Spec(kType17Class, {style});
+    case 5:
+      return Spec(kEllipseInputClass, {style});
+    default:
+      return Spec(kCircleInputClass, {style});
+  }
+}
+
+// The affine mode takes its style, then the expand setting's arguments 1
+// to 5, the affine centre (arguments 7 and 8) and argument 6, which type 9
+// replaces by 0.
+MouseModeSpec AffineSpec(int type, const EditSetupValues* editSetup) {
+  constexpr int kFirstAffineType = 5;
+  constexpr int kTypeWithoutLastSetting = 9;
+  const EditSetupValues values = editSetup ? *editSetup : EditSetupValues{};
+  const auto& e = values.expand;
+  const int32_t last = type == kTypeWithoutLastSetting ? 0 : e[5];
+  return Spec(kAffineClass, {type - kFirstAffineType, e[0], e[1], e[2], e[3], e[4],
+                             values.partsAffineCenter.x, values.partsAffineCenter.y, last});
+}
+
+}  // namespace
+
+MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
+                                int32_t specialFigureKind) {
+  if (type < kFirstModeType || type > kLastModeType ||
+      std::find(std::begin(kTypesWithoutMode), std::end(kTypesWithoutMode), type) !=
+          std::end(kTypesWithoutMode)) {
+    return MouseModeSpec{};
+  }
+  if (type >= kFirstStyledType && type <= kLastStyledType) {
+    const int group = (type - kFirstStyledType) / kStyledGroupLength;
+    return StyledSpec((type - kFirstStyledType) % kStyledGroupLength, kStyledGroupStyles[group]);
+  }
+  if (type >= kFirstSimpleType && type <= kLastSimpleType) {
+    return Spec(kSimpleClass, {kSimpleSubTypes[type - kFirstSimpleType]});
+  }
+  if (type >= kFirstSimpleBlockType && type <= kLastSimpleBlockType) {
+    return Spec(kSimpleClass, {kFirstBlockSubType + type - kFirstSimpleBlockType});
+  }
+  switch (type) {
+    case 1:
+    case 2:
+    case 3:
+      return Spec(kSelectClass, {type - 1});
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      return AffineSpec(type, editSetup);
+    case 10:
+    case 11:
+      return Spec(kType10Class, {type == 11 ? 1 : 0, kStylePlain, kDrawingConstant});
+    case 12:
+    case 13:
+      return Spec(kType12Class, {type == 12 ? 1 : 0});
+    case 14:
+      return Spec(kCircleInputClass, {kStylePlain});
+    case 15:
+      return Spec(kEllipseInputClass, {kStylePlain});
+    case 16:
+      return Spec(kType16Class, {kStylePlain, kDrawingConstant});
+    case 17:
+      return Spec(kType17Class, {kStylePlain});
+    case 45:
+    case 46:
+      return Spec(kType45Class);
+    case 50:
+      return Spec(kTextFrameEditorClass, {0});
+    case 51:
+      return Spec(kSpecialFigureClass, {specialFigureKind});
+    case 53:
+    case 54:
+      return Spec(kType53Class, {type});
+    case 55:
+      return Spec(kIntersectionFillClass, {1});
+    case 56:
+    case 57:
+      return Spec(kArrowEditClass, {type});
+    case 59:
+    case 60:
+    case 61:
+      return Spec(kCornerClass, {type - 58});
+    case 65:
+      return Spec(kType65Class, {1});
+    case 77:
+      return Spec(kZoomPanClass, {editSetup ? editSetup->zoomMode : 1});
+    case 78:
+    case 79:
+    case 80:
+    case 97:
+      return Spec(kImageEditClass, {type});
+    case 83:
+    case 106:
+      return Spec(kCutAtIntersectionsClass);
+    case 84:
+    case 107:
+      return Spec(kCutByRectangleClass);
+    case 88: {
+      MouseModeSpec spec = Spec(kPartsCenterClass);
+      if (editSetup) spec.points = {&editSetup->partsMouseCenter, &editSetup->partsAffineCenter};
+      return spec;
+    }
+    case 108:
+    case 109:
+      return Spec(kSimpleClass, {kFirstLateSubType + type - kFirstLateSimpleType});
+    default:
+      // Every other type has a class of its own without arguments.
+      return Spec(type);
+  }
+}
+
+std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeSpec& spec) {
+  if (spec.classType == 0) return nullptr;
+  return std::make_unique<CStandInMouseMode>(document, spec);
+}
+
+int CStandInMouseMode::GetSelectionState() {
+  switch (spec_.classType) {
+    case kCircleInputClass:
+    case kEllipseInputClass:
+    case kArrowEditClass:
+      return kStateDragging;
+    default:
+      return kStateIdle;
+  }
+}

@@ -1,0 +1,78 @@
+// The mode factory: what each input-mode type builds. Every mode type of
+// 1 to 109 except 58, 81 and 86 names one mode class and the constructor
+// arguments that follow the document; a class is named by the first mode
+// type it serves (the circle input mode by 14, the simple mouse mode by 68,
+// the replace-edit mode by 99, ...).
+//
+// The mode classes themselves come with the mouse modes of this folder.
+// Until a class exists the factory builds a stand-in mode for its types
+// (CStandInMouseMode): the base with the class and arguments it was asked
+// for, idle, consuming no input.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "MouseMode.h"
+
+// The constructor of a mode type: its class and the arguments after the
+// document. Type 88 passes the addresses of two points of the edit setup.
+struct MouseModeSpec {
+  static constexpr size_t kMaxArguments = 9;
+  int classType = 0;  // 0: the type builds nothing
+  std::array<int32_t, kMaxArguments> args{};
+  size_t argCount = 0;
+  std::array<const POINT*, 2> points{};
+};
+
+// The values of the edit setup bound to the document that the modes take:
+// its zoom mode, the first six arguments of its expand setting (the affine
+// settings that SetMove, SetExpand, SetRotate, SetSkew and SetMirror store)
+// and its two centre points.
+struct EditSetupValues {
+  int32_t zoomMode = 1;
+  std::array<int32_t, 6> expand{};
+  POINT partsAffineCenter{};  // arguments 7 and 8 of the expand setting
+  POINT partsMouseCenter{};
+};
+
+// What type builds. Without an edit setup the zoom mode is 1, the affine
+// settings are zeros and the two point addresses null. specialFigureKind is
+// the input setup's kind, the argument of the special-figure mode (type 51).
+MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
+                                int32_t specialFigureKind);
+
+// A new mode for the description; null when it builds nothing.
+std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeSpec& spec);
+
+// The stand-in of a mode class not built yet (see above). It reports itself
+// idle, except the circle, ellipse and arrow-edit classes, which report a
+// drag as those modes do; it lets the pane change pages and wants no guide
+// snapping.
+class CStandInMouseMode final : public CMouseMode {
+ public:
+  CStandInMouseMode(CDravDoc* document, const MouseModeSpec& spec)
+      : CMouseMode(document), spec_(spec) {}
+
+  const MouseModeSpec& GetSpec() const { return spec_; }
+
+  int OnMouseMove(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnLButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnLButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnRButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnEnterKey(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnEscapeKey(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnSpaceKey(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnBackspaceKey(UINT, int, int32_t, int32_t) override { return 0; }
+  void Deactivate() override {}
+  int WantsGuideSnapAlways() override { return 0; }
+  int WantsGuideSnap() override { return 0; }
+  int AllowsPageChange() override { return 1; }
+  int GetSelectionState() override;
+
+ private:
+  MouseModeSpec spec_;
+};

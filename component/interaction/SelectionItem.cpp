@@ -1,0 +1,95 @@
+#include "SelectionItem.h"
+
+#include <limits>
+
+IMPLEMENT_DYNAMIC(CSelectionItem, CObject)
+
+PointRangeList CSelectionItem::GetRanges() const {
+  PointRangeList list;
+  list.reserve(ranges_.size());
+  for (const auto& range : ranges_) list.push_back(range.get());
+  return list;
+}
+
+int CSelectionItem::GetCurrentVertex() const { return ranges_.empty() ? -1 : ranges_[0]->first; }
+
+void CSelectionItem::TogglePoint(int16_t index) {
+  for (size_t i = 0; i < ranges_.size(); ++i) {
+    PointRange& r = *ranges_[i];
+    const int end = r.first + r.count;  // one past the last point
+    if (index < r.first - 1) {
+      ranges_.insert(ranges_.begin() + static_cast<ptrdiff_t>(i),
+                     std::make_unique<PointRange>(PointRange{index, 1}));
+      return;
+    }
+    if (index == r.first - 1) {
+      r.first = index;
+      ++r.count;
+      return;
+    }
+    if (index == end) {
+      ++r.count;
+      if (i + 1 < ranges_.size() && ranges_[i + 1]->first == index + 1) {
+        r.count = static_cast<int16_t>(r.count + ranges_[i + 1]->count);
+        ranges_.erase(ranges_.begin() + static_cast<ptrdiff_t>(i + 1));
+      }
+      return;
+    }
+    if (index == r.first) {
+      if (r.count == 1) {
+        ranges_.erase(ranges_.begin() + static_cast<ptrdiff_t>(i));
+      } else {
+        ++r.first;
+        --r.count;
+      }
+      return;
+    }
+    if (index == end - 1) {
+      --r.count;
+      return;
+    }
+    if (index > r.first && index < end) {
+      const PointRange rest{static_cast<int16_t>(index + 1), static_cast<int16_t>(end - index - 1)};
+      r.count = static_cast<int16_t>(index - r.first);
+      ranges_.insert(ranges_.begin() + static_cast<ptrdiff_t>(i + 1),
+                     std::make_unique<PointRange>(rest));
+      return;
+    }
+  }
+  ranges_.push_back(std::make_unique<PointRange>(PointRange{index, 1}));
+}
+
+bool CSelectionItem::TakeInsertedVertex(int index) {
+  if (ranges_.empty()) return false;
+  for (const auto& range : ranges_) {
+    if (range->first + range->count >= std::numeric_limits<int16_t>::max()) return false;
+  }
+  for (const auto& range : ranges_) {
+    if (range->first >= index) {
+      ++range->first;
+    } else if (index < range->first + range->count) {
+      ++range->count;
+    }
+  }
+  return true;
+}
+
+CSelectionItem* CSelectionItem::AddChild(int16_t childIndex, int32_t hitValue) {
+  if (childIndex < 0) return nullptr;
+  if (CSelectionItem* existing = FindChild(childIndex)) return existing;
+  auto child = std::make_unique<CSelectionItem>(childIndex);
+  child->hitValue_ = hitValue;
+  children_.push_back(std::move(child));
+  return children_.back().get();
+}
+
+CSelectionItem* CSelectionItem::FindChild(int16_t childIndex) const {
+  for (const auto& child : children_) {
+    if (child->number_ == childIndex) return child.get();
+  }
+  return nullptr;
+}
+
+CSelectionItem* CSelectionItem::FirstChild() const {
+  return children_.empty() ? nullptr : children_.front().get();
+}

@@ -1,0 +1,35 @@
+// CDotAppearance: the macro object of a point figure's appearance (colour,
+// dot style 1-9, dot size). The application keeps one as the input dot
+// appearance and lends it to the document that asks.
+//
+// This holds the values the core's settings records exchange; copying,
+// merging and the object's members come with the object model.
+#pragma once
+
+#include <cstdint>
+
+#include "zidu/CmdTarget.h"
+
+class CDravDoc;
+
+class CDotAppearance : public CCmdTarget {
+  DECLARE_DYNCREATE(CDotAppearance)
+
+ public:
+  CDotAppearance();
+  ~CDotAppearance() override;
+
+  CDravDoc* m_pDocument = nullptr;
+
+  static constexpr uint32_t kDefaultColor = 0;
+  static constexpr int16_t kDefaultDotStyle = 2;
+  static constexpr int16_t kDefaultWeight = 1;
+
+  uint32_t m_color = kDefaultColor;
+  int16_t m_dotStyle = kDefaultDotStyle;
+  int16_t m_weight = kDefaultWeight;
+};
+
+// A new object bound to document, holding the caller's reference;
+// std::bad_alloc (the framework's memory exception) when it cannot be made.
+CDotAppearance* CreateDotAppearanceObject(CDravDoc* document);

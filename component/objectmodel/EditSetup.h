@@ -1,0 +1,70 @@
+// CEditSetup: the program-wide settings of the edit commands (spacing,
+// adjusting, joining, path copies, division, chamfers, measuring, fillets).
+// The application keeps one and lends it to the document that asks.
+//
+// This holds the settings the core's settings records exchange, with their
+// defaults; the object's members and the affine-operation settings come with
+// the object model. Lengths the records carry as doubles are kept as whole
+// document units.
+#pragma once
+
+#include <cstdint>
+
+#include "zidu/CmdTarget.h"
+
+class CDravDoc;
+
+class CEditSetup : public CCmdTarget {
+  DECLARE_DYNCREATE(CEditSetup)
+
+ public:
+  CEditSetup();
+  ~CEditSetup() override;
+
+  // Lengths in document units (1/40 mm).
+  static constexpr int32_t kFiveMillimetres = 200;
+
+  CDravDoc* m_pDocument = nullptr;
+
+  int16_t m_transparent = 1;
+  int16_t m_spaceMode = 0;
+  int16_t m_spaceDirection = 0;
+  int16_t m_spaceRegion = 0;
+  int16_t m_adjustMode = 1;
+  int16_t m_adjustRegion = 1;
+  int16_t m_adjustHMode = 1;
+  int16_t m_adjustHPos = 1;
+  int16_t m_adjustVMode = 1;
+  int16_t m_adjustVPos = 1;
+  int16_t m_joinMode = 1;
+  int16_t m_joinArea = 3;
+  int16_t m_joinPrecise = 3;
+  int16_t m_joinSmooth = 3;
+  int16_t m_joinLength = 3;
+  int16_t m_pathCopyCount = 2;
+  int32_t m_pathCopySide = 1;
+  int32_t m_pathCopyPickup = 0;
+  int16_t m_divideMode = 1;
+  int16_t m_divideCount = 2;
+  int32_t m_divideSideMark = 0;
+  int16_t m_divideMarkKind = 1;
+  int16_t m_divideMarkSize = 1;
+  uint32_t m_divideMarkColor = 0;
+  int16_t m_chamferWay = 1;
+  int32_t m_chamferSize = kFiveMillimetres;
+  int16_t m_measureMode = 1;
+  int16_t m_measureLengthMode = 1;
+  int16_t m_measureAreaMode = 1;
+  int16_t m_measureCalcMode = 1;
+  int16_t m_changeCap = 1;
+  int16_t m_changeJoin = 1;
+  int16_t m_filletMode = 1;
+  int32_t m_filletLen1 = kFiveMillimetres;
+  int32_t m_filletLen2 = kFiveMillimetres;
+  int32_t m_filletLen3 = kFiveMillimetres;
+  int32_t m_tearContinue = 1;
+};
+
+// A new object bound to document, holding the caller's reference;
+// std::bad_alloc (the framework's memory exception) when it cannot be made.
+CEditSetup* CreateEditSetupObject(CDravDoc* document);

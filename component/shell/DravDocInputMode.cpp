@@ -1,0 +1,180 @@
+// The input-mode switch of the document: the one place where a mode object
+// is built, started and installed, and where the outgoing mode is ended and
+// destroyed.
+#include <algorithm>
+#include <iterator>
+
+#include "DocumentError.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravView.h"
+#include "MouseModeFactory.h"
+#include "SelectionManager.h"
+#include "TextFrameEditor.h"
+
+namespace {
+
+// A new mode that does not start.
+constexpr shared::DocumentErrorCode kErrModeNotStarted = 0x2020BC2;
+
+// Types that build a fresh mode also when they are current already.
+constexpr int kAlwaysRebuiltTypes[] = {1, 14, 15, 48, 77};
+constexpr int kSwitchTextFrameEditType = 50;
+constexpr int kSwitchSpecialFigureType = 51;
+constexpr int kSwitchMeasureLineType = 62;
+constexpr int kSwitchIntersectionFillType = 55;
+constexpr int kSwitchFirstDrawingType = 10;
+constexpr int kSwitchLastDrawingType = 22;
+
+struct ModeTypeRange {
+  int first;
+  int last;
+};
+
+// The operation codes a switch prohibits for some types and allows for all
+// others, applied in table order.
+struct ModeOperationCode {
+  uint32_t code;
+  std::initializer_list<ModeTypeRange> prohibitedFor;
+  bool prohibitedForAll;
+};
+const ModeOperationCode kModeOperationCodes[] = {
+    {0x2020058,
+     {{16, 16},
+      {18, 21},
+      {24, 24},
+      {44, 44},
+      {47, 47},
+      {55, 55},
+      {57, 57},
+      {61, 61},
+      {64, 65},
+      {68, 68},
+      {77, 77},
+      {79, 79},
+      {82, 85},
+      {96, 96},
+      {106, 107}},
+     false},
+    {0x202004E, {}, true},
+    {0x202004A,
+     {{5, 9},
+      {47, 48},
+      {53, 54},
+      {63, 63},
+      {66, 67},
+      {69, 76},
+      {78, 80},
+      {88, 89},
+      {97, 97},
+      {100, 105},
+      {108, 109}},
+     false},
+};
+// Prohibited for every type except the one that allows it.
+constexpr uint32_t kSelectVariantCode = 0x2020030;
+constexpr int kSelectVariantType = 3;
+
+bool InModeTypeRanges(int type, std::initializer_list<ModeTypeRange> ranges) {
+  return std::any_of(ranges.begin(), ranges.end(),
+                     [type](const ModeTypeRange& r) { return type >= r.first && type <= r.last; });
+}
+
+}  // namespace
+
+MouseModeBindings MouseModeBindingsOf(CDravDoc* document) {
+  return {document->GetSelectionManager(), document->GetOverlayList(), document->GetUndoManager()};
+}
+
+int CDravDoc::SetInputMode(int type) {
+  // The edit setup's values come with the edit setup; a document whose
+  // settings hold its zoom mode has one, with the remaining values zero.
+  std::optional<EditSetupValues> editSetup;
+  if (editModeSettings_.zoomMode)
+    editSetup = EditSetupValues{.zoomMode = *editModeSettings_.zoomMode};
+  const int32_t specialFigureKind = editModeSettings_.specialFigureKind.value_or(0);
+  return SwitchInputMode(type, [&](int t) {
+    return CreateMouseMode(
+        this, DescribeMouseMode(t, editSetup ? &*editSetup : nullptr, specialFigureKind));
+  });
+}
+
+int CDravDoc::SwitchInputMode(int type, const MouseModeBuilder& build) {
+  if (type != inputMode_ || !mode_ || RebuildsCurrentType(type)) {
+    std::unique_ptr<CMouseMode> mode = build(type);
+    if (!mode) return 0;
+    if (type == kSwitchSpecialFigureType)
+      specialFigureKindBuilt_ = editModeSettings_.specialFigureKind;
+    if (type == kSwitchMeasureLineType) measureLineTypeBuilt_ = editModeSettings_.measureLineType;
+    if (!mode->IsValid()) return 0;
+    if (type == kSwitchTextFrameEditType) CTextFrameEditor::PrepareTextEditing(this, true);
+    if (!mode->BeginMode()) ThrowDocumentError(kErrModeNotStarted);
+
+    incomingInputMode_ = type;
+    if (mode_) {
+      if (mode_->IsCarryingState()) mode->TakeOverCarriedState(*mode_);
+      EndInputMode();
+    }
+    mode_ = std::move(mode);
+    previousInputMode_ = inputMode_;
+    inputMode_ = type;
+    mode_->Activate();
+    UpdateModeOperationCodes(type);
+    NotifyEditModeChange();
+    ClearSelectionForDrawing(type);
+    mode_->ShowGuidance();
+  }
+  eventState_.repeatLock = 0;
+  lastReportedEditMode_ = GetEditMode();
+  return 1;
+}
+
+// Types 1, 14, 15, 48 and 77 always start afresh; the special-figure and
+// measure-line modes when the setup value they were built for changed.
+bool CDravDoc::RebuildsCurrentType(int type) {
+  if (std::find(std::begin(kAlwaysRebuiltTypes), std::end(kAlwaysRebuiltTypes), type) !=
+      std::end(kAlwaysRebuiltTypes)) {
+    return true;
+  }
+  if (type == kSwitchSpecialFigureType) {
+    return editModeSettings_.specialFigureKind != specialFigureKindBuilt_;
+  }
+  if (type == kSwitchMeasureLineType)
+    return editModeSettings_.measureLineType != measureLineTypeBuilt_;
+  return false;
+}
+
+void CDravDoc::EndInputMode() {
+  if (!mode_) return;
+  mode_->Deactivate();
+  mode_.reset();
+}
+
+void CDravDoc::UpdateModeOperationCodes(int type) {
+  for (const ModeOperationCode& entry : kModeOperationCodes) {
+    if (entry.prohibitedForAll || InModeTypeRanges(type, entry.prohibitedFor)) {
+      PostUpdateCode(entry.code);
+    } else {
+      CancelUpdateCode(entry.code);
+    }
+  }
+  if (type == kSelectVariantType) {
+    CancelUpdateCode(kSelectVariantCode);
+  } else {
+    PostUpdateCode(kSelectVariantCode);
+  }
+}
+
+// Drawing modes start without a selection unless new figures are selected
+// after drawing; the intersection fill mode the other way round.
+void CDravDoc::ClearSelectionForDrawing(int type) {
+  const bool selectAfterDraw = app_->Settings().selectAfterDraw != 0;
+  const bool drawing = (type >= kSwitchFirstDrawingType && type <= kSwitchLastDrawingType) ||
+                       type == kSwitchSpecialFigureType;
+  const bool clear =
+      (drawing && !selectAfterDraw) || (type == kSwitchIntersectionFillType && selectAfterDraw);
+  if (!clear || !selection_) return;
+  if (selection_->GetSelectionCount(CSelectionManager::kCurrentSlot) == 0) return;
+  selection_->HideSelection();
+  selection_->ClearSlot(CSelectionManager::kCurrentSlot);
+}

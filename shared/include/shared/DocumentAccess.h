@@ -1,0 +1,25 @@
+// IDocumentAccess: the interface of the drawing component's document access
+// object "BW.DravikCustomInterface.3", through which the application core
+// hands over its command server, exchanges settings records by code, runs
+// picture and edit operations by code and replaces the selection.
+//
+// Results are HRESULT-style: 0 or E_FAIL for the code exchanges, 1 from
+// ExecuteByCode, 0 from the replace operations; errors of the execute and
+// replace operations are raised into the macro run time and do not return.
+#pragma once
+
+#include "com/Guid.h"
+#include "com/Unknown.h"
+
+inline constexpr IID IID_IDocumentAccess = com::MakeGuid("FAF88BB0-C512-11D1-9090-00805F1D7456");
+
+struct IDocumentAccess : IUnknown {
+  virtual HRESULT GetByCode(LONG code, void* out) = 0;
+  virtual HRESULT SetByCode(LONG code, void* in) = 0;
+  virtual HRESULT ExecuteByCode(LONG code, void* first, void* second) = 0;
+  virtual HRESULT ReplaceWithImage(LONG first, LONG second) = 0;
+  virtual HRESULT ReplaceWithReference(LONG number, LONG option) = 0;
+  virtual HRESULT ReplaceWithText(void* record) = 0;
+  virtual HRESULT ReplaceWithFigure(LONG first, LONG kind) = 0;
+  virtual HRESULT ReplaceWithPart(LONG first, LONG option) = 0;
+};

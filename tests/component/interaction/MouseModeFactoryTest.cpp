@@ -1,0 +1,148 @@
+// What each input-mode type builds: the mode class (named by the first type
+// it serves) and the constructor arguments after the document.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "MouseModeFactory.h"
+
+namespace {
+
+std::vector<int32_t> Arguments(const MouseModeSpec& spec) {
+  return {spec.args.begin(), spec.args.begin() + static_cast<std::ptrdiff_t>(spec.argCount)};
+}
+
+TEST(MouseModeFactoryTest, TypesBuildTheirClassWithTheTablesArguments) {
+  struct Case {
+    int type;
+    int classType;
+    std::vector<int32_t> args;
+  };
+  const Case cases[] = {
+      {1, 1, {0}},         {2, 1, {1}},          {3, 1, {2}},          {4, 4, {}},
+      {10, 10, {0, 0, 1}}, {11, 10, {1, 0, 1}},  {12, 12, {1}},        {13, 12, {0}},
+      {14, 14, {0}},       {15, 15, {0}},        {16, 16, {0, 1}},     {17, 17, {0}},
+      {18, 18, {}},        {22, 22, {}},         {23, 10, {0, 57, 1}}, {24, 16, {57, 1}},
+      {25, 17, {57}},      {26, 14, {57}},       {27, 14, {57}},       {28, 15, {57}},
+      {29, 14, {57}},      {30, 10, {0, 27, 1}}, {33, 14, {27}},       {35, 15, {27}},
+      {36, 14, {27}},      {37, 10, {0, 58, 1}}, {38, 16, {58, 1}},    {42, 15, {58}},
+      {43, 14, {58}},      {44, 44, {}},         {45, 45, {}},         {46, 45, {}},
+      {47, 47, {}},        {48, 48, {}},         {50, 50, {0}},        {52, 52, {}},
+      {53, 53, {53}},      {54, 53, {54}},       {55, 55, {1}},        {56, 56, {56}},
+      {57, 56, {57}},      {59, 59, {1}},        {60, 59, {2}},        {61, 59, {3}},
+      {62, 62, {}},        {65, 65, {1}},        {67, 67, {}},         {68, 68, {0}},
+      {71, 68, {3}},       {72, 68, {5}},        {73, 68, {6}},        {74, 68, {4}},
+      {75, 68, {7}},       {76, 68, {14}},       {77, 77, {1}},        {78, 78, {78}},
+      {80, 78, {80}},      {97, 78, {97}},       {82, 82, {}},         {83, 83, {}},
+      {106, 83, {}},       {84, 84, {}},         {107, 84, {}},        {85, 85, {}},
+      {87, 87, {}},        {96, 96, {}},         {98, 98, {}},         {99, 99, {}},
+      {100, 68, {8}},      {105, 68, {13}},      {108, 68, {15}},      {109, 68, {16}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const MouseModeSpec spec = DescribeMouseMode(c.type, nullptr, 0);
+    EXPECT_EQ(spec.classType, c.classType);
+    EXPECT_EQ(Arguments(spec), c.args);
+  }
+}
+
+TEST(MouseModeFactoryTest, Types58_81_86AndOutsideOneTo109BuildNothing) {
+  for (int type : {58, 81, 86, 0, -1, 110}) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(DescribeMouseMode(type, nullptr, 0).classType, 0);
+    EXPECT_EQ(CreateMouseMode(nullptr, DescribeMouseMode(type, nullptr, 0)), nullptr);
+  }
+}
+
+TEST(MouseModeFactoryTest, TheEditSetupGivesTheAffineSettingsZoomModeAndCentres) {
+  EditSetupValues setup;
+  setup.zoomMode = 3;
+  setup.expand = {11, 12, 13, 14, 15, 16};
+  setup.partsAffineCenter = {17, 18};
+  setup.partsMouseCenter = {19, 20};
+  EXPECT_EQ(Arguments(DescribeMouseMode(5, &setup, 0)),
+            (std::vector<int32_t>{0, 11, 12, 13, 14, 15, 17, 18, 16}));
+  EXPECT_EQ(Arguments(DescribeMouseMode(8, &setup, 0)),
+            (std::vector<int32_t>{3, 11, 12, 13, 14, 15, 17, 18, 16}));
+  // Type 9 passes 0 in place of the last setting.
+  EXPECT_EQ(Arguments(DescribeMouseMode(9, &setup, 0)),
+            (std::vector<int32_t>{4, 11, 12, 13, 14, 15, 17, 18, 0}));
+  EXPECT_EQ(DescribeMouseMode(9, &setup, 0).classType, 5);
+  EXPECT_EQ(Arguments(DescribeMouseMode(77, &setup, 0)), (std::vector<int32_t>{3}));
+  const MouseModeSpec centres = DescribeMouseMode(88, &setup, 0);
+  EXPECT_EQ(centres.classType, 88);
+  EXPECT_EQ(centres.points[0], &setup.partsMouseCenter);
+  EXPECT_EQ(centres.points[1], &setup.partsAffineCenter);
+  EXPECT_EQ(DescribeMouseMode(88, nullptr, 0).points[0], nullptr);
+  EXPECT_EQ(Arguments(DescribeMouseMode(51, nullptr, 42)), (std::vector<int32_t>{42}));
+}
+
+TEST(MouseModeFactoryTest, StandInsReportTheSelectionStateOfTheirClass) {
+  struct Case {
+    int type;
+    int state;
+  };
+  const Case cases[] = {{14, CMouseMode::kStateDragging}, {28, CMouseMode::kStateDragging},
+                        {57, CMouseMode::kStateDragging}, {1, CMouseMode::kStateIdle},
+                        {99, CMouseMode::kStateIdle},     {10, CMouseMode::kStateIdle}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto mode = CreateMouseMode(nullptr, DescribeMouseMode(c.type, nullptr, 0));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetSelectionState(), c.state);
+  }
+}
+
+TEST(MouseModeBaseTest, DefaultAnswersOfTheBase) {
+  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(4, nullptr, 0));
+  ASSERT_NE(mode, nullptr);
+  // Without a document nothing is bound: the mode is neither valid nor starts.
+  EXPECT_FALSE(mode->IsValid());
+  EXPECT_FALSE(mode->BeginMode());
+  EXPECT_EQ(mode->IsActive(), 1);
+  mode->SetActive(0);
+  EXPECT_EQ(mode->IsActive(), 0);
+  EXPECT_EQ(mode->OnChar('a', 1, 0, 9), 1);
+  EXPECT_EQ(mode->OnKeyDown('A', 1, 0, 9, 0, 0), 1);
+  EXPECT_EQ(mode->OnKeyUp('A', 1, 0, 9, 0, 0), 1);
+  EXPECT_EQ(mode->OnContextMenu(9, 10, 10), 1);
+  EXPECT_EQ(mode->ShowsSelection(), 1);
+  EXPECT_EQ(mode->AllowsOutsidePage(), 0);
+  EXPECT_EQ(mode->DrawFigures(nullptr, nullptr), 1);
+  EXPECT_EQ(mode->OnPageChanged(nullptr), 1);
+  EXPECT_EQ(mode->WantsPointSnap(0), 1);
+  EXPECT_FALSE(mode->IsCarryingState());
+}
+
+TEST(MouseModeBaseTest, TheBaseWantsPageAndArrowKeysOnly) {
+  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(4, nullptr, 0));
+  for (UINT key :
+       std::initializer_list<UINT>{VK_PRIOR, VK_NEXT, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
+    EXPECT_NE(mode->WantsKey(key), 0) << key;
+  }
+  for (UINT key : std::initializer_list<UINT>{VK_END, VK_HOME, VK_RETURN, VK_ESCAPE, UINT('A')}) {
+    EXPECT_EQ(mode->WantsKey(key), 0) << key;
+  }
+}
+
+TEST(MouseModeBaseTest, TakingOverCopiesTheNoticeAndSetsTheCarryFlag) {
+  auto outgoing = CreateMouseMode(nullptr, DescribeMouseMode(4, nullptr, 0));
+  auto incoming = CreateMouseMode(nullptr, DescribeMouseMode(1, nullptr, 0));
+  PendingPointNotice notice;
+  notice.code = PendingPointNotice::kNoticeCenterParts;
+  notice.p1 = {-16000, 200};
+  notice.p2 = {300, -400};
+  outgoing->CarryState(notice);
+  incoming->TakeOverCarriedState(*outgoing);
+  ASSERT_TRUE(incoming->IsCarryingState());
+  PendingPointNotice taken;
+  ASSERT_TRUE(incoming->TakeCarriedState(&taken));
+  EXPECT_EQ(taken.code, PendingPointNotice::kNoticeCenterParts);
+  EXPECT_EQ(taken.p1.x, -16000);
+  EXPECT_EQ(taken.p2.y, -400);
+  EXPECT_FALSE(incoming->IsCarryingState());
+  EXPECT_FALSE(incoming->TakeCarriedState(&taken));
+}
+
+}  // namespace

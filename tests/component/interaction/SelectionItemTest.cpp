@@ -1,0 +1,76 @@
+// Point ranges and child items of a selection item.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "SelectionItem.h"
+
+namespace {
+
+std::vector<std::pair<int, int>> Ranges(const CSelectionItem& item) {
+  std::vector<std::pair<int, int>> out;
+  for (const PointRange* r : item.GetRanges()) out.emplace_back(r->first, r->count);
+  return out;
+}
+
+using RangeVector = std::vector<std::pair<int, int>>;
+
+TEST(SelectionItem, TogglingPointsMergesAndSplitsRanges) {
+  CSelectionItem item(7);
+  for (int16_t i : {3, 4, 5}) item.TogglePoint(i);
+  EXPECT_EQ(Ranges(item), (RangeVector{{3, 3}}));
+  item.TogglePoint(4);
+  EXPECT_EQ(Ranges(item), (RangeVector{{3, 1}, {5, 1}}));
+  item.TogglePoint(4);
+  EXPECT_EQ(Ranges(item), (RangeVector{{3, 3}}));
+  item.TogglePoint(0);
+  item.TogglePoint(3);
+  item.TogglePoint(5);
+  EXPECT_EQ(Ranges(item), (RangeVector{{0, 1}, {4, 1}}));
+  item.TogglePoint(9);
+  item.TogglePoint(8);
+  EXPECT_EQ(Ranges(item), (RangeVector{{0, 1}, {4, 1}, {8, 2}}));
+  EXPECT_EQ(item.GetCurrentVertex(), 0);
+}
+
+TEST(SelectionItem, InsertedVertexShiftsLaterIndexesAndGrowsACrossingRange) {
+  struct Case {
+    int at;
+    RangeVector expected;
+  };
+  const Case cases[] = {
+      {0, {{3, 2}, {8, 2}}},  // everything moves up
+      {3, {{2, 3}, {8, 2}}},  // inside the first range: it grows
+      {4, {{2, 2}, {8, 2}}},  // just past the first range: only the second moves
+      {8, {{2, 2}, {7, 3}}},
+      {20, {{2, 2}, {7, 2}}},
+  };
+  for (const Case& c : cases) {
+    CSelectionItem item(1);
+    for (int16_t i : {2, 3, 7, 8}) item.TogglePoint(i);
+    ASSERT_TRUE(item.TakeInsertedVertex(c.at));
+    EXPECT_EQ(Ranges(item), c.expected) << c.at;
+  }
+  CSelectionItem empty(1);
+  EXPECT_FALSE(empty.TakeInsertedVertex(0));
+  EXPECT_EQ(empty.GetCurrentVertex(), -1);
+}
+
+TEST(SelectionItem, ChildrenAreFoundByIndexAndNegativeIndexesRefused) {
+  CSelectionItem item(2);
+  EXPECT_EQ(item.FirstChild(), nullptr);
+  CSelectionItem* child = item.AddChild(4, 17);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->GetNumber(), 4);
+  EXPECT_EQ(child->GetHitValue(), 17);
+  EXPECT_EQ(item.AddChild(4, 99), child);
+  EXPECT_EQ(item.GetChildCount(), 1u);
+  item.AddChild(1, 0);
+  EXPECT_EQ(item.FindChild(1)->GetNumber(), 1);
+  EXPECT_EQ(item.FirstChild(), child);
+  EXPECT_EQ(item.AddChild(-1, 0), nullptr);
+  EXPECT_EQ(item.FindChild(5), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The document access object: the command server hand-over, the busy and
+// idle queries, the host switches, the codes that are not records, the
+// operations by code and the selection-replacing operations.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "AppFixture.h"
+#include "AutoBackup.h"
+#include "DravCustomIF.h"
+#include "DravDoc.h"
+#include "DravEvents.h"
+#include "FakeScriptObject.h"
+#include "ReplaceSelectionCommands.h"
+#include "bwpre/Errors.h"
+#include "win/Timer.h"
+
+namespace {
+
+constexpr uint32_t kNotConnected = 0x20209B9;
+
+uint32_t AccessRaisedCode(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const CSprException& e) {
+    return static_cast<uint32_t>(e.Number());
+  }
+  return 0;
+}
+
+struct ReleaseAccessTarget {
+  void operator()(CCmdTarget* target) const { target->InternalRelease(); }
+};
+
+class DravCustomIFTest : public AppTest {
+ protected:
+  void TearDown() override {
+    app.SetActiveDocument(nullptr);
+    app.SetHostScriptObject(nullptr);
+    SetHostNotifyMode(false, 1);
+    SetHideCommandLine(0);
+    while (GetAutoBackupBusyCount() > 0) ReleaseAutoBackup();
+    document_.reset();
+    AppTest::TearDown();
+  }
+
+  // An active new document.
+  CDravDoc* ActivateNewDocument() {
+    document_.reset(new CDravDoc);
+    document_->InitializeData();
+    app.SetActiveDocument(document_.get());
+    return document_.get();
+  }
+
+  std::unique_ptr<CDravCustomIF, ReleaseAccessTarget> access_{new CDravCustomIF};
+  CDravCustomIF& access = *access_;
+  std::unique_ptr<CDravDoc, ReleaseAccessTarget> document_;
+};
+
+TEST_F(DravCustomIFTest, AnswersTheDocumentAccessInterfaceThroughItsParts) {
+  IDocumentAccess* part = nullptr;
+  ASSERT_EQ(access.ExternalQueryInterface(&IID_IDocumentAccess, reinterpret_cast<void**>(&part)),
+            S_OK);
+  ASSERT_NE(part, nullptr);
+  int32_t notBusy = -1;
+  EXPECT_EQ(part->GetByCode(4, &notBusy), S_OK);
+  EXPECT_EQ(notBusy, 1);
+  EXPECT_EQ(part->GetByCode(11, nullptr), E_FAIL);
+  part->Release();
+}
+
+TEST_F(DravCustomIFTest, HandedOverHostObjectComesBackWithOneMoreReference) {
+  testsupport::HostCallsObject host;
+  EXPECT_EQ(access.SetByCode(1, static_cast<IScriptObject*>(&host)), S_OK);
+  EXPECT_EQ(host.refs, 1u);
+  IScriptObject* got = nullptr;
+  EXPECT_EQ(access.GetByCode(1, &got), S_OK);
+  EXPECT_EQ(got, static_cast<IScriptObject*>(&host));
+  EXPECT_EQ(host.refs, 2u);
+  got->Release();
+}
+
+TEST_F(DravCustomIFTest, BusySectionsNestAndIdleTimeCountsFromTheLastLeave) {
+  int32_t notBusy = -1;
+  access.GetByCode(2, nullptr);
+  access.GetByCode(2, nullptr);
+  access.GetByCode(3, nullptr);
+  access.GetByCode(4, &notBusy);
+  EXPECT_EQ(notBusy, 0);
+  int32_t idle = -1;
+  access.GetByCode(5, &idle);
+  EXPECT_EQ(idle, 0);
+
+  access.GetByCode(3, nullptr);
+  access.GetByCode(4, &notBusy);
+  EXPECT_EQ(notBusy, 1);
+  // 14.4 s later: (144 + 5) / 10 = 14; 14.5 s rounds to 15.
+  BwAdvanceClock(14400);
+  access.GetByCode(5, &idle);
+  EXPECT_EQ(idle, 14);
+  BwAdvanceClock(100);
+  access.GetByCode(5, &idle);
+  EXPECT_EQ(idle, 15);
+}
+
+TEST_F(DravCustomIFTest, LastActivityInTheFutureIsFirstSetToNow) {
+  const DWORD now = GetTickCount() / 100;
+  SetLastActivityTime(now + 50);
+  int32_t idle = -1;
+  access.GetByCode(5, &idle);
+  EXPECT_EQ(idle, 0);
+  EXPECT_EQ(GetLastActivityTime(), now);
+}
+
+TEST_F(DravCustomIFTest, HostNotifyModeAndHideCommandLineSwitches) {
+  const int32_t value = 77;
+  access.SetByCode(6, const_cast<int32_t*>(&value));
+  EXPECT_EQ(IsHostNotifyMode(), 1);
+  EXPECT_EQ(GetHostNotifyValue(), 77);
+  access.SetByCode(7, nullptr);
+  EXPECT_EQ(IsHostNotifyMode(), 0);
+  access.SetByCode(6, nullptr);
+  EXPECT_EQ(IsHostNotifyMode(), 1);
+  EXPECT_EQ(GetHostNotifyValue(), 77);
+
+  const int32_t hide = 1;
+  access.SetByCode(31, const_cast<int32_t*>(&hide));
+  EXPECT_EQ(GetHideCommandLine(), 1);
+  EXPECT_EQ(access.SetByCode(31, nullptr), S_OK);
+  EXPECT_EQ(GetHideCommandLine(), 1);
+}
+
+TEST_F(DravCustomIFTest, CodesOutsideTheTablesFail) {
+  std::array<uint8_t, 64> record{};
+  for (LONG code : {0, 6, 7, 11, 27, 31, 32, 44, 99}) {
+    EXPECT_EQ(access.GetByCode(code, record.data()), E_FAIL) << code;
+  }
+  for (LONG code : {0, 4, 5, 34, 45, 99}) {
+    EXPECT_EQ(access.SetByCode(code, record.data()), E_FAIL) << code;
+  }
+  EXPECT_EQ(access.SetByCode(44, record.data()), S_OK);
+  EXPECT_EQ(access.SetByCode(11, record.data()), S_OK);
+}
+
+TEST_F(DravCustomIFTest, NullRecordsAreIgnoredForEveryRecordCode) {
+  for (LONG code = 8; code <= 31; ++code) {
+    EXPECT_EQ(access.SetByCode(code, nullptr), S_OK) << code;
+    if (code != 11 && code != 27 && code != 31) {
+      EXPECT_EQ(access.GetByCode(code, nullptr), S_OK) << code;
+    }
+  }
+  EXPECT_EQ(app.GetPageSetupBlock(), nullptr);
+}
+
+TEST_F(DravCustomIFTest, RepeatModeToggledTwiceIsRestored) {
+  EXPECT_EQ(app.Settings().repeatModeWord, 0);
+  EXPECT_EQ(access.ExecuteByCode(45, nullptr, nullptr), 1);
+  EXPECT_EQ(app.Settings().repeatModeWord, 2);
+  EXPECT_EQ(access.ExecuteByCode(45, nullptr, nullptr), 1);
+  EXPECT_EQ(app.Settings().repeatModeWord, 0);
+}
+
+TEST_F(DravCustomIFTest, ExecuteByCodeRaisesForUnknownCodesAndMissingArguments) {
+  EXPECT_EQ(access.ExecuteByCode(35, nullptr, nullptr), 1);
+  EXPECT_EQ(access.ExecuteByCode(36, nullptr, nullptr), 1);
+  for (LONG code : {0, 34, 44, 47}) {
+    EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(code, nullptr, nullptr); }),
+              kNotConnected)
+        << code;
+  }
+  EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(43, nullptr, nullptr); }), kNotConnected);
+  uint8_t record[16] = {};
+  // Settings application without an active document.
+  EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(42, record, nullptr); }), kNotConnected);
+  EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(46, record, nullptr); }), kNotConnected);
+}
+
+TEST_F(DravCustomIFTest, BackgroundColourWithoutAFocusPaneIsThePaneDefault) {
+  uint32_t colour = 0;
+  EXPECT_EQ(access.ExecuteByCode(43, nullptr, &colour), 1);
+  EXPECT_EQ(colour, 0xFFFFFFu);
+}
+
+TEST_F(DravCustomIFTest, ReplaceOperationsNeedAnActiveDocument) {
+  const std::function<void()> replaces[] = {
+      [&] { access.ReplaceWithImage(1, 2); },   [&] { access.ReplaceWithReference(1, 0); },
+      [&] { access.ReplaceWithText(nullptr); }, [&] { access.ReplaceWithFigure(0, 1); },
+      [&] { access.ReplaceWithPart(0, 0); },
+  };
+  for (const auto& replace : replaces) EXPECT_EQ(AccessRaisedCode(replace), kNotConnected);
+}
+
+TEST_F(DravCustomIFTest, ReplaceWithFigureKind21RaisesWithoutChangingTheDocument) {
+  CDravDoc* document = ActivateNewDocument();
+  const uint16_t figures = document->GetFigureCount(document->GetFirstPageIndex());
+  EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithFigure(0, 21); }), kNotConnected);
+  EXPECT_EQ(document->GetFigureCount(document->GetFirstPageIndex()), figures);
+  EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(DravCustomIFTest, ReplacingAnEmptySelectionRaises) {
+  ActivateNewDocument();
+  EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithFigure(0, 1); }), kNotConnected);
+  EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithImage(3, 4); }), kNotConnected);
+}
+
+TEST(FigureReplacementTest, EachFigureKindBuildsItsCommand) {
+  struct Case {
+    int32_t kind;
+    std::optional<ReplaceCommandKind> command;
+    int32_t argument;
+  };
+  const Case cases[] = {
+      {0, std::nullopt, 0},
+      {1, ReplaceCommandKind::kPoint, 0},
+      {2, ReplaceCommandKind::kShape, 2},
+      {3, ReplaceCommandKind::kShape, 3},
+      {4, ReplaceCommandKind::kCircle, 0},
+      {5, ReplaceCommandKind::kShape, 5},
+      {6, ReplaceCommandKind::kShape, 6},
+      {7, ReplaceCommandKind::kSpecialFigure, 5},
+      {8, ReplaceCommandKind::kSpecialFigure, 6},
+      {9, ReplaceCommandKind::kSpecialFigure, 8},
+      {10, ReplaceCommandKind::kShape, 10},
+      {20, ReplaceCommandKind::kShape, 20},
+      {21, std::nullopt, 0},
+      {-1, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    const auto replacement = FigureReplacementFor(c.kind);
+    ASSERT_EQ(replacement.has_value(), c.command.has_value()) << c.kind;
+    if (!replacement) continue;
+    EXPECT_EQ(replacement->kind, *c.command) << c.kind;
+    EXPECT_EQ(replacement->argument, c.argument) << c.kind;
+  }
+}
+
+}  // namespace
