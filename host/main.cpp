@@ -1,12 +1,22 @@
 // Stand-in for the host program: registers both deliverables, creates each of
 // their COM classes by ProgID as the host does, and reports what it found.
+//
+// With "--png FILE" it then opens a document window (a top-level window of
+// 640 x 480 pixels, or the size "--size WxH" gives), creates a document
+// control in it and activates it in place, which makes the document's view
+// control in the window; it shows the (still empty) page and writes the
+// window to FILE as a PNG.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "ControlContainer.h"
 #include "com/ComApi.h"
 #include "win/Modules.h"
+#include "win/Paint.h"
 #include "win/Registry.h"
 #include "win/Text.h"
+#include "win/Windows.h"
 
 namespace {
 
@@ -31,9 +41,65 @@ constexpr const char16_t* kProgIds[] = {
     u"BW.DravCommand.3",        u"BW.DravLibraryInterface.4", u"BW.DravLibrary.4",
 };
 
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 480;
+
+struct Options {
+  const char* pngPath = nullptr;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+};
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
+      options->pngPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &options->width, &options->height) != 2 ||
+          options->width <= 0 || options->height <= 0) {
+        return false;
+      }
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// Shows a new document in a document window and writes the window as a PNG.
+bool ShowDocument(const Options& options) {
+  CLSID clsid{};
+  if (FAILED(CLSIDFromProgID(u"BW.Dravik.Ctrl.3", &clsid))) return false;
+  host::ControlContainer container(options.width, options.height);
+  RECT client{};
+  GetClientRect(container.Window(), &client);
+  HRESULT hr = E_FAIL;
+  host::ControlSite* site = container.CreateControl(clsid, client, &hr);
+  std::printf("document window %dx%d: document control %s (0x%08X)\n", options.width,
+              options.height, site ? "shown" : "NOT SHOWN", static_cast<unsigned>(hr));
+  if (!site) return false;
+  PumpMessages();
+  RedrawWindow(container.Window(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpMessages();
+  const bool written = BwWriteWindowPng(container.Window(), options.pngPath);
+  std::printf("%s: %s\n", options.pngPath, written ? "written" : "NOT WRITTEN");
+  return written;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) {
+    std::printf("usage: dravik-host [--png FILE [--size WxH]]\n");
+    return 2;
+  }
   std::printf("registry: %s\n", BwRegistryFilePath().c_str());
   bool ok = RegisterLibrary(u"BWDRAV11.dll") && RegisterLibrary(u"D11COM.dll");
   CoInitialize(nullptr);
@@ -49,7 +115,8 @@ int main() {
     if (object) object->Release();
     else ok = false;
   }
-  CoUninitialize();
   std::printf(ok ? "all classes created\n" : "some classes failed\n");
+  if (ok && options.pngPath) ok = ShowDocument(options);
+  CoUninitialize();
   return ok ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 #include "FigureObjectFactory.h"
 
+#include "BezierFigure.h"
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "FigureClasses.h"
 #include "FigureRecord.h"
+#include "PolylineFigure.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -40,6 +40,17 @@ class CShapeInfo : public CCmdTarget {
   int32_t m_planeNumber = 0;
   int32_t m_dataSize = 0;
 
+  // Polylines and Bezier curves: the listed vertices in the user unit and,
+  // for curves, two handles per vertex (incoming, outgoing) as user lengths.
+  static constexpr int kMaxVertices = 700;
+  struct Pair {
+    double x = 0;
+    double y = 0;
+  };
+  int32_t m_vertexCount = 0;
+  Pair m_vertices[kMaxVertices];
+  Pair m_handles[kMaxVertices];
+
   // Composites.
   int16_t m_groupObjectType = 0;
   int32_t m_groupInfo = 0;

@@ -128,10 +128,14 @@ bool CDravControlApp::InitComponent(HINSTANCE instance) {
 }
 
 void CDravControlApp::TakeSystemColours() {
+  RefreshSystemColours();
+  RefreshScrollBarHeight();
+}
+
+void CDravControlApp::RefreshSystemColours() {
   for (size_t i = 0; i < kSnapshotColours.size(); ++i) {
     systemColours_[i] = GetSysColor(kSnapshotColours[i]);
   }
-  scrollBarHeight_ = GetSystemMetrics(SM_CYHSCROLL);
 }
 
 bool CDravControlApp::MakeBrushesAndCursors(HINSTANCE instance) {

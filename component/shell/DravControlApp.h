@@ -26,6 +26,7 @@ class CEditSetup;
 class CInputSetup;
 class CMLineSetup;
 class CDravView;
+class CEditPane;
 
 // The component's own clipboard formats, in the order of their names'
 // string resources.
@@ -66,7 +67,13 @@ class CDravControlApp : public CWinApp {
   CDravDoc* ExchangeActiveDocument(CDravDoc* document) {
     return std::exchange(activeDocument_, document);
   }
+  // The view that last received the focus; a view clears it when it goes.
   CDravView* GetActiveView() const { return activeView_; }
+  void SetActiveView(CDravView* view) { activeView_ = view; }
+  // The pane under the mouse (CDravDoc::SetMousePane keeps it here); a pane
+  // clears it when it goes.
+  CEditPane* GetMousePane() const { return mousePane_; }
+  void SetMousePane(CEditPane* pane) { mousePane_ = pane; }
   // The core's command server object, borrowed without a reference.
   IScriptObject* GetHostScriptObject() const { return hostScriptObject_; }
   void SetHostScriptObject(IScriptObject* object) { hostScriptObject_ = object; }
@@ -113,6 +120,10 @@ class CDravControlApp : public CWinApp {
   HPEN GetWhitePen() const { return whitePen_; }
   COLORREF GetSystemColourAt(size_t index) const { return systemColours_[index]; }
   int GetScrollBarHeight() const { return scrollBarHeight_; }
+  // Read the cached system colours and the scroll-bar height again (the
+  // container tells of a change).
+  void RefreshSystemColours();
+  void RefreshScrollBarHeight() { scrollBarHeight_ = GetSystemMetrics(SM_CYHSCROLL); }
   // Each start-up text buffer of the settings records of codes 8 and 9.
   BYTE* GetSettingsTextBuffer(size_t index) const;
 
@@ -188,6 +199,7 @@ class CDravControlApp : public CWinApp {
   IScriptObject* hostScriptObject_ = nullptr;  // borrowed, no reference held
   CDravDoc* activeDocument_ = nullptr;
   CDravView* activeView_ = nullptr;
+  CEditPane* mousePane_ = nullptr;
   std::unique_ptr<BusyMarker> busyMarker_;
   int32_t copyChangeAttributes_ = 0;
   HGCI graphicsContext_ = nullptr;

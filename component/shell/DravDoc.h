@@ -50,6 +50,7 @@ struct DotAttributes;
 }
 class CDravControlApp;
 class CDravView;
+class CEditPane;
 class CInputSetup;
 class CMouseMode;
 class CSelectionManager;
@@ -504,6 +505,23 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   int ReadAssistLine(uint8_t* record, uint32_t index) const;
   uint32_t GetAssistLineCount() const;
 
+  // Window services (DravDocWindows.cpp). The container's custom ambient
+  // when it is an interface (VT_UNKNOWN), with a reference for the caller;
+  // null otherwise.
+  IUnknown* GetCustomAmbientUnknown(DISPID id);
+  // The host's application object (custom ambient 1) when the site offers
+  // the custom ambient interface, with a reference; else null.
+  IDispatch* GetHostApplicationObject();
+  // Invalidates every pane of every view of the document.
+  void RedrawAllPanes();
+  // The pane under the mouse: the previous one, if different, is told the
+  // mouse left; a pane of one of this document's views becomes the pane
+  // under the mouse and is told the mouse entered; any other leaves none.
+  void SetMousePane(CEditPane* pane);
+  // The view's client size in screen pixels becomes the natural extent
+  // (HIMETRIC at the screen's resolution, rounded to nearest).
+  void SetNaturalExtentFromPixels(SIZE pixels);
+
   // Pane services (PaneServices.cpp). The draft mode takes 0 or 1; any
   // other value is refused with 0.
   int SetDraftMode(int32_t value);
@@ -534,6 +552,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   DECLARE_INTERFACE_MAP()
 
   void OnSetClientSite() override;
+  // Kind 11: the application reads the system colours again; 13 and 20:
+  // the scroll-bar height, and every pane is redrawn.
+  void OnContainerNotify(LONG kind) override;
   // Makes the document's view and attaches it; refreshes the command states
   // a new view starts from.
   COleUtlView* CreateEditView() override;

@@ -3,32 +3,741 @@
 #include <new>
 
 #include "ComponentIds.h"
+#include "DravControlApp.h"
 #include "DravDoc.h"
+#include "bwmisc32/MiscBlock.h"
+#include "com/ComApi.h"
+#include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
+#include "win/Input.h"
+#include "win/Paint.h"
+#include "win/SystemInfo.h"
 #include "zidu/OleFactory.h"
 
 IMPLEMENT_DYNCREATE(CDravView, COleUtlView)
 
-CDravView::CDravView() { AfxOleLockApp(); }
-CDravView::~CDravView() { AfxOleUnlockApp(); }
+namespace {
+
+// The process-wide interfaces of the core's library interface object, with
+// the number of views that hold each.
+template <typename Interface>
+struct ViewSharedLibraryInterface {
+  Interface* pointer = nullptr;
+  int views = 0;
+};
+ViewSharedLibraryInterface<shared::IKeyAssignment> ViewSharedKeyAssignment;
+ViewSharedLibraryInterface<shared::ICommandRelay> ViewSharedCommandRelay;
+
+constexpr LONG kViewKeyConsumedStatuses[] = {0x41101, 0x41201, 0x41202, 0x41203};
+constexpr UINT kViewVirtualKeyF4 = 0x73;
+constexpr UINT kViewLastMouseMessage = 0x0209;  // WM_MBUTTONDBLCLK
+
+// Codes the view sets when its window is made.
+constexpr uint32_t kViewViewObjectsCode = 0x202003E;
+constexpr uint32_t kViewEmbeddedFullEditingCode = 0x202006C;
+constexpr uint32_t kViewEmbeddedCode = 0x2020052;
+constexpr uint32_t kViewAllowedAtCreation[] = {0x202003B, 0x202003C};
+
+// Special-zoom codes answered by the view states 2004 to 2018.
+constexpr int kViewFirstSpecialZoomState = 2004;
+constexpr uint8_t kViewSpecialZoomStates[] = {101, 103, 104, 105, 107, 108, 110, 112,
+                                              1,   6,   7,   8,   9,   4,   5};
+constexpr int kViewFirstInputPlaneState = 2030;
+constexpr int kViewInputPlaneCount = 14;
+constexpr int kViewFirstAssistLineState = 2049;
+constexpr int kViewAssistLineStates = 32;
+
+// Pane kinds and the list each joins.
+constexpr int kViewPaneKindLast = 6;
+constexpr uint8_t kViewLayoutPaneSpecialZoom = 4;
+constexpr size_t kViewScaleGuideWord = 9;
+constexpr size_t kViewSnapScaleGuideWord = 11;
+constexpr uint8_t kViewFigureSteppingSpecialZoom = 1;
+constexpr UINT kViewSlideWindowClassStyle = 0x8B;
+constexpr char16_t kViewSlideWindowTitle[] = u"スライド";
+constexpr DWORD kViewPaneWindowStyle = WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPCHILDREN;
+
+void SetViewStateLong(VARIANT* answer, LONG value) {
+  if (!answer) return;
+  VariantClear(answer);
+  answer->vt = VT_I4;
+  answer->lVal = value;
+}
+
+void SetViewStateText(VARIANT* answer, const char16_t* text) {
+  if (!answer) return;
+  VariantClear(answer);
+  answer->vt = VT_BSTR;
+  answer->bstrVal = SysAllocString(text);
+}
+
+}  // namespace
+
+uint16_t GetModifierKeyFlags() {
+  uint16_t flags = 0;
+  if (GetKeyState(VK_SHIFT) < 0) flags |= shared::kKeyModifierShift;
+  if (GetKeyState(VK_CONTROL) < 0) flags |= shared::kKeyModifierCtrl;
+  if (GetKeyState(VK_MENU) < 0) flags |= shared::kKeyModifierAlt;
+  return flags;
+}
+
+BEGIN_MESSAGE_MAP(CDravView, COleUtlView)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_SETFOCUS()
+ON_WM_TIMER()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_MOUSEMOVE()
+ON_MESSAGE(WM_SETCURSOR, OnSetCursorMessage)
+END_MESSAGE_MAP()
+
+BEGIN_INTERFACE_MAP(CDravView, COleUtlView)
+INTERFACE_PART(CDravView, shared::IID_IViewStateQuery, ViewStateQuery)
+END_INTERFACE_MAP()
+
+IMPLEMENT_INTERFACE_PART_UNKNOWN(CDravView, ViewStateQuery)
+
+LONG CDravView::XViewStateQuery::QueryState(LONG code, LONG argument, VARIANT* answer) {
+  METHOD_PROLOGUE(CDravView, ViewStateQuery)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  return pThis->QueryViewState(code, argument, answer);
+}
+
+CDravView::CDravView() {
+  AfxOleLockApp();
+  hostRecord_.bitmap = operations_.data();
+  hostRecord_.wordCount = kOperationWords;
+  hostRecord_.view = this;
+  hostRecord_.stateQuery = &m_xViewStateQuery;
+}
+
+CDravView::~CDravView() {
+  ReleaseLibraryInterfaces();
+  if (TheDravApp().GetActiveView() == this) TheDravApp().SetActiveView(nullptr);
+  for (POSITION p = splitters_.GetHeadPosition(); p;) {
+    delete static_cast<CPaneSplitter*>(splitters_.GetNext(p));
+  }
+  for (POSITION p = allPanes_.GetHeadPosition(); p;) {
+    auto* pane = static_cast<CEditPane*>(allPanes_.GetNext(p));
+    if (TheDravApp().GetMousePane() == pane) TheDravApp().SetMousePane(nullptr);
+    delete pane;
+  }
+  if (region_) DeleteObject(region_);
+  if (frameRegion_) DeleteObject(frameRegion_);
+  AfxOleUnlockApp();
+}
+
+// Attachment.
+
+BOOL CDravView::AttachToDocument(CDravDoc* document) {
+  if (!document) return FALSE;
+  if (attached_) return TRUE;
+  if (!COleUtlView::AttachToDocument(document)) return FALSE;
+  document_ = document;
+  attached_ = true;
+  hostRecord_.document = document;
+  CEditPane* pane = CreatePane(CEditPane::kKindEdit);
+  if (!pane) return FALSE;
+  CPaneLayout* layout = CreateLayoutObject();
+  if (!layout) return FALSE;
+  layout->Attach(pane, 2);
+  activePane_ = pane;
+  if (document->IsHostedByApplication()) BindLibraryInterfaces();
+  region_ = CreateRectRgn(0, 0, 0, 0);
+  return TRUE;
+}
+
+CDravDoc* CDravView::GetDocument() const {
+  if (!AttachedDocument()) ThrowDocumentError(kErrNotConnected);
+  return AttachedDocument();
+}
+
+CDravControlApp* CDravView::GetApp() const {
+  CDravControlApp* app = GetDocument()->GetApp();
+  if (!app) ThrowDocumentError(kErrNotConnected);
+  return app;
+}
+
+// Operation codes.
 
 void CDravView::ProhibitOperation(uint32_t code) {
-  if (IsOperationCode(code)) prohibited_.set(code - kFirstOperationCode);
+  if (!IsOperationCode(code)) return;
+  if (IsHostFilteringCommands()) {
+    Relay(shared::kRelayProhibitOperation, &code, nullptr);
+    return;
+  }
+  const uint32_t bit = code - kFirstOperationCode;
+  operations_[bit / 32] |= 1u << (bit % 32);
 }
 
 void CDravView::AllowOperation(uint32_t code) {
-  if (IsOperationCode(code)) prohibited_.reset(code - kFirstOperationCode);
-}
-
-bool CDravView::IsCommandProhibited(uint32_t code) const {
-  return IsOperationCode(code) && prohibited_.test(code - kFirstOperationCode);
-}
-
-BOOL CDravView::CreateViewWindow(HWND parent, const RECT& rect) {
-  if (!COleUtlView::CreateViewWindow(parent, rect)) return FALSE;
-  if (auto* document = dynamic_cast<CDravDoc*>(GetDocument())) {
-    document->TakeQueuedCodes([this](uint32_t code) { ProhibitOperation(code); });
+  if (!IsOperationCode(code)) return;
+  if (IsHostFilteringCommands()) {
+    Relay(shared::kRelayAllowOperation, &code, nullptr);
+    return;
   }
+  const uint32_t bit = code - kFirstOperationCode;
+  operations_[bit / 32] &= ~(1u << (bit % 32));
+}
+
+// The host keeps the bitmap it was handed at registration, so the bitmap
+// answers in both cases.
+bool CDravView::IsCommandProhibited(uint32_t code) const {
+  if (!IsOperationCode(code)) return false;
+  const uint32_t bit = code - kFirstOperationCode;
+  return (operations_[bit / 32] >> (bit % 32) & 1) != 0;
+}
+
+// Library interfaces.
+
+void CDravView::BindLibraryInterfaces() {
+  if (ViewSharedKeyAssignment.pointer && ViewSharedCommandRelay.pointer) {
+    ViewSharedKeyAssignment.pointer->AddRef();
+    ++ViewSharedKeyAssignment.views;
+    ViewSharedCommandRelay.pointer->AddRef();
+    ++ViewSharedCommandRelay.views;
+    bindingFlags_ |= kBoundKeyAssignment | kBoundCommandRelay;
+    return;
+  }
+  CLSID clsid{};
+  if (FAILED(CLSIDFromProgID(shared::kLibraryInterfaceProgId, &clsid))) return;
+  auto bind = [&](auto& shared, const IID& iid, uint32_t bit) {
+    if (shared.pointer) {
+      shared.pointer->AddRef();
+    } else if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid,
+                                       reinterpret_cast<void**>(&shared.pointer)))) {
+      shared.pointer = nullptr;
+      return false;
+    }
+    ++shared.views;
+    bindingFlags_ |= bit;
+    return true;
+  };
+  bind(ViewSharedKeyAssignment, shared::IID_IKeyAssignment, kBoundKeyAssignment);
+  bind(ViewSharedCommandRelay, shared::IID_ICommandRelay, kBoundCommandRelay);
+}
+
+void CDravView::ReleaseLibraryInterfaces() {
+  auto release = [&](auto& shared, uint32_t bit) {
+    if (!(bindingFlags_ & bit)) return;
+    shared.pointer->Release();
+    if (--shared.views == 0) shared.pointer = nullptr;
+    bindingFlags_ &= ~bit;
+  };
+  release(ViewSharedKeyAssignment, kBoundKeyAssignment);
+  if (bindingFlags_ & kBoundCommandRelay) UnregisterFromCommandHost();
+  release(ViewSharedCommandRelay, kBoundCommandRelay);
+}
+
+BOOL CDravView::TranslateKeyThroughLibrary(UINT virtualKey) {
+  if (!(bindingFlags_ & kBoundKeyAssignment)) return FALSE;
+  InternalAddRef();
+  LONG command = 0;
+  const LONG status = ViewSharedKeyAssignment.pointer->TranslateKey(
+      static_cast<LONG>(virtualKey), GetModifierKeyFlags(), &command);
+  InternalRelease();
+  for (LONG consumed : kViewKeyConsumedStatuses) {
+    if (status == consumed) return TRUE;
+  }
+  return FALSE;
+}
+
+LONG CDravView::Relay(LONG code, void* in, void* out) {
+  return ViewSharedCommandRelay.pointer->Relay(hostRecord_.handle, code, in, out);
+}
+
+bool CDravView::RegisterWithCommandHost() {
+  hostRecord_.window = m_hWnd;
+  hostRecord_.document = AttachedDocument();
+  if (hostRecord_.handle != 0) return true;
+  if (!(bindingFlags_ & kBoundCommandRelay)) return false;
+  const LONG handle = Relay(shared::kRelayRegisterView, &hostRecord_, nullptr);
+  if (handle <= 0) return false;
+  hostRecord_.handle = handle;
+  m_xViewStateQuery.AddRef();
+  return true;
+}
+
+void CDravView::UnregisterFromCommandHost() {
+  if (!(bindingFlags_ & kBoundCommandRelay) || hostRecord_.handle == 0) return;
+  if (Relay(shared::kRelayUnregisterView, nullptr, nullptr) != 0) return;
+  hostRecord_.handle = 0;
+  operations_.fill(0);
+}
+
+// Keys and messages.
+
+BOOL CDravView::PreTranslateMessage(MSG* msg) {
+  if (!AttachedDocument()) return FALSE;
+  if (AttachedDocument()->AmbientUIDead()) return TRUE;
+  const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+  if (m_hWnd && (msg->hwnd == m_hWnd || IsChild(m_hWnd, msg->hwnd))) {
+    if (keyDown && TranslateKeyThroughLibrary(static_cast<UINT>(msg->wParam))) return TRUE;
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) dragState_ = false;
+  } else if (layout_ == kLayoutSlideShow && focusPane_ && msg->hwnd == focusPane_->m_hWnd) {
+    if (keyDown && TranslateKeyThroughLibrary(static_cast<UINT>(msg->wParam))) return TRUE;
+    if (msg->wParam == kViewVirtualKeyF4) {
+      if (msg->message == WM_SYSKEYDOWN) return TRUE;
+      if (msg->message == WM_KEYDOWN && (GetModifierKeyFlags() & shared::kKeyModifierCtrl)) {
+        return TRUE;
+      }
+    }
+  }
+  return COleUtlView::PreTranslateMessage(msg);
+}
+
+LRESULT CDravView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_MOUSEFIRST && message <= kViewLastMouseMessage && AttachedDocument() &&
+      AttachedDocument()->AmbientUIDead()) {
+    return 0;
+  }
+  return COleUtlView::WindowProc(message, wParam, lParam);
+}
+
+BOOL CDravView::PreCreateWindow(CREATESTRUCTW& cs) {
+  if (AttachedDocument() && AttachedDocument()->GetApp()->IsTransparentView()) {
+    cs.dwExStyle |= WS_EX_TRANSPARENT;
+  } else {
+    cs.dwExStyle &= ~WS_EX_TRANSPARENT;
+  }
+  return COleUtlView::PreCreateWindow(cs);
+}
+
+int CDravView::OnCreate(CREATESTRUCTW*) {
+  if (Default() == -1) return -1;
+  RegisterWithCommandHost();
+  if (AttachedDocument())
+    AttachedDocument()->TakeQueuedCodes([this](uint32_t code) { ProhibitOperation(code); });
+  if (!AttachedDocument()) return 0;
+  RECT client{};
+  GetClientRect(&client);
+  AttachedDocument()->SetNaturalExtentFromPixels(SIZE{client.right, client.bottom});
+  CreatePaneWindows();
+  firstPane_ = GetDefaultPane();
+  activePane_ = firstPane_;
+  if (!focusPane_) focusPane_ = firstPane_;
+  if (focusPane_) focusPane_->SetFocusFlag(true);
+  CDravControlApp* app = AttachedDocument()->GetApp();
+  app->SetActiveDocument(AttachedDocument());
+  PostLayoutUpdates();
+  TakeCreationCodes();
+  app->EndBusy();
+  AttachedDocument()->FireRedisplayRefFigPalette();
+  return 0;
+}
+
+void CDravView::TakeCreationCodes() {
+  uint8_t header[4]{};
+  const bool hasViewObjects = AttachedDocument()->GetViewObjectTable() != 0 &&
+                              MiscBlockRead(AttachedDocument()->GetViewObjectTable(), 0,
+                                            sizeof header, header) == sizeof header &&
+                              shared::ReadU32LE(header) != 0;
+  hasViewObjects ? ProhibitOperation(kViewViewObjectsCode) : AllowOperation(kViewViewObjectsCode);
+  if (AttachedDocument()->IsRunEmbedded()) {
+    ProhibitOperation(AttachedDocument()->GetContainerFlag26() ? kViewEmbeddedFullEditingCode
+                                                               : kViewEmbeddedCode);
+  }
+  for (uint32_t code : kViewAllowedAtCreation) AllowOperation(code);
+}
+
+void CDravView::OnDestroy() {
+  ReleaseLibraryInterfaces();
+  Default();
+}
+
+void CDravView::OnSize(UINT type, int cx, int cy) {
+  RecalcPaneLayout(type, cx, cy);
+  Default();
+}
+
+void CDravView::OnSetFocus(CWnd*) {
+  if (AttachedDocument()) {
+    AttachedDocument()->SetActiveView(this);
+    AttachedDocument()->GetApp()->SetActiveView(this);
+    AttachedDocument()->GetApp()->SetActiveDocument(AttachedDocument());
+  }
+  Default();
+}
+
+void CDravView::OnTimer(UINT_PTR id) {
+  if (id != kAutoScrollTimer) {
+    Default();
+    return;
+  }
+  KillTimer(kAutoScrollTimer);
+  for (POSITION p = allPanes_.GetHeadPosition(); p;) {
+    static_cast<CEditPane*>(allPanes_.GetNext(p))->SetAutoScrolling(false);
+  }
+}
+
+BOOL CDravView::OnEraseBkgnd(CDC* dc) {
+  RECT client{};
+  GetClientRect(&client);
+  FillRect(dc->GetSafeHdc(), &client, GetSysColorBrush(COLOR_BTNFACE));
   return TRUE;
+}
+
+void CDravView::OnPaint() {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(m_hWnd, &paint);
+  if (layout_ == kLayoutDisplay) {
+    RECT client{};
+    GetClientRect(&client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  } else if (layout_ == kLayoutNormal) {
+    PaintSeparators(dc);
+  }
+  EndPaint(m_hWnd, &paint);
+}
+
+// With more than one pane each pane is framed (the active one in the
+// active-caption colour while the highlight switch is on); then every pane
+// gets its right and bottom separator line in the 3-D dark-shadow colour.
+void CDravView::PaintSeparators(HDC dc) {
+  const bool several = GetPaneCount() > 1;
+  const int inset = several ? GetSystemMetrics(SM_CXFRAME) / 2 : 0;
+  if (several) {
+    for (POSITION p = GetFirstPanePosition(); p;) {
+      CEditPane* pane = GetNextPane(p);
+      if (!pane->m_hWnd) continue;
+      const bool highlighted = highlightActivePane_ && pane == GetActivePane();
+      HBRUSH brush = GetSysColorBrush(highlighted ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+      for (const RECT& strip : PaneFrameStrips(pane)) FillRect(dc, &strip, brush);
+    }
+  }
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
+  HGDIOBJ old = SelectObject(dc, pen);
+  for (POSITION p = GetFirstPanePosition(); p;) {
+    CEditPane* pane = GetNextPane(p);
+    if (!pane->m_hWnd) continue;
+    RECT rect{};
+    pane->GetWindowRect(&rect);
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    InflateRect(&rect, inset, inset);
+    MoveToEx(dc, rect.right - 1, rect.top, nullptr);
+    LineTo(dc, rect.right - 1, rect.bottom - 1);
+    LineTo(dc, rect.left - 1, rect.bottom - 1);
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+void CDravView::OnMouseMove(UINT flags, CPoint point) {
+  if (!(flags & MK_LBUTTON) || layout_ != kLayoutDisplay) dragState_ = false;
+  lastMousePoint_ = point;
+  Default();
+}
+
+// Over one of the current layout's panes the cursor is the pane's (the
+// drawing view sets its shape); in layout 1 the view shows the drag cursor
+// while dragging, else its plain one. The document records the pane under
+// the mouse either way.
+LRESULT CDravView::OnSetCursorMessage(WPARAM, LPARAM) {
+  CDravDoc* document = AttachedDocument();
+  if (!document) return Default();
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  CEditPane* pane = FindPaneAtScreenXY(cursor.x, cursor.y);
+  document->SetMousePane(pane);
+  if (pane) return TRUE;
+  if (layout_ != kLayoutDisplay) return Default();
+  constexpr size_t kDragCursor = 78;
+  constexpr size_t kPlainCursor = 0;
+  SetCursor(document->GetApp()->GetCursorAt(dragState_ ? kDragCursor : kPlainCursor));
+  return TRUE;
+}
+
+// Panes.
+
+PanePageFacts CDravView::PageFacts() const {
+  PanePageFacts facts;
+  facts.backPages = AttachedDocument()->GetBackPageCount();
+  facts.slotCount = AttachedDocument()->GetPageSlotCount();
+  AttachedDocument()->GetPageRect(&facts.paper, 1);
+  AttachedDocument()->GetPageRect(&facts.printable, 0);
+  return facts;
+}
+
+CEditPane* CDravView::CreatePane(int type) {
+  if (type < 0 || type > kViewPaneKindLast || !AttachedDocument()) return nullptr;
+  auto* pane = new (std::nothrow) CEditPane;
+  if (!pane) return nullptr;
+  pane->Bind(this, AttachedDocument(), AttachedDocument()->GetApp(), PageFacts());
+  pane->SetType(static_cast<int16_t>(type));
+  // A new pane's scale-guide switches come from the tenth and twelfth words
+  // of the application's second pane-default block.
+  const auto& defaults = AttachedDocument()->GetApp()->Settings().paneDefaultsSecond;
+  pane->SetDisplayScaleGuide(
+      static_cast<int32_t>(shared::ReadU32LE(&defaults[kViewScaleGuideWord * sizeof(uint32_t)])));
+  pane->SetSnapScaleGuide(static_cast<int16_t>(
+      shared::ReadU32LE(&defaults[kViewSnapScaleGuideWord * sizeof(uint32_t)])));
+  allPanes_.AddTail(pane);
+  auto join = [&](size_t layout) {
+    paneLists_[layout].AddTail(pane);
+    pane->SetIndex(static_cast<int16_t>(paneLists_[layout].GetCount() - 1));
+  };
+  auto setUpHidden = [&] {
+    pane->SetIndex(-1);
+    pane->SetScrollBarWords(0, 0);
+    pane->SetDisplayScale(0);
+    pane->SetDisplayDeskTop(0);
+    pane->SetDisplayMargin(0);
+  };
+  switch (type) {
+    case CEditPane::kKindEdit:
+      join(kLayoutNormal);
+      pane->SetZoomSpecial(
+          static_cast<uint8_t>(AttachedDocument()->GetApp()->Settings().paneDefaults[0]));
+      if (++paneCount_ >= 2) {
+        for (uint32_t code : {kJointVOnCode, kJointHOnCode, kJointBothOnCode}) {
+          AttachedDocument()->CancelUpdateCode(code);
+        }
+      }
+      break;
+    case 1:
+    case 2:
+    case 3:
+      join(kLayoutDisplay);
+      pane->SetScrollBarWords(0, 0);
+      pane->SetDisplayScale(0);
+      pane->SetZoomSpecial(kViewLayoutPaneSpecialZoom);
+      pane->SetDisplayMargin(1);
+      pane->SetDisplayDeskTop(1);
+      break;
+    case CEditPane::kKindSlideShow:
+      join(kLayoutSlideShow);
+      setUpHidden();
+      break;
+    case CEditPane::kKindHidden:
+      hiddenPanes_.AddTail(pane);
+      setUpHidden();
+      break;
+    case CEditPane::kKindFigureStepping:
+      join(kLayoutFigureStepping);
+      pane->SetIndex(-1);
+      pane->SetScrollBarWords(0, 0);
+      pane->SetZoomSpecial(kViewFigureSteppingSpecialZoom);
+      break;
+  }
+  if (m_hWnd && !CreatePaneWindow(pane)) {
+    DestroyPane(pane);
+    return nullptr;
+  }
+  if (!pane->CreateCompanion()) {
+    DestroyPane(pane);
+    return nullptr;
+  }
+  return pane;
+}
+
+bool CDravView::CreatePaneWindow(CEditPane* pane) {
+  if (pane->GetType() != CEditPane::kKindSlideShow) {
+    return pane->CreatePaneWindow(m_hWnd, kViewPaneWindowStyle);
+  }
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  return pane->CreateEx(0, AfxRegisterWndClass(kViewSlideWindowClassStyle), kViewSlideWindowTitle,
+                        WS_POPUP | WS_VISIBLE, 0, 0, width, height, m_hWnd, 0) != 0;
+}
+
+bool CDravView::CreatePaneWindows() {
+  if (!m_hWnd) return false;
+  for (POSITION p = paneLists_[kLayoutNormal].GetHeadPosition(); p;) {
+    auto* pane = static_cast<CEditPane*>(paneLists_[kLayoutNormal].GetNext(p));
+    if (!pane->m_hWnd && !CreatePaneWindow(pane)) return false;
+  }
+  return true;
+}
+
+void CDravView::DestroyPane(CEditPane* pane) {
+  for (CPtrList* list : {&paneLists_[0], &paneLists_[1], &paneLists_[2], &paneLists_[3],
+                         &hiddenPanes_, &allPanes_}) {
+    if (POSITION p = list->Find(pane)) list->RemoveAt(p);
+  }
+  for (auto it = layoutObjects_.begin(); it != layoutObjects_.end();) {
+    it = (*it)->GetPane() == pane ? layoutObjects_.erase(it) : it + 1;
+  }
+  if (focusPane_ == pane) focusPane_ = nullptr;
+  if (activePane_ == pane) activePane_ = nullptr;
+  if (firstPane_ == pane) firstPane_ = nullptr;
+  if (frameOwner_ == pane) frameOwner_ = nullptr;
+  if (TheDravApp().GetMousePane() == pane) TheDravApp().SetMousePane(nullptr);
+  delete pane;
+}
+
+bool CDravView::IsOwnPane(HWND window) const {
+  if (!window) return false;
+  for (POSITION p = GetFirstPanePosition(); p;) {
+    if (GetNextPane(p)->m_hWnd == window) return true;
+  }
+  return false;
+}
+
+void CDravView::RecalcPaneLayout(UINT, int cx, int cy) {
+  if (layout_ != kLayoutNormal) return;
+  if (CPaneLayout* layout = GetLayoutObject()) layout->Place(cx, cy);
+}
+
+CPaneLayout* CDravView::CreateLayoutObject() {
+  auto layout = std::unique_ptr<CPaneLayout>(new (std::nothrow) CPaneLayout);
+  if (!layout) return nullptr;
+  layoutObjects_.push_back(std::move(layout));
+  return layoutObjects_.back().get();
+}
+
+CPaneLayout* CDravView::GetLayoutObject() const {
+  if (paneLists_[kLayoutNormal].IsEmpty()) return nullptr;
+  const auto* first = static_cast<CEditPane*>(paneLists_[kLayoutNormal].GetHead());
+  for (const auto& layout : layoutObjects_) {
+    if (layout->GetPane() == first) return layout.get();
+  }
+  return nullptr;
+}
+
+void CDravView::SetLayout(int16_t layout) {
+  if (layout < kLayoutNormal || layout > kLayoutFigureStepping) return;
+  layout_ = layout;
+  if (layout == kLayoutDisplay && !slideList_) slideList_ = std::make_unique<SlideList>();
+}
+
+// View states.
+
+int CDravView::QueryViewState(int code, int argument, VARIANT* answer) {
+  CDravControlApp* app = AttachedDocument() ? AttachedDocument()->GetApp() : nullptr;
+  if (!app) return -1;
+  const ProgramSettings& settings = app->Settings();
+  auto answerLong = [&](LONG value) {
+    SetViewStateLong(answer, value);
+    return 0;
+  };
+  switch (code) {
+    case 1:
+      return answerLong(app->CanPaste());
+    case 10:
+    case 12:
+      // The selection refers to no OLE item while the document has none.
+      SetViewStateText(answer, u"");
+      return 0;
+    case 11:
+      return answerLong(0);
+    case 2001:
+      return answerLong(settings.pendingCommandWord);
+    case 2002:
+      return answerLong(settings.showDraggedFigures);
+    case 2003:
+      return answerLong(settings.scrollContents != 0);
+    case 2028:
+      return answerLong(settings.editCommandWord != 0);
+    case 2029:
+      return answerLong(settings.smartMouseSnapWord & 1);
+    case 2044:
+      return answerLong(layout_ == kLayoutDisplay);
+    case 2045:
+      return answerLong(settings.coordinateWindowShown);
+    case 2085:
+      return answerLong(noticeWord_);
+    case 2086:
+      return answerLong(settings.autoScroll != 0);
+    case 2087:
+      return answerLong(settings.coordinateWindowTitleShown);
+    case 2088:
+      return answerLong(settings.simpleCoordinateDisplay);
+    case 2089:
+    case 2090:
+    case 2091:
+      return answerLong(settings.coordinateWindowFontSize == code - 2088);
+    case 2092:
+      if (!focusPane_) return 0;
+      return answerLong(focusPane_->GetDraftMode() != 0);
+    case 2093:
+    case 2094:
+    case 2095: {
+      if (layout_ != kLayoutDisplay) return -1;
+      constexpr int16_t kSubModes[] = {3, 1, 2};
+      return answerLong(layoutSubMode_ == kSubModes[code - 2093]);
+    }
+    case 2099:
+      if (layout_ != kLayoutDisplay) return -1;
+      if (!slideList_) slideList_ = std::make_unique<SlideList>();
+      return answerLong(slideList_->selection);
+    case 2107:
+      return answerLong(settings.snapRegionCorners);
+    case 2109:
+    case 2110:
+      return answerLong(1);
+    case 2113:
+      return answerLong(settings.snapRulerGuidesToRuler);
+    case 2114:
+      return answerLong(settings.repeatModeWord == 0);
+    case 2200:
+      return 0;
+    default:
+      return AnswerPaneState(code, focusPane_, answer);
+  }
+}
+
+// The states of the focus pane; -1 without one or for a code that is none.
+int CDravView::AnswerPaneState(int code, const CEditPane* pane, VARIANT* answer) const {
+  const bool specialZoom =
+      code >= kViewFirstSpecialZoomState &&
+      code < kViewFirstSpecialZoomState + static_cast<int>(std::size(kViewSpecialZoomStates));
+  const bool inputPlane =
+      code >= kViewFirstInputPlaneState && code < kViewFirstInputPlaneState + kViewInputPlaneCount;
+  const bool assistLine =
+      code >= kViewFirstAssistLineState && code < kViewFirstAssistLineState + kViewAssistLineStates;
+  auto answerLong = [&](LONG value) {
+    SetViewStateLong(answer, value);
+    return 0;
+  };
+  if (!pane) return -1;
+  if (specialZoom) {
+    return answerLong(pane->GetZoomSpecial() ==
+                      kViewSpecialZoomStates[code - kViewFirstSpecialZoomState]);
+  }
+  if (inputPlane) {
+    return answerLong(pane->GetInputPlaneMask() == 1u << (code - kViewFirstInputPlaneState));
+  }
+  if (assistLine) {
+    const int line = code - kViewFirstAssistLineState;
+    const int page = pane->GetCurrentPage();
+    const auto& settings = AttachedDocument()->GetPagePlaneSettings();
+    if (page < 1 || static_cast<size_t>(page) > settings.size()) return -1;
+    const bool shown = static_cast<uint32_t>(line) < AttachedDocument()->GetAssistLineCount() &&
+                       (settings[page - 1].assistLineMask >> line & 1) != 0;
+    return answerLong(shown);
+  }
+  switch (code) {
+    case 2019:
+      return answerLong(pane->GetDisplayGrid());
+    case 2020:
+      return answerLong(pane->GetDisplayScale());
+    case 2021:
+      return answerLong(pane->GetDisplayScaleGuide());
+    case 2022:
+      return answerLong(pane->GetDisplayMargin());
+    case 2023:
+      return answerLong(pane->GetDisplayMargin() & pane->GetMarginFrame());
+    case 2024:
+      return answerLong(pane->GetDisplayView());
+    case 2025:
+      return answerLong(pane->GetSnapMode());
+    case 2026:
+      return answerLong(pane->GetSnapScale());
+    case 2027:
+      return answerLong(pane->GetSnapScaleGuide());
+    case 2046:
+      return answerLong(pane->GetDisplayAssistLine());
+    case 2047:
+      return answerLong(pane->GetSnapAssistLine());
+    case 2096:
+      return answerLong(pane->GetZoomSpecial() == 109);
+    case 2108:
+      return answerLong(pane->GetZoomSpecial() == 106);
+    default:
+      return -1;
+  }
 }
 
 namespace {

@@ -1,42 +1,279 @@
 // The view control "BW.Dravik.View.3": the edit window a document draws in.
-// A document makes one for itself when it is first activated in place and
-// the view joins the document's list of views.
+// A document makes one for itself when it is first activated in place
+// (its view-creation hook attaches it) and the view joins the document's
+// list of views.
+//
+// The view keeps its panes (CEditPane) in one list per layout: layout 0
+// (normal editing), 1 (the layout display's thumbnails), 2 (the slide
+// show), 3 (the figure-stepping display); hidden panes (kind 5) are kept in
+// a list of their own so that the view owns every pane it made. The
+// operation codes 0x2020001 to 0x2020100 prohibited in the view are bits 0
+// to 255 of an 8-word bitmap (code 0x0202nnnn is bit nnnn - 1); while the
+// view is registered with the host's command relay, prohibitions and
+// permissions go to the relay instead, and the host sets the bits through
+// the bitmap the registration handed it, so the bitmap answers either way.
+//
+// The view's window makes the first layout-0 pane the focus pane as well as
+// the first and active pane, so that a new view answers the pane states.
+//
+// When its document is hosted by the application (the container's custom
+// ambient property 8), the view binds the core's library interface object
+// "BW.DravLibraryInterface.4": the key assignment translates the view's
+// keys and the command relay registers the view with the host. The two
+// interface pointers are process-wide, made by the first view that needs
+// them and counted per view.
+//
+// The layout operation codes (joints 0x2020034 to 0x2020039 and the codes
+// the view sets when its window is made) go to this view's own operations:
+// they describe this view's panes, and the document's active view may be
+// another view or none yet.
 #pragma once
 
-#include <bitset>
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "EditPane.h"
+#include "PaneLayout.h"
 #include "bwoleutl/OleUtlView.h"
+#include "shared/ViewLibraryInterfaces.h"
+#include "zidu/Collections.h"
+
+class CDravDoc;
+class CDravControlApp;
+
+// Modifier flags of the keys' current state: 1 Shift, 2 Ctrl, 4 Alt.
+uint16_t GetModifierKeyFlags();
 
 class CDravView : public COleUtlView {
   DECLARE_DYNCREATE(CDravView)
 
  public:
+  static constexpr size_t kOperationWords = 8;
+  // Layouts.
+  static constexpr int16_t kLayoutNormal = 0;
+  static constexpr int16_t kLayoutDisplay = 1;
+  static constexpr int16_t kLayoutSlideShow = 2;
+  static constexpr int16_t kLayoutFigureStepping = 3;
+  // Bits of the library binding flags.
+  static constexpr uint32_t kBoundKeyAssignment = 1;
+  static constexpr uint32_t kBoundCommandRelay = 2;
+  // The view's timer of automatic scrolling and its period.
+  static constexpr UINT_PTR kAutoScrollTimer = 2;
+  static constexpr UINT kAutoScrollPeriod = 80;
+  // Layout operation codes: JointV on/off, JointH on/off, both on/off.
+  static constexpr uint32_t kJointVOnCode = 0x2020034;
+  static constexpr uint32_t kJointHOnCode = 0x2020035;
+  static constexpr uint32_t kJointBothOnCode = 0x2020036;
+  static constexpr uint32_t kJointVOffCode = 0x2020037;
+  static constexpr uint32_t kJointHOffCode = 0x2020038;
+  static constexpr uint32_t kJointBothOffCode = 0x2020039;
+
   CDravView();
   ~CDravView() override;
 
-  // Operation codes 0x2020001 to 0x2020100 prohibited in this view, one bit
-  // each; other codes are not operations and change nothing.
+  // Attachment: false for a null document or when the first pane or its
+  // layout object cannot be made; true again (nothing else happens) once
+  // attached.
+  BOOL AttachToDocument(CDravDoc* document);
+  bool IsAttached() const { return attached_; }
+  // The view's clip region: an empty rectangle region from the attachment.
+  HRGN GetClipRegion() const { return region_; }
+  // The attached document and its application; 0x20209B9 without one.
+  CDravDoc* GetDocument() const;
+  CDravControlApp* GetApp() const;
+
+  // Operation codes 0x2020001 to 0x2020100; other codes change nothing.
   void ProhibitOperation(uint32_t code);
   void AllowOperation(uint32_t code);
   bool IsCommandProhibited(uint32_t code) const;
-
-  // Creates the window, then takes the operation codes the document queued
-  // while it had none.
-  BOOL CreateViewWindow(HWND parent, const RECT& rect) override;
+  uint32_t GetOperationWord(size_t index) const { return operations_[index]; }
 
   // The page slot the view's current pane shows; 0 while no pane shows a
   // page. The panes set it as they change pages.
   int GetShownPage() const { return shownPage_; }
   void SetShownPage(int slot) { shownPage_ = slot; }
 
+  // Library interfaces and the command host.
+  void BindLibraryInterfaces();
+  void ReleaseLibraryInterfaces();
+  uint32_t GetLibraryBindingFlags() const { return bindingFlags_; }
+  // TRUE when the key assignment consumed the key.
+  BOOL TranslateKeyThroughLibrary(UINT virtualKey);
+  bool RegisterWithCommandHost();
+  void UnregisterFromCommandHost();
+  const shared::CommandHostRecord& GetCommandHostRecord() const { return hostRecord_; }
+  shared::IViewStateQuery* GetViewStateQuery() { return &m_xViewStateQuery; }
+  // 0 when answered, -1 when not (see the view-state table).
+  int QueryViewState(int code, int argument, VARIANT* answer);
+  int32_t GetNoticeWord() const { return noticeWord_; }
+  void SetNoticeWord(int32_t word) { noticeWord_ = word; }
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+
+  // Panes.
+  CEditPane* CreatePane(int type);
+  bool CreatePaneWindows();
+  POSITION GetFirstPanePosition() const { return CurrentList().GetHeadPosition(); }
+  CEditPane* GetNextPane(POSITION& position) const {
+    return static_cast<CEditPane*>(CurrentList().GetNext(position));
+  }
+  bool IsOwnPane(HWND window) const;
+  void RecalcPaneLayout(UINT sizeType, int cx, int cy);
+  CPaneLayout* CreateLayoutObject();
+  CPaneLayout* GetLayoutObject() const;
+  int16_t GetLayout() const { return layout_; }
+  // Switches the pane list in use (the layout display and the slide show
+  // set it when they start and end).
+  void SetLayout(int16_t layout);
+  int16_t GetLayoutSubMode() const { return layoutSubMode_; }
+  void SetLayoutSubMode(int16_t mode) { layoutSubMode_ = mode; }
+  int GetPaneCountOfLayout0() const { return paneCount_; }
+  bool IsDragging() const { return dragState_; }
+  void SetDragging(bool on) { dragState_ = on; }
+
+  // Pane services of the window.
+  CEditPane* GetDefaultPane() const;
+  // Null for an index with bit 0x8000 or beyond the list.
+  CEditPane* GetPaneAtIndex(int index) const;
+  int RemovePaneAtIndex(int index);
+  // Takes the pane out of the current layout's list and destroys it; 0
+  // when it is not there.
+  int RemovePane(CEditPane* pane);
+  int GetPaneCount() const { return static_cast<int>(CurrentList().GetCount()); }
+  int GetPaneIndex(const CEditPane* pane) const;
+  int GetPaneWindowIndex(const CEditPane* pane) const;
+  CEditPane* FindPaneAtScreenPoint(POINT* point) const;
+  CEditPane* FindPaneAtScreenXY(int x, int y) const;
+  CEditPane* GetFocusPane() const { return focusPane_; }
+  CEditPane* GetActivePane() const;
+  void SetActivePane(CEditPane* pane);
+  void GetMouseDocPoint(POINT* point) const;
+  void SetLastMousePoint(POINT point) { lastMousePoint_ = point; }
+  int GetCurrentPage() const;
+  void CapturePane(int flag);
+  int CaptureMouseTo(CEditPane* pane);
+  int StartAutoScroll(POINT screenPoint, int kind);
+  int ChangeActiveWindow(int number);
+  int SetFocusPane(CEditPane* pane);
+  void LockFocus() { focusLocked_ = 1; }
+  void UnlockFocus() { focusLocked_ = 0; }
+  bool IsFocusLocked() const { return focusLocked_ != 0; }
+  void EnablePanes(BOOL enable);
+  int CopyPaneState(CEditPane* target, const CEditPane* source);
+  bool GetJointV() const { return (jointFlags_ & kJointV) != 0; }
+  bool GetJointH() const { return (jointFlags_ & kJointH) != 0; }
+  void SetJointV(bool on);
+  void SetJointH(bool on);
+  void PostLayoutUpdates();
+  void SyncPanesToPane(CEditPane* pane);
+  void ScrollAllPanes(int first, int second);
+  // With the embedded-control setting 1, the focus pane repaints at once.
+  void RedrawFocusPaneNow();
+  // The argument the view last gave the embedded controls' update.
+  int32_t GetEmbeddedControlsWord() const { return embeddedControls_; }
+  void SetEmbeddedControlsWord(int32_t word) { embeddedControls_ = word; }
+  HRGN GetPaneFrameRegion() const { return frameRegion_; }
+  const CEditPane* GetPaneFrameOwner() const { return frameOwner_; }
+
+  // Splitters.
+  // Splits off a new pane beside pane: a layout-0 pane and the splitter
+  // between them; null when the pane cannot be made.
+  CPaneSplitter* SplitPane(CEditPane* pane);
+  CPaneSplitter* GetSplitterAtIndex(int index) const;
+  int GetSplitterIndex(const CPaneSplitter* splitter) const;
+  POSITION GetFirstSplitterPosition() const { return splitters_.GetHeadPosition(); }
+  CPaneSplitter* GetNextSplitter(POSITION& position) const {
+    return static_cast<CPaneSplitter*>(splitters_.GetNext(position));
+  }
+  int RemoveSplitterAtIndex(int index);
+  void RemoveSplitter(CPaneSplitter* splitter);
+  CPaneSplitter* FindSplitterOfPane(const CEditPane* pane) const;
+  int SetSplitterRect(CPaneSplitter* splitter, const RECT& rect);
+  void UnsplitAll();
+
+  // The view-state query handed to the host.
+  BEGIN_INTERFACE_PART(ViewStateQuery, shared::IViewStateQuery)
+  LONG QueryState(LONG code, LONG argument, VARIANT* answer) override;
+  END_INTERFACE_PART(ViewStateQuery)
+
+ protected:
+  int OnCreate(CREATESTRUCTW* cs);
+  void OnDestroy();
+  void OnSize(UINT type, int cx, int cy);
+  void OnSetFocus(CWnd* old);
+  void OnTimer(UINT_PTR id);
+  void OnPaint();
+  BOOL OnEraseBkgnd(CDC* dc);
+  void OnMouseMove(UINT flags, CPoint point);
+  LRESULT OnSetCursorMessage(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+  DECLARE_INTERFACE_MAP()
+
  private:
   static constexpr uint32_t kFirstOperationCode = 0x2020001;
   static constexpr size_t kOperationCount = 256;
+  static constexpr uint8_t kJointV = 1;
+  static constexpr uint8_t kJointH = 2;
+  static constexpr size_t kLayoutCount = 4;
+
+  struct SlideList {
+    int32_t selection = 0;
+  };
+
   static bool IsOperationCode(uint32_t code) {
     return code >= kFirstOperationCode && code - kFirstOperationCode < kOperationCount;
   }
+  // The document while the view is in its list: a document that closes
+  // lets its views go first.
+  CDravDoc* AttachedDocument() const { return COleUtlView::GetDocument() ? document_ : nullptr; }
+  const CPtrList& CurrentList() const { return paneLists_[static_cast<size_t>(layout_)]; }
+  CPtrList& CurrentList() { return paneLists_[static_cast<size_t>(layout_)]; }
+  PanePageFacts PageFacts() const;
+  bool CreatePaneWindow(CEditPane* pane);
+  void DestroyPane(CEditPane* pane);
+  void ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane);
+  void PaintPaneFrame(COLORREF colour, CEditPane* pane);
+  // The four strips around a pane in the view's client area.
+  std::array<RECT, 4> PaneFrameStrips(CEditPane* pane) const;
+  void PaintSeparators(HDC dc);
+  void SetJoint(uint8_t bit, bool on, uint32_t onCode, uint32_t offCode, bool otherSet);
+  void TakeCreationCodes();
+  int AnswerPaneState(int code, const CEditPane* pane, VARIANT* answer) const;
+  bool IsHostFilteringCommands() const {
+    return (bindingFlags_ & kBoundCommandRelay) && hostRecord_.handle != 0;
+  }
+  LONG Relay(LONG code, void* in, void* out);
 
-  std::bitset<kOperationCount> prohibited_;
+  CDravDoc* document_ = nullptr;
+  bool attached_ = false;
+  std::array<CPtrList, kLayoutCount> paneLists_;
+  CPtrList hiddenPanes_;
+  CPtrList allPanes_;
+  std::vector<std::unique_ptr<CPaneLayout>> layoutObjects_;
+  CPtrList splitters_;
+  int16_t layout_ = kLayoutNormal;
+  int16_t layoutSubMode_ = 0;
+  int paneCount_ = 0;
+  CEditPane* firstPane_ = nullptr;
+  CEditPane* activePane_ = nullptr;
+  CEditPane* focusPane_ = nullptr;
+  std::unique_ptr<SlideList> slideList_;
+  bool highlightActivePane_ = true;
+  bool dragState_ = false;
+  int32_t noticeWord_ = 0;
+  HRGN region_ = nullptr;
+  uint32_t bindingFlags_ = 0;
+  shared::CommandHostRecord hostRecord_;
+  std::array<uint32_t, kOperationWords> operations_{};
+  int32_t focusLocked_ = 0;
+  uint8_t jointFlags_ = 0;
+  HRGN frameRegion_ = nullptr;
+  const CEditPane* frameOwner_ = nullptr;
+  POINT lastMousePoint_{0, 0};
+  int32_t embeddedControls_ = 0;
   int shownPage_ = 0;
 };

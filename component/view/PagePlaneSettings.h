@@ -15,6 +15,9 @@ struct PagePlaneSettings {
   uint16_t viewPlanes = kAllPlanes;
   uint16_t selectPlanes = kSelectablePlanes;
   uint16_t backPages = kAllBackPages;
+  // Bit k: the document's assist line k is shown on the page; a page made
+  // while the document has no assist lines starts with bit 0.
+  uint32_t assistLineMask = 1;
 
   void SetInputPlane(uint16_t mask) { inputPlanes = mask; }
   void SetViewPlanes(uint16_t mask) { viewPlanes = mask; }

@@ -542,6 +542,7 @@ TEST_F(EventsFixture, TheEndOfDrawingIsPostedOnlyInHostNotifyMode) {
   ASSERT_NE(view, nullptr);
   ASSERT_NE(view->GetSafeHwnd(), nullptr);
   doc_->SetActiveView(view);
+  const size_t before = Events().size();  // what the view's creation fired
   MSG msg{};
   doc_->PostHostNotify(7);
   EXPECT_FALSE(
@@ -557,9 +558,9 @@ TEST_F(EventsFixture, TheEndOfDrawingIsPostedOnlyInHostNotifyMode) {
   doc_->PostHostNotify(8);
   EXPECT_FALSE(
       PeekMessageW(&msg, view->GetSafeHwnd(), kHostNotifyMessage, kHostNotifyMessage, PM_REMOVE));
-  ASSERT_EQ(Events().size(), 1u);
-  EXPECT_EQ(Events()[0].name, u"xbwEndDrawing");
-  EXPECT_EQ(Events()[0].args[0].boolVal, VARIANT_TRUE);
+  ASSERT_EQ(Events().size(), before + 1);
+  EXPECT_EQ(Events()[before].name, u"xbwEndDrawing");
+  EXPECT_EQ(Events()[before].args[0].boolVal, VARIANT_TRUE);
 }
 
 // Each plain firing operation fires its own event with the values given
@@ -793,8 +794,9 @@ TEST_F(EventsFixture, FrameActivationNeedsAViewAndSetsTheFrameCodes) {
   auto* view = dynamic_cast<CDravView*>(doc_->GetNextView(p));
   ASSERT_NE(view, nullptr);
   doc_->SetActiveView(view);
+  const size_t before = Events().size();  // what the view's creation fired
   doc_->FireFrameUIActiveChanged(true, nullptr, false);
-  EXPECT_TRUE(Events().empty());  // no automation object
+  EXPECT_EQ(Events().size(), before);  // no automation object
   struct Case {
     bool active;
     bool chart;

@@ -1,0 +1,75 @@
+// The document's services around its windows: the container's
+// notifications and interface-valued ambients, and redrawing its panes.
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravView.h"
+
+namespace {
+
+constexpr LONG kNotifySystemColours = 11;
+constexpr LONG kNotifyMetrics = 13;
+constexpr LONG kNotifyMetricsAndRedraw = 20;
+constexpr int64_t kWindowsHimetricPerInch = 2540;
+constexpr int kWindowsDefaultDpi = 96;
+
+}  // namespace
+
+void CDravDoc::OnContainerNotify(LONG kind) {
+  if (kind == kNotifySystemColours) {
+    app_->RefreshSystemColours();
+  } else if (kind == kNotifyMetrics || kind == kNotifyMetricsAndRedraw) {
+    app_->RefreshScrollBarHeight();
+    RedrawAllPanes();
+  }
+}
+
+IUnknown* CDravDoc::GetCustomAmbientUnknown(DISPID id) {
+  VARIANT value;
+  if (!GetCustomAmbient(id, &value)) return nullptr;
+  IUnknown* object = nullptr;
+  if (value.vt == VT_UNKNOWN && value.punkVal) {
+    object = value.punkVal;
+    object->AddRef();
+  }
+  VariantClear(&value);
+  return object;
+}
+
+IDispatch* CDravDoc::GetHostApplicationObject() {
+  if (!HasCustomAmbientSite()) return nullptr;
+  return GetCustomAmbientObject(kBwAmbientApplicationObject);
+}
+
+void CDravDoc::RedrawAllPanes() {
+  for (POSITION v = GetFirstViewPosition(); v;) {
+    auto* view = dynamic_cast<CDravView*>(GetNextView(v));
+    if (!view) continue;
+    for (POSITION p = view->GetFirstPanePosition(); p;) {
+      CEditPane* pane = view->GetNextPane(p);
+      if (pane->m_hWnd) pane->Invalidate(TRUE);
+    }
+  }
+}
+
+void CDravDoc::SetNaturalExtentFromPixels(SIZE pixels) {
+  HDC screen = GetDC(nullptr);
+  const int dpiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kWindowsDefaultDpi;
+  const int dpiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kWindowsDefaultDpi;
+  if (screen) ReleaseDC(nullptr, screen);
+  auto convert = [](LONG length, int dpi) {
+    return static_cast<LONG>((length * kWindowsHimetricPerInch + dpi / 2) / dpi);
+  };
+  extents_.natural = SIZE{convert(pixels.cx, dpiX), convert(pixels.cy, dpiY)};
+}
+
+void CDravDoc::SetMousePane(CEditPane* pane) {
+  CEditPane* previous = app_->GetMousePane();
+  if (previous && previous != pane) previous->OnMouseExited();
+  CEditPane* next = nullptr;
+  for (POSITION v = GetFirstViewPosition(); v && pane && !next;) {
+    auto* view = dynamic_cast<CDravView*>(GetNextView(v));
+    if (view && view->GetPaneIndex(pane) >= 0) next = pane;
+  }
+  app_->SetMousePane(next);
+  if (next && next != previous) next->OnMouseEntered();
+}

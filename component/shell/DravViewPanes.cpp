@@ -1,0 +1,402 @@
+// The view control's bookkeeping of its panes and splitters: focus and
+// active pane, hit tests, capture, automatic scrolling, the frame around
+// the focused pane, joint display and the layout operation codes.
+#include <algorithm>
+
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravView.h"
+#include "win/Input.h"
+#include "win/SystemInfo.h"
+
+namespace {
+
+constexpr int kDravViewPanesAutoScrollMargin = 10;
+constexpr int kDravViewPanesOtherFrameWidth = 3;
+constexpr int kDravViewPanesFrameOverlap = 2;
+constexpr int kDravViewPanesIndexInvalidBit = 0x8000;
+
+// The key-scroll code for a point's position: [row][column] with row 0
+// above, 1 below, 2 neither and column 0 left, 1 right, 2 neither.
+constexpr int kDravViewPanesScrollCodes[3][3] = {{16, 18, 12}, {17, 19, 13}, {14, 15, 0}};
+
+int ScrollCodeFor(bool left, bool right, bool above, bool below) {
+  const int row = above ? 0 : below ? 1 : 2;
+  const int column = left ? 0 : right ? 1 : 2;
+  return kDravViewPanesScrollCodes[row][column];
+}
+
+RECT ScreenClientRectOf(HWND window) {
+  RECT rect{};
+  ::GetClientRect(window, &rect);
+  POINT corner{0, 0};
+  ClientToScreen(window, &corner);
+  OffsetRect(&rect, corner.x, corner.y);
+  return rect;
+}
+
+void* ItemAt(const CPtrList& list, int index) {
+  if (index < 0 || (index & kDravViewPanesIndexInvalidBit) != 0) return nullptr;
+  POSITION p = list.FindIndex(index);
+  return p ? list.GetAt(p) : nullptr;
+}
+
+int IndexOf(const CPtrList& list, const void* item) {
+  if (!item) return -1;
+  int index = 0;
+  for (POSITION p = list.GetHeadPosition(); p; ++index) {
+    if (list.GetNext(p) == item) return index;
+  }
+  return -1;
+}
+
+}  // namespace
+
+CEditPane* CDravView::GetDefaultPane() const {
+  return CurrentList().IsEmpty() ? nullptr : static_cast<CEditPane*>(CurrentList().GetHead());
+}
+
+CEditPane* CDravView::GetPaneAtIndex(int index) const {
+  return static_cast<CEditPane*>(ItemAt(CurrentList(), index));
+}
+
+int CDravView::RemovePaneAtIndex(int index) {
+  CEditPane* pane = GetPaneAtIndex(index);
+  return pane ? RemovePane(pane) : 0;
+}
+
+int CDravView::RemovePane(CEditPane* pane) {
+  if (!pane || !CurrentList().Find(pane)) return 0;
+  if (CPaneSplitter* splitter = FindSplitterOfPane(pane)) RemoveSplitter(splitter);
+  const bool normalLayout = layout_ == kLayoutNormal;
+  DestroyPane(pane);
+  if (normalLayout) --paneCount_;
+  if (GetPaneCount() <= 1) PostLayoutUpdates();
+  return 1;
+}
+
+int CDravView::GetPaneIndex(const CEditPane* pane) const { return IndexOf(allPanes_, pane); }
+
+int CDravView::GetPaneWindowIndex(const CEditPane* pane) const {
+  if (!pane || !pane->m_hWnd) return -1;
+  int index = 0;
+  for (POSITION p = allPanes_.GetHeadPosition(); p;) {
+    const auto* other = static_cast<CEditPane*>(allPanes_.GetNext(p));
+    if (other == pane) return index;
+    if (other->m_hWnd) ++index;
+  }
+  return -1;
+}
+
+CEditPane* CDravView::FindPaneAtScreenPoint(POINT* point) const {
+  for (POSITION p = GetFirstPanePosition(); p;) {
+    CEditPane* pane = GetNextPane(p);
+    if (!pane->m_hWnd) continue;
+    const RECT rect = ScreenClientRectOf(pane->m_hWnd);
+    if (!PtInRect(&rect, *point)) continue;
+    point->x -= rect.left;
+    point->y -= rect.top;
+    return pane;
+  }
+  return nullptr;
+}
+
+CEditPane* CDravView::FindPaneAtScreenXY(int x, int y) const {
+  POINT point{x, y};
+  return FindPaneAtScreenPoint(&point);
+}
+
+CEditPane* CDravView::GetActivePane() const {
+  if (activePane_) return activePane_;
+  return focusPane_ ? focusPane_ : GetDefaultPane();
+}
+
+void CDravView::SetActivePane(CEditPane* pane) {
+  activePane_ = pane;
+  if (AttachedDocument()) AttachedDocument()->SetActiveView(this);
+}
+
+// The last mouse point, from the view's client area through the screen to
+// the active pane's client area and into document units.
+void CDravView::GetMouseDocPoint(POINT* point) const {
+  CEditPane* pane = GetActivePane();
+  if (!point || !pane || !pane->m_hWnd || !m_hWnd) return;
+  POINT at = lastMousePoint_;
+  ClientToScreen(m_hWnd, &at);
+  ScreenToClient(pane->m_hWnd, &at);
+  pane->ClientToDocPoint(&at);
+  *point = at;
+}
+
+int CDravView::GetCurrentPage() const {
+  CEditPane* pane = GetActivePane();
+  if (pane) return pane->GetCurrentPage();
+  return AttachedDocument() ? AttachedDocument()->GetFirstPageIndex() : 0;
+}
+
+void CDravView::RedrawFocusPaneNow() {
+  if (embeddedControls_ != 1 || !focusPane_ || !focusPane_->m_hWnd) return;
+  focusPane_->Invalidate(TRUE);
+  focusPane_->UpdateWindow();
+}
+
+void CDravView::CapturePane(int flag) { CaptureMouseTo(flag == 1 ? focusPane_ : GetActivePane()); }
+
+int CDravView::CaptureMouseTo(CEditPane* pane) {
+  if (!pane || !pane->m_hWnd) return 0;
+  pane->SetCapture();
+  return 1;
+}
+
+int CDravView::StartAutoScroll(POINT p, int kind) {
+  constexpr int kNoScrollKinds[] = {1, 4};
+  if (std::find(std::begin(kNoScrollKinds), std::end(kNoScrollKinds), kind) !=
+      std::end(kNoScrollKinds)) {
+    return 0;
+  }
+  CEditPane* pane = GetActivePane();
+  if (!pane || !pane->m_hWnd) return 0;
+  const RECT r = ScreenClientRectOf(pane->m_hWnd);
+  int code = 0;
+  if (kind == 2) {
+    RECT f{};
+    pane->GetWindowRect(&f);
+    const int m = kDravViewPanesAutoScrollMargin;
+    const bool left = f.left < p.x && p.x < r.left + m;
+    const bool top = f.top < p.y && p.y < r.top + m;
+    const bool right = r.right - m < p.x && p.x < f.right;
+    const bool bottom = r.bottom - m < p.y && p.y < f.bottom;
+    code = ScrollCodeFor(left, right, top, bottom);
+  } else {
+    code = ScrollCodeFor(p.x < r.left, p.x >= r.right, p.y < r.top, p.y >= r.bottom);
+  }
+  if (code == 0) return 0;
+  pane->KeyScroll(code, 0);
+  pane->SetAutoScrolling(true);
+  SetTimer(kAutoScrollTimer, kAutoScrollPeriod);
+  return 1;
+}
+
+int CDravView::ChangeActiveWindow(int number) {
+  if (number < 1 || number > GetPaneCount() || IsFocusLocked()) return 0;
+  CEditPane* pane = GetPaneAtIndex(number - 1);
+  if (!pane) return 0;
+  ChangeFocusPane(focusPane_, pane);
+  return 1;
+}
+
+int CDravView::SetFocusPane(CEditPane* pane) {
+  if (pane && pane == focusPane_) return 1;
+  if (IsFocusLocked()) return -1;
+  if (!pane) return 0;
+  ChangeFocusPane(focusPane_, pane);
+  return 0;
+}
+
+void CDravView::ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane) {
+  if (layout_ == kLayoutNormal && GetPaneCount() > 1 && m_hWnd) {
+    if (oldPane) PaintPaneFrame(GetSysColor(COLOR_INACTIVECAPTION), oldPane);
+    PaintPaneFrame(GetSysColor(COLOR_ACTIVECAPTION), newPane);
+  }
+  (oldPane ? oldPane : newPane)->SetFocusFlag(false);
+  newPane->SetFocusFlag(true);
+  focusPane_ = newPane;
+}
+
+// Four strips around the pane in the view's client area (left, top, right,
+// bottom), the side and bottom strips one menu height longer outside
+// layout 0.
+std::array<RECT, 4> CDravView::PaneFrameStrips(CEditPane* pane) const {
+  const bool normal = layout_ == kLayoutNormal;
+  const int w = normal ? GetSystemMetrics(SM_CXFRAME) / 2 : kDravViewPanesOtherFrameWidth;
+  const int extra = normal ? 0 : GetSystemMetrics(SM_CYMENU);
+  RECT r{};
+  pane->GetWindowRect(&r);
+  MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+  return {{
+      {r.left - w, r.top - w, r.left, r.bottom + w + extra},
+      {r.left - w, r.top - w, r.right + w, r.top},
+      {r.right, r.top - w, r.right + w, r.bottom + w + extra},
+      {r.left - w, r.bottom + extra, r.right + w, r.bottom + w + extra},
+  }};
+}
+
+// Paints the strips and remembers them, each widened towards the pane, as
+// the pane-frame region.
+void CDravView::PaintPaneFrame(COLORREF colour, CEditPane* pane) {
+  if (!pane || !pane->m_hWnd || !m_hWnd) return;
+  const std::array<RECT, 4> strips = PaneFrameStrips(pane);
+  const int o = kDravViewPanesFrameOverlap;
+  const RECT widened[] = {
+      {strips[0].left, strips[0].top, strips[0].right + o, strips[0].bottom},
+      {strips[1].left, strips[1].top, strips[1].right, strips[1].bottom + o},
+      {strips[2].left - o, strips[2].top, strips[2].right, strips[2].bottom},
+      {strips[3].left, strips[3].top - o, strips[3].right, strips[3].bottom},
+  };
+  HDC dc = GetDC(m_hWnd);
+  HBRUSH brush = CreateSolidBrush(colour);
+  if (frameRegion_) DeleteObject(frameRegion_);
+  frameRegion_ = CreateRectRgn(0, 0, 0, 0);
+  for (size_t i = 0; i < strips.size(); ++i) {
+    FillRect(dc, &strips[i], brush);
+    HRGN part = CreateRectRgnIndirect(&widened[i]);
+    CombineRgn(frameRegion_, frameRegion_, part, RGN_OR);
+    DeleteObject(part);
+  }
+  DeleteObject(brush);
+  ReleaseDC(m_hWnd, dc);
+  frameOwner_ = pane;
+}
+
+void CDravView::EnablePanes(BOOL enable) {
+  for (POSITION p = allPanes_.GetHeadPosition(); p;) {
+    auto* pane = static_cast<CEditPane*>(allPanes_.GetNext(p));
+    if (pane->m_hWnd) EnableWindow(pane->m_hWnd, enable);
+  }
+  for (POSITION p = splitters_.GetHeadPosition(); p;) {
+    static_cast<CPaneSplitter*>(splitters_.GetNext(p))->Enable(enable != FALSE);
+  }
+}
+
+int CDravView::CopyPaneState(CEditPane* target, const CEditPane* source) {
+  if (!target || !source) return 0;
+  target->SetDisplayState(source->GetDisplayState());
+  return 1;
+}
+
+void CDravView::SetJointV(bool on) {
+  SetJoint(kJointV, on, kJointVOnCode, kJointVOffCode, GetJointH());
+}
+void CDravView::SetJointH(bool on) {
+  SetJoint(kJointH, on, kJointHOnCode, kJointHOffCode, GetJointV());
+}
+
+void CDravView::SetJoint(uint8_t bit, bool on, uint32_t onCode, uint32_t offCode, bool otherSet) {
+  if (on) {
+    jointFlags_ |= bit;
+    if (focusPane_) SyncPanesToPane(focusPane_);
+  } else {
+    jointFlags_ &= static_cast<uint8_t>(~bit);
+  }
+  if (!m_hWnd) return;
+  if (on) {
+    ProhibitOperation(onCode);
+    AllowOperation(offCode);
+    otherSet ? ProhibitOperation(kJointBothOnCode) : AllowOperation(kJointBothOnCode);
+    AllowOperation(kJointBothOffCode);
+  } else {
+    AllowOperation(onCode);
+    ProhibitOperation(offCode);
+    otherSet ? AllowOperation(kJointBothOffCode) : ProhibitOperation(kJointBothOffCode);
+    AllowOperation(kJointBothOnCode);
+  }
+}
+
+void CDravView::PostLayoutUpdates() {
+  jointFlags_ = 0;
+  if (!m_hWnd) return;
+  if (GetPaneCount() > 1) {
+    AllowOperation(kJointVOnCode);
+    AllowOperation(kJointHOnCode);
+    ProhibitOperation(kJointVOffCode);
+    ProhibitOperation(kJointHOffCode);
+    AllowOperation(kJointBothOnCode);
+  } else {
+    for (uint32_t code :
+         {kJointVOnCode, kJointVOffCode, kJointHOnCode, kJointHOffCode, kJointBothOnCode}) {
+      ProhibitOperation(code);
+    }
+  }
+  ProhibitOperation(kJointBothOffCode);
+}
+
+void CDravView::SyncPanesToPane(CEditPane* pane) {
+  if (!pane) return;
+  constexpr uint8_t kFirstFittingZoom = 2;
+  constexpr uint8_t kLastFittingZoom = 9;
+  if (pane->GetZoomSpecial() >= kFirstFittingZoom && pane->GetZoomSpecial() <= kLastFittingZoom) {
+    pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  }
+  const PaneDisplayState& from = pane->GetDisplayState();
+  for (POSITION p = GetFirstPanePosition(); p;) {
+    CEditPane* other = GetNextPane(p);
+    if (other == pane) continue;
+    PaneDisplayState state = other->GetDisplayState();
+    state.marginArea = from.marginArea;
+    state.deskTop = from.deskTop;
+    state.rulers = from.rulers;
+    state.specialZoom = from.specialZoom;
+    state.zoom = from.zoom;
+    const LONG width = state.visible.right - state.visible.left;
+    const LONG height = state.visible.bottom - state.visible.top;
+    state.visible = {from.visible.left, from.visible.top, from.visible.left + width,
+                     from.visible.top + height};
+    other->SetDisplayState(state);
+  }
+}
+
+void CDravView::ScrollAllPanes(int first, int second) {
+  if (focusPane_) focusPane_->KeyScroll(first, second);
+  for (POSITION p = GetFirstPanePosition(); p;) {
+    CEditPane* pane = GetNextPane(p);
+    if (pane != focusPane_) pane->KeyScroll(first, second);
+  }
+}
+
+// Splitters.
+
+CPaneSplitter* CDravView::SplitPane(CEditPane* pane) {
+  if (!pane || layout_ != kLayoutNormal) return nullptr;
+  CEditPane* second = CreatePane(CEditPane::kKindEdit);
+  if (!second) return nullptr;
+  auto* splitter = new CPaneSplitter(pane, second, [this](CPaneSplitter& s) {
+    CEditPane* removed = s.GetSecondPane();
+    RemoveSplitter(&s);
+    RemovePane(removed);
+  });
+  splitters_.AddTail(splitter);
+  return splitter;
+}
+
+CPaneSplitter* CDravView::GetSplitterAtIndex(int index) const {
+  return static_cast<CPaneSplitter*>(ItemAt(splitters_, index));
+}
+
+int CDravView::GetSplitterIndex(const CPaneSplitter* splitter) const {
+  return IndexOf(splitters_, splitter);
+}
+
+int CDravView::RemoveSplitterAtIndex(int index) {
+  CPaneSplitter* splitter = GetSplitterAtIndex(index);
+  if (!splitter) return 0;
+  RemoveSplitter(splitter);
+  return 1;
+}
+
+void CDravView::RemoveSplitter(CPaneSplitter* splitter) {
+  POSITION p = splitters_.Find(splitter);
+  if (!p) return;
+  splitters_.RemoveAt(p);
+  delete splitter;
+}
+
+CPaneSplitter* CDravView::FindSplitterOfPane(const CEditPane* pane) const {
+  for (POSITION p = splitters_.GetHeadPosition(); p;) {
+    auto* splitter = static_cast<CPaneSplitter*>(splitters_.GetNext(p));
+    if (splitter->GetFirstPane() == pane || splitter->GetSecondPane() == pane) return splitter;
+  }
+  return nullptr;
+}
+
+int CDravView::SetSplitterRect(CPaneSplitter* splitter, const RECT& rect) {
+  if (!splitter) return 0;
+  splitter->SetRect(rect);
+  return 1;
+}
+
+void CDravView::UnsplitAll() {
+  constexpr int kWholePercent = 100;
+  while (GetPaneCount() > 1 && !splitters_.IsEmpty()) {
+    static_cast<CPaneSplitter*>(splitters_.GetHead())->SetSplitPercent(kWholePercent);
+  }
+}

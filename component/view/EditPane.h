@@ -1,0 +1,229 @@
+// CEditPane: one child window of the view control that shows one page slot
+// of the document at one zoom, and keeps the display state of that window
+// (page, zoom and special zoom, plane masks, display and snap switches,
+// background colour, visible document rectangle).
+//
+// This is the pane in the least form the view control needs: its state,
+// its page and plane accessors, the conversions between client pixels and
+// document units, one scroll step by key code, and painting of the page's
+// paper on the desk. The drawing view completes it (the figure store's view
+// of the page, figures, rulers, scroll bars, status strip, split boxes,
+// mouse-mode routing).
+//
+// Rules of this least form (ours):
+// - The screen has 96 pixels per inch; a document unit is 1/40 mm, so at
+//   zoom 1000 (100 %) one inch of 1016 document units takes 96 pixels.
+// - Client (0, 0) shows the document point (visible.left, visible.top).
+// - The special-zoom code 4 (whole paper) places the paper centred in the
+//   client area at the largest zoom at which it fits, 8 pixels from the
+//   nearer edges; every other code keeps the zoom and shows the paper's
+//   top-left corner at client (0, 0). Placing happens when the visible
+//   rectangle is not yet placed (all four -16384) and the window has a size.
+// - One key-scroll step moves the visible rectangle by a tenth of the
+//   client width or height.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "bwfdm/FdmTypes.h"
+#include "zidu/Wnd.h"
+
+class CDravDoc;
+class CDravView;
+class CDravControlApp;
+
+// What the pane knows of its document's pages: set by the view control when
+// it binds the pane.
+struct PanePageFacts {
+  int32_t backPages = 8;
+  int32_t slotCount = 109;
+  // In document units: the whole paper, and the printable area inside its
+  // margins (whose top-left corner is -16384, -16384).
+  FDMRECT paper{-16384, -16384, -16384 + 8400, -16384 + 11880};
+  FDMRECT printable{-16384, -16384, -16384 + 8400, -16384 + 11880};
+};
+
+// The display state of a pane that one pane copies to another.
+struct PaneDisplayState {
+  static constexpr int32_t kUnplaced = -16384;
+
+  int16_t currentPage = 9;
+  int16_t previousPage = 1;
+  uint16_t inputPlaneNormal = 1;
+  uint16_t viewPlanesNormal = 0xFFFF;
+  uint16_t selectPlanesNormal = 0x3FFF;
+  uint16_t inputPlaneBack = 8192;
+  uint16_t viewPlanesBack = 0xFFFF;
+  uint16_t selectPlanesBack = 0x3FFF;
+  uint16_t backPagesShown = 255;
+  int16_t zoom = 1000;
+  int16_t previousZoom = 1000;
+  uint8_t specialZoom = 1;
+  uint8_t previousSpecialZoom = 105;
+  COLORREF backColour = 0xFFFFFF;
+  int16_t useBackColour = 0;
+  int32_t marginArea = 1;   // DisplayMargin of the window
+  int32_t marginFrame = 1;  // the margin frame is drawn
+  int32_t deskTop = 1;      // DisplayDeskTop
+  int32_t rulers = 0;       // DisplayScale
+  int32_t grid = 0;         // DisplayGrid
+  int32_t scaleGuides = 0;  // DisplayScaleGuide
+  int32_t viewObjects = 0;  // DisplayView
+  int32_t assistLines = 1;  // DisplayAssistLine
+  int32_t snapMode = 0;
+  int32_t snapAssistLine = 0;
+  int32_t snapScale = 0;
+  int16_t snapScaleGuide = 0;
+  int16_t draftMode = 0;
+  int32_t scrollBars = 1;  // DisplayScrollBar
+  int32_t scrollBarsSecond = 1;
+  POINT gridOrigin{0, 0};
+  SIZE gridInterval{400, 400};
+  RECT visible{kUnplaced, kUnplaced, kUnplaced, kUnplaced};  // document units
+};
+
+// The companion record a pane gets from the view control: the seven handle
+// lists the handle overlays fill.
+struct PaneHandleLists {
+  std::array<void*, 7> lists{};
+};
+
+class CEditPane : public CWnd {
+ public:
+  // Pane kinds.
+  static constexpr int16_t kKindEdit = 0;
+  static constexpr int16_t kKindSlideShow = 4;
+  static constexpr int16_t kKindHidden = 5;
+  static constexpr int16_t kKindFigureStepping = 6;
+  // Special-zoom codes.
+  static constexpr uint8_t kSpecialZoomNone = 1;
+  static constexpr uint8_t kSpecialZoomWholePaper = 4;
+
+  CEditPane() = default;
+  ~CEditPane() override;
+
+  void Bind(CDravView* view, CDravDoc* document, CDravControlApp* app, const PanePageFacts& facts);
+  // The bound objects; 0x20209B9 is raised when the pane has none.
+  CDravView* GetViewControl() const;
+  CDravDoc* GetDocument() const;
+  CDravControlApp* GetApp() const { return app_; }
+
+  int16_t GetType() const { return kind_; }
+  void SetType(int16_t kind) { kind_ = kind; }
+  int16_t GetIndex() const { return index_; }
+  void SetIndex(int16_t index) { index_ = index; }
+
+  // The companion record; false when it cannot be allocated.
+  bool CreateCompanion();
+  PaneHandleLists* GetCompanion() const { return companion_.get(); }
+
+  // Creates the pane's window as a child of the view window.
+  bool CreatePaneWindow(HWND parent, DWORD style);
+
+  // Display state.
+  const PaneDisplayState& GetDisplayState() const { return state_; }
+  // Takes state over (the visible rectangle included) and repaints.
+  void SetDisplayState(const PaneDisplayState& state);
+  int16_t GetCurrentPage() const { return state_.currentPage; }
+  // 0 (nothing changes) for a page outside 1 to the slot count.
+  int SetCurrentPage(int16_t page);
+  int GetPageClass() const;
+  uint16_t GetInputPlaneMask() const;
+  // The position of the highest set bit of the input-plane mask (1 to 14),
+  // 0 for an empty mask.
+  int GetInputPlaneNumber() const;
+  void SetInputPlaneMask(uint16_t mask);
+  uint16_t GetViewPlaneMask() const;
+  uint16_t GetViewBackPages() const { return state_.backPagesShown; }
+  int16_t GetZoom() const { return state_.zoom; }
+  void SetZoom(int16_t zoom);
+  uint8_t GetZoomSpecial() const { return state_.specialZoom; }
+  // Keeps the current code as the previous one first.
+  void SetZoomSpecial(uint8_t code);
+  int32_t GetDisplayMargin() const { return state_.marginArea; }
+  void SetDisplayMargin(int32_t on) { SetSwitch(state_.marginArea, on); }
+  int32_t GetMarginFrame() const { return state_.marginFrame; }
+  void SetMarginFrame(int32_t on) { SetSwitch(state_.marginFrame, on); }
+  int32_t GetDisplayDeskTop() const { return state_.deskTop; }
+  void SetDisplayDeskTop(int32_t on) { SetSwitch(state_.deskTop, on); }
+  int32_t GetDisplayScale() const { return state_.rulers; }
+  void SetDisplayScale(int32_t on) { SetSwitch(state_.rulers, on); }
+  int32_t GetDisplayGrid() const { return state_.grid; }
+  void SetDisplayGrid(int32_t on) { SetSwitch(state_.grid, on); }
+  int32_t GetDisplayScaleGuide() const { return state_.scaleGuides; }
+  void SetDisplayScaleGuide(int32_t on) { SetSwitch(state_.scaleGuides, on); }
+  int32_t GetDisplayView() const { return state_.viewObjects; }
+  void SetDisplayView(int32_t on) { SetSwitch(state_.viewObjects, on); }
+  int32_t GetDisplayAssistLine() const { return state_.assistLines; }
+  void SetDisplayAssistLine(int32_t on) { SetSwitch(state_.assistLines, on); }
+  int32_t GetSnapMode() const { return state_.snapMode; }
+  void SetSnapMode(int32_t mode) { state_.snapMode = mode; }
+  int32_t GetSnapAssistLine() const { return state_.snapAssistLine; }
+  void SetSnapAssistLine(int32_t on) { state_.snapAssistLine = on; }
+  int32_t GetSnapScale() const { return state_.snapScale; }
+  void SetSnapScale(int32_t on) { state_.snapScale = on; }
+  int16_t GetSnapScaleGuide() const { return state_.snapScaleGuide; }
+  void SetSnapScaleGuide(int16_t on) { state_.snapScaleGuide = on; }
+  int16_t GetDraftMode() const { return state_.draftMode; }
+  void SetDraftMode(int16_t mode) { state_.draftMode = mode; }
+  void SetScrollBarWords(int32_t first, int32_t second);
+  COLORREF GetBackgroundColor() const;
+
+  // The focus-pane flag the view control sets when the focus moves.
+  bool HasFocusFlag() const { return focusFlag_; }
+  void SetFocusFlag(bool focused) { focusFlag_ = focused; }
+  // Told when the mouse enters or leaves the pane (the drawing view adds
+  // the pane's cursor and feedback); whether the mouse is inside.
+  void OnMouseEntered() { mouseInside_ = true; }
+  void OnMouseExited() { mouseInside_ = false; }
+  bool IsMouseInside() const { return mouseInside_; }
+  // Set by an automatic scroll step; the view's timer clears it.
+  bool IsAutoScrolling() const { return autoScroll_; }
+  void SetAutoScrolling(bool on) { autoScroll_ = on; }
+
+  // Geometry.
+  RECT GetVisibleRect() const { return state_.visible; }
+  bool IsPlaced() const;
+  // The paper's rectangle in document units.
+  FDMRECT GetPageArea() const { return facts_.paper; }
+  int32_t ClientToDocX(int32_t x) const;
+  int32_t ClientToDocY(int32_t y) const;
+  void ClientToDocPoint(POINT* point) const;
+  int32_t ClientToDocLength(int32_t pixels) const;
+  int32_t DocToClientX(int32_t x) const;
+  int32_t DocToClientY(int32_t y) const;
+  int32_t DocToClientLength(int32_t length) const;
+  // length x 40 x 1000 / zoom, truncated.
+  int32_t ScreenMmToDocLength(double millimetres) const;
+  // Places the visible rectangle for the special-zoom code (rules above).
+  void PlacePage();
+  // One step in the direction of the scroll code (12 up, 13 down, 14 left,
+  // 15 right, 16 up-left, 17 down-left, 18 up-right, 19 down-right); false
+  // for any other code.
+  bool KeyScroll(int code, int repeat);
+
+ protected:
+  void OnPaint();
+  void OnSize(UINT type, int cx, int cy);
+  BOOL OnEraseBkgnd(CDC* dc);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetSwitch(int32_t& field, int32_t value);
+  void Repaint();
+  void PaintPaper(HDC dc);
+
+  CDravView* view_ = nullptr;
+  CDravDoc* document_ = nullptr;
+  CDravControlApp* app_ = nullptr;
+  PanePageFacts facts_;
+  PaneDisplayState state_;
+  std::unique_ptr<PaneHandleLists> companion_;
+  int16_t kind_ = kKindEdit;
+  int16_t index_ = -1;
+  bool focusFlag_ = false;
+  bool autoScroll_ = false;
+  bool mouseInside_ = false;
+};

@@ -1,0 +1,102 @@
+// A document control sited in the host's container and activated in place,
+// which makes its view control with a window; and the stand-in of the core's
+// library interface object, registered under its ProgID.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ControlContainer.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravView.h"
+#include "com/ComApi.h"
+#include "libif/LibraryInterfaceProbe.h"
+#include "win/Input.h"
+#include "win/Modules.h"
+#include "win/Paint.h"
+
+inline constexpr RECT kViewSiteRect{0, 0, 320, 240};
+
+inline VARIANT ViewTestLong(LONG n) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = n;
+  return v;
+}
+
+class ViewTestDocument {
+ public:
+  explicit ViewTestDocument(host::ControlContainer& container)
+      : doc_(new CDravDoc), site_(new host::ControlSite(container, kViewSiteRect)) {
+    doc_->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    object_->SetClientSite(site_);
+  }
+  ~ViewTestDocument() {
+    object_->Close(OLECLOSE_NOSAVE);
+    object_->Release();
+    doc_->InternalRelease();
+    site_->Release();
+  }
+  ViewTestDocument(const ViewTestDocument&) = delete;
+  ViewTestDocument& operator=(const ViewTestDocument&) = delete;
+
+  CDravDoc* operator->() const { return doc_; }
+  CDravDoc* get() const { return doc_; }
+  // Activates the document in place; its view, or null.
+  CDravView* Activate() {
+    if (object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, nullptr, &kViewSiteRect) !=
+        S_OK) {
+      return nullptr;
+    }
+    POSITION p = doc_->GetFirstViewPosition();
+    return p ? dynamic_cast<CDravView*>(doc_->GetNextView(p)) : nullptr;
+  }
+
+ private:
+  CDravDoc* doc_;
+  host::ControlSite* site_;
+  IOleObject* object_ = nullptr;
+};
+
+class ViewTest : public ::testing::Test {
+ protected:
+  using EntryFn = HRESULT (*)();
+
+  void SetUp() override {
+    BwUseManualClock(true);
+    BwResetWindows();
+    BwResetInput();
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    standIn_ = LoadLibraryW(u"bwtestlibif.dll");
+    ASSERT_NE(standIn_, nullptr);
+    auto reg = reinterpret_cast<EntryFn>(GetProcAddress(standIn_, "DllRegisterServer"));
+    ASSERT_EQ(reg(), S_OK);
+    probe = reinterpret_cast<LibraryInterfaceProbeFn>(
+        GetProcAddress(standIn_, "BwLibraryInterfaceProbe"))();
+    *probe = LibraryInterfaceProbe{};
+    container = std::make_unique<host::ControlContainer>(400, 300);
+  }
+  void TearDown() override {
+    container.reset();
+    CoUninitialize();
+    FreeLibrary(standIn_);
+    BwResetWindows();
+    BwResetInput();
+    BwUseManualClock(false);
+  }
+
+  // Lets the key state follow what was fed.
+  static void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+
+  std::unique_ptr<host::ControlContainer> container;
+  LibraryInterfaceProbe* probe = nullptr;
+
+ private:
+  HMODULE standIn_ = nullptr;
+};
