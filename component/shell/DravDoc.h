@@ -223,9 +223,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // Replaces the plane byte of record word 0 (plane 1 when no pane gives
   // one, the display flags kept).
   static void StampInputPlane(int inputPlane, uint8_t* record);
-  // The active pane's input plane; plane 1 until panes give the document
-  // their input planes.
-  void StampInputPlaneOfActivePane(uint8_t* record) { StampInputPlane(1, record); }
+  // StampInputPlane with the input plane of the active view's active pane
+  // (plane 1 without one).
+  void StampInputPlaneOfActivePane(uint8_t* record);
   void MarkReferenceEditChanged() { referenceEditChanged_ = true; }
   // Appends a copy of a figure (loaded whole as a figure object) to a page
   // of another (or the same) page set through the store; 0 when there is
@@ -235,8 +235,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // Takes over a page set another part of the system built (the caller
   // keeps owning it): hides the selection feedback and empties the current
   // selection, frees the document's own page set when it owns it, keeps
-  // the handles and the page counts and rebuilds the per-page settings for
-  // them. Nothing when a handle is negative.
+  // the handles and the page counts, rebuilds the per-page settings for
+  // them, binds every pane to the new pages and redraws it. Nothing when a
+  // handle is negative.
   void ChangePageSet(const std::array<int32_t, 4>& handles, int pages, int backPages);
   bool OwnsPageSet() const { return ownsPageSet_; }
   // Drawn figures. The undo categories of inserting a drawn figure and of

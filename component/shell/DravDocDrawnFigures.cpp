@@ -8,7 +8,9 @@
 #include "Border.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravView.h"
 #include "DrawnSpecialFigureBuilder.h"
+#include "EditPane.h"
 #include "FigureObject.h"
 #include "InputSetup.h"
 #include "PlaneMasks.h"
@@ -89,7 +91,17 @@ void CDravDoc::ChangePageSet(const std::array<int32_t, 4>& handles, int pages, i
   pages_ = static_cast<uint16_t>(pages);
   backPages_ = static_cast<uint16_t>(backPages);
   ResetPagePlaneSettings();
+  for (POSITION v = GetFirstViewPosition(); v;) {
+    if (auto* view = dynamic_cast<CDravView*>(GetNextView(v))) view->RebindPanesToPageSet();
+  }
+  RedrawAllPanes();
   ownsPageSet_ = false;
+}
+
+void CDravDoc::StampInputPlaneOfActivePane(uint8_t* record) {
+  CDravView* view = GetActiveView();
+  CEditPane* pane = view ? view->GetActivePane() : nullptr;
+  StampInputPlane(pane ? pane->GetInputPlaneNumber() : 1, record);
 }
 
 CInputSetup* CDravDoc::GetInputSetup() {
