@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr int kShapeBitsMask = 0x0C00;  // polyline bits 10-11: 0 open
-constexpr uint16_t kJoinedStyleMask = 0x00FF;
+constexpr int kApplyShapeBitsMask = 0x0C00;  // polyline bits 10-11: 0 open
+constexpr uint16_t kApplyJoinedStyleMask = 0x00FF;
 
-using Points = std::vector<FDMPOINT>;
+using JoinPoints = std::vector<FDMPOINT>;
 
 // The points of a line or an open polyline; empty for any other record.
-Points JoinablePoints(const uint8_t* record) {
+JoinPoints ApplyJoinablePoints(const uint8_t* record) {
   uint16_t kindWord = shared::ReadU16LE(record + figures::kKindWordAt);
   auto point = [record](int at) {
     return FDMPOINT{shared::ReadI32LE(record + at), shared::ReadI32LE(record + at + 4)};
@@ -29,9 +29,9 @@ Points JoinablePoints(const uint8_t* record) {
     case shared::FigureKind::Line:
       return {point(figures::kPointXAt), point(figures::kPointXAt + 8)};
     case shared::FigureKind::Polyline: {
-      if (shared::ReadU16LE(record + figures::kStyleAt) & kShapeBitsMask) return {};
+      if (shared::ReadU16LE(record + figures::kStyleAt) & kApplyShapeBitsMask) return {};
       int n = shared::ReadU16LE(record + figures::kCountAt);
-      Points points;
+      JoinPoints points;
       for (int i = 0; i < n; ++i) points.push_back(point(figures::kListPointsAt + 8 * i));
       return points;
     }
@@ -40,20 +40,20 @@ Points JoinablePoints(const uint8_t* record) {
   }
 }
 
-bool Meets(FDMPOINT a, FDMPOINT b, int32_t tolerance) {
+bool ApplyEndsMeet(FDMPOINT a, FDMPOINT b, int32_t tolerance) {
   return std::abs(int64_t{a.x} - b.x) <= tolerance && std::abs(int64_t{a.y} - b.y) <= tolerance;
 }
 
 // The target's points followed by the drawn ones, oriented so that the
 // meeting ends follow each other; the drawn meeting point is dropped (the
 // target's end stays where it was). Empty when no ends meet.
-Points JoinAtMeetingEnds(Points target, Points drawn, int32_t tolerance) {
+JoinPoints ApplyJoinAtMeetingEnds(JoinPoints target, JoinPoints drawn, int32_t tolerance) {
   for (int flipTarget = 0; flipTarget < 2; ++flipTarget) {
     for (int flipDrawn = 0; flipDrawn < 2; ++flipDrawn) {
-      Points t = target, d = drawn;
+      JoinPoints t = target, d = drawn;
       if (flipTarget) std::reverse(t.begin(), t.end());
       if (flipDrawn) std::reverse(d.begin(), d.end());
-      if (!Meets(t.back(), d.front(), tolerance)) continue;
+      if (!ApplyEndsMeet(t.back(), d.front(), tolerance)) continue;
       t.insert(t.end(), d.begin() + 1, d.end());
       return t;
     }
@@ -63,9 +63,9 @@ Points JoinAtMeetingEnds(Points target, Points drawn, int32_t tolerance) {
 
 // A polyline with the target's plane, flags, line attributes and user line
 // style, and the joined points.
-std::vector<uint8_t> JoinedPolyline(const uint8_t* target, const Points& points) {
+std::vector<uint8_t> ApplyJoinedPolyline(const uint8_t* target, const JoinPoints& points) {
   size_t size = figures::kListPointsAt + 8 * points.size();
-  uint16_t style = shared::ReadU16LE(target + figures::kStyleAt) & kJoinedStyleMask;
+  uint16_t style = shared::ReadU16LE(target + figures::kStyleAt) & kApplyJoinedStyleMask;
   bool userStyle = style & figures::kStyleUserLine;
   std::vector<uint8_t> out(size + (userStyle ? figures::kUserLineStyleBytes : 0));
   std::memcpy(out.data(), target, figures::kAttributeHeadBytes);
@@ -94,7 +94,7 @@ int CApplyDrawnRecordCommand::Execute(void* argument) {
   const auto* record = static_cast<const uint8_t*>(argument);
   CSelection* selection = GetTarget();
   if (!record || !selection || !figures_) return 0;
-  Points drawn = JoinablePoints(record);
+  JoinPoints drawn = ApplyJoinablePoints(record);
   if (drawn.empty()) return 0;
   std::vector<uint8_t> buffer(shared::kMaxSimpleFigureBytes);
   for (int index : selection->figures) {
@@ -102,11 +102,11 @@ int CApplyDrawnRecordCommand::Execute(void* argument) {
                               static_cast<int>(buffer.size()), FDM_PART_WHOLE)) {
       continue;
     }
-    Points target = JoinablePoints(buffer.data());
+    JoinPoints target = ApplyJoinablePoints(buffer.data());
     if (target.empty()) continue;
-    Points joined = JoinAtMeetingEnds(target, drawn, Tolerance());
+    JoinPoints joined = ApplyJoinAtMeetingEnds(target, drawn, Tolerance());
     if (joined.empty() || joined.size() > size_t(figures::kMaxPolylinePoints)) continue;
-    std::vector<uint8_t> result = JoinedPolyline(buffer.data(), joined);
+    std::vector<uint8_t> result = ApplyJoinedPolyline(buffer.data(), joined);
     if (!figures_->DeleteFigure(selection->page, index)) return 0;
     if (!figures_->InsertFigure(selection->page, index, result.data())) return 0;
     selection->figures = {index};

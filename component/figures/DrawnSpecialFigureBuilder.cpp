@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int kKindAt = 0;
-constexpr int kRotationAt = 4;
-constexpr int kValuesAt = 8;
+constexpr int kBuiltSpecialKindAt = 0;
+constexpr int kBuiltRotationAt = 4;
+constexpr int kBuiltValuesAt = 8;
 
 }  // namespace
 
@@ -28,11 +28,11 @@ shared::DocumentErrorCode DrawnSpecialFigureBuilder::Build(int kind, CFigureObje
     return kNotBuiltError;
   }
   std::array<uint8_t, kParameterBytes> parameters{};
-  shared::PutU16LE(parameters.data() + kKindAt, static_cast<uint16_t>(kind));
-  shared::PutI32LE(parameters.data() + kRotationAt, 0);
+  shared::PutU16LE(parameters.data() + kBuiltSpecialKindAt, static_cast<uint16_t>(kind));
+  shared::PutI32LE(parameters.data() + kBuiltRotationAt, 0);
   for (size_t i = 0; i < values.size(); ++i) {
     auto bits = std::bit_cast<uint64_t>(values[i]);
-    uint8_t* at = parameters.data() + kValuesAt + 8 * i;
+    uint8_t* at = parameters.data() + kBuiltValuesAt + 8 * i;
     shared::PutU32LE(at, static_cast<uint32_t>(bits));
     shared::PutU32LE(at + 4, static_cast<uint32_t>(bits >> 32));
   }

@@ -19,27 +19,27 @@
 
 namespace {
 
-using Record = std::vector<uint8_t>;
-using Records = std::vector<Record>;
+using ConvRecord = std::vector<uint8_t>;
+using ConvRecords = std::vector<ConvRecord>;
 
-constexpr shared::DocumentErrorCode kConversionFailed = 0x2020BC2;
-constexpr int kRecordHeadBytes = 16;
-constexpr uint8_t kOutlinePlane = 255;
-constexpr uint8_t kNormalisedStyleLowByte = 0x80;
-constexpr uint8_t kSolidUserLineStyle[figures::kUserLineStyleBytes] = {1, 0, 0, 0, 0, 0};
+constexpr shared::DocumentErrorCode kConvFailed = 0x2020BC2;
+constexpr int kConvHeadBytes = 16;
+constexpr uint8_t kConvOutlinePlane = 255;
+constexpr uint8_t kConvNormalisedStyleLowByte = 0x80;
+constexpr uint8_t kConvSolidUserLineStyle[figures::kUserLineStyleBytes] = {1, 0, 0, 0, 0, 0};
 // An old spline converted to a Bezier curve of at most 40 points needs
 // 24 n + 2 bytes, its line style and the type bytes it may gain.
-constexpr size_t kBezierScratchBytes = 24 * 40 + 2 + 64;
+constexpr size_t kConvBezierScratchBytes = 24 * 40 + 2 + 64;
 
-shared::FigureKind KindOfRecord(const uint8_t* r) {
+shared::FigureKind ConvKindOf(const uint8_t* r) {
   return shared::KindOfWord(shared::ReadU16LE(r + figures::kKindWordAt));
 }
 
 // The bytes an old outline's kind gives it (its length field may be 0).
-size_t OldOutlineBytes(const uint8_t* outline) {
+size_t ConvOldOutlineBytes(const uint8_t* outline) {
   int n = shared::ReadU16LE(outline + figures::kCountAt);
   bool types = shared::ReadU16LE(outline + figures::kStyleAt) & figures::kStyleVertexArray;
-  switch (KindOfRecord(outline)) {
+  switch (ConvKindOf(outline)) {
     case shared::FigureKind::Circle:
       return 34;
     case shared::FigureKind::Polyline:
@@ -58,14 +58,14 @@ size_t OldOutlineBytes(const uint8_t* outline) {
 // An outline of the old form (word 0 is 0): plane 255 and the solid user
 // line style appended, with style number 0; false when its kind's length
 // passes the bytes it has.
-bool NormaliseOldOutline(const uint8_t* outline, size_t available, Record* out) {
-  size_t bytes = available < size_t{kRecordHeadBytes} + 2 ? 0 : OldOutlineBytes(outline);
-  if (bytes < kRecordHeadBytes || bytes > available) return false;
-  Record& r = *out;
+bool ConvNormaliseOldOutline(const uint8_t* outline, size_t available, ConvRecord* out) {
+  size_t bytes = available < size_t{kConvHeadBytes} + 2 ? 0 : ConvOldOutlineBytes(outline);
+  if (bytes < kConvHeadBytes || bytes > available) return false;
+  ConvRecord& r = *out;
   r.assign(outline, outline + bytes);
-  r.insert(r.end(), std::begin(kSolidUserLineStyle), std::end(kSolidUserLineStyle));
-  r[figures::kPlaneAt] = kOutlinePlane;
-  r[figures::kStyleAt] = kNormalisedStyleLowByte;
+  r.insert(r.end(), std::begin(kConvSolidUserLineStyle), std::end(kConvSolidUserLineStyle));
+  r[figures::kPlaneAt] = kConvOutlinePlane;
+  r[figures::kStyleAt] = kConvNormalisedStyleLowByte;
   shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(r.size()));
   return true;
 }
@@ -74,15 +74,15 @@ bool NormaliseOldOutline(const uint8_t* outline, size_t available, Record* out) 
 
 namespace {
 
-class Converter {
+class RecordConverter {
  public:
-  explicit Converter(const FigureRecordTool& tool) : tool_(tool) {}
+  explicit RecordConverter(const FigureRecordTool& tool) : tool_(tool) {}
 
   // The records one record becomes; false when it cannot be converted.
-  bool Convert(const uint8_t* record, Records* out) const {
-    switch (KindOfRecord(record)) {
+  bool Convert(const uint8_t* record, ConvRecords* out) const {
+    switch (ConvKindOf(record)) {
       case shared::FigureKind::FreeCurve: {
-        Record bezier;
+        ConvRecord bezier;
         if (!SplineToBezier(record, &bezier)) return false;
         out->push_back(std::move(bezier));
         return true;
@@ -103,21 +103,21 @@ class Converter {
   }
 
  private:
-  bool SplineToBezier(const uint8_t* spline, Record* out) const {
-    out->assign(kBezierScratchBytes, 0);
+  bool SplineToBezier(const uint8_t* spline, ConvRecord* out) const {
+    out->assign(kConvBezierScratchBytes, 0);
     if (!tool_.SplineToBezier(spline, out->data())) return false;
     out->resize(shared::ReadU16LE(out->data() + figures::kLengthAt));
     return true;
   }
 
   // A fill's outlines and extra blocks, each as its bytes.
-  struct FillParts {
-    Record head;  // bytes 0-43
-    Records outlines;
-    Records extras;
+  struct ConvFillParts {
+    ConvRecord head;  // bytes 0-43
+    ConvRecords outlines;
+    ConvRecords extras;
   };
 
-  static bool SplitFill(const uint8_t* fill, FillParts* parts) {
+  static bool SplitFill(const uint8_t* fill, ConvFillParts* parts) {
     int outlines = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
     int extras = fill[figures::kFillExtraCountAt];
     uint16_t length = shared::ReadU16LE(fill + figures::kLengthAt);
@@ -131,9 +131,9 @@ class Converter {
       if (at[i] > at[i + 1] || at[i + 1] > length) return false;
       const uint8_t* from = fill + at[i];
       if (i < outlines) {
-        Record outline(from, fill + at[i + 1]);
+        ConvRecord outline(from, fill + at[i + 1]);
         if (shared::ReadU16LE(from) == 0 &&
-            !NormaliseOldOutline(from, size_t(at[i + 1] - at[i]), &outline)) {
+            !ConvNormaliseOldOutline(from, size_t(at[i + 1] - at[i]), &outline)) {
           return false;
         }
         parts->outlines.push_back(std::move(outline));
@@ -144,14 +144,15 @@ class Converter {
     return true;
   }
 
-  static Record JoinFill(const Record& head, const Records& outlines, const Records& extras) {
-    Record fill = head;
+  static ConvRecord JoinFill(const ConvRecord& head, const ConvRecords& outlines,
+                             const ConvRecords& extras) {
+    ConvRecord fill = head;
     size_t tableBytes = 2 * (outlines.size() + extras.size());
     fill.resize(fill.size() + tableBytes);
     size_t at = fill.size();
     int entry = 0;
-    for (const Records* list : {&outlines, &extras}) {
-      for (const Record& part : *list) {
+    for (const ConvRecords* list : {&outlines, &extras}) {
+      for (const ConvRecord& part : *list) {
         shared::PutU16LE(fill.data() + figures::kFillTableAt + 2 * entry++,
                          static_cast<uint16_t>(at));
         fill.insert(fill.end(), part.begin(), part.end());
@@ -166,28 +167,28 @@ class Converter {
   }
 
   // The fill with its bounding rectangle recomputed from its outlines.
-  bool Refreshed(Record fill, Records* out) const {
+  bool Refreshed(ConvRecord fill, ConvRecords* out) const {
     if (!FdmRefreshFigure(tool_.Store(), fill.data(), 0)) return false;
     out->push_back(std::move(fill));
     return true;
   }
 
-  bool ConvertFill(const uint8_t* fill, Records* out) const {
-    FillParts parts;
+  bool ConvertFill(const uint8_t* fill, ConvRecords* out) const {
+    ConvFillParts parts;
     if (!SplitFill(fill, &parts)) return false;
-    for (Record& outline : parts.outlines) {
-      if (KindOfRecord(outline.data()) != shared::FigureKind::FreeCurve) continue;
-      Record bezier;
+    for (ConvRecord& outline : parts.outlines) {
+      if (ConvKindOf(outline.data()) != shared::FigureKind::FreeCurve) continue;
+      ConvRecord bezier;
       if (!SplineToBezier(outline.data(), &bezier)) return false;
-      bezier[figures::kPlaneAt] = kOutlinePlane;
+      bezier[figures::kPlaneAt] = kConvOutlinePlane;
       outline = std::move(bezier);
     }
-    Record whole = JoinFill(parts.head, parts.outlines, parts.extras);
+    ConvRecord whole = JoinFill(parts.head, parts.outlines, parts.extras);
     if (whole.size() <= FigureRecordTool::kMaxSimpleRecordBytes) {
       return Refreshed(std::move(whole), out);
     }
-    for (const Record& outline : parts.outlines) {
-      Record single = JoinFill(parts.head, {outline}, parts.extras);
+    for (const ConvRecord& outline : parts.outlines) {
+      ConvRecord single = JoinFill(parts.head, {outline}, parts.extras);
       if (single.size() > FigureRecordTool::kMaxSimpleRecordBytes ||
           !Refreshed(std::move(single), out)) {
         return false;
@@ -196,24 +197,24 @@ class Converter {
     return true;
   }
 
-  bool ConvertComposite(const uint8_t* composite, Records* out) const {
+  bool ConvertComposite(const uint8_t* composite, ConvRecords* out) const {
     HFDM store = tool_.Store();
     int count = shared::ReadU16LE(composite + figures::kCompositeCountAt);
-    Records children;
+    ConvRecords children;
     for (int i = 0; i < count; ++i) {
-      Record child(shared::kMaxCompositeBytes);
+      ConvRecord child(shared::kMaxCompositeBytes);
       uint32_t size = figures::ExtractCompositeChild(store, composite, i, child.data(), false);
       if (size == 0) return false;
       child.resize(size);
       if (!Convert(child.data(), &children)) return false;
     }
-    Record whole(composite, composite + figures::RecordByteSize(store, composite));
+    ConvRecord whole(composite, composite + figures::RecordByteSize(store, composite));
     whole.resize(shared::kMaxCompositeBytes);
     for (int i = count - 1; i >= 0; --i) {
       if (!figures::RemoveCompositeChild(store, whole.data(), i)) return false;
     }
     bool fits = true;
-    for (const Record& child : children) {
+    for (const ConvRecord& child : children) {
       if (!figures::AppendCompositeChild(store, whole.data(), child.data())) {
         fits = false;
         break;
@@ -224,7 +225,7 @@ class Converter {
       out->push_back(std::move(whole));
       return true;
     }
-    for (Record& child : children) {
+    for (ConvRecord& child : children) {
       child[figures::kPlaneAt] = composite[figures::kPlaneAt];
       out->push_back(std::move(child));
     }
@@ -235,14 +236,14 @@ class Converter {
 };
 
 // A byte block freed when the conversion ends, also when it raises.
-class ScopedBlock {
+class ConvScopedBlock {
  public:
-  ScopedBlock() : block_(MiscBlockCreate(0, 1)) {
+  ConvScopedBlock() : block_(MiscBlockCreate(0, 1)) {
     if (!block_) RaiseMemoryBlockError();
   }
-  ~ScopedBlock() { MiscBlockFree(block_); }
-  ScopedBlock(const ScopedBlock&) = delete;
-  ScopedBlock& operator=(const ScopedBlock&) = delete;
+  ~ConvScopedBlock() { MiscBlockFree(block_); }
+  ConvScopedBlock(const ConvScopedBlock&) = delete;
+  ConvScopedBlock& operator=(const ConvScopedBlock&) = delete;
   MISCBLOCK Get() const { return block_; }
 
  private:
@@ -254,12 +255,12 @@ class ScopedBlock {
 int FigureRecordTool::ConvertFigureSet(uint32_t source, uint32_t target, int* count) const {
   if (count) *count = 0;
   uint32_t bytes = MiscBlockSize(source);
-  if (bytes < kRecordHeadBytes) return 0;
-  Record record(bytes);
+  if (bytes < kConvHeadBytes) return 0;
+  ConvRecord record(bytes);
   if (MiscBlockRead(source, 0, bytes, record.data()) != bytes) return 0;
-  Records converted;
-  if (!Converter(*this).Convert(record.data(), &converted)) return 0;
-  for (const Record& r : converted) {
+  ConvRecords converted;
+  if (!RecordConverter(*this).Convert(record.data(), &converted)) return 0;
+  for (const ConvRecord& r : converted) {
     uint32_t end = MiscBlockSize(target);
     if (MiscBlockInsert(target, end, static_cast<uint32_t>(r.size()), r.data()) != r.size()) {
       return 0;
@@ -270,16 +271,16 @@ int FigureRecordTool::ConvertFigureSet(uint32_t source, uint32_t target, int* co
 }
 
 void FigureRecordTool::ConvertPageFigures(const FDMPAGESET& pageSet, int page) const {
-  ScopedBlock source, target;
+  ConvScopedBlock source, target;
   int figures = FdmGetFigureCount(store_, &pageSet, page);
   if (figures < 0) RaiseFigureStoreError(store_);
-  Record buffer(shared::kMaxCompositeBytes);
+  ConvRecord buffer(shared::kMaxCompositeBytes);
   for (int n = 0; n < figures; ++n) {
     if (!FdmSelectPage(store_, &pageSet, page) ||
         !FdmReadFigure(store_, n, buffer.data(), static_cast<int>(buffer.size()), FDM_PART_WHOLE)) {
       RaiseFigureStoreError(store_);
     }
-    shared::FigureKind kind = KindOfRecord(buffer.data());
+    shared::FigureKind kind = ConvKindOf(buffer.data());
     if (kind != shared::FigureKind::FreeCurve && kind != shared::FigureKind::Fill &&
         kind != shared::FigureKind::Composite) {
       continue;
@@ -290,21 +291,21 @@ void FigureRecordTool::ConvertPageFigures(const FDMPAGESET& pageSet, int page) c
     if (MiscBlockInsert(source.Get(), 0, size, buffer.data()) != size) RaiseMemoryBlockError();
     int written = 0;
     if (!ConvertFigureSet(source.Get(), target.Get(), &written) || written == 0) {
-      ThrowDocumentError(kConversionFailed);
+      ThrowDocumentError(kConvFailed);
     }
     if (!FdmSelectEditPage(store_, &pageSet, page) || !FdmDeleteFigure(store_, n)) {
       RaiseFigureStoreError(store_);
     }
     uint32_t at = 0;
     for (int i = 0; i < written; ++i) {
-      uint8_t head[kRecordHeadBytes];
-      if (MiscBlockRead(target.Get(), at, kRecordHeadBytes, head) != kRecordHeadBytes) {
-        ThrowDocumentError(kConversionFailed);
+      uint8_t head[kConvHeadBytes];
+      if (MiscBlockRead(target.Get(), at, kConvHeadBytes, head) != kConvHeadBytes) {
+        ThrowDocumentError(kConvFailed);
       }
       uint32_t length = shared::ReadU16LE(head + figures::kLengthAt);
-      Record record(length);
+      ConvRecord record(length);
       if (MiscBlockRead(target.Get(), at, length, record.data()) != length) {
-        ThrowDocumentError(kConversionFailed);
+        ThrowDocumentError(kConvFailed);
       }
       if (!FdmInsertFigure(store_, n + i, record.data())) RaiseFigureStoreError(store_);
       at += length;

@@ -23,13 +23,13 @@ namespace {
 
 // The join settings the drawn record is applied with: mode 0 (keep the
 // first figure's kind), area 4, precision 0, smoothing 4, length 0.
-constexpr int16_t kApplyMode = 0;
-constexpr int16_t kApplyArea = 4;
-constexpr int16_t kApplyPrecision = 0;
-constexpr int16_t kApplySmoothing = 4;
-constexpr int16_t kApplyLength = 0;
-constexpr double kUnsetValue = -1;
-constexpr int kCurrentBorder = 0;
+constexpr int16_t kDrawnApplyMode = 0;
+constexpr int16_t kDrawnApplyArea = 4;
+constexpr int16_t kDrawnApplyPrecision = 0;
+constexpr int16_t kDrawnApplySmoothing = 4;
+constexpr int16_t kDrawnApplyLength = 0;
+constexpr double kDrawnUnsetValue = -1;
+constexpr int kDrawnCurrentBorder = 0;
 
 // Posts the application's view command and the host notice 0 when a
 // drawing step ends, also when an exception leaves it.
@@ -48,14 +48,14 @@ class DrawingEndNotice {
 };
 
 // Aborts the open undo group when an exception leaves the step.
-class UndoGroupGuard {
+class DrawnUndoGroupGuard {
  public:
-  explicit UndoGroupGuard(CUndoManager* undo) : undo_(undo) {}
-  ~UndoGroupGuard() {
+  explicit DrawnUndoGroupGuard(CUndoManager* undo) : undo_(undo) {}
+  ~DrawnUndoGroupGuard() {
     if (undo_ && undo_->IsGroupOpen()) undo_->AbortGroup();
   }
-  UndoGroupGuard(const UndoGroupGuard&) = delete;
-  UndoGroupGuard& operator=(const UndoGroupGuard&) = delete;
+  DrawnUndoGroupGuard(const DrawnUndoGroupGuard&) = delete;
+  DrawnUndoGroupGuard& operator=(const DrawnUndoGroupGuard&) = delete;
 
  private:
   CUndoManager* undo_;
@@ -115,7 +115,7 @@ int CDravDoc::AddNewFigure(int page, CFigureObject* figure) {
   int index = GetFigureCount(page);
   if (!figure || !undo_ || !selection_) return 0;
   StampInputPlaneOfActivePane(figure->GetRecord());
-  UndoGroupGuard guard(undo_.get());
+  DrawnUndoGroupGuard guard(undo_.get());
   undo_->BeginGroup(kUndoInsert, nullptr);
   int result = AppendFigure(page, figure->GetRecord());
   if (!result) {
@@ -144,10 +144,10 @@ int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
   if (!DrawnSpecialFigureBuilder::IsDrawnSpecialKind(specialKind)) return 0;
   selection_->SwapSlots(CSelectionManager::kSpecialTargetSlot, CSelectionManager::kWorkingSlot);
   if (selection_->GetSelectionCount(CSelectionManager::kWorkingSlot) == 0) return 0;
-  UndoGroupGuard guard(undo_.get());
+  DrawnUndoGroupGuard guard(undo_.get());
   undo_->BeginGroup(kUndoReplace, nullptr);
-  CApplyDrawnRecordCommand command(this, this, kApplyMode, kApplyArea, kApplyPrecision,
-                                   kApplySmoothing, kApplyLength);
+  CApplyDrawnRecordCommand command(this, this, kDrawnApplyMode, kDrawnApplyArea,
+                                   kDrawnApplyPrecision, kDrawnApplySmoothing, kDrawnApplyLength);
   command.SetTarget(selection_->GetSelection(CSelectionManager::kWorkingSlot));
   int result = command.Run(record);
   if (result != 1) {
@@ -161,7 +161,7 @@ int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
 
 int CDravDoc::WrapDrawnFigure(int page, CFigureObject* figure, int specialKind) {
   const CInputSetup& setup = *GetInputSetup();
-  std::array<double, 3> values{kUnsetValue, kUnsetValue, kUnsetValue};
+  std::array<double, 3> values{kDrawnUnsetValue, kDrawnUnsetValue, kDrawnUnsetValue};
   switch (specialKind) {
     case DrawnSpecialFigureBuilder::kRailway:
       values[0] = setup.m_railLineInterval;
@@ -170,7 +170,7 @@ int CDravDoc::WrapDrawnFigure(int page, CFigureObject* figure, int specialKind) 
       break;
     case DrawnSpecialFigureBuilder::kPrivateRailway:
       values = {setup.m_privateRailWidth, setup.m_privateRailInterval,
-                GetBorder(kCurrentBorder)->m_weight};
+                GetBorder(kDrawnCurrentBorder)->m_weight};
       break;
     default:
       return 0;

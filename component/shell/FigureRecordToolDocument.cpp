@@ -19,7 +19,7 @@
 namespace {
 
 // Reference figures name their source figure on this page.
-constexpr int kReferenceSourcePage = 0;
+constexpr int kToolReferenceSourcePage = 0;
 
 // The document's current macro figure while a macro event runs; back to
 // none afterwards, also when the event throws.
@@ -36,7 +36,7 @@ class MacroFigureScope {
   CDravDoc* document_;
 };
 
-std::string TrimmedAtNul(const std::vector<char>& bytes, int length) {
+std::string ToolTrimmedAtNul(const std::vector<char>& bytes, int length) {
   std::string text(bytes.data(), static_cast<size_t>(length));
   return text.substr(0, text.find('\0'));
 }
@@ -63,7 +63,7 @@ bool FigureRecordTool::ReadGroupPart(int page, int figure, int part, size_t capa
       break;
     case shared::FigureKind::Reference:
       figure = shared::ReadU16LE(head.data() + figures::kReferenceSourceAt);
-      page = kReferenceSourcePage;
+      page = kToolReferenceSourcePage;
       if (!FdmSelectPage(store_, &set, page)) return false;
       break;
     default:
@@ -76,7 +76,7 @@ bool FigureRecordTool::ReadGroupPart(int page, int figure, int part, size_t capa
     return false;
   }
   *out = part == kFigureMacroPart || part == kEditMacroPart
-             ? TrimmedAtNul(bytes, std::min<int>(length, static_cast<int>(capacity)))
+             ? ToolTrimmedAtNul(bytes, std::min<int>(length, static_cast<int>(capacity)))
              : std::string(bytes.data(), std::min<size_t>(size_t(length), capacity));
   return !out->empty();
 }
