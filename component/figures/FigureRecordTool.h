@@ -9,6 +9,9 @@
 #include "bwfdm/FdmTypes.h"
 
 class CDravDoc;
+namespace shared {
+struct ArgFrame;
+}
 struct IntersectionResult;
 struct LineCoeffs;
 struct TangentResult;
@@ -241,6 +244,13 @@ class FigureRecordTool {
   // order (the indexes are collected first).
   void RunSelectedGroupMacros(int part) const;
   void RunSelectedFigureMacros() const { RunSelectedGroupMacros(kFigureMacroPart); }
+  // Argument index of a macro call as a point: the run time marks its point
+  // objects by their value type (17); their members "IsRelative", "X" and
+  // "Y" (user units) are read by name. An absolute point is converted to
+  // internal coordinates; a relative one's X and Y are converted as
+  // offsets and added to the document's last point. 1 with out set; 0 for
+  // another value or a point without those members.
+  int ReadPointArgument(const shared::ArgFrame* frame, int index, FDMPOINT* out) const;
 
  private:
   // The part of a figure of a page (through a reference figure's source);

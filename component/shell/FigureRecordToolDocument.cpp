@@ -9,14 +9,21 @@
 #include "DravDoc.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "HostCalls.h"
 #include "PlaneMasks.h"
 #include "ReferenceRecord.h"
 #include "SelectionManager.h"
 #include "bwfdm/FdmStore.h"
+#include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
 #include "win/Text.h"
 
 namespace {
+
+// The member names of the run time's point objects.
+constexpr const char* kPointRelativeMember = "IsRelative";
+constexpr const char* kPointXMember = "X";
+constexpr const char* kPointYMember = "Y";
 
 // Reference figures name their source figure on this page.
 constexpr int kToolReferenceSourcePage = 0;
@@ -149,4 +156,27 @@ void FigureRecordTool::RunSelectedGroupMacros(int part) const {
   int page = current->page;
   const std::vector<int> figures = current->figures;
   for (int figure : figures) RunGroupMacro(page, figure, part);
+}
+
+int FigureRecordTool::ReadPointArgument(const shared::ArgFrame* frame, int index,
+                                        FDMPOINT* out) const {
+  if (!document_ || !frame || !out || index < 0 || index >= frame->count) return 0;
+  const shared::ScriptValue& argument = frame->GetArg(static_cast<uint32_t>(index));
+  if (SprTypeOf(argument.tag) != kSprTypePointObject || !argument.payload.object) return 0;
+  IScriptObject* point = argument.payload.object;
+  shared::OwnedScriptValue relative, x, y;
+  for (auto [name, value] : {std::pair{kPointRelativeMember, &relative},
+                             std::pair{kPointXMember, &x}, std::pair{kPointYMember, &y}}) {
+    value->SetEmpty();
+    if (!GetPropertyById(point, name, value)) return 0;
+  }
+  if (relative.ToBoolean()) {
+    FDMPOINT last{};
+    document_->GetLastPoint(&last);
+    *out = {last.x + document_->OffsetToInternalX(x.ToReal()),
+            last.y + document_->OffsetToInternalY(y.ToReal())};
+  } else {
+    *out = {document_->FromUserX(x.ToReal()), document_->FromUserY(y.ToReal())};
+  }
+  return 1;
 }

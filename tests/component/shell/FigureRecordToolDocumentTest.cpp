@@ -9,8 +9,10 @@
 
 #include "CompositeRecord.h"
 #include "DravDoc.h"
+#include "FakeScriptObject.h"
 #include "FigureRecordTool.h"
 #include "SelectionManager.h"
+#include "bwpre/Stack.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -121,6 +123,51 @@ TEST_F(FigureRecordToolDocument, CommonMacroNameNeedsEverySelectedGroupToCarryTh
       EXPECT_EQ(name, c.name);
     }
     EXPECT_EQ(tool.HasGroupMacro(c.edit), c.hasMacro) << c.name;
+  }
+}
+
+// The run time's point objects: value type 17 with the members IsRelative,
+// X and Y; relative points are offsets from the document's last point.
+TEST_F(FigureRecordToolDocument, PointArgumentsAreAbsoluteOrOffsetsFromTheLastPoint) {
+  testsupport::HostCallsObject point;
+  point.members = {{u"IsRelative", 1}, {u"X", 2}, {u"Y", 3}};
+  doc->Coordinates().xReversed = false;
+  doc->Coordinates().yReversed = true;
+  doc->SetLastPoint({1000, 2000});
+  constexpr uint32_t kPointObjectTag = 0x00880011;
+  constexpr uint32_t kPlainObjectTag = 0x00880010;
+  struct Case {
+    const char* what;
+    uint32_t tag;
+    double relative;
+    bool withY;
+    int result;
+    FDMPOINT expected;
+  };
+  const Case cases[] = {
+      {"relative", kPointObjectTag, 1, true, 1, {1000 + 40, 2000 + 80}},
+      {"absolute", kPointObjectTag, 0, true, 1, {doc->FromUserX(1), doc->FromUserY(-2)}},
+      {"no Y member", kPointObjectTag, 0, false, 0, {}},
+      {"another object", kPlainObjectTag, 0, true, 0, {}},
+  };
+  for (const Case& c : cases) {
+    point.values = {{1, c.relative}, {2, 1}, {3, -2}};
+    if (!c.withY) point.members.erase(u"Y");
+    const uint32_t first = SprStackGrow(&SprValueStack, SprValueStack.top + 1);
+    SprValue* argument = SprStackAt(&SprValueStack, first);
+    argument->tag = c.tag;
+    argument->payload.object = &point;
+    shared::ArgFrame frame{};
+    frame.first = first;
+    frame.count = 1;
+    FDMPOINT out{-1, -1};
+    EXPECT_EQ(tool.ReadPointArgument(&frame, 0, &out), c.result) << c.what;
+    if (c.result) {
+      EXPECT_EQ(out.x, c.expected.x) << c.what;
+      EXPECT_EQ(out.y, c.expected.y) << c.what;
+    }
+    EXPECT_EQ(tool.ReadPointArgument(&frame, 1, &out), 0) << "past the arguments";
+    SprStackUnwind(&SprValueStack, first);
   }
 }
 
