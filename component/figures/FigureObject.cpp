@@ -9,6 +9,7 @@
 #include "FigureClasses.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "Interior.h"
 #include "ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
@@ -160,6 +161,23 @@ bool CFigureObject::GetBoundsRect(FDMRECT* out, int flag) const {
 
 bool CFigureObject::GetBorder(CBorder* border, int* present) {
   return ReadLineAttributes(GetRecord(), border, present);
+}
+
+bool CFigureObject::GetInterior(CInterior* interior, int* present) {
+  if (present) *present = 0;
+  if (!interior) return false;
+  using shared::FigureKind;
+  switch (static_cast<FigureKind>(KindOfRecord(GetRecord()))) {
+    case FigureKind::Circle:
+    case FigureKind::Polyline:
+    case FigureKind::FreeCurve:
+    case FigureKind::Bezier:
+      interior->m_interiorType = 0;
+      break;
+    default:
+      break;
+  }
+  return true;
 }
 
 bool CFigureObject::GetDotAppearance(DotAttributes* dots, int* present) {

@@ -5,6 +5,8 @@
 #include "CompositeRecord.h"
 #include "FigureClasses.h"
 #include "FigureRecord.h"
+#include "FillFigure.h"
+#include "ImageFrameFigure.h"
 #include "PolylineFigure.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "zidu/CmdTarget.h"
@@ -56,6 +57,14 @@ class CShapeInfo : public CCmdTarget {
   int32_t m_groupInfo = 0;
   int32_t m_groupInfoSize = 0;
   int32_t m_groupFigCount = 0;
+
+  // Image frames: the picture's size in dots, its transparency, 1 for an
+  // image frame or 2 for a large one, and the name of its colour type.
+  int32_t m_imageDotX = 0;
+  int32_t m_imageDotY = 0;
+  int32_t m_imageTransparent = 0;
+  int16_t m_imageType = 0;
+  std::u16string m_imageColorType;
 
   // The figure a reference figure shows.
   double m_referOrgLeft = 0;

@@ -154,6 +154,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // The figure objects' view of the document (DravDocFigureObjects.cpp).
   HFDM FigureStore() const override { return store_; }
   [[noreturn]] void RaiseLastStoreError() override;
+  void PostViewCommand(uint16_t command) override;
   // The document's figure-information object, made on the first request.
   CShapeInfo* GetShapeInfo() override;
   // The attribute readers: 1 with the record's own attributes (present 1)
