@@ -168,6 +168,13 @@ class CDravControlApp : public CWinApp {
   // clipboard or the formats are not to be had).
   int CanPaste();
 
+  // The command 32781 posted to the main window after a figure was drawn
+  // (skipped while suppressed or without a main window).
+  static constexpr UINT kViewCommandAfterDrawing = 32781;
+  void SetMainWindow(HWND window) { mainWindow_ = window; }
+  void SetSuppressViewCommand(bool suppress) { suppressViewCommand_ = suppress; }
+  void PostViewCommand();
+
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();
   void EndBusy();
@@ -211,6 +218,8 @@ class CDravControlApp : public CWinApp {
   CArrowStyle* arrowStyle_ = nullptr;
   CArrowStyle* changeArrowStyle_ = nullptr;
   CMLineSetup* mlineSetup_ = nullptr;
+  HWND mainWindow_ = nullptr;
+  bool suppressViewCommand_ = false;
 
   std::array<HCURSOR, kCursorCount> cursors_{};
   HandleImages handleImages_;

@@ -186,8 +186,13 @@ void CDravDoc::CreateData() {
     overlays_ = std::make_unique<COverlayList>(this);
     selection_ = std::make_unique<CSelectionManager>(this);
     if (!selection_->Init()) ThrowDocumentError(kErrNotConnected);
+    selection_->SetSelectionNotice([this](int count) {
+      NotifySelectionChanged(count);
+      return 1;
+    });
     undo_ = std::make_unique<CUndoManager>(this);
     if (!undo_->Init()) ThrowDocumentError(kErrNotConnected);
+    undo_->BindPageData(store_, &pageSet_);
     modeBuffer_ = std::make_unique<uint8_t[]>(kModeBufferBytes);
     SetInputMode(kInputModeSelect);
     editState_ = std::make_unique<EditStateBlock>();

@@ -122,6 +122,10 @@ class CDravView : public COleUtlView {
     return static_cast<CEditPane*>(CurrentList().GetNext(position));
   }
   bool IsOwnPane(HWND window) const;
+  // Binds every pane of every layout again to the document's page counts
+  // and paper (the document took over another page set); a pane whose page
+  // no longer exists shows the first normal page.
+  void RebindPanesToPageSet();
   void RecalcPaneLayout(UINT sizeType, int cx, int cy);
   CPaneLayout* CreateLayoutObject();
   CPaneLayout* GetLayoutObject() const;

@@ -400,3 +400,18 @@ void CDravView::UnsplitAll() {
     static_cast<CPaneSplitter*>(splitters_.GetHead())->SetSplitPercent(kWholePercent);
   }
 }
+
+void CDravView::RebindPanesToPageSet() {
+  CDravDoc* document = AttachedDocument();
+  if (!document) return;
+  const PanePageFacts facts = PageFacts();
+  for (CPtrList& list : paneLists_) {
+    for (POSITION p = list.GetHeadPosition(); p;) {
+      auto* pane = static_cast<CEditPane*>(list.GetNext(p));
+      pane->Bind(this, document, document->GetApp(), facts);
+      if (pane->GetCurrentPage() >= facts.slotCount) {
+        pane->SetCurrentPage(static_cast<int16_t>(document->GetFirstPageIndex()));
+      }
+    }
+  }
+}
