@@ -5,6 +5,7 @@
 
 #include "win/Accelerators.h"
 #include "win/Clipboard.h"
+#include "win/DragDrop.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Geometry.h"
