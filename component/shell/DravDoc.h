@@ -700,8 +700,30 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // rectangle already converted.
   ScrollPaletteRects ComputeScrollPaletteRects(bool layoutDisplay, const RECT& display) const;
   void FireRedrawScrollPallet(const ScrollPaletteRects& rects);
+  // The scroll palette of pane (null: the active pane) for the application's
+  // active document: the pane must be the active view's active pane; fires
+  // when force is set or a layout-changed flag of the document or of the
+  // pane is set. Clears the pane's flag when it fired and both document
+  // flags in any case; 1 when it fired.
+  int FireRedrawScrollPallet(CEditPane* pane, bool force);
+  // The document's two layout-changed flags: the work area changed (the
+  // work-space setters set it) and the page layout changed.
+  static constexpr int kLayoutChangedWorkArea = 0;
+  static constexpr int kLayoutChangedPage = 1;
+  void MarkLayoutChanged(int which) { layoutChanged_.at(static_cast<size_t>(which)) = 1; }
+  bool IsLayoutChanged(int which) const { return layoutChanged_.at(static_cast<size_t>(which)); }
   DravEventState& EventState() { return eventState_; }
+
+  // Display values the view states report. The document members that
+  // change them (with their redraws) store through these.
+  int32_t GetForePageOutline() const { return forePageOutline_; }
+  void StoreForePageOutline(int32_t on) { forePageOutline_ = on; }
+  int32_t GetDisplaySnapshot() const { return displaySnapshot_; }
+  void StoreDisplaySnapshot(int32_t on) { displaySnapshot_ = on; }
 
  private:
   DravEventState eventState_;
+  std::array<int32_t, 2> layoutChanged_{};
+  int32_t forePageOutline_ = 0;
+  int32_t displaySnapshot_ = 1;
 };
