@@ -450,6 +450,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // The host's application object (custom ambient 1) when the site offers
   // the custom ambient interface, with a reference; else null.
   IDispatch* GetHostApplicationObject();
+  // The container's extended control through the site's IOleControlSite
+  // (queried once per client site and kept), with a reference for the
+  // caller; null without it.
+  IDispatch* GetExtendedControl();
   // Invalidates every pane of every view of the document.
   void RedrawAllPanes();
   // The pane under the mouse: the previous one, if different, is told the
@@ -581,6 +585,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   int runEmbedded_ = kUnknown;
   int fullEditing_ = kUnknown;
   bool dataInitialised_ = false;
+  // The client site's control-site interface, queried once per site.
+  IOleControlSite* controlSite_ = nullptr;
+  bool controlSiteQueried_ = false;
 
   // Events to the container (DravEvents.cpp). Each fires synchronously and
   // answers the container's by-reference answer where the event has one.
