@@ -14,6 +14,7 @@
 #include "SelectionManager.h"
 #include "TextFrameEditor.h"
 #include "bwmisc32/MiscBlock.h"
+#include "bwpre/Errors.h"
 #include "com/ComApi.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -350,7 +351,33 @@ bool CDravView::PassKeyToFocusPane(UINT message, WPARAM key, LPARAM flags) {
   return true;
 }
 
+// A message handler's error goes to the container as xbwError (the run
+// time's result code and error number); an exception the run time cannot
+// map fires nothing. The run time's error state is cleared either way.
 LRESULT CDravView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return RouteMessage(message, wParam, lParam);
+  } catch (const CSprException& e) {
+    return HandleWindowException(e.Result(), e.Number(), message);
+  } catch (CException* e) {
+    const int32_t number = SprExceptionToError(std::current_exception());
+    e->Delete();
+    return HandleWindowException(number < 0 ? 0 : SprGetLastError()->result, number, message);
+  } catch (const std::bad_alloc&) {
+    const int32_t number = SprExceptionToError(std::current_exception());
+    return HandleWindowException(SprGetLastError()->result, number, message);
+  }
+}
+
+LRESULT CDravView::HandleWindowException(HRESULT result, int32_t number, UINT message) {
+  if (number >= 0 && AttachedDocument()) AttachedDocument()->FireXbwError(result, number);
+  SprClearErrorState();
+  if (message == WM_CREATE) return -1;
+  if (message == WM_PAINT && m_hWnd) ValidateRect(m_hWnd, nullptr);
+  return 0;
+}
+
+LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   CDravDoc* document = AttachedDocument();
   if (message >= WM_MOUSEFIRST && message <= kViewLastMouseMessage && document &&
       document->AmbientUIDead()) {

@@ -297,6 +297,12 @@ class CDravView : public COleUtlView {
   // focus pane or mode.
   bool PassKeyToFocusPane(UINT message, WPARAM key, LPARAM flags);
   LRESULT OnContextMenuMessage(WPARAM wParam, LPARAM lParam);
+  // The window procedure's own routes before the framework's.
+  LRESULT RouteMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Reports a message handler's error to the container and answers the
+  // message's result: -1 for WM_CREATE (no window), 0 for WM_PAINT (the
+  // window validated) and for every other message.
+  LRESULT HandleWindowException(HRESULT result, int32_t number, UINT message);
   // Focus steps that follow the focus pane: the scroll palette of the new
   // pane.
   void AfterFocusPaneChange(CEditPane* newPane);

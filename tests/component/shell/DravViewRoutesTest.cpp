@@ -4,6 +4,7 @@
 // Escape keys for the focus pane, the mouse over the panes, the focus steps,
 // the view states of the setups and document display values, and the scroll
 // palette of the active pane.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "TextFrameEditor.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlSinks.h"
+#include "bwpre/Errors.h"
 #include "com/SimpleUnknown.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
 #include "win/GlobalMemory.h"
 
 namespace {
@@ -85,8 +88,9 @@ struct RouteCall {
 // and reports the selection state the test sets.
 class RouteRecordingMode final : public CMouseMode {
  public:
-  RouteRecordingMode(CDravDoc* document, std::vector<RouteCall>* calls, const int* state)
-      : CMouseMode(document), calls_(calls), state_(state) {}
+  RouteRecordingMode(CDravDoc* document, std::vector<RouteCall>* calls, const int* state,
+                     const std::function<void()>* menuHook)
+      : CMouseMode(document), calls_(calls), state_(state), menuHook_(menuHook) {}
   int OnMouseMove(UINT, int, int32_t, int32_t) override { return 0; }
   int OnLButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
   int OnLButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
@@ -112,12 +116,14 @@ class RouteRecordingMode final : public CMouseMode {
   }
   int OnContextMenu(int page, int x, int y) override {
     calls_->push_back({"menu", 0, 0, page, x, y});
+    if (*menuHook_) (*menuHook_)();
     return 1;
   }
 
  private:
   std::vector<RouteCall>* calls_;
   const int* state_;
+  const std::function<void()>* menuHook_;
 };
 
 class ViewRoutesTest : public ViewTest {
@@ -148,11 +154,12 @@ class ViewRoutesTest : public ViewTest {
   }
   // Installs the recording mode as the document's mode of type.
   void InstallMode(int type) {
-    ASSERT_EQ(
-        doc->SwitchInputMode(
-            type,
-            [this](int) { return std::make_unique<RouteRecordingMode>(doc, &calls, &modeState); }),
-        1);
+    ASSERT_EQ(doc->SwitchInputMode(type,
+                                   [this](int) {
+                                     return std::make_unique<RouteRecordingMode>(
+                                         doc, &calls, &modeState, &menuHook);
+                                   }),
+              1);
     sink->Clear();
   }
   static void Pump() {
@@ -169,6 +176,7 @@ class ViewRoutesTest : public ViewTest {
   CDravDoc* doc = nullptr;
   std::vector<RouteCall> calls;
   int modeState = CMouseMode::kStateIdle;
+  std::function<void()> menuHook;
 };
 
 TEST_F(ViewRoutesTest, TheWindowLoadsTheModeTableWhoseKeysBecomeViewCommands) {
@@ -345,6 +353,26 @@ TEST_F(ViewRoutesTest, ContextMenusGoToTheModeUnlessTheApplicationIsBusy) {
   EXPECT_EQ(calls[0].page, page);
   EXPECT_EQ(calls[0].x, 15);
   EXPECT_EQ(calls[0].y, 25);
+}
+
+TEST_F(ViewRoutesTest, AHandlersErrorReachesTheContainerAsXbwError) {
+  Start();
+  InstallMode(3);
+  menuHook = [] { ThrowDocumentError(kErrNotConnected); };
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, 0), 0);
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwError});
+  EXPECT_EQ(sink->events[0].args[1].lVal, 0x20209B9);
+  EXPECT_FALSE(SprGetLastError()->pending);
+
+  // The class library's memory exception is the run time's out-of-memory
+  // error 7 with its result code.
+  sink->Clear();
+  menuHook = [] { AfxThrowMemoryException(); };
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, 0), 0);
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwError});
+  EXPECT_EQ(sink->events[0].args[0].lVal, static_cast<LONG>(0x800A0007));
+  EXPECT_EQ(sink->events[0].args[1].lVal, 7);
+  menuHook = nullptr;
 }
 
 TEST_F(ViewRoutesTest, AltGoesToTheFocusPaneWhileATextFrameIsEdited) {
