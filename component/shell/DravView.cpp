@@ -36,6 +36,11 @@ struct ViewSharedLibraryInterface {
   int views = 0;
 };
 ViewSharedLibraryInterface<shared::IKeyAssignment> ViewSharedKeyAssignment;
+// Every live view, so that a view that goes is no view's last clicked view.
+std::vector<CDravView*>& LiveViews() {
+  static std::vector<CDravView*> views;
+  return views;
+}
 ViewSharedLibraryInterface<shared::ICommandRelay> ViewSharedCommandRelay;
 
 constexpr LONG kViewKeyConsumedStatuses[] = {0x41101, 0x41201, 0x41202, 0x41203};
@@ -141,9 +146,14 @@ CDravView::CDravView() {
   hostRecord_.wordCount = kOperationWords;
   hostRecord_.view = this;
   hostRecord_.stateQuery = &m_xViewStateQuery;
+  LiveViews().push_back(this);
 }
 
 CDravView::~CDravView() {
+  std::erase(LiveViews(), this);
+  for (CDravView* view : LiveViews()) {
+    if (view->lastClickedView_ == this) view->lastClickedView_ = nullptr;
+  }
   ReleaseLibraryInterfaces();
   if (TheDravApp().GetActiveView() == this) TheDravApp().SetActiveView(nullptr);
   for (POSITION p = splitters_.GetHeadPosition(); p;) {

@@ -23,9 +23,10 @@
 // interface pointers are process-wide, made by the first view that needs
 // them and counted per view.
 //
-// The view's pre-translation ends with its accelerator table (resource 203
-// from window creation, or the one a mode loads): a key of the table becomes
-// WM_COMMAND to the view window and counts as handled.
+// The view's pre-translation ends, before the framework's, with its
+// accelerator table (resource 203 from window creation, or the one a mode
+// loads): a key of the table becomes WM_COMMAND to the view window and
+// counts as handled.
 //
 // Rules of the routes the view takes (ours where the drawing view and the
 // text frames are not built yet):
@@ -146,7 +147,7 @@ class CDravView : public COleUtlView {
   void SetFrameUIActive(bool active) { frameUIActive_ = active ? 1 : 0; }
   bool IsFrameUIActive() const { return frameUIActive_ != 0; }
   // The application's active view when a child window of this view was
-  // last pressed with a mouse button.
+  // last pressed with a mouse button; null once that view is gone.
   CDravView* GetLastClickedView() const { return lastClickedView_; }
 
   // The macro-driven input modes' result block (24 bytes: mode type,

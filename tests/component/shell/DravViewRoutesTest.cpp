@@ -430,6 +430,13 @@ TEST_F(ViewRoutesTest, AButtonPressInAChildRecordsTheActiveViewAsLastClicked) {
     SendMessageW(view->m_hWnd, WM_PARENTNOTIFY, press, 0);
     EXPECT_EQ(view->GetLastClickedView(), view);
   }
+  // A view that goes is no longer the last clicked one.
+  auto* other = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
+  TheDravApp().SetActiveView(other);
+  SendMessageW(view->m_hWnd, WM_PARENTNOTIFY, WM_LBUTTONDOWN, 0);
+  EXPECT_EQ(view->GetLastClickedView(), other);
+  other->InternalRelease();
+  EXPECT_EQ(view->GetLastClickedView(), nullptr);
 }
 
 TEST_F(ViewRoutesTest, ShowingTheViewGivesPanesTheirShowStateAndServerToolBars) {
