@@ -106,6 +106,7 @@ CDravDoc::~CDravDoc() {
   CDravDoc* previous = app_->ExchangeActiveDocument(this);
   ReleaseData();
   app_->ExchangeActiveDocument(previous == this ? nullptr : previous);
+  if (controlSite_) controlSite_->Release();
 }
 
 // The document's data is made when the container first gives the control
@@ -113,6 +114,9 @@ CDravDoc::~CDravDoc() {
 // goes back as an automation error with the run time's result code.
 void CDravDoc::OnSetClientSite() {
   if (!HasCustomAmbientSite()) hostedByApplication_ = 0;
+  if (controlSite_) controlSite_->Release();
+  controlSite_ = nullptr;
+  controlSiteQueried_ = false;
   try {
     InitializeData();
   } catch (const CSprException& e) {

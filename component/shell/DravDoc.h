@@ -515,6 +515,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // The host's application object (custom ambient 1) when the site offers
   // the custom ambient interface, with a reference; else null.
   IDispatch* GetHostApplicationObject();
+  // The container's extended control through the site's IOleControlSite
+  // (queried once per client site and kept), with a reference for the
+  // caller; null without it.
+  IDispatch* GetExtendedControl();
   // Invalidates every pane of every view of the document.
   void RedrawAllPanes();
   // The pane under the mouse: the previous one, if different, is told the
@@ -646,6 +650,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   int runEmbedded_ = kUnknown;
   int fullEditing_ = kUnknown;
   bool dataInitialised_ = false;
+  // The client site's control-site interface, queried once per site.
+  IOleControlSite* controlSite_ = nullptr;
+  bool controlSiteQueried_ = false;
 
   // Events to the container (DravEvents.cpp). Each fires synchronously and
   // answers the container's by-reference answer where the event has one.
@@ -770,9 +777,31 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // rectangle already converted.
   ScrollPaletteRects ComputeScrollPaletteRects(bool layoutDisplay, const RECT& display) const;
   void FireRedrawScrollPallet(const ScrollPaletteRects& rects);
+  // The scroll palette of pane (null: the active pane) for the application's
+  // active document: the pane must be the active view's active pane; fires
+  // when force is set or a layout-changed flag of the document or of the
+  // pane is set. Clears the pane's flag when it fired and both document
+  // flags in any case; 1 when it fired.
+  int FireRedrawScrollPallet(CEditPane* pane, bool force);
+  // The document's two layout-changed flags: the work area changed (the
+  // work-space setters set it) and the page layout changed.
+  static constexpr int kLayoutChangedWorkArea = 0;
+  static constexpr int kLayoutChangedPage = 1;
+  void MarkLayoutChanged(int which) { layoutChanged_.at(static_cast<size_t>(which)) = 1; }
+  bool IsLayoutChanged(int which) const { return layoutChanged_.at(static_cast<size_t>(which)); }
   DravEventState& EventState() { return eventState_; }
+
+  // Display values the view states report. The document members that
+  // change them (with their redraws) store through these.
+  int32_t GetForePageOutline() const { return forePageOutline_; }
+  void StoreForePageOutline(int32_t on) { forePageOutline_ = on; }
+  int32_t GetDisplaySnapshot() const { return displaySnapshot_; }
+  void StoreDisplaySnapshot(int32_t on) { displaySnapshot_ = on; }
 
  private:
   DravEventState eventState_;
   int32_t macroFigure_ = kNoMacroFigure;
+  std::array<int32_t, 2> layoutChanged_{};
+  int32_t forePageOutline_ = 0;
+  int32_t displaySnapshot_ = 1;
 };
