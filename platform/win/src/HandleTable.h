@@ -33,6 +33,7 @@ enum class HandleKind : uint8_t {
   kMetaFile,
   kEnhMetaFile,
   kPointer,
+  kAccelerator,
 };
 
 class HandleTable {

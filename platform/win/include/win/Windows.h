@@ -3,6 +3,7 @@
 // clipboard.
 #pragma once
 
+#include "win/Accelerators.h"
 #include "win/Clipboard.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
