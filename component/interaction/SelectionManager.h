@@ -39,6 +39,8 @@ class CSelectionManager {
   void CommitWorkingSelection(int flag1, int flag2);
   // Hides the handles and the selection overlay.
   void HideSelection() { feedbackShown_ = false; }
+  // Shows the current selection's overlay and handles again.
+  void UpdateSelectionDisplay() { feedbackShown_ = true; }
   bool IsFeedbackShown() const { return feedbackShown_; }
   // Runs command on the working selection with the argument record (or
   // null); false for an empty current selection or when the command

@@ -86,6 +86,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 ON_WM_TIMER()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
@@ -361,7 +362,21 @@ void CDravView::OnSetFocus(CWnd*) {
   Default();
 }
 
+void CDravView::OnKillFocus(CWnd*) {
+  if (AttachedDocument()) AttachedDocument()->OnViewKillFocus();
+  Default();
+}
+
+// The view's own timers are 2 to 4; every other one drives the document's
+// current mode.
 void CDravView::OnTimer(UINT_PTR id) {
+  constexpr UINT_PTR kFirstOwnTimer = 2;
+  constexpr UINT_PTR kLastOwnTimer = 4;
+  if (id < kFirstOwnTimer || id > kLastOwnTimer) {
+    if (AttachedDocument()) AttachedDocument()->OnViewTimer(id);
+    Default();
+    return;
+  }
   if (id != kAutoScrollTimer) {
     Default();
     return;

@@ -35,9 +35,12 @@
 #include <vector>
 
 #include "EditPane.h"
+#include "EmbeddedControlBitmaps.h"
+#include "PageTabBar.h"
 #include "PaneLayout.h"
 #include "bwoleutl/OleUtlView.h"
 #include "shared/ViewLibraryInterfaces.h"
+#include "win/Accelerators.h"
 #include "zidu/Collections.h"
 
 class CDravDoc;
@@ -195,6 +198,35 @@ class CDravView : public COleUtlView {
   int SetSplitterRect(CPaneSplitter* splitter, const RECT& rect);
   void UnsplitAll();
 
+  // Services the document's pane services call
+  // (DravViewDocumentServices.cpp).
+  // Loads accelerator table id from the component's resources; when it
+  // exists the view keeps its handle and id. The handle, or null.
+  HACCEL LoadAccelerators(UINT id);
+  HACCEL GetAccelerators() const { return accelerators_; }
+  UINT GetAcceleratorId() const { return acceleratorId_; }
+  // 1 while the view edits the source figures of reference figures.
+  int32_t GetReferenceEditFlag() const { return referenceEdit_; }
+  void SetReferenceEditFlag(int32_t flag) { referenceEdit_ = flag; }
+  // The page tab bar of layout 1: made on first request, kept with the view.
+  PageTabBar* GetPageTabBar() const { return pageTabBar_.get(); }
+  PageTabBar* CreatePageTabBar();
+  // Layout steps left for later (a page-set change leaves them); finishing
+  // takes them in steps of at most step and answers how many were taken.
+  void AddPendingLayoutSteps(int count) { pendingLayoutSteps_ += count; }
+  int GetPendingLayoutSteps() const { return pendingLayoutSteps_; }
+  int FinishPendingLayoutSteps(int step);
+  // Arranges the current pane set over the client area again (the layout
+  // object places the panes of layout 0; the other layouts' displays place
+  // their own); the count tells how often.
+  void RearrangePanes();
+  int GetRearrangeCount() const { return rearranges_; }
+  // Recomputes the scroll controls from the panes; the count tells how
+  // often (the scroll bars come with the drawing view).
+  void RecalcScrollControls() { ++scrollRecalcs_; }
+  int GetScrollRecalcCount() const { return scrollRecalcs_; }
+  EmbeddedControlBitmaps& GetEmbeddedControlBitmaps() { return embeddedBitmaps_; }
+
   // The view-state query handed to the host.
   BEGIN_INTERFACE_PART(ViewStateQuery, shared::IViewStateQuery)
   LONG QueryState(LONG code, LONG argument, VARIANT* answer) override;
@@ -205,6 +237,7 @@ class CDravView : public COleUtlView {
   void OnDestroy();
   void OnSize(UINT type, int cx, int cy);
   void OnSetFocus(CWnd* old);
+  void OnKillFocus(CWnd* next);
   void OnTimer(UINT_PTR id);
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);
@@ -276,4 +309,12 @@ class CDravView : public COleUtlView {
   POINT lastMousePoint_{0, 0};
   int32_t embeddedControls_ = 0;
   int shownPage_ = 0;
+  HACCEL accelerators_ = nullptr;
+  UINT acceleratorId_ = 0;
+  int32_t referenceEdit_ = 0;
+  std::unique_ptr<PageTabBar> pageTabBar_;
+  int pendingLayoutSteps_ = 0;
+  int scrollRecalcs_ = 0;
+  int rearranges_ = 0;
+  EmbeddedControlBitmaps embeddedBitmaps_;
 };

@@ -13,9 +13,25 @@ void CTextFrameEditor::EndEditing(int endCode) {
   if (!editing_) return;
   editing_ = false;
   lastEndCode_ = endCode;
+  stateAtLastEnd_ = stateWord_;
+  RemoveCaret();
 }
 
 int CTextFrameEditor::OnSelectContinueKeyChanged(int key) {
   continueKey_ = key;
   return continueKey_;
+}
+
+void CTextFrameEditor::RestoreCaret(HWND pane) {
+  if (editing_) caretWindow_ = pane;
+}
+
+void CTextFrameEditor::RemoveCaret() { caretWindow_ = nullptr; }
+
+void CTextFrameEditor::CommitOnDeactivate() {
+  if (!editing_) return;
+  const uint32_t saved = stateWord_ & kStateDeactivating;
+  stateWord_ |= kStateDeactivating;
+  EndEditing(kEndCommit);
+  stateWord_ = (stateWord_ & ~kStateDeactivating) | saved;
 }
