@@ -6,9 +6,9 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "HostCalls.h"
+#include "LibraryErrors.h"
 #include "MouseMode.h"
 #include "SelectionSummary.h"
-#include "LibraryErrors.h"
 #include "TextFrameEditor.h"
 #include "UnitConversions.h"
 #include "bwmisc32/MiscBlock.h"
@@ -266,7 +266,9 @@ void CDravDoc::CommitTextEditingOnDeactivate() {
   textEditor_->CommitOnDeactivate();
 }
 
-bool CDravDoc::IsDisplayFullScreen() { return IsHostDisplayFullScreen(app_->GetHostScriptObject()); }
+bool CDravDoc::IsDisplayFullScreen() {
+  return IsHostDisplayFullScreen(app_->GetHostScriptObject());
+}
 
 void CDravDoc::SetCommandContext(std::unique_ptr<CommandMethodContext> context) {
   commandContext_ = std::move(context);

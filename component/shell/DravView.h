@@ -225,7 +225,10 @@ class CDravView : public COleUtlView {
   // often (the scroll bars come with the drawing view).
   void RecalcScrollControls() { ++scrollRecalcs_; }
   int GetScrollRecalcCount() const { return scrollRecalcs_; }
+  // The two bitmaps the embedded-control update caches; releasing deletes
+  // both when present and clears them.
   EmbeddedControlBitmaps& GetEmbeddedControlBitmaps() { return embeddedBitmaps_; }
+  void ReleaseEmbeddedControlBitmaps() { embeddedBitmaps_.Release(); }
 
   // The view-state query handed to the host.
   BEGIN_INTERFACE_PART(ViewStateQuery, shared::IViewStateQuery)
