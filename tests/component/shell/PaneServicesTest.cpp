@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DravCustomIF.h"
 #include "FakeScriptObject.h"
 #include "FigureObject.h"
 #include "MouseMode.h"
@@ -34,7 +35,8 @@ std::vector<uint8_t> PaneServicesLineRecord(int32_t x) {
 // A mode that counts the view's timer ticks and focus losses it is given.
 class CountingMode final : public CMouseMode {
  public:
-  explicit CountingMode(CDravDoc* document) : CMouseMode(document) {}
+  explicit CountingMode(CDravDoc* document, int state = kStateIdle)
+      : CMouseMode(document), state_(state) {}
   void OnTimer(int id) override { timers.push_back(id); }
   void OnFocusLost() override { ++focusLosses; }
   void Deactivate() override {}
@@ -51,10 +53,13 @@ class CountingMode final : public CMouseMode {
   int WantsGuideSnapAlways() override { return 0; }
   int WantsGuideSnap() override { return 0; }
   int AllowsPageChange() override { return 1; }
-  int GetSelectionState() override { return kStateIdle; }
+  int GetSelectionState() override { return state_; }
 
   std::vector<int> timers;
   int focusLosses = 0;
+
+ private:
+  int state_;
 };
 
 class PaneServicesTest : public ViewTest {
@@ -405,6 +410,20 @@ TEST_F(PaneServicesTest, TheTextCaretGoesToTheActivePaneOnlyWithAFrameOpenInMode
   EXPECT_EQ(editor->GetCaretWindow(), first->m_hWnd);
   doc()->ShowTextCaret(false);
   EXPECT_EQ(editor->GetCaretWindow(), nullptr);
+  // The core's dialogs bracket themselves through the access object: code 32
+  // takes the caret away, 33 gives it back.
+  struct ReleaseAccess {
+    void operator()(CCmdTarget* target) const { target->InternalRelease(); }
+  };
+  std::unique_ptr<CDravCustomIF, ReleaseAccess> access(new CDravCustomIF);
+  TheDravApp().SetActiveDocument(doc());
+  EXPECT_EQ(access->SetByCode(33, nullptr), S_OK);
+  EXPECT_EQ(editor->GetCaretWindow(), first->m_hWnd);
+  EXPECT_EQ(access->SetByCode(32, nullptr), S_OK);
+  EXPECT_EQ(editor->GetCaretWindow(), nullptr);
+  TheDravApp().SetActiveDocument(nullptr);
+  EXPECT_FALSE(editor->IsEditing());  // committed as the document was left
+  ASSERT_TRUE(editor->BeginEditing());
   doc()->ShowTextCaret(true);
   doc()->EndTextEditing(true);
   EXPECT_EQ(editor->GetCaretWindow(), nullptr);  // the caret ends with the editing
@@ -421,6 +440,29 @@ TEST_F(PaneServicesTest, TheViewPassesTimerOneAndFocusLossToTheCurrentMode) {
   EXPECT_EQ(mode->timers, std::vector<int>{1});  // 5 reaches the document, which ignores it
   SendMessageW(view->m_hWnd, WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(mode->focusLosses, 1);
+}
+
+TEST_F(PaneServicesTest, TheMousePointIsTheCursorsWhileTheModeTracks) {
+  POINT origin{0, 0};
+  ClientToScreen(first->m_hWnd, &origin);
+  POINT viewOrigin{0, 0};
+  ClientToScreen(view->m_hWnd, &viewOrigin);
+  // The view saw the mouse at pane pixel (10, 20); the cursor is at (30, 40).
+  view->SetLastMousePoint(POINT{origin.x - viewOrigin.x + 10, origin.y - viewOrigin.y + 20});
+  SetCursorPos(origin.x + 30, origin.y + 40);
+  POINT at{};
+  doc()->GetMouseDocPoint(&at);
+  EXPECT_EQ(at.x, first->ClientToDocX(10));
+  EXPECT_EQ(at.y, first->ClientToDocY(20));
+  for (int state : {CMouseMode::kStateTracking, CMouseMode::kStateDragging}) {
+    ASSERT_EQ(doc()->SwitchInputMode(
+                  1 + state, [&](int) { return std::make_unique<CountingMode>(doc(), state); }),
+              1);
+    doc()->GetMouseDocPoint(&at);
+    const bool tracking = state == CMouseMode::kStateTracking;
+    EXPECT_EQ(at.x, first->ClientToDocX(tracking ? 30 : 10)) << state;
+    EXPECT_EQ(at.y, first->ClientToDocY(tracking ? 40 : 20)) << state;
+  }
 }
 
 TEST_F(PaneServicesTest, DisplayFullScreenIsAskedOfTheCoreScriptObject) {
