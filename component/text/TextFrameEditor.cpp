@@ -1,5 +1,7 @@
 #include "TextFrameEditor.h"
 
+#include "win/Caret.h"
+
 CTextFrameEditor::~CTextFrameEditor() {
   if (editing_) EndEditing(kEndByOtherOperation);
 }
@@ -23,10 +25,15 @@ int CTextFrameEditor::OnSelectContinueKeyChanged(int key) {
 }
 
 void CTextFrameEditor::RestoreCaret(HWND pane) {
-  if (editing_) caretWindow_ = pane;
+  if (!editing_ || !CreateCaret(pane, nullptr, kCaretWidth, kCaretHeight)) return;
+  caretWindow_ = pane;
+  ShowCaret(pane);
 }
 
-void CTextFrameEditor::RemoveCaret() { caretWindow_ = nullptr; }
+void CTextFrameEditor::RemoveCaret() {
+  if (caretWindow_ && BwGetCaretWindow() == caretWindow_) DestroyCaret();
+  caretWindow_ = nullptr;
+}
 
 void CTextFrameEditor::CommitOnDeactivate() {
   if (!editing_) return;

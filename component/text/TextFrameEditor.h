@@ -64,8 +64,9 @@ class CTextFrameEditor {
   int GetSelectContinueKey() const { return continueKey_; }
 
   // The caret of the frame being edited: given back to a pane's window
-  // (created and shown again) or taken away. The editor keeps which window
-  // holds it; drawing the caret comes with the text frames.
+  // (created and shown again) or taken away (destroyed). Until the text
+  // frames place it at the insertion point, the caret is 1 x 16 pixels at the
+  // pane's client origin.
   void RestoreCaret(HWND pane);
   void RemoveCaret();
   HWND GetCaretWindow() const { return caretWindow_; }
@@ -82,6 +83,8 @@ class CTextFrameEditor {
 
  private:
   static constexpr int kCtrlKey = 8;
+  static constexpr int kCaretWidth = 1;
+  static constexpr int kCaretHeight = 16;
 
   CDravDoc* document_;
   bool editing_ = false;

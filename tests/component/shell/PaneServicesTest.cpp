@@ -408,8 +408,11 @@ TEST_F(PaneServicesTest, TheTextCaretGoesToTheActivePaneOnlyWithAFrameOpenInMode
   ASSERT_EQ(doc()->GetInputModeType(), 50);
   doc()->ShowTextCaret(true);
   EXPECT_EQ(editor->GetCaretWindow(), first->m_hWnd);
+  EXPECT_EQ(BwGetCaretWindow(), first->m_hWnd);
+  EXPECT_TRUE(BwIsCaretShown());
   doc()->ShowTextCaret(false);
   EXPECT_EQ(editor->GetCaretWindow(), nullptr);
+  EXPECT_EQ(BwGetCaretWindow(), nullptr);
   // The core's dialogs bracket themselves through the access object: code 32
   // takes the caret away, 33 gives it back.
   struct ReleaseAccess {
@@ -427,6 +430,7 @@ TEST_F(PaneServicesTest, TheTextCaretGoesToTheActivePaneOnlyWithAFrameOpenInMode
   doc()->ShowTextCaret(true);
   doc()->EndTextEditing(true);
   EXPECT_EQ(editor->GetCaretWindow(), nullptr);  // the caret ends with the editing
+  EXPECT_EQ(BwGetCaretWindow(), nullptr);
   doc()->ShowTextCaret(true);
   EXPECT_EQ(editor->GetCaretWindow(), nullptr);  // no frame open
 }
