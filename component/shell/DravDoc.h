@@ -500,14 +500,16 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // SetDraftMode, then every pane takes the value as its drawing mode and
   // is invalidated; 0 (nothing changes) when the value is refused.
   int ApplyDraftMode(int32_t value);
-  // kPageClass... of PaneTargets.h: 1 background page, 2 the special page,
-  // 0 any other.
+  // The page's class (PageClass of PaneTargets.h): 1 for a background
+  // page, 0 for a page above them in the slots, 2 for the special page index
+  // outside the slots, else 0.
   int ClassifyPage(int page) const;
   // Draws the figure's record into each pane that shows page (see
   // PaneDrawsFigure).
   void DrawFigureInPanes(int page, CFigureObject* figure);
   CEditPane* GetActiveViewPane() const;
-  // The printing view when set, else the active view, else the first view.
+  // The printing view when set (and still one of the document's views),
+  // else the active view, else the first view.
   CDravView* GetAnyView() const;
   void SetPrintingView(CDravView* view) { printingView_ = view; }
   // The active view's current page, or the first page without one.

@@ -175,12 +175,14 @@ CEditPane* CDravDoc::GetActiveViewPane() const {
 }
 
 CDravView* CDravDoc::GetAnyView() const {
-  if (printingView_) return printingView_;
-  if (CDravView* view = GetActiveView()) return view;
   CDravView* first = nullptr;
-  ForEachDocumentView(*this, [&first](CDravView* view) {
+  bool printingViewAttached = false;
+  ForEachDocumentView(*this, [&](CDravView* view) {
     if (!first) first = view;
+    if (view == printingView_) printingViewAttached = true;
   });
+  if (printingViewAttached) return printingView_;
+  if (CDravView* view = GetActiveView()) return view;
   return first;
 }
 

@@ -321,6 +321,12 @@ TEST_F(PaneServicesTest, ViewsAndPagesAreFoundThroughThePrintingThenTheActiveVie
   EXPECT_EQ(none.y, 0);
 
   EXPECT_EQ(doc()->GetAnyView(), view);
+  // A printing view counts only while it is one of the document's views.
+  CDravView* foreign = other.Activate();
+  ASSERT_NE(foreign, nullptr);
+  doc()->SetPrintingView(foreign);
+  EXPECT_EQ(doc()->GetAnyView(), view);
+  doc()->SetPrintingView(nullptr);
   doc()->SetActiveView(nullptr);
   EXPECT_EQ(doc()->GetAnyView(), view);  // the first attached view
   EXPECT_EQ(doc()->GetActiveViewPane(), nullptr);
