@@ -562,6 +562,13 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   CommandMethodContext* GetCommandContext() const { return commandContext_.get(); }
   void SetCommandContext(std::unique_ptr<CommandMethodContext> context);
 
+ private:
+  CDravView* printingView_ = nullptr;
+  int32_t referenceEditMode_ = 0;
+  std::unique_ptr<CommandMethodContext> commandContext_;
+
+ public:
+
   // User units (DocumentUnits.cpp); unit kInternalUnit means internal
   // coordinates.
   static constexpr int kInternalUnit = -1;
@@ -665,9 +672,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   uint16_t perPagePlaneSettings_ = 0;
   std::array<int32_t, 4> workSpaceLengths_{};
   DocumentInputState inputState_;
-  CDravView* printingView_ = nullptr;
-  int32_t referenceEditMode_ = 0;
-  std::unique_ptr<CommandMethodContext> commandContext_;
   uint32_t viewObjectTable_ = 0;
   uint32_t assistLineTable_ = 0;
   OperationCodeQueue codeQueue_;

@@ -76,6 +76,7 @@ class PaneServicesTest : public ViewTest {
   }
   void TearDown() override {
     TheDravApp().SetAutoRedraw(1);
+    TheDravApp().MutableSettings().pageRegistration = 0;
     doc_.reset();
     ViewTest::TearDown();
   }
@@ -387,6 +388,27 @@ TEST_F(PaneServicesTest, ResetsAfterALoadPlaceThePanesAgainWithTheResetKind) {
   doc()->ResetAllPanes();
   EXPECT_EQ(first->GetLastResetKind(), 0);
   EXPECT_EQ(first->GetVisibleRect().top, placed.top);
+}
+
+TEST_F(PaneServicesTest, PanePlanesFollowTheirPageOnlyWithPerPagePlaneSettings) {
+  const int page = doc()->GetFirstPageIndex() + 2;
+  first->SetCurrentPage(static_cast<int16_t>(page));
+  auto settingsOfPage = [&] {
+    return doc()->GetPagePlaneSettings()[static_cast<size_t>(page - 1)];
+  };
+  ASSERT_NE(settingsOfPage().inputPlanes, 0x0008);
+  first->SetInputPlaneMask(0x0008);
+  Validate({first});
+  doc()->RefreshPanePlanes();
+  EXPECT_EQ(first->GetInputPlaneMask(), 0x0008);
+  EXPECT_TRUE(HasUpdate(first));
+
+  TheDravApp().MutableSettings().pageRegistration = 1;
+  doc()->InitNewDocumentState(true);
+  ASSERT_TRUE(doc()->HasPerPagePlaneSettings());
+  doc()->RefreshPanePlanes();
+  EXPECT_EQ(first->GetInputPlaneMask(), settingsOfPage().inputPlanes);
+  EXPECT_EQ(first->GetViewBackPages(), settingsOfPage().backPages);
 }
 
 TEST_F(PaneServicesTest, ReferenceEditMarksLiveOnTheActivePaneOfTheEditingView) {
