@@ -60,6 +60,8 @@ class CSelectionManager {
   }
   // Hides the handles and the selection overlay.
   void HideSelection() { feedbackShown_ = false; }
+  // Shows the current selection's overlay and handles again.
+  void UpdateSelectionDisplay() { feedbackShown_ = true; }
   bool IsFeedbackShown() const { return feedbackShown_; }
   // Runs command on the working selection with the argument record (or
   // null); false for an empty current selection or when the command

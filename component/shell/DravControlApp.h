@@ -89,6 +89,7 @@ class CDravControlApp : public CWinApp {
   // that notice, or 8 without one. Other keys change nothing and answer 8.
   int SetSelectContinueKey(int key);
   int GetAutoRedraw() const { return settings_.autoRedraw; }
+  void SetAutoRedraw(int32_t on) { settings_.autoRedraw = on; }
   bool IsTransparentView() const { return settings_.transparentView != 0; }
   bool IsDisplayLocked() const { return settings_.displayLock != 0; }
   bool IsCoordinateWindowShown() const { return settings_.coordinateWindowShown != 0; }

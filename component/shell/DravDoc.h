@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandMethodContext.h"
 #include "DocFileTool.h"
 #include "DocumentState.h"
 #include "DravDocFile.h"
@@ -227,7 +228,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // StampInputPlane with the input plane of the active view's active pane
   // (plane 1 without one).
   void StampInputPlaneOfActivePane(uint8_t* record);
-  void MarkReferenceEditChanged() { referenceEditChanged_ = true; }
   // Appends a copy of a figure (loaded whole as a figure object) to a page
   // of another (or the same) page set through the store; 0 when there is
   // no such figure or the store refuses.
@@ -286,7 +286,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // selection manager the container hears of the current selection's
   // count. TRUE.
   BOOL OnSelectionNotice();
-  bool IsReferenceEditChanged() const { return referenceEditChanged_; }
 
   // Coordinates.
   DocumentCoordinateState& Coordinates() { return coordinates_; }
@@ -519,8 +518,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // (queried once per client site and kept), with a reference for the
   // caller; null without it.
   IDispatch* GetExtendedControl();
-  // Invalidates every pane of every view of the document.
-  void RedrawAllPanes();
   // The pane under the mouse: the previous one, if different, is told the
   // mouse left; a pane of one of this document's views becomes the pane
   // under the mouse and is told the mouse entered; any other leaves none.
@@ -529,10 +526,117 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // (HIMETRIC at the screen's resolution, rounded to nearest).
   void SetNaturalExtentFromPixels(SIZE pixels);
 
-  // Pane services (PaneServices.cpp). The draft mode takes 0 or 1; any
-  // other value is refused with 0.
+  // Pane services (PaneServices.cpp): the document's requests to redraw,
+  // invalidate and update the panes of its views (every view in the order
+  // it attached, the panes of each view's current layout in list order), to
+  // find views and panes, to capture the mouse and to load a view's
+  // accelerator table. "Drawing switched off program-wide" is the
+  // application's auto-redraw switch at 0.
+  // Every pane: InvalidateAll.
+  void RedrawAllPanes();
+  // Panes whose current page is page: InvalidateAll.
+  void RedrawPanesOfPage(int page);
+  // Every pane with a window: the rectangle invalidated (see
+  // CEditPane::InvalidateDocRect).
+  void InvalidateAllPanes(const FDMRECT& rect);
+  // The panes a change of page reaches (PaneReachedForPage): invalidated,
+  // or given the rectangle for their page-rectangle update.
+  void InvalidatePanesOfPage(int page, const FDMRECT& rect);
+  void UpdatePaneRectsOfPage(int page, const FDMRECT& rect);
+  // Every pane: UpdateWindow on the pane; on its rulers, corner windows
+  // and the pane.
+  void UpdateAllPaneWindows();
+  void UpdateAllPanes();
+  // Every pane (a view in layout 1 re-arranged first): display state reset
+  // for its current page and redrawn.
+  void ResetAllPanes();
+  // Every pane with a window, after a load: reset with the kind, placed
+  // again, redrawn, the view's scroll controls recomputed; in host-notify
+  // mode with the application's updating switch on, the pane's window is
+  // updated at once.
+  void RefreshPanesAfterLoad(int resetKind);
+  // Every pane with a window: with per-page plane settings on, the plane
+  // settings of its current page; redrawn.
+  void RefreshPanePlanes();
+  // Every view with a window: its pending layout steps finished in steps of
+  // 100, then, outside the slide show, its panes re-arranged.
+  void RelayoutAllViews();
+  // Every view in layout 1: its page tab bar refreshed.
+  void RefreshPageTabs();
+  // The draft mode takes 0 or 1; any other value is refused with 0.
   int SetDraftMode(int32_t value);
   uint16_t GetDraftMode() const { return inputState_.draftMode; }
+  // SetDraftMode, then every pane takes the value as its drawing mode and
+  // is invalidated; 0 (nothing changes) when the value is refused.
+  int ApplyDraftMode(int32_t value);
+  // The page's class (PageClass of PaneTargets.h): 1 for a background
+  // page, 0 for a page above them in the slots, 2 for the special page index
+  // outside the slots, else 0.
+  int ClassifyPage(int page) const;
+  // Draws the figure's record into each pane that shows page (see
+  // PaneDrawsFigure).
+  void DrawFigureInPanes(int page, CFigureObject* figure);
+  CEditPane* GetActiveViewPane() const;
+  // The printing view when set (and still one of the document's views),
+  // else the active view, else the first view.
+  CDravView* GetAnyView() const;
+  void SetPrintingView(CDravView* view) { printingView_ = view; }
+  // The active view's current page, or the first page without one.
+  int GetCurrentPageNumber() const;
+  // -1 without an active pane; a pane of kind 1 or 2 answers the first or
+  // second page of its view's page tab bar (-1 without one); any other its
+  // current page.
+  int GetEditedPageOfActivePane() const;
+  // The last mouse position of GetAnyView in document coordinates; (0, 0)
+  // without a view.
+  void GetMouseDocPoint(POINT* point) const;
+  // Panes of the active view; null without one.
+  CEditPane* GetPaneAtPoint(POINT screenPoint) const;
+  CEditPane* GetPaneAtIndex(int index) const;
+  // The active view's embedded-controls word; 0 without an active view.
+  int32_t GetActiveViewState() const;
+  // The active view loads the table; null without an active view.
+  HACCEL LoadViewAccelerators(UINT id);
+  // Capture to the active view's focus pane (flag 1) or active pane; 0
+  // without an active view, else 1.
+  int SetMouseCapture(int flag);
+  // ReleaseCapture and 1 with an active view, else 0 without calling it.
+  int ReleaseMouseCapture();
+  HWND GetMouseCapture() const;
+
+  // Document state (DocumentState.cpp), the rest of it.
+  // Reference-figure editing: the change mark lives on the active pane of
+  // the last view whose reference-edit flag is 1, and is set only while
+  // the document is in reference-edit mode.
+  int32_t GetReferenceEditMode() const { return referenceEditMode_; }
+  void SetReferenceEditMode(int32_t mode) { referenceEditMode_ = mode; }
+  void MarkReferenceEditChanged();
+  bool IsReferenceEditChanged() const;
+  // Text editing (mode 50): the caret given back to the active view's
+  // active pane (show) or taken away, while a frame is open.
+  void ShowTextCaret(bool show);
+  // Timer 1 goes to the current mode; other ids are ignored.
+  void OnViewTimer(UINT_PTR id);
+  void OnViewKillFocus();
+  // A text frame open in mode 50 is committed with the editor's state bit 1
+  // (value 2) set for the call and restored afterwards.
+  void CommitTextEditingOnDeactivate();
+  // The host application's "DisplayFullScreen" through the core's script
+  // object; false without one or when the call fails.
+  bool IsDisplayFullScreen();
+  // Ends a macro's command-method execution: markers cleared, a pending
+  // step ended, the selection shown again, the cursor shown and the
+  // selection summary rebuilt; nothing without a command-method context.
+  void FinishMacroExecution();
+  CommandMethodContext* GetCommandContext() const { return commandContext_.get(); }
+  void SetCommandContext(std::unique_ptr<CommandMethodContext> context);
+
+ private:
+  CDravView* printingView_ = nullptr;
+  int32_t referenceEditMode_ = 0;
+  std::unique_ptr<CommandMethodContext> commandContext_;
+
+ public:
 
   // User units (DocumentUnits.cpp); unit kInternalUnit means internal
   // coordinates.
@@ -599,7 +703,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   bool ownsPageSet_ = true;
   shared::PageSetRecord scratchPageSet_{};
   bool scratchCreated_ = false;
-  bool referenceEditChanged_ = false;
   std::unique_ptr<CSelectionManager> selection_;
   std::unique_ptr<CUndoManager> undo_;
   std::unique_ptr<EditStateBlock> editState_;

@@ -1,5 +1,5 @@
 // The document's services around its windows: the container's
-// notifications and interface-valued ambients, and redrawing its panes.
+// notifications and interface-valued ambients.
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
@@ -48,17 +48,6 @@ IDispatch* CDravDoc::GetExtendedControl() {
   IDispatch* extended = nullptr;
   if (controlSite_ && FAILED(controlSite_->GetExtendedControl(&extended))) return nullptr;
   return extended;
-}
-
-void CDravDoc::RedrawAllPanes() {
-  for (POSITION v = GetFirstViewPosition(); v;) {
-    auto* view = dynamic_cast<CDravView*>(GetNextView(v));
-    if (!view) continue;
-    for (POSITION p = view->GetFirstPanePosition(); p;) {
-      CEditPane* pane = view->GetNextPane(p);
-      if (pane->m_hWnd) pane->Invalidate(TRUE);
-    }
-  }
 }
 
 void CDravDoc::SetNaturalExtentFromPixels(SIZE pixels) {

@@ -120,6 +120,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 ON_WM_TIMER()
 ON_WM_SHOWWINDOW()
 ON_WM_PAINT()
@@ -166,7 +167,6 @@ CDravView::~CDravView() {
   }
   if (region_) DeleteObject(region_);
   if (frameRegion_) DeleteObject(frameRegion_);
-  if (accelerators_) DestroyAcceleratorTable(accelerators_);
   AfxOleUnlockApp();
 }
 
@@ -542,14 +542,6 @@ int CDravView::OnCreate(CREATESTRUCTW*) {
   return 0;
 }
 
-HACCEL CDravView::LoadAccelerators(UINT id) {
-  HACCEL table = LoadAcceleratorsW(TheDravApp().m_hInstance, MAKEINTRESOURCEW(id));
-  if (accelerators_) DestroyAcceleratorTable(accelerators_);
-  accelerators_ = table;
-  acceleratorId_ = table ? id : 0;
-  return table;
-}
-
 void CDravView::TakeCreationCodes() {
   uint8_t header[4]{};
   const bool hasViewObjects = AttachedDocument()->GetViewObjectTable() != 0 &&
@@ -605,7 +597,21 @@ void CDravView::OnShowWindow(BOOL show, UINT status) {
   Default();
 }
 
+void CDravView::OnKillFocus(CWnd*) {
+  if (AttachedDocument()) AttachedDocument()->OnViewKillFocus();
+  Default();
+}
+
+// The view's own timers are 2 to 4; every other one drives the document's
+// current mode.
 void CDravView::OnTimer(UINT_PTR id) {
+  constexpr UINT_PTR kFirstOwnTimer = 2;
+  constexpr UINT_PTR kLastOwnTimer = 4;
+  if (id < kFirstOwnTimer || id > kLastOwnTimer) {
+    if (AttachedDocument()) AttachedDocument()->OnViewTimer(id);
+    Default();
+    return;
+  }
   if (id != kAutoScrollTimer) {
     Default();
     return;

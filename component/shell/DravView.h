@@ -56,6 +56,8 @@
 #include <vector>
 
 #include "EditPane.h"
+#include "EmbeddedControlBitmaps.h"
+#include "PageTabBar.h"
 #include "PaneLayout.h"
 #include "bwoleutl/OleUtlView.h"
 #include "shared/ViewLibraryInterfaces.h"
@@ -250,6 +252,35 @@ class CDravView : public COleUtlView {
   int SetSplitterRect(CPaneSplitter* splitter, const RECT& rect);
   void UnsplitAll();
 
+  // Services the document's pane services call
+  // (DravViewDocumentServices.cpp).
+  // Loads accelerator table id from the component's resources; when it
+  // exists the view keeps its handle and id. The handle, or null.
+  // 1 while the view edits the source figures of reference figures.
+  int32_t GetReferenceEditFlag() const { return referenceEdit_; }
+  void SetReferenceEditFlag(int32_t flag) { referenceEdit_ = flag; }
+  // The page tab bar of layout 1: made on first request, kept with the view.
+  PageTabBar* GetPageTabBar() const { return pageTabBar_.get(); }
+  PageTabBar* CreatePageTabBar();
+  // Layout steps left for later (a page-set change leaves them); finishing
+  // takes them in steps of at most step and answers how many were taken.
+  void AddPendingLayoutSteps(int count) { pendingLayoutSteps_ += count; }
+  int GetPendingLayoutSteps() const { return pendingLayoutSteps_; }
+  int FinishPendingLayoutSteps(int step);
+  // Arranges the current pane set over the client area again (the layout
+  // object places the panes of layout 0; the other layouts' displays place
+  // their own); the count tells how often.
+  void RearrangePanes();
+  int GetRearrangeCount() const { return rearranges_; }
+  // Recomputes the scroll controls from the panes; the count tells how
+  // often (the scroll bars come with the drawing view).
+  void RecalcScrollControls() { ++scrollRecalcs_; }
+  int GetScrollRecalcCount() const { return scrollRecalcs_; }
+  // The two bitmaps the embedded-control update caches; releasing deletes
+  // both when present and clears them.
+  EmbeddedControlBitmaps& GetEmbeddedControlBitmaps() { return embeddedBitmaps_; }
+  void ReleaseEmbeddedControlBitmaps() { embeddedBitmaps_.Release(); }
+
   // The view-state query handed to the host.
   BEGIN_INTERFACE_PART(ViewStateQuery, shared::IViewStateQuery)
   LONG QueryState(LONG code, LONG argument, VARIANT* answer) override;
@@ -260,6 +291,7 @@ class CDravView : public COleUtlView {
   void OnDestroy();
   void OnSize(UINT type, int cx, int cy);
   void OnSetFocus(CWnd* old);
+  void OnKillFocus(CWnd* next);
   void OnTimer(UINT_PTR id);
   void OnShowWindow(BOOL show, UINT status);
   void OnPaint();
@@ -349,4 +381,10 @@ class CDravView : public COleUtlView {
   UINT acceleratorId_ = 0;
   int32_t frameUIActive_ = 0;
   CDravView* lastClickedView_ = nullptr;
+  int32_t referenceEdit_ = 0;
+  std::unique_ptr<PageTabBar> pageTabBar_;
+  int pendingLayoutSteps_ = 0;
+  int scrollRecalcs_ = 0;
+  int rearranges_ = 0;
+  EmbeddedControlBitmaps embeddedBitmaps_;
 };

@@ -1,5 +1,10 @@
 #include "win/Accelerators.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "HandleTable.h"
@@ -16,12 +21,7 @@ constexpr size_t kResourceEntryBytes = 8;
 constexpr WORD kLastEntryFlag = 0x80;
 constexpr BYTE kModifierFlags = FSHIFT | FCONTROL | FALT;
 
-struct AcceleratorEntry {
-  BYTE flags;
-  WORD key;
-  WORD command;
-};
-using AcceleratorTable = std::vector<AcceleratorEntry>;
+using AcceleratorTable = std::vector<ACCEL>;
 
 // The entries of a resource table, up to the one flagged last; false when the
 // data ends before it.
@@ -45,13 +45,29 @@ BYTE Modifiers() {
   return modifiers;
 }
 
-bool Matches(const AcceleratorEntry& entry, const MSG& msg, BYTE modifiers) {
-  if (entry.flags & FVIRTKEY) {
+bool Matches(const ACCEL& entry, const MSG& msg, BYTE modifiers) {
+  if (entry.fVirt & FVIRTKEY) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
-    return msg.wParam == entry.key && (entry.flags & kModifierFlags) == modifiers;
+    return msg.wParam == entry.key && (entry.fVirt & kModifierFlags) == modifiers;
   }
   if (msg.message != WM_CHAR && msg.message != WM_SYSCHAR) return false;
-  return msg.wParam == entry.key && (entry.flags & FALT) == (modifiers & FALT);
+  return msg.wParam == entry.key && (entry.fVirt & FALT) == (modifiers & FALT);
+}
+
+std::shared_ptr<AcceleratorTable> FindTable(HACCEL handle) {
+  return HandleTable::Instance().GetAs<AcceleratorTable>(BwHandleValue(handle),
+                                                         HandleKind::kAccelerator);
+}
+
+// The handles of the module tables loaded so far, by module and resource.
+struct LoadedTables {
+  std::mutex mutex;
+  std::map<std::pair<HRSRC, HMODULE>, HACCEL> handles;
+};
+
+LoadedTables& Loaded() {
+  static LoadedTables loaded;
+  return loaded;
 }
 
 }  // namespace
@@ -59,14 +75,21 @@ bool Matches(const AcceleratorEntry& entry, const MSG& msg, BYTE modifiers) {
 HACCEL LoadAcceleratorsW(HINSTANCE module, LPCWSTR name) {
   HRSRC found = FindResourceW(module, name, RT_ACCELERATOR);
   if (!found) return nullptr;
+  LoadedTables& loaded = Loaded();
+  std::lock_guard<std::mutex> lock(loaded.mutex);
+  const auto key = std::make_pair(found, module);
+  auto it = loaded.handles.find(key);
+  if (it != loaded.handles.end() && FindTable(it->second)) return it->second;
   const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
   auto table = std::make_shared<AcceleratorTable>();
   if (!data || !ParseTable(data, SizeofResource(module, found), table.get())) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return nullptr;
   }
-  return BwHandleFromValue<HACCEL>(
+  HACCEL handle = BwHandleFromValue<HACCEL>(
       HandleTable::Instance().Add(HandleKind::kAccelerator, std::move(table)));
+  loaded.handles[key] = handle;
+  return handle;
 }
 
 int TranslateAcceleratorW(HWND hwnd, HACCEL table, LPMSG msg) {
@@ -74,17 +97,16 @@ int TranslateAcceleratorW(HWND hwnd, HACCEL table, LPMSG msg) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  auto entries = HandleTable::Instance().GetAs<AcceleratorTable>(BwHandleValue(table),
-                                                                 HandleKind::kAccelerator);
+  auto entries = FindTable(table);
   if (!entries) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
   if (!msg) return 0;
   const BYTE modifiers = Modifiers();
-  for (const AcceleratorEntry& entry : *entries) {
+  for (const ACCEL& entry : *entries) {
     if (!Matches(entry, *msg, modifiers)) continue;
-    SendMessageW(hwnd, WM_COMMAND, MAKELONG(entry.command, 1), 0);
+    SendMessageW(hwnd, WM_COMMAND, MAKELONG(entry.cmd, 1), 0);
     return 1;
   }
   return 0;
@@ -97,4 +119,14 @@ BOOL DestroyAcceleratorTable(HACCEL table) {
     return FALSE;
   }
   return HandleTable::Instance().Remove(value) ? TRUE : FALSE;
+}
+
+int CopyAcceleratorTableW(HACCEL table, ACCEL* out, int count) {
+  auto entries = FindTable(table);
+  if (!entries) return 0;
+  const int size = static_cast<int>(entries->size());
+  if (!out) return size;
+  const int copied = std::clamp(count, 0, size);
+  std::copy_n(entries->begin(), copied, out);
+  return copied;
 }

@@ -196,9 +196,8 @@ TEST_F(DravDocDrawnFigures, CopyAppendsTheWholeFigureToAnotherPageSet) {
   ASSERT_EQ(doc->ReadFigureFrom(&scratch, 1, 0, copy.data(), int(copy.size()), FDM_PART_WHOLE), 1);
   EXPECT_TRUE(std::equal(line.begin(), line.end(), copy.begin()));
   EXPECT_EQ(doc->CopyFigureTo(&doc->GetPageSet(), page, 1, &scratch, 1), 0);
-  EXPECT_FALSE(doc->IsReferenceEditChanged());
   ASSERT_EQ(doc->CopyFigureTo(&scratch, 1, 0, &doc->GetPageSet(), doc->GetSpecialPageIndex()), 1);
-  EXPECT_TRUE(doc->IsReferenceEditChanged());
+  EXPECT_EQ(doc->GetFigureCount(doc->GetSpecialPageIndex()), 1);
 }
 
 TEST_F(DravDocDrawnFigures, ChangePageSetTakesOverTheHandlesWithoutOwningThem) {

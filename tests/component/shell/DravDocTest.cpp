@@ -398,7 +398,9 @@ TEST_F(DravDocTest, ActivationSummarisesTheNewDocumentAndEndsTheOldOnesTextEditi
 
   EXPECT_EQ(app.SetActiveDocument(second.get()), 1);
   EXPECT_FALSE(firstEditor->IsEditing());
-  EXPECT_EQ(firstEditor->GetLastEndCode(), CTextFrameEditor::kEndByOtherOperation);
+  EXPECT_EQ(firstEditor->GetLastEndCode(), CTextFrameEditor::kEndCommit);
+  EXPECT_EQ(firstEditor->GetStateWordAtLastEnd(), CTextFrameEditor::kStateDeactivating);
+  EXPECT_EQ(firstEditor->GetStateWord(), 0u);
   EXPECT_EQ(app.GetActiveDocument(), second.get());
   EXPECT_EQ(app.SetActiveDocument(nullptr), 0);
   EXPECT_EQ(app.GetActiveDocument(), nullptr);

@@ -188,11 +188,11 @@ TEST_F(ViewRoutesTest, TheWindowLoadsTheModeTableWhoseKeysBecomeViewCommands) {
     MSG msg{pane, WM_KEYDOWN, c.key, 1};
     EXPECT_EQ(view->PreTranslateMessage(&msg), c.handled202) << c.key;
   }
-  // A table the component does not have leaves the view without one.
+  // A table the component does not have leaves the view's table as it was.
   EXPECT_EQ(view->LoadAccelerators(999), nullptr);
-  EXPECT_EQ(view->GetAcceleratorId(), 0u);
-  MSG enter{pane, WM_KEYDOWN, VK_RETURN, 1};
-  EXPECT_FALSE(view->PreTranslateMessage(&enter));
+  EXPECT_EQ(view->GetAcceleratorId(), 202u);
+  MSG back{pane, WM_KEYDOWN, VK_BACK, 1};
+  EXPECT_TRUE(view->PreTranslateMessage(&back));
 }
 
 // A 24-byte result block of the macro-driven input modes.

@@ -93,20 +93,38 @@ TEST_F(Accelerators, MissingTableAndDeadHandlesAreRefused) {
   EXPECT_EQ(TranslateAcceleratorW(nullptr, table, &enter), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 
-  // Each load is its own table: destroying one leaves the other working.
-  HACCEL second = LoadAcceleratorsW(AcceleratorTestModule(), MAKEINTRESOURCEW(kTestTable));
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, table);
-  EXPECT_TRUE(DestroyAcceleratorTable(second));
-  EXPECT_FALSE(DestroyAcceleratorTable(second));
-  EXPECT_EQ(TranslateAcceleratorW(window, second, &enter), 0);
+  // A live table is answered again; once destroyed, its handle is dead
+  // and the next load makes a new table.
+  EXPECT_EQ(LoadAcceleratorsW(AcceleratorTestModule(), MAKEINTRESOURCEW(kTestTable)), table);
+  EXPECT_TRUE(DestroyAcceleratorTable(table));
+  EXPECT_FALSE(DestroyAcceleratorTable(table));
+  EXPECT_EQ(TranslateAcceleratorW(window, table, &enter), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  table = LoadAcceleratorsW(AcceleratorTestModule(), MAKEINTRESOURCEW(kTestTable));
+  ASSERT_NE(table, nullptr);
   Log().clear();
   EXPECT_EQ(TranslateAcceleratorW(window, table, &enter), 1);
   ASSERT_EQ(wintest::LogOf(WM_COMMAND).size(), 1u);
   EXPECT_EQ(wintest::LogOf(WM_COMMAND)[0].wParam, static_cast<WPARAM>(MAKELONG(100, 1)));
   // A window handle is not a table.
   EXPECT_FALSE(DestroyAcceleratorTable(reinterpret_cast<HACCEL>(window)));
+}
+
+TEST_F(Accelerators, CopyGivesTheEntriesInTableOrderCutToTheCount) {
+  ASSERT_EQ(CopyAcceleratorTableW(table, nullptr, 0), 6);
+  std::vector<ACCEL> entries(6);
+  ASSERT_EQ(CopyAcceleratorTableW(table, entries.data(), 6), 6);
+  EXPECT_EQ(entries[0].fVirt, FVIRTKEY);
+  EXPECT_EQ(entries[0].key, VK_RETURN);
+  EXPECT_EQ(entries[0].cmd, 100);
+  EXPECT_EQ(entries[1].fVirt, FVIRTKEY | FCONTROL);
+  EXPECT_EQ(entries[5].fVirt, FALT);
+  EXPECT_EQ(entries[5].key, 'b');
+  ACCEL one[1]{};
+  EXPECT_EQ(CopyAcceleratorTableW(table, one, 1), 1);
+  EXPECT_EQ(one[0].cmd, 100);
+  EXPECT_EQ(CopyAcceleratorTableW(table, one, -1), 0);
+  EXPECT_EQ(CopyAcceleratorTableW(reinterpret_cast<HACCEL>(window), nullptr, 0), 0);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 // The first match sends WM_COMMAND (wParam MAKELONG(command, 1), lParam 0) to
 // the window and answers 1. There are no menus here, so no command is greyed
 // out and none goes as WM_SYSCOMMAND.
+//
+// As in Win32, loading a module's table again answers the same handle as
+// long as that table lives, so windows that load their table each time they
+// start do not pile up copies.
 #pragma once
 
 #include "win/Handles.h"
@@ -28,6 +32,13 @@ inline constexpr BYTE FSHIFT = 0x04;
 inline constexpr BYTE FCONTROL = 0x08;
 inline constexpr BYTE FALT = 0x10;
 
+// One entry: flags (fVirt), key and command.
+struct ACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+};
+
 // The table of resource name in module; null (GetLastError as FindResourceW
 // leaves it, or ERROR_RESOURCE_DATA_NOT_FOUND for a malformed table) when
 // there is none. Each call makes a new table.
@@ -38,3 +49,6 @@ HACCEL LoadAcceleratorsW(HINSTANCE module, LPCWSTR name);
 int TranslateAcceleratorW(HWND hwnd, HACCEL table, LPMSG msg);
 // FALSE for a table that is not live.
 BOOL DestroyAcceleratorTable(HACCEL table);
+// With a null out, the number of entries; else copies at most count entries
+// and answers how many were copied. 0 for a handle that is no table.
+int CopyAcceleratorTableW(HACCEL table, ACCEL* out, int count);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "win/Accelerators.h"
+#include "win/Caret.h"
 #include "win/Clipboard.h"
 #include "win/DragDrop.h"
 #include "win/Font.h"
