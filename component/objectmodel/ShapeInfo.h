@@ -13,6 +13,8 @@
 
 #include "zidu/CmdTarget.h"
 
+class CDravDoc;
+
 class CShapeInfo : public CCmdTarget {
   DECLARE_DYNCREATE(CShapeInfo)
 
@@ -23,6 +25,9 @@ class CShapeInfo : public CCmdTarget {
 
   CShapeInfo();
   ~CShapeInfo() override;
+
+  // The document that asked for the object last.
+  CDravDoc* m_pDocument = nullptr;
 
   // Stores name cut to 31 units and terminated.
   void SetShapeTypeString(std::u16string_view name);

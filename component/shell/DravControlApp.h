@@ -20,6 +20,8 @@
 
 class CArrowStyle;
 class CBorder;
+class CCharStyle;
+class CCoordinateWindow;
 class CDotAppearance;
 class CDravDoc;
 class CEditSetup;
@@ -27,6 +29,9 @@ class CInputSetup;
 class CMLineSetup;
 class CDravView;
 class CEditPane;
+class CSlideSetup;
+class CStringSetup;
+class CTextFrameStyle;
 
 // The component's own clipboard formats, in the order of their names'
 // string resources.
@@ -142,6 +147,30 @@ class CDravControlApp : public CWinApp {
   CArrowStyle* GetArrowStyle();
   CArrowStyle* GetChangeArrowStyle();
   CMLineSetup* GetMLineSetup();
+  // The change sets (the attributes applied to the selected figures; the
+  // measure-line one starts unset), the attribute measure-line setup, the
+  // search and replace sets, the text styles and the slide setup that new
+  // documents copy: each made on first request and kept until shutdown.
+  CDotAppearance* GetChangeDotAppearance();
+  CBorder* GetChangeBorder();
+  CMLineSetup* GetChangeMLineSetup();
+  CMLineSetup* GetAtrMLineSetup();
+  CBorder* GetSearchBorder();
+  CBorder* GetReplaceBorder();
+  CDotAppearance* GetSearchDotAppearance();
+  CDotAppearance* GetReplaceDotAppearance();
+  CCharStyle* GetCharStyle();
+  CCharStyle* GetChangeCharStyle();
+  CTextFrameStyle* GetTextFrameStyle();
+  CTextFrameStyle* GetChangeTextFrameStyle();
+  CStringSetup* GetStringSetup();
+  CSlideSetup* GetSlideSetupTemplate();
+  // A document going away: every shared object still bound to it is left
+  // bound to none, so that none acts on a destroyed document.
+  void UnbindSharedObjects(const CDravDoc* document);
+  // While set, activating a document copies the change border and dot
+  // appearance into the document's input ones.
+  void SetCopyChangeAttributes(int32_t value) { copyChangeAttributes_ = value; }
   SettingsTextRecords* GetSettingsTextRecords() const { return settingsTextRecords_.get(); }
   PageSetupBlock* GetPageSetupBlock() const { return pageSetupBlock_.get(); }
   PageSetupBlock* MakePageSetupBlock();
@@ -167,6 +196,21 @@ class CDravControlApp : public CWinApp {
   // 2 only the active document's embed-source format, 0 nothing (or the
   // clipboard or the formats are not to be had).
   int CanPaste();
+
+  // Posts the next-operation command (WM_COMMAND 32781) to the active
+  // view's window unless EditContinue is off; false when nothing was
+  // posted.
+  bool PostNextOperation();
+
+  // The coordinate window. Showing (1) makes the window object and its
+  // window when missing; hiding (0) destroys both and unregisters the
+  // window class; the current value changes nothing.
+  void ShowCoordinateWindow(int32_t value);
+  CCoordinateWindow* GetCoordinateWindow() const { return coordinateWindow_.get(); }
+  // Values of the mouse modes, passed on only while the window is shown
+  // and exists; a point only when the pane belongs to the active view.
+  void NotifyCoordinateWindow(int32_t value);
+  void UpdateCoordinateWindow(CEditPane* pane, int32_t x, int32_t y);
 
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();
@@ -211,6 +255,25 @@ class CDravControlApp : public CWinApp {
   CArrowStyle* arrowStyle_ = nullptr;
   CArrowStyle* changeArrowStyle_ = nullptr;
   CMLineSetup* mlineSetup_ = nullptr;
+  CDotAppearance* changeDotAppearance_ = nullptr;
+  CBorder* changeBorder_ = nullptr;
+  CMLineSetup* changeMLineSetup_ = nullptr;
+  CMLineSetup* atrMLineSetup_ = nullptr;
+  CSlideSetup* slideSetupTemplate_ = nullptr;
+  CBorder* searchBorder_ = nullptr;
+  CBorder* replaceBorder_ = nullptr;
+  CDotAppearance* searchDotAppearance_ = nullptr;
+  CDotAppearance* replaceDotAppearance_ = nullptr;
+  // The five further slots, released only at shutdown.
+  CCharStyle* charStyle_ = nullptr;
+  CCharStyle* changeCharStyle_ = nullptr;
+  CTextFrameStyle* textFrameStyle_ = nullptr;
+  CTextFrameStyle* changeTextFrameStyle_ = nullptr;
+  CStringSetup* stringSetup_ = nullptr;
+  std::unique_ptr<CCoordinateWindow> coordinateWindow_;
+  bool coordinateClassRegistered_ = false;
+  void CopyChangeAttributesInto(CDravDoc* document);
+  void DestroyCoordinateWindow();
 
   std::array<HCURSOR, kCursorCount> cursors_{};
   HandleImages handleImages_;

@@ -42,8 +42,26 @@
 #include "shared/PageSetRecord.h"
 #include "shared/ScriptValue.h"
 
+class CArrowStyle;
+class CAsLines;
 class CBorder;
+class CCharStyle;
+class CCoordinateUnit;
+class CDotAppearance;
+class CDravItemContainer;
+class CDropHandler;
+class CEditSetup;
 class CFigureObject;
+class CInputSetup;
+class CMLineSetup;
+class COLEObjects;
+class CPages;
+class CPageSetup;
+class CRange;
+class CSlideSetup;
+class CStringSetup;
+class CTextFrameStyle;
+class CViewObjs;
 namespace figures {
 struct DotAttributes;
 }
@@ -563,7 +581,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   uint16_t zoomBase_ = kZoomBase;
   DocumentCoordinateState coordinates_;
   PrintStyleBlock printStyle_;
-  PrinterInformation printerInformation_;
   std::vector<PagePlaneSettings> planeSettings_;
   PagePlaneSettings extraPlaneSettings_;
   uint16_t perPagePlaneSettings_ = 0;
@@ -581,6 +598,70 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   int runEmbedded_ = kUnknown;
   int fullEditing_ = kUnknown;
   bool dataInitialised_ = false;
+
+  // Object getters and sub-objects (DravDocSubObjects.cpp). The
+  // application's shared objects come bound to this document: each acts on
+  // the document that asked for it last. The document's own are made on
+  // first request (the framework's memory exception when one cannot be),
+  // kept and released with the document.
+ public:
+  CInputSetup* GetInputSetup();
+  CEditSetup* GetEditSetup();
+  CDotAppearance* GetDotAppearance();
+  CArrowStyle* GetArrowStyle();
+  CMLineSetup* GetMLineSetup();
+  CBorder* GetChangeBorder();
+  CDotAppearance* GetChangeDotAppearance();
+  CArrowStyle* GetChangeArrowStyle();
+  CMLineSetup* GetChangeMLineSetup();
+  CMLineSetup* GetAtrMLineSetup();
+  CBorder* GetSearchBorder();
+  CBorder* GetReplaceBorder();
+  CDotAppearance* GetSearchDotAppearance();
+  CDotAppearance* GetReplaceDotAppearance();
+  CCharStyle* GetCharStyle();
+  CCharStyle* GetChangeCharStyle();
+  CTextFrameStyle* GetTextFrameStyle();
+  CTextFrameStyle* GetChangeTextFrameStyle();
+  CStringSetup* GetStringSetup();
+  CPageSetup* GetPageSetup();
+  CRange* GetRange();
+  CSlideSetup* GetSlideSetup();
+  COLEObjects* GetOLEObjects();
+  CViewObjs* GetViewObjs();
+  CAsLines* GetAssistLines();
+  CPages* GetPages();
+  CCoordinateUnit* GetCoordinateUnit();
+  // The panes' drop handler, bound to the document and its selection
+  // manager.
+  CDropHandler* GetDropHandler();
+  // The container of the document's OLE items, made with the document's
+  // data through the base's item-container hook; null before.
+  CDravItemContainer* GetItemContainer() const;
+  // Releases the document's own sub-objects in slot order (the macro
+  // holder among them).
+  void ReleaseSubObjects();
+
+ protected:
+  std::unique_ptr<COleUtlItemContainer> CreateItemContainer() override;
+
+ private:
+  // The document's own sub-objects, each holding the document's reference.
+  struct SubObjects {
+    CPageSetup* pageSetup = nullptr;
+    CPages* pages = nullptr;
+    std::unique_ptr<CRange> range;
+    COLEObjects* oleObjects = nullptr;
+    CViewObjs* viewObjs = nullptr;
+    CAsLines* assistLines = nullptr;
+    CCoordinateUnit* coordinateUnit = nullptr;
+    CSlideSetup* slideSetup = nullptr;
+  };
+  SubObjects subObjects_;
+  std::unique_ptr<CDropHandler> dropHandler_;
+  std::unique_ptr<COleUtlItemContainer> itemContainer_;
+  // Makes the item container when missing.
+  void CreateItemContainerOnce();
 
   // Events to the container (DravEvents.cpp). Each fires synchronously and
   // answers the container's by-reference answer where the event has one.

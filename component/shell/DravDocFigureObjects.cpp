@@ -30,6 +30,7 @@ void CDravDoc::RaiseLastStoreError() { RaiseFigureStoreError(store_); }
 
 CShapeInfo* CDravDoc::GetShapeInfo() {
   if (!shapeInfo_) shapeInfo_ = std::make_unique<CShapeInfo>();
+  shapeInfo_->m_pDocument = this;
   return shapeInfo_.get();
 }
 

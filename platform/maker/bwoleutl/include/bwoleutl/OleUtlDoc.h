@@ -38,6 +38,7 @@
 #include <memory>
 
 #include "bwoleutl/ContainerInterfaces.h"
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ConnectionPoint.h"
 #include "com/OleControl.h"
 #include "com/Persist.h"
@@ -59,7 +60,7 @@ inline constexpr BYTE kVtsByRef = 0x40;
 #define VTS_BSTR "\x08"  // LPCOLESTR
 #define VTS_DISPATCH "\x09"
 #define VTS_SCODE "\x0A"
-#define VTS_BOOL "\x0B"  // BOOL, passed as VARIANT_BOOL
+#define VTS_BOOL "\x0B"     // BOOL, passed as VARIANT_BOOL
 #define VTS_VARIANT "\x0C"  // const VARIANT*, passed as a copy
 #define VTS_PI2 "\x42"
 #define VTS_PI4 "\x43"
@@ -150,6 +151,11 @@ class COleUtlDoc : public CCmdTarget {
   // The view activation shows; null when the control has none. The view
   // attaches itself (COleUtlView::AttachToDocument).
   virtual COleUtlView* CreateEditView() { return nullptr; }
+  // The item-container factory: the container of the document's OLE items,
+  // which the document makes once and keeps.
+  virtual std::unique_ptr<COleUtlItemContainer> CreateItemContainer() {
+    return std::make_unique<COleUtlItemContainer>(this);
+  }
   virtual void OnAmbientPropertyChange(DISPID id) {}
   virtual void OnContainerNotify(LONG kind) {}
   virtual void OnSetExtent(const SIZE& himetric) {}
