@@ -168,6 +168,9 @@ class CDravControlApp : public CWinApp {
   // A document going away: every shared object still bound to it is left
   // bound to none, so that none acts on a destroyed document.
   void UnbindSharedObjects(const CDravDoc* document);
+  // Every document control counts itself in when it is constructed.
+  void NoteDocumentCreated() { ++documentCount_; }
+  int GetDocumentCount() const { return documentCount_; }
   // While set, activating a document copies the change border and dot
   // appearance into the document's input ones.
   void SetCopyChangeAttributes(int32_t value) { copyChangeAttributes_ = value; }
@@ -271,6 +274,7 @@ class CDravControlApp : public CWinApp {
   CTextFrameStyle* changeTextFrameStyle_ = nullptr;
   CStringSetup* stringSetup_ = nullptr;
   std::unique_ptr<CCoordinateWindow> coordinateWindow_;
+  int documentCount_ = 0;
   bool coordinateClassRegistered_ = false;
   void CopyChangeAttributesInto(CDravDoc* document);
   void DestroyCoordinateWindow();

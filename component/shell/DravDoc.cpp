@@ -99,6 +99,7 @@ INTERFACE_PART(CDravDoc, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
 CDravDoc::CDravDoc() : m_xScript(this, &DravDocDescriptor()), app_(&TheDravApp()) {
+  app_->NoteDocumentCreated();
   m_sizeExtent = kNaturalExtentHimetric;
   app_->TakeUnsetCursorShape();
 }
@@ -526,9 +527,25 @@ IDispatch* CDravDoc::GetCustomAmbientObject(DISPID id) {
   return object;
 }
 
+IDispatch* CDravDoc::GetHostDispatch() {
+  if (HasCustomAmbientSite()) return GetCustomAmbientObject(kBwAmbientHostObject);
+  return GetExtendedControl();
+}
+
+IScriptObject* GetHostDispatchObject(CDravDoc* document) {
+  IDispatch* container = document ? document->GetHostDispatch() : nullptr;
+  if (!container) return nullptr;
+  IScriptObject* object = nullptr;
+  if (FAILED(container->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&object)))) {
+    object = nullptr;
+  }
+  container->Release();
+  return object;
+}
+
 bool CDravDoc::GetHostObjectValue(shared::ScriptValue* value) {
   value->SetEmpty();
-  IDispatch* container = GetCustomAmbientObject(kBwAmbientHostObject);
+  IDispatch* container = GetHostDispatch();
   if (!container) return false;
   IScriptObject* object = nullptr;
   if (SUCCEEDED(container->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&object)))) {

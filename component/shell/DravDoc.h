@@ -641,6 +641,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // Releases the document's own sub-objects in slot order (the macro
   // holder among them).
   void ReleaseSubObjects();
+  // The container's automation object: custom ambient 2 when the site
+  // offers the custom ambient interface, else the extended control; with a
+  // reference for the caller, null when there is none.
+  IDispatch* GetHostDispatch();
 
  protected:
   std::unique_ptr<COleUtlItemContainer> CreateItemContainer() override;
@@ -786,3 +790,8 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
  private:
   DravEventState eventState_;
 };
+
+// The container's automation object of document as a run-time object,
+// with a reference for the caller; null without a document, without a
+// container object or when the object is no run-time object.
+IScriptObject* GetHostDispatchObject(CDravDoc* document);

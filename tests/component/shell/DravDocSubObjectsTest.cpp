@@ -252,6 +252,13 @@ TEST_F(DravDocSubObjectsTest, TheItemContainerComesWithTheDataAndServesTheDocume
   EXPECT_EQ(doc->GetItemContainer(), items);
 }
 
+TEST_F(DravDocSubObjectsTest, EveryDocumentCountsItselfInWithTheApplication) {
+  const int before = app.GetDocumentCount();
+  SubObjectsDocPtr a(new CDravDoc);
+  SubObjectsDocPtr b(new CDravDoc);
+  EXPECT_EQ(app.GetDocumentCount(), before + 2);
+}
+
 TEST_F(DravDocSubObjectsTest, ThePrinterSetUpDialogIsAskedForThePageSetupsPrinter) {
   SubObjectsDocPtr doc = NewSubObjectsDocument();
   doc->GetPageSetup()->m_values.paper.paperSize = 8;

@@ -21,6 +21,7 @@ inline constexpr IID IID_IOleClientSite = com::MakeGuid("00000118-0000-0000-C000
 inline constexpr IID IID_IOleInPlaceSite = com::MakeGuid("00000119-0000-0000-C000-000000000046");
 inline constexpr IID IID_IOleControl = com::MakeGuid("B196B288-BAB4-101A-B69C-00AA00341D07");
 inline constexpr IID IID_IProvideClassInfo = com::MakeGuid("B196B283-BAB4-101A-B69C-00AA00341D07");
+inline constexpr IID IID_IOleControlSite = com::MakeGuid("B196B289-BAB4-101A-B69C-00AA00341D07");
 
 // IOleObject::DoVerb's standard verbs.
 inline constexpr LONG OLEIVERB_PRIMARY = 0;
@@ -52,6 +53,15 @@ struct IOleClientSite : IUnknown {
 
  protected:
   ~IOleClientSite() = default;
+};
+
+// The control site's side a control asks for its extended control: the
+// container's automation object that stands for the control.
+struct IOleControlSite : IUnknown {
+  virtual HRESULT GetExtendedControl(IDispatch** object) = 0;
+
+ protected:
+  ~IOleControlSite() = default;
 };
 
 struct IOleObject : IUnknown {

@@ -135,6 +135,9 @@ class COleUtlDoc : public CCmdTarget {
   // site has no such interface or does not answer.
   BOOL GetCustomAmbient(DISPID id, VARIANT* result);
   BOOL HasCustomAmbientSite() const { return m_pCustomAmbient != nullptr; }
+  // The container's extended control (the site's IOleControlSite), with a
+  // reference for the caller; null when the site offers none.
+  IDispatch* GetExtendedControl() const;
 
   // The maker's automation error: the member's caller receives
   // DISP_E_EXCEPTION with code sc and the description.
