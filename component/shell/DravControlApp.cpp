@@ -304,6 +304,9 @@ void CDravControlApp::UnbindSharedObjects(const CDravDoc* document) {
          replaceDotAppearance_, charStyle_, changeCharStyle_, textFrameStyle_,
          changeTextFrameStyle_, stringSetup_);
   for (CBorder* border : borders_) UnbindFrom(border, document);
+  if (coordinateWindow_ && coordinateWindow_->GetDocument() == document) {
+    coordinateWindow_->Bind(nullptr);
+  }
 }
 
 CDravControlApp::PageSetupBlock* CDravControlApp::MakePageSetupBlock() {

@@ -165,8 +165,9 @@ class CDravControlApp : public CWinApp {
   CTextFrameStyle* GetChangeTextFrameStyle();
   CStringSetup* GetStringSetup();
   CSlideSetup* GetSlideSetupTemplate();
-  // A document going away: every shared object still bound to it is left
-  // bound to none, so that none acts on a destroyed document.
+  // A document going away: every shared object and the coordinate window
+  // still bound to it are left bound to none, so that none acts on a
+  // destroyed document.
   void UnbindSharedObjects(const CDravDoc* document);
   // Every document control counts itself in when it is constructed.
   void NoteDocumentCreated() { ++documentCount_; }

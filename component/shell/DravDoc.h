@@ -42,26 +42,8 @@
 #include "shared/PageSetRecord.h"
 #include "shared/ScriptValue.h"
 
-class CArrowStyle;
-class CAsLines;
 class CBorder;
-class CCharStyle;
-class CCoordinateUnit;
-class CDotAppearance;
-class CDravItemContainer;
-class CDropHandler;
-class CEditSetup;
 class CFigureObject;
-class CInputSetup;
-class CMLineSetup;
-class COLEObjects;
-class CPages;
-class CPageSetup;
-class CRange;
-class CSlideSetup;
-class CStringSetup;
-class CTextFrameStyle;
-class CViewObjs;
 namespace figures {
 struct DotAttributes;
 }
@@ -107,6 +89,27 @@ struct DocumentExtents {
   RECT position{};
   SIZE natural{kNaturalHimetric, kNaturalHimetric};
 };
+
+// The document's object-model sub-objects and the application's shared
+// objects it hands out.
+class CArrowStyle;
+class CAsLines;
+class CCharStyle;
+class CCoordinateUnit;
+class CDotAppearance;
+class CDravItemContainer;
+class CDropHandler;
+class CEditSetup;
+class CInputSetup;
+class CMLineSetup;
+class COLEObjects;
+class CPages;
+class CPageSetup;
+class CRange;
+class CSlideSetup;
+class CStringSetup;
+class CTextFrameStyle;
+class CViewObjs;
 
 class CDravDoc : public COleUtlDoc, public IFigureDocument {
   DECLARE_DYNCREATE(CDravDoc)

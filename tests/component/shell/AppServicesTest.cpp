@@ -170,6 +170,20 @@ TEST_F(CoordinatePointTest, OnlyPanesOfTheActiveViewUpdateTheWindowAndActivation
   app.ShowCoordinateWindow(0);
 }
 
+TEST_F(CoordinatePointTest, TheWindowLetsGoOfADocumentThatIsDestroyed) {
+  app.ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  {
+    ViewTestDocument doc(*container);
+    CDravView* view = doc.Activate();
+    ASSERT_NE(view, nullptr);
+    SetFocus(view->m_hWnd);
+    ASSERT_EQ(window->GetDocument(), doc.get());
+  }
+  EXPECT_EQ(window->GetDocument(), nullptr);
+  app.ShowCoordinateWindow(0);
+}
+
 class ChangeAttributesTest : public AppTest {
  protected:
   void TearDown() override {
