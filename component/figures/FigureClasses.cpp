@@ -10,20 +10,11 @@ IMPLEMENT_DYNAMIC(CFigureObject, CObject)
   IMPLEMENT_DYNAMIC(class_name, CFigureObject)       \
   class_name::class_name() { InitRecord(static_cast<int>(FigureKind::kind)); }
 
-BW_IMPLEMENT_INLINE_FIGURE(CPointFigure, Point)
-BW_IMPLEMENT_INLINE_FIGURE(CLineFigure, Line)
-BW_IMPLEMENT_INLINE_FIGURE(CEllipseFigure, Circle)
-BW_IMPLEMENT_INLINE_FIGURE(CPointSetFigure, PointSet)
-BW_IMPLEMENT_INLINE_FIGURE(CPolylineFigure, Polyline)
-BW_IMPLEMENT_INLINE_FIGURE(CBezierFigure, Bezier)
-BW_IMPLEMENT_INLINE_FIGURE(CFillFigure, Fill)
 BW_IMPLEMENT_INLINE_FIGURE(CReferenceFigure, Reference)
 BW_IMPLEMENT_INLINE_FIGURE(CPasteFrameFigure, PasteFrame)
-BW_IMPLEMENT_INLINE_FIGURE(CImageFrameFigure, ImageFrame)
 
 #undef BW_IMPLEMENT_INLINE_FIGURE
 
-IMPLEMENT_DYNAMIC(CLargeImageFrameFigure, CFigureObject)
 IMPLEMENT_DYNAMIC(CTextFrameFigure, CFigureObject)
 
 bool CAllocatedRecordFigure::ReserveRecord(int32_t length, int exact) {

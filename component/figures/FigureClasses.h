@@ -34,16 +34,8 @@ inline constexpr uint32_t kCompositeRecordCapacity = 28000;
     class_name();                                           \
   };
 
-BW_INLINE_FIGURE_CLASS(CPointFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CLineFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CEllipseFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CPointSetFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CPolylineFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CBezierFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CFillFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CReferenceFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPasteFrameFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CImageFrameFigure, kSimpleRecordCapacity)
 
 #undef BW_INLINE_FIGURE_CLASS
 
@@ -58,10 +50,6 @@ class CAllocatedRecordFigure : public CFigureObject {
 
  private:
   std::vector<uint8_t> record_;
-};
-
-class CLargeImageFrameFigure : public CAllocatedRecordFigure {
-  DECLARE_DYNAMIC(CLargeImageFrameFigure)
 };
 
 class CTextFrameFigure : public CAllocatedRecordFigure {

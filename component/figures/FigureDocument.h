@@ -1,7 +1,8 @@
 // The least a figure object asks of the document that owns it: the figure
 // store its records belong to, the raising of the store's last error, the
-// insertion of a record into a page, the user unit, the work area and the
-// document's figure-information object.
+// insertion of a record into a page, the user unit, the work area, the
+// document's figure-information object and the commands figures post to
+// the view.
 // The document implements it, so that the figure classes never depend on
 // the document's own library.
 #pragma once
@@ -28,11 +29,17 @@ class IFigureDocument {
   virtual int32_t FromUserX(double value) const = 0;
   virtual int32_t FromUserY(double value) const = 0;
   virtual double LengthToUser(int32_t length) const = 0;
+  // A length in the user unit as a document length, not rounded.
+  virtual double LengthFromUser(double length) const = 0;
   virtual bool IsXAxisReversed() const = 0;
   virtual bool IsYAxisReversed() const = 0;
   virtual void GetWorkArea(FDMRECT* rect) const = 0;
   // The information object macros change before it is applied to a figure.
   virtual CShapeInfo* GetShapeInfo() = 0;
+
+  // Posts a view command (WM_COMMAND with the command in wParam) to the
+  // window of the document's view; nothing while no view has a window.
+  virtual void PostViewCommand(uint16_t command) = 0;
 
  protected:
   ~IFigureDocument() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "Border.h"
 #include "CompositeFigure.h"
@@ -9,6 +10,7 @@
 #include "FigureClasses.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "Interior.h"
 #include "ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
@@ -162,6 +164,23 @@ bool CFigureObject::GetBorder(CBorder* border, int* present) {
   return ReadLineAttributes(GetRecord(), border, present);
 }
 
+bool CFigureObject::GetInterior(CInterior* interior, int* present) {
+  if (present) *present = 0;
+  if (!interior) return false;
+  using shared::FigureKind;
+  switch (static_cast<FigureKind>(KindOfRecord(GetRecord()))) {
+    case FigureKind::Circle:
+    case FigureKind::Polyline:
+    case FigureKind::FreeCurve:
+    case FigureKind::Bezier:
+      interior->m_interiorType = 0;
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
 bool CFigureObject::GetDotAppearance(DotAttributes* dots, int* present) {
   return ReadDotAttributes(GetRecord(), dots, present);
 }
@@ -243,6 +262,15 @@ bool CFigureObject::MovePointToPageOrigin(FDMPOINT p) {
 }
 
 void CFigureObject::MovePoint(FDMPOINT, int16_t) {}
+
+double CFigureObject::VertexDirection(FDMPOINT from, FDMPOINT to) {
+  const double dx = static_cast<double>(to.x) - from.x;
+  const double dy = static_cast<double>(to.y) - from.y;
+  const double length = std::hypot(dx, dy);
+  if (length == 0) return -1;
+  const double angle = std::acos(dx / length);
+  return dy < 0 ? 2 * std::numbers::pi - angle : angle;
+}
 
 void CFigureObject::GetVertexDirections(const CSelectionItem*, FDMPOINT*, double* toPrevious,
                                         double* toNext) {

@@ -18,8 +18,8 @@
 
 class CBorder;
 class CCompositeFigure;
+class CInterior;
 class CShapeInfo;
-
 
 class CFigureObject : public CObject {
   DECLARE_DYNAMIC(CFigureObject)
@@ -43,6 +43,10 @@ class CFigureObject : public CObject {
   // The figure's own line or dot attributes (present 0 when it has none);
   // 0 for a null output. Fills and composites merge their parts.
   virtual bool GetBorder(CBorder* border, int* present);
+  // The figure's interior (present 0 when it has none); outline kinds (4,
+  // 6, 8, 9), which can be closed but carry no fill, report interior type
+  // 0. 0 for a null output. Fills and composites read their own.
+  virtual bool GetInterior(CInterior* interior, int* present);
   virtual bool GetDotAppearance(figures::DotAttributes* dots, int* present);
   // The line weight in millimetres; -1 when the figure cannot tell.
   double GetLineWeight();
@@ -172,9 +176,14 @@ class CFigureObject : public CObject {
 
  protected:
   CFigureObject() = default;
+  // The document's figure store; null without a document.
+  HFDM Store() const;
+  // The direction in radians (0 to 2 pi, y down) from a vertex to a
+  // neighbour: acos(dx / length), 2 pi less that when dy < 0; -1 when the
+  // two points coincide.
+  static double VertexDirection(FDMPOINT from, FDMPOINT to);
 
  private:
-  HFDM Store() const;
   FDMRECT UserBounds() const;
   uint32_t MeasureRecord() const;
 

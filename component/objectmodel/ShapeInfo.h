@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "zidu/CmdTarget.h"
@@ -45,11 +46,49 @@ class CShapeInfo : public CCmdTarget {
   int32_t m_planeNumber = 0;
   int32_t m_dataSize = 0;
 
+  // Lines: the end points, the length and the direction in degrees.
+  double m_pointX1 = 0;
+  double m_pointY1 = 0;
+  double m_pointX2 = 0;
+  double m_pointY2 = 0;
+  double m_length = 0;
+  double m_direction = 0;
+  // Circles and ellipses: the centre, the arc and slant angles in degrees
+  // (counter-clockwise: EndAngle above StartAngle) and the radii.
+  double m_centerX = 0;
+  double m_centerY = 0;
+  double m_endAngle = 0;
+  double m_startAngle = 0;
+  double m_slantAngle = 0;
+  double m_xRadius = 0;
+  double m_yRadius = 0;
+  // Points.
+  double m_pointX = 0;
+  double m_pointY = 0;
+  // Point sets, polylines and Bezier curves: the listed vertices in the user unit and,
+  // for curves, two handles per vertex (incoming, outgoing) as user lengths.
+  static constexpr int kMaxVertices = 700;
+  struct Pair {
+    double x = 0;
+    double y = 0;
+  };
+  int32_t m_vertexCount = 0;
+  Pair m_vertices[kMaxVertices];
+  Pair m_handles[kMaxVertices];
+
   // Composites.
   int16_t m_groupObjectType = 0;
   int32_t m_groupInfo = 0;
   int32_t m_groupInfoSize = 0;
   int32_t m_groupFigCount = 0;
+
+  // Image frames: the picture's size in dots, its transparency, 1 for an
+  // image frame or 2 for a large one, and the name of its colour type.
+  int32_t m_imageDotX = 0;
+  int32_t m_imageDotY = 0;
+  int32_t m_imageTransparent = 0;
+  int16_t m_imageType = 0;
+  std::u16string m_imageColorType;
 
   // The figure a reference figure shows.
   double m_referOrgLeft = 0;

@@ -371,6 +371,10 @@ double CDravDoc::LengthToUser(int32_t length) const {
   return length / std::fabs(static_cast<double>(GetUnitScaleX()));
 }
 
+double CDravDoc::LengthFromUser(double length) const {
+  return length * std::fabs(static_cast<double>(GetUnitScaleX()));
+}
+
 // Millimetres show 4, 4 and 1 digits, inches 3, 3 and 2; a custom unit
 // shows as many integer digits as the page's longest length needs (at most
 // 4) and the decimals that are left of five places.

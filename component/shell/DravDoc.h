@@ -173,6 +173,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // The figure objects' view of the document (DravDocFigureObjects.cpp).
   HFDM FigureStore() const override { return store_; }
   [[noreturn]] void RaiseLastStoreError() override;
+  void PostViewCommand(uint16_t command) override;
   // The document's figure-information object, made on the first request.
   CShapeInfo* GetShapeInfo() override;
   // The attribute readers: 1 with the record's own attributes (present 1)
@@ -260,6 +261,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   int32_t FromUserX(double value) const override;
   int32_t FromUserY(double value) const override;
   double LengthToUser(int32_t length) const override;
+  double LengthFromUser(double length) const override;
   bool IsXAxisReversed() const override { return coordinates_.xReversed; }
   bool IsYAxisReversed() const override { return coordinates_.yReversed; }
   void UpdateUnitDigits();

@@ -2,6 +2,7 @@
 // the attribute readers that build an object for fills and composites.
 #include "CompositeRecord.h"
 #include "DravDoc.h"
+#include "DravView.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
@@ -27,6 +28,10 @@ constexpr int kCompositeHeadParts = FDM_PART_RECORD;
 }  // namespace
 
 void CDravDoc::RaiseLastStoreError() { RaiseFigureStoreError(store_); }
+
+void CDravDoc::PostViewCommand(uint16_t command) {
+  if (CDravView* view = ViewWithWindow()) ::PostMessageW(view->m_hWnd, WM_COMMAND, command, 0);
+}
 
 CShapeInfo* CDravDoc::GetShapeInfo() {
   if (!shapeInfo_) shapeInfo_ = std::make_unique<CShapeInfo>();

@@ -1,7 +1,8 @@
 // A document for the figure-object tests: its own store, millimetres of 40
 // units as the user unit (x and y counted from 0, either axis reversable),
-// a work area, an information object, a page of inserted records, and
-// store errors thrown as StoreRefused.
+// a work area, an information object, a page of inserted records, the
+// view commands posted (in order), and store errors thrown as
+// StoreRefused.
 #pragma once
 
 #include <cmath>
@@ -43,9 +44,11 @@ class TestFigureDocument : public IFigureDocument {
     return static_cast<int32_t>(std::lround(Sign(yReversed) * v * kUnitsPerMm));
   }
   double LengthToUser(int32_t length) const override { return length / kUnitsPerMm; }
+  double LengthFromUser(double length) const override { return length * kUnitsPerMm; }
   bool IsXAxisReversed() const override { return xReversed; }
   bool IsYAxisReversed() const override { return yReversed; }
   void GetWorkArea(FDMRECT* rect) const override { *rect = workArea; }
+  void PostViewCommand(uint16_t command) override { viewCommands.push_back(command); }
   CShapeInfo* GetShapeInfo() override { return &shapeInfo; }
 
   struct Inserted {
@@ -60,6 +63,7 @@ class TestFigureDocument : public IFigureDocument {
   bool xReversed = false;
   bool yReversed = false;
   FDMRECT workArea{-1000, -1000, 1000, 1000};
+  std::vector<uint16_t> viewCommands;
 
  private:
   static double Sign(bool reversed) { return reversed ? -1.0 : 1.0; }

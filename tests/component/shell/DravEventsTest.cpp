@@ -530,6 +530,22 @@ TEST_F(EventsFixture, ChangePageCountsFromTheFirstOrdinaryPage) {
   EXPECT_EQ(Events()[2].args[0].iVal, 1 - doc_->GetBackPageCount());
 }
 
+TEST_F(EventsFixture, FigureViewCommandsGoToTheViewWindowOnceItHasOne) {
+  MSG msg{};
+  doc_->PostViewCommand(32786);  // no view window yet: nothing
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, nullptr, &kEventsSiteRect),
+            S_OK);
+  POSITION p = doc_->GetFirstViewPosition();
+  auto* view = dynamic_cast<CDravView*>(doc_->GetNextView(p));
+  ASSERT_NE(view, nullptr);
+  doc_->SetActiveView(view);
+  doc_->PostViewCommand(32786);
+  ASSERT_TRUE(PeekMessageW(&msg, view->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 32786u);
+  EXPECT_EQ(msg.lParam, 0);
+}
+
 TEST_F(EventsFixture, TheEndOfDrawingIsPostedOnlyInHostNotifyMode) {
   ASSERT_EQ(IsHostNotifyMode(), 0);  // off at start
   ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, nullptr, &kEventsSiteRect),

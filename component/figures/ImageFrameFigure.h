@@ -1,0 +1,94 @@
+// The image frames: CImageFrameFigure (kind 15, its record inline, the
+// picture in a movable memory block the record names) and
+// CLargeImageFrameFigure (kind 21, its record allocated apart, none until
+// ReserveRecord). A frame is edited as a rectangle only: moving any handle
+// moves the whole frame, its snap points are its corners and the middles
+// of its edges, and activating it asks the view to open the picture unless
+// the frame is locked.
+#pragma once
+
+#include <cstdint>
+
+#include "FigureClasses.h"
+
+// The operations the two frame classes share, over the record storage of
+// Base.
+template <typename Base>
+class CImageFrameOperations : public Base {
+ public:
+  // The view commands an activation posts: refresh the selection display,
+  // then open the picture for editing.
+  static constexpr uint16_t kRefreshSelectionCommand = 32782;
+  static constexpr uint16_t kEditPictureCommand = 32786;
+  // A point within this distance of the frame lies on it.
+  static constexpr int kOnFrameTolerance = 40;
+  // ImageType of a kind-15 frame.
+  static constexpr int16_t kImageFrameType = 1;
+
+  int IsDrawnShape() override { return 0; }
+  // The corners (left, top), (right, top), (right, bottom), (left, bottom).
+  bool GetHandlePoints(FDMPOINT** points, int16_t* count) override;
+  bool GetEditPoints(FDMPOINT** points, int16_t* count) override {
+    return GetHandlePoints(points, count);
+  }
+  // Moves the whole frame whatever the ranges.
+  bool MovePointRanges(FDMPOINT delta, const PointRangeList*) override { return this->Move(delta); }
+  // The corner on near's side of each centre line (the left or top one on
+  // the line itself).
+  bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
+  // The middle of the nearest edge; on a tie the vertical edge's.
+  bool GetMidPoint(FDMPOINT* out, FDMPOINT near) override;
+  // The foot of the perpendicular from near on the nearest edge; the
+  // nearest corner when the foot lies beyond the edge.
+  bool GetNearestPoint(FDMPOINT* out, FDMPOINT near) override;
+  // The foot of the perpendicular from from on the line of the edge
+  // nearest to near; 0 when from lies on the frame, or (limitToSegment)
+  // when the foot lies beyond the edge.
+  bool GetPerpendicularFoot(FDMPOINT* out, FDMPOINT near, FDMPOINT from,
+                            int limitToSegment) override;
+  // Refreshes the selection display, then beeps for a locked frame or asks
+  // the view to open the picture.
+  void Activate() override;
+  // The base's information, then the picture's: its transparency, type,
+  // size in dots, colour type and data size. A kind-15 frame whose picture
+  // is not held in a readable memory block reports its transparency and
+  // type 1 only (dots 0, no colour type, the record's size as data size).
+  int FillInfo(CShapeInfo* info, int16_t part) override;
+  // The base's lock and plane, the new box when it changed (0 when it
+  // cannot be applied), then the document's ImageTransparent (a large
+  // frame's mode of 2 or more is kept).
+  bool ApplyInfo(const CShapeInfo& snapshot) override;
+
+ private:
+  struct Edge {
+    FDMPOINT a, b;  // a horizontal edge runs left to right, a vertical one top to bottom
+    bool horizontal;
+  };
+  bool Rect(FDMRECT* rect);
+  Edge NearestEdge(const FDMRECT& rect, FDMPOINT near) const;
+  // The foot of the perpendicular from p on the edge's line; false for an
+  // edge of no length. inside: the foot lies on the edge.
+  static bool FootOnEdge(const Edge& edge, FDMPOINT p, FDMPOINT* foot, bool* inside);
+
+  FDMPOINT corners_[4] = {};
+};
+
+class CImageFrameFigure : public CImageFrameOperations<CInlineRecordFigure<kSimpleRecordCapacity>> {
+  DECLARE_DYNAMIC(CImageFrameFigure)
+
+ public:
+  CImageFrameFigure();
+};
+
+class CLargeImageFrameFigure : public CImageFrameOperations<CAllocatedRecordFigure> {
+  DECLARE_DYNAMIC(CLargeImageFrameFigure)
+
+ public:
+  static constexpr int32_t kHeadBytes = 48;
+
+  // Holds a record of length bytes (bit 0 of exact: exactly that size,
+  // else at least the 48-byte head and never less than length) and makes
+  // it an empty record of kind 21; 0 for a negative length or one above
+  // 28000 bytes.
+  bool ReserveRecord(int32_t length, int exact) override;
+};

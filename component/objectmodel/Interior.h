@@ -1,0 +1,68 @@
+// CInterior: how a closed figure is filled: the interior type (1 a pattern
+// fill, 2 a gradation fill), the fill style, whether the outline frame is
+// shown, how arcs are closed for filling, and the pattern and gradation it
+// holds. The application keeps one as the current interior and twins for
+// changing, searching and replacing, and lends them to documents; figures
+// read their own interior into one.
+//
+// A new interior has type 0, fill style 1, display frame 1, arc fill mode 1.
+// -1 in any value means not set.
+//
+// This holds the data, the copies, merges and comparisons that figures and
+// the document's attribute services use; the members by name come with the
+// object model's member tables.
+#pragma once
+
+#include <cstdint>
+
+#include "Gradation.h"
+#include "HeldObject.h"
+#include "Pattern.h"
+
+class CDravDoc;
+
+class CInterior : public CCmdTarget {
+  DECLARE_DYNCREATE(CInterior)
+
+ public:
+  static constexpr int16_t kPatternInterior = 1;
+  static constexpr int16_t kGradationInterior = 2;
+  static constexpr int16_t kNotSet = -1;
+  // The owner kind of an interior that a range made.
+  static constexpr int16_t kRangeOwner = 11;
+
+  CInterior();
+  ~CInterior() override;
+
+  CDravDoc* m_pDocument = nullptr;
+  int16_t m_interiorType = 0;
+  int16_t m_fillStyle = 1;
+  int16_t m_displayFrame = 1;
+  int16_t m_arcFillMode = 1;
+  int16_t m_ownerKind = 0;
+
+  CPattern& Pattern() const { return *pattern_; }
+  CGradation& Gradation() const { return *gradation_; }
+
+  // Binds the interior, its pattern and user pattern, its gradation and the
+  // gradation's collection to document.
+  void SetDocument(CDravDoc* document);
+  void CopyFrom(const CInterior& other);
+  void AssignSetValues(const CInterior& other);
+  // Differing values become -1 and the pattern and gradation are merged;
+  // true while any of the four values is set or either merge answers true.
+  bool MergeWith(const CInterior& other);
+  bool Equals(const CInterior& other) const;
+  // Each set criterion must equal; the pattern must match for a pattern
+  // interior, the gradation for a gradation interior.
+  bool Matches(const CInterior& criteria) const;
+
+ private:
+  HeldObject<CPattern> pattern_;
+  HeldObject<CGradation> gradation_;
+};
+
+// A new interior (with pattern, user pattern, gradation and collection)
+// bound to document, holding the caller's reference; std::bad_alloc when
+// it cannot be made.
+CInterior* CreateInteriorObject(CDravDoc* document);
