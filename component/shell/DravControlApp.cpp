@@ -13,6 +13,7 @@
 #include "EditPane.h"
 #include "EditSetup.h"
 #include "InputSetup.h"
+#include "Interior.h"
 #include "MLineSetup.h"
 #include "SelectionSummary.h"
 #include "SlideSetup.h"
@@ -227,6 +228,20 @@ CMLineSetup* CDravControlApp::GetMLineSetup() {
   return SharedObject(mlineSetup_, CreateMLineSetupObject);
 }
 
+CInterior* CDravControlApp::GetInterior() { return SharedObject(interior_, CreateInteriorObject); }
+
+CInterior* CDravControlApp::GetChangeInterior() {
+  return SharedObject(changeInterior_, CreateInteriorObject);
+}
+
+CInterior* CDravControlApp::GetSearchInterior() {
+  return SharedObject(searchInterior_, CreateInteriorObject);
+}
+
+CInterior* CDravControlApp::GetReplaceInterior() {
+  return SharedObject(replaceInterior_, CreateInteriorObject);
+}
+
 CDotAppearance* CDravControlApp::GetChangeDotAppearance() {
   return SharedObject(changeDotAppearance_, CreateDotAppearanceObject);
 }
@@ -294,6 +309,11 @@ void UnbindFrom(T* object, const CDravDoc* document) {
   if (object && object->m_pDocument == document) object->m_pDocument = nullptr;
 }
 
+// An interior lets go together with its pattern and gradation.
+void UnbindFrom(CInterior* interior, const CDravDoc* document) {
+  if (interior && interior->m_pDocument == document) interior->SetDocument(nullptr);
+}
+
 }  // namespace
 
 void CDravControlApp::UnbindSharedObjects(const CDravDoc* document) {
@@ -302,7 +322,8 @@ void CDravControlApp::UnbindSharedObjects(const CDravDoc* document) {
          changeDotAppearance_, changeBorder_, changeMLineSetup_, atrMLineSetup_,
          slideSetupTemplate_, searchBorder_, replaceBorder_, searchDotAppearance_,
          replaceDotAppearance_, charStyle_, changeCharStyle_, textFrameStyle_,
-         changeTextFrameStyle_, stringSetup_);
+         changeTextFrameStyle_, stringSetup_, interior_, changeInterior_, searchInterior_,
+         replaceInterior_);
   for (CBorder* border : borders_) UnbindFrom(border, document);
   if (coordinateWindow_ && coordinateWindow_->GetDocument() == document) {
     coordinateWindow_->Bind(nullptr);
@@ -328,13 +349,17 @@ void CDravControlApp::ReleaseSharedObjects() {
   ReleaseSharedObject(changeTextFrameStyle_);
   ReleaseSharedObject(stringSetup_);
   ReleaseSharedObject(dotAppearance_);
+  ReleaseSharedObject(interior_);
   ReleaseSharedObject(changeDotAppearance_);
   ReleaseSharedObject(changeBorder_);
   ReleaseSharedObject(changeMLineSetup_);
   ReleaseSharedObject(atrMLineSetup_);
+  ReleaseSharedObject(changeInterior_);
   ReleaseSharedObject(slideSetupTemplate_);
   ReleaseSharedObject(searchBorder_);
   ReleaseSharedObject(replaceBorder_);
+  ReleaseSharedObject(searchInterior_);
+  ReleaseSharedObject(replaceInterior_);
   ReleaseSharedObject(searchDotAppearance_);
   ReleaseSharedObject(replaceDotAppearance_);
 }
@@ -395,6 +420,7 @@ int CDravControlApp::SetActiveDocument(CDravDoc* document) {
 // attributes the next figure is drawn with.
 void CDravControlApp::CopyChangeAttributesInto(CDravDoc* document) {
   document->GetBorder(0)->CopyFrom(*GetChangeBorder());
+  document->GetInterior()->CopyFrom(*GetChangeInterior());
   document->GetDotAppearance()->CopyFrom(*GetChangeDotAppearance());
 }
 

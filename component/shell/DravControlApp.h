@@ -26,6 +26,7 @@ class CDotAppearance;
 class CDravDoc;
 class CEditSetup;
 class CInputSetup;
+class CInterior;
 class CMLineSetup;
 class CDravView;
 class CEditPane;
@@ -151,12 +152,16 @@ class CDravControlApp : public CWinApp {
   // measure-line one starts unset), the attribute measure-line setup, the
   // search and replace sets, the text styles and the slide setup that new
   // documents copy: each made on first request and kept until shutdown.
+  CInterior* GetInterior();
   CDotAppearance* GetChangeDotAppearance();
   CBorder* GetChangeBorder();
+  CInterior* GetChangeInterior();
   CMLineSetup* GetChangeMLineSetup();
   CMLineSetup* GetAtrMLineSetup();
   CBorder* GetSearchBorder();
   CBorder* GetReplaceBorder();
+  CInterior* GetSearchInterior();
+  CInterior* GetReplaceInterior();
   CDotAppearance* GetSearchDotAppearance();
   CDotAppearance* GetReplaceDotAppearance();
   CCharStyle* GetCharStyle();
@@ -172,8 +177,8 @@ class CDravControlApp : public CWinApp {
   // Every document control counts itself in when it is constructed.
   void NoteDocumentCreated() { ++documentCount_; }
   int GetDocumentCount() const { return documentCount_; }
-  // While set, activating a document copies the change border and dot
-  // appearance into the document's input ones.
+  // While set, activating a document copies the change border, interior
+  // and dot appearance into the document's input ones.
   void SetCopyChangeAttributes(int32_t value) { copyChangeAttributes_ = value; }
   SettingsTextRecords* GetSettingsTextRecords() const { return settingsTextRecords_.get(); }
   PageSetupBlock* GetPageSetupBlock() const { return pageSetupBlock_.get(); }
@@ -259,13 +264,17 @@ class CDravControlApp : public CWinApp {
   CArrowStyle* arrowStyle_ = nullptr;
   CArrowStyle* changeArrowStyle_ = nullptr;
   CMLineSetup* mlineSetup_ = nullptr;
+  CInterior* interior_ = nullptr;
   CDotAppearance* changeDotAppearance_ = nullptr;
   CBorder* changeBorder_ = nullptr;
+  CInterior* changeInterior_ = nullptr;
   CMLineSetup* changeMLineSetup_ = nullptr;
   CMLineSetup* atrMLineSetup_ = nullptr;
   CSlideSetup* slideSetupTemplate_ = nullptr;
   CBorder* searchBorder_ = nullptr;
   CBorder* replaceBorder_ = nullptr;
+  CInterior* searchInterior_ = nullptr;
+  CInterior* replaceInterior_ = nullptr;
   CDotAppearance* searchDotAppearance_ = nullptr;
   CDotAppearance* replaceDotAppearance_ = nullptr;
   // The five further slots, released only at shutdown.

@@ -101,6 +101,7 @@ class CDravItemContainer;
 class CDropHandler;
 class CEditSetup;
 class CInputSetup;
+class CInterior;
 class CMLineSetup;
 class COLEObjects;
 class CPages;
@@ -612,6 +613,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
  public:
   CInputSetup* GetInputSetup();
   CEditSetup* GetEditSetup();
+  CInterior* GetInterior();
+  CInterior* GetChangeInterior();
+  CInterior* GetSearchInterior();
+  CInterior* GetReplaceInterior();
   CDotAppearance* GetDotAppearance();
   CArrowStyle* GetArrowStyle();
   CMLineSetup* GetMLineSetup();

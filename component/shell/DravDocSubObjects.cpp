@@ -15,6 +15,7 @@
 #include "DropHandler.h"
 #include "EditSetup.h"
 #include "InputSetup.h"
+#include "Interior.h"
 #include "MLineSetup.h"
 #include "OleObjects.h"
 #include "PageSetup.h"
@@ -34,6 +35,12 @@ T* BindTo(T* object, CDravDoc* document) {
   return object;
 }
 
+// An interior binds its pattern and gradation with it.
+CInterior* BindTo(CInterior* interior, CDravDoc* document) {
+  interior->SetDocument(document);
+  return interior;
+}
+
 template <typename T>
 T* OwnSubObject(T*& slot, CDravDoc* document, T* (*create)(CDravDoc*)) {
   if (!slot) slot = create(document);
@@ -50,6 +57,10 @@ void ReleaseSubObject(T*& slot) {
 
 CInputSetup* CDravDoc::GetInputSetup() { return BindTo(GetApp()->GetInputSetup(), this); }
 CEditSetup* CDravDoc::GetEditSetup() { return BindTo(GetApp()->GetEditSetup(), this); }
+CInterior* CDravDoc::GetInterior() { return BindTo(GetApp()->GetInterior(), this); }
+CInterior* CDravDoc::GetChangeInterior() { return BindTo(GetApp()->GetChangeInterior(), this); }
+CInterior* CDravDoc::GetSearchInterior() { return BindTo(GetApp()->GetSearchInterior(), this); }
+CInterior* CDravDoc::GetReplaceInterior() { return BindTo(GetApp()->GetReplaceInterior(), this); }
 CDotAppearance* CDravDoc::GetDotAppearance() { return BindTo(GetApp()->GetDotAppearance(), this); }
 CArrowStyle* CDravDoc::GetArrowStyle() { return BindTo(GetApp()->GetArrowStyle(), this); }
 CMLineSetup* CDravDoc::GetMLineSetup() { return BindTo(GetApp()->GetMLineSetup(), this); }

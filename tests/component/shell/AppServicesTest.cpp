@@ -7,6 +7,7 @@
 #include "Border.h"
 #include "CoordinateWindow.h"
 #include "DotAppearance.h"
+#include "Interior.h"
 #include "ViewFixture.h"
 #include "win/Window.h"
 
@@ -204,16 +205,19 @@ AppServicesDocPtr MakeAppServicesDocument() {
   return doc;
 }
 
-TEST_F(ChangeAttributesTest, ActivationCopiesTheChangeBorderAndDotsOnlyWhileTheSwitchIsSet) {
+TEST_F(ChangeAttributesTest,
+       ActivationCopiesTheChangeBorderInteriorAndDotsOnlyWhileTheSwitchIsSet) {
   AppServicesDocPtr doc = MakeAppServicesDocument();
   // The summary of an empty selection leaves the change sets as they are.
   app.GetChangeBorder()->m_color = 0x0000FF;
   app.GetChangeBorder()->m_weight = 0.5;
   app.GetChangeDotAppearance()->m_dotStyle = 7;
+  app.GetChangeInterior()->m_fillStyle = 2;
 
   app.SetActiveDocument(doc.get());
   EXPECT_EQ(doc->GetBorder(0)->m_color, CBorder::kDefaultColor);
   EXPECT_EQ(doc->GetDotAppearance()->m_dotStyle, CDotAppearance::kDefaultDotStyle);
+  EXPECT_EQ(doc->GetInterior()->m_fillStyle, 1);
 
   app.SetActiveDocument(nullptr);
   app.SetCopyChangeAttributes(1);
@@ -221,6 +225,7 @@ TEST_F(ChangeAttributesTest, ActivationCopiesTheChangeBorderAndDotsOnlyWhileTheS
   EXPECT_EQ(doc->GetBorder(0)->m_color, 0x0000FFu);
   EXPECT_EQ(doc->GetBorder(0)->m_weight, 0.5);
   EXPECT_EQ(doc->GetDotAppearance()->m_dotStyle, 7);
+  EXPECT_EQ(doc->GetInterior()->m_fillStyle, 2);
   // The change sets themselves stay apart from the input ones.
   EXPECT_NE(doc->GetChangeBorder(), doc->GetBorder(0));
 }

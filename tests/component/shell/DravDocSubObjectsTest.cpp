@@ -18,6 +18,7 @@
 #include "DropHandler.h"
 #include "EditSetup.h"
 #include "InputSetup.h"
+#include "Interior.h"
 #include "MLineSetup.h"
 #include "OleObjects.h"
 #include "PageSetup.h"
@@ -58,6 +59,10 @@ const std::vector<SubObjectGetter>& SharedGetters() {
   static const std::vector<SubObjectGetter> getters = {
       MakeSubObjectGetter("InputSetup", &CDravDoc::GetInputSetup),
       MakeSubObjectGetter("EditSetup", &CDravDoc::GetEditSetup),
+      MakeSubObjectGetter("Interior", &CDravDoc::GetInterior),
+      MakeSubObjectGetter("ChangeInterior", &CDravDoc::GetChangeInterior),
+      MakeSubObjectGetter("SearchInterior", &CDravDoc::GetSearchInterior),
+      MakeSubObjectGetter("ReplaceInterior", &CDravDoc::GetReplaceInterior),
       MakeSubObjectGetter("DotAppearance", &CDravDoc::GetDotAppearance),
       MakeSubObjectGetter("ArrowStyle", &CDravDoc::GetArrowStyle),
       MakeSubObjectGetter("MLineSetup", &CDravDoc::GetMLineSetup),
@@ -149,6 +154,21 @@ TEST_F(DravDocSubObjectsTest, RangeAndDropHandlerWorkWithTheDocumentsSelectionMa
   EXPECT_EQ(doc->GetRange()->GetSelectionManager(), doc->GetSelectionManager());
   EXPECT_EQ(doc->GetDropHandler()->GetSelectionManager(), doc->GetSelectionManager());
   EXPECT_FALSE(doc->GetDropHandler()->IsSelfDrag());
+}
+
+TEST_F(DravDocSubObjectsTest, AnInteriorIsLentWithItsPatternAndGradation) {
+  SubObjectsDocPtr a = NewSubObjectsDocument();
+  SubObjectsDocPtr b = NewSubObjectsDocument();
+  CInterior* interior = a->GetInterior();
+  EXPECT_EQ(interior->Pattern().m_pDocument, a.get());
+  EXPECT_EQ(interior->Gradation().m_pDocument, a.get());
+  b->GetInterior();
+  EXPECT_EQ(interior->Pattern().m_pDocument, b.get());
+  EXPECT_EQ(interior->Gradation().m_pDocument, b.get());
+  b.reset();
+  EXPECT_EQ(interior->m_pDocument, nullptr);
+  EXPECT_EQ(interior->Pattern().m_pDocument, nullptr);
+  EXPECT_EQ(interior->Gradation().m_pDocument, nullptr);
 }
 
 TEST_F(DravDocSubObjectsTest, TheChangeMeasureLineSetupStartsUnsetTheOthersWithTheirDefaults) {
