@@ -128,6 +128,7 @@ void CDravDoc::OnSetClientSite() {
 }
 
 COleUtlView* CDravDoc::CreateEditView() {
+  if (!CanCreateEditView()) AfxThrowOleException(E_UNEXPECTED);
   auto* view = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
   if (!view) AfxThrowMemoryException();
   if (CDravItemContainer* items = GetItemContainer()) items->DeactivateActiveItem();

@@ -517,8 +517,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // Kind 11: the application reads the system colours again; 13 and 20:
   // the scroll-bar height, and every pane is redrawn.
   void OnContainerNotify(LONG kind) override;
-  // Makes the document's view and attaches it; refreshes the command states
-  // a new view starts from.
+  // Refused (COleException E_UNEXPECTED) while no container sites the
+  // document; ends the in-place activation of the active OLE item, makes
+  // the document's view and attaches it; refreshes the command states a new
+  // view starts from.
   COleUtlView* CreateEditView() override;
   DWORD GetMiscStatus() const override;
   const CLSID& GetClassID() const override;

@@ -28,6 +28,7 @@
 #include "StringSetup.h"
 #include "TextFrameStyle.h"
 #include "ViewObjs.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -270,6 +271,26 @@ TEST_F(DravDocSubObjectsTest, TheItemContainerComesWithTheDataAndServesTheDocume
   EXPECT_EQ(items->DeactivateActiveItem(), 0);
   doc->InitializeData();  // once only
   EXPECT_EQ(doc->GetItemContainer(), items);
+}
+
+// A document whose view-creation hook a test may call.
+class ViewHookDocument : public CDravDoc {
+ public:
+  using CDravDoc::CreateEditView;
+};
+
+TEST_F(DravDocSubObjectsTest, NoViewIsMadeForADocumentNoContainerSites) {
+  std::unique_ptr<ViewHookDocument, ReleaseSubObjectsDoc> doc(new ViewHookDocument);
+  doc->InitializeData();
+  SCODE refused = S_OK;
+  try {
+    doc->CreateEditView();
+  } catch (COleException* e) {
+    refused = e->m_sc;
+    e->Delete();
+  }
+  EXPECT_EQ(refused, E_UNEXPECTED);
+  EXPECT_EQ(doc->GetViewCount(), 0);
 }
 
 TEST_F(DravDocSubObjectsTest, EveryDocumentCountsItselfInWithTheApplication) {
