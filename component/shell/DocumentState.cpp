@@ -58,6 +58,7 @@ int CDravDoc::SetWorkSpaceLengths(const FDMRECT& lengths) {
   const std::array<int32_t, 4> wanted = LengthsOf(lengths);
   TakeWorkSpaceLengths(wanted);
   if (workSpaceLengths_ != wanted) return 0;
+  MarkLayoutChanged(kLayoutChangedWorkArea);
   SetModifiedAndNoteUndo();
   return 1;
 }

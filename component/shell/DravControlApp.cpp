@@ -473,6 +473,11 @@ void CDravControlApp::SetCoordinateDefaults(const CoordinateDefaults& defaults) 
   }
 }
 
+void CDravControlApp::PostViewCommand() {
+  if (suppressViewCommand_ || !mainWindow_) return;
+  PostMessageW(mainWindow_, WM_COMMAND, kViewCommandAfterDrawing, 0);
+}
+
 void CDravControlApp::BeginBusy() {
   if (busyMarker_) return;
   busyMarker_ = std::make_unique<BusyMarker>();

@@ -221,6 +221,13 @@ class CDravControlApp : public CWinApp {
   void NotifyCoordinateWindow(int32_t value);
   void UpdateCoordinateWindow(CEditPane* pane, int32_t x, int32_t y);
 
+  // The command 32781 posted to the main window after a figure was drawn
+  // (skipped while suppressed or without a main window).
+  static constexpr UINT kViewCommandAfterDrawing = 32781;
+  void SetMainWindow(HWND window) { mainWindow_ = window; }
+  void SetSuppressViewCommand(bool suppress) { suppressViewCommand_ = suppress; }
+  void PostViewCommand();
+
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();
   void EndBusy();
@@ -288,6 +295,8 @@ class CDravControlApp : public CWinApp {
   bool coordinateClassRegistered_ = false;
   void CopyChangeAttributesInto(CDravDoc* document);
   void DestroyCoordinateWindow();
+  HWND mainWindow_ = nullptr;
+  bool suppressViewCommand_ = false;
 
   std::array<HCURSOR, kCursorCount> cursors_{};
   HandleImages handleImages_;

@@ -113,6 +113,7 @@ CDravDoc::~CDravDoc() {
   ReleaseData();
   app_->UnbindSharedObjects(this);
   app_->ExchangeActiveDocument(previous == this ? nullptr : previous);
+  if (controlSite_) controlSite_->Release();
 }
 
 // The document's data is made when the container first gives the control
@@ -120,6 +121,9 @@ CDravDoc::~CDravDoc() {
 // goes back as an automation error with the run time's result code.
 void CDravDoc::OnSetClientSite() {
   if (!HasCustomAmbientSite()) hostedByApplication_ = 0;
+  if (controlSite_) controlSite_->Release();
+  controlSite_ = nullptr;
+  controlSiteQueried_ = false;
   try {
     InitializeData();
   } catch (const CSprException& e) {
@@ -196,8 +200,13 @@ void CDravDoc::CreateData() {
     overlays_ = std::make_unique<COverlayList>(this);
     selection_ = std::make_unique<CSelectionManager>(this);
     if (!selection_->Init()) ThrowDocumentError(kErrNotConnected);
+    selection_->SetSelectionNotice([this](int count) {
+      NotifySelectionChanged(count);
+      return 1;
+    });
     undo_ = std::make_unique<CUndoManager>(this);
     if (!undo_->Init()) ThrowDocumentError(kErrNotConnected);
+    undo_->BindPageData(store_, &pageSet_);
     modeBuffer_ = std::make_unique<uint8_t[]>(kModeBufferBytes);
     SetInputMode(kInputModeSelect);
     editState_ = std::make_unique<EditStateBlock>();

@@ -27,6 +27,7 @@
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
 #include "DravEvents.h"
+#include "EditDocument.h"
 #include "EditModeNumbers.h"
 #include "FigureDocument.h"
 #include "FigureEditRecord.h"
@@ -50,6 +51,7 @@ struct DotAttributes;
 class CDravControlApp;
 class CDravView;
 class CEditPane;
+class CInputSetup;
 class CMouseMode;
 class CSelectionManager;
 class CUndoManager;
@@ -100,7 +102,6 @@ class CDotAppearance;
 class CDravItemContainer;
 class CDropHandler;
 class CEditSetup;
-class CInputSetup;
 class CInterior;
 class CMLineSetup;
 class COLEObjects;
@@ -112,7 +113,7 @@ class CStringSetup;
 class CTextFrameStyle;
 class CViewObjs;
 
-class CDravDoc : public COleUtlDoc, public IFigureDocument {
+class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -209,10 +210,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   int InsertFigureTo(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
   int ReplaceFigure(int page, int index, uint8_t* record);
   int ReplaceFigureIn(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
-  int ReadFigure(int page, int index, uint8_t* buffer, int size, int parts);
+  int ReadFigure(int page, int index, uint8_t* buffer, int size, int parts) override;
   int ReadFigureFrom(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* buffer,
                      int size, int parts);
-  int DeleteFigure(int page, int index);
+  int DeleteFigure(int page, int index) override;
   int DeleteFigureFrom(const shared::PageSetRecord* pageSet, int page, int index);
   // Figures on a page of the document's page set (0 for a page the store
   // refuses).
@@ -244,7 +245,68 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // Replaces the plane byte of record word 0 (plane 1 when no pane gives
   // one, the display flags kept).
   static void StampInputPlane(int inputPlane, uint8_t* record);
+  // StampInputPlane with the input plane of the active view's active pane
+  // (plane 1 without one).
+  void StampInputPlaneOfActivePane(uint8_t* record);
   void MarkReferenceEditChanged() { referenceEditChanged_ = true; }
+  // Appends a copy of a figure (loaded whole as a figure object) to a page
+  // of another (or the same) page set through the store; 0 when there is
+  // no such figure or the store refuses.
+  int CopyFigureTo(const shared::PageSetRecord* sourceSet, int sourcePage, int sourceIndex,
+                   const shared::PageSetRecord* targetSet, int targetPage);
+  // Takes over a page set another part of the system built (the caller
+  // keeps owning it): hides the selection feedback and empties the current
+  // selection, frees the document's own page set when it owns it, keeps
+  // the handles and the page counts, rebuilds the per-page settings for
+  // them, binds every pane to the new pages and redraws it. Nothing when a
+  // handle is negative.
+  void ChangePageSet(const std::array<int32_t, 4>& handles, int pages, int backPages);
+  bool OwnsPageSet() const { return ownsPageSet_; }
+  // Drawn figures. The undo categories of inserting a drawn figure and of
+  // applying it to picked targets.
+  static constexpr int kUndoInsert = 2;
+  static constexpr int kUndoReplace = 49;
+  // Adds a figure the user finished drawing as one undoable step, makes it
+  // the selection when SelectAfterDraw is 1 (else empties the selection),
+  // and in every case posts the application's view command and the host
+  // notice 0. The append's result.
+  int AddNewFigure(int page, CFigureObject* figure);
+  // A drawn figure of special kind 27, 57 or 58 is first applied to the
+  // picked targets, else built into its special figure; kind 0 adds it as
+  // it is. The view command and host notice are posted in every case.
+  int AddDrawnFigure(int page, CFigureObject* figure, int specialKind);
+  // Exchanges slot 3 (the special picks) with the working slot and, when it
+  // holds figures, applies the record to them in an undo group of category
+  // 49 (closed and the working selection committed on 1, else aborted).
+  int ApplyDrawnFigureToTarget(uint8_t* record, int specialKind);
+  // Builds the special figure of kind 27, 57 or 58 around the drawn one and
+  // adds it with AddNewFigure; a kind-58 builder's error code is raised,
+  // other kinds answer 0.
+  int WrapDrawnFigure(int page, CFigureObject* figure, int specialKind);
+  CInputSetup* GetInputSetup();
+
+  // Edit-command hooks (DravDocEditHooks.cpp): what the edit commands call
+  // around their changes. They fire no event. Each before hook answers
+  // whether a range object over the document can be made (FALSE stops the
+  // command); the after hooks have no effect.
+  int ProbeRangeObject();
+  BOOL OnBeforeDuplicateFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeMoveFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeModifyFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeDeleteFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeGroupFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeUngroupFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeChangeFigureIndex() { return ProbeRangeObject(); }
+  BOOL OnBeforeChangeFigure() { return ProbeRangeObject(); }
+  void OnAfterDuplicateFigure(int /*page*/, const FDMRECT& /*extent*/) {}
+  void OnAfterMoveFigure(int /*page*/, const FDMRECT& /*extent*/) {}
+  void OnAfterModifyFigure(const FDMRECT& /*extent*/, int /*count*/) {}
+  void OnAfterChangeFigure(const FDMRECT& /*extent*/, int /*count*/) {}
+  void OnAfterDeleteFigure(int /*count*/) {}
+  // The selection notice (a view attaches, window members): with a
+  // selection manager the container hears of the current selection's
+  // count. TRUE.
+  BOOL OnSelectionNotice();
   bool IsReferenceEditChanged() const { return referenceEditChanged_; }
 
   // Coordinates.
@@ -474,6 +536,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // The host's application object (custom ambient 1) when the site offers
   // the custom ambient interface, with a reference; else null.
   IDispatch* GetHostApplicationObject();
+  // The container's extended control through the site's IOleControlSite
+  // (queried once per client site and kept), with a reference for the
+  // caller; null without it.
+  IDispatch* GetExtendedControl();
   // Invalidates every pane of every view of the document.
   void RedrawAllPanes();
   // The pane under the mouse: the previous one, if different, is told the
@@ -606,6 +672,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   int runEmbedded_ = kUnknown;
   int fullEditing_ = kUnknown;
   bool dataInitialised_ = false;
+  // The client site's control-site interface, queried once per site.
+  IOleControlSite* controlSite_ = nullptr;
+  bool controlSiteQueried_ = false;
 
   // Object getters and sub-objects (DravDocSubObjects.cpp). The
   // application's shared objects come bound to this document: each acts on
@@ -613,7 +682,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // first request (the framework's memory exception when one cannot be),
   // kept and released with the document.
  public:
-  CInputSetup* GetInputSetup();
   CEditSetup* GetEditSetup();
   CInterior* GetInterior();
   CInterior* GetChangeInterior();
@@ -712,6 +780,11 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   void FireStartPartPrint(double x1, double y1, double x2, double y2, double x, double y);
   PartPrintRegion ToPartPrintRegion(double x1, double y1, double x2, double y2, double x,
                                     double y) const;
+  // The command-method context's current macro figure: the figure whose
+  // macro the host runs while xbwRequireFigMacro is out; -1 otherwise.
+  static constexpr int32_t kNoMacroFigure = -1;
+  void SetMacroFigure(int32_t figure) { macroFigure_ = figure; }
+  int32_t GetMacroFigure() const { return macroFigure_; }
   // Only for type 1 or 2 and a name; longer names are cut to 31 units.
   void FireRequireFigMacro(LONG type, const char16_t* name);
   // The shown page as a number relative to the first ordinary page.
@@ -797,10 +870,33 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // rectangle already converted.
   ScrollPaletteRects ComputeScrollPaletteRects(bool layoutDisplay, const RECT& display) const;
   void FireRedrawScrollPallet(const ScrollPaletteRects& rects);
+  // The scroll palette of pane (null: the active pane) for the application's
+  // active document: the pane must be the active view's active pane; fires
+  // when force is set or a layout-changed flag of the document or of the
+  // pane is set. Clears the pane's flag when it fired and both document
+  // flags in any case; 1 when it fired.
+  int FireRedrawScrollPallet(CEditPane* pane, bool force);
+  // The document's two layout-changed flags: the work area changed (the
+  // work-space setters set it) and the page layout changed.
+  static constexpr int kLayoutChangedWorkArea = 0;
+  static constexpr int kLayoutChangedPage = 1;
+  void MarkLayoutChanged(int which) { layoutChanged_.at(static_cast<size_t>(which)) = 1; }
+  bool IsLayoutChanged(int which) const { return layoutChanged_.at(static_cast<size_t>(which)); }
   DravEventState& EventState() { return eventState_; }
+
+  // Display values the view states report. The document members that
+  // change them (with their redraws) store through these.
+  int32_t GetForePageOutline() const { return forePageOutline_; }
+  void StoreForePageOutline(int32_t on) { forePageOutline_ = on; }
+  int32_t GetDisplaySnapshot() const { return displaySnapshot_; }
+  void StoreDisplaySnapshot(int32_t on) { displaySnapshot_ = on; }
 
  private:
   DravEventState eventState_;
+  int32_t macroFigure_ = kNoMacroFigure;
+  std::array<int32_t, 2> layoutChanged_{};
+  int32_t forePageOutline_ = 0;
+  int32_t displaySnapshot_ = 1;
 };
 
 // The container's automation object of document as a run-time object,

@@ -55,7 +55,6 @@ void ReleaseSubObject(T*& slot) {
 
 }  // namespace
 
-CInputSetup* CDravDoc::GetInputSetup() { return BindTo(GetApp()->GetInputSetup(), this); }
 CEditSetup* CDravDoc::GetEditSetup() { return BindTo(GetApp()->GetEditSetup(), this); }
 CInterior* CDravDoc::GetInterior() { return BindTo(GetApp()->GetInterior(), this); }
 CInterior* CDravDoc::GetChangeInterior() { return BindTo(GetApp()->GetChangeInterior(), this); }

@@ -40,6 +40,16 @@ IDispatch* CDravDoc::GetHostApplicationObject() {
   return GetCustomAmbientObject(kBwAmbientApplicationObject);
 }
 
+IDispatch* CDravDoc::GetExtendedControl() {
+  if (!controlSiteQueried_ && GetClientSite()) {
+    controlSiteQueried_ = true;
+    GetClientSite()->QueryInterface(IID_IOleControlSite, reinterpret_cast<void**>(&controlSite_));
+  }
+  IDispatch* extended = nullptr;
+  if (controlSite_ && FAILED(controlSite_->GetExtendedControl(&extended))) return nullptr;
+  return extended;
+}
+
 void CDravDoc::RedrawAllPanes() {
   for (POSITION v = GetFirstViewPosition(); v;) {
     auto* view = dynamic_cast<CDravView*>(GetNextView(v));

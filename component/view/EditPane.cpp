@@ -143,6 +143,7 @@ uint16_t CEditPane::GetViewPlaneMask() const {
 void CEditPane::SetZoom(int16_t zoom) {
   state_.previousZoom = state_.zoom;
   state_.zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  layoutChanged_ = true;
   Repaint();
 }
 
@@ -256,6 +257,7 @@ bool CEditPane::KeyScroll(int code, int) {
 }
 
 void CEditPane::OnSize(UINT, int, int) {
+  layoutChanged_ = true;
   if (!IsPlaced()) {
     PlacePage();
   } else {

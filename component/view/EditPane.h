@@ -179,6 +179,14 @@ class CEditPane : public CWnd {
   void OnMouseEntered() { mouseInside_ = true; }
   void OnMouseExited() { mouseInside_ = false; }
   bool IsMouseInside() const { return mouseInside_; }
+  // The show state the pane took from its window when the view was shown:
+  // 1 visible, 2 minimised, 3 maximised (0 before).
+  int GetShowState() const { return showState_; }
+  void SetShowState(int state) { showState_ = state; }
+  // Set when the pane's size or zoom changed; the scroll-palette event
+  // clears it.
+  bool IsLayoutChanged() const { return layoutChanged_; }
+  void SetLayoutChanged(bool changed) { layoutChanged_ = changed; }
   // Set by an automatic scroll step; the view's timer clears it.
   bool IsAutoScrolling() const { return autoScroll_; }
   void SetAutoScrolling(bool on) { autoScroll_ = on; }
@@ -226,4 +234,6 @@ class CEditPane : public CWnd {
   bool focusFlag_ = false;
   bool autoScroll_ = false;
   bool mouseInside_ = false;
+  int showState_ = 0;
+  bool layoutChanged_ = false;
 };

@@ -280,19 +280,6 @@ HRESULT OleUtlExceptionToExcepInfo(CException* e, EXCEPINFO* info) {
 // IOleObject.
 IMPLEMENT_INTERFACE_PART_UNKNOWN(COleUtlDoc, OleObject)
 
-IDispatch* COleUtlDoc::GetExtendedControl() const {
-  if (!m_pClientSite) return nullptr;
-  IOleControlSite* controlSite = nullptr;
-  if (FAILED(m_pClientSite->QueryInterface(IID_IOleControlSite,
-                                           reinterpret_cast<void**>(&controlSite)))) {
-    return nullptr;
-  }
-  IDispatch* object = nullptr;
-  if (FAILED(controlSite->GetExtendedControl(&object))) object = nullptr;
-  controlSite->Release();
-  return object;
-}
-
 HRESULT COleUtlDoc::XOleObject::SetClientSite(IOleClientSite* site) {
   METHOD_PROLOGUE(COleUtlDoc, OleObject)
   AFX_MANAGE_STATE(pThis->m_pModuleState);

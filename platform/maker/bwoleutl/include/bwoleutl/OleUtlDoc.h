@@ -60,7 +60,7 @@ inline constexpr BYTE kVtsByRef = 0x40;
 #define VTS_BSTR "\x08"  // LPCOLESTR
 #define VTS_DISPATCH "\x09"
 #define VTS_SCODE "\x0A"
-#define VTS_BOOL "\x0B"     // BOOL, passed as VARIANT_BOOL
+#define VTS_BOOL "\x0B"  // BOOL, passed as VARIANT_BOOL
 #define VTS_VARIANT "\x0C"  // const VARIANT*, passed as a copy
 #define VTS_PI2 "\x42"
 #define VTS_PI4 "\x43"
@@ -135,9 +135,6 @@ class COleUtlDoc : public CCmdTarget {
   // site has no such interface or does not answer.
   BOOL GetCustomAmbient(DISPID id, VARIANT* result);
   BOOL HasCustomAmbientSite() const { return m_pCustomAmbient != nullptr; }
-  // The container's extended control (the site's IOleControlSite), with a
-  // reference for the caller; null when the site offers none.
-  IDispatch* GetExtendedControl() const;
 
   // The maker's automation error: the member's caller receives
   // DISP_E_EXCEPTION with code sc and the description.
