@@ -13,23 +13,13 @@
 
 namespace {
 
-class DrawnFiguresViewTest : public ViewTest {
+class DrawnFiguresViewTest : public ActiveViewTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
-    doc_ = std::make_unique<ViewTestDocument>(*container);
-    view = doc_->Activate();
-    ASSERT_NE(view, nullptr);
-    pane = view->GetActivePane();
-    ASSERT_NE(pane, nullptr);
-  }
-  void TearDown() override {
-    doc_.reset();
-    ViewTest::TearDown();
+    ActiveViewTest::SetUp();
+    pane = activePane;
   }
 
-  std::unique_ptr<ViewTestDocument> doc_;
-  CDravView* view = nullptr;
   CEditPane* pane = nullptr;
 };
 

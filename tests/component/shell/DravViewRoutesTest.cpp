@@ -13,7 +13,7 @@
 #include "DravEvents.h"
 #include "EditSetup.h"
 #include "MLineSetup.h"
-#include "MouseMode.h"
+#include "MouseModeFactory.h"
 #include "TextFrameEditor.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlSinks.h"
@@ -86,25 +86,11 @@ struct RouteCall {
 
 // A mouse mode that records the keys and menu requests the view passes on
 // and reports the selection state the test sets.
-class RouteRecordingMode final : public CMouseMode {
+class RouteRecordingMode final : public CStandInMouseMode {
  public:
   RouteRecordingMode(CDravDoc* document, std::vector<RouteCall>* calls, const int* state,
                      const std::function<void()>* menuHook)
-      : CMouseMode(document), calls_(calls), state_(state), menuHook_(menuHook) {}
-  int OnMouseMove(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnRButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEnterKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEscapeKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnSpaceKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnBackspaceKey(UINT, int, int32_t, int32_t) override { return 0; }
-  void Deactivate() override {}
-  int WantsGuideSnapAlways() override { return 0; }
-  int WantsGuideSnap() override { return 0; }
-  int AllowsPageChange() override { return 1; }
+      : CStandInMouseMode(document, MouseModeSpec{}), calls_(calls), state_(state), menuHook_(menuHook) {}
   int GetSelectionState() override { return *state_; }
   int OnKeyDown(UINT key, UINT repeat, UINT, int page, int32_t x, int32_t y) override {
     calls_->push_back({"down", key, repeat, page, x, y});
