@@ -63,9 +63,8 @@ class CDravControlApp : public CWinApp {
 
   // Makes document the active one: the previously active document ends its
   // text editing, the new one's selection is summarised (its result is the
-  // answer) and a special-figure placement mode is asked for again, rebuilt
-  // when the kind to place changed (that switch's answer); 0 for null or the
-  // document already active.
+  // answer) and a special-figure placement mode is built afresh (that
+  // switch's answer); 0 for null or the document already active.
   int SetActiveDocument(CDravDoc* document);
   CDravDoc* GetActiveDocument() const { return activeDocument_; }
   // Makes document the active one without the activation's steps and

@@ -721,6 +721,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // Releases the document's own sub-objects in slot order (the macro
   // holder among them).
   void ReleaseSubObjects();
+  // Forgets which special-figure kind the current placing mode was built
+  // for, so that the next switch to that mode builds it afresh.
+  void ForgetSpecialFigureModeBuilt() { specialFigureKindBuilt_.reset(); }
   // The container's automation object: custom ambient 2 when the site
   // offers the custom ambient interface, else the extended control; with a
   // reference for the caller, null when there is none.
