@@ -2,8 +2,8 @@
 // dot style 1-9, dot size). The application keeps one as the input dot
 // appearance and lends it to the document that asks.
 //
-// This holds the values the core's settings records exchange; copying,
-// merging and the object's members come with the object model.
+// This holds the values the core's settings records exchange and copies
+// them; merging and the object's members come with the object model.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,13 @@ class CDotAppearance : public CCmdTarget {
   uint32_t m_color = kDefaultColor;
   int16_t m_dotStyle = kDefaultDotStyle;
   int16_t m_weight = kDefaultWeight;
+
+  // Takes colour, dot style and dot size of other.
+  void CopyFrom(const CDotAppearance& other) {
+    m_color = other.m_color;
+    m_dotStyle = other.m_dotStyle;
+    m_weight = other.m_weight;
+  }
 };
 
 // A new object bound to document, holding the caller's reference;

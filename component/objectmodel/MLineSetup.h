@@ -31,6 +31,13 @@ class CMLineSetup : public CCmdTarget {
   CMLineSetup();
   ~CMLineSetup() override;
 
+  // The unset state of the selection twin (no value in common yet):
+  // switches, symbol kinds, units, character flags and colours read -1,
+  // lengths -40 (-1 mm), sizes -10, angles -1; the choices stored one
+  // lower (-2) so that they read -1 once shown 1-based. The measure-line
+  // type, the guide post, the texts and the fonts are left as they are.
+  void ResetToUnset();
+
   CDravDoc* m_pDocument = nullptr;
   // The measure-line type the current measure-line input mode was built
   // for.

@@ -14,6 +14,8 @@
 
 #include "zidu/CmdTarget.h"
 
+class CDravDoc;
+
 class CShapeInfo : public CCmdTarget {
   DECLARE_DYNCREATE(CShapeInfo)
 
@@ -24,6 +26,9 @@ class CShapeInfo : public CCmdTarget {
 
   CShapeInfo();
   ~CShapeInfo() override;
+
+  // The document that asked for the object last.
+  CDravDoc* m_pDocument = nullptr;
 
   // Stores name cut to 31 units and terminated.
   void SetShapeTypeString(std::u16string_view name);

@@ -5,13 +5,21 @@
 #include "ArrowStyle.h"
 #include "AutoBackup.h"
 #include "Border.h"
+#include "CharStyle.h"
+#include "CoordinateWindow.h"
 #include "DotAppearance.h"
 #include "DravDoc.h"
+#include "DravView.h"
+#include "EditPane.h"
 #include "EditSetup.h"
 #include "InputSetup.h"
+#include "Interior.h"
 #include "MLineSetup.h"
 #include "SelectionSummary.h"
+#include "SlideSetup.h"
+#include "StringSetup.h"
 #include "TextFrameEditor.h"
+#include "TextFrameStyle.h"
 #include "win/Modules.h"
 
 namespace {
@@ -73,6 +81,12 @@ size_t SharedBorderIndex(int command) {
 const char16_t kMouseEnteredMessage[] = u"BW_WM_MOSUE_ENTERED";
 const char16_t kMouseExitedMessage[] = u"BW_WM_MOUSE_EXITED";
 const char16_t kReturnInputMacroMessage[] = u"BW_WM_RETURN_INPUTMACRO";
+
+// The view command that starts the next operation.
+constexpr WORD kNextOperationCommand = 32781;
+// The coordinate window's class: redraw on horizontal and vertical size
+// changes, double clicks.
+constexpr UINT kCoordinateClassStyle = 0x23;
 
 }  // namespace
 
@@ -212,11 +226,114 @@ CMLineSetup* CDravControlApp::GetMLineSetup() {
   return SharedObject(mlineSetup_, CreateMLineSetupObject);
 }
 
+CInterior* CDravControlApp::GetInterior() { return SharedObject(interior_, CreateInteriorObject); }
+
+CInterior* CDravControlApp::GetChangeInterior() {
+  return SharedObject(changeInterior_, CreateInteriorObject);
+}
+
+CInterior* CDravControlApp::GetSearchInterior() {
+  return SharedObject(searchInterior_, CreateInteriorObject);
+}
+
+CInterior* CDravControlApp::GetReplaceInterior() {
+  return SharedObject(replaceInterior_, CreateInteriorObject);
+}
+
+CDotAppearance* CDravControlApp::GetChangeDotAppearance() {
+  return SharedObject(changeDotAppearance_, CreateDotAppearanceObject);
+}
+
+CBorder* CDravControlApp::GetChangeBorder() {
+  return SharedObject(changeBorder_, CreateBorderObject);
+}
+
+CMLineSetup* CDravControlApp::GetChangeMLineSetup() {
+  if (!changeMLineSetup_) {
+    changeMLineSetup_ = CreateMLineSetupObject(nullptr);
+    changeMLineSetup_->ResetToUnset();
+  }
+  return changeMLineSetup_;
+}
+
+CMLineSetup* CDravControlApp::GetAtrMLineSetup() {
+  return SharedObject(atrMLineSetup_, CreateMLineSetupObject);
+}
+
+CBorder* CDravControlApp::GetSearchBorder() {
+  return SharedObject(searchBorder_, CreateBorderObject);
+}
+
+CBorder* CDravControlApp::GetReplaceBorder() {
+  return SharedObject(replaceBorder_, CreateBorderObject);
+}
+
+CDotAppearance* CDravControlApp::GetSearchDotAppearance() {
+  return SharedObject(searchDotAppearance_, CreateDotAppearanceObject);
+}
+
+CDotAppearance* CDravControlApp::GetReplaceDotAppearance() {
+  return SharedObject(replaceDotAppearance_, CreateDotAppearanceObject);
+}
+
+CCharStyle* CDravControlApp::GetCharStyle() {
+  return SharedObject(charStyle_, CreateCharStyleObject);
+}
+
+CCharStyle* CDravControlApp::GetChangeCharStyle() {
+  return SharedObject(changeCharStyle_, CreateCharStyleObject);
+}
+
+CTextFrameStyle* CDravControlApp::GetTextFrameStyle() {
+  return SharedObject(textFrameStyle_, CreateTextFrameStyleObject);
+}
+
+CTextFrameStyle* CDravControlApp::GetChangeTextFrameStyle() {
+  return SharedObject(changeTextFrameStyle_, CreateTextFrameStyleObject);
+}
+
+CStringSetup* CDravControlApp::GetStringSetup() {
+  return SharedObject(stringSetup_, CreateStringSetupObject);
+}
+
+CSlideSetup* CDravControlApp::GetSlideSetupTemplate() {
+  return SharedObject(slideSetupTemplate_, CreateSlideSetupObject);
+}
+
+namespace {
+
+template <typename T>
+void UnbindFrom(T* object, const CDravDoc* document) {
+  if (object && object->m_pDocument == document) object->m_pDocument = nullptr;
+}
+
+// An interior lets go together with its pattern and gradation.
+void UnbindFrom(CInterior* interior, const CDravDoc* document) {
+  if (interior && interior->m_pDocument == document) interior->SetDocument(nullptr);
+}
+
+}  // namespace
+
+void CDravControlApp::UnbindSharedObjects(const CDravDoc* document) {
+  auto unbind = [document](auto*... objects) { (UnbindFrom(objects, document), ...); };
+  unbind(editSetup_, inputSetup_, mlineSetup_, arrowStyle_, changeArrowStyle_, dotAppearance_,
+         changeDotAppearance_, changeBorder_, changeMLineSetup_, atrMLineSetup_,
+         slideSetupTemplate_, searchBorder_, replaceBorder_, searchDotAppearance_,
+         replaceDotAppearance_, charStyle_, changeCharStyle_, textFrameStyle_,
+         changeTextFrameStyle_, stringSetup_, interior_, changeInterior_, searchInterior_,
+         replaceInterior_);
+  for (CBorder* border : borders_) UnbindFrom(border, document);
+  if (coordinateWindow_ && coordinateWindow_->GetDocument() == document) {
+    coordinateWindow_->Bind(nullptr);
+  }
+}
+
 CDravControlApp::PageSetupBlock* CDravControlApp::MakePageSetupBlock() {
   if (!pageSetupBlock_) pageSetupBlock_.reset(new (std::nothrow) PageSetupBlock{});
   return pageSetupBlock_.get();
 }
 
+// In the order the shutdown deletes them.
 void CDravControlApp::ReleaseSharedObjects() {
   ReleaseSharedObject(editSetup_);
   ReleaseSharedObject(inputSetup_);
@@ -224,7 +341,25 @@ void CDravControlApp::ReleaseSharedObjects() {
   ReleaseSharedObject(mlineSetup_);
   ReleaseSharedObject(arrowStyle_);
   ReleaseSharedObject(changeArrowStyle_);
+  ReleaseSharedObject(charStyle_);
+  ReleaseSharedObject(changeCharStyle_);
+  ReleaseSharedObject(textFrameStyle_);
+  ReleaseSharedObject(changeTextFrameStyle_);
+  ReleaseSharedObject(stringSetup_);
   ReleaseSharedObject(dotAppearance_);
+  ReleaseSharedObject(interior_);
+  ReleaseSharedObject(changeDotAppearance_);
+  ReleaseSharedObject(changeBorder_);
+  ReleaseSharedObject(changeMLineSetup_);
+  ReleaseSharedObject(atrMLineSetup_);
+  ReleaseSharedObject(changeInterior_);
+  ReleaseSharedObject(slideSetupTemplate_);
+  ReleaseSharedObject(searchBorder_);
+  ReleaseSharedObject(replaceBorder_);
+  ReleaseSharedObject(searchInterior_);
+  ReleaseSharedObject(replaceInterior_);
+  ReleaseSharedObject(searchDotAppearance_);
+  ReleaseSharedObject(replaceDotAppearance_);
 }
 
 void CDravControlApp::ReleaseComponent() {
@@ -239,6 +374,7 @@ void CDravControlApp::ReleaseComponent() {
     library = nullptr;
   }
   RemoveMouseHook();
+  DestroyCoordinateWindow();
   for (HBRUSH& brush : patternBrushes_) {
     if (brush) DeleteObject(brush);
     brush = nullptr;
@@ -266,14 +402,25 @@ int CDravControlApp::SetActiveDocument(CDravDoc* document) {
   if (document == activeDocument_) return 0;
   EndTextEditingOf(activeDocument_);
   activeDocument_ = document;
+  if (coordinateWindow_) coordinateWindow_->Bind(document);
   if (!document) return 0;
   CSelectionSummary summary(document, document->GetSelectionManager());
   summary.Init();
   const int result = summary.Run();
+  if (copyChangeAttributes_) CopyChangeAttributesInto(document);
   if (document->GetInputModeType() == kInputModeSpecialFigure) {
+    document->ForgetSpecialFigureModeBuilt();
     return document->SetInputMode(kInputModeSpecialFigure);
   }
   return result;
+}
+
+// The change sets the summary just filled from the selection become the
+// attributes the next figure is drawn with.
+void CDravControlApp::CopyChangeAttributesInto(CDravDoc* document) {
+  document->GetBorder(0)->CopyFrom(*GetChangeBorder());
+  document->GetInterior()->CopyFrom(*GetChangeInterior());
+  document->GetDotAppearance()->CopyFrom(*GetChangeDotAppearance());
 }
 
 // A document that loses the activation while editing a text frame commits
@@ -324,11 +471,6 @@ void CDravControlApp::SetCoordinateDefaults(const CoordinateDefaults& defaults) 
   }
 }
 
-void CDravControlApp::PostViewCommand() {
-  if (suppressViewCommand_ || !mainWindow_) return;
-  PostMessageW(mainWindow_, WM_COMMAND, kViewCommandAfterDrawing, 0);
-}
-
 void CDravControlApp::BeginBusy() {
   if (busyMarker_) return;
   busyMarker_ = std::make_unique<BusyMarker>();
@@ -359,4 +501,55 @@ bool CDravControlApp::RegisterClipboardFormats() {
 
 UINT CDravControlApp::GetClipboardFormat(DravClipboardFormat format) const {
   return clipboardFormats_[static_cast<size_t>(format)];
+}
+
+bool CDravControlApp::PostNextOperation() {
+  if (!settings_.editContinue || !activeView_ || !activeView_->m_hWnd) return false;
+  return PostMessageW(activeView_->m_hWnd, WM_COMMAND, MAKEWPARAM(kNextOperationCommand, 0), 0) !=
+         FALSE;
+}
+
+void CDravControlApp::ShowCoordinateWindow(int32_t value) {
+  if (value == settings_.coordinateWindowShown) return;
+  settings_.coordinateWindowShown = value;
+  if (!value) {
+    DestroyCoordinateWindow();
+    return;
+  }
+  if (!coordinateWindow_) coordinateWindow_ = std::make_unique<CCoordinateWindow>();
+  if (!coordinateClassRegistered_) {
+    WNDCLASSW wc{};
+    wc.style = kCoordinateClassStyle;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = m_hInstance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = CCoordinateWindow::kClassName;
+    coordinateClassRegistered_ = RegisterClassW(&wc) != 0;
+  }
+  coordinateWindow_->Bind(activeDocument_);
+  if (coordinateWindow_->Create(settings_.coordinateWindowRect,
+                                settings_.coordinateWindowTitleShown != 0, nullptr, m_hInstance)) {
+    ShowWindow(coordinateWindow_->GetHwnd(), SW_SHOWNOACTIVATE);
+  }
+}
+
+// Closes the window, unregisters its class and deletes the object; the
+// window is no longer shown.
+void CDravControlApp::DestroyCoordinateWindow() {
+  if (coordinateWindow_) coordinateWindow_->Close();
+  coordinateWindow_.reset();
+  if (coordinateClassRegistered_) UnregisterClassW(CCoordinateWindow::kClassName, m_hInstance);
+  coordinateClassRegistered_ = false;
+  settings_.coordinateWindowShown = 0;
+}
+
+void CDravControlApp::NotifyCoordinateWindow(int32_t value) {
+  if (!IsCoordinateWindowShown() || !coordinateWindow_ || !coordinateWindow_->GetHwnd()) return;
+  coordinateWindow_->TakeValue(value);
+}
+
+void CDravControlApp::UpdateCoordinateWindow(CEditPane* pane, int32_t x, int32_t y) {
+  if (!IsCoordinateWindowShown() || !coordinateWindow_ || !coordinateWindow_->GetHwnd()) return;
+  if (!pane || !activeView_ || pane->GetViewControl() != activeView_) return;
+  coordinateWindow_->TakePoint(x, y);
 }

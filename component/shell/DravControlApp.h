@@ -20,13 +20,19 @@
 
 class CArrowStyle;
 class CBorder;
+class CCharStyle;
+class CCoordinateWindow;
 class CDotAppearance;
 class CDravDoc;
 class CEditSetup;
 class CInputSetup;
+class CInterior;
 class CMLineSetup;
 class CDravView;
 class CEditPane;
+class CSlideSetup;
+class CStringSetup;
+class CTextFrameStyle;
 
 // The component's own clipboard formats, in the order of their names'
 // string resources.
@@ -57,9 +63,8 @@ class CDravControlApp : public CWinApp {
 
   // Makes document the active one: the previously active document ends its
   // text editing, the new one's selection is summarised (its result is the
-  // answer) and a special-figure placement mode is asked for again, rebuilt
-  // when the kind to place changed (that switch's answer); 0 for null or the
-  // document already active.
+  // answer) and a special-figure placement mode is built afresh (that
+  // switch's answer); 0 for null or the document already active.
   int SetActiveDocument(CDravDoc* document);
   CDravDoc* GetActiveDocument() const { return activeDocument_; }
   // Makes document the active one without the activation's steps and
@@ -143,6 +148,38 @@ class CDravControlApp : public CWinApp {
   CArrowStyle* GetArrowStyle();
   CArrowStyle* GetChangeArrowStyle();
   CMLineSetup* GetMLineSetup();
+  // The change sets (the attributes applied to the selected figures; the
+  // measure-line one starts unset), the attribute measure-line setup, the
+  // search and replace sets, the text styles and the slide setup that new
+  // documents copy: each made on first request and kept until shutdown.
+  CInterior* GetInterior();
+  CDotAppearance* GetChangeDotAppearance();
+  CBorder* GetChangeBorder();
+  CInterior* GetChangeInterior();
+  CMLineSetup* GetChangeMLineSetup();
+  CMLineSetup* GetAtrMLineSetup();
+  CBorder* GetSearchBorder();
+  CBorder* GetReplaceBorder();
+  CInterior* GetSearchInterior();
+  CInterior* GetReplaceInterior();
+  CDotAppearance* GetSearchDotAppearance();
+  CDotAppearance* GetReplaceDotAppearance();
+  CCharStyle* GetCharStyle();
+  CCharStyle* GetChangeCharStyle();
+  CTextFrameStyle* GetTextFrameStyle();
+  CTextFrameStyle* GetChangeTextFrameStyle();
+  CStringSetup* GetStringSetup();
+  CSlideSetup* GetSlideSetupTemplate();
+  // A document going away: every shared object and the coordinate window
+  // still bound to it are left bound to none, so that none acts on a
+  // destroyed document.
+  void UnbindSharedObjects(const CDravDoc* document);
+  // Every document control counts itself in when it is constructed.
+  void NoteDocumentCreated() { ++documentCount_; }
+  int GetDocumentCount() const { return documentCount_; }
+  // While set, activating a document copies the change border, interior
+  // and dot appearance into the document's input ones.
+  void SetCopyChangeAttributes(int32_t value) { copyChangeAttributes_ = value; }
   SettingsTextRecords* GetSettingsTextRecords() const { return settingsTextRecords_.get(); }
   PageSetupBlock* GetPageSetupBlock() const { return pageSetupBlock_.get(); }
   PageSetupBlock* MakePageSetupBlock();
@@ -169,12 +206,20 @@ class CDravControlApp : public CWinApp {
   // clipboard or the formats are not to be had).
   int CanPaste();
 
-  // The command 32781 posted to the main window after a figure was drawn
-  // (skipped while suppressed or without a main window).
-  static constexpr UINT kViewCommandAfterDrawing = 32781;
-  void SetMainWindow(HWND window) { mainWindow_ = window; }
-  void SetSuppressViewCommand(bool suppress) { suppressViewCommand_ = suppress; }
-  void PostViewCommand();
+  // Posts the next-operation command (WM_COMMAND 32781) to the active
+  // view's window unless EditContinue is off; false when nothing was
+  // posted.
+  bool PostNextOperation();
+
+  // The coordinate window. Showing (1) makes the window object and its
+  // window when missing; hiding (0) destroys both and unregisters the
+  // window class; the current value changes nothing.
+  void ShowCoordinateWindow(int32_t value);
+  CCoordinateWindow* GetCoordinateWindow() const { return coordinateWindow_.get(); }
+  // Values of the mouse modes, passed on only while the window is shown
+  // and exists; a point only when the pane belongs to the active view.
+  void NotifyCoordinateWindow(int32_t value);
+  void UpdateCoordinateWindow(CEditPane* pane, int32_t x, int32_t y);
 
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();
@@ -219,8 +264,30 @@ class CDravControlApp : public CWinApp {
   CArrowStyle* arrowStyle_ = nullptr;
   CArrowStyle* changeArrowStyle_ = nullptr;
   CMLineSetup* mlineSetup_ = nullptr;
-  HWND mainWindow_ = nullptr;
-  bool suppressViewCommand_ = false;
+  CInterior* interior_ = nullptr;
+  CDotAppearance* changeDotAppearance_ = nullptr;
+  CBorder* changeBorder_ = nullptr;
+  CInterior* changeInterior_ = nullptr;
+  CMLineSetup* changeMLineSetup_ = nullptr;
+  CMLineSetup* atrMLineSetup_ = nullptr;
+  CSlideSetup* slideSetupTemplate_ = nullptr;
+  CBorder* searchBorder_ = nullptr;
+  CBorder* replaceBorder_ = nullptr;
+  CInterior* searchInterior_ = nullptr;
+  CInterior* replaceInterior_ = nullptr;
+  CDotAppearance* searchDotAppearance_ = nullptr;
+  CDotAppearance* replaceDotAppearance_ = nullptr;
+  // The five further slots, released only at shutdown.
+  CCharStyle* charStyle_ = nullptr;
+  CCharStyle* changeCharStyle_ = nullptr;
+  CTextFrameStyle* textFrameStyle_ = nullptr;
+  CTextFrameStyle* changeTextFrameStyle_ = nullptr;
+  CStringSetup* stringSetup_ = nullptr;
+  std::unique_ptr<CCoordinateWindow> coordinateWindow_;
+  int documentCount_ = 0;
+  bool coordinateClassRegistered_ = false;
+  void CopyChangeAttributesInto(CDravDoc* document);
+  void DestroyCoordinateWindow();
 
   std::array<HCURSOR, kCursorCount> cursors_{};
   HandleImages handleImages_;

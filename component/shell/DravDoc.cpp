@@ -8,12 +8,17 @@
 #include "DocumentError.h"
 #include "DravControlApp.h"
 #include "DravDocMembers.h"
+#include "DravItemContainer.h"
 #include "DravView.h"
+#include "DropHandler.h"
 #include "EditStateBlock.h"
 #include "MouseMode.h"
 #include "NumberText.h"
+#include "PageSetup.h"
+#include "Range.h"
 #include "SelectionManager.h"
 #include "SelectionSummary.h"
+#include "SlideSetup.h"
 #include "TextFrameEditor.h"
 #include "UndoManager.h"
 #include "UnitConversions.h"
@@ -94,6 +99,7 @@ INTERFACE_PART(CDravDoc, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
 CDravDoc::CDravDoc() : m_xScript(this, &DravDocDescriptor()), app_(&TheDravApp()) {
+  app_->NoteDocumentCreated();
   m_sizeExtent = kNaturalExtentHimetric;
   app_->TakeUnsetCursorShape();
 }
@@ -105,6 +111,7 @@ CDravDoc::CDravDoc() : m_xScript(this, &DravDocDescriptor()), app_(&TheDravApp()
 CDravDoc::~CDravDoc() {
   CDravDoc* previous = app_->ExchangeActiveDocument(this);
   ReleaseData();
+  app_->UnbindSharedObjects(this);
   app_->ExchangeActiveDocument(previous == this ? nullptr : previous);
   if (controlSite_) controlSite_->Release();
 }
@@ -125,8 +132,10 @@ void CDravDoc::OnSetClientSite() {
 }
 
 COleUtlView* CDravDoc::CreateEditView() {
+  if (!CanCreateEditView()) AfxThrowOleException(E_UNEXPECTED);
   auto* view = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
   if (!view) AfxThrowMemoryException();
+  if (CDravItemContainer* items = GetItemContainer()) items->DeactivateActiveItem();
   if (!view->AttachToDocument(this)) {
     view->InternalRelease();
     AfxThrowOleException(E_FAIL);
@@ -158,6 +167,7 @@ int CDravDoc::InitializeData() {
   ApplyDataDefaults();
   CreateData();
   dataInitialised_ = true;
+  CreateItemContainerOnce();
   const SIZE pixels = HimetricToPixels(extents_.natural);
   extents_.display = pixels;
   for (size_t i = 0; i < kExtentPairsFromNatural; ++i) extents_.further[i] = pixels;
@@ -216,6 +226,7 @@ void CDravDoc::ReleaseData() {
   if (overlays_) overlays_->RemoveAll();
   overlays_.reset();
   undo_.reset();
+  dropHandler_.reset();
   modeBuffer_.reset();
   codeQueue_.Drain([](uint32_t) {});
   planeSettings_.clear();
@@ -226,12 +237,14 @@ void CDravDoc::ReleaseData() {
     if (*table) MiscBlockFree(*table);
     *table = 0;
   }
-  macros_.reset();
+  ReleaseSubObjects();
   if (store_) FdmDestroyStore(store_);
   store_ = nullptr;
   fileTool_.reset();
   figureEdit_.reset();
   file_.reset();
+  if (itemContainer_) itemContainer_->Detach();
+  itemContainer_.reset();
 }
 
 int CDravDoc::CreatePageSet(shared::PageSetRecord* pageSet, int pages, int backPages) {
@@ -253,7 +266,8 @@ int CDravDoc::FreePageSet(shared::PageSetRecord* pageSet) {
 }
 
 // The state every new document starts from: the application's coordinate
-// system, the page setup, the per-page plane settings.
+// system, its page setup (or the built-in one) and slide setup, the print
+// style, the per-page plane settings and the emptied tables.
 bool CDravDoc::InitNewDocumentState(bool unconditional) {
   if (!unconditional && loadedState_ != 0) return true;
   const CoordinateDefaults& defaults = app_->GetCoordinateDefaults();
@@ -268,14 +282,23 @@ bool CDravDoc::InitNewDocumentState(bool unconditional) {
   std::u16string name(defaults.customUnitName.View());
   coordinates_.unitName = name.substr(0, kMaxUnitNameUnits);
 
+  CPageSetup* pageSetup = GetPageSetup();
+  if (const CDravControlApp::PageSetupBlock* block = app_->GetPageSetupBlock()) {
+    pageSetup->ReadBlock(*block);
+  } else {
+    pageSetup->ResetToDefaults();
+  }
+
   const bool fullMargins = (!IsInplaceServer() && !IsRunEmbedded()) || GetContainerFlag26();
   printStyle_ = NewDocumentPrintStyle(fullMargins);
+  pageSetup->RefreshPrinterArea(pageSetup->m_values.paper);
   TakeWorkSpaceLengths(app_->Settings().newDocumentWorkSpaceLengths);
   UpdateUnitDigits();
   perPagePlaneSettings_ = app_->Settings().pageRegistration != 0 ? 1 : 0;
   ResetPagePlaneSettings();
   const bool viewObjects = ResetTable(&viewObjectTable_);
   const bool assistLines = ResetTable(&assistLineTable_);
+  GetSlideSetup()->CopySettingsFrom(*app_->GetSlideSetupTemplate());
   return viewObjects && assistLines;
 }
 
@@ -518,9 +541,25 @@ IDispatch* CDravDoc::GetCustomAmbientObject(DISPID id) {
   return object;
 }
 
+IDispatch* CDravDoc::GetHostDispatch() {
+  if (HasCustomAmbientSite()) return GetCustomAmbientObject(kBwAmbientHostObject);
+  return GetExtendedControl();
+}
+
+IScriptObject* GetHostDispatchObject(CDravDoc* document) {
+  IDispatch* container = document ? document->GetHostDispatch() : nullptr;
+  if (!container) return nullptr;
+  IScriptObject* object = nullptr;
+  if (FAILED(container->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&object)))) {
+    object = nullptr;
+  }
+  container->Release();
+  return object;
+}
+
 bool CDravDoc::GetHostObjectValue(shared::ScriptValue* value) {
   value->SetEmpty();
-  IDispatch* container = GetCustomAmbientObject(kBwAmbientHostObject);
+  IDispatch* container = GetHostDispatch();
   if (!container) return false;
   IScriptObject* object = nullptr;
   if (SUCCEEDED(container->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&object)))) {
@@ -571,7 +610,7 @@ bool CDravDoc::GetContainerFlag26() {
 void CDravDoc::SetContainerFlag26(bool flag) { fullEditing_ = flag ? 1 : 0; }
 
 int CDravDoc::StockPrinterInformation() {
-  return PRN_PrinterDialog(&printerInformation_, kPrinterDialogSetUp);
+  return PRN_PrinterDialog(&GetPageSetup()->m_values.paper, kPrinterDialogSetUp);
 }
 
 DWORD CDravDoc::GetMiscStatus() const { return kDravDocMiscStatus; }

@@ -93,6 +93,27 @@ struct DocumentExtents {
   SIZE natural{kNaturalHimetric, kNaturalHimetric};
 };
 
+// The document's object-model sub-objects and the application's shared
+// objects it hands out.
+class CArrowStyle;
+class CAsLines;
+class CCharStyle;
+class CCoordinateUnit;
+class CDotAppearance;
+class CDravItemContainer;
+class CDropHandler;
+class CEditSetup;
+class CInterior;
+class CMLineSetup;
+class COLEObjects;
+class CPages;
+class CPageSetup;
+class CRange;
+class CSlideSetup;
+class CStringSetup;
+class CTextFrameStyle;
+class CViewObjs;
+
 class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
@@ -666,8 +687,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // Kind 11: the application reads the system colours again; 13 and 20:
   // the scroll-bar height, and every pane is redrawn.
   void OnContainerNotify(LONG kind) override;
-  // Makes the document's view and attaches it; refreshes the command states
-  // a new view starts from.
+  // Refused (COleException E_UNEXPECTED) while no container sites the
+  // document; ends the in-place activation of the active OLE item, makes
+  // the document's view and attaches it; refreshes the command states a new
+  // view starts from.
   COleUtlView* CreateEditView() override;
   DWORD GetMiscStatus() const override;
   const CLSID& GetClassID() const override;
@@ -735,7 +758,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   uint16_t zoomBase_ = kZoomBase;
   DocumentCoordinateState coordinates_;
   PrintStyleBlock printStyle_;
-  PrinterInformation printerInformation_;
   std::vector<PagePlaneSettings> planeSettings_;
   PagePlaneSettings extraPlaneSettings_;
   uint16_t perPagePlaneSettings_ = 0;
@@ -756,6 +778,80 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // The client site's control-site interface, queried once per site.
   IOleControlSite* controlSite_ = nullptr;
   bool controlSiteQueried_ = false;
+
+  // Object getters and sub-objects (DravDocSubObjects.cpp). The
+  // application's shared objects come bound to this document: each acts on
+  // the document that asked for it last. The document's own are made on
+  // first request (the framework's memory exception when one cannot be),
+  // kept and released with the document.
+ public:
+  CEditSetup* GetEditSetup();
+  CInterior* GetInterior();
+  CInterior* GetChangeInterior();
+  CInterior* GetSearchInterior();
+  CInterior* GetReplaceInterior();
+  CDotAppearance* GetDotAppearance();
+  CArrowStyle* GetArrowStyle();
+  CMLineSetup* GetMLineSetup();
+  CBorder* GetChangeBorder();
+  CDotAppearance* GetChangeDotAppearance();
+  CArrowStyle* GetChangeArrowStyle();
+  CMLineSetup* GetChangeMLineSetup();
+  CMLineSetup* GetAtrMLineSetup();
+  CBorder* GetSearchBorder();
+  CBorder* GetReplaceBorder();
+  CDotAppearance* GetSearchDotAppearance();
+  CDotAppearance* GetReplaceDotAppearance();
+  CCharStyle* GetCharStyle();
+  CCharStyle* GetChangeCharStyle();
+  CTextFrameStyle* GetTextFrameStyle();
+  CTextFrameStyle* GetChangeTextFrameStyle();
+  CStringSetup* GetStringSetup();
+  CPageSetup* GetPageSetup();
+  CRange* GetRange();
+  CSlideSetup* GetSlideSetup();
+  COLEObjects* GetOLEObjects();
+  CViewObjs* GetViewObjs();
+  CAsLines* GetAssistLines();
+  CPages* GetPages();
+  CCoordinateUnit* GetCoordinateUnit();
+  // The panes' drop handler, bound to the document and its selection
+  // manager.
+  CDropHandler* GetDropHandler();
+  // The container of the document's OLE items, made with the document's
+  // data through the base's item-container hook; null before.
+  CDravItemContainer* GetItemContainer() const;
+  // Releases the document's own sub-objects in slot order (the macro
+  // holder among them).
+  void ReleaseSubObjects();
+  // Forgets which special-figure kind the current placing mode was built
+  // for, so that the next switch to that mode builds it afresh.
+  void ForgetSpecialFigureModeBuilt() { specialFigureKindBuilt_.reset(); }
+  // The container's automation object: custom ambient 2 when the site
+  // offers the custom ambient interface, else the extended control; with a
+  // reference for the caller, null when there is none.
+  IDispatch* GetHostDispatch();
+
+ protected:
+  std::unique_ptr<COleUtlItemContainer> CreateItemContainer() override;
+
+ private:
+  // The document's own sub-objects, each holding the document's reference.
+  struct SubObjects {
+    CPageSetup* pageSetup = nullptr;
+    CPages* pages = nullptr;
+    std::unique_ptr<CRange> range;
+    COLEObjects* oleObjects = nullptr;
+    CViewObjs* viewObjs = nullptr;
+    CAsLines* assistLines = nullptr;
+    CCoordinateUnit* coordinateUnit = nullptr;
+    CSlideSetup* slideSetup = nullptr;
+  };
+  SubObjects subObjects_;
+  std::unique_ptr<CDropHandler> dropHandler_;
+  std::unique_ptr<COleUtlItemContainer> itemContainer_;
+  // Makes the item container when missing.
+  void CreateItemContainerOnce();
 
   // Events to the container (DravEvents.cpp). Each fires synchronously and
   // answers the container's by-reference answer where the event has one.
@@ -908,3 +1004,8 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   int32_t forePageOutline_ = 0;
   int32_t displaySnapshot_ = 1;
 };
+
+// The container's automation object of document as a run-time object,
+// with a reference for the caller; null without a document, without a
+// container object or when the object is no run-time object.
+IScriptObject* GetHostDispatchObject(CDravDoc* document);

@@ -37,7 +37,7 @@ class DrawingEndNotice {
  public:
   explicit DrawingEndNotice(CDravDoc* document) : document_(document) {}
   ~DrawingEndNotice() {
-    TheDravApp().PostViewCommand();
+    TheDravApp().PostNextOperation();
     document_->PostHostNotify(0);
   }
   DrawingEndNotice(const DrawingEndNotice&) = delete;

@@ -35,6 +35,7 @@ void CDravDoc::PostViewCommand(uint16_t command) {
 
 CShapeInfo* CDravDoc::GetShapeInfo() {
   if (!shapeInfo_) shapeInfo_ = std::make_unique<CShapeInfo>();
+  shapeInfo_->m_pDocument = this;
   return shapeInfo_.get();
 }
 

@@ -27,7 +27,6 @@ struct ReleaseDrawnDoc {
 };
 using DrawnDocPtr = std::unique_ptr<CDravDoc, ReleaseDrawnDoc>;
 
-constexpr UINT kViewCommand = 32781;
 
 DrawnDocPtr NewDrawnDocument() {
   DrawnDocPtr doc(new CDravDoc);
@@ -62,32 +61,13 @@ class DravDocDrawnFigures : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = u"BwDrawnFiguresMainWindow";
-    RegisterClassW(&wc);
-    mainWindow = CreateWindowExW(0, wc.lpszClassName, u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 nullptr, nullptr);
-    app.SetMainWindow(mainWindow);
     doc = NewDrawnDocument();
     page = doc->GetFirstPageIndex();
   }
   void TearDown() override {
     doc.reset();
-    app.SetMainWindow(nullptr);
     app.SetSelectAfterDraw(1);
-    DestroyWindow(mainWindow);
     AppTest::TearDown();
-  }
-
-  // The view commands posted to the main window since the last call.
-  int TakeViewCommands() {
-    int count = 0;
-    MSG msg;
-    while (PeekMessageW(&msg, mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
-      if (msg.wParam == kViewCommand) ++count;
-    }
-    return count;
   }
 
   // Puts figures of the page into the special-target slot 3.
@@ -98,12 +78,11 @@ class DravDocDrawnFigures : public AppTest {
     selection->SwapSlots(CSelectionManager::kWorkingSlot, CSelectionManager::kSpecialTargetSlot);
   }
 
-  HWND mainWindow = nullptr;
   DrawnDocPtr doc;
   int page = 0;
 };
 
-TEST_F(DravDocDrawnFigures, NewFigureIsOneUndoGroupOnTheInputPlaneAndPostsTheViewCommand) {
+TEST_F(DravDocDrawnFigures, NewFigureIsOneUndoGroupOnTheInputPlane) {
   std::vector<uint8_t> line = DrawnLine(0, 0, 100, 0, /*plane=*/7);
   ASSERT_EQ(doc->AppendFigure(page, line.data()), 1);
   auto figure = LineObject(*doc, line);
@@ -114,7 +93,6 @@ TEST_F(DravDocDrawnFigures, NewFigureIsOneUndoGroupOnTheInputPlaneAndPostsTheVie
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0]->category, CDravDoc::kUndoInsert);
   EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
-  EXPECT_EQ(TakeViewCommands(), 1);
 }
 
 TEST_F(DravDocDrawnFigures, SelectAfterDrawDecidesWhetherTheNewFigureIsTheSelection) {
@@ -136,23 +114,13 @@ TEST_F(DravDocDrawnFigures, SelectAfterDrawDecidesWhetherTheNewFigureIsTheSelect
   }
 }
 
-TEST_F(DravDocDrawnFigures, RefusedAppendDiscardsItsUndoGroupAndStillPostsTheViewCommand) {
+TEST_F(DravDocDrawnFigures, RefusedAppendDiscardsItsUndoGroup) {
   auto figure = LineObject(*doc, DrawnLine(0, 0, 100, 0));
   int beyondLastSlot = doc->GetPageSlotCount() + 5;
   EXPECT_EQ(doc->AddNewFigure(beyondLastSlot, figure.get()), 0);
   EXPECT_TRUE(doc->GetUndoManager()->GetGroups().empty());
   EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
-  EXPECT_EQ(TakeViewCommands(), 1);
   EXPECT_EQ(doc->AddNewFigure(page, nullptr), 0);
-  EXPECT_EQ(TakeViewCommands(), 1);
-}
-
-TEST_F(DravDocDrawnFigures, SuppressedViewCommandIsNotPosted) {
-  app.SetSuppressViewCommand(true);
-  auto figure = LineObject(*doc, DrawnLine(0, 0, 100, 0));
-  EXPECT_EQ(doc->AddNewFigure(page, figure.get()), 1);
-  app.SetSuppressViewCommand(false);
-  EXPECT_EQ(TakeViewCommands(), 0);
 }
 
 TEST_F(DravDocDrawnFigures, AbortedGroupRollsThePageDataBack) {
@@ -255,7 +223,6 @@ TEST_F(DravDocDrawnFigures, DrawnSpecialFigureWithoutTargetsIsBuiltAroundTheDraw
                       uint64_t{shared::ReadU32LE(block.data() + 12 + 8 * i)} << 32;
       EXPECT_EQ(std::bit_cast<double>(bits), c.values[i]) << c.kind << " value " << i;
     }
-    EXPECT_EQ(TakeViewCommands(), 2) << "the drawn step and the added figure each post it";
   }
   auto figure = LineObject(*doc, DrawnLine(0, 0, 1000, 0));
   EXPECT_EQ(doc->WrapDrawnFigure(page, figure.get(), 26), 0);

@@ -56,4 +56,38 @@ TEST_F(DrawnFiguresViewTest, PanesFollowThePagesOfAPageSetTakenOver) {
   for (uint32_t block : other.blocks) EXPECT_EQ(MiscBlockFree(block), 1);
 }
 
+// The next-operation command each drawn figure posts to the active view,
+// also when the figure is refused, and not at all with EditContinue off.
+TEST_F(DrawnFiguresViewTest, DrawnFiguresPostTheNextOperationToTheActiveView) {
+  constexpr UINT kNextOperation = 32781;
+  CDravControlApp& app = TheDravApp();
+  app.SetActiveView(view);
+  auto taken = [&] {
+    int count = 0;
+    MSG msg;
+    while (PeekMessageW(&msg, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      if (LOWORD(msg.wParam) == kNextOperation) ++count;
+    }
+    return count;
+  };
+  taken();
+  const int page = (*doc_)->GetFirstPageIndex();
+  std::vector<uint8_t> line(32, 0);
+  line[0] = 1;
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  auto figure = CreateFigureObjectFromRecord(doc_->get(), line.data());
+  ASSERT_NE(figure, nullptr);
+  ASSERT_EQ((*doc_)->AddNewFigure(page, figure.get()), 1);
+  EXPECT_EQ(taken(), 1);
+  EXPECT_EQ((*doc_)->AddNewFigure((*doc_)->GetPageSlotCount() + 5, figure.get()), 0);
+  EXPECT_EQ(taken(), 1);
+
+  const int32_t kept = app.Settings().editContinue;
+  app.MutableSettings().editContinue = 0;
+  ASSERT_EQ((*doc_)->AddNewFigure(page, figure.get()), 1);
+  app.MutableSettings().editContinue = kept;
+  EXPECT_EQ(taken(), 0);
+}
+
 }  // namespace

@@ -417,6 +417,19 @@ TEST_F(DravDocTest, ActivatingADocumentPlacingASpecialFigureStartsThatModeAgain)
   EXPECT_EQ(doc->GetPreviousInputModeType(), 51);
 }
 
+TEST_F(DravDocTest, ActivationBuildsTheSpecialFigureModeAfreshEvenForTheSameKind) {
+  DocPtr doc = NewDocument();
+  doc->GetEditModeSettings().specialFigureKind = 3;
+  doc->SetInputMode(51);
+  const CMouseMode* before = doc->GetCurrentMode();
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(doc->SetInputMode(51), 1);  // the same kind keeps the mode
+  EXPECT_EQ(doc->GetCurrentMode(), before);
+  EXPECT_EQ(app.SetActiveDocument(doc.get()), 1);
+  EXPECT_NE(doc->GetCurrentMode(), before);
+  EXPECT_EQ(doc->GetInputModeType(), 51);
+}
+
 TEST_F(DravDocTest, DestroyingTheActiveDocumentLeavesNoActiveDocument) {
   DocPtr other = NewDocument();
   DocPtr doc = NewDocument();

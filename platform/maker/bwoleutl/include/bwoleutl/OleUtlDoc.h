@@ -38,6 +38,7 @@
 #include <memory>
 
 #include "bwoleutl/ContainerInterfaces.h"
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ConnectionPoint.h"
 #include "com/OleControl.h"
 #include "com/Persist.h"
@@ -150,6 +151,14 @@ class COleUtlDoc : public CCmdTarget {
   // The view activation shows; null when the control has none. The view
   // attaches itself (COleUtlView::AttachToDocument).
   virtual COleUtlView* CreateEditView() { return nullptr; }
+  // Whether a view may be made now: only for an object its container has
+  // sited (a view's window lives in the site's window).
+  BOOL CanCreateEditView() const { return m_pClientSite != nullptr; }
+  // The item-container factory: the container of the document's OLE items,
+  // which the document makes once and keeps.
+  virtual std::unique_ptr<COleUtlItemContainer> CreateItemContainer() {
+    return std::make_unique<COleUtlItemContainer>(this);
+  }
   virtual void OnAmbientPropertyChange(DISPID id) {}
   virtual void OnContainerNotify(LONG kind) {}
   virtual void OnSetExtent(const SIZE& himetric) {}

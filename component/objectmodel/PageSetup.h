@@ -1,0 +1,121 @@
+// CPageSetup: the page setup of a document (or of one named entry of a
+// page-setup collection): the paper and its printer, the margins, the page
+// numbering and its decoration, the header and footer ornaments with their
+// character styles, divided printing and the set-up dialog's units.
+//
+// So far it holds its settings with their defaults, exchanges them as the
+// 1936-byte page-setup block (the form the core and new documents use) and
+// refreshes its printable area from its printer; its members by name come
+// with the object model.
+//
+// Layouts that belong to the printer and text libraries, which are ours to
+// choose here:
+// - the 256-byte printer information block: the printer's name (64 UTF-16
+//   units) at 0, the orientation (16-bit) at 128, the paper size code
+//   (16-bit) at 130, the rest zero;
+// - the 168-byte font record: the face name, UTF-16 and NUL-ended, at 0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "ruzare/PrinterDialog.h"
+#include "zidu/CmdTarget.h"
+
+class CDravDoc;
+
+class CPageSetup : public CCmdTarget {
+  DECLARE_DYNCREATE(CPageSetup)
+
+ public:
+  static constexpr size_t kBlockBytes = 1936;
+  using Block = std::array<uint8_t, kBlockBytes>;
+  static constexpr size_t kCharStyleBytes = 348;
+  using CharStyleRecord = std::array<uint8_t, kCharStyleBytes>;
+  static constexpr size_t kOrnamentTextBytes = 102;  // 50 characters and a NUL
+  using OrnamentText = std::array<uint8_t, kOrnamentTextBytes>;
+  static constexpr size_t kOrnamentCount = 6;
+  static constexpr size_t kDecorationUnits = 17;
+  static constexpr size_t kNameUnits = 21;
+
+  // A rectangle in 1/100 mm, from the paper's top-left corner.
+  struct Area {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+  };
+
+  // The settings, with their defaults.
+  struct Values {
+    PrinterInformation paper;
+    int32_t topMargin = 2000;
+    int32_t bottomMargin = 2000;
+    int32_t leftMargin = 1000;
+    int32_t rightMargin = 1000;
+    int16_t pageNumberPosition = 0;
+    int16_t initialPageNumber = 1;
+    int32_t pageNumberMargin = 1000;
+    std::array<char16_t, kDecorationUnits> decoration{};
+    int16_t unnamed1 = 0;
+    CharStyleRecord pageNumberStyle{};
+    int32_t linePatternStretch = 1;
+    int16_t paintPattern = 1;
+    int32_t topOrnament = 0;
+    int32_t bottomOrnament = 0;
+    int32_t topOrnamentMargin = 1500;
+    int32_t bottomOrnamentMargin = 1500;
+    std::array<std::unique_ptr<OrnamentText>, kOrnamentCount> ornaments;
+    CharStyleRecord ornamentStyle{};
+    int16_t dialogMarginUnit = 1;
+    int16_t dialogCharSizeUnit = 3;
+    int16_t dialogSpacingUnit = 4;
+    int16_t unnamed2 = 0;
+    int32_t dividedPrinting = 0;
+    PrinterInformation dividedPaper;
+    int32_t dividedTopMargin = 1000;
+    int32_t dividedBottomMargin = 1000;
+    int32_t dividedLeftMargin = 1000;
+    int32_t dividedRightMargin = 1000;
+    uint8_t sheetsAcross = 1;
+    uint8_t sheetsDown = 1;
+    int16_t unnamed3 = 0;
+  };
+
+  CPageSetup();
+  ~CPageSetup() override;
+
+  // Every setting back to its default (the ornament texts freed).
+  void ResetToDefaults();
+  // The page-setup block of the settings: cleared, then every field in its
+  // place (a missing ornament text leaves its bytes zero).
+  void WriteBlock(Block& block) const;
+  // Takes every field of a block; an ornament text is made when the setup
+  // has none yet.
+  void ReadBlock(const Block& block);
+  // The printable area of the paper from the printer information: the whole
+  // sheet of the paper size (this system prints to PDF, which has no
+  // unprintable border), turned for landscape.
+  void RefreshPrinterArea(const PrinterInformation& printer);
+  // The page-number decoration, cut to 16 characters.
+  void SetDecoration(std::u16string_view text);
+  std::u16string_view Decoration() const;
+
+  CDravDoc* m_pDocument = nullptr;
+  // The name of a collection's setup (at most 20 characters).
+  std::array<char16_t, kNameUnits> m_name{};
+  Values m_values;
+  // The printable area the last refresh found.
+  Area m_printerArea;
+};
+
+// The character style record a new page setup starts with: "ＭＳ 明朝" and
+// "Arial", size 370 (1/100 mm), spacing 0, spacing unit 1, flag 0.
+CPageSetup::CharStyleRecord DefaultPageSetupCharStyle();
+
+// A new page setup with its defaults bound to document, holding the
+// caller's reference; std::bad_alloc (the framework's memory exception)
+// when it cannot be made.
+CPageSetup* CreatePageSetupObject(CDravDoc* document);

@@ -1,0 +1,55 @@
+// CSlideSetup: how a document is played as a slide show: how mouse input
+// acts during the show, how pages are displayed, whether a click changes
+// the page, whether animations run and whether the base colour is white.
+// Each document owns one; the application keeps one more as the template
+// that new documents copy.
+//
+// So far it holds its settings with their defaults, its binding to a
+// document, the play state and the copy a new document takes; the marker,
+// effect and background settings, the members by name and the show itself
+// come with the slide-show player and the object model.
+#pragma once
+
+#include <cstdint>
+
+#include "zidu/CmdTarget.h"
+
+class CDravDoc;
+
+class CSlideSetup : public CCmdTarget {
+  DECLARE_DYNCREATE(CSlideSetup)
+
+ public:
+  // The settings a document keeps and a new document copies.
+  struct Values {
+    int32_t inputMode = 2;    // 1 marker strokes, 2 page changes
+    int32_t displayType = 1;  // 1 or 2
+    int32_t baseColorWhite = 1;
+    int32_t clickChangeable = 0;
+    int32_t runAnimation = 0;
+  };
+
+  CSlideSetup();
+  ~CSlideSetup() override;
+
+  // Every field back to its default, bound to document.
+  void Bind(CDravDoc* document);
+  // Takes every setting of the template; the binding and the play state
+  // stay.
+  void CopySettingsFrom(const CSlideSetup& source);
+  // The play state; 1 while a control frame is put in place during a show.
+  void SetPlayState(int32_t state) { m_playState = state; }
+  int32_t GetPlayState() const { return m_playState; }
+  int32_t GetRunAnimation() const { return m_values.runAnimation; }
+
+  CDravDoc* m_pDocument = nullptr;
+  bool m_inSlideMode = false;
+  bool m_reshowPending = false;
+  int32_t m_playState = 0;
+  Values m_values;
+};
+
+// A new slide setup bound to document with its defaults, holding the
+// caller's reference; std::bad_alloc (the framework's memory exception)
+// when it cannot be made.
+CSlideSetup* CreateSlideSetupObject(CDravDoc* document);

@@ -1,0 +1,161 @@
+// The document's object getters: the application's shared attribute and
+// setup objects bound to the asking document, and the document's own
+// sub-objects, made on first request and released with the document.
+#include <new>
+
+#include "ArrowStyle.h"
+#include "AsLines.h"
+#include "Border.h"
+#include "CharStyle.h"
+#include "CoordinateUnit.h"
+#include "DotAppearance.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravItemContainer.h"
+#include "DropHandler.h"
+#include "EditSetup.h"
+#include "InputSetup.h"
+#include "Interior.h"
+#include "MLineSetup.h"
+#include "OleObjects.h"
+#include "PageSetup.h"
+#include "Pages.h"
+#include "Range.h"
+#include "SlideSetup.h"
+#include "StringSetup.h"
+#include "TextFrameStyle.h"
+#include "ViewObjs.h"
+#include "zidu/Exceptions.h"
+
+namespace {
+
+template <typename T>
+T* BindTo(T* object, CDravDoc* document) {
+  object->m_pDocument = document;
+  return object;
+}
+
+// An interior binds its pattern and gradation with it.
+CInterior* BindTo(CInterior* interior, CDravDoc* document) {
+  interior->SetDocument(document);
+  return interior;
+}
+
+template <typename T>
+T* OwnSubObject(T*& slot, CDravDoc* document, T* (*create)(CDravDoc*)) {
+  if (!slot) slot = create(document);
+  return slot;
+}
+
+template <typename T>
+void ReleaseSubObject(T*& slot) {
+  if (slot) slot->ExternalRelease();
+  slot = nullptr;
+}
+
+}  // namespace
+
+CEditSetup* CDravDoc::GetEditSetup() { return BindTo(GetApp()->GetEditSetup(), this); }
+CInterior* CDravDoc::GetInterior() { return BindTo(GetApp()->GetInterior(), this); }
+CInterior* CDravDoc::GetChangeInterior() { return BindTo(GetApp()->GetChangeInterior(), this); }
+CInterior* CDravDoc::GetSearchInterior() { return BindTo(GetApp()->GetSearchInterior(), this); }
+CInterior* CDravDoc::GetReplaceInterior() { return BindTo(GetApp()->GetReplaceInterior(), this); }
+CDotAppearance* CDravDoc::GetDotAppearance() { return BindTo(GetApp()->GetDotAppearance(), this); }
+CArrowStyle* CDravDoc::GetArrowStyle() { return BindTo(GetApp()->GetArrowStyle(), this); }
+CMLineSetup* CDravDoc::GetMLineSetup() { return BindTo(GetApp()->GetMLineSetup(), this); }
+CBorder* CDravDoc::GetChangeBorder() { return BindTo(GetApp()->GetChangeBorder(), this); }
+CDotAppearance* CDravDoc::GetChangeDotAppearance() {
+  return BindTo(GetApp()->GetChangeDotAppearance(), this);
+}
+CArrowStyle* CDravDoc::GetChangeArrowStyle() {
+  return BindTo(GetApp()->GetChangeArrowStyle(), this);
+}
+CMLineSetup* CDravDoc::GetChangeMLineSetup() {
+  return BindTo(GetApp()->GetChangeMLineSetup(), this);
+}
+CMLineSetup* CDravDoc::GetAtrMLineSetup() { return BindTo(GetApp()->GetAtrMLineSetup(), this); }
+CBorder* CDravDoc::GetSearchBorder() { return BindTo(GetApp()->GetSearchBorder(), this); }
+CBorder* CDravDoc::GetReplaceBorder() { return BindTo(GetApp()->GetReplaceBorder(), this); }
+CDotAppearance* CDravDoc::GetSearchDotAppearance() {
+  return BindTo(GetApp()->GetSearchDotAppearance(), this);
+}
+CDotAppearance* CDravDoc::GetReplaceDotAppearance() {
+  return BindTo(GetApp()->GetReplaceDotAppearance(), this);
+}
+CCharStyle* CDravDoc::GetCharStyle() { return BindTo(GetApp()->GetCharStyle(), this); }
+CCharStyle* CDravDoc::GetChangeCharStyle() { return BindTo(GetApp()->GetChangeCharStyle(), this); }
+CTextFrameStyle* CDravDoc::GetTextFrameStyle() {
+  return BindTo(GetApp()->GetTextFrameStyle(), this);
+}
+CTextFrameStyle* CDravDoc::GetChangeTextFrameStyle() {
+  return BindTo(GetApp()->GetChangeTextFrameStyle(), this);
+}
+CStringSetup* CDravDoc::GetStringSetup() { return BindTo(GetApp()->GetStringSetup(), this); }
+
+CPageSetup* CDravDoc::GetPageSetup() {
+  return OwnSubObject(subObjects_.pageSetup, this, CreatePageSetupObject);
+}
+
+CRange* CDravDoc::GetRange() {
+  if (!subObjects_.range) {
+    subObjects_.range.reset(new (std::nothrow) CRange);
+    if (!subObjects_.range) AfxThrowMemoryException();
+    subObjects_.range->Bind(this, selection_.get());
+  }
+  return subObjects_.range.get();
+}
+
+CSlideSetup* CDravDoc::GetSlideSetup() {
+  return OwnSubObject(subObjects_.slideSetup, this, CreateSlideSetupObject);
+}
+
+COLEObjects* CDravDoc::GetOLEObjects() {
+  return OwnSubObject(subObjects_.oleObjects, this, CreateOLEObjectsObject);
+}
+
+CViewObjs* CDravDoc::GetViewObjs() {
+  return OwnSubObject(subObjects_.viewObjs, this, CreateViewObjsObject);
+}
+
+CAsLines* CDravDoc::GetAssistLines() {
+  return OwnSubObject(subObjects_.assistLines, this, CreateAsLinesObject);
+}
+
+CPages* CDravDoc::GetPages() { return OwnSubObject(subObjects_.pages, this, CreatePagesObject); }
+
+CCoordinateUnit* CDravDoc::GetCoordinateUnit() {
+  return OwnSubObject(subObjects_.coordinateUnit, this, CreateCoordinateUnitObject);
+}
+
+CDropHandler* CDravDoc::GetDropHandler() {
+  if (!dropHandler_) {
+    dropHandler_.reset(new (std::nothrow) CDropHandler(this, selection_.get()));
+    if (!dropHandler_) AfxThrowMemoryException();
+  }
+  return dropHandler_.get();
+}
+
+std::unique_ptr<COleUtlItemContainer> CDravDoc::CreateItemContainer() {
+  return std::make_unique<CDravItemContainer>(this);
+}
+
+void CDravDoc::CreateItemContainerOnce() {
+  if (!itemContainer_) itemContainer_ = CreateItemContainer();
+}
+
+CDravItemContainer* CDravDoc::GetItemContainer() const {
+  return static_cast<CDravItemContainer*>(itemContainer_.get());
+}
+
+void CDravDoc::ReleaseSubObjects() {
+  ReleaseSubObject(subObjects_.pageSetup);
+  shapeInfo_.reset();
+  ReleaseSubObject(subObjects_.pages);
+  subObjects_.range.reset();
+  ReleaseSubObject(subObjects_.oleObjects);
+  ReleaseSubObject(subObjects_.viewObjs);
+  ReleaseSubObject(subObjects_.assistLines);
+  ReleaseSubObject(subObjects_.coordinateUnit);
+  ReleaseSubObject(subObjects_.slideSetup);
+  macros_.reset();
+}

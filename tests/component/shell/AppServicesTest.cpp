@@ -1,0 +1,233 @@
+// The application object's services around the active view: the
+// next-operation command, the coordinate window and the values it is
+// given, and the change attributes copied on activation.
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "Border.h"
+#include "CoordinateWindow.h"
+#include "DotAppearance.h"
+#include "Interior.h"
+#include "ViewFixture.h"
+#include "win/Window.h"
+
+namespace {
+
+constexpr UINT kNextOperationCommandNumber = 32781;
+
+// The WM_COMMAND messages waiting for hwnd, by command number.
+std::vector<WORD> TakeViewCommands(HWND hwnd) {
+  std::vector<WORD> commands;
+  MSG msg;
+  while (PeekMessageW(&msg, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    commands.push_back(LOWORD(msg.wParam));
+  }
+  return commands;
+}
+
+class NextOperationTest : public ViewTest {
+ protected:
+  void TearDown() override {
+    app.MutableSettings().editContinue = kInitialSettings.editContinue;
+    ViewTest::TearDown();
+  }
+  CDravControlApp& app = TheDravApp();
+};
+
+TEST_F(NextOperationTest, PostsCommand32781ToTheActiveViewsWindowUnlessEditContinueIsOff) {
+  ViewTestDocument doc(*container);
+  CDravView* view = doc.Activate();
+  ASSERT_NE(view, nullptr);
+  SetFocus(view->m_hWnd);
+  ASSERT_EQ(app.GetActiveView(), view);
+  TakeViewCommands(view->m_hWnd);
+
+  EXPECT_TRUE(app.PostNextOperation());
+  EXPECT_EQ(TakeViewCommands(view->m_hWnd), std::vector<WORD>{kNextOperationCommandNumber});
+
+  app.MutableSettings().editContinue = 0;
+  EXPECT_FALSE(app.PostNextOperation());
+  EXPECT_TRUE(TakeViewCommands(view->m_hWnd).empty());
+}
+
+TEST_F(NextOperationTest, WithoutAnActiveViewNothingIsPosted) {
+  ASSERT_EQ(app.GetActiveView(), nullptr);
+  EXPECT_FALSE(app.PostNextOperation());
+}
+
+class CoordinateWindowTest : public AppTest {};
+
+// The style bits the window is created with (visibility comes later).
+constexpr DWORD kCoordinateStyleMask = 0xFFFF0000u & ~WS_VISIBLE;
+
+TEST_F(CoordinateWindowTest,
+       ShowingMakesTheTitledPopUpAtTheRememberedRectangleAndHidingDestroysIt) {
+  EXPECT_EQ(app.GetCoordinateWindow(), nullptr);
+  app.ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  ASSERT_NE(window, nullptr);
+  HWND hwnd = window->GetHwnd();
+  ASSERT_TRUE(IsWindow(hwnd));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_TRUE(app.IsCoordinateWindowShown());
+  WCHAR title[32] = {};
+  GetWindowTextW(hwnd, title, 32);
+  EXPECT_EQ(std::u16string(title), u"座標表示");
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & kCoordinateStyleMask,
+            CCoordinateWindow::kStyleWithCaption);
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.left, 853);
+  EXPECT_EQ(rect.top, 562);
+
+  app.ShowCoordinateWindow(1);  // the current value: nothing changes
+  EXPECT_EQ(app.GetCoordinateWindow(), window);
+
+  app.ShowCoordinateWindow(0);
+  EXPECT_EQ(app.GetCoordinateWindow(), nullptr);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_FALSE(app.IsCoordinateWindowShown());
+  // The class was unregistered, so it can be registered afresh.
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = app.m_hInstance;
+  wc.lpszClassName = CCoordinateWindow::kClassName;
+  EXPECT_NE(RegisterClassW(&wc), 0);
+  UnregisterClassW(CCoordinateWindow::kClassName, app.m_hInstance);
+}
+
+TEST_F(CoordinateWindowTest, WithoutTheTitleSettingTheWindowHasABorderInstead) {
+  app.MutableSettings().coordinateWindowTitleShown = 0;
+  app.ShowCoordinateWindow(1);
+  ASSERT_NE(app.GetCoordinateWindow(), nullptr);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(app.GetCoordinateWindow()->GetHwnd(), GWL_STYLE)) &
+                kCoordinateStyleMask,
+            CCoordinateWindow::kStyleWithoutCaption);
+}
+
+TEST_F(CoordinateWindowTest, ShutdownDestroysTheWindowAndClearsTheShownSetting) {
+  app.ShowCoordinateWindow(1);
+  HWND hwnd = app.GetCoordinateWindow()->GetHwnd();
+  app.ExitInstance();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(app.GetCoordinateWindow(), nullptr);
+  EXPECT_FALSE(app.IsCoordinateWindowShown());
+  ASSERT_TRUE(app.InitComponent(app.m_hInstance));
+}
+
+TEST_F(CoordinateWindowTest, NoticesReachTheWindowOnlyWhileItIsShown) {
+  app.NotifyCoordinateWindow(5);  // no window: nothing to reach
+  app.ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  EXPECT_FALSE(window->GetLastValue().has_value());
+  app.NotifyCoordinateWindow(7);
+  EXPECT_EQ(window->GetLastValue(), 7);
+  // Shown but without its window (it could not be made or was closed).
+  window->Close();
+  app.NotifyCoordinateWindow(9);
+  EXPECT_EQ(window->GetLastValue(), 7);
+}
+
+class CoordinatePointTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    ASSERT_TRUE(app.InitComponent(app.m_hInstance));
+  }
+  void TearDown() override {
+    app.ExitInstance();
+    ViewTest::TearDown();
+  }
+  CDravControlApp& app = TheDravApp();
+};
+
+TEST_F(CoordinatePointTest, OnlyPanesOfTheActiveViewUpdateTheWindowAndActivationRebindsIt) {
+  ViewTestDocument first(*container);
+  ViewTestDocument second(*container);
+  CDravView* firstView = first.Activate();
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(firstView, nullptr);
+  ASSERT_NE(secondView, nullptr);
+  SetFocus(firstView->m_hWnd);
+  ASSERT_EQ(app.GetActiveView(), firstView);
+
+  app.UpdateCoordinateWindow(firstView->GetPaneAtIndex(0), 1, 2);  // not shown yet
+  app.ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  EXPECT_EQ(window->GetDocument(), first.get());
+  EXPECT_FALSE(window->GetLastPoint().has_value());
+
+  app.UpdateCoordinateWindow(secondView->GetPaneAtIndex(0), 3, 4);
+  EXPECT_FALSE(window->GetLastPoint().has_value());
+  app.UpdateCoordinateWindow(firstView->GetPaneAtIndex(0), 5, 6);
+  ASSERT_TRUE(window->GetLastPoint().has_value());
+  EXPECT_EQ(window->GetLastPoint()->x, 5);
+  EXPECT_EQ(window->GetLastPoint()->y, 6);
+  app.UpdateCoordinateWindow(nullptr, 7, 8);
+  EXPECT_EQ(window->GetLastPoint()->x, 5);
+
+  SetFocus(secondView->m_hWnd);
+  EXPECT_EQ(window->GetDocument(), second.get());
+  app.ShowCoordinateWindow(0);
+}
+
+TEST_F(CoordinatePointTest, TheWindowLetsGoOfADocumentThatIsDestroyed) {
+  app.ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  {
+    ViewTestDocument doc(*container);
+    CDravView* view = doc.Activate();
+    ASSERT_NE(view, nullptr);
+    SetFocus(view->m_hWnd);
+    ASSERT_EQ(window->GetDocument(), doc.get());
+  }
+  EXPECT_EQ(window->GetDocument(), nullptr);
+  app.ShowCoordinateWindow(0);
+}
+
+class ChangeAttributesTest : public AppTest {
+ protected:
+  void TearDown() override {
+    app.SetActiveDocument(nullptr);
+    app.SetCopyChangeAttributes(0);
+    AppTest::TearDown();
+  }
+};
+
+struct ReleaseAppServicesDoc {
+  void operator()(CDravDoc* doc) const { doc->InternalRelease(); }
+};
+using AppServicesDocPtr = std::unique_ptr<CDravDoc, ReleaseAppServicesDoc>;
+
+AppServicesDocPtr MakeAppServicesDocument() {
+  AppServicesDocPtr doc(new CDravDoc);
+  doc->InitializeData();
+  return doc;
+}
+
+TEST_F(ChangeAttributesTest,
+       ActivationCopiesTheChangeBorderInteriorAndDotsOnlyWhileTheSwitchIsSet) {
+  AppServicesDocPtr doc = MakeAppServicesDocument();
+  // The summary of an empty selection leaves the change sets as they are.
+  app.GetChangeBorder()->m_color = 0x0000FF;
+  app.GetChangeBorder()->m_weight = 0.5;
+  app.GetChangeDotAppearance()->m_dotStyle = 7;
+  app.GetChangeInterior()->m_fillStyle = 2;
+
+  app.SetActiveDocument(doc.get());
+  EXPECT_EQ(doc->GetBorder(0)->m_color, CBorder::kDefaultColor);
+  EXPECT_EQ(doc->GetDotAppearance()->m_dotStyle, CDotAppearance::kDefaultDotStyle);
+  EXPECT_EQ(doc->GetInterior()->m_fillStyle, 1);
+
+  app.SetActiveDocument(nullptr);
+  app.SetCopyChangeAttributes(1);
+  app.SetActiveDocument(doc.get());
+  EXPECT_EQ(doc->GetBorder(0)->m_color, 0x0000FFu);
+  EXPECT_EQ(doc->GetBorder(0)->m_weight, 0.5);
+  EXPECT_EQ(doc->GetDotAppearance()->m_dotStyle, 7);
+  EXPECT_EQ(doc->GetInterior()->m_fillStyle, 2);
+  // The change sets themselves stay apart from the input ones.
+  EXPECT_NE(doc->GetChangeBorder(), doc->GetBorder(0));
+}
+
+}  // namespace
