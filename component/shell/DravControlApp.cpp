@@ -9,6 +9,7 @@
 #include "DravDoc.h"
 #include "EditSetup.h"
 #include "InputSetup.h"
+#include "Interior.h"
 #include "MLineSetup.h"
 #include "SelectionSummary.h"
 #include "TextFrameEditor.h"
@@ -214,6 +215,8 @@ CMLineSetup* CDravControlApp::GetMLineSetup() {
   return SharedObject(mlineSetup_, CreateMLineSetupObject);
 }
 
+CInterior* CDravControlApp::GetInterior() { return SharedObject(interior_, CreateInteriorObject); }
+
 CDravControlApp::PageSetupBlock* CDravControlApp::MakePageSetupBlock() {
   if (!pageSetupBlock_) pageSetupBlock_.reset(new (std::nothrow) PageSetupBlock{});
   return pageSetupBlock_.get();
@@ -227,6 +230,7 @@ void CDravControlApp::ReleaseSharedObjects() {
   ReleaseSharedObject(arrowStyle_);
   ReleaseSharedObject(changeArrowStyle_);
   ReleaseSharedObject(dotAppearance_);
+  ReleaseSharedObject(interior_);
 }
 
 void CDravControlApp::ReleaseComponent() {

@@ -24,6 +24,7 @@ class CDotAppearance;
 class CDravDoc;
 class CEditSetup;
 class CInputSetup;
+class CInterior;
 class CMLineSetup;
 class CDravView;
 class CEditPane;
@@ -142,6 +143,9 @@ class CDravControlApp : public CWinApp {
   CArrowStyle* GetArrowStyle();
   CArrowStyle* GetChangeArrowStyle();
   CMLineSetup* GetMLineSetup();
+  // The shared interior (with its pattern, user pattern and gradation)
+  // that interior records 13, 15, 16 and 17 move.
+  CInterior* GetInterior();
   SettingsTextRecords* GetSettingsTextRecords() const { return settingsTextRecords_.get(); }
   PageSetupBlock* GetPageSetupBlock() const { return pageSetupBlock_.get(); }
   PageSetupBlock* MakePageSetupBlock();
@@ -211,6 +215,7 @@ class CDravControlApp : public CWinApp {
   CArrowStyle* arrowStyle_ = nullptr;
   CArrowStyle* changeArrowStyle_ = nullptr;
   CMLineSetup* mlineSetup_ = nullptr;
+  CInterior* interior_ = nullptr;
 
   std::array<HCURSOR, kCursorCount> cursors_{};
   HandleImages handleImages_;
