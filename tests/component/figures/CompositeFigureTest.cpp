@@ -608,6 +608,28 @@ TEST_F(CompositeFigureTest, InsertVertexRaises0x2020B3DPast28000Bytes) {
   }
 }
 
+// A grouped fill passes the vertex on to its outline: the item's child item
+// names the fill, its own child item the outline.
+TEST_F(CompositeFigureTest, InsertVertexReachesTheOutlineOfAGroupedFill) {
+  ASSERT_TRUE(group_.AddChild(Point(-50, -50).data(), 0, 0, 1));
+  Bytes corner = PolylineOf(3);  // (0, 0), (10, 0), (10, 10)
+  shared::PutI32LE(corner.data() + 18 + 16, 10);
+  shared::PutI32LE(corner.data() + 22 + 16, 10);
+  ASSERT_TRUE(group_.AddChild(FillOf(corner).data(), 0, 0, 1));
+  const Bytes before = RecordOf(group_);
+  CSelectionItem item(0);
+  item.AddChild(1, 0)->AddChild(0, 0)->TogglePoint(2);
+  ASSERT_TRUE(group_.InsertVertex({11, 5}, &item));
+  const uint8_t* fill = group_.GetChild(1);
+  const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt);
+  ASSERT_EQ(shared::ReadU16LE(outline + 16), 4);
+  EXPECT_EQ(shared::ReadI32LE(outline + 18 + 16), 10);
+  EXPECT_EQ(shared::ReadI32LE(outline + 22 + 16), 5);
+  EXPECT_EQ(shared::ReadU16LE(fill + 4),
+            U16(before, shared::ReadU16LE(before.data() + 54) + 4) + 8);
+  EXPECT_EQ(shared::ReadU16LE(group_.GetRecord() + 4), U16(before, 4) + 8);
+}
+
 TEST_F(CompositeFigureTest, InsertVertexNeedsASelectedChildThatTakesIt) {
   ASSERT_TRUE(group_.AddChild(PolylineOf(3).data(), 0, 0, 1));
   const Bytes before = RecordOf(group_);
