@@ -534,13 +534,20 @@ bool CCompositeFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
   const int16_t index = child->GetNumber();
   std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), GetChild(index));
   if (!figure) return false;
+  // Whatever refuses the vertex after the child's item took it (the child's
+  // own container or this composite), the item is put back as it was.
   CSelectionItem before;
   before.TakeContentOf(*child);
-  if (!figure->InsertVertex(at, child)) return false;
-  const ChildResize resized =
-      ResizeCompositeChild(FigureStore(), GetRecord(), index, figure->GetRecord());
+  ChildResize resized = ChildResize::kRefused;
+  try {
+    if (figure->InsertVertex(at, child)) {
+      resized = ResizeCompositeChild(FigureStore(), GetRecord(), index, figure->GetRecord());
+    }
+  } catch (...) {
+    child->TakeContentOf(before);
+    throw;
+  }
   if (resized == ChildResize::kDone) return true;
-  // The child took the vertex into its item; the composite did not.
   child->TakeContentOf(before);
   if (resized == ChildResize::kTooLong) ThrowDocumentError(kCompositeTooLargeError);
   return false;

@@ -147,8 +147,8 @@ class CCompositeFigure : public CInlineRecordFigure<kCompositeRecordCapacity> {
   // When the child takes the vertex, its grown record replaces it and the
   // bytes behind it move (ResizeCompositeChild). A composite that would
   // pass 28000 bytes raises 0x2020B3D with the record and the item as they
-  // were. 0 for an item without a child item or a child index outside the
-  // children.
+  // were; an error the child raises leaves the item as it was too. 0 for
+  // an item without a child item or a child index outside the children.
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
   // Scales, turns and moves the composite about its reference point.
   int ApplyPlacement(const uint8_t* placement) override;

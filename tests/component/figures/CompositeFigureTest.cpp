@@ -11,6 +11,7 @@
 #include "Border.h"
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
+#include "FillFigure.h"
 #include "Interior.h"
 #include "RecordBuilders.h"
 #include "SelectionItem.h"
@@ -628,6 +629,35 @@ TEST_F(CompositeFigureTest, InsertVertexReachesTheOutlineOfAGroupedFill) {
   EXPECT_EQ(shared::ReadU16LE(fill + 4),
             U16(before, shared::ReadU16LE(before.data() + 54) + 4) + 8);
   EXPECT_EQ(shared::ReadU16LE(group_.GetRecord() + 4), U16(before, 4) + 8);
+}
+
+// A grouped fill that cannot take the grown outline raises its error; the
+// item that its outline had already moved comes back as it was.
+TEST_F(CompositeFigureTest, ErrorOfAGroupedFillLeavesTheItemAsItWas) {
+  CFillFigure fill;
+  fill.SetDocument(&document_);
+  ASSERT_TRUE(fill.SetOutline(PolylineOf(249).data()));
+  ASSERT_TRUE(fill.AddOutline(PolylineOf(249).data()));
+  ASSERT_TRUE(fill.AddOutline(PolylineOf(245).data()));
+  ASSERT_TRUE(fill.AddOutline(Ellipse(0, 0, 10, 10).data()));
+  ASSERT_TRUE(fill.AddOutline(PolylineOf(49).data()));
+  ASSERT_EQ(shared::ReadU16LE(fill.GetRecord() + 4), 6496);  // 8 more bytes pass 6500
+  ASSERT_TRUE(group_.AddChild(fill.GetRecord(), 0, 0, 1));
+  const Bytes before = RecordOf(group_);
+  CSelectionItem item(0);
+  CSelectionItem* outline = item.AddChild(0, 0)->AddChild(4, 0);
+  outline->TogglePoint(1);
+  try {
+    group_.InsertVertex({5, 0}, &item);
+    ADD_FAILURE() << "no exception";
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020CABu);
+  }
+  EXPECT_EQ(RecordOf(group_), before);
+  outline = item.FindChild(0)->FindChild(4);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(outline->GetCurrentVertex(), 1);
 }
 
 TEST_F(CompositeFigureTest, InsertVertexNeedsASelectedChildThatTakesIt) {
