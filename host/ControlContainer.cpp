@@ -73,6 +73,35 @@ constexpr com::DispatchMap kHostApplicationMap{nullptr, kHostApplicationEntries}
 
 const com::DispatchMap& HostApplication::GetDispatchMap() const { return kHostApplicationMap; }
 
+// The container's extended control around one control: its place in the
+// container window.
+class HostExtendedControl final : public com::DispatchObject {
+ public:
+  explicit HostExtendedControl(const RECT& rect) : rect_(rect) {}
+  LONG Left() const { return rect_.left; }
+  LONG Top() const { return rect_.top; }
+  LONG Width() const { return rect_.right - rect_.left; }
+  LONG Height() const { return rect_.bottom - rect_.top; }
+
+ protected:
+  const com::DispatchMap& GetDispatchMap() const override;
+
+ private:
+  RECT rect_;
+};
+
+constexpr com::DispatchEntry kHostExtendedControlEntries[] = {
+    com::DispatchObject::Property<&HostExtendedControl::Left, nullptr>(u"Left", 1),
+    com::DispatchObject::Property<&HostExtendedControl::Top, nullptr>(u"Top", 2),
+    com::DispatchObject::Property<&HostExtendedControl::Width, nullptr>(u"Width", 3),
+    com::DispatchObject::Property<&HostExtendedControl::Height, nullptr>(u"Height", 4),
+};
+constexpr com::DispatchMap kHostExtendedControlMap{nullptr, kHostExtendedControlEntries};
+
+const com::DispatchMap& HostExtendedControl::GetDispatchMap() const {
+  return kHostExtendedControlMap;
+}
+
 ControlContainer::ControlContainer(int width, int height) {
   RegisterContainerClass();
   window_ = CreateWindowExW(0, kContainerClass, u"document",
@@ -155,7 +184,9 @@ HRESULT ControlContainer::Answer(const std::map<DISPID, VARIANT>& values, DISPID
 ControlSite::ControlSite(ControlContainer& container, const RECT& rect)
     : container_(&container), rect_(rect) {}
 
-ControlSite::~ControlSite() = default;
+ControlSite::~ControlSite() {
+  if (extended_) extended_->Release();
+}
 
 ULONG ControlSite::Release() {
   ULONG left = --refs_;
@@ -170,6 +201,8 @@ HRESULT ControlSite::QueryInterface(REFIID iid, void** object) {
     *object = static_cast<IOleClientSite*>(this);
   } else if (iid == IID_IOleInPlaceSite || iid == IID_IOleWindow) {
     *object = static_cast<IOleInPlaceSite*>(this);
+  } else if (iid == IID_IOleControlSite) {
+    *object = static_cast<IOleControlSite*>(this);
   } else if (iid == IID_IDispatch) {
     *object = static_cast<IDispatch*>(this);
   } else if (iid == IID_IBwCustomAmbient) {
@@ -178,6 +211,14 @@ HRESULT ControlSite::QueryInterface(REFIID iid, void** object) {
     return E_NOINTERFACE;
   }
   AddRef();
+  return S_OK;
+}
+
+HRESULT ControlSite::GetExtendedControl(IDispatch** extended) {
+  if (!extended) return E_POINTER;
+  if (!extended_) extended_ = new HostExtendedControl(rect_);
+  extended_->AddRef();
+  *extended = extended_;
   return S_OK;
 }
 

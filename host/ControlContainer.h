@@ -80,6 +80,7 @@ class ControlContainer {
 // holds one reference while the control is in it.
 class ControlSite final : public IOleClientSite,
                           public IOleInPlaceSite,
+                          public IOleControlSite,
                           public IDispatch,
                           public IBwCustomAmbient {
  public:
@@ -110,6 +111,11 @@ class ControlSite final : public IOleClientSite,
   HRESULT OnUIDeactivate(BOOL) override;
   HRESULT OnInPlaceDeactivate() override;
   HRESULT OnPosRectChange(LPCRECT posRect) override;
+
+  // IOleControlSite: the extended control, made on first request and kept
+  // while the site lives; its read-only properties "Left", "Top", "Width"
+  // and "Height" give the control's place in the container window.
+  HRESULT GetExtendedControl(IDispatch** extended) override;
 
   // IDispatch: the standard ambient properties (property gets only).
   HRESULT GetTypeInfoCount(UINT* count) override;
@@ -161,6 +167,7 @@ class ControlSite final : public IOleClientSite,
   DWORD eventCookie_ = 0;  // 0 while the sink is not advised
   bool inPlaceActive_ = false;
   bool uiActive_ = false;
+  IDispatch* extended_ = nullptr;
 };
 
 }  // namespace host

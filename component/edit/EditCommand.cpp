@@ -5,3 +5,9 @@ int CEditCommand::SetTarget(CSelection* target) {
   target_ = target;
   return 1;
 }
+
+int CEditCommand::Run(void* argument) {
+  if (!target_ || !CheckTargets()) return 0;
+  SetResult(Execute(argument));
+  return GetResult();
+}

@@ -60,6 +60,10 @@ class CEditCommand {
   // 0 goes on, 1 ends the run quietly, 2 fails it.
   virtual int PrepareTargets() = 0;
 
+  // The least run: 0 without a target or when the target check refuses,
+  // else the change's answer, kept as the result.
+  int Run(void* argument);
+
   CDravDoc* GetDocument() const { return document_; }
   CSelection* GetTarget() const { return target_; }
 

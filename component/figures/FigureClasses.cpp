@@ -10,10 +10,6 @@ IMPLEMENT_DYNAMIC(CFigureObject, CObject)
   IMPLEMENT_DYNAMIC(class_name, CFigureObject)       \
   class_name::class_name() { InitRecord(static_cast<int>(FigureKind::kind)); }
 
-BW_IMPLEMENT_INLINE_FIGURE(CPointFigure, Point)
-BW_IMPLEMENT_INLINE_FIGURE(CLineFigure, Line)
-BW_IMPLEMENT_INLINE_FIGURE(CEllipseFigure, Circle)
-BW_IMPLEMENT_INLINE_FIGURE(CPointSetFigure, PointSet)
 BW_IMPLEMENT_INLINE_FIGURE(CReferenceFigure, Reference)
 BW_IMPLEMENT_INLINE_FIGURE(CPasteFrameFigure, PasteFrame)
 

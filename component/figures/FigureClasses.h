@@ -34,10 +34,6 @@ inline constexpr uint32_t kCompositeRecordCapacity = 28000;
     class_name();                                           \
   };
 
-BW_INLINE_FIGURE_CLASS(CPointFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CLineFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CEllipseFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CPointSetFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CReferenceFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPasteFrameFigure, kSimpleRecordCapacity)
 

@@ -29,6 +29,8 @@ class IFigureDocument {
   virtual int32_t FromUserX(double value) const = 0;
   virtual int32_t FromUserY(double value) const = 0;
   virtual double LengthToUser(int32_t length) const = 0;
+  // A length in the user unit as a document length, not rounded.
+  virtual double LengthFromUser(double length) const = 0;
   virtual bool IsXAxisReversed() const = 0;
   virtual bool IsYAxisReversed() const = 0;
   virtual void GetWorkArea(FDMRECT* rect) const = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "Border.h"
 #include "CompositeFigure.h"
@@ -261,6 +262,15 @@ bool CFigureObject::MovePointToPageOrigin(FDMPOINT p) {
 }
 
 void CFigureObject::MovePoint(FDMPOINT, int16_t) {}
+
+double CFigureObject::VertexDirection(FDMPOINT from, FDMPOINT to) {
+  const double dx = static_cast<double>(to.x) - from.x;
+  const double dy = static_cast<double>(to.y) - from.y;
+  const double length = std::hypot(dx, dy);
+  if (length == 0) return -1;
+  const double angle = std::acos(dx / length);
+  return dy < 0 ? 2 * std::numbers::pi - angle : angle;
+}
 
 void CFigureObject::GetVertexDirections(const CSelectionItem*, FDMPOINT*, double* toPrevious,
                                         double* toNext) {

@@ -174,9 +174,14 @@ class CFigureObject : public CObject {
 
  protected:
   CFigureObject() = default;
+  // The document's figure store; null without a document.
+  HFDM Store() const;
+  // The direction in radians (0 to 2 pi, y down) from a vertex to a
+  // neighbour: acos(dx / length), 2 pi less that when dy < 0; -1 when the
+  // two points coincide.
+  static double VertexDirection(FDMPOINT from, FDMPOINT to);
 
  private:
-  HFDM Store() const;
   FDMRECT UserBounds() const;
   uint32_t MeasureRecord() const;
 

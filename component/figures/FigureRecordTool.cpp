@@ -127,11 +127,16 @@ int FigureRecordTool::TransformPoints(FDMPOINT* points, int count, const FDMMATR
 }
 
 int FigureRecordTool::GetBezierLength(const uint8_t* record) const {
-  int n = shared::ReadU16LE(record + figures::kCountAt);
+  return SumSegmentValues(record, nullptr, 0);
+}
+
+int FigureRecordTool::SumSegmentValues(const uint8_t* bezier, int32_t* values, int fill) const {
+  if (!bezier) return -1;
+  int n = shared::ReadU16LE(bezier + figures::kCountAt);
   int total = 0;
   for (int s = 0; s + 1 < n; ++s) {
     uint8_t segment[kSegmentBytes] = {};
-    CopySegment(record, s, segment);
+    CopySegment(bezier, s, segment);
     int32_t points[2 * kBezierLengthPoints];
     int count = FdmPointListInfo(store_, segment, kBezierLengthPoints, points);
     if (count == 0) return -1;
@@ -139,8 +144,13 @@ int FigureRecordTool::GetBezierLength(const uint8_t* record) const {
       total +=
           FdmVectorLength(points[2 * i] - points[2 * i - 2], points[2 * i + 1] - points[2 * i - 1]);
     }
+    if (fill && values) values[s] = total;
   }
   return total;
+}
+
+int FigureRecordTool::PolylineToLine(uint8_t* record) {
+  return record && ::PolylineToLine(record) ? 1 : 0;
 }
 
 int FigureRecordTool::ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>* saved) const {

@@ -3,12 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bwfdm/FdmTypes.h"
 
+class CDravDoc;
+namespace shared {
+struct ArgFrame;
+}
 struct IntersectionResult;
 struct LineCoeffs;
+struct TangentResult;
+
+// Up to four intersection points of two ellipses.
+struct EllipseIntersections {
+  uint16_t count = 0;
+  FDMPOINT points[4] = {};
+};
 
 // Coefficients of the line through a and b: a = ya - yb, b = xb - xa,
 // c = -(b ya + a xa); nothing is written when an argument is null.
@@ -135,7 +147,116 @@ class FigureRecordTool {
   // 1 when the two equations agree within 0.0001 once each is scaled to a
   // unit normal pointing to +x (or +y for a horizontal line).
   static int IsSameLine(const LineCoeffs& l1, const LineCoeffs& l2);
+  // The points (0, 1 or 2, found then x1, y1, x2, y2, rounded) where the
+  // line through two points crosses the whole ellipse of a record.
+  static void IntersectEllipseLine(const uint8_t* ellipse, FDMPOINT p, FDMPOINT q,
+                                   TangentResult* out);
+  // The points where two ellipses cross, both taken as full ellipses (the
+  // records are copied with start 0 and end 23040), in the order the first
+  // ellipse meets them from its start angle.
+  static void IntersectEllipses(const uint8_t* first, const uint8_t* second,
+                                EllipseIntersections* out);
+  // The second line (b1, b2) is turned round when its direction opposes
+  // the first's (the directions lie more than 90 degrees apart); then the
+  // midpoint (truncated) of the closer pair of corresponding ends.
+  static void MidpointOfNearEnds(const FDMPOINT line1[2], const FDMPOINT line2[2], int direction1,
+                                 int direction2, FDMPOINT* out);
+  // Moves point to the nearest point of a figure: a line (the foot on the
+  // line, or the nearer end when the foot lies off the segment), an ellipse
+  // (with endMode the flag tells whether the arc's end, 1, or its start, 0,
+  // is nearer), a polyline's or a Bezier curve's segment `details` (1-based:
+  // from vertex details - 1 to details), a fill with a single outline (that
+  // outline). 1 when moved; 0 for other kinds or a segment outside the
+  // figure.
+  static int NearestPointOnFigure(FDMPOINT* point, const uint8_t* figure, int details, int* flag,
+                                  int endMode);
+  // The two ends of a line, an arc (the store's points at its start and end
+  // angles), a polyline's or Bezier curve's segment `details` (1-based; a
+  // Bezier segment also gives its two absolute control points, leaving and
+  // entering, when handles is not null) or a fill's single outline,
+  // exchanged when swap is set. 0 for other kinds or a missing segment.
+  int GetFigureEnds(FDMPOINT* first, FDMPOINT* second, const uint8_t* figure, int details, int swap,
+                    FDMPOINT* handles = nullptr) const;
+  // The segment lengths of a Bezier record, each flattened by the store to
+  // 64 points, summed; with fill set values receives the running sums (one
+  // per segment). -1 when the store fails.
+  int SumSegmentValues(const uint8_t* bezier, int32_t* values, int fill) const;
+  // A two-point polyline becomes a line in place: the vertex types go to
+  // bits 8-11 (else those bits clear), the count field and the type bytes
+  // drop out, text data and a user line style move with it. 0 for any
+  // other record.
+  static int PolylineToLine(uint8_t* record);
+
+  // Conversion of old figures (FigureRecordToolConversion.cpp, in the
+  // geometry folder). Blocks are movable byte blocks holding records back to
+  // back. One record of the source block becomes records appended to the
+  // target block: an old spline (kind 8) its Bezier curve; a fill (10) with
+  // its old outlines normalised (an outline whose word 0 is 0 gets plane
+  // 255, the solid user line style 1, 0, 0, 0, 0, 0 and bit 7 with style
+  // number 0) and its old-spline outlines made Bezier curves, as one fill
+  // when it stays within 6500 bytes, else one fill per outline; a composite
+  // (11) with its children converted the same way (nested composites too),
+  // as one composite when they fit, else as its separate children; any
+  // other kind but the old text frame (20) copied as it is. count receives
+  // the records written; 0 (nothing written) when the conversion fails or
+  // for an old text frame, which needs the store's text-frame conversion.
+  static constexpr int kMaxSimpleRecordBytes = 6500;
+  int ConvertFigureSet(uint32_t source, uint32_t target, int* count) const;
+  // Replaces every figure of kinds 8, 10 and 11 of a page by its converted
+  // records, inserted in order at its index. A failed read or insert raises
+  // the store's error, a failed conversion 0x2020BC2.
+  void ConvertPageFigures(const FDMPAGESET& pageSet, int page) const;
+
+  // Bound to a document (FigureRecordToolDocument.cpp, built with the
+  // document): the group data and macros of the document's current
+  // selection. Parts of a figure: 1 the group item (17 bytes), 2 the group
+  // block (up to 28000 bytes), 3 the figure macro and 4 the edit macro (at
+  // most 63 bytes of ANSI text each). A composite takes part when its group
+  // flag (u16 at 18) is non-zero; a reference figure through its source
+  // figure (u16 at 8) on page 0 of the document's page set; other kinds
+  // never.
+  static constexpr int kGroupItemPart = 1;
+  static constexpr int kGroupBlockPart = 2;
+  static constexpr int kFigureMacroPart = 3;
+  static constexpr int kEditMacroPart = 4;
+  static constexpr int kGroupItemBytes = 17;
+  static constexpr int kMacroNameBytes = 63;
+  // The event modes of the two macro parts.
+  static constexpr int kFigureMacroMode = 1;
+  static constexpr int kEditMacroMode = 2;
+  void Bind(CDravDoc* document);
+  CDravDoc* Document() const { return document_; }
+  // The part of the only selected figure (the selection must hold exactly
+  // one); 1 when the store reports a non-empty part.
+  int GetGroupItem(std::string* out) const;
+  int GetGroupBlock(std::string* out) const;
+  // The macro name every selected figure carries (part 4 with edit set,
+  // else part 3): 1 only when every one takes part, has a non-empty name
+  // and all names are equal.
+  int GetCommonGroupMacroName(std::string* out, int edit) const;
+  // 1 when any selected figure that takes part has a non-empty name.
+  int HasGroupMacro(int edit) const;
+  // Asks the host to run the macro of a part of a figure: with the
+  // document's current macro figure set to the figure while the event
+  // xbwRequireFigMacro (mode 1 for part 3, 2 for part 4) runs.
+  void RunGroupMacro(int page, int figure, int part) const;
+  // RunGroupMacro for every figure of the current selection, in selection
+  // order (the indexes are collected first).
+  void RunSelectedGroupMacros(int part) const;
+  void RunSelectedFigureMacros() const { RunSelectedGroupMacros(kFigureMacroPart); }
+  // Argument index of a macro call as a point: the run time marks its point
+  // objects by their value type (17); their members "IsRelative", "X" and
+  // "Y" (user units) are read by name. An absolute point is converted to
+  // internal coordinates; a relative one's X and Y are converted as
+  // offsets and added to the document's last point. 1 with out set; 0 for
+  // another value or a point without those members.
+  int ReadPointArgument(const shared::ArgFrame* frame, int index, FDMPOINT* out) const;
 
  private:
+  // The part of a figure of a page (through a reference figure's source);
+  // false when the figure does not take part or the part is empty.
+  bool ReadGroupPart(int page, int figure, int part, size_t capacity, std::string* out) const;
+
   HFDM store_;
+  CDravDoc* document_ = nullptr;
 };

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "AngleGeometry.h"
+#include "EllipseGeometry.h"
 #include "EllipseRecord.h"
+#include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "FillRecord.h"
 #include "GeometryTypes.h"
 #include "LibraryErrors.h"
 #include "LineGeometry.h"
@@ -254,4 +257,274 @@ void FigureRecordTool::GetPageFiguresBounds(const FDMPAGESET& pageSet, int page,
   *out = {shared::ReadI32LE(united + FDM_BOUNDS_LEFT), shared::ReadI32LE(united + FDM_BOUNDS_TOP),
           shared::ReadI32LE(united + FDM_BOUNDS_RIGHT),
           shared::ReadI32LE(united + FDM_BOUNDS_BOTTOM)};
+}
+
+namespace {
+
+constexpr int kToolOpposedDirections = 5760;
+constexpr int kToolEllipseScanSteps = 1440;
+constexpr double kToolEllipseRootStop = 1e-9;
+constexpr int kToolBezierSamples = 16;
+constexpr int kToolBezierRefineSteps = 32;
+constexpr int kToolBezierParameterOne = 256;
+
+// The frame of an ellipse record: points are moved to its centre and
+// turned by its slant (the store's fixed-point sine and cosine).
+struct ToolEllipseFrame {
+  geometry::EllipseFields e;
+  DPoint ToLocal(DPoint p) const {
+    return TurnFixed({p.x - e.cx, p.y - e.cy}, kToolFullTurn - e.slant);
+  }
+  DPoint ToPage(DPoint p) const {
+    DPoint back = TurnFixed(p, e.slant);
+    return {back.x + e.cx, back.y + e.cy};
+  }
+  // > 0 outside, < 0 inside, 0 on the ellipse.
+  double Implicit(DPoint page) const {
+    DPoint l = ToLocal(page);
+    return (l.x * l.x) / (double(e.rx) * e.rx) + (l.y * l.y) / (double(e.ry) * e.ry) - 1;
+  }
+  DPoint At(double t) const { return ToPage({e.rx * std::cos(t), e.ry * std::sin(t)}); }
+};
+
+FDMPOINT ToolRounded(DPoint p) {
+  return {geometry::SaturatedInt32(geometry::RoundHalfAway(p.x)),
+          geometry::SaturatedInt32(geometry::RoundHalfAway(p.y))};
+}
+
+FDMPOINT ReadToolPoint(const uint8_t* at) {
+  return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
+}
+
+shared::FigureKind ToolKindOf(const uint8_t* record) {
+  return shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt));
+}
+
+// The nearest point of segment a-b: the foot of the perpendicular when it
+// lies on the segment, else the nearer end.
+FDMPOINT ToolNearestOnSegment(FDMPOINT point, FDMPOINT a, FDMPOINT b) {
+  FDMPOINT foot{};
+  if (FootOfPerpendicular(a, b, point, &foot) == 0 && PointInRect(foot, a, b)) return foot;
+  return SquaredDistance(point, a) <= SquaredDistance(point, b) ? a : b;
+}
+
+// The four points of Bezier segment s (1-based): anchor, leaving control
+// point, entering control point, anchor, all absolute.
+bool ToolBezierSegmentAt(const uint8_t* record, int s, DPoint out[4]) {
+  int n = shared::ReadU16LE(record + figures::kCountAt);
+  if (s < 1 || s >= n) return false;
+  FDMPOINT a = ReadToolPoint(record + figures::kListPointsAt + 8 * (s - 1));
+  FDMPOINT b = ReadToolPoint(record + figures::kListPointsAt + 8 * s);
+  const uint8_t* handles = record + figures::kListPointsAt + 8 * n + 16 * (s - 1);
+  FDMPOINT leave = ReadToolPoint(handles), enter = ReadToolPoint(handles + 8);
+  out[0] = {double(a.x), double(a.y)};
+  out[1] = {double(a.x) + leave.x, double(a.y) + leave.y};
+  out[2] = {double(b.x) + enter.x, double(b.y) + enter.y};
+  out[3] = {double(b.x), double(b.y)};
+  return true;
+}
+
+DPoint ToolCubicAt(const DPoint c[4], double t) {
+  double u = 1 - t;
+  double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+  return {w0 * c[0].x + w1 * c[1].x + w2 * c[2].x + w3 * c[3].x,
+          w0 * c[0].y + w1 * c[1].y + w2 * c[2].y + w3 * c[3].y};
+}
+
+double ToolSquaredGap(DPoint a, FDMPOINT b) {
+  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+// The curve's nearest parameter in 1/256 of the segment: 17 samples, then
+// 33 steps of 1/256 between the neighbours of the best sample.
+int ToolBezierNearestStep(const DPoint c[4], FDMPOINT point) {
+  constexpr int kSampleStep = kToolBezierParameterOne / kToolBezierSamples;
+  int best = 0;
+  for (int i = 1; i <= kToolBezierSamples; ++i) {
+    if (ToolSquaredGap(ToolCubicAt(c, double(i) / kToolBezierSamples), point) <
+        ToolSquaredGap(ToolCubicAt(c, double(best) / kToolBezierSamples), point)) {
+      best = i;
+    }
+  }
+  int first = std::max(0, (best - 1) * kSampleStep);
+  int bestStep = first;
+  for (int k = 0; k <= kToolBezierRefineSteps; ++k) {
+    int step = std::min(kToolBezierParameterOne, first + k);
+    if (ToolSquaredGap(ToolCubicAt(c, double(step) / kToolBezierParameterOne), point) <
+        ToolSquaredGap(ToolCubicAt(c, double(bestStep) / kToolBezierParameterOne), point)) {
+      bestStep = step;
+    }
+  }
+  return bestStep;
+}
+
+// The only outline of a fill; null when it has another number of outlines.
+const uint8_t* ToolSingleOutline(const uint8_t* fill) {
+  if (shared::ReadU16LE(fill + figures::kFillOutlineCountAt) != 1) return nullptr;
+  return fill + shared::ReadU16LE(fill + figures::kFillTableAt);
+}
+
+// The vertices s - 1 and s of a polyline; false outside its segments.
+bool ToolPolylineSegment(const uint8_t* record, int s, FDMPOINT* a, FDMPOINT* b) {
+  int n = shared::ReadU16LE(record + figures::kCountAt);
+  if (s < 1 || s >= n) return false;
+  *a = ReadToolPoint(record + figures::kListPointsAt + 8 * (s - 1));
+  *b = ReadToolPoint(record + figures::kListPointsAt + 8 * s);
+  return true;
+}
+
+}  // namespace
+
+void FigureRecordTool::IntersectEllipseLine(const uint8_t* ellipse, FDMPOINT p, FDMPOINT q,
+                                            TangentResult* out) {
+  if (!out) return;
+  *out = {};
+  if (!ellipse || (p.x == q.x && p.y == q.y)) return;
+  ToolEllipseFrame frame{geometry::ReadEllipseFields(ellipse)};
+  if (frame.e.rx <= 0 || frame.e.ry <= 0) return;
+  DPoint lp = frame.ToLocal({double(p.x), double(p.y)});
+  DPoint lq = frame.ToLocal({double(q.x), double(q.y)});
+  LineCoeffs line{lp.y - lq.y, lq.x - lp.x, 0};
+  line.c = -(line.a * lp.x + line.b * lp.y);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int found = IntersectLineWithEllipse(frame.e.rx, frame.e.ry, line, &x1, &y1, &x2, &y2);
+  FDMPOINT first = ToolRounded(frame.ToPage({x1, y1}));
+  FDMPOINT second = ToolRounded(frame.ToPage({x2, y2}));
+  out->found = static_cast<uint16_t>(found);
+  if (found >= 1) out->x1 = first.x, out->y1 = first.y;
+  if (found == 2) out->x2 = second.x, out->y2 = second.y;
+}
+
+// The first ellipse is walked in small angle steps; where the second
+// ellipse's implicit value changes sign the crossing is found by bisection.
+void FigureRecordTool::IntersectEllipses(const uint8_t* first, const uint8_t* second,
+                                         EllipseIntersections* out) {
+  if (!out) return;
+  *out = {};
+  if (!first || !second) return;
+  ToolEllipseFrame a{geometry::ReadEllipseFields(first)};
+  ToolEllipseFrame b{geometry::ReadEllipseFields(second)};
+  a.e.start = b.e.start = 0;
+  a.e.end = b.e.end = kToolFullTurn;
+  if (a.e.rx <= 0 || a.e.ry <= 0 || b.e.rx <= 0 || b.e.ry <= 0) return;
+  const double step = 2 * geometry::kPi / kToolEllipseScanSteps;
+  auto value = [&](double t) { return b.Implicit(a.At(t)); };
+  for (int i = 0; i < kToolEllipseScanSteps && out->count < 4; ++i) {
+    double lo = i * step, hi = lo + step;
+    double vLo = value(lo), vHi = value(hi);
+    if (vLo != 0 && (vLo < 0) == (vHi < 0)) continue;
+    if (vLo != 0) {
+      while (hi - lo > kToolEllipseRootStop) {
+        double mid = (lo + hi) / 2;
+        if ((value(mid) < 0) == (vLo < 0))
+          lo = mid;
+        else
+          hi = mid;
+      }
+    }
+    out->points[out->count++] = ToolRounded(a.At(vLo == 0 ? lo : (lo + hi) / 2));
+  }
+}
+
+void FigureRecordTool::MidpointOfNearEnds(const FDMPOINT line1[2], const FDMPOINT line2[2],
+                                          int direction1, int direction2, FDMPOINT* out) {
+  if (!line1 || !line2 || !out) return;
+  FDMPOINT b1 = line2[0], b2 = line2[1];
+  if (AngleSpan(direction1, direction2) > kToolOpposedDirections) std::swap(b1, b2);
+  bool startsCloser = SquaredDistance(line1[0], b1) <= SquaredDistance(line1[1], b2);
+  FDMPOINT p = startsCloser ? line1[0] : line1[1];
+  FDMPOINT q = startsCloser ? b1 : b2;
+  *out = {static_cast<int32_t>((int64_t{p.x} + q.x) / 2),
+          static_cast<int32_t>((int64_t{p.y} + q.y) / 2)};
+}
+
+int FigureRecordTool::NearestPointOnFigure(FDMPOINT* point, const uint8_t* figure, int details,
+                                           int* flag, int endMode) {
+  if (!point || !figure) return 0;
+  switch (ToolKindOf(figure)) {
+    case shared::FigureKind::Line:
+      *point = ToolNearestOnSegment(*point, ReadToolPoint(figure + figures::kPointXAt),
+                                    ReadToolPoint(figure + figures::kPointXAt + 8));
+      return 1;
+    case shared::FigureKind::Circle: {
+      IntersectionResult nearest{};
+      NearestPointOnEllipse(figure, *point, &nearest);
+      if (!nearest.found) return 0;
+      if (endMode && flag) {
+        ToolEllipseFrame frame{geometry::ReadEllipseFields(figure)};
+        auto end = [&](int angle) {
+          double t = AngleToRadians(angle);
+          return frame.ToPage({frame.e.rx * std::cos(t), frame.e.ry * std::sin(t)});
+        };
+        FDMPOINT from = *point;
+        *flag = ToolSquaredGap(end(frame.e.end), from) < ToolSquaredGap(end(frame.e.start), from)
+                    ? 1
+                    : 0;
+      }
+      *point = {nearest.x, nearest.y};
+      return 1;
+    }
+    case shared::FigureKind::Polyline: {
+      FDMPOINT a{}, b{};
+      if (!ToolPolylineSegment(figure, details, &a, &b)) return 0;
+      *point = ToolNearestOnSegment(*point, a, b);
+      return 1;
+    }
+    case shared::FigureKind::Bezier: {
+      DPoint c[4];
+      if (!ToolBezierSegmentAt(figure, details, c)) return 0;
+      int step = ToolBezierNearestStep(c, *point);
+      *point = ToolRounded(ToolCubicAt(c, double(step) / kToolBezierParameterOne));
+      return 1;
+    }
+    case shared::FigureKind::Fill: {
+      const uint8_t* outline = ToolSingleOutline(figure);
+      return outline ? NearestPointOnFigure(point, outline, details, flag, endMode) : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+int FigureRecordTool::GetFigureEnds(FDMPOINT* first, FDMPOINT* second, const uint8_t* figure,
+                                    int details, int swap, FDMPOINT* handles) const {
+  if (!first || !second || !figure) return 0;
+  FDMPOINT a{}, b{};
+  switch (ToolKindOf(figure)) {
+    case shared::FigureKind::Line:
+      a = ReadToolPoint(figure + figures::kPointXAt);
+      b = ReadToolPoint(figure + figures::kPointXAt + 8);
+      break;
+    case shared::FigureKind::Circle: {
+      geometry::EllipseFields e = geometry::ReadEllipseFields(figure);
+      if (!FdmArcPointAt(store_, &a, figure, e.start) ||
+          !FdmArcPointAt(store_, &b, figure, e.end)) {
+        return 0;
+      }
+      break;
+    }
+    case shared::FigureKind::Polyline:
+      if (!ToolPolylineSegment(figure, details, &a, &b)) return 0;
+      break;
+    case shared::FigureKind::Bezier: {
+      DPoint c[4];
+      if (!ToolBezierSegmentAt(figure, details, c)) return 0;
+      a = ToolRounded(c[0]);
+      b = ToolRounded(c[3]);
+      if (handles) {
+        handles[0] = ToolRounded(swap ? c[2] : c[1]);
+        handles[1] = ToolRounded(swap ? c[1] : c[2]);
+      }
+      break;
+    }
+    case shared::FigureKind::Fill: {
+      const uint8_t* outline = ToolSingleOutline(figure);
+      return outline ? GetFigureEnds(first, second, outline, details, swap, handles) : 0;
+    }
+    default:
+      return 0;
+  }
+  *first = swap ? b : a;
+  *second = swap ? a : b;
+  return 1;
 }

@@ -120,6 +120,10 @@ class CMouseMode {
   virtual void OnPaneActivated(EditPane* pane) {}
   virtual void OnPaneDeactivated(EditPane* pane) {}
   virtual void OnScrolled() {}
+  // A tick of the view's timer 1, and the view losing the focus: the base
+  // does nothing; modes that track or animate answer them.
+  virtual void OnTimer(int id) {}
+  virtual void OnFocusLost() {}
   virtual int WantsPointSnap(UINT finderFlags) { return 1; }
   // Stores the mode's active flag (1 after construction).
   virtual void SetActive(int32_t active) { active_ = active; }

@@ -49,8 +49,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
 // The stand-in of a mode class not built yet (see above). It reports itself
 // idle, except the circle, ellipse and arrow-edit classes, which report a
 // drag as those modes do; it lets the pane change pages and wants no guide
-// snapping.
-class CStandInMouseMode final : public CMouseMode {
+// snapping. Tests derive their recording modes from it.
+class CStandInMouseMode : public CMouseMode {
  public:
   CStandInMouseMode(CDravDoc* document, const MouseModeSpec& spec)
       : CMouseMode(document), spec_(spec) {}

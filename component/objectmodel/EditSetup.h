@@ -63,6 +63,12 @@ class CEditSetup : public CCmdTarget {
   int32_t m_filletLen2 = kFiveMillimetres;
   int32_t m_filletLen3 = kFiveMillimetres;
   int32_t m_tearContinue = 1;
+  // Tear keeps the torn figure; filter keeps the filtered figure.
+  int32_t m_tearRemain = 0;
+  int32_t m_filterRemain = 1;
+  // The macro mode word (1 or 2 while a host macro drives editing); a host
+  // notification clears it.
+  int32_t m_macroMode = 0;
 };
 
 // A new object bound to document, holding the caller's reference;

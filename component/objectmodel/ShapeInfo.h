@@ -41,7 +41,26 @@ class CShapeInfo : public CCmdTarget {
   int32_t m_planeNumber = 0;
   int32_t m_dataSize = 0;
 
-  // Polylines and Bezier curves: the listed vertices in the user unit and,
+  // Lines: the end points, the length and the direction in degrees.
+  double m_pointX1 = 0;
+  double m_pointY1 = 0;
+  double m_pointX2 = 0;
+  double m_pointY2 = 0;
+  double m_length = 0;
+  double m_direction = 0;
+  // Circles and ellipses: the centre, the arc and slant angles in degrees
+  // (counter-clockwise: EndAngle above StartAngle) and the radii.
+  double m_centerX = 0;
+  double m_centerY = 0;
+  double m_endAngle = 0;
+  double m_startAngle = 0;
+  double m_slantAngle = 0;
+  double m_xRadius = 0;
+  double m_yRadius = 0;
+  // Points.
+  double m_pointX = 0;
+  double m_pointY = 0;
+  // Point sets, polylines and Bezier curves: the listed vertices in the user unit and,
   // for curves, two handles per vertex (incoming, outgoing) as user lengths.
   static constexpr int kMaxVertices = 700;
   struct Pair {

@@ -2,8 +2,13 @@
 #include <cstring>
 
 #include "DocumentError.h"
+#include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravView.h"
+#include "HostCalls.h"
 #include "LibraryErrors.h"
+#include "MouseMode.h"
+#include "SelectionSummary.h"
 #include "TextFrameEditor.h"
 #include "UnitConversions.h"
 #include "bwmisc32/MiscBlock.h"
@@ -58,6 +63,7 @@ int CDravDoc::SetWorkSpaceLengths(const FDMRECT& lengths) {
   const std::array<int32_t, 4> wanted = LengthsOf(lengths);
   TakeWorkSpaceLengths(wanted);
   if (workSpaceLengths_ != wanted) return 0;
+  MarkLayoutChanged(kLayoutChangedWorkArea);
   SetModifiedAndNoteUndo();
   return 1;
 }
@@ -207,4 +213,76 @@ int CDravDoc::EndTextEditing(bool commit) {
   textEditor_->EndEditing(commit ? CTextFrameEditor::kEndCommit
                                  : CTextFrameEditor::kEndByOtherOperation);
   return 1;
+}
+
+namespace {
+
+// The view timer that drives the current mode.
+constexpr UINT_PTR kModeTimer = 1;
+
+// The active pane of the last view of the document that edits reference
+// figures; null when there is none.
+CEditPane* ReferenceEditPane(const CDravDoc& document) {
+  CDravView* editing = nullptr;
+  for (POSITION v = document.GetFirstViewPosition(); v;) {
+    auto* view = dynamic_cast<CDravView*>(document.GetNextView(v));
+    if (view && view->GetReferenceEditFlag() == 1) editing = view;
+  }
+  return editing ? editing->GetActivePane() : nullptr;
+}
+
+}  // namespace
+
+void CDravDoc::MarkReferenceEditChanged() {
+  if (!referenceEditMode_) return;
+  if (CEditPane* pane = ReferenceEditPane(*this)) pane->SetReferenceEditChanged(true);
+}
+
+bool CDravDoc::IsReferenceEditChanged() const {
+  const CEditPane* pane = ReferenceEditPane(*this);
+  return pane && pane->IsReferenceEditChanged();
+}
+
+void CDravDoc::ShowTextCaret(bool show) {
+  if (inputMode_ != kTextEditingInputMode || !textEditor_) return;
+  CEditPane* pane = GetActiveViewPane();
+  if (!pane || !textEditor_->IsEditing()) return;
+  if (show) {
+    textEditor_->RestoreCaret(pane->m_hWnd);
+  } else {
+    textEditor_->RemoveCaret();
+  }
+}
+
+void CDravDoc::OnViewTimer(UINT_PTR id) {
+  if (id == kModeTimer && mode_) mode_->OnTimer(static_cast<int>(id));
+}
+
+void CDravDoc::OnViewKillFocus() {
+  if (mode_) mode_->OnFocusLost();
+}
+
+void CDravDoc::CommitTextEditingOnDeactivate() {
+  if (inputMode_ != kTextEditingInputMode || !textEditor_) return;
+  textEditor_->CommitOnDeactivate();
+}
+
+bool CDravDoc::IsDisplayFullScreen() {
+  return IsHostDisplayFullScreen(app_->GetHostScriptObject());
+}
+
+void CDravDoc::SetCommandContext(std::unique_ptr<CommandMethodContext> context) {
+  commandContext_ = std::move(context);
+}
+
+// The cursor is shown once more only while it is hidden, so that finishing
+// a macro that never hid it leaves the display count where it was.
+void CDravDoc::FinishMacroExecution() {
+  if (!commandContext_) return;
+  commandContext_->ClearRunningMarkers();
+  commandContext_->EndPendingStep();
+  commandContext_->SetSelectionDisplay(true);
+  if (ShowCursor(TRUE) > 0) ShowCursor(FALSE);
+  CSelectionSummary summary(this, selection_.get());
+  if (summary.Init()) summary.Run();
 }

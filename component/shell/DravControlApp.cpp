@@ -39,10 +39,8 @@ constexpr std::array<int, kSystemColourCount> kSnapshotColours = {
 constexpr std::array<UINT, 2> kPatternBitmaps = {224, 225};
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-// Input-mode types the activation treats specially: editing text in a text
-// frame, and placing a special figure, which starts afresh in the newly
-// active document.
-constexpr int kInputModeTextEdit = 50;
+// The input-mode type the activation treats specially: placing a special
+// figure, which starts afresh in the newly active document.
 constexpr int kInputModeSpecialFigure = 51;
 
 constexpr UINT kFirstClipboardFormatName = 138;
@@ -282,12 +280,11 @@ int CDravControlApp::SetActiveDocument(CDravDoc* document) {
   return result;
 }
 
-// A document that loses the activation while editing a text frame ends the
-// editing first, so that no frame stays open in a document the user left.
+// A document that loses the activation while editing a text frame commits
+// the editing first, so that no frame stays open in a document the user
+// left and the text typed so far is kept.
 void CDravControlApp::EndTextEditingOf(CDravDoc* document) {
-  if (!document || document->GetInputModeType() != kInputModeTextEdit) return;
-  CTextFrameEditor* editor = document->GetTextEditor();
-  if (editor && editor->IsEditing()) editor->EndEditing(CTextFrameEditor::kEndByOtherOperation);
+  if (document) document->CommitTextEditingOnDeactivate();
 }
 
 short CDravControlApp::GetSelectMethod() {
@@ -329,6 +326,11 @@ void CDravControlApp::SetCoordinateDefaults(const CoordinateDefaults& defaults) 
   if (defaults.customScale < kMinCustomScale || defaults.customScale > kMaxCustomScale) {
     coordinateDefaults_.customScale = kFallbackCustomScale;
   }
+}
+
+void CDravControlApp::PostViewCommand() {
+  if (suppressViewCommand_ || !mainWindow_) return;
+  PostMessageW(mainWindow_, WM_COMMAND, kViewCommandAfterDrawing, 0);
 }
 
 void CDravControlApp::BeginBusy() {

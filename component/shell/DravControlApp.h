@@ -90,6 +90,7 @@ class CDravControlApp : public CWinApp {
   // that notice, or 8 without one. Other keys change nothing and answer 8.
   int SetSelectContinueKey(int key);
   int GetAutoRedraw() const { return settings_.autoRedraw; }
+  void SetAutoRedraw(int32_t on) { settings_.autoRedraw = on; }
   bool IsTransparentView() const { return settings_.transparentView != 0; }
   bool IsDisplayLocked() const { return settings_.displayLock != 0; }
   bool IsCoordinateWindowShown() const { return settings_.coordinateWindowShown != 0; }
@@ -172,6 +173,13 @@ class CDravControlApp : public CWinApp {
   // clipboard or the formats are not to be had).
   int CanPaste();
 
+  // The command 32781 posted to the main window after a figure was drawn
+  // (skipped while suppressed or without a main window).
+  static constexpr UINT kViewCommandAfterDrawing = 32781;
+  void SetMainWindow(HWND window) { mainWindow_ = window; }
+  void SetSuppressViewCommand(bool suppress) { suppressViewCommand_ = suppress; }
+  void PostViewCommand();
+
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();
   void EndBusy();
@@ -216,6 +224,8 @@ class CDravControlApp : public CWinApp {
   CArrowStyle* changeArrowStyle_ = nullptr;
   CMLineSetup* mlineSetup_ = nullptr;
   CInterior* interior_ = nullptr;
+  HWND mainWindow_ = nullptr;
+  bool suppressViewCommand_ = false;
 
   std::array<HCURSOR, kCursorCount> cursors_{};
   HandleImages handleImages_;

@@ -162,9 +162,11 @@ HRESULT CDravCustomIF::SetByCode(LONG code, void* in) {
       return S_OK;
     case kCodeBeginExternalDialog:
     case kCodeEndExternalDialog:
-      // The notice goes to the text editor on the view's focus pane, which
-      // comes with the view control's panes; until then there is none to
-      // tell.
+      // A dialog of the core takes the text editor's caret away while it is
+      // open and gives it back when it closes.
+      if (CDravDoc* document = app.GetActiveDocument()) {
+        document->ShowTextCaret(code == kCodeEndExternalDialog);
+      }
       return S_OK;
     case kCodeKeptPointer:
       return S_OK;

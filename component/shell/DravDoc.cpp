@@ -106,6 +106,7 @@ CDravDoc::~CDravDoc() {
   CDravDoc* previous = app_->ExchangeActiveDocument(this);
   ReleaseData();
   app_->ExchangeActiveDocument(previous == this ? nullptr : previous);
+  if (controlSite_) controlSite_->Release();
 }
 
 // The document's data is made when the container first gives the control
@@ -113,6 +114,9 @@ CDravDoc::~CDravDoc() {
 // goes back as an automation error with the run time's result code.
 void CDravDoc::OnSetClientSite() {
   if (!HasCustomAmbientSite()) hostedByApplication_ = 0;
+  if (controlSite_) controlSite_->Release();
+  controlSite_ = nullptr;
+  controlSiteQueried_ = false;
   try {
     InitializeData();
   } catch (const CSprException& e) {
@@ -186,8 +190,13 @@ void CDravDoc::CreateData() {
     overlays_ = std::make_unique<COverlayList>(this);
     selection_ = std::make_unique<CSelectionManager>(this);
     if (!selection_->Init()) ThrowDocumentError(kErrNotConnected);
+    selection_->SetSelectionNotice([this](int count) {
+      NotifySelectionChanged(count);
+      return 1;
+    });
     undo_ = std::make_unique<CUndoManager>(this);
     if (!undo_->Init()) ThrowDocumentError(kErrNotConnected);
+    undo_->BindPageData(store_, &pageSet_);
     modeBuffer_ = std::make_unique<uint8_t[]>(kModeBufferBytes);
     SetInputMode(kInputModeSelect);
     editState_ = std::make_unique<EditStateBlock>();
@@ -347,6 +356,10 @@ int32_t CDravDoc::FromUserY(double value) const { return RoundToInt32(FromUserYR
 
 double CDravDoc::LengthToUser(int32_t length) const {
   return length / std::fabs(static_cast<double>(GetUnitScaleX()));
+}
+
+double CDravDoc::LengthFromUser(double length) const {
+  return length * std::fabs(static_cast<double>(GetUnitScaleX()));
 }
 
 // Millimetres show 4, 4 and 1 digits, inches 3, 3 and 2; a custom unit

@@ -22,11 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "CommandMethodContext.h"
 #include "DocFileTool.h"
 #include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
 #include "DravEvents.h"
+#include "EditDocument.h"
 #include "EditModeNumbers.h"
 #include "FigureDocument.h"
 #include "FigureEditRecord.h"
@@ -51,6 +53,7 @@ struct DotAttributes;
 class CDravControlApp;
 class CDravView;
 class CEditPane;
+class CInputSetup;
 class CMouseMode;
 class CSelectionManager;
 class CUndoManager;
@@ -91,7 +94,7 @@ struct DocumentExtents {
   SIZE natural{kNaturalHimetric, kNaturalHimetric};
 };
 
-class CDravDoc : public COleUtlDoc, public IFigureDocument {
+class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -189,10 +192,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   int InsertFigureTo(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
   int ReplaceFigure(int page, int index, uint8_t* record);
   int ReplaceFigureIn(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
-  int ReadFigure(int page, int index, uint8_t* buffer, int size, int parts);
+  int ReadFigure(int page, int index, uint8_t* buffer, int size, int parts) override;
   int ReadFigureFrom(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* buffer,
                      int size, int parts);
-  int DeleteFigure(int page, int index);
+  int DeleteFigure(int page, int index) override;
   int DeleteFigureFrom(const shared::PageSetRecord* pageSet, int page, int index);
   // Figures on a page of the document's page set (0 for a page the store
   // refuses).
@@ -224,8 +227,67 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // Replaces the plane byte of record word 0 (plane 1 when no pane gives
   // one, the display flags kept).
   static void StampInputPlane(int inputPlane, uint8_t* record);
-  void MarkReferenceEditChanged() { referenceEditChanged_ = true; }
-  bool IsReferenceEditChanged() const { return referenceEditChanged_; }
+  // StampInputPlane with the input plane of the active view's active pane
+  // (plane 1 without one).
+  void StampInputPlaneOfActivePane(uint8_t* record);
+  // Appends a copy of a figure (loaded whole as a figure object) to a page
+  // of another (or the same) page set through the store; 0 when there is
+  // no such figure or the store refuses.
+  int CopyFigureTo(const shared::PageSetRecord* sourceSet, int sourcePage, int sourceIndex,
+                   const shared::PageSetRecord* targetSet, int targetPage);
+  // Takes over a page set another part of the system built (the caller
+  // keeps owning it): hides the selection feedback and empties the current
+  // selection, frees the document's own page set when it owns it, keeps
+  // the handles and the page counts, rebuilds the per-page settings for
+  // them, binds every pane to the new pages and redraws it. Nothing when a
+  // handle is negative.
+  void ChangePageSet(const std::array<int32_t, 4>& handles, int pages, int backPages);
+  bool OwnsPageSet() const { return ownsPageSet_; }
+  // Drawn figures. The undo categories of inserting a drawn figure and of
+  // applying it to picked targets.
+  static constexpr int kUndoInsert = 2;
+  static constexpr int kUndoReplace = 49;
+  // Adds a figure the user finished drawing as one undoable step, makes it
+  // the selection when SelectAfterDraw is 1 (else empties the selection),
+  // and in every case posts the application's view command and the host
+  // notice 0. The append's result.
+  int AddNewFigure(int page, CFigureObject* figure);
+  // A drawn figure of special kind 27, 57 or 58 is first applied to the
+  // picked targets, else built into its special figure; kind 0 adds it as
+  // it is. The view command and host notice are posted in every case.
+  int AddDrawnFigure(int page, CFigureObject* figure, int specialKind);
+  // Exchanges slot 3 (the special picks) with the working slot and, when it
+  // holds figures, applies the record to them in an undo group of category
+  // 49 (closed and the working selection committed on 1, else aborted).
+  int ApplyDrawnFigureToTarget(uint8_t* record, int specialKind);
+  // Builds the special figure of kind 27, 57 or 58 around the drawn one and
+  // adds it with AddNewFigure; a kind-58 builder's error code is raised,
+  // other kinds answer 0.
+  int WrapDrawnFigure(int page, CFigureObject* figure, int specialKind);
+  CInputSetup* GetInputSetup();
+
+  // Edit-command hooks (DravDocEditHooks.cpp): what the edit commands call
+  // around their changes. They fire no event. Each before hook answers
+  // whether a range object over the document can be made (FALSE stops the
+  // command); the after hooks have no effect.
+  int ProbeRangeObject();
+  BOOL OnBeforeDuplicateFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeMoveFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeModifyFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeDeleteFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeGroupFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeUngroupFigure() { return ProbeRangeObject(); }
+  BOOL OnBeforeChangeFigureIndex() { return ProbeRangeObject(); }
+  BOOL OnBeforeChangeFigure() { return ProbeRangeObject(); }
+  void OnAfterDuplicateFigure(int /*page*/, const FDMRECT& /*extent*/) {}
+  void OnAfterMoveFigure(int /*page*/, const FDMRECT& /*extent*/) {}
+  void OnAfterModifyFigure(const FDMRECT& /*extent*/, int /*count*/) {}
+  void OnAfterChangeFigure(const FDMRECT& /*extent*/, int /*count*/) {}
+  void OnAfterDeleteFigure(int /*count*/) {}
+  // The selection notice (a view attaches, window members): with a
+  // selection manager the container hears of the current selection's
+  // count. TRUE.
+  BOOL OnSelectionNotice();
 
   // Coordinates.
   DocumentCoordinateState& Coordinates() { return coordinates_; }
@@ -242,6 +304,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   int32_t FromUserX(double value) const override;
   int32_t FromUserY(double value) const override;
   double LengthToUser(int32_t length) const override;
+  double LengthFromUser(double length) const override;
   bool IsXAxisReversed() const override { return coordinates_.xReversed; }
   bool IsYAxisReversed() const override { return coordinates_.yReversed; }
   void UpdateUnitDigits();
@@ -453,8 +516,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // The host's application object (custom ambient 1) when the site offers
   // the custom ambient interface, with a reference; else null.
   IDispatch* GetHostApplicationObject();
-  // Invalidates every pane of every view of the document.
-  void RedrawAllPanes();
+  // The container's extended control through the site's IOleControlSite
+  // (queried once per client site and kept), with a reference for the
+  // caller; null without it.
+  IDispatch* GetExtendedControl();
   // The pane under the mouse: the previous one, if different, is told the
   // mouse left; a pane of one of this document's views becomes the pane
   // under the mouse and is told the mouse entered; any other leaves none.
@@ -463,10 +528,117 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // (HIMETRIC at the screen's resolution, rounded to nearest).
   void SetNaturalExtentFromPixels(SIZE pixels);
 
-  // Pane services (PaneServices.cpp). The draft mode takes 0 or 1; any
-  // other value is refused with 0.
+  // Pane services (PaneServices.cpp): the document's requests to redraw,
+  // invalidate and update the panes of its views (every view in the order
+  // it attached, the panes of each view's current layout in list order), to
+  // find views and panes, to capture the mouse and to load a view's
+  // accelerator table. "Drawing switched off program-wide" is the
+  // application's auto-redraw switch at 0.
+  // Every pane: InvalidateAll.
+  void RedrawAllPanes();
+  // Panes whose current page is page: InvalidateAll.
+  void RedrawPanesOfPage(int page);
+  // Every pane with a window: the rectangle invalidated (see
+  // CEditPane::InvalidateDocRect).
+  void InvalidateAllPanes(const FDMRECT& rect);
+  // The panes a change of page reaches (PaneReachedForPage): invalidated,
+  // or given the rectangle for their page-rectangle update.
+  void InvalidatePanesOfPage(int page, const FDMRECT& rect);
+  void UpdatePaneRectsOfPage(int page, const FDMRECT& rect);
+  // Every pane: UpdateWindow on the pane; on its rulers, corner windows
+  // and the pane.
+  void UpdateAllPaneWindows();
+  void UpdateAllPanes();
+  // Every pane (a view in layout 1 re-arranged first): display state reset
+  // for its current page and redrawn.
+  void ResetAllPanes();
+  // Every pane with a window, after a load: reset with the kind, placed
+  // again, redrawn, the view's scroll controls recomputed; in host-notify
+  // mode with the application's updating switch on, the pane's window is
+  // updated at once.
+  void RefreshPanesAfterLoad(int resetKind);
+  // Every pane with a window: with per-page plane settings on, the plane
+  // settings of its current page; redrawn.
+  void RefreshPanePlanes();
+  // Every view with a window: its pending layout steps finished in steps of
+  // 100, then, outside the slide show, its panes re-arranged.
+  void RelayoutAllViews();
+  // Every view in layout 1: its page tab bar refreshed.
+  void RefreshPageTabs();
+  // The draft mode takes 0 or 1; any other value is refused with 0.
   int SetDraftMode(int32_t value);
   uint16_t GetDraftMode() const { return inputState_.draftMode; }
+  // SetDraftMode, then every pane takes the value as its drawing mode and
+  // is invalidated; 0 (nothing changes) when the value is refused.
+  int ApplyDraftMode(int32_t value);
+  // The page's class (PageClass of PaneTargets.h): 1 for a background
+  // page, 0 for a page above them in the slots, 2 for the special page index
+  // outside the slots, else 0.
+  int ClassifyPage(int page) const;
+  // Draws the figure's record into each pane that shows page (see
+  // PaneDrawsFigure).
+  void DrawFigureInPanes(int page, CFigureObject* figure);
+  CEditPane* GetActiveViewPane() const;
+  // The printing view when set (and still one of the document's views),
+  // else the active view, else the first view.
+  CDravView* GetAnyView() const;
+  void SetPrintingView(CDravView* view) { printingView_ = view; }
+  // The active view's current page, or the first page without one.
+  int GetCurrentPageNumber() const;
+  // -1 without an active pane; a pane of kind 1 or 2 answers the first or
+  // second page of its view's page tab bar (-1 without one); any other its
+  // current page.
+  int GetEditedPageOfActivePane() const;
+  // The last mouse position of GetAnyView in document coordinates; (0, 0)
+  // without a view.
+  void GetMouseDocPoint(POINT* point) const;
+  // Panes of the active view; null without one.
+  CEditPane* GetPaneAtPoint(POINT screenPoint) const;
+  CEditPane* GetPaneAtIndex(int index) const;
+  // The active view's embedded-controls word; 0 without an active view.
+  int32_t GetActiveViewState() const;
+  // The active view loads the table; null without an active view.
+  HACCEL LoadViewAccelerators(UINT id);
+  // Capture to the active view's focus pane (flag 1) or active pane; 0
+  // without an active view, else 1.
+  int SetMouseCapture(int flag);
+  // ReleaseCapture and 1 with an active view, else 0 without calling it.
+  int ReleaseMouseCapture();
+  HWND GetMouseCapture() const;
+
+  // Document state (DocumentState.cpp), the rest of it.
+  // Reference-figure editing: the change mark lives on the active pane of
+  // the last view whose reference-edit flag is 1, and is set only while
+  // the document is in reference-edit mode.
+  int32_t GetReferenceEditMode() const { return referenceEditMode_; }
+  void SetReferenceEditMode(int32_t mode) { referenceEditMode_ = mode; }
+  void MarkReferenceEditChanged();
+  bool IsReferenceEditChanged() const;
+  // Text editing (mode 50): the caret given back to the active view's
+  // active pane (show) or taken away, while a frame is open.
+  void ShowTextCaret(bool show);
+  // Timer 1 goes to the current mode; other ids are ignored.
+  void OnViewTimer(UINT_PTR id);
+  void OnViewKillFocus();
+  // A text frame open in mode 50 is committed with the editor's state bit 1
+  // (value 2) set for the call and restored afterwards.
+  void CommitTextEditingOnDeactivate();
+  // The host application's "DisplayFullScreen" through the core's script
+  // object; false without one or when the call fails.
+  bool IsDisplayFullScreen();
+  // Ends a macro's command-method execution: markers cleared, a pending
+  // step ended, the selection shown again, the cursor shown and the
+  // selection summary rebuilt; nothing without a command-method context.
+  void FinishMacroExecution();
+  CommandMethodContext* GetCommandContext() const { return commandContext_.get(); }
+  void SetCommandContext(std::unique_ptr<CommandMethodContext> context);
+
+ private:
+  CDravView* printingView_ = nullptr;
+  int32_t referenceEditMode_ = 0;
+  std::unique_ptr<CommandMethodContext> commandContext_;
+
+ public:
 
   // User units (DocumentUnits.cpp); unit kInternalUnit means internal
   // coordinates.
@@ -533,7 +705,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   bool ownsPageSet_ = true;
   shared::PageSetRecord scratchPageSet_{};
   bool scratchCreated_ = false;
-  bool referenceEditChanged_ = false;
   std::unique_ptr<CSelectionManager> selection_;
   std::unique_ptr<CUndoManager> undo_;
   std::unique_ptr<EditStateBlock> editState_;
@@ -584,6 +755,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   int runEmbedded_ = kUnknown;
   int fullEditing_ = kUnknown;
   bool dataInitialised_ = false;
+  // The client site's control-site interface, queried once per site.
+  IOleControlSite* controlSite_ = nullptr;
+  bool controlSiteQueried_ = false;
 
   // Events to the container (DravEvents.cpp). Each fires synchronously and
   // answers the container's by-reference answer where the event has one.
@@ -618,6 +792,11 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   void FireStartPartPrint(double x1, double y1, double x2, double y2, double x, double y);
   PartPrintRegion ToPartPrintRegion(double x1, double y1, double x2, double y2, double x,
                                     double y) const;
+  // The command-method context's current macro figure: the figure whose
+  // macro the host runs while xbwRequireFigMacro is out; -1 otherwise.
+  static constexpr int32_t kNoMacroFigure = -1;
+  void SetMacroFigure(int32_t figure) { macroFigure_ = figure; }
+  int32_t GetMacroFigure() const { return macroFigure_; }
   // Only for type 1 or 2 and a name; longer names are cut to 31 units.
   void FireRequireFigMacro(LONG type, const char16_t* name);
   // The shown page as a number relative to the first ordinary page.
@@ -703,8 +882,31 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument {
   // rectangle already converted.
   ScrollPaletteRects ComputeScrollPaletteRects(bool layoutDisplay, const RECT& display) const;
   void FireRedrawScrollPallet(const ScrollPaletteRects& rects);
+  // The scroll palette of pane (null: the active pane) for the application's
+  // active document: the pane must be the active view's active pane; fires
+  // when force is set or a layout-changed flag of the document or of the
+  // pane is set. Clears the pane's flag when it fired and both document
+  // flags in any case; 1 when it fired.
+  int FireRedrawScrollPallet(CEditPane* pane, bool force);
+  // The document's two layout-changed flags: the work area changed (the
+  // work-space setters set it) and the page layout changed.
+  static constexpr int kLayoutChangedWorkArea = 0;
+  static constexpr int kLayoutChangedPage = 1;
+  void MarkLayoutChanged(int which) { layoutChanged_.at(static_cast<size_t>(which)) = 1; }
+  bool IsLayoutChanged(int which) const { return layoutChanged_.at(static_cast<size_t>(which)); }
   DravEventState& EventState() { return eventState_; }
+
+  // Display values the view states report. The document members that
+  // change them (with their redraws) store through these.
+  int32_t GetForePageOutline() const { return forePageOutline_; }
+  void StoreForePageOutline(int32_t on) { forePageOutline_ = on; }
+  int32_t GetDisplaySnapshot() const { return displaySnapshot_; }
+  void StoreDisplaySnapshot(int32_t on) { displaySnapshot_ = on; }
 
  private:
   DravEventState eventState_;
+  int32_t macroFigure_ = kNoMacroFigure;
+  std::array<int32_t, 2> layoutChanged_{};
+  int32_t forePageOutline_ = 0;
+  int32_t displaySnapshot_ = 1;
 };

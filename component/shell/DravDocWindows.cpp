@@ -1,5 +1,5 @@
 // The document's services around its windows: the container's
-// notifications and interface-valued ambients, and redrawing its panes.
+// notifications and interface-valued ambients.
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
@@ -40,15 +40,14 @@ IDispatch* CDravDoc::GetHostApplicationObject() {
   return GetCustomAmbientObject(kBwAmbientApplicationObject);
 }
 
-void CDravDoc::RedrawAllPanes() {
-  for (POSITION v = GetFirstViewPosition(); v;) {
-    auto* view = dynamic_cast<CDravView*>(GetNextView(v));
-    if (!view) continue;
-    for (POSITION p = view->GetFirstPanePosition(); p;) {
-      CEditPane* pane = view->GetNextPane(p);
-      if (pane->m_hWnd) pane->Invalidate(TRUE);
-    }
+IDispatch* CDravDoc::GetExtendedControl() {
+  if (!controlSiteQueried_ && GetClientSite()) {
+    controlSiteQueried_ = true;
+    GetClientSite()->QueryInterface(IID_IOleControlSite, reinterpret_cast<void**>(&controlSite_));
   }
+  IDispatch* extended = nullptr;
+  if (controlSite_ && FAILED(controlSite_->GetExtendedControl(&extended))) return nullptr;
+  return extended;
 }
 
 void CDravDoc::SetNaturalExtentFromPixels(SIZE pixels) {

@@ -11,6 +11,7 @@
 #include "DocumentError.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "EditSetup.h"
 #include "MouseMode.h"
 #include "SelectionModeState.h"
 #include "bwaprun/StringCollection.h"
@@ -601,6 +602,7 @@ void CDravDoc::PostHostNotify(LPARAM value) {
   if (CDravView* view = GetActiveView(); view && view->GetSafeHwnd()) {
     PostMessageW(view->GetSafeHwnd(), kHostNotifyMessage, 0, value);
   }
+  if (CEditSetup* setup = app_->GetEditSetup()) setup->m_macroMode = 0;
   SetSelectionModeState(kSelectionModeStateHostNotified);
 }
 
@@ -820,6 +822,7 @@ int CDravDoc::FireMacroByPastePartsOf(int page, int figureIndex) {
 void CDravDoc::FireFrameUIActiveChanged(bool active, IDispatch* frame, bool chartFrame) {
   CDravView* view = GetActiveView();
   if (!view || !frame) return;
+  view->SetFrameUIActive(active);
   if (active) {
     if (chartFrame) {
       view->ProhibitOperation(kChartInactiveCode);
@@ -862,4 +865,24 @@ void CDravDoc::FireRedrawScrollPallet(const ScrollPaletteRects& r) {
             r.work.left, r.work.top, r.work.right, r.work.bottom, r.paper.left, r.paper.top,
             r.paper.right, r.paper.bottom, r.display.left, r.display.top, r.display.right,
             r.display.bottom, r.margin.left, r.margin.top, r.margin.right, r.margin.bottom);
+}
+
+int CDravDoc::FireRedrawScrollPallet(CEditPane* pane, bool force) {
+  const bool documentChanged =
+      IsLayoutChanged(kLayoutChangedWorkArea) || IsLayoutChanged(kLayoutChangedPage);
+  layoutChanged_.fill(0);
+  CDravView* view = GetActiveView();
+  if (app_->GetActiveDocument() != this || !view) return 0;
+  CEditPane* active = view->GetActivePane();
+  if (!pane) pane = active;
+  if (!pane || pane != active || !pane->GetSafeHwnd()) return 0;
+  if (!force && !documentChanged && !pane->IsLayoutChanged()) return 0;
+  RECT client{};
+  ::GetClientRect(pane->GetSafeHwnd(), &client);
+  const RECT display{pane->ClientToDocX(client.left), pane->ClientToDocY(client.top),
+                     pane->ClientToDocX(client.right), pane->ClientToDocY(client.bottom)};
+  pane->SetLayoutChanged(false);
+  FireRedrawScrollPallet(
+      ComputeScrollPaletteRects(view->GetLayout() == CDravView::kLayoutDisplay, display));
+  return 1;
 }

@@ -1,14 +1,24 @@
 #include "DravView.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "ComponentIds.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "EditSetup.h"
+#include "MLineSetup.h"
+#include "MouseMode.h"
+#include "SelectionManager.h"
+#include "TextFrameEditor.h"
 #include "bwmisc32/MiscBlock.h"
+#include "bwpre/Errors.h"
 #include "com/ComApi.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "win/GlobalMemory.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
@@ -26,11 +36,35 @@ struct ViewSharedLibraryInterface {
   int views = 0;
 };
 ViewSharedLibraryInterface<shared::IKeyAssignment> ViewSharedKeyAssignment;
+// Every live view, so that a view that goes is no view's last clicked view.
+std::vector<CDravView*>& LiveViews() {
+  static std::vector<CDravView*> views;
+  return views;
+}
 ViewSharedLibraryInterface<shared::ICommandRelay> ViewSharedCommandRelay;
 
 constexpr LONG kViewKeyConsumedStatuses[] = {0x41101, 0x41201, 0x41202, 0x41203};
 constexpr UINT kViewVirtualKeyF4 = 0x73;
 constexpr UINT kViewLastMouseMessage = 0x0209;  // WM_MBUTTONDBLCLK
+// The view command that fires the current mode's pending notice.
+constexpr UINT kViewFirePendingNoticeCommand = 32789;
+// Button presses a child window reports to the view (WM_PARENTNOTIFY).
+constexpr UINT kViewChildPresses[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+// Show states a pane takes from its window.
+constexpr int kViewPaneShownNormal = 1;
+constexpr int kViewPaneShownMinimised = 2;
+constexpr int kViewPaneShownMaximised = 3;
+
+// The block the macro-driven input modes post back: u32 mode type, u32
+// result, then two points (i32 x, y each) in document units.
+constexpr size_t kViewInputMacroBlockBytes = 24;
+constexpr uint32_t kViewInputMacroPoint = 90;
+constexpr uint32_t kViewInputMacroRegion = 91;
+constexpr uint32_t kViewInputMacroBoxPoint = 92;
+constexpr uint32_t kViewInputMacroRegionOnly = 93;
+constexpr uint32_t kViewInputMacroWaitButton = 94;
+// The mode type of the zoom mode, in which the panes keep their focus.
+constexpr int kViewZoomModeType = 77;
 
 // Codes the view sets when its window is made.
 constexpr uint32_t kViewViewObjectsCode = 0x202003E;
@@ -86,7 +120,9 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 ON_WM_TIMER()
+ON_WM_SHOWWINDOW()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
@@ -111,9 +147,14 @@ CDravView::CDravView() {
   hostRecord_.wordCount = kOperationWords;
   hostRecord_.view = this;
   hostRecord_.stateQuery = &m_xViewStateQuery;
+  LiveViews().push_back(this);
 }
 
 CDravView::~CDravView() {
+  std::erase(LiveViews(), this);
+  for (CDravView* view : LiveViews()) {
+    if (view->lastClickedView_ == this) view->lastClickedView_ = nullptr;
+  }
   ReleaseLibraryInterfaces();
   if (TheDravApp().GetActiveView() == this) TheDravApp().SetActiveView(nullptr);
   for (POSITION p = splitters_.GetHeadPosition(); p;) {
@@ -270,12 +311,27 @@ void CDravView::UnregisterFromCommandHost() {
 // Keys and messages.
 
 BOOL CDravView::PreTranslateMessage(MSG* msg) {
-  if (!AttachedDocument()) return FALSE;
-  if (AttachedDocument()->AmbientUIDead()) return TRUE;
+  CDravDoc* document = AttachedDocument();
+  if (!document) return FALSE;
+  if (document->AmbientUIDead()) return TRUE;
   const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+  const CTextFrameEditor* editor = document->GetTextEditor();
+  const bool editing = editor && editor->IsEditing();
+  if (msg->wParam == VK_MENU && (msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSKEYUP) &&
+      editing) {
+    PassKeyToFocusPane(msg->message, msg->wParam, msg->lParam);
+    return TRUE;
+  }
   if (m_hWnd && (msg->hwnd == m_hWnd || IsChild(m_hWnd, msg->hwnd))) {
     if (keyDown && TranslateKeyThroughLibrary(static_cast<UINT>(msg->wParam))) return TRUE;
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) dragState_ = false;
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+      if (editing && document->IsInplaceServer()) {
+        PassKeyToFocusPane(msg->message, msg->wParam, msg->lParam);
+        return TRUE;
+      }
+      dragState_ = false;
+    }
+    if (accelerators_ && TranslateAcceleratorW(m_hWnd, accelerators_, msg)) return TRUE;
   } else if (layout_ == kLayoutSlideShow && focusPane_ && msg->hwnd == focusPane_->m_hWnd) {
     if (keyDown && TranslateKeyThroughLibrary(static_cast<UINT>(msg->wParam))) return TRUE;
     if (msg->wParam == kViewVirtualKeyF4) {
@@ -288,12 +344,165 @@ BOOL CDravView::PreTranslateMessage(MSG* msg) {
   return COleUtlView::PreTranslateMessage(msg);
 }
 
+bool CDravView::PassKeyToFocusPane(UINT message, WPARAM key, LPARAM flags) {
+  CMouseMode* mode = AttachedDocument() ? AttachedDocument()->GetCurrentMode() : nullptr;
+  if (!focusPane_ || !mode) return false;
+  POINT at{0, 0};
+  GetMouseDocPoint(&at);
+  const UINT repeat = LOWORD(flags);
+  const UINT keyFlags = HIWORD(flags);
+  const int page = focusPane_->GetCurrentPage();
+  const auto virtualKey = static_cast<UINT>(key);
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+    mode->OnKeyDown(virtualKey, repeat, keyFlags, page, at.x, at.y);
+  } else {
+    mode->OnKeyUp(virtualKey, repeat, keyFlags, page, at.x, at.y);
+  }
+  return true;
+}
+
+// A message handler's error goes to the container as xbwError (the run
+// time's result code and error number); an exception the run time cannot
+// map fires nothing. The run time's error state is cleared either way.
 LRESULT CDravView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message >= WM_MOUSEFIRST && message <= kViewLastMouseMessage && AttachedDocument() &&
-      AttachedDocument()->AmbientUIDead()) {
+  try {
+    return RouteMessage(message, wParam, lParam);
+  } catch (const CSprException& e) {
+    return HandleWindowException(e.Result(), e.Number(), message);
+  } catch (CException* e) {
+    const int32_t number = SprExceptionToError(std::current_exception());
+    e->Delete();
+    return HandleWindowException(number < 0 ? 0 : SprGetLastError()->result, number, message);
+  } catch (const std::bad_alloc&) {
+    const int32_t number = SprExceptionToError(std::current_exception());
+    return HandleWindowException(SprGetLastError()->result, number, message);
+  }
+}
+
+LRESULT CDravView::HandleWindowException(HRESULT result, int32_t number, UINT message) {
+  if (number >= 0 && AttachedDocument()) AttachedDocument()->FireXbwError(result, number);
+  SprClearErrorState();
+  if (message == WM_CREATE) return -1;
+  if (message == WM_PAINT && m_hWnd) ValidateRect(m_hWnd, nullptr);
+  return 0;
+}
+
+LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  CDravDoc* document = AttachedDocument();
+  if (message >= WM_MOUSEFIRST && message <= kViewLastMouseMessage && document &&
+      document->AmbientUIDead()) {
     return 0;
   }
+  if (document && message != 0 && message == document->GetApp()->GetReturnInputMacroMessage()) {
+    OnReturnInputMacro(reinterpret_cast<HGLOBAL>(lParam));
+    return 0;
+  }
+  switch (message) {
+    case WM_CONTEXTMENU:
+      return OnContextMenuMessage(wParam, lParam);
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case kHostNotifyMessage:
+      if (document) document->FireEndDrawing(static_cast<BOOL>(lParam));
+      return 0;
+    case WM_COMMAND:
+      if (document && LOWORD(wParam) == kViewFirePendingNoticeCommand) {
+        document->FirePendingModeNotice();
+        return 0;
+      }
+      break;
+    case WM_PARENTNOTIFY:
+      if (document && std::find(std::begin(kViewChildPresses), std::end(kViewChildPresses),
+                                LOWORD(wParam)) != std::end(kViewChildPresses)) {
+        lastClickedView_ = document->GetApp()->GetActiveView();
+      }
+      break;
+  }
   return COleUtlView::WindowProc(message, wParam, lParam);
+}
+
+// Ignored while the application is busy; else the current mode gets the
+// request with the focus pane's page.
+LRESULT CDravView::OnContextMenuMessage(WPARAM, LPARAM lParam) {
+  CDravDoc* document = AttachedDocument();
+  if (!document || document->GetApp()->IsBusy()) return 0;
+  CMouseMode* mode = document->GetCurrentMode();
+  if (!mode || !focusPane_) return 0;
+  mode->OnContextMenu(focusPane_->GetCurrentPage(), static_cast<short>(LOWORD(lParam)),
+                      static_cast<short>(HIWORD(lParam)));
+  return 0;
+}
+
+int CDravView::OnReturnInputMacro(HGLOBAL block) {
+  if (!block) return 0;
+  CDravDoc* document = AttachedDocument();
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+  int fired = 0;
+  if (document && bytes && GlobalSize(block) >= kViewInputMacroBlockBytes) {
+    const uint32_t type = shared::ReadU32LE(bytes);
+    const BOOL result = shared::ReadU32LE(bytes + 4) != 0 ? TRUE : FALSE;
+    auto x = [&](size_t at) {
+      return document->ToUserXReal(static_cast<int32_t>(shared::ReadU32LE(bytes + at)));
+    };
+    auto y = [&](size_t at) {
+      return document->ToUserYReal(static_cast<int32_t>(shared::ReadU32LE(bytes + at)));
+    };
+    fired = 1;
+    switch (type) {
+      case kViewInputMacroPoint:
+        document->FireInputPoint(result, x(8), y(12));
+        break;
+      case kViewInputMacroRegion:
+        document->FireInputRegion(result, x(8), y(12), x(16), y(20));
+        break;
+      case kViewInputMacroBoxPoint:
+        document->FireInputBoxPoint(result, x(8), y(12));
+        break;
+      case kViewInputMacroRegionOnly:
+        document->FireRegion(result);
+        break;
+      case kViewInputMacroWaitButton:
+        document->FireWaitMouseButton(result);
+        break;
+      default:
+        fired = 0;
+    }
+  }
+  if (bytes) GlobalUnlock(block);
+  GlobalFree(block);
+  return fired;
+}
+
+// A drop is refused with a beep while the window-lock code is prohibited and
+// ignored while an OLE frame is UI-active; otherwise the view is activated
+// and the names go to the container with the drop point in the active
+// pane's document coordinates. The drop is finished in every case.
+void CDravView::OnDropFiles(HDROP drop) {
+  struct Finisher {
+    HDROP drop;
+    ~Finisher() { DragFinish(drop); }
+  } finisher{drop};
+  CDravDoc* document = AttachedDocument();
+  if (document && IsCommandProhibited(kWindowLockCode)) {
+    MessageBeep(MB_OK);
+  } else if (document && !IsFrameUIActive()) {
+    SetActiveWindow(m_hWnd);
+    std::vector<std::u16string> names(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
+    for (UINT i = 0; i < names.size(); ++i) {
+      names[i].resize(DragQueryFileW(drop, i, nullptr, 0) + 1);
+      names[i].resize(DragQueryFileW(drop, i, names[i].data(), static_cast<UINT>(names[i].size())));
+    }
+    std::vector<const char16_t*> pointers;
+    for (const auto& name : names) pointers.push_back(name.c_str());
+    POINT at{0, 0};
+    DragQueryPoint(drop, &at);
+    if (CEditPane* pane = GetActivePane(); pane && pane->m_hWnd) {
+      MapWindowPoints(m_hWnd, pane->m_hWnd, &at, 1);
+      pane->ClientToDocPoint(&at);
+    }
+    document->FireDropFiles(static_cast<int>(pointers.size()), pointers.data(), at);
+  }
 }
 
 BOOL CDravView::PreCreateWindow(CREATESTRUCTW& cs) {
@@ -311,6 +520,7 @@ int CDravView::OnCreate(CREATESTRUCTW*) {
   if (AttachedDocument())
     AttachedDocument()->TakeQueuedCodes([this](uint32_t code) { ProhibitOperation(code); });
   if (!AttachedDocument()) return 0;
+  DragAcceptFiles(m_hWnd, AttachedDocument()->GetFigureEditExecution() != 1);
   RECT client{};
   GetClientRect(&client);
   AttachedDocument()->SetNaturalExtentFromPixels(SIZE{client.right, client.bottom});
@@ -324,7 +534,11 @@ int CDravView::OnCreate(CREATESTRUCTW*) {
   PostLayoutUpdates();
   TakeCreationCodes();
   app->EndBusy();
+  LoadAccelerators(kModeAcceleratorTable);
   AttachedDocument()->FireRedisplayRefFigPalette();
+  if (CSelectionManager* selection = AttachedDocument()->GetSelectionManager()) {
+    AttachedDocument()->NotifySelectionChanged(selection->GetSelectionCount(0));
+  }
   return 0;
 }
 
@@ -352,16 +566,52 @@ void CDravView::OnSize(UINT type, int cx, int cy) {
   Default();
 }
 
+// The document's next shortcut menu is no longer swallowed, and the host
+// hides its command line when it asked for that.
 void CDravView::OnSetFocus(CWnd*) {
-  if (AttachedDocument()) {
-    AttachedDocument()->SetActiveView(this);
-    AttachedDocument()->GetApp()->SetActiveView(this);
-    AttachedDocument()->GetApp()->SetActiveDocument(AttachedDocument());
+  if (CDravDoc* document = AttachedDocument()) {
+    document->SetActiveView(this);
+    document->GetApp()->SetActiveView(this);
+    document->GetApp()->SetActiveDocument(document);
+    document->EventState().swallowShortcutMenu = 0;
+    if (GetHideCommandLine() == 1) document->FireHideCommandLine();
   }
   Default();
 }
 
+// On show every pane of the layout takes its window's show state, and an
+// in-place server asks its container for the server tool bars.
+void CDravView::OnShowWindow(BOOL show, UINT status) {
+  CDravDoc* document = AttachedDocument();
+  if (show && document) {
+    for (POSITION p = GetFirstPanePosition(); p;) {
+      CEditPane* pane = GetNextPane(p);
+      if (!pane->m_hWnd) continue;
+      const LONG style = GetWindowLongW(pane->m_hWnd, GWL_STYLE);
+      pane->SetShowState((style & WS_MINIMIZE)   ? kViewPaneShownMinimised
+                         : (style & WS_MAXIMIZE) ? kViewPaneShownMaximised
+                                                 : kViewPaneShownNormal);
+    }
+    if (document->IsInplaceServer()) document->FireCreateServerToolBars();
+  }
+  Default();
+}
+
+void CDravView::OnKillFocus(CWnd*) {
+  if (AttachedDocument()) AttachedDocument()->OnViewKillFocus();
+  Default();
+}
+
+// The view's own timers are 2 to 4; every other one drives the document's
+// current mode.
 void CDravView::OnTimer(UINT_PTR id) {
+  constexpr UINT_PTR kFirstOwnTimer = 2;
+  constexpr UINT_PTR kLastOwnTimer = 4;
+  if (id < kFirstOwnTimer || id > kLastOwnTimer) {
+    if (AttachedDocument()) AttachedDocument()->OnViewTimer(id);
+    Default();
+    return;
+  }
   if (id != kAutoScrollTimer) {
     Default();
     return;
@@ -658,6 +908,24 @@ int CDravView::QueryViewState(int code, int argument, VARIANT* answer) {
       constexpr int16_t kSubModes[] = {3, 1, 2};
       return answerLong(layoutSubMode_ == kSubModes[code - 2093]);
     }
+    case 2097:
+    case 2105:
+    case 2106: {
+      const CEditSetup* setup = app->GetEditSetup();
+      if (!setup) return -1;
+      return answerLong(code == 2097   ? setup->m_tearRemain
+                        : code == 2105 ? setup->m_tearContinue
+                                       : setup->m_filterRemain);
+    }
+    case 2098: {
+      const CMLineSetup* setup = app->GetMLineSetup();
+      if (!setup) return -1;
+      return answerLong(static_cast<int8_t>(setup->m_valueAutoChange));
+    }
+    case 2101:
+      return answerLong(AttachedDocument()->GetDisplaySnapshot());
+    case 2112:
+      return answerLong(AttachedDocument()->GetForePageOutline());
     case 2099:
       if (layout_ != kLayoutDisplay) return -1;
       if (!slideList_) slideList_ = std::make_unique<SlideList>();

@@ -23,6 +23,27 @@
 // interface pointers are process-wide, made by the first view that needs
 // them and counted per view.
 //
+// The view's pre-translation ends, before the framework's, with its
+// accelerator table (resource 203 from window creation, or the one a mode
+// loads): a key of the table becomes WM_COMMAND to the view window and
+// counts as handled.
+//
+// Rules of the routes the view takes (ours where the drawing view and the
+// text frames are not built yet):
+// - The focus pane's key handler passes a key down or up to the document's
+//   current mouse mode (CMouseMode::OnKeyDown / OnKeyUp) with the pane's
+//   page and the view's last mouse point in document units.
+// - The view's context-menu handler passes the menu request to the current
+//   mouse mode (CMouseMode::OnContextMenu) with the focus pane's page and
+//   the screen point the message carries.
+// - The text-frame editor counts as active while it edits a frame; its
+//   state 1 is "no frame open".
+// - Moving the mouse over the panes (ActivatePaneAt, screen point): the
+//   current mode is "not in state 1" when its selection state is not idle
+//   (it drags or tracks), and it allows automatic scrolling while its
+//   selection state is dragging (2 or 4); no pane is being dragged while the
+//   view's drag-state flag is clear.
+//
 // The layout operation codes (joints 0x2020034 to 0x2020039 and the codes
 // the view sets when its window is made) go to this view's own operations:
 // they describe this view's panes, and the document's active view may be
@@ -35,9 +56,13 @@
 #include <vector>
 
 #include "EditPane.h"
+#include "EmbeddedControlBitmaps.h"
+#include "PageTabBar.h"
 #include "PaneLayout.h"
 #include "bwoleutl/OleUtlView.h"
 #include "shared/ViewLibraryInterfaces.h"
+#include "win/Accelerators.h"
+#include "win/DragDrop.h"
 #include "zidu/Collections.h"
 
 class CDravDoc;
@@ -59,6 +84,8 @@ class CDravView : public COleUtlView {
   // Bits of the library binding flags.
   static constexpr uint32_t kBoundKeyAssignment = 1;
   static constexpr uint32_t kBoundCommandRelay = 2;
+  // The accelerator table the view loads when its window is made.
+  static constexpr UINT kModeAcceleratorTable = 203;
   // The view's timer of automatic scrolling and its period.
   static constexpr UINT_PTR kAutoScrollTimer = 2;
   static constexpr UINT kAutoScrollPeriod = 80;
@@ -110,6 +137,28 @@ class CDravView : public COleUtlView {
   int32_t GetNoticeWord() const { return noticeWord_; }
   void SetNoticeWord(int32_t word) { noticeWord_ = word; }
 
+  // Loads the accelerator table id from the component's resources into the
+  // view (replacing the one it had); the table, or null (the view then keeps
+  // none).
+  HACCEL LoadAccelerators(UINT id);
+  HACCEL GetAccelerators() const { return accelerators_; }
+  UINT GetAcceleratorId() const { return acceleratorId_; }
+
+  // 1 while an OLE frame of the document is UI-active (the frame activation
+  // event sets and clears it); drops are ignored meanwhile.
+  void SetFrameUIActive(bool active) { frameUIActive_ = active ? 1 : 0; }
+  bool IsFrameUIActive() const { return frameUIActive_ != 0; }
+  // The application's active view when a child window of this view was
+  // last pressed with a mouse button; null once that view is gone.
+  CDravView* GetLastClickedView() const { return lastClickedView_; }
+
+  // The macro-driven input modes' result block (24 bytes: mode type,
+  // result, x1, y1, x2, y2 in document units): fires its event by the mode
+  // type (90 to 94) and frees the block; 0 when nothing was fired.
+  int OnReturnInputMacro(HGLOBAL block);
+  // Files dropped on the view (see the drop rules of the events).
+  void OnDropFiles(HDROP drop);
+
   BOOL PreTranslateMessage(MSG* msg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
@@ -122,6 +171,10 @@ class CDravView : public COleUtlView {
     return static_cast<CEditPane*>(CurrentList().GetNext(position));
   }
   bool IsOwnPane(HWND window) const;
+  // Binds every pane of every layout again to the document's page counts
+  // and paper (the document took over another page set); a pane whose page
+  // no longer exists shows the first normal page.
+  void RebindPanesToPageSet();
   void RecalcPaneLayout(UINT sizeType, int cx, int cy);
   CPaneLayout* CreateLayoutObject();
   CPaneLayout* GetLayoutObject() const;
@@ -158,6 +211,10 @@ class CDravView : public COleUtlView {
   int CaptureMouseTo(CEditPane* pane);
   int StartAutoScroll(POINT screenPoint, int kind);
   int ChangeActiveWindow(int number);
+  // The mouse at a screen point while a mode runs: another pane of the same
+  // page takes the focus, else automatic scrolling is tried; true when a
+  // pane took the focus.
+  BOOL ActivatePaneAt(POINT screenPoint);
   int SetFocusPane(CEditPane* pane);
   void LockFocus() { focusLocked_ = 1; }
   void UnlockFocus() { focusLocked_ = 0; }
@@ -195,6 +252,35 @@ class CDravView : public COleUtlView {
   int SetSplitterRect(CPaneSplitter* splitter, const RECT& rect);
   void UnsplitAll();
 
+  // Services the document's pane services call
+  // (DravViewDocumentServices.cpp).
+  // Loads accelerator table id from the component's resources; when it
+  // exists the view keeps its handle and id. The handle, or null.
+  // 1 while the view edits the source figures of reference figures.
+  int32_t GetReferenceEditFlag() const { return referenceEdit_; }
+  void SetReferenceEditFlag(int32_t flag) { referenceEdit_ = flag; }
+  // The page tab bar of layout 1: made on first request, kept with the view.
+  PageTabBar* GetPageTabBar() const { return pageTabBar_.get(); }
+  PageTabBar* CreatePageTabBar();
+  // Layout steps left for later (a page-set change leaves them); finishing
+  // takes them in steps of at most step and answers how many were taken.
+  void AddPendingLayoutSteps(int count) { pendingLayoutSteps_ += count; }
+  int GetPendingLayoutSteps() const { return pendingLayoutSteps_; }
+  int FinishPendingLayoutSteps(int step);
+  // Arranges the current pane set over the client area again (the layout
+  // object places the panes of layout 0; the other layouts' displays place
+  // their own); the count tells how often.
+  void RearrangePanes();
+  int GetRearrangeCount() const { return rearranges_; }
+  // Recomputes the scroll controls from the panes; the count tells how
+  // often (the scroll bars come with the drawing view).
+  void RecalcScrollControls() { ++scrollRecalcs_; }
+  int GetScrollRecalcCount() const { return scrollRecalcs_; }
+  // The two bitmaps the embedded-control update caches; releasing deletes
+  // both when present and clears them.
+  EmbeddedControlBitmaps& GetEmbeddedControlBitmaps() { return embeddedBitmaps_; }
+  void ReleaseEmbeddedControlBitmaps() { embeddedBitmaps_.Release(); }
+
   // The view-state query handed to the host.
   BEGIN_INTERFACE_PART(ViewStateQuery, shared::IViewStateQuery)
   LONG QueryState(LONG code, LONG argument, VARIANT* answer) override;
@@ -205,7 +291,9 @@ class CDravView : public COleUtlView {
   void OnDestroy();
   void OnSize(UINT type, int cx, int cy);
   void OnSetFocus(CWnd* old);
+  void OnKillFocus(CWnd* next);
   void OnTimer(UINT_PTR id);
+  void OnShowWindow(BOOL show, UINT status);
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);
   void OnMouseMove(UINT flags, CPoint point);
@@ -242,6 +330,19 @@ class CDravView : public COleUtlView {
   void PaintSeparators(HDC dc);
   void SetJoint(uint8_t bit, bool on, uint32_t onCode, uint32_t offCode, bool otherSet);
   void TakeCreationCodes();
+  // The focus pane's key handler (see the rules above); false without a
+  // focus pane or mode.
+  bool PassKeyToFocusPane(UINT message, WPARAM key, LPARAM flags);
+  LRESULT OnContextMenuMessage(WPARAM wParam, LPARAM lParam);
+  // The window procedure's own routes before the framework's.
+  LRESULT RouteMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Reports a message handler's error to the container and answers the
+  // message's result: -1 for WM_CREATE (no window), 0 for WM_PAINT (the
+  // window validated) and for every other message.
+  LRESULT HandleWindowException(HRESULT result, int32_t number, UINT message);
+  // Focus steps that follow the focus pane: the scroll palette of the new
+  // pane.
+  void AfterFocusPaneChange(CEditPane* newPane);
   int AnswerPaneState(int code, const CEditPane* pane, VARIANT* answer) const;
   bool IsHostFilteringCommands() const {
     return (bindingFlags_ & kBoundCommandRelay) && hostRecord_.handle != 0;
@@ -276,4 +377,14 @@ class CDravView : public COleUtlView {
   POINT lastMousePoint_{0, 0};
   int32_t embeddedControls_ = 0;
   int shownPage_ = 0;
+  HACCEL accelerators_ = nullptr;
+  UINT acceleratorId_ = 0;
+  int32_t frameUIActive_ = 0;
+  CDravView* lastClickedView_ = nullptr;
+  int32_t referenceEdit_ = 0;
+  std::unique_ptr<PageTabBar> pageTabBar_;
+  int pendingLayoutSteps_ = 0;
+  int scrollRecalcs_ = 0;
+  int rearranges_ = 0;
+  EmbeddedControlBitmaps embeddedBitmaps_;
 };

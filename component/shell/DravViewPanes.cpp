@@ -6,6 +6,7 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "MouseMode.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
 
@@ -15,6 +16,11 @@ constexpr int kDravViewPanesAutoScrollMargin = 10;
 constexpr int kDravViewPanesOtherFrameWidth = 3;
 constexpr int kDravViewPanesFrameOverlap = 2;
 constexpr int kDravViewPanesIndexInvalidBit = 0x8000;
+// The mode type of the zoom mode, in which the focus stays where it is.
+constexpr int kDravViewPanesZoomModeType = 77;
+// The automatic scrolling the mouse over the panes asks for: any point
+// outside the pane's client area.
+constexpr int kDravViewPanesOutsideKind = 0;
 
 // The key-scroll code for a point's position: [row][column] with row 0
 // above, 1 below, 2 neither and column 0 left, 1 right, 2 neither.
@@ -185,6 +191,31 @@ int CDravView::ChangeActiveWindow(int number) {
   return 1;
 }
 
+BOOL CDravView::ActivatePaneAt(POINT screenPoint) {
+  CDravDoc* document = AttachedDocument();
+  CMouseMode* mode = document ? document->GetCurrentMode() : nullptr;
+  if (!focusPane_ || !mode || mode->GetSelectionState() == CMouseMode::kStateIdle) return FALSE;
+  CEditPane* pane = FindPaneAtScreenXY(screenPoint.x, screenPoint.y);
+  const bool samePage =
+      pane && pane != focusPane_ && pane->GetCurrentPage() == focusPane_->GetCurrentPage() &&
+      (layout_ != kLayoutFigureStepping || pane->GetType() == focusPane_->GetType());
+  if (samePage && document->GetInputModeType() != kDravViewPanesZoomModeType && !dragState_ &&
+      SetFocusPane(pane) == 0) {
+    KillTimer(kAutoScrollTimer);
+    document->SetMousePane(pane);
+    return TRUE;
+  }
+  const int state = mode->GetSelectionState();
+  const bool modeScrolls =
+      state == CMouseMode::kStateDragging || state == CMouseMode::kStateDraggingOther;
+  if (document->GetApp()->Settings().autoScroll != 0 && modeScrolls && layout_ == kLayoutNormal &&
+      StartAutoScroll(screenPoint, kDravViewPanesOutsideKind)) {
+    return FALSE;
+  }
+  KillTimer(kAutoScrollTimer);
+  return FALSE;
+}
+
 int CDravView::SetFocusPane(CEditPane* pane) {
   if (pane && pane == focusPane_) return 1;
   if (IsFocusLocked()) return -1;
@@ -201,6 +232,11 @@ void CDravView::ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane) {
   (oldPane ? oldPane : newPane)->SetFocusFlag(false);
   newPane->SetFocusFlag(true);
   focusPane_ = newPane;
+  AfterFocusPaneChange(newPane);
+}
+
+void CDravView::AfterFocusPaneChange(CEditPane* newPane) {
+  if (CDravDoc* document = AttachedDocument()) document->FireRedrawScrollPallet(newPane, false);
 }
 
 // Four strips around the pane in the view's client area (left, top, right,
@@ -398,5 +434,20 @@ void CDravView::UnsplitAll() {
   constexpr int kWholePercent = 100;
   while (GetPaneCount() > 1 && !splitters_.IsEmpty()) {
     static_cast<CPaneSplitter*>(splitters_.GetHead())->SetSplitPercent(kWholePercent);
+  }
+}
+
+void CDravView::RebindPanesToPageSet() {
+  CDravDoc* document = AttachedDocument();
+  if (!document) return;
+  const PanePageFacts facts = PageFacts();
+  for (CPtrList& list : paneLists_) {
+    for (POSITION p = list.GetHeadPosition(); p;) {
+      auto* pane = static_cast<CEditPane*>(list.GetNext(p));
+      pane->Bind(this, document, document->GetApp(), facts);
+      if (pane->GetCurrentPage() >= facts.slotCount) {
+        pane->SetCurrentPage(static_cast<int16_t>(document->GetFirstPageIndex()));
+      }
+    }
   }
 }

@@ -1,7 +1,257 @@
+#include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravView.h"
+#include "FigureObject.h"
+#include "MouseMode.h"
+#include "PaneTargets.h"
+#include "win/Input.h"
+
+namespace {
+
+// Pending layout steps are finished this many at a time.
+constexpr int kPaneServicesLayoutStep = 100;
+// The pane kinds that edit a pair of pages recorded by the page tab bar.
+constexpr int16_t kPaneServicesFirstTabPageKind = 1;
+constexpr int16_t kPaneServicesSecondTabPageKind = 2;
+
+template <typename Visit>
+void ForEachDocumentView(const CDravDoc& document, Visit visit) {
+  for (POSITION v = document.GetFirstViewPosition(); v;) {
+    if (auto* view = dynamic_cast<CDravView*>(document.GetNextView(v))) visit(view);
+  }
+}
+
+template <typename Visit>
+void ForEachDocumentPane(const CDravDoc& document, Visit visit) {
+  ForEachDocumentView(document, [&](CDravView* view) {
+    for (POSITION p = view->GetFirstPanePosition(); p;) visit(view, view->GetNextPane(p));
+  });
+}
+
+PaneTargetState TargetStateOf(const CEditPane& pane) {
+  PaneTargetState state;
+  state.currentPage = pane.GetCurrentPage();
+  state.backEditMode = pane.GetBackEditMode();
+  state.backEditFlag = pane.GetBackEditFlag();
+  state.trackedPage = pane.GetTrackedPage();
+  state.viewBackMask = pane.GetViewBackPages();
+  return state;
+}
+
+void RearrangeLayoutDisplay(CDravView* view) {
+  if (view->GetLayout() == CDravView::kLayoutDisplay) view->RearrangePanes();
+}
+
+}  // namespace
+
+void CDravDoc::RedrawAllPanes() {
+  ForEachDocumentPane(*this, [](CDravView*, CEditPane* pane) { pane->InvalidateAll(); });
+}
+
+void CDravDoc::RedrawPanesOfPage(int page) {
+  ForEachDocumentPane(*this, [page](CDravView*, CEditPane* pane) {
+    if (pane->GetCurrentPage() == page) pane->InvalidateAll();
+  });
+}
+
+void CDravDoc::InvalidateAllPanes(const FDMRECT& rect) {
+  if (app_->GetAutoRedraw() == 0) return;
+  ForEachDocumentPane(*this, [&rect](CDravView*, CEditPane* pane) {
+    pane->InvalidateDocRect(rect.left, rect.top, rect.right, rect.bottom);
+  });
+}
+
+void CDravDoc::InvalidatePanesOfPage(int page, const FDMRECT& rect) {
+  if (app_->GetAutoRedraw() == 0) return;
+  const int lastBackPage = GetLastBackPageIndex();
+  ForEachDocumentPane(*this, [&](CDravView*, CEditPane* pane) {
+    if (PaneReachedForPage(TargetStateOf(*pane), page, lastBackPage)) {
+      pane->InvalidateDocRect(rect.left, rect.top, rect.right, rect.bottom);
+    }
+  });
+}
+
+void CDravDoc::UpdatePaneRectsOfPage(int page, const FDMRECT& rect) {
+  const int lastBackPage = GetLastBackPageIndex();
+  ForEachDocumentPane(*this, [&](CDravView*, CEditPane* pane) {
+    if (PaneReachedForPage(TargetStateOf(*pane), page, lastBackPage)) {
+      pane->UpdatePageRect(page, rect);
+    }
+  });
+}
+
+void CDravDoc::UpdateAllPaneWindows() {
+  ForEachDocumentPane(*this, [](CDravView*, CEditPane* pane) {
+    if (pane->m_hWnd) pane->UpdateWindow();
+  });
+}
+
+void CDravDoc::UpdateAllPanes() {
+  ForEachDocumentPane(*this, [](CDravView*, CEditPane* pane) { pane->UpdatePaneWindows(); });
+}
+
+void CDravDoc::ResetAllPanes() {
+  ForEachDocumentView(*this, RearrangeLayoutDisplay);
+  ForEachDocumentPane(*this, [](CDravView*, CEditPane* pane) { pane->ResetDisplayState(0); });
+}
+
+void CDravDoc::RefreshPanesAfterLoad(int resetKind) {
+  ForEachDocumentView(*this, RearrangeLayoutDisplay);
+  const bool updateAtOnce =
+      app_->GetHostNotifyState().notifyMode != 0 && app_->Settings().updating != 0;
+  ForEachDocumentPane(*this, [&](CDravView* view, CEditPane* pane) {
+    if (!pane->m_hWnd) return;
+    pane->ResetDisplayState(resetKind);
+    pane->InvalidateAll();
+    view->RecalcScrollControls();
+    if (updateAtOnce) pane->UpdateWindow();
+  });
+}
+
+void CDravDoc::RefreshPanePlanes() {
+  ForEachDocumentView(*this, RearrangeLayoutDisplay);
+  ForEachDocumentPane(*this, [this](CDravView*, CEditPane* pane) {
+    if (!pane->m_hWnd) return;
+    if (HasPerPagePlaneSettings()) {
+      const int page = pane->GetCurrentPage();
+      const bool listed = page >= 1 && static_cast<size_t>(page) <= planeSettings_.size();
+      const PagePlaneSettings& settings =
+          listed ? planeSettings_[static_cast<size_t>(page - 1)] : extraPlaneSettings_;
+      pane->ApplyPagePlaneSettings(settings.inputPlanes, settings.viewPlanes, settings.selectPlanes,
+                                   settings.backPages);
+    }
+    pane->InvalidateAll();
+  });
+}
+
+void CDravDoc::RelayoutAllViews() {
+  ForEachDocumentView(*this, [](CDravView* view) {
+    if (!view->m_hWnd) return;
+    while (view->FinishPendingLayoutSteps(kPaneServicesLayoutStep) > 0) {
+    }
+    if (view->GetLayout() != CDravView::kLayoutSlideShow) view->RearrangePanes();
+  });
+}
+
+void CDravDoc::RefreshPageTabs() {
+  ForEachDocumentView(*this, [](CDravView* view) {
+    if (view->GetLayout() != CDravView::kLayoutDisplay) return;
+    if (PageTabBar* bar = view->GetPageTabBar()) bar->Refresh();
+  });
+}
 
 int CDravDoc::SetDraftMode(int32_t value) {
   if (value != 0 && value != 1) return 0;
   inputState_.draftMode = static_cast<uint16_t>(value);
   return 1;
 }
+
+int CDravDoc::ApplyDraftMode(int32_t value) {
+  if (!SetDraftMode(value)) return 0;
+  ForEachDocumentPane(*this, [value](CDravView*, CEditPane* pane) {
+    pane->SetDrawingMode(static_cast<int16_t>(value));
+    pane->InvalidateAll();
+  });
+  return 1;
+}
+
+int CDravDoc::ClassifyPage(int page) const {
+  return static_cast<int>(
+      ::ClassifyPage(page, GetBackPageCount(), GetPageSlotCount(), GetSpecialPageIndex()));
+}
+
+void CDravDoc::DrawFigureInPanes(int page, CFigureObject* figure) {
+  if (!figure) return;
+  const auto pageClass = static_cast<PageClass>(ClassifyPage(page));
+  const uint8_t* record = figure->GetRecord();
+  ForEachDocumentPane(*this, [&](CDravView*, CEditPane* pane) {
+    if (PaneDrawsFigure(TargetStateOf(*pane), page, pageClass)) pane->DrawFigureRecord(record);
+  });
+}
+
+CEditPane* CDravDoc::GetActiveViewPane() const {
+  CDravView* view = GetActiveView();
+  return view ? view->GetActivePane() : nullptr;
+}
+
+CDravView* CDravDoc::GetAnyView() const {
+  CDravView* first = nullptr;
+  bool printingViewAttached = false;
+  ForEachDocumentView(*this, [&](CDravView* view) {
+    if (!first) first = view;
+    if (view == printingView_) printingViewAttached = true;
+  });
+  if (printingViewAttached) return printingView_;
+  if (CDravView* view = GetActiveView()) return view;
+  return first;
+}
+
+int CDravDoc::GetCurrentPageNumber() const {
+  CDravView* view = GetActiveView();
+  return view ? view->GetCurrentPage() : GetFirstPageIndex();
+}
+
+int CDravDoc::GetEditedPageOfActivePane() const {
+  CEditPane* pane = GetActiveViewPane();
+  if (!pane) return -1;
+  const int16_t kind = pane->GetType();
+  if (kind != kPaneServicesFirstTabPageKind && kind != kPaneServicesSecondTabPageKind) {
+    return pane->GetCurrentPage();
+  }
+  const PageTabBar* bar = GetActiveView()->GetPageTabBar();
+  if (!bar) return -1;
+  return kind == kPaneServicesFirstTabPageKind ? bar->GetFirstPage() : bar->GetSecondPage();
+}
+
+// While the current mode tracks, the cursor's position counts rather than
+// the last position the view saw.
+void CDravDoc::GetMouseDocPoint(POINT* point) const {
+  *point = POINT{0, 0};
+  CDravView* view = GetAnyView();
+  if (!view) return;
+  CEditPane* pane = view->GetActivePane();
+  if (mode_ && mode_->GetSelectionState() == CMouseMode::kStateTracking && pane && pane->m_hWnd) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(pane->m_hWnd, &cursor);
+    pane->ClientToDocPoint(&cursor);
+    *point = cursor;
+    return;
+  }
+  view->GetMouseDocPoint(point);
+}
+
+CEditPane* CDravDoc::GetPaneAtPoint(POINT screenPoint) const {
+  CDravView* view = GetActiveView();
+  return view ? view->FindPaneAtScreenPoint(&screenPoint) : nullptr;
+}
+
+CEditPane* CDravDoc::GetPaneAtIndex(int index) const {
+  CDravView* view = GetActiveView();
+  return view ? view->GetPaneAtIndex(index) : nullptr;
+}
+
+int32_t CDravDoc::GetActiveViewState() const {
+  CDravView* view = GetActiveView();
+  return view ? view->GetEmbeddedControlsWord() : 0;
+}
+
+HACCEL CDravDoc::LoadViewAccelerators(UINT id) {
+  CDravView* view = GetActiveView();
+  return view ? view->LoadAccelerators(id) : nullptr;
+}
+
+int CDravDoc::SetMouseCapture(int flag) {
+  CDravView* view = GetActiveView();
+  if (!view) return 0;
+  view->CapturePane(flag);
+  return 1;
+}
+
+int CDravDoc::ReleaseMouseCapture() {
+  if (!GetActiveView()) return 0;
+  ReleaseCapture();
+  return 1;
+}
+
+HWND CDravDoc::GetMouseCapture() const { return GetActiveView() ? GetCapture() : nullptr; }

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "win/Handles.h"
+
 class CDravDoc;
 
 class CTextFrameEditor {
@@ -61,11 +63,34 @@ class CTextFrameEditor {
   int OnSelectContinueKeyChanged(int key);
   int GetSelectContinueKey() const { return continueKey_; }
 
+  // The caret of the frame being edited: given back to a pane's window
+  // (created and shown again) or taken away (destroyed). Until the text
+  // frames place it at the insertion point, the caret is 1 x 16 pixels at the
+  // pane's client origin.
+  void RestoreCaret(HWND pane);
+  void RemoveCaret();
+  HWND GetCaretWindow() const { return caretWindow_; }
+  // The editor's state word; bit 1 (kStateDeactivating) is set while the
+  // editing is committed because the document stops being the current one.
+  static constexpr uint32_t kStateDeactivating = 2;
+  uint32_t GetStateWord() const { return stateWord_; }
+  void SetStateWord(uint32_t word) { stateWord_ = word; }
+  // With a frame open: commits the editing (end code 1) with bit 1 of the
+  // state word set for the call, then restores that bit.
+  void CommitOnDeactivate();
+  // The state word seen by the last EndEditing.
+  uint32_t GetStateWordAtLastEnd() const { return stateAtLastEnd_; }
+
  private:
   static constexpr int kCtrlKey = 8;
+  static constexpr int kCaretWidth = 1;
+  static constexpr int kCaretHeight = 16;
 
   CDravDoc* document_;
   bool editing_ = false;
   int lastEndCode_ = 0;
   int continueKey_ = kCtrlKey;
+  HWND caretWindow_ = nullptr;
+  uint32_t stateWord_ = 0;
+  uint32_t stateAtLastEnd_ = 0;
 };

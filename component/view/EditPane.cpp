@@ -143,6 +143,7 @@ uint16_t CEditPane::GetViewPlaneMask() const {
 void CEditPane::SetZoom(int16_t zoom) {
   state_.previousZoom = state_.zoom;
   state_.zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  layoutChanged_ = true;
   Repaint();
 }
 
@@ -256,6 +257,7 @@ bool CEditPane::KeyScroll(int code, int) {
 }
 
 void CEditPane::OnSize(UINT, int, int) {
+  layoutChanged_ = true;
   if (!IsPlaced()) {
     PlacePage();
   } else {
@@ -300,4 +302,73 @@ void CEditPane::PaintPaper(HDC dc) {
       FrameSolid(dc, frame, kMarginFrameColour);
     }
   }
+}
+
+namespace {
+
+// The store's view drawing modes of the pane's drawing modes 1 and 2.
+constexpr int16_t kEditPaneKeepDrawingMode = -1;
+constexpr int32_t kEditPaneStoreModeOutline = 1;
+constexpr int32_t kEditPaneStoreModeSecond = 49;
+
+int32_t StoreDrawingModeOf(int16_t mode) {
+  if (mode == 1) return kEditPaneStoreModeOutline;
+  if (mode == 2) return kEditPaneStoreModeSecond;
+  return 0;
+}
+
+}  // namespace
+
+void CEditPane::InvalidateAll() { Repaint(); }
+
+void CEditPane::InvalidateDocRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!m_hWnd) return;
+  const RECT pixels{DocToClientX(left), DocToClientY(top), DocToClientX(right),
+                    DocToClientY(bottom)};
+  const RECT widened = WidenInvalidRect(pixels);
+  InvalidateRect(&widened, TRUE);
+}
+
+void CEditPane::DrawFigureRecord(const uint8_t* record) {
+  if (!record) return;
+  ++drawnRecords_;
+  Repaint();
+}
+
+void CEditPane::SetBackEditState(uint16_t mode, uint16_t flag) {
+  backEditMode_ = mode;
+  backEditFlag_ = flag;
+}
+
+int CEditPane::UpdatePageRect(int page, const FDMRECT& rect) {
+  if (page != trackedPage_) return 0;
+  InvalidateDocRect(rect.left, rect.top, rect.right, rect.bottom);
+  return 1;
+}
+
+void CEditPane::SetDrawingMode(int16_t mode) {
+  if (mode != kEditPaneKeepDrawingMode) state_.draftMode = mode;
+  storeDrawingMode_ = StoreDrawingModeOf(state_.draftMode);
+}
+
+void CEditPane::UpdatePaneWindows() {
+  if (m_hWnd) UpdateWindow();
+}
+
+void CEditPane::ResetDisplayState(int kind) {
+  lastResetKind_ = kind;
+  state_.visible = RECT{PaneDisplayState::kUnplaced, PaneDisplayState::kUnplaced,
+                        PaneDisplayState::kUnplaced, PaneDisplayState::kUnplaced};
+  PlacePage();
+  Repaint();
+}
+
+void CEditPane::ApplyPagePlaneSettings(uint16_t inputPlanes, uint16_t viewPlanes,
+                                       uint16_t selectPlanes, uint16_t backPages) {
+  const bool normalPage = GetPageClass() == static_cast<int>(PageClass::kPage);
+  (normalPage ? state_.inputPlaneNormal : state_.inputPlaneBack) = inputPlanes;
+  (normalPage ? state_.viewPlanesNormal : state_.viewPlanesBack) = viewPlanes;
+  (normalPage ? state_.selectPlanesNormal : state_.selectPlanesBack) = selectPlanes;
+  state_.backPagesShown = backPages;
+  Repaint();
 }

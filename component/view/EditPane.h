@@ -179,6 +179,14 @@ class CEditPane : public CWnd {
   void OnMouseEntered() { mouseInside_ = true; }
   void OnMouseExited() { mouseInside_ = false; }
   bool IsMouseInside() const { return mouseInside_; }
+  // The show state the pane took from its window when the view was shown:
+  // 1 visible, 2 minimised, 3 maximised (0 before).
+  int GetShowState() const { return showState_; }
+  void SetShowState(int state) { showState_ = state; }
+  // Set when the pane's size or zoom changed; the scroll-palette event
+  // clears it.
+  bool IsLayoutChanged() const { return layoutChanged_; }
+  void SetLayoutChanged(bool changed) { layoutChanged_ = changed; }
   // Set by an automatic scroll step; the view's timer clears it.
   bool IsAutoScrolling() const { return autoScroll_; }
   void SetAutoScrolling(bool on) { autoScroll_ = on; }
@@ -204,6 +212,49 @@ class CEditPane : public CWnd {
   // for any other code.
   bool KeyScroll(int code, int repeat);
 
+  // Services the document's pane services call.
+  // Invalidates the pane (the rulers and scroll-bar corner windows join it
+  // when the drawing view gives the pane its own).
+  void InvalidateAll();
+  // Invalidates a document rectangle: its client pixels widened by 1 at the
+  // left and top and 2 at the right and bottom; nothing without a window.
+  void InvalidateDocRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // Draws one figure record into the visible part of the pane. Until the
+  // drawing view draws records through the store's views, the pane paints
+  // every figure when it paints, so drawing one record repaints the
+  // visible part; the count of records drawn tells the callers' tests.
+  void DrawFigureRecord(const uint8_t* record);
+  int GetDrawnRecordCount() const { return drawnRecords_; }
+  // The background-edit state: the mode (1 while the pane edits background
+  // pages), its second flag and the page the pane tracks. In background
+  // editing when both are 1.
+  uint16_t GetBackEditMode() const { return backEditMode_; }
+  uint16_t GetBackEditFlag() const { return backEditFlag_; }
+  void SetBackEditState(uint16_t mode, uint16_t flag);
+  int16_t GetTrackedPage() const { return trackedPage_; }
+  void SetTrackedPage(int16_t page) { trackedPage_ = page; }
+  // Takes a changed rectangle of a page: only for the tracked page, which
+  // then repaints that rectangle; 1 when the pane took it.
+  int UpdatePageRect(int page, const FDMRECT& rect);
+  // The drawing mode (-1 keeps the pane's value); the store's view drawing
+  // mode follows it: 1 gives 1, 2 gives 49, any other 0.
+  void SetDrawingMode(int16_t mode);
+  int32_t GetStoreDrawingMode() const { return storeDrawingMode_; }
+  // UpdateWindow on the rulers and corner windows when shown, then on the
+  // pane.
+  void UpdatePaneWindows();
+  // The reset step after a load: the display state is placed again for the
+  // pane's current page (the reset kind is kept for the drawing view's own
+  // steps) and the pane repaints.
+  void ResetDisplayState(int kind);
+  int GetLastResetKind() const { return lastResetKind_; }
+  // The plane settings of the pane's current page, taken over.
+  void ApplyPagePlaneSettings(uint16_t inputPlanes, uint16_t viewPlanes, uint16_t selectPlanes,
+                              uint16_t backPages);
+  // The change mark of reference-figure editing in this pane.
+  void SetReferenceEditChanged(bool changed) { referenceEditChanged_ = changed; }
+  bool IsReferenceEditChanged() const { return referenceEditChanged_; }
+
  protected:
   void OnPaint();
   void OnSize(UINT type, int cx, int cy);
@@ -226,4 +277,13 @@ class CEditPane : public CWnd {
   bool focusFlag_ = false;
   bool autoScroll_ = false;
   bool mouseInside_ = false;
+  int showState_ = 0;
+  bool layoutChanged_ = false;
+  int drawnRecords_ = 0;
+  uint16_t backEditMode_ = 0;
+  uint16_t backEditFlag_ = 0;
+  int16_t trackedPage_ = 0;
+  int32_t storeDrawingMode_ = 0;
+  int lastResetKind_ = 0;
+  bool referenceEditChanged_ = false;
 };

@@ -1,6 +1,6 @@
 // The process-wide table of 32-bit handles for windows, GDI objects, hooks,
-// cursors, image lists, global memory blocks and memory the caller owns
-// (pointer handles).
+// cursors, image lists, accelerator tables, global memory blocks and memory
+// the caller owns (pointer handles).
 //
 // A handle is (generation << 20) | slot. Slots start at 1 and generations at
 // 1, so no handle is 0 or fits in 16 bits (a handle is never mistaken for an
@@ -33,6 +33,7 @@ enum class HandleKind : uint8_t {
   kMetaFile,
   kEnhMetaFile,
   kPointer,
+  kAccelerator,
 };
 
 class HandleTable {

@@ -5,8 +5,11 @@
 
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
+#include "EllipseFigure.h"
 #include "FigureClasses.h"
 #include "FigureObjectFactory.h"
+#include "LineFigure.h"
+#include "PointFigures.h"
 #include "RecordBuilders.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FigureClasses.h"
+#include "LineFigure.h"
 #include "RecordBuilders.h"
 #include "ShapeInfo.h"
 #include "TestFigureDocument.h"
@@ -53,6 +54,8 @@ TEST_F(FigureObjectInfoTest, ApplyInfoWritesLockAndThePlaneLowByteWhateverChange
   CLineFigure& line = LineFigure(0, 0, 40, 40);
   CShapeInfo snapshot;
   line.FillInfo(&snapshot, CFigureObject::kInfoGeometry);
+  // The line's own members stay as they are: only the lock and plane change.
+  line.FillInfo(&document_.shapeInfo, CFigureObject::kInfoGeometry);
   document_.shapeInfo.m_locked = 1;
   document_.shapeInfo.m_planeNumber = 0x105;
   ASSERT_TRUE(line.ApplyInfo(snapshot));

@@ -44,6 +44,7 @@ class TestFigureDocument : public IFigureDocument {
     return static_cast<int32_t>(std::lround(Sign(yReversed) * v * kUnitsPerMm));
   }
   double LengthToUser(int32_t length) const override { return length / kUnitsPerMm; }
+  double LengthFromUser(double length) const override { return length * kUnitsPerMm; }
   bool IsXAxisReversed() const override { return xReversed; }
   bool IsYAxisReversed() const override { return yReversed; }
   void GetWorkArea(FDMRECT* rect) const override { *rect = workArea; }

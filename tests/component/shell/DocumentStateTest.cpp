@@ -10,6 +10,7 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "FakeScriptObject.h"
+#include "SelectionManager.h"
 #include "TextFrameEditor.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
@@ -333,6 +334,76 @@ TEST_F(DocumentStateTest, EndingTextEditingActsOnlyOnAnOpenFrameInMode50) {
   ASSERT_TRUE(editor->BeginEditing());
   EXPECT_EQ(doc->EndTextEditing(false), 1);
   EXPECT_EQ(editor->GetLastEndCode(), CTextFrameEditor::kEndByOtherOperation);
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor's display count, read without changing it.
+int CursorDisplayCount() {
+  const int count = ShowCursor(TRUE) - 1;
+  ShowCursor(FALSE);
+  return count;
+}
+
+TEST_F(DocumentStateTest, FinishingAMacroWithoutACommandContextDoesNothing) {
+  CSelectionManager* selection = doc->GetSelectionManager();
+  selection->HideSelection();
+  const int cursor = ShowCursor(FALSE);
+  doc->FinishMacroExecution();
+  EXPECT_FALSE(selection->IsFeedbackShown());
+  EXPECT_EQ(CursorDisplayCount(), cursor);
+  ShowCursor(TRUE);
+}
+
+TEST_F(DocumentStateTest, FinishingAMacroEndsItsStepAndShowsSelectionAndCursorAgain) {
+  CSelectionManager* selection = doc->GetSelectionManager();
+  auto owned = std::make_unique<CommandMethodContext>(selection);
+  CommandMethodContext* context = owned.get();
+  doc->SetCommandContext(std::move(owned));
+  context->SetRunningMarkers(1, 1);
+  context->SetState(CommandMethodContext::kStatePendingStep);
+  context->SetSelectionDisplay(false);
+  const int shown = CursorDisplayCount();
+  ShowCursor(FALSE);
+
+  doc->FinishMacroExecution();
+  EXPECT_EQ(context->GetRunningMethodMarker(), 0);
+  EXPECT_EQ(context->GetRunningMacroMarker(), 0);
+  EXPECT_EQ(context->GetState(), CommandMethodContext::kStateIdle);
+  EXPECT_EQ(context->GetEndedStepCount(), 1);
+  EXPECT_EQ(CommandMethodContext::GetSelectionDisplayFlag(), 1);
+  EXPECT_TRUE(selection->IsFeedbackShown());
+  EXPECT_EQ(CursorDisplayCount(), shown);
+
+  // A shown cursor is not counted up.
+  doc->FinishMacroExecution();
+  EXPECT_EQ(CursorDisplayCount(), shown);
+  EXPECT_EQ(context->GetEndedStepCount(), 1);
+}
+
+TEST_F(DocumentStateTest, CommittingOnDeactivationSetsStateBitOneForTheCallOnly) {
+  doc->SetTextEditor(std::make_unique<CTextFrameEditor>(doc.get()));
+  CTextFrameEditor* editor = doc->GetTextEditor();
+  ASSERT_TRUE(editor->BeginEditing());
+  doc->CommitTextEditingOnDeactivate();
+  EXPECT_TRUE(editor->IsEditing());  // not mode 50
+  doc->SetInputMode(50);
+
+  for (uint32_t before : {0u, 0x2u, 0x5u, 0x7u}) {
+    SCOPED_TRACE(before);
+    ASSERT_TRUE(editor->BeginEditing());
+    editor->SetStateWord(before);
+    doc->CommitTextEditingOnDeactivate();
+    EXPECT_FALSE(editor->IsEditing());
+    EXPECT_EQ(editor->GetLastEndCode(), CTextFrameEditor::kEndCommit);
+    EXPECT_EQ(editor->GetStateWordAtLastEnd(), before | CTextFrameEditor::kStateDeactivating);
+    EXPECT_EQ(editor->GetStateWord(), before);
+  }
+  editor->SetStateWord(0);
+  doc->CommitTextEditingOnDeactivate();  // no frame open: nothing ends
+  EXPECT_EQ(editor->GetStateWordAtLastEnd(), 0x7u);
 }
 
 }  // namespace

@@ -115,6 +115,37 @@ TEST_F(DravDocAmbientTest, AmbientObjectsComeWithAReferenceAndNumbersAreNoObject
   EXPECT_EQ(doc->GetCustomAmbientObject(kBwAmbientHostObject), nullptr);
 }
 
+// A read-only long property of an automation object.
+LONG LongProperty(IDispatch* object, const char16_t* name) {
+  DISPID id = 0;
+  LPOLESTR names = const_cast<LPOLESTR>(name);
+  EXPECT_EQ(object->GetIDsOfNames(IID_NULL, &names, 1, 0, &id), S_OK);
+  VARIANT value;
+  VariantInit(&value);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  EXPECT_EQ(object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr),
+            S_OK);
+  return value.vt == VT_I4 ? value.lVal : -1;
+}
+
+TEST_F(DravDocAmbientTest, TheExtendedControlComesFromTheControlSiteWithAReference) {
+  host::ControlContainer container(300, 200);
+  SitedDocument doc(container);
+  IDispatch* extended = doc->GetExtendedControl();
+  ASSERT_NE(extended, nullptr);
+  EXPECT_EQ(LongProperty(extended, u"Width"), kSiteRect.right - kSiteRect.left);
+  EXPECT_EQ(LongProperty(extended, u"Top"), kSiteRect.top);
+  // The site keeps one extended control; each call adds a reference.
+  IDispatch* again = doc->GetExtendedControl();
+  EXPECT_EQ(again, extended);
+  again->Release();
+  extended->Release();
+
+  std::unique_ptr<CDravDoc, void (*)(CDravDoc*)> unsited(new CDravDoc,
+                                                         [](CDravDoc* d) { d->InternalRelease(); });
+  EXPECT_EQ(unsited->GetExtendedControl(), nullptr);
+}
+
 TEST_F(DravDocAmbientTest, WithoutASiteNothingIsEmbeddedOrHosted) {
   std::unique_ptr<CDravDoc, void (*)(CDravDoc*)> doc(new CDravDoc,
                                                      [](CDravDoc* d) { d->InternalRelease(); });
@@ -189,8 +220,8 @@ TEST_F(DravDocAmbientTest, ANewEmbeddedStorageProhibitsTheCopysMissingCommand) {
     ILockBytes* bytes = nullptr;
     IStorage* storage = nullptr;
     ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
-    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                           0, &storage),
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(
+                  bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
               S_OK);
     IPersistStorage* persist = nullptr;
     ASSERT_EQ(doc->ExternalQueryInterface(&IID_IPersistStorage, reinterpret_cast<void**>(&persist)),

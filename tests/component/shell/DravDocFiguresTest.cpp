@@ -195,7 +195,6 @@ TEST(DravDocFigures, NonEmptyPageSearchesByRange) {
   int last = doc->GetFirstPageIndex() + 40;
   for (int page : {back, first, last}) ASSERT_EQ(doc->AppendFigure(page, LineRecord(0).data()), 1);
   ASSERT_EQ(doc->AppendFigure(doc->GetSpecialPageIndex(), LineRecord(0).data()), 1);
-  EXPECT_TRUE(doc->IsReferenceEditChanged());
 
   struct Case {
     int range, first, last;

@@ -29,11 +29,11 @@ InputModeDocPtr NewInputModeDocument() {
 
 // A mode that writes every call the switch makes on it into a shared log
 // ("name.Call"); whether it is usable and whether it starts is the test's.
-class LoggingMode final : public CMouseMode {
+class LoggingMode final : public CStandInMouseMode {
  public:
   LoggingMode(CDravDoc* document, std::vector<std::string>& log, std::string name,
               bool valid = true, bool starts = true)
-      : CMouseMode(document), log_(log), name_(std::move(name)), valid_(valid), starts_(starts) {}
+      : CStandInMouseMode(document, MouseModeSpec{}), log_(log), name_(std::move(name)), valid_(valid), starts_(starts) {}
   ~LoggingMode() override { Log("delete"); }
 
   BOOL IsValid() override {
@@ -47,19 +47,6 @@ class LoggingMode final : public CMouseMode {
   void Activate() override { Log("Activate"); }
   void ShowGuidance() override { Log("ShowGuidance"); }
   void Deactivate() override { Log("Deactivate"); }
-  int OnMouseMove(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnRButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEnterKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEscapeKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnSpaceKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnBackspaceKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int WantsGuideSnapAlways() override { return 0; }
-  int WantsGuideSnap() override { return 0; }
-  int AllowsPageChange() override { return 1; }
   int GetSelectionState() override { return kStateIdle; }
 
  private:

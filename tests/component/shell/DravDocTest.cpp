@@ -216,6 +216,10 @@ TEST_F(DravDocTest, InchWithOriginZeroConvertsOneInchFromThePageCorner) {
   EXPECT_DOUBLE_EQ(doc->ToUserYReal(-16384 + 2032), 2.0);
   EXPECT_EQ(doc->FromUserX(1.0), -16384 + 1016);
   EXPECT_DOUBLE_EQ(doc->LengthToUser(508), 0.5);
+  EXPECT_DOUBLE_EQ(doc->LengthFromUser(0.5), 508);
+  // A reversed axis does not turn lengths round.
+  doc->Coordinates().xReversed = true;
+  EXPECT_DOUBLE_EQ(doc->LengthFromUser(1.25), 1270);
 }
 
 TEST_F(DravDocTest, UnitScalesByUnitAndNegatedOnAReversedAxis) {
@@ -394,7 +398,9 @@ TEST_F(DravDocTest, ActivationSummarisesTheNewDocumentAndEndsTheOldOnesTextEditi
 
   EXPECT_EQ(app.SetActiveDocument(second.get()), 1);
   EXPECT_FALSE(firstEditor->IsEditing());
-  EXPECT_EQ(firstEditor->GetLastEndCode(), CTextFrameEditor::kEndByOtherOperation);
+  EXPECT_EQ(firstEditor->GetLastEndCode(), CTextFrameEditor::kEndCommit);
+  EXPECT_EQ(firstEditor->GetStateWordAtLastEnd(), CTextFrameEditor::kStateDeactivating);
+  EXPECT_EQ(firstEditor->GetStateWord(), 0u);
   EXPECT_EQ(app.GetActiveDocument(), second.get());
   EXPECT_EQ(app.SetActiveDocument(nullptr), 0);
   EXPECT_EQ(app.GetActiveDocument(), nullptr);

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "ComponentIds.h"
+#include "CompositeRecord.h"
 #include "ControlContainer.h"
 #include "DravDoc.h"
 #include "DravEvents.h"
 #include "DravView.h"
+#include "FigureRecordTool.h"
 #include "MouseMode.h"
+#include "SelectionManager.h"
 #include "SelectionModeState.h"
 #include "TextFrameEditor.h"
 #include "bwaprun/StringCollection.h"
@@ -979,6 +982,92 @@ TEST_F(EventsFixture, TheTextFrameEditorModeAllowsTheTextEditCodeInTheActiveView
     EXPECT_TRUE(view->IsCommandProhibited(code)) << code;
   }
   EXPECT_FALSE(view->IsCommandProhibited(CTextFrameEditor::kTextEditLeaveCode));
+}
+
+}  // namespace
+
+namespace {
+
+// The edit commands' hooks tell the container nothing; only the selection
+// notice reports the current selection.
+TEST_F(EventsFixture, EditHooksFireNothingAndTheSelectionNoticeReportsTheCount) {
+  ASSERT_NE(doc_->GetSelectionManager(), nullptr);
+  const FDMRECT extent{0, 0, 10, 10};
+  EXPECT_TRUE(doc_->OnBeforeDuplicateFigure());
+  EXPECT_TRUE(doc_->OnBeforeMoveFigure());
+  EXPECT_TRUE(doc_->OnBeforeModifyFigure());
+  EXPECT_TRUE(doc_->OnBeforeDeleteFigure());
+  EXPECT_TRUE(doc_->OnBeforeGroupFigure());
+  EXPECT_TRUE(doc_->OnBeforeUngroupFigure());
+  EXPECT_TRUE(doc_->OnBeforeChangeFigureIndex());
+  EXPECT_TRUE(doc_->OnBeforeChangeFigure());
+  doc_->OnAfterDuplicateFigure(1, extent);
+  doc_->OnAfterMoveFigure(1, extent);
+  doc_->OnAfterModifyFigure(extent, 1);
+  doc_->OnAfterChangeFigure(extent, 1);
+  doc_->OnAfterDeleteFigure(1);
+  EXPECT_TRUE(Events().empty());
+
+  CSelectionManager* selection = doc_->GetSelectionManager();
+  selection->AddToWorkingSelection(doc_->GetFirstPageIndex(), 0);
+  selection->AddToWorkingSelection(doc_->GetFirstPageIndex(), 3);
+  selection->CommitWorkingSelection(0, 0);
+  EXPECT_TRUE(Events().empty());
+  EXPECT_TRUE(doc_->OnSelectionNotice());
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0].id, CDravDoc::kEventSelect);
+  EXPECT_EQ(Events()[0].args[0].lVal, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A selected group's macro goes to the host by name, with the figure named
+// as the current macro figure while the event is out.
+TEST_F(EventsFixture, SelectedGroupMacrosAreRequestedWithTheirFigureCurrent) {
+  int page = doc_->GetFirstPageIndex();
+  const std::pair<int, std::string> macros[] = {{3, "Open"}, {4, "Edit"}};
+  for (int i = 0; i < 3; ++i) {
+    std::vector<uint8_t> group(shared::kMaxCompositeBytes);
+    figures::InitCompositeRecord(group.data());
+    group[0] = 1;
+    std::vector<uint8_t> line(32, 0);
+    shared::PutU16LE(line.data() + 2, 0x6001);
+    shared::PutU16LE(line.data() + 4, 32);
+    ASSERT_TRUE(figures::AppendCompositeChild(doc_->GetStore(), group.data(), line.data()));
+    if (i != 1) {
+      for (const auto& [key, name] : macros) {
+        std::string text = name + std::to_string(i);
+        ASSERT_TRUE(figures::SetAttachedBlock(
+            doc_->GetStore(), group.data(), key,
+            {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+      }
+    }
+    ASSERT_EQ(doc_->AppendFigure(page, group.data()), 1);
+  }
+  CSelectionManager* selection = doc_->GetSelectionManager();
+  for (int figure : {0, 1, 2}) selection->AddToWorkingSelection(page, figure);
+  selection->CommitWorkingSelection(0, 0);
+  std::vector<int32_t> figuresDuringEvents;
+  sink_->SetAnswer([&](const std::u16string&, DISPPARAMS&) {
+    figuresDuringEvents.push_back(doc_->GetMacroFigure());
+  });
+  FigureRecordTool tool(nullptr);
+  tool.Bind(doc_);
+  tool.RunSelectedFigureMacros();
+  tool.RunSelectedGroupMacros(FigureRecordTool::kEditMacroPart);
+  ASSERT_EQ(Events().size(), 4u);
+  const struct {
+    LONG mode;
+    const char16_t* name;
+  } expected[] = {{1, u"Open0"}, {1, u"Open2"}, {2, u"Edit0"}, {2, u"Edit2"}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(Events()[i].args[0].lVal, expected[i].mode);
+    EXPECT_EQ(com::BstrView(Events()[i].args[1].bstrVal), expected[i].name);
+  }
+  EXPECT_EQ(figuresDuringEvents, (std::vector<int32_t>{0, 2, 0, 2}));
+  EXPECT_EQ(doc_->GetMacroFigure(), CDravDoc::kNoMacroFigure);
 }
 
 }  // namespace

@@ -10,23 +10,13 @@ namespace {
 constexpr uint32_t kJointCodes[] = {0x2020034, 0x2020035, 0x2020036,
                                     0x2020037, 0x2020038, 0x2020039};
 
-class ViewPanesTest : public ViewTest {
+class ViewPanesTest : public ActiveViewTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
-    doc_ = std::make_unique<ViewTestDocument>(*container);
-    view = doc_->Activate();
-    ASSERT_NE(view, nullptr);
-    first = view->GetFocusPane();
-    ASSERT_NE(first, nullptr);
-  }
-  void TearDown() override {
-    doc_.reset();
-    ViewTest::TearDown();
+    ActiveViewTest::SetUp();
+    first = focusPane;
   }
 
-  std::unique_ptr<ViewTestDocument> doc_;
-  CDravView* view = nullptr;
   CEditPane* first = nullptr;
 };
 

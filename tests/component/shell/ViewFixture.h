@@ -100,3 +100,28 @@ class ViewTest : public ::testing::Test {
  private:
   HMODULE standIn_ = nullptr;
 };
+
+// A document with its view activated in the container; focusPane and
+// activePane are the panes the new view starts with.
+class ActiveViewTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    doc_ = std::make_unique<ViewTestDocument>(*container);
+    view = doc_->Activate();
+    ASSERT_NE(view, nullptr);
+    focusPane = view->GetFocusPane();
+    activePane = view->GetActivePane();
+    ASSERT_NE(focusPane, nullptr);
+    ASSERT_NE(activePane, nullptr);
+  }
+  void TearDown() override {
+    doc_.reset();
+    ViewTest::TearDown();
+  }
+
+  std::unique_ptr<ViewTestDocument> doc_;
+  CDravView* view = nullptr;
+  CEditPane* focusPane = nullptr;
+  CEditPane* activePane = nullptr;
+};

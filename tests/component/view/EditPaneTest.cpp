@@ -112,3 +112,49 @@ TEST(EditPaneTest, TheCompanionAndTheBoundObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditPaneServicesTest, DrawingModeSetsTheStoreModeAndMinusOneKeepsIt) {
+  CEditPane pane;
+  struct Case {
+    int16_t given;
+    int16_t kept;
+    int32_t storeMode;
+  };
+  const Case cases[] = {{1, 1, 1}, {-1, 1, 1}, {2, 2, 49}, {-1, 2, 49}, {0, 0, 0}, {3, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    pane.SetDrawingMode(c.given);
+    EXPECT_EQ(pane.GetDraftMode(), c.kept);
+    EXPECT_EQ(pane.GetStoreDrawingMode(), c.storeMode);
+  }
+}
+
+TEST(EditPaneServicesTest, APageRectUpdateIsTakenOnlyForTheTrackedPage) {
+  CEditPane pane;
+  pane.Bind(nullptr, nullptr, nullptr, NewDocumentFacts());
+  pane.SetTrackedPage(3);
+  const FDMRECT rect{-16000, -16000, -15000, -15000};
+  EXPECT_EQ(pane.UpdatePageRect(4, rect), 0);
+  EXPECT_EQ(pane.UpdatePageRect(3, rect), 1);
+}
+
+TEST(EditPaneServicesTest, PlaneSettingsGoToThePageClassOfTheCurrentPage) {
+  CEditPane pane;
+  pane.Bind(nullptr, nullptr, nullptr, NewDocumentFacts());
+  pane.ApplyPagePlaneSettings(0x0002, 0x00F0, 0x000F, 0x0003);
+  EXPECT_EQ(pane.GetInputPlaneMask(), 0x0002);
+  EXPECT_EQ(pane.GetViewPlaneMask(), 0x00F0);
+  EXPECT_EQ(pane.GetViewBackPages(), 0x0003);
+  pane.SetCurrentPage(1);  // a background page keeps its own masks
+  EXPECT_EQ(pane.GetInputPlaneMask(), 8192);
+  EXPECT_EQ(pane.GetViewPlaneMask(), 0xFFFF);
+  pane.ApplyPagePlaneSettings(0x1000, 0x0F00, 0x000F, 0x0001);
+  EXPECT_EQ(pane.GetInputPlaneMask(), 0x1000);
+  pane.SetCurrentPage(9);
+  EXPECT_EQ(pane.GetInputPlaneMask(), 0x0002);
+  EXPECT_EQ(pane.GetViewBackPages(), 0x0001);  // shown background pages are the pane's
+}
+
+}  // namespace

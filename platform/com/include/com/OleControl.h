@@ -1,7 +1,8 @@
 // The OLE interfaces between a container and the controls it hosts: the
 // object (IOleObject), its site in the container (IOleClientSite), in-place
 // activation (IOleWindow, IOleInPlaceSite, IOleInPlaceObject), ambient
-// changes and event freezing (IOleControl) and the class information a
+// changes and event freezing (IOleControl), the container's extended control
+// around a control (IOleControlSite) and the class information a
 // container reads event names from (IProvideClassInfo).
 //
 // Each interface declares the methods this system calls, with their
@@ -20,6 +21,7 @@ inline constexpr IID IID_IOleWindow = com::MakeGuid("00000114-0000-0000-C000-000
 inline constexpr IID IID_IOleClientSite = com::MakeGuid("00000118-0000-0000-C000-000000000046");
 inline constexpr IID IID_IOleInPlaceSite = com::MakeGuid("00000119-0000-0000-C000-000000000046");
 inline constexpr IID IID_IOleControl = com::MakeGuid("B196B288-BAB4-101A-B69C-00AA00341D07");
+inline constexpr IID IID_IOleControlSite = com::MakeGuid("B196B289-BAB4-101A-B69C-00AA00341D07");
 inline constexpr IID IID_IProvideClassInfo = com::MakeGuid("B196B283-BAB4-101A-B69C-00AA00341D07");
 
 // IOleObject::DoVerb's standard verbs.
@@ -113,6 +115,16 @@ struct IOleControl : IUnknown {
 
  protected:
   ~IOleControl() = default;
+};
+
+// The control's side of its site: the container's extended control (the
+// automation object that wraps the control with the container's own
+// properties), with a reference for the caller.
+struct IOleControlSite : IUnknown {
+  virtual HRESULT GetExtendedControl(IDispatch** extended) = 0;
+
+ protected:
+  ~IOleControlSite() = default;
 };
 
 struct IProvideClassInfo : IUnknown {

@@ -30,6 +30,8 @@ using HICON = HICON__*;
 using HCURSOR = HICON;
 struct HMENU__;
 using HMENU = HMENU__*;
+struct HACCEL__;
+using HACCEL = HACCEL__*;
 struct HHOOK__;
 using HHOOK = HHOOK__*;
 struct HIMAGELIST__;

@@ -3,7 +3,10 @@
 // clipboard.
 #pragma once
 
+#include "win/Accelerators.h"
+#include "win/Caret.h"
 #include "win/Clipboard.h"
+#include "win/DragDrop.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/Geometry.h"

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "CompositeRecord.h"
+#include "FigureRecord.h"
+#include "FigureSplitter.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+constexpr FDMRECT kCutArea{0, 0, 100, 100};
+
+std::vector<uint8_t> SplitterLine(FDMPOINT a, FDMPOINT b, uint16_t style = 0) {
+  std::vector<uint8_t> r(32, 0);
+  InitFigureRecordHeader(1, r.data());
+  shared::PutU16LE(r.data() + 4, 32);
+  shared::PutU16LE(r.data() + 6, style);
+  shared::PutI32LE(r.data() + 16, a.x);
+  shared::PutI32LE(r.data() + 20, a.y);
+  shared::PutI32LE(r.data() + 24, b.x);
+  shared::PutI32LE(r.data() + 28, b.y);
+  return r;
+}
+
+FDMPOINT SplitterPointAt(const std::vector<uint8_t>& r, int at) {
+  return {shared::ReadI32LE(r.data() + at), shared::ReadI32LE(r.data() + at + 4)};
+}
+
+class FigureSplitterTest : public testing::Test {
+ protected:
+  FigureSplitterTest() : store_(FdmCreateStore()) {}
+  ~FigureSplitterTest() override { FdmDestroyStore(store_); }
+  HFDM store_;
+};
+
+TEST(FigureSplitterClip, SegmentsAgainstTheRectangle) {
+  struct Case {
+    const char* what;
+    FDMPOINT a, b;
+    int border, side;
+    std::vector<FDMPOINT> points;
+  };
+  const Case cases[] = {
+      {"inside", {10, 10}, {50, 60}, 0, 0, {{10, 10}, {50, 60}}},
+      {"through the top-left corner", {-50, -50}, {50, 50}, 0, 1, {{-50, -50}, {0, 0}, {50, 50}}},
+      {"along the top line", {0, 0}, {100, 0}, 1, 0, {{0, 0}, {100, 0}}},
+      {"along the top line past both ends",
+       {-50, 0},
+       {150, 0},
+       1,
+       1,
+       {{-50, 0}, {0, 0}, {100, 0}, {150, 0}}},
+      {"left of the rectangle", {-10, 20}, {-10, 80}, 0, 1, {{-10, 20}, {-10, 80}}},
+      {"from the bottom-left corner up and right", {0, 100}, {50, 50}, 0, 0, {{0, 100}, {50, 50}}},
+      {"across, leftwards", {150, 50}, {-50, 50}, 0, 1, {{150, 50}, {100, 50}, {0, 50}, {-50, 50}}},
+      {"across, sloped", {-50, 0}, {150, 100}, 0, 1, {{-50, 0}, {0, 25}, {100, 75}, {150, 100}}},
+      {"grazing the top-right corner",
+       {50, -50},
+       {150, 50},
+       0,
+       1,
+       {{50, -50}, {100, 0}, {100, 0}, {150, 50}}},
+      {"leaving through the right edge",
+       {50, 50},
+       {150, 50},
+       0,
+       0,
+       {{50, 50}, {100, 50}, {150, 50}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClippedSegment out;
+    EXPECT_EQ(FigureSplitter::ClipSegment(c.a, c.b, &out, kCutArea), c.border);
+    EXPECT_EQ(out.firstSide, c.side);
+    ASSERT_EQ(out.count, static_cast<int>(c.points.size()));
+    for (int i = 0; i < out.count; ++i) {
+      EXPECT_EQ(out.points[i].x, c.points[i].x) << i;
+      EXPECT_EQ(out.points[i].y, c.points[i].y) << i;
+    }
+  }
+}
+
+TEST_F(FigureSplitterTest, ALineOnOneSideGoesWholeOrNowhere) {
+  struct Case {
+    FDMPOINT a, b;
+    int16_t mode;
+    size_t inside, outside;
+  };
+  const Case cases[] = {{{10, 10}, {90, 90}, 2, 0, 0},
+                        {{10, 10}, {90, 90}, 1, 1, 0},
+                        {{200, 10}, {300, 90}, 1, 0, 0},
+                        {{200, 10}, {300, 90}, 3, 0, 1}};
+  for (const Case& c : cases) {
+    FigureSplitter splitter(store_);
+    ASSERT_TRUE(splitter.SplitLine(SplitterLine(c.a, c.b).data(), kCutArea, c.mode));
+    EXPECT_EQ(splitter.Pieces(0).size(), c.inside);
+    EXPECT_EQ(splitter.Pieces(1).size(), c.outside);
+  }
+}
+
+TEST_F(FigureSplitterTest, ALineCrossingTwiceKeepsItsArrowheadsOnTheOutsideEnds) {
+  FigureSplitter splitter(store_);
+  const std::vector<uint8_t> line = SplitterLine({-50, 50}, {150, 50}, 0x0902);
+  ASSERT_TRUE(splitter.SplitLine(line.data(), kCutArea, 3));
+  ASSERT_EQ(splitter.Pieces(0).size(), 1u);
+  const std::vector<uint8_t>& in = splitter.Pieces(0)[0];
+  EXPECT_EQ(SplitterPointAt(in, 16).x, 0);
+  EXPECT_EQ(SplitterPointAt(in, 24).x, 100);
+  EXPECT_EQ(shared::ReadU16LE(in.data() + 6), 0x0002);
+  ASSERT_EQ(splitter.Pieces(1).size(), 2u);
+  const std::vector<uint8_t>& before = splitter.Pieces(1)[0];
+  const std::vector<uint8_t>& after = splitter.Pieces(1)[1];
+  EXPECT_EQ(SplitterPointAt(before, 16).x, -50);
+  EXPECT_EQ(SplitterPointAt(before, 24).x, 0);
+  EXPECT_EQ(shared::ReadU16LE(before.data() + 6), 0x0102);
+  EXPECT_EQ(SplitterPointAt(after, 16).x, 100);
+  EXPECT_EQ(SplitterPointAt(after, 24).x, 150);
+  EXPECT_EQ(shared::ReadU16LE(after.data() + 6), 0x0802);
+}
+
+TEST_F(FigureSplitterTest, ALineTouchingACornerGivesAZeroLengthInsideLine) {
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitLine(SplitterLine({50, -50}, {150, 50}).data(), kCutArea, 3));
+  ASSERT_EQ(splitter.Pieces(0).size(), 1u);
+  EXPECT_EQ(SplitterPointAt(splitter.Pieces(0)[0], 16).x, 100);
+  EXPECT_EQ(SplitterPointAt(splitter.Pieces(0)[0], 24).x, 100);
+  EXPECT_EQ(splitter.Pieces(1).size(), 2u);
+}
+
+TEST_F(FigureSplitterTest, PointSetSidesBecomePointSetsOrPoints) {
+  // Points (50, 50) inside, (150, 50) and (100, 101) outside; 3 attached bytes.
+  const FDMPOINT points[] = {{150, 50}, {50, 50}, {100, 101}};
+  std::vector<uint8_t> set(18 + 24 + 3, 0);
+  InitFigureRecordHeader(5, set.data());
+  shared::PutU16LE(set.data() + 16, 3);
+  for (int i = 0; i < 3; ++i) {
+    shared::PutI32LE(set.data() + 18 + 8 * i, points[i].x);
+    shared::PutI32LE(set.data() + 22 + 8 * i, points[i].y);
+  }
+  set[42] = 0xA1, set[43] = 0xA2, set[44] = 0xA3;
+  shared::PutU16LE(set.data() + 14, 42);
+  shared::PutU16LE(set.data() + 4, 45);
+
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitPointSet(set.data(), kCutArea, 3));
+  ASSERT_EQ(splitter.Pieces(0).size(), 1u);
+  const std::vector<uint8_t>& point = splitter.Pieces(0)[0];
+  EXPECT_EQ(point[2] & 0x1F, 0);
+  EXPECT_EQ(shared::ReadU16LE(point.data() + 4), 24 + 3);
+  EXPECT_EQ(shared::ReadU16LE(point.data() + 14), 24);
+  EXPECT_EQ(SplitterPointAt(point, 16).x, 50);
+  EXPECT_EQ(point[24], 0xA1);
+  ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+  const std::vector<uint8_t>& rest = splitter.Pieces(1)[0];
+  EXPECT_EQ(rest[2] & 0x1F, 5);
+  EXPECT_EQ(shared::ReadU16LE(rest.data() + 16), 2);
+  EXPECT_EQ(SplitterPointAt(rest, 26).y, 101);
+  EXPECT_EQ(shared::ReadU16LE(rest.data() + 14), 34);
+  EXPECT_EQ(rest[36], 0xA3);
+
+  FigureSplitter insideOnly(store_);
+  ASSERT_TRUE(insideOnly.SplitPointSet(set.data(), kCutArea, 1));
+  EXPECT_EQ(insideOnly.Pieces(1).size(), 0u);
+}
+
+TEST_F(FigureSplitterTest, TheTwoHundredAndFirstPieceFails) {
+  FigureSplitter splitter(store_);
+  const std::vector<uint8_t> line = SplitterLine({10, 10}, {20, 20});
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(splitter.SplitLine(line.data(), kCutArea, 1)) << i;
+  EXPECT_FALSE(splitter.SplitLine(line.data(), kCutArea, 1));
+}
+
+TEST_F(FigureSplitterTest, CommitAppendsEachSideToItsComposite) {
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitLine(SplitterLine({-50, 50}, {150, 50}).data(), kCutArea, 3));
+  std::vector<uint8_t> inside(28000, 0), outside(28000, 0);
+  figures::InitCompositeRecord(inside.data());
+  figures::InitCompositeRecord(outside.data());
+  ASSERT_TRUE(splitter.CommitLists(inside.data(), outside.data()));
+  EXPECT_EQ(shared::ReadU16LE(inside.data() + figures::kCompositeCountAt), 1);
+  EXPECT_EQ(shared::ReadU16LE(outside.data() + figures::kCompositeCountAt), 2);
+  EXPECT_FALSE(splitter.CommitLists(inside.data(), nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> SplitterArc(int16_t rx, int16_t ry, uint16_t start, uint16_t end,
+                                 uint16_t slant = 0) {
+  std::vector<uint8_t> r(34, 0);
+  InitFigureRecordHeader(4, r.data());
+  shared::PutU16LE(r.data() + 4, 34);
+  shared::PutI16LE(r.data() + 24, rx);
+  shared::PutI16LE(r.data() + 26, ry);
+  shared::PutU16LE(r.data() + 28, start);
+  shared::PutU16LE(r.data() + 30, end);
+  shared::PutU16LE(r.data() + 32, slant);
+  return r;
+}
+
+struct ArcAngles {
+  int start, end;
+};
+
+std::vector<ArcAngles> AnglesOf(const std::vector<std::vector<uint8_t>>& pieces) {
+  std::vector<ArcAngles> out;
+  for (const auto& p : pieces) {
+    out.push_back({shared::ReadU16LE(p.data() + 28), shared::ReadU16LE(p.data() + 30)});
+  }
+  return out;
+}
+
+TEST_F(FigureSplitterTest, AFullCircleAcrossAStripGivesFourAlternatingArcs) {
+  // A strip |x| <= 50 crosses the circle of radius 100 at 60 and 120 degrees
+  // below and above the centre.
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitEllipse(SplitterArc(100, 100, 0, 23040).data(),
+                                    FDMRECT{-50, -200, 50, 200}, 3));
+  const std::vector<ArcAngles> inside = AnglesOf(splitter.Pieces(0));
+  const std::vector<ArcAngles> outside = AnglesOf(splitter.Pieces(1));
+  ASSERT_EQ(inside.size(), 2u);
+  ASSERT_EQ(outside.size(), 2u);
+  EXPECT_EQ(inside[0].start, 3840);  // 60 degrees
+  EXPECT_EQ(inside[0].end, 7680);
+  EXPECT_EQ(inside[1].start, 15360);
+  EXPECT_EQ(inside[1].end, 19200);
+  EXPECT_EQ(outside[0].start, 7680);
+  EXPECT_EQ(outside[0].end, 15360);
+  EXPECT_EQ(outside[1].start, 19200);
+  EXPECT_EQ(outside[1].end, 3840 + 23040);
+}
+
+TEST_F(FigureSplitterTest, ArcsBeforeAndAfterACrossing) {
+  struct Case {
+    uint16_t start, end;
+    FDMRECT area;
+    std::vector<ArcAngles> inside, outside;
+  };
+  const Case cases[] = {
+      // Crossing at 60 degrees: outside up to it, inside after.
+      {0, 5760, {-200, -200, 50, 200}, {{3840, 5760}}, {{0, 3840}}},
+      // Wholly inside, wholly outside.
+      {1000, 4000, {-200, -200, 200, 200}, {{1000, 4000}}, {}},
+      {1000, 4000, {300, 300, 400, 400}, {}, {{1000, 4000}}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(i);
+    FigureSplitter splitter(store_);
+    ASSERT_TRUE(splitter.SplitEllipse(SplitterArc(100, 100, c.start, c.end).data(), c.area, 3));
+    const std::vector<ArcAngles> inside = AnglesOf(splitter.Pieces(0));
+    const std::vector<ArcAngles> outside = AnglesOf(splitter.Pieces(1));
+    ASSERT_EQ(inside.size(), c.inside.size());
+    ASSERT_EQ(outside.size(), c.outside.size());
+    for (size_t k = 0; k < inside.size(); ++k) {
+      EXPECT_EQ(inside[k].start, c.inside[k].start);
+      EXPECT_EQ(inside[k].end, c.inside[k].end);
+    }
+    for (size_t k = 0; k < outside.size(); ++k) {
+      EXPECT_EQ(outside[k].start, c.outside[k].start);
+      EXPECT_EQ(outside[k].end, c.outside[k].end);
+    }
+  }
+  // From 20000 (about 312 degrees) round to 3000 (about 47 degrees): the
+  // edge x = 80 crosses the circle at about 323 and 37 degrees, so the arc
+  // runs inside, outside across 0 degrees, and inside again.
+  FigureSplitter wrapped(store_);
+  ASSERT_TRUE(wrapped.SplitEllipse(SplitterArc(100, 100, 20000, 3000).data(),
+                                   FDMRECT{-200, -200, 80, 200}, 3));
+  const std::vector<ArcAngles> in = AnglesOf(wrapped.Pieces(0));
+  const std::vector<ArcAngles> out = AnglesOf(wrapped.Pieces(1));
+  ASSERT_EQ(in.size(), 2u);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(in[0].start, 20000);
+  EXPECT_EQ(out[0].start, in[0].end);
+  EXPECT_EQ(in[1].start, out[0].end - 23040);
+  EXPECT_EQ(in[1].end, 3000);
+  for (const ArcAngles& a : in) EXPECT_LE(a.start, a.end);
+}
+
+TEST_F(FigureSplitterTest, AZeroWidthAreaGivesNoInsideArcs) {
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(
+      splitter.SplitEllipse(SplitterArc(100, 100, 0, 23040).data(), FDMRECT{0, -200, 0, 200}, 3));
+  // The half right of x = 0 would be the inside arc.
+  EXPECT_EQ(splitter.Pieces(0).size(), 0u);
+  ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+  EXPECT_EQ(AnglesOf(splitter.Pieces(1))[0].start, 5760);
+  EXPECT_EQ(AnglesOf(splitter.Pieces(1))[0].end, 17280);
+}
+
+TEST_F(FigureSplitterTest, ACircleLosesItsSlantIntoItsAngles) {
+  std::vector<uint8_t> circle = SplitterArc(100, 100, 1000, 4000, 500);
+  FigureSplitter::NormalizeArcRecord(circle.data());
+  EXPECT_EQ(shared::ReadU16LE(circle.data() + 28), 1500);
+  EXPECT_EQ(shared::ReadU16LE(circle.data() + 30), 4500);
+  EXPECT_EQ(shared::ReadU16LE(circle.data() + 32), 0);
+
+  std::vector<uint8_t> ellipse = SplitterArc(5, 30000, 23500, 23100, 23040);
+  FigureSplitter::NormalizeArcRecord(ellipse.data());
+  EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 28), 460);
+  EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 30), 60 + 23040);
+  EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 32), 0);
+  EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 24), 10);
+  EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 26), 25400);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// Figures that arrive whole: copies between page sets, a page set taken
+// over from elsewhere, and drawn figures added as one undoable step,
+// offered to the picked targets or built into their special figure.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <memory>
+#include <vector>
+
+#include "AppFixture.h"
+#include "Border.h"
+#include "DravDoc.h"
+#include "FigureObjectFactory.h"
+#include "InputSetup.h"
+#include "SelectionManager.h"
+#include "UndoManager.h"
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+struct ReleaseDrawnDoc {
+  void operator()(CDravDoc* doc) const { doc->InternalRelease(); }
+};
+using DrawnDocPtr = std::unique_ptr<CDravDoc, ReleaseDrawnDoc>;
+
+constexpr UINT kViewCommand = 32781;
+
+DrawnDocPtr NewDrawnDocument() {
+  DrawnDocPtr doc(new CDravDoc);
+  doc->InitializeData();
+  return doc;
+}
+
+std::vector<uint8_t> DrawnLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t plane = 1) {
+  std::vector<uint8_t> r(32, 0);
+  r[0] = plane;
+  shared::PutU16LE(r.data() + 2, 0x6001);
+  shared::PutU16LE(r.data() + 4, 32);
+  shared::PutU16LE(r.data() + 8, 8);
+  shared::PutI32LE(r.data() + 16, x1);
+  shared::PutI32LE(r.data() + 20, y1);
+  shared::PutI32LE(r.data() + 24, x2);
+  shared::PutI32LE(r.data() + 28, y2);
+  return r;
+}
+
+std::unique_ptr<CFigureObject> LineObject(CDravDoc& doc, const std::vector<uint8_t>& record) {
+  return CreateFigureObjectFromRecord(&doc, record.data());
+}
+
+std::vector<uint8_t> ReadBack(CDravDoc& doc, int page, int index) {
+  std::vector<uint8_t> buffer(CDravDoc::kCompositeRecordBytes);
+  EXPECT_EQ(doc.ReadFigure(page, index, buffer.data(), int(buffer.size()), FDM_PART_WHOLE), 1);
+  return buffer;
+}
+
+class DravDocDrawnFigures : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"BwDrawnFiguresMainWindow";
+    RegisterClassW(&wc);
+    mainWindow = CreateWindowExW(0, wc.lpszClassName, u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    app.SetMainWindow(mainWindow);
+    doc = NewDrawnDocument();
+    page = doc->GetFirstPageIndex();
+  }
+  void TearDown() override {
+    doc.reset();
+    app.SetMainWindow(nullptr);
+    app.SetSelectAfterDraw(1);
+    DestroyWindow(mainWindow);
+    AppTest::TearDown();
+  }
+
+  // The view commands posted to the main window since the last call.
+  int TakeViewCommands() {
+    int count = 0;
+    MSG msg;
+    while (PeekMessageW(&msg, mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      if (msg.wParam == kViewCommand) ++count;
+    }
+    return count;
+  }
+
+  // Puts figures of the page into the special-target slot 3.
+  void PickTargets(std::initializer_list<int> figures) {
+    CSelectionManager* selection = doc->GetSelectionManager();
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    for (int figure : figures) selection->AddToWorkingSelection(page, figure);
+    selection->SwapSlots(CSelectionManager::kWorkingSlot, CSelectionManager::kSpecialTargetSlot);
+  }
+
+  HWND mainWindow = nullptr;
+  DrawnDocPtr doc;
+  int page = 0;
+};
+
+TEST_F(DravDocDrawnFigures, NewFigureIsOneUndoGroupOnTheInputPlaneAndPostsTheViewCommand) {
+  std::vector<uint8_t> line = DrawnLine(0, 0, 100, 0, /*plane=*/7);
+  ASSERT_EQ(doc->AppendFigure(page, line.data()), 1);
+  auto figure = LineObject(*doc, line);
+  ASSERT_EQ(doc->AddNewFigure(page, figure.get()), 1);
+  EXPECT_EQ(doc->GetFigureCount(page), 2);
+  EXPECT_EQ(ReadBack(*doc, page, 1)[0], 1);
+  const auto& groups = doc->GetUndoManager()->GetGroups();
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->category, CDravDoc::kUndoInsert);
+  EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
+  EXPECT_EQ(TakeViewCommands(), 1);
+}
+
+TEST_F(DravDocDrawnFigures, SelectAfterDrawDecidesWhetherTheNewFigureIsTheSelection) {
+  struct Case {
+    int32_t selectAfterDraw;
+    std::vector<int> selected;
+  };
+  for (const Case& c : {Case{1, {1}}, Case{0, {}}}) {
+    app.SetSelectAfterDraw(c.selectAfterDraw);
+    doc = NewDrawnDocument();
+    std::vector<uint8_t> first = DrawnLine(0, 0, 100, 0);
+    doc->AppendFigure(page, first.data());
+    CSelectionManager* selection = doc->GetSelectionManager();
+    selection->AddToWorkingSelection(page, 0);
+    auto figure = LineObject(*doc, DrawnLine(0, 50, 100, 50));
+    ASSERT_EQ(doc->AddNewFigure(page, figure.get()), 1);
+    EXPECT_EQ(selection->GetSelection(CSelectionManager::kCurrentSlot)->figures, c.selected)
+        << c.selectAfterDraw;
+  }
+}
+
+TEST_F(DravDocDrawnFigures, RefusedAppendDiscardsItsUndoGroupAndStillPostsTheViewCommand) {
+  auto figure = LineObject(*doc, DrawnLine(0, 0, 100, 0));
+  int beyondLastSlot = doc->GetPageSlotCount() + 5;
+  EXPECT_EQ(doc->AddNewFigure(beyondLastSlot, figure.get()), 0);
+  EXPECT_TRUE(doc->GetUndoManager()->GetGroups().empty());
+  EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
+  EXPECT_EQ(TakeViewCommands(), 1);
+  EXPECT_EQ(doc->AddNewFigure(page, nullptr), 0);
+  EXPECT_EQ(TakeViewCommands(), 1);
+}
+
+TEST_F(DravDocDrawnFigures, SuppressedViewCommandIsNotPosted) {
+  app.SetSuppressViewCommand(true);
+  auto figure = LineObject(*doc, DrawnLine(0, 0, 100, 0));
+  EXPECT_EQ(doc->AddNewFigure(page, figure.get()), 1);
+  app.SetSuppressViewCommand(false);
+  EXPECT_EQ(TakeViewCommands(), 0);
+}
+
+TEST_F(DravDocDrawnFigures, AbortedGroupRollsThePageDataBack) {
+  CUndoManager* undo = doc->GetUndoManager();
+  std::vector<uint8_t> kept = DrawnLine(0, 0, 100, 0);
+  doc->AppendFigure(page, kept.data());
+  CUndoGroup* head = undo->BeginGroup(CDravDoc::kUndoInsert, nullptr);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(undo->BeginGroup(CDravDoc::kUndoReplace, nullptr), head);
+  std::vector<uint8_t> dropped = DrawnLine(0, 10, 100, 10);
+  doc->AppendFigure(page, dropped.data());
+  doc->DeleteFigure(page, 0);
+  undo->AbortGroup();
+  ASSERT_EQ(doc->GetFigureCount(page), 1);
+  EXPECT_EQ(shared::ReadI32LE(ReadBack(*doc, page, 0).data() + 20), 0);
+  EXPECT_TRUE(undo->GetGroups().empty());
+}
+
+TEST_F(DravDocDrawnFigures, ContinuedGroupAbortsOnlyItsContinuation) {
+  CUndoManager* undo = doc->GetUndoManager();
+  CUndoGroup* head = undo->BeginGroup(CDravDoc::kUndoInsert, nullptr);
+  std::vector<uint8_t> first = DrawnLine(0, 0, 100, 0);
+  doc->AppendFigure(page, first.data());
+  undo->EndGroup();
+  EXPECT_EQ(undo->BeginGroup(CDravDoc::kUndoInsert, head), head);
+  std::vector<uint8_t> second = DrawnLine(0, 10, 100, 10);
+  doc->AppendFigure(page, second.data());
+  undo->AbortGroup();
+  EXPECT_EQ(doc->GetFigureCount(page), 1);
+  ASSERT_EQ(undo->GetGroups().size(), 1u);
+  EXPECT_EQ(undo->GetGroups()[0]->openings, 1);
+}
+
+TEST_F(DravDocDrawnFigures, CopyAppendsTheWholeFigureToAnotherPageSet) {
+  std::vector<uint8_t> line = DrawnLine(5, 6, 700, 800, 3);
+  doc->AppendFigure(page, line.data());
+  shared::PageSetRecord scratch{};
+  doc->GetScratchPageSet(&scratch, 0);
+  ASSERT_EQ(doc->CopyFigureTo(&doc->GetPageSet(), page, 0, &scratch, 1), 1);
+  std::vector<uint8_t> copy(CDravDoc::kFigureRecordBytes);
+  ASSERT_EQ(doc->ReadFigureFrom(&scratch, 1, 0, copy.data(), int(copy.size()), FDM_PART_WHOLE), 1);
+  EXPECT_TRUE(std::equal(line.begin(), line.end(), copy.begin()));
+  EXPECT_EQ(doc->CopyFigureTo(&doc->GetPageSet(), page, 1, &scratch, 1), 0);
+  ASSERT_EQ(doc->CopyFigureTo(&scratch, 1, 0, &doc->GetPageSet(), doc->GetSpecialPageIndex()), 1);
+  EXPECT_EQ(doc->GetFigureCount(doc->GetSpecialPageIndex()), 1);
+}
+
+TEST_F(DravDocDrawnFigures, ChangePageSetTakesOverTheHandlesWithoutOwningThem) {
+  FDMPAGESET other{};
+  ASSERT_TRUE(FdmCreatePageSet(doc->GetStore(), &other, 3 + 1 + 2, 1));
+  shared::PageSetRecord old = doc->GetPageSet();
+  std::array<int32_t, 4> handles{};
+  for (int i = 0; i < 4; ++i) handles[i] = static_cast<int32_t>(other.blocks[i]);
+
+  std::array<int32_t, 4> negative = handles;
+  negative[2] = -1;
+  doc->ChangePageSet(negative, 3, 1);
+  EXPECT_TRUE(CDravDoc::IsSamePageSet(doc->GetPageSet(), old));
+  EXPECT_TRUE(doc->OwnsPageSet());
+
+  doc->GetSelectionManager()->AddToWorkingSelection(2, 0);
+  doc->GetSelectionManager()->CommitWorkingSelection(0, 0);
+  doc->ChangePageSet(handles, 3, 1);
+  EXPECT_FALSE(doc->OwnsPageSet());
+  EXPECT_EQ(doc->GetPageSet().blocks[0], other.blocks[0]);
+  EXPECT_EQ(doc->GetPageSlotCount(), 6);
+  EXPECT_EQ(doc->GetFirstPageIndex(), 2);
+  EXPECT_EQ(doc->GetPagePlaneSettings().size(), 4u);
+  EXPECT_EQ(doc->GetSelectionManager()->GetSelectionCount(CSelectionManager::kCurrentSlot), 0);
+  EXPECT_EQ(MiscBlockSize(old.blocks[0]), 0u);
+
+  std::vector<uint8_t> line = DrawnLine(0, 0, 10, 10);
+  ASSERT_EQ(doc->AppendFigure(2, line.data()), 1);
+  EXPECT_EQ(FdmGetFigureCount(doc->GetStore(), &other, 2), 1);
+  doc.reset();
+  EXPECT_NE(MiscBlockElementSize(other.blocks[0]), 0u);
+  for (uint32_t block : other.blocks) MiscBlockFree(block);
+}
+
+TEST_F(DravDocDrawnFigures, DrawnSpecialFigureWithoutTargetsIsBuiltAroundTheDrawnOne) {
+  app.GetInputSetup()->m_railLineInterval = 4;
+  app.GetInputSetup()->m_privateRailWidth = 0.5;
+  app.GetInputSetup()->m_privateRailInterval = 2.0;
+  struct Case {
+    int kind;
+    std::array<double, 3> values;
+  };
+  for (const Case& c : {Case{27, {4, -1, -1}}, Case{57, {-1, -1, -1}},
+                        Case{58, {0.5, 2.0, doc->GetBorder(0)->m_weight}}}) {
+    int before = doc->GetFigureCount(page);
+    auto figure = LineObject(*doc, DrawnLine(0, 0, 1000, 0));
+    ASSERT_EQ(doc->AddDrawnFigure(page, figure.get(), c.kind), 1) << c.kind;
+    ASSERT_EQ(doc->GetFigureCount(page), before + 1);
+    std::vector<uint8_t> built = ReadBack(*doc, page, before);
+    EXPECT_EQ(GetCompositeFigureType(built.data()), c.kind);
+    std::array<uint8_t, 32> block{};
+    ASSERT_EQ(FdmGetFigureData(doc->GetStore(), built.data(), 5, block.data(), 32), 32);
+    for (int i = 0; i < 3; ++i) {
+      uint64_t bits = shared::ReadU32LE(block.data() + 8 + 8 * i) |
+                      uint64_t{shared::ReadU32LE(block.data() + 12 + 8 * i)} << 32;
+      EXPECT_EQ(std::bit_cast<double>(bits), c.values[i]) << c.kind << " value " << i;
+    }
+    EXPECT_EQ(TakeViewCommands(), 2) << "the drawn step and the added figure each post it";
+  }
+  auto figure = LineObject(*doc, DrawnLine(0, 0, 1000, 0));
+  EXPECT_EQ(doc->WrapDrawnFigure(page, figure.get(), 26), 0);
+}
+
+TEST_F(DravDocDrawnFigures, DrawnLineMeetingAPickedTargetIsJoinedToItInPlace) {
+  std::vector<uint8_t> other = DrawnLine(0, 500, 100, 500);
+  std::vector<uint8_t> target = DrawnLine(0, 0, 1000, 0);
+  doc->AppendFigure(page, other.data());
+  doc->AppendFigure(page, target.data());
+  PickTargets({1});
+  // The area 4 tolerance: ends meet within 4 x 20 + 4 = 84 on each axis.
+  auto drawn = LineObject(*doc, DrawnLine(2000, 100, 1084, -84));
+  ASSERT_EQ(doc->AddDrawnFigure(page, drawn.get(), 57), 1);
+  ASSERT_EQ(doc->GetFigureCount(page), 2);
+  std::vector<uint8_t> joined = ReadBack(*doc, page, 1);
+  EXPECT_EQ(joined[2] & 0x1F, 6);
+  ASSERT_EQ(shared::ReadU16LE(joined.data() + 16), 3);
+  EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 8), 1000);
+  EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 16), 2000);
+  EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 20), 100);
+  EXPECT_EQ(doc->GetUndoManager()->GetGroups().back()->category, CDravDoc::kUndoReplace);
+  EXPECT_EQ(doc->GetSelectionManager()->GetSelection(CSelectionManager::kCurrentSlot)->figures,
+            std::vector<int>{1});
+}
+
+TEST_F(DravDocDrawnFigures, DrawnLineMissingThePickedTargetsIsWrappedInstead) {
+  std::vector<uint8_t> target = DrawnLine(0, 0, 1000, 0);
+  doc->AppendFigure(page, target.data());
+  PickTargets({0});
+  auto drawn = LineObject(*doc, DrawnLine(1085, 0, 2000, 0));
+  ASSERT_EQ(doc->AddDrawnFigure(page, drawn.get(), 57), 1);
+  ASSERT_EQ(doc->GetFigureCount(page), 2);
+  EXPECT_EQ(ReadBack(*doc, page, 0)[2] & 0x1F, 1);
+  EXPECT_EQ(GetCompositeFigureType(ReadBack(*doc, page, 1).data()), 57);
+  const auto& groups = doc->GetUndoManager()->GetGroups();
+  ASSERT_EQ(groups.size(), 1u) << "the refused join leaves no group behind";
+  EXPECT_EQ(groups[0]->category, CDravDoc::kUndoInsert);
+}
+
+}  // namespace

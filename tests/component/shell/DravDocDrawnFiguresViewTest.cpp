@@ -1,0 +1,59 @@
+// Drawn figures and a page set taken over, with a view and its panes: the
+// input plane comes from the active pane, and the panes follow the new page
+// set's pages.
+#include <memory>
+#include <vector>
+
+#include "EditPane.h"
+#include "FigureObjectFactory.h"
+#include "ViewFixture.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+class DrawnFiguresViewTest : public ActiveViewTest {
+ protected:
+  void SetUp() override {
+    ActiveViewTest::SetUp();
+    pane = activePane;
+  }
+
+  CEditPane* pane = nullptr;
+};
+
+TEST_F(DrawnFiguresViewTest, NewFigureTakesTheActivePanesInputPlane) {
+  constexpr uint16_t kPlaneE = 1u << 4;
+  view->SetActivePane(pane);
+  pane->SetInputPlaneMask(kPlaneE);
+  std::vector<uint8_t> line(32, 0);
+  line[0] = 9;
+  line[1] = 0x02;  // a display flag that the stamp keeps
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  auto figure = CreateFigureObjectFromRecord(doc_->get(), line.data());
+  ASSERT_NE(figure, nullptr);
+  int page = (*doc_)->GetFirstPageIndex();
+  ASSERT_EQ((*doc_)->AddNewFigure(page, figure.get()), 1);
+  std::vector<uint8_t> stored(CDravDoc::kFigureRecordBytes);
+  ASSERT_EQ((*doc_)->ReadFigure(page, 0, stored.data(), int(stored.size()), FDM_PART_WHOLE), 1);
+  EXPECT_EQ(stored[0], 5);
+  EXPECT_EQ(stored[1], 0x02);
+}
+
+TEST_F(DrawnFiguresViewTest, PanesFollowThePagesOfAPageSetTakenOver) {
+  ASSERT_EQ(pane->SetCurrentPage(50), 1);
+  FDMPAGESET other{};
+  ASSERT_TRUE(FdmCreatePageSet((*doc_)->GetStore(), &other, 3 + 1 + 2, 1));
+  std::array<int32_t, 4> handles{};
+  for (int i = 0; i < 4; ++i) handles[i] = static_cast<int32_t>(other.blocks[i]);
+  (*doc_)->ChangePageSet(handles, 3, 1);
+  EXPECT_EQ(pane->GetCurrentPage(), 2) << "the old page is gone: the first normal page";
+  EXPECT_EQ(pane->SetCurrentPage(6), 0) << "six slots: 0 to 5";
+  EXPECT_EQ(pane->SetCurrentPage(5), 1);
+  doc_.reset();
+  for (uint32_t block : other.blocks) EXPECT_EQ(MiscBlockFree(block), 1);
+}
+
+}  // namespace

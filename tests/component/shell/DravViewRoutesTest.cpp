@@ -1,0 +1,622 @@
+// The view control's routes: its accelerator table, the messages it handles
+// itself (input-macro results, the end-of-drawing notice, the pending mode
+// notice, dropped files, context menus, child presses, showing), the Alt and
+// Escape keys for the focus pane, the mouse over the panes, the focus steps,
+// the view states of the setups and document display values, and the scroll
+// palette of the active pane.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ComponentIds.h"
+#include "DravEvents.h"
+#include "EditSetup.h"
+#include "MLineSetup.h"
+#include "MouseModeFactory.h"
+#include "TextFrameEditor.h"
+#include "ViewFixture.h"
+#include "bwoleutl/OleUtlSinks.h"
+#include "bwpre/Errors.h"
+#include "com/SimpleUnknown.h"
+#include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
+#include "win/GlobalMemory.h"
+
+namespace {
+
+struct RouteEvent {
+  DISPID id;
+  std::vector<VARIANT> args;  // declaration order
+};
+
+// The container's side of the document's events: each event with copies of
+// its arguments.
+class RouteEventSink final
+    : public com::SimpleUnknown<IDispatch, IID_IDispatch, IID_DDravDocEvents> {
+ public:
+  ~RouteEventSink() override { Clear(); }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                 UINT*) override {
+    RouteEvent event{id, {}};
+    for (UINT i = params->cArgs; i-- > 0;) {
+      VARIANT copy;
+      VariantInit(&copy);
+      VariantCopyInd(&copy, &params->rgvarg[i]);
+      event.args.push_back(copy);
+    }
+    events.push_back(std::move(event));
+    return S_OK;
+  }
+  size_t CountOf(DISPID id) const {
+    size_t count = 0;
+    for (const auto& event : events) count += event.id == id ? 1 : 0;
+    return count;
+  }
+  std::vector<DISPID> Ids() const {
+    std::vector<DISPID> ids;
+    for (const auto& event : events) ids.push_back(event.id);
+    return ids;
+  }
+  void Clear() {
+    for (RouteEvent& event : events) {
+      for (VARIANT& v : event.args) VariantClear(&v);
+    }
+    events.clear();
+  }
+
+  std::vector<RouteEvent> events;
+};
+
+// What the recording mode was given.
+struct RouteCall {
+  std::string what;
+  UINT key;
+  UINT repeat;
+  int page;
+  int x;
+  int y;
+};
+
+// A mouse mode that records the keys and menu requests the view passes on
+// and reports the selection state the test sets.
+class RouteRecordingMode final : public CStandInMouseMode {
+ public:
+  RouteRecordingMode(CDravDoc* document, std::vector<RouteCall>* calls, const int* state,
+                     const std::function<void()>* menuHook)
+      : CStandInMouseMode(document, MouseModeSpec{}), calls_(calls), state_(state), menuHook_(menuHook) {}
+  int GetSelectionState() override { return *state_; }
+  int OnKeyDown(UINT key, UINT repeat, UINT, int page, int32_t x, int32_t y) override {
+    calls_->push_back({"down", key, repeat, page, x, y});
+    return 1;
+  }
+  int OnKeyUp(UINT key, UINT repeat, UINT, int page, int32_t x, int32_t y) override {
+    calls_->push_back({"up", key, repeat, page, x, y});
+    return 1;
+  }
+  int OnContextMenu(int page, int x, int y) override {
+    calls_->push_back({"menu", 0, 0, page, x, y});
+    if (*menuHook_) (*menuHook_)();
+    return 1;
+  }
+
+ private:
+  std::vector<RouteCall>* calls_;
+  const int* state_;
+  const std::function<void()>* menuHook_;
+};
+
+class ViewRoutesTest : public ViewTest {
+ protected:
+  // Makes the document (after the test set its container's ambients),
+  // connects the event sink and activates the view.
+  void Start() {
+    doc_ = std::make_unique<ViewTestDocument>(*container);
+    doc_->get()->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    sink = new RouteEventSink;
+    ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink, &cookie_), S_OK);
+    view = doc_->Activate();
+    ASSERT_NE(view, nullptr);
+    doc = doc_->get();
+    sink->Clear();
+  }
+  void TearDown() override {
+    if (object_) {
+      OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
+      object_->Release();
+    }
+    if (sink) sink->Release();
+    doc_.reset();
+    if (appStarted_) TheDravApp().ExitInstance();
+    SetHostNotifyMode(false);
+    SetHideCommandLine(0);
+    ViewTest::TearDown();
+  }
+  // Installs the recording mode as the document's mode of type.
+  void InstallMode(int type) {
+    ASSERT_EQ(doc->SwitchInputMode(type,
+                                   [this](int) {
+                                     return std::make_unique<RouteRecordingMode>(
+                                         doc, &calls, &modeState, &menuHook);
+                                   }),
+              1);
+    sink->Clear();
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+
+  std::unique_ptr<ViewTestDocument> doc_;
+  IOleObject* object_ = nullptr;
+  DWORD cookie_ = 0;
+  bool appStarted_ = false;
+  RouteEventSink* sink = nullptr;
+  CDravView* view = nullptr;
+  CDravDoc* doc = nullptr;
+  std::vector<RouteCall> calls;
+  int modeState = CMouseMode::kStateIdle;
+  std::function<void()> menuHook;
+};
+
+TEST_F(ViewRoutesTest, TheWindowLoadsTheModeTableWhoseKeysBecomeViewCommands) {
+  Start();
+  EXPECT_EQ(view->GetAcceleratorId(), CDravView::kModeAcceleratorTable);
+  ASSERT_NE(view->GetAccelerators(), nullptr);
+  HWND pane = view->GetFocusPane()->m_hWnd;
+  struct Case {
+    UINT key;
+    BOOL handled203;
+    BOOL handled202;
+  };
+  // 203 holds Enter and Space; 202 also Backspace and Escape.
+  const Case cases[] = {
+      {VK_RETURN, TRUE, TRUE}, {VK_SPACE, TRUE, TRUE}, {VK_BACK, FALSE, TRUE}, {'A', FALSE, FALSE}};
+  for (const Case& c : cases) {
+    MSG msg{pane, WM_KEYDOWN, c.key, 1};
+    EXPECT_EQ(view->PreTranslateMessage(&msg), c.handled203) << c.key;
+  }
+  ASSERT_NE(view->LoadAccelerators(202), nullptr);
+  EXPECT_EQ(view->GetAcceleratorId(), 202u);
+  for (const Case& c : cases) {
+    MSG msg{pane, WM_KEYDOWN, c.key, 1};
+    EXPECT_EQ(view->PreTranslateMessage(&msg), c.handled202) << c.key;
+  }
+  // A table the component does not have leaves the view's table as it was.
+  EXPECT_EQ(view->LoadAccelerators(999), nullptr);
+  EXPECT_EQ(view->GetAcceleratorId(), 202u);
+  MSG back{pane, WM_KEYDOWN, VK_BACK, 1};
+  EXPECT_TRUE(view->PreTranslateMessage(&back));
+}
+
+// A 24-byte result block of the macro-driven input modes.
+HGLOBAL InputMacroBlock(uint32_t type, uint32_t result, std::array<int32_t, 4> points) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 24);
+  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+  shared::PutU32LE(bytes, type);
+  shared::PutU32LE(bytes + 4, result);
+  for (size_t i = 0; i < points.size(); ++i) {
+    shared::PutU32LE(bytes + 8 + 4 * i, static_cast<uint32_t>(points[i]));
+  }
+  GlobalUnlock(block);
+  return block;
+}
+
+TEST_F(ViewRoutesTest, InputMacroResultsFireByModeTypeInUserUnitsAndTheBlockIsFreed) {
+  // The application registers the message when it starts.
+  ASSERT_TRUE(TheDravApp().InitComponent(TheDravApp().m_hInstance));
+  appStarted_ = true;
+  Start();
+  const std::array<int32_t, 4> points{-16384 + 400, -16384 + 800, -16384 + 1200, -16384 + 40};
+  struct Case {
+    uint32_t type;
+    DISPID event;  // 0: none
+    size_t pointValues;
+  };
+  const Case cases[] = {{90, kEventInputPoint, 2},      {91, kEventInputRegion, 4},
+                        {92, kEventInputBoxPoint, 2},   {93, kEventRegion, 0},
+                        {94, kEventWaitMouseButton, 0}, {95, 0, 0}};
+  const UINT message = TheDravApp().GetReturnInputMacroMessage();
+  ASSERT_NE(message, 0u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    sink->Clear();
+    HGLOBAL block = InputMacroBlock(c.type, 1, points);
+    SendMessageW(view->m_hWnd, message, 0, reinterpret_cast<LPARAM>(block));
+    EXPECT_EQ(GlobalSize(block), 0u);  // freed
+    if (c.event == 0) {
+      EXPECT_TRUE(sink->events.empty());
+      continue;
+    }
+    ASSERT_EQ(sink->Ids(), std::vector<DISPID>{c.event});
+    const auto& args = sink->events[0].args;
+    ASSERT_EQ(args.size(), 1 + c.pointValues);
+    EXPECT_EQ(args[0].boolVal, VARIANT_TRUE);
+    for (size_t i = 0; i < c.pointValues; ++i) {
+      const double expected =
+          i % 2 == 0 ? doc->ToUserXReal(points[i]) : doc->ToUserYReal(points[i]);
+      EXPECT_DOUBLE_EQ(args[1 + i].dblVal, expected) << i;
+    }
+  }
+  // 400 units from the page's left edge are 10 mm.
+  EXPECT_DOUBLE_EQ(doc->ToUserXReal(points[0]), 10.0);
+}
+
+TEST_F(ViewRoutesTest, EndOfDrawingNoticeAndPendingModeNoticeFireFromTheView) {
+  Start();
+  SetHostNotifyMode(true);
+  CEditSetup* setup = TheDravApp().GetEditSetup();
+  ASSERT_NE(setup, nullptr);
+  setup->m_macroMode = 2;
+  doc->SetActiveView(view);
+  doc->PostHostNotify(1);
+  EXPECT_EQ(setup->m_macroMode, 0);
+  Pump();
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwEndDrawing});
+  EXPECT_EQ(sink->events[0].args[0].boolVal, VARIANT_TRUE);
+
+  InstallMode(3);
+  PendingPointNotice notice;
+  notice.code = PendingPointNotice::kNoticeCenterRefer;
+  doc->GetCurrentMode()->CarryState(notice);
+  SendMessageW(view->m_hWnd, WM_COMMAND, 32789, 0);
+  EXPECT_EQ(sink->Ids(), std::vector<DISPID>{kEventDecideCenterRefer});
+  // The notice was taken: a second command fires nothing.
+  SendMessageW(view->m_hWnd, WM_COMMAND, 32789, 0);
+  EXPECT_EQ(sink->events.size(), 1u);
+}
+
+TEST_F(ViewRoutesTest, DroppedFilesReachTheContainerUnlessLockedOrAFrameIsActive) {
+  Start();
+  ASSERT_TRUE(GetWindowLongW(view->m_hWnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  CEditPane* pane = view->GetActivePane();
+  POINT inView{30, 40};
+  POINT expected = inView;
+  MapWindowPoints(view->m_hWnd, pane->m_hWnd, &expected, 1);
+  pane->ClientToDocPoint(&expected);
+
+  ASSERT_TRUE(BwFeedDropFiles(view->m_hWnd, inView, {u"Z:\\a.bdd", u"Z:\\b.bdd"}));
+  Pump();
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwDropFiles});
+  const auto& args = sink->events[0].args;
+  EXPECT_EQ(args[0].iVal, 2);
+  EXPECT_EQ(args[2].lVal, static_cast<LONG>(doc->ToUserXReal(expected.x) * 100));
+  EXPECT_EQ(args[3].lVal, static_cast<LONG>(doc->ToUserYReal(expected.y) * 100));
+
+  // The window lock refuses with a beep; an active frame ignores silently.
+  sink->Clear();
+  const unsigned beeps = BwMessageBeepCount();
+  view->ProhibitOperation(kWindowLockCode);
+  ASSERT_TRUE(BwFeedDropFiles(view->m_hWnd, inView, {u"Z:\\a.bdd"}));
+  Pump();
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  view->AllowOperation(kWindowLockCode);
+  view->SetFrameUIActive(true);
+  ASSERT_TRUE(BwFeedDropFiles(view->m_hWnd, inView, {u"Z:\\a.bdd"}));
+  Pump();
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  EXPECT_TRUE(sink->events.empty());
+}
+
+TEST_F(ViewRoutesTest, InTheFigureEditExecutionTheViewTakesNoFiles) {
+  doc_ = std::make_unique<ViewTestDocument>(*container);
+  (*doc_)->InitializeData();
+  (*doc_)->SetFigureEditExecution(1);
+  view = doc_->Activate();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(GetWindowLongW(view->m_hWnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+}
+
+TEST_F(ViewRoutesTest, TheFrameActivationEventSetsAndClearsTheViewsFlag) {
+  Start();
+  doc->SetActiveView(view);
+  IDispatch* frame = doc->GetHostApplicationObject();
+  ASSERT_NE(frame, nullptr);
+  doc->FireFrameUIActiveChanged(true, frame, false);
+  EXPECT_TRUE(view->IsFrameUIActive());
+  doc->FireFrameUIActiveChanged(false, frame, false);
+  EXPECT_FALSE(view->IsFrameUIActive());
+  frame->Release();
+}
+
+TEST_F(ViewRoutesTest, ContextMenusGoToTheModeUnlessTheApplicationIsBusy) {
+  Start();
+  InstallMode(3);
+  const int page = view->GetFocusPane()->GetCurrentPage();
+  TheDravApp().BeginBusy();
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, MAKELPARAM(15, 25));
+  EXPECT_TRUE(calls.empty());
+  TheDravApp().EndBusy();
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, MAKELPARAM(15, 25));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].what, "menu");
+  EXPECT_EQ(calls[0].page, page);
+  EXPECT_EQ(calls[0].x, 15);
+  EXPECT_EQ(calls[0].y, 25);
+}
+
+TEST_F(ViewRoutesTest, AHandlersErrorReachesTheContainerAsXbwError) {
+  Start();
+  InstallMode(3);
+  menuHook = [] { ThrowDocumentError(kErrNotConnected); };
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, 0), 0);
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwError});
+  EXPECT_EQ(sink->events[0].args[1].lVal, 0x20209B9);
+  EXPECT_FALSE(SprGetLastError()->pending);
+
+  // The class library's memory exception is the run time's out-of-memory
+  // error 7 with its result code.
+  sink->Clear();
+  menuHook = [] { AfxThrowMemoryException(); };
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, 0), 0);
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwError});
+  EXPECT_EQ(sink->events[0].args[0].lVal, static_cast<LONG>(0x800A0007));
+  EXPECT_EQ(sink->events[0].args[1].lVal, 7);
+  menuHook = nullptr;
+}
+
+TEST_F(ViewRoutesTest, AltGoesToTheFocusPaneWhileATextFrameIsEdited) {
+  Start();
+  InstallMode(3);
+  const LPARAM flags = MAKELPARAM(3, 0x2038);  // repeat 3, Alt context
+  MSG altDown{view->GetFocusPane()->m_hWnd, WM_SYSKEYDOWN, VK_MENU, flags};
+  EXPECT_FALSE(view->PreTranslateMessage(&altDown));
+  EXPECT_TRUE(calls.empty());
+
+  doc->SetTextEditor(std::make_unique<CTextFrameEditor>(doc));
+  ASSERT_TRUE(doc->GetTextEditor()->BeginEditing());
+  EXPECT_TRUE(view->PreTranslateMessage(&altDown));
+  MSG altUp{view->GetFocusPane()->m_hWnd, WM_SYSKEYUP, VK_MENU, flags};
+  EXPECT_TRUE(view->PreTranslateMessage(&altUp));
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].what, "down");
+  EXPECT_EQ(calls[0].key, static_cast<UINT>(VK_MENU));
+  EXPECT_EQ(calls[0].repeat, 3u);
+  EXPECT_EQ(calls[1].what, "up");
+}
+
+TEST_F(ViewRoutesTest, EscapeGoesToTheFocusPaneOnlyForAnInPlaceServerEditingText) {
+  container->SetCustomAmbient(kBwAmbientInplaceServer, ViewTestLong(1));
+  Start();
+  InstallMode(3);
+  MSG escape{view->GetFocusPane()->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1};
+  view->SetDragging(true);
+  // No frame edited: the key goes on and ends the drag.
+  EXPECT_FALSE(view->PreTranslateMessage(&escape));
+  EXPECT_FALSE(view->IsDragging());
+  EXPECT_TRUE(calls.empty());
+
+  doc->SetTextEditor(std::make_unique<CTextFrameEditor>(doc));
+  ASSERT_TRUE(doc->GetTextEditor()->BeginEditing());
+  view->SetDragging(true);
+  EXPECT_TRUE(view->PreTranslateMessage(&escape));
+  EXPECT_TRUE(view->IsDragging());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].key, static_cast<UINT>(VK_ESCAPE));
+}
+
+TEST_F(ViewRoutesTest, AButtonPressInAChildRecordsTheActiveViewAsLastClicked) {
+  Start();
+  SetFocus(view->m_hWnd);
+  ASSERT_EQ(TheDravApp().GetActiveView(), view);
+  SendMessageW(view->m_hWnd, WM_PARENTNOTIFY, WM_CREATE, 0);
+  EXPECT_EQ(view->GetLastClickedView(), nullptr);
+  for (UINT press : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
+    SCOPED_TRACE(press);
+    TheDravApp().SetActiveView(nullptr);
+    SendMessageW(view->m_hWnd, WM_PARENTNOTIFY, press, 0);
+    EXPECT_EQ(view->GetLastClickedView(), nullptr);
+    TheDravApp().SetActiveView(view);
+    SendMessageW(view->m_hWnd, WM_PARENTNOTIFY, press, 0);
+    EXPECT_EQ(view->GetLastClickedView(), view);
+  }
+  // A view that goes is no longer the last clicked one.
+  auto* other = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
+  TheDravApp().SetActiveView(other);
+  SendMessageW(view->m_hWnd, WM_PARENTNOTIFY, WM_LBUTTONDOWN, 0);
+  EXPECT_EQ(view->GetLastClickedView(), other);
+  other->InternalRelease();
+  EXPECT_EQ(view->GetLastClickedView(), nullptr);
+}
+
+TEST_F(ViewRoutesTest, ShowingTheViewGivesPanesTheirShowStateAndServerToolBars) {
+  container->SetCustomAmbient(kBwAmbientInplaceServer, ViewTestLong(1));
+  Start();
+  CEditPane* pane = view->GetFocusPane();
+  ShowWindow(view->m_hWnd, SW_HIDE);
+  pane->SetShowState(0);
+  sink->Clear();
+  ShowWindow(view->m_hWnd, SW_SHOW);
+  EXPECT_EQ(pane->GetShowState(), 1);
+  EXPECT_EQ(sink->Ids(), std::vector<DISPID>{kEventCreateServerToolBars});
+}
+
+TEST_F(ViewRoutesTest, TheFocusClearsTheSwallowedMenuAndHidesTheCommandLineWhenAsked) {
+  Start();
+  doc->EventState().swallowShortcutMenu = 1;
+  SetFocus(view->m_hWnd);
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 0);
+  EXPECT_TRUE(sink->events.empty());
+  SetFocus(nullptr);
+  SetHideCommandLine(1);
+  SetFocus(view->m_hWnd);
+  EXPECT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwHideCommandLine});
+}
+
+class ViewPaneActivationTest : public ViewRoutesTest {
+ protected:
+  void SetUp() override {
+    ViewRoutesTest::SetUp();
+    Start();
+    first = view->GetFocusPane();
+    second = view->SplitPane(first)->GetSecondPane();
+    MoveWindow(first->m_hWnd, 0, 0, 150, 200, TRUE);
+    MoveWindow(second->m_hWnd, 160, 0, 150, 200, TRUE);
+    POINT corner{0, 0};
+    ClientToScreen(second->m_hWnd, &corner);
+    inSecond = {corner.x + 20, corner.y + 20};
+  }
+
+  CEditPane* first = nullptr;
+  CEditPane* second = nullptr;
+  POINT inSecond{};
+};
+
+TEST_F(ViewPaneActivationTest, ADraggingModeMovesTheFocusToAnotherPaneOfThePage) {
+  InstallMode(3);
+  modeState = CMouseMode::kStateIdle;
+  EXPECT_FALSE(view->ActivatePaneAt(inSecond));
+  EXPECT_EQ(view->GetFocusPane(), first);
+  modeState = CMouseMode::kStateDragging;
+  EXPECT_TRUE(view->ActivatePaneAt(inSecond));
+  EXPECT_EQ(view->GetFocusPane(), second);
+  EXPECT_EQ(TheDravApp().GetMousePane(), second);
+  EXPECT_TRUE(second->IsMouseInside());
+}
+
+TEST_F(ViewPaneActivationTest, NoFocusMoveForAnotherPageTheZoomModeALockOrAPaneDrag) {
+  modeState = CMouseMode::kStateDragging;
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+  };
+  const Case cases[] = {
+      {"other page",
+       [&] { second->SetCurrentPage(static_cast<int16_t>(first->GetCurrentPage() + 1)); }},
+      {"zoom mode", [&] { InstallMode(77); }},
+      {"locked", [&] { view->LockFocus(); }},
+      {"dragging", [&] { view->SetDragging(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallMode(3);
+    second->SetCurrentPage(first->GetCurrentPage());
+    view->UnlockFocus();
+    view->SetDragging(false);
+    c.prepare();
+    EXPECT_FALSE(view->ActivatePaneAt(inSecond));
+    EXPECT_EQ(view->GetFocusPane(), first);
+  }
+}
+
+TEST_F(ViewPaneActivationTest, OutsideThePanesADraggingModeScrollsWhenAutoScrollIsOn) {
+  InstallMode(3);
+  modeState = CMouseMode::kStateDragging;
+  view->SetActivePane(first);
+  RECT rect{};
+  GetWindowRect(first->m_hWnd, &rect);
+  const POINT above{rect.left + 20, rect.top - 5};
+  ProgramSettings& settings = TheDravApp().MutableSettings();
+  const auto saved = settings.autoScroll;
+  settings.autoScroll = 0;
+  const RECT before = first->GetVisibleRect();
+  EXPECT_FALSE(view->ActivatePaneAt(above));
+  EXPECT_FALSE(first->IsAutoScrolling());
+  settings.autoScroll = 1;
+  EXPECT_FALSE(view->ActivatePaneAt(above));
+  EXPECT_TRUE(first->IsAutoScrolling());
+  EXPECT_LT(first->GetVisibleRect().top, before.top);
+  settings.autoScroll = saved;
+}
+
+TEST_F(ViewRoutesTest, SetupAndDocumentStatesFollowTheirValues) {
+  Start();
+  CEditSetup* edit = TheDravApp().GetEditSetup();
+  CMLineSetup* measure = TheDravApp().GetMLineSetup();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(measure, nullptr);
+  auto state = [&](int code) {
+    VARIANT answer;
+    VariantInit(&answer);
+    EXPECT_EQ(view->QueryViewState(code, 0, &answer), 0) << code;
+    return answer.lVal;
+  };
+  // The new setups: TearRemain false, TearContinue and FilterRemain true;
+  // the document: snapshot display on, previous-page outline off.
+  EXPECT_EQ(state(2097), 0);
+  EXPECT_EQ(state(2105), 1);
+  EXPECT_EQ(state(2106), 1);
+  EXPECT_EQ(state(2101), 1);
+  EXPECT_EQ(state(2112), 0);
+  edit->m_tearRemain = 1;
+  edit->m_tearContinue = 0;
+  edit->m_filterRemain = 0;
+  doc->StoreDisplaySnapshot(0);
+  doc->StoreForePageOutline(1);
+  EXPECT_EQ(state(2097), 1);
+  EXPECT_EQ(state(2105), 0);
+  EXPECT_EQ(state(2106), 0);
+  EXPECT_EQ(state(2101), 0);
+  EXPECT_EQ(state(2112), 1);
+  // ValueAutoChange is a signed byte.
+  measure->m_valueAutoChange = 0xFF;
+  EXPECT_EQ(state(2098), -1);
+  measure->m_valueAutoChange = 1;
+  EXPECT_EQ(state(2098), 1);
+  edit->m_tearRemain = 0;
+  edit->m_tearContinue = 1;
+  edit->m_filterRemain = 1;
+}
+
+TEST_F(ViewRoutesTest, TheScrollPaletteFiresForTheActivePaneWhenALayoutChanged) {
+  Start();
+  doc->SetActiveView(view);
+  TheDravApp().SetActiveDocument(doc);
+  CEditPane* pane = view->GetActivePane();
+  pane->SetLayoutChanged(false);
+  EXPECT_EQ(doc->FireRedrawScrollPallet(nullptr, false), 0);
+  EXPECT_EQ(doc->FireRedrawScrollPallet(nullptr, true), 1);
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwRedrawScrollPallet});
+  // Display (arguments 8 to 11) is the pane's client area in document units.
+  RECT client{};
+  GetClientRect(pane->m_hWnd, &client);
+  const auto& args = sink->events[0].args;
+  EXPECT_EQ(args[8].lVal, pane->ClientToDocX(0));
+  EXPECT_EQ(args[10].lVal, pane->ClientToDocX(client.right));
+  EXPECT_EQ(args[11].lVal, pane->ClientToDocY(client.bottom));
+  // Margin (12 to 15) starts at the page's corner.
+  EXPECT_EQ(args[12].lVal, -16384);
+
+  // A zoom change marks the pane; the event clears the mark.
+  sink->Clear();
+  pane->SetZoom(500);
+  EXPECT_EQ(doc->FireRedrawScrollPallet(pane, false), 1);
+  EXPECT_EQ(doc->FireRedrawScrollPallet(pane, false), 0);
+  // The work-space setters mark the document.
+  ASSERT_EQ(doc->SetWorkSpaceLeftLength(400), 1);
+  EXPECT_EQ(doc->FireRedrawScrollPallet(pane, false), 1);
+  EXPECT_EQ(sink->CountOf(kEventXbwRedrawScrollPallet), 2u);
+
+  // Not the active pane, or not the active document: nothing, and the
+  // document's marks are cleared all the same.
+  CEditPane* other = view->SplitPane(pane)->GetSecondPane();
+  other->SetLayoutChanged(true);
+  doc->MarkLayoutChanged(CDravDoc::kLayoutChangedPage);
+  EXPECT_EQ(doc->FireRedrawScrollPallet(other, true), 0);
+  EXPECT_FALSE(doc->IsLayoutChanged(CDravDoc::kLayoutChangedPage));
+  TheDravApp().SetActiveDocument(nullptr);
+  EXPECT_EQ(doc->FireRedrawScrollPallet(pane, true), 0);
+  EXPECT_EQ(sink->CountOf(kEventXbwRedrawScrollPallet), 2u);
+}
+
+TEST_F(ViewRoutesTest, MovingTheFocusToTheActivePaneRedrawsItsScrollPalette) {
+  Start();
+  doc->SetActiveView(view);
+  TheDravApp().SetActiveDocument(doc);
+  CEditPane* first = view->GetFocusPane();
+  CEditPane* second = view->SplitPane(first)->GetSecondPane();
+  view->SetActivePane(second);
+  second->SetLayoutChanged(true);
+  sink->Clear();
+  ASSERT_EQ(view->SetFocusPane(second), 0);
+  EXPECT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwRedrawScrollPallet});
+  EXPECT_FALSE(second->IsLayoutChanged());
+}
+
+}  // namespace

@@ -1,0 +1,512 @@
+// The document's pane services over a sited, activated document: which
+// panes a redraw, invalidation, update or direct figure drawing reaches, the
+// draft mode, finding views and panes, capture and the view's accelerator
+// tables; and the document-state hooks that go through views and panes
+// (reference-edit marks, the text caret, the view's timer and focus).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DravCustomIF.h"
+#include "FakeScriptObject.h"
+#include "FigureObject.h"
+#include "MouseMode.h"
+#include "TextFrameEditor.h"
+#include "ViewFixture.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+constexpr UINT kPointInputTable = 202;
+constexpr UINT kModeTable = 203;
+
+// A line record of plane 1 from (x, 0) to (x + 100, 0).
+std::vector<uint8_t> PaneServicesLineRecord(int32_t x) {
+  std::vector<uint8_t> r(32, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x6001);
+  shared::PutU16LE(r.data() + 4, 32);
+  shared::PutI32LE(r.data() + 16, x);
+  shared::PutI32LE(r.data() + 24, x + 100);
+  return r;
+}
+
+// A mode that counts the view's timer ticks and focus losses it is given.
+class CountingMode final : public CMouseMode {
+ public:
+  explicit CountingMode(CDravDoc* document, int state = kStateIdle)
+      : CMouseMode(document), state_(state) {}
+  void OnTimer(int id) override { timers.push_back(id); }
+  void OnFocusLost() override { ++focusLosses; }
+  void Deactivate() override {}
+  int OnMouseMove(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnLButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnLButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnRButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnEnterKey(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnEscapeKey(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnSpaceKey(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnBackspaceKey(UINT, int, int32_t, int32_t) override { return 0; }
+  int WantsGuideSnapAlways() override { return 0; }
+  int WantsGuideSnap() override { return 0; }
+  int AllowsPageChange() override { return 1; }
+  int GetSelectionState() override { return state_; }
+
+  std::vector<int> timers;
+  int focusLosses = 0;
+
+ private:
+  int state_;
+};
+
+class PaneServicesTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    doc_ = std::make_unique<ViewTestDocument>(*container);
+    view = doc_->Activate();
+    ASSERT_NE(view, nullptr);
+    first = view->GetFocusPane();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->m_hWnd, nullptr);
+    doc()->SetActiveView(view);
+  }
+  void TearDown() override {
+    TheDravApp().SetAutoRedraw(1);
+    TheDravApp().MutableSettings().pageRegistration = 0;
+    doc_.reset();
+    ViewTest::TearDown();
+  }
+
+  CDravDoc* doc() const { return doc_->get(); }
+  CEditPane* Split() {
+    CPaneSplitter* splitter = view->SplitPane(first);
+    return splitter ? splitter->GetSecondPane() : nullptr;
+  }
+  // Empties the update regions of both panes.
+  static void Validate(std::initializer_list<CEditPane*> panes) {
+    for (CEditPane* pane : panes) ValidateRect(pane->m_hWnd, nullptr);
+  }
+  static bool HasUpdate(const CEditPane* pane) {
+    RECT r{};
+    return GetUpdateRect(pane->m_hWnd, &r, FALSE) != FALSE;
+  }
+  // A rectangle in the middle of what the pane shows.
+  static FDMRECT MiddleOf(const CEditPane* pane, int32_t width) {
+    const RECT v = pane->GetVisibleRect();
+    const int32_t x = (v.left + v.right) / 2, y = (v.top + v.bottom) / 2;
+    return FDMRECT{x, y, x + width, y + width};
+  }
+
+  std::unique_ptr<ViewTestDocument> doc_;
+  CDravView* view = nullptr;
+  CEditPane* first = nullptr;
+};
+
+TEST_F(PaneServicesTest, InvalidatingOneDocumentUnitCoversAtLeastThreePixels) {
+  const FDMRECT unit = MiddleOf(first, 1);
+  Validate({first});
+  doc()->InvalidateAllPanes(unit);
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(first->m_hWnd, &update, FALSE));
+  EXPECT_GE(update.right - update.left, 3);
+  EXPECT_GE(update.bottom - update.top, 3);
+  // Widened by 1 at the left and top and 2 at the right and bottom.
+  EXPECT_EQ(update.left, first->DocToClientX(unit.left) - 1);
+  EXPECT_EQ(update.top, first->DocToClientY(unit.top) - 1);
+  EXPECT_EQ(update.right, first->DocToClientX(unit.right) + 2);
+  EXPECT_EQ(update.bottom, first->DocToClientY(unit.bottom) + 2);
+
+  Validate({first});
+  TheDravApp().SetAutoRedraw(0);  // drawing switched off program-wide
+  doc()->InvalidateAllPanes(unit);
+  doc()->InvalidatePanesOfPage(first->GetCurrentPage(), unit);
+  EXPECT_FALSE(HasUpdate(first));
+}
+
+TEST_F(PaneServicesTest, APageInvalidationReachesThePanesThatShowOrTrackThePage) {
+  CEditPane* second = Split();
+  ASSERT_NE(second, nullptr);
+  const int page = doc()->GetFirstPageIndex() + 2;
+  const int otherPage = page + 1;
+  ASSERT_EQ(first->SetCurrentPage(static_cast<int16_t>(page)), 1);
+  ASSERT_EQ(second->SetCurrentPage(static_cast<int16_t>(otherPage)), 1);
+  const FDMRECT rect = MiddleOf(first, 40);
+
+  Validate({first, second});
+  doc()->InvalidatePanesOfPage(page, rect);
+  EXPECT_TRUE(HasUpdate(first));
+  EXPECT_FALSE(HasUpdate(second));
+
+  // A pane in background editing that tracks the page is reached too; mode
+  // 1 without the flag is not background editing.
+  second->SetTrackedPage(static_cast<int16_t>(page));
+  second->SetBackEditState(1, 0);
+  Validate({first, second});
+  doc()->InvalidatePanesOfPage(page, rect);
+  EXPECT_FALSE(HasUpdate(second));
+  second->SetBackEditState(1, 1);
+  doc()->InvalidatePanesOfPage(page, rect);
+  EXPECT_TRUE(HasUpdate(second));
+
+  // A background page reaches every pane.
+  second->SetBackEditState(0, 0);
+  Validate({first, second});
+  doc()->InvalidatePanesOfPage(doc()->GetLastBackPageIndex(), rect);
+  EXPECT_TRUE(HasUpdate(first));
+  EXPECT_TRUE(HasUpdate(second));
+}
+
+TEST_F(PaneServicesTest, PageRectUpdatesReachOnlyThePaneThatTracksThePage) {
+  CEditPane* second = Split();
+  const int back = doc()->GetFirstBackPageIndex() + 1;
+  second->SetTrackedPage(static_cast<int16_t>(back));
+  const FDMRECT rect = MiddleOf(first, 40);
+  Validate({first, second});
+  // A background page reaches both panes; only the tracking one takes it.
+  doc()->UpdatePaneRectsOfPage(back, rect);
+  EXPECT_FALSE(HasUpdate(first));
+  EXPECT_TRUE(HasUpdate(second));
+}
+
+TEST_F(PaneServicesTest, RedrawsReachEveryPaneOrThePanesOfThePage) {
+  CEditPane* second = Split();
+  const int page = doc()->GetFirstPageIndex();
+  first->SetCurrentPage(static_cast<int16_t>(page));
+  second->SetCurrentPage(static_cast<int16_t>(page + 5));
+  Validate({first, second});
+  doc()->RedrawPanesOfPage(page + 5);
+  EXPECT_FALSE(HasUpdate(first));
+  EXPECT_TRUE(HasUpdate(second));
+  Validate({first, second});
+  doc()->RedrawAllPanes();
+  EXPECT_TRUE(HasUpdate(first));
+  EXPECT_TRUE(HasUpdate(second));
+  doc()->UpdateAllPanes();  // paints now
+  EXPECT_FALSE(HasUpdate(first));
+  EXPECT_FALSE(HasUpdate(second));
+}
+
+TEST_F(PaneServicesTest, DraftModeOfTwoIsRefusedAndLeavesThePanes) {
+  CEditPane* second = Split();
+  EXPECT_EQ(doc()->ApplyDraftMode(2), 0);
+  EXPECT_EQ(doc()->SetDraftMode(2), 0);
+  EXPECT_EQ(doc()->GetDraftMode(), 0);
+  for (CEditPane* pane : {first, second}) {
+    EXPECT_EQ(pane->GetDraftMode(), 0);
+    EXPECT_EQ(pane->GetStoreDrawingMode(), 0);
+  }
+  Validate({first, second});
+  EXPECT_EQ(doc()->ApplyDraftMode(1), 1);
+  EXPECT_EQ(doc()->GetDraftMode(), 1);
+  for (CEditPane* pane : {first, second}) {
+    EXPECT_EQ(pane->GetDraftMode(), 1);
+    EXPECT_EQ(pane->GetStoreDrawingMode(), 1);
+    EXPECT_TRUE(HasUpdate(pane));
+  }
+  EXPECT_EQ(doc()->ApplyDraftMode(0), 1);
+  EXPECT_EQ(first->GetStoreDrawingMode(), 0);
+}
+
+TEST_F(PaneServicesTest, AFigureOnBackgroundPageOneIsDrawnWhereTheBackgroundMaskShowsIt) {
+  const int back = doc()->GetFirstBackPageIndex();
+  ASSERT_EQ(back, 1);
+  ASSERT_EQ(doc()->AppendFigure(back, PaneServicesLineRecord(0).data()), 1);
+  std::unique_ptr<CFigureObject> figure =
+      doc()->LoadFigureObject(&doc()->GetPageSet(), back, 0, FDM_PART_WHOLE);
+  ASSERT_TRUE(figure);
+  EXPECT_EQ(doc()->ClassifyPage(back), 1);
+
+  struct Case {
+    uint16_t backPages;  // the pane's shown background pages
+    uint16_t backEditMode;
+    int16_t currentPage;
+    bool drawn;
+  };
+  const int16_t normal = static_cast<int16_t>(doc()->GetFirstPageIndex());
+  const Case cases[] = {
+      {0x0001, 0, normal, true},   // bit 0 of the mask
+      {0x00FE, 0, normal, false},  // mask without bit 0, another page
+      {0x0001, 1, normal, false},  // the pane edits background pages
+      {0x00FE, 0, 1, true},        // the pane shows page 1 itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.backPages << " " << c.backEditMode << " " << c.currentPage);
+    first->SetCurrentPage(c.currentPage);
+    first->ApplyPagePlaneSettings(first->GetInputPlaneMask(), first->GetViewPlaneMask(), 0x3FFF,
+                                  c.backPages);
+    first->SetBackEditState(c.backEditMode, 0);
+    const int before = first->GetDrawnRecordCount();
+    doc()->DrawFigureInPanes(back, figure.get());
+    EXPECT_EQ(first->GetDrawnRecordCount() - before, c.drawn ? 1 : 0);
+  }
+}
+
+TEST_F(PaneServicesTest, APaneInBackgroundEditingDrawsTheFiguresOfItsTrackedPage) {
+  const int page = doc()->GetFirstPageIndex() + 3;
+  ASSERT_EQ(doc()->AppendFigure(page, PaneServicesLineRecord(0).data()), 1);
+  auto figure = doc()->LoadFigureObject(&doc()->GetPageSet(), page, 0, FDM_PART_WHOLE);
+  ASSERT_TRUE(figure);
+  EXPECT_EQ(doc()->ClassifyPage(page), 0);
+  first->SetCurrentPage(1);
+  first->SetTrackedPage(static_cast<int16_t>(page));
+  first->SetBackEditState(1, 1);
+  doc()->DrawFigureInPanes(page, figure.get());
+  EXPECT_EQ(first->GetDrawnRecordCount(), 1);
+  first->SetBackEditState(1, 0);
+  doc()->DrawFigureInPanes(page, figure.get());
+  EXPECT_EQ(first->GetDrawnRecordCount(), 1);
+  doc()->DrawFigureInPanes(page, nullptr);
+  EXPECT_EQ(first->GetDrawnRecordCount(), 1);
+}
+
+TEST_F(PaneServicesTest, ReleasingTheCaptureWithoutAnActiveViewReturnsZeroAndKeepsIt) {
+  ViewTestDocument other(*container);  // sited, never activated: no view
+  first->SetCapture();
+  ASSERT_EQ(GetCapture(), first->m_hWnd);
+  EXPECT_EQ(other->ReleaseMouseCapture(), 0);
+  EXPECT_EQ(GetCapture(), first->m_hWnd);
+  EXPECT_EQ(other->GetMouseCapture(), nullptr);
+  EXPECT_EQ(other->SetMouseCapture(1), 0);
+  EXPECT_EQ(doc()->GetMouseCapture(), first->m_hWnd);
+  EXPECT_EQ(doc()->ReleaseMouseCapture(), 1);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(PaneServicesTest, CaptureGoesToTheFocusPaneWithFlagOneElseToTheActivePane) {
+  CEditPane* second = Split();
+  ASSERT_EQ(view->SetFocusPane(first), 1);
+  view->SetActivePane(second);
+  EXPECT_EQ(doc()->SetMouseCapture(1), 1);
+  EXPECT_EQ(GetCapture(), first->m_hWnd);
+  EXPECT_EQ(doc()->SetMouseCapture(0), 1);
+  EXPECT_EQ(GetCapture(), second->m_hWnd);
+  doc()->ReleaseMouseCapture();
+}
+
+TEST_F(PaneServicesTest, TheActiveViewLoadsAndKeepsItsAcceleratorTable) {
+  HACCEL table = doc()->LoadViewAccelerators(kPointInputTable);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(view->GetAccelerators(), table);
+  EXPECT_EQ(view->GetAcceleratorId(), kPointInputTable);
+  ACCEL entries[4]{};
+  ASSERT_EQ(CopyAcceleratorTableW(table, entries, 4), 4);
+  EXPECT_EQ(entries[0].key, 0x08);
+  EXPECT_EQ(entries[0].cmd, 58114);
+
+  HACCEL modes = doc()->LoadViewAccelerators(kModeTable);
+  ASSERT_NE(modes, nullptr);
+  EXPECT_EQ(CopyAcceleratorTableW(modes, nullptr, 0), 2);
+  // A table the component does not hold keeps the one the view has.
+  EXPECT_EQ(doc()->LoadViewAccelerators(999), nullptr);
+  EXPECT_EQ(view->GetAcceleratorId(), kModeTable);
+
+  ViewTestDocument other(*container);
+  EXPECT_EQ(other->LoadViewAccelerators(kModeTable), nullptr);
+}
+
+TEST_F(PaneServicesTest, ViewsAndPagesAreFoundThroughThePrintingThenTheActiveView) {
+  ViewTestDocument other(*container);
+  EXPECT_EQ(other->GetAnyView(), nullptr);
+  EXPECT_EQ(other->GetCurrentPageNumber(), other->GetFirstPageIndex());
+  EXPECT_EQ(other->GetEditedPageOfActivePane(), -1);
+  EXPECT_EQ(other->GetActiveViewState(), 0);
+  EXPECT_EQ(other->GetPaneAtIndex(0), nullptr);
+  POINT none{5, 5};
+  other->GetMouseDocPoint(&none);
+  EXPECT_EQ(none.x, 0);
+  EXPECT_EQ(none.y, 0);
+
+  EXPECT_EQ(doc()->GetAnyView(), view);
+  // A printing view counts only while it is one of the document's views.
+  CDravView* foreign = other.Activate();
+  ASSERT_NE(foreign, nullptr);
+  doc()->SetPrintingView(foreign);
+  EXPECT_EQ(doc()->GetAnyView(), view);
+  doc()->SetPrintingView(nullptr);
+  doc()->SetActiveView(nullptr);
+  EXPECT_EQ(doc()->GetAnyView(), view);  // the first attached view
+  EXPECT_EQ(doc()->GetActiveViewPane(), nullptr);
+  doc()->SetActiveView(view);
+
+  first->SetCurrentPage(static_cast<int16_t>(doc()->GetFirstPageIndex() + 4));
+  EXPECT_EQ(doc()->GetCurrentPageNumber(), doc()->GetFirstPageIndex() + 4);
+  EXPECT_EQ(doc()->GetActiveViewPane(), first);
+  EXPECT_EQ(doc()->GetPaneAtIndex(0), first);
+  view->SetEmbeddedControlsWord(7);
+  EXPECT_EQ(doc()->GetActiveViewState(), 7);
+}
+
+TEST_F(PaneServicesTest, TheEditedPageOfAPairPaneComesFromThePageTabBar) {
+  const int page = doc()->GetFirstPageIndex() + 1;
+  first->SetCurrentPage(static_cast<int16_t>(page));
+  EXPECT_EQ(doc()->GetEditedPageOfActivePane(), page);
+  first->SetType(1);
+  EXPECT_EQ(doc()->GetEditedPageOfActivePane(), -1);  // no tab bar
+  view->CreatePageTabBar()->SetPages(12, 13);
+  EXPECT_EQ(doc()->GetEditedPageOfActivePane(), 12);
+  first->SetType(2);
+  EXPECT_EQ(doc()->GetEditedPageOfActivePane(), 13);
+  first->SetType(CEditPane::kKindEdit);
+}
+
+TEST_F(PaneServicesTest, RelayoutFinishesPendingStepsAndTabsRefreshOnlyInLayoutOne) {
+  view->AddPendingLayoutSteps(250);
+  const int before = view->GetRearrangeCount();
+  doc()->RelayoutAllViews();
+  EXPECT_EQ(view->GetPendingLayoutSteps(), 0);
+  EXPECT_EQ(view->GetRearrangeCount(), before + 1);
+
+  PageTabBar* bar = view->CreatePageTabBar();
+  doc()->RefreshPageTabs();
+  EXPECT_EQ(bar->GetRefreshCount(), 0);  // layout 0
+  view->SetLayout(CDravView::kLayoutDisplay);
+  doc()->RefreshPageTabs();
+  EXPECT_EQ(bar->GetRefreshCount(), 1);
+  view->SetLayout(CDravView::kLayoutSlideShow);
+  view->AddPendingLayoutSteps(3);
+  doc()->RelayoutAllViews();
+  EXPECT_EQ(view->GetPendingLayoutSteps(), 0);
+  EXPECT_EQ(view->GetRearrangeCount(), before + 1);  // not in the slide show
+  view->SetLayout(CDravView::kLayoutNormal);
+}
+
+TEST_F(PaneServicesTest, ResetsAfterALoadPlaceThePanesAgainWithTheResetKind) {
+  const RECT placed = first->GetVisibleRect();
+  first->KeyScroll(15, 0);
+  ASSERT_NE(first->GetVisibleRect().left, placed.left);
+  const int recalcs = view->GetScrollRecalcCount();
+  doc()->RefreshPanesAfterLoad(3);
+  EXPECT_EQ(first->GetLastResetKind(), 3);
+  EXPECT_EQ(first->GetVisibleRect().left, placed.left);
+  EXPECT_EQ(view->GetScrollRecalcCount(), recalcs + 1);
+  first->KeyScroll(13, 0);
+  doc()->ResetAllPanes();
+  EXPECT_EQ(first->GetLastResetKind(), 0);
+  EXPECT_EQ(first->GetVisibleRect().top, placed.top);
+}
+
+TEST_F(PaneServicesTest, PanePlanesFollowTheirPageOnlyWithPerPagePlaneSettings) {
+  const int page = doc()->GetFirstPageIndex() + 2;
+  first->SetCurrentPage(static_cast<int16_t>(page));
+  auto settingsOfPage = [&] {
+    return doc()->GetPagePlaneSettings()[static_cast<size_t>(page - 1)];
+  };
+  ASSERT_NE(settingsOfPage().inputPlanes, 0x0008);
+  first->SetInputPlaneMask(0x0008);
+  Validate({first});
+  doc()->RefreshPanePlanes();
+  EXPECT_EQ(first->GetInputPlaneMask(), 0x0008);
+  EXPECT_TRUE(HasUpdate(first));
+
+  TheDravApp().MutableSettings().pageRegistration = 1;
+  doc()->InitNewDocumentState(true);
+  ASSERT_TRUE(doc()->HasPerPagePlaneSettings());
+  doc()->RefreshPanePlanes();
+  EXPECT_EQ(first->GetInputPlaneMask(), settingsOfPage().inputPlanes);
+  EXPECT_EQ(first->GetViewBackPages(), settingsOfPage().backPages);
+}
+
+TEST_F(PaneServicesTest, ReferenceEditMarksLiveOnTheActivePaneOfTheEditingView) {
+  const int special = doc()->GetSpecialPageIndex();
+  ASSERT_EQ(doc()->AppendFigure(special, PaneServicesLineRecord(0).data()), 1);
+  EXPECT_FALSE(doc()->IsReferenceEditChanged());  // no view edits reference figures
+  view->SetReferenceEditFlag(1);
+  doc()->MarkReferenceEditChanged();
+  EXPECT_FALSE(doc()->IsReferenceEditChanged());  // not in reference-edit mode
+  doc()->SetReferenceEditMode(1);
+  ASSERT_EQ(doc()->AppendFigure(special, PaneServicesLineRecord(10).data()), 1);
+  EXPECT_TRUE(doc()->IsReferenceEditChanged());
+  EXPECT_TRUE(first->IsReferenceEditChanged());
+  view->SetReferenceEditFlag(0);
+  EXPECT_FALSE(doc()->IsReferenceEditChanged());
+}
+
+TEST_F(PaneServicesTest, TheTextCaretGoesToTheActivePaneOnlyWithAFrameOpenInMode50) {
+  doc()->SetTextEditor(std::make_unique<CTextFrameEditor>(doc()));
+  CTextFrameEditor* editor = doc()->GetTextEditor();
+  ASSERT_TRUE(editor->BeginEditing());
+  doc()->ShowTextCaret(true);
+  EXPECT_EQ(editor->GetCaretWindow(), nullptr);  // not mode 50
+  doc()->SetInputMode(50);
+  ASSERT_EQ(doc()->GetInputModeType(), 50);
+  doc()->ShowTextCaret(true);
+  EXPECT_EQ(editor->GetCaretWindow(), first->m_hWnd);
+  EXPECT_EQ(BwGetCaretWindow(), first->m_hWnd);
+  EXPECT_TRUE(BwIsCaretShown());
+  doc()->ShowTextCaret(false);
+  EXPECT_EQ(editor->GetCaretWindow(), nullptr);
+  EXPECT_EQ(BwGetCaretWindow(), nullptr);
+  // The core's dialogs bracket themselves through the access object: code 32
+  // takes the caret away, 33 gives it back.
+  struct ReleaseAccess {
+    void operator()(CCmdTarget* target) const { target->InternalRelease(); }
+  };
+  std::unique_ptr<CDravCustomIF, ReleaseAccess> access(new CDravCustomIF);
+  TheDravApp().SetActiveDocument(doc());
+  EXPECT_EQ(access->SetByCode(33, nullptr), S_OK);
+  EXPECT_EQ(editor->GetCaretWindow(), first->m_hWnd);
+  EXPECT_EQ(access->SetByCode(32, nullptr), S_OK);
+  EXPECT_EQ(editor->GetCaretWindow(), nullptr);
+  TheDravApp().SetActiveDocument(nullptr);
+  EXPECT_FALSE(editor->IsEditing());  // committed as the document was left
+  ASSERT_TRUE(editor->BeginEditing());
+  doc()->ShowTextCaret(true);
+  doc()->EndTextEditing(true);
+  EXPECT_EQ(editor->GetCaretWindow(), nullptr);  // the caret ends with the editing
+  EXPECT_EQ(BwGetCaretWindow(), nullptr);
+  doc()->ShowTextCaret(true);
+  EXPECT_EQ(editor->GetCaretWindow(), nullptr);  // no frame open
+}
+
+TEST_F(PaneServicesTest, TheViewPassesTimerOneAndFocusLossToTheCurrentMode) {
+  ASSERT_EQ(doc()->SwitchInputMode(1, [&](int) { return std::make_unique<CountingMode>(doc()); }),
+            1);
+  auto* mode = dynamic_cast<CountingMode*>(doc()->GetCurrentMode());
+  ASSERT_NE(mode, nullptr);
+  for (WPARAM id : {1, 2, 3, 4, 5}) SendMessageW(view->m_hWnd, WM_TIMER, id, 0);
+  EXPECT_EQ(mode->timers, std::vector<int>{1});  // 5 reaches the document, which ignores it
+  SendMessageW(view->m_hWnd, WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(mode->focusLosses, 1);
+}
+
+TEST_F(PaneServicesTest, TheMousePointIsTheCursorsWhileTheModeTracks) {
+  POINT origin{0, 0};
+  ClientToScreen(first->m_hWnd, &origin);
+  POINT viewOrigin{0, 0};
+  ClientToScreen(view->m_hWnd, &viewOrigin);
+  // The view saw the mouse at pane pixel (10, 20); the cursor is at (30, 40).
+  view->SetLastMousePoint(POINT{origin.x - viewOrigin.x + 10, origin.y - viewOrigin.y + 20});
+  SetCursorPos(origin.x + 30, origin.y + 40);
+  POINT at{};
+  doc()->GetMouseDocPoint(&at);
+  EXPECT_EQ(at.x, first->ClientToDocX(10));
+  EXPECT_EQ(at.y, first->ClientToDocY(20));
+  for (int state : {CMouseMode::kStateTracking, CMouseMode::kStateDragging}) {
+    ASSERT_EQ(doc()->SwitchInputMode(
+                  1 + state, [&](int) { return std::make_unique<CountingMode>(doc(), state); }),
+              1);
+    doc()->GetMouseDocPoint(&at);
+    const bool tracking = state == CMouseMode::kStateTracking;
+    EXPECT_EQ(at.x, first->ClientToDocX(tracking ? 30 : 10)) << state;
+    EXPECT_EQ(at.y, first->ClientToDocY(tracking ? 40 : 20)) << state;
+  }
+}
+
+TEST_F(PaneServicesTest, DisplayFullScreenIsAskedOfTheCoreScriptObject) {
+  testsupport::HostCallsObject host;
+  EXPECT_FALSE(doc()->IsDisplayFullScreen());  // no script object
+  host.members[u"DisplayFullScreen"] = 12;
+  host.answer = -1;
+  TheDravApp().SetHostScriptObject(&host);
+  EXPECT_TRUE(doc()->IsDisplayFullScreen());
+  host.answer = 0;
+  EXPECT_FALSE(doc()->IsDisplayFullScreen());
+  TheDravApp().SetHostScriptObject(nullptr);
+}
+
+}  // namespace
