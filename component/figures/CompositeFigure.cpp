@@ -6,11 +6,14 @@
 
 #include "Border.h"
 #include "CompositeRecord.h"
+#include "DocumentError.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
 #include "FillRecord.h"
+#include "Interior.h"
+#include "SelectionItem.h"
 #include "ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
@@ -449,6 +452,38 @@ bool CCompositeFigure::GetDotAppearance(DotAttributes* dots, int* present) {
   return true;
 }
 
+bool CCompositeFigure::GetInterior(CInterior* interior, int* present) {
+  if (present) *present = 0;
+  if (!interior) return false;
+  const uint8_t* record = GetRecord();
+  bool counted = false;
+  for (int i = 0; i < ChildCount(); ++i) {
+    const uint8_t* childRecord = CompositeChildAt(record, i);
+    const int kind = CompositeChildKind(childRecord);
+    if (IsOutlineKind(kind)) {
+      if (present) *present = 1;
+      if (!counted) {
+        interior->m_interiorType = kOutlineFillType;
+        counted = true;
+      } else if (interior->m_interiorType != kOutlineFillType) {
+        interior->m_interiorType = CInterior::kNotSet;
+        break;
+      }
+    } else if (kind == static_cast<int>(FigureKind::Fill)) {
+      std::unique_ptr<CFigureObject> fill = CreateFigureObjectFromRecord(Document(), childRecord);
+      CInterior child;
+      child.CopyFrom(*interior);
+      int childPresent = 0;
+      if (!fill || !fill->GetInterior(&child, &childPresent)) return false;
+      if (childPresent && present) *present = 1;
+      if (!counted) interior->CopyFrom(child);
+      counted = true;
+      if (!interior->MergeWith(child)) break;
+    }
+  }
+  return true;
+}
+
 bool CCompositeFigure::GetHandlePoints(FDMPOINT** points, int16_t* count) {
   if (!points || !count) return false;
   const uint8_t* bounds = GetRecord() + kCompositeBoundsAt;
@@ -483,6 +518,41 @@ bool CCompositeFigure::GetReferencePoint(FDMPOINT* out) {
   return false;
 }
 
+void CCompositeFigure::GetVertexDirections(const CSelectionItem* item, FDMPOINT* position,
+                                           double* toPrevious, double* toNext) {
+  CFigureObject::GetVertexDirections(item, position, toPrevious, toNext);
+  const CSelectionItem* child = item ? item->FirstChild() : nullptr;
+  if (!child || child->GetNumber() < 0 || child->GetNumber() >= ChildCount()) return;
+  std::unique_ptr<CFigureObject> figure =
+      CreateFigureObjectFromRecord(Document(), GetChild(child->GetNumber()));
+  if (figure) figure->GetVertexDirections(child, position, toPrevious, toNext);
+}
+
+bool CCompositeFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
+  CSelectionItem* child = item ? item->FirstChild() : nullptr;
+  if (!child || child->GetNumber() < 0 || child->GetNumber() >= ChildCount()) return false;
+  const int16_t index = child->GetNumber();
+  std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), GetChild(index));
+  if (!figure) return false;
+  // Whatever refuses the vertex after the child's item took it (the child's
+  // own container or this composite), the item is put back as it was.
+  CSelectionItem before;
+  before.TakeContentOf(*child);
+  ChildResize resized = ChildResize::kRefused;
+  try {
+    if (figure->InsertVertex(at, child)) {
+      resized = ResizeCompositeChild(FigureStore(), GetRecord(), index, figure->GetRecord());
+    }
+  } catch (...) {
+    child->TakeContentOf(before);
+    throw;
+  }
+  if (resized == ChildResize::kDone) return true;
+  child->TakeContentOf(before);
+  if (resized == ChildResize::kTooLong) ThrowDocumentError(kCompositeTooLargeError);
+  return false;
+}
+
 int CCompositeFigure::ApplyPlacement(const uint8_t* placement) {
   if (!placement) return 0;
   const uint8_t* record = GetRecord();
@@ -512,13 +582,30 @@ int CCompositeFigure::ApplyPlacement(const uint8_t* placement) {
   return FdmTransformFigure(FigureStore(), GetRecord(), &matrix);
 }
 
-bool CCompositeFigure::DropSpecialFigureParameters(int16_t mode, int unwrap) {
+bool CCompositeFigure::DropsSpecialParameters(int16_t mode) const {
   const bool dropAlways = std::find(std::begin(kDropAlwaysModes), std::end(kDropAlwaysModes),
                                     mode) != std::end(kDropAlwaysModes);
-  if (!IsSpecialFigure() || (!dropAlways && !IsRotatedOffAxis())) return true;
+  return IsSpecialFigure() && (dropAlways || IsRotatedOffAxis());
+}
+
+bool CCompositeFigure::DropSpecialFigureParameters(int16_t mode, int unwrap) {
+  if (!DropsSpecialParameters(mode)) return true;
   if (!RemoveSpecialFigureParameters()) return false;
   uint8_t* record = GetRecord();
   if (AttachedTotal(record) == 0 && ChildCount() == 1 && unwrap) return UnwrapSingleChild();
+  record[kCompositeSubtypeAt] = kPlainGroup;
+  return true;
+}
+
+bool CCompositeFigure::DropSpecialFigureParametersForPointEdit(CSelectionItem* item, int16_t mode) {
+  if (!DropsSpecialParameters(mode)) return true;
+  if (!RemoveSpecialFigureParameters()) return false;
+  uint8_t* record = GetRecord();
+  if (AttachedTotal(record) == 0 && ChildCount() == 1 && UnwrapSingleChild()) {
+    const CSelectionItem* child = item ? item->FindChild(0) : nullptr;
+    if (child) item->TakeContentOf(*child);
+    return true;
+  }
   record[kCompositeSubtypeAt] = kPlainGroup;
   return true;
 }

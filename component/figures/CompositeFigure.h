@@ -125,18 +125,42 @@ class CCompositeFigure : public CInlineRecordFigure<kCompositeRecordCapacity> {
   // of subtype 3 after the first such child.
   bool GetBorder(CBorder* border, int* present) override;
   bool GetDotAppearance(figures::DotAttributes* dots, int* present) override;
+  // The interior merged over the children: outlines (kinds 4, 6, 8, 9)
+  // count as interior type 0 and tell that an interior is present; a fill
+  // gives its own interior. The first counted child gives the values; an
+  // outline after a child with an interior makes the type -1 and ends the
+  // walk, each further fill is merged and the walk ends when nothing is
+  // common any more. Other kinds are skipped. 0 for a null interior or a
+  // fill whose interior cannot be read.
+  bool GetInterior(CInterior* interior, int* present) override;
   // The four corners of the bounds: left-top, right-top, right-bottom,
   // left-bottom.
   bool GetHandlePoints(FDMPOINT** points, int16_t* count) override;
   // The first reference point a child's figure object gives; 0 when a
   // child's object cannot be built.
   bool GetReferencePoint(FDMPOINT* out) override;
+  // The point operations go to the child that the item's child item
+  // names, with that child item. Directions are -1 unless the child
+  // answers.
+  void GetVertexDirections(const CSelectionItem* item, FDMPOINT* position, double* toPrevious,
+                           double* toNext) override;
+  // When the child takes the vertex, its grown record replaces it and the
+  // bytes behind it move (ResizeCompositeChild). A composite that would
+  // pass 28000 bytes raises 0x2020B3D with the record and the item as they
+  // were; an error the child raises leaves the item as it was too. 0 for
+  // an item without a child item or a child index outside the children.
+  bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
   // Scales, turns and moves the composite about its reference point.
   int ApplyPlacement(const uint8_t* placement) override;
   // A special figure turned off the axes (or any special figure in modes 0
   // and 2) loses its parameters: with unwrap a lone child without further
   // blocks takes the composite's place, else the subtype is cleared.
   bool DropSpecialFigureParameters(int16_t mode, int unwrap) override;
+  // The same for a point edit: a lone child without further blocks always
+  // takes the composite's place, and item then takes over its child item
+  // for the former child (keeping its own number), so it addresses the new
+  // record directly.
+  bool DropSpecialFigureParametersForPointEdit(CSelectionItem* item, int16_t mode) override;
   bool UnwrapSingleChild() override;
   int FillInfo(CShapeInfo* info, int16_t part) override;
   bool ApplyInfo(const CShapeInfo& snapshot) override;
@@ -146,6 +170,9 @@ class CCompositeFigure : public CInlineRecordFigure<kCompositeRecordCapacity> {
  private:
   HFDM FigureStore() const;
   int16_t ChildCount() const;
+  // Whether a special figure loses its parameters in mode: always in modes
+  // 0 and 2, else only when turned off the axes.
+  bool DropsSpecialParameters(int16_t mode) const;
   void FillGroupInfo(CShapeInfo* info);
   // Runs change on the record with the attached blocks taken out and
   // written back; on any refusal the record is put back as it was.

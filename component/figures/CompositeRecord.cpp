@@ -164,6 +164,36 @@ bool CutCompositeChild(HFDM store, uint8_t* r, int index) {
   return true;
 }
 
+ChildResize ResizeCompositeChild(HFDM store, uint8_t* r, int index, const uint8_t* changed) {
+  if (!r || !changed || !IsComposite(r) || index < 0 || index >= ChildCount(r)) {
+    return ChildResize::kRefused;
+  }
+  const uint32_t length = Length(r);
+  const uint32_t at = TableEntry(r, index);
+  const uint16_t chain = ReadU16LE(r + kCompositeAttachedOffsetAt);
+  const uint32_t roomEnd = index + 1 < ChildCount(r) ? TableEntry(r, index + 1)
+                           : chain != 0              ? chain
+                                                     : length;
+  const uint32_t oldLength = at >= TableEnd(r) && at < length ? RecordByteSize(store, r + at) : 0;
+  const uint32_t newLength = RecordByteSize(store, changed);
+  if (oldLength == 0 || newLength == 0 || roomEnd > length || at + oldLength > roomEnd) {
+    return ChildResize::kRefused;
+  }
+  const int64_t delta = int64_t{Padded(newLength)} - (roomEnd - at);
+  if (length + delta > shared::kMaxCompositeBytes) return ChildResize::kTooLong;
+  std::memmove(r + roomEnd + delta, r + roomEnd, length - roomEnd);
+  std::memcpy(r + at, changed, newLength);
+  if (Padded(newLength) != newLength) r[at + newLength] = 0;
+  std::vector<uint16_t> offsets = Offsets(r);
+  for (uint16_t& offset : offsets) {
+    if (offset > at) offset = static_cast<uint16_t>(offset + delta);
+  }
+  WriteTable(r, offsets);
+  if (chain != 0) PutU16LE(r + kCompositeAttachedOffsetAt, static_cast<uint16_t>(chain + delta));
+  PutU16LE(r + kLengthAt, static_cast<uint16_t>(length + delta));
+  return ChildResize::kDone;
+}
+
 bool RefreshCompositeBounds(HFDM store, uint8_t* r) {
   if (!FdmRefreshFigure(store, r, 0)) return false;
   const uint8_t* b = r + kCompositeBoundsAt;

@@ -108,6 +108,16 @@ bool CanTakeCompositeChild(HFDM store, const uint8_t* composite, const uint8_t* 
 bool SpliceCompositeChild(HFDM store, uint8_t* composite, int index, const uint8_t* child,
                           std::optional<uint16_t> firstWord);
 bool CutCompositeChild(HFDM store, uint8_t* composite, int index);
+// Puts changed, a new version of child index (of another length), in the
+// child's place: the child's room (up to the next child, the attached
+// chain or the end) becomes changed's length rounded up to even with a pad
+// byte 0, and the bytes behind it, the record length, the later table
+// entries and the attached-chain offset (when not 0) move by the
+// difference. Nothing changes unless the answer is kDone: kTooLong when
+// the record would pass 28000 bytes, kRefused for an index outside the
+// children or a child whose room cannot be told.
+enum class ChildResize { kDone, kTooLong, kRefused };
+ChildResize ResizeCompositeChild(HFDM store, uint8_t* composite, int index, const uint8_t* changed);
 // Lets the store recompute the bounds; width and height follow them.
 bool RefreshCompositeBounds(HFDM store, uint8_t* composite);
 

@@ -97,9 +97,7 @@ class CFigureObject : public CObject {
   virtual bool GetNearestPoint(FDMPOINT*, FDMPOINT) { return false; }
   virtual bool GetPerpendicularFoot(FDMPOINT*, FDMPOINT, FDMPOINT, int) { return false; }
   virtual bool GetTangentPoint(FDMPOINT*, FDMPOINT, FDMPOINT) { return false; }
-  virtual bool DropSpecialFigureParametersForPointEdit(const CSelectionItem*, int16_t) {
-    return true;
-  }
+  virtual bool DropSpecialFigureParametersForPointEdit(CSelectionItem*, int16_t) { return true; }
   virtual bool GetCenter(FDMPOINT* out, FDMPOINT ignored);
   virtual void Activate() {}
   // Parts of FillInfo: everything, the geometry only, the attributes only.

@@ -864,8 +864,21 @@ bool CFillFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
   const uint8_t* outline = child ? GetOutline(child->GetNumber()) : nullptr;
   if (!outline) return false;
   std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(Document(), outline);
-  if (!figure || !figure->InsertVertex(at, child)) return false;
-  return SpliceOutline(child->GetNumber(), figure->GetRecord());
+  if (!figure) return false;
+  // A splice that refuses or raises after the outline's item took the
+  // vertex puts the item back as it was.
+  CSelectionItem before;
+  before.TakeContentOf(*child);
+  try {
+    if (figure->InsertVertex(at, child) && SpliceOutline(child->GetNumber(), figure->GetRecord())) {
+      return true;
+    }
+  } catch (...) {
+    child->TakeContentOf(before);
+    throw;
+  }
+  child->TakeContentOf(before);
+  return false;
 }
 
 int CFillFigure::FillInfo(CShapeInfo* info, int16_t part) {

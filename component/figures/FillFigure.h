@@ -25,7 +25,8 @@
 //   its length, or its length rounded up to even where InsertOutline placed
 //   it. Deleting and splicing move the following bytes by that room.
 // - A splice (InsertVertex) that would make the record longer than 6500
-//   bytes raises 0x2020CAB and leaves the record unchanged.
+//   bytes raises 0x2020CAB and leaves the record and the selection item
+//   unchanged.
 // - A gradation or user pattern applied to a fill replaces the blocks it
 //   has; a hatching applied to a fill with user-pattern blocks removes
 //   them (a gradation block stays, with the gradation flag, until the

@@ -93,3 +93,19 @@ CSelectionItem* CSelectionItem::FindChild(int16_t childIndex) const {
 CSelectionItem* CSelectionItem::FirstChild() const {
   return children_.empty() ? nullptr : children_.front().get();
 }
+
+void CSelectionItem::TakeContentOf(const CSelectionItem& source) {
+  if (&source == this) return;
+  // Copies first: source may live among the children replaced below.
+  std::vector<std::unique_ptr<PointRange>> ranges;
+  for (const auto& range : source.ranges_) ranges.push_back(std::make_unique<PointRange>(*range));
+  std::vector<std::unique_ptr<CSelectionItem>> children;
+  for (const auto& child : source.children_) {
+    auto copy = std::make_unique<CSelectionItem>(child->number_);
+    copy->TakeContentOf(*child);
+    children.push_back(std::move(copy));
+  }
+  hitValue_ = source.hitValue_;
+  ranges_ = std::move(ranges);
+  children_ = std::move(children);
+}

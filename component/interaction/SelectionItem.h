@@ -56,6 +56,10 @@ class CSelectionItem : public CObject {
   CSelectionItem* FindChild(int16_t childIndex) const;
   CSelectionItem* FirstChild() const;
   size_t GetChildCount() const { return children_.size(); }
+  // Takes copies of source's ranges, hit value and child items in place of
+  // its own, keeping its own number: the item then addresses what source
+  // addressed. source may be one of this item's own children.
+  void TakeContentOf(const CSelectionItem& source);
 
  private:
   int16_t number_;

@@ -46,6 +46,7 @@
 
 class CBorder;
 class CFigureObject;
+class CInterior;
 namespace figures {
 struct DotAttributes;
 }
@@ -184,6 +185,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // objects. 0 for a null argument or an object that cannot be built.
   BOOL GetLineAttributes(const uint8_t* record, CBorder* border, int* present);
   BOOL GetDotAttributes(const uint8_t* record, figures::DotAttributes* dots, int* present);
+  BOOL GetFillAttributes(const uint8_t* record, CInterior* interior, int* present);
   // A figure object holding figure index of a page of a page set, read with
   // the parts mask (bit 0 also reserves exactly the stored size); null for
   // a missing figure, a kind without a class or a failed read.

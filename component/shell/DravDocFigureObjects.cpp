@@ -66,6 +66,15 @@ BOOL CDravDoc::GetDotAttributes(const uint8_t* record, figures::DotAttributes* d
   return figure->GetDotAppearance(dots, present);
 }
 
+BOOL CDravDoc::GetFillAttributes(const uint8_t* record, CInterior* interior, int* present) {
+  if (present) *present = 0;
+  if (!record || !interior) return FALSE;
+  if (!AnswersThroughObject(DravDocRecordKind(record))) return TRUE;
+  std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(this, record);
+  if (!figure) return FALSE;
+  return figure->GetInterior(interior, present);
+}
+
 std::unique_ptr<CFigureObject> CDravDoc::LoadFigureObject(const shared::PageSetRecord* pageSet,
                                                           int page, int index, int parts) {
   if (!pageSet) return nullptr;

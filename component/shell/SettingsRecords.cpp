@@ -8,12 +8,16 @@
 #include "DotAppearance.h"
 #include "DravControlApp.h"
 #include "EditSetup.h"
+#include "Gradation.h"
 #include "InputSetup.h"
+#include "Interior.h"
 #include "MLineSetup.h"
 
 namespace {
 
 using Exchange = SettingsRecordExchange;
+
+constexpr size_t kGradationCountAt = 16;
 
 // The commands whose shared borders the records carry.
 constexpr int kInputBorderCommand = 100;
@@ -48,6 +52,35 @@ void ExchangeDotAppearance(CDravControlApp& app, Exchange& x) {
   x.Long(0, dots.m_color);
   x.Word(4, dots.m_dotStyle);
   x.Word(6, dots.m_weight);
+}
+
+void ExchangeInterior(CDravControlApp& app, Exchange& x) {
+  CInterior& interior = *app.GetInterior();
+  x.Word(0, interior.m_interiorType);
+  x.Word(2, interior.m_fillStyle);
+  x.Word(4, interior.m_displayFrame);
+  x.Word(6, interior.m_arcFillMode);
+}
+
+void ExchangePattern(CDravControlApp& app, Exchange& x) {
+  CPattern& pattern = app.GetInterior()->Pattern();
+  x.Long(0, pattern.m_color);
+  x.Long(4, pattern.m_backgroundColor);
+  x.Word(8, pattern.m_patternStyle);
+  x.Word(10, pattern.m_transparent);
+}
+
+void ExchangeGradation(CDravControlApp& app, Exchange& x) {
+  ExchangeGradationRecord(x, app.GetInterior()->Gradation());
+}
+
+void ExchangeUserPattern(CDravControlApp& app, Exchange& x) {
+  CUserPattern& user = app.GetInterior()->Pattern().UserPattern();
+  x.Bytes(0, user.m_pattern8, sizeof user.m_pattern8);
+  x.Bytes(8, user.m_pattern16, sizeof user.m_pattern16);
+  x.Bytes(40, user.m_pattern24, sizeof user.m_pattern24);
+  x.Bytes(112, user.m_pattern32, sizeof user.m_pattern32);
+  x.Word(240, user.m_flags);
 }
 
 void ExchangeArrowStyle(CArrowStyle& arrow, Exchange& x) {
@@ -415,11 +448,11 @@ struct SettingsRecordKind {
 constexpr std::array<SettingsRecordKind, 20> kSettingsRecords = {{
     {11, true, ExchangeFirstPaneDefaults},
     {12, false, ExchangeInputLine},
-    {13, false, nullptr},
+    {13, false, ExchangeInterior},
     {14, false, ExchangeDotAppearance},
-    {15, false, nullptr},
-    {16, false, nullptr},
-    {17, false, nullptr},
+    {15, false, ExchangePattern},
+    {16, false, ExchangeGradation},
+    {17, false, ExchangeUserPattern},
     {18, false, ExchangeArrow},
     {19, false, ExchangeInputSetup},
     {20, false, ExchangeEditSetup},
@@ -476,22 +509,31 @@ SettingsRecordResult ExchangeSettingsRecord(CDravControlApp& app, int code, uint
   return SettingsRecordResult::kDone;
 }
 
-void ExchangeGradationRecord(SettingsRecordExchange& x, GradationSettings& gradation) {
-  x.Long(0, gradation.borderColor);
-  x.Long(4, gradation.centerColor);
-  x.Word(8, gradation.centerX);
-  x.Word(10, gradation.centerY);
-  x.Word(12, gradation.gradationType);
-  x.Word(14, gradation.slantAngle);
+void ExchangeGradationRecord(SettingsRecordExchange& x, CGradation& gradation) {
+  x.Long(0, gradation.m_borderColor);
+  x.Long(4, gradation.m_centerColor);
+  x.Word(8, gradation.m_centerX);
+  x.Word(10, gradation.m_centerY);
+  x.Word(12, gradation.m_gradationType);
+  x.Word(14, gradation.m_slantAngle);
   uint8_t* record = x.Record();
-  const size_t capacity = shared::ReadU16LE(record + 16);
-  auto& colors = gradation.transitionColors;
-  if (x.IsSet()) colors.assign(capacity, {});
-  const size_t count = std::min(capacity, colors.size());
-  for (size_t i = 0; i < count; ++i) {
-    const size_t offset = kGradationRecordHeadBytes + kGradationPairBytes * i;
-    x.Long(offset, colors[i].first);
-    x.Long(offset + 4, colors[i].second);
+  const size_t count = shared::ReadU16LE(record + kGradationCountAt);
+  if (x.IsSet()) {
+    CTransitionColors& colors = gradation.TransitionColors();
+    colors.ClearList();
+    for (size_t i = 0; i < count; ++i) {
+      const uint8_t* pair = record + kGradationRecordHeadBytes + kGradationPairBytes * i;
+      const auto position = static_cast<int16_t>(shared::ReadI32LE(pair));
+      if (colors.Add(position, shared::ReadU32LE(pair + 4)) < 0) break;
+    }
+    return;
   }
-  if (!x.IsSet()) shared::PutU16LE(record + 16, static_cast<uint16_t>(count));
+  const TransitionColorList& list = gradation.m_colorList;
+  const size_t written = std::min(count, list.size());
+  for (size_t i = 0; i < written; ++i) {
+    uint8_t* pair = record + kGradationRecordHeadBytes + kGradationPairBytes * i;
+    shared::PutI32LE(pair, list[i].position);
+    shared::PutU32LE(pair + 4, list[i].color);
+  }
+  shared::PutU16LE(record + kGradationCountAt, static_cast<uint16_t>(written));
 }

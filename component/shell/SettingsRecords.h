@@ -3,20 +3,19 @@
 // between the core and a program-wide setting group of the component (the
 // application's settings and its shared attribute objects).
 //
-// Records the component cannot serve yet answer kNoObject and move
-// nothing: the interior records (13 interior, 15 pattern, 16 gradation,
-// 17 user pattern) until the application keeps a shared interior, and the
-// slide setup template (27) until it keeps one. The gradation record's
-// layout is served by ExchangeGradationRecord for that interior.
+// The interior records move the application's shared interior: 13 its
+// four words, 15 its pattern, 16 its gradation, 17 its pattern's user
+// pattern. The slide setup template (27) answers kNoObject and moves
+// nothing until the application keeps one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "SettingsRecordExchange.h"
 
 class CDravControlApp;
+class CGradation;
 
 enum class SettingsRecordResult { kDone, kNoObject, kNotARecord };
 
@@ -32,22 +31,16 @@ SettingsRecordResult ExchangeSettingsRecord(CDravControlApp& app, int code, uint
 int32_t AutoScrollRatioFromRecord(int32_t coded);
 int32_t AutoScrollRatioToRecord(int32_t stored);
 
-// The gradation of an interior as record 16 carries it: border and centre
-// colours, centre, type and slant, and the transition colours in order.
-struct GradationSettings {
-  int32_t borderColor = 0;
-  int32_t centerColor = 0;
-  uint16_t centerX = 0;
-  uint16_t centerY = 0;
-  uint16_t gradationType = 0;
-  uint16_t slantAngle = 0;
-  std::vector<std::pair<int32_t, int32_t>> transitionColors;
-};
-
-// Set replaces the transition colours with the record's list. The caller
-// gives the capacity of its list in the count word (byte 16) on get: get
-// writes at most that many pairs and leaves the number written there, so
-// the caller's fixed-size record is never overrun.
+// Record 16, the gradation: border and centre colours (i32 at 0 and 4),
+// centre x and y, type and slant (u16 at 8 to 14), the count word at 16
+// and from byte 20 the transition colours as pairs {i32 position, i32
+// colour} in list order.
+// Set replaces the gradation's transition colours with the record's pairs:
+// a pair whose position the list already holds is passed over (the first
+// colour stays), and the pairs after the list is full (99 colours) are not
+// read. On get the caller gives the capacity of its list in the count
+// word: get writes at most that many pairs and leaves the number written
+// there, so the caller's fixed-size record is never overrun.
 inline constexpr size_t kGradationRecordHeadBytes = 20;
 inline constexpr size_t kGradationPairBytes = 8;
-void ExchangeGradationRecord(SettingsRecordExchange& x, GradationSettings& gradation);
+void ExchangeGradationRecord(SettingsRecordExchange& x, CGradation& gradation);

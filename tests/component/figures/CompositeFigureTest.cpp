@@ -1,18 +1,24 @@
 // The composite figure object: child operations with their limits and the
 // undoing of a refused write-back, attached blocks and special figures,
-// merged attributes, placement and figure information.
+// merged attributes, the point operations through a selected child,
+// placement and figure information.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <vector>
 
 #include "Border.h"
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
+#include "FillFigure.h"
+#include "Interior.h"
 #include "RecordBuilders.h"
+#include "SelectionItem.h"
 #include "ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
+#include "bwpre/Errors.h"
 
 namespace {
 
@@ -509,6 +515,277 @@ TEST_F(CompositeFigureTest, AttachedBlock1AndCopiedBlocks) {
   EXPECT_EQ(copy.GetGroupInfoSize(), 2u);
   EXPECT_EQ(FdmGetFigureData(Store(), copy.GetRecord(), 1, nullptr, 0), 0);
   EXPECT_EQ(copy.CopyAttachedBlocks(Line(0, 0, 1, 1).data(), 0xFF), 0);
+}
+
+// Point operations through the item's child item. The polyline child's
+// points are (0, 0), (10, 0) and (20, 0).
+TEST_F(CompositeFigureTest, VertexDirectionsComeFromTheSelectedChild) {
+  ASSERT_TRUE(group_.AddChild(Point(500, 500).data(), 0, 0, 1));
+  ASSERT_TRUE(group_.AddChild(PolylineOf(3).data(), 0, 0, 1));
+  FDMPOINT at{-7, -7};
+  double previous = 5, next = 5;
+  CSelectionItem item(4);
+  group_.GetVertexDirections(&item, &at, &previous, &next);
+  EXPECT_EQ(previous, -1);  // no child item: no neighbours
+  EXPECT_EQ(next, -1);
+  item.AddChild(1, 0)->TogglePoint(1);
+  group_.GetVertexDirections(&item, &at, &previous, &next);
+  EXPECT_EQ(at.x, 10);
+  EXPECT_EQ(at.y, 0);
+  EXPECT_DOUBLE_EQ(previous, std::numbers::pi);
+  EXPECT_DOUBLE_EQ(next, 0.0);
+
+  CSelectionItem outside(4);
+  outside.AddChild(2, 0)->TogglePoint(1);
+  previous = next = 5;
+  group_.GetVertexDirections(&outside, &at, &previous, &next);
+  EXPECT_EQ(previous, -1);
+  EXPECT_EQ(next, -1);
+}
+
+TEST_F(CompositeFigureTest, InsertVertexGrowsTheChildAndMovesWhatFollows) {
+  ASSERT_TRUE(group_.AddChild(PolylineOf(3).data(), 0, 0, 1));
+  const Bytes point = Point(500, 500);
+  ASSERT_TRUE(group_.AddChild(point.data(), 0, 0, 1));
+  SetBlock(group_, 2, Bytes{1, 2, 3, 4});
+  const Bytes before = RecordOf(group_);
+  CSelectionItem item(3);
+  CSelectionItem* child = item.AddChild(0, 0);
+  child->TogglePoint(1);
+  ASSERT_TRUE(group_.InsertVertex({5, 3}, &item));
+
+  const uint8_t* polyline = group_.GetChild(0);
+  EXPECT_EQ(U16(before, 52), shared::ReadU16LE(group_.GetRecord() + 52));
+  ASSERT_EQ(shared::ReadU16LE(polyline + 16), 4);
+  EXPECT_EQ(shared::ReadI32LE(polyline + 18 + 8), 5);  // the new vertex, on the segment
+  EXPECT_EQ(shared::ReadI32LE(polyline + 18 + 12), 0);
+  EXPECT_EQ(shared::ReadU16LE(polyline + 4), 42 + 8);
+  // Length, the later entry and the chain offset grow by 8.
+  EXPECT_EQ(shared::ReadU16LE(group_.GetRecord() + 4), U16(before, 4) + 8);
+  EXPECT_EQ(shared::ReadU16LE(group_.GetRecord() + 54), U16(before, 54) + 8);
+  EXPECT_EQ(shared::ReadU16LE(group_.GetRecord() + 14), U16(before, 14) + 8);
+  EXPECT_TRUE(std::equal(point.begin() + 2, point.end(), group_.GetChild(1) + 2));
+  Bytes info(4);
+  EXPECT_EQ(FdmGetFigureData(Store(), group_.GetRecord(), 2, info.data(), 4), 4);
+  EXPECT_EQ(info, (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(child->GetRanges().front()->first, 2);  // the item took the vertex
+}
+
+// The grown composite is held to 28000 bytes: a composite whose length and
+// the child's old length pass 28000 still takes a vertex that fits.
+TEST_F(CompositeFigureTest, InsertVertexRaises0x2020B3DPast28000Bytes) {
+  struct Case {
+    uint16_t filler;  // makes the composite 26096 + filler + 2 bytes
+    bool fits;
+  };
+  for (const Case& c : {Case{1892, true}, Case{1894, true}, Case{1896, false}}) {
+    SCOPED_TRACE(c.filler);
+    CCompositeFigure group;
+    Bind(group);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(group.AddChild(PolylineOf(810).data(), 0, 0, 1));
+    ASSERT_TRUE(group.AddChild(PolylineOf(3).data(), 0, 0, 1));
+    ASSERT_TRUE(group.AddChild(Raw(1, c.filler).data(), 0, 0, 0));
+    const uint16_t length = shared::ReadU16LE(group.GetRecord() + 4);
+    ASSERT_EQ(length, 26096 + c.filler + 2);
+    const Bytes before = RecordOf(group);
+    CSelectionItem item(0);
+    CSelectionItem* child = item.AddChild(4, 0);
+    child->TogglePoint(1);
+    if (c.fits) {
+      ASSERT_TRUE(group.InsertVertex({5, 0}, &item));
+      EXPECT_EQ(shared::ReadU16LE(group.GetRecord() + 4), length + 8);
+      EXPECT_EQ(shared::ReadU16LE(group.GetChild(4) + 16), 4);
+      continue;
+    }
+    try {
+      group.InsertVertex({5, 0}, &item);
+      ADD_FAILURE() << "no exception";
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020B3Du);
+    }
+    EXPECT_EQ(RecordOf(group), before);
+    EXPECT_EQ(child->GetRanges().front()->first, 1);  // the item as it was
+  }
+}
+
+// A grouped fill passes the vertex on to its outline: the item's child item
+// names the fill, its own child item the outline.
+TEST_F(CompositeFigureTest, InsertVertexReachesTheOutlineOfAGroupedFill) {
+  ASSERT_TRUE(group_.AddChild(Point(-50, -50).data(), 0, 0, 1));
+  Bytes corner = PolylineOf(3);  // (0, 0), (10, 0), (10, 10)
+  shared::PutI32LE(corner.data() + 18 + 16, 10);
+  shared::PutI32LE(corner.data() + 22 + 16, 10);
+  ASSERT_TRUE(group_.AddChild(FillOf(corner).data(), 0, 0, 1));
+  const Bytes before = RecordOf(group_);
+  CSelectionItem item(0);
+  item.AddChild(1, 0)->AddChild(0, 0)->TogglePoint(2);
+  ASSERT_TRUE(group_.InsertVertex({11, 5}, &item));
+  const uint8_t* fill = group_.GetChild(1);
+  const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt);
+  ASSERT_EQ(shared::ReadU16LE(outline + 16), 4);
+  EXPECT_EQ(shared::ReadI32LE(outline + 18 + 16), 10);
+  EXPECT_EQ(shared::ReadI32LE(outline + 22 + 16), 5);
+  EXPECT_EQ(shared::ReadU16LE(fill + 4),
+            U16(before, shared::ReadU16LE(before.data() + 54) + 4) + 8);
+  EXPECT_EQ(shared::ReadU16LE(group_.GetRecord() + 4), U16(before, 4) + 8);
+}
+
+// A grouped fill that cannot take the grown outline raises its error; the
+// item that its outline had already moved comes back as it was.
+TEST_F(CompositeFigureTest, ErrorOfAGroupedFillLeavesTheItemAsItWas) {
+  CFillFigure fill;
+  fill.SetDocument(&document_);
+  ASSERT_TRUE(fill.SetOutline(PolylineOf(249).data()));
+  ASSERT_TRUE(fill.AddOutline(PolylineOf(249).data()));
+  ASSERT_TRUE(fill.AddOutline(PolylineOf(245).data()));
+  ASSERT_TRUE(fill.AddOutline(Ellipse(0, 0, 10, 10).data()));
+  ASSERT_TRUE(fill.AddOutline(PolylineOf(49).data()));
+  ASSERT_EQ(shared::ReadU16LE(fill.GetRecord() + 4), 6496);  // 8 more bytes pass 6500
+  ASSERT_TRUE(group_.AddChild(fill.GetRecord(), 0, 0, 1));
+  const Bytes before = RecordOf(group_);
+  CSelectionItem item(0);
+  CSelectionItem* outline = item.AddChild(0, 0)->AddChild(4, 0);
+  outline->TogglePoint(1);
+  try {
+    group_.InsertVertex({5, 0}, &item);
+    ADD_FAILURE() << "no exception";
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020CABu);
+  }
+  EXPECT_EQ(RecordOf(group_), before);
+  outline = item.FindChild(0)->FindChild(4);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(outline->GetCurrentVertex(), 1);
+}
+
+TEST_F(CompositeFigureTest, InsertVertexNeedsASelectedChildThatTakesIt) {
+  ASSERT_TRUE(group_.AddChild(PolylineOf(3).data(), 0, 0, 1));
+  const Bytes before = RecordOf(group_);
+  CSelectionItem item(0);
+  EXPECT_FALSE(group_.InsertVertex({5, 0}, nullptr));
+  EXPECT_FALSE(group_.InsertVertex({5, 0}, &item));  // no child item
+  CSelectionItem outside(0);
+  outside.AddChild(1, 0)->TogglePoint(1);
+  EXPECT_FALSE(group_.InsertVertex({5, 0}, &outside));
+  item.AddChild(0, 0)->TogglePoint(0);  // the polyline takes no vertex before its first
+  EXPECT_FALSE(group_.InsertVertex({5, 0}, &item));
+  EXPECT_EQ(RecordOf(group_), before);
+}
+
+// A turned special figure whose only child is being point-edited becomes
+// that child, and the item then addresses it directly.
+TEST_F(CompositeFigureTest, DroppedParametersForPointEditHandTheChildItemUp) {
+  ASSERT_TRUE(group_.AddChild(PolylineOf(3).data(), 0, 0, 1));
+  MakeSpecial(group_, 12, 5760);
+  CSelectionItem item(6);
+  item.AddChild(0, 44)->TogglePoint(2);
+  const Bytes turned90 = RecordOf(group_);
+  ASSERT_TRUE(group_.DropSpecialFigureParametersForPointEdit(&item, 1));
+  EXPECT_EQ(RecordOf(group_), turned90);
+  EXPECT_EQ(item.GetChildCount(), 1u);
+
+  ASSERT_TRUE(group_.DropSpecialFigureParametersForPointEdit(&item, 0));  // any angle
+  EXPECT_EQ(shared::ReadU16LE(group_.GetRecord() + 2) & 0x1F, 6);
+  EXPECT_EQ(item.GetNumber(), 6);
+  EXPECT_EQ(item.GetHitValue(), 44);
+  EXPECT_EQ(item.GetCurrentVertex(), 2);
+  EXPECT_EQ(item.GetChildCount(), 0u);
+
+  // With group information, or beside another child, the composite stays
+  // and only loses its subtype; the item is left alone.
+  for (bool withInfo : {true, false}) {
+    SCOPED_TRACE(withInfo);
+    CCompositeFigure group;
+    Bind(group);
+    ASSERT_TRUE(group.AddChild(PolylineOf(3).data(), 0, 0, 1));
+    if (withInfo) {
+      SetBlock(group, 2, Bytes{1, 2});
+    } else {
+      ASSERT_TRUE(group.AddChild(Point(1, 1).data(), 0, 0, 1));
+    }
+    MakeSpecial(group, 12, 1920);
+    CSelectionItem kept(2);
+    kept.AddChild(0, 0)->TogglePoint(1);
+    ASSERT_TRUE(group.DropSpecialFigureParametersForPointEdit(&kept, 1));
+    EXPECT_EQ(group.GetRecord()[8], 0);
+    EXPECT_FALSE(group.IsSpecialFigure());
+    EXPECT_EQ(shared::ReadU16LE(group.GetRecord() + 2) & 0x1F, 11);
+    EXPECT_EQ(kept.GetChildCount(), 1u);
+  }
+}
+
+TEST_F(CompositeFigureTest, ReferencePointIsTheFirstAChildGives) {
+  CCompositeFigure empty;
+  Bind(empty);
+  Bytes polyline = PolylineOf(3);
+  shared::PutI32LE(polyline.data() + 18, 70);
+  shared::PutI32LE(polyline.data() + 22, 80);
+  ASSERT_TRUE(group_.AddChild(empty.GetRecord(), 0, 0, 0));  // answers no point
+  ASSERT_TRUE(group_.AddChild(polyline.data(), 0, 0, 1));
+  FDMPOINT out{};
+  ASSERT_TRUE(group_.GetReferencePoint(&out));
+  EXPECT_EQ(out.x, 70);
+  EXPECT_EQ(out.y, 80);
+  EXPECT_FALSE(group_.GetReferencePoint(nullptr));
+  EXPECT_FALSE(empty.GetReferencePoint(&out));
+
+  MakeSpecial(group_, 12, 0);
+  EXPECT_TRUE(group_.GetReferencePoint(&out));
+  MakeSpecial(group_, 24, 0);  // placed by the special figure itself
+  EXPECT_FALSE(group_.GetReferencePoint(&out));
+
+  // A child without a figure class (a free curve) ends the search.
+  CCompositeFigure curve;
+  Bind(curve);
+  ASSERT_TRUE(curve.AddChild(Raw(8, 40).data(), 0, 0, 0));
+  ASSERT_TRUE(curve.AddChild(polyline.data(), 0, 0, 1));
+  EXPECT_FALSE(curve.GetReferencePoint(&out));
+}
+
+// Interiors merged over the children.
+TEST_F(CompositeFigureTest, InteriorIsMergedOverFillsAndOutlines) {
+  auto fillIn = [](uint32_t colour) {
+    Bytes fill = FillOf(Ellipse(0, 0, 10, 10));
+    shared::PutU32LE(fill.data() + figures::kFillColourAt, colour);
+    return fill;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Bytes> children;
+    int present;
+    int16_t type;
+    uint32_t colour;  // of the pattern, when the type is a pattern
+  };
+  const Case cases[] = {
+      {"two equal fills", {fillIn(0xFF), fillIn(0xFF)}, 1, CInterior::kPatternInterior, 0xFF},
+      {"differing colours",
+       {fillIn(0xFF), fillIn(0xFF00)},
+       1,
+       CInterior::kPatternInterior,
+       CPattern::kNotSetColor},
+      {"fill, then outline", {fillIn(0xFF), Ellipse(0, 0, 5, 5), fillIn(0xFF)}, 1, -1, 0},
+      {"outline, then fill", {PolylineOf(3), fillIn(0xFF)}, 1, -1, 0},
+      {"outlines only", {Ellipse(0, 0, 5, 5), PolylineOf(3)}, 1, 0, 0},
+      {"no closable figure", {Point(1, 1), Line(0, 0, 5, 5)}, 0, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCompositeFigure group;
+    Bind(group);
+    for (const Bytes& child : c.children) ASSERT_TRUE(group.AddChild(child.data(), 0, 0, 1));
+    CInterior interior;
+    interior.m_interiorType = 2;
+    int present = 5;
+    ASSERT_TRUE(group.GetInterior(&interior, &present));
+    EXPECT_EQ(present, c.present);
+    EXPECT_EQ(interior.m_interiorType, c.type);
+    if (c.type == CInterior::kPatternInterior) {
+      EXPECT_EQ(interior.Pattern().m_color, c.colour);
+    }
+  }
+  EXPECT_FALSE(group_.GetInterior(nullptr, nullptr));
 }
 
 }  // namespace

@@ -768,6 +768,7 @@ TEST_F(FillFigureTest, InsertVertexIntoAFullFillRaises0x2020CAB) {
     EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020CABu);
   }
   EXPECT_EQ(RecordOf(*fill), before);
+  EXPECT_EQ(item.FindChild(4)->GetCurrentVertex(), 1);  // the item as it was
 }
 
 TEST_F(FillFigureTest, ReferencePointIsTheFirstAnOutlineGives) {

@@ -73,4 +73,33 @@ TEST(SelectionItem, ChildrenAreFoundByIndexAndNegativeIndexesRefused) {
   EXPECT_EQ(item.FindChild(5), nullptr);
 }
 
+// An item takes over what its own child addressed (the child's ranges, hit
+// value and grandchildren) and keeps its number; the copies are deep.
+TEST(SelectionItem, TakingAChildsContentKeepsTheNumber) {
+  CSelectionItem item(9);
+  item.TogglePoint(0);
+  CSelectionItem* child = item.AddChild(0, 31);
+  child->TogglePoint(2);
+  child->TogglePoint(3);
+  child->AddChild(5, 6)->TogglePoint(1);
+  item.AddChild(1, 0);
+  item.TakeContentOf(*child);
+  EXPECT_EQ(item.GetNumber(), 9);
+  EXPECT_EQ(item.GetHitValue(), 31);
+  EXPECT_EQ(Ranges(item), (RangeVector{{2, 2}}));
+  ASSERT_EQ(item.GetChildCount(), 1u);
+  CSelectionItem* grandchild = item.FindChild(5);
+  ASSERT_NE(grandchild, nullptr);
+  EXPECT_EQ(Ranges(*grandchild), (RangeVector{{1, 1}}));
+
+  CSelectionItem copy(4);
+  copy.TakeContentOf(item);
+  copy.TogglePoint(7);
+  copy.FindChild(5)->TogglePoint(1);
+  EXPECT_EQ(Ranges(item), (RangeVector{{2, 2}}));
+  EXPECT_EQ(Ranges(*item.FindChild(5)), (RangeVector{{1, 1}}));
+  item.TakeContentOf(item);
+  EXPECT_EQ(Ranges(item), (RangeVector{{2, 2}}));
+}
+
 }  // namespace

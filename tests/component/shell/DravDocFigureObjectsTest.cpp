@@ -10,6 +10,8 @@
 #include "DravDoc.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
+#include "FillFigure.h"
+#include "Interior.h"
 #include "ShapeInfo.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
@@ -70,6 +72,43 @@ TEST(DravDocFigureObjectsTest, CompositesAnswerThroughTheirObjects) {
   present = 1;
   EXPECT_TRUE(doc->GetDotAttributes(group.data(), &dots, &present));
   EXPECT_EQ(present, 0);
+}
+
+// Fills and composites tell their interior through their objects; any
+// other kind has none to tell.
+TEST(DravDocFigureObjectsTest, FillAttributesComeFromFillsAndComposites) {
+  AttributeDocPtr doc = NewAttributeDocument();
+  std::vector<uint8_t> ellipse = AttributeRecord(0x6004, 34);
+  shared::PutI16LE(ellipse.data() + 24, 40);
+  shared::PutI16LE(ellipse.data() + 26, 40);
+  shared::PutU16LE(ellipse.data() + 30, 23040);
+  CCompositeFigure group;
+  group.SetDocument(doc.get());
+  ASSERT_TRUE(group.AddChild(ellipse.data(), 0, 0, 1));
+  CFillFigure fill;
+  fill.SetDocument(doc.get());
+  ASSERT_TRUE(fill.SetOutline(ellipse.data()));
+  const std::vector<uint8_t> line = AttributeRecord(0x6001, 32);
+  struct Case {
+    const uint8_t* record;
+    int present;
+    int16_t type;
+  };
+  for (const Case& c :
+       {Case{group.GetRecord(), 1, 0}, Case{fill.GetRecord(), 1, CInterior::kPatternInterior},
+        Case{ellipse.data(), 0, 2}, Case{line.data(), 0, 2}}) {
+    CInterior interior;
+    interior.m_interiorType = 2;
+    int present = 5;
+    EXPECT_TRUE(doc->GetFillAttributes(c.record, &interior, &present));
+    EXPECT_EQ(present, c.present);
+    EXPECT_EQ(interior.m_interiorType, c.type);
+  }
+  CInterior interior;
+  int present = 5;
+  EXPECT_FALSE(doc->GetFillAttributes(nullptr, &interior, &present));
+  EXPECT_EQ(present, 0);
+  EXPECT_FALSE(doc->GetFillAttributes(ellipse.data(), nullptr, nullptr));
 }
 
 TEST(DravDocFigureObjectsTest, DotAttributesReportTheStoredSizePlusOne) {

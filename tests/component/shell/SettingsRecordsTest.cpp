@@ -16,7 +16,9 @@
 #include "DotAppearance.h"
 #include "DravCustomIF.h"
 #include "EditSetup.h"
+#include "Gradation.h"
 #include "InputSetup.h"
+#include "Interior.h"
 #include "MLineSetup.h"
 #include "SettingsRecords.h"
 #include "bwpre/Value.h"
@@ -496,65 +498,130 @@ TEST_F(SettingsRecordsTest, MeasureLineRecordRoundTripsAndForcesAFreshMode) {
   EXPECT_EQ(got, record);
 }
 
-TEST_F(SettingsRecordsTest, InteriorAndSlideRecordsMoveNothingWithoutTheirObjects) {
-  for (LONG code : {13, 15, 16, 17}) {
-    std::array<uint8_t, 256> record{};
-    record.fill(0x5A);
-    EXPECT_EQ(access.GetByCode(code, record.data()), S_OK) << code;
-    EXPECT_EQ(record[0], 0x5A) << code;
-    EXPECT_EQ(access.SetByCode(code, record.data()), S_OK) << code;
+// The interior records move the application's shared interior, its
+// pattern and the pattern's user pattern; get gives back what set stored.
+TEST_F(SettingsRecordsTest, InteriorRecordsMoveTheSharedInterior) {
+  std::array<uint8_t, 8> words{};
+  PutU16LE(&words[0], 2);       // InteriorType
+  PutU16LE(&words[2], 2);       // FillStyle
+  PutU16LE(&words[4], 0xFFFF);  // DisplayFrame not set
+  PutU16LE(&words[6], 2);       // ArcFillMode
+  ASSERT_EQ(access.SetByCode(13, words.data()), S_OK);
+  CInterior& interior = *app.GetInterior();
+  EXPECT_EQ(interior.m_interiorType, CInterior::kGradationInterior);
+  EXPECT_EQ(interior.m_fillStyle, 2);
+  EXPECT_EQ(interior.m_displayFrame, CInterior::kNotSet);
+  EXPECT_EQ(interior.m_arcFillMode, 2);
+
+  std::array<uint8_t, 12> pattern{};
+  PutI32LE(&pattern[0], 0x123456);
+  PutI32LE(&pattern[4], 0xABCDEF);
+  PutU16LE(&pattern[8], 17);
+  PutU16LE(&pattern[10], 1);
+  ASSERT_EQ(access.SetByCode(15, pattern.data()), S_OK);
+  EXPECT_EQ(interior.Pattern().m_color, 0x123456u);
+  EXPECT_EQ(interior.Pattern().m_backgroundColor, 0xABCDEFu);
+  EXPECT_EQ(interior.Pattern().m_patternStyle, 17);
+  EXPECT_EQ(interior.Pattern().m_transparent, 1);
+
+  std::array<uint8_t, 242> user{};
+  for (size_t i = 0; i < 240; ++i) user[i] = static_cast<uint8_t>(i * 7 + 1);
+  PutU16LE(&user[240], 0x000F);
+  ASSERT_EQ(access.SetByCode(17, user.data()), S_OK);
+  const CUserPattern& bitmaps = interior.Pattern().UserPattern();
+  EXPECT_EQ(bitmaps.m_pattern8[0], user[0]);
+  EXPECT_EQ(bitmaps.m_pattern16[0], user[8]);
+  EXPECT_EQ(bitmaps.m_pattern24[0], user[40]);
+  EXPECT_EQ(bitmaps.m_pattern32[0], user[112]);
+  EXPECT_EQ(bitmaps.m_pattern32[127], user[239]);
+  EXPECT_EQ(bitmaps.m_flags, 0x000F);
+
+  // Get writes each record back, and nothing past its end.
+  struct Case {
+    LONG code;
+    const uint8_t* record;
+    size_t size;
+  };
+  for (const Case& c :
+       {Case{13, words.data(), words.size()}, Case{15, pattern.data(), pattern.size()},
+        Case{17, user.data(), user.size()}}) {
+    std::vector<uint8_t> got(c.size + 8, 0x5A);
+    ASSERT_EQ(access.GetByCode(c.code, got.data()), S_OK) << c.code;
+    EXPECT_TRUE(std::equal(c.record, c.record + c.size, got.begin())) << c.code;
+    EXPECT_TRUE(std::all_of(got.begin() + static_cast<ptrdiff_t>(c.size), got.end(), [](uint8_t b) {
+      return b == 0x5A;
+    })) << c.code;
   }
+}
+
+TEST_F(SettingsRecordsTest, SlideTemplateRecordMovesNothingWithoutItsObject) {
   std::array<uint8_t, 128> slide{};
   EXPECT_EQ(access.SetByCode(27, slide.data()), S_OK);
   EXPECT_EQ(access.GetByCode(27, slide.data()), E_FAIL);
 }
 
-// Record 16's transition colours.
-std::vector<uint8_t> GradationRecord(uint16_t capacity) {
-  std::vector<uint8_t> record(kGradationRecordHeadBytes + kGradationPairBytes * capacity + 8, 0xCC);
-  PutU16LE(&record[16], capacity);
+// Record 16: the shared gradation with its transition colours.
+std::vector<uint8_t> GradationRecord(uint16_t count) {
+  std::vector<uint8_t> record(kGradationRecordHeadBytes + kGradationPairBytes * count + 8, 0xCC);
+  PutU16LE(&record[16], count);
   return record;
 }
 
-void PutPair(std::vector<uint8_t>& record, size_t index, int32_t a, int32_t b) {
-  PutI32LE(&record[kGradationRecordHeadBytes + 8 * index], a);
-  PutI32LE(&record[kGradationRecordHeadBytes + 8 * index + 4], b);
+void PutPair(std::vector<uint8_t>& record, size_t index, int32_t position, int32_t colour) {
+  PutI32LE(&record[kGradationRecordHeadBytes + 8 * index], position);
+  PutI32LE(&record[kGradationRecordHeadBytes + 8 * index + 4], colour);
 }
 
-TEST(GradationRecordTest, SetReplacesTheTransitionColours) {
-  GradationSettings gradation;
+TEST_F(SettingsRecordsTest, GradationSetReplacesTheTransitionColours) {
   std::vector<uint8_t> first = GradationRecord(3);
-  for (size_t i = 0; i < 3; ++i)
-    PutPair(first, i, static_cast<int32_t>(i), 0x100 + static_cast<int32_t>(i));
   PutI32LE(&first[0], 0xFF);
+  PutI32LE(&first[4], 0xFF00);
+  PutU16LE(&first[8], 40);
+  PutU16LE(&first[10], 60);
   PutU16LE(&first[12], 2);
-  SettingsRecordExchange setFirst(first.data(), SettingsRecordExchange::Direction::kSet);
-  ExchangeGradationRecord(setFirst, gradation);
-  ASSERT_EQ(gradation.transitionColors.size(), 3u);
-  EXPECT_EQ(gradation.borderColor, 0xFF);
-  EXPECT_EQ(gradation.gradationType, 2);
+  PutU16LE(&first[14], 45);
+  PutPair(first, 0, 10, 0x0000FF);
+  PutPair(first, 1, 20, 0x00FF00);
+  PutPair(first, 2, 30, 0xFF0000);
+  ASSERT_EQ(access.SetByCode(16, first.data()), S_OK);
+  const CGradation& gradation = app.GetInterior()->Gradation();
+  EXPECT_EQ(gradation.m_borderColor, 0xFFu);
+  EXPECT_EQ(gradation.m_centerColor, 0xFF00u);
+  EXPECT_EQ(gradation.m_centerX, 40);
+  EXPECT_EQ(gradation.m_centerY, 60);
+  EXPECT_EQ(gradation.m_gradationType, 2);
+  EXPECT_EQ(gradation.m_slantAngle, 45);
+  EXPECT_EQ(gradation.m_colorList,
+            (TransitionColorList{{10, 0x0000FF}, {20, 0x00FF00}, {30, 0xFF0000}}));
 
-  std::vector<uint8_t> second = GradationRecord(2);
-  PutPair(second, 0, 7, 70);
-  PutPair(second, 1, 8, 80);
-  SettingsRecordExchange setSecond(second.data(), SettingsRecordExchange::Direction::kSet);
-  ExchangeGradationRecord(setSecond, gradation);
-  const std::vector<std::pair<int32_t, int32_t>> expected = {{7, 70}, {8, 80}};
-  EXPECT_EQ(gradation.transitionColors, expected);
+  // A second set replaces the list; a repeated position keeps its first
+  // colour.
+  std::vector<uint8_t> second = GradationRecord(3);
+  PutPair(second, 0, 70, 0x111111);
+  PutPair(second, 1, 80, 0x222222);
+  PutPair(second, 2, 70, 0x333333);
+  ASSERT_EQ(access.SetByCode(16, second.data()), S_OK);
+  EXPECT_EQ(gradation.m_colorList, (TransitionColorList{{70, 0x111111}, {80, 0x222222}}));
+
+  // The list holds at most 99 colours.
+  std::vector<uint8_t> many = GradationRecord(120);
+  for (int i = 0; i < 120; ++i) PutPair(many, static_cast<size_t>(i), i, i);
+  ASSERT_EQ(access.SetByCode(16, many.data()), S_OK);
+  ASSERT_EQ(gradation.m_colorList.size(), CTransitionColors::kMaxEntries);
+  EXPECT_EQ(gradation.m_colorList.back(), (TransitionColorEntry{98, 98}));
 }
 
-TEST(GradationRecordTest, GetWritesAtMostTheCallersCapacity) {
-  GradationSettings gradation;
-  gradation.centerColor = 0x00FF00;
-  gradation.transitionColors = {{1, 10}, {2, 20}, {3, 30}};
+TEST_F(SettingsRecordsTest, GradationGetWritesAtMostTheCallersCapacity) {
+  CGradation& gradation = app.GetInterior()->Gradation();
+  gradation.m_centerColor = 0x00FF00;
+  for (int16_t i = 1; i <= 3; ++i) gradation.TransitionColors().Add(i, 10u * i);
   struct Case {
     uint16_t capacity;
     uint16_t written;
   };
   for (const Case& c : {Case{2, 2}, Case{3, 3}, Case{5, 3}, Case{0, 0}}) {
     std::vector<uint8_t> record = GradationRecord(c.capacity);
-    SettingsRecordExchange get(record.data(), SettingsRecordExchange::Direction::kGet);
-    ExchangeGradationRecord(get, gradation);
+    ASSERT_EQ(access.GetByCode(16, record.data()), S_OK);
     EXPECT_EQ(ReadI32LE(&record[4]), 0x00FF00);
     EXPECT_EQ(ReadU16LE(&record[16]), c.written) << c.capacity;
     for (size_t i = 0; i < c.written; ++i) {
@@ -566,6 +633,7 @@ TEST(GradationRecordTest, GetWritesAtMostTheCallersCapacity) {
       ASSERT_EQ(record[i], 0xCC) << c.capacity << " byte " << i;
     }
   }
+  EXPECT_EQ(gradation.m_colorList.size(), 3u);  // get leaves the list alone
 }
 
 // The records with texts.
