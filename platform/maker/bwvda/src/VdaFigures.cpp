@@ -212,7 +212,10 @@ int VdaReadFiguresFromStorage(IStorage* storage, const char* form, HFDM store,
     return 0;
   }
   STATSTG stat{};
-  if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.HighPart != 0) return 0;
+  if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.HighPart != 0 ||
+      stat.cbSize.LowPart == 0) {
+    return 0;  // an empty stream cannot hold even the slot count
+  }
   VdaBytes bytes(stat.cbSize.LowPart);
   ULONG read = 0;
   if (FAILED(stream->Read(bytes.data(), stat.cbSize.LowPart, &read)) ||

@@ -183,6 +183,13 @@ TEST_F(VdaFiguresTest, TheStorageFormKeepsTheSameBytesInTheStreamVFK) {
             S_OK);
   EXPECT_EQ(VdaReadFiguresFromStorage(storage, "DravikV9.0", store, &target, 15), 0)
       << "no stream yet";
+  IStream* empty = nullptr;
+  ASSERT_EQ(storage->CreateStream(u"VFK", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                  &empty),
+            S_OK);
+  empty->Release();
+  EXPECT_EQ(VdaReadFiguresFromStorage(storage, "DravikV9.0", store, &target, 15), 0)
+      << "an empty stream";
   EXPECT_EQ(VdaWriteFiguresToStorage(storage, "DravikV3.1", store, &source, 15), 0);
   ASSERT_EQ(VdaWriteFiguresToStorage(storage, "DravikV9.0", store, &source, 15), 1);
   ASSERT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 15), 1);
