@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "bwfdm/FdmTypes.h"
+#include "win/GlobalMemory.h"
 
 class CDravDoc;
+struct IStorage;
 namespace shared {
 struct ArgFrame;
 }
@@ -206,6 +208,28 @@ class FigureRecordTool {
   // records, inserted in order at its index. A failed read or insert raises
   // the store's error, a failed conversion 0x2020BC2.
   void ConvertPageFigures(const FDMPAGESET& pageSet, int page) const;
+
+  // Native transfer (FigureRecordToolTransfer.cpp, in the geometry folder,
+  // over the typed-data library BWVDA). A native transfer block is a movable
+  // global block: a u32 byte count, then that many bytes of a 'VFK' element
+  // holding a page set's figures in the library's "DravikV3.1" form (whole
+  // records, parts 15). The library's version must be 1, else 0x2020CF1 is
+  // raised. Writing raises 0x2020CDF when the element gives fewer bytes
+  // than its size; reading raises 0x20209BD for a block that cannot be
+  // locked, 0x2020CF8 for one shorter than its count + 4 and 0x2020CE0 when
+  // the element takes fewer bytes than asked. Every library handle and the
+  // block's lock are given back on every path. The figures are appended to
+  // the page set's slots of the same numbers.
+  static void CheckTransferLibrary();
+  // 1 with *out the new block (the caller owns it); 0, *out null, when the
+  // library cannot write the page set's figures or the block cannot be had.
+  int WriteFiguresToGlobal(const FDMPAGESET& pageSet, HGLOBAL* out) const;
+  // 1, or 0 when the library refuses the element's content (see
+  // bwvda/VdaFigures.h).
+  int ReadFiguresFromGlobal(HGLOBAL block, const FDMPAGESET& pageSet) const;
+  // The figures a storage holds in the "DravikV9.0" form; 1, or 0 when the
+  // storage holds none the library can read.
+  int ReadFiguresFromStorage(IStorage* storage, const FDMPAGESET& pageSet) const;
 
   // Bound to a document (FigureRecordToolDocument.cpp, built with the
   // document): the group data and macros of the document's current

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EditPane.h"
+#include "PaneLayout.h"
 #include "FigureObjectFactory.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
@@ -54,6 +55,36 @@ TEST_F(DrawnFiguresViewTest, PanesFollowThePagesOfAPageSetTakenOver) {
   EXPECT_EQ(pane->SetCurrentPage(5), 1);
   doc_.reset();
   for (uint32_t block : other.blocks) EXPECT_EQ(MiscBlockFree(block), 1);
+}
+
+// A new figure is drawn at once in the panes that show its page, and only
+// when it was added.
+TEST_F(DrawnFiguresViewTest, ANewFigureIsDrawnInThePanesThatShowItsPage) {
+  CPaneSplitter* splitter = view->SplitPane(pane);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* other = splitter->GetSecondPane();
+  ASSERT_NE(other, nullptr);
+  const int page = (*doc_)->GetFirstPageIndex();
+  ASSERT_EQ(pane->SetCurrentPage(static_cast<int16_t>(page)), 1);
+  ASSERT_EQ(other->SetCurrentPage(static_cast<int16_t>(page + 1)), 1);
+  std::vector<uint8_t> line(32, 0);
+  line[0] = 1;
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  auto figure = CreateFigureObjectFromRecord(doc_->get(), line.data());
+  ASSERT_NE(figure, nullptr);
+
+  ASSERT_EQ((*doc_)->AddNewFigure(page, figure.get()), 1);
+  EXPECT_EQ(pane->GetDrawnRecordCount(), 1);
+  EXPECT_EQ(other->GetDrawnRecordCount(), 0);
+
+  EXPECT_EQ((*doc_)->AddNewFigure((*doc_)->GetPageSlotCount() + 5, figure.get()), 0);
+  EXPECT_EQ(pane->GetDrawnRecordCount(), 1);
+  EXPECT_EQ(other->GetDrawnRecordCount(), 0);
+
+  ASSERT_EQ((*doc_)->AddDrawnFigure(page + 1, figure.get(), 0), 1);
+  EXPECT_EQ(pane->GetDrawnRecordCount(), 1);
+  EXPECT_EQ(other->GetDrawnRecordCount(), 1);
 }
 
 // The next-operation command each drawn figure posts to the active view,

@@ -1,0 +1,226 @@
+#include "bwvda/VdaFigures.h"
+
+#include <cstring>
+#include <vector>
+
+#include "VdaElementContent.h"
+#include "bwfdm/FdmStore.h"
+#include "com/Storage.h"
+#include "win/ByteOrder.h"
+
+namespace {
+
+using VdaBytes = std::vector<uint8_t>;
+
+constexpr size_t kVdaCountBytes = 4;
+constexpr size_t kVdaEntryHeadBytes = 8;  // record length, mark, three zero bytes
+constexpr size_t kVdaEntryMarkOffset = 4;
+constexpr size_t kVdaEntryAlignment = 4;
+constexpr uint32_t kVdaMinRecordBytes = 6;
+constexpr const char16_t* kVdaFigureStream = u"VFK";
+constexpr DWORD kVdaStreamWriteMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kVdaStreamReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
+
+struct VdaFigure {
+  VdaBytes record;
+  uint8_t mark;
+};
+// The figures of slots 1, 2, ... in order.
+using VdaSlots = std::vector<std::vector<VdaFigure>>;
+
+size_t VdaPadded(size_t bytes) {
+  return (bytes + kVdaEntryAlignment - 1) / kVdaEntryAlignment * kVdaEntryAlignment;
+}
+
+bool VdaCallAccepted(const char* form, const char* callForm, HFDM store, const FDMPAGESET* pageSet,
+                     int parts) {
+  return form && std::strcmp(form, callForm) == 0 && store && pageSet &&
+         parts == kVdaWholeFigureParts;
+}
+
+void VdaPutU32(VdaBytes* out, uint32_t value) {
+  const size_t at = out->size();
+  out->resize(at + kVdaCountBytes);
+  win::PutU32LE(out->data() + at, value);
+}
+
+bool VdaAppendFigure(HFDM store, const FDMPAGESET& pageSet, int slot, int n, VdaBytes* out) {
+  int kind = 0;
+  int size = 0;
+  if (!FdmGetFigureInfo(store, &pageSet, slot, n, &kind, &size) || size <= 0) return false;
+  if (!FdmSelectPage(store, &pageSet, slot)) return false;
+  VdaBytes record(static_cast<size_t>(size));
+  if (FdmReadFigure(store, n, record.data(), size, kVdaWholeFigureParts) != size) return false;
+  const int mark = FdmGetFigureMark(store, n);
+  if (mark < 0) return false;
+  const size_t at = out->size();
+  out->resize(at + kVdaEntryHeadBytes + VdaPadded(record.size()), 0);
+  win::PutU32LE(out->data() + at, static_cast<uint32_t>(size));
+  (*out)[at + kVdaEntryMarkOffset] = static_cast<uint8_t>(mark);
+  std::memcpy(out->data() + at + kVdaEntryHeadBytes, record.data(), record.size());
+  return true;
+}
+
+bool VdaEncode(HFDM store, const FDMPAGESET& pageSet, VdaBytes* out) {
+  int slots = 0;
+  if (!FdmGetPageCount(store, &pageSet, &slots, nullptr)) return false;
+  VdaPutU32(out, static_cast<uint32_t>(slots));
+  for (int slot = 1; slot <= slots; ++slot) {
+    const int count = FdmGetFigureCount(store, &pageSet, slot);
+    if (count < 0) return false;
+    VdaPutU32(out, static_cast<uint32_t>(count));
+    for (int n = 0; n < count; ++n) {
+      if (!VdaAppendFigure(store, pageSet, slot, n, out)) return false;
+    }
+  }
+  return true;
+}
+
+// Reads the layout; false unless the bytes match it exactly.
+class VdaDecoder {
+ public:
+  explicit VdaDecoder(const VdaBytes& bytes) : bytes_(bytes) {}
+
+  bool Decode(VdaSlots* slots) {
+    uint32_t slotCount = 0;
+    if (!ReadU32(&slotCount) || slotCount > Left() / kVdaCountBytes) return false;
+    slots->resize(slotCount);
+    for (auto& figures : *slots) {
+      uint32_t count = 0;
+      if (!ReadU32(&count) || count > Left() / kVdaEntryHeadBytes) return false;
+      figures.resize(count);
+      for (VdaFigure& figure : figures) {
+        if (!ReadFigure(&figure)) return false;
+      }
+    }
+    return at_ == bytes_.size();
+  }
+
+ private:
+  size_t Left() const { return bytes_.size() - at_; }
+  bool ReadU32(uint32_t* value) {
+    if (Left() < kVdaCountBytes) return false;
+    *value = win::ReadU32LE(bytes_.data() + at_);
+    at_ += kVdaCountBytes;
+    return true;
+  }
+  bool AllZero(size_t from, size_t to) const {
+    for (size_t i = from; i < to; ++i) {
+      if (bytes_[i] != 0) return false;
+    }
+    return true;
+  }
+  bool ReadFigure(VdaFigure* figure) {
+    if (Left() < kVdaEntryHeadBytes) return false;
+    const uint32_t length = win::ReadU32LE(bytes_.data() + at_);
+    figure->mark = bytes_[at_ + kVdaEntryMarkOffset];
+    if (figure->mark > 1 || !AllZero(at_ + kVdaEntryMarkOffset + 1, at_ + kVdaEntryHeadBytes)) {
+      return false;
+    }
+    at_ += kVdaEntryHeadBytes;
+    if (length < kVdaMinRecordBytes || length > Left()) return false;
+    const size_t padded = VdaPadded(length);
+    if (padded > Left() || !AllZero(at_ + length, at_ + padded)) return false;
+    figure->record.assign(bytes_.begin() + static_cast<ptrdiff_t>(at_),
+                          bytes_.begin() + static_cast<ptrdiff_t>(at_ + length));
+    at_ += padded;
+    return true;
+  }
+
+  const VdaBytes& bytes_;
+  size_t at_ = 0;
+};
+
+bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaSlots& slots) {
+  int targetSlots = 0;
+  if (!FdmGetPageCount(store, &pageSet, &targetSlots, nullptr)) return false;
+  if (slots.size() > static_cast<size_t>(targetSlots)) return false;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].empty()) continue;
+    const int slot = static_cast<int>(i) + 1;
+    int index = FdmGetFigureCount(store, &pageSet, slot);
+    if (index < 0 || !FdmSelectEditPage(store, &pageSet, slot)) return false;
+    for (const VdaFigure& figure : slots[i]) {
+      if (!FdmAppendFigure(store, figure.record.data())) return false;
+      if (figure.mark && !FdmSetFigureMark(store, index, 1)) return false;
+      ++index;
+    }
+  }
+  return true;
+}
+
+int VdaReadInto(const VdaBytes& bytes, HFDM store, const FDMPAGESET& pageSet) {
+  VdaSlots slots;
+  if (!VdaDecoder(bytes).Decode(&slots)) return 0;
+  return VdaApply(store, pageSet, slots) ? 1 : 0;
+}
+
+// Releases a stream on every path.
+class VdaStream {
+ public:
+  VdaStream() = default;
+  ~VdaStream() {
+    if (stream_) stream_->Release();
+  }
+  VdaStream(const VdaStream&) = delete;
+  VdaStream& operator=(const VdaStream&) = delete;
+  IStream** Out() { return &stream_; }
+  IStream* operator->() const { return stream_; }
+
+ private:
+  IStream* stream_ = nullptr;
+};
+
+}  // namespace
+
+int VdaWriteFigures(HVDAELEM element, const char* form, HFDM store, const FDMPAGESET* pageSet,
+                    int parts) {
+  if (!VdaCallAccepted(form, kVdaElementFigureForm, store, pageSet, parts)) return 0;
+  VdaBytes bytes;
+  if (!VdaEncode(store, *pageSet, &bytes)) return 0;
+  return VdaSetElementContent(element, std::move(bytes)) ? 1 : 0;
+}
+
+int VdaReadFigures(HVDAELEM element, const char* form, HFDM store, const FDMPAGESET* pageSet,
+                   int parts) {
+  if (!VdaCallAccepted(form, kVdaElementFigureForm, store, pageSet, parts)) return 0;
+  VdaBytes bytes;
+  if (!VdaGetElementContent(element, &bytes)) return 0;
+  return VdaReadInto(bytes, store, *pageSet);
+}
+
+int VdaWriteFiguresToStorage(IStorage* storage, const char* form, HFDM store,
+                             const FDMPAGESET* pageSet, int parts) {
+  if (!storage || !VdaCallAccepted(form, kVdaStorageFigureForm, store, pageSet, parts)) return 0;
+  VdaBytes bytes;
+  if (!VdaEncode(store, *pageSet, &bytes)) return 0;
+  VdaStream stream;
+  if (FAILED(storage->CreateStream(kVdaFigureStream, kVdaStreamWriteMode, 0, 0, stream.Out()))) {
+    return 0;
+  }
+  ULONG written = 0;
+  const auto size = static_cast<ULONG>(bytes.size());
+  if (FAILED(stream->Write(bytes.data(), size, &written)) || written != size) return 0;
+  return 1;
+}
+
+int VdaReadFiguresFromStorage(IStorage* storage, const char* form, HFDM store,
+                              const FDMPAGESET* pageSet, int parts) {
+  if (!storage || !VdaCallAccepted(form, kVdaStorageFigureForm, store, pageSet, parts)) return 0;
+  VdaStream stream;
+  if (FAILED(storage->OpenStream(kVdaFigureStream, nullptr, kVdaStreamReadMode, 0, stream.Out()))) {
+    return 0;
+  }
+  STATSTG stat{};
+  if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.HighPart != 0 ||
+      stat.cbSize.LowPart == 0) {
+    return 0;  // an empty stream cannot hold even the slot count
+  }
+  VdaBytes bytes(stat.cbSize.LowPart);
+  ULONG read = 0;
+  if (FAILED(stream->Read(bytes.data(), stat.cbSize.LowPart, &read)) ||
+      read != stat.cbSize.LowPart) {
+    return 0;
+  }
+  return VdaReadInto(bytes, store, *pageSet);
+}

@@ -1,0 +1,214 @@
+// The figure forms of the typed-data library: the exact bytes of the
+// element form, the round trip into another page set through an element
+// and through a storage, and contents that are refused whole.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
+#include "bwvda/VdaFigures.h"
+#include "com/Storage.h"
+#include "win/ByteOrder.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes VdaLine(int32_t x) {
+  Bytes r(32, 0);
+  r[0] = 1;
+  win::PutU16LE(r.data() + 2, 0x6001);
+  win::PutU16LE(r.data() + 4, 32);
+  win::PutI32LE(r.data() + 16, x);
+  win::PutI32LE(r.data() + 24, x + 10);
+  return r;
+}
+
+// A two-point polyline: 34 bytes, so its entry is padded by two.
+Bytes VdaPolyline() {
+  Bytes r(34, 0);
+  r[0] = 2;
+  win::PutU16LE(r.data() + 2, 0x6006);
+  win::PutU16LE(r.data() + 4, 34);
+  win::PutU16LE(r.data() + 16, 2);
+  win::PutI32LE(r.data() + 18, 5);
+  win::PutI32LE(r.data() + 26, 50);
+  return r;
+}
+
+class VdaFiguresTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    store = FdmCreateStore();
+    ASSERT_EQ(FdmCreatePageSet(store, &source, 2, 0), 1);
+    ASSERT_EQ(FdmCreatePageSet(store, &target, 3, 0), 1);
+    ASSERT_EQ(FdmSelectEditPage(store, &source, 2), 1);
+    ASSERT_EQ(FdmAppendFigure(store, VdaLine(100).data()), 1);
+    ASSERT_EQ(FdmAppendFigure(store, VdaPolyline().data()), 1);
+    ASSERT_EQ(FdmSetFigureMark(store, 0, 1), 1);
+    data = VdaCreateData();
+    element = VdaCreateElement(data, "VFK");
+    ASSERT_NE(element, nullptr);
+  }
+  void TearDown() override {
+    VdaDestroyData(data);
+    EXPECT_EQ(BwVdaOpenHandleCount(), 0);
+    for (FDMPAGESET* set : {&source, &target}) {
+      FdmRefreshPageInfo(store, set);
+      for (uint32_t block : set->blocks) MiscBlockFree(block);
+    }
+    FdmDestroyStore(store);
+  }
+
+  Bytes ElementBytes() const {
+    Bytes bytes(static_cast<size_t>(VdaGetElementSize(element)));
+    VdaReadElementBytes(element, 0, bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+  }
+  void SetElementBytes(const Bytes& bytes) {
+    VdaCloseElement(element);
+    element = VdaCreateElement(data, "VFK");
+    ASSERT_EQ(VdaWriteElementBytes(element, 0, bytes.data(), static_cast<int32_t>(bytes.size())),
+              static_cast<int32_t>(bytes.size()));
+  }
+  // The figures of a slot of the target with their marks.
+  std::vector<std::pair<Bytes, int>> TargetFigures(int slot) const {
+    std::vector<std::pair<Bytes, int>> figures;
+    const int count = FdmGetFigureCount(store, &target, slot);
+    FdmSelectPage(store, &target, slot);
+    for (int n = 0; n < count; ++n) {
+      Bytes record(6500);
+      record.resize(static_cast<size_t>(
+          FdmReadFigure(store, n, record.data(), int(record.size()), FDM_PART_WHOLE)));
+      figures.emplace_back(record, FdmGetFigureMark(store, n));
+    }
+    return figures;
+  }
+  int TargetFigureCount() const {
+    int total = 0;
+    for (int slot = 1; slot <= 3; ++slot) total += FdmGetFigureCount(store, &target, slot);
+    return total;
+  }
+
+  HFDM store = nullptr;
+  FDMPAGESET source{};
+  FDMPAGESET target{};
+  HVDADATA data = nullptr;
+  HVDAELEM element = nullptr;
+};
+
+TEST_F(VdaFiguresTest, TheElementFormHoldsSlotsAndStoreEntries) {
+  ASSERT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 15), 1);
+  const Bytes line = VdaLine(100);
+  const Bytes polyline = VdaPolyline();
+  Bytes expected(4 + 4 + 4 + 8 + 32 + 8 + 36, 0);
+  win::PutU32LE(expected.data(), 2);      // slots
+  win::PutU32LE(expected.data() + 4, 0);  // slot 1: no figure
+  win::PutU32LE(expected.data() + 8, 2);  // slot 2: two figures
+  win::PutU32LE(expected.data() + 12, 32);
+  expected[16] = 1;  // marked
+  std::copy(line.begin(), line.end(), expected.begin() + 20);
+  win::PutU32LE(expected.data() + 52, 34);
+  std::copy(polyline.begin(), polyline.end(), expected.begin() + 60);
+  EXPECT_EQ(ElementBytes(), expected);
+}
+
+TEST_F(VdaFiguresTest, FiguresComeBackIntoTheSameSlotsWithTheirMarks) {
+  ASSERT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 15), 1);
+  ASSERT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 1);
+  const auto figures = TargetFigures(2);
+  ASSERT_EQ(figures.size(), 2u);
+  EXPECT_EQ(figures[0].first, VdaLine(100));
+  EXPECT_EQ(figures[0].second, 1);
+  EXPECT_EQ(figures[1].first, VdaPolyline());
+  EXPECT_EQ(figures[1].second, 0);
+  EXPECT_EQ(TargetFigureCount(), 2);
+  ASSERT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 1);
+  EXPECT_EQ(TargetFigures(2).size(), 4u) << "reading appends";
+}
+
+TEST_F(VdaFiguresTest, AContentThatDoesNotMatchTheLayoutIsRefusedWhole) {
+  ASSERT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 15), 1);
+  const Bytes good = ElementBytes();
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+  };
+  const Case cases[] = {
+      {"a byte left over", [](Bytes& b) { b.push_back(0); }},
+      {"cut short", [](Bytes& b) { b.pop_back(); }},
+      {"mark 2", [](Bytes& b) { b[16] = 2; }},
+      {"a non-zero byte after the mark", [](Bytes& b) { b[18] = 1; }},
+      {"non-zero padding", [](Bytes& b) { b.back() = 1; }},
+      {"a record of 4 bytes", [](Bytes& b) { win::PutU32LE(b.data() + 12, 4); }},
+      {"more slots than the target",
+       [](Bytes& b) {
+         win::PutU32LE(b.data(), 4);
+         b.insert(b.end(), 8, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes damaged = good;
+    c.damage(damaged);
+    SetElementBytes(damaged);
+    EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 0);
+    EXPECT_EQ(TargetFigureCount(), 0);
+  }
+  Bytes threeSlots = good;
+  win::PutU32LE(threeSlots.data(), 3);
+  threeSlots.insert(threeSlots.end(), 4, 0);
+  SetElementBytes(threeSlots);
+  EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 1) << "as many slots";
+}
+
+TEST_F(VdaFiguresTest, OtherFormsAndPartsAreRefused) {
+  EXPECT_EQ(VdaWriteFigures(element, "DravikV9.0", store, &source, 15), 0);
+  EXPECT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 0), 0);
+  EXPECT_EQ(VdaWriteFigures(element, nullptr, store, &source, 15), 0);
+  EXPECT_EQ(VdaGetElementSize(element), 0);
+  ASSERT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 15), 1);
+  EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 4), 0);
+  EXPECT_EQ(VdaReadFigures(element, "DravikV9.0", store, &target, 15), 0);
+  EXPECT_EQ(TargetFigureCount(), 0);
+}
+
+TEST_F(VdaFiguresTest, TheStorageFormKeepsTheSameBytesInTheStreamVFK) {
+  IStorage* storage = nullptr;
+  ASSERT_EQ(StgCreateDocfile(
+                nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
+                0, &storage),
+            S_OK);
+  EXPECT_EQ(VdaReadFiguresFromStorage(storage, "DravikV9.0", store, &target, 15), 0)
+      << "no stream yet";
+  IStream* empty = nullptr;
+  ASSERT_EQ(storage->CreateStream(u"VFK", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                  &empty),
+            S_OK);
+  empty->Release();
+  EXPECT_EQ(VdaReadFiguresFromStorage(storage, "DravikV9.0", store, &target, 15), 0)
+      << "an empty stream";
+  EXPECT_EQ(VdaWriteFiguresToStorage(storage, "DravikV3.1", store, &source, 15), 0);
+  ASSERT_EQ(VdaWriteFiguresToStorage(storage, "DravikV9.0", store, &source, 15), 1);
+  ASSERT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 15), 1);
+  IStream* stream = nullptr;
+  ASSERT_EQ(storage->OpenStream(u"VFK", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream),
+            S_OK);
+  Bytes streamed(200);
+  ULONG read = 0;
+  stream->Read(streamed.data(), ULONG(streamed.size()), &read);
+  stream->Release();
+  streamed.resize(read);
+  EXPECT_EQ(streamed, ElementBytes());
+
+  ASSERT_EQ(VdaReadFiguresFromStorage(storage, "DravikV9.0", store, &target, 15), 1);
+  const auto figures = TargetFigures(2);
+  ASSERT_EQ(figures.size(), 2u);
+  EXPECT_EQ(figures[0].first, VdaLine(100));
+  EXPECT_EQ(figures[1].first, VdaPolyline());
+  storage->Release();
+}
+
+}  // namespace
