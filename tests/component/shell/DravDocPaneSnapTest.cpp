@@ -184,6 +184,14 @@ TEST_F(DravDocPaneSnapTest, UnforcedSnappingAsksTheModeAndMovesTheSnapMark) {
       EXPECT_EQ(pane->GetSnapMarkPosition().y, 60);
     }
   }
+  // A forced search with the pane's own kinds forgets the mark.
+  ASSERT_EQ(pane->GetSnapMarkPosition().x, 50);
+  pane->SetSnapKinds(33);
+  POINT forced{pane->ClientToDocX(40), pane->ClientToDocY(30)};
+  EXPECT_EQ(pane->SnapPoint(&forced, doc()->GetCurrentMode(), 1, 0), 1);
+  pane->SetSnapKinds(0);
+  EXPECT_EQ(pane->GetSnapMarkPosition().x, -1);
+  EXPECT_EQ(pane->SnapPoint(&forced, doc()->GetCurrentMode(), 0, 0), 0);  // already snapped
   POINT nowhere{pane->ClientToDocX(5), pane->ClientToDocY(5)};
   EXPECT_EQ(pane->SnapPoint(&nowhere, doc()->GetCurrentMode(), 0, 0), 0);
   EXPECT_EQ(pane->GetSnapMarkPosition().x, -1);
