@@ -132,6 +132,20 @@ bool CEllipseFigure::GetEditPoints(FDMPOINT** points, int16_t* count) {
   return true;
 }
 
+bool CEllipseFigure::GetReferencePoint(FDMPOINT* out) {
+  FDMPOINT* points = nullptr;
+  int16_t count = 0;
+  if (!out || !Document() || !GetEditPoints(&points, &count)) return false;
+  for (int i = 0; i < kReferenceCandidates && i < count; ++i) {
+    FDMPOINT candidate = points[i];
+    if (Document()->SnapPointInActivePane(&candidate, kReferenceSnapKinds)) {
+      *out = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool CEllipseFigure::GetVertices(FDMPOINT** points, int16_t* count) {
   if (!points || !count) return false;
   if (IsWholeForHandles()) {

@@ -25,6 +25,10 @@ class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   static constexpr int kMaxPolylinePoints = 700;
   static constexpr int kPolygonPointCapacity = 80;
   static constexpr int kTooManyPointsError = 0x2020DFD;
+  // The snap kinds of the reference point: snapping on (bit 0) and end
+  // points (kind 5, bit 5).
+  static constexpr uint32_t kReferenceSnapKinds = 33;
+  static constexpr int kReferenceCandidates = 3;
 
   CEllipseFigure();
 
@@ -37,6 +41,11 @@ class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // The start point, and the end point unless IsFullCircle; 1 or 2.
   int GetEndPoints(FDMPOINT* first, FDMPOINT* last) override;
   bool MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) override;
+  // The axis points at 0, 90 and 180 degrees are tried in turn through the
+  // active pane's point snapping, with the pane's snap kinds set to end
+  // points for the call: the first one the pane snaps, as snapped. 0
+  // without a document, without an active pane or when none snaps.
+  bool GetReferencePoint(FDMPOINT* out) override;
   // The trace polyline of the store's polygon of the arc; the Into form's
   // buffer holds 6500 bytes.
   std::unique_ptr<uint8_t[]> ToPolyline() override;

@@ -11,6 +11,9 @@
 
 #include "bwfdm/FdmTypes.h"
 
+class CBorder;
+class CDotAppearance;
+class CInterior;
 class CShapeInfo;
 
 class IFigureDocument {
@@ -40,6 +43,28 @@ class IFigureDocument {
   // Posts a view command (WM_COMMAND with the command in wParam) to the
   // window of the document's view; nothing while no view has a window.
   virtual void PostViewCommand(uint16_t command) = 0;
+
+  // Snaps a document point in place through the active pane's point
+  // snapping, forced, with the pane's own snap kinds set to kinds for the
+  // call and cleared to 0 afterwards; false without an active pane or when
+  // the pane does not snap the point.
+  virtual bool SnapPointInActivePane(FDMPOINT* point, uint32_t kinds) = 0;
+  // The pane the document's selection is shown in: two screen lengths in
+  // pixels (horizontal, vertical) converted in place into document lengths
+  // at its zoom, and that zoom in tenths of a percent; false (nothing
+  // changed) without such a pane.
+  virtual bool SelectionPaneDocLengths(int32_t* width, int32_t* height, int16_t* zoom) = 0;
+
+  // The figure information's attribute objects: the document's current
+  // border, interior and dot appearance (the defaults copied first), and
+  // the change-attribute objects the figure's own attributes are read into.
+  // Null when the document has none.
+  virtual const CBorder* GetCurrentBorder() = 0;
+  virtual const CInterior* GetCurrentInterior() = 0;
+  virtual const CDotAppearance* GetCurrentDotAppearance() = 0;
+  virtual CBorder* GetChangeBorderObject() = 0;
+  virtual CInterior* GetChangeInteriorObject() = 0;
+  virtual CDotAppearance* GetChangeDotAppearanceObject() = 0;
 
  protected:
   ~IFigureDocument() = default;

@@ -7,6 +7,7 @@
 #include "Border.h"
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
+#include "DotAppearance.h"
 #include "FigureClasses.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
@@ -353,7 +354,29 @@ int CFigureObject::FillInfo(CShapeInfo* info, int16_t part) {
     info->m_dataSize = static_cast<int32_t>(GetRecordSize());
     info->SetShapeTypeString(FigureKindName());
   }
+  if (part == kInfoAll || part == kInfoAttributes) FillAttributeObjects();
   return 1;
+}
+
+void CFigureObject::FillAttributeObjects() {
+  if (CBorder* border = document_->GetChangeBorderObject()) {
+    if (const CBorder* current = document_->GetCurrentBorder()) border->CopyFrom(*current);
+    GetBorder(border, nullptr);
+  }
+  if (CInterior* interior = document_->GetChangeInteriorObject()) {
+    if (const CInterior* current = document_->GetCurrentInterior()) interior->CopyFrom(*current);
+    GetInterior(interior, nullptr);
+  }
+  if (CDotAppearance* dots = document_->GetChangeDotAppearanceObject()) {
+    if (const CDotAppearance* current = document_->GetCurrentDotAppearance()) {
+      dots->CopyFrom(*current);
+    }
+    DotAttributes read{dots->m_color, dots->m_dotStyle, dots->m_weight};
+    GetDotAppearance(&read, nullptr);
+    dots->m_color = read.color;
+    dots->m_dotStyle = read.dotStyle;
+    dots->m_weight = read.weight;
+  }
 }
 
 bool CFigureObject::ApplyInfo(const CShapeInfo&) {

@@ -12,8 +12,8 @@
 
 #include "FigureAttributes.h"
 #include "FigureDocument.h"
-#include "bwfdm/FdmTypes.h"
 #include "SelectionItem.h"
+#include "bwfdm/FdmTypes.h"
 #include "zidu/Object.h"
 
 class CBorder;
@@ -106,10 +106,11 @@ class CFigureObject : public CObject {
   static constexpr int16_t kInfoAttributes = 2;
   // Fills the information of the figure (parts kInfoAll and kInfoGeometry:
   // the user-visible corner, size, lock, shape type and name, plane and
-  // data size); answers 1, 0 for a null info or without a document. The
-  // attributes part fills nothing yet: the document's change-attribute
-  // objects it fills come with the document's sub-objects. Kind classes
-  // call it first.
+  // data size; parts kInfoAll and kInfoAttributes: the document's
+  // change-attribute objects, each first copied from the document's current
+  // one, then given the figure's own border, interior and dot appearance
+  // where it has them); answers 1, 0 for a null info or without a document.
+  // Kind classes call it first.
   virtual int FillInfo(CShapeInfo* info, int16_t part);
   // Applies the document's information object to the figure: the lock flag
   // and the low byte of the plane number, whatever snapshot (the figure's
@@ -183,6 +184,7 @@ class CFigureObject : public CObject {
 
  private:
   FDMRECT UserBounds() const;
+  void FillAttributeObjects();
   uint32_t MeasureRecord() const;
 
   IFigureDocument* document_ = nullptr;

@@ -896,7 +896,12 @@ int CFillFigure::FillInfo(CShapeInfo* info, int16_t part) {
       CFigureObject::FillInfo(info, kInfoGeometry);
     }
   }
-  if (attributes && single) single->FillInfo(info, kInfoAttributes);
+  if (attributes) {
+    if (single) single->FillInfo(info, kInfoAttributes);
+    if (CInterior* interior = Document()->GetChangeInteriorObject()) {
+      GetInteriorInfo(interior, false);
+    }
+  }
   return 1;
 }
 

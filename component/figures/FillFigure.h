@@ -95,8 +95,10 @@ class CFillFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // changed outline is spliced back (SpliceOutline).
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
   // A fill of one outline is described by its outline (with the fill's own
-  // lock and plane); a fill of several by the base. The interior goes to
-  // the document's change-interior object once the document has one.
+  // lock and plane); a fill of several by the base. For the attributes the
+  // single outline fills the change-attribute objects; then the fill's
+  // interior, with pattern and gradation, is read into the document's
+  // change-interior object.
   int FillInfo(CShapeInfo* info, int16_t part) override;
   // The base's lock and plane; then a single outline applies the
   // information itself and comes back on plane 255 unlocked (the bounding

@@ -149,6 +149,25 @@ bool CImageFrameOperations<Base>::ApplyInfo(const CShapeInfo& snapshot) {
   return true;
 }
 
+template <typename Base>
+CShapeInfo* CImageFrameOperations<Base>::SetInfoSizeToDotSize() {
+  IFigureDocument* document = this->Document();
+  const uint8_t* r = this->GetRecord();
+  if (!document || !r) return nullptr;
+  CShapeInfo* info = document->GetShapeInfo();
+  const std::optional<figures::ImageFrameInfo> image = figures::ReadImageFrameInfo(r);
+  if (!info || !image) return info;
+  int32_t width = image->dotX;
+  int32_t height = image->dotY;
+  int16_t zoom = 0;
+  if (!document->SelectionPaneDocLengths(&width, &height, &zoom)) return info;
+  info->m_width =
+      document->LengthToUser(static_cast<int32_t>(width * int64_t{zoom} / kFullSizeZoom));
+  info->m_height =
+      document->LengthToUser(static_cast<int32_t>(height * int64_t{zoom} / kFullSizeZoom));
+  return info;
+}
+
 template class CImageFrameOperations<CInlineRecordFigure<kSimpleRecordCapacity>>;
 template class CImageFrameOperations<CAllocatedRecordFigure>;
 

@@ -24,6 +24,8 @@ class CImageFrameOperations : public Base {
   static constexpr int kOnFrameTolerance = 40;
   // ImageType of a kind-15 frame.
   static constexpr int16_t kImageFrameType = 1;
+  // The zoom, in tenths of a percent, at which a screen pixel is one pixel.
+  static constexpr int64_t kFullSizeZoom = 1000;
 
   int IsDrawnShape() override { return 0; }
   // The corners (left, top), (right, top), (right, bottom), (left, bottom).
@@ -58,6 +60,15 @@ class CImageFrameOperations : public Base {
   // cannot be applied), then the document's ImageTransparent (a large
   // frame's mode of 2 or more is kept).
   bool ApplyInfo(const CShapeInfo& snapshot) override;
+  // Sets the document's information Width and Height to the picture's size
+  // at one dot per screen pixel: each dot count is converted from a screen
+  // length to a document length by the pane the selection is shown in,
+  // multiplied by that pane's zoom / 1000 (integer division) and taken into
+  // the user unit. Answers the document's information; its Width and Height
+  // stay when the picture's dots are unknown (a kind-15 picture not held in
+  // a readable block) or no pane shows the selection. Null without a
+  // document or record.
+  CShapeInfo* SetInfoSizeToDotSize();
 
  private:
   struct Edge {

@@ -180,6 +180,18 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   void PostViewCommand(uint16_t command) override;
   // The document's figure-information object, made on the first request.
   CShapeInfo* GetShapeInfo() override;
+  // Forced snapping in the active view's active pane for the current mode.
+  bool SnapPointInActivePane(FDMPOINT* point, uint32_t kinds) override;
+  // The selection is shown in the active view's active pane.
+  bool SelectionPaneDocLengths(int32_t* width, int32_t* height, int16_t* zoom) override;
+  // The default commands' border, the shared interior and dot appearance,
+  // and their change objects, bound to this document.
+  const CBorder* GetCurrentBorder() override { return GetBorder(1); }
+  const CInterior* GetCurrentInterior() override { return GetInterior(); }
+  const CDotAppearance* GetCurrentDotAppearance() override { return GetDotAppearance(); }
+  CBorder* GetChangeBorderObject() override { return GetChangeBorder(); }
+  CInterior* GetChangeInteriorObject() override { return GetChangeInterior(); }
+  CDotAppearance* GetChangeDotAppearanceObject() override { return GetChangeDotAppearance(); }
   // The attribute readers: 1 with the record's own attributes (present 1)
   // or none (present 0); fills and composites answer through their figure
   // objects. 0 for a null argument or an object that cannot be built.
@@ -660,7 +672,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   std::unique_ptr<CommandMethodContext> commandContext_;
 
  public:
-
   // User units (DocumentUnits.cpp); unit kInternalUnit means internal
   // coordinates.
   static constexpr int kInternalUnit = -1;

@@ -3,6 +3,7 @@
 #include "CompositeRecord.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "EditPane.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
@@ -37,6 +38,30 @@ CShapeInfo* CDravDoc::GetShapeInfo() {
   if (!shapeInfo_) shapeInfo_ = std::make_unique<CShapeInfo>();
   shapeInfo_->m_pDocument = this;
   return shapeInfo_.get();
+}
+
+bool CDravDoc::SnapPointInActivePane(FDMPOINT* point, uint32_t kinds) {
+  CEditPane* pane = GetActiveViewPane();
+  if (!point || !pane) return false;
+  // The kinds hold for this one search, also when it raises.
+  struct KindsReset {
+    CEditPane* pane;
+    ~KindsReset() { pane->SetSnapKinds(0); }
+  } reset{pane};
+  pane->SetSnapKinds(kinds);
+  POINT snapped{point->x, point->y};
+  if (!pane->SnapPoint(&snapped, GetCurrentMode(), 1, 0)) return false;
+  *point = FDMPOINT{snapped.x, snapped.y};
+  return true;
+}
+
+bool CDravDoc::SelectionPaneDocLengths(int32_t* width, int32_t* height, int16_t* zoom) {
+  CEditPane* pane = GetActiveViewPane();
+  if (!width || !height || !zoom || !pane) return false;
+  *width = pane->ClientToDocLength(*width);
+  *height = pane->ClientToDocLength(*height);
+  *zoom = pane->GetZoom();
+  return true;
 }
 
 BOOL CDravDoc::GetLineAttributes(const uint8_t* record, CBorder* border, int* present) {

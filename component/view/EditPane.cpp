@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PaneSnapFinder.h"
 #include "PaneTargets.h"
 #include "shared/DocumentError.h"
+#include "win/Input.h"
 #include "win/Paint.h"
 
 namespace {
@@ -371,4 +373,31 @@ void CEditPane::ApplyPagePlaneSettings(uint16_t inputPlanes, uint16_t viewPlanes
   (normalPage ? state_.selectPlanesNormal : state_.selectPlanesBack) = selectPlanes;
   state_.backPagesShown = backPages;
   Repaint();
+}
+
+namespace {
+
+bool EditPaneTabHeld() { return (GetKeyState(VK_TAB) & 0x8000) != 0; }
+
+}  // namespace
+
+int CEditPane::SnapPoint(POINT* point, CMouseMode* mode, int force, int flag) {
+  if (!point || !mode) return 0;
+  if (force || flag) ForgetSnapMark();
+  if (kind_ == kKindSlideShow) return 0;
+  const bool ownKinds = (snapKinds_ & kSnapOn) != 0;
+  if (!snapFinder_) return 0;
+  if (!force && !snapFinder_->ModeWantsPointSnap(mode, snapKinds_ & kSnapOn)) return 0;
+  const uint32_t kinds = ownKinds ? snapKinds_ : snapFinder_->GetDefaultSnapKinds();
+  if (!(kinds & kSnapOn) || EditPaneTabHeld()) return 0;
+  POINT found = *point;
+  const bool snapped = snapFinder_->FindSnapPoint(state_.currentPage, &found, kinds, force != 0);
+  if (!ownKinds) {
+    snapMark_ = snapped ? POINTS{static_cast<SHORT>(DocToClientX(found.x)),
+                                 static_cast<SHORT>(DocToClientY(found.y))}
+                        : POINTS{-1, -1};
+  }
+  if (!snapped) return 0;
+  *point = found;
+  return 1;
 }

@@ -33,6 +33,8 @@
 class CDravDoc;
 class CDravView;
 class CDravControlApp;
+class CMouseMode;
+class IPaneSnapFinder;
 
 // What the pane knows of its document's pages: set by the view control when
 // it binds the pane.
@@ -251,6 +253,32 @@ class CEditPane : public CWnd {
   // The plane settings of the pane's current page, taken over.
   void ApplyPagePlaneSettings(uint16_t inputPlanes, uint16_t viewPlanes, uint16_t selectPlanes,
                               uint16_t backPages);
+  // Point snapping. The pane's own snap kinds (bit 0 figure snapping on,
+  // bits 1 to 8 the kinds 1 to 8), which a caller may set for one search and
+  // clear afterwards; while bit 0 is clear the finder's component-wide kinds
+  // apply. The snap mark position is the client position of the last point
+  // snapped with the component-wide kinds, (-1, -1) when none.
+  static constexpr uint32_t kSnapOn = 1;
+  void SetSnapKinds(uint32_t kinds) { snapKinds_ = kinds; }
+  uint32_t GetSnapKinds() const { return snapKinds_; }
+  POINTS GetSnapMarkPosition() const { return snapMark_; }
+  void ForgetSnapMark() { snapMark_ = POINTS{-1, -1}; }
+  // The figure search the pane's snapping uses (not owned); null finds none.
+  void SetSnapFinder(IPaneSnapFinder* finder) { snapFinder_ = finder; }
+  // Snaps a document point in place for mode: 1 when the point was moved
+  // onto a figure's snap point of the current page, 0 otherwise (always 0
+  // without a mode or a finder, in a slide-show pane or while Tab is held).
+  // With force or flag set the snap mark is forgotten first. The kinds are
+  // the pane's own when their bit 0 is set, else the finder's
+  // component-wide kinds; without force the mode must want point snapping
+  // (the finder asks it). Only a search with the
+  // component-wide kinds moves the snap mark (onto the point, or to
+  // (-1, -1) when nothing is found); forced searches with the pane's own
+  // kinds show none.
+  // Least form: the guide, grid, assist-line and ruler-scale snapping that
+  // follows a failed figure search comes with the drawing view's guides.
+  int SnapPoint(POINT* point, CMouseMode* mode, int force, int flag);
+
   // The change mark of reference-figure editing in this pane.
   void SetReferenceEditChanged(bool changed) { referenceEditChanged_ = changed; }
   bool IsReferenceEditChanged() const { return referenceEditChanged_; }
@@ -286,4 +314,7 @@ class CEditPane : public CWnd {
   int32_t storeDrawingMode_ = 0;
   int lastResetKind_ = 0;
   bool referenceEditChanged_ = false;
+  uint32_t snapKinds_ = 0;
+  POINTS snapMark_{-1, -1};
+  IPaneSnapFinder* snapFinder_ = nullptr;
 };

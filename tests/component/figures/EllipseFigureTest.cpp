@@ -411,3 +411,59 @@ TEST_F(EllipseInfoTest, ABoxChangeThatOutgrowsTheRadiusLimitIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reference point: the first of the axis points at 0, 90 and 180
+// degrees that the active pane snaps to an end point, as snapped.
+TEST_F(EllipseFigureTest, ReferencePointIsTheFirstAxisPointThePaneSnaps) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<FDMPOINT, FDMPOINT>> targets;  // axis point -> snapped point
+    bool answers;
+    FDMPOINT expected;
+    size_t requests;
+  };
+  const Case cases[] = {
+      {"first", {{{1100, 2000}, {1150, 2010}}, {{900, 2000}, {1, 1}}}, true, {1150, 2010}, 1},
+      {"third only", {{{900, 2000}, {880, 1990}}}, true, {880, 1990}, 3},
+      {"fourth is never tried", {{{1000, 1900}, {5, 5}}}, false, {}, 3},
+      {"none", {}, false, {}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    document_.snapTargets.clear();
+    document_.snapRequests.clear();
+    for (const auto& [from, to] : c.targets) document_.snapTargets[{from.x, from.y}] = to;
+    auto circle = Loaded(figtest::Ellipse(1000, 2000, 100, 100));
+    FDMPOINT out{-7, -7};
+    EXPECT_EQ(circle->GetReferencePoint(&out), c.answers);
+    if (c.answers) {
+      EXPECT_EQ(out.x, c.expected.x);
+      EXPECT_EQ(out.y, c.expected.y);
+    } else {
+      EXPECT_EQ(out.x, -7);
+    }
+    ASSERT_EQ(document_.snapRequests.size(), c.requests);
+    const FDMPOINT asked[] = {{1100, 2000}, {1000, 2100}, {900, 2000}};
+    for (size_t i = 0; i < c.requests; ++i) {
+      EXPECT_EQ(document_.snapRequests[i].point.x, asked[i].x) << i;
+      EXPECT_EQ(document_.snapRequests[i].point.y, asked[i].y) << i;
+      EXPECT_EQ(document_.snapRequests[i].kinds, 33u) << i;
+    }
+  }
+}
+
+TEST_F(EllipseFigureTest, ReferencePointNeedsAnActivePaneAndADocument) {
+  document_.snapTargets[{1100, 2000}] = FDMPOINT{1, 2};
+  document_.hasActivePane = false;
+  auto circle = Loaded(figtest::Ellipse(1000, 2000, 100, 100));
+  FDMPOINT out{};
+  EXPECT_FALSE(circle->GetReferencePoint(&out));
+  circle->SetDocument(nullptr);
+  document_.hasActivePane = true;
+  EXPECT_FALSE(circle->GetReferencePoint(&out));
+  EXPECT_FALSE(circle->GetReferencePoint(nullptr));
+}
+
+}  // namespace

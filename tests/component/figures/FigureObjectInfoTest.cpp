@@ -3,8 +3,12 @@
 // line-weight change.
 #include <gtest/gtest.h>
 
+#include "EllipseFigure.h"
 #include "FigureClasses.h"
+#include "FigureObjectFactory.h"
+#include "FillFigure.h"
 #include "LineFigure.h"
+#include "PointFigures.h"
 #include "RecordBuilders.h"
 #include "ShapeInfo.h"
 #include "TestFigureDocument.h"
@@ -133,6 +137,104 @@ TEST_F(FigureObjectInfoTest, AddLineWeightChangesTheRecordsWeight) {
   line.AddLineWeight(0.5);
   EXPECT_EQ(shared::ReadU16LE(line.GetRecord() + 8), 60);
   EXPECT_DOUBLE_EQ(line.GetLineWeight(), 1.5);
+}
+
+// The document's current attributes, distinct from every figure's below.
+void SetCurrentAttributes(TestFigureDocument& document) {
+  document.currentBorder.m_color = 0xAA;
+  document.currentBorder.m_lineStyle = 5;
+  document.currentBorder.m_weight = 1.0;
+  document.currentInterior.m_interiorType = 2;
+  document.currentInterior.m_fillStyle = 2;
+  document.currentDots.m_color = 0x77;
+  document.currentDots.m_dotStyle = 4;
+  document.currentDots.m_weight = 3;
+}
+
+// The attributes part copies the document's current attributes into the
+// change objects, then reads the figure's own over them where it has them.
+TEST_F(FigureObjectInfoTest, AttributesPartReadsTheFiguresOwnOverTheCurrentOnes) {
+  SetCurrentAttributes(document_);
+  struct Case {
+    const char* name;
+    Bytes record;
+    uint32_t borderColour;
+    int16_t lineStyle;
+    double weight;
+    int16_t interiorType;
+    uint32_t dotColour;
+    int16_t dotStyle;
+    int16_t dotWeight;
+  };
+  Bytes line = Line(0, 0, 100, 0);
+  shared::PutU16LE(line.data() + 6, 2);   // style 3
+  shared::PutU16LE(line.data() + 8, 20);  // 0.5 mm
+  shared::PutU32LE(line.data() + 10, 0x123456);
+  Bytes ellipse = Ellipse(0, 0, 50, 50);
+  shared::PutU32LE(ellipse.data() + 10, 0x654321);
+  Bytes point = Point(5, 5);
+  shared::PutU16LE(point.data() + 6, 1);  // dot style 2
+  shared::PutU16LE(point.data() + 8, 4);  // size 5
+  shared::PutU32LE(point.data() + 10, 0x00FF00);
+  const Case cases[] = {
+      {"line", line, 0x123456, 3, 0.5, 2, 0x77, 4, 3},
+      {"ellipse", ellipse, 0x654321, 1, 0.0, 0, 0x77, 4, 3},
+      {"point", point, 0xAA, 5, 1.0, 2, 0x00FF00, 2, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CFigureObject> figure =
+        CreateFigureObjectFromRecord(&document_, c.record.data());
+    ASSERT_NE(figure, nullptr);
+    CShapeInfo info;
+    ASSERT_EQ(figure->FillInfo(&info, CFigureObject::kInfoAttributes), 1);
+    EXPECT_EQ(document_.changeBorder.m_color, c.borderColour);
+    EXPECT_EQ(document_.changeBorder.m_lineStyle, c.lineStyle);
+    EXPECT_DOUBLE_EQ(document_.changeBorder.m_weight, c.weight);
+    EXPECT_EQ(document_.changeInterior.m_interiorType, c.interiorType);
+    EXPECT_EQ(document_.changeInterior.m_fillStyle, 2);
+    EXPECT_EQ(document_.changeDots.m_color, c.dotColour);
+    EXPECT_EQ(document_.changeDots.m_dotStyle, c.dotStyle);
+    EXPECT_EQ(document_.changeDots.m_weight, c.dotWeight);
+    EXPECT_EQ(info.m_shapeType, CShapeInfo().m_shapeType);  // the geometry part is not filled
+  }
+}
+
+TEST_F(FigureObjectInfoTest, GeometryPartLeavesTheChangeObjects) {
+  SetCurrentAttributes(document_);
+  document_.changeBorder.m_color = 0x999;
+  CLineFigure& line = LineFigure(0, 0, 100, 0);
+  CShapeInfo info;
+  ASSERT_EQ(line.FillInfo(&info, CFigureObject::kInfoGeometry), 1);
+  EXPECT_EQ(document_.changeBorder.m_color, 0x999u);
+  ASSERT_EQ(line.FillInfo(&info, CFigureObject::kInfoAll), 1);
+  EXPECT_EQ(document_.changeBorder.m_color, 0u);
+  EXPECT_EQ(info.m_shapeType, 1);
+}
+
+// A fill's interior reaches the change-interior object after its single
+// outline's attributes; a fill of several outlines gives only its interior.
+TEST_F(FigureObjectInfoTest, FillGivesItsInteriorAfterItsOutlinesAttributes) {
+  SetCurrentAttributes(document_);
+  Bytes outline = Ellipse(0, 0, 50, 50);
+  shared::PutU32LE(outline.data() + 10, 0x654321);
+  Bytes record = FillOf(outline);
+  CFillFigure fill;
+  fill.SetDocument(&document_);
+  ASSERT_TRUE(fill.SetRecord(record.data()));
+  CShapeInfo info;
+  ASSERT_EQ(fill.FillInfo(&info, CFigureObject::kInfoAttributes), 1);
+  EXPECT_EQ(document_.changeBorder.m_color, 0x654321u);
+  EXPECT_EQ(document_.changeInterior.m_interiorType, 1);  // a pattern fill, not the outline's 0
+  EXPECT_EQ(document_.changeInterior.m_fillStyle, 1);
+  EXPECT_EQ(document_.changeInterior.m_displayFrame, 1);
+
+  ASSERT_TRUE(fill.AddOutline(Ellipse(200, 0, 50, 50).data()));
+  document_.changeBorder.m_color = 0x999;
+  document_.changeInterior.m_interiorType = 7;
+  ASSERT_EQ(fill.FillInfo(&info, CFigureObject::kInfoAttributes), 1);
+  EXPECT_EQ(document_.changeBorder.m_color, 0x999u);
+  EXPECT_EQ(document_.changeInterior.m_interiorType, 1);
 }
 
 }  // namespace

@@ -275,4 +275,76 @@ TEST_F(ImageFrameFigureTest, LargeFrameInformationAndItsModeNibble) {
   EXPECT_EQ(shared::ReadU16LE(frame->GetRecord() + 26), 0x1000);
 }
 
+// A large frame (kind 21) of the given size in dots.
+Bytes LargeFrame(int16_t dotX, int16_t dotY) {
+  Bytes r(48, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x6000 | 21);
+  shared::PutI32LE(r.data() + 14, 400);
+  shared::PutI32LE(r.data() + 18, 100);
+  shared::PutU32LE(r.data() + 22, 48);
+  shared::PutI16LE(r.data() + 34, dotX);
+  shared::PutI16LE(r.data() + 36, dotY);
+  return r;
+}
+
+// Width = user length of (document length of the dots x zoom / 1000), the
+// division truncating before the unit conversion (40 units a millimetre).
+TEST_F(ImageFrameFigureTest, SizeToDotSizeUsesTheSelectionPanesScaleAndZoom) {
+  struct Case {
+    int16_t dotX, dotY;
+    int32_t unitsPerPixel;
+    int16_t zoom;
+    double width, height;
+  };
+  const Case cases[] = {
+      {320, 200, 10, 500, 40.0, 25.0},
+      {320, 200, 10, 2000, 160.0, 100.0},
+      {3, 7, 1, 333, 0.0, 0.05},  // 999 / 1000 is 0; 2331 / 1000 is 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    document_.docUnitsPerPixel = c.unitsPerPixel;
+    document_.paneZoom = c.zoom;
+    const Bytes record = LargeFrame(c.dotX, c.dotY);
+    std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(&document_, record.data());
+    auto* frame = dynamic_cast<CLargeImageFrameFigure*>(figure.get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->SetInfoSizeToDotSize(), &document_.shapeInfo);
+    EXPECT_DOUBLE_EQ(document_.shapeInfo.m_width, c.width);
+    EXPECT_DOUBLE_EQ(document_.shapeInfo.m_height, c.height);
+  }
+}
+
+TEST_F(ImageFrameFigureTest, SizeToDotSizeOfAFrameInAMemoryBlock) {
+  MISCBLOCK block = PictureBlock(8);
+  ASSERT_NE(block, 0u);
+  Bytes record = ImageFrame();
+  shared::PutI16LE(record.data() + 24, 0);
+  shared::PutU32LE(record.data() + 26, block);
+  auto frame = Frame(record);
+  EXPECT_EQ(frame->SetInfoSizeToDotSize(), &document_.shapeInfo);
+  EXPECT_DOUBLE_EQ(document_.shapeInfo.m_width, 160.0);  // 640 dots of 10 units
+  EXPECT_DOUBLE_EQ(document_.shapeInfo.m_height, 120.0);
+  MiscBlockFree(block);
+}
+
+TEST_F(ImageFrameFigureTest, SizeToDotSizeKeepsTheSizeWithoutDotsOrPane) {
+  document_.shapeInfo.m_width = 7.0;
+  document_.shapeInfo.m_height = 8.0;
+  auto unheld = Frame();  // the picture is not held in a block
+  EXPECT_EQ(unheld->SetInfoSizeToDotSize(), &document_.shapeInfo);
+  document_.hasActivePane = false;
+  const Bytes record = LargeFrame(320, 200);
+  std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(&document_, record.data());
+  auto* large = dynamic_cast<CLargeImageFrameFigure*>(figure.get());
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(large->SetInfoSizeToDotSize(), &document_.shapeInfo);
+  EXPECT_DOUBLE_EQ(document_.shapeInfo.m_width, 7.0);
+  EXPECT_DOUBLE_EQ(document_.shapeInfo.m_height, 8.0);
+  CLargeImageFrameFigure empty;
+  empty.SetDocument(&document_);
+  EXPECT_EQ(empty.SetInfoSizeToDotSize(), nullptr);
+}
+
 }  // namespace

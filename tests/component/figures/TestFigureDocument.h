@@ -1,15 +1,22 @@
 // A document for the figure-object tests: its own store, millimetres of 40
 // units as the user unit (x and y counted from 0, either axis reversable),
 // a work area, an information object, a page of inserted records, the
-// view commands posted (in order), and store errors thrown as
-// StoreRefused.
+// view commands posted (in order), store errors thrown as StoreRefused, an
+// active pane whose point snapping moves the points it is told to onto
+// their targets (recording each request), a selection pane scale, and the
+// attribute objects of the figure information.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
+#include "Border.h"
+#include "DotAppearance.h"
 #include "FigureDocument.h"
+#include "Interior.h"
 #include "ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
@@ -51,6 +58,28 @@ class TestFigureDocument : public IFigureDocument {
   void PostViewCommand(uint16_t command) override { viewCommands.push_back(command); }
   CShapeInfo* GetShapeInfo() override { return &shapeInfo; }
 
+  bool SnapPointInActivePane(FDMPOINT* point, uint32_t kinds) override {
+    snapRequests.push_back({*point, kinds});
+    if (!hasActivePane) return false;
+    const auto target = snapTargets.find({point->x, point->y});
+    if (target == snapTargets.end()) return false;
+    *point = target->second;
+    return true;
+  }
+  bool SelectionPaneDocLengths(int32_t* width, int32_t* height, int16_t* zoom) override {
+    if (!hasActivePane) return false;
+    *width *= docUnitsPerPixel;
+    *height *= docUnitsPerPixel;
+    *zoom = paneZoom;
+    return true;
+  }
+  const CBorder* GetCurrentBorder() override { return &currentBorder; }
+  const CInterior* GetCurrentInterior() override { return &currentInterior; }
+  const CDotAppearance* GetCurrentDotAppearance() override { return &currentDots; }
+  CBorder* GetChangeBorderObject() override { return &changeBorder; }
+  CInterior* GetChangeInteriorObject() override { return &changeInterior; }
+  CDotAppearance* GetChangeDotAppearanceObject() override { return &changeDots; }
+
   struct Inserted {
     int page;
     int index;
@@ -64,6 +93,23 @@ class TestFigureDocument : public IFigureDocument {
   bool yReversed = false;
   FDMRECT workArea{-1000, -1000, 1000, 1000};
   std::vector<uint16_t> viewCommands;
+
+  struct SnapRequest {
+    FDMPOINT point;
+    uint32_t kinds;
+  };
+  bool hasActivePane = true;
+  std::map<std::pair<int32_t, int32_t>, FDMPOINT> snapTargets;
+  std::vector<SnapRequest> snapRequests;
+  int32_t docUnitsPerPixel = 10;
+  int16_t paneZoom = 1000;
+
+  CBorder currentBorder;
+  CInterior currentInterior;
+  CDotAppearance currentDots;
+  CBorder changeBorder;
+  CInterior changeInterior;
+  CDotAppearance changeDots;
 
  private:
   static double Sign(bool reversed) { return reversed ? -1.0 : 1.0; }
