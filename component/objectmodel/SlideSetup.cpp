@@ -17,18 +17,18 @@ void CSlideSetup::Bind(CDravDoc* document) {
 
 namespace {
 
-bool IsOneOrTwo(int32_t value) { return value == 1 || value == 2; }
+bool IsSlideSetupChoice(int32_t value) { return value == 1 || value == 2; }
 
 }  // namespace
 
 bool CSlideSetup::SetInputMode(int32_t mode) {
-  if (!IsOneOrTwo(mode)) return false;
+  if (!IsSlideSetupChoice(mode)) return false;
   m_values.inputMode = mode;
   return true;
 }
 
 bool CSlideSetup::SetDisplayType(int32_t type) {
-  if (!IsOneOrTwo(type)) return false;
+  if (!IsSlideSetupChoice(type)) return false;
   m_values.displayType = type;
   m_reshowPending = true;
   return true;

@@ -4,7 +4,7 @@
 
 IMPLEMENT_DYNCREATE(CTextFrameStyle, CCmdTarget)
 
-namespace {
+namespace text_frame_checks {
 
 // A setting inside [low, high], else the field's fallback.
 template <typename T>
@@ -33,12 +33,13 @@ constexpr int32_t kMinCharSize = 10;
 constexpr int32_t kMaxCharSize = 2500;
 constexpr int32_t kFallbackCharSize = 105;
 
-}  // namespace
+}  // namespace text_frame_checks
 
 CTextFrameStyle::CTextFrameStyle() { TakeDefaults(Values{}); }
 CTextFrameStyle::~CTextFrameStyle() = default;
 
 void CTextFrameStyle::TakeDefaults(const Values& settings) {
+  using namespace text_frame_checks;
   Values& v = m_values;
   v = settings;
   v.kumi = TextFrameSettingInRange<uint8_t>(settings.kumi, 0, kMaxKumi, 0);

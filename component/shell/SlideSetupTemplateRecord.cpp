@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr size_t kDisplayTypeOffset = 0;
-constexpr size_t kInputModeOffset = 4;
-constexpr size_t kRunAnimationOffset = 20;
-constexpr size_t kBaseColorWhiteOffset = 44;
+constexpr size_t kSlideDisplayTypeOffset = 0;
+constexpr size_t kSlideInputModeOffset = 4;
+constexpr size_t kSlideRunAnimationOffset = 20;
+constexpr size_t kSlideBaseColorWhiteOffset = 44;
 
 }  // namespace
 
@@ -20,10 +20,10 @@ void ExchangeSlideSetupTemplate(CDravControlApp& app, SettingsRecordExchange& x)
   int32_t inputMode = 0;
   uint16_t runAnimation = 0;
   int32_t baseColorWhite = 0;
-  x.Long(kDisplayTypeOffset, displayType);
-  x.Long(kInputModeOffset, inputMode);
-  x.Word(kRunAnimationOffset, runAnimation);
-  x.Long(kBaseColorWhiteOffset, baseColorWhite);
+  x.Long(kSlideDisplayTypeOffset, displayType);
+  x.Long(kSlideInputModeOffset, inputMode);
+  x.Word(kSlideRunAnimationOffset, runAnimation);
+  x.Long(kSlideBaseColorWhiteOffset, baseColorWhite);
   slides.SetDisplayType(displayType);
   slides.SetInputMode(inputMode);
   slides.SetRunAnimation(runAnimation != 0);
