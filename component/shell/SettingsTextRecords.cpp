@@ -15,9 +15,10 @@ constexpr size_t kTextFrameStyleStrings[] = {48, 52, 64};
 constexpr size_t kTextFrameStyleFirstBuffer = 0;
 constexpr size_t kCoreRecordStrings[] = {0, 4, 8, 12};
 constexpr size_t kCoreRecordFirstBuffer = 3;
-constexpr size_t kKanjiFontBuffer = 0;
-constexpr size_t kAlphabetFontBuffer = 1;
-constexpr size_t kElement21Buffer = 2;
+// The buffers of the text-frame style record's texts, in field order.
+constexpr size_t kKanjiFontBuffer = kTextFrameStyleFirstBuffer;
+constexpr size_t kAlphabetFontBuffer = kTextFrameStyleFirstBuffer + 1;
+constexpr size_t kElement21Buffer = kTextFrameStyleFirstBuffer + 2;
 
 // The words of the text-frame style record: "set" reads them into the
 // values, "get" writes the values into the record.
