@@ -15,6 +15,32 @@ void CSlideSetup::Bind(CDravDoc* document) {
   m_pDocument = document;
 }
 
+namespace {
+
+bool IsSlideSetupChoice(int32_t value) { return value == 1 || value == 2; }
+
+}  // namespace
+
+bool CSlideSetup::SetInputMode(int32_t mode) {
+  if (!IsSlideSetupChoice(mode)) return false;
+  m_values.inputMode = mode;
+  return true;
+}
+
+bool CSlideSetup::SetDisplayType(int32_t type) {
+  if (!IsSlideSetupChoice(type)) return false;
+  m_values.displayType = type;
+  m_reshowPending = true;
+  return true;
+}
+
+void CSlideSetup::SetBaseColorWhite(bool white) {
+  const int32_t flag = white ? 1 : 0;
+  if (flag == m_values.baseColorWhite) return;
+  m_values.baseColorWhite = flag;
+  m_reshowPending = true;
+}
+
 void CSlideSetup::CopySettingsFrom(const CSlideSetup& source) { m_values = source.m_values; }
 
 CSlideSetup* CreateSlideSetupObject(CDravDoc* document) {

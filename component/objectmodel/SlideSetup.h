@@ -37,6 +37,16 @@ class CSlideSetup : public CCmdTarget {
   // Takes every setting of the template; the binding and the play state
   // stay.
   void CopySettingsFrom(const CSlideSetup& source);
+  // The setters behind the members InputMode, DisplayType, BaseColorWhite
+  // and xbwRunAnimation, for the settings records of the core: input mode
+  // and display type take 1 or 2 and refuse (false, nothing stored) any
+  // other value; a display type, even the current one, and a white base
+  // colour that changes ask for the slide to be shown again.
+  bool SetInputMode(int32_t mode);
+  bool SetDisplayType(int32_t type);
+  void SetBaseColorWhite(bool white);
+  void SetRunAnimation(bool run) { m_values.runAnimation = run ? 1 : 0; }
+
   // The play state; 1 while a control frame is put in place during a show.
   void SetPlayState(int32_t state) { m_playState = state; }
   int32_t GetPlayState() const { return m_playState; }

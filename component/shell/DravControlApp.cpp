@@ -284,12 +284,20 @@ CCharStyle* CDravControlApp::GetChangeCharStyle() {
   return SharedObject(changeCharStyle_, CreateCharStyleObject);
 }
 
+CTextFrameStyle* CDravControlApp::SharedTextFrameStyle(CTextFrameStyle*& slot) {
+  if (!slot) {
+    slot = CreateTextFrameStyleObject(nullptr);
+    if (settingsTextRecords_) slot->TakeDefaults(settingsTextRecords_->TextFrameStyleDefaults());
+  }
+  return slot;
+}
+
 CTextFrameStyle* CDravControlApp::GetTextFrameStyle() {
-  return SharedObject(textFrameStyle_, CreateTextFrameStyleObject);
+  return SharedTextFrameStyle(textFrameStyle_);
 }
 
 CTextFrameStyle* CDravControlApp::GetChangeTextFrameStyle() {
-  return SharedObject(changeTextFrameStyle_, CreateTextFrameStyleObject);
+  return SharedTextFrameStyle(changeTextFrameStyle_);
 }
 
 CStringSetup* CDravControlApp::GetStringSetup() {

@@ -166,7 +166,10 @@ class CDravControlApp : public CWinApp {
   CDotAppearance* GetReplaceDotAppearance();
   CCharStyle* GetCharStyle();
   CCharStyle* GetChangeCharStyle();
+  // The two text-frame styles; each made on first request with the
+  // text-frame style defaults of settings record 8.
   CTextFrameStyle* GetTextFrameStyle();
+  CTextFrameStyle* FindTextFrameStyle() const { return textFrameStyle_; }
   CTextFrameStyle* GetChangeTextFrameStyle();
   CStringSetup* GetStringSetup();
   CSlideSetup* GetSlideSetupTemplate();
@@ -306,6 +309,7 @@ class CDravControlApp : public CWinApp {
   static constexpr size_t kBorderCount = 5;
   std::array<CBorder*, kBorderCount> borders_{};
   void ReleaseSharedObjects();
+  CTextFrameStyle* SharedTextFrameStyle(CTextFrameStyle*& slot);
 
   std::array<UINT, kDravClipboardFormatCount> clipboardFormats_{};
   bool clipboardFormatsRegistered_ = false;

@@ -10,9 +10,11 @@
 #include "DravDoc.h"
 #include "DravEvents.h"
 #include "DravView.h"
+#include "PageSetup.h"
 #include "ReplaceSelectionCommands.h"
 #include "SelectionManager.h"
 #include "SettingsRecords.h"
+#include "TextFrameStyle.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
 #include "win/Timer.h"
@@ -110,6 +112,7 @@ HRESULT CDravCustomIF::GetByCode(LONG code, void* out) {
     case kCodeCoreRecord: {
       SettingsTextRecords* records = app.GetSettingsTextRecords();
       if (!out || !records) return S_OK;
+      if (code == kCodeTextFrameStyle) RefreshTextFrameStyleRecord(app, *records);
       *static_cast<uint8_t**>(out) =
           code == kCodeTextFrameStyle ? records->TextFrameStyle() : records->CoreRecord();
       return S_OK;
@@ -179,11 +182,31 @@ HRESULT CDravCustomIF::SetByCode(LONG code, void* in) {
   return S_OK;
 }
 
+// The core's copy of the text-frame style defaults follows the live
+// text-frame style once the application has made one.
+void CDravCustomIF::RefreshTextFrameStyleRecord(CDravControlApp& app,
+                                                SettingsTextRecords& records) {
+  if (const CTextFrameStyle* style = app.FindTextFrameStyle()) {
+    records.RefreshTextFrameStyle(style->m_values);
+  }
+}
+
 // The page setup new documents start from, handed to the core as a binary
-// run-time value; 0 with nothing written while none is kept.
+// run-time value. With an active document that document's page setup
+// becomes the kept block first; 0 with nothing written while none is kept
+// (or the block cannot be made).
 HRESULT CDravCustomIF::GetPageSetupBlock(void* out) {
-  const CDravControlApp::PageSetupBlock* block = App().GetPageSetupBlock();
-  if (!out || !block) return S_OK;
+  if (!out) return S_OK;
+  CDravControlApp& app = App();
+  if (CDravDoc* document = app.GetActiveDocument()) {
+    CPageSetup::Block local{};
+    document->GetPageSetup()->WriteBlock(local);
+    CDravControlApp::PageSetupBlock* kept = app.MakePageSetupBlock();
+    if (!kept) return S_OK;
+    *kept = local;
+  }
+  const CDravControlApp::PageSetupBlock* block = app.GetPageSetupBlock();
+  if (!block) return S_OK;
   SprValueFromBytes(static_cast<SprValue*>(out), block->data(),
                     static_cast<uint32_t>(block->size()));
   return S_OK;

@@ -18,6 +18,7 @@
 class CDravControlApp;
 class CDravDoc;
 class ReplaceSelectionCommand;
+class SettingsTextRecords;
 
 class CDravCustomIF : public CCmdTarget {
   DECLARE_DYNCREATE(CDravCustomIF)
@@ -61,6 +62,7 @@ class CDravCustomIF : public CCmdTarget {
   // Runs command on the active document's working selection; raises
   // 0x20209B9 when it does not run.
   static void RunOnSelection(ReplaceSelectionCommand& command, void* record);
+  static void RefreshTextFrameStyleRecord(CDravControlApp& app, SettingsTextRecords& records);
   static HRESULT GetPageSetupBlock(void* out);
   static HRESULT SetPageSetupBlock(const void* in);
   static LONG IdleSeconds();

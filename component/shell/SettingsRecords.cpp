@@ -12,6 +12,7 @@
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MLineSetup.h"
+#include "SlideSetupTemplateRecord.h"
 
 namespace {
 
@@ -462,7 +463,7 @@ constexpr std::array<SettingsRecordKind, 20> kSettingsRecords = {{
     {24, false, ExchangePageRegistration},
     {25, false, ExchangeMiscEdit},
     {26, false, ExchangeMLineSetup},
-    {27, true, nullptr},
+    {27, true, ExchangeSlideSetupTemplate},
     {28, false, ExchangeWorkSpaceLengths},
     {29, false, ExchangeSecondPaneDefaults},
     {30, false, ExchangeCoordinateDefaults},

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "SettingsRecordExchange.h"
 #include "shared/ByteOrder.h"
 #include "win/PointerHandles.h"
 
@@ -14,6 +15,35 @@ constexpr size_t kTextFrameStyleStrings[] = {48, 52, 64};
 constexpr size_t kTextFrameStyleFirstBuffer = 0;
 constexpr size_t kCoreRecordStrings[] = {0, 4, 8, 12};
 constexpr size_t kCoreRecordFirstBuffer = 3;
+// The buffers of the text-frame style record's texts, in field order.
+constexpr size_t kKanjiFontBuffer = kTextFrameStyleFirstBuffer;
+constexpr size_t kAlphabetFontBuffer = kTextFrameStyleFirstBuffer + 1;
+constexpr size_t kElement21Buffer = kTextFrameStyleFirstBuffer + 2;
+
+// The words of the text-frame style record: "set" reads them into the
+// values, "get" writes the values into the record.
+void ExchangeTextFrameStyleWords(SettingsRecordExchange& x, CTextFrameStyle::Values& v) {
+  x.Word(0, v.kumi);
+  x.Long(4, v.element1);
+  x.Word(8, v.rotation);
+  x.Word(10, v.element3);
+  x.Word(12, v.columnCount);
+  x.Word(14, v.columnSpacing);
+  x.Word(16, v.element6);
+  x.Word(18, v.element7);
+  x.Word(20, v.charSpacing);
+  x.Word(22, v.element9);
+  x.Long(24, v.lineSpacing);
+  x.Word(28, v.element11);
+  x.Word(30, v.element12);
+  x.Word(32, v.element13);
+  x.Long(36, v.element14);
+  x.Long(40, v.element15);
+  x.Long(44, v.element16);
+  x.Long(56, v.charSize);
+  x.Word(60, v.element20);
+  x.Word(68, v.element22);
+}
 
 }  // namespace
 
@@ -45,6 +75,34 @@ void SettingsTextRecords::SetCoreRecord(const uint8_t* record) {
              std::size(kCoreRecordStrings), kCoreRecordFirstBuffer);
 }
 
+CTextFrameStyle::Values SettingsTextRecords::TextFrameStyleDefaults() {
+  CTextFrameStyle::Values values;
+  SettingsRecordExchange x(textFrameStyle_.data(), SettingsRecordExchange::Direction::kSet);
+  ExchangeTextFrameStyleWords(x, values);
+  values.kanjiFont = buffers_[kKanjiFontBuffer].data();
+  values.alphabetFont = buffers_[kAlphabetFontBuffer].data();
+  values.element21 = buffers_[kElement21Buffer].data();
+  return values;
+}
+
+void SettingsTextRecords::RefreshTextFrameStyle(const CTextFrameStyle::Values& values) {
+  CTextFrameStyle::Values words = values;
+  SettingsRecordExchange x(textFrameStyle_.data(), SettingsRecordExchange::Direction::kGet);
+  ExchangeTextFrameStyleWords(x, words);
+  CopyText(values.kanjiFont.c_str(), buffers_[kKanjiFontBuffer]);
+  CopyText(values.alphabetFont.c_str(), buffers_[kAlphabetFontBuffer]);
+  CopyText(values.element21.c_str(), buffers_[kElement21Buffer]);
+}
+
+void SettingsTextRecords::CopyText(const char16_t* text, TextBuffer& buffer) {
+  size_t n = 0;
+  while (text && n < kMaxTextUnits && text[n] != 0) {
+    buffer[n] = text[n];
+    ++n;
+  }
+  std::fill(buffer.begin() + n, buffer.end(), u'\0');
+}
+
 void SettingsTextRecords::CopyRecord(const uint8_t* record, uint8_t* copy, size_t bytes,
                                      const size_t* stringOffsets, size_t stringCount,
                                      size_t firstBuffer) {
@@ -52,13 +110,7 @@ void SettingsTextRecords::CopyRecord(const uint8_t* record, uint8_t* copy, size_
   for (size_t i = 0; i < stringCount; ++i) {
     const auto* text = static_cast<const char16_t*>(
         BwPointerFromHandle(shared::ReadU32LE(record + stringOffsets[i])));
-    TextBuffer& buffer = buffers_[firstBuffer + i];
-    size_t n = 0;
-    while (text && n < kMaxTextUnits && text[n] != 0) {
-      buffer[n] = text[n];
-      ++n;
-    }
-    std::fill(buffer.begin() + n, buffer.end(), u'\0');
+    CopyText(text, buffers_[firstBuffer + i]);
   }
   PointAtBuffers(copy, stringOffsets, stringCount, firstBuffer);
 }

@@ -8,12 +8,23 @@
 // always fits its buffer; in the copy each string field names the
 // component's buffer instead. The buffers' handles live as long as the
 // object, so a copy handed to the core stays valid until shutdown.
+//
+// The text-frame style record holds the settings of the shared
+// CTextFrameStyle in the order of its attribute array, 16-bit words for its
+// 8- and 16-bit elements and 32-bit words for the rest, each at its natural
+// alignment: 0 composition direction; 4 element 1; 8 rotation; 10 element
+// 3; 12 column count; 14 column spacing; 16 element 6; 18 element 7; 20
+// character spacing (signed); 22 element 9; 24 line spacing; 28, 30, 32
+// elements 11-13; 36, 40, 44 elements 14-16; 48 Kanji font and 52 alphabet
+// font (texts); 56 character size; 60 element 20; 64 element 21 (text); 68
+// element 22; 70-71 unused.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "TextFrameStyle.h"
 #include "win/WinTypes.h"
 
 class SettingsTextRecords {
@@ -35,6 +46,12 @@ class SettingsTextRecords {
   void SetCoreRecord(const uint8_t* record);
   uint8_t* TextFrameStyle() { return textFrameStyle_.data(); }
   uint8_t* CoreRecord() { return coreRecord_.data(); }
+  // The text-frame style settings the copy holds (the defaults new
+  // text-frame styles take).
+  CTextFrameStyle::Values TextFrameStyleDefaults();
+  // Rewrites the copy's words and texts from a live text-frame style; texts
+  // are cut as on set.
+  void RefreshTextFrameStyle(const CTextFrameStyle::Values& values);
 
  private:
   static constexpr size_t kUnitsPerBuffer = kBufferBytes / sizeof(char16_t);
@@ -42,6 +59,7 @@ class SettingsTextRecords {
 
   void CopyRecord(const uint8_t* record, uint8_t* copy, size_t bytes, const size_t* stringOffsets,
                   size_t stringCount, size_t firstBuffer);
+  static void CopyText(const char16_t* text, TextBuffer& buffer);
   void PointAtBuffers(uint8_t* copy, const size_t* stringOffsets, size_t stringCount,
                       size_t firstBuffer);
 

@@ -51,4 +51,36 @@ TEST(SlideSetupTest, CopyingTakesTheSettingsButNotTheBindingOrTheShowState) {
   EXPECT_FALSE(copy->m_inSlideMode);
 }
 
+TEST(SlideSetupTest, InputModeAndDisplayTypeTakeOneOrTwoOnly) {
+  SlidesPtr slides(CreateSlideSetupObject(nullptr));
+  for (int32_t refused : {0, 3, -1}) {
+    EXPECT_FALSE(slides->SetInputMode(refused)) << refused;
+    EXPECT_FALSE(slides->SetDisplayType(refused)) << refused;
+  }
+  EXPECT_EQ(slides->m_values.inputMode, 2);
+  EXPECT_EQ(slides->m_values.displayType, 1);
+  EXPECT_FALSE(slides->m_reshowPending);
+  EXPECT_TRUE(slides->SetInputMode(1));
+  EXPECT_TRUE(slides->SetDisplayType(2));
+  EXPECT_EQ(slides->m_values.inputMode, 1);
+  EXPECT_EQ(slides->m_values.displayType, 2);
+}
+
+TEST(SlideSetupTest, TheCurrentDisplayTypeStillAsksForAReshow) {
+  SlidesPtr slides(CreateSlideSetupObject(nullptr));
+  EXPECT_TRUE(slides->SetDisplayType(1));
+  EXPECT_TRUE(slides->m_reshowPending);
+}
+
+TEST(SlideSetupTest, OnlyAChangedBaseColourAsksForAReshow) {
+  SlidesPtr slides(CreateSlideSetupObject(nullptr));
+  slides->SetBaseColorWhite(true);
+  EXPECT_FALSE(slides->m_reshowPending);
+  slides->SetBaseColorWhite(false);
+  EXPECT_EQ(slides->m_values.baseColorWhite, 0);
+  EXPECT_TRUE(slides->m_reshowPending);
+  slides->SetRunAnimation(true);
+  EXPECT_EQ(slides->GetRunAnimation(), 1);
+}
+
 }  // namespace
