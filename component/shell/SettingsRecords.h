@@ -5,8 +5,8 @@
 //
 // The interior records move the application's shared interior: 13 its
 // four words, 15 its pattern, 16 its gradation, 17 its pattern's user
-// pattern. The slide setup template (27) answers kNoObject and moves
-// nothing until the application keeps one.
+// pattern. The slide setup template (27) takes the settings the template
+// holds (SlideSetupTemplateRecord).
 #pragma once
 
 #include <cstddef>
