@@ -389,6 +389,18 @@ TEST_F(LineInfoTest, ALengthNotAboveZeroIsRefused) {
   }
 }
 
+// A refused size leaves the figure where it was, also when the corner moved
+// in the same change.
+TEST_F(LineInfoTest, ARefusedSizeDoesNotMoveTheFigure) {
+  auto line = Loaded(figtest::Line(0, 0, 400, 200));
+  EXPECT_FALSE(Apply(*line, [](CShapeInfo& info) {
+    info.m_left += 5;
+    info.m_width = 0;
+  }));
+  EXPECT_EQ(line->GetFirst().x, 0);
+  EXPECT_EQ(line->GetSecond().x, 400);
+}
+
 TEST_F(LineInfoTest, ABoxChangeMovesAndScalesOnly) {
   auto line = Loaded(figtest::Line(0, 0, 400, 200));
   ASSERT_TRUE(Apply(*line, [](CShapeInfo& info) {
