@@ -670,7 +670,9 @@ bool CFillFigure::GetPatternInfo(CPattern* pattern) {
 }
 
 bool CFillFigure::GetGradationInfo(CGradation* gradation) {
-  if (!gradation || !IsFillRecord(GetRecord()) || !HasGradationFlag()) return false;
+  if (!gradation || !IsFillRecord(GetRecord()) || !HasGradationFlag() || !BlocksWithin()) {
+    return false;
+  }
   ReadGradation(gradation);
   return true;
 }

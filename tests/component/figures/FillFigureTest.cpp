@@ -431,6 +431,10 @@ TEST_F(FillFigureTest, OutlineEditsRefuseABlockEntryPastTheRecord) {
     EXPECT_FALSE(fill->InsertOutline(0, Box(0, 0, 10, 10).data()));
     EXPECT_FALSE(fill->DeleteOutline(0));
     EXPECT_EQ(RecordOf(*fill), before);
+    if (gradation) {
+      CGradation read;
+      EXPECT_FALSE(fill->GetGradationInfo(&read));
+    }
   }
 }
 
