@@ -301,8 +301,11 @@ bool CBezierFigure::ExtractPointRange(const PointRange& range, uint8_t* out, Poi
   }
   const int e = first + range.count - 1;
   const int next = e + 1 < n ? e + 1 : 0;
-  const FDMPOINT incoming = e + 1 < n ? c.controls[2 * e + 1] : c.controls[1];
-  if (n > 1 && CurveSmooth(c, next) && IsZero(incoming)) ++k;
+  // A single anchor has no control points to look at.
+  if (n > 1) {
+    const FDMPOINT incoming = e + 1 < n ? c.controls[2 * e + 1] : c.controls[1];
+    if (CurveSmooth(c, next) && IsZero(incoming)) ++k;
+  }
   if (!closed) {
     s = std::max(s, 0);
     k = std::min(k, n - s);

@@ -197,7 +197,9 @@ bool CCompositeFigure::AppendChildTo(HFDM store, uint8_t* target, const uint8_t*
   const int count = ReadU16LE(target + kCompositeCountAt);
   if (!force && count >= static_cast<int>(shared::kMaxCompositeChildren)) return false;
   const uint32_t size = RecordByteSize(store, record);
-  if (size == 0 || size + CompositeLength(target) + 2 > shared::kMaxCompositeBytes) return false;
+  // An odd child is followed by its pad byte.
+  const uint32_t room = size + (size & 1);
+  if (size == 0 || room + CompositeLength(target) + 2 > shared::kMaxCompositeBytes) return false;
   return SpliceCompositeChild(store, target, count, record, std::nullopt) &&
          RefreshCompositeBounds(store, target);
 }

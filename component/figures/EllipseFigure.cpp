@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "AngleGeometry.h"
 #include "CompositeFigure.h"
@@ -386,9 +387,12 @@ bool CEllipseFigure::ApplyInfo(const CShapeInfo& snapshot) {
   const CShapeInfo& current = *Document()->GetShapeInfo();
   uint8_t* r = GetRecord();
   if (HasGeometryChanged(snapshot, current)) {
+    // A refused size puts the geometry back as it was.
+    const std::vector<uint8_t> before(r, r + GeometryLength(r));
     const bool applied = ApplyGeometry(snapshot, current);
     if (!RadiusInRange(shared::ReadU16LE(r + kRadiusXAt)) ||
         !RadiusInRange(shared::ReadU16LE(r + kRadiusYAt))) {
+      std::copy(before.begin(), before.end(), r);
       return false;
     }
     return applied;

@@ -393,15 +393,16 @@ bool CFigureObject::HasGeometryChanged(const CShapeInfo& a, const CShapeInfo& b)
 }
 
 bool CFigureObject::ApplyGeometry(const CShapeInfo& snapshot, const CShapeInfo& current) {
-  if (snapshot.m_top != current.m_top || snapshot.m_left != current.m_left) {
-    if (!MoveToPosition(current.m_left, current.m_top)) return false;
-  }
   const bool widthChanged = snapshot.m_width != current.m_width;
   const bool heightChanged = snapshot.m_height != current.m_height;
-  if (!widthChanged && !heightChanged) return true;
+  // A refused size is refused before the move, so the figure stays put.
   if ((widthChanged && !(current.m_width > 0.0)) || (heightChanged && !(current.m_height > 0.0))) {
     return false;
   }
+  if (snapshot.m_top != current.m_top || snapshot.m_left != current.m_left) {
+    if (!MoveToPosition(current.m_left, current.m_top)) return false;
+  }
+  if (!widthChanged && !heightChanged) return true;
   auto factor = [](bool changed, double before, double after) {
     if (!changed) return 1.0;
     return before == 0.0 ? 0.0 : after / before;

@@ -165,7 +165,7 @@ class CFigureObject : public CObject {
   // Moves the figure to current's corner when it differs from snapshot's,
   // then scales it about its user-visible corner to current's size: a
   // factor of 1 for an unchanged side, 0 for a side of snapshot size 0.
-  // 0 for a changed size that is not above 0.
+  // 0 for a changed size that is not above 0, refused before anything moves.
   bool ApplyGeometry(const CShapeInfo& snapshot, const CShapeInfo& current);
 
   int GetShapeType() const;

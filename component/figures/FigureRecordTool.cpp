@@ -312,6 +312,13 @@ void FigureRecordTool::UnionBoundsHeader(uint8_t* target, const uint8_t* source)
 
 bool FigureRecordTool::FinishConvertedRecord(uint8_t* newRecord, const uint8_t* source) const {
   if (!newRecord || !source) return false;
+  // Attached data starting inside the source's own fields (a damaged stored
+  // record) would be larger than the buffers callers size from the source.
+  const uint16_t attachedAt = shared::ReadU16LE(source + figures::kAttachedOffsetAt);
+  if (attachedAt != 0) {
+    const int own = FdmGetRecordSize(store_, source, 0);
+    if (own <= 0 || attachedAt < static_cast<uint32_t>(own)) return false;
+  }
   // The style place of the new record lies behind its own geometry, so the
   // bit goes in first: the store's size then counts the 6-byte block.
   const uint8_t* userStyle = GetLineStyleData(const_cast<uint8_t*>(source));

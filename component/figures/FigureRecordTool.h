@@ -96,8 +96,9 @@ class FigureRecordTool {
   // record's style place with bit 7, the length becomes the store's size of
   // the new record, and the source's attached data (from its attached offset
   // to its end) follows, with the attached offset pointing at it. False,
-  // leaving the caller to drop the record, when the store cannot size it or
-  // the result would pass 6500 bytes.
+  // leaving the caller to drop the record, when the store cannot size it,
+  // the result would pass 6500 bytes or the source's attached offset lies
+  // inside its own fields.
   bool FinishConvertedRecord(uint8_t* newRecord, const uint8_t* source) const;
 
   // Plane geometry (FigureRecordToolGeometry.cpp, over the geometry

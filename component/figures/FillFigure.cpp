@@ -292,6 +292,7 @@ bool CFillFigure::AddOutline(const uint8_t* outline) {
   if (!outline) return false;
   if (GetOutlineCount() == 0) return SetOutline(outline);
   const uint32_t length = FillOwnLength(outline);
+  if (!BlocksWithin()) return false;
   Rollback rollback(*this);
   CGradation gradation;
   const bool withGradation = HasGradationFlag() && BlockCount() > 0;
@@ -417,8 +418,22 @@ int CFillFigure::FindOutlineOfLineKind() {
 
 // Blocks taken out and put back around an outline change.
 
+bool CFillFigure::BlocksWithin() const {
+  const uint32_t tableEnd = kFillTableAt + kFillEntryBytes * (GetOutlineCount() + BlockCount());
+  // A gradation block is read up to the end of its axis, a pattern block's
+  // head gives its size.
+  constexpr uint32_t kGradationAxisBytes = kFillGradationEndAt + 8;
+  const uint32_t head = HasGradationFlag() ? kGradationAxisBytes : kUserPatternHeadBytes;
+  for (int k = 0; k < BlockCount(); ++k) {
+    const uint32_t at = Entry(GetOutlineCount() + k);
+    if (at < tableEnd || at + head > Length()) return false;
+  }
+  return true;
+}
+
 bool CFillFigure::TakeOutBlocks(TakenBlocks* taken) {
   if (BlockCount() == 0) return true;
+  if (!BlocksWithin()) return false;
   if (HasGradationFlag()) {
     taken->kind = TakenBlocks::Kind::kGradation;
     return ExtractGradationBlock(&taken->length, taken->bytes.data());
@@ -655,7 +670,9 @@ bool CFillFigure::GetPatternInfo(CPattern* pattern) {
 }
 
 bool CFillFigure::GetGradationInfo(CGradation* gradation) {
-  if (!gradation || !IsFillRecord(GetRecord()) || !HasGradationFlag()) return false;
+  if (!gradation || !IsFillRecord(GetRecord()) || !HasGradationFlag() || !BlocksWithin()) {
+    return false;
+  }
   ReadGradation(gradation);
   return true;
 }

@@ -187,6 +187,9 @@ class CFillFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   void RefreshBounds();
   bool OpenTableEntries(int entries);
   void CloseBlockEntries();
+  // Whether each block entry lies behind the table with the block's head
+  // within the record's length (a stored record may hold any offsets).
+  bool BlocksWithin() const;
   bool TakeOutBlocks(TakenBlocks* taken);
   bool PutBackBlocks(TakenBlocks& taken, const CGradation* gradation);
   bool ApplyPatternStyle(const CPattern& pattern);

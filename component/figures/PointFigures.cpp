@@ -306,6 +306,9 @@ bool CPointSetFigure::ExplodeToComposite(CCompositeFigure* target) {
 
   const uint16_t attached = AttachedBytes(r);
   const int n = GetPointCount();
+  // The set's user pattern block lies behind its points, within its length.
+  const bool userPattern = (shared::ReadU16LE(r + kStyleAt) & kStyleUserLine) != 0 &&
+                           UserLineStyleOffset(r) + kUserLineStyleBytes <= PointRecordLength(r);
   for (int i = 0; i < n; ++i) {
     CPointFigure point;
     point.SetDocument(Document());
@@ -318,6 +321,9 @@ bool CPointSetFigure::ExplodeToComposite(CCompositeFigure* target) {
     std::memcpy(p + kWeightAt, r + kWeightAt, 2);
     std::memcpy(p + kColourAt, r + kColourAt, 4);
     point.SetPoint(GetPointAt(i));
+    if (userPattern) {
+      std::memcpy(p + CPointFigure::kRecordBytes, r + UserLineStyleOffset(r), kUserLineStyleBytes);
+    }
     const int size = FdmGetRecordSize(Store(), p, 0);
     const uint16_t own = size > 0 ? static_cast<uint16_t>(size) : CPointFigure::kRecordBytes;
     shared::PutU16LE(p + kLengthAt, own);

@@ -572,10 +572,14 @@ bool CPolylineFigure::ExplodeToComposite(CCompositeFigure* target) {
   return true;
 }
 
+bool CPolylineFigure::RepeatsFirstPoint() const {
+  const int n = PointCount();
+  return IsClosed() && n > 1 && SamePolylinePoint(PointAt(0), PointAt(n - 1));
+}
+
 int CPolylineFigure::ListedVertexCount() const {
   const int n = PointCount();
-  if (IsClosed() && n > 1 && SamePolylinePoint(PointAt(0), PointAt(n - 1))) return n - 1;
-  return std::min(n, CShapeInfo::kMaxVertices);
+  return std::min(RepeatsFirstPoint() ? n - 1 : n, CShapeInfo::kMaxVertices);
 }
 
 int CPolylineFigure::FillInfo(CShapeInfo* info, int16_t part) {
@@ -596,7 +600,7 @@ bool CPolylineFigure::ApplyInfo(const CShapeInfo& snapshot) {
   if (HasGeometryChanged(snapshot, current)) return ApplyGeometry(snapshot, current);
   const int n = PointCount();
   const int count = ListedVertexCount();
-  const bool repeatsFirst = count == n - 1;
+  const bool repeatsFirst = RepeatsFirstPoint();
   uint8_t* r = GetRecord();
   for (int i = 0; i < count; ++i) {
     FDMPOINT p = PointAt(i);

@@ -115,7 +115,9 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   FDMPOINT PointAt(int index) const;
   bool IsClosed() const;
   bool IsTrace() const;
-  // The vertices the figure information lists.
+  // A closed polyline whose last point repeats its first.
+  bool RepeatsFirstPoint() const;
+  // The vertices the figure information lists (at most the 700 it holds).
   int ListedVertexCount() const;
   HFDM StoreOrNull() const;
   // The index of the first point of the segment nearest to near, its ends

@@ -55,11 +55,67 @@ size_t ConvOldOutlineBytes(const uint8_t* outline) {
   }
 }
 
+// Whether an old spline's second list count lies within the bytes it has,
+// so that its kind's length can be read.
+bool ConvSplineCountWithin(const uint8_t* spline, size_t available) {
+  size_t n = shared::ReadU16LE(spline + figures::kCountAt);
+  return size_t{figures::kListPointsAt} + 8 * n + 2 <= available;
+}
+
+// Whether an old spline's lists, type bytes and user line style lie within
+// the bytes it has.
+bool ConvSplineWithin(const uint8_t* spline, size_t available) {
+  if (available < size_t{kConvHeadBytes} + 2 || !ConvSplineCountWithin(spline, available)) {
+    return false;
+  }
+  bool userLine = shared::ReadU16LE(spline + figures::kStyleAt) & figures::kStyleUserLine;
+  return ConvOldOutlineBytes(spline) + (userLine ? figures::kUserLineStyleBytes : 0) <= available;
+}
+
+// A record read from a block is followed only within the bytes it has: its
+// size within room, an old spline's lists within its size, a fill's table
+// within its length, a composite's table within its length and each child
+// laid out within the rest of it.
+bool ConvLaidOutWithin(HFDM store, const uint8_t* r, uint32_t room) {
+  constexpr uint32_t kLargeImageHeadBytes = 26;
+  if (room < kConvHeadBytes) return false;
+  shared::FigureKind kind = ConvKindOf(r);
+  if (kind == shared::FigureKind::LargeImageFrame && room < kLargeImageHeadBytes) return false;
+  uint32_t size = figures::RecordByteSize(store, r);
+  if (size < kConvHeadBytes || size > room) return false;
+  switch (kind) {
+    case shared::FigureKind::FreeCurve:
+      return ConvSplineWithin(r, size);
+    case shared::FigureKind::Fill: {
+      uint32_t entries = shared::ReadU16LE(r + figures::kFillOutlineCountAt) +
+                         uint32_t{r[figures::kFillExtraCountAt]};
+      return figures::kFillTableAt + 2 * entries <= size;
+    }
+    case shared::FigureKind::Composite: {
+      uint32_t count = shared::ReadU16LE(r + figures::kCompositeCountAt);
+      uint32_t tableEnd = figures::kCompositeTableAt + 2 * count;
+      if (tableEnd > size) return false;
+      for (uint32_t i = 0; i < count; ++i) {
+        uint32_t at = shared::ReadU16LE(r + figures::kCompositeTableAt + 2 * i);
+        if (at < tableEnd || at >= size || !ConvLaidOutWithin(store, r + at, size - at)) {
+          return false;
+        }
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
 // An outline of the old form (word 0 is 0): plane 255 and the solid user
 // line style appended, with style number 0; false when its kind's length
 // passes the bytes it has.
 bool ConvNormaliseOldOutline(const uint8_t* outline, size_t available, ConvRecord* out) {
-  size_t bytes = available < size_t{kConvHeadBytes} + 2 ? 0 : ConvOldOutlineBytes(outline);
+  bool countWithin = ConvKindOf(outline) != shared::FigureKind::FreeCurve ||
+                     ConvSplineCountWithin(outline, available);
+  size_t bytes =
+      available < size_t{kConvHeadBytes} + 2 || !countWithin ? 0 : ConvOldOutlineBytes(outline);
   if (bytes < kConvHeadBytes || bytes > available) return false;
   ConvRecord& r = *out;
   r.assign(outline, outline + bytes);
@@ -131,6 +187,7 @@ class RecordConverter {
       if (at[i] > at[i + 1] || at[i + 1] > length) return false;
       const uint8_t* from = fill + at[i];
       if (i < outlines) {
+        if (at[i + 1] - at[i] < kConvHeadBytes) return false;
         ConvRecord outline(from, fill + at[i + 1]);
         if (shared::ReadU16LE(from) == 0 &&
             !ConvNormaliseOldOutline(from, size_t(at[i + 1] - at[i]), &outline)) {
@@ -178,6 +235,7 @@ class RecordConverter {
     if (!SplitFill(fill, &parts)) return false;
     for (ConvRecord& outline : parts.outlines) {
       if (ConvKindOf(outline.data()) != shared::FigureKind::FreeCurve) continue;
+      if (!ConvSplineWithin(outline.data(), outline.size())) return false;
       ConvRecord bezier;
       if (!SplineToBezier(outline.data(), &bezier)) return false;
       bezier[figures::kPlaneAt] = kConvOutlinePlane;
@@ -258,6 +316,7 @@ int FigureRecordTool::ConvertFigureSet(uint32_t source, uint32_t target, int* co
   if (bytes < kConvHeadBytes) return 0;
   ConvRecord record(bytes);
   if (MiscBlockRead(source, 0, bytes, record.data()) != bytes) return 0;
+  if (!ConvLaidOutWithin(store_, record.data(), bytes)) return 0;
   ConvRecords converted;
   if (!RecordConverter(*this).Convert(record.data(), &converted)) return 0;
   for (const ConvRecord& r : converted) {

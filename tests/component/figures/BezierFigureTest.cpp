@@ -481,6 +481,20 @@ TEST_F(BezierFigureTest, FreeCurveAnswersOnlyItsOpenEnds) {
   EXPECT_FALSE(figure.GetNearestEndPoint(&out, {900, 20}));
 }
 
+// A stored curve may hold a single anchor and so no control points.
+TEST_F(BezierFigureTest, ExtractPointRangeOfASingleAnchorCurve) {
+  LoadCurve(figure, {{5, 7}}, {}, kValue2);
+  std::vector<uint8_t> out(6500);
+  InitFigureRecordHeader(9, out.data());
+  PointRangeList list;
+  ASSERT_TRUE(figure.ExtractPointRange({0, 1}, out.data(), &list));
+  ASSERT_EQ(ReadU16LE(out.data() + 16), 1);
+  EXPECT_EQ(CurveAnchor(out.data(), 0).y, 7);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]->first, 0);
+  delete list[0];
+}
+
 TEST_F(BezierFigureTest, ExtractPointRangeWidensAcrossASmoothNodeBeforeTheStart) {
   // Anchor 3 is smooth with its outgoing handle on it: a range at anchor 0
   // of the closed curve takes the two anchors before the closing repeat.

@@ -201,6 +201,20 @@ TEST_F(CompositeFigureTest, AppendChildToKeepsTheChildsHead) {
   EXPECT_EQ(shared::ReadI32LE(target.data() + 36), 30);
 }
 
+// An odd child takes a pad byte: a stored composite of odd length that the
+// child would fill to exactly 28000 bytes has no room for it.
+TEST_F(CompositeFigureTest, AppendChildToCountsTheChildsPadByte) {
+  Bytes target(shared::kMaxCompositeBytes);
+  figures::InitCompositeRecord(target.data());
+  shared::PutU16LE(target.data() + 4, 27947);
+  Bytes line = Line(0, 0, 30, 40);
+  line.resize(51, 0xAB);
+  shared::PutU16LE(line.data() + 4, 51);
+  shared::PutU16LE(line.data() + 14, 32);
+  EXPECT_FALSE(CCompositeFigure::AppendChildTo(Store(), target.data(), line.data(), 0));
+  EXPECT_EQ(shared::ReadU16LE(target.data() + figures::kCompositeCountAt), 0);
+}
+
 TEST_F(CompositeFigureTest, WriteChildrenToStoreSkipsHiddenChildrenAndRaisesARefusal) {
   shared::PutU16LE(group_.GetRecord(), 0x0203);  // locked, plane 3
   ASSERT_TRUE(group_.AddChild(Line(0, 0, 5, 5).data(), 0, 0, 1));

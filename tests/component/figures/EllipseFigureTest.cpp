@@ -404,7 +404,12 @@ TEST_F(EllipseInfoTest, CentreRadiiAndSlantApplyWhereChanged) {
 
 TEST_F(EllipseInfoTest, ABoxChangeThatOutgrowsTheRadiusLimitIsRefused) {
   auto circle = Loaded(Ellipse(0, 0, 15000, 15000));
-  EXPECT_FALSE(Apply(*circle, [](CShapeInfo& info) { info.m_width *= 1.8; }));
+  const Bytes before(circle->GetRecord(), circle->GetRecord() + 34);
+  EXPECT_FALSE(Apply(*circle, [](CShapeInfo& info) {
+    info.m_left += 10;
+    info.m_width *= 1.8;
+  }));
+  EXPECT_EQ(Bytes(circle->GetRecord(), circle->GetRecord() + 34), before) << "left as it was";
   auto small = Loaded(Ellipse(0, 0, 15000, 15000));
   EXPECT_TRUE(Apply(*small, [](CShapeInfo& info) { info.m_width *= 1.5; }));
   EXPECT_EQ(shared::ReadU16LE(small->GetRecord() + 24), 22500);

@@ -407,6 +407,37 @@ TEST_F(FillFigureTest, FailedReattachRestoresTheRecord) {
   }
 }
 
+// A stored fill whose block entry leads past its length (a file can hold
+// anything) refuses the outline edits, which take the blocks out first,
+// instead of reading behind the record; the record stays as it was.
+TEST_F(FillFigureTest, OutlineEditsRefuseABlockEntryPastTheRecord) {
+  for (bool gradation : {false, true}) {
+    SCOPED_TRACE(gradation ? "gradation" : "user pattern");
+    auto fill = NewFill();
+    ASSERT_TRUE(fill->SetOutline(Box(0, 0, 100, 100).data()));
+    CInterior interior;
+    if (gradation) {
+      interior.m_interiorType = CInterior::kGradationInterior;
+    } else {
+      interior.m_interiorType = CInterior::kPatternInterior;
+      interior.Pattern().m_patternStyle = 0;
+      interior.Pattern().UserPattern().m_flags = 0x1;
+    }
+    ASSERT_TRUE(fill->ApplyInterior(interior));
+    ASSERT_EQ(fill->GetRecord()[13], 1);
+    shared::PutU16LE(fill->GetRecord() + 44 + 2, 6600);  // the block entry
+    const Bytes before = RecordOf(*fill);
+    EXPECT_FALSE(fill->AddOutline(Box(0, 0, 10, 10).data()));
+    EXPECT_FALSE(fill->InsertOutline(0, Box(0, 0, 10, 10).data()));
+    EXPECT_FALSE(fill->DeleteOutline(0));
+    EXPECT_EQ(RecordOf(*fill), before);
+    if (gradation) {
+      CGradation read;
+      EXPECT_FALSE(fill->GetGradationInfo(&read));
+    }
+  }
+}
+
 TEST_F(FillFigureTest, SpliceMovesWhatFollowsTheOutline) {
   auto fill = NewFill();
   const Bytes a = Box(0, 0, 10, 10), b = Box(20, 20, 30, 30);

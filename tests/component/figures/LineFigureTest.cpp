@@ -117,6 +117,19 @@ TEST_F(LineFigureTest, ToBezierKeepsTheMarksAndClearsBits12To15) {
   EXPECT_EQ(shared::ReadU16LE(b + 4), 60);
 }
 
+// A stored line whose attached offset points into its own fields would
+// carry more "attached" bytes than the converted record's buffer (its
+// length and the growth) holds: the conversions refuse it.
+TEST_F(LineFigureTest, ConversionsRefuseAnAttachedOffsetInsideTheLine) {
+  Bytes r = MarkedLine({0, 0}, {100, 50}, 1, 2);
+  r.resize(40, 0xEE);
+  shared::PutU16LE(r.data() + 4, 40);
+  shared::PutU16LE(r.data() + 14, 16);
+  auto line = Loaded(r);
+  EXPECT_EQ(line->ToPolyline(), nullptr);
+  EXPECT_EQ(line->ToBezier(nullptr), nullptr);
+}
+
 TEST_F(LineFigureTest, MidPointDividesEachSumRoundingTowardZero) {
   struct Case {
     FDMPOINT a, b, mid;
@@ -374,6 +387,18 @@ TEST_F(LineInfoTest, ALengthNotAboveZeroIsRefused) {
     })) << length;
     EXPECT_EQ(line->GetSecond().x, 400);
   }
+}
+
+// A refused size leaves the figure where it was, also when the corner moved
+// in the same change.
+TEST_F(LineInfoTest, ARefusedSizeDoesNotMoveTheFigure) {
+  auto line = Loaded(figtest::Line(0, 0, 400, 200));
+  EXPECT_FALSE(Apply(*line, [](CShapeInfo& info) {
+    info.m_left += 5;
+    info.m_width = 0;
+  }));
+  EXPECT_EQ(line->GetFirst().x, 0);
+  EXPECT_EQ(line->GetSecond().x, 400);
 }
 
 TEST_F(LineInfoTest, ABoxChangeMovesAndScalesOnly) {

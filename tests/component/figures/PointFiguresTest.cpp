@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "CompositeFigure.h"
@@ -296,6 +298,34 @@ TEST_F(PointFiguresTest, ExplodeGivesEveryPointTheSetsAttributesAndAttachedData)
   auto empty = Loaded<CPointSetFigure>(PointSetOf(0));
   EXPECT_TRUE(empty->ExplodeToComposite(target.get()));
   EXPECT_EQ(shared::ReadU16LE(target->GetRecord() + figures::kCompositeCountAt), 0);
+}
+
+// A set with the user pattern flag carries its 6-byte pattern block behind
+// the points; every exploded point carries the pattern behind its own
+// fields (its length from the store counts them), ahead of the attached
+// data.
+TEST_F(PointFiguresTest, ExplodeGivesEveryPointTheSetsUserPattern) {
+  const uint8_t pattern[6] = {3, 1, 3, 1, 2, 2};
+  Bytes record = PointSetOf(2);
+  record.insert(record.end(), std::begin(pattern), std::end(pattern));
+  record.insert(record.end(), {0xA1, 0xA2});
+  shared::PutU16LE(record.data() + 4, static_cast<uint16_t>(record.size()));
+  shared::PutU16LE(record.data() + 6, 0x0083);
+  shared::PutU16LE(record.data() + 14, static_cast<uint16_t>(record.size() - 2));
+  auto set = Loaded<CPointSetFigure>(record);
+  auto target = Composite();
+  ASSERT_TRUE(set->ExplodeToComposite(target.get()));
+  const uint8_t* c = target->GetRecord();
+  ASSERT_EQ(shared::ReadU16LE(c + figures::kCompositeCountAt), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const uint8_t* child = CompositeChildAt(c, i);
+    EXPECT_EQ(shared::ReadU16LE(child + 6), 0x0083);
+    EXPECT_TRUE(std::equal(std::begin(pattern), std::end(pattern), child + 24));
+    ASSERT_EQ(shared::ReadU16LE(child + 14), 30);
+    EXPECT_EQ(child[30], 0xA1);
+    EXPECT_EQ(shared::ReadU16LE(child + 4), 32);
+  }
 }
 
 }  // namespace

@@ -512,6 +512,25 @@ TEST_F(PolylineFigureTest, ApplyInfoMovesVertexZeroAndItsRepeat) {
   EXPECT_EQ(PolyPointOf(r, 1).x, 400);
 }
 
+// A stored closed polyline may hold more points than the information
+// object's 700 vertices: it lists 700 and a moved vertex 0 still carries
+// the repeated last point along.
+TEST_F(PolylineFigureTest, InfoOfAClosedPolylinePast700PointsListsTheFirst700) {
+  std::vector<FDMPOINT> points = PolyLinePoints(760);
+  points.back() = points.front();
+  LoadPolyline(figure, points, kClosed);
+  CShapeInfo snapshot;
+  snapshot.m_handles[0] = {-7.0, -7.0};
+  ASSERT_EQ(figure.FillInfo(&snapshot, CFigureObject::kInfoGeometry), 1);
+  EXPECT_EQ(snapshot.m_vertexCount, CShapeInfo::kMaxVertices);
+  EXPECT_DOUBLE_EQ(snapshot.m_handles[0].x, -7.0);
+  figure.FillInfo(&document.shapeInfo, CFigureObject::kInfoGeometry);
+  document.shapeInfo.m_vertices[0].y = -1.0;
+  ASSERT_TRUE(figure.ApplyInfo(snapshot));
+  EXPECT_EQ(PolyPointOf(figure.GetRecord(), 0).y, -40);
+  EXPECT_EQ(PolyPointOf(figure.GetRecord(), 759).y, -40);
+}
+
 TEST_F(PolylineFigureTest, ApplyInfoWithANewBoxMovesTheWholePolyline) {
   LoadPolyline(figure, {{0, 0}, {400, 0}, {400, 200}}, kOpen);
   CShapeInfo snapshot;

@@ -144,6 +144,41 @@ TEST_F(FigureRecordToolConversion, SplinesBecomeBezierCurvesOtherKindsAreCopiedO
   EXPECT_TRUE(Convert(oldText, 0).empty());
 }
 
+// Records come from pasted or dropped data: a length, count or offset that
+// leads past the bytes the block holds fails the conversion, nothing
+// written, instead of reading behind the record.
+TEST_F(FigureRecordToolConversion, RecordsWhoseFieldsLeadPastTheirBytesFail) {
+  Bytes longLine = ConvLine(0);
+  shared::PutU16LE(longLine.data() + 4, 4000);
+
+  Bytes splineListPastEnd = ConvSpline(3);
+  shared::PutU16LE(splineListPastEnd.data() + 18, 40);
+
+  Bytes fillTablePastEnd = ConvFill({ConvLine(0)});
+  shared::PutU16LE(fillTablePastEnd.data() + 6, 3000);
+
+  Bytes oldOutline = OldPolylineOutline();
+  shared::PutU16LE(oldOutline.data() + 2, 0x0008);
+  shared::PutU16LE(oldOutline.data() + 16, 3000);
+  Bytes oldSplineOutlinePastEnd = ConvFill({oldOutline});
+
+  Bytes group(28000);
+  figures::InitCompositeRecord(group.data());
+  ASSERT_TRUE(figures::AppendCompositeChild(store, group.data(), ConvLine(0).data()));
+  group.resize(shared::ReadU16LE(group.data() + 4));
+  Bytes childPastEnd = group;
+  shared::PutU16LE(childPastEnd.data() + shared::ReadU16LE(group.data() + 52) + 4, 5000);
+  Bytes tablePastEnd = group;
+  shared::PutU16LE(tablePastEnd.data() + figures::kCompositeCountAt, 4000);
+
+  const Bytes* cases[] = {&longLine,         &splineListPastEnd,
+                          &fillTablePastEnd, &oldSplineOutlinePastEnd,
+                          &childPastEnd,     &tablePastEnd};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_TRUE(Convert(*cases[i], 0).empty()) << "case " << i;
+  }
+}
+
 TEST_F(FigureRecordToolConversion, OldFillOutlinesGetPlaneStyleAndTheSolidUserLineStyle) {
   const Bytes extra = {8, 8, 1, 2, 3, 4, 5, 6, 7, 8};
   std::vector<Bytes> out = Convert(ConvFill({OldPolylineOutline(), ConvSpline(4)}, {extra}));
