@@ -14,6 +14,7 @@ PointRangeList CSelectionItem::GetRanges() const {
 int CSelectionItem::GetCurrentVertex() const { return ranges_.empty() ? -1 : ranges_[0]->first; }
 
 void CSelectionItem::TogglePoint(int16_t index) {
+  if (index < 0) return;
   for (size_t i = 0; i < ranges_.size(); ++i) {
     PointRange& r = *ranges_[i];
     const int end = r.first + r.count;  // one past the last point

@@ -41,7 +41,8 @@ class CSelectionItem : public CObject {
   // point is selected.
   int GetCurrentVertex() const;
   // Selects the point when it was not selected and deselects it when it was,
-  // merging touching ranges and splitting a range at a deselected point.
+  // merging touching ranges and splitting a range at a deselected point; a
+  // negative index changes nothing.
   void TogglePoint(int16_t index);
   void ClearRanges() { ranges_.clear(); }
   // After a vertex was inserted at index, every selected index from index on

@@ -32,6 +32,8 @@ TEST(SelectionItem, TogglingPointsMergesAndSplitsRanges) {
   item.TogglePoint(8);
   EXPECT_EQ(Ranges(item), (RangeVector{{0, 1}, {4, 1}, {8, 2}}));
   EXPECT_EQ(item.GetCurrentVertex(), 0);
+  item.TogglePoint(-1);
+  EXPECT_EQ(Ranges(item), (RangeVector{{0, 1}, {4, 1}, {8, 2}}));
 }
 
 TEST(SelectionItem, InsertedVertexShiftsLaterIndexesAndGrowsACrossingRange) {
