@@ -12,6 +12,7 @@
 #include "bwfdm/FdmTypes.h"
 
 class CShapeInfo;
+struct TraceSettingsRecord;
 
 class IFigureDocument {
  public:
@@ -40,6 +41,16 @@ class IFigureDocument {
   // Posts a view command (WM_COMMAND with the command in wParam) to the
   // window of the document's view; nothing while no view has a window.
   virtual void PostViewCommand(uint16_t command) = 0;
+
+  // The trace settings record that freehand input leaves in the document
+  // (the smoothing of traces reads it). A document that keeps none answers
+  // false, which fails the smoothing; so does the conversion of screen
+  // millimetres (at the zoom of the active view's active pane) without an
+  // active pane.
+  virtual bool GetTraceSettings(TraceSettingsRecord* /*out*/) const { return false; }
+  virtual bool ScreenMmToDocLength(double /*millimetres*/, int32_t* /*out*/) const {
+    return false;
+  }
 
  protected:
   ~IFigureDocument() = default;

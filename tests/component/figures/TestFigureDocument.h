@@ -11,6 +11,7 @@
 
 #include "FigureDocument.h"
 #include "ShapeInfo.h"
+#include "TraceSmoother.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 
@@ -50,6 +51,17 @@ class TestFigureDocument : public IFigureDocument {
   void GetWorkArea(FDMRECT* rect) const override { *rect = workArea; }
   void PostViewCommand(uint16_t command) override { viewCommands.push_back(command); }
   CShapeInfo* GetShapeInfo() override { return &shapeInfo; }
+  bool GetTraceSettings(TraceSettingsRecord* out) const override {
+    if (!hasTraceSettings) return false;
+    *out = traceSettings;
+    return true;
+  }
+  // Screen millimetres at a zoom of 200 %; false without a pane.
+  bool ScreenMmToDocLength(double millimetres, int32_t* out) const override {
+    if (!hasActivePane) return false;
+    *out = static_cast<int32_t>(millimetres * kUnitsPerMm / 2);
+    return true;
+  }
 
   struct Inserted {
     int page;
@@ -64,6 +76,9 @@ class TestFigureDocument : public IFigureDocument {
   bool yReversed = false;
   FDMRECT workArea{-1000, -1000, 1000, 1000};
   std::vector<uint16_t> viewCommands;
+  bool hasTraceSettings = false;
+  TraceSettingsRecord traceSettings;
+  bool hasActivePane = false;
 
  private:
   static double Sign(bool reversed) { return reversed ? -1.0 : 1.0; }
