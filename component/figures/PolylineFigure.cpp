@@ -10,6 +10,7 @@
 #include "DocumentError.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "FigureSplitter.h"
 #include "LineGeometry.h"
 #include "PolylineGeometry.h"
 #include "SelectionItem.h"
@@ -593,6 +594,15 @@ bool CPolylineFigure::ExplodeToComposite(CCompositeFigure* target) {
       return false;
   }
   return true;
+}
+
+bool CPolylineFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
+                                const FDMRECT* area, int16_t mode) {
+  if (!area) return false;
+  FigureSplitter splitter(Store());
+  return splitter.SplitPolyline(GetRecord(), *area, mode) &&
+         splitter.CommitLists(inside ? inside->GetRecord() : nullptr,
+                              outside ? outside->GetRecord() : nullptr);
 }
 
 int CPolylineFigure::ListedVertexCount() const {

@@ -72,6 +72,11 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // of a closed polyline following vertex 0).
   bool ApplyInfo(const CShapeInfo& snapshot) override;
 
+  // The runs of the polyline inside and outside the area (either composite
+  // may be null when the mode does not ask for its side).
+  bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
+                 int16_t mode) override;
+
   bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
   bool GetMidPoint(FDMPOINT* out, FDMPOINT near) override;
   bool GetNearestPoint(FDMPOINT* out, FDMPOINT near) override;

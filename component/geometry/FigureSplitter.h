@@ -3,8 +3,10 @@
 // lines and point sets into two piece lists that are then appended to the
 // inside and outside composites.
 //
-// Polylines, Bezier curves and fills are cut elsewhere or not yet: their
-// figure objects keep the whole-figure sorting of the figure base.
+// Polylines (and free curves) are cut segment by segment: the runs of
+// vertices between the crossings become pieces, alternately inside and
+// outside; a closed polyline whose first and last pieces lie on one side
+// has them joined into one.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +34,9 @@ class FigureSplitter {
   // Bounds of each piece list.
   static constexpr size_t kMaxPieces = 200;
   static constexpr size_t kPieceBytes = 28000;
+  // Vertices of one polyline piece, and of the working vertex list.
+  static constexpr int kMaxPiecePoints = 700;
+  static constexpr size_t kMaxWorkingVertices = 720;
 
   explicit FigureSplitter(HFDM store) : store_(store) {}
 
@@ -47,6 +52,16 @@ class FigureSplitter {
   // The inside and the outside points of a point set (kind 5), each side as
   // one point set, or a point when it holds a single point.
   bool SplitPointSet(const uint8_t* pointSet, const FDMRECT& area, int16_t mode);
+  // The pieces of a polyline or free curve (kinds 6 and 8) as polylines, or
+  // lines where a piece has two vertices (their marks as arrowheads); the
+  // whole record when it lies on one side. Crossing vertices get mark 0.
+  // Fails for a piece of more than 700 vertices or past 720 working
+  // vertices.
+  bool SplitPolyline(const uint8_t* polyline, const FDMRECT& area, int16_t mode);
+  // Stores a polyline piece's marks: folded into bits 8-9 when the last
+  // mark is 0, the first is 0 (or the piece is closed) and the inner marks
+  // agree; else as bytes behind the points with bit 15.
+  static void StoreVertexTypes(std::vector<uint8_t>* piece, const std::vector<uint8_t>& types);
   // The arcs of an ellipse or arc (kind 4) between its crossings with the
   // rectangle's border, alternately inside and outside. A line that only
   // touches the ellipse is no crossing. Inside arcs need a rectangle of
@@ -73,6 +88,8 @@ class FigureSplitter {
   bool ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& area,
                         std::vector<ArcPiece>* pieces) const;
   static bool WantsSide(int16_t mode, int side);
+  bool AddPolylinePiece(const uint8_t* source, const std::vector<FDMPOINT>& points,
+                        const std::vector<uint8_t>* types, int side);
   // False when the list would pass 200 records or reach 28000 bytes.
   bool AddPiece(int side, std::vector<uint8_t> record);
 

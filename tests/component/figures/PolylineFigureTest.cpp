@@ -260,6 +260,26 @@ TEST_F(PolylineFigureTest, ATraceIsSmoothedWithItsDocumentsTraceSettings) {
   EXPECT_EQ(ReadU16LE(curve.get() + 16), 2);
 }
 
+TEST_F(PolylineFigureTest, SplitIntoAppendsTheRunsToTheComposites) {
+  LoadPolyline(figure, {{50, 50}, {150, 50}, {150, 80}, {50, 80}}, kOpen);
+  CCompositeFigure inside, outside;
+  inside.SetDocument(&document);
+  outside.SetDocument(&document);
+  const FDMRECT area{0, 0, 100, 100};
+  ASSERT_TRUE(figure.SplitInto(&inside, &outside, &area, 3));
+  const uint8_t* in = inside.GetRecord();
+  ASSERT_EQ(ReadU16LE(in + figures::kCompositeCountAt), 2);
+  const uint8_t* first = in + ReadU16LE(in + figures::kCompositeTableAt);
+  EXPECT_EQ(ReadU16LE(first + 2) & 0x1F, 1);
+  EXPECT_EQ(ReadI32LE(first + 24), 100);
+  const uint8_t* out = outside.GetRecord();
+  ASSERT_EQ(ReadU16LE(out + figures::kCompositeCountAt), 1);
+  const uint8_t* middle = out + ReadU16LE(out + figures::kCompositeTableAt);
+  EXPECT_EQ(ReadU16LE(middle + 16), 4);
+  EXPECT_FALSE(figure.SplitInto(&inside, nullptr, &area, 3));
+  EXPECT_FALSE(figure.SplitInto(&inside, &outside, nullptr, 3));
+}
+
 TEST_F(PolylineFigureTest, InsertVertexGivesTheNewVertexByte2) {
   LoadPolyline(figure, {{0, 0}, {1000, 0}, {1000, 1000}}, kOpen, {0, 1, 0}, 3);
   CSelectionItem item;

@@ -310,3 +310,138 @@ TEST_F(FigureSplitterTest, ACircleLosesItsSlantIntoItsAngles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A polyline record (kind 6) with optional marks, user line style and
+// attached data.
+std::vector<uint8_t> SplitterPolyline(const std::vector<FDMPOINT>& points, uint16_t style = 0,
+                                      const std::vector<uint8_t>& marks = {}, bool userLine = false,
+                                      int attachedBytes = 0) {
+  const int n = static_cast<int>(points.size());
+  std::vector<uint8_t> r(18 + 8 * n, 0);
+  InitFigureRecordHeader(6, r.data());
+  if (!marks.empty()) style |= 0x8000;
+  if (userLine) style |= 0x0080;
+  shared::PutU16LE(r.data() + 6, style);
+  shared::PutU16LE(r.data() + 16, static_cast<uint16_t>(n));
+  for (int i = 0; i < n; ++i) {
+    shared::PutI32LE(r.data() + 18 + 8 * i, points[i].x);
+    shared::PutI32LE(r.data() + 22 + 8 * i, points[i].y);
+  }
+  if (!marks.empty()) {
+    r.insert(r.end(), marks.begin(), marks.end());
+    if (n & 1) r.push_back(0);
+  }
+  if (userLine) r.insert(r.end(), {1, 2, 3, 4, 5, 6});
+  if (attachedBytes) {
+    shared::PutU16LE(r.data() + 14, static_cast<uint16_t>(r.size()));
+    for (int i = 0; i < attachedBytes; ++i) r.push_back(static_cast<uint8_t>(0xA0 + i));
+  }
+  shared::PutU16LE(r.data() + 4, static_cast<uint16_t>(r.size()));
+  return r;
+}
+
+std::vector<FDMPOINT> PiecePoints(const std::vector<uint8_t>& piece) {
+  std::vector<FDMPOINT> points;
+  if ((shared::ReadU16LE(piece.data() + 2) & 0x1F) == 1) {
+    return {SplitterPointAt(piece, 16), SplitterPointAt(piece, 24)};
+  }
+  for (int i = 0; i < shared::ReadU16LE(piece.data() + 16); ++i) {
+    points.push_back(SplitterPointAt(piece, 18 + 8 * i));
+  }
+  return points;
+}
+
+void ExpectPoints(const std::vector<FDMPOINT>& got, const std::vector<FDMPOINT>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].x, want[i].x) << i;
+    EXPECT_EQ(got[i].y, want[i].y) << i;
+  }
+}
+
+}  // namespace
+
+TEST_F(FigureSplitterTest, APolylineOnOneSideGoesWhole) {
+  const std::vector<uint8_t> inside = SplitterPolyline({{10, 10}, {50, 10}, {50, 90}});
+  for (int16_t mode : {1, 2, 3}) {
+    FigureSplitter splitter(store_);
+    ASSERT_TRUE(splitter.SplitPolyline(inside.data(), kCutArea, mode));
+    EXPECT_EQ(splitter.Pieces(0).size(), mode == 2 ? 0u : 1u);
+    EXPECT_TRUE(splitter.Pieces(1).empty());
+    if (mode != 2) EXPECT_EQ(splitter.Pieces(0)[0], inside);
+  }
+}
+
+TEST_F(FigureSplitterTest, AClosedPolylineJoinsItsOutsideEnds) {
+  // A closed square around (150, 50) whose left side crosses the area's
+  // right edge twice.
+  const std::vector<uint8_t> square =
+      SplitterPolyline({{200, 0}, {50, 0}, {50, 90}, {200, 90}, {200, 0}}, 0x0400, {}, true, 3);
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitPolyline(square.data(), kCutArea, 3));
+  ASSERT_EQ(splitter.Pieces(0).size(), 1u);
+  ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+  ExpectPoints(PiecePoints(splitter.Pieces(0)[0]), {{100, 0}, {50, 0}, {50, 90}, {100, 90}});
+  const std::vector<uint8_t>& outside = splitter.Pieces(1)[0];
+  ExpectPoints(PiecePoints(outside), {{100, 90}, {200, 90}, {200, 0}, {100, 0}});
+  // Shape bits cleared, user line style and attached data carried.
+  EXPECT_EQ(shared::ReadU16LE(outside.data() + 6), 0x0080);
+  EXPECT_EQ(outside[18 + 32], 1);
+  EXPECT_EQ(shared::ReadU16LE(outside.data() + 14), 18 + 32 + 6);
+  EXPECT_EQ(outside[18 + 32 + 6], 0xA0);
+  EXPECT_EQ(shared::ReadU16LE(outside.data() + 4), 18 + 32 + 6 + 3);
+}
+
+TEST_F(FigureSplitterTest, ATwoVertexPieceBecomesALineWithTheVertexMarks) {
+  // Marks 1 and 2 at the ends; the crossing vertex gets 0.
+  const std::vector<uint8_t> bent =
+      SplitterPolyline({{50, 50}, {150, 50}, {150, 80}}, 0, {1, 3, 2}, false);
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitPolyline(bent.data(), kCutArea, 3));
+  ASSERT_EQ(splitter.Pieces(0).size(), 1u);
+  const std::vector<uint8_t>& line = splitter.Pieces(0)[0];
+  EXPECT_EQ(shared::ReadU16LE(line.data() + 2) & 0x1F, 1);
+  ExpectPoints(PiecePoints(line), {{50, 50}, {100, 50}});
+  EXPECT_EQ(shared::ReadU16LE(line.data() + 6), 0x0100);  // start 1, end 0
+  EXPECT_EQ(shared::ReadU16LE(line.data() + 4), 32);
+
+  ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+  const std::vector<uint8_t>& rest = splitter.Pieces(1)[0];
+  ExpectPoints(PiecePoints(rest), {{100, 50}, {150, 50}, {150, 80}});
+  // Marks 0, 3, 2: the last is not 0, so the bytes stay.
+  EXPECT_EQ(shared::ReadU16LE(rest.data() + 6), 0x8000);
+  EXPECT_EQ(rest[18 + 24], 0);
+  EXPECT_EQ(rest[18 + 24 + 1], 3);
+  EXPECT_EQ(rest[18 + 24 + 2], 2);
+  EXPECT_EQ(shared::ReadU16LE(rest.data() + 4), 18 + 24 + 4);
+}
+
+TEST_F(FigureSplitterTest, AgreeingInnerMarksFoldIntoTheStyleWord) {
+  const std::vector<uint8_t> bent =
+      SplitterPolyline({{50, 50}, {150, 50}, {150, 80}, {200, 80}}, 0, {1, 2, 2, 0}, false);
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitPolyline(bent.data(), kCutArea, 2));
+  ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+  const std::vector<uint8_t>& rest = splitter.Pieces(1)[0];
+  ExpectPoints(PiecePoints(rest), {{100, 50}, {150, 50}, {150, 80}, {200, 80}});
+  EXPECT_EQ(shared::ReadU16LE(rest.data() + 6), 0x0200);
+  EXPECT_EQ(shared::ReadU16LE(rest.data() + 4), 18 + 32);
+  EXPECT_TRUE(splitter.Pieces(0).empty());
+}
+
+TEST_F(FigureSplitterTest, APieceOf701VerticesFailsTheCut) {
+  // 699 vertices outside, then one segment into the area: the outside
+  // piece has 700 vertices with the crossing; one more fails.
+  for (int outside : {699, 700}) {
+    std::vector<FDMPOINT> points;
+    for (int i = 0; i < outside; ++i) points.push_back({200 + (i % 2), 10 * i});
+    points.push_back({50, 10 * (outside - 1)});
+    std::vector<uint8_t> record = SplitterPolyline(points);
+    if (record.size() > 6500) continue;
+    FigureSplitter splitter(store_);
+    EXPECT_EQ(splitter.SplitPolyline(record.data(), {0, 6980, 100, 7100}, 3), outside == 699)
+        << outside;
+  }
+}
