@@ -6,6 +6,7 @@
 #include <set>
 
 #include "AngleGeometry.h"
+#include "FigureSplitter.h"
 #include "BezierSegments.h"
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
@@ -883,4 +884,13 @@ bool CBezierFigure::KeepSmoothAfterMove(uint8_t* record, int i) const {
   }
   WriteCurveGeometry(record, c);
   return true;
+}
+
+bool CBezierFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
+                              const FDMRECT* area, int16_t mode) {
+  if (!area) return false;
+  FigureSplitter splitter(Store());
+  return splitter.SplitBezier(GetRecord(), *area, mode) &&
+         splitter.CommitLists(inside ? inside->GetRecord() : nullptr,
+                              outside ? outside->GetRecord() : nullptr);
 }

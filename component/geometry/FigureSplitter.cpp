@@ -381,7 +381,7 @@ bool FigureSplitter::AddPolylinePiece(const uint8_t* source, const std::vector<F
   const uint16_t kindWord = shared::ReadU16LE(source + figures::kKindWordAt);
   const uint16_t kindBits = kindWord & ~shared::kFigureKindMask;
   shared::PutU16LE(piece.data() + figures::kAttachedOffsetAt, 0);
-  if (n == 2) {
+  if (n == 2 && !borderExclusion_) {
     // Two vertices make a line carrying their marks as arrowheads.
     style &= ~kSplitArrowAndInteriorBits;
     if (types) {
@@ -438,7 +438,12 @@ bool FigureSplitter::SplitPolyline(const uint8_t* polyline, const FDMRECT& area,
   int firstSide = kInsideSide, current = kInsideSide;
   for (int i = 0; i + 1 < n; ++i) {
     ClippedSegment c;
-    ClipSegment(point(i), point(i + 1), &c, area);
+    const int border = ClipSegment(point(i), point(i + 1), &c, area);
+    if (borderExclusion_ && mode == kInsideOnly && border == 1) {
+      c.firstSide = kOutsideSide;
+      c.points[1] = c.points[c.count - 1];
+      c.count = 2;
+    }
     const int s = c.firstSide;
     if (breaks.empty()) {
       breaks.push_back(0);

@@ -25,6 +25,35 @@ struct ClippedSegment {
   FDMPOINT points[4] = {};
 };
 
+struct CubicSegment;
+
+// A Bezier record (kind 9) taken apart: its head, anchors, the two handles
+// of each segment (offsets from their anchors), the node bytes when it has
+// them, the user line style and the attached data.
+struct BezierCurve {
+  struct Handles {
+    FDMPOINT out{};
+    FDMPOINT in{};
+  };
+  uint8_t head[16] = {};
+  std::vector<FDMPOINT> anchors;
+  std::vector<Handles> handles;
+  std::vector<uint8_t> types;
+  bool hasTypes = false;
+  std::vector<uint8_t> userLine;
+  std::vector<uint8_t> attached;
+
+  static BezierCurve Read(const uint8_t* record);
+  uint16_t Style() const;
+  void SetStyle(uint16_t style);
+  // Segment j (1-based, from anchor j - 1 to anchor j) with absolute points.
+  CubicSegment Segment(int j) const;
+  // The record: node bytes folded into the style word where they can be,
+  // the length from the store; false when the store refuses it or it
+  // would pass 6500 bytes.
+  bool Write(HFDM store, std::vector<uint8_t>* out) const;
+};
+
 class FigureSplitter {
  public:
   // Cut modes: keep the inside part, the outside part, or both.
@@ -37,8 +66,25 @@ class FigureSplitter {
   // Vertices of one polyline piece, and of the working vertex list.
   static constexpr int kMaxPiecePoints = 700;
   static constexpr size_t kMaxWorkingVertices = 720;
+  // Crossings of one Bezier segment; one more fails the cut.
+  static constexpr size_t kMaxSegmentCrossings = 20;
+  // The split parameter that stands for a segment's end anchor.
+  static constexpr int kSegmentEndParameter = 0xFFFF;
+  static constexpr size_t kRecordCapacity = 6500;
+
+  // A crossing of a Bezier segment with the border: its parameter in 1/256
+  // of the segment and the point.
+  struct Crossing {
+    int parameter;
+    FDMPOINT point;
+  };
 
   explicit FigureSplitter(HFDM store) : store_(store) {}
+
+  // Set around the cut of a fill's outline: in mode 1 a segment lying on a
+  // border line counts as outside, and two-vertex polyline pieces stay
+  // polylines.
+  void SetBorderExclusion(bool on) { borderExclusion_ = on; }
 
   // The closed rectangle: a point on the border is inside.
   static int PointInRect(FDMPOINT p, const FDMRECT& area);
@@ -62,6 +108,38 @@ class FigureSplitter {
   // mark is 0, the first is 0 (or the piece is closed) and the inner marks
   // agree; else as bytes behind the points with bit 15.
   static void StoreVertexTypes(std::vector<uint8_t>* piece, const std::vector<uint8_t>& types);
+  // The pieces of a Bezier curve (kind 9): each segment is divided at its
+  // crossings; a closed curve is first re-started at its first crossing.
+  // A piece keeps the curve's start (end) type where it begins (ends) at
+  // the curve's first (last) anchor, 0 at a crossing. Fails for a segment
+  // of more than 20 crossings.
+  bool SplitBezier(const uint8_t* bezier, const FDMRECT& area, int16_t mode);
+  // 0 outside, 1 strictly inside, 2 on the border of the closed rectangle.
+  static int ClassifyPoint(FDMPOINT p, const FDMRECT& area);
+  // A segment whose four points lie on one border line: 0 when its span
+  // misses the edge, 1 when it runs past an end of the edge, 2 when it lies
+  // within it; 0 for any other segment.
+  static int ClassifyStraightSegment(const CubicSegment& segment, const FDMRECT& area);
+  // The crossings of a segment in increasing parameter order (16 chords,
+  // then 16 sub-chords of each chord that crosses), the side it starts on;
+  // answers the straight-segment class 0 or 1 (2 reports no crossing and
+  // the inside). Past 20 crossings the list holds 21. A sub-chord crossing
+  // twice records its second crossing one step (1/256) later, so that the
+  // sides keep alternating.
+  static int FindSegmentCrossings(const CubicSegment& segment, std::vector<Crossing>* crossings,
+                                  const FDMRECT& area, int* startSide, bool firstOnly);
+  // The closed curve re-started at the point of segment (1-based) at
+  // parameter (1/65536; 0xFFFF the segment's end anchor): that point, the
+  // anchors after it round to it again, the split segment's halves at the
+  // two ends; the end types 0 (bits 8-11 cleared without node bytes). A
+  // re-start on an anchor rotates the curve without a zero-length segment.
+  // The curve's own start or end gives an unchanged copy.
+  static bool SplitBezierAtParameter(const BezierCurve& curve, BezierCurve* out, FDMPOINT point,
+                                     int segment, int parameter, bool useGivenPoint);
+  // The closed curve re-started at its first crossing (or at the end of a
+  // straight stretch along a border line) and marked open; unchanged when
+  // nothing is found.
+  static bool OpenClosedBezier(const BezierCurve& closed, BezierCurve* out, const FDMRECT& area);
   // The arcs of an ellipse or arc (kind 4) between its crossings with the
   // rectangle's border, alternately inside and outside. A line that only
   // touches the ellipse is no crossing. Inside arcs need a rectangle of
@@ -88,12 +166,14 @@ class FigureSplitter {
   bool ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& area,
                         std::vector<ArcPiece>* pieces) const;
   static bool WantsSide(int16_t mode, int side);
+  bool FinishBezierPiece(BezierCurve* piece, uint8_t startType, uint8_t endType, int side);
   bool AddPolylinePiece(const uint8_t* source, const std::vector<FDMPOINT>& points,
                         const std::vector<uint8_t>* types, int side);
   // False when the list would pass 200 records or reach 28000 bytes.
   bool AddPiece(int side, std::vector<uint8_t> record);
 
   HFDM store_;
+  bool borderExclusion_ = false;
   std::vector<std::vector<uint8_t>> pieces_[2];
   size_t bytes_[2] = {0, 0};
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BezierSegments.h"
 #include "CompositeRecord.h"
 #include "FigureRecord.h"
 #include "FigureSplitter.h"
@@ -444,4 +445,184 @@ TEST_F(FigureSplitterTest, APieceOf701VerticesFailsTheCut) {
     EXPECT_EQ(splitter.SplitPolyline(record.data(), {0, 6980, 100, 7100}, 3), outside == 699)
         << outside;
   }
+}
+
+namespace {
+
+// A Bezier record (kind 9) with the given anchors and handle offsets (two
+// per segment), optional node bytes.
+std::vector<uint8_t> SplitterBezier(const std::vector<FDMPOINT>& anchors,
+                                    const std::vector<FDMPOINT>& handles, uint16_t style,
+                                    const std::vector<uint8_t>& types = {}) {
+  const int n = static_cast<int>(anchors.size());
+  std::vector<uint8_t> r(24 * n + 2, 0);
+  InitFigureRecordHeader(9, r.data());
+  if (!types.empty()) style |= 0x8000;
+  shared::PutU16LE(r.data() + 6, style);
+  shared::PutU16LE(r.data() + 16, static_cast<uint16_t>(n));
+  for (int i = 0; i < n; ++i) {
+    shared::PutI32LE(r.data() + 18 + 8 * i, anchors[i].x);
+    shared::PutI32LE(r.data() + 22 + 8 * i, anchors[i].y);
+  }
+  for (size_t i = 0; i < handles.size(); ++i) {
+    shared::PutI32LE(r.data() + 18 + 8 * n + 8 * i, handles[i].x);
+    shared::PutI32LE(r.data() + 22 + 8 * n + 8 * i, handles[i].y);
+  }
+  if (!types.empty()) {
+    r.insert(r.end(), types.begin(), types.end());
+    if (n & 1) r.push_back(0);
+  }
+  shared::PutU16LE(r.data() + 4, static_cast<uint16_t>(r.size()));
+  return r;
+}
+
+std::vector<FDMPOINT> BezierAnchors(const std::vector<uint8_t>& r) {
+  std::vector<FDMPOINT> points;
+  for (int i = 0; i < shared::ReadU16LE(r.data() + 16); ++i) {
+    points.push_back(SplitterPointAt(r, 18 + 8 * i));
+  }
+  return points;
+}
+
+}  // namespace
+
+TEST_F(FigureSplitterTest, ABezierInsideComesWholeInModeOne) {
+  const std::vector<uint8_t> curve = SplitterBezier(
+      {{10, 10}, {50, 80}, {90, 20}}, {{10, 30}, {-20, 0}, {20, 0}, {0, 30}}, 0x2000 | 0x0900);
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitBezier(curve.data(), kCutArea, 1));
+  ASSERT_EQ(splitter.Pieces(0).size(), 1u);
+  EXPECT_TRUE(splitter.Pieces(1).empty());
+  const std::vector<uint8_t>& piece = splitter.Pieces(0)[0];
+  EXPECT_EQ(piece, curve);
+}
+
+TEST_F(FigureSplitterTest, AnOpenBezierEnteringOnceSplitsAtTheBorder) {
+  // Start mark 1, end mark 2; a straight curve through x = 100 at t = 1/2.
+  const std::vector<uint8_t> curve =
+      SplitterBezier({{50, 50}, {150, 50}}, {{33, 0}, {-33, 0}}, 0x2000 | 0x0100 | 0x0800);
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitBezier(curve.data(), kCutArea, 3));
+  ASSERT_EQ(splitter.Pieces(0).size(), 1u);
+  ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+  const std::vector<uint8_t>& in = splitter.Pieces(0)[0];
+  const std::vector<uint8_t>& out = splitter.Pieces(1)[0];
+  ExpectPoints(BezierAnchors(in), {{50, 50}, {100, 50}});
+  ExpectPoints(BezierAnchors(out), {{100, 50}, {150, 50}});
+  EXPECT_EQ(shared::ReadU16LE(in.data() + 6), 0x2000 | 0x0100);
+  EXPECT_EQ(shared::ReadU16LE(out.data() + 6), 0x2000 | 0x0800);
+  // de Casteljau halves of the handles.
+  EXPECT_EQ(SplitterPointAt(in, 34).x, 17);
+  EXPECT_EQ(SplitterPointAt(out, 42).x, -16);  // 16.5 rounded away from zero
+  EXPECT_EQ(shared::ReadU16LE(in.data() + 4), 50);
+}
+
+TEST_F(FigureSplitterTest, AClosedBezierCrossedTwiceGivesOneOpenPiecePerSide) {
+  const std::vector<uint8_t> curve = SplitterBezier(
+      {{50, 20}, {150, 20}, {150, 80}, {50, 80}, {50, 20}}, std::vector<FDMPOINT>(8), 0x4000);
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitBezier(curve.data(), kCutArea, 3));
+  ASSERT_EQ(splitter.Pieces(0).size(), 1u);
+  ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+  const std::vector<uint8_t>& in = splitter.Pieces(0)[0];
+  const std::vector<uint8_t>& out = splitter.Pieces(1)[0];
+  ExpectPoints(BezierAnchors(out), {{100, 20}, {150, 20}, {150, 80}, {100, 80}});
+  ExpectPoints(BezierAnchors(in), {{100, 80}, {50, 80}, {50, 20}, {100, 20}});
+  EXPECT_EQ(shared::ReadU16LE(in.data() + 6) & 0x4000, 0);
+  EXPECT_EQ(shared::ReadU16LE(out.data() + 6) & 0x4000, 0);
+}
+
+TEST_F(FigureSplitterTest, ABezierAlongTheTopEdgeIsInsideUnlessBordersAreExcluded) {
+  const std::vector<uint8_t> curve =
+      SplitterBezier({{20, 0}, {80, 0}}, {{10, 0}, {-10, 0}}, 0x2000);
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitBezier(curve.data(), kCutArea, 1));
+  EXPECT_EQ(splitter.Pieces(0).size(), 1u);
+
+  FigureSplitter excluding(store_);
+  excluding.SetBorderExclusion(true);
+  ASSERT_TRUE(excluding.SplitBezier(curve.data(), kCutArea, 1));
+  EXPECT_TRUE(excluding.Pieces(0).empty());
+}
+
+TEST_F(FigureSplitterTest, BezierNodeBytesFollowThePieces) {
+  // Types 1, 0x31, 0x02, 2 at the anchors; the cut at x = 100 lies on the
+  // last segment.
+  const std::vector<uint8_t> curve =
+      SplitterBezier({{20, 50}, {40, 50}, {60, 50}, {140, 50}}, std::vector<FDMPOINT>(6), 0x2000,
+                     {1, 0x31, 0x02, 2});
+  FigureSplitter splitter(store_);
+  ASSERT_TRUE(splitter.SplitBezier(curve.data(), kCutArea, 3));
+  ASSERT_EQ(splitter.Pieces(0).size(), 1u);
+  const std::vector<uint8_t>& in = splitter.Pieces(0)[0];
+  ExpectPoints(BezierAnchors(in), {{20, 50}, {40, 50}, {60, 50}, {100, 50}});
+  ASSERT_NE(shared::ReadU16LE(in.data() + 6) & 0x8000, 0);
+  const uint8_t* types = in.data() + 24 * 4 + 2;
+  EXPECT_EQ(types[0], 1);
+  EXPECT_EQ(types[1], 0x31);
+  EXPECT_EQ(types[2], 0x02);
+  EXPECT_EQ(types[3], 0);
+  EXPECT_EQ(shared::ReadU16LE(in.data() + 4), 24 * 4 + 2 + 4);
+  ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+  // Types 0 and 2 of a two-anchor piece fold into the style word.
+  const std::vector<uint8_t>& out = splitter.Pieces(1)[0];
+  EXPECT_EQ(shared::ReadU16LE(out.data() + 6) & 0x8F00, 0x0800);
+}
+
+TEST(FigureSplitterBezierCrossings, CrossingsLieOnTheBorderAtWholeSteps) {
+  const CubicSegment curve{{-40, 30}, {40, 160}, {120, -60}, {180, 60}};
+  std::vector<FigureSplitter::Crossing> crossings;
+  int side = -1;
+  EXPECT_EQ(FigureSplitter::FindSegmentCrossings(curve, &crossings, kCutArea, &side, false), 0);
+  EXPECT_EQ(side, 1);
+  ASSERT_GE(crossings.size(), 2u);
+  int previous = -1;
+  for (const FigureSplitter::Crossing& c : crossings) {
+    EXPECT_GT(c.parameter, previous);
+    EXPECT_LT(c.parameter, 256);
+    previous = c.parameter;
+    const bool onBorder = c.point.x == 0 || c.point.x == 100 || c.point.y == 0 || c.point.y == 100;
+    EXPECT_TRUE(onBorder) << c.point.x << "," << c.point.y;
+  }
+  EXPECT_EQ(FigureSplitter::FindSegmentCrossings(curve, &crossings, kCutArea, &side, true), 0);
+  EXPECT_EQ(crossings.size(), 1u);
+}
+
+TEST(FigureSplitterBezierCrossings, StraightSegmentsOnABorderLine) {
+  const struct {
+    CubicSegment segment;
+    int answer;
+  } cases[] = {
+      {{{20, 0}, {30, 0}, {40, 0}, {80, 0}}, 2},
+      {{{-20, 0}, {30, 0}, {40, 0}, {80, 0}}, 1},
+      {{{100, 0}, {120, 0}, {130, 0}, {150, 0}}, 0},
+      {{{100, 10}, {100, 20}, {100, 30}, {100, 100}}, 2},
+      {{{20, 0}, {30, 1}, {40, 0}, {80, 0}}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FigureSplitter::ClassifyStraightSegment(c.segment, kCutArea), c.answer);
+  }
+  EXPECT_EQ(FigureSplitter::ClassifyPoint({0, 50}, kCutArea), 2);
+  EXPECT_EQ(FigureSplitter::ClassifyPoint({1, 50}, kCutArea), 1);
+  EXPECT_EQ(FigureSplitter::ClassifyPoint({-1, 50}, kCutArea), 0);
+}
+
+TEST(FigureSplitterBezierRestart, AClosedCurveRestartsAtAPointOfASegment) {
+  const BezierCurve square =
+      BezierCurve::Read(SplitterBezier({{0, 0}, {200, 0}, {200, 200}, {0, 200}, {0, 0}},
+                                       std::vector<FDMPOINT>(8), 0x4000 | 0x0500, {1, 1, 1, 1, 1})
+                            .data());
+  BezierCurve out;
+  ASSERT_TRUE(FigureSplitter::SplitBezierAtParameter(square, &out, {200, 77}, 2, 32768, true));
+  ExpectPoints(out.anchors, {{200, 77}, {200, 200}, {0, 200}, {0, 0}, {200, 0}, {200, 77}});
+  EXPECT_EQ(out.handles.size(), 5u);
+  EXPECT_EQ(out.types, (std::vector<uint8_t>{0, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(out.Style() & 0x0300, 0);
+
+  // On an anchor: rotated without a new segment.
+  ASSERT_TRUE(FigureSplitter::SplitBezierAtParameter(square, &out, {}, 2, 0xFFFF, false));
+  ExpectPoints(out.anchors, {{200, 200}, {0, 200}, {0, 0}, {200, 0}, {200, 200}});
+  // The curve's own start: a copy.
+  ASSERT_TRUE(FigureSplitter::SplitBezierAtParameter(square, &out, {}, 1, 0, false));
+  ExpectPoints(out.anchors, square.anchors);
 }
