@@ -6,13 +6,13 @@
 #include <set>
 
 #include "AngleGeometry.h"
-#include "FigureSplitter.h"
 #include "BezierSegments.h"
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "DocumentError.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "FigureSplitter.h"
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "Border.h"
+#include "CompositeFigure.h"
+#include "CompositeRecord.h"
 #include "DocumentError.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
+#include "FigureSplitter.h"
 #include "Interior.h"
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
@@ -902,4 +905,39 @@ bool CFillFigure::ApplyInfo(const CShapeInfo& snapshot) {
   if (!SpliceOutline(0, applied)) return false;
   RefreshBounds();
   return rollback.Keep();
+}
+
+bool CFillFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
+                            const FDMRECT* area, int16_t mode) {
+  if (!area) return false;
+  if (!FigureSplitter::CanCutFillOutlines(GetRecord())) {
+    return CFigureObject::SplitInto(inside, outside, area, mode);
+  }
+  const uint32_t size = RecordByteSize(Store(), GetRecord());
+  if (size == 0 || size > kMaxFillBytes) return false;
+  FigureSplitter splitter(Store());
+  CCompositeFigure* composites[2] = {inside, outside};
+  const bool wanted[2] = {mode != kSplitKeepOutside, mode != kSplitKeepInside};
+  for (int side : {0, 1}) {
+    if (!wanted[side]) continue;
+    std::vector<FigureSplitter::FillOutlines> fills;
+    if (!composites[side] || !splitter.SplitFillOutlines(GetRecord(), *area, side, &fills)) {
+      return false;
+    }
+    for (const FigureSplitter::FillOutlines& outlines : fills) {
+      // A copy of this fill keeps the interior blocks behind new outlines.
+      CFillFigure piece;
+      piece.SetDocument(Document());
+      std::memcpy(piece.GetRecord(), GetRecord(), size);
+      if (!piece.SetOutline(outlines.front().data())) return false;
+      for (size_t i = 1; i < outlines.size(); ++i) {
+        if (!piece.AddOutline(outlines[i].data())) return false;
+      }
+      if (!AppendCompositeChild(Store(), composites[side]->GetRecord(), piece.GetRecord(),
+                                ChildPlacement{.forced = true})) {
+        return false;
+      }
+    }
+  }
+  return true;
 }

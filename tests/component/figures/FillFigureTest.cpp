@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Border.h"
+#include "CompositeFigure.h"
+#include "CompositeRecord.h"
 #include "FigureObjectFactory.h"
 #include "FillFigure.h"
 #include "Interior.h"
@@ -780,6 +782,46 @@ TEST_F(FillFigureTest, ReferencePointIsTheFirstAnOutlineGives) {
   EXPECT_EQ(out.x, 10);
   EXPECT_EQ(out.y, 20);
   EXPECT_FALSE(fill->GetReferencePoint(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FillFigureTest, SplitIntoCutsAPolylineFillIntoFillsThatKeepTheInterior) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Box(50, 50, 150, 150).data()));
+  Bytes data(10 + 74, 0);
+  data[0] = data[1] = 8;
+  data[10] = data[11] = 24;
+  data[12] = 0x77;
+  ASSERT_TRUE(fill->AttachPatternBlocks(2, 84, 0x5, data.data()));
+  CCompositeFigure inside, outside;
+  inside.SetDocument(&document_);
+  outside.SetDocument(&document_);
+  const FDMRECT area{0, 0, 100, 100};
+  ASSERT_TRUE(fill->SplitInto(&inside, &outside, &area, 3));
+  const uint8_t* in = inside.GetRecord();
+  ASSERT_EQ(U16Of(in, figures::kCompositeCountAt), 1);
+  const uint8_t* piece = in + U16Of(in, figures::kCompositeTableAt);
+  EXPECT_EQ(U16Of(piece, 2) & 0x1F, 10);
+  EXPECT_EQ(U16Of(piece, figures::kFillOutlineCountAt), 1);
+  EXPECT_EQ(piece[figures::kFillExtraCountAt], 2);
+  const uint8_t* outline = piece + U16Of(piece, figures::kFillTableAt);
+  EXPECT_EQ(U16Of(outline, 16), 5);
+  // The store keeps the piece's box: the inside quarter of the square.
+  EXPECT_EQ(shared::ReadI32LE(piece + figures::kFillBoundsAt), 50);
+  EXPECT_EQ(shared::ReadI32LE(piece + figures::kFillBoundsAt + 8), 100);
+  const uint8_t* out = outside.GetRecord();
+  ASSERT_EQ(U16Of(out, figures::kCompositeCountAt), 1);
+  const uint8_t* rest = out + U16Of(out, figures::kCompositeTableAt);
+  EXPECT_EQ(U16Of(rest + U16Of(rest, figures::kFillTableAt), 16), 7);
+
+  // Mode 1 needs no outside composite.
+  CCompositeFigure onlyInside;
+  onlyInside.SetDocument(&document_);
+  EXPECT_TRUE(fill->SplitInto(&onlyInside, nullptr, &area, 1));
+  EXPECT_FALSE(fill->SplitInto(&onlyInside, nullptr, &area, 3));
 }
 
 }  // namespace

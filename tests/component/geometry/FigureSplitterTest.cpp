@@ -7,6 +7,7 @@
 #include "CompositeRecord.h"
 #include "FigureRecord.h"
 #include "FigureSplitter.h"
+#include "FillRecord.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 
@@ -625,4 +626,116 @@ TEST(FigureSplitterBezierRestart, AClosedCurveRestartsAtAPointOfASegment) {
   // The curve's own start: a copy.
   ASSERT_TRUE(FigureSplitter::SplitBezierAtParameter(square, &out, {}, 1, 0, false));
   ExpectPoints(out.anchors, square.anchors);
+}
+
+namespace {
+
+// A fill (kind 10) of closed polyline outlines.
+std::vector<uint8_t> SplitterFill(const std::vector<std::vector<FDMPOINT>>& outlines,
+                                  uint16_t flags = 0) {
+  std::vector<uint8_t> r(6500, 0);
+  InitFigureRecordHeader(10, r.data());
+  figures::InitFillRecord(r.data());
+  shared::PutU16LE(r.data() + figures::kFillFlagsAt, flags);
+  const int count = static_cast<int>(outlines.size());
+  size_t at = figures::kFillTableAt + 2 * count;
+  for (int i = 0; i < count; ++i) {
+    shared::PutU16LE(r.data() + figures::kFillTableAt + 2 * i, static_cast<uint16_t>(at));
+    const std::vector<uint8_t> outline = SplitterPolyline(outlines[i], 0x0400);
+    std::copy(outline.begin(), outline.end(), r.begin() + at);
+    at += outline.size();
+  }
+  shared::PutU16LE(r.data() + figures::kFillOutlineCountAt, static_cast<uint16_t>(count));
+  shared::PutU16LE(r.data() + 4, static_cast<uint16_t>(at));
+  r.resize(at);
+  return r;
+}
+
+std::vector<FDMPOINT> Square(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  return {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+}
+
+}  // namespace
+
+TEST_F(FigureSplitterTest, AFillCrossedOnOneSideGivesAFillPerSide) {
+  const std::vector<uint8_t> fill = SplitterFill({Square(50, 50, 150, 150)});
+  ASSERT_TRUE(FigureSplitter::CanCutFillOutlines(fill.data()));
+  FigureSplitter splitter(store_);
+  std::vector<FigureSplitter::FillOutlines> inside, outside;
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 0, &inside));
+  ASSERT_EQ(inside.size(), 1u);
+  ASSERT_EQ(inside[0].size(), 1u);
+  const std::vector<uint8_t>& in = inside[0][0];
+  ExpectPoints(PiecePoints(in), {{50, 100}, {50, 50}, {100, 50}, {100, 100}, {50, 100}});
+  EXPECT_EQ(shared::ReadU16LE(in.data() + 6) & 0x0C00, 0x0400);
+  EXPECT_EQ(shared::ReadU16LE(in.data() + 4), 18 + 40);
+
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 1, &outside));
+  ASSERT_EQ(outside.size(), 1u);
+  ASSERT_EQ(outside[0].size(), 1u);
+  ExpectPoints(PiecePoints(outside[0][0]),
+               {{100, 50}, {150, 50}, {150, 150}, {50, 150}, {50, 100}, {100, 100}, {100, 50}});
+}
+
+TEST_F(FigureSplitterTest, AFillAroundTheAreaGivesTheRectangleAndAHole) {
+  const std::vector<uint8_t> fill = SplitterFill({Square(-100, -100, 200, 200)});
+  FigureSplitter splitter(store_);
+  std::vector<FigureSplitter::FillOutlines> inside, outside;
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 0, &inside));
+  ASSERT_EQ(inside.size(), 1u);
+  ASSERT_EQ(inside[0].size(), 1u);
+  ExpectPoints(PiecePoints(inside[0][0]), Square(0, 0, 100, 100));
+
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 1, &outside));
+  ASSERT_EQ(outside.size(), 1u);
+  ASSERT_EQ(outside[0].size(), 2u);
+  ExpectPoints(PiecePoints(outside[0][0]), Square(-100, -100, 200, 200));
+  ExpectPoints(PiecePoints(outside[0][1]), Square(0, 0, 100, 100));
+}
+
+TEST_F(FigureSplitterTest, AFillWithAHoleCutThroughBothOutlinesJoinsThemAlongTheBorder) {
+  const std::vector<uint8_t> fill =
+      SplitterFill({Square(20, 20, 180, 180), Square(60, 60, 140, 140)});
+  FigureSplitter splitter(store_);
+  std::vector<FigureSplitter::FillOutlines> inside, outside;
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 0, &inside));
+  ASSERT_EQ(inside.size(), 1u);
+  ASSERT_EQ(inside[0].size(), 1u);
+  ExpectPoints(PiecePoints(inside[0][0]),
+               {{20, 100}, {20, 20}, {100, 20}, {100, 60}, {60, 60}, {60, 100}, {20, 100}});
+
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 1, &outside));
+  ASSERT_EQ(outside.size(), 1u);
+  ASSERT_EQ(outside[0].size(), 1u);
+  ExpectPoints(PiecePoints(outside[0][0]), {{100, 20},
+                                            {180, 20},
+                                            {180, 180},
+                                            {20, 180},
+                                            {20, 100},
+                                            {60, 100},
+                                            {60, 140},
+                                            {140, 140},
+                                            {140, 60},
+                                            {100, 60},
+                                            {100, 20}});
+}
+
+TEST_F(FigureSplitterTest, AFillTouchingTheBorderFromOutsideHasNoInsidePart) {
+  const std::vector<uint8_t> fill = SplitterFill({Square(100, 20, 180, 80)});
+  FigureSplitter splitter(store_);
+  std::vector<FigureSplitter::FillOutlines> inside, outside;
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 0, &inside));
+  EXPECT_TRUE(inside.empty());
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 1, &outside));
+  ASSERT_EQ(outside.size(), 1u);
+  ExpectPoints(PiecePoints(outside[0][0]), Square(100, 20, 180, 80));
+}
+
+TEST_F(FigureSplitterTest, OnlyFillsOfPolylineOutlinesTakenTogetherAreCut) {
+  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(
+      SplitterFill({Square(0, 0, 10, 10)}, figures::kFillStyle2).data()));
+  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(SplitterFill({}).data()));
+  std::vector<uint8_t> curveFill = SplitterFill({Square(0, 0, 10, 10)});
+  shared::PutU16LE(curveFill.data() + 46 + 2, 0x6009);
+  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(curveFill.data()));
 }

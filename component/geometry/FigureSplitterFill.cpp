@@ -1,0 +1,322 @@
+// The fill cut of the figure splitter: each outline is cut as a curve
+// keeping one side's pieces; the open pieces are joined along the area's
+// border into closed outlines, which are grouped into output fills.
+#include <algorithm>
+#include <cstring>
+
+#include "FigureRecord.h"
+#include "FigureSplitter.h"
+#include "FillRecord.h"
+#include "bwfdm/FdmGeometry.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+
+namespace {
+
+constexpr int kFillCutPointBytes = 8;
+constexpr uint16_t kFillCutClosureBits = 0x0C00;
+constexpr uint16_t kFillCutClosedOutline = 0x0400;
+constexpr uint16_t kFillCutPreparedOutline = 0x0800;
+constexpr size_t kFillCutMaxEndPoints = 20;
+constexpr size_t kFillCutMaxJoinedPoints = 251;
+
+using FillCutPoints = std::vector<FDMPOINT>;
+
+bool FillCutSame(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
+
+FillCutPoints FillCutReadPoints(const uint8_t* polyline) {
+  FillCutPoints points(shared::ReadU16LE(polyline + figures::kCountAt));
+  for (size_t i = 0; i < points.size(); ++i) {
+    const uint8_t* at = polyline + figures::kListPointsAt + kFillCutPointBytes * i;
+    points[i] = {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
+  }
+  return points;
+}
+
+// A polyline record of the points with the head of an outline; no vertex
+// bytes, no user line style, no attached data.
+std::vector<uint8_t> FillCutPolyline(HFDM store, const uint8_t* head, const FillCutPoints& points,
+                                     uint16_t closure) {
+  std::vector<uint8_t> r(figures::kListPointsAt + kFillCutPointBytes * points.size());
+  std::memcpy(r.data(), head, figures::kAttributeHeadBytes);
+  uint16_t style = shared::ReadU16LE(head + figures::kStyleAt);
+  style &= static_cast<uint16_t>(
+      ~(figures::kStyleVertexArray | figures::kStyleUserLine | kFillCutClosureBits));
+  shared::PutU16LE(r.data() + figures::kStyleAt, static_cast<uint16_t>(style | closure));
+  shared::PutU16LE(r.data() + figures::kAttachedOffsetAt, 0);
+  shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
+    uint8_t* at = r.data() + figures::kListPointsAt + kFillCutPointBytes * i;
+    shared::PutI32LE(at, points[i].x);
+    shared::PutI32LE(at + 4, points[i].y);
+  }
+  shared::PutU16LE(r.data() + figures::kLengthAt,
+                   static_cast<uint16_t>(FdmGetRecordSize(store, r.data(), 0)));
+  return r;
+}
+
+// Even-odd rule over closed point chains: a point on no edge is inside when
+// a ray towards +x crosses the chains an odd number of times.
+bool FillCutContains(const std::vector<FillCutPoints>& outlines, double x, double y) {
+  bool inside = false;
+  for (const FillCutPoints& o : outlines) {
+    for (size_t i = 0; i + 1 < o.size(); ++i) {
+      const FDMPOINT a = o[i], b = o[i + 1];
+      if ((a.y > y) == (b.y > y)) continue;
+      const double cross = a.x + (y - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+      if (x < cross) inside = !inside;
+    }
+  }
+  return inside;
+}
+
+struct FillCutBox {
+  int32_t left, top, right, bottom;
+  bool Touches(const FillCutBox& o) const {
+    return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+  }
+};
+
+FillCutBox FillCutBoxOf(const FillCutPoints& points) {
+  FillCutBox box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (FDMPOINT p : points) {
+    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+           std::max(box.bottom, p.y)};
+  }
+  return box;
+}
+
+// Positions along the area's border, clockwise from the top-left corner
+// (y grows downwards): top edge, right, bottom, left.
+class FillCutPerimeter {
+ public:
+  explicit FillCutPerimeter(const FDMRECT& r)
+      : r_(r), w_(int64_t{r.right} - r.left), h_(int64_t{r.bottom} - r.top) {}
+  int64_t Length() const { return 2 * (w_ + h_); }
+  // -1 for a point off the border.
+  int64_t PositionOf(FDMPOINT p) const {
+    const bool betweenX = r_.left <= p.x && p.x <= r_.right;
+    const bool betweenY = r_.top <= p.y && p.y <= r_.bottom;
+    if (p.y == r_.top && betweenX) return int64_t{p.x} - r_.left;
+    if (p.x == r_.right && betweenY) return w_ + (int64_t{p.y} - r_.top);
+    if (p.y == r_.bottom && betweenX) return w_ + h_ + (int64_t{r_.right} - p.x);
+    if (p.x == r_.left && betweenY) return 2 * w_ + h_ + (int64_t{r_.bottom} - p.y);
+    return -1;
+  }
+  FDMPOINT Corner(int k) const {
+    const FDMPOINT corners[4] = {
+        {r_.left, r_.top}, {r_.right, r_.top}, {r_.right, r_.bottom}, {r_.left, r_.bottom}};
+    return corners[k];
+  }
+  int64_t CornerPosition(int k) const {
+    const int64_t at[4] = {0, w_, w_ + h_, 2 * w_ + h_};
+    return at[k];
+  }
+  // The corners passed on the way from a to b, forwards or backwards.
+  std::vector<FDMPOINT> CornersBetween(int64_t a, int64_t b, bool forwards) const {
+    struct Passed {
+      int64_t at;
+      int corner;
+    };
+    std::vector<Passed> passed;
+    const int64_t length = Length();
+    if (forwards && b <= a) b += length;
+    if (!forwards && b >= a) b -= length;
+    for (int k = 0; k < 4; ++k) {
+      for (int64_t c :
+           {CornerPosition(k) - length, CornerPosition(k), CornerPosition(k) + length}) {
+        if (forwards ? (a < c && c < b) : (b < c && c < a)) passed.push_back({c, k});
+      }
+    }
+    std::sort(passed.begin(), passed.end(), [forwards](const Passed& x, const Passed& y) {
+      return forwards ? x.at < y.at : x.at > y.at;
+    });
+    std::vector<FDMPOINT> points;
+    for (const Passed& p : passed) points.push_back(Corner(p.corner));
+    return points;
+  }
+  // The points where the border from a forwards to b changes direction,
+  // with both ends, for testing the edges between them.
+  std::vector<FDMPOINT> StretchForwards(FDMPOINT a, FDMPOINT b) const {
+    std::vector<FDMPOINT> points{a};
+    const std::vector<FDMPOINT> corners = CornersBetween(PositionOf(a), PositionOf(b), true);
+    points.insert(points.end(), corners.begin(), corners.end());
+    points.push_back(b);
+    return points;
+  }
+
+ private:
+  FDMRECT r_;
+  int64_t w_, h_;
+};
+
+struct FillCutPiece {
+  FillCutPoints points;
+  const uint8_t* head;
+};
+
+struct FillCutEnd {
+  size_t piece;
+  bool isStart;
+  int64_t position;
+};
+
+}  // namespace
+
+bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
+  if (!fill || shared::KindOfWord(shared::ReadU16LE(fill + figures::kKindWordAt)) !=
+                   shared::FigureKind::Fill) {
+    return false;
+  }
+  if (shared::ReadU16LE(fill + figures::kFillFlagsAt) & figures::kFillStyle2) return false;
+  const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
+  if (count < 1) return false;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
+    if (shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt)) !=
+        shared::FigureKind::Polyline) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FigureSplitter::SplitFillOutlines(const uint8_t* fill, const FDMRECT& area, int side,
+                                       std::vector<FillOutlines>* fills) {
+  if (!CanCutFillOutlines(fill)) return false;
+  const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
+  std::vector<std::vector<uint8_t>> prepared;
+  std::vector<FillCutPoints> region;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
+    FillCutPoints points = FillCutReadPoints(outline);
+    if (points.empty()) continue;
+    if (!FillCutSame(points.front(), points.back())) points.push_back(points.front());
+    prepared.push_back(FillCutPolyline(store_, outline, points, kFillCutPreparedOutline));
+    region.push_back(std::move(points));
+  }
+
+  // This side's pieces of every outline, a segment along the border
+  // counting as outside.
+  std::vector<FillCutPiece> closedPieces, openPieces;
+  std::vector<FillCutEnd> ends;
+  const FillCutPerimeter perimeter(area);
+  for (const std::vector<uint8_t>& outline : prepared) {
+    FigureSplitter cutter(store_);
+    cutter.SetBorderExclusion(true);
+    if (!cutter.SplitPolyline(outline.data(), area, side == 0 ? kInsideOnly : kOutsideOnly)) {
+      return false;
+    }
+    for (const std::vector<uint8_t>& piece : cutter.Pieces(side)) {
+      FillCutPoints points = FillCutReadPoints(piece.data());
+      if (points.size() < 2) continue;
+      if (FillCutSame(points.front(), points.back())) {
+        closedPieces.push_back({std::move(points), outline.data()});
+        continue;
+      }
+      const int64_t first = perimeter.PositionOf(points.front());
+      const int64_t last = perimeter.PositionOf(points.back());
+      if (first < 0 || last < 0 || ends.size() + 2 > kFillCutMaxEndPoints) return false;
+      ends.push_back({openPieces.size(), true, first});
+      ends.push_back({openPieces.size(), false, last});
+      openPieces.push_back({std::move(points), outline.data()});
+    }
+  }
+
+  std::vector<FillCutBox> fillBoxes;
+  auto place = [&](const FillCutPoints& points, const uint8_t* head) {
+    const FillCutBox box = FillCutBoxOf(points);
+    std::vector<uint8_t> record = FillCutPolyline(store_, head, points, kFillCutClosedOutline);
+    for (size_t f = 0; f < fills->size(); ++f) {
+      if (fillBoxes[f].Touches(box)) {
+        (*fills)[f].push_back(std::move(record));
+        fillBoxes[f] = {std::min(fillBoxes[f].left, box.left), std::min(fillBoxes[f].top, box.top),
+                        std::max(fillBoxes[f].right, box.right),
+                        std::max(fillBoxes[f].bottom, box.bottom)};
+        return;
+      }
+    }
+    fills->push_back({std::move(record)});
+    fillBoxes.push_back(box);
+  };
+  for (const FillCutPiece& piece : closedPieces) place(piece.points, piece.head);
+
+  auto inFill = [&](FDMPOINT p) { return FillCutContains(region, p.x, p.y); };
+  bool cornersIn[4];
+  for (int k = 0; k < 4; ++k) cornersIn[k] = inFill(perimeter.Corner(k));
+  const bool allCornersIn =
+      std::all_of(std::begin(cornersIn), std::end(cornersIn), [](bool in) { return in; });
+  if (ends.empty()) {
+    if (allCornersIn) {
+      FillCutPoints rect;
+      for (int k = 0; k <= 4; ++k) rect.push_back(perimeter.Corner(k % 4));
+      place(rect, prepared.front().data());
+    }
+    return true;
+  }
+
+  // Pair the end points along the border.
+  auto pointOf = [&](const FillCutEnd& e) {
+    const FillCutPoints& points = openPieces[e.piece].points;
+    return e.isStart ? points.front() : points.back();
+  };
+  std::vector<size_t> order(ends.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return ends[a].position < ends[b].position; });
+  bool shifted = false;
+  if (cornersIn[0]) {
+    if (side == 0 || !allCornersIn) {
+      const std::vector<FDMPOINT> edges =
+          perimeter.StretchForwards(pointOf(ends[order[0]]), pointOf(ends[order[1]]));
+      for (size_t e = 0; e + 1 < edges.size() && !shifted; ++e) {
+        shifted = !inFill({static_cast<int32_t>((int64_t{edges[e].x} + edges[e + 1].x) / 2),
+                           static_cast<int32_t>((int64_t{edges[e].y} + edges[e + 1].y) / 2)});
+      }
+    } else {
+      for (size_t p = 0; p < openPieces.size() && !shifted; ++p) {
+        shifted = ends[2 * p].position > ends[2 * p + 1].position;
+      }
+    }
+  }
+  const size_t n = order.size();
+  std::vector<size_t> rank(n);
+  for (size_t k = 0; k < n; ++k) rank[order[k]] = k;
+  // The partner of the end at sorted place k, and whether k opens its pair.
+  auto partner = [&](size_t k, bool* opens) {
+    const bool firstOfPair = shifted ? (k % 2 == 1) : (k % 2 == 0);
+    *opens = firstOfPair;
+    return firstOfPair ? (k + 1) % n : (k + n - 1) % n;
+  };
+  std::vector<bool> used(openPieces.size(), false);
+  for (size_t startEnd = 0; startEnd < ends.size(); ++startEnd) {
+    if (used[ends[startEnd].piece]) continue;
+    FillCutPoints outline;
+    const uint8_t* head = openPieces[ends[startEnd].piece].head;
+    size_t at = startEnd;
+    for (;;) {
+      const FillCutEnd& entry = ends[at];
+      used[entry.piece] = true;
+      FillCutPoints points = openPieces[entry.piece].points;
+      if (!entry.isStart) std::reverse(points.begin(), points.end());
+      const size_t from = (!outline.empty() && FillCutSame(outline.back(), points.front())) ? 1 : 0;
+      outline.insert(outline.end(), points.begin() + from, points.end());
+      const size_t other = 2 * entry.piece + (entry.isStart ? 1 : 0);
+      bool opens = false;
+      const size_t mate = order[partner(rank[other], &opens)];
+      const std::vector<FDMPOINT> corners =
+          perimeter.CornersBetween(ends[other].position, ends[mate].position, opens);
+      outline.insert(outline.end(), corners.begin(), corners.end());
+      const FDMPOINT mateAt = pointOf(ends[mate]);
+      if (!FillCutSame(outline.back(), mateAt)) outline.push_back(mateAt);
+      if (outline.size() > kFillCutMaxJoinedPoints) return false;
+      if (used[ends[mate].piece]) {
+        if (!FillCutSame(mateAt, outline.front())) return false;
+        break;
+      }
+      at = mate;
+    }
+    place(outline, head);
+  }
+  return true;
+}
