@@ -93,7 +93,7 @@ class CFillFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // The outline named by the item's selected child inserts the vertex; the
   // changed outline is spliced back (SpliceOutline).
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
-  // Fills of polyline outlines taken together are cut into the fills of
+  // Fills of polyline outlines are cut into the fills of
   // their region inside and outside the area, each with a copy of this
   // fill's interior blocks; other fills go whole to the side their box lies
   // on (the base cut).

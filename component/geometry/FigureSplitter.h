@@ -142,21 +142,21 @@ class FigureSplitter {
   static bool OpenClosedBezier(const BezierCurve& closed, BezierCurve* out, const FDMRECT& area);
   // The outlines of each output fill of a fill cut.
   using FillOutlines = std::vector<std::vector<uint8_t>>;
-  // Whether the fill is one this splitter cuts: outlines taken together
-  // (fill style 2 clear), every outline a polyline. Other fills are sorted
-  // whole by their figure object.
+  // Whether the fill is one this splitter cuts: every outline a polyline.
+  // Fills with other outlines are sorted whole by their figure object.
   static bool CanCutFillOutlines(const uint8_t* fill);
   // The region of the fill on one side (0 inside, 1 outside) as output
   // fills, each a list of closed polyline outlines: the outlines' pieces of
   // that side (a stretch along the border counting as outside) joined by
   // stretches of the border, closed pieces placed whole, and the rectangle
-  // itself where the fill covers it without crossing it (on the outside, a
-  // hole). An outline joins the first output fill whose box its own box
-  // touches, else opens a new one.
+  // itself where the region covers it without crossing it (on the outside,
+  // a hole; placed once per cut). Outlines are taken together, or one by
+  // one for a fill of style 2 (fill flag bit 1). An outline joins the first
+  // output fill whose box its own box touches, else opens a new one.
   //
   // The figure store answers only box hits for fills, so whether a point
-  // lies in the fill's region is computed here, by the even-odd rule over
-  // the outlines. Fails for an end point off the border, more than 20 end
+  // lies in a region is computed here, by the even-odd rule over the
+  // outlines. Fails for an end point off the border, more than 20 end
   // points or a joined outline of more than 251 points.
   bool SplitFillOutlines(const uint8_t* fill, const FDMRECT& area, int side,
                          std::vector<FillOutlines>* fills);

@@ -161,50 +161,56 @@ struct FillCutEnd {
   int64_t position;
 };
 
-}  // namespace
-
-bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
-  if (!fill || shared::KindOfWord(shared::ReadU16LE(fill + figures::kKindWordAt)) !=
-                   shared::FigureKind::Fill) {
-    return false;
-  }
-  if (shared::ReadU16LE(fill + figures::kFillFlagsAt) & figures::kFillStyle2) return false;
-  const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
-  if (count < 1) return false;
-  for (int i = 0; i < count; ++i) {
-    const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
-    if (shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt)) !=
-        shared::FigureKind::Polyline) {
-      return false;
+// Places closed outlines into the output fills of one side: an outline
+// joins the first fill whose box its own box touches, else opens a new one.
+// The rectangle is placed once per cut.
+class FillCutPlacer {
+ public:
+  FillCutPlacer(HFDM store, std::vector<FigureSplitter::FillOutlines>* fills)
+      : store_(store), fills_(fills) {}
+  void Place(const FillCutPoints& points, const uint8_t* head) {
+    const FillCutBox box = FillCutBoxOf(points);
+    std::vector<uint8_t> record = FillCutPolyline(store_, head, points, kFillCutClosedOutline);
+    for (size_t f = 0; f < fills_->size(); ++f) {
+      if (boxes_[f].Touches(box)) {
+        (*fills_)[f].push_back(std::move(record));
+        boxes_[f] = {std::min(boxes_[f].left, box.left), std::min(boxes_[f].top, box.top),
+                     std::max(boxes_[f].right, box.right), std::max(boxes_[f].bottom, box.bottom)};
+        return;
+      }
     }
+    fills_->push_back({std::move(record)});
+    boxes_.push_back(box);
   }
-  return true;
-}
-
-bool FigureSplitter::SplitFillOutlines(const uint8_t* fill, const FDMRECT& area, int side,
-                                       std::vector<FillOutlines>* fills) {
-  if (!CanCutFillOutlines(fill)) return false;
-  const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
-  std::vector<std::vector<uint8_t>> prepared;
-  std::vector<FillCutPoints> region;
-  for (int i = 0; i < count; ++i) {
-    const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
-    FillCutPoints points = FillCutReadPoints(outline);
-    if (points.empty()) continue;
-    if (!FillCutSame(points.front(), points.back())) points.push_back(points.front());
-    prepared.push_back(FillCutPolyline(store_, outline, points, kFillCutPreparedOutline));
-    region.push_back(std::move(points));
+  void PlaceRectangle(const FillCutPoints& points, const uint8_t* head) {
+    if (rectanglePlaced_) return;
+    rectanglePlaced_ = true;
+    Place(points, head);
   }
 
+ private:
+  HFDM store_;
+  std::vector<FigureSplitter::FillOutlines>* fills_;
+  std::vector<FillCutBox> boxes_;
+  bool rectanglePlaced_ = false;
+};
+
+// Cuts a group of outlines (all of a fill, or one of a fill of style 2)
+// judged against their own region, placing the outlines of this side.
+bool FillCutGroup(HFDM store, const std::vector<std::vector<uint8_t>>& prepared,
+                  const std::vector<FillCutPoints>& region, const FDMRECT& area, int side,
+                  FillCutPlacer* placer) {
   // This side's pieces of every outline, a segment along the border
   // counting as outside.
   std::vector<FillCutPiece> closedPieces, openPieces;
   std::vector<FillCutEnd> ends;
   const FillCutPerimeter perimeter(area);
   for (const std::vector<uint8_t>& outline : prepared) {
-    FigureSplitter cutter(store_);
+    FigureSplitter cutter(store);
     cutter.SetBorderExclusion(true);
-    if (!cutter.SplitPolyline(outline.data(), area, side == 0 ? kInsideOnly : kOutsideOnly)) {
+    if (!cutter.SplitPolyline(
+            outline.data(), area,
+            side == 0 ? FigureSplitter::kInsideOnly : FigureSplitter::kOutsideOnly)) {
       return false;
     }
     for (const std::vector<uint8_t>& piece : cutter.Pieces(side)) {
@@ -223,23 +229,7 @@ bool FigureSplitter::SplitFillOutlines(const uint8_t* fill, const FDMRECT& area,
     }
   }
 
-  std::vector<FillCutBox> fillBoxes;
-  auto place = [&](const FillCutPoints& points, const uint8_t* head) {
-    const FillCutBox box = FillCutBoxOf(points);
-    std::vector<uint8_t> record = FillCutPolyline(store_, head, points, kFillCutClosedOutline);
-    for (size_t f = 0; f < fills->size(); ++f) {
-      if (fillBoxes[f].Touches(box)) {
-        (*fills)[f].push_back(std::move(record));
-        fillBoxes[f] = {std::min(fillBoxes[f].left, box.left), std::min(fillBoxes[f].top, box.top),
-                        std::max(fillBoxes[f].right, box.right),
-                        std::max(fillBoxes[f].bottom, box.bottom)};
-        return;
-      }
-    }
-    fills->push_back({std::move(record)});
-    fillBoxes.push_back(box);
-  };
-  for (const FillCutPiece& piece : closedPieces) place(piece.points, piece.head);
+  for (const FillCutPiece& piece : closedPieces) placer->Place(piece.points, piece.head);
 
   auto inFill = [&](FDMPOINT p) { return FillCutContains(region, p.x, p.y); };
   bool cornersIn[4];
@@ -250,7 +240,7 @@ bool FigureSplitter::SplitFillOutlines(const uint8_t* fill, const FDMRECT& area,
     if (allCornersIn) {
       FillCutPoints rect;
       for (int k = 0; k <= 4; ++k) rect.push_back(perimeter.Corner(k % 4));
-      place(rect, prepared.front().data());
+      placer->PlaceRectangle(rect, prepared.front().data());
     }
     return true;
   }
@@ -316,7 +306,51 @@ bool FigureSplitter::SplitFillOutlines(const uint8_t* fill, const FDMRECT& area,
       }
       at = mate;
     }
-    place(outline, head);
+    placer->Place(outline, head);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
+  if (!fill || shared::KindOfWord(shared::ReadU16LE(fill + figures::kKindWordAt)) !=
+                   shared::FigureKind::Fill) {
+    return false;
+  }
+  const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
+  if (count < 1) return false;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
+    if (shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt)) !=
+        shared::FigureKind::Polyline) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FigureSplitter::SplitFillOutlines(const uint8_t* fill, const FDMRECT& area, int side,
+                                       std::vector<FillOutlines>* fills) {
+  if (!CanCutFillOutlines(fill)) return false;
+  const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
+  std::vector<std::vector<uint8_t>> prepared;
+  std::vector<FillCutPoints> region;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
+    FillCutPoints points = FillCutReadPoints(outline);
+    if (points.empty()) continue;
+    if (!FillCutSame(points.front(), points.back())) points.push_back(points.front());
+    prepared.push_back(FillCutPolyline(store_, outline, points, kFillCutPreparedOutline));
+    region.push_back(std::move(points));
+  }
+
+  FillCutPlacer placer(store_, fills);
+  if (!(shared::ReadU16LE(fill + figures::kFillFlagsAt) & figures::kFillStyle2)) {
+    return FillCutGroup(store_, prepared, region, area, side, &placer);
+  }
+  for (size_t k = 0; k < prepared.size(); ++k) {
+    if (!FillCutGroup(store_, {prepared[k]}, {region[k]}, area, side, &placer)) return false;
   }
   return true;
 }

@@ -731,9 +731,27 @@ TEST_F(FigureSplitterTest, AFillTouchingTheBorderFromOutsideHasNoInsidePart) {
   ExpectPoints(PiecePoints(outside[0][0]), Square(100, 20, 180, 80));
 }
 
-TEST_F(FigureSplitterTest, OnlyFillsOfPolylineOutlinesTakenTogetherAreCut) {
-  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(
-      SplitterFill({Square(0, 0, 10, 10)}, figures::kFillStyle2).data()));
+TEST_F(FigureSplitterTest, FillStyle2CutsEachOutlineByItself) {
+  // A square inside a square, both crossing the right border.
+  const std::vector<std::vector<FDMPOINT>> outlines{Square(50, 50, 150, 150),
+                                                    Square(70, 70, 130, 130)};
+  FigureSplitter splitter(store_);
+  std::vector<FigureSplitter::FillOutlines> together, apart;
+  ASSERT_TRUE(splitter.SplitFillOutlines(SplitterFill(outlines).data(), kCutArea, 0, &together));
+  ASSERT_EQ(together.size(), 1u);
+  ASSERT_EQ(together[0].size(), 1u);
+  ExpectPoints(PiecePoints(together[0][0]),
+               {{50, 100}, {50, 50}, {100, 50}, {100, 70}, {70, 70}, {70, 100}, {50, 100}});
+
+  ASSERT_TRUE(splitter.SplitFillOutlines(SplitterFill(outlines, figures::kFillStyle2).data(),
+                                         kCutArea, 0, &apart));
+  ASSERT_EQ(apart.size(), 1u);
+  ASSERT_EQ(apart[0].size(), 2u);
+  ExpectPoints(PiecePoints(apart[0][0]), {{50, 100}, {50, 50}, {100, 50}, {100, 100}, {50, 100}});
+  ExpectPoints(PiecePoints(apart[0][1]), {{70, 100}, {70, 70}, {100, 70}, {100, 100}, {70, 100}});
+}
+
+TEST_F(FigureSplitterTest, OnlyFillsOfPolylineOutlinesAreCut) {
   EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(SplitterFill({}).data()));
   std::vector<uint8_t> curveFill = SplitterFill({Square(0, 0, 10, 10)});
   shared::PutU16LE(curveFill.data() + 46 + 2, 0x6009);
