@@ -1,12 +1,14 @@
 // The cut of a figure by an axis-parallel rectangle into the part inside and
 // the part outside: the segment clipping every cut shares, and the cuts of
-// lines and point sets into two piece lists that are then appended to the
-// inside and outside composites.
+// lines, point sets, polylines, ellipses, Bezier curves and fills into two
+// piece lists that are then appended to the inside and outside composites.
 //
 // Polylines (and free curves) are cut segment by segment: the runs of
 // vertices between the crossings become pieces, alternately inside and
 // outside; a closed polyline whose first and last pieces lie on one side
-// has them joined into one.
+// has them joined into one. Bezier curves are cut likewise at crossings
+// found on sampled chords (FigureSplitterBezier.cpp); fills are rebuilt
+// from their outlines' pieces (FigureSplitterFill.cpp).
 #pragma once
 
 #include <cstddef>
@@ -142,22 +144,28 @@ class FigureSplitter {
   static bool OpenClosedBezier(const BezierCurve& closed, BezierCurve* out, const FDMRECT& area);
   // The outlines of each output fill of a fill cut.
   using FillOutlines = std::vector<std::vector<uint8_t>>;
-  // Whether the fill is one this splitter cuts: every outline a polyline.
-  // Fills with other outlines are sorted whole by their figure object.
+  // Whether the fill is one this splitter cuts: every outline a polyline or
+  // a Bezier curve. Fills with ellipse or spline outlines are sorted whole
+  // by their figure object.
   static bool CanCutFillOutlines(const uint8_t* fill);
   // The region of the fill on one side (0 inside, 1 outside) as output
-  // fills, each a list of closed polyline outlines: the outlines' pieces of
-  // that side (a stretch along the border counting as outside) joined by
-  // stretches of the border, closed pieces placed whole, and the rectangle
-  // itself where the region covers it without crossing it (on the outside,
-  // a hole; placed once per cut). Outlines are taken together, or one by
-  // one for a fill of style 2 (fill flag bit 1). An outline joins the first
-  // output fill whose box its own box touches, else opens a new one.
+  // fills, each a list of closed outlines: the outlines' pieces of that side
+  // (a stretch along the border counting as outside) joined by stretches of
+  // the border, closed pieces placed whole, and the rectangle itself where
+  // the region covers it without crossing it (on the outside, a hole;
+  // placed once per cut). A joined outline is a Bezier curve when a curve's
+  // piece takes part (border stretches and polyline pieces becoming
+  // straight segments), else a polyline; node bytes are not carried. An
+  // open curve outline is first closed by a straight segment. Outlines are
+  // taken together, or one by one for a fill of style 2 (fill flag bit 1).
+  // An outline joins the first output fill whose box its own box touches,
+  // else opens a new one.
   //
   // The figure store answers only box hits for fills, so whether a point
   // lies in a region is computed here, by the even-odd rule over the
-  // outlines. Fails for an end point off the border, more than 20 end
-  // points or a joined outline of more than 251 points.
+  // outlines (curves flattened in 16 steps a segment). Fails for an end
+  // point off the border, more than 20 end points or a joined outline of
+  // more than 251 points (250 anchors for a curve).
   bool SplitFillOutlines(const uint8_t* fill, const FDMRECT& area, int side,
                          std::vector<FillOutlines>* fills);
   // The arcs of an ellipse or arc (kind 4) between its crossings with the

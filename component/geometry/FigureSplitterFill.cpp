@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BezierSegments.h"
 #include "FigureRecord.h"
 #include "FigureSplitter.h"
 #include "FillRecord.h"
@@ -19,6 +20,12 @@ constexpr uint16_t kFillCutClosedOutline = 0x0400;
 constexpr uint16_t kFillCutPreparedOutline = 0x0800;
 constexpr size_t kFillCutMaxEndPoints = 20;
 constexpr size_t kFillCutMaxJoinedPoints = 251;
+constexpr size_t kFillCutMaxJoinedAnchors = 250;
+constexpr int kFillCutFlattenSteps = 16;
+constexpr uint16_t kFillCutBezierClosed = 0x4000;
+constexpr uint16_t kFillCutMarkBits = 0x3F00;
+constexpr uint16_t kFillCutFirstType2 = 0x0200;
+constexpr uint8_t kFillCutCornerNode = 0x30;
 
 using FillCutPoints = std::vector<FDMPOINT>;
 
@@ -53,6 +60,44 @@ std::vector<uint8_t> FillCutPolyline(HFDM store, const uint8_t* head, const Fill
   shared::PutU16LE(r.data() + figures::kLengthAt,
                    static_cast<uint16_t>(FdmGetRecordSize(store, r.data(), 0)));
   return r;
+}
+
+using FillCutHandles = std::vector<BezierCurve::Handles>;
+
+// A closed Bezier record of the anchors and handles with the head of an
+// outline: bit 14, first type 2, inner type 2, no node bytes.
+std::vector<uint8_t> FillCutBezier(HFDM store, const uint8_t* head, const FillCutPoints& anchors,
+                                   const FillCutHandles& handles) {
+  BezierCurve curve;
+  std::memcpy(curve.head, head, figures::kAttributeHeadBytes);
+  const uint16_t kindWord = shared::ReadU16LE(head + figures::kKindWordAt);
+  shared::PutU16LE(curve.head + figures::kKindWordAt,
+                   static_cast<uint16_t>((kindWord & ~shared::kFigureKindMask) |
+                                         static_cast<uint16_t>(shared::FigureKind::Bezier)));
+  const uint16_t style = curve.Style() & static_cast<uint16_t>(~(kFillCutMarkBits | 0xC000));
+  curve.SetStyle(static_cast<uint16_t>(style | kFillCutBezierClosed | kFillCutFirstType2 |
+                                       figures::kBezierNewStyle));
+  curve.anchors = anchors;
+  curve.handles = handles;
+  std::vector<uint8_t> record;
+  if (!curve.Write(store, &record)) return {};
+  return record;
+}
+
+// A closed Bezier outline as a point chain of 16 steps a segment.
+FillCutPoints FillCutFlatten(const BezierCurve& curve) {
+  FillCutPoints points;
+  for (size_t j = 1; j < curve.anchors.size(); ++j) {
+    const CubicSegment c = curve.Segment(static_cast<int>(j));
+    for (int k = j == 1 ? 0 : 1; k <= kFillCutFlattenSteps; ++k) {
+      const double t = double(k) / kFillCutFlattenSteps, u = 1 - t;
+      const double a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
+      points.push_back(
+          {static_cast<int32_t>(a * c.start.x + b * c.leave.x + d * c.enter.x + e * c.end.x),
+           static_cast<int32_t>(a * c.start.y + b * c.leave.y + d * c.enter.y + e * c.end.y)});
+    }
+  }
+  return points;
 }
 
 // Even-odd rule over closed point chains: a point on no edge is inside when
@@ -150,10 +195,25 @@ class FillCutPerimeter {
   int64_t w_, h_;
 };
 
+// A piece of an outline: its anchors (a polyline's points) and the handles
+// of its segments (zero for a polyline's).
 struct FillCutPiece {
   FillCutPoints points;
+  FillCutHandles handles;
+  bool curve;
   const uint8_t* head;
 };
+
+FillCutPiece FillCutPieceOf(const uint8_t* record, const uint8_t* head) {
+  if (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt)) ==
+      shared::FigureKind::Bezier) {
+    BezierCurve curve = BezierCurve::Read(record);
+    return {std::move(curve.anchors), std::move(curve.handles), true, head};
+  }
+  FillCutPoints points = FillCutReadPoints(record);
+  FillCutHandles handles(points.empty() ? 0 : points.size() - 1);
+  return {std::move(points), std::move(handles), false, head};
+}
 
 struct FillCutEnd {
   size_t piece;
@@ -168,24 +228,34 @@ class FillCutPlacer {
  public:
   FillCutPlacer(HFDM store, std::vector<FigureSplitter::FillOutlines>* fills)
       : store_(store), fills_(fills) {}
-  void Place(const FillCutPoints& points, const uint8_t* head) {
-    const FillCutBox box = FillCutBoxOf(points);
-    std::vector<uint8_t> record = FillCutPolyline(store_, head, points, kFillCutClosedOutline);
+  bool Place(const FillCutPiece& piece) {
+    FillCutPoints extent = piece.points;
+    for (size_t j = 0; j < piece.handles.size(); ++j) {
+      const FDMPOINT out = piece.handles[j].out, in = piece.handles[j].in;
+      extent.push_back({piece.points[j].x + out.x, piece.points[j].y + out.y});
+      extent.push_back({piece.points[j + 1].x + in.x, piece.points[j + 1].y + in.y});
+    }
+    const FillCutBox box = FillCutBoxOf(extent);
+    std::vector<uint8_t> record =
+        piece.curve ? FillCutBezier(store_, piece.head, piece.points, piece.handles)
+                    : FillCutPolyline(store_, piece.head, piece.points, kFillCutClosedOutline);
+    if (record.empty()) return false;
     for (size_t f = 0; f < fills_->size(); ++f) {
       if (boxes_[f].Touches(box)) {
         (*fills_)[f].push_back(std::move(record));
         boxes_[f] = {std::min(boxes_[f].left, box.left), std::min(boxes_[f].top, box.top),
                      std::max(boxes_[f].right, box.right), std::max(boxes_[f].bottom, box.bottom)};
-        return;
+        return true;
       }
     }
     fills_->push_back({std::move(record)});
     boxes_.push_back(box);
+    return true;
   }
-  void PlaceRectangle(const FillCutPoints& points, const uint8_t* head) {
-    if (rectanglePlaced_) return;
+  bool PlaceRectangle(const FillCutPoints& points, const uint8_t* head) {
+    if (rectanglePlaced_) return true;
     rectanglePlaced_ = true;
-    Place(points, head);
+    return Place({points, FillCutHandles(points.size() - 1), false, head});
   }
 
  private:
@@ -208,28 +278,33 @@ bool FillCutGroup(HFDM store, const std::vector<std::vector<uint8_t>>& prepared,
   for (const std::vector<uint8_t>& outline : prepared) {
     FigureSplitter cutter(store);
     cutter.SetBorderExclusion(true);
-    if (!cutter.SplitPolyline(
-            outline.data(), area,
-            side == 0 ? FigureSplitter::kInsideOnly : FigureSplitter::kOutsideOnly)) {
+    const int16_t mode = side == 0 ? FigureSplitter::kInsideOnly : FigureSplitter::kOutsideOnly;
+    const bool curve =
+        shared::KindOfWord(shared::ReadU16LE(outline.data() + figures::kKindWordAt)) ==
+        shared::FigureKind::Bezier;
+    if (!(curve ? cutter.SplitBezier(outline.data(), area, mode)
+                : cutter.SplitPolyline(outline.data(), area, mode))) {
       return false;
     }
-    for (const std::vector<uint8_t>& piece : cutter.Pieces(side)) {
-      FillCutPoints points = FillCutReadPoints(piece.data());
-      if (points.size() < 2) continue;
-      if (FillCutSame(points.front(), points.back())) {
-        closedPieces.push_back({std::move(points), outline.data()});
+    for (const std::vector<uint8_t>& record : cutter.Pieces(side)) {
+      FillCutPiece piece = FillCutPieceOf(record.data(), outline.data());
+      if (piece.points.size() < 2) continue;
+      if (FillCutSame(piece.points.front(), piece.points.back())) {
+        closedPieces.push_back(std::move(piece));
         continue;
       }
-      const int64_t first = perimeter.PositionOf(points.front());
-      const int64_t last = perimeter.PositionOf(points.back());
+      const int64_t first = perimeter.PositionOf(piece.points.front());
+      const int64_t last = perimeter.PositionOf(piece.points.back());
       if (first < 0 || last < 0 || ends.size() + 2 > kFillCutMaxEndPoints) return false;
       ends.push_back({openPieces.size(), true, first});
       ends.push_back({openPieces.size(), false, last});
-      openPieces.push_back({std::move(points), outline.data()});
+      openPieces.push_back(std::move(piece));
     }
   }
 
-  for (const FillCutPiece& piece : closedPieces) placer->Place(piece.points, piece.head);
+  for (const FillCutPiece& piece : closedPieces) {
+    if (!placer->Place(piece)) return false;
+  }
 
   auto inFill = [&](FDMPOINT p) { return FillCutContains(region, p.x, p.y); };
   bool cornersIn[4];
@@ -240,7 +315,7 @@ bool FillCutGroup(HFDM store, const std::vector<std::vector<uint8_t>>& prepared,
     if (allCornersIn) {
       FillCutPoints rect;
       for (int k = 0; k <= 4; ++k) rect.push_back(perimeter.Corner(k % 4));
-      placer->PlaceRectangle(rect, prepared.front().data());
+      return placer->PlaceRectangle(rect, prepared.front().data());
     }
     return true;
   }
@@ -281,32 +356,46 @@ bool FillCutGroup(HFDM store, const std::vector<std::vector<uint8_t>>& prepared,
   std::vector<bool> used(openPieces.size(), false);
   for (size_t startEnd = 0; startEnd < ends.size(); ++startEnd) {
     if (used[ends[startEnd].piece]) continue;
-    FillCutPoints outline;
-    const uint8_t* head = openPieces[ends[startEnd].piece].head;
+    FillCutPiece outline{{}, {}, false, openPieces[ends[startEnd].piece].head};
+    // A stretch of the border is a straight segment.
+    auto addPoint = [&outline](FDMPOINT p) {
+      if (!outline.points.empty() && FillCutSame(outline.points.back(), p)) return;
+      if (!outline.points.empty()) outline.handles.push_back({});
+      outline.points.push_back(p);
+    };
     size_t at = startEnd;
     for (;;) {
       const FillCutEnd& entry = ends[at];
       used[entry.piece] = true;
-      FillCutPoints points = openPieces[entry.piece].points;
-      if (!entry.isStart) std::reverse(points.begin(), points.end());
-      const size_t from = (!outline.empty() && FillCutSame(outline.back(), points.front())) ? 1 : 0;
-      outline.insert(outline.end(), points.begin() + from, points.end());
+      FillCutPiece piece = openPieces[entry.piece];
+      if (!entry.isStart) {
+        // Walked backwards, each segment's handles change places.
+        std::reverse(piece.points.begin(), piece.points.end());
+        std::reverse(piece.handles.begin(), piece.handles.end());
+        for (BezierCurve::Handles& h : piece.handles) std::swap(h.out, h.in);
+      }
+      addPoint(piece.points.front());
+      outline.points.insert(outline.points.end(), piece.points.begin() + 1, piece.points.end());
+      outline.handles.insert(outline.handles.end(), piece.handles.begin(), piece.handles.end());
+      outline.curve = outline.curve || piece.curve;
       const size_t other = 2 * entry.piece + (entry.isStart ? 1 : 0);
       bool opens = false;
       const size_t mate = order[partner(rank[other], &opens)];
-      const std::vector<FDMPOINT> corners =
-          perimeter.CornersBetween(ends[other].position, ends[mate].position, opens);
-      outline.insert(outline.end(), corners.begin(), corners.end());
+      for (FDMPOINT corner :
+           perimeter.CornersBetween(ends[other].position, ends[mate].position, opens)) {
+        addPoint(corner);
+      }
       const FDMPOINT mateAt = pointOf(ends[mate]);
-      if (!FillCutSame(outline.back(), mateAt)) outline.push_back(mateAt);
-      if (outline.size() > kFillCutMaxJoinedPoints) return false;
+      addPoint(mateAt);
+      const size_t limit = outline.curve ? kFillCutMaxJoinedAnchors : kFillCutMaxJoinedPoints;
+      if (outline.points.size() > limit) return false;
       if (used[ends[mate].piece]) {
-        if (!FillCutSame(mateAt, outline.front())) return false;
+        if (!FillCutSame(mateAt, outline.points.front())) return false;
         break;
       }
       at = mate;
     }
-    placer->Place(outline, head);
+    if (!placer->Place(outline)) return false;
   }
   return true;
 }
@@ -322,10 +411,9 @@ bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
   if (count < 1) return false;
   for (int i = 0; i < count; ++i) {
     const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
-    if (shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt)) !=
-        shared::FigureKind::Polyline) {
-      return false;
-    }
+    const shared::FigureKind kind =
+        shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt));
+    if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier) return false;
   }
   return true;
 }
@@ -338,6 +426,23 @@ bool FigureSplitter::SplitFillOutlines(const uint8_t* fill, const FDMRECT& area,
   std::vector<FillCutPoints> region;
   for (int i = 0; i < count; ++i) {
     const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
+    if (shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt)) ==
+        shared::FigureKind::Bezier) {
+      // An open curve is closed by a straight segment back to its start.
+      BezierCurve curve = BezierCurve::Read(outline);
+      if (curve.anchors.size() < 2) continue;
+      if (!FillCutSame(curve.anchors.front(), curve.anchors.back())) {
+        curve.anchors.push_back(curve.anchors.front());
+        curve.handles.push_back({});
+        if (curve.hasTypes) curve.types.push_back(kFillCutCornerNode);
+      }
+      curve.SetStyle(curve.Style() | kFillCutBezierClosed);
+      std::vector<uint8_t> record;
+      if (!curve.Write(store_, &record)) return false;
+      prepared.push_back(std::move(record));
+      region.push_back(FillCutFlatten(curve));
+      continue;
+    }
     FillCutPoints points = FillCutReadPoints(outline);
     if (points.empty()) continue;
     if (!FillCutSame(points.front(), points.back())) points.push_back(points.front());

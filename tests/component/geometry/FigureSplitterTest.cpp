@@ -751,9 +751,47 @@ TEST_F(FigureSplitterTest, FillStyle2CutsEachOutlineByItself) {
   ExpectPoints(PiecePoints(apart[0][1]), {{70, 100}, {70, 70}, {100, 70}, {100, 100}, {70, 100}});
 }
 
-TEST_F(FigureSplitterTest, OnlyFillsOfPolylineOutlinesAreCut) {
+TEST_F(FigureSplitterTest, FillsWithAnEllipseOutlineAreNotCut) {
   EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(SplitterFill({}).data()));
-  std::vector<uint8_t> curveFill = SplitterFill({Square(0, 0, 10, 10)});
-  shared::PutU16LE(curveFill.data() + 46 + 2, 0x6009);
-  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(curveFill.data()));
+  std::vector<uint8_t> ellipseFill = SplitterFill({Square(0, 0, 10, 10)});
+  shared::PutU16LE(ellipseFill.data() + 46 + 2, 0x6004);
+  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(ellipseFill.data()));
+}
+
+TEST_F(FigureSplitterTest, ACurvedFillOutlineIsJoinedAlongTheBorderAsACurve) {
+  // A closed Bezier square (50, 50)-(150, 150), its top side bulging up.
+  std::vector<FDMPOINT> handles(8);
+  handles[0] = {30, -30};
+  handles[1] = {-30, -30};
+  const std::vector<uint8_t> curve =
+      SplitterBezier({{50, 50}, {150, 50}, {150, 150}, {50, 150}, {50, 50}}, handles, 0x6000);
+  std::vector<uint8_t> fill(6500, 0);
+  InitFigureRecordHeader(10, fill.data());
+  figures::InitFillRecord(fill.data());
+  shared::PutU16LE(fill.data() + figures::kFillTableAt, 46);
+  std::copy(curve.begin(), curve.end(), fill.begin() + 46);
+  shared::PutU16LE(fill.data() + figures::kFillOutlineCountAt, 1);
+  shared::PutU16LE(fill.data() + 4, static_cast<uint16_t>(46 + curve.size()));
+  ASSERT_TRUE(FigureSplitter::CanCutFillOutlines(fill.data()));
+
+  FigureSplitter splitter(store_);
+  std::vector<FigureSplitter::FillOutlines> inside;
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 0, &inside));
+  ASSERT_EQ(inside.size(), 1u);
+  ASSERT_EQ(inside[0].size(), 1u);
+  const std::vector<uint8_t>& outline = inside[0][0];
+  EXPECT_EQ(shared::ReadU16LE(outline.data() + 2) & 0x1F, 9);
+  EXPECT_NE(shared::ReadU16LE(outline.data() + 6) & 0x4000, 0);
+  const std::vector<FDMPOINT> anchors = BezierAnchors(outline);
+  ASSERT_EQ(anchors.size(), 5u);
+  EXPECT_EQ(anchors.front().x, anchors.back().x);
+  EXPECT_EQ(anchors.front().y, anchors.back().y);
+  // The inside corner of the area is an anchor, every anchor lies in it.
+  bool corner = false;
+  for (FDMPOINT p : anchors) {
+    EXPECT_EQ(FigureSplitter::PointInRect(p, kCutArea), 1) << p.x << "," << p.y;
+    corner = corner || (p.x == 100 && p.y == 100);
+  }
+  EXPECT_TRUE(corner);
+  EXPECT_EQ(shared::ReadU16LE(outline.data() + 4), 24 * 5 + 2);
 }
