@@ -93,10 +93,10 @@ class CFillFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // The outline named by the item's selected child inserts the vertex; the
   // changed outline is spliced back (SpliceOutline).
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
-  // Fills of polyline and Bezier outlines are cut into the fills of their
-  // region inside and outside the area, each with a copy of this fill's
-  // interior blocks; other fills go whole to the side their box lies on
-  // (the base cut).
+  // Fills of polyline, Bezier and ellipse outlines are cut into the fills
+  // of their region inside and outside the area, each with a copy of this
+  // fill's interior blocks; fills with spline outlines go whole to the side
+  // their box lies on (the base cut).
   bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
                  int16_t mode) override;
   // A fill of one outline is described by its outline (with the fill's own

@@ -139,14 +139,15 @@ class FigureSplitter {
   static bool SplitBezierAtParameter(const BezierCurve& curve, BezierCurve* out, FDMPOINT point,
                                      int segment, int parameter, bool useGivenPoint);
   // The closed curve re-started at its first crossing (or at the end of a
-  // straight stretch along a border line) and marked open; unchanged when
-  // nothing is found.
+  // straight stretch along a border line) and marked open; without either,
+  // at its first anchor on the border (where alone its side can change);
+  // unchanged when nothing is found.
   static bool OpenClosedBezier(const BezierCurve& closed, BezierCurve* out, const FDMRECT& area);
   // The outlines of each output fill of a fill cut.
   using FillOutlines = std::vector<std::vector<uint8_t>>;
-  // Whether the fill is one this splitter cuts: every outline a polyline or
-  // a Bezier curve. Fills with ellipse or spline outlines are sorted whole
-  // by their figure object.
+  // Whether the fill is one this splitter cuts: every outline a polyline, a
+  // Bezier curve or an ellipse or arc. Fills with spline outlines are sorted
+  // whole by their figure object.
   static bool CanCutFillOutlines(const uint8_t* fill);
   // The region of the fill on one side (0 inside, 1 outside) as output
   // fills, each a list of closed outlines: the outlines' pieces of that side
@@ -156,7 +157,10 @@ class FigureSplitter {
   // placed once per cut). A joined outline is a Bezier curve when a curve's
   // piece takes part (border stretches and polyline pieces becoming
   // straight segments), else a polyline; node bytes are not carried. An
-  // open curve outline is first closed by a straight segment. Outlines are
+  // open curve outline is first closed by a straight segment; an ellipse or
+  // arc that crosses the border becomes a closed curve (an arc closed by its
+  // chord, or through the centre in arc fill mode 2), one that does not
+  // stays whole, on the inside when the rectangle encloses its box. Outlines are
   // taken together, or one by one for a fill of style 2 (fill flag bit 1).
   // An outline joins the first output fill whose box its own box touches,
   // else opens a new one.

@@ -301,6 +301,14 @@ bool FigureSplitter::OpenClosedBezier(const BezierCurve& closed, BezierCurve* ou
       return true;
     }
   }
+  // Without a crossing inside a segment the sides can only change at an
+  // anchor on the border: the curve re-starts at the first such anchor.
+  for (int i = 0; i + 1 < n; ++i) {
+    if (ClassifyPoint(closed.anchors[i], area) != 2) continue;
+    SplitBezierAtParameter(closed, out, closed.anchors[i], i + 1, 0, true);
+    out->SetStyle(out->Style() & ~kCutClosedBit);
+    return true;
+  }
   return true;
 }
 

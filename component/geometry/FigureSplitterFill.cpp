@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "BezierSegments.h"
+#include "EllipseRecord.h"
+#include "EllipseToBezier.h"
 #include "FigureRecord.h"
 #include "FigureSplitter.h"
 #include "FillRecord.h"
@@ -221,6 +223,16 @@ struct FillCutEnd {
   int64_t position;
 };
 
+// An outline ready for the cut: closed, with its region as a point chain.
+// An ellipse that does not cross the border stays whole: it goes to the
+// inside when the rectangle encloses it, else to the outside.
+struct FillCutOutline {
+  std::vector<uint8_t> record;
+  FillCutPoints region;
+  bool whole = false;
+  bool enclosed = false;
+};
+
 // Places closed outlines into the output fills of one side: an outline
 // joins the first fill whose box its own box touches, else opens a new one.
 // The rectangle is placed once per cut.
@@ -235,10 +247,21 @@ class FillCutPlacer {
       extent.push_back({piece.points[j].x + out.x, piece.points[j].y + out.y});
       extent.push_back({piece.points[j + 1].x + in.x, piece.points[j + 1].y + in.y});
     }
-    const FillCutBox box = FillCutBoxOf(extent);
     std::vector<uint8_t> record =
         piece.curve ? FillCutBezier(store_, piece.head, piece.points, piece.handles)
                     : FillCutPolyline(store_, piece.head, piece.points, kFillCutClosedOutline);
+    return PlaceRecord(std::move(record), FillCutBoxOf(extent));
+  }
+  // A whole outline record, boxed by the store.
+  bool PlaceWhole(const std::vector<uint8_t>& record) {
+    uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+    if (!FdmGetFigureBounds(store_, record.data(), bounds, 0)) return false;
+    return PlaceRecord(record, {shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT),
+                                shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
+                                shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT),
+                                shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)});
+  }
+  bool PlaceRecord(std::vector<uint8_t> record, const FillCutBox& box) {
     if (record.empty()) return false;
     for (size_t f = 0; f < fills_->size(); ++f) {
       if (boxes_[f].Touches(box)) {
@@ -267,15 +290,21 @@ class FillCutPlacer {
 
 // Cuts a group of outlines (all of a fill, or one of a fill of style 2)
 // judged against their own region, placing the outlines of this side.
-bool FillCutGroup(HFDM store, const std::vector<std::vector<uint8_t>>& prepared,
-                  const std::vector<FillCutPoints>& region, const FDMRECT& area, int side,
-                  FillCutPlacer* placer) {
+bool FillCutGroup(HFDM store, const std::vector<FillCutOutline>& outlines, const FDMRECT& area,
+                  int side, FillCutPlacer* placer) {
+  std::vector<FillCutPoints> region;
+  for (const FillCutOutline& o : outlines) region.push_back(o.region);
   // This side's pieces of every outline, a segment along the border
   // counting as outside.
   std::vector<FillCutPiece> closedPieces, openPieces;
   std::vector<FillCutEnd> ends;
   const FillCutPerimeter perimeter(area);
-  for (const std::vector<uint8_t>& outline : prepared) {
+  for (const FillCutOutline& prepared : outlines) {
+    const std::vector<uint8_t>& outline = prepared.record;
+    if (prepared.whole) {
+      if (prepared.enclosed == (side == 0) && !placer->PlaceWhole(outline)) return false;
+      continue;
+    }
     FigureSplitter cutter(store);
     cutter.SetBorderExclusion(true);
     const int16_t mode = side == 0 ? FigureSplitter::kInsideOnly : FigureSplitter::kOutsideOnly;
@@ -315,7 +344,7 @@ bool FillCutGroup(HFDM store, const std::vector<std::vector<uint8_t>>& prepared,
     if (allCornersIn) {
       FillCutPoints rect;
       for (int k = 0; k <= 4; ++k) rect.push_back(perimeter.Corner(k % 4));
-      return placer->PlaceRectangle(rect, prepared.front().data());
+      return placer->PlaceRectangle(rect, outlines.front().record.data());
     }
     return true;
   }
@@ -402,6 +431,61 @@ bool FillCutGroup(HFDM store, const std::vector<std::vector<uint8_t>>& prepared,
 
 }  // namespace
 
+namespace {
+
+// Closes an outline for the cut and takes its region. Ellipses and arcs
+// become closed curves (an arc closed by its chord, or through the centre
+// for arc fill mode 2), kept whole when they do not cross the border; an
+// open curve is closed by a straight segment; a polyline by its first
+// point. An empty outline leaves the record empty.
+bool FillCutPrepare(HFDM store, const uint8_t* outline, const FDMRECT& area, FillCutOutline* out) {
+  const shared::FigureKind kind =
+      shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt));
+  if (kind == shared::FigureKind::Polyline) {
+    FillCutPoints points = FillCutReadPoints(outline);
+    if (points.empty()) return true;
+    if (!FillCutSame(points.front(), points.back())) points.push_back(points.front());
+    out->record = FillCutPolyline(store, outline, points, kFillCutPreparedOutline);
+    out->region = std::move(points);
+    return true;
+  }
+  BezierCurve curve;
+  if (kind == shared::FigureKind::Circle) {
+    const std::unique_ptr<uint8_t[]> converted = EllipseToBezierConverter(store).Convert(outline);
+    if (!converted) return false;
+    curve = BezierCurve::Read(converted.get());
+    const bool pie = (shared::ReadU16LE(outline + figures::kStyleAt) & figures::kArcFillMode2) != 0;
+    if (pie && !curve.anchors.empty() &&
+        !FillCutSame(curve.anchors.front(), curve.anchors.back())) {
+      const geometry::EllipseFields e = geometry::ReadEllipseFields(outline);
+      curve.anchors.push_back({e.cx, e.cy});
+      curve.handles.push_back({});
+      if (curve.hasTypes) curve.types.push_back(kFillCutCornerNode);
+    }
+    const bool meets = FdmHitRect(store, outline, &area, FDM_HIT_MEETS) != 0;
+    out->enclosed = FdmHitRect(store, outline, &area, FDM_HIT_INSIDE) != 0;
+    out->whole = !meets || out->enclosed;
+  } else {
+    curve = BezierCurve::Read(outline);
+  }
+  if (curve.anchors.size() < 2) return true;
+  if (!FillCutSame(curve.anchors.front(), curve.anchors.back())) {
+    curve.anchors.push_back(curve.anchors.front());
+    curve.handles.push_back({});
+    if (curve.hasTypes) curve.types.push_back(kFillCutCornerNode);
+  }
+  curve.SetStyle(curve.Style() | kFillCutBezierClosed);
+  out->region = FillCutFlatten(curve);
+  if (out->whole) {
+    const uint32_t size = figures::RecordByteSize(store, outline);
+    out->record.assign(outline, outline + size);
+    return size != 0;
+  }
+  return curve.Write(store, &out->record);
+}
+
+}  // namespace
+
 bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
   if (!fill || shared::KindOfWord(shared::ReadU16LE(fill + figures::kKindWordAt)) !=
                    shared::FigureKind::Fill) {
@@ -413,7 +497,10 @@ bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
     const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
     const shared::FigureKind kind =
         shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt));
-    if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier) return false;
+    if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier &&
+        kind != shared::FigureKind::Circle) {
+      return false;
+    }
   }
   return true;
 }
@@ -422,40 +509,20 @@ bool FigureSplitter::SplitFillOutlines(const uint8_t* fill, const FDMRECT& area,
                                        std::vector<FillOutlines>* fills) {
   if (!CanCutFillOutlines(fill)) return false;
   const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
-  std::vector<std::vector<uint8_t>> prepared;
-  std::vector<FillCutPoints> region;
+  std::vector<FillCutOutline> prepared;
   for (int i = 0; i < count; ++i) {
     const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
-    if (shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt)) ==
-        shared::FigureKind::Bezier) {
-      // An open curve is closed by a straight segment back to its start.
-      BezierCurve curve = BezierCurve::Read(outline);
-      if (curve.anchors.size() < 2) continue;
-      if (!FillCutSame(curve.anchors.front(), curve.anchors.back())) {
-        curve.anchors.push_back(curve.anchors.front());
-        curve.handles.push_back({});
-        if (curve.hasTypes) curve.types.push_back(kFillCutCornerNode);
-      }
-      curve.SetStyle(curve.Style() | kFillCutBezierClosed);
-      std::vector<uint8_t> record;
-      if (!curve.Write(store_, &record)) return false;
-      prepared.push_back(std::move(record));
-      region.push_back(FillCutFlatten(curve));
-      continue;
-    }
-    FillCutPoints points = FillCutReadPoints(outline);
-    if (points.empty()) continue;
-    if (!FillCutSame(points.front(), points.back())) points.push_back(points.front());
-    prepared.push_back(FillCutPolyline(store_, outline, points, kFillCutPreparedOutline));
-    region.push_back(std::move(points));
+    FillCutOutline o;
+    if (!FillCutPrepare(store_, outline, area, &o)) return false;
+    if (!o.record.empty()) prepared.push_back(std::move(o));
   }
 
   FillCutPlacer placer(store_, fills);
   if (!(shared::ReadU16LE(fill + figures::kFillFlagsAt) & figures::kFillStyle2)) {
-    return FillCutGroup(store_, prepared, region, area, side, &placer);
+    return FillCutGroup(store_, prepared, area, side, &placer);
   }
-  for (size_t k = 0; k < prepared.size(); ++k) {
-    if (!FillCutGroup(store_, {prepared[k]}, {region[k]}, area, side, &placer)) return false;
+  for (const FillCutOutline& outline : prepared) {
+    if (!FillCutGroup(store_, {outline}, area, side, &placer)) return false;
   }
   return true;
 }

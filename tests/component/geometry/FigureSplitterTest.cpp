@@ -751,11 +751,71 @@ TEST_F(FigureSplitterTest, FillStyle2CutsEachOutlineByItself) {
   ExpectPoints(PiecePoints(apart[0][1]), {{70, 100}, {70, 70}, {100, 70}, {100, 100}, {70, 100}});
 }
 
-TEST_F(FigureSplitterTest, FillsWithAnEllipseOutlineAreNotCut) {
+namespace {
+
+// A fill of one circle outline (kind 4) of radius r about (x, y).
+std::vector<uint8_t> CircleFill(int32_t x, int32_t y, int16_t r) {
+  std::vector<uint8_t> circle(34, 0);
+  InitFigureRecordHeader(4, circle.data());
+  shared::PutU16LE(circle.data() + 4, 34);
+  shared::PutI32LE(circle.data() + 16, x);
+  shared::PutI32LE(circle.data() + 20, y);
+  shared::PutU16LE(circle.data() + 24, static_cast<uint16_t>(r));
+  shared::PutU16LE(circle.data() + 26, static_cast<uint16_t>(r));
+  shared::PutU16LE(circle.data() + 30, 23040);
+  std::vector<uint8_t> fill(6500, 0);
+  InitFigureRecordHeader(10, fill.data());
+  figures::InitFillRecord(fill.data());
+  shared::PutU16LE(fill.data() + figures::kFillTableAt, 46);
+  std::copy(circle.begin(), circle.end(), fill.begin() + 46);
+  shared::PutU16LE(fill.data() + figures::kFillOutlineCountAt, 1);
+  shared::PutU16LE(fill.data() + 4, 46 + 34);
+  fill.resize(46 + 34);
+  return fill;
+}
+
+}  // namespace
+
+TEST_F(FigureSplitterTest, AnEllipseOutlineStaysWholeUnlessItCrossesTheBorder) {
+  const struct {
+    int32_t x, y;
+    size_t inside, outside;
+  } cases[] = {{50, 50, 1, 0}, {300, 50, 0, 1}};
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> fill = CircleFill(c.x, c.y, 20);
+    FigureSplitter splitter(store_);
+    std::vector<FigureSplitter::FillOutlines> sides[2];
+    for (int side : {0, 1}) {
+      ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, side, &sides[side]));
+    }
+    ASSERT_EQ(sides[0].size(), c.inside) << c.x;
+    ASSERT_EQ(sides[1].size(), c.outside) << c.x;
+    const std::vector<uint8_t>& kept = (c.inside ? sides[0] : sides[1])[0][0];
+    EXPECT_EQ(kept, std::vector<uint8_t>(fill.begin() + 46, fill.end()));
+  }
+}
+
+TEST_F(FigureSplitterTest, AnEllipseOutlineCrossingTheBorderBecomesCurvePieces) {
+  const std::vector<uint8_t> fill = CircleFill(100, 50, 20);
+  FigureSplitter splitter(store_);
+  for (int side : {0, 1}) {
+    std::vector<FigureSplitter::FillOutlines> fills;
+    ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, side, &fills));
+    ASSERT_EQ(fills.size(), 1u) << side;
+    ASSERT_EQ(fills[0].size(), 1u) << side;
+    const std::vector<uint8_t>& outline = fills[0][0];
+    EXPECT_EQ(shared::ReadU16LE(outline.data() + 2) & 0x1F, 9);
+    for (FDMPOINT p : BezierAnchors(outline)) {
+      EXPECT_EQ(side == 0 ? p.x <= 100 : p.x >= 100, true) << side << ": " << p.x;
+    }
+  }
+}
+
+TEST_F(FigureSplitterTest, FillsWithASplineOutlineAreNotCut) {
   EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(SplitterFill({}).data()));
-  std::vector<uint8_t> ellipseFill = SplitterFill({Square(0, 0, 10, 10)});
-  shared::PutU16LE(ellipseFill.data() + 46 + 2, 0x6004);
-  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(ellipseFill.data()));
+  std::vector<uint8_t> splineFill = SplitterFill({Square(0, 0, 10, 10)});
+  shared::PutU16LE(splineFill.data() + 46 + 2, 0x6008);
+  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(splineFill.data()));
 }
 
 TEST_F(FigureSplitterTest, ACurvedFillOutlineIsJoinedAlongTheBorderAsACurve) {
