@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -907,6 +908,43 @@ bool CFillFigure::ApplyInfo(const CShapeInfo& snapshot) {
   return rollback.Keep();
 }
 
+namespace {
+
+constexpr int kCutGradationStartAt = 4;
+constexpr int kCutGradationEndAt = 12;
+
+// Keeps a cut piece's gradation where the source had it: the centre keeps
+// its document position, held to the piece's bounding box; the distance it
+// was moved is taken off the length of the axis (its direction kept, not
+// below 0). The block's offsets count from the box's top-left corner.
+void FillCutReanchorGradation(const uint8_t* source, uint8_t* piece) {
+  if (!(ReadU16LE(source + kFillFlagsAt) & kFillGradation)) return;
+  const uint8_t* from = CFillFigure::GetFirstAttachedBlock(const_cast<uint8_t*>(source));
+  uint8_t* to = CFillFigure::GetFirstAttachedBlock(piece);
+  if (!from || !to) return;
+  auto corner = [](const uint8_t* fill, int at) { return ReadI32LE(fill + kFillBoundsAt + at); };
+  const double centreX = corner(source, 0) + double(ReadI32LE(from + kCutGradationStartAt));
+  const double centreY = corner(source, 4) + double(ReadI32LE(from + kCutGradationStartAt + 4));
+  const double axisX = double(ReadI32LE(from + kCutGradationEndAt)) -
+                       ReadI32LE(from + kCutGradationStartAt);
+  const double axisY = double(ReadI32LE(from + kCutGradationEndAt + 4)) -
+                       ReadI32LE(from + kCutGradationStartAt + 4);
+  const double left = corner(piece, 0), top = corner(piece, 4);
+  const double heldX = std::clamp(centreX, left, double(corner(piece, 8)));
+  const double heldY = std::clamp(centreY, top, double(corner(piece, 12)));
+  const double moved = std::hypot(centreX - heldX, centreY - heldY);
+  const double length = std::hypot(axisX, axisY);
+  const double scale = length > 0 ? std::max(0.0, length - moved) / length : 0.0;
+  auto put = [to](int at, double x, double y) {
+    PutI32LE(to + at, static_cast<int32_t>(x));
+    PutI32LE(to + at + 4, static_cast<int32_t>(y));
+  };
+  put(kCutGradationStartAt, heldX - left, heldY - top);
+  put(kCutGradationEndAt, heldX + axisX * scale - left, heldY + axisY * scale - top);
+}
+
+}  // namespace
+
 bool CFillFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
                             const FDMRECT* area, int16_t mode) {
   if (!area) return false;
@@ -933,6 +971,7 @@ bool CFillFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
       for (size_t i = 1; i < outlines.size(); ++i) {
         if (!piece.AddOutline(outlines[i].data())) return false;
       }
+      FillCutReanchorGradation(GetRecord(), piece.GetRecord());
       if (!AppendCompositeChild(Store(), composites[side]->GetRecord(), piece.GetRecord(),
                                 ChildPlacement{.forced = true})) {
         return false;
