@@ -48,9 +48,7 @@ class IFigureDocument {
   // millimetres (at the zoom of the active view's active pane) without an
   // active pane.
   virtual bool GetTraceSettings(TraceSettingsRecord* /*out*/) const { return false; }
-  virtual bool ScreenMmToDocLength(double /*millimetres*/, int32_t* /*out*/) const {
-    return false;
-  }
+  virtual bool ScreenMmToDocLength(double /*millimetres*/, int32_t* /*out*/) const { return false; }
 
  protected:
   ~IFigureDocument() = default;

@@ -925,10 +925,10 @@ void FillCutReanchorGradation(const uint8_t* source, uint8_t* piece) {
   auto corner = [](const uint8_t* fill, int at) { return ReadI32LE(fill + kFillBoundsAt + at); };
   const double centreX = corner(source, 0) + double(ReadI32LE(from + kCutGradationStartAt));
   const double centreY = corner(source, 4) + double(ReadI32LE(from + kCutGradationStartAt + 4));
-  const double axisX = double(ReadI32LE(from + kCutGradationEndAt)) -
-                       ReadI32LE(from + kCutGradationStartAt);
-  const double axisY = double(ReadI32LE(from + kCutGradationEndAt + 4)) -
-                       ReadI32LE(from + kCutGradationStartAt + 4);
+  const double axisX =
+      double(ReadI32LE(from + kCutGradationEndAt)) - ReadI32LE(from + kCutGradationStartAt);
+  const double axisY =
+      double(ReadI32LE(from + kCutGradationEndAt + 4)) - ReadI32LE(from + kCutGradationStartAt + 4);
   const double left = corner(piece, 0), top = corner(piece, 4);
   const double heldX = std::clamp(centreX, left, double(corner(piece, 8)));
   const double heldY = std::clamp(centreY, top, double(corner(piece, 12)));

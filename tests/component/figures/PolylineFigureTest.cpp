@@ -243,7 +243,7 @@ TEST_F(PolylineFigureTest, ATraceIsSmoothedWithItsDocumentsTraceSettings) {
 
   document.hasTraceSettings = true;
   document.traceSettings = TraceSettingsRecord{0, 0, 2, 0, 3};  // screen millimetres
-  EXPECT_FALSE(figure.ToBezierInto(out.data(), &error));      // no active pane
+  EXPECT_FALSE(figure.ToBezierInto(out.data(), &error));        // no active pane
   document.hasActivePane = true;
   ASSERT_TRUE(figure.ToBezierInto(out.data(), &error));
   EXPECT_EQ(ReadU16LE(out.data() + 2) & 0x1F, 9);
