@@ -162,12 +162,16 @@ class FigureSplitter {
   // chord, or through the centre in arc fill mode 2), one that does not
   // stays whole, on the inside when the rectangle encloses its box. Outlines are
   // taken together, or one by one for a fill of style 2 (fill flag bit 1).
-  // An outline joins the first output fill whose box its own box touches,
-  // else opens a new one.
+  // An outline joins the first output fill whose box its own box touches
+  // (merging any further fills it touches into that one), else opens a new
+  // one. A fill with an outline round the rectangle's corners does not take
+  // the rectangle again inside when it reaches more than one unit beyond
+  // the rectangle, nor outside when it does not.
   //
   // The figure store answers only box hits for fills, so whether a point
-  // lies in a region is computed here, by the even-odd rule over the
-  // outlines (curves flattened in 16 steps a segment). Fails for an end
+  // lies in a region is computed here: on an outline, or inside by the
+  // even-odd rule over the outlines (curves flattened in 16 steps a
+  // segment). Fails for an end
   // point off the border, more than 20 end points or a joined outline of
   // more than 251 points (250 anchors for a curve).
   bool SplitFillOutlines(const uint8_t* fill, const FDMRECT& area, int side,

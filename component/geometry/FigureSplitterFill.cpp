@@ -102,9 +102,20 @@ FillCutPoints FillCutFlatten(const BezierCurve& curve) {
   return points;
 }
 
-// Even-odd rule over closed point chains: a point on no edge is inside when
-// a ray towards +x crosses the chains an odd number of times.
+// A point on an edge of a closed point chain is in the region; any other
+// point when a ray towards +x crosses the chains an odd number of times.
+bool FillCutOnEdge(FDMPOINT a, FDMPOINT b, double x, double y) {
+  const double cross = (double(b.x) - a.x) * (y - a.y) - (double(b.y) - a.y) * (x - a.x);
+  return cross == 0 && std::min(a.x, b.x) <= x && x <= std::max(a.x, b.x) &&
+         std::min(a.y, b.y) <= y && y <= std::max(a.y, b.y);
+}
+
 bool FillCutContains(const std::vector<FillCutPoints>& outlines, double x, double y) {
+  for (const FillCutPoints& o : outlines) {
+    for (size_t i = 0; i + 1 < o.size(); ++i) {
+      if (FillCutOnEdge(o[i], o[i + 1], x, y)) return true;
+    }
+  }
   bool inside = false;
   for (const FillCutPoints& o : outlines) {
     for (size_t i = 0; i + 1 < o.size(); ++i) {
@@ -261,19 +272,39 @@ class FillCutPlacer {
                                 shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT),
                                 shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)});
   }
+  // An outline whose box touches several fills merges them into the first.
   bool PlaceRecord(std::vector<uint8_t> record, const FillCutBox& box) {
     if (record.empty()) return false;
-    for (size_t f = 0; f < fills_->size(); ++f) {
-      if (boxes_[f].Touches(box)) {
-        (*fills_)[f].push_back(std::move(record));
-        boxes_[f] = {std::min(boxes_[f].left, box.left), std::min(boxes_[f].top, box.top),
-                     std::max(boxes_[f].right, box.right), std::max(boxes_[f].bottom, box.bottom)};
-        return true;
+    size_t first = fills_->size();
+    for (size_t f = 0; f < fills_->size();) {
+      if (!boxes_[f].Touches(box)) {
+        ++f;
+        continue;
       }
+      if (first == fills_->size()) {
+        first = f++;
+        continue;
+      }
+      FigureSplitter::FillOutlines& into = (*fills_)[first];
+      into.insert(into.end(), (*fills_)[f].begin(), (*fills_)[f].end());
+      boxes_[first] = Union(boxes_[first], boxes_[f]);
+      fills_->erase(fills_->begin() + static_cast<std::ptrdiff_t>(f));
+      boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(f));
     }
-    fills_->push_back({std::move(record)});
-    boxes_.push_back(box);
+    if (first == fills_->size()) {
+      fills_->push_back({std::move(record)});
+      boxes_.push_back(box);
+      return true;
+    }
+    (*fills_)[first].push_back(std::move(record));
+    boxes_[first] = Union(boxes_[first], box);
     return true;
+  }
+  // A fill that has the rectangle among its outlines may not need it again.
+  void SkipRectangle() { rectanglePlaced_ = true; }
+  static FillCutBox Union(const FillCutBox& a, const FillCutBox& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
   }
   bool PlaceRectangle(const FillCutPoints& points, const uint8_t* head) {
     if (rectanglePlaced_) return true;
@@ -486,6 +517,31 @@ bool FillCutPrepare(HFDM store, const uint8_t* outline, const FDMRECT& area, Fil
 
 }  // namespace
 
+namespace {
+
+// Whether an outline of the fill (a polyline or curve of five points) runs
+// exactly round the rectangle's corners.
+bool FillCutHasRectangleOutline(const uint8_t* fill, const FDMRECT& area) {
+  const FillCutPerimeter perimeter(area);
+  const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
+    const shared::FigureKind kind =
+        shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt));
+    if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier) continue;
+    const FillCutPoints points = FillCutReadPoints(outline);
+    if (points.size() != 5 || !FillCutSame(points.front(), points.back())) continue;
+    int corners = 0;
+    for (int k = 0; k < 4; ++k) {
+      for (int p = 0; p < 4; ++p) corners += FillCutSame(points[p], perimeter.Corner(k)) ? 1 : 0;
+    }
+    if (corners == 4) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
   if (!fill || shared::KindOfWord(shared::ReadU16LE(fill + figures::kKindWordAt)) !=
                    shared::FigureKind::Fill) {
@@ -518,6 +574,15 @@ bool FigureSplitter::SplitFillOutlines(const uint8_t* fill, const FDMRECT& area,
   }
 
   FillCutPlacer placer(store_, fills);
+  if (FillCutHasRectangleOutline(fill, area)) {
+    // The fill's own rectangle outline is the inside region unless the fill
+    // reaches beyond it; only then does the outside need it as a hole.
+    const bool beyond = shared::ReadI32LE(fill + figures::kFillBoundsAt) < area.left - 1 ||
+                        shared::ReadI32LE(fill + figures::kFillBoundsAt + 4) < area.top - 1 ||
+                        shared::ReadI32LE(fill + figures::kFillBoundsAt + 8) > area.right + 1 ||
+                        shared::ReadI32LE(fill + figures::kFillBoundsAt + 12) > area.bottom + 1;
+    if (side == 0 ? beyond : !beyond) placer.SkipRectangle();
+  }
   if (!(shared::ReadU16LE(fill + figures::kFillFlagsAt) & figures::kFillStyle2)) {
     return FillCutGroup(store_, prepared, area, side, &placer);
   }

@@ -855,3 +855,28 @@ TEST_F(FigureSplitterTest, ACurvedFillOutlineIsJoinedAlongTheBorderAsACurve) {
   EXPECT_TRUE(corner);
   EXPECT_EQ(shared::ReadU16LE(outline.data() + 4), 24 * 5 + 2);
 }
+
+TEST_F(FigureSplitterTest, AFillEqualToTheAreaIsWhollyInside) {
+  std::vector<uint8_t> fill = SplitterFill({Square(0, 0, 100, 100)});
+  shared::PutI32LE(fill.data() + figures::kFillBoundsAt + 8, 100);
+  shared::PutI32LE(fill.data() + figures::kFillBoundsAt + 12, 100);
+  FigureSplitter splitter(store_);
+  std::vector<FigureSplitter::FillOutlines> inside, outside;
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 0, &inside));
+  ASSERT_EQ(inside.size(), 1u);
+  ExpectPoints(PiecePoints(inside[0][0]), Square(0, 0, 100, 100));
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 1, &outside));
+  EXPECT_TRUE(outside.empty());
+}
+
+TEST_F(FigureSplitterTest, AnOutlineTouchingTwoOutputFillsMergesThem) {
+  const std::vector<FDMPOINT> a = Square(10, 10, 30, 30), b = Square(60, 10, 80, 30);
+  FigureSplitter splitter(store_);
+  std::vector<FigureSplitter::FillOutlines> apart, merged;
+  ASSERT_TRUE(splitter.SplitFillOutlines(SplitterFill({a, b}).data(), kCutArea, 0, &apart));
+  EXPECT_EQ(apart.size(), 2u);
+  ASSERT_TRUE(splitter.SplitFillOutlines(SplitterFill({a, b, Square(5, 5, 90, 40)}).data(),
+                                         kCutArea, 0, &merged));
+  ASSERT_EQ(merged.size(), 1u);
+  EXPECT_EQ(merged[0].size(), 3u);
+}
