@@ -880,3 +880,24 @@ TEST_F(FigureSplitterTest, AnOutlineTouchingTwoOutputFillsMergesThem) {
   ASSERT_EQ(merged.size(), 1u);
   EXPECT_EQ(merged[0].size(), 3u);
 }
+
+TEST_F(FigureSplitterTest, FreeCurvePiecesBecomePolylinesAndTracesStayTraces) {
+  const struct {
+    uint16_t kindWord, style;
+    uint16_t pieceKind, pieceShape;
+  } cases[] = {{0x6008, 0x0000, 6, 0x0000}, {0x6006, 0x0C00, 6, 0x0C00}, {0x6006, 0x0800, 6, 0}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> record =
+        SplitterPolyline({{50, 50}, {80, 50}, {150, 50}, {150, 80}}, c.style);
+    shared::PutU16LE(record.data() + 2, c.kindWord);
+    FigureSplitter splitter(store_);
+    ASSERT_TRUE(splitter.SplitPolyline(record.data(), kCutArea, 3));
+    ASSERT_EQ(splitter.Pieces(0).size(), 1u);
+    ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+    for (int side : {0, 1}) {
+      const std::vector<uint8_t>& piece = splitter.Pieces(side)[0];
+      EXPECT_EQ(shared::ReadU16LE(piece.data() + 2) & 0x1F, c.pieceKind) << c.kindWord;
+      EXPECT_EQ(shared::ReadU16LE(piece.data() + 6) & 0x0C00, c.pieceShape) << c.style;
+    }
+  }
+}
