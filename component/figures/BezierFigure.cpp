@@ -12,6 +12,7 @@
 #include "DocumentError.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "FigureSplitter.h"
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
@@ -886,4 +887,13 @@ bool CBezierFigure::KeepSmoothAfterMove(uint8_t* record, int i) const {
   }
   WriteCurveGeometry(record, c);
   return true;
+}
+
+bool CBezierFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
+                              const FDMRECT* area, int16_t mode) {
+  if (!area) return false;
+  FigureSplitter splitter(Store());
+  return splitter.SplitBezier(GetRecord(), *area, mode) &&
+         splitter.CommitLists(inside ? inside->GetRecord() : nullptr,
+                              outside ? outside->GetRecord() : nullptr);
 }

@@ -68,6 +68,10 @@ class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   bool ToPolylineInto(uint8_t* out, int* error) override;
   std::unique_ptr<uint8_t[]> ToPolyline() override;
   bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
+  // The pieces of the curve inside and outside the area (either composite
+  // may be null when the mode does not ask for its side).
+  bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
+                 int16_t mode) override;
   // Geometry parts add VertexCount (less the repeated anchor of a closed
   // curve), the anchors in the user unit and two handles per anchor.
   int FillInfo(CShapeInfo* info, int16_t part) override;

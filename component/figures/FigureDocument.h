@@ -15,6 +15,7 @@ class CBorder;
 class CDotAppearance;
 class CInterior;
 class CShapeInfo;
+struct TraceSettingsRecord;
 
 class IFigureDocument {
  public:
@@ -65,6 +66,14 @@ class IFigureDocument {
   virtual CBorder* GetChangeBorderObject() = 0;
   virtual CInterior* GetChangeInteriorObject() = 0;
   virtual CDotAppearance* GetChangeDotAppearanceObject() = 0;
+
+  // The trace settings record that freehand input leaves in the document
+  // (the smoothing of traces reads it). A document that keeps none answers
+  // false, which fails the smoothing; so does the conversion of screen
+  // millimetres (at the zoom of the active view's active pane) without an
+  // active pane.
+  virtual bool GetTraceSettings(TraceSettingsRecord* /*out*/) const { return false; }
+  virtual bool ScreenMmToDocLength(double /*millimetres*/, int32_t* /*out*/) const { return false; }
 
  protected:
   ~IFigureDocument() = default;

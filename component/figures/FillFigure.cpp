@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "Border.h"
+#include "CompositeFigure.h"
+#include "CompositeRecord.h"
 #include "DocumentError.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
+#include "FigureSplitter.h"
 #include "Interior.h"
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
@@ -937,4 +941,77 @@ bool CFillFigure::ApplyInfo(const CShapeInfo& snapshot) {
   if (!SpliceOutline(0, applied)) return false;
   RefreshBounds();
   return rollback.Keep();
+}
+
+namespace {
+
+constexpr int kCutGradationStartAt = 4;
+constexpr int kCutGradationEndAt = 12;
+
+// Keeps a cut piece's gradation where the source had it: the centre keeps
+// its document position, held to the piece's bounding box; the distance it
+// was moved is taken off the length of the axis (its direction kept, not
+// below 0). The block's offsets count from the box's top-left corner.
+void FillCutReanchorGradation(const uint8_t* source, uint8_t* piece) {
+  if (!(ReadU16LE(source + kFillFlagsAt) & kFillGradation)) return;
+  const uint8_t* from = CFillFigure::GetFirstAttachedBlock(const_cast<uint8_t*>(source));
+  uint8_t* to = CFillFigure::GetFirstAttachedBlock(piece);
+  if (!from || !to) return;
+  auto corner = [](const uint8_t* fill, int at) { return ReadI32LE(fill + kFillBoundsAt + at); };
+  const double centreX = corner(source, 0) + double(ReadI32LE(from + kCutGradationStartAt));
+  const double centreY = corner(source, 4) + double(ReadI32LE(from + kCutGradationStartAt + 4));
+  const double axisX =
+      double(ReadI32LE(from + kCutGradationEndAt)) - ReadI32LE(from + kCutGradationStartAt);
+  const double axisY =
+      double(ReadI32LE(from + kCutGradationEndAt + 4)) - ReadI32LE(from + kCutGradationStartAt + 4);
+  const double left = corner(piece, 0), top = corner(piece, 4);
+  const double heldX = std::clamp(centreX, left, double(corner(piece, 8)));
+  const double heldY = std::clamp(centreY, top, double(corner(piece, 12)));
+  const double moved = std::hypot(centreX - heldX, centreY - heldY);
+  const double length = std::hypot(axisX, axisY);
+  const double scale = length > 0 ? std::max(0.0, length - moved) / length : 0.0;
+  auto put = [to](int at, double x, double y) {
+    PutI32LE(to + at, static_cast<int32_t>(x));
+    PutI32LE(to + at + 4, static_cast<int32_t>(y));
+  };
+  put(kCutGradationStartAt, heldX - left, heldY - top);
+  put(kCutGradationEndAt, heldX + axisX * scale - left, heldY + axisY * scale - top);
+}
+
+}  // namespace
+
+bool CFillFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
+                            const FDMRECT* area, int16_t mode) {
+  if (!area) return false;
+  if (!FigureSplitter::CanCutFillOutlines(GetRecord())) {
+    return CFigureObject::SplitInto(inside, outside, area, mode);
+  }
+  const uint32_t size = RecordByteSize(Store(), GetRecord());
+  if (size == 0 || size > kMaxFillBytes) return false;
+  FigureSplitter splitter(Store());
+  CCompositeFigure* composites[2] = {inside, outside};
+  const bool wanted[2] = {mode != kSplitKeepOutside, mode != kSplitKeepInside};
+  for (int side : {0, 1}) {
+    if (!wanted[side]) continue;
+    std::vector<FigureSplitter::FillOutlines> fills;
+    if (!composites[side] || !splitter.SplitFillOutlines(GetRecord(), *area, side, &fills)) {
+      return false;
+    }
+    for (const FigureSplitter::FillOutlines& outlines : fills) {
+      // A copy of this fill keeps the interior blocks behind new outlines.
+      CFillFigure piece;
+      piece.SetDocument(Document());
+      std::memcpy(piece.GetRecord(), GetRecord(), size);
+      if (!piece.SetOutline(outlines.front().data())) return false;
+      for (size_t i = 1; i < outlines.size(); ++i) {
+        if (!piece.AddOutline(outlines[i].data())) return false;
+      }
+      FillCutReanchorGradation(GetRecord(), piece.GetRecord());
+      if (!AppendCompositeChild(Store(), composites[side]->GetRecord(), piece.GetRecord(),
+                                ChildPlacement{.forced = true})) {
+        return false;
+      }
+    }
+  }
+  return true;
 }

@@ -10,10 +10,12 @@
 #include "DocumentError.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "FigureSplitter.h"
 #include "LineGeometry.h"
 #include "PolylineGeometry.h"
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
+#include "TraceSmoother.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 
@@ -167,6 +169,17 @@ void InsertPolylinePoint(uint8_t* r, int k, FDMPOINT point, int growth) {
 int PolylineInsertGrowth(const uint8_t* r) {
   if (!PolylineHasBytes(r)) return kPolylinePointBytes;
   return (PolylineCount(r) & 1) == 0 ? kPolylinePointBytes + 2 : kPolylinePointBytes;
+}
+
+// The smoothing limits of a document's trace settings; false when the
+// document keeps none or cannot convert them.
+bool PolylineTraceLimits(const IFigureDocument* document, TraceLimits* limits) {
+  TraceSettingsRecord settings;
+  if (!document || !document->GetTraceSettings(&settings)) return false;
+  return TraceSmoother::LimitsFrom(
+      settings,
+      [document](double mm, int32_t* out) { return document->ScreenMmToDocLength(mm, out); },
+      limits);
 }
 
 }  // namespace
@@ -473,7 +486,12 @@ bool CPolylineFigure::WriteBezier(uint8_t* out, HFDM store, bool intoForm) const
 }
 
 bool CPolylineFigure::ToBezierInto(uint8_t* out, int* error) {
-  if (!out || IsTrace()) return false;
+  if (!out) return false;
+  if (IsTrace()) {
+    TraceLimits limits;
+    if (!PolylineTraceLimits(Document(), &limits)) return false;
+    return TraceSmoother(Document()->FigureStore(), limits).SmoothInto(GetRecord(), out, error);
+  }
   if (PointCount() > kMaxEditedPoints) {
     if (error) *error = static_cast<int>(kTooManyPointsForBezier);
     return false;
@@ -482,7 +500,13 @@ bool CPolylineFigure::ToBezierInto(uint8_t* out, int* error) {
 }
 
 std::unique_ptr<uint8_t[]> CPolylineFigure::ToBezier(IFigureDocument* document) {
-  if (!document || IsTrace() || PointCount() >= kMaxEditedPoints) return nullptr;
+  if (!document) return nullptr;
+  if (IsTrace()) {
+    TraceLimits limits;
+    if (!PolylineTraceLimits(document, &limits)) return nullptr;
+    return TraceSmoother(document->FigureStore(), limits).Smooth(GetRecord());
+  }
+  if (PointCount() >= kMaxEditedPoints) return nullptr;
   auto record = std::make_unique<uint8_t[]>(kSimpleRecordCapacity);
   if (!WriteBezier(record.get(), document->FigureStore(), false)) return nullptr;
   return record;
@@ -575,6 +599,15 @@ bool CPolylineFigure::ExplodeToComposite(CCompositeFigure* target) {
 bool CPolylineFigure::RepeatsFirstPoint() const {
   const int n = PointCount();
   return IsClosed() && n > 1 && SamePolylinePoint(PointAt(0), PointAt(n - 1));
+}
+
+bool CPolylineFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
+                                const FDMRECT* area, int16_t mode) {
+  if (!area) return false;
+  FigureSplitter splitter(Store());
+  return splitter.SplitPolyline(GetRecord(), *area, mode) &&
+         splitter.CommitLists(inside ? inside->GetRecord() : nullptr,
+                              outside ? outside->GetRecord() : nullptr);
 }
 
 int CPolylineFigure::ListedVertexCount() const {

@@ -57,9 +57,11 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // refused insertion leaves the item as it was).
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
   // The Bezier curve of straight segments: above 250 points writes
-  // 0x2020DFE to error and answers 0. A trace has no Bezier form here (0).
+  // 0x2020DFE to error and answers 0. A trace is smoothed instead, with the
+  // trace settings of the polyline's document (0 when it has none).
   bool ToBezierInto(uint8_t* out, int* error) override;
-  // Null for a null document, a trace, or 250 points or more.
+  // Null for a null document or 250 points or more; a trace is smoothed
+  // with the given document's trace settings.
   std::unique_ptr<uint8_t[]> ToBezier(IFigureDocument* document) override;
 
   // Geometry parts add VertexCount (less the repeated point of a closed
@@ -69,6 +71,11 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // coordinate that differs from snapshot is written (the repeated point
   // of a closed polyline following vertex 0).
   bool ApplyInfo(const CShapeInfo& snapshot) override;
+
+  // The runs of the polyline inside and outside the area (either composite
+  // may be null when the mode does not ask for its side).
+  bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
+                 int16_t mode) override;
 
   bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
   bool GetMidPoint(FDMPOINT* out, FDMPOINT near) override;

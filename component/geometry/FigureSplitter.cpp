@@ -323,6 +323,180 @@ bool FigureSplitter::SplitPointSet(const uint8_t* pointSet, const FDMRECT& area,
   return true;
 }
 
+namespace {
+
+constexpr uint16_t kPolylineShapeBits = 0x0C00;
+constexpr uint16_t kPolylineTraceShape = 0x0C00;
+constexpr uint16_t kPolylineClosedShape = 0x0400;
+constexpr uint16_t kPolylineClosedShapeToo = 0x0800;
+constexpr uint16_t kSplitArrowAndInteriorBits = 0xFF00;
+constexpr uint8_t kSplitMarkMask = 0x03;
+
+bool PolylinePieceClosed(uint16_t style) {
+  const uint16_t shape = style & kPolylineShapeBits;
+  return shape == kPolylineClosedShape || shape == kPolylineClosedShapeToo;
+}
+
+// The attached data of a record of kinds 0-9: from its attached offset to
+// its length (none when the offset is 0 or lies past the length).
+std::vector<uint8_t> AttachedData(const uint8_t* record) {
+  const uint16_t length = shared::ReadU16LE(record + figures::kLengthAt);
+  const uint16_t at = shared::ReadU16LE(record + figures::kAttachedOffsetAt);
+  if (at == 0 || at >= length) return {};
+  return std::vector<uint8_t>(record + at, record + length);
+}
+
+}  // namespace
+
+void FigureSplitter::StoreVertexTypes(std::vector<uint8_t>* piece,
+                                      const std::vector<uint8_t>& types) {
+  uint8_t* r = piece->data();
+  const int n = static_cast<int>(types.size());
+  uint16_t style = shared::ReadU16LE(r + figures::kStyleAt);
+  bool agree = n >= 2 && types.back() == 0 && (types.front() == 0 || PolylinePieceClosed(style));
+  for (int i = 2; agree && i <= n - 2; ++i) agree = types[i] == types[1];
+  if (agree) {
+    const uint8_t inner = n > 2 ? types[1] : 0;
+    style = static_cast<uint16_t>((style & ~(kStartArrowBits | figures::kStyleVertexArray)) |
+                                  ((inner & kSplitMarkMask) << figures::kFirstTypeShift));
+  } else {
+    const size_t at = figures::kListPointsAt + kSplitPointBytes * n;
+    piece->resize(std::max(piece->size(), at + n + (n & 1)));
+    r = piece->data();
+    std::copy(types.begin(), types.end(), r + at);
+    if (n & 1) r[at + n] = 0;
+    style |= figures::kStyleVertexArray;
+  }
+  shared::PutU16LE(r + figures::kStyleAt, style);
+}
+
+bool FigureSplitter::AddPolylinePiece(const uint8_t* source, const std::vector<FDMPOINT>& points,
+                                      const std::vector<uint8_t>* types, int side) {
+  const int n = static_cast<int>(points.size());
+  if (n < 2 || n > kMaxPiecePoints) return false;
+  const uint16_t sourceStyle = shared::ReadU16LE(source + figures::kStyleAt);
+  std::vector<uint8_t> piece(source, source + figures::kAttributeHeadBytes);
+  uint16_t style = sourceStyle & ~figures::kStyleVertexArray;
+  if ((style & kPolylineShapeBits) != kPolylineTraceShape) style &= ~kPolylineShapeBits;
+  const uint16_t kindWord = shared::ReadU16LE(source + figures::kKindWordAt);
+  const uint16_t kindBits = kindWord & ~shared::kFigureKindMask;
+  shared::PutU16LE(piece.data() + figures::kAttachedOffsetAt, 0);
+  if (n == 2 && !borderExclusion_) {
+    // Two vertices make a line carrying their marks as arrowheads.
+    style &= ~kSplitArrowAndInteriorBits;
+    if (types) {
+      style |= static_cast<uint16_t>(((*types)[0] & kSplitMarkMask) << figures::kFirstTypeShift |
+                                     ((*types)[1] & kSplitMarkMask) << figures::kLastTypeShift);
+    }
+    shared::PutU16LE(
+        piece.data() + figures::kKindWordAt,
+        static_cast<uint16_t>(kindBits | static_cast<uint16_t>(shared::FigureKind::Line)));
+    piece.resize(kLineSecondAt + kSplitPointBytes);
+    PutSplitPoint(piece.data() + kLineFirstAt, points[0]);
+    PutSplitPoint(piece.data() + kLineSecondAt, points[1]);
+    shared::PutU16LE(piece.data() + figures::kStyleAt, style);
+  } else {
+    shared::PutU16LE(
+        piece.data() + figures::kKindWordAt,
+        static_cast<uint16_t>(kindBits | static_cast<uint16_t>(shared::FigureKind::Polyline)));
+    piece.resize(figures::kListPointsAt + kSplitPointBytes * n);
+    shared::PutU16LE(piece.data() + figures::kCountAt, static_cast<uint16_t>(n));
+    for (int i = 0; i < n; ++i) {
+      PutSplitPoint(piece.data() + figures::kListPointsAt + kSplitPointBytes * i, points[i]);
+    }
+    shared::PutU16LE(piece.data() + figures::kStyleAt, style);
+    if (types) StoreVertexTypes(&piece, *types);
+  }
+  if (sourceStyle & figures::kStyleUserLine) {
+    const uint8_t* block = source + figures::UserLineStyleOffset(source);
+    piece.insert(piece.end(), block, block + figures::kUserLineStyleBytes);
+  }
+  const int own = FdmGetRecordSize(store_, piece.data(), 0);
+  if (own <= 0 || own != static_cast<int>(piece.size())) return false;
+  shared::PutU16LE(piece.data() + figures::kLengthAt, static_cast<uint16_t>(own));
+  const std::vector<uint8_t> attached = AttachedData(source);
+  if (!attached.empty()) {
+    piece.insert(piece.end(), attached.begin(), attached.end());
+    shared::PutU16LE(piece.data() + figures::kAttachedOffsetAt, static_cast<uint16_t>(own));
+    shared::PutU16LE(piece.data() + figures::kLengthAt, static_cast<uint16_t>(piece.size()));
+  }
+  return AddPiece(side, std::move(piece));
+}
+
+bool FigureSplitter::SplitPolyline(const uint8_t* polyline, const FDMRECT& area, int16_t mode) {
+  const int n = shared::ReadU16LE(polyline + figures::kCountAt);
+  const uint16_t style = shared::ReadU16LE(polyline + figures::kStyleAt);
+  const uint8_t* sourceTypes = (style & figures::kStyleVertexArray)
+                                   ? polyline + figures::kListPointsAt + kSplitPointBytes * n
+                                   : nullptr;
+  auto point = [&](int i) {
+    return ReadSplitPoint(polyline + figures::kListPointsAt + kSplitPointBytes * i);
+  };
+  std::vector<FDMPOINT> vertices;
+  std::vector<uint8_t> types;
+  std::vector<int> breaks;
+  int firstSide = kInsideSide, current = kInsideSide;
+  for (int i = 0; i + 1 < n; ++i) {
+    ClippedSegment c;
+    const int border = ClipSegment(point(i), point(i + 1), &c, area);
+    if (borderExclusion_ && mode == kInsideOnly && border == 1) {
+      c.firstSide = kOutsideSide;
+      c.points[1] = c.points[c.count - 1];
+      c.count = 2;
+    }
+    const int s = c.firstSide;
+    if (breaks.empty()) {
+      breaks.push_back(0);
+      firstSide = current = s;
+    } else if (s != current) {
+      breaks.push_back(static_cast<int>(vertices.size()) - 1);
+    }
+    if (static_cast<int>(vertices.size()) + c.count > static_cast<int>(kMaxWorkingVertices) + 1) {
+      return false;
+    }
+    if (!vertices.empty()) {
+      vertices.pop_back();
+      types.pop_back();
+    }
+    const int at = static_cast<int>(vertices.size());
+    for (int k = 0; k < c.count; ++k) {
+      vertices.push_back(c.points[k]);
+      types.push_back(0);
+    }
+    if (sourceTypes) {
+      types[at] = sourceTypes[i];
+      types.back() = sourceTypes[i + 1];
+    }
+    for (int k = 1; k + 1 < c.count; ++k) breaks.push_back(at + k);
+    current = c.count == 3 ? 1 - s : s;
+  }
+  if (breaks.size() <= 1) {
+    if (breaks.empty() || !WantsSide(mode, firstSide)) return true;
+    const uint32_t size = figures::RecordByteSize(store_, polyline);
+    return size != 0 && AddPiece(firstSide, std::vector<uint8_t>(polyline, polyline + size));
+  }
+  if (breaks.size() > kMaxWorkingVertices) return false;
+  breaks.push_back(static_cast<int>(vertices.size()) - 1);
+  const int pieces = static_cast<int>(breaks.size()) - 1;
+  auto sideOf = [&](int p) { return (firstSide + p) % 2; };
+  const bool closed = n > 1 && geometry::SamePoint(point(0), point(n - 1));
+  const bool joinEnds = pieces > 1 && closed && sideOf(pieces - 1) == firstSide;
+  for (int p = joinEnds ? 1 : 0; p < pieces; ++p) {
+    if (!WantsSide(mode, sideOf(p))) continue;
+    std::vector<FDMPOINT> piecePoints(vertices.begin() + breaks[p],
+                                      vertices.begin() + breaks[p + 1] + 1);
+    std::vector<uint8_t> pieceTypes(types.begin() + breaks[p], types.begin() + breaks[p + 1] + 1);
+    if (joinEnds && p == pieces - 1) {
+      piecePoints.insert(piecePoints.end(), vertices.begin() + 1, vertices.begin() + breaks[1] + 1);
+      pieceTypes.insert(pieceTypes.end(), types.begin() + 1, types.begin() + breaks[1] + 1);
+    }
+    if (!AddPolylinePiece(polyline, piecePoints, sourceTypes ? &pieceTypes : nullptr, sideOf(p))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& area,
                                       std::vector<ArcPiece>* pieces) const {
   const geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);

@@ -1,10 +1,14 @@
 // The cut of a figure by an axis-parallel rectangle into the part inside and
 // the part outside: the segment clipping every cut shares, and the cuts of
-// lines and point sets into two piece lists that are then appended to the
-// inside and outside composites.
+// lines, point sets, polylines, ellipses, Bezier curves and fills into two
+// piece lists that are then appended to the inside and outside composites.
 //
-// Polylines, Bezier curves and fills are cut elsewhere or not yet: their
-// figure objects keep the whole-figure sorting of the figure base.
+// Polylines (and free curves) are cut segment by segment: the runs of
+// vertices between the crossings become pieces, alternately inside and
+// outside; a closed polyline whose first and last pieces lie on one side
+// has them joined into one. Bezier curves are cut likewise at crossings
+// found on sampled chords (FigureSplitterBezier.cpp); fills are rebuilt
+// from their outlines' pieces (FigureSplitterFill.cpp).
 #pragma once
 
 #include <cstddef>
@@ -23,6 +27,35 @@ struct ClippedSegment {
   FDMPOINT points[4] = {};
 };
 
+struct CubicSegment;
+
+// A Bezier record (kind 9) taken apart: its head, anchors, the two handles
+// of each segment (offsets from their anchors), the node bytes when it has
+// them, the user line style and the attached data.
+struct BezierCurve {
+  struct Handles {
+    FDMPOINT out{};
+    FDMPOINT in{};
+  };
+  uint8_t head[16] = {};
+  std::vector<FDMPOINT> anchors;
+  std::vector<Handles> handles;
+  std::vector<uint8_t> types;
+  bool hasTypes = false;
+  std::vector<uint8_t> userLine;
+  std::vector<uint8_t> attached;
+
+  static BezierCurve Read(const uint8_t* record);
+  uint16_t Style() const;
+  void SetStyle(uint16_t style);
+  // Segment j (1-based, from anchor j - 1 to anchor j) with absolute points.
+  CubicSegment Segment(int j) const;
+  // The record: node bytes folded into the style word where they can be,
+  // the length from the store; false when the store refuses it or it
+  // would pass 6500 bytes.
+  bool Write(HFDM store, std::vector<uint8_t>* out) const;
+};
+
 class FigureSplitter {
  public:
   // Cut modes: keep the inside part, the outside part, or both.
@@ -32,8 +65,28 @@ class FigureSplitter {
   // Bounds of each piece list.
   static constexpr size_t kMaxPieces = 200;
   static constexpr size_t kPieceBytes = 28000;
+  // Vertices of one polyline piece, and of the working vertex list.
+  static constexpr int kMaxPiecePoints = 700;
+  static constexpr size_t kMaxWorkingVertices = 720;
+  // Crossings of one Bezier segment; one more fails the cut.
+  static constexpr size_t kMaxSegmentCrossings = 20;
+  // The split parameter that stands for a segment's end anchor.
+  static constexpr int kSegmentEndParameter = 0xFFFF;
+  static constexpr size_t kRecordCapacity = 6500;
+
+  // A crossing of a Bezier segment with the border: its parameter in 1/256
+  // of the segment and the point.
+  struct Crossing {
+    int parameter;
+    FDMPOINT point;
+  };
 
   explicit FigureSplitter(HFDM store) : store_(store) {}
+
+  // Set around the cut of a fill's outline: in mode 1 a segment lying on a
+  // border line counts as outside, and two-vertex polyline pieces stay
+  // polylines.
+  void SetBorderExclusion(bool on) { borderExclusion_ = on; }
 
   // The closed rectangle: a point on the border is inside.
   static int PointInRect(FDMPOINT p, const FDMRECT& area);
@@ -47,6 +100,82 @@ class FigureSplitter {
   // The inside and the outside points of a point set (kind 5), each side as
   // one point set, or a point when it holds a single point.
   bool SplitPointSet(const uint8_t* pointSet, const FDMRECT& area, int16_t mode);
+  // The pieces of a polyline or free curve (kinds 6 and 8) as polylines, or
+  // lines where a piece has two vertices (their marks as arrowheads); the
+  // whole record when it lies on one side. Crossing vertices get mark 0.
+  // Fails for a piece of more than 700 vertices or past 720 working
+  // vertices.
+  bool SplitPolyline(const uint8_t* polyline, const FDMRECT& area, int16_t mode);
+  // Stores a polyline piece's marks: folded into bits 8-9 when the last
+  // mark is 0, the first is 0 (or the piece is closed) and the inner marks
+  // agree; else as bytes behind the points with bit 15.
+  static void StoreVertexTypes(std::vector<uint8_t>* piece, const std::vector<uint8_t>& types);
+  // The pieces of a Bezier curve (kind 9): each segment is divided at its
+  // crossings; a closed curve is first re-started at its first crossing.
+  // A piece keeps the curve's start (end) type where it begins (ends) at
+  // the curve's first (last) anchor, 0 at a crossing. Fails for a segment
+  // of more than 20 crossings.
+  bool SplitBezier(const uint8_t* bezier, const FDMRECT& area, int16_t mode);
+  // 0 outside, 1 strictly inside, 2 on the border of the closed rectangle.
+  static int ClassifyPoint(FDMPOINT p, const FDMRECT& area);
+  // A segment whose four points lie on one border line: 0 when its span
+  // misses the edge, 1 when it runs past an end of the edge, 2 when it lies
+  // within it; 0 for any other segment.
+  static int ClassifyStraightSegment(const CubicSegment& segment, const FDMRECT& area);
+  // The crossings of a segment in increasing parameter order (16 chords,
+  // then 16 sub-chords of each chord that crosses), the side it starts on;
+  // answers the straight-segment class 0 or 1 (2 reports no crossing and
+  // the inside). Past 20 crossings the list holds 21. A sub-chord crossing
+  // twice records its second crossing one step (1/256) later, so that the
+  // sides keep alternating.
+  static int FindSegmentCrossings(const CubicSegment& segment, std::vector<Crossing>* crossings,
+                                  const FDMRECT& area, int* startSide, bool firstOnly);
+  // The closed curve re-started at the point of segment (1-based) at
+  // parameter (1/65536; 0xFFFF the segment's end anchor): that point, the
+  // anchors after it round to it again, the split segment's halves at the
+  // two ends; the end types 0 (bits 8-11 cleared without node bytes). A
+  // re-start on an anchor rotates the curve without a zero-length segment.
+  // The curve's own start or end gives an unchanged copy.
+  static bool SplitBezierAtParameter(const BezierCurve& curve, BezierCurve* out, FDMPOINT point,
+                                     int segment, int parameter, bool useGivenPoint);
+  // The closed curve re-started at its first crossing (or at the end of a
+  // straight stretch along a border line) and marked open; without either,
+  // at its first anchor on the border (where alone its side can change);
+  // unchanged when nothing is found.
+  static bool OpenClosedBezier(const BezierCurve& closed, BezierCurve* out, const FDMRECT& area);
+  // The outlines of each output fill of a fill cut.
+  using FillOutlines = std::vector<std::vector<uint8_t>>;
+  // Whether the fill is one this splitter cuts: every outline a polyline, a
+  // Bezier curve or an ellipse or arc. Fills with spline outlines are sorted
+  // whole by their figure object.
+  static bool CanCutFillOutlines(const uint8_t* fill);
+  // The region of the fill on one side (0 inside, 1 outside) as output
+  // fills, each a list of closed outlines: the outlines' pieces of that side
+  // (a stretch along the border counting as outside) joined by stretches of
+  // the border, closed pieces placed whole, and the rectangle itself where
+  // the region covers it without crossing it (on the outside, a hole;
+  // placed once per cut). A joined outline is a Bezier curve when a curve's
+  // piece takes part (border stretches and polyline pieces becoming
+  // straight segments), else a polyline; node bytes are not carried. An
+  // open curve outline is first closed by a straight segment; an ellipse or
+  // arc that crosses the border becomes a closed curve (an arc closed by its
+  // chord, or through the centre in arc fill mode 2), one that does not
+  // stays whole, on the inside when the rectangle encloses its box. Outlines are
+  // taken together, or one by one for a fill of style 2 (fill flag bit 1).
+  // An outline joins the first output fill whose box its own box touches
+  // (merging any further fills it touches into that one), else opens a new
+  // one. A fill with an outline round the rectangle's corners does not take
+  // the rectangle again inside when it reaches more than one unit beyond
+  // the rectangle, nor outside when it does not.
+  //
+  // The figure store answers only box hits for fills, so whether a point
+  // lies in a region is computed here: on an outline, or inside by the
+  // even-odd rule over the outlines (curves flattened in 16 steps a
+  // segment). Fails for an end
+  // point off the border, more than 20 end points or a joined outline of
+  // more than 251 points (250 anchors for a curve).
+  bool SplitFillOutlines(const uint8_t* fill, const FDMRECT& area, int side,
+                         std::vector<FillOutlines>* fills);
   // The arcs of an ellipse or arc (kind 4) between its crossings with the
   // rectangle's border, alternately inside and outside. A line that only
   // touches the ellipse is no crossing. Inside arcs need a rectangle of
@@ -73,10 +202,14 @@ class FigureSplitter {
   bool ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& area,
                         std::vector<ArcPiece>* pieces) const;
   static bool WantsSide(int16_t mode, int side);
+  bool FinishBezierPiece(BezierCurve* piece, uint8_t startType, uint8_t endType, int side);
+  bool AddPolylinePiece(const uint8_t* source, const std::vector<FDMPOINT>& points,
+                        const std::vector<uint8_t>* types, int side);
   // False when the list would pass 200 records or reach 28000 bytes.
   bool AddPiece(int side, std::vector<uint8_t> record);
 
   HFDM store_;
+  bool borderExclusion_ = false;
   std::vector<std::vector<uint8_t>> pieces_[2];
   size_t bytes_[2] = {0, 0};
 };

@@ -639,3 +639,29 @@ TEST_F(BezierFigureTest, ApplyInfoReclassifiesTheFirstAnchorOfAClosedCurve) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BezierFigureTest, SplitIntoAppendsThePiecesToTheComposites) {
+  // Three straight segments along y = 50 from x = 0 to 300, with attached
+  // data; the area holds the middle one.
+  LoadCurve(figure, {{0, 50}, {100, 50}, {200, 50}, {300, 50}}, {}, 0x2000, {}, 2);
+  CCompositeFigure inside, outside;
+  inside.SetDocument(&document);
+  outside.SetDocument(&document);
+  const FDMRECT area{50, 0, 250, 100};
+  ASSERT_TRUE(figure.SplitInto(&inside, &outside, &area, 3));
+  const uint8_t* in = inside.GetRecord();
+  ASSERT_EQ(ReadU16LE(in + figures::kCompositeCountAt), 1);
+  const uint8_t* middle = in + ReadU16LE(in + figures::kCompositeTableAt);
+  ASSERT_EQ(ReadU16LE(middle + 16), 4);
+  EXPECT_EQ(CurveAnchor(middle, 0).x, 50);
+  EXPECT_EQ(CurveAnchor(middle, 3).x, 250);
+  EXPECT_EQ(ReadU16LE(middle + 14), 24 * 4 + 2);
+  EXPECT_EQ(middle[24 * 4 + 2], 0xB0);
+  const uint8_t* out = outside.GetRecord();
+  EXPECT_EQ(ReadU16LE(out + figures::kCompositeCountAt), 2);
+  EXPECT_FALSE(figure.SplitInto(&inside, &outside, nullptr, 3));
+}
+
+}  // namespace

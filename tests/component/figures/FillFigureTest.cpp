@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Border.h"
+#include "CompositeFigure.h"
+#include "CompositeRecord.h"
 #include "FigureObjectFactory.h"
 #include "FillFigure.h"
 #include "Interior.h"
@@ -812,6 +814,95 @@ TEST_F(FillFigureTest, ReferencePointIsTheFirstAnOutlineGives) {
   EXPECT_EQ(out.x, 10);
   EXPECT_EQ(out.y, 20);
   EXPECT_FALSE(fill->GetReferencePoint(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FillFigureTest, SplitIntoCutsAPolylineFillIntoFillsThatKeepTheInterior) {
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Box(50, 50, 150, 150).data()));
+  Bytes data(10 + 74, 0);
+  data[0] = data[1] = 8;
+  data[10] = data[11] = 24;
+  data[12] = 0x77;
+  ASSERT_TRUE(fill->AttachPatternBlocks(2, 84, 0x5, data.data()));
+  CCompositeFigure inside, outside;
+  inside.SetDocument(&document_);
+  outside.SetDocument(&document_);
+  const FDMRECT area{0, 0, 100, 100};
+  ASSERT_TRUE(fill->SplitInto(&inside, &outside, &area, 3));
+  const uint8_t* in = inside.GetRecord();
+  ASSERT_EQ(U16Of(in, figures::kCompositeCountAt), 1);
+  const uint8_t* piece = in + U16Of(in, figures::kCompositeTableAt);
+  EXPECT_EQ(U16Of(piece, 2) & 0x1F, 10);
+  EXPECT_EQ(U16Of(piece, figures::kFillOutlineCountAt), 1);
+  EXPECT_EQ(piece[figures::kFillExtraCountAt], 2);
+  const uint8_t* outline = piece + U16Of(piece, figures::kFillTableAt);
+  EXPECT_EQ(U16Of(outline, 16), 5);
+  // The store keeps the piece's box: the inside quarter of the square.
+  EXPECT_EQ(shared::ReadI32LE(piece + figures::kFillBoundsAt), 50);
+  EXPECT_EQ(shared::ReadI32LE(piece + figures::kFillBoundsAt + 8), 100);
+  const uint8_t* out = outside.GetRecord();
+  ASSERT_EQ(U16Of(out, figures::kCompositeCountAt), 1);
+  const uint8_t* rest = out + U16Of(out, figures::kCompositeTableAt);
+  EXPECT_EQ(U16Of(rest + U16Of(rest, figures::kFillTableAt), 16), 7);
+
+  // Mode 1 needs no outside composite.
+  CCompositeFigure onlyInside;
+  onlyInside.SetDocument(&document_);
+  EXPECT_TRUE(fill->SplitInto(&onlyInside, nullptr, &area, 1));
+  EXPECT_FALSE(fill->SplitInto(&onlyInside, nullptr, &area, 3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FillFigureTest, CutPiecesKeepTheGradationCentreOnThePage) {
+  // Box 300 x 60 from (-100, 20): the centre (50 %, 50 %) lies at (50, 50),
+  // the axis runs 150 units to +x.
+  auto fill = NewFill();
+  ASSERT_TRUE(fill->SetOutline(Box(-100, 20, 200, 80).data()));
+  CGradation gradation;
+  gradation.m_centerX = 50;
+  gradation.m_centerY = 50;
+  ASSERT_TRUE(fill->ApplyGradation(gradation));
+  const uint8_t* source = Block(*fill);
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(shared::ReadI32LE(source + 4), 150);
+  ASSERT_EQ(shared::ReadI32LE(source + 12), 300);
+
+  CCompositeFigure inside, outside;
+  inside.SetDocument(&document_);
+  outside.SetDocument(&document_);
+  const FDMRECT area{0, 0, 100, 100};
+  ASSERT_TRUE(fill->SplitInto(&inside, &outside, &area, 3));
+  auto child = [](CCompositeFigure& composite, int i) {
+    const uint8_t* c = composite.GetRecord();
+    return c + shared::ReadU16LE(c + figures::kCompositeTableAt + 2 * i);
+  };
+  struct Expected {
+    const uint8_t* piece;
+    int32_t left, startX, endX;
+  };
+  ASSERT_EQ(U16Of(inside.GetRecord(), figures::kCompositeCountAt), 1);
+  ASSERT_EQ(U16Of(outside.GetRecord(), figures::kCompositeCountAt), 2);
+  // Inside: the centre fits. Right outside piece (met first): held 50 to
+  // its left edge, the axis 50 shorter. Left piece: held to its right edge.
+  const Expected cases[] = {{child(inside, 0), 0, 50, 200},
+                            {child(outside, 0), 100, 0, 100},
+                            {child(outside, 1), -100, 100, 200}};
+  for (const Expected& c : cases) {
+    EXPECT_EQ(shared::ReadI32LE(c.piece + figures::kFillBoundsAt), c.left);
+    const uint8_t* block = CFillFigure::GetFirstAttachedBlock(const_cast<uint8_t*>(c.piece));
+    ASSERT_NE(block, nullptr) << c.left;
+    EXPECT_EQ(shared::ReadI32LE(block + 4), c.startX) << c.left;
+    EXPECT_EQ(shared::ReadI32LE(block + 8), 30) << c.left;
+    EXPECT_EQ(shared::ReadI32LE(block + 12), c.endX) << c.left;
+    EXPECT_EQ(shared::ReadI32LE(block + 16), 30) << c.left;
+  }
 }
 
 }  // namespace

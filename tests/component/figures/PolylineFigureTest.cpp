@@ -230,6 +230,57 @@ TEST_F(PolylineFigureTest, ToBezierRefuses250PointsAndMarksOnlyTheInterior) {
   EXPECT_EQ(ReadU16LE(curve.get() + 4), 25 * 3 + 1 + 2);
 }
 
+TEST_F(PolylineFigureTest, ATraceIsSmoothedWithItsDocumentsTraceSettings) {
+  // 298 points along a straight slope: far past the straight-segment
+  // limits, smoothed into one segment.
+  std::vector<FDMPOINT> diagonal;
+  for (int i = 0; i < 298; ++i) diagonal.push_back({3 * i, 2 * i});
+  LoadPolyline(figure, diagonal, kTrace);
+  std::vector<uint8_t> out(6500);
+  int error = 0;
+  EXPECT_FALSE(figure.ToBezierInto(out.data(), &error));  // no settings kept
+  EXPECT_EQ(figure.ToBezier(&document), nullptr);
+
+  document.hasTraceSettings = true;
+  document.traceSettings = TraceSettingsRecord{0, 0, 2, 0, 3};  // screen millimetres
+  document.hasActivePane = false;
+  EXPECT_FALSE(figure.ToBezierInto(out.data(), &error));  // no active pane
+  document.hasActivePane = true;
+  ASSERT_TRUE(figure.ToBezierInto(out.data(), &error));
+  EXPECT_EQ(ReadU16LE(out.data() + 2) & 0x1F, 9);
+  ASSERT_EQ(ReadU16LE(out.data() + 16), 2);
+  EXPECT_EQ(PolyPointOf(out.data(), 1).x, 891);
+  EXPECT_EQ(ReadI32LE(out.data() + 34), 297);  // a third of the chord
+  EXPECT_EQ(ReadI32LE(out.data() + 38), 198);
+  EXPECT_EQ(error, 0);
+
+  document.traceSettings.unitMode = 3;  // paper millimetres need no pane
+  document.hasActivePane = false;
+  std::unique_ptr<uint8_t[]> curve = figure.ToBezier(&document);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(ReadU16LE(curve.get() + 16), 2);
+}
+
+TEST_F(PolylineFigureTest, SplitIntoAppendsTheRunsToTheComposites) {
+  LoadPolyline(figure, {{50, 50}, {150, 50}, {150, 80}, {50, 80}}, kOpen);
+  CCompositeFigure inside, outside;
+  inside.SetDocument(&document);
+  outside.SetDocument(&document);
+  const FDMRECT area{0, 0, 100, 100};
+  ASSERT_TRUE(figure.SplitInto(&inside, &outside, &area, 3));
+  const uint8_t* in = inside.GetRecord();
+  ASSERT_EQ(ReadU16LE(in + figures::kCompositeCountAt), 2);
+  const uint8_t* first = in + ReadU16LE(in + figures::kCompositeTableAt);
+  EXPECT_EQ(ReadU16LE(first + 2) & 0x1F, 1);
+  EXPECT_EQ(ReadI32LE(first + 24), 100);
+  const uint8_t* out = outside.GetRecord();
+  ASSERT_EQ(ReadU16LE(out + figures::kCompositeCountAt), 1);
+  const uint8_t* middle = out + ReadU16LE(out + figures::kCompositeTableAt);
+  EXPECT_EQ(ReadU16LE(middle + 16), 4);
+  EXPECT_FALSE(figure.SplitInto(&inside, nullptr, &area, 3));
+  EXPECT_FALSE(figure.SplitInto(&inside, &outside, nullptr, 3));
+}
+
 TEST_F(PolylineFigureTest, InsertVertexGivesTheNewVertexByte2) {
   LoadPolyline(figure, {{0, 0}, {1000, 0}, {1000, 1000}}, kOpen, {0, 1, 0}, 3);
   CSelectionItem item;

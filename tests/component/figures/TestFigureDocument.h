@@ -18,6 +18,7 @@
 #include "FigureDocument.h"
 #include "Interior.h"
 #include "ShapeInfo.h"
+#include "TraceSmoother.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 
@@ -57,6 +58,17 @@ class TestFigureDocument : public IFigureDocument {
   void GetWorkArea(FDMRECT* rect) const override { *rect = workArea; }
   void PostViewCommand(uint16_t command) override { viewCommands.push_back(command); }
   CShapeInfo* GetShapeInfo() override { return &shapeInfo; }
+  bool GetTraceSettings(TraceSettingsRecord* out) const override {
+    if (!hasTraceSettings) return false;
+    *out = traceSettings;
+    return true;
+  }
+  // Screen millimetres at a zoom of 200 %; false without a pane.
+  bool ScreenMmToDocLength(double millimetres, int32_t* out) const override {
+    if (!hasActivePane) return false;
+    *out = static_cast<int32_t>(millimetres * kUnitsPerMm / 2);
+    return true;
+  }
 
   bool SnapPointInActivePane(FDMPOINT* point, uint32_t kinds) override {
     snapRequests.push_back({*point, kinds});
@@ -93,6 +105,8 @@ class TestFigureDocument : public IFigureDocument {
   bool yReversed = false;
   FDMRECT workArea{-1000, -1000, 1000, 1000};
   std::vector<uint16_t> viewCommands;
+  bool hasTraceSettings = false;
+  TraceSettingsRecord traceSettings;
 
   struct SnapRequest {
     FDMPOINT point;
