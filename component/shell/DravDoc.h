@@ -184,6 +184,10 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   bool SnapPointInActivePane(FDMPOINT* point, uint32_t kinds) override;
   // The selection is shown in the active view's active pane.
   bool SelectionPaneDocLengths(int32_t* width, int32_t* height, int16_t* zoom) override;
+  // Screen millimetres at the zoom of the active view's active pane. The
+  // trace settings stay the interface's "none" until freehand input keeps a
+  // record in the document.
+  bool ScreenMmToDocLength(double millimetres, int32_t* out) const override;
   // The default commands' border, the shared interior and dot appearance,
   // and their change objects, bound to this document.
   const CBorder* GetCurrentBorder() override { return GetBorder(1); }

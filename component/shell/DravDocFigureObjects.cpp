@@ -55,6 +55,13 @@ bool CDravDoc::SnapPointInActivePane(FDMPOINT* point, uint32_t kinds) {
   return true;
 }
 
+bool CDravDoc::ScreenMmToDocLength(double millimetres, int32_t* out) const {
+  CEditPane* pane = GetActiveViewPane();
+  if (!out || !pane) return false;
+  *out = pane->ScreenMmToDocLength(millimetres);
+  return true;
+}
+
 bool CDravDoc::SelectionPaneDocLengths(int32_t* width, int32_t* height, int16_t* zoom) {
   CEditPane* pane = GetActiveViewPane();
   if (!width || !height || !zoom || !pane) return false;

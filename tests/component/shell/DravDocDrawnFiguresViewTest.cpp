@@ -121,4 +121,17 @@ TEST_F(DrawnFiguresViewTest, DrawnFiguresPostTheNextOperationToTheActiveView) {
   EXPECT_EQ(taken(), 0);
 }
 
+// The trace smoothing's screen millimetres go through the active pane.
+TEST_F(DrawnFiguresViewTest, ScreenMillimetresFollowTheActivePane) {
+  int32_t length = -1;
+  EXPECT_FALSE((*doc_)->ScreenMmToDocLength(10.0, &length));  // no active view yet
+  (*doc_)->SetActiveView(view);
+  ASSERT_TRUE((*doc_)->ScreenMmToDocLength(10.0, &length));
+  EXPECT_EQ(length, pane->ScreenMmToDocLength(10.0));
+  EXPECT_GT(length, 0);
+  EXPECT_FALSE((*doc_)->ScreenMmToDocLength(10.0, nullptr));
+  CDravDoc detached;
+  EXPECT_FALSE(detached.ScreenMmToDocLength(10.0, &length));
+}
+
 }  // namespace
