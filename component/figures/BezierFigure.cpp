@@ -553,29 +553,16 @@ int CBezierFigure::CompactNodeBytes(uint8_t* record) {
   if (!record || !CurveHasNodes(record)) return 0;
   CurveData c = ReadCurve(record);
   const int n = static_cast<int>(c.anchors.size());
-  const bool closed = CurveClosed(record);
-  const int start = closed ? 0 : 1;
-  uint8_t value = CurveStyleField(record, kInteriorTypeShift);
+  const int start = CurveClosed(record) ? 0 : 1;
   int examined = 0;
   for (int i = start; i <= n - 2; ++i) {
     ++examined;
-    if (i == start) value = c.nodes[i] & 0x0F;
-    if ((c.nodes[i] & kNodeTypeMask) != 0 || (c.nodes[i] & 0x0F) != value) return examined;
+    if ((c.nodes[i] & kNodeTypeMask) != 0 || (c.nodes[i] & 0x0F) != (c.nodes[start] & 0x0F)) {
+      return examined;
+    }
   }
-  uint16_t style = CurveStyle(record);
-  if (!closed) {
-    style = static_cast<uint16_t>((style & ~kCurveFirstMarkBits) | (c.nodes[0] & kMarkMask)
-                                                                       << kFirstTypeShift);
-  }
-  style = static_cast<uint16_t>((style & ~kCurveLastMarkBits) | (c.nodes[n - 1] & kMarkMask)
-                                                                    << kLastTypeShift);
-  style = static_cast<uint16_t>((style & ~kCurveInteriorBits) | (value & kMarkMask)
-                                                                    << kInteriorTypeShift);
-  // Bit 15 stays set until the rewrite, which finds the old tail by it; the
-  // record only shrinks, so the rewrite cannot be refused.
-  PutCurveStyle(record, style);
-  c.nodes.clear();
-  RewriteCurve(record, c);
+  // The record layer folds by the same rule; the record only shrinks.
+  CompactBezierVertexTypes(record);
   return n / 2;
 }
 

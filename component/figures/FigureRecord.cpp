@@ -281,14 +281,21 @@ bool CompactBezierVertexTypes(uint8_t* record) {
   RecordParts parts(record);
   if (parts.types.empty()) return false;
   const std::vector<uint8_t>& t = parts.types;
-  constexpr uint8_t kCompared = 0x0F;
-  for (size_t i = 2; i + 1 < t.size(); ++i) {
-    if ((t[i] & kCompared) != (t[1] & kCompared)) return false;
-  }
   uint16_t style = ReadU16LE(parts.geometry.data() + kStyleAt);
-  if (!(style & kBezierClosed)) style = WithTypeBits(style, kFirstTypeShift, t.front());
+  const bool closed = (style & kBezierClosed) != 0;
+  // The interior bytes (from anchor 0 on a closed curve, where the last
+  // anchor repeats the first) fold only when they are plain nodes (node type
+  // 0 in the high nibble) of one value: a corner or smooth node would lose
+  // its type.
+  constexpr uint8_t kNodeType = 0xF0;
+  constexpr uint8_t kValue = 0x0F;
+  const size_t start = closed ? 0 : 1;
+  for (size_t i = start; i + 1 < t.size(); ++i) {
+    if ((t[i] & kNodeType) != 0 || (t[i] & kValue) != (t[start] & kValue)) return false;
+  }
+  if (!closed) style = WithTypeBits(style, kFirstTypeShift, t.front());
   style = WithTypeBits(style, kLastTypeShift, t.back());
-  if (t.size() > 2) style = WithTypeBits(style, kInteriorTypeShift, t[1]);
+  if (start + 1 < t.size()) style = WithTypeBits(style, kInteriorTypeShift, t[start]);
   PutU16LE(parts.geometry.data() + kStyleAt, style);
   parts.types.clear();
   parts.Write(record);

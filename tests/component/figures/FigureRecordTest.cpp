@@ -113,6 +113,15 @@ TEST(FigureRecordTest, BezierVertexTypesCompactAndExpandBack) {
   auto mixed = BezierWithTypes({0, 1, 2, 0}, false);
   mixed.resize(6500);
   EXPECT_FALSE(CompactBezierVertexTypes(mixed.data()));
+  // Corner and smooth nodes keep their bytes, also as the only interior
+  // anchor; so does a closed curve whose first anchor differs.
+  for (const std::vector<uint8_t>& kept :
+       {std::vector<uint8_t>{1, 0x32, 0}, std::vector<uint8_t>{1, 0x62, 0x62, 0},
+        std::vector<uint8_t>{1, 2, 2, 0}}) {
+    auto r = BezierWithTypes(kept, kept.size() == 4 && kept[1] == 2);
+    r.resize(6500);
+    EXPECT_FALSE(CompactBezierVertexTypes(r.data())) << int(kept[1]);
+  }
 }
 
 TEST(FigureRecordTest, CompactingMovesTheTrailingBlocks) {
