@@ -1,6 +1,6 @@
 // A gradation made for a document and the collection of its intermediate
-// colours: adding by position, deleting by 1-based index, copying without
-// the two ends and comparing in order.
+// colours: the order of its list, copying without the two ends and
+// comparing in order.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,37 +30,21 @@ TEST(TransitionColorsTest, ANewGradationHasItsDefaultsAndIsBoundWithItsColoursTo
   EXPECT_EQ(gradation->GetTransitionCount(), 0);
 }
 
-TEST(TransitionColorsTest, AddKeepsOnePlacePerPositionAndStopsAtNinetyNineEntries) {
+// Adding twice at one position, the full list and deleting by index are
+// InteriorTest's.
+TEST(TransitionColorsTest, TheListKeepsTheOrderOfInsertionAndAnUnboundCollectionHasNone) {
   GradationPtr gradation = NewGradation();
   CTransitionColors& colours = gradation->TransitionColors();
   EXPECT_EQ(colours.Add(30, 0x0000FF), 0);
-  EXPECT_EQ(colours.Add(10, 0x00FF00), 1);  // the order of insertion, not of position
-  EXPECT_EQ(colours.Add(30, 0xFF0000), 0);  // the position's colour stays
-  EXPECT_EQ(colours.m_lastCount, 2);
+  EXPECT_EQ(colours.Add(10, 0x00FF00), 1);
   EXPECT_EQ(colours.List(), (TransitionColorList{{30, 0x0000FF}, {10, 0x00FF00}}));
-  for (int16_t position = 40; gradation->GetTransitionCount() < 99; ++position) {
-    ASSERT_GE(colours.Add(position, 1), 0);
-  }
-  EXPECT_EQ(colours.Add(1, 1), -1);
-  EXPECT_EQ(gradation->GetTransitionCount(), 99);
+  colours.ClearList();
+  EXPECT_TRUE(colours.List().empty());
 
-  CTransitionColors unbound;  // no gradation, no list
+  CTransitionColors unbound;
   EXPECT_EQ(unbound.Add(5, 1), -1);
   EXPECT_TRUE(unbound.List().empty());
   EXPECT_FALSE(unbound.Delete(1));
-}
-
-TEST(TransitionColorsTest, DeleteTakesAOneBasedIndexInsideTheList) {
-  GradationPtr gradation = NewGradation();
-  CTransitionColors& colours = gradation->TransitionColors();
-  for (int16_t position : {20, 50, 80}) colours.Add(position, position);
-  EXPECT_FALSE(colours.Delete(0));
-  EXPECT_FALSE(colours.Delete(4));
-  EXPECT_TRUE(colours.Delete(2));
-  EXPECT_EQ(colours.m_lastCount, 2);
-  EXPECT_EQ(colours.List(), (TransitionColorList{{20, 20}, {80, 80}}));
-  colours.ClearList();
-  EXPECT_TRUE(colours.List().empty());
 }
 
 TEST(TransitionColorsTest, CopiesLeaveTheEndsOutAndComparisonsFollowTheOrder) {
