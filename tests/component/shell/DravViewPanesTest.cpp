@@ -204,6 +204,38 @@ TEST_F(ViewPanesTest, OwnPanesEnablingSplitterRemovalAndScrollingEveryPane) {
   EXPECT_EQ(view->RemoveSplitterAtIndex(0), 0);
 }
 
+TEST_F(ViewPanesTest, NewPanesTakeTheirPlaceInTheirLayoutAndTheSwitchesOfTheirKind) {
+  struct Case {
+    int kind;
+    int16_t index;  // in the kind's layout; -1 for the panes outside one
+    int32_t deskTop, margin;
+    uint8_t specialZoom;
+  };
+  // The view starts with one edit pane (index 0 of layout 0); the special
+  // zoom 0xFF marks the kinds whose zoom is not set by kind.
+  const Case cases[] = {
+      {CEditPane::kKindEdit, 1, -1, -1, 0xFF},
+      {1, 0, 1, 1, 4},
+      {2, 1, 1, 1, 4},
+      {CEditPane::kKindSlideShow, -1, 0, 0, 0xFF},
+      {CEditPane::kKindHidden, -1, 0, 0, 0xFF},
+      {CEditPane::kKindFigureStepping, -1, -1, -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CEditPane* pane = view->CreatePane(c.kind);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetType(), c.kind);
+    EXPECT_EQ(pane->GetIndex(), c.index);
+    if (c.deskTop >= 0) {
+      EXPECT_EQ(pane->GetDisplayDeskTop(), c.deskTop);
+      EXPECT_EQ(pane->GetDisplayMargin(), c.margin);
+      EXPECT_EQ(pane->GetDisplayScale(), 0);
+    }
+    if (c.specialZoom != 0xFF) EXPECT_EQ(pane->GetZoomSpecial(), c.specialZoom);
+  }
+}
+
 TEST_F(ViewPanesTest, FindPaneAtScreenPointGivesThePanesClientPoint) {
   RECT r{};
   first->GetWindowRect(&r);
