@@ -3,11 +3,12 @@
 // target line or open polyline is joined to that target, and the joined
 // polyline takes the target's place (and the target selection).
 //
-// This is the least form of the join the figure access relies on: the
-// join settings are kept as given (mode, area, precision, smoothing,
-// length), ends meet within area x 20 + 4 units on each axis, the first
-// target (in figure order) that meets the drawn record is joined, and
-// closing, curves and chains of several targets come with the join command.
+// This is the least form of the join the figure access relies on: of the
+// join settings it takes only the area (ends meet within area x 20 + 4
+// units on each axis), the first target (in figure order) that meets the
+// drawn record is joined, and the other settings (mode, precision,
+// smoothing, length), closing, curves and chains of several targets come
+// with the join command.
 // The result is 1 when the record was applied, 0 when no target met it.
 #pragma once
 
@@ -23,15 +24,8 @@ class CApplyDrawnRecordCommand : public CEditCommand {
   static constexpr int kAreaMargin = 4;
 
   // figures is the document's figure access (the document itself).
-  CApplyDrawnRecordCommand(CDravDoc* document, IEditDocument* figures, int16_t mode, int16_t area,
-                           int16_t precision, int16_t smoothing, int16_t length)
-      : CEditCommand(document),
-        figures_(figures),
-        mode_(mode),
-        area_(area),
-        precision_(precision),
-        smoothing_(smoothing),
-        length_(length) {}
+  CApplyDrawnRecordCommand(CDravDoc* document, IEditDocument* figures, int16_t area)
+      : CEditCommand(document), figures_(figures), area_(area) {}
 
   // Any target selection is taken as it is; the change is undone through
   // the caller's undo group and redrawn with the document's figures.
@@ -49,9 +43,5 @@ class CApplyDrawnRecordCommand : public CEditCommand {
   int32_t Tolerance() const { return area_ * kAreaStep + kAreaMargin; }
 
   IEditDocument* figures_;
-  int16_t mode_;
   int16_t area_;
-  int16_t precision_;
-  int16_t smoothing_;
-  int16_t length_;
 };

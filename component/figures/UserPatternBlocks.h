@@ -10,15 +10,14 @@ class CUserPattern;
 
 namespace figures {
 
-// Set of sizes present: bit 0 8 x 8, bit 1 16 x 16, bit 2 24 x 24, bit 3
-// 32 x 32 (the user pattern's presence flags).
-inline constexpr int kUserPatternSizeMaskBits = 4;
 // Room for all four blocks: 10 + 34 + 74 + 130 bytes.
 inline constexpr int kUserPatternBlocksMaxBytes = 248;
 
 struct UserPatternBlocksInfo {
   int count = 0;
   int length = 0;
+  // The sizes present: bit 0 8 x 8, bit 1 16 x 16, bit 2 24 x 24, bit 3
+  // 32 x 32 (the user pattern's presence flags).
   int sizeMask = 0;
 };
 

@@ -4,8 +4,9 @@
 //
 // So far it holds its binding (the document and the document's selection
 // manager) and the mark that the running drag started from the document's
-// own selection; recognising the data, the feedback and the drop itself
-// come with the drawing view's drag and drop.
+// own selection, which stays false: starting such a drag, recognising the
+// data, the feedback and the drop itself come with the drawing view's drag
+// and drop.
 #pragma once
 
 class CDravDoc;

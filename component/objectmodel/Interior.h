@@ -28,8 +28,6 @@ class CInterior : public CCmdTarget {
   static constexpr int16_t kPatternInterior = 1;
   static constexpr int16_t kGradationInterior = 2;
   static constexpr int16_t kNotSet = -1;
-  // The owner kind of an interior that a range made.
-  static constexpr int16_t kRangeOwner = 11;
 
   CInterior();
   ~CInterior() override;

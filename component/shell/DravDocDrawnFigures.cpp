@@ -21,13 +21,10 @@
 
 namespace {
 
-// The join settings the drawn record is applied with: mode 0 (keep the
-// first figure's kind), area 4, precision 0, smoothing 4, length 0.
-constexpr int16_t kDrawnApplyMode = 0;
+// The join area the drawn record is applied with. The join command takes
+// the step's other settings with it: mode 0 (keep the first figure's
+// kind), precision 0, smoothing 4, length 0.
 constexpr int16_t kDrawnApplyArea = 4;
-constexpr int16_t kDrawnApplyPrecision = 0;
-constexpr int16_t kDrawnApplySmoothing = 4;
-constexpr int16_t kDrawnApplyLength = 0;
 constexpr double kDrawnUnsetValue = -1;
 constexpr int kDrawnCurrentBorder = 0;
 
@@ -147,8 +144,7 @@ int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
   if (selection_->GetSelectionCount(CSelectionManager::kWorkingSlot) == 0) return 0;
   DrawnUndoGroupGuard guard(undo_.get());
   undo_->BeginGroup(kUndoReplace, nullptr);
-  CApplyDrawnRecordCommand command(this, this, kDrawnApplyMode, kDrawnApplyArea,
-                                   kDrawnApplyPrecision, kDrawnApplySmoothing, kDrawnApplyLength);
+  CApplyDrawnRecordCommand command(this, this, kDrawnApplyArea);
   command.SetTarget(selection_->GetSelection(CSelectionManager::kWorkingSlot));
   int result = command.Run(record);
   if (result != 1) {

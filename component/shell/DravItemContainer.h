@@ -3,10 +3,11 @@
 // once through the document base's item-container hook and kept by the
 // document.
 //
-// So far it holds its base's binding and the saving word the native save
-// sets while it writes the items; the items themselves, their creation and
-// their walks come with the OLE items. Until then the container holds no
-// item, so there is never an active one to deactivate.
+// So far it holds its base's binding and the saving word, which stays 0:
+// the native save that sets it while it writes the items comes with the
+// file code's saving, and the items themselves, their creation and their
+// walks come with the OLE items. Until then the container holds no item,
+// so there is never an active one to deactivate.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The answers of the edit-command base that every command keeps unless it
-// overrides them, and the target and result it holds.
+// overrides them, the target it holds and its least run.
 #include <gtest/gtest.h>
 
 #include "EditCommand.h"
@@ -10,15 +10,21 @@ namespace {
 class PlainCommand final : public CEditCommand {
  public:
   using CEditCommand::CEditCommand;
-  using CEditCommand::SetResult;
-  int Execute(void*) override { return 1; }
-  int CheckTargets() override { return 1; }
+  int Execute(void*) override {
+    ++executions;
+    return answer;
+  }
+  int CheckTargets() override { return checks; }
   int CheckTargetsExist() override { return 1; }
   void RedrawChanged(void*) override {}
   void BeginUndoGroup(void*) override {}
   void EndUndoGroup() override {}
   void AbortUndoGroup() override {}
   int PrepareTargets() override { return 0; }
+
+  int answer = 1;
+  int checks = 1;
+  int executions = 0;
 };
 
 TEST(EditCommandTest, TheBaseAnswers) {
@@ -54,10 +60,20 @@ TEST(EditCommandTest, SetTargetRefusesNullAndKeepsTheSelection) {
   EXPECT_EQ(command.GetTarget(), selection);
 }
 
-TEST(EditCommandTest, GetResultAnswersTheResultWord) {
+TEST(EditCommandTest, RunNeedsATargetAndTheTargetCheckThenKeepsTheChangesAnswer) {
   PlainCommand command(nullptr);
+  command.answer = 0x2020B21;
+  EXPECT_EQ(command.Run(nullptr), 0);  // no target
+  EXPECT_EQ(command.executions, 0);
+  auto* selection = reinterpret_cast<CSelection*>(&command);  // only its address is kept
+  ASSERT_EQ(command.SetTarget(selection), 1);
+  command.checks = 0;
+  EXPECT_EQ(command.Run(nullptr), 0);  // the target check refuses
+  EXPECT_EQ(command.executions, 0);
   EXPECT_EQ(command.GetResult(), 0);
-  command.SetResult(0x2020B21);
+  command.checks = 1;
+  EXPECT_EQ(command.Run(nullptr), 0x2020B21);
+  EXPECT_EQ(command.executions, 1);
   EXPECT_EQ(command.GetResult(), 0x2020B21);
 }
 

@@ -41,7 +41,9 @@ TEST(SlideSetupTest, CopyingTakesTheSettingsButNotTheBindingOrTheShowState) {
   source->m_values = {1, 2, 0, 1, 1};
   source->m_inSlideMode = true;
   SlidesPtr copy(CreateSlideSetupObject(kSlideDocument));
+  copy->SetPlayState(1);
   copy->CopySettingsFrom(*source);
+  EXPECT_EQ(copy->GetPlayState(), 1);
   EXPECT_EQ(copy->m_values.inputMode, 1);
   EXPECT_EQ(copy->m_values.displayType, 2);
   EXPECT_EQ(copy->m_values.baseColorWhite, 0);
@@ -79,8 +81,11 @@ TEST(SlideSetupTest, OnlyAChangedBaseColourAsksForAReshow) {
   slides->SetBaseColorWhite(false);
   EXPECT_EQ(slides->m_values.baseColorWhite, 0);
   EXPECT_TRUE(slides->m_reshowPending);
+  // Running the animation is no display change.
+  slides->m_reshowPending = false;
   slides->SetRunAnimation(true);
   EXPECT_EQ(slides->GetRunAnimation(), 1);
+  EXPECT_FALSE(slides->m_reshowPending);
 }
 
 }  // namespace

@@ -176,4 +176,37 @@ TEST_F(DravDocHostObjectTest, AContainerWithTheCustomInterfaceAnswersThroughAmbi
   }
 }
 
+TEST_F(DravDocHostObjectTest, OnlyAnInterfaceCustomAmbientIsGivenAsAnInterface) {
+  constexpr DISPID kUnknownAmbient = 40;
+  constexpr DISPID kNumberAmbient = 41;
+  constexpr DISPID kUnsetAmbient = 42;
+  HostObjectStandIn hostObject(nullptr);
+  host::ControlContainer container(300, 200);
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_UNKNOWN;
+  value.punkVal = &hostObject;
+  container.SetCustomAmbient(kUnknownAmbient, value);
+  value.vt = VT_I4;
+  value.lVal = 5;
+  container.SetCustomAmbient(kNumberAmbient, value);
+  {
+    auto* site = new host::ControlSite(container, RECT{0, 0, 100, 100});
+    {
+      SitedAt doc(site);
+      const ULONG before = hostObject.refs;
+      IUnknown* found = doc.get()->GetCustomAmbientUnknown(kUnknownAmbient);
+      EXPECT_EQ(found, static_cast<IUnknown*>(&hostObject));
+      EXPECT_EQ(hostObject.refs, before + 1);  // the caller's reference
+      if (found) found->Release();
+      EXPECT_EQ(doc.get()->GetCustomAmbientUnknown(kNumberAmbient), nullptr);
+      EXPECT_EQ(doc.get()->GetCustomAmbientUnknown(kUnsetAmbient), nullptr);
+    }
+    site->Release();
+  }
+  ExtendedControlSite plain(nullptr);
+  SitedAt doc(&plain);
+  EXPECT_EQ(doc.get()->GetCustomAmbientUnknown(kUnknownAmbient), nullptr);
+}
+
 }  // namespace

@@ -146,12 +146,94 @@ TEST_F(ViewPanesTest, PanesAndSplittersByIndex) {
   EXPECT_EQ(splitter->GetRect().bottom, 4);
   // A split between 10 and 90 percent stays.
   splitter->SetSplitPercent(30);
+  EXPECT_EQ(splitter->GetSplitPercent(), 30);
   EXPECT_EQ(view->GetPaneCount(), 2);
   view->UnsplitAll();
   EXPECT_EQ(view->GetPaneCount(), 1);
   EXPECT_EQ(view->GetSplitterAtIndex(0), nullptr);
   EXPECT_EQ(view->GetDefaultPane(), first);
   EXPECT_EQ(view->RemovePaneAtIndex(3), 0);
+}
+
+TEST_F(ViewPanesTest, ASplitOutsideTenToNinetyPercentRemovesTheSecondPaneAndTheSplitter) {
+  for (int percent : {9, 91}) {
+    SCOPED_TRACE(percent);
+    CPaneSplitter* splitter = view->SplitPane(first);
+    ASSERT_NE(splitter, nullptr);
+    splitter->SetSplitPercent(CPaneSplitter::kMinPercent);
+    splitter->SetSplitPercent(CPaneSplitter::kMaxPercent);
+    ASSERT_EQ(view->GetPaneCount(), 2);
+    splitter->SetSplitPercent(percent);
+    EXPECT_EQ(view->GetPaneCount(), 1);
+    EXPECT_EQ(view->GetPaneAtIndex(0), first);
+    EXPECT_EQ(view->GetSplitterAtIndex(0), nullptr);
+  }
+}
+
+TEST_F(ViewPanesTest, OwnPanesEnablingSplitterRemovalAndScrollingEveryPane) {
+  CPaneSplitter* splitter = view->SplitPane(first);
+  CEditPane* second = splitter->GetSecondPane();
+  EXPECT_TRUE(view->IsOwnPane(first->m_hWnd));
+  EXPECT_TRUE(view->IsOwnPane(second->m_hWnd));
+  EXPECT_FALSE(view->IsOwnPane(view->m_hWnd));
+  EXPECT_FALSE(view->IsOwnPane(nullptr));
+
+  view->EnablePanes(FALSE);
+  EXPECT_FALSE(IsWindowEnabled(first->m_hWnd));
+  EXPECT_FALSE(IsWindowEnabled(second->m_hWnd));
+  EXPECT_FALSE(splitter->IsEnabled());
+  view->EnablePanes(TRUE);
+  EXPECT_TRUE(IsWindowEnabled(first->m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(second->m_hWnd));
+  EXPECT_TRUE(splitter->IsEnabled());
+
+  // Code 15 scrolls one step to the right: every pane moves by its own step.
+  const RECT firstBefore = first->GetVisibleRect();
+  const RECT secondBefore = second->GetVisibleRect();
+  view->ScrollAllPanes(15, 0);
+  EXPECT_GT(first->GetVisibleRect().left, firstBefore.left);
+  EXPECT_GT(second->GetVisibleRect().left, secondBefore.left);
+  EXPECT_EQ(first->GetVisibleRect().top, firstBefore.top);
+  EXPECT_EQ(second->GetVisibleRect().top, secondBefore.top);
+
+  // Removing the splitter by index keeps both panes.
+  EXPECT_EQ(view->RemoveSplitterAtIndex(1), 0);
+  EXPECT_EQ(view->RemoveSplitterAtIndex(0), 1);
+  EXPECT_EQ(view->GetSplitterAtIndex(0), nullptr);
+  EXPECT_EQ(view->GetPaneCount(), 2);
+  EXPECT_EQ(view->RemoveSplitterAtIndex(0), 0);
+}
+
+TEST_F(ViewPanesTest, NewPanesTakeTheirPlaceInTheirLayoutAndTheSwitchesOfTheirKind) {
+  struct Case {
+    int kind;
+    int16_t index;  // in the kind's layout; -1 for the panes outside one
+    int32_t deskTop, margin;
+    uint8_t specialZoom;
+  };
+  // The view starts with one edit pane (index 0 of layout 0); the special
+  // zoom 0xFF marks the kinds whose zoom is not set by kind.
+  const Case cases[] = {
+      {CEditPane::kKindEdit, 1, -1, -1, 0xFF},
+      {1, 0, 1, 1, 4},
+      {2, 1, 1, 1, 4},
+      {CEditPane::kKindSlideShow, -1, 0, 0, 0xFF},
+      {CEditPane::kKindHidden, -1, 0, 0, 0xFF},
+      {CEditPane::kKindFigureStepping, -1, -1, -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CEditPane* pane = view->CreatePane(c.kind);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetType(), c.kind);
+    EXPECT_EQ(pane->GetIndex(), c.index);
+    if (c.deskTop >= 0) {
+      EXPECT_EQ(pane->GetDisplayDeskTop(), c.deskTop);
+      EXPECT_EQ(pane->GetDisplayMargin(), c.margin);
+      EXPECT_EQ(pane->GetDisplayScale(), 0);
+    }
+    if (c.specialZoom != 0xFF) EXPECT_EQ(pane->GetZoomSpecial(), c.specialZoom);
+  }
 }
 
 TEST_F(ViewPanesTest, FindPaneAtScreenPointGivesThePanesClientPoint) {

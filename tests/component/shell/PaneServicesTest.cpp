@@ -316,6 +316,7 @@ TEST_F(PaneServicesTest, ViewsAndPagesAreFoundThroughThePrintingThenTheActiveVie
   EXPECT_EQ(other->GetEditedPageOfActivePane(), -1);
   EXPECT_EQ(other->GetActiveViewState(), 0);
   EXPECT_EQ(other->GetPaneAtIndex(0), nullptr);
+  EXPECT_EQ(other->GetPaneAtPoint(POINT{0, 0}), nullptr);
   POINT none{5, 5};
   other->GetMouseDocPoint(&none);
   EXPECT_EQ(none.x, 0);
@@ -337,6 +338,10 @@ TEST_F(PaneServicesTest, ViewsAndPagesAreFoundThroughThePrintingThenTheActiveVie
   EXPECT_EQ(doc()->GetCurrentPageNumber(), doc()->GetFirstPageIndex() + 4);
   EXPECT_EQ(doc()->GetActiveViewPane(), first);
   EXPECT_EQ(doc()->GetPaneAtIndex(0), first);
+  RECT paneRect{};
+  first->GetWindowRect(&paneRect);
+  EXPECT_EQ(doc()->GetPaneAtPoint(POINT{paneRect.left + 3, paneRect.top + 3}), first);
+  EXPECT_EQ(doc()->GetPaneAtPoint(POINT{paneRect.right + 50, paneRect.bottom + 50}), nullptr);
   view->SetEmbeddedControlsWord(7);
   EXPECT_EQ(doc()->GetActiveViewState(), 7);
 }
