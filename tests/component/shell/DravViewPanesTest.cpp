@@ -232,7 +232,9 @@ TEST_F(ViewPanesTest, NewPanesTakeTheirPlaceInTheirLayoutAndTheSwitchesOfTheirKi
       EXPECT_EQ(pane->GetDisplayMargin(), c.margin);
       EXPECT_EQ(pane->GetDisplayScale(), 0);
     }
-    if (c.specialZoom != 0xFF) EXPECT_EQ(pane->GetZoomSpecial(), c.specialZoom);
+    if (c.specialZoom != 0xFF) {
+      EXPECT_EQ(pane->GetZoomSpecial(), c.specialZoom);
+    }
   }
 }
 
