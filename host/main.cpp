@@ -37,8 +37,8 @@ bool RegisterLibrary(const char16_t* module) {
 }
 
 constexpr const char16_t* kProgIds[] = {
-    u"BW.Dravik.Ctrl.3",        u"BW.Dravik.View.3",          u"BW.DravikCustomInterface.3",
-    u"BW.DravCommand.3",        u"BW.DravLibraryInterface.4", u"BW.DravLibrary.4",
+    u"BW.Dravik.Ctrl.3", u"BW.Dravik.View.3",          u"BW.DravikCustomInterface.3",
+    u"BW.DravCommand.3", u"BW.DravLibraryInterface.4", u"BW.DravLibrary.4",
 };
 
 constexpr int kDefaultWidth = 640;
@@ -107,13 +107,16 @@ int main(int argc, char** argv) {
     CLSID clsid{};
     HRESULT hr = CLSIDFromProgID(progId, &clsid);
     IUnknown* object = nullptr;
-    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                             reinterpret_cast<void**>(&object));
+    if (SUCCEEDED(hr))
+      hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                            reinterpret_cast<void**>(&object));
     std::printf("%-28s %s %s (0x%08X)\n", win::WideToUtf8(progId).c_str(),
                 win::WideToUtf8(com::GuidToString(clsid)).c_str(),
                 object ? "created" : "NOT CREATED", static_cast<unsigned>(hr));
-    if (object) object->Release();
-    else ok = false;
+    if (object)
+      object->Release();
+    else
+      ok = false;
   }
   std::printf(ok ? "all classes created\n" : "some classes failed\n");
   if (ok && options.pngPath) ok = ShowDocument(options);

@@ -177,7 +177,6 @@ TEST(FigureRecordToolAngles, RadiansAndStoreAnglesConvertWithTruncation) {
   EXPECT_EQ(FigureRecordTool::RadiansToAngle(-0.001), -3);  // toward zero
 }
 
-
 // A line (32 bytes of geometry) with a user line style and 4 bytes of
 // attached data, converted into a two-point polyline.
 TEST_F(FigureRecordToolRecords, FinishConvertedRecordCarriesStyleAndAttachedData) {

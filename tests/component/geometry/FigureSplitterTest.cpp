@@ -187,8 +187,6 @@ TEST_F(FigureSplitterTest, CommitAppendsEachSideToItsComposite) {
   EXPECT_FALSE(splitter.CommitLists(inside.data(), nullptr));
 }
 
-
-
 std::vector<uint8_t> SplitterArc(int16_t rx, int16_t ry, uint16_t start, uint16_t end,
                                  uint16_t slant = 0) {
   std::vector<uint8_t> r(34, 0);
@@ -309,8 +307,6 @@ TEST_F(FigureSplitterTest, ACircleLosesItsSlantIntoItsAngles) {
   EXPECT_EQ(shared::ReadU16LE(ellipse.data() + 26), 25400);
 }
 
-
-
 // A polyline record (kind 6) with optional marks, user line style and
 // attached data.
 std::vector<uint8_t> SplitterPolyline(const std::vector<FDMPOINT>& points, uint16_t style = 0,
@@ -358,7 +354,6 @@ void ExpectPoints(const std::vector<FDMPOINT>& got, const std::vector<FDMPOINT>&
     EXPECT_EQ(got[i].y, want[i].y) << i;
   }
 }
-
 
 TEST_F(FigureSplitterTest, APolylineOnOneSideGoesWhole) {
   const std::vector<uint8_t> inside = SplitterPolyline({{10, 10}, {50, 10}, {50, 90}});
@@ -445,7 +440,6 @@ TEST_F(FigureSplitterTest, APieceOf701VerticesFailsTheCut) {
   }
 }
 
-
 // A Bezier record (kind 9) with the given anchors and handle offsets (two
 // per segment), optional node bytes.
 std::vector<uint8_t> SplitterBezier(const std::vector<FDMPOINT>& anchors,
@@ -480,7 +474,6 @@ std::vector<FDMPOINT> BezierAnchors(const std::vector<uint8_t>& r) {
   }
   return points;
 }
-
 
 TEST_F(FigureSplitterTest, ABezierInsideComesWholeInModeOne) {
   const std::vector<uint8_t> curve = SplitterBezier(
@@ -623,7 +616,6 @@ TEST(FigureSplitterBezierRestart, AClosedCurveRestartsAtAPointOfASegment) {
   ExpectPoints(out.anchors, square.anchors);
 }
 
-
 // A fill (kind 10) of closed polyline outlines.
 std::vector<uint8_t> SplitterFill(const std::vector<std::vector<FDMPOINT>>& outlines,
                                   uint16_t flags = 0) {
@@ -648,7 +640,6 @@ std::vector<uint8_t> SplitterFill(const std::vector<std::vector<FDMPOINT>>& outl
 std::vector<FDMPOINT> Square(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
 }
-
 
 TEST_F(FigureSplitterTest, AFillCrossedOnOneSideGivesAFillPerSide) {
   const std::vector<uint8_t> fill = SplitterFill({Square(50, 50, 150, 150)});
@@ -744,7 +735,6 @@ TEST_F(FigureSplitterTest, FillStyle2CutsEachOutlineByItself) {
   ExpectPoints(PiecePoints(apart[0][1]), {{70, 100}, {70, 70}, {100, 70}, {100, 100}, {70, 100}});
 }
 
-
 // A fill of one circle outline (kind 4) of radius r about (x, y).
 std::vector<uint8_t> CircleFill(int32_t x, int32_t y, int16_t r) {
   std::vector<uint8_t> circle(34, 0);
@@ -765,7 +755,6 @@ std::vector<uint8_t> CircleFill(int32_t x, int32_t y, int16_t r) {
   fill.resize(46 + 34);
   return fill;
 }
-
 
 TEST_F(FigureSplitterTest, AnEllipseOutlineStaysWholeUnlessItCrossesTheBorder) {
   const struct {

@@ -74,7 +74,7 @@ TEST(RectGeometry, ProjectionKeepsTheDominantAxisOnlyWhenItPointsBack) {
       {{7, 3}, {10, 2}, {0, 0}},    // same side: zero
       {{4, -9}, {1, 5}, {0, -9}},   // y dominates, target behind
       {{4, 9}, {1, 5}, {0, 0}},
-      {{-3, -3}, {0, 0}, {0, 0}},   // null reference: nothing points back
+      {{-3, -3}, {0, 0}, {0, 0}},  // null reference: nothing points back
   };
   for (const Case& c : cases) {
     const DPoint r = ProjectAgainstDominantAxis({0, 0}, c.target, c.reference);

@@ -45,8 +45,7 @@ TEST(SelectionItem, InsertedVertexShiftsLaterIndexesAndGrowsACrossingRange) {
       {0, {{3, 2}, {8, 2}}},  // everything moves up
       {3, {{2, 3}, {8, 2}}},  // inside the first range: it grows
       {4, {{2, 2}, {8, 2}}},  // just past the first range: only the second moves
-      {8, {{2, 2}, {7, 3}}},
-      {20, {{2, 2}, {7, 2}}},
+      {8, {{2, 2}, {7, 3}}}, {20, {{2, 2}, {7, 2}}},
   };
   for (const Case& c : cases) {
     CSelectionItem item(1);

@@ -27,7 +27,6 @@ struct ReleaseDrawnDoc {
 };
 using DrawnDocPtr = std::unique_ptr<CDravDoc, ReleaseDrawnDoc>;
 
-
 DrawnDocPtr NewDrawnDocument() {
   DrawnDocPtr doc(new CDravDoc);
   doc->InitializeData();

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "EditPane.h"
-#include "PaneLayout.h"
 #include "FigureObjectFactory.h"
+#include "PaneLayout.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"

@@ -33,7 +33,11 @@ class LoggingMode final : public CStandInMouseMode {
  public:
   LoggingMode(CDravDoc* document, std::vector<std::string>& log, std::string name,
               bool valid = true, bool starts = true)
-      : CStandInMouseMode(document, MouseModeSpec{}), log_(log), name_(std::move(name)), valid_(valid), starts_(starts) {}
+      : CStandInMouseMode(document, MouseModeSpec{}),
+        log_(log),
+        name_(std::move(name)),
+        valid_(valid),
+        starts_(starts) {}
   ~LoggingMode() override { Log("delete"); }
 
   BOOL IsValid() override {

@@ -90,7 +90,10 @@ class RouteRecordingMode final : public CStandInMouseMode {
  public:
   RouteRecordingMode(CDravDoc* document, std::vector<RouteCall>* calls, const int* state,
                      const std::function<void()>* menuHook)
-      : CStandInMouseMode(document, MouseModeSpec{}), calls_(calls), state_(state), menuHook_(menuHook) {}
+      : CStandInMouseMode(document, MouseModeSpec{}),
+        calls_(calls),
+        state_(state),
+        menuHook_(menuHook) {}
   int GetSelectionState() override { return *state_; }
   int OnKeyDown(UINT key, UINT repeat, UINT, int page, int32_t x, int32_t y) override {
     calls_->push_back({"down", key, repeat, page, x, y});

@@ -60,7 +60,7 @@ inline constexpr BYTE kVtsByRef = 0x40;
 #define VTS_BSTR "\x08"  // LPCOLESTR
 #define VTS_DISPATCH "\x09"
 #define VTS_SCODE "\x0A"
-#define VTS_BOOL "\x0B"  // BOOL, passed as VARIANT_BOOL
+#define VTS_BOOL "\x0B"     // BOOL, passed as VARIANT_BOOL
 #define VTS_VARIANT "\x0C"  // const VARIANT*, passed as a copy
 #define VTS_PI2 "\x42"
 #define VTS_PI4 "\x43"
