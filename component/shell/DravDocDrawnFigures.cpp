@@ -126,6 +126,7 @@ int CDravDoc::AddNewFigure(int page, CFigureObject* figure) {
   selection_->ClearSlot(CSelectionManager::kWorkingSlot);
   if (GetApp()->Settings().selectAfterDraw == 1) selection_->AddToWorkingSelection(page, index);
   selection_->CommitWorkingSelection(1, 1);
+  DrawFigureInPanes(page, figure);
   return result;
 }
 
