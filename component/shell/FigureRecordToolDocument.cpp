@@ -43,6 +43,21 @@ class MacroFigureScope {
   CDravDoc* document_;
 };
 
+// A reference on the document while its macro events are out: a sink may
+// close the document, and the run still has to finish with it.
+class ToolDocumentHold {
+ public:
+  explicit ToolDocumentHold(CDravDoc* document) : document_(document) {
+    document_->InternalAddRef();
+  }
+  ~ToolDocumentHold() { document_->InternalRelease(); }
+  ToolDocumentHold(const ToolDocumentHold&) = delete;
+  ToolDocumentHold& operator=(const ToolDocumentHold&) = delete;
+
+ private:
+  CDravDoc* document_;
+};
+
 std::string ToolTrimmedAtNul(const std::vector<char>& bytes, int length) {
   std::string text(bytes.data(), static_cast<size_t>(length));
   return text.substr(0, text.find('\0'));
@@ -144,6 +159,7 @@ void FigureRecordTool::RunGroupMacro(int page, int figure, int part) const {
   std::u16string wide(static_cast<size_t>(units), u'\0');
   MultiByteToWideChar(CP_SHIFT_JIS, 0, name.data(), static_cast<int>(name.size()), wide.data(),
                       units);
+  ToolDocumentHold hold(document_);
   MacroFigureScope scope(document_, figure);
   document_->FireRequireFigMacro(part == kEditMacroPart ? kEditMacroMode : kFigureMacroMode,
                                  wide.c_str());
@@ -155,6 +171,7 @@ void FigureRecordTool::RunSelectedGroupMacros(int part) const {
       document_->GetSelectionManager()->GetSelection(CSelectionManager::kCurrentSlot);
   int page = current->page;
   const std::vector<int> figures = current->figures;
+  ToolDocumentHold hold(document_);
   for (int figure : figures) RunGroupMacro(page, figure, part);
 }
 
