@@ -1110,9 +1110,9 @@ TEST_F(ClosingEventsFixture, ASinkClosingTheDocumentDuringAGroupMacroLeavesTheRu
     shared::PutU16LE(line.data() + 4, 32);
     ASSERT_TRUE(figures::AppendCompositeChild(doc_->GetStore(), group.data(), line.data()));
     const std::string name = "Edit" + std::to_string(i);
-    ASSERT_TRUE(figures::SetAttachedBlock(
-        doc_->GetStore(), group.data(), 4,
-        {reinterpret_cast<const uint8_t*>(name.data()), name.size()}));
+    ASSERT_TRUE(
+        figures::SetAttachedBlock(doc_->GetStore(), group.data(), 4,
+                                  {reinterpret_cast<const uint8_t*>(name.data()), name.size()}));
     ASSERT_EQ(doc_->AppendFigure(page, group.data()), 1);
   }
   CSelectionManager* selection = doc_->GetSelectionManager();
