@@ -23,6 +23,7 @@ constexpr COLORREF kMarginFrameColour = 0xC0C0C0;
 constexpr COLORREF kPaperColour = 0xFFFFFF;
 constexpr int16_t kMinZoom = 10;
 constexpr int16_t kMaxZoom = 32000;
+constexpr int64_t kClientPixelLimit = int64_t{1} << 30;
 
 // Scroll codes and their direction (x, y) in steps.
 struct EditPaneScrollStep {
@@ -177,9 +178,12 @@ bool CEditPane::IsPlaced() const {
            v.right == PaneDisplayState::kUnplaced && v.bottom == PaneDisplayState::kUnplaced);
 }
 
-int32_t CEditPane::DocToClientLength(int32_t length) const {
-  return static_cast<int32_t>(
-      DivRound(int64_t{length} * state_.zoom * kPixelsPerInch, kZoomBase * kDocUnitsPerInch));
+int32_t CEditPane::DocToClientLength(int32_t length) const { return DocToClientPixels(length); }
+
+int32_t CEditPane::DocToClientPixels(int64_t length) const {
+  const int64_t pixels =
+      DivRound(length * state_.zoom * kPixelsPerInch, kZoomBase * kDocUnitsPerInch);
+  return static_cast<int32_t>(std::clamp(pixels, -kClientPixelLimit, kClientPixelLimit));
 }
 
 int32_t CEditPane::ClientToDocLength(int32_t pixels) const {
@@ -200,10 +204,10 @@ void CEditPane::ClientToDocPoint(POINT* point) const {
 }
 
 int32_t CEditPane::DocToClientX(int32_t x) const {
-  return DocToClientLength(x - state_.visible.left);
+  return DocToClientPixels(int64_t{x} - state_.visible.left);
 }
 int32_t CEditPane::DocToClientY(int32_t y) const {
-  return DocToClientLength(y - state_.visible.top);
+  return DocToClientPixels(int64_t{y} - state_.visible.top);
 }
 
 int32_t CEditPane::ScreenMmToDocLength(double millimetres) const {

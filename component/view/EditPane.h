@@ -200,6 +200,9 @@ class CEditPane : public CWnd {
   int32_t ClientToDocY(int32_t y) const;
   void ClientToDocPoint(POINT* point) const;
   int32_t ClientToDocLength(int32_t pixels) const;
+  // Document to client pixels; the pixels are held to -2^30 to 2^30, so
+  // that a rectangle anywhere in the document plane (a figure's from the
+  // file) stays a rectangle the window system can take and widen.
   int32_t DocToClientX(int32_t x) const;
   int32_t DocToClientY(int32_t y) const;
   int32_t DocToClientLength(int32_t length) const;
@@ -262,6 +265,7 @@ class CEditPane : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  int32_t DocToClientPixels(int64_t length) const;
   void SetSwitch(int32_t& field, int32_t value);
   void Repaint();
   void PaintPaper(HDC dc);
