@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "PaneTargets.h"
 #include "shared/DocumentError.h"
@@ -38,6 +39,11 @@ constexpr EditPaneScrollStep kEditPaneScrollSteps[] = {
 
 int64_t DivRound(int64_t num, int64_t den) {
   return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
+}
+
+int32_t EditPaneHeldToLong(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
@@ -186,16 +192,20 @@ int32_t CEditPane::DocToClientPixels(int64_t length) const {
   return static_cast<int32_t>(std::clamp(pixels, -kClientPixelLimit, kClientPixelLimit));
 }
 
+int64_t CEditPane::ClientToDocUnits(int32_t pixels) const {
+  return DivRound(int64_t{pixels} * kZoomBase * kDocUnitsPerInch,
+                  int64_t{state_.zoom} * kPixelsPerInch);
+}
+
 int32_t CEditPane::ClientToDocLength(int32_t pixels) const {
-  return static_cast<int32_t>(DivRound(int64_t{pixels} * kZoomBase * kDocUnitsPerInch,
-                                       int64_t{state_.zoom} * kPixelsPerInch));
+  return EditPaneHeldToLong(ClientToDocUnits(pixels));
 }
 
 int32_t CEditPane::ClientToDocX(int32_t x) const {
-  return state_.visible.left + ClientToDocLength(x);
+  return EditPaneHeldToLong(state_.visible.left + ClientToDocUnits(x));
 }
 int32_t CEditPane::ClientToDocY(int32_t y) const {
-  return state_.visible.top + ClientToDocLength(y);
+  return EditPaneHeldToLong(state_.visible.top + ClientToDocUnits(y));
 }
 
 void CEditPane::ClientToDocPoint(POINT* point) const {

@@ -196,6 +196,8 @@ class CEditPane : public CWnd {
   bool IsPlaced() const;
   // The paper's rectangle in document units.
   FDMRECT GetPageArea() const { return facts_.paper; }
+  // Client pixels to document units, held to the 32-bit range (a point
+  // from outside, a dropped file's, may lie anywhere).
   int32_t ClientToDocX(int32_t x) const;
   int32_t ClientToDocY(int32_t y) const;
   void ClientToDocPoint(POINT* point) const;
@@ -266,6 +268,7 @@ class CEditPane : public CWnd {
 
  private:
   int32_t DocToClientPixels(int64_t length) const;
+  int64_t ClientToDocUnits(int32_t pixels) const;
   void SetSwitch(int32_t& field, int32_t value);
   void Repaint();
   void PaintPaper(HDC dc);
