@@ -13,6 +13,7 @@
 #include "PlaneMasks.h"
 #include "ReferenceRecord.h"
 #include "SelectionManager.h"
+#include "UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
@@ -190,8 +191,9 @@ int FigureRecordTool::ReadPointArgument(const shared::ArgFrame* frame, int index
   if (relative.ToBoolean()) {
     FDMPOINT last{};
     document_->GetLastPoint(&last);
-    *out = {last.x + document_->OffsetToInternalX(x.ToReal()),
-            last.y + document_->OffsetToInternalY(y.ToReal())};
+    // Summed wide: a sum beyond 32 bits is refused as the conversions do.
+    *out = {RoundToInt32(double(last.x) + document_->OffsetToInternalX(x.ToReal())),
+            RoundToInt32(double(last.y) + document_->OffsetToInternalY(y.ToReal()))};
   } else {
     *out = {document_->FromUserX(x.ToReal()), document_->FromUserY(y.ToReal())};
   }
