@@ -31,6 +31,10 @@ JoinPoints ApplyJoinablePoints(const uint8_t* record) {
     case shared::FigureKind::Polyline: {
       if (shared::ReadU16LE(record + figures::kStyleAt) & kApplyShapeBitsMask) return {};
       int n = shared::ReadU16LE(record + figures::kCountAt);
+      // A count that needs more bytes than the record's length gives
+      // (a record read from a file) makes no joinable polyline.
+      if (figures::kListPointsAt + 8 * n > shared::ReadU16LE(record + figures::kLengthAt))
+        return {};
       JoinPoints points;
       for (int i = 0; i < n; ++i) points.push_back(point(figures::kListPointsAt + 8 * i));
       return points;

@@ -36,7 +36,10 @@ class CCoordinateWindow {
 
   // Creates the window at rect (left, top, right, bottom) under owner with
   // the class instance registered under kClassName; false when it cannot
-  // be made.
+  // be made. The rectangle comes from the core's settings record as it was
+  // given, so the window takes its left and top held to -32768 to 32767 and
+  // its width and height (right - left and bottom - top, wrapping as the
+  // record's sums do) held to 0 to the screen's width and height.
   bool Create(const RECT& rect, bool caption, HWND owner, HINSTANCE instance);
   // Destroys the window (the object stays).
   void Close();

@@ -258,10 +258,15 @@ HRESULT CDravCustomIF::ExecuteByCode(LONG code, void* first, void* second) {
       if (!command.Run(first)) RaiseNotConnected();
       return 1;
     }
-    case kExecuteBackgroundColour:
+    case kExecuteBackgroundColour: {
       if (!second) RaiseNotConnected();
-      StoreLong(second, app.Settings().paneDefaults[kPaneDefaultBackgroundWord]);
+      CDravDoc* document = app.GetActiveDocument();
+      CDravView* view = document ? document->GetActiveView() : nullptr;
+      CEditPane* pane = view ? view->GetFocusPane() : nullptr;
+      StoreLong(second, pane ? static_cast<LONG>(pane->GetBackgroundColor())
+                             : app.Settings().paneDefaults[kPaneDefaultBackgroundWord]);
       return 1;
+    }
     case kExecuteToggleRepeatMode: {
       int32_t& word = app.MutableSettings().repeatModeWord;
       word = word == 0 ? kRepeatModeOn : 0;

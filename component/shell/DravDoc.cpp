@@ -352,13 +352,15 @@ int32_t CDravDoc::GetUnitScaleY(int unit) const { return UnitScale(unit, coordin
 
 double CDravDoc::ToUserXReal(int32_t x) const {
   const double scale = GetUnitScaleX();
-  if (!coordinates_.xReversed) return (x - (coordinates_.originX + kPageOrigin)) / scale;
+  if (!coordinates_.xReversed)
+    return (double(x) - (double(coordinates_.originX) + kPageOrigin)) / scale;
   return (double(x) - kPageOrigin + coordinates_.originX - GetPageWidth()) / scale;
 }
 
 double CDravDoc::ToUserYReal(int32_t y) const {
   const double scale = GetUnitScaleY();
-  if (!coordinates_.yReversed) return (y - (coordinates_.originY + kPageOrigin)) / scale;
+  if (!coordinates_.yReversed)
+    return (double(y) - (double(coordinates_.originY) + kPageOrigin)) / scale;
   return (double(y) - kPageOrigin + coordinates_.originY - GetPageHeight()) / scale;
 }
 

@@ -123,6 +123,7 @@ int CDravDoc::SwitchInputMode(int type, const MouseModeBuilder& build) {
     NotifyEditModeChange();
     ClearSelectionForDrawing(type);
     mode_->ShowGuidance();
+    app_->NotifyCoordinateWindow(type);
   }
   eventState_.repeatLock = 0;
   lastReportedEditMode_ = GetEditMode();

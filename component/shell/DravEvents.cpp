@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -721,6 +723,16 @@ std::string_view CutMultiByteText(const char* text, size_t limit) {
   return whole.substr(0, end);
 }
 
+// A drop position in hundredths of user units, truncated and held to the
+// 32-bit range (NaN, from a zero scale, gives 0): the drop point is the
+// dropping program's and may lie anywhere.
+LONG DropPointLong(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLowest = std::numeric_limits<LONG>::min();
+  constexpr double kHighest = std::numeric_limits<LONG>::max();
+  return static_cast<LONG>(std::clamp(std::trunc(value), kLowest, kHighest));
+}
+
 // The collection of a drop, released on every way out of the firing.
 class DropCollection {
  public:
@@ -786,8 +798,8 @@ void CDravDoc::FireChangeMeasureValue(uint32_t modeFlags, const char* text) {
 void CDravDoc::FireDropFiles(int count, const char16_t* const* names, POINT point) {
   DropCollection collection;
   for (int i = 0; i < count; ++i) AprStringCollectionAdd(collection.Get(), names[i]);
-  const LONG x = static_cast<LONG>(ToUserXReal(point.x) * kDropPointScale);
-  const LONG y = static_cast<LONG>(ToUserYReal(point.y) * kDropPointScale);
+  const LONG x = DropPointLong(ToUserXReal(point.x) * kDropPointScale);
+  const LONG y = DropPointLong(ToUserYReal(point.y) * kDropPointScale);
   FireEvent(kEventXbwDropFiles, VTS_I2 VTS_DISPATCH VTS_I4 VTS_I4, static_cast<short>(count),
             collection.Get(), x, y);
 }

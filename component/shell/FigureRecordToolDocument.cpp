@@ -13,6 +13,7 @@
 #include "PlaneMasks.h"
 #include "ReferenceRecord.h"
 #include "SelectionManager.h"
+#include "UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
@@ -38,6 +39,21 @@ class MacroFigureScope {
   ~MacroFigureScope() { document_->SetMacroFigure(CDravDoc::kNoMacroFigure); }
   MacroFigureScope(const MacroFigureScope&) = delete;
   MacroFigureScope& operator=(const MacroFigureScope&) = delete;
+
+ private:
+  CDravDoc* document_;
+};
+
+// A reference on the document while its macro events are out: a sink may
+// close the document, and the run still has to finish with it.
+class ToolDocumentHold {
+ public:
+  explicit ToolDocumentHold(CDravDoc* document) : document_(document) {
+    document_->InternalAddRef();
+  }
+  ~ToolDocumentHold() { document_->InternalRelease(); }
+  ToolDocumentHold(const ToolDocumentHold&) = delete;
+  ToolDocumentHold& operator=(const ToolDocumentHold&) = delete;
 
  private:
   CDravDoc* document_;
@@ -144,6 +160,7 @@ void FigureRecordTool::RunGroupMacro(int page, int figure, int part) const {
   std::u16string wide(static_cast<size_t>(units), u'\0');
   MultiByteToWideChar(CP_SHIFT_JIS, 0, name.data(), static_cast<int>(name.size()), wide.data(),
                       units);
+  ToolDocumentHold hold(document_);
   MacroFigureScope scope(document_, figure);
   document_->FireRequireFigMacro(part == kEditMacroPart ? kEditMacroMode : kFigureMacroMode,
                                  wide.c_str());
@@ -155,6 +172,7 @@ void FigureRecordTool::RunSelectedGroupMacros(int part) const {
       document_->GetSelectionManager()->GetSelection(CSelectionManager::kCurrentSlot);
   int page = current->page;
   const std::vector<int> figures = current->figures;
+  ToolDocumentHold hold(document_);
   for (int figure : figures) RunGroupMacro(page, figure, part);
 }
 
@@ -173,8 +191,9 @@ int FigureRecordTool::ReadPointArgument(const shared::ArgFrame* frame, int index
   if (relative.ToBoolean()) {
     FDMPOINT last{};
     document_->GetLastPoint(&last);
-    *out = {last.x + document_->OffsetToInternalX(x.ToReal()),
-            last.y + document_->OffsetToInternalY(y.ToReal())};
+    // Summed wide: a sum beyond 32 bits is refused as the conversions do.
+    *out = {RoundToInt32(double(last.x) + document_->OffsetToInternalX(x.ToReal())),
+            RoundToInt32(double(last.y) + document_->OffsetToInternalY(y.ToReal()))};
   } else {
     *out = {document_->FromUserX(x.ToReal()), document_->FromUserY(y.ToReal())};
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "PaneSnapFinder.h"
 #include "PaneTargets.h"
@@ -25,6 +26,7 @@ constexpr COLORREF kMarginFrameColour = 0xC0C0C0;
 constexpr COLORREF kPaperColour = 0xFFFFFF;
 constexpr int16_t kMinZoom = 10;
 constexpr int16_t kMaxZoom = 32000;
+constexpr int64_t kClientPixelLimit = int64_t{1} << 30;
 
 // Scroll codes and their direction (x, y) in steps.
 struct EditPaneScrollStep {
@@ -39,6 +41,11 @@ constexpr EditPaneScrollStep kEditPaneScrollSteps[] = {
 
 int64_t DivRound(int64_t num, int64_t den) {
   return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
+}
+
+int32_t EditPaneHeldToLong(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
@@ -179,21 +186,28 @@ bool CEditPane::IsPlaced() const {
            v.right == PaneDisplayState::kUnplaced && v.bottom == PaneDisplayState::kUnplaced);
 }
 
-int32_t CEditPane::DocToClientLength(int32_t length) const {
-  return static_cast<int32_t>(
-      DivRound(int64_t{length} * state_.zoom * kPixelsPerInch, kZoomBase * kDocUnitsPerInch));
+int32_t CEditPane::DocToClientLength(int32_t length) const { return DocToClientPixels(length); }
+
+int32_t CEditPane::DocToClientPixels(int64_t length) const {
+  const int64_t pixels =
+      DivRound(length * state_.zoom * kPixelsPerInch, kZoomBase * kDocUnitsPerInch);
+  return static_cast<int32_t>(std::clamp(pixels, -kClientPixelLimit, kClientPixelLimit));
+}
+
+int64_t CEditPane::ClientToDocUnits(int32_t pixels) const {
+  return DivRound(int64_t{pixels} * kZoomBase * kDocUnitsPerInch,
+                  int64_t{state_.zoom} * kPixelsPerInch);
 }
 
 int32_t CEditPane::ClientToDocLength(int32_t pixels) const {
-  return static_cast<int32_t>(DivRound(int64_t{pixels} * kZoomBase * kDocUnitsPerInch,
-                                       int64_t{state_.zoom} * kPixelsPerInch));
+  return EditPaneHeldToLong(ClientToDocUnits(pixels));
 }
 
 int32_t CEditPane::ClientToDocX(int32_t x) const {
-  return state_.visible.left + ClientToDocLength(x);
+  return EditPaneHeldToLong(state_.visible.left + ClientToDocUnits(x));
 }
 int32_t CEditPane::ClientToDocY(int32_t y) const {
-  return state_.visible.top + ClientToDocLength(y);
+  return EditPaneHeldToLong(state_.visible.top + ClientToDocUnits(y));
 }
 
 void CEditPane::ClientToDocPoint(POINT* point) const {
@@ -202,10 +216,10 @@ void CEditPane::ClientToDocPoint(POINT* point) const {
 }
 
 int32_t CEditPane::DocToClientX(int32_t x) const {
-  return DocToClientLength(x - state_.visible.left);
+  return DocToClientPixels(int64_t{x} - state_.visible.left);
 }
 int32_t CEditPane::DocToClientY(int32_t y) const {
-  return DocToClientLength(y - state_.visible.top);
+  return DocToClientPixels(int64_t{y} - state_.visible.top);
 }
 
 int32_t CEditPane::ScreenMmToDocLength(double millimetres) const {

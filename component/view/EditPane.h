@@ -198,10 +198,15 @@ class CEditPane : public CWnd {
   bool IsPlaced() const;
   // The paper's rectangle in document units.
   FDMRECT GetPageArea() const { return facts_.paper; }
+  // Client pixels to document units, held to the 32-bit range (a point
+  // from outside, a dropped file's, may lie anywhere).
   int32_t ClientToDocX(int32_t x) const;
   int32_t ClientToDocY(int32_t y) const;
   void ClientToDocPoint(POINT* point) const;
   int32_t ClientToDocLength(int32_t pixels) const;
+  // Document to client pixels; the pixels are held to -2^30 to 2^30, so
+  // that a rectangle anywhere in the document plane (a figure's from the
+  // file) stays a rectangle the window system can take and widen.
   int32_t DocToClientX(int32_t x) const;
   int32_t DocToClientY(int32_t y) const;
   int32_t DocToClientLength(int32_t length) const;
@@ -290,6 +295,8 @@ class CEditPane : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  int32_t DocToClientPixels(int64_t length) const;
+  int64_t ClientToDocUnits(int32_t pixels) const;
   void SetSwitch(int32_t& field, int32_t value);
   void Repaint();
   void PaintPaper(HDC dc);

@@ -4,6 +4,12 @@ namespace {
 
 constexpr LONG kInvalidLeadWidening = 1;
 constexpr LONG kInvalidTrailWidening = 2;
+constexpr int32_t kViewBackMaskBits = 32;
+
+// A background page beyond the mask's bits is shown by no bit.
+bool ViewShowsBackgroundPage(uint32_t mask, int32_t page) {
+  return page >= 1 && page <= kViewBackMaskBits && (mask >> (page - 1) & 1) != 0;
+}
 
 }  // namespace
 
@@ -15,7 +21,7 @@ PageClass ClassifyPage(int32_t page, int32_t backPages, int32_t slotCount, int32
 
 bool PaneDrawsFigure(const PaneTargetState& pane, int32_t page, PageClass pageClass) {
   if (pageClass == PageClass::kBackground && pane.backEditMode == 0 &&
-      (pane.viewBackMask >> (page - 1) & 1) != 0) {
+      ViewShowsBackgroundPage(pane.viewBackMask, page)) {
     return true;
   }
   if (pageClass == PageClass::kPage && pane.IsBackgroundEditing() && pane.trackedPage == page) {

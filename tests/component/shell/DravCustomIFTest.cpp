@@ -13,6 +13,7 @@
 #include "DravEvents.h"
 #include "FakeScriptObject.h"
 #include "ReplaceSelectionCommands.h"
+#include "ViewFixture.h"
 #include "bwpre/Errors.h"
 #include "win/Timer.h"
 
@@ -180,6 +181,24 @@ TEST_F(DravCustomIFTest, BackgroundColourWithoutAFocusPaneIsThePaneDefault) {
   uint32_t colour = 0;
   EXPECT_EQ(access.ExecuteByCode(43, nullptr, &colour), 1);
   EXPECT_EQ(colour, 0xFFFFFFu);
+}
+
+class DravCustomIFViewTest : public ActiveViewTest {};
+
+// With an active document whose view has a focus pane, code 43 answers the
+// colour that pane paints its background with, not the program default.
+TEST_F(DravCustomIFViewTest, BackgroundColourIsTheFocusPanesOwn) {
+  PaneDisplayState state = focusPane->GetDisplayState();
+  state.backColour = 0x123456;
+  state.useBackColour = 1;
+  focusPane->SetDisplayState(state);
+  SetFocus(view->GetSafeHwnd());
+  ASSERT_EQ(TheDravApp().GetActiveDocument(), doc_->get());
+  ASSERT_EQ(doc_->get()->GetActiveView(), view);
+  std::unique_ptr<CDravCustomIF, ReleaseAccessTarget> access(new CDravCustomIF);
+  uint32_t colour = 0;
+  EXPECT_EQ(access->ExecuteByCode(43, nullptr, &colour), 1);
+  EXPECT_EQ(colour, 0x123456u);
 }
 
 TEST_F(DravCustomIFTest, ReplaceOperationsNeedAnActiveDocument) {

@@ -43,6 +43,22 @@ TEST_F(DrawnFiguresViewTest, NewFigureTakesTheActivePanesInputPlane) {
   EXPECT_EQ(stored[1], 0x02);
 }
 
+// A figure added after drawing is drawn at once in the panes that show its
+// page.
+TEST_F(DrawnFiguresViewTest, ANewFigureIsDrawnInThePaneShowingItsPage) {
+  const int page = (*doc_)->GetFirstPageIndex();
+  ASSERT_EQ(pane->GetCurrentPage(), page);
+  std::vector<uint8_t> line(32, 0);
+  line[0] = 1;
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  auto figure = CreateFigureObjectFromRecord(doc_->get(), line.data());
+  ASSERT_NE(figure, nullptr);
+  const int drawn = pane->GetDrawnRecordCount();
+  ASSERT_EQ((*doc_)->AddNewFigure(page, figure.get()), 1);
+  EXPECT_EQ(pane->GetDrawnRecordCount(), drawn + 1);
+}
+
 TEST_F(DrawnFiguresViewTest, PanesFollowThePagesOfAPageSetTakenOver) {
   ASSERT_EQ(pane->SetCurrentPage(50), 1);
   FDMPAGESET other{};

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "AppFixture.h"
+#include "CoordinateWindow.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "MouseModeFactory.h"
@@ -300,6 +302,23 @@ TEST_F(InputModeTest, ReleasingTheDocumentEndsTheInstalledMode) {
   log.clear();
   doc.reset();
   EXPECT_EQ(log, (std::vector<std::string>{"last.Deactivate", "last.delete"}));
+}
+
+class InputModeCoordinateWindowTest : public AppTest {};
+
+// A switch that installs a mode passes the new type to the coordinate window
+// while it is shown; a switch that keeps the installed mode passes nothing.
+TEST_F(InputModeCoordinateWindowTest, AnInstallingSwitchPassesTheNewTypeToTheShownWindow) {
+  InputModeDocPtr doc = NewInputModeDocument();
+  app.ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->GetHwnd(), nullptr);
+  ASSERT_EQ(doc->SetInputMode(12), 1);
+  EXPECT_EQ(window->GetLastValue(), 12);
+  window->TakeValue(0);
+  ASSERT_EQ(doc->SetInputMode(12), 1);
+  EXPECT_EQ(window->GetLastValue(), 0);
 }
 
 }  // namespace

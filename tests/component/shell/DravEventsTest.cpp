@@ -1071,3 +1071,62 @@ TEST_F(EventsFixture, SelectedGroupMacrosAreRequestedWithTheirFigureCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document whose container lets it go from inside one of its events.
+class ClosingEventsFixture : public EventsFixture {
+ protected:
+  void TearDown() override {
+    if (object_) {
+      EventsFixture::TearDown();
+      return;
+    }
+    sink_->Release();
+    site_->Release();
+    container_.reset();
+    CoUninitialize();
+  }
+  // What the container does when it closes the control.
+  void CloseDocument() {
+    object_->Close(OLECLOSE_NOSAVE);
+    object_->Release();
+    object_ = nullptr;
+    doc_->InternalRelease();
+    doc_ = nullptr;
+  }
+};
+
+// The first group macro's event closes the document: the run finishes with
+// the document it holds, which goes only when the run is over.
+TEST_F(ClosingEventsFixture, ASinkClosingTheDocumentDuringAGroupMacroLeavesTheRunSafe) {
+  const int page = doc_->GetFirstPageIndex();
+  for (int i = 0; i < 2; ++i) {
+    std::vector<uint8_t> group(shared::kMaxCompositeBytes);
+    figures::InitCompositeRecord(group.data());
+    group[0] = 1;
+    std::vector<uint8_t> line(32, 0);
+    shared::PutU16LE(line.data() + 2, 0x6001);
+    shared::PutU16LE(line.data() + 4, 32);
+    ASSERT_TRUE(figures::AppendCompositeChild(doc_->GetStore(), group.data(), line.data()));
+    const std::string name = "Edit" + std::to_string(i);
+    ASSERT_TRUE(
+        figures::SetAttachedBlock(doc_->GetStore(), group.data(), 4,
+                                  {reinterpret_cast<const uint8_t*>(name.data()), name.size()}));
+    ASSERT_EQ(doc_->AppendFigure(page, group.data()), 1);
+  }
+  CSelectionManager* selection = doc_->GetSelectionManager();
+  for (int figure : {0, 1}) selection->AddToWorkingSelection(page, figure);
+  selection->CommitWorkingSelection(0, 0);
+  sink_->SetAnswer([&](const std::u16string&, DISPPARAMS&) {
+    if (doc_) CloseDocument();
+  });
+  FigureRecordTool tool(nullptr);
+  tool.Bind(doc_);
+  tool.RunSelectedGroupMacros(FigureRecordTool::kEditMacroPart);
+  EXPECT_EQ(doc_, nullptr);
+  ASSERT_FALSE(Events().empty());
+  EXPECT_EQ(com::BstrView(Events()[0].args[1].bstrVal), u"Edit0");
+}
+
+}  // namespace

@@ -307,6 +307,27 @@ TEST_F(ViewRoutesTest, DroppedFilesReachTheContainerUnlessLockedOrAFrameIsActive
   EXPECT_TRUE(sink->events.empty());
 }
 
+// The drop point is the dropping program's and may lie anywhere: one whose
+// document position lies past the 32-bit range still reaches the container,
+// at the edge of the range.
+TEST_F(ViewRoutesTest, ADropPointFarOutsideThePaneStillReachesTheContainer) {
+  Start();
+  CEditPane* pane = view->GetActivePane();
+  POINT origin{0, 0};
+  MapWindowPoints(pane->m_hWnd, view->m_hWnd, &origin, 1);
+  // A pane x whose length in document units just passes 2^31.
+  const int64_t zoom = pane->GetZoom();
+  const int64_t paneX = ((int64_t{1} << 31) + 100) * zoom * 96 / (1000 * 1016) + 1;
+  const POINT at{static_cast<LONG>(paneX + origin.x), origin.y};
+  ASSERT_TRUE(BwFeedDropFiles(view->m_hWnd, at, {u"Z:\\a.bdd"}));
+  Pump();
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwDropFiles});
+  EXPECT_EQ(sink->events[0].args[0].iVal, 1);
+  // Its position in hundredths of user units is held to the 32-bit range.
+  ASSERT_GT(doc->ToUserXReal(INT32_MAX) * 100, double{INT32_MAX});
+  EXPECT_EQ(sink->events[0].args[2].lVal, INT32_MAX);
+}
+
 TEST_F(ViewRoutesTest, InTheFigureEditExecutionTheViewTakesNoFiles) {
   doc_ = std::make_unique<ViewTestDocument>(*container);
   (*doc_)->InitializeData();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CompositeRecord.h"
@@ -12,6 +13,7 @@
 #include "FakeScriptObject.h"
 #include "FigureRecordTool.h"
 #include "SelectionManager.h"
+#include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "shared/ByteOrder.h"
 
@@ -169,6 +171,38 @@ TEST_F(FigureRecordToolDocument, PointArgumentsAreAbsoluteOrOffsetsFromTheLastPo
     EXPECT_EQ(tool.ReadPointArgument(&frame, 1, &out), 0) << "past the arguments";
     SprStackUnwind(&SprValueStack, first);
   }
+}
+
+// A macro's relative point whose offset fits 32 bits but whose sum with the
+// last point does not is refused as the unit conversions refuse such values
+// (0x2020BAE), not wrapped past the last point.
+TEST_F(FigureRecordToolDocument, ARelativePointBeyondThe32BitRangeIsRefused) {
+  testsupport::HostCallsObject point;
+  point.members = {{u"IsRelative", 1}, {u"X", 2}, {u"Y", 3}};
+  doc->Coordinates().xReversed = false;
+  doc->Coordinates().yReversed = false;
+  doc->SetLastPoint({1000, -2000});
+  ASSERT_EQ(doc->OffsetToInternalX(1), 40);
+  const double nearLimit = (double{INT32_MAX} - 100) / 40;
+  const uint32_t first = SprStackGrow(&SprValueStack, SprValueStack.top + 1);
+  SprValue* argument = SprStackAt(&SprValueStack, first);
+  argument->tag = 0x00880011;
+  argument->payload.object = &point;
+  shared::ArgFrame frame{};
+  frame.first = first;
+  frame.count = 1;
+  for (const auto& [x, y] : {std::pair{nearLimit, 0.0}, std::pair{0.0, -nearLimit}}) {
+    point.values = {{1, 1}, {2, x}, {3, y}};
+    FDMPOINT out{};
+    uint32_t raised = 0;
+    try {
+      tool.ReadPointArgument(&frame, 0, &out);
+    } catch (const CSprException& e) {
+      raised = static_cast<uint32_t>(e.Number());
+    }
+    EXPECT_EQ(raised, 0x2020BAEu) << x << " " << y;
+  }
+  SprStackUnwind(&SprValueStack, first);
 }
 
 }  // namespace

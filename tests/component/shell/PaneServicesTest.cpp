@@ -127,6 +127,21 @@ TEST_F(PaneServicesTest, InvalidatingOneDocumentUnitCoversAtLeastThreePixels) {
   EXPECT_FALSE(HasUpdate(first));
 }
 
+// A figure's rectangle may lie anywhere in the 32-bit plane (its points come
+// from the file): a rectangle over the whole plane invalidates the whole pane.
+TEST_F(PaneServicesTest, ARectangleOverTheWholePlaneInvalidatesTheWholePane) {
+  Validate({first});
+  doc()->InvalidateAllPanes(FDMRECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(first->m_hWnd, &update, FALSE));
+  RECT client{};
+  GetClientRect(first->m_hWnd, &client);
+  EXPECT_EQ(update.left, client.left);
+  EXPECT_EQ(update.top, client.top);
+  EXPECT_EQ(update.right, client.right);
+  EXPECT_EQ(update.bottom, client.bottom);
+}
+
 TEST_F(PaneServicesTest, APageInvalidationReachesThePanesThatShowOrTrackThePage) {
   CEditPane* second = Split();
   ASSERT_NE(second, nullptr);

@@ -13,6 +13,7 @@
 #include "AppFixture.h"
 #include "ArrowStyle.h"
 #include "Border.h"
+#include "CoordinateWindow.h"
 #include "DotAppearance.h"
 #include "DravCustomIF.h"
 #include "EditSetup.h"
@@ -24,6 +25,8 @@
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
 #include "win/PointerHandles.h"
+#include "win/SystemInfo.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -307,6 +310,41 @@ TEST_F(SettingsRecordsTest, CoordinateWindowSizesWrapInsteadOfOverflowing) {
   access.GetByCode(23, got.data());
   EXPECT_EQ(ReadI32LE(&got[0]), INT32_MAX);
   EXPECT_EQ(ReadI32LE(&got[8]), 2);
+}
+
+// The coordinate window takes the record's rectangle held to what a window
+// can be: position -32768 to 32767, size 0 to the screen's.
+TEST_F(SettingsRecordsTest, TheCoordinateWindowHoldsTheRecordsRectangleToTheScreen) {
+  const int screenX = GetSystemMetrics(SM_CXSCREEN);
+  const int screenY = GetSystemMetrics(SM_CYSCREEN);
+  struct Case {
+    int32_t left, top, width, height;
+    RECT shown;
+  };
+  const Case cases[] = {
+      {10, 20, 200, 100, {10, 20, 210, 120}},
+      {INT32_MAX - 1, INT32_MIN + 1, 5, -3, {32767, -32768, 32767 + 5, -32768}},
+      {-5, 7, INT32_MAX, INT32_MAX, {-5, 7, -5 + screenX, 7 + screenY}},
+  };
+  for (const Case& c : cases) {
+    std::array<uint8_t, 28> record{};
+    PutI32LE(&record[0], c.left);
+    PutI32LE(&record[4], c.top);
+    PutI32LE(&record[8], c.width);
+    PutI32LE(&record[12], c.height);
+    access.SetByCode(23, record.data());
+    app.ShowCoordinateWindow(1);
+    ASSERT_NE(app.GetCoordinateWindow(), nullptr);
+    HWND hwnd = app.GetCoordinateWindow()->GetHwnd();
+    ASSERT_TRUE(IsWindow(hwnd)) << c.left;
+    RECT shown{};
+    GetWindowRect(hwnd, &shown);
+    EXPECT_EQ(shown.left, c.shown.left) << c.left;
+    EXPECT_EQ(shown.top, c.shown.top) << c.left;
+    EXPECT_EQ(shown.right, c.shown.right) << c.left;
+    EXPECT_EQ(shown.bottom, c.shown.bottom) << c.left;
+    app.ShowCoordinateWindow(0);
+  }
 }
 
 TEST_F(SettingsRecordsTest, EditSetupRecordRoundTrips) {

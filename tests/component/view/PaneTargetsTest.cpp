@@ -49,6 +49,18 @@ TEST(PaneTargets, AFigureOnBackgroundPage1ReachesPanesByMaskOrCurrentPage) {
   }
 }
 
+// A document may have more background pages than the mask has bits: a page
+// beyond them is shown by no mask bit, only by a pane showing it itself.
+TEST(PaneTargets, ABackgroundPageBeyondTheMasksBitsReachesOnlyItsOwnPane) {
+  PaneTargetState pane;
+  pane.viewBackMask = 0xFFFFFFFF;
+  pane.currentPage = 9;
+  EXPECT_FALSE(PaneDrawsFigure(pane, 33, PageClass::kBackground));
+  EXPECT_FALSE(PaneDrawsFigure(pane, 40000, PageClass::kBackground));
+  pane.currentPage = 33;
+  EXPECT_TRUE(PaneDrawsFigure(pane, 33, PageClass::kBackground));
+}
+
 TEST(PaneTargets, APaneEditingBackgroundPagesDrawsItsTrackedPage) {
   PaneTargetState pane;
   pane.currentPage = 12;
