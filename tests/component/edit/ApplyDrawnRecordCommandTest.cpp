@@ -50,14 +50,14 @@ TEST(ApplyDrawnRecordCommandTest, ARecordCountingMorePointsThanItHoldsIsNoTarget
   ApplyTestFigures figures(ApplyTestPolyline(points, 60000));
   CSelection target;
   target.figures = {0};
-  CApplyDrawnRecordCommand command(nullptr, &figures, 0, 4, 0, 4, 0);
+  CApplyDrawnRecordCommand command(nullptr, &figures, 4);
   command.SetTarget(&target);
   std::vector<uint8_t> drawn = ApplyTestPolyline({{100, 0}, {100, 100}}, 2);
   EXPECT_EQ(command.Execute(drawn.data()), 0);
   EXPECT_EQ(figures.inserted, 0);
   // The drawn record is checked alike.
   ApplyTestFigures fitting(ApplyTestPolyline(points, 2));
-  CApplyDrawnRecordCommand second(nullptr, &fitting, 0, 4, 0, 4, 0);
+  CApplyDrawnRecordCommand second(nullptr, &fitting, 4);
   second.SetTarget(&target);
   std::vector<uint8_t> overcounted = ApplyTestPolyline({{100, 0}, {100, 100}}, 60000);
   EXPECT_EQ(second.Execute(overcounted.data()), 0);
