@@ -30,6 +30,7 @@
 #include "DravEvents.h"
 #include "EditDocument.h"
 #include "EditModeNumbers.h"
+#include "MouseModeFactory.h"
 #include "FigureDocument.h"
 #include "FigureEditRecord.h"
 #include "OperationCodeQueue.h"
@@ -762,6 +763,9 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   std::optional<int> specialFigureKindBuilt_;
   std::optional<int> measureLineTypeBuilt_;
   EditModeSettings editModeSettings_;
+  // The edit setup's values the modes are built with. Type 88's mode keeps
+  // the addresses of the two centre points, so they live with the document.
+  EditSetupValues modeEditSetup_;
   uint16_t lastReportedEditMode_ = 0;
   uint32_t noticeFlags_ = 0;
   uint16_t loadedState_ = 0;

@@ -89,13 +89,14 @@ MouseModeBindings MouseModeBindingsOf(CDravDoc* document) {
 int CDravDoc::SetInputMode(int type) {
   // The edit setup's values come with the edit setup; a document whose
   // settings hold its zoom mode has one, with the remaining values zero.
-  std::optional<EditSetupValues> editSetup;
-  if (editModeSettings_.zoomMode)
-    editSetup = EditSetupValues{.zoomMode = *editModeSettings_.zoomMode};
+  const EditSetupValues* editSetup = nullptr;
+  if (editModeSettings_.zoomMode) {
+    modeEditSetup_.zoomMode = *editModeSettings_.zoomMode;
+    editSetup = &modeEditSetup_;
+  }
   const int32_t specialFigureKind = editModeSettings_.specialFigureKind.value_or(0);
   return SwitchInputMode(type, [&](int t) {
-    return CreateMouseMode(
-        this, DescribeMouseMode(t, editSetup ? &*editSetup : nullptr, specialFigureKind));
+    return CreateMouseMode(this, DescribeMouseMode(t, editSetup, specialFigureKind));
   });
 }
 

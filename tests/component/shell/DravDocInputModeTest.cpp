@@ -118,6 +118,23 @@ TEST_F(InputModeTest, ANewDocumentRunsTheSelectModeOfType1) {
   EXPECT_EQ(mode->GetUndoManager(), doc->GetUndoManager());
 }
 
+// The centre-points mode keeps the addresses of the edit setup's two centre
+// points: they lie in the document, not in the switch's own frame.
+TEST_F(InputModeTest, TheCentrePointsModeKeepsAddressesThatOutliveTheSwitch) {
+  auto doc = NewInputModeDocument();
+  doc->GetEditModeSettings().zoomMode = 2;
+  ASSERT_EQ(doc->SetInputMode(88), 1);
+  auto* mode = dynamic_cast<CStandInMouseMode*>(doc->GetCurrentMode());
+  ASSERT_NE(mode, nullptr);
+  const auto* begin = reinterpret_cast<const char*>(doc.get());
+  for (const POINT* point : mode->GetSpec().points) {
+    const auto* at = reinterpret_cast<const char*>(point);
+    ASSERT_NE(point, nullptr);
+    EXPECT_TRUE(at >= begin && at + sizeof(POINT) <= begin + sizeof(CDravDoc));
+    EXPECT_EQ(point->x, 0);
+  }
+}
+
 TEST_F(InputModeTest, SwitchingToTheCurrentType10KeepsTheModeAndReturns1) {
   InputModeDocPtr doc = NewInputModeDocument();
   ASSERT_EQ(doc->SwitchInputMode(10, Logging(doc.get(), "a")), 1);
