@@ -2,7 +2,7 @@
 // their COM classes by ProgID as the host does, and reports what it found.
 //
 // With "--png FILE" it then opens a document window (a top-level window of
-// 640 x 480 pixels, or the size "--size WxH" gives), creates a document
+// 640 x 480 pixels, or the size "--size WxH" gives, up to 8192 a side), creates a document
 // control in it and activates it in place, which makes the document's view
 // control in the window; it shows the (still empty) page and writes the
 // window to FILE as a PNG.
@@ -43,6 +43,9 @@ constexpr const char16_t* kProgIds[] = {
 
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
+// A window picture is held in memory whole: sizes beyond a large screen are
+// refused rather than allocated.
+constexpr int kMaxPictureSide = 8192;
 
 struct Options {
   const char* pngPath = nullptr;
@@ -56,7 +59,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->pngPath = argv[++i];
     } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &options->width, &options->height) != 2 ||
-          options->width <= 0 || options->height <= 0) {
+          options->width <= 0 || options->height <= 0 || options->width > kMaxPictureSide ||
+          options->height > kMaxPictureSide) {
         return false;
       }
     } else {

@@ -78,6 +78,11 @@ TEST(HostWindowPicture, AnUnknownOptionIsRefused) {
   auto run = testsupport::RunProgram({testsupport::BinDir() + "/dravik-host", "--bogus"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("usage"), std::string::npos);
+  for (const char* size : {"0x300", "8193x300", "300x99999", "x"}) {
+    auto sized = testsupport::RunProgram(
+        {testsupport::BinDir() + "/dravik-host", "--png", "/dev/null", "--size", size});
+    EXPECT_EQ(sized.exitCode, 2) << size;
+  }
 }
 
 }  // namespace
