@@ -13,7 +13,7 @@
 #include "EllipseFigure.h"
 #include "FigureObjectFactory.h"
 #include "Interior.h"
-#include "MouseMode.h"
+#include "MouseModeFactory.h"
 #include "PaneSnapFinder.h"
 #include "ShapeInfo.h"
 #include "ViewFixture.h"
@@ -22,28 +22,14 @@
 namespace {
 
 // A mode that tells whether it wants point snapping.
-class PaneSnapTestMode final : public CMouseMode {
+class PaneSnapTestMode final : public CStandInMouseMode {
  public:
   PaneSnapTestMode(CDravDoc* document, int wantsSnap)
-      : CMouseMode(document), wantsSnap_(wantsSnap) {}
+      : CStandInMouseMode(document, MouseModeSpec{}), wantsSnap_(wantsSnap) {}
   int WantsPointSnap(UINT finderFlags) override {
     askedFlags.push_back(finderFlags);
     return wantsSnap_;
   }
-  void Deactivate() override {}
-  int OnMouseMove(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnRButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEnterKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEscapeKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnSpaceKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnBackspaceKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int WantsGuideSnapAlways() override { return 0; }
-  int WantsGuideSnap() override { return 0; }
-  int AllowsPageChange() override { return 1; }
   int GetSelectionState() override { return kStateIdle; }
 
   std::vector<UINT> askedFlags;

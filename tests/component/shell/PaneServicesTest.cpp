@@ -10,7 +10,7 @@
 #include "DravCustomIF.h"
 #include "FakeScriptObject.h"
 #include "FigureObject.h"
-#include "MouseMode.h"
+#include "MouseModeFactory.h"
 #include "TextFrameEditor.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
@@ -33,26 +33,12 @@ std::vector<uint8_t> PaneServicesLineRecord(int32_t x) {
 }
 
 // A mode that counts the view's timer ticks and focus losses it is given.
-class CountingMode final : public CMouseMode {
+class CountingMode final : public CStandInMouseMode {
  public:
   explicit CountingMode(CDravDoc* document, int state = kStateIdle)
-      : CMouseMode(document), state_(state) {}
+      : CStandInMouseMode(document, MouseModeSpec{}), state_(state) {}
   void OnTimer(int id) override { timers.push_back(id); }
   void OnFocusLost() override { ++focusLosses; }
-  void Deactivate() override {}
-  int OnMouseMove(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnRButtonDown(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEnterKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEscapeKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnSpaceKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnBackspaceKey(UINT, int, int32_t, int32_t) override { return 0; }
-  int WantsGuideSnapAlways() override { return 0; }
-  int WantsGuideSnap() override { return 0; }
-  int AllowsPageChange() override { return 1; }
   int GetSelectionState() override { return state_; }
 
   std::vector<int> timers;
