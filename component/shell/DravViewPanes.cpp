@@ -73,7 +73,8 @@ int CDravView::RemovePaneAtIndex(int index) {
 
 int CDravView::RemovePane(CEditPane* pane) {
   if (!pane || !CurrentList().Find(pane)) return 0;
-  if (CPaneSplitter* splitter = FindSplitterOfPane(pane)) RemoveSplitter(splitter);
+  // After nested splits a pane can sit in two splitters: none may keep it.
+  while (CPaneSplitter* splitter = FindSplitterOfPane(pane)) RemoveSplitter(splitter);
   const bool normalLayout = layout_ == kLayoutNormal;
   DestroyPane(pane);
   if (normalLayout) --paneCount_;

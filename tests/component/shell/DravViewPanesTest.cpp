@@ -155,6 +155,24 @@ TEST_F(ViewPanesTest, PanesAndSplittersByIndex) {
   EXPECT_EQ(view->RemovePaneAtIndex(3), 0);
 }
 
+TEST_F(ViewPanesTest, ARemovedPaneLeavesEverySplitterThatHeldIt) {
+  CEditPane* second = view->SplitPane(first)->GetSecondPane();
+  CPaneSplitter* nested = view->SplitPane(second);
+  ASSERT_NE(nested, nullptr);
+  CEditPane* third = nested->GetSecondPane();
+  ASSERT_EQ(view->GetPaneCount(), 3);
+  ASSERT_EQ(view->RemovePane(second), 1);
+  EXPECT_EQ(view->GetPaneCount(), 2);
+  for (int i = 0;; ++i) {
+    CPaneSplitter* splitter = view->GetSplitterAtIndex(i);
+    if (!splitter) break;
+    EXPECT_NE(splitter->GetFirstPane(), second);
+    EXPECT_NE(splitter->GetSecondPane(), second);
+  }
+  EXPECT_EQ(view->GetSplitterAtIndex(0), nullptr);
+  EXPECT_EQ(view->GetPaneAtIndex(1), third);
+}
+
 TEST_F(ViewPanesTest, ASplitOutsideTenToNinetyPercentRemovesTheSecondPaneAndTheSplitter) {
   for (int percent : {9, 91}) {
     SCOPED_TRACE(percent);
