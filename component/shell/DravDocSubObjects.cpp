@@ -47,9 +47,14 @@ T* OwnSubObject(T*& slot, CDravDoc* document, T* (*create)(CDravDoc*)) {
   return slot;
 }
 
+// A macro may still hold the object: it lets go of the document first, so
+// it never reaches a document that is gone.
 template <typename T>
 void ReleaseSubObject(T*& slot) {
-  if (slot) slot->ExternalRelease();
+  if (slot) {
+    slot->m_pDocument = nullptr;
+    slot->ExternalRelease();
+  }
   slot = nullptr;
 }
 

@@ -149,6 +149,26 @@ TEST_F(DravDocSubObjectsTest, OwnSubObjectsAreMadeOncePerDocumentAndBoundToIt) {
   }
 }
 
+TEST_F(DravDocSubObjectsTest, SubObjectsAMacroStillHoldsLetGoOfTheDocumentThatWent) {
+  SubObjectsDocPtr doc = NewSubObjectsDocument();
+  CPages* pages = doc->GetPages();
+  CPageSetup* setup = doc->GetPageSetup();
+  CSlideSetup* slides = doc->GetSlideSetup();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_NE(setup, nullptr);
+  ASSERT_NE(slides, nullptr);
+  pages->ExternalAddRef();
+  setup->ExternalAddRef();
+  slides->ExternalAddRef();
+  doc.reset();
+  EXPECT_EQ(pages->m_pDocument, nullptr);
+  EXPECT_EQ(setup->m_pDocument, nullptr);
+  EXPECT_EQ(slides->m_pDocument, nullptr);
+  pages->ExternalRelease();
+  setup->ExternalRelease();
+  slides->ExternalRelease();
+}
+
 TEST_F(DravDocSubObjectsTest, RangeAndDropHandlerWorkWithTheDocumentsSelectionManager) {
   SubObjectsDocPtr doc = NewSubObjectsDocument();
   ASSERT_NE(doc->GetSelectionManager(), nullptr);
