@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VdaElementContent.h"
+#include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "com/Storage.h"
 #include "win/ByteOrder.h"
@@ -17,6 +18,9 @@ constexpr size_t kVdaEntryHeadBytes = 8;  // record length, mark, three zero byt
 constexpr size_t kVdaEntryMarkOffset = 4;
 constexpr size_t kVdaEntryAlignment = 4;
 constexpr uint32_t kVdaMinRecordBytes = 6;
+// Every kind's own size field lies within the first 26 bytes of its record.
+constexpr size_t kVdaSizeFieldsBytes = 26;
+constexpr int kVdaWholeSizeFlag = 1;
 constexpr const char16_t* kVdaFigureStream = u"VFK";
 constexpr DWORD kVdaStreamWriteMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kVdaStreamReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
@@ -149,9 +153,27 @@ bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaSlots& slots) {
   return true;
 }
 
+// True when the record's own size field gives its entry's length; the store
+// reads a record by that field, so a longer one would be read past its end.
+bool VdaRecordSizeMatches(HFDM store, const VdaBytes& record) {
+  VdaBytes probe(record);
+  if (probe.size() < kVdaSizeFieldsBytes) probe.resize(kVdaSizeFieldsBytes, 0);
+  const int size = FdmGetRecordSize(store, probe.data(), kVdaWholeSizeFlag);
+  return size > 0 && static_cast<size_t>(size) == record.size();
+}
+
+bool VdaRecordSizesMatch(HFDM store, const VdaSlots& slots) {
+  for (const auto& figures : slots) {
+    for (const VdaFigure& figure : figures) {
+      if (!VdaRecordSizeMatches(store, figure.record)) return false;
+    }
+  }
+  return true;
+}
+
 int VdaReadInto(const VdaBytes& bytes, HFDM store, const FDMPAGESET& pageSet) {
   VdaSlots slots;
-  if (!VdaDecoder(bytes).Decode(&slots)) return 0;
+  if (!VdaDecoder(bytes).Decode(&slots) || !VdaRecordSizesMatch(store, slots)) return 0;
   return VdaApply(store, pageSet, slots) ? 1 : 0;
 }
 

@@ -143,6 +143,10 @@ TEST_F(VdaFiguresTest, AContentThatDoesNotMatchTheLayoutIsRefusedWhole) {
       {"a non-zero byte after the mark", [](Bytes& b) { b[18] = 1; }},
       {"non-zero padding", [](Bytes& b) { b.back() = 1; }},
       {"a record of 4 bytes", [](Bytes& b) { win::PutU32LE(b.data() + 12, 4); }},
+      {"a record that says it is longer than its entry",
+       [](Bytes& b) { win::PutU16LE(b.data() + 20 + 4, 2000); }},
+      {"a record that says it is shorter than its entry",
+       [](Bytes& b) { win::PutU16LE(b.data() + 20 + 4, 16); }},
       {"more slots than the target",
        [](Bytes& b) {
          win::PutU32LE(b.data(), 4);
@@ -162,6 +166,20 @@ TEST_F(VdaFiguresTest, AContentThatDoesNotMatchTheLayoutIsRefusedWhole) {
   threeSlots.insert(threeSlots.end(), 4, 0);
   SetElementBytes(threeSlots);
   EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 1) << "as many slots";
+}
+
+TEST_F(VdaFiguresTest, ARecordTooShortToHoldItsOwnSizeFieldIsRefused) {
+  // One slot with one 8-byte entry of a large image frame, whose size field
+  // lies at bytes 22-25.
+  Bytes bytes(4 + 4 + 8 + 8, 0);
+  win::PutU32LE(bytes.data(), 1);
+  win::PutU32LE(bytes.data() + 4, 1);
+  win::PutU32LE(bytes.data() + 8, 8);
+  win::PutU16LE(bytes.data() + 16 + 2, 21);
+  win::PutU16LE(bytes.data() + 16 + 4, 8);
+  SetElementBytes(bytes);
+  EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 0);
+  EXPECT_EQ(TargetFigureCount(), 0);
 }
 
 TEST_F(VdaFiguresTest, OtherFormsAndPartsAreRefused) {

@@ -10,8 +10,8 @@
 // Writing replaces the element's bytes. Reading appends the figures of each
 // slot, in order and with their marks, to the same slot of the target page
 // set. The whole content is checked first: it must match the layout
-// exactly (no bytes left over, every record of at least 6 bytes, marks 0
-// or 1), and the target must have at least S slots; otherwise the read
+// exactly (no bytes left over, every record of at least 6 bytes and of the
+// length its own size field gives, marks 0 or 1), and the target must have at least S slots; otherwise the read
 // fails with the target untouched. A record the store refuses ends the read
 // with a failure, the figures appended before it staying in place.
 //
