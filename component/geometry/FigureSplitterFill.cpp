@@ -43,11 +43,17 @@ FillCutPoints FillCutReadPoints(const uint8_t* polyline) {
 }
 
 // A polyline record of the points with the head of an outline; no vertex
-// bytes, no user line style, no attached data.
+// bytes, no user line style, no attached data. The kind becomes polyline
+// whatever the outline's was (the area's rectangle takes a curve's head),
+// so that the store sizes the record by the polyline layout written here.
 std::vector<uint8_t> FillCutPolyline(HFDM store, const uint8_t* head, const FillCutPoints& points,
                                      uint16_t closure) {
   std::vector<uint8_t> r(figures::kListPointsAt + kFillCutPointBytes * points.size());
   std::memcpy(r.data(), head, figures::kAttributeHeadBytes);
+  const uint16_t kindWord = shared::ReadU16LE(head + figures::kKindWordAt);
+  shared::PutU16LE(r.data() + figures::kKindWordAt,
+                   static_cast<uint16_t>((kindWord & ~shared::kFigureKindMask) |
+                                         static_cast<uint16_t>(shared::FigureKind::Polyline)));
   uint16_t style = shared::ReadU16LE(head + figures::kStyleAt);
   style &= static_cast<uint16_t>(
       ~(figures::kStyleVertexArray | figures::kStyleUserLine | kFillCutClosureBits));

@@ -836,6 +836,36 @@ TEST_F(FigureSplitterTest, ACurvedFillOutlineIsJoinedAlongTheBorderAsACurve) {
   EXPECT_EQ(shared::ReadU16LE(outline.data() + 4), 24 * 5 + 2);
 }
 
+TEST_F(FigureSplitterTest, TheRectangleInsideACurvedOutlineIsAPolyline) {
+  const std::vector<uint8_t> curve = SplitterBezier(
+      {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}, {-100, -100}}, {}, 0x6000);
+  std::vector<uint8_t> curveFill(6500, 0);
+  InitFigureRecordHeader(10, curveFill.data());
+  figures::InitFillRecord(curveFill.data());
+  shared::PutU16LE(curveFill.data() + figures::kFillTableAt, 46);
+  std::copy(curve.begin(), curve.end(), curveFill.begin() + 46);
+  shared::PutU16LE(curveFill.data() + figures::kFillOutlineCountAt, 1);
+  shared::PutU16LE(curveFill.data() + 4, static_cast<uint16_t>(46 + curve.size()));
+  curveFill.resize(46 + curve.size());
+  const struct {
+    const char* what;
+    std::vector<uint8_t> fill;
+  } cases[] = {{"a closed Bezier around the area", curveFill},
+               {"a circle around the area", CircleFill(50, 50, 500)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FigureSplitter splitter(store_);
+    std::vector<FigureSplitter::FillOutlines> inside;
+    ASSERT_TRUE(splitter.SplitFillOutlines(c.fill.data(), kCutArea, 0, &inside));
+    ASSERT_EQ(inside.size(), 1u);
+    ASSERT_EQ(inside[0].size(), 1u);
+    const std::vector<uint8_t>& rectangle = inside[0][0];
+    EXPECT_EQ(shared::ReadU16LE(rectangle.data() + 2) & 0x1F, 6);
+    EXPECT_EQ(shared::ReadU16LE(rectangle.data() + 4), rectangle.size());
+    ExpectPoints(PiecePoints(rectangle), Square(0, 0, 100, 100));
+  }
+}
+
 TEST_F(FigureSplitterTest, AFillEqualToTheAreaIsWhollyInside) {
   std::vector<uint8_t> fill = SplitterFill({Square(0, 0, 100, 100)});
   shared::PutI32LE(fill.data() + figures::kFillBoundsAt + 8, 100);
