@@ -3,8 +3,8 @@
 // target line or open polyline is joined to that target, and the joined
 // polyline takes the target's place (and the target selection).
 //
-// This is the least form of the join the figure access relies on: of the
-// join settings it takes only the area (ends meet within area x 20 + 4
+// The join is kept simple until the join command exists: of the join
+// settings it takes only the area (ends meet within area x 20 + 4
 // units on each axis), the first target (in figure order) that meets the
 // drawn record is joined, and the other settings (mode, precision,
 // smoothing, length), closing, curves and chains of several targets come

@@ -1,6 +1,5 @@
 #include "DrawnSpecialFigureBuilder.h"
 
-#include <bit>
 #include <vector>
 
 #include "CompositeRecord.h"
@@ -31,10 +30,7 @@ shared::DocumentErrorCode DrawnSpecialFigureBuilder::Build(int kind, CFigureObje
   shared::PutU16LE(parameters.data() + kBuiltSpecialKindAt, static_cast<uint16_t>(kind));
   shared::PutI32LE(parameters.data() + kBuiltRotationAt, 0);
   for (size_t i = 0; i < values.size(); ++i) {
-    auto bits = std::bit_cast<uint64_t>(values[i]);
-    uint8_t* at = parameters.data() + kBuiltValuesAt + 8 * i;
-    shared::PutU32LE(at, static_cast<uint32_t>(bits));
-    shared::PutU32LE(at + 4, static_cast<uint32_t>(bits >> 32));
+    shared::PutF64LE(parameters.data() + kBuiltValuesAt + 8 * i, values[i]);
   }
   if (!figures::SetAttachedBlock(store, record.data(), figures::kParametersKey, parameters)) {
     return kNotBuiltError;

@@ -1,15 +1,15 @@
 // The special figures built around a drawn figure (kinds 27 railway, 57
-// road line, 58 private railway): a stack object bound to the document
-// builds the special figure from the drawn figure object and three values
-// (kind 27: one input-setup value and -1, -1; kind 57: -1, -1, -1; kind 58:
-// two input-setup values and the current line weight).
+// road line, 58 private railway): made on the stack with the document, the
+// builder turns the drawn figure object and three values into the special
+// figure (kind 27: one input-setup value and -1, -1; kind 57: -1, -1, -1;
+// kind 58: two input-setup values and the current line weight).
 //
-// This is the least form the document's figure access relies on: the
-// special figure is a composite of subtype 20 holding a copy of the drawn
-// record as its one child, with the parameter block (attached key 5) {u16
-// special-figure kind at 0, i32 rotation 0 at 4, the three values as
-// little-endian IEEE doubles at 8, 16 and 24}. Laying out rails and road lines comes with the
-// special figures' classes; until then the built figure is held by the composite class.
+// The special figure is a composite of subtype 20 holding a copy of the
+// drawn record as its one child, with its parameter block (attached key 5):
+// u16 special-figure kind at 0, i32 rotation 0 at 4, and the three values
+// as little-endian IEEE doubles at 8, 16 and 24. Rails and road lines are
+// not laid out yet: the composite class holds the built figure until the
+// special figures have classes of their own.
 #pragma once
 
 #include <array>
