@@ -11,6 +11,7 @@
 
 #include "ComponentIds.h"
 #include "DocumentError.h"
+#include "DocumentUnits.h"
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditSetup.h"
@@ -564,13 +565,8 @@ void CDravDoc::ToggleBasicEditMode() {
 
 PartPrintRegion CDravDoc::ToPartPrintRegion(double x1, double y1, double x2, double y2, double x,
                                             double y) const {
-  constexpr double kMillimetresPerUnit = 0.025;
-  auto millimetresX = [this](double value) {
-    return (static_cast<double>(FromUserX(value)) - kPageOrigin) * kMillimetresPerUnit;
-  };
-  auto millimetresY = [this](double value) {
-    return (static_cast<double>(FromUserY(value)) - kPageOrigin) * kMillimetresPerUnit;
-  };
+  auto millimetresX = [this](double value) { return PageMillimetres(FromUserX(value)); };
+  auto millimetresY = [this](double value) { return PageMillimetres(FromUserY(value)); };
   const double ax = millimetresX(x1);
   const double bx = millimetresX(x2);
   const double ay = millimetresY(y1);
