@@ -1,5 +1,6 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravEvents.h"
 #include "DravView.h"
 #include "FigureObject.h"
 #include "MouseMode.h"
@@ -97,8 +98,9 @@ void CDravDoc::ResetAllPanes() {
 
 void CDravDoc::RefreshPanesAfterLoad(int resetKind) {
   ForEachDocumentView(*this, RearrangeLayoutDisplay);
-  const bool updateAtOnce =
-      app_->GetHostNotifyState().notifyMode != 0 && app_->Settings().updating != 0;
+  // Host-notify mode is the switch the document access object turns (codes 6
+  // and 7); the application's start-up copy never changes after start-up.
+  const bool updateAtOnce = IsHostNotifyMode() != 0 && app_->Settings().updating != 0;
   ForEachDocumentPane(*this, [&](CDravView* view, CEditPane* pane) {
     if (!pane->m_hWnd) return;
     pane->ResetDisplayState(resetKind);
