@@ -9,6 +9,7 @@
 #include "CoordinateWindow.h"
 #include "DotAppearance.h"
 #include "DravDoc.h"
+#include "DravEvents.h"
 #include "DravView.h"
 #include "EditPane.h"
 #include "EditSetup.h"
@@ -129,7 +130,8 @@ bool CDravControlApp::InitComponent(HINSTANCE instance) {
   mouseState_ = kInitialMouseState;
   if (!MakeBrushesAndCursors(instance)) return false;
 
-  hostNotify_ = kInitialHostNotifyState;
+  ResetHostSwitches();
+  hostCursorVisible_ = kInitialHostNotifyState.cursorVisible;
   helperLibraries_.fill(nullptr);
 
   mouseEnteredMessage_ = RegisterWindowMessageW(kMouseEnteredMessage);
@@ -464,6 +466,13 @@ void CDravControlApp::ClearRememberedPoint() {
 void CDravControlApp::SetPaneDefaults(const std::array<int32_t, 12>& defaults) {
   settings_.paneDefaults = defaults;
   TakeUnsetCursorShape();
+}
+
+HostNotifyState CDravControlApp::GetHostNotifyState() const {
+  return HostNotifyState{.notifyMode = IsHostNotifyMode(),
+                         .notifyValue = GetHostNotifyValue(),
+                         .cursorVisible = hostCursorVisible_,
+                         .settingsCode31Value = GetHideCommandLine()};
 }
 
 void CDravControlApp::TakeUnsetCursorShape() {

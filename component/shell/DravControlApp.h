@@ -110,7 +110,9 @@ class CDravControlApp : public CWinApp {
   // Out-of-range custom scales are replaced (see AppSettings.h).
   void SetCoordinateDefaults(const CoordinateDefaults& defaults);
   const DrawingViewDefaults& GetDrawingViewDefaults() const { return drawingViewDefaults_; }
-  const HostNotifyState& GetHostNotifyState() const { return hostNotify_; }
+  // The host-notify switches are the program-wide ones the document access
+  // object turns (DravEvents.h); only the cursor state is the application's.
+  HostNotifyState GetHostNotifyState() const;
   const MouseStateBlock& GetMouseState() const { return mouseState_; }
 
   // The shared border of an input command (400-406, 410-416, 420-426 and
@@ -257,7 +259,7 @@ class CDravControlApp : public CWinApp {
   ProgramSettings settings_ = kInitialSettings;
   CoordinateDefaults coordinateDefaults_;
   DrawingViewDefaults drawingViewDefaults_ = kDrawingViewDefaults;
-  HostNotifyState hostNotify_ = kInitialHostNotifyState;
+  int32_t hostCursorVisible_ = kInitialHostNotifyState.cursorVisible;
   MouseStateBlock mouseState_ = kInitialMouseState;
   std::unique_ptr<SettingsTextRecords> settingsTextRecords_;
   std::unique_ptr<PageSetupBlock> pageSetupBlock_;

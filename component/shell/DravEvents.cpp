@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "AppSettings.h"
 #include "ComponentIds.h"
 #include "DocumentError.h"
 #include "DocumentUnits.h"
@@ -400,9 +401,9 @@ std::array<char16_t, kReplaceFontNameUnits> FontNameBuffer(const std::u16string&
 }
 
 struct HostSwitches {
-  bool hostNotify = false;
-  int32_t hostNotifyValue = 1;
-  int32_t hideCommandLine = 0;
+  bool hostNotify = kInitialHostNotifyState.notifyMode != 0;
+  int32_t hostNotifyValue = kInitialHostNotifyState.notifyValue;
+  int32_t hideCommandLine = kInitialHostNotifyState.settingsCode31Value;
 };
 HostSwitches& TheHostSwitches() {
   static HostSwitches switches;
@@ -419,6 +420,7 @@ int IsHostNotifyMode() { return TheHostSwitches().hostNotify ? 1 : 0; }
 int32_t GetHostNotifyValue() { return TheHostSwitches().hostNotifyValue; }
 void SetHideCommandLine(int32_t value) { TheHostSwitches().hideCommandLine = value; }
 int32_t GetHideCommandLine() { return TheHostSwitches().hideCommandLine; }
+void ResetHostSwitches() { TheHostSwitches() = HostSwitches{}; }
 
 std::span<const DravEventInfo> DravEventTable() { return kDravEventTable; }
 

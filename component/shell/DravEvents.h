@@ -96,12 +96,14 @@ inline constexpr UINT kHostNotifyMessage = 0x501;
 // The host's program-wide switches, set through the document access object
 // (codes 6 and 7: host-notify mode on with its value, and off; code 31: the
 // hide-command-line switch). Both are off at start and live as long as the
-// component library.
+// component library; the application's start-up puts them back to their
+// start values (ResetHostSwitches).
 void SetHostNotifyMode(bool on, int32_t value = 1);
 int IsHostNotifyMode();
 int32_t GetHostNotifyValue();
 void SetHideCommandLine(int32_t value);
 int32_t GetHideCommandLine();
+void ResetHostSwitches();
 
 // The part-print region in millimetres from the page's top-left corner:
 // (document coordinate + 16384) x 0.025, the rectangle normalised.

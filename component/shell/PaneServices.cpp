@@ -98,8 +98,6 @@ void CDravDoc::ResetAllPanes() {
 
 void CDravDoc::RefreshPanesAfterLoad(int resetKind) {
   ForEachDocumentView(*this, RearrangeLayoutDisplay);
-  // Host-notify mode is the switch the document access object turns (codes 6
-  // and 7); the application's start-up copy never changes after start-up.
   const bool updateAtOnce = IsHostNotifyMode() != 0 && app_->Settings().updating != 0;
   ForEachDocumentPane(*this, [&](CDravView* view, CEditPane* pane) {
     if (!pane->m_hWnd) return;
