@@ -202,13 +202,6 @@ constexpr uint16_t kKeepLowByte = 0x00FF;
 
 int ToolCount(const uint8_t* record) { return shared::ReadU16LE(record + figures::kCountAt); }
 
-FDMPOINT ReadPoint(const uint8_t* at) { return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)}; }
-
-void PutPoint(uint8_t* at, int32_t x, int32_t y) {
-  shared::PutI32LE(at, x);
-  shared::PutI32LE(at + 4, y);
-}
-
 }  // namespace
 
 uint8_t* FigureRecordTool::GetPointTypeBytes(uint8_t* record) {
@@ -242,7 +235,7 @@ int FigureRecordTool::SplineToBezier(const uint8_t* spline, uint8_t* bezier) con
   int m = shared::ReadU16LE(second);
   if (m < kSplineMinPoints || m > kSplineMaxPoints) return 0;
   std::vector<FDMPOINT> p(static_cast<size_t>(m));
-  for (int i = 0; i < m; ++i) p[i] = ReadPoint(second + 2 + 8 * i);
+  for (int i = 0; i < m; ++i) p[i] = figures::ReadRecordPoint(second + 2 + 8 * i);
 
   uint16_t flags = shared::ReadU16LE(spline + figures::kStyleAt);
   uint16_t closure = flags & kSplineClosureMask;
@@ -257,7 +250,8 @@ int FigureRecordTool::SplineToBezier(const uint8_t* spline, uint8_t* bezier) con
   shared::PutU16LE(bezier + figures::kStyleAt, out);
   shared::PutU16LE(bezier + figures::kAttachedOffsetAt, 0);
   shared::PutU16LE(bezier + figures::kCountAt, static_cast<uint16_t>(m));
-  for (int i = 0; i < m; ++i) PutPoint(bezier + figures::kListPointsAt + 8 * i, p[i].x, p[i].y);
+  for (int i = 0; i < m; ++i)
+    figures::PutRecordPoint(bezier + figures::kListPointsAt + 8 * i, p[i]);
 
   bool repeatedEnd = p.front().x == p.back().x && p.front().y == p.back().y && m > 2;
   int before = !closed ? 0 : repeatedEnd ? m - 2 : m - 1;
@@ -266,8 +260,10 @@ int FigureRecordTool::SplineToBezier(const uint8_t* spline, uint8_t* bezier) con
   uint8_t* handles = bezier + figures::kListPointsAt + 8 * m;
   for (int i = 0; i + 1 < m; ++i, handles += 16) {
     FDMPOINT prev = at(i - 1), next = at(i + 1), far = at(i + 2);
-    PutPoint(handles, (next.x - prev.x) / kHandleDivisor, (next.y - prev.y) / kHandleDivisor);
-    PutPoint(handles + 8, (p[i].x - far.x) / kHandleDivisor, (p[i].y - far.y) / kHandleDivisor);
+    figures::PutRecordPoint(
+        handles, {(next.x - prev.x) / kHandleDivisor, (next.y - prev.y) / kHandleDivisor});
+    figures::PutRecordPoint(handles + 8,
+                            {(p[i].x - far.x) / kHandleDivisor, (p[i].y - far.y) / kHandleDivisor});
   }
   if (flags & figures::kStyleUserLine) {
     int at8 = figures::kListPointsAt + 8 * n1 + 2 + 8 * m;

@@ -50,15 +50,6 @@ uint16_t AttachedBytes(const uint8_t* r) {
   return (at != 0 && at < length) ? static_cast<uint16_t>(length - at) : uint16_t{0};
 }
 
-FDMPOINT ReadPointAt(const uint8_t* at) {
-  return FDMPOINT{shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
-}
-
-void PutPointAt(uint8_t* at, FDMPOINT p) {
-  shared::PutI32LE(at, p.x);
-  shared::PutI32LE(at + 4, p.y);
-}
-
 bool AppendNewRange(PointRangeList* list, int16_t count) {
   if (!list) return false;
   auto range = std::make_unique<PointRange>(PointRange{0, count});
@@ -78,9 +69,9 @@ void SetKindCode(uint8_t* r, FigureKind kind) {
 
 CPointFigure::CPointFigure() { InitRecord(static_cast<int>(FigureKind::Point)); }
 
-FDMPOINT CPointFigure::GetPoint() const { return ReadPointAt(GetRecord() + kPointXAt); }
+FDMPOINT CPointFigure::GetPoint() const { return ReadRecordPoint(GetRecord() + kPointXAt); }
 
-void CPointFigure::SetPoint(FDMPOINT point) { PutPointAt(GetRecord() + kPointXAt, point); }
+void CPointFigure::SetPoint(FDMPOINT point) { PutRecordPoint(GetRecord() + kPointXAt, point); }
 
 bool CPointFigure::GetHandlePoints(FDMPOINT** points, int16_t* count) {
   if (!points || !count) return false;
@@ -102,7 +93,7 @@ bool CPointFigure::MovePointRanges(FDMPOINT delta, const PointRangeList*) {
 
 bool CPointFigure::ExtractPointRange(const PointRange&, uint8_t* out, PointRangeList* list) {
   if (!out || !AppendNewRange(list, 1)) return false;
-  PutPointAt(out + kPointXAt, GetPoint());
+  PutRecordPoint(out + kPointXAt, GetPoint());
   return true;
 }
 
@@ -118,8 +109,8 @@ bool CPointFigure::InsertVertex(FDMPOINT, CSelectionItem* item) {
     std::memmove(r + kTwoPointSetBytes, r + PointRecordAttachedAt(r), attached);
   }
   shared::PutU16LE(r + kCountAt, 2);
-  PutPointAt(r + kListPointsAt, p);
-  PutPointAt(r + kListPointsAt + kPointBytes, p);
+  PutRecordPoint(r + kListPointsAt, p);
+  PutRecordPoint(r + kListPointsAt + kPointBytes, p);
   SetKindCode(r, FigureKind::PointSet);
   shared::PutU16LE(r + kLengthAt, static_cast<uint16_t>(kTwoPointSetBytes + attached));
   shared::PutU16LE(r + kAttachedOffsetAt, attached != 0 ? kTwoPointSetBytes : uint16_t{0});
@@ -182,7 +173,7 @@ int CPointSetFigure::GetPointCount() const {
 }
 
 FDMPOINT CPointSetFigure::GetPointAt(int index) const {
-  return ReadPointAt(GetRecord() + kListPointsAt + kPointBytes * index);
+  return ReadRecordPoint(GetRecord() + kListPointsAt + kPointBytes * index);
 }
 
 bool CPointSetFigure::GetHandlePoints(FDMPOINT** points, int16_t* count) {
@@ -202,8 +193,8 @@ bool CPointSetFigure::GetEditPoints(FDMPOINT** points, int16_t* count) {
 void CPointSetFigure::MovePoint(FDMPOINT delta, int16_t index) {
   if (index < 0 || index >= GetPointCount()) return;
   const FDMPOINT p = GetPointAt(index);
-  PutPointAt(GetRecord() + kListPointsAt + kPointBytes * index,
-             FDMPOINT{p.x + delta.x, p.y + delta.y});
+  PutRecordPoint(GetRecord() + kListPointsAt + kPointBytes * index,
+                 FDMPOINT{p.x + delta.x, p.y + delta.y});
 }
 
 bool CPointSetFigure::ExtractPointRange(const PointRange& range, uint8_t* out,
@@ -276,7 +267,7 @@ bool CPointSetFigure::ApplyInfo(const CShapeInfo& snapshot) {
     if (current.m_vertices[i].y != snapshot.m_vertices[i].y) {
       p.y = Document()->FromUserY(current.m_vertices[i].y);
     }
-    PutPointAt(GetRecord() + kListPointsAt + kPointBytes * i, p);
+    PutRecordPoint(GetRecord() + kListPointsAt + kPointBytes * i, p);
   }
   return true;
 }

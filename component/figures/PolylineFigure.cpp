@@ -62,13 +62,10 @@ bool IsPolylineRecord(const uint8_t* r) {
 }
 
 FDMPOINT ReadPolylinePoint(const uint8_t* r, int i) {
-  const uint8_t* at = r + kListPointsAt + kPolylinePointBytes * i;
-  return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
+  return ReadRecordPoint(r + kListPointsAt + kPolylinePointBytes * i);
 }
 void PutPolylinePoint(uint8_t* r, int i, FDMPOINT p) {
-  uint8_t* at = r + kListPointsAt + kPolylinePointBytes * i;
-  shared::PutI32LE(at, p.x);
-  shared::PutI32LE(at + 4, p.y);
+  PutRecordPoint(r + kListPointsAt + kPolylinePointBytes * i, p);
 }
 bool SamePolylinePoint(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
 // The bytes a whole copy of the record takes: its length, but at least its

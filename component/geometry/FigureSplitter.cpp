@@ -34,10 +34,6 @@ void PutSplitPoint(uint8_t* at, FDMPOINT p) {
   shared::PutI32LE(at + 4, p.y);
 }
 
-FDMPOINT ReadSplitPoint(const uint8_t* at) {
-  return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
-}
-
 int DirectionBits(FDMPOINT a, FDMPOINT b) {
   int bits = 0;
   if (b.x > a.x) bits |= kTowardsPlusX;
@@ -250,7 +246,8 @@ bool FigureSplitter::SplitLine(const uint8_t* line, const FDMRECT& area, int16_t
   const uint32_t size = figures::RecordByteSize(store_, line);
   if (size == 0) return false;
   ClippedSegment c;
-  ClipSegment(ReadSplitPoint(line + kLineFirstAt), ReadSplitPoint(line + kLineSecondAt), &c, area);
+  ClipSegment(figures::ReadRecordPoint(line + kLineFirstAt),
+              figures::ReadRecordPoint(line + kLineSecondAt), &c, area);
   const FDMPOINT* p = c.points;
   const bool firstInside = c.firstSide == kInsideSide;
   if (WantsSide(mode, kInsideSide) && (firstInside || c.count >= 3)) {
@@ -281,7 +278,8 @@ bool FigureSplitter::SplitPointSet(const uint8_t* pointSet, const FDMRECT& area,
       (attachedAt != 0 && attachedAt < length) ? static_cast<uint16_t>(length - attachedAt) : 0;
   std::vector<FDMPOINT> sides[2];
   for (int i = 0; i < n; ++i) {
-    const FDMPOINT p = ReadSplitPoint(pointSet + figures::kListPointsAt + kSplitPointBytes * i);
+    const FDMPOINT p =
+        figures::ReadRecordPoint(pointSet + figures::kListPointsAt + kSplitPointBytes * i);
     sides[PointInRect(p, area) ? kInsideSide : kOutsideSide].push_back(p);
   }
   for (int side : {kInsideSide, kOutsideSide}) {
@@ -430,7 +428,7 @@ bool FigureSplitter::SplitPolyline(const uint8_t* polyline, const FDMRECT& area,
                                    ? polyline + figures::kListPointsAt + kSplitPointBytes * n
                                    : nullptr;
   auto point = [&](int i) {
-    return ReadSplitPoint(polyline + figures::kListPointsAt + kSplitPointBytes * i);
+    return figures::ReadRecordPoint(polyline + figures::kListPointsAt + kSplitPointBytes * i);
   };
   std::vector<FDMPOINT> vertices;
   std::vector<uint8_t> types;

@@ -27,13 +27,6 @@ constexpr uint16_t kCutInteriorBits = 0x3000;
 constexpr uint16_t kCutClosedBit = 0x4000;
 constexpr uint8_t kCutMarkMask = 0x03;
 
-FDMPOINT CutPointAt(const uint8_t* at) {
-  return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
-}
-void PutCutPoint(uint8_t* at, FDMPOINT p) {
-  shared::PutI32LE(at, p.x);
-  shared::PutI32LE(at + 4, p.y);
-}
 FDMPOINT CutOffset(FDMPOINT from, FDMPOINT to) { return {to.x - from.x, to.y - from.y}; }
 FDMPOINT CutAdd(FDMPOINT p, FDMPOINT d) { return {p.x + d.x, p.y + d.y}; }
 
@@ -66,12 +59,14 @@ BezierCurve BezierCurve::Read(const uint8_t* record) {
   const int n = shared::ReadU16LE(record + figures::kCountAt);
   const uint16_t style = shared::ReadU16LE(record + figures::kStyleAt);
   for (int i = 0; i < n; ++i) {
-    curve.anchors.push_back(CutPointAt(record + figures::kListPointsAt + kCutPointBytes * i));
+    curve.anchors.push_back(
+        figures::ReadRecordPoint(record + figures::kListPointsAt + kCutPointBytes * i));
   }
   const uint8_t* blocks = record + figures::kListPointsAt + kCutPointBytes * n;
   for (int j = 0; j + 1 < n; ++j) {
-    curve.handles.push_back({CutPointAt(blocks + kCutHandleBlockBytes * j),
-                             CutPointAt(blocks + kCutHandleBlockBytes * j + kCutPointBytes)});
+    curve.handles.push_back(
+        {figures::ReadRecordPoint(blocks + kCutHandleBlockBytes * j),
+         figures::ReadRecordPoint(blocks + kCutHandleBlockBytes * j + kCutPointBytes)});
   }
   if (style & figures::kStyleVertexArray) {
     const uint8_t* types = record + GetNodeRecordLength(record);
@@ -107,12 +102,12 @@ bool BezierCurve::Write(HFDM store, std::vector<uint8_t>* out) const {
   shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(n));
   shared::PutU16LE(r.data() + figures::kAttachedOffsetAt, 0);
   for (int i = 0; i < n; ++i) {
-    PutCutPoint(r.data() + figures::kListPointsAt + kCutPointBytes * i, anchors[i]);
+    figures::PutRecordPoint(r.data() + figures::kListPointsAt + kCutPointBytes * i, anchors[i]);
   }
   uint8_t* blocks = r.data() + figures::kListPointsAt + kCutPointBytes * n;
   for (int j = 0; j + 1 < n; ++j) {
-    PutCutPoint(blocks + kCutHandleBlockBytes * j, handles[j].out);
-    PutCutPoint(blocks + kCutHandleBlockBytes * j + kCutPointBytes, handles[j].in);
+    figures::PutRecordPoint(blocks + kCutHandleBlockBytes * j, handles[j].out);
+    figures::PutRecordPoint(blocks + kCutHandleBlockBytes * j + kCutPointBytes, handles[j].in);
   }
   if (hasTypes) {
     r.insert(r.end(), types.begin(), types.end());

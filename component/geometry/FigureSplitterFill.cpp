@@ -37,7 +37,7 @@ FillCutPoints FillCutReadPoints(const uint8_t* polyline) {
   FillCutPoints points(shared::ReadU16LE(polyline + figures::kCountAt));
   for (size_t i = 0; i < points.size(); ++i) {
     const uint8_t* at = polyline + figures::kListPointsAt + kFillCutPointBytes * i;
-    points[i] = {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
+    points[i] = figures::ReadRecordPoint(at);
   }
   return points;
 }
