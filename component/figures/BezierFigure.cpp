@@ -23,7 +23,6 @@ using shared::FigureKind;
 
 namespace {
 
-constexpr int kCurvePointBytes = 8;
 constexpr uint16_t kCurveFirstMarkBits = 0x0300;
 constexpr uint16_t kCurveLastMarkBits = 0x0C00;
 constexpr uint16_t kCurveInteriorBits = 0x3000;
@@ -72,7 +71,7 @@ CurveData ReadCurve(const uint8_t* r) {
   CurveData c;
   const int n = CurveCount(r);
   for (int i = 0; i < n; ++i) c.anchors.push_back(ReadRecordPoint(r + kListPointsAt + 8 * i));
-  const uint8_t* controls = r + kListPointsAt + kCurvePointBytes * n;
+  const uint8_t* controls = r + kListPointsAt + kRecordPointBytes * n;
   for (int i = 0; i < 2 * (n - 1); ++i) c.controls.push_back(ReadRecordPoint(controls + 8 * i));
   if (CurveHasNodes(r)) {
     const uint8_t* nodes = r + GetNodeRecordLength(r);
@@ -92,7 +91,7 @@ size_t WriteCurveGeometry(uint8_t* r, const CurveData& c) {
   const int n = static_cast<int>(c.anchors.size());
   shared::PutU16LE(r + kCountAt, static_cast<uint16_t>(n));
   for (int i = 0; i < n; ++i) PutRecordPoint(r + kListPointsAt + 8 * i, c.anchors[i]);
-  uint8_t* controls = r + kListPointsAt + kCurvePointBytes * n;
+  uint8_t* controls = r + kListPointsAt + kRecordPointBytes * n;
   for (size_t i = 0; i < c.controls.size(); ++i) PutRecordPoint(controls + 8 * i, c.controls[i]);
   uint16_t style = CurveStyle(r);
   if (c.nodes.empty()) {
@@ -177,7 +176,7 @@ CBezierFigure::CBezierFigure() { InitRecord(static_cast<int>(FigureKind::Bezier)
 
 int CBezierFigure::AnchorCount() const { return CurveCount(GetRecord()); }
 FDMPOINT CBezierFigure::AnchorAt(int index) const {
-  return ReadRecordPoint(GetRecord() + kListPointsAt + kCurvePointBytes * index);
+  return ReadRecordPoint(GetRecord() + kListPointsAt + kRecordPointBytes * index);
 }
 bool CBezierFigure::IsClosed() const { return CurveClosed(GetRecord()); }
 HFDM CBezierFigure::StoreOrNull() const { return Document() ? Document()->FigureStore() : nullptr; }
@@ -213,7 +212,7 @@ int CBezierFigure::GetEndPoints(FDMPOINT* first, FDMPOINT* last) {
 void CBezierFigure::MovePoint(FDMPOINT delta, int16_t index) {
   const int n = AnchorCount();
   if (index < 0 || index >= n + 2 * std::max(n - 1, 0)) return;
-  uint8_t* at = GetRecord() + kListPointsAt + kCurvePointBytes * index;
+  uint8_t* at = GetRecord() + kListPointsAt + kRecordPointBytes * index;
   const FDMPOINT p = ReadRecordPoint(at);
   PutRecordPoint(at, FDMPOINT{p.x + delta.x, p.y + delta.y});
 }
@@ -428,7 +427,7 @@ bool CBezierFigure::Flatten(uint8_t* out, bool ordinaryWhenStraight) const {
   PutCurveStyle(out, style);
   shared::PutU16LE(out + kCountAt, static_cast<uint16_t>(points.size()));
   for (size_t i = 0; i < points.size(); ++i) {
-    PutRecordPoint(out + kListPointsAt + kCurvePointBytes * i, points[i]);
+    PutRecordPoint(out + kListPointsAt + kRecordPointBytes * i, points[i]);
   }
   return FigureRecordTool(store).FinishConvertedRecord(out, r);
 }
@@ -447,18 +446,18 @@ bool CBezierFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
   const FigureKind kind = shared::KindOfWord(shared::ReadU16LE(r + kKindWordAt));
   if (kind == FigureKind::FreeCurve) {
     // The curve points are the record's second point list.
-    const uint8_t* second = r + kListPointsAt + kCurvePointBytes * CurveCount(r);
+    const uint8_t* second = r + kListPointsAt + kRecordPointBytes * CurveCount(r);
     const int m = shared::ReadU16LE(second);
     if (m < 1 || (CurveStyle(r) & kFreeCurveShapeBits) != 0) return false;
     int best = 0;
     double bestDistance = -1;
     for (int i = 0; i < m; ++i) {
-      const FDMPOINT p = ReadRecordPoint(second + 2 + kCurvePointBytes * i);
+      const FDMPOINT p = ReadRecordPoint(second + 2 + kRecordPointBytes * i);
       const double d = std::hypot(double(p.x) - near.x, double(p.y) - near.y);
       if (bestDistance < 0 || d < bestDistance) best = i, bestDistance = d;
     }
     if (best != 0 && best != m - 1) return false;
-    *out = ReadRecordPoint(second + 2 + kCurvePointBytes * best);
+    *out = ReadRecordPoint(second + 2 + kRecordPointBytes * best);
     return true;
   }
   const int s = BezierNearestSegment(StoreOrNull(), r, near);

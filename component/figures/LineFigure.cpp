@@ -28,15 +28,14 @@ constexpr uint16_t kMarkBits = 0x0F00;
 constexpr uint16_t kMarkMask = 0x3;
 constexpr uint16_t kLowStyleByte = 0x00FF;
 constexpr uint16_t kLineBezierStyleKept = 0x0FFF;
-constexpr int kLinePointBytes = 8;
 // A two-point polyline: count, points, then the two mark bytes.
-constexpr int kTwoPointMarksAt = kListPointsAt + 2 * kLinePointBytes;
+constexpr int kTwoPointMarksAt = kListPointsAt + 2 * kRecordPointBytes;
 // A two-anchor Bezier curve: count, anchors, then the two control points.
-constexpr int kBezierHandlesAt = kListPointsAt + 2 * kLinePointBytes;
-constexpr int kBezierHandleBytes = 2 * kLinePointBytes;
+constexpr int kBezierHandlesAt = kListPointsAt + 2 * kRecordPointBytes;
+constexpr int kBezierHandleBytes = 2 * kRecordPointBytes;
 // The three-point polyline of an inserted vertex: count, points, and with
 // marks one byte per vertex and a pad byte.
-constexpr int kThreePointGeometryBytes = kListPointsAt + 3 * kLinePointBytes;
+constexpr int kThreePointGeometryBytes = kListPointsAt + 3 * kRecordPointBytes;
 constexpr int kThreePointMarkBytes = 4;
 constexpr int32_t kLineHitTolerance = 40;
 constexpr int kFixedPointOne = 16384;
@@ -140,8 +139,8 @@ bool CLineFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
   std::memmove(r + kThreePointGeometryBytes + markArea, r + kRecordBytes, tail);
   shared::PutU16LE(r + kCountAt, 3);
   PutRecordPoint(r + kListPointsAt, first);
-  PutRecordPoint(r + kListPointsAt + kLinePointBytes, p);
-  PutRecordPoint(r + kListPointsAt + 2 * kLinePointBytes, second);
+  PutRecordPoint(r + kListPointsAt + kRecordPointBytes, p);
+  PutRecordPoint(r + kListPointsAt + 2 * kRecordPointBytes, second);
   uint16_t newStyle = style & kLowStyleByte;
   if (marks) {
     uint8_t* bytes = r + kThreePointGeometryBytes;
@@ -178,7 +177,7 @@ bool CLineFigure::ToPolylineInto(uint8_t* out, int*) {
   shared::PutU16LE(out + kStyleAt, newStyle);
   shared::PutU16LE(out + kCountAt, 2);
   PutRecordPoint(out + kListPointsAt, GetFirst());
-  PutRecordPoint(out + kListPointsAt + kLinePointBytes, GetSecond());
+  PutRecordPoint(out + kListPointsAt + kRecordPointBytes, GetSecond());
   return FigureRecordTool(Store()).FinishConvertedRecord(out, r);
 }
 
@@ -196,7 +195,7 @@ bool CLineFigure::ToBezierInto(uint8_t* out, int*) {
   shared::PutU16LE(out + kStyleAt, shared::ReadU16LE(r + kStyleAt) & kLineBezierStyleKept);
   shared::PutU16LE(out + kCountAt, 2);
   PutRecordPoint(out + kListPointsAt, GetFirst());
-  PutRecordPoint(out + kListPointsAt + kLinePointBytes, GetSecond());
+  PutRecordPoint(out + kListPointsAt + kRecordPointBytes, GetSecond());
   std::memset(out + kBezierHandlesAt, 0, kBezierHandleBytes);
   return FigureRecordTool(Store()).FinishConvertedRecord(out, r);
 }

@@ -25,9 +25,8 @@ namespace {
 // Raised when a point set cannot take another point.
 constexpr shared::DocumentErrorCode kPointSetFullError = kPolylineFullError;
 constexpr uint32_t kMaxRecordBytes = kSimpleRecordCapacity;
-constexpr int kPointBytes = 8;
 // A point set of two points: count and two points behind the head.
-constexpr uint16_t kTwoPointSetBytes = kListPointsAt + 2 * kPointBytes;
+constexpr uint16_t kTwoPointSetBytes = kListPointsAt + 2 * kRecordPointBytes;
 // Kind-word bits a point set hands to its composite (5-7 and 10-15) and to
 // its points (all but the kind code).
 constexpr uint16_t kExplodedCompositeFlags = 0xFCE0;
@@ -110,7 +109,7 @@ bool CPointFigure::InsertVertex(FDMPOINT, CSelectionItem* item) {
   }
   shared::PutU16LE(r + kCountAt, 2);
   PutRecordPoint(r + kListPointsAt, p);
-  PutRecordPoint(r + kListPointsAt + kPointBytes, p);
+  PutRecordPoint(r + kListPointsAt + kRecordPointBytes, p);
   SetKindCode(r, FigureKind::PointSet);
   shared::PutU16LE(r + kLengthAt, static_cast<uint16_t>(kTwoPointSetBytes + attached));
   shared::PutU16LE(r + kAttachedOffsetAt, attached != 0 ? kTwoPointSetBytes : uint16_t{0});
@@ -168,12 +167,12 @@ CPointSetFigure::CPointSetFigure() { InitRecord(static_cast<int>(FigureKind::Poi
 int CPointSetFigure::GetPointCount() const {
   // A count beyond what the record's storage holds is read as far as it
   // holds points.
-  constexpr int kStorablePoints = (kMaxRecordBytes - kListPointsAt) / kPointBytes;
+  constexpr int kStorablePoints = (kMaxRecordBytes - kListPointsAt) / kRecordPointBytes;
   return std::min<int>(shared::ReadU16LE(GetRecord() + kCountAt), kStorablePoints);
 }
 
 FDMPOINT CPointSetFigure::GetPointAt(int index) const {
-  return ReadRecordPoint(GetRecord() + kListPointsAt + kPointBytes * index);
+  return ReadRecordPoint(GetRecord() + kListPointsAt + kRecordPointBytes * index);
 }
 
 bool CPointSetFigure::GetHandlePoints(FDMPOINT** points, int16_t* count) {
@@ -193,7 +192,7 @@ bool CPointSetFigure::GetEditPoints(FDMPOINT** points, int16_t* count) {
 void CPointSetFigure::MovePoint(FDMPOINT delta, int16_t index) {
   if (index < 0 || index >= GetPointCount()) return;
   const FDMPOINT p = GetPointAt(index);
-  PutRecordPoint(GetRecord() + kListPointsAt + kPointBytes * index,
+  PutRecordPoint(GetRecord() + kListPointsAt + kRecordPointBytes * index,
                  FDMPOINT{p.x + delta.x, p.y + delta.y});
 }
 
@@ -203,8 +202,8 @@ bool CPointSetFigure::ExtractPointRange(const PointRange& range, uint8_t* out,
     return false;
   }
   if (!AppendNewRange(list, range.count)) return false;
-  std::memmove(out + kListPointsAt, GetRecord() + kListPointsAt + kPointBytes * range.first,
-               static_cast<size_t>(kPointBytes) * range.count);
+  std::memmove(out + kListPointsAt, GetRecord() + kListPointsAt + kRecordPointBytes * range.first,
+               static_cast<size_t>(kRecordPointBytes) * range.count);
   shared::PutU16LE(out + kCountAt, static_cast<uint16_t>(range.count));
   return true;
 }
@@ -213,21 +212,21 @@ bool CPointSetFigure::InsertVertex(FDMPOINT, CSelectionItem* item) {
   uint8_t* r = GetRecord();
   const int n = shared::ReadU16LE(r + kCountAt);
   const uint16_t length = PointRecordLength(r);
-  if (n >= kMaxPoints || uint32_t{length} + kPointBytes >= kMaxRecordBytes) {
+  if (n >= kMaxPoints || uint32_t{length} + kRecordPointBytes >= kMaxRecordBytes) {
     ThrowDocumentError(kPointSetFullError);
   }
   if (!item) return false;
   const int k = item->GetCurrentVertex();
   if (k <= 0 || k > n || !item->TakeInsertedVertex(k)) return false;
-  const int from = kListPointsAt + kPointBytes * k;
+  const int from = kListPointsAt + kRecordPointBytes * k;
   if (from > length) return false;
-  std::memmove(r + from + kPointBytes, r + from, length - from);
-  std::memmove(r + from, r + from - kPointBytes, kPointBytes);
-  shared::PutU16LE(r + kLengthAt, static_cast<uint16_t>(length + kPointBytes));
+  std::memmove(r + from + kRecordPointBytes, r + from, length - from);
+  std::memmove(r + from, r + from - kRecordPointBytes, kRecordPointBytes);
+  shared::PutU16LE(r + kLengthAt, static_cast<uint16_t>(length + kRecordPointBytes));
   shared::PutU16LE(r + kCountAt, static_cast<uint16_t>(n + 1));
   const uint16_t attachedAt = PointRecordAttachedAt(r);
   if (attachedAt != 0) {
-    shared::PutU16LE(r + kAttachedOffsetAt, static_cast<uint16_t>(attachedAt + kPointBytes));
+    shared::PutU16LE(r + kAttachedOffsetAt, static_cast<uint16_t>(attachedAt + kRecordPointBytes));
   }
   return true;
 }
@@ -267,7 +266,7 @@ bool CPointSetFigure::ApplyInfo(const CShapeInfo& snapshot) {
     if (current.m_vertices[i].y != snapshot.m_vertices[i].y) {
       p.y = Document()->FromUserY(current.m_vertices[i].y);
     }
-    PutRecordPoint(GetRecord() + kListPointsAt + kPointBytes * i, p);
+    PutRecordPoint(GetRecord() + kListPointsAt + kRecordPointBytes * i, p);
   }
   return true;
 }

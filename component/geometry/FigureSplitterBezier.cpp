@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kCutInside = 0;
 constexpr int kCutOutside = 1;
-constexpr int kCutPointBytes = 8;
 constexpr int kCutHandleBlockBytes = 16;
 constexpr int kCoarseChords = 16;
 constexpr int kFineChords = 16;
@@ -60,13 +59,13 @@ BezierCurve BezierCurve::Read(const uint8_t* record) {
   const uint16_t style = shared::ReadU16LE(record + figures::kStyleAt);
   for (int i = 0; i < n; ++i) {
     curve.anchors.push_back(
-        figures::ReadRecordPoint(record + figures::kListPointsAt + kCutPointBytes * i));
+        figures::ReadRecordPoint(record + figures::kListPointsAt + figures::kRecordPointBytes * i));
   }
-  const uint8_t* blocks = record + figures::kListPointsAt + kCutPointBytes * n;
+  const uint8_t* blocks = record + figures::kListPointsAt + figures::kRecordPointBytes * n;
   for (int j = 0; j + 1 < n; ++j) {
     curve.handles.push_back(
         {figures::ReadRecordPoint(blocks + kCutHandleBlockBytes * j),
-         figures::ReadRecordPoint(blocks + kCutHandleBlockBytes * j + kCutPointBytes)});
+         figures::ReadRecordPoint(blocks + kCutHandleBlockBytes * j + figures::kRecordPointBytes)});
   }
   if (style & figures::kStyleVertexArray) {
     const uint8_t* types = record + GetNodeRecordLength(record);
@@ -95,19 +94,21 @@ CubicSegment BezierCurve::Segment(int j) const {
 
 bool BezierCurve::Write(HFDM store, std::vector<uint8_t>* out) const {
   const int n = static_cast<int>(anchors.size());
-  std::vector<uint8_t> r(figures::kListPointsAt + kCutPointBytes * n +
+  std::vector<uint8_t> r(figures::kListPointsAt + figures::kRecordPointBytes * n +
                          kCutHandleBlockBytes * std::max(n - 1, 0));
   std::memcpy(r.data(), head, figures::kAttributeHeadBytes);
   uint16_t style = Style() & ~(figures::kStyleUserLine | figures::kStyleVertexArray);
   shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(n));
   shared::PutU16LE(r.data() + figures::kAttachedOffsetAt, 0);
   for (int i = 0; i < n; ++i) {
-    figures::PutRecordPoint(r.data() + figures::kListPointsAt + kCutPointBytes * i, anchors[i]);
+    figures::PutRecordPoint(r.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
+                            anchors[i]);
   }
-  uint8_t* blocks = r.data() + figures::kListPointsAt + kCutPointBytes * n;
+  uint8_t* blocks = r.data() + figures::kListPointsAt + figures::kRecordPointBytes * n;
   for (int j = 0; j + 1 < n; ++j) {
     figures::PutRecordPoint(blocks + kCutHandleBlockBytes * j, handles[j].out);
-    figures::PutRecordPoint(blocks + kCutHandleBlockBytes * j + kCutPointBytes, handles[j].in);
+    figures::PutRecordPoint(blocks + kCutHandleBlockBytes * j + figures::kRecordPointBytes,
+                            handles[j].in);
   }
   if (hasTypes) {
     r.insert(r.end(), types.begin(), types.end());

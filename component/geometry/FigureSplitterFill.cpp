@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kFillCutPointBytes = 8;
 constexpr uint16_t kFillCutClosureBits = 0x0C00;
 constexpr uint16_t kFillCutClosedOutline = 0x0400;
 constexpr uint16_t kFillCutPreparedOutline = 0x0800;
@@ -36,7 +35,7 @@ bool FillCutSame(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
 FillCutPoints FillCutReadPoints(const uint8_t* polyline) {
   FillCutPoints points(shared::ReadU16LE(polyline + figures::kCountAt));
   for (size_t i = 0; i < points.size(); ++i) {
-    const uint8_t* at = polyline + figures::kListPointsAt + kFillCutPointBytes * i;
+    const uint8_t* at = polyline + figures::kListPointsAt + figures::kRecordPointBytes * i;
     points[i] = figures::ReadRecordPoint(at);
   }
   return points;
@@ -48,7 +47,7 @@ FillCutPoints FillCutReadPoints(const uint8_t* polyline) {
 // so that the store sizes the record by the polyline layout written here.
 std::vector<uint8_t> FillCutPolyline(HFDM store, const uint8_t* head, const FillCutPoints& points,
                                      uint16_t closure) {
-  std::vector<uint8_t> r(figures::kListPointsAt + kFillCutPointBytes * points.size());
+  std::vector<uint8_t> r(figures::kListPointsAt + figures::kRecordPointBytes * points.size());
   std::memcpy(r.data(), head, figures::kAttributeHeadBytes);
   const uint16_t kindWord = shared::ReadU16LE(head + figures::kKindWordAt);
   shared::PutU16LE(r.data() + figures::kKindWordAt,
@@ -61,7 +60,7 @@ std::vector<uint8_t> FillCutPolyline(HFDM store, const uint8_t* head, const Fill
   shared::PutU16LE(r.data() + figures::kAttachedOffsetAt, 0);
   shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(points.size()));
   for (size_t i = 0; i < points.size(); ++i) {
-    uint8_t* at = r.data() + figures::kListPointsAt + kFillCutPointBytes * i;
+    uint8_t* at = r.data() + figures::kListPointsAt + figures::kRecordPointBytes * i;
     shared::PutI32LE(at, points[i].x);
     shared::PutI32LE(at + 4, points[i].y);
   }
