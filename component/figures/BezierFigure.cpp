@@ -443,7 +443,7 @@ std::unique_ptr<uint8_t[]> CBezierFigure::ToPolyline() {
 bool CBezierFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
   const uint8_t* r = GetRecord();
   if (!out) return false;
-  const FigureKind kind = shared::KindOfWord(shared::ReadU16LE(r + kKindWordAt));
+  const FigureKind kind = figures::RecordKindOf(r);
   if (kind == FigureKind::FreeCurve) {
     // The curve points are the record's second point list.
     const uint8_t* second = r + kListPointsAt + kRecordPointBytes * CurveCount(r);
@@ -470,8 +470,7 @@ bool CBezierFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
 
 bool CBezierFigure::JoinInto(const uint8_t* other, uint8_t* out) {
   const uint8_t* r = GetRecord();
-  if (!other || !out ||
-      shared::KindOfWord(shared::ReadU16LE(other + kKindWordAt)) != FigureKind::Bezier) {
+  if (!other || !out || figures::RecordKindOf(other) != FigureKind::Bezier) {
     return false;
   }
   const int n = CurveCount(r), m = CurveCount(other);

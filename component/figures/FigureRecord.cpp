@@ -43,9 +43,7 @@ constexpr uint32_t kCompositeWorkingBytes = 28000;
 constexpr uint32_t kOwnTextFrameWorkingBytes = 72;
 constexpr int kNewFillKindsFrom = 10;
 
-int Kind(const uint8_t* r) {
-  return static_cast<int>(shared::KindOfWord(ReadU16LE(r + kKindWordAt)));
-}
+int Kind(const uint8_t* r) { return static_cast<int>(RecordKindOf(r)); }
 uint16_t Style(const uint8_t* r) { return ReadU16LE(r + kStyleAt); }
 void SetStyle(uint8_t* r, uint16_t style) { PutU16LE(r + kStyleAt, style); }
 int Count(const uint8_t* r) { return ReadU16LE(r + kCountAt); }
@@ -149,6 +147,10 @@ bool ContainerLaidOutWithin(const uint8_t* r, uint32_t room) {
 }
 
 }  // namespace
+
+shared::FigureKind RecordKindOf(const uint8_t* record) {
+  return shared::KindOfWord(ReadU16LE(record + kKindWordAt));
+}
 
 FDMPOINT ReadRecordPoint(const uint8_t* at) {
   return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};

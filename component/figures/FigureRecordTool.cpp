@@ -47,7 +47,7 @@ int FigureRecordTool::AngleInArc(uint16_t start, uint16_t end, uint16_t angle) {
 
 uint8_t* FigureRecordTool::GetLineStyleData(uint8_t* record) {
   if (!record) return nullptr;
-  switch (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt))) {
+  switch (figures::RecordKindOf(record)) {
     case shared::FigureKind::Line:
     case shared::FigureKind::Circle:
     case shared::FigureKind::Polyline:
@@ -154,8 +154,7 @@ int FigureRecordTool::PolylineToLine(uint8_t* record) {
 }
 
 int FigureRecordTool::ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>* saved) const {
-  bool composite = shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt)) ==
-                   shared::FigureKind::Composite;
+  bool composite = figures::RecordKindOf(record) == shared::FigureKind::Composite;
   if (!composite || shared::ReadU16LE(record + figures::kCompositeAttachedOffsetAt) == 0) return 0;
   int areaSize = shared::ReadU16LE(record + figures::kCompositeAttachedSizeAt);
   if (areaSize == 0) return 0;
@@ -209,7 +208,7 @@ uint8_t* FigureRecordTool::GetPointTypeBytes(uint8_t* record) {
     return nullptr;
   }
   int n = ToolCount(record);
-  switch (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt))) {
+  switch (figures::RecordKindOf(record)) {
     case shared::FigureKind::Polyline:
       return record + figures::kListPointsAt + 8 * n;
     case shared::FigureKind::Bezier:
@@ -280,8 +279,7 @@ int FigureRecordTool::CopyTextData(const uint8_t* source, uint8_t* target) const
   uint16_t from = shared::ReadU16LE(source + figures::kAttachedOffsetAt);
   uint16_t sourceLength = shared::ReadU16LE(source + figures::kLengthAt);
   auto simple = [](const uint8_t* r) {
-    return static_cast<int>(shared::KindOfWord(shared::ReadU16LE(r + figures::kKindWordAt))) <
-           static_cast<int>(shared::FigureKind::Fill);
+    return static_cast<int>(figures::RecordKindOf(r)) < static_cast<int>(shared::FigureKind::Fill);
   };
   if (from == 0 || from >= sourceLength || !simple(source) || !simple(target)) return 0;
   int at = FdmGetRecordSize(store_, target, 0);

@@ -56,9 +56,7 @@ bool PolylineShapeClosed(const uint8_t* r) {
 bool PolylineShapeTrace(const uint8_t* r) {
   return (PolylineStyle(r) & kPolylineShapeMask) == kPolylineShapeTrace;
 }
-bool IsPolylineRecord(const uint8_t* r) {
-  return shared::KindOfWord(shared::ReadU16LE(r + kKindWordAt)) == FigureKind::Polyline;
-}
+bool IsPolylineRecord(const uint8_t* r) { return figures::RecordKindOf(r) == FigureKind::Polyline; }
 
 FDMPOINT ReadPolylinePoint(const uint8_t* r, int i) {
   return ReadRecordPoint(r + kListPointsAt + kRecordPointBytes * i);

@@ -292,10 +292,6 @@ FDMPOINT ToolRounded(DPoint p) {
           geometry::SaturatedInt32(geometry::RoundHalfAway(p.y))};
 }
 
-shared::FigureKind ToolKindOf(const uint8_t* record) {
-  return shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt));
-}
-
 // The nearest point of segment a-b: the foot of the perpendicular when it
 // lies on the segment, else the nearer end.
 FDMPOINT ToolNearestOnSegment(FDMPOINT point, FDMPOINT a, FDMPOINT b) {
@@ -437,7 +433,7 @@ void FigureRecordTool::MidpointOfNearEnds(const FDMPOINT line1[2], const FDMPOIN
 int FigureRecordTool::NearestPointOnFigure(FDMPOINT* point, const uint8_t* figure, int details,
                                            int* flag, int endMode) {
   if (!point || !figure) return 0;
-  switch (ToolKindOf(figure)) {
+  switch (figures::RecordKindOf(figure)) {
     case shared::FigureKind::Line:
       *point = ToolNearestOnSegment(*point, figures::ReadRecordPoint(figure + figures::kPointXAt),
                                     figures::ReadRecordPoint(figure + figures::kPointXAt + 8));
@@ -486,7 +482,7 @@ int FigureRecordTool::GetFigureEnds(FDMPOINT* first, FDMPOINT* second, const uin
                                     int details, int swap, FDMPOINT* handles) const {
   if (!first || !second || !figure) return 0;
   FDMPOINT a{}, b{};
-  switch (ToolKindOf(figure)) {
+  switch (figures::RecordKindOf(figure)) {
     case shared::FigureKind::Line:
       a = figures::ReadRecordPoint(figure + figures::kPointXAt);
       b = figures::ReadRecordPoint(figure + figures::kPointXAt + 8);

@@ -223,8 +223,7 @@ struct FillCutPiece {
 };
 
 FillCutPiece FillCutPieceOf(const uint8_t* record, const uint8_t* head) {
-  if (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt)) ==
-      shared::FigureKind::Bezier) {
+  if (figures::RecordKindOf(record) == shared::FigureKind::Bezier) {
     BezierCurve curve = BezierCurve::Read(record);
     return {std::move(curve.anchors), std::move(curve.handles), true, head};
   }
@@ -344,9 +343,7 @@ bool FillCutGroup(HFDM store, const std::vector<FillCutOutline>& outlines, const
     FigureSplitter cutter(store);
     cutter.SetBorderExclusion(true);
     const int16_t mode = side == 0 ? FigureSplitter::kInsideOnly : FigureSplitter::kOutsideOnly;
-    const bool curve =
-        shared::KindOfWord(shared::ReadU16LE(outline.data() + figures::kKindWordAt)) ==
-        shared::FigureKind::Bezier;
+    const bool curve = figures::RecordKindOf(outline.data()) == shared::FigureKind::Bezier;
     if (!(curve ? cutter.SplitBezier(outline.data(), area, mode)
                 : cutter.SplitPolyline(outline.data(), area, mode))) {
       return false;
@@ -475,8 +472,7 @@ namespace {
 // open curve is closed by a straight segment; a polyline by its first
 // point. An empty outline leaves the record empty.
 bool FillCutPrepare(HFDM store, const uint8_t* outline, const FDMRECT& area, FillCutOutline* out) {
-  const shared::FigureKind kind =
-      shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt));
+  const shared::FigureKind kind = figures::RecordKindOf(outline);
   if (kind == shared::FigureKind::Polyline) {
     FillCutPoints points = FillCutReadPoints(outline);
     if (points.empty()) return true;
@@ -531,8 +527,7 @@ bool FillCutHasRectangleOutline(const uint8_t* fill, const FDMRECT& area) {
   const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
   for (int i = 0; i < count; ++i) {
     const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
-    const shared::FigureKind kind =
-        shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt));
+    const shared::FigureKind kind = figures::RecordKindOf(outline);
     if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier) continue;
     const FillCutPoints points = FillCutReadPoints(outline);
     if (points.size() != 5 || !FillCutSame(points.front(), points.back())) continue;
@@ -548,16 +543,14 @@ bool FillCutHasRectangleOutline(const uint8_t* fill, const FDMRECT& area) {
 }  // namespace
 
 bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
-  if (!fill || shared::KindOfWord(shared::ReadU16LE(fill + figures::kKindWordAt)) !=
-                   shared::FigureKind::Fill) {
+  if (!fill || figures::RecordKindOf(fill) != shared::FigureKind::Fill) {
     return false;
   }
   const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
   if (count < 1) return false;
   for (int i = 0; i < count; ++i) {
     const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
-    const shared::FigureKind kind =
-        shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt));
+    const shared::FigureKind kind = figures::RecordKindOf(outline);
     if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier &&
         kind != shared::FigureKind::Circle) {
       return false;
