@@ -23,7 +23,6 @@ using shared::FigureKind;
 
 namespace {
 
-constexpr int kCurvePointBytes = 8;
 constexpr uint16_t kCurveFirstMarkBits = 0x0300;
 constexpr uint16_t kCurveLastMarkBits = 0x0C00;
 constexpr uint16_t kCurveInteriorBits = 0x3000;
@@ -60,14 +59,6 @@ size_t CurveCopyBytes(const uint8_t* r) {
   return std::max<size_t>(CurveLength(r), UserLineStyleOffset(r));
 }
 
-FDMPOINT ReadCurvePoint(const uint8_t* at) {
-  return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
-}
-void PutCurvePoint(uint8_t* at, FDMPOINT p) {
-  shared::PutI32LE(at, p.x);
-  shared::PutI32LE(at + 4, p.y);
-}
-
 // The geometry of a curve taken apart: anchors, control offsets (two per
 // segment) and node bytes (empty without them).
 struct CurveData {
@@ -79,9 +70,9 @@ struct CurveData {
 CurveData ReadCurve(const uint8_t* r) {
   CurveData c;
   const int n = CurveCount(r);
-  for (int i = 0; i < n; ++i) c.anchors.push_back(ReadCurvePoint(r + kListPointsAt + 8 * i));
-  const uint8_t* controls = r + kListPointsAt + kCurvePointBytes * n;
-  for (int i = 0; i < 2 * (n - 1); ++i) c.controls.push_back(ReadCurvePoint(controls + 8 * i));
+  for (int i = 0; i < n; ++i) c.anchors.push_back(ReadRecordPoint(r + kListPointsAt + 8 * i));
+  const uint8_t* controls = r + kListPointsAt + kRecordPointBytes * n;
+  for (int i = 0; i < 2 * (n - 1); ++i) c.controls.push_back(ReadRecordPoint(controls + 8 * i));
   if (CurveHasNodes(r)) {
     const uint8_t* nodes = r + GetNodeRecordLength(r);
     c.nodes.assign(nodes, nodes + n);
@@ -99,9 +90,9 @@ size_t CurveGeometryBytes(const CurveData& c) {
 size_t WriteCurveGeometry(uint8_t* r, const CurveData& c) {
   const int n = static_cast<int>(c.anchors.size());
   shared::PutU16LE(r + kCountAt, static_cast<uint16_t>(n));
-  for (int i = 0; i < n; ++i) PutCurvePoint(r + kListPointsAt + 8 * i, c.anchors[i]);
-  uint8_t* controls = r + kListPointsAt + kCurvePointBytes * n;
-  for (size_t i = 0; i < c.controls.size(); ++i) PutCurvePoint(controls + 8 * i, c.controls[i]);
+  for (int i = 0; i < n; ++i) PutRecordPoint(r + kListPointsAt + 8 * i, c.anchors[i]);
+  uint8_t* controls = r + kListPointsAt + kRecordPointBytes * n;
+  for (size_t i = 0; i < c.controls.size(); ++i) PutRecordPoint(controls + 8 * i, c.controls[i]);
   uint16_t style = CurveStyle(r);
   if (c.nodes.empty()) {
     PutCurveStyle(r, style & ~kStyleVertexArray);
@@ -185,7 +176,7 @@ CBezierFigure::CBezierFigure() { InitRecord(static_cast<int>(FigureKind::Bezier)
 
 int CBezierFigure::AnchorCount() const { return CurveCount(GetRecord()); }
 FDMPOINT CBezierFigure::AnchorAt(int index) const {
-  return ReadCurvePoint(GetRecord() + kListPointsAt + kCurvePointBytes * index);
+  return ReadRecordPoint(GetRecord() + kListPointsAt + kRecordPointBytes * index);
 }
 bool CBezierFigure::IsClosed() const { return CurveClosed(GetRecord()); }
 HFDM CBezierFigure::StoreOrNull() const { return Document() ? Document()->FigureStore() : nullptr; }
@@ -221,9 +212,9 @@ int CBezierFigure::GetEndPoints(FDMPOINT* first, FDMPOINT* last) {
 void CBezierFigure::MovePoint(FDMPOINT delta, int16_t index) {
   const int n = AnchorCount();
   if (index < 0 || index >= n + 2 * std::max(n - 1, 0)) return;
-  uint8_t* at = GetRecord() + kListPointsAt + kCurvePointBytes * index;
-  const FDMPOINT p = ReadCurvePoint(at);
-  PutCurvePoint(at, FDMPOINT{p.x + delta.x, p.y + delta.y});
+  uint8_t* at = GetRecord() + kListPointsAt + kRecordPointBytes * index;
+  const FDMPOINT p = ReadRecordPoint(at);
+  PutRecordPoint(at, FDMPOINT{p.x + delta.x, p.y + delta.y});
 }
 
 bool CBezierFigure::MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) {
@@ -436,7 +427,7 @@ bool CBezierFigure::Flatten(uint8_t* out, bool ordinaryWhenStraight) const {
   PutCurveStyle(out, style);
   shared::PutU16LE(out + kCountAt, static_cast<uint16_t>(points.size()));
   for (size_t i = 0; i < points.size(); ++i) {
-    PutCurvePoint(out + kListPointsAt + kCurvePointBytes * i, points[i]);
+    PutRecordPoint(out + kListPointsAt + kRecordPointBytes * i, points[i]);
   }
   return FigureRecordTool(store).FinishConvertedRecord(out, r);
 }
@@ -452,21 +443,21 @@ std::unique_ptr<uint8_t[]> CBezierFigure::ToPolyline() {
 bool CBezierFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
   const uint8_t* r = GetRecord();
   if (!out) return false;
-  const FigureKind kind = shared::KindOfWord(shared::ReadU16LE(r + kKindWordAt));
+  const FigureKind kind = figures::RecordKindOf(r);
   if (kind == FigureKind::FreeCurve) {
     // The curve points are the record's second point list.
-    const uint8_t* second = r + kListPointsAt + kCurvePointBytes * CurveCount(r);
+    const uint8_t* second = r + kListPointsAt + kRecordPointBytes * CurveCount(r);
     const int m = shared::ReadU16LE(second);
     if (m < 1 || (CurveStyle(r) & kFreeCurveShapeBits) != 0) return false;
     int best = 0;
     double bestDistance = -1;
     for (int i = 0; i < m; ++i) {
-      const FDMPOINT p = ReadCurvePoint(second + 2 + kCurvePointBytes * i);
+      const FDMPOINT p = ReadRecordPoint(second + 2 + kRecordPointBytes * i);
       const double d = std::hypot(double(p.x) - near.x, double(p.y) - near.y);
       if (bestDistance < 0 || d < bestDistance) best = i, bestDistance = d;
     }
     if (best != 0 && best != m - 1) return false;
-    *out = ReadCurvePoint(second + 2 + kCurvePointBytes * best);
+    *out = ReadRecordPoint(second + 2 + kRecordPointBytes * best);
     return true;
   }
   const int s = BezierNearestSegment(StoreOrNull(), r, near);
@@ -479,8 +470,7 @@ bool CBezierFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
 
 bool CBezierFigure::JoinInto(const uint8_t* other, uint8_t* out) {
   const uint8_t* r = GetRecord();
-  if (!other || !out ||
-      shared::KindOfWord(shared::ReadU16LE(other + kKindWordAt)) != FigureKind::Bezier) {
+  if (!other || !out || figures::RecordKindOf(other) != FigureKind::Bezier) {
     return false;
   }
   const int n = CurveCount(r), m = CurveCount(other);

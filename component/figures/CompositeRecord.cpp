@@ -32,9 +32,7 @@ constexpr uint16_t kPlaneByteMask = 0x00FF;
 constexpr uint16_t kUnwrappedFirstWordMask = 0x00FF | 0x0100 | 0x0200 | 0x1000 | 0x2000 | 0x4000;
 constexpr uint16_t kUnwrappedKindMask = 0xFF00;
 
-bool IsKind(const uint8_t* r, shared::FigureKind kind) {
-  return shared::KindOfWord(ReadU16LE(r + kKindWordAt)) == kind;
-}
+bool IsKind(const uint8_t* r, shared::FigureKind kind) { return figures::RecordKindOf(r) == kind; }
 bool IsComposite(const uint8_t* r) { return IsKind(r, shared::FigureKind::Composite); }
 uint16_t Length(const uint8_t* r) { return ReadU16LE(r + kLengthAt); }
 int ChildCount(const uint8_t* r) { return ReadU16LE(r + kCompositeCountAt); }

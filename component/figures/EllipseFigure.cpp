@@ -45,7 +45,6 @@ constexpr int kEighth = 2880;
 constexpr uint16_t kCarriedEllipseBits = 0x7000;
 constexpr uint16_t kTraceBits = 0x0E00;
 constexpr uint16_t kEllipseLowStyleByte = 0x00FF;
-constexpr int kEllipsePointBytes = 8;
 
 int WrapAngle(int angle) { return ((angle % kFullTurn) + kFullTurn) % kFullTurn; }
 
@@ -223,11 +222,11 @@ bool CEllipseFigure::WriteTracePolyline(uint8_t* out, const std::vector<FDMPOINT
     return false;
   }
   const uint8_t* r = GetRecord();
-  if (kListPointsAt + kEllipsePointBytes * points.size() > kSimpleRecordCapacity) return false;
+  if (kListPointsAt + kRecordPointBytes * points.size() > kSimpleRecordCapacity) return false;
   shared::PutU16LE(out + kCountAt, static_cast<uint16_t>(points.size()));
   for (size_t i = 0; i < points.size(); ++i) {
-    shared::PutI32LE(out + kListPointsAt + kEllipsePointBytes * i, points[i].x);
-    shared::PutI32LE(out + kListPointsAt + kEllipsePointBytes * i + 4, points[i].y);
+    shared::PutI32LE(out + kListPointsAt + kRecordPointBytes * i, points[i].x);
+    shared::PutI32LE(out + kListPointsAt + kRecordPointBytes * i + 4, points[i].y);
   }
   const uint16_t kindWord = shared::ReadU16LE(r + kKindWordAt);
   shared::PutU16LE(out + kKindWordAt,

@@ -67,7 +67,7 @@ bool MergeDotAttributes(DotAttributes* into, const DotAttributes& other) {
 
 void AddLineWeightToRecord(uint8_t* record, double millimetres) {
   if (!record) return;
-  switch (shared::KindOfWord(shared::ReadU16LE(record + kKindWordAt))) {
+  switch (figures::RecordKindOf(record)) {
     case shared::FigureKind::Line:
     case shared::FigureKind::Circle:
     case shared::FigureKind::PointSet:

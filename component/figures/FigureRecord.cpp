@@ -43,9 +43,7 @@ constexpr uint32_t kCompositeWorkingBytes = 28000;
 constexpr uint32_t kOwnTextFrameWorkingBytes = 72;
 constexpr int kNewFillKindsFrom = 10;
 
-int Kind(const uint8_t* r) {
-  return static_cast<int>(shared::KindOfWord(ReadU16LE(r + kKindWordAt)));
-}
+int Kind(const uint8_t* r) { return static_cast<int>(RecordKindOf(r)); }
 uint16_t Style(const uint8_t* r) { return ReadU16LE(r + kStyleAt); }
 void SetStyle(uint8_t* r, uint16_t style) { PutU16LE(r + kStyleAt, style); }
 int Count(const uint8_t* r) { return ReadU16LE(r + kCountAt); }
@@ -149,6 +147,19 @@ bool ContainerLaidOutWithin(const uint8_t* r, uint32_t room) {
 }
 
 }  // namespace
+
+shared::FigureKind RecordKindOf(const uint8_t* record) {
+  return shared::KindOfWord(ReadU16LE(record + kKindWordAt));
+}
+
+FDMPOINT ReadRecordPoint(const uint8_t* at) {
+  return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
+}
+
+void PutRecordPoint(uint8_t* at, FDMPOINT point) {
+  shared::PutI32LE(at, point.x);
+  shared::PutI32LE(at + 4, point.y);
+}
 
 uint16_t GeometryLength(const uint8_t* r) {
   switch (static_cast<shared::FigureKind>(Kind(r))) {
@@ -391,10 +402,9 @@ void AppendPolylineVertex(uint8_t* record, FDMPOINT point) {
   }
   RecordParts parts(record);
   int n = Count(record);
-  uint8_t bytes[8];
-  shared::PutI32LE(bytes, point.x);
-  shared::PutI32LE(bytes + 4, point.y);
-  parts.geometry.insert(parts.geometry.end(), bytes, bytes + 8);
+  uint8_t bytes[kRecordPointBytes];
+  PutRecordPoint(bytes, point);
+  parts.geometry.insert(parts.geometry.end(), bytes, bytes + kRecordPointBytes);
   PutU16LE(parts.geometry.data() + kCountAt, static_cast<uint16_t>(n + 1));
   if (!parts.types.empty()) {
     // The new last vertex takes the last type; the old last becomes interior.
@@ -420,8 +430,7 @@ void BuildBezierFromPoints(uint8_t* record, const FDMPOINT* points, int count, b
   std::memset(record + kCountAt, 0, geometry - kCountAt);
   PutU16LE(record + kCountAt, static_cast<uint16_t>(n));
   for (int i = 0; i < n; ++i) {
-    shared::PutI32LE(record + kListPointsAt + 8 * i, anchors[i].x);
-    shared::PutI32LE(record + kListPointsAt + 8 * i + 4, anchors[i].y);
+    PutRecordPoint(record + kListPointsAt + kRecordPointBytes * i, anchors[i]);
   }
   uint16_t style = static_cast<uint16_t>((Style(record) & kStyleLineMask) | kBezierNewStyle);
   if (n > 1 && same(anchors.front(), anchors.back())) style |= kBezierClosed;

@@ -65,6 +65,14 @@ uint16_t GeometryLength(const uint8_t* record);
 // The offset of the user line-style block (where it is or would be).
 uint16_t UserLineStyleOffset(const uint8_t* record);
 
+// The figure kind named by a record's kind word.
+shared::FigureKind RecordKindOf(const uint8_t* record);
+
+// A point as records hold it: x then y, each a little-endian i32 (8 bytes).
+inline constexpr int kRecordPointBytes = 8;
+FDMPOINT ReadRecordPoint(const uint8_t* at);
+void PutRecordPoint(uint8_t* at, FDMPOINT point);
+
 // The byte size of a whole record: the u16 length of kinds 0-9, the
 // store's size (FdmGetRecordSize with flag 1) for the others; 0 when the
 // store refuses the record.

@@ -18,31 +18,27 @@ namespace {
 constexpr uint8_t kUnitSubkind = 3;
 constexpr std::array<uint8_t, kUserLineStyleBytes> kSolidEndBlock = {1, 0, 0, 0, 0, 0};
 
-shared::FigureKind RecordKind(const uint8_t* record) {
-  return shared::KindOfWord(shared::ReadU16LE(record + kKindWordAt));
-}
-
 bool IsCompositeOf(const uint8_t* record, uint8_t subkind) {
-  return RecordKind(record) == shared::FigureKind::Composite &&
+  return figures::RecordKindOf(record) == shared::FigureKind::Composite &&
          record[kCompositeSubtypeAt] == subkind;
 }
 
 int TestsChildCount(const uint8_t* record) {
-  return RecordKind(record) == shared::FigureKind::Fill
+  return figures::RecordKindOf(record) == shared::FigureKind::Fill
              ? shared::ReadU16LE(record + kFillOutlineCountAt)
              : shared::ReadU16LE(record + kCompositeCountAt);
 }
 
 const uint8_t* TestsChildAt(const uint8_t* record, int i) {
-  return RecordKind(record) == shared::FigureKind::Fill ? FillOutlineAt(record, i)
-                                                        : CompositeChildAt(record, i);
+  return figures::RecordKindOf(record) == shared::FigureKind::Fill ? FillOutlineAt(record, i)
+                                                                   : CompositeChildAt(record, i);
 }
 
 }  // namespace
 
 bool MayHaveInterior(HFDM store, const uint8_t* record) {
   if (!record) return false;
-  switch (RecordKind(record)) {
+  switch (figures::RecordKindOf(record)) {
     case shared::FigureKind::Circle:
     case shared::FigureKind::Polyline:
     case shared::FigureKind::FreeCurve:
@@ -93,7 +89,7 @@ bool IsSpecialFigure56(HFDM store, const uint8_t* record) {
 
 bool HasDefaultEndBlock(const uint8_t* record) {
   if (!record) return false;
-  shared::FigureKind kind = RecordKind(record);
+  shared::FigureKind kind = figures::RecordKindOf(record);
   if (kind == shared::FigureKind::Fill || kind == shared::FigureKind::Composite) {
     for (int i = 0; i < TestsChildCount(record); ++i) {
       if (!HasDefaultEndBlock(TestsChildAt(record, i))) return false;
@@ -109,16 +105,16 @@ bool HasDefaultEndBlock(const uint8_t* record) {
 }
 
 bool IsSimpleFigure(const uint8_t* record) {
-  return record &&
-         static_cast<int>(RecordKind(record)) < static_cast<int>(shared::FigureKind::Fill);
+  return record && static_cast<int>(figures::RecordKindOf(record)) <
+                       static_cast<int>(shared::FigureKind::Fill);
 }
 
 bool IsFillFigure(const uint8_t* record) {
-  return record && RecordKind(record) == shared::FigureKind::Fill;
+  return record && figures::RecordKindOf(record) == shared::FigureKind::Fill;
 }
 
 bool IsTextFrameFigure(const uint8_t* record) {
-  return record && RecordKind(record) == shared::FigureKind::LargeTextFrame;
+  return record && figures::RecordKindOf(record) == shared::FigureKind::LargeTextFrame;
 }
 
 bool IsSimpleTextFrameFigure(const uint8_t* record) {

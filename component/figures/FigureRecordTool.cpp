@@ -47,7 +47,7 @@ int FigureRecordTool::AngleInArc(uint16_t start, uint16_t end, uint16_t angle) {
 
 uint8_t* FigureRecordTool::GetLineStyleData(uint8_t* record) {
   if (!record) return nullptr;
-  switch (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt))) {
+  switch (figures::RecordKindOf(record)) {
     case shared::FigureKind::Line:
     case shared::FigureKind::Circle:
     case shared::FigureKind::Polyline:
@@ -154,8 +154,7 @@ int FigureRecordTool::PolylineToLine(uint8_t* record) {
 }
 
 int FigureRecordTool::ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>* saved) const {
-  bool composite = shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt)) ==
-                   shared::FigureKind::Composite;
+  bool composite = figures::RecordKindOf(record) == shared::FigureKind::Composite;
   if (!composite || shared::ReadU16LE(record + figures::kCompositeAttachedOffsetAt) == 0) return 0;
   int areaSize = shared::ReadU16LE(record + figures::kCompositeAttachedSizeAt);
   if (areaSize == 0) return 0;
@@ -202,13 +201,6 @@ constexpr uint16_t kKeepLowByte = 0x00FF;
 
 int ToolCount(const uint8_t* record) { return shared::ReadU16LE(record + figures::kCountAt); }
 
-FDMPOINT ReadPoint(const uint8_t* at) { return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)}; }
-
-void PutPoint(uint8_t* at, int32_t x, int32_t y) {
-  shared::PutI32LE(at, x);
-  shared::PutI32LE(at + 4, y);
-}
-
 }  // namespace
 
 uint8_t* FigureRecordTool::GetPointTypeBytes(uint8_t* record) {
@@ -216,7 +208,7 @@ uint8_t* FigureRecordTool::GetPointTypeBytes(uint8_t* record) {
     return nullptr;
   }
   int n = ToolCount(record);
-  switch (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt))) {
+  switch (figures::RecordKindOf(record)) {
     case shared::FigureKind::Polyline:
       return record + figures::kListPointsAt + 8 * n;
     case shared::FigureKind::Bezier:
@@ -242,7 +234,7 @@ int FigureRecordTool::SplineToBezier(const uint8_t* spline, uint8_t* bezier) con
   int m = shared::ReadU16LE(second);
   if (m < kSplineMinPoints || m > kSplineMaxPoints) return 0;
   std::vector<FDMPOINT> p(static_cast<size_t>(m));
-  for (int i = 0; i < m; ++i) p[i] = ReadPoint(second + 2 + 8 * i);
+  for (int i = 0; i < m; ++i) p[i] = figures::ReadRecordPoint(second + 2 + 8 * i);
 
   uint16_t flags = shared::ReadU16LE(spline + figures::kStyleAt);
   uint16_t closure = flags & kSplineClosureMask;
@@ -257,7 +249,8 @@ int FigureRecordTool::SplineToBezier(const uint8_t* spline, uint8_t* bezier) con
   shared::PutU16LE(bezier + figures::kStyleAt, out);
   shared::PutU16LE(bezier + figures::kAttachedOffsetAt, 0);
   shared::PutU16LE(bezier + figures::kCountAt, static_cast<uint16_t>(m));
-  for (int i = 0; i < m; ++i) PutPoint(bezier + figures::kListPointsAt + 8 * i, p[i].x, p[i].y);
+  for (int i = 0; i < m; ++i)
+    figures::PutRecordPoint(bezier + figures::kListPointsAt + 8 * i, p[i]);
 
   bool repeatedEnd = p.front().x == p.back().x && p.front().y == p.back().y && m > 2;
   int before = !closed ? 0 : repeatedEnd ? m - 2 : m - 1;
@@ -266,8 +259,10 @@ int FigureRecordTool::SplineToBezier(const uint8_t* spline, uint8_t* bezier) con
   uint8_t* handles = bezier + figures::kListPointsAt + 8 * m;
   for (int i = 0; i + 1 < m; ++i, handles += 16) {
     FDMPOINT prev = at(i - 1), next = at(i + 1), far = at(i + 2);
-    PutPoint(handles, (next.x - prev.x) / kHandleDivisor, (next.y - prev.y) / kHandleDivisor);
-    PutPoint(handles + 8, (p[i].x - far.x) / kHandleDivisor, (p[i].y - far.y) / kHandleDivisor);
+    figures::PutRecordPoint(
+        handles, {(next.x - prev.x) / kHandleDivisor, (next.y - prev.y) / kHandleDivisor});
+    figures::PutRecordPoint(handles + 8,
+                            {(p[i].x - far.x) / kHandleDivisor, (p[i].y - far.y) / kHandleDivisor});
   }
   if (flags & figures::kStyleUserLine) {
     int at8 = figures::kListPointsAt + 8 * n1 + 2 + 8 * m;
@@ -284,8 +279,7 @@ int FigureRecordTool::CopyTextData(const uint8_t* source, uint8_t* target) const
   uint16_t from = shared::ReadU16LE(source + figures::kAttachedOffsetAt);
   uint16_t sourceLength = shared::ReadU16LE(source + figures::kLengthAt);
   auto simple = [](const uint8_t* r) {
-    return static_cast<int>(shared::KindOfWord(shared::ReadU16LE(r + figures::kKindWordAt))) <
-           static_cast<int>(shared::FigureKind::Fill);
+    return static_cast<int>(figures::RecordKindOf(r)) < static_cast<int>(shared::FigureKind::Fill);
   };
   if (from == 0 || from >= sourceLength || !simple(source) || !simple(target)) return 0;
   int at = FdmGetRecordSize(store_, target, 0);

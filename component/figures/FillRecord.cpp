@@ -22,9 +22,7 @@ namespace {
 
 constexpr uint8_t kMaxExtraBlocks = 255;
 
-bool IsFill(const uint8_t* r) {
-  return shared::KindOfWord(ReadU16LE(r + kKindWordAt)) == shared::FigureKind::Fill;
-}
+bool IsFill(const uint8_t* r) { return figures::RecordKindOf(r) == shared::FigureKind::Fill; }
 int OutlineCount(const uint8_t* r) { return ReadU16LE(r + kFillOutlineCountAt); }
 int ExtraCount(const uint8_t* r) { return r[kFillExtraCountAt]; }
 uint16_t FillTableEntry(const uint8_t* r, int i) { return ReadU16LE(r + kFillTableAt + 2 * i); }
@@ -93,8 +91,7 @@ int HexValue(char16_t c) {
 }  // namespace
 
 int GetFillType(const uint8_t* record) {
-  if (!record ||
-      shared::KindOfWord(shared::ReadU16LE(record + kKindWordAt)) != shared::FigureKind::Fill) {
+  if (!record || figures::RecordKindOf(record) != shared::FigureKind::Fill) {
     return -1;
   }
   if (shared::ReadU16LE(record + kFillFlagsAt) & kFillGradation) return kGradationFillType;
@@ -158,7 +155,7 @@ uint32_t CopyFillOutline(const uint8_t* fill, int i, uint8_t* out) {
 
 int ArcFillMode(const uint8_t* fill) {
   const uint8_t* first = FillOutlineAt(fill, 0);
-  if (!first || shared::KindOfWord(ReadU16LE(first + kKindWordAt)) != shared::FigureKind::Circle) {
+  if (!first || figures::RecordKindOf(first) != shared::FigureKind::Circle) {
     return 1;
   }
   return (ReadU16LE(first + kStyleAt) & kArcFillMode2) ? 2 : 1;

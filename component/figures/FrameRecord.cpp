@@ -16,10 +16,6 @@ using shared::ReadU32LE;
 namespace figures {
 namespace {
 
-shared::FigureKind FrameKindOf(const uint8_t* r) {
-  return shared::KindOfWord(ReadU16LE(r + kKindWordAt));
-}
-
 FDMRECT RectAt(const uint8_t* at) {
   return {ReadI32LE(at), ReadI32LE(at + 4), ReadI32LE(at + 8), ReadI32LE(at + 12)};
 }
@@ -64,7 +60,7 @@ ImageFrameInfo LargeImageFrameInfoOf(const uint8_t* r) {
 }  // namespace
 
 std::optional<FDMRECT> FrameRect(const uint8_t* r) {
-  switch (FrameKindOf(r)) {
+  switch (figures::RecordKindOf(r)) {
     case shared::FigureKind::PasteFrame:
     case shared::FigureKind::OleFrame:
     case shared::FigureKind::ImageFrame:
@@ -94,7 +90,7 @@ int TextFrameFontEntryCount(const uint8_t* r) {
 }
 
 std::span<const uint8_t> OwnTextData(const uint8_t* r) {
-  if (FrameKindOf(r) != shared::FigureKind::LargeTextFrame) return {};
+  if (figures::RecordKindOf(r) != shared::FigureKind::LargeTextFrame) return {};
   uint32_t length = ReadU32LE(r + kTextFrameLengthAt);
   if (length <= static_cast<uint32_t>(kTextFrameHeadBytes)) return {};
   uint32_t size = std::min(length - kTextFrameHeadBytes, ReadU32LE(r + kTextFrameTextSizeAt));
@@ -118,7 +114,7 @@ std::span<const uint8_t> TextFrameNameBytes(const uint8_t* r, std::span<const ui
 }
 
 std::optional<ImageFrameInfo> ReadImageFrameInfo(const uint8_t* r) {
-  switch (FrameKindOf(r)) {
+  switch (figures::RecordKindOf(r)) {
     case shared::FigureKind::ImageFrame:
       return ImageFrameInfoOf(r);
     case shared::FigureKind::LargeImageFrame:
@@ -129,13 +125,13 @@ std::optional<ImageFrameInfo> ReadImageFrameInfo(const uint8_t* r) {
 }
 
 void SetImageTransparent(uint8_t* r, bool transparent) {
-  if (FrameKindOf(r) == shared::FigureKind::ImageFrame) {
+  if (figures::RecordKindOf(r) == shared::FigureKind::ImageFrame) {
     uint16_t flags = ReadU16LE(r + kImageFlagsAt);
     flags = transparent ? (flags | kImageTransparent) : (flags & ~kImageTransparent);
     PutU16LE(r + kImageFlagsAt, static_cast<uint16_t>(flags));
     return;
   }
-  if (FrameKindOf(r) != shared::FigureKind::LargeImageFrame) return;
+  if (figures::RecordKindOf(r) != shared::FigureKind::LargeImageFrame) return;
   uint16_t flags = ReadU16LE(r + kLargeImageFlagsAt);
   if ((flags >> kLargeImageFlagShift) > 1) return;
   flags = static_cast<uint16_t>((flags & ~kLargeImageFlagBits) |

@@ -28,28 +28,18 @@ constexpr uint16_t kMarkBits = 0x0F00;
 constexpr uint16_t kMarkMask = 0x3;
 constexpr uint16_t kLowStyleByte = 0x00FF;
 constexpr uint16_t kLineBezierStyleKept = 0x0FFF;
-constexpr int kLinePointBytes = 8;
 // A two-point polyline: count, points, then the two mark bytes.
-constexpr int kTwoPointMarksAt = kListPointsAt + 2 * kLinePointBytes;
+constexpr int kTwoPointMarksAt = kListPointsAt + 2 * kRecordPointBytes;
 // A two-anchor Bezier curve: count, anchors, then the two control points.
-constexpr int kBezierHandlesAt = kListPointsAt + 2 * kLinePointBytes;
-constexpr int kBezierHandleBytes = 2 * kLinePointBytes;
+constexpr int kBezierHandlesAt = kListPointsAt + 2 * kRecordPointBytes;
+constexpr int kBezierHandleBytes = 2 * kRecordPointBytes;
 // The three-point polyline of an inserted vertex: count, points, and with
 // marks one byte per vertex and a pad byte.
-constexpr int kThreePointGeometryBytes = kListPointsAt + 3 * kLinePointBytes;
+constexpr int kThreePointGeometryBytes = kListPointsAt + 3 * kRecordPointBytes;
 constexpr int kThreePointMarkBytes = 4;
 constexpr int32_t kLineHitTolerance = 40;
 constexpr int kFixedPointOne = 16384;
 constexpr uint32_t kLineMaxRecordBytes = kSimpleRecordCapacity;
-
-FDMPOINT LinePointAt(const uint8_t* at) {
-  return FDMPOINT{shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
-}
-
-void PutLinePointAt(uint8_t* at, FDMPOINT p) {
-  shared::PutI32LE(at, p.x);
-  shared::PutI32LE(at + 4, p.y);
-}
 
 uint8_t FirstMark(uint16_t style) { return (style >> kFirstTypeShift) & kMarkMask; }
 uint8_t SecondMark(uint16_t style) { return (style >> kLastTypeShift) & kMarkMask; }
@@ -68,12 +58,12 @@ std::unique_ptr<uint8_t[]> NewZeroedRecord(size_t bytes) {
 
 CLineFigure::CLineFigure() { InitRecord(static_cast<int>(FigureKind::Line)); }
 
-FDMPOINT CLineFigure::GetFirst() const { return LinePointAt(GetRecord() + kFirstAt); }
-FDMPOINT CLineFigure::GetSecond() const { return LinePointAt(GetRecord() + kSecondAt); }
+FDMPOINT CLineFigure::GetFirst() const { return ReadRecordPoint(GetRecord() + kFirstAt); }
+FDMPOINT CLineFigure::GetSecond() const { return ReadRecordPoint(GetRecord() + kSecondAt); }
 
 void CLineFigure::SetPoints(FDMPOINT first, FDMPOINT second) {
-  PutLinePointAt(GetRecord() + kFirstAt, first);
-  PutLinePointAt(GetRecord() + kSecondAt, second);
+  PutRecordPoint(GetRecord() + kFirstAt, first);
+  PutRecordPoint(GetRecord() + kSecondAt, second);
 }
 
 bool CLineFigure::HasMarks() const {
@@ -102,16 +92,16 @@ int CLineFigure::GetEndPoints(FDMPOINT* first, FDMPOINT* last) {
 void CLineFigure::MovePoint(FDMPOINT delta, int16_t index) {
   if (index != 0 && index != 1) return;
   uint8_t* at = GetRecord() + (index == 0 ? kFirstAt : kSecondAt);
-  const FDMPOINT p = LinePointAt(at);
-  PutLinePointAt(at, FDMPOINT{p.x + delta.x, p.y + delta.y});
+  const FDMPOINT p = ReadRecordPoint(at);
+  PutRecordPoint(at, FDMPOINT{p.x + delta.x, p.y + delta.y});
 }
 
 bool CLineFigure::ExtractPointRange(const PointRange& range, uint8_t* out, PointRangeList* list) {
   if (!out || !list) return false;
   auto copy = std::make_unique<PointRange>(range);
   list->push_back(copy.release());
-  PutLinePointAt(out + kFirstAt, GetFirst());
-  PutLinePointAt(out + kSecondAt, GetSecond());
+  PutRecordPoint(out + kFirstAt, GetFirst());
+  PutRecordPoint(out + kSecondAt, GetSecond());
   return true;
 }
 
@@ -148,9 +138,9 @@ bool CLineFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
   const FDMPOINT second = GetSecond();
   std::memmove(r + kThreePointGeometryBytes + markArea, r + kRecordBytes, tail);
   shared::PutU16LE(r + kCountAt, 3);
-  PutLinePointAt(r + kListPointsAt, first);
-  PutLinePointAt(r + kListPointsAt + kLinePointBytes, p);
-  PutLinePointAt(r + kListPointsAt + 2 * kLinePointBytes, second);
+  PutRecordPoint(r + kListPointsAt, first);
+  PutRecordPoint(r + kListPointsAt + kRecordPointBytes, p);
+  PutRecordPoint(r + kListPointsAt + 2 * kRecordPointBytes, second);
   uint16_t newStyle = style & kLowStyleByte;
   if (marks) {
     uint8_t* bytes = r + kThreePointGeometryBytes;
@@ -186,8 +176,8 @@ bool CLineFigure::ToPolylineInto(uint8_t* out, int*) {
   }
   shared::PutU16LE(out + kStyleAt, newStyle);
   shared::PutU16LE(out + kCountAt, 2);
-  PutLinePointAt(out + kListPointsAt, GetFirst());
-  PutLinePointAt(out + kListPointsAt + kLinePointBytes, GetSecond());
+  PutRecordPoint(out + kListPointsAt, GetFirst());
+  PutRecordPoint(out + kListPointsAt + kRecordPointBytes, GetSecond());
   return FigureRecordTool(Store()).FinishConvertedRecord(out, r);
 }
 
@@ -204,8 +194,8 @@ bool CLineFigure::ToBezierInto(uint8_t* out, int*) {
   SetLineKindCode(out, FigureKind::Bezier);
   shared::PutU16LE(out + kStyleAt, shared::ReadU16LE(r + kStyleAt) & kLineBezierStyleKept);
   shared::PutU16LE(out + kCountAt, 2);
-  PutLinePointAt(out + kListPointsAt, GetFirst());
-  PutLinePointAt(out + kListPointsAt + kLinePointBytes, GetSecond());
+  PutRecordPoint(out + kListPointsAt, GetFirst());
+  PutRecordPoint(out + kListPointsAt + kRecordPointBytes, GetSecond());
   std::memset(out + kBezierHandlesAt, 0, kBezierHandleBytes);
   return FigureRecordTool(Store()).FinishConvertedRecord(out, r);
 }
@@ -266,7 +256,7 @@ bool CLineFigure::PlaceSecondPoint(int32_t length, int angle) {
   const FDMPOINT first = GetFirst();
   const int64_t dx = int64_t{length} * FdmCos(angle) / kFixedPointOne;
   const int64_t dy = int64_t{length} * FdmSin(angle) / kFixedPointOne;
-  PutLinePointAt(GetRecord() + kSecondAt,
+  PutRecordPoint(GetRecord() + kSecondAt,
                  FDMPOINT{static_cast<int32_t>(first.x + dx), static_cast<int32_t>(first.y + dy)});
   return true;
 }

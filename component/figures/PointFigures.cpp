@@ -25,9 +25,8 @@ namespace {
 // Raised when a point set cannot take another point.
 constexpr shared::DocumentErrorCode kPointSetFullError = kPolylineFullError;
 constexpr uint32_t kMaxRecordBytes = kSimpleRecordCapacity;
-constexpr int kPointBytes = 8;
 // A point set of two points: count and two points behind the head.
-constexpr uint16_t kTwoPointSetBytes = kListPointsAt + 2 * kPointBytes;
+constexpr uint16_t kTwoPointSetBytes = kListPointsAt + 2 * kRecordPointBytes;
 // Kind-word bits a point set hands to its composite (5-7 and 10-15) and to
 // its points (all but the kind code).
 constexpr uint16_t kExplodedCompositeFlags = 0xFCE0;
@@ -50,15 +49,6 @@ uint16_t AttachedBytes(const uint8_t* r) {
   return (at != 0 && at < length) ? static_cast<uint16_t>(length - at) : uint16_t{0};
 }
 
-FDMPOINT ReadPointAt(const uint8_t* at) {
-  return FDMPOINT{shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
-}
-
-void PutPointAt(uint8_t* at, FDMPOINT p) {
-  shared::PutI32LE(at, p.x);
-  shared::PutI32LE(at + 4, p.y);
-}
-
 bool AppendNewRange(PointRangeList* list, int16_t count) {
   if (!list) return false;
   auto range = std::make_unique<PointRange>(PointRange{0, count});
@@ -78,9 +68,9 @@ void SetKindCode(uint8_t* r, FigureKind kind) {
 
 CPointFigure::CPointFigure() { InitRecord(static_cast<int>(FigureKind::Point)); }
 
-FDMPOINT CPointFigure::GetPoint() const { return ReadPointAt(GetRecord() + kPointXAt); }
+FDMPOINT CPointFigure::GetPoint() const { return ReadRecordPoint(GetRecord() + kPointXAt); }
 
-void CPointFigure::SetPoint(FDMPOINT point) { PutPointAt(GetRecord() + kPointXAt, point); }
+void CPointFigure::SetPoint(FDMPOINT point) { PutRecordPoint(GetRecord() + kPointXAt, point); }
 
 bool CPointFigure::GetHandlePoints(FDMPOINT** points, int16_t* count) {
   if (!points || !count) return false;
@@ -102,7 +92,7 @@ bool CPointFigure::MovePointRanges(FDMPOINT delta, const PointRangeList*) {
 
 bool CPointFigure::ExtractPointRange(const PointRange&, uint8_t* out, PointRangeList* list) {
   if (!out || !AppendNewRange(list, 1)) return false;
-  PutPointAt(out + kPointXAt, GetPoint());
+  PutRecordPoint(out + kPointXAt, GetPoint());
   return true;
 }
 
@@ -118,8 +108,8 @@ bool CPointFigure::InsertVertex(FDMPOINT, CSelectionItem* item) {
     std::memmove(r + kTwoPointSetBytes, r + PointRecordAttachedAt(r), attached);
   }
   shared::PutU16LE(r + kCountAt, 2);
-  PutPointAt(r + kListPointsAt, p);
-  PutPointAt(r + kListPointsAt + kPointBytes, p);
+  PutRecordPoint(r + kListPointsAt, p);
+  PutRecordPoint(r + kListPointsAt + kRecordPointBytes, p);
   SetKindCode(r, FigureKind::PointSet);
   shared::PutU16LE(r + kLengthAt, static_cast<uint16_t>(kTwoPointSetBytes + attached));
   shared::PutU16LE(r + kAttachedOffsetAt, attached != 0 ? kTwoPointSetBytes : uint16_t{0});
@@ -177,12 +167,12 @@ CPointSetFigure::CPointSetFigure() { InitRecord(static_cast<int>(FigureKind::Poi
 int CPointSetFigure::GetPointCount() const {
   // A count beyond what the record's storage holds is read as far as it
   // holds points.
-  constexpr int kStorablePoints = (kMaxRecordBytes - kListPointsAt) / kPointBytes;
+  constexpr int kStorablePoints = (kMaxRecordBytes - kListPointsAt) / kRecordPointBytes;
   return std::min<int>(shared::ReadU16LE(GetRecord() + kCountAt), kStorablePoints);
 }
 
 FDMPOINT CPointSetFigure::GetPointAt(int index) const {
-  return ReadPointAt(GetRecord() + kListPointsAt + kPointBytes * index);
+  return ReadRecordPoint(GetRecord() + kListPointsAt + kRecordPointBytes * index);
 }
 
 bool CPointSetFigure::GetHandlePoints(FDMPOINT** points, int16_t* count) {
@@ -202,8 +192,8 @@ bool CPointSetFigure::GetEditPoints(FDMPOINT** points, int16_t* count) {
 void CPointSetFigure::MovePoint(FDMPOINT delta, int16_t index) {
   if (index < 0 || index >= GetPointCount()) return;
   const FDMPOINT p = GetPointAt(index);
-  PutPointAt(GetRecord() + kListPointsAt + kPointBytes * index,
-             FDMPOINT{p.x + delta.x, p.y + delta.y});
+  PutRecordPoint(GetRecord() + kListPointsAt + kRecordPointBytes * index,
+                 FDMPOINT{p.x + delta.x, p.y + delta.y});
 }
 
 bool CPointSetFigure::ExtractPointRange(const PointRange& range, uint8_t* out,
@@ -212,8 +202,8 @@ bool CPointSetFigure::ExtractPointRange(const PointRange& range, uint8_t* out,
     return false;
   }
   if (!AppendNewRange(list, range.count)) return false;
-  std::memmove(out + kListPointsAt, GetRecord() + kListPointsAt + kPointBytes * range.first,
-               static_cast<size_t>(kPointBytes) * range.count);
+  std::memmove(out + kListPointsAt, GetRecord() + kListPointsAt + kRecordPointBytes * range.first,
+               static_cast<size_t>(kRecordPointBytes) * range.count);
   shared::PutU16LE(out + kCountAt, static_cast<uint16_t>(range.count));
   return true;
 }
@@ -222,21 +212,21 @@ bool CPointSetFigure::InsertVertex(FDMPOINT, CSelectionItem* item) {
   uint8_t* r = GetRecord();
   const int n = shared::ReadU16LE(r + kCountAt);
   const uint16_t length = PointRecordLength(r);
-  if (n >= kMaxPoints || uint32_t{length} + kPointBytes >= kMaxRecordBytes) {
+  if (n >= kMaxPoints || uint32_t{length} + kRecordPointBytes >= kMaxRecordBytes) {
     ThrowDocumentError(kPointSetFullError);
   }
   if (!item) return false;
   const int k = item->GetCurrentVertex();
   if (k <= 0 || k > n || !item->TakeInsertedVertex(k)) return false;
-  const int from = kListPointsAt + kPointBytes * k;
+  const int from = kListPointsAt + kRecordPointBytes * k;
   if (from > length) return false;
-  std::memmove(r + from + kPointBytes, r + from, length - from);
-  std::memmove(r + from, r + from - kPointBytes, kPointBytes);
-  shared::PutU16LE(r + kLengthAt, static_cast<uint16_t>(length + kPointBytes));
+  std::memmove(r + from + kRecordPointBytes, r + from, length - from);
+  std::memmove(r + from, r + from - kRecordPointBytes, kRecordPointBytes);
+  shared::PutU16LE(r + kLengthAt, static_cast<uint16_t>(length + kRecordPointBytes));
   shared::PutU16LE(r + kCountAt, static_cast<uint16_t>(n + 1));
   const uint16_t attachedAt = PointRecordAttachedAt(r);
   if (attachedAt != 0) {
-    shared::PutU16LE(r + kAttachedOffsetAt, static_cast<uint16_t>(attachedAt + kPointBytes));
+    shared::PutU16LE(r + kAttachedOffsetAt, static_cast<uint16_t>(attachedAt + kRecordPointBytes));
   }
   return true;
 }
@@ -276,7 +266,7 @@ bool CPointSetFigure::ApplyInfo(const CShapeInfo& snapshot) {
     if (current.m_vertices[i].y != snapshot.m_vertices[i].y) {
       p.y = Document()->FromUserY(current.m_vertices[i].y);
     }
-    PutPointAt(GetRecord() + kListPointsAt + kPointBytes * i, p);
+    PutRecordPoint(GetRecord() + kListPointsAt + kRecordPointBytes * i, p);
   }
   return true;
 }

@@ -37,7 +37,6 @@ constexpr uint8_t kPolylineInsertedMark = 2;
 constexpr int kPolylineForcedChild = 1;
 constexpr int kPolylineShownChild = 0;
 constexpr int kPolylineRefreshBounds = 1;
-constexpr int kPolylinePointBytes = 8;
 constexpr int kBezierControlPairBytes = 16;
 constexpr int32_t kPolylineSameSpotTolerance = 0;
 constexpr double kPolylineFullTurnRadians = 2 * 3.14159265358979323846;
@@ -57,18 +56,13 @@ bool PolylineShapeClosed(const uint8_t* r) {
 bool PolylineShapeTrace(const uint8_t* r) {
   return (PolylineStyle(r) & kPolylineShapeMask) == kPolylineShapeTrace;
 }
-bool IsPolylineRecord(const uint8_t* r) {
-  return shared::KindOfWord(shared::ReadU16LE(r + kKindWordAt)) == FigureKind::Polyline;
-}
+bool IsPolylineRecord(const uint8_t* r) { return figures::RecordKindOf(r) == FigureKind::Polyline; }
 
 FDMPOINT ReadPolylinePoint(const uint8_t* r, int i) {
-  const uint8_t* at = r + kListPointsAt + kPolylinePointBytes * i;
-  return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
+  return ReadRecordPoint(r + kListPointsAt + kRecordPointBytes * i);
 }
 void PutPolylinePoint(uint8_t* r, int i, FDMPOINT p) {
-  uint8_t* at = r + kListPointsAt + kPolylinePointBytes * i;
-  shared::PutI32LE(at, p.x);
-  shared::PutI32LE(at + 4, p.y);
+  PutRecordPoint(r + kListPointsAt + kRecordPointBytes * i, p);
 }
 bool SamePolylinePoint(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
 // The bytes a whole copy of the record takes: its length, but at least its
@@ -87,7 +81,7 @@ std::vector<FDMPOINT> ReadPolylinePoints(const uint8_t* r) {
 std::vector<uint8_t> PolylineMarks(const uint8_t* r) {
   const int n = PolylineCount(r);
   if (PolylineHasBytes(r)) {
-    const uint8_t* bytes = r + kListPointsAt + kPolylinePointBytes * n;
+    const uint8_t* bytes = r + kListPointsAt + kRecordPointBytes * n;
     return std::vector<uint8_t>(bytes, bytes + n);
   }
   std::vector<uint8_t> marks(static_cast<size_t>(n), PolylineCommonMark(r));
@@ -105,7 +99,7 @@ bool WritePolylineRecord(HFDM store, const uint8_t* headSource, uint16_t style,
                          const std::vector<FDMPOINT>& points, const std::vector<uint8_t>* marks,
                          const uint8_t* finishSource, uint8_t* out) {
   const size_t n = points.size();
-  const size_t geometry = kListPointsAt + kPolylinePointBytes * n;
+  const size_t geometry = kListPointsAt + kRecordPointBytes * n;
   const size_t bytes = marks ? n + (n & 1) : 0;
   if (geometry + bytes > kSimpleRecordCapacity) return false;
   std::memmove(out, headSource, kAttributeHeadBytes);
@@ -143,19 +137,19 @@ std::vector<T> PolylineRotated(const std::vector<T>& list, int start, int last, 
 void InsertPolylinePoint(uint8_t* r, int k, FDMPOINT point, int growth) {
   const int n = PolylineCount(r);
   const uint16_t length = PolylineLength(r);
-  const int pointsEnd = kListPointsAt + kPolylinePointBytes * n;
+  const int pointsEnd = kListPointsAt + kRecordPointBytes * n;
   const int tailAt = UserLineStyleOffset(r);
   FigureRecordTool::ShiftBytes(r + tailAt, growth, length - tailAt);
   if (PolylineHasBytes(r)) {
     uint8_t* bytes = r + pointsEnd;
-    FigureRecordTool::ShiftBytes(bytes, kPolylinePointBytes, n);
-    bytes += kPolylinePointBytes;
+    FigureRecordTool::ShiftBytes(bytes, kRecordPointBytes, n);
+    bytes += kRecordPointBytes;
     FigureRecordTool::ShiftBytes(bytes + k, 1, n - k);
     bytes[k] = kPolylineInsertedMark;
     if (((n + 1) & 1) != 0) bytes[n + 1] = 0;
   }
-  uint8_t* at = r + kListPointsAt + kPolylinePointBytes * k;
-  FigureRecordTool::ShiftBytes(at, kPolylinePointBytes, kPolylinePointBytes * (n - k));
+  uint8_t* at = r + kListPointsAt + kRecordPointBytes * k;
+  FigureRecordTool::ShiftBytes(at, kRecordPointBytes, kRecordPointBytes * (n - k));
   PutPolylinePoint(r, k, point);
   shared::PutU16LE(r + kLengthAt, static_cast<uint16_t>(length + growth));
   shared::PutU16LE(r + kCountAt, static_cast<uint16_t>(n + 1));
@@ -167,8 +161,8 @@ void InsertPolylinePoint(uint8_t* r, int k, FDMPOINT point, int growth) {
 // The bytes a new vertex adds: 8 for its point and, with per-vertex bytes,
 // 2 more when the count is even (its byte and a new pad byte).
 int PolylineInsertGrowth(const uint8_t* r) {
-  if (!PolylineHasBytes(r)) return kPolylinePointBytes;
-  return (PolylineCount(r) & 1) == 0 ? kPolylinePointBytes + 2 : kPolylinePointBytes;
+  if (!PolylineHasBytes(r)) return kRecordPointBytes;
+  return (PolylineCount(r) & 1) == 0 ? kRecordPointBytes + 2 : kRecordPointBytes;
 }
 
 // The smoothing limits of a document's trace settings; false when the
@@ -448,8 +442,7 @@ bool CPolylineFigure::WriteBezier(uint8_t* out, HFDM store, bool intoForm) const
   const int n = PolylineCount(r);
   const uint8_t common = PolylineCommonMark(r);
   const bool closed = PolylineShapeClosed(r);
-  const uint8_t* bytes =
-      PolylineHasBytes(r) ? r + kListPointsAt + kPolylinePointBytes * n : nullptr;
+  const uint8_t* bytes = PolylineHasBytes(r) ? r + kListPointsAt + kRecordPointBytes * n : nullptr;
 
   std::memmove(out, r, kAttributeHeadBytes);
   const uint16_t kindWord = shared::ReadU16LE(r + kKindWordAt);
@@ -464,7 +457,7 @@ bool CPolylineFigure::WriteBezier(uint8_t* out, HFDM store, bool intoForm) const
   PutPolylineStyle(out, style);
   shared::PutU16LE(out + kCountAt, static_cast<uint16_t>(n));
   for (int i = 0; i < n; ++i) PutPolylinePoint(out, i, ReadPolylinePoint(r, i));
-  uint8_t* controls = out + kListPointsAt + kPolylinePointBytes * n;
+  uint8_t* controls = out + kListPointsAt + kRecordPointBytes * n;
   std::fill_n(controls, kBezierControlPairBytes * std::max(n - 1, 0), uint8_t{0});
 
   uint8_t* nodes = out + GetNodeRecordLength(out);

@@ -24,7 +24,6 @@ constexpr double kSmallestQuarterExtent = kRadiansPerStoreAngle;
 constexpr uint16_t kKeptStyleBits = 0x007F;
 constexpr uint16_t kNewBezierBit = 0x2000;
 constexpr uint16_t kClosedBit = 0x4000;
-constexpr int kBezierPointBytes = 8;
 
 // Where a quarter's part stands in the run.
 enum class QuarterPart { Inner = 0, First = 1, Last = 2, Only = 3 };
@@ -151,17 +150,19 @@ bool EllipseToBezierConverter::ConvertInto(const uint8_t* ellipse, uint8_t* out)
   shared::PutU16LE(out + figures::kStyleAt, style);
   shared::PutU16LE(out + figures::kCountAt, static_cast<uint16_t>(n));
   uint8_t* anchors = out + figures::kListPointsAt;
-  uint8_t* handles = anchors + kBezierPointBytes * n;
+  uint8_t* handles = anchors + figures::kRecordPointBytes * n;
   for (int i = 0; i < n - 1; ++i) {
     const Segment& segment = segments[i];
-    PutBezierPoint(anchors + kBezierPointBytes * i, segment.from.x, segment.from.y);
-    PutBezierPoint(handles + 2 * kBezierPointBytes * i, geometry::SaturatedInt32(segment.leaving.x),
+    PutBezierPoint(anchors + figures::kRecordPointBytes * i, segment.from.x, segment.from.y);
+    PutBezierPoint(handles + 2 * figures::kRecordPointBytes * i,
+                   geometry::SaturatedInt32(segment.leaving.x),
                    geometry::SaturatedInt32(segment.leaving.y));
-    PutBezierPoint(handles + 2 * kBezierPointBytes * i + kBezierPointBytes,
+    PutBezierPoint(handles + 2 * figures::kRecordPointBytes * i + figures::kRecordPointBytes,
                    geometry::SaturatedInt32(segment.entering.x),
                    geometry::SaturatedInt32(segment.entering.y));
   }
-  PutBezierPoint(anchors + kBezierPointBytes * (n - 1), segments.back().to.x, segments.back().to.y);
+  PutBezierPoint(anchors + figures::kRecordPointBytes * (n - 1), segments.back().to.x,
+                 segments.back().to.y);
   return FigureRecordTool(store_).FinishConvertedRecord(out, ellipse);
 }
 

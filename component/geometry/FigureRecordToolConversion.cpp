@@ -31,15 +31,11 @@ constexpr uint8_t kConvSolidUserLineStyle[figures::kUserLineStyleBytes] = {1, 0,
 // 24 n + 2 bytes, its line style and the type bytes it may gain.
 constexpr size_t kConvBezierScratchBytes = 24 * 40 + 2 + 64;
 
-shared::FigureKind ConvKindOf(const uint8_t* r) {
-  return shared::KindOfWord(shared::ReadU16LE(r + figures::kKindWordAt));
-}
-
 // The bytes an old outline's kind gives it (its length field may be 0).
 size_t ConvOldOutlineBytes(const uint8_t* outline) {
   int n = shared::ReadU16LE(outline + figures::kCountAt);
   bool types = shared::ReadU16LE(outline + figures::kStyleAt) & figures::kStyleVertexArray;
-  switch (ConvKindOf(outline)) {
+  switch (figures::RecordKindOf(outline)) {
     case shared::FigureKind::Circle:
       return 34;
     case shared::FigureKind::Polyline:
@@ -79,7 +75,7 @@ bool ConvSplineWithin(const uint8_t* spline, size_t available) {
 bool ConvLaidOutWithin(HFDM store, const uint8_t* r, uint32_t room) {
   constexpr uint32_t kLargeImageHeadBytes = 26;
   if (room < kConvHeadBytes) return false;
-  shared::FigureKind kind = ConvKindOf(r);
+  shared::FigureKind kind = figures::RecordKindOf(r);
   if (kind == shared::FigureKind::LargeImageFrame && room < kLargeImageHeadBytes) return false;
   uint32_t size = figures::RecordByteSize(store, r);
   if (size < kConvHeadBytes || size > room) return false;
@@ -112,7 +108,7 @@ bool ConvLaidOutWithin(HFDM store, const uint8_t* r, uint32_t room) {
 // line style appended, with style number 0; false when its kind's length
 // passes the bytes it has.
 bool ConvNormaliseOldOutline(const uint8_t* outline, size_t available, ConvRecord* out) {
-  bool countWithin = ConvKindOf(outline) != shared::FigureKind::FreeCurve ||
+  bool countWithin = figures::RecordKindOf(outline) != shared::FigureKind::FreeCurve ||
                      ConvSplineCountWithin(outline, available);
   size_t bytes =
       available < size_t{kConvHeadBytes} + 2 || !countWithin ? 0 : ConvOldOutlineBytes(outline);
@@ -136,7 +132,7 @@ class RecordConverter {
 
   // The records one record becomes; false when it cannot be converted.
   bool Convert(const uint8_t* record, ConvRecords* out) const {
-    switch (ConvKindOf(record)) {
+    switch (figures::RecordKindOf(record)) {
       case shared::FigureKind::FreeCurve: {
         ConvRecord bezier;
         if (!SplineToBezier(record, &bezier)) return false;
@@ -234,7 +230,7 @@ class RecordConverter {
     ConvFillParts parts;
     if (!SplitFill(fill, &parts)) return false;
     for (ConvRecord& outline : parts.outlines) {
-      if (ConvKindOf(outline.data()) != shared::FigureKind::FreeCurve) continue;
+      if (figures::RecordKindOf(outline.data()) != shared::FigureKind::FreeCurve) continue;
       if (!ConvSplineWithin(outline.data(), outline.size())) return false;
       ConvRecord bezier;
       if (!SplineToBezier(outline.data(), &bezier)) return false;
@@ -339,7 +335,7 @@ void FigureRecordTool::ConvertPageFigures(const FDMPAGESET& pageSet, int page) c
         !FdmReadFigure(store_, n, buffer.data(), static_cast<int>(buffer.size()), FDM_PART_WHOLE)) {
       RaiseFigureStoreError(store_);
     }
-    shared::FigureKind kind = ConvKindOf(buffer.data());
+    shared::FigureKind kind = figures::RecordKindOf(buffer.data());
     if (kind != shared::FigureKind::FreeCurve && kind != shared::FigureKind::Fill &&
         kind != shared::FigureKind::Composite) {
       continue;

@@ -292,14 +292,6 @@ FDMPOINT ToolRounded(DPoint p) {
           geometry::SaturatedInt32(geometry::RoundHalfAway(p.y))};
 }
 
-FDMPOINT ReadToolPoint(const uint8_t* at) {
-  return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
-}
-
-shared::FigureKind ToolKindOf(const uint8_t* record) {
-  return shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt));
-}
-
 // The nearest point of segment a-b: the foot of the perpendicular when it
 // lies on the segment, else the nearer end.
 FDMPOINT ToolNearestOnSegment(FDMPOINT point, FDMPOINT a, FDMPOINT b) {
@@ -313,10 +305,10 @@ FDMPOINT ToolNearestOnSegment(FDMPOINT point, FDMPOINT a, FDMPOINT b) {
 bool ToolBezierSegmentAt(const uint8_t* record, int s, DPoint out[4]) {
   int n = shared::ReadU16LE(record + figures::kCountAt);
   if (s < 1 || s >= n) return false;
-  FDMPOINT a = ReadToolPoint(record + figures::kListPointsAt + 8 * (s - 1));
-  FDMPOINT b = ReadToolPoint(record + figures::kListPointsAt + 8 * s);
+  FDMPOINT a = figures::ReadRecordPoint(record + figures::kListPointsAt + 8 * (s - 1));
+  FDMPOINT b = figures::ReadRecordPoint(record + figures::kListPointsAt + 8 * s);
   const uint8_t* handles = record + figures::kListPointsAt + 8 * n + 16 * (s - 1);
-  FDMPOINT leave = ReadToolPoint(handles), enter = ReadToolPoint(handles + 8);
+  FDMPOINT leave = figures::ReadRecordPoint(handles), enter = figures::ReadRecordPoint(handles + 8);
   out[0] = {double(a.x), double(a.y)};
   out[1] = {double(a.x) + leave.x, double(a.y) + leave.y};
   out[2] = {double(b.x) + enter.x, double(b.y) + enter.y};
@@ -368,8 +360,8 @@ const uint8_t* ToolSingleOutline(const uint8_t* fill) {
 bool ToolPolylineSegment(const uint8_t* record, int s, FDMPOINT* a, FDMPOINT* b) {
   int n = shared::ReadU16LE(record + figures::kCountAt);
   if (s < 1 || s >= n) return false;
-  *a = ReadToolPoint(record + figures::kListPointsAt + 8 * (s - 1));
-  *b = ReadToolPoint(record + figures::kListPointsAt + 8 * s);
+  *a = figures::ReadRecordPoint(record + figures::kListPointsAt + 8 * (s - 1));
+  *b = figures::ReadRecordPoint(record + figures::kListPointsAt + 8 * s);
   return true;
 }
 
@@ -441,10 +433,10 @@ void FigureRecordTool::MidpointOfNearEnds(const FDMPOINT line1[2], const FDMPOIN
 int FigureRecordTool::NearestPointOnFigure(FDMPOINT* point, const uint8_t* figure, int details,
                                            int* flag, int endMode) {
   if (!point || !figure) return 0;
-  switch (ToolKindOf(figure)) {
+  switch (figures::RecordKindOf(figure)) {
     case shared::FigureKind::Line:
-      *point = ToolNearestOnSegment(*point, ReadToolPoint(figure + figures::kPointXAt),
-                                    ReadToolPoint(figure + figures::kPointXAt + 8));
+      *point = ToolNearestOnSegment(*point, figures::ReadRecordPoint(figure + figures::kPointXAt),
+                                    figures::ReadRecordPoint(figure + figures::kPointXAt + 8));
       return 1;
     case shared::FigureKind::Circle: {
       IntersectionResult nearest{};
@@ -490,10 +482,10 @@ int FigureRecordTool::GetFigureEnds(FDMPOINT* first, FDMPOINT* second, const uin
                                     int details, int swap, FDMPOINT* handles) const {
   if (!first || !second || !figure) return 0;
   FDMPOINT a{}, b{};
-  switch (ToolKindOf(figure)) {
+  switch (figures::RecordKindOf(figure)) {
     case shared::FigureKind::Line:
-      a = ReadToolPoint(figure + figures::kPointXAt);
-      b = ReadToolPoint(figure + figures::kPointXAt + 8);
+      a = figures::ReadRecordPoint(figure + figures::kPointXAt);
+      b = figures::ReadRecordPoint(figure + figures::kPointXAt + 8);
       break;
     case shared::FigureKind::Circle: {
       geometry::EllipseFields e = geometry::ReadEllipseFields(figure);

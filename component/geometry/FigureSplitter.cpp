@@ -26,16 +26,11 @@ constexpr uint16_t kStartArrowBits = 0x0300;
 constexpr uint16_t kEndArrowBits = 0x0C00;
 constexpr int kLineFirstAt = 16;
 constexpr int kLineSecondAt = 24;
-constexpr int kSplitPointBytes = 8;
 constexpr int kPointSetCountBytes = 2;
 
 void PutSplitPoint(uint8_t* at, FDMPOINT p) {
   shared::PutI32LE(at, p.x);
   shared::PutI32LE(at + 4, p.y);
-}
-
-FDMPOINT ReadSplitPoint(const uint8_t* at) {
-  return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
 }
 
 int DirectionBits(FDMPOINT a, FDMPOINT b) {
@@ -250,7 +245,8 @@ bool FigureSplitter::SplitLine(const uint8_t* line, const FDMRECT& area, int16_t
   const uint32_t size = figures::RecordByteSize(store_, line);
   if (size == 0) return false;
   ClippedSegment c;
-  ClipSegment(ReadSplitPoint(line + kLineFirstAt), ReadSplitPoint(line + kLineSecondAt), &c, area);
+  ClipSegment(figures::ReadRecordPoint(line + kLineFirstAt),
+              figures::ReadRecordPoint(line + kLineSecondAt), &c, area);
   const FDMPOINT* p = c.points;
   const bool firstInside = c.firstSide == kInsideSide;
   if (WantsSide(mode, kInsideSide) && (firstInside || c.count >= 3)) {
@@ -281,19 +277,21 @@ bool FigureSplitter::SplitPointSet(const uint8_t* pointSet, const FDMRECT& area,
       (attachedAt != 0 && attachedAt < length) ? static_cast<uint16_t>(length - attachedAt) : 0;
   std::vector<FDMPOINT> sides[2];
   for (int i = 0; i < n; ++i) {
-    const FDMPOINT p = ReadSplitPoint(pointSet + figures::kListPointsAt + kSplitPointBytes * i);
+    const FDMPOINT p = figures::ReadRecordPoint(pointSet + figures::kListPointsAt +
+                                                figures::kRecordPointBytes * i);
     sides[PointInRect(p, area) ? kInsideSide : kOutsideSide].push_back(p);
   }
   for (int side : {kInsideSide, kOutsideSide}) {
     const std::vector<FDMPOINT>& points = sides[side];
     if (points.empty() || !WantsSide(mode, side)) continue;
-    std::vector<uint8_t> piece(figures::kListPointsAt + kSplitPointBytes * points.size() +
+    std::vector<uint8_t> piece(figures::kListPointsAt + figures::kRecordPointBytes * points.size() +
                                figures::kUserLineStyleBytes + attached);
     std::memcpy(piece.data(), pointSet, figures::kAttributeHeadBytes);
     shared::PutU16LE(piece.data() + figures::kAttachedOffsetAt, 0);
     shared::PutU16LE(piece.data() + figures::kCountAt, static_cast<uint16_t>(points.size()));
     for (size_t i = 0; i < points.size(); ++i) {
-      PutSplitPoint(piece.data() + figures::kListPointsAt + kSplitPointBytes * i, points[i]);
+      PutSplitPoint(piece.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
+                    points[i]);
     }
     const int own = FdmGetRecordSize(store_, piece.data(), 0);
     if (own <= 0 || own + attached > static_cast<int>(piece.size())) return false;
@@ -360,7 +358,7 @@ void FigureSplitter::StoreVertexTypes(std::vector<uint8_t>* piece,
     style = static_cast<uint16_t>((style & ~(kStartArrowBits | figures::kStyleVertexArray)) |
                                   ((inner & kSplitMarkMask) << figures::kFirstTypeShift));
   } else {
-    const size_t at = figures::kListPointsAt + kSplitPointBytes * n;
+    const size_t at = figures::kListPointsAt + figures::kRecordPointBytes * n;
     piece->resize(std::max(piece->size(), at + n + (n & 1)));
     r = piece->data();
     std::copy(types.begin(), types.end(), r + at);
@@ -391,7 +389,7 @@ bool FigureSplitter::AddPolylinePiece(const uint8_t* source, const std::vector<F
     shared::PutU16LE(
         piece.data() + figures::kKindWordAt,
         static_cast<uint16_t>(kindBits | static_cast<uint16_t>(shared::FigureKind::Line)));
-    piece.resize(kLineSecondAt + kSplitPointBytes);
+    piece.resize(kLineSecondAt + figures::kRecordPointBytes);
     PutSplitPoint(piece.data() + kLineFirstAt, points[0]);
     PutSplitPoint(piece.data() + kLineSecondAt, points[1]);
     shared::PutU16LE(piece.data() + figures::kStyleAt, style);
@@ -399,10 +397,11 @@ bool FigureSplitter::AddPolylinePiece(const uint8_t* source, const std::vector<F
     shared::PutU16LE(
         piece.data() + figures::kKindWordAt,
         static_cast<uint16_t>(kindBits | static_cast<uint16_t>(shared::FigureKind::Polyline)));
-    piece.resize(figures::kListPointsAt + kSplitPointBytes * n);
+    piece.resize(figures::kListPointsAt + figures::kRecordPointBytes * n);
     shared::PutU16LE(piece.data() + figures::kCountAt, static_cast<uint16_t>(n));
     for (int i = 0; i < n; ++i) {
-      PutSplitPoint(piece.data() + figures::kListPointsAt + kSplitPointBytes * i, points[i]);
+      PutSplitPoint(piece.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
+                    points[i]);
     }
     shared::PutU16LE(piece.data() + figures::kStyleAt, style);
     if (types) StoreVertexTypes(&piece, *types);
@@ -426,11 +425,13 @@ bool FigureSplitter::AddPolylinePiece(const uint8_t* source, const std::vector<F
 bool FigureSplitter::SplitPolyline(const uint8_t* polyline, const FDMRECT& area, int16_t mode) {
   const int n = shared::ReadU16LE(polyline + figures::kCountAt);
   const uint16_t style = shared::ReadU16LE(polyline + figures::kStyleAt);
-  const uint8_t* sourceTypes = (style & figures::kStyleVertexArray)
-                                   ? polyline + figures::kListPointsAt + kSplitPointBytes * n
-                                   : nullptr;
+  const uint8_t* sourceTypes =
+      (style & figures::kStyleVertexArray)
+          ? polyline + figures::kListPointsAt + figures::kRecordPointBytes * n
+          : nullptr;
   auto point = [&](int i) {
-    return ReadSplitPoint(polyline + figures::kListPointsAt + kSplitPointBytes * i);
+    return figures::ReadRecordPoint(polyline + figures::kListPointsAt +
+                                    figures::kRecordPointBytes * i);
   };
   std::vector<FDMPOINT> vertices;
   std::vector<uint8_t> types;

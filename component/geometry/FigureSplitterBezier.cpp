@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kCutInside = 0;
 constexpr int kCutOutside = 1;
-constexpr int kCutPointBytes = 8;
 constexpr int kCutHandleBlockBytes = 16;
 constexpr int kCoarseChords = 16;
 constexpr int kFineChords = 16;
@@ -27,13 +26,6 @@ constexpr uint16_t kCutInteriorBits = 0x3000;
 constexpr uint16_t kCutClosedBit = 0x4000;
 constexpr uint8_t kCutMarkMask = 0x03;
 
-FDMPOINT CutPointAt(const uint8_t* at) {
-  return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
-}
-void PutCutPoint(uint8_t* at, FDMPOINT p) {
-  shared::PutI32LE(at, p.x);
-  shared::PutI32LE(at + 4, p.y);
-}
 FDMPOINT CutOffset(FDMPOINT from, FDMPOINT to) { return {to.x - from.x, to.y - from.y}; }
 FDMPOINT CutAdd(FDMPOINT p, FDMPOINT d) { return {p.x + d.x, p.y + d.y}; }
 
@@ -66,12 +58,14 @@ BezierCurve BezierCurve::Read(const uint8_t* record) {
   const int n = shared::ReadU16LE(record + figures::kCountAt);
   const uint16_t style = shared::ReadU16LE(record + figures::kStyleAt);
   for (int i = 0; i < n; ++i) {
-    curve.anchors.push_back(CutPointAt(record + figures::kListPointsAt + kCutPointBytes * i));
+    curve.anchors.push_back(
+        figures::ReadRecordPoint(record + figures::kListPointsAt + figures::kRecordPointBytes * i));
   }
-  const uint8_t* blocks = record + figures::kListPointsAt + kCutPointBytes * n;
+  const uint8_t* blocks = record + figures::kListPointsAt + figures::kRecordPointBytes * n;
   for (int j = 0; j + 1 < n; ++j) {
-    curve.handles.push_back({CutPointAt(blocks + kCutHandleBlockBytes * j),
-                             CutPointAt(blocks + kCutHandleBlockBytes * j + kCutPointBytes)});
+    curve.handles.push_back(
+        {figures::ReadRecordPoint(blocks + kCutHandleBlockBytes * j),
+         figures::ReadRecordPoint(blocks + kCutHandleBlockBytes * j + figures::kRecordPointBytes)});
   }
   if (style & figures::kStyleVertexArray) {
     const uint8_t* types = record + GetNodeRecordLength(record);
@@ -100,19 +94,21 @@ CubicSegment BezierCurve::Segment(int j) const {
 
 bool BezierCurve::Write(HFDM store, std::vector<uint8_t>* out) const {
   const int n = static_cast<int>(anchors.size());
-  std::vector<uint8_t> r(figures::kListPointsAt + kCutPointBytes * n +
+  std::vector<uint8_t> r(figures::kListPointsAt + figures::kRecordPointBytes * n +
                          kCutHandleBlockBytes * std::max(n - 1, 0));
   std::memcpy(r.data(), head, figures::kAttributeHeadBytes);
   uint16_t style = Style() & ~(figures::kStyleUserLine | figures::kStyleVertexArray);
   shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(n));
   shared::PutU16LE(r.data() + figures::kAttachedOffsetAt, 0);
   for (int i = 0; i < n; ++i) {
-    PutCutPoint(r.data() + figures::kListPointsAt + kCutPointBytes * i, anchors[i]);
+    figures::PutRecordPoint(r.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
+                            anchors[i]);
   }
-  uint8_t* blocks = r.data() + figures::kListPointsAt + kCutPointBytes * n;
+  uint8_t* blocks = r.data() + figures::kListPointsAt + figures::kRecordPointBytes * n;
   for (int j = 0; j + 1 < n; ++j) {
-    PutCutPoint(blocks + kCutHandleBlockBytes * j, handles[j].out);
-    PutCutPoint(blocks + kCutHandleBlockBytes * j + kCutPointBytes, handles[j].in);
+    figures::PutRecordPoint(blocks + kCutHandleBlockBytes * j, handles[j].out);
+    figures::PutRecordPoint(blocks + kCutHandleBlockBytes * j + figures::kRecordPointBytes,
+                            handles[j].in);
   }
   if (hasTypes) {
     r.insert(r.end(), types.begin(), types.end());

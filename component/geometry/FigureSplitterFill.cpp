@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kFillCutPointBytes = 8;
 constexpr uint16_t kFillCutClosureBits = 0x0C00;
 constexpr uint16_t kFillCutClosedOutline = 0x0400;
 constexpr uint16_t kFillCutPreparedOutline = 0x0800;
@@ -36,8 +35,8 @@ bool FillCutSame(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
 FillCutPoints FillCutReadPoints(const uint8_t* polyline) {
   FillCutPoints points(shared::ReadU16LE(polyline + figures::kCountAt));
   for (size_t i = 0; i < points.size(); ++i) {
-    const uint8_t* at = polyline + figures::kListPointsAt + kFillCutPointBytes * i;
-    points[i] = {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
+    const uint8_t* at = polyline + figures::kListPointsAt + figures::kRecordPointBytes * i;
+    points[i] = figures::ReadRecordPoint(at);
   }
   return points;
 }
@@ -48,7 +47,7 @@ FillCutPoints FillCutReadPoints(const uint8_t* polyline) {
 // so that the store sizes the record by the polyline layout written here.
 std::vector<uint8_t> FillCutPolyline(HFDM store, const uint8_t* head, const FillCutPoints& points,
                                      uint16_t closure) {
-  std::vector<uint8_t> r(figures::kListPointsAt + kFillCutPointBytes * points.size());
+  std::vector<uint8_t> r(figures::kListPointsAt + figures::kRecordPointBytes * points.size());
   std::memcpy(r.data(), head, figures::kAttributeHeadBytes);
   const uint16_t kindWord = shared::ReadU16LE(head + figures::kKindWordAt);
   shared::PutU16LE(r.data() + figures::kKindWordAt,
@@ -61,7 +60,7 @@ std::vector<uint8_t> FillCutPolyline(HFDM store, const uint8_t* head, const Fill
   shared::PutU16LE(r.data() + figures::kAttachedOffsetAt, 0);
   shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(points.size()));
   for (size_t i = 0; i < points.size(); ++i) {
-    uint8_t* at = r.data() + figures::kListPointsAt + kFillCutPointBytes * i;
+    uint8_t* at = r.data() + figures::kListPointsAt + figures::kRecordPointBytes * i;
     shared::PutI32LE(at, points[i].x);
     shared::PutI32LE(at + 4, points[i].y);
   }
@@ -224,8 +223,7 @@ struct FillCutPiece {
 };
 
 FillCutPiece FillCutPieceOf(const uint8_t* record, const uint8_t* head) {
-  if (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt)) ==
-      shared::FigureKind::Bezier) {
+  if (figures::RecordKindOf(record) == shared::FigureKind::Bezier) {
     BezierCurve curve = BezierCurve::Read(record);
     return {std::move(curve.anchors), std::move(curve.handles), true, head};
   }
@@ -345,9 +343,7 @@ bool FillCutGroup(HFDM store, const std::vector<FillCutOutline>& outlines, const
     FigureSplitter cutter(store);
     cutter.SetBorderExclusion(true);
     const int16_t mode = side == 0 ? FigureSplitter::kInsideOnly : FigureSplitter::kOutsideOnly;
-    const bool curve =
-        shared::KindOfWord(shared::ReadU16LE(outline.data() + figures::kKindWordAt)) ==
-        shared::FigureKind::Bezier;
+    const bool curve = figures::RecordKindOf(outline.data()) == shared::FigureKind::Bezier;
     if (!(curve ? cutter.SplitBezier(outline.data(), area, mode)
                 : cutter.SplitPolyline(outline.data(), area, mode))) {
       return false;
@@ -476,8 +472,7 @@ namespace {
 // open curve is closed by a straight segment; a polyline by its first
 // point. An empty outline leaves the record empty.
 bool FillCutPrepare(HFDM store, const uint8_t* outline, const FDMRECT& area, FillCutOutline* out) {
-  const shared::FigureKind kind =
-      shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt));
+  const shared::FigureKind kind = figures::RecordKindOf(outline);
   if (kind == shared::FigureKind::Polyline) {
     FillCutPoints points = FillCutReadPoints(outline);
     if (points.empty()) return true;
@@ -532,8 +527,7 @@ bool FillCutHasRectangleOutline(const uint8_t* fill, const FDMRECT& area) {
   const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
   for (int i = 0; i < count; ++i) {
     const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
-    const shared::FigureKind kind =
-        shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt));
+    const shared::FigureKind kind = figures::RecordKindOf(outline);
     if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier) continue;
     const FillCutPoints points = FillCutReadPoints(outline);
     if (points.size() != 5 || !FillCutSame(points.front(), points.back())) continue;
@@ -549,16 +543,14 @@ bool FillCutHasRectangleOutline(const uint8_t* fill, const FDMRECT& area) {
 }  // namespace
 
 bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
-  if (!fill || shared::KindOfWord(shared::ReadU16LE(fill + figures::kKindWordAt)) !=
-                   shared::FigureKind::Fill) {
+  if (!fill || figures::RecordKindOf(fill) != shared::FigureKind::Fill) {
     return false;
   }
   const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
   if (count < 1) return false;
   for (int i = 0; i < count; ++i) {
     const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
-    const shared::FigureKind kind =
-        shared::KindOfWord(shared::ReadU16LE(outline + figures::kKindWordAt));
+    const shared::FigureKind kind = figures::RecordKindOf(outline);
     if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier &&
         kind != shared::FigureKind::Circle) {
       return false;

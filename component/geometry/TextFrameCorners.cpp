@@ -12,7 +12,7 @@ constexpr int kStoreUnitsPerDegree = 64;
 
 int TextFrameCorners(const uint8_t* record, GeoPoint corners[4]) {
   if (!record || !corners) return 0;
-  shared::FigureKind kind = shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt));
+  shared::FigureKind kind = figures::RecordKindOf(record);
   if (kind != shared::FigureKind::TextFrame && kind != shared::FigureKind::LargeTextFrame) return 0;
   FDMRECT rc = *figures::FrameRect(record);
   GeoPoint centre{static_cast<int32_t>((int64_t{rc.left} + rc.right) / 2),

@@ -17,7 +17,6 @@ using namespace figures;
 
 namespace {
 
-constexpr int kTracePointBytes = 8;
 constexpr int kTraceHandlePairBytes = 16;
 constexpr uint16_t kTraceMarkBits = 0x0300;
 constexpr uint16_t kTraceKeptStyleBits = 0x007F;
@@ -29,7 +28,7 @@ constexpr int kTraceHorizontalRunFirst = 5;
 constexpr int kTraceAxisCodeLast = 8;
 
 FDMPOINT TracePointAt(const uint8_t* r, int i) {
-  const uint8_t* at = r + kListPointsAt + kTracePointBytes * i;
+  const uint8_t* at = r + kListPointsAt + kRecordPointBytes * i;
   return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4)};
 }
 
@@ -317,7 +316,7 @@ bool TraceSmoother::Fit(const uint8_t* polyline, uint8_t* out, int* error) {
   }
   const int count = static_cast<int>(anchors_.size());
   const uint8_t* marks = (polylineStyle & kStyleVertexArray)
-                             ? polyline + kListPointsAt + kTracePointBytes * n
+                             ? polyline + kListPointsAt + kRecordPointBytes * n
                              : nullptr;
   types_.front() = marks ? static_cast<uint8_t>(marks[0] & kTraceMarkMask) : 0;
   types_.back() = marks ? static_cast<uint8_t>(marks[n - 1] & kTraceMarkMask) : 0;
@@ -336,12 +335,12 @@ bool TraceSmoother::Fit(const uint8_t* polyline, uint8_t* out, int* error) {
   shared::PutU16LE(out + kStyleAt, style);
   shared::PutU16LE(out + figures::kCountAt, static_cast<uint16_t>(count));
   for (int i = 0; i < count; ++i) {
-    PutTracePoint(out + kListPointsAt + kTracePointBytes * i, anchors_[i]);
+    PutTracePoint(out + kListPointsAt + kRecordPointBytes * i, anchors_[i]);
   }
-  uint8_t* controls = out + kListPointsAt + kTracePointBytes * count;
+  uint8_t* controls = out + kListPointsAt + kRecordPointBytes * count;
   for (int j = 0; j + 1 < count; ++j) {
     PutTracePoint(controls + kTraceHandlePairBytes * j, handles_[j].out);
-    PutTracePoint(controls + kTraceHandlePairBytes * j + kTracePointBytes, handles_[j + 1].in);
+    PutTracePoint(controls + kTraceHandlePairBytes * j + kRecordPointBytes, handles_[j + 1].in);
   }
   StoreTypes(out, closed);
   return FigureRecordTool(store_).FinishConvertedRecord(out, polyline);
