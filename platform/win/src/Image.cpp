@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "GdiObjects.h"
+#include "win/ByteOrder.h"
 #include "win/SystemInfo.h"
 
 namespace win::detail {
@@ -17,26 +18,20 @@ constexpr int kStandardIconSize = 32;
 constexpr WORD kFirstStandardId = 32512;
 constexpr WORD kLastStandardId = 32651;
 
-WORD ReadU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-DWORD ReadU32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-         (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
-
 // The header of a packed DIB, read field by field; false when too short.
 bool ReadInfoHeader(const BYTE* p, size_t size, BITMAPINFOHEADER* h) {
-  if (size < sizeof(BITMAPINFOHEADER) || ReadU32(p) < sizeof(BITMAPINFOHEADER)) return false;
-  h->biSize = ReadU32(p);
-  h->biWidth = static_cast<LONG>(ReadU32(p + 4));
-  h->biHeight = static_cast<LONG>(ReadU32(p + 8));
-  h->biPlanes = ReadU16(p + 12);
-  h->biBitCount = ReadU16(p + 14);
-  h->biCompression = ReadU32(p + 16);
-  h->biSizeImage = ReadU32(p + 20);
-  h->biXPelsPerMeter = static_cast<LONG>(ReadU32(p + 24));
-  h->biYPelsPerMeter = static_cast<LONG>(ReadU32(p + 28));
-  h->biClrUsed = ReadU32(p + 32);
-  h->biClrImportant = ReadU32(p + 36);
+  if (size < sizeof(BITMAPINFOHEADER) || ReadU32LE(p) < sizeof(BITMAPINFOHEADER)) return false;
+  h->biSize = ReadU32LE(p);
+  h->biWidth = static_cast<LONG>(ReadU32LE(p + 4));
+  h->biHeight = static_cast<LONG>(ReadU32LE(p + 8));
+  h->biPlanes = ReadU16LE(p + 12);
+  h->biBitCount = ReadU16LE(p + 14);
+  h->biCompression = ReadU32LE(p + 16);
+  h->biSizeImage = ReadU32LE(p + 20);
+  h->biXPelsPerMeter = static_cast<LONG>(ReadU32LE(p + 24));
+  h->biYPelsPerMeter = static_cast<LONG>(ReadU32LE(p + 28));
+  h->biClrUsed = ReadU32LE(p + 32);
+  h->biClrImportant = ReadU32LE(p + 36);
   return true;
 }
 
@@ -119,7 +114,7 @@ std::shared_ptr<CursorObject> ParseIconImage(const BYTE* p, size_t size, bool cu
   c->icon = !cursor;
   if (cursor) {
     if (size < 4) return nullptr;
-    c->hotspot = POINT{ReadU16(p), ReadU16(p + 2)};
+    c->hotspot = POINT{ReadU16LE(p), ReadU16LE(p + 2)};
     p += 4;
     size -= 4;
   }
@@ -155,7 +150,7 @@ HICON LoadFromGroup(HINSTANCE module, LPCWSTR name, bool cursor, int cx, int cy)
   size_t size = SizeofResource(module, group);
   constexpr size_t kHeader = 6, kEntry = 14;
   if (!p || size < kHeader) return nullptr;
-  WORD count = ReadU16(p + 4);
+  WORD count = ReadU16LE(p + 4);
   if (size < kHeader + count * kEntry) return nullptr;
   int wantW = cx ? cx : kStandardIconSize, wantH = cy ? cy : kStandardIconSize;
   int best = -1;
@@ -163,13 +158,13 @@ HICON LoadFromGroup(HINSTANCE module, LPCWSTR name, bool cursor, int cx, int cy)
   WORD bestId = 0;
   for (WORD i = 0; i < count; ++i) {
     const BYTE* e = p + kHeader + i * kEntry;
-    int w = cursor ? ReadU16(e) : (e[0] ? e[0] : 256);
-    int h = cursor ? ReadU16(e + 2) / 2 : (e[1] ? e[1] : 256);
+    int w = cursor ? ReadU16LE(e) : (e[0] ? e[0] : 256);
+    int h = cursor ? ReadU16LE(e + 2) / 2 : (e[1] ? e[1] : 256);
     int score = std::abs(w - wantW) + std::abs(h - wantH);
     if (best < 0 || score < bestScore) {
       best = i;
       bestScore = score;
-      bestId = ReadU16(e + 12);
+      bestId = ReadU16LE(e + 12);
     }
   }
   if (best < 0) return nullptr;

@@ -41,6 +41,12 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   out.insert(out.end(), b, b + 4);
 }
 
+void PutU16(std::vector<uint8_t>& out, uint16_t v) {
+  uint8_t b[2];
+  com::storage::PutU16LE(b, v);
+  out.insert(out.end(), b, b + 2);
+}
+
 void PutAnsiString(std::vector<uint8_t>& out, std::u16string_view text) {
   if (text.empty()) {
     PutU32(out, 0);
@@ -60,12 +66,8 @@ void PutUnicodeString(std::vector<uint8_t>& out, std::u16string_view text) {
     return;
   }
   PutU32(out, static_cast<uint32_t>(text.size() + 1));
-  for (char16_t unit : text) {
-    out.push_back(static_cast<uint8_t>(unit));
-    out.push_back(static_cast<uint8_t>(unit >> 8));
-  }
-  out.push_back(0);
-  out.push_back(0);
+  for (char16_t unit : text) PutU16(out, unit);
+  PutU16(out, 0);
 }
 
 // Registered formats (from 0xC000) are stored by name, so that they keep

@@ -23,9 +23,6 @@
 #include "win/Handles.h"
 #include "win/Window.h"
 
-struct HACCEL__;
-using HACCEL = HACCEL__*;
-
 inline constexpr BYTE FVIRTKEY = 0x01;
 inline constexpr BYTE FNOINVERT = 0x02;
 inline constexpr BYTE FSHIFT = 0x04;
