@@ -1,6 +1,7 @@
 // The process-wide table of 32-bit handles for windows, GDI objects, hooks,
-// cursors, image lists, accelerator tables, global memory blocks and memory
-// the caller owns (pointer handles).
+// cursors, image lists, accelerator tables and memory the caller owns
+// (pointer handles). Global memory blocks keep their own table
+// (GlobalMemory.cpp): a fixed block's handle is its address.
 //
 // A handle is (generation << 20) | slot. Slots start at 1 and generations at
 // 1, so no handle is 0 or fits in 16 bits (a handle is never mistaken for an
