@@ -5,78 +5,17 @@
 #include <initializer_list>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FigureMeasure.h"
-#include "FigureRecord.h"
-#include "FigureRecordBuilders.h"
-#include "FillRecord.h"
+#include "MeasureRecords.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 
 namespace {
 
-using MeasureBytes = std::vector<uint8_t>;
 constexpr double kPi = std::numbers::pi;
-
-MeasureBytes MeasurePolyline(std::initializer_list<FDMPOINT> points) {
-  MeasureBytes r(figures::kListPointsAt + figures::kRecordPointBytes * points.size());
-  InitFigureRecordHeader(static_cast<int>(shared::FigureKind::Polyline), r.data());
-  shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(r.size()));
-  shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(points.size()));
-  int at = figures::kListPointsAt;
-  for (FDMPOINT p : points) {
-    figures::PutRecordPoint(r.data() + at, p);
-    at += figures::kRecordPointBytes;
-  }
-  return r;
-}
-
-MeasureBytes MeasureSquare(int32_t left, int32_t top, int32_t side) {
-  MeasureBytes r(kRectangleOutlineBytes);
-  BuildRectangleRecord(nullptr, {left, left + side, top, top + side}, r.data());
-  return r;
-}
-
-MeasureBytes MeasureEllipse(FDMPOINT centre, int16_t rx, int16_t ry, uint16_t start = 0,
-                            uint16_t end = figures::kFullArc, uint16_t slant = 0,
-                            uint16_t style = 0) {
-  MeasureBytes r(34);
-  BuildEllipseRecord({centre.x - rx, centre.x + rx, centre.y - ry, centre.y + ry}, r.data());
-  shared::PutU16LE(r.data() + figures::kStyleAt, style);
-  shared::PutU16LE(r.data() + figures::kArcStartAt, start);
-  shared::PutU16LE(r.data() + figures::kArcEndAt, end);
-  shared::PutU16LE(r.data() + figures::kSlantAt, slant);
-  return r;
-}
-
-// A Bezier curve of straight segments through the anchors.
-MeasureBytes MeasureBezier(const std::vector<FDMPOINT>& anchors) {
-  MeasureBytes r(24 * anchors.size() + 2);
-  InitFigureRecordHeader(static_cast<int>(shared::FigureKind::Bezier), r.data());
-  BuildBezierFromPoints(r.data(), anchors.data(), static_cast<int>(anchors.size()), false, nullptr);
-  return r;
-}
-
-MeasureBytes MeasureFill(const std::vector<MeasureBytes>& outlines, uint16_t extraFlags = 0) {
-  const size_t tableEnd = figures::kFillTableAt + 2 * outlines.size();
-  MeasureBytes fill(tableEnd);
-  InitFigureRecordHeader(static_cast<int>(shared::FigureKind::Fill), fill.data());
-  figures::InitFillRecord(fill.data());
-  shared::PutU16LE(fill.data() + figures::kFillOutlineCountAt,
-                   static_cast<uint16_t>(outlines.size()));
-  for (size_t i = 0; i < outlines.size(); ++i) {
-    shared::PutU16LE(fill.data() + figures::kFillTableAt + 2 * i,
-                     static_cast<uint16_t>(fill.size()));
-    const size_t at = fill.size();
-    fill.insert(fill.end(), outlines[i].begin(), outlines[i].end());
-    fill[at] = 255;  // the plane of a record held in a fill
-  }
-  const uint16_t flags = shared::ReadU16LE(fill.data() + figures::kFillFlagsAt);
-  shared::PutU16LE(fill.data() + figures::kFillFlagsAt, flags | extraFlags);
-  shared::PutU16LE(fill.data() + figures::kLengthAt, static_cast<uint16_t>(fill.size()));
-  return fill;
-}
 
 class FigureMeasureTest : public testing::Test {
  protected:
@@ -102,20 +41,14 @@ TEST_F(FigureMeasureTest, LengthsOfTheMeasurableKinds) {
       {"circle", MeasureEllipse({0, 0}, 400, 400), 2513},
       {"quarter circle", MeasureEllipse({0, 0}, 400, 400, 0, 5760), 628},
       {"arc through angle 0", MeasureEllipse({0, 0}, 400, 400, 17280, 28800), 1256},
-      {"line", MeasureBytes(), 500},
+      {"line", MeasureLine({0, 0}, {300, 400}), 500},
       // Each segment counts its rounded length: 1 + 1 + 2, not 4.65.
       {"polyline", MeasurePolyline({{0, 0}, {1, 1}, {2, 2}, {3, 4}}), 4},
       {"bezier", MeasureBezier({{0, 0}, {640, 0}, {640, 480}}), 1120},
       {"ellipse too large", MeasureEllipse({0, 0}, 25401, 100), 0},
-      {"point", MeasureBytes(24), CFigureMeasure::kNoLength},
+      {"point", MeasurePoint({5, 5}), CFigureMeasure::kNoLength},
       {"fill", MeasureFill({MeasureSquare(0, 0, 400)}), CFigureMeasure::kNoLength},
   };
-  cases[3].record = MeasureBytes(32);
-  InitFigureRecordHeader(1, cases[3].record.data());
-  shared::PutU16LE(cases[3].record.data() + figures::kLengthAt, 32);
-  figures::PutRecordPoint(cases[3].record.data() + 24, {300, 400});
-  InitFigureRecordHeader(0, cases[7].record.data());
-  shared::PutU16LE(cases[7].record.data() + figures::kLengthAt, 24);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Length(c.record), c.length);
@@ -160,10 +93,8 @@ TEST_F(FigureMeasureTest, AreasOfCirclesEllipsesAndPolylines) {
       {"upper half", MeasureEllipse({0, 0}, 800, 400, 0, 11520), ellipse / 2},
       {"quarter", MeasureEllipse({0, 0}, 800, 400, 0, 5760), ellipse / 4},
       {"half from 90 degrees", MeasureEllipse({0, 0}, 800, 400, 5760, 17280), ellipse / 2},
-      {"point", MeasureBytes(24), 0},
+      {"point", MeasurePoint({5, 5}), 0},
   };
-  InitFigureRecordHeader(0, cases[8].record.data());
-  shared::PutU16LE(cases[8].record.data() + figures::kLengthAt, 24);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_NEAR(static_cast<double>(Area(c.record)), c.area, 1e-6 * (1 + c.area));
@@ -225,8 +156,39 @@ TEST_F(FigureMeasureTest, AFillOfOneEllipseTakesTheFormula) {
               kPi * 400 * 400 / 4, 1e-6);
 }
 
+// The area an upright ellipse sweeps from its centre between two polar
+// angles (radians), by the midpoint rule.
+double EllipseSectorArea(double a, double b, double from, double to) {
+  constexpr int kSteps = 20000;
+  double area = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const double t = from + (to - from) * (i + 0.5) / kSteps;
+    const double c = std::cos(t);
+    const double s = std::sin(t);
+    area += a * a * b * b / (b * b * c * c + a * a * s * s) / 2 * (to - from) / kSteps;
+  }
+  return area;
+}
+
+// The signed area of the triangle of the centre and the ellipse's points at
+// two polar angles.
+double EllipseChordTriangle(double a, double b, double from, double to) {
+  const auto point = [&](double t) {
+    const double r = a * b / std::hypot(b * std::cos(t), a * std::sin(t));
+    return std::pair{r * std::cos(t), r * std::sin(t)};
+  };
+  const auto [sx, sy] = point(from);
+  const auto [ex, ey] = point(to);
+  return (sx * ey - sy * ex) / 2;
+}
+
 TEST_F(FigureMeasureTest, FillsWithEllipseOutlinesAreScanned) {
   const MeasureBytes farSquare = MeasureSquare(3000, 3000, 400);
+  // An arc of a turned ellipse from 3000 to 15000 (more than half a turn).
+  const double from = 3000 * kPi / 11520;
+  const double to = 15000 * kPi / 11520;
+  const double sector = EllipseSectorArea(600, 300, from, to);
+  const double segment = sector - EllipseChordTriangle(600, 300, from, to);
   struct Case {
     const char* what;
     MeasureBytes fill;
@@ -252,6 +214,19 @@ TEST_F(FigureMeasureTest, FillsWithEllipseOutlinesAreScanned) {
       {"quarter disc closed by its radii",
        MeasureFill({MeasureEllipse({0, 0}, 400, 400, 0, 5760), farSquare}),
        kPi * 400 * 400 / 4 + 160000, 0.01},
+      {"turned elliptic arc closed by its radii",
+       MeasureFill({MeasureEllipse({0, 0}, 600, 300, 3000, 15000, 1000), farSquare}),
+       sector + 160000, 0.002},
+      {"turned elliptic arc closed by its chord, union",
+       MeasureFill(
+           {MeasureEllipse({0, 0}, 600, 300, 3000, 15000, 1000, figures::kArcFillMode2), farSquare},
+           figures::kFillStyle2),
+       segment + 160000, 0.002},
+      {"half disc and quarter disc, union",
+       MeasureFill({MeasureEllipse({0, 0}, 400, 400, 0, 11520, 0, figures::kArcFillMode2),
+                    MeasureEllipse({0, 0}, 400, 400, 0, 5760)},
+                   figures::kFillStyle2),
+       kPi * 400 * 400 / 2, 0.005},
       {"turned three-quarter arc closed by its radii",
        MeasureFill({MeasureEllipse({0, 0}, 400, 400, 5760, 23040, 2000), farSquare}),
        kPi * 400 * 400 * 3 / 4 + 160000, 0.01},
@@ -263,17 +238,7 @@ TEST_F(FigureMeasureTest, FillsWithEllipseOutlinesAreScanned) {
 }
 
 TEST_F(FigureMeasureTest, AreaComputationsThatCannotFinishAreMeasuringErrors) {
-  // S-shaped segments cross the middle scanline three times each: 777
-  // crossings.
-  std::vector<FDMPOINT> zigzag;
-  for (int i = 0; i < 260; ++i) zigzag.push_back({10 * i, i % 2 == 0 ? -100 : 100});
-  MeasureBytes curve = MeasureBezier(zigzag);
-  for (int i = 0; i + 1 < 260; ++i) {
-    const int32_t swing = i % 2 == 0 ? 400 : -400;
-    shared::PutI32LE(curve.data() + 18 + 8 * 260 + 16 * i + 4, swing);
-    shared::PutI32LE(curve.data() + 26 + 8 * 260 + 16 * i + 4, -swing);
-  }
-  EXPECT_EQ(Area(curve), CFigureMeasure::kAreaError);
+  EXPECT_EQ(Area(MeasureCrowdedCurve()), CFigureMeasure::kAreaError);
 
   MeasureBytes broken = MeasureFill({MeasureSquare(0, 0, 400), MeasureSquare(500, 0, 400)});
   shared::PutU16LE(broken.data() + figures::kFillTableAt + 2, static_cast<uint16_t>(broken.size()));
