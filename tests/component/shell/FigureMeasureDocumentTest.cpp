@@ -12,6 +12,7 @@
 
 #include "../geometry/MeasureRecords.h"
 #include "AppFixture.h"
+#include "DocumentEventSink.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravEvents.h"
@@ -20,7 +21,6 @@
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "com/Bstr.h"
-#include "com/SimpleUnknown.h"
 #include "com/Variant.h"
 
 namespace {
@@ -38,14 +38,8 @@ void PrintTo(const MeasureEvent& e, std::ostream* os) {
 }
 
 // The container's side: the Measure events a document fires.
-class MeasureSink final : public com::SimpleUnknown<IDispatch, IID_IDispatch, IID_DDravDocEvents> {
+class MeasureSink final : public DocumentEventSink {
  public:
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                  UINT*) override {
     // Arguments arrive last first.
