@@ -121,7 +121,6 @@ class CFigureMeasure {
  private:
   static constexpr uint16_t kEllipseRecordBytes = 34;
   static constexpr int kFullTurn = FDM_FULL_TURN;
-  static constexpr int kQuarterTurn = FDM_FULL_TURN / 4;
   static constexpr int kHalfTurn = FDM_FULL_TURN / 2;
   // Anchors and two control vectors per point of a Bezier record.
   static constexpr int kBezierPointBytes = 24;

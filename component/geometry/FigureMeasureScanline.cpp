@@ -177,11 +177,8 @@ bool CFigureMeasure::AddEllipseCrossings(const EllipseTableEntry& e, int32_t y,
     if (e.full) {
       if (d == 0) {
         const auto x = static_cast<int64_t>(std::trunc(e.cx + x1));
-        if (!AddCrossing(list, x, ScanlineCrossing::kUpward | ScanlineCrossing::kTouching) ||
-            !AddCrossing(list, x, ScanlineCrossing::kTouching)) {
-          return false;
-        }
-        return true;
+        return AddCrossing(list, x, ScanlineCrossing::kUpward | ScanlineCrossing::kTouching) &&
+               AddCrossing(list, x, ScanlineCrossing::kTouching);
       }
       // The outline runs upward on its left side.
       const auto left = static_cast<int64_t>(std::trunc(e.cx + x2));
