@@ -117,6 +117,7 @@ bool CDravControlApp::InitComponent(HINSTANCE instance) {
   busyMarker_.reset();
   copyChangeAttributes_ = 0;
   settings_ = kInitialSettings;
+  measureValues_ = {};
 
   graphicsContext_ = GciCreateContext(nullptr);
   if (!graphicsContext_) return false;

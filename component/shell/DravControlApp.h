@@ -49,6 +49,16 @@ enum class DravClipboardFormat {
 };
 inline constexpr size_t kDravClipboardFormatCount = 9;
 
+// The measure values every document shares: the current and the total
+// length (document units) and area (square document units), all 0 when the
+// component starts.
+struct MeasureValues {
+  int32_t currentLength = 0;
+  int32_t totalLength = 0;
+  double currentArea = 0;
+  double totalArea = 0;
+};
+
 inline constexpr size_t kCursorCount = 86;
 inline constexpr size_t kSystemColourCount = 13;
 
@@ -114,6 +124,7 @@ class CDravControlApp : public CWinApp {
   // object turns (DravEvents.h); only the cursor state is the application's.
   HostNotifyState GetHostNotifyState() const;
   const MouseStateBlock& GetMouseState() const { return mouseState_; }
+  MeasureValues& GetMeasureValues() { return measureValues_; }
 
   // The shared border of an input command (400-406, 410-416, 420-426 and
   // 227 have one each, every other command the default one), made on first
@@ -261,6 +272,7 @@ class CDravControlApp : public CWinApp {
   DrawingViewDefaults drawingViewDefaults_ = kDrawingViewDefaults;
   int32_t hostCursorVisible_ = kInitialHostNotifyState.cursorVisible;
   MouseStateBlock mouseState_ = kInitialMouseState;
+  MeasureValues measureValues_;
   std::unique_ptr<SettingsTextRecords> settingsTextRecords_;
   std::unique_ptr<PageSetupBlock> pageSetupBlock_;
   CInputSetup* inputSetup_ = nullptr;

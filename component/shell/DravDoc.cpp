@@ -12,6 +12,7 @@
 #include "DravView.h"
 #include "DropHandler.h"
 #include "EditStateBlock.h"
+#include "FigureMeasure.h"
 #include "MouseMode.h"
 #include "NumberText.h"
 #include "PageSetup.h"
@@ -406,6 +407,10 @@ void CDravDoc::UpdateUnitDigits() {
   const int d = DecimalDigitCount(kDigitProbeLength / scale);
   digits[0] = digits[1] = static_cast<uint16_t>(std::min(d, kMaxDigits));
   digits[2] = static_cast<uint16_t>(d > kMaxDigits ? 0 : 5 - d);
+}
+
+void CDravDoc::OnUnitChanged() {
+  if (inputMode_ == kMeasureInputMode) CFigureMeasure(this).ShowValues();
 }
 
 CDravView* CDravDoc::ViewWithWindow() const {

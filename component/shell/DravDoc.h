@@ -30,9 +30,9 @@
 #include "DravEvents.h"
 #include "EditDocument.h"
 #include "EditModeNumbers.h"
-#include "MouseModeFactory.h"
 #include "FigureDocument.h"
 #include "FigureEditRecord.h"
+#include "MouseModeFactory.h"
 #include "OperationCodeQueue.h"
 #include "OverlayList.h"
 #include "PagePlaneSettings.h"
@@ -346,6 +346,13 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   bool IsXAxisReversed() const override { return coordinates_.xReversed; }
   bool IsYAxisReversed() const override { return coordinates_.yReversed; }
   void UpdateUnitDigits();
+  // The custom unit's exponent, the power of ten shown with it, which the
+  // unit's sub-mode word holds.
+  int16_t GetUnitExponent() const { return static_cast<int16_t>(coordinates_.unitSubMode); }
+  // Whoever changes the document's unit calls this: in the measure mode the
+  // measure display shows its values again, in the new unit.
+  static constexpr int kMeasureInputMode = 65;
+  void OnUnitChanged();
   int32_t GetPageWidth() const { return printStyle_.PaperWidth(); }
   int32_t GetPageHeight() const { return printStyle_.PaperHeight(); }
   const PrintStyleBlock& GetPrintStyle() const { return printStyle_; }

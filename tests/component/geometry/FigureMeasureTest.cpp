@@ -1,0 +1,297 @@
+// Lengths, areas and measure texts of figure records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FigureMeasure.h"
+#include "MeasureRecords.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+class FigureMeasureTest : public testing::Test {
+ protected:
+  FigureMeasureTest() : store_(FdmCreateStore()) {}
+  ~FigureMeasureTest() override { FdmDestroyStore(store_); }
+
+  int32_t Length(const MeasureBytes& r) const {
+    return CFigureMeasure(store_).GetFigureLength(r.data());
+  }
+  long double Area(const MeasureBytes& r) const {
+    return CFigureMeasure(store_).GetFigureArea(r.data());
+  }
+
+  HFDM store_;
+};
+
+TEST_F(FigureMeasureTest, LengthsOfTheMeasurableKinds) {
+  struct Case {
+    const char* what;
+    MeasureBytes record;
+    int32_t length;
+  } cases[] = {
+      {"circle", MeasureEllipse({0, 0}, 400, 400), 2513},
+      {"quarter circle", MeasureEllipse({0, 0}, 400, 400, 0, 5760), 628},
+      {"arc through angle 0", MeasureEllipse({0, 0}, 400, 400, 17280, 28800), 1256},
+      {"line", MeasureLine({0, 0}, {300, 400}), 500},
+      // Each segment counts its rounded length: 1 + 1 + 2, not 4.65.
+      {"polyline", MeasurePolyline({{0, 0}, {1, 1}, {2, 2}, {3, 4}}), 4},
+      {"bezier", MeasureBezier({{0, 0}, {640, 0}, {640, 480}}), 1120},
+      {"ellipse too large", MeasureEllipse({0, 0}, 25401, 100), 0},
+      {"point", MeasurePoint({5, 5}), CFigureMeasure::kNoLength},
+      {"fill", MeasureFill({MeasureSquare(0, 0, 400)}), CFigureMeasure::kNoLength},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Length(c.record), c.length);
+  }
+}
+
+TEST_F(FigureMeasureTest, EllipseLengthsFollowTheOutline) {
+  // Ramanujan's approximation of an ellipse's circumference.
+  const auto circumference = [](double a, double b) {
+    return kPi * (3 * (a + b) - std::sqrt((3 * a + b) * (a + 3 * b)));
+  };
+  struct Case {
+    MeasureBytes record;
+    double length;
+  } cases[] = {
+      {MeasureEllipse({0, 0}, 800, 400), circumference(800, 400)},
+      {MeasureEllipse({100, -50}, 800, 400, 0, 11520), circumference(800, 400) / 2},
+      {MeasureEllipse({0, 0}, 800, 400, 0, figures::kFullArc, 4000), circumference(800, 400)},
+      {MeasureEllipse({0, 0}, 200, 100, 0, figures::kFullArc, 3000), circumference(200, 100)},
+      {MeasureEllipse({0, 0}, 3000, 500, 0, figures::kFullArc, 1234), circumference(3000, 500)},
+      // Long enough to be walked in many pieces.
+      {MeasureEllipse({0, 0}, 25000, 20000), circumference(25000, 20000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    EXPECT_NEAR(Length(c.record), c.length, c.length * 0.01);
+  }
+}
+
+TEST_F(FigureMeasureTest, AreasOfCirclesEllipsesAndPolylines) {
+  const double ellipse = kPi * 800 * 400;
+  struct Case {
+    const char* what;
+    MeasureBytes record;
+    double area;
+  } cases[] = {
+      {"circle", MeasureEllipse({0, 0}, 400, 400), kPi * 400 * 400},
+      {"sector", MeasureEllipse({0, 0}, 400, 400, 5760, 11520), kPi * 400 * 400 / 4},
+      {"closed square", MeasureSquare(-100, 300, 400), 160000},
+      {"open square", MeasurePolyline({{0, 0}, {400, 0}, {400, 400}, {0, 400}}), 160000},
+      {"ellipse", MeasureEllipse({0, 0}, 800, 400), ellipse},
+      {"upper half", MeasureEllipse({0, 0}, 800, 400, 0, 11520), ellipse / 2},
+      {"quarter", MeasureEllipse({0, 0}, 800, 400, 0, 5760), ellipse / 4},
+      {"half from 90 degrees", MeasureEllipse({0, 0}, 800, 400, 5760, 17280), ellipse / 2},
+      {"point", MeasurePoint({5, 5}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(static_cast<double>(Area(c.record)), c.area, 1e-6 * (1 + c.area));
+  }
+}
+
+TEST_F(FigureMeasureTest, AnOpenPolylineIsMeasuredClosedAndLeftAsItIs) {
+  const MeasureBytes open = MeasurePolyline({{0, 0}, {400, 0}, {400, 400}, {0, 400}});
+  MeasureBytes measured = open;
+  EXPECT_EQ(Area(measured), 160000);
+  EXPECT_EQ(measured, open);
+}
+
+TEST_F(FigureMeasureTest, TwoArcsThatMakeAWholeEllipseAddUpToIt) {
+  const double whole = kPi * 800 * 400;
+  const std::pair<uint16_t, uint16_t> splits[] = {{3000, 14000}, {7000, 20000}, {12000, 16000}};
+  for (const auto& [from, to] : splits) {
+    SCOPED_TRACE(from);
+    const long double first = Area(MeasureEllipse({0, 0}, 800, 400, from, to));
+    const long double second =
+        Area(MeasureEllipse({0, 0}, 800, 400, to, static_cast<uint16_t>(from + 23040)));
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, 0);
+    EXPECT_NEAR(static_cast<double>(first + second), whole, whole * 1e-9);
+  }
+}
+
+TEST_F(FigureMeasureTest, BezierAreasAreCountedByScanlines) {
+  const MeasureBytes square = MeasureBezier({{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}});
+  EXPECT_NEAR(static_cast<double>(Area(square)), 160000, 1600);
+  // Rows 1 to 9 count 400 each; the edges on rows 0 and 10 half of 400.
+  const MeasureBytes strip = MeasureBezier({{0, 0}, {400, 0}, {400, 10}, {0, 10}, {0, 0}});
+  EXPECT_EQ(Area(strip), 4000);
+  // A scanline passing along the step's horizontal edge: inside beyond it,
+  // outside before it.
+  const MeasureBytes steps = MeasureBezier({{0, -50},
+                                            {400, -50},
+                                            {400, 100},
+                                            {200, 100},
+                                            {200, 50},
+                                            {100, 50},
+                                            {100, 0},
+                                            {0, 0},
+                                            {0, -50}});
+  EXPECT_EQ(Area(steps), 45000);
+}
+
+TEST_F(FigureMeasureTest, AFillOfTwoSquaresByEvenOddAndByUnion) {
+  const std::vector<MeasureBytes> squares = {MeasureSquare(0, 0, 400),
+                                             MeasureSquare(200, 200, 400)};
+  EXPECT_NEAR(static_cast<double>(Area(MeasureFill(squares))), 240000, 400);
+  EXPECT_NEAR(static_cast<double>(Area(MeasureFill(squares, figures::kFillStyle2))), 280000, 400);
+}
+
+TEST_F(FigureMeasureTest, AFillOfOneEllipseTakesTheFormula) {
+  EXPECT_NEAR(static_cast<double>(Area(MeasureFill({MeasureEllipse({0, 0}, 800, 400)}))),
+              kPi * 800 * 400, 1e-6);
+  EXPECT_NEAR(static_cast<double>(Area(MeasureFill({MeasureEllipse({0, 0}, 400, 400, 0, 5760)}))),
+              kPi * 400 * 400 / 4, 1e-6);
+}
+
+// The area an upright ellipse sweeps from its centre between two polar
+// angles (radians), by the midpoint rule.
+double EllipseSectorArea(double a, double b, double from, double to) {
+  constexpr int kSteps = 20000;
+  double area = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const double t = from + (to - from) * (i + 0.5) / kSteps;
+    const double c = std::cos(t);
+    const double s = std::sin(t);
+    area += a * a * b * b / (b * b * c * c + a * a * s * s) / 2 * (to - from) / kSteps;
+  }
+  return area;
+}
+
+// The signed area of the triangle of the centre and the ellipse's points at
+// two polar angles.
+double EllipseChordTriangle(double a, double b, double from, double to) {
+  const auto point = [&](double t) {
+    const double r = a * b / std::hypot(b * std::cos(t), a * std::sin(t));
+    return std::pair{r * std::cos(t), r * std::sin(t)};
+  };
+  const auto [sx, sy] = point(from);
+  const auto [ex, ey] = point(to);
+  return (sx * ey - sy * ex) / 2;
+}
+
+TEST_F(FigureMeasureTest, FillsWithEllipseOutlinesAreScanned) {
+  const MeasureBytes farSquare = MeasureSquare(3000, 3000, 400);
+  // An arc of a turned ellipse from 3000 to 15000 (more than half a turn).
+  const double from = 3000 * kPi / 11520;
+  const double to = 15000 * kPi / 11520;
+  const double sector = EllipseSectorArea(600, 300, from, to);
+  const double segment = sector - EllipseChordTriangle(600, 300, from, to);
+  struct Case {
+    const char* what;
+    MeasureBytes fill;
+    double area;
+    double tolerance;  // relative
+  } cases[] = {
+      {"circle in a square, even-odd",
+       MeasureFill({MeasureSquare(0, 0, 1000), MeasureEllipse({500, 500}, 300, 300)}),
+       1e6 - kPi * 300 * 300, 0.005},
+      {"circle in a square, union",
+       MeasureFill({MeasureSquare(0, 0, 1000), MeasureEllipse({500, 500}, 300, 300)},
+                   figures::kFillStyle2),
+       1e6, 0.002},
+      {"circle beside a square", MeasureFill({MeasureEllipse({0, 0}, 400, 400), farSquare}),
+       kPi * 400 * 400 + 160000, 0.005},
+      {"turned ellipse",
+       MeasureFill({MeasureEllipse({0, 0}, 600, 200, 0, figures::kFullArc, 3000), farSquare}),
+       kPi * 600 * 200 + 160000, 0.01},
+      {"half disc closed by its chord",
+       MeasureFill(
+           {MeasureEllipse({0, 0}, 400, 400, 0, 11520, 0, figures::kArcFillMode2), farSquare}),
+       kPi * 400 * 400 / 2 + 160000, 0.01},
+      {"quarter disc closed by its radii",
+       MeasureFill({MeasureEllipse({0, 0}, 400, 400, 0, 5760), farSquare}),
+       kPi * 400 * 400 / 4 + 160000, 0.01},
+      {"turned elliptic arc closed by its radii",
+       MeasureFill({MeasureEllipse({0, 0}, 600, 300, 3000, 15000, 1000), farSquare}),
+       sector + 160000, 0.002},
+      {"turned elliptic arc closed by its chord, union",
+       MeasureFill(
+           {MeasureEllipse({0, 0}, 600, 300, 3000, 15000, 1000, figures::kArcFillMode2), farSquare},
+           figures::kFillStyle2),
+       segment + 160000, 0.002},
+      {"half disc and quarter disc, union",
+       MeasureFill({MeasureEllipse({0, 0}, 400, 400, 0, 11520, 0, figures::kArcFillMode2),
+                    MeasureEllipse({0, 0}, 400, 400, 0, 5760)},
+                   figures::kFillStyle2),
+       kPi * 400 * 400 / 2, 0.005},
+      {"turned three-quarter arc closed by its radii",
+       MeasureFill({MeasureEllipse({0, 0}, 400, 400, 5760, 23040, 2000), farSquare}),
+       kPi * 400 * 400 * 3 / 4 + 160000, 0.01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(static_cast<double>(Area(c.fill)), c.area, c.area * c.tolerance);
+  }
+}
+
+TEST_F(FigureMeasureTest, AreaComputationsThatCannotFinishAreMeasuringErrors) {
+  EXPECT_EQ(Area(MeasureCrowdedCurve()), CFigureMeasure::kAreaError);
+
+  MeasureBytes broken = MeasureFill({MeasureSquare(0, 0, 400), MeasureSquare(500, 0, 400)});
+  shared::PutU16LE(broken.data() + figures::kFillTableAt + 2, static_cast<uint16_t>(broken.size()));
+  EXPECT_EQ(Area(broken), CFigureMeasure::kAreaError);
+
+  EXPECT_EQ(Area(MeasureBezier({{5, 5}})), CFigureMeasure::kAreaError);
+}
+
+TEST_F(FigureMeasureTest, FullEllipsesSpanAWholeTurn) {
+  struct Case {
+    uint16_t start, end;
+    bool full;
+  } cases[] = {{0, 23040, true}, {100, 23140, true}, {0, 11520, false}, {5760, 28800, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    EXPECT_EQ(CFigureMeasure::IsFullEllipse(MeasureEllipse({0, 0}, 80, 40, c.start, c.end).data()),
+              c.full);
+  }
+}
+
+TEST_F(FigureMeasureTest, MeasureTextsInTheUnit) {
+  const MeasureUnit millimetres{0, 2, 40, 40, 40, 0};
+  const MeasureUnit xReversed{0, 2, 40, -40, 40, 0};
+  const MeasureUnit xReversedTenths{0, 1, 40, -40, 40, 0};
+  const MeasureUnit bothReversed{0, 2, 40, -40, -40, 0};
+  const MeasureUnit inches{1, 2, 40, 1016, 1016, 0};
+  const MeasureUnit centimetresE3{2, 2, 400, 400, 400, 3};
+  const MeasureUnit wholeCentimetres{2, 0, 400, 400, 400, 0};
+  struct Case {
+    const char* what;
+    MeasureUnit unit;
+    int32_t length;
+    double area;
+    const char* lengthText;
+    const char* areaText;
+  } cases[] = {
+      {"mm", millimetres, 2513, 160000, "     62.83", "  100.0000"},
+      {"x reversed", xReversed, 2513, 160000, "     62.83", "- 100.0000"},
+      {"both reversed", bothReversed, 2513, 160000, "     62.83", "  100.0000"},
+      {"inch", inches, 2513, 160000, "      2.47", "    0.1550"},
+      {"custom with exponent", centimetresE3, 2513, 160000, "      6.28 E3", "    1.0000 E6"},
+      {"custom without decimals", wholeCentimetres, 2513, 1600000, "         6", "        10"},
+      // Half a unit of the last place rounds away from zero.
+      {"halves", xReversedTenths, 2, 8, "       0.1", "-     0.01"},
+      // 40000000 units show 100000000 hundredths of a millimetre.
+      {"too long for the field", millimetres, 40000000, 0, "1.000 E6", "    0.0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CFigureMeasure measure(store_, c.unit);
+    EXPECT_EQ(measure.FormatLength(c.length), c.lengthText);
+    EXPECT_EQ(measure.FormatArea(c.area), c.areaText);
+  }
+}
+
+}  // namespace
