@@ -97,15 +97,15 @@ int FigureRecordTool::RadiansToAngle(double radians) {
   return static_cast<int>(std::trunc(radians / kRadiansPerStoreUnit));
 }
 
-int32_t FigureRecordTool::ConstrainToSquare(FDMPOINT start, FDMPOINT* point) {
+int32_t FigureRecordTool::SnapToDiagonal(FDMPOINT start, FDMPOINT* point) {
   int32_t dx = point->x - start.x;
   int32_t dy = point->y - start.y;
-  int32_t side = std::max(std::abs(dx), std::abs(dy));
+  const int32_t side = std::max(std::abs(dx), std::abs(dy));
   dx = dx < 0 ? -side : side;
   dy = dy < 0 ? -side : side;
   point->x = start.x + dx;
   point->y = start.y + dy;
-  return dy;
+  return side;
 }
 
 int FigureRecordTool::TransformPoints(FDMPOINT* points, int count, const FDMMATRIX* matrix) const {
@@ -171,18 +171,22 @@ int FigureRecordTool::ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>
 }
 
 int FigureRecordTool::WriteTextBlocks(uint8_t* record, std::vector<uint8_t>* saved) const {
-  if (saved->size() < kSizesBytes) return 0;
-  size_t at = kSizesBytes;
+  if (!saved || saved->empty()) return 1;
   int result = 1;
-  for (int key = 1; key <= figures::kLastAttachedKey && result; ++key) {
-    int length = shared::ReadU16LE(saved->data() + 2 * (key - 1));
-    if (length == 0) continue;
-    if (at + length > saved->size()) {
-      result = 0;
-      break;
+  if (figures::RecordKindOf(record) == shared::FigureKind::Composite) {
+    // A buffer too short for the lengths it gives is refused like a store
+    // refusal.
+    if (saved->size() < kSizesBytes) result = 0;
+    size_t at = kSizesBytes;
+    for (int key = 1; key <= figures::kLastAttachedKey && result; ++key) {
+      const int length = shared::ReadU16LE(saved->data() + 2 * (key - 1));
+      if (at + length > saved->size()) {
+        result = 0;
+        break;
+      }
+      result = FdmSetFigureData(store_, record, key, length ? saved->data() + at : nullptr, length);
+      at += length;
     }
-    result = FdmSetFigureData(store_, record, key, saved->data() + at, length);
-    at += length;
   }
   saved->clear();
   return result;

@@ -55,9 +55,10 @@ class FigureRecordTool {
   // Radians = angle x pi / 11520; angle = radians x 11520 / pi, truncated.
   static double AngleToRadians(int angle);
   static int RadiansToAngle(double radians);
-  // Raises the smaller of |dx|, |dy| to the larger, keeping its side (0 counts
-  // as positive); returns the y difference.
-  static int32_t ConstrainToSquare(FDMPOINT start, FDMPOINT* point);
+  // Moves point so that its vector from start has equal |dx| and |dy|: the
+  // smaller is raised to the larger, keeping its side (0 counts as
+  // positive); returns the absolute y difference.
+  static int32_t SnapToDiagonal(FDMPOINT start, FDMPOINT* point);
 
   // Applies a matrix to at most 700 points through the store.
   int TransformPoints(FDMPOINT* points, int count, const FDMMATRIX* matrix) const;
@@ -68,8 +69,10 @@ class FigureRecordTool {
   // by their data (the buffer is replaced); returns the attached-area size, 0
   // for a record that is no composite or has no attached area.
   int ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>* saved) const;
-  // Writes saved blocks back into the record (non-zero blocks only) and
-  // empties the buffer; non-zero on success.
+  // Writes the saved blocks of a composite back under keys 1-6 (a length of
+  // 0 removes the key) and empties the buffer; 0 when the store refuses a
+  // block. Without a buffer (empty) nothing is written and the answer is 1;
+  // a record of another kind only has its buffer emptied.
   int WriteTextBlocks(uint8_t* record, std::vector<uint8_t>* saved) const;
 
   // Record layout.
