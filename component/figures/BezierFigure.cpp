@@ -703,7 +703,7 @@ bool CBezierFigure::AlignHandle(FDMPOINT anchor, FDMPOINT through, FDMPOINT* han
   const FDMPOINT away{2 * anchor.x - through.x, 2 * anchor.y - through.y};
   const int turn = VectorAngle(anchor, away) - VectorAngle(anchor, *handle);
   FDMMATRIX matrix;
-  FigureRecordTool::RotationAboutPoint(&matrix, turn, anchor);
+  FigureRecordTool::MakeRotation(&matrix, turn, anchor);
   return FigureRecordTool(StoreOrNull()).TransformPoints(handle, 1, &matrix) != 0;
 }
 

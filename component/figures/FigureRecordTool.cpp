@@ -39,7 +39,7 @@ void LineCoefficients(const FDMPOINT* pa, const FDMPOINT* pb, double* a, double*
   *c = -(*b * pa->y + *a * pa->x);
 }
 
-int FigureRecordTool::AngleInArc(uint16_t start, uint16_t end, uint16_t angle) {
+int FigureRecordTool::IsAngleBetween(uint16_t start, uint16_t end, uint16_t angle) {
   if (angle == start || angle == end) return -1;
   bool inside = start <= end ? (angle > start && angle < end) : (angle > start || angle < end);
   return inside ? 1 : 0;
@@ -61,7 +61,7 @@ uint8_t* FigureRecordTool::GetLineStyleData(uint8_t* record) {
   return record + figures::UserLineStyleOffset(record);
 }
 
-int FigureRecordTool::RotationAboutPoint(FDMMATRIX* matrix, int angle, FDMPOINT centre) {
+int FigureRecordTool::MakeRotation(FDMMATRIX* matrix, int angle, FDMPOINT centre) {
   if (!matrix) return 0;
   FdmMatrixIdentity(matrix);
   double t = angle * kRadiansPerStoreUnit;
@@ -76,20 +76,7 @@ int FigureRecordTool::RotationAboutPoint(FDMMATRIX* matrix, int angle, FDMPOINT 
   return 1;
 }
 
-int FigureRecordTool::MakeRotation(FDMMATRIX* matrix, int angle, FDMPOINT centre) {
-  return RotationAboutPoint(matrix, angle, centre);
-}
-
-void FigureRecordTool::LineThroughPoint(FDMPOINT point, int angle, double* a, double* b,
-                                        double* c) {
-  *a = -FdmSin(angle) / double(FDM_TRIG_ONE);
-  *b = FdmCos(angle) / double(FDM_TRIG_ONE);
-  *c = -(*a * point.x + *b * point.y);
-}
-
-int FigureRecordTool::GetAngleNormalized(FDMPOINT from, FDMPOINT to) {
-  return FdmVectorAngle(&from, &to);
-}
+int FigureRecordTool::GetAngle(FDMPOINT from, FDMPOINT to) { return FdmVectorAngle(&from, &to); }
 
 double FigureRecordTool::AngleToRadians(int angle) { return angle * kRadiansPerStoreUnit; }
 
@@ -124,10 +111,6 @@ int FigureRecordTool::TransformPoints(FDMPOINT* points, int count, const FDMMATR
     points[i].y = shared::ReadI32LE(record.data() + kPolylinePointsAt + 8 * i + 4);
   }
   return 1;
-}
-
-int FigureRecordTool::GetBezierLength(const uint8_t* record) const {
-  return SumSegmentValues(record, nullptr, 0);
 }
 
 int FigureRecordTool::SumSegmentValues(const uint8_t* bezier, int32_t* values, int fill) const {

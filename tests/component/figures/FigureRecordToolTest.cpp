@@ -5,6 +5,7 @@
 
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "GeometryTypes.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
@@ -18,7 +19,7 @@ class FigureRecordToolTest : public testing::Test {
   HFDM store_ = nullptr;
 };
 
-TEST_F(FigureRecordToolTest, AngleInArcTellsInsideEndsAndOutside) {
+TEST_F(FigureRecordToolTest, IsAngleBetweenTellsInsideEndsAndOutside) {
   struct Case {
     uint16_t start, end, angle;
     int result;
@@ -28,7 +29,7 @@ TEST_F(FigureRecordToolTest, AngleInArcTellsInsideEndsAndOutside) {
                         {20000, 100, 500, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
-    EXPECT_EQ(FigureRecordTool::AngleInArc(c.start, c.end, c.angle), c.result);
+    EXPECT_EQ(FigureRecordTool::IsAngleBetween(c.start, c.end, c.angle), c.result);
   }
 }
 
@@ -40,15 +41,16 @@ TEST_F(FigureRecordToolTest, LineCoefficientsAndLineThroughPoint) {
   EXPECT_DOUBLE_EQ(lb, 3);
   EXPECT_DOUBLE_EQ(lc, -(3 * 2 + -4 * 1));
   EXPECT_DOUBLE_EQ(la * 4 + lb * 6 + lc, 0);
-  FigureRecordTool::LineThroughPoint({10, 20}, 5760, &la, &lb, &lc);
-  EXPECT_DOUBLE_EQ(la, -1);
-  EXPECT_DOUBLE_EQ(lb, 0);
-  EXPECT_DOUBLE_EQ(lc, 10);
+  LineCoeffs line{};
+  FigureRecordTool::LineThroughPointAtAngle({10, 20}, 5760, &line);
+  EXPECT_DOUBLE_EQ(line.a, -1);
+  EXPECT_DOUBLE_EQ(line.b, 0);
+  EXPECT_DOUBLE_EQ(line.c, 10);
 }
 
-TEST_F(FigureRecordToolTest, RotationAboutPointKeepsTheCentre) {
+TEST_F(FigureRecordToolTest, MakeRotationKeepsTheCentre) {
   FDMMATRIX m;
-  ASSERT_EQ(FigureRecordTool::RotationAboutPoint(&m, 5760, {100, 50}), 1);
+  ASSERT_EQ(FigureRecordTool::MakeRotation(&m, 5760, {100, 50}), 1);
   EXPECT_DOUBLE_EQ(m.rotation, 90);
   FDMPOINT points[] = {{100, 50}, {110, 50}};
   FigureRecordTool tool(store_);
@@ -130,7 +132,7 @@ TEST_F(FigureRecordToolTest, LineStyleDataAndBezierLength) {
   EXPECT_EQ(block - r.data(), 74);
   EXPECT_EQ(block[5], 4);
   FigureRecordTool tool(store_);
-  EXPECT_EQ(tool.GetBezierLength(r.data()), 700);
+  EXPECT_EQ(tool.SumSegmentValues(r.data(), nullptr, 0), 700);
   shared::PutU16LE(r.data() + 6, 0x2000);
   EXPECT_EQ(FigureRecordTool::GetLineStyleData(r.data()), nullptr);
 }
