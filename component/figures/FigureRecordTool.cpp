@@ -140,7 +140,7 @@ int FigureRecordTool::ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>
   bool composite = figures::RecordKindOf(record) == shared::FigureKind::Composite;
   if (!composite || shared::ReadU16LE(record + figures::kCompositeAttachedOffsetAt) == 0) return 0;
   int areaSize = shared::ReadU16LE(record + figures::kCompositeAttachedSizeAt);
-  if (areaSize == 0) return 0;
+  if (areaSize == 0 || shared::ReadU16LE(record + figures::kCompositeAttachedKeysAt) == 0) return 0;
   saved->assign(kSizesBytes, 0);
   for (int key = 1; key <= figures::kLastAttachedKey; ++key) {
     int length = FdmGetFigureData(store_, record, key, nullptr, 0);

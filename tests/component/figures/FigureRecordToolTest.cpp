@@ -171,6 +171,10 @@ TEST_F(FigureRecordToolTest, WritingTextBlocksRemovesEmptyKeysAndNeedsNoBuffer) 
   FigureRecordTool tool(store_);
   ASSERT_EQ(FdmSetFigureData(store_, group.data(), 1, "group-name------", 16), 1);
   std::vector<uint8_t> saved;
+  // A composite whose key word tells of no block has none to read.
+  std::vector<uint8_t> keyless = group;
+  shared::PutU16LE(keyless.data() + 18, 0);
+  EXPECT_EQ(tool.ReadTextBlocks(keyless.data(), &saved), 0);
   ASSERT_EQ(tool.ReadTextBlocks(group.data(), &saved), 16 + 4);
   // A block added after the read is not among the saved ones: writing back
   // removes it.
