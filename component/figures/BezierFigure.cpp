@@ -7,6 +7,7 @@
 
 #include "AngleGeometry.h"
 #include "BezierSegments.h"
+#include "ClosedRotation.h"
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "DocumentError.h"
@@ -653,17 +654,15 @@ int CBezierFigure::RotateClosedToPoint(uint8_t* out, FDMPOINT point, int16_t anc
   if (start == 0) {
     rotated = c;
   } else {
-    // From the start to the end (without the repeated first anchor), then
-    // from the first anchor back to the start.
-    for (int i = start; i < count - 1; ++i) rotated.anchors.push_back(c.anchors[i]);
-    for (int i = 0; i <= start; ++i) rotated.anchors.push_back(c.anchors[i]);
-    for (int i = 2 * start; i < 2 * (count - 1); ++i) rotated.controls.push_back(c.controls[i]);
-    for (int i = 0; i < 2 * start; ++i) rotated.controls.push_back(c.controls[i]);
-    if (!c.nodes.empty()) {
-      for (int i = start; i < count - 1; ++i) rotated.nodes.push_back(c.nodes[i]);
-      for (int i = 0; i <= start; ++i) rotated.nodes.push_back(c.nodes[i]);
-    }
+    // Anchors and node bytes by the closed figures' rule; each segment's two
+    // control points go with their segment.
+    rotated.anchors = OpenClosedListAt(c.anchors, static_cast<size_t>(start));
+    if (!c.nodes.empty()) rotated.nodes = OpenClosedListAt(c.nodes, static_cast<size_t>(start));
+    rotated.controls.assign(c.controls.begin() + 2 * start, c.controls.begin() + 2 * (count - 1));
+    rotated.controls.insert(rotated.controls.end(), c.controls.begin(),
+                            c.controls.begin() + 2 * start);
   }
+  // The opened ends relate no two handles: no node type and no mark.
   if (!rotated.nodes.empty()) rotated.nodes.front() = rotated.nodes.back() = 0;
   if (!WriteConvertedCurve(StoreOrNull(), r, CurveStyle(r), rotated, out)) return 0;
   return CurveCount(out);
@@ -704,7 +703,7 @@ bool CBezierFigure::AlignHandle(FDMPOINT anchor, FDMPOINT through, FDMPOINT* han
   const FDMPOINT away{2 * anchor.x - through.x, 2 * anchor.y - through.y};
   const int turn = VectorAngle(anchor, away) - VectorAngle(anchor, *handle);
   FDMMATRIX matrix;
-  FigureRecordTool::RotationAboutPoint(&matrix, turn, anchor);
+  FigureRecordTool::MakeRotation(&matrix, turn, anchor);
   return FigureRecordTool(StoreOrNull()).TransformPoints(handle, 1, &matrix) != 0;
 }
 

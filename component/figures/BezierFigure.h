@@ -98,7 +98,10 @@ class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   bool GetSegmentAsBezier(int16_t segment, uint8_t* out) const;
   bool ExplodeToComposite(CCompositeFigure* target);
   // As the polyline's: out starts and ends at point; a point on a segment
-  // first becomes an anchor by splitting the segment. Answers out's count.
+  // first becomes an anchor by splitting the segment. Anchors and node bytes
+  // follow the closed figures' rule (ClosedRotation.h: the old first anchor
+  // keeps its node byte and mark), each segment's control points go with
+  // it, and the first and last node bytes are 0. Answers out's count.
   int RotateClosedToPoint(uint8_t* out, FDMPOINT point, int16_t anchor, int16_t segment);
 
   // The node byte of an anchor from its two handles (offsets): 0x30 when

@@ -356,7 +356,7 @@ bool CEllipseFigure::CopyAsFullFromPoint(uint8_t* out, FDMPOINT point) const {
   if (!out) return false;
   const uint8_t* r = GetRecord();
   std::memcpy(out, r, RecordByteSize(Store(), r));
-  int a = FigureRecordTool::GetAngleNormalized(GetCentre(), point) - GetSlant();
+  int a = FigureRecordTool::GetAngle(GetCentre(), point) - GetSlant();
   if (a < 0) a += kFullTurn;
   shared::PutU16LE(out + kArcStartAt, static_cast<uint16_t>(a));
   shared::PutU16LE(out + kArcEndAt, static_cast<uint16_t>(a + kFullTurn));

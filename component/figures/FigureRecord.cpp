@@ -173,8 +173,13 @@ uint16_t GeometryLength(const uint8_t* r) {
       return GetNodeRecordLength(r);
     case shared::FigureKind::PointSet:
     case shared::FigureKind::Polyline:
-    case shared::FigureKind::FreeCurve:
       return static_cast<uint16_t>(kListPointsAt + 8 * Count(r));
+    case shared::FigureKind::FreeCurve: {
+      // An old spline's second point list (its defining points) follows the
+      // first: a u16 count, then the points.
+      const int secondAt = kListPointsAt + 8 * Count(r);
+      return static_cast<uint16_t>(secondAt + 2 + 8 * ReadU16LE(r + secondAt));
+    }
     default:
       return kAttributeHeadBytes;
   }

@@ -60,7 +60,8 @@ inline constexpr shared::DocumentErrorCode kPolylineFullError = 0x2020BB0;
 
 // Byte length of the geometry of a record of kinds 0-9 (head included),
 // before any trailing block: the offset of its vertex-type array, or of its
-// user line-style block when it has no array.
+// user line-style block when it has no array. An old spline's geometry
+// holds both its point lists.
 uint16_t GeometryLength(const uint8_t* record);
 // The offset of the user line-style block (where it is or would be).
 uint16_t UserLineStyleOffset(const uint8_t* record);

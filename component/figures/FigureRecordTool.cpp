@@ -39,7 +39,7 @@ void LineCoefficients(const FDMPOINT* pa, const FDMPOINT* pb, double* a, double*
   *c = -(*b * pa->y + *a * pa->x);
 }
 
-int FigureRecordTool::AngleInArc(uint16_t start, uint16_t end, uint16_t angle) {
+int FigureRecordTool::IsAngleBetween(uint16_t start, uint16_t end, uint16_t angle) {
   if (angle == start || angle == end) return -1;
   bool inside = start <= end ? (angle > start && angle < end) : (angle > start || angle < end);
   return inside ? 1 : 0;
@@ -61,7 +61,7 @@ uint8_t* FigureRecordTool::GetLineStyleData(uint8_t* record) {
   return record + figures::UserLineStyleOffset(record);
 }
 
-int FigureRecordTool::RotationAboutPoint(FDMMATRIX* matrix, int angle, FDMPOINT centre) {
+int FigureRecordTool::MakeRotation(FDMMATRIX* matrix, int angle, FDMPOINT centre) {
   if (!matrix) return 0;
   FdmMatrixIdentity(matrix);
   double t = angle * kRadiansPerStoreUnit;
@@ -76,20 +76,7 @@ int FigureRecordTool::RotationAboutPoint(FDMMATRIX* matrix, int angle, FDMPOINT 
   return 1;
 }
 
-int FigureRecordTool::MakeRotation(FDMMATRIX* matrix, int angle, FDMPOINT centre) {
-  return RotationAboutPoint(matrix, angle, centre);
-}
-
-void FigureRecordTool::LineThroughPoint(FDMPOINT point, int angle, double* a, double* b,
-                                        double* c) {
-  *a = -FdmSin(angle) / double(FDM_TRIG_ONE);
-  *b = FdmCos(angle) / double(FDM_TRIG_ONE);
-  *c = -(*a * point.x + *b * point.y);
-}
-
-int FigureRecordTool::GetAngleNormalized(FDMPOINT from, FDMPOINT to) {
-  return FdmVectorAngle(&from, &to);
-}
+int FigureRecordTool::GetAngle(FDMPOINT from, FDMPOINT to) { return FdmVectorAngle(&from, &to); }
 
 double FigureRecordTool::AngleToRadians(int angle) { return angle * kRadiansPerStoreUnit; }
 
@@ -97,15 +84,15 @@ int FigureRecordTool::RadiansToAngle(double radians) {
   return static_cast<int>(std::trunc(radians / kRadiansPerStoreUnit));
 }
 
-int32_t FigureRecordTool::ConstrainToSquare(FDMPOINT start, FDMPOINT* point) {
+int32_t FigureRecordTool::SnapToDiagonal(FDMPOINT start, FDMPOINT* point) {
   int32_t dx = point->x - start.x;
   int32_t dy = point->y - start.y;
-  int32_t side = std::max(std::abs(dx), std::abs(dy));
+  const int32_t side = std::max(std::abs(dx), std::abs(dy));
   dx = dx < 0 ? -side : side;
   dy = dy < 0 ? -side : side;
   point->x = start.x + dx;
   point->y = start.y + dy;
-  return dy;
+  return side;
 }
 
 int FigureRecordTool::TransformPoints(FDMPOINT* points, int count, const FDMMATRIX* matrix) const {
@@ -124,10 +111,6 @@ int FigureRecordTool::TransformPoints(FDMPOINT* points, int count, const FDMMATR
     points[i].y = shared::ReadI32LE(record.data() + kPolylinePointsAt + 8 * i + 4);
   }
   return 1;
-}
-
-int FigureRecordTool::GetBezierLength(const uint8_t* record) const {
-  return SumSegmentValues(record, nullptr, 0);
 }
 
 int FigureRecordTool::SumSegmentValues(const uint8_t* bezier, int32_t* values, int fill) const {
@@ -157,7 +140,7 @@ int FigureRecordTool::ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>
   bool composite = figures::RecordKindOf(record) == shared::FigureKind::Composite;
   if (!composite || shared::ReadU16LE(record + figures::kCompositeAttachedOffsetAt) == 0) return 0;
   int areaSize = shared::ReadU16LE(record + figures::kCompositeAttachedSizeAt);
-  if (areaSize == 0) return 0;
+  if (areaSize == 0 || shared::ReadU16LE(record + figures::kCompositeAttachedKeysAt) == 0) return 0;
   saved->assign(kSizesBytes, 0);
   for (int key = 1; key <= figures::kLastAttachedKey; ++key) {
     int length = FdmGetFigureData(store_, record, key, nullptr, 0);
@@ -171,18 +154,22 @@ int FigureRecordTool::ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>
 }
 
 int FigureRecordTool::WriteTextBlocks(uint8_t* record, std::vector<uint8_t>* saved) const {
-  if (saved->size() < kSizesBytes) return 0;
-  size_t at = kSizesBytes;
+  if (!saved || saved->empty()) return 1;
   int result = 1;
-  for (int key = 1; key <= figures::kLastAttachedKey && result; ++key) {
-    int length = shared::ReadU16LE(saved->data() + 2 * (key - 1));
-    if (length == 0) continue;
-    if (at + length > saved->size()) {
-      result = 0;
-      break;
+  if (figures::RecordKindOf(record) == shared::FigureKind::Composite) {
+    // A buffer too short for the lengths it gives is refused like a store
+    // refusal.
+    if (saved->size() < kSizesBytes) result = 0;
+    size_t at = kSizesBytes;
+    for (int key = 1; key <= figures::kLastAttachedKey && result; ++key) {
+      const int length = shared::ReadU16LE(saved->data() + 2 * (key - 1));
+      if (at + length > saved->size()) {
+        result = 0;
+        break;
+      }
+      result = FdmSetFigureData(store_, record, key, length ? saved->data() + at : nullptr, length);
+      at += length;
     }
-    result = FdmSetFigureData(store_, record, key, saved->data() + at, length);
-    at += length;
   }
   saved->clear();
   return result;

@@ -37,39 +37,37 @@ class FigureRecordTool {
 
   HFDM Store() const { return store_; }
 
-  // 1 when angle lies strictly inside the arc from start to end (wrapping
-  // through 0 when start > end), -1 when it equals an end, 0 outside.
-  static int AngleInArc(uint16_t start, uint16_t end, uint16_t angle);
+  // 1 when angle lies strictly inside the span from start to end
+  // (counter-clockwise, across 0 when start > end), -1 when it equals an
+  // end, 0 outside.
+  static int IsAngleBetween(uint16_t start, uint16_t end, uint16_t angle);
   // The 6-byte user line-style block of a line, ellipse, polyline, free curve
   // or Bezier record whose style word has bit 7; null otherwise.
   static uint8_t* GetLineStyleData(uint8_t* record);
   // The store matrix of a rotation by angle (1/64 degree) about centre:
   // linear part cos, -sin, sin, cos and offsets (sin cy + (1 - cos) cx,
   // (1 - cos) cy - sin cx); the rotation field holds angle / 64 degrees.
-  static int RotationAboutPoint(FDMMATRIX* matrix, int angle, FDMPOINT centre);
   static int MakeRotation(FDMMATRIX* matrix, int angle, FDMPOINT centre);
-  // The line through a point at a store angle: a = -sin, b = cos (from the
-  // store's fixed point), c = -(a x + b y).
-  static void LineThroughPoint(FDMPOINT point, int angle, double* a, double* b, double* c);
-  static int GetAngleNormalized(FDMPOINT from, FDMPOINT to);
+  // The direction of to from from, 0 to 23039 (the store's vector angle).
+  static int GetAngle(FDMPOINT from, FDMPOINT to);
   // Radians = angle x pi / 11520; angle = radians x 11520 / pi, truncated.
   static double AngleToRadians(int angle);
   static int RadiansToAngle(double radians);
-  // Raises the smaller of |dx|, |dy| to the larger, keeping its side (0 counts
-  // as positive); returns the y difference.
-  static int32_t ConstrainToSquare(FDMPOINT start, FDMPOINT* point);
+  // Moves point so that its vector from start has equal |dx| and |dy|: the
+  // smaller is raised to the larger, keeping its side (0 counts as
+  // positive); returns the absolute y difference.
+  static int32_t SnapToDiagonal(FDMPOINT start, FDMPOINT* point);
 
   // Applies a matrix to at most 700 points through the store.
   int TransformPoints(FDMPOINT* points, int count, const FDMMATRIX* matrix) const;
-  // Sum over the segments of the length of each flattened to at most 64
-  // points; -1 when the store fails.
-  int GetBezierLength(const uint8_t* record) const;
   // The attached blocks of keys 1-6 of a composite as six u16 sizes followed
   // by their data (the buffer is replaced); returns the attached-area size, 0
   // for a record that is no composite or has no attached area.
   int ReadTextBlocks(const uint8_t* record, std::vector<uint8_t>* saved) const;
-  // Writes saved blocks back into the record (non-zero blocks only) and
-  // empties the buffer; non-zero on success.
+  // Writes the saved blocks of a composite back under keys 1-6 (a length of
+  // 0 removes the key) and empties the buffer; 0 when the store refuses a
+  // block. Without a buffer (empty) nothing is written and the answer is 1;
+  // a record of another kind only has its buffer emptied.
   int WriteTextBlocks(uint8_t* record, std::vector<uint8_t>* saved) const;
 
   // Record layout.
@@ -107,6 +105,9 @@ class FigureRecordTool {
   static constexpr int32_t kSegmentAxisSpan = 20;
   static constexpr int32_t kArcTolerance = 41;
   static void LineThroughPoints(const FDMPOINT* p, const FDMPOINT* q, LineCoeffs* line);
+  // The line through a point at a store angle: a = -sin, b = cos (from the
+  // store's fixed point), c = -(a x + b y); nothing on a null line.
+  static void LineThroughPointAtAngle(FDMPOINT point, int angle, LineCoeffs* line);
   // One point (rounded half away from zero) when |a1 b2 - a2 b1| > 0.0001 and
   // it lies within the 32-bit range; else found 0.
   static void IntersectLines(const LineCoeffs& l1, const LineCoeffs& l2, IntersectionResult* out);

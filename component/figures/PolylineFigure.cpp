@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BezierFigure.h"
+#include "ClosedRotation.h"
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "DocumentError.h"
@@ -120,15 +121,6 @@ double PolylineDirection(FDMPOINT from, FDMPOINT to) {
   if (length == 0) return -1;
   const double angle = std::acos(dx / length);
   return dy < 0 ? kPolylineFullTurnRadians - angle : angle;
-}
-
-// A closed list (its last entry repeats its first) run from start: entries
-// start .. last, then from .. start.
-template <typename T>
-std::vector<T> PolylineRotated(const std::vector<T>& list, int start, int last, int from) {
-  std::vector<T> out(list.begin() + start, list.begin() + last + 1);
-  out.insert(out.end(), list.begin() + from, list.begin() + start + 1);
-  return out;
 }
 
 // Inserts point as vertex k (byte 2 where the record has bytes), moving the
@@ -534,16 +526,16 @@ int CPolylineFigure::RotateClosedToPoint(uint8_t* out, FDMPOINT point, int16_t v
     rotated = points;
     rotatedMarks = marks;
   } else if (vertex > 0) {
-    rotated = PolylineRotated(points, vertex, n - 1, 1);
-    rotatedMarks = PolylineRotated(marks, vertex, n - 1, 1);
+    rotated = OpenClosedListAt(points, static_cast<size_t>(vertex));
+    rotatedMarks = OpenClosedListAt(marks, static_cast<size_t>(vertex));
   } else if (segment >= 1 && segment < n) {
     if (n >= kMaxJoinedPoints) return 0;
     std::vector<FDMPOINT> grown = points;
     std::vector<uint8_t> grownMarks = marks;
     grown.insert(grown.begin() + segment, point);
     grownMarks.insert(grownMarks.begin() + segment, kPolylineInsertedMark);
-    rotated = PolylineRotated(grown, segment, n - 1, 0);
-    rotatedMarks = PolylineRotated(grownMarks, segment, n - 1, 0);
+    rotated = OpenClosedListAt(grown, static_cast<size_t>(segment));
+    rotatedMarks = OpenClosedListAt(grownMarks, static_cast<size_t>(segment));
     rotatedMarks.front() = 0;
     rotatedMarks.back() = 0;
   } else {

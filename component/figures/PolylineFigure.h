@@ -111,7 +111,10 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // point: on the vertex given (or found) equal to point, else on the
   // 1-based segment given (or found by the store's hit test) after a new
   // vertex at point. Answers out's point count; 0 when point is neither a
-  // vertex nor on a segment, or for a new vertex at 700 points.
+  // vertex nor on a segment, or for a new vertex at 700 points. The bytes
+  // follow the points by the closed figures' rule (ClosedRotation.h): the
+  // old first vertex keeps its own byte, not the repeated last point's; the
+  // ends keep the opening vertex's byte, or are 0 for a new vertex.
   int RotateClosedToPoint(uint8_t* out, FDMPOINT point, int16_t vertex, int16_t segment);
   // Rebuilds target as a composite of the segments as lines; 0 when a line
   // is refused (those appended stay).

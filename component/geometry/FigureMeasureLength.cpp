@@ -55,7 +55,7 @@ int32_t CFigureMeasure::GetFigureLength(const uint8_t* record) const {
       return PointListLength(record);
     case FigureKind::Bezier: {
       if (!PointListFits(record, kBezierPointBytes, kBezierFixedBytes)) return kNoLength;
-      return FigureRecordTool(store_).GetBezierLength(record);
+      return FigureRecordTool(store_).SumSegmentValues(record, nullptr, 0);
     }
     default:
       return kNoLength;

@@ -26,6 +26,10 @@ constexpr int kToolFullTurn = 23040;
 
 }  // namespace
 
+void FigureRecordTool::LineThroughPointAtAngle(FDMPOINT point, int angle, LineCoeffs* line) {
+  if (line) *line = ::LineThroughPointAtAngle(point, angle);
+}
+
 void FigureRecordTool::LineThroughPoints(const FDMPOINT* p, const FDMPOINT* q, LineCoeffs* line) {
   if (!p || !q || !line) return;
   *line = ::LineThroughPoints(*p, *q);
@@ -82,8 +86,8 @@ int FigureRecordTool::IsPointOnArc(FDMPOINT point, const uint8_t* arc) {
     int end = FdmNormalizeAngle(e.end);
     if (end == 0) end = kToolFullTurn;
     int direction = FdmVectorAngle(&centre, &point);
-    if (AngleInArc(static_cast<uint16_t>(start), static_cast<uint16_t>(end),
-                   static_cast<uint16_t>(direction)) == 0) {
+    if (IsAngleBetween(static_cast<uint16_t>(start), static_cast<uint16_t>(end),
+                       static_cast<uint16_t>(direction)) == 0) {
       return 0;
     }
   }
@@ -116,8 +120,8 @@ int32_t FigureRecordTool::LineXAt(int32_t y, const LineCoeffs* line) {
 int FigureRecordTool::FootOnLine(FDMPOINT point, FDMPOINT start, int direction, FDMPOINT* out) {
   if (!out) return 0;
   IntersectionResult crossing{};
-  if (!SolveLineIntersection(LineThroughPointAtAngle(start, direction),
-                             LineThroughPointAtAngle(point, direction + kToolQuarterTurn),
+  if (!SolveLineIntersection(::LineThroughPointAtAngle(start, direction),
+                             ::LineThroughPointAtAngle(point, direction + kToolQuarterTurn),
                              &crossing)) {
     return 0;
   }

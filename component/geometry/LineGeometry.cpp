@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "AngleSnap.h"
 #include "bwfdm/FdmGeometry.h"
 
 using geometry::RoundHalfAway;
@@ -16,6 +17,8 @@ constexpr double kInt32Magnitude = 2147483647.0;
 constexpr int32_t kBoxTolerance = 2;
 constexpr int32_t kNearDistance = 40;  // 1 mm
 constexpr int32_t kAxisParallel = 20;  // 0.5 mm
+constexpr int kSnapStepDegrees = 45;
+constexpr int kSnapAlways = 0;
 
 bool InBox(GeoPoint p, GeoPoint a, GeoPoint b, int32_t widen) {
   return p.x >= std::min(a.x, b.x) - widen && p.x <= std::max(a.x, b.x) + widen &&
@@ -215,4 +218,8 @@ void SnapToDiagonal(GeoPoint* pt, GeoPoint ref) {
   } else {
     pt->x = ref.x + (pt->y - ref.y);
   }
+}
+
+void SnapPointTo45Degrees(GeoPoint* pt, GeoPoint origin) {
+  SnapPointToAngle(origin, pt, kSnapStepDegrees, kSnapAlways);
 }

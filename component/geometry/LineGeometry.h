@@ -41,3 +41,6 @@ bool PointNearSegment(GeoPoint pt, GeoPoint a, GeoPoint b);
 void ProjectOntoDirection(GeoPoint p, GeoPoint q, GeoPoint* r);
 void SnapToAxis(GeoPoint* pt, GeoPoint ref);
 void SnapToDiagonal(GeoPoint* pt, GeoPoint ref);
+// Turns pt about origin to the nearest multiple of 45 degrees (the drawing
+// angle snap, whatever keys are held).
+void SnapPointTo45Degrees(GeoPoint* pt, GeoPoint origin);

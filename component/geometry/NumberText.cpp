@@ -151,6 +151,11 @@ void BitStringToBytes(std::string_view text, uint8_t bytes[4]) {
   }
 }
 
+void PackUserLineStyle(uint16_t bitCount, const uint8_t pattern[4], uint8_t block[6]) {
+  shared::PutU16LE(block, bitCount);
+  std::copy_n(pattern, kUserLineStyleBlockBytes - 2, block + 2);
+}
+
 std::string ByteToHexPair(uint8_t byte) { return {kHexDigits[byte >> 4], kHexDigits[byte & 0xF]}; }
 
 uint8_t HexPairToByte(char high, char low) {

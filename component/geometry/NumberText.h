@@ -32,6 +32,10 @@ inline constexpr int kFormatZeroFill = 1;
 // significant bit of the first byte first.
 std::string BytesToBitString(const uint8_t bytes[4], int n);
 void BitStringToBytes(std::string_view text, uint8_t bytes[4]);
+// The six-byte user line-style block of a record: the pattern's bit count
+// (u16) and its four bytes.
+inline constexpr size_t kUserLineStyleBlockBytes = 6;
+void PackUserLineStyle(uint16_t bitCount, const uint8_t pattern[4], uint8_t block[6]);
 std::string ByteToHexPair(uint8_t byte);
 // Upper- and lower-case digits; a character that is no digit counts as 0.
 uint8_t HexPairToByte(char high, char low);

@@ -93,8 +93,9 @@ MouseModeSpec AffineSpec(int type, const EditSetupValues* editSetup) {
   const EditSetupValues values = editSetup ? *editSetup : EditSetupValues{};
   const auto& e = values.expand;
   const int32_t last = type == kTypeWithoutLastSetting ? 0 : e[5];
-  return Spec(kAffineClass, {type - kFirstAffineType, e[0], e[1], e[2], e[3], e[4],
-                             values.partsAffineCenter.x, values.partsAffineCenter.y, last});
+  const POINT centre = values.partsAffineCenter ? *values.partsAffineCenter : POINT{};
+  return Spec(kAffineClass,
+              {type - kFirstAffineType, e[0], e[1], e[2], e[3], e[4], centre.x, centre.y, last});
 }
 
 }  // namespace
@@ -177,7 +178,7 @@ MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
       return Spec(kCutByRectangleClass);
     case 88: {
       MouseModeSpec spec = Spec(kPartsCenterClass);
-      if (editSetup) spec.points = {&editSetup->partsMouseCenter, &editSetup->partsAffineCenter};
+      if (editSetup) spec.points = {editSetup->partsMouseCenter, editSetup->partsAffineCenter};
       return spec;
     }
     case 108:

@@ -29,17 +29,20 @@ struct MouseModeSpec {
 // The values of the edit setup bound to the document that the modes take:
 // its zoom mode, the first six arguments of its expand setting (the affine
 // settings that SetMove, SetExpand, SetRotate, SetSkew and SetMirror store)
-// and its two centre points.
+// and where the setup keeps its two centre points: the affine mode takes the
+// affine centre's coordinates (arguments 7 and 8 of the expand setting),
+// type 88's mode keeps both addresses.
 struct EditSetupValues {
   int32_t zoomMode = 1;
   std::array<int32_t, 6> expand{};
-  POINT partsAffineCenter{};  // arguments 7 and 8 of the expand setting
-  POINT partsMouseCenter{};
+  const POINT* partsAffineCenter = nullptr;
+  const POINT* partsMouseCenter = nullptr;
 };
 
 // What type builds. Without an edit setup the zoom mode is 1, the affine
-// settings are zeros and the two point addresses null. specialFigureKind is
-// the input setup's kind, the argument of the special-figure mode (type 51).
+// settings are zeros and the two point addresses null; so are they for a
+// null centre address. specialFigureKind is the input setup's kind, the
+// argument of the special-figure mode (type 51).
 MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
                                 int32_t specialFigureKind);
 

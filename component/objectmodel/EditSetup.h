@@ -6,10 +6,16 @@
 // defaults; the object's members and the affine-operation settings come with
 // the object model. Lengths the records carry as doubles are kept as whole
 // document units.
+//
+// The input-mode switch reads the zoom tool, the affine preset and the two
+// centre points; the members that set the preset (SetMove, SetExpand,
+// SetRotate, SetSkew, SetMirror) come with the object model, and until one
+// runs the preset is all zeros.
 #pragma once
 
 #include <cstdint>
 
+#include "win/Geometry.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
@@ -63,6 +69,20 @@ class CEditSetup : public CCmdTarget {
   int32_t m_filletLen2 = kFiveMillimetres;
   int32_t m_filletLen3 = kFiveMillimetres;
   int32_t m_tearContinue = 1;
+  // The tool of the zoom mode (input mode 77): 0 frame, 1 zoom in, 2 zoom
+  // out, 3 pan.
+  int16_t m_zoomMode = 0;
+  // The affine preset: way, remain, continue, count, centre by mouse and
+  // transform by value, with its centre (internal coordinates).
+  int16_t m_transWay = 0;
+  int32_t m_transRemain = 0;
+  int16_t m_transContinue = 0;
+  int16_t m_transCount = 0;
+  int32_t m_centerByMouse = 0;
+  int32_t m_transByValue = 0;
+  POINT m_partsAffineCenter{};
+  // The mouse centre for placing parts (document coordinates).
+  POINT m_partsMouseCenter{};
   // Tear keeps the torn figure; filter keeps the filtered figure.
   int32_t m_tearRemain = 0;
   int32_t m_filterRemain = 1;

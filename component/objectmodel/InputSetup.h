@@ -28,6 +28,16 @@ class CInputSetup : public CCmdTarget {
 
   CDravDoc* m_pDocument = nullptr;
 
+  // The special-figure placing mode (input mode 51) is built for one kind;
+  // a switch to that mode while it runs builds it again only for another
+  // kind. 1 when SpecialFigureKind is the kind the running mode was built
+  // for; otherwise the new kind is recorded and the answer is 0.
+  int IsSpecialFigureModeCurrent();
+  // Records SpecialFigureKind as the kind of the mode just built.
+  void MarkSpecialFigureModeBuilt() { m_specialFigureKindBuilt = m_specialFigureKind; }
+  // No mode counts as built (kind 0): the next switch builds afresh.
+  void ForgetSpecialFigureModeBuilt() { m_specialFigureKindBuilt = 0; }
+
   int16_t m_lineMode = 1;
   int16_t m_boxMode = 1;
   int16_t m_circleMode = 1;
@@ -42,6 +52,7 @@ class CInputSetup : public CCmdTarget {
   int16_t m_traceDrawingSmooth = 3;
   int16_t m_traceDrawingLength = 3;
   int16_t m_specialFigureKind = 1;
+  int16_t m_specialFigureKindBuilt = 0;
   int16_t m_polygonMode = 1;
   int16_t m_polygonSide = 5;
   int32_t m_hatchWidth = kFiveMillimetres;

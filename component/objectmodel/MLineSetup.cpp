@@ -7,6 +7,12 @@ IMPLEMENT_DYNCREATE(CMLineSetup, CCmdTarget)
 CMLineSetup::CMLineSetup() = default;
 CMLineSetup::~CMLineSetup() = default;
 
+int CMLineSetup::IsMeasureLineModeCurrent() {
+  if (m_measureLineType == m_builtMeasureLineType) return 1;
+  m_builtMeasureLineType = m_measureLineType;
+  return 0;
+}
+
 namespace {
 
 constexpr uint8_t kUnsetByte = static_cast<uint8_t>(-1);

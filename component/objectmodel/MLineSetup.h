@@ -38,6 +38,11 @@ class CMLineSetup : public CCmdTarget {
   // type, the guide post, the texts and the fonts are left as they are.
   void ResetToUnset();
 
+  // 1 when the measure-line type is the one the running measure-line input
+  // mode was built for; otherwise the type is recorded and the answer is 0,
+  // so that the switch builds the mode afresh.
+  int IsMeasureLineModeCurrent();
+
   CDravDoc* m_pDocument = nullptr;
   // The measure-line type the current measure-line input mode was built
   // for.

@@ -420,7 +420,7 @@ int CDravControlApp::SetActiveDocument(CDravDoc* document) {
   const int result = summary.Run();
   if (copyChangeAttributes_) CopyChangeAttributesInto(document);
   if (document->GetInputModeType() == kInputModeSpecialFigure) {
-    document->ForgetSpecialFigureModeBuilt();
+    GetInputSetup()->ForgetSpecialFigureModeBuilt();
     return document->SetInputMode(kInputModeSpecialFigure);
   }
   return result;

@@ -148,8 +148,8 @@ class CDravControlApp : public CWinApp {
 
   // What the core's settings records exchange (the document access
   // object): the settings themselves, the shared attribute objects (made
-  // on first request, kept until shutdown; FindInputSetup does not make
-  // it), the copies of the records with texts and the page-setup block new
+  // on first request, kept until shutdown; the Find forms do not make
+  // them), the copies of the records with texts and the page-setup block new
   // documents start from (made on first set; null when it cannot be).
   static constexpr size_t kPageSetupBlockBytes = 1936;
   using PageSetupBlock = std::array<uint8_t, kPageSetupBlockBytes>;
@@ -157,10 +157,12 @@ class CDravControlApp : public CWinApp {
   CInputSetup* GetInputSetup();
   CInputSetup* FindInputSetup() const { return inputSetup_; }
   CEditSetup* GetEditSetup();
+  CEditSetup* FindEditSetup() const { return editSetup_; }
   CDotAppearance* GetDotAppearance();
   CArrowStyle* GetArrowStyle();
   CArrowStyle* GetChangeArrowStyle();
   CMLineSetup* GetMLineSetup();
+  CMLineSetup* FindMLineSetup() const { return mlineSetup_; }
   // The change sets (the attributes applied to the selected figures; the
   // measure-line one starts unset), the attribute measure-line setup, the
   // search and replace sets, the text styles and the slide setup that new

@@ -23,8 +23,10 @@
 #include "TextFrameEditor.h"
 #include "UndoManager.h"
 #include "UnitConversions.h"
+#include "bwfdm/FdmOptions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
+#include "bwpre/AutomationObject.h"
 #include "bwpre/Errors.h"
 #include "resources/resource.h"
 #include "ruzare/PrinterDialog.h"
@@ -35,6 +37,8 @@ IMPLEMENT_DYNCREATE(CDravDoc, COleUtlDoc)
 namespace {
 
 constexpr int kInputModeSelect = 1;
+// The store option a document's store is opened with.
+constexpr int kDocumentStoreOption = 1;
 // The numbered selection modes.
 constexpr int kFirstSelectionModeType = 23;
 constexpr int kLastSelectionModeType = 43;
@@ -189,33 +193,69 @@ void CDravDoc::ApplyDataDefaults() {
 }
 
 // Builds the document's objects in order; when a step fails, what was built
-// is released again and the error passed on.
+// is released again (ReleaseCreatedData) and the error passed on.
 void CDravDoc::CreateData() {
   try {
     file_ = std::make_unique<CDravDocFile>();
     fileTool_ = std::make_unique<CDocFileTool>(this);
-    store_ = FdmCreateStore();
+    store_ = CreateFigureStore();
     if (!store_) ThrowDocumentError(kErrNotConnected);
+    FdmSetStoreOption(store_, kDocumentStoreOption, 1);
     CreatePageSet(&pageSet_, pages_, backPages_);
     InitNewDocumentState();
     overlays_ = std::make_unique<COverlayList>(this);
-    selection_ = std::make_unique<CSelectionManager>(this);
+    selection_ = CreateSelectionManager();
     if (!selection_->Init()) ThrowDocumentError(kErrNotConnected);
     selection_->SetSelectionNotice([this](int count) {
       NotifySelectionChanged(count);
       return 1;
     });
-    undo_ = std::make_unique<CUndoManager>(this);
+    undo_ = CreateUndoManager();
     if (!undo_->Init()) ThrowDocumentError(kErrNotConnected);
     undo_->BindPageData(store_, &pageSet_);
     modeBuffer_ = std::make_unique<uint8_t[]>(kModeBufferBytes);
     SetInputMode(kInputModeSelect);
     editState_ = std::make_unique<EditStateBlock>();
-    if (!editState_->Init(this, undo_.get(), true)) ThrowDocumentError(kErrNotConnected);
+    if (!InitEditState(*editState_)) ThrowDocumentError(kErrNotConnected);
   } catch (...) {
-    ReleaseData();
+    ReleaseCreatedData();
     throw;
   }
+}
+
+HFDM CDravDoc::CreateFigureStore() { return FdmCreateStore(); }
+
+std::unique_ptr<CSelectionManager> CDravDoc::CreateSelectionManager() {
+  return std::make_unique<CSelectionManager>(this);
+}
+
+std::unique_ptr<CUndoManager> CDravDoc::CreateUndoManager() {
+  return std::make_unique<CUndoManager>(this);
+}
+
+bool CDravDoc::InitEditState(EditStateBlock& block) { return block.Init(this, undo_.get(), true); }
+
+// What a failed data creation built goes in this order: file object, file
+// tool, store, page set, overlay list, selection manager, undo manager, mode
+// buffer, text-frame editor, edit state block. The installed mode works on
+// the selection, the overlays and the undo manager, so it ends before any
+// of them goes. What the new-document state made (page setup, tables,
+// slide setup) stays for the destructor.
+void CDravDoc::ReleaseCreatedData() {
+  EndInputMode();
+  file_.reset();
+  fileTool_.reset();
+  if (store_) FdmDestroyStore(store_);
+  store_ = nullptr;
+  FreePageSet(&pageSet_);
+  if (overlays_) overlays_->RemoveAll();
+  overlays_.reset();
+  selection_.reset();
+  undo_.reset();
+  modeBuffer_.reset();
+  textEditor_.reset();
+  if (editState_) editState_->Release();
+  editState_.reset();
 }
 
 void CDravDoc::ReleaseData() {
@@ -556,26 +596,16 @@ IDispatch* CDravDoc::GetHostDispatch() {
 IScriptObject* GetHostDispatchObject(CDravDoc* document) {
   IDispatch* container = document ? document->GetHostDispatch() : nullptr;
   if (!container) return nullptr;
-  IScriptObject* object = nullptr;
-  if (FAILED(container->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&object)))) {
-    object = nullptr;
-  }
+  IScriptObject* object = SprObjectFromDispatch(container);
   container->Release();
   return object;
 }
 
 bool CDravDoc::GetHostObjectValue(shared::ScriptValue* value) {
   value->SetEmpty();
-  IDispatch* container = GetHostDispatch();
-  if (!container) return false;
-  IScriptObject* object = nullptr;
-  if (SUCCEEDED(container->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&object)))) {
-    container->Release();
-    value->InitObject(object, shared::kInitObjectOwner);
-    return true;
-  }
-  value->tag = shared::kScriptOwnedInterfaceTag;
-  value->payload.unknown = container;
+  IScriptObject* object = GetHostDispatchObject(this);
+  if (!object) return false;
+  value->InitObject(object, shared::kInitObjectOwner);
   return true;
 }
 

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,6 @@
 #include "DravDocMacrosSite.h"
 #include "DravEvents.h"
 #include "EditDocument.h"
-#include "EditModeNumbers.h"
 #include "FigureDocument.h"
 #include "FigureEditRecord.h"
 #include "MouseModeFactory.h"
@@ -396,9 +394,11 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   uint16_t GetLastReportedEditMode() const { return lastReportedEditMode_; }
   int GetInputModeType() const { return inputMode_; }
   int GetPreviousInputModeType() const { return previousInputMode_; }
-  uint16_t GetEditModeOf(int type) const { return EditModeNumberOf(type, editModeSettings_); }
+  // The number a type reports, from the application's setup objects as
+  // they stand (types 14, 15, 51: the input setup; 62: the measure-line
+  // setup; 77: the edit setup); a setup not made yet gives 100.
+  uint16_t GetEditModeOf(int type) const;
   uint16_t GetEditMode() const { return GetEditModeOf(inputMode_); }
-  EditModeSettings& GetEditModeSettings() { return editModeSettings_; }
 
   // The figure-edit execution mode: 1 makes the figure-edit record (kept
   // when one exists) and prohibits leaving the mode's operation; any other
@@ -493,9 +493,8 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // The container's automation object of a custom ambient, with a reference
   // for the caller; null when not answered or not an object.
   IDispatch* GetCustomAmbientObject(DISPID id);
-  // The container's automation object (custom ambient 2) as a run-time
-  // value: an object value when it is a run-time object, else an owned
-  // interface value; false (value left empty) when the container has none.
+  // The container's automation object (GetHostDispatchObject) as an owned
+  // object value; false (value left empty) when the container has none.
   bool GetHostObjectValue(shared::ScriptValue* value);
   bool IsHostedByApplication();
   bool IsRunEmbedded();
@@ -727,6 +726,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
 
   void ApplyDataDefaults();
   void CreateData();
+  void ReleaseCreatedData();
   void ReleaseData();
   bool ResetTable(uint32_t* block);
   void ResetPagePlaneSettings();
@@ -758,21 +758,15 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   std::unique_ptr<uint8_t[]> modeBuffer_;
   int inputMode_ = 0;
   int previousInputMode_ = 0;
-  // The input-mode switch's state: the installed mode, the type being
-  // switched to, and the setup values the special-figure (51) and
-  // measure-line (62) modes were built for.
+  // The input-mode switch's state: the installed mode and the type being
+  // switched to. Which setup values the special-figure (51) and
+  // measure-line (62) modes were built for the setup objects keep.
   void EndInputMode();
   bool RebuildsCurrentType(int type);
   void UpdateModeOperationCodes(int type);
   void ClearSelectionForDrawing(int type);
   std::unique_ptr<CMouseMode> mode_;
   int incomingInputMode_ = 0;
-  std::optional<int> specialFigureKindBuilt_;
-  std::optional<int> measureLineTypeBuilt_;
-  EditModeSettings editModeSettings_;
-  // The edit setup's values the modes are built with. Type 88's mode keeps
-  // the addresses of the two centre points, so they live with the document.
-  EditSetupValues modeEditSetup_;
   uint16_t lastReportedEditMode_ = 0;
   uint32_t noticeFlags_ = 0;
   uint16_t loadedState_ = 0;
@@ -852,9 +846,6 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // Releases the document's own sub-objects in slot order (the macro
   // holder among them).
   void ReleaseSubObjects();
-  // Forgets which special-figure kind the current placing mode was built
-  // for, so that the next switch to that mode builds it afresh.
-  void ForgetSpecialFigureModeBuilt() { specialFigureKindBuilt_.reset(); }
   // The container's automation object: custom ambient 2 when the site
   // offers the custom ambient interface, else the extended control; with a
   // reference for the caller, null when there is none.
@@ -862,6 +853,14 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
 
  protected:
   std::unique_ptr<COleUtlItemContainer> CreateItemContainer() override;
+  // The data creation's makers: the figure store (null when it cannot be
+  // made), the selection and undo managers, each of which must then
+  // initialise, and the edit state block's initialisation. A failure of any
+  // raises 0x20209B9 after what was built is released.
+  virtual HFDM CreateFigureStore();
+  virtual std::unique_ptr<CSelectionManager> CreateSelectionManager();
+  virtual std::unique_ptr<CUndoManager> CreateUndoManager();
+  virtual bool InitEditState(EditStateBlock& block);
 
  private:
   // The document's own sub-objects, each holding the document's reference.
@@ -1033,7 +1032,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   int32_t displaySnapshot_ = 1;
 };
 
-// The container's automation object of document as a run-time object,
-// with a reference for the caller; null without a document, without a
-// container object or when the object is no run-time object.
+// The container's automation object of document as a run-time object
+// (wrapped when it is a plain automation object), with a reference for the
+// caller; null without a document or without a container object.
 IScriptObject* GetHostDispatchObject(CDravDoc* document);

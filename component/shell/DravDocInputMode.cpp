@@ -8,6 +8,10 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "EditModeNumbers.h"
+#include "EditSetup.h"
+#include "InputSetup.h"
+#include "MLineSetup.h"
 #include "MouseModeFactory.h"
 #include "SelectionManager.h"
 #include "TextFrameEditor.h"
@@ -80,33 +84,53 @@ bool InModeTypeRanges(int type, std::initializer_list<ModeTypeRange> ranges) {
                      [type](const ModeTypeRange& r) { return type >= r.first && type <= r.last; });
 }
 
+// What the modes take of the edit setup; the two centre points by their
+// place in the setup, which type 88's mode keeps.
+EditSetupValues ModeValuesOf(const CEditSetup& setup) {
+  EditSetupValues values;
+  values.zoomMode = setup.m_zoomMode;
+  values.expand = {setup.m_transWay,   setup.m_transRemain,   setup.m_transContinue,
+                   setup.m_transCount, setup.m_centerByMouse, setup.m_transByValue};
+  values.partsAffineCenter = &setup.m_partsAffineCenter;
+  values.partsMouseCenter = &setup.m_partsMouseCenter;
+  return values;
+}
+
 }  // namespace
 
 MouseModeBindings MouseModeBindingsOf(CDravDoc* document) {
   return {document->GetSelectionManager(), document->GetOverlayList(), document->GetUndoManager()};
 }
 
+// The modes are built from the application's setup objects bound to this
+// document, read when a mode is built.
 int CDravDoc::SetInputMode(int type) {
-  // The edit setup's values come with the edit setup; a document whose
-  // settings hold its zoom mode has one, with the remaining values zero.
-  const EditSetupValues* editSetup = nullptr;
-  if (editModeSettings_.zoomMode) {
-    modeEditSetup_.zoomMode = *editModeSettings_.zoomMode;
-    editSetup = &modeEditSetup_;
-  }
-  const int32_t specialFigureKind = editModeSettings_.specialFigureKind.value_or(0);
-  return SwitchInputMode(type, [&](int t) {
-    return CreateMouseMode(this, DescribeMouseMode(t, editSetup, specialFigureKind));
+  return SwitchInputMode(type, [this](int t) {
+    const EditSetupValues editSetup = ModeValuesOf(*GetEditSetup());
+    const int32_t specialFigureKind = GetInputSetup()->m_specialFigureKind;
+    return CreateMouseMode(this, DescribeMouseMode(t, &editSetup, specialFigureKind));
   });
+}
+
+uint16_t CDravDoc::GetEditModeOf(int type) const {
+  EditModeSettings settings;
+  if (const CInputSetup* input = app_->FindInputSetup()) {
+    settings.circleShape = input->m_circleShape;
+    settings.ellipseShape = input->m_ellipseShape;
+    settings.specialFigureKind = input->m_specialFigureKind;
+  }
+  if (const CMLineSetup* measureLines = app_->FindMLineSetup()) {
+    settings.measureLineType = measureLines->m_measureLineType;
+  }
+  if (const CEditSetup* edit = app_->FindEditSetup()) settings.zoomMode = edit->m_zoomMode;
+  return EditModeNumberOf(type, settings);
 }
 
 int CDravDoc::SwitchInputMode(int type, const MouseModeBuilder& build) {
   if (type != inputMode_ || !mode_ || RebuildsCurrentType(type)) {
     std::unique_ptr<CMouseMode> mode = build(type);
     if (!mode) return 0;
-    if (type == kSwitchSpecialFigureType)
-      specialFigureKindBuilt_ = editModeSettings_.specialFigureKind;
-    if (type == kSwitchMeasureLineType) measureLineTypeBuilt_ = editModeSettings_.measureLineType;
+    if (type == kSwitchSpecialFigureType) GetInputSetup()->MarkSpecialFigureModeBuilt();
     if (!mode->IsValid()) return 0;
     if (type == kSwitchTextFrameEditType) CTextFrameEditor::PrepareTextEditing(this, true);
     if (!mode->BeginMode()) ThrowDocumentError(kErrModeNotStarted);
@@ -132,17 +156,15 @@ int CDravDoc::SwitchInputMode(int type, const MouseModeBuilder& build) {
 }
 
 // Types 1, 14, 15, 48 and 77 always start afresh; the special-figure and
-// measure-line modes when the setup value they were built for changed.
+// measure-line modes when their setup holds another value than the one they
+// were built for (the setup then records the new value).
 bool CDravDoc::RebuildsCurrentType(int type) {
   if (std::find(std::begin(kAlwaysRebuiltTypes), std::end(kAlwaysRebuiltTypes), type) !=
       std::end(kAlwaysRebuiltTypes)) {
     return true;
   }
-  if (type == kSwitchSpecialFigureType) {
-    return editModeSettings_.specialFigureKind != specialFigureKindBuilt_;
-  }
-  if (type == kSwitchMeasureLineType)
-    return editModeSettings_.measureLineType != measureLineTypeBuilt_;
+  if (type == kSwitchSpecialFigureType) return !GetInputSetup()->IsSpecialFigureModeCurrent();
+  if (type == kSwitchMeasureLineType) return !GetMLineSetup()->IsMeasureLineModeCurrent();
   return false;
 }
 

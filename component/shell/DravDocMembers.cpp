@@ -106,16 +106,9 @@ void CDravDoc::AddMember(ArgFrame*, ScriptValue*) {
   if (!host) return;
   OwnedScriptValue container;
   if (!GetHostObjectValue(&container)) return;
-  // An object goes as itself; an interface the run time cannot wrap goes by
-  // reference to the value that holds it.
   ScriptArg arg{};
-  if (TypeOfTag(container.tag) == ScriptType::Object) {
-    arg.kind = static_cast<uint32_t>(ScriptType::Object);
-    arg.payload.ptr = container.payload.object;
-  } else {
-    arg.kind = static_cast<uint32_t>(ScriptType::ByRef);
-    arg.payload.ptr = &container;
-  }
+  arg.kind = static_cast<uint32_t>(ScriptType::Object);
+  arg.payload.ptr = container.payload.object;
   const ScriptArg* args[] = {&arg};
   CallMethodByName(host, u"xbwAdd", nullptr, 1, args);
 }

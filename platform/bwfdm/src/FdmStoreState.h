@@ -1,11 +1,13 @@
 // The state a store handle keeps: its last error and its page selections.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <new>
 
 #include "FdmRecord.h"
 #include "bwfdm/FdmError.h"
+#include "bwfdm/FdmOptions.h"
 #include "bwfdm/FdmTypes.h"
 
 struct FdmStore {
@@ -17,6 +19,7 @@ struct FdmStore {
   int32_t lastError = FDM_ERROR_NONE;
   Selection read;
   Selection edit;
+  std::array<int32_t, FDM_OPTION_COUNT> options{};
 };
 
 namespace fdm {

@@ -442,6 +442,29 @@ TEST_F(BezierFigureTest, RotateClosedCurveToAPointOnASegment) {
   EXPECT_EQ(CurveAnchor(out.data(), 2).x, 1000);
 }
 
+// Opened at an anchor, a closed curve follows the polyline's rule: the old
+// first anchor keeps its own node byte (corner, mark 1), not the repeated
+// last anchor's; the ends are 0; the control points go with their segments.
+TEST_F(BezierFigureTest, RotateClosedCurveToAnAnchorKeepsTheFirstAnchorsNodeByte) {
+  LoadCurve(figure, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}},
+            {{10, 0}, {0, 20}, {0, 30}, {40, 0}, {50, 0}, {0, 60}, {0, 70}, {80, 0}},
+            kValue2 | kClosedCurve, {0x31, 0x62, 0x02, 0x30, 0x03});
+  std::vector<uint8_t> out(6500);
+  ASSERT_EQ(figure.RotateClosedToPoint(out.data(), {1000, 1000}, 2, 0), 5);
+  const uint8_t* r = out.data();
+  const FDMPOINT anchors[] = {{1000, 1000}, {0, 1000}, {0, 0}, {1000, 0}, {1000, 1000}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(CurveAnchor(r, i).x, anchors[i].x) << i;
+    EXPECT_EQ(CurveAnchor(r, i).y, anchors[i].y) << i;
+  }
+  const int controls[] = {50, 60, 70, 80, 10, 20, 30, 40};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(CurveControl(r, i).x + CurveControl(r, i).y, controls[i]) << i;
+  }
+  const uint8_t nodes[] = {0, 0x30, 0x31, 0x62, 0};
+  EXPECT_TRUE(std::equal(nodes, nodes + 5, r + 24 * 5 + 2));
+}
+
 TEST_F(BezierFigureTest, ExplodeToCompositeMakesOneCurvePerSegment) {
   LoadArch(figure, {});
   CCompositeFigure composite;

@@ -486,6 +486,17 @@ TEST_F(PolylineFigureTest, RotateClosedToAVertex) {
   EXPECT_EQ(PolyPointOf(out.data(), 1).x, 100);
 }
 
+// Opened at a vertex, the old first vertex keeps its own byte (its mark),
+// not the byte of the repeated last point; the ends take the opening
+// vertex's byte.
+TEST_F(PolylineFigureTest, RotateClosedToAVertexKeepsTheFirstVertexsMark) {
+  LoadPolyline(figure, {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, kClosed, {1, 2, 3, 2, 0});
+  std::vector<uint8_t> out(6500);
+  ASSERT_EQ(figure.RotateClosedToPoint(out.data(), {100, 100}, 2, 0), 5);
+  const uint8_t bytes[] = {3, 2, 1, 2, 3};
+  EXPECT_TRUE(std::equal(bytes, bytes + 5, out.data() + 18 + 40));
+}
+
 TEST_F(PolylineFigureTest, RotateClosedToAPointOnASegment) {
   LoadPolyline(figure, {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, kClosed, {1, 1, 1, 1, 0});
   std::vector<uint8_t> out(6500);

@@ -167,4 +167,27 @@ TEST(LineGeometryTest, ProjectionAndSnaps) {
   EXPECT_EQ(pt.y, 10);
 }
 
+// The 45-degree snap turns the point about the origin to the nearest eighth
+// of a turn, keeping the coordinate of the longer axis.
+TEST(LineGeometryTest, SnapPointTo45DegreesKeepsTheLongerAxis) {
+  struct Case {
+    GeoPoint pt;
+    GeoPoint snapped;
+  };
+  const Case cases[] = {
+      {{1100, 1030}, {1100, 1000}},  // 3 degrees off the x axis
+      {{1100, 1090}, {1100, 1100}},  // near the diagonal
+      {{970, 1100}, {1000, 1100}},   // steep: x follows
+      {{910, 900}, {900, 900}},      // up and left, on the diagonal
+      {{1000, 1000}, {1000, 1000}},  // the origin itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pt.x << ", " << c.pt.y);
+    GeoPoint pt = c.pt;
+    SnapPointTo45Degrees(&pt, {1000, 1000});
+    EXPECT_EQ(pt.x, c.snapped.x);
+    EXPECT_EQ(pt.y, c.snapped.y);
+  }
+}
+
 }  // namespace

@@ -98,6 +98,20 @@ TEST(NumberTextTest, NegativeWidthsAndDecimalsWriteNothing) {
   }
 }
 
+// A user line style's text form (its bit string) becomes the record's
+// six-byte block: the bit count, then the four pattern bytes.
+TEST(NumberTextTest, PackUserLineStylePutsTheBitCountBeforeThePattern) {
+  uint8_t pattern[4];
+  BitStringToBytes("111100001100", pattern);
+  uint8_t block[kUserLineStyleBlockBytes];
+  std::fill(std::begin(block), std::end(block), uint8_t{0xEE});
+  PackUserLineStyle(12, pattern, block);
+  const uint8_t expected[] = {12, 0, 0xF0, 0xC0, 0x00, 0x00};
+  EXPECT_TRUE(std::equal(std::begin(block), std::end(block), std::begin(expected)));
+  PackUserLineStyle(0x0120, pattern, block);
+  EXPECT_EQ(shared::ReadU16LE(block), 0x0120);
+}
+
 TEST(NumberTextTest, BitStringsAndHexPairs) {
   const uint8_t bytes[4] = {0xA0, 0x01, 0xFF, 0x00};
   EXPECT_EQ(BytesToBitString(bytes, 4), "1010");

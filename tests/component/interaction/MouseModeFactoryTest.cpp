@@ -59,8 +59,10 @@ TEST(MouseModeFactoryTest, TheEditSetupGivesTheAffineSettingsZoomModeAndCentres)
   EditSetupValues setup;
   setup.zoomMode = 3;
   setup.expand = {11, 12, 13, 14, 15, 16};
-  setup.partsAffineCenter = {17, 18};
-  setup.partsMouseCenter = {19, 20};
+  const POINT affineCentre{17, 18};
+  const POINT mouseCentre{19, 20};
+  setup.partsAffineCenter = &affineCentre;
+  setup.partsMouseCenter = &mouseCentre;
   EXPECT_EQ(Arguments(DescribeMouseMode(5, &setup, 0)),
             (std::vector<int32_t>{0, 11, 12, 13, 14, 15, 17, 18, 16}));
   EXPECT_EQ(Arguments(DescribeMouseMode(8, &setup, 0)),
@@ -72,8 +74,8 @@ TEST(MouseModeFactoryTest, TheEditSetupGivesTheAffineSettingsZoomModeAndCentres)
   EXPECT_EQ(Arguments(DescribeMouseMode(77, &setup, 0)), (std::vector<int32_t>{3}));
   const MouseModeSpec centres = DescribeMouseMode(88, &setup, 0);
   EXPECT_EQ(centres.classType, 88);
-  EXPECT_EQ(centres.points[0], &setup.partsMouseCenter);
-  EXPECT_EQ(centres.points[1], &setup.partsAffineCenter);
+  EXPECT_EQ(centres.points[0], &mouseCentre);
+  EXPECT_EQ(centres.points[1], &affineCentre);
   EXPECT_EQ(DescribeMouseMode(88, nullptr, 0).points[0], nullptr);
   EXPECT_EQ(Arguments(DescribeMouseMode(51, nullptr, 42)), (std::vector<int32_t>{42}));
 }

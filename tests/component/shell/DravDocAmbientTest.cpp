@@ -246,7 +246,8 @@ class AddRecorder : public CCmdTarget {
   static void RecordAdd(shared::ArgFrame* frame, shared::ScriptValue* result);
   static inline int calls = 0;
   static inline int lastCount = -1;
-  static inline IUnknown* lastInterface = nullptr;  // no reference held
+  // What the run-time object the core was given stands for.
+  static inline void* lastOwner = nullptr;
   shared::DeziInterfacePart m_xScript;
 
  protected:
@@ -267,7 +268,12 @@ void AddRecorder::RecordAdd(shared::ArgFrame* frame, shared::ScriptValue*) {
   ++calls;
   lastCount = frame->count;
   IUnknown* given = frame->PeekArg(0).GetInterface();
-  lastInterface = given;
+  IScriptObject* object = nullptr;
+  if (given &&
+      SUCCEEDED(given->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&object)))) {
+    lastOwner = object->GetOwnerObject();
+    object->Release();
+  }
   if (given) given->Release();
 }
 
@@ -300,15 +306,9 @@ TEST_F(DravDocAmbientTest, AddHandsTheContainersObjectToTheCoresXbwAdd) {
   app.SetHostScriptObject(nullptr);
   EXPECT_EQ(AddRecorder::calls, 1);
   EXPECT_EQ(AddRecorder::lastCount, 1);
-  IUnknown* expected = nullptr;
-  automation->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&expected));
-  IUnknown* given = nullptr;
-  if (AddRecorder::lastInterface) {
-    AddRecorder::lastInterface->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&given));
-  }
-  EXPECT_EQ(given, expected);
-  if (given) given->Release();
-  expected->Release();
+  // The container's plain automation object reaches the core wrapped as a
+  // run-time object.
+  EXPECT_EQ(AddRecorder::lastOwner, static_cast<void*>(automation));
   automation->Release();
 }
 

@@ -10,7 +10,9 @@
 #include "DravDoc.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
+#include "FigureRecord.h"
 #include "FillFigure.h"
+#include "FillRecord.h"
 #include "Interior.h"
 #include "ShapeInfo.h"
 #include "bwfdm/FdmStore.h"
@@ -58,6 +60,53 @@ TEST(DravDocFigureObjectsTest, LineAttributesOfAUserStyleLine) {
   EXPECT_TRUE(doc->GetLineAttributes(point.data(), &border, &present));
   EXPECT_EQ(present, 0);
   EXPECT_FALSE(doc->GetLineAttributes(nullptr, &border, &present));
+}
+
+// An old spline (kind 8) of n points whose second list holds m points,
+// with its user line style behind both lists and the per-point bytes.
+std::vector<uint8_t> OldSplineRecord(int n, int m, bool pointBytes, const uint8_t pattern[6]) {
+  const int styleAt = 18 + 8 * n + 2 + 8 * m + (pointBytes ? n + (n & 1) : 0);
+  std::vector<uint8_t> r = AttributeRecord(0x6008, static_cast<uint16_t>(styleAt + 6));
+  shared::PutU16LE(r.data() + 6, static_cast<uint16_t>(0x0080 | (pointBytes ? 0x8000 : 0)));
+  shared::PutU16LE(r.data() + 8, 4);
+  shared::PutU16LE(r.data() + 16, static_cast<uint16_t>(n));
+  for (int i = 0; i < n; ++i) shared::PutI32LE(r.data() + 18 + 8 * i, 100 * i);
+  const int secondAt = 18 + 8 * n;
+  shared::PutU16LE(r.data() + secondAt, static_cast<uint16_t>(m));
+  // Defining points whose bytes are no line style: 0x11 everywhere.
+  std::fill_n(r.data() + secondAt + 2, 8 * m, uint8_t{0x11});
+  std::copy_n(pattern, 6, r.data() + styleAt);
+  return r;
+}
+
+// A fill whose outline is an old spline reads the outline's user line style
+// from behind the spline's second point list (and its per-point bytes), as
+// the store gives the fill back.
+TEST(DravDocFigureObjectsTest, AnOldSplineOutlinesLineStyleFollowsItsSecondList) {
+  AttributeDocPtr doc = NewAttributeDocument();
+  const uint8_t pattern[6] = {3, 0, 0xF0, 0x0F, 0xAA, 0x55};
+  for (bool pointBytes : {false, true}) {
+    SCOPED_TRACE(pointBytes);
+    const std::vector<uint8_t> spline = OldSplineRecord(2, 3, pointBytes, pattern);
+    std::vector<uint8_t> fill(46 + spline.size(), 0);
+    InitFigureRecordHeader(10, fill.data());
+    figures::InitFillRecord(fill.data());
+    std::copy(spline.begin(), spline.end(), fill.begin() + 46);
+    shared::PutU16LE(fill.data() + 4, static_cast<uint16_t>(fill.size()));
+    shared::PutU16LE(fill.data() + 6, 1);
+    const int page = doc->GetFirstPageIndex();
+    ASSERT_EQ(doc->AppendFigure(page, fill.data()), 1);
+    std::vector<uint8_t> stored(CDravDoc::kFigureRecordBytes, 0);
+    const int index = doc->GetFigureCount(page) - 1;
+    ASSERT_GT(doc->ReadFigure(page, index, stored.data(), int(stored.size()), FDM_PART_WHOLE), 0);
+
+    CBorder border;
+    int present = 0;
+    ASSERT_TRUE(doc->GetLineAttributes(stored.data(), &border, &present));
+    EXPECT_EQ(present, 1);
+    EXPECT_EQ(border.m_lineStyle, 0);
+    EXPECT_TRUE(std::equal(pattern, pattern + 6, border.m_userLineStyle));
+  }
 }
 
 TEST(DravDocFigureObjectsTest, CompositesAnswerThroughTheirObjects) {

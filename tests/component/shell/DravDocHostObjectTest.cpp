@@ -134,16 +134,20 @@ TEST_F(DravDocHostObjectTest, WithoutTheCustomInterfaceTheExtendedControlIsTheCo
   EXPECT_EQ(extended.refs, 1u);
 }
 
-TEST_F(DravDocHostObjectTest, AnObjectThatIsNoRunTimeObjectGivesNoRunTimeObject) {
+// A plain automation object is wrapped as a run-time object that reaches it.
+TEST_F(DravDocHostObjectTest, APlainAutomationObjectIsWrappedAsARunTimeObject) {
   HostObjectStandIn extended(nullptr);
   ExtendedControlSite site(&extended);
   {
     SitedAt doc(&site);
-    EXPECT_EQ(GetHostDispatchObject(doc.get()), nullptr);
-    // The member value still carries the container's object as an interface.
+    IScriptObject* object = GetHostDispatchObject(doc.get());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetOwnerObject(), static_cast<IDispatch*>(&extended));
+    object->Release();
     shared::OwnedScriptValue value;
     EXPECT_TRUE(doc.get()->GetHostObjectValue(&value));
-    EXPECT_EQ(value.tag, shared::kScriptOwnedInterfaceTag);
+    EXPECT_EQ(shared::TypeOfTag(value.tag), shared::ScriptType::Object);
+    EXPECT_EQ(value.payload.object->GetOwnerObject(), static_cast<IDispatch*>(&extended));
   }
   EXPECT_EQ(extended.refs, 1u);
 }

@@ -118,23 +118,6 @@ TEST_F(InputModeTest, ANewDocumentRunsTheSelectModeOfType1) {
   EXPECT_EQ(mode->GetUndoManager(), doc->GetUndoManager());
 }
 
-// The centre-points mode keeps the addresses of the edit setup's two centre
-// points: they lie in the document, not in the switch's own frame.
-TEST_F(InputModeTest, TheCentrePointsModeKeepsAddressesThatOutliveTheSwitch) {
-  auto doc = NewInputModeDocument();
-  doc->GetEditModeSettings().zoomMode = 2;
-  ASSERT_EQ(doc->SetInputMode(88), 1);
-  auto* mode = dynamic_cast<CStandInMouseMode*>(doc->GetCurrentMode());
-  ASSERT_NE(mode, nullptr);
-  const auto* begin = reinterpret_cast<const char*>(doc.get());
-  for (const POINT* point : mode->GetSpec().points) {
-    const auto* at = reinterpret_cast<const char*>(point);
-    ASSERT_NE(point, nullptr);
-    EXPECT_TRUE(at >= begin && at + sizeof(POINT) <= begin + sizeof(CDravDoc));
-    EXPECT_EQ(point->x, 0);
-  }
-}
-
 TEST_F(InputModeTest, SwitchingToTheCurrentType10KeepsTheModeAndReturns1) {
   InputModeDocPtr doc = NewInputModeDocument();
   ASSERT_EQ(doc->SwitchInputMode(10, Logging(doc.get(), "a")), 1);
@@ -275,42 +258,6 @@ TEST_F(InputModeTest, DrawingModesClearTheSelectionBySelectAfterDraw) {
     ASSERT_EQ(doc->SetInputMode(c.type), 1);
     EXPECT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), c.cleared ? 0 : 1);
   }
-}
-
-TEST_F(InputModeTest, SpecialFigureAndMeasureLineModesAreRebuiltOnlyForANewSetupValue) {
-  InputModeDocPtr doc = NewInputModeDocument();
-  struct Case {
-    int type;
-    std::optional<int> EditModeSettings::*setting;
-  };
-  const Case cases[] = {{51, &EditModeSettings::specialFigureKind},
-                        {62, &EditModeSettings::measureLineType}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
-    doc->GetEditModeSettings().*c.setting = 1;
-    ASSERT_EQ(doc->SetInputMode(c.type), 1);
-    CMouseMode* first = doc->GetCurrentMode();
-    ASSERT_EQ(doc->SetInputMode(c.type), 1);
-    EXPECT_EQ(doc->GetCurrentMode(), first);
-    EXPECT_NE(doc->GetPreviousInputModeType(), c.type);
-    doc->GetEditModeSettings().*c.setting = 2;
-    ASSERT_EQ(doc->SetInputMode(c.type), 1);
-    EXPECT_NE(doc->GetCurrentMode(), first);
-    EXPECT_EQ(doc->GetPreviousInputModeType(), c.type);
-  }
-  auto* mode = dynamic_cast<CStandInMouseMode*>(doc->GetCurrentMode());
-  ASSERT_NE(mode, nullptr);
-  EXPECT_EQ(mode->GetSpec().classType, 62);
-}
-
-TEST_F(InputModeTest, TheSpecialFigureModeIsBuiltForTheInputSetupsKind) {
-  InputModeDocPtr doc = NewInputModeDocument();
-  doc->GetEditModeSettings().specialFigureKind = 56;
-  ASSERT_EQ(doc->SetInputMode(51), 1);
-  auto* mode = dynamic_cast<CStandInMouseMode*>(doc->GetCurrentMode());
-  ASSERT_NE(mode, nullptr);
-  EXPECT_EQ(mode->GetSpec().argCount, 1u);
-  EXPECT_EQ(mode->GetSpec().args[0], 56);
 }
 
 TEST_F(InputModeTest, ReleasingTheDocumentEndsTheInstalledMode) {

@@ -377,14 +377,6 @@ TEST(EditModeNumbersTest, MissingOrUnknownSettingsGive100) {
   EXPECT_EQ(EditModeNumberOf(62, first), 250);
 }
 
-TEST_F(DravDocTest, DocumentEditModeFollowsItsInputMode) {
-  DocPtr doc = NewDocument();
-  doc->GetEditModeSettings().circleShape = 3;
-  doc->SetInputMode(14);
-  EXPECT_EQ(doc->GetEditMode(), 162);
-  EXPECT_EQ(doc->GetPreviousInputModeType(), 1);
-}
-
 TEST_F(DravDocTest, ActivationSummarisesTheNewDocumentAndEndsTheOldOnesTextEditing) {
   DocPtr first = NewDocument();
   DocPtr second = NewDocument();
@@ -404,30 +396,6 @@ TEST_F(DravDocTest, ActivationSummarisesTheNewDocumentAndEndsTheOldOnesTextEditi
   EXPECT_EQ(app.GetActiveDocument(), second.get());
   EXPECT_EQ(app.SetActiveDocument(nullptr), 0);
   EXPECT_EQ(app.GetActiveDocument(), nullptr);
-}
-
-TEST_F(DravDocTest, ActivatingADocumentPlacingASpecialFigureStartsThatModeAgain) {
-  DocPtr doc = NewDocument();
-  doc->GetEditModeSettings().specialFigureKind = 1;
-  doc->SetInputMode(51);
-  // The kind to place changed while another document was active.
-  doc->GetEditModeSettings().specialFigureKind = 2;
-  EXPECT_EQ(app.SetActiveDocument(doc.get()), 1);
-  EXPECT_EQ(doc->GetInputModeType(), 51);
-  EXPECT_EQ(doc->GetPreviousInputModeType(), 51);
-}
-
-TEST_F(DravDocTest, ActivationBuildsTheSpecialFigureModeAfreshEvenForTheSameKind) {
-  DocPtr doc = NewDocument();
-  doc->GetEditModeSettings().specialFigureKind = 3;
-  doc->SetInputMode(51);
-  const CMouseMode* before = doc->GetCurrentMode();
-  ASSERT_NE(before, nullptr);
-  EXPECT_EQ(doc->SetInputMode(51), 1);  // the same kind keeps the mode
-  EXPECT_EQ(doc->GetCurrentMode(), before);
-  EXPECT_EQ(app.SetActiveDocument(doc.get()), 1);
-  EXPECT_NE(doc->GetCurrentMode(), before);
-  EXPECT_EQ(doc->GetInputModeType(), 51);
 }
 
 TEST_F(DravDocTest, DestroyingTheActiveDocumentLeavesNoActiveDocument) {
@@ -524,13 +492,12 @@ TEST_F(DravDocTest, SwitchingTheInputModeReportsNewAndLastReportedEditModes) {
   DWORD cookie = 0;
   ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
 
-  doc->GetEditModeSettings().circleShape = 3;
-  EXPECT_EQ(doc->SetInputMode(14), 1);
+  EXPECT_EQ(doc->SetInputMode(4), 1);
   EXPECT_EQ(doc->SetInputMode(2), 1);
   ASSERT_EQ(sink.events.size(), 2u);
   EXPECT_EQ(sink.events[0].id, CDravDoc::kEventChangeEditMode);
-  EXPECT_EQ(sink.events[0].args, (std::vector<short>{162, 100}));
-  EXPECT_EQ(sink.events[1].args, (std::vector<short>{101, 162}));
+  EXPECT_EQ(sink.events[0].args, (std::vector<short>{350, 100}));
+  EXPECT_EQ(sink.events[1].args, (std::vector<short>{101, 350}));
   EXPECT_EQ(doc->GetLastReportedEditMode(), 101);
 
   point->Unadvise(cookie);

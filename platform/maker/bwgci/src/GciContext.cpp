@@ -4,7 +4,15 @@
 #include <new>
 #include <unordered_map>
 
-struct GciContext {};
+#include "GciState.h"
+
+GciContext::~GciContext() {
+  if (ownDc) {
+    SelectObject(ownDc, imageBefore);
+    DeleteDC(ownDc);
+  }
+  if (image) DeleteObject(image);
+}
 
 namespace {
 
@@ -14,14 +22,29 @@ std::unordered_map<HGCI, std::unique_ptr<GciContext>>& LiveContexts() {
   return *contexts;
 }
 
+int32_t libraryError = GCI_ERROR_NONE;
+
 }  // namespace
+
+namespace gci {
+
+HGCI Adopt(std::unique_ptr<GciContext> context) {
+  HGCI handle = context.get();
+  LiveContexts().emplace(handle, std::move(context));
+  return handle;
+}
+
+bool IsLive(HGCI context) { return context && LiveContexts().count(context) == 1; }
+
+void SetLibraryError(int32_t code) { libraryError = code; }
+int32_t LibraryError() { return libraryError; }
+
+}  // namespace gci
 
 HGCI GciCreateContext(const GciContextAttributes*) {
   auto context = std::unique_ptr<GciContext>(new (std::nothrow) GciContext);
   if (!context) return nullptr;
-  HGCI handle = context.get();
-  LiveContexts().emplace(handle, std::move(context));
-  return handle;
+  return gci::Adopt(std::move(context));
 }
 
 BOOL GciDestroyContext(HGCI context) { return LiveContexts().erase(context) == 1 ? TRUE : FALSE; }

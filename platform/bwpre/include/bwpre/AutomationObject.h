@@ -1,0 +1,36 @@
+// Automation objects as objects of the run time.
+//
+// A macro reaches an automation object (IDispatch) that is no run-time
+// object through a wrapper: a member call asks the object for the member's
+// id by name (GetIDsOfNames; a call by id uses the id) and invokes it
+// (Invoke), converting the arguments and the result:
+//   run-time value        VARIANT
+//   empty                 VT_EMPTY
+//   boolean               VT_BOOL
+//   byte, short           VT_I2 (VT_I2 comes back as a short)
+//   long                  VT_I4
+//   single, double        VT_R4, VT_R8
+//   text                  VT_BSTR
+//   object, interface     VT_DISPATCH when the object answers IDispatch,
+//                         else VT_UNKNOWN
+// A VT_DISPATCH result becomes an object value (wrapped again when it is no
+// run-time object), VT_UNKNOWN an interface value. Any other argument raises
+// a type mismatch (13), any other result type converts as the automation
+// layer converts it to text.
+//
+// Errors: an unknown name raises "member not found" (438); Invoke's failures
+// raise the matching run-time error (438, 13, 449, 450), or, for any other
+// failure, an error carrying the object's result code and its description.
+//
+// Method calls and gets invoke with DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+// a put passes its value (the frame's last argument) as the named argument
+// DISPID_PROPERTYPUT.
+#pragma once
+
+#include "bwpre/ScriptObject.h"
+#include "com/Dispatch.h"
+
+// The object itself when it is a run-time object (it answers
+// IID_IScriptObject), else a new wrapper that holds a reference on it; with
+// a reference for the caller. Null for null.
+IScriptObject* SprObjectFromDispatch(IDispatch* object);

@@ -1,0 +1,82 @@
+// Drawing through a graphics context: where it draws (an attached device
+// context, or the off-screen image of a bitmap context), its line colour and
+// raster operation, the drawing objects it selects, rectangles, and what
+// went wrong last.
+//
+// A context without a device context to draw on draws nothing: its drawing
+// calls answer FALSE with GCI_ERROR_NO_TARGET.
+#pragma once
+
+#include <cstdint>
+
+#include "bwgci/GciContext.h"
+#include "win/Handles.h"
+#include "win/SystemInfo.h"
+#include "win/WinTypes.h"
+
+// Raster operations of GciSetRop: copy the line colour, or combine it with
+// the pixels by exclusive or (drawing twice restores them).
+inline constexpr int GCI_ROP_COPY = 204;
+inline constexpr int GCI_ROP_XOR = 102;
+
+// Error codes GciQueryContext gives.
+inline constexpr int32_t GCI_ERROR_NONE = 0;
+inline constexpr int32_t GCI_ERROR_BAD_ARGUMENT = 2;
+inline constexpr int32_t GCI_ERROR_NO_TARGET = 3;
+inline constexpr int32_t GCI_ERROR_NO_MEMORY = 4;
+
+// The device context drawing goes to; the caller keeps owning it.
+BOOL GciAttachDC(HGCI context, HDC dc);
+BOOL GciDetachDC(HGCI context);
+// FALSE (and *dc null) when none is attached.
+BOOL GciGetDC(HGCI context, HDC* dc);
+
+// A new off-screen image and a context that draws on it. The description
+// gives the size (width and height from 1, bit count 24 or 32) and the
+// colour the image starts in; the call fills in the image's bits (rows top
+// down) and its row stride. Null when it cannot be made: the library's last
+// error (GciQueryContext with a null context) tells why, GCI_ERROR_NO_MEMORY
+// for an image beyond kGciMaxBitmapBytes. GciFreeBitmap frees the image and
+// its context.
+struct GciBitmapDescription {
+  LONG width;
+  LONG height;
+  WORD bitCount;
+  COLORREF background;
+  void* bits;
+  LONG stride;
+};
+inline constexpr uint64_t kGciMaxBitmapBytes = 256ull * 1024 * 1024;
+HGCI GciCreateBitmap(HGCI reserved, GciBitmapDescription* description);
+BOOL GciFreeBitmap(HGCI bitmap);
+
+// Each setter answers the value it replaces.
+COLORREF GciSetLineColor(HGCI context, COLORREF color);
+COLORREF GciGetLineColor(HGCI context);
+// GCI_ROP_COPY or GCI_ROP_XOR; any other value is refused (answer -1).
+int GciSetRop(HGCI context, int rop);
+int GciGetRop(HGCI context);
+
+// Drawing objects. A pen of form 1 draws solid one-pixel lines in its colour.
+inline constexpr int GCI_PEN_SOLID = 1;
+struct GciPenDescription {
+  int form;
+  COLORREF color;
+};
+using HGCIOBJ = struct GciObject*;
+// FALSE (and *object null) for an unknown form.
+BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* object);
+// Selects the object and answers the one it replaces (null for none);
+// selecting a pen makes its colour the line colour.
+HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object);
+BOOL GciReleaseObject(HGCIOBJ object);
+
+// The outline of the rectangle in the line colour with the raster
+// operation, with GDI's rule: the right and bottom edges lie one pixel
+// inside right and bottom.
+BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
+
+// The code of the context's last failed call (with a null context: of the
+// last GciCreateBitmap that failed); FALSE for a context the library does
+// not know.
+BOOL GciQueryContext(HGCI context, int32_t* code);

@@ -1,0 +1,166 @@
+#include "bwgci/GciDraw.h"
+
+#include <memory>
+#include <new>
+
+#include "GciState.h"
+#include "win/Gdi.h"
+
+namespace {
+
+constexpr WORD kTrueColourBits = 24;
+constexpr WORD kFullColourBits = 32;
+
+BOOL Failed(HGCI context, int32_t code) {
+  if (context) context->lastError = code;
+  return FALSE;
+}
+
+int BinaryRop(int rop) { return rop == GCI_ROP_XOR ? R2_XORPEN : R2_COPYPEN; }
+
+// The bytes of a row of width pixels, padded to 4 bytes as DIB rows are.
+uint64_t RowBytes(LONG width, WORD bitCount) { return (uint64_t(width) * bitCount + 31) / 32 * 4; }
+
+}  // namespace
+
+BOOL GciAttachDC(HGCI context, HDC dc) {
+  if (!gci::IsLive(context)) return FALSE;
+  if (!dc) return Failed(context, GCI_ERROR_BAD_ARGUMENT);
+  context->dc = dc;
+  return TRUE;
+}
+
+BOOL GciDetachDC(HGCI context) {
+  if (!gci::IsLive(context)) return FALSE;
+  context->dc = context->ownDc;
+  return TRUE;
+}
+
+BOOL GciGetDC(HGCI context, HDC* dc) {
+  if (dc) *dc = nullptr;
+  if (!gci::IsLive(context) || !dc || !context->dc) return FALSE;
+  *dc = context->dc;
+  return TRUE;
+}
+
+HGCI GciCreateBitmap(HGCI, GciBitmapDescription* description) {
+  if (!description || description->width < 1 || description->height < 1 ||
+      (description->bitCount != kTrueColourBits && description->bitCount != kFullColourBits)) {
+    gci::SetLibraryError(GCI_ERROR_BAD_ARGUMENT);
+    return nullptr;
+  }
+  const uint64_t stride = RowBytes(description->width, description->bitCount);
+  if (stride * uint64_t(description->height) > kGciMaxBitmapBytes) {
+    gci::SetLibraryError(GCI_ERROR_NO_MEMORY);
+    return nullptr;
+  }
+  auto context = std::unique_ptr<GciContext>(new (std::nothrow) GciContext);
+  if (!context) {
+    gci::SetLibraryError(GCI_ERROR_NO_MEMORY);
+    return nullptr;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = description->width;
+  info.bmiHeader.biHeight = -description->height;  // rows top down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = description->bitCount;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  context->ownDc = CreateCompatibleDC(nullptr);
+  context->image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!context->ownDc || !context->image || !bits) {
+    gci::SetLibraryError(GCI_ERROR_NO_MEMORY);
+    return nullptr;
+  }
+  context->imageBefore = SelectObject(context->ownDc, context->image);
+  context->dc = context->ownDc;
+  const RECT whole{0, 0, description->width, description->height};
+  HBRUSH background = CreateSolidBrush(description->background);
+  FillRect(context->ownDc, &whole, background);
+  DeleteObject(background);
+  description->bits = bits;
+  description->stride = static_cast<LONG>(stride);
+  gci::SetLibraryError(GCI_ERROR_NONE);
+  return gci::Adopt(std::move(context));
+}
+
+BOOL GciFreeBitmap(HGCI bitmap) {
+  if (!gci::IsLive(bitmap) || !bitmap->image) return FALSE;
+  return GciDestroyContext(bitmap);
+}
+
+COLORREF GciSetLineColor(HGCI context, COLORREF color) {
+  if (!gci::IsLive(context)) return CLR_INVALID;
+  const COLORREF old = context->lineColor;
+  context->lineColor = color;
+  return old;
+}
+
+COLORREF GciGetLineColor(HGCI context) {
+  return gci::IsLive(context) ? context->lineColor : CLR_INVALID;
+}
+
+int GciSetRop(HGCI context, int rop) {
+  if (!gci::IsLive(context)) return -1;
+  if (rop != GCI_ROP_COPY && rop != GCI_ROP_XOR) {
+    context->lastError = GCI_ERROR_BAD_ARGUMENT;
+    return -1;
+  }
+  const int old = context->rop;
+  context->rop = rop;
+  return old;
+}
+
+int GciGetRop(HGCI context) { return gci::IsLive(context) ? context->rop : -1; }
+
+BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* object) {
+  if (object) *object = nullptr;
+  if (!gci::IsLive(context)) return FALSE;
+  if (!description || !object || description->form != GCI_PEN_SOLID) {
+    return Failed(context, GCI_ERROR_BAD_ARGUMENT);
+  }
+  *object = new (std::nothrow) GciObject{*description};
+  return *object ? TRUE : Failed(context, GCI_ERROR_NO_MEMORY);
+}
+
+HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object) {
+  if (!gci::IsLive(context)) return nullptr;
+  HGCIOBJ old = context->selected;
+  context->selected = object;
+  if (object) context->lineColor = object->pen.color;
+  return old;
+}
+
+BOOL GciReleaseObject(HGCIOBJ object) {
+  if (!object) return FALSE;
+  delete object;
+  return TRUE;
+}
+
+BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
+  if (!gci::IsLive(context)) return FALSE;
+  if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
+  HDC dc = context->dc;
+  HPEN pen = CreatePen(PS_SOLID, 1, context->lineColor);
+  HGDIOBJ penBefore = SelectObject(dc, pen);
+  HGDIOBJ brushBefore = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const int ropBefore = SetROP2(dc, BinaryRop(context->rop));
+  const BOOL drawn = Rectangle(dc, left, top, right, bottom);
+  SetROP2(dc, ropBefore);
+  SelectObject(dc, brushBefore);
+  SelectObject(dc, penBefore);
+  DeleteObject(pen);
+  return drawn;
+}
+
+BOOL GciQueryContext(HGCI context, int32_t* code) {
+  if (!code) return FALSE;
+  if (!context) {
+    *code = gci::LibraryError();
+    return TRUE;
+  }
+  if (!gci::IsLive(context)) return FALSE;
+  *code = context->lastError;
+  return TRUE;
+}

@@ -1,0 +1,225 @@
+// Automation objects reached as run-time objects: the wrapper's name lookup,
+// argument order and conversions, puts, results, errors and references.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bwpre/AutomationObject.h"
+#include "bwpre/Errors.h"
+#include "bwpre/Stack.h"
+#include "com/AutomationErrors.h"
+#include "com/Bstr.h"
+#include "com/Variant.h"
+
+namespace {
+
+constexpr DISPID kAdd = 1;
+constexpr DISPID kCaption = 2;
+constexpr DISPID kFail = 3;
+constexpr DISPID kChild = 4;
+constexpr HRESULT kObjectsOwnError = MakeHResult(0x80040001u);
+
+// An automation object with four members: Add(a, b) answers a + b as a
+// long, Caption is a text property, Fail raises its own exception, Child
+// answers another automation object.
+class AutomationStandIn final : public IDispatch {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    *object = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    const std::u16string name(names[0]);
+    const DISPID id = name == u"Add"       ? kAdd
+                      : name == u"Caption" ? kCaption
+                      : name == u"Fail"    ? kFail
+                      : name == u"Child"   ? kChild
+                                           : DISPID_UNKNOWN;
+    if (count != 1 || id == DISPID_UNKNOWN) return DISP_E_UNKNOWNNAME;
+    *ids = id;
+    return S_OK;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* exception, UINT*) override {
+    lastFlags = flags;
+    seenTypes.clear();
+    for (UINT i = 0; i < params->cArgs; ++i) seenTypes.push_back(params->rgvarg[i].vt);
+    namedPut = params->cNamedArgs == 1 && params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT;
+    switch (id) {
+      case kAdd: {
+        VARIANT a, b;
+        VariantInit(&a);
+        VariantInit(&b);
+        VariantChangeType(&a, &params->rgvarg[1], 0, VT_I4);
+        VariantChangeType(&b, &params->rgvarg[0], 0, VT_I4);
+        result->vt = VT_I4;
+        result->lVal = a.lVal - 10 * b.lVal;  // order shows in the answer
+        return S_OK;
+      }
+      case kCaption:
+        if (flags & DISPATCH_PROPERTYPUT) {
+          caption = std::u16string(com::BstrView(params->rgvarg[0].bstrVal));
+        } else {
+          result->vt = VT_BSTR;
+          result->bstrVal = com::AllocBstr(caption);
+        }
+        return S_OK;
+      case kFail:
+        exception->bstrDescription = SysAllocString(u"broken");
+        exception->scode = kObjectsOwnError;
+        return DISP_E_EXCEPTION;
+      case kChild:
+        if (!child) return DISP_E_MEMBERNOTFOUND;
+        child->AddRef();
+        result->vt = VT_DISPATCH;
+        result->pdispVal = child;
+        return S_OK;
+      default:
+        return DISP_E_MEMBERNOTFOUND;
+    }
+  }
+
+  ULONG refs = 1;
+  WORD lastFlags = 0;
+  bool namedPut = false;
+  std::vector<VARTYPE> seenTypes;
+  std::u16string caption;
+  AutomationStandIn* child = nullptr;
+};
+
+// Arguments on the run time's stack for the length of a call.
+class Frame {
+ public:
+  explicit Frame(std::vector<SprValue> values) {
+    frame_.first = SprStackGrow(&SprValueStack, SprValueStack.top + values.size());
+    frame_.count = static_cast<uint16_t>(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      *SprStackAt(&SprValueStack, frame_.first + static_cast<uint32_t>(i)) = values[i];
+    }
+  }
+  ~Frame() { SprStackUnwind(&SprValueStack, frame_.first); }
+  SprArgFrame* get() { return &frame_; }
+
+ private:
+  SprArgFrame frame_{};
+};
+
+SprValue Long(int32_t v) {
+  SprValue value = SprEmptyValue;
+  value.tag = kSprLongTag;
+  value.payload.i32 = v;
+  return value;
+}
+
+SprValue Short(int16_t v) {
+  SprValue value = SprEmptyValue;
+  value.tag = kSprShortTag;
+  value.payload.i16 = v;
+  return value;
+}
+
+SprValue Text(std::u16string_view text) {
+  SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(text.size() + 1));
+  std::copy(text.begin(), text.end(), block->units);
+  SprValue value = SprEmptyValue;
+  value.tag = kSprOwnedStringTag;
+  value.payload.ptr = block;
+  return value;
+}
+
+std::u16string TextOf(const SprValue& value) {
+  const auto* block = static_cast<const SprTextBlock*>(value.payload.ptr);
+  return std::u16string(block->units, block->count - 1);
+}
+
+TEST(AutomationObject, ArgumentsGoLastFirstAndTheAnswerComesBackAsAValue) {
+  EXPECT_EQ(SprObjectFromDispatch(nullptr), nullptr);
+  AutomationStandIn object;
+  IScriptObject* wrapped = SprObjectFromDispatch(&object);
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_EQ(object.refs, 2u);
+  EXPECT_EQ(wrapped->GetMemberId(u"Add"), kAdd);
+  EXPECT_EQ(wrapped->GetMemberId(u"Missing"), kSprUnknownMember);
+  {
+    Frame frame({Long(2), Short(3)});
+    SprValue result = SprEmptyValue;
+    wrapped->InvokeMember(kSprUnknownMember, u"Add", kSprInvokeMethod, frame.get(), &result);
+    EXPECT_EQ(SprTypeOf(result.tag), kSprTypeLong);
+    EXPECT_EQ(result.payload.i32, 2 - 10 * 3);
+    EXPECT_EQ(object.seenTypes, (std::vector<VARTYPE>{VT_I2, VT_I4}));
+    EXPECT_EQ(object.lastFlags, DISPATCH_METHOD | DISPATCH_PROPERTYGET);
+    EXPECT_FALSE(object.namedPut);
+  }
+  wrapped->Release();
+  EXPECT_EQ(object.refs, 1u);
+}
+
+TEST(AutomationObject, APutPassesItsValueAsThePutArgumentAndAGetReadsItBack) {
+  AutomationStandIn object;
+  IScriptObject* wrapped = SprObjectFromDispatch(&object);
+  {
+    Frame frame({Text(u"図面")});
+    wrapped->InvokeMember(kSprUnknownMember, u"Caption", kSprInvokePut, frame.get(), nullptr);
+  }
+  EXPECT_TRUE(object.namedPut);
+  EXPECT_EQ(object.lastFlags, DISPATCH_PROPERTYPUT);
+  EXPECT_EQ(object.caption, u"図面");
+  SprValue result = SprEmptyValue;
+  wrapped->InvokeMember(kCaption, nullptr, kSprInvokeGet, nullptr, &result);
+  EXPECT_EQ(SprTypeOf(result.tag), kSprTypeString);
+  EXPECT_EQ(TextOf(result), u"図面");
+  SprValueRelease(&result);
+  wrapped->Release();
+}
+
+TEST(AutomationObject, AnObjectResultIsWrappedInTurn) {
+  AutomationStandIn object;
+  AutomationStandIn child;
+  object.child = &child;
+  IScriptObject* wrapped = SprObjectFromDispatch(&object);
+  SprValue result = SprEmptyValue;
+  wrapped->InvokeMember(kSprUnknownMember, u"Child", kSprInvokeGet, nullptr, &result);
+  ASSERT_EQ(SprTypeOf(result.tag), kSprTypeObject);
+  EXPECT_EQ(result.payload.object->GetOwnerObject(), static_cast<IDispatch*>(&child));
+  EXPECT_EQ(child.refs, 2u);
+  SprValueRelease(&result);
+  EXPECT_EQ(child.refs, 1u);
+  wrapped->Release();
+}
+
+TEST(AutomationObject, FailuresBecomeRunTimeErrors) {
+  AutomationStandIn object;
+  IScriptObject* wrapped = SprObjectFromDispatch(&object);
+  auto raised = [&](const char16_t* name) -> CSprException {
+    try {
+      wrapped->InvokeMember(kSprUnknownMember, name, kSprInvokeMethod, nullptr, nullptr);
+    } catch (const CSprException& e) {
+      return e;
+    }
+    return CSprException(0, S_OK);
+  };
+  EXPECT_EQ(raised(u"Missing").Number(), SprErrMemberNotFound);
+  // The object's own error: its code and its text.
+  const CSprException own = raised(u"Fail");
+  EXPECT_EQ(own.Result(), kObjectsOwnError);
+  EXPECT_EQ(SprGetLastError()->description, u"broken");
+  // A member the object knows by name but refuses by id.
+  object.child = nullptr;
+  EXPECT_EQ(raised(u"Child").Number(), SprErrMemberNotFound);
+  SprClearErrorState();
+  wrapped->Release();
+  EXPECT_EQ(object.refs, 1u);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Drawing through graphics contexts: off-screen images, line colour, pens,
+// raster operations, rectangles and the errors a context reports.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "bwgci/GciDraw.h"
+#include "win/Gdi.h"
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kRed = 0x0000FF;
+
+// A bitmap context of the given size, white, freed with the test.
+class Bitmap {
+ public:
+  Bitmap(LONG width, LONG height, WORD bitCount = 32) {
+    description_ = {width, height, bitCount, kWhite, nullptr, 0};
+    context_ = GciCreateBitmap(nullptr, &description_);
+  }
+  ~Bitmap() {
+    if (context_) GciFreeBitmap(context_);
+  }
+  HGCI get() const { return context_; }
+  const GciBitmapDescription& description() const { return description_; }
+  COLORREF PixelAt(int x, int y) const {
+    HDC dc = nullptr;
+    return GciGetDC(context_, &dc) ? GetPixel(dc, x, y) : CLR_INVALID;
+  }
+
+ private:
+  GciBitmapDescription description_{};
+  HGCI context_ = nullptr;
+};
+
+TEST(GciDrawTest, ABitmapStartsInItsBackgroundColourAndGivesItsBits) {
+  for (WORD bitCount : {24, 32}) {
+    SCOPED_TRACE(bitCount);
+    Bitmap bitmap(5, 3, bitCount);
+    ASSERT_NE(bitmap.get(), nullptr);
+    EXPECT_EQ(bitmap.description().stride, bitCount == 24 ? 16 : 20);
+    ASSERT_NE(bitmap.description().bits, nullptr);
+    const auto* bytes = static_cast<const uint8_t*>(bitmap.description().bits);
+    // Every byte of every pixel of the last row is white.
+    const int pixelBytes = bitCount / 8;
+    for (int x = 0; x < 5; ++x) {
+      for (int b = 0; b < 3; ++b)
+        EXPECT_EQ(bytes[2 * bitmap.description().stride + pixelBytes * x + b], 0xFF);
+    }
+    EXPECT_EQ(bitmap.PixelAt(4, 2), kWhite);
+    int32_t code = -1;
+    EXPECT_TRUE(GciQueryContext(nullptr, &code));
+    EXPECT_EQ(code, GCI_ERROR_NONE);
+  }
+}
+
+TEST(GciDrawTest, ABitmapThatCannotBeMadeTellsWhy) {
+  struct Case {
+    LONG width, height;
+    WORD bitCount;
+    int32_t code;
+  };
+  const Case cases[] = {{0, 10, 32, GCI_ERROR_BAD_ARGUMENT},
+                        {10, -1, 32, GCI_ERROR_BAD_ARGUMENT},
+                        {10, 10, 8, GCI_ERROR_BAD_ARGUMENT},
+                        {100000, 100000, 32, GCI_ERROR_NO_MEMORY}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    GciBitmapDescription description{c.width, c.height, c.bitCount, kWhite, nullptr, 0};
+    EXPECT_EQ(GciCreateBitmap(nullptr, &description), nullptr);
+    int32_t code = -1;
+    ASSERT_TRUE(GciQueryContext(nullptr, &code));
+    EXPECT_EQ(code, c.code);
+  }
+}
+
+TEST(GciDrawTest, SelectingAPenMakesItsColourTheLineColour) {
+  Bitmap bitmap(4, 4);
+  HGCIOBJ pen = nullptr;
+  const GciPenDescription red{GCI_PEN_SOLID, kRed};
+  ASSERT_TRUE(GciCreatePen(bitmap.get(), &red, &pen));
+  EXPECT_EQ(GciSetLineColor(bitmap.get(), 0x123456), 0u);
+  EXPECT_EQ(GciSelectObject(bitmap.get(), pen), nullptr);
+  EXPECT_EQ(GciGetLineColor(bitmap.get()), kRed);
+  EXPECT_EQ(GciSelectObject(bitmap.get(), nullptr), pen);
+  EXPECT_TRUE(GciReleaseObject(pen));
+  const GciPenDescription unknown{7, kRed};
+  EXPECT_FALSE(GciCreatePen(bitmap.get(), &unknown, &pen));
+  EXPECT_EQ(pen, nullptr);
+  int32_t code = 0;
+  ASSERT_TRUE(GciQueryContext(bitmap.get(), &code));
+  EXPECT_EQ(code, GCI_ERROR_BAD_ARGUMENT);
+}
+
+TEST(GciDrawTest, RectanglesOutlineWithGdisRuleAndExclusiveOrUndoesThem) {
+  Bitmap bitmap(8, 8);
+  GciSetLineColor(bitmap.get(), kRed);
+  ASSERT_TRUE(GciRectangle(bitmap.get(), 1, 1, 5, 4));
+  EXPECT_EQ(bitmap.PixelAt(1, 1), kRed);
+  EXPECT_EQ(bitmap.PixelAt(4, 3), kRed);
+  EXPECT_EQ(bitmap.PixelAt(5, 4), kWhite);  // right and bottom lie inside
+  EXPECT_EQ(bitmap.PixelAt(2, 2), kWhite);  // not filled
+
+  EXPECT_EQ(GciSetRop(bitmap.get(), GCI_ROP_XOR), GCI_ROP_COPY);
+  EXPECT_EQ(GciSetRop(bitmap.get(), 7), -1);
+  const std::vector<uint8_t> before(
+      static_cast<const uint8_t*>(bitmap.description().bits),
+      static_cast<const uint8_t*>(bitmap.description().bits) + 8 * bitmap.description().stride);
+  ASSERT_TRUE(GciRectangle(bitmap.get(), 0, 0, 8, 8));
+  EXPECT_EQ(bitmap.PixelAt(0, 7), kWhite ^ kRed);
+  ASSERT_TRUE(GciRectangle(bitmap.get(), 0, 0, 8, 8));
+  EXPECT_EQ(0, std::memcmp(before.data(), bitmap.description().bits, before.size()));
+}
+
+TEST(GciDrawTest, AContextWithoutADeviceContextDrawsNothing) {
+  HGCI context = GciCreateContext(nullptr);
+  HDC dc = reinterpret_cast<HDC>(1);
+  EXPECT_FALSE(GciGetDC(context, &dc));
+  EXPECT_EQ(dc, nullptr);
+  EXPECT_FALSE(GciRectangle(context, 0, 0, 4, 4));
+  int32_t code = 0;
+  ASSERT_TRUE(GciQueryContext(context, &code));
+  EXPECT_EQ(code, GCI_ERROR_NO_TARGET);
+  EXPECT_FALSE(GciFreeBitmap(context));  // no bitmap context
+  EXPECT_TRUE(GciDestroyContext(context));
+  EXPECT_FALSE(GciQueryContext(context, &code));
+}
+
+TEST(GciDrawTest, AnAttachedDeviceContextTakesTheDrawing) {
+  Bitmap target(6, 6);
+  HDC targetDc = nullptr;
+  ASSERT_TRUE(GciGetDC(target.get(), &targetDc));
+  HGCI context = GciCreateContext(nullptr);
+  ASSERT_TRUE(GciAttachDC(context, targetDc));
+  GciSetLineColor(context, kRed);
+  ASSERT_TRUE(GciRectangle(context, 2, 2, 4, 4));
+  EXPECT_EQ(target.PixelAt(3, 3), kRed);
+  ASSERT_TRUE(GciDetachDC(context));
+  EXPECT_FALSE(GciRectangle(context, 2, 2, 4, 4));
+  EXPECT_TRUE(GciDestroyContext(context));
+}
+
+}  // namespace
