@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 bool PointInRectInclusive(const GeoRect& rect, GeoPoint point) {
