@@ -68,6 +68,14 @@ std::vector<uint8_t> IntersectorPolylineRecord(const PointList& list) {
   return r;
 }
 
+// Whether a buffer holds the whole Bezier record at its start: its anchors
+// and handles and the length it gives itself.
+bool HoldsBezier(const std::vector<uint8_t>& r) {
+  return r.size() >= static_cast<size_t>(figures::kListPointsAt) &&
+         r.size() >= GetNodeRecordLength(r.data()) &&
+         r.size() >= shared::ReadU16LE(r.data() + figures::kLengthAt);
+}
+
 FDMPOINT IntersectorOffset(FDMPOINT from, FDMPOINT to) { return {to.x - from.x, to.y - from.y}; }
 
 int64_t IntersectorSquaredGap(FDMPOINT p, FDMPOINT q) { return SquaredDistance(p, q); }
@@ -286,7 +294,7 @@ SegmentHalves FigureIntersector::SplitSegment(const CubicSegment& c, int t,
 
 int FigureIntersector::SplitBezierAt(std::vector<uint8_t>* bezier, FDMPOINT point, int segment,
                                      int t, bool keepSecond, bool useGivenPoint) const {
-  if (!bezier || bezier->size() < static_cast<size_t>(figures::kListPointsAt)) return 0;
+  if (!bezier || !HoldsBezier(*bezier)) return 0;
   BezierCurve curve = BezierCurve::Read(bezier->data());
   const int n = static_cast<int>(curve.anchors.size());
   if (n < 2 || segment < 1 || segment > n - 1 || t < 0 || t > kBezierParameterOne) return 0;
@@ -363,7 +371,7 @@ void FigureIntersector::ReverseBezier(uint8_t* bezier) {
 }
 
 int FigureIntersector::PackPointTypes(std::vector<uint8_t>* bezier, const uint8_t* types) const {
-  if (!bezier || !types || bezier->size() < static_cast<size_t>(figures::kListPointsAt)) return 0;
+  if (!bezier || !types || !HoldsBezier(*bezier)) return 0;
   const std::vector<uint8_t>& r = *bezier;
   const int n = IntersectorAnchorCount(r.data());
   if (n < 1) return 0;

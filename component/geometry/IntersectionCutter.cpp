@@ -191,7 +191,7 @@ bool IntersectionCutter::Cut(const uint8_t* record, int childIndex, std::vector<
   Pieces pieces;
   const bool cut = CutPieces(child.data(), point, option, &pieces);
   cutChild_ = -1;
-  if (!cut) return false;
+  if (!cut || pieces.clicked.size() > kClickedPieceBytes) return false;
   if (mode & kRestPieces) {
     std::vector<CutBytes> before, after;
     for (int i = 0; i < count; ++i) {
@@ -220,17 +220,13 @@ bool IntersectionCutter::CutFigure(const uint8_t* record, std::vector<uint8_t>* 
   first->clear();
   second->clear();
   Pieces pieces;
-  if (!CutPieces(record, point, option, &pieces)) return false;
+  if (!CutPieces(record, point, option, &pieces) || pieces.clicked.size() > kClickedPieceBytes) {
+    return false;
+  }
   if ((mode & kRestPieces) && !MakeRestComposite(record, {}, pieces.rest, {}, second)) {
     return false;
   }
-  if (mode & kClickedPiece) {
-    if (pieces.clicked.size() > kClickedPieceBytes) {
-      second->clear();
-      return false;
-    }
-    *first = std::move(pieces.clicked);
-  }
+  if (mode & kClickedPiece) *first = std::move(pieces.clicked);
   return true;
 }
 

@@ -72,6 +72,9 @@ bool IntersectionCutter::CutArc(const uint8_t* record, FDMPOINT point,
     CrossingsWith(record, figure, index, FigureIntersector::kAllCrossings, &found);
     for (FDMPOINT x : found) {
       const int f = onArc(x);
+      // The search takes crossings a little beyond an arc's ends; they cut
+      // nothing.
+      if (!whole && f > e.end) continue;
       if (whole) {
         // Round a whole ellipse the nearest crossings behind and ahead of the
         // click are found going round.

@@ -305,6 +305,35 @@ TEST_F(FigureIntersectorTest, CurvesCrossWhereTheirFlattenedSegmentsCross) {
   EXPECT_EQ(result, 1);
 }
 
+TEST_F(FigureIntersectorTest, CurvesCrossEllipsesWhereTheirFlattenedSegmentsDo) {
+  const Bytes straight = crossing::Bezier({{0, 0}, {1000, 0}, {2000, 0}});
+  const Bytes circle = crossing::Ellipse({1000, 0}, 300, 300);
+  EXPECT_EQ(Sorted(Cross(circle, straight)), (Pairs{{700, 0}, {1300, 0}}));
+  EXPECT_EQ(Cross(straight, circle, FigureIntersector::kFirstCrossing), (Pairs{{700, 0}}));
+  // The clip leaves out the segments whose boxes miss it.
+  const FDMRECT right{1100, -10, 2000, 10};
+  EXPECT_EQ(Cross(circle, straight, FigureIntersector::kAllCrossings, &right), (Pairs{{1300, 0}}));
+}
+
+TEST_F(FigureIntersectorTest, SameRecordsAreEqualOverTheirWholeSize) {
+  const Bytes line = crossing::Line({0, 0}, {100, 0});
+  Bytes other = line;
+  EXPECT_TRUE(intersector.IsSameRecord(line.data(), other.data()));
+  other[30] = 1;
+  EXPECT_FALSE(intersector.IsSameRecord(line.data(), other.data()));
+  const Bytes longer = crossing::Polyline({{0, 0}, {100, 0}});
+  EXPECT_FALSE(intersector.IsSameRecord(line.data(), longer.data()));
+}
+
+TEST_F(FigureIntersectorTest, SplittingRefusesARecordLongerThanItsBuffer) {
+  Bytes cut = Arch();
+  cut.resize(40);
+  EXPECT_EQ(intersector.SplitBezierAt(&cut, {0, 0}, 1, 32768, false, false), 0);
+  const uint8_t types[] = {0, 0, 0};
+  EXPECT_EQ(intersector.PackPointTypes(&cut, types), 0);
+  EXPECT_EQ(cut.size(), 40u);
+}
+
 TEST_F(FigureIntersectorTest, SplittingAtTheCurveEndsKeepsTheWholeOrNothing) {
   const Bytes arch = Arch();
   struct Case {

@@ -164,8 +164,8 @@ TEST_F(IntersectionCutterTest, SteepLinesAreMeasuredAlongY) {
       Add(crossing::Line({at.x - d.x, at.y - d.y}, {at.x + d.x, at.y + d.y}));
     }
     ASSERT_TRUE(Cut(line, own, {c.end.x / 2, c.end.y * 85 / 100}));
-    const CutterPairs expected =
-        c.alongY ? CutterPairs{{c2.x, c2.y}, {c.end.x, c.end.y}} : CutterPairs{{c1.x, c1.y}, {c2.x, c2.y}};
+    const CutterPairs expected = c.alongY ? CutterPairs{{c2.x, c2.y}, {c.end.x, c.end.y}}
+                                          : CutterPairs{{c1.x, c1.y}, {c2.x, c2.y}};
     EXPECT_EQ(CutLineEnds(first), expected);
   }
 }
@@ -224,9 +224,25 @@ TEST_F(IntersectionCutterTest, AnArcIsCutBetweenTheCrossingsAroundTheClick) {
   }
 }
 
+TEST_F(IntersectionCutterTest, CrossingsJustBeyondAnArcsEndDoNotCutIt) {
+  // A quarter circle from angle 0 to 5760, crossed at 2880 and, within the
+  // search's tolerance, at (-3, 999), about 5771, just past its end.
+  const CutterBytes arc = crossing::Ellipse({0, 0}, 1000, 1000, 0, 5760);
+  const int own = Add(arc);
+  Add(crossing::Line({0, 0}, {1500, 1500}));
+  Add(crossing::Line({-20, 983}, {20, 1023}));
+  ASSERT_TRUE(Cut(arc, own, {500, 866}));
+  EXPECT_EQ(shared::ReadU16LE(first.data() + figures::kArcStartAt), 2880);
+  EXPECT_EQ(shared::ReadU16LE(first.data() + figures::kArcEndAt), 5760);
+  ASSERT_EQ(RestCount(), 1);
+  EXPECT_EQ(shared::ReadU16LE(RestChild(0).data() + figures::kArcStartAt), 0);
+  EXPECT_EQ(shared::ReadU16LE(RestChild(0).data() + figures::kArcEndAt), 2880);
+}
+
 TEST_F(IntersectionCutterTest, APolylineIsCutAtItsClickedSegment) {
   // Vertex types 1, 0, 2 in an array.
-  const CutterBytes polyline = crossing::Polyline({{0, 0}, {1000, 0}, {1000, 1000}}, 0x0001, {1, 0, 2});
+  const CutterBytes polyline =
+      crossing::Polyline({{0, 0}, {1000, 0}, {1000, 1000}}, 0x0001, {1, 0, 2});
   const int own = Add(polyline);
   AddPost(700);
   ASSERT_TRUE(Cut(polyline, own, {300, 4}));
