@@ -90,8 +90,9 @@ class FigureIntersector {
   int IntersectWithChildren(const uint8_t* parent, const uint8_t* b, PointList* out, int mode);
   // Appends the crossing of a and b nearest point to list, then keeps only
   // the point of list nearest point. On a Bezier curve a the candidates are
-  // the first crossing on each side of point along the curve; otherwise
-  // every crossing. 1; 0 when the store cannot size a piece of the curve.
+  // the first crossing on each side of point along the curve (a side with
+  // no curve left gives none); otherwise every crossing. 1; 0 when the
+  // store cannot flatten the curve.
   int FindIntersectionNear(const uint8_t* a, const uint8_t* b, FDMPOINT point, PointList* list,
                            const FDMRECT* clip = nullptr);
 
