@@ -11,6 +11,7 @@
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "DocumentError.h"
+#include "FigureIntersector.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
 #include "FigureSplitter.h"
@@ -158,8 +159,9 @@ FDMPOINT Offset(FDMPOINT p, FDMPOINT from) { return {p.x - from.x, p.y - from.y}
 // nearest to at: a new anchor s + 1 with node byte 2 and the control points
 // of the two halves.
 void SplitCurveSegment(const uint8_t* record, CurveData* c, int s, FDMPOINT at) {
-  const CubicSegment segment = BezierSegmentPoints(record, s + 1);
-  const CubicSplit split = BezierSplitAt(segment, BezierNearestParameter(record, s + 1, at));
+  const CubicSegment segment = FigureIntersector::GetSegmentControlPoints(record, s + 1);
+  const CubicSplit split = FigureIntersector::SubdivideSegment(
+      segment, FigureIntersector::NearestBezierParameter(record, s + 1, at));
   const FDMPOINT controls[4] = {
       Offset(split.firstLeave, segment.start), Offset(split.firstEnter, split.anchor),
       Offset(split.secondLeave, split.anchor), Offset(split.secondEnter, segment.end)};
@@ -461,7 +463,7 @@ bool CBezierFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
     *out = ReadRecordPoint(second + 2 + kRecordPointBytes * best);
     return true;
   }
-  const int s = BezierNearestSegment(StoreOrNull(), r, near);
+  const int s = FigureIntersector(StoreOrNull()).NearestBezierSegment(r, near);
   if (s < 1) return false;
   const FDMPOINT a = AnchorAt(s - 1), b = AnchorAt(s);
   const int32_t da = FigureRecordTool::Distance(a, near), db = FigureRecordTool::Distance(b, near);

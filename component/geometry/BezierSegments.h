@@ -15,9 +15,10 @@ void ExtractBezierSegment(const uint8_t* record, int s, uint8_t* out);
 // max y at 18).
 void BezierSegmentBounds(const uint8_t* segment, uint8_t* bounds);
 
-// The curve service on Bezier records. A segment is counted from 1 (from
-// anchor s - 1 to anchor s); parameters are fixed point, kBezierParameterOne
-// standing for the segment's end.
+// Segments are counted from 1 (from anchor s - 1 to anchor s); parameters
+// are fixed point, kBezierParameterOne standing for the segment's end. The
+// curve operations on them (control points, nearest segment and parameter,
+// splitting) are the figure intersector's (FigureIntersector.h).
 inline constexpr int kBezierParameterOne = 65536;
 
 // The two anchors and the two control points of one segment, all absolute.
@@ -27,10 +28,9 @@ struct CubicSegment {
   GeoPoint enter;
   GeoPoint end;
 };
-CubicSegment BezierSegmentPoints(const uint8_t* record, int s);
 
-// The segment split at a parameter by de Casteljau's construction: the new
-// anchor and the control points of the two halves (absolute, rounded).
+// A segment split at a parameter by de Casteljau's construction: the new
+// anchor and the control points of the two halves (absolute).
 struct CubicSplit {
   GeoPoint firstLeave;
   GeoPoint firstEnter;
@@ -38,18 +38,6 @@ struct CubicSplit {
   GeoPoint secondLeave;
   GeoPoint secondEnter;
 };
-CubicSplit BezierSplitAt(const CubicSegment& segment, int parameter);
-
-// The parameter of the segment's point nearest to point: 17 samples at equal
-// steps, then 33 steps of 1/256 of the segment between the best sample's
-// neighbours (the first best wins on ties); the answer is the step index
-// times 256.
-int BezierNearestParameter(const uint8_t* record, int s, GeoPoint point);
-
-// The segment holding the flattened point (20 steps per segment, through the
-// store) nearest to point; 0 when the curve has no segment or the store
-// cannot flatten one.
-int BezierNearestSegment(HFDM store, const uint8_t* record, GeoPoint point);
 
 // Turns the handle offset so that it points from a away from b, keeping its
 // length (truncated); nothing when a and b coincide.

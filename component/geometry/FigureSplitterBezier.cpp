@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BezierSegments.h"
+#include "FigureIntersector.h"
 #include "FigureRecord.h"
 #include "FigureSplitter.h"
 #include "bwfdm/FdmGeometry.h"
@@ -110,31 +111,24 @@ bool BezierCurve::Write(HFDM store, std::vector<uint8_t>* out) const {
     figures::PutRecordPoint(blocks + kCutHandleBlockBytes * j + figures::kRecordPointBytes,
                             handles[j].in);
   }
-  if (hasTypes) {
-    r.insert(r.end(), types.begin(), types.end());
-    if (n & 1) r.push_back(0);
-    style |= figures::kStyleVertexArray;
-  }
   if (!userLine.empty()) {
     r.insert(r.end(), userLine.begin(), userLine.end());
     style |= figures::kStyleUserLine;
   }
   shared::PutU16LE(r.data() + figures::kStyleAt, style);
-  shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(r.size()));
-  if (hasTypes) {
-    // The store sizes the record once the types are folded where they can be.
-    r.resize(std::max<size_t>(r.size(), FigureSplitter::kRecordCapacity));
-    CompactBezierVertexTypes(r.data());
-  }
   const int own = FdmGetRecordSize(store, r.data(), 0);
-  if (own <= 0 || own + attached.size() > FigureSplitter::kRecordCapacity) return false;
-  r.resize(own);
+  if (own <= 0 || static_cast<size_t>(own) != r.size()) return false;
   shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(own));
   if (!attached.empty()) {
     r.insert(r.end(), attached.begin(), attached.end());
     shared::PutU16LE(r.data() + figures::kAttachedOffsetAt, static_cast<uint16_t>(own));
     shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(r.size()));
   }
+  if (hasTypes && (types.size() != anchors.size() ||
+                   !FigureIntersector(store).PackPointTypes(&r, types.data()))) {
+    return false;
+  }
+  if (r.size() > FigureSplitter::kRecordCapacity) return false;
   *out = std::move(r);
   return true;
 }
@@ -247,19 +241,18 @@ bool FigureSplitter::SplitBezierAtParameter(const BezierCurve& curve, BezierCurv
     take(v + 1, n - 1);
     take(1, v);
   } else {
-    const CubicSegment c = curve.Segment(segment);
-    const CubicSplit split = BezierSplitAt(c, parameter);
-    const FDMPOINT x = useGivenPoint ? point : split.anchor;
-    anchors.push_back(x);
+    const SegmentHalves halves = FigureIntersector::SplitSegment(curve.Segment(segment), parameter,
+                                                                 useGivenPoint ? &point : nullptr);
+    anchors.push_back(halves.node);
     types.push_back(0);
     anchors.push_back(curve.anchors[segment]);
     types.push_back(typeOf(segment));
-    handles.push_back({CutOffset(x, split.secondLeave), CutOffset(c.end, split.secondEnter)});
+    handles.push_back(halves.second);
     take(segment + 1, n - 1);
     take(1, segment - 1);
-    anchors.push_back(x);
+    anchors.push_back(halves.node);
     types.push_back(0);
-    handles.push_back({CutOffset(c.start, split.firstLeave), CutOffset(x, split.firstEnter)});
+    handles.push_back(halves.first);
   }
   types.back() = 0;
   out->anchors = std::move(anchors);
@@ -389,17 +382,16 @@ bool FigureSplitter::SplitBezier(const uint8_t* record, const FDMRECT& area, int
     for (const Crossing& crossing : crossings) {
       const int u =
           ((crossing.parameter - previous) * kParameterSteps / (kParameterSteps - previous)) & 0xFF;
-      const CubicSplit split = BezierSplitAt(c, u * kSubdivisionScale);
       const FDMPOINT x = crossing.point;
-      const BezierCurve::Handles before{CutOffset(c.start, split.firstLeave),
-                                        CutOffset(x, split.firstEnter)};
+      const SegmentHalves halves = FigureIntersector::SplitSegment(c, u * kSubdivisionScale, &x);
+      const BezierCurve::Handles& before = halves.first;
       if (runContinues) {
         if (!extendPiece(side, x, before, 0)) return false;
       } else if (!startPiece(side, from, x, before, 0, 0, startType)) {
         return false;
       }
       runContinues = false;
-      c = {x, split.secondLeave, split.secondEnter, c.end};
+      c = {x, CutAdd(x, halves.second.out), CutAdd(c.end, halves.second.in), c.end};
       from = x;
       startType = 0;
       side = 1 - side;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "CommandMethodContext.h"
+#include "CuttingDocument.h"
 #include "DocFileTool.h"
 #include "DocumentState.h"
 #include "DravDocFile.h"
@@ -114,7 +115,10 @@ class CStringSetup;
 class CTextFrameStyle;
 class CViewObjs;
 
-class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument {
+class CDravDoc : public COleUtlDoc,
+                 public IFigureDocument,
+                 public IEditDocument,
+                 public ICuttingDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -235,7 +239,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   int DeleteFigureFrom(const shared::PageSetRecord* pageSet, int page, int index);
   // Figures on a page of the document's page set (0 for a page the store
   // refuses).
-  uint16_t GetFigureCount(int page);
+  uint16_t GetFigureCount(int page) override;
   bool HasFigures();
   // Raises the store's error when it cannot count the pages.
   int PageSetHasFigures(const shared::PageSetRecord& pageSet);
@@ -623,6 +627,8 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // PaneDrawsFigure).
   void DrawFigureInPanes(int page, CFigureObject* figure);
   CEditPane* GetActiveViewPane() const;
+  // The select-plane mask of GetActiveViewPane; false without one.
+  bool GetActivePaneSelectPlanes(uint16_t* mask) const override;
   // The printing view when set (and still one of the document's views),
   // else the active view, else the first view.
   CDravView* GetAnyView() const;

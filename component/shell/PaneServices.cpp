@@ -174,6 +174,13 @@ CEditPane* CDravDoc::GetActiveViewPane() const {
   return view ? view->GetActivePane() : nullptr;
 }
 
+bool CDravDoc::GetActivePaneSelectPlanes(uint16_t* mask) const {
+  CEditPane* pane = GetActiveViewPane();
+  if (!pane || !mask) return false;
+  *mask = pane->GetSelectPlanes();
+  return true;
+}
+
 CDravView* CDravDoc::GetAnyView() const {
   CDravView* first = nullptr;
   bool printingViewAttached = false;

@@ -149,6 +149,11 @@ uint16_t CEditPane::GetViewPlaneMask() const {
                                                               : state_.viewPlanesBack;
 }
 
+uint16_t CEditPane::GetSelectPlanes() const {
+  return GetPageClass() == static_cast<int>(PageClass::kPage) ? state_.selectPlanesNormal
+                                                              : state_.selectPlanesBack;
+}
+
 void CEditPane::SetZoom(int16_t zoom) {
   state_.previousZoom = state_.zoom;
   state_.zoom = std::clamp(zoom, kMinZoom, kMaxZoom);

@@ -138,6 +138,8 @@ class CEditPane : public CWnd {
   int GetInputPlaneNumber() const;
   void SetInputPlaneMask(uint16_t mask);
   uint16_t GetViewPlaneMask() const;
+  // The select-plane mask of the set the current page belongs to.
+  uint16_t GetSelectPlanes() const;
   uint16_t GetViewBackPages() const { return state_.backPagesShown; }
   int16_t GetZoom() const { return state_.zoom; }
   void SetZoom(int16_t zoom);

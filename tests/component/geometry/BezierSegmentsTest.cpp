@@ -77,65 +77,6 @@ TEST(BezierSegmentsTest, SegmentBoundsHoldAnchorsAndControlPoints) {
   EXPECT_EQ(ReadI32LE(bounds + 18), 5);    // max y: 0 + 5
 }
 
-// One segment from (0,0) to (1000,0) with both handles 600 up: at half the
-// parameter it passes (500, -450).
-std::vector<uint8_t> Arch() {
-  std::vector<uint8_t> r(6500, 0);
-  InitFigureRecordHeader(9, r.data());
-  const FDMPOINT anchors[] = {{0, 0}, {1000, 0}, {2000, 0}};
-  BuildBezierFromPoints(r.data(), anchors, 3, false, nullptr);
-  shared::PutI32LE(r.data() + 18 + 24 + 4, -600);
-  shared::PutI32LE(r.data() + 18 + 24 + 12, -600);
-  return r;
-}
-
-TEST(BezierSegmentsTest, SegmentPointsAreAbsolute) {
-  auto curve = Curve(0, false);
-  const CubicSegment c = BezierSegmentPoints(curve.data(), 2);
-  EXPECT_EQ(c.start.x, 100);
-  EXPECT_EQ(c.leave.y, 40);
-  EXPECT_EQ(c.enter.x, 107);
-  EXPECT_EQ(c.enter.y, 92);
-  EXPECT_EQ(c.end.y, 100);
-}
-
-TEST(BezierSegmentsTest, SplitAtHalfGivesTheHalvesOfTheSegment) {
-  auto arch = Arch();
-  const CubicSplit split =
-      BezierSplitAt(BezierSegmentPoints(arch.data(), 1), kBezierParameterOne / 2);
-  const GeoPoint expected[] = {{0, -300}, {250, -450}, {500, -450}, {750, -450}, {1000, -300}};
-  const GeoPoint got[] = {split.firstLeave, split.firstEnter, split.anchor, split.secondLeave,
-                          split.secondEnter};
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(got[i].x, expected[i].x) << i;
-    EXPECT_EQ(got[i].y, expected[i].y) << i;
-  }
-}
-
-TEST(BezierSegmentsTest, NearestParameterRefinesIn256ths) {
-  auto arch = Arch();
-  struct Case {
-    GeoPoint point;
-    int parameter;
-  } cases[] = {{{500, -450}, 32768}, {{0, 0}, 0}, {{1000, 0}, 65536}, {{-500, 300}, 0}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(BezierNearestParameter(arch.data(), 1, c.point), c.parameter) << c.point.x;
-  }
-  // A straight segment with its handles on its anchors runs slower at its
-  // ends: a quarter of the way along is t = 0.326, step 84 of 256.
-  EXPECT_EQ(BezierNearestParameter(arch.data(), 2, {1250, 80}), 84 * 256);
-}
-
-TEST(BezierSegmentsTest, NearestSegmentByFlattenedPoints) {
-  HFDM store = FdmCreateStore();
-  auto arch = Arch();
-  EXPECT_EQ(BezierNearestSegment(store, arch.data(), {500, -400}), 1);
-  EXPECT_EQ(BezierNearestSegment(store, arch.data(), {1500, 10}), 2);
-  // Nearer the arch's foot than the straight segment's start.
-  EXPECT_EQ(BezierNearestSegment(store, arch.data(), {990, -30}), 1);
-  FdmDestroyStore(store);
-}
-
 TEST(BezierSegmentsTest, AlignHandleKeepsItsLengthAndPointsAwayFromB) {
   struct Case {
     GeoPoint handle, a, b, expected;

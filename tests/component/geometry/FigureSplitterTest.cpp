@@ -500,9 +500,10 @@ TEST_F(FigureSplitterTest, AnOpenBezierEnteringOnceSplitsAtTheBorder) {
   ExpectPoints(BezierAnchors(out), {{100, 50}, {150, 50}});
   EXPECT_EQ(shared::ReadU16LE(in.data() + 6), 0x2000 | 0x0100);
   EXPECT_EQ(shared::ReadU16LE(out.data() + 6), 0x2000 | 0x0800);
-  // de Casteljau halves of the handles.
-  EXPECT_EQ(SplitterPointAt(in, 34).x, 17);
-  EXPECT_EQ(SplitterPointAt(out, 42).x, -16);  // 16.5 rounded away from zero
+  // de Casteljau halves of the handles in 16.16 fixed point, truncated:
+  // 50 + 33 / 2 gives 66, 117 + 33 / 2 gives 133.
+  EXPECT_EQ(SplitterPointAt(in, 34).x, 16);
+  EXPECT_EQ(SplitterPointAt(out, 42).x, -17);
   EXPECT_EQ(shared::ReadU16LE(in.data() + 4), 50);
 }
 
