@@ -30,9 +30,9 @@
 #include "DravEvents.h"
 #include "EditDocument.h"
 #include "EditModeNumbers.h"
-#include "MouseModeFactory.h"
 #include "FigureDocument.h"
 #include "FigureEditRecord.h"
+#include "MouseModeFactory.h"
 #include "OperationCodeQueue.h"
 #include "OverlayList.h"
 #include "PagePlaneSettings.h"
@@ -302,7 +302,13 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   // adds it with AddNewFigure; a kind-58 builder's error code is raised,
   // other kinds answer 0.
   int WrapDrawnFigure(int page, CFigureObject* figure, int specialKind);
-  CInputSetup* GetInputSetup();
+  CInputSetup* GetInputSetup() override;
+  // The special figures' view of the document (DravDocSpecialFigures.cpp):
+  // the border of the current input, the application's SimpleDrag switch
+  // and the join engine.
+  const CBorder* GetInputBorder() override { return GetBorder(0); }
+  bool IsSimpleDragOn() override;
+  int JoinCompositeChildren(CCompositeFigure* composite) override;
 
   // Edit-command hooks (DravDocEditHooks.cpp): what the edit commands call
   // around their changes. They fire no event. Each before hook answers
