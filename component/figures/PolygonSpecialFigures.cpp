@@ -42,9 +42,8 @@ int32_t ScaledPart(int64_t extent, int32_t ratio) {
 }
 
 // Moves handle 0 (the one on the top edge) off the edge by offset.
-int OffsetTopHandle(int answered, FDMPOINT* handles, int16_t count, int32_t offset, int sy) {
-  if (answered && count > 0) handles[0].y -= offset * sy;
-  return answered;
+void OffsetTopHandle(FDMPOINT* handles, int16_t count, int32_t offset, int sy) {
+  if (count > 0) handles[0].y -= offset * sy;
 }
 
 }  // namespace
@@ -92,8 +91,9 @@ int CChamferRectangleFigure::StoreParameters() {
 }
 
 int CChamferRectangleFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) {
-  return OffsetTopHandle(CSpecialFigure::GetShapeHandles(out, count, offset), *out, *count, offset,
-                         GetFlipY());
+  if (!CSpecialFigure::GetShapeHandles(out, count, offset)) return 0;
+  OffsetTopHandle(*out, *count, offset, GetFlipY());
+  return 1;
 }
 
 bool CChamferRectangleFigure::Refit(const FDMRECT& frame, int32_t length) {
@@ -217,8 +217,9 @@ int CParallelogramFigure::StoreParameters() {
 }
 
 int CParallelogramFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) {
-  return OffsetTopHandle(CSpecialFigure::GetShapeHandles(out, count, offset), *out, *count, offset,
-                         GetFlipY());
+  if (!CSpecialFigure::GetShapeHandles(out, count, offset)) return 0;
+  OffsetTopHandle(*out, *count, offset, GetFlipY());
+  return 1;
 }
 
 void CParallelogramFigure::MoveShapeHandle(FDMPOINT point, int) {
@@ -286,8 +287,9 @@ int CTrapezoidFigure::StoreParameters() {
 }
 
 int CTrapezoidFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) {
-  return OffsetTopHandle(CSpecialFigure::GetShapeHandles(out, count, offset), *out, *count, offset,
-                         GetFlipY());
+  if (!CSpecialFigure::GetShapeHandles(out, count, offset)) return 0;
+  OffsetTopHandle(*out, *count, offset, GetFlipY());
+  return 1;
 }
 
 void CTrapezoidFigure::MoveShapeHandle(FDMPOINT point, int) {
@@ -374,10 +376,8 @@ int CCrossFigure::StoreParameters() {
 }
 
 int CCrossFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) {
-  if (!OffsetTopHandle(CSpecialFigure::GetShapeHandles(out, count, offset), *out, *count, offset,
-                       GetFlipY())) {
-    return 0;
-  }
+  if (!CSpecialFigure::GetShapeHandles(out, count, offset)) return 0;
+  OffsetTopHandle(*out, *count, offset, GetFlipY());
   if (*count > 1) (*out)[1].x -= offset * GetFlipX();
   return 1;
 }
