@@ -96,11 +96,12 @@ int CChamferRectangleFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int
   return 1;
 }
 
-bool CChamferRectangleFigure::Refit(const FDMRECT& frame, int32_t length) {
+bool CChamferRectangleFigure::Refit(const FDMRECT& frame, int32_t length, bool keepEffective) {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block)) return false;
   requestedLength_ = length;
   if (!FitToRect({frame.left, frame.top}, {frame.right, frame.bottom})) return false;
+  if (keepEffective) block.SetFirstParameter(effectiveLength_);
   block.SetHandle(0, {RatioOf(effectiveLength_, ExtentOf(frame).width), 0});
   return WriteBlock(block);
 }
@@ -112,12 +113,8 @@ void CChamferRectangleFigure::MoveShapeHandle(FDMPOINT point, int) {
   const int32_t aSide = block.FlipX() > 0 ? f.left : f.right;
   const int32_t x = ClampBetween(point.x, f.left, f.right);
   const int32_t length = std::max(std::abs(x - aSide), kMinHandleLength);
-  if (!Refit(f, length)) return;
   // The length the handle gave, held to the frame, is the one kept.
-  if (ReadBlock(&block)) {
-    block.SetFirstParameter(effectiveLength_);
-    WriteBlock(block);
-  }
+  Refit(f, length, true);
   GetFrame();
 }
 
@@ -125,7 +122,7 @@ int CChamferRectangleFigure::TransformParametric(const FDMMATRIX* matrix) {
   if (!CSpecialFigure::TransformParametric(matrix)) return 0;
   if (matrix->rotation != 0 || IsObliquelyRotated()) return 1;
   SpecialFigureParameterBlock block;
-  if (PolylineChild() && ReadBlock(&block)) Refit(GetFrame(), block.FirstParameter());
+  if (PolylineChild() && ReadBlock(&block)) Refit(GetFrame(), block.FirstParameter(), false);
   return 1;
 }
 

@@ -36,8 +36,9 @@ class CChamferRectangleFigure : public CSpecialFigure {
   int32_t GetEffectiveLength() const { return effectiveLength_; }
 
  private:
-  // Refits the polyline for length and writes first parameter and handle.
-  bool Refit(const FDMRECT& frame, int32_t length);
+  // Refits the polyline for length and writes the handle, and with
+  // keepEffective the length it gave as the first parameter.
+  bool Refit(const FDMRECT& frame, int32_t length, bool keepEffective);
 
   int32_t requestedLength_ = 0;
   int32_t effectiveLength_ = 0;

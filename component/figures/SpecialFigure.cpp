@@ -205,10 +205,9 @@ void CSpecialFigure::GetDragOrigin(FDMPOINT* out, FDMPOINT start, FDMPOINT point
 
 int CSpecialFigure::GetOperationGuidance() { return square_ ? kSquareGuidance : kShapeGuidance; }
 
-int32_t CSpecialFigure::MinimumSize() const {
-  const IFigureDocument* document = Document();
-  const CBorder* border =
-      document ? const_cast<IFigureDocument*>(document)->GetInputBorder() : nullptr;
+int32_t CSpecialFigure::MinimumSize() {
+  IFigureDocument* document = Document();
+  const CBorder* border = document ? document->GetInputBorder() : nullptr;
   const int32_t m =
       border ? static_cast<int32_t>(std::trunc(border->m_weight)) * kWeightUnitsPerMm : 0;
   return m > 0 ? m : 1;

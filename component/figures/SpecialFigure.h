@@ -208,7 +208,7 @@ class CSpecialFigure : public CCompositeFigure {
   // Puts record (of any size) in the place of child index.
   bool ReplaceChildRecord(int16_t index, const uint8_t* record);
   // The minimum extent m of CanFinish.
-  int32_t MinimumSize() const;
+  int32_t MinimumSize();
   // Builds a polyline of count points at point in the scratch record
   // (closed: style bits 10-11 = 1) and appends it.
   bool AppendPolylineChild(int count, FDMPOINT point, bool closed, bool simpleDragCounts = true);

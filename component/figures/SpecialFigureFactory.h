@@ -17,6 +17,10 @@
 
 #include "SpecialFigure.h"
 
+namespace shared {
+struct PageSetRecord;
+}
+
 class CSpecialFigureFactory {
  public:
   // Key-state bits of a handle drag: Shift keeps the frame proportional,
@@ -32,6 +36,12 @@ class CSpecialFigureFactory {
   // null for a record that is no special figure or of a kind without a
   // class.
   std::unique_ptr<CSpecialFigure> CreateFromRecord(const uint8_t* record) const;
+  // The object of figure index of a page of a page set of the factory's
+  // document, read whole; null for a figure that is no special figure of a
+  // class, or a factory bound to no document with a store
+  // (SpecialFigureFactoryStore.cpp, built with the document).
+  std::unique_ptr<CSpecialFigure> CreateFromStore(const shared::PageSetRecord* pageSet, int page,
+                                                  int index) const;
   // The shape handles of a stored special figure, turned with its
   // rotation about its frame centre: 1 with *out pointing into the
   // factory's buffer, 0 when no object can be made or it has no handles.

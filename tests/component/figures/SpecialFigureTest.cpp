@@ -3,11 +3,13 @@
 // minimum size, the attributes of new children and the plane geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "FigureRecordTool.h"
 #include "PolygonSpecialFigures.h"
+#include "RecordBuilders.h"
 #include "SpecialFigureDocument.h"
 #include "SpecialFigureParameterBlock.h"
 
@@ -300,6 +302,51 @@ TEST_F(SpecialFigureTest, TheDragOriginFollowsBoxMode) {
   document_.inputSetup.m_boxMode = 2;
   figure->GetDragOrigin(&origin, {100, 100}, {160, 130});
   EXPECT_EQ(origin, (FDMPOINT{40, 70}));
+}
+
+TEST_F(SpecialFigureTest, TheReferencePointIsTheFirstChilds) {
+  auto figure = DrawSpecialFigure(document_, figtest::kChamferKind, {0, 0}, {1000, 600});
+  ASSERT_TRUE(figure);
+  FDMPOINT reference{};
+  ASSERT_TRUE(figure->GetReferencePoint(&reference));
+  EXPECT_EQ(reference, (FDMPOINT{200, 0}));
+}
+
+TEST(SpecialFigureRecordTest, CopyLineStyleTakesAUserPatternOnlyIntoItsBlock) {
+  figtest::Bytes from = figtest::Line(0, 0, 10, 10);
+  from.resize(38);
+  shared::PutU16LE(from.data() + 4, 38);
+  shared::PutU16LE(from.data() + 6, 0x0080 | 0x0002);
+  shared::PutU16LE(from.data() + 8, 12);
+  shared::PutU32LE(from.data() + 10, 0x123456);
+  const uint8_t pattern[6] = {9, 8, 7, 6, 5, 4};
+  std::copy_n(pattern, 6, from.data() + 32);
+
+  figtest::Bytes with = figtest::PolylineOf(2, 40);
+  shared::PutU16LE(with.data() + 6, 0x0400 | 0x0080);
+  CSpecialFigure::CopyLineStyle(from.data(), with.data());
+  EXPECT_EQ(shared::ReadU16LE(with.data() + 6), 0x0400 | 0x0080 | 0x0002);
+  EXPECT_EQ(shared::ReadU16LE(with.data() + 8), 12);
+  EXPECT_EQ(shared::ReadU32LE(with.data() + 10), 0x123456u);
+  EXPECT_TRUE(std::equal(pattern, pattern + 6, with.data() + 34));
+
+  figtest::Bytes without = figtest::PolylineOf(2);
+  CSpecialFigure::CopyLineStyle(from.data(), without.data());
+  EXPECT_EQ(shared::ReadU16LE(without.data() + 6), 0x0002);
+  EXPECT_EQ(shared::ReadU16LE(without.data() + 4), 34);
+}
+
+TEST(SpecialFigureRecordTest, ChildRecordsStartAsTheirKindsEmptyRecord) {
+  uint8_t bezier[32];
+  std::fill(std::begin(bezier), std::end(bezier), uint8_t{0xEE});
+  CSpecialFigure::InitChildRecord(bezier, 9);
+  EXPECT_EQ(bezier[0], 1);
+  EXPECT_EQ(bezier[1], 0);
+  EXPECT_EQ(shared::ReadU16LE(bezier + 2), 0x6009);
+  EXPECT_EQ(shared::ReadU16LE(bezier + 6), 0x2000);
+  EXPECT_EQ(shared::ReadU16LE(bezier + 16), 0);
+  EXPECT_EQ(std::count(bezier + 8, bezier + 16, 0), 8);
+  EXPECT_EQ(bezier[18], 0xEE);
 }
 
 TEST(SpecialFigureGeometryTest, TurnDirectionByQuadrantsAndCrossProduct) {

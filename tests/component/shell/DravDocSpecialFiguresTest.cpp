@@ -92,4 +92,25 @@ TEST_F(DravDocSpecialFigures, AStoredSpecialFigureLoadsAsItsClass) {
   EXPECT_EQ(handles[0].x, 200);
 }
 
+TEST_F(DravDocSpecialFigures, TheFactoryMakesObjectsOnlyOfStoredSpecialFigures) {
+  auto figure = Begin(4, {0, 0});
+  ASSERT_EQ(figure->FinishShape({0, 0}, {1000, 400}), 1);
+  uint8_t* record = figure->GetRecord();
+  record[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
+  ASSERT_EQ(figure->StoreParameters(), 1);
+  const int page = doc->GetFirstPageIndex();
+  ASSERT_EQ(doc->AppendFigure(page, record), 1);
+  figure->GetRecord()[figures::kCompositeSubtypeAt] = figures::kPlainGroup;
+  ASSERT_EQ(doc->AppendFigure(page, figure->GetRecord()), 1);
+
+  CSpecialFigureFactory factory(doc.get());
+  std::unique_ptr<CSpecialFigure> stored = factory.CreateFromStore(&doc->GetPageSet(), page, 0);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(std::string(stored->GetRuntimeClass()->m_lpszClassName), "CTrapezoidFigure");
+  EXPECT_EQ(stored->ChildCount(), 1);
+  EXPECT_FALSE(factory.CreateFromStore(&doc->GetPageSet(), page, 1));
+  EXPECT_FALSE(factory.CreateFromStore(&doc->GetPageSet(), page, 2));
+  EXPECT_FALSE(factory.CreateFromStore(nullptr, page, 0));
+}
+
 }  // namespace
