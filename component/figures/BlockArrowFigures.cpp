@@ -1,7 +1,6 @@
 #include "BlockArrowFigures.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "InputSetup.h"
 
@@ -56,23 +55,6 @@ int CBlockArrowShape::StoreParameters() {
   return WriteBlock(block) ? 1 : 0;
 }
 
-void CBlockArrowShape::MoveShaftHandle(FDMPOINT point, const int (&ownPoints)[2],
-                                       const int (&mirrorPoints)[2]) {
-  SpecialFigureParameterBlock block;
-  std::vector<FDMPOINT> points = PolylinePoints();
-  if (static_cast<int>(points.size()) != PointCount() || !ReadBlock(&block)) return;
-  const FDMRECT f = GetFrame();
-  const int32_t aSide = block.FlipY() > 0 ? f.top : f.bottom;
-  const int32_t middle = Middle(f.top, f.bottom);
-  const int32_t y = ClampBetween(point.y, aSide, middle);
-  for (int i : ownPoints) points[i].y = y;
-  for (int i : mirrorPoints) points[i].y = MirrorThrough(middle, y);
-  if (!SetPolylinePoints(points.data(), PointCount())) return;
-  block.SetHandle(1, {block.Handle(1).x, RatioOf(std::abs(y - aSide), int64_t{f.bottom} - f.top)});
-  WriteBlock(block);
-  GetFrame();
-}
-
 // Single arrows.
 
 int32_t CBlockArrowFigure::HeadLengthFor(int32_t percent) const {
@@ -96,21 +78,8 @@ int CBlockArrowFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t o
 }
 
 void CBlockArrowFigure::MoveShapeHandle(FDMPOINT point, int index) {
-  if (index == 1) {
-    MoveShaftHandle(point, {2, 3}, {4, 5});
-    return;
-  }
-  SpecialFigureParameterBlock block;
-  std::vector<FDMPOINT> points = PolylinePoints();
-  if (index != 0 || points.size() != kPoints || !ReadBlock(&block)) return;
-  const FDMRECT f = GetFrame();
-  const int32_t aSide = block.FlipX() > 0 ? f.left : f.right;
-  const int32_t x = ClampBetween(point.x, f.left, f.right);
-  for (int i : {1, 2, 5, 6}) points[i].x = x;
-  if (!SetPolylinePoints(points.data(), kPoints)) return;
-  block.SetHandle(0, {RatioOf(std::abs(x - aSide), int64_t{f.right} - f.left), 0});
-  WriteBlock(block);
-  GetFrame();
+  if (index == 0) MovePolylineHandle(point, 0, Axis::kX, false, {1, 2, 5, 6}, {});
+  if (index == 1) MovePolylineHandle(point, 1, Axis::kY, true, {2, 3}, {4, 5});
 }
 
 // Double arrows.
@@ -138,21 +107,6 @@ int CDoubleBlockArrowFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int
 }
 
 void CDoubleBlockArrowFigure::MoveShapeHandle(FDMPOINT point, int index) {
-  if (index == 1) {
-    MoveShaftHandle(point, {2, 3}, {7, 8});
-    return;
-  }
-  SpecialFigureParameterBlock block;
-  std::vector<FDMPOINT> points = PolylinePoints();
-  if (index != 0 || points.size() != kPoints || !ReadBlock(&block)) return;
-  const FDMRECT f = GetFrame();
-  const int32_t aSide = block.FlipX() > 0 ? f.left : f.right;
-  const int32_t middle = Middle(f.left, f.right);
-  const int32_t x = ClampBetween(point.x, aSide, middle);
-  for (int i : {1, 2, 8, 9}) points[i].x = x;
-  for (int i : {3, 4, 6, 7}) points[i].x = MirrorThrough(middle, x);
-  if (!SetPolylinePoints(points.data(), kPoints)) return;
-  block.SetHandle(0, {RatioOf(std::abs(x - aSide), int64_t{f.right} - f.left), 0});
-  WriteBlock(block);
-  GetFrame();
+  if (index == 0) MovePolylineHandle(point, 0, Axis::kX, true, {1, 2, 8, 9}, {3, 4, 6, 7});
+  if (index == 1) MovePolylineHandle(point, 1, Axis::kY, true, {2, 3}, {7, 8});
 }

@@ -38,9 +38,6 @@ class CBlockArrowShape : public CSpecialFigure {
   virtual int32_t HeadLengthFor(int32_t percent) const = 0;
   virtual std::vector<FDMPOINT> UnitPoints() const = 0;
   virtual FDMPOINT ShaftHandleOffset() const = 0;
-  // The shaft handle: y between corner A's side and the vertical middle;
-  // points ownPoints take y, mirrorPoints its mirror through the middle.
-  void MoveShaftHandle(FDMPOINT point, const int (&ownPoints)[2], const int (&mirrorPoints)[2]);
 
   int kind_;
   int32_t headLength_ = 0;
@@ -48,7 +45,7 @@ class CBlockArrowShape : public CSpecialFigure {
 };
 
 // Kinds 17-20. The head handle moves across the whole frame; the shaft
-// handle sits beyond the tail.
+// handle sits beyond the tail and stops at the middle.
 class CBlockArrowFigure : public CBlockArrowShape {
   DECLARE_DYNAMIC(CBlockArrowFigure)
 
@@ -68,8 +65,8 @@ class CBlockArrowFigure : public CBlockArrowShape {
 };
 
 // Kinds 21 and 22: a head at each end, each half the head percentage of
-// the length; the head handle stays between corner A's side and the
-// middle.
+// the length; the head handle moves both heads and stays between corner
+// A's side and the middle, as does the shaft handle.
 class CDoubleBlockArrowFigure : public CBlockArrowShape {
   DECLARE_DYNAMIC(CDoubleBlockArrowFigure)
 

@@ -290,19 +290,7 @@ int CTrapezoidFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t of
 }
 
 void CTrapezoidFigure::MoveShapeHandle(FDMPOINT point, int) {
-  SpecialFigureParameterBlock block;
-  std::vector<FDMPOINT> points = PolylinePoints();
-  if (points.size() != kPoints || !ReadBlock(&block)) return;
-  const FDMRECT f = GetFrame();
-  const int32_t aSide = block.FlipX() > 0 ? f.left : f.right;
-  const int32_t middle = Middle(f.left, f.right);
-  const int32_t x = ClampBetween(point.x, aSide, middle);
-  points[0].x = points[4].x = x;
-  points[1].x = MirrorThrough(middle, x);
-  if (!SetPolylinePoints(points.data(), kPoints)) return;
-  block.SetHandle(0, {RatioOf(std::abs(x - aSide), ExtentOf(f).width), 0});
-  WriteBlock(block);
-  GetFrame();
+  MovePolylineHandle(point, 0, Axis::kX, true, {0, 4}, {1});
 }
 
 // Rhombus.
@@ -380,31 +368,6 @@ int CCrossFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset
 }
 
 void CCrossFigure::MoveShapeHandle(FDMPOINT point, int index) {
-  static constexpr int kOnVerticalNotchEdge[] = {0, 7, 8, 11, 12};
-  static constexpr int kOnMirroredVerticalEdge[] = {1, 2, 5, 6};
-  static constexpr int kOnHorizontalNotchEdge[] = {2, 3, 10, 11};
-  static constexpr int kOnMirroredHorizontalEdge[] = {4, 5, 8, 9};
-  SpecialFigureParameterBlock block;
-  std::vector<FDMPOINT> points = PolylinePoints();
-  if (points.size() != kPoints || (index != 0 && index != 1) || !ReadBlock(&block)) return;
-  const FDMRECT f = GetFrame();
-  const Extent e = ExtentOf(f);
-  if (index == 0) {
-    const int32_t aSide = block.FlipX() > 0 ? f.left : f.right;
-    const int32_t middle = Middle(f.left, f.right);
-    const int32_t x = ClampBetween(point.x, aSide, middle);
-    for (int i : kOnVerticalNotchEdge) points[i].x = x;
-    for (int i : kOnMirroredVerticalEdge) points[i].x = MirrorThrough(middle, x);
-    block.SetHandle(0, {RatioOf(std::abs(x - aSide), e.width), 0});
-  } else {
-    const int32_t aSide = block.FlipY() > 0 ? f.top : f.bottom;
-    const int32_t middle = Middle(f.top, f.bottom);
-    const int32_t y = ClampBetween(point.y, aSide, middle);
-    for (int i : kOnHorizontalNotchEdge) points[i].y = y;
-    for (int i : kOnMirroredHorizontalEdge) points[i].y = MirrorThrough(middle, y);
-    block.SetHandle(1, {0, RatioOf(std::abs(y - aSide), e.height)});
-  }
-  if (!SetPolylinePoints(points.data(), kPoints)) return;
-  WriteBlock(block);
-  GetFrame();
+  if (index == 0) MovePolylineHandle(point, 0, Axis::kX, true, {0, 7, 8, 11, 12}, {1, 2, 5, 6});
+  if (index == 1) MovePolylineHandle(point, 1, Axis::kY, true, {2, 3, 10, 11}, {4, 5, 8, 9});
 }

@@ -379,6 +379,38 @@ std::vector<FDMPOINT> CSpecialFigure::PolylinePoints() {
   return points;
 }
 
+void CSpecialFigure::MovePolylineHandle(FDMPOINT point, int handle, Axis axis, bool toMiddle,
+                                        std::initializer_list<int> own,
+                                        std::initializer_list<int> mirrored) {
+  SpecialFigureParameterBlock block;
+  std::vector<FDMPOINT> points = PolylinePoints();
+  const int count = static_cast<int>(points.size());
+  auto outside = [count](int i) { return i < 0 || i >= count; };
+  if (std::any_of(own.begin(), own.end(), outside) ||
+      std::any_of(mirrored.begin(), mirrored.end(), outside) || !ReadBlock(&block) || handle < 0 ||
+      handle >= block.HandleCount()) {
+    return;
+  }
+  const FDMRECT f = GetFrame();
+  const bool onX = axis == Axis::kX;
+  const int32_t low = onX ? f.left : f.top;
+  const int32_t high = onX ? f.right : f.bottom;
+  const bool fromLow = (onX ? block.FlipX() : block.FlipY()) > 0;
+  const int32_t aSide = fromLow ? low : high;
+  const int32_t middle = Middle(low, high);
+  const int32_t value =
+      ClampBetween(onX ? point.x : point.y, aSide, toMiddle ? middle : (fromLow ? high : low));
+  auto coordinate = [onX](FDMPOINT& p) -> int32_t& { return onX ? p.x : p.y; };
+  for (int i : own) coordinate(points[i]) = value;
+  for (int i : mirrored) coordinate(points[i]) = MirrorThrough(middle, value);
+  if (!SetPolylinePoints(points.data(), count)) return;
+  FDMPOINT offset = block.Handle(handle);
+  coordinate(offset) = RatioOf(std::abs(int64_t{value} - aSide), int64_t{high} - low);
+  block.SetHandle(handle, offset);
+  WriteBlock(block);
+  GetFrame();
+}
+
 int32_t CSpecialFigure::ClampBetween(int32_t value, int32_t bound1, int32_t bound2) {
   return std::clamp(value, std::min(bound1, bound2), std::max(bound1, bound2));
 }

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -230,6 +231,15 @@ class CSpecialFigure : public CCompositeFigure {
   static int32_t MirrorThrough(int32_t middle, int32_t value) { return 2 * middle - value; }
   // distance in 1/10000 of extent (truncated); 0 for an empty extent.
   static int32_t RatioOf(int64_t distance, int64_t extent);
+  // A handle that slides points of polyline child 0 along one axis: the
+  // value stays between corner A's side and the middle (or the far side
+  // unless toMiddle), the points in own take it, those in mirrored its
+  // mirror through the middle, and the handle's offset on that axis becomes
+  // its distance from A's side in 1/10000 of the frame. Nothing when child
+  // 0 is no polyline holding those points or the figure has no block.
+  enum class Axis { kX, kY };
+  void MovePolylineHandle(FDMPOINT point, int handle, Axis axis, bool toMiddle,
+                          std::initializer_list<int> own, std::initializer_list<int> mirrored);
   // The handle array the kind classes' GetShapeHandles answer in.
   FDMPOINT* Handles() { return handles_.data(); }
 

@@ -79,20 +79,27 @@ std::unique_ptr<CSpecialFigure> CSpecialFigureFactory::CreateFromRecord(
   return figure;
 }
 
+std::unique_ptr<CSpecialFigure> CSpecialFigureFactory::CreateUnrotated(const uint8_t* record,
+                                                                       int32_t* rotation,
+                                                                       FDMPOINT* centre) const {
+  std::unique_ptr<CSpecialFigure> figure = CreateFromRecord(record);
+  if (!figure) return nullptr;
+  *rotation = figure->GetRotation();
+  *centre = {};
+  if (*rotation == 0) return figure;
+  *centre = figure->GetFrameCentre();
+  return figure->RotateAboutPoint(true, *centre) ? std::move(figure) : nullptr;
+}
+
 int CSpecialFigureFactory::GetSpecialFigureHandles(const uint8_t* record, FDMPOINT** out,
                                                    int16_t* count, int32_t offset) {
   if (!out || !count) return 0;
-  std::unique_ptr<CSpecialFigure> figure = CreateFromRecord(record);
-  if (!figure) return 0;
-  const int32_t rotation = figure->GetRotation();
+  int32_t rotation = 0;
   FDMPOINT centre{};
-  if (rotation != 0) {
-    centre = figure->GetFrameCentre();
-    if (!figure->RotateAboutPoint(true, centre)) return 0;
-  }
+  std::unique_ptr<CSpecialFigure> figure = CreateUnrotated(record, &rotation, &centre);
   FDMPOINT* points = nullptr;
   int16_t n = 0;
-  if (!figure->GetShapeHandles(&points, &n, offset)) return 0;
+  if (!figure || !figure->GetShapeHandles(&points, &n, offset)) return 0;
   n = std::clamp<int16_t>(n, 0, CSpecialFigure::kMaxShapeHandles);
   std::copy_n(points, n, handles_);
   if (rotation != 0) figure->RotatePoints(handles_, n, centre, rotation);
@@ -103,15 +110,11 @@ int CSpecialFigureFactory::GetSpecialFigureHandles(const uint8_t* record, FDMPOI
 
 int CSpecialFigureFactory::MoveSpecialFigureHandle(uint8_t* record, FDMPOINT point, int index,
                                                    int keys) const {
-  std::unique_ptr<CSpecialFigure> figure = CreateFromRecord(record);
-  if (!figure) return 0;
-  const int32_t rotation = figure->GetRotation();
+  int32_t rotation = 0;
   FDMPOINT centre{};
-  if (rotation != 0) {
-    centre = figure->GetFrameCentre();
-    if (!figure->RotateAboutPoint(true, centre)) return 0;
-    figure->RotatePoints(&point, 1, centre, -rotation);
-  }
+  std::unique_ptr<CSpecialFigure> figure = CreateUnrotated(record, &rotation, &centre);
+  if (!figure) return 0;
+  if (rotation != 0) figure->RotatePoints(&point, 1, centre, -rotation);
   figure->SetProportional((keys & kShiftKey) ? 1 : 0);
   figure->SetControl((keys & kControlKey) ? 1 : 0);
   figure->MoveShapeHandle(point, index);

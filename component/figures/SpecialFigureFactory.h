@@ -56,6 +56,11 @@ class CSpecialFigureFactory {
   int MoveSpecialFigureHandle(uint8_t* record, FDMPOINT point, int index, int keys) const;
 
  private:
+  // CreateFromRecord, turned back about its frame centre when it carries a
+  // rotation (given out with the centre); null when the turn fails.
+  std::unique_ptr<CSpecialFigure> CreateUnrotated(const uint8_t* record, int32_t* rotation,
+                                                  FDMPOINT* centre) const;
+
   IFigureDocument* document_;
   FDMPOINT handles_[CSpecialFigure::kMaxShapeHandles] = {};
 };

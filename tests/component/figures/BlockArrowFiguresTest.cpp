@@ -5,7 +5,6 @@
 #include "BlockArrowFigures.h"
 #include "SpecialFigureDocument.h"
 
-using figtest::CopyOf;
 using figtest::DrawSpecialFigure;
 using figtest::ParameterBlockOf;
 using figtest::PolylinePointsOf;
@@ -17,12 +16,6 @@ class BlockArrowFiguresTest : public ::testing::Test {
  protected:
   HFDM Store() { return document_.FigureStore(); }
   Points PointsOf(CSpecialFigure& figure) { return PolylinePointsOf(figure.GetChild(0)); }
-  std::vector<uint8_t> Stored(CSpecialFigure& figure) {
-    std::vector<uint8_t> record(shared::kMaxCompositeBytes);
-    const std::vector<uint8_t> stored = CopyOf(figure.GetRecord());
-    std::copy(stored.begin(), stored.end(), record.begin());
-    return record;
-  }
 
   figtest::SpecialFigureDocument document_;
 };
@@ -64,7 +57,7 @@ TEST_F(BlockArrowFiguresTest, EachKindPointsItsTipToItsSide) {
 TEST_F(BlockArrowFiguresTest, HandlesOfATurnedArrowFollowItsDirection) {
   auto arrow = DrawSpecialFigure(document_, 17, {0, 0}, {1000, 400});
   ASSERT_TRUE(arrow);
-  std::vector<uint8_t> record = Stored(*arrow);
+  std::vector<uint8_t> record = figtest::StoredCopy(arrow->GetRecord());
   FDMPOINT* handles = nullptr;
   int16_t count = 0;
   CSpecialFigureFactory factory(&document_);
@@ -80,7 +73,7 @@ TEST_F(BlockArrowFiguresTest, AnUpArrowKeepsItsDirectionThroughAHandleMove) {
   auto arrow = DrawSpecialFigure(document_, 19, {0, 0}, {400, 1000});
   ASSERT_TRUE(arrow);
   EXPECT_EQ(PointsOf(*arrow)[0], (FDMPOINT{200, 0}));
-  std::vector<uint8_t> record = Stored(*arrow);
+  std::vector<uint8_t> record = figtest::StoredCopy(arrow->GetRecord());
   // The head's base moves from y 500 up to y 300.
   ASSERT_EQ(
       CSpecialFigureFactory(&document_).MoveSpecialFigureHandle(record.data(), {0, 300}, 0, 0), 1);
@@ -97,7 +90,7 @@ TEST_F(BlockArrowFiguresTest, AnUpArrowKeepsItsDirectionThroughAHandleMove) {
 TEST_F(BlockArrowFiguresTest, TheShaftHandleOfALeftArrowStopsAtTheMiddle) {
   auto arrow = DrawSpecialFigure(document_, 18, {0, 0}, {1000, 400});
   ASSERT_TRUE(arrow);
-  std::vector<uint8_t> record = Stored(*arrow);
+  std::vector<uint8_t> record = figtest::StoredCopy(arrow->GetRecord());
   ASSERT_EQ(
       CSpecialFigureFactory(&document_).MoveSpecialFigureHandle(record.data(), {1000, 350}, 1, 0),
       1);
@@ -130,7 +123,7 @@ TEST_F(BlockArrowFiguresTest, TheDoubleArrowsHeadHandleMirrorsBothHeads) {
   auto arrow = DrawSpecialFigure(document_, 21, {0, 0}, {1000, 400});
   ASSERT_TRUE(arrow);
   EXPECT_EQ(PointsOf(*arrow)[1].x, 250);
-  std::vector<uint8_t> record = Stored(*arrow);
+  std::vector<uint8_t> record = figtest::StoredCopy(arrow->GetRecord());
   ASSERT_EQ(
       CSpecialFigureFactory(&document_).MoveSpecialFigureHandle(record.data(), {800, 0}, 0, 0), 1);
   auto moved = CSpecialFigureFactory(&document_).CreateFromRecord(record.data());

@@ -25,9 +25,7 @@ class PolygonSpecialFiguresTest : public ::testing::Test {
   }
   // Drags handle index of the stored figure to point and loads the result.
   std::unique_ptr<CSpecialFigure> DragHandle(CSpecialFigure& figure, FDMPOINT point, int index) {
-    std::vector<uint8_t> record(shared::kMaxCompositeBytes);
-    const std::vector<uint8_t> stored = CopyOf(figure.GetRecord());
-    std::copy(stored.begin(), stored.end(), record.begin());
+    std::vector<uint8_t> record = figtest::StoredCopy(figure.GetRecord());
     CSpecialFigureFactory factory(&document_);
     EXPECT_EQ(factory.MoveSpecialFigureHandle(record.data(), point, index, 0), 1);
     return factory.CreateFromRecord(record.data());

@@ -6,7 +6,6 @@
 #include "RoundRectangleFigure.h"
 #include "SpecialFigureDocument.h"
 
-using figtest::CopyOf;
 using figtest::DrawSpecialFigure;
 using figtest::ParameterBlockOf;
 
@@ -173,9 +172,7 @@ TEST_F(RoundRectangleFigureTest, TheHandleSetsTheRadiusUpToTheMiddle) {
     SCOPED_TRACE(c.x);
     auto figure = DrawSpecialFigure(document_, figtest::kRoundedKind, {0, 0}, {1000, 600});
     ASSERT_TRUE(figure);
-    std::vector<uint8_t> record(shared::kMaxCompositeBytes);
-    const std::vector<uint8_t> stored = CopyOf(figure->GetRecord());
-    std::copy(stored.begin(), stored.end(), record.begin());
+    std::vector<uint8_t> record = figtest::StoredCopy(figure->GetRecord());
     ASSERT_EQ(
         CSpecialFigureFactory(&document_).MoveSpecialFigureHandle(record.data(), {c.x, 0}, 0, 0),
         1);

@@ -107,6 +107,15 @@ inline std::vector<uint8_t> CopyOf(const uint8_t* record) {
   return {record, record + shared::ReadU16LE(record + figures::kLengthAt)};
 }
 
+// A record copied into a buffer of a whole composite's size, as the store
+// hands records to the handle operations.
+inline std::vector<uint8_t> StoredCopy(const uint8_t* record) {
+  std::vector<uint8_t> buffer(shared::kMaxCompositeBytes);
+  const std::vector<uint8_t> bytes = CopyOf(record);
+  std::copy(bytes.begin(), bytes.end(), buffer.begin());
+  return buffer;
+}
+
 }  // namespace figtest
 
 inline bool operator==(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }

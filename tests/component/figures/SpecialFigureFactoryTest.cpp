@@ -154,8 +154,7 @@ TEST_F(SpecialFigureFactoryTest, DamagedHandleCountsGiveNoHandles) {
     std::vector<uint8_t> block = ParameterBlockOf(Store(), drawn->GetRecord());
     block.resize(c.length, 0);
     shared::PutI32LE(block.data() + 28, c.count);
-    std::vector<uint8_t> record(shared::kMaxCompositeBytes);
-    std::memcpy(record.data(), drawn->GetRecord(), CopyOf(drawn->GetRecord()).size());
+    std::vector<uint8_t> record = figtest::StoredCopy(drawn->GetRecord());
     ASSERT_TRUE(
         FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(), c.length));
     const std::vector<uint8_t> before = CopyOf(record.data());

@@ -5,7 +5,6 @@
 #include "SpecialFigureDocument.h"
 #include "SquareBracketFigure.h"
 
-using figtest::CopyOf;
 using figtest::DrawSpecialFigure;
 using figtest::ParameterBlockOf;
 using figtest::PolylinePointsOf;
@@ -16,12 +15,6 @@ namespace {
 class SquareBracketFigureTest : public ::testing::Test {
  protected:
   HFDM Store() { return document_.FigureStore(); }
-  std::vector<uint8_t> Stored(CSpecialFigure& figure) {
-    std::vector<uint8_t> record(shared::kMaxCompositeBytes);
-    const std::vector<uint8_t> stored = CopyOf(figure.GetRecord());
-    std::copy(stored.begin(), stored.end(), record.begin());
-    return record;
-  }
 
   figtest::SpecialFigureDocument document_;
 };
@@ -69,7 +62,7 @@ TEST_F(SquareBracketFigureTest, TheHandleSitsOutsideTheBackAndCannotPassTheMiddl
   ASSERT_EQ(bracket->GetShapeHandles(&handles, &count, 10), 1);
   EXPECT_EQ(handles[0], (FDMPOINT{-10, 50}));
 
-  std::vector<uint8_t> record = Stored(*bracket);
+  std::vector<uint8_t> record = figtest::StoredCopy(bracket->GetRecord());
   CSpecialFigureFactory factory(&document_);
   ASSERT_EQ(factory.MoveSpecialFigureHandle(record.data(), {-10, 800}, 0, 0), 1);
   auto moved = factory.CreateFromRecord(record.data());
@@ -83,7 +76,7 @@ TEST_F(SquareBracketFigureTest, TheHandleSitsOutsideTheBackAndCannotPassTheMiddl
 TEST_F(SquareBracketFigureTest, AStoredClosingBracketTurnsBackAfterAHandleMove) {
   auto bracket = DrawSpecialFigure(document_, 41, {0, 0}, {200, 1000});
   ASSERT_TRUE(bracket);
-  std::vector<uint8_t> record = Stored(*bracket);
+  std::vector<uint8_t> record = figtest::StoredCopy(bracket->GetRecord());
   // The closing bracket's lower corner handle, dragged up on the screen,
   // cuts deeper into the corners.
   ASSERT_EQ(
