@@ -472,8 +472,12 @@ bool CBezierFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
 }
 
 bool CBezierFigure::JoinInto(const uint8_t* other, uint8_t* out) {
-  const uint8_t* r = GetRecord();
-  if (!other || !out || figures::RecordKindOf(other) != FigureKind::Bezier) {
+  return JoinRecords(StoreOrNull(), GetRecord(), other, out);
+}
+
+bool CBezierFigure::JoinRecords(HFDM store, const uint8_t* r, const uint8_t* other, uint8_t* out) {
+  if (!r || !other || !out || figures::RecordKindOf(r) != FigureKind::Bezier ||
+      figures::RecordKindOf(other) != FigureKind::Bezier) {
     return false;
   }
   const int n = CurveCount(r), m = CurveCount(other);
@@ -506,7 +510,7 @@ bool CBezierFigure::JoinInto(const uint8_t* other, uint8_t* out) {
       if (m > 1) joined.nodes.push_back(CurveStyleField(other, kLastTypeShift));
     }
   }
-  return WriteConvertedCurve(StoreOrNull(), r, CurveStyle(r), joined, out);
+  return WriteConvertedCurve(store, r, CurveStyle(r), joined, out);
 }
 
 std::unique_ptr<uint8_t[]> CBezierFigure::Join(const uint8_t* other) {
@@ -516,8 +520,12 @@ std::unique_ptr<uint8_t[]> CBezierFigure::Join(const uint8_t* other) {
 }
 
 bool CBezierFigure::CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out) {
-  if (!out) return false;
-  std::memmove(out, GetRecord(), CurveCopyBytes(GetRecord()));
+  return CloseRecordIfEndsMeet(GetRecord(), tolerance, out);
+}
+
+bool CBezierFigure::CloseRecordIfEndsMeet(const uint8_t* record, int32_t tolerance, uint8_t* out) {
+  if (!record || !out || figures::RecordKindOf(record) != FigureKind::Bezier) return false;
+  std::memmove(out, record, CurveCopyBytes(record));
   const int n = CurveCount(out);
   if (n < 2) return true;
   CurveData c = ReadCurve(out);

@@ -83,8 +83,11 @@ class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
 
   bool JoinInto(const uint8_t* other, uint8_t* out);
   std::unique_ptr<uint8_t[]> Join(const uint8_t* other);
+  // JoinInto on any Bezier record; store sizes the result.
+  static bool JoinRecords(HFDM store, const uint8_t* record, const uint8_t* other, uint8_t* out);
   bool CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out);
   bool CloseIfEndsMeet(int32_t tolerance);
+  static bool CloseRecordIfEndsMeet(const uint8_t* record, int32_t tolerance, uint8_t* out);
   // Folds node bytes back into the style word when the bytes between the
   // ends are plain with one value; answers the bytes examined, or n / 2
   // when the area was removed (0 without node bytes).

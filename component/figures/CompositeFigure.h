@@ -36,6 +36,7 @@ class CCompositeFigure : public CInlineRecordFigure<kCompositeRecordCapacity> {
   // Writes an empty composite into the object's record.
   void ResetRecord();
 
+  int16_t ChildCount() const;
   // Child index (the caller keeps index within the children).
   uint8_t* GetChild(int16_t index);
   // Copies child index (its whole size) into out; 0 for an index outside
@@ -169,7 +170,6 @@ class CCompositeFigure : public CInlineRecordFigure<kCompositeRecordCapacity> {
 
  private:
   HFDM FigureStore() const;
-  int16_t ChildCount() const;
   // Whether a special figure loses its parameters in mode: always in modes
   // 0 and 2, else only when turned off the axes.
   bool DropsSpecialParameters(int16_t mode) const;

@@ -12,7 +12,9 @@
 #include "bwfdm/FdmTypes.h"
 
 class CBorder;
+class CCompositeFigure;
 class CDotAppearance;
+class CInputSetup;
 class CInterior;
 class CShapeInfo;
 struct TraceSettingsRecord;
@@ -74,6 +76,20 @@ class IFigureDocument {
   // active pane.
   virtual bool GetTraceSettings(TraceSettingsRecord* /*out*/) const { return false; }
   virtual bool ScreenMmToDocLength(double /*millimetres*/, int32_t* /*out*/) const { return false; }
+
+  // What special figures read while they are drawn and rebuilt: the input
+  // setup with their parameters (a document that keeps none answers null,
+  // and no special figure can be begun), the border the current input
+  // gives new figures, and the application's SimpleDrag switch (on: new
+  // children keep the attributes of a fresh record).
+  virtual CInputSetup* GetInputSetup() { return nullptr; }
+  virtual const CBorder* GetInputBorder() { return GetCurrentBorder(); }
+  virtual bool IsSimpleDragOn() { return false; }
+  // Joins the children of a composite end to end into curves, in place,
+  // with the edit commands' join engine (no undo, every option 0): lines
+  // and arcs that meet become one curve. Nonzero on success; a document
+  // without the engine answers 0.
+  virtual int JoinCompositeChildren(CCompositeFigure* /*composite*/) { return 0; }
 
  protected:
   ~IFigureDocument() = default;

@@ -11,6 +11,7 @@
 #include "LineFigure.h"
 #include "PointFigures.h"
 #include "PolylineFigure.h"
+#include "SpecialFigureFactory.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -24,13 +25,19 @@ namespace {
 constexpr int kFactoryExactFlag = 15;
 constexpr int kSpecialTypeBytes = 2;
 
-std::unique_ptr<CFigureObject> NewComposite(int subtype, int specialType) {
+std::unique_ptr<CFigureObject> NewComposite(IFigureDocument* document, int subtype,
+                                            int specialType) {
   if (subtype == figures::kMeasureLine) return std::make_unique<CMeasureLineFigure>();
-  if (specialType != 0) return nullptr;
+  if (specialType != 0) {
+    if (auto special = CSpecialFigureFactory(document).CreateSpecialFigure(specialType)) {
+      return special;
+    }
+  }
   return std::make_unique<CCompositeFigure>();
 }
 
-std::unique_ptr<CFigureObject> NewFigure(int kind, int subtype, int specialType) {
+std::unique_ptr<CFigureObject> NewFigure(IFigureDocument* document, int kind, int subtype,
+                                         int specialType) {
   switch (static_cast<FigureKind>(kind)) {
     case FigureKind::Point:
       return std::make_unique<CPointFigure>();
@@ -47,7 +54,7 @@ std::unique_ptr<CFigureObject> NewFigure(int kind, int subtype, int specialType)
     case FigureKind::Fill:
       return std::make_unique<CFillFigure>();
     case FigureKind::Composite:
-      return NewComposite(subtype, specialType);
+      return NewComposite(document, subtype, specialType);
     case FigureKind::Reference:
       return std::make_unique<CReferenceFigure>();
     case FigureKind::PasteFrame:
@@ -82,7 +89,7 @@ uint16_t GetCompositeFigureType(const uint8_t* record) {
 
 std::unique_ptr<CFigureObject> CreateFigureObject(IFigureDocument* document, int kind, int subtype,
                                                   int specialType) {
-  std::unique_ptr<CFigureObject> figure = NewFigure(kind, subtype, specialType);
+  std::unique_ptr<CFigureObject> figure = NewFigure(document, kind, subtype, specialType);
   if (figure) figure->SetDocument(document);
   return figure;
 }

@@ -15,8 +15,9 @@ uint16_t GetCompositeFigureType(const uint8_t* record);
 
 // A new object of the kind's class bound to document, or null for kinds
 // without a class (2, 3, 7, 8, 14, 16-19, 23-31). A composite of subtype 10
-// is a measure line whatever its special-figure type. Special figures
-// (another subtype with a non-zero type) have no classes yet: null.
+// is a measure line whatever its special-figure type; a special figure (a
+// non-zero type) is its kind's class (CSpecialFigureFactory), or a plain
+// composite for a kind without one.
 std::unique_ptr<CFigureObject> CreateFigureObject(IFigureDocument* document, int kind, int subtype,
                                                   int specialType);
 

@@ -293,6 +293,17 @@ void DropSolidUserLineStyle(uint8_t* record) {
   }
 }
 
+bool RemoveUserLineStyleBlock(uint8_t* record) {
+  if (!record || Kind(record) > static_cast<int>(shared::FigureKind::Bezier) ||
+      !(Style(record) & kStyleUserLine)) {
+    return false;
+  }
+  RecordParts parts(record);
+  parts.userLine.clear();
+  parts.Write(record);
+  return true;
+}
+
 bool CompactBezierVertexTypes(uint8_t* record) {
   RecordParts parts(record);
   if (parts.types.empty()) return false;

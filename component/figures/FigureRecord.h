@@ -109,6 +109,11 @@ uint8_t* BezierVertexTypes(uint8_t* record);
 // style (1, 0, 0, 0, 0, 0); fills and composites apply it to each child,
 // unless a child offset is damaged (the whole container is left unchanged).
 void DropSolidUserLineStyle(uint8_t* record);
+// Takes the user line-style block out of a line, ellipse, polyline, free
+// curve or Bezier record whose style word has bit 7: the bit is cleared,
+// the bytes behind the block move down and the length and the attached
+// offset follow. False (nothing changed) for any other record.
+bool RemoveUserLineStyleBlock(uint8_t* record);
 
 // Vertex types: folding the array into the style word when it can be, and
 // writing it out again. Compacting answers whether the array was folded.

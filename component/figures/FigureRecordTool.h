@@ -99,6 +99,17 @@ class FigureRecordTool {
   // inside its own fields.
   bool FinishConvertedRecord(uint8_t* newRecord, const uint8_t* source) const;
 
+  // Joining records into one curve (FigureRecordToolJoin.cpp, with the join
+  // engine in the edit folder): polyline and Bezier records only. JoinRecords
+  // appends next, whose first point is taken to be record's last, into out
+  // (6500 bytes); the result takes record's head, and plane 1 when the two
+  // planes differ. 0 for other kinds, kinds that differ or a joined curve
+  // past its point limit. CloseIfNear writes into out the record closed
+  // when its ends lie within tolerance on both axes (a copy otherwise); 0
+  // for other kinds.
+  int JoinRecords(const uint8_t* record, const uint8_t* next, uint8_t* out) const;
+  int CloseIfNear(const uint8_t* record, int32_t tolerance, uint8_t* out) const;
+
   // Plane geometry (FigureRecordToolGeometry.cpp, over the geometry
   // routines). Points are DocumentUnit, angles 1/64 degree.
   static constexpr int32_t kSegmentTolerance = 4;

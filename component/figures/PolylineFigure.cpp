@@ -312,8 +312,12 @@ bool CPolylineFigure::GetPerpendicularFoot(FDMPOINT* out, FDMPOINT near, FDMPOIN
 }
 
 bool CPolylineFigure::JoinInto(const uint8_t* other, uint8_t* out) {
-  const uint8_t* r = GetRecord();
-  if (!other || !out || !IsPolylineRecord(other)) return false;
+  return JoinRecords(StoreOrNull(), GetRecord(), other, out);
+}
+
+bool CPolylineFigure::JoinRecords(HFDM store, const uint8_t* r, const uint8_t* other,
+                                  uint8_t* out) {
+  if (!r || !other || !out || !IsPolylineRecord(r) || !IsPolylineRecord(other)) return false;
   const int n = PolylineCount(r);
   const int m = PolylineCount(other);
   if (n < 1 || m < 1 || n + m >= kMaxJoinedPoints + 2) return false;
@@ -324,13 +328,13 @@ bool CPolylineFigure::JoinInto(const uint8_t* other, uint8_t* out) {
   const bool withBytes = PolylineHasBytes(r) || PolylineHasBytes(other) ||
                          PolylineCommonMark(r) != PolylineCommonMark(other);
   if (!withBytes) {
-    return WritePolylineRecord(StoreOrNull(), r, PolylineStyle(r), points, nullptr, r, out);
+    return WritePolylineRecord(store, r, PolylineStyle(r), points, nullptr, r, out);
   }
   std::vector<uint8_t> marks = PolylineMarks(r);
   marks.back() = 0;  // the joining vertex
   const std::vector<uint8_t> otherMarks = PolylineMarks(other);
   marks.insert(marks.end(), otherMarks.begin() + 1, otherMarks.end());
-  return WritePolylineRecord(StoreOrNull(), r, PolylineStyle(r), points, &marks, r, out);
+  return WritePolylineRecord(store, r, PolylineStyle(r), points, &marks, r, out);
 }
 
 std::unique_ptr<uint8_t[]> CPolylineFigure::Join(const uint8_t* other) {
@@ -340,8 +344,13 @@ std::unique_ptr<uint8_t[]> CPolylineFigure::Join(const uint8_t* other) {
 }
 
 bool CPolylineFigure::CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out) {
-  if (!out) return false;
-  std::memmove(out, GetRecord(), PolylineCopyBytes(GetRecord()));
+  return CloseRecordIfEndsMeet(GetRecord(), tolerance, out);
+}
+
+bool CPolylineFigure::CloseRecordIfEndsMeet(const uint8_t* record, int32_t tolerance,
+                                            uint8_t* out) {
+  if (!record || !out || !IsPolylineRecord(record)) return false;
+  std::memmove(out, record, PolylineCopyBytes(record));
   const int n = PolylineCount(out);
   if (n < 2 || PolylineShapeTrace(out)) return true;
   const FDMPOINT first = ReadPolylinePoint(out, 0);

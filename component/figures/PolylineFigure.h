@@ -86,12 +86,15 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // last; 0 (or null) for another kind or more than 700 joined points.
   bool JoinInto(const uint8_t* other, uint8_t* out);
   std::unique_ptr<uint8_t[]> Join(const uint8_t* other);
+  // JoinInto on any polyline record; store sizes the result.
+  static bool JoinRecords(HFDM store, const uint8_t* record, const uint8_t* other, uint8_t* out);
   // Closes a polyline whose ends lie within tolerance on both axes (a trace
   // is never closed): the last point becomes the first, shape 1, the first
   // vertex's byte 0 and the bytes compacted where they can be. Into works
   // on a copy in out; the other form on the object's own record.
   bool CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out);
   bool CloseIfEndsMeet(int32_t tolerance);
+  static bool CloseRecordIfEndsMeet(const uint8_t* record, int32_t tolerance, uint8_t* out);
 
   // Folds the per-vertex bytes into the common mark when the bytes follow
   // the rules above with one interior value; false when nothing changed.

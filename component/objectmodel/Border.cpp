@@ -53,6 +53,11 @@ void CBorder::SetWeight(ArgFrame* frame, ScriptValue*) {
   m_weight = frame->GetRealArg(0);
 }
 
+bool CBorder::IsSolidUserStyle() const {
+  static constexpr uint8_t kSolidPattern[sizeof m_userLineStyle] = {1, 0, 0, 0, 0, 0};
+  return std::equal(std::begin(m_userLineStyle), std::end(m_userLineStyle), kSolidPattern);
+}
+
 void CBorder::CopyFrom(const CBorder& other) {
   m_color = other.m_color;
   m_lineStyle = other.m_lineStyle;

@@ -50,6 +50,9 @@ class CBorder : public CCmdTarget {
   // styles differ when their patterns do); false when nothing is left in
   // common.
   bool Merge(const CBorder& other);
+  // Whether the user line pattern is the solid one (value 1, then four zero
+  // bytes): a user style that draws like plain style 1.
+  bool IsSolidUserStyle() const;
 
   void GetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetColor(shared::ArgFrame* frame, shared::ScriptValue* result);

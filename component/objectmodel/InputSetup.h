@@ -56,6 +56,10 @@ class CInputSetup : public CCmdTarget {
   int16_t m_polygonMode = 1;
   int16_t m_polygonSide = 5;
   int32_t m_hatchWidth = kFiveMillimetres;
+  // How a finished rounded rectangle is kept: 1 a special figure with its
+  // outline joined, 2 a plain group of its lines and arcs, other values
+  // its lines and arcs without parameters.
+  int16_t m_roundRectangleData = 1;
   int32_t m_roundCornerLength = kFiveMillimetres;
   int32_t m_chamferLength = kFiveMillimetres;
   int32_t m_trapezoidRatio = 50;

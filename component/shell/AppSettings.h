@@ -70,6 +70,9 @@ struct ProgramSettings {
   std::array<int32_t, 12> paneDefaults;
   std::array<uint8_t, 48> paneDefaultsSecond;
   std::array<double, 7> factors;
+  // Non-zero: the children of new special figures keep a fresh record's
+  // attributes instead of the current line attributes.
+  int32_t simpleDrag;
 };
 
 // The cursor shape before a document or the pane defaults have set it.
@@ -125,6 +128,7 @@ inline constexpr ProgramSettings kInitialSettings{
     .paneDefaults = {4, 1000, 0, 1, 1, 1, 1, 1, 1, 0, 0xFFFFFF, 1},
     .paneDefaultsSecond = {},
     .factors = {1.2, 1.6, 2.0, 7.0, 3.6, 3.6, 1.1},
+    .simpleDrag = 0,
 };
 
 // The coordinate system new documents start from. The initial values not

@@ -103,6 +103,8 @@ class CDravControlApp : public CWinApp {
   // the second key; the answer is the active document's text editor's to
   // that notice, or 8 without one. Other keys change nothing and answer 8.
   int SetSelectContinueKey(int key);
+  bool IsSimpleDragOn() const { return settings_.simpleDrag != 0; }
+  void SetSimpleDrag(int32_t on) { settings_.simpleDrag = on; }
   int GetAutoRedraw() const { return settings_.autoRedraw; }
   void SetAutoRedraw(int32_t on) { settings_.autoRedraw = on; }
   bool IsTransparentView() const { return settings_.transparentView != 0; }

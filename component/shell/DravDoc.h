@@ -304,7 +304,13 @@ class CDravDoc : public COleUtlDoc,
   // adds it with AddNewFigure; a kind-58 builder's error code is raised,
   // other kinds answer 0.
   int WrapDrawnFigure(int page, CFigureObject* figure, int specialKind);
-  CInputSetup* GetInputSetup();
+  CInputSetup* GetInputSetup() override;
+  // The special figures' view of the document (DravDocSpecialFigures.cpp):
+  // the border of the current input, the application's SimpleDrag switch
+  // and the join engine.
+  const CBorder* GetInputBorder() override { return GetBorder(0); }
+  bool IsSimpleDragOn() override;
+  int JoinCompositeChildren(CCompositeFigure* composite) override;
 
   // Edit-command hooks (DravDocEditHooks.cpp): what the edit commands call
   // around their changes. They fire no event. Each before hook answers

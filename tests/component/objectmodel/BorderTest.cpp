@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Border.h"
@@ -91,3 +92,20 @@ TEST(BorderTest, MergeMarksDifferingValuesMixedUntilNothingIsCommon) {
 }
 
 }  // namespace
+
+TEST(BorderTest, OnlyValueOneWithFourZeroBytesIsTheSolidUserStyle) {
+  struct Case {
+    uint8_t pattern[6];
+    bool solid;
+  };
+  const Case cases[] = {{{1, 0, 0, 0, 0, 0}, true},
+                        {{0, 0, 0, 0, 0, 0}, false},
+                        {{1, 0, 0, 0, 0, 1}, false},
+                        {{1, 1, 0, 0, 0, 0}, false},
+                        {{2, 0, 0, 0, 0, 0}, false}};
+  for (const Case& c : cases) {
+    CBorder border;
+    std::copy(std::begin(c.pattern), std::end(c.pattern), border.m_userLineStyle);
+    EXPECT_EQ(border.IsSolidUserStyle(), c.solid) << int(c.pattern[0]) << int(c.pattern[5]);
+  }
+}

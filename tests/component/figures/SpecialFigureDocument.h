@@ -1,0 +1,124 @@
+// The figure tests' document with what special figures read (an input
+// setup, the input border, the SimpleDrag switch) and the join engine of
+// the edit commands, and a driver that draws a special figure in the order
+// the special-figure input mode follows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Border.h"
+#include "CompositeRecord.h"
+#include "FigureRecord.h"
+#include "InputSetup.h"
+#include "Interior.h"
+#include "JoinCommand.h"
+#include "SpecialFigureFactory.h"
+#include "TestFigureDocument.h"
+#include "bwfdm/FdmGeometry.h"
+#include "shared/ByteOrder.h"
+
+namespace figtest {
+
+// The special-figure kinds the tests draw.
+enum SpecialKind : int {
+  kRoundedKind = 1,
+  kChamferKind = 2,
+  kParallelogramKind = 3,
+  kTrapezoidKind = 4,
+  kRhombusKind = 5,
+  kCrossKind = 6,
+};
+
+class SpecialFigureDocument : public TestFigureDocument {
+ public:
+  CInputSetup* GetInputSetup() override { return &inputSetup; }
+  const CBorder* GetInputBorder() override { return &inputBorder; }
+  bool IsSimpleDragOn() override { return simpleDrag; }
+  int JoinCompositeChildren(CCompositeFigure* composite) override {
+    return CJoinCommand(this).JoinComposite(composite, 0, 0, 0, 0);
+  }
+
+  CInputSetup inputSetup;
+  CBorder inputBorder;
+  bool simpleDrag = false;
+};
+
+// Draws a figure of a kind from start to end as the input mode does:
+// button-down, one drag step, button-up with the finishing steps. Null when
+// the figure cannot be begun, is too small or its finish refuses it.
+inline std::unique_ptr<CSpecialFigure> DrawSpecialFigure(SpecialFigureDocument& document, int kind,
+                                                         FDMPOINT start, FDMPOINT end,
+                                                         bool shift = false) {
+  std::unique_ptr<CSpecialFigure> figure =
+      CSpecialFigureFactory(&document).CreateSpecialFigure(kind);
+  if (!figure) return nullptr;
+  figure->ResetRecord();
+  if (!figure->BeginShape(start)) return nullptr;
+  auto corner = [&](FDMPOINT* origin) {
+    FDMPOINT p = end;
+    if (shift || figure->IsSquare()) {
+      figure->ConstrainProportional(start, &p);
+      figure->SetProportional(1);
+    }
+    figure->GetDragOrigin(origin, start, p);
+    return p;
+  };
+  FDMPOINT origin{};
+  FDMPOINT p = corner(&origin);
+  figure->FitToRect(origin, p);
+  if (!figure->CanFinish()) return nullptr;
+  p = corner(&origin);
+  if (!figure->FinishShape(origin, p)) return nullptr;
+  uint8_t* record = figure->GetRecord();
+  shared::PutU16LE(record + figures::kKindWordAt,
+                   shared::ReadU16LE(record + figures::kKindWordAt) & ~figures::kContainerKindBits);
+  figure->ApplyLineAttributes(*document.GetInputBorder());
+  if (document.currentInterior.m_interiorType != 0) {
+    figure->ApplyFillAttributes(document.currentInterior);
+  }
+  // A figure that became a plain record of its own has no subtype byte.
+  if (figures::RecordKindOf(record) == shared::FigureKind::Composite) {
+    record[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
+  }
+  figure->StoreParameters();
+  FdmRefreshFigure(document.FigureStore(), record, 0);
+  return figure;
+}
+
+// Reading stored figures back.
+inline std::vector<FDMPOINT> PolylinePointsOf(const uint8_t* polyline) {
+  std::vector<FDMPOINT> points;
+  const int n = shared::ReadU16LE(polyline + figures::kCountAt);
+  for (int i = 0; i < n; ++i) points.push_back(figures::ReadRecordPoint(polyline + 18 + 8 * i));
+  return points;
+}
+
+inline std::vector<uint8_t> ParameterBlockOf(HFDM store, const uint8_t* record) {
+  std::vector<uint8_t> block(192);
+  const int length = FdmGetFigureData(store, record, figures::kParametersKey, block.data(), 192);
+  block.resize(length > 0 ? length : 0);
+  return block;
+}
+
+inline std::vector<uint8_t> CopyOf(const uint8_t* record) {
+  return {record, record + shared::ReadU16LE(record + figures::kLengthAt)};
+}
+
+// A record copied into a buffer of a whole composite's size, as the store
+// hands records to the handle operations.
+inline std::vector<uint8_t> StoredCopy(const uint8_t* record) {
+  std::vector<uint8_t> buffer(shared::kMaxCompositeBytes);
+  const std::vector<uint8_t> bytes = CopyOf(record);
+  std::copy(bytes.begin(), bytes.end(), buffer.begin());
+  return buffer;
+}
+
+}  // namespace figtest
+
+inline bool operator==(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
+inline std::ostream& operator<<(std::ostream& out, FDMPOINT p) {
+  return out << "(" << p.x << ", " << p.y << ")";
+}

@@ -1,0 +1,181 @@
+// The special-figure factory: kinds to classes, objects of stored records,
+// and the handle query and move on stored records (with damaged blocks).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "CompositeFigure.h"
+#include "FigureObjectFactory.h"
+#include "RecordBuilders.h"
+#include "SpecialFigureDocument.h"
+
+using figtest::Bytes;
+using figtest::CopyOf;
+using figtest::DrawSpecialFigure;
+using figtest::ParameterBlockOf;
+
+namespace {
+
+std::string ClassOf(const CObject* object) {
+  return object ? object->GetRuntimeClass()->m_lpszClassName : "null";
+}
+
+class SpecialFigureFactoryTest : public ::testing::Test {
+ protected:
+  HFDM Store() { return document_.FigureStore(); }
+
+  // A composite of a subtype holding one line, with a parameter block of
+  // the given bytes.
+  Bytes Composite(uint8_t subtype, const std::vector<uint8_t>& block) {
+    Bytes record(shared::kMaxCompositeBytes);
+    figures::InitCompositeRecord(record.data());
+    const Bytes line = figtest::Line(0, 0, 100, 100);
+    EXPECT_TRUE(figures::AppendCompositeChild(Store(), record.data(), line.data()));
+    record[figures::kCompositeSubtypeAt] = subtype;
+    if (!block.empty()) {
+      EXPECT_TRUE(
+          figures::SetAttachedBlock(Store(), record.data(), figures::kParametersKey, block));
+    }
+    return record;
+  }
+
+  figtest::SpecialFigureDocument document_;
+  CSpecialFigureFactory factory_{&document_};
+};
+
+TEST_F(SpecialFigureFactoryTest, EachKindMakesItsClass) {
+  struct Case {
+    int kind;
+    const char* name;
+  };
+  const Case cases[] = {
+      {1, "CRoundRectangleFigure"},
+      {2, "CChamferRectangleFigure"},
+      {3, "CParallelogramFigure"},
+      {4, "CTrapezoidFigure"},
+      {5, "CRhombusFigure"},
+      {6, "CCrossFigure"},
+      {17, "CBlockArrowFigure"},
+      {20, "CBlockArrowFigure"},
+      {21, "CDoubleBlockArrowFigure"},
+      {22, "CDoubleBlockArrowFigure"},
+      {30, "CRoundRectangleFigure"},
+      {31, "CChamferRectangleFigure"},
+      {40, "CSquareBracketFigure"},
+      {43, "CSquareBracketFigure"},
+      {0, "null"},
+      {8, "null"},
+      {28, "null"},
+      {29, "null"},
+      {59, "null"},
+      {-1, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::unique_ptr<CSpecialFigure> figure = factory_.CreateSpecialFigure(c.kind);
+    EXPECT_EQ(ClassOf(figure.get()), c.name);
+    if (figure) {
+      EXPECT_EQ(figure->Document(), &document_);
+    }
+  }
+}
+
+TEST_F(SpecialFigureFactoryTest, TheSquareKindsAreTheirBaseClassInSquareMode) {
+  auto square = factory_.CreateSpecialFigure(30);
+  ASSERT_TRUE(square);
+  EXPECT_EQ(square->IsSquare(), 1);
+  EXPECT_EQ(square->GetOperationGuidance(), 0);
+  auto rounded = factory_.CreateSpecialFigure(1);
+  EXPECT_EQ(rounded->IsSquare(), 0);
+  EXPECT_EQ(rounded->GetOperationGuidance(), 22);
+
+  for (const int kind : {30, 31}) {
+    SCOPED_TRACE(kind);
+    auto drawn = DrawSpecialFigure(document_, kind, {0, 0}, {1000, 600});
+    ASSERT_TRUE(drawn);
+    const std::vector<uint8_t> block = ParameterBlockOf(Store(), drawn->GetRecord());
+    ASSERT_GE(block.size(), 2u);
+    EXPECT_EQ(shared::ReadU16LE(block.data()), kind - 29);
+    // The square mode kept the frame square.
+    const FDMRECT frame = drawn->GetFrame();
+    EXPECT_EQ(frame.right - frame.left, frame.bottom - frame.top);
+  }
+}
+
+TEST_F(SpecialFigureFactoryTest, OnlyStoredSpecialFiguresOfAClassMakeObjects) {
+  std::vector<uint8_t> block(48, 0);
+  block[0] = 2;
+  EXPECT_EQ(
+      ClassOf(factory_.CreateFromRecord(Composite(figures::kMeasureLine, block).data()).get()),
+      "null");
+  EXPECT_EQ(ClassOf(factory_.CreateFromRecord(Composite(figures::kPlainGroup, {}).data()).get()),
+            "null");
+  block[0] = 27;
+  EXPECT_EQ(
+      ClassOf(factory_.CreateFromRecord(Composite(figures::kSpecialFigure, block).data()).get()),
+      "null");
+  EXPECT_EQ(factory_.CreateFromRecord(nullptr), nullptr);
+
+  auto drawn = DrawSpecialFigure(document_, 2, {0, 0}, {1000, 600});
+  ASSERT_TRUE(drawn);
+  const std::vector<uint8_t> stored = CopyOf(drawn->GetRecord());
+  auto loaded = factory_.CreateFromRecord(stored.data());
+  EXPECT_EQ(ClassOf(loaded.get()), "CChamferRectangleFigure");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(CopyOf(loaded->GetRecord()), stored);
+}
+
+TEST_F(SpecialFigureFactoryTest, CreateFigureObjectMakesTheKindsClassOrAPlainComposite) {
+  auto drawn = DrawSpecialFigure(document_, 2, {0, 0}, {1000, 600});
+  ASSERT_TRUE(drawn);
+  auto loaded = CreateFigureObjectFromRecord(&document_, drawn->GetRecord());
+  EXPECT_EQ(ClassOf(loaded.get()), "CChamferRectangleFigure");
+  std::vector<uint8_t> block(48, 0);
+  block[0] = 27;
+  const Bytes railway = Composite(figures::kSpecialFigure, block);
+  EXPECT_EQ(ClassOf(CreateFigureObjectFromRecord(&document_, railway.data()).get()),
+            "CCompositeFigure");
+}
+
+// Blocks come from document files: a handle count the block cannot hold
+// gives no handles.
+TEST_F(SpecialFigureFactoryTest, DamagedHandleCountsGiveNoHandles) {
+  struct Case {
+    int length;
+    int32_t count;
+    int expected;
+  };
+  const Case cases[] = {{48, 1, 1}, {120, 11, 0}, {40, 2, 0}, {48, -1, 0}, {48, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << " bytes, " << c.count << " handles");
+    auto drawn = DrawSpecialFigure(document_, 4, {0, 0}, {1000, 400});
+    ASSERT_TRUE(drawn);
+    std::vector<uint8_t> block = ParameterBlockOf(Store(), drawn->GetRecord());
+    block.resize(c.length, 0);
+    shared::PutI32LE(block.data() + 28, c.count);
+    std::vector<uint8_t> record = figtest::StoredCopy(drawn->GetRecord());
+    ASSERT_TRUE(
+        FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(), c.length));
+    const std::vector<uint8_t> before = CopyOf(record.data());
+    FDMPOINT* handles = nullptr;
+    int16_t count = 7;
+    EXPECT_EQ(factory_.GetSpecialFigureHandles(record.data(), &handles, &count, 0), c.expected);
+    if (c.expected) {
+      EXPECT_EQ(count, c.count);
+    }
+    EXPECT_EQ(CopyOf(record.data()), before);
+  }
+}
+
+TEST_F(SpecialFigureFactoryTest, RecordsWithoutAClassAnswerZeroAndStayUnchanged) {
+  Bytes group = Composite(figures::kPlainGroup, {});
+  const std::vector<uint8_t> before = CopyOf(group.data());
+  FDMPOINT* handles = nullptr;
+  int16_t count = 0;
+  EXPECT_EQ(factory_.GetSpecialFigureHandles(group.data(), &handles, &count, 0), 0);
+  EXPECT_EQ(factory_.MoveSpecialFigureHandle(group.data(), {10, 10}, 0, 0), 0);
+  EXPECT_EQ(CopyOf(group.data()), before);
+}
+
+}  // namespace
