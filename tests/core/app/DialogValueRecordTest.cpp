@@ -2,6 +2,7 @@
 // described by the core's own descriptors.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,53 @@ class PathRecord : public core::DialogValueRecord {
   }
 };
 
+// Any record: each field kept by index in the member of its type.
+class AnyRecord : public core::DialogValueRecord {
+ public:
+  explicit AnyRecord(uint16_t id) : DialogValueRecord(id) {}
+  std::map<uint16_t, int32_t> numbers;
+  std::map<uint16_t, std::u16string> texts;
+  std::map<uint16_t, std::vector<uint8_t>> blocks;
+  std::map<uint16_t, double> decimals;
+  std::map<uint16_t, uint16_t> types;
+
+ protected:
+  void ExchangeField(uint16_t index, uint16_t type, int direction) override {
+    types[index] = type;
+    switch (type) {
+      case core::kFieldShort: {
+        int16_t value = 0;
+        ExchangeShort(index, &value, type, direction);
+        numbers[index] = value;
+        break;
+      }
+      case core::kFieldLong:
+        ExchangeLong(index, &numbers[index], type, direction);
+        break;
+      case core::kFieldText: {
+        CString text;
+        ExchangeText(index, &text, type, direction);
+        texts[index] = text.str();
+        break;
+      }
+      case core::kFieldWideText: {
+        shared::CScriptString text;
+        ExchangeWideText(index, &text, type, direction);
+        texts[index] = text.View();
+        break;
+      }
+      case core::kFieldBlock:
+        ExchangeBlock(index, &blocks[index], type, direction);
+        break;
+      case core::kFieldScaled:
+        ExchangeScaled(index, &decimals[index], type, direction);
+        break;
+      default:
+        break;
+    }
+  }
+};
+
 class DialogValueRecord : public coretest::CoreTest {
  protected:
   AFX_MAINTAIN_STATE2 state_{AfxGetStaticModuleState()};
@@ -122,6 +170,56 @@ TEST_F(DialogValueRecord, Record131ExchangesUnderItsDialogKey) {
   FontNamesRecord again;
   again.Load();
   EXPECT_EQ(again.names[2].str(), u"Century");
+}
+
+TEST_F(DialogValueRecord, TheCoresDescriptorsGiveTheDefaultsOfTheRecordTable) {
+  AnyRecord dimension(55);
+  dimension.Load();
+  EXPECT_EQ(dimension.types.size(), 55u);
+  EXPECT_EQ(dimension.texts[3], u"");
+  EXPECT_EQ(dimension.texts[7], u"±0.5");
+  EXPECT_EQ(dimension.texts[9], u"－0.5");
+  EXPECT_EQ(dimension.texts[14], u"φ");
+  EXPECT_EQ(dimension.texts[22], u"ＭＳ ゴシック");
+  EXPECT_DOUBLE_EQ(dimension.decimals[23], 10.0);
+  EXPECT_DOUBLE_EQ(dimension.decimals[27], 0.5);
+  EXPECT_DOUBLE_EQ(dimension.decimals[41], 90.0);
+  EXPECT_EQ(dimension.numbers[46], 1);
+  for (uint16_t field = 47; field <= 53; ++field) EXPECT_EQ(dimension.numbers[field], 2);
+  EXPECT_EQ(dimension.types[55], core::kFieldLong);
+
+  AnyRecord files(174);
+  files.Load();
+  EXPECT_EQ(files.types.size(), 33u);
+  EXPECT_EQ(files.texts[23], u"*.ptm;*.pa3;*.pt3;*.pts;*.prt;*.pst");
+  EXPECT_EQ(static_cast<uint32_t>(files.numbers[33]), 0xC1FFF7FCu);
+
+  AnyRecord colours(203);
+  colours.Load();
+  EXPECT_DOUBLE_EQ(colours.decimals[10], 0.2);
+  EXPECT_EQ(colours.numbers[11], 0xFF0000);
+  EXPECT_EQ(colours.numbers[16], 16);
+  EXPECT_EQ(colours.texts[18], u"0000000000000000");
+
+  AnyRecord styles(205);
+  styles.Load();
+  EXPECT_EQ(styles.types.size(), 32u);
+  EXPECT_EQ(styles.numbers[13], 0xFFFFFF);
+  EXPECT_EQ(styles.blocks[26], (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(styles.numbers[32], 0);
+
+  for (uint16_t id : {2000, 2017, 2033}) {
+    AnyRecord control(id);
+    control.Load();
+    EXPECT_EQ(control.blocks[0], (std::vector<uint8_t>{0xFF, 0xFF})) << id;
+  }
+  AnyRecord backup(5002);
+  backup.Load();
+  EXPECT_EQ(backup.numbers, (std::map<uint16_t, int32_t>{{1, 1}, {2, 1}, {3, 0}, {4, 3}, {5, 5}}));
+  AnyRecord pattern(5042);
+  pattern.Load();
+  EXPECT_EQ(pattern.types[1], core::kFieldShort);
+  EXPECT_EQ(pattern.numbers[1], 4);
 }
 
 TEST_F(DialogValueRecord, AnEmptyDescriptorOpensAndClosesTheKeyAndExchangesNothing) {
