@@ -2,6 +2,7 @@
 
 #include "../commands/CommandLayer.h"
 #include "CoreIds.h"
+#include "InplaceServer.h"
 #include "MessageNatives.h"
 #include "bwpre/Errors.h"
 #include "shared/DeziClass.h"
@@ -264,7 +265,8 @@ using MainLibrary = MainLibraryTables<
     PendingFrame<u"DRAV_FONTNAMECHANGE">,
     MessageBoxEntry<u"DRAV_WARNINGMSGBOX", &DravWarningMsgBox>,
     Pending<u"DRAV_SETENTERFUNCTIONCID">, Pending<u"DRAV_GETDRAVLIBRARY">,
-    Pending<u"DRAV_GETAPPCLOSERESULT">, Pending<u"DRAV_ISINPLACESERVER">,
+    Pending<u"DRAV_GETAPPCLOSERESULT">,
+    PassBoth<DeziMethod<u"DRAV_ISINPLACESERVER", shared::kDeziBoolean, &DravIsInplaceServer>>,
     Pending<u"DRAV_DISPLAYMODE">, Pending<u"DRAV_HIDEMODE">, Pending<u"DRAV_DISPLAYGUIDANCE">,
     Pending<u"DRAV_HIDEGUIDANCE">, Pending<u"DRAV_SETONTIMEMACRO">,
     Pending<u"DRAV_SETONINTERVALMACRO">, Pending<u"DRAV_FILECANUSESAVETYPE">,

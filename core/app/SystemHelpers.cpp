@@ -5,6 +5,9 @@
 
 #include "../maclib/SetupFolders.h"
 #include "../proxies/ScriptCalls.h"
+#include "../proxies/ScriptObjectProxy.h"
+#include "InplaceServer.h"
+#include "bwpre/Errors.h"
 #include "win/Registry.h"
 
 namespace core {
@@ -14,6 +17,7 @@ namespace {
 constexpr char16_t kHtmlExtensionKey[] = u".Htm";
 constexpr char16_t kOpenCommandKey[] = u"\\shell\\open\\command";
 constexpr REGSAM kHtmlKeyAccess = 0x20019;
+constexpr int32_t kMaximisedWindowState = 2;
 
 // The default value of a key below HKEY_CLASSES_ROOT (its size asked
 // first); nothing when the key or the value is missing.
@@ -50,6 +54,39 @@ void PutLong(IScriptObject* window, const char16_t* name, int32_t value) {
   const shared::ScriptArg arg = shared::ScriptArg::InitLong(value);
   const shared::ScriptArg* args[] = {&arg};
   TryPutPropertyByName(window, name, 1, args);
+}
+
+// An integer read by name; nothing when it cannot be read.
+std::optional<int32_t> LongProperty(IScriptObject* object, const char16_t* name,
+                                    const shared::ScriptArg* index = nullptr) {
+  shared::OwnedScriptValue value;
+  const shared::ScriptArg* args[] = {index};
+  if (TryGetPropertyByName(object, name, &value, index ? 1 : 0, index ? args : nullptr) !=
+      kCallDone) {
+    return std::nullopt;
+  }
+  try {
+    return value.ToLong();
+  } catch (const CSprException&) {
+    SprClearErrorState();
+    return std::nullopt;
+  }
+}
+
+// Calls visit with each member of a collection (Count, then Item 1..Count);
+// stops when visit answers false. Answers false when stopped.
+template <typename Visit>
+bool ForEachItem(IScriptObject* collection, Visit visit) {
+  const int32_t count = LongProperty(collection, u"Count").value_or(0);
+  for (int32_t i = 1; i <= count; ++i) {
+    const shared::ScriptArg index = shared::ScriptArg::InitLong(i);
+    const shared::ScriptArg* args[] = {&index};
+    shared::OwnedScriptValue item;
+    if (TryCallMethodByName(collection, u"Item", &item, 1, args) != kCallDone) continue;
+    if (SprTypeOf(item.tag) != kSprTypeObject || !SprValueIsValidRef(&item)) continue;
+    if (!visit(item.payload.object)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -107,6 +144,22 @@ void PlaceWindow(IScriptObject* window, int32_t left, int32_t top, int32_t width
   const shared::ScriptArg visible = shared::ScriptArg::InitBool(true);
   const shared::ScriptArg* args[] = {&visible};
   TryPutPropertyByName(window, u"Visible", 1, args);
+}
+
+int AllWindowsInStateTwo() {
+  if (IsInplaceServer()) return 0;
+  CScriptObjectProxy documents(u"Documents");
+  const bool all = ForEachItem(documents.Object(), [](IScriptObject* document) {
+    shared::OwnedScriptValue value;
+    if (TryGetPropertyByName(document, u"Windows", &value) != kCallDone ||
+        SprTypeOf(value.tag) != kSprTypeObject || !SprValueIsValidRef(&value)) {
+      return true;
+    }
+    return ForEachItem(value.payload.object, [](IScriptObject* window) {
+      return LongProperty(window, u"WindowState") == kMaximisedWindowState;
+    });
+  });
+  return all ? 1 : 0;
 }
 
 }  // namespace core

@@ -39,4 +39,9 @@ int SplitGridCount(int n, int* k, int* q, int* r);
 // "Height", then "Visible" TRUE.
 void PlaceWindow(IScriptObject* window, int32_t left, int32_t top, int32_t width, int32_t height);
 
+// 0 at once for an in-place server; otherwise 1 when every window of every
+// document ("Windows" of each member of "Documents") has "WindowState" 2
+// (also when there is none), 0 as soon as one has another state.
+int AllWindowsInStateTwo();
+
 }  // namespace core

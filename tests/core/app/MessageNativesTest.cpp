@@ -141,6 +141,13 @@ TEST_F(MessageNatives, StdFunctionRunsTheCommand) {
   EXPECT_EQ(result.payload.i32, shared::kCommandCancelled);
 }
 
+TEST_F(MessageNatives, IsInplaceServerAnswersABoolean) {
+  shared::OwnedScriptValue result;
+  EXPECT_EQ(Run(u"DRAV_ISINPLACESERVER", {}, &result), 0);
+  EXPECT_EQ(result.tag, kSprBooleanTag);
+  EXPECT_EQ(result.payload.u8, 0);
+}
+
 TEST_F(MessageNatives, NativesNotCarriedYetRaiseAndEmptyEntriesReturn) {
   shared::OwnedScriptValue result;
   EXPECT_EQ(Run(u"XBWSAVE", {}, &result), SprErrFunctionNotDefined);

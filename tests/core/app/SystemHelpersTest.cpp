@@ -4,6 +4,7 @@
 
 #include "CoreAppTestSupport.h"
 #include "FakeScriptObject.h"
+#include "InplaceServer.h"
 #include "SystemHelpers.h"
 
 namespace {
@@ -100,6 +101,47 @@ TEST(SystemHelpers, PlaceWindowPutsStatePositionSizeThenVisible) {
   EXPECT_EQ(window.Get(u"WindowState").payload.i32, 0);
   EXPECT_EQ(window.Get(u"Width").payload.i32, 300);
   EXPECT_EQ(window.Get(u"Visible").tag, kSprBooleanTag);
+}
+
+// A collection answering Count and Item(i) from 1.
+void MakeCollection(coretest::FakeScriptObject& collection,
+                    std::vector<coretest::FakeScriptObject*> items) {
+  collection.Property(u"Count", coretest::LongValue(static_cast<int32_t>(items.size())));
+  collection.On(u"Item", [items](const std::vector<const SprValue*>& args, SprValue* result) {
+    items.at(static_cast<size_t>(SprToInteger(args[0]) - 1))->ToObjectValue(result);
+  });
+}
+
+TEST(SystemHelpers, AllWindowsInStateTwoWalksEveryWindowOfEveryDocument) {
+  using coretest::FakeScriptObject;
+  FakeScriptObject w1, w2, w3, windows1, windows2, d1, d2, documents;
+  for (FakeScriptObject* w : {&w1, &w2, &w3}) w->Property(u"WindowState", coretest::LongValue(2));
+  MakeCollection(windows1, {&w1, &w2});
+  MakeCollection(windows2, {&w3});
+  d1.ObjectProperty(u"Windows", &windows1);
+  d2.ObjectProperty(u"Windows", &windows2);
+  d1.Property(u"xbwInplaceServer", shared::ScriptValue());
+  MakeCollection(documents, {&d1, &d2});
+  coretest::RegisteredGlobal globalDocuments(u"Documents", &documents);
+  coretest::RegisteredGlobal globalDocument(u"Document", &d1);
+
+  EXPECT_EQ(core::AllWindowsInStateTwo(), 1);
+  EXPECT_EQ(w3.CallsOf(u"WindowState").size(), 1u);
+  w2.Property(u"WindowState", coretest::LongValue(1));
+  EXPECT_EQ(core::AllWindowsInStateTwo(), 0);
+  EXPECT_EQ(w3.CallsOf(u"WindowState").size(), 1u);  // stopped at the first other state
+
+  // An in-place server answers 0 at once.
+  w2.Property(u"WindowState", coretest::LongValue(2));
+  shared::ScriptValue on;
+  on.SetBoolean(true);
+  d1.Property(u"xbwInplaceServer", on);
+  EXPECT_EQ(core::IsInplaceServer(), TRUE);
+  EXPECT_EQ(core::AllWindowsInStateTwo(), 0);
+  // Without documents there is no in-place server, and no window to differ.
+  documents.Property(u"Count", coretest::LongValue(0));
+  EXPECT_EQ(core::IsInplaceServer(), FALSE);
+  EXPECT_EQ(core::AllWindowsInStateTwo(), 1);
 }
 
 }  // namespace
