@@ -73,6 +73,19 @@ std::optional<LONG> LongOf(const ValueData& data) {
                            (static_cast<uint32_t>(data.bytes[3]) << 24));
 }
 
+// A string value of the key or its sub-key: the registry's status, or
+// ERROR_INVALID_DATA for a value of another kind.
+LONG ReadTextValue(HKEY handle, const char16_t* subKey, const char16_t* name,
+                   std::u16string& text) {
+  SubKey key(handle, subKey, false);
+  ValueData data;
+  const LONG status = QueryValue(key.Get(), name, data);
+  if (status != ERROR_SUCCESS) return status;
+  if (data.type != REG_SZ) return ERROR_INVALID_DATA;
+  text = TextOf(data);
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 LONG RegistryKeyHandle::Open(HKEY hive, const char16_t* path, int mode) {
@@ -143,13 +156,7 @@ LONG CAppRegistryKey::SetValue(const char16_t* subKey, const char16_t* name, LON
 }
 
 LONG CAppRegistryKey::ReadText(const char16_t* subKey, const char16_t* name, std::u16string& text) {
-  SubKey key(key_.Handle(), subKey, false);
-  ValueData data;
-  const LONG status = core::QueryValue(key.Get(), name, data);
-  if (status != ERROR_SUCCESS) return status;
-  if (data.type != REG_SZ) return ERROR_INVALID_DATA;
-  text = TextOf(data);
-  return ERROR_SUCCESS;
+  return ReadTextValue(key_.Handle(), subKey, name, text);
 }
 
 LONG CAppRegistryKey::WriteText(const char16_t* subKey, const char16_t* name,
@@ -169,13 +176,7 @@ HRESULT CCommonRegistryKey::Open(const char16_t* path) {
 
 LONG CCommonRegistryKey::ReadText(const char16_t* subKey, const char16_t* name,
                                   std::u16string& text) {
-  SubKey key(key_.Handle(), subKey, false);
-  ValueData data;
-  const LONG status = core::QueryValue(key.Get(), name, data);
-  if (status != ERROR_SUCCESS) return status;
-  if (data.type != REG_SZ) return ERROR_INVALID_DATA;
-  text = TextOf(data);
-  return ERROR_SUCCESS;
+  return ReadTextValue(key_.Handle(), subKey, name, text);
 }
 
 bool CBxProfileKey::Open(const char16_t* path, int mode) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BindingTestSupport.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Record.h"
 #include "bwpre/ScriptObject.h"
@@ -180,23 +181,9 @@ class RegisteredGlobal {
   std::u16string name_;
 };
 
-inline shared::ScriptValue LongValue(int32_t n) {
-  shared::ScriptValue v;
-  v.SetLong(n);
-  return v;
-}
-
-// An owned text value.
-inline shared::ScriptValue TextValue(const char16_t* text) {
-  shared::ScriptValue v;
-  v.InitFromScriptString(shared::CScriptString(text));
-  return v;
-}
-
-inline std::u16string TextOf(const SprValue& v) {
-  const auto* block = static_cast<const SprTextBlock*>(v.payload.ptr);
-  return std::u16string(block->units, block->count - 1);
-}
+using bindingtest::LongValue;
+using bindingtest::TextOf;
+using bindingtest::TextValue;
 
 // The value of a record's member of that name (null when it has none).
 inline const SprValue* MemberOf(const SprValue& record, const char16_t* name) {

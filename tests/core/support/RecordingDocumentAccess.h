@@ -17,7 +17,10 @@ class RecordingDocumentAccess final : public IDocumentAccess {
   }
   ULONG AddRef() override { return 2; }
   ULONG Release() override { return 1; }
-  HRESULT GetByCode(LONG, void*) override { return 0; }
+  HRESULT GetByCode(LONG code, void*) override {
+    gets.push_back(code);
+    return 0;
+  }
   HRESULT SetByCode(LONG code, void* in) override {
     sets.emplace_back(code, in);
     return 0;
@@ -36,6 +39,7 @@ class RecordingDocumentAccess final : public IDocumentAccess {
   }
 
   std::vector<std::pair<LONG, void*>> sets;
+  std::vector<LONG> gets;
 };
 
 }  // namespace coretest
