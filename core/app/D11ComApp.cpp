@@ -1,11 +1,47 @@
 #include "D11ComApp.h"
 
+#include "../filefront/BitmapLabel.h"
+#include "CoreErrors.h"
+#include "win/Image.h"
+#include "zidu/Exceptions.h"
+
 namespace {
+
 CD11ComApp theCoreApp;
-}
+
+constexpr UINT kBitmapLabelClassStyle = CS_DBLCLKS | CS_GLOBALCLASS;
+constexpr UINT kReportedFlags = 1;
+
+}  // namespace
 
 CD11ComApp& TheCoreApp() { return theCoreApp; }
 
 CD11ComApp::CD11ComApp() : CWinApp(nullptr) {}
 
-BOOL CD11ComApp::InitInstance() { return CWinApp::InitInstance(); }
+BOOL CD11ComApp::InitInstance() {
+  CWinApp::InitInstance();
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = kBitmapLabelClassStyle;
+  wc.lpfnWndProc = &core::BitmapLabelWndProc;
+  wc.hInstance = m_hInstance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = core::kBitmapLabelClassName;
+  RegisterClassExW(&wc);
+  return TRUE;
+}
+
+int CD11ComApp::ExitInstance() {
+  // The class's procedure lies in this module: it must not outlive it.
+  UnregisterClassW(core::kBitmapLabelClassName, m_hInstance);
+  return CWinApp::ExitInstance();
+}
+
+LRESULT CD11ComApp::ProcessWndProcException(CException* e, const MSG* msg) {
+  if (msg->message == WM_CREATE || msg->message == WM_PAINT) {
+    return CWinApp::ProcessWndProcException(e, msg);
+  }
+  e->Delete();
+  core::ReportError(core::kGeneralMessage, kReportedFlags, nullptr);
+  return msg->message == WM_COMMAND ? 1 : 0;
+}

@@ -7,7 +7,6 @@
 
 namespace shared {
 
-
 void DeziHandlerPrologue(const void* document) {
   if (!document) ThrowDocumentError(kErrNotConnected);
   SprClearErrorState();

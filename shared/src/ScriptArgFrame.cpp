@@ -8,6 +8,11 @@
 
 namespace shared {
 
+const ScriptArg& GetMissingArg() {
+  static const ScriptArg missing{kSprTypeEmpty, kScriptArgMissingSub, {}};
+  return missing;
+}
+
 void ConvertScriptArg(const ScriptArg& arg, ScriptValue& value) {
   switch (arg.kind) {
     case kSprTypeEmpty:

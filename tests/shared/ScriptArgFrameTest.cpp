@@ -67,4 +67,27 @@ TEST(ScriptArgFrame, AnUnconvertedKindRaisesTypeMismatchAndTheFrameGivesTheStack
   EXPECT_EQ(SprValueStack.top, depth);
 }
 
+TEST(ScriptArgFrame, InitialisersGiveTheKindsTheFrameConverts) {
+  SprValue referred = SprEmptyValue;
+  const ScriptArg args[] = {
+      ScriptArg::InitShort(-2),         ScriptArg::InitLong(70000),
+      ScriptArg::InitBool(true),        ScriptArg::InitDouble(0.5),
+      ScriptArg::InitWideString(u"ab"), ScriptArg::InitObject(nullptr),
+      ScriptArg::InitByRef(&referred),  shared::GetMissingArg(),
+  };
+  const uint32_t tags[] = {kSprShortTag,       kSprLongTag,
+                           kSprBooleanTag,     kSprDoubleTag,
+                           kSprOwnedStringTag, SprValueTypeTable[kSprTypeObject] | kSprTagBorrowed,
+                           kSprByRefTag,       kSprEmptyTag};
+  for (size_t i = 0; i < std::size(args); ++i) {
+    SCOPED_TRACE(i);
+    ScriptValue value;
+    shared::ConvertScriptArg(args[i], value);
+    EXPECT_EQ(value.tag, tags[i]);
+    value.Clear();
+  }
+  EXPECT_EQ(shared::GetMissingArg().sub, shared::kScriptArgMissingSub);
+  EXPECT_EQ(&shared::GetMissingArg(), &shared::GetMissingArg());
+}
+
 }  // namespace

@@ -52,6 +52,7 @@ void RecordRuntimeError(int32_t number) {
   record = SprErrorRecord{};
   record.pending = true;
   record.number = number;
+  record.code = number;
   record.result = MakeHResult(kSprRuntimeErrorFacility | static_cast<uint32_t>(number));
   record.description = ErrorDescription(number);
 }
@@ -71,6 +72,24 @@ void SprSetErrorInfo(uint32_t source, const char16_t* description, HRESULT resul
   record.description = description ? description : u"";
   record.result = result;
   record.number = number;
+  record.helpFile = helpFile ? helpFile : u"";
+  record.helpContext = helpContext;
+  record.flags = flags;
+  record.category.clear();
+  record.code = number;
+}
+
+void SprSetMessageErrorInfo(const char16_t* category, const char16_t* description, int32_t code,
+                            int32_t number, HRESULT result, const char16_t* helpFile,
+                            uint32_t helpContext, uint32_t flags) {
+  SprErrorRecord& record = ErrorRecord();
+  record.pending = true;
+  record.source = SprCurrentContext.errorSource;
+  record.category = category ? category : u"";
+  record.description = description ? description : u"";
+  record.code = code;
+  record.number = number;
+  record.result = result;
   record.helpFile = helpFile ? helpFile : u"";
   record.helpContext = helpContext;
   record.flags = flags;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "win/OrdinalTable.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -34,7 +35,7 @@ ModuleTable& Table() {
 
 struct PhdrQuery {
   ULONG_PTR base = 0;
-  std::string wantedName;  // find by file name when set
+  std::string wantedName;    // find by file name when set
   ULONG_PTR wantedBase = 0;  // else by base
   std::string foundName;
   bool found = false;
@@ -116,7 +117,8 @@ std::vector<std::string> Candidates(std::u16string_view name) {
   }
   // In each folder the file is matched without regard to case.
   auto inFolder = [&](const std::string& dir) {
-    auto path = win::LinuxPathFromWindows(win::WindowsPathFromLinux(dir) + u"\\" + win::Utf8ToWide(file));
+    auto path =
+        win::LinuxPathFromWindows(win::WindowsPathFromLinux(dir) + u"\\" + win::Utf8ToWide(file));
     return path ? *path : dir + "/" + file;
   };
   out.push_back(inFolder(Folder(ProgramPath())));
@@ -132,6 +134,18 @@ std::vector<std::string> Candidates(std::u16string_view name) {
 }
 
 HMODULE AsModule(ULONG_PTR base) { return reinterpret_cast<HMODULE>(base); }
+
+bool IsOrdinal(LPCSTR name) { return reinterpret_cast<ULONG_PTR>(name) < 0x10000; }
+
+// The entry of an ordinal in the module's ordinal table; null when the module
+// has no table or the table no such row.
+void* OrdinalEntry(void* dl, WORD ordinal) {
+  const auto* row = static_cast<const BwOrdinalEntry*>(::dlsym(dl, kBwOrdinalTableName));
+  for (; row && row->ordinal != 0; ++row) {
+    if (row->ordinal == ordinal) return reinterpret_cast<void*>(row->entry);
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -155,8 +169,10 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
     auto& table = Table();
     std::lock_guard lock(table.mutex);
     auto& entry = table.loaded[base];
-    if (entry.dl) ::dlclose(dl);  // already held: keep one loader reference
-    else entry.dl = dl;
+    if (entry.dl)
+      ::dlclose(dl);  // already held: keep one loader reference
+    else
+      entry.dl = dl;
     ++entry.refs;
     return AsModule(base);
   }
@@ -199,9 +215,7 @@ BOOL FreeLibrary(HMODULE module) {
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   auto base = reinterpret_cast<ULONG_PTR>(module);
-  if (!name || reinterpret_cast<ULONG_PTR>(name) < 0x10000) {
-    // Ordinal lookups go through a module's ordinal table, which no module
-    // offers yet.
+  if (!name) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
@@ -216,7 +230,9 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  void* sym = ::dlsym(dl, name);
+  void* sym = IsOrdinal(name)
+                  ? OrdinalEntry(dl, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)))
+                  : ::dlsym(dl, name);
   ::dlclose(dl);
   if (!sym) {
     SetLastError(ERROR_PROC_NOT_FOUND);

@@ -1,7 +1,8 @@
 #include "zidu/WinApp.h"
 
-CWinApp::CWinApp(LPCTSTR appName, AFX_MODULE_STATE* state)
-    : m_strAppName(appName) {
+#include "zidu/Exceptions.h"
+
+CWinApp::CWinApp(LPCTSTR appName, AFX_MODULE_STATE* state) : m_strAppName(appName) {
   m_pModuleState = state;
   state->m_pCurrentWinApp = this;
   m_hInstance = state->m_hCurrentInstanceHandle;
@@ -9,4 +10,9 @@ CWinApp::CWinApp(LPCTSTR appName, AFX_MODULE_STATE* state)
 
 CWinApp::~CWinApp() {
   if (m_pModuleState->m_pCurrentWinApp == this) m_pModuleState->m_pCurrentWinApp = nullptr;
+}
+
+LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG* msg) {
+  e->Delete();
+  return msg->message == WM_CREATE ? -1 : 0;
 }

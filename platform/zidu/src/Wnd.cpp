@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "win/Text.h"
+#include "zidu/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -37,6 +38,11 @@ void AttachHandle(CWnd* wnd, HWND hwnd) {
 LRESULT DefaultWndProcException(CException* e, const MSG* msg) {
   e->Delete();
   return msg->message == WM_CREATE ? -1 : 0;
+}
+
+// The application of the module a window object was made in, if any.
+CWinApp* ModuleApp(const CWnd* wnd) {
+  return wnd->m_pModuleState ? wnd->m_pModuleState->m_pCurrentWinApp : nullptr;
 }
 
 }  // namespace
@@ -142,6 +148,7 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::ProcessWndProcException(CException* e, const MSG* msg) {
+  if (CWinApp* app = ModuleApp(this)) return app->ProcessWndProcException(e, msg);
   return DefaultWndProcException(e, msg);
 }
 

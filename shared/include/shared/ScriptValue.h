@@ -190,6 +190,8 @@ class OwnedScriptValue : public ScriptValue {
 
 // An argument of an outgoing by-name call: kinds as ScriptType; kind 1 with
 // sub 1 is a missing argument.
+inline constexpr uint32_t kScriptArgMissingSub = 1;
+
 struct ScriptArg {
   uint32_t kind;
   uint32_t sub;
@@ -199,9 +201,42 @@ struct ScriptArg {
     void* ptr;
     unsigned char bytes[8];
   } payload;
+
+  static ScriptArg InitShort(int16_t value) { return WithInteger(kSprTypeShort, value); }
+  static ScriptArg InitLong(int32_t value) { return WithInteger(kSprTypeLong, value); }
+  static ScriptArg InitBool(bool value) { return WithInteger(kSprTypeBoolean, value ? 1 : 0); }
+  static ScriptArg InitDouble(double value) {
+    ScriptArg arg{kSprTypeDouble, 0, {}};
+    arg.payload.f64 = value;
+    return arg;
+  }
+  // A NUL-terminated text that must outlive the call.
+  static ScriptArg InitWideString(const char16_t* text) {
+    return WithPointer(kSprTypeString, const_cast<char16_t*>(text));
+  }
+  // A null object is passed as the run time's Nothing.
+  static ScriptArg InitObject(IScriptObject* object) { return WithPointer(kSprTypeObject, object); }
+  static ScriptArg InitRecord(const SprValue* record) {
+    return WithPointer(kSprTypeRecord, const_cast<SprValue*>(record));
+  }
+  // A value the callee reads and may fill, passed by reference.
+  static ScriptArg InitByRef(SprValue* value) { return WithPointer(kSprTypeByRef, value); }
+
+ private:
+  static ScriptArg WithInteger(uint32_t kind, int32_t value) {
+    ScriptArg arg{kind, 0, {}};
+    arg.payload.i32 = value;
+    return arg;
+  }
+  static ScriptArg WithPointer(uint32_t kind, void* pointer) {
+    ScriptArg arg{kind, 0, {}};
+    arg.payload.ptr = pointer;
+    return arg;
+  }
 };
 static_assert(sizeof(ScriptArg) == 16);
 
-inline constexpr uint32_t kScriptArgMissingSub = 1;
+// The one descriptor of an omitted argument (kind 1, sub 1).
+const ScriptArg& GetMissingArg();
 
 }  // namespace shared

@@ -90,4 +90,26 @@ TEST_F(Errors, ExceptionsMapToErrorNumbers) {
   EXPECT_EQ(SprGetLastError()->number, SprErrOutOfMemory);
 }
 
+TEST_F(Errors, AMessageErrorKeepsCategoryAndCodes) {
+  SprSetMessageErrorInfo(u"Warning", u"text", 0x1234, 17, static_cast<HRESULT>(0x02030101),
+                         u"h.hlp", 9, 0x70000);
+  const SprErrorRecord* record = SprGetLastError();
+  EXPECT_TRUE(record->pending);
+  EXPECT_EQ(record->category, u"Warning");
+  EXPECT_EQ(record->description, u"text");
+  EXPECT_EQ(record->code, 0x1234);
+  EXPECT_EQ(record->number, 17);
+  EXPECT_EQ(static_cast<uint32_t>(record->result), 0x02030101u);
+  EXPECT_EQ(record->helpFile, u"h.hlp");
+  EXPECT_EQ(record->helpContext, 9u);
+  EXPECT_EQ(record->flags, 0x70000u);
+  // The run time's own errors have no category and their number as code.
+  try {
+    SprRaiseError(SprErrOverflow);
+  } catch (const CSprException&) {
+  }
+  EXPECT_EQ(SprGetLastError()->category, u"");
+  EXPECT_EQ(SprGetLastError()->code, SprErrOverflow);
+}
+
 }  // namespace

@@ -42,6 +42,34 @@ TEST(Modules, BareNameIsFoundBesideTheProgramAndNameCaseIsIgnored) {
   FreeLibrary(module);
 }
 
+TEST(Modules, OrdinalsAreFoundInTheModulesOrdinalTable) {
+  HMODULE module = LoadLibraryW(ModulePathInBin().c_str());
+  ASSERT_NE(module, nullptr);
+  struct Case {
+    WORD ordinal;
+    int answer;  // 0: no entry
+  };
+  for (const Case& c : {Case{7, 7}, Case{9, 9}, Case{8, 0}, Case{1, 0}}) {
+    SCOPED_TRACE(c.ordinal);
+    SetLastError(0);
+    auto entry = reinterpret_cast<AnswerFn>(GetProcAddress(module, MAKEINTRESOURCEA(c.ordinal)));
+    if (c.answer == 0) {
+      EXPECT_EQ(entry, nullptr);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    } else {
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry(), c.answer);
+    }
+  }
+  FreeLibrary(module);
+}
+
+TEST(Modules, AModuleWithoutOrdinalTableHasNoOrdinals) {
+  // The test program itself exports no ordinal table.
+  EXPECT_EQ(GetProcAddress(GetModuleHandleW(nullptr), MAKEINTRESOURCEA(7)), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+}
+
 TEST(Modules, MissingModuleFails) {
   SetLastError(0);
   EXPECT_EQ(LoadLibraryW(u"no_such_module.dll"), nullptr);
@@ -84,7 +112,8 @@ TEST(Modules, ResourcesOfALoadedModule) {
   HRSRC raw = FindResourceW(module, u"greeting", RT_RCDATA);
   ASSERT_NE(raw, nullptr);
   ASSERT_EQ(SizeofResource(module, raw), 4u);
-  EXPECT_EQ(std::string(static_cast<const char*>(LockResource(LoadResource(module, raw))), 3), "raw");
+  EXPECT_EQ(std::string(static_cast<const char*>(LockResource(LoadResource(module, raw))), 3),
+            "raw");
   EXPECT_EQ(FindResourceW(module, u"other", RT_RCDATA), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
   FreeLibrary(module);

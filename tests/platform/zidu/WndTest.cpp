@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "win/Windows.h"
+#include "zidu/WinApp.h"
 #include "zidu/Wnd.h"
 
 namespace {
@@ -152,6 +153,46 @@ TEST_F(WndTest, HandlerExceptionsGoToTheWindowsExceptionHandler) {
   EXPECT_EQ(wnd.caught, RUNTIME_CLASS(CMemoryException));
   EXPECT_EQ(wnd.SendMessage(kThrowOther), 0);
   EXPECT_EQ(wnd.caught, RUNTIME_CLASS(COleException));
+}
+
+// A module whose application answers its windows' exceptions itself.
+class CAnsweringApp : public CWinApp {
+ public:
+  explicit CAnsweringApp(AFX_MODULE_STATE* state) : CWinApp(nullptr, state) {}
+  LRESULT ProcessWndProcException(CException* e, const MSG* msg) override {
+    messages.push_back(msg->message);
+    e->Delete();
+    return 55;
+  }
+  std::vector<UINT> messages;
+};
+
+class CPlainWnd : public CWnd {
+ protected:
+  LRESULT OnThrowOther(WPARAM, LPARAM) { AfxThrowOleException(E_FAIL); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPlainWnd, CWnd)
+ON_MESSAGE(kThrowOther, OnThrowOther)
+END_MESSAGE_MAP()
+
+TEST_F(WndTest, ByDefaultAWindowsModuleApplicationHandlesItsExceptions) {
+  AFX_MODULE_STATE state;
+  CAnsweringApp app(&state);
+  CPlainWnd wnd;
+  {
+    // The object belongs to the module whose state is current when it is made.
+    AFX_MANAGE_STATE(&state);
+    CPlainWnd owned;
+    ASSERT_TRUE(owned.CreateEx(0, nullptr, u"owned", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, 0));
+    EXPECT_EQ(owned.SendMessage(kThrowOther), 55);
+  }
+  EXPECT_EQ(app.messages, std::vector<UINT>{kThrowOther});
+  // A window of a module without that application gets the plain default.
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"plain", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, 0));
+  EXPECT_EQ(wnd.SendMessage(kThrowOther), 0);
+  EXPECT_EQ(app.messages.size(), 1u);
 }
 
 TEST_F(WndTest, AnExceptionInCreationRefusesTheWindow) {

@@ -44,6 +44,11 @@ struct SprErrorRecord {
   uint32_t helpContext = 0;
   std::u16string description;
   std::u16string helpFile;
+  // Of an error recorded from a message (SprSetMessageErrorInfo): the
+  // message's category and the code its message record gives. Other errors
+  // have no category and their number as code.
+  std::u16string category;
+  int32_t code = 0;
 };
 
 class CSprException : public std::exception {
@@ -75,6 +80,13 @@ const SprErrorRecord* SprGetLastError();
 void SprSetErrorInfo(uint32_t source, const char16_t* description, HRESULT result,
                      uint32_t reserved, int32_t number, const char16_t* helpFile,
                      uint32_t helpContext, uint32_t flags);
+// Records an error raised for a message of an application: its category
+// text, its text, the message record's own code, the maker's error number,
+// the code that was reported (kept as the result code), help file, topic
+// and flags.
+void SprSetMessageErrorInfo(const char16_t* category, const char16_t* description, int32_t code,
+                            int32_t number, HRESULT result, const char16_t* helpFile,
+                            uint32_t helpContext, uint32_t flags);
 // Throws the pending error as CSprException.
 [[noreturn]] void SprThrowPendingError();
 // Records one of the run time's own errors and throws it.

@@ -12,7 +12,8 @@
 HMODULE LoadLibraryW(LPCWSTR fileName);
 HMODULE LoadLibraryA(LPCSTR fileName);
 BOOL FreeLibrary(HMODULE module);
-// name may also be an ordinal (MAKEINTRESOURCE-style: a value below 0x10000).
+// name may also be an ordinal (MAKEINTRESOURCE-style: a value below 0x10000),
+// found in the module's ordinal table (win/OrdinalTable.h).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 // null asks for the program itself.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);

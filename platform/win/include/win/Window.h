@@ -106,6 +106,8 @@ inline constexpr UINT CS_HREDRAW = 0x0002;
 inline constexpr UINT CS_DBLCLKS = 0x0008;
 inline constexpr UINT CS_OWNDC = 0x0020;
 inline constexpr UINT CS_SAVEBITS = 0x0800;
+// Accepted and kept; every class is found by name across modules anyway.
+inline constexpr UINT CS_GLOBALCLASS = 0x4000;
 
 inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 

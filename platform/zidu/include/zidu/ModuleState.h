@@ -50,6 +50,9 @@ class AFX_MAINTAIN_STATE2 {
 
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
+// Makes module the current module's resource module (where its resources
+// are looked for first).
+void AfxSetResourceHandle(HINSTANCE module);
 CWinApp* AfxGetApp();
 
 // Objects and locks that keep the current module loaded.

@@ -3,9 +3,12 @@
 // (the constructing module's own, by default).
 #pragma once
 
+#include "win/Window.h"
 #include "zidu/CmdTarget.h"
 #include "zidu/ModuleState.h"
 #include "zidu/ZString.h"
+
+class CException;
 
 class CWinApp : public CCmdTarget {
  public:
@@ -14,6 +17,11 @@ class CWinApp : public CCmdTarget {
 
   virtual BOOL InitInstance() { return TRUE; }
   virtual int ExitInstance() { return 0; }
+  // What a window of the module does with a class-library exception that
+  // escaped one of its handlers while it handled msg (CWnd's default asks
+  // its module's application); the result becomes the message's result. The
+  // default deletes the exception and answers -1 for WM_CREATE, else 0.
+  virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
 
   CString m_strAppName;
   HINSTANCE m_hInstance = nullptr;

@@ -24,7 +24,9 @@
 //   is named); a window of another class is subclassed once created.
 // - A class-library exception (CException*) that escapes a handler is given
 //   to ProcessWndProcException, whose result becomes the message's result;
-//   the default deletes the exception and answers -1 for WM_CREATE, else 0.
+//   the default hands it to the application of the object's module
+//   (CWinApp::ProcessWndProcException), and without one deletes the
+//   exception and answers -1 for WM_CREATE, else 0.
 //   A handler that destroyed its own window gets the default (its object
 //   may be gone).
 //   Other exceptions pass on to the sender.

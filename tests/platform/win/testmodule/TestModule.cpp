@@ -1,8 +1,20 @@
 // A module loaded by name in the tests.
 #include "win/Modules.h"
+#include "win/OrdinalTable.h"
 
 extern "C" __attribute__((visibility("default"))) int BwTestModuleAnswer() { return 42; }
 
 extern "C" __attribute__((visibility("default"))) HMODULE BwTestModuleSelf() {
   return BwModuleFromAddress(reinterpret_cast<const void*>(&BwTestModuleAnswer));
 }
+
+namespace {
+int AnswerSeven() { return 7; }
+int AnswerNine() { return 9; }
+}  // namespace
+
+BW_ORDINAL_TABLE_EXPORT const BwOrdinalEntry BwOrdinalTable[] = {
+    {7, reinterpret_cast<FARPROC>(&AnswerSeven)},
+    {9, reinterpret_cast<FARPROC>(&AnswerNine)},
+    {0, nullptr},
+};

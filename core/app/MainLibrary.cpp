@@ -1,0 +1,290 @@
+#include "MainLibrary.h"
+
+#include "../commands/CommandLayer.h"
+#include "CoreIds.h"
+#include "InplaceServer.h"
+#include "MessageNatives.h"
+#include "bwpre/Errors.h"
+#include "shared/DeziClass.h"
+
+namespace core {
+
+namespace {
+
+using shared::Arg;
+using shared::DefaultArg;
+using shared::DeziMethod;
+using shared::DeziName;
+using shared::OptionalArg;
+
+[[noreturn]] void RaiseNotAvailable() { SprRaiseError(SprErrFunctionNotDefined); }
+[[noreturn]] void RaiseNativeNotAvailable(shared::ArgFrame*, shared::ScriptValue*) {
+  RaiseNotAvailable();
+}
+[[noreturn]] void RaiseNotAvailableForFrame(shared::ArgFrame*) { RaiseNotAvailable(); }
+[[noreturn]] void RaiseNotAvailableForConstant(int) { RaiseNotAvailable(); }
+
+template <EntryForm Form, typename Method>
+struct MainEntry : Method {
+  static constexpr EntryForm kForm = Form;
+};
+
+template <typename Method>
+using PassBoth = MainEntry<EntryForm::PassBoth, Method>;
+
+template <DeziName Name>
+using Pending = PassBoth<DeziMethod<Name, shared::kDeziAny, &RaiseNativeNotAvailable>>;
+template <DeziName Name>
+using PendingNothing =
+    MainEntry<EntryForm::PassNothing,
+              DeziMethod<Name, shared::kDeziAny, &shared::DeziPassNothing<&RaiseNotAvailable>>>;
+template <DeziName Name>
+using PendingFrame =
+    MainEntry<EntryForm::PassFrame, DeziMethod<Name, shared::kDeziAny,
+                                               &shared::DeziPassFrame<&RaiseNotAvailableForFrame>>>;
+template <DeziName Name>
+using PendingConstant =
+    MainEntry<EntryForm::PassConstant,
+              DeziMethod<Name, shared::kDeziAny,
+                         &shared::DeziPassConstant<&RaiseNotAvailableForConstant, 0>>>;
+// The delegates receive (control, event name, argument count, arguments).
+template <DeziName Name>
+using EmptyEntry =
+    MainEntry<EntryForm::Empty,
+              DeziMethod<Name, shared::kDeziNone, &shared::DeziEmptyForwarder,
+                         OptionalArg(shared::kDeziAny), OptionalArg(shared::kDeziAny),
+                         OptionalArg(shared::kDeziAny), OptionalArg(shared::kDeziAny)>>;
+// (code, flags = 1, information) -> long.
+template <DeziName Name, auto Handler>
+using MessageBoxEntry =
+    PassBoth<DeziMethod<Name, shared::kDeziLong, Handler, Arg(shared::kDeziLong),
+                        DefaultArg(shared::kDeziLong, 1), OptionalArg(shared::kDeziAny)>>;
+
+constexpr shared::DeziParam kOpenDialogSwitch = OptionalArg(shared::kDeziBoolean);
+
+using shared::kDeziAny;
+using shared::kDeziLong;
+using shared::kDeziNone;
+
+template <typename... Entries>
+struct MainLibraryTables {
+  using Tables = shared::DeziObjectClass<IID_DravMainLibrary, Entries...>;
+  static constexpr EntryForm forms[] = {Entries::kForm...};
+  static_assert(sizeof...(Entries) == kMainLibraryMembers);
+};
+
+// The members in member order.
+using MainLibrary = MainLibraryTables<
+    Pending<u"DRAV_CB_EXECUTEFILEHISTORY">, Pending<u"DRAV_CB_OPENDIALOGINIT">,
+    Pending<u"DRAV_CB_OPENDIALOGEND">, Pending<u"DRAV_CB_CONVERTDIALOGNAME">,
+    Pending<u"DRAV_CB_CONVERTPROJECTNAME">, Pending<u"DRAV_CB_COMMUNICATEDIALOG">,
+    Pending<u"DRAV_CB_SETREGDIALOGPOS">, Pending<u"DRAV_CB_GETREGDIALOGPOS">,
+    Pending<u"DRAV_CB_DISPLAYINFORMATION">, Pending<u"DRAV_CB_HELPCONVERTFILEIDTOFILENAME">,
+    Pending<u"DRAV_CB_ONCLICKGADGET">, Pending<u"DRAV_CB_BEFORERUNMACRO">,
+    Pending<u"DRAV_CB_AFTERRUNMACRO">, Pending<u"DRAV_CB_ONMACROINTERRUPTED">,
+    Pending<u"DRAV_CB_BEFORESHOWERRORMSGBOX">, Pending<u"ME_GETSYSMACS">, Pending<u"ME_GETDOCMACS">,
+    Pending<u"ME_POSTDEBUG">, Pending<u"ME_NOTIFYSTARTEDIT">, Pending<u"ME_NOTIFYEDITMAC">,
+    Pending<u"ME_CHKSYNTAX">, Pending<u"ME_EDITMAC">, Pending<u"ME_SAVEMACAS">,
+    Pending<u"ME_QUERYCLOSEMACAPPS">, Pending<u"ME_QUERYCLOSEDOCMACAPPS">,
+    Pending<u"ME_QUERYSAVEDOCMACS">, Pending<u"ME_QUERYCLOSESYSMACAPPS">,
+    Pending<u"ME_QUERYENDSESSIONMACAPPS">, Pending<u"ME_CLOSEMACAPPS">,
+    Pending<u"ME_CLOSEDOCMACAPPS">, Pending<u"ME_REGMACAPP">, Pending<u"ME_SAVEMACAPPS">,
+    Pending<u"ME_SAVEDOCMACAPPS">, Pending<u"ME_QUERYDISPOSEDOCMACAPPS">,
+    Pending<u"ME_UNREGMACAPP">, Pending<u"ME_COUNTMACAPPS">, Pending<u"ME_COUNTDOCMACAPPS">,
+    Pending<u"ME_DISPOSEGOMIAPPS">, Pending<u"ME_SEARCHMACAPP">, Pending<u"ME_SHOWSRC">,
+    Pending<u"ME_SHOWSRCBYPROJ">, Pending<u"ME_GETMACFROMPROJ">, Pending<u"ME_MACKIND">,
+    Pending<u"ME_EXISTMACRO">, Pending<u"ME_CHKREADONLY">, Pending<u"ME_RUNMAC">,
+    Pending<u"ME_CANRUN">, Pending<u"DRAV_CB_DEBUGGERCALLBACK">, Pending<u"DRAV_CB_MACVSCALLBACK">,
+    Pending<u"ME_GETAPPINFORMATION">, Pending<u"DRAV_CB_OLEISOWNFILE">,
+    Pending<u"DRAV_CB_KEYASSIGNEXECUTE">, Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
+    PassBoth<DeziMethod<u"DRAV_STDFUNCTION", kDeziLong, &DravStdFunction, OptionalArg(kDeziAny)>>,
+    Pending<u"DRAV_INITIALIZEAPPLICATION">,
+    PassBoth<DeziMethod<u"DRAV_OPENDIALOG", kDeziLong, &RaiseNativeNotAvailable, Arg(kDeziLong),
+                        Arg(kDeziAny), kOpenDialogSwitch, kOpenDialogSwitch, kOpenDialogSwitch,
+                        kOpenDialogSwitch, kOpenDialogSwitch, kOpenDialogSwitch, kOpenDialogSwitch,
+                        kOpenDialogSwitch, kOpenDialogSwitch, OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"DRAV_MSGBEEP", kDeziNone, &DravMsgBeep>>,
+    MessageBoxEntry<u"DRAV_DISPLAYMSGBOX", &DravDisplayMsgBox>,
+    Pending<u"DRAV_TBXEVENT_NOTIFYGUIDANCE">, Pending<u"DRAV_TBXEVENT_TRUCKPOPUP">,
+    Pending<u"DRAV_TBXEVENT_WBUTTON_REQUESTEXECUTABLE">, Pending<u"DRAV_TBXEVENT_TOOLBAR_DELEGATE">,
+    EmptyEntry<u"DRAV_TBXEVENT_TOOLBARS_DELEGATE">,
+    Pending<u"DRAV_TBXEVENT_DDCMB_REQUESTEXECUTABLE">,
+    Pending<u"DRAV_TBXEVENT_ICONSELECT_REQUESTEXECUTABLE">,
+    Pending<u"DRAV_TBXEVENT_DDLIST_REQUESTMOUSEDOWN">, Pending<u"DRAV_GETGRAYOUTSTATUS">,
+    Pending<u"DRAV_SETGRAYOUTMODE">, Pending<u"DRAV_RESETGRAYOUTMODE">,
+    Pending<u"DRAV_CHECKGRAYOUTMODE">, Pending<u"DRAV_SETFOCUS">, Pending<u"DRAV_COMMANDSETRUN">,
+    Pending<u"DRAV_GETDIALOGDATA">, Pending<u"DRAV_SETDIALOGDATA">,
+    PassBoth<DeziMethod<u"DRAV_INITIALIZEEXECUTEOPTION", kDeziAny, &RaiseNativeNotAvailable,
+                        DefaultArg(kDeziLong, 1).InRange(0, 1)>>,
+    Pending<u"DRAV_TERMINALEXECUTEOPTION">, Pending<u"DRAV_GETOPTIONOFKEY">,
+    Pending<u"DRAV_GETOPTIONOFAC">, Pending<u"DRAV_GETOPTIONOFMACROFILE">,
+    Pending<u"DRAV_GETOPTIONOFEDTOOL">, Pending<u"DRAV_GETOPTIONOFHLINK">,
+    Pending<u"DRAV_GETOPTIONOFMISC">, Pending<u"DRAV_GETOPTIONOFWINSTATE">,
+    Pending<u"DRAV_GETOPTIONOFEDPARAM">, Pending<u"DRAV_BOOTOPTIONEXECUTE">,
+    PendingNothing<u"DRAV_STARTPROHIBITAUTOBACKUP">, PendingNothing<u"DRAV_ENDPROHIBITAUTOBACKUP">,
+    Pending<u"DRAV_DISPLAYCOMHISTORY">, Pending<u"DRAV_SETHELPID">,
+    PendingNothing<u"DRAV_HIDECOMHISTORY">, PendingNothing<u"DRAV_CLEARREPEATCID">,
+    Pending<u"DRAV_GETSYSTEMMACROSOBJECT">, Pending<u"TW_GETTHEINDEX">, Pending<u"TW_SETTHEINDEX">,
+    Pending<u"TW_GETINDEXCOUNT">, Pending<u"TW_SETINDEXCOUNT">, Pending<u"TW_GETCHARTOBJ">,
+    Pending<u"TW_SETCHARTOBJ">, Pending<u"TW_GETGALLERY">, Pending<u"TW_SETGALLERY">,
+    Pending<u"TW_GETFORMAT">, Pending<u"TW_SETFORMAT">, Pending<u"TW_GETINDEX">,
+    Pending<u"TW_SETINDEX">, Pending<u"TW_GETDIRECTION">, Pending<u"TW_SETDIRECTION">,
+    Pending<u"TW_GETSERIESLABELS">, Pending<u"TW_SETSERIESLABELS">,
+    Pending<u"TW_GETCATEGORYLABELS">, Pending<u"TW_SETCATEGORYLABELS">, Pending<u"TW_SETPAIRED">,
+    Pending<u"TW_GETPAIRED">, Pending<u"TW_GETDETAIL">, Pending<u"TW_SETDETAIL">,
+    Pending<u"TW_GETDETAIL1">, Pending<u"TW_SETDETAIL1">, Pending<u"TW_GETCHILD">,
+    Pending<u"TW_SETCHILD">, Pending<u"TW_GETCOUNT">, Pending<u"TW_SETCOUNT">,
+    Pending<u"TW_GETCOUNT1">, Pending<u"TW_SETCOUNT1">, Pending<u"TW_GETTITLE">,
+    Pending<u"TW_SETTITLE">, Pending<u"TW_GETSUBTITLE">, Pending<u"TW_SETSUBTITLE">,
+    Pending<u"TW_GETTITLEPOS">, Pending<u"TW_SETTITLEPOS">, Pending<u"TW_GETLEGEND">,
+    Pending<u"TW_SETLEGEND">, Pending<u"TW_GETCATEGORYTITLE">, Pending<u"TW_SETCATEGORYTITLE">,
+    Pending<u"TW_GETVALUETITLE">, Pending<u"TW_SETVALUETITLE">, Pending<u"TW_GETEXTRATITLE">,
+    Pending<u"TW_SETEXTRATITLE">, Pending<u"TW_GETSTOCKCOUNT">, Pending<u"TW_SETSTOCKCOUNT">,
+    Pending<u"TW_GETSTOCKVALUE">, Pending<u"TW_SETSTOCKVALUE">, Pending<u"TW_GETSTOCKNAME">,
+    Pending<u"TW_SETSTOCKNAME">, Pending<u"TW_GETCATEOBJ">, Pending<u"TW_SETCATEOBJ">,
+    Pending<u"TW_GETVALUEOBJ">, Pending<u"TW_SETVALUEOBJ">, Pending<u"TW_GETEXTRAOBJ">,
+    Pending<u"TW_SETEXTRAOBJ">, Pending<u"SUB_SETCHILD">, Pending<u"GPH_SETASSTOCK">,
+    Pending<u"GPH_SETASCOMBI">, Pending<u"GPH_SETASBOX">, Pending<u"GPH_SETASHISTOGRAM">,
+    Pending<u"GPH_SETASPICTURE">, Pending<u"GPH_SETTAIWA4">, Pending<u"GPH_CLEANVALUES">,
+    Pending<u"GPH_CREATETLST">, Pending<u"GPH_GETSELFROMTYPE">, Pending<u"GPH_GETTYPEFROMSEL">,
+    Pending<u"DS_SETUPDATEMODE">, Pending<u"GPH_CREATESERIESCOUNTER">,
+    Pending<u"GPH_CHANGESERIESCOUNT">, Pending<u"GPH_IS_PEMROSE">, Pending<u"GPH_CHANGECELLSTYLE">,
+    Pending<u"GPH_CREATEDATASHEET">, Pending<u"GPH_SETDATATOCHART">,
+    Pending<u"GPH_SAVEDATAFORCELL">, Pending<u"GPH_DISPLAYASSOURCENAME">,
+    Pending<u"GPH_DISPLAYASCHARACTER">, Pending<u"GLB_SB_CONTROLVISIBLE">,
+    Pending<u"GLB_SB_CONTROLVALUE">, Pending<u"GLB_SB_TAB2CTLENABLED">,
+    Pending<u"GLB_SB_TAB4CTLENABLED">, Pending<u"GLB_SB_TAB5CTLVALUE">,
+    Pending<u"GPH_GETALLTYPEARRAY">, Pending<u"GPH_GETAXISNAME">,
+    Pending<u"GPH_GETGALLERYNAMEARRAY">, Pending<u"GPH_GETGALLERYTYPE">,
+    Pending<u"GPH_GETGALLERYNAME">, Pending<u"GPH_GETICONRANGE">, Pending<u"GPH_GALLERY">,
+    Pending<u"GLB_ERBAREXISTCHECK">, Pending<u"GLB_ERBPDCONTROLSET">,
+    Pending<u"GLB_ERBSCCONTROLSET">, Pending<u"GLB_ERBTABCTLENABLED">,
+    Pending<u"GRH_DE_CHECKGRAYOUTMODE">, Pending<u"GRH_DE_SETSHEET">,
+    Pending<u"GRH_DE_RELEASESHEET">, Pending<u"GRH_DE_SETKEIRETU">, Pending<u"GRH_DE_DELETE">,
+    Pending<u"GRH_DE_CUT">, Pending<u"GRH_DE_COPY">, Pending<u"GRH_DE_PASTE">,
+    Pending<u"GRH_DE_LINEINSERT">, Pending<u"GRH_DE_LINEDELETE">, Pending<u"GRH_DE_UNDO">,
+    Pending<u"GRH_DE_PASTERANGEBEFORE">, Pending<u"GRH_DE_PASTERANGEAFTER">,
+    Pending<u"GRH_DE_REGISTSHORTCUTMENU">, Pending<u"GRH_DE_SYNTAXERRORMSG">,
+    Pending<u"GPH_CREATECOLORSAMPLE">, Pending<u"GPH_SETFORVISUALGUIDANCE">,
+    Pending<u"GLB_FN_TAB1DATA_SET">, Pending<u"GLB_FN_TAB2DATA_SET">,
+    Pending<u"GLB_FN_TAB3DATA_SET">, Pending<u"GLB_FN_TAB4DATA_SET">,
+    Pending<u"GLB_FN_TAB5DATA_SET">, Pending<u"CHAR2ARRAY">, Pending<u"GLB_PLOTORDER_CHANGE">,
+    Pending<u"GLB_LISTBOX_ADDDATA">, Pending<u"GLB_UPBTN">, Pending<u"GLB_DNBTN">,
+    Pending<u"GLB_UPBTN_SERIES">, Pending<u"GLB_DNBTN_SERIES">, Pending<u"GLB_CHART_DATASET">,
+    Pending<u"GLB_GETOBJECTADDRESS">, Pending<u"INSERTGRAPH">, Pending<u"INSERTGRAPHTALK">,
+    Pending<u"CHART">, Pending<u"GETCHARTFORMATS">, Pending<u"PMR_GPH_GETBWDRAW">,
+    PendingNothing<u"GRAPHUNDO">, PendingNothing<u"GRAPHCUT">, PendingNothing<u"GRAPHCOPY">,
+    PendingNothing<u"GRAPHPASTE">, PendingNothing<u"GRAPHPASTESPECIAL">,
+    PendingNothing<u"GRAPHDELETE">, PendingNothing<u"GRAPHDATALABEL">,
+    PendingNothing<u"GRAPHERRORBAR">, PendingNothing<u"GRAPHTITLE">, PendingNothing<u"GRAPHLEGEND">,
+    PendingNothing<u"GRAPHAXIS">, PendingNothing<u"GRAPHTEXTFRAME">,
+    PendingNothing<u"GRAPHSERIES1">, PendingNothing<u"GRAPHSERIES2">,
+    PendingNothing<u"GRAPHFORMOBJECT">, PendingNothing<u"GRAPHTEXT">,
+    PendingNothing<u"GRAPHFORMLINE">, PendingNothing<u"GRAPHFORMVALUE">,
+    PendingNothing<u"GRAPHFORMCLEARCHAR">, PendingNothing<u"GRAPHFORMCLEARFIGURE">,
+    PendingNothing<u"GRAPHFORMCLEARNUMBER">, PendingNothing<u"GRAPHFORMGYARARY">,
+    PendingNothing<u"GRAPHFORMCHARTFORMAT">, PendingNothing<u"GRAPHFORMKIND">,
+    PendingNothing<u"GRAPHFORMKIND1">, PendingNothing<u"GRAPHFORMKIND2">,
+    PendingNothing<u"GRAPHAXISTITLE">, PendingNothing<u"GRAPHLABELS">,
+    PendingNothing<u"GRAPHATTACHLABEL">, PendingNothing<u"GRAPHATTRIBUTE">,
+    PendingNothing<u"GRAPHFORMHORIZONTAL">, PendingNothing<u"GRAPHFORMDEPTHFREE">,
+    PendingNothing<u"GRAPHFORMDEPTH25">, PendingNothing<u"GRAPHFORMDEPTH50">,
+    PendingNothing<u"GRAPHFORMDEPTH75">, PendingNothing<u"GRAPHFORMDEPTH100">,
+    PendingNothing<u"GRAPHFORM2D">, PendingNothing<u"GRAPHFORMROUND">,
+    PendingNothing<u"GRAPHFORMFIXSIZEFREE">, PendingNothing<u"GRAPHFORMFIXSIZE25">,
+    PendingNothing<u"GRAPHFORMFIXSIZE50">, PendingNothing<u"GRAPHFORMFIXSIZE75">,
+    PendingNothing<u"GRAPHFORMFIXSIZE100">, PendingNothing<u"GRAPHFORMAUTOSIZE">,
+    PendingNothing<u"GRAPHDATAEXCHANGE">, PendingNothing<u"GRAPHSELECTCATEGORY">,
+    PendingNothing<u"GRAPHDATASHEET">, Pending<u"GPH_SETARROWINFO">, Pending<u"GRAPHCLEAR">,
+    PendingNothing<u"GRAPHSUBGROUP">, PendingConstant<u"GRAPHEDIT">,
+    PendingNothing<u"GRAPHITEMINVISIBLE">, PendingNothing<u"SCMGRAPHDATALABEL">,
+    PendingNothing<u"SCMGRAPHERRORBAR">, PendingNothing<u"GRAPHKINDBAR">,
+    PendingNothing<u"GRAPHKINDBARPILE">, PendingNothing<u"GRAPHKINDLINE">,
+    PendingNothing<u"GRAPHKINDSTEP">, PendingNothing<u"GRAPHKINDAREA">,
+    PendingNothing<u"GRAPHKINDPIEPILE">, PendingNothing<u"GRAPHKINDPIES">,
+    PendingNothing<u"GRAPHKINDRADAR">, PendingNothing<u"GRAPHKINDSCATTERPAIR">,
+    PendingNothing<u"GRAPHKINDSCATTERX1">, PendingNothing<u"GRAPHKINDBOX">,
+    PendingNothing<u"GRAPHKINDDOSU">, PendingNothing<u"GRAPHKINDSTOCK">,
+    PendingNothing<u"GRAPHKIND3DBAR">, PendingNothing<u"GRAPHKIND3DLINE">,
+    PendingNothing<u"GRAPHKIND3DAREA">, PendingNothing<u"GRAPHKIND3DSCATTER">,
+    PendingNothing<u"GRAPHCHAR_YOKO">, PendingNothing<u"GRAPHCHAR_TATE">,
+    PendingNothing<u"GRAPHCHAR_SIRIAGARI">, PendingNothing<u"GRAPHCHAR_SIRISAGARI">,
+    PendingNothing<u"GRAPHCHAR_AOMUKE">, Pending<u"G_KIND_TBXCREATEWINDOW">,
+    Pending<u"G_KIND_GETCOMMANDSETNAME">, Pending<u"ADDTOOLBOXMACROSGPHKIND">,
+    Pending<u"G_CHAR_TBXCREATEWINDOW">, Pending<u"G_CHAR_GETCOMMANDSETNAME">,
+    Pending<u"ADDTOOLBOXMACROSGPHCHAR">, Pending<u"ADDTOOLBOXMACROSGPHARROW">,
+    Pending<u"GPH_GETTYPEINFO">, Pending<u"PMR_GPH_FIGUREMAIN">,
+    Pending<u"PMR_GPH_FIGURESTARTCHECK">, Pending<u"PMR_GPH_FIGUREMODEEND">,
+    Pending<u"PMR_GPH_GETARROWSTYLE">, Pending<u"PMR_OPENDIALOG">, Pending<u"PMR_GPH_GETTYPEINFO">,
+    Pending<u"PMR_GPH_SETEXECUTEFIGATR">, Pending<u"PMR_GPH_SETEXECUTEARROW">,
+    Pending<u"PMR_LOADCOMMANDLIBRARY">, Pending<u"PMR_UNLOADCOMMANDLIBRARY">,
+    EmptyEntry<u"G_DELEGATE">, Pending<u"PMR_UNDOSTART">, Pending<u"PMR_DISPLAYWAITCURSOR">,
+    Pending<u"GPH_OPENDIALOGZUKEI">, Pending<u"GPH_OPENDIALOGUSER">,
+    Pending<u"PMR_GETSELECTGRAPHTYPE">, Pending<u"PMR_GETGRAPHTEXTORIENTATION">,
+    Pending<u"GPH_GETOBJECTINFO">, Pending<u"PMR_GPH_GETTYPETABLE">, Pending<u"PMR_CHANGETABINDEX">,
+    Pending<u"PMR_FORMATARRAYTOSTRING">, Pending<u"PMR_FORMATSTRINGTOARRAY">,
+    Pending<u"ISPROTECTEDFILE">, Pending<u"GPH_CHECKFILE">, Pending<u"PMR_GETREGCHARTDEFGALLERY">,
+    Pending<u"PMR_GETREGCHARTATR">, Pending<u"PMR_SETREGCHARTATR">,
+    Pending<u"PMR_SETREGCHARTDEFGALLERY">, Pending<u"CHECKMAXARGNUM">,
+    MessageBoxEntry<u"PMR_WARNINGMSGBOX", &DravDisplayMsgBox>,
+    MessageBoxEntry<u"PMR_ERRORMSGBOX", &DravDisplayMsgBox>, Pending<u"PMR_GETFONTSIZELIST">,
+    Pending<u"PMR_DF_GETSMPTYPE">, Pending<u"PMR_DF_GETSMP">, Pending<u"PMR_DF_SETSMP">,
+    Pending<u"PMR_GETNUMBERFORMATDIALOGDATA">, Pending<u"PMR_SETNUMBERFORMATDIALOGDATA">,
+    Pending<u"AMAC_EXECUTEAUTOMACRO">, Pending<u"AMAC_ISEXECUTEAUTOMACRO">,
+    Pending<u"DRAV_STDFUNCTIONMACRO">, Pending<u"DRAV_OLDMACIF">,
+    PendingNothing<u"DRAV_ONEXECUTED">, PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">,
+    Pending<u"DRAV_GETDOCUMENTSITEM">, Pending<u"DRAV_GETSAVEOPTIONONCLOSE">,
+    Pending<u"DRAV_GETDEBUGGERSTATUS">, Pending<u"DRAV_DOCUMENTRUN">, Pending<u"DRAV_APPRUN">,
+    Pending<u"DRAV_GETPRINTER">,
+    PassBoth<DeziMethod<u"DRAV_THROWEXCEPTION", kDeziNone, &DravThrowException, Arg(kDeziLong),
+                        OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>,
+    Pending<u"FILERMANAGEBWDOCUMENT">, Pending<u"AMAC_MACCHECKAUTOMACRO">,
+    Pending<u"DRAV_INITCOMPLETE">, Pending<u"DRAV_DOCUMENTREDRAW">,
+    Pending<u"AMAC_ISSTARTAUTOMACRORUNNING">, Pending<u"DRAV_ONDOCUMENTSDELEGATE">,
+    Pending<u"DRAV_CL_PARSE">, Pending<u"DRAV_LOADDRAVMACTORVIN">,
+    Pending<u"DRAV_UNLOADDRAVMACTORVIN">, Pending<u"DRAV_RELEASEDRAVMACTORVIN">,
+    Pending<u"DRAV_GETDISPLAYFULLSCREEN">, Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">,
+    Pending<u"DRAV_ONUNLOADAPP">, Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
+    Pending<u"DRAV_ONFONTCHANGED">, Pending<u"DRAV_ONWININICHANGED">,
+    Pending<u"DRAV_ONDEVICEMODECHANGED">, Pending<u"DRAV_ONMENUBARSDELEGATE">,
+    Pending<u"DRAV_LOADSUBMENU">, PendingNothing<u"DRAV_CREATESERVERMENU">,
+    PendingNothing<u"DRAV_CREATESERVERTOOLBARS">, PendingNothing<u"DRAV_DESTROYSERVERTOOLBARS">,
+    Pending<u"DRAV_EXECUTEMACRO">, Pending<u"DRAV_GETINITIALKEYMODE">,
+    Pending<u"DRAV_GETINITIALKEYASSIGN">, Pending<u"DRAV_ONTIMER">,
+    Pending<u"DRAV_ONENTERMENULOOP">, Pending<u"DRAV_ONEXITMENULOOP">,
+    Pending<u"DRAV_ONACTIVATEAPP">, Pending<u"DRAV_ONDEACTIVATEAPP">,
+    Pending<u"DRAV_CONVERTDLGNAMETODLGID">, Pending<u"DRAV_GETAPLDEFAULTFILEPATH">,
+    Pending<u"DRAV_SETAPLDEFAULTFILEPATH">, Pending<u"XBWADD">, Pending<u"XBWOPEN">,
+    Pending<u"XBWLOAD">, Pending<u"XBWLOADCOPY">, Pending<u"XBWLOADFORMAT">,
+    Pending<u"XBWINSERTDOCUMENTOVERLAP">, Pending<u"XBWINSERTDOCUMENTPAGE">,
+    Pending<u"XBWINSERTREFERFIG">, Pending<u"XBWINSERTDOCUMENTTEXT">, Pending<u"XBWSAVE">,
+    Pending<u"XBWSAVEAS">, Pending<u"XBWSAVECOPYAS">, Pending<u"XBWSAVEBACKUP">,
+    Pending<u"XBWSAVEAREA">, Pending<u"XBWSAVEPAGE">, Pending<u"XBWSAVETEXT">,
+    Pending<u"XBWSAVEREFERFIG">, Pending<u"XBWCLOSE">, Pending<u"CLOSEWINDOWSOFDOC">,
+    Pending<u"DRAV_CMDLINEKEYDOWN">, Pending<u"DRAV_ENTERRECURSIVEEDIT">,
+    PendingFrame<u"DRAV_FONTNAMECHANGE">,
+    MessageBoxEntry<u"DRAV_WARNINGMSGBOX", &DravWarningMsgBox>,
+    Pending<u"DRAV_SETENTERFUNCTIONCID">, Pending<u"DRAV_GETDRAVLIBRARY">,
+    Pending<u"DRAV_GETAPPCLOSERESULT">,
+    PassBoth<DeziMethod<u"DRAV_ISINPLACESERVER", shared::kDeziBoolean, &DravIsInplaceServer>>,
+    Pending<u"DRAV_DISPLAYMODE">, Pending<u"DRAV_HIDEMODE">, Pending<u"DRAV_DISPLAYGUIDANCE">,
+    Pending<u"DRAV_HIDEGUIDANCE">, Pending<u"DRAV_SETONTIMEMACRO">,
+    Pending<u"DRAV_SETONINTERVALMACRO">, Pending<u"DRAV_FILECANUSESAVETYPE">,
+    Pending<u"DRAV_ENTERRECURSIVEEDITEX">, Pending<u"DRAV_DOCUMENTPRINTOUT">,
+    PendingNothing<u"DRAV_REALIZETIMEREND">, Pending<u"DRAV_TRANSPARENCYEDIT">,
+    Pending<u"DRAV_SETCFINDINFORMATION">>;
+
+}  // namespace
+
+const shared::DeziClassDescriptor& MainLibraryDescriptor() {
+  return MainLibrary::Tables::descriptor;
+}
+
+std::span<const EntryForm> MainLibraryEntryForms() { return MainLibrary::forms; }
+
+void DravStdFunction(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  const auto command = static_cast<uint32_t>(frame->GetLongArg(0));
+  result->SetLong(RunCommand(command));
+}
+
+}  // namespace core

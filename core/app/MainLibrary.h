@@ -1,0 +1,32 @@
+// The core's main library of macro-callable functions: 429 natives, all
+// methods, bound to the command server object in member order and found by
+// name through its name tables. Each table entry reaches its native through
+// a forwarder of one of five forms: passing the frame and the result,
+// nothing, the frame only, the constant 0, or an empty one that returns at
+// once.
+//
+// A native whose topic the core does not carry yet raises the run time's
+// "function not defined" error (35) when it is called.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "shared/NameTable.h"
+#include "shared/ScriptValue.h"
+
+namespace core {
+
+enum class EntryForm : uint8_t { PassBoth, PassNothing, PassFrame, PassConstant, Empty };
+
+inline constexpr uint32_t kMainLibraryMembers = 429;
+
+const shared::DeziClassDescriptor& MainLibraryDescriptor();
+// The entry form of each member, in member order.
+std::span<const EntryForm> MainLibraryEntryForms();
+
+// DRAV_STDFUNCTION (command number): runs the command through the command
+// layer and answers its result as a long.
+void DravStdFunction(shared::ArgFrame* frame, shared::ScriptValue* result);
+
+}  // namespace core

@@ -1,0 +1,7 @@
+#include "StatusElements.h"
+
+namespace core {
+
+void ShowStatusElements(int, bool) {}
+
+}  // namespace core

@@ -1,0 +1,165 @@
+#include "SystemHelpers.h"
+
+#include <cmath>
+#include <string>
+
+#include "../maclib/SetupFolders.h"
+#include "../proxies/ScriptCalls.h"
+#include "../proxies/ScriptObjectProxy.h"
+#include "InplaceServer.h"
+#include "bwpre/Errors.h"
+#include "win/Registry.h"
+
+namespace core {
+
+namespace {
+
+constexpr char16_t kHtmlExtensionKey[] = u".Htm";
+constexpr char16_t kOpenCommandKey[] = u"\\shell\\open\\command";
+constexpr REGSAM kHtmlKeyAccess = 0x20019;
+constexpr int32_t kMaximisedWindowState = 2;
+
+// The default value of a key below HKEY_CLASSES_ROOT (its size asked
+// first); nothing when the key or the value is missing.
+std::optional<std::u16string> ClassesDefaultValue(const std::u16string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, kHtmlKeyAccess, &key) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  DWORD type = REG_NONE;
+  DWORD size = 0;
+  std::optional<std::u16string> text;
+  if (RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+      type == REG_SZ) {
+    std::u16string value(size / sizeof(char16_t), u'\0');
+    if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
+                         &size) == ERROR_SUCCESS) {
+      value.resize(std::min<size_t>(value.find(u'\0'), size / sizeof(char16_t)));
+      text = std::move(value);
+    }
+  }
+  RegCloseKey(key);
+  return text;
+}
+
+std::u16string ProgramOfCommand(const std::u16string& command) {
+  const size_t quote = command.find(u'"');
+  if (quote == std::u16string::npos) return command;
+  if (quote > 0) return command.substr(0, quote);
+  const size_t closing = command.find(u'"', 1);
+  return command.substr(1, closing == std::u16string::npos ? std::u16string::npos : closing - 1);
+}
+
+void PutLong(IScriptObject* window, const char16_t* name, int32_t value) {
+  const shared::ScriptArg arg = shared::ScriptArg::InitLong(value);
+  const shared::ScriptArg* args[] = {&arg};
+  TryPutPropertyByName(window, name, 1, args);
+}
+
+// An integer read by name; nothing when it cannot be read.
+std::optional<int32_t> LongProperty(IScriptObject* object, const char16_t* name,
+                                    const shared::ScriptArg* index = nullptr) {
+  shared::OwnedScriptValue value;
+  const shared::ScriptArg* args[] = {index};
+  if (TryGetPropertyByName(object, name, &value, index ? 1 : 0, index ? args : nullptr) !=
+      kCallDone) {
+    return std::nullopt;
+  }
+  try {
+    return value.ToLong();
+  } catch (const CSprException&) {
+    SprClearErrorState();
+    return std::nullopt;
+  }
+}
+
+// Calls visit with each member of a collection (Count, then Item 1..Count);
+// stops when visit answers false. Answers false when stopped.
+template <typename Visit>
+bool ForEachItem(IScriptObject* collection, Visit visit) {
+  const int32_t count = LongProperty(collection, u"Count").value_or(0);
+  for (int32_t i = 1; i <= count; ++i) {
+    const shared::ScriptArg index = shared::ScriptArg::InitLong(i);
+    const shared::ScriptArg* args[] = {&index};
+    shared::OwnedScriptValue item;
+    if (TryCallMethodByName(collection, u"Item", &item, 1, args) != kCallDone) continue;
+    if (SprTypeOf(item.tag) != kSprTypeObject || !SprValueIsValidRef(&item)) continue;
+    if (!visit(item.payload.object)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const OSVERSIONINFOA& GetOSVersionInfo() {
+  static OSVERSIONINFOA info;
+  // Filled at every call: the platform's version setting can change between
+  // calls where a real system's cannot.
+  info = OSVERSIONINFOA{};
+  info.dwOSVersionInfoSize = sizeof info;
+  GetVersionExA(&info);
+  return info;
+}
+
+void GetInstallFolderPath(const shared::CScriptString& valueName, shared::CScriptString& folder) {
+  GetCommonSetupFolder(valueName.Text(), folder);
+}
+
+int GetHtmlOpenCommand(CString& program) {
+  const std::optional<std::u16string> htmlClass = ClassesDefaultValue(kHtmlExtensionKey);
+  if (!htmlClass) return 0;
+  const std::optional<std::u16string> command = ClassesDefaultValue(*htmlClass + kOpenCommandKey);
+  if (!command) return 0;
+  program = CString(ProgramOfCommand(*command).c_str());
+  return 1;
+}
+
+int IsAbsolutePath(const char* path) {
+  if (!path || !path[0] || !path[1]) return 0;
+  if (path[0] == '\\' && path[1] == '\\') return 1;
+  return path[1] == ':' && path[2] == '\\' ? 1 : 0;
+}
+
+int SplitGridCount(int n, int* k, int* q, int* r) {
+  if (n < 1) {
+    *k = *q = *r = 0;
+    return 0;
+  }
+  int root = static_cast<int>(std::sqrt(static_cast<double>(n)));
+  while (root * root > n) --root;
+  while ((root + 1) * (root + 1) <= n) ++root;
+  const int rest = n - root * root;
+  *k = root;
+  *q = root + rest / root;
+  *r = rest % root;
+  return *q;
+}
+
+void PlaceWindow(IScriptObject* window, int32_t left, int32_t top, int32_t width, int32_t height) {
+  PutLong(window, u"WindowState", 0);
+  PutLong(window, u"Left", left);
+  PutLong(window, u"Top", top);
+  PutLong(window, u"Width", width);
+  PutLong(window, u"Height", height);
+  const shared::ScriptArg visible = shared::ScriptArg::InitBool(true);
+  const shared::ScriptArg* args[] = {&visible};
+  TryPutPropertyByName(window, u"Visible", 1, args);
+}
+
+int AllWindowsInStateTwo() {
+  if (IsInplaceServer()) return 0;
+  CScriptObjectProxy documents(u"Documents");
+  const bool all = ForEachItem(documents.Object(), [](IScriptObject* document) {
+    shared::OwnedScriptValue value;
+    if (TryGetPropertyByName(document, u"Windows", &value) != kCallDone ||
+        SprTypeOf(value.tag) != kSprTypeObject || !SprValueIsValidRef(&value)) {
+      return true;
+    }
+    return ForEachItem(value.payload.object, [](IScriptObject* window) {
+      return LongProperty(window, u"WindowState") == kMaximisedWindowState;
+    });
+  });
+  return all ? 1 : 0;
+}
+
+}  // namespace core

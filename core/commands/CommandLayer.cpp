@@ -1,0 +1,67 @@
+#include "CommandLayer.h"
+
+#include <iterator>
+#include <map>
+
+#include "../proxies/ScriptCalls.h"
+#include "../proxies/ScriptObjectProxy.h"
+#include "bwpre/Errors.h"
+
+namespace core {
+
+namespace {
+
+std::map<uint32_t, shared::CommandTableEntry>& CommandTable() {
+  static std::map<uint32_t, shared::CommandTableEntry> table;
+  return table;
+}
+
+}  // namespace
+
+void AddCommandTableEntries(std::span<const shared::CommandTableEntry> entries) {
+  for (const shared::CommandTableEntry& entry : entries) CommandTable()[entry.number] = entry;
+}
+
+const shared::CommandTableEntry* FindCommandTableEntry(uint32_t command) {
+  auto it = CommandTable().find(command);
+  return it == CommandTable().end() ? nullptr : &it->second;
+}
+
+int GetCommandGrayoutStatus(uint32_t command) {
+  CScriptObjectProxy status(u"DravStatus");
+  shared::OwnedScriptValue answer;
+  const shared::ScriptArg arg = shared::ScriptArg::InitLong(static_cast<int32_t>(command));
+  const shared::ScriptArg* args[] = {&arg};
+  if (TryCallMethodByName(status.Object(), u"GetGrayoutStatus", &answer, 1, args) != kCallDone) {
+    return kGrayoutStatusNoStatusObject;
+  }
+  return answer.IsMissing() ? kGrayoutStatusNoStatusObject : answer.ToLong();
+}
+
+int RunCommand(uint32_t command) {
+  if (GetCommandGrayoutStatus(command) == 0) return shared::kCommandCancelled;
+  const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
+  if (!entry || !entry->handler) return shared::kCommandCancelled;
+  return entry->handler(command);
+}
+
+void ShowCommandHelp(uint32_t) {}
+
+void PrintOut(IScriptObject* control, const PrintOutArguments& args) {
+  if (!control) SprRaiseError(SprErrObjectRequired);
+  using shared::ScriptArg;
+  const ScriptArg values[] = {
+      ScriptArg::InitLong(args.first),       ScriptArg::InitLong(args.second),
+      ScriptArg::InitShort(args.lastPage),   ScriptArg::InitLong(args.fourth),
+      ScriptArg::InitBool(args.pageNumbers), ScriptArg::InitLong(args.firstPageNumber),
+      ScriptArg::InitLong(args.seventh),     ScriptArg::InitLong(args.eighth),
+      ScriptArg::InitBool(args.printToFile),
+  };
+  const ScriptArg* list[std::size(values)];
+  for (size_t i = 0; i < std::size(values); ++i) list[i] = &values[i];
+  CallMethodByName(control, u"PrintOut", nullptr, static_cast<uint32_t>(std::size(values)), list);
+}
+
+void CommandLayerCleanup() { CommandTable().clear(); }
+
+}  // namespace core

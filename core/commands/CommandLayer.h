@@ -1,0 +1,60 @@
+// The command layer as the core's frame uses it: the command table, the
+// running of a command, the gray-out status of a command (decided by the
+// run time's status object "DravStatus"), the help of a command and the
+// printing through a document's control.
+//
+// Least form of the command layer: the table holds the entries registered
+// with AddCommandTableEntries (the layer's own command handlers register
+// theirs when it lands); RunCommand runs an entry's handler; the macro
+// queue, the after-command refresh and the help viewer follow with the
+// layer.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "bwpre/ScriptObject.h"
+#include "shared/CommandTableEntry.h"
+
+namespace core {
+
+// Adds entries to the command table; a number already present takes the
+// later handler.
+void AddCommandTableEntries(std::span<const shared::CommandTableEntry> entries);
+// The entry of a command number, or null.
+const shared::CommandTableEntry* FindCommandTableEntry(uint32_t command);
+
+// 0 when the command is greyed out, else non-zero: "GetGrayoutStatus"
+// (command) of "DravStatus"; 2 when there is no status object or it cannot
+// answer.
+int GetCommandGrayoutStatus(uint32_t command);
+inline constexpr int kGrayoutStatusNoStatusObject = 2;
+
+// Runs a command: 1 done, 2 greyed out, unknown or cancelled.
+int RunCommand(uint32_t command);
+
+// Shows the help topic of a command. Least form: no help viewer exists yet,
+// so nothing is shown.
+void ShowCommandHelp(uint32_t command);
+
+// The nine arguments of a document control's "PrintOut".
+struct PrintOutArguments {
+  int32_t first = 1;
+  int32_t second = 1;
+  int16_t lastPage = 0;
+  int32_t fourth = 1;
+  bool pageNumbers = false;
+  int32_t firstPageNumber = 1;
+  int32_t seventh = 0;
+  int32_t eighth = 1;
+  bool printToFile = false;
+};
+// Calls "PrintOut" of the document's control; run-time errors pass to the
+// caller.
+void PrintOut(IScriptObject* control, const PrintOutArguments& args);
+
+// The command layer's step of the core's final clean-up: empties the
+// command table.
+void CommandLayerCleanup();
+
+}  // namespace core

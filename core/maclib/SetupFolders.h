@@ -1,0 +1,13 @@
+// The install folders of the maker's programs: values of the common key
+// "COMMON\Setup\Folder" (for example "Bwlib32", the maker's library folder).
+#pragma once
+
+#include "shared/ScriptString.h"
+
+namespace core {
+
+// out := the folder stored under valueName; when there is none, the root
+// object's "Path" (out is left as it is when that cannot be read either).
+void GetCommonSetupFolder(const char16_t* valueName, shared::CScriptString& out);
+
+}  // namespace core

@@ -1,0 +1,30 @@
+// The host's status bar as the core writes it: its elements are members of
+// the "Controls" collection of the run time's "StatusBar", each with
+// "Caption", "Ambient", "ForeColor" and "Visible".
+//
+// Least form of the application library's status-bar service: the
+// element calls the core's frame makes; nothing happens while the updates
+// are suspended.
+#pragma once
+
+#include <cstdint>
+
+#include "bwpre/ScriptObject.h"
+
+namespace core {
+
+inline constexpr int32_t kStatusColourAmbient = -1;
+inline constexpr int32_t kStatusColourUnchanged = -2;
+
+// The element of that name, AddRef'd, or null.
+IScriptObject* FindStatusBarControl(const char16_t* name);
+// On the element: "Caption" := caption when one is given (non-null);
+// colour -1: "Ambient" := TRUE; -2: the colours stay; any other value:
+// "Ambient" := FALSE and "ForeColor" := colour; then "Visible" := TRUE.
+// An unknown element changes nothing. Run-time errors are swallowed.
+void SetStatusBarItem(const char16_t* name, const char16_t* caption, int32_t colour);
+// Refreshes the status bar ("Refresh").
+void RefreshStatusBar();
+void SetStatusBarSuspended(bool suspended);
+
+}  // namespace core

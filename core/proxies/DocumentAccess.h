@@ -1,0 +1,19 @@
+// The core's reference to the drawing component's document access object
+// and the code exchanges through it. The start-up of the application
+// creates the object and keeps it here for the process; without it every
+// exchange does nothing and answers 0.
+#pragma once
+
+#include "shared/DocumentAccess.h"
+
+namespace core {
+
+// The process-wide reference (null until the start-up made the object).
+IDocumentAccess*& DocumentAccessReference();
+
+// SetByCode (code, value) / GetByCode (code, out) of the object; 0 when
+// there is none.
+HRESULT DocumentAccessSetByCode(LONG code, void* value);
+HRESULT DocumentAccessGetByCode(LONG code, void* out);
+
+}  // namespace core

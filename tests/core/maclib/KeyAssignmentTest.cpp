@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CommandLayer.h"
+#include "KeyAssignment.h"
+
+namespace {
+
+std::vector<uint32_t> ran;
+
+int Record(uint32_t command) {
+  ran.push_back(command);
+  return shared::kCommandDone;
+}
+
+class KeyAssignment : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ran.clear();
+    const shared::CommandTableEntry entries[] = {{2568, &Record}};
+    core::AddCommandTableEntries(entries);
+  }
+  void TearDown() override {
+    core::RemoveKeyAssignmentSets();
+    core::CommandLayerCleanup();
+  }
+};
+
+TEST_F(KeyAssignment, TheCurrentSetTranslatesTheModifiedKey) {
+  EXPECT_EQ(core::GetKeyAssignmentSetNumber(), core::kNoKeyAssignmentSet);
+  core::InstallKeyAssignmentSet(30, {{(2 << 8) | 'S', 2568, 0x41101}});
+  core::SetKeyAssignmentSetNumber(30, 1);
+  EXPECT_EQ(core::GetKeyAssignmentSetNumber(), 30);
+
+  LONG command = -1;
+  EXPECT_EQ(core::TranslateKeyAssignment('S', 2, &command), 0x41101);
+  EXPECT_EQ(command, 2568);
+  EXPECT_EQ(ran, std::vector<uint32_t>{2568});
+
+  command = -1;
+  EXPECT_EQ(core::TranslateKeyAssignment('S', 1, &command), core::kNoKeyAssignment);
+  EXPECT_EQ(command, -1);
+  EXPECT_EQ(ran.size(), 1u);
+}
+
+TEST_F(KeyAssignment, ASetNotInstalledIsNoCurrentSet) {
+  core::InstallKeyAssignmentSet(10, {{'A', 2568, 0x41101}});
+  core::SetKeyAssignmentSetNumber(20, 1);
+  EXPECT_EQ(core::GetKeyAssignmentSetNumber(), core::kNoKeyAssignmentSet);
+  LONG command = -1;
+  EXPECT_EQ(core::TranslateKeyAssignment('A', 0, &command), core::kNoKeyAssignment);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DocumentAccess.h"
+#include "RecordingDocumentAccess.h"
+
+namespace {
+
+TEST(DocumentAccess, ExchangesGoToTheObjectAndAreNoOpsWithoutIt) {
+  ASSERT_EQ(core::DocumentAccessReference(), nullptr);
+  LONG out = 0;
+  EXPECT_EQ(core::DocumentAccessSetByCode(2, nullptr), 0);
+  EXPECT_EQ(core::DocumentAccessGetByCode(10, &out), 0);
+
+  coretest::RecordingDocumentAccess access;
+  core::DocumentAccessReference() = &access;
+  int device = 0;
+  core::DocumentAccessSetByCode(44, &device);
+  core::DocumentAccessGetByCode(10, &out);
+  core::DocumentAccessReference() = nullptr;
+  EXPECT_EQ(access.sets, (std::vector<std::pair<LONG, void*>>{{44, &device}}));
+  EXPECT_EQ(access.gets, std::vector<LONG>{10});
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The drawing component's document access object as the core's tests see
+// it: every code exchange is kept.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "shared/DocumentAccess.h"
+
+namespace coretest {
+
+class RecordingDocumentAccess final : public IDocumentAccess {
+ public:
+  HRESULT QueryInterface(REFIID, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetByCode(LONG code, void*) override {
+    gets.push_back(code);
+    return 0;
+  }
+  HRESULT SetByCode(LONG code, void* in) override {
+    sets.emplace_back(code, in);
+    return 0;
+  }
+  HRESULT ExecuteByCode(LONG, void*, void*) override { return 1; }
+  HRESULT ReplaceWithImage(LONG, LONG) override { return 0; }
+  HRESULT ReplaceWithReference(LONG, LONG) override { return 0; }
+  HRESULT ReplaceWithText(void*) override { return 0; }
+  HRESULT ReplaceWithFigure(LONG, LONG) override { return 0; }
+  HRESULT ReplaceWithPart(LONG, LONG) override { return 0; }
+
+  std::vector<LONG> Codes() const {
+    std::vector<LONG> codes;
+    for (const auto& set : sets) codes.push_back(set.first);
+    return codes;
+  }
+
+  std::vector<std::pair<LONG, void*>> sets;
+  std::vector<LONG> gets;
+};
+
+}  // namespace coretest

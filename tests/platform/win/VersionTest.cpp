@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "win/Version.h"
+
+namespace {
+
+class Version : public ::testing::Test {
+ protected:
+  void TearDown() override { BwResetWindowsVersion(); }
+};
+
+TEST_F(Version, AnswersNt4UntilSetOtherwise) {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  ASSERT_TRUE(GetVersionExA(&info));
+  EXPECT_EQ(info.dwMajorVersion, 4u);
+  EXPECT_EQ(info.dwMinorVersion, 0u);
+  EXPECT_EQ(info.dwPlatformId, VER_PLATFORM_WIN32_NT);
+
+  BwSetWindowsVersion(5, 1, 2600, VER_PLATFORM_WIN32_NT);
+  OSVERSIONINFOW wide{};
+  wide.dwOSVersionInfoSize = sizeof wide;
+  ASSERT_TRUE(GetVersionExW(&wide));
+  EXPECT_EQ(wide.dwMajorVersion, 5u);
+  EXPECT_EQ(wide.dwMinorVersion, 1u);
+  EXPECT_EQ(wide.dwBuildNumber, 2600u);
+}
+
+TEST_F(Version, RefusesARecordOfAnotherSize) {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = 100;
+  EXPECT_FALSE(GetVersionExA(&info));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(info.dwMajorVersion, 0u);
+}
+
+}  // namespace
