@@ -12,6 +12,7 @@
 #include "DravView.h"
 #include "DropHandler.h"
 #include "EditStateBlock.h"
+#include "ModeOverlayManager.h"
 #include "MouseMode.h"
 #include "NumberText.h"
 #include "PageSetup.h"
@@ -197,13 +198,9 @@ void CDravDoc::CreateData() {
     if (!store_) ThrowDocumentError(kErrNotConnected);
     CreatePageSet(&pageSet_, pages_, backPages_);
     InitNewDocumentState();
-    overlays_ = std::make_unique<COverlayList>(this);
+    overlays_ = std::make_unique<CModeOverlayManager>(this);
     selection_ = std::make_unique<CSelectionManager>(this);
-    if (!selection_->Init()) ThrowDocumentError(kErrNotConnected);
-    selection_->SetSelectionNotice([this](int count) {
-      NotifySelectionChanged(count);
-      return 1;
-    });
+    selection_->CreateSlots();
     undo_ = std::make_unique<CUndoManager>(this);
     if (!undo_->Init()) ThrowDocumentError(kErrNotConnected);
     undo_->BindPageData(store_, &pageSet_);

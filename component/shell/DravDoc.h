@@ -30,11 +30,10 @@
 #include "DravEvents.h"
 #include "EditDocument.h"
 #include "EditModeNumbers.h"
-#include "MouseModeFactory.h"
 #include "FigureDocument.h"
 #include "FigureEditRecord.h"
+#include "MouseModeFactory.h"
 #include "OperationCodeQueue.h"
-#include "OverlayList.h"
 #include "PagePlaneSettings.h"
 #include "PrintStyle.h"
 #include "ShapeInfo.h"
@@ -55,6 +54,7 @@ class CDravControlApp;
 class CDravView;
 class CEditPane;
 class CInputSetup;
+class CModeOverlayManager;
 class CMouseMode;
 class CSelectionManager;
 class CUndoManager;
@@ -437,7 +437,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   void SetActiveView(CDravView* view) { activeView_ = view; }
 
   const DocumentExtents& GetExtents() const { return extents_; }
-  COverlayList* GetOverlayList() const { return overlays_.get(); }
+  CModeOverlayManager* GetOverlayManager() const { return overlays_.get(); }
 
   // The document's part of starting a new embedded object (after the base
   // keeps the storage): its data, and for an embedded document the
@@ -734,7 +734,7 @@ class CDravDoc : public COleUtlDoc, public IFigureDocument, public IEditDocument
   CDravControlApp* app_;
   CDravView* activeView_ = nullptr;
   DocumentExtents extents_;
-  std::unique_ptr<COverlayList> overlays_;
+  std::unique_ptr<CModeOverlayManager> overlays_;
   std::unique_ptr<CDravDocFile> file_;
   std::unique_ptr<CDocFileTool> fileTool_;
   std::unique_ptr<CDravDocMacrosSite> macros_;

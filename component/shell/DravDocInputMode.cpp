@@ -83,7 +83,8 @@ bool InModeTypeRanges(int type, std::initializer_list<ModeTypeRange> ranges) {
 }  // namespace
 
 MouseModeBindings MouseModeBindingsOf(CDravDoc* document) {
-  return {document->GetSelectionManager(), document->GetOverlayList(), document->GetUndoManager()};
+  return {document->GetSelectionManager(), document->GetOverlayManager(),
+          document->GetUndoManager()};
 }
 
 int CDravDoc::SetInputMode(int type) {
