@@ -460,7 +460,12 @@ void CSelection::ClearPointSelections() {
   for (const auto& item : items_) item->ClearRangesDeep();
 }
 
-bool CSelection::ExpandChildItems(CSelectionItem* item, const uint8_t* record, int selectPoints) {
+bool CSelection::ExpandChildItems(CSelectionItem* item, const uint8_t* record) {
+  return ExpandRecordItem(document_, item, record, 0);
+}
+
+bool CSelection::ExpandItemForFigure(CSelectionItem* item, const uint8_t* record,
+                                     int selectPoints) {
   return ExpandRecordItem(document_, item, record, selectPoints);
 }
 
@@ -470,7 +475,7 @@ void CSelection::ExpandItems(int selectPoints) {
     CSelectionItem* item = it->get();
     if (item->GetChildCount() > 0 && selectPoints == 0) continue;
     if (!ReadRecord(item->GetNumber(), &record) ||
-        !ExpandRecordItem(document_, item, record.data(), selectPoints)) {
+        !ExpandItemForFigure(item, record.data(), selectPoints)) {
       ClearSubSelections();
       return;
     }
@@ -481,13 +486,11 @@ int CSelection::TogglePointByPath(const int16_t path[4]) {
   CSelectionItem* item = FindItem(path[0]);
   if (!item) item = AddFigure(path[0], kItemAtTail, 1);
   if (!item) return 0;
-  int step = 1;
-  for (; step < 3 && path[step] >= 0; ++step) {
+  for (int step = 1; step < 3 && path[step] >= 0; ++step) {
     item = item->GetOrAddChild(path[step], kItemAtTail);
     if (!item) return 0;
   }
-  if (step == 3 && path[3] >= 0) item->TogglePoint(path[3]);
-  InvalidateCaches();
+  if (path[3] >= 0) item->TogglePoint(path[3]);
   return 1;
 }
 
@@ -519,26 +522,21 @@ int CSelection::KeepPointEditableFigures() {
   return GetCount();
 }
 
-int CSelection::HasSelectedBezierPoints() {
+int CSelection::HasSelectedBezierRange(BezierRangeTest test) {
   std::vector<uint8_t> record;
   for (const auto& item : items_) {
     if (ReadRecord(item->GetNumber(), &record) &&
-        HasBezierRange(document_->GetStore(), item.get(), record.data(),
-                       BezierRangeTest::kAnyRange)) {
+        HasBezierRange(document_->GetStore(), item.get(), record.data(), test)) {
       return 1;
     }
   }
   return 0;
 }
 
+int CSelection::HasSelectedBezierPoints() {
+  return HasSelectedBezierRange(BezierRangeTest::kAnyRange);
+}
+
 int CSelection::HasSelectedBezierRun() {
-  std::vector<uint8_t> record;
-  for (const auto& item : items_) {
-    if (ReadRecord(item->GetNumber(), &record) &&
-        HasBezierRange(document_->GetStore(), item.get(), record.data(),
-                       BezierRangeTest::kRunOfTwo)) {
-      return 1;
-    }
-  }
-  return 0;
+  return HasSelectedBezierRange(BezierRangeTest::kRunOfTwo);
 }

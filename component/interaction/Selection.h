@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "SelectionItem.h"
+#include "SelectionRecords.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
 
@@ -219,12 +220,17 @@ class CSelection {
   // children is left alone unless points are selected. When a figure
   // cannot be read or loaded, every sub-selection is cleared.
   void ExpandItems(int selectPoints);
-  // Child items for all children of the fill or composite record (items
-  // that exist keep theirs); false when a child record cannot be read.
-  bool ExpandChildItems(CSelectionItem* item, const uint8_t* record, int selectPoints);
-  // Path: figure number, child index, grandchild index, point index; -1
-  // ends it early. Adds what is missing on the way and toggles the point
-  // in the last item reached. 0 when the figure cannot be added.
+  // Child items for all children of the fill or composite record, to any
+  // depth (items that exist keep theirs); false when a child record cannot
+  // be read.
+  bool ExpandChildItems(CSelectionItem* item, const uint8_t* record);
+  // The same, and with select points 1 every edit point of each primitive
+  // figure reached (the record itself when it is one).
+  bool ExpandItemForFigure(CSelectionItem* item, const uint8_t* record, int selectPoints);
+  // Path: figure number, child index, grandchild index, point index. The
+  // child steps end at the first -1; what is missing on the way is added,
+  // and a point index of 0 or more is toggled in the last item reached. 0
+  // when the figure cannot be added.
   int TogglePointByPath(const int16_t path[4]);
   // 1 as soon as a selected figure (fills and composites other than
   // dimension figures through their children) is below its point limit,
@@ -249,6 +255,7 @@ class CSelection {
 
  private:
   void RebuildCounts();
+  int HasSelectedBezierRange(BezierRangeTest test);
   void CountFigure(const uint8_t* record);
   bool ComputeRegion();
   bool ComputeDataRegion();

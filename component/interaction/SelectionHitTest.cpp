@@ -116,6 +116,21 @@ bool EditPointsOf(const PickedFigure& figure, FDMPOINT** points, int16_t* count)
   return figure.object->GetEditPoints(points, count);
 }
 
+// A special figure of a kind whose first child is picked on its own. Special
+// figures of kinds without a class of their own are read as plain
+// composites.
+bool IsSpecialWithOwnFirstChild(CDravDoc* document, const PickedFigure& figure) {
+  auto* composite = dynamic_cast<CCompositeFigure*>(figure.object);
+  std::unique_ptr<CCompositeFigure> plain;
+  if (!composite) {
+    plain = std::make_unique<CCompositeFigure>();
+    plain->SetDocument(document);
+    if (!plain->SetRecord(figure.record)) return false;
+    composite = plain.get();
+  }
+  return composite->IsSpecialFigure() && composite->IsSpecialKindInSetA();
+}
+
 // A figure object for a record (null for kinds without a class).
 std::unique_ptr<CFigureObject> ObjectOf(CDravDoc* document, const uint8_t* record) {
   return CreateFigureObjectFromRecord(document, record);
@@ -265,7 +280,7 @@ int CSelectionSlot::TestFill(CSelectionItem* item, const PickedFigure& figure,
     const int32_t hit = HitTest(figure.record, context);
     if (!hit) return kPickMissed;
     item->SetHitValue(hit);
-    return selection_->ExpandChildItems(item, figure.record, 0) ? kPickAdded : kPickMissed;
+    return selection_->ExpandChildItems(item, figure.record) ? kPickAdded : kPickMissed;
   }
   const int result = TestChildren(item, figure, context);
   if (result != kPickMissed || (c != code::kFillOutlinesOrWhole && c != code::kSpecialTargetPick)) {
@@ -310,10 +325,8 @@ int CSelectionSlot::TestFirstChild(CSelectionItem* item, const PickedFigure& fig
     testsChild = ContainerChildCount(figure.record) == 1;
   } else if (kind == KindCode(FigureKind::Composite)) {
     const int subKind = CompositeSubKind(figure.record);
-    const auto* composite = dynamic_cast<CCompositeFigure*>(figure.object);
-    const bool specialWithOwnChild =
-        composite && composite->IsSpecialFigure() && composite->IsSpecialKindInSetA();
-    testsChild = subKind != kSubKindDimension && (subKind == kSubKindUnit || specialWithOwnChild);
+    testsChild = subKind != kSubKindDimension &&
+                 (subKind == kSubKindUnit || IsSpecialWithOwnFirstChild(document_, figure));
   } else if (IsOutlineKind(kind)) {
     return TestFigure(item, figure, context);
   }
@@ -410,6 +423,23 @@ int CSelectionSlot::ApplyCodeToFigure(SelectionItemList& items, const PickedFigu
   return result;
 }
 
+CSelectionSlot::FigureFilter CSelectionSlot::FilterFigure(int n, const SelectionContext& context,
+                                                          std::vector<uint8_t>* record) const {
+  const HFDM store = document_->GetStore();
+  FDMPAGESET set = ToStorePageSet(context.pageSet);
+  uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
+  if (!FdmSelectPage(store, &set, context.page) || !FdmReadFigureHeader(store, n, header)) {
+    return FigureFilter::kUnreadable;
+  }
+  if (!ExtentOverlaps(context.rect, ExtentOfHeader(header)) ||
+      IsKindExcluded(header[kHeaderKindAt], context.code)) {
+    return FigureFilter::kSkipped;
+  }
+  if (!selection_->ReadRecord(n, record)) return FigureFilter::kUnreadable;
+  return IsFigureExcluded(record->data(), context) ? FigureFilter::kSkipped
+                                                   : FigureFilter::kTakesPart;
+}
+
 int CSelectionSlot::SelectInRegion(const SelectionContext& context) {
   if (!document_) {
     Clear();
@@ -420,7 +450,7 @@ int CSelectionSlot::SelectInRegion(const SelectionContext& context) {
     const HFDM store = document_->GetStore();
     FDMPAGESET set = ToStorePageSet(context.pageSet);
     const int count = FdmGetFigureCount(store, &set, context.page);
-    if (count < 0 || !FdmSelectPage(store, &set, context.page)) {
+    if (count < 0) {
       Clear();
       return 0;
     }
@@ -443,20 +473,12 @@ int CSelectionSlot::SelectInRegion(const SelectionContext& context) {
     int answer = 0;
     std::vector<uint8_t> record;
     for (int n = start; steps-- > 0; n += step) {
-      uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
-      if (!FdmReadFigureHeader(store, n, header)) {
+      const FigureFilter filter = FilterFigure(n, context, &record);
+      if (filter == FigureFilter::kSkipped) continue;
+      if (filter == FigureFilter::kUnreadable) {
         Clear();
         return 0;
       }
-      if (!ExtentOverlaps(context.rect, ExtentOfHeader(header)) ||
-          IsKindExcluded(header[kHeaderKindAt], c)) {
-        continue;
-      }
-      if (!selection->ReadRecord(n, &record)) {
-        Clear();
-        return 0;
-      }
-      if (IsFigureExcluded(record.data(), context)) continue;
       std::unique_ptr<CFigureObject> object = ObjectOf(document_, record.data());
       const int result = ApplyCodeToFigure(selection->Items(),
                                            PickedFigure{record.data(), object.get()}, n, context);
@@ -483,15 +505,7 @@ int CSelectionSlot::KeepSelectionIfHit(const SelectionContext& context) {
   for (const auto& kept : current->Items()) {
     const int n = kept->GetNumber();
     selection_->RemoveAll();
-    uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
-    FDMPAGESET set = ToStorePageSet(context.pageSet);
-    if (!FdmSelectPage(document_->GetStore(), &set, context.page) ||
-        !FdmReadFigureHeader(document_->GetStore(), n, header) ||
-        !ExtentOverlaps(context.rect, ExtentOfHeader(header)) ||
-        IsKindExcluded(header[kHeaderKindAt], context.code) ||
-        !selection_->ReadRecord(n, &record) || IsFigureExcluded(record.data(), context)) {
-      continue;
-    }
+    if (FilterFigure(n, context, &record) != FigureFilter::kTakesPart) continue;
     std::unique_ptr<CFigureObject> object = ObjectOf(document_, record.data());
     const int result = ApplyCodeToFigure(selection_->Items(),
                                          PickedFigure{record.data(), object.get()}, n, context);
@@ -523,11 +537,8 @@ int CSelectionSlot::SelectNextUnderPoint(const SelectionContext& context, CSelec
   std::vector<uint8_t> record;
   for (int n = count - 1; n >= 0 && !answered; --n) {
     selection->RemoveAll();
-    uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
-    if (!FdmSelectPage(store, &set, context.page) || !FdmReadFigureHeader(store, n, header) ||
-        !ExtentOverlaps(context.rect, ExtentOfHeader(header)) ||
-        IsKindExcluded(header[kHeaderKindAt], context.code) || !selection->ReadRecord(n, &record) ||
-        IsFigureExcluded(record.data(), context) || !HitTest(record.data(), context)) {
+    if (FilterFigure(n, context, &record) != FigureFilter::kTakesPart ||
+        !HitTest(record.data(), context)) {
       continue;
     }
     selection->ToggleFigure(n, kItemAtHead);

@@ -127,6 +127,15 @@ CSelectionItem* CSelectionManager::GetFirstItem(int slot) const {
   return selection ? selection->GetItemAt(0) : nullptr;
 }
 
+int CSelectionManager::NextFigure(int slot, CSelection::Position& node) {
+  CSelection* selection = SelectionOf(slot);
+  return selection ? selection->NextFigureNumber(node) : -1;
+}
+
+void CSelectionManager::RenumberItem(int slot, CSelection::Position node, int number) {
+  if (CSelection* selection = SelectionOf(slot)) selection->RenumberItem(node, number);
+}
+
 CSelectionItem* CSelectionManager::GetItemAt(int slot, int k) const {
   const CSelection* selection = SelectionOf(slot);
   return selection ? selection->GetItemAt(k) : nullptr;

@@ -11,6 +11,10 @@
 // - A rectangle pick takes its two corners in either order.
 // - The palette point adds no popup distance until the program-wide popup
 //   distance setting exists (it comes with the popup command palette).
+// Least forms of the view's services: the update of the view's embedded
+// controls after a commit or a failed command, and the create path's switch
+// to the pane of layout position 1, come with the drawing view's embedded
+// controls and layouts.
 #pragma once
 
 #include <array>
@@ -110,6 +114,10 @@ class CSelectionManager {
 
   // Per-slot accessors: neutral answers without a selection.
   CSelectionItem* GetFirstItem(int slot) const;
+  // The figure number at node (-1 at the end), moving node to the next
+  // item; -1 without a selection.
+  int NextFigure(int slot, CSelection::Position& node);
+  void RenumberItem(int slot, CSelection::Position node, int number);
   CSelectionItem* GetItemAt(int slot, int k) const;
   CSelectionItem* FindItem(int slot, int n) const;
   int RemoveFigure(int slot, int n);

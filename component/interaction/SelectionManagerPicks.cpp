@@ -1,6 +1,8 @@
 // The selection manager's picks: by point, rectangle, planes and page, and
 // the toggles of single figures.
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "DocumentError.h"
 #include "DravControlApp.h"
@@ -21,6 +23,24 @@ using shared::FigureKind;
 namespace {
 
 bool IsFillOrComposite(const uint8_t* record) { return IsContainerRecord(record); }
+
+using FigureHeader = std::array<uint8_t, FDM_FIGURE_INFO_BYTES>;
+
+// The store's headers of every figure of the context's page, in figure
+// order; a header that cannot be read raises the store's error.
+std::vector<FigureHeader> PageFigureHeaders(CDravDoc* document, const SelectionContext& context) {
+  const HFDM store = document->GetStore();
+  FDMPAGESET set = ToStorePageSet(context.pageSet);
+  std::vector<FigureHeader> headers(
+      static_cast<size_t>(std::max(0, FdmGetFigureCount(store, &set, context.page))));
+  for (size_t n = 0; n < headers.size(); ++n) {
+    if (!FdmSelectPage(store, &set, context.page) ||
+        !FdmReadFigureHeader(store, static_cast<int>(n), headers[n].data())) {
+      document->RaiseLastStoreError();
+    }
+  }
+  return headers;
+}
 
 // Whether a plane number (1 to 14) is in a plane mask.
 bool PlaneInMask(uint16_t mask, int plane) {
@@ -169,15 +189,9 @@ int CSelectionManager::SelectPageByPlanes(int16_t page, uint16_t planeMask) {
   slots_[kWorkingSlot]->Clear();
   const SelectionContext context = WholePageContext(ActivePane(), page);
   CSelection* working = slots_[kWorkingSlot]->PrepareSelection(context, 1);
-  FDMPAGESET set = ToStorePageSet(context.pageSet);
-  const HFDM store = document_->GetStore();
-  const int count = FdmGetFigureCount(store, &set, page);
-  for (int n = 0; n < count; ++n) {
-    uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
-    if (!FdmSelectPage(store, &set, page) || !FdmReadFigureHeader(store, n, header)) {
-      document_->RaiseLastStoreError();
-    }
-    if (planeMask != 0 && !PlaneInMask(planeMask, header[kHeaderPlaneAt])) continue;
+  const std::vector<FigureHeader> headers = PageFigureHeaders(document_, context);
+  for (int n = 0; n < static_cast<int>(headers.size()); ++n) {
+    if (planeMask != 0 && !PlaneInMask(planeMask, headers[n][kHeaderPlaneAt])) continue;
     if (!working->AddFigure(n, kItemAtTail, 1)) {
       slots_[kWorkingSlot]->Clear();
       ThrowDocumentError(edit_error::kCommandFailed);
@@ -195,17 +209,11 @@ int CSelectionManager::FillSlotFromPage(int slot, int16_t page, uint16_t planeMa
   const SelectionContext context = WholePageContext(pane, page);
   slots_[slot]->Clear();
   CSelection* selection = slots_[slot]->PrepareSelection(context, 1);
-  FDMPAGESET set = ToStorePageSet(context.pageSet);
-  const HFDM store = document_->GetStore();
-  const int count = FdmGetFigureCount(store, &set, page);
-  for (int n = 0; n < count; ++n) {
-    uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
-    if (!FdmSelectPage(store, &set, page) || !FdmReadFigureHeader(store, n, header)) {
-      document_->RaiseLastStoreError();
-    }
-    if (!PlaneInMask(planeMask, header[kHeaderPlaneAt])) continue;
+  const std::vector<FigureHeader> headers = PageFigureHeaders(document_, context);
+  for (int n = 0; n < static_cast<int>(headers.size()); ++n) {
+    if (!PlaneInMask(planeMask, headers[n][kHeaderPlaneAt])) continue;
     if (rect) {
-      const FDMRECT extent = ExtentOfHeader(header);
+      const FDMRECT extent = ExtentOfHeader(headers[n].data());
       const bool meets = extent.left < rect->right && extent.top < rect->bottom &&
                          extent.right >= rect->left && extent.bottom >= rect->top;
       if (!meets) continue;

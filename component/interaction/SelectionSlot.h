@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Selection.h"
 
@@ -144,6 +145,12 @@ class CSelectionSlot {
   static int IsOutlineKind(int kind);
 
  private:
+  // The filters of a scan for figure n: its stored extent must meet the
+  // pick rectangle, its kind and then its record (read into record) must
+  // not be excluded.
+  enum class FigureFilter { kTakesPart, kSkipped, kUnreadable };
+  FigureFilter FilterFigure(int n, const SelectionContext& context,
+                            std::vector<uint8_t>* record) const;
   // Keeps the current selection when the pick hits one of its figures.
   int KeepSelectionIfHit(const SelectionContext& context);
   // Whether the kind and fill restrictions apply to a pick of code.

@@ -38,6 +38,14 @@ class ScriptedCommand final : public CEditCommand {
     return CEditCommand::PrepareTargets();
   }
 
+  // A change that notes the target's figure numbers as Execute sees them.
+  static std::function<int(ScriptedCommand&)> NotingTargets(std::vector<int>* seen) {
+    return [seen](ScriptedCommand& c) {
+      *seen = seltest::NumbersOf(c.GetTarget());
+      return 1;
+    };
+  }
+
   std::function<int(ScriptedCommand&)> change;
   int redrawMode = kRedrawBefore;
   int cancels = 0;
@@ -152,10 +160,7 @@ TEST_F(EditRunTest, LockedTargetsAreDroppedBeforeTheChange) {
   Target({locked, free});
   ScriptedCommand command(doc);
   std::vector<int> seen;
-  command.change = [&](ScriptedCommand& c) {
-    seen = seltest::NumbersOf(c.GetTarget());
-    return 1;
-  };
+  command.change = ScriptedCommand::NotingTargets(&seen);
   command.SetTarget(target.get());
   EXPECT_EQ(command.Run(nullptr, 1), 1);
   EXPECT_EQ(seen, std::vector<int>{free});
@@ -212,10 +217,7 @@ TEST_F(EditRunTest, ASuccessfulRunKeepsOneGroupAndFiltersTheTargetForThePane) {
                                      activePane->GetViewPlaneMask(), shared::PlaneBit(1), 255);
   ScriptedCommand command(doc);
   std::vector<int> order;
-  command.change = [&](ScriptedCommand& c) {
-    order = seltest::NumbersOf(c.GetTarget());
-    return 1;
-  };
+  command.change = ScriptedCommand::NotingTargets(&order);
   command.SetTarget(target.get());
   const size_t groups = Groups();
   EXPECT_EQ(command.Run(nullptr, 0), 1);

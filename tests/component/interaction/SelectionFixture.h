@@ -95,27 +95,34 @@ inline Bytes BezierOf(int n) {
   return r;
 }
 
+// A frame record of a kind: its head of the given size, its size at byte 4
+// (four bytes wide for a simple text frame), its rectangle at rectAt.
+inline Bytes FrameOf(int kind, int headBytes, int rectAt, FDMRECT rect) {
+  Bytes r(static_cast<size_t>(headBytes), 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + figures::kKindWordAt, static_cast<uint16_t>(0x6000 | kind));
+  if (kind == 22) {
+    shared::PutU32LE(r.data() + figures::kTextFrameLengthAt, static_cast<uint32_t>(headBytes));
+  } else {
+    shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(headBytes));
+  }
+  const int32_t v[] = {rect.left, rect.top, rect.right, rect.bottom};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + rectAt + 4 * i, v[i]);
+  return r;
+}
+
 // A simple text frame (kind 22) over the rectangle.
 inline Bytes TextFrame(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  Bytes r(figures::kTextFrameHeadBytes, 0);
-  r[0] = 1;
-  shared::PutU16LE(r.data() + figures::kKindWordAt, 0x6000 | 22);
-  shared::PutU32LE(r.data() + figures::kTextFrameLengthAt, figures::kTextFrameHeadBytes);
-  const int32_t v[] = {left, top, right, bottom};
-  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + figures::kTextFrameRectAt + 4 * i, v[i]);
+  Bytes r = FrameOf(22, figures::kTextFrameHeadBytes, figures::kTextFrameRectAt,
+                    FDMRECT{left, top, right, bottom});
   shared::PutI16LE(r.data() + figures::kTextFrameSimpleAt, -1);
   return r;
 }
 
 // An image frame (kind 15) over the rectangle.
 inline Bytes ImageFrame(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  Bytes r(figures::kImageHeadBytes, 0);
-  r[0] = 1;
-  shared::PutU16LE(r.data() + figures::kKindWordAt, 0x6000 | 15);
-  shared::PutU16LE(r.data() + figures::kLengthAt, figures::kImageHeadBytes);
-  const int32_t v[] = {left, top, right, bottom};
-  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + figures::kFrameRectAt + 4 * i, v[i]);
-  return r;
+  return FrameOf(15, figures::kImageHeadBytes, figures::kFrameRectAt,
+                 FDMRECT{left, top, right, bottom});
 }
 
 // A composite of the sub-kind holding the children, in order.

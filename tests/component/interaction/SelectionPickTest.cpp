@@ -183,6 +183,56 @@ TEST_F(SelectionPickTest, GroupChildPicksNeverYieldChildZero) {
   EXPECT_EQ(PickAt(2100, 0, code::kGroupChildren), 0);
 }
 
+// The codes that pick children: the outline of a one-outline fill or the
+// first child of a unit (0x3000009), fills outline by outline (0x5000009,
+// and 0x6000009 whole when no outline is hit), the text frames of a
+// dimension figure (0x7000009).
+TEST_F(SelectionPickTest, ChildPicksByCode) {
+  const HFDM store = doc->GetStore();
+  Append(figtest::FillOf(figtest::Ellipse(0, 0, 1000, 1000)));  // 0
+  Append(seltest::Composite(store, 3,
+                            {figtest::Line(3000, -300, 3000, 300),  // 1
+                             figtest::Line(2800, 0, 3200, 0)}));
+  Append(seltest::Composite(store, 0, {figtest::Line(5000, -300, 5000, 300)}));  // 2
+  Append(seltest::Composite(store, 10,
+                            {figtest::Line(7000, 0, 8000, 0),  // 3
+                             seltest::TextFrame(7200, 300, 7800, 600)}));
+  struct Case {
+    uint32_t code;
+    int32_t x, y;
+    int figure;  // -1: nothing picked
+    int child;   // -1: the figure whole
+  };
+  const Case cases[] = {
+      {code::kFirstChild, 1000, 0, 0, 0},
+      {code::kFirstChild, 3000, 200, 1, 0},
+      {code::kFirstChild, 5000, 0, -1, -1},
+      {code::kFillOutlines, 0, 0, -1, -1},
+      {code::kFillOutlines, -1000, 0, 0, 0},
+      {code::kFillOutlinesOrWhole, 0, 0, 0, -1},
+      {code::kDimensionTexts, 7500, 450, 3, 1},
+      {code::kDimensionTexts, 7500, 0, -1, -1},
+      {code::kPick, 0, 0, 0, 0},  // a whole-fill pick gives the fill its outlines
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.code << std::dec << " " << c.x);
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    EXPECT_EQ(PickAt(c.x, c.y, c.code, 0, 1), c.figure >= 0 ? 1 : 0);
+    if (c.figure < 0) {
+      EXPECT_TRUE(Working().empty());
+      continue;
+    }
+    ASSERT_EQ(Working(), std::vector<int>{c.figure});
+    const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kWorkingSlot);
+    if (c.child < 0) {
+      EXPECT_EQ(item->GetChildCount(), 0u);
+    } else {
+      ASSERT_EQ(item->GetChildCount(), 1u);
+      EXPECT_EQ(item->FirstChild()->GetNumber(), c.child);
+    }
+  }
+}
+
 class PointModePickTest : public SelectionPickTest {
  protected:
   void SetUp() override {

@@ -386,9 +386,16 @@ TEST_F(SelectionModelTest, TogglingAPointByPathBuildsTheItems) {
   EXPECT_EQ(outline->GetCurrentVertex(), 2);
   ASSERT_EQ(selection->TogglePointByPath(path), 1);
   EXPECT_FALSE(outline->HasRanges());
-  const int16_t shortPath[4] = {static_cast<int16_t>(group), 0, -1, 0};
+  const int16_t shortPath[4] = {static_cast<int16_t>(group), 0, -1, 1};
   ASSERT_EQ(selection->TogglePointByPath(shortPath), 1);
-  EXPECT_NE(selection->FindItem(group)->FindChild(0), nullptr);
+  ASSERT_NE(selection->FindItem(group)->FindChild(0), nullptr);
+  EXPECT_EQ(selection->FindItem(group)->FindChild(0)->GetCurrentVertex(), 1);
+  EXPECT_EQ(selection->FindItem(group)->FindChild(0)->GetChildCount(), 0u);
+  // A top-level figure's own point.
+  const int line = Append(figtest::Line(0, 0, 5, 5));
+  const int16_t own[4] = {static_cast<int16_t>(line), -1, -1, 0};
+  ASSERT_EQ(selection->TogglePointByPath(own), 1);
+  EXPECT_EQ(selection->FindItem(line)->GetCurrentVertex(), 0);
   const int16_t missing[4] = {9, -1, -1, -1};
   EXPECT_EQ(selection->TogglePointByPath(missing), 0);
 }
