@@ -286,7 +286,7 @@ void CSelectionManager::SelectLastFigure(int16_t page) {
 }
 
 void CSelectionManager::DeselectFigure(int figure) {
-  if (!SelectionOf(kCurrentSlot)) return;
+  if (GetSelectionCount(kCurrentSlot) == 0) return;
   if (!CopySlot(kWorkingSlot, kCurrentSlot)) ThrowDocumentError(edit_error::kCommandFailed);
   HideSelection();
   try {
