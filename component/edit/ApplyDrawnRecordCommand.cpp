@@ -97,12 +97,14 @@ std::vector<uint8_t> ApplyJoinedPolyline(const uint8_t* target, const JoinPoints
 int CApplyDrawnRecordCommand::Execute(void* argument) {
   const auto* record = static_cast<const uint8_t*>(argument);
   CSelection* selection = GetTarget();
+  SetResult(0);
   if (!record || !selection || !figures_) return 0;
   JoinPoints drawn = ApplyJoinablePoints(record);
-  if (drawn.empty()) return 0;
+  if (drawn.empty()) return 1;
   std::vector<uint8_t> buffer(shared::kMaxSimpleFigureBytes);
-  for (int index : selection->figures) {
-    if (!figures_->ReadFigure(selection->page, index, buffer.data(),
+  for (CSelection::Position node = selection->Head(); node != selection->End();) {
+    const int index = selection->NextFigureNumber(node);
+    if (!figures_->ReadFigure(selection->GetPage(), index, buffer.data(),
                               static_cast<int>(buffer.size()), FDM_PART_WHOLE)) {
       continue;
     }
@@ -111,10 +113,13 @@ int CApplyDrawnRecordCommand::Execute(void* argument) {
     JoinPoints joined = ApplyJoinAtMeetingEnds(target, drawn, Tolerance());
     if (joined.empty() || joined.size() > size_t(figures::kMaxPolylinePoints)) continue;
     std::vector<uint8_t> result = ApplyJoinedPolyline(buffer.data(), joined);
-    if (!figures_->DeleteFigure(selection->page, index)) return 0;
-    if (!figures_->InsertFigure(selection->page, index, result.data())) return 0;
-    selection->figures = {index};
+    if (!figures_->DeleteFigure(selection->GetPage(), index)) return 0;
+    if (!figures_->InsertFigure(selection->GetPage(), index, result.data())) return 0;
+    // The joined figure took the target's number; it alone is the target now.
+    selection->RemoveAll();
+    selection->AddFigure(index, kItemAtTail, 0);
+    SetResult(1);
     return 1;
   }
-  return 0;
+  return 1;
 }

@@ -9,7 +9,10 @@
 // drawn record is joined, and the other settings (mode, precision,
 // smoothing, length), closing, curves and chains of several targets come
 // with the join command.
-// The result is 1 when the record was applied, 0 when no target met it.
+// Execute answers 1 once it looked at the targets; the result word is 1
+// when the record was applied. A run in which no target met the record is
+// cancelled after Execute (the run answers 0); the undo group is the
+// caller's.
 #pragma once
 
 #include <cstdint>
@@ -25,18 +28,14 @@ class CApplyDrawnRecordCommand : public CEditCommand {
 
   // figures is the document's figure access (the document itself).
   CApplyDrawnRecordCommand(CDravDoc* document, IEditDocument* figures, int16_t area)
-      : CEditCommand(document), figures_(figures), area_(area) {}
+      : CEditCommand(document), figures_(figures), area_(area) {
+    SetOwnsUndoGroup(false);
+  }
 
-  // Any target selection is taken as it is; the change is undone through
-  // the caller's undo group and redrawn with the document's figures.
-  int CheckTargets() override { return 1; }
-  int CheckTargetsExist() override { return 1; }
-  int PrepareTargets() override { return 0; }
-  void RedrawChanged(void*) override {}
-  void BeginUndoGroup(void*) override {}
-  void EndUndoGroup() override {}
-  void AbortUndoGroup() override {}
-  // argument: the drawn record.
+  // The target before and the joined figure after the change.
+  int GetRedrawMode() override { return kRedrawBoth; }
+  int CancelsAfterExecute() override { return GetResult() == 1 ? 0 : 1; }
+  // argument: the drawn record. 0 when a joined figure cannot be written.
   int Execute(void* argument) override;
 
  private:

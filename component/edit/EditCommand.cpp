@@ -1,13 +1,292 @@
 #include "EditCommand.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "AutoBackup.h"
+#include "DocumentError.h"
+#include "DravDoc.h"
+#include "FigureObject.h"
+#include "FigureRecord.h"
+#include "FrameOleItems.h"
+#include "FrameRecord.h"
+#include "InlineHelpers.h"
+#include "PageDrawingPass.h"
+#include "PlaneMasks.h"
+#include "UndoManager.h"
+#include "UserFeedback.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+#include "win/Gdi.h"
+
+using shared::FigureKind;
+
+namespace {
+
+// The beep of a command refused because every target is locked.
+constexpr int kLockedTargetsBeep = 0;
+// The scratch bitmap of the finish step's drawing pass.
+constexpr int kFinishBitmapSize = 50;
+constexpr char kDisplayDriver[] = "DISPLAY";
+
+bool IsPasteFrameKind(const uint8_t* record) {
+  const auto kind = figures::RecordKindOf(record);
+  return kind == FigureKind::PasteFrame || kind == FigureKind::OleFrame;
+}
+
+bool ExtentsMeet(const FDMRECT& a, const FDMRECT& b) {
+  return a.right >= b.left && a.left <= b.right && a.bottom >= b.top && a.top <= b.bottom;
+}
+
+// The display context, a memory context compatible with it and the scratch
+// bitmap selected into it; everything is released on every way out.
+class FinishDrawingContext {
+ public:
+  FinishDrawingContext() {
+    display_ = CreateDCA(kDisplayDriver, nullptr, nullptr, nullptr);
+    if (!display_) return;
+    memory_ = CreateCompatibleDC(display_);
+    bitmap_ = CreateCompatibleBitmap(display_, kFinishBitmapSize, kFinishBitmapSize);
+    if (memory_ && bitmap_) previous_ = SelectObject(memory_, bitmap_);
+  }
+  ~FinishDrawingContext() {
+    if (memory_ && previous_) SelectObject(memory_, previous_);
+    if (bitmap_) DeleteObject(bitmap_);
+    if (memory_) DeleteDC(memory_);
+    if (display_) DeleteDC(display_);
+  }
+  FinishDrawingContext(const FinishDrawingContext&) = delete;
+  FinishDrawingContext& operator=(const FinishDrawingContext&) = delete;
+
+  HDC Memory() const { return previous_ ? memory_ : nullptr; }
+
+ private:
+  HDC display_ = nullptr;
+  HDC memory_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+}  // namespace
+
+CEditCommand::CEditCommand(CDravDoc* document) : document_(document) {
+  if (document_) undoManager_ = document_->GetUndoManager();
+}
+
 int CEditCommand::SetTarget(CSelection* target) {
   if (!target) return 0;
   target_ = target;
   return 1;
 }
 
-int CEditCommand::Run(void* argument) {
-  if (!target_ || !CheckTargets()) return 0;
-  SetResult(Execute(argument));
-  return GetResult();
+int CEditCommand::CheckTargets() {
+  const int count = target_->GetCount();
+  if (count == 0) ThrowDocumentError(edit_error::kNoSelection);
+  if (count == target_->CountKind(selection_counter::kLocked)) {
+    BeepForKind(kLockedTargetsBeep);
+    return 0;
+  }
+  return 1;
 }
+
+int CEditCommand::CheckTargetsExist() {
+  if (target_->GetCount() == 0) ThrowDocumentError(edit_error::kNoTargetLeft);
+  return 1;
+}
+
+int CEditCommand::PrepareTargets() {
+  if (!target_) return kPrepareFailed;
+  return target_->DropFlaggedFigures();
+}
+
+void CEditCommand::BeginUndoGroup(void*) {
+  if (ownsUndoGroup_ == 1 && undoManager_) {
+    undoManager_->BeginGroup(kGenericUndoCategory, nullptr);
+  }
+}
+
+void CEditCommand::EndUndoGroup() {
+  if (ownsUndoGroup_ == 1 && undoManager_) undoManager_->EndGroup();
+}
+
+void CEditCommand::AbortUndoGroup() {
+  if (ownsUndoGroup_ == 1 && undoManager_) undoManager_->AbortGroup();
+}
+
+int CEditCommand::Run(void* argument, int redraw) {
+  ProhibitAutoBackup();
+  AutoBackupGuard busy;
+  if (!target_) ThrowDocumentError(edit_error::kCommandFailed);
+  if (!CheckTargets()) return 0;
+  switch (PrepareTargets()) {
+    case kPrepared:
+      break;
+    case kPrepareQuietEnd:
+      return 0;
+    default:
+      ThrowDocumentError(edit_error::kCommandFailed);
+  }
+  if (!CheckTargetsExist() || !RecordBeforeExtent(GetRedrawMode()) ||
+      (SortsTargets() == 1 && !target_->SortByFigureNumber())) {
+    ThrowDocumentError(edit_error::kCommandFailed);
+  }
+  BeginUndoGroup(argument);
+  try {
+    if (!RunInUndoGroup(argument)) return 0;
+  } catch (...) {
+    AbortUndoGroup();
+    throw;
+  }
+  if (redraw == 1) {
+    if (RecordAfterExtent(GetRedrawMode())) {
+      RedrawChanged(argument);
+    } else {
+      document_->RedrawPanesOfPage(target_->GetPage());
+    }
+  }
+  AfterExecute();
+  // The selection the caller commits holds only figures the active pane
+  // lets be selected.
+  target_->SetPane(document_->GetActiveViewPane());
+  target_->DropUnselectablePlanes();
+  if (RefreshesReferencePalette()) document_->FireRedisplayRefFigPalette();
+  return 1;
+}
+
+int CEditCommand::RunInUndoGroup(void* argument) {
+  if (!Execute(argument)) ThrowDocumentError(edit_error::kCommandFailed);
+  if (CancelsAfterExecute() == 1 || !FinishTargetPage(GetFinishMode())) {
+    AbortUndoGroup();
+    return 0;
+  }
+  EndUndoGroup();
+  return 1;
+}
+
+int CEditCommand::RecordBeforeExtent(int mode) {
+  if (mode != kRedrawBefore && mode != kRedrawBoth) return 1;
+  if (!target_ || !target_->GetRegion(&beforeExtent_)) return 0;
+  beforePage_ = target_->GetPage();
+  hasBeforeExtent_ = 1;
+  return 1;
+}
+
+int CEditCommand::RecordAfterExtent(int mode) {
+  if (mode != kRedrawAfter && mode != kRedrawBoth && mode != kRedrawAfterToo) return 1;
+  if (!target_) return 0;
+  // The figures changed under the target: its region is read anew.
+  target_->InvalidateRegions();
+  if (!target_->GetRegion(&afterExtent_)) return 0;
+  afterPage_ = target_->GetPage();
+  hasAfterExtent_ = 1;
+  return 1;
+}
+
+void CEditCommand::RedrawChanged(void*) {
+  switch (GetRedrawMode()) {
+    case kRedrawAfter:
+    case kRedrawAfterToo:
+      InvalidateAfterExtent(afterPage_);
+      return;
+    case kRedrawBefore:
+      InvalidateBeforeExtent(beforePage_);
+      return;
+    case kRedrawBoth:
+      InvalidateBothExtents();
+      return;
+    default:
+      return;
+  }
+}
+
+void CEditCommand::InvalidateBeforeExtent(int16_t page) {
+  if (!hasBeforeExtent_) return;
+  document_->InvalidatePanesOfPage(page, beforeExtent_);
+  document_->UpdateAllPaneWindows();
+}
+
+void CEditCommand::InvalidateAfterExtent(int16_t page) {
+  if (!hasAfterExtent_) return;
+  document_->InvalidatePanesOfPage(page, afterExtent_);
+  document_->UpdateAllPaneWindows();
+}
+
+void CEditCommand::InvalidateBothExtents() {
+  if (!hasBeforeExtent_ || !hasAfterExtent_) return;
+  if (beforePage_ == afterPage_ && ExtentsMeet(beforeExtent_, afterExtent_)) {
+    const FDMRECT united{std::min(beforeExtent_.left, afterExtent_.left),
+                         std::min(beforeExtent_.top, afterExtent_.top),
+                         std::max(beforeExtent_.right, afterExtent_.right),
+                         std::max(beforeExtent_.bottom, afterExtent_.bottom)};
+    document_->InvalidatePanesOfPage(beforePage_, united);
+    return;
+  }
+  InvalidateBeforeExtent(beforePage_);
+  InvalidateAfterExtent(afterPage_);
+}
+
+int CEditCommand::DrawTargetFigures() {
+  if (!target_) return 0;
+  for (const auto& item : target_->Items()) {
+    std::unique_ptr<CFigureObject> figure = document_->LoadFigureObject(
+        &target_->GetPageSet(), target_->GetPage(), item->GetNumber(), FDM_PART_WHOLE);
+    if (!figure) return 0;
+    document_->DrawFigureInPanes(target_->GetPage(), figure.get());
+    if (figures::RecordKindOf(figure->GetRecord()) == FigureKind::PasteFrame) {
+      const uint8_t* frame = figure->GetRecord() + figures::kFrameRectAt;
+      document_->InvalidateAllPanes(FDMRECT{shared::ReadI32LE(frame), shared::ReadI32LE(frame + 4),
+                                            shared::ReadI32LE(frame + 8),
+                                            shared::ReadI32LE(frame + 12)});
+    }
+  }
+  return 1;
+}
+
+int16_t CEditCommand::CountLeadingMarkedFigures(const shared::PageSetRecord& pageSet, int page) {
+  return static_cast<int16_t>(document_->CountLeadingMarkedFigures(pageSet, page));
+}
+
+int CEditCommand::FinishTargetPage(int mode) {
+  if (!target_) return 0;
+  if (mode == 1) {
+    std::array<uint8_t, FDM_HEAD_BYTES> head{};
+    for (const auto& item : target_->Items()) {
+      if (item->GetNumber() < 0 ||
+          !document_->ReadFigureFrom(&target_->GetPageSet(), target_->GetPage(), item->GetNumber(),
+                                     head.data(), static_cast<int>(head.size()), FDM_PART_HEAD)) {
+        return 0;
+      }
+      if (IsPasteFrameKind(head.data())) UpdateFrameItemPosition(document_, head.data());
+    }
+  }
+  FinishDrawingContext context;
+  if (!context.Memory()) return 0;
+  return RunPageDrawingPass(document_, target_->GetPageSet(), target_->GetPage(), context.Memory());
+}
+
+shared::PageSetRecord CEditCommand::GetTargetPageSet() const {
+  return target_ ? target_->GetPageSet() : shared::PageSetRecord{};
+}
+
+int CEditCommand::GetTargetPage() const { return target_ ? target_->GetPage() : -1; }
+
+int CEditCommand::GetTargetCount() const { return target_ ? target_->GetCount() : 0; }
+
+CSelection::Position CEditCommand::GetTargetTail() const {
+  return target_ ? target_->Tail() : CSelection::Position{};
+}
+
+int CEditCommand::PrevTargetFigure(CSelection::Position& position) const {
+  return target_ ? target_->PrevFigureNumber(position) : -1;
+}
+
+CSelectionItem* CEditCommand::PrevTargetItem(CSelection::Position& position) const {
+  if (!target_ || position == target_->End()) return nullptr;
+  CSelectionItem* item = position->get();
+  target_->PrevFigureNumber(position);
+  return item;
+}
+
+int CEditCommand::SortTargets() { return target_ ? target_->SortByFigureNumber() : 0; }

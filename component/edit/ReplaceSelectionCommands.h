@@ -6,9 +6,9 @@
 //
 // This holds what the document access object relies on so far: which
 // command a request builds and with which arguments. The replacement of the
-// figures and its undo step come with the edit commands; until then every
-// command refuses to run, so its caller reports the failure and the
-// document stays unchanged.
+// figures and its undo step come with the replace commands; until then
+// every command refuses its targets quietly (its result word stays 0), so
+// its caller reports the failure and the document stays unchanged.
 #pragma once
 
 #include <array>
@@ -48,15 +48,9 @@ class ReplaceSelectionCommand : public CEditCommand {
   // manager.
   bool Run(void* record) { return Execute(record) != 0; }
 
-  // Until the replacement exists there is nothing to check, prepare, redraw
-  // or group: the run refuses before any of it would matter.
+  // Until the replacement exists the run refuses before it opens an undo
+  // group.
   int CheckTargets() override { return 0; }
-  int CheckTargetsExist() override { return 0; }
-  void RedrawChanged(void*) override {}
-  void BeginUndoGroup(void*) override {}
-  void EndUndoGroup() override {}
-  void AbortUndoGroup() override {}
-  int PrepareTargets() override { return 2; }
 
  private:
   ReplaceCommandKind kind_;

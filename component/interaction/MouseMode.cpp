@@ -4,11 +4,11 @@ CMouseMode::CMouseMode(CDravDoc* document) : document_(document) {
   if (!document) return;
   const MouseModeBindings bindings = MouseModeBindingsOf(document);
   selection_ = bindings.selection;
-  helper_ = bindings.helper;
+  overlays_ = bindings.overlays;
   undo_ = bindings.undo;
 }
 
-BOOL CMouseMode::IsValid() { return document_ && selection_ && helper_ && undo_ ? TRUE : FALSE; }
+BOOL CMouseMode::IsValid() { return document_ && selection_ && overlays_ && undo_ ? TRUE : FALSE; }
 
 BOOL CMouseMode::BeginMode() { return CMouseMode::IsValid(); }
 

@@ -16,7 +16,7 @@
 
 class CDravDoc;
 class CSelectionManager;
-class COverlayList;
+class CModeOverlayManager;
 class CUndoManager;
 class EditPane;
 
@@ -25,7 +25,7 @@ class EditPane;
 // header.
 struct MouseModeBindings {
   CSelectionManager* selection = nullptr;
-  COverlayList* helper = nullptr;
+  CModeOverlayManager* overlays = nullptr;
   CUndoManager* undo = nullptr;
 };
 MouseModeBindings MouseModeBindingsOf(CDravDoc* document);
@@ -61,15 +61,15 @@ class CMouseMode {
   static constexpr int kStateTracking = 3;
   static constexpr int kStateDraggingOther = 4;
 
-  // Binds the mode to the document, its selection manager, its overlay list
-  // (the mode helper) and its undo manager; the mode starts active. A null
+  // Binds the mode to the document, its selection manager, its overlay
+  // manager and its undo manager; the mode starts active. A null
   // document leaves every binding null.
   explicit CMouseMode(CDravDoc* document);
   virtual ~CMouseMode() = default;
   CMouseMode(const CMouseMode&) = delete;
   CMouseMode& operator=(const CMouseMode&) = delete;
 
-  // True when the document, selection manager, mode helper and undo manager
+  // True when the document, selection manager, overlay manager and undo manager
   // are all bound; the base starts when the same holds.
   virtual BOOL IsValid();
   virtual BOOL BeginMode();
@@ -141,14 +141,14 @@ class CMouseMode {
 
   CDravDoc* GetDocument() const { return document_; }
   CSelectionManager* GetSelectionManager() const { return selection_; }
-  COverlayList* GetModeHelper() const { return helper_; }
+  CModeOverlayManager* GetOverlayManager() const { return overlays_; }
   CUndoManager* GetUndoManager() const { return undo_; }
   int32_t IsActive() const { return active_; }
 
  private:
   CDravDoc* document_;
   CSelectionManager* selection_ = nullptr;
-  COverlayList* helper_ = nullptr;
+  CModeOverlayManager* overlays_ = nullptr;
   CUndoManager* undo_ = nullptr;
   int32_t active_ = 1;
   int32_t carry_ = 0;

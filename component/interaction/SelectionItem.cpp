@@ -75,13 +75,22 @@ bool CSelectionItem::TakeInsertedVertex(int index) {
   return true;
 }
 
-CSelectionItem* CSelectionItem::AddChild(int16_t childIndex, int32_t hitValue) {
+CSelectionItem* CSelectionItem::AddChild(int16_t childIndex, int32_t hitValue, int position) {
   if (childIndex < 0) return nullptr;
   if (CSelectionItem* existing = FindChild(childIndex)) return existing;
   auto child = std::make_unique<CSelectionItem>(childIndex);
   child->hitValue_ = hitValue;
-  children_.push_back(std::move(child));
-  return children_.back().get();
+  auto at = position == kItemAtHead ? children_.begin() : children_.end();
+  return children_.insert(at, std::move(child))->get();
+}
+
+int CSelectionItem::RemoveChild(int16_t childIndex) {
+  for (auto it = children_.begin(); it != children_.end(); ++it) {
+    if ((*it)->number_ != childIndex) continue;
+    children_.erase(it);
+    return 1;
+  }
+  return 0;
 }
 
 CSelectionItem* CSelectionItem::FindChild(int16_t childIndex) const {
@@ -95,12 +104,52 @@ CSelectionItem* CSelectionItem::FirstChild() const {
   return children_.empty() ? nullptr : children_.front().get();
 }
 
+void CSelectionItem::SelectAllPoints(int16_t count) {
+  ranges_.clear();
+  if (count > 0) ranges_.push_back(std::make_unique<PointRange>(PointRange{0, count}));
+}
+
+void CSelectionItem::ClearRangesDeep() {
+  ranges_.clear();
+  for (const auto& child : children_) child->ClearRangesDeep();
+}
+
+bool CSelectionItem::HasPointsDeep() const {
+  if (!ranges_.empty()) return true;
+  for (const auto& child : children_) {
+    if (child->HasPointsDeep()) return true;
+  }
+  return false;
+}
+
+bool CSelectionItem::Contains(const CSelectionItem& other) const {
+  if (other.number_ != number_) return false;
+  if (!other.ranges_.empty()) {
+    const int point = other.ranges_.front()->first;
+    bool inside = false;
+    for (const auto& range : ranges_) {
+      inside = inside || (point >= range->first && point < range->first + range->count);
+    }
+    if (!inside) return false;
+  }
+  if (const CSelectionItem* otherChild = other.FirstChild()) {
+    const CSelectionItem* mine = FindChild(otherChild->number_);
+    return mine && mine->Contains(*otherChild);
+  }
+  return true;
+}
+
+void CSelectionItem::CopyFrom(const CSelectionItem& source) {
+  TakeContentOf(source);
+  number_ = source.number_;
+}
+
 void CSelectionItem::TakeContentOf(const CSelectionItem& source) {
   if (&source == this) return;
   // Copies first: source may live among the children replaced below.
   std::vector<std::unique_ptr<PointRange>> ranges;
   for (const auto& range : source.ranges_) ranges.push_back(std::make_unique<PointRange>(*range));
-  std::vector<std::unique_ptr<CSelectionItem>> children;
+  SelectionItemList children;
   for (const auto& child : source.children_) {
     auto copy = std::make_unique<CSelectionItem>(child->number_);
     copy->TakeContentOf(*child);

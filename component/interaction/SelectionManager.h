@@ -1,25 +1,53 @@
 // The document's selection manager: four selection slots (0 the current
-// selection, 1 the previous one, 2 the working one an edit works on, 3 the
-// target of special picks) of the figures picked on the document's pages,
-// and the feedback that shows them.
+// selection the user sees, 1 the previous one, 2 the working one in which
+// picks and commands work, 3 the target of special picks), every pick of
+// the modes, the run of edit commands on a working copy of the current
+// selection committed as a whole, the selection's feedback overlays and the
+// notices to the document and the host.
 //
-// This holds what the document control and its figure access rely on so
-// far: binding to the document (initialisation fails without one), the
-// figures of each slot as (page, figure index) in figure order, toggling a
-// figure into the working slot, exchanging slots, making the working slot
-// the current one, emptying a slot, hiding the feedback and running an
-// edit command on the working selection. Picking figures on a pane, cached
-// regions and drawing the handles come with the selection model.
+// Rules of ours where the manager leaves them open:
+// - When an overlay of a feedback type cannot be made, ShowFeedback
+//   destroys the overlays of the type that was asked for.
+// - A rectangle pick takes its two corners in either order.
+// - The palette point adds no popup distance until the program-wide popup
+//   distance setting exists (it comes with the popup command palette).
+// Least forms of the view's services: the update of the view's embedded
+// controls after a commit or a failed command, and the create path's switch
+// to the pane of layout position 1, come with the drawing view's embedded
+// controls and layouts.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 #include "Selection.h"
+#include "SelectionSlot.h"
+#include "win/Geometry.h"
 
 class CDravDoc;
 class CEditCommand;
+class CEditPane;
+class CFigureObject;
+class CModeOverlay;
+class CModeOverlayManager;
+
+// The pick of a point on a page ({page, x, y, allow point mode}).
+struct PagePick {
+  int16_t page = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int allowPointMode = 0;
+};
+
+// The pick of a figure object ({page, x, y, mode, whole composite}).
+struct FigureObjectPick {
+  int16_t page = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int mode = 0;
+  int wholeComposite = 0;
+};
 
 class CSelectionManager {
  public:
@@ -28,49 +56,210 @@ class CSelectionManager {
   static constexpr int kPreviousSlot = 1;
   static constexpr int kWorkingSlot = 2;
   static constexpr int kSpecialTargetSlot = 3;
+  // Feedback states: figures picked as wholes, and point editing.
+  static constexpr int kWholeFigureState = 0;
+  static constexpr int kPointEditingState = 2;
+  // Feedback types of ShowFeedback.
+  static constexpr int kHandleFeedback = 0;
+  static constexpr int kTransformFeedback = 1;
+  static constexpr int kExpandFeedback = 2;
+  static constexpr int kKind4Feedback = 3;
+  // View commands that ask the host for an edit mode.
+  static constexpr uint16_t kReturnToSelectModeCommand = 32781;
+  static constexpr uint16_t kToggleEditModeCommand = 32782;
+  // The input mode numbers the manager tells apart.
+  static constexpr int kDrawingOrderMode = 64;
+  static constexpr int kTextEditingMode = 50;
 
-  explicit CSelectionManager(CDravDoc* document) : document_(document) {}
+  // Binds the manager to the document and its overlay manager; no slot
+  // yet.
+  explicit CSelectionManager(CDravDoc* document);
+  ~CSelectionManager();
+  CSelectionManager(const CSelectionManager&) = delete;
+  CSelectionManager& operator=(const CSelectionManager&) = delete;
 
-  // True when the manager is bound to a document.
-  bool Init();
+  // Creates the four slots and the selection overlay (on the first normal
+  // page, not shown); raises 0x2020BC2 (slots deleted again) without a
+  // document or when the overlay cannot be made.
+  void CreateSlots();
+  void DestroySlots();
   CDravDoc* GetDocument() const { return document_; }
-  // What runs when the current selection changes with notice: the
-  // document's selection notice, given the new current count.
-  void SetSelectionNotice(std::function<int(int)> notice) { notice_ = std::move(notice); }
 
-  // The number of figures of a slot; 0 for an empty slot or one outside
-  // 0 to 3.
-  uint16_t GetSelectionCount(int slot) const;
-  // The slot's selection; null for a slot outside 0 to 3.
-  CSelection* GetSelection(int slot);
-  // Empties a slot; for slot 0 the notice runs with 0.
-  void ClearSlot(int slot);
-  // Toggles the figure in the working slot: a figure of another page than
-  // the slot's empties the slot first and moves it to that page. 1.
-  int AddToWorkingSelection(int page, int figure);
-  // Exchanges two slots' selections.
-  void SwapSlots(int a, int b);
-  // Rotates the slots: previous <- current, current <- slot (2 or 3), slot
-  // <- the old previous. With notify 1 the notice runs with the new current
-  // count and its answer is returned; otherwise 0. (The saved centre that
-  // recordCentre asks for comes with the selection regions.)
+  // Slots.
+  CSelectionSlot* GetSlot(int slot) const;
+  // Null while the slot has no selection (and for a slot outside 0 to 3).
+  CSelection* GetSelection(int slot) const;
+  int GetSelectionPage(int slot) const;
+  int GetSelectionCount(int slot) const;
+  CSelection* PrepareSlot(int slot, const SelectionContext& context, int update);
+  CSelection* SetSlotContext(int slot, const SelectionContext& context) {
+    return PrepareSlot(slot, context, 1);
+  }
+  // Empties the slot and gives it a whole-page context on page.
+  void ResetSlotToPage(int slot, int16_t page);
+  // Rotates the slot objects: previous <- current, current <- slot, slot
+  // <- old previous. With record centre 1 the saved centre becomes the new
+  // current Region's centre; with notify 1 the document's selection notice
+  // runs and 1 is answered, else 0.
   int MakeSlotCurrent(int slot, int recordCentre, int notify);
   int CommitWorkingSelection(int recordCentre, int notify) {
     return MakeSlotCurrent(kWorkingSlot, recordCentre, notify);
   }
-  // Hides the handles and the selection overlay.
-  void HideSelection() { feedbackShown_ = false; }
-  // Shows the current selection's overlay and handles again.
-  void UpdateSelectionDisplay() { feedbackShown_ = true; }
-  bool IsFeedbackShown() const { return feedbackShown_; }
-  // Runs command on the working selection with the argument record (or
-  // null); false for an empty current selection or when the command
-  // refuses or fails.
-  bool ExecuteCommand(CEditCommand& command, void* record);
+  void SwapSlots(int a, int b);
+  // Deep copy and merge of slot from into slot to; 0 when it fails.
+  int CopySlot(int to, int from);
+  int MergeSlot(int to, int from);
+  // Empties the slot; for slot 0 the selection notice runs with count 0.
+  void ClearSlot(int slot);
+
+  // Per-slot accessors: neutral answers without a selection.
+  CSelectionItem* GetFirstItem(int slot) const;
+  // The figure number at node (-1 at the end), moving node to the next
+  // item; -1 without a selection.
+  int NextFigure(int slot, CSelection::Position& node);
+  void RenumberItem(int slot, CSelection::Position node, int number);
+  CSelectionItem* GetItemAt(int slot, int k) const;
+  CSelectionItem* FindItem(int slot, int n) const;
+  int RemoveFigure(int slot, int n);
+  void SortSlot(int slot);
+  int CountKind(int slot, int code) const;
+  int ContainsKind(int slot, int code) const;
+  // 1 without a selection.
+  int ScanOutlineKinds(int slot, int* outline, int* closable, int* points) const;
+  // The selection's pane, else the active view's focus pane.
+  CEditPane* GetSlotPane(int slot) const;
+  void SetSlotPage(int slot, int16_t page);
+  void SetSlotCode(int slot, uint32_t code);
+  // 2 without a selection.
+  uint32_t GetSlotCode(int slot) const;
+  void SetSlotPickPoint(int slot, FDMPOINT point);
+  FDMPOINT GetSlotPickPoint(int slot) const;
+  FDMPOINT GetDataRegionOrigin(int slot) const;
+  FDMRECT GetSlotPickRect(int slot) const;
+  // The empty rectangle without a selection or region.
+  FDMRECT GetSelectionRegion(int slot) const;
+  FDMRECT GetSelectionDataRegion(int slot) const;
+  void InvalidateRegions(int slot);
+  void ClearPointSelections(int slot);
+  void ShiftSlotNumbers(int slot, int delta);
+  int DropUnselectablePlanes(int slot);
+  // -1 without a selection.
+  int KeepPointEditableFigures(int slot);
+
+  // Picks (into the working slot unless stated).
+  // 1 when a figure was selected or kept. The pick square of a point code
+  // is centred on the rectangle's left and top.
+  int SelectAt(CEditPane* pane, int16_t page, const FDMRECT& rect, FDMPOINT point, uint32_t code,
+               int allowPointMode, int aperture);
+  // The pick square of an aperture (0 or less: SelectAperture) around the
+  // rectangle's left and top; false without a pane.
+  bool MakePickRect(CEditPane* pane, int aperture, FDMRECT* rect) const;
+  int PickAt(const PagePick& pick);
+  // The figure object of the picked figure (mode 1: of the picked child of
+  // a fill or composite); the caller owns it; null without a hit.
+  std::unique_ptr<CFigureObject> PickFigureObjectAt(const FigureObjectPick& pick);
+  int TogglePointByPath(const int16_t path[4], CEditPane* pane, int16_t page, FDMPOINT point);
+  int IsControlFrameAt(int16_t page, POINT screenPoint);
+  int SelectInRect(int fresh, int16_t page, FDMPOINT corner1, FDMPOINT corner2, uint32_t code);
+  int SelectPageByPlanes(int16_t page, uint16_t planeMask);
+  // Figures of the page in the planes (and meeting the rectangle when one
+  // is given) into the slot; the count, -1 without an active pane or when
+  // a toggle fails.
+  int FillSlotFromPage(int slot, int16_t page, uint16_t planeMask, const FDMRECT* rect);
+  int SelectAllOnPage(int16_t page, uint16_t planeMask, int hide);
+  int SelectAll();
+  int ToggleFigure(int slot, int figure, const SelectionContext& context);
+  int ToggleFigureNoContext(int slot, int figure, int position);
+  // Toggles the figure in the working slot under a whole-page context of
+  // the active pane; a figure of another page than the slot's empties the
+  // slot first. 1 on success.
+  int AddToWorkingSelection(int16_t page, int figure);
+  int ToggleFigureAndCommit(int fresh, int16_t page, int figure, int updateDisplay);
+  void SelectLastFigure(int16_t page);
+  void DeselectFigure(int figure);
+  void DropHiddenFigures(CEditPane* pane);
+  void OnFigureDeleted(int slot, int16_t page, int figure);
+  void OffsetByCount(int a, int b);
+
+  // Queries.
+  int IsFigureSelected(int slot, int16_t page, int figure) const;
+  int IsFirstFigureOf(int a, int b, int checkPath) const;
+  // b's last figure is selected in a, on the same page and pane, and with
+  // check path in point editing state its first child path too.
+  static int IsFirstFigureOf(const CSelection& a, const CSelection& b, int checkPath,
+                             int feedbackState);
+  int ContainsFirstItemOf(int a, int b) const;
+  int IsSingleFigureRule() const;
+  int HasPointSelection(int slot, int always) const;
+  int HasSelectedBezierPoints() const;
+  int HasSelectedBezierRun() const;
+  int AllAreOutlines() const;
+  int AnyHasEditableOutline() const;
+  // Raises 0x2020B21 without a current selection and 0x2020BE9 without a
+  // k-th item (k from 1).
+  void CheckIndex(int k) const;
+
+  // Running commands.
+  int ExecuteCommand(CEditCommand& command, void* argument);
+  int ExecuteCreateCommand(CEditCommand& command, int showGuidance, int keepPane);
+  int ExecuteCommandOnContext(CEditCommand& command, CEditPane* pane);
+  int DragSelection(CEditCommand& command, int* dropEffect);
+  int DeletePreviousSelection(CEditCommand& deleteCommand);
+
+  // Feedback.
+  int GetFeedbackState() const { return feedbackState_; }
+  void SetFeedbackState(int state) { feedbackState_ = state; }
+  int ShowFeedback(int type, int visible);
+  int CreateHandleOverlays(int16_t page, int visible);
+  int CreateTransformOverlays(int16_t page, int visible);
+  int CreateKind4Overlay(int16_t page, int visible);
+  void DestroyFeedbackOverlays(int type);
+  void HideFeedbackOverlays();
+  void HideSelection();
+  void HideSelectionOverlay();
+  void ShowSelectionOverlay();
+  void MoveHandleOverlays(int move);
+  void UpdateSelectionDisplay();
+  void RedrawCentreOverlay();
+  void ResetFeedbackState();
+  void ExpandSelectionItems(int slot, int selectPoints);
+  int ShowPopupPalette(FDMPOINT point, int kind);
+  void GetPalettePoint(FDMPOINT* out);
+  FDMPOINT GetSavedCentre() const { return savedCentre_; }
+  CModeOverlay* GetSelectionOverlay() const { return selectionOverlay_; }
+  int TakeCycleFlag();
+
+  // Notices to the view.
+  void PostToggleEditMode();
+  void RequestShortcutMenu(int32_t x, int32_t y);
 
  private:
+  bool IsSlot(int slot) const { return slot >= 0 && slot < kSlotCount && slots_[slot]; }
+  CSelection* SelectionOf(int slot) const {
+    return IsSlot(slot) ? slots_[slot]->GetSelection() : nullptr;
+  }
+  SelectionContext WholePageContext(CEditPane* pane, int16_t page) const;
+  // Hides the feedback, commits the working slot (centre, notice), shows
+  // the feedback and makes the DataRegion's origin the last point.
+  void CommitPick();
+  void SetLastPointToOrigin();
+  int ChooseShortcutMenu();
+  int ChoosePaletteKind();
+  // Makes an overlay anew in place of the one held.
+  bool RemakeOverlay(CModeOverlay** overlay, int kind, int16_t page, int visible);
+  CEditPane* ActivePane() const;
+
   CDravDoc* document_;
-  std::array<CSelection, kSlotCount> slots_{};
-  std::function<int(int)> notice_;
-  bool feedbackShown_ = false;
+  std::array<std::unique_ptr<CSelectionSlot>, kSlotCount> slots_;
+  CModeOverlayManager* overlays_;
+  CModeOverlay* selectionOverlay_ = nullptr;
+  CModeOverlay* resizeOverlay_ = nullptr;
+  CModeOverlay* rotationOverlay_ = nullptr;
+  CModeOverlay* centreOverlay_ = nullptr;
+  CModeOverlay* shearOverlay_ = nullptr;
+  CModeOverlay* kind4Overlay_ = nullptr;
+  CModeOverlay* parameterOverlay_ = nullptr;
+  FDMPOINT savedCentre_{};
+  int feedbackState_ = kWholeFigureState;
+  int cycleFlag_ = 0;
 };

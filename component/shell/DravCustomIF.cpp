@@ -237,7 +237,10 @@ CDravDoc* CDravCustomIF::RequireActiveDocument() {
 
 void CDravCustomIF::RunOnSelection(ReplaceSelectionCommand& command, void* record) {
   CSelectionManager* selection = command.GetDocument()->GetSelectionManager();
-  if (!selection->ExecuteCommand(command, record)) RaiseNotConnected();
+  selection->ExecuteCommand(command, record);
+  // The manager's run answers 1 also when the command refused its targets;
+  // the command's result word tells whether the selection was replaced.
+  if (command.GetResult() != 1) RaiseNotConnected();
 }
 
 HRESULT CDravCustomIF::ExecuteByCode(LONG code, void* first, void* second) {

@@ -13,6 +13,7 @@
 #include "DropHandler.h"
 #include "EditStateBlock.h"
 #include "FigureMeasure.h"
+#include "ModeOverlayManager.h"
 #include "MouseMode.h"
 #include "NumberText.h"
 #include "PageSetup.h"
@@ -203,13 +204,15 @@ void CDravDoc::CreateData() {
     FdmSetStoreOption(store_, kDocumentStoreOption, 1);
     CreatePageSet(&pageSet_, pages_, backPages_);
     InitNewDocumentState();
-    overlays_ = std::make_unique<COverlayList>(this);
+    overlays_ = std::make_unique<CModeOverlayManager>(this);
     selection_ = CreateSelectionManager();
-    if (!selection_->Init()) ThrowDocumentError(kErrNotConnected);
-    selection_->SetSelectionNotice([this](int count) {
-      NotifySelectionChanged(count);
-      return 1;
-    });
+    // The manager's own failure (0x2020BC2) is, to the document's creator,
+    // a document that could not be made.
+    try {
+      selection_->CreateSlots();
+    } catch (const CSprException&) {
+      ThrowDocumentError(kErrNotConnected);
+    }
     undo_ = CreateUndoManager();
     if (!undo_->Init()) ThrowDocumentError(kErrNotConnected);
     undo_->BindPageData(store_, &pageSet_);

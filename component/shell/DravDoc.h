@@ -33,7 +33,6 @@
 #include "FigureEditRecord.h"
 #include "MouseModeFactory.h"
 #include "OperationCodeQueue.h"
-#include "OverlayList.h"
 #include "PagePlaneSettings.h"
 #include "PrintStyle.h"
 #include "ShapeInfo.h"
@@ -54,6 +53,7 @@ class CDravControlApp;
 class CDravView;
 class CEditPane;
 class CInputSetup;
+class CModeOverlayManager;
 class CMouseMode;
 class CSelectionManager;
 class CUndoManager;
@@ -454,7 +454,7 @@ class CDravDoc : public COleUtlDoc,
   void SetActiveView(CDravView* view) { activeView_ = view; }
 
   const DocumentExtents& GetExtents() const { return extents_; }
-  COverlayList* GetOverlayList() const { return overlays_.get(); }
+  CModeOverlayManager* GetOverlayManager() const { return overlays_.get(); }
 
   // The document's part of starting a new embedded object (after the base
   // keeps the storage): its data, and for an embedded document the
@@ -753,7 +753,7 @@ class CDravDoc : public COleUtlDoc,
   CDravControlApp* app_;
   CDravView* activeView_ = nullptr;
   DocumentExtents extents_;
-  std::unique_ptr<COverlayList> overlays_;
+  std::unique_ptr<CModeOverlayManager> overlays_;
   std::unique_ptr<CDravDocFile> file_;
   std::unique_ptr<CDocFileTool> fileTool_;
   std::unique_ptr<CDravDocMacrosSite> macros_;

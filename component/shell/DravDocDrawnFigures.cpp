@@ -146,7 +146,7 @@ int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
   undo_->BeginGroup(kUndoReplace, nullptr);
   CApplyDrawnRecordCommand command(this, this, kDrawnApplyArea);
   command.SetTarget(selection_->GetSelection(CSelectionManager::kWorkingSlot));
-  int result = command.Run(record);
+  int result = command.Run(record, 1);
   if (result != 1) {
     undo_->AbortGroup();
     return result;

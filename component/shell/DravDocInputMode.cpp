@@ -99,7 +99,8 @@ EditSetupValues ModeValuesOf(const CEditSetup& setup) {
 }  // namespace
 
 MouseModeBindings MouseModeBindingsOf(CDravDoc* document) {
-  return {document->GetSelectionManager(), document->GetOverlayList(), document->GetUndoManager()};
+  return {document->GetSelectionManager(), document->GetOverlayManager(),
+          document->GetUndoManager()};
 }
 
 // The modes are built from the application's setup objects bound to this

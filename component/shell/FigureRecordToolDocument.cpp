@@ -64,6 +64,22 @@ std::string ToolTrimmedAtNul(const std::vector<char>& bytes, int length) {
   return text.substr(0, text.find('\0'));
 }
 
+// The page and the figure numbers of a document's current selection, in
+// selection order; no figures while the selection is empty or not made.
+struct CurrentFigures {
+  int page = 0;
+  std::vector<int> figures;
+};
+CurrentFigures CurrentSelectionFigures(CDravDoc* document) {
+  CurrentFigures current;
+  const CSelection* selection =
+      document->GetSelectionManager()->GetSelection(CSelectionManager::kCurrentSlot);
+  if (!selection) return current;
+  current.page = selection->GetPage();
+  for (const auto& item : selection->Items()) current.figures.push_back(item->GetNumber());
+  return current;
+}
+
 }  // namespace
 
 void FigureRecordTool::Bind(CDravDoc* document) {
@@ -106,31 +122,28 @@ bool FigureRecordTool::ReadGroupPart(int page, int figure, int part, size_t capa
 
 int FigureRecordTool::GetGroupItem(std::string* out) const {
   if (!document_ || !out) return 0;
-  CSelection* current =
-      document_->GetSelectionManager()->GetSelection(CSelectionManager::kCurrentSlot);
-  if (current->GetCount() != 1) return 0;
-  return ReadGroupPart(current->page, current->figures[0], kGroupItemPart, kGroupItemBytes, out);
+  const CurrentFigures current = CurrentSelectionFigures(document_);
+  if (current.figures.size() != 1) return 0;
+  return ReadGroupPart(current.page, current.figures[0], kGroupItemPart, kGroupItemBytes, out);
 }
 
 int FigureRecordTool::GetGroupBlock(std::string* out) const {
   if (!document_ || !out) return 0;
-  CSelection* current =
-      document_->GetSelectionManager()->GetSelection(CSelectionManager::kCurrentSlot);
-  if (current->GetCount() != 1) return 0;
-  return ReadGroupPart(current->page, current->figures[0], kGroupBlockPart,
+  const CurrentFigures current = CurrentSelectionFigures(document_);
+  if (current.figures.size() != 1) return 0;
+  return ReadGroupPart(current.page, current.figures[0], kGroupBlockPart,
                        shared::kMaxCompositeBytes, out);
 }
 
 int FigureRecordTool::GetCommonGroupMacroName(std::string* out, int edit) const {
   if (!document_ || !out) return 0;
-  CSelection* current =
-      document_->GetSelectionManager()->GetSelection(CSelectionManager::kCurrentSlot);
-  if (current->GetCount() == 0) return 0;
+  const CurrentFigures current = CurrentSelectionFigures(document_);
+  if (current.figures.empty()) return 0;
   int part = edit ? kEditMacroPart : kFigureMacroPart;
   std::string common;
-  for (int figure : current->figures) {
+  for (int figure : current.figures) {
     std::string name;
-    if (!ReadGroupPart(current->page, figure, part, kMacroNameBytes, &name)) return 0;
+    if (!ReadGroupPart(current.page, figure, part, kMacroNameBytes, &name)) return 0;
     if (!common.empty() && name != common) return 0;
     common = name;
   }
@@ -140,12 +153,11 @@ int FigureRecordTool::GetCommonGroupMacroName(std::string* out, int edit) const 
 
 int FigureRecordTool::HasGroupMacro(int edit) const {
   if (!document_) return 0;
-  CSelection* current =
-      document_->GetSelectionManager()->GetSelection(CSelectionManager::kCurrentSlot);
+  const CurrentFigures current = CurrentSelectionFigures(document_);
   int part = edit ? kEditMacroPart : kFigureMacroPart;
   std::string name;
-  for (int figure : current->figures) {
-    if (ReadGroupPart(current->page, figure, part, kMacroNameBytes, &name)) return 1;
+  for (int figure : current.figures) {
+    if (ReadGroupPart(current.page, figure, part, kMacroNameBytes, &name)) return 1;
   }
   return 0;
 }
@@ -168,10 +180,9 @@ void FigureRecordTool::RunGroupMacro(int page, int figure, int part) const {
 
 void FigureRecordTool::RunSelectedGroupMacros(int part) const {
   if (!document_) return;
-  CSelection* current =
-      document_->GetSelectionManager()->GetSelection(CSelectionManager::kCurrentSlot);
-  int page = current->page;
-  const std::vector<int> figures = current->figures;
+  const CurrentFigures current = CurrentSelectionFigures(document_);
+  const int page = current.page;
+  const std::vector<int>& figures = current.figures;
   ToolDocumentHold hold(document_);
   for (int figure : figures) RunGroupMacro(page, figure, part);
 }

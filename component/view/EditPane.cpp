@@ -7,6 +7,7 @@
 #include "PaneSnapFinder.h"
 #include "PaneTargets.h"
 #include "shared/DocumentError.h"
+#include "shared/PageSetRecord.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 
@@ -152,6 +153,17 @@ uint16_t CEditPane::GetViewPlaneMask() const {
 uint16_t CEditPane::GetSelectPlanes() const {
   return GetPageClass() == static_cast<int>(PageClass::kPage) ? state_.selectPlanesNormal
                                                               : state_.selectPlanesBack;
+}
+
+int CEditPane::IsPlaneSelectable(int plane) const {
+  if (plane < shared::kFirstPlane || plane > shared::kLastPlane) return 0;
+  return (GetSelectPlanes() & shared::PlaneBit(plane)) ? 1 : 0;
+}
+
+void CEditPane::ShowPopupPalette(int kind, FDMPOINT point) {
+  popupShown_ = true;
+  popupKind_ = kind;
+  popupPoint_ = point;
 }
 
 void CEditPane::SetZoom(int16_t zoom) {

@@ -138,8 +138,6 @@ class CEditPane : public CWnd {
   int GetInputPlaneNumber() const;
   void SetInputPlaneMask(uint16_t mask);
   uint16_t GetViewPlaneMask() const;
-  // The select-plane mask of the set the current page belongs to.
-  uint16_t GetSelectPlanes() const;
   uint16_t GetViewBackPages() const { return state_.backPagesShown; }
   int16_t GetZoom() const { return state_.zoom; }
   void SetZoom(int16_t zoom);
@@ -286,6 +284,36 @@ class CEditPane : public CWnd {
   // follows a failed figure search comes with the drawing view's guides.
   int SnapPoint(POINT* point, CMouseMode* mode, int force, int flag);
 
+  // Selection services.
+  // The plane byte of a figure inside a composite, which every plane mask
+  // lets through.
+  static constexpr int kChildPlane = 255;
+  static constexpr int32_t kNoFocusFigure = -1;
+  // The screen length of the base pick half-size.
+  static constexpr double kBasePickMillimetres = 0.25;
+  // The planes whose figures may be selected on the current page (bits 0
+  // to 13); 0 lets nothing be selected.
+  uint16_t GetSelectPlanes() const;
+  // 1 when plane (1 to 14) is among them, else 0.
+  int IsPlaneSelectable(int plane) const;
+  // Half the side of a pick square of aperture 1: 0.25 mm of screen at the
+  // pane's zoom, in document units.
+  int32_t GetBasePickHalfSize() const { return ScreenMmToDocLength(kBasePickMillimetres); }
+  // The figure the pane's edit context works on; picks test only it.
+  int32_t GetFocusFigure() const { return focusFigure_; }
+  void SetFocusFigure(int32_t figure) { focusFigure_ = figure; }
+  // The popup palette: shown with a kind at a document point, hidden.
+  // Least form: the pane keeps the request; the palette window comes with
+  // the popup command palette.
+  void ShowPopupPalette(int kind, FDMPOINT point);
+  void HidePopupPalette() { popupShown_ = false; }
+  bool IsPopupPaletteShown() const { return popupShown_; }
+  int GetPopupPaletteKind() const { return popupKind_; }
+  FDMPOINT GetPopupPalettePoint() const { return popupPoint_; }
+  // The input-method open state the pane saved for text input.
+  bool GetSavedImeOpen() const { return savedImeOpen_; }
+  void SetSavedImeOpen(bool open) { savedImeOpen_ = open; }
+
   // The change mark of reference-figure editing in this pane.
   void SetReferenceEditChanged(bool changed) { referenceEditChanged_ = changed; }
   bool IsReferenceEditChanged() const { return referenceEditChanged_; }
@@ -326,4 +354,9 @@ class CEditPane : public CWnd {
   uint32_t snapKinds_ = 0;
   POINTS snapMark_{-1, -1};
   IPaneSnapFinder* snapFinder_ = nullptr;
+  int32_t focusFigure_ = kNoFocusFigure;
+  bool popupShown_ = false;
+  int popupKind_ = 0;
+  FDMPOINT popupPoint_{};
+  bool savedImeOpen_ = false;
 };

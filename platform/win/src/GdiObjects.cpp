@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "WindowManager.h"
 
@@ -579,6 +580,32 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     default:
       return nullptr;
   }
+}
+
+namespace {
+
+constexpr std::string_view kDisplayDriver = "DISPLAY";
+
+template <typename Char>
+bool IsDisplayDriver(const Char* driver) {
+  if (!driver) return false;
+  size_t i = 0;
+  for (; driver[i] && i < kDisplayDriver.size(); ++i) {
+    const auto c = static_cast<char32_t>(driver[i]);
+    const char32_t upper = c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c;
+    if (upper != static_cast<char32_t>(kDisplayDriver[i])) return false;
+  }
+  return i == kDisplayDriver.size() && !driver[i];
+}
+
+}  // namespace
+
+HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
+  return IsDisplayDriver(driver) ? NewWindowDc(nullptr, false) : nullptr;
+}
+
+HDC CreateDCW(LPCWSTR driver, LPCWSTR, LPCWSTR, const void*) {
+  return IsDisplayDriver(driver) ? NewWindowDc(nullptr, false) : nullptr;
 }
 
 HDC CreateCompatibleDC(HDC hdc) {

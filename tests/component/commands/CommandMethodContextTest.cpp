@@ -30,15 +30,15 @@ TEST(CommandMethodContextTest, RunningMarkersAreClearedTogether) {
   EXPECT_EQ(context.GetRunningMacroMarker(), 0);
 }
 
-TEST(CommandMethodContextTest, SelectionDisplaySetsTheProgramWideFlagAndTheFeedback) {
+// The selection overlay it hides and shows is tested with the selection
+// manager, on a document with a view.
+TEST(CommandMethodContextTest, SelectionDisplaySetsTheProgramWideFlag) {
   CSelectionManager selection(nullptr);
   CommandMethodContext context(&selection);
   context.SetSelectionDisplay(false);
   EXPECT_EQ(CommandMethodContext::GetSelectionDisplayFlag(), 0);
-  EXPECT_FALSE(selection.IsFeedbackShown());
   context.SetSelectionDisplay(true);
   EXPECT_EQ(CommandMethodContext::GetSelectionDisplayFlag(), 1);
-  EXPECT_TRUE(selection.IsFeedbackShown());
   // Without a selection manager only the flag changes.
   CommandMethodContext bare(nullptr);
   bare.SetSelectionDisplay(false);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "AppFixture.h"
 #include "ApplyDrawnRecordCommand.h"
+#include "DravDoc.h"
 #include "EditDocument.h"
 #include "FigureRecord.h"
 #include "Selection.h"
@@ -45,25 +48,60 @@ class ApplyTestFigures final : public IEditDocument {
   std::vector<uint8_t> record_;
 };
 
-TEST(ApplyDrawnRecordCommandTest, ARecordCountingMorePointsThanItHoldsIsNoTarget) {
+class ApplyDrawnRecordCommandTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    doc.reset(new CDravDoc);
+    doc->InitializeData();
+    page = doc->GetFirstPageIndex();
+    // The target is figure 0 of the document; the command reads it through
+    // the test's figure access.
+    std::vector<uint8_t> line(32, 0);
+    line[0] = 1;
+    shared::PutU16LE(line.data() + 2, 0x6001);
+    shared::PutU16LE(line.data() + 4, 32);
+    ASSERT_EQ(doc->AppendFigure(page, line.data()), 1);
+    target = std::make_unique<CSelection>(doc.get());
+    target->InitForPage(static_cast<int16_t>(page));
+    ASSERT_NE(target->AddFigure(0, kItemAtTail, 1), nullptr);
+  }
+  void TearDown() override {
+    target.reset();
+    doc.reset();
+    AppTest::TearDown();
+  }
+
+  struct Release {
+    void operator()(CDravDoc* d) const { d->InternalRelease(); }
+  };
+  std::unique_ptr<CDravDoc, Release> doc;
+  int page = 0;
+  std::unique_ptr<CSelection> target;
+};
+
+TEST_F(ApplyDrawnRecordCommandTest, ARecordCountingMorePointsThanItHoldsIsNoTarget) {
   const std::vector<FDMPOINT> points{{0, 0}, {100, 0}};
   ApplyTestFigures figures(ApplyTestPolyline(points, 60000));
-  CSelection target;
-  target.figures = {0};
-  CApplyDrawnRecordCommand command(nullptr, &figures, 4);
-  command.SetTarget(&target);
+  CApplyDrawnRecordCommand command(doc.get(), &figures, 4);
+  command.SetTarget(target.get());
   std::vector<uint8_t> drawn = ApplyTestPolyline({{100, 0}, {100, 100}}, 2);
-  EXPECT_EQ(command.Execute(drawn.data()), 0);
+  EXPECT_EQ(command.Execute(drawn.data()), 1);
+  EXPECT_EQ(command.GetResult(), 0);
+  EXPECT_EQ(command.CancelsAfterExecute(), 1);
   EXPECT_EQ(figures.inserted, 0);
   // The drawn record is checked alike.
   ApplyTestFigures fitting(ApplyTestPolyline(points, 2));
-  CApplyDrawnRecordCommand second(nullptr, &fitting, 4);
-  second.SetTarget(&target);
+  CApplyDrawnRecordCommand second(doc.get(), &fitting, 4);
+  second.SetTarget(target.get());
   std::vector<uint8_t> overcounted = ApplyTestPolyline({{100, 0}, {100, 100}}, 60000);
-  EXPECT_EQ(second.Execute(overcounted.data()), 0);
+  EXPECT_EQ(second.Execute(overcounted.data()), 1);
+  EXPECT_EQ(second.GetResult(), 0);
   EXPECT_EQ(fitting.inserted, 0);
   // A sound pair joins.
   EXPECT_EQ(second.Execute(drawn.data()), 1);
+  EXPECT_EQ(second.GetResult(), 1);
+  EXPECT_EQ(second.CancelsAfterExecute(), 0);
   EXPECT_EQ(fitting.inserted, 1);
 }
 

@@ -103,4 +103,42 @@ TEST(SelectionItem, TakingAChildsContentKeepsTheNumber) {
   EXPECT_EQ(Ranges(item), (RangeVector{{2, 2}}));
 }
 
+// Children go to the head or the tail; containment compares numbers, the
+// first point and the first child's path; the deep operations reach every
+// child.
+TEST(SelectionItem, ChildrenPointsAndContainment) {
+  CSelectionItem item(3);
+  item.AddChild(1, 0);
+  item.AddChild(2, 0, kItemAtHead);
+  EXPECT_EQ(item.FirstChild()->GetNumber(), 2);
+  EXPECT_EQ(item.GetOrAddChild(1, kItemAtHead), item.FindChild(1));
+  EXPECT_EQ(item.GetChildCount(), 2u);
+  EXPECT_EQ(item.AddChild(-1, 0), nullptr);
+  item.FindChild(1)->SelectAllPoints(4);
+  EXPECT_EQ(Ranges(*item.FindChild(1)), (RangeVector{{0, 4}}));
+  EXPECT_TRUE(item.HasPointsDeep());
+  EXPECT_FALSE(item.HasRanges());
+
+  CSelectionItem other(3);
+  other.AddChild(1, 0)->TogglePoint(2);
+  EXPECT_TRUE(item.Contains(other));
+  other.FindChild(1)->TogglePoint(2);
+  other.FindChild(1)->TogglePoint(5);
+  EXPECT_FALSE(item.Contains(other));
+  EXPECT_FALSE(item.Contains(CSelectionItem(4)));
+  EXPECT_TRUE(item.Contains(CSelectionItem(3)));
+
+  CSelectionItem copy;
+  copy.CopyFrom(item);
+  EXPECT_EQ(copy.GetNumber(), 3);
+  item.ClearRangesDeep();
+  EXPECT_FALSE(item.HasPointsDeep());
+  EXPECT_TRUE(copy.HasPointsDeep());
+  EXPECT_EQ(copy.RemoveChild(1), 1);
+  EXPECT_EQ(copy.RemoveChild(1), 0);
+  EXPECT_FALSE(copy.HasPointsDeep());
+  copy.ClearChildren();
+  EXPECT_EQ(copy.GetChildCount(), 0u);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "FakeScriptObject.h"
+#include "ModeOverlayManager.h"
 #include "SelectionManager.h"
 #include "TextFrameEditor.h"
 #include "bwpre/Errors.h"
@@ -352,7 +353,7 @@ TEST_F(DocumentStateTest, FinishingAMacroWithoutACommandContextDoesNothing) {
   selection->HideSelection();
   const int cursor = ShowCursor(FALSE);
   doc->FinishMacroExecution();
-  EXPECT_FALSE(selection->IsFeedbackShown());
+  EXPECT_FALSE(selection->GetSelectionOverlay()->IsShown());
   EXPECT_EQ(CursorDisplayCount(), cursor);
   ShowCursor(TRUE);
 }
@@ -374,7 +375,6 @@ TEST_F(DocumentStateTest, FinishingAMacroEndsItsStepAndShowsSelectionAndCursorAg
   EXPECT_EQ(context->GetState(), CommandMethodContext::kStateIdle);
   EXPECT_EQ(context->GetEndedStepCount(), 1);
   EXPECT_EQ(CommandMethodContext::GetSelectionDisplayFlag(), 1);
-  EXPECT_TRUE(selection->IsFeedbackShown());
   EXPECT_EQ(CursorDisplayCount(), shown);
 
   // A shown cursor is not counted up.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "AppFixture.h"
 #include "AutoBackup.h"
@@ -13,8 +14,11 @@
 #include "DravEvents.h"
 #include "FakeScriptObject.h"
 #include "ReplaceSelectionCommands.h"
+#include "SelectionManager.h"
+#include "UndoManager.h"
 #include "ViewFixture.h"
 #include "bwpre/Errors.h"
+#include "shared/ByteOrder.h"
 #include "win/Timer.h"
 
 namespace {
@@ -218,10 +222,30 @@ TEST_F(DravCustomIFTest, ReplaceWithFigureKind21RaisesWithoutChangingTheDocument
   EXPECT_FALSE(document->IsModified());
 }
 
-TEST_F(DravCustomIFTest, ReplacingAnEmptySelectionRaises) {
-  ActivateNewDocument();
+// The selection manager refuses a run without a selection; a selection the
+// replacement commands cannot replace yet is refused by the document access
+// object, with the document unchanged.
+TEST_F(DravCustomIFTest, ReplacingRaisesForAnEmptySelectionAndWhenNothingWasReplaced) {
+  constexpr uint32_t kNoSelection = 0x2020B21;
+  CDravDoc* document = ActivateNewDocument();
+  EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithFigure(0, 1); }), kNoSelection);
+  EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithImage(3, 4); }), kNoSelection);
+  const int page = document->GetFirstPageIndex();
+  std::vector<uint8_t> line(32, 0);
+  line[0] = 1;
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  ASSERT_EQ(document->AppendFigure(page, line.data()), 1);
+  CSelectionManager* selection = document->GetSelectionManager();
+  ASSERT_EQ(selection->AddToWorkingSelection(static_cast<int16_t>(page), 0), 1);
+  selection->CommitWorkingSelection(0, 0);
+  const size_t groups = document->GetUndoManager()->GetGroups().size();
   EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithFigure(0, 1); }), kNotConnected);
-  EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithImage(3, 4); }), kNotConnected);
+  uint8_t record[16] = {};
+  EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(42, record, nullptr); }), kNotConnected);
+  EXPECT_EQ(document->GetFigureCount(page), 1);
+  EXPECT_EQ(document->GetUndoManager()->GetGroups().size(), groups);
+  EXPECT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
 }
 
 TEST(FigureReplacementTest, EachFigureKindBuildsItsCommand) {

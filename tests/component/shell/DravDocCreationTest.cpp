@@ -91,7 +91,7 @@ TEST(DravDocCreationTest, AFailedCreationRaisesAndReleasesWhatItBuilt) {
       EXPECT_EQ(doc->GetFileTool(), nullptr);
       EXPECT_EQ(doc->GetStore(), nullptr);
       for (uint32_t block : doc->GetPageSet().blocks) EXPECT_EQ(block, 0u);
-      EXPECT_EQ(doc->GetOverlayList(), nullptr);
+      EXPECT_EQ(doc->GetOverlayManager(), nullptr);
       EXPECT_EQ(doc->GetSelectionManager(), nullptr);
       EXPECT_EQ(doc->GetUndoManager(), nullptr);
       EXPECT_EQ(doc->GetEditState(), nullptr);

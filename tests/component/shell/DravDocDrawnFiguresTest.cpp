@@ -27,6 +27,15 @@ struct ReleaseDrawnDoc {
 };
 using DrawnDocPtr = std::unique_ptr<CDravDoc, ReleaseDrawnDoc>;
 
+// The figure numbers of a selection slot, in selection order.
+std::vector<int> SlotFigures(CDravDoc& doc, int slot) {
+  std::vector<int> figures;
+  if (const CSelection* selection = doc.GetSelectionManager()->GetSelection(slot)) {
+    for (const auto& item : selection->Items()) figures.push_back(item->GetNumber());
+  }
+  return figures;
+}
+
 DrawnDocPtr NewDrawnDocument() {
   DrawnDocPtr doc(new CDravDoc);
   doc->InitializeData();
@@ -108,8 +117,7 @@ TEST_F(DravDocDrawnFigures, SelectAfterDrawDecidesWhetherTheNewFigureIsTheSelect
     selection->AddToWorkingSelection(page, 0);
     auto figure = LineObject(*doc, DrawnLine(0, 50, 100, 50));
     ASSERT_EQ(doc->AddNewFigure(page, figure.get()), 1);
-    EXPECT_EQ(selection->GetSelection(CSelectionManager::kCurrentSlot)->figures, c.selected)
-        << c.selectAfterDraw;
+    EXPECT_EQ(SlotFigures(*doc, CSelectionManager::kCurrentSlot), c.selected) << c.selectAfterDraw;
   }
 }
 
@@ -244,8 +252,7 @@ TEST_F(DravDocDrawnFigures, DrawnLineMeetingAPickedTargetIsJoinedToItInPlace) {
   EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 16), 2000);
   EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 20), 100);
   EXPECT_EQ(doc->GetUndoManager()->GetGroups().back()->category, CDravDoc::kUndoReplace);
-  EXPECT_EQ(doc->GetSelectionManager()->GetSelection(CSelectionManager::kCurrentSlot)->figures,
-            std::vector<int>{1});
+  EXPECT_EQ(SlotFigures(*doc, CSelectionManager::kCurrentSlot), std::vector<int>{1});
 }
 
 TEST_F(DravDocDrawnFigures, DrawnLineMissingThePickedTargetsIsWrappedInstead) {

@@ -15,6 +15,7 @@
 #include "OperationCodeQueue.h"
 #include "SelectionManager.h"
 #include "bwpre/Errors.h"
+#include "shared/ByteOrder.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(InputModeTest, ANewDocumentRunsTheSelectModeOfType1) {
   EXPECT_EQ(mode->GetSpec().classType, 1);
   EXPECT_EQ(mode->GetDocument(), doc.get());
   EXPECT_EQ(mode->GetSelectionManager(), doc->GetSelectionManager());
-  EXPECT_EQ(mode->GetModeHelper(), doc->GetOverlayList());
+  EXPECT_EQ(mode->GetOverlayManager(), doc->GetOverlayManager());
   EXPECT_EQ(mode->GetUndoManager(), doc->GetUndoManager());
 }
 
@@ -251,6 +252,11 @@ TEST_F(InputModeTest, DrawingModesClearTheSelectionBySelectAfterDraw) {
     SCOPED_TRACE(c.type);
     app.SetSelectAfterDraw(c.selectAfterDraw);
     InputModeDocPtr doc = NewInputModeDocument();
+    std::vector<uint8_t> line(32, 0);
+    line[0] = 1;
+    shared::PutU16LE(line.data() + 2, 0x6001);
+    shared::PutU16LE(line.data() + 4, 32);
+    ASSERT_EQ(doc->AppendFigure(9, line.data()), 1);
     CSelectionManager* selection = doc->GetSelectionManager();
     selection->AddToWorkingSelection(9, 0);
     selection->CommitWorkingSelection(1, 1);

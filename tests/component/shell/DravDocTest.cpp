@@ -12,6 +12,7 @@
 #include "DravView.h"
 #include "EditModeNumbers.h"
 #include "EditStateBlock.h"
+#include "ModeOverlayManager.h"
 #include "OperationCodeQueue.h"
 #include "SelectionManager.h"
 #include "TextFrameEditor.h"
@@ -112,7 +113,7 @@ TEST_F(DravDocTest, ExtentsStartAt200PixelsAndTakeTheNaturalExtentWithTheData) {
   EXPECT_EQ(doc->GetExtents().display.cx, 200);
   EXPECT_EQ(doc->GetExtents().internal.cy, 2000);
   EXPECT_EQ(doc->GetExtents().further[3].cx, 200);
-  EXPECT_EQ(doc->GetOverlayList(), nullptr);
+  EXPECT_EQ(doc->GetOverlayManager(), nullptr);
   doc->InitializeData();
   HDC screen = GetDC(nullptr);
   const LONG dpiX = GetDeviceCaps(screen, LOGPIXELSX);
@@ -126,8 +127,8 @@ TEST_F(DravDocTest, ExtentsStartAt200PixelsAndTakeTheNaturalExtentWithTheData) {
   }
   EXPECT_EQ(extents.further[3].cx, 200);
   EXPECT_EQ(extents.internal.cx, 2000);
-  ASSERT_NE(doc->GetOverlayList(), nullptr);
-  EXPECT_EQ(doc->GetOverlayList()->GetDocument(), doc.get());
+  ASSERT_NE(doc->GetOverlayManager(), nullptr);
+  EXPECT_EQ(doc->GetOverlayManager()->GetDocument(), doc.get());
 }
 
 TEST_F(DravDocTest, WorkSpaceLengthsAreTakenOnlyWhenEveryOneIsInRange) {

@@ -1008,6 +1008,12 @@ TEST_F(EventsFixture, EditHooksFireNothingAndTheSelectionNoticeReportsTheCount) 
   doc_->OnAfterDeleteFigure(1);
   EXPECT_TRUE(Events().empty());
 
+  std::vector<uint8_t> line(32, 0);
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  line[0] = 1;
+  for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(doc_->AppendFigure(doc_->GetFirstPageIndex(), line.data()), 1);
   CSelectionManager* selection = doc_->GetSelectionManager();
   selection->AddToWorkingSelection(doc_->GetFirstPageIndex(), 0);
   selection->AddToWorkingSelection(doc_->GetFirstPageIndex(), 3);
@@ -1046,8 +1052,9 @@ TEST_F(EventsFixture, SelectedGroupMacrosAreRequestedWithTheirFigureCurrent) {
     }
     ASSERT_EQ(doc_->AppendFigure(page, group.data()), 1);
   }
+  // Each toggle puts its figure at the head: the selection runs 0, 1, 2.
   CSelectionManager* selection = doc_->GetSelectionManager();
-  for (int figure : {0, 1, 2}) selection->AddToWorkingSelection(page, figure);
+  for (int figure : {2, 1, 0}) selection->AddToWorkingSelection(page, figure);
   selection->CommitWorkingSelection(0, 0);
   std::vector<int32_t> figuresDuringEvents;
   sink_->SetAnswer([&](const std::u16string&, DISPPARAMS&) {
@@ -1116,7 +1123,7 @@ TEST_F(ClosingEventsFixture, ASinkClosingTheDocumentDuringAGroupMacroLeavesTheRu
     ASSERT_EQ(doc_->AppendFigure(page, group.data()), 1);
   }
   CSelectionManager* selection = doc_->GetSelectionManager();
-  for (int figure : {0, 1}) selection->AddToWorkingSelection(page, figure);
+  for (int figure : {1, 0}) selection->AddToWorkingSelection(page, figure);
   selection->CommitWorkingSelection(0, 0);
   sink_->SetAnswer([&](const std::u16string&, DISPPARAMS&) {
     if (doc_) CloseDocument();

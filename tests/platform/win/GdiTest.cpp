@@ -644,4 +644,33 @@ TEST(GdiBitmaps, DibSectionBitsFollowDrawingAndDrawingFollowsBits) {
   DeleteObject(dib);
 }
 
+// The display driver's context covers the screen and takes compatible
+// memory contexts and bitmaps; the name is read without regard to case and
+// other drivers give none.
+TEST(GdiDeviceContexts, CreateDcOfTheDisplay) {
+  HDC screen = GetDC(nullptr);
+  for (HDC display : {CreateDCA("DISPLAY", nullptr, nullptr, nullptr),
+                      CreateDCW(u"display", nullptr, nullptr, nullptr)}) {
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(GetDeviceCaps(display, HORZRES), GetDeviceCaps(screen, HORZRES));
+    HDC memory = CreateCompatibleDC(display);
+    ASSERT_NE(memory, nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(display, 50, 50);
+    ASSERT_NE(bitmap, nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    EXPECT_TRUE(SetPixel(memory, 49, 49, kRed) != CLR_INVALID);
+    EXPECT_EQ(GetPixel(memory, 49, 49), kRed);
+    SelectObject(memory, old);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_TRUE(DeleteDC(memory));
+    EXPECT_TRUE(DeleteDC(display));
+    EXPECT_EQ(GetDeviceCaps(display, HORZRES), 0);
+  }
+  for (const char* other : {"WINSPOOL", "DISPLAYS", "DISP", ""}) {
+    EXPECT_EQ(CreateDCA(other, nullptr, nullptr, nullptr), nullptr) << other;
+  }
+  EXPECT_EQ(CreateDCA(nullptr, nullptr, nullptr, nullptr), nullptr);
+  ReleaseDC(nullptr, screen);
+}
+
 }  // namespace

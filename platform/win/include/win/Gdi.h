@@ -206,6 +206,11 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 
 // Device contexts.
+// A device context of a driver: "DISPLAY" (in any case) gives a context of
+// the whole screen, like GetDC(nullptr), which DeleteDC frees; no other
+// driver is known (null). device, output and the device mode are not read.
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* deviceMode);
+HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const void* deviceMode);
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
 int SaveDC(HDC hdc);

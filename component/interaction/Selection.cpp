@@ -1,0 +1,542 @@
+#include "Selection.h"
+
+#include <algorithm>
+#include <new>
+
+#include "CompositeRecord.h"
+#include "DravDoc.h"
+#include "EditPane.h"
+#include "FigureRecord.h"
+#include "FillRecord.h"
+#include "LibraryErrors.h"
+#include "PlaneMasks.h"
+#include "SelectionRecords.h"
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
+
+using shared::FigureKind;
+namespace counter = selection_counter;
+
+CSelection::CSelection(CDravDoc* document) : document_(document) { Reset(); }
+
+void CSelection::Reset() {
+  RemoveAll();
+  page_ = 0;
+  code_ = kNewSelectionCode;
+  rect_ = {kNoSelectionPoint, kNoSelectionPoint, kNoSelectionPoint, kNoSelectionPoint};
+  point_ = {kNoSelectionPoint, kNoSelectionPoint};
+  counts_.fill(0);
+}
+
+void CSelection::Init(const SelectionContext& context) {
+  Reset();
+  pageSet_ = context.pageSet;
+  pane_ = context.pane;
+  page_ = context.page;
+  point_ = context.point;
+  rect_ = context.rect;
+  code_ = context.code;
+}
+
+void CSelection::InitForPage(int16_t page) {
+  Reset();
+  if (document_) {
+    pageSet_ = document_->GetPageSet();
+    pane_ = document_->GetActiveViewPane();
+  }
+  page_ = page;
+  code_ = kWholePageCode;
+}
+
+void CSelection::SetContext(const SelectionContext& context) {
+  pageSet_ = context.pageSet;
+  pane_ = context.pane;
+  page_ = context.page;
+  code_ = context.code;
+  point_ = context.code == kWholePageCode ? FDMPOINT{kNoSelectionPoint, kNoSelectionPoint}
+                                          : context.point;
+  if (context.code == kWholePageCode || (context.code & kPointPickBit)) {
+    rect_ = {point_.x, point_.y, point_.x, point_.y};
+  } else {
+    rect_ = context.rect;
+  }
+}
+
+void CSelection::SetPickPoint(FDMPOINT point) {
+  point_ = point;
+  rect_ = {point.x, point.y, point.x, point.y};
+}
+
+void CSelection::InvalidateCaches() {
+  countsValid_ = false;
+  regionValid_ = false;
+  dataRegionValid_ = false;
+}
+
+void CSelection::InvalidateRegions() {
+  regionValid_ = false;
+  dataRegionValid_ = false;
+}
+
+void CSelection::RemoveAll() {
+  items_.clear();
+  InvalidateCaches();
+}
+
+bool CSelection::ReadRecord(int n, std::vector<uint8_t>* record) const {
+  if (!document_ || n < 0) return false;
+  record->assign(CDravDoc::kCompositeRecordBytes, 0);
+  return document_->ReadFigureFrom(&pageSet_, page_, n, record->data(),
+                                   static_cast<int>(record->size()), FDM_PART_WHOLE) != 0;
+}
+
+bool CSelection::ReadStoredExtent(int n, FDMRECT* out) const {
+  if (!document_ || n < 0) return false;
+  FDMPAGESET set = ToStorePageSet(pageSet_);
+  uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
+  if (!FdmSelectPage(document_->GetStore(), &set, page_) ||
+      !FdmReadFigureHeader(document_->GetStore(), n, header)) {
+    return false;
+  }
+  *out = ExtentOfHeader(header);
+  return true;
+}
+
+bool CSelection::RecordBounds(const uint8_t* record, FDMRECT* out) const {
+  uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+  if (!document_ ||
+      !FdmGetFigureBounds(document_->GetStore(), record, bounds, FDM_BOUNDS_WITH_LINE)) {
+    return false;
+  }
+  *out = ExtentOfHeader(bounds);
+  return true;
+}
+
+void CSelection::TakeIntoCaches(int n, const uint8_t* record) {
+  if (countsValid_) CountFigure(record);
+  FDMRECT extent{};
+  if (regionValid_) {
+    if (ReadStoredExtent(n, &extent)) {
+      UniteRect(&region_, extent);
+    } else {
+      regionValid_ = false;
+    }
+  }
+  if (dataRegionValid_) {
+    if (RecordBounds(record, &extent)) {
+      UniteRect(&dataRegion_, extent);
+    } else {
+      dataRegionValid_ = false;
+    }
+  }
+}
+
+CSelectionItem* CSelection::AddFigure(int n, int position, int check) {
+  if (n < 0 || (check == 1 && FindItem(n))) return nullptr;
+  FDMRECT extent{};
+  std::vector<uint8_t> record;
+  if (!ReadStoredExtent(n, &extent) || !ReadRecord(n, &record)) return nullptr;
+  auto item = std::make_unique<CSelectionItem>(static_cast<int16_t>(n));
+  auto at = position == kItemAtHead ? items_.begin() : items_.end();
+  CSelectionItem* added = items_.insert(at, std::move(item))->get();
+  TakeIntoCaches(n, record.data());
+  return added;
+}
+
+int CSelection::ToggleFigure(int n, int position) {
+  if (RemoveFigure(n)) return 1;
+  return AddFigure(n, position, 1) ? 1 : 0;
+}
+
+int CSelection::RemoveFigure(int n) {
+  for (auto it = items_.begin(); it != items_.end(); ++it) {
+    if ((*it)->GetNumber() != n) continue;
+    items_.erase(it);
+    InvalidateCaches();
+    return 1;
+  }
+  return 0;
+}
+
+CSelectionItem* CSelection::InsertFigureAt(int n, int position) {
+  for (const auto& item : items_) {
+    if (item->GetNumber() >= n) item->SetNumber(static_cast<int16_t>(item->GetNumber() + 1));
+  }
+  InvalidateCaches();
+  return AddFigure(n, position, 1);
+}
+
+void CSelection::RenumberItem(Position node, int number) {
+  if (node == items_.end()) return;
+  (*node)->SetNumber(static_cast<int16_t>(number));
+  InvalidateCaches();
+}
+
+void CSelection::ShiftFigureNumbers(Position node, int direction, int delta) {
+  if (node == items_.end()) return;
+  for (;;) {
+    (*node)->SetNumber(static_cast<int16_t>((*node)->GetNumber() + delta));
+    if (direction != 0) {
+      if (node == items_.begin()) break;
+      --node;
+    } else if (++node == items_.end()) {
+      break;
+    }
+  }
+  InvalidateCaches();
+}
+
+CSelectionItem* CSelection::FindItem(int n) const {
+  for (const auto& item : items_) {
+    if (item->GetNumber() == n) return item.get();
+  }
+  return nullptr;
+}
+
+CSelectionItem* CSelection::GetItemAt(int k) const {
+  if (k < 0 || k >= GetCount()) return nullptr;
+  return std::next(items_.begin(), k)->get();
+}
+
+int CSelection::GetNthFigureNumber(int k) const {
+  const CSelectionItem* item = GetItemAt(k - 1);
+  return item ? item->GetNumber() : -1;
+}
+
+int CSelection::NextFigureNumber(Position& node) {
+  if (node == items_.end()) return -1;
+  const int number = (*node)->GetNumber();
+  ++node;
+  return number;
+}
+
+int CSelection::PrevFigureNumber(Position& node) {
+  if (node == items_.end()) return -1;
+  const int number = (*node)->GetNumber();
+  node = node == items_.begin() ? items_.end() : std::prev(node);
+  return number;
+}
+
+int CSelection::CountBelow(int n, int inclusive) const {
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [&](const auto& item) {
+    return item->GetNumber() < n || (inclusive == 1 && item->GetNumber() == n);
+  }));
+}
+
+int CSelection::CountAbove(int n, int inclusive) const {
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [&](const auto& item) {
+    return item->GetNumber() > n || (inclusive == 1 && item->GetNumber() == n);
+  }));
+}
+
+int CSelection::CountKind(int code) {
+  if (code < 0 || code >= counter::kCount) return 0;
+  if (!countsValid_) RebuildCounts();
+  return counts_[static_cast<size_t>(code)];
+}
+
+void CSelection::RebuildCounts() {
+  counts_.fill(0);
+  std::vector<uint8_t> record;
+  for (const auto& item : items_) {
+    if (ReadRecord(item->GetNumber(), &record)) CountFigure(record.data());
+  }
+  countsValid_ = true;
+}
+
+void CSelection::CountFigure(const uint8_t* record) {
+  const bool locked = IsLockedRecord(record);
+  if (locked) ++counts_[counter::kLocked];
+  const HFDM store = document_ ? document_->GetStore() : nullptr;
+  if (HasExtent(store, record, FDM_BOUNDS_WITH_LINE)) ++counts_[counter::kWithLineExtent];
+  if (HasExtent(store, record, 0)) ++counts_[counter::kWithExtent];
+  for (int index : CounterPairsOf(document_, record)) {
+    if (index == counter::kPlayingControls) {
+      ++counts_[counter::kPlayingControls];
+    } else {
+      ++counts_[static_cast<size_t>(index + (locked ? 1 : 0))];
+    }
+  }
+}
+
+bool CSelection::ComputeRegion() {
+  InvalidateCaches();
+  FDMRECT united{};
+  bool any = false;
+  for (const auto& item : items_) {
+    FDMRECT extent{};
+    if (!ReadStoredExtent(item->GetNumber(), &extent)) return false;
+    any ? UniteRect(&united, extent) : void(united = extent);
+    any = true;
+  }
+  if (!any) return false;
+  region_ = united;
+  regionValid_ = true;
+  RebuildCounts();
+  return true;
+}
+
+bool CSelection::ComputeDataRegion() {
+  InvalidateCaches();
+  FDMRECT united{};
+  bool any = false;
+  std::vector<uint8_t> record;
+  for (const auto& item : items_) {
+    FDMRECT bounds{};
+    if (!ReadRecord(item->GetNumber(), &record) || !RecordBounds(record.data(), &bounds)) {
+      return false;
+    }
+    any ? UniteRect(&united, bounds) : void(united = bounds);
+    any = true;
+  }
+  if (!any) return false;
+  dataRegion_ = united;
+  dataRegionValid_ = true;
+  RebuildCounts();
+  return true;
+}
+
+int CSelection::GetRegion(FDMRECT* out) {
+  if (!out) return 0;
+  if (!regionValid_ && !ComputeRegion()) return 0;
+  *out = region_;
+  return 1;
+}
+
+int CSelection::GetDataRegion(FDMRECT* out) {
+  if (!out) return 0;
+  if (!dataRegionValid_ && !ComputeDataRegion()) return 0;
+  *out = dataRegion_;
+  return 1;
+}
+
+FDMPOINT CSelection::GetDataRegionOrigin() {
+  FDMRECT region{};
+  if (!GetDataRegion(&region)) return {kNoSelectionPoint, kNoSelectionPoint};
+  return {region.left, region.top};
+}
+
+int CSelection::ScanOutlineKinds(int* outline, int* closable, int* points) {
+  OutlineKindFlags flags;
+  std::vector<uint8_t> record;
+  for (const auto& item : items_) {
+    if (!ReadRecord(item->GetNumber(), &record)) return 0;
+    ScanRecordOutlineKinds(document_->GetStore(), record.data(), &flags);
+    if (flags.AllSet()) break;
+  }
+  if (outline) *outline = flags.outline;
+  if (closable) *closable = flags.closable;
+  if (points) *points = flags.points;
+  return 1;
+}
+
+int CSelection::CopyFrom(const CSelection& other) {
+  if (&other == this) return 1;
+  RemoveAll();
+  try {
+    for (const auto& item : other.items_) {
+      auto copy = std::make_unique<CSelectionItem>();
+      copy->CopyFrom(*item);
+      items_.push_back(std::move(copy));
+    }
+  } catch (const std::bad_alloc&) {
+    RemoveAll();
+    return 0;
+  }
+  pageSet_ = other.pageSet_;
+  pane_ = other.pane_;
+  page_ = other.page_;
+  code_ = other.code_;
+  rect_ = other.rect_;
+  point_ = other.point_;
+  counts_ = other.counts_;
+  countsValid_ = other.countsValid_;
+  region_ = other.region_;
+  regionValid_ = other.regionValid_;
+  dataRegion_ = other.dataRegion_;
+  dataRegionValid_ = other.dataRegionValid_;
+  return 1;
+}
+
+int CSelection::MergeFrom(const CSelection& other) {
+  if (&other == this) return 1;
+  auto at = items_.begin();
+  for (const auto& theirs : other.items_) {
+    if (theirs->GetNumber() < 0) return 0;
+    while (at != items_.end() && (*at)->GetNumber() < theirs->GetNumber()) ++at;
+    if (at != items_.end() && (*at)->GetNumber() == theirs->GetNumber()) {
+      (*at)->TakeContentOf(*theirs);
+      ++at;
+      continue;
+    }
+    auto copy = std::make_unique<CSelectionItem>();
+    copy->CopyFrom(*theirs);
+    items_.insert(at, std::move(copy));
+    InvalidateCaches();
+  }
+  return 1;
+}
+
+namespace {
+
+void SortItemList(SelectionItemList& list) {
+  list.sort([](const auto& a, const auto& b) { return a->GetNumber() < b->GetNumber(); });
+  for (const auto& item : list) {
+    if (item->GetChildCount() > 0) SortItemList(item->Children());
+  }
+}
+
+}  // namespace
+
+int CSelection::SortByFigureNumber() {
+  SortItemList(items_);
+  return 1;
+}
+
+int CSelection::DropFlaggedFigures() {
+  uint8_t head[FDM_HEAD_BYTES] = {};
+  for (auto it = items_.begin(); it != items_.end();) {
+    if (!document_ || !document_->ReadFigureFrom(&pageSet_, page_, (*it)->GetNumber(), head,
+                                                 sizeof head, FDM_PART_HEAD)) {
+      return kDropReadFailed;
+    }
+    if (IsLockedRecord(head)) {
+      it = items_.erase(it);
+      InvalidateCaches();
+    } else {
+      ++it;
+    }
+  }
+  return 0;
+}
+
+int CSelection::DropUnselectablePlanes() {
+  if (!document_ || !pane_) return 0;
+  const HFDM store = document_->GetStore();
+  FDMPAGESET set = ToStorePageSet(pageSet_);
+  int dropped = 0;
+  for (auto it = items_.begin(); it != items_.end();) {
+    uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
+    if (!FdmSelectPage(store, &set, page_) ||
+        !FdmReadFigureHeader(store, (*it)->GetNumber(), header)) {
+      RaiseFigureStoreError(store);
+    }
+    if (pane_->IsPlaneSelectable(shared::ReadU16LE(header + kHeaderPlaneAt))) {
+      ++it;
+      continue;
+    }
+    it = items_.erase(it);
+    InvalidateCaches();
+    dropped = 1;
+  }
+  return dropped;
+}
+
+int CSelection::ContainsFirstItemOf(const CSelection& other) const {
+  if (other.items_.empty()) return 0;
+  const CSelectionItem& first = *other.items_.front();
+  for (const auto& item : items_) {
+    if (item->Contains(first)) return 1;
+  }
+  return 0;
+}
+
+int CSelection::HasPointSelection() const {
+  for (const auto& item : items_) {
+    if (item->HasPointsDeep()) return 1;
+  }
+  return 0;
+}
+
+void CSelection::ClearSubSelections() {
+  for (const auto& item : items_) {
+    item->ClearRanges();
+    item->ClearChildren();
+  }
+}
+
+void CSelection::ClearPointSelections() {
+  for (const auto& item : items_) item->ClearRangesDeep();
+}
+
+bool CSelection::ExpandChildItems(CSelectionItem* item, const uint8_t* record) {
+  return ExpandRecordItem(document_, item, record, 0);
+}
+
+bool CSelection::ExpandItemForFigure(CSelectionItem* item, const uint8_t* record,
+                                     int selectPoints) {
+  return ExpandRecordItem(document_, item, record, selectPoints);
+}
+
+void CSelection::ExpandItems(int selectPoints) {
+  std::vector<uint8_t> record;
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    CSelectionItem* item = it->get();
+    if (item->GetChildCount() > 0 && selectPoints == 0) continue;
+    if (!ReadRecord(item->GetNumber(), &record) ||
+        !ExpandItemForFigure(item, record.data(), selectPoints)) {
+      ClearSubSelections();
+      return;
+    }
+  }
+}
+
+int CSelection::TogglePointByPath(const int16_t path[4]) {
+  CSelectionItem* item = FindItem(path[0]);
+  if (!item) item = AddFigure(path[0], kItemAtTail, 1);
+  if (!item) return 0;
+  for (int step = 1; step < 3 && path[step] >= 0; ++step) {
+    item = item->GetOrAddChild(path[step], kItemAtTail);
+    if (!item) return 0;
+  }
+  if (path[3] >= 0) item->TogglePoint(path[3]);
+  return 1;
+}
+
+int CSelection::CheckPointLimit(const uint8_t* record) { return RecordPointLimit(record); }
+
+int CSelection::CanTakeMorePoints() {
+  int answer = kPointsNotEditable;
+  std::vector<uint8_t> record;
+  for (const auto& item : items_) {
+    if (answer == kPointsBelowLimit) break;
+    if (ReadRecord(item->GetNumber(), &record)) {
+      answer = CombinePointLimits(answer, DeepPointLimit(document_->GetStore(), record.data()));
+    }
+  }
+  return answer;
+}
+
+int CSelection::KeepPointEditableFigures() {
+  std::vector<uint8_t> record;
+  for (auto it = items_.begin(); it != items_.end();) {
+    if (ReadRecord((*it)->GetNumber(), &record) &&
+        KeepPointEditableRecord(document_->GetStore(), it->get(), record.data())) {
+      ++it;
+    } else {
+      it = items_.erase(it);
+      InvalidateCaches();
+    }
+  }
+  return GetCount();
+}
+
+int CSelection::HasSelectedBezierRange(BezierRangeTest test) {
+  std::vector<uint8_t> record;
+  for (const auto& item : items_) {
+    if (ReadRecord(item->GetNumber(), &record) &&
+        HasBezierRange(document_->GetStore(), item.get(), record.data(), test)) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CSelection::HasSelectedBezierPoints() {
+  return HasSelectedBezierRange(BezierRangeTest::kAnyRange);
+}
+
+int CSelection::HasSelectedBezierRun() {
+  return HasSelectedBezierRange(BezierRangeTest::kRunOfTwo);
+}

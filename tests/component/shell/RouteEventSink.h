@@ -1,0 +1,59 @@
+// The container's side of a document control's events, for tests: each
+// event with copies of its arguments, in the order fired.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "ComponentIds.h"
+#include "com/SimpleUnknown.h"
+#include "com/Variant.h"
+
+struct RouteEvent {
+  DISPID id;
+  std::vector<VARIANT> args;  // declaration order
+};
+
+// The container's side of the document's events: each event with copies of
+// its arguments.
+class RouteEventSink final
+    : public com::SimpleUnknown<IDispatch, IID_IDispatch, IID_DDravDocEvents> {
+ public:
+  ~RouteEventSink() override { Clear(); }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                 UINT*) override {
+    RouteEvent event{id, {}};
+    for (UINT i = params->cArgs; i-- > 0;) {
+      VARIANT copy;
+      VariantInit(&copy);
+      VariantCopyInd(&copy, &params->rgvarg[i]);
+      event.args.push_back(copy);
+    }
+    events.push_back(std::move(event));
+    return S_OK;
+  }
+  size_t CountOf(DISPID id) const {
+    size_t count = 0;
+    for (const auto& event : events) count += event.id == id ? 1 : 0;
+    return count;
+  }
+  std::vector<DISPID> Ids() const {
+    std::vector<DISPID> ids;
+    for (const auto& event : events) ids.push_back(event.id);
+    return ids;
+  }
+  void Clear() {
+    for (RouteEvent& event : events) {
+      for (VARIANT& v : event.args) VariantClear(&v);
+    }
+    events.clear();
+  }
+
+  std::vector<RouteEvent> events;
+};
