@@ -55,6 +55,47 @@ TEST_F(FigureMeasureTest, LengthsOfTheMeasurableKinds) {
   }
 }
 
+// Records come from files: a record too short for what its kind holds, or
+// a point count its length does not cover, measures nothing; lengths past
+// the 32-bit range stay at its end.
+TEST_F(FigureMeasureTest, RecordsThatDoNotHoldTheirFiguresMeasureNothing) {
+  // A buffer of exactly the record's length, so that a read past it is seen.
+  const auto cut = [](const MeasureBytes& r, uint16_t length) {
+    MeasureBytes shorter(r.begin(), r.begin() + length);
+    shared::PutU16LE(shorter.data() + figures::kLengthAt, length);
+    return shorter;
+  };
+  MeasureBytes countPastEnd = MeasurePolyline({{0, 0}, {400, 0}, {400, 400}});
+  shared::PutU16LE(countPastEnd.data() + figures::kCountAt, 4);
+  struct Case {
+    const char* what;
+    MeasureBytes record;
+    long double area;  // a line has none
+  } cases[] = {
+      {"line without its end point", cut(MeasureLine({0, 0}, {300, 400}), 24), 0},
+      {"polyline without its count", cut(MeasurePolyline({{0, 0}, {400, 0}}), 16),
+       CFigureMeasure::kAreaError},
+      {"bezier without its count", cut(MeasureBezier({{0, 0}, {400, 0}}), 16),
+       CFigureMeasure::kAreaError},
+      {"circle without its angles", cut(MeasureEllipse({0, 0}, 400, 400), 28),
+       CFigureMeasure::kAreaError},
+      {"polyline with a point too many", countPastEnd, CFigureMeasure::kAreaError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Length(c.record), CFigureMeasure::kNoLength);
+    EXPECT_EQ(Area(c.record), c.area);
+  }
+}
+
+TEST_F(FigureMeasureTest, LengthsPastTheRangeStayAtItsEnd) {
+  constexpr int32_t kFar = 2000000000;
+  EXPECT_EQ(Length(MeasureLine({-kFar, 0}, {kFar, 0})), INT32_MAX);
+  EXPECT_EQ(Length(MeasurePolyline({{-kFar, 0}, {kFar, 0}})), INT32_MAX);
+  EXPECT_EQ(Length(MeasurePolyline({{0, 0}, {kFar, 0}, {0, 0}, {kFar, 0}})), INT32_MAX);
+  EXPECT_EQ(Length(MeasureBezier({{0, 0}, {kFar, 0}, {0, 0}, {kFar, 0}})), INT32_MAX);
+}
+
 TEST_F(FigureMeasureTest, EllipseLengthsFollowTheOutline) {
   // Ramanujan's approximation of an ellipse's circumference.
   const auto circumference = [](double a, double b) {
