@@ -30,6 +30,15 @@ void CopySegment(const uint8_t* record, int s, uint8_t* out) {
   std::memcpy(out + figures::kListPointsAt + 16, vectors, 16);
 }
 
+// The store's length of a flattened step; a coordinate difference past the
+// i32 range is held at its end, where the length stops anyway.
+int StepLength(const int32_t* from, const int32_t* to) {
+  const auto difference = [](int32_t a, int32_t b) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{a} - b, -INT32_MAX, INT32_MAX));
+  };
+  return FdmVectorLength(difference(to[0], from[0]), difference(to[1], from[1]));
+}
+
 }  // namespace
 
 void LineCoefficients(const FDMPOINT* pa, const FDMPOINT* pb, double* a, double* b, double* c) {
@@ -116,7 +125,7 @@ int FigureRecordTool::TransformPoints(FDMPOINT* points, int count, const FDMMATR
 int FigureRecordTool::SumSegmentValues(const uint8_t* bezier, int32_t* values, int fill) const {
   if (!bezier) return -1;
   int n = shared::ReadU16LE(bezier + figures::kCountAt);
-  int total = 0;
+  int64_t total = 0;
   for (int s = 0; s + 1 < n; ++s) {
     uint8_t segment[kSegmentBytes] = {};
     CopySegment(bezier, s, segment);
@@ -124,12 +133,11 @@ int FigureRecordTool::SumSegmentValues(const uint8_t* bezier, int32_t* values, i
     int count = FdmPointListInfo(store_, segment, kBezierLengthPoints, points);
     if (count == 0) return -1;
     for (int i = 1; i < count; ++i) {
-      total +=
-          FdmVectorLength(points[2 * i] - points[2 * i - 2], points[2 * i + 1] - points[2 * i - 1]);
+      total = std::min<int64_t>(total + StepLength(points + 2 * i - 2, points + 2 * i), INT32_MAX);
     }
-    if (fill && values) values[s] = total;
+    if (fill && values) values[s] = static_cast<int32_t>(total);
   }
-  return total;
+  return static_cast<int>(total);
 }
 
 int FigureRecordTool::PolylineToLine(uint8_t* record) {

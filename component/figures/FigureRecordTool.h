@@ -194,7 +194,8 @@ class FigureRecordTool {
                     FDMPOINT* handles = nullptr) const;
   // The segment lengths of a Bezier record, each flattened by the store to
   // 64 points, summed; with fill set values receives the running sums (one
-  // per segment). -1 when the store fails.
+  // per segment). A sum past the i32 range stays at INT32_MAX. -1 when the
+  // store fails.
   int SumSegmentValues(const uint8_t* bezier, int32_t* values, int fill) const;
   // A two-point polyline becomes a line in place: the vertex types go to
   // bits 8-11 (else those bits clear), the count field and the type bytes

@@ -74,18 +74,25 @@ int NearestSegmentWhere(GeoPoint pt, GeoPoint* first, GeoPoint* second, int coun
 
 }  // namespace
 
-int PointDistance(GeoPoint p, GeoPoint q) { return FdmVectorLength(p.x - q.x, p.y - q.y); }
+// A coordinate difference past the i32 range is held at its end: the
+// distance is then at least INT32_MAX, where the store's length stops anyway.
+int PointDistance(GeoPoint p, GeoPoint q) {
+  const auto difference = [](int32_t a, int32_t b) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{a} - b, -INT32_MAX, INT32_MAX));
+  };
+  return FdmVectorLength(difference(p.x, q.x), difference(p.y, q.y));
+}
 
 int PointListLength(const uint8_t* record) {
   int n = shared::ReadU16LE(record + kCountAt);
-  int length = 0;
+  int64_t length = 0;
   for (int i = 1; i < n; ++i) {
     const uint8_t* a = record + kPointsAt + 8 * (i - 1);
     GeoPoint p{shared::ReadI32LE(a), shared::ReadI32LE(a + 4)};
     GeoPoint q{shared::ReadI32LE(a + 8), shared::ReadI32LE(a + 12)};
-    length += PointDistance(p, q);
+    length = std::min<int64_t>(length + PointDistance(p, q), INT32_MAX);
   }
-  return length;
+  return static_cast<int>(length);
 }
 
 int32_t Distance(GeoPoint p, GeoPoint q) {

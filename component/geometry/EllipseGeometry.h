@@ -3,6 +3,8 @@
 
 #include "GeometryTypes.h"
 
+// The store's rounded distance, and the sum of them along a point list
+// record (u16 count at 16, points at 18); both stop at INT32_MAX.
 int PointDistance(GeoPoint p, GeoPoint q);
 int PointListLength(const uint8_t* record);
 int32_t Distance(GeoPoint p, GeoPoint q);

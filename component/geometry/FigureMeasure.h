@@ -119,6 +119,7 @@ class CFigureMeasure {
   std::string FormatArea(double value) const;
 
  private:
+  static constexpr uint16_t kLineRecordBytes = 32;
   static constexpr uint16_t kEllipseRecordBytes = 34;
   static constexpr int kFullTurn = FDM_FULL_TURN;
   static constexpr int kHalfTurn = FDM_FULL_TURN / 2;
@@ -126,8 +127,8 @@ class CFigureMeasure {
   static constexpr int kBezierPointBytes = 24;
   static constexpr int kBezierFixedBytes = 2;
 
-  // Whether the record's u16 count of points of bytesPerPoint each, behind
-  // fixedBytes, lies within its length.
+  // Whether the record's length covers its u16 count and that many points
+  // of bytesPerPoint each behind fixedBytes.
   static bool PointListFits(const uint8_t* record, int bytesPerPoint, int fixedBytes);
 
   // A part of a scanline measurement: a closed polyline, or an ellipse

@@ -42,7 +42,8 @@ std::vector<GeoPoint> RecordPoints(const uint8_t* record) {
   const int n = shared::ReadU16LE(record + figures::kCountAt);
   std::vector<GeoPoint> points(n);
   for (int i = 0; i < n; ++i) {
-    points[i] = figures::ReadRecordPoint(record + figures::kListPointsAt + 8 * i);
+    points[i] =
+        figures::ReadRecordPoint(record + figures::kListPointsAt + figures::kRecordPointBytes * i);
   }
   return points;
 }
@@ -80,6 +81,7 @@ long double SweptEllipseArea(int angle, long double x, long double a, long doubl
 }  // namespace
 
 bool CFigureMeasure::PointListFits(const uint8_t* record, int bytesPerPoint, int fixedBytes) {
+  if (RecordLength(record) < figures::kListPointsAt) return false;
   const int n = shared::ReadU16LE(record + figures::kCountAt);
   return fixedBytes + bytesPerPoint * n <= RecordLength(record);
 }

@@ -38,6 +38,7 @@ int32_t SaturatedLength(int64_t length) {
 int32_t CFigureMeasure::GetFigureLength(const uint8_t* record) const {
   switch (figures::RecordKindOf(record)) {
     case FigureKind::Line:
+      if (shared::ReadU16LE(record + figures::kLengthAt) < kLineRecordBytes) return kNoLength;
       return PointDistance(figures::ReadRecordPoint(record + 16),
                            figures::ReadRecordPoint(record + 24));
     case FigureKind::Circle: {

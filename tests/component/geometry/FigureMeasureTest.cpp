@@ -44,6 +44,8 @@ TEST_F(FigureMeasureTest, LengthsOfTheMeasurableKinds) {
       {"line", MeasureLine({0, 0}, {300, 400}), 500},
       // Each segment counts its rounded length: 1 + 1 + 2, not 4.65.
       {"polyline", MeasurePolyline({{0, 0}, {1, 1}, {2, 2}, {3, 4}}), 4},
+      {"free curve", MeasurePolyline({{0, 0}, {30, 40}, {30, 0}}, shared::FigureKind::FreeCurve),
+       90},
       {"bezier", MeasureBezier({{0, 0}, {640, 0}, {640, 480}}), 1120},
       {"ellipse too large", MeasureEllipse({0, 0}, 25401, 100), 0},
       {"point", MeasurePoint({5, 5}), CFigureMeasure::kNoLength},
@@ -53,6 +55,70 @@ TEST_F(FigureMeasureTest, LengthsOfTheMeasurableKinds) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Length(c.record), c.length);
   }
+}
+
+// Records come from files: a record too short for what its kind holds, or
+// a point count its length does not cover, measures nothing; lengths past
+// the 32-bit range stay at its end.
+TEST_F(FigureMeasureTest, RecordsThatDoNotHoldTheirFiguresMeasureNothing) {
+  // A buffer of exactly the record's length, so that a read past it is seen.
+  const auto cut = [](const MeasureBytes& r, uint16_t length) {
+    MeasureBytes shorter(r.begin(), r.begin() + length);
+    shared::PutU16LE(shorter.data() + figures::kLengthAt, length);
+    return shorter;
+  };
+  MeasureBytes countPastEnd = MeasurePolyline({{0, 0}, {400, 0}, {400, 400}});
+  shared::PutU16LE(countPastEnd.data() + figures::kCountAt, 4);
+  struct Case {
+    const char* what;
+    MeasureBytes record;
+    long double area;  // a line has none
+  } cases[] = {
+      {"line without its end point", cut(MeasureLine({0, 0}, {300, 400}), 24), 0},
+      {"polyline without its count", cut(MeasurePolyline({{0, 0}, {400, 0}}), 16),
+       CFigureMeasure::kAreaError},
+      {"bezier without its count", cut(MeasureBezier({{0, 0}, {400, 0}}), 16),
+       CFigureMeasure::kAreaError},
+      {"circle without its angles", cut(MeasureEllipse({0, 0}, 400, 400), 28),
+       CFigureMeasure::kAreaError},
+      {"polyline with a point too many", countPastEnd, CFigureMeasure::kAreaError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Length(c.record), CFigureMeasure::kNoLength);
+    EXPECT_EQ(Area(c.record), c.area);
+  }
+}
+
+TEST_F(FigureMeasureTest, LengthsPastTheRangeStayAtItsEnd) {
+  constexpr int32_t kFar = 2000000000;
+  EXPECT_EQ(Length(MeasureLine({-kFar, 0}, {kFar, 0})), INT32_MAX);
+  EXPECT_EQ(Length(MeasurePolyline({{-kFar, 0}, {kFar, 0}})), INT32_MAX);
+  EXPECT_EQ(Length(MeasurePolyline({{0, 0}, {kFar, 0}, {0, 0}, {kFar, 0}})), INT32_MAX);
+  EXPECT_EQ(Length(MeasureBezier({{0, 0}, {kFar, 0}, {0, 0}, {kFar, 0}})), INT32_MAX);
+}
+
+TEST_F(FigureMeasureTest, ABezierCurveIsMeasuredAlongItsBend) {
+  // One segment from (0, 0) to (4000, 0) whose control points lie 3000
+  // above its ends: far longer than its chord.
+  MeasureBytes arch = MeasureBezier({{0, 0}, {4000, 0}});
+  const int vectorsAt = figures::kListPointsAt + 2 * figures::kRecordPointBytes;
+  shared::PutI32LE(arch.data() + vectorsAt + 4, -3000);
+  shared::PutI32LE(arch.data() + vectorsAt + 12, -3000);
+  // Its length by fine steps along the cubic.
+  constexpr int kSteps = 100000;
+  const auto at = [](double t) {
+    const double u = 1 - t;
+    return std::pair{3 * u * t * t * 4000 + t * t * t * 4000,
+                     -3 * u * u * t * 3000 - 3 * u * t * t * 3000};
+  };
+  double length = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const auto [x0, y0] = at(double(i) / kSteps);
+    const auto [x1, y1] = at(double(i + 1) / kSteps);
+    length += std::hypot(x1 - x0, y1 - y0);
+  }
+  EXPECT_NEAR(Length(arch), length, length * 0.01);
 }
 
 TEST_F(FigureMeasureTest, EllipseLengthsFollowTheOutline) {
@@ -87,6 +153,11 @@ TEST_F(FigureMeasureTest, AreasOfCirclesEllipsesAndPolylines) {
   } cases[] = {
       {"circle", MeasureEllipse({0, 0}, 400, 400), kPi * 400 * 400},
       {"sector", MeasureEllipse({0, 0}, 400, 400, 5760, 11520), kPi * 400 * 400 / 4},
+      // An end below the start is taken a turn later.
+      {"sector through angle 0", MeasureEllipse({0, 0}, 400, 400, 17280, 5760),
+       kPi * 400 * 400 / 2},
+      {"free curve", MeasurePolyline({{0, 0}, {400, 0}, {0, 300}}, shared::FigureKind::FreeCurve),
+       60000},
       {"closed square", MeasureSquare(-100, 300, 400), 160000},
       {"open square", MeasurePolyline({{0, 0}, {400, 0}, {400, 400}, {0, 400}}), 160000},
       {"ellipse", MeasureEllipse({0, 0}, 800, 400), ellipse},
@@ -106,6 +177,56 @@ TEST_F(FigureMeasureTest, AnOpenPolylineIsMeasuredClosedAndLeftAsItIs) {
   MeasureBytes measured = open;
   EXPECT_EQ(Area(measured), 160000);
   EXPECT_EQ(measured, open);
+}
+
+// An elliptic arc measures the part of the ellipse that a vertical line
+// sweeps from the rightmost point along the outline, from the start to the
+// end: over the half of angles up to 180 degrees right to left, then over
+// the other half left to right. The arc's points are found on the upright
+// ellipse, so that turning it changes nothing.
+TEST_F(FigureMeasureTest, EllipticArcsMeasureTheSweptArea) {
+  constexpr int16_t kRadiusX = 800;
+  constexpr int16_t kRadiusY = 400;
+  constexpr double a = kRadiusX;
+  constexpr double b = kRadiusY;
+  // The half ellipse's area between -a and x, by the midpoint rule.
+  const auto leftOf = [&](double x) {
+    constexpr int kSteps = 200000;
+    const double h = (x + a) / kSteps;
+    double area = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      const double u = -a + (i + 0.5) * h;
+      area += b * std::sqrt(1 - u * u / (a * a)) * h;
+    }
+    return area;
+  };
+  // The x of the outline point at a polar angle, as the store rounds it.
+  const auto pointX = [&](int angle) {
+    const double t = angle * kPi / 11520;
+    return std::round(a * b / std::hypot(b * std::cos(t), a * std::sin(t)) * std::cos(t));
+  };
+  const double half = kPi * a * b / 2;
+  struct Case {
+    uint16_t start, end;
+    double area;
+  } cases[] = {
+      // Both ends on the first half.
+      {3000, 9000, leftOf(pointX(3000)) - leftOf(pointX(9000))},
+      // From the first half into the second.
+      {3000, 14000, leftOf(pointX(3000)) + leftOf(pointX(14000))},
+      // Both ends on the second half.
+      {13000, 20000, leftOf(pointX(20000)) - leftOf(pointX(13000))},
+      // On through angle 0 into the first half again.
+      {20000, 26000, half - leftOf(pointX(20000)) + half - leftOf(pointX(26000 - 23040))},
+  };
+  for (const Case& c : cases) {
+    for (const uint16_t slant : {0, 4000}) {
+      SCOPED_TRACE(testing::Message() << c.start << " " << slant);
+      EXPECT_NEAR(static_cast<double>(
+                      Area(MeasureEllipse({100, 50}, kRadiusX, kRadiusY, c.start, c.end, slant))),
+                  c.area, 1e-6 * c.area);
+    }
+  }
 }
 
 TEST_F(FigureMeasureTest, TwoArcsThatMakeAWholeEllipseAddUpToIt) {
@@ -147,6 +268,33 @@ TEST_F(FigureMeasureTest, AFillOfTwoSquaresByEvenOddAndByUnion) {
                                              MeasureSquare(200, 200, 400)};
   EXPECT_NEAR(static_cast<double>(Area(MeasureFill(squares))), 240000, 400);
   EXPECT_NEAR(static_cast<double>(Area(MeasureFill(squares, figures::kFillStyle2))), 280000, 400);
+}
+
+TEST_F(FigureMeasureTest, FillOutlinesByScanlines) {
+  const MeasureBytes square = MeasureSquare(0, 0, 400);
+  struct Case {
+    const char* what;
+    MeasureBytes fill;
+    long double area;
+  } cases[] = {
+      // Rows 1 to 399 count 400 each; the top and bottom edges half of 400.
+      {"square", MeasureFill({square}), 160000},
+      // The notch's vertex only touches row 50, and the corners at y 100
+      // only touch row 100: the rows count what lies inside, 200 for row 0,
+      // 400 for rows 1 to 50, 400 - 8 t for row 50 + t, 0 for row 100.
+      {"notched rectangle",
+       MeasureFill({MeasurePolyline({{0, 0}, {400, 0}, {400, 100}, {200, 50}, {0, 100}})}), 30000},
+      // Only polylines, Bezier curves and ellipses bound a fill's inside.
+      {"square and a line", MeasureFill({square, MeasureLine({0, 0}, {900, 900})}), 160000},
+      {"square and a free curve",
+       MeasureFill({square, MeasurePolyline({{0, 0}, {900, 0}, {900, 900}},
+                                            shared::FigureKind::FreeCurve)}),
+       160000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Area(c.fill), c.area);
+  }
 }
 
 TEST_F(FigureMeasureTest, AFillOfOneEllipseTakesTheFormula) {

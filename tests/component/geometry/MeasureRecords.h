@@ -12,9 +12,10 @@
 #include "shared/ByteOrder.h"
 
 using MeasureBytes = std::vector<uint8_t>;
-inline MeasureBytes MeasurePolyline(std::initializer_list<FDMPOINT> points) {
+inline MeasureBytes MeasurePolyline(std::initializer_list<FDMPOINT> points,
+                                    shared::FigureKind kind = shared::FigureKind::Polyline) {
   MeasureBytes r(figures::kListPointsAt + figures::kRecordPointBytes * points.size());
-  InitFigureRecordHeader(static_cast<int>(shared::FigureKind::Polyline), r.data());
+  InitFigureRecordHeader(static_cast<int>(kind), r.data());
   shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(r.size()));
   shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(points.size()));
   int at = figures::kListPointsAt;

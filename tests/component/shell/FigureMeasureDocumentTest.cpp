@@ -194,13 +194,18 @@ TEST_F(FigureMeasureDocumentTest, AMeasuringErrorShowsAreaZeroAndRaises) {
   CFigureMeasure(first->get()).MeasureArea(square.data());
   SetMeasureMode(2);
   CFigureMeasure(first->get()).AddToTotal();
-  first->Take();
-  const MeasureBytes crowded = MeasureCrowdedCurve();
-  EXPECT_EQ(MeasureRaisedCode([&] { CFigureMeasure(first->get()).MeasureArea(crowded.data()); }),
-            static_cast<uint32_t>(CFigureMeasure::kMeasureFailed));
-  EXPECT_EQ(first->Take(),
-            (std::vector<MeasureEvent>{{2, 1, u"    0.0000"}, {2, 2, u"  100.0000"}}));
-  EXPECT_EQ(app.GetMeasureValues().currentArea, 0);
+  // A scanline of more than 700 crossings, and an elliptic arc whose end
+  // lies before its start, which sweeps a negative area.
+  for (const MeasureBytes& record :
+       {MeasureCrowdedCurve(), MeasureEllipse({0, 0}, 800, 400, 14000, 3000)}) {
+    CFigureMeasure(first->get()).MeasureArea(square.data());
+    first->Take();
+    EXPECT_EQ(MeasureRaisedCode([&] { CFigureMeasure(first->get()).MeasureArea(record.data()); }),
+              static_cast<uint32_t>(CFigureMeasure::kMeasureFailed));
+    EXPECT_EQ(first->Take(),
+              (std::vector<MeasureEvent>{{2, 1, u"    0.0000"}, {2, 2, u"  100.0000"}}));
+    EXPECT_EQ(app.GetMeasureValues().currentArea, 0);
+  }
 }
 
 TEST_F(FigureMeasureDocumentTest, TextsFollowTheDocumentsUnit) {
