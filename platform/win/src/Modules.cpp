@@ -34,7 +34,7 @@ ModuleTable& Table() {
 
 struct PhdrQuery {
   ULONG_PTR base = 0;
-  std::string wantedName;  // find by file name when set
+  std::string wantedName;    // find by file name when set
   ULONG_PTR wantedBase = 0;  // else by base
   std::string foundName;
   bool found = false;
@@ -116,7 +116,8 @@ std::vector<std::string> Candidates(std::u16string_view name) {
   }
   // In each folder the file is matched without regard to case.
   auto inFolder = [&](const std::string& dir) {
-    auto path = win::LinuxPathFromWindows(win::WindowsPathFromLinux(dir) + u"\\" + win::Utf8ToWide(file));
+    auto path =
+        win::LinuxPathFromWindows(win::WindowsPathFromLinux(dir) + u"\\" + win::Utf8ToWide(file));
     return path ? *path : dir + "/" + file;
   };
   out.push_back(inFolder(Folder(ProgramPath())));
@@ -155,8 +156,10 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
     auto& table = Table();
     std::lock_guard lock(table.mutex);
     auto& entry = table.loaded[base];
-    if (entry.dl) ::dlclose(dl);  // already held: keep one loader reference
-    else entry.dl = dl;
+    if (entry.dl)
+      ::dlclose(dl);  // already held: keep one loader reference
+    else
+      entry.dl = dl;
     ++entry.refs;
     return AsModule(base);
   }
@@ -197,11 +200,24 @@ BOOL FreeLibrary(HMODULE module) {
   return TRUE;
 }
 
+namespace {
+
+// The module's own ordinal table: dlsym also searches the libraries a module
+// depends on, whose tables are theirs.
+const void* OwnSymbol(void* dl, ULONG_PTR base) {
+  void* sym = ::dlsym(dl, kBwOrdinalTableName);
+  Dl_info info{};
+  if (!sym || !::dladdr(sym, &info)) return nullptr;
+  return reinterpret_cast<ULONG_PTR>(info.dli_fbase) == base ? sym : nullptr;
+}
+
+}  // namespace
+
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   auto base = reinterpret_cast<ULONG_PTR>(module);
-  if (!name || reinterpret_cast<ULONG_PTR>(name) < 0x10000) {
-    // Ordinal lookups go through a module's ordinal table, which no module
-    // offers yet.
+  auto ordinal = reinterpret_cast<ULONG_PTR>(name);
+  bool byOrdinal = ordinal < 0x10000;
+  if (ordinal == 0) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
@@ -216,7 +232,14 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  void* sym = ::dlsym(dl, name);
+  void* sym = nullptr;
+  if (!byOrdinal) {
+    sym = ::dlsym(dl, name);
+  } else if (auto* table = static_cast<const BwOrdinalEntry*>(OwnSymbol(dl, base))) {
+    for (; table->ordinal != 0 && !sym; ++table) {
+      if (table->ordinal == ordinal) sym = reinterpret_cast<void*>(table->entry);
+    }
+  }
   ::dlclose(dl);
   if (!sym) {
     SetLastError(ERROR_PROC_NOT_FOUND);

@@ -31,6 +31,24 @@ TEST(Modules, LoadByWindowsPathCallAndFree) {
   EXPECT_EQ(GetModuleHandleW(ModulePathInBin().c_str()), nullptr);
 }
 
+TEST(Modules, OrdinalsAreLookedUpInTheModulesOwnTable) {
+  HMODULE module = LoadLibraryW(u"bwtestmodule.dll");
+  ASSERT_NE(module, nullptr);
+  auto answer = reinterpret_cast<AnswerFn>(GetProcAddress(module, MAKEINTRESOURCEA(7)));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+  EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(9)),
+            GetProcAddress(module, "BwTestModuleSelf"));
+  for (WORD missing : {0, 8, 10}) {
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(missing)), nullptr) << missing;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  }
+  // The program offers no ordinals of its own.
+  EXPECT_EQ(GetProcAddress(GetModuleHandleW(nullptr), MAKEINTRESOURCEA(7)), nullptr);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(Modules, BareNameIsFoundBesideTheProgramAndNameCaseIsIgnored) {
   HMODULE module = LoadLibraryW(u"BWTESTMODULE.DLL");
   ASSERT_NE(module, nullptr);
@@ -84,7 +102,8 @@ TEST(Modules, ResourcesOfALoadedModule) {
   HRSRC raw = FindResourceW(module, u"greeting", RT_RCDATA);
   ASSERT_NE(raw, nullptr);
   ASSERT_EQ(SizeofResource(module, raw), 4u);
-  EXPECT_EQ(std::string(static_cast<const char*>(LockResource(LoadResource(module, raw))), 3), "raw");
+  EXPECT_EQ(std::string(static_cast<const char*>(LockResource(LoadResource(module, raw))), 3),
+            "raw");
   EXPECT_EQ(FindResourceW(module, u"other", RT_RCDATA), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
   FreeLibrary(module);

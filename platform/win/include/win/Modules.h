@@ -12,8 +12,17 @@
 HMODULE LoadLibraryW(LPCWSTR fileName);
 HMODULE LoadLibraryA(LPCSTR fileName);
 BOOL FreeLibrary(HMODULE module);
-// name may also be an ordinal (MAKEINTRESOURCE-style: a value below 0x10000).
+// name may also be an ordinal (MAKEINTRESOURCE-style: a value below 0x10000),
+// looked up in the module's ordinal table (below).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+
+// The entries a module offers by ordinal: it exports, with C linkage, an
+// array named BwOrdinalTable of these pairs, ended by an entry of ordinal 0.
+struct BwOrdinalEntry {
+  WORD ordinal;
+  FARPROC entry;
+};
+inline constexpr char kBwOrdinalTableName[] = "BwOrdinalTable";
 // null asks for the program itself.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 HMODULE GetModuleHandleA(LPCSTR moduleName);

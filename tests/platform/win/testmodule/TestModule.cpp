@@ -6,3 +6,9 @@ extern "C" __attribute__((visibility("default"))) int BwTestModuleAnswer() { ret
 extern "C" __attribute__((visibility("default"))) HMODULE BwTestModuleSelf() {
   return BwModuleFromAddress(reinterpret_cast<const void*>(&BwTestModuleAnswer));
 }
+
+extern "C" __attribute__((visibility("default"))) const BwOrdinalEntry BwOrdinalTable[] = {
+    {7, reinterpret_cast<FARPROC>(&BwTestModuleAnswer)},
+    {9, reinterpret_cast<FARPROC>(&BwTestModuleSelf)},
+    {0, nullptr},
+};
