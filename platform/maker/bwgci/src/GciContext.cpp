@@ -4,7 +4,9 @@
 #include <new>
 #include <unordered_map>
 
-struct GciContext {};
+struct GciContext {
+  HDC dc = nullptr;
+};
 
 namespace {
 
@@ -25,5 +27,34 @@ HGCI GciCreateContext(const GciContextAttributes*) {
 }
 
 BOOL GciDestroyContext(HGCI context) { return LiveContexts().erase(context) == 1 ? TRUE : FALSE; }
+
+namespace {
+
+GciContext* LiveContext(HGCI context) {
+  auto it = LiveContexts().find(context);
+  return it == LiveContexts().end() ? nullptr : it->second.get();
+}
+
+}  // namespace
+
+BOOL GciAttachDC(HGCI context, HDC dc) {
+  GciContext* live = LiveContext(context);
+  if (!live) return FALSE;
+  live->dc = dc;
+  return TRUE;
+}
+
+HDC GciDetachDC(HGCI context) {
+  GciContext* live = LiveContext(context);
+  if (!live) return nullptr;
+  HDC dc = live->dc;
+  live->dc = nullptr;
+  return dc;
+}
+
+HDC GciGetDC(HGCI context) {
+  GciContext* live = LiveContext(context);
+  return live ? live->dc : nullptr;
+}
 
 size_t BwGciLiveContextCount() { return LiveContexts().size(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bwgci/GciContext.h"
+#include "win/Gdi.h"
 
 namespace {
 
@@ -26,6 +27,25 @@ TEST(GciContextTest, DestroyRefusesNullAndStaleContexts) {
   HGCI context = GciCreateContext(nullptr);
   ASSERT_TRUE(GciDestroyContext(context));
   EXPECT_FALSE(GciDestroyContext(context));
+}
+
+TEST(GciContextTest, AttachedDeviceContextIsTheOneItDrawsInto) {
+  HGCI context = GciCreateContext(nullptr);
+  HDC first = CreateCompatibleDC(nullptr);
+  HDC second = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GciGetDC(context), nullptr);
+  EXPECT_TRUE(GciAttachDC(context, first));
+  EXPECT_EQ(GciGetDC(context), first);
+  EXPECT_TRUE(GciAttachDC(context, second));
+  EXPECT_EQ(GciDetachDC(context), second);
+  EXPECT_EQ(GciGetDC(context), nullptr);
+  EXPECT_TRUE(GciDestroyContext(context));
+  // A destroyed context is unknown: nothing attaches and no DC is answered.
+  EXPECT_FALSE(GciAttachDC(context, first));
+  EXPECT_EQ(GciGetDC(context), nullptr);
+  EXPECT_EQ(GciDetachDC(context), nullptr);
+  DeleteDC(first);
+  DeleteDC(second);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "win/WinTypes.h"
+#include "win/Handles.h"
 
 struct GciContext;
 using HGCI = GciContext*;
@@ -18,6 +18,15 @@ struct GciContextAttributes;
 HGCI GciCreateContext(const GciContextAttributes* attributes);
 // FALSE for a null, unknown or already destroyed context.
 BOOL GciDestroyContext(HGCI context);
+
+// A context draws into the device context attached to it, until that is
+// detached again; attaching replaces the one attached before. FALSE (and
+// null) for an unknown context.
+BOOL GciAttachDC(HGCI context, HDC dc);
+HDC GciDetachDC(HGCI context);
+// The device context the context draws into; null for an unknown context or
+// one with none attached.
+HDC GciGetDC(HGCI context);
 
 // For tests: the number of live contexts of the process.
 size_t BwGciLiveContextCount();
