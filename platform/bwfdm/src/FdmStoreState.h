@@ -5,6 +5,7 @@
 #include <new>
 
 #include "FdmRecord.h"
+#include "FdmViewTable.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmTypes.h"
 
@@ -17,6 +18,7 @@ struct FdmStore {
   int32_t lastError = FDM_ERROR_NONE;
   Selection read;
   Selection edit;
+  fdm::ViewTable views;
 };
 
 namespace fdm {

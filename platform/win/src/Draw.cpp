@@ -69,7 +69,12 @@ std::vector<int> GeometricRuns(int style, int width) {
 // The run lengths a pen draws along its lines (pixels; empty: solid).
 std::vector<int> PenRuns(const PenObject* pen) {
   if (!pen) return {};
-  if (pen->style == PS_USERSTYLE) return pen->userStyle;
+  if (pen->style == PS_USERSTYLE) {
+    // An odd count repeats with drawn and left-out lengths exchanged.
+    std::vector<int> runs = pen->userStyle;
+    if (runs.size() % 2 == 1) runs.insert(runs.end(), pen->userStyle.begin(), pen->userStyle.end());
+    return runs;
+  }
   if (pen->geometric) return GeometricRuns(pen->style, pen->width);
   return StyleRuns(pen->style);
 }

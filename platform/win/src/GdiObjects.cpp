@@ -514,7 +514,7 @@ DWORD GetObjectType(HGDIOBJ object) {
 
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
                   const DWORD* styles) {
-  constexpr DWORD kMaxStyleLengths = 16;
+  constexpr DWORD kMaxStyleLengths = 64;
   if (!brush) return nullptr;
   auto p = std::make_shared<PenObject>();
   p->style = static_cast<int>(style & PS_STYLE_MASK);

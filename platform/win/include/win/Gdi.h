@@ -206,8 +206,8 @@ DWORD GetObjectType(HGDIOBJ object);
 
 HPEN CreatePen(int style, int width, COLORREF color);
 HPEN CreatePenIndirect(const LOGPEN* pen);
-// PS_USERSTYLE needs 1 to 16 lengths, not all 0 (null otherwise); other
-// styles take no lengths.
+// PS_USERSTYLE needs 1 to 64 lengths (the system takes 16), not all 0 (null
+// otherwise); other styles take no lengths.
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
                   const DWORD* styles);
 HBRUSH CreateSolidBrush(COLORREF color);
