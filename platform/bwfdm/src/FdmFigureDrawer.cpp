@@ -28,7 +28,7 @@ constexpr double kDotSizeUnits[] = {40, 64, 96, 144};  // sizes 1 to 4
 constexpr int kDotStyles = 9;
 constexpr int kDotSizes = 4;
 constexpr double kDotLineFraction = 1.0 / 8;
-constexpr int kCircleDotPoints = 24;
+constexpr int kMinCircleDotPoints = 24;  // more for larger dots: one per pixel across
 enum DotStyle {
   kPlainDot = 1,
   kDisk,
@@ -179,8 +179,9 @@ void FigureDrawer::DrawDot(POINT centre, int style, int diameter, COLORREF colou
       break;
     case kCircle: {
       std::vector<DPoint> ring;
-      for (int i = 0; i < kCircleDotPoints; ++i) {
-        double a = 2 * kPi * i / kCircleDotPoints;
+      int count = std::max(kMinCircleDotPoints, diameter);
+      for (int i = 0; i < count; ++i) {
+        double a = 2 * kPi * i / count;
         ring.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
       }
       canvas_.Stroke(ToPixels(ring), true, pen);

@@ -9,8 +9,8 @@ namespace fdm {
 namespace {
 
 constexpr double kTwoPi = 2 * kPi;
-constexpr double kEllipseTolerance = 0.2;  // pixels between an arc and its chords
-constexpr int kMinEllipseSteps = 16;
+constexpr double kEllipseTolerance = 0.1;  // pixels between an arc and its chords
+constexpr int kMinEllipseSteps = 32;
 constexpr int kMaxEllipseSteps = 4096;
 constexpr double kCurveChord = 4.0;  // pixels of control polygon per Bezier step
 constexpr int kMaxCurveSteps = 1024;

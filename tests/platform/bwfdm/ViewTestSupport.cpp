@@ -167,6 +167,8 @@ Rec Square(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return r;
 }
 
+Rec Unframed(Rec outline) { return WithUserStyle(std::move(outline), 1, {0}); }
+
 Rec PointSet(std::initializer_list<std::pair<int32_t, int32_t>> points) {
   return fdmtest::Polyline(points, 5);
 }

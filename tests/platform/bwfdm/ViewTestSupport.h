@@ -88,6 +88,8 @@ Rec Styled(Rec r, uint16_t style, uint16_t weight, COLORREF colour);
 Rec WithUserStyle(Rec r, uint16_t cells, std::initializer_list<uint8_t> pattern);
 // A closed polyline around the rectangle (closure bits 1).
 Rec Square(int32_t left, int32_t top, int32_t right, int32_t bottom);
+// An outline without a visible line ({1, 0}), as fills without a frame carry.
+Rec Unframed(Rec outline);
 Rec PointSet(std::initializer_list<std::pair<int32_t, int32_t>> points);
 
 struct FillSpec {
