@@ -1,5 +1,6 @@
 #include "FdmCanvas.h"
 
+#include <cmath>
 #include <memory>
 
 namespace fdm {
@@ -41,10 +42,43 @@ OwnedObject MakePen(const Pen& pen) {
                                   runs.empty() ? nullptr : runs.data()));
 }
 
-// The area as a region of device coordinates.
-OwnedObject MakeRegion(HDC dc, const Area& area) {
+constexpr int kWindowMargin = 2;  // pixels kept around the clip when cutting polygons
+
+// The part of the polygon on one side of the line x = bound (vertical) or
+// y = bound: at or beyond it when keepBeyond, else at or before it.
+std::vector<POINT> CutAt(const std::vector<POINT>& polygon, bool vertical, LONG bound,
+                         bool keepBeyond) {
+  auto along = [&](POINT p) { return vertical ? p.x : p.y; };
+  auto across = [&](POINT p) { return vertical ? p.y : p.x; };
+  auto kept = [&](POINT p) { return keepBeyond ? along(p) >= bound : along(p) <= bound; };
+  std::vector<POINT> result;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    POINT a = polygon[(i + polygon.size() - 1) % polygon.size()], b = polygon[i];
+    if (kept(a) != kept(b)) {
+      double t = (double(bound) - along(a)) / (double(along(b)) - along(a));
+      auto other = static_cast<LONG>(std::lround(across(a) + t * (double(across(b)) - across(a))));
+      result.push_back(vertical ? POINT{bound, other} : POINT{other, bound});
+    }
+    if (kept(b)) result.push_back(b);
+  }
+  return result;
+}
+
+// The polygon cut to a window (Sutherland and Hodgman): the places of the
+// window inside it stay inside, alternately or by winding, and far-off
+// vertices of a shape at a high zoom become the window's edges.
+std::vector<POINT> CutToWindow(std::vector<POINT> polygon, const RECT& window) {
+  polygon = CutAt(polygon, true, window.left, true);
+  polygon = CutAt(polygon, true, window.right, false);
+  polygon = CutAt(polygon, false, window.top, true);
+  return CutAt(polygon, false, window.bottom, false);
+}
+
+// The area as a region of device coordinates, inside the window.
+OwnedObject MakeRegion(HDC dc, const Area& area, const RECT& window) {
   OwnedObject result(CreateRectRgn(0, 0, 0, 0));
   for (std::vector<POINT> polygon : area.polygons) {
+    polygon = CutToWindow(polygon, window);
     if (polygon.size() < 3) continue;
     LPtoDP(dc, polygon.data(), static_cast<int>(polygon.size()));
     OwnedObject part(CreatePolygonRgn(polygon.data(), static_cast<int>(polygon.size()),
@@ -122,7 +156,10 @@ void Canvas::FillDisk(POINT centre, int diameter, COLORREF colour) {
 }
 
 void Canvas::WithAreaClip(const Area& area, const std::function<void(const RECT&)>& paint) {
-  OwnedObject region = MakeRegion(dc_, area);
+  RECT window{};
+  if (GetClipBox(dc_, &window) == NULLREGION) return;
+  InflateRect(&window, kWindowMargin, kWindowMargin);
+  OwnedObject region = MakeRegion(dc_, area, window);
   DcScope scope(dc_);
   int kind = ExtSelectClipRgn(dc_, static_cast<HRGN>(region.get()), RGN_AND);
   if (kind == ERROR || kind == NULLREGION) return;

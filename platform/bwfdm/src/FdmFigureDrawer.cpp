@@ -28,7 +28,9 @@ constexpr double kDotSizeUnits[] = {40, 64, 96, 144};  // sizes 1 to 4
 constexpr int kDotStyles = 9;
 constexpr int kDotSizes = 4;
 constexpr double kDotLineFraction = 1.0 / 8;
-constexpr int kMinCircleDotPoints = 24;  // more for larger dots: one per pixel across
+// A circle dot's outline: a point per pixel across, within these bounds.
+constexpr int kMinCircleDotPoints = 24;
+constexpr int kMaxCircleDotPoints = 256;
 enum DotStyle {
   kPlainDot = 1,
   kDisk,
@@ -57,6 +59,11 @@ constexpr double kReferenceUnitScale = 1024;
 constexpr int kReferencePointXAt = 44;
 constexpr int kReferencePointYAt = 48;
 constexpr int kReferenceSourcePage = 0;
+
+// Widths and sizes in whole pixels, at least one; sizes beyond any surface
+// are held where the drawing stays cheap.
+constexpr double kMaxPixels = 1 << 20;
+int WholePixels(double v) { return static_cast<int>(std::lround(std::clamp(v, 1.0, kMaxPixels))); }
 
 bool IsLineOutline(int kind) {
   return kind == kEllipse || kind == kPolyline || kind == kFreeCurve || kind == kBezier;
@@ -88,7 +95,7 @@ COLORREF FigureDrawer::Ink(uint32_t colour) const {
 
 int FigureDrawer::LineWidth(int weight) const {
   if (view_.mode & FDM_VIEW_DRAFT) return 1;
-  return std::max(1, static_cast<int>(std::lround(weight * unit_)));
+  return WholePixels(weight * unit_);
 }
 
 std::optional<Pen> FigureDrawer::LinePen(const uint8_t* r) const {
@@ -137,14 +144,14 @@ void FigureDrawer::DrawDots(const uint8_t* r, const Affine& place) {
   if (style > kDotStyles) style = kPlainDot;
   int size = std::clamp(ReadU16LE(r + kWeightAt) + 1, 1, kDotSizes);
   double across = style == kPlainDot ? kPlainDotUnits : kDotSizeUnits[size - 1];
-  int diameter = std::max(1, static_cast<int>(std::lround(across * unit_)));
+  int diameter = WholePixels(across * unit_);
   COLORREF colour = Ink(ReadU32LE(r + kColourAt));
   for (DPoint p : RecordPoints(r)) DrawDot(ToPixel(place.Apply(p)), style, diameter, colour);
 }
 
 void FigureDrawer::DrawDot(POINT centre, int style, int diameter, COLORREF colour) {
   double half = diameter / 2.0;
-  Pen pen{colour, std::max(1, static_cast<int>(std::lround(diameter * kDotLineFraction))), {}};
+  Pen pen{colour, WholePixels(diameter * kDotLineFraction), {}};
   double r = std::max(half - pen.width / 2.0, 0.0);
   DPoint c{double(centre.x), double(centre.y)};
   auto polygon = [&](std::initializer_list<DPoint> offsets, double scale) {
@@ -179,7 +186,7 @@ void FigureDrawer::DrawDot(POINT centre, int style, int diameter, COLORREF colou
       break;
     case kCircle: {
       std::vector<DPoint> ring;
-      int count = std::max(kMinCircleDotPoints, diameter);
+      int count = std::clamp(diameter, kMinCircleDotPoints, kMaxCircleDotPoints);
       for (int i = 0; i < count; ++i) {
         double a = 2 * kPi * i / count;
         ring.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
@@ -233,7 +240,8 @@ void FigureDrawer::DrawArrowhead(const DevicePath& path, bool atStart, int type,
   if (length < 0.5) return;
   dx /= length;
   dy /= length;
-  double arrow = std::max(kMinArrowPixels, (kArrowUnits + kArrowWeightFactor * weight) * unit_);
+  double arrow =
+      std::clamp((kArrowUnits + kArrowWeightFactor * weight) * unit_, kMinArrowPixels, kMaxPixels);
   auto wing = [&](double turn) {
     double c = std::cos(turn), s = std::sin(turn);
     return DPoint{tip.x - arrow * (dx * c - dy * s), tip.y - arrow * (dx * s + dy * c)};
@@ -247,8 +255,7 @@ void FigureDrawer::DrawArrowhead(const DevicePath& path, bool atStart, int type,
       canvas_.FillPolygon(head, pen.colour);
       break;
     case kDotArrow:
-      canvas_.FillDisk(ToPixel(tip), std::max(1, static_cast<int>(std::lround(arrow / 2))),
-                       pen.colour);
+      canvas_.FillDisk(ToPixel(tip), WholePixels(arrow / 2), pen.colour);
       break;
     default:
       break;

@@ -61,6 +61,12 @@ constexpr int kRightAngle = 90;
 constexpr int kHalfTurn = 180;
 constexpr int kTurnDegrees = 360;
 
+// A pattern dot in pixels: at least 1, at most what keeps a tile small.
+constexpr double kMaxPatternDot = 64;
+int DotPixels(double v) {
+  return static_cast<int>(std::lround(std::clamp(v, 1.0, kMaxPatternDot)));
+}
+
 // The extra block k of a fill (after its outlines), its bytes up to the
 // record's end; null when the table or the block lies outside the record.
 const uint8_t* ExtraBlock(const uint8_t* fill, int k, uint32_t* room) {
@@ -102,7 +108,7 @@ std::optional<FillPattern> ReadFillPattern(const uint8_t* fill, double zoom) {
     pattern.kind = FillPattern::Kind::kTile;
     pattern.tile = {kStockTileSize, kStockTileSize,
                     std::vector<uint8_t>(rows, rows + kStockTileSize)};
-    pattern.dotSize = std::max(1, static_cast<int>(std::lround(zoom)));
+    pattern.dotSize = DotPixels(zoom);
     return pattern;
   }
   // The largest block not wider than eight dots at the zoom, else the
@@ -129,7 +135,7 @@ std::optional<FillPattern> ReadFillPattern(const uint8_t* fill, double zoom) {
   pattern.tile = {
       width, width,
       std::vector<uint8_t>(chosen + kUserBlockHead, chosen + kUserBlockHead + width * width / 8)};
-  pattern.dotSize = std::max(1, static_cast<int>(std::lround(span / width)));
+  pattern.dotSize = DotPixels(span / width);
   return pattern;
 }
 

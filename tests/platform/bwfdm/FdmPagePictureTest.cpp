@@ -33,6 +33,24 @@ TEST_F(FdmPagePicture, SamplePageMatchesItsReferencePictures) {
   }
 }
 
+// Far out and far in, the page draws without trouble: at the largest zoom
+// a 1-unit line is thousands of pixels wide and pattern tiles are held to
+// their largest dots.
+TEST_F(FdmPagePicture, SamplePageDrawsAtTheSmallestAndLargestZooms) {
+  SamplePage page = MakeSamplePage([&](Rec r) { return Refreshed(std::move(r)); });
+  AddSource(page.source);
+  for (auto [zoom, resolution] : {std::pair{1, 1000}, std::pair{FDM_MAX_ZOOM, 1}}) {
+    SCOPED_TRACE(zoom);
+    MakeSurface(120, 120);
+    ASSERT_EQ(FdmOrd130(store_, view_, resolution, resolution), 1);
+    Place(600, 3800, zoom);  // inside the navy square of pattern 1
+    for (const Rec& figure : page.figures) ASSERT_EQ(Draw(figure), 1);
+    if (zoom > resolution) {
+      EXPECT_EQ(surface_->Count(0x803000), 120 * 120);
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace fdmviewtest

@@ -50,10 +50,10 @@
 //   an 8 x 8 tile whose set dots take the fill colour and clear dots the
 //   second colour, or are left alone when the fill is transparent (bit 0).
 //   A tile starts at the top-left corner of the fill's bounding rectangle.
-//   With z = zoom / resolution, a stock tile's dot is round(z) pixels square
-//   (at least 1); user patterns use the largest block not wider than 8 z
-//   pixels (else the smallest), its dots round(8 z / width) pixels (at least
-//   1). Then each outline is drawn with its own line attributes.
+//   With z = zoom / resolution, a stock tile's dot is round(z) pixels square;
+//   user patterns use the largest block not wider than 8 z pixels (else the
+//   smallest), its dots round(8 z / width) pixels; dots are 1 to 64 pixels.
+//   Then each outline is drawn with its own line attributes.
 // - Gradations, per pixel: the colour at the start point is the fill
 //   colour, at the axis end the second colour, transition colours at their
 //   percentages between; channels mix as trunc((1 - x) a + x b), and places
