@@ -87,6 +87,31 @@ TEST_F(FdmDrawFills, UserBlockOfAlternateRowsGivesOnePixelStripesAtZoom1000) {
   }
 }
 
+// At zoom 2000 eight dots of a 1:1 pattern span 16 pixels: a 16-dot block
+// is drawn dot for pixel, before an 8-dot block of 2-pixel dots.
+TEST_F(FdmDrawFills, UserPatternsTakeTheBlockThatFitsTheZoom) {
+  std::vector<uint8_t> block16{16, 16};
+  for (int row = 0; row < 16; ++row) {
+    uint8_t bits = row % 4 == 0 ? 0xFF : 0x00;  // a set row every fourth
+    block16.push_back(bits);
+    block16.push_back(bits);
+  }
+  FillSpec spec{0,     0,
+                0,     kRed,
+                kBlue, {UserBlock8({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}), block16}};
+  for (int zoom : {1000, 2000}) {
+    SCOPED_TRACE(zoom);
+    MakeSurface(200, 200, kGrey);
+    Place(-100, -100, zoom);
+    ASSERT_EQ(Draw(Refreshed(Fill({Unframed(Square(0, 0, 1000, 1000))}, spec))), 1);
+    int left = FdmMapX(store_, view_, 0), top = FdmMapY(store_, view_, 0);
+    for (int row = 0; row < 8; ++row) {
+      bool set = zoom == 1000 ? row % 2 == 0 : row % 4 == 0;
+      EXPECT_EQ(surface_->At(left + 2, top + row), set ? kRed : kBlue) << row;
+    }
+  }
+}
+
 TEST_F(FdmDrawFills, OverlapIsLeftOutWithFillStyle1AndFilledWithFillStyle2) {
   for (uint16_t flags : {uint16_t(0), kFillStyle2}) {
     SCOPED_TRACE(flags);

@@ -54,6 +54,15 @@ TEST_F(FdmDrawGroups, AReferenceIsItsSourceScaledAndTurnedAboutItsPointAndMoved)
   EXPECT_EQ(box.right - 1, FdmMapX(store_, view_, 400 + dx));
 }
 
+// Line weights keep their size under a reference's scale.
+TEST_F(FdmDrawGroups, AReferenceKeepsTheWeightsOfItsLines) {
+  AddSource(Refreshed(Group({Styled(fdmtest::Line(0, 0, 400, 0), 0, 40, kRed)})));
+  ASSERT_EQ(Draw(Reference(0, 0, 500, 3072, 3072, 0)), 1);
+  RECT line = surface_->BoundsOf(kRed);
+  EXPECT_EQ(line.bottom - line.top, FdmDocToDeviceLengthY(store_, view_, 40));
+  EXPECT_NEAR(line.right - line.left, FdmDocToDeviceLengthX(store_, view_, 1200), 1);
+}
+
 TEST_F(FdmDrawGroups, AReferenceWithoutItsSourceDrawsNothing) {
   ASSERT_EQ(Draw(Reference(0, 0, 0, 1024, 1024, 0)), 1);
   AddSource(Refreshed(Group({Styled(Square(0, 0, 400, 200), 0x0400, 0, kRed)})));

@@ -86,6 +86,20 @@ TEST_F(FdmDrawLines, LineStylesDrawTheirDashCycles) {
   }
 }
 
+// Flat ends stop at the end points; mitred corners fill the outer corner.
+TEST_F(FdmDrawLines, WideLinesHaveFlatEndsAndMitredCorners) {
+  ASSERT_EQ(Draw(Styled(Square(0, 0, 2000, 800), 0x0400, 80, kRed)), 1);
+  int width = Px(80);
+  int left = FdmMapX(store_, view_, 0), top = FdmMapY(store_, view_, 0);
+  EXPECT_EQ(surface_->At(left - width / 2, top - width / 2), kRed);
+  EXPECT_EQ(surface_->At(left - width / 2 - 1, top - width / 2 - 1), kWhite);
+  MakeSurface(480, 120);
+  ASSERT_EQ(Draw(Styled(fdmtest::Line(0, 0, 2000, 0), 0, 80, kRed)), 1);
+  RECT stroke = surface_->BoundsOf(kRed);
+  EXPECT_EQ(stroke.left, FdmMapX(store_, view_, 0));
+  EXPECT_EQ(stroke.right, FdmMapX(store_, view_, 2000));
+}
+
 TEST_F(FdmDrawLines, WideDashedLinesShowTheirGaps) {
   ASSERT_EQ(Draw(Styled(fdmtest::Line(0, 0, 4000, 0), 1, 40, kRed)), 1);
   RECT stroke = surface_->BoundsOf(kRed);
