@@ -72,10 +72,10 @@ int DotPixels(double v) {
 const uint8_t* ExtraBlock(const uint8_t* fill, int k, uint32_t* room) {
   uint32_t whole = WholeSize(fill);
   int outlines = ReadU16LE(fill + kOutlineCountAt);
-  uint32_t entry = kFillTableAt + 2u * (outlines + k);
-  if (entry + 2 > whole) return nullptr;
-  uint32_t offset = ReadU16LE(fill + entry);
-  if (offset < entry + 2 || offset >= whole) return nullptr;
+  uint32_t tableEnd = kFillTableAt + 2u * (outlines + fill[kExtraCountAt]);
+  if (tableEnd > whole) return nullptr;
+  uint32_t offset = ReadU16LE(fill + kFillTableAt + 2u * (outlines + k));
+  if (offset < tableEnd || offset >= whole) return nullptr;
   *room = whole - offset;
   return fill + offset;
 }

@@ -236,7 +236,8 @@ int FdmCreatePageSet(HFDM store, FDMPAGESET* pageSet, int slotCount, int reserve
     uint8_t head[8];
     fdm::PutU32LE(head, fdm::kPageSetMagic);
     fdm::PutU32LE(head + 4, static_cast<uint32_t>(reserved));
-    std::vector<uint8_t> table(fdm::kSlotTableHead + fdm::kSlotBytes * (slotCount + 1), 0);
+    std::vector<uint8_t> table(
+        fdm::kSlotTableHead + fdm::kSlotBytes * (static_cast<size_t>(slotCount) + 1), 0);
     fdm::PutU32LE(table.data(), static_cast<uint32_t>(slotCount));
     try {
       fdm::Insert(made.blocks[fdm::kHeadBlock], 0, head, sizeof head);

@@ -43,7 +43,7 @@ TEST_F(FdmDrawFills, Pattern1PaintsTheFillColourAndPattern2TheSecond) {
   for (uint8_t index : {0, 1}) {
     SCOPED_TRACE(index + 1);
     MakeSurface(200, 200, kGrey);
-    Rec fill = Fill({Unframed(Square(0, 0, 1000, 1000))}, FillSpec{index, 0, 0, kRed, kBlue, {}});
+    Rec fill = Fill({Unframed(Square(0, 0, 1000, 1000))}, FillSetup{index, 0, 0, kRed, kBlue, {}});
     ASSERT_EQ(Draw(Refreshed(fill)), 1);
     EXPECT_EQ(AtDoc(500, 500), index == 0 ? kRed : kBlue);
     EXPECT_EQ(AtDoc(1500, 500), kGrey);
@@ -55,8 +55,8 @@ TEST_F(FdmDrawFills, ATransparentHatchLeavesTheBackgroundBetweenItsLines) {
   for (bool transparent : {false, true}) {
     SCOPED_TRACE(transparent);
     MakeSurface(200, 200, kGrey);
-    FillSpec spec{14, uint16_t(transparent ? kTransparent : 0), 0, kRed, kBlue, {}};
-    ASSERT_EQ(Draw(Refreshed(Fill({Unframed(Square(0, 0, 1000, 1000))}, spec))), 1);
+    FillSetup setup{14, uint16_t(transparent ? kTransparent : 0), 0, kRed, kBlue, {}};
+    ASSERT_EQ(Draw(Refreshed(Fill({Unframed(Square(0, 0, 1000, 1000))}, setup))), 1);
     int left = FdmMapX(store_, view_, 0), top = FdmMapY(store_, view_, 0);
     for (int row = 0; row < 16; ++row) {
       COLORREF expected = row % 8 == 0 ? kRed : transparent ? kGrey : kBlue;
@@ -66,9 +66,9 @@ TEST_F(FdmDrawFills, ATransparentHatchLeavesTheBackgroundBetweenItsLines) {
 }
 
 TEST_F(FdmDrawFills, UserBlockOfAlternateRowsGivesOnePixelStripesAtZoom1000) {
-  FillSpec spec{0,    0,     0,
-                kRed, kBlue, {UserBlock8({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00})}};
-  ASSERT_EQ(Draw(Refreshed(Fill({Unframed(Square(0, 0, 1000, 1000))}, spec))), 1);
+  FillSetup setup{0,    0,     0,
+                  kRed, kBlue, {UserBlock8({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00})}};
+  ASSERT_EQ(Draw(Refreshed(Fill({Unframed(Square(0, 0, 1000, 1000))}, setup))), 1);
   int left = FdmMapX(store_, view_, 0), top = FdmMapY(store_, view_, 0);
   for (int row = 0; row < 20; ++row) {
     for (int column : {0, 3, 17, 40}) {
@@ -79,7 +79,7 @@ TEST_F(FdmDrawFills, UserBlockOfAlternateRowsGivesOnePixelStripesAtZoom1000) {
   // At zoom 2000 each dot is two pixels.
   MakeSurface(200, 200, kGrey);
   Place(-100, -100, 2000);
-  ASSERT_EQ(Draw(Refreshed(Fill({Unframed(Square(0, 0, 1000, 1000))}, spec))), 1);
+  ASSERT_EQ(Draw(Refreshed(Fill({Unframed(Square(0, 0, 1000, 1000))}, setup))), 1);
   left = FdmMapX(store_, view_, 0);
   top = FdmMapY(store_, view_, 0);
   for (int row = 0; row < 8; ++row) {
@@ -96,14 +96,14 @@ TEST_F(FdmDrawFills, UserPatternsTakeTheBlockThatFitsTheZoom) {
     block16.push_back(bits);
     block16.push_back(bits);
   }
-  FillSpec spec{0,     0,
-                0,     kRed,
-                kBlue, {UserBlock8({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}), block16}};
+  FillSetup setup{0,     0,
+                  0,     kRed,
+                  kBlue, {UserBlock8({0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}), block16}};
   for (int zoom : {1000, 2000}) {
     SCOPED_TRACE(zoom);
     MakeSurface(200, 200, kGrey);
     Place(-100, -100, zoom);
-    ASSERT_EQ(Draw(Refreshed(Fill({Unframed(Square(0, 0, 1000, 1000))}, spec))), 1);
+    ASSERT_EQ(Draw(Refreshed(Fill({Unframed(Square(0, 0, 1000, 1000))}, setup))), 1);
     int left = FdmMapX(store_, view_, 0), top = FdmMapY(store_, view_, 0);
     for (int row = 0; row < 8; ++row) {
       bool set = zoom == 1000 ? row % 2 == 0 : row % 4 == 0;
@@ -112,12 +112,40 @@ TEST_F(FdmDrawFills, UserPatternsTakeTheBlockThatFitsTheZoom) {
   }
 }
 
+// Blocks that do not lie within the record leave the inside unpainted;
+// the outline still draws.
+TEST_F(FdmDrawFills, BlocksOutsideTheRecordPaintNothing) {
+  struct Case {
+    const char* what;
+    uint16_t flags;
+    std::vector<uint8_t> block;
+    int offsetChange;  // moves the block's table entry
+  };
+  const Case cases[] = {
+      {"pattern block past the end", 0, UserBlock8({0xFF}), 200},
+      {"pattern block inside the table", 0, UserBlock8({0xFF}), -60},
+      {"pattern of a width no block has", 0, {12, 12, 0xFF, 0xFF}, 0},
+      {"gradation block cut short", kGradation, {1, 0, 32, 0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeSurface(200, 200, kGrey);
+    Rec outline = Styled(Square(0, 0, 1000, 1000), 0x0400, 0, kYellow);
+    Rec fill = Refreshed(Fill({outline}, FillSetup{0, c.flags, 34, kRed, kBlue, {c.block}}));
+    int entry = 44 + 2;
+    fill.U16(entry, static_cast<uint16_t>(fill.ReadU16LE(entry) + c.offsetChange));
+    ASSERT_EQ(Draw(fill), 1);
+    EXPECT_EQ(surface_->Count(kRed) + surface_->Count(kBlue), 0);
+    EXPECT_EQ(AtDoc(0, 500), kYellow);
+  }
+}
+
 TEST_F(FdmDrawFills, OverlapIsLeftOutWithFillStyle1AndFilledWithFillStyle2) {
   for (uint16_t flags : {uint16_t(0), kFillStyle2}) {
     SCOPED_TRACE(flags);
     MakeSurface(200, 200, kGrey);
     Rec fill = Fill({Unframed(Square(0, 0, 1000, 1000)), Unframed(Square(500, 500, 1500, 1500))},
-                    FillSpec{0, flags, 0, kRed, kBlue, {}});
+                    FillSetup{0, flags, 0, kRed, kBlue, {}});
     ASSERT_EQ(Draw(Refreshed(fill)), 1);
     EXPECT_EQ(AtDoc(250, 250), kRed);
     EXPECT_EQ(AtDoc(1250, 1250), kRed);
@@ -127,13 +155,13 @@ TEST_F(FdmDrawFills, OverlapIsLeftOutWithFillStyle1AndFilledWithFillStyle2) {
 
 TEST_F(FdmDrawFills, OutlinesDrawWithTheirOwnLinesOverTheInside) {
   Rec outline = Styled(Square(0, 0, 1000, 1000), 0x0400, 40, kYellow);
-  ASSERT_EQ(Draw(Refreshed(Fill({outline}, FillSpec{0, 0, 0, kRed, kBlue, {}}))), 1);
+  ASSERT_EQ(Draw(Refreshed(Fill({outline}, FillSetup{0, 0, 0, kRed, kBlue, {}}))), 1);
   EXPECT_EQ(AtDoc(0, 500), kYellow);
   EXPECT_EQ(AtDoc(500, 500), kRed);
   // Draw quality 2 leaves the inside out and keeps the outline.
   MakeSurface(200, 200, kGrey);
   ASSERT_EQ(FdmSetViewMode(store_, view_, 49), 1);
-  ASSERT_EQ(Draw(Refreshed(Fill({outline}, FillSpec{0, 0, 0, kRed, kBlue, {}}))), 1);
+  ASSERT_EQ(Draw(Refreshed(Fill({outline}, FillSetup{0, 0, 0, kRed, kBlue, {}}))), 1);
   EXPECT_EQ(AtDoc(0, 500), kYellow);
   EXPECT_EQ(AtDoc(500, 500), kGrey);
 }
@@ -147,8 +175,8 @@ class FdmGradations : public FdmDrawFills {
   }
   // A 2000 x 1000 fill of a gradation from black to white.
   Rec GradationFill(uint8_t code, std::vector<std::vector<uint8_t>> blocks) {
-    FillSpec spec{0, kGradation, code, kBlack, kWhite, std::move(blocks)};
-    return Refreshed(Fill({Unframed(Square(0, 0, 2000, 1000))}, spec));
+    FillSetup setup{0, kGradation, code, kBlack, kWhite, std::move(blocks)};
+    return Refreshed(Fill({Unframed(Square(0, 0, 2000, 1000))}, setup));
   }
   // One step of a gradation whose axis is the length: the colour change
   // from one pixel to the next.

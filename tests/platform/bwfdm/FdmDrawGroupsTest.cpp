@@ -25,8 +25,8 @@ class FdmDrawGroups : public ViewTest {
 TEST_F(FdmDrawGroups, PartsDrawInOrderAndHiddenPartsNot) {
   Rec hidden = Styled(fdmtest::Line(0, 1500, 1500, 1500), 0, 40, kGreen);
   hidden.bytes[1] = 0x10;  // display flag 0x1000: a generated part
-  Rec group = Group({hidden, Fill({Square(0, 0, 1000, 1000)}, FillSpec{0, 0, 0, kRed, kBlack, {}}),
-                     Fill({Square(500, 500, 1500, 1500)}, FillSpec{0, 0, 0, kBlue, kBlack, {}})});
+  Rec group = Group({hidden, Fill({Square(0, 0, 1000, 1000)}, FillSetup{0, 0, 0, kRed, kBlack, {}}),
+                     Fill({Square(500, 500, 1500, 1500)}, FillSetup{0, 0, 0, kBlue, kBlack, {}})});
   ASSERT_EQ(Draw(Refreshed(group)), 1);
   EXPECT_EQ(AtDoc(250, 250), kRed);
   EXPECT_EQ(AtDoc(750, 750), kBlue);  // the later part on top

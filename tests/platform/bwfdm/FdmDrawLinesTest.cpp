@@ -163,7 +163,7 @@ TEST_F(FdmDrawLines, NothingIsDrawnOutsideTheViewClip) {
   ASSERT_EQ(
       FdmSetViewClip(store_, view_, inside.left, inside.top, inside.right + 1, inside.bottom + 1),
       1);
-  Rec big = Fill({Square(-400, -300, 5000, 1000)}, FillSpec{0, 0, 0, kRed, kBlack, {}});
+  Rec big = Fill({Square(-400, -300, 5000, 1000)}, FillSetup{0, 0, 0, kRed, kBlack, {}});
   Rec cross = Styled(fdmtest::Line(-400, -300, 5000, 1000), 0, 80, kBlue);
   ASSERT_EQ(Draw({&big, &cross}), 1);
   std::vector<COLORREF> after = surface_->Pixels();
@@ -191,7 +191,7 @@ TEST_F(FdmDrawLines, ArcOutlineOfAFillClosesByItsChordOrThroughItsCentre) {
     Place(-200, -200);
     Rec arc = fdmtest::Ellipse(0, 0, 1000, 1000, 0, 5760);
     arc.U16(6, chord ? 0x0200 : 0);
-    ASSERT_EQ(Draw(Fill({arc}, FillSpec{0, 0, 0, kRed, kBlack, {}})), 1);
+    ASSERT_EQ(Draw(Fill({arc}, FillSetup{0, 0, 0, kRed, kBlack, {}})), 1);
     // Near the centre, inside the quarter: only the sector holds it.
     EXPECT_EQ(surface_->At(FdmMapX(store_, view_, 150), FdmMapY(store_, view_, 150)),
               chord ? kWhite : kRed);

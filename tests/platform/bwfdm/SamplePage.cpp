@@ -98,8 +98,8 @@ SamplePage MakeSamplePage(const std::function<Rec(Rec)>& refresh) {
   f.push_back(Styled(fdmtest::Ellipse(2100, 2700, 300, 300, 0, 11520), kStyleDash, 12, kTeal));
   Rec chordArc = Styled(fdmtest::Ellipse(2700, 2500, 350, 350, 0, 8640), kChord, 8, kDark);
   Rec pieArc = Styled(fdmtest::Ellipse(3300, 2500, 350, 350, 0, 8640), 0, 8, kDark);
-  f.push_back(refresh(Fill({chordArc}, FillSpec{0, 0, 0, kGold, kBlack, {}})));
-  f.push_back(refresh(Fill({pieArc}, FillSpec{0, 0, 0, kGold, kBlack, {}})));
+  f.push_back(refresh(Fill({chordArc}, FillSetup{0, 0, 0, kGold, kBlack, {}})));
+  f.push_back(refresh(Fill({pieArc}, FillSetup{0, 0, 0, kGold, kBlack, {}})));
 
   // Polylines and curves: closed, a trace, free curves, a closed Bezier.
   f.push_back(
@@ -119,28 +119,28 @@ SamplePage MakeSamplePage(const std::function<Rec(Rec)>& refresh) {
   const uint8_t patterns[] = {0, 1, 14, 20, 44, 58};
   for (int i = 0; i < 6; ++i) {
     Rec outline = Styled(Box(200 + 620 * i, 3700, 500, 500), kClosed, 8, kDark);
-    f.push_back(refresh(Fill({outline}, FillSpec{patterns[i], 0, 0, kNavy, kPink, {}})));
+    f.push_back(refresh(Fill({outline}, FillSetup{patterns[i], 0, 0, kNavy, kPink, {}})));
   }
   f.push_back(
-      refresh(Fill({Unframed(Box(200, 4300, 1700, 150))}, FillSpec{0, 0, 0, kGold, kBlack, {}})));
+      refresh(Fill({Unframed(Box(200, 4300, 1700, 150))}, FillSetup{0, 0, 0, kGold, kBlack, {}})));
   f.push_back(refresh(Fill({Styled(Box(400, 4250, 500, 250), kClosed, 0, kDark)},
-                           FillSpec{17, kTransparentFill, 0, kCrimson, kPink, {}})));
+                           FillSetup{17, kTransparentFill, 0, kCrimson, kPink, {}})));
   f.push_back(refresh(Fill({Styled(Box(1200, 4250, 500, 250), kClosed, 0, kDark)},
-                           FillSpec{17, 0, 0, kCrimson, kPink, {}})));
+                           FillSetup{17, 0, 0, kCrimson, kPink, {}})));
   f.push_back(
       refresh(Fill({Styled(Box(2100, 4250, 500, 250), kClosed, 0, kDark)},
-                   FillSpec{0,
-                            0,
-                            0,
-                            kTeal,
-                            kWhite,
-                            {UserBlock8({0x18, 0x3C, 0x7E, 0xFF, 0x7E, 0x3C, 0x18, 0x00})}})));
+                   FillSetup{0,
+                             0,
+                             0,
+                             kTeal,
+                             kWhite,
+                             {UserBlock8({0x18, 0x3C, 0x7E, 0xFF, 0x7E, 0x3C, 0x18, 0x00})}})));
   // Fill styles 1 and 2 of two overlapping squares.
   for (int i = 0; i < 2; ++i) {
     int x = 2800 + 600 * i;
     f.push_back(refresh(Fill({Styled(Box(x, 4200, 350, 300), kClosed, 0, kDark),
                               Styled(Box(x + 150, 4300, 350, 300), kClosed, 0, kDark)},
-                             FillSpec{0, uint16_t(i ? kUnionFill : 0), 0, kForest, kBlack, {}})));
+                             FillSetup{0, uint16_t(i ? kUnionFill : 0), 0, kForest, kBlack, {}})));
   }
 
   // Gradations: linear with a transition, radial, box, ellipse, rectangle,
@@ -164,7 +164,7 @@ SamplePage MakeSamplePage(const std::function<Rec(Rec)>& refresh) {
     }
     Rec outline = Styled(Box(200 + 620 * i, 4700, 550, 500), kClosed, 0, kDark);
     f.push_back(refresh(
-        Fill({outline}, FillSpec{0, kGradationFill, g.code, kNavy, kSky, std::move(blocks)})));
+        Fill({outline}, FillSetup{0, kGradationFill, g.code, kNavy, kSky, std::move(blocks)})));
   }
 
   // A group: a hidden part, then two squares, the later on top.
@@ -172,9 +172,9 @@ SamplePage MakeSamplePage(const std::function<Rec(Rec)>& refresh) {
   hiddenPart.bytes[1] = 0x10;
   f.push_back(refresh(Group({hiddenPart,
                              Fill({Styled(Box(200, 5300, 500, 250), kClosed, 8, kDark)},
-                                  FillSpec{0, 0, 0, kOrange, kBlack, {}}),
+                                  FillSetup{0, 0, 0, kOrange, kBlack, {}}),
                              Fill({Styled(Box(500, 5350, 500, 200), kClosed, 8, kDark)},
-                                  FillSpec{0, 0, 0, kSky, kBlack, {}})})));
+                                  FillSetup{0, 0, 0, kSky, kBlack, {}})})));
   // The source: an arrow-like group 400 x 200 with its reference point at
   // its centre; the reference turns it a quarter and doubles it.
   page.source = refresh(Group({Styled(Box(0, 0, 400, 200), kClosed, 8, kNavy),

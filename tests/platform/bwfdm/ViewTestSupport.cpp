@@ -173,15 +173,15 @@ Rec PointSet(std::initializer_list<std::pair<int32_t, int32_t>> points) {
   return fdmtest::Polyline(points, 5);
 }
 
-Rec Fill(std::initializer_list<Rec> outlines, const FillSpec& spec) {
-  size_t entries = outlines.size() + spec.blocks.size();
+Rec Fill(std::initializer_list<Rec> outlines, const FillSetup& setup) {
+  size_t entries = outlines.size() + setup.blocks.size();
   Rec r(44 + 2 * entries, 10);
   r.U16(6, static_cast<uint16_t>(outlines.size()));
-  r.bytes[12] = spec.patternIndex;
-  r.bytes[13] = static_cast<uint8_t>(spec.blocks.size());
-  r.U16(16, spec.flags);
-  r.bytes[18] = spec.code;
-  r.I32(36, static_cast<int32_t>(spec.colour)).I32(40, static_cast<int32_t>(spec.second));
+  r.bytes[12] = setup.patternIndex;
+  r.bytes[13] = static_cast<uint8_t>(setup.blocks.size());
+  r.U16(16, setup.flags);
+  r.bytes[18] = setup.code;
+  r.I32(36, static_cast<int32_t>(setup.colour)).I32(40, static_cast<int32_t>(setup.second));
   size_t entry = 0;
   auto place = [&](std::vector<uint8_t> bytes) {
     if (r.bytes.size() % 2) r.bytes.push_back(0);
@@ -192,7 +192,7 @@ Rec Fill(std::initializer_list<Rec> outlines, const FillSpec& spec) {
     outline.bytes[0] = 0xFF;
     place(outline.bytes);
   }
-  for (const std::vector<uint8_t>& block : spec.blocks) place(block);
+  for (const std::vector<uint8_t>& block : setup.blocks) place(block);
   r.U16(4, static_cast<uint16_t>(r.bytes.size()));
   return r;
 }

@@ -92,7 +92,7 @@ Rec Square(int32_t left, int32_t top, int32_t right, int32_t bottom);
 Rec Unframed(Rec outline);
 Rec PointSet(std::initializer_list<std::pair<int32_t, int32_t>> points);
 
-struct FillSpec {
+struct FillSetup {
   uint8_t patternIndex = 0;  // pattern number - 1
   uint16_t flags = 0;        // transparent 1, fill style 2 2, gradation 4
   uint8_t code = 0;          // gradation code
@@ -101,7 +101,7 @@ struct FillSpec {
   std::vector<std::vector<uint8_t>> blocks;  // user pattern or gradation blocks
 };
 // A fill of the outlines (their plane bytes become 255).
-Rec Fill(std::initializer_list<Rec> outlines, const FillSpec& spec);
+Rec Fill(std::initializer_list<Rec> outlines, const FillSetup& setup);
 // A user pattern block of an 8-dot square.
 std::vector<uint8_t> UserBlock8(std::initializer_list<uint8_t> rows);
 // A gradation block: start and end relative to the bounding rectangle's

@@ -131,8 +131,9 @@ int FdmOrd130(HFDM store, int view, int resolutionX, int resolutionY);
 int FdmOrd34(HFDM store, int view);
 
 // Makes output (a device context, or a bwgci context with a device context
-// attached) the store's output; *previous (when given) receives the output
-// bound before, or null, so that a caller can bind it again afterwards.
+// attached; null for none) the store's output; *previous (when given)
+// receives the output bound before, or null, so that a caller can bind it
+// again afterwards.
 int FdmSetDC(HFDM store, HANDLE output, HANDLE* previous = nullptr);
 // Ends drawing into the output; 0 when none is bound.
 int FdmReleaseDC(HFDM store);
