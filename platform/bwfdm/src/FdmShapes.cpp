@@ -55,7 +55,9 @@ Cubic BezierSegment(const uint8_t* r, int i) {
     return DPoint{double(ReadI32LE(r + kListPointsAt + 8 * k)),
                   double(ReadI32LE(r + kListPointsAt + 8 * k + 4))};
   };
-  auto vector = [&](int at) { return DPoint{double(ReadI32LE(r + at)), double(ReadI32LE(r + at + 4))}; };
+  auto vector = [&](int at) {
+    return DPoint{double(ReadI32LE(r + at)), double(ReadI32LE(r + at + 4))};
+  };
   DPoint a = anchor(i);
   DPoint b = anchor(i + 1);
   DPoint leave = vector(kListPointsAt + 8 * n + 16 * i);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FdmPages.h"
 #include "FdmStoreState.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwmisc32/MiscBlock.h"
@@ -65,7 +66,7 @@ class PageSet {
   int SlotCount() const { return static_cast<int>(ReadU32(Table(), 0)); }
 
   void CheckPage(int page) const {
-    if (page < 1 || page > SlotCount()) Fail(FDM_ERROR_NO_FIGURE);
+    if (page < 0 || page > SlotCount()) Fail(FDM_ERROR_NO_FIGURE);
   }
 
   Slot GetSlot(int page) const {
@@ -89,7 +90,7 @@ class PageSet {
     Slot slot = GetSlot(page);
     if (n < 0 || static_cast<uint32_t>(n) > slot.figures) Fail(FDM_ERROR_NO_FIGURE);
     uint32_t offset = 0;
-    for (int p = 1; p < page; ++p) offset += GetSlot(p).bytes;
+    for (int p = 0; p < page; ++p) offset += GetSlot(p).bytes;
     for (int i = 0; i < n; ++i) offset += kEntryHead + Padded(ReadU32(Entries(), offset));
     return offset;
   }
@@ -161,7 +162,7 @@ class PageSet {
  private:
   uint32_t Table() const { return set_.blocks[kSlotTableBlock]; }
   uint32_t Entries() const { return set_.blocks[kEntryBlock]; }
-  static uint32_t SlotAt(int page) { return kSlotTableHead + kSlotBytes * (page - 1); }
+  static uint32_t SlotAt(int page) { return kSlotTableHead + kSlotBytes * page; }
 
   FDMPAGESET set_;
 };
@@ -196,6 +197,15 @@ int Select(HFDM store, FdmStore::Selection& selection, const FDMPAGESET* pageSet
 }
 
 }  // namespace
+
+int PageFigureCount(const FDMPAGESET& pageSet, int page) {
+  return static_cast<int>(PageSet(&pageSet).GetSlot(page).figures);
+}
+
+std::vector<uint8_t> ReadPageRecord(const FDMPAGESET& pageSet, int page, int n) {
+  return PageSet(&pageSet).ReadRecord(page, n);
+}
+
 }  // namespace fdm
 
 using fdm::Guarded;
@@ -226,7 +236,8 @@ int FdmCreatePageSet(HFDM store, FDMPAGESET* pageSet, int slotCount, int reserve
     uint8_t head[8];
     fdm::PutU32LE(head, fdm::kPageSetMagic);
     fdm::PutU32LE(head + 4, static_cast<uint32_t>(reserved));
-    std::vector<uint8_t> table(fdm::kSlotTableHead + fdm::kSlotBytes * slotCount, 0);
+    std::vector<uint8_t> table(
+        fdm::kSlotTableHead + fdm::kSlotBytes * (static_cast<size_t>(slotCount) + 1), 0);
     fdm::PutU32LE(table.data(), static_cast<uint32_t>(slotCount));
     try {
       fdm::Insert(made.blocks[fdm::kHeadBlock], 0, head, sizeof head);
@@ -276,7 +287,7 @@ int FdmGetFigureCount(HFDM store, const FDMPAGESET* pageSet, int page) {
 int FdmIsPageEmpty(HFDM store, const FDMPAGESET* pageSet) {
   return Guarded(store, 0, [&] {
     PageSet set(pageSet);
-    for (int page = 1; page <= set.SlotCount(); ++page) {
+    for (int page = 0; page <= set.SlotCount(); ++page) {
       if (set.GetSlot(page).figures != 0) return 0;
     }
     return 1;
@@ -438,7 +449,7 @@ int FdmCopyPage(HFDM store, const FDMPAGESET* source, int sourcePage, const FDMP
 int FdmSetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page, int value, int mask) {
   return Guarded(store, 0, [&] {
     PageSet set(pageSet);
-    int first = page == -1 ? 1 : page;
+    int first = page == -1 ? 0 : page;
     int last = page == -1 ? set.SlotCount() : page;
     set.CheckPage(first);
     for (int p = first; p <= last; ++p) {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "FdmRecord.h"
+#include "FdmViewTable.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmOptions.h"
 #include "bwfdm/FdmTypes.h"
@@ -20,6 +21,7 @@ struct FdmStore {
   Selection read;
   Selection edit;
   std::array<int32_t, FDM_OPTION_COUNT> options{};
+  fdm::ViewTable views;
 };
 
 namespace fdm {

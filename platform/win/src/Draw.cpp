@@ -22,7 +22,7 @@ struct DPoint {
   double y;
 };
 
-// On/off run lengths of the one-pixel pen styles.
+// On/off run lengths of the one-pixel pen styles of CreatePen.
 const std::vector<int>& StyleRuns(int style) {
   static const std::vector<int> kSolid;
   static const std::vector<int> kDash{18, 6};
@@ -43,6 +43,42 @@ const std::vector<int>& StyleRuns(int style) {
   }
 }
 
+// On/off run lengths of a geometric pen's styles, in multiples of its width.
+std::vector<int> GeometricRuns(int style, int width) {
+  std::vector<int> units;
+  switch (style) {
+    case PS_DASH:
+      units = {3, 1};
+      break;
+    case PS_DOT:
+      units = {1, 1};
+      break;
+    case PS_DASHDOT:
+      units = {3, 1, 1, 1};
+      break;
+    case PS_DASHDOTDOT:
+      units = {3, 1, 1, 1, 1, 1};
+      break;
+    default:
+      break;
+  }
+  for (int& u : units) u *= width;
+  return units;
+}
+
+// The run lengths a pen draws along its lines (pixels; empty: solid).
+std::vector<int> PenRuns(const PenObject* pen) {
+  if (!pen) return {};
+  if (pen->style == PS_USERSTYLE) {
+    // An odd count repeats with drawn and left-out lengths exchanged.
+    std::vector<int> runs = pen->userStyle;
+    if (runs.size() % 2 == 1) runs.insert(runs.end(), pen->userStyle.begin(), pen->userStyle.end());
+    return runs;
+  }
+  if (pen->geometric) return GeometricRuns(pen->style, pen->width);
+  return StyleRuns(pen->style);
+}
+
 // Everything one drawing call needs.
 class Painter {
  public:
@@ -51,6 +87,7 @@ class Painter {
     target_.emplace(*dc_);
     if (!target_->Valid()) return;
     pen_ = FindPen(dc_->state.pen);
+    runs_ = PenRuns(pen_.get());
     brush_ = FindBrush(dc_->state.brush);
     RECT box = target_->clip().Box();
     box_ = box;
@@ -115,7 +152,6 @@ class Painter {
   // (2 n minor + major) / (2 major) pixels (rounded down), so only the steps
   // inside the mask's box are walked: far-off end points cost nothing.
   void Line(Mask& on, Mask& off, POINT a, POINT b, bool last) {
-    const std::vector<int>& runs = StyleRuns(pen_ ? pen_->style : PS_SOLID);
     long long dx = std::llabs(static_cast<long long>(b.x) - a.x), sx = a.x < b.x ? 1 : -1;
     long long dy = std::llabs(static_cast<long long>(b.y) - a.y), sy = a.y < b.y ? 1 : -1;
     bool xMajor = dx >= dy;
@@ -133,7 +169,7 @@ class Painter {
       int x = static_cast<int>(a.x + sx * (xMajor ? n : k));
       int y = static_cast<int>(a.y + sy * (xMajor ? k : n));
       styleCounter_ = counter + n;
-      if (runs.empty() || StyleOn(runs)) {
+      if (runs_.empty() || StyleOn(runs_)) {
         on.Set(x, y);
       } else {
         off.Set(x, y);
@@ -150,12 +186,24 @@ class Painter {
   }
 
   // Wide-pen outline of the path that build(cr) makes in pixel-centre
-  // coordinates.
+  // coordinates: the pen's dashes in on, its gaps in off.
   template <typename F>
-  void StrokeMask(Mask& mask, F build) {
+  void StrokeMask(Mask& on, Mask& off, F build) {
+    if (runs_.empty()) {
+      StrokeRuns(on, build, {});
+      return;
+    }
+    StrokeRuns(off, build, {});
+    StrokeRuns(on, build, std::vector<double>(runs_.begin(), runs_.end()));
+    off.Remove(on);
+  }
+
+  template <typename F>
+  void StrokeRuns(Mask& mask, F build, const std::vector<double>& dashes) {
     RasteriseMask(mask, [&](cairo_t* cr) {
       cairo_translate(cr, 0.5, 0.5);
       build(cr);
+      cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
       cairo_set_line_width(cr, PenWidth());
       int cap = pen_->geometric ? pen_->endCap : PS_ENDCAP_ROUND;
       int join = pen_->geometric ? pen_->join : PS_JOIN_ROUND;
@@ -186,7 +234,7 @@ class Painter {
   void OutlineMask(Mask& on, Mask& off, F build, bool closed) {
     if (PenNull()) return;
     if (!PenCosmetic()) {
-      StrokeMask(on, build);
+      StrokeMask(on, off, build);
       return;
     }
     for (const std::vector<POINT>& poly : Flatten(build)) PolylineMask(on, off, poly, closed);
@@ -293,6 +341,7 @@ class Painter {
   std::shared_ptr<DcObject> dc_;
   std::optional<DrawTarget> target_;
   std::shared_ptr<PenObject> pen_;
+  std::vector<int> runs_;
   std::shared_ptr<BrushObject> brush_;
   RECT box_{};
   bool ok_ = false;
@@ -406,7 +455,7 @@ BOOL DrawPolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygo
         if (p.PenCosmetic()) {
           for (auto& poly : polys) p.PolylineMask(on, off, poly, true);
         } else {
-          p.StrokeMask(on, [&](cairo_t* cr) {
+          p.StrokeMask(on, off, [&](cairo_t* cr) {
             for (auto& poly : polys) PolyPath(cr, poly, true);
           });
         }
@@ -430,7 +479,7 @@ BOOL DrawPolyline(HDC hdc, const std::vector<POINT>& logical) {
   if (p.PenCosmetic()) {
     p.PolylineMask(on, off, pts, false);
   } else {
-    p.StrokeMask(on, [&](cairo_t* cr) { PolyPath(cr, pts, false); });
+    p.StrokeMask(on, off, [&](cairo_t* cr) { PolyPath(cr, pts, false); });
   }
   p.Stroke(on, off);
   return TRUE;
@@ -453,7 +502,7 @@ BOOL DrawBezier(HDC hdc, const POINT* points, DWORD count) {
   if (p.PenCosmetic()) {
     p.OutlineMask(on, off, build, false);
   } else {
-    p.StrokeMask(on, build);
+    p.StrokeMask(on, off, build);
   }
   p.Stroke(on, off);
   return TRUE;
@@ -551,7 +600,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
                          true);
           if (r.right - r.left == 1 || r.bottom - r.top == 1) on.SetRect(r);
         } else {
-          p.StrokeMask(on, [&](cairo_t* cr) {
+          p.StrokeMask(on, off, [&](cairo_t* cr) {
             if (p.InsideFrame()) {
               // The pen's band runs from each edge inwards.
               double half = p.PenWidth() / 2.0;

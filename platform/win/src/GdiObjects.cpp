@@ -513,10 +513,22 @@ DWORD GetObjectType(HGDIOBJ object) {
   }
 }
 
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD, const DWORD*) {
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
+                  const DWORD* styles) {
+  constexpr DWORD kMaxStyleLengths = 64;
   if (!brush) return nullptr;
   auto p = std::make_shared<PenObject>();
   p->style = static_cast<int>(style & PS_STYLE_MASK);
+  if (p->style == PS_USERSTYLE) {
+    if (!styles || styleCount < 1 || styleCount > kMaxStyleLengths) return nullptr;
+    p->userStyle.assign(styles, styles + styleCount);
+    if (std::all_of(p->userStyle.begin(), p->userStyle.end(), [](int n) { return n == 0; }) ||
+        std::any_of(p->userStyle.begin(), p->userStyle.end(), [](int n) { return n < 0; })) {
+      return nullptr;
+    }
+  } else if (styleCount != 0) {
+    return nullptr;
+  }
   p->width = std::max<int>(1, static_cast<int>(width));
   p->color = brush->lbColor;
   p->geometric = (style & PS_GEOMETRIC) != 0;

@@ -28,6 +28,7 @@ struct PenObject : GdiObject {
   int endCap = PS_ENDCAP_ROUND;
   int join = PS_JOIN_ROUND;
   bool geometric = false;
+  std::vector<int> userStyle;  // PS_USERSTYLE lengths, the first one drawn
 };
 
 struct BrushObject : GdiObject {

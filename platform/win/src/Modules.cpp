@@ -137,10 +137,19 @@ HMODULE AsModule(ULONG_PTR base) { return reinterpret_cast<HMODULE>(base); }
 
 bool IsOrdinal(LPCSTR name) { return reinterpret_cast<ULONG_PTR>(name) < 0x10000; }
 
+// The module's own ordinal table: dlsym also searches the libraries a module
+// depends on, whose tables are theirs.
+const void* OwnSymbol(void* dl, ULONG_PTR base) {
+  void* sym = ::dlsym(dl, kBwOrdinalTableName);
+  Dl_info info{};
+  if (!sym || !::dladdr(sym, &info)) return nullptr;
+  return reinterpret_cast<ULONG_PTR>(info.dli_fbase) == base ? sym : nullptr;
+}
+
 // The entry of an ordinal in the module's ordinal table; null when the module
 // has no table or the table no such row.
-void* OrdinalEntry(void* dl, WORD ordinal) {
-  const auto* row = static_cast<const BwOrdinalEntry*>(::dlsym(dl, kBwOrdinalTableName));
+void* OrdinalEntry(void* dl, ULONG_PTR base, WORD ordinal) {
+  const auto* row = static_cast<const BwOrdinalEntry*>(OwnSymbol(dl, base));
   for (; row && row->ordinal != 0; ++row) {
     if (row->ordinal == ordinal) return reinterpret_cast<void*>(row->entry);
   }
@@ -213,6 +222,7 @@ BOOL FreeLibrary(HMODULE module) {
   return TRUE;
 }
 
+
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   auto base = reinterpret_cast<ULONG_PTR>(module);
   if (!name) {
@@ -231,7 +241,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     return nullptr;
   }
   void* sym = IsOrdinal(name)
-                  ? OrdinalEntry(dl, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)))
+                  ? OrdinalEntry(dl, base, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)))
                   : ::dlsym(dl, name);
   ::dlclose(dl);
   if (!sym) {

@@ -22,8 +22,8 @@ class FdmGeometryTest : public testing::Test {
   Box Bounds(const Rec& r, int flag = 0) {
     Rec out(FDM_BOUNDS_BYTES, 0);
     EXPECT_EQ(FdmGetFigureBounds(store_, r.data(), out.data(), flag), 1);
-    return {out.ReadI32LE(FDM_BOUNDS_LEFT), out.ReadI32LE(FDM_BOUNDS_TOP), out.ReadI32LE(FDM_BOUNDS_RIGHT),
-            out.ReadI32LE(FDM_BOUNDS_BOTTOM)};
+    return {out.ReadI32LE(FDM_BOUNDS_LEFT), out.ReadI32LE(FDM_BOUNDS_TOP),
+            out.ReadI32LE(FDM_BOUNDS_RIGHT), out.ReadI32LE(FDM_BOUNDS_BOTTOM)};
   }
 
   HFDM store_ = nullptr;

@@ -208,6 +208,24 @@ TEST_F(FdmStoreTest, DeleteListClearAndCopyWorkOnWholePages) {
   for (uint32_t block : other.blocks) MiscBlockFree(block);
 }
 
+// Slot 0 keeps the groups that reference figures name, apart from the pages.
+TEST_F(FdmStoreTest, SlotZeroHoldsFiguresOfItsOwn) {
+  SelectBoth(0);
+  Rec master = fdmtest::Composite({fdmtest::Line(0, 0, 400, 200)});
+  ASSERT_EQ(FdmAppendFigure(store_, master.data()), 1);
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 0), 1);
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 0);
+  EXPECT_EQ(ReadWhole(0), master.bytes);
+  EXPECT_EQ(FdmIsPageEmpty(store_, &set_), 0);
+  SelectBoth(1);
+  Rec point = fdmtest::Point(1, 2);
+  ASSERT_EQ(FdmAppendFigure(store_, point.data()), 1);
+  EXPECT_EQ(ReadWhole(0), point.bytes);
+  ASSERT_EQ(FdmSelectPage(store_, &set_, 0), 1);
+  EXPECT_EQ(ReadWhole(0), master.bytes);
+  EXPECT_EQ(FdmSelectPage(store_, &set_, -1), 0);
+}
+
 TEST_F(FdmStoreTest, PageFlagsSetAndClearTheirMaskBits) {
   ASSERT_EQ(FdmSetPageFlags(store_, &set_, -1, 1, 7), 1);
   for (int page = 1; page <= 3; ++page) EXPECT_EQ(FdmGetPageFlags(store_, &set_, page), 7);

@@ -31,6 +31,24 @@ TEST(Modules, LoadByWindowsPathCallAndFree) {
   EXPECT_EQ(GetModuleHandleW(ModulePathInBin().c_str()), nullptr);
 }
 
+TEST(Modules, OrdinalsAreLookedUpInTheModulesOwnTable) {
+  HMODULE module = LoadLibraryW(u"bwtestmodule.dll");
+  ASSERT_NE(module, nullptr);
+  auto answer = reinterpret_cast<AnswerFn>(GetProcAddress(module, MAKEINTRESOURCEA(7)));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+  EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(9)),
+            GetProcAddress(module, "BwTestModuleSelf"));
+  for (WORD missing : {0, 8, 10}) {
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(missing)), nullptr) << missing;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  }
+  // The program offers no ordinals of its own.
+  EXPECT_EQ(GetProcAddress(GetModuleHandleW(nullptr), MAKEINTRESOURCEA(7)), nullptr);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(Modules, BareNameIsFoundBesideTheProgramAndNameCaseIsIgnored) {
   HMODULE module = LoadLibraryW(u"BWTESTMODULE.DLL");
   ASSERT_NE(module, nullptr);
@@ -40,34 +58,6 @@ TEST(Modules, BareNameIsFoundBesideTheProgramAndNameCaseIsIgnored) {
   FreeLibrary(again);
   EXPECT_EQ(GetModuleHandleW(u"bwtestmodule.dll"), module);  // still one reference
   FreeLibrary(module);
-}
-
-TEST(Modules, OrdinalsAreFoundInTheModulesOrdinalTable) {
-  HMODULE module = LoadLibraryW(ModulePathInBin().c_str());
-  ASSERT_NE(module, nullptr);
-  struct Case {
-    WORD ordinal;
-    int answer;  // 0: no entry
-  };
-  for (const Case& c : {Case{7, 7}, Case{9, 9}, Case{8, 0}, Case{1, 0}}) {
-    SCOPED_TRACE(c.ordinal);
-    SetLastError(0);
-    auto entry = reinterpret_cast<AnswerFn>(GetProcAddress(module, MAKEINTRESOURCEA(c.ordinal)));
-    if (c.answer == 0) {
-      EXPECT_EQ(entry, nullptr);
-      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
-    } else {
-      ASSERT_NE(entry, nullptr);
-      EXPECT_EQ(entry(), c.answer);
-    }
-  }
-  FreeLibrary(module);
-}
-
-TEST(Modules, AModuleWithoutOrdinalTableHasNoOrdinals) {
-  // The test program itself exports no ordinal table.
-  EXPECT_EQ(GetProcAddress(GetModuleHandleW(nullptr), MAKEINTRESOURCEA(7)), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
 }
 
 TEST(Modules, MissingModuleFails) {

@@ -18,5 +18,7 @@ inline constexpr int32_t FDM_ERROR_OUT_OF_RANGE = 5;  // a result leaves its fie
 inline constexpr int32_t FDM_ERROR_NO_FIGURE = 7;     // no page selected, no such page or figure
 inline constexpr int32_t FDM_ERROR_TOO_LARGE = 8;     // record too large for its kind or buffer
 inline constexpr int32_t FDM_ERROR_TOO_MANY_POINTS = 9;  // point capacity exceeded
+inline constexpr int32_t FDM_ERROR_NO_VIEW = 10;         // no such view
+inline constexpr int32_t FDM_ERROR_NO_OUTPUT = 11;       // no output to draw into
 
 int32_t FdmGetLastError(HFDM store);

@@ -3,16 +3,18 @@
 // A page set lives in four movable memory blocks, and the store keeps
 // nothing of a page set outside them, so a transaction on the four blocks
 // (MiscBlockOp490/487/489) covers every change the store makes:
-//   block 1  the slot table: u32 slot count, then per slot 12 bytes
-//            {u32 figure count, u32 bytes of the slot's entries, u16 page
-//            flags, u16 0};
+//   block 1  the slot table: u32 slot count n, then per slot 0 to n 12
+//            bytes {u32 figure count, u32 bytes of the slot's entries, u16
+//            page flags, u16 0};
 //   block 2  the figure entries, slot after slot, figure after figure: u32
 //            record length, u8 mark, 3 zero bytes, the record, zero bytes up
 //            to a multiple of 4;
 //   block 3  the text block of the page set's text frames; the store creates
 //            it empty and leaves its content to the component;
 //   block 4  the page-set head: u32 0x314D4446 ("FDM1"), u32 reserved count.
-// Page slots are numbered from 1. Calls that name no page set work on the
+// Page slots run from 0 to the slot count: slot 0 holds the reference
+// figures' sources (the groups a reference figure names by number), the
+// others the pages. Calls that name no page set work on the
 // page chosen by FdmSelectPage (reads) or FdmSelectEditPage (writes); figure
 // numbers count from 0. Results: non-zero is success; a failure records its
 // reason (FdmError.h).
@@ -39,7 +41,8 @@ inline constexpr uint8_t FDM_INFO_MARKED = 2;
 HFDM FdmCreateStore();
 void FdmDestroyStore(HFDM store);
 
-// Makes a page set of slotCount empty slots in four new blocks.
+// Makes a page set of slot 0 and slotCount page slots, all empty, in four new
+// blocks.
 int FdmCreatePageSet(HFDM store, FDMPAGESET* pageSet, int slotCount, int reserved);
 // Forgets the page selections that name the page set (called before its
 // blocks are freed).

@@ -49,4 +49,13 @@ HGCI GciCreateContext(const GciContextAttributes*) {
 
 BOOL GciDestroyContext(HGCI context) { return LiveContexts().erase(context) == 1 ? TRUE : FALSE; }
 
+namespace {
+
+GciContext* LiveContext(HGCI context) {
+  auto it = LiveContexts().find(context);
+  return it == LiveContexts().end() ? nullptr : it->second.get();
+}
+
+}  // namespace
+
 size_t BwGciLiveContextCount() { return LiveContexts().size(); }

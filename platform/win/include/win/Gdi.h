@@ -17,6 +17,15 @@
 //
 // Coordinates: MM_TEXT, MM_ANISOTROPIC and MM_ISOTROPIC map modes with window
 // and viewport origins and extents. Pen widths are in device pixels.
+//
+// Styled pens: a one-pixel pen draws its dashes by counting pixels along the
+// line (PS_DASH 18 on 6 off, PS_DOT 3/3, PS_DASHDOT 9/6/3/6, PS_DASHDOTDOT
+// 9/3/3/3/3/3). A wide pen made by CreatePen is solid whatever its style, as
+// the system draws it; a geometric pen of ExtCreatePen keeps its dashes:
+// PS_DASH, PS_DOT, PS_DASHDOT and PS_DASHDOTDOT in multiples of its width
+// (dash 3, dot 1, gap 1), PS_USERSTYLE in the lengths given (device pixels,
+// the first one drawn). The gaps of a styled pen take the background colour
+// in OPAQUE mode and are left alone in TRANSPARENT mode.
 #pragma once
 
 #include "win/Geometry.h"
@@ -93,6 +102,7 @@ inline constexpr int PS_DASHDOT = 3;
 inline constexpr int PS_DASHDOTDOT = 4;
 inline constexpr int PS_NULL = 5;
 inline constexpr int PS_INSIDEFRAME = 6;
+inline constexpr int PS_USERSTYLE = 7;
 inline constexpr int PS_STYLE_MASK = 0x0000000F;
 inline constexpr int PS_ENDCAP_ROUND = 0x00000000;
 inline constexpr int PS_ENDCAP_SQUARE = 0x00000100;
@@ -196,6 +206,8 @@ DWORD GetObjectType(HGDIOBJ object);
 
 HPEN CreatePen(int style, int width, COLORREF color);
 HPEN CreatePenIndirect(const LOGPEN* pen);
+// PS_USERSTYLE needs 1 to 64 lengths (the system takes 16), not all 0 (null
+// otherwise); other styles take no lengths.
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
                   const DWORD* styles);
 HBRUSH CreateSolidBrush(COLORREF color);

@@ -15,6 +15,7 @@ BOOL FreeLibrary(HMODULE module);
 // name may also be an ordinal (MAKEINTRESOURCE-style: a value below 0x10000),
 // found in the module's ordinal table (win/OrdinalTable.h).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+
 // null asks for the program itself.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 HMODULE GetModuleHandleA(LPCSTR moduleName);

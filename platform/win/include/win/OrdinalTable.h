@@ -16,4 +16,6 @@ struct BwOrdinalEntry {
 
 inline constexpr char kBwOrdinalTableName[] = "BwOrdinalTable";
 
-#define BW_ORDINAL_TABLE_EXPORT extern "C" __attribute__((visibility("default")))
+// Every stand-in exports a table of the same name; protected visibility keeps
+// each module's own references to its own table, never another's.
+#define BW_ORDINAL_TABLE_EXPORT extern "C" __attribute__((visibility("protected")))

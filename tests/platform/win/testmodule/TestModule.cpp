@@ -8,13 +8,8 @@ extern "C" __attribute__((visibility("default"))) HMODULE BwTestModuleSelf() {
   return BwModuleFromAddress(reinterpret_cast<const void*>(&BwTestModuleAnswer));
 }
 
-namespace {
-int AnswerSeven() { return 7; }
-int AnswerNine() { return 9; }
-}  // namespace
-
 BW_ORDINAL_TABLE_EXPORT const BwOrdinalEntry BwOrdinalTable[] = {
-    {7, reinterpret_cast<FARPROC>(&AnswerSeven)},
-    {9, reinterpret_cast<FARPROC>(&AnswerNine)},
+    {7, reinterpret_cast<FARPROC>(&BwTestModuleAnswer)},
+    {9, reinterpret_cast<FARPROC>(&BwTestModuleSelf)},
     {0, nullptr},
 };

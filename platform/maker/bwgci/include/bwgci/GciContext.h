@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "win/WinTypes.h"
+#include "win/Handles.h"
 
 struct GciContext;
 using HGCI = GciContext*;
@@ -18,6 +18,7 @@ struct GciContextAttributes;
 HGCI GciCreateContext(const GciContextAttributes* attributes);
 // FALSE for a null, unknown or already destroyed context.
 BOOL GciDestroyContext(HGCI context);
+
 
 // For tests: the number of live contexts of the process.
 size_t BwGciLiveContextCount();
