@@ -406,20 +406,31 @@ bool FigureSplitter::AddPolylinePiece(const uint8_t* source, const std::vector<F
     shared::PutU16LE(piece.data() + figures::kStyleAt, style);
     if (types) StoreVertexTypes(&piece, *types);
   }
-  if (sourceStyle & figures::kStyleUserLine) {
+  return AppendTrailingBlocks(store_, source, &piece) && AddPiece(side, std::move(piece));
+}
+
+bool FigureSplitter::AppendTrailingBlocks(HFDM store, const uint8_t* source,
+                                          std::vector<uint8_t>* record) {
+  uint16_t style = shared::ReadU16LE(record->data() + figures::kStyleAt) & ~figures::kStyleUserLine;
+  if (shared::ReadU16LE(source + figures::kStyleAt) & figures::kStyleUserLine) {
     const uint8_t* block = source + figures::UserLineStyleOffset(source);
-    piece.insert(piece.end(), block, block + figures::kUserLineStyleBytes);
+    record->insert(record->end(), block, block + figures::kUserLineStyleBytes);
+    style |= figures::kStyleUserLine;
   }
-  const int own = FdmGetRecordSize(store_, piece.data(), 0);
-  if (own <= 0 || own != static_cast<int>(piece.size())) return false;
-  shared::PutU16LE(piece.data() + figures::kLengthAt, static_cast<uint16_t>(own));
+  uint8_t* r = record->data();
+  shared::PutU16LE(r + figures::kStyleAt, style);
+  shared::PutU16LE(r + figures::kAttachedOffsetAt, 0);
+  const int own = FdmGetRecordSize(store, r, 0);
+  if (own <= 0 || own != static_cast<int>(record->size())) return false;
+  shared::PutU16LE(r + figures::kLengthAt, static_cast<uint16_t>(own));
   const std::vector<uint8_t> attached = AttachedData(source);
   if (!attached.empty()) {
-    piece.insert(piece.end(), attached.begin(), attached.end());
-    shared::PutU16LE(piece.data() + figures::kAttachedOffsetAt, static_cast<uint16_t>(own));
-    shared::PutU16LE(piece.data() + figures::kLengthAt, static_cast<uint16_t>(piece.size()));
+    record->insert(record->end(), attached.begin(), attached.end());
+    r = record->data();
+    shared::PutU16LE(r + figures::kAttachedOffsetAt, static_cast<uint16_t>(own));
+    shared::PutU16LE(r + figures::kLengthAt, static_cast<uint16_t>(record->size()));
   }
-  return AddPiece(side, std::move(piece));
+  return true;
 }
 
 bool FigureSplitter::SplitPolyline(const uint8_t* polyline, const FDMRECT& area, int16_t mode) {
@@ -498,25 +509,34 @@ bool FigureSplitter::SplitPolyline(const uint8_t* polyline, const FDMRECT& area,
   return true;
 }
 
+int FigureSplitter::ArcSideAt(const uint8_t* ellipse, int angle, const FDMRECT& area) const {
+  FDMPOINT p{};
+  if (!FdmArcPointAt(store_, &p, ellipse, angle)) return -1;
+  return PointInRect(p, area) ? kInsideSide : kOutsideSide;
+}
+
+int FigureSplitter::SideAfterFirstCrossing(const uint8_t* ellipse,
+                                           const std::vector<int>& crossings,
+                                           const FDMRECT& area) const {
+  const int next = crossings.size() > 1 ? crossings[1] : crossings[0] + kArcTurn;
+  return ArcSideAt(ellipse, (crossings[0] + next) / 2, area);
+}
+
 bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& area,
                                       std::vector<ArcPiece>* pieces) const {
+  if (figures::RecordKindOf(ellipse) != shared::FigureKind::Circle) return false;
   const geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
   const std::vector<int> crossings = EllipseBorderCrossings(ellipse, area);
   const int n = static_cast<int>(crossings.size());
-  auto sideAt = [&](int angle) {
-    FDMPOINT p{};
-    if (!FdmArcPointAt(store_, &p, ellipse, angle)) return -1;
-    return PointInRect(p, area) ? kInsideSide : kOutsideSide;
-  };
   if (n == 0) {
-    const int side = sideAt(e.start);
+    const int side = ArcSideAt(ellipse, e.start, area);
     if (side < 0) return false;
     pieces->push_back({e.start, e.end, side});
     return true;
   }
   // Crossing j closes the turn at index n.
   auto crossing = [&](int j) { return crossings[j % n] + (j / n) * kArcTurn; };
-  const int first = sideAt((crossing(0) + crossing(1)) / 2);
+  const int first = SideAfterFirstCrossing(ellipse, crossings, area);
   if (first < 0) return false;
   const int s = FdmNormalizeAngle(e.start);
   int end = FdmNormalizeAngle(e.end);
@@ -540,6 +560,32 @@ bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& are
     side = 1 - side;
   }
   pieces->push_back({from, end, side});
+  return true;
+}
+
+bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, ArcCrossings* out,
+                                      const FDMRECT& area) const {
+  if (figures::RecordKindOf(ellipse) != shared::FigureKind::Circle) return false;
+  *out = ArcCrossings{};
+  const std::vector<int> crossings = EllipseBorderCrossings(ellipse, area);
+  if (crossings.empty()) return true;
+  const int first = SideAfterFirstCrossing(ellipse, crossings, area);
+  if (first < 0) return false;
+  out->firstState = static_cast<int16_t>(first);
+  const geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
+  const int s = FdmNormalizeAngle(e.start);
+  int end = FdmNormalizeAngle(e.end);
+  if (end <= s) end += kArcTurn;
+  const bool whole = end - s == kArcTurn;
+  int kept = 0;
+  for (int c : crossings) {
+    const int along = c < s ? c + kArcTurn : c;
+    if (!whole && along > end) continue;
+    if (kept == kMaxArcCrossings) break;
+    if (!FdmArcPointAt(store_, &out->points[1 + kept], ellipse, c)) return false;
+    ++kept;
+  }
+  out->count = static_cast<int16_t>(kept + 2);
   return true;
 }
 

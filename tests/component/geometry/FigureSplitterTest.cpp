@@ -792,11 +792,77 @@ TEST_F(FigureSplitterTest, AnEllipseOutlineCrossingTheBorderBecomesCurvePieces) 
   }
 }
 
-TEST_F(FigureSplitterTest, FillsWithASplineOutlineAreNotCut) {
+// A fill of one free-curve outline (kind 8) through the points.
+std::vector<uint8_t> FreeCurveFill(const std::vector<FDMPOINT>& points) {
+  std::vector<uint8_t> fill = SplitterFill({points});
+  shared::PutU16LE(fill.data() + 46 + 2, 0x6008);
+  shared::PutU16LE(fill.data() + 46 + 6, 0);  // an open curve
+  return fill;
+}
+
+TEST_F(FigureSplitterTest, FillsOfFreeCurveOutlinesAreCut) {
   EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(SplitterFill({}).data()));
-  std::vector<uint8_t> splineFill = SplitterFill({Square(0, 0, 10, 10)});
-  shared::PutU16LE(splineFill.data() + 46 + 2, 0x6008);
-  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(splineFill.data()));
+  EXPECT_TRUE(FigureSplitter::CanCutFillOutlines(FreeCurveFill(Square(0, 0, 10, 10)).data()));
+  std::vector<uint8_t> lineFill = SplitterFill({Square(0, 0, 10, 10)});
+  shared::PutU16LE(lineFill.data() + 46 + 2, 0x6001);
+  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(lineFill.data()));
+}
+
+TEST_F(FigureSplitterTest, AFreeCurveOutlineMeetingTheAreaIsCutAsAPolyline) {
+  struct Case {
+    const char* what;
+    std::vector<FDMPOINT> curve;
+    std::vector<FDMPOINT> inside;
+    std::vector<FDMPOINT> outside;
+  };
+  const Case cases[] = {
+      {"crossing the border",
+       {{50, 50}, {150, 50}, {150, 150}, {50, 150}},
+       {{50, 100}, {50, 50}, {100, 50}, {100, 100}, {50, 100}},
+       {{100, 50}, {150, 50}, {150, 150}, {50, 150}, {50, 100}, {100, 100}, {100, 50}}},
+      {"meeting the area only by its closing chord",
+       {{150, 50}, {150, -50}, {-50, -50}, {-50, 50}},
+       {{0, 50}, {100, 50}, {100, 0}, {0, 0}, {0, 50}},
+       {{100, 50},
+        {150, 50},
+        {150, -50},
+        {-50, -50},
+        {-50, 50},
+        {0, 50},
+        {0, 0},
+        {100, 0},
+        {100, 50}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> fill = FreeCurveFill(c.curve);
+    FigureSplitter splitter(store_);
+    std::vector<FigureSplitter::FillOutlines> fills[2];
+    for (int side : {0, 1}) {
+      ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, side, &fills[side]));
+      ASSERT_EQ(fills[side].size(), 1u);
+      ASSERT_EQ(fills[side][0].size(), 1u);
+      EXPECT_EQ(shared::ReadU16LE(fills[side][0][0].data() + 2) & 0x1F, 6);
+    }
+    ExpectPoints(PiecePoints(fills[0][0][0]), c.inside);
+    ExpectPoints(PiecePoints(fills[1][0][0]), c.outside);
+  }
+}
+
+TEST_F(FigureSplitterTest, AFreeCurveOutlineAwayFromTheAreaStaysWhole) {
+  // An open curve right of the area, its chord too.
+  const std::vector<uint8_t> fill = FreeCurveFill({{150, 10}, {250, 10}, {250, 90}, {150, 90}});
+  const uint8_t* curve = fill.data() + 46;
+  FigureSplitter splitter(store_);
+  std::vector<FigureSplitter::FillOutlines> inside, outside;
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 0, &inside));
+  EXPECT_TRUE(inside.empty());
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 1, &outside));
+  ASSERT_EQ(outside.size(), 1u);
+  ASSERT_EQ(outside[0].size(), 1u);
+  const std::vector<uint8_t>& kept = outside[0][0];
+  ASSERT_EQ(kept.size(), shared::ReadU16LE(curve + 4));
+  EXPECT_TRUE(std::equal(kept.begin(), kept.end(), curve));
 }
 
 TEST_F(FigureSplitterTest, ACurvedFillOutlineIsJoinedAlongTheBorderAsACurve) {
