@@ -97,13 +97,16 @@ bool ClipTransformer::LoadFigure(int page, int index, std::vector<uint8_t>* buff
 }
 
 bool ClipTransformer::WriteResult(int page, int index, bool makeCopies,
-                                  std::vector<uint8_t>* result, uint16_t* nextNew) {
+                                  std::vector<uint8_t>* result, std::vector<uint8_t>* figure,
+                                  uint16_t* nextNew) {
   if (makeCopies) {
     if (!document_->AppendFigure(page, result->data())) return false;
     if (results_.size() < kMaxResults) results_.push_back((*nextNew)++);
   } else {
-    if (!document_->DeleteFigure(page, index) ||
-        !document_->InsertFigure(page, index, result->data())) {
+    if (!document_->DeleteFigure(page, index)) return false;
+    if (!document_->InsertFigure(page, index, result->data())) {
+      // The figure goes back where it was rather than being lost.
+      document_->InsertFigure(page, index, figure->data());
       return false;
     }
     if (results_.size() < kMaxResults) results_.push_back(static_cast<uint16_t>(index));
@@ -132,7 +135,7 @@ int ClipTransformer::Execute(const CSelection* selection, bool makeCopies, const
       if (results_.size() < kMaxResults) results_.push_back(static_cast<uint16_t>(index));
       continue;
     }
-    if (!WriteResult(page, index, makeCopies, &result, &nextNew)) return 0;
+    if (!WriteResult(page, index, makeCopies, &result, &record, &nextNew)) return 0;
   }
   return 1;
 }

@@ -66,7 +66,8 @@ class ClipTransformer {
   // that cannot be read) stays unchanged and is not listed. 1 when every
   // figure was handled; 0 for a missing document or selection, an empty
   // selection, or a store that refuses to append, delete or insert (the
-  // figures before stay written).
+  // figures before stay written; a figure whose result the store refuses
+  // is put back as it was).
   int Execute(const CSelection* selection, bool makeCopies, const FDMRECT& area, int32_t dx,
               int32_t dy);
   // The figure indices listed by the last Execute, in the order handled
@@ -164,9 +165,10 @@ class ClipTransformer {
   // parameters is made a plain composite. False when it cannot be read.
   bool LoadFigure(int page, int index, std::vector<uint8_t>* buffer) const;
   // Stores a result that differs from the figure; false when the store
-  // refuses.
+  // refuses (a figure deleted for its result goes back when the result is
+  // refused).
   bool WriteResult(int page, int index, bool makeCopies, std::vector<uint8_t>* result,
-                   uint16_t* nextNew);
+                   std::vector<uint8_t>* figure, uint16_t* nextNew);
 
   IClipDocument* document_;
   FigureSplitter splitter_;

@@ -979,4 +979,66 @@ TEST_F(FigureSplitterTest, FreeCurvePiecesBecomePolylinesAndTracesStayTraces) {
   }
 }
 
+// An arc of a circle of radius r about (cx, cy).
+std::vector<uint8_t> CircleArcAt(int32_t cx, int32_t cy, int16_t r, uint16_t start, uint16_t end) {
+  std::vector<uint8_t> arc = SplitterArc(r, r, start, end);
+  shared::PutI32LE(arc.data() + 16, cx);
+  shared::PutI32LE(arc.data() + 20, cy);
+  return arc;
+}
+
+TEST_F(FigureSplitterTest, ArcCrossingsComeInTheLayoutOfAClippedSegment) {
+  // A circle about (100, 50) of radius 30 crosses the right edge of the
+  // area at (100, 20) and (100, 80): at 17280 and 5760 exactly.
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> ellipse;
+    FDMRECT area;
+    int16_t count;
+    std::vector<FDMPOINT> points;  // slots 1 to count - 2
+  };
+  const Case cases[] = {
+      {"a full circle crossed on two opposite sides",
+       CircleArcAt(50, 50, 70, 0, 23040),
+       {0, -100, 100, 200},
+       6,
+       {{100, 99}, {0, 99}, {0, 1}, {100, 1}}},
+      {"an arc ending on both crossings",
+       CircleArcAt(100, 50, 30, 5760, 17280),
+       kCutArea,
+       4,
+       {{100, 80}, {100, 20}}},
+      {"an arc ending on one crossing",
+       CircleArcAt(100, 50, 30, 0, 5760),
+       kCutArea,
+       3,
+       {{100, 80}}},
+      {"an arc holding one crossing",
+       CircleArcAt(100, 50, 30, 17000, 23040 + 3000),
+       kCutArea,
+       3,
+       {{100, 20}}},
+      {"an arc between the crossings", CircleArcAt(100, 50, 30, 6000, 17000), kCutArea, 2, {}},
+      {"a circle inside the area", CircleArcAt(50, 50, 20, 0, 23040), kCutArea, 0, {}},
+  };
+  const FigureSplitter splitter(store_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FigureSplitter::ArcCrossings out;
+    ASSERT_TRUE(splitter.ComputeArcPieces(c.ellipse.data(), &out, c.area));
+    EXPECT_EQ(out.count, c.count);
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_EQ(out.points[1 + i].x, c.points[i].x) << i;
+      EXPECT_EQ(out.points[1 + i].y, c.points[i].y) << i;
+    }
+  }
+  // After the first crossing, (100, 80), the circle runs left of the edge.
+  FigureSplitter::ArcCrossings out;
+  ASSERT_TRUE(splitter.ComputeArcPieces(CircleArcAt(100, 50, 30, 0, 23040).data(), &out, kCutArea));
+  EXPECT_EQ(out.firstState, 0);
+  ASSERT_TRUE(splitter.ComputeArcPieces(CircleArcAt(0, 50, 30, 0, 23040).data(), &out, kCutArea));
+  EXPECT_EQ(out.firstState, 1);
+  EXPECT_FALSE(splitter.ComputeArcPieces(SplitterLine({0, 0}, {10, 10}).data(), &out, kCutArea));
+}
+
 }  // namespace
