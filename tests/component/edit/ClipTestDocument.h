@@ -5,10 +5,13 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "../figures/TestFigureDocument.h"
 #include "ClipDocument.h"
+#include "CompositeFigure.h"
+#include "shared/ByteOrder.h"
 
 namespace edittest {
 
@@ -47,6 +50,19 @@ class ClipTestDocument : public figtest::TestFigureDocument, public IClipDocumen
     return 1;
   }
   void SetModified() override { ++modifiedMarks; }
+
+  // A composite bound to this document holding the children (forced).
+  std::unique_ptr<CCompositeFigure> NewComposite(const std::vector<Bytes>& children) {
+    auto composite = std::make_unique<CCompositeFigure>();
+    composite->SetDocument(this);
+    for (const Bytes& child : children) composite->AddChild(child.data(), 1, 0, 1);
+    return composite;
+  }
+  // The composite's record up to its length.
+  static Bytes Whole(const CCompositeFigure& composite) {
+    const uint8_t* r = composite.GetRecord();
+    return Bytes(r, r + shared::ReadU16LE(r + 4));
+  }
   bool GetActivePaneInputPlanes(uint16_t* mask) const override {
     if (!hasActivePane) return false;
     *mask = inputPlanes;

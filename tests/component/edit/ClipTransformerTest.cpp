@@ -28,6 +28,15 @@ constexpr int kPage = 3;
 
 FDMPOINT Plus(FDMPOINT p) { return {p.x + kD.x, p.y + kD.y}; }
 
+// A closed square from (100, 50) on the right edge round (150, 150) and
+// (50, 50) back: its points after the transformation, the first one again
+// behind its moved copy.
+const std::vector<FDMPOINT> kClosedSquare{{100, 50}, {150, 50}, {150, 150},
+                                          {50, 150}, {50, 50},  {100, 50}};
+const std::vector<FDMPOINT> kClosedSquareMoved{{100, 50},      {150, 50},       {150, 150},
+                                               {50, 150},      {50, 100},       Plus({50, 100}),
+                                               Plus({50, 50}), Plus({100, 50}), {100, 50}};
+
 Bytes Polyline(const std::vector<FDMPOINT>& points, uint16_t style = 0) {
   Bytes r(18 + 8 * points.size(), 0);
   InitFigureRecordHeader(6, r.data());
@@ -56,15 +65,6 @@ Bytes Circle(int32_t cx, int32_t cy, int16_t r, uint16_t start = 0, uint16_t end
   shared::PutU16LE(e.data() + 28, start);
   shared::PutU16LE(e.data() + 30, end);
   return e;
-}
-
-Bytes TextFrame(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  Bytes r(72, 0);
-  r[0] = 1;
-  shared::PutU16LE(r.data() + 2, 0x6014);
-  const int32_t v[] = {left, top, right, bottom};
-  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 8 + 4 * i, v[i]);
-  return r;
 }
 
 std::vector<FDMPOINT> PointsOf(const uint8_t* record) {
@@ -99,15 +99,9 @@ class ClipTransformerTest : public testing::Test {
   }
   std::vector<uint16_t> Results() const { return transformer_.GetResults(); }
   std::unique_ptr<CCompositeFigure> Composite(const std::vector<Bytes>& children) {
-    auto composite = std::make_unique<CCompositeFigure>();
-    composite->SetDocument(&document_);
-    for (const Bytes& child : children) EXPECT_TRUE(composite->AddChild(child.data(), 1, 0, 1));
-    return composite;
+    return document_.NewComposite(children);
   }
-  static Bytes Whole(const CCompositeFigure& c) {
-    const uint8_t* r = c.GetRecord();
-    return Bytes(r, r + shared::ReadU16LE(r + 4));
-  }
+  static Bytes Whole(const CCompositeFigure& c) { return edittest::ClipTestDocument::Whole(c); }
   HFDM Store() { return document_.FigureStore(); }
 
   edittest::ClipTestDocument document_;
@@ -143,16 +137,7 @@ TEST_F(ClipTransformerTest, ASegmentAcrossTheBorderGetsAConnector) {
        Polyline({{150, 50}, {100, 50}, {50, 50}}),
        {{150, 50}, {100, 50}, Plus({100, 50}), Plus({50, 50})}},
       {"a closed polyline whose last segment ends on the other side",
-       Polyline({{100, 50}, {150, 50}, {150, 150}, {50, 150}, {50, 50}, {100, 50}}, 0x0400),
-       {{100, 50},
-        {150, 50},
-        {150, 150},
-        {50, 150},
-        {50, 100},
-        Plus({50, 100}),
-        Plus({50, 50}),
-        Plus({100, 50}),
-        {100, 50}}},
+       Polyline(kClosedSquare, 0x0400), kClosedSquareMoved},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,8 +166,8 @@ TEST_F(ClipTransformerTest, VertexTypesKeepTheirVerticesAndConnectorsGetNone) {
 
 TEST_F(ClipTransformerTest, PointsAndFramesMoveOnlyWhenWhollyInside) {
   const Bytes onBorder = figtest::Point(0, 50);
-  const Bytes partly = TextFrame(80, 20, 120, 40);
-  ASSERT_EQ(Run({onBorder, figtest::Point(10, 20), partly, TextFrame(10, 10, 50, 50)}), 1);
+  const Bytes partly = figtest::TextFrame(80, 20, 120, 40);
+  ASSERT_EQ(Run({onBorder, figtest::Point(10, 20), partly, figtest::TextFrame(10, 10, 50, 50)}), 1);
   EXPECT_EQ(Results(), (std::vector<uint16_t>{0, 1, 2, 3}));
   EXPECT_EQ(Page()[0], onBorder);
   EXPECT_EQ(I32(Page()[1], 16), 510);
@@ -251,18 +236,9 @@ TEST_F(ClipTransformerTest, ABezierCurveAcrossTheBorderGetsAStraightConnector) {
 }
 
 TEST_F(ClipTransformerTest, AClosedBezierCurveEndingOnTheOtherSideIsClosedAgain) {
-  ASSERT_EQ(
-      Run({Bezier({{100, 50}, {150, 50}, {150, 150}, {50, 150}, {50, 50}, {100, 50}}, 0x6000)}), 1);
+  ASSERT_EQ(Run({Bezier(kClosedSquare, 0x6000)}), 1);
   const Bytes& written = Page()[0];
-  ExpectPoints(PointsOf(written.data()), {{100, 50},
-                                          {150, 50},
-                                          {150, 150},
-                                          {50, 150},
-                                          {50, 100},
-                                          Plus({50, 100}),
-                                          Plus({50, 50}),
-                                          Plus({100, 50}),
-                                          {100, 50}});
+  ExpectPoints(PointsOf(written.data()), kClosedSquareMoved);
   EXPECT_TRUE(U16(written, 6) & 0x4000);
   const uint8_t* types = written.data() + 24 * 9 + 2;
   EXPECT_EQ(types[7], 0x30);
@@ -476,7 +452,7 @@ TEST_F(ClipTransformerTest, CollectTargetsSkipsLockedFiguresAndOpensComposites) 
   Bytes locked = figtest::Line(1, 1, 2, 2);
   shared::PutU16LE(locked.data(), 0x0201);
   auto group = Composite({figtest::Point(5, 5), figtest::Line(6, 6, 7, 7)});
-  Page() = {figtest::Line(0, 0, 50, 50), locked, Whole(*group), TextFrame(0, 0, 10, 10),
+  Page() = {figtest::Line(0, 0, 50, 50), locked, Whole(*group), figtest::TextFrame(0, 0, 10, 10),
             MeasureLine(Store(), -1, 1)};
   CSelection selection;
   selection.page = kPage;

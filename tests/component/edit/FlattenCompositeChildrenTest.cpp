@@ -18,15 +18,9 @@ using figtest::Bytes;
 class FlattenCompositeChildrenTest : public testing::Test {
  protected:
   std::unique_ptr<CCompositeFigure> Composite(const std::vector<Bytes>& children) {
-    auto composite = std::make_unique<CCompositeFigure>();
-    composite->SetDocument(&document_);
-    for (const Bytes& child : children) EXPECT_TRUE(composite->AddChild(child.data(), 1, 0, 1));
-    return composite;
+    return document_.NewComposite(children);
   }
-  static Bytes Whole(const CCompositeFigure& c) {
-    const uint8_t* r = c.GetRecord();
-    return Bytes(r, r + shared::ReadU16LE(r + 4));
-  }
+  static Bytes Whole(const CCompositeFigure& c) { return edittest::ClipTestDocument::Whole(c); }
   // Raises the error and answers its number, 0 when nothing is raised.
   static int32_t RaisedBy(CFigureObject* source, CFigureObject* target) {
     try {

@@ -19,16 +19,6 @@ using namespace figtest;
 
 constexpr FDMRECT kArea{0, 0, 100, 100};
 
-// A text frame (kind 20) over the rectangle.
-Bytes TextFrame(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  Bytes r(72, 0);
-  r[0] = 1;
-  shared::PutU16LE(r.data() + 2, 0x6014);
-  const int32_t v[] = {left, top, right, bottom};
-  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 8 + 4 * i, v[i]);
-  return r;
-}
-
 class CompositeCutTest : public testing::Test {
  protected:
   std::unique_ptr<CCompositeFigure> Composite(const std::vector<Bytes>& children) {

@@ -68,6 +68,16 @@ inline Bytes FillOf(const Bytes& outline) {
   return fill;
 }
 
+// A text frame (kind 20, 72 bytes) over the rectangle: plane 1, no text.
+inline Bytes TextFrame(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  Bytes r(72, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + figures::kKindWordAt, 0x6014);
+  const int32_t v[] = {left, top, right, bottom};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 8 + 4 * i, v[i]);
+  return r;
+}
+
 inline uint16_t U16(const Bytes& r, size_t at) { return shared::ReadU16LE(r.data() + at); }
 inline int32_t I32(const Bytes& r, size_t at) { return shared::ReadI32LE(r.data() + at); }
 
