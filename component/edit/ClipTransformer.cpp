@@ -45,11 +45,12 @@ bool IsFrameKind(FigureKind kind) {
          kind == FigureKind::LargeTextFrame;
 }
 
-// The largest result a kind may have: a composite's bound, else a simple
-// record's.
+// The largest result a kind may have: a simple record's up to the fills,
+// else the record buffer's.
 size_t ResultLimit(const std::vector<uint8_t>& result) {
-  return RecordKindOf(result.data()) == FigureKind::Composite ? shared::kMaxCompositeBytes
-                                                              : shared::kMaxSimpleFigureBytes;
+  return static_cast<int>(RecordKindOf(result.data())) <= static_cast<int>(FigureKind::Fill)
+             ? shared::kMaxSimpleFigureBytes
+             : ClipTransformer::kRecordBufferBytes;
 }
 
 int ChildCount(const uint8_t* composite) { return ReadU16LE(composite + kCompositeCountAt); }
@@ -81,23 +82,25 @@ bool ClipTransformer::Meets(const uint8_t* record, const FDMRECT& area, int form
   return FdmHitRect(Store(), record, &area, form) != 0;
 }
 
-bool ClipTransformer::LoadFigure(int page, int index, std::vector<uint8_t>* buffer) const {
-  buffer->assign(kRecordBufferBytes, 0);
-  if (!document_->ReadFigure(page, index, buffer->data(), static_cast<int>(buffer->size()),
+bool ClipTransformer::LoadFigure(int page, int index, std::vector<uint8_t>* stored,
+                                 std::vector<uint8_t>* record) const {
+  stored->assign(kRecordBufferBytes, 0);
+  if (!document_->ReadFigure(page, index, stored->data(), static_cast<int>(stored->size()),
                              FDM_PART_WHOLE)) {
     return false;
   }
-  if (!IsSpecialFigureWithParameters(buffer->data())) return true;
+  *record = *stored;
+  if (!IsSpecialFigureWithParameters(record->data())) return true;
   const auto plain = std::make_unique<CCompositeFigure>();
   plain->SetDocument(document_->FigureDocument());
-  if (!plain->SetRecord(buffer->data()) || !plain->DropSpecialFigureParameters(0, 0)) {
+  if (!plain->SetRecord(record->data()) || !plain->DropSpecialFigureParameters(0, 0)) {
     return false;
   }
-  return CopyRecord(plain->GetRecord(), buffer);
+  return CopyRecord(plain->GetRecord(), record);
 }
 
 bool ClipTransformer::WriteResult(int page, int index, bool makeCopies,
-                                  std::vector<uint8_t>* result, std::vector<uint8_t>* figure,
+                                  std::vector<uint8_t>* result, std::vector<uint8_t>* stored,
                                   uint16_t* nextNew) {
   if (makeCopies) {
     if (!document_->AppendFigure(page, result->data())) return false;
@@ -105,8 +108,8 @@ bool ClipTransformer::WriteResult(int page, int index, bool makeCopies,
   } else {
     if (!document_->DeleteFigure(page, index)) return false;
     if (!document_->InsertFigure(page, index, result->data())) {
-      // The figure goes back where it was rather than being lost.
-      document_->InsertFigure(page, index, figure->data());
+      // The figure goes back as it was stored rather than being lost.
+      document_->InsertFigure(page, index, stored->data());
       return false;
     }
     if (results_.size() < kMaxResults) results_.push_back(static_cast<uint16_t>(index));
@@ -121,10 +124,11 @@ int ClipTransformer::Execute(const CSelection* selection, bool makeCopies, const
   if (!document_ || !selection || selection->GetCount() == 0) return 0;
   const int page = selection->page;
   uint16_t nextNew = makeCopies ? document_->GetFigureCount(page) : 0;
+  std::vector<uint8_t> stored;
   std::vector<uint8_t> record;
   std::vector<uint8_t> result;
   for (int index : selection->figures) {
-    if (!LoadFigure(page, index, &record) ||
+    if (!LoadFigure(page, index, &stored, &record) ||
         !TransformRecord(record.data(), &result, area, dx, dy)) {
       continue;
     }
@@ -135,7 +139,7 @@ int ClipTransformer::Execute(const CSelection* selection, bool makeCopies, const
       if (results_.size() < kMaxResults) results_.push_back(static_cast<uint16_t>(index));
       continue;
     }
-    if (!WriteResult(page, index, makeCopies, &result, &record, &nextNew)) return 0;
+    if (!WriteResult(page, index, makeCopies, &result, &stored, &nextNew)) return 0;
   }
   return 1;
 }
@@ -237,11 +241,11 @@ bool ClipTransformer::TransformEllipse(const uint8_t* record, std::vector<uint8_
     return CopyRecord(record, out) && FdmMoveFigure(Store(), out->data(), d.x, d.y);
   }
   FigureSplitter::ArcCrossings crossings;
+  if (!splitter_.ComputeArcPieces(record, &crossings, area)) return false;
+  // Without a crossing on it the arc lies outside, its box not inside.
+  if (crossings.count <= 2) return CopyRecord(record, out);
   std::vector<uint8_t> wrapped;
-  if (!splitter_.ComputeArcPieces(record, &crossings, area) || !CopyRecord(record, &wrapped) ||
-      !WrapInComposite(&wrapped)) {
-    return false;
-  }
+  if (!CopyRecord(record, &wrapped) || !WrapInComposite(&wrapped)) return false;
   IFigureDocument* figures = document_->FigureDocument();
   const auto source = std::make_unique<CCompositeFigure>();
   const auto inside = std::make_unique<CCompositeFigure>();

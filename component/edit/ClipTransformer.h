@@ -18,6 +18,9 @@
 //   and display flags); a rebuilt composite takes the source's first word.
 // - An arc outline of a fill is closed through its centre in arc fill mode
 //   2 (style bit 9, a pie) and by its chord otherwise, as the fill draws it.
+// - An ellipse or arc whose box meets the rectangle but which crosses its
+//   border nowhere lies outside and stays as it is (it is not made a
+//   composite of one arc).
 // - A measure line that keeps its own layout (IsFrozenMeasureLine) is
 //   rebuilt from its moved points by the measure line's class; until that
 //   class rebuilds, its transformation fails and it stays as it was.
@@ -67,7 +70,8 @@ class ClipTransformer {
   // figure was handled; 0 for a missing document or selection, an empty
   // selection, or a store that refuses to append, delete or insert (the
   // figures before stay written; a figure whose result the store refuses
-  // is put back as it was).
+  // is put back as it was). Raises 0x2020B3C when a composite's children,
+  // its composites taken apart, would pass 200.
   int Execute(const CSelection* selection, bool makeCopies, const FDMRECT& area, int32_t dx,
               int32_t dy);
   // The figure indices listed by the last Execute, in the order handled
@@ -161,14 +165,16 @@ class ClipTransformer {
                      FDMPOINT d);
   bool TransformComposite(uint8_t* record, std::vector<uint8_t>* out, const FDMRECT& area,
                           FDMPOINT d);
-  // Loads figure index of the page slot into buffer; a special figure with
-  // parameters is made a plain composite. False when it cannot be read.
-  bool LoadFigure(int page, int index, std::vector<uint8_t>* buffer) const;
+  // Reads figure index of the page slot into stored and the record to
+  // transform: a special figure with parameters made a plain composite.
+  // False when it cannot be read.
+  bool LoadFigure(int page, int index, std::vector<uint8_t>* stored,
+                  std::vector<uint8_t>* record) const;
   // Stores a result that differs from the figure; false when the store
-  // refuses (a figure deleted for its result goes back when the result is
-  // refused).
+  // refuses (a figure deleted for its result goes back as it was stored
+  // when the result is refused).
   bool WriteResult(int page, int index, bool makeCopies, std::vector<uint8_t>* result,
-                   std::vector<uint8_t>* figure, uint16_t* nextNew);
+                   std::vector<uint8_t>* stored, uint16_t* nextNew);
 
   IClipDocument* document_;
   FigureSplitter splitter_;

@@ -207,8 +207,8 @@ class FigureSplitter {
   // in the layout of a clipped segment: the side after the ellipse's first
   // crossing (0 inside, 1 outside), a count of the crossings kept plus 2
   // (0 when the ellipse crosses the border nowhere), and the crossing
-  // points from slot 1 on;
-  // slot 0 and the slot behind the crossings are the caller's end points.
+  // points from slot 1 on; slot 0 and the slot behind the crossings are the
+  // caller's end points.
   // A whole ellipse keeps every crossing, an arc those strictly inside it
   // or on its ends, in ascending angle order. A point is the arc's own
   // point at the crossing's angle, so that the arcs cut there end on it.

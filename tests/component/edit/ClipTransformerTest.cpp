@@ -215,9 +215,15 @@ TEST_F(ClipTransformerTest, AnEllipseAcrossTheBorderBecomesArcsAndConnectors) {
     ExpectPoints({figures::ReadRecordPoint(line + 16), figures::ReadRecordPoint(line + 24)},
                  {crossings[i], Plus(crossings[i])});
   }
-  // Wholly inside it moves; wholly outside it stays.
-  ASSERT_EQ(Run({Circle(50, 50, 20), Circle(300, 50, 20)}), 1);
+  // Wholly inside it moves; wholly outside, or round the area without
+  // crossing it, it stays.
+  const Bytes aside = Circle(300, 50, 20);
+  const Bytes around = Circle(50, 50, 200);
+  ASSERT_EQ(Run({Circle(50, 50, 20), aside, around}), 1);
   EXPECT_EQ(I32(Page()[0], 16), 550);
+  EXPECT_EQ(Page()[1], aside);
+  EXPECT_EQ(Page()[2], around);
+  EXPECT_EQ(Results(), (std::vector<uint16_t>{0, 1, 2}));
   EXPECT_EQ(document_.writes, 2);
 }
 
@@ -284,12 +290,15 @@ TEST_F(ClipTransformerTest, WithCopiesTheResultsAreAppended) {
 }
 
 TEST_F(ClipTransformerTest, AStoreRefusingAWriteEndsTheExecutionAndKeepsTheFigure) {
-  const Bytes line = figtest::Line(-50, 50, 50, 50);
+  // A free curve, which the transformation takes as a polyline in place,
+  // goes back as it was stored.
+  Bytes curve = Polyline({{-50, 50}, {50, 50}, {50, 70}});
+  shared::PutU16LE(curve.data() + 2, 0x6008);
   const Bytes point = figtest::Point(10, 10);
   document_.refusals = 1;
-  EXPECT_EQ(Run({line, point}), 0);
+  EXPECT_EQ(Run({curve, point}), 0);
   EXPECT_TRUE(Results().empty());
-  EXPECT_EQ(Page(), (std::vector<Bytes>{line, point}));
+  EXPECT_EQ(Page(), (std::vector<Bytes>{curve, point}));
   EXPECT_EQ(document_.modifiedMarks, 0);
   CSelection empty;
   EXPECT_EQ(transformer_.Execute(&empty, false, kArea, 1, 1), 0);
