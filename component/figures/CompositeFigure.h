@@ -151,6 +151,10 @@ class CCompositeFigure : public CInlineRecordFigure<kCompositeRecordCapacity> {
   // were; an error the child raises leaves the item as it was too. 0 for
   // an item without a child item or a child index outside the children.
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
+  // Cuts the composite by the area (CutComposite, CompositeCut.h); each
+  // non-empty part joins the given composite of its side as one child.
+  bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
+                 int16_t mode) override;
   // Scales, turns and moves the composite about its reference point.
   int ApplyPlacement(const uint8_t* placement) override;
   // A special figure turned off the axes (or any special figure in modes 0

@@ -5,8 +5,7 @@
 #include <numbers>
 
 #include "Border.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
+#include "CompositeCut.h"
 #include "DotAppearance.h"
 #include "FigureClasses.h"
 #include "FigureRecord.h"
@@ -292,16 +291,7 @@ bool CFigureObject::MovePointRanges(FDMPOINT delta, const PointRangeList* ranges
 
 bool CFigureObject::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
                               const FDMRECT* area, int16_t mode) {
-  FDMRECT bounds;
-  if (!area || !GetBoundsRect(&bounds, 0)) return false;
-  const bool within = bounds.left >= area->left && bounds.right <= area->right &&
-                      bounds.top >= area->top && bounds.bottom <= area->bottom;
-  if ((mode == kSplitKeepOutside && within) || (mode == kSplitKeepInside && !within)) {
-    return true;
-  }
-  CCompositeFigure* target = within ? inside : outside;
-  if (!target) return false;
-  return AppendCompositeChild(Store(), target->GetRecord(), GetRecord());
+  return area && SortWholeByBounds(document_, GetRecord(), inside, outside, *area, mode);
 }
 
 bool CFigureObject::GetCenter(FDMPOINT* out, FDMPOINT) {

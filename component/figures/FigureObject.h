@@ -68,8 +68,9 @@ class CFigureObject : public CObject {
   virtual bool MovePointRanges(FDMPOINT delta, const PointRangeList* ranges);
   virtual void MovePoint(FDMPOINT delta, int16_t index);
   // Puts a copy of the record into inside when its geometry bounds lie
-  // within area, else into outside; mode 2 leaves inside figures out and
-  // mode 1 outside ones (answering 1). Kinds that can be cut override it.
+  // within area, else into outside (SortWholeByBounds, CompositeCut.h);
+  // mode 2 leaves inside figures out and mode 1 outside ones (answering 1).
+  // Kinds that can be cut override it.
   virtual bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
                          int16_t mode);
   virtual int ReservedB(int, int) { return 0; }

@@ -27,6 +27,9 @@ inline constexpr int kAttributeHeadBytes = 16;
 // Kind-specific fields.
 inline constexpr int kPointXAt = 16;
 inline constexpr int kPointYAt = 20;
+// A line's two end points.
+inline constexpr int kLineFirstAt = 16;
+inline constexpr int kLineSecondAt = 24;
 inline constexpr int kCountAt = 16;
 inline constexpr int kListPointsAt = 18;
 inline constexpr int kArcStartAt = 28;

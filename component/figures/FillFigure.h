@@ -94,11 +94,11 @@ class CFillFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // The outline named by the item's selected child inserts the vertex; the
   // changed outline is spliced back (SpliceOutline).
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
-  // Fills of polyline, Bezier and ellipse outlines are cut into the fills
-  // of their region inside and outside the area, each with a copy of this
-  // fill's interior blocks (a gradation's centre keeps its place on the
-  // page, held to the piece's box); fills with spline outlines go whole to
-  // the side their box lies on (the base cut).
+  // Fills of polyline, free-curve, Bezier and ellipse outlines are cut into
+  // the fills of their region inside and outside the area, each with a copy
+  // of this fill's interior blocks (a gradation's centre keeps its place on
+  // the page, held to the piece's box); a fill with an outline of another
+  // kind goes whole to the side its box lies on (the base cut).
   bool SplitInto(CCompositeFigure* inside, CCompositeFigure* outside, const FDMRECT* area,
                  int16_t mode) override;
   // A fill of one outline is described by its outline (with the fill's own

@@ -26,8 +26,6 @@ constexpr int kSides = 4;
 constexpr int kFirstArcChild = kSides;
 constexpr int kChildren = 2 * kSides;
 constexpr uint16_t kLineBytes = 32;
-constexpr int kLineFirstAt = 16;
-constexpr int kLineSecondAt = 24;
 constexpr uint16_t kArcBytes = 34;
 constexpr int kArcCentreAt = 16;
 constexpr int kArcRadiusXAt = 24;
@@ -64,8 +62,8 @@ int CRoundRectangleFigure::BeginShape(FDMPOINT start) {
   for (int i = 0; i < kSides; ++i) {
     InitChildRecord(child, static_cast<int>(FigureKind::Line));
     shared::PutU16LE(child + figures::kLengthAt, kLineBytes);
-    figures::PutRecordPoint(child + kLineFirstAt, start);
-    figures::PutRecordPoint(child + kLineSecondAt, start);
+    figures::PutRecordPoint(child + figures::kLineFirstAt, start);
+    figures::PutRecordPoint(child + figures::kLineSecondAt, start);
     if (!AppendNewChild(child)) return 0;
   }
   for (int i = 0; i < kSides; ++i) {
@@ -105,8 +103,8 @@ int CRoundRectangleFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
     s.first = {s.first.x + a * dx, s.first.y + a * dy};
     s.second = {s.second.x - a * dx, s.second.y - a * dy};
     uint8_t* line = GetChild(static_cast<int16_t>(i));
-    figures::PutRecordPoint(line + kLineFirstAt, s.first);
-    figures::PutRecordPoint(line + kLineSecondAt, s.second);
+    figures::PutRecordPoint(line + figures::kLineFirstAt, s.first);
+    figures::PutRecordPoint(line + figures::kLineSecondAt, s.second);
   }
   // Corner i joins the end of the line before it to the start of line i.
   for (int i = 0; i < kSides; ++i) {

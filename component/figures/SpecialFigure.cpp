@@ -28,8 +28,6 @@ IMPLEMENT_DYNAMIC(CSpecialFigure, CCompositeFigure)
 namespace {
 
 constexpr int kLineRecordBytes = 32;
-constexpr int kLineFirstAt = 16;
-constexpr int kLineSecondAt = 24;
 constexpr double kDegreesPerHalfTurn = 180.0;
 constexpr double kFullTurnDegrees = 360.0;
 constexpr int16_t kBoxFromCorner = 1;
@@ -119,11 +117,11 @@ int CSpecialFigure::TransformParametric(const FDMMATRIX* matrix) {
   uint8_t line[kLineRecordBytes] = {};
   InitChildRecord(line, static_cast<int>(FigureKind::Line));
   shared::PutU16LE(line + figures::kLengthAt, kLineRecordBytes);
-  figures::PutRecordPoint(line + kLineFirstAt, RatioToPoint(frame, block.CornerA()));
-  figures::PutRecordPoint(line + kLineSecondAt, RatioToPoint(frame, block.CornerB()));
+  figures::PutRecordPoint(line + figures::kLineFirstAt, RatioToPoint(frame, block.CornerA()));
+  figures::PutRecordPoint(line + figures::kLineSecondAt, RatioToPoint(frame, block.CornerB()));
   if (!FdmTransformFigure(store, line, matrix)) return 0;
-  const FDMPOINT a = figures::ReadRecordPoint(line + kLineFirstAt);
-  const FDMPOINT b = figures::ReadRecordPoint(line + kLineSecondAt);
+  const FDMPOINT a = figures::ReadRecordPoint(line + figures::kLineFirstAt);
+  const FDMPOINT b = figures::ReadRecordPoint(line + figures::kLineSecondAt);
   const bool swappedX = b.x < a.x;
   const bool swappedY = b.y < a.y;
   block.SetCornerA({swappedX ? kRatioOne : 0, swappedY ? kRatioOne : 0});

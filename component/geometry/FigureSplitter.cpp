@@ -24,8 +24,7 @@ constexpr int kTowardsMinusX = 4;
 constexpr int kTowardsMinusY = 8;
 constexpr uint16_t kStartArrowBits = 0x0300;
 constexpr uint16_t kEndArrowBits = 0x0C00;
-constexpr int kLineFirstAt = 16;
-constexpr int kLineSecondAt = 24;
+
 constexpr int kPointSetCountBytes = 2;
 
 void PutSplitPoint(uint8_t* at, FDMPOINT p) {
@@ -148,8 +147,8 @@ void SlopedCrossings(FDMPOINT a, FDMPOINT b, const FDMRECT& r, std::vector<FDMPO
 std::vector<uint8_t> LinePiece(const uint8_t* line, uint32_t size, FDMPOINT p, FDMPOINT q,
                                uint16_t clearedArrows) {
   std::vector<uint8_t> piece(line, line + size);
-  PutSplitPoint(piece.data() + kLineFirstAt, p);
-  PutSplitPoint(piece.data() + kLineSecondAt, q);
+  PutSplitPoint(piece.data() + figures::kLineFirstAt, p);
+  PutSplitPoint(piece.data() + figures::kLineSecondAt, q);
   const uint16_t style = shared::ReadU16LE(piece.data() + figures::kStyleAt);
   shared::PutU16LE(piece.data() + figures::kStyleAt, static_cast<uint16_t>(style & ~clearedArrows));
   return piece;
@@ -245,8 +244,8 @@ bool FigureSplitter::SplitLine(const uint8_t* line, const FDMRECT& area, int16_t
   const uint32_t size = figures::RecordByteSize(store_, line);
   if (size == 0) return false;
   ClippedSegment c;
-  ClipSegment(figures::ReadRecordPoint(line + kLineFirstAt),
-              figures::ReadRecordPoint(line + kLineSecondAt), &c, area);
+  ClipSegment(figures::ReadRecordPoint(line + figures::kLineFirstAt),
+              figures::ReadRecordPoint(line + figures::kLineSecondAt), &c, area);
   const FDMPOINT* p = c.points;
   const bool firstInside = c.firstSide == kInsideSide;
   if (WantsSide(mode, kInsideSide) && (firstInside || c.count >= 3)) {
@@ -389,9 +388,9 @@ bool FigureSplitter::AddPolylinePiece(const uint8_t* source, const std::vector<F
     shared::PutU16LE(
         piece.data() + figures::kKindWordAt,
         static_cast<uint16_t>(kindBits | static_cast<uint16_t>(shared::FigureKind::Line)));
-    piece.resize(kLineSecondAt + figures::kRecordPointBytes);
-    PutSplitPoint(piece.data() + kLineFirstAt, points[0]);
-    PutSplitPoint(piece.data() + kLineSecondAt, points[1]);
+    piece.resize(figures::kLineSecondAt + figures::kRecordPointBytes);
+    PutSplitPoint(piece.data() + figures::kLineFirstAt, points[0]);
+    PutSplitPoint(piece.data() + figures::kLineSecondAt, points[1]);
     shared::PutU16LE(piece.data() + figures::kStyleAt, style);
   } else {
     shared::PutU16LE(
@@ -406,20 +405,31 @@ bool FigureSplitter::AddPolylinePiece(const uint8_t* source, const std::vector<F
     shared::PutU16LE(piece.data() + figures::kStyleAt, style);
     if (types) StoreVertexTypes(&piece, *types);
   }
-  if (sourceStyle & figures::kStyleUserLine) {
+  return AppendTrailingBlocks(store_, source, &piece) && AddPiece(side, std::move(piece));
+}
+
+bool FigureSplitter::AppendTrailingBlocks(HFDM store, const uint8_t* source,
+                                          std::vector<uint8_t>* record) {
+  uint16_t style = shared::ReadU16LE(record->data() + figures::kStyleAt) & ~figures::kStyleUserLine;
+  if (shared::ReadU16LE(source + figures::kStyleAt) & figures::kStyleUserLine) {
     const uint8_t* block = source + figures::UserLineStyleOffset(source);
-    piece.insert(piece.end(), block, block + figures::kUserLineStyleBytes);
+    record->insert(record->end(), block, block + figures::kUserLineStyleBytes);
+    style |= figures::kStyleUserLine;
   }
-  const int own = FdmGetRecordSize(store_, piece.data(), 0);
-  if (own <= 0 || own != static_cast<int>(piece.size())) return false;
-  shared::PutU16LE(piece.data() + figures::kLengthAt, static_cast<uint16_t>(own));
+  uint8_t* r = record->data();
+  shared::PutU16LE(r + figures::kStyleAt, style);
+  shared::PutU16LE(r + figures::kAttachedOffsetAt, 0);
+  const int own = FdmGetRecordSize(store, r, 0);
+  if (own <= 0 || own != static_cast<int>(record->size())) return false;
+  shared::PutU16LE(r + figures::kLengthAt, static_cast<uint16_t>(own));
   const std::vector<uint8_t> attached = AttachedData(source);
   if (!attached.empty()) {
-    piece.insert(piece.end(), attached.begin(), attached.end());
-    shared::PutU16LE(piece.data() + figures::kAttachedOffsetAt, static_cast<uint16_t>(own));
-    shared::PutU16LE(piece.data() + figures::kLengthAt, static_cast<uint16_t>(piece.size()));
+    record->insert(record->end(), attached.begin(), attached.end());
+    r = record->data();
+    shared::PutU16LE(r + figures::kAttachedOffsetAt, static_cast<uint16_t>(own));
+    shared::PutU16LE(r + figures::kLengthAt, static_cast<uint16_t>(record->size()));
   }
-  return AddPiece(side, std::move(piece));
+  return true;
 }
 
 bool FigureSplitter::SplitPolyline(const uint8_t* polyline, const FDMRECT& area, int16_t mode) {
@@ -498,25 +508,34 @@ bool FigureSplitter::SplitPolyline(const uint8_t* polyline, const FDMRECT& area,
   return true;
 }
 
+int FigureSplitter::ArcSideAt(const uint8_t* ellipse, int angle, const FDMRECT& area) const {
+  FDMPOINT p{};
+  if (!FdmArcPointAt(store_, &p, ellipse, angle)) return -1;
+  return PointInRect(p, area) ? kInsideSide : kOutsideSide;
+}
+
+int FigureSplitter::SideAfterFirstCrossing(const uint8_t* ellipse,
+                                           const std::vector<int>& crossings,
+                                           const FDMRECT& area) const {
+  const int next = crossings.size() > 1 ? crossings[1] : crossings[0] + kArcTurn;
+  return ArcSideAt(ellipse, (crossings[0] + next) / 2, area);
+}
+
 bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& area,
                                       std::vector<ArcPiece>* pieces) const {
+  if (figures::RecordKindOf(ellipse) != shared::FigureKind::Circle) return false;
   const geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
   const std::vector<int> crossings = EllipseBorderCrossings(ellipse, area);
   const int n = static_cast<int>(crossings.size());
-  auto sideAt = [&](int angle) {
-    FDMPOINT p{};
-    if (!FdmArcPointAt(store_, &p, ellipse, angle)) return -1;
-    return PointInRect(p, area) ? kInsideSide : kOutsideSide;
-  };
   if (n == 0) {
-    const int side = sideAt(e.start);
+    const int side = ArcSideAt(ellipse, e.start, area);
     if (side < 0) return false;
     pieces->push_back({e.start, e.end, side});
     return true;
   }
   // Crossing j closes the turn at index n.
   auto crossing = [&](int j) { return crossings[j % n] + (j / n) * kArcTurn; };
-  const int first = sideAt((crossing(0) + crossing(1)) / 2);
+  const int first = SideAfterFirstCrossing(ellipse, crossings, area);
   if (first < 0) return false;
   const int s = FdmNormalizeAngle(e.start);
   int end = FdmNormalizeAngle(e.end);
@@ -540,6 +559,32 @@ bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& are
     side = 1 - side;
   }
   pieces->push_back({from, end, side});
+  return true;
+}
+
+bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, ArcCrossings* out,
+                                      const FDMRECT& area) const {
+  if (figures::RecordKindOf(ellipse) != shared::FigureKind::Circle) return false;
+  *out = ArcCrossings{};
+  const std::vector<int> crossings = EllipseBorderCrossings(ellipse, area);
+  if (crossings.empty()) return true;
+  const int first = SideAfterFirstCrossing(ellipse, crossings, area);
+  if (first < 0) return false;
+  out->firstState = static_cast<int16_t>(first);
+  const geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
+  const int s = FdmNormalizeAngle(e.start);
+  int end = FdmNormalizeAngle(e.end);
+  if (end <= s) end += kArcTurn;
+  const bool whole = end - s == kArcTurn;
+  int kept = 0;
+  for (int c : crossings) {
+    const int along = c < s ? c + kArcTurn : c;
+    if (!whole && along > end) continue;
+    if (kept == kMaxArcCrossings) break;
+    if (!FdmArcPointAt(store_, &out->points[1 + kept], ellipse, c)) return false;
+    ++kept;
+  }
+  out->count = static_cast<int16_t>(kept + 2);
   return true;
 }
 

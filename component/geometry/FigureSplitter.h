@@ -106,6 +106,12 @@ class FigureSplitter {
   // Fails for a piece of more than 700 vertices or past 720 working
   // vertices.
   bool SplitPolyline(const uint8_t* polyline, const FDMRECT& area, int16_t mode);
+  // Completes a record of kinds 0-9 whose geometry (and vertex bytes) was
+  // built from source's head: source's user line style goes behind it (bit
+  // 7 as in source), the length is the store's, and source's attached data
+  // follows with its offset. False when the store's size disagrees with the
+  // bytes built.
+  static bool AppendTrailingBlocks(HFDM store, const uint8_t* source, std::vector<uint8_t>* record);
   // Stores a polyline piece's marks: folded into bits 8-9 when the last
   // mark is 0, the first is 0 (or the piece is closed) and the inner marks
   // agree; else as bytes behind the points with bit 15.
@@ -130,6 +136,13 @@ class FigureSplitter {
   // sides keep alternating.
   static int FindSegmentCrossings(const CubicSegment& segment, std::vector<Crossing>* crossings,
                                   const FDMRECT& area, int* startSide, bool firstOnly);
+  // Whether the box of a segment's four control points meets the closed
+  // rectangle.
+  static bool SegmentBoxMeets(const CubicSegment& segment, const FDMRECT& area);
+  // The split parameter (1/65536) of a crossing found at parameter (1/256
+  // of the whole segment) on the part of the segment left after a split at
+  // previous (1/256): the crossing re-scaled to that part.
+  static int SplitParameterAfter(int parameter, int previous);
   // The closed curve re-started at the point of segment (1-based) at
   // parameter (1/65536; 0xFFFF the segment's end anchor): that point, the
   // anchors after it round to it again, the split segment's halves at the
@@ -145,10 +158,19 @@ class FigureSplitter {
   static bool OpenClosedBezier(const BezierCurve& closed, BezierCurve* out, const FDMRECT& area);
   // The outlines of each output fill of a fill cut.
   using FillOutlines = std::vector<std::vector<uint8_t>>;
-  // Whether the fill is one this splitter cuts: every outline a polyline, a
-  // Bezier curve or an ellipse or arc. Fills with spline outlines are sorted
-  // whole by their figure object.
+  // Whether the fill is one this splitter cuts: at least one outline, every
+  // outline a polyline, a free curve, a Bezier curve or an ellipse or arc.
   static bool CanCutFillOutlines(const uint8_t* fill);
+  // An outline closed for a fill: a polyline or free curve becomes a
+  // polyline (kind 6) without vertex bytes, closed by its first point
+  // where it does not end there, closure bits 2; its user line style and
+  // attached data are kept. False for a record of another kind or fewer
+  // than 2 points, or when the store refuses the result.
+  static bool ClosePolylineOutline(HFDM store, const uint8_t* outline, std::vector<uint8_t>* out);
+  // A Bezier outline closed: unless it ends on its first anchor, that
+  // anchor is appended behind a straight segment (both joins of that
+  // segment get node type 0x30 where the curve keeps node bytes); bit 14.
+  static void CloseBezierOutline(BezierCurve* curve);
   // The region of the fill on one side (0 inside, 1 outside) as output
   // fills, each a list of closed outlines: the outlines' pieces of that side
   // (a stretch along the border counting as outside) joined by stretches of
@@ -181,6 +203,23 @@ class FigureSplitter {
   // touches the ellipse is no crossing. Inside arcs need a rectangle of
   // non-zero width and height and an arc of non-zero extent.
   bool SplitEllipse(const uint8_t* ellipse, const FDMRECT& area, int16_t mode);
+  // The crossings of an ellipse or arc (kind 4) with the rectangle's border
+  // in the layout of a clipped segment: the side after the ellipse's first
+  // crossing (0 inside, 1 outside), a count of the crossings kept plus 2
+  // (0 when the ellipse crosses the border nowhere), and the crossing
+  // points from slot 1 on; slot 0 and the slot behind the crossings are the
+  // caller's end points.
+  // A whole ellipse keeps every crossing, an arc those strictly inside it
+  // or on its ends, in ascending angle order. A point is the arc's own
+  // point at the crossing's angle, so that the arcs cut there end on it.
+  // False for a record of another kind or one the store cannot evaluate.
+  static constexpr int kMaxArcCrossings = 8;
+  struct ArcCrossings {
+    int16_t firstState = 0;
+    int16_t count = 0;
+    FDMPOINT points[kMaxArcCrossings + 2] = {};
+  };
+  bool ComputeArcPieces(const uint8_t* ellipse, ArcCrossings* out, const FDMRECT& area) const;
   // Tidies the angles of a cut arc: a slant of a full turn becomes 0; both
   // angles a turn or more are brought down a turn; a circle's slant moves
   // into its angles (the start reduced below a turn, the extent kept); an
@@ -201,6 +240,13 @@ class FigureSplitter {
   // The arc pieces of an ellipse record between its crossings.
   bool ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& area,
                         std::vector<ArcPiece>* pieces) const;
+  // The side (0 inside, 1 outside) of the ellipse's point at an angle; -1
+  // when the store refuses the record.
+  int ArcSideAt(const uint8_t* ellipse, int angle, const FDMRECT& area) const;
+  // The side after the first of the crossing angles (ascending, at least
+  // one); -1 when the store refuses the record.
+  int SideAfterFirstCrossing(const uint8_t* ellipse, const std::vector<int>& crossings,
+                             const FDMRECT& area) const;
   static bool WantsSide(int16_t mode, int side);
   bool FinishBezierPiece(BezierCurve* piece, uint8_t startType, uint8_t endType, int side);
   bool AddPolylinePiece(const uint8_t* source, const std::vector<FDMPOINT>& points,

@@ -43,7 +43,9 @@ FDMPOINT CutCubicAt(const CubicSegment& c, double t) {
 // The side a clipped chord ends on.
 int ChordEndSide(const ClippedSegment& c) { return c.count == 3 ? 1 - c.firstSide : c.firstSide; }
 
-bool CutBoxMeets(const CubicSegment& c, const FDMRECT& r) {
+}  // namespace
+
+bool FigureSplitter::SegmentBoxMeets(const CubicSegment& c, const FDMRECT& r) {
   const int32_t left = std::min({c.start.x, c.leave.x, c.enter.x, c.end.x});
   const int32_t right = std::max({c.start.x, c.leave.x, c.enter.x, c.end.x});
   const int32_t top = std::min({c.start.y, c.leave.y, c.enter.y, c.end.y});
@@ -51,7 +53,10 @@ bool CutBoxMeets(const CubicSegment& c, const FDMRECT& r) {
   return left <= r.right && right >= r.left && top <= r.bottom && bottom >= r.top;
 }
 
-}  // namespace
+int FigureSplitter::SplitParameterAfter(int parameter, int previous) {
+  const int u = ((parameter - previous) * kParameterSteps / (kParameterSteps - previous)) & 0xFF;
+  return u * kSubdivisionScale;
+}
 
 BezierCurve BezierCurve::Read(const uint8_t* record) {
   BezierCurve curve;
@@ -273,7 +278,7 @@ bool FigureSplitter::OpenClosedBezier(const BezierCurve& closed, BezierCurve* ou
   std::vector<Crossing> crossings;
   for (int j = 1; j < n; ++j) {
     const CubicSegment c = closed.Segment(j);
-    if (!CutBoxMeets(c, area)) continue;
+    if (!SegmentBoxMeets(c, area)) continue;
     int startSide = 0;
     const int border = FindSegmentCrossings(c, &crossings, area, &startSide, true);
     bool found = false;
@@ -363,7 +368,7 @@ bool FigureSplitter::SplitBezier(const uint8_t* record, const FDMRECT& area, int
     CubicSegment c = curve.Segment(j);
     int side = PointInRect(c.start, area) ? kCutInside : kCutOutside;
     crossings.clear();
-    if (CutBoxMeets(c, area)) {
+    if (SegmentBoxMeets(c, area)) {
       const int border = FindSegmentCrossings(c, &crossings, area, &side, false);
       if (crossings.size() > kMaxSegmentCrossings) return false;
       if (borderExclusion_ && mode == kInsideOnly && border == 1) {
@@ -380,10 +385,9 @@ bool FigureSplitter::SplitBezier(const uint8_t* record, const FDMRECT& area, int
     bool runContinues = continues;
     int previous = 0;
     for (const Crossing& crossing : crossings) {
-      const int u =
-          ((crossing.parameter - previous) * kParameterSteps / (kParameterSteps - previous)) & 0xFF;
       const FDMPOINT x = crossing.point;
-      const SegmentHalves halves = FigureIntersector::SplitSegment(c, u * kSubdivisionScale, &x);
+      const SegmentHalves halves =
+          FigureIntersector::SplitSegment(c, SplitParameterAfter(crossing.parameter, previous), &x);
       const BezierCurve::Handles& before = halves.first;
       if (runContinues) {
         if (!extendPiece(side, x, before, 0)) return false;

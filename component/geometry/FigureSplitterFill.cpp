@@ -466,19 +466,40 @@ bool FillCutGroup(HFDM store, const std::vector<FillCutOutline>& outlines, const
 
 namespace {
 
+// Whether a free curve, or the chord that closes it, meets the rectangle
+// (borders included).
+bool FillCutFreeCurveMeets(HFDM store, const uint8_t* curve, const FillCutPoints& points,
+                           const FDMRECT& area) {
+  if (FdmHitRect(store, curve, &area, FDM_HIT_OUTLINE)) return true;
+  ClippedSegment chord;
+  FigureSplitter::ClipSegment(points.back(), points.front(), &chord, area);
+  return chord.count > 2 || FigureSplitter::PointInRect(points.front(), area) ||
+         FigureSplitter::PointInRect(points.back(), area);
+}
+
 // Closes an outline for the cut and takes its region. Ellipses and arcs
 // become closed curves (an arc closed by its chord, or through the centre
-// for arc fill mode 2), kept whole when they do not cross the border; an
-// open curve is closed by a straight segment; a polyline by its first
-// point. An empty outline leaves the record empty.
+// for arc fill mode 2), kept whole when they do not cross the border; a
+// free curve that meets neither the rectangle nor its closing chord is
+// kept whole, one that does is cut as a polyline; an open curve is closed
+// by a straight segment; a polyline by its first point. An outline of
+// fewer than two points leaves the record empty.
 bool FillCutPrepare(HFDM store, const uint8_t* outline, const FDMRECT& area, FillCutOutline* out) {
   const shared::FigureKind kind = figures::RecordKindOf(outline);
-  if (kind == shared::FigureKind::Polyline) {
+  if (kind == shared::FigureKind::Polyline || kind == shared::FigureKind::FreeCurve) {
     FillCutPoints points = FillCutReadPoints(outline);
-    if (points.empty()) return true;
-    if (!FillCutSame(points.front(), points.back())) points.push_back(points.front());
-    out->record = FillCutPolyline(store, outline, points, kFillCutPreparedOutline);
-    out->region = std::move(points);
+    if (points.size() < 2) return true;
+    if (kind == shared::FigureKind::FreeCurve &&
+        !FillCutFreeCurveMeets(store, outline, points, area)) {
+      if (!FillCutSame(points.front(), points.back())) points.push_back(points.front());
+      const uint32_t size = figures::RecordByteSize(store, outline);
+      out->record.assign(outline, outline + size);
+      out->region = std::move(points);
+      out->whole = true;
+      return size != 0;
+    }
+    if (!FigureSplitter::ClosePolylineOutline(store, outline, &out->record)) return false;
+    out->region = FillCutReadPoints(out->record.data());
     return true;
   }
   BezierCurve curve;
@@ -501,12 +522,7 @@ bool FillCutPrepare(HFDM store, const uint8_t* outline, const FDMRECT& area, Fil
     curve = BezierCurve::Read(outline);
   }
   if (curve.anchors.size() < 2) return true;
-  if (!FillCutSame(curve.anchors.front(), curve.anchors.back())) {
-    curve.anchors.push_back(curve.anchors.front());
-    curve.handles.push_back({});
-    if (curve.hasTypes) curve.types.push_back(kFillCutCornerNode);
-  }
-  curve.SetStyle(curve.Style() | kFillCutBezierClosed);
+  FigureSplitter::CloseBezierOutline(&curve);
   out->region = FillCutFlatten(curve);
   if (out->whole) {
     const uint32_t size = figures::RecordByteSize(store, outline);
@@ -542,6 +558,31 @@ bool FillCutHasRectangleOutline(const uint8_t* fill, const FDMRECT& area) {
 
 }  // namespace
 
+bool FigureSplitter::ClosePolylineOutline(HFDM store, const uint8_t* outline,
+                                          std::vector<uint8_t>* out) {
+  const shared::FigureKind kind = figures::RecordKindOf(outline);
+  if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::FreeCurve) return false;
+  FillCutPoints points = FillCutReadPoints(outline);
+  if (points.size() < 2) return false;
+  if (!FillCutSame(points.front(), points.back())) points.push_back(points.front());
+  std::vector<uint8_t> r = FillCutPolyline(store, outline, points, kFillCutPreparedOutline);
+  if (!AppendTrailingBlocks(store, outline, &r) || r.size() > kRecordCapacity) return false;
+  *out = std::move(r);
+  return true;
+}
+
+void FigureSplitter::CloseBezierOutline(BezierCurve* curve) {
+  if (!curve->anchors.empty() && !FillCutSame(curve->anchors.front(), curve->anchors.back())) {
+    if (curve->hasTypes) {
+      curve->types.back() = kFillCutCornerNode;
+      curve->types.push_back(kFillCutCornerNode);
+    }
+    curve->anchors.push_back(curve->anchors.front());
+    curve->handles.push_back({});
+  }
+  curve->SetStyle(curve->Style() | kFillCutBezierClosed);
+}
+
 bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
   if (!fill || figures::RecordKindOf(fill) != shared::FigureKind::Fill) {
     return false;
@@ -551,8 +592,8 @@ bool FigureSplitter::CanCutFillOutlines(const uint8_t* fill) {
   for (int i = 0; i < count; ++i) {
     const uint8_t* outline = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * i);
     const shared::FigureKind kind = figures::RecordKindOf(outline);
-    if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier &&
-        kind != shared::FigureKind::Circle) {
+    if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::FreeCurve &&
+        kind != shared::FigureKind::Bezier && kind != shared::FigureKind::Circle) {
       return false;
     }
   }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipDocument.h"
 #include "CommandMethodContext.h"
 #include "CuttingDocument.h"
 #include "DocFileTool.h"
@@ -118,7 +119,8 @@ class CViewObjs;
 class CDravDoc : public COleUtlDoc,
                  public IFigureDocument,
                  public IEditDocument,
-                 public ICuttingDocument {
+                 public ICuttingDocument,
+                 public IClipDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -226,7 +228,7 @@ class CDravDoc : public COleUtlDoc,
   int GetLastPageIndex() const { return backPages_ + pages_; }
   int GetSpecialPageIndex() const { return GetPageSlotCount() - 1; }
   static bool IsSamePageSet(const shared::PageSetRecord& a, const shared::PageSetRecord& b);
-  int AppendFigure(int page, uint8_t* record);
+  int AppendFigure(int page, uint8_t* record) override;
   int AppendFigureTo(const shared::PageSetRecord* pageSet, int page, uint8_t* record);
   int InsertFigure(int page, int index, uint8_t* record) override;
   int InsertFigureTo(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
@@ -436,7 +438,7 @@ class CDravDoc : public COleUtlDoc,
   // latch and tells a container that shows the document by itself
   // (xbwEditMark TRUE); clearing resets both and tells such a container
   // (xbwEditMark FALSE) when the active view shows a page.
-  void SetModified();
+  void SetModified() override;
   // Marks the document changed for the user without setting the modified
   // flag: the undo history forgets its saved point.
   void SetModifiedAndNoteUndo();
@@ -635,6 +637,10 @@ class CDravDoc : public COleUtlDoc,
   CEditPane* GetActiveViewPane() const;
   // The select-plane mask of GetActiveViewPane; false without one.
   bool GetActivePaneSelectPlanes(uint16_t* mask) const override;
+  // The input-plane mask of GetActiveViewPane; false without one.
+  bool GetActivePaneInputPlanes(uint16_t* mask) const override;
+  // The clipping transformation's view of the document: its figure objects'.
+  IFigureDocument* FigureDocument() override { return this; }
   // The printing view when set (and still one of the document's views),
   // else the active view, else the first view.
   CDravView* GetAnyView() const;

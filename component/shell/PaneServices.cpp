@@ -181,6 +181,13 @@ bool CDravDoc::GetActivePaneSelectPlanes(uint16_t* mask) const {
   return true;
 }
 
+bool CDravDoc::GetActivePaneInputPlanes(uint16_t* mask) const {
+  CEditPane* pane = GetActiveViewPane();
+  if (!pane || !mask) return false;
+  *mask = pane->GetInputPlaneMask();
+  return true;
+}
+
 CDravView* CDravDoc::GetAnyView() const {
   CDravView* first = nullptr;
   bool printingViewAttached = false;

@@ -16,12 +16,8 @@ using figtest::Bytes;
 
 namespace {
 
-std::vector<FDMPOINT> PointsOf(const uint8_t* record) {
-  std::vector<FDMPOINT> points;
-  const int n = shared::ReadU16LE(record + figures::kCountAt);
-  for (int i = 0; i < n; ++i) points.push_back(figures::ReadRecordPoint(record + 18 + 8 * i));
-  return points;
-}
+using figtest::PointsOf;
+using figtest::Polyline;
 
 bool Same(const std::vector<FDMPOINT>& a, const std::vector<FDMPOINT>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -34,13 +30,6 @@ Bytes Arc(FDMPOINT centre, int16_t r, uint16_t start, uint16_t end) {
   shared::PutU16LE(arc.data() + 28, start);
   shared::PutU16LE(arc.data() + 30, end);
   return arc;
-}
-
-Bytes Polyline(const std::vector<FDMPOINT>& points) {
-  Bytes r = figtest::PolylineOf(static_cast<int>(points.size()));
-  for (size_t i = 0; i < points.size(); ++i)
-    figures::PutRecordPoint(r.data() + 18 + 8 * i, points[i]);
-  return r;
 }
 
 class JoinCommandTest : public ::testing::Test {

@@ -47,6 +47,23 @@ inline Bytes PolylineOf(int n, uint16_t length = 0) {
   return r;
 }
 
+// A polyline through the given points, with the given style word.
+inline Bytes Polyline(const std::vector<FDMPOINT>& points, uint16_t style = 0) {
+  Bytes r = PolylineOf(static_cast<int>(points.size()));
+  shared::PutU16LE(r.data() + figures::kStyleAt, style);
+  for (size_t i = 0; i < points.size(); ++i)
+    figures::PutRecordPoint(r.data() + figures::kListPointsAt + 8 * i, points[i]);
+  return r;
+}
+
+// The points of a polyline, free curve or point set record.
+inline std::vector<FDMPOINT> PointsOf(const uint8_t* record) {
+  std::vector<FDMPOINT> points(shared::ReadU16LE(record + figures::kCountAt));
+  for (size_t i = 0; i < points.size(); ++i)
+    points[i] = figures::ReadRecordPoint(record + figures::kListPointsAt + 8 * i);
+  return points;
+}
+
 inline Bytes Ellipse(int32_t cx, int32_t cy, int16_t rx, int16_t ry) {
   Bytes r = Raw(4, 34);
   shared::PutI32LE(r.data() + 16, cx);
@@ -66,6 +83,16 @@ inline Bytes FillOf(const Bytes& outline) {
   shared::PutU16LE(fill.data() + 4, static_cast<uint16_t>(fill.size()));
   shared::PutU16LE(fill.data() + 6, 1);
   return fill;
+}
+
+// A text frame (kind 20, 72 bytes) over the rectangle: plane 1, no text.
+inline Bytes TextFrame(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  Bytes r(72, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + figures::kKindWordAt, 0x6014);
+  const int32_t v[] = {left, top, right, bottom};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 8 + 4 * i, v[i]);
+  return r;
 }
 
 inline uint16_t U16(const Bytes& r, size_t at) { return shared::ReadU16LE(r.data() + at); }

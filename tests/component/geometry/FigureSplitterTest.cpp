@@ -792,11 +792,77 @@ TEST_F(FigureSplitterTest, AnEllipseOutlineCrossingTheBorderBecomesCurvePieces) 
   }
 }
 
-TEST_F(FigureSplitterTest, FillsWithASplineOutlineAreNotCut) {
+// A fill of one free-curve outline (kind 8) through the points.
+std::vector<uint8_t> FreeCurveFill(const std::vector<FDMPOINT>& points) {
+  std::vector<uint8_t> fill = SplitterFill({points});
+  shared::PutU16LE(fill.data() + 46 + 2, 0x6008);
+  shared::PutU16LE(fill.data() + 46 + 6, 0);  // an open curve
+  return fill;
+}
+
+TEST_F(FigureSplitterTest, FillsOfFreeCurveOutlinesAreCut) {
   EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(SplitterFill({}).data()));
-  std::vector<uint8_t> splineFill = SplitterFill({Square(0, 0, 10, 10)});
-  shared::PutU16LE(splineFill.data() + 46 + 2, 0x6008);
-  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(splineFill.data()));
+  EXPECT_TRUE(FigureSplitter::CanCutFillOutlines(FreeCurveFill(Square(0, 0, 10, 10)).data()));
+  std::vector<uint8_t> lineFill = SplitterFill({Square(0, 0, 10, 10)});
+  shared::PutU16LE(lineFill.data() + 46 + 2, 0x6001);
+  EXPECT_FALSE(FigureSplitter::CanCutFillOutlines(lineFill.data()));
+}
+
+TEST_F(FigureSplitterTest, AFreeCurveOutlineMeetingTheAreaIsCutAsAPolyline) {
+  struct Case {
+    const char* what;
+    std::vector<FDMPOINT> curve;
+    std::vector<FDMPOINT> inside;
+    std::vector<FDMPOINT> outside;
+  };
+  const Case cases[] = {
+      {"crossing the border",
+       {{50, 50}, {150, 50}, {150, 150}, {50, 150}},
+       {{50, 100}, {50, 50}, {100, 50}, {100, 100}, {50, 100}},
+       {{100, 50}, {150, 50}, {150, 150}, {50, 150}, {50, 100}, {100, 100}, {100, 50}}},
+      {"meeting the area only by its closing chord",
+       {{150, 50}, {150, -50}, {-50, -50}, {-50, 50}},
+       {{0, 50}, {100, 50}, {100, 0}, {0, 0}, {0, 50}},
+       {{100, 50},
+        {150, 50},
+        {150, -50},
+        {-50, -50},
+        {-50, 50},
+        {0, 50},
+        {0, 0},
+        {100, 0},
+        {100, 50}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> fill = FreeCurveFill(c.curve);
+    FigureSplitter splitter(store_);
+    std::vector<FigureSplitter::FillOutlines> fills[2];
+    for (int side : {0, 1}) {
+      ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, side, &fills[side]));
+      ASSERT_EQ(fills[side].size(), 1u);
+      ASSERT_EQ(fills[side][0].size(), 1u);
+      EXPECT_EQ(shared::ReadU16LE(fills[side][0][0].data() + 2) & 0x1F, 6);
+    }
+    ExpectPoints(PiecePoints(fills[0][0][0]), c.inside);
+    ExpectPoints(PiecePoints(fills[1][0][0]), c.outside);
+  }
+}
+
+TEST_F(FigureSplitterTest, AFreeCurveOutlineAwayFromTheAreaStaysWhole) {
+  // An open curve right of the area, its chord too.
+  const std::vector<uint8_t> fill = FreeCurveFill({{150, 10}, {250, 10}, {250, 90}, {150, 90}});
+  const uint8_t* curve = fill.data() + 46;
+  FigureSplitter splitter(store_);
+  std::vector<FigureSplitter::FillOutlines> inside, outside;
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 0, &inside));
+  EXPECT_TRUE(inside.empty());
+  ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), kCutArea, 1, &outside));
+  ASSERT_EQ(outside.size(), 1u);
+  ASSERT_EQ(outside[0].size(), 1u);
+  const std::vector<uint8_t>& kept = outside[0][0];
+  ASSERT_EQ(kept.size(), shared::ReadU16LE(curve + 4));
+  EXPECT_TRUE(std::equal(kept.begin(), kept.end(), curve));
 }
 
 TEST_F(FigureSplitterTest, ACurvedFillOutlineIsJoinedAlongTheBorderAsACurve) {
@@ -911,6 +977,68 @@ TEST_F(FigureSplitterTest, FreeCurvePiecesBecomePolylinesAndTracesStayTraces) {
       EXPECT_EQ(shared::ReadU16LE(piece.data() + 6) & 0x0C00, c.pieceShape) << c.style;
     }
   }
+}
+
+// An arc of a circle of radius r about (cx, cy).
+std::vector<uint8_t> CircleArcAt(int32_t cx, int32_t cy, int16_t r, uint16_t start, uint16_t end) {
+  std::vector<uint8_t> arc = SplitterArc(r, r, start, end);
+  shared::PutI32LE(arc.data() + 16, cx);
+  shared::PutI32LE(arc.data() + 20, cy);
+  return arc;
+}
+
+TEST_F(FigureSplitterTest, ArcCrossingsComeInTheLayoutOfAClippedSegment) {
+  // A circle about (100, 50) of radius 30 crosses the right edge of the
+  // area at (100, 20) and (100, 80): at 17280 and 5760 exactly.
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> ellipse;
+    FDMRECT area;
+    int16_t count;
+    std::vector<FDMPOINT> points;  // slots 1 to count - 2
+  };
+  const Case cases[] = {
+      {"a full circle crossed on two opposite sides",
+       CircleArcAt(50, 50, 70, 0, 23040),
+       {0, -100, 100, 200},
+       6,
+       {{100, 99}, {0, 99}, {0, 1}, {100, 1}}},
+      {"an arc ending on both crossings",
+       CircleArcAt(100, 50, 30, 5760, 17280),
+       kCutArea,
+       4,
+       {{100, 80}, {100, 20}}},
+      {"an arc ending on one crossing",
+       CircleArcAt(100, 50, 30, 0, 5760),
+       kCutArea,
+       3,
+       {{100, 80}}},
+      {"an arc holding one crossing",
+       CircleArcAt(100, 50, 30, 17000, 23040 + 3000),
+       kCutArea,
+       3,
+       {{100, 20}}},
+      {"an arc between the crossings", CircleArcAt(100, 50, 30, 6000, 17000), kCutArea, 2, {}},
+      {"a circle inside the area", CircleArcAt(50, 50, 20, 0, 23040), kCutArea, 0, {}},
+  };
+  const FigureSplitter splitter(store_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FigureSplitter::ArcCrossings out;
+    ASSERT_TRUE(splitter.ComputeArcPieces(c.ellipse.data(), &out, c.area));
+    EXPECT_EQ(out.count, c.count);
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_EQ(out.points[1 + i].x, c.points[i].x) << i;
+      EXPECT_EQ(out.points[1 + i].y, c.points[i].y) << i;
+    }
+  }
+  // After the first crossing, (100, 80), the circle runs left of the edge.
+  FigureSplitter::ArcCrossings out;
+  ASSERT_TRUE(splitter.ComputeArcPieces(CircleArcAt(100, 50, 30, 0, 23040).data(), &out, kCutArea));
+  EXPECT_EQ(out.firstState, 0);
+  ASSERT_TRUE(splitter.ComputeArcPieces(CircleArcAt(0, 50, 30, 0, 23040).data(), &out, kCutArea));
+  EXPECT_EQ(out.firstState, 1);
+  EXPECT_FALSE(splitter.ComputeArcPieces(SplitterLine({0, 0}, {10, 10}).data(), &out, kCutArea));
 }
 
 }  // namespace
