@@ -399,6 +399,10 @@ void CDravControlApp::ReleaseComponent() {
     cursor = nullptr;
   }
   if (busyMarker_) EndBusy();
+  // A component started again registers its formats again, as a library
+  // loaded anew would.
+  clipboardFormats_.fill(0);
+  clipboardFormatsRegistered_ = false;
 }
 
 HCURSOR CDravControlApp::GetCursorAt(size_t index) const {

@@ -424,6 +424,10 @@ class CDravDoc : public COleUtlDoc,
   // header, 112-byte entries).
   uint32_t GetViewObjectTable() const { return viewObjectTable_; }
   uint32_t GetAssistLineTable() const { return assistLineTable_; }
+  // The change-marks word the document file keeps: bits are only ever
+  // added, 0x8008 when an assist line is added.
+  static constexpr uint16_t kChangeMarkAssistLine = 0x8008;
+  uint16_t GetChangeMarks() const { return changeMarks_; }
   CDravControlApp* GetApp() const;
 
   // The modified state. The first change after a save sets the edit-mark
@@ -514,8 +518,9 @@ class CDravDoc : public COleUtlDoc,
 
   // Document state (DocumentState.cpp). Rectangles are {left, top, right,
   // bottom} in internal coordinates.
-  // Mode 1 gives the paper rectangle, any other the page rectangle; null
-  // for a null out.
+  // Mode 1 (kPaperRectMode) gives the paper rectangle, any other the page
+  // rectangle; null for a null out.
+  static constexpr int kPaperRectMode = 1;
   FDMRECT* GetPageRect(FDMRECT* rect, int mode) const;
   void GetWorkArea(FDMRECT* rect) const override;
   // Each length must lie in 0 to 48000, else 0 and nothing changes; 1 after
@@ -551,8 +556,12 @@ class CDravDoc : public COleUtlDoc,
   // is open, else the editing ends (commit: end code 1, else 3) and 1.
   // Outside that mode nothing happens and the answer is 0.
   int EndTextEditing(bool commit);
-  // Assist lines: 112-byte records in the assist-line table.
-  void AddAssistLine(const uint8_t* record, int redraw);
+  // Assist lines: 112-byte records in the assist-line table. Adding one
+  // marks the change-marks word (kChangeMarkAssistLine) and shows the new
+  // line on every page; with redraw 1 the panes are redrawn and the
+  // document is marked changed. 1 when added; 0, nothing changed and
+  // nothing raised, when the table holds 32 records already.
+  int AddAssistLine(const uint8_t* record, int redraw);
   int FindAssistLineByName(uint8_t* record, int32_t* index, const char16_t* name) const;
   int ReadAssistLine(uint8_t* record, uint32_t index) const;
   uint32_t GetAssistLineCount() const;
@@ -793,6 +802,7 @@ class CDravDoc : public COleUtlDoc,
   DocumentInputState inputState_;
   uint32_t viewObjectTable_ = 0;
   uint32_t assistLineTable_ = 0;
+  uint16_t changeMarks_ = 0;
   OperationCodeQueue codeQueue_;
   bool modified_ = false;
   bool editMarkLatch_ = false;

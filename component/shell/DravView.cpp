@@ -705,7 +705,7 @@ PanePageFacts CDravView::PageFacts() const {
   PanePageFacts facts;
   facts.backPages = AttachedDocument()->GetBackPageCount();
   facts.slotCount = AttachedDocument()->GetPageSlotCount();
-  AttachedDocument()->GetPageRect(&facts.paper, 1);
+  AttachedDocument()->GetPageRect(&facts.paper, CDravDoc::kPaperRectMode);
   AttachedDocument()->GetPageRect(&facts.printable, 0);
   return facts;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "bwpre/Errors.h"
 #include "DocumentError.h"
 #include "UnitConversions.h"
+#include "bwpre/Errors.h"
 
 namespace {
 
