@@ -848,6 +848,8 @@ class CDravDoc : public COleUtlDoc,
   CPageSetup* GetPageSetup();
   CRange* GetRange();
   CSlideSetup* GetSlideSetup();
+  // The slide setup when it has been made; null otherwise.
+  const CSlideSetup* FindSlideSetup() const { return subObjects_.slideSetup; }
   COLEObjects* GetOLEObjects();
   CViewObjs* GetViewObjs();
   CAsLines* GetAssistLines();
@@ -1039,6 +1041,10 @@ class CDravDoc : public COleUtlDoc,
   void StoreForePageOutline(int32_t on) { forePageOutline_ = on; }
   int32_t GetDisplaySnapshot() const { return displaySnapshot_; }
   void StoreDisplaySnapshot(int32_t on) { displaySnapshot_ = on; }
+  // xbwViewerMode: while set the document is only shown, and the views
+  // report its margins as not shown.
+  int32_t GetViewerMode() const { return viewerMode_; }
+  void StoreViewerMode(int32_t on) { viewerMode_ = on; }
 
  private:
   DravEventState eventState_;
@@ -1046,6 +1052,7 @@ class CDravDoc : public COleUtlDoc,
   std::array<int32_t, 2> layoutChanged_{};
   int32_t forePageOutline_ = 0;
   int32_t displaySnapshot_ = 1;
+  int32_t viewerMode_ = 0;
 };
 
 // The container's automation object of document as a run-time object

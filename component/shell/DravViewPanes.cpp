@@ -227,8 +227,9 @@ int CDravView::SetFocusPane(CEditPane* pane) {
 
 void CDravView::ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane) {
   if (layout_ == kLayoutNormal && GetPaneCount() > 1 && m_hWnd) {
-    if (oldPane) PaintPaneFrame(GetSysColor(COLOR_INACTIVECAPTION), oldPane);
-    PaintPaneFrame(GetSysColor(COLOR_ACTIVECAPTION), newPane);
+    const CDravControlApp& app = TheDravApp();
+    if (oldPane) PaintPaneFrame(app.GetSystemColour(COLOR_INACTIVECAPTION), oldPane);
+    PaintPaneFrame(app.GetSystemColour(COLOR_ACTIVECAPTION), newPane);
   }
   (oldPane ? oldPane : newPane)->SetFocusFlag(false);
   newPane->SetFocusFlag(true);
