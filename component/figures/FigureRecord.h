@@ -125,6 +125,10 @@ bool PolylineToLine(uint8_t* record);
 // carried along; raises kPolylineFullError, writing nothing, when the
 // polyline would pass 6500 bytes.
 void LineToPolyline(const uint8_t* line, uint8_t* polyline);
+// A point as a point set of two equal points, its user dot pattern and
+// attached data carried behind them; raises kPolylineFullError, writing
+// nothing, when the point set would pass 6500 bytes.
+void PointToPointSet(const uint8_t* point, uint8_t* pointSet);
 // Appends a vertex to a polyline; raises kPolylineFullError at 250 points, a
 // record of 6492 bytes, or when the grown record would pass 6500 bytes.
 void AppendPolylineVertex(uint8_t* record, FDMPOINT point);

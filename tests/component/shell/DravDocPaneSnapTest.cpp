@@ -84,11 +84,9 @@ class DravDocPaneSnapTest : public ActiveViewTest {
   CDravDoc* doc() const { return doc_->get(); }
   // Each call installs a new mode (a switch to the same type keeps the mode).
   PaneSnapTestMode* InstallMode(int wantsSnap, int state = CMouseMode::kStateIdle) {
-    EXPECT_EQ(doc()->SwitchInputMode(++modeType_,
-                                     [&](int) {
-                                       return std::make_unique<PaneSnapTestMode>(doc(), wantsSnap,
-                                                                                 state);
-                                     }),
+    EXPECT_EQ(doc()->SwitchInputMode(
+                  ++modeType_,
+                  [&](int) { return std::make_unique<PaneSnapTestMode>(doc(), wantsSnap, state); }),
               1);
     return dynamic_cast<PaneSnapTestMode*>(doc()->GetCurrentMode());
   }
