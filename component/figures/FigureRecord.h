@@ -108,6 +108,8 @@ uint8_t* BezierVertexTypes(uint8_t* record);
 // Clears bit 7 of the style word when the record ends with a solid user line
 // style (1, 0, 0, 0, 0, 0); fills and composites apply it to each child,
 // unless a child offset is damaged (the whole container is left unchanged).
+// Only kinds 0-9 carry a style word: in the others offset 6 holds a
+// coordinate, a length or a position, which is left as it is.
 void DropSolidUserLineStyle(uint8_t* record);
 
 // Vertex types: folding the array into the style word when it can be, and
