@@ -191,6 +191,15 @@ class CDravDoc : public COleUtlDoc,
   // trace settings stay the interface's "none" until freehand input keeps a
   // record in the document.
   bool ScreenMmToDocLength(double millimetres, int32_t* out) const override;
+  // The group texts through the record tool and the group-name writer,
+  // with the application's edit setup bound to this document.
+  void TakeSelectedGroupTexts() override;
+  void WriteGroupTexts(uint8_t* record) override;
+  // Starts with a text-frame editor prepared for this document; null when
+  // the editor cannot begin.
+  std::unique_ptr<SpecialFigureTextRelayout> StartTextRelayout() override;
+  // The application's repeat-mode word (0 or 2) is the text scaling mode.
+  int GetTextScalingMode() const override;
   // The default commands' border, the shared interior and dot appearance,
   // and their change objects, bound to this document.
   const CBorder* GetCurrentBorder() override { return GetBorder(1); }
