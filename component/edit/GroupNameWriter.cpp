@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr uint32_t kBlockHeadBytes = 4;
-constexpr uint32_t kNameBlockBytes = kBlockHeadBytes + figures::kGroupNameBytes;
+constexpr int64_t kBlockHeadBytes = 4;
+constexpr int64_t kNameBlockBytes = kBlockHeadBytes + figures::kGroupNameBytes;
 
-uint32_t Even(size_t length) { return static_cast<uint32_t>(length + (length & 1)); }
+int64_t Even(size_t length) { return static_cast<int64_t>(length + (length & 1)); }
 
 std::span<const uint8_t> BytesOf(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -34,7 +34,9 @@ void GroupNameWriter::Write(uint8_t* record) const {
   int64_t size = shared::ReadU16LE(record + figures::kLengthAt);
   if (!name_.empty() && !hasName) size += kNameBlockBytes;
   if (!text_.empty()) {
-    const int oldText =
+    // A text that replaces one counts by the difference, which may be
+    // negative.
+    const int64_t oldText =
         hasText ? FdmGetFigureData(store_, record, figures::kGroupInfoKey, nullptr, 0) : 0;
     size += Even(text_.size()) + (hasText ? -oldText : kBlockHeadBytes);
   }
@@ -42,8 +44,15 @@ void GroupNameWriter::Write(uint8_t* record) const {
     ThrowDocumentError(text_.empty() ? kNoRoomError : kNoRoomForTextError);
   }
   // Written into a copy, so that a refusal leaves the record as it was.
+  // Both old blocks go first: the record never passes the size checked
+  // above on the way.
   std::vector<uint8_t> work(shared::kMaxCompositeBytes);
   std::copy_n(record, shared::ReadU16LE(record + figures::kLengthAt), work.begin());
+  for (int key : {figures::kGroupNameKey, figures::kGroupInfoKey}) {
+    if (!figures::SetAttachedBlock(store_, work.data(), key, {})) {
+      ThrowDocumentError(kWriteRefusedError);
+    }
+  }
   if (!figures::SetAttachedBlock(store_, work.data(), figures::kGroupNameKey, BytesOf(name_)) ||
       !figures::SetAttachedBlock(store_, work.data(), figures::kGroupInfoKey, BytesOf(text_))) {
     ThrowDocumentError(kWriteRefusedError);

@@ -108,6 +108,9 @@ TEST_F(GroupNameWriterTest, AnExistingTextIsCountedOnlyByTheDifference) {
   EXPECT_EQ(Length(group), 28000);
   EXPECT_EQ(Raised(group.data(), "Elm", std::string(28, 'u')), 0x2020B3Du);
   EXPECT_EQ(Length(group), 28000);
+  // A shorter text makes room: the name fits beside it.
+  EXPECT_EQ(Raised(group.data(), "Elm", std::string(4, 'v')), 0u);
+  EXPECT_EQ(Length(group), 28000 - 24 + 20);
 }
 
 }  // namespace
