@@ -15,6 +15,7 @@
 #include "Interior.h"
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
+#include "SpecialFigureTextRelayout.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -56,6 +57,13 @@ constexpr int kPlacementOffsetYAt = 14;
 constexpr int kPlacementScaleXAt = 18;
 constexpr int kPlacementScaleYAt = 20;
 constexpr int kPlacementAngleAt = 22;
+// A placement scale of 1024 is 100 %: percent = scale x 25 / 256.
+constexpr int kPercentPerPlacementScale = 25;
+constexpr int kPlacementScaleUnits = 256;
+// The text scaling mode in which the two axes scale apart.
+constexpr int kAxesApartScaling = 2;
+// The page's top-left corner in document coordinates.
+constexpr int32_t kPageOriginUnits = -16384;
 
 struct KindRange {
   uint16_t first;
@@ -584,6 +592,35 @@ int CCompositeFigure::ApplyPlacement(const uint8_t* placement) {
   return FdmTransformFigure(FigureStore(), GetRecord(), &matrix);
 }
 
+CCompositeFigure::TextPercentages CCompositeFigure::PlacementTextPercentages(
+    const uint8_t* placement, int textScalingMode) {
+  const int x =
+      ReadU16LE(placement + kPlacementScaleXAt) * kPercentPerPlacementScale / kPlacementScaleUnits;
+  const int y =
+      ReadU16LE(placement + kPlacementScaleYAt) * kPercentPerPlacementScale / kPlacementScaleUnits;
+  return {textScalingMode == kAxesApartScaling ? x : std::min(x, y), y};
+}
+
+int CCompositeFigure::ApplyPlacementEx(const uint8_t* placement) {
+  if (!placement || !Document()) return 0;
+  std::unique_ptr<SpecialFigureTextRelayout> relayout = Document()->StartTextRelayout();
+  if (!relayout) return 0;
+  const int part = relayout->FindTextPart(GetRecord());
+  if (part == SpecialFigureTextRelayout::kNoTextPart) return 0;
+  if (!ApplyPlacement(placement)) return 0;
+  const uint8_t* bounds = GetRecord() + kCompositeBoundsAt;
+  if (!relayout->TakeTopLeft(ReadI32LE(bounds) - kPageOriginUnits,
+                             ReadI32LE(bounds + 4) - kPageOriginUnits)) {
+    return 0;
+  }
+  if (part == SpecialFigureTextRelayout::kCompositeTextPart) {
+    const TextPercentages percent =
+        PlacementTextPercentages(placement, Document()->GetTextScalingMode());
+    relayout->RelayoutText(percent.percent, percent.percentY);
+  }
+  return 1;
+}
+
 bool CCompositeFigure::DropsSpecialParameters(int16_t mode) const {
   const bool dropAlways = std::find(std::begin(kDropAlwaysModes), std::end(kDropAlwaysModes),
                                     mode) != std::end(kDropAlwaysModes);
@@ -633,6 +670,7 @@ int CCompositeFigure::FillInfo(CShapeInfo* info, int16_t part) {
     FillGroupInfo(info);
     info->m_groupFigCount = ChildCount();
   }
+  if (part == kInfoAll || part == kInfoAttributes) Document()->TakeSelectedGroupTexts();
   return 1;
 }
 
@@ -640,6 +678,7 @@ bool CCompositeFigure::ApplyInfo(const CShapeInfo& snapshot) {
   if (!CFigureObject::ApplyInfo(snapshot)) return false;
   const CShapeInfo& current = *Document()->GetShapeInfo();
   if (HasGeometryChanged(snapshot, current) && !ApplyGeometry(snapshot, current)) return false;
+  Document()->WriteGroupTexts(GetRecord());
   if (snapshot.m_width != current.m_width || snapshot.m_height != current.m_height) {
     DropSpecialFigureParameters(1, 1);
   }
@@ -668,5 +707,6 @@ int CCompositeFigure::FillReferenceOriginInfo(CShapeInfo* info, int16_t part) {
     info->m_referOrgFigCount = ChildCount();
     FillGroupInfo(info);
   }
+  if (part == kInfoAll || part == kInfoAttributes) Document()->TakeSelectedGroupTexts();
   return 1;
 }

@@ -157,6 +157,20 @@ class CCompositeFigure : public CInlineRecordFigure<kCompositeRecordCapacity> {
                  int16_t mode) override;
   // Scales, turns and moves the composite about its reference point.
   int ApplyPlacement(const uint8_t* placement) override;
+  // The placement of a special figure that carries text: 0, nothing
+  // changed, when the document's text relayout cannot start or the figure
+  // has no text part; else ApplyPlacement, the new top-left corner handed
+  // to the relayout (0 when refused) and, for a composite text part, the
+  // text laid out again at PlacementTextPercentages.
+  int ApplyPlacementEx(const uint8_t* placement) override;
+  // The size percentages of a placement's scales (1024 = 100 %, truncated):
+  // the horizontal one, lowered to the vertical one unless the text scaling
+  // mode keeps the axes apart (2), and the vertical one.
+  struct TextPercentages {
+    int percent;
+    int percentY;
+  };
+  static TextPercentages PlacementTextPercentages(const uint8_t* placement, int textScalingMode);
   // A special figure turned off the axes (or any special figure in modes 0
   // and 2) loses its parameters: with unwrap a lone child without further
   // blocks takes the composite's place, else the subtype is cleared.
@@ -167,9 +181,15 @@ class CCompositeFigure : public CInlineRecordFigure<kCompositeRecordCapacity> {
   // record directly.
   bool DropSpecialFigureParametersForPointEdit(CSelectionItem* item, int16_t mode) override;
   bool UnwrapSingleChild() override;
+  // Parts 0 and 2 also read the selected group's name and text into the
+  // document's edit setup.
   int FillInfo(CShapeInfo* info, int16_t part) override;
+  // After a geometry change that took, the edit setup's group name and text
+  // are written back into the record (the writer raises when they do not
+  // fit).
   bool ApplyInfo(const CShapeInfo& snapshot) override;
-  // The information a reference figure gives about the composite it shows.
+  // The information a reference figure gives about the composite it shows;
+  // parts 0 and 2 read the group name and text as FillInfo does.
   int FillReferenceOriginInfo(CShapeInfo* info, int16_t part);
 
  private:

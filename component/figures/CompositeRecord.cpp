@@ -9,6 +9,7 @@
 #include "FigureRecordTool.h"
 #include "FillRecord.h"
 #include "FrameRecord.h"
+#include "LibraryErrors.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
@@ -385,15 +386,20 @@ void CopyAttachedBlocks(HFDM store, uint8_t* target, const uint8_t* source, uint
     ThrowDocumentError(kNoBufferError);
   }
   std::memcpy(work.data(), target, Length(target));
+  const uint16_t sourceKeys = ReadU16LE(source + kCompositeAttachedKeysAt);
   for (int key = kFirstAttachedKey; key <= kLastAttachedKey; ++key) {
-    if (!(keyMask & AttachedKeyBit(key))) continue;
-    int length = FdmGetFigureData(store, source, key, nullptr, 0);
-    if (length <= 0) continue;
+    if (!(keyMask & AttachedKeyBit(key)) || !(sourceKeys & AttachedKeyBit(key))) continue;
+    // A block the source's keys name but the store cannot read is refused
+    // with the store's own error, as is a block it cannot write.
+    const int length = FdmGetFigureData(store, source, key, nullptr, 0);
+    if (length <= 0) RaiseFigureStoreError(store);
     data.resize(length);
-    FdmGetFigureData(store, source, key, data.data(), length);
+    if (FdmGetFigureData(store, source, key, data.data(), length) != length) {
+      RaiseFigureStoreError(store);
+    }
     if (FdmSetFigureData(store, work.data(), key, data.data(), length)) continue;
-    ThrowDocumentError(FdmGetLastError(store) == FDM_ERROR_TOO_LARGE ? kCompositeTooLargeError
-                                                                     : kErrNotConnected);
+    if (FdmGetLastError(store) == FDM_ERROR_TOO_LARGE) ThrowDocumentError(kCompositeTooLargeError);
+    RaiseFigureStoreError(store);
   }
   std::memcpy(target, work.data(), Length(work.data()));
 }

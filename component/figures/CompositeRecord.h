@@ -174,7 +174,10 @@ int GroupInfoSize(HFDM store, const uint8_t* composite);
 
 // Copies the source's attached blocks whose key bits are in keyMask into the
 // target composite. Raises kCompositeTooLargeError when the target would
-// pass 28000 bytes and kNoBufferError when no working buffer can be had.
+// pass 28000 bytes and kNoBufferError when no working buffer can be had; a
+// block the store cannot read from the source or write into the target
+// raises the store's own error. The target changes only when every block
+// went through.
 void CopyAttachedBlocks(HFDM store, uint8_t* target, const uint8_t* source, uint16_t keyMask);
 
 }  // namespace figures

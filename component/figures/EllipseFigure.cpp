@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "AngleGeometry.h"
 #include "CompositeFigure.h"
+#include "CompositeRecord.h"
 #include "EllipseGeometry.h"
 #include "EllipseToBezier.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
 #include "FigureSplitter.h"
+#include "LineFigure.h"
 #include "ShapeInfo.h"
 #include "UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
@@ -37,6 +41,8 @@ constexpr int kStartHandle = 4;
 constexpr int kEndHandle = 5;
 constexpr int kEditPointCount = 6;
 constexpr int32_t kEllipseHitTolerance = 40;
+// Word 6 bit 9: an arc closes as a chord (set) or a pie (clear).
+constexpr uint16_t kArcChordBit = 0x0200;
 // Quadrant bounds of GetNearestEndPoint: half a quarter either side of each
 // axis angle.
 constexpr int kEighth = 2880;
@@ -350,6 +356,29 @@ bool CEllipseFigure::GetTangentPoint(FDMPOINT* out, FDMPOINT near, FDMPOINT from
   if (!found.found) return false;
   *out = Nearer(near, FDMPOINT{found.x1, found.y1}, FDMPOINT{found.x2, found.y2});
   return true;
+}
+
+int CEllipseFigure::AppendClosedOutline(CCompositeFigure* target, CFigureObject* arc,
+                                        const OutlineScan& scan) const {
+  if (!target || !arc) return 0;
+  FDMPOINT start{};
+  FDMPOINT end{};
+  arc->GetEndPoints(&start, &end);
+  if (!target->AddChild(arc->GetRecord(), 0, 0, 1)) return 0;
+  const bool chord = (shared::ReadU16LE(GetRecord() + kStyleAt) & kArcChordBit) != 0;
+  const FDMPOINT centre = GetCentre();
+  const std::pair<FDMPOINT, FDMPOINT> chordLine[] = {{start, end}};
+  const std::pair<FDMPOINT, FDMPOINT> pieLines[] = {{centre, start}, {centre, end}};
+  using Lines = std::span<const std::pair<FDMPOINT, FDMPOINT>>;
+  for (const auto& [from, to] : chord ? Lines(chordLine) : Lines(pieLines)) {
+    CLineFigure line;
+    shared::PutU16LE(line.GetRecord() + kLengthAt, CLineFigure::kRecordBytes);
+    line.SetPoints(from, to);
+    if (!target->AddChild(line.GetRecord(), 0, 0, 1)) return 0;
+  }
+  const int outlines = scan(target);
+  const int children = shared::ReadU16LE(target->GetRecord() + kCompositeCountAt);
+  return outlines == 1 && children != 1 ? 0 : outlines;
 }
 
 bool CEllipseFigure::CopyAsFullFromPoint(uint8_t* out, FDMPOINT point) const {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,18 @@ class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
 
   // The store-normalised start and end are the same angle.
   bool IsFullCircle() const;
+  // The group commands' outline scan, which joins a composite's connected
+  // children and answers how many outlines it made (the caller hands it
+  // in: the figure classes do not depend on the edit commands).
+  using OutlineScan = std::function<int(CCompositeFigure*)>;
+  // Closes an arc into an outline in target: the arc's record, then the
+  // chord (word 6 bit 9 of this ellipse set: one line between the arc's end
+  // points) or the pie (two lines from this ellipse's centre to the end
+  // points), then the scan. The scan's count, or 0 when it counts 1 while
+  // target holds another number of children; 0 when target refuses a
+  // child.
+  int AppendClosedOutline(CCompositeFigure* target, CFigureObject* arc,
+                          const OutlineScan& scan) const;
   // Copies the record into out as a full ellipse that starts (and ends) at
   // the direction of point from the centre, slant removed.
   bool CopyAsFullFromPoint(uint8_t* out, FDMPOINT point) const;

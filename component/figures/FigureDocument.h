@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "SpecialFigureTextRelayout.h"
 #include "bwfdm/FdmTypes.h"
 
 class CBorder;
@@ -90,6 +92,19 @@ class IFigureDocument {
   // and arcs that meet become one curve. Nonzero on success; a document
   // without the engine answers 0.
   virtual int JoinCompositeChildren(CCompositeFigure* /*composite*/) { return 0; }
+  // The group texts of a composite's information. Take: the group name and
+  // group text of the document's selected figure become the edit setup's.
+  // Write: the edit setup's group name and text go into a composite
+  // record's attached blocks (raising the writer's errors when they do not
+  // fit). A document that keeps no edit setup does neither.
+  virtual void TakeSelectedGroupTexts() {}
+  virtual void WriteGroupTexts(uint8_t* /*record*/) {}
+  // The special figures' text relayout for one placement; null when it
+  // cannot start (a document without text frames never starts it).
+  virtual std::unique_ptr<SpecialFigureTextRelayout> StartTextRelayout() { return nullptr; }
+  // The component's text scaling mode: 0 characters scale with their
+  // frames, 1 they keep their size, 2 as 1 with the axes apart.
+  virtual int GetTextScalingMode() const { return 0; }
 
  protected:
   ~IFigureDocument() = default;

@@ -411,6 +411,20 @@ void LineToPolyline(const uint8_t* line, uint8_t* polyline) {
   parts.Write(polyline);
 }
 
+void PointToPointSet(const uint8_t* point, uint8_t* pointSet) {
+  RecordParts parts(point);
+  std::vector<uint8_t>& g = parts.geometry;
+  const FDMPOINT at = ReadRecordPoint(point + kPointXAt);
+  PutU16LE(g.data() + kKindWordAt,
+           static_cast<uint16_t>((ReadU16LE(point + kKindWordAt) & ~shared::kFigureKindMask) |
+                                 static_cast<uint16_t>(shared::FigureKind::PointSet)));
+  g.resize(kListPointsAt + 2 * kRecordPointBytes);
+  PutU16LE(g.data() + kCountAt, 2);
+  PutRecordPoint(g.data() + kListPointsAt, at);
+  PutRecordPoint(g.data() + kListPointsAt + kRecordPointBytes, at);
+  parts.Write(pointSet);
+}
+
 void AppendPolylineVertex(uint8_t* record, FDMPOINT point) {
   if (Count(record) >= kMaxPolylinePoints ||
       ReadU16LE(record + kLengthAt) >= kMaxPolylineRecordBytes) {

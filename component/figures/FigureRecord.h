@@ -111,6 +111,8 @@ uint8_t* BezierVertexTypes(uint8_t* record);
 // Clears bit 7 of the style word when the record ends with a solid user line
 // style (1, 0, 0, 0, 0, 0); fills and composites apply it to each child,
 // unless a child offset is damaged (the whole container is left unchanged).
+// Only kinds 0-9 carry a style word: in the others offset 6 holds a
+// coordinate, a length or a position, which is left as it is.
 void DropSolidUserLineStyle(uint8_t* record);
 // Takes the user line-style block out of a line, ellipse, polyline, free
 // curve or Bezier record whose style word has bit 7: the bit is cleared,
@@ -133,6 +135,10 @@ bool PolylineToLine(uint8_t* record);
 // carried along; raises kPolylineFullError, writing nothing, when the
 // polyline would pass 6500 bytes.
 void LineToPolyline(const uint8_t* line, uint8_t* polyline);
+// A point as a point set of two equal points, its user dot pattern and
+// attached data carried behind them; raises kPolylineFullError, writing
+// nothing, when the point set would pass 6500 bytes.
+void PointToPointSet(const uint8_t* point, uint8_t* pointSet);
 // Appends a vertex to a polyline; raises kPolylineFullError at 250 points, a
 // record of 6492 bytes, or when the grown record would pass 6500 bytes.
 void AppendPolylineVertex(uint8_t* record, FDMPOINT point);

@@ -1,6 +1,7 @@
 #include "PointFigures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "CompositeFigure.h"
@@ -25,8 +26,6 @@ namespace {
 // Raised when a point set cannot take another point.
 constexpr shared::DocumentErrorCode kPointSetFullError = kPolylineFullError;
 constexpr uint32_t kMaxRecordBytes = kSimpleRecordCapacity;
-// A point set of two points: count and two points behind the head.
-constexpr uint16_t kTwoPointSetBytes = kListPointsAt + 2 * kRecordPointBytes;
 // Kind-word bits a point set hands to its composite (5-7 and 10-15) and to
 // its points (all but the kind code).
 constexpr uint16_t kExplodedCompositeFlags = 0xFCE0;
@@ -54,12 +53,6 @@ bool AppendNewRange(PointRangeList* list, int16_t count) {
   auto range = std::make_unique<PointRange>(PointRange{0, count});
   list->push_back(range.release());
   return true;
-}
-
-void SetKindCode(uint8_t* r, FigureKind kind) {
-  const uint16_t word = shared::ReadU16LE(r + kKindWordAt);
-  shared::PutU16LE(r + kKindWordAt,
-                   static_cast<uint16_t>((word & kKindFlagBits) | static_cast<uint16_t>(kind)));
 }
 
 }  // namespace
@@ -97,22 +90,10 @@ bool CPointFigure::ExtractPointRange(const PointRange&, uint8_t* out, PointRange
 }
 
 bool CPointFigure::InsertVertex(FDMPOINT, CSelectionItem* item) {
-  uint8_t* r = GetRecord();
-  const uint16_t attached = AttachedBytes(r);
-  if (uint32_t{kTwoPointSetBytes} + attached > kMaxRecordBytes) {
-    ThrowDocumentError(kPointSetFullError);
-  }
+  std::array<uint8_t, kMaxRecordBytes> grown{};
+  PointToPointSet(GetRecord(), grown.data());
   if (!item || !item->TakeInsertedVertex(1)) return false;
-  const FDMPOINT p = GetPoint();
-  if (attached != 0) {
-    std::memmove(r + kTwoPointSetBytes, r + PointRecordAttachedAt(r), attached);
-  }
-  shared::PutU16LE(r + kCountAt, 2);
-  PutRecordPoint(r + kListPointsAt, p);
-  PutRecordPoint(r + kListPointsAt + kRecordPointBytes, p);
-  SetKindCode(r, FigureKind::PointSet);
-  shared::PutU16LE(r + kLengthAt, static_cast<uint16_t>(kTwoPointSetBytes + attached));
-  shared::PutU16LE(r + kAttachedOffsetAt, attached != 0 ? kTwoPointSetBytes : uint16_t{0});
+  std::memcpy(GetRecord(), grown.data(), PointRecordLength(grown.data()));
   return true;
 }
 

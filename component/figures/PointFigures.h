@@ -25,9 +25,11 @@ class CPointFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // Moves the point whatever the ranges name.
   bool MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) override;
   bool ExtractPointRange(const PointRange& range, uint8_t* out, PointRangeList* list) override;
-  // Becomes a point set of two equal points; the item takes the inserted
-  // vertex 1 (0 for an item without a selected point). A point whose attached data would carry
-  // the point set past 6500 bytes raises 0x2020BB0 and stays as it was.
+  // Becomes a point set of two equal points, its user dot pattern and
+  // attached data behind them; the item takes the inserted vertex 1 (0,
+  // nothing changed, for an item that does not take it). A point whose
+  // blocks would carry the point set past 6500 bytes raises 0x2020BB0 and
+  // stays as it was.
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
   bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
   // PointX and PointY in the user unit.

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/Geometry.h"
 #include "zidu/CmdTarget.h"
@@ -89,6 +90,11 @@ class CEditSetup : public CCmdTarget {
   // The macro mode word (1 or 2 while a host macro drives editing); a host
   // notification clears it.
   int32_t m_macroMode = 0;
+  // The name and text given to a group (byte strings in the multibyte code
+  // page): a composite's information fills them from the selected group and
+  // writes them back into the group it changes.
+  std::string m_groupName;
+  std::string m_groupText;
 };
 
 // A new object bound to document, holding the caller's reference;

@@ -23,7 +23,6 @@ using shared::ReadU32LE;
 
 namespace {
 
-constexpr int kPaperRectMode = 1;
 constexpr int kTextEditingInputMode = 50;
 // Byte offsets of the bounding rectangle in a figure-bounds header.
 constexpr size_t kBoundsLeftOffset = 6;
@@ -140,10 +139,7 @@ uint32_t CDravDoc::GetAssistLineCount() const {
   return ReadU32LE(header);
 }
 
-// A table that already holds the most records refuses the new one with the
-// same error as an unusable record, instead of dropping it while reporting
-// success.
-void CDravDoc::AddAssistLine(const uint8_t* record, int redraw) {
+int CDravDoc::AddAssistLine(const uint8_t* record, int redraw) {
   using namespace assistline;
   if (ReadU16LE(record + kFormFlagOffset) == 0 && (ReadI32LE(record + kFirstLengthOffset) == 0 ||
                                                    ReadI32LE(record + kSecondLengthOffset) == 0)) {
@@ -154,7 +150,7 @@ void CDravDoc::AddAssistLine(const uint8_t* record, int redraw) {
     RaiseMemoryBlockError();
   }
   const uint32_t count = ReadU32LE(header);
-  if (count >= kMaxRecords) ThrowDocumentError(kAssistLineRefusedError);
+  if (count >= kMaxRecords) return 0;
 
   uint8_t copy[kRecordBytes];
   std::memcpy(copy, record, kRecordBytes);
@@ -175,7 +171,15 @@ void CDravDoc::AddAssistLine(const uint8_t* record, int redraw) {
   }
   PutU32LE(header, count + 1);
   MiscBlockOverwrite(assistLineTable_, 0, sizeof header, header);
-  if (redraw == 1) SetModifiedAndNoteUndo();
+  changeMarks_ |= kChangeMarkAssistLine;
+  // Every page shows the new line, the special page too.
+  for (PagePlaneSettings& page : planeSettings_) page.AddAssistLineGroup(count, count + 1);
+  extraPlaneSettings_.AddAssistLineGroup(count, count + 1);
+  if (redraw == 1) {
+    RedrawAllPanes();
+    SetModifiedAndNoteUndo();
+  }
+  return 1;
 }
 
 int CDravDoc::ReadAssistLine(uint8_t* record, uint32_t index) const {

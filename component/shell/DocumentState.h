@@ -58,7 +58,6 @@ inline constexpr uint32_t kXReversedOffset = 94;
 inline constexpr uint32_t kYReversedOffset = 96;
 }  // namespace assistline
 
-// A record that relies on its two lengths with one of them 0, and (where
-// the table holds 32 records) a record that no longer fits, are refused
+// A record that relies on its two lengths with one of them 0 is refused
 // with this error.
 inline constexpr shared::DocumentErrorCode kAssistLineRefusedError = 0x2020BE9;

@@ -153,6 +153,13 @@ void CDravControlApp::RefreshSystemColours() {
   }
 }
 
+COLORREF CDravControlApp::GetSystemColour(int colorIndex) const {
+  for (size_t i = 0; i < kSnapshotColours.size(); ++i) {
+    if (kSnapshotColours[i] == colorIndex) return systemColours_[i];
+  }
+  return 0;
+}
+
 bool CDravControlApp::MakeBrushesAndCursors(HINSTANCE instance) {
   HDC desktop = GetDC(nullptr);
   if (!desktop) return false;
@@ -399,6 +406,10 @@ void CDravControlApp::ReleaseComponent() {
     cursor = nullptr;
   }
   if (busyMarker_) EndBusy();
+  // A component started again registers its formats again, as a library
+  // loaded anew would.
+  clipboardFormats_.fill(0);
+  clipboardFormatsRegistered_ = false;
 }
 
 HCURSOR CDravControlApp::GetCursorAt(size_t index) const {

@@ -139,7 +139,9 @@ class CDravControlApp : public CWinApp {
   const HandleImages& GetHandleImages() const { return handleImages_; }
   HBRUSH GetPatternBrush(size_t index) const { return patternBrushes_[index]; }
   HPEN GetWhitePen() const { return whitePen_; }
-  COLORREF GetSystemColourAt(size_t index) const { return systemColours_[index]; }
+  // The cached colour of a system colour (COLOR_BTNFACE, ...) as the last
+  // snapshot took it; 0 for one the snapshot does not hold.
+  COLORREF GetSystemColour(int colorIndex) const;
   int GetScrollBarHeight() const { return scrollBarHeight_; }
   // Read the cached system colours and the scroll-bar height again (the
   // container tells of a change).

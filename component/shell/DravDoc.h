@@ -193,6 +193,15 @@ class CDravDoc : public COleUtlDoc,
   // trace settings stay the interface's "none" until freehand input keeps a
   // record in the document.
   bool ScreenMmToDocLength(double millimetres, int32_t* out) const override;
+  // The group texts through the record tool and the group-name writer,
+  // with the application's edit setup bound to this document.
+  void TakeSelectedGroupTexts() override;
+  void WriteGroupTexts(uint8_t* record) override;
+  // Starts with a text-frame editor prepared for this document; null when
+  // the editor cannot begin.
+  std::unique_ptr<SpecialFigureTextRelayout> StartTextRelayout() override;
+  // The application's repeat-mode word (0 or 2) is the text scaling mode.
+  int GetTextScalingMode() const override;
   // The default commands' border, the shared interior and dot appearance,
   // and their change objects, bound to this document.
   const CBorder* GetCurrentBorder() override { return GetBorder(1); }
@@ -432,6 +441,10 @@ class CDravDoc : public COleUtlDoc,
   // header, 112-byte entries).
   uint32_t GetViewObjectTable() const { return viewObjectTable_; }
   uint32_t GetAssistLineTable() const { return assistLineTable_; }
+  // The change-marks word the document file keeps: bits are only ever
+  // added, 0x8008 when an assist line is added.
+  static constexpr uint16_t kChangeMarkAssistLine = 0x8008;
+  uint16_t GetChangeMarks() const { return changeMarks_; }
   CDravControlApp* GetApp() const;
 
   // The modified state. The first change after a save sets the edit-mark
@@ -522,8 +535,9 @@ class CDravDoc : public COleUtlDoc,
 
   // Document state (DocumentState.cpp). Rectangles are {left, top, right,
   // bottom} in internal coordinates.
-  // Mode 1 gives the paper rectangle, any other the page rectangle; null
-  // for a null out.
+  // Mode 1 (kPaperRectMode) gives the paper rectangle, any other the page
+  // rectangle; null for a null out.
+  static constexpr int kPaperRectMode = 1;
   FDMRECT* GetPageRect(FDMRECT* rect, int mode) const;
   void GetWorkArea(FDMRECT* rect) const override;
   // Each length must lie in 0 to 48000, else 0 and nothing changes; 1 after
@@ -559,8 +573,12 @@ class CDravDoc : public COleUtlDoc,
   // is open, else the editing ends (commit: end code 1, else 3) and 1.
   // Outside that mode nothing happens and the answer is 0.
   int EndTextEditing(bool commit);
-  // Assist lines: 112-byte records in the assist-line table.
-  void AddAssistLine(const uint8_t* record, int redraw);
+  // Assist lines: 112-byte records in the assist-line table. Adding one
+  // marks the change-marks word (kChangeMarkAssistLine) and shows the new
+  // line on every page; with redraw 1 the panes are redrawn and the
+  // document is marked changed. 1 when added; 0, nothing changed and
+  // nothing raised, when the table holds 32 records already.
+  int AddAssistLine(const uint8_t* record, int redraw);
   int FindAssistLineByName(uint8_t* record, int32_t* index, const char16_t* name) const;
   int ReadAssistLine(uint8_t* record, uint32_t index) const;
   uint32_t GetAssistLineCount() const;
@@ -805,6 +823,7 @@ class CDravDoc : public COleUtlDoc,
   DocumentInputState inputState_;
   uint32_t viewObjectTable_ = 0;
   uint32_t assistLineTable_ = 0;
+  uint16_t changeMarks_ = 0;
   OperationCodeQueue codeQueue_;
   bool modified_ = false;
   bool editMarkLatch_ = false;
@@ -850,6 +869,8 @@ class CDravDoc : public COleUtlDoc,
   CPageSetup* GetPageSetup();
   CRange* GetRange();
   CSlideSetup* GetSlideSetup();
+  // The slide setup when it has been made; null otherwise.
+  const CSlideSetup* FindSlideSetup() const { return subObjects_.slideSetup; }
   COLEObjects* GetOLEObjects();
   CViewObjs* GetViewObjs();
   CAsLines* GetAssistLines();
@@ -1041,6 +1062,10 @@ class CDravDoc : public COleUtlDoc,
   void StoreForePageOutline(int32_t on) { forePageOutline_ = on; }
   int32_t GetDisplaySnapshot() const { return displaySnapshot_; }
   void StoreDisplaySnapshot(int32_t on) { displaySnapshot_ = on; }
+  // xbwViewerMode: while set the document is only shown, and the views
+  // report its margins as not shown.
+  int32_t GetViewerMode() const { return viewerMode_; }
+  void StoreViewerMode(int32_t on) { viewerMode_ = on; }
 
  private:
   DravEventState eventState_;
@@ -1048,6 +1073,7 @@ class CDravDoc : public COleUtlDoc,
   std::array<int32_t, 2> layoutChanged_{};
   int32_t forePageOutline_ = 0;
   int32_t displaySnapshot_ = 1;
+  int32_t viewerMode_ = 0;
 };
 
 // The container's automation object of document as a run-time object

@@ -1,12 +1,20 @@
 // The document's side of the figure objects: the store error they raise and
 // the attribute readers that build an object for fills and composites.
+#include <memory>
+#include <string>
+
 #include "CompositeRecord.h"
+#include "DocumentTextRelayout.h"
+#include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "EditSetup.h"
 #include "FigureAttributes.h"
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
+#include "FigureRecordTool.h"
+#include "GroupNameWriter.h"
 #include "LibraryErrors.h"
 #include "PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
@@ -132,3 +140,37 @@ std::unique_ptr<CFigureObject> CDravDoc::LoadFigureObject(const shared::PageSetR
   }
   return figure;
 }
+
+namespace {
+
+std::string UpToNul(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
+
+}  // namespace
+
+// A figure that is not the only one selected, or carries no group part,
+// leaves an empty name or text.
+void CDravDoc::TakeSelectedGroupTexts() {
+  FigureRecordTool tool(store_);
+  tool.Bind(this);
+  std::string name;
+  std::string text;
+  tool.GetGroupItem(&name);
+  tool.GetGroupBlock(&text);
+  CEditSetup* setup = GetEditSetup();
+  setup->m_groupName = UpToNul(name);
+  setup->m_groupText = UpToNul(text);
+}
+
+void CDravDoc::WriteGroupTexts(uint8_t* record) {
+  const CEditSetup* setup = app_->FindEditSetup();
+  if (!setup) return;
+  GroupNameWriter(store_, setup->m_groupName, setup->m_groupText).Write(record);
+}
+
+std::unique_ptr<SpecialFigureTextRelayout> CDravDoc::StartTextRelayout() {
+  auto relayout = std::make_unique<DocumentTextRelayout>(this);
+  if (!relayout->Begin()) return nullptr;
+  return relayout;
+}
+
+int CDravDoc::GetTextScalingMode() const { return app_->Settings().repeatModeWord; }

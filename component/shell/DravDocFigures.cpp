@@ -275,8 +275,9 @@ int CDravDoc::GetFiguresExtent(int page, uint16_t planeMask, RECT* out, int boun
                                bool unclipped) {
   if (!out) return 0;
   *out = {};
-  const RECT paper{kPageOrigin, kPageOrigin, kPageOrigin + GetPageWidth(),
-                   kPageOrigin + GetPageHeight()};
+  // Figures in the margins count: the comparison is with the paper.
+  FDMRECT paper{};
+  GetPageRect(&paper, kPaperRectMode);
   std::vector<uint8_t> buffer(kCompositeRecordBytes);
   bool taken = false;
   int figures = GetFigureCount(page);

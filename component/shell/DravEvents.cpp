@@ -13,6 +13,7 @@
 #include "ComponentIds.h"
 #include "DocumentError.h"
 #include "DocumentUnits.h"
+#include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditSetup.h"

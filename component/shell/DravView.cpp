@@ -12,6 +12,7 @@
 #include "MLineSetup.h"
 #include "MouseMode.h"
 #include "SelectionManager.h"
+#include "SlideSetup.h"
 #include "TextFrameEditor.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
@@ -20,6 +21,7 @@
 #include "shared/DocumentError.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
+#include "win/Monitor.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
 #include "zidu/OleFactory.h"
@@ -80,6 +82,8 @@ constexpr int kViewFirstInputPlaneState = 2030;
 constexpr int kViewInputPlaneCount = 14;
 constexpr int kViewFirstAssistLineState = 2049;
 constexpr int kViewAssistLineStates = 32;
+// The slide setup's input mode in which the mouse draws marker strokes.
+constexpr int32_t kViewSlideMarkerInput = 1;
 
 // Pane kinds and the list each joins.
 constexpr int kViewPaneKindLast = 6;
@@ -131,9 +135,17 @@ END_MESSAGE_MAP()
 
 BEGIN_INTERFACE_MAP(CDravView, COleUtlView)
 INTERFACE_PART(CDravView, shared::IID_IViewStateQuery, ViewStateQuery)
+INTERFACE_PART(CDravView, IID_IPersist, Persist)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_PART_UNKNOWN(CDravView, ViewStateQuery)
+IMPLEMENT_INTERFACE_PART_UNKNOWN(CDravView, Persist)
+
+HRESULT CDravView::XPersist::GetClassID(CLSID* clsid) {
+  if (!clsid) return E_POINTER;
+  *clsid = CLSID_DravViewReported;
+  return S_OK;
+}
 
 LONG CDravView::XViewStateQuery::QueryState(LONG code, LONG argument, VARIANT* answer) {
   METHOD_PROLOGUE(CDravView, ViewStateQuery)
@@ -622,10 +634,14 @@ void CDravView::OnTimer(UINT_PTR id) {
   }
 }
 
+// The background and the pane frames use the application's snapshot of the
+// system colours, which the container's notification 11 renews.
 BOOL CDravView::OnEraseBkgnd(CDC* dc) {
   RECT client{};
   GetClientRect(&client);
-  FillRect(dc->GetSafeHdc(), &client, GetSysColorBrush(COLOR_BTNFACE));
+  HBRUSH face = CreateSolidBrush(TheDravApp().GetSystemColour(COLOR_BTNFACE));
+  FillRect(dc->GetSafeHdc(), &client, face);
+  DeleteObject(face);
   return TRUE;
 }
 
@@ -648,16 +664,19 @@ void CDravView::OnPaint() {
 void CDravView::PaintSeparators(HDC dc) {
   const bool several = GetPaneCount() > 1;
   const int inset = several ? GetSystemMetrics(SM_CXFRAME) / 2 : 0;
+  const CDravControlApp& app = TheDravApp();
   if (several) {
     for (POSITION p = GetFirstPanePosition(); p;) {
       CEditPane* pane = GetNextPane(p);
       if (!pane->m_hWnd) continue;
       const bool highlighted = highlightActivePane_ && pane == GetActivePane();
-      HBRUSH brush = GetSysColorBrush(highlighted ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+      HBRUSH brush = CreateSolidBrush(
+          app.GetSystemColour(highlighted ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
       for (const RECT& strip : PaneFrameStrips(pane)) FillRect(dc, &strip, brush);
+      DeleteObject(brush);
     }
   }
-  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
+  HPEN pen = CreatePen(PS_SOLID, 1, app.GetSystemColour(COLOR_3DDKSHADOW));
   HGDIOBJ old = SelectObject(dc, pen);
   for (POSITION p = GetFirstPanePosition(); p;) {
     CEditPane* pane = GetNextPane(p);
@@ -705,7 +724,7 @@ PanePageFacts CDravView::PageFacts() const {
   PanePageFacts facts;
   facts.backPages = AttachedDocument()->GetBackPageCount();
   facts.slotCount = AttachedDocument()->GetPageSlotCount();
-  AttachedDocument()->GetPageRect(&facts.paper, 1);
+  AttachedDocument()->GetPageRect(&facts.paper, CDravDoc::kPaperRectMode);
   AttachedDocument()->GetPageRect(&facts.printable, 0);
   return facts;
 }
@@ -786,10 +805,24 @@ bool CDravView::CreatePaneWindow(CEditPane* pane) {
   if (pane->GetType() != CEditPane::kKindSlideShow) {
     return pane->CreatePaneWindow(m_hWnd, kViewPaneWindowStyle);
   }
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
+  const RECT screen = SlideWindowRect();
   return pane->CreateEx(0, AfxRegisterWndClass(kViewSlideWindowClassStyle), kViewSlideWindowTitle,
-                        WS_POPUP | WS_VISIBLE, 0, 0, width, height, m_hWnd, 0) != 0;
+                        WS_POPUP | WS_VISIBLE, screen.left, screen.top, screen.right - screen.left,
+                        screen.bottom - screen.top, m_hWnd, 0) != 0;
+}
+
+// The monitor the active document's view window lies on; the whole primary
+// screen when there is no such window or monitor.
+RECT CDravView::SlideWindowRect() const {
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const CDravDoc* active = TheDravApp().GetActiveDocument();
+  const CDravView* shown = active ? active->GetActiveView() : nullptr;
+  HMONITOR monitor =
+      shown && shown->m_hWnd ? MonitorFromWindow(shown->m_hWnd, MONITOR_DEFAULTTONULL) : nullptr;
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor && GetMonitorInfoW(monitor, &info)) screen = info.rcMonitor;
+  return screen;
 }
 
 bool CDravView::CreatePaneWindows() {
@@ -921,6 +954,19 @@ int CDravView::QueryViewState(int code, int argument, VARIANT* answer) {
       const CMLineSetup* setup = app->GetMLineSetup();
       if (!setup) return -1;
       return answerLong(static_cast<int8_t>(setup->m_valueAutoChange));
+    }
+    case 2023:
+      if (AttachedDocument()->GetViewerMode()) return answerLong(0);
+      return AnswerPaneState(code, focusPane_, answer);
+    case 2081: {
+      const CSlideSetup* slides = AttachedDocument()->FindSlideSetup();
+      if (!slides) return -1;
+      return answerLong(slides->GetRunAnimation());
+    }
+    case 2082: {
+      const CSlideSetup* slides = AttachedDocument()->FindSlideSetup();
+      if (!slides) return -1;
+      return answerLong(slides->m_values.inputMode == kViewSlideMarkerInput);
     }
     case 2101:
       return answerLong(AttachedDocument()->GetDisplaySnapshot());

@@ -60,6 +60,7 @@
 #include "PageTabBar.h"
 #include "PaneLayout.h"
 #include "bwoleutl/OleUtlView.h"
+#include "com/Persist.h"
 #include "shared/ViewLibraryInterfaces.h"
 #include "win/Accelerators.h"
 #include "win/DragDrop.h"
@@ -285,6 +286,11 @@ class CDravView : public COleUtlView {
   BEGIN_INTERFACE_PART(ViewStateQuery, shared::IViewStateQuery)
   LONG QueryState(LONG code, LONG argument, VARIANT* answer) override;
   END_INTERFACE_PART(ViewStateQuery)
+  // The class the view reports from its class-identifier query:
+  // CLSID_DravViewReported, not its factory's class.
+  BEGIN_INTERFACE_PART(Persist, IPersist)
+  HRESULT GetClassID(CLSID* clsid) override;
+  END_INTERFACE_PART(Persist)
 
  protected:
   int OnCreate(CREATESTRUCTW* cs);
@@ -322,6 +328,7 @@ class CDravView : public COleUtlView {
   CPtrList& CurrentList() { return paneLists_[static_cast<size_t>(layout_)]; }
   PanePageFacts PageFacts() const;
   bool CreatePaneWindow(CEditPane* pane);
+  RECT SlideWindowRect() const;
   void DestroyPane(CEditPane* pane);
   void ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane);
   void PaintPaneFrame(COLORREF colour, CEditPane* pane);

@@ -124,14 +124,27 @@ void CDravView::SetActivePane(CEditPane* pane) {
 }
 
 // The last mouse point, from the view's client area through the screen to
-// the active pane's client area and into document units.
+// the active pane's client area into document units, corrected by the
+// pane's snapping. While the display is locked, a mode that tracks the
+// mouse gets the cursor's own position instead (the view's last point may
+// be stale then), without snapping.
 void CDravView::GetMouseDocPoint(POINT* point) const {
   CEditPane* pane = GetActivePane();
   if (!point || !pane || !pane->m_hWnd || !m_hWnd) return;
+  CMouseMode* mode = AttachedDocument() ? AttachedDocument()->GetCurrentMode() : nullptr;
+  if (TheDravApp().IsDisplayLocked() && mode &&
+      mode->GetSelectionState() == CMouseMode::kStateTracking) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(pane->m_hWnd, &cursor);
+    *point = POINT{pane->ClientToDocX(cursor.x), pane->ClientToDocY(cursor.y)};
+    return;
+  }
   POINT at = lastMousePoint_;
   ClientToScreen(m_hWnd, &at);
   ScreenToClient(pane->m_hWnd, &at);
   pane->ClientToDocPoint(&at);
+  pane->SnapPoint(&at, mode, 0, 0);
   *point = at;
 }
 
@@ -227,8 +240,9 @@ int CDravView::SetFocusPane(CEditPane* pane) {
 
 void CDravView::ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane) {
   if (layout_ == kLayoutNormal && GetPaneCount() > 1 && m_hWnd) {
-    if (oldPane) PaintPaneFrame(GetSysColor(COLOR_INACTIVECAPTION), oldPane);
-    PaintPaneFrame(GetSysColor(COLOR_ACTIVECAPTION), newPane);
+    const CDravControlApp& app = TheDravApp();
+    if (oldPane) PaintPaneFrame(app.GetSystemColour(COLOR_INACTIVECAPTION), oldPane);
+    PaintPaneFrame(app.GetSystemColour(COLOR_ACTIVECAPTION), newPane);
   }
   (oldPane ? oldPane : newPane)->SetFocusFlag(false);
   newPane->SetFocusFlag(true);

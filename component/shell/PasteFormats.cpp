@@ -31,17 +31,19 @@ UINT FirstOffered(COleDataObject& data, std::initializer_list<PasteCandidate> ca
 
 }  // namespace
 
+// A format whose registration failed is 0 and is never offered; the
+// others, and the system formats, are chosen as usual.
 UINT CDravControlApp::ChoosePasteFormat(COleDataObject& data, bool preferImage) {
-  if (!RegisterClipboardFormats()) return 0;
+  RegisterClipboardFormats();
   auto own = [this](DravClipboardFormat f) { return GetClipboardFormat(f); };
   UINT photo = own(DravClipboardFormat::PhotoRetouchImage);
-  UINT chosen = FirstOffered(
-      data, {{own(DravClipboardFormat::FrameData), TYMED_ISTORAGE},
-             {own(DravClipboardFormat::NativeDocumentCurrent), TYMED_ISTORAGE},
-             {preferImage ? photo : 0, TYMED_ISTORAGE},
-             {own(DravClipboardFormat::NativeDocument), TYMED_HGLOBAL},
-             {preferImage ? 0 : photo, TYMED_ISTORAGE},
-             {own(DravClipboardFormat::WordProcessorObject), TYMED_NULL}});
+  UINT chosen =
+      FirstOffered(data, {{own(DravClipboardFormat::FrameData), TYMED_ISTORAGE},
+                          {own(DravClipboardFormat::NativeDocumentCurrent), TYMED_ISTORAGE},
+                          {preferImage ? photo : 0, TYMED_ISTORAGE},
+                          {own(DravClipboardFormat::NativeDocument), TYMED_HGLOBAL},
+                          {preferImage ? 0 : photo, TYMED_ISTORAGE},
+                          {own(DravClipboardFormat::WordProcessorObject), TYMED_NULL}});
   if (chosen) return chosen;
   CDravDoc* doc = GetActiveDocument();
   if (doc && IsOwnEmbeddedObject(data)) return doc->m_cfEmbedSource;
@@ -53,7 +55,7 @@ UINT CDravControlApp::ChoosePasteFormat(COleDataObject& data, bool preferImage) 
 }
 
 UINT CDravControlApp::ChooseTextPasteFormat(COleDataObject& data) {
-  if (!RegisterClipboardFormats()) return 0;
+  RegisterClipboardFormats();
   return FirstOffered(data, {{GetClipboardFormat(DravClipboardFormat::NativeText), TYMED_HGLOBAL},
                              {GetClipboardFormat(DravClipboardFormat::Csv), TYMED_NULL},
                              {GetClipboardFormat(DravClipboardFormat::RichText), TYMED_HGLOBAL},
@@ -63,7 +65,9 @@ UINT CDravControlApp::ChooseTextPasteFormat(COleDataObject& data) {
 
 bool CDravControlApp::IsOwnEmbeddedObject(COleDataObject& data) {
   CDravDoc* doc = GetActiveDocument();
-  if (!doc || !RegisterClipboardFormats()) return false;
+  if (!doc) return false;
+  RegisterClipboardFormats();
+  const UINT documentClass = GetClipboardFormat(DravClipboardFormat::DocumentClass);
   FORMATETC etc{doc->m_cfEmbedSource, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTORAGE};
   STGMEDIUM medium{};
   if (!data.GetData(doc->m_cfEmbedSource, &medium, &etc)) return false;
@@ -74,8 +78,8 @@ bool CDravControlApp::IsOwnEmbeddedObject(COleDataObject& data) {
       own = true;
     } else {
       CLIPFORMAT stored = 0;
-      own = SUCCEEDED(ReadFmtUserTypeStg(medium.pstg, &stored, nullptr)) &&
-            stored == GetClipboardFormat(DravClipboardFormat::DocumentClass);
+      own = documentClass != 0 && SUCCEEDED(ReadFmtUserTypeStg(medium.pstg, &stored, nullptr)) &&
+            stored == documentClass;
     }
   }
   ReleaseStgMedium(&medium);
@@ -87,19 +91,18 @@ int CDravControlApp::CanPaste() {
   if (!clipboard.AttachClipboard() || !RegisterClipboardFormats()) return 0;
   CDravDoc* doc = GetActiveDocument();
   auto own = [this](DravClipboardFormat f) { return GetClipboardFormat(f); };
-  if (FirstOffered(clipboard,
-                   {{doc ? doc->m_cfLinkSource : 0u, TYMED_NULL},
-                    {doc ? doc->m_cfEmbeddedObject : 0u, TYMED_NULL},
-                    {own(DravClipboardFormat::NativeDocumentCurrent), TYMED_ISTORAGE},
-                    {own(DravClipboardFormat::NativeDocument), TYMED_NULL},
-                    {own(DravClipboardFormat::FrameData), TYMED_ISTORAGE},
-                    {CF_METAFILEPICT, TYMED_NULL},
-                    {CF_DIB, TYMED_NULL},
-                    {CF_BITMAP, TYMED_NULL},
-                    {own(DravClipboardFormat::NativeText), TYMED_NULL},
-                    {own(DravClipboardFormat::RichText), TYMED_NULL},
-                    {CF_UNICODETEXT, TYMED_NULL},
-                    {CF_TEXT, TYMED_NULL}})) {
+  if (FirstOffered(clipboard, {{doc ? doc->m_cfLinkSource : 0u, TYMED_NULL},
+                               {doc ? doc->m_cfEmbeddedObject : 0u, TYMED_NULL},
+                               {own(DravClipboardFormat::NativeDocumentCurrent), TYMED_ISTORAGE},
+                               {own(DravClipboardFormat::NativeDocument), TYMED_NULL},
+                               {own(DravClipboardFormat::FrameData), TYMED_ISTORAGE},
+                               {CF_METAFILEPICT, TYMED_NULL},
+                               {CF_DIB, TYMED_NULL},
+                               {CF_BITMAP, TYMED_NULL},
+                               {own(DravClipboardFormat::NativeText), TYMED_NULL},
+                               {own(DravClipboardFormat::RichText), TYMED_NULL},
+                               {CF_UNICODETEXT, TYMED_NULL},
+                               {CF_TEXT, TYMED_NULL}})) {
     return 1;
   }
   return doc && Offers(clipboard, {doc->m_cfEmbedSource, TYMED_NULL}) ? 2 : 0;

@@ -24,11 +24,14 @@ int32_t RoundedInt(double value) { return static_cast<int32_t>(std::round(value)
 
 }  // namespace
 
+// Rounded first, so that a value just outside the range that rounds into
+// it is taken.
 int32_t RoundToInt32(double value) {
-  if (!(value >= -2147483648.0 && value <= 2147483647.0)) {
+  const double rounded = std::round(value);
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
     ThrowDocumentError(kValueOutOfRangeError);
   }
-  return RoundedInt(value);
+  return static_cast<int32_t>(rounded);
 }
 
 int32_t TenthPointToInternal(int32_t tenths) {

@@ -9,8 +9,8 @@
 // The error raised when a converted value leaves the signed 32-bit range.
 inline constexpr shared::DocumentErrorCode kValueOutOfRangeError = 0x2020BAE;
 
-// Raises kValueOutOfRangeError when value lies outside -2147483648 to
-// 2147483647 (before rounding).
+// Rounds half away from zero; raises kValueOutOfRangeError when the
+// rounded value lies outside -2147483648 to 2147483647.
 int32_t RoundToInt32(double value);
 // Tenths of a point and the internal size unit: x 6502 / 4608 and back.
 int32_t TenthPointToInternal(int32_t tenths);

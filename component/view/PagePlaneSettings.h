@@ -23,4 +23,14 @@ struct PagePlaneSettings {
   void SetViewPlanes(uint16_t mask) { viewPlanes = mask; }
   void SetSelectPlanes(uint16_t mask) { selectPlanes = mask; }
   void SetBackPages(uint16_t pages) { backPages = pages; }
+
+  // Shows assist line n (0-based) of a document that has lineCount lines
+  // on the page; false, nothing changed, for an n outside the lines (or
+  // the mask) or a line shown already.
+  bool AddAssistLineGroup(uint32_t n, uint32_t lineCount) {
+    constexpr uint32_t kMaskBits = 32;
+    if (n >= lineCount || n >= kMaskBits || (assistLineMask >> n & 1) != 0) return false;
+    assistLineMask |= 1u << n;
+    return true;
+  }
 };

@@ -35,6 +35,7 @@ enum class HandleKind : uint8_t {
   kEnhMetaFile,
   kPointer,
   kAccelerator,
+  kMonitor,
 };
 
 class HandleTable {

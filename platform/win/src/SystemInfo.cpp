@@ -1,6 +1,8 @@
 #include "win/SystemInfo.h"
 
 #include <array>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "GdiObjects.h"
@@ -9,7 +11,7 @@
 namespace {
 
 // The classic desktop scheme, by COLOR_* index.
-constexpr std::array<COLORREF, 25> kSysColors = {
+constexpr std::array<COLORREF, 25> kDefaultSysColors = {
     RGB(212, 208, 200),  // COLOR_SCROLLBAR
     RGB(58, 110, 165),   // COLOR_BACKGROUND
     RGB(10, 36, 106),    // COLOR_ACTIVECAPTION
@@ -82,27 +84,58 @@ constexpr std::pair<int, int> kMetrics[] = {
     {SM_CYVIRTUALSCREEN, kScreenHeight},
 };
 
+// The colours in force (SetSysColors changes them for the process) and the
+// stock brush of each, which follows its colour as Windows' do.
+struct SysColours {
+  std::mutex lock;
+  std::array<COLORREF, kDefaultSysColors.size()> colours = kDefaultSysColors;
+  std::array<std::shared_ptr<win::detail::BrushObject>, kDefaultSysColors.size()> brushes;
+  std::array<HBRUSH, kDefaultSysColors.size()> handles{};
+};
+
+SysColours& TheSysColours() {
+  static SysColours state;
+  return state;
+}
+
+bool IsSysColorIndex(int index) {
+  return index >= 0 && index < static_cast<int>(kDefaultSysColors.size());
+}
+
 }  // namespace
 
 DWORD GetSysColor(int index) {
-  if (index < 0 || index >= static_cast<int>(kSysColors.size())) return 0;
-  return kSysColors[index];
+  if (!IsSysColorIndex(index)) return 0;
+  SysColours& state = TheSysColours();
+  std::lock_guard<std::mutex> hold(state.lock);
+  return state.colours[index];
 }
 
 HBRUSH GetSysColorBrush(int index) {
   using namespace win::detail;
-  if (index < 0 || index >= static_cast<int>(kSysColors.size())) return nullptr;
-  static const std::array<HBRUSH, kSysColors.size()> brushes = [] {
-    std::array<HBRUSH, kSysColors.size()> made{};
-    for (size_t i = 0; i < made.size(); ++i) {
-      auto b = std::make_shared<BrushObject>();
-      b->stock = true;
-      b->color = kSysColors[i];
-      made[i] = NewBrush(b);
-    }
-    return made;
-  }();
-  return brushes[index];
+  if (!IsSysColorIndex(index)) return nullptr;
+  SysColours& state = TheSysColours();
+  std::lock_guard<std::mutex> hold(state.lock);
+  if (!state.handles[index]) {
+    auto b = std::make_shared<BrushObject>();
+    b->stock = true;
+    b->color = state.colours[index];
+    state.brushes[index] = b;
+    state.handles[index] = NewBrush(b);
+  }
+  return state.handles[index];
+}
+
+BOOL SetSysColors(int count, const INT* elements, const COLORREF* values) {
+  if (count < 0 || (count > 0 && (!elements || !values))) return FALSE;
+  SysColours& state = TheSysColours();
+  std::lock_guard<std::mutex> hold(state.lock);
+  for (int i = 0; i < count; ++i) {
+    if (!IsSysColorIndex(elements[i])) continue;
+    state.colours[elements[i]] = values[i];
+    if (state.brushes[elements[i]]) state.brushes[elements[i]]->color = values[i];
+  }
+  return TRUE;
 }
 
 int GetSystemMetrics(int index) {

@@ -444,6 +444,42 @@ TEST_F(CompositeFigureTest, PlacementScalesTurnsAndMovesAboutTheReferencePoint) 
   EXPECT_EQ(shared::ReadI32LE(line + 28), 307);
 }
 
+// A document that keeps no text frames cannot start the text relayout: the
+// placement of a figure with text answers 0 and changes nothing.
+TEST_F(CompositeFigureTest, PlacementWithTextNeedsTheDocumentsTextRelayout) {
+  ASSERT_TRUE(group_.AddChild(Line(100, 100, 200, 100).data(), 0, 0, 1));
+  const Bytes before = RecordOf(group_);
+  Bytes placement(24, 0);
+  shared::PutI32LE(placement.data() + 10, 5);
+  shared::PutU16LE(placement.data() + 18, 1024);
+  shared::PutU16LE(placement.data() + 20, 1024);
+  EXPECT_EQ(group_.ApplyPlacementEx(placement.data()), 0);
+  EXPECT_EQ(RecordOf(group_), before);
+}
+
+// Scales of 1024 are 100 %: percent = trunc(scale x 25 / 256).
+TEST_F(CompositeFigureTest, TextPercentagesOfAPlacement) {
+  struct Case {
+    uint16_t scaleX, scaleY;
+    int mode;
+    int percent, percentY;
+  };
+  const Case cases[] = {
+      {1024, 512, 0, 50, 50},  {1024, 512, 1, 50, 50},    {1024, 512, 2, 100, 50},
+      {512, 2048, 0, 50, 200}, {2047, 1024, 2, 199, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scaleX << " " << c.scaleY << " mode " << c.mode);
+    Bytes placement(24, 0);
+    shared::PutU16LE(placement.data() + 18, c.scaleX);
+    shared::PutU16LE(placement.data() + 20, c.scaleY);
+    const CCompositeFigure::TextPercentages p =
+        CCompositeFigure::PlacementTextPercentages(placement.data(), c.mode);
+    EXPECT_EQ(p.percent, c.percent);
+    EXPECT_EQ(p.percentY, c.percentY);
+  }
+}
+
 TEST_F(CompositeFigureTest, ReferenceFromRectsCentresTheInnerBox) {
   const FDMRECT inner{0, 0, 100, 40};
   const FDMRECT outer{0, 0, 300, 100};

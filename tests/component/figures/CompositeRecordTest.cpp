@@ -401,6 +401,46 @@ TEST_F(CompositeRecordTest, CopyAttachedBlocksByKeyMask) {
   SprClearErrorState();
 }
 
+// A block the store refuses to read from the source, or to write into the
+// target, raises the store's own error (a damaged chain: 0x2020BAD) and
+// leaves the target as it was.
+TEST_F(CompositeRecordTest, CopyAttachedBlocksRaisesTheStoresErrorForARefusedReadOrWrite) {
+  auto damageChain = [](Bytes& composite) {
+    const uint16_t chainAt = U16(composite, 14);
+    ASSERT_NE(chainAt, 0);
+    shared::PutU16LE(composite.data() + chainAt + 2, 2);  // an entry shorter than its head
+  };
+  Bytes sound = Empty();
+  SetBlock(sound, 1, std::vector<uint8_t>(16, 'n'));
+  Bytes damagedSource = sound;
+  damageChain(damagedSource);
+  Bytes target = Empty();
+  ASSERT_TRUE(Append(target, figtest::Point(0, 0)));
+  Bytes damagedTarget = target;
+  SetBlock(damagedTarget, 3, std::vector<uint8_t>(32, 'm'));
+  damageChain(damagedTarget);
+
+  struct Case {
+    const char* what;
+    Bytes* target;
+    const Bytes* source;
+  };
+  const Case cases[] = {{"read", &target, &damagedSource}, {"write", &damagedTarget, &sound}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes before = *c.target;
+    SprClearErrorState();
+    try {
+      figures::CopyAttachedBlocks(store_, c.target->data(), c.source->data(), 0x01);
+      ADD_FAILURE() << "no exception";
+    } catch (const CSprException& e) {
+      EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x2020BADu);
+    }
+    EXPECT_EQ(*c.target, before);
+  }
+  SprClearErrorState();
+}
+
 TEST_F(CompositeRecordTest, AttachedBlocksFollowTheRulesOfTheirKeys) {
   Bytes r = Empty();
   auto set = [&](int key, std::string_view text) {

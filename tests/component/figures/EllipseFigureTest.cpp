@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CompositeFigure.h"
@@ -76,6 +77,58 @@ TEST_F(EllipseFigureTest, ArcAnswersItsEndsExactlyOnTheCentreLines) {
   EXPECT_EQ(last.x, 1000);
   EXPECT_EQ(last.y, 2077);
   EXPECT_FALSE(arc->IsFullCircle());
+}
+
+// Word 6 bit 9 set closes the arc with its chord, clear with the two pie
+// lines through the centre; each line is a fresh 32-byte line record.
+TEST_F(EllipseFigureTest, AClosedOutlineAddsTheChordOrThePieLines) {
+  using Line = std::pair<FDMPOINT, FDMPOINT>;
+  struct Case {
+    uint16_t style;
+    std::vector<Line> lines;
+  };
+  const FDMPOINT centre{1000, 2000}, start{1100, 2000}, end{1000, 2100};
+  const Case cases[] = {{0x0200, {{start, end}}}, {0x0000, {{centre, start}, {centre, end}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    Bytes record = Arc(1000, 2000, 100, 100, 0, 5760);
+    shared::PutU16LE(record.data() + 6, c.style);
+    auto arc = Loaded(record);
+    CCompositeFigure target;
+    target.SetDocument(&document_);
+    int scanned = -1;
+    auto scan = [&](CCompositeFigure* composite) {
+      scanned = shared::ReadU16LE(composite->GetRecord() + 6);
+      return 2;
+    };
+    EXPECT_EQ(arc->AppendClosedOutline(&target, arc.get(), scan), 2);
+    ASSERT_EQ(scanned, 1 + static_cast<int>(c.lines.size()));
+    EXPECT_EQ(target.GetChild(0)[2] & 0x1F, 4);
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      const uint8_t* line = target.GetChild(static_cast<int16_t>(i + 1));
+      EXPECT_EQ(line[2] & 0x1F, 1);
+      EXPECT_EQ(shared::ReadU16LE(line + 4), 32);
+      EXPECT_EQ(shared::ReadI32LE(line + 16), c.lines[i].first.x);
+      EXPECT_EQ(shared::ReadI32LE(line + 20), c.lines[i].first.y);
+      EXPECT_EQ(shared::ReadI32LE(line + 24), c.lines[i].second.x);
+      EXPECT_EQ(shared::ReadI32LE(line + 28), c.lines[i].second.y);
+    }
+  }
+}
+
+// One outline counts only when the scan left one child.
+TEST_F(EllipseFigureTest, AClosedOutlineOfOneOutlineNeedsOneChild) {
+  auto arc = Loaded(Arc(1000, 2000, 100, 100, 0, 5760));
+  CCompositeFigure apart;
+  apart.SetDocument(&document_);
+  EXPECT_EQ(arc->AppendClosedOutline(&apart, arc.get(), [](CCompositeFigure*) { return 1; }), 0);
+  CCompositeFigure joined;
+  joined.SetDocument(&document_);
+  auto join = [](CCompositeFigure* composite) {
+    while (shared::ReadU16LE(composite->GetRecord() + 6) > 1) composite->RemoveChild(1);
+    return 1;
+  };
+  EXPECT_EQ(arc->AppendClosedOutline(&joined, arc.get(), join), 1);
 }
 
 TEST_F(EllipseFigureTest, FullCircleMeansEqualNormalisedAngles) {

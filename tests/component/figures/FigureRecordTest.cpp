@@ -404,6 +404,25 @@ TEST(FigureRecordTest, DropSolidUserLineStyleLeavesDamagedContainersAlone) {
   EXPECT_EQ(r, before);
 }
 
+// Kinds 12-22 have no style word at offset 6 (a frame's left coordinate, a
+// text frame's length or text position lies there): a tail that looks like
+// a solid user style changes nothing in them, alone or inside a composite.
+TEST(FigureRecordTest, DropSolidUserLineStyleLeavesFramesAndReferencesAsTheyAre) {
+  const uint8_t solid[6] = {1, 0, 0, 0, 0, 0};
+  for (int kind : {12, 13, 14, 15, 20, 21, 22}) {
+    SCOPED_TRACE(kind);
+    std::vector<uint8_t> r(92, 0);
+    r[0] = 1;
+    shared::PutU16LE(r.data() + 2, static_cast<uint16_t>(0x6000 | kind));
+    shared::PutU16LE(r.data() + 4, 92);
+    shared::PutU16LE(r.data() + 6, 0x00FF);
+    std::memcpy(r.data() + 86, solid, 6);
+    const std::vector<uint8_t> before = r;
+    DropSolidUserLineStyle(r.data());
+    EXPECT_EQ(r, before);
+  }
+}
+
 TEST(FigureRecordTest, KindNamesAndShapeTypes) {
   EXPECT_EQ(figures::FigureKindInfo(9).displayName, u"ﾍﾞｼﾞｴ曲線");
   EXPECT_EQ(figures::FigureKindInfo(12).shapeType, 11);

@@ -13,6 +13,7 @@
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
 #include "TestFigureDocument.h"
+#include "bwfdm/FdmGeometry.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 
@@ -107,6 +108,40 @@ TEST_F(PointFiguresTest, PointInsertingAVertexBecomesATwoPointSet) {
     // The item took vertex 1; the selected point 0 stays where it is.
     EXPECT_EQ(item.GetCurrentVertex(), 0);
     EXPECT_EQ(item.GetRanges().size(), 1u);
+  }
+}
+
+// A point with a user dot pattern (word 6 bit 7) keeps the pattern behind
+// the two points, then its attached data; the length counts every byte, as
+// the store measures it.
+TEST_F(PointFiguresTest, PointWithAUserDotPatternKeepsItBehindTheTwoPoints) {
+  const uint8_t pattern[6] = {1, 0, 0xF0, 0x0F, 0xAA, 0x55};
+  for (int attached : {0, 4}) {
+    SCOPED_TRACE(attached);
+    Bytes record = figtest::Point(70, -30);
+    shared::PutU16LE(record.data() + 6, 0x0080 | 2);
+    record.insert(record.end(), std::begin(pattern), std::end(pattern));
+    for (int i = 0; i < attached; ++i) record.push_back(static_cast<uint8_t>(0xC0 + i));
+    shared::PutU16LE(record.data() + 4, static_cast<uint16_t>(record.size()));
+    shared::PutU16LE(record.data() + 14, attached ? 30 : 0);
+    ASSERT_EQ(FdmGetRecordSize(document_.FigureStore(), record.data(), 0), 30);
+    auto point = Loaded<CPointFigure>(record);
+    CSelectionItem item;
+    item.TogglePoint(0);
+    ASSERT_TRUE(point->InsertVertex(FDMPOINT{}, &item));
+    const uint8_t* r = point->GetRecord();
+    EXPECT_EQ(r[2] & 0x1F, 5);
+    EXPECT_EQ(shared::ReadU16LE(r + 6), 0x0082);
+    EXPECT_EQ(shared::ReadU16LE(r + 16), 2);
+    EXPECT_EQ(PointAtOffset(r, 26).x, 70);
+    EXPECT_EQ(0, std::memcmp(r + 34, pattern, sizeof pattern));
+    EXPECT_EQ(shared::ReadU16LE(r + 4), 40 + attached);
+    EXPECT_EQ(shared::ReadU16LE(r + 14), attached ? 40 : 0);
+    for (int i = 0; i < attached; ++i) EXPECT_EQ(r[40 + i], 0xC0 + i);
+    // The store measures the point set's own bytes (pattern included) and
+    // the whole record as the length field says.
+    EXPECT_EQ(FdmGetRecordSize(document_.FigureStore(), r, 0), 40);
+    EXPECT_EQ(FdmGetRecordSize(document_.FigureStore(), r, 1), shared::ReadU16LE(r + 4));
   }
 }
 

@@ -230,4 +230,18 @@ TEST_F(ChangeAttributesTest,
   EXPECT_NE(doc->GetChangeBorder(), doc->GetBorder(0));
 }
 
+// Activating the document that is active already runs none of the
+// activation's steps: no summary, nothing copied.
+TEST_F(ChangeAttributesTest, ActivatingTheActiveDocumentAgainRunsNoSummaryAndCopiesNothing) {
+  AppServicesDocPtr doc = MakeAppServicesDocument();
+  app.SetCopyChangeAttributes(1);
+  app.GetChangeBorder()->m_color = 0x0000FF;
+  ASSERT_EQ(app.SetActiveDocument(doc.get()), 1);
+  ASSERT_EQ(doc->GetBorder(0)->m_color, 0x0000FFu);
+
+  doc->GetBorder(0)->m_color = 0x00FF00;
+  EXPECT_EQ(app.SetActiveDocument(doc.get()), 0);
+  EXPECT_EQ(doc->GetBorder(0)->m_color, 0x00FF00u);
+}
+
 }  // namespace

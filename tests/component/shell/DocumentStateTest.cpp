@@ -171,19 +171,23 @@ TEST_F(DocumentStateTest, AddedRecordsGetTheAxisFlagsAndANormalisedRectangle) {
   EXPECT_EQ(doc->ReadAssistLine(read, 0), 1);
 }
 
-TEST_F(DocumentStateTest, The33rdAssistLineIsRefusedWith0x2020BE9AndTheTableKeeps32) {
+TEST_F(DocumentStateTest, The33rdAssistLineIsIgnoredWithoutAnErrorAndTheTableKeeps32) {
   for (int i = 0; i < 32; ++i) {
     const AssistLineRecord record(i == 31 ? u"last" : u"line", 1, 0, 0);
-    doc->AddAssistLine(record.bytes, 0);
+    ASSERT_EQ(doc->AddAssistLine(record.bytes, 0), 1);
   }
   const AssistLineRecord extra(u"extra", 1, 0, 0);
-  EXPECT_EQ(DocumentStateRaised([&] { doc->AddAssistLine(extra.bytes, 0); }), 0x2020BE9u);
+  int added = -1;
+  EXPECT_EQ(DocumentStateRaised([&] { added = doc->AddAssistLine(extra.bytes, 0); }), 0u);
+  EXPECT_EQ(added, 0);
   EXPECT_EQ(doc->GetAssistLineCount(), 32u);
   uint8_t read[112];
   int32_t index = -1;
   EXPECT_EQ(doc->FindAssistLineByName(read, &index, u"extra"), 0);
   ASSERT_EQ(doc->FindAssistLineByName(read, &index, u"last"), 1);
   EXPECT_EQ(index, 31);
+  // Every page shows the 32 lines; the ignored one changed nothing.
+  EXPECT_EQ(doc->GetPagePlaneSettings()[0].assistLineMask, 0xFFFFFFFFu);
 }
 
 TEST_F(DocumentStateTest, ARelativeRecordOf10MillimetresMoves400FromTheBase) {

@@ -275,10 +275,10 @@ TEST_F(AppTest, BrushesPenAndSystemColoursAreMade) {
   ASSERT_EQ(GetObjectW(app.GetWhitePen(), sizeof pen, &pen), static_cast<int>(sizeof pen));
   EXPECT_EQ(pen.lopnColor, 0xFFFFFFu);
   EXPECT_EQ(pen.lopnWidth.x, 1);
-  EXPECT_EQ(app.GetSystemColourAt(2), GetSysColor(COLOR_BTNFACE));
-  EXPECT_EQ(app.GetSystemColourAt(6), GetSysColor(COLOR_ACTIVECAPTION));
-  EXPECT_EQ(app.GetSystemColourAt(9), GetSysColor(COLOR_INACTIVECAPTION));
-  EXPECT_EQ(app.GetSystemColourAt(12), GetSysColor(COLOR_3DLIGHT));
+  for (int colour : {COLOR_BTNFACE, COLOR_ACTIVECAPTION, COLOR_INACTIVECAPTION, COLOR_3DLIGHT}) {
+    EXPECT_EQ(app.GetSystemColour(colour), GetSysColor(colour)) << colour;
+  }
+  EXPECT_EQ(app.GetSystemColour(COLOR_HIGHLIGHT), 0u);  // not in the snapshot
   EXPECT_EQ(app.GetScrollBarHeight(), GetSystemMetrics(SM_CYHSCROLL));
 }
 

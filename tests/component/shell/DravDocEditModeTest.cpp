@@ -157,17 +157,18 @@ TEST_F(DravDocEditModeTest, CentreModesReadTheEditSetupsCentrePoints) {
 
 TEST_F(DravDocEditModeTest, TheSpecialFigureModeIsRebuiltOnlyForAnotherKind) {
   CDravDoc* doc = NewDocument();
-  doc->GetInputSetup()->m_specialFigureKind = 3;
+  doc->GetInputSetup()->m_specialFigureKind = 56;
   ASSERT_EQ(doc->SetInputMode(51), 1);
+  EXPECT_EQ(InstalledSpec(doc).args[0], 56);
   const CMouseMode* first = doc->GetCurrentMode();
   ASSERT_EQ(doc->SetInputMode(51), 1);
   EXPECT_EQ(doc->GetCurrentMode(), first);
   EXPECT_EQ(doc->GetPreviousInputModeType(), 1);
-  doc->GetInputSetup()->m_specialFigureKind = 4;
+  doc->GetInputSetup()->m_specialFigureKind = 57;
   ASSERT_EQ(doc->SetInputMode(51), 1);
   EXPECT_NE(doc->GetCurrentMode(), first);
   EXPECT_EQ(doc->GetPreviousInputModeType(), 51);
-  EXPECT_EQ(InstalledSpec(doc).args[0], 4);
+  EXPECT_EQ(InstalledSpec(doc).args[0], 57);
 }
 
 // Activating a document that places special figures builds that mode again
@@ -186,8 +187,12 @@ TEST_F(DravDocEditModeTest, ActivationBuildsTheSpecialFigureModeAfresh) {
 TEST_F(DravDocEditModeTest, TheMeasureLineModeIsRebuiltForAnotherType) {
   CDravDoc* doc = NewDocument();
   ASSERT_EQ(doc->SetInputMode(62), 1);
-  // The first switch to the running mode records the type it stands for.
+  const CMouseMode* built = doc->GetCurrentMode();
+  // Building the mode records no type: only the same-type check does, so
+  // the first switch to the running mode builds it once more.
   ASSERT_EQ(doc->SetInputMode(62), 1);
+  EXPECT_NE(doc->GetCurrentMode(), built);
+  EXPECT_EQ(doc->GetPreviousInputModeType(), 62);  // a switch took place
   const CMouseMode* settled = doc->GetCurrentMode();
   ASSERT_EQ(doc->SetInputMode(62), 1);
   EXPECT_EQ(doc->GetCurrentMode(), settled);

@@ -255,33 +255,44 @@ std::vector<uint8_t> SpanRecord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
   return r;
 }
 
-TEST(DravDocFigures, FiguresExtentUnitesClipsAndSkips) {
+// The extent is clipped to the paper: figures in the margins count, those
+// wholly outside the paper do not.
+TEST(DravDocFigures, FiguresExtentUnitesClipsToThePaperAndSkips) {
   FigureDocPtr doc = NewFigureDocument();
   int page = doc->GetFirstPageIndex();
   const int32_t o = CDravDoc::kPageOrigin;
-  const int32_t right = o + doc->GetPageWidth(), bottom = o + doc->GetPageHeight();
-  ASSERT_GT(doc->GetPageWidth(), 1000);
+  FDMRECT paper{};
+  doc->GetPageRect(&paper, 1);
+  // A new document's margins: 1000 left and right, 400 top and bottom.
+  ASSERT_EQ(paper.left, o - 1000);
+  ASSERT_EQ(paper.top, o - 400);
+  const int32_t bottom = o + doc->GetPageHeight();
   RECT extent{1, 1, 1, 1};
   EXPECT_EQ(doc->GetFiguresExtent(page, 0x3FFF, &extent, 0, false), 0);
   EXPECT_EQ(extent.left, 0);
   EXPECT_EQ(extent.bottom, 0);
 
-  ASSERT_EQ(doc->AppendFigure(page, SpanRecord(o + 100, o + 200, o + 300, o + 400, 1).data()), 1);
-  ASSERT_EQ(doc->AppendFigure(page, SpanRecord(right - 50, o + 10, right + 500, o + 20, 1).data()),
-            1);
-  ASSERT_EQ(doc->AppendFigure(page, SpanRecord(o - 900, o, o - 800, o + 5, 1).data()), 1);
-  ASSERT_EQ(doc->AppendFigure(page, SpanRecord(o + 1, bottom - 1, o + 2, bottom, 2).data()), 1);
+  const std::vector<uint8_t> figures[] = {
+      SpanRecord(o + 100, o + 200, o + 300, o + 400, 1),
+      SpanRecord(paper.right - 50, o + 10, paper.right + 500, o + 20, 1),  // crosses the edge
+      SpanRecord(o - 900, o, o - 800, o + 5, 1),                           // in the left margin
+      SpanRecord(o - 2000, o - 300, o - 1900, o - 290, 1),                 // off the paper
+      SpanRecord(o + 1, bottom - 1, o + 2, bottom, 2),
+  };
+  for (const auto& figure : figures) {
+    ASSERT_EQ(doc->AppendFigure(page, std::vector<uint8_t>(figure).data()), 1);
+  }
 
   ASSERT_EQ(doc->GetFiguresExtent(page, 0x0001, &extent, 0, false), 1);
-  EXPECT_EQ(extent.left, o + 100);
-  EXPECT_EQ(extent.top, o + 10);
-  EXPECT_EQ(extent.right, right);
+  EXPECT_EQ(extent.left, o - 900);
+  EXPECT_EQ(extent.top, o);
+  EXPECT_EQ(extent.right, paper.right);
   EXPECT_EQ(extent.bottom, o + 400);
 
   ASSERT_EQ(doc->GetFiguresExtent(page, 0x0001, &extent, 0, true), 1);
-  EXPECT_EQ(extent.left, o - 900);
-  EXPECT_EQ(extent.top, o);
-  EXPECT_EQ(extent.right, right + 500);
+  EXPECT_EQ(extent.left, o - 2000);
+  EXPECT_EQ(extent.top, o - 300);
+  EXPECT_EQ(extent.right, paper.right + 500);
 
   ASSERT_EQ(doc->GetFiguresExtent(page, 0x0002, &extent, 0, false), 1);
   EXPECT_EQ(extent.left, o + 1);

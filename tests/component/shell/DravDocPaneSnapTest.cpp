@@ -21,21 +21,22 @@
 
 namespace {
 
-// A mode that tells whether it wants point snapping.
+// A mode that tells whether it wants point snapping, in a selection state.
 class PaneSnapTestMode final : public CStandInMouseMode {
  public:
-  PaneSnapTestMode(CDravDoc* document, int wantsSnap)
-      : CStandInMouseMode(document, MouseModeSpec{}), wantsSnap_(wantsSnap) {}
+  PaneSnapTestMode(CDravDoc* document, int wantsSnap, int state = kStateIdle)
+      : CStandInMouseMode(document, MouseModeSpec{}), wantsSnap_(wantsSnap), state_(state) {}
   int WantsPointSnap(UINT finderFlags) override {
     askedFlags.push_back(finderFlags);
     return wantsSnap_;
   }
-  int GetSelectionState() override { return kStateIdle; }
+  int GetSelectionState() override { return state_; }
 
   std::vector<UINT> askedFlags;
 
  private:
   int wantsSnap_;
+  int state_;
 };
 
 // A figure search that moves the points it knows onto their targets and
@@ -75,18 +76,25 @@ class DravDocPaneSnapTest : public ActiveViewTest {
     pane->SetSnapFinder(&finder);
   }
   void TearDown() override {
+    TheDravApp().MutableSettings().displayLock = 0;
     FeedTab(false);
     if (pane) pane->SetSnapFinder(nullptr);
     ActiveViewTest::TearDown();
   }
   CDravDoc* doc() const { return doc_->get(); }
   // Each call installs a new mode (a switch to the same type keeps the mode).
-  PaneSnapTestMode* InstallMode(int wantsSnap) {
-    EXPECT_EQ(
-        doc()->SwitchInputMode(
-            ++modeType_, [&](int) { return std::make_unique<PaneSnapTestMode>(doc(), wantsSnap); }),
-        1);
+  PaneSnapTestMode* InstallMode(int wantsSnap, int state = CMouseMode::kStateIdle) {
+    EXPECT_EQ(doc()->SwitchInputMode(
+                  ++modeType_,
+                  [&](int) { return std::make_unique<PaneSnapTestMode>(doc(), wantsSnap, state); }),
+              1);
     return dynamic_cast<PaneSnapTestMode*>(doc()->GetCurrentMode());
+  }
+  // The view sees the mouse at a point of the pane's client area.
+  void MoveMouseOverPane(POINT paneClient) {
+    POINT at = paneClient;
+    MapWindowPoints(pane->m_hWnd, view->m_hWnd, &at, 1);
+    SendMessageW(view->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
   }
 
   static void FeedTab(bool down) {
@@ -182,6 +190,57 @@ TEST_F(DravDocPaneSnapTest, UnforcedSnappingAsksTheModeAndMovesTheSnapMark) {
   EXPECT_EQ(pane->SnapPoint(&nowhere, doc()->GetCurrentMode(), 0, 0), 0);
   EXPECT_EQ(pane->GetSnapMarkPosition().x, -1);
   EXPECT_EQ(pane->GetSnapMarkPosition().y, -1);
+}
+
+// The view's mouse point in document units is corrected by the pane's
+// snapping.
+TEST_F(DravDocPaneSnapTest, TheMouseDocPointIsTheViewsLastPointSnapped) {
+  ASSERT_NE(InstallMode(1), nullptr);
+  finder.defaultKinds = 33;
+  finder.targets[{pane->ClientToDocX(40), pane->ClientToDocY(30)}] =
+      POINT{pane->ClientToDocX(50), pane->ClientToDocY(60)};
+  MoveMouseOverPane(POINT{40, 30});
+  POINT at{};
+  view->GetMouseDocPoint(&at);
+  EXPECT_EQ(at.x, pane->ClientToDocX(50));
+  EXPECT_EQ(at.y, pane->ClientToDocY(60));
+  ASSERT_EQ(finder.searches.size(), 1u);
+  EXPECT_FALSE(finder.searches[0].forced);
+  // Where nothing is near the plain point comes back.
+  MoveMouseOverPane(POINT{12, 14});
+  view->GetMouseDocPoint(&at);
+  EXPECT_EQ(at.x, pane->ClientToDocX(12));
+  EXPECT_EQ(at.y, pane->ClientToDocY(14));
+}
+
+// Under the display lock a tracking mode gets the cursor's own position;
+// any other mode still the view's last point.
+TEST_F(DravDocPaneSnapTest, UnderTheDisplayLockATrackingModeGetsTheCursor) {
+  finder.defaultKinds = 33;
+  MoveMouseOverPane(POINT{40, 30});
+  POINT cursor{70, 80};
+  MapWindowPoints(pane->m_hWnd, nullptr, &cursor, 1);
+  ASSERT_TRUE(SetCursorPos(cursor.x, cursor.y));
+  TheDravApp().MutableSettings().displayLock = 1;
+  struct Case {
+    int state;
+    LONG clientX, clientY;
+  };
+  const Case cases[] = {{CMouseMode::kStateTracking, 70, 80}, {CMouseMode::kStateIdle, 40, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    ASSERT_NE(InstallMode(1, c.state), nullptr);
+    POINT at{};
+    view->GetMouseDocPoint(&at);
+    EXPECT_EQ(at.x, pane->ClientToDocX(c.clientX));
+    EXPECT_EQ(at.y, pane->ClientToDocY(c.clientY));
+  }
+  // Without the lock the tracking mode has the view's point too.
+  TheDravApp().MutableSettings().displayLock = 0;
+  ASSERT_NE(InstallMode(1, CMouseMode::kStateTracking), nullptr);
+  POINT at{};
+  view->GetMouseDocPoint(&at);
+  EXPECT_EQ(at.x, pane->ClientToDocX(40));
 }
 
 TEST_F(DravDocPaneSnapTest, EllipseReferencePointSnapsThroughTheActivePane) {

@@ -38,8 +38,8 @@ class PasteFormatsTest : public AppTest {
     if (medium == TYMED_ISTORAGE) {
       ILockBytes* bytes = nullptr;
       ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
-      ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                             0, &m.pstg),
+      ASSERT_EQ(StgCreateDocfileOnILockBytes(
+                    bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &m.pstg),
                 S_OK);
       bytes->Release();
       if (clsid != GUID_NULL) WriteClassStg(m.pstg, clsid);
@@ -134,6 +134,45 @@ TEST_F(PasteFormatsTest, ClipboardWithTextAnswers1) {
   Offer(CF_UNICODETEXT, TYMED_HGLOBAL);
   PutOnClipboard();
   EXPECT_EQ(app.CanPaste(), 1);
+}
+
+// The component started from a module that lacks the word-processor
+// object's format name: that one registration fails.
+class PasteFormatsOneNameMissingTest : public PasteFormatsTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    names_ = LoadLibraryW(u"bwtestformatnames.dll");
+    ASSERT_NE(names_, nullptr);
+    component_ = app.m_hInstance;
+    app.m_hInstance = names_;
+    source_ = new COleDataSource;
+  }
+  void TearDown() override {
+    app.m_hInstance = component_;
+    PasteFormatsTest::TearDown();
+    if (names_) FreeLibrary(names_);
+  }
+
+  HMODULE names_ = nullptr;
+  HINSTANCE component_ = nullptr;
+};
+
+TEST_F(PasteFormatsOneNameMissingTest, PicturesAndTextAreStillChosen) {
+  EXPECT_FALSE(app.RegisterClipboardFormats());
+  EXPECT_EQ(Format(DravClipboardFormat::WordProcessorObject), 0u);
+  EXPECT_NE(Format(DravClipboardFormat::FrameData), 0u);
+  Offer(CF_DIB, TYMED_HGLOBAL);
+  Offer(CF_TEXT, TYMED_HGLOBAL);
+  EXPECT_EQ(app.ChoosePasteFormat(Data(), false), static_cast<UINT>(CF_DIB));
+  EXPECT_EQ(app.ChoosePasteFormat(Data(), true), static_cast<UINT>(CF_DIB));
+  EXPECT_EQ(app.ChooseTextPasteFormat(Data()), static_cast<UINT>(CF_TEXT));
+  // The formats that did register keep their place in the order.
+  Offer(Format(DravClipboardFormat::Csv), TYMED_HGLOBAL);
+  EXPECT_EQ(app.ChooseTextPasteFormat(Data()), Format(DravClipboardFormat::Csv));
+  // Only the clipboard query answers nothing without every format.
+  PutOnClipboard();
+  EXPECT_EQ(app.CanPaste(), 0);
 }
 
 }  // namespace

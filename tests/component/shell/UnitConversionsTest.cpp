@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "bwpre/Errors.h"
 #include "DocumentError.h"
 #include "UnitConversions.h"
+#include "bwpre/Errors.h"
 
 namespace {
 
@@ -12,10 +12,13 @@ TEST(UnitConversionsTest, RoundToInt32RoundsHalfAwayFromZero) {
   EXPECT_EQ(RoundToInt32(2.4999), 2);
   EXPECT_EQ(RoundToInt32(2147483647.0), 2147483647);
   EXPECT_EQ(RoundToInt32(-2147483648.0), -2147483647 - 1);
+  // Rounding comes before the range check.
+  EXPECT_EQ(RoundToInt32(-2147483648.4), -2147483647 - 1);
+  EXPECT_EQ(RoundToInt32(2147483647.4), 2147483647);
 }
 
 TEST(UnitConversionsTest, RoundToInt32RaisesOutsideTheRange) {
-  for (double value : {2147483648.0, -2147483649.0, 1e300}) {
+  for (double value : {2147483648.0, 2147483647.5, -2147483648.5, -2147483649.0, 1e300}) {
     SCOPED_TRACE(value);
     try {
       RoundToInt32(value);

@@ -1,5 +1,6 @@
 // System colours and metrics: fixed values (the classic desktop scheme and a
-// 1280 x 1024 screen), so that every run draws the same pixels.
+// 1280 x 1024 screen), so that every run draws the same pixels. The colours
+// can be changed for the process, as the user changes them on the desktop.
 #pragma once
 
 #include "win/Handles.h"
@@ -43,8 +44,13 @@ inline constexpr int COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT;
 
 // 0 for an index outside the table.
 DWORD GetSysColor(int index);
-// A stock brush of the colour (never deleted); null outside the table.
+// A stock brush of the colour (never deleted); null outside the table. The
+// brush follows its colour when SetSysColors changes it.
 HBRUSH GetSysColorBrush(int index);
+// Sets count colours, elements[i] to values[i], for the whole process;
+// indexes outside the table are passed over. FALSE only for missing
+// arrays. The windows are not told (WM_SYSCOLORCHANGE is not sent).
+BOOL SetSysColors(int count, const INT* elements, const COLORREF* values);
 
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;

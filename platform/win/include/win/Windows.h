@@ -15,6 +15,7 @@
 #include "win/ImageList.h"
 #include "win/Input.h"
 #include "win/Metafile.h"
+#include "win/Monitor.h"
 #include "win/Paint.h"
 #include "win/ScrollBar.h"
 #include "win/SystemInfo.h"
