@@ -16,8 +16,6 @@
 // Rules of our own where the record leaves the choice:
 // - A polyline or Bezier result keeps the source's first word (plane byte
 //   and display flags); a rebuilt composite takes the source's first word.
-// - An arc outline of a fill is closed through its centre in arc fill mode
-//   2 (style bit 9, a pie) and by its chord otherwise, as the fill draws it.
 // - An ellipse or arc whose box meets the rectangle but which crosses its
 //   border nowhere lies outside and stays as it is (it is not made a
 //   composite of one arc).

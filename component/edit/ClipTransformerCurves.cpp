@@ -232,9 +232,8 @@ bool ClipTransformer::NormalizeOutline(const uint8_t* outline, std::vector<uint8
   std::vector<FDMPOINT> points;
   for (int i = 0; i < count; ++i) points.push_back({polygon[1 + 2 * i], polygon[2 + 2 * i]});
   const geometry::EllipseFields e = geometry::ReadEllipseFields(outline);
-  const uint16_t style = ReadU16LE(outline + kStyleAt);
   if (e.start % kFullArc != e.end % kFullArc) {
-    if (style & kArcFillMode2) points.push_back({e.cx, e.cy});
+    if (!ArcClosesByChord(outline)) points.push_back({e.cx, e.cy});
     points.push_back(points.front());
   }
   if (points.size() > kMaxPolylinePoints) return false;
@@ -243,8 +242,9 @@ bool ClipTransformer::NormalizeOutline(const uint8_t* outline, std::vector<uint8
   PutU16LE(polyline.data() + kKindWordAt,
            static_cast<uint16_t>((kindWord & ~shared::kFigureKindMask) |
                                  static_cast<uint16_t>(FigureKind::Polyline)));
-  PutU16LE(polyline.data() + kStyleAt,
-           static_cast<uint16_t>((style & kStyleLowByte) | kClosedOutlineStyle));
+  PutU16LE(
+      polyline.data() + kStyleAt,
+      static_cast<uint16_t>((ReadU16LE(outline + kStyleAt) & kStyleLowByte) | kClosedOutlineStyle));
   if (!FigureSplitter::AppendTrailingBlocks(Store(), outline, &polyline)) return false;
   *out = std::move(polyline);
   return true;

@@ -15,6 +15,7 @@
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
 #include "FigureSplitter.h"
+#include "FillRecord.h"
 #include "LineFigure.h"
 #include "ShapeInfo.h"
 #include "UnitConversions.h"
@@ -42,7 +43,6 @@ constexpr int kEndHandle = 5;
 constexpr int kEditPointCount = 6;
 constexpr int32_t kEllipseHitTolerance = 40;
 // Word 6 bit 9: an arc closes as a chord (set) or a pie (clear).
-constexpr uint16_t kArcChordBit = 0x0200;
 // Quadrant bounds of GetNearestEndPoint: half a quarter either side of each
 // axis angle.
 constexpr int kEighth = 2880;
@@ -365,7 +365,7 @@ int CEllipseFigure::AppendClosedOutline(CCompositeFigure* target, CFigureObject*
   FDMPOINT end{};
   arc->GetEndPoints(&start, &end);
   if (!target->AddChild(arc->GetRecord(), 0, 0, 1)) return 0;
-  const bool chord = (shared::ReadU16LE(GetRecord() + kStyleAt) & kArcChordBit) != 0;
+  const bool chord = ArcClosesByChord(GetRecord());
   const FDMPOINT centre = GetCentre();
   const std::pair<FDMPOINT, FDMPOINT> chordLine[] = {{start, end}};
   const std::pair<FDMPOINT, FDMPOINT> pieLines[] = {{centre, start}, {centre, end}};

@@ -33,8 +33,12 @@ inline constexpr uint16_t kFillNewFlag = 0x0008;
 inline constexpr uint32_t kNewFillColour = 0xFFFFFF;
 // A colour of this value or more is not written into a record.
 inline constexpr uint32_t kFirstUnwrittenColour = 0x1000000;
-// Style word bit 9 of an arc outline: arc fill mode 2.
+// Style word bit 9 of an arc outline: arc fill mode 2, the arc closed by its
+// chord; clear (mode 1), it is closed by the two radii through its centre.
 inline constexpr uint16_t kArcFillMode2 = 0x0200;
+inline bool ArcClosesByChord(const uint8_t* arc) {
+  return (static_cast<uint16_t>(arc[kStyleAt] | arc[kStyleAt + 1] << 8) & kArcFillMode2) != 0;
+}
 
 // Writes an empty fill behind the head that InitFigureRecordHeader(10)
 // wrote: length 0, no outline, fill flags 8, fill colour 0xFFFFFF, second

@@ -241,8 +241,7 @@ bool CFigureMeasure::BuildEllipseTable(const uint8_t* record, ScanOutline* out) 
       !FdmArcPointAt(store_, &endPoint, record, e.end)) {
     return false;
   }
-  const uint16_t style = shared::ReadU16LE(record + figures::kStyleAt);
-  if (style & figures::kArcFillMode2) {
+  if (figures::ArcClosesByChord(record)) {
     t.closing = {endPoint, t.startPoint};
   } else {
     t.closing = {endPoint, {e.cx, e.cy}, t.startPoint};

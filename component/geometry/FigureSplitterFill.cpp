@@ -478,8 +478,8 @@ bool FillCutFreeCurveMeets(HFDM store, const uint8_t* curve, const FillCutPoints
 }
 
 // Closes an outline for the cut and takes its region. Ellipses and arcs
-// become closed curves (an arc closed by its chord, or through the centre
-// for arc fill mode 2), kept whole when they do not cross the border; a
+// become closed curves (an arc closed by its chord in arc fill mode 2, else
+// through its centre), kept whole when they do not cross the border; a
 // free curve that meets neither the rectangle nor its closing chord is
 // kept whole, one that does is cut as a polyline; an open curve is closed
 // by a straight segment; a polyline by its first point. An outline of
@@ -507,7 +507,7 @@ bool FillCutPrepare(HFDM store, const uint8_t* outline, const FDMRECT& area, Fil
     const std::unique_ptr<uint8_t[]> converted = EllipseToBezierConverter(store).Convert(outline);
     if (!converted) return false;
     curve = BezierCurve::Read(converted.get());
-    const bool pie = (shared::ReadU16LE(outline + figures::kStyleAt) & figures::kArcFillMode2) != 0;
+    const bool pie = !figures::ArcClosesByChord(outline);
     if (pie && !curve.anchors.empty() &&
         !FillCutSame(curve.anchors.front(), curve.anchors.back())) {
       const geometry::EllipseFields e = geometry::ReadEllipseFields(outline);

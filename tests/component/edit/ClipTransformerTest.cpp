@@ -420,10 +420,13 @@ TEST_F(ClipTransformerTest, WrapInCompositePutsTheRecordUnderANewHead) {
 }
 
 TEST_F(ClipTransformerTest, NormalizeOutlineClosesAnArcByItsChordOrThroughItsCentre) {
-  for (uint16_t pie : {0, 0x0200}) {
-    SCOPED_TRACE(pie);
+  // Style bit 9 (arc fill mode 2) closes the arc by its chord; clear, the
+  // outline runs through the centre.
+  for (uint16_t chord : {0, 0x0200}) {
+    SCOPED_TRACE(chord);
+    const bool pie = chord == 0;
     Bytes arc = Circle(0, 0, 100, 0, 5760);
-    shared::PutU16LE(arc.data() + 6, static_cast<uint16_t>(pie | 0x0003));
+    shared::PutU16LE(arc.data() + 6, static_cast<uint16_t>(chord | 0x0003));
     Bytes out;
     ASSERT_TRUE(transformer_.NormalizeOutline(arc.data(), &out));
     EXPECT_EQ(U16(out, 6), 0x0A03);
