@@ -9,8 +9,8 @@ namespace {
 class CategoryRecord final : public CUndoRecord {
  public:
   int GetCategory() override { return 31; }  // figures deleted
-  int Undo(CDravDoc*, short*, RECT*, short*, RECT*) override { return 1; }
-  int Redo(CDravDoc*, short*, RECT*, short*, RECT*) override { return 1; }
+  int Undo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override { return 1; }
+  int Redo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override { return 1; }
 };
 
 TEST(UndoRecordTest, TheBaseAnswers) {
