@@ -107,27 +107,28 @@ int CSelectionUndo::Close(CDravDoc* document) {
 
 int CSelectionUndo::Undo(CDravDoc* document, short* firstPage, FDMRECT* firstArea,
                          short* secondPage, FDMRECT* secondArea) {
-  const int mode = GetUndoRedrawMode();
-  CSelection* selection = BuildSelection(document, kAfter, nullptr);
-  if (!selection) return 0;
-  if ((mode == kRedrawFirst || mode == kRedrawBoth) && !selection->GetRegion(firstArea)) return 0;
-  if (!UndoChange(document, selection)) return 0;
-  if ((mode == kRedrawBoth || mode == kRedrawSecond) && !selection->GetRegion(secondArea)) return 0;
-  *firstPage = states_[kAfter].page;
-  *secondPage = states_[kBefore].page;
-  return 1;
+  return Replay(document, false, firstPage, firstArea, secondPage, secondArea);
 }
 
 int CSelectionUndo::Redo(CDravDoc* document, short* firstPage, FDMRECT* firstArea,
                          short* secondPage, FDMRECT* secondArea) {
-  const int mode = GetRedoRedrawMode();
-  CSelection* selection = BuildSelection(document, kBefore, nullptr);
+  return Replay(document, true, firstPage, firstArea, secondPage, secondArea);
+}
+
+// The first area is the extent of the state the step starts from, the
+// second that of the state it leaves.
+int CSelectionUndo::Replay(CDravDoc* document, bool redo, short* firstPage, FDMRECT* firstArea,
+                           short* secondPage, FDMRECT* secondArea) {
+  const int from = redo ? kBefore : kAfter;
+  const int to = redo ? kAfter : kBefore;
+  const int mode = redo ? GetRedoRedrawMode() : GetUndoRedrawMode();
+  CSelection* selection = BuildSelection(document, from, nullptr);
   if (!selection) return 0;
   if ((mode == kRedrawFirst || mode == kRedrawBoth) && !selection->GetRegion(firstArea)) return 0;
-  if (!RedoChange(document, selection)) return 0;
+  if (!(redo ? RedoChange(document, selection) : UndoChange(document, selection))) return 0;
   if ((mode == kRedrawBoth || mode == kRedrawSecond) && !selection->GetRegion(secondArea)) return 0;
-  *firstPage = states_[kBefore].page;
-  *secondPage = states_[kAfter].page;
+  *firstPage = states_[from].page;
+  *secondPage = states_[to].page;
   return 1;
 }
 

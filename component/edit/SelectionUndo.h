@@ -78,6 +78,9 @@ class CSelectionUndo : public CUndoRecord {
     std::vector<std::unique_ptr<CSelectionItem>> items;
   };
 
+  // Undo (from state 1) or redo (from state 0).
+  int Replay(CDravDoc* document, bool redo, short* firstPage, FDMRECT* firstArea, short* secondPage,
+             FDMRECT* secondArea);
   void SaveNumbers(int state, CSelection& selection);
   void SaveItems(int state, const CSelection& selection);
 

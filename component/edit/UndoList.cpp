@@ -81,39 +81,33 @@ void CUndoList::EmptyLog() {
   if (blockLog_) MiscBlockClear(blockLog_);
 }
 
-void CUndoList::CommitTransaction() {
-  ForEachPageSetBlock(MiscBlockOp487);
-  ScopeExit emptied([this] { EmptyLog(); });
+template <typename Visit>
+void CUndoList::ForEachLogEntry(Visit visit) const {
   const uint32_t entries = blockLog_ ? MiscBlockSize(blockLog_) / kLogEntryBytes : 0;
   for (uint32_t i = 0; i < entries; ++i) {
     std::array<uint8_t, kLogEntryBytes> entry{};
     MiscBlockRead(blockLog_, i * kLogEntryBytes, kLogEntryBytes, entry.data());
-    const MISCBLOCK block = shared::ReadU32LE(entry.data() + kLogBlockAt);
-    switch (shared::ReadU32LE(entry.data())) {
-      case kFreeOnCommit:
-        MiscBlockFree(block);
-        break;
-      case kChangedBlock:
-        MiscBlockOp487(block);
-        break;
-      default:
-        break;
-    }
+    visit(shared::ReadU32LE(entry.data()), shared::ReadU32LE(entry.data() + kLogBlockAt));
   }
+}
+
+void CUndoList::CommitTransaction() {
+  ForEachPageSetBlock(MiscBlockOp487);
+  ScopeExit emptied([this] { EmptyLog(); });
+  ForEachLogEntry([](uint32_t kind, MISCBLOCK block) {
+    if (kind == kFreeOnCommit) MiscBlockFree(block);
+    if (kind == kChangedBlock) MiscBlockOp487(block);
+  });
 }
 
 void CUndoList::Rollback() {
   try {
     ForEachPageSetBlock(MiscBlockOp489);
-    const uint32_t entries = blockLog_ ? MiscBlockSize(blockLog_) / kLogEntryBytes : 0;
-    for (uint32_t i = 0; i < entries; ++i) {
-      std::array<uint8_t, kLogEntryBytes> entry{};
-      MiscBlockRead(blockLog_, i * kLogEntryBytes, kLogEntryBytes, entry.data());
-      if (shared::ReadU32LE(entry.data()) != kChangedBlock) continue;
-      const MISCBLOCK block = shared::ReadU32LE(entry.data() + kLogBlockAt);
+    ForEachLogEntry([](uint32_t kind, MISCBLOCK block) {
+      if (kind != kChangedBlock) return;
       MiscBlockOp489(block);
       MiscBlockOp487(block);
-    }
+    });
     EmptyLog();
     // The store's page selections may describe the content just replaced.
     const FDMPAGESET set = ToStorePageSet(document_->GetPageSet());

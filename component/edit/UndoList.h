@@ -144,6 +144,9 @@ class CUndoList {
   void RedrawAreas(int mode, short firstPage, const FDMRECT& firstArea, short secondPage,
                    const FDMRECT& secondArea);
   void ForEachPageSetBlock(int (*operation)(MISCBLOCK)) const;
+  // Calls visit (kind, block) for every entry of the log, newest first.
+  template <typename Visit>
+  void ForEachLogEntry(Visit visit) const;
   void EmptyLog();
 
   CDravDoc* document_;

@@ -144,6 +144,57 @@ TEST_F(SavedFiguresUndoTest, ItemCopiesKeepTheChildItemsOfTheSelection) {
   EXPECT_EQ(item->FirstChild()->GetNumber(), 1);
 }
 
+// A command run inside an open group adds nothing to the history; undoing
+// the outer group undoes both changes.
+TEST_F(SavedFiguresUndoTest, UndoingAnOuterGroupUndoesTheNestedCommandToo) {
+  Append(figtest::Line(0, 0, 100, 0));
+  Append(figtest::Line(0, 50, 100, 50));
+  Append(figtest::Point(1, 1));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectWorking({0, 1});
+  ChangeGroup([&] {
+    ReplaceWith(0, figtest::Line(0, 0, 300, 0));
+    CDeleteFiguresCommand command(doc, 0);
+    command.SetTarget(Working());
+    ASSERT_EQ(command.Run(nullptr, 1), 1);
+  });
+  ASSERT_EQ(doc->GetFigureCount(page), 1);
+  EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+// A record that keeps one selection state rebuilds it for undo and redo.
+class SingleStateUndo final : public CSelectionUndo {
+ public:
+  explicit SingleStateUndo(std::vector<std::vector<int>>* seen) : seen_(seen) {
+    SetFlags(kSingleState);
+  }
+  int GetCategory() override { return 8; }
+  int UndoChange(CDravDoc*, CSelection* selection) override { return Note(selection); }
+  int RedoChange(CDravDoc*, CSelection* selection) override { return Note(selection); }
+
+ private:
+  int Note(CSelection* selection) {
+    seen_->push_back(seltest::NumbersOf(selection));
+    return 1;
+  }
+  std::vector<std::vector<int>>* seen_;
+};
+
+TEST_F(SavedFiguresUndoTest, ASingleStateRecordRebuildsTheFirstStateBothWays) {
+  for (int i = 0; i < 3; ++i) Append(figtest::Point(i, i));
+  SelectWorking({2, 0});
+  std::vector<std::vector<int>> seen;
+  ASSERT_NE(Manager()->AddRecord(std::make_unique<SingleStateUndo>(&seen)), nullptr);
+  SelectWorking({1});
+  Manager()->EndGroup();
+  Manager()->Undo(0);
+  Manager()->Redo();
+  EXPECT_EQ(seen, (std::vector<std::vector<int>>{{0, 2}, {0, 2}}));
+  EXPECT_EQ(Current(), (std::vector<int>{0, 2}));
+}
+
 // A figure that is gone by the time of the undo cannot be rebuilt: the
 // undo fails, the page data stay and the group leaves the history.
 TEST_F(SavedFiguresUndoTest, AnUndoWhoseFigureIsGoneFailsAndRollsBack) {

@@ -49,9 +49,12 @@ class ScriptedRecord final : public CUndoRecord {
     ++log_->closes;
     return closeAnswer;
   }
-  int Undo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override {
+  int GetUndoRedrawMode() override { return undoRedrawMode; }
+  int Undo(CDravDoc*, short* firstPage, FDMRECT* firstArea, short*, FDMRECT*) override {
     ++log_->undos;
     if (change) change();
+    *firstPage = areaPage;
+    *firstArea = area;
     return undoAnswer;
   }
   int Redo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override {
@@ -65,6 +68,10 @@ class ScriptedRecord final : public CUndoRecord {
   int undoAnswer = 1;
   int redoAnswer = 1;
   std::function<void()> change;
+  // What Undo reports as its first page and area, and the redraw mode.
+  int undoRedrawMode = kRedrawNothing;
+  short areaPage = -1;
+  FDMRECT area{};
 
  private:
   int category_;

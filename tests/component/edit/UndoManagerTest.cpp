@@ -220,6 +220,33 @@ TEST_F(UndoManagerTest, AnEndedOperationCommitsAndMarksTheDocumentModified) {
   EXPECT_EQ(doc->GetFigureCount(page), 1) << "nothing is left to roll back";
 }
 
+// The pane shows what an undo redraws: black painted over it stays where
+// nothing is redrawn.
+TEST_F(UndoManagerTest, OnlyTheAreasOfTheRedrawModeAreRedrawn) {
+  const FDMRECT area{-16384 + 400, -16384 + 400, -16384 + 1600, -16384 + 1600};
+  for (int mode : {CUndoRecord::kRedrawNothing, CUndoRecord::kRedrawFirst}) {
+    SCOPED_TRACE(mode);
+    RecordLog log;
+    ScriptedRecord* head = OfferGroup(&log);
+    head->undoRedrawMode = mode;
+    head->areaPage = page;
+    head->area = area;
+    UpdateWindow(activePane->m_hWnd);
+    HDC dc = GetDC(activePane->m_hWnd);
+    RECT client{};
+    GetClientRect(activePane->m_hWnd, &client);
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    FillRect(dc, &client, black);
+    DeleteObject(black);
+    Manager()->Undo(0);
+    const int x = (activePane->DocToClientX(area.left) + activePane->DocToClientX(area.right)) / 2;
+    const int y = (activePane->DocToClientY(area.top) + activePane->DocToClientY(area.bottom)) / 2;
+    EXPECT_EQ(GetPixel(dc, x, y),
+              mode == CUndoRecord::kRedrawNothing ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    ReleaseDC(activePane->m_hWnd, dc);
+  }
+}
+
 // A head whose undo fails takes itself and every older group with it; the
 // page data are as before the attempt and the redo side stays.
 TEST_F(UndoManagerTest, AFailedUndoDiscardsThatGroupAndOlderOnesAndRollsBack) {
