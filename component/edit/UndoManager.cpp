@@ -38,7 +38,9 @@ void CUndoManager::DeleteLists() {
 CUndoList* CUndoManager::GetActiveList() const {
   if (currentList_) return currentList_;
   CDravView* view = document_ ? document_->GetActiveView() : nullptr;
-  if (view && view->GetLayout() == kSecondListLayout) return secondList_.get();
+  // Changes made while the view steps through the figures have their own
+  // history.
+  if (view && view->GetLayout() == CDravView::kLayoutFigureStepping) return secondList_.get();
   return mainList_.get();
 }
 

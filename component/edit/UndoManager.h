@@ -20,9 +20,6 @@ class CDravDoc;
 
 class CUndoManager {
  public:
-  // The layout whose changes have the second history.
-  static constexpr int16_t kSecondListLayout = 3;
-
   // Bound to the document, without lists until CreateLists.
   explicit CUndoManager(CDravDoc* document) : document_(document) {}
   ~CUndoManager() { DeleteLists(); }

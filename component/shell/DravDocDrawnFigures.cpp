@@ -51,8 +51,14 @@ class DrawnUndoGroup {
   DrawnUndoGroup(CUndoManager* undo, int category) : undo_(undo) {
     undo_->BeginGroup(category, nullptr);
   }
+  // The exception that ends the step passes on; a failure of the abort
+  // itself (the history is then cleared) must not replace it.
   ~DrawnUndoGroup() {
-    if (open_) undo_->AbortGroup();
+    if (!open_) return;
+    try {
+      undo_->AbortGroup();
+    } catch (...) {
+    }
   }
   DrawnUndoGroup(const DrawnUndoGroup&) = delete;
   DrawnUndoGroup& operator=(const DrawnUndoGroup&) = delete;
