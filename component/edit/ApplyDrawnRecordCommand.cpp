@@ -115,9 +115,10 @@ int CApplyDrawnRecordCommand::Execute(void* argument) {
     std::vector<uint8_t> result = ApplyJoinedPolyline(buffer.data(), joined);
     if (!figures_->DeleteFigure(selection->GetPage(), index)) return 0;
     if (!figures_->InsertFigure(selection->GetPage(), index, result.data())) return 0;
-    // The joined figure took the target's number; it alone is the target now.
-    selection->RemoveAll();
-    selection->AddFigure(index, kItemAtTail, 0);
+    // The joined figure took the target's number: the target keeps its
+    // figures, so that the group's state after the change names every
+    // figure it began with.
+    selection->InvalidateCaches();
     SetResult(1);
     return 1;
   }

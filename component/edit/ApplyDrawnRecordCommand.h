@@ -1,7 +1,8 @@
 // The edit command that applies a newly drawn record to the figures picked
 // as its targets: a drawn line or open polyline whose end meets an end of a
 // target line or open polyline is joined to that target, and the joined
-// polyline takes the target's place (and the target selection).
+// polyline takes the target's place; the target selection keeps its
+// figures.
 //
 // The join is kept simple until the join command exists: of the join
 // settings it takes only the area (ends meet within area x 20 + 4

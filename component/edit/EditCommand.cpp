@@ -71,6 +71,21 @@ class FinishDrawingContext {
 
 }  // namespace
 
+ExtentInvalidation InvalidatePageExtents(CDravDoc* document, int16_t firstPage,
+                                         const FDMRECT* first, int16_t secondPage,
+                                         const FDMRECT* second) {
+  if (first && second && firstPage == secondPage && ExtentsMeet(*first, *second)) {
+    const FDMRECT united{std::min(first->left, second->left), std::min(first->top, second->top),
+                         std::max(first->right, second->right),
+                         std::max(first->bottom, second->bottom)};
+    document->InvalidatePanesOfPage(firstPage, united);
+    return ExtentInvalidation::kUnited;
+  }
+  if (first) document->InvalidatePanesOfPage(firstPage, *first);
+  if (second) document->InvalidatePanesOfPage(secondPage, *second);
+  return first || second ? ExtentInvalidation::kSeparate : ExtentInvalidation::kNone;
+}
+
 CEditCommand::CEditCommand(CDravDoc* document) : document_(document) {
   if (document_) undoManager_ = document_->GetUndoManager();
 }
@@ -215,16 +230,10 @@ void CEditCommand::InvalidateAfterExtent(int16_t page) {
 
 void CEditCommand::InvalidateBothExtents() {
   if (!hasBeforeExtent_ || !hasAfterExtent_) return;
-  if (beforePage_ == afterPage_ && ExtentsMeet(beforeExtent_, afterExtent_)) {
-    const FDMRECT united{std::min(beforeExtent_.left, afterExtent_.left),
-                         std::min(beforeExtent_.top, afterExtent_.top),
-                         std::max(beforeExtent_.right, afterExtent_.right),
-                         std::max(beforeExtent_.bottom, afterExtent_.bottom)};
-    document_->InvalidatePanesOfPage(beforePage_, united);
-    return;
+  if (InvalidatePageExtents(document_, beforePage_, &beforeExtent_, afterPage_, &afterExtent_) ==
+      ExtentInvalidation::kSeparate) {
+    document_->UpdateAllPaneWindows();
   }
-  InvalidateBeforeExtent(beforePage_);
-  InvalidateAfterExtent(afterPage_);
 }
 
 int CEditCommand::DrawTargetFigures() {

@@ -30,6 +30,17 @@ inline constexpr shared::DocumentErrorCode kNoSelection = 0x2020B21;
 inline constexpr shared::DocumentErrorCode kNoTargetLeft = 0x2020D4D;
 }  // namespace edit_error
 
+// How InvalidatePageExtents invalidated the extents it was given.
+enum class ExtentInvalidation { kNone, kUnited, kSeparate };
+
+// Invalidates extents (document units) in the panes of their pages: one
+// union when both are given, lie on one page and meet (touching edges
+// count), else each alone. A null extent is left out. The panes' windows
+// are not updated.
+ExtentInvalidation InvalidatePageExtents(CDravDoc* document, int16_t firstPage,
+                                         const FDMRECT* first, int16_t secondPage,
+                                         const FDMRECT* second);
+
 class CEditCommand {
  public:
   // The undo category of the group the base opens.

@@ -2,62 +2,185 @@
 
 #include <algorithm>
 
-#include "bwfdm/FdmStore.h"
-#include "bwmisc32/MiscBlock.h"
+#include "DravDoc.h"
+#include "DravView.h"
 
-bool CUndoManager::Init() { return document_ != nullptr; }
+class CUndoManager::CurrentListScope {
+ public:
+  CurrentListScope(CUndoManager* manager, CUndoList* list) : manager_(manager) {
+    manager_->currentList_ = list;
+  }
+  ~CurrentListScope() { manager_->currentList_ = nullptr; }
+  CurrentListScope(const CurrentListScope&) = delete;
+  CurrentListScope& operator=(const CurrentListScope&) = delete;
 
-void CUndoManager::NoteChange(int saved) { atSavedPoint_ = saved == 1; }
+ private:
+  CUndoManager* manager_;
+};
 
-void CUndoManager::BindPageData(HFDM store, const shared::PageSetRecord* pageSet) {
-  store_ = store;
-  pageSet_ = pageSet;
+int CUndoManager::CreateLists() {
+  DeleteLists();
+  auto second = std::make_unique<CUndoList>(document_);
+  if (!second->Init()) return 0;
+  auto main = std::make_unique<CUndoList>(document_);
+  if (!main->Init()) return 0;
+  secondList_ = std::move(second);
+  mainList_ = std::move(main);
+  return 1;
 }
 
-void CUndoManager::ForEachBlock(int (*operation)(uint32_t)) const {
-  if (!pageSet_) return;
-  for (uint32_t block : pageSet_->blocks) {
-    if (block) operation(block);
-  }
+void CUndoManager::DeleteLists() {
+  currentList_ = nullptr;
+  mainList_.reset();
+  secondList_.reset();
 }
 
-CUndoGroup* CUndoManager::BeginGroup(int category, CUndoGroup* head) {
-  if (open_) return open_;
-  auto kept =
-      std::find_if(groups_.begin(), groups_.end(),
-                   [head](const std::unique_ptr<CUndoGroup>& g) { return g.get() == head; });
-  openIsNew_ = head == nullptr || kept == groups_.end();
-  if (openIsNew_) {
-    groups_.push_back(std::make_unique<CUndoGroup>(CUndoGroup{category, 0}));
-    open_ = groups_.back().get();
-  } else {
-    open_ = kept->get();
-  }
-  ++open_->openings;
-  ForEachBlock(MiscBlockOp490);
-  return open_;
+CUndoList* CUndoManager::GetActiveList() const {
+  if (currentList_) return currentList_;
+  CDravView* view = document_ ? document_->GetActiveView() : nullptr;
+  // Changes made while the view steps through the figures have their own
+  // history.
+  if (view && view->GetLayout() == CDravView::kLayoutFigureStepping) return secondList_.get();
+  return mainList_.get();
+}
+
+CUndoList* CUndoManager::GetListForCategory(int category) const {
+  return category == undo_category::kFigureList ? mainList_.get() : GetActiveList();
+}
+
+template <typename Step>
+auto CUndoManager::OpenOn(CUndoList* list, Step step) {
+  const int nesting = list->GetNesting();
+  auto answer = step(list);
+  if (nesting == 0 && list->GetNesting() == 1) currentList_ = list;
+  return answer;
+}
+
+int CUndoManager::BeginOperation() {
+  if (CUndoList* list = GetActiveList()) list->BeginOperation();
+  return 1;
+}
+
+int CUndoManager::EndOperation() {
+  if (CUndoList* list = GetActiveList()) list->EndOperation();
+  return 1;
+}
+
+CUndoRecord* CUndoManager::BeginGroup(int category, CUndoRecord* head) {
+  CUndoList* list = GetListForCategory(category);
+  if (!list) return nullptr;
+  return OpenOn(list, [&](CUndoList* on) { return on->BeginGroup(category, head); });
+}
+
+CUndoRecord* CUndoManager::AddRecord(std::unique_ptr<CUndoRecord> record) {
+  CUndoList* list = record ? GetListForCategory(record->GetCategory()) : GetActiveList();
+  if (!list) return nullptr;
+  return OpenOn(list, [&](CUndoList* on) { return on->AddRecord(std::move(record)); });
 }
 
 void CUndoManager::EndGroup() {
-  if (!open_) return;
-  ForEachBlock(MiscBlockOp487);
-  open_ = nullptr;
+  CUndoList* list = GetActiveList();
+  CurrentListScope forgotten(this, list);
+  if (list) list->EndGroup();
+}
+
+int CUndoManager::EndGroupCallback() {
+  if (CUndoList* list = GetActiveList()) list->EndGroup();
+  return 1;
 }
 
 void CUndoManager::AbortGroup() {
-  if (!open_) return;
-  ForEachBlock(MiscBlockOp489);
-  ForEachBlock(MiscBlockOp487);
-  // The store's page selections may describe the content just replaced.
-  if (store_ && pageSet_) {
-    FDMPAGESET set{
-        {pageSet_->blocks[0], pageSet_->blocks[1], pageSet_->blocks[2], pageSet_->blocks[3]}};
-    FdmRefreshPageInfo(store_, &set);
+  CUndoList* list = GetActiveList();
+  CurrentListScope forgotten(this, list);
+  if (list) list->AbortGroup();
+}
+
+void CUndoManager::Undo(int) {
+  CUndoList* list = GetActiveList();
+  if (!list) return;
+  CurrentListScope replaying(this, list);
+  list->UndoGroup();
+  document_->FireRedrawScrollPallet(nullptr, true);
+}
+
+void CUndoManager::Redo() {
+  CUndoList* list = GetActiveList();
+  if (!list) return;
+  CurrentListScope replaying(this, list);
+  list->RedoGroup();
+  document_->FireRedrawScrollPallet(nullptr, true);
+}
+
+int CUndoManager::CanUndo() const {
+  const CUndoList* list = GetActiveList();
+  return list && list->GetUndoHead() ? 1 : 0;
+}
+
+int CUndoManager::CanRedo() const {
+  const CUndoList* list = GetActiveList();
+  return list && list->GetRedoHead() ? 1 : 0;
+}
+
+int CUndoManager::IsReplaying() const {
+  const CUndoList* list = GetActiveList();
+  return list && list->IsReplaying() ? -1 : 0;
+}
+
+int CUndoManager::GetNesting() const {
+  const CUndoList* list = GetActiveList();
+  return list ? list->GetNesting() : 0;
+}
+
+void CUndoManager::SetMaxLevels(int n) {
+  for (CUndoList* list : {mainList_.get(), secondList_.get()}) {
+    if (list) list->SetMaxLevels(n);
   }
-  if (openIsNew_) {
-    groups_.pop_back();
-  } else {
-    --open_->openings;
+}
+
+int CUndoManager::GetHistoryCount() const {
+  const int main = mainList_ ? mainList_->GetGroupCount() : 0;
+  const int second = secondList_ ? secondList_->GetGroupCount() : 0;
+  return std::max(main, second);
+}
+
+void CUndoManager::ClearAll() {
+  for (CUndoList* list : {mainList_.get(), secondList_.get()}) {
+    if (list) list->ClearHistory();
   }
-  open_ = nullptr;
+}
+
+void CUndoManager::ClearActive() {
+  if (CUndoList* list = GetActiveList()) list->ClearHistory();
+}
+
+void CUndoManager::ClearSecond() {
+  if (secondList_) secondList_->ClearHistory();
+}
+
+void CUndoManager::MarkSavePoint(int flag) {
+  if (CUndoList* list = GetActiveList()) list->MarkSavePoint(flag);
+}
+
+void CUndoManager::UpdateCommandStates() {
+  if (CUndoList* list = GetActiveList()) list->UpdateCommandStates();
+}
+
+void CUndoManager::SealAppendGroup() {
+  CUndoList* list = GetActiveList();
+  CUndoRecord* newest = list ? list->GetUndoHead() : nullptr;
+  if (newest && newest->GetCategory() == undo_category::kAppendContinued) {
+    newest->SetFlags(CUndoRecord::kReopened);
+  }
+}
+
+void CUndoManager::RegisterImageBlock(int kind, const uint8_t* record) {
+  if (CUndoList* list = GetActiveList()) list->RegisterImageBlock(kind, record);
+}
+
+void CUndoManager::RegisterImageBlockOf(int kind, int index, int page) {
+  if (CUndoList* list = GetActiveList()) list->RegisterImageBlockOf(kind, index, page);
+}
+
+void CUndoManager::RegisterImageBlocksFrom(int kind, int first, int page) {
+  if (CUndoList* list = GetActiveList()) list->RegisterImageBlocksFrom(kind, first, page);
 }

@@ -1,71 +1,100 @@
-// The document's undo manager: the undo lists of the document's edits and
-// the mark of the state that was last saved.
+// The document's single entry point to undo. The manager holds two undo
+// histories: the main list, and a second list used instead of it while the
+// document's active view shows layout 3, so that changes made there have a
+// history of their own. It chooses the list and forwards; the lists hold the
+// groups, the nesting and the transaction on the page data.
 //
-// This holds what the document control and its figure access rely on so
-// far: binding to the document (initialisation fails without one), the
-// change note that forgets (0) or sets (1) the saved point, and undo groups.
-// A group is opened with a category (2 insert, 3 placing a new frame, 49
-// replacing and link changes, 57 clearing all pages) and brackets one
-// undoable action: opening it begins a transaction on the four blocks of the
-// bound page data, closing it commits them and keeps the group, aborting it
-// rolls the blocks back byte for byte and discards the group. Undo records
-// and replaying closed groups come with the edit commands.
+// A figure-list record (category 62) always goes to the main list. Any
+// other group goes to the list that is active when it opens and stays on it
+// until it is closed or aborted, even when the layout changes meanwhile:
+// the list of a group, undo or redo in progress is the current list.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-#include "bwfdm/FdmTypes.h"
-#include "shared/PageSetRecord.h"
+#include "UndoList.h"
+#include "UndoRecord.h"
 
 class CDravDoc;
 
-// A closed or open undo group: the head a caller may pass again to continue
-// the same group.
-struct CUndoGroup {
-  int category = 0;
-  // How many times the group was opened (1, plus one per continuation).
-  int openings = 0;
-};
-
 class CUndoManager {
  public:
+  // Bound to the document, without lists until CreateLists.
   explicit CUndoManager(CDravDoc* document) : document_(document) {}
+  ~CUndoManager() { DeleteLists(); }
+  CUndoManager(const CUndoManager&) = delete;
+  CUndoManager& operator=(const CUndoManager&) = delete;
 
-  bool Init();
-  // 0: no undo or redo position counts as saved; 1: the current position is
-  // the saved one.
-  void NoteChange(int saved);
-  bool IsAtSavedPoint() const { return atSavedPoint_; }
+  // Creates and initialises the second list, then the main list; 1 only
+  // when both exist and initialise (0 without a document).
+  int CreateLists();
+  void DeleteLists();
 
-  // The page data a group's transaction covers: the store and the page set
-  // (kept by pointer, so a page set the document takes over later is
-  // covered too).
-  void BindPageData(HFDM store, const shared::PageSetRecord* pageSet);
+  // The current list when set, else the second list while the active view
+  // shows layout 3, else the main list.
+  CUndoList* GetActiveList() const;
+  // The main list for figure-list records, else the active list.
+  CUndoList* GetListForCategory(int category) const;
+  CUndoList* GetMainList() const { return mainList_.get(); }
+  CUndoList* GetSecondList() const { return secondList_.get(); }
 
-  // Opens a group of the category and answers its head. A head of a kept
-  // group continues that group; while a group is open the open one is
-  // answered and nothing new begins.
-  CUndoGroup* BeginGroup(int category, CUndoGroup* head);
-  // Closes the open group and keeps it; nothing without an open group.
+  // One nesting level on the active list; leaving the outermost commits the
+  // transaction and marks the document modified. 1.
+  int BeginOperation();
+  int EndOperation();
+  // Opens a group on the list for the category; the head, or null when a
+  // level was open already (the open group covers this change) or no head
+  // could be made.
+  CUndoRecord* BeginGroup(int category, CUndoRecord* head);
+  // Offers a record to the list for its category: with no level open it
+  // heads a new group, which is then open, and is answered; otherwise it is
+  // deleted and null answered.
+  CUndoRecord* AddRecord(std::unique_ptr<CUndoRecord> record);
+  // Closes the active list's level; the current list is forgotten, also
+  // when an exception passes.
   void EndGroup();
-  // Rolls the page data back to the group's opening and discards the
-  // group (a continued group loses only its continuation); nothing without
-  // an open group.
+  // The same closing in the shape of a callback, keeping the current list.
+  int EndGroupCallback();
+  // Leaves the active list's level; the outermost rolls the page data back
+  // and removes the open group.
   void AbortGroup();
-  bool IsGroupOpen() const { return open_ != nullptr; }
-  const std::vector<std::unique_ptr<CUndoGroup>>& GetGroups() const { return groups_; }
+  // Undoes the active list's newest done group, respectively redoes its
+  // next group, and fires the scroll-palette redraw of the active pane.
+  void Undo(int unused);
+  void Redo();
+  int CanUndo() const;
+  int CanRedo() const;
+  // All bits set while the active list undoes or redoes a group.
+  int IsReplaying() const;
+  int GetNesting() const;
+  // Both lists take the limit.
+  void SetMaxLevels(int n);
+  // The larger of the two lists' group counts.
+  int GetHistoryCount() const;
+  void ClearAll();
+  void ClearActive();
+  void ClearSecond();
+  void MarkSavePoint(int flag);
+  void UpdateCommandStates();
+  // Keeps a later category-51 request from continuing the active list's
+  // newest appended-figures group (category 3).
+  void SealAppendGroup();
+  void RegisterImageBlock(int kind, const uint8_t* record);
+  void RegisterImageBlockOf(int kind, int index, int page);
+  void RegisterImageBlocksFrom(int kind, int first, int page);
 
  private:
-  void ForEachBlock(int (*operation)(uint32_t)) const;
+  // Makes list the current one for the call's duration.
+  class CurrentListScope;
+
+  // Runs a list step; when it entered the list's outermost level that list
+  // becomes the current one.
+  template <typename Step>
+  auto OpenOn(CUndoList* list, Step step);
 
   CDravDoc* document_;
-  bool atSavedPoint_ = false;
-  HFDM store_ = nullptr;
-  const shared::PageSetRecord* pageSet_ = nullptr;
-  std::vector<std::unique_ptr<CUndoGroup>> groups_;
-  CUndoGroup* open_ = nullptr;
-  // The open group is new (not a continuation of a kept one).
-  bool openIsNew_ = false;
+  std::unique_ptr<CUndoList> mainList_;
+  std::unique_ptr<CUndoList> secondList_;
+  CUndoList* currentList_ = nullptr;
 };

@@ -2,18 +2,51 @@
 // each undo group; it captures the state when the group opens (Attach) and
 // when it closes (Close), and undoes and redoes the change as a whole.
 //
-// This is the base with its state bits and the answers of the base; the
-// record families come with the edit commands.
+// The base also holds what every family of records does with the saved
+// copies of figure records it keeps: taking a copy from the figure store,
+// putting it back, and releasing it. A copy of an image frame owns an image
+// block of its own, so that the store and the record never share one.
+//
+// Least form: the document's item container holds no OLE items yet, so no
+// paste frame (kinds 13 and 14) has an item that a copy could hold a
+// reference on; taking a kept copy of a paste frame fails, as it does for a
+// frame whose item cannot be found. The item references, the frame links
+// of replayed commands and the item-window steps come with the OLE items.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "win/Windows.h"
+#include "Selection.h"
+#include "bwfdm/FdmTypes.h"
 
 class CDravDoc;
 
+// One saved copy of a whole figure record, exactly as the store returned it;
+// empty when no copy is held.
+using FigureCopy = std::vector<uint8_t>;
+
+// Gives the copy of an image frame (kind 15) a copy of its image block, so
+// that the copy owns the block it names; 1 when done. 0 for an empty copy,
+// another kind or a copy without a block. Raises the memory-block error when
+// the block is empty or cannot be copied.
+int DuplicateImageBlock(FigureCopy& copy);
+
 class CUndoRecord {
  public:
+  // Bits of the record's flags.
+  // Offered again as head of the newest group: the list keeps it in place.
+  static constexpr uint32_t kReopened = 0x00000002;
+  // Redo of a drawing group leaves the re-created figures unselected.
+  static constexpr uint32_t kNoSelectionAfterRedo = 0x00000004;
+  // The record captures one selection state only.
+  static constexpr uint32_t kSingleState = 0x00000008;
+  // Undo, respectively redo, returns the document to its saved state.
+  static constexpr uint32_t kUndoReachesSavePoint = 0x00000010;
+  static constexpr uint32_t kRedoReachesSavePoint = 0x00000020;
+  static constexpr uint32_t kClosed = 0x00000040;
+  static constexpr uint32_t kMakesNewFigures = 0x80000000;
+
   // The redraw modes after Undo and Redo: the first area on the first page,
   // both areas, the second area on the second page, nothing.
   static constexpr int kRedrawFirst = 1;
@@ -22,6 +55,9 @@ class CUndoRecord {
   static constexpr int kRedrawNothing = 4;
   // The page the base names for a record that restores a page.
   static constexpr short kDefaultPageToShow = 9;
+  // GetPageToShow's argument.
+  static constexpr int kAfterUndo = 0;
+  static constexpr int kAfterRedo = 1;
 
   CUndoRecord() = default;
   virtual ~CUndoRecord() = default;
@@ -35,19 +71,53 @@ class CUndoRecord {
   // Capture the state when the group opens and when it closes; 0 refuses.
   virtual int Attach(CDravDoc* document) { return 1; }
   virtual int Close(CDravDoc* document) { return 1; }
-  // 1 on success; the pages and areas to redraw are preset by the caller.
-  virtual int Undo(CDravDoc* document, short* firstPage, RECT* firstArea, short* secondPage,
-                   RECT* secondArea) = 0;
-  virtual int Redo(CDravDoc* document, short* firstPage, RECT* firstArea, short* secondPage,
-                   RECT* secondArea) = 0;
-  // The base keeps no nested record.
+  // 1 on success. The caller presets both pages to -1 and both areas to
+  // empty rectangles (document units); the record fills what its redraw
+  // mode needs and leaves in the working selection what is to be selected
+  // afterwards.
+  virtual int Undo(CDravDoc* document, short* firstPage, FDMRECT* firstArea, short* secondPage,
+                   FDMRECT* secondArea) = 0;
+  virtual int Redo(CDravDoc* document, short* firstPage, FDMRECT* firstArea, short* secondPage,
+                   FDMRECT* secondArea) = 0;
+  // The base keeps no nested record; a class that keeps one owns it.
   virtual void AttachNested(CUndoRecord* record) {}
   virtual int RestoresPage() { return 0; }
-  // The page to show after undo (0) or redo (1).
+  // The page to show after undo (kAfterUndo) or redo (kAfterRedo).
   virtual short GetPageToShow(int afterRedo) { return kDefaultPageToShow; }
 
   uint32_t GetFlags() const { return flags_; }
-  void SetFlags(uint32_t flags) { flags_ = flags; }
+  void SetFlags(uint32_t bits) { flags_ |= bits; }
+  void ClearFlags(uint32_t bits) { flags_ &= ~bits; }
+  bool HasFlags(uint32_t bits) const { return (flags_ & bits) == bits; }
+  // Forgets both save-point marks.
+  void ClearSavePointMarks() { ClearFlags(kUndoReachesSavePoint | kRedoReachesSavePoint); }
+
+  // Saved copies.
+  // A copy of figure index of page of the document's page set, whole; empty
+  // when the store reports no size for it, and, with prepare frames, when
+  // the frame cannot be prepared (PrepareFrameCopy). A failed read raises
+  // the store's error. Copies of text frames lose the name-flag bit 0x4000.
+  FigureCopy ReadFigureCopy(CDravDoc* document, int16_t page, int16_t index, int prepareFrames);
+  // Paste frames hold their item (HoldOleFrame), image frames get their own
+  // image block; 1 for every other kind.
+  int PrepareFrameCopy(CDravDoc* document, FigureCopy& copy);
+  // The paste frame's item is found by the index at byte 84; 0 without one.
+  int HoldOleFrame(CDravDoc* document, FigureCopy& copy);
+  // Inserts the copy as figure index of page; 0 when the document refuses.
+  // A paste frame's item then follows its rectangle and a text frame's copy
+  // gets -1 at byte 26. The copy's image block now belongs to the store, so
+  // the caller drops the copy with ReleaseFigureCopy (copy, 0).
+  static int InsertFigureCopy(CDravDoc* document, int16_t page, int16_t index, FigureCopy& copy);
+  // A text frame's copy that was put back into the store gets -1 at byte
+  // 26; other copies are left alone.
+  static void NoteCopyPutBack(FigureCopy& copy);
+  // The context of the selections records rebuild: the document's page set,
+  // the active view's active pane, the page and the selection code.
+  static SelectionContext PageContext(CDravDoc* document, int16_t page, uint32_t code);
+  // Lets go of what the copy holds and empties it. releaseItems 1: the copy
+  // owns its image block, which is freed; 0: the copy was put back into the
+  // store, which now owns the block.
+  static void ReleaseFigureCopy(FigureCopy& copy, int releaseItems);
 
  private:
   uint32_t flags_ = 0;

@@ -144,6 +144,12 @@ CSelectionItem* CSelection::AddFigure(int n, int position, int check) {
   return added;
 }
 
+CSelectionItem* CSelection::AddItemCopy(const CSelectionItem& source, int position) {
+  CSelectionItem* added = AddFigure(source.GetNumber(), position, 1);
+  if (added) added->TakeContentOf(source);
+  return added;
+}
+
 int CSelection::ToggleFigure(int n, int position) {
   if (RemoveFigure(n)) return 1;
   return AddFigure(n, position, 1) ? 1 : 0;

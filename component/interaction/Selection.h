@@ -144,6 +144,9 @@ class CSelection {
   // negative, already selected under check 1, without a stored extent or
   // unreadable. Valid caches take the new figure in.
   CSelectionItem* AddFigure(int n, int position, int check);
+  // Adds a deep copy of the item (its figure, child items and points) at the
+  // head or the tail; null as AddFigure with the duplicate check answers.
+  CSelectionItem* AddItemCopy(const CSelectionItem& source, int position);
   // Removes figure n when selected, else adds it (duplicate check); 1 on
   // success, 0 when the add fails.
   int ToggleFigure(int n, int position);

@@ -214,8 +214,7 @@ void CDravDoc::CreateData() {
       ThrowDocumentError(kErrNotConnected);
     }
     undo_ = CreateUndoManager();
-    if (!undo_->Init()) ThrowDocumentError(kErrNotConnected);
-    undo_->BindPageData(store_, &pageSet_);
+    if (!undo_->CreateLists()) ThrowDocumentError(kErrNotConnected);
     modeBuffer_ = std::make_unique<uint8_t[]>(kModeBufferBytes);
     SetInputMode(kInputModeSelect);
     editState_ = std::make_unique<EditStateBlock>();
@@ -532,7 +531,7 @@ void CDravDoc::SetModified() {
 }
 
 void CDravDoc::SetModifiedAndNoteUndo() {
-  if (undo_) undo_->NoteChange(0);
+  if (undo_) undo_->MarkSavePoint(0);
   const bool wasModified = modified_;
   SetModified();
   modified_ = wasModified;
@@ -558,7 +557,7 @@ CDravView* CDravDoc::GetActiveView() const {
 void CDravDoc::ClearModified(bool keepUndo) {
   modified_ = false;
   editMarkLatch_ = false;
-  if (!keepUndo && undo_) undo_->NoteChange(1);
+  if (!keepUndo && undo_) undo_->MarkSavePoint(1);
   if (IsRunEmbedded() || IsInplaceServer() || !editMarkEnabled_) return;
   CDravView* view = GetActiveView();
   if (view && view->GetShownPage() != 0) {

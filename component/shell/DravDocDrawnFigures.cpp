@@ -44,18 +44,37 @@ class DrawingEndNotice {
   CDravDoc* document_;
 };
 
-// Aborts the open undo group when an exception leaves the step.
-class DrawnUndoGroupGuard {
+// One undo group of a drawing step: opened with the category, closed by
+// End, aborted by Abort or when an exception leaves the step first.
+class DrawnUndoGroup {
  public:
-  explicit DrawnUndoGroupGuard(CUndoManager* undo) : undo_(undo) {}
-  ~DrawnUndoGroupGuard() {
-    if (undo_ && undo_->IsGroupOpen()) undo_->AbortGroup();
+  DrawnUndoGroup(CUndoManager* undo, int category) : undo_(undo) {
+    undo_->BeginGroup(category, nullptr);
   }
-  DrawnUndoGroupGuard(const DrawnUndoGroupGuard&) = delete;
-  DrawnUndoGroupGuard& operator=(const DrawnUndoGroupGuard&) = delete;
+  // The exception that ends the step passes on; a failure of the abort
+  // itself (the history is then cleared) must not replace it.
+  ~DrawnUndoGroup() {
+    if (!open_) return;
+    try {
+      undo_->AbortGroup();
+    } catch (...) {
+    }
+  }
+  DrawnUndoGroup(const DrawnUndoGroup&) = delete;
+  DrawnUndoGroup& operator=(const DrawnUndoGroup&) = delete;
+
+  void End() {
+    open_ = false;
+    undo_->EndGroup();
+  }
+  void Abort() {
+    open_ = false;
+    undo_->AbortGroup();
+  }
 
  private:
   CUndoManager* undo_;
+  bool open_ = true;
 };
 
 }  // namespace
@@ -112,14 +131,13 @@ int CDravDoc::AddNewFigure(int page, CFigureObject* figure) {
   int index = GetFigureCount(page);
   if (!figure || !undo_ || !selection_) return 0;
   StampInputPlaneOfActivePane(figure->GetRecord());
-  DrawnUndoGroupGuard guard(undo_.get());
-  undo_->BeginGroup(kUndoInsert, nullptr);
+  DrawnUndoGroup group(undo_.get(), kUndoInsert);
   int result = AppendFigure(page, figure->GetRecord());
   if (!result) {
-    undo_->AbortGroup();
+    group.Abort();
     return 0;
   }
-  undo_->EndGroup();
+  group.End();
   selection_->ClearSlot(CSelectionManager::kWorkingSlot);
   if (GetApp()->Settings().selectAfterDraw == 1) selection_->AddToWorkingSelection(page, index);
   selection_->CommitWorkingSelection(1, 1);
@@ -142,16 +160,15 @@ int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
   if (!DrawnSpecialFigureBuilder::IsDrawnSpecialKind(specialKind)) return 0;
   selection_->SwapSlots(CSelectionManager::kSpecialTargetSlot, CSelectionManager::kWorkingSlot);
   if (selection_->GetSelectionCount(CSelectionManager::kWorkingSlot) == 0) return 0;
-  DrawnUndoGroupGuard guard(undo_.get());
-  undo_->BeginGroup(kUndoReplace, nullptr);
+  DrawnUndoGroup group(undo_.get(), kUndoReplace);
   CApplyDrawnRecordCommand command(this, this, kDrawnApplyArea);
   command.SetTarget(selection_->GetSelection(CSelectionManager::kWorkingSlot));
   int result = command.Run(record, 1);
   if (result != 1) {
-    undo_->AbortGroup();
+    group.Abort();
     return result;
   }
-  undo_->EndGroup();
+  group.End();
   selection_->CommitWorkingSelection(1, 1);
   return result;
 }

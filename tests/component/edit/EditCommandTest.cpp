@@ -109,7 +109,7 @@ class EditRunTest : public seltest::SelectionViewTest {
   void Target(std::initializer_list<int> figures) {
     for (int n : figures) ASSERT_NE(target->AddFigure(n, kItemAtTail, 1), nullptr);
   }
-  size_t Groups() const { return doc->GetUndoManager()->GetGroups().size(); }
+  int Groups() const { return doc->GetUndoManager()->GetHistoryCount(); }
   Bytes Read(int16_t onPage, int n) {
     Bytes record(CDravDoc::kCompositeRecordBytes);
     EXPECT_EQ(
@@ -132,13 +132,13 @@ TEST_F(EditRunTest, ATargetOfLockedFiguresBeepsOnceAndAnswersZero) {
           Append(seltest::Locked(figtest::Line(0, 0, 20, 20)))});
   ScriptedCommand command(doc);
   command.SetTarget(target.get());
-  const size_t groups = Groups();
+  const int groups = Groups();
   const unsigned beeps = BwMessageBeepCount();
   EXPECT_EQ(command.Run(nullptr, 1), 0);
   EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
   EXPECT_EQ(command.executions, 0);
   EXPECT_EQ(Groups(), groups);
-  EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
+  EXPECT_EQ(doc->GetUndoManager()->GetNesting(), 0);
 }
 
 // An empty target raises 0x2020B21; one the preparation emptied 0x2020D4D.
@@ -150,7 +150,7 @@ TEST_F(EditRunTest, EmptyTargetsRaise) {
   command.emptiesTargets = true;
   EXPECT_EQ(RaisedCode([&] { command.Run(nullptr, 1); }), 0x2020D4Du);
   EXPECT_EQ(command.executions, 0);
-  EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
+  EXPECT_EQ(doc->GetUndoManager()->GetNesting(), 0);
 }
 
 // The base preparation drops the locked targets and keeps the others.
@@ -171,7 +171,7 @@ TEST_F(EditRunTest, LockedTargetsAreDroppedBeforeTheChange) {
 TEST_F(EditRunTest, AFailedChangeIsRolledBackAndRaises) {
   const Bytes first = figtest::Line(kNearCorner, kNearCorner, kNearCorner + 400, kNearCorner);
   Target({Append(first), Append(figtest::Line(0, 0, 50, 50))});
-  const size_t groups = Groups();
+  const int groups = Groups();
   const LONG busy = GetAutoBackupBusyCount();
   for (bool throws : {false, true}) {
     SCOPED_TRACE(throws);
@@ -187,7 +187,7 @@ TEST_F(EditRunTest, AFailedChangeIsRolledBackAndRaises) {
     EXPECT_EQ(doc->GetFigureCount(page), 2);
     EXPECT_EQ(Read(page, 0), first);
     EXPECT_EQ(Groups(), groups);
-    EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
+    EXPECT_EQ(doc->GetUndoManager()->GetNesting(), 0);
     EXPECT_EQ(GetAutoBackupBusyCount(), busy);
   }
 }
@@ -200,7 +200,7 @@ TEST_F(EditRunTest, ACommandCancelledAfterItsChangeChangesNothing) {
   command.cancels = 1;
   command.change = [&](ScriptedCommand&) { return doc->DeleteFigure(page, 0); };
   command.SetTarget(target.get());
-  const size_t groups = Groups();
+  const int groups = Groups();
   EXPECT_EQ(command.Run(nullptr, 1), 0);
   EXPECT_EQ(command.executions, 1);
   EXPECT_EQ(doc->GetFigureCount(page), 1);
@@ -219,11 +219,11 @@ TEST_F(EditRunTest, ASuccessfulRunKeepsOneGroupAndFiltersTheTargetForThePane) {
   std::vector<int> order;
   command.change = ScriptedCommand::NotingTargets(&order);
   command.SetTarget(target.get());
-  const size_t groups = Groups();
+  const int groups = Groups();
   EXPECT_EQ(command.Run(nullptr, 0), 1);
   EXPECT_EQ(order, (std::vector<int>{onB, onA}));
   ASSERT_EQ(Groups(), groups + 1);
-  EXPECT_EQ(doc->GetUndoManager()->GetGroups().back()->category, 49);
+  EXPECT_EQ(doc->GetUndoManager()->GetMainList()->GetUndoHead()->GetCategory(), 49);
   EXPECT_EQ(seltest::NumbersOf(target.get()), std::vector<int>{onA});
   EXPECT_EQ(target->GetPane(), activePane);
 }

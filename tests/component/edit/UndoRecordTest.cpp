@@ -1,28 +1,144 @@
-// The answers of the undo-record base that every record keeps unless it
-// overrides them.
+// The undo-record base: the answers every record keeps unless it overrides
+// them, and the saved copies of figure records (image frames own their
+// image blocks, text frames lose their name flag, paste frames without an
+// item cannot be kept), also through the groups that keep them.
 #include <gtest/gtest.h>
 
+#include "DeleteFiguresCommand.h"
+#include "FrameRecord.h"
+#include "UndoFixture.h"
 #include "UndoRecord.h"
 
 namespace {
 
-class CategoryRecord final : public CUndoRecord {
- public:
-  int GetCategory() override { return 31; }  // figures deleted
-  int Undo(CDravDoc*, short*, RECT*, short*, RECT*) override { return 1; }
-  int Redo(CDravDoc*, short*, RECT*, short*, RECT*) override { return 1; }
-};
+using undotest::Bytes;
+using undotest::RecordLog;
+using undotest::ScriptedRecord;
 
 TEST(UndoRecordTest, TheBaseAnswers) {
-  CategoryRecord record;
-  EXPECT_EQ(record.GetFlags(), 0u);
-  EXPECT_EQ(record.GetUndoRedrawMode(), 4);
-  EXPECT_EQ(record.GetRedoRedrawMode(), 4);
-  EXPECT_EQ(record.Attach(nullptr), 1);
-  EXPECT_EQ(record.Close(nullptr), 1);
-  EXPECT_EQ(record.RestoresPage(), 0);
-  EXPECT_EQ(record.GetPageToShow(0), 9);
-  EXPECT_EQ(record.GetPageToShow(1), 9);
+  RecordLog log;
+  ScriptedRecord record(31, &log);
+  CUndoRecord& base = record;
+  EXPECT_EQ(base.GetFlags(), 0u);
+  EXPECT_EQ(base.GetUndoRedrawMode(), 4);
+  EXPECT_EQ(base.GetRedoRedrawMode(), 4);
+  EXPECT_EQ(base.RestoresPage(), 0);
+  EXPECT_EQ(base.GetPageToShow(0), 9);
+  EXPECT_EQ(base.GetPageToShow(1), 9);
+}
+
+TEST(UndoRecordTest, ClearingSavePointMarksKeepsTheOtherFlags) {
+  RecordLog log;
+  ScriptedRecord record(31, &log);
+  record.SetFlags(CUndoRecord::kUndoReachesSavePoint | CUndoRecord::kRedoReachesSavePoint |
+                  CUndoRecord::kClosed | CUndoRecord::kReopened);
+  record.ClearSavePointMarks();
+  EXPECT_EQ(record.GetFlags(), CUndoRecord::kClosed | CUndoRecord::kReopened);
+}
+
+class SavedCopyTest : public undotest::UndoViewTest {
+ protected:
+  int AppendImageFrame() { return UndoViewTest::AppendImageFrame(&image_); }
+  // The image block the stored figure n names.
+  MISCBLOCK StoredBlock(int n) {
+    const std::vector<Bytes> records = PageRecords(page);
+    return shared::ReadU32LE(records.at(static_cast<size_t>(n)).data() + figures::kImageBlockAt);
+  }
+  static bool HoldsTheImage(MISCBLOCK block) {
+    return MiscBlockElementSize(block) == 1 && ContentOf(block) == ImageContent();
+  }
+
+  RecordLog log_;
+  ScriptedRecord record_{undotest::kFigureListCategory, &log_};
+  MISCBLOCK image_ = 0;
+};
+
+TEST_F(SavedCopyTest, AnImageFramesCopyOwnsItsOwnImageBlock) {
+  const int n = AppendImageFrame();
+  FigureCopy copy = record_.ReadFigureCopy(doc, page, static_cast<int16_t>(n), 1);
+  ASSERT_FALSE(copy.empty());
+  const MISCBLOCK own = shared::ReadU32LE(copy.data() + figures::kImageBlockAt);
+  EXPECT_NE(own, image_);
+  EXPECT_TRUE(HoldsTheImage(own));
+  CUndoRecord::ReleaseFigureCopy(copy, 1);
+  EXPECT_TRUE(copy.empty());
+  EXPECT_EQ(MiscBlockElementSize(own), 0u) << "the copy's block is freed";
+  EXPECT_TRUE(HoldsTheImage(image_));
+  EXPECT_EQ(StoredBlock(n), image_);
+}
+
+TEST_F(SavedCopyTest, ACopyTakenWithoutFramePreparationSharesTheBlock) {
+  const int n = AppendImageFrame();
+  FigureCopy copy = record_.ReadFigureCopy(doc, page, static_cast<int16_t>(n), 0);
+  EXPECT_EQ(shared::ReadU32LE(copy.data() + figures::kImageBlockAt), image_);
+}
+
+TEST_F(SavedCopyTest, CopiesOfTextFramesLoseTheNameFlagAndArePutBackMarked) {
+  Bytes text = seltest::TextFrame(0, 0, 500, 200);
+  shared::PutU16LE(text.data() + figures::kTextFrameNameFlagsAt, 0x4001);
+  shared::PutI32LE(text.data() + figures::kTextFrameTextSizeAt, 240);
+  const int n = Append(text);
+  FigureCopy copy = record_.ReadFigureCopy(doc, page, static_cast<int16_t>(n), 1);
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(shared::ReadU16LE(copy.data() + figures::kTextFrameNameFlagsAt), 0x0001);
+  ASSERT_EQ(CUndoRecord::InsertFigureCopy(doc, page, 0, copy), 1);
+  EXPECT_EQ(shared::ReadI32LE(copy.data() + figures::kTextFrameTextSizeAt), -1);
+  EXPECT_EQ(shared::ReadI32LE(PageRecords(page)[0].data() + figures::kTextFrameTextSizeAt), 240);
+}
+
+// No paste frame has an item yet, and a frame whose item cannot be found
+// cannot be kept.
+TEST_F(SavedCopyTest, APasteFrameWithoutItemGivesNoKeptCopy) {
+  const int n = Append(seltest::FrameOf(13, 92, figures::kFrameRectAt, FDMRECT{0, 0, 40, 40}));
+  EXPECT_TRUE(record_.ReadFigureCopy(doc, page, static_cast<int16_t>(n), 1).empty());
+  EXPECT_FALSE(record_.ReadFigureCopy(doc, page, static_cast<int16_t>(n), 0).empty());
+}
+
+TEST_F(SavedCopyTest, AFigureTheStoreHasNoSizeForGivesNoCopy) {
+  Append(figtest::Point(1, 1));
+  EXPECT_TRUE(record_.ReadFigureCopy(doc, page, 1, 1).empty());
+  EXPECT_TRUE(record_.ReadFigureCopy(doc, page, -1, 0).empty());
+}
+
+// A change that deleted an image frame: the undo puts the copy back, whose
+// block the store then owns; clearing the history leaves that image alive.
+TEST_F(SavedCopyTest, AnImageFramePutBackByUndoKeepsItsImageWhenTheHistoryGoes) {
+  const int n = AppendImageFrame();
+  SelectWorking({n});
+  ASSERT_NE(Manager()->BeginGroup(49, nullptr), nullptr);
+  CDeleteFiguresCommand command(doc, 0);
+  command.SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
+  ASSERT_EQ(command.Execute(nullptr), 1);
+  Manager()->EndGroup();
+  EXPECT_EQ(MiscBlockElementSize(image_), 0u) << "the deleted frame's block goes with the commit";
+
+  Manager()->Undo(0);
+  ASSERT_EQ(doc->GetFigureCount(page), 1);
+  const MISCBLOCK restored = StoredBlock(n);
+  EXPECT_TRUE(HoldsTheImage(restored));
+  Manager()->ClearAll();
+  EXPECT_TRUE(HoldsTheImage(restored));
+}
+
+// Redoing a drawing group appends copies with blocks of their own: the
+// record's copy outlives the undo that frees the store's block, and the
+// store's image outlives the record.
+TEST_F(SavedCopyTest, RedoneImageFramesNeverShareABlockWithTheRecord) {
+  ASSERT_NE(Manager()->BeginGroup(1, nullptr), nullptr);
+  const int n = AppendImageFrame();
+  Manager()->EndGroup();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const MISCBLOCK stored = StoredBlock(n);
+    Manager()->Undo(0);
+    EXPECT_EQ(MiscBlockElementSize(stored), 0u);
+    Manager()->Redo();
+    EXPECT_NE(StoredBlock(n), stored);
+    EXPECT_TRUE(HoldsTheImage(StoredBlock(n)));
+  }
+  const MISCBLOCK stored = StoredBlock(n);
+  Manager()->ClearAll();
+  EXPECT_TRUE(HoldsTheImage(stored));
 }
 
 }  // namespace

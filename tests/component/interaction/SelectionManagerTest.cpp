@@ -144,7 +144,7 @@ TEST_F(SelectionManagerTest, ExecuteCommandCommitsOnSuccessAndKeepsTheSelectionO
   EXPECT_EQ(failing.executions, 1);
   EXPECT_EQ(Current(), before);
   EXPECT_TRUE(SelectionOverlayShown());
-  EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
+  EXPECT_EQ(doc->GetUndoManager()->GetNesting(), 0);
 
   ScriptedCommand dropping(doc);
   dropping.dropsFirst = true;

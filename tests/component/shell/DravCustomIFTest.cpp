@@ -239,12 +239,12 @@ TEST_F(DravCustomIFTest, ReplacingRaisesForAnEmptySelectionAndWhenNothingWasRepl
   CSelectionManager* selection = document->GetSelectionManager();
   ASSERT_EQ(selection->AddToWorkingSelection(static_cast<int16_t>(page), 0), 1);
   selection->CommitWorkingSelection(0, 0);
-  const size_t groups = document->GetUndoManager()->GetGroups().size();
+  const int groups = document->GetUndoManager()->GetHistoryCount();
   EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithFigure(0, 1); }), kNotConnected);
   uint8_t record[16] = {};
   EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(42, record, nullptr); }), kNotConnected);
   EXPECT_EQ(document->GetFigureCount(page), 1);
-  EXPECT_EQ(document->GetUndoManager()->GetGroups().size(), groups);
+  EXPECT_EQ(document->GetUndoManager()->GetHistoryCount(), groups);
   EXPECT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
 }
 

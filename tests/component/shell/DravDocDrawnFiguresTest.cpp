@@ -90,17 +90,17 @@ class DravDocDrawnFigures : public AppTest {
   int page = 0;
 };
 
-TEST_F(DravDocDrawnFigures, NewFigureIsOneUndoGroupOnTheInputPlane) {
+// Without an active pane a drawing group gets no head: the figure is added
+// and the history stays empty.
+TEST_F(DravDocDrawnFigures, NewFigureIsAppendedOnTheInputPlane) {
   std::vector<uint8_t> line = DrawnLine(0, 0, 100, 0, /*plane=*/7);
   ASSERT_EQ(doc->AppendFigure(page, line.data()), 1);
   auto figure = LineObject(*doc, line);
   ASSERT_EQ(doc->AddNewFigure(page, figure.get()), 1);
   EXPECT_EQ(doc->GetFigureCount(page), 2);
   EXPECT_EQ(ReadBack(*doc, page, 1)[0], 1);
-  const auto& groups = doc->GetUndoManager()->GetGroups();
-  ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(groups[0]->category, CDravDoc::kUndoInsert);
-  EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
+  EXPECT_EQ(doc->GetUndoManager()->GetHistoryCount(), 0);
+  EXPECT_EQ(doc->GetUndoManager()->GetNesting(), 0);
 }
 
 TEST_F(DravDocDrawnFigures, SelectAfterDrawDecidesWhetherTheNewFigureIsTheSelection) {
@@ -125,8 +125,8 @@ TEST_F(DravDocDrawnFigures, RefusedAppendDiscardsItsUndoGroup) {
   auto figure = LineObject(*doc, DrawnLine(0, 0, 100, 0));
   int beyondLastSlot = doc->GetPageSlotCount() + 5;
   EXPECT_EQ(doc->AddNewFigure(beyondLastSlot, figure.get()), 0);
-  EXPECT_TRUE(doc->GetUndoManager()->GetGroups().empty());
-  EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
+  EXPECT_EQ(doc->GetUndoManager()->GetHistoryCount(), 0);
+  EXPECT_EQ(doc->GetUndoManager()->GetNesting(), 0);
   EXPECT_EQ(doc->AddNewFigure(page, nullptr), 0);
 }
 
@@ -134,31 +134,37 @@ TEST_F(DravDocDrawnFigures, AbortedGroupRollsThePageDataBack) {
   CUndoManager* undo = doc->GetUndoManager();
   std::vector<uint8_t> kept = DrawnLine(0, 0, 100, 0);
   doc->AppendFigure(page, kept.data());
-  CUndoGroup* head = undo->BeginGroup(CDravDoc::kUndoInsert, nullptr);
-  ASSERT_NE(head, nullptr);
-  EXPECT_EQ(undo->BeginGroup(CDravDoc::kUndoReplace, nullptr), head);
+  ASSERT_NE(undo->BeginGroup(CDravDoc::kUndoReplace, nullptr), nullptr);
+  // A group opened inside covers nothing of its own.
+  EXPECT_EQ(undo->BeginGroup(CDravDoc::kUndoReplace, nullptr), nullptr);
   std::vector<uint8_t> dropped = DrawnLine(0, 10, 100, 10);
   doc->AppendFigure(page, dropped.data());
   doc->DeleteFigure(page, 0);
   undo->AbortGroup();
+  EXPECT_EQ(doc->GetFigureCount(page), 1) << "the inner level rolls nothing back";
+  undo->AbortGroup();
   ASSERT_EQ(doc->GetFigureCount(page), 1);
   EXPECT_EQ(shared::ReadI32LE(ReadBack(*doc, page, 0).data() + 20), 0);
-  EXPECT_TRUE(undo->GetGroups().empty());
+  EXPECT_EQ(undo->GetHistoryCount(), 0);
+  EXPECT_EQ(undo->GetNesting(), 0);
 }
 
-TEST_F(DravDocDrawnFigures, ContinuedGroupAbortsOnlyItsContinuation) {
+// Aborting a group that continues the newest one rolls back the
+// continuation's change and removes the continued group.
+TEST_F(DravDocDrawnFigures, AbortedContinuationRemovesTheContinuedGroup) {
   CUndoManager* undo = doc->GetUndoManager();
-  CUndoGroup* head = undo->BeginGroup(CDravDoc::kUndoInsert, nullptr);
+  CUndoRecord* head = undo->BeginGroup(CDravDoc::kUndoReplace, nullptr);
+  ASSERT_NE(head, nullptr);
   std::vector<uint8_t> first = DrawnLine(0, 0, 100, 0);
   doc->AppendFigure(page, first.data());
   undo->EndGroup();
-  EXPECT_EQ(undo->BeginGroup(CDravDoc::kUndoInsert, head), head);
+  EXPECT_EQ(undo->BeginGroup(CDravDoc::kUndoReplace, head), head);
+  EXPECT_TRUE(head->HasFlags(CUndoRecord::kReopened));
   std::vector<uint8_t> second = DrawnLine(0, 10, 100, 10);
   doc->AppendFigure(page, second.data());
   undo->AbortGroup();
   EXPECT_EQ(doc->GetFigureCount(page), 1);
-  ASSERT_EQ(undo->GetGroups().size(), 1u);
-  EXPECT_EQ(undo->GetGroups()[0]->openings, 1);
+  EXPECT_EQ(undo->GetHistoryCount(), 0);
 }
 
 TEST_F(DravDocDrawnFigures, CopyAppendsTheWholeFigureToAnotherPageSet) {
@@ -251,7 +257,8 @@ TEST_F(DravDocDrawnFigures, DrawnLineMeetingAPickedTargetIsJoinedToItInPlace) {
   EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 8), 1000);
   EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 16), 2000);
   EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 20), 100);
-  EXPECT_EQ(doc->GetUndoManager()->GetGroups().back()->category, CDravDoc::kUndoReplace);
+  EXPECT_EQ(doc->GetUndoManager()->GetMainList()->GetUndoHead()->GetCategory(),
+            CDravDoc::kUndoReplace);
   EXPECT_EQ(SlotFigures(*doc, CSelectionManager::kCurrentSlot), std::vector<int>{1});
 }
 
@@ -264,9 +271,10 @@ TEST_F(DravDocDrawnFigures, DrawnLineMissingThePickedTargetsIsWrappedInstead) {
   ASSERT_EQ(doc->GetFigureCount(page), 2);
   EXPECT_EQ(ReadBack(*doc, page, 0)[2] & 0x1F, 1);
   EXPECT_EQ(GetCompositeFigureType(ReadBack(*doc, page, 1).data()), 57);
-  const auto& groups = doc->GetUndoManager()->GetGroups();
-  ASSERT_EQ(groups.size(), 1u) << "the refused join leaves no group behind";
-  EXPECT_EQ(groups[0]->category, CDravDoc::kUndoInsert);
+  // The refused join leaves no group behind; without an active pane the
+  // drawing group has no head.
+  EXPECT_EQ(doc->GetUndoManager()->GetHistoryCount(), 0);
+  EXPECT_EQ(doc->GetUndoManager()->GetNesting(), 0);
 }
 
 }  // namespace

@@ -550,6 +550,22 @@ class ConnectedRecorder {
   DWORD cookie_ = 0;
 };
 
+// A figure-list record that changes nothing: the save-point marks the
+// document's notices leave on the newest group show on it.
+class SavePointRecord final : public CUndoRecord {
+ public:
+  int GetCategory() override { return 62; }
+  int Undo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override { return 1; }
+  int Redo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override { return 1; }
+};
+
+// Makes a closed group of a SavePointRecord, the document's newest.
+CUndoRecord* AddSavePointGroup(CDravDoc& doc) {
+  CUndoRecord* head = doc.GetUndoManager()->AddRecord(std::make_unique<SavePointRecord>());
+  doc.GetUndoManager()->EndGroup();
+  return head;
+}
+
 TEST_F(DravDocTest, SavedIsFalseAfterTheFirstChangeAndTrueAgainAfterSavedTrue) {
   DocPtr doc = NewDocument();
   ConnectedRecorder events(doc.get());
@@ -561,10 +577,13 @@ TEST_F(DravDocTest, SavedIsFalseAfterTheFirstChangeAndTrueAgainAfterSavedTrue) {
   EXPECT_FALSE(doc->IsBackedUp());
   EXPECT_EQ(events.Count(CDravDoc::kEventEditMark), 1u);
 
+  CUndoRecord* newest = AddSavePointGroup(*doc);
+  ASSERT_NE(newest, nullptr);
+  EXPECT_FALSE(newest->HasFlags(CUndoRecord::kRedoReachesSavePoint));
   doc->PutSaved(true);
   EXPECT_TRUE(doc->GetSaved());
   EXPECT_FALSE(doc->IsModified());
-  EXPECT_TRUE(doc->GetUndoManager()->IsAtSavedPoint());
+  EXPECT_TRUE(newest->HasFlags(CUndoRecord::kRedoReachesSavePoint));
   doc->SetModified();
   EXPECT_EQ(events.Count(CDravDoc::kEventEditMark), 2u);
 }
@@ -619,13 +638,18 @@ TEST_F(DravDocTest, ClearingTellsTheContainerOnlyWhenTheActiveViewShowsAPage) {
 
 TEST_F(DravDocTest, SavedFalseMarksTheEditWithoutSettingTheModifiedFlag) {
   DocPtr doc = NewDocument();
+  CUndoRecord* newest = AddSavePointGroup(*doc);
+  ASSERT_NE(newest, nullptr);
   doc->PutSaved(true);
+  ASSERT_TRUE(newest->HasFlags(CUndoRecord::kRedoReachesSavePoint));
   ConnectedRecorder events(doc.get());
   doc->PutSaved(false);
   EXPECT_FALSE(doc->GetSaved());
   EXPECT_FALSE(doc->IsModified());
   EXPECT_FALSE(doc->IsBackedUp());
-  EXPECT_FALSE(doc->GetUndoManager()->IsAtSavedPoint());
+  EXPECT_EQ(newest->GetFlags() &
+                (CUndoRecord::kUndoReachesSavePoint | CUndoRecord::kRedoReachesSavePoint),
+            0u);
   ASSERT_EQ(events.sink.events.size(), 1u);
   EXPECT_EQ(events.sink.events[0].id, CDravDoc::kEventEditMark);
   EXPECT_EQ(events.sink.events[0].args, (std::vector<short>{VARIANT_TRUE}));

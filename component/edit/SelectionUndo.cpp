@@ -1,0 +1,140 @@
+#include "SelectionUndo.h"
+
+#include <new>
+
+#include "DeleteFiguresCommand.h"
+#include "DravDoc.h"
+#include "Selection.h"
+#include "SelectionManager.h"
+
+int CSelectionUndo::CaptureSelection(CDravDoc* document, int state) {
+  if (!document || !document->GetSelectionManager()) return 0;
+  const CSelection* working =
+      document->GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
+  if (!working) return 1;
+  try {
+    CSelection copy(document);
+    if (!copy.CopyFrom(*working)) throw std::bad_alloc();
+    copy.SortByFigureNumber();
+    FreeState(state);
+    states_[state].count = static_cast<int16_t>(copy.GetCount());
+    states_[state].page = copy.GetPage();
+    if (states_[state].count > 0) {
+      if (copy.GetCode() & kItemCopiesCode) {
+        SaveItems(state, copy);
+      } else {
+        SaveNumbers(state, copy);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    FreeAll();
+    return 0;
+  }
+  return 1;
+}
+
+void CSelectionUndo::SaveNumbers(int state, CSelection& selection) {
+  std::vector<int16_t>& numbers = states_[state].numbers;
+  numbers.reserve(static_cast<size_t>(states_[state].count));
+  for (CSelection::Position node = selection.Head(); node != selection.End();) {
+    numbers.push_back(static_cast<int16_t>(selection.NextFigureNumber(node)));
+  }
+}
+
+void CSelectionUndo::SaveItems(int state, const CSelection& selection) {
+  auto& items = states_[state].items;
+  items.reserve(static_cast<size_t>(states_[state].count));
+  for (const auto& item : selection.Items()) {
+    auto copy = std::make_unique<CSelectionItem>();
+    copy->CopyFrom(*item);
+    items.push_back(std::move(copy));
+  }
+}
+
+int CSelectionUndo::GetFigureNumber(int state, int i) const {
+  const State& s = states_[state];
+  return s.items.empty() ? s.numbers[i] : s.items[i]->GetNumber();
+}
+
+CSelection* CSelectionUndo::BuildSelection(CDravDoc* document, int state, CSelection* selection) {
+  if (HasFlags(kSingleState)) state = kBefore;
+  const State& s = states_[state];
+  const bool keepsItems = !s.items.empty();
+  if (selection) {
+    selection->RemoveAll();
+    selection->SetPage(s.page);
+  } else {
+    CSelectionManager* manager = document->GetSelectionManager();
+    const uint32_t code = keepsItems ? kItemCopiesCode : kWholePageCode;
+    selection = manager ? manager->PrepareSlot(CSelectionManager::kWorkingSlot,
+                                               PageContext(document, s.page, code), 1)
+                        : nullptr;
+    if (!selection) return nullptr;
+  }
+  for (int i = s.count - 1; i >= 0; --i) {
+    const CSelectionItem* added = keepsItems ? selection->AddItemCopy(*s.items[i], kItemAtHead)
+                                             : selection->AddFigure(s.numbers[i], kItemAtHead, 1);
+    if (!added) return nullptr;
+  }
+  return selection;
+}
+
+int CSelectionUndo::DeleteStateFigures(CDravDoc* document, int state, CSelection* selection,
+                                       int flag) {
+  if (states_[state].count <= 0) return 1;
+  CDeleteFiguresCommand command(document, flag);
+  command.SetTarget(selection);
+  return command.Execute(nullptr);
+}
+
+void CSelectionUndo::FreeState(int state) {
+  states_[state].numbers.clear();
+  states_[state].items.clear();
+  states_[state].count = 0;
+}
+
+void CSelectionUndo::FreeAll() {
+  FreeState(kBefore);
+  FreeState(kAfter);
+}
+
+int CSelectionUndo::Attach(CDravDoc* document) { return CaptureSelection(document, kBefore); }
+
+int CSelectionUndo::Close(CDravDoc* document) {
+  if (HasFlags(kSingleState)) return 1;
+  return CaptureSelection(document, kAfter);
+}
+
+int CSelectionUndo::Undo(CDravDoc* document, short* firstPage, FDMRECT* firstArea,
+                         short* secondPage, FDMRECT* secondArea) {
+  return Replay(document, false, firstPage, firstArea, secondPage, secondArea);
+}
+
+int CSelectionUndo::Redo(CDravDoc* document, short* firstPage, FDMRECT* firstArea,
+                         short* secondPage, FDMRECT* secondArea) {
+  return Replay(document, true, firstPage, firstArea, secondPage, secondArea);
+}
+
+// The first area is the extent of the state the step starts from, the
+// second that of the state it leaves.
+int CSelectionUndo::Replay(CDravDoc* document, bool redo, short* firstPage, FDMRECT* firstArea,
+                           short* secondPage, FDMRECT* secondArea) {
+  const int from = redo ? kBefore : kAfter;
+  const int to = redo ? kAfter : kBefore;
+  const int mode = redo ? GetRedoRedrawMode() : GetUndoRedrawMode();
+  CSelection* selection = BuildSelection(document, from, nullptr);
+  if (!selection) return 0;
+  if ((mode == kRedrawFirst || mode == kRedrawBoth) && !selection->GetRegion(firstArea)) return 0;
+  if (!(redo ? RedoChange(document, selection) : UndoChange(document, selection))) return 0;
+  if ((mode == kRedrawBoth || mode == kRedrawSecond) && !selection->GetRegion(secondArea)) return 0;
+  *firstPage = states_[from].page;
+  *secondPage = states_[to].page;
+  return 1;
+}
+
+short CSelectionUndo::GetPageToShow(int state) {
+  const int other = state == kBefore ? kAfter : kBefore;
+  if (states_[state].count >= 1) return states_[state].page;
+  if (states_[other].count >= 1) return states_[other].page;
+  return kDefaultPageToShow;
+}

@@ -1,0 +1,38 @@
+// The heads the undo list makes for a group opened by category. Categories
+// whose heads come with their commands give none yet, as unknown ones do.
+#include <new>
+
+#include "AppendFiguresUndo.h"
+#include "SavedFiguresUndo.h"
+#include "UndoList.h"
+
+namespace {
+
+std::unique_ptr<CUndoRecord> MakeGroupHead(CDravDoc* document, int category) {
+  switch (category) {
+    case undo_category::kGenericRequest:
+    case undo_category::kSavedBeforeAfter:
+      return std::make_unique<CSavedFiguresBeforeAfterUndo>();
+    case undo_category::kAppend:
+      return std::make_unique<CAppendFiguresUndo>();
+    case undo_category::kAppendSelect:
+      return std::make_unique<CAppendFiguresSelectUndo>(document);
+    case undo_category::kAppendContinued:
+      return std::make_unique<CAppendFiguresContinuedUndo>(document);
+    case undo_category::kContinue:
+      return std::make_unique<CSavedFiguresContinuedUndo>();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// Memory running out gives no head, as an unknown category does.
+std::unique_ptr<CUndoRecord> CUndoList::CreateGroupHead(int category) {
+  try {
+    return MakeGroupHead(document_, category);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}

@@ -1,0 +1,133 @@
+#include "UndoRecord.h"
+
+#include <utility>
+
+#include "DravDoc.h"
+#include "FigureRecord.h"
+#include "FrameOleItems.h"
+#include "FrameRecord.h"
+#include "LibraryErrors.h"
+#include "PlaneMasks.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+
+using shared::FigureKind;
+
+namespace {
+
+// The name-flag bit a text frame's copy never keeps.
+constexpr uint16_t kTextFrameCopyClearedBit = 0x4000;
+// What a text frame's field at byte 26 holds once its copy was put back.
+constexpr int32_t kTextFrameRestoredValue = -1;
+
+bool IsPasteFrame(FigureKind kind) {
+  return kind == FigureKind::PasteFrame || kind == FigureKind::OleFrame;
+}
+
+// The image block an image frame's copy names; 0 for other copies.
+MISCBLOCK ImageBlockOf(const FigureCopy& copy) {
+  if (copy.size() < figures::kImageBlockAt + sizeof(uint32_t) ||
+      figures::RecordKindOf(copy.data()) != FigureKind::ImageFrame) {
+    return 0;
+  }
+  return shared::ReadU32LE(copy.data() + figures::kImageBlockAt);
+}
+
+bool IsTextFrame(FigureKind kind) {
+  return kind == FigureKind::TextFrame || kind == FigureKind::LargeTextFrame;
+}
+
+// Frees a block it was given unless it is handed on.
+class NewBlockGuard {
+ public:
+  explicit NewBlockGuard(MISCBLOCK block) : block_(block) {}
+  ~NewBlockGuard() {
+    if (block_) MiscBlockFree(block_);
+  }
+  NewBlockGuard(const NewBlockGuard&) = delete;
+  NewBlockGuard& operator=(const NewBlockGuard&) = delete;
+  MISCBLOCK HandOn() { return std::exchange(block_, 0); }
+
+ private:
+  MISCBLOCK block_;
+};
+
+}  // namespace
+
+int DuplicateImageBlock(FigureCopy& copy) {
+  const MISCBLOCK source = ImageBlockOf(copy);
+  if (!source) return 0;
+  const uint32_t size = MiscBlockSize(source);
+  if (size == 0) RaiseMemoryBlockError();
+  const MISCBLOCK created = MiscBlockCreate(0, MiscBlockElementSize(source));
+  if (!created) RaiseMemoryBlockError();
+  NewBlockGuard block(created);
+  if (MiscBlockInsertCopy(created, 0, source, 0, size) != size) RaiseMemoryBlockError();
+  shared::PutU32LE(copy.data() + figures::kImageBlockAt, block.HandOn());
+  return 1;
+}
+
+FigureCopy CUndoRecord::ReadFigureCopy(CDravDoc* document, int16_t page, int16_t index,
+                                       int prepareFrames) {
+  const FDMPAGESET set = ToStorePageSet(document->GetPageSet());
+  HFDM store = document->GetStore();
+  int kind = 0;
+  int size = 0;
+  if (!FdmGetFigureInfo(store, &set, page, index, &kind, &size) || size <= 0) return {};
+  FigureCopy copy(static_cast<size_t>(size), 0);
+  if (!FdmSelectPage(store, &set, page) ||
+      !FdmReadFigure(store, index, copy.data(), size, FDM_PART_WHOLE)) {
+    RaiseFigureStoreError(store);
+  }
+  if (IsTextFrame(figures::RecordKindOf(copy.data()))) {
+    uint8_t* flags = copy.data() + figures::kTextFrameNameFlagsAt;
+    shared::PutU16LE(flags, shared::ReadU16LE(flags) & ~kTextFrameCopyClearedBit);
+  }
+  if (prepareFrames == 1 && !PrepareFrameCopy(document, copy)) return {};
+  return copy;
+}
+
+int CUndoRecord::PrepareFrameCopy(CDravDoc* document, FigureCopy& copy) {
+  const FigureKind kind = figures::RecordKindOf(copy.data());
+  if (IsPasteFrame(kind)) return HoldOleFrame(document, copy);
+  if (kind == FigureKind::ImageFrame) return DuplicateImageBlock(copy);
+  return 1;
+}
+
+// No paste frame has an item while the container holds none.
+int CUndoRecord::HoldOleFrame(CDravDoc*, FigureCopy&) { return 0; }
+
+int CUndoRecord::InsertFigureCopy(CDravDoc* document, int16_t page, int16_t index,
+                                  FigureCopy& copy) {
+  if (copy.empty() || !document->InsertFigure(page, index, copy.data())) return 0;
+  if (IsPasteFrame(figures::RecordKindOf(copy.data()))) {
+    UpdateFrameItemPosition(document, copy.data());
+  }
+  NoteCopyPutBack(copy);
+  return 1;
+}
+
+void CUndoRecord::NoteCopyPutBack(FigureCopy& copy) {
+  if (!copy.empty() && IsTextFrame(figures::RecordKindOf(copy.data()))) {
+    shared::PutI32LE(copy.data() + figures::kTextFrameTextSizeAt, kTextFrameRestoredValue);
+  }
+}
+
+SelectionContext CUndoRecord::PageContext(CDravDoc* document, int16_t page, uint32_t code) {
+  SelectionContext context;
+  context.pageSet = document->GetPageSet();
+  context.pane = document->GetActiveViewPane();
+  context.page = page;
+  context.code = code;
+  return context;
+}
+
+void CUndoRecord::ReleaseFigureCopy(FigureCopy& copy, int releaseItems) {
+  if (copy.empty()) return;
+  if (releaseItems == 1) {
+    if (const MISCBLOCK block = ImageBlockOf(copy)) MiscBlockFree(block);
+  }
+  copy.clear();
+}
