@@ -90,6 +90,13 @@ class IFigureDocument {
   // and arcs that meet become one curve. Nonzero on success; a document
   // without the engine answers 0.
   virtual int JoinCompositeChildren(CCompositeFigure* /*composite*/) { return 0; }
+  // The line attributes of the figure under a point of the active pane's
+  // current page (picked through the working selection); false when no
+  // figure with a line lies there or the document has no active pane.
+  virtual bool GetBorderOfFigureAt(FDMPOINT /*point*/, CBorder* /*out*/) { return false; }
+  // The application's border kept for a group of input commands; null
+  // when the document has none.
+  virtual const CBorder* GetCommandBorder(int /*group*/) { return nullptr; }
 
  protected:
   ~IFigureDocument() = default;

@@ -40,10 +40,26 @@ class SpecialFigureDocument : public TestFigureDocument {
   int JoinCompositeChildren(CCompositeFigure* composite) override {
     return CJoinCommand(this).JoinComposite(composite, 0, 0, 0, 0);
   }
+  // The figure a pick at a point finds: its border when one was placed
+  // there.
+  bool GetBorderOfFigureAt(FDMPOINT point, CBorder* out) override {
+    picks.push_back(point);
+    if (!figureUnderPick) return false;
+    out->CopyFrom(*figureUnderPick);
+    return true;
+  }
+  const CBorder* GetCommandBorder(int group) override {
+    commandBorderGroups.push_back(group);
+    return &commandBorder;
+  }
 
   CInputSetup inputSetup;
   CBorder inputBorder;
   bool simpleDrag = false;
+  const CBorder* figureUnderPick = nullptr;
+  std::vector<FDMPOINT> picks;
+  CBorder commandBorder;
+  std::vector<int> commandBorderGroups;
 };
 
 // Draws a figure of a kind from start to end as the input mode does:
@@ -63,7 +79,7 @@ inline std::unique_ptr<CSpecialFigure> DrawSpecialFigure(SpecialFigureDocument& 
       figure->ConstrainProportional(start, &p);
       figure->SetProportional(1);
     }
-    figure->GetDragOrigin(origin, start, p);
+    figure->GetDragOrigin(origin, start, &p);
     return p;
   };
   FDMPOINT origin{};
