@@ -259,14 +259,16 @@ TEST_F(RailwayFiguresTest, ATickOnASegmentsEndMovesToTheNextSegmentsStart) {
   std::vector<uint8_t> path = RailPolylineRecord({{0, 0}, {320, 0}, {320, 200}});
   auto ticks = NewLineFigure<CPrivateRailwayFigure>(&document_);
   ASSERT_EQ(ticks->BuildTickLine(path.data(), 4.0, 1.0, -1, 0x1000000), 0u);
-  ASSERT_EQ(ticks->ChildCount(), 3);
+  ASSERT_EQ(ticks->ChildCount(), 4);
   EXPECT_EQ(RailTickMiddle(ticks->GetChild(1)), (FDMPOINT{160, 0}));
   // The tick at 320 would lie on the corner: it is placed at the start of
-  // the next segment, where the direction already turned.
+  // the next segment, across that segment's direction.
   const FDMPOINT a = figures::ReadRecordPoint(ticks->GetChild(2) + 16);
   const FDMPOINT b = figures::ReadRecordPoint(ticks->GetChild(2) + 24);
-  EXPECT_EQ(a.y, b.y) << "across the vertical segment";
-  EXPECT_EQ(RailTickMiddle(ticks->GetChild(2)).y, 0);
+  EXPECT_EQ(a.y, 0);
+  EXPECT_EQ(b.y, 0);
+  EXPECT_EQ(RailTickMiddle(ticks->GetChild(2)), (FDMPOINT{320, 0}));
+  EXPECT_EQ(RailTickMiddle(ticks->GetChild(3)), (FDMPOINT{320, 160}));
 }
 
 TEST_F(RailwayFiguresTest, TheTwoHundredthChildEndsTheTicksWithAnError) {

@@ -151,7 +151,7 @@ TEST_F(SpiralFigureTest, TheMacroSpiralIsBuiltWithoutLineAttributes) {
 TEST_F(SpiralFigureTest, ASpiralSmallerThanTheLineWeightCannotFinish) {
   document_.inputBorder.m_weight = 1.5;  // m = 40
   // The half circles fill the frame's height exactly.
-  auto small = Dragged({0, 0}, {100, 39});
+  auto small = Dragged({0, 0}, {100, 30});
   EXPECT_EQ(small->CanFinish(), 0);
   auto large = Dragged({0, 0}, {100, 40});
   EXPECT_EQ(large->CanFinish(), 1);

@@ -188,7 +188,10 @@ TEST_F(StarFigureTest, TheHandleDraggedThroughTheCentreLeavesTheLeastDepth) {
   ASSERT_EQ(star->GetShapeHandles(&handles, &count, 0), 1);
   ASSERT_EQ(count, 1);
   const Points before = PolylinePointsOf(star->GetChild(0));
-  EXPECT_EQ(handles[0], before[9]);
+  // The handle is kept in 1/10000 of the frame: within a unit of the
+  // inner vertex before the top point.
+  EXPECT_NEAR(handles[0].x, before[9].x, 1);
+  EXPECT_NEAR(handles[0].y, before[9].y, 1);
 
   std::vector<uint8_t> record = figtest::StoredCopy(star->GetRecord());
   CSpecialFigureFactory factory(&document_);
