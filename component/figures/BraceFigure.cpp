@@ -95,10 +95,9 @@ bool CBraceFigure::Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t arcRatio, 
   auto at = [&](int64_t x, int64_t y) {
     return figures::TurnAbout({static_cast<int32_t>(x), static_cast<int32_t>(y)}, centre, angle);
   };
-  const FDMPOINT p[] = {at(x2, yArc),       at(x2, y0),          at(xm, yArc),
-                        at(xm, yTip - r),   at(x0, yTip - r),    at(x0, yTip),
-                        at(x0, yTip + r),   at(xm, yTip + r),    at(xm, yBottom - r),
-                        at(x2, yBottom),    at(x2, yBottom - r)};
+  const FDMPOINT p[] = {at(x2, yArc),        at(x2, y0),      at(xm, yArc),       at(xm, yTip - r),
+                        at(x0, yTip - r),    at(x0, yTip),    at(x0, yTip + r),   at(xm, yTip + r),
+                        at(xm, yBottom - r), at(x2, yBottom), at(x2, yBottom - r)};
   const int32_t rx = std::abs(p[1].x - p[2].x);
   const int32_t ry = std::abs(p[1].y - p[2].y);
   figures::SetLinePiece(GetChild(kBraceUpperStem), p[2], p[3]);

@@ -85,7 +85,8 @@ bool CBridgeFigure::Layout(FDMPOINT start, FDMPOINT end, int32_t w) {
   if (!SidePoints(sides)) return false;
   w = std::clamp(w, kMinWidth, kMaxWidth);
   const int64_t flare = w * kFlarePerWidth / kRatioOne;
-  const int64_t length = Truncated(std::hypot(static_cast<double>(end.x) - start.x, static_cast<double>(end.y) - start.y));
+  const int64_t length = Truncated(
+      std::hypot(static_cast<double>(end.x) - start.x, static_cast<double>(end.y) - start.y));
   const int64_t run = length < 2 * flare ? length / 2 : flare;
   const double angle = FigureRecordTool::AngleToRadians(FdmVectorAngle(&start, &end));
   const double s = std::sin(angle);
@@ -96,15 +97,14 @@ bool CBridgeFigure::Layout(FDMPOINT start, FDMPOINT end, int32_t w) {
   const int32_t u = Truncated(c * flare);
   const int32_t t = Truncated(c * run);
   const int32_t a = Truncated(s * run);
-  const FDMPOINT lines[2][kCorners] = {
-      {{start.x - l - m, start.y + v + u},
-       {start.x - l + t, start.y + v + a},
-       {end.x - l - t, end.y + v - a},
-       {end.x - l - m, end.y + v + u}},
-      {{start.x + l + m, start.y - v - u},
-       {start.x + l + t, start.y - v + a},
-       {end.x + l - t, end.y - v - a},
-       {end.x + l + m, end.y - v - u}}};
+  const FDMPOINT lines[2][kCorners] = {{{start.x - l - m, start.y + v + u},
+                                        {start.x - l + t, start.y + v + a},
+                                        {end.x - l - t, end.y + v - a},
+                                        {end.x - l - m, end.y + v + u}},
+                                       {{start.x + l + m, start.y - v - u},
+                                        {start.x + l + t, start.y - v + a},
+                                        {end.x + l - t, end.y - v - a},
+                                        {end.x + l + m, end.y - v - u}}};
   for (int16_t side = 0; side < 2; ++side) {
     uint8_t* line = GetChild(side);
     for (int i = 0; i < kCorners; ++i) {
@@ -153,10 +153,11 @@ void CBridgeFigure::MoveShapeHandle(FDMPOINT point, int index) {
     const double dx = static_cast<double>(end.x) - start.x;
     const double dy = static_cast<double>(end.y) - start.y;
     const double length = std::hypot(dx, dy);
-    const double distance =
-        length == 0 ? std::hypot(static_cast<double>(point.x) - start.x, static_cast<double>(point.y) - start.y)
-                    : std::abs(dx * (static_cast<double>(point.y) - start.y) - dy * (static_cast<double>(point.x) - start.x)) /
-                          length;
+    const double distance = length == 0 ? std::hypot(static_cast<double>(point.x) - start.x,
+                                                     static_cast<double>(point.y) - start.y)
+                                        : std::abs(dx * (static_cast<double>(point.y) - start.y) -
+                                                   dy * (static_cast<double>(point.x) - start.x)) /
+                                              length;
     w = Truncated(2 * distance);
   }
   if (!Layout(start, end, w)) return;

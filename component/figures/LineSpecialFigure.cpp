@@ -40,8 +40,7 @@ void CLineSpecialFigure::BeginLayout(const uint8_t* path) {
 std::vector<uint8_t> CLineSpecialFigure::PathCopy(const uint8_t* path, double widthMm,
                                                   uint32_t colour) {
   std::vector<uint8_t> copy(shared::kMaxSimpleFigureBytes);
-  const size_t length =
-      std::min<size_t>(shared::ReadU16LE(path + figures::kLengthAt), copy.size());
+  const size_t length = std::min<size_t>(shared::ReadU16LE(path + figures::kLengthAt), copy.size());
   std::copy_n(path, length, copy.begin());
   if (widthMm >= 0) {
     const double mm = std::min(widthMm, double{figures::kMaxLineWeight} / kWeightPerMm);
@@ -83,8 +82,9 @@ uint8_t* CLineSpecialFigure::PathAsRecordData() {
   uint8_t* path = GetChild(0);
   path[figures::kPlaneAt] = kRecordDataPlane;
   const uint16_t kindWord = shared::ReadU16LE(path + figures::kKindWordAt);
-  shared::PutU16LE(path + figures::kKindWordAt,
-                   static_cast<uint16_t>((kindWord & ~kRecordDataClearedBit) | kRecordDataKindBits));
+  shared::PutU16LE(
+      path + figures::kKindWordAt,
+      static_cast<uint16_t>((kindWord & ~kRecordDataClearedBit) | kRecordDataKindBits));
   return path;
 }
 

@@ -75,7 +75,8 @@ int CParallelLinesFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
     place(0, corner1, corner2, {});
     for (int j = 1; j < n; ++j) {
       const int side = j <= half ? 1 : -1;
-      place(static_cast<int16_t>(j), corner1, corner2, offset((j <= half ? j : j - half) * s, side));
+      place(static_cast<int16_t>(j), corner1, corner2,
+            offset((j <= half ? j : j - half) * s, side));
     }
   } else {
     const FDMPOINT above = offset(s / 2, 1);

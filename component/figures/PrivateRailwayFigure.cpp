@@ -106,9 +106,9 @@ shared::DocumentErrorCode CPrivateRailwayFigure::WalkCurve(const uint8_t* curve,
 shared::DocumentErrorCode CPrivateRailwayFigure::WalkPath(const uint8_t* path, TickWalk* walk) {
   switch (figures::RecordKindOf(path)) {
     case shared::FigureKind::Line:
-      return walk->Segment(figures::ReadRecordPoint(path + figures::kPointXAt),
-                           figures::ReadRecordPoint(path + figures::kPointXAt +
-                                                    figures::kRecordPointBytes));
+      return walk->Segment(
+          figures::ReadRecordPoint(path + figures::kPointXAt),
+          figures::ReadRecordPoint(path + figures::kPointXAt + figures::kRecordPointBytes));
     case shared::FigureKind::Polyline: {
       const int count = shared::ReadU16LE(path + figures::kCountAt);
       for (int i = 1; i < count; ++i) {

@@ -89,8 +89,8 @@ int CRailwayFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
 
 shared::DocumentErrorCode CRailwayFigure::StoreRailParameters(int interval) {
   const int handles = PathLine() ? 2 : 0;
-  SpecialFigureParameterBlock block(kRailBlockHead + SpecialFigureParameterBlock::kHandleBytes *
-                                                         handles);
+  SpecialFigureParameterBlock block(kRailBlockHead +
+                                    SpecialFigureParameterBlock::kHandleBytes * handles);
   block.SetKind(kKind);
   block.SetFirstParameter(interval);
   if (handles) {

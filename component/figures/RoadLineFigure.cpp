@@ -55,7 +55,8 @@ int CRoadLineFigure::LayoutRoad(const uint8_t* path, double widthMm, uint32_t co
     if (style != kUserStyle) {
       SetRecordLineStyle(line.data(), style);
     } else if (userStyle) {
-      if (uint32_t{shared::ReadU16LE(line.data() + figures::kLengthAt)} + figures::kUserLineStyleBytes >
+      if (uint32_t{shared::ReadU16LE(line.data() + figures::kLengthAt)} +
+              figures::kUserLineStyleBytes >
           shared::kMaxSimpleFigureBytes) {
         ThrowDocumentError(kLineTooLong);
       }

@@ -60,7 +60,8 @@ void SetArcPiece(uint8_t* arc, FDMPOINT centre, int32_t radiusX, int32_t radiusY
 void ArcAnglesBetween(FDMPOINT centre, FDMPOINT first, FDMPOINT second, int* start, int* end) {
   *start = FdmVectorAngle(&centre, &first);
   *end = FdmVectorAngle(&centre, &second);
-  if (FdmNormalizeAngle(static_cast<int16_t>(*end - *start)) > kPieceQuarterTurn) std::swap(*start, *end);
+  if (FdmNormalizeAngle(static_cast<int16_t>(*end - *start)) > kPieceQuarterTurn)
+    std::swap(*start, *end);
 }
 
 FDMPOINT TurnAbout(FDMPOINT point, FDMPOINT centre, int32_t angle) {

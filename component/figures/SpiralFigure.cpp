@@ -42,7 +42,7 @@ int CSpiralFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return 0;
   turns_ = setup->m_spiralCount;
-  winding_ = setup->m_spiralWay;
+  winding_ = Winding(setup->m_spiralWay);
   return AppendArcs(start, true);
 }
 
@@ -82,7 +82,8 @@ int CSpiralFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   if (!LayoutArcs()) return 0;
   const FDMRECT frame = NormalizeRect(corner1, corner2);
   const int64_t most = MaxSpiralSize(turns_);
-  const int32_t width = static_cast<int32_t>(std::min<int64_t>(most, int64_t{frame.right} - frame.left));
+  const int32_t width =
+      static_cast<int32_t>(std::min<int64_t>(most, int64_t{frame.right} - frame.left));
   const int32_t height =
       static_cast<int32_t>(std::min<int64_t>(most, int64_t{frame.bottom} - frame.top));
   uint8_t* record = GetRecord();
@@ -132,7 +133,7 @@ int CSpiralFigure::CanFinish() {
 
 int CSpiralFigure::BuildSpiralFromValues(FDMPOINT p1, FDMPOINT p2, int, int turns, int winding) {
   turns_ = turns;
-  winding_ = winding;
+  winding_ = Winding(winding);
   if (!AppendArcs(p1, false) || !FitToRect(p1, p2)) return 0;
   return FinishShape(p1, p2);
 }

@@ -16,8 +16,10 @@ class CSpiralFigure : public CSpecialFigure {
 
  public:
   static constexpr int kGuidance = 46;
-  // Winding 1 turns clockwise on the page; any other value the other way.
+  // Winding 1 turns clockwise on the page; 2, and any other value, the
+  // other way.
   static constexpr int kClockwise = 1;
+  static constexpr int kCounterClockwise = 2;
   // A spiral of more turns would have more arcs than a composite holds.
   static constexpr int kMinTurns = 1;
   static constexpr int kMaxTurns = 100;
@@ -56,6 +58,7 @@ class CSpiralFigure : public CSpecialFigure {
   static constexpr double kMaxScaledRadius = 254000000.0;
   static constexpr double kLayoutScale = 0.0001;
 
+  static int Winding(int way) { return way == kClockwise ? kClockwise : kCounterClockwise; }
   int AppendArcs(FDMPOINT centre, bool withLineAttributes);
   bool LayoutArcs();
 

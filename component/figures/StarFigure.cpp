@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "CompositeRecord.h"
+#include "EllipseGeometry.h"
 #include "FigureRecord.h"
 #include "FigureRecordBuilders.h"
 #include "FigureRecordTool.h"
 #include "FillFigure.h"
 #include "FillRecord.h"
 #include "InputSetup.h"
-#include "EllipseGeometry.h"
 #include "LineGeometry.h"
 #include "SpecialFigurePieces.h"
 #include "UnitConversions.h"
@@ -33,7 +33,8 @@ bool PutStarPolylinePoints(uint8_t* polyline, const FDMPOINT* points, int count)
       shared::ReadU16LE(polyline + figures::kCountAt) != count) {
     return false;
   }
-  for (int i = 0; i < count; ++i) figures::PutRecordPoint(StarPolylinePoint(polyline, i), points[i]);
+  for (int i = 0; i < count; ++i)
+    figures::PutRecordPoint(StarPolylinePoint(polyline, i), points[i]);
   return true;
 }
 
@@ -136,7 +137,7 @@ int CStarFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
       if (!PutStarPolylinePoints(GetChild(j), closed, kTrianglePoints)) return 0;
     }
   } else if (count != 1 || !PutStarPolylinePoints(GetChild(0), template_.data(),
-                                                static_cast<int>(template_.size()))) {
+                                                  static_cast<int>(template_.size()))) {
     return 0;
   }
   for (int16_t i = 0; i < count; ++i) {
@@ -157,9 +158,8 @@ int CStarFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
 int CStarFigure::RebuildShape(FDMPOINT corner1, FDMPOINT corner2) {
   if (FitToRect(corner1, corner2) != 1 || FinishShape(corner1, corner2) != 1) return 0;
   const FDMRECT r = NormalizeRect(corner1, corner2);
-  return FitRecordToRect(Store(), GetRecord(), FigureRegion{r.left, r.right, r.top, r.bottom})
-             ? 1
-             : 0;
+  return FitRecordToRect(Store(), GetRecord(), FigureRegion{r.left, r.right, r.top, r.bottom}) ? 1
+                                                                                               : 0;
 }
 
 int CStarFigure::StoreParameters() {
@@ -222,14 +222,15 @@ void CStarFigure::MoveShapeHandle(FDMPOINT point, int) {
     const int32_t dy = static_cast<int32_t>(FdmSin(angle) * length / kTrigOne);
     const FDMPOINT ahead{centre.x + dx, centre.y + dy};
     const FDMPOINT behind{centre.x - dx, centre.y - dy};
-    points[i] = SquaredDistance(ahead, points[i]) <= SquaredDistance(behind, points[i]) ? ahead
-                                                                                       : behind;
+    points[i] =
+        SquaredDistance(ahead, points[i]) <= SquaredDistance(behind, points[i]) ? ahead : behind;
   }
   if (!SetPolylinePoints(points.data(), c)) return;
   const FDMPOINT vertex = points[c - 2];
   const int64_t x = sx < 1 ? int64_t{f.right} - vertex.x : int64_t{vertex.x} - f.left;
   const int64_t y = sy < 1 ? int64_t{f.bottom} - vertex.y : int64_t{vertex.y} - f.top;
-  block.SetHandle(0, {RatioOf(x, int64_t{f.right} - f.left), RatioOf(y, int64_t{f.bottom} - f.top)});
+  block.SetHandle(0,
+                  {RatioOf(x, int64_t{f.right} - f.left), RatioOf(y, int64_t{f.bottom} - f.top)});
   WriteBlock(block);
   GetFrame();
 }

@@ -64,9 +64,10 @@ TEST_F(BraceFigureTest, TheDefaultsIn400By2000) {
   EXPECT_EQ(shared::ReadU16LE(block.data()), 36);
   EXPECT_EQ(shared::ReadI32LE(block.data() + 4), 0);
   EXPECT_EQ(shared::ReadI32LE(block.data() + 28), 2);
-  EXPECT_EQ((std::array{shared::ReadI32LE(block.data() + 32), shared::ReadI32LE(block.data() + 36),
-                        shared::ReadI32LE(block.data() + 40), shared::ReadI32LE(block.data() + 44)}),
-            (std::array{0, 5000, 5000, 500}));
+  EXPECT_EQ(
+      (std::array{shared::ReadI32LE(block.data() + 32), shared::ReadI32LE(block.data() + 36),
+                  shared::ReadI32LE(block.data() + 40), shared::ReadI32LE(block.data() + 44)}),
+      (std::array{0, 5000, 5000, 500}));
 }
 
 TEST_F(BraceFigureTest, Kind37IsTheSameBraceTurnedByAHalfTurn) {
@@ -75,11 +76,13 @@ TEST_F(BraceFigureTest, Kind37IsTheSameBraceTurnedByAHalfTurn) {
   auto turned = [](FDMPOINT p) { return FDMPOINT{400 - p.x, 2000 - p.y}; };
   for (int16_t i = 0; i < 2; ++i) {
     for (int end = 0; end < 2; ++end) {
-      EXPECT_EQ(BraceLineEnd(closing->GetChild(i), end), turned(BraceLineEnd(opening->GetChild(i), end)));
+      EXPECT_EQ(BraceLineEnd(closing->GetChild(i), end),
+                turned(BraceLineEnd(opening->GetChild(i), end)));
     }
   }
   for (int16_t i = 2; i < 6; ++i) {
-    EXPECT_EQ(BraceArcOf(closing->GetChild(i)).centre, turned(BraceArcOf(opening->GetChild(i)).centre));
+    EXPECT_EQ(BraceArcOf(closing->GetChild(i)).centre,
+              turned(BraceArcOf(opening->GetChild(i)).centre));
   }
   auto stored = DrawSpecialFigure(document_, 37, {0, 0}, {400, 2000});
   ASSERT_TRUE(stored);
@@ -94,6 +97,12 @@ TEST_F(BraceFigureTest, AVerticalBraceSwapsItsArcRadii) {
   const BraceArc arc = BraceArcOf(dragged->GetChild(2));
   EXPECT_EQ(arc.rx, 100);
   EXPECT_EQ(arc.ry, 200);
+}
+
+TEST_F(BraceFigureTest, ANarrowBraceIsStillFortyWide) {
+  auto dragged = Dragged(36, {0, 0}, {10, 2000});
+  EXPECT_EQ(BraceArcOf(dragged->GetChild(2)).rx, 20);
+  EXPECT_EQ(BraceArcOf(dragged->GetChild(2)).centre.x, 40);
 }
 
 TEST_F(BraceFigureTest, AFlatFrameGrowsToHoldTheTipTwoArcsFromEachEnd) {

@@ -51,6 +51,34 @@ TEST_F(ParallelLinesFigureTest, OddAndEvenCountsLieSymmetricAboutTheDraggedLine)
   }
 }
 
+TEST_F(ParallelLinesFigureTest, ACountBelowOneBuildsNothing) {
+  document_.inputSetup.m_paraLineNum = 0;
+  auto lines = CSpecialFigureFactory(&document_).CreateSpecialFigure(kParallel);
+  lines->ResetRecord();
+  EXPECT_EQ(lines->BeginShape({0, 0}), 0);
+  EXPECT_EQ(lines->ChildCount(), 0);
+}
+
+// The figures drawn along a line snap their direction to 45 degrees with
+// Shift, where the others keep a square frame, and show guidance 41.
+TEST_F(ParallelLinesFigureTest, LineFiguresSnapTheirDirectionWithShift) {
+  struct Case {
+    int kind;
+    FDMPOINT constrained;
+    int guidance;
+  };
+  const Case cases[] = {{26, {1000, 0}, 41},    {27, {1000, 0}, 41},    {56, {1000, 0}, 41},
+                        {57, {1000, 1000}, 22}, {58, {1000, 1000}, 22}, {1, {1000, 1000}, 22}};
+  for (const Case& c : cases) {
+    auto figure = CSpecialFigureFactory(&document_).CreateSpecialFigure(c.kind);
+    ASSERT_TRUE(figure) << c.kind;
+    FDMPOINT point{1000, 100};
+    figure->ConstrainProportional({0, 0}, &point);
+    EXPECT_EQ(point, c.constrained) << c.kind;
+    EXPECT_EQ(figure->GetOperationGuidance(), c.guidance) << c.kind;
+  }
+}
+
 TEST_F(ParallelLinesFigureTest, TheBlockHoldsTheSpacingAndTheCentreLinesEnds) {
   auto lines = DrawSpecialFigure(document_, kParallel, {0, 0}, {1000, 0});
   ASSERT_TRUE(lines);
@@ -60,9 +88,10 @@ TEST_F(ParallelLinesFigureTest, TheBlockHoldsTheSpacingAndTheCentreLinesEnds) {
   EXPECT_EQ(shared::ReadI32LE(block.data() + 24), 200);
   EXPECT_EQ(shared::ReadI32LE(block.data() + 28), 2);
   // The frame runs from y -400 to 400: the centre line at half its height.
-  EXPECT_EQ((std::array{shared::ReadI32LE(block.data() + 32), shared::ReadI32LE(block.data() + 36),
-                        shared::ReadI32LE(block.data() + 40), shared::ReadI32LE(block.data() + 44)}),
-            (std::array{0, 5000, 10000, 5000}));
+  EXPECT_EQ(
+      (std::array{shared::ReadI32LE(block.data() + 32), shared::ReadI32LE(block.data() + 36),
+                  shared::ReadI32LE(block.data() + 40), shared::ReadI32LE(block.data() + 44)}),
+      (std::array{0, 5000, 10000, 5000}));
   FDMPOINT reference{};
   ASSERT_TRUE(lines->GetReferencePoint(&reference));
   EXPECT_EQ(reference, (FDMPOINT{500, 0}));
@@ -78,7 +107,8 @@ TEST_F(ParallelLinesFigureTest, AHandleMovesOneEndOfTheCentreLine) {
   ASSERT_TRUE(moved);
   // Now a vertical drag: side +1 lies to the left.
   EXPECT_EQ(ParallelLineOf(moved->GetChild(0)), std::make_pair(FDMPOINT{0, 0}, FDMPOINT{0, 1000}));
-  EXPECT_EQ(ParallelLineOf(moved->GetChild(1)), std::make_pair(FDMPOINT{-200, 0}, FDMPOINT{-200, 1000}));
+  EXPECT_EQ(ParallelLineOf(moved->GetChild(1)),
+            std::make_pair(FDMPOINT{-200, 0}, FDMPOINT{-200, 1000}));
   FDMPOINT* handles = nullptr;
   int16_t count = 0;
   ASSERT_EQ(factory.GetSpecialFigureHandles(record.data(), &handles, &count, 0), 1);
@@ -107,7 +137,8 @@ TEST_F(ParallelLinesFigureTest, TheMacroLinesTakeTheirSpacingInTheUserUnit) {
   ASSERT_EQ(lines->BuildParallelLines({0, 0}, {1000, 0}, 2, 2.5), 1);
   EXPECT_EQ(lines->GetSpacing(), 100);  // 2.5 mm
   ASSERT_EQ(lines->ChildCount(), 2);
-  EXPECT_EQ(ParallelLineOf(lines->GetChild(0)), std::make_pair(FDMPOINT{0, 50}, FDMPOINT{1000, 50}));
+  EXPECT_EQ(ParallelLineOf(lines->GetChild(0)),
+            std::make_pair(FDMPOINT{0, 50}, FDMPOINT{1000, 50}));
   EXPECT_EQ(shared::ReadU16LE(lines->GetChild(0) + figures::kWeightAt), 0);
   EXPECT_EQ(lines->BuildParallelLines({0, 0}, {1000, 0}, 0, 2.5), 0);
 }

@@ -51,7 +51,7 @@ TEST_F(ParenthesisFigureTest, OrientationsAreStoredAsKind32Turned) {
     int16_t type;
     int32_t rotation;
   };
-  const Case cases[] = {{32, 1, 0},    {33, 1, 11520}, {32, 2, 5760},
+  const Case cases[] = {{32, 1, 0},     {33, 1, 11520}, {32, 2, 5760},
                         {33, 2, 17280}, {34, 1, 0},     {35, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " type " << c.type);
@@ -175,8 +175,7 @@ TEST_F(ParenthesisFigureTest, AClosingParenthesisKeepsItsTurnAfterAHandleMove) {
   EXPECT_EQ(shared::ReadI32LE(block.data() + 4), 11520);
   EXPECT_EQ(shared::ReadI32LE(block.data() + 36), 2500);
   const FDMRECT box = Bounds(record.data());
-  EXPECT_EQ((std::array{box.left, box.top, box.right, box.bottom}),
-            (std::array{0, 0, 300, 2000}));
+  EXPECT_EQ((std::array{box.left, box.top, box.right, box.bottom}), (std::array{0, 0, 300, 2000}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 constexpr int kRailway = 27;
 
 std::vector<uint8_t> RailLineRecord(FDMPOINT a, FDMPOINT b, uint16_t weight = 8,
-                                uint32_t colour = 0x0000FF) {
+                                    uint32_t colour = 0x0000FF) {
   std::vector<uint8_t> r(32, 0);
   r[0] = 3;
   shared::PutU16LE(r.data() + 2, 0x6001);
@@ -39,7 +39,8 @@ std::vector<uint8_t> RailPolylineRecord(const std::vector<FDMPOINT>& points) {
   shared::PutU16LE(r.data() + 4, static_cast<uint16_t>(r.size()));
   shared::PutU16LE(r.data() + 8, 8);
   shared::PutU16LE(r.data() + 16, static_cast<uint16_t>(points.size()));
-  for (size_t i = 0; i < points.size(); ++i) figures::PutRecordPoint(r.data() + 18 + 8 * i, points[i]);
+  for (size_t i = 0; i < points.size(); ++i)
+    figures::PutRecordPoint(r.data() + 18 + 8 * i, points[i]);
   return r;
 }
 
@@ -71,11 +72,14 @@ TEST_F(RailwayFiguresTest, TheDashPatternOfEachInterval) {
     int interval;
     std::array<uint8_t, 6> pattern;
   };
-  const Case cases[] = {{1, {2, 0, 0x80, 0, 0, 0}}, {2, {4, 0, 0xC0, 0, 0, 0}},
-                        {3, {6, 0, 0xE0, 0, 0, 0}}, {4, {8, 0, 0xF0, 0, 0, 0}},
+  const Case cases[] = {{1, {2, 0, 0x80, 0, 0, 0}},
+                        {2, {4, 0, 0xC0, 0, 0, 0}},
+                        {3, {6, 0, 0xE0, 0, 0, 0}},
+                        {4, {8, 0, 0xF0, 0, 0, 0}},
                         {5, {10, 0, 0xF8, 0, 0, 0}},
                         // Intervals outside 1-5 are held to the range.
-                        {0, {2, 0, 0x80, 0, 0, 0}}, {9, {10, 0, 0xF8, 0, 0, 0}}};
+                        {0, {2, 0, 0x80, 0, 0, 0}},
+                        {9, {10, 0, 0xF8, 0, 0, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.interval);
     document_.inputSetup.m_railLineInterval = c.interval;
@@ -187,6 +191,43 @@ TEST_F(RailwayFiguresTest, ARailwayEditedAtItsPathIsLaidOutAgain) {
   EXPECT_EQ(GetCompositeFigureType(railway->GetRecord()), 0);
 }
 
+TEST_F(RailwayFiguresTest, AMirroredRailwayKeepsItsParametersAndTakesNoFill) {
+  auto railway = NewLineFigure<CRailwayFigure>(&document_);
+  ASSERT_EQ(railway->BuildRailway({0, 0}, {1000, 0}, 2.0, 3, 0, 1), 0u);
+  FDMMATRIX mirror;
+  FdmMatrixIdentity(&mirror);
+  mirror.m00 = mirror.scaleX = -1.0;
+  CFigureObject* object = railway.get();
+  ASSERT_TRUE(object->TransformEx(&mirror));
+  const std::vector<uint8_t> block = ParameterBlockOf(Store(), railway->GetRecord());
+  EXPECT_EQ(shared::ReadI32LE(block.data() + 8), 10000) << "corner A on the right";
+  EXPECT_EQ(shared::ReadI32LE(block.data() + 16), 0);
+  EXPECT_EQ(figures::ReadRecordPoint(railway->GetChild(2) + 24), (FDMPOINT{-1000, 0}));
+  const std::vector<uint8_t> before = figtest::CopyOf(railway->GetRecord());
+  CInterior fill;
+  fill.m_interiorType = 1;
+  EXPECT_EQ(railway->ChangeInterior(fill), 1);
+  EXPECT_EQ(figtest::CopyOf(railway->GetRecord()), before);
+}
+
+TEST_F(RailwayFiguresTest, ARoadOnANewPathKeepsItsOtherBlocks) {
+  std::vector<uint8_t> path = RailLineRecord({0, 0}, {600, 800});
+  auto road = NewLineFigure<CRoadLineFigure>(&document_);
+  ASSERT_EQ(road->LayoutRoad(path.data(), 0.5, 0x00FF00, 3, nullptr), 1);
+  const uint8_t name[16] = {'r', 'o', 'a', 'd'};
+  ASSERT_TRUE(road->SetAttachedBlock1(name));
+  std::vector<uint8_t> other = RailLineRecord({0, 0}, {0, 500}, 80, 0xFF0000);
+  ASSERT_EQ(road->ReplaceRoadPath(other.data()), 1);
+  ASSERT_EQ(road->ChildCount(), 1);
+  EXPECT_EQ(figures::ReadRecordPoint(road->GetChild(0) + 24), (FDMPOINT{0, 500}));
+  EXPECT_EQ(RailWeightOf(road->GetChild(0)), 80);
+  uint8_t kept[16] = {};
+  EXPECT_EQ(FdmGetFigureData(Store(), road->GetRecord(), 1, kept, 16), 16);
+  EXPECT_EQ(kept[0], 'r');
+  EXPECT_EQ(GetCompositeFigureType(road->GetRecord()), 57);
+  EXPECT_EQ(road->ChangeInterior(CInterior()), 1);
+}
+
 TEST_F(RailwayFiguresTest, TheRailwaysRecordDataIsItsPath) {
   auto railway = NewLineFigure<CRailwayFigure>(&document_);
   ASSERT_EQ(railway->BuildRailway({0, 0}, {1000, 0}, 2.0, 3, 0, 1), 0u);
@@ -213,9 +254,10 @@ TEST_F(RailwayFiguresTest, ARoadLineIsItsPathWithTheRoadsStyle) {
   const std::vector<uint8_t> block = ParameterBlockOf(Store(), road->GetRecord());
   ASSERT_EQ(block.size(), 56u);
   EXPECT_EQ(shared::ReadU16LE(block.data()), 57);
-  EXPECT_EQ((std::array{shared::ReadI32LE(block.data() + 32), shared::ReadI32LE(block.data() + 36),
-                        shared::ReadI32LE(block.data() + 40), shared::ReadI32LE(block.data() + 44)}),
-            (std::array{0, 0, 10000, 10000}));
+  EXPECT_EQ(
+      (std::array{shared::ReadI32LE(block.data() + 32), shared::ReadI32LE(block.data() + 36),
+                  shared::ReadI32LE(block.data() + 40), shared::ReadI32LE(block.data() + 44)}),
+      (std::array{0, 0, 10000, 10000}));
 
   const uint8_t user[6] = {3, 0, 0xAA, 0, 0, 0};
   auto styled = NewLineFigure<CRoadLineFigure>(&document_);
@@ -225,8 +267,8 @@ TEST_F(RailwayFiguresTest, ARoadLineIsItsPathWithTheRoadsStyle) {
   EXPECT_EQ(FigureRecordTool::GetLineStyleData(const_cast<uint8_t*>(userLine))[2], 0xAA);
 
   std::vector<uint8_t> record = figtest::StoredCopy(road->GetRecord());
-  ASSERT_EQ(CSpecialFigureFactory(&document_).MoveSpecialFigureHandle(record.data(), {0, 100}, 0, 0),
-            1);
+  ASSERT_EQ(
+      CSpecialFigureFactory(&document_).MoveSpecialFigureHandle(record.data(), {0, 100}, 0, 0), 1);
   auto moved = CSpecialFigureFactory(&document_).CreateFromRecord(record.data());
   EXPECT_EQ(figures::ReadRecordPoint(moved->GetChild(0) + 16), (FDMPOINT{0, 100}));
 }
@@ -297,6 +339,24 @@ TEST_F(RailwayFiguresTest, ATransformedPrivateRailwayKeepsItsTickLengthAndSpacin
   const std::vector<uint8_t> block = ParameterBlockOf(Store(), ticks->GetRecord());
   EXPECT_EQ(shared::ReadI32LE(block.data() + 24), 160);
   EXPECT_DOUBLE_EQ(shared::ReadF64LE(block.data() + 48), 1.5);
+}
+
+TEST_F(RailwayFiguresTest, MovingAnEndOfAPrivateRailwayLaysItsTicksOutAgain) {
+  std::vector<uint8_t> path = RailLineRecord({0, 0}, {1000, 0});
+  auto ticks = NewLineFigure<CPrivateRailwayFigure>(&document_);
+  ASSERT_EQ(ticks->BuildTickLine(path.data(), 4.0, 1.0, -1, 0x1000000), 0u);
+  uint8_t* record = ticks->GetRecord();
+  shared::PutU16LE(record + 2, shared::ReadU16LE(record + 2) | 0x0100);
+  std::vector<uint8_t> stored = figtest::StoredCopy(record);
+  CSpecialFigureFactory factory(&document_);
+  ASSERT_EQ(factory.MoveSpecialFigureHandle(stored.data(), {0, 500}, 1, 0), 1);
+  auto moved = factory.CreateFromRecord(stored.data());
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(figures::ReadRecordPoint(moved->GetChild(0) + 24), (FDMPOINT{0, 500}));
+  // 500 long: ticks at 160, 320 and 480, across the vertical path.
+  ASSERT_EQ(moved->ChildCount(), 4);
+  EXPECT_EQ(RailTickMiddle(moved->GetChild(3)), (FDMPOINT{0, 480}));
+  EXPECT_EQ(shared::ReadU16LE(stored.data() + 2) & 0x0300, 0x0100) << "kind-word bits kept";
 }
 
 TEST_F(RailwayFiguresTest, ThePrivateRailwaysWeightIsItsTickLength) {

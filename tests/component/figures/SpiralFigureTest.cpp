@@ -23,8 +23,8 @@ class SpiralFigureTest : public ::testing::Test {
   }
   FDMPOINT ArcEnd(const uint8_t* arc, int end) {
     FDMPOINT p{};
-    EXPECT_TRUE(FdmArcPointAt(document_.FigureStore(), &p, arc,
-                              shared::ReadU16LE(arc + (end ? 30 : 28))));
+    EXPECT_TRUE(
+        FdmArcPointAt(document_.FigureStore(), &p, arc, shared::ReadU16LE(arc + (end ? 30 : 28))));
     return p;
   }
 
@@ -105,7 +105,8 @@ TEST_F(SpiralFigureTest, FromTheCentreTheDragStopsAtHalfTheMaximum) {
 
 TEST_F(SpiralFigureTest, TheTwoWindingsAreMirrorImages) {
   auto right = Dragged({0, 0}, {10000, 10000});
-  document_.inputSetup.m_spiralWay = 2;
+  // Any winding other than 1 turns the other way.
+  document_.inputSetup.m_spiralWay = 3;
   auto left = Dragged({0, 0}, {10000, 10000});
   ASSERT_EQ(left->ChildCount(), 6);
   auto mirrored = [](FDMPOINT p) { return FDMPOINT{10000 - p.x, p.y}; };

@@ -2,6 +2,7 @@
 // free star's depth handle, and the point counts it refuses.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "SpecialFigureDocument.h"
@@ -19,7 +20,9 @@ constexpr int kStar = 7;
 constexpr FDMPOINT kOrigin{0, 0};
 constexpr FDMPOINT kUnitCorner{10000, 10000};
 
-int32_t StarRoundAway(double v) { return static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
+int32_t StarRoundAway(double v) {
+  return static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+}
 
 // StarOuter point k of n: (0, -5000) turned by k x (23040 div n) store units
 // about the origin, moved to the square's centre.
@@ -47,8 +50,8 @@ TEST_F(StarFigureTest, APentagramIsOnePlainPolylineThroughEverySecondPoint) {
   ASSERT_TRUE(star);
   const uint8_t* record = star->GetRecord();
   ASSERT_EQ(figures::RecordKindOf(record), shared::FigureKind::Polyline);
-  const Points expected = {StarOuter(5, 0), StarOuter(5, 2), StarOuter(5, 4), StarOuter(5, 1), StarOuter(5, 3),
-                           StarOuter(5, 0)};
+  const Points expected = {StarOuter(5, 0), StarOuter(5, 2), StarOuter(5, 4),
+                           StarOuter(5, 1), StarOuter(5, 3), StarOuter(5, 0)};
   EXPECT_EQ(PolylinePointsOf(record), expected);
   EXPECT_EQ(shared::ReadU16LE(record + 6) >> 10 & 3, 1) << "closed";
   EXPECT_TRUE(ParameterBlockOf(Store(), record).empty());
@@ -64,9 +67,8 @@ TEST_F(StarFigureTest, LinesStyleStepsThroughThePoints) {
     std::vector<int> order;
   };
   // Odd counts step n div 2, even ones 3; four points make a square.
-  const Case cases[] = {{7, {0, 3, 6, 2, 5, 1, 4, 0}},
-                        {8, {0, 3, 6, 1, 4, 7, 2, 5, 0}},
-                        {4, {0, 3, 2, 1, 0}}};
+  const Case cases[] = {
+      {7, {0, 3, 6, 2, 5, 1, 4, 0}}, {8, {0, 3, 6, 1, 4, 7, 2, 5, 0}}, {4, {0, 3, 2, 1, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     Setup(c.n, 2, 50);
@@ -102,8 +104,8 @@ TEST_F(StarFigureTest, OutlineVerticesLieWhereTheLinesBetweenOuterPointsCross) {
   ASSERT_EQ(points.size(), 11u);
   // Inner vertex 0 lies on the line P0 P2 and on the line P1 P4.
   FDMPOINT crossing{};
-  ASSERT_TRUE(CSpecialFigure::LineCrossing(StarOuter(5, 0), StarOuter(5, 2), StarOuter(5, 1), StarOuter(5, 4),
-                                           &crossing));
+  ASSERT_TRUE(CSpecialFigure::LineCrossing(StarOuter(5, 0), StarOuter(5, 2), StarOuter(5, 1),
+                                           StarOuter(5, 4), &crossing));
   EXPECT_EQ(points[1], crossing);
   EXPECT_EQ(points[2], StarOuter(5, 1));
 }
@@ -169,14 +171,29 @@ TEST_F(StarFigureTest, FullDepthPutsEachInnerVertexOnItsEdgeMidpoint) {
   EXPECT_EQ(shared::ReadI32LE(block.data() + 44), 50000000 / lowest);
 }
 
-TEST_F(StarFigureTest, HalfDepthHalvesTheWayAlongTheCloserAxis) {
-  Setup(4, 3, 50);
+TEST_F(StarFigureTest, TheDepthMovesTheInnerVertexAlongItsRay) {
+  struct Case {
+    int depth;
+    FDMPOINT vertex;
+  };
+  // The first edge midpoint of four points is (7500, 2500): a diagonal
+  // ray, its y taken at depth percent of the way and x from the ray.
+  for (const Case& c : {Case{50, {6250, 3750}}, Case{0, {5000, 5000}}, Case{100, {7500, 2500}}}) {
+    Setup(4, 3, c.depth);
+    auto star = DrawSpecialFigure(document_, kStar, kOrigin, kUnitCorner);
+    ASSERT_TRUE(star);
+    EXPECT_EQ(PolylinePointsOf(star->GetChild(0))[1], c.vertex) << c.depth;
+  }
+}
+
+TEST_F(StarFigureTest, ARebuiltStarFillsItsFrame) {
+  Setup(5, 3, 50);
   auto star = DrawSpecialFigure(document_, kStar, kOrigin, kUnitCorner);
   ASSERT_TRUE(star);
-  const Points points = PolylinePointsOf(star->GetChild(0));
-  // The first edge midpoint of four points is (7500, 2500): a diagonal
-  // ray, its y taken at half the way and x from the ray.
-  EXPECT_EQ(points[1], (FDMPOINT{6250, 3750}));
+  ASSERT_EQ(star->RebuildShape({100, 200}, {2100, 1200}), 1);
+  const FDMRECT frame = star->GetFrame();
+  EXPECT_EQ((std::array{frame.left, frame.top, frame.right, frame.bottom}),
+            (std::array{100, 200, 2100, 1200}));
 }
 
 TEST_F(StarFigureTest, TheHandleDraggedThroughTheCentreLeavesTheLeastDepth) {
@@ -216,7 +233,8 @@ TEST_F(StarFigureTest, TheHandleDraggedThroughTheCentreLeavesTheLeastDepth) {
   const int32_t e = static_cast<int32_t>(std::lround(distance(centre, lastMid)));
   const double least = e / 100 * 3;
   for (int i = 1; i < 11; i += 2) {
-    const FDMPOINT mid{(after[i - 1].x + after[i + 1].x) / 2, (after[i - 1].y + after[i + 1].y) / 2};
+    const FDMPOINT mid{(after[i - 1].x + after[i + 1].x) / 2,
+                       (after[i - 1].y + after[i + 1].y) / 2};
     const double expected = std::round(distance(centre, mid) * least / e);
     EXPECT_NEAR(distance(centre, after[i]), expected, 1.5) << i;
     EXPECT_EQ(after[i - 1], before[i - 1]) << "outer points stay";

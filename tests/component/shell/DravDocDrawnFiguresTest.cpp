@@ -19,6 +19,7 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
+#include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -257,12 +258,32 @@ TEST_F(DravDocDrawnFigures, DrawnRoadAndPrivateRailwayGetTheirLayouts) {
   std::array<uint8_t, 64> block{};
   ASSERT_EQ(FdmGetFigureData(doc->GetStore(), tickRecord.data(), 5, block.data(), 64), 56);
   EXPECT_EQ(shared::ReadI32LE(block.data() + 24), 40);
-  uint64_t bits = shared::ReadU32LE(block.data() + 48) |
-                  uint64_t{shared::ReadU32LE(block.data() + 52)} << 32;
+  uint64_t bits =
+      shared::ReadU32LE(block.data() + 48) | uint64_t{shared::ReadU32LE(block.data() + 52)} << 32;
   EXPECT_EQ(std::bit_cast<double>(bits), 2.0);
 
   auto figure = LineObject(*doc, DrawnLine(0, 0, 1000, 0));
   EXPECT_EQ(doc->WrapDrawnFigure(page, figure.get(), 26), 0);
+}
+
+// A drawn figure that cannot carry the layout (a point has no line)
+// raises the layout's error and adds nothing.
+TEST_F(DravDocDrawnFigures, ALayoutThatFailsRaisesItsErrorAndAddsNothing) {
+  std::vector<uint8_t> point(24, 0);
+  point[0] = 1;
+  shared::PutU16LE(point.data() + 2, 0x6000);
+  shared::PutU16LE(point.data() + 4, 24);
+  for (int kind : {27, 57, 58}) {
+    auto figure = CreateFigureObjectFromRecord(doc.get(), point.data());
+    ASSERT_NE(figure, nullptr);
+    try {
+      doc->AddDrawnFigure(page, figure.get(), kind);
+      ADD_FAILURE() << kind << ": no error";
+    } catch (const CSprException& e) {
+      EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x20209B9u) << kind;
+    }
+    EXPECT_EQ(doc->GetFigureCount(page), 0) << kind;
+  }
 }
 
 TEST_F(DravDocDrawnFigures, DrawnLineMeetingAPickedTargetIsJoinedToItInPlace) {
