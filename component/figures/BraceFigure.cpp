@@ -28,8 +28,7 @@ constexpr int32_t kBraceLowerArmFrom = 9998;
 }  // namespace
 
 int32_t CBraceFigure::Orientation() const {
-  return (bracketType_ == kVerticalType ? kQuarterTurn : 0) +
-         (kind_ == kClosingKind ? kHalfTurn : 0);
+  return figures::BracketOrientation(bracketType_, kind_ == kClosingKind);
 }
 
 int CBraceFigure::BeginShape(FDMPOINT start) {
@@ -118,14 +117,9 @@ int CBraceFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   return Layout(corner1, corner2, arcRatio_, tipRatio_, false, true) ? 1 : 0;
 }
 
-int CBraceFigure::Join() {
-  IFigureDocument* document = Document();
-  return document && document->JoinCompositeChildren(this) && ChildCount() == 1 ? 1 : 0;
-}
-
 int CBraceFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
   if (!FitToRect(corner1, corner2)) return 0;
-  return Join();
+  return figures::JoinIntoOnePath(this) ? 1 : 0;
 }
 
 int CBraceFigure::StoreParameters() {
@@ -179,7 +173,8 @@ void CBraceFigure::MoveShapeHandle(FDMPOINT point, int index) {
   if (!rebuilt.BeginShape(point) ||
       !rebuilt.Layout(RatioToPoint(f, block.CornerA()), RatioToPoint(f, block.CornerB()), arcRatio,
                       tipRatio, true, false) ||
-      !rebuilt.Join() || !figures::CopyCurveGeometry(rebuilt.GetChild(0), GetChild(0))) {
+      !figures::JoinIntoOnePath(&rebuilt) ||
+      !figures::CopyCurveGeometry(rebuilt.GetChild(0), GetChild(0))) {
     return;
   }
   block.SetHandle(kTipHandle, {block.Handle(kTipHandle).x, rebuilt.tipHandleY_});

@@ -23,7 +23,6 @@ class CBraceFigure : public CSpecialFigure {
  public:
   static constexpr uint16_t kStoredKind = 36;
   static constexpr int kClosingKind = 37;
-  static constexpr int16_t kVerticalType = 2;
   static constexpr int kBlockBytes = 56;
   static constexpr int32_t kMinRadius = 20;
   static constexpr int32_t kMaxRadius = 4000;
@@ -59,7 +58,6 @@ class CBraceFigure : public CSpecialFigure {
   // side of corner1; orient turns the brace to its orientation.
   bool Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t arcRatio, int32_t tipRatio, bool mirror,
               bool orient);
-  int Join();
 
   int kind_;
   int32_t tipRatio_ = 0;

@@ -24,8 +24,7 @@ enum ParenthesisChild : int16_t {
 }  // namespace
 
 int32_t CParenthesisFigure::Orientation() const {
-  return (bracketType_ == kVerticalType ? kQuarterTurn : 0) +
-         (kind_ == kClosingKind ? kHalfTurn : 0);
+  return figures::BracketOrientation(bracketType_, kind_ == kClosingKind);
 }
 
 int CParenthesisFigure::BeginShape(FDMPOINT start) {
@@ -106,14 +105,9 @@ int CParenthesisFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   return Layout(corner1, corner2, curveRatio_, false, true) ? 1 : 0;
 }
 
-int CParenthesisFigure::Join() {
-  IFigureDocument* document = Document();
-  return document && document->JoinCompositeChildren(this) && ChildCount() == 1 ? 1 : 0;
-}
-
 int CParenthesisFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
   if (!FitToRect(corner1, corner2)) return 0;
-  return Join();
+  return figures::JoinIntoOnePath(this) ? 1 : 0;
 }
 
 int CParenthesisFigure::StoreParameters() {
@@ -151,7 +145,8 @@ void CParenthesisFigure::MoveShapeHandle(FDMPOINT point, int) {
   if (!rebuilt.BeginShape(point) ||
       !rebuilt.Layout(RatioToPoint(f, a), RatioToPoint(f, block.CornerB()), curveRatio, true,
                       false) ||
-      !rebuilt.Join() || !figures::CopyCurveGeometry(rebuilt.GetChild(0), GetChild(0))) {
+      !figures::JoinIntoOnePath(&rebuilt) ||
+      !figures::CopyCurveGeometry(rebuilt.GetChild(0), GetChild(0))) {
     return;
   }
   block.SetHandle(0, {0, rebuilt.handleRatio_});

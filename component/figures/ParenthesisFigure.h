@@ -21,7 +21,6 @@ class CParenthesisFigure : public CSpecialFigure {
  public:
   static constexpr uint16_t kStoredKind = 32;
   static constexpr int kClosingKind = 33;
-  static constexpr int16_t kVerticalType = 2;
   static constexpr int kBlockBytes = 48;
   static constexpr int32_t kMinRadius = 20;
   static constexpr int32_t kMaxRadius = 4000;
@@ -51,7 +50,6 @@ class CParenthesisFigure : public CSpecialFigure {
   // right to left or bottom to top (instead of moving the frame to the
   // other side of corner1); turn turns it to its orientation.
   bool Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t curveRatio, bool keepSigns, bool turn);
-  int Join();
 
   int kind_;
   int32_t curveRatio_ = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "CompositeFigure.h"
 #include "CompositeRecord.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
@@ -20,7 +21,9 @@ constexpr int kPieceArcCentreAt = 16;
 constexpr int kPieceArcRadiusXAt = 24;
 constexpr int kPieceArcRadiusYAt = 26;
 constexpr int kPieceQuarterTurn = 5760;
+constexpr int kPieceHalfTurn = 11520;
 constexpr int kPieceFullTurn = 23040;
+constexpr int kVerticalBracketType = 2;
 // Per segment two control vectors follow the anchors; the first anchor has
 // no segment before it.
 constexpr int kCurvePointBytes = 24;
@@ -62,6 +65,16 @@ void ArcAnglesBetween(FDMPOINT centre, FDMPOINT first, FDMPOINT second, int* sta
   *end = FdmVectorAngle(&centre, &second);
   if (FdmNormalizeAngle(static_cast<int16_t>(*end - *start)) > kPieceQuarterTurn)
     std::swap(*start, *end);
+}
+
+int32_t BracketOrientation(int bracketType, bool closing) {
+  return (bracketType == kVerticalBracketType ? kPieceQuarterTurn : 0) +
+         (closing ? kPieceHalfTurn : 0);
+}
+
+bool JoinIntoOnePath(CCompositeFigure* figure) {
+  IFigureDocument* document = figure->Document();
+  return document && document->JoinCompositeChildren(figure) && figure->ChildCount() == 1;
 }
 
 FDMPOINT TurnAbout(FDMPOINT point, FDMPOINT centre, int32_t angle) {

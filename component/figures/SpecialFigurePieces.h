@@ -8,6 +8,8 @@
 
 #include "bwfdm/FdmTypes.h"
 
+class CCompositeFigure;
+
 namespace figures {
 
 inline constexpr uint16_t kLinePieceBytes = 32;
@@ -30,6 +32,14 @@ void SetArcPiece(uint8_t* arc, FDMPOINT centre, int32_t radiusX, int32_t radiusY
 // towards first, end towards second, exchanged when the turn from start to
 // end exceeds a quarter turn, so that the arc is the short way round.
 void ArcAnglesBetween(FDMPOINT centre, FDMPOINT first, FDMPOINT second, int* start, int* end);
+
+// The turn of a bracket-like figure: a quarter turn for bracket type 2
+// (set for vertical text), a half turn more for the closing kind.
+int32_t BracketOrientation(int bracketType, bool closing);
+
+// Joins the pieces of a figure end to end with its document's join
+// engine; true only when they became one path.
+bool JoinIntoOnePath(CCompositeFigure* figure);
 
 // point turned about centre by angle (1/64 degree), rounded half away from
 // zero.

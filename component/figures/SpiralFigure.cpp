@@ -101,9 +101,7 @@ int CSpiralFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
 
 int CSpiralFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
   if (!FitToRect(corner1, corner2)) return 0;
-  IFigureDocument* document = Document();
-  if (!document || !document->JoinCompositeChildren(this) || ChildCount() != 1) return 0;
-  return figures::UnwrapSingleChild(Store(), GetRecord()) ? 1 : 0;
+  return figures::JoinIntoOnePath(this) && figures::UnwrapSingleChild(Store(), GetRecord()) ? 1 : 0;
 }
 
 int CSpiralFigure::RebuildShape(FDMPOINT corner1, FDMPOINT corner2) {

@@ -27,11 +27,7 @@ class BraceFigureTest : public ::testing::Test {
  protected:
   HFDM Store() { return document_.FigureStore(); }
   std::unique_ptr<CSpecialFigure> Dragged(int kind, FDMPOINT from, FDMPOINT to) {
-    auto figure = CSpecialFigureFactory(&document_).CreateSpecialFigure(kind);
-    figure->ResetRecord();
-    EXPECT_EQ(figure->BeginShape(from), 1);
-    EXPECT_EQ(figure->FitToRect(from, to), 1);
-    return figure;
+    return figtest::DragSpecialFigure(document_, kind, from, to);
   }
   int32_t BlockAt(const uint8_t* record, int offset) {
     return shared::ReadI32LE(ParameterBlockOf(Store(), record).data() + offset);

@@ -27,13 +27,8 @@ ParenthesisArc ParenthesisArcOf(const uint8_t* r) {
 class ParenthesisFigureTest : public ::testing::Test {
  protected:
   HFDM Store() { return document_.FigureStore(); }
-  // The pieces as the drag lays them out, before they are joined.
   std::unique_ptr<CSpecialFigure> Dragged(int kind, FDMPOINT from, FDMPOINT to) {
-    auto figure = CSpecialFigureFactory(&document_).CreateSpecialFigure(kind);
-    figure->ResetRecord();
-    EXPECT_EQ(figure->BeginShape(from), 1);
-    EXPECT_EQ(figure->FitToRect(from, to), 1);
-    return figure;
+    return figtest::DragSpecialFigure(document_, kind, from, to);
   }
   FDMRECT Bounds(const uint8_t* record) {
     uint8_t b[FDM_BOUNDS_BYTES] = {};

@@ -104,6 +104,19 @@ inline std::unique_ptr<CSpecialFigure> DrawSpecialFigure(SpecialFigureDocument& 
   return figure;
 }
 
+// A figure as one drag step leaves it: begun at from and fitted to the
+// frame from-to, neither finished nor stored.
+inline std::unique_ptr<CSpecialFigure> DragSpecialFigure(SpecialFigureDocument& document, int kind,
+                                                         FDMPOINT from, FDMPOINT to) {
+  std::unique_ptr<CSpecialFigure> figure =
+      CSpecialFigureFactory(&document).CreateSpecialFigure(kind);
+  if (!figure) return nullptr;
+  figure->ResetRecord();
+  EXPECT_EQ(figure->BeginShape(from), 1);
+  EXPECT_EQ(figure->FitToRect(from, to), 1);
+  return figure;
+}
+
 // Reading stored figures back.
 inline std::vector<FDMPOINT> PolylinePointsOf(const uint8_t* polyline) {
   std::vector<FDMPOINT> points;

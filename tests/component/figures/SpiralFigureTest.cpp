@@ -15,11 +15,7 @@ constexpr int kSpiral = 9;
 class SpiralFigureTest : public ::testing::Test {
  protected:
   std::unique_ptr<CSpecialFigure> Dragged(FDMPOINT from, FDMPOINT to) {
-    auto figure = CSpecialFigureFactory(&document_).CreateSpecialFigure(kSpiral);
-    figure->ResetRecord();
-    EXPECT_EQ(figure->BeginShape(from), 1);
-    EXPECT_EQ(figure->FitToRect(from, to), 1);
-    return figure;
+    return figtest::DragSpecialFigure(document_, kSpiral, from, to);
   }
   FDMPOINT ArcEnd(const uint8_t* arc, int end) {
     FDMPOINT p{};
