@@ -5,8 +5,10 @@
 
 #include "Border.h"
 #include "CompositeRecord.h"
+#include "FigureAttributes.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "GeometryTypes.h"
 #include "InputSetup.h"
 #include "LineGeometry.h"
 #include "SpecialFigurePieces.h"
@@ -24,9 +26,19 @@ FDMPOINT BridgePointAt(const uint8_t* polyline, int i) {
                                   figures::kRecordPointBytes * i);
 }
 
-int32_t Truncated(double v) { return static_cast<int32_t>(std::trunc(v)); }
+int32_t Truncated(double v) { return geometry::SaturatedInt32(std::trunc(v)); }
+
+// A line weight of mm millimetres, held to 0..100 mm.
+uint16_t BridgeLineWeight(double mm) {
+  return static_cast<uint16_t>(std::clamp(Truncated(mm * 40), 0, int32_t{figures::kMaxLineWeight}));
+}
 
 }  // namespace
+
+int32_t CBridgeFigure::WidthFor(double mm) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{kMinWidth} + Truncated(mm * kWeightPerMm), kMinWidth, kMaxWidth));
+}
 
 int CBridgeFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
@@ -43,8 +55,7 @@ int CBridgeFigure::BeginShape(FDMPOINT start) {
                               start);
     }
     SetRecordColour(child, kWhite);
-    SetRecordWeight(child,
-                    static_cast<uint16_t>(std::trunc(setup->m_bridgeLineWidth * kWeightPerMm)));
+    SetRecordWeight(child, BridgeLineWeight(setup->m_bridgeLineWidth));
     if (!AddChild(child, 0, 0, 1)) return 0;
   }
   // The bridge spans the line it was started on.
@@ -55,7 +66,7 @@ int CBridgeFigure::BeginShape(FDMPOINT start) {
   } else if (const CBorder* border = document->GetCommandBorder(kBridgeCommand)) {
     weight = border->m_weight;
   }
-  width_ = kMinWidth + Truncated(weight * kWeightPerMm);
+  width_ = WidthFor(weight);
   return 1;
 }
 
@@ -187,16 +198,15 @@ int CBridgeFigure::ApplyLineAttributes(const CBorder& border) {
 int CBridgeFigure::ChangeBorder(const CBorder& border, int flag) {
   ApplyLineAttributes(border);
   if (border.m_weight == CBorder::kMixedWeight) return 1;
-  const int32_t weight = Truncated(border.m_weight * kWeightPerMm);
   if (flag == 0) {
     for (int16_t side = 0; side < ChildCount(); ++side) {
-      SetRecordWeight(GetChild(side), static_cast<uint16_t>(std::max(weight, 0)));
+      SetRecordWeight(GetChild(side), BridgeLineWeight(border.m_weight));
     }
     GetFrame();
     return 1;
   }
   FDMPOINT start{}, end{};
-  if (Ends(&start, &end) && Layout(start, end, kMinWidth + weight)) {
+  if (Ends(&start, &end) && Layout(start, end, WidthFor(border.m_weight))) {
     StoreParameters();
     GetFrame();
   }

@@ -62,6 +62,8 @@ class CBridgeFigure : public CSpecialFigure {
   // The flare depth in 1/10000 of W.
   static constexpr int64_t kFlarePerWidth = 4000;
 
+  // 128 plus a weight of mm millimetres, held to 128..4128.
+  static int32_t WidthFor(double mm);
   // Lays both lines out from start to end for width w (held to
   // 128..4128).
   bool Layout(FDMPOINT start, FDMPOINT end, int32_t w);

@@ -39,8 +39,10 @@ void CLineSpecialFigure::BeginLayout(const uint8_t* path) {
 
 std::vector<uint8_t> CLineSpecialFigure::PathCopy(const uint8_t* path, double widthMm,
                                                   uint32_t colour) {
+  if (!path || !figures::HasOwnLine(static_cast<int>(figures::RecordKindOf(path)))) return {};
+  const uint16_t length = shared::ReadU16LE(path + figures::kLengthAt);
+  if (length < figures::kAttributeHeadBytes || length > shared::kMaxSimpleFigureBytes) return {};
   std::vector<uint8_t> copy(shared::kMaxSimpleFigureBytes);
-  const size_t length = std::min<size_t>(shared::ReadU16LE(path + figures::kLengthAt), copy.size());
   std::copy_n(path, length, copy.begin());
   if (widthMm >= 0) {
     const double mm = std::min(widthMm, double{figures::kMaxLineWeight} / kWeightPerMm);
@@ -71,9 +73,9 @@ FDMPOINT CLineSpecialFigure::PathEnd(int end) {
 }
 
 std::vector<uint8_t> CLineSpecialFigure::PathOfRecord() {
-  std::vector<uint8_t> path(shared::kMaxSimpleFigureBytes);
-  if (ChildCount() < 1 || !CopyChild(0, path.data())) return {};
-  path[figures::kPlaneAt] = GetRecord()[figures::kPlaneAt];
+  if (ChildCount() < 1) return {};
+  std::vector<uint8_t> path = PathCopy(GetChild(0), -1, kFirstUnsetColour);
+  if (!path.empty()) path[figures::kPlaneAt] = GetRecord()[figures::kPlaneAt];
   return path;
 }
 

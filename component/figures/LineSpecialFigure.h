@@ -36,16 +36,18 @@ class CLineSpecialFigure : public CSpecialFigure {
 
   // The record becomes a special figure on the path's plane.
   void BeginLayout(const uint8_t* path);
-  // A copy of path (a record of kinds 0-9, at most 6500 bytes) whose
-  // weight becomes trunc(mm x 40) for mm >= 0 (at most 100 mm) and whose
-  // colour becomes colour when below 0x1000000.
+  // A copy of path, a line figure (kinds 1, 4, 6, 8, 9) of at most 6500
+  // bytes, in a buffer of 6500, whose weight becomes trunc(mm x 40) for
+  // mm >= 0 (at most 100 mm) and whose colour becomes colour when below
+  // 0x1000000; empty for any other record.
   static std::vector<uint8_t> PathCopy(const uint8_t* path, double widthMm, uint32_t colour);
   // Style bits cleared and a user line style taken out with its 6 bytes.
   static void MakePlainStyle(uint8_t* record);
   // Child 0 when it is a line; its ends.
   const uint8_t* PathLine();
   FDMPOINT PathEnd(int end);
-  // Child 0 with the record's plane byte, for rebuilding from it.
+  // Child 0 with the record's plane byte, for rebuilding from it; empty
+  // when it is no line figure PathCopy takes.
   std::vector<uint8_t> PathOfRecord();
   // Child 0 as the record that stands for the figure in record-level
   // operations: plane 255, kind-word bit 8 cleared and bit 9 set.

@@ -136,12 +136,12 @@ shared::DocumentErrorCode CPrivateRailwayFigure::WalkPath(const uint8_t* path, T
 shared::DocumentErrorCode CPrivateRailwayFigure::BuildTickLine(const uint8_t* path, double tickMm,
                                                                double factor, double pathMm,
                                                                uint32_t colour) {
-  if (!path || !figures::HasOwnLine(static_cast<int>(figures::RecordKindOf(path)))) {
-    return kLayoutFailed;
-  }
-  const int32_t length = static_cast<int32_t>(std::trunc(tickMm * kWeightPerMm + 0.5));
-  BeginLayout(path);
   std::vector<uint8_t> line = PathCopy(path, pathMm, colour);
+  if (line.empty()) return kLayoutFailed;
+  // Ticks longer than 100 mm (or of no length) are held to that range.
+  const double mm = std::isnan(tickMm) ? 0 : std::clamp(tickMm, 0.0, kMaxTickMm);
+  const int32_t length = static_cast<int32_t>(std::trunc(mm * kWeightPerMm + 0.5));
+  BeginLayout(path);
   MakePlainStyle(line.data());
   if (!AddChild(line.data(), 0, 0, 1)) return kRecordTooLong;
   TickWalk walk(this, line.data(), length, length * factor);
@@ -186,8 +186,8 @@ shared::DocumentErrorCode CPrivateRailwayFigure::Relayout(const uint8_t* path,
                                                           std::optional<double> tickMm,
                                                           bool restoreKindBits) {
   SpecialFigureParameterBlock block;
-  if (!path || !ReadBlock(&block)) return kLayoutFailed;
   const std::vector<uint8_t> newPath = PathCopy(path, -1, kFirstUnsetColour);
+  if (newPath.empty() || !ReadBlock(&block)) return kLayoutFailed;
   const std::vector<uint8_t> saved = SavedRecord();
   ResetRecord();
   const shared::DocumentErrorCode code =

@@ -181,11 +181,9 @@ bool CRailwayFigure::GetBorder(CBorder* border, int* present) {
 
 shared::DocumentErrorCode CRailwayFigure::LayoutRailway(const uint8_t* path, int interval,
                                                         double widthMm, uint32_t colour) {
-  if (!path || !figures::HasOwnLine(static_cast<int>(figures::RecordKindOf(path)))) {
-    return kLayoutFailed;
-  }
-  BeginLayout(path);
   std::vector<uint8_t> line = PathCopy(path, widthMm, colour);
+  if (line.empty()) return kLayoutFailed;
+  BeginLayout(path);
   const int32_t outer = std::max<int32_t>(WeightOf(line.data()), kMinWeight);
   SetRecordWeight(line.data(), static_cast<uint16_t>(outer));
   MakePlainStyle(line.data());
@@ -212,8 +210,8 @@ shared::DocumentErrorCode CRailwayFigure::BuildRailway(FDMPOINT p1, FDMPOINT p2,
 
 shared::DocumentErrorCode CRailwayFigure::ReplaceRailwayPath(const uint8_t* path) {
   const int interval = ReadInterval();
-  if (interval == 0 || !path) return kLayoutFailed;
   const std::vector<uint8_t> newPath = PathCopy(path, -1, kFirstUnsetColour);
+  if (interval == 0 || newPath.empty()) return kLayoutFailed;
   const std::vector<uint8_t> saved = SavedRecord();
   ResetRecord();
   const shared::DocumentErrorCode code =

@@ -47,9 +47,9 @@ void CRoadLineFigure::MoveShapeHandle(FDMPOINT point, int index) {
 
 int CRoadLineFigure::LayoutRoad(const uint8_t* path, double widthMm, uint32_t colour, int style,
                                 const uint8_t* userStyle) {
-  if (!path || !figures::HasOwnLine(static_cast<int>(figures::RecordKindOf(path)))) return 0;
-  BeginLayout(path);
   std::vector<uint8_t> line = PathCopy(path, widthMm, colour);
+  if (line.empty()) return 0;
+  BeginLayout(path);
   if (style >= kUserStyle && style <= kLastPlainStyle) {
     RemoveUserLineStyleBlock(line.data());
     if (style != kUserStyle) {
@@ -73,8 +73,8 @@ int CRoadLineFigure::LayoutRoad(const uint8_t* path, double widthMm, uint32_t co
 }
 
 int CRoadLineFigure::ReplaceRoadPath(const uint8_t* path) {
-  if (!path) return 0;
   const std::vector<uint8_t> newPath = PathCopy(path, -1, kFirstUnsetColour);
+  if (newPath.empty()) return 0;
   const std::vector<uint8_t> saved = SavedRecord();
   ResetRecord();
   const int result = LayoutRoad(newPath.data(), -1, kFirstUnsetColour, kKeepStyle, nullptr);

@@ -55,19 +55,29 @@ bool CStarFigure::OutlineVertex(int k, FDMPOINT* out) const {
 // depth percent of the midpoint's distance along the axis the ray is
 // closer to. The product comes before the division, so that a depth of 100
 // puts the vertex on the midpoint itself.
-FDMPOINT CStarFigure::FreeVertex(int k) const {
+bool CStarFigure::FreeVertex(int k, FDMPOINT* out) const {
   const FDMPOINT m = figures::MidPoint(OuterPoint(k), OuterPoint((k + 1) % n_));
-  const int32_t dx = m.x - kHalf;
-  const int32_t dy = m.y - kHalf;
-  if (dx == 0) return {kHalf, dy * depth_ / kPercent + kHalf};
-  if (dy == 0) return {dx * depth_ / kPercent + kHalf, kHalf};
-  const LineCoeffs ray = LineThroughPoints(kCentre, m);
-  if (std::abs(dx) > std::abs(dy)) {
-    const int32_t x = kHalf + dx * depth_ / kPercent;
-    return {x, LineYAtX(x, ray)};
+  const int64_t dx = m.x - kHalf;
+  const int64_t dy = m.y - kHalf;
+  // A depth that puts the vertex past the 32-bit range makes no star.
+  int32_t x = kHalf;
+  int32_t y = kHalf;
+  auto along = [this](int64_t d, int32_t* at) {
+    const int64_t v = kHalf + d * depth_ / kPercent;
+    *at = static_cast<int32_t>(v);
+    return v >= INT32_MIN && v <= INT32_MAX;
+  };
+  if (dx == 0 || dy == 0) {
+    if (!along(dx, &x) || !along(dy, &y)) return false;
+  } else if (std::abs(dx) > std::abs(dy)) {
+    if (!along(dx, &x)) return false;
+    y = LineYAtX(x, LineThroughPoints(kCentre, m));
+  } else {
+    if (!along(dy, &y)) return false;
+    x = LineXAtY(y, LineThroughPoints(kCentre, m));
   }
-  const int32_t y = kHalf + dy * depth_ / kPercent;
-  return {LineXAtY(y, ray), y};
+  *out = {x, y};
+  return true;
 }
 
 bool CStarFigure::BuildTemplate() {
@@ -88,11 +98,8 @@ bool CStarFigure::BuildTemplate() {
   for (int k = 0; k < n_; ++k) {
     template_.push_back(OuterPoint(k));
     FDMPOINT inner{};
-    if (style_ == kOutlineStyle) {
-      if (!OutlineVertex(k, &inner)) return false;
-    } else {
-      inner = FreeVertex(k);
-    }
+    const bool found = style_ == kOutlineStyle ? OutlineVertex(k, &inner) : FreeVertex(k, &inner);
+    if (!found) return false;
     template_.push_back(inner);
   }
   template_.push_back(OuterPoint(0));

@@ -88,7 +88,9 @@ class CStarFigure : public CSpecialFigure {
   FDMPOINT OuterPoint(int k) const;
   // The inner vertex between outer points k and k + 1.
   bool OutlineVertex(int k, FDMPOINT* out) const;
-  FDMPOINT FreeVertex(int k) const;
+  // The free style's inner vertex k at the depth; false when it lies past
+  // the 32-bit range.
+  bool FreeVertex(int k, FDMPOINT* out) const;
   bool BuildTemplate();
 
   int n_ = 0;

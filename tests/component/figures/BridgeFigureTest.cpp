@@ -41,6 +41,23 @@ TEST_F(BridgeFigureTest, TheWidthComesFromTheFigureUnderTheStart) {
   EXPECT_EQ(StoredWidth(bridge->GetRecord()), 128 + 80);
 }
 
+// Weights beyond 100 mm give the widest bridge of the thickest lines.
+TEST_F(BridgeFigureTest, HugeWeightsAreHeldToTheirRanges) {
+  document_.commandBorder.m_weight = 1e12;
+  document_.inputSetup.m_bridgeLineWidth = 1e12;
+  auto bridge = DrawSpecialFigure(document_, kBridge, {0, 0}, {10000, 0});
+  ASSERT_TRUE(bridge);
+  EXPECT_EQ(StoredWidth(bridge->GetRecord()), 4128);
+  EXPECT_EQ(shared::ReadU16LE(bridge->GetChild(0) + figures::kWeightAt), 4000);
+  CBorder border;
+  border.m_color = CBorder::kMixedColor;
+  border.m_weight = -1e12;
+  ASSERT_EQ(bridge->ChangeBorder(border, 1), 1);
+  EXPECT_EQ(StoredWidth(bridge->GetRecord()), 128);
+  ASSERT_EQ(bridge->ChangeBorder(border, 0), 1);
+  EXPECT_EQ(shared::ReadU16LE(bridge->GetChild(0) + figures::kWeightAt), 0);
+}
+
 TEST_F(BridgeFigureTest, TwoFlaredLinesOnEitherSide) {
   document_.inputSetup.m_bridgeLineWidth = 0.5;
   auto bridge = DrawSpecialFigure(document_, kBridge, {0, 0}, {1000, 0});

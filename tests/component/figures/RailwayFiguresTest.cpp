@@ -149,6 +149,24 @@ TEST_F(RailwayFiguresTest, ARailwayAroundADrawnPolylineKeepsIts3Lines) {
   EXPECT_EQ(shared::ReadU32LE(thin->GetChild(0) + 10), 0u);
 }
 
+// A path record longer than a line figure may be (as a damaged file could
+// give) is refused by every layout.
+TEST_F(RailwayFiguresTest, APathLongerThanALineFigureIsRefused) {
+  std::vector<FDMPOINT> points(872);
+  for (size_t i = 0; i < points.size(); ++i) points[i] = {static_cast<int32_t>(10 * i), 0};
+  std::vector<uint8_t> path = RailPolylineRecord(points);
+  ASSERT_EQ(path.size(), 6994u);
+  auto railway = NewLineFigure<CRailwayFigure>(&document_);
+  EXPECT_EQ(railway->LayoutRailway(path.data(), 3, -1, 0x1000000), 0x20209B9u);
+  EXPECT_EQ(railway->ChildCount(), 0);
+  auto road = NewLineFigure<CRoadLineFigure>(&document_);
+  EXPECT_EQ(road->LayoutRoad(path.data(), -1, 0x1000000, -1, nullptr), 0);
+  EXPECT_EQ(road->ChildCount(), 0);
+  auto ticks = NewLineFigure<CPrivateRailwayFigure>(&document_);
+  EXPECT_EQ(ticks->BuildTickLine(path.data(), 4.0, 1.0, -1, 0x1000000), 0x20209B9u);
+  EXPECT_EQ(ticks->ChildCount(), 0);
+}
+
 TEST_F(RailwayFiguresTest, AStraightRailwayHasItsEndsAsHandles) {
   auto railway = NewLineFigure<CRailwayFigure>(&document_);
   ASSERT_EQ(railway->BuildRailway({1000, 500}, {0, 0}, 2.0, 4, 0, 2), 0u);

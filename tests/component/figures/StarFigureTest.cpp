@@ -186,6 +186,12 @@ TEST_F(StarFigureTest, TheDepthMovesTheInnerVertexAlongItsRay) {
   }
 }
 
+// A depth past what the coordinates hold leaves no star.
+TEST_F(StarFigureTest, AnUnholdableDepthBuildsNoStar) {
+  Setup(5, 3, 2000000000);
+  EXPECT_FALSE(DrawSpecialFigure(document_, kStar, kOrigin, kUnitCorner));
+}
+
 TEST_F(StarFigureTest, ARebuiltStarFillsItsFrame) {
   Setup(5, 3, 50);
   auto star = DrawSpecialFigure(document_, kStar, kOrigin, kUnitCorner);
