@@ -63,8 +63,9 @@ void SetArcPiece(uint8_t* arc, FDMPOINT centre, int32_t radiusX, int32_t radiusY
 void ArcAnglesBetween(FDMPOINT centre, FDMPOINT first, FDMPOINT second, int* start, int* end) {
   *start = FdmVectorAngle(&centre, &first);
   *end = FdmVectorAngle(&centre, &second);
-  if (FdmNormalizeAngle(static_cast<int16_t>(*end - *start)) > kPieceQuarterTurn)
+  if (FdmNormalizeAngle(static_cast<int16_t>(*end - *start)) > kPieceQuarterTurn) {
     std::swap(*start, *end);
+  }
 }
 
 int32_t BracketOrientation(int bracketType, bool closing) {

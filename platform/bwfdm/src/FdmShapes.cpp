@@ -17,8 +17,9 @@ DPoint EllipsePointAt(const Ellipse& e, double angle) {
   double a = angle * kRadiansPerUnit;
   double c = std::cos(a);
   double s = std::sin(a);
-  // A flat ellipse (a radius 0) is the segment along its other axis, and
-  // both radii 0 its centre.
+  // With a radius 0 the polar formula divides 0 by 0 straight along the
+  // other axis: the point there is that axis's end (the centre when both
+  // radii are 0).
   double across = std::hypot(e.ry * c, e.rx * s);
   double radius = across == 0 ? 0 : e.rx * e.ry / across;
   double x = across == 0 ? e.rx * c : radius * c;
