@@ -1,43 +1,55 @@
 #include "DrawnSpecialFigureBuilder.h"
 
-#include <vector>
+#include <cmath>
 
-#include "CompositeRecord.h"
-#include "FigureObjectFactory.h"
-#include "shared/ByteOrder.h"
+#include "PrivateRailwayFigure.h"
+#include "RailwayFigure.h"
+#include "RoadLineFigure.h"
 
 namespace {
 
-constexpr int kBuiltSpecialKindAt = 0;
-constexpr int kBuiltRotationAt = 4;
-constexpr int kBuiltValuesAt = 8;
+constexpr uint32_t kOwnColour = CLineSpecialFigure::kFirstUnsetColour;
+constexpr double kOwnWidth = -1;
+
+template <typename Figure>
+std::unique_ptr<Figure> NewFigure(IFigureDocument* document) {
+  auto figure = std::make_unique<Figure>();
+  figure->SetDocument(document);
+  figure->ResetRecord();
+  return figure;
+}
 
 }  // namespace
 
 shared::DocumentErrorCode DrawnSpecialFigureBuilder::Build(int kind, CFigureObject* drawn,
                                                            const std::array<double, 3>& values) {
   built_.reset();
-  if (!document_ || !drawn || !IsDrawnSpecialKind(kind)) return kNotBuiltError;
-  HFDM store = document_->FigureStore();
-  std::vector<uint8_t> record(shared::kMaxCompositeBytes);
-  figures::InitCompositeRecord(record.data());
-  record[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
-  record[0] = drawn->GetRecord()[0];
-  if (!figures::AppendCompositeChild(store, record.data(), drawn->GetRecord())) {
-    return kNotBuiltError;
+  if (!document_ || !drawn) return kNotBuiltError;
+  const uint8_t* path = drawn->GetRecord();
+  switch (kind) {
+    case kRailway: {
+      auto railway = NewFigure<CRailwayFigure>(document_);
+      const shared::DocumentErrorCode code = railway->LayoutRailway(
+          path, static_cast<int>(std::trunc(values[0])), kOwnWidth, kOwnColour);
+      if (code == 0) built_ = std::move(railway);
+      return code;
+    }
+    case kRoadLine: {
+      auto road = NewFigure<CRoadLineFigure>(document_);
+      if (!road->LayoutRoad(path, kOwnWidth, kOwnColour, CRoadLineFigure::kKeepStyle, nullptr)) {
+        return kNotBuiltError;
+      }
+      built_ = std::move(road);
+      return 0;
+    }
+    case kPrivateRailway: {
+      auto ticks = NewFigure<CPrivateRailwayFigure>(document_);
+      const shared::DocumentErrorCode code =
+          ticks->BuildTickLine(path, values[2], values[1], values[0], kOwnColour);
+      if (code == 0) built_ = std::move(ticks);
+      return code;
+    }
+    default:
+      return kNotBuiltError;
   }
-  std::array<uint8_t, kParameterBytes> parameters{};
-  shared::PutU16LE(parameters.data() + kBuiltSpecialKindAt, static_cast<uint16_t>(kind));
-  shared::PutI32LE(parameters.data() + kBuiltRotationAt, 0);
-  for (size_t i = 0; i < values.size(); ++i) {
-    shared::PutF64LE(parameters.data() + kBuiltValuesAt + 8 * i, values[i]);
-  }
-  if (!figures::SetAttachedBlock(store, record.data(), figures::kParametersKey, parameters)) {
-    return kNotBuiltError;
-  }
-  std::unique_ptr<CFigureObject> figure = CreateFigureObject(
-      document_, static_cast<int>(shared::FigureKind::Composite), figures::kPlainGroup, 0);
-  if (!figure || !figure->SetRecord(record.data())) return kNotBuiltError;
-  built_ = std::move(figure);
-  return 0;
 }

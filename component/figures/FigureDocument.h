@@ -105,6 +105,13 @@ class IFigureDocument {
   // The component's text scaling mode: 0 characters scale with their
   // frames, 1 they keep their size, 2 as 1 with the axes apart.
   virtual int GetTextScalingMode() const { return 0; }
+  // The line attributes of the figure under a point of the active pane's
+  // current page (picked through the working selection); false when no
+  // figure with a line lies there or the document has no active pane.
+  virtual bool GetBorderOfFigureAt(FDMPOINT /*point*/, CBorder* /*out*/) { return false; }
+  // The application's border kept for a group of input commands; null
+  // when the document has none.
+  virtual const CBorder* GetCommandBorder(int /*group*/) { return nullptr; }
 
  protected:
   ~IFigureDocument() = default;

@@ -14,6 +14,7 @@
 #include "FigureDocument.h"
 #include "SelectionItem.h"
 #include "bwfdm/FdmTypes.h"
+#include "shared/DocumentErrorCode.h"
 #include "zidu/Object.h"
 
 class CBorder;
@@ -49,9 +50,9 @@ class CFigureObject : public CObject {
   virtual bool GetInterior(CInterior* interior, int* present);
   virtual bool GetDotAppearance(figures::DotAttributes* dots, int* present);
   // The line weight in millimetres; -1 when the figure cannot tell.
-  double GetLineWeight();
+  virtual double GetLineWeight();
   // Adds millimetres to the line weight of the record (AddLineWeightToRecord).
-  void AddLineWeight(double millimetres);
+  virtual void AddLineWeight(double millimetres);
   virtual int IsDrawnShape() { return 1; }
   virtual bool GetReferencePoint(FDMPOINT* out);
   virtual bool GetEditPoints(FDMPOINT** points, int16_t* count);
@@ -101,6 +102,9 @@ class CFigureObject : public CObject {
   virtual bool DropSpecialFigureParametersForPointEdit(CSelectionItem*, int16_t) { return true; }
   virtual bool GetCenter(FDMPOINT* out, FDMPOINT ignored);
   virtual void Activate() {}
+  // After the figure's points were edited: a figure laid out from its
+  // points lays itself out again. An error code, 0 on success.
+  virtual shared::DocumentErrorCode RebuildAfterEdit() { return 0; }
   // Parts of FillInfo: everything, the geometry only, the attributes only.
   static constexpr int16_t kInfoAll = 0;
   static constexpr int16_t kInfoGeometry = 1;

@@ -71,7 +71,7 @@ class CParallelogramFigure : public CSpecialFigure {
   void MoveShapeHandle(FDMPOINT point, int index) override;
   // Shift keeps the sides equal through the proportional flag instead.
   void ConstrainProportional(FDMPOINT, FDMPOINT*) override {}
-  void GetDragOrigin(FDMPOINT* out, FDMPOINT start, FDMPOINT) override { *out = start; }
+  void GetDragOrigin(FDMPOINT* out, FDMPOINT start, FDMPOINT*) override { *out = start; }
   int GetOperationGuidance() override { return kGuidance; }
   // reals[0] and reals[1]: the edge directions in degrees.
   int BuildFromValues(FDMPOINT p1, FDMPOINT p2, int flags, const std::array<double, 3>& reals,

@@ -192,12 +192,12 @@ void CSpecialFigure::ConstrainProportional(FDMPOINT start, FDMPOINT* point) {
   FigureRecordTool::SnapToDiagonal(start, point);
 }
 
-void CSpecialFigure::GetDragOrigin(FDMPOINT* out, FDMPOINT start, FDMPOINT point) {
+void CSpecialFigure::GetDragOrigin(FDMPOINT* out, FDMPOINT start, FDMPOINT* point) {
   const CInputSetup* setup = InputSetup();
   if (!setup || setup->m_boxMode == kBoxFromCorner) {
     *out = start;
   } else {
-    *out = {2 * start.x - point.x, 2 * start.y - point.y};
+    *out = {2 * start.x - point->x, 2 * start.y - point->y};
   }
 }
 

@@ -117,8 +117,9 @@ class CSpecialFigure : public CCompositeFigure {
   virtual void GetTextArea(FDMRECT* out) { *out = {}; }
   virtual void ConstrainProportional(FDMPOINT start, FDMPOINT* point);
   // The frame's first corner: the start point when BoxMode is 1, else the
-  // point mirrored through it (2 start - point).
-  virtual void GetDragOrigin(FDMPOINT* out, FDMPOINT start, FDMPOINT point);
+  // point mirrored through it (2 start - point). A kind that limits the
+  // drag moves the point as well.
+  virtual void GetDragOrigin(FDMPOINT* out, FDMPOINT start, FDMPOINT* point);
   virtual void SnapDrag(FDMPOINT /*start*/, FDMPOINT* /*point*/, int /*step*/) {}
   virtual int GetOperationGuidance();
   // The macro builders' way in: two points, flags, three reals and four

@@ -4,11 +4,20 @@
 #include <cstring>
 
 #include "BlockArrowFigures.h"
+#include "BraceFigure.h"
+#include "BridgeFigure.h"
 #include "CompositeRecord.h"
 #include "FigureObjectFactory.h"
+#include "ParallelLinesFigure.h"
+#include "ParenthesisFigure.h"
 #include "PolygonSpecialFigures.h"
+#include "PrivateRailwayFigure.h"
+#include "RailwayFigure.h"
+#include "RoadLineFigure.h"
 #include "RoundRectangleFigure.h"
+#include "SpiralFigure.h"
 #include "SquareBracketFigure.h"
+#include "StarFigure.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 
@@ -48,11 +57,20 @@ constexpr KindClass kKindClasses[] = {
     {4, 4, Make<CTrapezoidFigure>},
     {5, 5, Make<CRhombusFigure>},
     {6, 6, Make<CCrossFigure>},
+    {7, 7, Make<CStarFigure>},
+    {9, 9, Make<CSpiralFigure>},
     {17, 20, MakeOfKind<CBlockArrowFigure>},
     {21, 22, MakeOfKind<CDoubleBlockArrowFigure>},
+    {26, 26, Make<CParallelLinesFigure>},
+    {27, 27, Make<CRailwayFigure>},
     {30, 30, MakeSquare<CRoundRectangleFigure>},
     {31, 31, MakeSquare<CChamferRectangleFigure>},
+    {32, 35, MakeOfKind<CParenthesisFigure>},
+    {36, 39, MakeOfKind<CBraceFigure>},
     {40, 43, MakeOfKind<CSquareBracketFigure>},
+    {56, 56, Make<CBridgeFigure>},
+    {57, 57, Make<CRoadLineFigure>},
+    {58, 58, Make<CPrivateRailwayFigure>},
 };
 
 // The record's length as its head gives it (a composite's whole record).

@@ -61,6 +61,16 @@ void SpecialFigureParameterBlock::SetI32At(int offset, int32_t value) {
   shared::PutI32LE(bytes_.data() + offset, value);
 }
 
+double SpecialFigureParameterBlock::F64At(int offset) const {
+  if (offset < 0 || offset + 8 > kMaxBytes) return 0;
+  return shared::ReadF64LE(bytes_.data() + offset);
+}
+
+void SpecialFigureParameterBlock::SetF64At(int offset, double value) {
+  if (offset < 0 || offset + 8 > kMaxBytes) return;
+  shared::PutF64LE(bytes_.data() + offset, value);
+}
+
 FDMPOINT SpecialFigureParameterBlock::PointAt(int offset) const {
   return {I32At(offset), I32At(offset + 4)};
 }

@@ -83,6 +83,8 @@ class SpecialFigureParameterBlock {
   // 192 bytes reads 0 and writes nothing.
   int32_t I32At(int offset) const;
   void SetI32At(int offset, int32_t value);
+  double F64At(int offset) const;
+  void SetF64At(int offset, double value);
 
  private:
   FDMPOINT PointAt(int offset) const;

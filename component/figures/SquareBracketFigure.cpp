@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "InputSetup.h"
+#include "SpecialFigurePieces.h"
 
 using figures::SpecialFigureParameterBlock;
 
 IMPLEMENT_DYNAMIC(CSquareBracketFigure, CSpecialFigure)
 
 int32_t CSquareBracketFigure::Orientation() const {
-  return (bracketType_ == kLyingType ? kQuarterTurn : 0) + (kind_ == kClosingKind ? kHalfTurn : 0);
+  return figures::BracketOrientation(bracketType_, kind_ == kClosingKind);
 }
 
 int CSquareBracketFigure::BeginShape(FDMPOINT start) {

@@ -17,7 +17,6 @@ class CSquareBracketFigure : public CSpecialFigure {
  public:
   static constexpr uint16_t kStoredKind = 40;
   static constexpr int kClosingKind = 41;
-  static constexpr int16_t kLyingType = 2;
   static constexpr int kBlockBytes = 48;
   static constexpr int kPoints = 4;
 

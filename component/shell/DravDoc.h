@@ -322,6 +322,8 @@ class CDravDoc : public COleUtlDoc,
   const CBorder* GetInputBorder() override { return GetBorder(0); }
   bool IsSimpleDragOn() override;
   int JoinCompositeChildren(CCompositeFigure* composite) override;
+  bool GetBorderOfFigureAt(FDMPOINT point, CBorder* out) override;
+  const CBorder* GetCommandBorder(int group) override;
 
   // Edit-command hooks (DravDocEditHooks.cpp): what the edit commands call
   // around their changes. They fire no event. Each before hook answers

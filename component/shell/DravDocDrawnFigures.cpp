@@ -191,10 +191,7 @@ int CDravDoc::WrapDrawnFigure(int page, CFigureObject* figure, int specialKind) 
   }
   DrawnSpecialFigureBuilder builder(this);
   shared::DocumentErrorCode code = builder.Build(specialKind, figure, values);
-  if (code != 0) {
-    if (specialKind == DrawnSpecialFigureBuilder::kPrivateRailway) ThrowDocumentError(code);
-    return 0;
-  }
+  if (code != 0) ThrowDocumentError(code);
   std::unique_ptr<CFigureObject> built = builder.TakeFigure();
   return AddNewFigure(page, built.get());
 }

@@ -1,9 +1,27 @@
+#include "Border.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "EditPane.h"
+#include "FigureObject.h"
 #include "JoinCommand.h"
+#include "SelectionManager.h"
 
 bool CDravDoc::IsSimpleDragOn() { return GetApp()->IsSimpleDragOn(); }
 
 int CDravDoc::JoinCompositeChildren(CCompositeFigure* composite) {
   return CJoinCommand(this).JoinComposite(composite, 0, 0, 0, 0);
 }
+
+bool CDravDoc::GetBorderOfFigureAt(FDMPOINT point, CBorder* out) {
+  CEditPane* pane = GetActiveViewPane();
+  if (!pane || !selection_ || !out) return false;
+  FigureObjectPick pick;
+  pick.page = static_cast<int16_t>(pane->GetCurrentPage());
+  pick.x = point.x;
+  pick.y = point.y;
+  std::unique_ptr<CFigureObject> figure = selection_->PickFigureObjectAt(pick);
+  int present = 0;
+  return figure && figure->GetBorder(out, &present) && present != 0;
+}
+
+const CBorder* CDravDoc::GetCommandBorder(int group) { return GetApp()->GetBorderFor(group); }

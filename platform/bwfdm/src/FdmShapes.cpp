@@ -17,9 +17,13 @@ DPoint EllipsePointAt(const Ellipse& e, double angle) {
   double a = angle * kRadiansPerUnit;
   double c = std::cos(a);
   double s = std::sin(a);
-  double radius = e.rx * e.ry / std::hypot(e.ry * c, e.rx * s);
-  double x = radius * c;
-  double y = radius * s;
+  // With a radius 0 the polar formula divides 0 by 0 straight along the
+  // other axis: the point there is that axis's end (the centre when both
+  // radii are 0).
+  double across = std::hypot(e.ry * c, e.rx * s);
+  double radius = across == 0 ? 0 : e.rx * e.ry / across;
+  double x = across == 0 ? e.rx * c : radius * c;
+  double y = across == 0 ? e.ry * s : radius * s;
   double t = e.slant * kRadiansPerUnit;
   return {e.centre.x + x * std::cos(t) - y * std::sin(t),
           e.centre.y + x * std::sin(t) + y * std::cos(t)};

@@ -40,10 +40,26 @@ class SpecialFigureDocument : public TestFigureDocument {
   int JoinCompositeChildren(CCompositeFigure* composite) override {
     return CJoinCommand(this).JoinComposite(composite, 0, 0, 0, 0);
   }
+  // The figure a pick at a point finds: its border when one was placed
+  // there.
+  bool GetBorderOfFigureAt(FDMPOINT point, CBorder* out) override {
+    picks.push_back(point);
+    if (!figureUnderPick) return false;
+    out->CopyFrom(*figureUnderPick);
+    return true;
+  }
+  const CBorder* GetCommandBorder(int group) override {
+    commandBorderGroups.push_back(group);
+    return &commandBorder;
+  }
 
   CInputSetup inputSetup;
   CBorder inputBorder;
   bool simpleDrag = false;
+  const CBorder* figureUnderPick = nullptr;
+  std::vector<FDMPOINT> picks;
+  CBorder commandBorder;
+  std::vector<int> commandBorderGroups;
 };
 
 // Draws a figure of a kind from start to end as the input mode does:
@@ -63,7 +79,7 @@ inline std::unique_ptr<CSpecialFigure> DrawSpecialFigure(SpecialFigureDocument& 
       figure->ConstrainProportional(start, &p);
       figure->SetProportional(1);
     }
-    figure->GetDragOrigin(origin, start, p);
+    figure->GetDragOrigin(origin, start, &p);
     return p;
   };
   FDMPOINT origin{};
@@ -85,6 +101,19 @@ inline std::unique_ptr<CSpecialFigure> DrawSpecialFigure(SpecialFigureDocument& 
   }
   figure->StoreParameters();
   FdmRefreshFigure(document.FigureStore(), record, 0);
+  return figure;
+}
+
+// A figure as one drag step leaves it: begun at from and fitted to the
+// frame from-to, neither finished nor stored.
+inline std::unique_ptr<CSpecialFigure> DragSpecialFigure(SpecialFigureDocument& document, int kind,
+                                                         FDMPOINT from, FDMPOINT to) {
+  std::unique_ptr<CSpecialFigure> figure =
+      CSpecialFigureFactory(&document).CreateSpecialFigure(kind);
+  if (!figure) return nullptr;
+  figure->ResetRecord();
+  EXPECT_EQ(figure->BeginShape(from), 1);
+  EXPECT_EQ(figure->FitToRect(from, to), 1);
   return figure;
 }
 

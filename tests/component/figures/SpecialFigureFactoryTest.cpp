@@ -64,6 +64,17 @@ TEST_F(SpecialFigureFactoryTest, EachKindMakesItsClass) {
       {31, "CChamferRectangleFigure"},
       {40, "CSquareBracketFigure"},
       {43, "CSquareBracketFigure"},
+      {7, "CStarFigure"},
+      {9, "CSpiralFigure"},
+      {26, "CParallelLinesFigure"},
+      {27, "CRailwayFigure"},
+      {32, "CParenthesisFigure"},
+      {35, "CParenthesisFigure"},
+      {36, "CBraceFigure"},
+      {39, "CBraceFigure"},
+      {56, "CBridgeFigure"},
+      {57, "CRoadLineFigure"},
+      {58, "CPrivateRailwayFigure"},
       {0, "null"},
       {8, "null"},
       {28, "null"},
@@ -111,7 +122,7 @@ TEST_F(SpecialFigureFactoryTest, OnlyStoredSpecialFiguresOfAClassMakeObjects) {
       "null");
   EXPECT_EQ(ClassOf(factory_.CreateFromRecord(Composite(figures::kPlainGroup, {}).data()).get()),
             "null");
-  block[0] = 27;
+  block[0] = 28;
   EXPECT_EQ(
       ClassOf(factory_.CreateFromRecord(Composite(figures::kSpecialFigure, block).data()).get()),
       "null");
@@ -132,10 +143,14 @@ TEST_F(SpecialFigureFactoryTest, CreateFigureObjectMakesTheKindsClassOrAPlainCom
   auto loaded = CreateFigureObjectFromRecord(&document_, drawn->GetRecord());
   EXPECT_EQ(ClassOf(loaded.get()), "CChamferRectangleFigure");
   std::vector<uint8_t> block(48, 0);
+  block[0] = 28;
+  const Bytes classless = Composite(figures::kSpecialFigure, block);
+  EXPECT_EQ(ClassOf(CreateFigureObjectFromRecord(&document_, classless.data()).get()),
+            "CCompositeFigure");
   block[0] = 27;
   const Bytes railway = Composite(figures::kSpecialFigure, block);
   EXPECT_EQ(ClassOf(CreateFigureObjectFromRecord(&document_, railway.data()).get()),
-            "CCompositeFigure");
+            "CRailwayFigure");
 }
 
 // Blocks come from document files: a handle count the block cannot hold

@@ -297,10 +297,11 @@ TEST_F(SpecialFigureTest, TheDragOriginFollowsBoxMode) {
   auto figure = CSpecialFigureFactory(&document_).CreateSpecialFigure(figtest::kChamferKind);
   FDMPOINT origin{};
   document_.inputSetup.m_boxMode = 1;
-  figure->GetDragOrigin(&origin, {100, 100}, {160, 130});
+  FDMPOINT point{160, 130};
+  figure->GetDragOrigin(&origin, {100, 100}, &point);
   EXPECT_EQ(origin, (FDMPOINT{100, 100}));
   document_.inputSetup.m_boxMode = 2;
-  figure->GetDragOrigin(&origin, {100, 100}, {160, 130});
+  figure->GetDragOrigin(&origin, {100, 100}, &point);
   EXPECT_EQ(origin, (FDMPOINT{40, 70}));
 }
 

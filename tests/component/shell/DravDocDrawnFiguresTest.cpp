@@ -10,6 +10,7 @@
 
 #include "AppFixture.h"
 #include "Border.h"
+#include "CompositeFigure.h"
 #include "DravDoc.h"
 #include "FigureObjectFactory.h"
 #include "InputSetup.h"
@@ -18,6 +19,7 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
+#include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -213,32 +215,81 @@ TEST_F(DravDocDrawnFigures, ChangePageSetTakesOverTheHandlesWithoutOwningThem) {
   for (uint32_t block : other.blocks) MiscBlockFree(block);
 }
 
-TEST_F(DravDocDrawnFigures, DrawnSpecialFigureWithoutTargetsIsBuiltAroundTheDrawnOne) {
+TEST_F(DravDocDrawnFigures, ADrawnLineGivenKind27BecomesAThreeLineRailway) {
   app.GetInputSetup()->m_railLineInterval = 4;
+  auto figure = LineObject(*doc, DrawnLine(0, 0, 1000, 0));
+  ASSERT_EQ(doc->AddDrawnFigure(page, figure.get(), 27), 1);
+  ASSERT_EQ(doc->GetFigureCount(page), 1);
+  std::vector<uint8_t> built = ReadBack(*doc, page, 0);
+  EXPECT_EQ(GetCompositeFigureType(built.data()), 27);
+  auto railway = CreateFigureObjectFromRecord(doc.get(), built.data());
+  ASSERT_TRUE(railway);
+  auto* composite = dynamic_cast<CCompositeFigure*>(railway.get());
+  ASSERT_NE(composite, nullptr);
+  ASSERT_EQ(composite->ChildCount(), 3);
+  // The drawn line's weight 8 is raised to 40; the inner lines are 24
+  // narrower, the middle one white, the upper one dashed for interval 4.
+  EXPECT_EQ(shared::ReadU16LE(composite->GetChild(0) + 8), 40);
+  EXPECT_EQ(shared::ReadU16LE(composite->GetChild(1) + 8), 16);
+  EXPECT_EQ(shared::ReadU32LE(composite->GetChild(1) + 10), 0xFFFFFFu);
+  const uint8_t* dashed = composite->GetChild(2);
+  ASSERT_EQ(shared::ReadU16LE(dashed + 4), 38);
+  EXPECT_EQ(shared::ReadU16LE(dashed + 32), 8);
+  EXPECT_EQ(dashed[34], 0xF0);
+  std::array<uint8_t, 64> block{};
+  ASSERT_EQ(FdmGetFigureData(doc->GetStore(), built.data(), 5, block.data(), 64), 56);
+  EXPECT_EQ(shared::ReadI32LE(block.data() + 24), 4);
+  EXPECT_EQ(shared::ReadI32LE(block.data() + 28), 2);
+}
+
+TEST_F(DravDocDrawnFigures, DrawnRoadAndPrivateRailwayGetTheirLayouts) {
   app.GetInputSetup()->m_privateRailWidth = 0.5;
   app.GetInputSetup()->m_privateRailInterval = 2.0;
-  struct Case {
-    int kind;
-    std::array<double, 3> values;
-  };
-  for (const Case& c : {Case{27, {4, -1, -1}}, Case{57, {-1, -1, -1}},
-                        Case{58, {0.5, 2.0, doc->GetBorder(0)->m_weight}}}) {
-    int before = doc->GetFigureCount(page);
-    auto figure = LineObject(*doc, DrawnLine(0, 0, 1000, 0));
-    ASSERT_EQ(doc->AddDrawnFigure(page, figure.get(), c.kind), 1) << c.kind;
-    ASSERT_EQ(doc->GetFigureCount(page), before + 1);
-    std::vector<uint8_t> built = ReadBack(*doc, page, before);
-    EXPECT_EQ(GetCompositeFigureType(built.data()), c.kind);
-    std::array<uint8_t, 32> block{};
-    ASSERT_EQ(FdmGetFigureData(doc->GetStore(), built.data(), 5, block.data(), 32), 32);
-    for (int i = 0; i < 3; ++i) {
-      uint64_t bits = shared::ReadU32LE(block.data() + 8 + 8 * i) |
-                      uint64_t{shared::ReadU32LE(block.data() + 12 + 8 * i)} << 32;
-      EXPECT_EQ(std::bit_cast<double>(bits), c.values[i]) << c.kind << " value " << i;
-    }
-  }
+  CBorder* border = doc->GetBorder(0);
+  const double weight = border->m_weight;
+  border->m_weight = 1.0;
+  auto road = LineObject(*doc, DrawnLine(0, 0, 1000, 0));
+  ASSERT_EQ(doc->AddDrawnFigure(page, road.get(), 57), 1);
+  auto ticks = LineObject(*doc, DrawnLine(0, 500, 1000, 500));
+  ASSERT_EQ(doc->AddDrawnFigure(page, ticks.get(), 58), 1);
+  border->m_weight = weight;
+
+  std::vector<uint8_t> roadRecord = ReadBack(*doc, page, 0);
+  EXPECT_EQ(GetCompositeFigureType(roadRecord.data()), 57);
+  EXPECT_EQ(shared::ReadU16LE(roadRecord.data() + 6), 1);
+  std::vector<uint8_t> tickRecord = ReadBack(*doc, page, 1);
+  EXPECT_EQ(GetCompositeFigureType(tickRecord.data()), 58);
+  // Ticks of 1 mm (the line weight) every 2 mm along the 0.5 mm path.
+  EXPECT_EQ(shared::ReadU16LE(tickRecord.data() + 6), 13);
+  std::array<uint8_t, 64> block{};
+  ASSERT_EQ(FdmGetFigureData(doc->GetStore(), tickRecord.data(), 5, block.data(), 64), 56);
+  EXPECT_EQ(shared::ReadI32LE(block.data() + 24), 40);
+  uint64_t bits =
+      shared::ReadU32LE(block.data() + 48) | uint64_t{shared::ReadU32LE(block.data() + 52)} << 32;
+  EXPECT_EQ(std::bit_cast<double>(bits), 2.0);
+
   auto figure = LineObject(*doc, DrawnLine(0, 0, 1000, 0));
   EXPECT_EQ(doc->WrapDrawnFigure(page, figure.get(), 26), 0);
+}
+
+// A drawn figure that cannot carry the layout (a point has no line)
+// raises the layout's error and adds nothing.
+TEST_F(DravDocDrawnFigures, ALayoutThatFailsRaisesItsErrorAndAddsNothing) {
+  std::vector<uint8_t> point(24, 0);
+  point[0] = 1;
+  shared::PutU16LE(point.data() + 2, 0x6000);
+  shared::PutU16LE(point.data() + 4, 24);
+  for (int kind : {27, 57, 58}) {
+    auto figure = CreateFigureObjectFromRecord(doc.get(), point.data());
+    ASSERT_NE(figure, nullptr);
+    try {
+      doc->AddDrawnFigure(page, figure.get(), kind);
+      ADD_FAILURE() << kind << ": no error";
+    } catch (const CSprException& e) {
+      EXPECT_EQ(static_cast<uint32_t>(e.Number()), 0x20209B9u) << kind;
+    }
+    EXPECT_EQ(doc->GetFigureCount(page), 0) << kind;
+  }
 }
 
 TEST_F(DravDocDrawnFigures, DrawnLineMeetingAPickedTargetIsJoinedToItInPlace) {

@@ -4,9 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "Border.h"
+#include "BridgeFigure.h"
+#include "DravControlApp.h"
 #include "EditPane.h"
 #include "FigureObjectFactory.h"
 #include "PaneLayout.h"
+#include "SpecialFigureFactory.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
@@ -148,6 +152,48 @@ TEST_F(DrawnFiguresViewTest, ScreenMillimetresFollowTheActivePane) {
   EXPECT_FALSE((*doc_)->ScreenMmToDocLength(10.0, nullptr));
   CDravDoc detached;
   EXPECT_FALSE(detached.ScreenMmToDocLength(10.0, &length));
+}
+
+}  // namespace
+
+namespace {
+
+// A bridge started on a line of the active pane's page spans that line: its
+// width is 128 plus the line's weight; elsewhere the bridge input's border
+// gives the weight.
+TEST_F(DrawnFiguresViewTest, ABridgeTakesItsWidthFromTheLineUnderItsStart) {
+  SetFocus(view->m_hWnd);
+  ASSERT_EQ((*doc_)->GetActiveViewPane(), pane);
+  const int page = (*doc_)->GetFirstPageIndex();
+  ASSERT_EQ(pane->GetCurrentPage(), page);
+  std::vector<uint8_t> line(32, 0);
+  line[0] = 1;
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  shared::PutU16LE(line.data() + 8, 40);
+  shared::PutI32LE(line.data() + 24, 1000);
+  ASSERT_EQ((*doc_)->AppendFigure(page, line.data()), 1);
+
+  CBorder border;
+  ASSERT_TRUE((*doc_)->GetBorderOfFigureAt({500, 0}, &border));
+  EXPECT_DOUBLE_EQ(border.m_weight, 1.0);
+  EXPECT_FALSE((*doc_)->GetBorderOfFigureAt({500, 3000}, &border));
+
+  CBorder* bridgeBorder = TheDravApp().GetBorderFor(CBridgeFigure::kBridgeCommand);
+  const double weight = bridgeBorder->m_weight;
+  bridgeBorder->m_weight = 2.0;
+  struct Case {
+    FDMPOINT start;
+    int32_t width;
+  };
+  for (const Case& c : {Case{{500, 0}, 168}, Case{{500, 3000}, 208}}) {
+    auto bridge = CSpecialFigureFactory(doc_->get()).CreateSpecialFigure(56);
+    ASSERT_NE(bridge, nullptr);
+    bridge->ResetRecord();
+    ASSERT_EQ(bridge->BeginShape(c.start), 1);
+    EXPECT_EQ(static_cast<CBridgeFigure*>(bridge.get())->GetWidth(), c.width) << c.start.y;
+  }
+  bridgeBorder->m_weight = weight;
 }
 
 }  // namespace

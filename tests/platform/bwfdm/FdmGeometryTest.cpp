@@ -73,6 +73,10 @@ TEST_F(FdmGeometryTest, BoundsOfEllipsesFollowTheArcAndTheSlant) {
   // An arc through angle 0 (start 270, end 450 degrees).
   EXPECT_EQ(Bounds(fdmtest::Ellipse(0, 0, 100, 100, 17280, 28800)), (Box{0, -100, 100, 100}));
   EXPECT_EQ(Bounds(fdmtest::Ellipse(50, 50, 200, 100, 0, 23040, 5760)), (Box{-50, -150, 150, 250}));
+  // Radii 0, as a shape's arcs start before they are laid out: the centre.
+  EXPECT_EQ(Bounds(fdmtest::Ellipse(30, 40, 0, 0, 0, 0)), (Box{30, 40, 30, 40}));
+  EXPECT_EQ(Bounds(fdmtest::Ellipse(30, 40, 0, 0)), (Box{30, 40, 30, 40}));
+  EXPECT_EQ(Bounds(fdmtest::Ellipse(0, 0, 0, 100)), (Box{0, -100, 0, 100}));
 }
 
 TEST_F(FdmGeometryTest, BoundsOfBezierCurvesUseTheCurveExtremes) {

@@ -1,0 +1,184 @@
+#include "BraceFigure.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "CompositeRecord.h"
+#include "FigureRecord.h"
+#include "InputSetup.h"
+#include "SpecialFigurePieces.h"
+
+using figures::SpecialFigureParameterBlock;
+
+IMPLEMENT_DYNAMIC(CBraceFigure, CSpecialFigure)
+
+namespace {
+
+enum BraceChild : int16_t {
+  kBraceUpperStem = 0,
+  kBraceLowerStem = 1,
+  kBraceFirstArc = 2,
+  kBracePieces = 6
+};
+
+// The arc handle's limit is worked out from the shorter arm: below the tip
+// (tip ratio above this) or above it.
+constexpr int32_t kBraceLowerArmFrom = 9998;
+
+}  // namespace
+
+int32_t CBraceFigure::Orientation() const {
+  return figures::BracketOrientation(bracketType_, kind_ == kClosingKind);
+}
+
+int CBraceFigure::BeginShape(FDMPOINT start) {
+  const CInputSetup* setup = InputSetup();
+  if (!setup) return 0;
+  GetRecord()[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
+  uint8_t* child = ChildScratch();
+  for (int16_t i = 0; i < kBracePieces; ++i) {
+    if (i < kBraceFirstArc) {
+      figures::InitLinePiece(child, start, start);
+    } else {
+      figures::InitArcPiece(child, start);
+    }
+    if (!AppendNewChild(child)) return 0;
+  }
+  arcRatio_ = setup->m_braceRatio * kArcRatioPerUnit;
+  tipRatio_ = setup->m_braceBreath * kTipRatioPerUnit;
+  bracketType_ = static_cast<uint16_t>(setup->m_bracketType);
+  return 1;
+}
+
+bool CBraceFigure::Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t arcRatio, int32_t tipRatio,
+                          bool mirror, bool orient) {
+  if (ChildCount() != kBracePieces) return false;
+  for (int16_t i = 0; i < kBracePieces; ++i) {
+    const shared::FigureKind expected =
+        i < kBraceFirstArc ? shared::FigureKind::Line : shared::FigureKind::Circle;
+    if (figures::RecordKindOf(GetChild(i)) != expected) return false;
+  }
+  const int32_t angle = orient ? Orientation() : 0;
+  const FDMPOINT centre = figures::MidPoint(corner1, corner2);
+  const FDMPOINT p1 = figures::TurnAbout(corner1, centre, -angle);
+  const FDMPOINT p2 = figures::TurnAbout(corner2, centre, -angle);
+  auto clampRadius = [](int64_t v) { return std::clamp<int64_t>(v, kMinRadius, kMaxRadius); };
+  int64_t h = std::abs(int64_t{p2.y} - p1.y);
+  const int64_t w = std::abs(int64_t{p2.x} - p1.x);
+  int64_t r = clampRadius(h * arcRatio / kRatioOne);
+  int64_t m = clampRadius(w / 2);
+  int64_t o = std::max(h * tipRatio / kRatioOne, 2 * r);
+  if (h - o < 2 * r) h = 2 * r + o;
+  arcHandleY_ = static_cast<int32_t>(r * kRatioOne / h);
+  tipHandleY_ = static_cast<int32_t>(o * kRatioOne / h);
+  int64_t x1 = p1.x;
+  int64_t y1 = p1.y;
+  if (p2.x < p1.x) {
+    if (mirror) {
+      m = -m;
+    } else {
+      x1 -= 2 * m;
+    }
+  }
+  if (p2.y < p1.y) {
+    if (mirror) {
+      h = -h;
+      r = -r;
+      o = -o;
+    } else {
+      y1 -= h;
+    }
+  }
+  const int64_t x0 = x1, xm = x1 + m, x2 = x1 + 2 * m;
+  const int64_t y0 = y1, yArc = y0 + r, yTip = y0 + o, yBottom = y0 + h;
+  auto at = [&](int64_t x, int64_t y) {
+    return figures::TurnAbout({static_cast<int32_t>(x), static_cast<int32_t>(y)}, centre, angle);
+  };
+  const FDMPOINT p[] = {at(x2, yArc),        at(x2, y0),      at(xm, yArc),       at(xm, yTip - r),
+                        at(x0, yTip - r),    at(x0, yTip),    at(x0, yTip + r),   at(xm, yTip + r),
+                        at(xm, yBottom - r), at(x2, yBottom), at(x2, yBottom - r)};
+  const int32_t rx = std::abs(p[1].x - p[2].x);
+  const int32_t ry = std::abs(p[1].y - p[2].y);
+  figures::SetLinePiece(GetChild(kBraceUpperStem), p[2], p[3]);
+  figures::SetLinePiece(GetChild(kBraceLowerStem), p[7], p[8]);
+  // Each arc: its centre, then the points it runs between.
+  const int arcs[4][3] = {{0, 2, 1}, {4, 3, 5}, {6, 7, 5}, {10, 8, 9}};
+  for (int i = 0; i < 4; ++i) {
+    int start = 0;
+    int end = 0;
+    figures::ArcAnglesBetween(p[arcs[i][0]], p[arcs[i][1]], p[arcs[i][2]], &start, &end);
+    figures::SetArcPiece(GetChild(static_cast<int16_t>(kBraceFirstArc + i)), p[arcs[i][0]], rx, ry,
+                         start, end);
+  }
+  return figures::RefreshCompositeBounds(Store(), GetRecord());
+}
+
+int CBraceFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
+  return Layout(corner1, corner2, arcRatio_, tipRatio_, false, true) ? 1 : 0;
+}
+
+int CBraceFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
+  if (!FitToRect(corner1, corner2)) return 0;
+  return figures::JoinIntoOnePath(this) ? 1 : 0;
+}
+
+int CBraceFigure::StoreParameters() {
+  SpecialFigureParameterBlock block(kBlockBytes);
+  block.SetKind(kStoredKind);
+  block.SetRotation(Orientation());
+  block.SetHandleCount(2);
+  block.SetHandle(kTipHandle, {0, tipHandleY_});
+  block.SetHandle(kArcHandle, {kRatioOne / 2, arcHandleY_});
+  return WriteBlock(block) ? 1 : 0;
+}
+
+int CBraceFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) {
+  if (!CSpecialFigure::GetShapeHandles(out, count, offset)) return 0;
+  const int sx = GetFlipX();
+  for (int i = 0; i < *count; ++i) (*out)[i].x -= offset * sx;
+  return 1;
+}
+
+void CBraceFigure::MoveShapeHandle(FDMPOINT point, int index) {
+  SpecialFigureParameterBlock block;
+  if (ChildCount() != 1 || !ReadBlock(&block) || !block.HasValidHandles() ||
+      block.HandleCount() < 2) {
+    return;
+  }
+  int32_t tipRatio = block.Handle(kTipHandle).y;
+  int32_t arcRatio = block.Handle(kArcHandle).y;
+  const FDMRECT f = GetFrame();
+  const int64_t height = int64_t{f.bottom} - f.top;
+  if (index != kTipHandle) {
+    const int64_t e = 2 * int64_t{tipRatio} > kBraceLowerArmFrom
+                          ? (kRatioOne - tipRatio) * height / (2 * kRatioOne)
+                          : height * tipRatio / (2 * kRatioOne);
+    const int32_t limit = static_cast<int32_t>(block.FlipY() > 0 ? f.top + e : f.bottom - e);
+    point.y = block.FlipY() > 0 ? std::clamp(point.y, f.top, limit)
+                                : std::clamp(point.y, limit, f.bottom);
+  } else {
+    const int64_t a = height * arcRatio / kRatioOne * 2;
+    if (point.y < f.top + a) {
+      point.y = static_cast<int32_t>(f.top + a);
+    } else if (point.y > f.bottom - a) {
+      point.y = static_cast<int32_t>(f.bottom - a);
+    }
+  }
+  const int32_t ownY = (PointToRatio(f, point).y - block.CornerA().y) * block.FlipY();
+  (index != kTipHandle ? arcRatio : tipRatio) = ownY;
+
+  CBraceFigure rebuilt(kind_);
+  rebuilt.SetDocument(Document());
+  rebuilt.ResetRecord();
+  if (!rebuilt.BeginShape(point) ||
+      !rebuilt.Layout(RatioToPoint(f, block.CornerA()), RatioToPoint(f, block.CornerB()), arcRatio,
+                      tipRatio, true, false) ||
+      !figures::JoinIntoOnePath(&rebuilt) ||
+      !figures::CopyCurveGeometry(rebuilt.GetChild(0), GetChild(0))) {
+    return;
+  }
+  block.SetHandle(kTipHandle, {block.Handle(kTipHandle).x, rebuilt.tipHandleY_});
+  block.SetHandle(kArcHandle, {block.Handle(kArcHandle).x, rebuilt.arcHandleY_});
+  WriteBlock(block);
+  GetFrame();
+}
