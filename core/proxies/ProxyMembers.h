@@ -152,14 +152,8 @@ struct ProxyMember {
   template <typename Address, typename... A>
   static auto Invoke(IScriptObject* object, Address address, ProxyAccess access,
                      const A&... given) {
-    static_assert(sizeof...(A) == sizeof...(Params), "the member takes other arguments");
-    const std::array<shared::ScriptArg, sizeof...(Params)> args{
-        ProxyArgument<Params>::Make(given)...};
-    std::array<const shared::ScriptArg*, sizeof...(Params)> pointers{};
-    for (size_t i = 0; i < args.size(); ++i) pointers[i] = &args[i];
     shared::OwnedScriptValue value;
-    InvokeProxyMember(object, address, access, &value, static_cast<uint32_t>(args.size()),
-                      pointers.data());
+    Send(&value, object, address, access, given...);
     return ProxyAnswer<Answer>::From(value);
   }
 
@@ -168,12 +162,19 @@ struct ProxyMember {
   static void InvokeInto(shared::ScriptValue& out, IScriptObject* object, Address address,
                          ProxyAccess access, const A&... given) {
     static_assert(Answer == ProxyKind::Any, "only a value of kind any is left as it is");
+    Send(&out, object, address, access, given...);
+  }
+
+ private:
+  template <typename Address, typename... A>
+  static void Send(shared::ScriptValue* result, IScriptObject* object, Address address,
+                   ProxyAccess access, const A&... given) {
     static_assert(sizeof...(A) == sizeof...(Params), "the member takes other arguments");
     const std::array<shared::ScriptArg, sizeof...(Params)> args{
         ProxyArgument<Params>::Make(given)...};
     std::array<const shared::ScriptArg*, sizeof...(Params)> pointers{};
     for (size_t i = 0; i < args.size(); ++i) pointers[i] = &args[i];
-    InvokeProxyMember(object, address, access, &out, static_cast<uint32_t>(args.size()),
+    InvokeProxyMember(object, address, access, result, static_cast<uint32_t>(args.size()),
                       pointers.data());
   }
 };

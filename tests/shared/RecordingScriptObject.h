@@ -57,6 +57,8 @@ class RecordingScriptObject final : public IScriptObject {
   shared::ScriptValue answer;
   LONG refs = 1;
   bool alive = true;
+  // Name lookups asked of the object.
+  int lookups = 0;
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (iid == IID_IUnknown || iid == IID_IScriptObject) {
@@ -81,6 +83,7 @@ class RecordingScriptObject final : public IScriptObject {
   LONG Slot7() override { return 0; }
   LONG GetWellKnownMember(UINT) override { return kSprUnknownMember; }
   LONG GetMemberId(const char16_t* name) override {
+    ++lookups;
     const std::u16string key(name);
     if (unknown.count(key)) return kSprUnknownMember;
     auto it = ids_.find(key);
@@ -141,5 +144,13 @@ class RecordingScriptObject final : public IScriptObject {
 
   std::map<std::u16string, LONG> ids_;
 };
+
+// owner's member name answers child (with a new reference).
+inline void AnswerObject(RecordingScriptObject& owner, const char16_t* name,
+                         RecordingScriptObject& child) {
+  owner.handlers[name] = [&child](const RecordedCall&, SprValue* result) {
+    child.ToObjectValue(result);
+  };
+}
 
 }  // namespace bindingtest

@@ -3,33 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "CoreAppTestSupport.h"
-#include "CurrentDocument.h"
+#include "CurrentDocumentScope.h"
 #include "FakeScriptObject.h"
 #include "RecordingScriptObject.h"
 #include "ScriptCalls.h"
 
 namespace {
 
+using bindingtest::AnswerObject;
 using bindingtest::RecordedCall;
 using bindingtest::RecordingScriptObject;
+using coretest::CurrentDocumentScope;
 using coretest::RegisteredGlobal;
-
-// owner's member name answers child.
-void AnswerObject(RecordingScriptObject& owner, const char16_t* name,
-                  RecordingScriptObject& child) {
-  owner.handlers[name] = [&child](const RecordedCall&, SprValue* result) {
-    child.ToObjectValue(result);
-  };
-}
-
-// The current document for the length of a scope.
-class CurrentDocumentScope {
- public:
-  explicit CurrentDocumentScope(IScriptObject* document) { core::SetCurrentDocument(document); }
-  ~CurrentDocumentScope() { core::SetCurrentDocument(nullptr); }
-  CurrentDocumentScope(const CurrentDocumentScope&) = delete;
-  CurrentDocumentScope& operator=(const CurrentDocumentScope&) = delete;
-};
 
 // A document with its collections: Windows.Current.Panes.Current and
 // Pages.Current.

@@ -92,8 +92,8 @@ inline void ExpectSampleArgument(ProxyKind kind, const shared::ScriptValue& arg)
     case ProxyKind::Bytes:
       EXPECT_EQ(arg.payload.binary.length, sizeof Samples::bytes);
       return;
-    case ProxyKind::None:
-      ADD_FAILURE() << "no argument has kind none";
+    case ProxyKind::None:  // the omitted argument
+      EXPECT_EQ(arg.tag, kSprEmptyTag);
       return;
   }
 }
@@ -139,6 +139,14 @@ MemberRow<Proxy> MakePutRow(const char16_t* name, LONG id, F f) {
     f(proxy, Sample<Index>()..., Sample<Value>());
     return std::monostate{};
   };
+  return row;
+}
+
+// A method that sends its optional argument omitted.
+template <typename Proxy, ProxyKind Answer, typename F>
+MemberRow<Proxy> MakeOmittedRow(const char16_t* name, F f) {
+  MemberRow<Proxy> row{name, 0, RowAccess::Method, Answer, {ProxyKind::None}, {}};
+  row.invoke = [f](const Proxy& proxy) -> Observed { return Observe(f(proxy)); };
   return row;
 }
 
@@ -211,11 +219,13 @@ void CheckMemberTable(const Proxy& proxy, bindingtest::RecordingScriptObject& ob
     object.Answer(answer.given);
     object.unknown.clear();
     object.ForgetCalls();
+    object.lookups = 0;
     const LONG childRefs = child.refs;
     const Observed observed = row.invoke(proxy);
     ASSERT_EQ(object.calls.size(), 1u);
     const bindingtest::RecordedCall& call = object.calls[0];
     if (byId) {
+      EXPECT_EQ(object.lookups, 0);
       EXPECT_EQ(call.name, u"");
       EXPECT_EQ(call.id, row.id);
     } else {
@@ -257,10 +267,13 @@ void CheckMemberTable(const Proxy& proxy, bindingtest::RecordingScriptObject& ob
 }  // namespace coretest
 
 // Rows by name. Kinds as in core::proxykind.
-#define GET(Proxy, Name, Kind, ...)                            \
+#define GET(Proxy, Name, Kind, ...) GET_NAMED(Proxy, Name, u"" #Name, Kind, __VA_ARGS__)
+#define GET_NAMED(Proxy, Name, MemberName, Kind, ...)          \
   ::coretest::MakeRow<Proxy, Kind __VA_OPT__(, ) __VA_ARGS__>( \
-      u"" #Name, 0, ::coretest::RowAccess::Get,                \
+      MemberName, 0, ::coretest::RowAccess::Get,               \
       [](const Proxy& p, const auto&... a) { return p.Get##Name(a...); })
+#define METHOD_OMITTED(Proxy, Name, Kind) \
+  ::coretest::MakeOmittedRow<Proxy, Kind>(u"" #Name, [](const Proxy& p) { return p.Name(); })
 #define PUT(Proxy, Name, Kind, ...)                               \
   ::coretest::MakePutRow<Proxy, Kind __VA_OPT__(, ) __VA_ARGS__>( \
       u"" #Name, 0, [](const Proxy& p, const auto&... a) { p.Set##Name(a...); })
