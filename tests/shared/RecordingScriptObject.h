@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptObjectStub.h"
 #include "bwpre/ScriptObject.h"
 #include "bwpre/Stack.h"
 #include "shared/ScriptValue.h"
@@ -25,7 +26,7 @@ struct RecordedCall {
   std::vector<shared::ScriptValue> args;  // owned copies
 };
 
-class RecordingScriptObject final : public IScriptObject {
+class RecordingScriptObject final : public ScriptObjectStub {
  public:
   using Handler = std::function<void(const RecordedCall& call, SprValue* result)>;
 
@@ -55,33 +56,9 @@ class RecordingScriptObject final : public IScriptObject {
   std::map<std::u16string, Handler> handlers;
   std::map<LONG, Handler> idHandlers;
   shared::ScriptValue answer;
-  LONG refs = 1;
-  bool alive = true;
   // Name lookups asked of the object.
   int lookups = 0;
 
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IScriptObject) {
-      *object = this;
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return static_cast<ULONG>(++refs); }
-  ULONG Release() override { return static_cast<ULONG>(--refs); }
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, DWORD, void**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, DWORD, LONG*) override { return E_NOTIMPL; }
-  HRESULT Invoke(LONG, REFIID, DWORD, WORD, void*, void*, void*, UINT*) override {
-    return E_NOTIMPL;
-  }
-  LONG Slot7() override { return 0; }
-  LONG GetWellKnownMember(UINT) override { return kSprUnknownMember; }
   LONG GetMemberId(const char16_t* name) override {
     ++lookups;
     const std::u16string key(name);
@@ -90,9 +67,6 @@ class RecordingScriptObject final : public IScriptObject {
     if (it == ids_.end()) it = ids_.emplace(key, static_cast<LONG>(ids_.size()) + 100).first;
     return it->second;
   }
-  LONG Slot10() override { return 0; }
-  LONG Slot11() override { return 0; }
-  LONG Slot12() override { return 0; }
   void InvokeMember(LONG id, const char16_t* name, DWORD flags, SprArgFrame* frame,
                     SprValue* result) override {
     RecordedCall call{name ? std::u16string(name) : std::u16string(), id, flags, {}};
@@ -116,21 +90,6 @@ class RecordingScriptObject final : public IScriptObject {
     if (flags == kSprInvokePut || flags == kSprInvokePutRef) return;
     SprValueCopy(result, &answer);
   }
-  LONG DefaultSlot14(DWORD, DWORD, DWORD, DWORD) override { return 0; }
-  void InvokeForward(LONG id, const char16_t* name, DWORD flags, SprArgFrame* frame,
-                     SprValue* result, DWORD) override {
-    InvokeMember(id, name, flags, frame, result);
-  }
-  BOOL DefaultSlot16() override { return FALSE; }
-  BOOL DefaultSlot17() override { return TRUE; }
-  BOOL HasWellKnownMember5() override { return FALSE; }
-  void* ReturnSelf() override { return alive ? this : nullptr; }
-  void ToObjectValue(SprValue* value) override {
-    AddRef();
-    value->tag = kSprOwnedObjectTag;
-    value->payload.object = this;
-  }
-  void* GetOwnerObject() override { return this; }
 
  private:
   // The name an id was given for (a function called through the run time
