@@ -69,7 +69,7 @@ struct DocumentGlobal {
 constexpr DocumentGlobal kDocumentGlobals[] = {
     {u"Document",
      [](IScriptObject* document) {
-       document->AddRef();
+       if (document) document->AddRef();
        return document;
      }},
     {u"Border", [](IScriptObject* document) { return PropertyObject(document, u"Border"); }},

@@ -74,14 +74,14 @@ IScriptObject* CScriptCollectionProxy::Next() {
 }
 
 void COwnedReferenceProxy::InitFromObject(IScriptObject* object, BOOL ownsReference) {
-  ReleaseOwned();
+  ReleaseObject();
   CScriptObjectProxy::InitFromObject(UsableObjectOrRelease(object, ownsReference), FALSE);
   ownsReference_ = ownsReference;
 }
 
-void COwnedReferenceProxy::ReleaseOwned() {
+void COwnedReferenceProxy::ReleaseObject() {
   if (Object() && ownsReference_) Object()->Release();
-  ReleaseObject();
+  CScriptObjectProxy::ReleaseObject();
 }
 
 CDocumentProxy::CDocumentProxy() { InitFromObject(GetGlobalObject(u"Document"), TRUE); }

@@ -97,19 +97,19 @@ class CScriptCollectionProxy : public CScriptObjectProxy {
 // owns the reference (the document and window proxies).
 class COwnedReferenceProxy : public CScriptObjectProxy {
  public:
-  ~COwnedReferenceProxy() { ReleaseOwned(); }
+  ~COwnedReferenceProxy() { ReleaseObject(); }
 
   // Holds object (nothing when unusable) and whether its reference is
   // owned; the previous object is released first when it was owned.
   void InitFromObject(IScriptObject* object, BOOL ownsReference);
+  // Releases the object when the reference is owned, then forgets it.
+  void ReleaseObject();
   BOOL OwnsReference() const { return ownsReference_; }
 
  protected:
   COwnedReferenceProxy() = default;
 
  private:
-  void ReleaseOwned();
-
   BOOL ownsReference_ = FALSE;
 };
 

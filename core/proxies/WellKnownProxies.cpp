@@ -14,15 +14,12 @@ IScriptObject* CachedWithReference(RunTimeCollection which) {
   return collection;
 }
 
-template <typename Proxy>
-void Bind(Proxy& proxy, const ComponentMember& member, WhenUnusable whenUnusable) {
-  const BoundObject bound = BindComponentObject(member, whenUnusable);
-  proxy.InitFromObject(bound.object, bound.autoRelease);
-}
-
+// A setup or collection proxy keeps autoRelease also when its object is
+// unusable.
 template <typename Proxy>
 void BindSetup(Proxy& proxy, const ComponentMember& member) {
-  Bind(proxy, member, WhenUnusable::KeepAutoRelease);
+  const BoundObject bound = BindComponentObject(member, WhenUnusable::KeepAutoRelease);
+  proxy.InitFromObject(bound.object, bound.autoRelease);
 }
 
 }  // namespace

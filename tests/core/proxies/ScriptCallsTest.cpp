@@ -119,6 +119,16 @@ TEST_F(ScriptCalls, ErrorsOfADocumentLookupPassButTheGuardedLookupGivesNull) {
   EXPECT_FALSE(SprGetLastError()->pending);
 }
 
+TEST_F(ScriptCalls, ACurrentDocumentThatIsNoLongerLiveGivesNoDocument) {
+  RecordingScriptObject document;
+  document.alive = false;
+  CurrentDocumentScope current(&document);
+  EXPECT_EQ(core::GetGlobalObject(u"Document"), nullptr);
+  EXPECT_EQ(core::TryGetGlobalObject(u"Border"), nullptr);
+  EXPECT_TRUE(document.calls.empty());
+  EXPECT_EQ(document.refs, 2);
+}
+
 TEST_F(ScriptCalls, DottedPathsWalkPropertiesAndReportAFailedReadOnce) {
   RecordingScriptObject document, inputSetup, grid;
   document.unknown = {u"Nope"};
