@@ -173,7 +173,9 @@ TEST_F(ByNameCalls, EachCallInvokesWithItsFlagsNameOrIdAndConvertedArguments) {
     EXPECT_EQ(seen.args[0].tag, kSprShortTag);
     EXPECT_EQ(seen.args[0].payload.i16, 5);
     EXPECT_EQ(bindingtest::TextOf(seen.args[1]), u"mm");
-    if (c.flags != 4 && c.flags != 8) EXPECT_EQ(result.payload.i32, 640);
+    if (c.flags != 4 && c.flags != 8) {
+      EXPECT_EQ(result.payload.i32, 640);
+    }
   }
 }
 

@@ -88,7 +88,9 @@ TEST_F(ScriptCalls, APaneIsReachedThroughWindowsCurrentPanesWithOneMissingArgume
     EXPECT_EQ(call.name, step.member);
     EXPECT_EQ(call.flags, step.flags);
     ASSERT_EQ(call.args.size(), step.args);
-    if (step.args == 1) EXPECT_EQ(call.args[0].tag, kSprEmptyTag);
+    if (step.args == 1) {
+      EXPECT_EQ(call.args[0].tag, kSprEmptyTag);
+    }
   }
 }
 

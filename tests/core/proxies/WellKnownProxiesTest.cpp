@@ -180,7 +180,9 @@ TEST_F(WellKnownProxies, ComponentObjectsAreBoundThroughTheDocumentOrWindowMembe
     EXPECT_EQ(source.calls[0].flags, c.flags);
     // The collections are bound whole: exactly the omitted argument.
     ASSERT_EQ(source.calls[0].args.size(), c.omittedArgument ? 1u : 0u);
-    if (c.omittedArgument) EXPECT_EQ(source.calls[0].args[0].tag, kSprEmptyTag);
+    if (c.omittedArgument) {
+      EXPECT_EQ(source.calls[0].args[0].tag, kSprEmptyTag);
+    }
     EXPECT_EQ(child.refs, 1);
     EXPECT_EQ(document.refs, documentRefs);
     EXPECT_EQ(window.refs, windowRefs);
