@@ -4,6 +4,7 @@
 
 #include "../commands/CommandLayer.h"
 #include "../maclib/CoreCallbacks.h"
+#include "../proxies/ProcessHandles.h"
 #include "../proxies/ScriptCalls.h"
 #include "CoreIds.h"
 #include "MacroTimerList.h"
@@ -57,6 +58,7 @@ CDravCom::CDravCom() : m_xScript(this, &core::MainLibraryDescriptor()) {
 
 CDravCom::~CDravCom() {
   core::FreeScratchValues();
+  core::ReleaseProcessHandles();
   AfxOleUnlockApp();
   core::CommandLayerCleanup();
   VdaTerminate();

@@ -3,6 +3,7 @@
 #include "../commands/CommandLayer.h"
 #include "../proxies/DocumentAccess.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "CoreErrors.h"
 #include "DravCom.h"
 
 namespace {
@@ -39,6 +40,18 @@ HRESULT RunMappedCommand(ULONG id) {
   if (core::GetCommandGrayoutStatus(command) == 0) return core::kCommandDisabled;
   if (core::RunCommand(command) == shared::kCommandCancelled) return core::kCommandCanceled;
   return S_OK;
+}
+
+// The document's last normal page that holds figures; 0 without a
+// document or when the document cannot answer.
+int16_t LastFigurePage(const core::CDocumentProxy& document) {
+  if (document.IsNull()) return 0;
+  try {
+    return document.GetLastFigurePageNumber(int16_t{0});
+  } catch (...) {
+    core::ErrorCodeFromException(std::current_exception());
+    return 0;
+  }
 }
 
 // Hands the device back to nothing on every way out of printing.
@@ -108,7 +121,7 @@ HRESULT CDravCom::XPrintTarget::SetInitialPageNum(LONG first) {
 HRESULT CDravCom::XPrintTarget::GetPageInfo(LONG* first, LONG* pages) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (first) *first = firstPageNumber;
-  if (pages) *pages = core::CDocumentProxy().GetLastFigurePageNumber(0);
+  if (pages) *pages = LastFigurePage(core::CDocumentProxy());
   return S_OK;
 }
 
@@ -120,7 +133,7 @@ HRESULT CDravCom::XPrintTarget::Print(DWORD flags, void* targetDevice, void*, vo
   const core::CDocumentProxy document;
   const core::CPageSetupProxy pageSetup(document.GetPageSetup());
   const int16_t pageNumberPosition = pageSetup.GetPageNumberPosition();
-  const int16_t lastPage = document.GetLastFigurePageNumber(0);
+  const int16_t lastPage = LastFigurePage(document);
   {
     const PrintTargetDevice device(targetDevice);
     const core::CScriptObjectProxy control(document.GetControl());

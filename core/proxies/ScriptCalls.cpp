@@ -1,85 +1,130 @@
 #include "ScriptCalls.h"
 
-#include <memory>
-#include <vector>
+#include <string>
+#include <string_view>
 
+#include "../app/CoreErrors.h"
+#include "../app/CurrentDocument.h"
+#include "ScriptObjectProxy.h"
 #include "bwpre/Errors.h"
-#include "shared/ScriptArgFrame.h"
-#include "shared/ScriptString.h"
-#include "zidu/Exceptions.h"
 
 namespace core {
 
 namespace {
 
-// Two values at first; more when more are asked.
-constexpr uint32_t kInitialScratchValues = 2;
+// The button style a failed path read is reported with.
+constexpr UINT kPathReportButtons = 1;
+// A path's first part names a global object of at least two characters.
+constexpr size_t kShortestGlobalName = 2;
 
-std::vector<shared::ScriptValue>*& ScratchValues() {
-  static std::vector<shared::ScriptValue>* values = nullptr;
-  return values;
-}
-
-BOOL InvokeByName(IScriptObject* object, const char16_t* name, DWORD flags,
-                  shared::ScriptValue* result, uint32_t count,
-                  const shared::ScriptArg* const* args) {
-  shared::ScriptArgFrame frame(count, args);
-  const LONG id = object->GetMemberId(name);
-  if (id == kSprUnknownMember) return FALSE;
-  object->InvokeMember(id, name, flags, frame.Frame(), result);
-  return TRUE;
-}
-
-// Runs call; a caught run-time or class-library exception becomes its code
-// and the error state is cleared.
-template <typename Call>
-int Guarded(Call call) {
-  try {
-    return call() ? kCallDone : kCallNoMember;
-  } catch (...) {
-    const int32_t code = ScriptErrorCodeFromException(std::current_exception());
-    SprClearErrorState();
-    return code;
+bool SameNameAnyCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
   }
+  return true;
 }
 
-// A scratch result of one call, released after it.
-class ScratchResult {
- public:
-  explicit ScratchResult(shared::ScriptValue* given)
-      : value_(given ? given : GetScratchValues(1)), scratch_(!given) {}
-  ~ScratchResult() {
-    if (scratch_) {
-      value_->Clear();
-      value_->SetEmpty();
-    }
-  }
-  ScratchResult(const ScratchResult&) = delete;
-  ScratchResult& operator=(const ScratchResult&) = delete;
-  shared::ScriptValue* Get() { return value_; }
+// The object of a member, AddRef'd, read through a proxy that releases
+// what it holds.
+IScriptObject* ObjectOf(const shared::ScriptValue& value) { return value.GetObject(); }
 
- private:
-  shared::ScriptValue* value_;
-  bool scratch_;
+IScriptObject* PropertyObject(IScriptObject* object, const char16_t* name) {
+  shared::OwnedScriptValue value;
+  GetPropertyByName(object, name, &value);
+  return ObjectOf(value);
+}
+
+IScriptObject* MethodObject(IScriptObject* object, const char16_t* name, bool omittedArgument) {
+  shared::OwnedScriptValue value;
+  const shared::ScriptArg* args[] = {&shared::GetMissingArg()};
+  CallMethodByName(object, name, &value, omittedArgument ? 1 : 0, args);
+  return ObjectOf(value);
+}
+
+// The "Current" of a collection, read with the guarded get.
+IScriptObject* CurrentOf(IScriptObject* collection) {
+  shared::OwnedScriptValue value;
+  TryGetPropertyByName(collection, u"Current", &value);
+  return ObjectOf(value);
+}
+
+IScriptObject* ResolvePages(IScriptObject* document) {
+  return MethodObject(document, u"Pages", true);
+}
+
+IScriptObject* ResolvePanes(IScriptObject* document) {
+  const CScriptObjectProxy windows(PropertyObject(document, u"Windows"));
+  const CScriptObjectProxy window(PropertyObject(windows.Object(), u"Current"));
+  return MethodObject(window.Object(), u"Panes", true);
+}
+
+struct DocumentGlobal {
+  const char16_t* name;
+  IScriptObject* (*resolve)(IScriptObject* document);
 };
 
-// dst (released first) takes over what src holds; src is left empty.
-void MoveValue(shared::ScriptValue& dst, shared::ScriptValue& src) {
-  dst.Clear();
-  dst.tag = src.tag;
-  dst.payload = src.payload;
-  src.SetEmpty();
+// In the order the names are compared.
+constexpr DocumentGlobal kDocumentGlobals[] = {
+    {u"Document",
+     [](IScriptObject* document) {
+       if (document) document->AddRef();
+       return document;
+     }},
+    {u"Border", [](IScriptObject* document) { return PropertyObject(document, u"Border"); }},
+    {u"Interior", [](IScriptObject* document) { return PropertyObject(document, u"Interior"); }},
+    {u"Range", [](IScriptObject* document) { return MethodObject(document, u"Range", false); }},
+    {u"Pages", ResolvePages},
+    {u"Page",
+     [](IScriptObject* document) {
+       const CScriptObjectProxy pages(ResolvePages(document));
+       return CurrentOf(pages.Object());
+     }},
+    {u"Panes", ResolvePanes},
+    {u"Pane",
+     [](IScriptObject* document) {
+       const CScriptObjectProxy panes(ResolvePanes(document));
+       return CurrentOf(panes.Object());
+     }},
+};
+
+IScriptObject* RunTimeGlobal(const char16_t* name) {
+  try {
+    return SprObjectOfName(name);
+  } catch (...) {
+    ScriptErrorCodeFromException(std::current_exception());
+    SprClearErrorState();
+    return nullptr;
+  }
 }
 
 }  // namespace
 
-IScriptObject* GetGlobalObject(const char16_t* name) { return SprObjectOfName(name); }
+BOOL HasCurrentDocument() { return CurrentDocument() != nullptr ? TRUE : FALSE; }
+
+IScriptObject* ResolveGlobalObject(const char16_t* name) {
+  if (IScriptObject* document = CurrentDocument()) {
+    for (const DocumentGlobal& global : kDocumentGlobals) {
+      if (SameNameAnyCase(name, global.name)) {
+        const CDocumentProxy borrowed(document, FALSE);
+        return global.resolve(borrowed.Object());
+      }
+    }
+  }
+  return RunTimeGlobal(name);
+}
+
+IScriptObject* GetGlobalObject(const char16_t* name) {
+  return ResolveGlobalObject(std::u16string(name).c_str());
+}
 
 IScriptObject* TryGetGlobalObject(const char16_t* name) {
   try {
     return GetGlobalObject(name);
-  } catch (CException* e) {
-    e->Delete();
+  } catch (...) {
+    ScriptErrorCodeFromException(std::current_exception());
+    SprClearErrorState();
     return nullptr;
   }
 }
@@ -89,106 +134,36 @@ IScriptObject* GetRootObject() { return SprGlobalObject(); }
 IScriptObject* TryGetRootObject() {
   try {
     return GetRootObject();
-  } catch (CException* e) {
-    e->Delete();
+  } catch (...) {
+    ScriptErrorCodeFromException(std::current_exception());
+    SprClearErrorState();
     return nullptr;
   }
 }
 
-BOOL CallMethodByName(IScriptObject* object, const char16_t* name, shared::ScriptValue* result,
-                      uint32_t count, const shared::ScriptArg* const* args) {
-  ScratchResult answer(result);
-  answer.Get()->Clear();
-  answer.Get()->SetEmpty();
-  return InvokeByName(object, name, kSprInvokeMethod, answer.Get(), count, args);
-}
-
-BOOL GetPropertyByName(IScriptObject* object, const char16_t* name, shared::ScriptValue* result,
-                       uint32_t count, const shared::ScriptArg* const* args) {
-  ScratchResult answer(result);
-  answer.Get()->Clear();
-  answer.Get()->SetEmpty();
-  return InvokeByName(object, name, kSprInvokeGetByName, answer.Get(), count, args);
-}
-
-BOOL PutPropertyByName(IScriptObject* object, const char16_t* name, uint32_t count,
-                       const shared::ScriptArg* const* args) {
-  ScratchResult discarded(nullptr);
-  return InvokeByName(object, name, kSprInvokePut, discarded.Get(), count, args);
-}
-
-int TryCallMethodByName(IScriptObject* object, const char16_t* name, shared::ScriptValue* result,
-                        uint32_t count, const shared::ScriptArg* const* args) {
-  if (!object) return kCallNoMember;
-  // The result keeps what it held when the call fails: the answer is taken
-  // into a value of its own first.
-  shared::OwnedScriptValue answer;
-  const int status = Guarded([&] { return CallMethodByName(object, name, &answer, count, args); });
-  if (status == kCallDone && result) MoveValue(*result, answer);
-  return status;
-}
-
-int TryGetPropertyByName(IScriptObject* object, const char16_t* name, shared::ScriptValue* result,
-                         uint32_t count, const shared::ScriptArg* const* args) {
-  if (!object) return kCallNoMember;
-  shared::OwnedScriptValue answer;
-  const int status = Guarded([&] { return GetPropertyByName(object, name, &answer, count, args); });
-  if (status == kCallDone && result) MoveValue(*result, answer);
-  return status;
-}
-
-int TryPutPropertyByName(IScriptObject* object, const char16_t* name, uint32_t count,
-                         const shared::ScriptArg* const* args) {
-  if (!object) return kCallNoMember;
-  return Guarded([&] { return PutPropertyByName(object, name, count, args); });
-}
-
-int RunNamedFunctionUnguarded(const char16_t* name, shared::ScriptValue* result, uint32_t count,
-                              const shared::ScriptArg* const* args) {
-  shared::OwnedScriptValue call;
-  const shared::CScriptString text(name);
-  SprFrameEnter(&call, text.Block());
-  shared::ScriptArgFrame frame(count, args);
-  ScratchResult answer(result);
-  const SprCallRequest request{answer.Get(), frame.Frame()};
-  SprFrameCall(&call, &request);
-  return kCallDone;
-}
-
-int32_t GetLastScriptErrorCode() {
-  const SprErrorRecord* error = SprGetLastError();
-  const auto result = static_cast<uint32_t>(error->result);
-  return result > 0xFFFF ? static_cast<int32_t>(result) : error->number;
-}
-
-int32_t ScriptErrorCodeFromException(const std::exception_ptr& caught) {
-  int32_t code = 0;
-  try {
-    std::rethrow_exception(caught);
-  } catch (const CSprException&) {
-    code = GetLastScriptErrorCode();
-  } catch (CException* e) {
-    code = SprExceptionToError(caught) == -1 ? 1 : GetLastScriptErrorCode();
-    e->Delete();
-  } catch (...) {
-    code = SprExceptionToError(caught) == -1 ? 1 : GetLastScriptErrorCode();
+IScriptObject* GetObjectByPath(const char16_t* path) {
+  std::u16string_view rest(path);
+  const size_t firstDot = rest.find(u'.');
+  if (firstDot == std::u16string_view::npos) return TryGetGlobalObject(path);
+  if (firstDot < kShortestGlobalName) return nullptr;
+  IScriptObject* current = TryGetGlobalObject(std::u16string(rest.substr(0, firstDot)).c_str());
+  rest.remove_prefix(firstDot + 1);
+  while (current) {
+    const size_t dot = rest.find(u'.');
+    const bool last = dot == std::u16string_view::npos || dot == 0;
+    const std::u16string member(last ? rest : rest.substr(0, dot));
+    shared::OwnedScriptValue value;
+    const int code = TryGetPropertyByName(current, member.c_str(), &value);
+    if (code != kCallDone) {
+      ReleaseAndClearInterface(current);
+      ReportError(static_cast<uint32_t>(code), kPathReportButtons, nullptr);
+      return nullptr;
+    }
+    shared::StoreValueObject(value, current);
+    if (last) return current;
+    rest.remove_prefix(dot + 1);
   }
-  return code;
-}
-
-shared::ScriptValue* GetScratchValues(uint32_t n) {
-  auto*& values = ScratchValues();
-  if (!values) values = new std::vector<shared::ScriptValue>(kInitialScratchValues);
-  if (values->size() < n) values->resize(n);
-  return values->data();
-}
-
-void FreeScratchValues() {
-  auto*& values = ScratchValues();
-  if (!values) return;
-  for (shared::ScriptValue& value : *values) value.Clear();
-  delete values;
-  values = nullptr;
+  return nullptr;
 }
 
 }  // namespace core

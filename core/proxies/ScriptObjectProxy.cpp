@@ -23,18 +23,25 @@ int IsScriptObjectUnusable(IScriptObject* object) {
   return !object || object->ReturnSelf() == nullptr ? 1 : 0;
 }
 
-CScriptObjectProxy::CScriptObjectProxy(IScriptObject* object) : object_(object) {
-  if (object_ && IsScriptObjectUnusable(object_)) {
-    object_->Release();
-    object_ = nullptr;
-  }
+IScriptObject* UsableObjectOrRelease(IScriptObject* object, BOOL owned) {
+  if (!IsScriptObjectUnusable(object)) return object;
+  if (object && owned) object->Release();
+  return nullptr;
 }
 
-CScriptObjectProxy::CScriptObjectProxy(const char16_t* globalName)
-    : CScriptObjectProxy(TryGetGlobalObject(globalName)) {}
+CScriptObjectProxy::CScriptObjectProxy(const char16_t* globalName) {
+  InitFromObject(TryGetGlobalObject(globalName), TRUE);
+}
 
-CScriptObjectProxy::~CScriptObjectProxy() {
-  if (object_) object_->Release();
+void CScriptObjectProxy::InitFromObject(IScriptObject* object, BOOL autoRelease) {
+  ReleaseObject();
+  object_ = UsableObjectOrRelease(object, autoRelease);
+  autoRelease_ = autoRelease;
+}
+
+void CScriptObjectProxy::ReleaseObject() {
+  if (object_ && autoRelease_) object_->Release();
+  object_ = nullptr;
 }
 
 IScriptObject* CScriptObjectProxy::GetObjectProperty(const char16_t* name) const {
@@ -43,20 +50,43 @@ IScriptObject* CScriptObjectProxy::GetObjectProperty(const char16_t* name) const
   return ObjectOfValue(value);
 }
 
-int16_t CDocumentProxy::GetLastFigurePageNumber(int16_t kind) const {
-  shared::OwnedScriptValue value;
-  const shared::ScriptArg arg = shared::ScriptArg::InitShort(kind);
-  const shared::ScriptArg* args[] = {&arg};
-  if (TryGetPropertyByName(Object(), u"LastFigurePageNumber", &value, 1, args) != kCallDone) {
-    return 0;
-  }
-  try {
-    return value.ToShortChecked();
-  } catch (const CSprException&) {
-    SprClearErrorState();
-    return 0;
-  }
+CScriptCollectionProxy::~CScriptCollectionProxy() {
+  if (enumerator_) SprEnumRelease(enumerator_);
 }
+
+void CScriptCollectionProxy::InitFromObject(IScriptObject* object, BOOL autoRelease) {
+  if (enumerator_) SprEnumRelease(enumerator_);
+  enumerator_ = nullptr;
+  CScriptObjectProxy::InitFromObject(object, autoRelease);
+}
+
+IUnknown* CScriptCollectionProxy::GetNewEnum() const {
+  shared::OwnedScriptValue value;
+  CallMethodByName(Object(), u"_NewEnum", &value);
+  return value.GetInterface();
+}
+
+IScriptObject* CScriptCollectionProxy::Next() {
+  if (!enumerator_) enumerator_ = SprEnumerate(Object());
+  shared::OwnedScriptValue item;
+  if (SprEnumFetch(enumerator_, &item) == -1) return nullptr;
+  return item.GetObject();
+}
+
+void COwnedReferenceProxy::InitFromObject(IScriptObject* object, BOOL ownsReference) {
+  ReleaseObject();
+  CScriptObjectProxy::InitFromObject(UsableObjectOrRelease(object, ownsReference), FALSE);
+  ownsReference_ = ownsReference;
+}
+
+void COwnedReferenceProxy::ReleaseObject() {
+  if (Object() && ownsReference_) Object()->Release();
+  CScriptObjectProxy::ReleaseObject();
+}
+
+CDocumentProxy::CDocumentProxy() { InitFromObject(GetGlobalObject(u"Document"), TRUE); }
+
+CWindowProxy::CWindowProxy() { InitFromObject(GetGlobalObject(u"Window"), TRUE); }
 
 int16_t CPageSetupProxy::GetPageNumberPosition() const {
   shared::OwnedScriptValue style;

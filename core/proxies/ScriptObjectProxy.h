@@ -1,53 +1,159 @@
-// Proxies of run-time objects: each binds one object by name (or takes a
-// given one) and releases it when it goes. A proxy is empty when the object
-// is Nothing or unusable; every member swallows run-time errors and answers
-// its default then.
+// Proxies of run-time objects: a proxy is the core's typed handle on one
+// object of the macro run time (the current drawing document, its view
+// window, the run time's collections, the component's attribute and setup
+// objects). It holds the object's IScriptObject pointer and turns the
+// object's members into member functions (ProxyMembers.h).
 //
-// Least form of the proxies: the members the core's frame uses now
-// (the document's last figure page, its page-setup record and its control);
-// the full set follows with the by-name layer.
+// A proxy without an object is valid: it is what binding an unusable
+// object (null, or one that reports it is not live) leaves. Every member
+// on it raises the OLE exception E_UNEXPECTED from the by-name layer, so
+// callers test the object first or run inside a handler.
+//
+// References: a proxy given an object together with the right to release
+// it (autoRelease, ownsReference) releases it when it ends, and also at
+// once when the object turns out unusable, so that no reference is lost.
 #pragma once
 
 #include <cstdint>
 
+#include "DocumentProxyMembers.h"
+#include "ProxyMembers.h"
 #include "bwpre/ScriptObject.h"
+#include "bwpre/SprEnumBase.h"
 #include "shared/ScriptValue.h"
 
 namespace core {
 
 // 1 when object is null or reports that it is not a live object.
 int IsScriptObjectUnusable(IScriptObject* object);
+// object when it is usable; otherwise null, and an owned reference of the
+// unusable object released.
+IScriptObject* UsableObjectOrRelease(IScriptObject* object, BOOL owned);
+// Releases the interface in slot and clears the slot; answers what Release
+// answered, 0 for an empty slot.
+template <typename Interface>
+ULONG ReleaseAndClearInterface(Interface*& slot) {
+  if (!slot) return 0;
+  Interface* held = slot;
+  slot = nullptr;
+  return held->Release();
+}
 
 class CScriptObjectProxy {
  public:
+  // No object; autoRelease set.
+  CScriptObjectProxy() = default;
   // Takes over one reference of object (which may be null).
-  explicit CScriptObjectProxy(IScriptObject* object);
-  // Binds the run time's global object of that name.
+  explicit CScriptObjectProxy(IScriptObject* object) { InitFromObject(object, TRUE); }
+  // Binds the run time's global object of that name (null on failure).
   explicit CScriptObjectProxy(const char16_t* globalName);
-  ~CScriptObjectProxy();
+  ~CScriptObjectProxy() { ReleaseObject(); }
   CScriptObjectProxy(const CScriptObjectProxy&) = delete;
   CScriptObjectProxy& operator=(const CScriptObjectProxy&) = delete;
 
+  // Holds object, or nothing when it is unusable; autoRelease as given. The
+  // proxy's previous object is released first.
+  void InitFromObject(IScriptObject* object, BOOL autoRelease);
+  // Releases the object when autoRelease is set, then forgets it.
+  void ReleaseObject();
+
   IScriptObject* Object() const { return object_; }
+  BOOL AutoRelease() const { return autoRelease_; }
   bool IsNull() const { return object_ == nullptr; }
 
-  // The object property name, AddRef'd, or null.
+  // The object property name, AddRef'd, or null when it cannot be read.
   IScriptObject* GetObjectProperty(const char16_t* name) const;
 
+ protected:
+  IScriptObject* ProxyTarget() const { return object_; }
+
  private:
-  IScriptObject* object_;
+  IScriptObject* object_ = nullptr;
+  BOOL autoRelease_ = TRUE;
 };
 
-// The current "Document".
-class CDocumentProxy : public CScriptObjectProxy {
+// A collection of the run time, walked through its enumerator.
+class CScriptCollectionProxy : public CScriptObjectProxy {
  public:
-  CDocumentProxy() : CScriptObjectProxy(u"Document") {}
-  // "LastFigurePageNumber"(kind) as a 16-bit value; 0 without a document.
-  int16_t GetLastFigurePageNumber(int16_t kind) const;
-  // The document's "Control" object, AddRef'd, or null.
+  CScriptCollectionProxy() = default;
+  // Takes over one reference of object (which may be null).
+  explicit CScriptCollectionProxy(IScriptObject* object) { InitFromObject(object, TRUE); }
+  ~CScriptCollectionProxy();
+
+  // Holds object (nothing when unusable) with autoRelease as given, and no
+  // enumerator yet.
+  void InitFromObject(IScriptObject* object, BOOL autoRelease);
+  // The collection's "_NewEnum" as an interface, AddRef'd.
+  IUnknown* GetNewEnum() const;
+  // The next element, AddRef'd; null at the end. The enumerator is taken on
+  // the first call.
+  IScriptObject* Next();
+
+ private:
+  SprEnumerator* enumerator_ = nullptr;
+};
+
+// A proxy whose base never releases: it releases its object itself when it
+// owns the reference (the document and window proxies).
+class COwnedReferenceProxy : public CScriptObjectProxy {
+ public:
+  ~COwnedReferenceProxy() { ReleaseObject(); }
+
+  // Holds object (nothing when unusable) and whether its reference is
+  // owned; the previous object is released first when it was owned.
+  void InitFromObject(IScriptObject* object, BOOL ownsReference);
+  // Releases the object when the reference is owned, then forgets it.
+  void ReleaseObject();
+  BOOL OwnsReference() const { return ownsReference_; }
+
+ protected:
+  COwnedReferenceProxy() = default;
+
+ private:
+  BOOL ownsReference_ = FALSE;
+};
+
+// The current drawing document ("Document"), or a given document.
+class CDocumentProxy : public COwnedReferenceProxy {
+ public:
+  // Binds the global object "Document" and owns that reference.
+  CDocumentProxy();
+  CDocumentProxy(IScriptObject* document, BOOL ownsReference) {
+    InitFromObject(document, ownsReference);
+  }
+
+  BW_DOCUMENT_PROPERTIES(BW_PROXY_MEMBER)
+  BW_DOCUMENT_SUB_OBJECTS(BW_PROXY_MEMBER)
+  BW_DOCUMENT_METHODS(BW_PROXY_MEMBER)
+
+  // The document's "Control" and "PageSetup" objects, AddRef'd, or null
+  // when they cannot be read (least forms for the print target; the page
+  // proxies follow with their own tables).
   IScriptObject* GetControl() const { return GetObjectProperty(u"Control"); }
-  // The document's "PageSetup" object, AddRef'd, or null.
   IScriptObject* GetPageSetup() const { return GetObjectProperty(u"PageSetup"); }
+};
+
+// The members of the view window: its mode, visibility, panes (the whole
+// collection: the optional argument omitted), its document and its layout
+// setup.
+#define BW_WINDOW_MEMBERS(X, XN)                            \
+  X(WindowMode, Get, kShort)                                \
+  XN(XbwPageDisplayView, u"xbwPageDisplayView", Get, kBool) \
+  XN(XbwWindowHandle, u"xbwWindowHandle", GetValue)         \
+  X(Visible, Put, kBool)                                    \
+  X(Panes, MethodOmitted, kObject)                          \
+  X(Parent, Get, kObject)                                   \
+  X(LayoutSetup, Get, kObject)
+
+// The view window of the current document ("Window"), or a given window.
+// Same reference rules as the document proxy.
+class CWindowProxy : public COwnedReferenceProxy {
+ public:
+  // Binds the global object "Window" and owns that reference.
+  CWindowProxy();
+  CWindowProxy(IScriptObject* window, BOOL ownsReference) { InitFromObject(window, ownsReference); }
+
+  BW_WINDOW_MEMBERS(BW_PROXY_MEMBER, BW_PROXY_NAMED_MEMBER)
 };
 
 // A document's page setup.
@@ -55,7 +161,8 @@ class CPageSetupProxy : public CScriptObjectProxy {
  public:
   explicit CPageSetupProxy(IScriptObject* pageSetup) : CScriptObjectProxy(pageSetup) {}
   // Member "PageNumberPosition" of the record "TextDrawingStyle" as a
-  // 16-bit value; 0 when it cannot be read.
+  // 16-bit value; 0 when it cannot be read (least form of the page-setup
+  // proxy).
   int16_t GetPageNumberPosition() const;
 };
 

@@ -2,13 +2,28 @@
 // run-time value in a frame reserved on the run time's value stack, and the
 // frame gives the stack back when it ends (also when the call raises).
 //
-// Kinds converted here: 1 (empty), 2 (boolean: payload != 0), 3 (byte),
-// 4 (short), 5 (long), 6 (single), 7 (double), 14 (NUL-terminated UTF-16
-// text: an owned copy, or the shared empty block for a null or empty text),
-// 16 (object: a new reference, a null object gives Nothing), 19 (pointer to
-// a record value: an owned deep copy) and 22 (pointer to a value the callee
-// fills, passed by reference). Any other kind raises the run time's type
-// mismatch, so that an argument is never passed on silently changed.
+// Kinds and the values they give (tags in hexadecimal):
+//   1 empty 0x400001 (sub 1: an omitted argument); 2 boolean 0x400002
+//   (payload != 0); 3 byte; 4 short; 5 long; 6 single; 7 double;
+//   8, 12, 13: the 8 bytes the payload points to, copied;
+//   9: the run time's call record the payload points to, copied by the
+//   run time; 10: a date {u8 day, u8 month, u16 year} from the u32 the
+//   payload points to (sub 1) or from the local date of the time value it
+//   points to (sub 2), any other sub writes nothing; 11: the u32 the payload
+//   points to;
+//   14: NUL-terminated UTF-16 text, an owned copy 0x8080000E, or the shared
+//   empty block 0x4080000E for a null or empty text;
+//   15: a byte-block holder {state 1 borrowed / 2 owned, size, data}: size
+//   in the payload's first word, a borrowed holder lends its data pointer
+//   (0x4080000F; the pointer sits on the payload's next 8-byte boundary), an
+//   owned one gives the run time's copy (0x8080000F);
+//   16: object with a new reference 0x80880010, null gives Nothing;
+//   19: a fresh owned record 0x80800013 copied from the record pointed to;
+//   22: a reference 0x40A00016 to the value pointed to, the rest of the
+//   payload zero;
+//   23: interface with a new reference 0x80820017, null gives the empty value.
+// Kinds 17, 18, 20, 21 and every other number leave the value as it is: in
+// a new frame, the empty value.
 #pragma once
 
 #include <cstdint>

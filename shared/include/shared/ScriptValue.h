@@ -188,9 +188,16 @@ class OwnedScriptValue : public ScriptValue {
   OwnedScriptValue& operator=(const OwnedScriptValue&) = delete;
 };
 
-// An argument of an outgoing by-name call: kinds as ScriptType; kind 1 with
-// sub 1 is a missing argument.
+// An argument of an outgoing by-name call: kinds as the run time's type
+// codes (ConvertScriptArg gives the value of each); kind 1 with sub 1 is an
+// omitted argument.
 inline constexpr uint32_t kScriptArgMissingSub = 1;
+// The sub of a record argument.
+inline constexpr uint32_t kScriptArgRecordSub = 2;
+// Subs of a kind 10 (date) argument: a 32-bit word taken as it is, or a
+// time value whose local date is taken.
+inline constexpr uint32_t kScriptArgDateWord = 1;
+inline constexpr uint32_t kScriptArgDateFromTime = 2;
 
 struct ScriptArg {
   uint32_t kind;
@@ -202,6 +209,7 @@ struct ScriptArg {
     unsigned char bytes[8];
   } payload;
 
+  static ScriptArg InitMissing() { return ScriptArg{kSprTypeEmpty, kScriptArgMissingSub, {}}; }
   static ScriptArg InitShort(int16_t value) { return WithInteger(kSprTypeShort, value); }
   static ScriptArg InitLong(int32_t value) { return WithInteger(kSprTypeLong, value); }
   static ScriptArg InitBool(bool value) { return WithInteger(kSprTypeBoolean, value ? 1 : 0); }
@@ -210,17 +218,35 @@ struct ScriptArg {
     arg.payload.f64 = value;
     return arg;
   }
+  // Eight bytes copied into the value as they are; they must outlive the
+  // argument.
+  static ScriptArg InitQuad(const void* eightBytes) {
+    return WithPointer(kSprTypeQuad, const_cast<void*>(eightBytes));
+  }
   // A NUL-terminated text that must outlive the call.
   static ScriptArg InitWideString(const char16_t* text) {
     return WithPointer(kSprTypeString, const_cast<char16_t*>(text));
   }
+  // The holder's text; the holder must outlive the call.
+  static ScriptArg InitString(const CScriptString& text);
+  // A byte block: a borrowed holder passes its bytes, an owned one a copy.
+  static ScriptArg InitBytes(const SprBytesHolder* holder) {
+    return WithPointer(kSprTypeBinary, const_cast<SprBytesHolder*>(holder));
+  }
   // A null object is passed as the run time's Nothing.
   static ScriptArg InitObject(IScriptObject* object) { return WithPointer(kSprTypeObject, object); }
+  // The callee receives its own copy of the record.
   static ScriptArg InitRecord(const SprValue* record) {
-    return WithPointer(kSprTypeRecord, const_cast<SprValue*>(record));
+    ScriptArg arg = WithPointer(kSprTypeRecord, const_cast<SprValue*>(record));
+    arg.sub = kScriptArgRecordSub;
+    return arg;
   }
   // A value the callee reads and may fill, passed by reference.
   static ScriptArg InitByRef(SprValue* value) { return WithPointer(kSprTypeByRef, value); }
+  // A null interface is passed as the empty value.
+  static ScriptArg InitInterface(IUnknown* object) {
+    return WithPointer(kSprTypeInterface, object);
+  }
 
  private:
   static ScriptArg WithInteger(uint32_t kind, int32_t value) {
@@ -236,7 +262,8 @@ struct ScriptArg {
 };
 static_assert(sizeof(ScriptArg) == 16);
 
-// The one descriptor of an omitted argument (kind 1, sub 1).
+// The one descriptor of an omitted argument (kind 1, sub 1), kept for the
+// life of the library; pass it wherever an optional argument is omitted.
 const ScriptArg& GetMissingArg();
 
 }  // namespace shared

@@ -1,66 +1,184 @@
+// The proxy base classes: holding and releasing objects, the document and
+// window proxies' own references, and walking a collection.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "CurrentDocument.h"
 #include "FakeScriptObject.h"
+#include "RecordingScriptObject.h"
 #include "ScriptObjectProxy.h"
+#include "com/EnumVariant.h"
 
 namespace {
 
-using coretest::FakeScriptObject;
+using bindingtest::RecordedCall;
+using bindingtest::RecordingScriptObject;
 using coretest::RegisteredGlobal;
 
-TEST(ScriptObjectProxy, BindsTheGlobalAndReleasesIt) {
-  FakeScriptObject document;
-  {
-    RegisteredGlobal global(u"Document", &document);
-    const LONG before = document.refs;
+TEST(ScriptObjectProxy, AProxyKeepsAUsableObjectAndReleasesOnlyWhatItOwns) {
+  RecordingScriptObject live, dead;
+  dead.alive = false;
+  struct Case {
+    const char* what;
+    RecordingScriptObject* object;
+    BOOL autoRelease;
+    bool held;
+    LONG refsAfter;  // after a reference was handed over and the proxy ended
+  };
+  const Case cases[] = {
+      {"owned", &live, TRUE, true, 1},
+      {"borrowed", &live, FALSE, false, 2},
+      {"owned, not live", &dead, TRUE, false, 1},
+      {"borrowed, not live", &dead, FALSE, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.object->AddRef();
     {
-      core::CDocumentProxy proxy;
-      EXPECT_FALSE(proxy.IsNull());
-      EXPECT_EQ(document.refs, before + 1);
+      core::CScriptObjectProxy proxy;
+      EXPECT_TRUE(proxy.IsNull());
+      EXPECT_EQ(proxy.AutoRelease(), TRUE);
+      proxy.InitFromObject(c.object, c.autoRelease);
+      EXPECT_EQ(proxy.Object(), c.object->alive ? c.object : nullptr);
+      EXPECT_EQ(proxy.AutoRelease(), c.autoRelease);
     }
-    EXPECT_EQ(document.refs, before);
-    // An object that says it is not live gives an empty proxy.
-    document.alive = false;
-    core::CDocumentProxy dead;
-    EXPECT_TRUE(dead.IsNull());
-    EXPECT_EQ(core::IsScriptObjectUnusable(&document), 1);
-    EXPECT_EQ(core::IsScriptObjectUnusable(nullptr), 1);
+    EXPECT_EQ(c.object->refs, c.refsAfter);
+    c.object->refs = 1;
   }
+  IScriptObject* slot = nullptr;
+  EXPECT_EQ(core::ReleaseAndClearInterface(slot), 0u);
+  live.AddRef();
+  slot = &live;
+  EXPECT_EQ(core::ReleaseAndClearInterface(slot), 1u);
+  EXPECT_EQ(slot, nullptr);
+}
+
+TEST(ScriptObjectProxy, TheDocumentProxyBindsTheGlobalDocumentAndOwnsThatReference) {
+  RecordingScriptObject document;
+  RegisteredGlobal global(u"Document", &document);
+  const LONG before = document.refs;
+  {
+    core::CDocumentProxy proxy;
+    EXPECT_EQ(proxy.Object(), &document);
+    EXPECT_EQ(proxy.OwnsReference(), TRUE);
+    EXPECT_EQ(proxy.AutoRelease(), FALSE);
+    EXPECT_EQ(document.refs, before + 1);
+  }
+  EXPECT_EQ(document.refs, before);
+  // Not live: no object, and the reference the binding took is given back.
+  document.alive = false;
+  {
+    core::CDocumentProxy proxy;
+    EXPECT_TRUE(proxy.IsNull());
+  }
+  EXPECT_EQ(document.refs, before);
+}
+
+TEST(ScriptObjectProxy, ADocumentProxyWithoutADocumentHoldsNothingAndItsMembersRaise) {
+  core::CDocumentProxy none;
+  EXPECT_TRUE(none.IsNull());
+  try {
+    none.GetNormalPageNumber();
+    ADD_FAILURE() << "no exception";
+  } catch (CException* e) {
+    ASSERT_TRUE(e->IsKindOf(RUNTIME_CLASS(COleException)));
+    EXPECT_EQ(static_cast<uint32_t>(static_cast<COleException*>(e)->m_sc), 0x8000FFFFu);
+    e->Delete();
+  }
+}
+
+TEST(ScriptObjectProxy, ABorrowedDocumentKeepsItsReferenceCount) {
+  RecordingScriptObject document;
+  {
+    core::CDocumentProxy borrowed(&document, FALSE);
+    EXPECT_EQ(borrowed.Object(), &document);
+    core::CWindowProxy window(&document, FALSE);
+    EXPECT_EQ(window.Object(), &document);
+  }
+  EXPECT_EQ(document.refs, 1);
+  // Given with its reference: released when the proxy ends.
+  document.AddRef();
+  { core::CDocumentProxy owned(&document, TRUE); }
   EXPECT_EQ(document.refs, 1);
 }
 
-TEST(ScriptObjectProxy, DocumentMembersAndTheirDefaults) {
-  FakeScriptObject pageSetup;
-  shared::ScriptValue style;
-  style.InitRecord();
-  shared::OwnedScriptValue key;
-  key.InitFromScriptString(shared::CScriptString(u"PageNumberPosition"));
-  shared::ScriptValue position = coretest::LongValue(7);
-  shared::AssignRuntimeSlot(style, key, position);
-  pageSetup.Property(u"TextDrawingStyle", style);
-
-  FakeScriptObject document;
-  document.On(u"LastFigurePageNumber", [](const std::vector<const SprValue*>& args, SprValue* r) {
-    r->tag = kSprShortTag;
-    r->payload.i16 = static_cast<int16_t>(SprToInteger(args[0]) == 0 ? 12 : -9);
-  });
-  document.ObjectProperty(u"PageSetup", &pageSetup);
+TEST(ScriptObjectProxy, TheWindowProxyBindsTheGlobalWindow) {
+  RecordingScriptObject window;
+  RegisteredGlobal global(u"Window", &window);
+  const LONG before = window.refs;
   {
-    RegisteredGlobal global(u"Document", &document);
-    core::CDocumentProxy proxy;
-    EXPECT_EQ(proxy.GetLastFigurePageNumber(0), 12);
-    EXPECT_EQ(proxy.GetLastFigurePageNumber(1), -9);
-    const core::CPageSetupProxy setup(proxy.GetPageSetup());
-    EXPECT_EQ(setup.GetPageNumberPosition(), 7);
-    // A document without a control.
-    EXPECT_EQ(proxy.GetControl(), nullptr);
+    core::CWindowProxy proxy;
+    EXPECT_EQ(proxy.Object(), &window);
   }
-  // Without a document every member answers its default.
-  core::CDocumentProxy none;
-  EXPECT_TRUE(none.IsNull());
-  EXPECT_EQ(none.GetLastFigurePageNumber(0), 0);
-  const core::CPageSetupProxy noSetup(none.GetPageSetup());
-  EXPECT_EQ(noSetup.GetPageNumberPosition(), 0);
+  EXPECT_EQ(window.refs, before);
+}
+
+// Hands out the given objects, one per fetch.
+class ObjectEnumerator final : public IEnumVARIANT {
+ public:
+  explicit ObjectEnumerator(std::vector<IScriptObject*> items) : items_(std::move(items)) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IEnumVARIANT) {
+      *object = this;
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT Next(ULONG count, VARIANT* values, ULONG* fetched) override {
+    ULONG n = 0;
+    for (; n < count && next_ < items_.size(); ++n, ++next_) {
+      items_[next_]->AddRef();
+      values[n].vt = VT_UNKNOWN;
+      values[n].punkVal = items_[next_];
+    }
+    if (fetched) *fetched = n;
+    return n == count ? S_OK : S_FALSE;
+  }
+  HRESULT Skip(ULONG) override { return E_NOTIMPL; }
+  HRESULT Reset() override { return E_NOTIMPL; }
+  HRESULT Clone(IEnumVARIANT**) override { return E_NOTIMPL; }
+
+  ULONG refs = 1;
+
+ private:
+  std::vector<IScriptObject*> items_;
+  size_t next_ = 0;
+};
+
+TEST(ScriptObjectProxy, ACollectionIsWalkedThroughItsEnumeratorTakenOnTheFirstFetch) {
+  RecordingScriptObject collection, first, second;
+  ObjectEnumerator enumerator({&first, &second});
+  auto answerEnumerator = [&](const RecordedCall&, SprValue* result) {
+    enumerator.AddRef();
+    result->tag = kSprOwnedInterfaceTag;
+    result->payload.unknown = &enumerator;
+  };
+  collection.idHandlers[kSprNewEnumMember] = answerEnumerator;
+  collection.handlers[u"_NewEnum"] = answerEnumerator;
+  {
+    collection.AddRef();  // the reference the proxy takes over
+    core::CScriptCollectionProxy proxy(&collection);
+    IUnknown* newEnum = proxy.GetNewEnum();
+    EXPECT_EQ(newEnum, &enumerator);
+    newEnum->Release();
+    IScriptObject* item = proxy.Next();
+    EXPECT_EQ(item, &first);
+    item->Release();
+    item = proxy.Next();
+    EXPECT_EQ(item, &second);
+    item->Release();
+    EXPECT_EQ(proxy.Next(), nullptr);
+    EXPECT_EQ(enumerator.refs, 2u);  // the proxy's enumerator holds it
+  }
+  EXPECT_EQ(enumerator.refs, 1u);
+  EXPECT_EQ(collection.refs, 1);
+  EXPECT_EQ(first.refs, 1);
+  EXPECT_EQ(second.refs, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BindingTestSupport.h"
+#include "ScriptObjectStub.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Record.h"
 #include "bwpre/ScriptObject.h"
@@ -28,7 +29,7 @@ struct FakeCall {
   std::vector<shared::ScriptValue> args;  // owned copies
 };
 
-class FakeScriptObject final : public IScriptObject {
+class FakeScriptObject final : public bindingtest::ScriptObjectStub {
  public:
   // args are the frame's values; result is released and empty.
   using Handler = std::function<void(const std::vector<const SprValue*>& args, SprValue* result)>;
@@ -74,31 +75,7 @@ class FakeScriptObject final : public IScriptObject {
   std::vector<FakeCall> calls;
   // The names of the members put, in order.
   std::vector<std::u16string> puts;
-  LONG refs = 1;
-  bool alive = true;
 
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IScriptObject) {
-      *object = this;
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return static_cast<ULONG>(++refs); }
-  ULONG Release() override { return static_cast<ULONG>(--refs); }
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, DWORD, void**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, DWORD, LONG*) override { return E_NOTIMPL; }
-  HRESULT Invoke(LONG, REFIID, DWORD, WORD, void*, void*, void*, UINT*) override {
-    return E_NOTIMPL;
-  }
-  LONG Slot7() override { return 0; }
-  LONG GetWellKnownMember(UINT) override { return kSprUnknownMember; }
   LONG GetMemberId(const char16_t* name) override {
     const std::u16string key = Fold(name);
     if (!handlers_.count(key) && !properties_.count(key)) return kSprUnknownMember;
@@ -106,9 +83,6 @@ class FakeScriptObject final : public IScriptObject {
     if (it == ids_.end()) it = ids_.insert(ids_.end(), key);
     return static_cast<LONG>(it - ids_.begin()) + 1;
   }
-  LONG Slot10() override { return 0; }
-  LONG Slot11() override { return 0; }
-  LONG Slot12() override { return 0; }
   void InvokeMember(LONG id, const char16_t* name, DWORD flags, SprArgFrame* frame,
                     SprValue* result) override {
     const std::u16string key = name ? Fold(name) : ids_.at(static_cast<size_t>(id - 1));
@@ -137,21 +111,6 @@ class FakeScriptObject final : public IScriptObject {
     }
     SprValueCopy(result, &stored);
   }
-  LONG DefaultSlot14(DWORD, DWORD, DWORD, DWORD) override { return 0; }
-  void InvokeForward(LONG id, const char16_t* name, DWORD flags, SprArgFrame* frame,
-                     SprValue* result, DWORD) override {
-    InvokeMember(id, name, flags, frame, result);
-  }
-  BOOL DefaultSlot16() override { return FALSE; }
-  BOOL DefaultSlot17() override { return TRUE; }
-  BOOL HasWellKnownMember5() override { return FALSE; }
-  void* ReturnSelf() override { return alive ? this : nullptr; }
-  void ToObjectValue(SprValue* value) override {
-    AddRef();
-    value->tag = kSprOwnedObjectTag;
-    value->payload.object = this;
-  }
-  void* GetOwnerObject() override { return this; }
 
  private:
   static std::u16string Fold(std::u16string_view name) {

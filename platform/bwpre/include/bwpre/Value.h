@@ -25,7 +25,15 @@ inline constexpr uint32_t kSprTypeShort = 4;
 inline constexpr uint32_t kSprTypeLong = 5;
 inline constexpr uint32_t kSprTypeSingle = 6;
 inline constexpr uint32_t kSprTypeDouble = 7;
+// Eight bytes held in the payload as they are.
+inline constexpr uint32_t kSprTypeQuad = 8;
 inline constexpr uint32_t kSprTypeCall = 9;
+// A date: {u8 day of month, u8 month 1-12, u16 year} in the payload.
+inline constexpr uint32_t kSprTypeDate = 10;
+// A 32-bit word, and two further kinds of eight bytes, held as they are.
+inline constexpr uint32_t kSprTypeWord = 11;
+inline constexpr uint32_t kSprTypeQuad12 = 12;
+inline constexpr uint32_t kSprTypeQuad13 = 13;
 inline constexpr uint32_t kSprTypeString = 14;
 inline constexpr uint32_t kSprTypeBinary = 15;
 inline constexpr uint32_t kSprTypeObject = 16;
@@ -65,6 +73,7 @@ inline constexpr uint32_t kSprDoubleTag = 0x00400007;
 inline constexpr uint32_t kSprOwnedCallTag = 0x80C00009;
 inline constexpr uint32_t kSprBorrowedStringTag = 0x4080000E;
 inline constexpr uint32_t kSprOwnedStringTag = 0x8080000E;
+inline constexpr uint32_t kSprBorrowedBinaryTag = 0x4080000F;
 inline constexpr uint32_t kSprOwnedBinaryTag = 0x8080000F;
 inline constexpr uint32_t kSprOwnedObjectTag = 0x80880010;
 inline constexpr uint32_t kSprObjectTag = 0x00880010;

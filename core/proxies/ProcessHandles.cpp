@@ -1,0 +1,64 @@
+#include "ProcessHandles.h"
+
+#include "../app/ObjectCreation.h"
+#include "ScriptCalls.h"
+#include "ScriptObjectProxy.h"
+
+namespace core {
+
+namespace {
+
+IScriptObject*& PaperInformations() {
+  static IScriptObject* object = nullptr;
+  return object;
+}
+
+IScriptObject*& PrinterSetup() {
+  static IScriptObject* object = nullptr;
+  return object;
+}
+
+IScriptObject*& PageSetups() {
+  static IScriptObject* object = nullptr;
+  return object;
+}
+
+void FillPaperInformations(IScriptObject* papers) {
+  const shared::ScriptArg source = shared::ScriptArg::InitLong(kPaperInformationsSource);
+  const shared::ScriptArg* args[] = {&source};
+  CallMethodByName(papers, u"AddFromFile", nullptr, 1, args);
+}
+
+// The object in slot, made on first use (and filled when fill is given),
+// with a new reference for the caller.
+IScriptObject* SharedObject(IScriptObject*& slot, const char16_t* progId,
+                            void (*fill)(IScriptObject*)) {
+  if (!slot) {
+    slot = CreateObjectByProgID(shared::CScriptString(progId));
+    if (slot && fill) fill(slot);
+  }
+  if (slot) slot->AddRef();
+  return slot;
+}
+
+}  // namespace
+
+IScriptObject* GetPaperInformations() {
+  return SharedObject(PaperInformations(), kPaperInformationsProgId, FillPaperInformations);
+}
+
+IScriptObject* GetPrinterSetup() {
+  return SharedObject(PrinterSetup(), kPrinterSetupProgId, nullptr);
+}
+
+IScriptObject* GetPageSetupsObject() {
+  return SharedObject(PageSetups(), kPageSetupsProgId, nullptr);
+}
+
+void ReleaseProcessHandles() {
+  ReleaseAndClearInterface(PaperInformations());
+  ReleaseAndClearInterface(PrinterSetup());
+  ReleaseAndClearInterface(PageSetups());
+}
+
+}  // namespace core

@@ -1,0 +1,99 @@
+#include "WellKnownProxies.h"
+
+#include "../app/RunTimeCollections.h"
+#include "ScriptCalls.h"
+
+namespace core {
+
+namespace {
+
+// A cached collection of the run time with a reference of the caller's.
+IScriptObject* CachedWithReference(RunTimeCollection which) {
+  IScriptObject* collection = CachedRunTimeCollection(which);
+  if (collection) collection->AddRef();
+  return collection;
+}
+
+// A setup or collection proxy keeps autoRelease also when its object is
+// unusable.
+template <typename Proxy>
+void BindSetup(Proxy& proxy, const ComponentMember& member) {
+  const BoundObject bound = BindComponentObject(member, WhenUnusable::KeepAutoRelease);
+  proxy.InitFromObject(bound.object, bound.autoRelease);
+}
+
+}  // namespace
+
+// The run time answers its root object with a reference of the caller's,
+// which the proxy gives back.
+CApplicationProxy::CApplicationProxy() { InitFromObject(GetRootObject(), TRUE); }
+
+bool GetRunEmbedded() {
+  const CScriptObjectProxy root(TryGetRootObject());
+  shared::OwnedScriptValue value;
+  TryGetPropertyByName(root.Object(), u"RunEmbedded", &value);
+  return value.ToBoolean();
+}
+
+CWindowsProxy::CWindowsProxy() {
+  InitFromObject(CachedWithReference(RunTimeCollection::Windows), TRUE);
+}
+
+CDocumentsProxy::CDocumentsProxy() {
+  InitFromObject(CachedWithReference(RunTimeCollection::Documents), TRUE);
+}
+
+CProjectsProxy::CProjectsProxy() {
+  InitFromObject(CachedWithReference(RunTimeCollection::Projects), TRUE);
+}
+
+CSystemProjectProxy::CSystemProjectProxy() {
+  const CProjectsProxy projects;
+  InitFromObject(projects.GetSystemCurrent(), TRUE);
+}
+
+CEditSetupProxy::CEditSetupProxy() {
+  BindSetup(*this, {BindSource::Document, u"EditSetup", ProxyAccess::Get, false});
+}
+
+CInputSetupProxy::CInputSetupProxy() {
+  BindSetup(*this, {BindSource::Document, u"InputSetup", ProxyAccess::Get, false});
+}
+
+CLayoutSetupProxy::CLayoutSetupProxy() {
+  BindSetup(*this, {BindSource::Window, u"LayoutSetup", ProxyAccess::Get, false});
+}
+
+CRangeProxy::CRangeProxy() {
+  BindSetup(*this, {BindSource::Document, u"Range", ProxyAccess::Method, false});
+}
+
+COLEObjectsProxy::COLEObjectsProxy() {
+  BindSetup(*this, {BindSource::Document, u"OLEObjects", ProxyAccess::Method, true});
+}
+
+CCreateShadowProxy::CCreateShadowProxy() {
+  const BoundObject bound =
+      BindComponentObject({BindSource::Document, u"GetCreateShadow", ProxyAccess::Method, false},
+                          WhenUnusable::KeepAutoRelease);
+  object_ = bound.object;
+  autoRelease_ = bound.autoRelease;
+}
+
+CCreateShadowProxy::~CCreateShadowProxy() {
+  if (autoRelease_) ReleaseAndClearInterface(object_);
+}
+
+CPagesProxy::CPagesProxy() {
+  BindSetup(*this, {BindSource::Document, u"Pages", ProxyAccess::Method, true});
+}
+
+CAsLinesProxy::CAsLinesProxy() {
+  BindSetup(*this, {BindSource::Document, u"AssistLines", ProxyAccess::Method, true});
+}
+
+CViewObjsProxy::CViewObjsProxy() {
+  BindSetup(*this, {BindSource::Document, u"ViewObjs", ProxyAccess::Method, true});
+}
+
+}  // namespace core

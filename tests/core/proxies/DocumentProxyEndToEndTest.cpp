@@ -1,0 +1,68 @@
+// The core's proxies over the real drawing component: the component's
+// document control, made in a document window as the host makes it, is the
+// core's current document, and the border proxy reads the component's
+// current border by name.
+#include <gtest/gtest.h>
+
+#include "AttributeProxies.h"
+#include "ControlContainer.h"
+#include "CurrentDocumentScope.h"
+#include "ScriptCalls.h"
+#include "com/ComApi.h"
+#include "win/Modules.h"
+
+namespace {
+
+using EntryFn = HRESULT (*)();
+
+HRESULT RegisterComponent() {
+  HMODULE lib = LoadLibraryW(u"BWDRAV11.dll");
+  if (!lib) return E_FAIL;
+  auto registerServer = reinterpret_cast<EntryFn>(GetProcAddress(lib, "DllRegisterServer"));
+  const HRESULT hr = registerServer ? registerServer() : E_FAIL;
+  FreeLibrary(lib);
+  return hr;
+}
+
+// Puts a property of the document's current border by name, as a macro
+// would.
+void PutBorderMember(IScriptObject* document, const char16_t* name,
+                     const shared::ScriptArg& value) {
+  shared::OwnedScriptValue border;
+  ASSERT_TRUE(core::GetPropertyByName(document, u"Border", &border));
+  const core::CScriptObjectProxy proxy(border.GetObject());
+  const shared::ScriptArg* args[] = {&value};
+  ASSERT_TRUE(core::PutPropertyByName(proxy.Object(), name, 1, args));
+}
+
+TEST(DocumentProxyEndToEnd, TheBorderProxyReadsTheComponentsCurrentBorder) {
+  ASSERT_EQ(RegisterComponent(), S_OK);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  {
+    host::ControlContainer container(400, 300);
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"BW.Dravik.Ctrl.3", &clsid), S_OK);
+    RECT client{};
+    GetClientRect(container.Window(), &client);
+    HRESULT hr = E_FAIL;
+    host::ControlSite* site = container.CreateControl(clsid, client, &hr);
+    ASSERT_NE(site, nullptr) << std::hex << hr;
+    void* script = nullptr;
+    ASSERT_EQ(site->Object()->QueryInterface(IID_IScriptObject, &script), S_OK);
+    auto* document = static_cast<IScriptObject*>(script);
+    {
+      const coretest::CurrentDocumentScope current(document);
+      PutBorderMember(document, u"Weight", shared::ScriptArg::InitDouble(0.5));
+      PutBorderMember(document, u"Color", shared::ScriptArg::InitLong(0xFF));
+
+      const core::CBorderProxy border(1);
+      ASSERT_NE(border.Object(), nullptr);
+      EXPECT_EQ(border.GetWeight(), 0.5);
+      EXPECT_EQ(border.GetColor(), 0xFF);
+    }
+    document->Release();
+  }
+  CoUninitialize();
+}
+
+}  // namespace
