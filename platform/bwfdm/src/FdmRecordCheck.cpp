@@ -1,0 +1,152 @@
+// The one check of a record that a caller hands the store. Records come from
+// files, the clipboard and macros, so every count and offset in them is
+// checked against the record's own length before anything behind that
+// length field is read.
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "FdmRecord.h"
+#include "bwfdm/FdmError.h"
+
+namespace fdm {
+namespace {
+
+constexpr uint32_t kHeadBytes = kLengthAt;  // plane, flags and kind word
+constexpr uint32_t kPatternHeadBytes = 2;   // width and height in dots
+constexpr uint32_t kPatternDotsPerByte = 8;
+constexpr uint32_t kGradationHeadBytes = 4;  // form and block length
+constexpr int kGradationLengthAt = 2;
+
+[[noreturn]] void Bad() { Fail(FDM_ERROR_BAD_RECORD); }
+
+// A byte range [begin, end) of a container.
+struct Span {
+  uint32_t begin;
+  uint32_t end;
+};
+
+// The parts of a container (children, extra blocks, attached chain) may not
+// overlap: a table naming one part twice would make every walk over nested
+// containers repeat work without bound.
+void CheckDisjoint(std::vector<Span>& parts) {
+  std::sort(parts.begin(), parts.end(), [](Span a, Span b) { return a.begin < b.begin; });
+  for (size_t i = 1; i < parts.size(); ++i) {
+    if (parts[i].begin < parts[i - 1].end) Bad();
+  }
+}
+
+// Entries of an attached chain tile [begin, end) exactly, with known keys.
+void CheckChain(const uint8_t* r, uint32_t begin, uint32_t end) {
+  for (uint32_t at = begin; at < end;) {
+    if (end - at < kAttachedEntryHead) Bad();
+    int key = ReadU16LE(r + at);
+    uint32_t size = ReadU16LE(r + at + 2);
+    if (key < kFirstAttachedKey || key > kLastAttachedKey || size < kAttachedEntryHead ||
+        size > end - at) {
+      Bad();
+    }
+    at += size;
+  }
+}
+
+void CheckWithin(const uint8_t* r, uint32_t room);
+
+// Kinds 0-9: points, vertex types and user line style within the length,
+// then the attached area from its offset to the end.
+void CheckPointBuilt(const uint8_t* r, uint32_t whole) {
+  uint32_t content = ContentLength(r);
+  if (content > whole) Bad();
+  uint32_t attached = ReadU16LE(r + kAttachedOffsetAt);
+  if (attached == 0) return;
+  if (attached < content || attached > whole) Bad();
+  CheckChain(r, attached, whole);
+}
+
+// A child of a container at table entry i: behind the table, inside the
+// container, itself a whole record.
+Span CheckChild(const uint8_t* r, int i, uint32_t tableEnd, uint32_t whole) {
+  uint32_t offset = ChildOffset(r, i);
+  if (offset < tableEnd || offset >= whole) Bad();
+  CheckWithin(r + offset, whole - offset);
+  return {offset, offset + WholeSize(r + offset)};
+}
+
+void CheckFill(const uint8_t* r, uint32_t whole) {
+  uint32_t outlines = ReadU16LE(r + kContainerCountAt);
+  uint32_t extras = r[kFillExtraCountAt];
+  uint32_t tableEnd = ChildTableEnd(r, outlines + extras);
+  if (tableEnd > whole) Bad();
+  std::vector<Span> parts;
+  for (uint32_t i = 0; i < outlines; ++i) parts.push_back(CheckChild(r, i, tableEnd, whole));
+  bool gradation = ReadU16LE(r + kFillFlagsAt) & kFillGradation;
+  uint32_t head = gradation ? kGradationHeadBytes : kPatternHeadBytes;
+  for (uint32_t i = outlines; i < outlines + extras; ++i) {
+    uint32_t offset = ChildOffset(r, static_cast<int>(i));
+    if (offset < tableEnd || offset > whole || whole - offset < head) Bad();
+    uint32_t width = r[offset];
+    uint32_t size = gradation ? ReadU16LE(r + offset + kGradationLengthAt)
+                              : kPatternHeadBytes + width * width / kPatternDotsPerByte;
+    if (size < head || size > whole - offset) Bad();
+    parts.push_back({offset, offset + size});
+  }
+  CheckDisjoint(parts);
+}
+
+void CheckComposite(const uint8_t* r, uint32_t whole) {
+  uint32_t count = ReadU16LE(r + kContainerCountAt);
+  uint32_t tableEnd = ChildTableEnd(r, count);
+  if (tableEnd > whole) Bad();
+  std::vector<Span> parts;
+  uint32_t chain = ReadU16LE(r + kCompositeAttachedOffsetAt);
+  if (chain != 0) {
+    uint32_t size = ReadU16LE(r + kCompositeAttachedSizeAt);
+    if (chain < tableEnd || chain > whole || size > whole - chain) Bad();
+    CheckChain(r, chain, chain + size);
+    parts.push_back({chain, chain + size});
+  }
+  for (uint32_t i = 0; i < count; ++i) parts.push_back(CheckChild(r, i, tableEnd, whole));
+  CheckDisjoint(parts);
+}
+
+// The record, read in room bytes, must hold its own fields.
+void CheckWithin(const uint8_t* r, uint32_t room) {
+  if (room < kHeadBytes) Bad();
+  int kind = KindOf(r);
+  uint32_t fixed = FixedBytes(kind);
+  if (fixed == 0 || room < LengthFieldEnd(kind)) Bad();
+  uint32_t whole = WholeSize(r);
+  if (whole < fixed || whole > SizeLimit(kind) || whole > room) Bad();
+  if (kind == kReference) {
+    // Its u16 length is 42, or still 0 in a record built before the store
+    // first placed it; anything else contradicts the kind.
+    uint16_t length = ReadU16LE(r + kLengthAt);
+    if (length != 0 && length != kReferenceBytes) Bad();
+  } else if (kind <= kBezier) {
+    CheckPointBuilt(r, whole);
+  } else if (kind == kFill) {
+    CheckFill(r, whole);
+  } else if (kind == kComposite) {
+    CheckComposite(r, whole);
+  }
+}
+
+}  // namespace
+
+// The caller vouches for the bytes its record's own length field names, and
+// for nothing more: the room of a top-level record is that length.
+void CheckLayout(const uint8_t* r) { CheckWithin(r, std::numeric_limits<uint32_t>::max()); }
+
+const uint8_t* CheckedRecord(const void* record) {
+  if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
+  const auto* r = static_cast<const uint8_t*>(record);
+  CheckLayout(r);
+  return r;
+}
+
+uint8_t* CheckedRecord(void* record) {
+  CheckedRecord(static_cast<const void*>(record));
+  return static_cast<uint8_t*>(record);
+}
+
+}  // namespace fdm
