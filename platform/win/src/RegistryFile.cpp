@@ -1,0 +1,353 @@
+#include "RegistryFile.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "win/Text.h"
+
+namespace win::detail {
+namespace {
+
+constexpr std::string_view kHeader = "REGEDIT4";
+constexpr size_t kExcerptCharacters = 80;
+constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr size_t kDwordDigits = 8;
+constexpr size_t kTypeDigits = 8;
+constexpr size_t kByteDigits = 2;
+constexpr std::string_view kBlanks = " \t";
+
+// Writing.
+
+void AppendHexList(std::string& out, const std::vector<BYTE>& data) {
+  out.reserve(out.size() + data.size() * 3);
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (i) out += ',';
+    out += kHexDigits[data[i] >> 4];
+    out += kHexDigits[data[i] & 0x0F];
+  }
+}
+
+void AppendHexNumber(std::string& out, uint32_t value, size_t digits) {
+  for (size_t i = digits; i-- > 0;) out += kHexDigits[(value >> (4 * i)) & 0x0F];
+}
+
+// Line breaks are escaped (\n, \r): written as they are, a name holding one
+// would end its line and make the whole file unreadable.
+void AppendQuoted(std::string& out, std::u16string_view s) {
+  out += '"';
+  for (char c : WideToUtf8(s)) {
+    if (c == '\\' || c == '"' || c == '\n' || c == '\r') out += '\\';
+    out += c == '\n' ? 'n' : c == '\r' ? 'r' : c;
+  }
+  out += '"';
+}
+
+// A REG_SZ is written quoted when it is a proper NUL-terminated string
+// without control characters that converts to UTF-8 and back unchanged;
+// anything else keeps its exact bytes as hex(1).
+bool QuotableString(const RegValue& v, std::u16string* text) {
+  if (v.type != REG_SZ || v.data.size() % 2 != 0 || v.data.size() < 2) return false;
+  std::u16string s(v.data.size() / 2, u'\0');
+  std::memcpy(s.data(), v.data.data(), v.data.size());
+  if (s.back() != u'\0') return false;
+  s.pop_back();
+  for (char16_t c : s) {
+    if (c < 0x20) return false;
+  }
+  if (!IsWellFormedWide(s)) return false;
+  *text = s;
+  return true;
+}
+
+void AppendKey(std::string& out, const RegKey& key, const std::string& path) {
+  out += "\n[" + path + "]\n";
+  for (auto& v : key.values) {
+    if (v.name.empty()) {
+      out += '@';
+    } else {
+      AppendQuoted(out, v.name);
+    }
+    out += '=';
+    std::u16string text;
+    if (QuotableString(v, &text)) {
+      AppendQuoted(out, text);
+    } else if (v.type == REG_DWORD && v.data.size() == 4) {
+      out += "dword:";
+      AppendHexNumber(out,
+                      v.data[0] | (v.data[1] << 8) | (v.data[2] << 16) |
+                          (static_cast<uint32_t>(v.data[3]) << 24),
+                      kDwordDigits);
+    } else if (v.type == REG_BINARY) {
+      out += "hex:";
+      AppendHexList(out, v.data);
+    } else {
+      char type[16];
+      std::snprintf(type, sizeof type, "hex(%x):", v.type);
+      out += type;
+      AppendHexList(out, v.data);
+    }
+    out += '\n';
+  }
+  for (auto& [_, sub] : key.subkeys) AppendKey(out, *sub, path + "\\" + WideToUtf8(sub->name));
+}
+
+// Reading.
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One to maxDigits hexadecimal digits and nothing else (no sign, no 0x).
+bool ParseHexNumber(std::string_view digits, size_t maxDigits, uint32_t* value) {
+  if (digits.empty() || digits.size() > maxDigits) return false;
+  uint32_t v = 0;
+  for (char c : digits) {
+    int d = HexValue(c);
+    if (d < 0) return false;
+    v = (v << 4) | static_cast<uint32_t>(d);
+  }
+  *value = v;
+  return true;
+}
+
+// Bytes of one or two digits separated by commas, blanks allowed around
+// them; every comma must be followed by a byte.
+const char* ParseHexList(std::string_view list, std::vector<BYTE>* out) {
+  size_t at = list.find_first_not_of(kBlanks);
+  if (at == std::string_view::npos) return nullptr;  // no bytes
+  out->reserve(list.size() / 3 + 1);
+  while (true) {
+    size_t digits = 0;
+    uint32_t byte = 0;
+    while (at < list.size() && digits < kByteDigits && HexValue(list[at]) >= 0) {
+      byte = (byte << 4) | static_cast<uint32_t>(HexValue(list[at++]));
+      ++digits;
+    }
+    if (digits == 0) return "malformed hex list";
+    out->push_back(static_cast<BYTE>(byte));
+    at = std::min(list.find_first_not_of(kBlanks, at), list.size());
+    if (at == list.size()) return nullptr;
+    if (list[at] != ',') return "malformed hex list";
+    at = list.find_first_not_of(kBlanks, at + 1);
+    if (at == std::string_view::npos) return "hex list ends with a comma";
+  }
+}
+
+// A quoted text from pos (its opening quote); the escapes are those the
+// writer makes: \\, \", \n and \r.
+bool ReadQuoted(std::string_view text, size_t* pos, std::string* out) {
+  size_t i = *pos + 1;
+  while (i < text.size() && text[i] != '"') {
+    char c = text[i];
+    if (c == '\\') {
+      if (++i >= text.size()) return false;
+      switch (text[i]) {
+        case '\\':
+        case '"':
+          c = text[i];
+          break;
+        case 'n':
+          c = '\n';
+          break;
+        case 'r':
+          c = '\r';
+          break;
+        default:
+          return false;
+      }
+    }
+    *out += c;
+    ++i;
+  }
+  if (i >= text.size()) return false;
+  *pos = i + 1;
+  return true;
+}
+
+// The value data after '='; null when it was read, else what is wrong.
+const char* ParseData(std::string_view data, RegValue* value) {
+  constexpr const char* kMalformed = "malformed value data";
+  if (!data.empty() && data[0] == '"') {
+    size_t pos = 0;
+    std::string s;
+    if (!ReadQuoted(data, &pos, &s) || pos != data.size()) return kMalformed;
+    std::u16string w = Utf8ToWide(s);
+    w.push_back(u'\0');
+    value->type = REG_SZ;
+    value->data.resize(w.size() * 2);
+    std::memcpy(value->data.data(), w.data(), value->data.size());
+    return nullptr;
+  }
+  if (data.starts_with("dword:")) {
+    uint32_t d = 0;
+    if (!ParseHexNumber(data.substr(6), kDwordDigits, &d)) return kMalformed;
+    value->type = REG_DWORD;
+    value->data = {static_cast<BYTE>(d), static_cast<BYTE>(d >> 8), static_cast<BYTE>(d >> 16),
+                   static_cast<BYTE>(d >> 24)};
+    return nullptr;
+  }
+  if (data.starts_with("hex:")) {
+    value->type = REG_BINARY;
+    return ParseHexList(data.substr(4), &value->data);
+  }
+  if (data.starts_with("hex(")) {
+    size_t close = data.find("):");
+    uint32_t type = 0;
+    if (close == std::string_view::npos ||
+        !ParseHexNumber(data.substr(4, close - 4), kTypeDigits, &type)) {
+      return kMalformed;
+    }
+    value->type = type;
+    return ParseHexList(data.substr(close + 2), &value->data);
+  }
+  return kMalformed;
+}
+
+// At most the first 80 characters of a line for a message; bytes that are
+// not UTF-8 are shown as \xNN, so the message itself stays text.
+std::string Excerpt(std::string_view line) {
+  std::string out;
+  for (size_t characters = 0; !line.empty() && characters < kExcerptCharacters; ++characters) {
+    size_t length = Utf8CharLength(line);
+    if (length == 0) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(line[0]));
+      out += escaped;
+      length = 1;
+    } else {
+      out.append(line.substr(0, length));
+    }
+    line.remove_prefix(length);
+  }
+  if (!line.empty()) out += "...";
+  return out;
+}
+
+class FileReader {
+ public:
+  FileReader(std::istream& in, RegRoots& roots) : in_(in), roots_(roots) {}
+
+  std::optional<std::string> Read() {
+    std::string line;
+    if (!Next(&line) || line != kHeader) return Fail(1, "expected REGEDIT4", line);
+    while (Next(&line)) {
+      if (line.empty() || line[0] == ';') continue;
+      if (auto error = ReadLine(line)) return error;
+    }
+    if (in_.bad()) return Fail(lineNo_ + 1, "cannot be read", "");
+    return std::nullopt;
+  }
+
+ private:
+  bool Next(std::string* line) {
+    if (!std::getline(in_, *line)) return false;
+    ++lineNo_;
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return true;
+  }
+
+  static std::string Fail(size_t lineNo, std::string_view what, std::string_view line) {
+    return "line " + std::to_string(lineNo) + ": " + std::string(what) + ": " + Excerpt(line);
+  }
+
+  std::optional<std::string> ReadLine(const std::string& line) {
+    const size_t at = lineNo_;
+    if (!IsValidUtf8(line)) return Fail(at, "not UTF-8", line);
+    if (line[0] == '[') {
+      const char* error = ReadKeyLine(line);
+      if (error) return Fail(at, error, line);
+      return std::nullopt;
+    }
+    if (!current_) return Fail(at, "value outside a key", line);
+    RegValue value;
+    size_t pos = 0;
+    if (line[0] == '@') {
+      pos = 1;
+    } else if (line[0] == '"') {
+      std::string name;
+      if (!ReadQuoted(line, &pos, &name)) return Fail(at, "malformed value name", line);
+      value.name = Utf8ToWide(name);
+    } else {
+      return Fail(at, "expected a value name", line);
+    }
+    if (pos >= line.size() || line[pos] != '=') return Fail(at, "expected '='", line);
+    std::string_view data = std::string_view(line).substr(pos + 1);
+    // A hex list may go on over the next lines, each but the last ending
+    // with a backslash.
+    std::string joined;
+    if (data.starts_with("hex") && data.ends_with('\\')) {
+      joined = data;
+      while (joined.ends_with('\\')) {
+        joined.pop_back();
+        std::string more;
+        if (!Next(&more) || more.find_first_not_of(kBlanks) == std::string::npos) {
+          return Fail(at, "hex list ends with a continuation", line);
+        }
+        if (!IsValidUtf8(more)) return Fail(lineNo_, "not UTF-8", more);
+        joined.append(more, more.find_first_not_of(kBlanks));
+      }
+      data = joined;
+    }
+    if (const char* error = ParseData(data, &value)) return Fail(at, error, line);
+    if (RegValue* existing = current_->FindValue(value.name)) {
+      *existing = std::move(value);
+    } else {
+      current_->values.push_back(std::move(value));
+    }
+    return std::nullopt;
+  }
+
+  // "[ROOT]" or "[ROOT\part\part]"; the key is made when it is new.
+  const char* ReadKeyLine(std::string_view line) {
+    if (line.back() != ']') return "key line without ']'";
+    std::string_view path = line.substr(1, line.size() - 2);
+    std::string_view rootName = path.substr(0, path.find('\\'));
+    std::shared_ptr<RegKey> key;
+    for (auto& r : kRegRoots) {
+      if (rootName == r.name) key = roots_.at(r.handle);
+    }
+    if (!key) return "unknown root key";
+    std::string_view rest = path.substr(rootName.size());
+    while (!rest.empty()) {
+      rest.remove_prefix(1);  // the backslash
+      std::string_view part = rest.substr(0, rest.find('\\'));
+      if (part.empty()) return "empty key name";
+      key = WalkKey(key, Utf8ToWide(part), true, nullptr);
+      rest.remove_prefix(part.size());
+    }
+    current_ = key;
+    return nullptr;
+  }
+
+  std::istream& in_;
+  RegRoots& roots_;
+  std::shared_ptr<RegKey> current_;
+  size_t lineNo_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::string> ReadRegistryFile(std::istream& in, RegRoots& roots) {
+  return FileReader(in, roots).Read();
+}
+
+std::string FormatRegistryFile(const RegRoots& roots) {
+  std::string out(kHeader);
+  out += '\n';
+  for (auto& r : kRegRoots) AppendKey(out, *roots.at(r.handle), r.name);
+  return out;
+}
+
+bool IsWritableKeyName(std::u16string_view name) {
+  for (char16_t c : name) {
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return IsWellFormedWide(name);
+}
+
+bool IsWritableValueName(std::u16string_view name) { return IsWellFormedWide(name); }
+
+}  // namespace win::detail
