@@ -1,14 +1,16 @@
 #include "win/Registry.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -26,31 +28,56 @@ using Value = RegValue;
 using win::detail::FoldName;
 using win::detail::MarkDeleted;
 
-// Writes all of data to a new file and makes it durable; false (with errno
-// set) when any step fails.
-bool WriteWholeFile(const std::string& path, const std::string& data) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const char* at = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = write(fd, at, left);
+// Writes all of data to a file; false (with errno set) when it cannot.
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int saved = errno;
-      close(fd);
-      errno = saved;
-      return false;
-    }
-    at += n;
-    left -= static_cast<size_t>(n);
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
   }
-  bool synced = fsync(fd) == 0;
-  int saved = errno;
-  bool closed = close(fd) == 0;
-  if (!synced) errno = saved;
-  return synced && closed;
+  return true;
 }
+
+// The whole content of an open file, mapped with all its pages at once: the
+// system's cached copy is read in place, so a file of tens of megabytes costs
+// neither fresh memory nor a copy.
+class MappedFile {
+ public:
+  explicit MappedFile(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return;
+    if (!S_ISREG(info.st_mode)) {
+      errno = EISDIR;
+      return;
+    }
+    size_ = static_cast<size_t>(info.st_size);
+    if (size_ == 0) {
+      readable_ = true;
+      return;
+    }
+    void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED) return;
+    map_ = static_cast<const char*>(map);
+    readable_ = true;
+  }
+  ~MappedFile() {
+    if (map_) munmap(const_cast<char*>(map_), size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // False (with errno set) when the file could not be mapped.
+  bool Readable() const { return readable_; }
+  std::string_view Text() const {
+    return map_ ? std::string_view(map_, size_) : std::string_view();
+  }
+
+ private:
+  const char* map_ = nullptr;
+  size_t size_ = 0;
+  bool readable_ = false;
+};
 
 class Store {
  public:
@@ -163,15 +190,25 @@ class Store {
     return base + "/dravik/registry.reg";
   }
 
-  // A complete new file renamed over the old one: a crash leaves either.
+  // A complete new file, synced and renamed over the old one: a crash leaves
+  // either.
   bool Save() {
-    std::string text = win::detail::FormatRegistryFile(roots_);
     std::filesystem::path target(path_);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     std::string temp = path_ + ".tmp" + std::to_string(getpid());
-    if (!WriteWholeFile(temp, text)) {
-      std::fprintf(stderr, "registry: cannot write %s: %s\n", temp.c_str(), std::strerror(errno));
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool written = fd >= 0 &&
+                   win::detail::WriteRegistryFile(
+                       roots_, [fd](std::string_view piece) { return WriteAll(fd, piece); }) &&
+                   fsync(fd) == 0;
+    int error = errno;
+    if (fd >= 0 && close(fd) != 0 && written) {
+      written = false;
+      error = errno;
+    }
+    if (!written) {
+      std::fprintf(stderr, "registry: cannot write %s: %s\n", temp.c_str(), std::strerror(error));
       std::remove(temp.c_str());
       return false;
     }
@@ -186,13 +223,17 @@ class Store {
   }
 
   void Load() {
-    std::ifstream file(path_, std::ios::binary);
     std::optional<std::string> error;
-    if (!file) {
+    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
       if (errno == ENOENT) return;  // no file yet: an empty registry
       error = std::string("cannot be read: ") + std::strerror(errno);
     } else {
-      error = win::detail::ReadRegistryFile(file, roots_);
+      MappedFile file(fd);
+      int mapError = errno;
+      close(fd);
+      error = file.Readable() ? win::detail::ReadRegistryFile(file.Text(), roots_)
+                              : std::string("cannot be read: ") + std::strerror(mapError);
     }
     if (!error) return;
     // Keep the file as it is: nothing is written back to it.

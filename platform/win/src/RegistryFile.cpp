@@ -1,8 +1,12 @@
 #include "RegistryFile.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "HugePages.h"
 #include "win/Text.h"
 
 namespace win::detail {
@@ -13,17 +17,52 @@ constexpr size_t kExcerptCharacters = 80;
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr size_t kDwordDigits = 8;
 constexpr size_t kTypeDigits = 8;
-constexpr size_t kByteDigits = 2;
 constexpr std::string_view kBlanks = " \t";
 
 // Writing.
 
-void AppendHexList(std::string& out, const std::vector<BYTE>& data) {
-  out.reserve(out.size() + data.size() * 3);
-  for (size_t i = 0; i < data.size(); ++i) {
-    if (i) out += ',';
-    out += kHexDigits[data[i] >> 4];
-    out += kHexDigits[data[i] & 0x0F];
+// The file text, handed on in pieces of about a megabyte, so that a value of
+// many megabytes never needs the whole text in memory at once.
+class PieceWriter {
+ public:
+  explicit PieceWriter(const RegistryTextSink& sink) : sink_(sink) {
+    out.reserve(kPieceBytes + kPieceSlack);
+  }
+
+  // Hands on what was written when it makes a whole piece.
+  void Flush(bool last = false) {
+    if (ok_ && (last || out.size() >= kPieceBytes) && !out.empty()) ok_ = sink_(out);
+    if (last || out.size() >= kPieceBytes) out.clear();
+  }
+  bool Finish() {
+    Flush(true);
+    return ok_;
+  }
+
+  std::string out;
+
+ private:
+  static constexpr size_t kPieceBytes = 1024 * 1024;
+  static constexpr size_t kPieceSlack = 4096;
+
+  const RegistryTextSink& sink_;
+  bool ok_ = true;
+};
+
+// "xx,xx,...", a run of bytes at a time for values of many megabytes.
+void AppendHexList(PieceWriter& w, const std::vector<BYTE>& data) {
+  constexpr size_t kRun = 64 * 1024;
+  for (size_t first = 0; first < data.size(); first += kRun) {
+    size_t count = std::min(kRun, data.size() - first);
+    size_t at = w.out.size();
+    w.out.resize(at + count * 3 - (first == 0 ? 1 : 0));
+    char* p = w.out.data() + at;
+    for (size_t i = first; i < first + count; ++i) {
+      if (i) *p++ = ',';
+      *p++ = kHexDigits[data[i] >> 4];
+      *p++ = kHexDigits[data[i] & 0x0F];
+    }
+    w.Flush();
   }
 }
 
@@ -59,7 +98,8 @@ bool QuotableString(const RegValue& v, std::u16string* text) {
   return true;
 }
 
-void AppendKey(std::string& out, const RegKey& key, const std::string& path) {
+void AppendKey(PieceWriter& w, const RegKey& key, const std::string& path) {
+  std::string& out = w.out;
   out += "\n[" + path + "]\n";
   for (auto& v : key.values) {
     if (v.name.empty()) {
@@ -79,26 +119,34 @@ void AppendKey(std::string& out, const RegKey& key, const std::string& path) {
                       kDwordDigits);
     } else if (v.type == REG_BINARY) {
       out += "hex:";
-      AppendHexList(out, v.data);
+      AppendHexList(w, v.data);
     } else {
       char type[16];
       std::snprintf(type, sizeof type, "hex(%x):", v.type);
       out += type;
-      AppendHexList(out, v.data);
+      AppendHexList(w, v.data);
     }
     out += '\n';
+    w.Flush();
   }
-  for (auto& [_, sub] : key.subkeys) AppendKey(out, *sub, path + "\\" + WideToUtf8(sub->name));
+  for (auto& [_, sub] : key.subkeys) AppendKey(w, *sub, path + "\\" + WideToUtf8(sub->name));
 }
 
 // Reading.
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// The value of each byte as a hexadecimal digit, -1 for any other byte.
+constexpr std::array<int8_t, 256> kHexValues = [] {
+  std::array<int8_t, 256> values{};
+  values.fill(-1);
+  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<int8_t>(i);
+  for (int i = 0; i < 6; ++i) {
+    values['a' + i] = static_cast<int8_t>(10 + i);
+    values['A' + i] = static_cast<int8_t>(10 + i);
+  }
+  return values;
+}();
+
+int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 // One to maxDigits hexadecimal digits and nothing else (no sign, no 0x).
 bool ParseHexNumber(std::string_view digits, size_t maxDigits, uint32_t* value) {
@@ -113,26 +161,40 @@ bool ParseHexNumber(std::string_view digits, size_t maxDigits, uint32_t* value) 
   return true;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 // Bytes of one or two digits separated by commas, blanks allowed around
-// them; every comma must be followed by a byte.
+// them; every comma must be followed by a byte. One pass over the text, for
+// values of many megabytes: the form the writer makes ("xx,") is taken three
+// characters at a time, anything else a character at a time.
 const char* ParseHexList(std::string_view list, std::vector<BYTE>* out) {
-  size_t at = list.find_first_not_of(kBlanks);
-  if (at == std::string_view::npos) return nullptr;  // no bytes
-  out->reserve(list.size() / 3 + 1);
+  const char* p = list.data();
+  const char* end = p + list.size();
+  while (p < end && IsBlank(*p)) ++p;
+  if (p == end) return nullptr;  // no bytes
+  // At most one byte in every two characters (the writer's form holds one in
+  // every three).
+  size_t most = static_cast<size_t>(end - p) / 2 + 1;
+  out->reserve(most);
+  AdviseHugePages(out->data(), most);
   while (true) {
-    size_t digits = 0;
-    uint32_t byte = 0;
-    while (at < list.size() && digits < kByteDigits && HexValue(list[at]) >= 0) {
-      byte = (byte << 4) | static_cast<uint32_t>(HexValue(list[at++]));
-      ++digits;
+    while (end - p > 3 && p[2] == ',') {
+      int high = HexValue(p[0]);
+      int low = HexValue(p[1]);
+      if ((high | low) < 0) break;
+      out->push_back(static_cast<BYTE>((high << 4) | low));
+      p += 3;
     }
-    if (digits == 0) return "malformed hex list";
+    int high = HexValue(*p);
+    if (high < 0) return "malformed hex list";
+    uint32_t byte = static_cast<uint32_t>(high);
+    if (++p < end && HexValue(*p) >= 0) byte = (byte << 4) | static_cast<uint32_t>(HexValue(*p++));
     out->push_back(static_cast<BYTE>(byte));
-    at = std::min(list.find_first_not_of(kBlanks, at), list.size());
-    if (at == list.size()) return nullptr;
-    if (list[at] != ',') return "malformed hex list";
-    at = list.find_first_not_of(kBlanks, at + 1);
-    if (at == std::string_view::npos) return "hex list ends with a comma";
+    while (p < end && IsBlank(*p)) ++p;
+    if (p == end) return nullptr;
+    if (*p++ != ',') return "malformed hex list";
+    while (p < end && IsBlank(*p)) ++p;
+    if (p == end) return "hex list ends with a comma";
   }
 }
 
@@ -228,24 +290,27 @@ std::string Excerpt(std::string_view line) {
 
 class FileReader {
  public:
-  FileReader(std::istream& in, RegRoots& roots) : in_(in), roots_(roots) {}
+  FileReader(std::string_view text, RegRoots& roots) : rest_(text), roots_(roots) {}
 
   std::optional<std::string> Read() {
-    std::string line;
+    std::string_view line;
     if (!Next(&line) || line != kHeader) return Fail(1, "expected REGEDIT4", line);
     while (Next(&line)) {
       if (line.empty() || line[0] == ';') continue;
       if (auto error = ReadLine(line)) return error;
     }
-    if (in_.bad()) return Fail(lineNo_ + 1, "cannot be read", "");
     return std::nullopt;
   }
 
  private:
-  bool Next(std::string* line) {
-    if (!std::getline(in_, *line)) return false;
+  // The next line without its end (a "\n", or "\r\n").
+  bool Next(std::string_view* line) {
+    if (rest_.empty()) return false;
+    size_t end = rest_.find('\n');
+    *line = rest_.substr(0, end);
+    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    if (line->ends_with('\r')) line->remove_suffix(1);
     ++lineNo_;
-    if (!line->empty() && line->back() == '\r') line->pop_back();
     return true;
   }
 
@@ -253,10 +318,12 @@ class FileReader {
     return "line " + std::to_string(lineNo) + ": " + std::string(what) + ": " + Excerpt(line);
   }
 
-  std::optional<std::string> ReadLine(const std::string& line) {
+  // Names, keys and text must be UTF-8; a hex list, all of whose bytes the
+  // list parser checks, is ASCII or refused.
+  std::optional<std::string> ReadLine(std::string_view line) {
     const size_t at = lineNo_;
-    if (!IsValidUtf8(line)) return Fail(at, "not UTF-8", line);
     if (line[0] == '[') {
+      if (!IsValidUtf8(line)) return Fail(at, "not UTF-8", line);
       const char* error = ReadKeyLine(line);
       if (error) return Fail(at, error, line);
       return std::nullopt;
@@ -273,8 +340,10 @@ class FileReader {
     } else {
       return Fail(at, "expected a value name", line);
     }
+    if (!IsValidUtf8(line.substr(0, pos))) return Fail(at, "not UTF-8", line);
     if (pos >= line.size() || line[pos] != '=') return Fail(at, "expected '='", line);
-    std::string_view data = std::string_view(line).substr(pos + 1);
+    std::string_view data = line.substr(pos + 1);
+    if (!data.starts_with("hex") && !IsValidUtf8(data)) return Fail(at, "not UTF-8", line);
     // A hex list may go on over the next lines, each but the last ending
     // with a backslash.
     std::string joined;
@@ -282,12 +351,11 @@ class FileReader {
       joined = data;
       while (joined.ends_with('\\')) {
         joined.pop_back();
-        std::string more;
-        if (!Next(&more) || more.find_first_not_of(kBlanks) == std::string::npos) {
+        std::string_view more;
+        if (!Next(&more) || more.find_first_not_of(kBlanks) == std::string_view::npos) {
           return Fail(at, "hex list ends with a continuation", line);
         }
-        if (!IsValidUtf8(more)) return Fail(lineNo_, "not UTF-8", more);
-        joined.append(more, more.find_first_not_of(kBlanks));
+        joined.append(more.substr(more.find_first_not_of(kBlanks)));
       }
       data = joined;
     }
@@ -322,7 +390,7 @@ class FileReader {
     return nullptr;
   }
 
-  std::istream& in_;
+  std::string_view rest_;
   RegRoots& roots_;
   std::shared_ptr<RegKey> current_;
   size_t lineNo_ = 0;
@@ -330,15 +398,15 @@ class FileReader {
 
 }  // namespace
 
-std::optional<std::string> ReadRegistryFile(std::istream& in, RegRoots& roots) {
-  return FileReader(in, roots).Read();
+std::optional<std::string> ReadRegistryFile(std::string_view text, RegRoots& roots) {
+  return FileReader(text, roots).Read();
 }
 
-std::string FormatRegistryFile(const RegRoots& roots) {
-  std::string out(kHeader);
-  out += '\n';
-  for (auto& r : kRegRoots) AppendKey(out, *roots.at(r.handle), r.name);
-  return out;
+bool WriteRegistryFile(const RegRoots& roots, const RegistryTextSink& sink) {
+  PieceWriter w(sink);
+  w.out = std::string(kHeader) + "\n";
+  for (auto& r : kRegRoots) AppendKey(w, *roots.at(r.handle), r.name);
+  return w.Finish();
 }
 
 bool IsWritableKeyName(std::u16string_view name) {

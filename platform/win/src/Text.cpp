@@ -290,6 +290,11 @@ size_t Utf8CharLength(std::string_view text) {
 
 bool IsValidUtf8(std::string_view text) {
   while (!text.empty()) {
+    // Runs of ASCII, the common case, a byte at a time without decoding.
+    size_t ascii = 0;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    text.remove_prefix(ascii);
+    if (text.empty()) break;
     size_t length = Utf8CharLength(text);
     if (length == 0) return false;
     text.remove_prefix(length);

@@ -114,6 +114,24 @@ TEST_F(RegistryFileTest, TheSameFileWithoutTheBadLineIsRead) {
   RegCloseKey(key);
 }
 
+// A value longer than the pieces the file is written in comes back whole.
+TEST_F(RegistryFileTest, LargeValueSurvivesARestartByteForByte) {
+  std::vector<BYTE> large(400 * 1024 + 7);
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<BYTE>(i * 131 + i / 256);
+  HKEY key = Create(HKEY_CURRENT_USER, u"Large");
+  ASSERT_EQ(RegSetValueExW(key, u"bytes", 0, REG_BINARY, large.data(), DWORD(large.size())),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, u"after", 0, REG_BINARY, large.data(), 3), ERROR_SUCCESS);
+  RegCloseKey(key);
+  BwRegistryReset();
+  EXPECT_FALSE(BwRegistryLoadError().has_value());
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Large", 0, KEY_READ, &key), ERROR_SUCCESS);
+  DWORD type = 0;
+  EXPECT_EQ(Query(key, u"bytes", &type), large);
+  EXPECT_EQ(Query(key, u"after", &type), std::vector<BYTE>(large.begin(), large.begin() + 3));
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryFileTest, ErrorShowsAtMostTheFirstEightyCharactersOfTheLine) {
   struct Case {
     std::string line;
