@@ -105,7 +105,13 @@ void CheckComposite(const uint8_t* r, uint32_t whole) {
     CheckChain(r, chain, chain + size);
     parts.push_back({chain, chain + size});
   }
-  for (uint32_t i = 0; i < count; ++i) parts.push_back(CheckChild(r, i, tableEnd, whole));
+  for (uint32_t i = 0; i < count; ++i) {
+    Span child = CheckChild(r, i, tableEnd, whole);
+    // The chain follows the children: rewriting it moves what lies behind
+    // it, and a child there would lose its place in the table.
+    if (chain != 0 && child.end > chain) Bad();
+    parts.push_back(child);
+  }
   CheckDisjoint(parts);
 }
 

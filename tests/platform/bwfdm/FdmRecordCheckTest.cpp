@@ -115,6 +115,11 @@ std::vector<BadCase> BadRecords() {
   overChain.U16(14, overChain.ReadU16LE(54));
   overChain.U16(16, 20);
   add("composite chain over a child", overChain);
+  Rec chainFirst = fdmtest::Composite({fdmtest::Point(3, 3)});
+  chainFirst.bytes.insert(chainFirst.bytes.begin() + 54, 20, 0);
+  chainFirst.U16(4, uint16_t(chainFirst.bytes.size())).U16(52, 74);
+  chainFirst.U16(14, 54).U16(16, 20).U16(18, 0x01).U16(54, 1).U16(56, 20);
+  add("composite chain in front of a child", chainFirst);
   Rec chainPast = group;
   chainPast.U16(16, chainPast.ReadU16LE(16) + 2);
   add("composite chain past its end", chainPast);
