@@ -23,12 +23,24 @@ function(bw_fuzz_target name)
   endif()
   set(fuzzer ${CMAKE_BINARY_DIR}/bin/${name})
   list(TRANSFORM ARG_INCLUDES PREPEND -I OUTPUT_VARIABLE include_flags)
+  # Rebuilt when a source changes, or any header of the include folders and
+  # of the sources' own folders.
+  set(dirs ${ARG_INCLUDES})
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(dir ${source} DIRECTORY)
+    list(APPEND dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  set(headers "")
+  foreach(dir IN LISTS dirs)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*/*.h)
+    list(APPEND headers ${found})
+  endforeach()
   add_custom_command(OUTPUT ${fuzzer}
     COMMAND ${BW_FUZZ_CXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=undefined -MD -MF ${fuzzer}.d ${include_flags}
-            ${ARG_SOURCES} -ldl -lpthread -o ${fuzzer}
-    DEPENDS ${ARG_SOURCES}
-    DEPFILE ${fuzzer}.d
+            -fno-sanitize-recover=undefined ${include_flags} ${ARG_SOURCES} -ldl -lpthread
+            -o ${fuzzer}
+    DEPENDS ${ARG_SOURCES} ${headers}
     COMMENT "Building the fuzz target ${name} with ${BW_FUZZ_CXX}")
   add_custom_target(${name} ALL DEPENDS ${fuzzer})
   # New inputs the run finds go to the build folder, never into the sources.

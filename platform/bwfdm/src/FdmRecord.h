@@ -137,6 +137,22 @@ void CheckLayout(const uint8_t* r);
 // FDM_ERROR_BAD_ARGUMENT. Every entry that takes a record calls this first.
 const uint8_t* CheckedRecord(const void* record);
 uint8_t* CheckedRecord(void* record);
+// The whole size of a caller's record, checked as above as far as its own
+// fields go (length, counts, its table and where its children begin): the
+// children of a container are not walked, so a caller may size a container
+// whose children are still in an older form or being built.
+uint32_t CheckedWholeSize(const void* record);
+// The length of a caller's record computed from its content (the content
+// length above). A record of kinds 0-9 may be one being built, whose length
+// field is 0 or that of the record it was made from: only its kind, style
+// word and count are read, and it fails with FDM_ERROR_BAD_RECORD for a code
+// that names no figure, a length field set below the kind's fixed fields or
+// a content past the kind's limit. Other kinds are checked whole.
+uint32_t CheckedContentLength(const void* record);
+// Fails with FDM_ERROR_BAD_RECORD unless the attached area of a checked
+// record of kinds 0-9 is a chain of entries of keys 1-6 that fills it
+// exactly (composites have their chain checked with the record).
+void CheckAttachedChain(const uint8_t* r);
 
 // Half away from zero, checked against the i32 range.
 int32_t RoundCoordinate(double v);

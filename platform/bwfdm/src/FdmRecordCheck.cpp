@@ -50,35 +50,42 @@ void CheckChain(const uint8_t* r, uint32_t begin, uint32_t end) {
   }
 }
 
-void CheckWithin(const uint8_t* r, uint32_t room);
+// How far a check goes: the whole record with every child, or the record's
+// own fields (its length, counts and table, where its children begin) for a
+// caller that only asks a record's size.
+enum class Depth { kWhole, kOwnFields };
 
-// Kinds 0-9: points, vertex types and user line style within the length,
-// then the attached area from its offset to the end.
+void CheckWithin(const uint8_t* r, uint32_t room, Depth depth);
+
+// Kinds 0-9: points, vertex types and user line style within the length;
+// the attached area, from its offset to the end, behind the kind's fixed
+// fields. What the area holds is checked by the entries that read it as a
+// chain.
 void CheckPointBuilt(const uint8_t* r, uint32_t whole) {
-  uint32_t content = ContentLength(r);
-  if (content > whole) Bad();
+  if (ContentLength(r) > whole) Bad();
   uint32_t attached = ReadU16LE(r + kAttachedOffsetAt);
-  if (attached == 0) return;
-  if (attached < content || attached > whole) Bad();
-  CheckChain(r, attached, whole);
+  if (attached != 0 && (attached < FixedBytes(KindOf(r)) || attached > whole)) Bad();
 }
 
 // A child of a container at table entry i: behind the table, inside the
-// container, itself a whole record.
-Span CheckChild(const uint8_t* r, int i, uint32_t tableEnd, uint32_t whole) {
+// container, and when the whole record is checked itself a whole record.
+Span CheckChild(const uint8_t* r, int i, uint32_t tableEnd, uint32_t whole, Depth depth) {
   uint32_t offset = ChildOffset(r, i);
   if (offset < tableEnd || offset >= whole) Bad();
-  CheckWithin(r + offset, whole - offset);
+  if (depth == Depth::kOwnFields) return {offset, offset + 1};
+  CheckWithin(r + offset, whole - offset, depth);
   return {offset, offset + WholeSize(r + offset)};
 }
 
-void CheckFill(const uint8_t* r, uint32_t whole) {
+void CheckFill(const uint8_t* r, uint32_t whole, Depth depth) {
   uint32_t outlines = ReadU16LE(r + kContainerCountAt);
   uint32_t extras = r[kFillExtraCountAt];
   uint32_t tableEnd = ChildTableEnd(r, outlines + extras);
   if (tableEnd > whole) Bad();
   std::vector<Span> parts;
-  for (uint32_t i = 0; i < outlines; ++i) parts.push_back(CheckChild(r, i, tableEnd, whole));
+  for (uint32_t i = 0; i < outlines; ++i) {
+    parts.push_back(CheckChild(r, i, tableEnd, whole, depth));
+  }
   bool gradation = ReadU16LE(r + kFillFlagsAt) & kFillGradation;
   uint32_t head = gradation ? kGradationHeadBytes : kPatternHeadBytes;
   for (uint32_t i = outlines; i < outlines + extras; ++i) {
@@ -90,10 +97,10 @@ void CheckFill(const uint8_t* r, uint32_t whole) {
     if (size < head || size > whole - offset) Bad();
     parts.push_back({offset, offset + size});
   }
-  CheckDisjoint(parts);
+  if (depth == Depth::kWhole) CheckDisjoint(parts);
 }
 
-void CheckComposite(const uint8_t* r, uint32_t whole) {
+void CheckComposite(const uint8_t* r, uint32_t whole, Depth depth) {
   uint32_t count = ReadU16LE(r + kContainerCountAt);
   uint32_t tableEnd = ChildTableEnd(r, count);
   if (tableEnd > whole) Bad();
@@ -106,17 +113,17 @@ void CheckComposite(const uint8_t* r, uint32_t whole) {
     parts.push_back({chain, chain + size});
   }
   for (uint32_t i = 0; i < count; ++i) {
-    Span child = CheckChild(r, i, tableEnd, whole);
+    Span child = CheckChild(r, i, tableEnd, whole, depth);
     // The chain follows the children: rewriting it moves what lies behind
     // it, and a child there would lose its place in the table.
     if (chain != 0 && child.end > chain) Bad();
     parts.push_back(child);
   }
-  CheckDisjoint(parts);
+  if (depth == Depth::kWhole) CheckDisjoint(parts);
 }
 
 // The record, read in room bytes, must hold its own fields.
-void CheckWithin(const uint8_t* r, uint32_t room) {
+void CheckWithin(const uint8_t* r, uint32_t room, Depth depth) {
   if (room < kHeadBytes) Bad();
   int kind = KindOf(r);
   uint32_t fixed = FixedBytes(kind);
@@ -131,9 +138,9 @@ void CheckWithin(const uint8_t* r, uint32_t room) {
   } else if (kind <= kBezier) {
     CheckPointBuilt(r, whole);
   } else if (kind == kFill) {
-    CheckFill(r, whole);
+    CheckFill(r, whole, depth);
   } else if (kind == kComposite) {
-    CheckComposite(r, whole);
+    CheckComposite(r, whole, depth);
   }
 }
 
@@ -141,7 +148,38 @@ void CheckWithin(const uint8_t* r, uint32_t room) {
 
 // The caller vouches for the bytes its record's own length field names, and
 // for nothing more: the room of a top-level record is that length.
-void CheckLayout(const uint8_t* r) { CheckWithin(r, std::numeric_limits<uint32_t>::max()); }
+void CheckLayout(const uint8_t* r) {
+  CheckWithin(r, std::numeric_limits<uint32_t>::max(), Depth::kWhole);
+}
+
+uint32_t CheckedWholeSize(const void* record) {
+  if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
+  const auto* r = static_cast<const uint8_t*>(record);
+  CheckWithin(r, std::numeric_limits<uint32_t>::max(), Depth::kOwnFields);
+  return WholeSize(r);
+}
+
+void CheckAttachedChain(const uint8_t* r) {
+  uint32_t attached = ReadU16LE(r + kAttachedOffsetAt);
+  if (KindOf(r) <= kBezier && attached != 0) CheckChain(r, attached, WholeSize(r));
+}
+
+uint32_t CheckedContentLength(const void* record) {
+  if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
+  const auto* r = static_cast<const uint8_t*>(record);
+  int kind = KindOf(r);
+  if (kind > kBezier) return ContentLength(CheckedRecord(record));
+  // The length field of a record being built is 0 or still that of the
+  // record it was made from: only the kind, style word and count within the
+  // kind's fixed fields are read, and only when the length field, if set,
+  // holds those fields.
+  uint32_t fixed = FixedBytes(kind);
+  uint32_t claimed = ReadU16LE(r + kLengthAt);
+  if (fixed == 0 || (claimed != 0 && claimed < fixed)) Bad();
+  uint32_t length = ContentLength(r);
+  if (length > SizeLimit(kind)) Bad();
+  return length;
+}
 
 const uint8_t* CheckedRecord(const void* record) {
   if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);

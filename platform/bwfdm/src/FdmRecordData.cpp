@@ -77,6 +77,7 @@ void WriteChain(uint8_t* r, const Chain& chain) {
 void CheckKey(const uint8_t* r, int key) {
   if (key < kFirstAttachedKey || key > kLastAttachedKey) Fail(FDM_ERROR_BAD_ARGUMENT);
   if (!HasChain(KindOf(r))) Fail(FDM_ERROR_BAD_RECORD);
+  CheckAttachedChain(r);
 }
 
 }  // namespace
@@ -84,8 +85,8 @@ void CheckKey(const uint8_t* r, int key) {
 
 int FdmGetRecordSize(HFDM store, const void* record, int flag) {
   return Guarded(store, 0, [&] {
-    const uint8_t* r = fdm::CheckedRecord(record);
-    return static_cast<int>(flag ? fdm::WholeSize(r) : fdm::ContentLength(r));
+    if (!flag) return static_cast<int>(fdm::CheckedContentLength(record));
+    return static_cast<int>(fdm::CheckedWholeSize(record));
   });
 }
 

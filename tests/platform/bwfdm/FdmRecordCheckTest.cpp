@@ -22,6 +22,9 @@ using fdmtest::Rec;
 struct BadCase {
   std::string name;
   Rec record;
+  // The damage lies inside a child or between children: asking a record's
+  // size reads only its own fields and still answers.
+  bool inChildren = false;
 };
 
 Rec Sized(int kind, size_t size) {
@@ -40,7 +43,9 @@ Rec Seed(const std::string& name) {
 
 std::vector<BadCase> BadRecords() {
   std::vector<BadCase> cases;
-  auto add = [&](std::string name, Rec r) { cases.push_back({std::move(name), std::move(r)}); };
+  auto add = [&](std::string name, Rec r, bool inChildren = false) {
+    cases.push_back({std::move(name), std::move(r), inChildren});
+  };
 
   Rec ownText(8, 22);
   ownText.I32(4, 8);
@@ -92,12 +97,12 @@ std::vector<BadCase> BadRecords() {
   Rec userLine = fdmtest::Line(0, 0, 1, 1);
   userLine.U16(6, 0x0080);
   add("user line style without room", userLine);
-  Rec attachedInPoints = Seed("kind06-polyline");
-  attachedInPoints.U16(14, 20);
-  add("attached area inside the points", attachedInPoints);
-  Rec badEntry = Seed("kind06-polyline");
-  badEntry.U16(badEntry.ReadU16LE(14) + 2, 40);
-  add("attached entry past the end", badEntry);
+  Rec attachedInHead = Seed("kind06-polyline");
+  attachedInHead.U16(14, 12);
+  add("attached area inside the head", attachedInHead);
+  Rec attachedPast = Seed("kind06-polyline");
+  attachedPast.U16(14, uint16_t(attachedPast.bytes.size() + 2));
+  add("attached area past the end", attachedPast);
 
   // Composites.
   Rec group = Seed("kind11-composite");
@@ -110,7 +115,7 @@ std::vector<BadCase> BadRecords() {
   add("composite child inside its table", inTable);
   Rec twice = group;
   twice.U16(54, twice.ReadU16LE(52));
-  add("composite naming one child twice", twice);
+  add("composite naming one child twice", twice, true);
   Rec overChain = group;
   overChain.U16(14, overChain.ReadU16LE(54));
   overChain.U16(16, 20);
@@ -134,12 +139,12 @@ std::vector<BadCase> BadRecords() {
   add("composite chain entry shorter than its head", shortEntry);
   Rec childPast = fdmtest::Composite({fdmtest::Point(0, 0)});
   childPast.U16(childPast.ReadU16LE(52) + 4, 26);
-  add("composite child past its end", childPast);
+  add("composite child past its end", childPast, true);
   Rec badChild = fdmtest::Polyline({{0, 0}, {1, 1}});
   badChild.U16(16, 3);
-  add("composite of a damaged child", fdmtest::Composite({fdmtest::Point(0, 0), badChild}));
+  add("composite of a damaged child", fdmtest::Composite({fdmtest::Point(0, 0), badChild}), true);
   add("composite of a composite of a damaged child",
-      fdmtest::Composite({fdmtest::Composite({badChild})}));
+      fdmtest::Composite({fdmtest::Composite({badChild})}), true);
 
   // Fills.
   Rec fill = Seed("kind10-fill");
@@ -210,8 +215,7 @@ TEST_F(FdmRecordCheckTest, EveryEntryThatTakesARecordRefusesADamagedOne) {
     int32_t points[64];
     FDMPOINT point;
     int part = 0;
-    ExpectBadRecord(FdmGetRecordSize(store_, r.data(), 1));
-    ExpectBadRecord(FdmGetRecordSize(store_, r.data(), 0));
+    if (!c.inChildren) ExpectBadRecord(FdmGetRecordSize(store_, r.data(), 1));
     ExpectBadRecord(FdmGetFigureBounds(store_, r.data(), out, 0));
     ExpectBadRecord(FdmHitRect(store_, r.data(), &rect, FDM_HIT_MEETS));
     ExpectBadRecord(FdmHitRect(store_, r.data(), &rect, FDM_HIT_OUTLINE));
@@ -239,6 +243,54 @@ TEST_F(FdmRecordCheckTest, OneValidRecordOfEveryKindIsStoredAndReadBack) {
     EXPECT_EQ(ReadWhole(n++), seed.record.bytes);
   }
   EXPECT_EQ(n, 16);
+}
+
+// The size computed from the content serves records being built, whose
+// length field is not set yet: for kinds 0-9 it reads only the kind, style
+// word and count, and refuses what no kind holds.
+TEST_F(FdmRecordCheckTest, ContentLengthOfARecordBeingBuiltNeedsNoLengthField) {
+  Rec building = fdmtest::Polyline({{0, 0}, {1, 1}, {2, 2}});
+  building.U16(4, 0).U16(6, 0x8080);  // vertex types and a user line style to come
+  EXPECT_EQ(FdmGetRecordSize(store_, building.data(), 0), 18 + 24 + 4 + 6);
+  ExpectBadRecord(FdmGetRecordSize(store_, building.data(), 1));
+  Rec huge = fdmtest::Bezier({{0, 0}, {1, 1}});
+  huge.U16(16, 0xFFFF);
+  ExpectBadRecord(FdmGetRecordSize(store_, huge.data(), 0));
+  ExpectBadRecord(FdmGetRecordSize(store_, Sized(3, 24).data(), 0));
+  ExpectBadRecord(FdmGetRecordSize(store_, Sized(5, 17).data(), 0));  // a length set too short
+  ExpectBadRecord(FdmGetRecordSize(store_, Sized(11, 7).data(), 0));
+}
+
+// Asking a container's size reads its own fields only, so a caller may size
+// a group whose children are still in an older form; every entry that walks
+// the children refuses it.
+TEST_F(FdmRecordCheckTest, AContainerIsSizedWithoutWalkingItsChildren) {
+  Rec oldChild = fdmtest::Polyline({{0, 0}, {5, 5}});
+  oldChild.U16(4, 0);
+  Rec group = fdmtest::Composite({fdmtest::Point(1, 1), oldChild});
+  EXPECT_EQ(FdmGetRecordSize(store_, group.data(), 1), int(group.bytes.size()));
+  uint8_t bounds[FDM_BOUNDS_BYTES];
+  ExpectBadRecord(FdmGetFigureBounds(store_, group.data(), bounds, 0));
+  ExpectBadRecord(FdmAppendFigure(store_, group.data()));
+}
+
+// The attached area of kinds 0-9 is read as a chain only by the data entries,
+// which refuse one that is not; the other entries leave it alone.
+TEST_F(FdmRecordCheckTest, AnAttachedAreaThatIsNoChainIsRefusedByTheDataEntries) {
+  for (uint16_t entrySize : {uint16_t{40}, uint16_t{2}}) {
+    Rec r = Seed("kind06-polyline");
+    r.U16(r.ReadU16LE(14) + 2, entrySize);
+    SCOPED_TRACE(entrySize);
+    uint8_t data[16];
+    ExpectBadRecord(FdmGetFigureData(store_, r.data(), 2, data, sizeof data));
+    ExpectBadRecord(FdmSetFigureData(store_, r.data(), 1, "x", 1));
+    EXPECT_EQ(FdmGetRecordSize(store_, r.data(), 1), int(r.bytes.size()));
+    EXPECT_EQ(FdmMoveFigure(store_, r.data(), 1, 1), 1);
+  }
+  Rec keyZero = Seed("kind06-polyline");
+  keyZero.U16(keyZero.ReadU16LE(14), 0);
+  uint8_t data[16];
+  ExpectBadRecord(FdmGetFigureData(store_, keyZero.data(), 2, data, sizeof data));
 }
 
 // A record at the very end of a mapping whose next page cannot be read: any

@@ -1,8 +1,9 @@
 // Drives every entry of the figure store that takes a caller's record over
 // arbitrary bytes, and checks what must hold whatever the bytes are: a
-// record the store calls bad is refused by every entry with its bad-record
-// error and changes nothing; a record it accepts is stored and read back
-// byte for byte. Shared by the fuzz target and the corpus replay test.
+// record the store calls bad (its whole size refused) is refused by every
+// entry that walks it with the bad-record error and changes nothing; a
+// record it accepts is stored and read back byte for byte. Shared by the
+// fuzz target and the corpus replay test.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +23,8 @@ namespace fdmtest {
 inline constexpr uint32_t kMaxExercisedBytes = 65536;
 // The kinds' length fields all end by byte 26 (the i32 at 22 of kind 21).
 inline constexpr size_t kLengthFieldsEnd = 26;
+// The style word and the count of a record of kinds 0-9.
+inline constexpr size_t kBuildingHeadBytes = 18;
 // Buffers for the calls that may grow a record: the largest record of a
 // kind with attached data.
 inline constexpr size_t kGrowthRoom = 28000;
@@ -66,13 +69,16 @@ inline std::optional<CallerBytes> CallerRecord(const uint8_t* data, size_t size)
     default:
       declared = LittleEndian(head, 4, 2);
       fieldEnd = 6;
+      // A record of kinds 0-9 whose length is 0 is one being built: its
+      // buffer holds at least the head its content length is computed from.
+      if (kind <= 9 && declared == 0) fieldEnd = kBuildingHeadBytes;
   }
   if (declared > kMaxExercisedBytes && kind == 21) return std::nullopt;
   // A longer claim of another kind passes every limit: the store must
   // refuse it from the length field alone.
-  size_t kept = declared > kMaxExercisedBytes ? 0 : declared;
+  size_t kept = std::max<size_t>(declared > kMaxExercisedBytes ? 0 : declared, fieldEnd);
   std::vector<uint8_t> bytes(data, data + std::min(size, kept));
-  bytes.resize(std::max(kept, fieldEnd), 0);
+  bytes.resize(kept, 0);
   return CallerBytes{bytes, declared};
 }
 
@@ -86,11 +92,23 @@ class FigureStoreExerciser {
     std::optional<CallerBytes> caller = CallerRecord(data, size);
     if (!caller) return nullptr;
     const std::vector<uint8_t>& r = caller->bytes;
+    // Whether the store takes the record: walking it for its bounds refuses
+    // a damaged one (a coordinate out of range is no damage).
+    uint8_t bounds[FDM_BOUNDS_BYTES];
+    bool valid = FdmGetFigureBounds(store_, r.data(), bounds, 0) ||
+                 FdmGetLastError(store_) != FDM_ERROR_BAD_RECORD;
+    // Its size reads only its own fields: it answers for every record the
+    // store takes (and for some whose damage lies in a child), with the
+    // length the record gives, or refuses with the bad-record error.
     int whole = FdmGetRecordSize(store_, r.data(), 1);
-    bool valid = whole != 0;
-    if (valid && static_cast<uint32_t>(whole) != caller->declared) return "record size";
-    if (!Refused(valid, whole)) return "record size";
-    if (!Refused(valid, FdmGetRecordSize(store_, r.data(), 0))) return "content size";
+    if (whole != 0 && static_cast<uint32_t>(whole) != caller->declared) return "record size";
+    if (whole == 0 && (valid || FdmGetLastError(store_) != FDM_ERROR_BAD_RECORD)) {
+      return "record size";
+    }
+    // The content length also serves records being built: it may answer for
+    // a record the other entries refuse, but never exceed a valid one.
+    int content = FdmGetRecordSize(store_, r.data(), 0);
+    if (valid && (content <= 0 || content > whole)) return "content size";
     if (!ReadOnlyEntries(r, valid)) return "bounds, hit tests and flattening";
     if (!MappingEntries(r, valid)) return "move, transform, scale, mirror and refresh";
     if (!AttachedData(r, valid)) return "attached data";
@@ -111,8 +129,7 @@ class FigureStoreExerciser {
     int part = 0;
     FDMPOINT point{};
     std::vector<int32_t> points(1 + 2 * kFlattenPoints);
-    bool held = Refused(valid, FdmGetFigureBounds(store_, r.data(), bounds, 0)) &&
-                Refused(valid, FdmGetFigureBounds(store_, r.data(), bounds, FDM_BOUNDS_WITH_LINE));
+    bool held = Refused(valid, FdmGetFigureBounds(store_, r.data(), bounds, FDM_BOUNDS_WITH_LINE));
     for (int form : {FDM_HIT_INSIDE, FDM_HIT_MEETS, FDM_HIT_OUTLINE}) {
       held = held && Refused(valid, FdmHitRect(store_, r.data(), &rect, form));
     }
