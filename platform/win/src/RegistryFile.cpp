@@ -148,6 +148,25 @@ constexpr std::array<int8_t, 256> kHexValues = [] {
 
 int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
+// The byte two hexadecimal digits give, by the pair of characters (the first
+// in the low 8 bits), -1 for any other pair: one look-up per byte of a long
+// list.
+constexpr std::array<int16_t, 65536> kHexPairs = [] {
+  std::array<int16_t, 65536> pairs{};
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      int high = kHexValues[first], low = kHexValues[second];
+      pairs[first | (second << 8)] =
+          static_cast<int16_t>(high < 0 || low < 0 ? -1 : (high << 4) | low);
+    }
+  }
+  return pairs;
+}();
+
+int HexPair(const char* p) {
+  return kHexPairs[static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8)];
+}
+
 // One to maxDigits hexadecimal digits and nothing else (no sign, no 0x).
 bool ParseHexNumber(std::string_view digits, size_t maxDigits, uint32_t* value) {
   if (digits.empty() || digits.size() > maxDigits) return false;
@@ -173,29 +192,59 @@ const char* ParseHexList(std::string_view list, std::vector<BYTE>* out) {
   while (p < end && IsBlank(*p)) ++p;
   if (p == end) return nullptr;  // no bytes
   // At most one byte in every two characters (the writer's form holds one in
-  // every three).
+  // every three); the bytes are written in place and the rest cut off.
   size_t most = static_cast<size_t>(end - p) / 2 + 1;
   out->reserve(most);
   AdviseHugePages(out->data(), most);
+  out->resize(most);
+  BYTE* o = out->data();
+  const char* error = nullptr;
   while (true) {
+    // Four "xx," at a time while the text keeps the writer's form.
+    while (end - p > 12 && p[2] == ',' && p[5] == ',' && p[8] == ',' && p[11] == ',') {
+      int a = HexPair(p), b = HexPair(p + 3), c = HexPair(p + 6), d = HexPair(p + 9);
+      if ((a | b | c | d) < 0) break;
+      o[0] = static_cast<BYTE>(a);
+      o[1] = static_cast<BYTE>(b);
+      o[2] = static_cast<BYTE>(c);
+      o[3] = static_cast<BYTE>(d);
+      o += 4;
+      p += 12;
+    }
     while (end - p > 3 && p[2] == ',') {
-      int high = HexValue(p[0]);
-      int low = HexValue(p[1]);
-      if ((high | low) < 0) break;
-      out->push_back(static_cast<BYTE>((high << 4) | low));
+      int pair = HexPair(p);
+      if (pair < 0) break;
+      *o++ = static_cast<BYTE>(pair);
       p += 3;
     }
+    // After a run, blanks may follow its last comma, and a byte must.
+    while (p < end && IsBlank(*p)) ++p;
+    if (p == end) {
+      error = "hex list ends with a comma";
+      break;
+    }
     int high = HexValue(*p);
-    if (high < 0) return "malformed hex list";
+    if (high < 0) {
+      error = "malformed hex list";
+      break;
+    }
     uint32_t byte = static_cast<uint32_t>(high);
     if (++p < end && HexValue(*p) >= 0) byte = (byte << 4) | static_cast<uint32_t>(HexValue(*p++));
-    out->push_back(static_cast<BYTE>(byte));
+    *o++ = static_cast<BYTE>(byte);
     while (p < end && IsBlank(*p)) ++p;
-    if (p == end) return nullptr;
-    if (*p++ != ',') return "malformed hex list";
+    if (p == end) break;
+    if (*p++ != ',') {
+      error = "malformed hex list";
+      break;
+    }
     while (p < end && IsBlank(*p)) ++p;
-    if (p == end) return "hex list ends with a comma";
+    if (p == end) {
+      error = "hex list ends with a comma";
+      break;
+    }
   }
+  out->resize(static_cast<size_t>(o - out->data()));
+  return error;
 }
 
 // A quoted text from pos (its opening quote); the escapes are those the

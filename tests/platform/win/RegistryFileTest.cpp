@@ -114,6 +114,42 @@ TEST_F(RegistryFileTest, TheSameFileWithoutTheBadLineIsRead) {
   RegCloseKey(key);
 }
 
+// Long lists are read four bytes at a time while they keep the writer's
+// form; any other form, and any damage inside such a run, is read a byte at
+// a time.
+TEST_F(RegistryFileTest, HexListsOfEveryFormAreReadExactly) {
+  struct Case {
+    std::string list;
+    std::vector<BYTE> bytes;  // empty: refused
+  };
+  const std::vector<BYTE> sixteen = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0xFF};
+  const Case cases[] = {
+      {"00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,ff", sixteen},
+      {"00,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0E,FF", sixteen},
+      {"0,1,2,3,4,5,6,7,8,9,a,b,c,d,e,ff", sixteen},
+      {"00, 01 ,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,\t ff", sixteen},
+      {"00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,fg", {}},
+      {"00,01,02,03,0g,05,06,07,08,09,0a,0b,0c,0d,0e,ff", {}},
+      {"00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,ff,", {}},
+      {"00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,fff", {}},
+      {"00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e;ff", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    WriteFile(std::string(kHead) + "\"b\"=hex:" + c.list + "\n");
+    if (c.bytes.empty()) {
+      EXPECT_TRUE(BwRegistryLoadError().has_value());
+      continue;
+    }
+    ASSERT_FALSE(BwRegistryLoadError().has_value()) << *BwRegistryLoadError();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"A", 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD type = 0;
+    EXPECT_EQ(Query(key, u"b", &type), c.bytes);
+    RegCloseKey(key);
+  }
+}
+
 // A value longer than the pieces the file is written in comes back whole.
 TEST_F(RegistryFileTest, LargeValueSurvivesARestartByteForByte) {
   std::vector<BYTE> large(400 * 1024 + 7);
