@@ -150,8 +150,8 @@ int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 // The byte two hexadecimal digits give, by the pair of characters (the first
 // in the low 8 bits), -1 for any other pair: one look-up per byte of a long
-// list.
-constexpr std::array<int16_t, 65536> kHexPairs = [] {
+// list. Made when the library loads (too many steps for a constant).
+const std::array<int16_t, 65536> kHexPairs = [] {
   std::array<int16_t, 65536> pairs{};
   for (int first = 0; first < 256; ++first) {
     for (int second = 0; second < 256; ++second) {
