@@ -16,7 +16,8 @@ constexpr uint32_t kHeadBytes = kLengthAt;  // plane, flags and kind word
 constexpr uint32_t kPatternHeadBytes = 2;   // width and height in dots
 constexpr uint32_t kPatternDotsPerByte = 8;
 constexpr uint32_t kGradationHeadBytes = 4;  // form and block length
-constexpr int kGradationLengthAt = 2;
+constexpr int kGradationBlockLengthAt = 2;
+constexpr uint16_t kGradationFillFlag = 0x0004;  // fill flags bit 2
 
 [[noreturn]] void Bad() { Fail(FDM_ERROR_BAD_RECORD); }
 
@@ -86,13 +87,13 @@ void CheckFill(const uint8_t* r, uint32_t whole, Depth depth) {
   for (uint32_t i = 0; i < outlines; ++i) {
     parts.push_back(CheckChild(r, i, tableEnd, whole, depth));
   }
-  bool gradation = ReadU16LE(r + kFillFlagsAt) & kFillGradation;
+  bool gradation = ReadU16LE(r + kFillFlagsAt) & kGradationFillFlag;
   uint32_t head = gradation ? kGradationHeadBytes : kPatternHeadBytes;
   for (uint32_t i = outlines; i < outlines + extras; ++i) {
     uint32_t offset = ChildOffset(r, static_cast<int>(i));
     if (offset < tableEnd || offset > whole || whole - offset < head) Bad();
     uint32_t width = r[offset];
-    uint32_t size = gradation ? ReadU16LE(r + offset + kGradationLengthAt)
+    uint32_t size = gradation ? ReadU16LE(r + offset + kGradationBlockLengthAt)
                               : kPatternHeadBytes + width * width / kPatternDotsPerByte;
     if (size < head || size > whole - offset) Bad();
     parts.push_back({offset, offset + size});
