@@ -59,7 +59,6 @@ constexpr int kContainerCountAt = 6;
 constexpr int kContainerBoundsAt = 20;
 constexpr int kFillTableAt = 44;
 constexpr int kFillExtraCountAt = 13;  // u8: user pattern blocks, or 1 gradation block
-constexpr int kFillFlagsAt = 16;
 constexpr int kCompositeAttachedOffsetAt = 14;
 constexpr int kCompositeAttachedSizeAt = 16;
 constexpr int kCompositeAttachedKeysAt = 18;

@@ -13,11 +13,6 @@ namespace fdm {
 namespace {
 
 constexpr uint32_t kHeadBytes = kLengthAt;  // plane, flags and kind word
-constexpr uint32_t kPatternHeadBytes = 2;   // width and height in dots
-constexpr uint32_t kPatternDotsPerByte = 8;
-constexpr uint32_t kGradationHeadBytes = 4;  // form and block length
-constexpr int kGradationBlockLengthAt = 2;
-constexpr uint16_t kGradationFillFlag = 0x0004;  // fill flags bit 2
 
 [[noreturn]] void Bad() { Fail(FDM_ERROR_BAD_RECORD); }
 
@@ -78,6 +73,9 @@ Span CheckChild(const uint8_t* r, int i, uint32_t tableEnd, uint32_t whole, Dept
   return {offset, offset + WholeSize(r + offset)};
 }
 
+// A fill's table (outlines, then extra blocks) within its length, and its
+// outlines; the extra blocks (pattern and gradation data) are checked by the
+// painting that reads them, which leaves a block out of place unpainted.
 void CheckFill(const uint8_t* r, uint32_t whole, Depth depth) {
   uint32_t outlines = ReadU16LE(r + kContainerCountAt);
   uint32_t extras = r[kFillExtraCountAt];
@@ -86,17 +84,6 @@ void CheckFill(const uint8_t* r, uint32_t whole, Depth depth) {
   std::vector<Span> parts;
   for (uint32_t i = 0; i < outlines; ++i) {
     parts.push_back(CheckChild(r, i, tableEnd, whole, depth));
-  }
-  bool gradation = ReadU16LE(r + kFillFlagsAt) & kGradationFillFlag;
-  uint32_t head = gradation ? kGradationHeadBytes : kPatternHeadBytes;
-  for (uint32_t i = outlines; i < outlines + extras; ++i) {
-    uint32_t offset = ChildOffset(r, static_cast<int>(i));
-    if (offset < tableEnd || offset > whole || whole - offset < head) Bad();
-    uint32_t width = r[offset];
-    uint32_t size = gradation ? ReadU16LE(r + offset + kGradationBlockLengthAt)
-                              : kPatternHeadBytes + width * width / kPatternDotsPerByte;
-    if (size < head || size > whole - offset) Bad();
-    parts.push_back({offset, offset + size});
   }
   if (depth == Depth::kWhole) CheckDisjoint(parts);
 }

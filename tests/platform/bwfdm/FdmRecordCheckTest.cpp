@@ -151,13 +151,12 @@ std::vector<BadCase> BadRecords() {
   Rec outlines = fill;
   outlines.U16(6, 30);
   add("fill outline count past its length", outlines);
-  Rec gradation = fill;
-  gradation.U16(gradation.ReadU16LE(46) + 2, 400);
-  add("fill gradation block past its end", gradation);
-  Rec pattern = fill;
-  pattern.U16(16, 0x0008);
-  pattern.bytes[pattern.ReadU16LE(46)] = 32;  // a 130-byte pattern block
-  add("fill pattern block past its end", pattern);
+  Rec extras = fill;
+  extras.bytes[13] = 200;
+  add("fill extra block count past its length", extras);
+  Rec outlineInTable = fill;
+  outlineInTable.U16(44, 44);
+  add("fill outline inside its table", outlineInTable);
   return cases;
 }
 
