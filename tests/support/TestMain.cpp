@@ -2,6 +2,7 @@
 // drive C folder in a fresh temporary folder, so tests never touch the
 // user's settings and never see each other's.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +11,20 @@
 #include "TestSupport.h"
 
 namespace {
+
 std::string tempRoot;
+pid_t tempRootOwner = 0;
+
+// Runs after every exit handler registered later, the registry's among them,
+// so nothing is written into the folder once it is gone; a forked child that
+// ends leaves the folder to its parent.
+void RemoveTempRoot() {
+  if (getpid() != tempRootOwner) return;
+  std::error_code ec;
+  std::filesystem::remove_all(tempRoot, ec);
 }
+
+}  // namespace
 
 namespace testsupport {
 
@@ -33,12 +46,11 @@ int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "bwtest-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 2;
   tempRoot = pattern;
+  tempRootOwner = getpid();
+  std::atexit(RemoveTempRoot);
   setenv("BW_REGISTRY_FILE", (tempRoot + "/registry.reg").c_str(), 1);
   std::filesystem::create_directories(tempRoot + "/drive_c");
   setenv("BW_DRIVE_C", (tempRoot + "/drive_c").c_str(), 1);
   ::testing::InitGoogleTest(&argc, argv);
-  int result = RUN_ALL_TESTS();
-  std::error_code ec;
-  std::filesystem::remove_all(tempRoot, ec);
-  return result;
+  return RUN_ALL_TESTS();
 }

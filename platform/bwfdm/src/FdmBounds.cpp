@@ -279,17 +279,15 @@ double SegmentDistance(DPoint p, DPoint a, DPoint b) {
 
 }  // namespace
 
-const uint8_t* CheckedRecord(const void* record) {
-  if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
-  return static_cast<const uint8_t*>(record);
-}
-
 }  // namespace fdm
 
+// Refreshes a copy, so a failure leaves the record as it was.
 int FdmRefreshFigure(HFDM store, void* record, int flag) {
   return Guarded(store, 0, [&] {
-    fdm::CheckedRecord(record);
-    fdm::RefreshContainer(static_cast<uint8_t*>(record));
+    uint8_t* r = fdm::CheckedRecord(record);
+    std::vector<uint8_t> copy(r, r + fdm::WholeSize(r));
+    fdm::RefreshContainer(copy.data());
+    std::memcpy(r, copy.data(), copy.size());
     return 1;
   });
 }

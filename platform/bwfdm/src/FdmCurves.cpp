@@ -9,8 +9,7 @@ using fdm::Guarded;
 namespace {
 
 const uint8_t* RecordOfKind(const void* record, int kind) {
-  const auto* r = static_cast<const uint8_t*>(record);
-  if (!r) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+  const uint8_t* r = fdm::CheckedRecord(record);
   if (fdm::KindOf(r) != kind) fdm::Fail(FDM_ERROR_BAD_RECORD);
   return r;
 }

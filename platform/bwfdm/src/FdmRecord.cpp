@@ -1,6 +1,8 @@
 #include "FdmRecord.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "bwfdm/FdmError.h"
@@ -9,29 +11,98 @@ namespace fdm {
 
 void Fail(int32_t code) { throw Failure{code}; }
 
-uint32_t WholeSize(const uint8_t* r) {
-  switch (KindOf(r)) {
-    case kReference:
-      return kReferenceBytes;
-    case kTextFrame:
-      return kTextFrameBytes;
-    case kOwnTextFrame:
-      return ReadU32LE(r + kLengthAt);
-    case kLargeImageFrame:
-      return ReadU32LE(r + kLargeImageSizeAt);
-    default:
-      return ReadU16LE(r + kLengthAt);
-  }
-}
-
 namespace {
+
+constexpr uint32_t kTextFrameLengthAt = 4;  // kind 22: u32 whole length
+constexpr uint32_t kPasteFrameBytes = 88;   // through the item key at 84
+constexpr uint32_t kPasteLinkBytes = 22;    // through the frame rectangle
+constexpr uint32_t kImageFrameBytes = 30;   // through the image block at 26
+constexpr uint32_t kLargeImageBytes = 38;   // through the height in dots at 36
+constexpr uint32_t kMaxU16Bytes = 0xFFFF;
+constexpr uint32_t kMaxLargeImageBytes = std::numeric_limits<int32_t>::max();
+constexpr uint32_t kBezierBytesPerPoint = 24;
+constexpr uint32_t kBezierTrailBytes = 2;
+
+// Where a kind keeps its whole length.
+enum class LengthField { kU16At4, kFixed, kU32At4, kI32At22 };
+
+struct KindRule {
+  int kind;
+  LengthField field;
+  uint32_t fixedBytes;  // the kind's fixed fields: the shortest record
+  uint32_t maxBytes;    // the longest record the store keeps
+};
+
+constexpr KindRule kKindRules[] = {
+    {kPoint, LengthField::kU16At4, 24, kMaxSimpleBytes},
+    {kLine, LengthField::kU16At4, 32, kMaxSimpleBytes},
+    {kEllipse, LengthField::kU16At4, 34, kMaxSimpleBytes},
+    {kPointSet, LengthField::kU16At4, kListPointsAt, kMaxSimpleBytes},
+    {kPolyline, LengthField::kU16At4, kListPointsAt, kMaxSimpleBytes},
+    {kFreeCurve, LengthField::kU16At4, kListPointsAt, kMaxSimpleBytes},
+    {kBezier, LengthField::kU16At4, kListPointsAt, kMaxSimpleBytes},
+    {kFill, LengthField::kU16At4, kFillTableAt, kMaxSimpleBytes},
+    {kComposite, LengthField::kU16At4, kCompositeTableAt, kMaxCompositeBytes},
+    {kReference, LengthField::kFixed, kReferenceBytes, kReferenceBytes},
+    {kPasteFrame, LengthField::kU16At4, kPasteFrameBytes, kMaxU16Bytes},
+    {kPasteLink, LengthField::kU16At4, kPasteLinkBytes, kMaxU16Bytes},
+    {kImageFrame, LengthField::kU16At4, kImageFrameBytes, kMaxU16Bytes},
+    {kTextFrame, LengthField::kFixed, kTextFrameBytes, kTextFrameBytes},
+    {kLargeImageFrame, LengthField::kI32At22, kLargeImageBytes, kMaxLargeImageBytes},
+    {kOwnTextFrame, LengthField::kU32At4, kTextFrameBytes, kMaxCompositeBytes},
+};
 
 uint32_t VertexArrayBytes(const uint8_t* r, uint32_t n) {
   if (!(ReadU16LE(r + kStyleAt) & kStyleVertexArray)) return 0;
   return n + (n & 1);
 }
 
+int TableAt(const uint8_t* r) { return KindOf(r) == kFill ? kFillTableAt : kCompositeTableAt; }
+
+const KindRule* RuleOf(int kind) {
+  auto rule = std::find_if(std::begin(kKindRules), std::end(kKindRules),
+                           [kind](const KindRule& k) { return k.kind == kind; });
+  return rule == std::end(kKindRules) ? nullptr : rule;
+}
+
 }  // namespace
+
+uint32_t LengthFieldEnd(int kind) {
+  const KindRule* rule = RuleOf(kind);
+  switch (rule ? rule->field : LengthField::kU16At4) {
+    case LengthField::kFixed:
+      return kLengthAt;
+    case LengthField::kU32At4:
+      return kTextFrameLengthAt + 4;
+    case LengthField::kI32At22:
+      return kLargeImageSizeAt + 4;
+    case LengthField::kU16At4:
+      break;
+  }
+  return kLengthAt + 2;
+}
+
+uint32_t FixedBytes(int kind) {
+  const KindRule* rule = RuleOf(kind);
+  return rule ? rule->fixedBytes : 0;
+}
+
+uint32_t WholeSize(const uint8_t* r) {
+  const KindRule* rule = RuleOf(KindOf(r));
+  switch (rule ? rule->field : LengthField::kU16At4) {
+    case LengthField::kFixed:
+      return rule->fixedBytes;
+    case LengthField::kU32At4:
+      return ReadU32LE(r + kTextFrameLengthAt);
+    case LengthField::kI32At22: {
+      int32_t size = ReadI32LE(r + kLargeImageSizeAt);
+      return size < 0 ? 0 : static_cast<uint32_t>(size);
+    }
+    case LengthField::kU16At4:
+      break;
+  }
+  return ReadU16LE(r + kLengthAt);
+}
 
 uint32_t ContentLength(const uint8_t* r) {
   int kind = KindOf(r);
@@ -39,13 +110,9 @@ uint32_t ContentLength(const uint8_t* r) {
   uint32_t length;
   switch (kind) {
     case kPoint:
-      length = 24;
-      break;
     case kLine:
-      length = 32;
-      break;
     case kEllipse:
-      length = 34;
+      length = FixedBytes(kind);
       break;
     case kPointSet:
       length = kListPointsAt + 8 * n;
@@ -55,7 +122,9 @@ uint32_t ContentLength(const uint8_t* r) {
       length = kListPointsAt + 8 * n + VertexArrayBytes(r, n);
       break;
     case kBezier:
-      length = 24 * n + 2 + VertexArrayBytes(r, n);
+      // A curve without points still has its count.
+      length = std::max<uint32_t>(kListPointsAt, kBezierBytesPerPoint * n + kBezierTrailBytes) +
+               VertexArrayBytes(r, n);
       break;
     case kComposite: {
       uint16_t attached = ReadU16LE(r + kCompositeAttachedOffsetAt);
@@ -69,9 +138,8 @@ uint32_t ContentLength(const uint8_t* r) {
 }
 
 uint32_t SizeLimit(int kind) {
-  if (kind <= kFill) return kMaxSimpleBytes;
-  if (kind == kComposite) return kMaxCompositeBytes;
-  return 0;
+  const KindRule* rule = RuleOf(kind);
+  return rule ? rule->maxBytes : 0;
 }
 
 int ChildCount(const uint8_t* r) {
@@ -79,53 +147,12 @@ int ChildCount(const uint8_t* r) {
   return (kind == kFill || kind == kComposite) ? ReadU16LE(r + kContainerCountAt) : 0;
 }
 
-namespace {
-int TableAt(const uint8_t* r) { return KindOf(r) == kFill ? kFillTableAt : kCompositeTableAt; }
+uint32_t ChildTableEnd(const uint8_t* r, uint32_t entries) { return TableAt(r) + 2 * entries; }
 
-// A child lies behind the container's table and starts inside its length; a
-// table that names any other place is a damaged record (following it would
-// walk into the container itself or past its end).
-uint32_t ChildOffset(const uint8_t* r, int i) {
-  uint32_t offset = ReadU16LE(r + TableAt(r) + 2 * i);
-  uint32_t tableEnd = TableAt(r) + 2 * static_cast<uint32_t>(ChildCount(r));
-  if (offset < tableEnd || offset >= WholeSize(r)) Fail(FDM_ERROR_BAD_RECORD);
-  return offset;
-}
-}  // namespace
+uint32_t ChildOffset(const uint8_t* r, int i) { return ReadU16LE(r + TableAt(r) + 2 * i); }
 
 uint8_t* ChildAt(uint8_t* r, int i) { return r + ChildOffset(r, i); }
 const uint8_t* ChildAt(const uint8_t* r, int i) { return r + ChildOffset(r, i); }
-
-namespace {
-
-constexpr uint32_t kHeadBytes = 6;
-
-// The record, read in room bytes, must hold its own fields: its length
-// within the room, the content of kinds 0-9 within its length, a
-// container's table and each child within the container.
-void CheckLaidOutWithin(const uint8_t* r, uint32_t room) {
-  bool large = room >= kHeadBytes && KindOf(r) == kLargeImageFrame;
-  if (room < kHeadBytes || (large && room < uint32_t{kLargeImageSizeAt} + 4)) {
-    Fail(FDM_ERROR_BAD_RECORD);
-  }
-  uint32_t whole = WholeSize(r);
-  int kind = KindOf(r);
-  if (whole > room) Fail(FDM_ERROR_BAD_RECORD);
-  if (kind <= kBezier) {
-    if (whole < uint32_t{kListPointsAt} || ContentLength(r) > whole) Fail(FDM_ERROR_BAD_RECORD);
-    return;
-  }
-  if (kind != kFill && kind != kComposite) return;
-  if (TableAt(r) + 2 * static_cast<uint32_t>(ChildCount(r)) > whole) Fail(FDM_ERROR_BAD_RECORD);
-  for (int i = 0; i < ChildCount(r); ++i) {
-    uint32_t offset = ChildOffset(r, i);
-    CheckLaidOutWithin(r + offset, whole - offset);
-  }
-}
-
-}  // namespace
-
-void CheckLayout(const uint8_t* r) { CheckLaidOutWithin(r, WholeSize(r)); }
 
 int32_t RoundCoordinate(double v) {
   double rounded = std::round(v);

@@ -60,6 +60,7 @@ constexpr int kSlantAt = 32;
 constexpr int kContainerCountAt = 6;
 constexpr int kContainerBoundsAt = 20;
 constexpr int kFillTableAt = 44;
+constexpr int kFillExtraCountAt = 13;  // u8: user pattern blocks, or 1 gradation block
 constexpr int kCompositeAttachedOffsetAt = 14;
 constexpr int kCompositeAttachedSizeAt = 16;
 constexpr int kCompositeAttachedKeysAt = 18;
@@ -77,6 +78,12 @@ constexpr int kTextFrameRectAt = 8;
 constexpr int kTextFrameRotationAt = 38;
 constexpr int kTextFrameBytes = 72;
 constexpr int kLargeImageSizeAt = 22;
+
+// Attached data chain: entries {u16 key 1-6, u16 entry size with its head,
+// data}.
+constexpr int kFirstAttachedKey = 1;
+constexpr int kLastAttachedKey = 6;
+constexpr uint32_t kAttachedEntryHead = 4;
 
 // Limits.
 constexpr uint32_t kMaxSimpleBytes = 6500;
@@ -97,21 +104,55 @@ inline bool IsFrame(int kind) {
 }
 inline bool IsTextFrame(int kind) { return kind == kTextFrame || kind == kOwnTextFrame; }
 
-// Whole byte size of a record (the kind's own length field).
+// The fixed fields of a figure kind (the shortest record of it); 0 for the
+// codes that name no figure.
+uint32_t FixedBytes(int kind);
+// Where the field that gives a kind's whole length ends.
+uint32_t LengthFieldEnd(int kind);
+// Whole byte size of a record as its kind's length field gives it (kinds
+// 0-15 the u16 at 4, a text frame 72, a large image frame the i32 at 22,
+// kind 22 the u32 at 4); a reference figure is always 42 bytes.
 uint32_t WholeSize(const uint8_t* r);
 // Length of a record of kinds 0-9 before its attached data area.
 uint32_t ContentLength(const uint8_t* r);
-// The largest whole size a record of the kind may have; 0 for no limit.
+// The largest whole size a record of the kind may have.
 uint32_t SizeLimit(int kind);
 
 // Children of a fill (its outlines) or composite; count 0 for other kinds.
+// The table of a fill lists its extra blocks behind its outlines.
 int ChildCount(const uint8_t* r);
+uint32_t ChildTableEnd(const uint8_t* r, uint32_t entries);
+uint32_t ChildOffset(const uint8_t* r, int i);
 uint8_t* ChildAt(uint8_t* r, int i);
 const uint8_t* ChildAt(const uint8_t* r, int i);
 
-// Fails with FDM_ERROR_BAD_RECORD unless the fields of the record (its
-// points, a container's children) lie within its own length.
+// Fails with FDM_ERROR_BAD_RECORD unless the record is one of a figure kind
+// whose length holds its kind's fixed fields and stays within the kind's
+// limit, and whose counts (points, children, outlines and extra blocks, the
+// attached chain) lie within that length, children checked alike. Nothing
+// behind the record's length field is read before that length is known to
+// hold it.
 void CheckLayout(const uint8_t* r);
+// A caller's record, checked as above; a null record fails with
+// FDM_ERROR_BAD_ARGUMENT. Every entry that takes a record calls this first.
+const uint8_t* CheckedRecord(const void* record);
+uint8_t* CheckedRecord(void* record);
+// The whole size of a caller's record, checked as above as far as its own
+// fields go (length, counts, its table and where its children begin): the
+// children of a container are not walked, so a caller may size a container
+// whose children are still in an older form or being built.
+uint32_t CheckedWholeSize(const void* record);
+// The length of a caller's record computed from its content (the content
+// length above). A record of kinds 0-9 may be one being built, whose length
+// field is 0 or that of the record it was made from: only its kind, style
+// word and count are read, and it fails with FDM_ERROR_BAD_RECORD for a code
+// that names no figure, a length field set below the kind's fixed fields or
+// a content past the kind's limit. Other kinds are checked whole.
+uint32_t CheckedContentLength(const void* record);
+// Fails with FDM_ERROR_BAD_RECORD unless the attached area of a checked
+// record of kinds 0-9 is a chain of entries of keys 1-6 that fills it
+// exactly (composites have their chain checked with the record).
+void CheckAttachedChain(const uint8_t* r);
 
 // Half away from zero, checked against the i32 range.
 int32_t RoundCoordinate(double v);

@@ -11,10 +11,6 @@ using fdm::Guarded;
 namespace fdm {
 namespace {
 
-constexpr int kFirstKey = 1;
-constexpr int kLastKey = 6;
-constexpr uint32_t kEntryHeadBytes = 4;
-
 using Chain = std::map<int, std::vector<uint8_t>>;
 
 bool HasChain(int kind) { return kind <= kBezier || kind == kComposite; }
@@ -25,8 +21,8 @@ struct ChainPlace {
   uint32_t end;
 };
 
-// A place that does not lie within the record's own length is a damaged
-// record: reading or rewriting it would pass the record's end.
+// The record was checked on entry: its chain lies within its length and its
+// entries tile it.
 ChainPlace PlaceOf(const uint8_t* r) {
   uint32_t offset = ReadU16LE(r + kAttachedOffsetAt);
   uint32_t whole = WholeSize(r);
@@ -36,7 +32,6 @@ ChainPlace PlaceOf(const uint8_t* r) {
   } else if (offset) {
     place.begin = offset;
   }
-  if (place.begin > place.end || place.end > whole) Fail(FDM_ERROR_BAD_RECORD);
   return place;
 }
 
@@ -44,11 +39,10 @@ Chain ReadChain(const uint8_t* r) {
   Chain chain;
   ChainPlace place = PlaceOf(r);
   uint32_t at = place.begin;
-  while (at + kEntryHeadBytes <= place.end) {
+  while (at < place.end) {
     int key = ReadU16LE(r + at);
     uint32_t size = ReadU16LE(r + at + 2);
-    if (size < kEntryHeadBytes || at + size > place.end) Fail(FDM_ERROR_BAD_RECORD);
-    chain[key].assign(r + at + kEntryHeadBytes, r + at + size);
+    chain[key].assign(r + at + kAttachedEntryHead, r + at + size);
     at += size;
   }
   return chain;
@@ -57,7 +51,7 @@ Chain ReadChain(const uint8_t* r) {
 void WriteChain(uint8_t* r, const Chain& chain) {
   ChainPlace place = PlaceOf(r);
   uint32_t bytes = 0;
-  for (const auto& [key, data] : chain) bytes += kEntryHeadBytes + uint32_t(data.size());
+  for (const auto& [key, data] : chain) bytes += kAttachedEntryHead + uint32_t(data.size());
   uint32_t tail = WholeSize(r) - place.end;  // bytes behind a composite's chain
   uint32_t length = place.begin + bytes + tail;
   uint32_t limit = SizeLimit(KindOf(r));
@@ -67,9 +61,9 @@ void WriteChain(uint8_t* r, const Chain& chain) {
   uint16_t keys = 0;
   for (const auto& [key, data] : chain) {
     PutU16LE(r + at, static_cast<uint16_t>(key));
-    PutU16LE(r + at + 2, static_cast<uint16_t>(kEntryHeadBytes + data.size()));
-    std::memcpy(r + at + kEntryHeadBytes, data.data(), data.size());
-    at += kEntryHeadBytes + uint32_t(data.size());
+    PutU16LE(r + at + 2, static_cast<uint16_t>(kAttachedEntryHead + data.size()));
+    std::memcpy(r + at + kAttachedEntryHead, data.data(), data.size());
+    at += kAttachedEntryHead + uint32_t(data.size());
     keys = static_cast<uint16_t>(keys | (1u << (key - 1)));
   }
   PutU16LE(r + kLengthAt, static_cast<uint16_t>(length));
@@ -81,8 +75,9 @@ void WriteChain(uint8_t* r, const Chain& chain) {
 }
 
 void CheckKey(const uint8_t* r, int key) {
-  if (key < kFirstKey || key > kLastKey) Fail(FDM_ERROR_BAD_ARGUMENT);
+  if (key < kFirstAttachedKey || key > kLastAttachedKey) Fail(FDM_ERROR_BAD_ARGUMENT);
   if (!HasChain(KindOf(r))) Fail(FDM_ERROR_BAD_RECORD);
+  CheckAttachedChain(r);
 }
 
 }  // namespace
@@ -90,16 +85,14 @@ void CheckKey(const uint8_t* r, int key) {
 
 int FdmGetRecordSize(HFDM store, const void* record, int flag) {
   return Guarded(store, 0, [&] {
-    if (!record) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
-    const auto* r = static_cast<const uint8_t*>(record);
-    return static_cast<int>(flag ? fdm::WholeSize(r) : fdm::ContentLength(r));
+    if (!flag) return static_cast<int>(fdm::CheckedContentLength(record));
+    return static_cast<int>(fdm::CheckedWholeSize(record));
   });
 }
 
 int FdmGetFigureData(HFDM store, const void* record, int key, void* data, int length) {
   return Guarded(store, 0, [&] {
-    if (!record) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
-    const auto* r = static_cast<const uint8_t*>(record);
+    const uint8_t* r = fdm::CheckedRecord(record);
     fdm::CheckKey(r, key);
     fdm::Chain chain = fdm::ReadChain(r);
     auto found = chain.find(key);
@@ -114,8 +107,8 @@ int FdmGetFigureData(HFDM store, const void* record, int key, void* data, int le
 
 int FdmSetFigureData(HFDM store, void* record, int key, const void* data, int length) {
   return Guarded(store, 0, [&] {
-    if (!record || length < 0 || (length > 0 && !data)) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
-    auto* r = static_cast<uint8_t*>(record);
+    if (length < 0 || (length > 0 && !data)) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    uint8_t* r = fdm::CheckedRecord(record);
     fdm::CheckKey(r, key);
     fdm::Chain chain = fdm::ReadChain(r);
     if (length == 0) {

@@ -177,16 +177,7 @@ PageSet Selected(const FdmStore::Selection& selection) {
 }
 
 // Checks a record that is about to be stored and gives its whole size.
-uint32_t CheckedSize(const void* record) {
-  if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
-  const auto* r = static_cast<const uint8_t*>(record);
-  uint32_t size = WholeSize(r);
-  uint32_t limit = SizeLimit(KindOf(r));
-  if (size < 6) Fail(FDM_ERROR_BAD_RECORD);
-  if (limit != 0 && size > limit) Fail(FDM_ERROR_TOO_LARGE);
-  CheckLayout(r);
-  return size;
-}
+uint32_t CheckedSize(const void* record) { return WholeSize(CheckedRecord(record)); }
 
 int Select(HFDM store, FdmStore::Selection& selection, const FDMPAGESET* pageSet, int page) {
   return Guarded(store, 0, [&] {

@@ -147,9 +147,7 @@ void MapRecord(uint8_t* r, const Affine& a) {
 // Maps a copy, so a failure leaves the record as it was.
 int Apply(HFDM store, void* record, const Affine& a) {
   return Guarded(store, 0, [&] {
-    if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
-    auto* r = static_cast<uint8_t*>(record);
-    CheckLayout(r);
+    uint8_t* r = CheckedRecord(record);
     std::vector<uint8_t> copy(r, r + WholeSize(r));
     MapRecord(copy.data(), a);
     std::memcpy(r, copy.data(), copy.size());

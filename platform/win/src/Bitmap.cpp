@@ -118,6 +118,38 @@ void DibToPixmap(const BITMAPINFOHEADER& h, const RGBQUAD* colours, const BYTE* 
   }
 }
 
+namespace {
+
+// Writes pixel x of a DIB row: for up to 8 bits the index of the nearest
+// table colour, leaving the other bits of its byte; the fourth byte of a
+// 32-bit pixel is 0, as GDI leaves it.
+void PutDibPixel(BYTE* row, int x, int bits, uint32_t p, const std::vector<uint32_t>& table) {
+  switch (bits) {
+    case 1:
+    case 4:
+    case 8: {
+      int bitOffset = x * bits;
+      int shift = 8 - bits - bitOffset % 8;
+      BYTE mask = static_cast<BYTE>(((1 << bits) - 1) << shift);
+      BYTE& at = row[bitOffset / 8];
+      at = static_cast<BYTE>((at & ~mask) | ((NearestIndex(table, p) << shift) & mask));
+      break;
+    }
+    case 24:
+      row[x * 3] = p & 0xFF;
+      row[x * 3 + 1] = (p >> 8) & 0xFF;
+      row[x * 3 + 2] = (p >> 16) & 0xFF;
+      break;
+    default:
+      row[x * 4] = p & 0xFF;
+      row[x * 4 + 1] = (p >> 8) & 0xFF;
+      row[x * 4 + 2] = (p >> 16) & 0xFF;
+      row[x * 4 + 3] = 0;
+  }
+}
+
+}  // namespace
+
 // Writes pixmap rows into DIB rows; for up to 8 bits the table is the
 // standard one of that depth (colours receives it).
 void PixmapToDib(const Pixmap& pix, const BITMAPINFOHEADER& h, RGBQUAD* colours, BYTE* bits,
@@ -138,28 +170,7 @@ void PixmapToDib(const Pixmap& pix, const BITMAPINFOHEADER& h, RGBQUAD* colours,
     if (y < 0 || y >= pix.height) continue;
     const uint32_t* row = pix.Row(y);
     for (int x = 0; x < std::min<int>(h.biWidth, pix.width); ++x) {
-      uint32_t p = row[x];
-      switch (h.biBitCount) {
-        case 1:
-        case 4:
-        case 8: {
-          int bitsPer = h.biBitCount;
-          int index = NearestIndex(table, p);
-          int bitOffset = x * bitsPer;
-          dst[bitOffset / 8] |= static_cast<BYTE>(index << (8 - bitsPer - bitOffset % 8));
-          break;
-        }
-        case 24:
-          dst[x * 3] = p & 0xFF;
-          dst[x * 3 + 1] = (p >> 8) & 0xFF;
-          dst[x * 3 + 2] = (p >> 16) & 0xFF;
-          break;
-        default:
-          dst[x * 4] = p & 0xFF;
-          dst[x * 4 + 1] = (p >> 8) & 0xFF;
-          dst[x * 4 + 2] = (p >> 16) & 0xFF;
-          dst[x * 4 + 3] = 0;
-      }
+      PutDibPixel(dst, x, h.biBitCount, row[x], table);
     }
   }
 }
@@ -169,11 +180,27 @@ void SyncFromDib(BitmapObject& b) {
               std::abs(b.dibHeader.biHeight));
 }
 
+// Only the pixels whose colour differs from what their bits show are
+// written: the row padding, the fourth byte of 32-bit pixels and the index
+// of a pixel whose colour several table entries share stay as they were.
 void SyncToDib(BitmapObject& b) {
+  const BITMAPINFOHEADER& h = b.dibHeader;
+  const Pixmap& pix = *b.pixmap;
+  Pixmap shown(pix.width, pix.height, pix.mono);
+  DibToPixmap(h, b.dibColors.data(), b.dibBits.data(), shown, 0, std::abs(h.biHeight));
   std::vector<uint32_t> table;
   for (const RGBQUAD& q : b.dibColors) table.push_back(QuadToPixel(q));
-  PixmapToDib(*b.pixmap, b.dibHeader, nullptr, b.dibBits.data(), 0, std::abs(b.dibHeader.biHeight),
-              b.dibHeader.biBitCount <= 8 ? &table : nullptr);
+  int height = std::abs(h.biHeight);
+  size_t stride = DibStride(h.biWidth, h.biBitCount);
+  for (int dibRow = 0; dibRow < height; ++dibRow) {
+    int y = h.biHeight > 0 ? height - 1 - dibRow : dibRow;
+    if (y >= pix.height) continue;
+    BYTE* dst = b.dibBits.data() + static_cast<size_t>(dibRow) * stride;
+    for (int x = 0; x < std::min<int>(h.biWidth, pix.width); ++x) {
+      uint32_t p = pix.Row(y)[x];
+      if (p != shown.Row(y)[x]) PutDibPixel(dst, x, h.biBitCount, p, table);
+    }
+  }
 }
 
 // A bitmap made from a DIB's header, colours and bits: monochrome when it has

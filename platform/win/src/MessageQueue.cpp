@@ -7,6 +7,7 @@
 #include "Atoms.h"
 #include "WindowManager.h"
 #include "win/Image.h"
+#include "win/Registry.h"
 #include "win/Text.h"
 
 namespace win::detail {
@@ -154,7 +155,11 @@ void PostQuitMessage(int exitCode) {
 
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   MSG m;
-  if (!TryRetrieve(hwnd, first, last, remove, &m)) return FALSE;
+  if (!TryRetrieve(hwnd, first, last, remove, &m)) {
+    // The queue ran out: the end of a burst of changes to the registry.
+    BwRegistryFlush();
+    return FALSE;
+  }
   if (remove & PM_REMOVE) lastMessage = m;
   if (msg) *msg = m;
   return TRUE;
@@ -175,6 +180,7 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT first, UINT last) {
       if (due > ClockNow()) SetManualClock(due);
       continue;
     }
+    BwRegistryFlush();  // about to wait: the thread is idle
     std::unique_lock lock(q->mutex);
     if (!q->messages.empty() || q->quit) continue;
     if (timer && !BwIsManualClock()) {

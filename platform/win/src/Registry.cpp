@@ -1,117 +1,82 @@
 #include "win/Registry.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
-#include <unordered_map>
 #include <vector>
 
+#include "RegistryFile.h"
+#include "RegistryKey.h"
 #include "win/Text.h"
 
 namespace {
 
-std::u16string Fold(std::u16string_view s) {
-  std::u16string f(s);
-  for (auto& c : f) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+using win::detail::RegKey;
+using win::detail::RegValue;
+using Key = RegKey;
+using Value = RegValue;
+using win::detail::FoldName;
+using win::detail::MarkDeleted;
+
+// Writes all of data to a file; false (with errno set) when it cannot.
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
   }
-  return f;
-}
-
-struct Value {
-  std::u16string name;
-  DWORD type = REG_NONE;
-  std::vector<BYTE> data;
-};
-
-struct Key {
-  std::u16string name;
-  Key* parent = nullptr;
-  bool deleted = false;
-  std::map<std::u16string, std::shared_ptr<Key>> subkeys;  // by folded name
-  std::vector<Value> values;                               // in creation order
-
-  Value* FindValue(std::u16string_view valueName) {
-    std::u16string folded = Fold(valueName);
-    for (auto& v : values) {
-      if (Fold(v.name) == folded) return &v;
-    }
-    return nullptr;
-  }
-};
-
-void MarkDeleted(Key& key) {
-  key.deleted = true;
-  for (auto& [_, sub] : key.subkeys) MarkDeleted(*sub);
-}
-
-struct RootInfo {
-  ULONG_PTR handle;
-  const char* name;
-};
-constexpr RootInfo kRoots[] = {
-    {0x80000000u, "HKEY_CLASSES_ROOT"},
-    {0x80000001u, "HKEY_CURRENT_USER"},
-    {0x80000002u, "HKEY_LOCAL_MACHINE"},
-    {0x80000003u, "HKEY_USERS"},
-};
-
-std::vector<std::u16string> SplitPath(std::u16string_view path) {
-  std::vector<std::u16string> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find(u'\\', start);
-    if (end == std::u16string_view::npos) end = path.size();
-    if (end > start) parts.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
-std::string HexBytes(const std::vector<BYTE>& data) {
-  std::string out;
-  char buf[4];
-  for (size_t i = 0; i < data.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%02x", data[i]);
-    if (i) out += ',';
-    out += buf;
-  }
-  return out;
-}
-
-// Line breaks are escaped (\n, \r): written as they are, a name holding one
-// would end its line and make the whole file unreadable.
-std::string Quote(std::u16string_view s) {
-  std::string out = "\"";
-  for (char c : win::WideToUtf8(s)) {
-    if (c == '\\' || c == '"' || c == '\n' || c == '\r') out += '\\';
-    out += c == '\n' ? 'n' : c == '\r' ? 'r' : c;
-  }
-  return out + "\"";
-}
-
-// A REG_SZ is written quoted when it is a proper NUL-terminated string without
-// control characters; anything else keeps its exact bytes as hex(1).
-bool QuotableString(const Value& v, std::u16string* text) {
-  if (v.type != REG_SZ || v.data.size() % 2 != 0 || v.data.size() < 2) return false;
-  std::u16string s(v.data.size() / 2, u'\0');
-  std::memcpy(s.data(), v.data.data(), v.data.size());
-  if (s.back() != u'\0') return false;
-  s.pop_back();
-  for (char16_t c : s) {
-    if (c < 0x20) return false;
-  }
-  *text = s;
   return true;
 }
+
+// The whole content of an open file, mapped with all its pages at once: the
+// system's cached copy is read in place, so a file of tens of megabytes costs
+// neither fresh memory nor a copy.
+class MappedFile {
+ public:
+  explicit MappedFile(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return;
+    if (!S_ISREG(info.st_mode)) {
+      errno = EISDIR;
+      return;
+    }
+    size_ = static_cast<size_t>(info.st_size);
+    if (size_ == 0) {
+      readable_ = true;
+      return;
+    }
+    void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED) return;
+    map_ = static_cast<const char*>(map);
+    readable_ = true;
+  }
+  ~MappedFile() {
+    if (map_) munmap(const_cast<char*>(map_), size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // False (with errno set) when the file could not be mapped.
+  bool Readable() const { return readable_; }
+  std::string_view Text() const {
+    return map_ ? std::string_view(map_, size_) : std::string_view();
+  }
+
+ private:
+  const char* map_ = nullptr;
+  size_t size_ = 0;
+  bool readable_ = false;
+};
 
 class Store {
  public:
@@ -120,20 +85,46 @@ class Store {
   void EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
-    for (auto& r : kRoots) {
+    for (auto& r : win::detail::kRegRoots) {
       auto key = std::make_shared<Key>();
       key->name = win::Utf8ToWide(r.name);
       roots_[r.handle] = key;
     }
     path_ = FilePath();
     Load();
+    // Changes not yet written go to the file when the process ends.
+    static bool exitHooked = false;
+    if (!exitHooked) {
+      exitHooked = true;
+      std::atexit([] {
+        Store& s = TheStore();
+        std::lock_guard lock(s.mutex);
+        s.exiting_ = true;
+        s.Flush();
+      });
+    }
+  }
+
+  // A later write of the file follows: once per burst of changes, or at
+  // once when the process is already ending.
+  void MarkChanged() {
+    changed_ = true;
+    if (exiting_) Flush();
+  }
+
+  // Writes the file when anything changed since the last write.
+  void Flush() {
+    if (!loaded_ || !changed_) return;
+    if (!persist_ || Save()) changed_ = false;
   }
 
   void Reset() {
+    Flush();  // as the process that ends would
     for (auto& [_, root] : roots_) MarkDeleted(*root);
     roots_.clear();
     handles_.clear();
     loaded_ = false;
+    changed_ = false;
     loadError_.reset();
     persist_ = true;
   }
@@ -170,47 +161,6 @@ class Store {
     return handles_.erase(v) == 1;
   }
 
-  // Walks (and with create, makes) the path below key.
-  std::shared_ptr<Key> Walk(std::shared_ptr<Key> key, std::u16string_view path, bool create,
-                            bool* created) {
-    if (created) *created = false;
-    for (auto& part : SplitPath(path)) {
-      auto folded = Fold(part);
-      auto it = key->subkeys.find(folded);
-      if (it == key->subkeys.end()) {
-        if (!create) return nullptr;
-        auto sub = std::make_shared<Key>();
-        sub->name = part;
-        sub->parent = key.get();
-        it = key->subkeys.emplace(folded, sub).first;
-        if (created) *created = true;
-      }
-      key = it->second;
-    }
-    return key;
-  }
-
-  void Save() {
-    if (!persist_) return;
-    std::ostringstream out;
-    out << "REGEDIT4\n";
-    for (auto& r : kRoots) WriteKey(out, *roots_[r.handle], r.name);
-    std::filesystem::path target(path_);
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = path_ + ".tmp" + std::to_string(getpid());
-    {
-      std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-      file << out.str();
-      if (!file.flush()) {
-        std::fprintf(stderr, "registry: cannot write %s\n", temp.c_str());
-        return;
-      }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) std::fprintf(stderr, "registry: cannot replace %s: %s\n", path_.c_str(), ec.message().c_str());
-  }
-
   const std::string& Path() {
     EnsureLoaded();
     return path_;
@@ -218,6 +168,11 @@ class Store {
   const std::optional<std::string>& LoadError() {
     EnsureLoaded();
     return loadError_;
+  }
+
+  static Store& TheStore() {
+    static Store* store = new Store;  // lives as long as the process
+    return *store;
   }
 
  private:
@@ -234,200 +189,74 @@ class Store {
     return base + "/dravik/registry.reg";
   }
 
-  static void WriteKey(std::ostream& out, const Key& key, const std::string& path) {
-    out << "\n[" << path << "]\n";
-    for (auto& v : key.values) {
-      out << (v.name.empty() ? std::string("@") : Quote(v.name)) << '=';
-      std::u16string text;
-      if (QuotableString(v, &text)) {
-        out << Quote(text);
-      } else if (v.type == REG_DWORD && v.data.size() == 4) {
-        DWORD d;
-        std::memcpy(&d, v.data.data(), 4);
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "dword:%08x", d);
-        out << buf;
-      } else if (v.type == REG_BINARY) {
-        out << "hex:" << HexBytes(v.data);
-      } else {
-        out << "hex(" << std::hex << v.type << std::dec << "):" << HexBytes(v.data);
-      }
-      out << '\n';
+  // A complete new file, synced and renamed over the old one: a crash leaves
+  // either.
+  bool Save() {
+    std::filesystem::path target(path_);
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    std::string temp = path_ + ".tmp" + std::to_string(getpid());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool written = fd >= 0 &&
+                   win::detail::WriteRegistryFile(
+                       roots_, [fd](std::string_view piece) { return WriteAll(fd, piece); }) &&
+                   fsync(fd) == 0;
+    int error = errno;
+    if (fd >= 0 && close(fd) != 0 && written) {
+      written = false;
+      error = errno;
     }
-    for (auto& [_, sub] : key.subkeys) {
-      WriteKey(out, *sub, path + "\\" + win::WideToUtf8(sub->name));
+    if (!written) {
+      std::fprintf(stderr, "registry: cannot write %s: %s\n", temp.c_str(), std::strerror(error));
+      std::remove(temp.c_str());
+      return false;
     }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+      std::fprintf(stderr, "registry: cannot replace %s: %s\n", path_.c_str(),
+                   ec.message().c_str());
+      std::remove(temp.c_str());
+      return false;
+    }
+    return true;
   }
 
   void Load() {
-    std::ifstream file(path_, std::ios::binary);
-    if (!file) return;  // no file yet: an empty registry
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(file, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
+    std::optional<std::string> error;
+    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return;  // no file yet: an empty registry
+      error = std::string("cannot be read: ") + std::strerror(errno);
+    } else {
+      MappedFile file(fd);
+      int mapError = errno;
+      close(fd);
+      error = file.Readable() ? win::detail::ReadRegistryFile(file.Text(), roots_)
+                              : std::string("cannot be read: ") + std::strerror(mapError);
     }
-    std::string error;
-    if (!Parse(lines, &error)) {
-      // Keep the file as it is: nothing is written back to it.
-      loadError_ = path_ + ": " + error;
-      persist_ = false;
-      std::fprintf(stderr, "registry: %s; changes are kept in memory only\n", loadError_->c_str());
-      for (auto& [_, root] : roots_) {
-        root->subkeys.clear();
-        root->values.clear();
-      }
+    if (!error) return;
+    // Keep the file as it is: nothing is written back to it.
+    loadError_ = path_ + ": " + *error;
+    persist_ = false;
+    std::fprintf(stderr, "registry: %s; changes are kept in memory only\n", loadError_->c_str());
+    for (auto& [_, root] : roots_) {
+      root->subkeys.clear();
+      root->values.clear();
     }
-  }
-
-  bool Parse(const std::vector<std::string>& lines, std::string* error) {
-    if (lines.empty() || lines[0] != "REGEDIT4") {
-      *error = "line 1: expected REGEDIT4";
-      return false;
-    }
-    std::shared_ptr<Key> current;
-    for (size_t i = 1; i < lines.size(); ++i) {
-      std::string text = lines[i];
-      size_t lineNo = i + 1;
-      // A hex list may continue on the next lines after a trailing backslash.
-      while (!text.empty() && text.back() == '\\' && text.find('=') != std::string::npos &&
-             text.find("hex") != std::string::npos && i + 1 < lines.size()) {
-        text.pop_back();
-        std::string next = lines[++i];
-        text += next.substr(next.find_first_not_of(" \t") == std::string::npos
-                                ? next.size()
-                                : next.find_first_not_of(" \t"));
-      }
-      if (text.empty() || text[0] == ';') continue;
-      auto fail = [&](const std::string& what) {
-        *error = "line " + std::to_string(lineNo) + ": " + what;
-        return false;
-      };
-      if (text[0] == '[') {
-        if (text.back() != ']') return fail("key line without ']'");
-        std::string path = text.substr(1, text.size() - 2);
-        std::string rootName = path.substr(0, path.find('\\'));
-        std::shared_ptr<Key> root;
-        for (auto& r : kRoots) {
-          if (rootName == r.name) root = roots_[r.handle];
-        }
-        if (!root) return fail("unknown root key '" + rootName + "'");
-        std::string rest = path.size() > rootName.size() ? path.substr(rootName.size() + 1) : "";
-        current = Walk(root, win::Utf8ToWide(rest), true, nullptr);
-        continue;
-      }
-      if (!current) return fail("value outside a key");
-      Value value;
-      size_t pos = 0;
-      if (text[0] == '@') {
-        pos = 1;
-      } else if (text[0] == '"') {
-        std::string name;
-        if (!ReadQuoted(text, &pos, &name)) return fail("unterminated value name");
-        value.name = win::Utf8ToWide(name);
-      } else {
-        return fail("expected a value name");
-      }
-      if (pos >= text.size() || text[pos] != '=') return fail("expected '='");
-      ++pos;
-      std::string data = text.substr(pos);
-      if (!ParseData(data, &value)) return fail("malformed value data '" + data + "'");
-      if (Value* existing = current->FindValue(value.name)) {
-        *existing = value;
-      } else {
-        current->values.push_back(value);
-      }
-    }
-    return true;
-  }
-
-  static bool ReadQuoted(const std::string& text, size_t* pos, std::string* out) {
-    size_t i = *pos + 1;
-    while (i < text.size() && text[i] != '"') {
-      char c = text[i];
-      if (c == '\\') {
-        if (++i >= text.size()) return false;
-        c = text[i] == 'n' ? '\n' : text[i] == 'r' ? '\r' : text[i];
-      }
-      *out += c;
-      ++i;
-    }
-    if (i >= text.size()) return false;
-    *pos = i + 1;
-    return true;
-  }
-
-  static bool ParseHexList(const std::string& list, std::vector<BYTE>* out) {
-    std::stringstream ss(list);
-    std::string item;
-    while (std::getline(ss, item, ',')) {
-      size_t a = item.find_first_not_of(" \t");
-      size_t b = item.find_last_not_of(" \t");
-      if (a == std::string::npos) return false;
-      item = item.substr(a, b - a + 1);
-      if (item.size() > 2) return false;
-      char* end = nullptr;
-      unsigned long byte = std::strtoul(item.c_str(), &end, 16);
-      if (*end != '\0') return false;
-      out->push_back(static_cast<BYTE>(byte));
-    }
-    return true;
-  }
-
-  static bool ParseData(const std::string& data, Value* value) {
-    if (!data.empty() && data[0] == '"') {
-      size_t pos = 0;
-      std::string s;
-      if (!ReadQuoted(data, &pos, &s) || pos != data.size()) return false;
-      std::u16string w = win::Utf8ToWide(s);
-      w.push_back(u'\0');
-      value->type = REG_SZ;
-      value->data.resize(w.size() * 2);
-      std::memcpy(value->data.data(), w.data(), value->data.size());
-      return true;
-    }
-    if (data.rfind("dword:", 0) == 0) {
-      std::string digits = data.substr(6);
-      if (digits.empty() || digits.size() > 8) return false;
-      char* end = nullptr;
-      DWORD d = static_cast<DWORD>(std::strtoul(digits.c_str(), &end, 16));
-      if (*end != '\0') return false;
-      value->type = REG_DWORD;
-      value->data.resize(4);
-      std::memcpy(value->data.data(), &d, 4);
-      return true;
-    }
-    if (data.rfind("hex:", 0) == 0) {
-      value->type = REG_BINARY;
-      return data.size() == 4 || ParseHexList(data.substr(4), &value->data);
-    }
-    if (data.rfind("hex(", 0) == 0) {
-      size_t close = data.find("):");
-      if (close == std::string::npos) return false;
-      char* end = nullptr;
-      std::string typeText = data.substr(4, close - 4);
-      value->type = static_cast<DWORD>(std::strtoul(typeText.c_str(), &end, 16));
-      if (typeText.empty() || *end != '\0') return false;
-      std::string list = data.substr(close + 2);
-      return list.empty() || ParseHexList(list, &value->data);
-    }
-    return false;
   }
 
   bool loaded_ = false;
   bool persist_ = true;
+  bool changed_ = false;
+  bool exiting_ = false;
   std::string path_;
   std::optional<std::string> loadError_;
-  std::unordered_map<ULONG_PTR, std::shared_ptr<Key>> roots_;
+  win::detail::RegRoots roots_;
   std::unordered_map<ULONG_PTR, std::shared_ptr<Key>> handles_;
   ULONG_PTR nextHandle_ = 0x1000;
 };
 
-Store& TheStore() {
-  static Store* store = new Store;  // lives as long as the process
-  return *store;
-}
+Store& TheStore() { return Store::TheStore(); }
 
 std::u16string W(LPCWSTR s) { return s ? std::u16string(s) : std::u16string(); }
 
@@ -549,7 +378,7 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
   s.EnsureLoaded();
   auto base = s.Resolve(key);
   if (!base || base->deleted) return ERROR_INVALID_HANDLE;
-  auto found = s.Walk(base, W(subKey), false, nullptr);
+  auto found = win::detail::WalkKey(base, W(subKey), false, nullptr);
   if (!found) return ERROR_FILE_NOT_FOUND;
   *result = s.NewHandle(found);
   return ERROR_SUCCESS;
@@ -568,17 +397,21 @@ LONG RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
   return RegOpenKeyExA(key, subKey, 0, KEY_ALL_ACCESS, result);
 }
 
-LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM,
-                     SECURITY_ATTRIBUTES*, PHKEY result, LPDWORD disposition) {
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES*,
+                     PHKEY result, LPDWORD disposition) {
   if (!result) return ERROR_INVALID_PARAMETER;
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   s.EnsureLoaded();
   auto base = s.Resolve(key);
   if (!base || base->deleted) return ERROR_INVALID_HANDLE;
+  std::u16string path = W(subKey);
+  for (auto& part : win::detail::SplitKeyPath(path)) {
+    if (!win::detail::IsWritableKeyName(part)) return ERROR_INVALID_PARAMETER;
+  }
   bool created = false;
-  auto found = s.Walk(base, W(subKey), true, &created);
-  if (created) s.Save();
+  auto found = win::detail::WalkKey(base, path, true, &created);
+  if (created) s.MarkChanged();
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   *result = s.NewHandle(found);
   return ERROR_SUCCESS;
@@ -609,7 +442,9 @@ LONG RegFlushKey(HKEY key) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   s.EnsureLoaded();
-  return s.Resolve(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  if (!s.Resolve(key)) return ERROR_INVALID_HANDLE;
+  s.Flush();
+  return ERROR_SUCCESS;
 }
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data,
@@ -639,21 +474,23 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPB
   return CopyData(IsStringType(t) ? StoredToAnsiData(stored) : stored, data, dataSize);
 }
 
-LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
-                    DWORD dataSize) {
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
   if (!data && dataSize) return ERROR_INVALID_PARAMETER;
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   std::shared_ptr<Key> k;
   if (LONG r = s.ResolveLive(key, &k); r != ERROR_SUCCESS) return r;
   Value value{W(name), type, std::vector<BYTE>(data, data + dataSize)};
+  if (!win::detail::IsWritableValueName(value.name)) return ERROR_INVALID_PARAMETER;
   if (Value* existing = k->FindValue(value.name)) {
+    // Setting what is already there changes nothing, and writes nothing.
+    if (existing->type == type && existing->data == value.data) return ERROR_SUCCESS;
     existing->type = type;
-    existing->data = value.data;
+    existing->data = std::move(value.data);
   } else {
     k->values.push_back(std::move(value));
   }
-  s.Save();
+  s.MarkChanged();
   return ERROR_SUCCESS;
 }
 
@@ -730,8 +567,8 @@ LONG RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, LONG* dataSize) {
   return ERROR_SUCCESS;
 }
 
-LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPWSTR,
-                   LPDWORD, FILETIME* lastWrite) {
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPWSTR, LPDWORD,
+                   FILETIME* lastWrite) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   std::shared_ptr<Key> k;
@@ -743,8 +580,8 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD
   return CopyName(it->second->name, name, nameSize);
 }
 
-LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
-                   LPSTR, LPDWORD, FILETIME* lastWrite) {
+LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved, LPSTR,
+                   LPDWORD, FILETIME* lastWrite) {
   if (!nameSize) return ERROR_INVALID_PARAMETER;
   WCHAR wide[256];
   DWORD wideSize = 256;
@@ -753,8 +590,8 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
   return CopyAnsiName(std::u16string_view(wide, wideSize), name, nameSize);
 }
 
-LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD,
-                   LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPDWORD type,
+                   LPBYTE data, LPDWORD dataSize) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   std::shared_ptr<Key> k;
@@ -792,7 +629,7 @@ LONG DeleteKey(HKEY key, LPCWSTR subKey, bool tree) {
   std::lock_guard lock(s.mutex);
   std::shared_ptr<Key> base;
   if (LONG r = s.ResolveLive(key, &base); r != ERROR_SUCCESS) return r;
-  auto target = s.Walk(base, W(subKey), false, nullptr);
+  auto target = win::detail::WalkKey(base, W(subKey), false, nullptr);
   if (!target) return ERROR_FILE_NOT_FOUND;
   if (!tree && !target->subkeys.empty()) return ERROR_ACCESS_DENIED;
   if (target == base || !target->parent) {
@@ -803,9 +640,9 @@ LONG DeleteKey(HKEY key, LPCWSTR subKey, bool tree) {
     target->values.clear();
   } else {
     MarkDeleted(*target);
-    target->parent->subkeys.erase(Fold(target->name));
+    target->parent->subkeys.erase(FoldName(target->name));
   }
-  s.Save();
+  s.MarkChanged();
   return ERROR_SUCCESS;
 }
 
@@ -829,11 +666,11 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   std::lock_guard lock(s.mutex);
   std::shared_ptr<Key> k;
   if (LONG r = s.ResolveLive(key, &k); r != ERROR_SUCCESS) return r;
-  std::u16string folded = Fold(W(name));
+  std::u16string folded = FoldName(W(name));
   for (auto it = k->values.begin(); it != k->values.end(); ++it) {
-    if (Fold(it->name) == folded) {
+    if (FoldName(it->name) == folded) {
       k->values.erase(it);
-      s.Save();
+      s.MarkChanged();
       return ERROR_SUCCESS;
     }
   }
@@ -856,6 +693,12 @@ std::optional<std::string> BwRegistryLoadError() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   return s.LoadError();
+}
+
+void BwRegistryFlush() {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  s.Flush();
 }
 
 void BwRegistryReset() {

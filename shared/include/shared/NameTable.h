@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bwpre/NameTables.h"
+#include "bwpre/ScriptObject.h"
 
 namespace shared {
 

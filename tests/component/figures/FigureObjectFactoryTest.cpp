@@ -111,7 +111,9 @@ TEST_F(FigureObjectFactoryTest, ARecordLongerThanTheObjectIsRefused) {
   CLineFigure figure;
   figure.SetDocument(&document_);
   Bytes longPolyline = PolylineOf(3, 7000);
-  ASSERT_EQ(FdmGetRecordSize(document_.FigureStore(), longPolyline.data(), 1), 7000);
+  // The store does not size a record past its kind's limit, so the figure
+  // never reserves room for it.
+  EXPECT_EQ(FdmGetRecordSize(document_.FigureStore(), longPolyline.data(), 1), 0);
   EXPECT_FALSE(figure.SetRecord(longPolyline.data()));
 }
 

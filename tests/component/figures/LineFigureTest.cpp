@@ -117,17 +117,17 @@ TEST_F(LineFigureTest, ToBezierKeepsTheMarksAndClearsBits12To15) {
   EXPECT_EQ(shared::ReadU16LE(b + 4), 60);
 }
 
-// A stored line whose attached offset points into its own fields would
-// carry more "attached" bytes than the converted record's buffer (its
-// length and the growth) holds: the conversions refuse it.
-TEST_F(LineFigureTest, ConversionsRefuseAnAttachedOffsetInsideTheLine) {
+// A line whose attached offset points into its own fields would carry more
+// "attached" bytes than a converted record's buffer holds: it is a damaged
+// record, which the store does not size, so the figure never takes it.
+TEST_F(LineFigureTest, ALineWhoseAttachedOffsetLiesInsideItIsNotTaken) {
   Bytes r = MarkedLine({0, 0}, {100, 50}, 1, 2);
   r.resize(40, 0xEE);
   shared::PutU16LE(r.data() + 4, 40);
   shared::PutU16LE(r.data() + 14, 16);
-  auto line = Loaded(r);
-  EXPECT_EQ(line->ToPolyline(), nullptr);
-  EXPECT_EQ(line->ToBezier(nullptr), nullptr);
+  CLineFigure line;
+  line.SetDocument(&document_);
+  EXPECT_FALSE(line.SetRecord(r.data()));
 }
 
 TEST_F(LineFigureTest, MidPointDividesEachSumRoundingTowardZero) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 
 #include "RecordBuilder.h"
 #include "bwfdm/FdmError.h"
@@ -36,7 +37,8 @@ TEST_F(FdmGeometryTest, RecordSizeWholeAndBeforeTheAttachedArea) {
   EXPECT_EQ(FdmGetRecordSize(store_, closed.data(), 1), 98);
 
   Rec five = fdmtest::Bezier({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
-  five.U16(6, 0xA000);  // vertex-type array
+  five.bytes.resize(140);
+  five.U16(4, 140).U16(6, 0xA000);  // vertex-type array, attached data behind it
   EXPECT_EQ(FdmGetRecordSize(store_, five.data(), 0), 24 * 5 + 2 + 5 + 1);
   five.U16(6, 0xA080);  // and a user line style
   EXPECT_EQ(FdmGetRecordSize(store_, five.data(), 0), 128 + 6);
@@ -110,6 +112,17 @@ TEST_F(FdmGeometryTest, RefreshWritesTheBoundsOfNestedContainers) {
   EXPECT_EQ(child.ReadI32LE(32), 7);
   Rec empty = fdmtest::Composite({});
   EXPECT_EQ(Bounds(empty), (Box{-16384, -16384, -16384, -16384}));
+}
+
+// Refreshing writes the inner containers first; when a later figure's bounds
+// leave the coordinate range the whole record stays as it was.
+TEST_F(FdmGeometryTest, FailedRefreshLeavesTheRecordAsItWas) {
+  Rec inner = fdmtest::Composite({fdmtest::Point(-5, 7)});
+  Rec outer = fdmtest::Composite({inner, fdmtest::Ellipse(INT32_MAX - 10, 0, 25400, 25400)});
+  const auto before = outer.bytes;
+  EXPECT_EQ(FdmRefreshFigure(store_, outer.data(), 1), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_OUT_OF_RANGE);
+  EXPECT_EQ(outer.bytes, before);
 }
 
 // A container whose table names a child inside its own head or table, or

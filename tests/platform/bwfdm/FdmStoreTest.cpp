@@ -168,7 +168,7 @@ TEST_F(FdmStoreTest, RefusalsRecordTheirCodes) {
   Rec huge(6502, 6);
   huge.U16(4, 6502);
   EXPECT_EQ(FdmAppendFigure(store_, huge.data()), 0);
-  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_TOO_LARGE);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
   FDMPAGESET bogus{{0, 0, 0, 0}};
   EXPECT_EQ(FdmGetFigureCount(store_, &bogus, 1), -1);
   EXPECT_LT(FdmGetLastError(store_), 0);  // the memory library's bad-handle code

@@ -673,4 +673,67 @@ TEST(GdiDeviceContexts, CreateDcOfTheDisplay) {
   ReleaseDC(nullptr, screen);
 }
 
+// GDI drawing into a DIB section rewrites the bytes of the pixels it drew
+// and nothing else: not the padding at the end of each row, not the fourth
+// byte of 32-bit pixels it did not touch, not the index of an untouched
+// pixel whose colour several table entries share.
+TEST(GdiBitmaps, DrawingIntoADibChangesOnlyThePixelsDrawn) {
+  struct Case {
+    int width;
+    int bits;
+  };
+  const Case cases[] = {{5, 24}, {3, 32}, {7, 1}, {3, 8}, {5, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits) + " bits, width " + std::to_string(c.width));
+    const int height = 3;
+    struct {
+      BITMAPINFOHEADER h;
+      RGBQUAD colours[256];
+    } info{};
+    info.h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER),
+                              c.width,
+                              -height,
+                              1,
+                              static_cast<WORD>(c.bits),
+                              BI_RGB,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0};
+    // Every table entry black but the second, white: a table with repeats.
+    info.colours[1] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    const size_t stride = ((size_t(c.width) * c.bits + 31) / 32) * 4;
+    auto* bytes = static_cast<uint8_t*>(bits);
+    for (size_t i = 0; i < stride * height; ++i) bytes[i] = static_cast<uint8_t>(0xA4 + 7 * i);
+    const std::vector<uint8_t> before(bytes, bytes + stride * height);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dib);
+    const COLORREF drawn =
+        c.bits == 32 || c.bits == 24 ? RGB(0x12, 0x34, 0x56) : RGB(0xFF, 0xFF, 0xFF);
+    COLORREF previous = GetPixel(dc, 1, 1);
+    SetPixel(dc, 1, 1, previous == drawn ? RGB(0, 0, 0) : drawn);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+
+    // The bits of pixel (1, 1) are the only ones that may differ.
+    const size_t firstBit = stride * 8 + size_t(c.bits);
+    for (size_t i = 0; i < before.size(); ++i) {
+      for (int bit = 0; bit < 8; ++bit) {
+        size_t at = i * 8 + (7 - bit);  // bits count from the most significant
+        if (at >= firstBit && at < firstBit + size_t(c.bits)) continue;
+        ASSERT_EQ((bytes[i] >> bit) & 1, (before[i] >> bit) & 1) << "byte " << i << " bit " << bit;
+      }
+    }
+    EXPECT_NE(std::vector<uint8_t>(bytes, bytes + before.size()), before);
+    if (c.bits == 32) EXPECT_EQ(bytes[stride + 4 + 3], 0);  // as GDI leaves a drawn pixel
+    DeleteObject(dib);
+  }
+}
+
 }  // namespace

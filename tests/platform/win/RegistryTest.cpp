@@ -8,45 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "RegistryTestSupport.h"
 #include "TestSupport.h"
 #include "win/Registry.h"
 #include "win/Text.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Each test gets its own registry file, read afresh as a new process would.
-class RegistryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = testsupport::TempRoot() + "/" + info->name() + ".reg";
-    std::remove(path_.c_str());
-    saved_ = std::getenv("BW_REGISTRY_FILE");
-    setenv("BW_REGISTRY_FILE", path_.c_str(), 1);
-    BwRegistryReset();
-  }
-  void TearDown() override {
-    setenv("BW_REGISTRY_FILE", saved_.c_str(), 1);
-    BwRegistryReset();
-  }
-
-  HKEY Create(HKEY root, const char16_t* path) {
-    HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    return key;
-  }
-
-  std::string path_;
-  std::string saved_;
-};
+using registrytest::Query;
+using registrytest::ReadFile;
+using registrytest::RegistryTest;
 
 const char16_t kJapaneseKey[] = u"Software\\Brindlewax\\Dravik\\11.0\\設定";
 const char16_t kJapaneseValue[] = u"図形の色";
@@ -66,26 +37,20 @@ void WriteSample() {
                            sizeof multi - 2),
             ERROR_SUCCESS);
   const char16_t text[] = u"C:\\Program Files\\\"Dravik\" ドキュメント";
-  ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+      ERROR_SUCCESS);
   RegCloseKey(key);
 }
 
-std::vector<BYTE> Query(HKEY key, const char16_t* name, DWORD* type) {
-  DWORD size = 0;
-  EXPECT_EQ(RegQueryValueExW(key, name, nullptr, type, nullptr, &size), ERROR_SUCCESS);
-  std::vector<BYTE> data(size);
-  EXPECT_EQ(RegQueryValueExW(key, name, nullptr, type, data.data(), &size), ERROR_SUCCESS);
-  return data;
-}
-
+// The changes of a process that ends are written when it ends.
 TEST_F(RegistryTest, ValuesSurviveAProcessRestart) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     BwRegistryReset();
     WriteSample();
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
+    std::exit(::testing::Test::HasFailure() ? 1 : 0);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -103,7 +68,8 @@ TEST_F(RegistryTest, ValuesSurviveAProcessRestart) {
   EXPECT_EQ(type, REG_DWORD);
   ASSERT_EQ(colour.size(), 4u);
   EXPECT_EQ(colour[0] | (colour[1] << 8) | (colour[2] << 16), 0xFF8040);
-  EXPECT_EQ(Query(key, u"blob", &type), (std::vector<BYTE>{0x00, 0x01, 0x7F, 0x80, 0xFF, 0x0A, 0x0D}));
+  EXPECT_EQ(Query(key, u"blob", &type),
+            (std::vector<BYTE>{0x00, 0x01, 0x7F, 0x80, 0xFF, 0x0A, 0x0D}));
   EXPECT_EQ(type, REG_BINARY);
   auto multi = Query(key, u"List", &type);
   EXPECT_EQ(type, REG_MULTI_SZ);
@@ -122,7 +88,8 @@ TEST_F(RegistryTest, MalformedFileIsReportedAndLeftUntouched) {
   BwRegistryReset();
   HKEY key = Create(HKEY_CURRENT_USER, u"B");
   DWORD one = 1;
-  EXPECT_EQ(RegSetValueExW(key, u"v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExW(key, u"v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4),
+            ERROR_SUCCESS);
   RegCloseKey(key);
   auto error = BwRegistryLoadError();
   ASSERT_TRUE(error.has_value());
@@ -178,31 +145,37 @@ TEST_F(RegistryTest, FileWithoutHeaderIsRejected) {
 TEST_F(RegistryTest, CaseInsensitiveValueNamesKeepTheirCase) {
   HKEY key = Create(HKEY_LOCAL_MACHINE, u"Software\\Test");
   DWORD v = 5;
-  ASSERT_EQ(RegSetValueExW(key, u"MixedCase", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, u"MixedCase", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
+            ERROR_SUCCESS);
   v = 6;
-  ASSERT_EQ(RegSetValueExW(key, u"MIXEDCASE", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, u"MIXEDCASE", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
+            ERROR_SUCCESS);
   WCHAR name[32];
   DWORD nameSize = 32;
   DWORD data = 0;
   DWORD dataSize = 4;
-  ASSERT_EQ(RegEnumValueW(key, 0, name, &nameSize, nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &dataSize),
+  ASSERT_EQ(RegEnumValueW(key, 0, name, &nameSize, nullptr, nullptr, reinterpret_cast<BYTE*>(&data),
+                          &dataSize),
             ERROR_SUCCESS);
   EXPECT_EQ(std::u16string(name), u"MixedCase");
   EXPECT_EQ(data, 6u);
   nameSize = 32;
-  EXPECT_EQ(RegEnumValueW(key, 1, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+  EXPECT_EQ(RegEnumValueW(key, 1, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
+            ERROR_NO_MORE_ITEMS);
   RegCloseKey(key);
 }
 
 TEST_F(RegistryTest, QueryReportsSizeAndMoreData) {
   HKEY key = Create(HKEY_CURRENT_USER, u"Sizes");
   const char16_t text[] = u"abcdef";
-  ASSERT_EQ(RegSetValueExW(key, u"t", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, u"t", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+            ERROR_SUCCESS);
   BYTE small[4];
   DWORD size = sizeof small;
   EXPECT_EQ(RegQueryValueExW(key, u"t", nullptr, nullptr, small, &size), ERROR_MORE_DATA);
   EXPECT_EQ(size, sizeof text);
-  EXPECT_EQ(RegQueryValueExW(key, u"missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExW(key, u"missing", nullptr, nullptr, nullptr, &size),
+            ERROR_FILE_NOT_FOUND);
   RegCloseKey(key);
 }
 
@@ -214,7 +187,8 @@ TEST_F(RegistryTest, DeletingKeys) {
   EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Del"), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, u"Del"), ERROR_SUCCESS);
   DWORD v = 1;
-  EXPECT_EQ(RegSetValueExW(child, u"x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_KEY_DELETED);
+  EXPECT_EQ(RegSetValueExW(child, u"x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
+            ERROR_KEY_DELETED);
   RegCloseKey(child);
   HKEY gone = nullptr;
   EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Del", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
@@ -241,8 +215,8 @@ TEST_F(RegistryTest, EnumeratesSubkeys) {
 TEST_F(RegistryTest, AnsiCallsConvertCodePage932) {
   auto keyName = *win::WideToAnsi(u"ソフト");
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
             ERROR_SUCCESS);
   std::string value = *win::WideToAnsi(u"値");
   ASSERT_EQ(RegSetValueExA(key, "s", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -255,7 +229,8 @@ TEST_F(RegistryTest, AnsiCallsConvertCodePage932) {
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide.data())), u"値");
   char back[16];
   DWORD size = sizeof back;
-  ASSERT_EQ(RegQueryValueExA(key, "s", nullptr, &type, reinterpret_cast<BYTE*>(back), &size), ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueExA(key, "s", nullptr, &type, reinterpret_cast<BYTE*>(back), &size),
+            ERROR_SUCCESS);
   EXPECT_EQ(std::string(back), value);
   EXPECT_EQ(size, value.size() + 1);
   RegCloseKey(key);

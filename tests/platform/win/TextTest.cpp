@@ -7,8 +7,7 @@
 namespace {
 
 // "Dravik９ドキュメント" in code page 932.
-const std::string kSjis =
-    "Dravik\x82\x58\x83\x68\x83\x4C\x83\x85\x83\x81\x83\x93\x83\x67";
+const std::string kSjis = "Dravik\x82\x58\x83\x68\x83\x4C\x83\x85\x83\x81\x83\x93\x83\x67";
 const std::u16string kWide = u"Dravik９ドキュメント";
 
 TEST(CodePage932, ConvertsBothWaysExactly) {
@@ -57,6 +56,55 @@ TEST(CodePage932, SizeQueryAndTerminator) {
 TEST(Utf8, RoundTrip) {
   EXPECT_EQ(win::WideToUtf8(kWide), "Dravik９ドキュメント");
   EXPECT_EQ(win::Utf8ToWide("Dravik９ドキュメント"), kWide);
+  // A character beyond the basic plane is a surrogate pair in UTF-16.
+  EXPECT_EQ(win::Utf8ToWide("\xF0\x9F\x98\x80"), u"😀");
+  EXPECT_EQ(win::WideToUtf8(u"😀"), "\xF0\x9F\x98\x80");
+}
+
+TEST(Utf8, CharacterLengthAcceptsOnlyWellFormedCharacters) {
+  struct Case {
+    std::string text;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"a", 1},
+      {"\xC3\xA9", 2},          // é
+      {"\xE5\x9B\xB3x", 3},     // 図, then more
+      {"\xF4\x8F\xBF\xBF", 4},  // U+10FFFF
+      {"", 0},
+      {"\xC0\x80", 0},          // overlong NUL
+      {"\xE0\x80\xAF", 0},      // overlong '/'
+      {"\xED\xA0\x80", 0},      // a surrogate
+      {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
+      {"\xE5\x9B", 0},          // cut short
+      {"\x9B", 0},              // a lone continuation byte
+      {"\xC3\x28", 0},          // a lead byte without its continuation
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(win::Utf8CharLength(c.text), c.length) << testing::PrintToString(c.text);
+  }
+  EXPECT_TRUE(win::IsValidUtf8("Dravik９ドキュメント"));
+  EXPECT_FALSE(win::IsValidUtf8("ok\xFF"));
+}
+
+TEST(Utf8, BadInputIsReplacedOrRefused) {
+  // Each byte that begins no character stands for one lost character.
+  EXPECT_EQ(win::Utf8ToWide("a\xE5\x9B"), u"a\u30FB\u30FB");
+  const char16_t lone[] = {u'a', char16_t(0xD800), u'b', 0};
+  EXPECT_EQ(win::WideToUtf8(lone),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_FALSE(win::IsWellFormedWide(lone));
+  EXPECT_TRUE(win::IsWellFormedWide(u"😀x"));
+  WCHAR out[8];
+  SetLastError(0);
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "\xC0\x80", 2, out, 8), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+  char bytes[8] = {};
+  BOOL usedDefault = FALSE;
+  int n = WideCharToMultiByte(CP_UTF8, 0, lone, 3, bytes, 8, nullptr, &usedDefault);
+  EXPECT_EQ(std::string(bytes, n), "a?b");
+  EXPECT_TRUE(usedDefault);
 }
 
 }  // namespace

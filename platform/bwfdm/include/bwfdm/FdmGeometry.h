@@ -47,9 +47,22 @@ inline constexpr int FDM_HIT_BODY = 3;     // inside the bounds of a figure with
 inline constexpr int FDM_MIRROR_X = 1;  // x becomes -x
 inline constexpr int FDM_MIRROR_Y = 2;  // y becomes -y
 
+// Every entry that takes a record checks it first and refuses a damaged one
+// with FDM_ERROR_BAD_RECORD, changing nothing: a code that names no figure, a
+// length (u16 at 4 for kinds 0-15, u32 at 4 for kind 22, i32 at 22 for kind
+// 21; 72 for kind 20, 42 for kind 12) shorter than the kind's fixed fields
+// or longer than its limit (6500 bytes for kinds 0-10, 28000 for a composite
+// and for kind 22), counts (points, vertex types, a container's table and
+// children, the attached chain of a composite) that run past the length,
+// parts of a container that overlap. Nothing behind a record's length field
+// is read before that length is known to hold it.
+//
 // Whole size (flag 1) or the length of the content before the attached data
 // area (flag 0: kinds 0-9 from their points, vertex types and user line
-// style; a composite up to its attached chain); 0 for a bad record.
+// style; a composite up to its attached chain); 0 for a bad record. The
+// whole size checks the record's own fields only, not its children's; the
+// content length of kinds 0-9 serves records being built, whose length field
+// is 0 or not yet updated, and reads only their head.
 int FdmGetRecordSize(HFDM store, const void* record, int flag);
 // Recomputes the bounding rectangles that fills (bytes 20-35) and composites
 // (bytes 20-35) keep, through every nesting level.

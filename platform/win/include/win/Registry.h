@@ -1,10 +1,18 @@
 // The registry: a hierarchical key and value store with the Win32 calls.
 //
-// One store per process, held in memory and written through to a REGEDIT4
-// text file after every change (by a temporary file and a rename, so a crash
-// never leaves half a file). The file is named by the environment variable
-// BW_REGISTRY_FILE, else $XDG_CONFIG_HOME/dravik/registry.reg (~/.config when
-// XDG_CONFIG_HOME is unset). It is read on first use.
+// One store per process, held in memory and kept in a REGEDIT4 text file. The
+// file is named by the environment variable BW_REGISTRY_FILE, else
+// $XDG_CONFIG_HOME/dravik/registry.reg (~/.config when XDG_CONFIG_HOME is
+// unset). It is read on first use.
+//
+// Writing: the file is written once per burst of changes, not once per
+// change. A change (a new key, a value set to something new, a deletion)
+// marks the store changed; the whole file is then written when the calling
+// thread's message queue next runs out of messages (GetMessage about to wait,
+// PeekMessage finding nothing), on RegFlushKey or BwRegistryFlush, and when
+// the process ends (changes made after that are written at once). Each write
+// is a complete new file, synced and renamed over the old one, so a crash
+// loses at most the changes since the last write and never the file.
 //
 // File form: the first line "REGEDIT4", then a "[ROOT\path]" line for every
 // key and one line per value below it, in UTF-8. REG_SZ values without
@@ -12,9 +20,17 @@
 // REG_DWORD as dword:XXXXXXXX, REG_BINARY as hex:..., every other value as
 // hex(type):... with the stored bytes (strings as UTF-16LE with their NULs).
 // "@" names the default value; a value name's line breaks are written as \n
-// and \r. A file that cannot be parsed is left untouched: the store starts
-// empty, keeps its changes in memory only, and BwRegistryLoadError() says
-// where the file is wrong.
+// and \r. Names that the file cannot hold unchanged are refused with
+// ERROR_INVALID_PARAMETER: key names with control characters, and names with
+// an unpaired surrogate.
+//
+// Reading is strict: every line must be understood (a key line of a known
+// root, a value line, a blank line or a ";" comment; names, keys and text in
+// valid UTF-8; a hex list may go on over lines ending with "\" but may not end
+// with a comma or a "\"). A file that cannot be read whole is left untouched:
+// the store starts empty, keeps its changes in memory only and never writes
+// the file, and BwRegistryLoadError() gives the line number and at most the
+// first 80 characters of the first line it did not understand.
 //
 // Key and value names compare without regard to case (ASCII letters), and
 // keep the case they were created with. HKEY_CLASSES_ROOT, HKEY_CURRENT_USER,
@@ -27,7 +43,7 @@
 
 #include "win/WinTypes.h"
 
-using REGSAM = DWORD;
+    using REGSAM = DWORD;
 struct SECURITY_ATTRIBUTES;
 struct FILETIME {
   DWORD dwLowDateTime;
@@ -64,11 +80,9 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM sam, PHKEY res
 LONG RegOpenKeyW(HKEY key, LPCWSTR subKey, PHKEY result);
 LONG RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result);
 LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
-                     REGSAM sam, SECURITY_ATTRIBUTES* security, PHKEY result,
-                     LPDWORD disposition);
+                     REGSAM sam, SECURITY_ATTRIBUTES* security, PHKEY result, LPDWORD disposition);
 LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                     REGSAM sam, SECURITY_ATTRIBUTES* security, PHKEY result,
-                     LPDWORD disposition);
+                     REGSAM sam, SECURITY_ATTRIBUTES* security, PHKEY result, LPDWORD disposition);
 LONG RegCreateKeyW(HKEY key, LPCWSTR subKey, PHKEY result);
 LONG RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result);
 LONG RegCloseKey(HKEY key);
@@ -121,6 +135,9 @@ std::optional<std::u16string> RegReadString(HKEY root, std::u16string_view path,
 // was read, or did not exist yet).
 std::string BwRegistryFilePath();
 std::optional<std::string> BwRegistryLoadError();
-// Forgets the store in memory; the next call reads the file again, as a new
+// Writes the changes not yet written (RegFlushKey does the same).
+void BwRegistryFlush();
+// Writes the changes not yet written, as a process that ends would, and
+// forgets the store in memory; the next call reads the file again, as a new
 // process would. Open handles become invalid.
 void BwRegistryReset();

@@ -24,8 +24,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int count, LPWS
                         int outSize);
 // A character the code page cannot hold becomes defaultChar (or '?') and sets
 // *usedDefault when that is given.
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR out,
-                        int outSize, LPCSTR defaultChar, BOOL* usedDefault);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR out, int outSize,
+                        LPCSTR defaultChar, BOOL* usedDefault);
 
 namespace win {
 
@@ -36,6 +36,15 @@ std::optional<std::string> WideToAnsi(std::u16string_view wide);
 
 std::u16string Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::u16string_view wide);
+
+// Bytes of the well-formed UTF-8 character that text begins with (shortest
+// form, no surrogate, at most U+10FFFF); 0 when it begins with anything else
+// or is empty.
+size_t Utf8CharLength(std::string_view text);
+bool IsValidUtf8(std::string_view text);
+// Whether UTF-16 text holds no unpaired surrogate, so that it converts to
+// UTF-8 and back unchanged.
+bool IsWellFormedWide(std::u16string_view text);
 
 // Length of a NUL-terminated UTF-16 string.
 size_t WideLength(LPCWSTR text);

@@ -1,0 +1,54 @@
+# libFuzzer targets. libFuzzer needs clang: a fuzz target is compiled with
+# clang++ (the build's compiler when that is clang, else one found on the
+# path) together with the sources it drives, and skipped when there is none.
+# CTest runs each briefly over its seed corpus; longer runs are made by hand:
+# bin/<target> -max_total_time=600 <corpus dirs>.
+include_guard(DIRECTORY)
+
+option(BW_FUZZ "Build the fuzz targets when clang is available" ON)
+if(BW_FUZZ)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(BW_FUZZ_CXX ${CMAKE_CXX_COMPILER})
+  else()
+    find_program(BW_FUZZ_CXX clang++)
+  endif()
+endif()
+
+# bw_fuzz_target(<name> LABEL <ctest label> CORPUS <seed dir> RUNS <n> MAX_LEN <bytes>
+#                SOURCES <files> INCLUDES <dirs> [ENVIRONMENT <var=value>...])
+function(bw_fuzz_target name)
+  cmake_parse_arguments(ARG "" "LABEL;CORPUS;RUNS;MAX_LEN" "SOURCES;INCLUDES;ENVIRONMENT" ${ARGN})
+  if(NOT BW_FUZZ OR NOT BW_FUZZ_CXX)
+    return()
+  endif()
+  set(fuzzer ${CMAKE_BINARY_DIR}/bin/${name})
+  list(TRANSFORM ARG_INCLUDES PREPEND -I OUTPUT_VARIABLE include_flags)
+  # Rebuilt when a source changes, or any header of the include folders and
+  # of the sources' own folders.
+  set(dirs ${ARG_INCLUDES})
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(dir ${source} DIRECTORY)
+    list(APPEND dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  set(headers "")
+  foreach(dir IN LISTS dirs)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*/*.h)
+    list(APPEND headers ${found})
+  endforeach()
+  add_custom_command(OUTPUT ${fuzzer}
+    COMMAND ${BW_FUZZ_CXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined
+            -fno-sanitize-recover=undefined ${include_flags} ${ARG_SOURCES} -ldl -lpthread
+            -o ${fuzzer}
+    DEPENDS ${ARG_SOURCES} ${headers}
+    COMMENT "Building the fuzz target ${name} with ${BW_FUZZ_CXX}")
+  add_custom_target(${name} ALL DEPENDS ${fuzzer})
+  # New inputs the run finds go to the build folder, never into the sources.
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${output})
+  add_test(NAME ${ARG_LABEL}/fuzz
+    COMMAND ${fuzzer} -runs=${ARG_RUNS} -max_len=${ARG_MAX_LEN} -rss_limit_mb=1024 ${output}
+            ${ARG_CORPUS})
+  set_tests_properties(${ARG_LABEL}/fuzz PROPERTIES LABELS ${ARG_LABEL}
+    ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
