@@ -118,7 +118,7 @@ void CEditCommand::AbortUndoGroup() {
 int CEditCommand::Run(void* argument, int redraw) {
   ProhibitAutoBackup();
   AutoBackupGuard busy;
-  if (!target_) ThrowDocumentError(edit_error::kCommandFailed);
+  if (!target_ || !document_) ThrowDocumentError(edit_error::kCommandFailed);
   if (!CheckTargets()) return 0;
   switch (PrepareTargets()) {
     case kPrepared:

@@ -122,6 +122,16 @@ class EditRunTest : public seltest::SelectionViewTest {
   std::unique_ptr<CSelection> target;
 };
 
+// A command made without a document refuses its run before any step
+// instead of reaching the document's services.
+TEST_F(EditRunTest, ACommandWithoutADocumentRaisesBeforeItsChange) {
+  Target({Append(figtest::Line(0, 0, 10, 10))});
+  ScriptedCommand command(nullptr);
+  command.SetTarget(target.get());
+  EXPECT_EQ(RaisedCode([&] { command.Run(nullptr, 1); }), 0x2020BC2u);
+  EXPECT_EQ(command.executions, 0);
+}
+
 // Near the paper's top-left corner, so that the figures are in view.
 constexpr int32_t kNearCorner = -16384 + 800;
 
