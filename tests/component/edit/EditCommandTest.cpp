@@ -376,4 +376,27 @@ TEST_F(EditRunTest, DrawingTheTargetFiguresDrawsEachInThePanes) {
   EXPECT_EQ(command.DrawTargetFigures(), 0);
 }
 
+// A paste frame drawn again also has its frame rectangle invalidated in
+// every pane, for the object it shows: also in a pane that shows another
+// page and so draws no figure of the target's page.
+TEST_F(EditRedrawTest, DrawingAPasteFrameInvalidatesItsFrameInEveryPane) {
+  constexpr int kPasteFrameKind = 13;
+  constexpr int kPasteFrameBytes = 92;
+  CEditPane* other = view->SplitPane(view->GetFocusPane())->GetSecondPane();
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(other->SetCurrentPage(static_cast<int16_t>(page + 1)), 1);
+  UpdateWindow(view->m_hWnd);
+  Target({Append(
+      seltest::FrameOf(kPasteFrameKind, kPasteFrameBytes, figures::kFrameRectAt, lineExtent))});
+  ValidateRect(other->m_hWnd, nullptr);
+  ScriptedCommand command(doc);
+  command.SetTarget(target.get());
+  EXPECT_EQ(command.DrawTargetFigures(), 1);
+  RECT update{};
+  ASSERT_TRUE(HasUpdate(other, &update));
+  const RECT expected = ClientRectOf(other, lineExtent);
+  EXPECT_EQ(std::make_tuple(update.left, update.top, update.right, update.bottom),
+            std::make_tuple(expected.left, expected.top, expected.right, expected.bottom));
+}
+
 }  // namespace
