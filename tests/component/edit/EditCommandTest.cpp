@@ -217,6 +217,24 @@ TEST_F(EditRunTest, ACommandCancelledAfterItsChangeChangesNothing) {
   EXPECT_EQ(Groups(), groups);
 }
 
+// When the finish step cannot read a target figure (the change took it
+// away and left it in the target), the run answers 0 without an error and
+// the aborted group gives the page back.
+TEST_F(EditRunTest, AFinishStepThatCannotReadATargetAbortsQuietly) {
+  const Bytes kept = figtest::Line(0, 0, 10, 10);
+  Target({Append(figtest::Line(0, 0, 20, 20)), Append(kept)});
+  ScriptedCommand command(doc);
+  command.change = [&](ScriptedCommand&) { return doc->DeleteFigure(page, 1); };
+  command.SetTarget(target.get());
+  const size_t groups = Groups();
+  EXPECT_EQ(command.Run(nullptr, 1), 0);
+  EXPECT_EQ(command.executions, 1);
+  EXPECT_EQ(doc->GetFigureCount(page), 2);
+  EXPECT_EQ(Read(page, 1), kept);
+  EXPECT_EQ(Groups(), groups);
+  EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
+}
+
 // A successful run keeps one group of category 49, sorts the targets first
 // and leaves the target with only figures the active pane lets be selected.
 TEST_F(EditRunTest, ASuccessfulRunKeepsOneGroupAndFiltersTheTargetForThePane) {
