@@ -307,6 +307,29 @@ TEST_F(PointModePickTest, OutsidePointEditingRectanglesTakeWholeFigures) {
   EXPECT_EQ(last.y, 0);
 }
 
+// A single point-mode pick toggles only the first vertex in the square;
+// at the start of a closed polyline also the last one, which lies on it.
+TEST_F(SelectionPickTest, ASinglePointPickOnTheStartOfAClosedPolylineTakesItsLastPointToo) {
+  const std::vector<FDMPOINT> square = {{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}};
+  struct Case {
+    int closure;
+    std::vector<std::pair<int, int>> ranges;
+  };
+  const Case cases[] = {{1, {{0, 1}, {4, 1}}}, {2, {{0, 1}, {4, 1}}}, {0, {{0, 1}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closure);
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    Append(seltest::Polyline(square, c.closure));
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    ASSERT_EQ(PickAt(0, 0, code::kPointModePick), 1);
+    const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kWorkingSlot);
+    ASSERT_NE(item, nullptr);
+    std::vector<std::pair<int, int>> ranges;
+    for (const PointRange* r : item->GetRanges()) ranges.emplace_back(r->first, r->count);
+    EXPECT_EQ(ranges, c.ranges);
+  }
+}
+
 // Planes the pane does not let be selected take no part; the pane's focus
 // figure is the only one a point pick tests.
 TEST_F(SelectionPickTest, PlanesAndTheFocusFigureLimitThePick) {
