@@ -17,7 +17,6 @@
 #include "UndoManager.h"
 #include "UserFeedback.h"
 #include "bwfdm/FdmStore.h"
-#include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 #include "win/Gdi.h"
 
@@ -133,7 +132,7 @@ void CEditCommand::AbortUndoGroup() {
 int CEditCommand::Run(void* argument, int redraw) {
   ProhibitAutoBackup();
   AutoBackupGuard busy;
-  if (!target_) ThrowDocumentError(edit_error::kCommandFailed);
+  if (!target_ || !document_) ThrowDocumentError(edit_error::kCommandFailed);
   if (!CheckTargets()) return 0;
   switch (PrepareTargets()) {
     case kPrepared:
@@ -244,10 +243,7 @@ int CEditCommand::DrawTargetFigures() {
     if (!figure) return 0;
     document_->DrawFigureInPanes(target_->GetPage(), figure.get());
     if (figures::RecordKindOf(figure->GetRecord()) == FigureKind::PasteFrame) {
-      const uint8_t* frame = figure->GetRecord() + figures::kFrameRectAt;
-      document_->InvalidateAllPanes(FDMRECT{shared::ReadI32LE(frame), shared::ReadI32LE(frame + 4),
-                                            shared::ReadI32LE(frame + 8),
-                                            shared::ReadI32LE(frame + 12)});
+      document_->InvalidateAllPanes(*figures::FrameRect(figure->GetRecord()));
     }
   }
   return 1;

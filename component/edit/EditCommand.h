@@ -120,8 +120,9 @@ class CEditCommand {
   virtual int PrepareTargets();
 
   // The run protocol: 1 when the change was made, 0 when it was refused
-  // quietly; failures raise a document error. redraw 1 redraws after
-  // success, other values leave the screen to the caller.
+  // quietly; failures raise a document error (0x2020BC2 at once without a
+  // target or a document). redraw 1 redraws after success, other values
+  // leave the screen to the caller.
   int Run(void* argument, int redraw);
   // Record the target's region and page before (modes 1 and 2) or after
   // (modes 0, 2 and 3) the change; other modes record nothing and answer 1.

@@ -266,18 +266,30 @@ void CSelection::CountFigure(const uint8_t* record) {
   }
 }
 
-bool CSelection::ComputeRegion() {
-  InvalidateCaches();
+namespace {
+
+// The union of the rectangle rectOf gives for each item's figure number,
+// from the head; false for an empty list or as soon as one cannot be had.
+template <typename RectOf>
+bool UniteItemRects(const SelectionItemList& items, RectOf rectOf, FDMRECT* out) {
   FDMRECT united{};
   bool any = false;
-  for (const auto& item : items_) {
-    FDMRECT extent{};
-    if (!ReadStoredExtent(item->GetNumber(), &extent)) return false;
-    any ? UniteRect(&united, extent) : void(united = extent);
+  for (const auto& item : items) {
+    FDMRECT rect{};
+    if (!rectOf(item->GetNumber(), &rect)) return false;
+    any ? UniteRect(&united, rect) : void(united = rect);
     any = true;
   }
-  if (!any) return false;
-  region_ = united;
+  if (any) *out = united;
+  return any;
+}
+
+}  // namespace
+
+bool CSelection::ComputeRegion() {
+  InvalidateCaches();
+  auto extentOf = [this](int n, FDMRECT* out) { return ReadStoredExtent(n, out); };
+  if (!UniteItemRects(items_, extentOf, &region_)) return false;
   regionValid_ = true;
   RebuildCounts();
   return true;
@@ -285,19 +297,11 @@ bool CSelection::ComputeRegion() {
 
 bool CSelection::ComputeDataRegion() {
   InvalidateCaches();
-  FDMRECT united{};
-  bool any = false;
   std::vector<uint8_t> record;
-  for (const auto& item : items_) {
-    FDMRECT bounds{};
-    if (!ReadRecord(item->GetNumber(), &record) || !RecordBounds(record.data(), &bounds)) {
-      return false;
-    }
-    any ? UniteRect(&united, bounds) : void(united = bounds);
-    any = true;
-  }
-  if (!any) return false;
-  dataRegion_ = united;
+  auto boundsOf = [this, &record](int n, FDMRECT* out) {
+    return ReadRecord(n, &record) && RecordBounds(record.data(), out);
+  };
+  if (!UniteItemRects(items_, boundsOf, &dataRegion_)) return false;
   dataRegionValid_ = true;
   RebuildCounts();
   return true;

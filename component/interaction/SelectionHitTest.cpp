@@ -197,7 +197,8 @@ int32_t CSelectionSlot::HitTest(const uint8_t* record, const SelectionContext& c
   }
   if (!(c & code::kPoint)) return 0;
   int part = 0;
-  const int tolerance = (context.rect.right - context.rect.left) / 2;
+  // Half the square's width, in 64 bits: the corners may lie far apart.
+  const auto tolerance = static_cast<int>((int64_t{context.rect.right} - context.rect.left) / 2);
   switch (FdmHitPoint(store, record, context.point.x, context.point.y, tolerance, &part)) {
     case FDM_HIT_SEGMENT:
       return part;
@@ -498,11 +499,14 @@ int CSelectionSlot::SelectInRegion(const SelectionContext& context) {
 }
 
 int CSelectionSlot::KeepSelectionIfHit(const SelectionContext& context) {
-  CSelection* current =
-      manager_ ? manager_->GetSelection(CSelectionManager::kCurrentSlot) : nullptr;
-  if (!current || !selection_) return 0;
+  CSelection* held = manager_ ? manager_->GetSelection(CSelectionManager::kCurrentSlot) : nullptr;
+  if (!held || !selection_) return 0;
+  // The walk empties this slot before each figure, and this slot may hold
+  // the current selection itself: it walks a copy.
+  CSelection current(document_);
+  if (!current.CopyFrom(*held)) return 0;
   std::vector<uint8_t> record;
-  for (const auto& kept : current->Items()) {
+  for (const auto& kept : current.Items()) {
     const int n = kept->GetNumber();
     selection_->RemoveAll();
     if (FilterFigure(n, context, &record) != FigureFilter::kTakesPart) continue;
@@ -514,9 +518,8 @@ int CSelectionSlot::KeepSelectionIfHit(const SelectionContext& context) {
       return 0;
     }
     if ((result == kPickAdded || result == kPickKept) &&
-        CSelectionManager::IsFirstFigureOf(*current, *selection_, 1,
-                                           manager_->GetFeedbackState())) {
-      selection_->CopyFrom(*current);
+        CSelectionManager::IsFirstFigureOf(current, *selection_, 1, manager_->GetFeedbackState())) {
+      selection_->CopyFrom(current);
       return 1;
     }
   }

@@ -2,6 +2,8 @@
 // the toggles of single figures.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "DocumentError.h"
@@ -42,6 +44,15 @@ std::vector<FigureHeader> PageFigureHeaders(CDravDoc* document, const SelectionC
   return headers;
 }
 
+// The largest half-size of a pick square: 2^24 document units, some 400
+// metres, where the doubling of a large aperture stops.
+constexpr int64_t kMaxPickHalfSize = int64_t{1} << 24;
+
+int32_t ClampToI32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
 // Whether a plane number (1 to 14) is in a plane mask.
 bool PlaneInMask(uint16_t mask, int plane) {
   return plane >= shared::kFirstPlane && plane <= shared::kLastPlane &&
@@ -53,11 +64,14 @@ bool PlaneInMask(uint16_t mask, int plane) {
 bool CSelectionManager::MakePickRect(CEditPane* pane, int aperture, FDMRECT* rect) const {
   if (!document_ || !pane) return false;
   if (aperture <= 0) aperture = document_->GetApp()->Settings().selectAperture;
-  int32_t half = pane->GetBasePickHalfSize();
-  for (int i = 1; i < aperture; ++i) half *= 2;
-  const int32_t x = rect->left;
-  const int32_t y = rect->top;
-  *rect = {x - half, y - half, x + half, y + half};
+  int64_t half = pane->GetBasePickHalfSize();
+  // The aperture comes from a settings record or a caller: the doubling
+  // stops far beyond any page, so that no size overflows.
+  for (int i = 1; i < aperture && half < kMaxPickHalfSize; ++i) half *= 2;
+  half = std::min(half, kMaxPickHalfSize);
+  const int64_t x = rect->left;
+  const int64_t y = rect->top;
+  *rect = {ClampToI32(x - half), ClampToI32(y - half), ClampToI32(x + half), ClampToI32(y + half)};
   return true;
 }
 

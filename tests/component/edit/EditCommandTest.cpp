@@ -122,6 +122,16 @@ class EditRunTest : public seltest::SelectionViewTest {
   std::unique_ptr<CSelection> target;
 };
 
+// A command made without a document refuses its run before any step
+// instead of reaching the document's services.
+TEST_F(EditRunTest, ACommandWithoutADocumentRaisesBeforeItsChange) {
+  Target({Append(figtest::Line(0, 0, 10, 10))});
+  ScriptedCommand command(nullptr);
+  command.SetTarget(target.get());
+  EXPECT_EQ(RaisedCode([&] { command.Run(nullptr, 1); }), 0x2020BC2u);
+  EXPECT_EQ(command.executions, 0);
+}
+
 // Near the paper's top-left corner, so that the figures are in view.
 constexpr int32_t kNearCorner = -16384 + 800;
 
@@ -205,6 +215,24 @@ TEST_F(EditRunTest, ACommandCancelledAfterItsChangeChangesNothing) {
   EXPECT_EQ(command.executions, 1);
   EXPECT_EQ(doc->GetFigureCount(page), 1);
   EXPECT_EQ(Groups(), groups);
+}
+
+// When the finish step cannot read a target figure (the change took it
+// away and left it in the target), the run answers 0 without an error and
+// the aborted group gives the page back.
+TEST_F(EditRunTest, AFinishStepThatCannotReadATargetAbortsQuietly) {
+  const Bytes kept = figtest::Line(0, 0, 10, 10);
+  Target({Append(figtest::Line(0, 0, 20, 20)), Append(kept)});
+  ScriptedCommand command(doc);
+  command.change = [&](ScriptedCommand&) { return doc->DeleteFigure(page, 1); };
+  command.SetTarget(target.get());
+  const size_t groups = Groups();
+  EXPECT_EQ(command.Run(nullptr, 1), 0);
+  EXPECT_EQ(command.executions, 1);
+  EXPECT_EQ(doc->GetFigureCount(page), 2);
+  EXPECT_EQ(Read(page, 1), kept);
+  EXPECT_EQ(Groups(), groups);
+  EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
 }
 
 // A successful run keeps one group of category 49, sorts the targets first
@@ -364,6 +392,29 @@ TEST_F(EditRunTest, DrawingTheTargetFiguresDrawsEachInThePanes) {
   EXPECT_EQ(command.PrevTargetItem(tail), nullptr);
   doc->DeleteFigure(page, 1);
   EXPECT_EQ(command.DrawTargetFigures(), 0);
+}
+
+// A paste frame drawn again also has its frame rectangle invalidated in
+// every pane, for the object it shows: also in a pane that shows another
+// page and so draws no figure of the target's page.
+TEST_F(EditRedrawTest, DrawingAPasteFrameInvalidatesItsFrameInEveryPane) {
+  constexpr int kPasteFrameKind = 13;
+  constexpr int kPasteFrameBytes = 92;
+  CEditPane* other = view->SplitPane(view->GetFocusPane())->GetSecondPane();
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(other->SetCurrentPage(static_cast<int16_t>(page + 1)), 1);
+  UpdateWindow(view->m_hWnd);
+  Target({Append(
+      seltest::FrameOf(kPasteFrameKind, kPasteFrameBytes, figures::kFrameRectAt, lineExtent))});
+  ValidateRect(other->m_hWnd, nullptr);
+  ScriptedCommand command(doc);
+  command.SetTarget(target.get());
+  EXPECT_EQ(command.DrawTargetFigures(), 1);
+  RECT update{};
+  ASSERT_TRUE(HasUpdate(other, &update));
+  const RECT expected = ClientRectOf(other, lineExtent);
+  EXPECT_EQ(std::make_tuple(update.left, update.top, update.right, update.bottom),
+            std::make_tuple(expected.left, expected.top, expected.right, expected.bottom));
 }
 
 }  // namespace

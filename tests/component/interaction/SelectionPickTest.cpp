@@ -78,6 +78,23 @@ TEST_F(SelectionPickTest, ApertureSetsThePickSquare) {
   }
 }
 
+// A large aperture (from the settings record or the caller) stops
+// doubling far beyond any page instead of overflowing: the pick square
+// still takes the figure near the point.
+TEST_F(SelectionPickTest, ALargeApertureDoesNotOverflowThePickSquare) {
+  Append(figtest::Line(-500, 100, 500, 100));
+  for (int16_t setting : {40, 1000, 32767}) {
+    SCOPED_TRACE(setting);
+    SelectionSettings settings;
+    settings.aperture = setting;
+    seltest::ApplySelectionSettings(settings);
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    EXPECT_EQ(PickAt(0, 0, code::kPick), 1);
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    EXPECT_EQ(PickAt(0, 0, code::kPick, 0, setting), 1);
+  }
+}
+
 // A point pick on a selected figure deselects it; the figure store's hit
 // value is kept in the item.
 TEST_F(SelectionPickTest, APointPickTogglesTheFigureAndKeepsItsHitValue) {
@@ -290,6 +307,29 @@ TEST_F(PointModePickTest, OutsidePointEditingRectanglesTakeWholeFigures) {
   EXPECT_EQ(last.y, 0);
 }
 
+// A single point-mode pick toggles only the first vertex in the square;
+// at the start of a closed polyline also the last one, which lies on it.
+TEST_F(SelectionPickTest, ASinglePointPickOnTheStartOfAClosedPolylineTakesItsLastPointToo) {
+  const std::vector<FDMPOINT> square = {{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}};
+  struct Case {
+    int closure;
+    std::vector<std::pair<int, int>> ranges;
+  };
+  const Case cases[] = {{1, {{0, 1}, {4, 1}}}, {2, {{0, 1}, {4, 1}}}, {0, {{0, 1}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closure);
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    Append(seltest::Polyline(square, c.closure));
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    ASSERT_EQ(PickAt(0, 0, code::kPointModePick), 1);
+    const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kWorkingSlot);
+    ASSERT_NE(item, nullptr);
+    std::vector<std::pair<int, int>> ranges;
+    for (const PointRange* r : item->GetRanges()) ranges.emplace_back(r->first, r->count);
+    EXPECT_EQ(ranges, c.ranges);
+  }
+}
+
 // Planes the pane does not let be selected take no part; the pane's focus
 // figure is the only one a point pick tests.
 TEST_F(SelectionPickTest, PlanesAndTheFocusFigureLimitThePick) {
@@ -324,6 +364,27 @@ TEST_F(SelectionPickTest, KeepIfHitKeepsTheCurrentSelection) {
             1);
   EXPECT_EQ(PickAt(500, 0, code::kPick), 0);
   EXPECT_EQ(Working(), std::vector<int>{1});
+}
+
+// The slot that holds the current selection may run a keep-if-hit pick
+// itself: the current selection's items it walks stay alive, and a hit
+// keeps them all.
+TEST_F(SelectionPickTest, KeepIfHitOnTheCurrentSlotItselfKeepsTheSelection) {
+  AppendThreeCrossingLines();
+  SelectCurrent({0, 1});
+  const std::vector<int> before = Current();
+  ASSERT_EQ(before.size(), 2u);
+  SelectionContext context;
+  context.pageSet = doc->GetPageSet();
+  context.pane = activePane;
+  context.page = page;
+  context.point = {500, 0};
+  context.code = code::kPick | code::kKeepIfHit;
+  const int32_t h = activePane->GetBasePickHalfSize();
+  context.rect = {500 - h, -h, 500 + h, h};
+  CSelectionSlot* current = selection->GetSlot(CSelectionManager::kCurrentSlot);
+  EXPECT_EQ(current->SelectInRegion(context), 1);
+  EXPECT_EQ(Current(), before);
 }
 
 // Special target picks go to slot 3.
