@@ -139,8 +139,8 @@ class ClipTransformer {
   bool WrapInComposite(std::vector<uint8_t>* record) const;
   // A fill outline in the form the transformation takes: an ellipse or arc
   // as a closed polyline of its store polygon (style low byte kept, bits
-  // 8-15 0x0A; an arc closed by its chord, or through its centre for arc
-  // fill mode 2), a polyline or free curve closed as a polyline, a Bezier
+  // 8-15 0x0A; an arc closed by its chord in arc fill mode 2, else through
+  // its centre), a polyline or free curve closed as a polyline, a Bezier
   // curve closed; other kinds copied. False past 700 points or when the
   // store refuses the outline.
   bool NormalizeOutline(const uint8_t* outline, std::vector<uint8_t>* out) const;
