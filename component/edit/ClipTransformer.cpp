@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "ClipDocument.h"
 #include "CompositeCut.h"
@@ -138,14 +139,27 @@ int ClipTransformer::Execute(int page, const std::vector<int>& figures, bool mak
   results_.clear();
   if (!document_ || figures.empty()) return 0;
   uint16_t nextNew = makeCopies ? document_->GetFigureCount(page) : 0;
+  // The figure as stored and the record transformed are read into buffers
+  // taken once for the whole execution.
   std::vector<uint8_t> stored;
   std::vector<uint8_t> record;
   std::vector<uint8_t> result;
+  try {
+    stored.assign(kRecordBufferBytes, 0);
+    record.reserve(kRecordBufferBytes);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   for (int index : figures) {
-    if (!LoadFigure(page, index, &stored, &record) ||
-        !TransformRecord(record.data(), &result, area, dx, dy)) {
-      continue;
+    bool transformed = false;
+    try {
+      transformed = LoadFigure(page, index, &stored, &record) &&
+                    TransformRecord(record.data(), &result, area, dx, dy);
+    } catch (const std::bad_alloc&) {
+      // Memory ran short in this figure's working buffers: it stays as it
+      // was and the next figure is handled.
     }
+    if (!transformed) continue;
     // Measured after the transformation, which may change the record in
     // place (a free curve taken as a polyline).
     const uint32_t size = RecordByteSize(Store(), record.data());

@@ -64,9 +64,10 @@ class ClipTransformer {
   // slot and the new index listed; otherwise the result replaces the
   // figure at its index, which is listed. The document is marked modified
   // after each written figure. A figure whose transformation fails (or
-  // that cannot be read) stays unchanged and is not listed. 1 when every
-  // figure was handled; 0 for a missing document or selection, an empty
-  // selection, or a store that refuses to append, delete or insert (the
+  // that cannot be read, or for which memory runs short) stays unchanged
+  // and is not listed. 1 when every figure was handled; 0 for a missing
+  // document or selection, an empty selection, no memory for the record
+  // buffers, or a store that refuses to append, delete or insert (the
   // figures before stay written; a figure whose result the store refuses
   // is put back as it was). Raises 0x2020B3C when a composite's children,
   // its composites taken apart, would pass 200.
