@@ -213,6 +213,17 @@ TEST_F(ClipTransformerTest, AnEllipseAcrossTheBorderBecomesArcsAndConnectors) {
   EXPECT_EQ(document_.writes, 2);
 }
 
+TEST_F(ClipTransformerTest, AnEllipseWithNothingInsideARectangleWithoutWidthStays) {
+  // The line x = 100 meets the circle at (100, 20) and (100, 80), but a
+  // rectangle without width holds no arc to move: no connector is made.
+  const Bytes circle = Circle(100, 50, 30);
+  Page() = {circle};
+  ASSERT_EQ(transformer_.Execute(kPage, {0}, false, FDMRECT{100, 0, 100, 100}, kD.x, kD.y), 1);
+  EXPECT_EQ(Results(), (std::vector<uint16_t>{0}));
+  EXPECT_EQ(Page()[0], circle);
+  EXPECT_EQ(document_.writes, 0);
+}
+
 TEST_F(ClipTransformerTest, ABezierCurveAcrossTheBorderGetsAStraightConnector) {
   ASSERT_EQ(Run({Bezier({{-50, 50}, {50, 50}, {50, 80}})}), 1);
   const Bytes& written = Page()[0];
