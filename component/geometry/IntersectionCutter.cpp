@@ -222,6 +222,10 @@ bool IntersectionCutter::CutFigure(const uint8_t* record, std::vector<uint8_t>* 
   if (!CutPieces(record, point, option, &pieces) || pieces.clicked.size() > kClickedPieceBytes) {
     return false;
   }
+  if (pieces.uncut && mode == kRestPieces) {
+    *second = std::move(pieces.clicked);
+    return true;
+  }
   if ((mode & kRestPieces) && !MakeRestComposite(record, {}, pieces.rest, {}, second)) {
     return false;
   }
@@ -401,6 +405,7 @@ bool IntersectionCutter::CutPolyline(const uint8_t* record, FDMPOINT point, int 
   pieces->rest.clear();
   if (found == 0) {
     pieces->clicked.assign(record, record + figures::RecordByteSize(Store(), record));
+    pieces->uncut = true;
     return true;
   }
   Bound before, after;
