@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "ClipDocument.h"
 #include "CompositeCut.h"
@@ -34,8 +35,6 @@ constexpr uint16_t kWrappedChildAt = kCompositeTableAt + 2;
 constexpr uint8_t kChildPlane = 255;
 constexpr uint16_t kLineKindBitsKept = 0xFFE0;
 constexpr uint16_t kLineEndTypeBits = 0x0F00;
-constexpr int kLineSecondPointAt = 24;
-constexpr int kPointSetCountBytes = 2;
 constexpr int kPointBytes = kRecordPointBytes;
 
 FDMPOINT Moved(FDMPOINT p, FDMPOINT d) { return {p.x + d.x, p.y + d.y}; }
@@ -138,14 +137,27 @@ int ClipTransformer::Execute(int page, const std::vector<int>& figures, bool mak
   results_.clear();
   if (!document_ || figures.empty()) return 0;
   uint16_t nextNew = makeCopies ? document_->GetFigureCount(page) : 0;
+  // The figure as stored and the record transformed are read into buffers
+  // taken once for the whole execution.
   std::vector<uint8_t> stored;
   std::vector<uint8_t> record;
   std::vector<uint8_t> result;
+  try {
+    stored.assign(kRecordBufferBytes, 0);
+    record.reserve(kRecordBufferBytes);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   for (int index : figures) {
-    if (!LoadFigure(page, index, &stored, &record) ||
-        !TransformRecord(record.data(), &result, area, dx, dy)) {
-      continue;
+    bool transformed = false;
+    try {
+      transformed = LoadFigure(page, index, &stored, &record) &&
+                    TransformRecord(record.data(), &result, area, dx, dy);
+    } catch (const std::bad_alloc&) {
+      // Memory ran short in this figure's working buffers: it stays as it
+      // was and the next figure is handled.
     }
+    if (!transformed) continue;
     // Measured after the transformation, which may change the record in
     // place (a free curve taken as a polyline).
     const uint32_t size = RecordByteSize(Store(), record.data());
@@ -267,12 +279,14 @@ bool ClipTransformer::TransformEllipse(const uint8_t* record, std::vector<uint8_
   for (CCompositeFigure* composite : {source.get(), inside.get(), outside.get()}) {
     composite->SetDocument(figures);
   }
-  if (!source->SetRecord(wrapped.data()) ||
-      CutComposite(figures, source.get(), inside.get(), outside.get(), area,
-                   FigureSplitter::kBothSides) == kCompositeCutFailed ||
-      !FdmMoveFigure(Store(), inside->GetRecord(), d.x, d.y)) {
-    return false;
-  }
+  if (!source->SetRecord(wrapped.data())) return false;
+  const int16_t cut = CutComposite(figures, source.get(), inside.get(), outside.get(), area,
+                                   FigureSplitter::kBothSides);
+  if (cut == kCompositeCutFailed) return false;
+  // Crossings that leave no arc inside (a rectangle without width or
+  // height) move nothing and need no connector.
+  if (cut == kCompositeWhollyOutside) return CopyRecord(record, out);
+  if (!FdmMoveFigure(Store(), inside->GetRecord(), d.x, d.y)) return false;
   const HFDM store = Store();
   const ChildPlacement forced{.forced = true};
   for (int i = 0; i < ChildCount(outside->GetRecord()); ++i) {
@@ -283,7 +297,7 @@ bool ClipTransformer::TransformEllipse(const uint8_t* record, std::vector<uint8_
   }
   // One connector per crossing, a line with the ellipse's attributes.
   for (int i = 1; i + 1 < crossings.count; ++i) {
-    std::vector<uint8_t> line(kLineSecondPointAt + kPointBytes);
+    std::vector<uint8_t> line(kLineSecondAt + kPointBytes);
     std::memcpy(line.data(), record, kAttributeHeadBytes);
     const uint16_t kindWord = ReadU16LE(record + kKindWordAt);
     PutU16LE(line.data() + kKindWordAt,
@@ -292,8 +306,8 @@ bool ClipTransformer::TransformEllipse(const uint8_t* record, std::vector<uint8_
     const uint16_t style = ReadU16LE(record + kStyleAt);
     PutU16LE(line.data() + kStyleAt,
              static_cast<uint16_t>((style & ~kLineEndTypeBits) | kConnectorLineEnds));
-    PutRecordPoint(line.data() + kPointXAt, crossings.points[i]);
-    PutRecordPoint(line.data() + kLineSecondPointAt, Moved(crossings.points[i], d));
+    PutRecordPoint(line.data() + kLineFirstAt, crossings.points[i]);
+    PutRecordPoint(line.data() + kLineSecondAt, Moved(crossings.points[i], d));
     if (!FigureSplitter::AppendTrailingBlocks(store, record, &line) ||
         !AppendCompositeChild(store, inside->GetRecord(), line.data(), forced)) {
       return false;

@@ -64,9 +64,10 @@ class ClipTransformer {
   // slot and the new index listed; otherwise the result replaces the
   // figure at its index, which is listed. The document is marked modified
   // after each written figure. A figure whose transformation fails (or
-  // that cannot be read) stays unchanged and is not listed. 1 when every
-  // figure was handled; 0 for a missing document or selection, an empty
-  // selection, or a store that refuses to append, delete or insert (the
+  // that cannot be read, or for which memory runs short) stays unchanged
+  // and is not listed. 1 when every figure was handled; 0 for a missing
+  // document or selection, an empty selection, no memory for the record
+  // buffers, or a store that refuses to append, delete or insert (the
   // figures before stay written; a figure whose result the store refuses
   // is put back as it was). Raises 0x2020B3C when a composite's children,
   // its composites taken apart, would pass 200.
@@ -139,8 +140,8 @@ class ClipTransformer {
   bool WrapInComposite(std::vector<uint8_t>* record) const;
   // A fill outline in the form the transformation takes: an ellipse or arc
   // as a closed polyline of its store polygon (style low byte kept, bits
-  // 8-15 0x0A; an arc closed by its chord, or through its centre for arc
-  // fill mode 2), a polyline or free curve closed as a polyline, a Bezier
+  // 8-15 0x0A; an arc closed by its chord in arc fill mode 2, else through
+  // its centre), a polyline or free curve closed as a polyline, a Bezier
   // curve closed; other kinds copied. False past 700 points or when the
   // store refuses the outline.
   bool NormalizeOutline(const uint8_t* outline, std::vector<uint8_t>* out) const;

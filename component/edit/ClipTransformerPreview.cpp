@@ -31,8 +31,6 @@ constexpr int kDefaultLinkPlane = 1;
 // A link keeps bits 7-11 of a new line's style word.
 constexpr uint16_t kLinkStyleKept = 0x0F80;
 constexpr uint16_t kLinkLineBytes = 32;
-constexpr int kLinkFirstPointAt = 16;
-constexpr int kLinkSecondPointAt = 24;
 
 bool IsCorner(FDMPOINT p, const FDMRECT& area) {
   return (p.x == area.left || p.x == area.right) && (p.y == area.top || p.y == area.bottom);
@@ -91,7 +89,7 @@ void WalkFigure(HFDM store, const uint8_t* record, const FDMRECT& area, BorderWa
       }
       break;
     case FigureKind::Line:
-      for (int at : {kLinkFirstPointAt, kLinkSecondPointAt}) {
+      for (int at : {kLineFirstAt, kLineSecondAt}) {
         const FDMPOINT p = ReadRecordPoint(record + at);
         if (ClipTransformer::OnBorder(p, area, 0)) walk->Add(p);
       }
@@ -160,8 +158,8 @@ int ClipTransformer::CollectTargets(int page, const std::vector<int>& figures,
   const ChildPlacement forced{.forced = true};
   std::vector<uint8_t> record(kRecordBufferBytes);
   for (int index : figures) {
-    if (!document_->ReadFigure(page, index, record.data(),
-                               static_cast<int>(record.size()), FDM_PART_WHOLE)) {
+    if (!document_->ReadFigure(page, index, record.data(), static_cast<int>(record.size()),
+                               FDM_PART_WHOLE)) {
       ThrowDocumentError(kErrNotConnected);
     }
     const FigureKind kind = RecordKindOf(record.data());
@@ -201,8 +199,8 @@ int ClipTransformer::BuildBorderLinks(const uint8_t* targets, CCompositeFigure* 
     shared::PutU16LE(line.data() + kWeightAt, 0);
     shared::PutU32LE(line.data() + kColourAt, kBorderLinkColour);
     shared::PutU16LE(line.data() + kLengthAt, kLinkLineBytes);
-    PutRecordPoint(line.data() + kLinkFirstPointAt, p);
-    PutRecordPoint(line.data() + kLinkSecondPointAt, p);
+    PutRecordPoint(line.data() + kLineFirstAt, p);
+    PutRecordPoint(line.data() + kLineSecondAt, p);
     if (!CCompositeFigure::AppendChildTo(store, links->GetRecord(), line.data(), 1)) return 0;
   }
   return 1;
@@ -214,8 +212,8 @@ void ClipTransformer::MoveBorderLinks(CCompositeFigure* links, int32_t dx, int32
   for (int i = 0; i < ReadU16LE(record + kCompositeCountAt); ++i) {
     uint8_t* line = CompositeChildAt(record, i);
     if (RecordKindOf(line) != FigureKind::Line) continue;
-    const FDMPOINT p = ReadRecordPoint(line + kLinkSecondPointAt);
-    PutRecordPoint(line + kLinkSecondPointAt, {p.x + dx, p.y + dy});
+    const FDMPOINT p = ReadRecordPoint(line + kLineSecondAt);
+    PutRecordPoint(line + kLineSecondAt, {p.x + dx, p.y + dy});
   }
   RefreshCompositeBounds(Store(), record);
 }

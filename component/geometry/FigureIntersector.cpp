@@ -63,8 +63,8 @@ int IntersectorKindCode(const uint8_t* record) {
 // A line as its two end points, a polyline or free curve as its points.
 PointList IntersectorPointsOf(const uint8_t* record) {
   if (IntersectorShapeOf(record) == IntersectorShape::kLine) {
-    return {figures::ReadRecordPoint(record + figures::kPointXAt),
-            figures::ReadRecordPoint(record + figures::kPointXAt + figures::kRecordPointBytes)};
+    return {figures::ReadRecordPoint(record + figures::kLineFirstAt),
+            figures::ReadRecordPoint(record + figures::kLineSecondAt)};
   }
   const int n = shared::ReadU16LE(record + figures::kCountAt);
   PointList points(n);
@@ -103,7 +103,9 @@ double IntersectorReferenceAngle(FDMPOINT point, double rx, double ry) {
 
 // The children of a composite, or the outlines of a fill.
 int IntersectorChildCount(const uint8_t* parent) {
-  return shared::ReadU16LE(parent + figures::kCompositeCountAt);
+  const bool fill = figures::RecordKindOf(parent) == FigureKind::Fill;
+  return shared::ReadU16LE(parent +
+                           (fill ? figures::kFillOutlineCountAt : figures::kCompositeCountAt));
 }
 
 const uint8_t* IntersectorChildAt(const uint8_t* parent, int i) {

@@ -590,12 +590,22 @@ bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, ArcCrossings* out,
 
 bool FigureSplitter::SplitEllipse(const uint8_t* ellipse, const FDMRECT& area, int16_t mode) {
   const uint32_t size = figures::RecordByteSize(store_, ellipse);
-  std::vector<ArcPiece> pieces;
-  if (size == 0 || !ComputeArcPieces(ellipse, area, &pieces)) return false;
+  if (size == 0) return false;
+  // An area without width or height holds no part of the figure: the line
+  // it stands on cuts nothing, and the crossings with it do not change
+  // sides, so the whole figure is the outside part.
   const bool roomInside = area.right > area.left && area.bottom > area.top;
+  std::vector<ArcPiece> pieces;
+  if (!roomInside) {
+    if (figures::RecordKindOf(ellipse) != shared::FigureKind::Circle) return false;
+    const geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
+    pieces.push_back({e.start, e.end, kOutsideSide});
+  } else if (!ComputeArcPieces(ellipse, area, &pieces)) {
+    return false;
+  }
   for (const ArcPiece& piece : pieces) {
     if (!WantsSide(mode, piece.side)) continue;
-    if (piece.side == kInsideSide && (!roomInside || piece.start == piece.end)) continue;
+    if (piece.side == kInsideSide && piece.start == piece.end) continue;
     std::vector<uint8_t> record(ellipse, ellipse + size);
     shared::PutU16LE(record.data() + figures::kArcStartAt, static_cast<uint16_t>(piece.start));
     shared::PutU16LE(record.data() + figures::kArcEndAt, static_cast<uint16_t>(piece.end));

@@ -180,10 +180,12 @@ class FigureSplitter {
   // piece takes part (border stretches and polyline pieces becoming
   // straight segments), else a polyline; node bytes are not carried. An
   // open curve outline is first closed by a straight segment; an ellipse or
-  // arc that crosses the border becomes a closed curve (an arc closed by its
-  // chord, or through the centre in arc fill mode 2), one that does not
-  // stays whole, on the inside when the rectangle encloses its box. Outlines are
-  // taken together, or one by one for a fill of style 2 (fill flag bit 1).
+  // arc is closed as it is filled (an arc by its chord in arc fill mode 2,
+  // else through its centre) and, where that closed figure meets the
+  // rectangle without lying in it, becomes a closed curve; otherwise it
+  // stays whole, on the inside when the rectangle encloses the closed
+  // figure. Outlines are taken together, or one by one for a fill of style 2
+  // (fill flag bit 1).
   // An outline joins the first output fill whose box its own box touches
   // (merging any further fills it touches into that one), else opens a new
   // one. A fill with an outline round the rectangle's corners does not take
@@ -200,8 +202,9 @@ class FigureSplitter {
                          std::vector<FillOutlines>* fills);
   // The arcs of an ellipse or arc (kind 4) between its crossings with the
   // rectangle's border, alternately inside and outside. A line that only
-  // touches the ellipse is no crossing. Inside arcs need a rectangle of
-  // non-zero width and height and an arc of non-zero extent.
+  // touches the ellipse is no crossing. An inside arc needs a non-zero
+  // extent; a rectangle without width or height has no inside, and the
+  // whole figure is the outside part.
   bool SplitEllipse(const uint8_t* ellipse, const FDMRECT& area, int16_t mode);
   // The crossings of an ellipse or arc (kind 4) with the rectangle's border
   // in the layout of a clipped segment: the side after the ellipse's first

@@ -466,15 +466,26 @@ bool FillCutGroup(HFDM store, const std::vector<FillCutOutline>& outlines, const
 
 namespace {
 
+// Whether a chain of straight segments meets the rectangle (borders
+// included).
+bool FillCutChainMeets(const FillCutPoints& chain, const FDMRECT& area) {
+  for (size_t i = 0; i + 1 < chain.size(); ++i) {
+    ClippedSegment segment;
+    FigureSplitter::ClipSegment(chain[i], chain[i + 1], &segment, area);
+    if (segment.count > 2 || FigureSplitter::PointInRect(chain[i], area) ||
+        FigureSplitter::PointInRect(chain[i + 1], area)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether a free curve, or the chord that closes it, meets the rectangle
 // (borders included).
 bool FillCutFreeCurveMeets(HFDM store, const uint8_t* curve, const FillCutPoints& points,
                            const FDMRECT& area) {
-  if (FdmHitRect(store, curve, &area, FDM_HIT_OUTLINE)) return true;
-  ClippedSegment chord;
-  FigureSplitter::ClipSegment(points.back(), points.front(), &chord, area);
-  return chord.count > 2 || FigureSplitter::PointInRect(points.front(), area) ||
-         FigureSplitter::PointInRect(points.back(), area);
+  return FdmHitRect(store, curve, &area, FDM_HIT_OUTLINE) ||
+         FillCutChainMeets({points.back(), points.front()}, area);
 }
 
 // Closes an outline for the cut and takes its region. Ellipses and arcs
@@ -507,16 +518,27 @@ bool FillCutPrepare(HFDM store, const uint8_t* outline, const FDMRECT& area, Fil
     const std::unique_ptr<uint8_t[]> converted = EllipseToBezierConverter(store).Convert(outline);
     if (!converted) return false;
     curve = BezierCurve::Read(converted.get());
-    const bool pie = !figures::ArcClosesByChord(outline);
-    if (pie && !curve.anchors.empty() &&
-        !FillCutSame(curve.anchors.front(), curve.anchors.back())) {
-      const geometry::EllipseFields e = geometry::ReadEllipseFields(outline);
-      curve.anchors.push_back({e.cx, e.cy});
-      curve.handles.push_back({});
-      if (curve.hasTypes) curve.types.push_back(kFillCutCornerNode);
+    // An arc's region is closed by its chord, or by the radii through its
+    // centre: that closing chain takes part in whether the region meets the
+    // rectangle or lies in it, which the arc's own box cannot tell.
+    FillCutPoints closing;
+    if (!curve.anchors.empty() && !FillCutSame(curve.anchors.front(), curve.anchors.back())) {
+      closing.push_back(curve.anchors.back());
+      if (!figures::ArcClosesByChord(outline)) {
+        const geometry::EllipseFields e = geometry::ReadEllipseFields(outline);
+        closing.push_back({e.cx, e.cy});
+        curve.anchors.push_back(closing.back());
+        curve.handles.push_back({});
+        if (curve.hasTypes) curve.types.push_back(kFillCutCornerNode);
+      }
+      closing.push_back(curve.anchors.front());
     }
-    const bool meets = FdmHitRect(store, outline, &area, FDM_HIT_MEETS) != 0;
-    out->enclosed = FdmHitRect(store, outline, &area, FDM_HIT_INSIDE) != 0;
+    const bool meets =
+        FillCutChainMeets(closing, area) || FdmHitRect(store, outline, &area, FDM_HIT_MEETS) != 0;
+    out->enclosed = FdmHitRect(store, outline, &area, FDM_HIT_INSIDE) != 0 &&
+                    std::all_of(closing.begin(), closing.end(), [&area](FDMPOINT p) {
+                      return FigureSplitter::PointInRect(p, area) != 0;
+                    });
     out->whole = !meets || out->enclosed;
   } else {
     curve = BezierCurve::Read(outline);

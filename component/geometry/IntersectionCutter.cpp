@@ -33,7 +33,6 @@ constexpr uint16_t kCutterClosureBits = 0x0C00;
 constexpr uint16_t kCutterClosed = 0x0400;
 constexpr uint16_t kCutterClosedToo = 0x0800;
 constexpr uint16_t kCutterTypeMask = 0x03;
-constexpr int kCutterSecondPointAt = 24;
 // Directions in [2880, 8640) and [14400, 20160) run along y: octants 1, 2,
 // 5 and 6 of 45 degrees.
 constexpr int kCutterOctant = 2880;
@@ -113,8 +112,8 @@ bool CutterFinishRecord(HFDM store, const uint8_t* source, CutBytes* r) {
 // cleared style bits dropped.
 CutBytes CutterLinePiece(const CutBytes& line, FDMPOINT a, FDMPOINT b, uint16_t cleared) {
   CutBytes piece = line;
-  figures::PutRecordPoint(piece.data() + figures::kPointXAt, a);
-  figures::PutRecordPoint(piece.data() + kCutterSecondPointAt, b);
+  figures::PutRecordPoint(piece.data() + figures::kLineFirstAt, a);
+  figures::PutRecordPoint(piece.data() + figures::kLineSecondAt, b);
   const uint16_t style = shared::ReadU16LE(piece.data() + figures::kStyleAt);
   shared::PutU16LE(piece.data() + figures::kStyleAt, static_cast<uint16_t>(style & ~cleared));
   return piece;
@@ -129,9 +128,9 @@ CutBytes CutterLineFromPolyline(const uint8_t* polyline, uint16_t style, FDMPOIN
                    static_cast<uint16_t>((kindWord & ~shared::kFigureKindMask) |
                                          static_cast<uint16_t>(FigureKind::Line)));
   shared::PutU16LE(r.data() + figures::kStyleAt, style);
-  r.resize(kCutterSecondPointAt + figures::kRecordPointBytes);
-  figures::PutRecordPoint(r.data() + figures::kPointXAt, a);
-  figures::PutRecordPoint(r.data() + kCutterSecondPointAt, b);
+  r.resize(figures::kLineSecondAt + figures::kRecordPointBytes);
+  figures::PutRecordPoint(r.data() + figures::kLineFirstAt, a);
+  figures::PutRecordPoint(r.data() + figures::kLineSecondAt, b);
   return r;
 }
 
@@ -222,6 +221,10 @@ bool IntersectionCutter::CutFigure(const uint8_t* record, std::vector<uint8_t>* 
   Pieces pieces;
   if (!CutPieces(record, point, option, &pieces) || pieces.clicked.size() > kClickedPieceBytes) {
     return false;
+  }
+  if (pieces.uncut && mode == kRestPieces) {
+    *second = std::move(pieces.clicked);
+    return true;
   }
   if ((mode & kRestPieces) && !MakeRestComposite(record, {}, pieces.rest, {}, second)) {
     return false;
@@ -343,8 +346,8 @@ bool IntersectionCutter::CutLine(const uint8_t* record, FDMPOINT point,
   const uint32_t size = figures::RecordByteSize(Store(), record);
   if (size == 0) return false;
   const CutBytes line(record, record + size);
-  const FDMPOINT p = figures::ReadRecordPoint(record + figures::kPointXAt);
-  const FDMPOINT q = figures::ReadRecordPoint(record + kCutterSecondPointAt);
+  const FDMPOINT p = figures::ReadRecordPoint(record + figures::kLineFirstAt);
+  const FDMPOINT q = figures::ReadRecordPoint(record + figures::kLineSecondAt);
   Bound before, after;
   if (!FindLineBounds(record, p, q, point, indices, &before, &after)) return false;
   pieces->clicked = line;
@@ -402,6 +405,7 @@ bool IntersectionCutter::CutPolyline(const uint8_t* record, FDMPOINT point, int 
   pieces->rest.clear();
   if (found == 0) {
     pieces->clicked.assign(record, record + figures::RecordByteSize(Store(), record));
+    pieces->uncut = true;
     return true;
   }
   Bound before, after;

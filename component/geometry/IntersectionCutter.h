@@ -61,8 +61,9 @@ class IntersectionCutter {
   // clicked piece (with kClickedPiece), second a composite of the rest
   // pieces with the record's plane byte and store mark (with kRestPieces).
   // A figure without cutting figures is not cut: a polyline comes back
-  // whole, any other kind fails. A figure with cutting figures but no
-  // crossing comes back whole with an empty rest.
+  // whole (in second when only the rest is asked for), any other kind
+  // fails. A figure with cutting figures but no crossing comes back whole
+  // with an empty rest.
   bool CutFigure(const uint8_t* record, std::vector<uint8_t>* first, std::vector<uint8_t>* second,
                  FDMPOINT point, int mode, int option);
   // The indices of the figures of the page slot that may cut record, in
@@ -76,6 +77,8 @@ class IntersectionCutter {
   struct Pieces {
     std::vector<uint8_t> clicked;
     std::vector<std::vector<uint8_t>> rest;
+    // Nothing could cut the figure: clicked holds it as it is.
+    bool uncut = false;
   };
   // A bound along a line or arc: the parameter and the crossing there.
   struct Bound {

@@ -1,9 +1,11 @@
 // A document for the clipping-transformation tests: the figure objects'
 // test document with pages of figure records kept in order, the writes
-// counted, and a number of appends or inserts the store refuses.
+// counted, a number of appends or inserts the store refuses, and a step
+// run before each figure is read.
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,6 +24,7 @@ class ClipTestDocument : public figtest::TestFigureDocument, public IClipDocumen
   IFigureDocument* FigureDocument() override { return this; }
   uint16_t GetFigureCount(int page) override { return static_cast<uint16_t>(pages[page].size()); }
   int ReadFigure(int page, int index, uint8_t* buffer, int size, int) override {
+    if (beforeRead) beforeRead(index);
     std::vector<Bytes>& figures = pages[page];
     if (index < 0 || index >= static_cast<int>(figures.size())) return 0;
     const Bytes& record = figures[index];
@@ -74,6 +77,7 @@ class ClipTestDocument : public figtest::TestFigureDocument, public IClipDocumen
   int writes = 0;
   int modifiedMarks = 0;
   uint16_t inputPlanes = 1;
+  std::function<void(int index)> beforeRead;
 };
 
 }  // namespace edittest

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include "../figures/RecordBuilders.h"
+#include "../geometry/FailingAllocations.h"
 #include "ClipTestDocument.h"
 #include "ClipTransformer.h"
 #include "CompositeFigure.h"
@@ -210,6 +213,17 @@ TEST_F(ClipTransformerTest, AnEllipseAcrossTheBorderBecomesArcsAndConnectors) {
   EXPECT_EQ(document_.writes, 2);
 }
 
+TEST_F(ClipTransformerTest, AnEllipseWithNothingInsideARectangleWithoutWidthStays) {
+  // The line x = 100 meets the circle at (100, 20) and (100, 80), but a
+  // rectangle without width holds no arc to move: no connector is made.
+  const Bytes circle = Circle(100, 50, 30);
+  Page() = {circle};
+  ASSERT_EQ(transformer_.Execute(kPage, {0}, false, FDMRECT{100, 0, 100, 100}, kD.x, kD.y), 1);
+  EXPECT_EQ(Results(), (std::vector<uint16_t>{0}));
+  EXPECT_EQ(Page()[0], circle);
+  EXPECT_EQ(document_.writes, 0);
+}
+
 TEST_F(ClipTransformerTest, ABezierCurveAcrossTheBorderGetsAStraightConnector) {
   ASSERT_EQ(Run({Bezier({{-50, 50}, {50, 50}, {50, 80}})}), 1);
   const Bytes& written = Page()[0];
@@ -259,6 +273,30 @@ TEST_F(ClipTransformerTest, TooManyPointsFailOnlyThatFigure) {
     EXPECT_EQ(Page()[0], c.fails);
     EXPECT_EQ(U16(Page()[1], 16), U16(c.fits, 16) + 2);
   }
+}
+
+TEST_F(ClipTransformerTest, MemoryRunningShortFailsOnlyThatFigure) {
+  // Reading the first figure, a line across the border, leaves no memory
+  // for its polyline buffer; the point read after it has memory again.
+  const Bytes crossing = figtest::Line(-50, 50, 50, 50);
+  std::optional<FailingAllocations> outOfMemory;
+  document_.beforeRead = [&](int index) {
+    if (index == 0) {
+      outOfMemory.emplace(ClipTransformer::kRecordBufferBytes);
+    } else {
+      outOfMemory.reset();
+    }
+  };
+  ASSERT_EQ(Run({crossing, figtest::Point(10, 10)}), 1);
+  EXPECT_EQ(Results(), (std::vector<uint16_t>{1}));
+  EXPECT_EQ(Page()[0], crossing);
+  EXPECT_EQ(I32(Page()[1], 16), 510);
+  document_.beforeRead = nullptr;
+  // Without memory for the record buffer nothing is handled.
+  const FailingAllocations noBuffer(ClipTransformer::kRecordBufferBytes);
+  EXPECT_EQ(Run({crossing}), 0);
+  EXPECT_TRUE(Results().empty());
+  EXPECT_EQ(Page()[0], crossing);
 }
 
 TEST_F(ClipTransformerTest, WithCopiesTheResultsAreAppended) {

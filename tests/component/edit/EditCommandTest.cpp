@@ -232,7 +232,7 @@ TEST_F(EditRunTest, AFinishStepThatCannotReadATargetAbortsQuietly) {
   EXPECT_EQ(doc->GetFigureCount(page), 2);
   EXPECT_EQ(Read(page, 1), kept);
   EXPECT_EQ(Groups(), groups);
-  EXPECT_FALSE(doc->GetUndoManager()->IsGroupOpen());
+  EXPECT_EQ(doc->GetUndoManager()->GetNesting(), 0);
 }
 
 // A successful run keeps one group of category 49, sorts the targets first

@@ -280,15 +280,26 @@ TEST_F(FigureSplitterTest, ArcsBeforeAndAfterACrossing) {
   for (const ArcAngles& a : in) EXPECT_LE(a.start, a.end);
 }
 
-TEST_F(FigureSplitterTest, AZeroWidthAreaGivesNoInsideArcs) {
-  FigureSplitter splitter(store_);
-  ASSERT_TRUE(
-      splitter.SplitEllipse(SplitterArc(100, 100, 0, 23040).data(), FDMRECT{0, -200, 0, 200}, 3));
-  // The half right of x = 0 would be the inside arc.
-  EXPECT_EQ(splitter.Pieces(0).size(), 0u);
-  ASSERT_EQ(splitter.Pieces(1).size(), 1u);
-  EXPECT_EQ(AnglesOf(splitter.Pieces(1))[0].start, 5760);
-  EXPECT_EQ(AnglesOf(splitter.Pieces(1))[0].end, 17280);
+TEST_F(FigureSplitterTest, AZeroWidthAreaGivesNoInsideArcsAndKeepsTheWholeFigureOutside) {
+  // The line x = 0 meets the circle at 90 and 270 degrees, but an area
+  // without width holds nothing: the whole circle or arc is the outside
+  // part, none of it is dropped.
+  struct Case {
+    uint16_t start, end;
+    FDMRECT area;
+  };
+  const Case cases[] = {{0, 23040, FDMRECT{0, -200, 0, 200}},
+                        {0, 23040, FDMRECT{-200, 0, 200, 0}},
+                        {2000, 20000, FDMRECT{0, -200, 0, 200}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    FigureSplitter splitter(store_);
+    ASSERT_TRUE(splitter.SplitEllipse(SplitterArc(100, 100, c.start, c.end).data(), c.area, 3));
+    EXPECT_EQ(splitter.Pieces(0).size(), 0u);
+    ASSERT_EQ(splitter.Pieces(1).size(), 1u);
+    EXPECT_EQ(AnglesOf(splitter.Pieces(1))[0].start, c.start);
+    EXPECT_EQ(AnglesOf(splitter.Pieces(1))[0].end, c.end);
+  }
 }
 
 TEST_F(FigureSplitterTest, ACircleLosesItsSlantIntoItsAngles) {
@@ -736,16 +747,20 @@ TEST_F(FigureSplitterTest, FillStyle2CutsEachOutlineByItself) {
   ExpectPoints(PiecePoints(apart[0][1]), {{70, 100}, {70, 70}, {100, 70}, {100, 100}, {70, 100}});
 }
 
-// A fill of one circle outline (kind 4) of radius r about (x, y).
-std::vector<uint8_t> CircleFill(int32_t x, int32_t y, int16_t r) {
+// A fill of one arc outline (kind 4) of radius r about (x, y); style bit
+// 9 closes it by its chord, clear through its centre.
+std::vector<uint8_t> ArcFill(int32_t x, int32_t y, int16_t r, uint16_t start, uint16_t end,
+                             uint16_t style) {
   std::vector<uint8_t> circle(34, 0);
   InitFigureRecordHeader(4, circle.data());
   shared::PutU16LE(circle.data() + 4, 34);
+  shared::PutU16LE(circle.data() + 6, style);
   shared::PutI32LE(circle.data() + 16, x);
   shared::PutI32LE(circle.data() + 20, y);
   shared::PutU16LE(circle.data() + 24, static_cast<uint16_t>(r));
   shared::PutU16LE(circle.data() + 26, static_cast<uint16_t>(r));
-  shared::PutU16LE(circle.data() + 30, 23040);
+  shared::PutU16LE(circle.data() + 28, start);
+  shared::PutU16LE(circle.data() + 30, end);
   std::vector<uint8_t> fill(6500, 0);
   InitFigureRecordHeader(10, fill.data());
   figures::InitFillRecord(fill.data());
@@ -755,6 +770,11 @@ std::vector<uint8_t> CircleFill(int32_t x, int32_t y, int16_t r) {
   shared::PutU16LE(fill.data() + 4, 46 + 34);
   fill.resize(46 + 34);
   return fill;
+}
+
+// A fill of one circle outline (kind 4) of radius r about (x, y).
+std::vector<uint8_t> CircleFill(int32_t x, int32_t y, int16_t r) {
+  return ArcFill(x, y, r, 0, 23040, 0);
 }
 
 TEST_F(FigureSplitterTest, AnEllipseOutlineStaysWholeUnlessItCrossesTheBorder) {
@@ -789,6 +809,110 @@ TEST_F(FigureSplitterTest, AnEllipseOutlineCrossingTheBorderBecomesCurvePieces) 
     for (FDMPOINT p : BezierAnchors(outline)) {
       EXPECT_EQ(side == 0 ? p.x <= 100 : p.x >= 100, true) << side << ": " << p.x;
     }
+  }
+}
+
+constexpr uint16_t kChordClosure = 0x0200;
+
+bool HasAnchor(const std::vector<uint8_t>& outline, FDMPOINT p) {
+  for (FDMPOINT q : PiecePoints(outline)) {
+    if (q.x == p.x && q.y == p.y) return true;
+  }
+  return false;
+}
+
+TEST_F(FigureSplitterTest, AnArcOutlineClosesThroughItsCentreUnlessBit9ClosesItByItsChord) {
+  // A quarter of the circle of radius 100 about the origin, from (100, 0)
+  // to (0, 100), cut by the area left of x = 50: the pie's inside part has
+  // the centre as a corner and its radius along y = 0 meets the border at
+  // (50, 0); the chord x + y = 100 meets it at (50, 50) instead.
+  const FDMRECT left{-50, -50, 50, 150};
+  const FDMPOINT centre{0, 0};
+  struct Case {
+    const char* what;
+    uint16_t style;
+    bool centreCorner;
+    FDMPOINT closingCrossing;
+  };
+  const Case cases[] = {{"pie", 0, true, {50, 0}}, {"chord", kChordClosure, false, {50, 50}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> fill = ArcFill(0, 0, 100, 0, 5760, c.style);
+    FigureSplitter splitter(store_);
+    std::vector<FigureSplitter::FillOutlines> sides[2];
+    for (int side : {0, 1}) {
+      ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), left, side, &sides[side]));
+      ASSERT_EQ(sides[side].size(), 1u) << side;
+      ASSERT_EQ(sides[side][0].size(), 1u) << side;
+    }
+    const std::vector<uint8_t>& inside = sides[0][0][0];
+    const std::vector<uint8_t>& outside = sides[1][0][0];
+    EXPECT_EQ(HasAnchor(inside, centre), c.centreCorner);
+    EXPECT_FALSE(HasAnchor(outside, centre));
+    EXPECT_TRUE(HasAnchor(inside, c.closingCrossing));
+    EXPECT_TRUE(HasAnchor(outside, c.closingCrossing));
+    for (FDMPOINT p : PiecePoints(inside)) {
+      EXPECT_EQ(FigureSplitter::PointInRect(p, left), 1) << p.x << "," << p.y;
+    }
+  }
+}
+
+TEST_F(FigureSplitterTest, AnArcOutlineMeetsTheAreaByWhatClosesItToo) {
+  // The arc from 30 to 60 degrees of the circle of radius 100 about the
+  // origin lies in the box (50, 50)-(87, 87), away from the centre.
+  const uint16_t from = 1920, to = 3840;
+  const FDMPOINT centre{0, 0};
+  {
+    SCOPED_TRACE("the pie's corner in an area the arc's box misses");
+    const FDMRECT aroundCentre{-20, -20, 20, 20};
+    const std::vector<uint8_t> fill = ArcFill(0, 0, 100, from, to, 0);
+    FigureSplitter splitter(store_);
+    std::vector<FigureSplitter::FillOutlines> inside, outside;
+    ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), aroundCentre, 0, &inside));
+    ASSERT_EQ(inside.size(), 1u);
+    ASSERT_EQ(inside[0].size(), 1u);
+    EXPECT_TRUE(HasAnchor(inside[0][0], centre));
+    EXPECT_TRUE(HasAnchor(inside[0][0], {20, 20}));
+    ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), aroundCentre, 1, &outside));
+    ASSERT_EQ(outside.size(), 1u);
+    ASSERT_EQ(outside[0].size(), 1u);
+    EXPECT_FALSE(HasAnchor(outside[0][0], centre));
+    EXPECT_EQ(shared::ReadU16LE(outside[0][0].data() + 2) & 0x1F, 9);
+  }
+  {
+    SCOPED_TRACE("an arc in the area whose pie reaches out of it");
+    const FDMRECT aroundArc{40, 40, 120, 120};
+    const std::vector<uint8_t> fill = ArcFill(0, 0, 100, from, to, 0);
+    FigureSplitter splitter(store_);
+    std::vector<FigureSplitter::FillOutlines> inside, outside;
+    ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), aroundArc, 0, &inside));
+    ASSERT_EQ(inside.size(), 1u);
+    ASSERT_EQ(inside[0].size(), 1u);
+    EXPECT_FALSE(HasAnchor(inside[0][0], centre));
+    EXPECT_TRUE(HasAnchor(inside[0][0], {40, 40}));
+    ASSERT_TRUE(splitter.SplitFillOutlines(fill.data(), aroundArc, 1, &outside));
+    ASSERT_EQ(outside.size(), 1u);
+    ASSERT_EQ(outside[0].size(), 1u);
+    EXPECT_TRUE(HasAnchor(outside[0][0], centre));
+  }
+  // Closed by its chord the same arc stays whole on the side of its box.
+  const std::vector<uint8_t> chord = ArcFill(0, 0, 100, from, to, kChordClosure);
+  const std::vector<uint8_t> record(chord.begin() + 46, chord.end());
+  const struct {
+    FDMRECT area;
+    int side;
+  } whole[] = {{{-20, -20, 20, 20}, 1}, {{40, 40, 120, 120}, 0}};
+  for (const auto& w : whole) {
+    SCOPED_TRACE(w.side);
+    FigureSplitter splitter(store_);
+    std::vector<FigureSplitter::FillOutlines> sides[2];
+    for (int side : {0, 1}) {
+      ASSERT_TRUE(splitter.SplitFillOutlines(chord.data(), w.area, side, &sides[side]));
+    }
+    EXPECT_TRUE(sides[1 - w.side].empty());
+    ASSERT_EQ(sides[w.side].size(), 1u);
+    ASSERT_EQ(sides[w.side][0].size(), 1u);
+    EXPECT_EQ(sides[w.side][0][0], record);
   }
 }
 

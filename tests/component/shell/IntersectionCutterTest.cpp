@@ -293,6 +293,10 @@ TEST_F(IntersectionCutterTest, APolylineWithoutCuttingFiguresComesBackWhole) {
   ASSERT_TRUE(Cut(polyline, own, {500, 0}));
   EXPECT_EQ(first, polyline);
   EXPECT_EQ(RestCount(), 0);
+  // Asked for the rest only, the uncut polyline comes back there as it is.
+  ASSERT_TRUE(Cut(polyline, own, {500, 0}, IntersectionCutter::kRestPieces));
+  EXPECT_TRUE(first.empty());
+  EXPECT_EQ(second, polyline);
   // A cutting figure whose bounds meet the clicked segment but which misses
   // it: the segment is the clicked piece, the parts before and after it the
   // rest.
