@@ -112,6 +112,12 @@ void StoreItemText(SprValue* slot, const std::u16string& text) {
 
 }  // namespace
 
+std::vector<std::u16string> SprSplitCommandLine(std::u16string_view line) {
+  std::vector<std::u16string> texts;
+  for (Item& item : SplitItems(line)) texts.push_back(std::move(item.text));
+  return texts;
+}
+
 void SprParseCommandLine(const SprValue* text, const SprValue* table, SprValue* result) {
   const std::u16string line = ValueText(text);
   const std::vector<SwitchSpec> specs = ReadSwitchTable(table);

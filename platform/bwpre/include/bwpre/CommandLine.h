@@ -25,7 +25,15 @@
 // the type-mismatch error.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "bwpre/Value.h"
 
 // The function itself: result (released first) receives the answer.
 void SprParseCommandLine(const SprValue* text, const SprValue* table, SprValue* result);
+
+// The items of a command line as the parser splits them (quotes removed,
+// switches with their "/").
+std::vector<std::u16string> SprSplitCommandLine(std::u16string_view line);
