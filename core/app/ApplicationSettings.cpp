@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "../framework/AliasWnd.h"
 #include "../maclib/SetupFolders.h"
@@ -88,38 +89,32 @@ class DecimalRecord : public DialogValueRecord {
   }
 };
 
-TextListRecord& PartsFileListGlobal() {
-  static TextListRecord record(kPartsFileListRecord);
-  return record;
+// The records of this library, made on first use and let go at its unload.
+struct ApplicationSettingsRecords {
+  TextListRecord partsFiles{kPartsFileListRecord};
+  NumbersRecord<kAutoBackupValues> autoBackup{kAutoBackupRecord};
+  StockFilesRecord stockFiles;
+  FileOptionsRecord fileOptions;
+  NumbersRecord<2> record5006{kRecord5006};
+  DecimalRecord freeLineWidth{kFreeLineWidthRecord};
+  NumbersRecord<2> lastInputModes{kLastInputModesRecord};
+  NumbersRecord<3> patternSettings{kPatternSettingsRecord};
+};
+
+std::unique_ptr<ApplicationSettingsRecords>& SettingsRecordSet() {
+  static std::unique_ptr<ApplicationSettingsRecords> records;
+  if (!records) records = std::make_unique<ApplicationSettingsRecords>();
+  return records;
 }
-NumbersRecord<kAutoBackupValues>& AutoBackupGlobal() {
-  static NumbersRecord<kAutoBackupValues> record(kAutoBackupRecord);
-  return record;
-}
-StockFilesRecord& StockFilesGlobal() {
-  static StockFilesRecord record;
-  return record;
-}
-FileOptionsRecord& FileOptionsGlobal() {
-  static FileOptionsRecord record;
-  return record;
-}
-NumbersRecord<2>& Record5006Global() {
-  static NumbersRecord<2> record(kRecord5006);
-  return record;
-}
-DecimalRecord& FreeLineWidthGlobal() {
-  static DecimalRecord record(kFreeLineWidthRecord);
-  return record;
-}
-NumbersRecord<2>& LastInputModesGlobal() {
-  static NumbersRecord<2> record(kLastInputModesRecord);
-  return record;
-}
-NumbersRecord<3>& PatternSettingsGlobal() {
-  static NumbersRecord<3> record(kPatternSettingsRecord);
-  return record;
-}
+
+TextListRecord& PartsFileListGlobal() { return SettingsRecordSet()->partsFiles; }
+NumbersRecord<kAutoBackupValues>& AutoBackupGlobal() { return SettingsRecordSet()->autoBackup; }
+StockFilesRecord& StockFilesGlobal() { return SettingsRecordSet()->stockFiles; }
+FileOptionsRecord& FileOptionsGlobal() { return SettingsRecordSet()->fileOptions; }
+NumbersRecord<2>& Record5006Global() { return SettingsRecordSet()->record5006; }
+DecimalRecord& FreeLineWidthGlobal() { return SettingsRecordSet()->freeLineWidth; }
+NumbersRecord<2>& LastInputModesGlobal() { return SettingsRecordSet()->lastInputModes; }
+NumbersRecord<3>& PatternSettingsGlobal() { return SettingsRecordSet()->patternSettings; }
 
 template <typename Record>
 Record& Loaded(Record& record) {
@@ -219,6 +214,11 @@ int32_t Scaled(double value, int16_t digits) {
 }
 
 }  // namespace
+
+void ReleaseApplicationRecords() {
+  SettingsRecordSet().reset();
+  ReleaseLibraryRecords();
+}
 
 DialogValueRecord* FindApplicationRecord(uint16_t id) {
   switch (id) {

@@ -35,6 +35,9 @@ using AutoBackupSettings = std::array<int32_t, kAutoBackupValues>;
 // 5042, 5055-5061), or null for another id and for 5005, which nothing
 // reads or writes.
 DialogValueRecord* FindApplicationRecord(uint16_t id);
+// Lets every application-wide record go (the library's unload, after the
+// flagged ones were saved); a later use makes and loads them again.
+void ReleaseApplicationRecords();
 
 // Record 5000, the parts files of the parts palette; while that palette is
 // open in its second state the accessors use record 5059 instead.

@@ -5,6 +5,7 @@
 #include "../commands/CommandLayer.h"
 #include "../maclib/CoreCallbacks.h"
 #include "../proxies/ScriptCalls.h"
+#include "ApplicationSettings.h"
 #include "CoreIds.h"
 #include "MacroTimerList.h"
 #include "MainLibrary.h"
@@ -59,6 +60,7 @@ CDravCom::~CDravCom() {
   core::FreeScratchValues();
   AfxOleUnlockApp();
   core::CommandLayerCleanup();
+  core::ReleaseApplicationRecords();
   VdaTerminate();
   // The pointer names no object once the one it named is gone.
   if (commandServer == this) commandServer = nullptr;

@@ -64,6 +64,7 @@ int32_t RecoverAutoBackupDocuments() { return 0; }
 void StartAutoBackupTimers() {
   try {
     CScriptObjectProxy timers(u"Timers");
+    if (timers.IsNull()) return;
     for (const char16_t* name : {kIntervalBackupTimer, kIdleBackupTimer}) {
       CScriptObjectProxy timer(FindTimer(timers.Object(), name));
       if (!timer.IsNull()) PutBooleanMember(timer.Object(), u"Enable", false);

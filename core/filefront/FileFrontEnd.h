@@ -47,7 +47,8 @@ int32_t RecoverAutoBackupDocuments();
 // automatic backup is on (first value of the backup options) and the
 // application runs neither embedded nor for automation, the timer
 // "INT_AutoBackUp" (added when missing) gets the interval of the third
-// value in minutes and is enabled. Errors are reported, not raised.
+// value in minutes and is enabled. Nothing happens without the run time's
+// "Timers"; errors are reported, not raised.
 inline constexpr char16_t kIntervalBackupTimer[] = u"INT_AutoBackUp";
 inline constexpr char16_t kIdleBackupTimer[] = u"IDL_AutoBackUp";
 void StartAutoBackupTimers();

@@ -35,7 +35,9 @@ void ReleaseWaitCursor() {
 }
 bool IsWaitCursorShown() { return LibraryStateOf().waitCursors > 0; }
 
-void SetLineStockPath(const shared::CScriptString& path) { LibraryStateOf().lineStockPath.Assign(path); }
+void SetLineStockPath(const shared::CScriptString& path) {
+  LibraryStateOf().lineStockPath.Assign(path);
+}
 const shared::CScriptString& LineStockPath() { return LibraryStateOf().lineStockPath; }
 
 bool GetIsStationaryManager() {
