@@ -74,6 +74,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
           options->height > kMaxPictureSide) {
         return false;
       }
+    } else if (std::strncmp(argv[i], "--", 2) == 0) {
+      return false;  // the host's own options begin with "--"
     } else {
       options->application.push_back(argv[i]);
     }

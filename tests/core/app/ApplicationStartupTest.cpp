@@ -196,7 +196,9 @@ TEST_F(ApplicationStartupTest, TheStartupIntroductionStepIsReachedOnlyWhenNothin
     Initialize();
     const auto asked = status->CallsOf(u"CheckGrayoutMode");
     EXPECT_EQ(!asked.empty(), c.reached) << &c - cases;
-    if (!asked.empty()) EXPECT_EQ(asked[0]->args.at(0).ToLong(), 0x0203002D);
+    if (!asked.empty()) {
+      EXPECT_EQ(asked[0]->args.at(0).ToLong(), 0x0203002D);
+    }
   }
 }
 
