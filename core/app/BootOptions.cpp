@@ -290,7 +290,9 @@ void OnApplicationExecuted() {
     TryGetPropertyByName(root.Object(), u"CommandLine", &line);
     shared::CScriptString text;
     line.ToScriptString(text);
-    BwCreateProcess(kApplicationProgram, FurtherStartArguments(text), nullptr);
+    if (!BwCreateProcess(kApplicationProgram, FurtherStartArguments(text), nullptr)) {
+      ReportError(kGeneralMessage, 1, nullptr);
+    }
     return;
   }
   Put(root.Object(), u"Active", ScriptArg::InitBool(true));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -325,7 +326,9 @@ bool SettingsBlockRecord::ExchangeSpecialField(uint16_t index, uint16_t type, in
     if (loading) {
       list.clear();
     } else {
-      const int32_t count = std::max(0, shared::ReadI32LE(block + S::kColorCount));
+      // A list holds at most a 16-bit count of entries.
+      const int32_t count = std::clamp(shared::ReadI32LE(block + S::kColorCount), 0,
+                                       static_cast<int32_t>(UINT16_MAX));
       const auto* items = static_cast<const uint8_t*>(BwPointerFromHandle(
           shared::ReadU32LE(block + (index == kSlidePositionsField ? S::kPositions : S::kColors))));
       list.clear();

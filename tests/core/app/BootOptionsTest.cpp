@@ -208,3 +208,17 @@ TEST_F(BootOptionsTest, AFurtherStartForAutomationStartsANewProcessWithItsArgume
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BootOptionsTest, AFurtherStartThatCannotStartTheProgramIsReported) {
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::u16string(kAppPathsKey) + u"DRAVIK11.EXE").c_str());
+  root.Property(u"RunAutomation", BooleanValue(true));
+  SetCommandLine(u"/EXIST a.bdd");
+  EXPECT_EQ(Run(u"DRAV_ONEXECUTED", {}), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"general");
+  EXPECT_TRUE(Log().empty());
+}
+
+}  // namespace
