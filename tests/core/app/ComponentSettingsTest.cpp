@@ -255,3 +255,35 @@ TEST_F(ComponentSettingsTest, SlideDefaultsHandTheirColourArraysAndSaveThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component whose page-setup block answers as a binary value.
+class PageSetupAccess final : public coretest::CopyingDocumentAccess {
+ public:
+  HRESULT GetByCode(LONG code, void* out) override {
+    gets.push_back(code);
+    if (code == 10) SprValueFromBytes(static_cast<SprValue*>(out), page.data(), 1936);
+    return 0;
+  }
+  std::vector<uint8_t> page = std::vector<uint8_t>(1936, 0x5A);
+};
+
+TEST_F(ComponentSettingsTest, ThePageSetupBlockIsSavedAndHandedOverAtTheNextStart) {
+  PageSetupAccess component;
+  component.page[0] = 1;
+  component.page[1935] = 2;
+  core::DocumentAccessReference() = &component;
+  core::SavePageSetupBlock();
+  core::DocumentAccessReference() = &access;
+  EXPECT_EQ(component.gets, std::vector<LONG>{10});
+  const auto stored = StoredBytes(core::kPageSetupRecord, 1);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 4u + 1936u);
+  EXPECT_EQ(shared::ReadU16LE(&(*stored)[2]), 1936);
+  EXPECT_TRUE(core::HandPageSetupBlock());
+  ASSERT_NE(access.Find(10), nullptr);
+  EXPECT_EQ(access.Find(10)->bytes, component.page);
+}
+
+}  // namespace
