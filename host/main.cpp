@@ -1,19 +1,29 @@
 // Stand-in for the host program: registers both deliverables, creates each of
 // their COM classes by ProgID as the host does, and reports what it found.
+// Then it starts the application core as the real host does, with the
+// arguments that are not its own options as the application's command line
+// (switches such as /P, /NOLOGO or /HLINK, and the documents to open), and
+// reports the document windows the start opened.
 //
 // With "--png FILE" it then opens a document window (a top-level window of
 // 640 x 480 pixels, or the size "--size WxH" gives, up to 8192 a side), creates a document
 // control in it and activates it in place, which makes the document's view
 // control in the window; it shows the (still empty) page and writes the
 // window to FILE as a PNG.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ControlContainer.h"
+#include "HostCore.h"
 #include "com/ComApi.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
+#include "win/Paths.h"
+#include "win/Process.h"
 #include "win/Registry.h"
 #include "win/Text.h"
 #include "win/Windows.h"
@@ -51,6 +61,7 @@ struct Options {
   const char* pngPath = nullptr;
   int width = kDefaultWidth;
   int height = kDefaultHeight;
+  std::vector<std::string> application;  // the application's command line
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -63,11 +74,34 @@ bool ParseOptions(int argc, char** argv, Options* options) {
           options->height > kMaxPictureSide) {
         return false;
       }
+    } else if (std::strncmp(argv[i], "--", 2) == 0) {
+      return false;  // the host's own options begin with "--"
     } else {
-      return false;
+      options->application.push_back(argv[i]);
     }
   }
   return true;
+}
+
+// Registers this program as the application, so that a further start the
+// core passes on runs it.
+void RegisterApplicationProgram() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return;
+  const std::u16string program =
+      win::WindowsPathFromLinux(std::string(buf, static_cast<size_t>(n)));
+  const std::u16string key = std::u16string(kAppPathsKey) + u"DRAVIK11.EXE";
+  RegSetValueW(HKEY_LOCAL_MACHINE, key.c_str(), REG_SZ, program.c_str(),
+               static_cast<DWORD>((program.size() + 1) * sizeof(char16_t)));
+}
+
+bool StartCore(const Options& options) {
+  host::HostCore core(host::CommandLineOf(options.application));
+  const bool started = core.Start();
+  std::printf("core %s: %zu document window(s)%s\n", started ? "started" : "NOT STARTED",
+              core.DocumentWindowCount(), core.QuitRequests().empty() ? "" : ", quit requested");
+  return started;
 }
 
 void PumpMessages() {
@@ -101,7 +135,7 @@ bool ShowDocument(const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
-    std::printf("usage: dravik-host [--png FILE [--size WxH]]\n");
+    std::printf("usage: dravik-host [--png FILE [--size WxH]] [application arguments]\n");
     return 2;
   }
   std::printf("registry: %s\n", BwRegistryFilePath().c_str());
@@ -123,6 +157,10 @@ int main(int argc, char** argv) {
       ok = false;
   }
   std::printf(ok ? "all classes created\n" : "some classes failed\n");
+  if (ok) {
+    RegisterApplicationProgram();
+    ok = StartCore(options);
+  }
   if (ok && options.pngPath) ok = ShowDocument(options);
   CoUninitialize();
   return ok ? 0 : 1;

@@ -14,6 +14,7 @@
 #include "SettingsTextRecords.h"
 #include "bwgci/GciContext.h"
 #include "bwpre/ScriptObject.h"
+#include "shared/SettingsBlocks.h"
 #include "win/Windows.h"
 #include "zidu/OleDataObject.h"
 #include "zidu/WinApp.h"
@@ -155,7 +156,7 @@ class CDravControlApp : public CWinApp {
   // on first request, kept until shutdown; the Find forms do not make
   // them), the copies of the records with texts and the page-setup block new
   // documents start from (made on first set; null when it cannot be).
-  static constexpr size_t kPageSetupBlockBytes = 1936;
+  static constexpr size_t kPageSetupBlockBytes = shared::settings::PageSetupBlock::kSize;
   using PageSetupBlock = std::array<uint8_t, kPageSetupBlockBytes>;
   ProgramSettings& MutableSettings() { return settings_; }
   CInputSetup* GetInputSetup();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
+#include <type_traits>
 
 #include "ArrowStyle.h"
 #include "Border.h"
@@ -13,12 +15,12 @@
 #include "Interior.h"
 #include "MLineSetup.h"
 #include "SlideSetupTemplateRecord.h"
+#include "shared/SettingsBlocks.h"
 
 namespace {
 
 using Exchange = SettingsRecordExchange;
-
-constexpr size_t kGradationCountAt = 16;
+using namespace shared::settings;
 
 // The commands whose shared borders the records carry.
 constexpr int kInputBorderCommand = 100;
@@ -39,36 +41,37 @@ void ExchangeUserLineStyle(Exchange& x, size_t lengthOffset, size_t patternOffse
 
 void ExchangeInputLine(CDravControlApp& app, Exchange& x) {
   CBorder& border = *app.GetBorderFor(kInputBorderCommand);
-  x.Long(0, border.m_color);
+  x.Long(InputLineBlock::kColor, border.m_color);
   if (x.IsSet()) app.GetBorderFor(kBorder227Command)->m_color = border.m_color;
   int32_t lineStyle = border.m_lineStyle;
-  x.Long(4, lineStyle);
+  x.Long(InputLineBlock::kLineStyle, lineStyle);
   border.m_lineStyle = static_cast<int16_t>(lineStyle);
-  x.Real(8, border.m_weight);
-  ExchangeUserLineStyle(x, 16, 18, border);
+  x.Real(InputLineBlock::kWeight, border.m_weight);
+  ExchangeUserLineStyle(x, InputLineBlock::kUserStyleLength, InputLineBlock::kUserStylePattern,
+                        border);
 }
 
 void ExchangeDotAppearance(CDravControlApp& app, Exchange& x) {
   CDotAppearance& dots = *app.GetDotAppearance();
-  x.Long(0, dots.m_color);
-  x.Word(4, dots.m_dotStyle);
-  x.Word(6, dots.m_weight);
+  x.Long(DotAppearanceBlock::kColor, dots.m_color);
+  x.Word(DotAppearanceBlock::kDotStyle, dots.m_dotStyle);
+  x.Word(DotAppearanceBlock::kWeight, dots.m_weight);
 }
 
 void ExchangeInterior(CDravControlApp& app, Exchange& x) {
   CInterior& interior = *app.GetInterior();
-  x.Word(0, interior.m_interiorType);
-  x.Word(2, interior.m_fillStyle);
-  x.Word(4, interior.m_displayFrame);
-  x.Word(6, interior.m_arcFillMode);
+  x.Word(InteriorBlock::kInteriorType, interior.m_interiorType);
+  x.Word(InteriorBlock::kFillStyle, interior.m_fillStyle);
+  x.Word(InteriorBlock::kDisplayFrame, interior.m_displayFrame);
+  x.Word(InteriorBlock::kArcFillMode, interior.m_arcFillMode);
 }
 
 void ExchangePattern(CDravControlApp& app, Exchange& x) {
   CPattern& pattern = app.GetInterior()->Pattern();
-  x.Long(0, pattern.m_color);
-  x.Long(4, pattern.m_backgroundColor);
-  x.Word(8, pattern.m_patternStyle);
-  x.Word(10, pattern.m_transparent);
+  x.Long(PatternBlock::kColor, pattern.m_color);
+  x.Long(PatternBlock::kBackgroundColor, pattern.m_backgroundColor);
+  x.Word(PatternBlock::kPatternStyle, pattern.m_patternStyle);
+  x.Word(PatternBlock::kTransparent, pattern.m_transparent);
 }
 
 void ExchangeGradation(CDravControlApp& app, Exchange& x) {
@@ -77,22 +80,22 @@ void ExchangeGradation(CDravControlApp& app, Exchange& x) {
 
 void ExchangeUserPattern(CDravControlApp& app, Exchange& x) {
   CUserPattern& user = app.GetInterior()->Pattern().UserPattern();
-  x.Bytes(0, user.m_pattern8, sizeof user.m_pattern8);
-  x.Bytes(8, user.m_pattern16, sizeof user.m_pattern16);
-  x.Bytes(40, user.m_pattern24, sizeof user.m_pattern24);
-  x.Bytes(112, user.m_pattern32, sizeof user.m_pattern32);
-  x.Word(240, user.m_flags);
+  x.Bytes(UserPatternBlock::kPattern8, user.m_pattern8, sizeof user.m_pattern8);
+  x.Bytes(UserPatternBlock::kPattern16, user.m_pattern16, sizeof user.m_pattern16);
+  x.Bytes(UserPatternBlock::kPattern24, user.m_pattern24, sizeof user.m_pattern24);
+  x.Bytes(UserPatternBlock::kPattern32, user.m_pattern32, sizeof user.m_pattern32);
+  x.Word(UserPatternBlock::kSizeWord, user.m_flags);
 }
 
 void ExchangeArrowStyle(CArrowStyle& arrow, Exchange& x) {
-  x.Word(0, arrow.m_arrowSide);
-  x.Word(2, arrow.m_headStyle);
-  x.Real(4, arrow.m_headLength);
-  x.Real(12, arrow.m_headAngle1);
-  x.Real(20, arrow.m_headAngle2);
-  x.Word(28, arrow.m_dotSize);
-  x.Word(30, arrow.m_headSide);
-  x.Word(32, arrow.m_arrowInsWay);
+  x.Word(ArrowStyleBlock::kArrowSide, arrow.m_arrowSide);
+  x.Word(ArrowStyleBlock::kHeadStyle, arrow.m_headStyle);
+  x.Real(ArrowStyleBlock::kHeadLength, arrow.m_headLength);
+  x.Real(ArrowStyleBlock::kHeadAngle1, arrow.m_headAngle1);
+  x.Real(ArrowStyleBlock::kHeadAngle2, arrow.m_headAngle2);
+  x.Word(ArrowStyleBlock::kDotSize, arrow.m_dotSize);
+  x.Word(ArrowStyleBlock::kHeadSide, arrow.m_headSide);
+  x.Word(ArrowStyleBlock::kArrowInsWay, arrow.m_arrowInsWay);
 }
 
 void ExchangeArrow(CDravControlApp& app, Exchange& x) {
@@ -103,77 +106,77 @@ void ExchangeChangeArrow(CDravControlApp& app, Exchange& x) {
 }
 
 void ExchangeInputSetupFields(CInputSetup& s, Exchange& x) {
-  x.Word(0, s.m_lineMode);
-  x.Word(2, s.m_boxMode);
-  x.Word(4, s.m_circleMode);
-  x.Word(6, s.m_circleShape);
-  x.Word(8, s.m_circleData);
-  x.Word(10, s.m_ellipseMode);
-  x.Word(12, s.m_ellipseShape);
-  x.Word(14, s.m_ellipseData);
-  x.Word(16, s.m_ellipseRotate);
-  x.Word(18, s.m_traceDrawingData);
-  x.Word(20, s.m_traceDrawingPrecise);
-  x.Word(22, s.m_traceDrawingSmooth);
-  x.Word(24, s.m_traceDrawingLength);
-  x.Word(26, s.m_specialFigureKind);
-  x.Word(28, s.m_polygonMode);
-  x.Word(30, s.m_polygonSide);
-  x.TruncatedReal(32, s.m_hatchWidth);
-  x.TruncatedReal(40, s.m_roundCornerLength);
-  x.TruncatedReal(48, s.m_chamferLength);
-  x.Long(56, s.m_trapezoidRatio);
-  x.Long(60, s.m_crossRatioX);
-  x.Long(64, s.m_crossRatioY);
-  x.Long(68, s.m_spArrowLength);
-  x.Long(72, s.m_spArrowWidth);
-  x.Long(76, s.m_spArrowLength_W);
-  x.Long(80, s.m_starPointNum);
-  x.Long(84, s.m_starType);
-  x.Long(88, s.m_starRange);
-  x.Long(92, s.m_paraLineNum);
-  x.TruncatedReal(96, s.m_paraLineWidth);
-  x.TruncatedReal(104, s.m_railLineWidth);
-  x.Long(112, s.m_railLineInterval);
-  x.Real(116, s.m_privateRailWidth);
-  x.Real(124, s.m_privateRailInterval);
-  x.Real(132, s.m_parallelAngle1);
-  x.Real(140, s.m_parallelAngle2);
-  x.Word(148, s.m_spiralCount);
-  x.Word(150, s.m_spiralWay);
-  x.Long(152, s.m_prismSide);
-  x.Real(156, s.m_azimuthalAngle);
-  x.Real(164, s.m_depressionAngle);
-  x.Real(172, s.m_inclinationAngle);
-  x.Real(180, s.m_cubeRightAngle);
-  x.Real(188, s.m_cubeLeftAngle);
-  x.Word(212, s.m_lineHVMode);
-  x.Word(214, s.m_bracketType);
-  x.Long(216, s.m_bracketWidth);
-  x.Long(220, s.m_bracketRatio);
-  x.Long(224, s.m_braceRatio);
-  x.Long(228, s.m_braceBreath);
-  x.Long(232, s.m_parenthesisRatio);
-  x.Long(236, s.m_eCallOutJetDeg);
-  x.Long(240, s.m_rCallOutJetWidth);
-  x.Long(244, s.m_rCallOutJetRatio);
-  x.Long(248, s.m_rRCallOutJetWidth);
-  x.Long(252, s.m_rRCallOutJetRatio);
-  x.TruncatedReal(256, s.m_rRCallOutChamferLength);
-  x.TruncatedReal(264, s.m_spFigTextMargin);
-  x.Word(272, s.m_lineRoadMode);
-  x.Word(274, s.m_circleRoadMode);
-  x.Word(276, s.m_halfCircleRoadMode);
-  x.Word(278, s.m_quarterEllipseRoadMode);
-  x.Word(280, s.m_freeCircleRoadMode);
-  x.Word(282, s.m_ellipseRoadRotate);
-  x.Word(284, s.m_circleRoadData);
-  x.Word(286, s.m_traceRoadData);
-  x.Word(288, s.m_traceRoadPrecise);
-  x.Word(290, s.m_traceRoadSmooth);
-  x.Word(292, s.m_traceRoadLength);
-  x.Word(324, s.m_spFigIsText);
-  x.Real(328, s.m_bridgeLineWidth);
+  x.Word(InputSetupBlock::kLineMode, s.m_lineMode);
+  x.Word(InputSetupBlock::kBoxMode, s.m_boxMode);
+  x.Word(InputSetupBlock::kCircleMode, s.m_circleMode);
+  x.Word(InputSetupBlock::kCircleShape, s.m_circleShape);
+  x.Word(InputSetupBlock::kCircleData, s.m_circleData);
+  x.Word(InputSetupBlock::kEllipseMode, s.m_ellipseMode);
+  x.Word(InputSetupBlock::kEllipseShape, s.m_ellipseShape);
+  x.Word(InputSetupBlock::kEllipseData, s.m_ellipseData);
+  x.Word(InputSetupBlock::kEllipseRotate, s.m_ellipseRotate);
+  x.Word(InputSetupBlock::kTraceDrawingData, s.m_traceDrawingData);
+  x.Word(InputSetupBlock::kTraceDrawingPrecise, s.m_traceDrawingPrecise);
+  x.Word(InputSetupBlock::kTraceDrawingSmooth, s.m_traceDrawingSmooth);
+  x.Word(InputSetupBlock::kTraceDrawingLength, s.m_traceDrawingLength);
+  x.Word(InputSetupBlock::kSpecialFigureKind, s.m_specialFigureKind);
+  x.Word(InputSetupBlock::kPolygonMode, s.m_polygonMode);
+  x.Word(InputSetupBlock::kPolygonSide, s.m_polygonSide);
+  x.TruncatedReal(InputSetupBlock::kHatchWidth, s.m_hatchWidth);
+  x.TruncatedReal(InputSetupBlock::kRoundCornerLength, s.m_roundCornerLength);
+  x.TruncatedReal(InputSetupBlock::kChamferLength, s.m_chamferLength);
+  x.Long(InputSetupBlock::kTrapezoidRatio, s.m_trapezoidRatio);
+  x.Long(InputSetupBlock::kCrossRatioX, s.m_crossRatioX);
+  x.Long(InputSetupBlock::kCrossRatioY, s.m_crossRatioY);
+  x.Long(InputSetupBlock::kSpArrowLength, s.m_spArrowLength);
+  x.Long(InputSetupBlock::kSpArrowWidth, s.m_spArrowWidth);
+  x.Long(InputSetupBlock::kSpArrowLengthW, s.m_spArrowLength_W);
+  x.Long(InputSetupBlock::kStarPointNum, s.m_starPointNum);
+  x.Long(InputSetupBlock::kStarType, s.m_starType);
+  x.Long(InputSetupBlock::kStarRange, s.m_starRange);
+  x.Long(InputSetupBlock::kParaLineNum, s.m_paraLineNum);
+  x.TruncatedReal(InputSetupBlock::kParaLineWidth, s.m_paraLineWidth);
+  x.TruncatedReal(InputSetupBlock::kRailLineWidth, s.m_railLineWidth);
+  x.Long(InputSetupBlock::kRailLineInterval, s.m_railLineInterval);
+  x.Real(InputSetupBlock::kPrivateRailWidth, s.m_privateRailWidth);
+  x.Real(InputSetupBlock::kPrivateRailInterval, s.m_privateRailInterval);
+  x.Real(InputSetupBlock::kParallelAngle1, s.m_parallelAngle1);
+  x.Real(InputSetupBlock::kParallelAngle2, s.m_parallelAngle2);
+  x.Word(InputSetupBlock::kSpiralCount, s.m_spiralCount);
+  x.Word(InputSetupBlock::kSpiralWay, s.m_spiralWay);
+  x.Long(InputSetupBlock::kPrismSide, s.m_prismSide);
+  x.Real(InputSetupBlock::kAzimuthalAngle, s.m_azimuthalAngle);
+  x.Real(InputSetupBlock::kDepressionAngle, s.m_depressionAngle);
+  x.Real(InputSetupBlock::kInclinationAngle, s.m_inclinationAngle);
+  x.Real(InputSetupBlock::kCubeRightAngle, s.m_cubeRightAngle);
+  x.Real(InputSetupBlock::kCubeLeftAngle, s.m_cubeLeftAngle);
+  x.Word(InputSetupBlock::kLineHVMode, s.m_lineHVMode);
+  x.Word(InputSetupBlock::kBracketType, s.m_bracketType);
+  x.Long(InputSetupBlock::kBracketWidth, s.m_bracketWidth);
+  x.Long(InputSetupBlock::kBracketRatio, s.m_bracketRatio);
+  x.Long(InputSetupBlock::kBraceRatio, s.m_braceRatio);
+  x.Long(InputSetupBlock::kBraceBreath, s.m_braceBreath);
+  x.Long(InputSetupBlock::kParenthesisRatio, s.m_parenthesisRatio);
+  x.Long(InputSetupBlock::kECallOutJetDeg, s.m_eCallOutJetDeg);
+  x.Long(InputSetupBlock::kRCallOutJetWidth, s.m_rCallOutJetWidth);
+  x.Long(InputSetupBlock::kRCallOutJetRatio, s.m_rCallOutJetRatio);
+  x.Long(InputSetupBlock::kRRCallOutJetWidth, s.m_rRCallOutJetWidth);
+  x.Long(InputSetupBlock::kRRCallOutJetRatio, s.m_rRCallOutJetRatio);
+  x.TruncatedReal(InputSetupBlock::kRRCallOutChamferLength, s.m_rRCallOutChamferLength);
+  x.TruncatedReal(InputSetupBlock::kSpFigTextMargin, s.m_spFigTextMargin);
+  x.Word(InputSetupBlock::kLineRoadMode, s.m_lineRoadMode);
+  x.Word(InputSetupBlock::kCircleRoadMode, s.m_circleRoadMode);
+  x.Word(InputSetupBlock::kHalfCircleRoadMode, s.m_halfCircleRoadMode);
+  x.Word(InputSetupBlock::kQuarterEllipseRoadMode, s.m_quarterEllipseRoadMode);
+  x.Word(InputSetupBlock::kFreeCircleRoadMode, s.m_freeCircleRoadMode);
+  x.Word(InputSetupBlock::kEllipseRoadRotate, s.m_ellipseRoadRotate);
+  x.Word(InputSetupBlock::kCircleRoadData, s.m_circleRoadData);
+  x.Word(InputSetupBlock::kTraceRoadData, s.m_traceRoadData);
+  x.Word(InputSetupBlock::kTraceRoadPrecise, s.m_traceRoadPrecise);
+  x.Word(InputSetupBlock::kTraceRoadSmooth, s.m_traceRoadSmooth);
+  x.Word(InputSetupBlock::kTraceRoadLength, s.m_traceRoadLength);
+  x.Word(InputSetupBlock::kSpFigIsText, s.m_spFigIsText);
+  x.Real(InputSetupBlock::kBridgeLineWidth, s.m_bridgeLineWidth);
 }
 
 // The input setup's record also carries program-wide words and the shared
@@ -182,76 +185,77 @@ void ExchangeInputSetupFields(CInputSetup& s, Exchange& x) {
 void ExchangeInputSetup(CDravControlApp& app, Exchange& x) {
   ExchangeInputSetupFields(*app.GetInputSetup(), x);
   ProgramSettings& settings = app.MutableSettings();
-  x.Word(196, settings.editCommandWord);
-  x.Long(200, settings.editCommandLongWord);
-  x.Long(204, settings.smartMouseSnapWord);
-  x.Word(208, settings.snapRegionCorners);
-  x.Word(210, settings.snapRulerGuidesToRuler);
+  x.Word(InputSetupBlock::kEditCommandWord, settings.editCommandWord);
+  x.Long(InputSetupBlock::kEditCommandLongWord, settings.editCommandLongWord);
+  x.Long(InputSetupBlock::kSmartMouseSnap, settings.smartMouseSnapWord);
+  x.Word(InputSetupBlock::kSnapRegionCorner, settings.snapRegionCorners);
+  x.Word(InputSetupBlock::kSnapRulerGuideToRuler, settings.snapRulerGuidesToRuler);
 
   CBorder& border400 = *app.GetBorderFor(kBorder400Command);
-  x.Real(296, border400.m_weight);
+  x.Real(InputSetupBlock::kBorderWeight, border400.m_weight);
   if (x.IsSet()) {
     for (int command : {kBorder410Command, kBorder420Command, kBorder227Command}) {
       app.GetBorderFor(command)->m_weight = border400.m_weight;
     }
   }
-  x.Long(304, border400.m_color);
-  x.Word(308, border400.m_lineStyle);
-  ExchangeUserLineStyle(x, 310, 312, border400);
-  x.Long(316, app.GetBorderFor(kBorder410Command)->m_color);
-  x.Long(320, app.GetBorderFor(kBorder420Command)->m_color);
+  x.Long(InputSetupBlock::kBorderColor, border400.m_color);
+  x.Word(InputSetupBlock::kBorderLineStyle, border400.m_lineStyle);
+  ExchangeUserLineStyle(x, InputSetupBlock::kBorderUserStyleLength,
+                        InputSetupBlock::kBorderUserStylePattern, border400);
+  x.Long(InputSetupBlock::kBorder410Color, app.GetBorderFor(kBorder410Command)->m_color);
+  x.Long(InputSetupBlock::kBorder420Color, app.GetBorderFor(kBorder420Command)->m_color);
 }
 
 void ExchangeEditSetup(CDravControlApp& app, Exchange& x) {
   CEditSetup& s = *app.GetEditSetup();
-  x.Word(0, s.m_transparent);
-  x.Word(2, s.m_spaceMode);
-  x.Word(4, s.m_spaceDirection);
-  x.Word(6, s.m_spaceRegion);
-  x.Word(8, s.m_adjustMode);
-  x.Word(10, s.m_adjustRegion);
-  x.Word(12, s.m_adjustHMode);
-  x.Word(14, s.m_adjustHPos);
-  x.Word(16, s.m_adjustVMode);
-  x.Word(18, s.m_adjustVPos);
-  x.Word(20, s.m_joinMode);
-  x.Word(22, s.m_joinArea);
-  x.Word(24, s.m_joinPrecise);
-  x.Word(26, s.m_joinSmooth);
-  x.Word(28, s.m_joinLength);
-  x.Word(30, s.m_pathCopyCount);
-  x.Long(32, s.m_pathCopySide);
-  x.Long(36, s.m_pathCopyPickup);
-  x.Word(40, s.m_divideMode);
-  x.Word(42, s.m_divideCount);
-  x.Long(44, s.m_divideSideMark);
-  x.Word(48, s.m_divideMarkKind);
-  x.Word(50, s.m_divideMarkSize);
-  x.Long(52, s.m_divideMarkColor);
-  x.Word(56, s.m_chamferWay);
-  x.TruncatedReal(60, s.m_chamferSize);
-  x.Word(68, s.m_measureMode);
-  x.Word(70, s.m_measureLengthMode);
-  x.Word(72, s.m_measureAreaMode);
-  x.Word(74, s.m_measureCalcMode);
-  x.Word(76, s.m_changeCap);
-  x.Word(78, s.m_changeJoin);
-  x.Word(80, s.m_filletMode);
-  x.TruncatedReal(84, s.m_filletLen1);
-  x.TruncatedReal(92, s.m_filletLen2);
-  x.TruncatedReal(100, s.m_filletLen3);
-  x.Long(108, s.m_tearContinue);
+  x.Word(EditSetupBlock::kTransparent, s.m_transparent);
+  x.Word(EditSetupBlock::kSpaceMode, s.m_spaceMode);
+  x.Word(EditSetupBlock::kSpaceDirection, s.m_spaceDirection);
+  x.Word(EditSetupBlock::kSpaceRegion, s.m_spaceRegion);
+  x.Word(EditSetupBlock::kAdjustMode, s.m_adjustMode);
+  x.Word(EditSetupBlock::kAdjustRegion, s.m_adjustRegion);
+  x.Word(EditSetupBlock::kAdjustHMode, s.m_adjustHMode);
+  x.Word(EditSetupBlock::kAdjustHPos, s.m_adjustHPos);
+  x.Word(EditSetupBlock::kAdjustVMode, s.m_adjustVMode);
+  x.Word(EditSetupBlock::kAdjustVPos, s.m_adjustVPos);
+  x.Word(EditSetupBlock::kJoinMode, s.m_joinMode);
+  x.Word(EditSetupBlock::kJoinArea, s.m_joinArea);
+  x.Word(EditSetupBlock::kJoinPrecise, s.m_joinPrecise);
+  x.Word(EditSetupBlock::kJoinSmooth, s.m_joinSmooth);
+  x.Word(EditSetupBlock::kJoinLength, s.m_joinLength);
+  x.Word(EditSetupBlock::kPathCopyCount, s.m_pathCopyCount);
+  x.Long(EditSetupBlock::kPathCopySide, s.m_pathCopySide);
+  x.Long(EditSetupBlock::kPathCopyPickup, s.m_pathCopyPickup);
+  x.Word(EditSetupBlock::kDivideMode, s.m_divideMode);
+  x.Word(EditSetupBlock::kDivideCount, s.m_divideCount);
+  x.Long(EditSetupBlock::kDivideSideMark, s.m_divideSideMark);
+  x.Word(EditSetupBlock::kDivideMarkKind, s.m_divideMarkKind);
+  x.Word(EditSetupBlock::kDivideMarkSize, s.m_divideMarkSize);
+  x.Long(EditSetupBlock::kDivideMarkColor, s.m_divideMarkColor);
+  x.Word(EditSetupBlock::kChamferWay, s.m_chamferWay);
+  x.TruncatedReal(EditSetupBlock::kChamferSize, s.m_chamferSize);
+  x.Word(EditSetupBlock::kMeasureMode, s.m_measureMode);
+  x.Word(EditSetupBlock::kMeasureLengthMode, s.m_measureLengthMode);
+  x.Word(EditSetupBlock::kMeasureAreaMode, s.m_measureAreaMode);
+  x.Word(EditSetupBlock::kMeasureCalcMode, s.m_measureCalcMode);
+  x.Word(EditSetupBlock::kChangeCap, s.m_changeCap);
+  x.Word(EditSetupBlock::kChangeJoin, s.m_changeJoin);
+  x.Word(EditSetupBlock::kFilletMode, s.m_filletMode);
+  x.TruncatedReal(EditSetupBlock::kFilletLen1, s.m_filletLen1);
+  x.TruncatedReal(EditSetupBlock::kFilletLen2, s.m_filletLen2);
+  x.TruncatedReal(EditSetupBlock::kFilletLen3, s.m_filletLen3);
+  x.Long(EditSetupBlock::kTearContinue, s.m_tearContinue);
 }
 
 void ExchangeSelection(CDravControlApp& app, Exchange& x) {
   ProgramSettings& settings = app.MutableSettings();
-  x.Word(0, settings.selectMethod);
-  x.Word(2, settings.selectAperture);
-  x.Long(4, settings.selectOneObject);
-  x.Long(8, settings.selectRestriction);
-  x.Long(12, settings.restrictedFigureKind);
-  x.Word(16, settings.selectPriority);
-  x.Word(18, settings.selectAcrossPlanes);
+  x.Word(SelectionBlock::kSelectMethod, settings.selectMethod);
+  x.Word(SelectionBlock::kSelectAperture, settings.selectAperture);
+  x.Long(SelectionBlock::kSelectOneObject, settings.selectOneObject);
+  x.Long(SelectionBlock::kSelectRestriction, settings.selectRestriction);
+  x.Long(SelectionBlock::kSelectRestrictionFigure, settings.restrictedFigureKind);
+  x.Word(SelectionBlock::kSelectPriority, settings.selectPriority);
+  x.Word(SelectionBlock::kSelectMovePlane, settings.selectAcrossPlanes);
 }
 
 // 32-bit sums and differences that wrap around instead of overflowing.
@@ -269,22 +273,22 @@ void ExchangeCoordinateWindow(CDravControlApp& app, Exchange& x) {
   RECT& rect = settings.coordinateWindowRect;
   int32_t width = WrappingSubtract(rect.right, rect.left);
   int32_t height = WrappingSubtract(rect.bottom, rect.top);
-  x.Long(0, rect.left);
-  x.Long(4, rect.top);
-  x.Long(8, width);
-  x.Long(12, height);
+  x.Long(CoordinateWindowBlock::kLeft, rect.left);
+  x.Long(CoordinateWindowBlock::kTop, rect.top);
+  x.Long(CoordinateWindowBlock::kWidth, width);
+  x.Long(CoordinateWindowBlock::kHeight, height);
   rect.right = WrappingAdd(rect.left, width);
   rect.bottom = WrappingAdd(rect.top, height);
-  x.Word(16, settings.coordinateWindowFontSize);
-  x.Long(20, settings.simpleCoordinateDisplay);
-  x.Long(24, settings.coordinateWindowTitleShown);
+  x.Word(CoordinateWindowBlock::kFontSize, settings.coordinateWindowFontSize);
+  x.Long(CoordinateWindowBlock::kSimpleCoordinate, settings.simpleCoordinateDisplay);
+  x.Long(CoordinateWindowBlock::kTitleShown, settings.coordinateWindowTitleShown);
 }
 
 void ExchangePageRegistration(CDravControlApp& app, Exchange& x) {
   ProgramSettings& settings = app.MutableSettings();
-  x.Long(0, settings.lastPaneDisplayAssistLine);
-  x.Long(4, settings.lastPaneDisplayView);
-  x.Long(8, settings.pageRegistration);
+  x.Long(PageRegistrationBlock::kDisplayAssistLine, settings.lastPaneDisplayAssistLine);
+  x.Long(PageRegistrationBlock::kDisplayView, settings.lastPaneDisplayView);
+  x.Long(PageRegistrationBlock::kPageRegist, settings.pageRegistration);
 }
 
 constexpr int32_t kRatioFast = 20;
@@ -298,145 +302,153 @@ constexpr int32_t kCodedSlow = 3;
 // Shift"; the popup switch and type are set-only.
 void ExchangeMiscEdit(CDravControlApp& app, Exchange& x) {
   ProgramSettings& settings = app.MutableSettings();
-  x.Long(0, settings.editContinue);
-  x.Long(4, settings.autoScroll);
+  x.Long(MiscEditBlock::kEditContinue, settings.editContinue);
+  x.Long(MiscEditBlock::kAutoScroll, settings.autoScroll);
   int32_t ratio = AutoScrollRatioToRecord(settings.autoScrollRatio);
-  x.Long(8, ratio);
+  x.Long(MiscEditBlock::kAutoScrollRatio, ratio);
   settings.autoScrollRatio = static_cast<int16_t>(AutoScrollRatioFromRecord(ratio));
-  x.Long(12, settings.scrollContents);
-  x.Long(16, settings.inputSetupWord);
+  x.Long(MiscEditBlock::kScrollContents, settings.scrollContents);
+  x.Long(MiscEditBlock::kInputSetupWord, settings.inputSetupWord);
   if (x.IsSet()) {
     if (CInputSetup* input = app.FindInputSetup())
       input->m_inputSetupWord = settings.inputSetupWord;
   }
-  x.Long(20, settings.selectAfterDraw);
-  x.Long(24, settings.pendingCommandWord);
-  x.Long(28, settings.showDraggedFigures);
+  x.Long(MiscEditBlock::kSelectAfterDraw, settings.selectAfterDraw);
+  x.Long(MiscEditBlock::kPendingCommandWord, settings.pendingCommandWord);
+  x.Long(MiscEditBlock::kDisplayDrag, settings.showDraggedFigures);
   int32_t shiftContinues = settings.continueSelectionKey == kShiftKeyFlag;
-  x.Long(32, shiftContinues);
+  x.Long(MiscEditBlock::kShiftContinues, shiftContinues);
   settings.continueSelectionKey = shiftContinues ? kShiftKeyFlag : kCtrlKeyFlag;
   settings.otherModifierKey = shiftContinues ? kCtrlKeyFlag : kShiftKeyFlag;
   if (x.IsSet()) {
-    const int32_t popupSwitch = shared::ReadI32LE(x.Record() + 36);
-    const int32_t popupType = shared::ReadI32LE(x.Record() + 40);
+    const int32_t popupSwitch = shared::ReadI32LE(x.Record() + MiscEditBlock::kPopupSwitch);
+    const int32_t popupType = shared::ReadI32LE(x.Record() + MiscEditBlock::kPopupType);
     settings.popupCommand = popupSwitch != 0 ? 1 : 0;
     if (popupSwitch != 0) settings.popupType = popupType == 1 ? 0 : 1;
   }
-  x.Long(44, settings.repeatModeWord);
+  x.Long(MiscEditBlock::kRepeatMode, settings.repeatModeWord);
 }
 
 void ExchangeMLineSetup(CDravControlApp& app, Exchange& x) {
   CMLineSetup& s = *app.GetMLineSetup();
-  x.Long(0, s.m_additionalLineSpace);
-  x.Long(4, s.m_measureLineHeight);
-  x.Long(8, s.m_measureLineSpace);
-  x.Long(12, s.m_charSpace);
-  x.Long(16, s.m_extendAdditionalLine);
-  x.Long(20, s.m_outerLine);
-  x.Long(24, s.m_dragLine);
-  x.Long(28, s.m_charLinesSpace);
-  x.Long(32, s.m_permissibleCharSize);
-  x.Byte(36, s.m_charPosition);
-  x.Byte(37, s.m_charDirection);
-  x.Byte(38, s.m_valid);
-  x.Byte(39, s.m_arrowMode);
-  x.Byte(40, s.m_arrowType);
-  x.Long(44, s.m_arrowLength);
-  x.Long(48, s.m_dotSize);
-  x.Long(52, s.m_arrowAngle1);
-  x.Long(56, s.m_arrowAngle2);
-  x.Byte(60, s.m_lineKind);
-  x.Byte(61, s.m_lineSize);
-  x.Long(64, s.m_lineSizeValue);
-  x.Long(68, s.m_lineColor);
-  x.Long(72, s.m_charSize);
-  x.Byte(76, s.m_charPermeate);
-  x.Byte(77, s.m_charHDouble);
-  x.Byte(78, s.m_charVDouble);
-  x.Byte(79, s.m_charItalic);
-  x.Byte(80, s.m_charBold);
-  x.Byte(81, s.m_charUnderLine);
-  x.Byte(82, s.m_charStrikeThrough);
-  x.Byte(83, s.m_charBorder);
-  x.Long(84, s.m_charColor);
-  x.Long(88, s.m_charDecoColor);
-  x.Byte(92, s.m_measureLineType);
-  x.Byte(93, s.m_style);
-  x.Byte(94, s.m_autoValue);
-  x.Bytes(95, s.m_autoValueChar);
-  x.Byte(121, s.m_additionalLinePresence);
-  x.Byte(122, s.m_dragLinePresence);
-  x.Byte(123, s.m_permissible);
-  x.Bytes(124, s.m_permissibleChar);
-  x.Bytes(136, s.m_permissibleChar1);
-  x.Bytes(148, s.m_permissibleChar2);
-  x.Byte(160, s.m_unit);
-  x.Bytes(161, s.m_unitChar);
-  x.Byte(177, s.m_angleUnit);
-  x.Byte(178, s.m_symbolLength);
-  x.Bytes(179, s.m_symbolLengthChar);
-  x.Byte(185, s.m_symbolDiameter);
-  x.Bytes(186, s.m_symbolDiameterChar);
-  x.Byte(192, s.m_symbolRadius);
-  x.Bytes(193, s.m_symbolRadiusChar);
-  x.Byte(199, s.m_symbolChamfering);
-  x.Bytes(200, s.m_symbolChamferingChar);
-  x.StringHolder(208, s.m_kanjiFont);
-  x.StringHolder(216, s.m_kanaFont);
-  x.StringHolder(224, s.m_alphabetFont);
-  x.StringHolder(232, s.m_numericFont);
-  x.Byte(240, s.m_valueAutoChange);
-  x.Byte(241, s.m_arrowModeSP);
-  x.Byte(242, s.m_arrowTypeSP);
-  x.Long(244, s.m_arrowLengthSP);
-  x.Long(248, s.m_dotSizeSP);
-  x.Long(252, s.m_arrowAngle1SP);
-  x.Long(256, s.m_arrowAngle2SP);
-  x.Byte(260, s.m_lineKindSP);
-  x.Byte(261, s.m_lineSizeSP);
-  x.Long(264, s.m_lineSizeValueSP);
-  x.Long(268, s.m_lineColorSP);
-  x.Long(272, s.m_charSizeSP);
-  x.Byte(276, s.m_charPermeateSP);
-  x.Byte(277, s.m_charHDoubleSP);
-  x.Byte(278, s.m_charVDoubleSP);
-  x.Byte(279, s.m_charItalicSP);
-  x.Byte(280, s.m_charBoldSP);
-  x.Byte(281, s.m_charUnderLineSP);
-  x.Byte(282, s.m_charStrikeThroughSP);
-  x.Byte(283, s.m_charBorderSP);
-  x.Long(284, s.m_charColorSP);
-  x.Long(288, s.m_charDecoColorSP);
-  x.StringHolder(292, s.m_kanjiFontSP);
-  x.StringHolder(300, s.m_alphabetFontSP);
+  x.Long(MeasureLineBlock::kAdditionalLineSpace, s.m_additionalLineSpace);
+  x.Long(MeasureLineBlock::kMeasureLineHeight, s.m_measureLineHeight);
+  x.Long(MeasureLineBlock::kMeasureLineSpace, s.m_measureLineSpace);
+  x.Long(MeasureLineBlock::kCharSpace, s.m_charSpace);
+  x.Long(MeasureLineBlock::kExtendAdditionalLine, s.m_extendAdditionalLine);
+  x.Long(MeasureLineBlock::kOuterLine, s.m_outerLine);
+  x.Long(MeasureLineBlock::kDragLine, s.m_dragLine);
+  x.Long(MeasureLineBlock::kCharLinesSpace, s.m_charLinesSpace);
+  x.Long(MeasureLineBlock::kPermissibleCharSize, s.m_permissibleCharSize);
+  x.Byte(MeasureLineBlock::kCharPosition, s.m_charPosition);
+  x.Byte(MeasureLineBlock::kCharDirection, s.m_charDirection);
+  x.Byte(MeasureLineBlock::kValid, s.m_valid);
+  x.Byte(MeasureLineBlock::kArrowMode, s.m_arrowMode);
+  x.Byte(MeasureLineBlock::kArrowType, s.m_arrowType);
+  x.Long(MeasureLineBlock::kArrowLength, s.m_arrowLength);
+  x.Long(MeasureLineBlock::kDotSize, s.m_dotSize);
+  x.Long(MeasureLineBlock::kArrowAngle1, s.m_arrowAngle1);
+  x.Long(MeasureLineBlock::kArrowAngle2, s.m_arrowAngle2);
+  x.Byte(MeasureLineBlock::kLineKind, s.m_lineKind);
+  x.Byte(MeasureLineBlock::kLineSize, s.m_lineSize);
+  x.Long(MeasureLineBlock::kLineSizeValue, s.m_lineSizeValue);
+  x.Long(MeasureLineBlock::kLineColor, s.m_lineColor);
+  x.Long(MeasureLineBlock::kCharSize, s.m_charSize);
+  x.Byte(MeasureLineBlock::kCharPermeate, s.m_charPermeate);
+  x.Byte(MeasureLineBlock::kCharHDouble, s.m_charHDouble);
+  x.Byte(MeasureLineBlock::kCharVDouble, s.m_charVDouble);
+  x.Byte(MeasureLineBlock::kCharItalic, s.m_charItalic);
+  x.Byte(MeasureLineBlock::kCharBold, s.m_charBold);
+  x.Byte(MeasureLineBlock::kCharUnderLine, s.m_charUnderLine);
+  x.Byte(MeasureLineBlock::kCharStrikeThrough, s.m_charStrikeThrough);
+  x.Byte(MeasureLineBlock::kCharBorder, s.m_charBorder);
+  x.Long(MeasureLineBlock::kCharColor, s.m_charColor);
+  x.Long(MeasureLineBlock::kCharDecoColor, s.m_charDecoColor);
+  x.Byte(MeasureLineBlock::kMeasureLineType, s.m_measureLineType);
+  x.Byte(MeasureLineBlock::kStyle, s.m_style);
+  x.Byte(MeasureLineBlock::kAutoValue, s.m_autoValue);
+  x.Bytes(MeasureLineBlock::kAutoValueChar, s.m_autoValueChar);
+  x.Byte(MeasureLineBlock::kAdditionalLinePresence, s.m_additionalLinePresence);
+  x.Byte(MeasureLineBlock::kDragLinePresence, s.m_dragLinePresence);
+  x.Byte(MeasureLineBlock::kPermissible, s.m_permissible);
+  x.Bytes(MeasureLineBlock::kPermissibleChar, s.m_permissibleChar);
+  x.Bytes(MeasureLineBlock::kPermissibleChar1, s.m_permissibleChar1);
+  x.Bytes(MeasureLineBlock::kPermissibleChar2, s.m_permissibleChar2);
+  x.Byte(MeasureLineBlock::kUnit, s.m_unit);
+  x.Bytes(MeasureLineBlock::kUnitChar, s.m_unitChar);
+  x.Byte(MeasureLineBlock::kAngleUnit, s.m_angleUnit);
+  x.Byte(MeasureLineBlock::kSymbolLength, s.m_symbolLength);
+  x.Bytes(MeasureLineBlock::kSymbolLengthChar, s.m_symbolLengthChar);
+  x.Byte(MeasureLineBlock::kSymbolDiameter, s.m_symbolDiameter);
+  x.Bytes(MeasureLineBlock::kSymbolDiameterChar, s.m_symbolDiameterChar);
+  x.Byte(MeasureLineBlock::kSymbolRadius, s.m_symbolRadius);
+  x.Bytes(MeasureLineBlock::kSymbolRadiusChar, s.m_symbolRadiusChar);
+  x.Byte(MeasureLineBlock::kSymbolChamfering, s.m_symbolChamfering);
+  x.Bytes(MeasureLineBlock::kSymbolChamferingChar, s.m_symbolChamferingChar);
+  x.StringHolder(MeasureLineBlock::kKanjiFont, s.m_kanjiFont);
+  x.StringHolder(MeasureLineBlock::kKanaFont, s.m_kanaFont);
+  x.StringHolder(MeasureLineBlock::kAlphabetFont, s.m_alphabetFont);
+  x.StringHolder(MeasureLineBlock::kNumericFont, s.m_numericFont);
+  x.Byte(MeasureLineBlock::kValueAutoChange, s.m_valueAutoChange);
+  x.Byte(MeasureLineBlock::kArrowModeSP, s.m_arrowModeSP);
+  x.Byte(MeasureLineBlock::kArrowTypeSP, s.m_arrowTypeSP);
+  x.Long(MeasureLineBlock::kArrowLengthSP, s.m_arrowLengthSP);
+  x.Long(MeasureLineBlock::kDotSizeSP, s.m_dotSizeSP);
+  x.Long(MeasureLineBlock::kArrowAngle1SP, s.m_arrowAngle1SP);
+  x.Long(MeasureLineBlock::kArrowAngle2SP, s.m_arrowAngle2SP);
+  x.Byte(MeasureLineBlock::kLineKindSP, s.m_lineKindSP);
+  x.Byte(MeasureLineBlock::kLineSizeSP, s.m_lineSizeSP);
+  x.Long(MeasureLineBlock::kLineSizeValueSP, s.m_lineSizeValueSP);
+  x.Long(MeasureLineBlock::kLineColorSP, s.m_lineColorSP);
+  x.Long(MeasureLineBlock::kCharSizeSP, s.m_charSizeSP);
+  x.Byte(MeasureLineBlock::kCharPermeateSP, s.m_charPermeateSP);
+  x.Byte(MeasureLineBlock::kCharHDoubleSP, s.m_charHDoubleSP);
+  x.Byte(MeasureLineBlock::kCharVDoubleSP, s.m_charVDoubleSP);
+  x.Byte(MeasureLineBlock::kCharItalicSP, s.m_charItalicSP);
+  x.Byte(MeasureLineBlock::kCharBoldSP, s.m_charBoldSP);
+  x.Byte(MeasureLineBlock::kCharUnderLineSP, s.m_charUnderLineSP);
+  x.Byte(MeasureLineBlock::kCharStrikeThroughSP, s.m_charStrikeThroughSP);
+  x.Byte(MeasureLineBlock::kCharBorderSP, s.m_charBorderSP);
+  x.Long(MeasureLineBlock::kCharColorSP, s.m_charColorSP);
+  x.Long(MeasureLineBlock::kCharDecoColorSP, s.m_charDecoColorSP);
+  x.StringHolder(MeasureLineBlock::kKanjiFontSP, s.m_kanjiFontSP);
+  x.StringHolder(MeasureLineBlock::kAlphabetFontSP, s.m_alphabetFontSP);
   if (x.IsSet()) s.m_builtMeasureLineType = CMLineSetup::kNoBuiltType;
 }
 
 void ExchangeWorkSpaceLengths(CDravControlApp& app, Exchange& x) {
   std::array<int32_t, 4>& lengths = app.MutableSettings().newDocumentWorkSpaceLengths;
-  for (size_t i = 0; i < lengths.size(); ++i) x.Long(4 * i, lengths[i]);
+  static_assert(std::tuple_size_v<std::remove_reference_t<decltype(lengths)>> ==
+                WorkSpaceLengthsBlock::kWords);
+  for (size_t i = 0; i < lengths.size(); ++i)
+    x.Long(WorkSpaceLengthsBlock::kFields[i].offset, lengths[i]);
 }
 
 void ExchangeFirstPaneDefaults(CDravControlApp& app, Exchange& x) {
   std::array<int32_t, 12> defaults = app.Settings().paneDefaults;
-  for (size_t i = 0; i < defaults.size(); ++i) x.Long(4 * i, defaults[i]);
+  static_assert(std::tuple_size_v<decltype(defaults)> == FirstPaneDefaultsBlock::kWords);
+  for (size_t i = 0; i < defaults.size(); ++i)
+    x.Long(FirstPaneDefaultsBlock::kFields[i].offset, defaults[i]);
   app.SetPaneDefaults(defaults);
 }
 
 void ExchangeSecondPaneDefaults(CDravControlApp& app, Exchange& x) {
-  x.Bytes(0, app.MutableSettings().paneDefaultsSecond);
+  auto& defaults = app.MutableSettings().paneDefaultsSecond;
+  static_assert(std::tuple_size_v<std::remove_reference_t<decltype(defaults)>> ==
+                SecondPaneDefaultsBlock::kSize);
+  x.Bytes(0, defaults);
 }
 
 void ExchangeCoordinateDefaults(CDravControlApp& app, Exchange& x) {
   CoordinateDefaults defaults = app.GetCoordinateDefaults();
-  x.Word(0, defaults.xDirection);
-  x.Word(2, defaults.yDirection);
-  x.Word(4, defaults.unit);
-  x.Word(6, defaults.unitSubMode);
-  x.StringHolder(8, defaults.customUnitName);
-  x.Long(16, defaults.customScale);
-  x.Long(20, defaults.originX);
-  x.Long(24, defaults.originY);
+  x.Word(CoordinateDefaultsBlock::kXDirection, defaults.xDirection);
+  x.Word(CoordinateDefaultsBlock::kYDirection, defaults.yDirection);
+  x.Word(CoordinateDefaultsBlock::kUnit, defaults.unit);
+  x.Word(CoordinateDefaultsBlock::kUnitSubMode, defaults.unitSubMode);
+  x.StringHolder(CoordinateDefaultsBlock::kUnitName, defaults.customUnitName);
+  x.Long(CoordinateDefaultsBlock::kCustomScale, defaults.customScale);
+  x.Long(CoordinateDefaultsBlock::kOriginX, defaults.originX);
+  x.Long(CoordinateDefaultsBlock::kOriginY, defaults.originY);
   if (x.IsSet()) app.SetCoordinateDefaults(defaults);
 }
 
@@ -447,26 +459,26 @@ struct SettingsRecordKind {
 };
 
 constexpr std::array<SettingsRecordKind, 20> kSettingsRecords = {{
-    {11, true, ExchangeFirstPaneDefaults},
-    {12, false, ExchangeInputLine},
-    {13, false, ExchangeInterior},
-    {14, false, ExchangeDotAppearance},
-    {15, false, ExchangePattern},
-    {16, false, ExchangeGradation},
-    {17, false, ExchangeUserPattern},
-    {18, false, ExchangeArrow},
-    {19, false, ExchangeInputSetup},
-    {20, false, ExchangeEditSetup},
-    {21, false, ExchangeSelection},
-    {22, false, ExchangeChangeArrow},
-    {23, false, ExchangeCoordinateWindow},
-    {24, false, ExchangePageRegistration},
-    {25, false, ExchangeMiscEdit},
-    {26, false, ExchangeMLineSetup},
-    {27, true, ExchangeSlideSetupTemplate},
-    {28, false, ExchangeWorkSpaceLengths},
-    {29, false, ExchangeSecondPaneDefaults},
-    {30, false, ExchangeCoordinateDefaults},
+    {FirstPaneDefaultsBlock::kCode, true, ExchangeFirstPaneDefaults},
+    {InputLineBlock::kCode, false, ExchangeInputLine},
+    {InteriorBlock::kCode, false, ExchangeInterior},
+    {DotAppearanceBlock::kCode, false, ExchangeDotAppearance},
+    {PatternBlock::kCode, false, ExchangePattern},
+    {GradationBlock::kCode, false, ExchangeGradation},
+    {UserPatternBlock::kCode, false, ExchangeUserPattern},
+    {ArrowStyleBlock::kCode, false, ExchangeArrow},
+    {InputSetupBlock::kCode, false, ExchangeInputSetup},
+    {EditSetupBlock::kCode, false, ExchangeEditSetup},
+    {SelectionBlock::kCode, false, ExchangeSelection},
+    {ArrowStyleBlock::kChangeCode, false, ExchangeChangeArrow},
+    {CoordinateWindowBlock::kCode, false, ExchangeCoordinateWindow},
+    {PageRegistrationBlock::kCode, false, ExchangePageRegistration},
+    {MiscEditBlock::kCode, false, ExchangeMiscEdit},
+    {MeasureLineBlock::kCode, false, ExchangeMLineSetup},
+    {SlideTemplateBlock::kCode, true, ExchangeSlideSetupTemplate},
+    {WorkSpaceLengthsBlock::kCode, false, ExchangeWorkSpaceLengths},
+    {SecondPaneDefaultsBlock::kCode, false, ExchangeSecondPaneDefaults},
+    {CoordinateDefaultsBlock::kCode, false, ExchangeCoordinateDefaults},
 }};
 
 }  // namespace
@@ -511,14 +523,14 @@ SettingsRecordResult ExchangeSettingsRecord(CDravControlApp& app, int code, uint
 }
 
 void ExchangeGradationRecord(SettingsRecordExchange& x, CGradation& gradation) {
-  x.Long(0, gradation.m_borderColor);
-  x.Long(4, gradation.m_centerColor);
-  x.Word(8, gradation.m_centerX);
-  x.Word(10, gradation.m_centerY);
-  x.Word(12, gradation.m_gradationType);
-  x.Word(14, gradation.m_slantAngle);
+  x.Long(GradationBlock::kBorderColor, gradation.m_borderColor);
+  x.Long(GradationBlock::kCenterColor, gradation.m_centerColor);
+  x.Word(GradationBlock::kCenterX, gradation.m_centerX);
+  x.Word(GradationBlock::kCenterY, gradation.m_centerY);
+  x.Word(GradationBlock::kGradationType, gradation.m_gradationType);
+  x.Word(GradationBlock::kSlantAngle, gradation.m_slantAngle);
   uint8_t* record = x.Record();
-  const size_t count = shared::ReadU16LE(record + kGradationCountAt);
+  const size_t count = shared::ReadU16LE(record + GradationBlock::kCount);
   if (x.IsSet()) {
     CTransitionColors& colors = gradation.TransitionColors();
     colors.ClearList();
@@ -536,5 +548,5 @@ void ExchangeGradationRecord(SettingsRecordExchange& x, CGradation& gradation) {
     shared::PutI32LE(pair, list[i].position);
     shared::PutU32LE(pair + 4, list[i].color);
   }
-  shared::PutU16LE(record + kGradationCountAt, static_cast<uint16_t>(written));
+  shared::PutU16LE(record + GradationBlock::kCount, static_cast<uint16_t>(written));
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "SettingsRecordExchange.h"
+#include "shared/SettingsBlocks.h"
 
 class CDravControlApp;
 class CGradation;
@@ -41,6 +42,6 @@ int32_t AutoScrollRatioToRecord(int32_t stored);
 // read. On get the caller gives the capacity of its list in the count
 // word: get writes at most that many pairs and leaves the number written
 // there, so the caller's fixed-size record is never overrun.
-inline constexpr size_t kGradationRecordHeadBytes = 20;
-inline constexpr size_t kGradationPairBytes = 8;
+inline constexpr size_t kGradationRecordHeadBytes = shared::settings::GradationBlock::kHeadBytes;
+inline constexpr size_t kGradationPairBytes = shared::settings::GradationBlock::kItemBytes;
 void ExchangeGradationRecord(SettingsRecordExchange& x, CGradation& gradation);

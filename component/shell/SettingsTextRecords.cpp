@@ -6,14 +6,20 @@
 
 #include "SettingsRecordExchange.h"
 #include "shared/ByteOrder.h"
+#include "shared/SettingsBlocks.h"
 #include "win/PointerHandles.h"
 
 namespace {
 
 // The string fields of each record and the first buffer their texts go to.
-constexpr size_t kTextFrameStyleStrings[] = {48, 52, 64};
+using shared::settings::CoreKeptBlock;
+using shared::settings::TextFrameStyleBlock;
+
+constexpr const size_t* kTextFrameStyleStrings = TextFrameStyleBlock::kTexts;
+constexpr size_t kTextFrameStyleStringCount = std::size(TextFrameStyleBlock::kTexts);
 constexpr size_t kTextFrameStyleFirstBuffer = 0;
-constexpr size_t kCoreRecordStrings[] = {0, 4, 8, 12};
+constexpr const size_t* kCoreRecordStrings = CoreKeptBlock::kTexts;
+constexpr size_t kCoreRecordStringCount = std::size(CoreKeptBlock::kTexts);
 constexpr size_t kCoreRecordFirstBuffer = 3;
 // The buffers of the text-frame style record's texts, in field order.
 constexpr size_t kKanjiFontBuffer = kTextFrameStyleFirstBuffer;
@@ -23,35 +29,35 @@ constexpr size_t kElement21Buffer = kTextFrameStyleFirstBuffer + 2;
 // The words of the text-frame style record: "set" reads them into the
 // values, "get" writes the values into the record.
 void ExchangeTextFrameStyleWords(SettingsRecordExchange& x, CTextFrameStyle::Values& v) {
-  x.Word(0, v.kumi);
-  x.Long(4, v.element1);
-  x.Word(8, v.rotation);
-  x.Word(10, v.element3);
-  x.Word(12, v.columnCount);
-  x.Word(14, v.columnSpacing);
-  x.Word(16, v.element6);
-  x.Word(18, v.element7);
-  x.Word(20, v.charSpacing);
-  x.Word(22, v.element9);
-  x.Long(24, v.lineSpacing);
-  x.Word(28, v.element11);
-  x.Word(30, v.element12);
-  x.Word(32, v.element13);
-  x.Long(36, v.element14);
-  x.Long(40, v.element15);
-  x.Long(44, v.element16);
-  x.Long(56, v.charSize);
-  x.Word(60, v.element20);
-  x.Word(68, v.element22);
+  x.Word(TextFrameStyleBlock::kKumi, v.kumi);
+  x.Long(TextFrameStyleBlock::kElement1, v.element1);
+  x.Word(TextFrameStyleBlock::kRotation, v.rotation);
+  x.Word(TextFrameStyleBlock::kElement3, v.element3);
+  x.Word(TextFrameStyleBlock::kColumnCount, v.columnCount);
+  x.Word(TextFrameStyleBlock::kColumnSpacing, v.columnSpacing);
+  x.Word(TextFrameStyleBlock::kElement6, v.element6);
+  x.Word(TextFrameStyleBlock::kElement7, v.element7);
+  x.Word(TextFrameStyleBlock::kCharSpacing, v.charSpacing);
+  x.Word(TextFrameStyleBlock::kElement9, v.element9);
+  x.Long(TextFrameStyleBlock::kLineSpacing, v.lineSpacing);
+  x.Word(TextFrameStyleBlock::kElement11, v.element11);
+  x.Word(TextFrameStyleBlock::kElement12, v.element12);
+  x.Word(TextFrameStyleBlock::kElement13, v.element13);
+  x.Long(TextFrameStyleBlock::kElement14, v.element14);
+  x.Long(TextFrameStyleBlock::kElement15, v.element15);
+  x.Long(TextFrameStyleBlock::kElement16, v.element16);
+  x.Long(TextFrameStyleBlock::kCharSize, v.charSize);
+  x.Word(TextFrameStyleBlock::kElement20, v.element20);
+  x.Word(TextFrameStyleBlock::kElement22, v.element22);
 }
 
 }  // namespace
 
 SettingsTextRecords::SettingsTextRecords() {
   for (size_t i = 0; i < kBufferCount; ++i) handles_[i] = BwRegisterPointer(buffers_[i].data());
-  PointAtBuffers(textFrameStyle_.data(), kTextFrameStyleStrings, std::size(kTextFrameStyleStrings),
+  PointAtBuffers(textFrameStyle_.data(), kTextFrameStyleStrings, kTextFrameStyleStringCount,
                  kTextFrameStyleFirstBuffer);
-  PointAtBuffers(coreRecord_.data(), kCoreRecordStrings, std::size(kCoreRecordStrings),
+  PointAtBuffers(coreRecord_.data(), kCoreRecordStrings, kCoreRecordStringCount,
                  kCoreRecordFirstBuffer);
 }
 
@@ -67,12 +73,12 @@ BYTE* SettingsTextRecords::Buffer(size_t index) {
 
 void SettingsTextRecords::SetTextFrameStyle(const uint8_t* record) {
   CopyRecord(record, textFrameStyle_.data(), kTextFrameStyleBytes, kTextFrameStyleStrings,
-             std::size(kTextFrameStyleStrings), kTextFrameStyleFirstBuffer);
+             kTextFrameStyleStringCount, kTextFrameStyleFirstBuffer);
 }
 
 void SettingsTextRecords::SetCoreRecord(const uint8_t* record) {
   CopyRecord(record, coreRecord_.data(), kCoreRecordBytes, kCoreRecordStrings,
-             std::size(kCoreRecordStrings), kCoreRecordFirstBuffer);
+             kCoreRecordStringCount, kCoreRecordFirstBuffer);
 }
 
 CTextFrameStyle::Values SettingsTextRecords::TextFrameStyleDefaults() {

@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "TextFrameStyle.h"
+#include "shared/SettingsBlocks.h"
 #include "win/WinTypes.h"
 
 class SettingsTextRecords {
@@ -32,8 +33,8 @@ class SettingsTextRecords {
   static constexpr size_t kBufferCount = 7;
   static constexpr size_t kBufferBytes = 64;
   static constexpr size_t kMaxTextUnits = 31;
-  static constexpr size_t kTextFrameStyleBytes = 72;
-  static constexpr size_t kCoreRecordBytes = 96;
+  static constexpr size_t kTextFrameStyleBytes = shared::settings::TextFrameStyleBlock::kSize;
+  static constexpr size_t kCoreRecordBytes = shared::settings::CoreKeptBlock::kSize;
 
   SettingsTextRecords();
   ~SettingsTextRecords();

@@ -3,15 +3,9 @@
 #include "DravControlApp.h"
 #include "SettingsRecordExchange.h"
 #include "SlideSetup.h"
+#include "shared/SettingsBlocks.h"
 
-namespace {
-
-constexpr size_t kSlideDisplayTypeOffset = 0;
-constexpr size_t kSlideInputModeOffset = 4;
-constexpr size_t kSlideRunAnimationOffset = 20;
-constexpr size_t kSlideBaseColorWhiteOffset = 44;
-
-}  // namespace
+using shared::settings::SlideTemplateBlock;
 
 void ExchangeSlideSetupTemplate(CDravControlApp& app, SettingsRecordExchange& x) {
   if (!x.IsSet()) return;
@@ -20,10 +14,10 @@ void ExchangeSlideSetupTemplate(CDravControlApp& app, SettingsRecordExchange& x)
   int32_t inputMode = 0;
   uint16_t runAnimation = 0;
   int32_t baseColorWhite = 0;
-  x.Long(kSlideDisplayTypeOffset, displayType);
-  x.Long(kSlideInputModeOffset, inputMode);
-  x.Word(kSlideRunAnimationOffset, runAnimation);
-  x.Long(kSlideBaseColorWhiteOffset, baseColorWhite);
+  x.Long(SlideTemplateBlock::kDisplayType, displayType);
+  x.Long(SlideTemplateBlock::kInputMode, inputMode);
+  x.Word(SlideTemplateBlock::kRunAnimation, runAnimation);
+  x.Long(SlideTemplateBlock::kBaseColorWhite, baseColorWhite);
   slides.SetDisplayType(displayType);
   slides.SetInputMode(inputMode);
   slides.SetRunAnimation(runAnimation != 0);

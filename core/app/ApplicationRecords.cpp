@@ -1,5 +1,7 @@
 #include "ApplicationRecords.h"
 
+#include <memory>
+
 namespace core {
 
 namespace {
@@ -22,6 +24,21 @@ Record& LoadedOnFirstUse(Record& record) {
   return record;
 }
 
+// The library's records, made on first use and let go at its unload.
+struct LibraryRecords {
+  ToggleSettingsRecord toggles;
+  FlagRecord flags[std::size(kFlagRecordIds)] = {FlagRecord(5055), FlagRecord(5056),
+                                                 FlagRecord(5057), FlagRecord(5058),
+                                                 FlagRecord(5060), FlagRecord(5061)};
+  TextListRecord partsFiles2{kPartsFileList2Record};
+};
+
+std::unique_ptr<LibraryRecords>& LibraryRecordSet() {
+  static std::unique_ptr<LibraryRecords> records;
+  if (!records) records = std::make_unique<LibraryRecords>();
+  return records;
+}
+
 }  // namespace
 
 void ToggleSettingsRecord::ExchangeField(uint16_t index, uint16_t type, int direction) {
@@ -42,24 +59,18 @@ void TextListRecord::ExchangeField(uint16_t index, uint16_t type, int direction)
   }
 }
 
-ToggleSettingsRecord& ToggleSettingsGlobal() {
-  static ToggleSettingsRecord record;
-  return record;
-}
+ToggleSettingsRecord& ToggleSettingsGlobal() { return LibraryRecordSet()->toggles; }
 
 FlagRecord* FlagRecordGlobal(uint16_t id) {
-  static FlagRecord records[] = {FlagRecord(5055), FlagRecord(5056), FlagRecord(5057),
-                                 FlagRecord(5058), FlagRecord(5060), FlagRecord(5061)};
   for (size_t i = 0; i < std::size(kFlagRecordIds); ++i) {
-    if (kFlagRecordIds[i] == id) return &records[i];
+    if (kFlagRecordIds[i] == id) return &LibraryRecordSet()->flags[i];
   }
   return nullptr;
 }
 
-TextListRecord& PartsFileList2Global() {
-  static TextListRecord record(kPartsFileList2Record);
-  return record;
-}
+TextListRecord& PartsFileList2Global() { return LibraryRecordSet()->partsFiles2; }
+
+void ReleaseLibraryRecords() { LibraryRecordSet().reset(); }
 
 void GetToggleSettings(ToggleSettings& words) {
   words = LoadedOnFirstUse(ToggleSettingsGlobal()).words;

@@ -61,6 +61,9 @@ ToggleSettingsRecord& ToggleSettingsGlobal();
 // another id.
 FlagRecord* FlagRecordGlobal(uint16_t id);
 TextListRecord& PartsFileList2Global();
+// Lets the records go (the library's unload); the next use makes and loads
+// them again.
+void ReleaseLibraryRecords();
 
 // The toggle settings (record 5001, loaded on first use).
 void GetToggleSettings(ToggleSettings& words);

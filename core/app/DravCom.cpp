@@ -4,8 +4,10 @@
 
 #include "../commands/CommandLayer.h"
 #include "../maclib/CoreCallbacks.h"
+#include "../proxies/DocumentAccess.h"
 #include "../proxies/ProcessHandles.h"
 #include "../proxies/ScriptCalls.h"
+#include "ApplicationSettings.h"
 #include "CoreIds.h"
 #include "MacroTimerList.h"
 #include "MainLibrary.h"
@@ -61,6 +63,14 @@ CDravCom::~CDravCom() {
   core::ReleaseProcessHandles();
   AfxOleUnlockApp();
   core::CommandLayerCleanup();
+  core::ReleaseApplicationRecords();
+  // The component's document access object lives as long as the command
+  // server: its last release is the application's end.
+  if (IDocumentAccess*& access = core::DocumentAccessReference()) {
+    IDocumentAccess* held = access;
+    access = nullptr;
+    held->Release();
+  }
   VdaTerminate();
   // The pointer names no object once the one it named is gone.
   if (commandServer == this) commandServer = nullptr;

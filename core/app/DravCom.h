@@ -9,7 +9,8 @@
 // the references to the run time's collections, empties the list of timed
 // macros and starts the use of the typed-data library. Its last release
 // frees the scratch values of the by-name calls and runs the core's final
-// clean-up.
+// clean-up, which lets the application-wide settings records and the
+// component's document access object go.
 #pragma once
 
 #include "DocumentPrintTarget.h"

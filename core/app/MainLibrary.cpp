@@ -1,6 +1,9 @@
 #include "MainLibrary.h"
 
 #include "../commands/CommandLayer.h"
+#include "ApplicationStartup.h"
+#include "BootOptions.h"
+#include "CommandLineNatives.h"
 #include "CoreIds.h"
 #include "InplaceServer.h"
 #include "MessageNatives.h"
@@ -61,6 +64,11 @@ using MessageBoxEntry =
                         DefaultArg(shared::kDeziLong, 1), OptionalArg(shared::kDeziAny)>>;
 
 constexpr shared::DeziParam kOpenDialogSwitch = OptionalArg(shared::kDeziBoolean);
+// A start context: 0 (this process's start, also when not passed) or 1.
+constexpr shared::DeziParam kContextParam = OptionalArg(shared::kDeziLong).InRange(0, 1);
+// (context) -> the option's value or empty.
+template <DeziName Name, auto Getter>
+using OptionGetter = PassBoth<DeziMethod<Name, shared::kDeziAny, Getter, kContextParam>>;
 
 using shared::kDeziAny;
 using shared::kDeziLong;
@@ -98,7 +106,8 @@ using MainLibrary = MainLibraryTables<
     Pending<u"ME_GETAPPINFORMATION">, Pending<u"DRAV_CB_OLEISOWNFILE">,
     Pending<u"DRAV_CB_KEYASSIGNEXECUTE">, Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
     PassBoth<DeziMethod<u"DRAV_STDFUNCTION", kDeziLong, &DravStdFunction, OptionalArg(kDeziAny)>>,
-    Pending<u"DRAV_INITIALIZEAPPLICATION">,
+    PassBoth<DeziMethod<u"DRAV_INITIALIZEAPPLICATION", kDeziLong, &DravInitializeApplication,
+                        OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_OPENDIALOG", kDeziLong, &RaiseNativeNotAvailable, Arg(kDeziLong),
                         Arg(kDeziAny), kOpenDialogSwitch, kOpenDialogSwitch, kOpenDialogSwitch,
                         kOpenDialogSwitch, kOpenDialogSwitch, kOpenDialogSwitch, kOpenDialogSwitch,
@@ -114,13 +123,21 @@ using MainLibrary = MainLibraryTables<
     Pending<u"DRAV_SETGRAYOUTMODE">, Pending<u"DRAV_RESETGRAYOUTMODE">,
     Pending<u"DRAV_CHECKGRAYOUTMODE">, Pending<u"DRAV_SETFOCUS">, Pending<u"DRAV_COMMANDSETRUN">,
     Pending<u"DRAV_GETDIALOGDATA">, Pending<u"DRAV_SETDIALOGDATA">,
-    PassBoth<DeziMethod<u"DRAV_INITIALIZEEXECUTEOPTION", kDeziAny, &RaiseNativeNotAvailable,
+    PassBoth<DeziMethod<u"DRAV_INITIALIZEEXECUTEOPTION", kDeziAny, &DravInitializeExecuteOption,
                         DefaultArg(kDeziLong, 1).InRange(0, 1)>>,
-    Pending<u"DRAV_TERMINALEXECUTEOPTION">, Pending<u"DRAV_GETOPTIONOFKEY">,
-    Pending<u"DRAV_GETOPTIONOFAC">, Pending<u"DRAV_GETOPTIONOFMACROFILE">,
-    Pending<u"DRAV_GETOPTIONOFEDTOOL">, Pending<u"DRAV_GETOPTIONOFHLINK">,
-    Pending<u"DRAV_GETOPTIONOFMISC">, Pending<u"DRAV_GETOPTIONOFWINSTATE">,
-    Pending<u"DRAV_GETOPTIONOFEDPARAM">, Pending<u"DRAV_BOOTOPTIONEXECUTE">,
+    PassBoth<DeziMethod<u"DRAV_TERMINALEXECUTEOPTION", kDeziNone, &DravTerminalExecuteOption,
+                        OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_GETOPTIONOFKEY", shared::kDeziBoolean, &DravGetOptionOfKey,
+                        OptionalArg(shared::kDeziString), kContextParam>>,
+    OptionGetter<u"DRAV_GETOPTIONOFAC", &DravGetOptionOfAc>,
+    OptionGetter<u"DRAV_GETOPTIONOFMACROFILE", &DravGetOptionOfMacroFile>,
+    OptionGetter<u"DRAV_GETOPTIONOFEDTOOL", &DravGetOptionOfEdTool>,
+    OptionGetter<u"DRAV_GETOPTIONOFHLINK", &DravGetOptionOfHLink>,
+    OptionGetter<u"DRAV_GETOPTIONOFMISC", &DravGetOptionOfMisc>,
+    OptionGetter<u"DRAV_GETOPTIONOFWINSTATE", &DravGetOptionOfWinState>,
+    OptionGetter<u"DRAV_GETOPTIONOFEDPARAM", &DravGetOptionOfEdParam>,
+    PassBoth<
+        DeziMethod<u"DRAV_BOOTOPTIONEXECUTE", kDeziNone, &DravBootOptionExecute, kContextParam>>,
     PendingNothing<u"DRAV_STARTPROHIBITAUTOBACKUP">, PendingNothing<u"DRAV_ENDPROHIBITAUTOBACKUP">,
     Pending<u"DRAV_DISPLAYCOMHISTORY">, Pending<u"DRAV_SETHELPID">,
     PendingNothing<u"DRAV_HIDECOMHISTORY">, PendingNothing<u"DRAV_CLEARREPEATCID">,
@@ -232,19 +249,26 @@ using MainLibrary = MainLibraryTables<
     Pending<u"PMR_GETNUMBERFORMATDIALOGDATA">, Pending<u"PMR_SETNUMBERFORMATDIALOGDATA">,
     Pending<u"AMAC_EXECUTEAUTOMACRO">, Pending<u"AMAC_ISEXECUTEAUTOMACRO">,
     Pending<u"DRAV_STDFUNCTIONMACRO">, Pending<u"DRAV_OLDMACIF">,
-    PendingNothing<u"DRAV_ONEXECUTED">, PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">,
-    Pending<u"DRAV_GETDOCUMENTSITEM">, Pending<u"DRAV_GETSAVEOPTIONONCLOSE">,
-    Pending<u"DRAV_GETDEBUGGERSTATUS">, Pending<u"DRAV_DOCUMENTRUN">, Pending<u"DRAV_APPRUN">,
+    MainEntry<EntryForm::PassNothing,
+              DeziMethod<u"DRAV_ONEXECUTED", kDeziAny, &shared::DeziPassNothing<&DravOnExecuted>>>,
+    PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">, Pending<u"DRAV_GETDOCUMENTSITEM">,
+    Pending<u"DRAV_GETSAVEOPTIONONCLOSE">, Pending<u"DRAV_GETDEBUGGERSTATUS">,
+    Pending<u"DRAV_DOCUMENTRUN">,
+    PassBoth<DeziMethod<u"DRAV_APPRUN", kDeziNone, &DravAppRun, OptionalArg(shared::kDeziString),
+                        OptionalArg(kDeziLong)>>,
     Pending<u"DRAV_GETPRINTER">,
     PassBoth<DeziMethod<u"DRAV_THROWEXCEPTION", kDeziNone, &DravThrowException, Arg(kDeziLong),
                         OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>,
     Pending<u"FILERMANAGEBWDOCUMENT">, Pending<u"AMAC_MACCHECKAUTOMACRO">,
-    Pending<u"DRAV_INITCOMPLETE">, Pending<u"DRAV_DOCUMENTREDRAW">,
-    Pending<u"AMAC_ISSTARTAUTOMACRORUNNING">, Pending<u"DRAV_ONDOCUMENTSDELEGATE">,
-    Pending<u"DRAV_CL_PARSE">, Pending<u"DRAV_LOADDRAVMACTORVIN">,
-    Pending<u"DRAV_UNLOADDRAVMACTORVIN">, Pending<u"DRAV_RELEASEDRAVMACTORVIN">,
-    Pending<u"DRAV_GETDISPLAYFULLSCREEN">, Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">,
-    Pending<u"DRAV_ONUNLOADAPP">, Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
+    PassBoth<DeziMethod<u"DRAV_INITCOMPLETE", kDeziNone, &DravInitComplete, OptionalArg(kDeziAny)>>,
+    Pending<u"DRAV_DOCUMENTREDRAW">, Pending<u"AMAC_ISSTARTAUTOMACRORUNNING">,
+    Pending<u"DRAV_ONDOCUMENTSDELEGATE">,
+    PassBoth<DeziMethod<u"DRAV_CL_PARSE", shared::kDeziString, &DravClParse,
+                        OptionalArg(shared::kDeziString)>>,
+    Pending<u"DRAV_LOADDRAVMACTORVIN">, Pending<u"DRAV_UNLOADDRAVMACTORVIN">,
+    Pending<u"DRAV_RELEASEDRAVMACTORVIN">, Pending<u"DRAV_GETDISPLAYFULLSCREEN">,
+    Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">, Pending<u"DRAV_ONUNLOADAPP">,
+    Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
     Pending<u"DRAV_ONFONTCHANGED">, Pending<u"DRAV_ONWININICHANGED">,
     Pending<u"DRAV_ONDEVICEMODECHANGED">, Pending<u"DRAV_ONMENUBARSDELEGATE">,
     Pending<u"DRAV_LOADSUBMENU">, PendingNothing<u"DRAV_CREATESERVERMENU">,

@@ -51,10 +51,14 @@ void PrintOut(IScriptObject* control, const PrintOutArguments& args) {
   if (!control) SprRaiseError(SprErrObjectRequired);
   using shared::ScriptArg;
   const ScriptArg values[] = {
-      ScriptArg::InitLong(args.first),       ScriptArg::InitLong(args.second),
-      ScriptArg::InitShort(args.lastPage),   ScriptArg::InitLong(args.fourth),
-      ScriptArg::InitBool(args.pageNumbers), ScriptArg::InitLong(args.firstPageNumber),
-      ScriptArg::InitLong(args.seventh),     ScriptArg::InitLong(args.eighth),
+      ScriptArg::InitLong(args.first),
+      ScriptArg::InitLong(args.second),
+      ScriptArg::InitShort(args.lastPage),
+      ScriptArg::InitLong(args.fourth),
+      ScriptArg::InitBool(args.pageNumbers),
+      args.firstPageNumber ? ScriptArg::InitLong(*args.firstPageNumber) : shared::GetMissingArg(),
+      ScriptArg::InitLong(args.seventh),
+      ScriptArg::InitLong(args.eighth),
       ScriptArg::InitBool(args.printToFile),
   };
   const ScriptArg* list[std::size(values)];

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "bwpre/ScriptObject.h"
@@ -44,7 +45,8 @@ struct PrintOutArguments {
   int16_t lastPage = 0;
   int32_t fourth = 1;
   bool pageNumbers = false;
-  int32_t firstPageNumber = 1;
+  // Not given: the argument is passed as missing.
+  std::optional<int32_t> firstPageNumber = 1;
   int32_t seventh = 0;
   int32_t eighth = 1;
   bool printToFile = false;

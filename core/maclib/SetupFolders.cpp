@@ -20,4 +20,8 @@ void GetCommonSetupFolder(const char16_t* valueName, shared::CScriptString& out)
   if (path.Type() == shared::ScriptType::String) path.ToScriptString(out);
 }
 
+void GetCommonProfileFolder(shared::CScriptString& out) {
+  GetCommonSetupFolder(kCommonProfileFolderValue, out);
+}
+
 }  // namespace core

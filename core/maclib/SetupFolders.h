@@ -10,4 +10,9 @@ namespace core {
 // object's "Path" (out is left as it is when that cannot be read either).
 void GetCommonSetupFolder(const char16_t* valueName, shared::CScriptString& out);
 
+// The common profile folder, in which the stock files lie: the folder
+// "CommonProfileDravik11" (a file name is appended to it directly).
+inline constexpr char16_t kCommonProfileFolderValue[] = u"CommonProfileDravik11";
+void GetCommonProfileFolder(shared::CScriptString& out);
+
 }  // namespace core

@@ -2,12 +2,14 @@
 
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "AppLibraryState.h"
 
 namespace core {
 
 namespace {
 
 bool statusBarSuspended = false;
+int32_t keptStatusBarState = 1;
 
 void PutArg(IScriptObject* element, const char16_t* name, const shared::ScriptArg& value) {
   const shared::ScriptArg* args[] = {&value};
@@ -53,5 +55,39 @@ void RefreshStatusBar() {
 }
 
 void SetStatusBarSuspended(bool suspended) { statusBarSuspended = suspended; }
+
+IScriptObject* CreateStatusBarElement(const char16_t* name, const char16_t* neighbour,
+                                      const char16_t* caption, const char16_t* tip,
+                                      int32_t borderStyle, int32_t link, int32_t linkSpace,
+                                      int32_t variableSize) {
+  if (statusBarSuspended) return nullptr;
+  CScriptObjectProxy statusBar(u"StatusBar");
+  CScriptObjectProxy controls(statusBar.GetObjectProperty(u"Controls"));
+  using shared::ScriptArg;
+  const ScriptArg args[] = {ScriptArg::InitWideString(name), ScriptArg::InitWideString(neighbour),
+                            ScriptArg::InitWideString(caption), ScriptArg::InitWideString(tip)};
+  const ScriptArg* list[] = {&args[0], &args[1], &args[2], &args[3]};
+  shared::OwnedScriptValue inserted;
+  if (TryCallMethodByName(controls.Object(), u"InsertAfter", &inserted, 4, list) != kCallDone) {
+    return nullptr;
+  }
+  IScriptObject* element = FindStatusBarControl(name);
+  if (!element) return nullptr;
+  PutArg(element, u"Visible", ScriptArg::InitBool(false));
+  PutArg(element, u"BorderStyle", ScriptArg::InitLong(borderStyle));
+  PutArg(element, u"Link", ScriptArg::InitLong(link));
+  PutArg(element, u"LinkSpace", ScriptArg::InitLong(linkSpace));
+  PutArg(element, u"VariableSize", ScriptArg::InitLong(variableSize));
+  return element;
+}
+
+void ShowStatusBar(bool visible) {
+  if (IsInplaceServerFlag()) return;
+  CScriptObjectProxy statusBar(u"StatusBar");
+  PutArg(statusBar.Object(), u"Visible", shared::ScriptArg::InitBool(visible));
+}
+
+void SetKeptStatusBarState(int32_t shown) { keptStatusBarState = shown; }
+int32_t KeptStatusBarState() { return keptStatusBarState; }
 
 }  // namespace core

@@ -27,4 +27,20 @@ void SetStatusBarItem(const char16_t* name, const char16_t* caption, int32_t col
 void RefreshStatusBar();
 void SetStatusBarSuspended(bool suspended);
 
+// Inserts a status-bar element named name after neighbour ("InsertAfter"
+// of the status bar's "Controls" with the name, the neighbour and the two
+// texts), then sets it hidden with its "BorderStyle", "Link", "LinkSpace"
+// and "VariableSize". Answers the element AddRef'd, or null (nothing done
+// while the updates are suspended, or when it cannot be made).
+IScriptObject* CreateStatusBarElement(const char16_t* name, const char16_t* neighbour,
+                                      const char16_t* caption, const char16_t* tip,
+                                      int32_t borderStyle, int32_t link, int32_t linkSpace,
+                                      int32_t variableSize);
+// The status bar's "Visible"; nothing while the application runs as an
+// in-place server.
+void ShowStatusBar(bool visible);
+// The status-bar state kept for the end of full-screen display.
+void SetKeptStatusBarState(int32_t shown);
+int32_t KeptStatusBarState();
+
 }  // namespace core

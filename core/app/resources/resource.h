@@ -10,3 +10,4 @@
 #define FIELD_WIDE_TEXT 4
 #define FIELD_BLOCK 5
 #define FIELD_SCALED 6
+#define FIELD_LONG_LIST 8

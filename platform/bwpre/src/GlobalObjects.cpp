@@ -195,7 +195,13 @@ void SprFrameEnter(SprValue* slot, const SprTextBlock* name) {
     slot->payload.ptr = call;
     return;
   }
-  SprRaiseError(SprErrFunctionNotDefined);
+  // The run time's own functions come after those of the libraries.
+  IScriptObject* builtins = bwpre::Builtins();
+  const LONG id = builtins->GetMemberId(name->units);
+  if (id == kSprUnknownMember) SprRaiseError(SprErrFunctionNotDefined);
+  SprValueRelease(slot);
+  slot->tag = kSprOwnedCallTag;
+  slot->payload.ptr = new NamedCall{builtins, id};
 }
 
 void SprFrameCall(SprValue* slot, const SprCallRequest* request) {

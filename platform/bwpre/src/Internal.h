@@ -5,6 +5,8 @@
 
 #include "bwpre/Value.h"
 
+struct IScriptObject;
+
 namespace bwpre {
 
 // Records (payload ptr).
@@ -18,6 +20,9 @@ void DeleteCall(void* call);
 
 // An owned copy of a text block.
 SprTextBlock* DuplicateBlock(const SprTextBlock* block);
+
+// The library of the run time's own functions (no reference counting).
+IScriptObject* Builtins();
 
 // A name with its ASCII letters in upper case, as names are compared.
 std::u16string FoldedName(const char16_t* name);

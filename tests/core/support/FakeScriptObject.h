@@ -35,12 +35,7 @@ class FakeScriptObject final : public bindingtest::ScriptObjectStub {
   using Handler = std::function<void(const std::vector<const SprValue*>& args, SprValue* result)>;
 
   FakeScriptObject() = default;
-  ~FakeScriptObject() {
-    for (auto& call : calls) {
-      for (auto& arg : call.args) arg.Clear();
-    }
-    for (auto& [name, value] : properties_) value.Clear();
-  }
+  ~FakeScriptObject() { ReleaseValues(); }
   FakeScriptObject(const FakeScriptObject&) = delete;
   FakeScriptObject& operator=(const FakeScriptObject&) = delete;
 
@@ -50,12 +45,29 @@ class FakeScriptObject final : public bindingtest::ScriptObjectStub {
   }
   // A property that reads back what was put (initially value, taken over).
   void Property(const std::u16string& name, shared::ScriptValue value) {
-    properties_[Fold(name)] = value;
+    shared::ScriptValue& slot = properties_[Fold(name)];
+    slot.Clear();
+    slot = value;
   }
   void ObjectProperty(const std::u16string& name, IScriptObject* object) {
     shared::ScriptValue value;
     shared::MakeObjectValueOrNothing(value, object);
     Property(name, value);
+  }
+  // Lets go of the values it holds (the arguments of its calls and its
+  // properties, which may refer to other objects); the properties stay,
+  // empty.
+  void ReleaseValues() {
+    for (auto& call : calls) {
+      for (auto& arg : call.args) {
+        arg.Clear();
+        arg.SetEmpty();
+      }
+    }
+    for (auto& [name, value] : properties_) {
+      value.Clear();
+      value.SetEmpty();
+    }
   }
   // The property's value now (empty when it has none).
   const shared::ScriptValue& Get(const std::u16string& name) {
@@ -75,6 +87,17 @@ class FakeScriptObject final : public bindingtest::ScriptObjectStub {
   std::vector<FakeCall> calls;
   // The names of the members put, in order.
   std::vector<std::u16string> puts;
+  // Further interfaces the object answers (null: none of that id).
+  std::function<IUnknown*(REFIID)> otherInterface;
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (otherInterface && iid != IID_IUnknown && iid != IID_IScriptObject &&
+        (*object = otherInterface(iid)) != nullptr) {
+      static_cast<IUnknown*>(*object)->AddRef();
+      return S_OK;
+    }
+    return ScriptObjectStub::QueryInterface(iid, object);
+  }
 
   LONG GetMemberId(const char16_t* name) override {
     const std::u16string key = Fold(name);
@@ -140,6 +163,7 @@ class RegisteredGlobal {
   std::u16string name_;
 };
 
+using bindingtest::BooleanValue;
 using bindingtest::LongValue;
 using bindingtest::TextOf;
 using bindingtest::TextValue;

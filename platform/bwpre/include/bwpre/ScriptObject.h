@@ -120,7 +120,8 @@ void SprRevokeGlobalObject(const char16_t* name);
 IScriptObject* SprObjectOfName(const char16_t* name);
 
 // Named functions: the members of the registered libraries, searched in the
-// order the libraries were registered.
+// order the libraries were registered, then the run time's own functions
+// (bwpre/CommandLine.h).
 void SprRegisterLibrary(IScriptObject* library);
 void SprRevokeLibrary(IScriptObject* library);
 

@@ -1,0 +1,96 @@
+#include "FrameServices.h"
+
+#include "../maclib/AppLibraryState.h"
+#include "../proxies/ScriptCalls.h"
+#include "../proxies/ScriptObjectProxy.h"
+#include "InplaceServer.h"
+#include "ObjectAccessors.h"
+
+namespace core {
+
+namespace {
+
+int32_t lastEditMode = kNoEditMode;
+bool startAutoMacroRunning = false;
+
+}  // namespace
+
+void OnChangeEditMode(int32_t newMode, int32_t oldMode) {
+  if (newMode == kNoEditMode || newMode == oldMode || newMode == lastEditMode) return;
+  lastEditMode = newMode;
+}
+
+int32_t LastEditMode() { return lastEditMode; }
+
+void SetStartAutoMacroRunning(bool running) { startAutoMacroRunning = running; }
+bool IsStartAutoMacroRunning() { return startAutoMacroRunning; }
+
+void ApplyFunctionKeySetting(int32_t value) {
+  if (IsInplaceServer()) return;
+  SetFunctionKeyBarSetting(value);
+}
+
+void SetFullScreenDisplay(int32_t on) {
+  if (IsInplaceServer()) return;
+  CScriptObjectProxy root(TryGetRootObject());
+  shared::OwnedScriptValue shown;
+  if (TryGetPropertyByName(root.Object(), u"DisplayFullScreen", &shown) != kCallDone) return;
+  if (shown.ToBoolean() == (on != 0)) return;
+  const shared::ScriptArg arg = shared::ScriptArg::InitBool(on != 0);
+  const shared::ScriptArg* args[] = {&arg};
+  TryPutPropertyByName(root.Object(), u"DisplayFullScreen", 1, args);
+}
+
+int EnsureMacroExecLibrary() { return 1; }
+
+void RunFileMacro(const shared::CScriptString& path) {
+  EnsureMacroExecLibrary();
+  if (path.Length() == 0) return;
+  const shared::ScriptArg args[] = {shared::ScriptArg::InitWideString(path.Text()),
+                                    shared::ScriptArg::InitLong(1)};
+  const shared::ScriptArg* list[] = {&args[0], &args[1]};
+  RunNamedFunctionUnguarded(u"MACLIB_RunFileMacro", nullptr, 2, list);
+}
+
+void RefreshWindowCaptions(IScriptObject* document, bool useFullName) {
+  shared::OwnedScriptValue name;
+  if (TryGetPropertyByName(document, useFullName ? u"FullName" : u"Name", &name) != kCallDone) {
+    return;
+  }
+  shared::CScriptString caption;
+  name.ToScriptString(caption);
+  CScriptObjectProxy window(u"Window");
+  const shared::ScriptArg arg = shared::ScriptArg::InitWideString(caption.Text());
+  const shared::ScriptArg* args[] = {&arg};
+  TryPutPropertyByName(window.Object(), u"Caption", 1, args);
+}
+
+void AddRecentFile(IScriptObject*, const shared::CScriptString& name, bool a, bool b, int32_t c) {
+  shared::OwnedScriptValue record;
+  record.InitRecord();
+  shared::OwnedScriptValue path;
+  path.InitFromScriptString(name);
+  shared::AssignRuntimeSlot(record, 1, path);
+  shared::OwnedScriptValue first;
+  first.SetBoolean(a);
+  shared::AssignRuntimeSlot(record, 2, first);
+  shared::OwnedScriptValue second;
+  second.SetBoolean(b);
+  shared::AssignRuntimeSlot(record, 3, second);
+  shared::OwnedScriptValue kind;
+  kind.SetLong(c);
+  shared::AssignRuntimeSlot(record, 4, kind);
+  AddRecentFileRecord(record);
+}
+
+void SaveMacroAssignments() {}
+
+void SetQueueMode(bool busy) {
+  CScriptObjectProxy root(TryGetRootObject());
+  CScriptObjectProxy workPlace(root.GetObjectProperty(u"WorkPlace"));
+  const shared::ScriptArg arg = shared::ScriptArg::InitBool(busy);
+  const shared::ScriptArg* args[] = {&arg};
+  TryPutPropertyByName(workPlace.Object(), u"QueueMode", 1, args);
+}
+
+}  // namespace core

@@ -1,0 +1,24 @@
+#include "StartupCommands.h"
+
+#include "CommandLayer.h"
+
+namespace core {
+
+namespace {
+
+int32_t commandSource = 0;
+
+}  // namespace
+
+int32_t ShowStartupIntroduction(int32_t) { return 1; }
+
+int32_t GetCommandSource() { return commandSource; }
+void SetCommandSource(int32_t source) { commandSource = source; }
+
+int RunCommandAndResetSource(uint32_t command) {
+  const int result = command == 0 ? 1 : RunCommand(command);
+  commandSource = 0;
+  return result;
+}
+
+}  // namespace core

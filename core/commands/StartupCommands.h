@@ -1,0 +1,23 @@
+// The command layer's part in the application's start: the start-up
+// introduction, and the source of the command being run (0 the user's
+// menus and toolboxes; the other sources are set by the macro and key
+// paths that run commands).
+//
+// Least form of the start-up introduction: dialog 403 is not built yet, so
+// nothing is shown and the start dialog runs next.
+#pragma once
+
+#include <cstdint>
+
+namespace core {
+
+// 1 when the start dialog is to run next.
+int32_t ShowStartupIntroduction(int32_t flag);
+
+int32_t GetCommandSource();
+void SetCommandSource(int32_t source);
+// 1 for command 0; else RunCommand's result. The command source is 0
+// afterwards.
+int RunCommandAndResetSource(uint32_t command);
+
+}  // namespace core

@@ -1,0 +1,111 @@
+#include "FileFrontEnd.h"
+
+#include <algorithm>
+#include <string>
+
+#include "../app/ApplicationSettings.h"
+#include "../app/CoreErrors.h"
+#include "../app/ObjectAccessors.h"
+#include "../app/RegistryKeys.h"
+#include "../app/StartContext.h"
+#include "../proxies/ScriptCalls.h"
+#include "../proxies/ScriptObjectProxy.h"
+
+namespace core {
+
+namespace {
+
+constexpr int32_t kMillisecondsPerMinute = 60000;
+constexpr LONG kHistoryEntries = 9;
+constexpr size_t kBackupSwitch = 0;
+constexpr size_t kBackupIntervalMinutes = 2;
+
+bool GuardedBoolean(IScriptObject* object, const char16_t* name) {
+  shared::OwnedScriptValue value;
+  return TryGetPropertyByName(object, name, &value) == kCallDone && value.ToBoolean();
+}
+
+// The timer of that name in the collection, AddRef'd, or null.
+IScriptObject* FindTimer(IScriptObject* timers, const char16_t* name) {
+  shared::OwnedScriptValue found;
+  const shared::ScriptArg arg = shared::ScriptArg::InitWideString(name);
+  const shared::ScriptArg* args[] = {&arg};
+  if (TryCallMethodByName(timers, u"Item", &found, 1, args) != kCallDone) return nullptr;
+  if (SprTypeOf(found.tag) != kSprTypeObject || !SprValueIsValidRef(&found)) return nullptr;
+  found.payload.object->AddRef();
+  return found.payload.object;
+}
+
+}  // namespace
+
+int32_t OpenDocumentFile(const shared::CScriptString& path, const OpenRequest& request) {
+  CScriptObjectProxy documents(u"Documents");
+  using shared::ScriptArg;
+  CScriptObjectProxy opened(CallObjectMember(
+      documents.Object(), u"Open",
+      {ScriptArg::InitWideString(path.Text()), ScriptArg::InitLong(request.readOnly),
+       ScriptArg::InitLong(request.second), ScriptArg::InitLong(request.openMode),
+       ScriptArg::InitLong(request.fourth), ScriptArg::InitLong(request.fifth),
+       ScriptArg::InitLong(request.sixth), ScriptArg::InitLong(request.seventh),
+       ScriptArg::InitLong(request.eighth)}));
+  return opened.IsNull() ? 1 : 0;
+}
+
+bool IsSpecialStart() {
+  if (IsTransparencyEditing()) return true;
+  CDocumentProxy document;
+  if (GuardedBoolean(document.Object(), u"xbwBAM")) return true;
+  CScriptObjectProxy root(TryGetRootObject());
+  return GuardedBoolean(root.Object(), u"RunEmbedded");
+}
+
+int32_t RecoverAutoBackupDocuments() { return 0; }
+
+void StartAutoBackupTimers() {
+  try {
+    CScriptObjectProxy timers(u"Timers");
+    if (timers.IsNull()) return;
+    for (const char16_t* name : {kIntervalBackupTimer, kIdleBackupTimer}) {
+      CScriptObjectProxy timer(FindTimer(timers.Object(), name));
+      if (!timer.IsNull()) PutBooleanMember(timer.Object(), u"Enable", false);
+    }
+    AutoBackupSettings backup{};
+    GetAutoBackupSettings(backup);
+    CScriptObjectProxy root(TryGetRootObject());
+    if (!backup[kBackupSwitch] || GuardedBoolean(root.Object(), u"RunEmbedded") ||
+        GuardedBoolean(root.Object(), u"RunAutomation")) {
+      return;
+    }
+    CScriptObjectProxy timer(FindTimer(timers.Object(), kIntervalBackupTimer));
+    IScriptObject* interval = timer.Object();
+    CScriptObjectProxy added(
+        interval
+            ? nullptr
+            : CallAdd(timers.Object(), {shared::ScriptArg::InitWideString(kIntervalBackupTimer)}));
+    if (!interval) interval = added.Object();
+    if (!interval) return;
+    PutLongMember(interval, u"Interval", backup[kBackupIntervalMinutes] * kMillisecondsPerMinute);
+    PutBooleanMember(interval, u"Enable", true);
+  } catch (...) {
+    ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1,
+                nullptr);
+  }
+}
+
+int32_t RunStartDialog() { return 0; }
+
+int ClearStartupHistory() {
+  if (IsSpecialStart()) return 0;
+  CAppRegistryKey key;
+  if (key.Open(kHistoryProductKey, kKeyWrite) != S_OK) return 0;
+  LONG count = 0;
+  key.QueryValue(kHistorySubKey, kHistoryCountValue, &count);
+  // The history keeps nine entries; a larger count is not taken at its word.
+  for (LONG i = 1; i <= std::min(count, kHistoryEntries); ++i) {
+    const std::string digits = std::to_string(i);
+    key.DeleteValue(kHistorySubKey, std::u16string(digits.begin(), digits.end()).c_str());
+  }
+  return key.SetValue(kHistorySubKey, kHistoryCountValue, 0) == ERROR_SUCCESS ? 1 : 0;
+}
+
+}  // namespace core

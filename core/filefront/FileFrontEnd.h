@@ -1,0 +1,68 @@
+// The document file front end as the application's start uses it: opening
+// the documents named at start, the documents kept by automatic backup,
+// the automatic-backup timers, the start dialog and the start-up history.
+//
+// Least form of the file front end: OpenDocumentFile hands the request,
+// as it was given, to the run time's "Documents" collection ("Open"); no
+// store of documents kept by automatic backup exists yet, so nothing is
+// recovered; the start dialog (dialog 332) is not built yet, so it is
+// never shown.
+#pragma once
+
+#include <cstdint>
+
+#include "shared/ScriptString.h"
+
+namespace core {
+
+inline constexpr int32_t kOpenModeNormal = 4;
+inline constexpr int32_t kOpenModeToolStart = 3;
+
+// The eight values of an open request after the path, as the callers pass
+// them: read-only, 0, the open mode, 0 and four flags.
+struct OpenRequest {
+  int32_t readOnly = 0;
+  int32_t second = 0;
+  int32_t openMode = kOpenModeNormal;
+  int32_t fourth = 0;
+  int32_t fifth = 0;
+  int32_t sixth = 0;
+  int32_t seventh = 0;
+  int32_t eighth = 0;
+};
+
+// 0 when the document was opened, non-zero when not; run-time errors pass
+// to the caller.
+int32_t OpenDocumentFile(const shared::CScriptString& path, const OpenRequest& request);
+
+// True when the current document is an outside tool's ("xbwBAM") or the
+// application runs embedded, or transparency editing is on: the start-up
+// history, the recovery and the start dialog leave such starts alone.
+bool IsSpecialStart();
+
+// The number of kept documents handled; 0 when nothing was kept.
+int32_t RecoverAutoBackupDocuments();
+
+// Disables the timers "INT_AutoBackUp" and "IDL_AutoBackUp"; then, when
+// automatic backup is on (first value of the backup options) and the
+// application runs neither embedded nor for automation, the timer
+// "INT_AutoBackUp" (added when missing) gets the interval of the third
+// value in minutes and is enabled. Nothing happens without the run time's
+// "Timers"; errors are reported, not raised.
+inline constexpr char16_t kIntervalBackupTimer[] = u"INT_AutoBackUp";
+inline constexpr char16_t kIdleBackupTimer[] = u"IDL_AutoBackUp";
+void StartAutoBackupTimers();
+
+// The start dialog's answer; 0 when it is not shown.
+int32_t RunStartDialog();
+
+// Deletes the values "1" to "PreFileNumber" of the start-up history
+// ("Dravik\11.0" below the product's root, "USER\System\Template\History")
+// and sets "PreFileNumber" to 0; 1 when the registry work succeeded, 0 for
+// a special start or when the key cannot be opened.
+inline constexpr char16_t kHistoryProductKey[] = u"Dravik\\11.0";
+inline constexpr char16_t kHistorySubKey[] = u"USER\\System\\Template\\History";
+inline constexpr char16_t kHistoryCountValue[] = u"PreFileNumber";
+int ClearStartupHistory();
+
+}  // namespace core

@@ -1,0 +1,208 @@
+#include "HostCore.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "bwpre/Convert.h"
+#include "bwpre/Errors.h"
+#include "bwpre/HostRegistration.h"
+#include "bwpre/Record.h"
+#include "bwpre/Stack.h"
+#include "com/ComApi.h"
+#include "win/Paths.h"
+#include "win/Text.h"
+
+namespace host {
+
+namespace {
+
+constexpr char16_t kCommandServerProgId[] = u"BW.DravCommand.3";
+constexpr char16_t kDocumentControlProgId[] = u"BW.Dravik.Ctrl.3";
+constexpr char16_t kCommandServerProject[] = u"DRAVCOM";
+constexpr int kDocumentWidth = 640;
+constexpr int kDocumentHeight = 480;
+
+SprValue LongValue(int32_t n) {
+  SprValue v = SprEmptyValue;
+  v.tag = kSprLongTag;
+  v.payload.i32 = n;
+  return v;
+}
+
+std::u16string ProgramFolder() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return u"";
+  const std::string path(buf, static_cast<size_t>(n));
+  return win::WindowsPathFromLinux(path.substr(0, path.rfind('/'))) + u"\\";
+}
+
+}  // namespace
+
+HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandLine)) {
+  root_.otherInterface = [](REFIID iid) -> IUnknown* {
+    return iid == IID_ISprHostRegistration ? SprHostRegistration() : nullptr;
+  };
+  root_.SetText(u"CommandLine", commandLine_);
+  root_.SetText(u"Path", ProgramFolder());
+  for (const char16_t* name : {u"RunEmbedded", u"RunAutomation", u"IsStationaryManager",
+                               u"DisplayFullScreen", u"IsQuitFromUI", u"Active", u"RunDeVizArud"}) {
+    root_.SetBoolean(name, false);
+  }
+  root_.SetLong(u"WindowState", 0);
+  root_.SetLong(u"hWnd", 0);
+  workPlace_.SetBoolean(u"QueueMode", false);
+  root_.SetObject(u"WorkPlace", &workPlace_);
+  SprValue macros = SprEmptyValue;
+  SprArrayInit(&macros.payload);
+  macros.tag = kSprOwnedRecordTag;
+  root_.SetProperty(u"SystemMacros", macros);
+  SprValueRelease(&macros);
+  root_.SetMethod(u"Quit", [this](const auto& args, SprValue*) {
+    quits_.push_back(args.empty() ? 0 : SprToInteger(args[0]));
+  });
+  root_.SetMethod(u"RegisterMessage", [](const auto& args, SprValue* result) {
+    *result = LongValue(
+        args.empty() ? 0 : static_cast<int32_t>(RegisterWindowMessageW(TextOf(*args[0]).c_str())));
+  });
+
+  documents_.SetLong(u"Count", 0);
+  documents_.SetMethod(u"Add", [this](const auto&, SprValue* result) {
+    StoreObject(result, OpenDocumentWindow(u""));
+  });
+  documents_.SetMethod(u"Open", [this](const auto& args, SprValue* result) {
+    StoreObject(result, OpenDocumentWindow(args.empty() ? u"" : TextOf(*args[0])));
+  });
+  root_.SetObject(u"Documents", &documents_);
+  windowsCollection_.SetLong(u"WindowState", 0);
+  root_.SetObject(u"Windows", &windowsCollection_);
+  projects_.SetMethod(u"GetLoadedObject", [this](const auto& args, SprValue* result) {
+    std::u16string name = args.empty() ? u"" : TextOf(*args[0]);
+    for (char16_t& c : name) {
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    }
+    const bool server = name == kCommandServerProject;
+    StoreObject(result, server ? library_ : nullptr);
+  });
+  root_.SetObject(u"Projects", &projects_);
+  macroEngine_.SetProperty(u"REFERENCELIST", SprEmptyValue);
+  macroEngine_.SetMethod(u"CreateObject", [](const auto&, SprValue*) {});
+  root_.SetObject(u"MacroEngine", &macroEngine_);
+  status_.SetMethod(u"GetGrayoutStatus",
+                    [](const auto&, SprValue* result) { *result = LongValue(1); });
+  status_.SetMethod(u"CheckGrayoutMode", [](const auto&, SprValue*) {});
+  status_.SetMethod(u"SetHostNames", [](const auto&, SprValue*) {});
+  root_.SetObject(u"DravStatus", &status_);
+  root_.SetObject(u"Document", nullptr);
+}
+
+HostCore::~HostCore() {
+  // The run time lets the command server go as the application unloads.
+  SprHostRegistration()->Revoke();
+  if (library_) {
+    SprRevokeLibrary(library_);
+    library_->Release();
+  }
+  SprSetGlobalObject(nullptr);
+  if (server_) server_->Release();
+  for (HostObject* object : {&root_, &workPlace_, &documents_, &windowsCollection_, &projects_,
+                             &macroEngine_, &status_}) {
+    object->ReleaseValues();
+  }
+  for (auto& document : documentObjects_) document->ReleaseValues();
+}
+
+HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
+  auto container = std::make_unique<ControlContainer>(kDocumentWidth, kDocumentHeight);
+  CLSID clsid{};
+  if (SUCCEEDED(CLSIDFromProgID(kDocumentControlProgId, &clsid))) {
+    RECT client{};
+    GetClientRect(container->Window(), &client);
+    container->CreateControl(clsid, client);
+  }
+  auto document = std::make_unique<HostObject>();
+  document->SetMethod(u"xbwStockPrinterInformation", [](const auto&, SprValue*) {});
+  document->SetText(u"FullName", fullName);
+  document->SetText(u"Name", fullName);
+  HostObject* made = document.get();
+  windows_.push_back(std::move(container));
+  documentObjects_.push_back(std::move(document));
+  documents_.SetLong(u"Count", static_cast<int32_t>(documentObjects_.size()));
+  root_.SetObject(u"Document", made);
+  root_.SetLong(u"hWnd", static_cast<int32_t>(BwHandleValue(windows_.front()->Window())));
+  return made;
+}
+
+bool HostCore::CallNative(const char16_t* name, const std::vector<int32_t>& args) {
+  const uint32_t first =
+      SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+  SprValue call = SprEmptyValue;
+  SprValue result = SprEmptyValue;
+  bool done = true;
+  try {
+    for (size_t i = 0; i < args.size(); ++i) {
+      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = LongValue(args[i]);
+    }
+    SprArgFrame frame{first, static_cast<uint16_t>(args.size()), 0, 0};
+    const std::u16string text(name);
+    SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(text.size() + 1));
+    std::copy(text.begin(), text.end(), block->units);
+    SprFrameEnter(&call, block);
+    SprStringFree(block);
+    const SprCallRequest request{&result, &frame};
+    SprFrameCall(&call, &request);
+  } catch (const CSprException& e) {
+    std::fprintf(stderr, "%s: run-time error %d\n", win::WideToUtf8(name).c_str(), e.Number());
+    SprClearErrorState();
+    done = false;
+  } catch (...) {
+    std::fprintf(stderr, "%s: failed\n", win::WideToUtf8(name).c_str());
+    SprClearErrorState();
+    done = false;
+  }
+  SprStackUnwind(&SprValueStack, first);
+  SprValueRelease(&call);
+  SprValueRelease(&result);
+  return done;
+}
+
+bool HostCore::Start() {
+  CLSID clsid{};
+  HRESULT hr = CLSIDFromProgID(kCommandServerProgId, &clsid);
+  if (SUCCEEDED(hr)) {
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                          reinterpret_cast<void**>(&server_));
+  }
+  if (FAILED(hr) || !server_ ||
+      FAILED(server_->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&library_)))) {
+    std::fprintf(stderr, "%s: cannot be made (0x%08X)\n",
+                 win::WideToUtf8(kCommandServerProgId).c_str(), static_cast<unsigned>(hr));
+    return false;
+  }
+  SprRegisterLibrary(library_);
+  SprSetGlobalObject(&root_);
+  return CallNative(u"DRAV_INITIALIZEEXECUTEOPTION", {0}) &&
+         CallNative(u"DRAV_INITIALIZEAPPLICATION", {}) && CallNative(u"DRAV_INITCOMPLETE", {}) &&
+         CallNative(u"DRAV_BOOTOPTIONEXECUTE", {0});
+}
+
+std::u16string CommandLineOf(const std::vector<std::string>& arguments) {
+  std::u16string line;
+  for (const std::string& argument : arguments) {
+    if (!line.empty()) line += u' ';
+    struct stat info {};
+    std::u16string text =
+        !argument.empty() && argument[0] == '/' && ::stat(argument.c_str(), &info) == 0
+            ? win::WindowsPathFromLinux(argument)
+            : win::Utf8ToWide(argument);
+    const bool quote = text.empty() || text.find_first_of(u" \t") != std::u16string::npos;
+    if (quote) line += u'"';
+    line += text;
+    if (quote) line += u'"';
+  }
+  return line;
+}
+
+}  // namespace host

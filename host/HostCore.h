@@ -1,0 +1,68 @@
+// The host starting the application core as the real host does: it makes
+// the command server object "BW.DravCommand.3", makes the core's library
+// of natives callable by name, gives the run time its root object (with
+// the command line the host was started with), and runs the start-up
+// natives in the order of the host's start-up macro:
+// DRAV_INITIALIZEEXECUTEOPTION (0), DRAV_INITIALIZEAPPLICATION,
+// DRAV_INITCOMPLETE, DRAV_BOOTOPTIONEXECUTE (0).
+//
+// The root object offers what the core reads of it: "CommandLine", "Path",
+// "RunEmbedded", "RunAutomation", "IsStationaryManager", "WorkPlace",
+// "Documents" (whose "Add" and "Open" open a document window with the
+// component's document control), "Windows", "Projects" (the loaded
+// "Dravcom"), "MacroEngine", "DravStatus", "Document" (the current one),
+// "Quit" and the switches the start options set; and the run time's
+// registration of the command server.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ControlContainer.h"
+#include "HostObject.h"
+
+namespace host {
+
+class HostCore {
+ public:
+  explicit HostCore(std::u16string commandLine);
+  ~HostCore();
+  HostCore(const HostCore&) = delete;
+  HostCore& operator=(const HostCore&) = delete;
+
+  // False (with the reason on standard error) when the command server
+  // cannot be made or a start-up native fails.
+  bool Start();
+
+  size_t DocumentWindowCount() const { return windows_.size(); }
+  // The "Quit" requests the core made (their arguments).
+  const std::vector<int32_t>& QuitRequests() const { return quits_; }
+  HostObject& Root() { return root_; }
+
+ private:
+  HostObject* OpenDocumentWindow(const std::u16string& fullName);
+  bool CallNative(const char16_t* name, const std::vector<int32_t>& args);
+
+  std::u16string commandLine_;
+  HostObject root_;
+  HostObject workPlace_;
+  HostObject documents_;
+  HostObject windowsCollection_;
+  HostObject projects_;
+  HostObject macroEngine_;
+  HostObject status_;
+  std::vector<std::unique_ptr<ControlContainer>> windows_;
+  std::vector<std::unique_ptr<HostObject>> documentObjects_;
+  std::vector<int32_t> quits_;
+  IUnknown* server_ = nullptr;
+  IScriptObject* library_ = nullptr;
+};
+
+// The command line of a start: the arguments joined with blanks, each
+// that holds a blank or is empty in double quotes; an argument that names
+// an existing file or folder by its absolute Linux path is given in its
+// Windows form.
+std::u16string CommandLineOf(const std::vector<std::string>& arguments);
+
+}  // namespace host

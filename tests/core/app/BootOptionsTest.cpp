@@ -1,0 +1,224 @@
+// The start options carried out, macros run by kind, and a further start
+// of the application, as the host's start-up macro and the running
+// instance call them by name.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BootOptions.h"
+#include "CommandLayer.h"
+#include "StartupTestSupport.h"
+#include "TestSupport.h"
+#include "win/Paths.h"
+#include "win/Process.h"
+#include "win/Text.h"
+
+namespace {
+
+using coretest::BooleanValue;
+using coretest::FakeScriptObject;
+using coretest::IntegersOf;
+using coretest::kMissing;
+using coretest::LongValue;
+using coretest::TextOf;
+using shared::ScriptArg;
+
+std::vector<std::u16string>& Log() {
+  static std::vector<std::u16string> log;
+  return log;
+}
+
+int NewDocumentRuns = 0;
+int CountNewDocument(uint32_t) {
+  ++NewDocumentRuns;
+  return shared::kCommandDone;
+}
+
+class BootOptionsTest : public coretest::StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    Log().clear();
+    NewDocumentRuns = 0;
+    documents = &Global(u"Documents");
+    documents->Property(u"Count", LongValue(0));
+    documents->On(u"Open", [this](const auto& args, SprValue* result) {
+      Log().push_back(u"Open " + TextOf(*args.at(0)));
+      documents->Property(u"Count", LongValue(1));
+      shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), &opened);
+    });
+    control.On(u"PrintOut", [](const auto&, SprValue*) { Log().push_back(u"PrintOut"); });
+    Global(u"Document").ObjectProperty(u"Control", &control);
+    root.On(u"Quit", [](const auto& args, SprValue*) {
+      Log().push_back(u"Quit " +
+                      std::u16string(1, static_cast<char16_t>(u'0' + SprToInteger(args.at(0)))));
+    });
+    root.Property(u"IsQuitFromUI", BooleanValue(false));
+    root.Property(u"RunDeVizArud", BooleanValue(true));
+    root.Property(u"RunAutomation", BooleanValue(false));
+    root.Property(u"Active", BooleanValue(false));
+    root.Property(u"WindowState", LongValue(2));
+    root.ObjectProperty(u"WorkPlace", &workPlace);
+    workPlace.Property(u"QueueMode", BooleanValue(false));
+    const shared::CommandTableEntry newDocument{core::kNewDocumentCommand, &CountNewDocument};
+    core::AddCommandTableEntries({&newDocument, 1});
+  }
+  void TearDown() override {
+    core::CommandLayerCleanup();
+    StartupTest::TearDown();
+  }
+
+  void Boot(const char16_t* line, int32_t context = 0) {
+    SetCommandLine(line);
+    ASSERT_EQ(Run(u"DRAV_INITIALIZEEXECUTEOPTION", {ScriptArg::InitLong(context)}), 0);
+    ASSERT_EQ(Run(u"DRAV_BOOTOPTIONEXECUTE", {ScriptArg::InitLong(context)}), 0);
+  }
+
+  FakeScriptObject* documents = nullptr;
+  FakeScriptObject& opened = Object();
+  FakeScriptObject& control = Object();
+  FakeScriptObject& workPlace = Object();
+};
+
+TEST_F(BootOptionsTest, APrintStartOpensAndPrintsEachFileThenQuits) {
+  Boot(u"/P one.bdd two.bdd");
+  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Open one.bdd", u"PrintOut", u"Open two.bdd",
+                                                u"PrintOut", u"Quit 3"}));
+  for (const coretest::FakeCall* open : documents->CallsOf(u"Open")) {
+    EXPECT_EQ(IntegersOf(*open, 1), (std::vector<int32_t>{0, 0, 4, 0, 0, 0, 0, 0}));
+  }
+  const auto prints = control.CallsOf(u"PrintOut");
+  ASSERT_EQ(prints.size(), 2u);
+  EXPECT_EQ(IntegersOf(*prints[0]), (std::vector<int32_t>{1, 1, 99, 1, 1, kMissing, 0, 1, 0}));
+  EXPECT_TRUE(root.Get(u"IsQuitFromUI").ToBoolean());
+  EXPECT_FALSE(root.Get(u"RunDeVizArud").ToBoolean());
+  // The macro queue was held from the start to the end.
+  const auto queue = workPlace.CallsOf(u"QueueMode");
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_TRUE(queue[0]->args.at(0).ToBoolean());
+  EXPECT_FALSE(queue[1]->args.at(0).ToBoolean());
+}
+
+TEST_F(BootOptionsTest, WithoutPrintFilesAreOnlyOpened) {
+  Boot(u"one.bdd");
+  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Open one.bdd"}));
+  EXPECT_FALSE(root.Get(u"IsQuitFromUI").ToBoolean());
+}
+
+TEST_F(BootOptionsTest, AFailedOpenIsReportedAndTheNextFileStillOpens) {
+  documents->On(u"Open", [this](const auto& args, SprValue* result) {
+    const std::u16string path = TextOf(*args.at(0));
+    Log().push_back(u"Open " + path);
+    if (path == u"bad.bdd") SprRaiseError(SprErrTypeMismatch);
+    shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), &opened);
+  });
+  Boot(u"bad.bdd good.bdd");
+  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Open bad.bdd", u"Open good.bdd"}));
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(BootOptionsTest, ExistAloneMakesANewDocumentOnlyForAFurtherStart) {
+  Boot(u"/EXIST", 0);
+  EXPECT_EQ(NewDocumentRuns, 0);
+  EXPECT_TRUE(Log().empty());
+  Boot(u"/EXIST", 1);
+  EXPECT_EQ(NewDocumentRuns, 1);
+  Boot(u"/EXIST x.bdd", 1);
+  EXPECT_EQ(NewDocumentRuns, 1);
+  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Open x.bdd"}));
+}
+
+TEST_F(BootOptionsTest, AppRunRefusesUnknownKindsAndSystemMacrosBeforeRunningAnything) {
+  FakeScriptObject library;
+  library.On(u"MACLIB_RunSystemMacro", [](const auto&, SprValue*) {});
+  library.On(u"MACLIB_RunStatement", [](const auto&, SprValue*) {});
+  SprRegisterLibrary(&library);
+  shared::ScriptValue macros;
+  macros.InitRecord();
+  shared::OwnedScriptValue key;
+  key.InitFromScriptString(shared::CScriptString(u"Known"));
+  shared::ScriptValue value = LongValue(1);
+  shared::AssignRuntimeSlot(macros, key, value);
+  root.Property(u"SystemMacros", macros);
+
+  EXPECT_EQ(Run(u"DRAV_APPRUN", {ScriptArg::InitWideString(u"x"), ScriptArg::InitLong(2)}),
+            static_cast<int32_t>(core::kUnknownMacroKind));
+  EXPECT_EQ(Run(u"DRAV_APPRUN", {ScriptArg::InitWideString(u"Unknown"), ScriptArg::InitLong(1)}),
+            static_cast<int32_t>(core::kUnknownSystemMacro));
+  EXPECT_TRUE(library.calls.empty());
+
+  EXPECT_EQ(Run(u"DRAV_APPRUN", {ScriptArg::InitWideString(u"Known"), ScriptArg::InitLong(1)}), 0);
+  EXPECT_EQ(Run(u"DRAV_APPRUN", {ScriptArg::InitWideString(u"x = 1"), ScriptArg::InitLong(3)}), 0);
+  ASSERT_EQ(library.calls.size(), 2u);
+  EXPECT_EQ(TextOf(library.calls[0].args.at(0)), u"Known");
+  EXPECT_EQ(library.calls[0].args.at(1).ToLong(), 1);
+  EXPECT_EQ(TextOf(library.calls[1].args.at(0)), u"x = 1");
+  SprRevokeLibrary(&library);
+}
+
+TEST_F(BootOptionsTest, AFurtherStartIsCarriedOutByTheRunningInstance) {
+  SetCommandLine(u"/EXIST more.bdd");
+  EXPECT_EQ(Run(u"DRAV_ONEXECUTED", {}), 0);
+  EXPECT_TRUE(root.Get(u"Active").ToBoolean());
+  EXPECT_EQ(root.Get(u"WindowState").ToLong(), 0);
+  EXPECT_EQ(Log(), (std::vector<std::u16string>{u"Open more.bdd"}));
+}
+
+std::vector<std::string> RecordedArguments(const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string bytes;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!bytes.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::vector<std::string> arguments;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1) {
+    arguments.push_back(bytes.substr(start, end - start));
+  }
+  return arguments;
+}
+
+TEST_F(BootOptionsTest, AFurtherStartForAutomationStartsANewProcessWithItsArguments) {
+  const std::string record = testsupport::TempRoot() + "/further-start";
+  std::remove(record.c_str());
+  setenv("BW_ARGUMENT_RECORD", record.c_str(), 1);
+  const std::u16string key = std::u16string(kAppPathsKey) + u"DRAVIK11.EXE";
+  const std::u16string program =
+      win::WindowsPathFromLinux(testsupport::BinDir() + "/bw-argument-recorder");
+  RegSetValueW(HKEY_LOCAL_MACHINE, key.c_str(), REG_SZ, program.c_str(),
+               static_cast<DWORD>((program.size() + 1) * sizeof(char16_t)));
+  root.Property(u"RunAutomation", BooleanValue(true));
+  SetCommandLine(u"/EXIST \"a;b $(rm -rf x)|`c`.bdd\" /p /exist");
+
+  EXPECT_EQ(Run(u"DRAV_ONEXECUTED", {}), 0);
+  EXPECT_EQ(RecordedArguments(record),
+            (std::vector<std::string>{"A;B $(RM -RF X)|`C`.BDD", "/P", "/EXIST"}));
+  EXPECT_TRUE(Log().empty());
+  unsetenv("BW_ARGUMENT_RECORD");
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BootOptionsTest, AFurtherStartThatCannotStartTheProgramIsReported) {
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::u16string(kAppPathsKey) + u"DRAVIK11.EXE").c_str());
+  root.Property(u"RunAutomation", BooleanValue(true));
+  SetCommandLine(u"/EXIST a.bdd");
+  EXPECT_EQ(Run(u"DRAV_ONEXECUTED", {}), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"general");
+  EXPECT_TRUE(Log().empty());
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The host stand-in starting the core as the real host does: the command
+// server made by its ProgID, the start-up natives called by name, and the
+// component holding the settings the core persisted.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "HostCore.h"
+#include "com/ComApi.h"
+#include "shared/ByteOrder.h"
+#include "shared/DocumentAccess.h"
+#include "shared/SettingsBlocks.h"
+#include "win/Modules.h"
+#include "win/Registry.h"
+
+namespace {
+
+using StartEntryFn = HRESULT (*)();
+using shared::settings::InputLineBlock;
+
+HRESULT RegisterDeliverable(const char16_t* module) {
+  HMODULE lib = LoadLibraryW(module);
+  if (!lib) return E_FAIL;
+  auto fn = reinterpret_cast<StartEntryFn>(GetProcAddress(lib, "DllRegisterServer"));
+  const HRESULT hr = fn ? fn() : E_FAIL;
+  FreeLibrary(lib);
+  return hr;
+}
+
+// One field of a persisted record, as an earlier run stored it.
+void StoreField(uint16_t record, const char16_t* field, DWORD type, std::vector<uint8_t> bytes) {
+  const std::string id = std::to_string(record);
+  const std::u16string key =
+      u"SOFTWARE\\Brindlewax\\Dravik\\11.0\\USER\\Dialog2\\" + std::u16string(id.begin(), id.end());
+  HKEY handle = nullptr;
+  RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
+                  nullptr);
+  RegSetValueExW(handle, field, 0, type, bytes.data(), static_cast<DWORD>(bytes.size()));
+  RegCloseKey(handle);
+}
+
+std::vector<uint8_t> LongBytes(int32_t v) {
+  std::vector<uint8_t> bytes(4);
+  shared::PutI32LE(bytes.data(), v);
+  return bytes;
+}
+
+TEST(HostStartup, TheHostStartsTheCoreAndTheComponentHoldsTheStoredRecord) {
+  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
+  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+
+  // The input line attributes (record 5025): colour, line style, weight
+  // with one decimal, the user line style's length and its four bytes.
+  StoreField(5025, u"1", REG_DWORD, LongBytes(0x123456));
+  StoreField(5025, u"2", REG_DWORD, LongBytes(3));
+  StoreField(5025, u"3", REG_BINARY, {6, 0, 1, 0, 5, 0, 0, 0});
+  StoreField(5025, u"4", REG_DWORD, LongBytes(12));
+  StoreField(5025, u"5", REG_DWORD, LongBytes(0xF0));
+  StoreField(5025, u"8", REG_DWORD, LongBytes(0x0F));
+
+  {
+    host::HostCore core(u"/NOLOGO");
+    ASSERT_TRUE(core.Start());
+    EXPECT_EQ(core.DocumentWindowCount(), 1u);
+    EXPECT_TRUE(core.QuitRequests().empty());
+
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"BW.DravikCustomInterface.3", &clsid), S_OK);
+    IDocumentAccess* access = nullptr;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDocumentAccess,
+                               reinterpret_cast<void**>(&access)),
+              S_OK);
+    std::array<uint8_t, InputLineBlock::kSize> block{};
+    EXPECT_EQ(access->GetByCode(InputLineBlock::kCode, block.data()), S_OK);
+    access->Release();
+
+    std::array<uint8_t, InputLineBlock::kSize> expected{};
+    shared::PutI32LE(&expected[InputLineBlock::kColor], 0x123456);
+    shared::PutI32LE(&expected[InputLineBlock::kLineStyle], 3);
+    shared::PutF64LE(&expected[InputLineBlock::kWeight], 0.5);
+    shared::PutU16LE(&expected[InputLineBlock::kUserStyleLength], 12);
+    expected[InputLineBlock::kUserStylePattern] = 0xF0;
+    expected[InputLineBlock::kUserStylePattern + 3] = 0x0F;
+    EXPECT_EQ(block, expected);
+  }
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
+TEST(HostStartup, TheCommandLineKeepsItemsWhole) {
+  EXPECT_EQ(host::CommandLineOf({"/P", "two words.bdd", "", "/HLINK", "a/b"}),
+            u"/P \"two words.bdd\" \"\" /HLINK a/b");
+  EXPECT_EQ(host::CommandLineOf({"/"}), u"Z:\\");
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Starting programs with an argument vector: the arguments arrive unchanged
+// whatever characters they hold, and registered program names resolve.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "win/Paths.h"
+#include "win/Process.h"
+#include "win/Registry.h"
+#include "win/Text.h"
+
+namespace {
+
+std::vector<std::string> RecordedArguments(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> arguments;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1) {
+    arguments.push_back(bytes.substr(start, end - start));
+  }
+  return arguments;
+}
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    record_ = testsupport::TempRoot() + "/process-arguments";
+    std::remove(record_.c_str());
+    setenv("BW_ARGUMENT_RECORD", record_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("BW_ARGUMENT_RECORD");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::u16string(kAppPathsKey) + u"BWRECORD.EXE").c_str());
+  }
+  std::u16string Recorder() const {
+    return win::WindowsPathFromLinux(testsupport::BinDir() + "/bw-argument-recorder");
+  }
+  std::string record_;
+};
+
+TEST_F(ProcessTest, ArgumentsWithShellCharactersArriveUnchanged) {
+  const std::vector<std::u16string> arguments = {
+      u"/P", u"a b.bdd", u"x;rm -rf y", u"$(id)`z`|&>", u"\"quoted\"", u"", u"図形.bdd"};
+  DWORD pid = 0;
+  ASSERT_TRUE(BwCreateProcess(Recorder().c_str(), arguments, &pid));
+  DWORD exitCode = 99;
+  ASSERT_EQ(BwWaitForProcess(pid, 10000, &exitCode), WAIT_OBJECT_0);
+  EXPECT_EQ(exitCode, 0u);
+  std::vector<std::string> expected;
+  for (const std::u16string& argument : arguments) expected.push_back(win::WideToUtf8(argument));
+  EXPECT_EQ(RecordedArguments(record_), expected);
+  EXPECT_EQ(BwWaitForProcess(pid, 0, nullptr), WAIT_FAILED);
+}
+
+TEST_F(ProcessTest, ARegisteredNameStartsItsProgramAndAnExeSuffixStandsForNone) {
+  const std::u16string key = std::u16string(kAppPathsKey) + u"BWRECORD.EXE";
+  const std::u16string value = Recorder() + u".exe";
+  ASSERT_EQ(RegSetValueW(HKEY_LOCAL_MACHINE, key.c_str(), REG_SZ, value.c_str(),
+                         static_cast<DWORD>((value.size() + 1) * sizeof(char16_t))),
+            ERROR_SUCCESS);
+  DWORD pid = 0;
+  ASSERT_TRUE(BwCreateProcess(u"BWRECORD.EXE", {u"one"}, &pid));
+  ASSERT_EQ(BwWaitForProcess(pid, 10000, nullptr), WAIT_OBJECT_0);
+  EXPECT_EQ(RecordedArguments(record_), std::vector<std::string>{"one"});
+}
+
+TEST_F(ProcessTest, AMissingProgramIsFileNotFound) {
+  SetLastError(0);
+  EXPECT_FALSE(BwCreateProcess(u"NO-SUCH-PROGRAM-HERE.EXE", {}, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+}  // namespace
