@@ -577,6 +577,14 @@ void CDravControlApp::NotifyCoordinateWindow(int32_t value) {
   coordinateWindow_->TakeValue(value);
 }
 
+void CDravControlApp::ShowCoordinates(const uint8_t* record, int pointsOrState, uint32_t keys) {
+  if (!record || !IsCoordinateWindowShown() || !coordinateWindow_ ||
+      !coordinateWindow_->GetHwnd()) {
+    return;
+  }
+  coordinateWindow_->TakeRecord(record, pointsOrState, keys);
+}
+
 void CDravControlApp::UpdateCoordinateWindow(CEditPane* pane, int32_t x, int32_t y) {
   if (!IsCoordinateWindowShown() || !coordinateWindow_ || !coordinateWindow_->GetHwnd()) return;
   if (!pane || !activeView_ || pane->GetViewControl() != activeView_) return;

@@ -242,6 +242,9 @@ class CDravControlApp : public CWinApp {
   // and exists; a point only when the pane belongs to the active view.
   void NotifyCoordinateWindow(int32_t value);
   void UpdateCoordinateWindow(CEditPane* pane, int32_t x, int32_t y);
+  // While the coordinate window is shown, hands it a mode's work record
+  // with its point count or state and the keys for its live display.
+  void ShowCoordinates(const uint8_t* record, int pointsOrState, uint32_t keys);
 
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();

@@ -46,6 +46,8 @@ struct HandleItem {
   int32_t locked = 0;
   // The overlay draws only items whose flag is not 0.
   int32_t drawn = 0;
+  // The point a ring handle's line starts from (its anchor).
+  FDMPOINT base{};
 };
 
 class CHandleList : public CObject {
