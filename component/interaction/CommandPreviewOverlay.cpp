@@ -150,7 +150,7 @@ void CCommandPreviewOverlay::PreviewFrame(CSelection* target) {
 
 void CCommandPreviewOverlay::AddEntry(const uint8_t* record) {
   CDravDoc* document = GetDocument();
-  const bool simplified = document->GetApp()->Settings().simpleDrag != 0;
+  const bool simplified = document->GetApp()->IsSimpleDragOn();
   PreviewEntry entry;
   for (auto* state : {&entry.start, &entry.current, &entry.drawn}) {
     *state = CreateFigureObjectFromRecord(document, record);
@@ -222,7 +222,7 @@ void CCommandPreviewOverlay::Draw(CEditPane* pane) {
   {
     PaneFigureView figureView(pane);
     figureView.BeginFeedback(ColourFor(pane));
-    const bool simplified = GetDocument()->GetApp()->Settings().simpleDrag != 0;
+    const bool simplified = GetDocument()->GetApp()->IsSimpleDragOn();
     if (simplified) figureView.SetDrawingMode(kSimplifiedDrawingMode);
     figureView.DrawRecords(records.data(), static_cast<int>(records.size()));
     if (simplified) figureView.SetDrawingMode(pane->GetStoreDrawingMode());
