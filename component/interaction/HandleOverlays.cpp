@@ -7,7 +7,8 @@
 #include "DravView.h"
 #include "EditPane.h"
 #include "SelectionManager.h"
-#include "SpecialFigure.h"
+#include "SelectionRecords.h"
+#include "SpecialFigureFactory.h"
 
 namespace {
 
@@ -286,16 +287,15 @@ void CParameterHandleOverlay::DrawSelectionHandles(CSelection* selection) {
   if (!selection || selection->GetCount() != 1) return;
   CDravDoc* document = GetDocument();
   const int number = selection->GetNthFigureNumber(1);
-  std::unique_ptr<CFigureObject> figure =
-      document->LoadFigureObject(&selection->GetPageSet(), selection->GetPage(), number, 4);
-  auto* special = dynamic_cast<CSpecialFigure*>(figure.get());
-  if (!special) return;
+  std::vector<uint8_t> record;
+  if (!selection->ReadRecord(number, &record)) return;
   const double distance = document->GetApp()->Settings().parameterHandleDistance;
   const int32_t offset = Pane()->ScreenMmToDocLength(distance) / 2;
+  CSpecialFigureFactory factory(document);
   FDMPOINT* points = nullptr;
   int16_t count = 0;
-  if (!special->GetShapeHandles(&points, &count, offset)) return;
-  SetDrawingLocked(special->IsLocked() ? 1 : 0);
+  if (!factory.GetSpecialFigureHandles(record.data(), &points, &count, offset)) return;
+  SetDrawingLocked(IsLockedRecord(record.data()) ? 1 : 0);
   for (int16_t i = 0; i < count; ++i) {
     PlaceHandle(points[i], kParameterType, i, static_cast<int16_t>(number));
   }

@@ -9,6 +9,9 @@
 #include "HandleOverlays.h"
 #include "OverlayFixture.h"
 #include "SelectionManager.h"
+#include "SpecialFigure.h"
+#include "SpecialFigureFactory.h"
+#include "bwfdm/FdmGeometry.h"
 #include "win/Image.h"
 #include "win/Resources.h"
 #include "zidu/ModuleState.h"
@@ -255,6 +258,72 @@ TEST_F(HandleOverlaysTest, PointEditingShowsSelectedAndUnselectedPoints) {
   EXPECT_EQ(shown.At(37, 37), RGB(0, 0, 0));
   selection->HideSelection();
   selection->SetFeedbackState(CSelectionManager::kWholeFigureState);
+}
+
+// A trapezoid drawn between two points as the special-figure input does.
+std::vector<uint8_t> TrapezoidRecord(CDravDoc* doc, FDMPOINT start, FDMPOINT end) {
+  constexpr int kTrapezoid = 4;
+  std::unique_ptr<CSpecialFigure> figure =
+      CSpecialFigureFactory(doc).CreateSpecialFigure(kTrapezoid);
+  EXPECT_NE(figure, nullptr);
+  if (!figure) return {};
+  figure->ResetRecord();
+  EXPECT_TRUE(figure->BeginShape(start));
+  FDMPOINT origin{};
+  figure->GetDragOrigin(&origin, start, end);
+  figure->FitToRect(origin, end);
+  EXPECT_TRUE(figure->FinishShape(origin, end));
+  uint8_t* record = figure->GetRecord();
+  shared::PutU16LE(record + figures::kKindWordAt,
+                   shared::ReadU16LE(record + figures::kKindWordAt) & ~figures::kContainerKindBits);
+  record[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
+  figure->StoreParameters();
+  FdmRefreshFigure(doc->GetStore(), record, 0);
+  return std::vector<uint8_t>(record, record + figures::RecordByteSize(doc->GetStore(), record));
+}
+
+TEST_F(HandleOverlaysTest, TheParameterHandlesOfTheOneSelectedSpecialFigure) {
+  const std::vector<uint8_t> trapezoid = TrapezoidRecord(doc, DocAt(40, 40), DocAt(160, 120));
+  ASSERT_FALSE(trapezoid.empty());
+  const int special = Append(trapezoid);
+  const int line = AppendClientLine({40, 150}, {160, 150});
+  SelectCurrent({special});
+  ASSERT_EQ(selection->ShowFeedback(CSelectionManager::kHandleFeedback, 1), 1);
+  // Set off the figure's edges by half the parameter-handle distance.
+  const int32_t offset =
+      pane->ScreenMmToDocLength(TheDravApp().Settings().parameterHandleDistance) / 2;
+  FDMPOINT* points = nullptr;
+  int16_t count = 0;
+  CSpecialFigureFactory factory(doc);
+  ASSERT_EQ(factory.GetSpecialFigureHandles(trapezoid.data(), &points, &count, offset), 1);
+  ASSERT_GT(count, 0);
+  std::vector<PlacedHandle> expected;
+  for (int16_t i = 0; i < count; ++i) expected.push_back({points[i].x, points[i].y, 1, i});
+  EXPECT_EQ(Handles(CHandleOverlay::kParameterList), expected);
+  int32_t width = 0;
+  int32_t height = 0;
+  pane->GetHandleLists()->GetHandleSize(CHandleOverlay::kParameterList, &width, &height);
+  EXPECT_EQ(width, ListLength(7));
+
+  // Two figures: no parameter handles.
+  selection->HideSelection();
+  SelectCurrent({special, line});
+  ASSERT_EQ(selection->ShowFeedback(CSelectionManager::kHandleFeedback, 1), 1);
+  EXPECT_TRUE(Handles(CHandleOverlay::kParameterList).empty());
+}
+
+TEST_F(HandleOverlaysTest, TheSelectionHandlesFollowTheActivePaneDuringAGesture) {
+  const int figure = AppendClientLine({40, 40}, {120, 90});
+  const PanePicture page = Picture();
+  ShowSelection({figure});
+  const PanePicture shown = Picture();
+  overlays->NotifyAll();
+  EXPECT_EQ(Picture(), page);
+  EXPECT_FALSE(pane->IsFeedbackDrawn(CEditPane::kHandlesDrawn));
+  overlays->NotifyAllPane(pane);
+  EXPECT_EQ(Picture(), shown);
+  selection->HideSelection();
+  EXPECT_EQ(Picture(), page);
 }
 
 }  // namespace

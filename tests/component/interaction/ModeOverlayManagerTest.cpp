@@ -160,5 +160,43 @@ TEST_F(ModeOverlayManagerTest, NothingDrawsWhileTheViewTakesNoFeedback) {
   EXPECT_EQ(Picture(), page);
 }
 
+// Show and hide reach every pane of the view, or in layout sub-mode 3 the
+// focus pane alone.
+TEST_F(ModeOverlayManagerTest, InLayoutSubMode3OnlyTheFocusPaneShowsTheOverlay) {
+  CPaneSplitter* splitter = view->SplitPane(pane);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* second = splitter->GetSecondPane();
+  // Side by side, each showing the paper from its top-left corner.
+  ::MoveWindow(pane->m_hWnd, 0, 0, 160, 240, TRUE);
+  ::MoveWindow(second->m_hWnd, 160, 0, 160, 240, TRUE);
+  for (CEditPane* each : {pane, second}) {
+    each->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+    each->SetZoom(kPaperZoom);
+    each->PlacePage();
+    ASSERT_EQ(each->GetCurrentPage(), page);
+  }
+  UpdateWindow(view->m_hWnd);
+  UpdateWindow(pane->m_hWnd);
+  UpdateWindow(second->m_hWnd);
+  const PanePicture firstPage = TakePicture(pane);
+  const PanePicture secondPage = TakePicture(second);
+  CModeOverlay* marker = overlays->CreatePointOverlay(page, DocAt(30, 30), 1, 1);
+  EXPECT_NE(TakePicture(pane), firstPage);
+  EXPECT_NE(TakePicture(second), secondPage);
+  overlays->Hide(marker);
+
+  view->SetLayoutSubMode(3);
+  CEditPane* focus = view->GetFocusPane();
+  CEditPane* other = focus == pane ? second : pane;
+  const PanePicture otherPage = TakePicture(other);
+  const PanePicture focusPage = TakePicture(focus);
+  overlays->Show(marker);
+  EXPECT_NE(TakePicture(focus), focusPage);
+  EXPECT_EQ(TakePicture(other), otherPage);
+  overlays->Hide(marker);
+  EXPECT_EQ(TakePicture(focus), focusPage);
+  view->SetLayoutSubMode(0);
+}
+
 }  // namespace
 }  // namespace overlaytest
