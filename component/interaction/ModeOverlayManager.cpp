@@ -32,7 +32,6 @@ bool ViewTakesFeedback(const CDravDoc* document) {
 CModeOverlay::CModeOverlay(CDravDoc* document, int16_t page) : document_(document), page_(page) {}
 
 CDravView* CModeOverlay::GetView() const {
-  if (view_) return view_;
   return document_ ? document_->GetActiveView() : nullptr;
 }
 

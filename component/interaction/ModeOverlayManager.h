@@ -90,10 +90,8 @@ class CModeOverlay : public CObject {
   virtual void Commit() {}
 
   CDravDoc* GetDocument() const { return document_; }
-  // The view the overlay draws in: its own, else the document's active
-  // view.
+  // The view the overlay draws in: the document's active view.
   CDravView* GetView() const;
-  void SetView(CDravView* view) { view_ = view; }
   int16_t GetPage() const { return page_; }
   // The page, and the class's own page (AssignPage).
   void SetPage(int16_t page);
@@ -139,7 +137,6 @@ class CModeOverlay : public CObject {
 
  private:
   CDravDoc* document_;
-  CDravView* view_ = nullptr;
   int16_t page_;
   COLORREF colours_[2] = {kLightBackgroundColour, kDarkBackgroundColour};
   bool shown_ = false;

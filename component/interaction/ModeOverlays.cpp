@@ -100,7 +100,6 @@ void CPointMarkerOverlay::Draw(CEditPane* pane) {
 CRubberBandOverlay::CRubberBandOverlay(CDravDoc* document, int16_t page, FDMPOINT first,
                                        FDMPOINT second, int colourMode)
     : CModeOverlay(document, page),
-      selection_(document ? document->GetSelectionManager() : nullptr),
       colourMode_(colourMode),
       first_(first),
       second_(second),

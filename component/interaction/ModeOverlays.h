@@ -22,8 +22,6 @@
 
 #include "ModeOverlayManager.h"
 
-class CSelectionManager;
-
 // The live figure of a mode: drawn as the live record (drawn 1) or as the
 // work copy of it last committed (drawn 0).
 class CFigureOverlay : public CModeOverlay {
@@ -86,7 +84,6 @@ class CRubberBandOverlay : public CModeOverlay {
  private:
   void Rebuild();
 
-  CSelectionManager* selection_;
   int colourMode_;
   FDMPOINT first_;
   FDMPOINT second_;

@@ -53,8 +53,9 @@ class CCoordinateWindow {
   // The mouse point of the active view's pane (document coordinates); the
   // window repaints.
   void TakePoint(int32_t x, int32_t y);
-  // A work record of a mode (a copy of its length at byte 4), with its
-  // point count or state and the keys; the window repaints.
+  // A work record of a mode (kinds 0 to 9: a copy of the length its u16 at
+  // byte 4 gives), with its point count or state and the keys; the window
+  // repaints.
   void TakeRecord(const uint8_t* record, int pointsOrState, uint32_t keys);
   const std::vector<uint8_t>& GetLastRecord() const { return lastRecord_; }
   std::optional<int32_t> GetLastValue() const { return lastValue_; }

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <memory>
 
