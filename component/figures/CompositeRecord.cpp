@@ -455,3 +455,61 @@ int32_t ResolveChildPath(const uint8_t* record, const int path[3], const uint8_t
   *out = current;
   return total;
 }
+
+namespace {
+
+constexpr int kArrowCompositeSubKind = 3;
+constexpr int kOpenHeadPoints = 3;
+constexpr int kClosedHeadPoints = 5;
+constexpr int kOpenHeadTip = 1;
+constexpr int kClosedHeadTip = 0;
+constexpr int kEllipseCentreAt = 16;
+constexpr int kHeadAtSecondPoint = 1;
+constexpr int kHeadAtFirstPoint = 2;
+
+// The tip of a head record; false for a record that is no head.
+bool ArrowHeadTip(const uint8_t* head, FDMPOINT* tip) {
+  switch (figures::RecordKindOf(head)) {
+    case shared::FigureKind::Polyline: {
+      const int count = ReadU16LE(head + figures::kCountAt);
+      int at = -1;
+      if (count == kOpenHeadPoints) at = kOpenHeadTip;
+      if (count == kClosedHeadPoints) at = kClosedHeadTip;
+      if (at < 0) return false;
+      *tip =
+          figures::ReadRecordPoint(head + figures::kListPointsAt + figures::kRecordPointBytes * at);
+      return true;
+    }
+    case shared::FigureKind::Circle:
+      *tip = figures::ReadRecordPoint(head + kEllipseCentreAt);
+      return true;
+    case shared::FigureKind::Fill:
+      if (ReadU16LE(head + figures::kFillOutlineCountAt) != 1) return false;
+      return ArrowHeadTip(FillOutlineAt(head, 0), tip);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int ArrowCompositeSide(const uint8_t* record) {
+  if (figures::RecordKindOf(record) != shared::FigureKind::Composite ||
+      record[figures::kCompositeSubtypeAt] != kArrowCompositeSubKind) {
+    return -1;
+  }
+  const int count = ReadU16LE(record + figures::kCompositeCountAt);
+  if (count < 1) return -1;
+  const uint8_t* line = CompositeChildAt(record, 0);
+  if (figures::RecordKindOf(line) != shared::FigureKind::Line) return -1;
+  const FDMPOINT first = figures::ReadRecordPoint(line + figures::kLineFirstAt);
+  const FDMPOINT second = figures::ReadRecordPoint(line + figures::kLineSecondAt);
+  int side = 0;
+  for (int i = 1; i < count; ++i) {
+    FDMPOINT tip{};
+    if (!ArrowHeadTip(CompositeChildAt(record, i), &tip)) continue;
+    if (tip.x == second.x && tip.y == second.y) side |= kHeadAtSecondPoint;
+    if (tip.x == first.x && tip.y == first.y) side |= kHeadAtFirstPoint;
+  }
+  return side;
+}

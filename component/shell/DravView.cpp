@@ -726,6 +726,8 @@ PanePageFacts CDravView::PageFacts() const {
   facts.slotCount = AttachedDocument()->GetPageSlotCount();
   AttachedDocument()->GetPageRect(&facts.paper, CDravDoc::kPaperRectMode);
   AttachedDocument()->GetPageRect(&facts.printable, 0);
+  facts.store = AttachedDocument()->GetStore();
+  facts.pageSet = AttachedDocument()->GetPageSet();
   return facts;
 }
 

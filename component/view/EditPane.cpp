@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "PaneFigureView.h"
 #include "PaneSnapFinder.h"
 #include "PaneTargets.h"
 #include "shared/DocumentError.h"
@@ -92,7 +93,7 @@ CDravDoc* CEditPane::GetDocument() const {
 }
 
 bool CEditPane::CreateCompanion() {
-  companion_.reset(new (std::nothrow) PaneHandleLists());
+  companion_.reset(new (std::nothrow) HandleListTable());
   return companion_ != nullptr;
 }
 
@@ -365,7 +366,22 @@ void CEditPane::InvalidateDocRect(int32_t left, int32_t top, int32_t right, int3
 void CEditPane::DrawFigureRecord(const uint8_t* record) {
   if (!record) return;
   ++drawnRecords_;
-  Repaint();
+  PaneFigureView view(this);
+  view.Draw(record);
+}
+
+namespace {
+
+// A background is dark below this weighted brightness (30 R + 59 G + 11 B).
+constexpr uint32_t kDarkBackgroundLimit = 12801;
+
+}  // namespace
+
+int CEditPane::GetBackgroundIndex() const {
+  const COLORREF colour = GetBackgroundColor();
+  const uint32_t brightness =
+      30 * GetRValue(colour) + 59 * GetGValue(colour) + 11 * GetBValue(colour);
+  return brightness < kDarkBackgroundLimit ? 1 : 0;
 }
 
 void CEditPane::SetBackEditState(uint16_t mode, uint16_t flag) {

@@ -27,7 +27,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "HandleList.h"
 #include "bwfdm/FdmTypes.h"
+#include "shared/PageSetRecord.h"
 #include "zidu/Wnd.h"
 
 class CDravDoc;
@@ -45,6 +47,10 @@ struct PanePageFacts {
   // margins (whose top-left corner is -16384, -16384).
   FDMRECT paper{-16384, -16384, -16384 + 8400, -16384 + 11880};
   FDMRECT printable{-16384, -16384, -16384 + 8400, -16384 + 11880};
+  // The document's figure store and page set, through which the pane draws
+  // figure records (null: the pane draws none).
+  HFDM store = nullptr;
+  shared::PageSetRecord pageSet{};
 };
 
 // The display state of a pane that one pane copies to another.
@@ -86,12 +92,6 @@ struct PaneDisplayState {
   RECT visible{kUnplaced, kUnplaced, kUnplaced, kUnplaced};  // document units
 };
 
-// The companion record a pane gets from the view control: the seven handle
-// lists the handle overlays fill.
-struct PaneHandleLists {
-  std::array<void*, 7> lists{};
-};
-
 class CEditPane : public CWnd {
  public:
   // Pane kinds.
@@ -117,9 +117,11 @@ class CEditPane : public CWnd {
   int16_t GetIndex() const { return index_; }
   void SetIndex(int16_t index) { index_ = index; }
 
-  // The companion record; false when it cannot be allocated.
+  // The companion record the view control gives every pane it creates:
+  // the table of handle lists, all empty; false when it cannot be
+  // allocated.
   bool CreateCompanion();
-  PaneHandleLists* GetCompanion() const { return companion_.get(); }
+  HandleListTable* GetHandleLists() const { return companion_.get(); }
 
   // Creates the pane's window as a child of the view window.
   bool CreatePaneWindow(HWND parent, DWORD style);
@@ -226,12 +228,26 @@ class CEditPane : public CWnd {
   // Invalidates a document rectangle: its client pixels widened by 1 at the
   // left and top and 2 at the right and bottom; nothing without a window.
   void InvalidateDocRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
-  // Draws one figure record into the visible part of the pane. Until the
-  // drawing view draws records through the store's views, the pane paints
-  // every figure when it paints, so drawing one record repaints the
-  // visible part; the count of records drawn tells the callers' tests.
+  // Draws one figure record into the visible part of the pane through the
+  // pane's figure-store view (PaneFigureView); the count of records drawn
+  // tells the callers' tests.
   void DrawFigureRecord(const uint8_t* record);
   int GetDrawnRecordCount() const { return drawnRecords_; }
+  // The document's figure store and page set the pane draws from.
+  HFDM GetStore() const { return facts_.store; }
+  const shared::PageSetRecord& GetPageSet() const { return facts_.pageSet; }
+  // 1 for a dark background (30 R + 59 G + 11 B below 12801), on which
+  // feedback takes its second colour, else 0.
+  int GetBackgroundIndex() const;
+  // The pane's feedback-drawn flags: the handles of the selection are on
+  // screen (kHandlesDrawn), the drag preview is (kDragFeedbackDrawn). They
+  // keep the exclusive-or pictures paired across repaints.
+  static constexpr int kHandlesDrawn = 1;
+  static constexpr int kDragFeedbackDrawn = 2;
+  bool IsFeedbackDrawn(int flag) const { return (feedbackDrawn_ & flag) != 0; }
+  void SetFeedbackDrawn(int flag, bool drawn) {
+    feedbackDrawn_ = drawn ? (feedbackDrawn_ | flag) : (feedbackDrawn_ & ~flag);
+  }
   // The background-edit state: the mode (1 while the pane edits background
   // pages), its second flag and the page the pane tracks. In background
   // editing when both are 1.
@@ -336,7 +352,7 @@ class CEditPane : public CWnd {
   CDravControlApp* app_ = nullptr;
   PanePageFacts facts_;
   PaneDisplayState state_;
-  std::unique_ptr<PaneHandleLists> companion_;
+  std::unique_ptr<HandleListTable> companion_;
   int16_t kind_ = kKindEdit;
   int16_t index_ = -1;
   bool focusFlag_ = false;
@@ -345,6 +361,7 @@ class CEditPane : public CWnd {
   int showState_ = 0;
   bool layoutChanged_ = false;
   int drawnRecords_ = 0;
+  int feedbackDrawn_ = 0;
   uint16_t backEditMode_ = 0;
   uint16_t backEditFlag_ = 0;
   int16_t trackedPage_ = 0;

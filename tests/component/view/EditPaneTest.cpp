@@ -104,9 +104,11 @@ TEST(EditPaneTest, KeyScrollMovesByTheCodesDirection) {
 
 TEST(EditPaneTest, TheCompanionAndTheBoundObjects) {
   CEditPane pane;
-  EXPECT_EQ(pane.GetCompanion(), nullptr);
+  EXPECT_EQ(pane.GetHandleLists(), nullptr);
   ASSERT_TRUE(pane.CreateCompanion());
-  for (void* list : pane.GetCompanion()->lists) EXPECT_EQ(list, nullptr);
+  for (int i = 0; i < HandleListTable::kListCount; ++i) {
+    EXPECT_EQ(pane.GetHandleLists()->GetHandleList(i), nullptr);
+  }
   EXPECT_THROW(pane.GetDocument(), CSprException);
   EXPECT_THROW(pane.GetViewControl(), CSprException);
 }
