@@ -270,7 +270,7 @@ std::vector<uint8_t> TrapezoidRecord(CDravDoc* doc, FDMPOINT start, FDMPOINT end
   figure->ResetRecord();
   EXPECT_TRUE(figure->BeginShape(start));
   FDMPOINT origin{};
-  figure->GetDragOrigin(&origin, start, end);
+  figure->GetDragOrigin(&origin, start, &end);
   figure->FitToRect(origin, end);
   EXPECT_TRUE(figure->FinishShape(origin, end));
   uint8_t* record = figure->GetRecord();
