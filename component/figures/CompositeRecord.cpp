@@ -1,6 +1,7 @@
 #include "CompositeRecord.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -196,8 +197,13 @@ ChildResize ResizeCompositeChild(HFDM store, uint8_t* r, int index, const uint8_
 bool RefreshCompositeBounds(HFDM store, uint8_t* r) {
   if (!FdmRefreshFigure(store, r, 0)) return false;
   const uint8_t* b = r + kCompositeBoundsAt;
-  PutI32LE(r + kCompositeWidthAt, ReadI32LE(b + 8) - ReadI32LE(b));
-  PutI32LE(r + kCompositeHeightAt, ReadI32LE(b + 12) - ReadI32LE(b + 4));
+  // Bounds may lie anywhere in the 32-bit range; a span wider than the
+  // field holds is kept at its largest value rather than wrapping negative.
+  const auto span = [](int32_t low, int32_t high) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{high} - low, INT32_MAX));
+  };
+  PutI32LE(r + kCompositeWidthAt, span(ReadI32LE(b), ReadI32LE(b + 8)));
+  PutI32LE(r + kCompositeHeightAt, span(ReadI32LE(b + 4), ReadI32LE(b + 12)));
   return true;
 }
 

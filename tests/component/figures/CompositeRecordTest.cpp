@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -102,6 +103,17 @@ TEST_F(CompositeRecordTest, AddingRefreshesBoundsWidthAndHeight) {
   EXPECT_EQ(I32(r, 32), 90);
   EXPECT_EQ(I32(r, 36), 150);
   EXPECT_EQ(I32(r, 40), 70);
+}
+
+// Coordinates fill the whole 32-bit range, so a composite can span more than
+// a width field holds: the width and height stop at the largest value.
+TEST_F(CompositeRecordTest, ASpanBeyondTheWidthFieldStopsAtItsLargestValue) {
+  Bytes r = Empty();
+  ASSERT_TRUE(Append(r, figtest::Line(-2000000000, -2100000000, 2000000000, 2100000000)));
+  EXPECT_EQ(I32(r, 20), -2000000000);
+  EXPECT_EQ(I32(r, 28), 2000000000);
+  EXPECT_EQ(I32(r, 36), INT32_MAX);
+  EXPECT_EQ(I32(r, 40), INT32_MAX);
 }
 
 TEST_F(CompositeRecordTest, TwoHundredChildrenRefuseANormalAddAndAcceptAForcedOne) {
