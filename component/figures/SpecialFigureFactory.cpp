@@ -7,6 +7,7 @@
 #include "BraceFigure.h"
 #include "BridgeFigure.h"
 #include "CompositeRecord.h"
+#include "ConeFigure.h"
 #include "FigureObjectFactory.h"
 #include "ParallelLinesFigure.h"
 #include "ParenthesisFigure.h"
@@ -59,6 +60,7 @@ constexpr KindClass kKindClasses[] = {
     {6, 6, Make<CCrossFigure>},
     {7, 7, Make<CStarFigure>},
     {9, 9, Make<CSpiralFigure>},
+    {11, 11, Make<CConeFigure>},
     {17, 20, MakeOfKind<CBlockArrowFigure>},
     {21, 22, MakeOfKind<CDoubleBlockArrowFigure>},
     {26, 26, Make<CParallelLinesFigure>},
