@@ -24,7 +24,6 @@ IMPLEMENT_DYNAMIC(CConeFigure, CSolidFigure)
 
 namespace {
 
-constexpr int32_t kOnAxis = 5000;
 // The flanks' style word: bit 0x100 (bits 8-9 = 01), open.
 constexpr uint16_t kFlankStyle = 0x0100;
 constexpr uint16_t kFlankTypeBits = 0x0300;
@@ -80,7 +79,7 @@ int CConeFigure::LayOutApex(int32_t apexY, const uint8_t* stageOne) {
   PutPolylinePoints(1, {flanks.begin(), flanks.end()});
   const FDMRECT frame = GetFrame();
   const int64_t height = int64_t{frame.bottom} - frame.top;
-  handle_ = {kOnAxis, kRatioOne};
+  handle_ = {kHandleOnAxis, kRatioOne};
   if (base.centre.y >= apexY) {
     cornerA_ = {0, 0};
     cornerB_ = {kRatioOne, kRatioOne};
@@ -98,7 +97,7 @@ void CConeFigure::LoadFields(const SpecialFigureParameterBlock& block) {
   cornerB_ = block.CornerB();
   baseRatio_ = block.FirstParameter();
   handle_ = block.HasValidHandles() && block.HandleCount() > 0 ? block.Handle(0)
-                                                               : FDMPOINT{kOnAxis, kRatioOne};
+                                                               : FDMPOINT{kHandleOnAxis, kRatioOne};
 }
 
 bool CConeFigure::LayOutFromFrame(const FDMRECT& frame) {
@@ -220,7 +219,7 @@ void CConeFigure::MoveShapeHandle(FDMPOINT point, int) {
   PutPolylinePoints(1, flanks);
   const FDMRECT f = GetFrame();
   const int64_t height = int64_t{f.bottom} - f.top;
-  handle_.x = kOnAxis;
+  handle_.x = kHandleOnAxis;
   if (up) {
     handle_.y =
         point.y > cy ? kRatioOne : RatioOf(std::llabs(int64_t{cy} - f.top - base.ry), height);

@@ -33,6 +33,8 @@ class CSolidFigure : public CSpecialFigure {
   static constexpr int32_t kMinRadius = 10;
   static constexpr int32_t kMaxRadius = 25400;
   static constexpr int32_t kWidestDrag = 2 * kMaxRadius;
+  // A handle on the figure's vertical axis.
+  static constexpr int32_t kHandleOnAxis = 5000;
   static constexpr int kTrigShift = 14;
   static constexpr int32_t kTrigOne = 16384;
 

@@ -8,6 +8,7 @@
 #include "BridgeFigure.h"
 #include "CompositeRecord.h"
 #include "ConeFigure.h"
+#include "CylinderFigure.h"
 #include "FigureObjectFactory.h"
 #include "ParallelLinesFigure.h"
 #include "ParenthesisFigure.h"
@@ -60,6 +61,7 @@ constexpr KindClass kKindClasses[] = {
     {6, 6, Make<CCrossFigure>},
     {7, 7, Make<CStarFigure>},
     {9, 9, Make<CSpiralFigure>},
+    {10, 10, Make<CCylinderFigure>},
     {11, 11, Make<CConeFigure>},
     {17, 20, MakeOfKind<CBlockArrowFigure>},
     {21, 22, MakeOfKind<CDoubleBlockArrowFigure>},

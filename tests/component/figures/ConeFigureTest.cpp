@@ -9,47 +9,31 @@
 #include "ConeFigure.h"
 #include "EllipseRecord.h"
 #include "FillRecord.h"
-#include "SpecialFigureDocument.h"
+#include "SolidFigureChecks.h"
 
+using figtest::CompositeFrame;
 using figtest::DrawTwoStageFigure;
-using figtest::ParameterBlockOf;
+using figtest::OutlineBounds;
 using figtest::PolylinePointsOf;
 
 namespace {
 
 constexpr int kCone = 11;
 
-struct Block {
+struct ConeBlock {
   FDMPOINT a, b;
   int32_t ratio;
   int32_t handles;
   FDMPOINT handle;
 };
 
-Block ReadConeBlock(HFDM store, const uint8_t* record) {
-  const std::vector<uint8_t> b = ParameterBlockOf(store, record);
-  EXPECT_EQ(b.size(), 40u);
-  if (b.size() < 40) return {};
-  auto at = [&](int o) { return shared::ReadI32LE(b.data() + o); };
-  EXPECT_EQ(shared::ReadU16LE(b.data()), kCone);
-  EXPECT_EQ(at(4), 0) << "rotation";
-  return {{at(8), at(12)}, {at(16), at(20)}, at(24), at(28), {at(32), at(36)}};
+ConeBlock ReadConeBlock(HFDM store, const uint8_t* record) {
+  const figtest::BlockWords words(store, record);
+  EXPECT_EQ(words.Size(), 40u);
+  EXPECT_EQ(words.Kind(), kCone);
+  EXPECT_EQ(words.At(4), 0) << "rotation";
+  return {words.PointAt(8), words.PointAt(16), words.At(24), words.At(28), words.PointAt(32)};
 }
-
-FDMRECT Bounds(const uint8_t* composite) {
-  const uint8_t* b = composite + figures::kCompositeBoundsAt;
-  return {shared::ReadI32LE(b), shared::ReadI32LE(b + 4), shared::ReadI32LE(b + 8),
-          shared::ReadI32LE(b + 12)};
-}
-
-FDMRECT OutlineBounds(HFDM store, const uint8_t* record) {
-  uint8_t b[FDM_BOUNDS_BYTES] = {};
-  EXPECT_TRUE(FdmGetFigureBounds(store, record, b, 0));
-  return {shared::ReadI32LE(b + FDM_BOUNDS_LEFT), shared::ReadI32LE(b + FDM_BOUNDS_TOP),
-          shared::ReadI32LE(b + FDM_BOUNDS_RIGHT), shared::ReadI32LE(b + FDM_BOUNDS_BOTTOM)};
-}
-
-int Kind(const uint8_t* record) { return static_cast<int>(figures::RecordKindOf(record)); }
 
 class ConeFigureTest : public ::testing::Test {
  protected:
@@ -161,7 +145,7 @@ TEST_F(ConeFigureTest, AnApexAboveTheBaseTouchesItWithBothFlanks) {
   }
   EXPECT_LT(points[0].y, 250);
   EXPECT_NE(points[0].x, points[2].x);
-  const Block block = ReadConeBlock(Store(), record);
+  const ConeBlock block = ReadConeBlock(Store(), record);
   EXPECT_EQ(block.a, (FDMPOINT{0, 0}));
   EXPECT_EQ(block.b, (FDMPOINT{10000, 10000}));
   // Frame -1000..500: ratio 250 x 10000 / 1500.
@@ -179,7 +163,7 @@ TEST_F(ConeFigureTest, AnApexAboveTheBaseTouchesItWithBothFlanks) {
 TEST_F(ConeFigureTest, AnApexBelowTheBaseFlipsTheCornersAndSetsTheHandleOnTheFarEdge) {
   auto cone = Cone(2000);
   ASSERT_TRUE(cone);
-  const Block block = ReadConeBlock(Store(), cone->GetRecord());
+  const ConeBlock block = ReadConeBlock(Store(), cone->GetRecord());
   EXPECT_EQ(block.a, (FDMPOINT{0, 10000}));
   EXPECT_EQ(block.b, (FDMPOINT{10000, 0}));
   // Frame 0..2000: 10000 - 250 x 20000 / 2000.
@@ -198,16 +182,16 @@ TEST_F(ConeFigureTest, AnApexWithinTheBaseHeightGivesOnePointAndFillingAddsNoThi
   ASSERT_TRUE(filled);
   ASSERT_EQ(filled->ChildCount(), 2);
   const uint8_t* base = filled->GetChild(0);
-  ASSERT_EQ(Kind(base), 10);
+  ASSERT_EQ(figtest::RecordKind(base), 10);
   const uint8_t* outline = FillOutlineAt(base, 0);
-  ASSERT_EQ(Kind(outline), 4);
+  ASSERT_EQ(figtest::RecordKind(outline), 4);
   const geometry::EllipseFields e = geometry::ReadEllipseFields(outline);
   EXPECT_EQ(e.start, 0);
   EXPECT_EQ(e.end, 23040) << "the base's arc is left whole";
   for (int16_t i = 0; i < filled->ChildCount(); ++i) {
     const uint8_t* child = filled->GetChild(i);
-    const uint8_t* shape = Kind(child) == 10 ? FillOutlineAt(child, 0) : child;
-    EXPECT_NE(Kind(shape), 9) << "no whole base appended";
+    const uint8_t* shape = figtest::RecordKind(child) == 10 ? FillOutlineAt(child, 0) : child;
+    EXPECT_NE(figtest::RecordKind(shape), 9) << "no whole base appended";
   }
 }
 
@@ -217,9 +201,9 @@ TEST_F(ConeFigureTest, FillingAnUprightConeShowsTheSilhouetteAlone) {
   ASSERT_TRUE(cone);
   ASSERT_EQ(cone->ChildCount(), 1);
   const uint8_t* fill = cone->GetChild(0);
-  ASSERT_EQ(Kind(fill), 10);
+  ASSERT_EQ(figtest::RecordKind(fill), 10);
   const uint8_t* silhouette = FillOutlineAt(fill, 0);
-  ASSERT_EQ(Kind(silhouette), 9);
+  ASSERT_EQ(figtest::RecordKind(silhouette), 9);
   EXPECT_NE(shared::ReadU16LE(silhouette + figures::kStyleAt) & figures::kBezierClosed, 0);
   // The lower arc runs through the base's bottom; the apex is the top.
   const FDMRECT b = OutlineBounds(Store(), silhouette);
@@ -241,10 +225,10 @@ TEST_F(ConeFigureTest, AHandleOnTheApexSideAddsTheWholeBaseWhenFilled) {
   // 249 over the bottom 500, centre 251; the handle 151 above it.
   const int32_t cy = 500 - 1666 * 1500 / 10000;
   const int32_t ry = cy - 100;
-  const FDMRECT frame = Bounds(record.data());
+  const FDMRECT frame = CompositeFrame(record.data());
   EXPECT_EQ(frame.bottom, cy + ry);
   const int32_t height = frame.bottom - frame.top;
-  const Block moved = ReadConeBlock(Store(), record.data());
+  const ConeBlock moved = ReadConeBlock(Store(), record.data());
   EXPECT_EQ(moved.handle, (FDMPOINT{5000, (cy - frame.top - ry) * 10000 / height}));
   EXPECT_EQ(moved.ratio, ry * 10000 / height);
 
@@ -253,9 +237,9 @@ TEST_F(ConeFigureTest, AHandleOnTheApexSideAddsTheWholeBaseWhenFilled) {
   ASSERT_TRUE(filled);
   ASSERT_EQ(filled->ChildCount(), 2);
   const uint8_t* silhouette = FillOutlineAt(filled->GetChild(0), 0);
-  ASSERT_EQ(Kind(silhouette), 9);
+  ASSERT_EQ(figtest::RecordKind(silhouette), 9);
   const uint8_t* whole = FillOutlineAt(filled->GetChild(1), 0);
-  ASSERT_EQ(Kind(whole), 9);
+  ASSERT_EQ(figtest::RecordKind(whole), 9);
   EXPECT_NE(shared::ReadU16LE(whole + figures::kStyleAt) & figures::kBezierClosed, 0);
   // The whole base as the frame gives it: d = ratio x H / 10000 above the
   // bottom.
@@ -272,7 +256,7 @@ TEST_F(ConeFigureTest, AHandleOnTheApexSideAddsTheWholeBaseWhenFilled) {
   auto plain = Reload(record.data());
   ASSERT_TRUE(plain);
   ASSERT_EQ(plain->ChildCount(), 2);
-  EXPECT_EQ(Kind(plain->GetChild(0)), 4);
+  EXPECT_EQ(figtest::RecordKind(plain->GetChild(0)), 4);
   EXPECT_EQ(geometry::ReadEllipseFields(plain->GetChild(0)).end, 23040);
   EXPECT_EQ(PolylinePointsOf(plain->GetChild(1))[1], (FDMPOINT{500, -1000}));
 }
@@ -310,9 +294,9 @@ TEST_F(ConeFigureTest, MacroConesSeenFromBelowStartWithTheHandleOnTheApexSide) {
     EXPECT_EQ(base.rx, 400);
     EXPECT_EQ(base.ry, std::abs(400 * FdmSin(static_cast<int>(c.depression) * 64) / 16384));
     EXPECT_EQ(PolylinePointsOf(cone->GetChild(1))[1], (FDMPOINT{1000, 500}));
-    const FDMRECT frame = Bounds(cone->GetRecord());
+    const FDMRECT frame = CompositeFrame(cone->GetRecord());
     const int32_t height = frame.bottom - frame.top;
-    const Block block = ReadConeBlock(Store(), cone->GetRecord());
+    const ConeBlock block = ReadConeBlock(Store(), cone->GetRecord());
     EXPECT_EQ(block.handle.y, c.fromBelow ? 10000 - base.ry * 20000 / height : 10000);
   }
 }
