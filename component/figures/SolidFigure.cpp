@@ -66,11 +66,18 @@ bool CSolidFigure::ChildIsKind(int16_t index, FigureKind kind) {
 }
 
 std::vector<FDMPOINT> CSolidFigure::OutlinePoints(int16_t index) {
+  const uint8_t* outline = GetFirstChild(index);
+  return outline ? PolylineRecordPoints(outline) : std::vector<FDMPOINT>{};
+}
+
+std::vector<FDMPOINT> CSolidFigure::PolylineRecordPoints(const uint8_t* record) {
   std::vector<FDMPOINT> points;
-  uint8_t* outline = GetFirstChild(index);
-  if (!outline || figures::RecordKindOf(outline) != FigureKind::Polyline) return points;
-  const int count = shared::ReadU16LE(outline + figures::kCountAt);
-  for (int i = 0; i < count; ++i) points.push_back(figures::ReadRecordPoint(ListPoint(outline, i)));
+  if (figures::RecordKindOf(record) != FigureKind::Polyline) return points;
+  const int count = shared::ReadU16LE(record + figures::kCountAt);
+  for (int i = 0; i < count; ++i) {
+    points.push_back(
+        figures::ReadRecordPoint(record + figures::kListPointsAt + figures::kRecordPointBytes * i));
+  }
   return points;
 }
 

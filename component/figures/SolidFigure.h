@@ -43,6 +43,9 @@ class CSolidFigure : public CSpecialFigure {
   static constexpr int16_t kKeepFill = -1;
   static constexpr int16_t kNoFill = 0;
 
+  // A sum or difference held to the 32-bit range.
+  static int32_t Saturated(int64_t value);
+
  protected:
   CSolidFigure() = default;
 
@@ -61,6 +64,8 @@ class CSolidFigure : public CSpecialFigure {
   // The points of child index's outline (the first outline of a fill);
   // none when that is no polyline.
   std::vector<FDMPOINT> OutlinePoints(int16_t index);
+  // The points of a polyline record; none for another kind.
+  static std::vector<FDMPOINT> PolylineRecordPoints(const uint8_t* record);
   // Writes points into polyline child index (the counts must agree) or the
   // two ends of line child index; the bounds are not refreshed.
   bool PutPolylinePoints(int16_t index, const std::vector<FDMPOINT>& points);
@@ -118,8 +123,6 @@ class CSolidFigure : public CSpecialFigure {
   // added) looks from below: 270 up to (not including) 360.
   static bool IsViewFromBelow(double degrees);
   static int32_t ClampRadius(int64_t value);
-  // A sum or difference held to the 32-bit range.
-  static int32_t Saturated(int64_t value);
 };
 
 template <typename Change>

@@ -8,6 +8,7 @@
 #include "BridgeFigure.h"
 #include "CompositeRecord.h"
 #include "ConeFigure.h"
+#include "CuboidFigures.h"
 #include "CylinderFigure.h"
 #include "FigureObjectFactory.h"
 #include "ParallelLinesFigure.h"
@@ -63,6 +64,8 @@ constexpr KindClass kKindClasses[] = {
     {9, 9, Make<CSpiralFigure>},
     {10, 10, Make<CCylinderFigure>},
     {11, 11, Make<CConeFigure>},
+    {12, 12, Make<CViewBoxFigure>},
+    {14, 14, Make<CObliqueBoxFigure>},
     {17, 20, MakeOfKind<CBlockArrowFigure>},
     {21, 22, MakeOfKind<CDoubleBlockArrowFigure>},
     {26, 26, Make<CParallelLinesFigure>},
