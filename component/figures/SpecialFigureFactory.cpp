@@ -18,6 +18,7 @@
 #include "RailwayFigure.h"
 #include "RoadLineFigure.h"
 #include "RoundRectangleFigure.h"
+#include "SlantedCuboidFigure.h"
 #include "SpiralFigure.h"
 #include "SquareBracketFigure.h"
 #include "StarFigure.h"
@@ -65,6 +66,7 @@ constexpr KindClass kKindClasses[] = {
     {10, 10, Make<CCylinderFigure>},
     {11, 11, Make<CConeFigure>},
     {12, 12, Make<CViewBoxFigure>},
+    {13, 13, Make<CCuboid2Figure>},
     {14, 14, Make<CObliqueBoxFigure>},
     {17, 20, MakeOfKind<CBlockArrowFigure>},
     {21, 22, MakeOfKind<CDoubleBlockArrowFigure>},
