@@ -119,7 +119,7 @@ bool CConeFigure::LayOutFromFrame(const FDMRECT& frame) {
   return figures::RefreshCompositeBounds(Store(), GetRecord());
 }
 
-int CConeFigure::RebuildArcs() {
+int CConeFigure::ToFilledForm() {
   SpecialFigureParameterBlock block;
   if (!ChildIsKind(0, FigureKind::Circle) || !ChildIsKind(1, FigureKind::Polyline) ||
       !TakeBlock(&block)) {
@@ -167,7 +167,7 @@ int CConeFigure::RebuildArcs() {
   return PutBlockBack(block) ? 1 : 0;
 }
 
-int CConeFigure::PlainRebuild() {
+int CConeFigure::ToWireframe() {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block)) return 0;
   LoadFields(block);
@@ -197,7 +197,7 @@ void CConeFigure::MoveShapeHandle(FDMPOINT point, int) {
     LayOutFromFrame(frame);
   } else if (ChildIsKind(0, FigureKind::Fill)) {
     filled = ReadChildInterior(&interior);
-    if (!PlainRebuild()) return;
+    if (!ToWireframe()) return;
   } else {
     return;
   }
@@ -231,34 +231,7 @@ void CConeFigure::MoveShapeHandle(FDMPOINT point, int) {
   block.SetFirstParameter(baseRatio_);
   block.SetHandle(0, handle_);
   WriteBlock(block);
-  if (filled) {
-    RebuildArcs();
-    CSpecialFigure::ApplyFillAttributes(interior);
-  }
-}
-
-int CConeFigure::ApplyFillAttributes(const CInterior& interior) {
-  StoreParameters();
-  RebuildArcs();
-  CSpecialFigure::ApplyFillAttributes(interior);
-  return 1;
-}
-
-int CConeFigure::ChangeInterior(const CInterior& interior) {
-  const int16_t mode = interior.m_interiorType;
-  if (mode == kKeepFill) return 1;
-  if (mode != kNoFill) {
-    if (ChildIsKind(0, FigureKind::Fill)) return 0;
-    if (!ChildIsKind(0, FigureKind::Circle)) return 1;
-    return WhileUpright([&] {
-      if (!RebuildArcs()) return 0;
-      CSpecialFigure::ApplyFillAttributes(interior);
-      GetFrame();
-      return 1;
-    });
-  }
-  if (ChildIsKind(0, FigureKind::Fill)) WhileUpright([&] { return PlainRebuild(); });
-  return 1;
+  if (filled) RefillWith(interior);
 }
 
 int CConeFigure::BeginSecondStage(FDMPOINT start) {

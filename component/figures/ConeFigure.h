@@ -37,12 +37,6 @@ class CConeFigure : public CSolidFigure {
   // Writes the block from the figure's own values; 0.
   int StoreParameters() override;
   void MoveShapeHandle(FDMPOINT point, int index) override;
-  // Stores the block, turns the children into the silhouette (and the
-  // whole base) and fills them; 1.
-  int ApplyFillAttributes(const CInterior& interior) override;
-  // -1 keeps (1); a fill on an unfilled cone fills it upright (1), on a
-  // filled one is left to the command (0); no fill restores the wireframe.
-  int ChangeInterior(const CInterior& interior) override;
   // Appends the base and the flanks at start; 0.
   int BeginSecondStage(FDMPOINT start) override;
   // Takes the base of the first stage and sets the apex above or below its
@@ -57,6 +51,14 @@ class CConeFigure : public CSolidFigure {
   int BuildFromValues(FDMPOINT p1, FDMPOINT p2, int flags, const std::array<double, 3>& reals,
                       const std::array<int32_t, 4>& integers) override;
 
+ protected:
+  // The silhouette (and the whole base) of a filled cone from the
+  // wireframe, and the wireframe again with the line attributes of the
+  // first child; both while the cone stands upright.
+  int ToFilledForm() override;
+  int ToWireframe() override;
+  bool SwitchesUpright() const override { return true; }
+
  private:
   static constexpr int kFlankPoints = 3;
 
@@ -70,11 +72,6 @@ class CConeFigure : public CSolidFigure {
   bool LayOutFromFrame(const FDMRECT& frame);
   void LoadFields(const figures::SpecialFigureParameterBlock& block);
   bool IsUpright() const { return cornerB_.y >= cornerA_.y; }
-  // The silhouette (and the whole base) of a filled cone from the
-  // wireframe.
-  int RebuildArcs();
-  // The wireframe again, with the line attributes of the first child.
-  int PlainRebuild();
 
   double depression_ = 0;
   FDMPOINT handle_{};

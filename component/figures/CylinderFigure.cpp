@@ -131,7 +131,7 @@ int CCylinderFigure::ToFilledForm() {
   return 1;
 }
 
-int CCylinderFigure::ToOutlineForm() {
+int CCylinderFigure::ToWireframe() {
   SpecialFigureParameterBlock block;
   if (!TakeBlock(&block)) return 0;
   CBorder border;
@@ -155,7 +155,7 @@ void CCylinderFigure::MoveShapeHandle(FDMPOINT point, int) {
     if (!PlaceFromFrame(GetFrame(), block.FirstParameter(), sy)) return;
   } else if (ChildIsKind(kUpper, FigureKind::Fill)) {
     filled = ReadChildInterior(&interior);
-    if (!ToOutlineForm()) return;
+    if (!ToWireframe()) return;
   } else {
     return;
   }
@@ -176,30 +176,7 @@ void CCylinderFigure::MoveShapeHandle(FDMPOINT point, int) {
   block.SetFirstParameter(RatioOf(ry, height));
   block.SetHandle(0, {kHandleOnAxis, handleY});
   WriteBlock(block);
-  if (filled && ToFilledForm()) CSpecialFigure::ApplyFillAttributes(interior);
-}
-
-int CCylinderFigure::ApplyFillAttributes(const CInterior& interior) {
-  StoreParameters();
-  ToFilledForm();
-  CSpecialFigure::ApplyFillAttributes(interior);
-  return 1;
-}
-
-int CCylinderFigure::ChangeInterior(const CInterior& interior) {
-  const int16_t mode = interior.m_interiorType;
-  if (mode == kKeepFill) return 1;
-  if (mode != kNoFill) {
-    if (ChildIsKind(kUpper, FigureKind::Fill)) return 0;
-    if (!ChildIsKind(kUpper, FigureKind::Circle)) return 1;
-    return WhileUpright([&] {
-      if (!ToFilledForm()) return 0;
-      CSpecialFigure::ApplyFillAttributes(interior);
-      return 1;
-    });
-  }
-  if (ChildIsKind(kUpper, FigureKind::Fill)) WhileUpright([&] { return ToOutlineForm(); });
-  return 1;
+  if (filled) RefillWith(interior);
 }
 
 int CCylinderFigure::BuildFromValues(FDMPOINT p1, FDMPOINT, int, const std::array<double, 3>& reals,

@@ -36,13 +36,6 @@ class CCylinderFigure : public CSolidFigure {
   // Writes the block from the figure's own values; 1, 0 when refused.
   int StoreParameters() override;
   void MoveShapeHandle(FDMPOINT point, int index) override;
-  // Stores the block, switches to the filled form and fills its children;
-  // 1.
-  int ApplyFillAttributes(const CInterior& interior) override;
-  // -1 keeps (1); a fill on an unfilled cylinder fills it upright (1), on
-  // a filled one is left to the command (0); no fill restores the outline
-  // form (1).
-  int ChangeInterior(const CInterior& interior) override;
   // Appends both ellipses and both side lines at start; 1.
   int BeginSecondStage(FDMPOINT start) override;
   // Pulls the first stage's ellipse out to current's height, the upper
@@ -54,6 +47,13 @@ class CCylinderFigure : public CSolidFigure {
   // integers[1] the radius and integers[2] the height above p1.
   int BuildFromValues(FDMPOINT p1, FDMPOINT p2, int flags, const std::array<double, 3>& reals,
                       const std::array<int32_t, 4>& integers) override;
+
+ protected:
+  // The side surface and the end seen whole from the outline form, and the
+  // outline form again; both while the cylinder stands upright.
+  int ToFilledForm() override;
+  int ToWireframe() override;
+  bool SwitchesUpright() const override { return true; }
 
  private:
   static constexpr int16_t kUpper = 0;
@@ -67,8 +67,6 @@ class CCylinderFigure : public CSolidFigure {
   // The side lines at the ellipses' left and right ends, from the height
   // of ellipse child `from` to that of child `to`.
   void PlaceSides(int16_t from, int16_t to);
-  int ToFilledForm();
-  int ToOutlineForm();
 
   double depression_ = 0;
   FDMPOINT handle_{};

@@ -85,32 +85,3 @@ int CExtrudedSolidFigure::ToWireframe() {
   GetFrame();
   return written ? 1 : 0;
 }
-
-bool CExtrudedSolidFigure::RefillWith(const CInterior& interior) {
-  GetFrame();
-  if (!ToFilledForm()) return false;
-  CSpecialFigure::ApplyFillAttributes(interior);
-  return true;
-}
-
-int CExtrudedSolidFigure::ApplyFillAttributes(const CInterior& interior) {
-  StoreParameters();
-  RefillWith(interior);
-  return 1;
-}
-
-int CExtrudedSolidFigure::ChangeInterior(const CInterior& interior) {
-  const int16_t mode = interior.m_interiorType;
-  if (mode == kKeepFill) return 1;
-  uint8_t* record = GetRecord();
-  const uint8_t plane = record[figures::kPlaneAt];
-  if (mode != kNoFill) {
-    if (ChildIsKind(kFace0, FigureKind::Fill)) return 0;
-    if (!ChildIsKind(kFace0, FigureKind::Polyline)) return 1;
-    RefillWith(interior);
-  } else if (ChildIsKind(kFace0, FigureKind::Fill)) {
-    ToWireframe();
-  }
-  record[figures::kPlaneAt] = plane;
-  return 1;
-}

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "Interior.h"
 #include "SolidFigure.h"
 
 class CExtrudedSolidFigure : public CSolidFigure {
@@ -27,14 +26,6 @@ class CExtrudedSolidFigure : public CSolidFigure {
  public:
   using Points = std::vector<FDMPOINT>;
 
-  // Stores the block, turns the wireframe into the filled form and fills
-  // its children; 1.
-  int ApplyFillAttributes(const CInterior& interior) override;
-  // -1 keeps (1). A fill on a wireframe makes the filled form and fills it
-  // (1); on a filled solid it is left to the command (0); other children
-  // answer 1. No fill brings a filled solid back to its wireframe (1). The
-  // record's plane byte is kept across either switch.
-  int ChangeInterior(const CInterior& interior) override;
   const uint8_t* GetStageOneRecord() override { return GetFirstChild(0); }
 
  protected:
@@ -58,10 +49,9 @@ class CExtrudedSolidFigure : public CSolidFigure {
   // The filled form from the wireframe (the kind picks the face, the other
   // face and the turn sign): side face j is kept when sign x
   // TurnDirection(face[j], other[j], other[j + 1]) > 0.
-  virtual int ToFilledForm() = 0;
   int MakeSideFaceForm(const Points& face, const Points& other, int sign);
   // The wireframe again from the filled form.
-  int ToWireframe();
+  int ToWireframe() override;
   // A face's points as the kind keeps them when the wireframe is rebuilt.
   virtual void NormalizeFace(Points* /*face*/) {}
   // The offset from face 0 to face 1 of a filled solid that kept no side
@@ -72,25 +62,4 @@ class CExtrudedSolidFigure : public CSolidFigure {
   virtual bool PutRebuiltBlock(const figures::SpecialFigureParameterBlock& block) {
     return PutBlockBack(block);
   }
-  // Runs change on the wireframe: a filled solid goes back to its wireframe
-  // first and is filled again with its own interior afterwards. Nothing
-  // for a solid whose child 0 is neither a face nor a fill.
-  template <typename Change>
-  void MoveKeepingFill(Change change);
-
- private:
-  bool RefillWith(const CInterior& interior);
 };
-
-template <typename Change>
-void CExtrudedSolidFigure::MoveKeepingFill(Change change) {
-  CInterior interior;
-  bool filled = false;
-  if (ChildIsKind(kFace0, shared::FigureKind::Fill)) {
-    filled = ReadChildInterior(&interior);
-    if (!ToWireframe()) return;
-  } else if (!ChildIsKind(kFace0, shared::FigureKind::Polyline)) {
-    return;
-  }
-  if (change() && filled) RefillWith(interior);
-}

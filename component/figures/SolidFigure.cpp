@@ -216,3 +216,36 @@ int32_t CSolidFigure::Saturated(int64_t value) {
 int32_t CSolidFigure::ClampRadius(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, kMinRadius, kMaxRadius));
 }
+
+bool CSolidFigure::RefillWith(const CInterior& interior) {
+  GetFrame();
+  if (!ToFilledForm()) return false;
+  CSpecialFigure::ApplyFillAttributes(interior);
+  GetFrame();
+  return true;
+}
+
+int CSolidFigure::ApplyFillAttributes(const CInterior& interior) {
+  StoreParameters();
+  RefillWith(interior);
+  return 1;
+}
+
+int CSolidFigure::ChangeInterior(const CInterior& interior) {
+  const int16_t mode = interior.m_interiorType;
+  if (mode == kKeepFill) return 1;
+  const bool filled = ChildIsKind(0, FigureKind::Fill);
+  if (mode != kNoFill && filled) return 0;
+  const bool wireframe = ChildIsKind(0, FigureKind::Polyline) || ChildIsKind(0, FigureKind::Circle);
+  if (mode != kNoFill ? !wireframe : !filled) return 1;
+  uint8_t* record = GetRecord();
+  const uint8_t plane = record[figures::kPlaneAt];
+  auto change = [&] { return mode != kNoFill ? (RefillWith(interior) ? 1 : 0) : ToWireframe(); };
+  if (SwitchesUpright()) {
+    WhileUpright(change);
+  } else {
+    change();
+  }
+  record[figures::kPlaneAt] = plane;
+  return 1;
+}

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Interior.h"
 #include "SpecialFigure.h"
 
 class CSolidFigure : public CSpecialFigure {
@@ -45,6 +46,16 @@ class CSolidFigure : public CSpecialFigure {
 
   // A sum or difference held to the 32-bit range.
   static int32_t Saturated(int64_t value);
+
+  // Stores the block, turns the wireframe into the filled form and fills
+  // its children; 1.
+  int ApplyFillAttributes(const CInterior& interior) override;
+  // -1 keeps (1). A fill on a wireframe makes the filled form and fills it
+  // (1); on a filled solid it is left to the command (0); a first child of
+  // another kind answers 1. No fill brings a filled solid back to its
+  // wireframe (1). The record's plane byte is kept across either switch;
+  // the cone and the cylinder switch while turned upright.
+  int ChangeInterior(const CInterior& interior) override;
 
  protected:
   CSolidFigure() = default;
@@ -107,6 +118,22 @@ class CSolidFigure : public CSpecialFigure {
   bool ReadChildBorder(CBorder* border);
   bool ReadChildInterior(CInterior* interior);
 
+  // The two forms of the solid: the filled form built from the wireframe
+  // (its children not yet filled) and the wireframe from the filled form;
+  // 1 when built.
+  virtual int ToFilledForm() = 0;
+  virtual int ToWireframe() = 0;
+  // Whether the forms are switched with the figure turned upright.
+  virtual bool SwitchesUpright() const { return false; }
+  // The filled form made and filled with the interior; false when the
+  // form could not be made.
+  bool RefillWith(const CInterior& interior);
+  // Runs change on the wireframe: a filled solid goes back to its
+  // wireframe first and is filled again with its own interior afterwards.
+  // Nothing for a solid whose child 0 is neither an outline nor a fill.
+  template <typename Change>
+  void MoveKeepingFill(Change change);
+
   // Runs change with the figure turned upright about its frame centre when
   // its block carries a rotation, and turns it back afterwards; 0 when the
   // turn is refused.
@@ -124,6 +151,20 @@ class CSolidFigure : public CSpecialFigure {
   static bool IsViewFromBelow(double degrees);
   static int32_t ClampRadius(int64_t value);
 };
+
+template <typename Change>
+void CSolidFigure::MoveKeepingFill(Change change) {
+  CInterior interior;
+  bool filled = false;
+  if (ChildIsKind(0, shared::FigureKind::Fill)) {
+    filled = ReadChildInterior(&interior);
+    if (!ToWireframe()) return;
+  } else if (!ChildIsKind(0, shared::FigureKind::Polyline) &&
+             !ChildIsKind(0, shared::FigureKind::Circle)) {
+    return;
+  }
+  if (change() && filled) RefillWith(interior);
+}
 
 template <typename Change>
 int CSolidFigure::WhileUpright(Change change) {
