@@ -63,6 +63,7 @@ class CViewBoxFigure : public CExtrudedSolidFigure {
 
  protected:
   bool CreateWireframeChildren(FDMPOINT at) override;
+  int SideCount() const override { return 4; }
   int ToFilledForm() override;
 
  private:
@@ -111,6 +112,7 @@ class CObliqueBoxFigure : public CExtrudedSolidFigure {
 
  protected:
   bool CreateWireframeChildren(FDMPOINT at) override;
+  int SideCount() const override { return 4; }
   int ToFilledForm() override;
 
  private:

@@ -64,7 +64,7 @@ int CExtrudedSolidFigure::MakeSideFaceForm(const Points& face, const Points& oth
 int CExtrudedSolidFigure::ToWireframe() {
   SpecialFigureParameterBlock block;
   Points face = OutlinePoints(kFace0);
-  if (face.empty()) return 0;
+  if (face.size() != static_cast<size_t>(SideCount()) + 1) return 0;
   const Points side = OutlinePoints(kFace1);
   const FDMPOINT offset = side.size() >= 2 ? FDMPOINT{side[1].x - side[0].x, side[1].y - side[0].y}
                                            : OffsetWithoutSideFace();

@@ -41,6 +41,7 @@ class CExtrudedSolidFigure : public CSolidFigure {
   // The kind's wireframe children at `at` (the second stage's children,
   // with the side count the figure keeps).
   virtual bool CreateWireframeChildren(FDMPOINT at) = 0;
+  virtual int SideCount() const = 0;
   // Faces 0 and 1 take the points; edge i runs from from[i] to to[i].
   bool PutFaces(const Points& face0, const Points& face1);
   bool PutEdges(const Points& from, const Points& to);
@@ -50,7 +51,8 @@ class CExtrudedSolidFigure : public CSolidFigure {
   // face and the turn sign): side face j is kept when sign x
   // TurnDirection(face[j], other[j], other[j + 1]) > 0.
   int MakeSideFaceForm(const Points& face, const Points& other, int sign);
-  // The wireframe again from the filled form.
+  // The wireframe again from the filled form; 0, nothing changed, for a
+  // face of another side count.
   int ToWireframe() override;
   // A face's points as the kind keeps them when the wireframe is rebuilt.
   virtual void NormalizeFace(Points* /*face*/) {}

@@ -50,6 +50,7 @@ class CCuboid2Figure : public CExtrudedSolidFigure {
 
  protected:
   bool CreateWireframeChildren(FDMPOINT at) override;
+  int SideCount() const override { return 4; }
   int ToFilledForm() override;
   void NormalizeFace(Points* face) override;
 

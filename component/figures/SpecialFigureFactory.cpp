@@ -14,6 +14,7 @@
 #include "ParallelLinesFigure.h"
 #include "ParenthesisFigure.h"
 #include "PolygonSpecialFigures.h"
+#include "PrismFigures.h"
 #include "PrivateRailwayFigure.h"
 #include "RailwayFigure.h"
 #include "RoadLineFigure.h"
@@ -68,6 +69,8 @@ constexpr KindClass kKindClasses[] = {
     {12, 12, Make<CViewBoxFigure>},
     {13, 13, Make<CCuboid2Figure>},
     {14, 14, Make<CObliqueBoxFigure>},
+    {15, 15, Make<CPrismFigure>},
+    {16, 16, Make<CPyramidFigure>},
     {17, 20, MakeOfKind<CBlockArrowFigure>},
     {21, 22, MakeOfKind<CDoubleBlockArrowFigure>},
     {26, 26, Make<CParallelLinesFigure>},
