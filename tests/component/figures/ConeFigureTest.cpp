@@ -249,6 +249,13 @@ TEST_F(ConeFigureTest, AHandleOnTheApexSideAddsTheWholeBaseWhenFilled) {
   EXPECT_EQ(b.right, 1000);
   EXPECT_EQ(b.bottom, frame.bottom);
   EXPECT_EQ(b.top, frame.bottom - 2 * d);
+  // With two children left, the silhouette carries per-point type bytes
+  // (behind its 3 n points of 8 bytes and the count word) and none has a low
+  // nibble of 0.
+  ASSERT_NE(shared::ReadU16LE(silhouette + figures::kStyleAt) & figures::kStyleVertexArray, 0);
+  const int n = shared::ReadU16LE(silhouette + figures::kCountAt);
+  const uint8_t* types = silhouette + 24 * n + 2;
+  for (int i = 0; i < n; ++i) EXPECT_NE(types[i] & 0x0F, 0) << i;
   // The silhouette takes the upper arc: it ends above the base's bottom.
   EXPECT_LT(OutlineBounds(Store(), silhouette).bottom, frame.bottom - d + 1);
 

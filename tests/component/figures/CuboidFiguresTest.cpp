@@ -346,4 +346,76 @@ TEST_F(CuboidFiguresTest, TheObliqueBoxHandleMovesTheBackFace) {
   EXPECT_EQ(figtest::BlockWords(Store(), record.data()).PointAt(32), (FDMPOINT{10000, 0}));
 }
 
+TEST_F(CuboidFiguresTest, ParallelEdgeDirectionsKeepTheFaceAsItWas) {
+  // At 180 degrees the projected square is flat: both edge directions are
+  // horizontal and the edge lines through the two points never cross.
+  document_.inputSetup.m_depressionAngle = 180;
+  document_.inputSetup.m_azimuthalAngle = 30;
+  auto box = CSpecialFigureFactory(&document_).CreateSpecialFigure(kViewBox);
+  box->ResetRecord();
+  box->BeginShape({100, 100});
+  EXPECT_EQ(box->FitToRect({100, 100}, {1000, 600}), 0);
+  EXPECT_EQ(FaceOf(box.get()), BoxPoints(5, FDMPOINT{100, 100}));
+}
+
+TEST_F(CuboidFiguresTest, CentreModeCentresTheViewBoxFaceOnThePressPoint) {
+  document_.inputSetup.m_depressionAngle = 30;
+  document_.inputSetup.m_azimuthalAngle = 0;
+  document_.inputSetup.m_boxMode = 2;
+  auto box = FirstStage(kViewBox, {500, 300}, {1000, 600});
+  EXPECT_EQ(FaceOf(box.get()), (BoxPoints{{0, 0}, {1000, 0}, {1000, 600}, {0, 600}, {0, 0}}));
+}
+
+TEST_F(CuboidFiguresTest, MacroViewBoxesSeenFromBelowMeasureTheHandleFromTheBottom) {
+  auto box = CSpecialFigureFactory(&document_).CreateSpecialFigure(kViewBox);
+  box->ResetRecord();
+  // -30 passed as 330: (330 + 180) x 64 = 32640, less a turn 9600, whose
+  // sine is 8192; the face stays where the height is drawn from.
+  ASSERT_EQ(box->BuildFromValues({0, 0}, {}, 0, {0.0, 330.0, 0.0}, {0, 1000, 600, 800}), 1);
+  figtest::FinishSpecialFigure(document_, box.get());
+  const BoxPoints base = {{-500, -150}, {500, -150}, {500, 150}, {-500, 150}, {-500, -150}};
+  ExpectWireframe(box.get(), base, Shifted(base, {0, -800}));
+  const figtest::BlockWords block(Store(), box->GetRecord());
+  EXPECT_EQ(block.PointAt(8), (FDMPOINT{0, 10000}));
+  EXPECT_EQ(block.PointAt(16), (FDMPOINT{10000, 0}));
+  // Frame -950..150, vertex 1 at (500, -150).
+  EXPECT_EQ(block.PointAt(32), (FDMPOINT{10000, (150 - -150) * 10000 / 1100}));
+}
+
+TEST_F(CuboidFiguresTest, ASteepInclinationKeepsTheSecondPointsHeight) {
+  // At 60 degrees the depth line is steeper than 45: the point keeps its y
+  // and takes x from the line through vertex 2 (a = -sin, b = cos).
+  document_.inputSetup.m_inclinationAngle = 60;
+  auto box =
+      DrawTwoStageFigure(document_, kObliqueBox, {0, 0}, {1000, 600}, {1000, 600}, {1500, 200});
+  ASSERT_TRUE(box);
+  const int direction = 23040 - 60 * 64;
+  const double a = -FdmSin(direction) / 16384.0;
+  const double b = FdmCos(direction) / 16384.0;
+  const double c = -(a * 1000 + b * 600);
+  const int32_t x = static_cast<int32_t>(-(b * 200 + c) / a);
+  const BoxPoints front = {{0, 0}, {1000, 0}, {1000, 600}, {0, 600}, {0, 0}};
+  ExpectWireframe(box.get(), front, Shifted(front, {x - 1000, -400}));
+}
+
+TEST_F(CuboidFiguresTest, KeepingTheFillLeavesTheBoxAndAFilledBoxIsLeftToTheCommand) {
+  document_.inputSetup.m_inclinationAngle = 30;
+  auto box =
+      DrawTwoStageFigure(document_, kObliqueBox, {0, 0}, {1000, 600}, {1000, 600}, {1300, 400});
+  ASSERT_TRUE(box);
+  std::vector<uint8_t> record = figtest::StoredCopy(box->GetRecord());
+  const std::vector<uint8_t> before = figtest::CopyOf(record.data());
+  auto object = Reload(record);
+  CInterior interior;
+  interior.m_interiorType = -1;
+  EXPECT_EQ(object->ChangeInterior(interior), 1);
+  EXPECT_EQ(figtest::CopyOf(object->GetRecord()), before);
+  interior.m_interiorType = 0;
+  EXPECT_EQ(object->ChangeInterior(interior), 1) << "no fill to remove";
+  EXPECT_EQ(figtest::CopyOf(object->GetRecord()), before);
+  interior.m_interiorType = 1;
+  ASSERT_EQ(object->ChangeInterior(interior), 1);
+  EXPECT_EQ(object->ChangeInterior(interior), 0);
+}
+
 }  // namespace

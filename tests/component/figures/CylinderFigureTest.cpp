@@ -232,4 +232,28 @@ TEST_F(CylinderFigureTest, MacroCylindersSeenFromBelowStoreHandleZero) {
   }
 }
 
+TEST_F(CylinderFigureTest, ATurnedCylinderIsFilledUprightAndTurnedBack) {
+  auto cylinder = Cylinder(1300);
+  ASSERT_TRUE(cylinder);
+  const FDMPOINT centre = cylinder->GetFrameCentre();
+  ASSERT_EQ(cylinder->RotateByAngle(centre, 5760), 1);
+  std::vector<uint8_t> record = figtest::StoredCopy(cylinder->GetRecord());
+  const FDMRECT turned = CompositeFrame(record.data());
+  // Lying on its side: wider than high.
+  ASSERT_GT(turned.right - turned.left, turned.bottom - turned.top);
+  ChangeFill(&record, 1);
+  auto filled = Reload(record);
+  ASSERT_EQ(filled->ChildCount(), 2);
+  EXPECT_EQ(figtest::BlockWords(Store(), record.data()).At(4), 5760) << "rotation kept";
+  const FDMRECT after = CompositeFrame(record.data());
+  EXPECT_NEAR(after.left, turned.left, 2);
+  EXPECT_NEAR(after.right, turned.right, 2);
+  EXPECT_NEAR(after.top, turned.top, 2);
+  EXPECT_NEAR(after.bottom, turned.bottom, 2);
+  // The end seen whole is the top, now at the right.
+  const FDMRECT end = OutlineBounds(Store(), FillOutlineAt(filled->GetChild(1), 0));
+  EXPECT_NEAR(end.right, turned.right, 2);
+  EXPECT_NEAR(end.bottom - end.top, 1000, 2);
+}
+
 }  // namespace

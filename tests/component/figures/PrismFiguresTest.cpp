@@ -379,4 +379,59 @@ TEST_F(PrismFiguresTest, FillingAPyramidKeepsTheSidesTurnedToTheViewer) {
   }
 }
 
+TEST_F(PrismFiguresTest, TheAzimuthTurnsVertexZeroClockwiseFromStraightUp) {
+  struct Case {
+    double azimuthalAngle;
+    FDMPOINT vertex0;
+  };
+  // The figure's azimuth is AzimuthalAngle + 90 (270 + 90 wraps to 0).
+  const Case cases[] = {{270, {500, 0}}, {0, {1000, 500}}, {90, {500, 1000}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.azimuthalAngle);
+    Setup(4, c.azimuthalAngle, 90);
+    auto prism = FirstStage(kPrism, {0, 0}, {1000, 1000});
+    EXPECT_EQ(FaceOf(prism.get())[0], c.vertex0);
+  }
+}
+
+TEST_F(PrismFiguresTest, TheTextAreaIsTheDragAndARebuiltPrismFillsItsRectangle) {
+  Setup(6, 45, 30);
+  auto prism = FirstStage(kPrism, {1000, 800}, {0, 0});
+  FDMRECT area{};
+  prism->GetTextArea(&area);
+  EXPECT_EQ(area.left, 0);
+  EXPECT_EQ(area.top, 0);
+  EXPECT_EQ(area.right, 1000);
+  EXPECT_EQ(area.bottom, 800);
+  ASSERT_EQ(prism->RebuildShape({0, 0}, {3000, 900}), 1);
+  const FDMRECT frame = prism->GetFrame();
+  EXPECT_EQ(frame.left, 0);
+  EXPECT_EQ(frame.top, 0);
+  EXPECT_EQ(frame.right, 3000);
+  EXPECT_EQ(frame.bottom, 900);
+}
+
+TEST_F(PrismFiguresTest, ThePyramidHandleTurnsTheFaceUnderAFixedApex) {
+  Setup(4, 0, 30);
+  auto pyramid =
+      DrawTwoStageFigure(document_, kPyramid, {0, 0}, {1000, 1000}, {500, 0}, {500, -800});
+  ASSERT_TRUE(pyramid);
+  std::vector<uint8_t> record = figtest::StoredCopy(pyramid->GetRecord());
+  // The face (1000, 250), (500, 500), (0, 250), (500, 0) at the bottom of
+  // a frame -800..500; dragged onto vertex 1 it turns by one step.
+  ASSERT_EQ(
+      CSpecialFigureFactory(&document_).MoveSpecialFigureHandle(record.data(), {500, 500}, 0, 0),
+      1);
+  auto moved = Reload(record);
+  ASSERT_EQ(moved->ChildCount(), 5);
+  EXPECT_EQ(FaceOf(moved.get()),
+            (PrismPoints{{500, 500}, {0, 250}, {500, 0}, {1000, 250}, {500, 500}}));
+  for (int16_t i = 1; i <= 4; ++i) {
+    EXPECT_EQ(figures::ReadRecordPoint(moved->GetChild(i) + 24), (FDMPOINT{500, -800}));
+  }
+  const FDMRECT f = CompositeFrame(record.data());
+  EXPECT_EQ(figtest::BlockWords(Store(), record.data()).PointAt(32),
+            (FDMPOINT{5000, (500 - f.top) * 10000 / (f.bottom - f.top)}));
+}
+
 }  // namespace
