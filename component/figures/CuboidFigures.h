@@ -109,6 +109,8 @@ class CObliqueBoxFigure : public CExtrudedSolidFigure {
   // inclination in degrees and integers[1] the depth along it.
   int BuildFromValues(FDMPOINT p1, FDMPOINT p2, int flags, const std::array<double, 3>& reals,
                       const std::array<int32_t, 4>& integers) override;
+  // The drawing guidance of a shape, whatever the square flag says.
+  int GetOperationGuidance() override { return kShapeGuidance; }
 
  protected:
   bool CreateWireframeChildren(FDMPOINT at) override;

@@ -418,4 +418,22 @@ TEST_F(CuboidFiguresTest, KeepingTheFillLeavesTheBoxAndAFilledBoxIsLeftToTheComm
   EXPECT_EQ(object->ChangeInterior(interior), 0);
 }
 
+TEST_F(CuboidFiguresTest, TheObliqueBoxAlwaysGivesTheShapeGuidance) {
+  struct Case {
+    int kind;
+    int guidance;
+  };
+  // A square flag turns the view box's guidance off; the oblique box keeps
+  // its own.
+  const Case cases[] = {{kViewBox, 0}, {kObliqueBox, 22}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto box = CSpecialFigureFactory(&document_).CreateSpecialFigure(c.kind);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->GetOperationGuidance(), 22);
+    box->SetSquare();
+    EXPECT_EQ(box->GetOperationGuidance(), c.guidance);
+  }
+}
+
 }  // namespace
