@@ -26,7 +26,6 @@ constexpr int kApexRatioAt = 52;
 constexpr int kSideCountAt = 56;
 constexpr int kApexBelowAt = 60;
 constexpr uint16_t kRegularEdgeStyle = 0;
-constexpr FDMRECT kUnitSquare{0, 0, CSpecialFigure::kRatioOne, CSpecialFigure::kRatioOne};
 
 // The mean of a face's vertices (the closing point left out): the centre
 // of a regular polygon.
@@ -66,28 +65,17 @@ FDMPOINT FrameSize(const FDMRECT& f) {
 
 // ---- CPrismFigure ----
 
-void CPrismFigure::ReadSetup() {
-  if (const CInputSetup* setup = InputSetup()) {
-    sides_ = setup->m_prismSide;
-    azimuth_ = figures::FaceAzimuthOf(setup->m_azimuthalAngle);
-    depression_ = setup->m_depressionAngle;
-    centred_ = setup->m_boxMode - 1;
-  }
-}
-
 int CPrismFigure::BeginShape(FDMPOINT start) {
   GetRecord()[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
-  ReadSetup();
-  if (!HasSides()) return 0;
-  unit_ = figures::UnitPolygon(kUnitSquare, sides_, azimuth_);
-  AppendFace(sides_ + 1, start);
+  if (const CInputSetup* setup = InputSetup()) face_.Read(*setup);
+  if (face_.MakeUnit()) AppendFace(face_.sides + 1, start);
   return 0;
 }
 
 int CPrismFigure::FitFace(FDMPOINT press, FDMPOINT current) {
-  if (!HasSides() || unit_.size() != static_cast<size_t>(sides_) + 1) return 0;
-  const figures::FaceFit fit = figures::FitFaceToDrag(press, current, depression_, centred_ != 0);
-  return FitUnitPolyline(unit_.data(), sides_ + 1, 0, {fit.rect.left, fit.rect.top},
+  figures::FaceFit fit{};
+  if (!face_.Fit(press, current, &fit)) return 0;
+  return FitUnitPolyline(face_.unit.data(), face_.sides + 1, 0, {fit.rect.left, fit.rect.top},
                          {fit.rect.right, fit.rect.bottom});
 }
 
@@ -104,14 +92,12 @@ int CPrismFigure::RebuildShape(FDMPOINT corner1, FDMPOINT corner2) {
 }
 
 bool CPrismFigure::CreateWireframeChildren(FDMPOINT at) {
-  return HasSides() && AppendFacesAndEdges(sides_, at, kRegularEdgeStyle);
+  return face_.HasSides() && AppendFacesAndEdges(face_.sides, at, kRegularEdgeStyle);
 }
 
 int CPrismFigure::BeginSecondStage(FDMPOINT start) {
-  ReadSetup();
-  if (!HasSides()) return 0;
-  unit_ = figures::UnitPolygon(kUnitSquare, sides_, azimuth_);
-  CreateWireframeChildren(start);
+  if (const CInputSetup* setup = InputSetup()) face_.Read(*setup);
+  if (face_.MakeUnit()) CreateWireframeChildren(start);
   return 0;
 }
 
@@ -128,8 +114,8 @@ void CPrismFigure::PlaceHandle() {
 }
 
 int CPrismFigure::Extrude(FDMPOINT start, FDMPOINT current, bool fromBelow, const Points& face) {
-  if (!HasSides() || face.size() != static_cast<size_t>(sides_) + 1 ||
-      !ChildIsKind(static_cast<int16_t>(kFirstEdge + sides_ - 1), FigureKind::Line)) {
+  if (!face_.HasSides() || face.size() != static_cast<size_t>(face_.sides) + 1 ||
+      !ChildIsKind(static_cast<int16_t>(kFirstEdge + face_.sides - 1), FigureKind::Line)) {
     return 0;
   }
   const Points moved = Moved(face, {0, Saturated(int64_t{current.y} - start.y)});
@@ -155,7 +141,7 @@ int CPrismFigure::StoreParameters() {
   block.SetHandleCount(1);
   block.SetHandle(0, handle_);
   block.SetI32At(kFaceRatioAt, faceRatio_);
-  block.SetI32At(kSideCountAt, sides_);
+  block.SetI32At(kSideCountAt, face_.sides);
   return WriteBlock(block) ? 1 : 0;
 }
 
@@ -186,7 +172,8 @@ FDMPOINT CPrismFigure::OffsetWithoutSideFace() {
 
 void CPrismFigure::LoadSides() {
   SpecialFigureParameterBlock stored;
-  if (ReadBlock(&stored)) sides_ = StoredSides(stored, OutlinePoints(kFace0).size(), kMaxSides);
+  if (ReadBlock(&stored))
+    face_.sides = StoredSides(stored, OutlinePoints(kFace0).size(), kMaxSides);
 }
 
 int CPrismFigure::ToWireframe() {
@@ -215,7 +202,7 @@ void CPrismFigure::MoveShapeHandle(FDMPOINT point, int) {
         moved.face.size() != face0.size()) {
       return false;
     }
-    if (control_ != 0) azimuth_ = moved.azimuth;
+    if (control_ != 0) face_.azimuth = moved.azimuth;
     if (moved.turnedOver) {
       // The view turns over: the other face goes to the other side.
       SwapCornerHeights(&block);
@@ -234,70 +221,52 @@ void CPrismFigure::MoveShapeHandle(FDMPOINT point, int) {
 
 int CPrismFigure::BuildFromValues(FDMPOINT p1, FDMPOINT, int, const std::array<double, 3>& reals,
                                   const std::array<int32_t, 4>& integers) {
-  azimuth_ = figures::FaceAzimuthOf(reals[0]);
-  depression_ = reals[1];
-  sides_ = integers[0];
-  centred_ = 1;
-  if (!HasSides()) return 0;
-  unit_ = figures::UnitPolygon(kUnitSquare, sides_, azimuth_);
-  if (!CreateWireframeChildren(p1) ||
+  face_.SetFromValues(reals[0], reals[1], integers[0]);
+  if (!face_.MakeUnit() || !CreateWireframeChildren(p1) ||
       !FitFace(p1, {Saturated(int64_t{p1.x} + integers[1]), p1.y})) {
     return 0;
   }
-  return Extrude(p1, {p1.x, Saturated(int64_t{p1.y} - integers[2])}, IsViewFromBelow(depression_),
-                 OutlinePoints(kFace0));
+  return Extrude(p1, {p1.x, Saturated(int64_t{p1.y} - integers[2])},
+                 IsViewFromBelow(face_.depression), OutlinePoints(kFace0));
 }
 
 // ---- CPyramidFigure ----
 
-void CPyramidFigure::ReadSetup() {
-  if (const CInputSetup* setup = InputSetup()) {
-    sides_ = setup->m_prismSide;
-    azimuth_ = figures::FaceAzimuthOf(setup->m_azimuthalAngle);
-    depression_ = setup->m_depressionAngle;
-    centred_ = setup->m_boxMode - 1;
-  }
-}
-
 int CPyramidFigure::BeginShape(FDMPOINT start) {
   GetRecord()[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
-  ReadSetup();
-  if (!HasSides()) return 0;
-  unit_ = figures::UnitPolygon(kUnitSquare, sides_, azimuth_);
-  AppendFace(sides_ + 1, start);
+  if (const CInputSetup* setup = InputSetup()) face_.Read(*setup);
+  if (face_.MakeUnit()) AppendFace(face_.sides + 1, start);
   return 0;
 }
 
 int CPyramidFigure::FitFace(FDMPOINT press, FDMPOINT current) {
-  if (!HasSides() || unit_.size() != static_cast<size_t>(sides_) + 1) return 0;
-  const figures::FaceFit fit = figures::FitFaceToDrag(press, current, depression_, centred_ != 0);
+  figures::FaceFit fit{};
+  if (!face_.Fit(press, current, &fit)) return 0;
   faceCentre_ = fit.centre;
   faceCentreKnown_ = true;
-  return FitUnitPolyline(unit_.data(), sides_ + 1, 0, {fit.rect.left, fit.rect.top},
+  return FitUnitPolyline(face_.unit.data(), face_.sides + 1, 0, {fit.rect.left, fit.rect.top},
                          {fit.rect.right, fit.rect.bottom});
 }
 
 int CPyramidFigure::FitToRect(FDMPOINT press, FDMPOINT current) { return FitFace(press, current); }
 
 bool CPyramidFigure::CreateWireframeChildren(FDMPOINT at) {
-  if (!HasSides() || !AppendFace(sides_ + 1, at)) return false;
-  for (int i = 0; i < sides_; ++i) {
+  if (!face_.HasSides() || !AppendFace(face_.sides + 1, at)) return false;
+  for (int i = 0; i < face_.sides; ++i) {
     if (!AppendLine(at, kRegularEdgeStyle)) return false;
   }
   return true;
 }
 
 int CPyramidFigure::BeginSecondStage(FDMPOINT start) {
-  ReadSetup();
-  if (!HasSides()) return 0;
-  unit_ = figures::UnitPolygon(kUnitSquare, sides_, azimuth_);
-  CreateWireframeChildren(start);
+  if (const CInputSetup* setup = InputSetup()) face_.Read(*setup);
+  if (face_.MakeUnit()) CreateWireframeChildren(start);
   return 0;
 }
 
 bool CPyramidFigure::PutWireframe(const Points& face, FDMPOINT apex) {
   if (!PutPolylinePoints(kFace, face)) return false;
-  for (int i = 0; i < sides_; ++i) {
+  for (int i = 0; i < face_.sides; ++i) {
     if (!PutLine(static_cast<int16_t>(kFirstLine + i), face[i], apex)) return false;
   }
   return figures::RefreshCompositeBounds(Store(), GetRecord());
@@ -318,8 +287,8 @@ void CPyramidFigure::PlaceHandle(const Points& face, FDMPOINT apex) {
 }
 
 int CPyramidFigure::Extrude(int32_t apexY, bool fromBelow, const Points& face) {
-  if (!HasSides() || face.size() != static_cast<size_t>(sides_) + 1 ||
-      !ChildIsKind(static_cast<int16_t>(kFirstLine + sides_ - 1), FigureKind::Line)) {
+  if (!face_.HasSides() || face.size() != static_cast<size_t>(face_.sides) + 1 ||
+      !ChildIsKind(static_cast<int16_t>(kFirstLine + face_.sides - 1), FigureKind::Line)) {
     return 0;
   }
   const FDMPOINT centre = faceCentreKnown_ ? faceCentre_ : VertexMean(face);
@@ -346,7 +315,7 @@ int CPyramidFigure::StoreParameters() {
   block.SetHandle(0, handle_);
   block.SetI32At(kFaceRatioAt, faceRatio_);
   block.SetI32At(kApexRatioAt, apexRatio_);
-  block.SetI32At(kSideCountAt, sides_);
+  block.SetI32At(kSideCountAt, face_.sides);
   block.SetI32At(kApexBelowAt, apexBelow_);
   return WriteBlock(block) ? 1 : 0;
 }
@@ -357,8 +326,8 @@ int CPyramidFigure::ToFilledForm() {
   if (!ReadBlock(&block) || face.size() < 3 || !ChildIsKind(kFirstLine, FigureKind::Line)) {
     return 0;
   }
-  sides_ = StoredSides(block, face.size(), kMaxSides);
-  if (face.size() != static_cast<size_t>(sides_) + 1) return 0;
+  face_.sides = StoredSides(block, face.size(), kMaxSides);
+  if (face.size() != static_cast<size_t>(face_.sides) + 1) return 0;
   const FDMPOINT apex = figures::ReadRecordPoint(GetChild(kFirstLine) + figures::kLineSecondAt);
   const bool below = block.I32At(kApexBelowAt) != 0;
   int w = TurnDirection(face[0], face[1], face[2]);
@@ -368,7 +337,7 @@ int CPyramidFigure::ToFilledForm() {
   if (!TakeBlock(&block)) return 0;
   RemoveAllChildren();
   AppendOutline(face);
-  for (int i = 0; i < sides_; ++i) {
+  for (int i = 0; i < face_.sides; ++i) {
     const int s = TurnDirection(face[i], face[i + 1], apex) * w;
     if ((below ? -s : s) > 0) AppendOutline({face[i], apex, face[i + 1], face[i]});
   }
@@ -382,8 +351,8 @@ int CPyramidFigure::ToWireframe() {
   SpecialFigureParameterBlock block;
   const Points face = OutlinePoints(kFace);
   if (!ReadBlock(&block) || face.size() < 3) return 0;
-  sides_ = StoredSides(block, face.size(), kMaxSides);
-  if (face.size() != static_cast<size_t>(sides_) + 1) return 0;
+  face_.sides = StoredSides(block, face.size(), kMaxSides);
+  if (face.size() != static_cast<size_t>(face_.sides) + 1) return 0;
   const FDMRECT f = GetFrame();
   // The apex is the second point of the first side face; a filled form of
   // the face alone places it from the frame.
@@ -413,9 +382,9 @@ void CPyramidFigure::MoveShapeHandle(FDMPOINT point, int) {
     if (!ReadBlock(&block) || face.size() < 3 || !ChildIsKind(kFirstLine, FigureKind::Line)) {
       return false;
     }
-    sides_ = StoredSides(block, face.size(), kMaxSides);
+    face_.sides = StoredSides(block, face.size(), kMaxSides);
     apexBelow_ = block.I32At(kApexBelowAt);
-    if (face.size() != static_cast<size_t>(sides_) + 1) return false;
+    if (face.size() != static_cast<size_t>(face_.sides) + 1) return false;
     const FDMRECT f = GetFrame();
     const FDMPOINT size = FrameSize(f);
     const int32_t faceHeight =
@@ -429,7 +398,7 @@ void CPyramidFigure::MoveShapeHandle(FDMPOINT point, int) {
         moved.face.size() != face.size()) {
       return false;
     }
-    if (control_ != 0) azimuth_ = moved.azimuth;
+    if (control_ != 0) face_.azimuth = moved.azimuth;
     if (moved.turnedOver) {
       // The view turns over: the apex goes to the face's other side.
       apexBelow_ = apexBelow_ ? 0 : 1;
@@ -448,16 +417,11 @@ void CPyramidFigure::MoveShapeHandle(FDMPOINT point, int) {
 
 int CPyramidFigure::BuildFromValues(FDMPOINT p1, FDMPOINT, int, const std::array<double, 3>& reals,
                                     const std::array<int32_t, 4>& integers) {
-  azimuth_ = figures::FaceAzimuthOf(reals[0]);
-  depression_ = reals[1];
-  sides_ = integers[0];
-  centred_ = 1;
-  if (!HasSides()) return 0;
-  unit_ = figures::UnitPolygon(kUnitSquare, sides_, azimuth_);
-  if (!CreateWireframeChildren(p1) ||
+  face_.SetFromValues(reals[0], reals[1], integers[0]);
+  if (!face_.MakeUnit() || !CreateWireframeChildren(p1) ||
       !FitFace(p1, {Saturated(int64_t{p1.x} + integers[1]), p1.y})) {
     return 0;
   }
-  return Extrude(Saturated(int64_t{p1.y} - integers[2]), IsViewFromBelow(depression_),
+  return Extrude(Saturated(int64_t{p1.y} - integers[2]), IsViewFromBelow(face_.depression),
                  OutlinePoints(kFace));
 }

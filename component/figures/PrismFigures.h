@@ -68,7 +68,7 @@ class CPrismFigure : public CExtrudedSolidFigure {
 
  protected:
   bool CreateWireframeChildren(FDMPOINT at) override;
-  int SideCount() const override { return sides_; }
+  int SideCount() const override { return face_.sides; }
   int ToFilledForm() override;
   // The side count taken from the block first.
   int ToWireframe() override;
@@ -78,8 +78,6 @@ class CPrismFigure : public CExtrudedSolidFigure {
   }
 
  private:
-  void ReadSetup();
-  bool HasSides() const { return sides_ > 0 && sides_ <= kMaxSides; }
   // The side count of a stored prism.
   void LoadSides();
   int FitFace(FDMPOINT press, FDMPOINT current);
@@ -87,13 +85,9 @@ class CPrismFigure : public CExtrudedSolidFigure {
   // The handle and face ratio from the frame, measured as the corners say.
   void PlaceHandle();
 
-  int32_t sides_ = 0;
-  double azimuth_ = 0;
-  double depression_ = 0;
-  int32_t centred_ = 0;
+  figures::RegularFaceSetup face_{kMaxSides};
   FDMRECT textArea_{};
   FDMPOINT handle_{};
-  figures::FacePoints unit_;
   int32_t faceRatio_ = 0;
   FDMPOINT cornerA_{0, 0};
   FDMPOINT cornerB_{kRatioOne, kRatioOne};
@@ -131,8 +125,6 @@ class CPyramidFigure : public CSolidFigure {
   static constexpr int16_t kFace = 0;
   static constexpr int16_t kFirstLine = 1;
 
-  void ReadSetup();
-  bool HasSides() const { return sides_ > 0 && sides_ <= kMaxSides; }
   bool CreateWireframeChildren(FDMPOINT at);
   int FitFace(FDMPOINT press, FDMPOINT current);
   int Extrude(int32_t apexY, bool fromBelow, const Points& face);
@@ -141,12 +133,8 @@ class CPyramidFigure : public CSolidFigure {
   // Handle, face ratio and apex ratio from the frame.
   void PlaceHandle(const Points& face, FDMPOINT apex);
 
-  int32_t sides_ = 0;
-  double azimuth_ = 0;
-  double depression_ = 0;
-  int32_t centred_ = 0;
+  figures::RegularFaceSetup face_{kMaxSides};
   FDMPOINT handle_{};
-  figures::FacePoints unit_;
   int32_t apexBelow_ = 0;
   int32_t faceRatio_ = 0;
   int32_t apexRatio_ = 0;

@@ -6,6 +6,7 @@
 
 #include "FigureRecordTool.h"
 #include "GeometryTypes.h"
+#include "InputSetup.h"
 #include "SpecialFigure.h"
 #include "bwfdm/FdmGeometry.h"
 
@@ -173,6 +174,33 @@ int64_t FaceHeight(const FacePoints& face) {
   if (face.empty()) return 0;
   const Box b = BoxOf(face);
   return static_cast<int64_t>(b.bottom - b.top);
+}
+
+void RegularFaceSetup::Read(const CInputSetup& setup) {
+  sides = setup.m_prismSide;
+  azimuth = FaceAzimuthOf(setup.m_azimuthalAngle);
+  depression = setup.m_depressionAngle;
+  centred = setup.m_boxMode - 1;
+}
+
+void RegularFaceSetup::SetFromValues(double azimuthalAngle, double depressionDegrees,
+                                     int32_t sideCount) {
+  sides = sideCount;
+  azimuth = FaceAzimuthOf(azimuthalAngle);
+  depression = depressionDegrees;
+  centred = 1;
+}
+
+bool RegularFaceSetup::MakeUnit() {
+  if (!HasSides()) return false;
+  unit = UnitPolygon({0, 0, CSpecialFigure::kRatioOne, CSpecialFigure::kRatioOne}, sides, azimuth);
+  return true;
+}
+
+bool RegularFaceSetup::Fit(FDMPOINT press, FDMPOINT current, FaceFit* out) const {
+  if (!HasSides() || unit.size() != static_cast<size_t>(sides) + 1) return false;
+  *out = FitFaceToDrag(press, current, depression, centred != 0);
+  return true;
 }
 
 }  // namespace figures

@@ -15,6 +15,8 @@
 
 #include "bwfdm/FdmTypes.h"
 
+class CInputSetup;
+
 namespace figures {
 
 using FacePoints = std::vector<FDMPOINT>;
@@ -58,5 +60,36 @@ bool MoveRegularFace(const FacePoints& face, FDMPOINT centre, int32_t width, int
 
 // The height of the points' bounds.
 int64_t FaceHeight(const FacePoints& face);
+
+// What the prism and the pyramid draw their face from: the side count, the
+// figure's azimuth and depression in degrees, whether the face is centred
+// on the press point, and the unit polygon of the side count. maxSides is
+// the most sides the figure's point arrays hold.
+class RegularFaceSetup {
+ public:
+  explicit RegularFaceSetup(int maxSides) : maxSides_(maxSides) {}
+
+  // PrismSide, AzimuthalAngle, DepressionAngle and BoxMode of the input
+  // setup.
+  void Read(const CInputSetup& setup);
+  // The macro builders' values: centred, the azimuth as AzimuthalAngle.
+  void SetFromValues(double azimuthalAngle, double depressionDegrees, int32_t sideCount);
+  // A side count the point arrays hold (1 to maxSides).
+  bool HasSides() const { return sides > 0 && sides <= maxSides_; }
+  // The unit polygon of the side count; false (none) without sides.
+  bool MakeUnit();
+  // The rectangle and centre of the face for a drag; false when the unit
+  // polygon does not fit the side count.
+  bool Fit(FDMPOINT press, FDMPOINT current, FaceFit* out) const;
+
+  int32_t sides = 0;
+  double azimuth = 0;
+  double depression = 0;
+  int32_t centred = 0;
+  FacePoints unit;
+
+ private:
+  int maxSides_;
+};
 
 }  // namespace figures
