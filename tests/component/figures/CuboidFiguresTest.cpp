@@ -271,6 +271,23 @@ TEST_F(CuboidFiguresTest, MacroViewBoxesSqueezeTheBaseByTheDepression) {
   ExpectWireframe(box.get(), Shifted(base, {0, -800}), base);
 }
 
+TEST_F(CuboidFiguresTest, MacroDepressionsNearMinusThirtyTurnTheFaceSmoothly) {
+  // (depression + 180) x 64 passes 32767 from 332 degrees (-28) on; kept
+  // unsigned and reduced by a turn it goes on from 331 without a jump.
+  for (const int depression : {331, 332, 359}) {
+    SCOPED_TRACE(depression);
+    auto box = CSpecialFigureFactory(&document_).CreateSpecialFigure(kViewBox);
+    box->ResetRecord();
+    ASSERT_EQ(
+        box->BuildFromValues({0, 0}, {}, 0, {0.0, double(depression), 0.0}, {0, 1000, 600, 800}),
+        1);
+    const int delta = (depression + 180) * 64 - 23040;
+    const int32_t y0 = -((300 * FdmSin(delta)) >> 14);
+    EXPECT_LT(y0, 0);
+    EXPECT_EQ(FaceOf(box.get(), 0)[0], (FDMPOINT{-500, y0}));
+  }
+}
+
 TEST_F(CuboidFiguresTest, AnObliqueBoxDepthFollowsTheInclination) {
   struct Case {
     double inclination;
