@@ -80,8 +80,7 @@ int CViewBoxFigure::BeginShape(FDMPOINT start) {
   depression_ = setup->m_depressionAngle;
   centreFlag_ = setup->m_boxMode - 1;
   theta_ = DirectionOfDegrees(azimuth_);
-  delta_ =
-      static_cast<int32_t>(std::trunc(depression_)) * static_cast<int32_t>(kStoreUnitsPerDegree);
+  delta_ = WholeDegrees(depression_) * static_cast<int32_t>(kStoreUnitsPerDegree);
   if (delta_ == kFullTurn) delta_ = 0;
   ComputeEdgeDirections();
   return 0;
@@ -244,8 +243,8 @@ int CViewBoxFigure::BuildFromValues(FDMPOINT centre, FDMPOINT, int,
   theta_ = DirectionOfDegrees(azimuth_);
   // The face is squeezed by the sine of depression + 180 degrees, kept as
   // the 16-bit store angle it makes.
-  uint16_t turned = static_cast<uint16_t>(
-      (static_cast<int32_t>(std::trunc(depression_)) + kHalfTurnDegrees) * kStoreUnitsPerDegree);
+  uint16_t turned =
+      static_cast<uint16_t>((WholeDegrees(depression_) + kHalfTurnDegrees) * kStoreUnitsPerDegree);
   if (turned > kFullTurn - 1) turned -= kFullTurn;
   delta_ = depression_ == 0 ? 0 : turned;
   centreFlag_ = 1;
@@ -382,7 +381,7 @@ int CObliqueBoxFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int,
   inclination_ = reals[0];
   direction_ = DirectionOfDegrees(inclination_);
   // The depth's own direction keeps the fraction of a degree.
-  int32_t gamma = static_cast<int32_t>(std::trunc(kFullTurn - inclination_ * kStoreUnitsPerDegree));
+  int32_t gamma = StoreUnitsOf(kFullTurn - inclination_ * kStoreUnitsPerDegree);
   if (gamma == kFullTurn) gamma = 0;
   const int64_t depth = integers[1];
   const FDMPOINT m{Saturated(p2.x + depth * FdmCos(gamma) / kTrigOne),

@@ -7,7 +7,7 @@
 #include "FigureRecordTool.h"
 #include "GeometryTypes.h"
 #include "InputSetup.h"
-#include "SpecialFigure.h"
+#include "SolidFigure.h"
 #include "bwfdm/FdmGeometry.h"
 
 namespace figures {
@@ -108,8 +108,7 @@ FacePoints UnitPolygon(const FDMRECT& rect, int sides, double azimuthDegrees) {
 }
 
 FaceFit FitFaceToDrag(FDMPOINT press, FDMPOINT current, double depression, bool centred) {
-  const int sine =
-      FdmSin(static_cast<int>(std::trunc(depression)) * static_cast<int>(kUnitsPerDegree));
+  const int sine = CSolidFigure::SinOfWholeDegrees(depression);
   const int64_t v = std::llabs((int64_t{current.x} - press.x) * sine / kTrigOne);
   FaceFit fit{};
   if (centred) {

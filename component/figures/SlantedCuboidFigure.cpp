@@ -35,7 +35,7 @@ bool Within(FDMPOINT a, FDMPOINT b, int64_t limit) {
 
 // A store direction of degrees with their fraction, 0 for a full turn.
 int32_t ExactDirection(double units) {
-  const int32_t direction = static_cast<int32_t>(std::trunc(units));
+  const int32_t direction = CSolidFigure::StoreUnitsOf(units);
   return direction == CSpecialFigure::kFullTurn ? 0 : direction;
 }
 
@@ -53,7 +53,7 @@ FDMPOINT FarCorner(FDMPOINT p, FDMPOINT a, FDMPOINT b) {
 
 void CCuboid2Figure::SetDirections(double rightAngle, double leftAngle) {
   right_ = DirectionOfDegrees(rightAngle);
-  left_ = (static_cast<int32_t>(std::trunc(leftAngle)) + kCuboidHalfTurnDegrees) *
+  left_ = (WholeDegrees(leftAngle) + kCuboidHalfTurnDegrees) *
           static_cast<int32_t>(kStoreUnitsPerDegree);
   if (left_ == kFullTurn) left_ = 0;
 }

@@ -195,13 +195,25 @@ bool CSolidFigure::ReadChildInterior(CInterior* interior) {
   return fill.SetRecord(GetChild(0)) && fill.GetInterior(interior, &present);
 }
 
+int32_t CSolidFigure::WholeDegrees(double degrees) {
+  if (std::isnan(degrees)) return 0;
+  return static_cast<int32_t>(
+      std::clamp(std::trunc(degrees), double{-kMostWholeDegrees}, double{kMostWholeDegrees}));
+}
+
+int32_t CSolidFigure::StoreUnitsOf(double units) {
+  if (std::isnan(units)) return 0;
+  const double most = double{kMostWholeDegrees} * kStoreUnitsPerDegree;
+  return static_cast<int32_t>(std::clamp(std::trunc(units), -most, most));
+}
+
 int CSolidFigure::SinOfWholeDegrees(double degrees) {
-  return FdmSin(static_cast<int>(std::trunc(degrees)) * static_cast<int>(kStoreUnitsPerDegree));
+  return FdmSin(WholeDegrees(degrees) * static_cast<int32_t>(kStoreUnitsPerDegree));
 }
 
 int32_t CSolidFigure::DirectionOfDegrees(double degrees) {
-  const int32_t direction = kFullTurn - static_cast<int32_t>(std::trunc(degrees)) *
-                                            static_cast<int32_t>(kStoreUnitsPerDegree);
+  const int32_t direction =
+      kFullTurn - WholeDegrees(degrees) * static_cast<int32_t>(kStoreUnitsPerDegree);
   return direction == kFullTurn ? 0 : direction;
 }
 
