@@ -15,9 +15,10 @@ int FdmDrawRecords(HFDM store, int view, const void* const* records, int count) 
     HDC dc = store->views.output.Dc();
     if (!dc) fdm::Fail(FDM_ERROR_NO_OUTPUT);
     fdm::ViewMapping mapping(v, dc);
-    fdm::Canvas canvas(dc, v.clip, v.feedback ? R2_NOTXORPEN : R2_COPYPEN);
-    if (!canvas.Visible()) return 1;
-    fdm::FigureDrawer drawer(v, mapping, canvas);
+    std::unique_ptr<fdm::Canvas> canvas =
+        fdm::MakeCanvas(dc, v.clip, v.feedback ? R2_NOTXORPEN : R2_COPYPEN);
+    if (!canvas->Visible()) return 1;
+    fdm::FigureDrawer drawer(v, mapping, *canvas);
     for (int i = 0; i < count; ++i) drawer.DrawGiven(static_cast<const uint8_t*>(records[i]));
     return 1;
   });
