@@ -22,8 +22,8 @@ constexpr int kTurnedBackLast = 63;
 constexpr int kPitchAloneMode = 2;
 constexpr int kAlignFar = 256;
 constexpr int kAlignNear = 512;
-constexpr int kParagraphCentre = 1;
-constexpr int kParagraphEnd = 2;
+constexpr int kParagraphAlignCentre = 1;
+constexpr int kParagraphAlignEnd = 2;
 constexpr int kOneLineDirections = 2;
 constexpr int kSmallestTab = 10;
 constexpr int kTabStopLimit = 4096;
@@ -187,9 +187,9 @@ std::vector<LaidLine> LayOutSimple(const FrameText& text, const LayoutRect& area
     while (stop < end && text.units[stop] != kParagraphEnd) ++stop;
     LaidLine line = builder.Measure(start, stop, 0, area.right - area.left);
     double extent = area.right - area.left, content = ContentWidth(line);
-    double shift = s.paragraphAlign == kParagraphCentre ? (extent - content) / 2
-                   : s.paragraphAlign == kParagraphEnd  ? extent - content
-                                                        : 0;
+    double shift = s.paragraphAlign == kParagraphAlignCentre ? (extent - content) / 2
+                   : s.paragraphAlign == kParagraphAlignEnd  ? extent - content
+                                                             : 0;
     for (LaidChar& c : line.chars) c.x += area.left + shift;
     // The line's height takes the paragraph end in too (an empty line is as
     // high as it).

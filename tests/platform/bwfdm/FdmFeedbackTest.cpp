@@ -2,6 +2,7 @@
 // record drawn twice leaves every pixel as it was.
 #include <gtest/gtest.h>
 
+#include "FramePage.h"
 #include "SamplePage.h"
 #include "ViewTestSupport.h"
 
@@ -39,6 +40,24 @@ TEST_F(FdmFeedback, EveryKindDrawnTwiceLeavesTheSurfaceAsItWas) {
     for (const Rec& figure : page.figures) ASSERT_EQ(Draw(figure), 1);
     EXPECT_FALSE(surface_->Pixels() == before);
   }
+}
+
+// Frames show their rectangles reversibly: images, paste frames and text
+// frames (turned ones too) drawn twice leave the surface as it was.
+TEST_F(FdmFeedback, EveryFrameDrawnTwiceLeavesTheSurfaceAsItWas) {
+  FramePage page = MakeFramePage(set_, [&](Rec r) { return Refreshed(std::move(r)); });
+  MakeSurface(400, 590);
+  surface_->FillRandomly(7);
+  Place(-100, -100);
+  const std::vector<COLORREF> before = surface_->Pixels();
+  ASSERT_EQ(FdmSetFeedbackMode(store_, view_, 1, 0x00FF00), 1);
+  for (const Rec& figure : page.figures) {
+    ASSERT_EQ(Draw(figure), 1);
+    ASSERT_EQ(Draw(figure), 1);
+  }
+  EXPECT_TRUE(surface_->Pixels() == before);
+  for (const Rec& figure : page.figures) ASSERT_EQ(Draw(figure), 1);
+  EXPECT_FALSE(surface_->Pixels() == before);
 }
 
 TEST_F(FdmFeedback, ModeZeroEndsReversibleDrawing) {

@@ -1,0 +1,74 @@
+// A page of frames of every kind over its background page matches its
+// reference pictures pixel for pixel (BW_UPDATE_PICTURES=1 rewrites them).
+#include <gtest/gtest.h>
+
+#include "FramePage.h"
+#include "ViewTestSupport.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
+
+namespace fdmviewtest {
+
+namespace framepagepicture {
+
+constexpr int kSlots = 4;
+constexpr int kBackgroundPages = 1;
+constexpr int kShown = 2;  // the first normal page
+
+class FdmFramePagePicture : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    ASSERT_EQ(FdmCreatePageSet(store_, &pages_, kSlots, kBackgroundPages), 1);
+    pageView_ = FdmOpenView(store_, &pages_);
+    ASSERT_NE(pageView_, 0);
+    ASSERT_EQ(FdmOrd130(store_, pageView_, 1000, 1000), 1);
+    page_ = MakeFramePage(pages_, [&](Rec r) { return Refreshed(std::move(r)); });
+    ASSERT_EQ(FdmSelectEditPage(store_, &pages_, 1), 1);
+    for (const Rec& r : page_.background) ASSERT_EQ(FdmAppendFigure(store_, r.data()), 1);
+    ASSERT_EQ(FdmSelectEditPage(store_, &pages_, kShown), 1);
+    for (const Rec& r : page_.figures) ASSERT_EQ(FdmAppendFigure(store_, r.data()), 1);
+    ASSERT_EQ(FdmEnumPages(store_, &FramePagePresentation, &page_), 1);
+  }
+  void TearDown() override {
+    FdmCloseView(store_, pageView_);
+    FdmRefreshPageInfo(store_, &pages_);
+    for (uint32_t block : pages_.blocks) MiscBlockFree(block);
+    ViewTest::TearDown();
+  }
+  void Show(int left, int top, int zoom) {
+    ASSERT_EQ(FdmSetViewTransform(store_, pageView_, kShown, 0, 0, zoom, zoom), 1);
+    int x = FdmMapX(store_, pageView_, left), y = FdmMapY(store_, pageView_, top);
+    ASSERT_EQ(FdmSetViewTransform(store_, pageView_, kShown, x, y, zoom, zoom), 1);
+  }
+
+  FDMPAGESET pages_{};
+  int pageView_ = 0;
+  FramePage page_;
+};
+
+TEST_F(FdmFramePagePicture, FramePageMatchesItsReferencePictures) {
+  struct Case {
+    int zoom;
+    int left, top;
+    int width, height;
+    const char* fixture;
+  };
+  // At 2500 the pane shows the text frames.
+  const Case cases[] = {
+      {1000, -100, -100, 400, 590, "bwfdm/frame-page-zoom1000.png"},
+      {2500, 100, 1250, 960, 640, "bwfdm/frame-page-zoom2500.png"},
+  };
+  ASSERT_EQ(FdmSetViewPattern(store_, pageView_, 1), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    MakeSurface(c.width, c.height);
+    Show(c.left, c.top, c.zoom);
+    ASSERT_EQ(FdmDrawView(store_, pageView_), 1);
+    EXPECT_TRUE(testsupport::MatchesReferencePicture(surface_->Picture(), c.fixture));
+  }
+}
+
+}  // namespace framepagepicture
+
+}  // namespace fdmviewtest
