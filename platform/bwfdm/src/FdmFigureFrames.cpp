@@ -22,7 +22,6 @@ constexpr int kLargeImageTransparentMode = 1;
 constexpr uint32_t kLargeImagePictureAt = 48;
 
 // Paste frames.
-constexpr int kPasteRectAt = 14;
 constexpr int kPasteFlagsAt = 50;
 constexpr uint16_t kPasteTransparent = 0x0001;
 constexpr int kPresentationAt = 56;
@@ -116,7 +115,7 @@ bool FigureDrawer::FetchPresentationOf(const uint8_t* r, int page, int index,
 
 void FigureDrawer::DrawPasteFrame(const uint8_t* r, const Affine& place) {
   if (WholeSize(r) < kPasteFrameBytes) return;
-  RECT box = FrameBox(r + kPasteRectAt, place);
+  RECT box = FrameBox(r + kPasteFrameRectAt, place);
   bool transparent = ReadU16LE(r + kPasteFlagsAt) & kPasteTransparent;
   if (view_.feedback) {
     PaintFramePicture(std::nullopt, box, transparent);
