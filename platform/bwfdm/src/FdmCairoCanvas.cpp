@@ -58,6 +58,16 @@ bool WithinReach(const std::vector<POINT>& points) {
   });
 }
 
+// The rectangle a polygon of four corners is when its sides are upright.
+std::optional<RECT> UprightBox(const std::vector<POINT>& p) {
+  if (p.size() != 4) return std::nullopt;
+  bool across = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+  bool down = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+  if (!across && !down) return std::nullopt;
+  return RECT{std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
+              std::max({p[0].x, p[1].x, p[2].x}), std::max({p[0].y, p[1].y, p[2].y})};
+}
+
 // An image surface of 32-bit pixels filled by pixelAt(x, y).
 template <typename PixelAt>
 cairo_surface_t* MakeImage(cairo_format_t format, int width, int height, PixelAt pixelAt) {
@@ -213,23 +223,29 @@ class CairoCanvas : public Canvas {
 
   void PushClip(const std::vector<POINT>& polygon) override {
     saved_dcs_.push_back(SaveDC(dc_));
-    std::vector<POINT> device = polygon;
-    LPtoDP(dc_, device.data(), static_cast<int>(device.size()));
-    HRGN region = device.size() >= 3
-                      ? CreatePolygonRgn(device.data(), static_cast<int>(device.size()), WINDING)
-                      : CreateRectRgn(0, 0, 0, 0);
-    ExtSelectClipRgn(dc_, region, RGN_AND);
-    DeleteObject(region);
+    if (std::optional<RECT> box = UprightBox(polygon)) {
+      IntersectClipRect(dc_, box->left, box->top, box->right, box->bottom);
+    } else {
+      std::vector<POINT> device = polygon;
+      LPtoDP(dc_, device.data(), static_cast<int>(device.size()));
+      HRGN region = device.size() >= 3
+                        ? CreatePolygonRgn(device.data(), static_cast<int>(device.size()), WINDING)
+                        : CreateRectRgn(0, 0, 0, 0);
+      ExtSelectClipRgn(dc_, region, RGN_AND);
+      DeleteObject(region);
+    }
     cairo_save(cr_);
     cairo_new_path(cr_);
     if (polygon.size() >= 3) PolygonPath(cr_, polygon, 0, true);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
+    pixelsKnown_ = false;
   }
 
   void PopClip() override {
     if (saved_dcs_.empty()) return;
     cairo_restore(cr_);
+    pixelsKnown_ = false;
     RestoreDC(dc_, saved_dcs_.back());
     saved_dcs_.pop_back();
   }
@@ -242,9 +258,64 @@ class CairoCanvas : public Canvas {
   }
 
  private:
+  // The pixels of the target, where one-pixel lines can be written straight:
+  // the user space must be the device space moved by whole pixels, the clip
+  // a list of rectangles.
+  struct PixelTarget {
+    uint32_t* data = nullptr;
+    int stride = 0;  // pixels
+    LONG dx = 0, dy = 0;
+    std::vector<RECT> clip;  // device pixels
+  };
+
+  const PixelTarget* Pixels() {
+    if (!pixelsKnown_) {
+      pixelsKnown_ = true;
+      pixels_ = ReadPixelTarget();
+    }
+    return pixels_ ? &*pixels_ : nullptr;
+  }
+
+  std::optional<PixelTarget> ReadPixelTarget() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0) || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24) {
+      return std::nullopt;
+    }
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr_);
+    std::optional<PixelTarget> pixels;
+    if (list->status == CAIRO_STATUS_SUCCESS) {
+      PixelTarget p;
+      p.data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target));
+      p.stride = cairo_image_surface_get_stride(target) / static_cast<int>(sizeof(uint32_t));
+      p.dx = static_cast<LONG>(m.x0);
+      p.dy = static_cast<LONG>(m.y0);
+      RECT bounds{0, 0, cairo_image_surface_get_width(target),
+                  cairo_image_surface_get_height(target)};
+      bool whole = true;
+      for (int i = 0; i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        whole = whole && r.x == std::floor(r.x) && r.y == std::floor(r.y) &&
+                r.width == std::floor(r.width) && r.height == std::floor(r.height);
+        RECT device{static_cast<LONG>(r.x) + p.dx, static_cast<LONG>(r.y) + p.dy,
+                    static_cast<LONG>(r.x + r.width) + p.dx,
+                    static_cast<LONG>(r.y + r.height) + p.dy};
+        RECT kept;
+        if (IntersectRect(&kept, &device, &bounds)) p.clip.push_back(kept);
+      }
+      if (whole && p.data) pixels = std::move(p);
+    }
+    cairo_rectangle_list_destroy(list);
+    return pixels;
+  }
+
   // A one-pixel line as GDI walks it: pixel by pixel from each point to the
   // next (that one left out), the dash runs counted in pixels across the
-  // points; the pixels go to cairo as boxes along the major axis.
+  // points. Runs of pixels along the major axis are written straight into
+  // the target where it allows, else filled by cairo as boxes.
   void StrokeHairline(const std::vector<POINT>& points, bool closed, const Pen& pen) {
     int period = 0;
     for (int run : pen.runs) period += run;
@@ -264,21 +335,45 @@ class CairoCanvas : public Canvas {
     cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
     RECT window{static_cast<LONG>(std::floor(x1)), static_cast<LONG>(std::floor(y1)),
                 static_cast<LONG>(std::ceil(x2)), static_cast<LONG>(std::ceil(y2))};
-    cairo_new_path(cr_);
-    long long step = 0;
     size_t segments = closed ? points.size() : points.size() - 1;
-    for (size_t i = 0; i < segments; ++i) {
-      POINT a = points[i], b = points[(i + 1) % points.size()];
-      step += HairlineSegment(a, b, window, step, drawn);
+    auto walk = [&](auto emit) {
+      long long step = 0;
+      for (size_t i = 0; i < segments; ++i) {
+        POINT a = points[i], b = points[(i + 1) % points.size()];
+        step += HairlineSegment(a, b, window, step, drawn, emit);
+      }
+    };
+    if (const PixelTarget* p = Pixels()) {
+      cairo_surface_t* target = cairo_get_target(cr_);
+      cairo_surface_flush(target);
+      uint32_t colour = PixelOf(pen.colour);
+      walk([&](LONG x, LONG y, LONG width, LONG height) {
+        RECT run{x + p->dx, y + p->dy, x + p->dx + width, y + p->dy + height};
+        for (const RECT& c : p->clip) {
+          RECT part;
+          if (!IntersectRect(&part, &run, &c)) continue;
+          for (LONG row = part.top; row < part.bottom; ++row) {
+            uint32_t* at = p->data + static_cast<ptrdiff_t>(row) * p->stride;
+            std::fill(at + part.left, at + part.right, colour);
+          }
+        }
+      });
+      cairo_surface_mark_dirty(target);
+      return;
     }
+    cairo_new_path(cr_);
+    walk([&](LONG x, LONG y, LONG width, LONG height) {
+      cairo_rectangle(cr_, x, y, width, height);
+    });
     SetColour(cr_, pen.colour);
     cairo_fill(cr_);
   }
 
-  // Adds the drawn pixels of the segment a to b (b left out) inside the
-  // window as boxes; answers the pixels walked.
-  template <typename Drawn>
-  long long HairlineSegment(POINT a, POINT b, const RECT& window, long long first, Drawn drawn) {
+  // Emits the drawn pixels of the segment a to b (b left out) inside the
+  // window as boxes {x, y, width, height}; answers the pixels walked.
+  template <typename Drawn, typename Emit>
+  long long HairlineSegment(POINT a, POINT b, const RECT& window, long long first, Drawn drawn,
+                            Emit emit) {
     long long dx = std::llabs(static_cast<long long>(b.x) - a.x), sx = a.x < b.x ? 1 : -1;
     long long dy = std::llabs(static_cast<long long>(b.y) - a.y), sy = a.y < b.y ? 1 : -1;
     bool xMajor = dx >= dy;
@@ -296,12 +391,13 @@ class CairoCanvas : public Canvas {
     auto flush = [&](long long stop) {
       if (runStart < 0) return;
       long long alongA = from + sign * runStart, alongB = from + sign * (stop - 1);
-      double along = double(std::min(alongA, alongB)), length = double(stop - runStart);
-      double across = double(minorFrom + minorSign * runMinor);
+      auto along = static_cast<LONG>(std::min(alongA, alongB));
+      auto length = static_cast<LONG>(stop - runStart);
+      auto across = static_cast<LONG>(minorFrom + minorSign * runMinor);
       if (xMajor) {
-        cairo_rectangle(cr_, along, across, length, 1);
+        emit(along, across, length, 1);
       } else {
-        cairo_rectangle(cr_, across, along, 1, length);
+        emit(across, along, 1, length);
       }
       runStart = -1;
     };
@@ -365,6 +461,8 @@ class CairoCanvas : public Canvas {
 
   cairo_t* cr_ = nullptr;
   DrawnBox dirty_;
+  bool pixelsKnown_ = false;  // pixels_ read for the clip in force
+  std::optional<PixelTarget> pixels_;
   std::vector<int> saved_dcs_;
 };
 

@@ -66,12 +66,11 @@ double BaselineBelowCentre(cairo_t* cr, const TextSetup& s) {
   return s.sizeY / 2 - s.sizeY * e.descent / total;
 }
 
-// Moves the user space to the glyph's origin: centred across the square by
-// its advance, on the baseline, slanted and turned about the cell centre.
-// Answers the glyph, or false when the face has none for the code.
-bool PlaceGlyph(cairo_t* cr, const TextSetup& s, const GciGlyph& g, cairo_glyph_t* glyph) {
-  if (g.code < kFirstDrawnCode || IsSurrogate(g.code)) return false;
-  std::string utf8 = win::WideToUtf8(std::u16string(1, g.code));
+// The glyph of a code in the current font, with its advance; false when
+// the face has none for it (or it draws nothing).
+bool LookUpGlyph(cairo_t* cr, WCHAR code, cairo_glyph_t* glyph, double* advance) {
+  if (code < kFirstDrawnCode || IsSurrogate(code)) return false;
+  std::string utf8 = win::WideToUtf8(std::u16string(1, code));
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
@@ -86,12 +85,22 @@ bool PlaceGlyph(cairo_t* cr, const TextSetup& s, const GciGlyph& g, cairo_glyph_
   cairo_glyph_free(glyphs);
   cairo_text_extents_t ext;
   cairo_scaled_font_glyph_extents(font, glyph, 1, &ext);
+  *advance = ext.x_advance;
+  return true;
+}
+
+// Moves the user space to the glyph's origin: centred across the square by
+// its advance, on the baseline, slanted and turned about the cell centre.
+// Answers the glyph, or false when the face has none for the code.
+bool PlaceGlyph(cairo_t* cr, const TextSetup& s, const GciGlyph& g, cairo_glyph_t* glyph) {
+  double advance = 0;
+  if (!LookUpGlyph(cr, g.code, glyph, &advance)) return false;
   cairo_translate(cr, g.x, g.y);
   cairo_rotate(cr, s.rotation);
   cairo_matrix_t slant;
   cairo_matrix_init(&slant, 1, 0, -s.shear, 1, 0, 0);
   cairo_transform(cr, &slant);
-  glyph->x = -ext.x_advance / 2;
+  glyph->x = -advance / 2;
   glyph->y = s.baseline;
   return true;
 }
@@ -138,11 +147,25 @@ void DrawDirect(cairo_t* cr, const TextSetup& s, const GciTextOutput& out, const
   SetColour(cr, out.colour);
   TextSetup placed = s;
   placed.baseline = BaselineBelowCentre(cr, s);
-  for (int i = 0; i < count; ++i) {
-    cairo_save(cr);
-    cairo_glyph_t glyph;
-    if (PlaceGlyph(cr, placed, glyphs[i], &glyph)) PaintGlyph(cr, placed, glyph);
-    cairo_restore(cr);
+  if (s.rotation == 0 && s.shear == 0 && s.fill && s.strokeWidth == 0) {
+    // Upright painted characters go to cairo together.
+    std::vector<cairo_glyph_t> upright;
+    for (int i = 0; i < count; ++i) {
+      cairo_glyph_t glyph;
+      double advance = 0;
+      if (!LookUpGlyph(cr, glyphs[i].code, &glyph, &advance)) continue;
+      glyph.x = glyphs[i].x - advance / 2;
+      glyph.y = glyphs[i].y + placed.baseline;
+      upright.push_back(glyph);
+    }
+    cairo_show_glyphs(cr, upright.data(), static_cast<int>(upright.size()));
+  } else {
+    for (int i = 0; i < count; ++i) {
+      cairo_save(cr);
+      cairo_glyph_t glyph;
+      if (PlaceGlyph(cr, placed, glyphs[i], &glyph)) PaintGlyph(cr, placed, glyph);
+      cairo_restore(cr);
+    }
   }
   cairo_restore(cr);
   // Ending gives back only what the glyphs may have touched.
