@@ -105,11 +105,7 @@ class CairoCanvas : public Canvas {
 
   bool Begin() {
     cr_ = BwBeginCairoDraw(dc_);
-    if (!cr_) return false;
-    // The context starts with the DC's clip; the canvas keeps it to restore
-    // after the ends of the page.
-    cairo_save(cr_);
-    return true;
+    return cr_ != nullptr;
   }
 
   void Stroke(const std::vector<POINT>& points, bool closed, const Pen& pen) override {
@@ -148,9 +144,11 @@ class CairoCanvas : public Canvas {
 
   void FillDisk(POINT centre, int diameter, COLORREF colour) override {
     double left = centre.x - diameter / 2, top = centre.y - diameter / 2;
-    dirty_.Add({POINT{centre.x - diameter, centre.y - diameter},
-                POINT{centre.x + diameter, centre.y + diameter}},
-               1);
+    RECT box{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left) + diameter,
+             static_cast<LONG>(top) + diameter};
+    RECT window = Window(), seen;
+    if (!IntersectRect(&seen, &box, &window)) return;  // nor can cairo reach it
+    dirty_.Add(box);
     cairo_new_path(cr_);
     cairo_arc(cr_, left + diameter / 2.0, top + diameter / 2.0, diameter / 2.0, 0, 2 * M_PI);
     SetColour(cr_, colour);
@@ -199,8 +197,9 @@ class CairoCanvas : public Canvas {
 
   void PaintPicture(const Picture& picture, const RECT& to,
                     std::optional<uint32_t> leftOut) override {
-    if (picture.width <= 0 || picture.height <= 0 || IsRectEmpty(&to)) return;
-    dirty_.Add(to);
+    RECT window = Window(), shown;
+    if (picture.width <= 0 || picture.height <= 0 || !IntersectRect(&shown, &to, &window)) return;
+    dirty_.Add(shown);
     cairo_surface_t* image =
         MakeImage(CAIRO_FORMAT_ARGB32, picture.width, picture.height, [&](int x, int y) {
           uint32_t p = picture.pixels[static_cast<size_t>(y) * picture.width + x];
@@ -215,7 +214,7 @@ class CairoCanvas : public Canvas {
     cairo_pattern_set_matrix(pattern, &m);
     cairo_set_source(cr_, pattern);
     cairo_new_path(cr_);
-    cairo_rectangle(cr_, to.left, to.top, to.right - to.left, to.bottom - to.top);
+    cairo_rectangle(cr_, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top);
     cairo_fill(cr_);
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(image);
@@ -223,10 +222,13 @@ class CairoCanvas : public Canvas {
 
   void PushClip(const std::vector<POINT>& polygon) override {
     saved_dcs_.push_back(SaveDC(dc_));
+    // Far-off corners become the window's edges, so neither the region nor
+    // cairo meets coordinates beyond their reach.
+    std::vector<POINT> cut = CutToWindow(polygon, Window());
     if (std::optional<RECT> box = UprightBox(polygon)) {
       IntersectClipRect(dc_, box->left, box->top, box->right, box->bottom);
     } else {
-      std::vector<POINT> device = polygon;
+      std::vector<POINT> device = cut;
       LPtoDP(dc_, device.data(), static_cast<int>(device.size()));
       HRGN region = device.size() >= 3
                         ? CreatePolygonRgn(device.data(), static_cast<int>(device.size()), WINDING)
@@ -236,7 +238,7 @@ class CairoCanvas : public Canvas {
     }
     cairo_save(cr_);
     cairo_new_path(cr_);
-    if (polygon.size() >= 3) PolygonPath(cr_, polygon, 0, true);
+    if (cut.size() >= 3) PolygonPath(cr_, cut, 0, true);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
     pixelsKnown_ = false;

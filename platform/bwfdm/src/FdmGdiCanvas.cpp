@@ -236,7 +236,11 @@ void GdiCanvas::PaintPicture(const Picture& picture, const RECT& to,
 
 void GdiCanvas::PushClip(const std::vector<POINT>& polygon) {
   pushed_.push_back(SaveDC(dc_));
-  std::vector<POINT> device = polygon;
+  // Far-off corners become the window's edges, which keeps the region small.
+  RECT window{};
+  GetClipBox(dc_, &window);
+  InflateRect(&window, kCutMargin, kCutMargin);
+  std::vector<POINT> device = CutToWindow(polygon, window);
   LPtoDP(dc_, device.data(), static_cast<int>(device.size()));
   OwnedObject region(device.size() >= 3
                          ? CreatePolygonRgn(device.data(), static_cast<int>(device.size()), WINDING)

@@ -73,6 +73,7 @@ constexpr int kStrikeStyles[4] = {255, 1, 2, 7};
 constexpr int kRuleStyles[8] = {0, 1, 2, 5, 9, 7, 12, 15};
 constexpr int kReverseValue = 1;
 constexpr int kWholeRule = 100;  // per cent of the column height
+constexpr double kMostWaveSteps = 4096;
 // The stock patterns the shadings 1 to 7 are drawn with: diagonal cross,
 // cross, heavy diagonal cross, backward and forward diagonals, heavy forward
 // diagonals, heavy cross.
@@ -335,7 +336,7 @@ class TextFrameDrawer {
       }
       case LineForm::kWave: {
         std::vector<DPoint> wave;
-        double step = units;
+        double step = std::max<double>(units, (x2 - x1) / kMostWaveSteps);
         bool up = true;
         for (double x = x1; x < x2; x += step, up = !up) {
           wave.push_back(frame_.toDevice.Apply({x, y + (up ? -units / 2.0 : units / 2.0)}));
@@ -467,13 +468,14 @@ class TextFrameDrawer {
   void DrawColumnRules() {
     const FrameSettings& s = text_.settings;
     if (text_.simple || s.columns < 2 || s.ruleKind == 0) return;
+    if (s.ruleKind >= static_cast<int>(std::size(kRuleStyles))) return;  // no such rule
     const LayoutRect& a = frame_.area;
     double extent = a.right - a.left, gap = s.columnGap;
     double width = (extent - gap * (s.columns - 1)) / s.columns;
     double height = a.bottom - a.top;
     double length = height * (s.rulePercent ? s.rulePercent : kWholeRule) / kWholeRule;
     double top = a.top + (height - length) / 2;
-    int style = kRuleStyles[s.ruleKind & 7];
+    int style = kRuleStyles[s.ruleKind];
     int units = PenUnits(style);
     if (units == 0) return;
     Pen pen{ink_.ink(DecorationColour(kBlack, ink_.background)), DevicePixels(units), {}};

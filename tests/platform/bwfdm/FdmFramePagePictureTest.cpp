@@ -69,6 +69,29 @@ TEST_F(FdmFramePagePicture, FramePageMatchesItsReferencePictures) {
   }
 }
 
+// Far out and far in the frames draw without trouble: at the largest zoom
+// one pixel of the 16 x 16 picture covers the whole pane.
+TEST_F(FdmFramePagePicture, FramePageDrawsAtTheSmallestAndLargestZooms) {
+  ASSERT_EQ(FdmSetViewPattern(store_, pageView_, 1), 1);
+  for (auto [zoom, resolution] : {std::pair{1, 1000}, std::pair{FDM_MAX_ZOOM, 1}}) {
+    SCOPED_TRACE(zoom);
+    MakeSurface(120, 120);
+    ASSERT_EQ(FdmOrd130(store_, pageView_, resolution, resolution), 1);
+    Show(160, 160, zoom);  // inside the picture's top-left pixel
+    ASSERT_EQ(FdmDrawView(store_, pageView_), 1);
+    if (zoom > resolution) {
+      COLORREF first = surface_->At(0, 0);
+      EXPECT_EQ(surface_->Count(first), 120 * 120);
+      EXPECT_EQ(first, RGB(0, 0, 0x40));  // red 0, green 0, blue 0x40
+    }
+  }
+  // A text frame far in: its background fills the pane, its characters are
+  // out of reach or cover the pane in their colour.
+  MakeSurface(120, 120);
+  Show(700, 1380, FDM_MAX_ZOOM);
+  ASSERT_EQ(FdmDrawView(store_, pageView_), 1);
+}
+
 }  // namespace framepagepicture
 
 }  // namespace fdmviewtest

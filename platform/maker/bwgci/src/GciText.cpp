@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,18 @@ constexpr double kTenthsPerRadian = 1800 / kPi;
 constexpr double kWidthUnits = 1000;  // widths are thousandths of the size
 constexpr WCHAR kFirstDrawnCode = 32;
 constexpr double kFlatTolerance = 0.1;
+// Characters whose point lies farther out are not drawn (cairo's fixed
+// point takes coordinates this far).
+constexpr double kFarthestPoint = 1 << 22;
+// Characters larger than this are filled as outlines rather than through
+// cairo's glyph images, which would be as large.
+constexpr double kLargestGlyphImage = 1024;
 
 bool IsSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+bool WithinReach(const GciGlyph& g) {
+  return std::abs(g.x) < kFarthestPoint && std::abs(g.y) < kFarthestPoint;
+}
 
 // Everything one output needs about its font: the face, the em square and
 // where the baseline lies in it.
@@ -31,8 +42,9 @@ struct TextSetup {
   double baseline = 0;  // below the square's centre
   double strokeWidth = 0;
   bool fill = true;
-  double rotation = 0;  // radians, clockwise
-  double shear = 0;     // x moves by -shear * y
+  double rotation = 0;   // radians, clockwise
+  double shear = 0;      // x moves by -shear * y
+  bool outline = false;  // filled as an outline path
 };
 
 TextSetup Setup(const GciTextOutput& out) {
@@ -45,6 +57,7 @@ TextSetup Setup(const GciTextOutput& out) {
   s.strokeWidth = width > 0 ? std::max(1.0, width * out.size / kWidthUnits) : 0;
   s.rotation = out.rotation / kTenthsPerRadian;
   s.shear = std::tan(out.slant / kTenthsPerRadian);
+  s.outline = std::max(s.sizeX, s.sizeY) > kLargestGlyphImage;
   return s;
 }
 
@@ -94,7 +107,7 @@ bool LookUpGlyph(cairo_t* cr, WCHAR code, cairo_glyph_t* glyph, double* advance)
 // Answers the glyph, or false when the face has none for the code.
 bool PlaceGlyph(cairo_t* cr, const TextSetup& s, const GciGlyph& g, cairo_glyph_t* glyph) {
   double advance = 0;
-  if (!LookUpGlyph(cr, g.code, glyph, &advance)) return false;
+  if (!WithinReach(g) || !LookUpGlyph(cr, g.code, glyph, &advance)) return false;
   cairo_translate(cr, g.x, g.y);
   cairo_rotate(cr, s.rotation);
   cairo_matrix_t slant;
@@ -107,7 +120,7 @@ bool PlaceGlyph(cairo_t* cr, const TextSetup& s, const GciGlyph& g, cairo_glyph_
 
 // Draws the placed glyph: painted or stroked as the setup says.
 void PaintGlyph(cairo_t* cr, const TextSetup& s, const cairo_glyph_t& glyph) {
-  if (s.fill && s.strokeWidth == 0) {
+  if (s.fill && s.strokeWidth == 0 && !s.outline) {
     cairo_show_glyphs(cr, &glyph, 1);
     return;
   }
@@ -119,20 +132,25 @@ void PaintGlyph(cairo_t* cr, const TextSetup& s, const cairo_glyph_t& glyph) {
   cairo_stroke(cr);
 }
 
-// The box (logical coordinates) the glyphs of the output may touch.
+// The box (logical coordinates) the drawn glyphs of the output may touch;
+// none when every glyph lies out of reach.
 struct Reach {
   double left, top, right, bottom;
 };
-Reach ReachOf(const TextSetup& s, const GciGlyph* glyphs, int count) {
-  double r = (std::max(s.sizeX, s.sizeY) * (1 + std::abs(s.shear))) + s.strokeWidth + 2;
-  Reach reach{glyphs[0].x, glyphs[0].y, glyphs[0].x, glyphs[0].y};
-  for (int i = 1; i < count; ++i) {
-    reach.left = std::min(reach.left, glyphs[i].x);
-    reach.top = std::min(reach.top, glyphs[i].y);
-    reach.right = std::max(reach.right, glyphs[i].x);
-    reach.bottom = std::max(reach.bottom, glyphs[i].y);
+std::optional<Reach> ReachOf(const TextSetup& s, const GciGlyph* glyphs, int count) {
+  std::optional<Reach> reach;
+  for (int i = 0; i < count; ++i) {
+    const GciGlyph& g = glyphs[i];
+    if (!WithinReach(g)) continue;
+    if (!reach) reach = Reach{g.x, g.y, g.x, g.y};
+    reach->left = std::min(reach->left, g.x);
+    reach->top = std::min(reach->top, g.y);
+    reach->right = std::max(reach->right, g.x);
+    reach->bottom = std::max(reach->bottom, g.y);
   }
-  return Reach{reach.left - r, reach.top - r, reach.right + r, reach.bottom + r};
+  if (!reach) return std::nullopt;
+  double r = (std::max(s.sizeX, s.sizeY) * (1 + std::abs(s.shear))) + s.strokeWidth + 2;
+  return Reach{reach->left - r, reach->top - r, reach->right + r, reach->bottom + r};
 }
 
 void SetColour(cairo_t* cr, COLORREF c) {
@@ -147,13 +165,13 @@ void DrawDirect(cairo_t* cr, const TextSetup& s, const GciTextOutput& out, const
   SetColour(cr, out.colour);
   TextSetup placed = s;
   placed.baseline = BaselineBelowCentre(cr, s);
-  if (s.rotation == 0 && s.shear == 0 && s.fill && s.strokeWidth == 0) {
+  if (s.rotation == 0 && s.shear == 0 && s.fill && s.strokeWidth == 0 && !s.outline) {
     // Upright painted characters go to cairo together.
     std::vector<cairo_glyph_t> upright;
     for (int i = 0; i < count; ++i) {
       cairo_glyph_t glyph;
       double advance = 0;
-      if (!LookUpGlyph(cr, glyphs[i].code, &glyph, &advance)) continue;
+      if (!WithinReach(glyphs[i]) || !LookUpGlyph(cr, glyphs[i].code, &glyph, &advance)) continue;
       glyph.x = glyphs[i].x - advance / 2;
       glyph.y = glyphs[i].y + placed.baseline;
       upright.push_back(glyph);
@@ -169,8 +187,11 @@ void DrawDirect(cairo_t* cr, const TextSetup& s, const GciTextOutput& out, const
   }
   cairo_restore(cr);
   // Ending gives back only what the glyphs may have touched.
-  Reach reach = ReachOf(s, glyphs, count);
-  cairo_rectangle(cr, reach.left, reach.top, reach.right - reach.left, reach.bottom - reach.top);
+  cairo_new_path(cr);
+  if (std::optional<Reach> reach = ReachOf(s, glyphs, count)) {
+    cairo_rectangle(cr, reach->left, reach->top, reach->right - reach->left,
+                    reach->bottom - reach->top);
+  }
   cairo_clip(cr);
 }
 
@@ -255,7 +276,11 @@ BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* gl
     context->lastError = GCI_ERROR_BAD_ARGUMENT;
     return FALSE;
   }
-  if (count == 0 || setup.sizeX <= 0 || setup.sizeY <= 0) return TRUE;
+  // Characters of no size, or too large to take any place, draw nothing.
+  if (count == 0 || setup.sizeX <= 0 || setup.sizeY <= 0 ||
+      std::max(setup.sizeX, setup.sizeY) > kFarthestPoint) {
+    return TRUE;
+  }
   cairo_t* cr = context->rop == GCI_ROP_COPY ? BwBeginCairoDraw(context->dc) : nullptr;
   if (cr) {
     DrawDirect(cr, setup, *output, glyphs, count);

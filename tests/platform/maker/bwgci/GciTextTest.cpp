@@ -39,10 +39,16 @@ class GciText : public testing::Test {
     GciGlyph glyph{x, y, code};
     return GciExtTextOut(context_, &out, &glyph, 1);
   }
+  // The pixels as the bitmap's own bits hold them (rows top first).
+  COLORREF At(int x, int y) const {
+    const auto* p = static_cast<const uint8_t*>(description_.bits) +
+                    static_cast<size_t>(y) * description_.stride + 4 * x;
+    return RGB(p[2], p[1], p[0]);
+  }
   std::vector<COLORREF> Pixels() const {
     std::vector<COLORREF> p;
     for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) p.push_back(GetPixel(dc_, x, y));
+      for (int x = 0; x < kSide; ++x) p.push_back(At(x, y));
     return p;
   }
   int Count(COLORREF c) const {
@@ -53,7 +59,7 @@ class GciText : public testing::Test {
     RECT box{kSide, kSide, 0, 0};
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x)
-        if (GetPixel(dc_, x, y) == c)
+        if (At(x, y) == c)
           box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
                      std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
     return box;
@@ -114,8 +120,8 @@ TEST_F(GciText, RotationTurnsAndSlantLeansTheCharacter) {
   RECT leaning = Bounds(kBlue);
   int topX = -1, bottomX = -1;
   for (int x = 0; x < kSide; ++x) {
-    if (GetPixel(dc_, x, leaning.top) == kBlue && topX < 0) topX = x;
-    if (GetPixel(dc_, x, leaning.bottom - 1) == kBlue && bottomX < 0) bottomX = x;
+    if (At(x, leaning.top) == kBlue && topX < 0) topX = x;
+    if (At(x, leaning.bottom - 1) == kBlue && bottomX < 0) bottomX = x;
   }
   EXPECT_GT(topX, bottomX + 5);
 }
@@ -136,7 +142,20 @@ TEST_F(GciText, EmboldeningAddsInkAndOpenFacesKeepOnlyTheOutline) {
   int outline = Count(kBlue);
   EXPECT_GT(outline, 0);
   EXPECT_LT(outline, plain / 2);
-  EXPECT_EQ(GetPixel(dc_, kSide / 2, kSide / 2), kWhite);  // the inside stays open
+  EXPECT_EQ(At(kSide / 2, kSide / 2), kWhite);  // the inside stays open
+}
+
+// A character far larger than the bitmap is filled as its outline: the
+// middle of a black square covers every pixel; one larger than any device
+// draws nothing and is no error.
+TEST_F(GciText, LargeCharactersAreFilledAsOutlinesAndHugeOnesNotAtAll) {
+  GciTextOutput out = Output(u"ＭＳ ゴシック", 3000);
+  ASSERT_TRUE(Draw(out, u'■'));
+  EXPECT_EQ(Count(kBlue), kSide * kSide);
+  Clear();
+  out.size = 8e6;
+  EXPECT_TRUE(Draw(out, u'■'));
+  EXPECT_EQ(Count(kBlue), 0);
 }
 
 TEST_F(GciText, ExclusiveOrOutputDrawnTwiceRestoresThePixels) {

@@ -17,8 +17,9 @@
 // Characters land in the context's attached device context, inside its
 // clip: with the context's raster operation GCI_ROP_COPY their pixels take
 // the colour, with GCI_ROP_XOR they are combined with it by exclusive or
-// (drawing twice restores the pixels). Codes below 32 and lone surrogate
-// halves draw nothing.
+// (drawing twice restores the pixels). Codes below 32, lone surrogate
+// halves, characters whose point lies beyond 4,194,304 pixels either way and
+// characters larger than that draw nothing.
 #pragma once
 
 #include "bwgci/GciContext.h"
