@@ -6,7 +6,8 @@
 //
 // Drawing that lands by copy goes with cairo straight on the DC's pixels
 // (win/CairoDraw.h); reversible drawing, and a DC whose pixels cairo cannot
-// take, go through GDI. Both give the same pixels for the same calls.
+// take, go through GDI. Both draw the same shapes on the same pixels (the
+// one-pixel lines of both are GDI's walk).
 #pragma once
 
 #include <functional>

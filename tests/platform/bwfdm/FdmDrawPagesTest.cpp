@@ -6,7 +6,6 @@
 #include "ViewTestSupport.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
-#include "bwmisc32/MiscBlock.h"
 
 namespace fdmviewtest {
 
@@ -17,38 +16,22 @@ constexpr int kBackgroundPages = 3;
 constexpr int kPage = 4;
 constexpr COLORREF kLemon = 0x00FFFF, kMagenta = 0xFF00FF;
 
-class FdmDrawPages : public ViewTest {
+class FdmDrawPages : public PagesTest {
  protected:
+  FdmDrawPages() : PagesTest(kSlots, kBackgroundPages) {}
   void SetUp() override {
-    ViewTest::SetUp();
-    ASSERT_EQ(FdmCreatePageSet(store_, &pages_, kSlots, kBackgroundPages), 1);
-    pageView_ = FdmOpenView(store_, &pages_);
-    ASSERT_NE(pageView_, 0);
-    ASSERT_EQ(FdmOrd130(store_, pageView_, 1000, 1000), 1);
-    ASSERT_EQ(FdmSetViewTransform(store_, pageView_, kPage, 0, 0, 1000, 1000), 1);
+    PagesTest::SetUp();
+    Show(kPage, 0, 0, 1000);
     MakeSurface(120, 120);
-  }
-  void TearDown() override {
-    FdmCloseView(store_, pageView_);
-    FdmRefreshPageInfo(store_, &pages_);
-    for (uint32_t block : pages_.blocks) MiscBlockFree(block);
-    ViewTest::TearDown();
   }
   Rec Filled(int left, int top, int right, int bottom, COLORREF colour) {
     FillSetup fill;
     fill.colour = colour;
     return Refreshed(Fill({Unframed(Square(left, top, right, bottom))}, fill));
   }
-  void Add(int page, const Rec& record) {
-    ASSERT_EQ(FdmSelectEditPage(store_, &pages_, page), 1);
-    ASSERT_EQ(FdmAppendFigure(store_, record.data()), 1);
-  }
   COLORREF At(int x, int y) {
     return surface_->At(FdmMapX(store_, pageView_, x), FdmMapY(store_, pageView_, y));
   }
-
-  FDMPAGESET pages_{};
-  int pageView_ = 0;
 };
 
 // Background pages 1 to 3 each paint a band; the page itself a square over

@@ -5,7 +5,6 @@
 #include "FramePage.h"
 #include "ViewTestSupport.h"
 #include "bwfdm/FdmStore.h"
-#include "bwmisc32/MiscBlock.h"
 
 namespace fdmviewtest {
 
@@ -15,35 +14,18 @@ constexpr int kSlots = 4;
 constexpr int kBackgroundPages = 1;
 constexpr int kShown = 2;  // the first normal page
 
-class FdmFramePagePicture : public ViewTest {
+class FdmFramePagePicture : public PagesTest {
  protected:
+  FdmFramePagePicture() : PagesTest(kSlots, kBackgroundPages) {}
   void SetUp() override {
-    ViewTest::SetUp();
-    ASSERT_EQ(FdmCreatePageSet(store_, &pages_, kSlots, kBackgroundPages), 1);
-    pageView_ = FdmOpenView(store_, &pages_);
-    ASSERT_NE(pageView_, 0);
-    ASSERT_EQ(FdmOrd130(store_, pageView_, 1000, 1000), 1);
+    PagesTest::SetUp();
     page_ = MakeFramePage(pages_, [&](Rec r) { return Refreshed(std::move(r)); });
-    ASSERT_EQ(FdmSelectEditPage(store_, &pages_, 1), 1);
-    for (const Rec& r : page_.background) ASSERT_EQ(FdmAppendFigure(store_, r.data()), 1);
-    ASSERT_EQ(FdmSelectEditPage(store_, &pages_, kShown), 1);
-    for (const Rec& r : page_.figures) ASSERT_EQ(FdmAppendFigure(store_, r.data()), 1);
+    for (const Rec& r : page_.background) Add(1, r);
+    for (const Rec& r : page_.figures) Add(kShown, r);
     ASSERT_EQ(FdmEnumPages(store_, &FramePagePresentation, &page_), 1);
   }
-  void TearDown() override {
-    FdmCloseView(store_, pageView_);
-    FdmRefreshPageInfo(store_, &pages_);
-    for (uint32_t block : pages_.blocks) MiscBlockFree(block);
-    ViewTest::TearDown();
-  }
-  void Show(int left, int top, int zoom) {
-    ASSERT_EQ(FdmSetViewTransform(store_, pageView_, kShown, 0, 0, zoom, zoom), 1);
-    int x = FdmMapX(store_, pageView_, left), y = FdmMapY(store_, pageView_, top);
-    ASSERT_EQ(FdmSetViewTransform(store_, pageView_, kShown, x, y, zoom, zoom), 1);
-  }
+  void Show(int left, int top, int zoom) { PagesTest::Show(kShown, left, top, zoom); }
 
-  FDMPAGESET pages_{};
-  int pageView_ = 0;
   FramePage page_;
 };
 
