@@ -16,6 +16,7 @@ namespace {
 constexpr int kImageFlagsAt = 22;
 constexpr uint16_t kImageTransparent = 0x0001;
 constexpr int kImageBlockAt = 26;
+constexpr uint32_t kImageFrameBytes = 30;  // up to the block handle
 constexpr int kLargeImageFlagsAt = 26;
 constexpr int kLargeImageModeShift = 12;
 constexpr int kLargeImageTransparentMode = 1;
@@ -81,6 +82,9 @@ void FigureDrawer::PaintFramePicture(const std::optional<Picture>& picture, cons
 }
 
 void FigureDrawer::DrawImageFrame(const uint8_t* r, const Affine& place) {
+  bool small = KindOf(r) == kImageFrame ? WholeSize(r) < kImageFrameBytes
+                                        : WholeSize(r) < kLargeImagePictureAt;
+  if (small) return;  // a record without its own fields
   RECT box = FrameBox(r + kFrameRectAt, place);
   if (KindOf(r) == kImageFrame) {
     bool transparent = ReadU16LE(r + kImageFlagsAt) & kImageTransparent;

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "FdmBytes.h"
-#include "FdmPictures.h"
 #include "FdmRecord.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwtex/TexFont.h"
@@ -18,7 +17,6 @@ constexpr int16_t kSameAsLatin = -3;
 constexpr int kJapaneseFont = 0;
 constexpr int kLatinFont = 2;
 constexpr int kFourthFont = 3;
-constexpr int kAttributeItemBytes = 2 + kCharAttributeBytes;
 constexpr int kFontItemBytes = 6;
 constexpr int kBaseShiftBits = 12;
 constexpr uint16_t kBaseShiftMask = 0x0FFF;

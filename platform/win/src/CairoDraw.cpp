@@ -67,8 +67,7 @@ cairo_t* BwBeginCairoDraw(HDC hdc) {
   for (const RECT& r : session->target->clip().Rects()) {
     cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
-  if (session->target->clip().Empty()) cairo_rectangle(cr, 0, 0, 0, 0);
-  cairo_clip(cr);
+  cairo_clip(cr);  // without rectangles: nothing is drawn
   ApplyMapping(cr, session->dc->state, session->target->origin());
   std::lock_guard lock(SessionsMutex());
   Sessions().emplace(cr, std::move(session));

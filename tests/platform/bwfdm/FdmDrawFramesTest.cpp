@@ -105,6 +105,12 @@ TEST_F(FdmDrawFrames, PicturesThatCannotBeReadDrawNothing) {
   }
   ASSERT_EQ(Draw(ImageFrame({0, 0, 800, 800}, 0, false)), 1);
   EXPECT_EQ(surface_->Count(kDesk), 120 * 120);
+  // A record whose length leaves out its own block handle.
+  ::fdmframetest::Block block(good);
+  Rec shortRecord = ImageFrame({0, 0, 800, 800}, block.handle(), false);
+  shortRecord.U16(4, 26);
+  ASSERT_EQ(Draw(shortRecord), 1);
+  EXPECT_EQ(surface_->Count(kDesk), 120 * 120);
 }
 
 // The drawing callback as the document installs it: it records each call
