@@ -138,34 +138,45 @@ struct Presenter {
 
 // The frame rectangle of a paste frame lies at 14 to 29: the record's
 // bytes 6 to 21 name another rectangle, which the picture does not take.
+// Frames of items and of links (kinds 13 and 14) draw alike.
 TEST_F(FdmDrawFrames, AnEmptyPresentationIsAskedForOnceThenDrawnStretchedToTheFrame) {
-  Presenter presenter;
-  presenter.presentation = PackedDib24(kFourColours);
-  ASSERT_EQ(FdmEnumPages(store_, &Presenter::Callback, &presenter), 1);
-  ::fdmframetest::Block block({});
-  Rec frame = PasteFrame({0, 0, 800, 800}, block.handle(), false);
+  constexpr int kPasteKinds[] = {13, 14};
   ASSERT_EQ(FdmSelectEditPage(store_, &set_, 1), 1);
   ASSERT_EQ(FdmAppendFigure(store_, fdmtest::Line(-100, -100, -50, -50).data()), 1);
-  ASSERT_EQ(FdmAppendFigure(store_, frame.data()), 1);
+  for (int kind : kPasteKinds) {
+    SCOPED_TRACE(kind);
+    Presenter presenter;
+    presenter.presentation = PackedDib24(kFourColours);
+    ASSERT_EQ(FdmEnumPages(store_, &Presenter::Callback, &presenter), 1);
+    ::fdmframetest::Block block({});
+    Rec frame = PasteFrame({0, 0, 800, 800}, block.handle(), false);
+    frame.U16(2, static_cast<uint16_t>((frame.ReadU16LE(2) & ~0x1F) | kind));
+    // The frame is figure 1, after the line.
+    ASSERT_EQ(FdmInsertFigure(store_, 1, frame.data()), 1);
+    if (kind != kPasteKinds[0]) {
+      ASSERT_EQ(FdmDeleteFigure(store_, 2), 1);
+    }
 
-  ASSERT_EQ(FdmDrawView(store_, view_), 1);
-  ASSERT_EQ(presenter.calls.size(), 1u);
-  EXPECT_EQ(presenter.calls[0].request, 1);
-  EXPECT_EQ(presenter.calls[0].page, 1);
-  EXPECT_EQ(presenter.calls[0].index, 1);
-  EXPECT_EQ(presenter.calls[0].item, 7u);
-  for (COLORREF c : {kRed, kGreen, kBlue, kWhite}) {
-    SIZE size = Block(c);
-    EXPECT_NEAR(size.cx, 38, 1);
-    EXPECT_NEAR(size.cy, 38, 1);
+    MakeSurface(120, 120, kDesk);
+    ASSERT_EQ(FdmDrawView(store_, view_), 1);
+    ASSERT_EQ(presenter.calls.size(), 1u);
+    EXPECT_EQ(presenter.calls[0].request, 1);
+    EXPECT_EQ(presenter.calls[0].page, 1);
+    EXPECT_EQ(presenter.calls[0].index, 1);
+    EXPECT_EQ(presenter.calls[0].item, 7u);
+    for (COLORREF c : {kRed, kGreen, kBlue, kWhite}) {
+      SIZE size = Block(c);
+      EXPECT_NEAR(size.cx, 38, 1);
+      EXPECT_NEAR(size.cy, 38, 1);
+    }
+    EXPECT_EQ(surface_->BoundsOf(kRed).left, FdmMapX(store_, view_, 0));
+
+    // The block holds the presentation now: drawing again asks nothing.
+    MakeSurface(120, 120, kDesk);
+    ASSERT_EQ(FdmDrawView(store_, view_), 1);
+    EXPECT_EQ(presenter.calls.size(), 1u);
+    EXPECT_NEAR(Block(kGreen).cx, 38, 1);
   }
-  EXPECT_EQ(surface_->BoundsOf(kRed).left, FdmMapX(store_, view_, 0));
-
-  // The block holds the presentation now: drawing again asks nothing.
-  MakeSurface(120, 120, kDesk);
-  ASSERT_EQ(FdmDrawView(store_, view_), 1);
-  EXPECT_EQ(presenter.calls.size(), 1u);
-  EXPECT_NEAR(Block(kGreen).cx, 38, 1);
 }
 
 TEST_F(FdmDrawFrames, ACallbackThatCannotGiveThePresentationLeavesTheFrameUndrawn) {

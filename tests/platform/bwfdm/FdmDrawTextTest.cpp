@@ -51,7 +51,12 @@ TEST_F(FdmDrawText, ASelfContainedFrameKeepsItsCharactersInsideIt) {
   TextFrameSetup setup;
   setup.rect = {0, 0, 800, kSize};
   setup.frameSpacing = 205;
-  ASSERT_EQ(Draw(SimpleTextFrame(setup, u"12.5", Ink(kBlack))), 1);
+  Rec label = SimpleTextFrame(setup, u"12.5", Ink(kBlack));
+  // A label of n characters without a name is 418 + 2n bytes long, its own
+  // text inside it.
+  ASSERT_EQ(label.bytes.size(), 418u + 2 * 4);
+  ASSERT_EQ(label.ReadU16LE(4), 418 + 2 * 4);
+  ASSERT_EQ(Draw(label), 1);
   RECT ink = surface_->BoundsOf(kBlack);
   EXPECT_TRUE(Inside(ink, Device(setup.rect)));
   // Four characters of half a size and their spacing reach about 341 units.

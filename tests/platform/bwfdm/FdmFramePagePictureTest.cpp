@@ -68,10 +68,14 @@ TEST_F(FdmFramePagePicture, FramePageDrawsAtTheSmallestAndLargestZooms) {
     }
   }
   // A text frame far in: its background fills the pane, its characters are
-  // out of reach or cover the pane in their colour.
-  MakeSurface(120, 120);
+  // out of reach or cover the pane in their colour; nothing of the desk is
+  // left.
+  constexpr COLORREF kInk = 0x202020;  // the frame's characters
+  constexpr COLORREF kDesk = 0x808080;
+  MakeSurface(120, 120, kDesk);
   Show(700, 1380, FDM_MAX_ZOOM);
   ASSERT_EQ(FdmDrawView(store_, pageView_), 1);
+  EXPECT_EQ(surface_->Count(kWhite) + surface_->Count(kInk), 120 * 120);
 }
 
 }  // namespace framepagepicture
