@@ -136,11 +136,13 @@ FrameSettings SettingsOf(const uint8_t* r, bool simple) {
   return s;
 }
 
-// The simple form's font of a character: digits the fourth font, other
+// The simple form's font of a character, as typing gives it: spaces, tabs
+// and paragraph ends the Japanese font, digits the fourth font, other
 // single-byte characters the Latin font, the rest the Japanese font.
 int SimpleFontOf(char16_t code, const std::array<int, 4>& defaults) {
+  if (code == kSpace || code == kTab || code == kParagraphEnd) return defaults[kJapaneseFont];
   if (code >= u'0' && code <= u'9') return defaults[kFourthFont];
-  if (code <= kLastSingleByte && code != kParagraphEnd) return defaults[kLatinFont];
+  if (code <= kLastSingleByte) return defaults[kLatinFont];
   return defaults[kJapaneseFont];
 }
 

@@ -200,6 +200,25 @@ TEST_F(FdmDrawText, ParagraphsOfASimpleFrameAreLinesAPitchApart) {
               FdmDocToDeviceLengthX(store_, view_, kSize + 100) + (one.right - one.left) / 2, 2);
 }
 
+// Spaces and tabs of a simple frame take the frame's Japanese font, as
+// typed ones do: a space between two full-width characters is as wide
+// whatever the Latin font.
+TEST_F(FdmDrawText, SpacesOfASimpleFrameTakeItsJapaneseFont) {
+  TextFrameSetup setup;
+  setup.rect = {0, 0, 1200, 400};
+  setup.transparent = true;
+  std::vector<RECT> drawn;
+  for (const char16_t* latin : {u"ＭＳ 明朝", u"Times New Roman"}) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(latin)));
+    setup.latin = Font{1, latin};
+    MakeSurface(300, 160);
+    ASSERT_EQ(Draw(SimpleTextFrame(setup, u"一 一", Ink(kBlack))), 1);
+    drawn.push_back(surface_->BoundsOf(kBlack));
+  }
+  EXPECT_EQ(drawn[0].left, drawn[1].left);
+  EXPECT_EQ(drawn[0].right, drawn[1].right);
+}
+
 // Two lines of a full frame: the second stands at its stored offset.
 FullText TwoLines() {
   FullText t;

@@ -141,7 +141,7 @@ FramePage MakeFramePage(const FDMPAGESET& set,
   hatch.flags = 1;          // transparent
   hatch.colour = kTeal;
   page.background.push_back(refresh(Fill({Unframed(Square(1200, 100, 3950, 1150))}, hatch)));
-  page.background.push_back(SimpleTextFrame(Setup({150, 1060, 1200, 1190}, kMincho, kSans, true),
+  page.background.push_back(SimpleTextFrame(Setup({150, 1060, 1400, 1190}, kMincho, kSans, true),
                                             u"背景 Background", Style(90, kTeal)));
 
   std::vector<Rec>& f = page.figures;

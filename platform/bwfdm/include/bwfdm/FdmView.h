@@ -117,13 +117,14 @@
 //   following by the pitch (line spacing plus size, or the line spacing
 //   alone in pitch mode 2; a multiple of it when the line is higher than
 //   three quarters of it), its one attribute at 50 to 69 (the size at 56,
-//   the frame's spacing at 58), digits in the font at 46, other single-byte
-//   characters in the font at 44, the rest in the font at 40. Characters are
-//   measured as the layout engine measures them: full-width ones a size
-//   wide, half-width ones (single-byte and half-width katakana) their font's
-//   advance (BWTEX), a space after a half-width character a third of the
-//   size; scale codes k stretch by (k + 9) x 5 per cent; spacing in 1/1024
-//   of the monospaced width; turned characters swap their cell. A cell
+//   the frame's spacing at 58), spaces and tabs in the font at 40, digits in
+//   the font at 46, other single-byte characters in the font at 44, the rest
+//   in the font at 40. Characters are measured as the layout engine
+//   measures them: full-width ones a size wide, half-width ones (single-byte
+//   and half-width katakana) their font's advance (BWTEX), a space after a
+//   half-width character a third of the size; scale codes k stretch by
+//   (k + 9) x 5 per cent; spacing in 1/1024 of the monospaced width; turned
+//   characters swap their cell. A cell
 //   stands across its reference line by the character alignment (bits 8-9
 //   of the composition word: 256 above it, 0 centred on it, 512 below it),
 //   moved by the base shift. Writing directions map the layout space to the
