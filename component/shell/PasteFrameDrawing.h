@@ -11,17 +11,17 @@
 
 #include <cstdint>
 
-#include "bwfdm/FdmTypes.h"
+#include "bwfdm/FdmView.h"
 
 class CDravDoc;
 
 // Answers of the callback.
-inline constexpr int kDrawCallbackDone = 1;
+inline constexpr int kDrawCallbackDone = FDM_CALLBACK_DONE;
 inline constexpr int kDrawCallbackFailed = 3;
 inline constexpr int kDrawCallbackUnknown = 0;
 
 // Requests of the store.
-inline constexpr int kDrawRequestPresentation = 1;
+inline constexpr int kDrawRequestPresentation = FDM_REQUEST_PRESENTATION;
 inline constexpr int kDrawRequestQuery = 2;
 inline constexpr int kDrawRequestRelease = 3;
 
