@@ -166,6 +166,8 @@ std::vector<BindingCase> BindingCases() {
       {"assist lines", false, u"AssistLines", kSprInvokeMethod, true,
        Binder<core::CAsLinesProxy>()},
       {"view objects", false, u"ViewObjs", kSprInvokeMethod, true, Binder<core::CViewObjsProxy>()},
+      {"slide setup", false, u"SlideSetup", kSprInvokeGetByName, false,
+       Binder<core::CSlideSetupProxy>()},
   };
 }
 

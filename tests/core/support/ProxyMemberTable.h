@@ -300,7 +300,12 @@ void CheckMemberTable(const Proxy& proxy, bindingtest::RecordingScriptObject& ob
     }
     if (byId || row.value == ProxyKind::Object) continue;
     // A name the object does not know: nothing is invoked, and a get
-    // answers the conversion of the empty value.
+    // answers the conversion of the empty value. A get into the caller's
+    // value leaves it as it was; a method empties it before the name is
+    // looked up.
+    if (row.value == ProxyKind::Any && row.access == RowAccess::Method) {
+      answer.unknown = ObservedValue{kSprEmptyTag, 0};
+    }
     object.unknown = {row.name};
     object.ForgetCalls();
     EXPECT_EQ(row.invoke(proxy), answer.unknown);
