@@ -309,8 +309,10 @@ TEST_F(PageSetupCollection, AnEmptyCollectionEndsAtOnceAndAsksTheSameEnumeratorA
     EXPECT_EQ(setups.Next(), nullptr);
     EXPECT_EQ(enumerator.asked, 1);
     EXPECT_EQ(enumerator.fetches, 2);
+    EXPECT_EQ(collection.refs, 3);  // its own, the process's and the proxy's
   }
   EXPECT_EQ(enumerator.refs, 1u);
+  EXPECT_EQ(collection.refs, 2);
 }
 
 TEST_F(PageSetupCollection, ACollectionOfTwoGivesBothInOrderAddRefd) {
