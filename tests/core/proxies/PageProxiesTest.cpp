@@ -22,6 +22,7 @@ using coretest::CurrentDocumentScope;
 using coretest::ObjectEnumerator;
 using coretest::RegisteredGlobal;
 using coretest::SentArgument;
+using coretest::SentCall;
 using namespace core::proxykind;
 
 void AnswerNothing(RecordingScriptObject& owner, const char16_t* name) {
@@ -108,16 +109,13 @@ TEST_F(PageProxies, PageMembersSendTheCallersPagesAsBuiltAndAPageReadsGifValuesA
   const shared::ScriptArg first = shared::ScriptArg::InitShort(-7);
   const shared::ScriptArg last = shared::ScriptArg::InitLong(12);
   const shared::ScriptArg destination = shared::ScriptArg::InitDouble(3.0);
-  struct Case {
-    const char16_t* name;
-    std::function<void()> call;
-    std::vector<SentArgument> sent;
-  };
-  const Case cases[] = {
+  const SentCall cases[] = {
       {u"Delete",
+       kSprInvokeMethod,
        [&] { collection.Delete(first, int32_t{70000}, true); },
        {{kSprTypeShort, -7}, {kSprTypeLong, 70000}, {kSprTypeBoolean, 1}}},
       {u"Copy",
+       kSprInvokeMethod,
        [&] { collection.Copy(destination, first, last, false, int32_t{4}); },
        {{kSprTypeDouble, 3},
         {kSprTypeShort, -7},
@@ -125,20 +123,15 @@ TEST_F(PageProxies, PageMembersSendTheCallersPagesAsBuiltAndAPageReadsGifValuesA
         {kSprTypeBoolean, 0},
         {kSprTypeLong, 4}}},
       {u"Insert",
+       kSprInvokeMethod,
        [&] { collection.Insert(last, int32_t{2}); },
        {{kSprTypeLong, 12}, {kSprTypeLong, 2}}},
       {u"Move",
+       kSprInvokeMethod,
        [&] { collection.Move(destination, first, last); },
        {{kSprTypeDouble, 3}, {kSprTypeShort, -7}, {kSprTypeLong, 12}}},
   };
-  for (const Case& c : cases) {
-    pages.ForgetCalls();
-    c.call();
-    ASSERT_EQ(pages.calls.size(), 1u);
-    EXPECT_EQ(pages.calls[0].name, c.name);
-    EXPECT_EQ(pages.calls[0].flags, kSprInvokeMethod);
-    EXPECT_EQ(ArgumentsOf(pages.calls[0]), c.sent);
-  }
+  for (const SentCall& c : cases) coretest::ExpectSent(pages, c);
   // 70000 is a page's width; the document's member of that name is 16-bit.
   const core::CPageProxy shown;
   page.Answer(bindingtest::LongValue(70000));

@@ -20,6 +20,7 @@ using bindingtest::RecordingScriptObject;
 using coretest::ArgumentsOf;
 using coretest::RegisteredGlobal;
 using coretest::SentArgument;
+using coretest::SentCall;
 using namespace core::proxykind;
 
 // The global view window with its panes, current pane and grid setup.
@@ -240,50 +241,45 @@ TEST_F(PaneChain, WindowAndPaneMethodsSendTheCallersValuesInOrder) {
   const core::CWindowProxy view;
   const core::CPaneProxy current;
   struct Case {
-    const char16_t* name;
     RecordingScriptObject& object;
-    std::function<void()> call;
-    std::vector<SentArgument> sent;
+    SentCall sent;
   };
   const shared::ScriptArg viewName = shared::ScriptArg::InitLong(77);
   const Case cases[] = {
-      {u"ChangeVariationView",
-       window,
-       [&] { EXPECT_EQ(view.ChangeVariationView(int16_t{2}, int16_t{5}, int16_t{99}), -3); },
-       {{kSprTypeShort, 2}, {kSprTypeShort, 5}, {kSprTypeShort, 99}}},
-      {u"ViewJump",
-       pane,
-       [&] { current.ViewJump(viewName, true, false, true, false); },
-       {{kSprTypeLong, 77},
-        {kSprTypeBoolean, 1},
-        {kSprTypeBoolean, 0},
-        {kSprTypeBoolean, 1},
-        {kSprTypeBoolean, 0}}},
-      {u"RenewDisplayRegion",
-       pane,
-       [&] {
-         current.RenewDisplayRegion(int32_t{-100000}, int32_t{2}, int32_t{300000}, int32_t{4});
-       },
-       {{kSprTypeLong, -100000}, {kSprTypeLong, 2}, {kSprTypeLong, 300000}, {kSprTypeLong, 4}}},
-      {u"MoveScreen",
-       pane,
-       [&] { current.MoveScreen(int16_t{0}, int16_t{7}, true); },
-       {{kSprTypeShort, 0}, {kSprTypeShort, 7}, {kSprTypeBoolean, 1}}},
-      {u"Split",
-       pane,
-       [&] { current.Split(int16_t{1}, int16_t{40}); },
-       {{kSprTypeShort, 1}, {kSprTypeShort, 40}}},
+      {window,
+       {u"ChangeVariationView",
+        kSprInvokeMethod,
+        [&] { EXPECT_EQ(view.ChangeVariationView(int16_t{2}, int16_t{5}, int16_t{99}), -3); },
+        {{kSprTypeShort, 2}, {kSprTypeShort, 5}, {kSprTypeShort, 99}}}},
+      {pane,
+       {u"ViewJump",
+        kSprInvokeMethod,
+        [&] { current.ViewJump(viewName, true, false, true, false); },
+        {{kSprTypeLong, 77},
+         {kSprTypeBoolean, 1},
+         {kSprTypeBoolean, 0},
+         {kSprTypeBoolean, 1},
+         {kSprTypeBoolean, 0}}}},
+      {pane,
+       {u"RenewDisplayRegion",
+        kSprInvokeMethod,
+        [&] {
+          current.RenewDisplayRegion(int32_t{-100000}, int32_t{2}, int32_t{300000}, int32_t{4});
+        },
+        {{kSprTypeLong, -100000}, {kSprTypeLong, 2}, {kSprTypeLong, 300000}, {kSprTypeLong, 4}}}},
+      {pane,
+       {u"MoveScreen",
+        kSprInvokeMethod,
+        [&] { current.MoveScreen(int16_t{0}, int16_t{7}, true); },
+        {{kSprTypeShort, 0}, {kSprTypeShort, 7}, {kSprTypeBoolean, 1}}}},
+      {pane,
+       {u"Split",
+        kSprInvokeMethod,
+        [&] { current.Split(int16_t{1}, int16_t{40}); },
+        {{kSprTypeShort, 1}, {kSprTypeShort, 40}}}},
   };
   window.Answer(bindingtest::LongValue(-3));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
-    c.object.ForgetCalls();
-    c.call();
-    ASSERT_EQ(c.object.calls.size(), 1u);
-    EXPECT_EQ(c.object.calls[0].name, c.name);
-    EXPECT_EQ(c.object.calls[0].flags, kSprInvokeMethod);
-    EXPECT_EQ(ArgumentsOf(c.object.calls[0]), c.sent);
-  }
+  for (const Case& c : cases) coretest::ExpectSent(c.object, c.sent);
   // A 16-bit answer: a value beyond 16 bits is the overflow error.
   window.Answer(bindingtest::LongValue(40000));
   try {

@@ -16,6 +16,7 @@ using bindingtest::RecordingScriptObject;
 using coretest::ArgumentsOf;
 using coretest::CurrentDocumentScope;
 using coretest::SentArgument;
+using coretest::SentCall;
 using namespace core::proxykind;
 
 // The run-time type numbers of a 16-bit and a 32-bit integer argument.
@@ -197,30 +198,23 @@ TEST_F(SetupProxies, TheInputSetupsMembers) {
 
 TEST_F(SetupProxies, InputValuesGoOutInTheKindsOfTheirMembers) {
   const core::CInputSetupProxy proxy;
-  struct Case {
-    const char16_t* name;
-    std::function<void()> call;
-    SentArgument sent;
+  constexpr DWORD put = kSprInvokePut;
+  const SentCall cases[] = {
+      {u"LineMode", put, [&] { proxy.SetLineMode(int16_t{3}); }, {{kKind16, 3}}},
+      {u"BracketType", put, [&] { proxy.SetBracketType(int16_t{-2}); }, {{kKind16, -2}}},
+      {u"StarPointNum", put, [&] { proxy.SetStarPointNum(int32_t{100000}); }, {{kKind32, 100000}}},
+      {u"TrapezoidRatio", put, [&] { proxy.SetTrapezoidRatio(int32_t{50}); }, {{kKind32, 50}}},
+      {u"HatchWidth", put, [&] { proxy.SetHatchWidth(0.35); }, {{kSprTypeDouble, 0.35}}},
+      {u"ParallelAngle2", put, [&] { proxy.SetParallelAngle2(22.5); }, {{kSprTypeDouble, 22.5}}},
+      {u"SmartMouseSnap", put, [&] { proxy.SetSmartMouseSnap(int32_t{7}); }, {{kKind32, 7}}},
+      {u"SnapAngle", put, [&] { proxy.SetSnapAngle(int16_t{15}); }, {{kKind16, 15}}},
+      // A method whose answer is dropped.
+      {u"FuncMouseSnap",
+       kSprInvokeMethod,
+       [&] { proxy.FuncMouseSnap(int32_t{65536}); },
+       {{kKind32, 65536}}},
   };
-  const Case cases[] = {
-      {u"LineMode", [&] { proxy.SetLineMode(int16_t{3}); }, {kKind16, 3}},
-      {u"BracketType", [&] { proxy.SetBracketType(int16_t{-2}); }, {kKind16, -2}},
-      {u"StarPointNum", [&] { proxy.SetStarPointNum(int32_t{100000}); }, {kKind32, 100000}},
-      {u"TrapezoidRatio", [&] { proxy.SetTrapezoidRatio(int32_t{50}); }, {kKind32, 50}},
-      {u"HatchWidth", [&] { proxy.SetHatchWidth(0.35); }, {kSprTypeDouble, 0.35}},
-      {u"ParallelAngle2", [&] { proxy.SetParallelAngle2(22.5); }, {kSprTypeDouble, 22.5}},
-      {u"SmartMouseSnap", [&] { proxy.SetSmartMouseSnap(int32_t{7}); }, {kKind32, 7}},
-      {u"SnapAngle", [&] { proxy.SetSnapAngle(int16_t{15}); }, {kKind16, 15}},
-      {u"FuncMouseSnap", [&] { proxy.FuncMouseSnap(int32_t{65536}); }, {kKind32, 65536}},
-  };
-  for (const Case& c : cases) {
-    input.ForgetCalls();
-    c.call();
-    ASSERT_EQ(input.calls.size(), 1u);
-    EXPECT_EQ(input.calls[0].name, c.name);
-    EXPECT_EQ(ArgumentsOf(input.calls[0]), std::vector<SentArgument>{c.sent});
-  }
-  EXPECT_EQ(input.calls[0].flags, kSprInvokeMethod);  // FuncMouseSnap, its answer dropped
+  for (const SentCall& c : cases) coretest::ExpectSent(input, c);
   input.Answer(bindingtest::LongValue(70000));
   try {
     proxy.GetLineMode();
@@ -381,39 +375,35 @@ TEST_F(SetupProxies, TheTransformationMethodsSendTheirSwitchesThenTheCallersArgu
   const SentArgument X{kSprTypeDouble, 1.5}, Y{kKind32, -2}, Z{kKind16, 9},
       W{kSprTypeDouble, -0.25};
   const SentArgument on{kSprTypeBoolean, 1}, off{kSprTypeBoolean, 0};
-  struct Case {
-    const char16_t* name;
-    std::function<void()> call;
-    std::vector<SentArgument> sent;
-  };
-  const Case cases[] = {
+  constexpr DWORD method = kSprInvokeMethod;
+  const SentCall cases[] = {
       {u"SetMove",
+       method,
        [&] { proxy.SetMove(true, int16_t{1}, int16_t{2}, false, true, x, y, z, w); },
        {on, {kKind16, 1}, {kKind16, 2}, off, on, X, Y, Z, W}},
       {u"SetRotate",
+       method,
        [&] { proxy.SetRotate(false, int16_t{3}, int16_t{4}, true, false, x, y, z); },
        {off, {kKind16, 3}, {kKind16, 4}, on, off, X, Y, Z}},
       {u"SetMirror",
+       method,
        [&] { proxy.SetMirror(int16_t{2}, true, false, x, y, z, w); },
        {{kKind16, 2}, on, off, X, Y, Z, W}},
       {u"SetExpand",
+       method,
        [&] { proxy.SetExpand(int16_t{5}, true, int16_t{6}, int16_t{7}, false, true, x, y, z, w); },
        {{kKind16, 5}, on, {kKind16, 6}, {kKind16, 7}, off, on, X, Y, Z, W}},
       {u"SetSkew",
+       method,
        [&] { proxy.SetSkew(int16_t{8}, false, int16_t{9}, int16_t{10}, true, true, x, y, z, w); },
        {{kKind16, 8}, off, {kKind16, 9}, {kKind16, 10}, on, on, X, Y, Z, W}},
-      {u"RefFigNo", [&] { proxy.SetRefFigNo(int16_t{12}); }, {{kKind16, 12}}},
+      {u"RefFigNo", kSprInvokePut, [&] { proxy.SetRefFigNo(int16_t{12}); }, {{kKind16, 12}}},
       {u"SetRefFigList",
+       method,
        [&] { proxy.SetRefFigList(int32_t{80000}, int16_t{3}); },
        {{kKind32, 80000}, {kKind16, 3}}},
   };
-  for (const Case& c : cases) {
-    edit.ForgetCalls();
-    c.call();
-    ASSERT_EQ(edit.calls.size(), 1u);
-    EXPECT_EQ(edit.calls[0].name, c.name);
-    EXPECT_EQ(ArgumentsOf(edit.calls[0]), c.sent);
-  }
+  for (const SentCall& c : cases) coretest::ExpectSent(edit, c);
 }
 
 TEST_F(SetupProxies, TheGroupMacrosCanOnlyBeReadAndTheGroupTextsReadAndWritten) {

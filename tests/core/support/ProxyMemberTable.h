@@ -243,6 +243,25 @@ inline std::vector<SentArgument> ArgumentsOf(const bindingtest::RecordedCall& ca
   return sent;
 }
 
+// A call of a proxy member, and the one invocation it must send: the
+// member's name, the invocation flags and the arguments.
+struct SentCall {
+  const char16_t* name;
+  DWORD flags;
+  std::function<void()> call;
+  std::vector<SentArgument> sent;
+};
+
+inline void ExpectSent(bindingtest::RecordingScriptObject& object, const SentCall& c) {
+  SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+  object.ForgetCalls();
+  c.call();
+  ASSERT_EQ(object.calls.size(), 1u);
+  EXPECT_EQ(object.calls[0].name, c.name);
+  EXPECT_EQ(object.calls[0].flags, c.flags);
+  EXPECT_EQ(ArgumentsOf(object.calls[0]), c.sent);
+}
+
 inline DWORD FlagsOf(RowAccess access, bool byId, size_t argCount) {
   switch (access) {
     case RowAccess::Get:
