@@ -319,10 +319,7 @@ TEST(AttributeProxies, TransitionColoursAreAddedAndDeletedByA16BitPosition) {
   const core::CGradationProxy shading(&gradation);
   const core::CTransitionColorsProxy transitions(
       shading.GetTransitionColors(shared::GetMissingArg()), TRUE);
-  ASSERT_EQ(gradation.calls.size(), 1u);
-  EXPECT_EQ(gradation.calls[0].flags, kSprInvokeMethod);
-  ASSERT_EQ(gradation.calls[0].args.size(), 1u);
-  EXPECT_EQ(gradation.calls[0].args[0].tag, kSprEmptyTag);
+  coretest::ExpectOnlyCallWithOmittedArgument(gradation, u"TransitionColors");
   {
     const core::CTransitionColorProxy made(transitions.Add(int16_t{50}, int32_t{0x00FF8000}));
     EXPECT_EQ(made.Object(), &added);

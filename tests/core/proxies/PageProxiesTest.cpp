@@ -48,11 +48,7 @@ TEST_F(PageProxies, TheCurrentPageIsTheCurrentOfTheWholePageCollection) {
     const core::CPageProxy proxy;
     EXPECT_EQ(proxy.Object(), &page);
     EXPECT_EQ(proxy.AutoRelease(), TRUE);
-    ASSERT_EQ(document.calls.size(), 1u);
-    EXPECT_EQ(document.calls[0].name, u"Pages");
-    EXPECT_EQ(document.calls[0].flags, kSprInvokeMethod);
-    ASSERT_EQ(document.calls[0].args.size(), 1u);
-    EXPECT_EQ(document.calls[0].args[0].tag, kSprEmptyTag);
+    coretest::ExpectOnlyCallWithOmittedArgument(document, u"Pages");
     ASSERT_EQ(pages.calls.size(), 1u);
     EXPECT_EQ(pages.calls[0].name, u"Current");
     EXPECT_EQ(pages.calls[0].flags, kSprInvokeGetByName);

@@ -62,11 +62,7 @@ TEST_F(PaneChain, TheGridSetupIsReachedThroughTheWindowItsPanesAndTheCurrentPane
     EXPECT_EQ(proxy.Object(), &grid);
     EXPECT_EQ(proxy.AutoRelease(), TRUE);
     // "Panes" with exactly one argument, the omitted one.
-    ASSERT_EQ(window.calls.size(), 1u);
-    EXPECT_EQ(window.calls[0].name, u"Panes");
-    EXPECT_EQ(window.calls[0].flags, kSprInvokeMethod);
-    ASSERT_EQ(window.calls[0].args.size(), 1u);
-    EXPECT_EQ(window.calls[0].args[0].tag, kSprEmptyTag);
+    coretest::ExpectOnlyCallWithOmittedArgument(window, u"Panes");
     // "Current" of the collection called without arguments.
     ASSERT_EQ(panes.calls.size(), 1u);
     EXPECT_EQ(panes.calls[0].name, u"Current");

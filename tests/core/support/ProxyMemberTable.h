@@ -262,6 +262,18 @@ inline void ExpectSent(bindingtest::RecordingScriptObject& object, const SentCal
   EXPECT_EQ(ArgumentsOf(object.calls[0]), c.sent);
 }
 
+// The object got one call: name as a method sent exactly one argument, the
+// omitted one (a collection asked for whole, or an optional argument left
+// out by the caller).
+inline void ExpectOnlyCallWithOmittedArgument(const bindingtest::RecordingScriptObject& object,
+                                              const char16_t* name) {
+  ASSERT_EQ(object.calls.size(), 1u);
+  EXPECT_EQ(object.calls[0].name, name);
+  EXPECT_EQ(object.calls[0].flags, kSprInvokeMethod);
+  ASSERT_EQ(object.calls[0].args.size(), 1u);
+  EXPECT_EQ(object.calls[0].args[0].tag, kSprEmptyTag);
+}
+
 inline DWORD FlagsOf(RowAccess access, bool byId, size_t argCount) {
   switch (access) {
     case RowAccess::Get:
