@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "CoreAppTestSupport.h"
 #include "CurrentDocumentScope.h"
 #include "FakeScriptObject.h"
 #include "ObjectEnumerator.h"
@@ -219,6 +220,26 @@ TEST_F(PageProxies, ThePageSetupIsTheDocumentsThroughItsPath) {
   const core::CPageSetupProxy none;
   EXPECT_EQ(none.Object(), nullptr);
   EXPECT_FALSE(SprGetLastError()->pending);
+}
+
+// The page setup is bound through its path, which reports a failed read
+// itself (once, as the general message) and leaves the proxy empty; the
+// slide setup, bound through the document proxy, stays silent.
+class PageSetupPath : public coretest::CoreTest {};
+
+TEST_F(PageSetupPath, AFailedReadIsReportedOnceWhereTheSlideSetupStaysSilent) {
+  RecordingScriptObject document;
+  document.unknown = {u"PageSetup", u"SlideSetup"};
+  CurrentDocumentScope current(&document);
+  const core::CPageSetupProxy setup;
+  EXPECT_EQ(setup.Object(), nullptr);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"general"});
+  boxes.clear();
+  const core::CSlideSetupProxy slides;
+  EXPECT_EQ(slides.Object(), nullptr);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(SprGetLastError()->pending);
+  EXPECT_EQ(document.refs, 2);  // its own and the current document's
 }
 
 TEST_F(PageProxies, TheSlideSetupsMembers) {
