@@ -199,7 +199,19 @@ TEST_F(PageProxies, ThePageSetupIsTheDocumentsThroughItsPath) {
     proxy.GetxbwBinaryData(bytes);
     EXPECT_EQ(coretest::Bytes(bytes.Data(), bytes.Data() + bytes.Length()),
               (coretest::Bytes{0x10, 0x20, 0x00, 0xFF}));
+    // An answer that is no byte block is the type mismatch; the holder's
+    // earlier bytes are gone and it holds nothing.
+    setup.Answer(bindingtest::TextValue(u"not bytes"));
     setup.handlers.clear();
+    try {
+      proxy.GetxbwBinaryData(bytes);
+      ADD_FAILURE() << "text went into the byte holder";
+    } catch (const CSprException& e) {
+      EXPECT_EQ(e.Number(), SprErrTypeMismatch);
+    }
+    SprClearErrorState();
+    EXPECT_EQ(bytes.Length(), 0u);
+    EXPECT_EQ(bytes.Data(), nullptr);
     using P = core::CPageSetupProxy;
     coretest::CheckMemberTable<P>(proxy, setup,
                                   {
