@@ -15,6 +15,7 @@
 #include "FrameServices.h"
 #include "ObjectAccessors.h"
 #include "StartContext.h"
+#include "WindowCaptions.h"
 #include "bwpre/CommandLine.h"
 #include "bwpre/Record.h"
 #include "win/Process.h"

@@ -5,15 +5,15 @@
 
 namespace core {
 
-void ShowToolbox(const char16_t* name) {
+void SetToolBarVisible(const char16_t* name, bool visible) {
   CScriptObjectProxy toolBars(u"ToolBars");
   shared::OwnedScriptValue found;
   const shared::ScriptArg arg = shared::ScriptArg::InitWideString(name);
   const shared::ScriptArg* args[] = {&arg};
   if (TryCallMethodByName(toolBars.Object(), u"Item", &found, 1, args) != kCallDone) return;
   if (SprTypeOf(found.tag) != kSprTypeObject || !SprValueIsValidRef(&found)) return;
-  const shared::ScriptArg visible = shared::ScriptArg::InitBool(true);
-  const shared::ScriptArg* put[] = {&visible};
+  const shared::ScriptArg shown = shared::ScriptArg::InitBool(visible);
+  const shared::ScriptArg* put[] = {&shown};
   TryPutPropertyByName(found.payload.object, u"Visible", 1, put);
 }
 
