@@ -1,0 +1,407 @@
+// The dispatcher of the component's events, driven as the host drives it:
+// events sent by name to DRAV_ONDOCUMENTSDELEGATE with an argument array.
+#include <gtest/gtest.h>
+
+#include "CommandLayer.h"
+#include "CurrentDocument.h"
+#include "DialogManager.h"
+#include "DocumentWindowEvents.h"
+#include "FactoryDialogs.h"
+#include "FrameTestSupport.h"
+#include "win/Version.h"
+
+namespace eventstest {
+
+using frametest::AnswerLong;
+using frametest::AnswerObject;
+using frametest::BooleanValue;
+using frametest::FakeScriptObject;
+using frametest::LongValue;
+using frametest::TextValue;
+using shared::ScriptArg;
+
+class DocumentEvents : public frametest::FrameTest {
+ public:
+  // Sends an event from inside a command run by a macro.
+  void DispatchFromCommand() {
+    std::vector<shared::ScriptValue> values;
+    for (int32_t v : commandEventValues) values.push_back(LongValue(v));
+    FakeScriptObject& arguments = EventArguments(std::move(values));
+    Dispatch(nullptr, commandEvent, static_cast<int32_t>(commandEventValues.size()), &arguments);
+  }
+  static int RunEventCommand(uint32_t);
+
+  const char16_t* commandEvent = u"";
+  std::vector<int32_t> commandEventValues;
+
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    workPlace = &Object();
+    workPlace->Property(u"Revolve", shared::ScriptValue());
+    workPlace->Property(u"QueueMode", shared::ScriptValue());
+    workPlace->On(u"Dispel", [](const auto&, SprValue*) {});
+    root.ObjectProperty(u"WorkPlace", workPlace);
+  }
+  void TearDown() override {
+    core::CommandLayerCleanup();
+    FrameTest::TearDown();
+  }
+
+  // The values "Revolve" was put with.
+  std::vector<int32_t> RevolvePuts() const {
+    std::vector<int32_t> values;
+    for (const coretest::FakeCall* call : workPlace->CallsOf(u"Revolve")) {
+      if (call->flags == kSprInvokePut) values.push_back(call->args.back().ToLong());
+    }
+    return values;
+  }
+
+  FakeScriptObject* workPlace = nullptr;
+};
+
+TEST_F(DocumentEvents, LoadInAnyCaseReachesTheLoadHandler) {
+  FakeScriptObject& document = Object();
+  document.Property(u"xbwWindowCount", LongValue(0));
+  FakeScriptObject& window = Object();
+  window.ObjectProperty(u"Parent", &document);
+  FakeScriptObject& none = EventArguments({});
+  for (const char16_t* name : {u"load", u"LOAD", u"Load", u"lOaD"}) {
+    EXPECT_TRUE(Dispatch(&window, name, 0, &none).ToBoolean()) << std::u16string(name).size();
+  }
+  // The load handler counts the window on its document.
+  EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 4);
+  Dispatch(&window, u"Loads", 0, &none);
+  Dispatch(&window, u"UnLoad", 0, &none);
+  EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 4);
+}
+
+TEST_F(DocumentEvents, SetHostNamesActsOnlyWhenSpelledExactly) {
+  FakeScriptObject& names = EventArguments({TextValue(u"Writer"), TextValue(u"Letter")});
+  Dispatch(nullptr, u"sethostnames", 2, &names);
+  Dispatch(nullptr, u"SETHOSTNAMES", 2, &names);
+  EXPECT_TRUE(names.calls.empty());
+  EXPECT_EQ(core::HostApplicationName().View(), u"");
+  EXPECT_EQ(core::HostDocumentTitle().View(), u"");
+  Dispatch(nullptr, u"SetHostNames", 2, &names);
+  EXPECT_EQ(core::HostApplicationName().View(), u"Writer");
+  EXPECT_EQ(core::HostDocumentTitle().View(), u"Letterの図面");
+  EXPECT_EQ(ReadsOf(names), (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(DocumentEvents, UnknownNamesAndNoArgumentsAnswerTrue) {
+  FakeScriptObject& arguments = EventArguments({LongValue(1)});
+  EXPECT_TRUE(Dispatch(nullptr, u"NoSuchEvent", 1, &arguments).ToBoolean());
+  EXPECT_TRUE(arguments.calls.empty());
+  shared::OwnedScriptValue result;
+  EXPECT_EQ(Run(u"DRAV_ONDOCUMENTSDELEGATE", {}, &result), 0);
+  EXPECT_EQ(result.tag, kSprBooleanTag);
+  EXPECT_TRUE(result.ToBoolean());
+  // A load without a document or window changes nothing and still answers.
+  EXPECT_EQ(Run(u"DRAV_ONDOCUMENTSDELEGATE",
+                {ScriptArg::InitLong(5), ScriptArg::InitWideString(u"Load")}, &result),
+            0);
+  EXPECT_TRUE(result.ToBoolean());
+}
+
+TEST_F(DocumentEvents, QueryAnswersComeOnlyFromASingleArgumentAndZeroCountsAsOne) {
+  FakeScriptObject& document = Object();
+  document.Property(u"Saved", BooleanValue(false));
+  document.Property(u"Name", TextValue(u"plan"));
+  document.Property(u"CanClose", shared::ScriptValue());
+  FakeScriptObject& window = Object();
+  window.ObjectProperty(u"Parent", &document);
+  window.Property(u"CanUnload", shared::ScriptValue());
+  // Close reason 3 closes without asking; any other asks whether to save.
+  struct Case {
+    const char16_t* event;
+    FakeScriptObject* target;
+    const char16_t* permission;
+    int32_t count;
+    std::vector<int32_t> elements;
+    std::vector<int32_t> reads;
+    bool asked;
+  };
+  const Case cases[] = {
+      {u"QueryUnLoad", &window, u"CanUnload", 2, {3, 3}, {}, true},
+      {u"QueryUnLoad", &window, u"CanUnload", 1, {3}, {1}, false},
+      {u"QueryUnLoad", &window, u"CanUnload", 1, {0}, {1}, true},
+      {u"QueryUnLoad", &window, u"CanUnload", 0, {3}, {}, true},
+      {u"queryclose", &document, u"CanClose", 2, {3, 3}, {}, true},
+      {u"QueryClose", &document, u"CanClose", 1, {3}, {1}, false},
+      {u"QueryClose", &document, u"CanClose", 1, {0}, {1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " " << c.elements.at(0));
+    boxes.clear();
+    std::vector<shared::ScriptValue> values;
+    for (int32_t v : c.elements) values.push_back(LongValue(v));
+    FakeScriptObject& arguments = EventArguments(std::move(values));
+    IScriptObject* sent = c.target == &window ? static_cast<IScriptObject*>(&window) : &document;
+    Dispatch(sent, c.event, c.count, &arguments);
+    EXPECT_EQ(ReadsOf(arguments), c.reads);
+    EXPECT_EQ(boxes.size(), c.asked ? 1u : 0u);
+    // The box is answered OK, which is no answer to close without saving.
+    EXPECT_EQ(c.target->Get(c.permission).ToBoolean(), !c.asked);
+    EXPECT_EQ(core::QuitRefusalCode(), c.asked ? core::kSaveRefused : 0u);
+  }
+}
+
+DocumentEvents* runningTest = nullptr;
+
+int DocumentEvents::RunEventCommand(uint32_t) {
+  runningTest->DispatchFromCommand();
+  return shared::kCommandDone;
+}
+
+// The events that end the wait of a standard-function call, sent while the
+// call's command runs.
+class StandardFunctionWait : public DocumentEvents {
+ protected:
+  void SetUp() override {
+    DocumentEvents::SetUp();
+    runningTest = this;
+    const shared::CommandTableEntry entries[] = {{kEventCommand, &RunEventCommand}};
+    core::AddCommandTableEntries(entries);
+  }
+  void TearDown() override {
+    runningTest = nullptr;
+    DocumentEvents::TearDown();
+  }
+  // Runs the command as a macro's standard function; its answer.
+  int32_t RunStandardFunction() {
+    shared::OwnedScriptValue result;
+    EXPECT_EQ(Run(u"DRAV_STDFUNCTIONMACRO", {ScriptArg::InitLong(kEventCommand)}, &result), 0);
+    return result.ToLong();
+  }
+
+  static constexpr uint32_t kEventCommand = 4000;
+};
+
+TEST_F(StandardFunctionWait, MousePointOfKindOneAndCountMinusOneOnlyEndsTheWaitWithTwo) {
+  commandEvent = u"MousePoint";
+  commandEventValues = {1, -1, 5, 6};
+  EXPECT_EQ(RunStandardFunction(), shared::kCommandDone);
+  EXPECT_EQ(RevolvePuts(), std::vector<int32_t>{2});
+  // Another count goes to the first point and leaves the wait alone.
+  workPlace->calls.clear();
+  commandEventValues = {1, 2, 5, 6, 7, 8};
+  RunStandardFunction();
+  EXPECT_TRUE(RevolvePuts().empty());
+  // Outside a standard-function call no wait is ended.
+  FakeScriptObject& arguments = EventArguments({LongValue(1), LongValue(-1)});
+  Dispatch(nullptr, u"MousePoint", 2, &arguments);
+  EXPECT_TRUE(RevolvePuts().empty());
+}
+
+TEST_F(StandardFunctionWait, StartPartPrintAlwaysEndsTheWait) {
+  commandEvent = u"StartPartPrint";
+  commandEventValues = {0, 0, 10, 10, 0, 0};
+  RunStandardFunction();
+  // Nothing was printed, so the wait ends with 2.
+  EXPECT_EQ(RevolvePuts(), std::vector<int32_t>{2});
+}
+
+TEST_F(DocumentEvents, ScrollPaletteRedrawReadsNothingWhileThePaletteIsClosed) {
+  std::vector<shared::ScriptValue> values;
+  for (int32_t i = 1; i <= 16; ++i) values.push_back(LongValue(i * 10));
+  FakeScriptObject& arguments = EventArguments(std::move(values));
+  Dispatch(nullptr, u"xbwRedrawScrollPallet", 16, &arguments);
+  EXPECT_TRUE(arguments.calls.empty());
+
+  core::RunDialogById(core::kScrollPaletteId, nullptr, nullptr);
+  auto* palette = dynamic_cast<core::CScrollPalette*>(core::FindDialogWindow(354));
+  ASSERT_NE(palette, nullptr);
+  Dispatch(nullptr, u"xbwRedrawScrollPallet", 16, &arguments);
+  EXPECT_EQ(ReadsOf(arguments).size(), 16u);
+  ASSERT_EQ(palette->RedrawRequests().size(), 1u);
+  const core::CScrollPalette::Groups& groups = palette->RedrawRequests()[0];
+  EXPECT_EQ(groups[0][0], 10);
+  EXPECT_EQ(groups[1][0], 50);
+  EXPECT_EQ(groups[3][3], 160);
+}
+
+class AttributeRefresh : public DocumentEvents {
+ protected:
+  void SetUp() override {
+    DocumentEvents::SetUp();
+    range = &Object();
+    range->Property(u"Count", LongValue(3));
+    style = &Object();
+    style->Property(u"FontFaceName", TextValue(u"ＭＳ 明朝"));
+    style->Property(u"CharSize", bindingtest::DoubleValue(10.96));
+    document = &Object();
+    document->On(u"Range", [this](const auto&, SprValue* result) {
+      ++rangeCalls;
+      // The hook runs once.
+      const std::function<void()> hook = std::move(onRange);
+      onRange = nullptr;
+      if (hook) hook();
+      AnswerObject(result, range);
+    });
+    document->ObjectProperty(u"ChangeTextFrameStyle", style);
+    fontBox = &ToolboxElement(2268);
+    sizeBox = &ToolboxElement(2270);
+  }
+
+  FakeScriptObject& Flags(std::initializer_list<int> set) {
+    std::vector<shared::ScriptValue> values(10);
+    for (int i = 0; i < 10; ++i) values[static_cast<size_t>(i)].SetBoolean(false);
+    for (int i : set) values[static_cast<size_t>(i - 1)].SetBoolean(true);
+    return EventArguments(std::move(values));
+  }
+
+  FakeScriptObject* range = nullptr;
+  FakeScriptObject* style = nullptr;
+  FakeScriptObject* document = nullptr;
+  FakeScriptObject* fontBox = nullptr;
+  FakeScriptObject* sizeBox = nullptr;
+  int rangeCalls = 0;
+  std::function<void()> onRange;
+};
+
+TEST_F(AttributeRefresh, RunsInAModalIntervalWithTheQueueHeldAndTheEventDocumentCurrent) {
+  core::RunDialogById(core::kAttributePaletteId, nullptr, nullptr);
+  auto* palette = dynamic_cast<core::CAttributePalette*>(core::FindDialogWindow(224));
+  ASSERT_NE(palette, nullptr);
+  access.sets.clear();
+  Dispatch(document, u"xbwAttributeChanged", 10, &Flags({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
+  std::vector<int32_t> queueModes;
+  for (const coretest::FakeCall* call : workPlace->CallsOf(u"QueueMode")) {
+    queueModes.push_back(call->args.back().ToLong());
+  }
+  EXPECT_EQ(queueModes, (std::vector<int32_t>{1, 0}));
+  // The selection count came through the event's document.
+  EXPECT_EQ(rangeCalls, 1);
+  // Borders (2), lines (1), widths (4), arrows (8), then the interior page.
+  EXPECT_EQ(palette->RefreshRequests(), (std::vector<int>{2, 1, 4, 8, 0}));
+  EXPECT_EQ(TextOf(fontBox->Get(u"Text")), u"ＭＳ 明朝");
+  EXPECT_EQ(TextOf(sizeBox->Get(u"Value")), u"11.0");
+  EXPECT_EQ(core::CurrentEventDocument(), nullptr);
+  EXPECT_EQ(document->refs, 1);
+}
+
+TEST_F(AttributeRefresh, OnlyTheFlagsSetAreSynchronised) {
+  core::RunDialogById(core::kAttributePaletteId, nullptr, nullptr);
+  auto* palette = dynamic_cast<core::CAttributePalette*>(core::FindDialogWindow(224));
+  ASSERT_NE(palette, nullptr);
+  Dispatch(document, u"xbwAttributeChanged", 10, &Flags({3, 10}));
+  EXPECT_EQ(palette->RefreshRequests(), std::vector<int>{4});
+  EXPECT_TRUE(fontBox->calls.empty());
+  EXPECT_EQ(TextOf(sizeBox->Get(u"Value")), u"11.0");
+}
+
+TEST_F(AttributeRefresh, ANestedRefreshGivesTheOuterOneItsDocumentBack) {
+  FakeScriptObject& inner = Object();
+  inner.On(u"Range", [this](const auto&, SprValue* result) { AnswerObject(result, range); });
+  FakeScriptObject& noFlags = Flags({});
+  onRange = [&] {
+    Dispatch(&inner, u"xbwAttributeChanged", 10, &noFlags);
+    EXPECT_EQ(core::CurrentEventDocument(), document);
+  };
+  Dispatch(document, u"xbwAttributeChanged", 10, &Flags({9}));
+  // The outer refresh read the font of its own document after the inner
+  // one ended.
+  EXPECT_EQ(TextOf(fontBox->Get(u"Text")), u"ＭＳ 明朝");
+  EXPECT_EQ(core::CurrentEventDocument(), nullptr);
+  EXPECT_EQ(document->refs, 1);
+  EXPECT_EQ(inner.refs, 1);
+  EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 2, 3, 3}));
+}
+
+class ContextMenu : public DocumentEvents {
+ protected:
+  void SetUp() override {
+    DocumentEvents::SetUp();
+    menu = &Object();
+    menu->Property(u"Height", LongValue(20));
+    menu->On(u"TrackPopup", [](const auto&, SprValue*) {});
+    FakeScriptObject& menuBars = Global(u"MenuBars");
+    menuBars.On(u"Item", [this](const std::vector<const SprValue*>& args, SprValue* result) {
+      asked.push_back(SprToInteger(args.at(0)));
+      AnswerObject(result, menu);
+    });
+  }
+  void TearDown() override {
+    BwResetWindowsVersion();
+    DocumentEvents::TearDown();
+  }
+  std::vector<int32_t> Track(int32_t how) {
+    menu->calls.clear();
+    FakeScriptObject& arguments =
+        EventArguments({LongValue(7), LongValue(100), LongValue(200), LongValue(how)});
+    Dispatch(nullptr, u"ShortCutMenuRequired", 4, &arguments);
+    const auto calls = menu->CallsOf(u"TrackPopup");
+    EXPECT_EQ(calls.size(), 1u);
+    return calls.empty() ? std::vector<int32_t>{} : coretest::IntegersOf(*calls[0]);
+  }
+
+  FakeScriptObject* menu = nullptr;
+  std::vector<int32_t> asked;
+};
+
+TEST_F(ContextMenu, AlignmentFollowsHowAndOldWindowsNtLowersTheMenu) {
+  EXPECT_EQ(Track(2), (std::vector<int32_t>{4, 2, 100, 200}));
+  EXPECT_EQ(Track(1), (std::vector<int32_t>{1, 2, 100, 200}));
+  EXPECT_EQ(asked, (std::vector<int32_t>{7, 7}));
+  BwSetWindowsVersion(3, 51, 1057, VER_PLATFORM_WIN32_NT);
+  EXPECT_EQ(Track(2), (std::vector<int32_t>{1, 2, 100, 180}));
+  EXPECT_EQ(Track(1), (std::vector<int32_t>{1, 2, 100, 200}));
+}
+
+TEST_F(ContextMenu, AtMostFourArgumentsAreRead) {
+  FakeScriptObject& arguments = EventArguments(
+      {LongValue(7), LongValue(1), LongValue(2), LongValue(1), LongValue(99), LongValue(98)});
+  Dispatch(nullptr, u"ShortCutMenuRequired", 6, &arguments);
+  EXPECT_EQ(ReadsOf(arguments), (std::vector<int32_t>{1, 2, 3, 4}));
+}
+
+class EditModeEvents : public DocumentEvents {
+ protected:
+  void SetUp() override {
+    DocumentEvents::SetUp();
+    MakeStatusBar({u"InputMode", u"Func1_1", u"Func1_2", u"Func1_3", u"Func1_4", u"RIGHT"});
+    ShowAll();
+  }
+  void ShowAll() {
+    for (auto& [name, element] : elements) element->Property(u"Visible", BooleanValue(true));
+  }
+  void Change(int32_t newMode, int32_t oldMode) {
+    FakeScriptObject& arguments = EventArguments({LongValue(newMode), LongValue(oldMode)});
+    Dispatch(nullptr, u"ChangeEditMode", 2, &arguments);
+  }
+};
+
+TEST_F(EditModeEvents, AChangeRepeatingTheLastNewModeDoesNothing) {
+  Change(150, 130);
+  EXPECT_FALSE(Visible(u"InputMode"));
+  EXPECT_FALSE(Visible(u"Func1_1"));
+  EXPECT_TRUE(Visible(u"Func1_2"));
+  EXPECT_EQ(core::LastEditMode(), 150);
+  ShowAll();
+  // Leaving mode 100 would reset four function keys.
+  Change(150, 100);
+  for (const char16_t* name : {u"InputMode", u"Func1_1", u"Func1_2", u"Func1_3", u"Func1_4"}) {
+    EXPECT_TRUE(Visible(name)) << std::u16string(name).size();
+  }
+  Change(0, 100);
+  Change(160, 160);
+  EXPECT_TRUE(Visible(u"InputMode"));
+  EXPECT_EQ(core::LastEditMode(), 150);
+  Change(160, 100);
+  EXPECT_FALSE(Visible(u"Func1_4"));
+  EXPECT_EQ(core::LastEditMode(), 160);
+}
+
+TEST_F(EditModeEvents, ClearGadgetResetsTheElementsOfTheCurrentDocumentsMode) {
+  FakeScriptObject& document = OpenDocument();
+  document.On(u"GetEditMode", [](const auto&, SprValue* result) { AnswerLong(result, 130); });
+  FakeScriptObject& none = EventArguments({});
+  Dispatch(&document, u"xbwClearGadget", 0, &none);
+  EXPECT_FALSE(Visible(u"InputMode"));
+  EXPECT_FALSE(Visible(u"Func1_1"));
+  EXPECT_TRUE(Visible(u"Func1_2"));
+}
+
+}  // namespace eventstest
