@@ -31,12 +31,12 @@ std::map<std::u16string, std::unique_ptr<shared::OwnedScriptValue>>& SavedDialog
 
 }  // namespace
 
-int32_t OpenMacroDialog(int32_t index, const SprValue* record, const SprValue& options,
+int32_t OpenMacroDialog(int32_t index, SprValue* record, const SprValue& options,
                         int32_t value) {
   using shared::ScriptArg;
   CScriptObjectProxy dialogs(u"Dialogs");
   const ScriptArg args[] = {ScriptArg::InitLong(index),
-                            record ? ScriptArg::InitRecord(record) : shared::GetMissingArg(),
+                            record ? ScriptArg::InitByRef(record) : shared::GetMissingArg(),
                             ScriptArg::InitRecord(&options), ScriptArg::InitLong(value)};
   const ScriptArg* list[] = {&args[0], &args[1], &args[2], &args[3]};
   shared::OwnedScriptValue answer;

@@ -22,10 +22,9 @@ inline constexpr int32_t kMacroDialogCancelled = 1;
 // The last argument of the record store's calls the core passes.
 inline constexpr int32_t kMacroDialogRecordFlag = 1;
 
-// record may be null: the dialog then gets no data (the argument is
-// omitted).
-int32_t OpenMacroDialog(int32_t index, const SprValue* record, const SprValue& options,
-                        int32_t value);
+// The dialog reads and fills record, passed by reference; record may be
+// null: the dialog then gets no data (the argument is omitted).
+int32_t OpenMacroDialog(int32_t index, SprValue* record, const SprValue& options, int32_t value);
 // data receives a copy of the saved array of that name; the empty value
 // when none is saved.
 void LoadMacroDialogRecord(const shared::CScriptString& name, shared::ScriptValue& data,
