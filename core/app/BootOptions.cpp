@@ -207,15 +207,6 @@ void ExecuteTransparencyEdit(const StartContext& context) {
   }
 }
 
-bool HasSystemMacro(const shared::CScriptString& name) {
-  CScriptObjectProxy root(TryGetRootObject());
-  shared::OwnedScriptValue macros;
-  if (TryGetPropertyByName(root.Object(), u"SystemMacros", &macros) != kCallDone) return false;
-  shared::OwnedScriptValue key;
-  key.InitFromScriptString(name);
-  return SprArrayFind(&macros, &key) != nullptr;
-}
-
 void RunMacroFunction(const char16_t* function, const shared::CScriptString& text) {
   const ScriptArg args[] = {ScriptArg::InitWideString(text.Text()), ScriptArg::InitLong(1)};
   const ScriptArg* list[] = {&args[0], &args[1]};

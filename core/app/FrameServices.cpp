@@ -5,6 +5,7 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "InplaceServer.h"
 #include "ObjectAccessors.h"
+#include "bwpre/Record.h"
 
 namespace core {
 
@@ -42,6 +43,15 @@ void RunFileMacro(const shared::CScriptString& path) {
                                     shared::ScriptArg::InitLong(1)};
   const shared::ScriptArg* list[] = {&args[0], &args[1]};
   RunNamedFunctionUnguarded(u"MACLIB_RunFileMacro", nullptr, 2, list);
+}
+
+bool HasSystemMacro(const shared::CScriptString& name) {
+  CScriptObjectProxy root(TryGetRootObject());
+  shared::OwnedScriptValue macros;
+  if (TryGetPropertyByName(root.Object(), u"SystemMacros", &macros) != kCallDone) return false;
+  shared::OwnedScriptValue key;
+  key.InitFromScriptString(name);
+  return SprArrayFind(&macros, &key) != nullptr;
 }
 
 bool ShowMacroVisorDialog() { return false; }

@@ -36,6 +36,9 @@ int EnsureMacroExecLibrary();
 // Runs a macro file; an empty path does nothing. Errors pass to the caller.
 void RunFileMacro(const shared::CScriptString& path);
 
+// True when the root's "SystemMacros" has a macro of that name.
+bool HasSystemMacro(const shared::CScriptString& name);
+
 // Shows the macro visor's dialog when the macro engine asks for it; false
 // when it was not shown.
 bool ShowMacroVisorDialog();

@@ -16,30 +16,12 @@ namespace {
 
 constexpr int32_t kKeyAssignmentSource = 2;
 
-// The system macro of that name looked up in the root's "SystemMacros";
-// false when the lookup failed.
-bool FindSystemMacro(const shared::CScriptString& name) {
-  CScriptObjectProxy root(TryGetRootObject());
-  CScriptObjectProxy macros(root.GetObjectProperty(u"SystemMacros"));
-  if (macros.IsNull()) return false;
-  try {
-    shared::OwnedScriptValue macro;
-    const shared::ScriptArg arg = shared::ScriptArg::InitString(name);
-    const shared::ScriptArg* args[] = {&arg};
-    shared::CallFunctionValue(macros.Object(), &macro, 1, args);
-    return true;
-  } catch (...) {
-    ErrorCodeFromException(std::current_exception());
-    return false;
-  }
-}
-
 int32_t RunSystemMacro(const shared::ScriptValue& value) {
   EnsureMacroExecLibrary();
   if (GetCommandGrayoutStatus(kRunMacroCommand) == 0) return kMacrosGreyedOut;
   shared::CScriptString name;
   value.ToScriptString(name);
-  const int32_t result = FindSystemMacro(name) ? kAssignedActionDone : kSystemMacroNotFound;
+  const int32_t result = HasSystemMacro(name) ? kAssignedActionDone : kSystemMacroNotFound;
   ExecuteCommandNumber(kEndInputModeMethod);
   const shared::ScriptArg args[] = {shared::ScriptArg::InitString(name),
                                     shared::ScriptArg::InitLong(1)};

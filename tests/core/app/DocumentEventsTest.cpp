@@ -231,8 +231,12 @@ class AttributeRefresh : public DocumentEvents {
     style->Property(u"FontFaceName", TextValue(u"ＭＳ 明朝"));
     style->Property(u"CharSize", bindingtest::DoubleValue(10.96));
     document = &Object();
+    workPlace->On(u"QueueMode", [this](const std::vector<const SprValue*>& args, SprValue*) {
+      steps.push_back({SprToInteger(args.back()) ? u"queue 1" : u"queue 0", access.sets.size()});
+    });
     document->On(u"Range", [this](const auto&, SprValue* result) {
       ++rangeCalls;
+      steps.push_back({u"range", access.sets.size()});
       // The hook runs once.
       const std::function<void()> hook = std::move(onRange);
       onRange = nullptr;
@@ -257,6 +261,7 @@ class AttributeRefresh : public DocumentEvents {
   FakeScriptObject* fontBox = nullptr;
   FakeScriptObject* sizeBox = nullptr;
   int rangeCalls = 0;
+  std::vector<std::pair<std::u16string, size_t>> steps;
   std::function<void()> onRange;
 };
 
@@ -267,12 +272,11 @@ TEST_F(AttributeRefresh, RunsInAModalIntervalWithTheQueueHeldAndTheEventDocument
   access.sets.clear();
   Dispatch(document, u"xbwAttributeChanged", 10, &Flags({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
-  std::vector<int32_t> queueModes;
-  for (const coretest::FakeCall* call : workPlace->CallsOf(u"QueueMode")) {
-    queueModes.push_back(call->args.back().ToLong());
-  }
-  EXPECT_EQ(queueModes, (std::vector<int32_t>{1, 0}));
-  // The selection count came through the event's document.
+  // Each step with the component's codes sent before it: the queue is held
+  // after the modal interval began, the selection is read through the
+  // event's document inside both, and the queue is let go last.
+  EXPECT_EQ(steps, (std::vector<std::pair<std::u16string, size_t>>{
+                       {u"queue 1", 1}, {u"range", 1}, {u"queue 0", 2}}));
   EXPECT_EQ(rangeCalls, 1);
   // Borders (2), lines (1), widths (4), arrows (8), then the interior page.
   EXPECT_EQ(palette->RefreshRequests(), (std::vector<int>{2, 1, 4, 8, 0}));

@@ -59,7 +59,7 @@ class MacroDialogs : public frametest::FrameTest {
   }
   bool Option(const char16_t* key) {
     const SprValue* value = coretest::MemberOf(options, key);
-    EXPECT_NE(value, nullptr) << TextOf(TextValue(key)).size();
+    EXPECT_NE(value, nullptr) << std::u16string(key).size();
     return value && SprToBoolean(value) != 0;
   }
 

@@ -199,7 +199,7 @@ TEST_F(StatusLine, KindTwoShowsTheLayoutElementWhileHidingTheOthers) {
   EXPECT_TRUE(Visible(u"Func2_Layout"));
   for (const char16_t* name : {u"DispFuncKey", u"Guidance", u"Guidance2", u"RIGHT", u"InputMode",
                                u"Func1_1", u"Func1_5"}) {
-    EXPECT_FALSE(Visible(name)) << TextOf(TextValue(name)).size();
+    EXPECT_FALSE(Visible(name)) << std::u16string(name).size();
   }
   // The command history is left to the menu loop and the last window.
   EXPECT_TRUE(Visible(u"ComHistory"));
