@@ -96,11 +96,11 @@ void TryPutText(IScriptObject* object, const char16_t* name, const char16_t* tex
   PutArg(object, name, shared::ScriptArg::InitWideString(text));
 }
 
-IScriptObject* TryCollectionItem(IScriptObject* collection, int32_t index) {
-  const shared::ScriptArg arg = shared::ScriptArg::InitLong(index);
-  const shared::ScriptArg* args[] = {&arg};
+IScriptObject* TryCallForObject(IScriptObject* object, const char16_t* method,
+                                const shared::ScriptArg& argument) {
+  const shared::ScriptArg* args[] = {&argument};
   shared::OwnedScriptValue item;
-  if (TryCallMethodByName(collection, u"Item", &item, 1, args) != kCallDone) return nullptr;
+  if (TryCallMethodByName(object, method, &item, 1, args) != kCallDone) return nullptr;
   if (SprTypeOf(item.tag) != kSprTypeObject || !SprValueIsValidRef(&item)) return nullptr;
   item.payload.object->AddRef();
   return item.payload.object;

@@ -31,8 +31,14 @@ void TryPutLong(IScriptObject* object, const char16_t* name, int32_t value);
 void TryPutBoolean(IScriptObject* object, const char16_t* name, bool value);
 void TryPutText(IScriptObject* object, const char16_t* name, const char16_t* text);
 
+// The object a method called with one argument answers, AddRef'd, or
+// null.
+IScriptObject* TryCallForObject(IScriptObject* object, const char16_t* method,
+                                const shared::ScriptArg& argument);
 // The member "Item"(index) of a collection, AddRef'd, or null.
-IScriptObject* TryCollectionItem(IScriptObject* collection, int32_t index);
+inline IScriptObject* TryCollectionItem(IScriptObject* collection, int32_t index) {
+  return TryCallForObject(collection, u"Item", shared::ScriptArg::InitLong(index));
+}
 
 // Calls visit with each member of a collection ("Count", then "Item" 1 to
 // "Count"; members that cannot be had are skipped); stops when visit

@@ -31,8 +31,7 @@ std::map<std::u16string, std::unique_ptr<shared::OwnedScriptValue>>& SavedDialog
 
 }  // namespace
 
-int32_t OpenMacroDialog(int32_t index, SprValue* record, const SprValue& options,
-                        int32_t value) {
+int32_t OpenMacroDialog(int32_t index, SprValue* record, const SprValue& options, int32_t value) {
   using shared::ScriptArg;
   CScriptObjectProxy dialogs(u"Dialogs");
   const ScriptArg args[] = {ScriptArg::InitLong(index),

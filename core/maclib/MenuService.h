@@ -19,7 +19,7 @@ namespace core {
 inline constexpr int32_t kMenuObjectFlag = 1;
 
 // menu receives the object AddRef'd (null when there is none); 0 when
-// found, else the guarded call's code (1 for no menu service or member).
+// found, else 1.
 int GetMenuObject(const shared::ScriptArg& value, IScriptObject** menu, int32_t flag);
 // The popup menu's height in pixels; 0 when it cannot be read.
 int32_t GetPopupMenuHeight(IScriptObject* menu);

@@ -1,5 +1,6 @@
 #include "ToolbarElements.h"
 
+#include "../app/GuardedMembers.h"
 #include "../proxies/ScriptCalls.h"
 #include "bwpre/Errors.h"
 
@@ -17,18 +18,10 @@ void PutEveryElement(int32_t command, const char16_t* member, const shared::Scri
 }  // namespace
 
 BOOL GetCommandElements(int32_t command, IScriptObject** collection) {
-  *collection = nullptr;
   CScriptObjectProxy toolBars(u"ToolBars");
-  shared::OwnedScriptValue found;
-  const shared::ScriptArg arg = shared::ScriptArg::InitLong(command);
-  const shared::ScriptArg* args[] = {&arg};
-  if (TryCallMethodByName(toolBars.Object(), u"CommandElements", &found, 1, args) != kCallDone) {
-    return FALSE;
-  }
-  if (SprTypeOf(found.tag) != kSprTypeObject || !SprValueIsValidRef(&found)) return FALSE;
-  *collection = found.payload.object;
-  (*collection)->AddRef();
-  return TRUE;
+  *collection =
+      TryCallForObject(toolBars.Object(), u"CommandElements", shared::ScriptArg::InitLong(command));
+  return *collection ? TRUE : FALSE;
 }
 
 void SetElementsValue(int32_t command, const shared::ScriptArg& value) {

@@ -1,5 +1,6 @@
 #include "Toolboxes.h"
 
+#include "../app/GuardedMembers.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 
@@ -7,14 +8,9 @@ namespace core {
 
 void SetToolBarVisible(const char16_t* name, bool visible) {
   CScriptObjectProxy toolBars(u"ToolBars");
-  shared::OwnedScriptValue found;
-  const shared::ScriptArg arg = shared::ScriptArg::InitWideString(name);
-  const shared::ScriptArg* args[] = {&arg};
-  if (TryCallMethodByName(toolBars.Object(), u"Item", &found, 1, args) != kCallDone) return;
-  if (SprTypeOf(found.tag) != kSprTypeObject || !SprValueIsValidRef(&found)) return;
-  const shared::ScriptArg shown = shared::ScriptArg::InitBool(visible);
-  const shared::ScriptArg* put[] = {&shown};
-  TryPutPropertyByName(found.payload.object, u"Visible", 1, put);
+  CScriptObjectProxy toolbar(
+      TryCallForObject(toolBars.Object(), u"Item", shared::ScriptArg::InitWideString(name)));
+  TryPutBoolean(toolbar.Object(), u"Visible", visible);
 }
 
 }  // namespace core

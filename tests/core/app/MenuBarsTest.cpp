@@ -253,13 +253,7 @@ class AssignedActions : public frametest::FrameTest {
     workPlace = &Object();
     workPlace->Property(u"QueueMode", LongValue(0));
     root.ObjectProperty(u"WorkPlace", workPlace);
-    shared::ScriptValue macros;
-    macros.InitRecord();
-    shared::OwnedScriptValue key;
-    key.InitFromScriptString(shared::CScriptString(u"Known"));
-    shared::ScriptValue value = LongValue(1);
-    shared::AssignRuntimeSlot(macros, key, value);
-    root.Property(u"SystemMacros", macros);
+    SetSystemMacro(u"Known");
     document = &OpenDocument();
     document->On(u"EC", [this](const std::vector<const SprValue*>& args, SprValue*) {
       methods.push_back(SprToInteger(args.at(0)));
