@@ -124,8 +124,22 @@ void ShowCoordinateWindow(bool shown) {
   TryPutBoolean(window.Object(), u"DisplayCoordinate", shown);
 }
 
+// Unregisters a modal run's entry on every way out, so that the list
+// never keeps the caller's object past the run.
+class ModalEntryScope {
+ public:
+  explicit ModalEntryScope(uint32_t id) : id_(id) {}
+  ~ModalEntryScope() { CloseDialog(id_); }
+  ModalEntryScope(const ModalEntryScope&) = delete;
+  ModalEntryScope& operator=(const ModalEntryScope&) = delete;
+
+ private:
+  uint32_t id_;
+};
+
 int RunModal(uint32_t id, CBxDialog* dialog) {
   const ModalStateScope modal;
+  const ModalEntryScope entry(id);
   if (EndsInputModeFirst(id)) ExecuteCommandNumber(kEndInputModeMethod);
   int result = 0;
   if (id == kGaijiConverterDialogId) {
@@ -134,7 +148,6 @@ int RunModal(uint32_t id, CBxDialog* dialog) {
   } else {
     result = static_cast<int>(dialog->DoModal());
   }
-  CloseDialog(id);
   return result;
 }
 

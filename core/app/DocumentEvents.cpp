@@ -268,16 +268,30 @@ void RefreshAttributePalettes(const std::array<bool, 10>& b) {
   if (b[9]) ShowSelectionText(kCharSizeBox, u"CharSize");
 }
 
+// The interval of one attribute refresh: a modal state with the macro
+// queue held and the event's document current, ended in this order on
+// every way out.
+class AttributeRefreshScope {
+ public:
+  explicit AttributeRefreshScope(IScriptObject* document) {
+    BeginModalState();
+    SetMacroQueueBusy();
+    SetCurrentEventDocument(document);
+  }
+  ~AttributeRefreshScope() {
+    ReleaseCurrentEventDocument();
+    EndModalState();
+    ClearMacroQueueBusy();
+  }
+  AttributeRefreshScope(const AttributeRefreshScope&) = delete;
+  AttributeRefreshScope& operator=(const AttributeRefreshScope&) = delete;
+};
+
 void OnAttributeChanged(const EventContext& e) {
   std::array<bool, 10> flags{};
   for (size_t i = 0; i < flags.size(); ++i) flags[i] = e.Bool(static_cast<int32_t>(i + 1));
-  BeginModalState();
-  SetMacroQueueBusy();
-  SetCurrentEventDocument(e.Document());
+  const AttributeRefreshScope refresh(e.Document());
   RefreshAttributePalettes(flags);
-  ReleaseCurrentEventDocument();
-  EndModalState();
-  ClearMacroQueueBusy();
 }
 
 // Switches the function-key layout when the page changes between a

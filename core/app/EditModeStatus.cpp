@@ -172,13 +172,10 @@ void OtherDocumentsEnterMode(int32_t newMode) {
   if (method == 0) return;
   CScriptObjectProxy documents(u"Documents");
   const CDocumentProxy current;
-  const int32_t count = OpenDocumentCount();
-  for (int32_t i = 1; i <= count; ++i) {
-    CScriptObjectProxy document(
-        CallDefaultMember(documents.Object(), shared::ScriptArg::InitLong(i)));
-    if (document.IsNull() || document.Object() == current.Object()) continue;
-    ExecuteDocumentCommand(document.Object(), method);
-  }
+  ForEachItem(documents.Object(), [&](IScriptObject* document) {
+    if (document != current.Object()) ExecuteDocumentCommand(document, method);
+    return true;
+  });
 }
 
 }  // namespace

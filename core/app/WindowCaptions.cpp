@@ -102,12 +102,13 @@ std::vector<IScriptObject*> NameClashes(const OtherOpenDocuments& others,
 }  // namespace
 
 void ComposeWindowCaption(IScriptObject* document, IScriptObject* window,
-                          const shared::CScriptString& title, uint16_t number, bool withNumber) {
+                          shared::CScriptString& title, uint16_t number, bool withNumber) {
   const shared::CScriptString type = TextOf(document, u"Type");
   std::u16string caption(title.View());
   if (TryReadLong(window, u"WindowMode").value_or(0) == kReferenceEditWindowMode) {
     // The caller sets the caption of a window in reference-figure editing.
     caption += kReferenceEditSuffix;
+    title.SetText(caption.c_str());
     return;
   }
   if (TryReadBoolean(document, u"xdeVizarud9Exec").value_or(false)) {
@@ -131,14 +132,15 @@ void UpdateWindowCaptions(IScriptObject* document, const shared::CScriptString& 
   CScriptObjectProxy windows(TryReadObject(document, u"Windows"));
   if (TryReadLong(windows.Object(), u"Count").value_or(0) == 1) {
     CScriptObjectProxy window(TryCollectionItem(windows.Object(), 1));
-    ComposeWindowCaption(document, window.Object(), shared::CScriptString(base.c_str()), 1, false);
+    shared::CScriptString caption(base.c_str());
+    ComposeWindowCaption(document, window.Object(), caption, 1, false);
     return;
   }
   uint16_t k = 1;
   ForEachItem(windows.Object(), [&](IScriptObject* window) {
     if (window == excluded) return true;
-    const std::u16string numbered = base + u":" + ToDecimal(k);
-    ComposeWindowCaption(document, window, shared::CScriptString(numbered.c_str()), k, true);
+    shared::CScriptString caption((base + u":" + ToDecimal(k)).c_str());
+    ComposeWindowCaption(document, window, caption, k, true);
     ++k;
     return true;
   });

@@ -18,10 +18,12 @@ inline constexpr char16_t kCompressedTemplateSuffix[] = u" - 保存形式/定型
 inline constexpr char16_t kUnsavedMark[] = u" *";
 
 // The caption of one window made from title: a window in reference-figure
-// editing (window mode 3) keeps its caption; a transparently edited
-// document shows the partner's name; any other gets its save-format suffix.
+// editing (window mode 3) keeps its caption, and title gets the editing
+// suffix for the caller that sets that caption itself; a transparently
+// edited document shows the partner's name; any other gets its save-format
+// suffix.
 void ComposeWindowCaption(IScriptObject* document, IScriptObject* window,
-                          const shared::CScriptString& title, uint16_t number, bool withNumber);
+                          shared::CScriptString& title, uint16_t number, bool withNumber);
 // The captions of every window of the document but excluded (null for
 // none), numbered when there is more than one.
 void UpdateWindowCaptions(IScriptObject* document, const shared::CScriptString& title,

@@ -2,6 +2,8 @@
 // made by id, their list, moves, hiding and restoring.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "BxDialog.h"
 #include "DialogManager.h"
 #include "FactoryDialogs.h"
@@ -48,10 +50,29 @@ TEST_F(DialogManager, AModalRunEndsTheInputModeExceptForTheListedDialogs) {
     CBxDialog dialog(c.id);
     EXPECT_EQ(core::RunDialogById(c.id, &dialog, nullptr), IDCANCEL);
     EXPECT_EQ(methods, c.endsInputMode ? std::vector<int32_t>{5005} : std::vector<int32_t>{});
-    if (c.endsInputMode) EXPECT_EQ(codesAtMethod, std::vector<LONG>{2});
+    if (c.endsInputMode) {
+      EXPECT_EQ(codesAtMethod, std::vector<LONG>{2});
+    }
     EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
     EXPECT_EQ(core::FindDialogWindow(c.id), nullptr);
   }
+}
+
+// A dialog whose modal run fails inside.
+class FailingDialog : public CBxDialog {
+ public:
+  using CBxDialog::CBxDialog;
+  INT_PTR DoModal() override { throw std::runtime_error("dialog failed"); }
+};
+
+TEST_F(DialogManager, AModalRunThatFailsLeavesNoEntryAndEndsItsModalInterval) {
+  {
+    FailingDialog dialog(119);
+    EXPECT_THROW(core::RunDialogById(119, &dialog, nullptr), std::runtime_error);
+    EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
+  }
+  // The caller's object is gone; the list must not answer it.
+  EXPECT_EQ(core::FindDialogWindow(119), nullptr);
 }
 
 TEST_F(DialogManager, TheConverterRunsInsteadOfItsDialogObjectAndAnswersOne) {

@@ -398,6 +398,35 @@ TEST_F(EditModeEvents, AChangeRepeatingTheLastNewModeDoesNothing) {
   EXPECT_EQ(core::LastEditMode(), 160);
 }
 
+TEST_F(EditModeEvents, TheOtherOpenDocumentsEnterTheNewModeUnlessTheWindowIsModal) {
+  FakeScriptObject& current = OpenDocument();
+  FakeScriptObject& other = Object();
+  std::vector<int32_t> currentMethods;
+  std::vector<int32_t> otherMethods;
+  current.On(u"EC", [&](const std::vector<const SprValue*>& args, SprValue*) {
+    currentMethods.push_back(SprToInteger(args.at(0)));
+  });
+  other.On(u"EC", [&](const std::vector<const SprValue*>& args, SprValue*) {
+    otherMethods.push_back(SprToInteger(args.at(0)));
+  });
+  FakeScriptObject& documents = Global(u"Documents");
+  documents.Property(u"Count", LongValue(2));
+  documents.On(u"Item", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    AnswerObject(result, SprToInteger(args.at(0)) == 1 ? &current : &other);
+  });
+  FakeScriptObject& window = Global(u"Window");
+  window.Property(u"Modal", BooleanValue(false));
+  // Mode 120 is entered through component method 5001; mode 1000 has none.
+  Change(120, 150);
+  EXPECT_EQ(otherMethods, std::vector<int32_t>{5001});
+  EXPECT_TRUE(currentMethods.empty());
+  Change(1000, 120);
+  EXPECT_EQ(otherMethods, std::vector<int32_t>{5001});
+  window.Property(u"Modal", BooleanValue(true));
+  Change(120, 1000);
+  EXPECT_EQ(otherMethods, std::vector<int32_t>{5001});
+}
+
 TEST_F(EditModeEvents, ClearGadgetResetsTheElementsOfTheCurrentDocumentsMode) {
   FakeScriptObject& document = OpenDocument();
   document.On(u"GetEditMode", [](const auto&, SprValue* result) { AnswerLong(result, 130); });

@@ -148,6 +148,11 @@ TEST_F(WindowCaptions, ReferenceFigureEditingKeepsItsCaptionAndTransparentEditin
   core::UpdateWindowCaptions(&document, shared::CScriptString(u"plan.bdd"), nullptr);
   EXPECT_EQ(CaptionOf(document, 0), u"untouched");
   EXPECT_EQ(CaptionOf(document, 1), u"plan.bdd:2");
+  // The title comes back marked for the caller that captions that window.
+  shared::CScriptString title(u"plan.bdd:1");
+  core::ComposeWindowCaption(&document, &editing, title, 1, true);
+  EXPECT_EQ(title.View(), u"plan.bdd:1-参照図形編集");
+  EXPECT_EQ(CaptionOf(document, 0), u"untouched");
   document.Property(u"xdeVizarud9Exec", BooleanValue(true));
   document.Property(u"xdeVizarudName", TextValue(u"memo"));
   document.Property(u"Saved", BooleanValue(false));

@@ -92,7 +92,9 @@ TEST_F(StatusLine, NineElementsAreInsertedAfterTheirNeighboursWithTheTabledValue
     EXPECT_EQ(Long(row.name, u"KindNumber"), row.kind);
     const shared::ScriptValue& ambient = elements.at(row.name)->Get(u"Ambient");
     EXPECT_EQ(ambient.IsMissing(), row.fore == -1);
-    if (!ambient.IsMissing()) EXPECT_FALSE(ambient.ToBoolean());
+    if (!ambient.IsMissing()) {
+      EXPECT_FALSE(ambient.ToBoolean());
+    }
   }
 }
 
