@@ -3,6 +3,7 @@
 #include "../filefront/FrontEndEvents.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "EditModeStatus.h"
 #include "GuardedMembers.h"
 #include "MenuBars.h"
 
@@ -35,7 +36,9 @@ void OnDocumentLoad(IScriptObject* window) {
   TryPutLong(document.Object(), u"xbwWindowCount", windows + 1);
 }
 
-void OnDocumentUnload(IScriptObject*) {}
+// The next edit-mode change is handled even when it repeats the last one
+// of the window that goes.
+void OnDocumentUnload(IScriptObject*) { ClearLastEditMode(); }
 
 void OnDocumentQueryUnload(IScriptObject* window, int32_t answer) {
   quitRefusalCode = 0;

@@ -5,7 +5,8 @@
 //
 // Least forms of these handlers, until their own issue completes them:
 // - Load counts the window on its document ("xbwWindowCount" + 1; nothing
-//   without the host's application object); Unload does nothing yet;
+//   without the host's application object); Unload only forgets the last
+//   edit mode handled;
 // - QueryUnLoad and QueryClose allow the window or document to go
 //   ("CanUnload" / "CanClose" true) unless the save question refuses,
 //   which refuses with 0x2040DF3 kept as the quit refusal code;

@@ -396,6 +396,12 @@ TEST_F(EditModeEvents, AChangeRepeatingTheLastNewModeDoesNothing) {
   Change(160, 100);
   EXPECT_FALSE(Visible(u"Func1_4"));
   EXPECT_EQ(core::LastEditMode(), 160);
+  // Once a window has gone, the same mode is handled again.
+  ShowAll();
+  FakeScriptObject& none = EventArguments({});
+  Dispatch(nullptr, u"UnLoad", 0, &none);
+  Change(160, 100);
+  EXPECT_FALSE(Visible(u"Func1_4"));
 }
 
 TEST_F(EditModeEvents, TheOtherOpenDocumentsEnterTheNewModeUnlessTheWindowIsModal) {
