@@ -8,6 +8,7 @@
 #include "DocumentWindowEvents.h"
 #include "FactoryDialogs.h"
 #include "FrameTestSupport.h"
+#include "StdFunctionWait.h"
 #include "win/Version.h"
 
 namespace eventstest {
@@ -219,6 +220,98 @@ TEST_F(DocumentEvents, ScrollPaletteRedrawReadsNothingWhileThePaletteIsClosed) {
   EXPECT_EQ(groups[0][0], 10);
   EXPECT_EQ(groups[1][0], 50);
   EXPECT_EQ(groups[3][3], 160);
+}
+
+TEST_F(DocumentEvents, GuidanceAndKeysFollowTheUIActiveEmbeddedObject) {
+  MakeStatusBar({u"Guidance"});
+  FakeScriptObject& guidance = Element(u"Guidance");
+  FakeScriptObject& document = OpenDocument();
+  FakeScriptObject& oleObjects = Object();
+  FakeScriptObject& active = Object();
+  FakeScriptObject& inner = Object();
+  active.ObjectProperty(u"xbwObject", &inner);
+  document.On(u"OLEObjects",
+              [&](const auto&, SprValue* result) { AnswerObject(result, &oleObjects); });
+  struct Case {
+    const char16_t* progId;  // null: no object is UI-active
+    bool guidanceShown;
+    bool innerObjectRead;
+  };
+  const Case cases[] = {
+      {nullptr, true, false}, {u"bw.chart.1", false, false}, {u"Sheet.Other.1", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.progId ? std::u16string(c.progId).size() : 0);
+    if (c.progId) {
+      active.Property(u"ProgID", TextValue(c.progId));
+      oleObjects.ObjectProperty(u"UIActiveObject", &active);
+    } else {
+      oleObjects.Property(u"UIActiveObject", shared::ScriptValue());
+    }
+    active.calls.clear();
+    guidance.calls.clear();
+    guidance.Property(u"Caption", shared::ScriptValue());
+    FakeScriptObject& message = EventArguments({LongValue(5)});
+    Dispatch(nullptr, u"Guidance", 1, &message);
+    EXPECT_EQ(Caption(u"Guidance"), c.guidanceShown ? u"範囲を指定してください" : u"");
+    EXPECT_EQ(!guidance.calls.empty(), c.guidanceShown);
+    FakeScriptObject& key = EventArguments({LongValue(46), LongValue(1)});
+    Dispatch(nullptr, u"KeyDown", 2, &key);
+    EXPECT_EQ(!active.CallsOf(u"xbwObject").empty(), c.innerObjectRead);
+  }
+}
+
+TEST_F(DocumentEvents, ARenewedEditModeRunsItsCommandOutsideTheRecursiveGreyOut) {
+  FakeScriptObject& status = Global(u"DravStatus");
+  std::vector<std::pair<char, int32_t>> modes;
+  for (const char16_t* name : {u"SetGrayoutMode", u"ResetGrayoutMode"}) {
+    const char kind = name[0] == u'S' ? 'S' : 'R';
+    status.On(name, [&modes, kind](const std::vector<const SprValue*>& args, SprValue*) {
+      modes.push_back({kind, SprToInteger(args.at(0))});
+    });
+  }
+  status.On(u"GetGrayoutStatus", [](const auto&, SprValue* result) { AnswerLong(result, 1); });
+  static std::vector<std::pair<char, int32_t>>* seen = nullptr;
+  static size_t modesAtCommand = 0;
+  seen = &modes;
+  const shared::CommandTableEntry entries[] = {{111, [](uint32_t) {
+                                                  modesAtCommand = seen->size();
+                                                  return shared::kCommandDone;
+                                                }}};
+  core::AddCommandTableEntries(entries);
+  core::EnterRecursiveGreyout();
+  modes.clear();
+  // Edit mode 120 renews through command 111.
+  FakeScriptObject& mode = EventArguments({LongValue(120)});
+  Dispatch(nullptr, u"xbwRenewEditMode", 1, &mode);
+  const std::vector<std::pair<char, int32_t>> expected = {
+      {'R', 0x02020083}, {'R', 0x02020084}, {'S', 0x02020084}, {'S', 0x02020083}};
+  EXPECT_EQ(modes, expected);
+  EXPECT_EQ(modesAtCommand, 2u);
+  EXPECT_TRUE(core::RecursiveGreyoutOn());
+  core::LeaveRecursiveGreyout();
+  // Outside the recursive grey-out the command runs alone.
+  modes.clear();
+  modesAtCommand = 99;
+  Dispatch(nullptr, u"xbwRenewEditMode", 1, &mode);
+  EXPECT_TRUE(modes.empty());
+  EXPECT_EQ(modesAtCommand, 0u);
+  seen = nullptr;
+}
+
+TEST_F(DocumentEvents, AWindowLockMakesTheCurrentWindowModalExceptInAnInplaceServer) {
+  FakeScriptObject& document = OpenDocument();
+  FakeScriptObject& windows = Object();
+  FakeScriptObject& current = Object();
+  current.Property(u"Modal", BooleanValue(false));
+  windows.ObjectProperty(u"Current", &current);
+  document.ObjectProperty(u"Windows", &windows);
+  FakeScriptObject& lock = EventArguments({BooleanValue(true)});
+  Dispatch(&document, u"xbwCurrentWindowLock", 1, &lock);
+  EXPECT_TRUE(current.Get(u"Modal").ToBoolean());
+  current.Property(u"Modal", BooleanValue(false));
+  document.Property(u"xbwInplaceServer", BooleanValue(true));
+  Dispatch(&document, u"xbwCurrentWindowLock", 1, &lock);
+  EXPECT_FALSE(current.Get(u"Modal").ToBoolean());
 }
 
 class AttributeRefresh : public DocumentEvents {
