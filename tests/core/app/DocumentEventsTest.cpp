@@ -2,12 +2,14 @@
 // events sent by name to DRAV_ONDOCUMENTSDELEGATE with an argument array.
 #include <gtest/gtest.h>
 
+#include "ApplicationSettings.h"
 #include "CommandLayer.h"
 #include "CurrentDocument.h"
 #include "DialogManager.h"
 #include "DocumentWindowEvents.h"
 #include "FactoryDialogs.h"
 #include "FrameTestSupport.h"
+#include "KeyAssignment.h"
 #include "StdFunctionWait.h"
 #include "win/Version.h"
 
@@ -524,6 +526,44 @@ TEST_F(EditModeEvents, TheOtherOpenDocumentsEnterTheNewModeUnlessTheWindowIsModa
   window.Property(u"Modal", BooleanValue(true));
   Change(120, 1000);
   EXPECT_EQ(otherMethods, std::vector<int32_t>{5001});
+}
+
+TEST_F(EditModeEvents, TheNewModeIsRememberedCheckedAndGivesItsKeySet) {
+  for (int32_t set : {10, 20, 30, 50}) core::InstallKeyAssignmentSet(set, {});
+  core::SetLastInputModes(210, 250);
+  FakeScriptObject& figureInput = ToolboxElement(2568);
+  FakeScriptObject& dimension = ToolboxElement(140);
+  struct Case {
+    int32_t newMode;
+    int32_t lastFigureInput;
+    int32_t lastDimension;
+    bool figureInputChecked;
+    bool dimensionChecked;
+    int32_t keySet;
+  };
+  // Figure-input modes keep the key set they found.
+  const Case cases[] = {{150, 210, 250, false, false, 30}, {205, 205, 250, true, false, 30},
+                        {255, 205, 255, false, true, 50},  {1000, 205, 255, false, false, 20},
+                        {120, 205, 255, false, false, 10}, {1008, 205, 255, false, false, 20},
+                        {243, 243, 255, true, false, 20}};
+  int32_t oldMode = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.newMode);
+    figureInput.Property(u"Checked", BooleanValue(false));
+    dimension.Property(u"Checked", BooleanValue(false));
+    Change(c.newMode, oldMode);
+    oldMode = c.newMode;
+    int32_t lastFigureInput = 0;
+    int32_t lastDimension = 0;
+    core::GetLastInputModes(lastFigureInput, lastDimension);
+    EXPECT_EQ(lastFigureInput, c.lastFigureInput);
+    EXPECT_EQ(lastDimension, c.lastDimension);
+    EXPECT_EQ(figureInput.Get(u"Checked").ToBoolean(), c.figureInputChecked);
+    EXPECT_EQ(dimension.Get(u"Checked").ToBoolean(), c.dimensionChecked);
+    EXPECT_EQ(core::GetKeyAssignmentSetNumber(), c.keySet);
+  }
+  core::RemoveKeyAssignmentSets();
+  core::SetLastInputModes(core::kDefaultLastFigureInputMode, core::kDefaultLastDimensionMode);
 }
 
 TEST_F(EditModeEvents, ClearGadgetResetsTheElementsOfTheCurrentDocumentsMode) {

@@ -3,6 +3,7 @@
 // dialog names and the dialog groups.
 #include <gtest/gtest.h>
 
+#include "DialogManager.h"
 #include "FrameTestSupport.h"
 #include "MacroDialogService.h"
 #include "MacroDialogs.h"
@@ -142,6 +143,63 @@ TEST_F(MacroDialogs, SavedDataIsLoadedIntoTheRecordAndSavedAfterAnAcceptedModalR
   EXPECT_EQ(Open(5, data, {true, true}), 2);
   EXPECT_EQ(Run(u"DRAV_GETDIALOGDATA", {ScriptArg::InitLong(5), ScriptArg::InitByRef(&loaded)}), 0);
   EXPECT_EQ(TextOf(loaded), u"after");
+}
+
+TEST_F(MacroDialogs, AModalOrLockedDialogCountsAsOpenModalWorkWhileItRuns) {
+  std::vector<bool> openDuringRun;
+  fillRecord = [&openDuringRun](SprValue&) { openDuringRun.push_back(core::HasOpenModalDialog()); };
+  shared::OwnedScriptValue data;
+  struct Case {
+    std::vector<bool> switches;
+    bool modalWork;
+  };
+  // loadSavedData, Modal, Lock.
+  const Case cases[] = {{{false, true}, true}, {{false, false, true}, true}, {{}, false}};
+  for (const Case& c : cases) {
+    openDuringRun.clear();
+    Open(12, data, c.switches);
+    EXPECT_EQ(openDuringRun, std::vector<bool>{c.modalWork});
+    EXPECT_FALSE(core::HasOpenModalDialog());
+  }
+}
+
+TEST_F(MacroDialogs, ADialogIsActivatedByItsDisplayNameOrTheLibrarysName) {
+  FakeScriptObject& chart = Object();
+  chart.Property(u"Name", TextValue(u"凡例"));
+  FakeScriptObject& colours = Object();
+  colours.Property(u"Name", TextValue(u"APL_COLPAL"));
+  dialogs->Property(u"Count", LongValue(2));
+  dialogs->Property(u"Current", shared::ScriptValue());
+  dialogs->On(u"Item", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    frametest::AnswerObject(result, SprToInteger(args.at(0)) == 1 ? &chart : &colours);
+  });
+  auto current = [this]() -> IScriptObject* {
+    const shared::ScriptValue& value = dialogs->Get(u"Current");
+    return SprTypeOf(value.tag) == kSprTypeObject ? value.payload.object : nullptr;
+  };
+  // Row 11 is shown as "凡例"; row 83 is the library's dialog 103.
+  EXPECT_EQ(core::ActivateMacroDialog(11, true), 1);
+  EXPECT_EQ(current(), nullptr);
+  EXPECT_EQ(core::ActivateMacroDialog(83, false), 1);
+  EXPECT_EQ(current(), &colours);
+  EXPECT_EQ(core::ActivateMacroDialog(10, false), 0);
+  EXPECT_EQ(current(), &colours);
+  dialogs->Property(u"Count", LongValue(0));
+  EXPECT_EQ(core::ActivateMacroDialog(11, false), 0);
+}
+
+TEST_F(MacroDialogs, ARectangleIsCentredOnTheApplicationWindow) {
+  FakeScriptObject& application = Global(u"Application");
+  application.Property(u"Left", LongValue(100));
+  application.Property(u"Top", LongValue(50));
+  application.Property(u"Width", LongValue(800));
+  application.Property(u"Height", LongValue(600));
+  RECT rect{0, 0, 200, 100};
+  core::CenterRectOnApplicationWindow(rect);
+  EXPECT_EQ(rect.left, 400);
+  EXPECT_EQ(rect.top, 300);
+  EXPECT_EQ(rect.right, 600);
+  EXPECT_EQ(rect.bottom, 400);
 }
 
 TEST_F(MacroDialogs, ARowWithoutANameHasNoSavedData) {
