@@ -383,6 +383,37 @@ TEST_F(ViewMode, EachModeShowsItsToolbarAndChecksItsCommand) {
   EXPECT_EQ(core::ApplicationViewMode(), core::kNormalViewMode);
 }
 
+TEST_F(ViewMode, AWindowInReferenceFigureEditingRefusesTheSwitch) {
+  FakeScriptObject& documents = Global(u"Documents");
+  FakeScriptObject& document = Object();
+  FakeScriptObject& windows = Object();
+  FakeScriptObject& plain = Object();
+  FakeScriptObject& editing = Object();
+  plain.Property(u"WindowMode", LongValue(1));
+  editing.Property(u"WindowMode", LongValue(3));
+  windows.Property(u"Count", LongValue(2));
+  windows.Property(u"Current", shared::ScriptValue());
+  windows.On(u"Item", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    AnswerObject(result, SprToInteger(args.at(0)) == 1 ? &plain : &editing);
+  });
+  document.ObjectProperty(u"Windows", &windows);
+  documents.Property(u"Count", LongValue(1));
+  documents.On(u"Item", [&](const auto&, SprValue* result) { AnswerObject(result, &document); });
+  core::SetApplicationViewMode(core::kLayoutViewMode, false);
+  EXPECT_EQ(core::ApplicationViewMode(), core::kNormalViewMode);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(Checked(3512));
+  EXPECT_FALSE(Checked(3368));
+  EXPECT_FALSE(Shown(u"レイアウト表示"));
+  const shared::ScriptValue& current = windows.Get(u"Current");
+  ASSERT_EQ(SprTypeOf(current.tag), kSprTypeObject);
+  EXPECT_EQ(current.payload.object, &editing);
+  // Once the editing ends the switch goes through.
+  editing.Property(u"WindowMode", LongValue(1));
+  core::SetApplicationViewMode(core::kLayoutViewMode, false);
+  EXPECT_EQ(core::ApplicationViewMode(), core::kLayoutViewMode);
+}
+
 TEST_F(ViewMode, APageChangeInTheLayoutViewShowsThePage) {
   FakeScriptObject& layoutSetup = Object();
   layoutSetup.Property(u"ActivePage", LongValue(2));
