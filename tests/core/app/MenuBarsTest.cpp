@@ -433,4 +433,45 @@ TEST_F(ViewMode, APageChangeInTheLayoutViewShowsThePage) {
   EXPECT_EQ(layoutSetup.Get(u"ActivePage").ToLong(), 5);
 }
 
+TEST_F(ViewMode, APageChangeInTheCatalogViewGoesToTheCatalogPaneAndThePageViews) {
+  FakeScriptObject& windows = Global(u"Windows");
+  FakeScriptObject& catalog = Object();
+  FakeScriptObject& pageView = Object();
+  FakeScriptObject& other = Object();
+  FakeScriptObject& panes = Object();
+  FakeScriptObject& pane = Object();
+  FakeScriptObject& layoutSetup = Object();
+  FakeScriptObject& otherSetup = Object();
+  catalog.Property(u"xbwWindowHandle", LongValue(77));
+  catalog.On(u"Panes", [&](const auto&, SprValue* result) { AnswerObject(result, &panes); });
+  panes.On(u"Item", [&](const auto&, SprValue* result) { AnswerObject(result, &pane); });
+  pane.Property(u"ViewPage", LongValue(1));
+  pageView.Property(u"xbwWindowHandle", LongValue(78));
+  pageView.Property(u"xbwPageDisplayView", BooleanValue(true));
+  pageView.ObjectProperty(u"LayoutSetup", &layoutSetup);
+  layoutSetup.Property(u"ActivePage", LongValue(1));
+  other.Property(u"xbwWindowHandle", LongValue(79));
+  other.Property(u"xbwPageDisplayView", BooleanValue(false));
+  other.ObjectProperty(u"LayoutSetup", &otherSetup);
+  otherSetup.Property(u"ActivePage", LongValue(1));
+  FakeScriptObject* all[] = {&catalog, &pageView, &other};
+  windows.Property(u"Count", LongValue(3));
+  windows.On(u"Item", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    AnswerObject(result, all[SprToInteger(args.at(0)) - 1]);
+  });
+  core::SetCatalogWindowHandle(77);
+  core::SetApplicationViewMode(core::kCatalogViewMode, false);
+  FakeScriptObject& page = EventArguments({LongValue(4)});
+  Dispatch(nullptr, u"xbwChangePage", 1, &page);
+  EXPECT_EQ(pane.Get(u"ViewPage").ToLong(), 4);
+  EXPECT_EQ(layoutSetup.Get(u"ActivePage").ToLong(), 4);
+  EXPECT_EQ(otherSetup.Get(u"ActivePage").ToLong(), 1);
+  // The catalog's panes are asked for with the argument left out.
+  const auto panesCalls = catalog.CallsOf(u"Panes");
+  ASSERT_EQ(panesCalls.size(), 1u);
+  ASSERT_EQ(panesCalls[0]->args.size(), 1u);
+  EXPECT_TRUE(panesCalls[0]->args[0].IsMissing());
+  core::SetCatalogWindowHandle(0);
+}
+
 }  // namespace menubarstest
