@@ -250,12 +250,12 @@ TEST_F(DocumentEvents, GuidanceAndKeysFollowTheUIActiveEmbeddedObject) {
       oleObjects.Property(u"UIActiveObject", shared::ScriptValue());
     }
     active.calls.clear();
-    guidance.calls.clear();
+    const size_t callsBefore = guidance.calls.size();
     guidance.Property(u"Caption", shared::ScriptValue());
     FakeScriptObject& message = EventArguments({LongValue(5)});
     Dispatch(nullptr, u"Guidance", 1, &message);
     EXPECT_EQ(Caption(u"Guidance"), c.guidanceShown ? u"範囲を指定してください" : u"");
-    EXPECT_EQ(!guidance.calls.empty(), c.guidanceShown);
+    EXPECT_EQ(guidance.calls.size() != callsBefore, c.guidanceShown);
     FakeScriptObject& key = EventArguments({LongValue(46), LongValue(1)});
     Dispatch(nullptr, u"KeyDown", 2, &key);
     EXPECT_EQ(!active.CallsOf(u"xbwObject").empty(), c.innerObjectRead);
