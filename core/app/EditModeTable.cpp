@@ -68,6 +68,7 @@ const EditModeEntry* FindEditMode(int32_t mode) {
 
 constexpr double kHalfTenth = 0.05;
 constexpr int kTenths = 10;
+constexpr double kLargestSize = 1e12;
 
 }  // namespace
 
@@ -82,6 +83,10 @@ int32_t MethodForEditMode(int32_t mode) {
 }
 
 void FormatOneDecimal(double value, shared::CScriptString& text) {
+  // The value comes from the component; one that is no size (negative,
+  // not a number, or beyond any size) shows as 0 rather than as a
+  // conversion out of range.
+  if (!(value >= 0 && value <= kLargestSize)) value = 0;
   const auto tenths = static_cast<int64_t>(std::floor((value + kHalfTenth) * kTenths));
   const std::string digits =
       std::to_string(tenths / kTenths) + "." + std::to_string(tenths % kTenths);

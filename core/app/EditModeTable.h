@@ -16,8 +16,8 @@ int32_t CommandForEditMode(int32_t mode);
 int32_t MethodForEditMode(int32_t mode);
 
 // The value rounded to one decimal (0.05 added, then cut to tenths) as its
-// integer part, "." and the tenths digit; for values that are never
-// negative.
+// integer part, "." and the tenths digit; a negative value, one that is
+// not a number or one beyond 10^12 gives "0.0".
 void FormatOneDecimal(double value, shared::CScriptString& text);
 
 }  // namespace core

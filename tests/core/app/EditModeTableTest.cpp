@@ -2,6 +2,8 @@
 // text of the toolbox size boxes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EditModeTable.h"
 
 namespace editmodetest {
@@ -26,8 +28,11 @@ TEST(EditModeTable, OneDecimalAddsFiveHundredthsAndCutsToTenths) {
     double value;
     const char16_t* text;
   };
-  const Case cases[] = {{10.96, u"11.0"}, {12.04, u"12.0"}, {12.36, u"12.4"},
-                        {12.34, u"12.3"}, {0, u"0.0"},      {99.97, u"100.0"}};
+  const Case cases[] = {{10.96, u"11.0"}, {12.04, u"12.0"},
+                        {12.36, u"12.4"}, {12.34, u"12.3"},
+                        {0, u"0.0"},      {99.97, u"100.0"},
+                        {-3.5, u"0.0"},   {std::numeric_limits<double>::quiet_NaN(), u"0.0"},
+                        {1e300, u"0.0"}};
   for (const Case& c : cases) {
     shared::CScriptString text;
     core::FormatOneDecimal(c.value, text);
