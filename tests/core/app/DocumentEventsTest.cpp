@@ -90,6 +90,13 @@ TEST_F(DocumentEvents, SetHostNamesActsOnlyWhenSpelledExactly) {
   EXPECT_EQ(core::HostApplicationName().View(), u"Writer");
   EXPECT_EQ(core::HostDocumentTitle().View(), u"Letterの図面");
   EXPECT_EQ(ReadsOf(names), (std::vector<int32_t>{1, 2}));
+  // The frame's activation is matched exactly too: only then are its
+  // arguments read.
+  FakeScriptObject& frame = EventArguments({BooleanValue(true), LongValue(0)});
+  Dispatch(nullptr, u"frameUIActiveChanged", 2, &frame);
+  EXPECT_TRUE(ReadsOf(frame).empty());
+  Dispatch(nullptr, u"FrameUIActiveChanged", 2, &frame);
+  EXPECT_EQ(ReadsOf(frame), (std::vector<int32_t>{1, 2}));
 }
 
 TEST_F(DocumentEvents, UnknownNamesAndNoArgumentsAnswerTrue) {
