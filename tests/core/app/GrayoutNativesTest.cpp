@@ -2,6 +2,8 @@
 // macros and the host reach them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "FrameServices.h"
 #include "FrameTestSupport.h"
 #include "StartContext.h"
@@ -129,6 +131,21 @@ TEST_F(MenuOpenEvent, OtherMenusAreOnlyGreyedAndOtherEventsDoNothing) {
   EXPECT_TRUE(Send(u"Close"));
   EXPECT_TRUE(added.empty());
   EXPECT_EQ(status->CallsOf(u"GrayoutMenus").size(), 1u);
+}
+
+TEST_F(MenuOpenEvent, TransparencyEditingKeepsTheRecentFilesOutOfTheFileMenu) {
+  parent->Property(u"Name", TextValue(u"File"));
+  // The transparency-editing switch stays set for the process: the check
+  // runs in a process of its own.
+  const auto switchAndCheck = [this] {
+    SetCommandLine(u"/DEVIZARUD edit.doc");
+    core::ParseCommandLine(0);
+    Send(u"Open");
+    const bool kept = core::IsTransparencyEditing() && added.empty() &&
+                      status->CallsOf(u"GrayoutMenus").size() == 1;
+    std::_Exit(kept ? 0 : 1);
+  };
+  EXPECT_EXIT(switchAndCheck(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace grayouttest
