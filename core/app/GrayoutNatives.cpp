@@ -1,9 +1,12 @@
 #include "GrayoutNatives.h"
 
+#include <exception>
+
 #include "../commands/CommandLayer.h"
 #include "../commands/GrayoutModes.h"
 #include "../maclib/RecentFileMenu.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "CoreErrors.h"
 #include "GuardedMembers.h"
 #include "StartContext.h"
 #include "bwmisc32/MiscString.h"
@@ -22,17 +25,12 @@ uint32_t ModeArgument(const shared::ArgFrame& frame) {
   return static_cast<uint32_t>(frame.GetLongArg(0));
 }
 
-}  // namespace
-
-bool IsMacroRunMode() { return CheckGrayoutMode(kMacroRunGrayoutMode); }
-
-BOOL OnMenuBarEvent(IScriptObject* menu, const shared::CScriptString& event, int32_t,
-                    IScriptObject*) {
+void HandleMenuOpen(IScriptObject* menu, const shared::CScriptString& event) {
   CScriptObjectProxy parent(TryReadObject(menu, u"Parent"));
   CScriptObjectProxy menuBar(TryReadObject(parent.Object(), u"Parent"));
   shared::CScriptString parentName;
   TryReadText(parent.Object(), u"Name", parentName);
-  if (!SameAnyCase(event.Text(), u"Open")) return TRUE;
+  if (!SameAnyCase(event.Text(), u"Open")) return;
   if (SameAnyCase(parentName.Text(), u"File") && !IsTransparencyEditing()) {
     shared::CScriptString menuBarName;
     TryReadText(menuBar.Object(), u"Name", menuBarName);
@@ -43,6 +41,20 @@ BOOL OnMenuBarEvent(IScriptObject* menu, const shared::CScriptString& event, int
   const shared::ScriptArg arg = shared::ScriptArg::InitObject(menu);
   const shared::ScriptArg* args[] = {&arg};
   TryCallMethodByName(status.Object(), u"GrayoutMenus", nullptr, 1, args);
+}
+
+}  // namespace
+
+bool IsMacroRunMode() { return CheckGrayoutMode(kMacroRunGrayoutMode); }
+
+BOOL OnMenuBarEvent(IScriptObject* menu, const shared::CScriptString& event, int32_t,
+                    IScriptObject*) {
+  // The menu opens whatever happened while it was prepared.
+  try {
+    HandleMenuOpen(menu, event);
+  } catch (...) {
+    ErrorCodeFromException(std::current_exception());
+  }
   return TRUE;
 }
 
