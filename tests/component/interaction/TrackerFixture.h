@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "AutoBackup.h"
@@ -14,6 +15,9 @@
 #include "UndoFixture.h"
 
 namespace trackertest {
+
+// A point as a pair, so that a failing check prints it.
+inline std::pair<int32_t, int32_t> XY(FDMPOINT p) { return {p.x, p.y}; }
 
 // The event numbers the trackers fire.
 inline constexpr DISPID kGuidanceEvent = 38;
@@ -33,9 +37,7 @@ class OwnerMode : public CStandInMouseMode {
 
   void OnDetach(int value) override { detaches.push_back(value); }
   void ReservedNotify(int value) override { notices.push_back(value); }
-  int GetSelectionState() override {
-    return tracker ? tracker->GetSelectionState() : kStateIdle;
-  }
+  int GetSelectionState() override { return tracker ? tracker->GetSelectionState() : kStateIdle; }
 
   std::vector<int> detaches;
   std::vector<int> notices;
@@ -65,9 +67,7 @@ class TrackerTest : public undotest::UndoViewTest {
   }
   UINT AcceleratorTable() const { return view->GetAcceleratorId(); }
   // The add-to-selection key of the settings.
-  static UINT AddKey() {
-    return static_cast<UINT>(TheDravApp().Settings().continueSelectionKey);
-  }
+  static UINT AddKey() { return static_cast<UINT>(TheDravApp().Settings().continueSelectionKey); }
 
   std::unique_ptr<OwnerMode> owner;
 };

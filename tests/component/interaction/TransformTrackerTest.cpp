@@ -30,6 +30,7 @@ using trackertest::kCtrl;
 using trackertest::kLeft;
 using trackertest::kShift;
 using trackertest::kShortcutMenuEvent;
+using trackertest::XY;
 
 // A closed square polyline of side 1000 at the page's upper left; its
 // Region is kBox.
@@ -45,9 +46,6 @@ Bytes Square(const FDMRECT& r) {
 FDMPOINT PointOf(const Bytes& record, int i) {
   return figures::ReadRecordPoint(record.data() + figures::kListPointsAt + 8 * i);
 }
-
-// A point as a pair, so that a failing check prints it.
-std::pair<int32_t, int32_t> XY(FDMPOINT p) { return {p.x, p.y}; }
 
 class TransformTrackerTest : public trackertest::TrackerTest {
  protected:
@@ -394,15 +392,29 @@ TEST_F(TransformTrackerTest, ShearHandlesPassTheirConstraintAndCarryTheSavedCent
   }
 }
 
-TEST_F(TransformTrackerTest, ShearOfASelectionWithoutHeightKeepsTheSavedCentre) {
+TEST_F(TransformTrackerTest, ShearOfASelectionWithoutHeightOrWidthKeepsTheSavedCentre) {
   const int flat = Append(figtest::Line(-12000, -12000, -11000, -12000));
-  SelectCurrent({flat});
-  const FDMPOINT centre = selection->GetSavedCentre();
-  const std::vector<Bytes> before = PageRecords(page);
-  for (int handle : {0, 1}) {
-    SCOPED_TRACE(handle);
-    CShearTracker shear(doc, owner.get(), handle);
-    Drag(shear, FDMPOINT{-11500, -12000}, FDMPOINT{-11000, -12000});
+  const int upright = Append(figtest::Line(-12000, -12000, -12000, -11000));
+  const struct {
+    int figure;
+    int handle;
+    FDMPOINT from;
+    FDMPOINT to;
+  } cases[] = {
+      // Without height the horizontal handles sit on the fixed line.
+      {flat, 0, {-11500, -12000}, {-11000, -12000}},
+      {flat, 1, {-11500, -12000}, {-11000, -12000}},
+      // Without width the vertical ones do.
+      {upright, 2, {-12000, -11500}, {-12000, -11000}},
+      {upright, 3, {-12000, -11500}, {-12000, -11000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handle);
+    SelectCurrent({c.figure});
+    const FDMPOINT centre = selection->GetSavedCentre();
+    const std::vector<Bytes> before = PageRecords(page);
+    CShearTracker shear(doc, owner.get(), c.handle);
+    Drag(shear, c.from, c.to);
     EXPECT_EQ(XY(selection->GetSavedCentre()), XY(centre));
     EXPECT_EQ(PageRecords(page), before);
   }
