@@ -249,6 +249,28 @@ TEST_F(FigureSnapperTest, TheFirstSquareThatFindsAFigureEndsTheSearch) {
   EXPECT_EQ(XY(found), XY(Plus(c, 0, unit / 2)));
 }
 
+TEST_F(FigureSnapperTest, AForcedSnapMeasuresACentreByItsRealDistance) {
+  TheDravApp().MutableSettings().snapRange = 3;
+  // The pointer a little off the centre of a small circle, and the end point
+  // of a line a little farther away: a centre counts as at the tolerance
+  // unless the snap is forced.
+  const FDMPOINT c{-12000, -9000};
+  const int32_t radius = unit * 3 / 2;
+  Append(Circle(c, static_cast<int16_t>(radius)));
+  const FDMPOINT end = Plus(c, 0, radius * 3 / 4);
+  Append(figtest::Line(end.x, end.y, end.x, end.y + 2000));
+  const FDMPOINT pointer = Plus(c, unit / 5, 0);
+  ASSERT_LT(unit / 5, radius * 3 / 4);
+  for (bool forced : {false, true}) {
+    SCOPED_TRACE(forced);
+    POINT point{pointer.x, pointer.y};
+    ASSERT_TRUE(snapper->FindSnapPoint(page, &point, KindsOn({5, 8}), forced));
+    EXPECT_EQ(snapper->GetBestKind(), forced ? 8 : 5);
+    EXPECT_EQ(std::make_pair(point.x, point.y),
+              forced ? std::make_pair(c.x, c.y) : std::make_pair(end.x, end.y));
+  }
+}
+
 TEST_F(FigureSnapperTest, APaneSnapsNothingWhileTabIsHeld) {
   const FDMPOINT end{-12000, -9000};
   Append(figtest::Line(end.x, end.y, end.x + 2000, end.y));
@@ -337,7 +359,16 @@ TEST_F(FigureSnapperTest, TheMarkDrawnTwiceRestoresThePane) {
   const POINT first = marker.GetPoint();
   EXPECT_EQ(std::make_pair(first.x, first.y), std::make_pair(LONG{100}, LONG{100}));
   const overlaytest::PanePicture one = overlaytest::TakePicture(activePane);
-  EXPECT_NE(one, clean);
+  // A square of 10 around the point, its right and bottom edges one pixel
+  // inside, in the mark's colour combined by exclusive or.
+  const int half = CSnapMarker::kMarkSize / 2;
+  const RECT box = one.DifferenceBox(clean);
+  EXPECT_EQ(box.left, 100 - half);
+  EXPECT_EQ(box.top, 100 - half);
+  EXPECT_EQ(box.right, 100 + half - 1);
+  EXPECT_EQ(box.bottom, 100 + half - 1);
+  EXPECT_EQ(one.At(100 - half, 100), clean.At(100 - half, 100) ^ COLORREF{0x808000});
+  EXPECT_EQ(one.At(100, 100), clean.At(100, 100));
   // Shown again at the same point: the old mark goes, the new one is the
   // same picture.
   marker.Show(at(100, 100));
