@@ -17,34 +17,6 @@ constexpr int kFreeCornerState = 8;
 constexpr int kArmedState = 4;
 constexpr int kPercentUnchanged = 100;
 
-struct HandlePoints {
-  FDMPOINT moving;
-  FDMPOINT fixed;
-};
-
-HandlePoints PointsOfHandle(int handle, const FDMRECT& r) {
-  const int32_t midX = (r.left + r.right) / 2;
-  const int32_t midY = (r.top + r.bottom) / 2;
-  switch (handle) {
-    case 0:
-      return {{r.right, r.bottom}, {r.left, r.top}};
-    case 1:
-      return {{r.left, r.top}, {r.right, r.bottom}};
-    case 2:
-      return {{r.right, r.top}, {r.left, r.bottom}};
-    case 3:
-      return {{r.left, r.bottom}, {r.right, r.top}};
-    case 4:
-      return {{r.right, midY}, {r.left, midY}};
-    case 5:
-      return {{r.left, midY}, {r.right, midY}};
-    case 6:
-      return {{midX, r.bottom}, {midX, r.top}};
-    default:
-      return {{midX, r.top}, {midX, r.bottom}};
-  }
-}
-
 }  // namespace
 
 CResizeTracker::CResizeTracker(CDravDoc* document, CMouseMode* owner, int handle)
@@ -80,7 +52,7 @@ std::unique_ptr<CFigureTransformCommand> CResizeTracker::MakeCommand() {
 }
 
 void CResizeTracker::SetUpPoints(FDMPOINT press, FDMPOINT* moving, FDMPOINT* warp) {
-  const HandlePoints points = PointsOfHandle(handle_, SelectionRegion());
+  const HandlePoints points = RegionHandlePoints(handle_, SelectionRegion());
   *moving = points.moving;
   handleFixed_ = fixed_ = points.fixed;
   *warp = points.moving;

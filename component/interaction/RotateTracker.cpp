@@ -25,23 +25,11 @@ constexpr int kArcEndAt = 30;
 // The pointer is put onto the handle's corner during the first updates.
 constexpr int kWarpedUpdates = 2;
 
-struct CornerPair {
-  FDMPOINT moving;
-  FDMPOINT opposite;
-};
+// The rotation handles are the Region's corners, 0 to 3 (any other number
+// counts as 3).
+constexpr int kLastCornerHandle = 3;
 
-CornerPair CornersOfHandle(int handle, const FDMRECT& r) {
-  switch (handle) {
-    case 0:
-      return {{r.right, r.bottom}, {r.left, r.top}};
-    case 1:
-      return {{r.left, r.top}, {r.right, r.bottom}};
-    case 2:
-      return {{r.right, r.top}, {r.left, r.bottom}};
-    default:
-      return {{r.left, r.bottom}, {r.right, r.top}};
-  }
-}
+int CornerHandleOf(int handle) { return std::clamp(handle, 0, kLastCornerHandle); }
 
 // The guide arc about centre through the start point, from start to end.
 std::vector<uint8_t> GuideArc(FDMPOINT centre, FDMPOINT start, int32_t startAngle,
@@ -73,7 +61,7 @@ std::unique_ptr<CFigureTransformCommand> CRotateTracker::MakeCommand() {
 }
 
 void CRotateTracker::SetUpPoints(FDMPOINT, FDMPOINT* moving, FDMPOINT* centre) {
-  *moving = CornersOfHandle(handle_, SelectionRegion()).moving;
+  *moving = RegionHandlePoints(CornerHandleOf(handle_), SelectionRegion()).moving;
   *centre = GetSelectionManager()->GetSavedCentre();
 }
 
@@ -123,8 +111,8 @@ void CRotateTracker::EraseExtra() { RemoveOverlay(&guideOverlay_); }
 
 void CRotateTracker::OnAlt(bool down) {
   if (!IsDragging()) return;
-  const CornerPair corners = CornersOfHandle(handle_, SelectionRegion());
-  const FDMPOINT centre = down ? corners.opposite : GetSelectionManager()->GetSavedCentre();
+  const HandlePoints corners = RegionHandlePoints(CornerHandleOf(handle_), SelectionRegion());
+  const FDMPOINT centre = down ? corners.fixed : GetSelectionManager()->GetSavedCentre();
   GetCommand()->SetReferencePoint(centre);
   ShowMarker(page_, centre);
   const FDMPOINT last = GetLastPoint();

@@ -1,5 +1,8 @@
 #include "ShearTracker.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "DravDoc.h"
 #include "FactorTransformCommand.h"
 #include "SelectionManager.h"
@@ -9,24 +12,11 @@ namespace {
 constexpr int kLastHorizontalHandle = 1;
 constexpr int kPercentNone = 0;
 
-struct HandlePoints {
-  FDMPOINT moving;
-  FDMPOINT fixed;
-};
-
-HandlePoints PointsOfHandle(int handle, const FDMRECT& r) {
-  const int32_t midX = (r.left + r.right) / 2;
-  const int32_t midY = (r.top + r.bottom) / 2;
-  switch (handle) {
-    case 0:
-      return {{midX, r.bottom}, {midX, r.top}};
-    case 1:
-      return {{midX, r.top}, {midX, r.bottom}};
-    case 2:
-      return {{r.right, midY}, {r.left, midY}};
-    default:
-      return {{r.left, midY}, {r.right, midY}};
-  }
+// The Region's handle a shear handle is: 0 to 3 the middles of the bottom,
+// top, right and left edges (any other number counts as 3).
+int RegionHandleOf(int handle) {
+  constexpr int kRegionHandles[] = {6, 7, 4, 5};
+  return kRegionHandles[std::clamp(handle, 0, static_cast<int>(std::size(kRegionHandles)) - 1)];
 }
 
 // The point carried along by the shear the command made: a horizontal
@@ -73,7 +63,7 @@ std::unique_ptr<CFigureTransformCommand> CShearTracker::MakeCommand() {
 }
 
 void CShearTracker::SetUpPoints(FDMPOINT, FDMPOINT* moving) {
-  const HandlePoints points = PointsOfHandle(handle_, SelectionRegion());
+  const HandlePoints points = RegionHandlePoints(RegionHandleOf(handle_), SelectionRegion());
   *moving = points.moving;
   handleFixed_ = fixed_ = points.fixed;
   SetConstraint(handle_ <= kLastHorizontalHandle ? CFactorTransformCommand::kFirstOnly

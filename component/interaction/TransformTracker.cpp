@@ -40,6 +40,30 @@ void CTransformTracker::RemoveOverlay(CModeOverlay** overlay) {
   *overlay = nullptr;
 }
 
+CTransformTracker::HandlePoints CTransformTracker::RegionHandlePoints(int handle,
+                                                                      const FDMRECT& r) {
+  const int32_t midX = (r.left + r.right) / 2;
+  const int32_t midY = (r.top + r.bottom) / 2;
+  switch (handle) {
+    case 0:
+      return {{r.right, r.bottom}, {r.left, r.top}};
+    case 1:
+      return {{r.left, r.top}, {r.right, r.bottom}};
+    case 2:
+      return {{r.right, r.top}, {r.left, r.bottom}};
+    case 3:
+      return {{r.left, r.bottom}, {r.right, r.top}};
+    case 4:
+      return {{r.right, midY}, {r.left, midY}};
+    case 5:
+      return {{r.left, midY}, {r.right, midY}};
+    case 6:
+      return {{midX, r.bottom}, {midX, r.top}};
+    default:
+      return {{midX, r.top}, {midX, r.bottom}};
+  }
+}
+
 FDMPOINT CTransformTracker::ReferencePoint() const {
   if (reference_.x != kNoReference || reference_.y != kNoReference) return reference_;
   CSelectionManager* selection = GetSelectionManager();

@@ -90,6 +90,14 @@ class CTransformTracker : public CModeTracker {
     LONG guidance;
     LONG operationGuidance;
   };
+  // The point a handle of the Region drags and the point opposite it:
+  // handles 0 to 3 the corners (R, B), (L, T), (R, T), (L, B); 4 and 5 the
+  // middles of the right and left edges; 6 and 7 of the bottom and top.
+  struct HandlePoints {
+    FDMPOINT moving;
+    FDMPOINT fixed;
+  };
+  static HandlePoints RegionHandlePoints(int handle, const FDMRECT& r);
 
   // The member's steps.
   // Builds the command (through PrepareCommand) and its preview for the
