@@ -27,9 +27,9 @@ constexpr int kWarpedUpdates = 2;
 
 // The rotation handles are the Region's corners, 0 to 3 (any other number
 // counts as 3).
-constexpr int kLastCornerHandle = 3;
+constexpr int kLastRotationHandle = 3;
 
-int CornerHandleOf(int handle) { return std::clamp(handle, 0, kLastCornerHandle); }
+int CornerHandleOf(int handle) { return std::clamp(handle, 0, kLastRotationHandle); }
 
 // The guide arc about centre through the start point, from start to end.
 std::vector<uint8_t> GuideArc(FDMPOINT centre, FDMPOINT start, int32_t startAngle,
