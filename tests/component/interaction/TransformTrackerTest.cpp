@@ -75,10 +75,12 @@ class TransformTrackerTest : public trackertest::TrackerTest {
 
 TEST_F(TransformTrackerTest, MoveGoesByThePointersOffsetAndUndoRedoReplayIt) {
   const std::vector<Bytes> before = PageRecords(page);
+  const FDMPOINT centre = selection->GetSavedCentre();
   const FDMPOINT press{kBox.left, kBox.top};
   PressAt(press);
   CMoveTracker move(doc, owner.get());
   Drag(move, press, FDMPOINT{press.x + 300, press.y + 200});
+  EXPECT_EQ(XY(selection->GetSavedCentre()), XY(FDMPOINT{centre.x + 300, centre.y + 200}));
   EXPECT_EQ(move.GetState(), CTransformTracker::kFinished);
   EXPECT_EQ(owner->detaches, std::vector<int>{0});
   const std::vector<Bytes> moved = PageRecords(page);
