@@ -4,6 +4,7 @@
 // move.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -509,6 +510,50 @@ TEST_F(TransformTrackerTest, ReferenceTrackersWorkAboutTheModesCentre) {
   ASSERT_EQ(after.size(), count + 1);
   EXPECT_EQ(XY(PointOf(after.back(), 2)), XY((FDMPOINT{kBox.right + 1000, kBox.bottom + 1000})));
   EXPECT_EQ(GuidancePairs(), (std::vector<std::pair<LONG, LONG>>{{3, 21}, {3, 26}}));
+}
+
+TEST_F(TransformTrackerTest, EachTrackerStartsWithItsGuidanceAndReportsItsStates) {
+  const ReferenceTransformOptions options;
+  const FDMPOINT corner{kBox.left, kBox.top};
+  const FDMPOINT press{kBox.right, kBox.bottom};
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<CTransformTracker>()> make;
+    LONG operationGuidance;
+    int dragging;  // the state while dragging (4 while armed)
+  } cases[] = {
+      {"move", [&] { return std::make_unique<CMoveTracker>(doc, owner.get()); }, 23, 2},
+      {"reference move",
+       [&] { return std::make_unique<CReferenceMoveTracker>(doc, owner.get(), corner, options); },
+       21, 2},
+      {"text frame move", [&] { return std::make_unique<CTextFrameMoveTracker>(doc, owner.get()); },
+       21, 2},
+      {"rotate", [&] { return std::make_unique<CRotateTracker>(doc, owner.get(), 0); }, 29, 9},
+      {"reference rotate",
+       [&] { return std::make_unique<CReferenceRotateTracker>(doc, owner.get(), corner, options); },
+       21, 9},
+      {"shear", [&] { return std::make_unique<CShearTracker>(doc, owner.get(), 0); }, 28, 10},
+      {"reference shear",
+       [&] { return std::make_unique<CReferenceShearTracker>(doc, owner.get(), corner, options); },
+       62, 10},
+      {"mirror",
+       [&] { return std::make_unique<CMirrorTracker>(doc, owner.get(), 1, corner, options); }, 21,
+       11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SelectCurrent({square});
+    PressAt(press);
+    sink->Clear();
+    std::unique_ptr<CTransformTracker> tracker = c.make();
+    tracker->Start();
+    EXPECT_EQ(GuidancePairs(), (std::vector<std::pair<LONG, LONG>>{{3, c.operationGuidance}}));
+    EXPECT_EQ(tracker->GetSelectionState(), CMouseMode::kStateDraggingOther);
+    ASSERT_EQ(tracker->OnLButtonDown(kLeft, page, press.x, press.y), 1);
+    EXPECT_EQ(tracker->GetSelectionState(), c.dragging);
+    EXPECT_EQ(tracker->OnEscapeKey(0, page, 0, 0), 1);
+    EXPECT_EQ(tracker->GetSelectionState(), CMouseMode::kStateDraggingOther);
+  }
 }
 
 }  // namespace
