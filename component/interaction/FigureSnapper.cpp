@@ -266,17 +266,20 @@ void CFigureSnapper::TryKinds(CFigureObject* object, const uint8_t* record, int 
     if (kind == kBoxCentreKind && (container || *centreFound)) continue;
     if (kind == kOutlineKind && bestKind_ != 0) continue;
     FDMPOINT found{};
+    int hit = -1;
     bool ok = false;
     if (kind == kCrossingKind) {
       if (*crossingsDone) continue;
       *crossingsDone = container;
-      ok = FindCrossing(record, figure, candidate, &found);
+      ok = FindCrossing(record, figure, candidate, &found, &hit);
     } else {
       ok = FindKindPoint(kind, object, candidate, &found);
     }
     if (!ok) continue;
     if (kind == kBoxCentreKind) *centreFound = true;
-    Consider(kind, found, candidate);
+    // The hit figure belongs to the snapped point: a crossing that is not
+    // taken, or a point of another kind taken after it, does not keep it.
+    if (Consider(kind, found, candidate)) lastHitFigure_ = static_cast<int16_t>(hit);
   }
 }
 
@@ -313,7 +316,7 @@ bool CFigureSnapper::FindKindPoint(int kind, CFigureObject* object, FDMPOINT can
 }
 
 bool CFigureSnapper::FindCrossing(const uint8_t* record, int figure, FDMPOINT candidate,
-                                  FDMPOINT* out) {
+                                  FDMPOINT* out, int* hitFigure) {
   std::vector<std::vector<uint8_t>> own;
   CollectPaths(document_, record, 0, &own);
   if (own.empty()) return false;
@@ -324,6 +327,10 @@ bool CFigureSnapper::FindCrossing(const uint8_t* record, int figure, FDMPOINT ca
                        candidate.y + tolerance_};
   const FDMRECT* clip = rebuilt ? nullptr : &square;
   const bool firstOnly = !rebuilt && pane_->GetZoom() < kLowZoom;
+  const bool front = document_->GetApp()->Settings().selectPriority == 1;
+  const auto pairFigure = [&](int other) {
+    return front ? std::max(figure, other) : std::min(figure, other);
+  };
   FigureIntersector intersector(document_->GetStore());
   PointList nearest;
   int hit = -1;
@@ -350,7 +357,7 @@ bool CFigureSnapper::FindCrossing(const uint8_t* record, int figure, FDMPOINT ca
                                     clip) > 0 &&
               !found.empty()) {
             *out = found.front();
-            lastHitFigure_ = static_cast<int16_t>(n);
+            *hitFigure = pairFigure(n);
             return true;
           }
           continue;
@@ -366,18 +373,17 @@ bool CFigureSnapper::FindCrossing(const uint8_t* record, int figure, FDMPOINT ca
   }
   if (nearest.empty()) return false;
   *out = nearest.front();
-  const bool front = document_->GetApp()->Settings().selectPriority == 1;
-  lastHitFigure_ = static_cast<int16_t>(front ? std::max(figure, hit) : std::min(figure, hit));
+  *hitFigure = pairFigure(hit);
   return true;
 }
 
-void CFigureSnapper::Consider(int kind, FDMPOINT found, FDMPOINT candidate) {
+bool CFigureSnapper::Consider(int kind, FDMPOINT found, FDMPOINT candidate) {
   int32_t distance = Distance(candidate, found);
   if (!IsForced()) {
     if (kind == kBoxCentreKind || kind == kCentreKind) distance = tolerance_;
-    if (distance > tolerance_) return;
+    if (distance > tolerance_) return false;
   }
-  if (kind == kOutlineKind && bestKind_ != 0) return;
+  if (kind == kOutlineKind && bestKind_ != 0) return false;
   const bool replaces = bestKind_ == 0 || distance < bestDistance_ ||
                         (distance > bestDistance_ && bestKind_ == kOutlineKind);
   if (replaces) {
@@ -385,7 +391,8 @@ void CFigureSnapper::Consider(int kind, FDMPOINT found, FDMPOINT candidate) {
     bestDistance_ = distance;
     bestPoint_ = found;
     bestOffset_ = FDMPOINT{found.x - candidate.x, found.y - candidate.y};
-  } else if (distance == bestDistance_ && kind < bestKind_) {
-    bestKind_ = kind;
+    return true;
   }
+  if (distance == bestDistance_ && kind < bestKind_) bestKind_ = kind;
+  return false;
 }

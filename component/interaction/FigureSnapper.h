@@ -87,6 +87,8 @@ class CFigureSnapper : public IPaneSnapFinder {
   // What the last Snap found.
   int GetBestKind() const { return bestKind_; }
   int32_t GetTolerance() const { return tolerance_; }
+  // The other figure of the crossing the point snapped to (-1 when the
+  // point is no crossing).
   int16_t GetLastHitFigure() const { return lastHitFigure_; }
   FDMPOINT GetLastSnappedPoint() const { return lastSnapped_; }
 
@@ -103,10 +105,14 @@ class CFigureSnapper : public IPaneSnapFinder {
   void TryKinds(CFigureObject* object, const uint8_t* record, int figure, FDMPOINT candidate,
                 bool container, bool* centreFound, bool* crossingsDone);
   bool FindKindPoint(int kind, CFigureObject* object, FDMPOINT candidate, FDMPOINT* out);
-  bool FindCrossing(const uint8_t* record, int figure, FDMPOINT candidate, FDMPOINT* out);
+  // The nearest crossing (the first one at low zoom) and the figure of the
+  // pair the selection priority names.
+  bool FindCrossing(const uint8_t* record, int figure, FDMPOINT candidate, FDMPOINT* out,
+                    int* hitFigure);
   // The distance rule: the found point of a kind, measured from the
   // candidate.
-  void Consider(int kind, FDMPOINT found, FDMPOINT candidate);
+  // True when the point became the best one.
+  bool Consider(int kind, FDMPOINT found, FDMPOINT candidate);
 
   CEditPane* pane_;
   CDravDoc* document_;

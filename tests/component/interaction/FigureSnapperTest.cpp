@@ -387,4 +387,35 @@ TEST_F(FigureSnapperTest, TheMarkDrawnTwiceRestoresThePane) {
   EXPECT_EQ(overlaytest::TakePicture(activePane), clean);
 }
 
+TEST_F(FigureSnapperTest, AtFullZoomTheNearestIntersectionWinsAndNamesTheFigureOfThePriority) {
+  activePane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  activePane->SetZoom(1000);
+  const int32_t u = activePane->GetBasePickHalfSize();
+  ASSERT_GE(u, 4);
+  TheDravApp().MutableSettings().snapRange = 3;
+  // One line crossed by two others: 3u/4 left of the pointer and u/4 right
+  // of it; the pointer lies on the first line.
+  const FDMPOINT c{-12000, -9000};
+  const int across = Append(figtest::Line(c.x - 2000, c.y, c.x + 2000, c.y));
+  const int far = Append(figtest::Line(c.x - 3 * u / 4, c.y - 2000, c.x - 3 * u / 4, c.y + 2000));
+  const int near = Append(figtest::Line(c.x + u / 4, c.y - 2000, c.x + u / 4, c.y + 2000));
+  ASSERT_LT(across, far);
+  // Of the crossing pair, the front figure with selection priority 1, else
+  // the back one.
+  for (int16_t priority : {1, 0}) {
+    SCOPED_TRACE(priority);
+    TheDravApp().MutableSettings().selectPriority = priority;
+    FDMPOINT point = c;
+    FDMPOINT found{};
+    ASSERT_EQ(SnapWith(KindsOn({3}), &point, &found), 3);
+    EXPECT_EQ(XY(found), XY(Plus(c, u / 4, 0)));
+    EXPECT_EQ(snapper->GetLastHitFigure(), priority == 1 ? near : across);
+  }
+  // A point of another kind leaves no hit figure.
+  FDMPOINT point = Plus(c, -2000 + u / 4, 0);
+  FDMPOINT found{};
+  ASSERT_EQ(SnapWith(KindsOn({3, 5}), &point, &found), 5);
+  EXPECT_EQ(snapper->GetLastHitFigure(), -1);
+}
+
 }  // namespace
