@@ -45,6 +45,12 @@ int64_t DivRound(int64_t num, int64_t den) {
   return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
 }
 
+// Client pixels of a document length at a zoom, held to the pixel limit.
+int32_t DocLengthToClientAtZoom64(int64_t length, int16_t zoom) {
+  const int64_t pixels = DivRound(length * zoom * kPixelsPerInch, kZoomBase * kDocUnitsPerInch);
+  return static_cast<int32_t>(std::clamp(pixels, -kClientPixelLimit, kClientPixelLimit));
+}
+
 int32_t EditPaneHeldToLong(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
@@ -207,9 +213,11 @@ bool CEditPane::IsPlaced() const {
 int32_t CEditPane::DocToClientLength(int32_t length) const { return DocToClientPixels(length); }
 
 int32_t CEditPane::DocToClientPixels(int64_t length) const {
-  const int64_t pixels =
-      DivRound(length * state_.zoom * kPixelsPerInch, kZoomBase * kDocUnitsPerInch);
-  return static_cast<int32_t>(std::clamp(pixels, -kClientPixelLimit, kClientPixelLimit));
+  return DocLengthToClientAtZoom64(length, state_.zoom);
+}
+
+int32_t CEditPane::DocLengthToClientAtZoom(int32_t length, int16_t zoom) {
+  return DocLengthToClientAtZoom64(length, zoom);
 }
 
 int64_t CEditPane::ClientToDocUnits(int32_t pixels) const {

@@ -212,6 +212,8 @@ class CEditPane : public CWnd {
   int32_t DocToClientX(int32_t x) const;
   int32_t DocToClientY(int32_t y) const;
   int32_t DocToClientLength(int32_t length) const;
+  // A document length in client pixels at a zoom (tenths of a percent).
+  static int32_t DocLengthToClientAtZoom(int32_t length, int16_t zoom);
   // length x 40 x 1000 / zoom, truncated.
   int32_t ScreenMmToDocLength(double millimetres) const;
   // Places the visible rectangle for the special-zoom code (rules above).
@@ -330,6 +332,13 @@ class CEditPane : public CWnd {
   bool GetSavedImeOpen() const { return savedImeOpen_; }
   void SetSavedImeOpen(bool open) { savedImeOpen_ = open; }
 
+  // The pane's cursor shape: an id of the component's cursors that the
+  // modes and trackers set (0, 1 and 2 ordinary, 13 and 14 dragging, ...).
+  // Least form: the pane keeps the id; the window cursor follows it with the
+  // pane's pointer feedback.
+  void SetCursorShape(int id) { cursorShape_ = id; }
+  int GetCursorShape() const { return cursorShape_; }
+
   // The change mark of reference-figure editing in this pane.
   void SetReferenceEditChanged(bool changed) { referenceEditChanged_ = changed; }
   bool IsReferenceEditChanged() const { return referenceEditChanged_; }
@@ -376,4 +385,5 @@ class CEditPane : public CWnd {
   int popupKind_ = 0;
   FDMPOINT popupPoint_{};
   bool savedImeOpen_ = false;
+  int cursorShape_ = 0;
 };
