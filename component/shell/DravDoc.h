@@ -85,14 +85,26 @@ struct DocumentExtents {
   static constexpr LONG kInitialInternal = 2000;
   static constexpr LONG kNaturalHimetric = 5000;
 
+  // The display extent: the size the control shows at zoom base 1000, the
+  // displayed size of its edit area (pixels).
   SIZE display{kInitialPixels, kInitialPixels};
+  // Its working copy: the same size at the document's base zoom.
+  SIZE baseZoom{kInitialPixels, kInitialPixels};
+  // The edit area of the container's position rectangle (the pane-area
+  // sizes).
+  SIZE editArea{kInitialPixels, kInitialPixels};
+  // The outer size of the control the container gave last (the first
+  // position change sets it).
+  SIZE previousOuter{kInitialPixels, kInitialPixels};
+  // The extent in internal units.
   SIZE internal{kInitialInternal, kInitialInternal};
-  std::array<SIZE, 4> further{{{kInitialPixels, kInitialPixels},
-                               {kInitialPixels, kInitialPixels},
-                               {kInitialPixels, kInitialPixels},
-                               {kInitialPixels, kInitialPixels}}};
+  // The saved client rectangle.
   RECT position{};
+  // The extent a container that does not host the control as the
+  // application's gets (HIMETRIC).
   SIZE natural{kNaturalHimetric, kNaturalHimetric};
+  // The fixed-extent flag the document's storage keeps.
+  bool fixed = false;
 };
 
 // The document's object-model sub-objects and the application's shared
