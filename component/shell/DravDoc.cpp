@@ -47,10 +47,6 @@ constexpr int kCurrentSelection = 0;
 constexpr size_t kModeBufferBytes = 10;
 constexpr SIZE kNaturalExtentHimetric{DocumentExtents::kNaturalHimetric,
                                       DocumentExtents::kNaturalHimetric};
-// Operation codes an embedded document prohibits: the full-editing variant
-// and the plain embedded copy each lack one command.
-constexpr uint32_t kEmbeddedFullEditingCode = 0x202006C;
-constexpr uint32_t kEmbeddedCode = 0x2020052;
 
 constexpr int32_t kMillimetreScale = 40;
 constexpr int32_t kInchScale = 1016;
