@@ -581,6 +581,17 @@ class CDravDoc : public COleUtlDoc,
   int OnPositionRectChanged(RECT* rect);
   // Brings the container's view of the document up to date.
   void UpdateContainerView(int kind);
+  // An ambient property of the container changed: UI dead is read again;
+  // back colour, font and fore colour redraw the control; others are
+  // ignored.
+  void OnAmbientChanged(DISPID id);
+  // Whether the container's UI-dead ambient was set when last read.
+  bool IsContainerUIDead() const { return containerUIDead_; }
+  // Around a drag of figures from a pane: the document's drag flags and the
+  // application's remembered drag point.
+  void BeginFigureDrag(POINT point);
+  void EndFigureDrag();
+  bool IsFigureDragOn() const { return figureDrag_; }
 
   // The file object and the file tool (made with the document's data).
   CDravDocFile* GetFile() const { return file_.get(); }
@@ -859,6 +870,7 @@ class CDravDoc : public COleUtlDoc,
   COleUtlView* CreateEditView() override;
   // The document's embedded server item (CDravServerItem).
   COleUtlServerItem* CreateServerItem() override;
+  void OnAmbientPropertyChange(DISPID id) override { OnAmbientChanged(id); }
   DWORD GetMiscStatus() const override;
   const CLSID& GetClassID() const override;
   const IID& GetEventIID() const override;
@@ -888,6 +900,11 @@ class CDravDoc : public COleUtlDoc,
   int storageKind_ = kStorageUndecided;
   CLSID foreignClass_{};
   std::string linkItemName_;
+  bool containerUIDead_ = false;
+  // A drag of figures from a pane is under way.
+  bool figureDrag_ = false;
+  // Lets every view of the control be drawn again.
+  void RefreshControl();
   // The focus pane's geometry before a load from the container set it; the
   // full-editing variant's first position change puts it back.
   struct SavedPaneGeometry {

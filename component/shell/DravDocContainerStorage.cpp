@@ -255,27 +255,47 @@ int CDravDoc::OnPositionRectChanged(RECT* rect) {
   extents_.baseZoom = SIZE{atBaseZoom(extents_.editArea.cx), atBaseZoom(extents_.editArea.cy)};
   extents_.display = extents_.editArea;
   SetModifiedFlag(true);
+  RefreshControl();
+  return 0;
+}
+
+void CDravDoc::RefreshControl() {
   for (POSITION p = GetFirstViewPosition(); p;) {
     if (COleUtlView* view = GetNextView(p); view->m_hWnd) view->Invalidate();
   }
-  return 0;
 }
 
 void CDravDoc::UpdateContainerView(int) {
   if (GetContainerFlag26()) return;
-  auto refresh = [this] {
-    for (POSITION p = GetFirstViewPosition(); p;) {
-      if (COleUtlView* view = GetNextView(p); view->m_hWnd) view->Invalidate();
-    }
-  };
   if (IsRunEmbedded()) {
     SetModifiedFlag(true);
-    refresh();
+    RefreshControl();
     return;
   }
-  if (IsInplaceServer()) {
-    refresh();
-    return;
+  if (IsInplaceServer() || IsHostedByApplication() || IsRunLinked()) RefreshControl();
+}
+
+void CDravDoc::OnAmbientChanged(DISPID id) {
+  switch (id) {
+    case DISPID_AMBIENT_UIDEAD:
+      containerUIDead_ = AmbientUIDead() != FALSE;
+      break;
+    case DISPID_AMBIENT_BACKCOLOR:
+    case DISPID_AMBIENT_FONT:
+    case DISPID_AMBIENT_FORECOLOR:
+      RefreshControl();
+      break;
+    default:
+      break;
   }
-  if (IsHostedByApplication() || IsRunLinked()) refresh();
+}
+
+void CDravDoc::BeginFigureDrag(POINT point) {
+  figureDrag_ = true;
+  app_->SetRememberedPoint(point);
+}
+
+void CDravDoc::EndFigureDrag() {
+  figureDrag_ = false;
+  app_->ClearRememberedPoint();
 }

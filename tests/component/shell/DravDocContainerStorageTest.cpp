@@ -2,6 +2,7 @@
 // a save through IPersistStorage, short writes, the item names of page
 // regions and the link source data.
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "ComponentIds.h"
@@ -9,6 +10,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "com/ComApi.h"
+#include "com/Dispatch.h"
 #include "com/Moniker.h"
 
 namespace {
@@ -57,6 +59,77 @@ TEST_F(ContainerStorageTest, AWindowlessExtentWithoutAServerItemCannotBeSaved) {
   EXPECT_EQ(persist->Save(target, FALSE), E_FAIL)
       << "a document whose extent is not fixed is saved for its server item";
   target->Release();
+}
+
+TEST_F(ContainerStorageTest, MovingTheControlWithoutResizingItChangesNothing) {
+  RECT first{0, 0, 400, 300};
+  ASSERT_EQ((*doc)->OnPositionRectChanged(&first), 0);
+  const LONG scrollBar = TheDravApp().GetScrollBarHeight();
+  EXPECT_EQ(first.left, 18);
+  EXPECT_EQ(first.top, 18);
+  EXPECT_EQ(first.right, 400 - scrollBar);
+  EXPECT_EQ(first.bottom, 300 - scrollBar);
+  const DocumentExtents sized = (*doc)->GetExtents();
+  EXPECT_EQ(sized.display.cx, 400 - 18 - scrollBar);
+  const int zoom = pane->GetZoom();
+  EXPECT_EQ(sized.baseZoom.cx, LONG(std::floor(1000.0 * (400 - 18 - scrollBar) / zoom + 0.5)));
+  EXPECT_TRUE((*doc)->GetModifiedFlag());
+
+  ASSERT_NE((*doc)->GetEmbeddedItem(), nullptr);
+  ASSERT_EQ(persist->Save(storage, TRUE), S_OK);
+  ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+  ASSERT_FALSE((*doc)->GetModifiedFlag()) << "saved";
+  RECT moved{50, 60, 450, 360};
+  ASSERT_EQ((*doc)->OnPositionRectChanged(&moved), 0);
+  EXPECT_EQ(moved.left, 68);
+  EXPECT_EQ((*doc)->GetExtents().baseZoom.cx, sized.baseZoom.cx);
+  EXPECT_EQ((*doc)->GetExtents().baseZoom.cy, sized.baseZoom.cy);
+  EXPECT_FALSE((*doc)->GetModifiedFlag());
+}
+
+TEST_F(ContainerStorageTest, AmbientChangesRedrawTheControlOrReadUIDeadAgain) {
+  IOleControl* control = nullptr;
+  (*doc)->ExternalQueryInterface(&IID_IOleControl, reinterpret_cast<void**>(&control));
+  ASSERT_NE(control, nullptr);
+  struct Case {
+    DISPID id;
+    bool redraws;
+  };
+  const Case cases[] = {{DISPID_AMBIENT_BACKCOLOR, true},
+                        {DISPID_AMBIENT_FONT, true},
+                        {DISPID_AMBIENT_FORECOLOR, true},
+                        {DISPID_AMBIENT_DISPLAYNAME, false},
+                        {DISPID_AMBIENT_UIDEAD, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    PumpMessages();
+    ValidateRect(view->m_hWnd, nullptr);
+    ASSERT_EQ(control->OnAmbientPropertyChange(c.id), S_OK);
+    RECT update{};
+    EXPECT_EQ(GetUpdateRect(view->m_hWnd, &update, FALSE) != FALSE, c.redraws);
+  }
+  EXPECT_FALSE((*doc)->IsContainerUIDead());
+  VARIANT dead;
+  VariantInit(&dead);
+  dead.vt = VT_BOOL;
+  dead.boolVal = VARIANT_TRUE;
+  container->SetAmbient(DISPID_AMBIENT_UIDEAD, dead);
+  EXPECT_FALSE((*doc)->IsContainerUIDead()) << "read when told";
+  ASSERT_EQ(control->OnAmbientPropertyChange(DISPID_AMBIENT_UIDEAD), S_OK);
+  EXPECT_TRUE((*doc)->IsContainerUIDead());
+  control->Release();
+}
+
+TEST_F(ContainerStorageTest, AFigureDragKeepsItsPointWithTheApplication) {
+  (*doc)->BeginFigureDrag(POINT{1200, -3400});
+  EXPECT_TRUE((*doc)->IsFigureDragOn());
+  const RememberedPoint& point = TheDravApp().Settings().rememberedPoint;
+  EXPECT_EQ(point.set, 1);
+  EXPECT_EQ(point.x, 1200);
+  EXPECT_EQ(point.y, -3400);
+  (*doc)->EndFigureDrag();
+  EXPECT_FALSE((*doc)->IsFigureDragOn());
+  EXPECT_EQ(TheDravApp().Settings().rememberedPoint.set, 0);
 }
 
 // Item names of the current page of the active pane.

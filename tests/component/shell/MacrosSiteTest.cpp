@@ -12,6 +12,7 @@
 #include "DravDocMacrosSite.h"
 #include "MacroEngines.h"
 #include "MacrosSite.h"
+#include "PassThroughStorage.h"
 #include "TestSupport.h"
 #include "bwpre/ScriptObject.h"
 #include "com/Storage.h"
@@ -56,59 +57,6 @@ bool SiteStorageHasElement(IStorage* storage, const char16_t* name) {
   }
   return false;
 }
-
-// A storage that passes every call on, but refuses to create the engine's
-// storage while armed: a copy into it fails part way.
-class RefusingMacroStorage final : public IStorage {
- public:
-  explicit RefusingMacroStorage(IStorage* inner) : inner_(inner) {}
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IStorage) {
-      *object = static_cast<IStorage*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT CreateStream(LPCOLESTR n, DWORD m, DWORD a, DWORD b, IStream** s) override {
-    return inner_->CreateStream(n, m, a, b, s);
-  }
-  HRESULT OpenStream(LPCOLESTR n, void* r, DWORD m, DWORD b, IStream** s) override {
-    return inner_->OpenStream(n, r, m, b, s);
-  }
-  HRESULT CreateStorage(LPCOLESTR n, DWORD m, DWORD a, DWORD b, IStorage** s) override {
-    if (std::u16string_view(n) == CMacrosSite::kBaseStorageName) return STG_E_MEDIUMFULL;
-    return inner_->CreateStorage(n, m, a, b, s);
-  }
-  HRESULT OpenStorage(LPCOLESTR n, IStorage* p, DWORD m, SNB e, DWORD r, IStorage** s) override {
-    return inner_->OpenStorage(n, p, m, e, r, s);
-  }
-  HRESULT CopyTo(DWORD c, const IID* i, SNB e, IStorage* t) override {
-    return inner_->CopyTo(c, i, e, t);
-  }
-  HRESULT MoveElementTo(LPCOLESTR n, IStorage* t, LPCOLESTR nn, DWORD f) override {
-    return inner_->MoveElementTo(n, t, nn, f);
-  }
-  HRESULT Commit(DWORD f) override { return inner_->Commit(f); }
-  HRESULT Revert() override { return inner_->Revert(); }
-  HRESULT EnumElements(DWORD a, void* b, DWORD c, IEnumSTATSTG** e) override {
-    return inner_->EnumElements(a, b, c, e);
-  }
-  HRESULT DestroyElement(LPCOLESTR n) override { return inner_->DestroyElement(n); }
-  HRESULT RenameElement(LPCOLESTR o, LPCOLESTR n) override { return inner_->RenameElement(o, n); }
-  HRESULT SetElementTimes(LPCOLESTR n, const FILETIME* c, const FILETIME* a,
-                          const FILETIME* m) override {
-    return inner_->SetElementTimes(n, c, a, m);
-  }
-  HRESULT SetClass(REFCLSID c) override { return inner_->SetClass(c); }
-  HRESULT SetStateBits(DWORD b, DWORD m) override { return inner_->SetStateBits(b, m); }
-  HRESULT Stat(STATSTG* s, DWORD f) override { return inner_->Stat(s, f); }
-
- private:
-  IStorage* inner_;
-};
 
 class MacrosSiteTest : public testing::Test {
  protected:
@@ -187,7 +135,11 @@ TEST_F(MacrosSiteTest, AFailedCopyKeepsTheMacrosSavedBefore) {
 
   auto* second = new CMacrosSite(2);
   testsupport::AddMacro(second->GetEngine(), u"New", u"Never saved");
-  RefusingMacroStorage refusing(target);
+  // The engine's storage cannot be made: the copy fails part way.
+  PassThroughStorage refusing(target);
+  refusing.createStorage = [](const char16_t* name) {
+    return std::u16string_view(name) == CMacrosSite::kBaseStorageName ? STG_E_MEDIUMFULL : S_OK;
+  };
   EXPECT_EQ(second->Save(&refusing), STG_E_MEDIUMFULL);
   second->InternalRelease();
 
