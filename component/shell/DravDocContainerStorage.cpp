@@ -40,9 +40,11 @@ constexpr LONG kTransferFourthValue = 0;
 // active pane.
 CEditPane* SavePane(const CDravDoc& doc) { return doc.GetActiveViewPane(); }
 
-// Document units of a length in screen pixels at the zoom base.
-LONG PixelsToDocUnits(LONG pixels) {
-  return HimetricToDoc(ScreenPixelsToHimetric(SIZE{pixels, 0}).cx);
+// Document units of a length in screen pixels shown at zoom base (1000 is
+// the document's own scale).
+LONG PixelsToDocUnits(LONG pixels, int zoomBase) {
+  const int64_t units = HimetricToDoc(ScreenPixelsToHimetric(SIZE{pixels, 0}).cx);
+  return static_cast<LONG>(units * CDravDoc::kZoomBase / zoomBase);
 }
 
 }  // namespace
@@ -114,8 +116,10 @@ HRESULT CDravDoc::SaveToContainerStorage() {
     if (!extents_.fixed && GetServerItemCount() == 0) return E_FAIL;
   }
   if (pane->m_hWnd) {
-    rect.right = rect.left + PixelsToDocUnits(extents_.display.cx) * kZoomBase / zoomBase_;
-    rect.bottom = rect.top + PixelsToDocUnits(extents_.display.cy) * kZoomBase / zoomBase_;
+    rect.right =
+        static_cast<LONG>(int64_t{rect.left} + PixelsToDocUnits(extents_.display.cx, zoomBase_));
+    rect.bottom =
+        static_cast<LONG>(int64_t{rect.top} + PixelsToDocUnits(extents_.display.cy, zoomBase_));
   } else {
     rect.right = rect.left + documentSize.cx;
     rect.bottom = rect.top + documentSize.cy;

@@ -29,6 +29,8 @@ constexpr uint32_t kShownCode = 0x202004F;
 constexpr WORD kPictureBitsPerPixel = 24;
 constexpr LONG kPictureRowAlignment = 4;
 constexpr COLORREF kWhite = 0xFFFFFF;
+// The largest side of a picture for the container.
+constexpr double kMaxPicturePixels = 8192;
 
 UINT RegisteredFormat(const char16_t* name) { return RegisterClipboardFormatW(name); }
 
@@ -253,12 +255,16 @@ HGLOBAL CDravServerItem::RenderPicture() {
     origin = POINT{figures.left, figures.top};
   }
   const DocumentExtents& extents = document_->GetExtents();
-  const LONG width = std::lround(double(extents.display.cx) * zoom / zoomBase);
-  const LONG height = std::lround(double(extents.display.cy) * zoom / zoomBase);
-  if (width <= 0 || height <= 0) return nullptr;
-  PictureCanvas canvas(width, height);
+  const double width = std::round(double(extents.display.cx) * zoom / zoomBase);
+  const double height = std::round(double(extents.display.cy) * zoom / zoomBase);
+  // The extents come from the container's storage: a size no picture can
+  // have is a failure, not an allocation tried.
+  if (width < 1 || height < 1 || width > kMaxPicturePixels || height > kMaxPicturePixels) {
+    return nullptr;
+  }
+  PictureCanvas canvas(static_cast<LONG>(width), static_cast<LONG>(height));
   if (!canvas.Ready()) return nullptr;
-  const RECT all{0, 0, width, height};
+  const RECT all{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
   FillRect(canvas.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   const FDMPAGESET set = ToStorePageSet(document_->GetPageSet());
   PictureView picture(store, set, canvas.Dc());

@@ -291,3 +291,17 @@ TEST_F(ServerItemTest, ThePictureOfAPageWithARedLineIsRedOnTheLineAndWhiteElsewh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServerItemTest, APictureTooLargeToMakeAnswersNull) {
+  CDravServerItem* item = Item();
+  ASSERT_NE(item, nullptr);
+  pane->SetZoom(CDravDoc::kZoomBase);
+  SIZE huge{1000000000, 1000000000};
+  ASSERT_EQ((*doc)->SetExtent(DVASPECT_CONTENT, &huge), S_OK);
+  ASSERT_GT((*doc)->GetExtents().display.cx, 100000);
+  EXPECT_EQ(item->RenderPicture(), nullptr);
+}
+
+}  // namespace
