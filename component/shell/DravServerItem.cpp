@@ -194,7 +194,9 @@ HRESULT CDravServerItem::RenderData(const FORMATETC* format, STGMEDIUM* medium) 
 }
 
 HRESULT CDravServerItem::DoVerb(LONG verb) {
-  shown_ = false;
+  // Every verb but hide starts from a hidden item; hide must still see that
+  // the item is shown, or it would never take the item out of view.
+  if (verb != kVerbHide) shown_ = false;
   switch (verb) {
     case kVerbPrimary:
     case kVerbShow:

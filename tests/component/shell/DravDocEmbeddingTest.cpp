@@ -305,3 +305,66 @@ TEST_F(ServerItemTest, APictureTooLargeToMakeAnswersNull) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EmbeddingTest, TheWindowExtentIsReadWholeAndItsFourthValueTurnsFullEditingOn) {
+  struct Case {
+    const char* what;
+    size_t bytes;
+    int32_t fourth;
+    bool read;
+    bool fullEditing;
+  };
+  const Case cases[] = {
+      {"all 40 bytes", 40, 0, true, false},        {"without the fourth value", 36, 0, true, false},
+      {"the flag cut short", 35, 0, false, false}, {"the rectangle cut short", 20, 0, false, false},
+      {"a container flag", 40, 7, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes(40, 0);
+    const int32_t values[10] = {300, 200, 310, 210, -16384, -15000, -10000, -12000, 1, c.fourth};
+    for (int i = 0; i < 10; ++i) shared::PutI32LE(bytes.data() + 4 * i, values[i]);
+    bytes.resize(c.bytes);
+    IStorage* stored = NewMemoryStorage();
+    PutStream(stored, CDravDoc::kWindowExtentStream, bytes);
+    auto reader = NewDocument();
+    LONG extent[4] = {};
+    RECT rect{};
+    LONG fixed = 0;
+    EXPECT_EQ((*reader)->ReadWindowExtent(stored, extent, &rect, &fixed), c.read);
+    if (c.read) {
+      EXPECT_EQ(extent[0], 300);
+      EXPECT_EQ(extent[3], 210);
+      EXPECT_EQ(rect.left, -16384);
+      EXPECT_EQ(rect.bottom, -12000);
+      EXPECT_EQ(fixed, 1);
+    }
+    EXPECT_EQ((*reader)->GetContainerFlag26(), c.fullEditing);
+    reader.reset();
+    stored->Release();
+  }
+}
+
+TEST_F(ServerItemTest, VerbsShowAndHideTheEmbeddedItem) {
+  CDravServerItem* item = Item();
+  ASSERT_NE(item, nullptr);
+  for (LONG verb :
+       {CDravServerItem::kVerbPrimary, CDravServerItem::kVerbShow, CDravServerItem::kVerbOpen}) {
+    SCOPED_TRACE(verb);
+    EXPECT_EQ(item->DoVerb(verb), S_OK);
+    EXPECT_TRUE(item->IsShown());
+    EXPECT_EQ(item->DoVerb(CDravServerItem::kVerbHide), S_OK);
+    EXPECT_FALSE(item->IsShown());
+  }
+  (*doc)->ClearModifiedFlag();
+  ASSERT_EQ(item->DoVerb(CDravServerItem::kVerbShow), S_OK);
+  ASSERT_FALSE((*doc)->IsModified());
+  ASSERT_EQ(item->DoVerb(CDravServerItem::kVerbHide), S_OK);
+  EXPECT_TRUE((*doc)->IsModified()) << "hiding marks the document changed";
+  EXPECT_EQ(item->DoVerb(5), OLEOBJ_S_INVALIDVERB) << "other verbs go to the base";
+  EXPECT_FALSE(item->IsShown());
+}
+
+}  // namespace
