@@ -45,6 +45,7 @@
 #include "shared/InterfacePart.h"
 #include "shared/PageSetRecord.h"
 #include "shared/ScriptValue.h"
+#include "zidu/OleDataSource.h"
 
 class CBorder;
 class CFigureObject;
@@ -579,6 +580,8 @@ class CDravDoc : public COleUtlDoc,
   // becomes the edit area (rulers and scroll bars taken off); a new outer
   // size rescales the size at the base zoom. 0.
   int OnPositionRectChanged(RECT* rect);
+  // Offers the selection's text (CF_TEXT) for rendering when asked.
+  void OfferTextData(COleDataSource* source);
   // Brings the container's view of the document up to date.
   void UpdateContainerView(int kind);
   // An ambient property of the container changed: UI dead is read again;

@@ -263,6 +263,8 @@ int CDravDoc::OnPositionRectChanged(RECT* rect) {
   return 0;
 }
 
+void CDravDoc::OfferTextData(COleDataSource* source) { source->DelayRenderData(CF_TEXT); }
+
 void CDravDoc::RefreshControl() {
   for (POSITION p = GetFirstViewPosition(); p;) {
     if (COleUtlView* view = GetNextView(p); view->m_hWnd) view->Invalidate();

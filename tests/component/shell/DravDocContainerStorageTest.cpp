@@ -12,6 +12,8 @@
 #include "com/ComApi.h"
 #include "com/Dispatch.h"
 #include "com/Moniker.h"
+#include "win/Clipboard.h"
+#include "zidu/OleDataSource.h"
 
 namespace {
 
@@ -130,6 +132,48 @@ TEST_F(ContainerStorageTest, AFigureDragKeepsItsPointWithTheApplication) {
   (*doc)->EndFigureDrag();
   EXPECT_FALSE((*doc)->IsFigureDragOn());
   EXPECT_EQ(TheDravApp().Settings().rememberedPoint.set, 0);
+}
+
+TEST_F(ContainerStorageTest, TheDrawingAsAStorageHoldsTheClassAndTheDefaultExtent) {
+  AddLine(0, 0, 1000, 1000);
+  STGMEDIUM medium{};
+  (*doc)->GetStorageData(&medium);
+  ASSERT_EQ(medium.tymed, DWORD(TYMED_ISTORAGE));
+  ASSERT_NE(medium.pstg, nullptr);
+  EXPECT_EQ(medium.pUnkForRelease, nullptr);
+  CLSID clsid{};
+  ASSERT_EQ(ReadClassStg(medium.pstg, &clsid), S_OK);
+  EXPECT_EQ(clsid, CLSID_DravDoc);
+  const std::vector<uint8_t> bytes = StreamBytes(medium.pstg, CDravDoc::kWindowExtentStream);
+  ASSERT_EQ(bytes.size(), 40u);
+  EXPECT_EQ(shared::ReadI32LE(bytes.data()), shared::ReadI32LE(bytes.data() + 8))
+      << "one size, twice";
+  EXPECT_EQ(shared::ReadI32LE(bytes.data() + 32), 1) << "a fixed extent";
+  EXPECT_EQ(shared::ReadI32LE(bytes.data() + 36), 0);
+
+  // What a container pastes: a new control loads the figures from it.
+  auto pasted = std::make_unique<ViewTestDocument>(*container);
+  IPersistStorage* pastedPersist = PersistenceOf(pasted->get());
+  ASSERT_EQ(pastedPersist->Load(medium.pstg), S_OK);
+  EXPECT_EQ((*pasted)->GetFigureCount((*pasted)->GetFirstPageIndex()), 1);
+  EXPECT_TRUE((*pasted)->GetExtents().fixed);
+  pastedPersist->Release();
+  pasted.reset();
+  medium.pstg->Release();
+}
+
+TEST_F(ContainerStorageTest, TextIsOfferedForRenderingWhenAsked) {
+  auto* source = new COleDataSource;
+  (*doc)->OfferTextData(source);
+  IDataObject* data = nullptr;
+  source->ExternalQueryInterface(&IID_IDataObject, reinterpret_cast<void**>(&data));
+  ASSERT_NE(data, nullptr);
+  FORMATETC text{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  EXPECT_EQ(data->QueryGetData(&text), S_OK);
+  FORMATETC dib{8, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  EXPECT_NE(data->QueryGetData(&dib), S_OK);
+  data->Release();
+  source->InternalRelease();
 }
 
 // Item names of the current page of the active pane.
