@@ -368,3 +368,37 @@ TEST_F(ServerItemTest, VerbsShowAndHideTheEmbeddedItem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EmbeddingTest, AStoredContainerFlagKeepsTheStoredExtentsOut) {
+  AddLine(0, 0, 1000, 0);
+  ASSERT_NE((*doc)->GetEmbeddedItem(), nullptr);
+  IStorage* saved = NewMemoryStorage();
+  ASSERT_EQ(persist->Save(saved, FALSE), S_OK);
+  ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+  const std::vector<uint8_t> written = StreamBytes(saved, CDravDoc::kWindowExtentStream);
+  ASSERT_EQ(written.size(), 40u);
+  for (int32_t fourth : {0, 1}) {
+    SCOPED_TRACE(fourth);
+    std::vector<uint8_t> bytes = written;
+    shared::PutI32LE(bytes.data(), 333);
+    shared::PutI32LE(bytes.data() + 4, 222);
+    shared::PutI32LE(bytes.data() + 32, 1);
+    shared::PutI32LE(bytes.data() + 36, fourth);
+    PutStream(saved, CDravDoc::kWindowExtentStream, bytes);
+    auto second = NewDocument();
+    IPersistStorage* secondPersist = PersistenceOf(second->get());
+    ASSERT_EQ(secondPersist->Load(saved), S_OK);
+    EXPECT_EQ(FiguresOnFirstPage(second->get()), 1);
+    EXPECT_EQ((*second)->GetContainerFlag26(), fourth != 0);
+    EXPECT_EQ((*second)->GetExtents().display.cx == 333, fourth == 0);
+    EXPECT_EQ((*second)->GetExtents().display.cy == 222, fourth == 0);
+    EXPECT_EQ((*second)->GetExtents().fixed, fourth == 0);
+    secondPersist->Release();
+    second.reset();
+  }
+  saved->Release();
+}
+
+}  // namespace
