@@ -402,3 +402,25 @@ TEST_F(EmbeddingTest, AStoredContainerFlagKeepsTheStoredExtentsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EmbeddingTest, TheContainerViewOfAnEmbeddedDocumentIsMarkedForSaving) {
+  struct Case {
+    LONG embedded;
+    LONG fullEditing;
+    bool marked;
+  };
+  const Case cases[] = {{1, 0, true}, {1, 1, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.embedded * 10 + c.fullEditing);
+    container->SetCustomAmbient(kBwAmbientEmbedded, ViewTestLong(c.embedded));
+    container->SetCustomAmbient(kBwAmbientFullEditing, ViewTestLong(c.fullEditing));
+    auto other = NewDocument();
+    (*other)->SetModifiedFlag(false);
+    (*other)->UpdateContainerView(0);
+    EXPECT_EQ((*other)->GetModifiedFlag(), c.marked);
+  }
+}
+
+}  // namespace
