@@ -424,3 +424,45 @@ TEST_F(EmbeddingTest, TheContainerViewOfAnEmbeddedDocumentIsMarkedForSaving) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load while the document is shown sets the focus pane to the stored
+// rectangle; the full-editing variant's first position change puts back
+// what the pane showed before.
+TEST_F(EmbeddingTest, ALoadWhileShownPlacesTheFocusPaneAndFullEditingRestoresIt) {
+  ASSERT_NE((*doc)->GetEmbeddedItem(), nullptr);
+  ASSERT_EQ(persist->Save(storage, TRUE), S_OK);
+  ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+  constexpr LONG kShownWidth = 400;
+  const RECT stored{-16000, -15000, -16000 + 8000, -15000 + 4000};
+  std::vector<uint8_t> bytes(40, 0);
+  const int32_t values[10] = {kShownWidth, 200,          kShownWidth,   200, stored.left,
+                              stored.top,  stored.right, stored.bottom, 0,   0};
+  for (int i = 0; i < 10; ++i) shared::PutI32LE(bytes.data() + 4 * i, values[i]);
+  PutStream(storage, CDravDoc::kWindowExtentStream, bytes);
+  const PaneDisplayState before = pane->GetDisplayState();
+
+  ASSERT_EQ((*doc)->LoadFromContainer(), 0);
+  const PaneDisplayState placed = pane->GetDisplayState();
+  EXPECT_EQ(placed.visible.left, stored.left);
+  EXPECT_EQ(placed.visible.top, stored.top);
+  const LONG internalPixels = HimetricToScreenPixels(SIZE{DocToHimetric(8000), 0}).cx;
+  EXPECT_EQ(placed.zoom, 1000 * kShownWidth / internalPixels);
+  EXPECT_EQ(placed.specialZoom, CEditPane::kSpecialZoomNone);
+  EXPECT_EQ(placed.marginArea, 0);
+  EXPECT_EQ(placed.deskTop, 0);
+  EXPECT_EQ((*doc)->GetExtents().internal.cx, 8000);
+  EXPECT_EQ((*doc)->GetExtents().internal.cy, 4000);
+
+  (*doc)->SetContainerFlag26(true);
+  const RECT position{0, 0, 300, 200};
+  ASSERT_EQ((*doc)->OnPositionRects(&position, &position), S_OK);
+  const PaneDisplayState restored = pane->GetDisplayState();
+  EXPECT_EQ(restored.zoom, before.zoom);
+  EXPECT_EQ(restored.marginArea, before.marginArea);
+  EXPECT_EQ(restored.deskTop, before.deskTop);
+  EXPECT_EQ(restored.visible.left, before.visible.left);
+}
+
+}  // namespace
