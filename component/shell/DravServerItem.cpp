@@ -280,10 +280,13 @@ HGLOBAL CDravServerItem::RenderPicture() {
   const int originY = FdmMapY(store, number, origin.y);
   if (!FdmSetViewTransform(store, number, page, originX, originY, zoom, zoom) ||
       !FdmSetViewColor(store, number, pane->GetViewPlaneMask()) ||
-      !FdmSetViewBackground(store, number, kWhite) ||
-      !DrawPageFigures(store, number, set, page, document_->GetBackPageCount(),
-                       pane->GetViewBackPages())) {
+      !FdmSetViewBackground(store, number, kWhite)) {
     return nullptr;
   }
-  return canvas.Pack();
+  const int backPages = document_->GetBackPageCount();
+  const uint16_t backMask = pane->GetViewBackPages();
+  // The page's drawing: the one call the store's drawing of whole pages
+  // takes over.
+  const bool drawn = DrawPageFigures(store, number, set, page, backPages, backMask);
+  return drawn ? canvas.Pack() : nullptr;
 }
