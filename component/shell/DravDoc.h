@@ -871,7 +871,9 @@ class CDravDoc : public COleUtlDoc,
   // the document's view and attaches it; refreshes the command states a new
   // view starts from.
   COleUtlView* CreateEditView() override;
-  // The document's embedded server item (CDravServerItem).
+  // The document's embedded server item (CDravServerItem); a link item
+  // shown makes the document's view when it has none.
+  friend class CDravServerItem;
   COleUtlServerItem* CreateServerItem() override;
   void OnAmbientPropertyChange(DISPID id) override { OnAmbientChanged(id); }
   DWORD GetMiscStatus() const override;

@@ -225,6 +225,9 @@ void CDravServerItem::Show() {
     }
   }
   shown_ = true;
+  // A link is shown in the document's own view, made when there is none
+  // (the document keeps it in its view list).
+  if (link_ && document_->GetViewCount() == 0) document_->CreateEditView();
   if (fullEditing && !document_->IsModified()) document_->ClearModifiedFlag();
 }
 

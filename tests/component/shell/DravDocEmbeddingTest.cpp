@@ -466,3 +466,32 @@ TEST_F(EmbeddingTest, ALoadWhileShownPlacesTheFocusPaneAndFullEditingRestoresIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EmbeddingTest, ALinkItemKeepsItsOwnExtentAndIsShownInANewView) {
+  auto linked = NewDocument();
+  // The document keeps the item in its list and lets it go with itself.
+  auto* item = new CDravServerItem(linked->get(), true);
+  SIZE extent{};
+  ASSERT_EQ(item->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  const SIZE initial = ScreenPixelsToHimetric(SIZE{200, 200});
+  EXPECT_EQ(extent.cx, initial.cx);
+  EXPECT_EQ(extent.cy, initial.cy);
+  SIZE asked = ScreenPixelsToHimetric(SIZE{120, 80});
+  ASSERT_EQ(item->SetExtent(DVASPECT_CONTENT, &asked), S_OK);
+  ASSERT_EQ(item->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  EXPECT_EQ(extent.cx, asked.cx);
+  EXPECT_EQ(extent.cy, asked.cy);
+  EXPECT_NE((*linked)->GetExtents().display.cx, 120) << "the document's extent stays";
+
+  ASSERT_EQ((*linked)->GetViewCount(), 0);
+  EXPECT_EQ(item->DoVerb(7), S_OK) << "any verb shows a link";
+  EXPECT_TRUE(item->IsShown());
+  EXPECT_EQ((*linked)->GetViewCount(), 1);
+  EXPECT_EQ(item->DoVerb(CDravServerItem::kVerbShow), OLEOBJ_S_INVALIDVERB)
+      << "shown, then left to the base";
+  EXPECT_EQ((*linked)->GetViewCount(), 1) << "no second view";
+}
+
+}  // namespace
