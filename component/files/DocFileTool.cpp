@@ -2,10 +2,24 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "FigureDocument.h"
+#include "PlaneMasks.h"
+#include "bwvda/VdaFigures.h"
 #include "shared/DocumentError.h"
 #include "shared/ScriptString.h"
 #include "win/Paths.h"
+
+namespace {
+
+bool IsNativeVersionTag(const char16_t* tag) {
+  if (!tag) return false;
+  const std::u16string_view text(tag);
+  return text == CDocFileTool::kVersionTag || text == CDocFileTool::kOlderVersionTag;
+}
+
+}  // namespace
 
 void CDocFileTool::Load(shared::ArgFrame* frame, shared::ScriptValue*) { LoadNamedFile(frame); }
 
@@ -21,4 +35,21 @@ void CDocFileTool::LoadNamedFile(shared::ArgFrame* frame) {
     ThrowDocumentError(kErrFileNotFound);
   }
   ThrowDocumentError(kErrCannotRead);
+}
+
+int CDocFileTool::WriteNativeDocument(IStorage* storage, const shared::PageSetRecord& pageSet,
+                                      const char16_t* versionTag, uint32_t) {
+  if (!storage || !IsNativeVersionTag(versionTag)) return 0;
+  const FDMPAGESET set = ToStorePageSet(pageSet);
+  return VdaWriteFiguresToStorage(storage, kVdaStorageFigureForm, document_->FigureStore(), &set,
+                                  kVdaWholeFigureParts);
+}
+
+int CDocFileTool::ReadNativeDocument(IStorage* storage, const char16_t* versionTag, uint32_t parts,
+                                     const shared::PageSetRecord& pageSet) {
+  if (!storage || !IsNativeVersionTag(versionTag)) return 0;
+  if ((parts & kVdaWholeFigureParts) != kVdaWholeFigureParts) return 0;
+  const FDMPAGESET set = ToStorePageSet(pageSet);
+  return VdaReadFiguresFromStorage(storage, kVdaStorageFigureForm, document_->FigureStore(), &set,
+                                   kVdaWholeFigureParts);
 }

@@ -1,32 +1,64 @@
 // CDocFileTool: the document's file tool, through which the file members
-// load the document. Its loads take the member's arguments (FileName,
-// Password, FilePlane, InputPlane, Form, Forced, mode) and its result.
+// load the document and the container's storage receives it. It holds
+// nothing but its document.
 //
-// Reading the native document format comes with the file code. Until then
-// the tool checks the request as the loader does and refuses what it
-// cannot read: a missing FileName raises 0x2020BEC, a file that does not
-// exist 0x2020CC9 (the storage's "file not found"), and an existing file
-// 0x2020CF1 (the storage's "cannot be read").
+// Its loads take the member's arguments (FileName, Password, FilePlane,
+// InputPlane, Form, Forced, mode) and its result. Reading the native
+// document format from files comes with the file code. Until then the tool
+// checks the request as the loader does and refuses what it cannot read: a
+// missing FileName raises 0x2020BEC, a file that does not exist 0x2020CC9
+// (the storage's "file not found"), and an existing file 0x2020CF1 (the
+// storage's "cannot be read").
+//
+// The native document in a storage is, until the file code's own format
+// comes, the page set's figures in the typed-data library's storage form
+// (bwvda/VdaFigures.h) under either version tag: every slot's figures with
+// their marks, the reference figures' sources of slot 0 included. The write
+// flags choose what the native format keeps beside the figures; figures
+// are always written whole.
 #pragma once
 
+#include <cstdint>
+
 #include "shared/DocumentErrorCode.h"
+#include "shared/PageSetRecord.h"
 #include "shared/ScriptValue.h"
+
+class IFigureDocument;
+struct IStorage;
 
 class CDocFileTool {
  public:
   static constexpr shared::DocumentErrorCode kErrNoFileName = 0x2020BEC;
   static constexpr shared::DocumentErrorCode kErrFileNotFound = 0x2020CC9;
   static constexpr shared::DocumentErrorCode kErrCannotRead = 0x2020CF1;
+  // The version tags of the native document: the current one, and the one
+  // of documents whose own format code is 4.
+  static constexpr char16_t kVersionTag[] = u"DravikV9.0";
+  static constexpr char16_t kOlderVersionTag[] = u"DravikV3.1";
+  // Read parts of a native load: whole figures (the low four bits) of the
+  // document's pages.
+  static constexpr uint32_t kReadParts = 0x1000F;
 
-  explicit CDocFileTool(void* document) : document_(document) {}
+  explicit CDocFileTool(IFigureDocument* document) : document_(document) {}
 
   void Load(shared::ArgFrame* frame, shared::ScriptValue* result);
   void XbwLoad(shared::ArgFrame* frame, shared::ScriptValue* result);
 
-  void* GetDocument() const { return document_; }
+  // 1 when the page set's figures were written into the storage; 0 for a
+  // null storage, an unknown version tag or a refusal of the library.
+  int WriteNativeDocument(IStorage* storage, const shared::PageSetRecord& pageSet,
+                          const char16_t* versionTag, uint32_t writeFlags);
+  // 1 when the storage's figures were appended to the same slots of the page
+  // set; 0 when the storage holds none, they do not fit the page set, the
+  // parts do not ask for whole figures or the tag is unknown.
+  int ReadNativeDocument(IStorage* storage, const char16_t* versionTag, uint32_t parts,
+                         const shared::PageSetRecord& pageSet);
+
+  IFigureDocument* GetDocument() const { return document_; }
 
  private:
   void LoadNamedFile(shared::ArgFrame* frame);
 
-  void* document_;
+  IFigureDocument* document_;
 };

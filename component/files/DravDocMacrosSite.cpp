@@ -1,20 +1,22 @@
 #include "DravDocMacrosSite.h"
 
-CDravDocMacrosSite::CDravDocMacrosSite(IUnknown* engine) : engine_(engine) {
-  if (engine_) engine_->AddRef();
+#include "MacrosSite.h"
+#include "bwpre/ScriptObject.h"
+
+CDravDocMacrosSite::CDravDocMacrosSite(CDravDoc* document, bool createSite) : document_(document) {
+  if (!createSite) return;
+  site_ = new CMacrosSite(kEngineKind);
+  if (IScriptObject* parent = SprObjectOfName(kParentObjectName)) {
+    site_->SetParent(parent);
+    parent->Release();
+  }
 }
 
 CDravDocMacrosSite::~CDravDocMacrosSite() {
-  if (engine_) engine_->Release();
+  if (site_) site_->InternalRelease();
 }
 
 bool CDravDocMacrosSite::IsDirty() const {
-  if (!engine_) return false;
-  IPersistStorage* persist = nullptr;
-  if (FAILED(engine_->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(&persist)))) {
-    return false;
-  }
-  const bool dirty = persist->IsDirty() == S_OK;
-  persist->Release();
-  return dirty;
+  IPersistStorage* persist = site_ ? site_->GetEnginePersistence() : nullptr;
+  return persist && persist->IsDirty() == S_OK;
 }

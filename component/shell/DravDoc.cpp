@@ -47,29 +47,6 @@ constexpr int kCurrentSelection = 0;
 constexpr size_t kModeBufferBytes = 10;
 constexpr SIZE kNaturalExtentHimetric{DocumentExtents::kNaturalHimetric,
                                       DocumentExtents::kNaturalHimetric};
-constexpr LONG kHimetricPerInch = 2540;
-// The resolution assumed when the screen cannot be asked.
-constexpr int kDefaultDpi = 96;
-// The data's displayed size is the display extent and the first three of
-// the further extent pairs.
-constexpr size_t kExtentPairsFromNatural = 3;
-// Operation codes an embedded document prohibits: the full-editing variant
-// and the plain embedded copy each lack one command.
-constexpr uint32_t kEmbeddedFullEditingCode = 0x202006C;
-constexpr uint32_t kEmbeddedCode = 0x2020052;
-
-// HIMETRIC to screen pixels at the screen's resolution, rounded to nearest.
-SIZE HimetricToPixels(SIZE himetric) {
-  HDC screen = GetDC(nullptr);
-  const int dpiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kDefaultDpi;
-  const int dpiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kDefaultDpi;
-  if (screen) ReleaseDC(nullptr, screen);
-  auto convert = [](LONG length, int dpi) {
-    return static_cast<LONG>((static_cast<int64_t>(length) * dpi + kHimetricPerInch / 2) /
-                             kHimetricPerInch);
-  };
-  return SIZE{convert(himetric.cx, dpiX), convert(himetric.cy, dpiY)};
-}
 
 constexpr int32_t kMillimetreScale = 40;
 constexpr int32_t kInchScale = 1016;
@@ -174,9 +151,10 @@ int CDravDoc::InitializeData() {
   CreateData();
   dataInitialised_ = true;
   CreateItemContainerOnce();
-  const SIZE pixels = HimetricToPixels(extents_.natural);
+  const SIZE pixels = HimetricToScreenPixels(extents_.natural);
   extents_.display = pixels;
-  for (size_t i = 0; i < kExtentPairsFromNatural; ++i) extents_.further[i] = pixels;
+  extents_.baseZoom = pixels;
+  extents_.editArea = pixels;
   ClearModified(true);
   return 0;
 }
@@ -197,7 +175,8 @@ void CDravDoc::ApplyDataDefaults() {
 // is released again (ReleaseCreatedData) and the error passed on.
 void CDravDoc::CreateData() {
   try {
-    file_ = std::make_unique<CDravDocFile>();
+    file_ = std::make_unique<CDravDocFile>(this);
+    file_->Reset(1);
     fileTool_ = std::make_unique<CDocFileTool>(this);
     store_ = CreateFigureStore();
     if (!store_) ThrowDocumentError(kErrNotConnected);

@@ -30,6 +30,7 @@
 #include "DravDocMacrosSite.h"
 #include "DravEvents.h"
 #include "EditDocument.h"
+#include "EditPane.h"
 #include "FigureDocument.h"
 #include "FigureEditRecord.h"
 #include "MouseModeFactory.h"
@@ -39,10 +40,12 @@
 #include "ShapeInfo.h"
 #include "bwfdm/FdmTypes.h"
 #include "bwoleutl/OleUtlDoc.h"
+#include "com/DataObject.h"
 #include "ruzare/PrinterDialog.h"
 #include "shared/InterfacePart.h"
 #include "shared/PageSetRecord.h"
 #include "shared/ScriptValue.h"
+#include "zidu/OleDataSource.h"
 
 class CBorder;
 class CFigureObject;
@@ -86,14 +89,26 @@ struct DocumentExtents {
   static constexpr LONG kInitialInternal = 2000;
   static constexpr LONG kNaturalHimetric = 5000;
 
+  // The display extent: the size the control shows at zoom base 1000, the
+  // displayed size of its edit area (pixels).
   SIZE display{kInitialPixels, kInitialPixels};
+  // Its working copy: the same size at the document's base zoom.
+  SIZE baseZoom{kInitialPixels, kInitialPixels};
+  // The edit area of the container's position rectangle (the pane-area
+  // sizes).
+  SIZE editArea{kInitialPixels, kInitialPixels};
+  // The outer size of the control the container gave last (the first
+  // position change sets it).
+  SIZE previousOuter{kInitialPixels, kInitialPixels};
+  // The extent in internal units.
   SIZE internal{kInitialInternal, kInitialInternal};
-  std::array<SIZE, 4> further{{{kInitialPixels, kInitialPixels},
-                               {kInitialPixels, kInitialPixels},
-                               {kInitialPixels, kInitialPixels},
-                               {kInitialPixels, kInitialPixels}}};
+  // The saved client rectangle.
   RECT position{};
+  // The extent a container that does not host the control as the
+  // application's gets (HIMETRIC).
   SIZE natural{kNaturalHimetric, kNaturalHimetric};
+  // The fixed-extent flag the document's storage keeps.
+  bool fixed = false;
 };
 
 // The document's object-model sub-objects and the application's shared
@@ -129,6 +144,12 @@ class CDravDoc : public COleUtlDoc,
   static constexpr uint16_t kNewDocumentBackPages = 8;
   static constexpr uint16_t kZoomBase = 1000;  // 100 % in tenths of a percent
   static constexpr int32_t kPageOrigin = -16384;
+  // The rulers' width on the left and the top of the edit area (pixels).
+  static constexpr LONG kRulerPixels = 18;
+  // Operation codes an embedded document prohibits: the full-editing variant
+  // and the plain embedded copy each lack one command.
+  static constexpr uint32_t kEmbeddedFullEditingCode = 0x202006C;
+  static constexpr uint32_t kEmbeddedCode = 0x2020052;
   // The operation code queued when the document's page set is made empty.
   static constexpr uint32_t kEmptyDocumentCode = 0x202005A;
   // The operation codes of entering and leaving the figure-edit execution.
@@ -491,6 +512,102 @@ class CDravDoc : public COleUtlDoc,
   // in the full-editing variant, else 0x2020052).
   HRESULT InitNewStorage(IStorage* storage) override;
 
+  // The document as an embedded object (DravDocEmbedding.cpp).
+  // Storage kinds, decided before a load from the container.
+  static constexpr int kStorageUndecided = 0;
+  static constexpr int kStorageOwnClass = 1;
+  static constexpr int kStorageConverted = 2;
+  static constexpr int kStorageForeign = 4;
+  // Extents in HIMETRIC; aspects other than content answer E_NOTIMPL. Hosted
+  // by the application, a request that differs from the display extent by
+  // more than 5 pixels on an axis becomes the display extent (and the
+  // extent in internal units); the extent taken is handed back, the
+  // document marked changed and the site asked to save the object. In any
+  // other container the request becomes the natural extent.
+  HRESULT SetExtent(DWORD aspect, SIZE* size) override;
+  // Hosted: the display extent with the rulers and a scroll bar around it;
+  // else the natural extent.
+  HRESULT GetExtent(DWORD aspect, SIZE* size) override;
+  // The container placed the control (position in client pixels). Needs a
+  // view (else E_FAIL). The panes' zoom follows the new size (each axis's
+  // zoom held to 100 to 8000, the larger taken), the display extent follows
+  // the zoom rounded to tens, and the views get the rectangle widened by the
+  // rulers and the scroll bars. The full-editing variant restores the focus
+  // pane's geometry saved at the load instead.
+  HRESULT OnPositionRects(LPCRECT position, LPCRECT clip) override;
+  // The base keeps the storage, then LoadFromContainer; nothing loaded is no
+  // failure (the document stays empty but usable), a failed data creation
+  // is.
+  HRESULT LoadStorage(IStorage* storage) override;
+  // 0 loaded, 1 nothing loaded, or the data creation's error code.
+  int LoadFromContainer();
+  // The figures of the stream "BWNative000" of a storage of another class
+  // onto the first normal page, with its extents: 0, 0x20209BD when the
+  // stream is missing, shorter than its header or its figures cannot be
+  // read, 0x2020BC2 when a figure cannot be placed.
+  shared::DocumentErrorCode LoadNativeData(IStorage* storage);
+  // "WindowExtentSize": the control extent, the document rectangle and the
+  // fixed flag, each read whole (else false); a non-zero fourth value turns
+  // the full-editing variant on.
+  bool ReadWindowExtent(IStorage* storage, LONG extent[4], RECT* rect, LONG* fixed);
+  void DetermineStorageKind();
+  int GetStorageKind() const { return storageKind_; }
+  const CLSID& GetForeignStorageClass() const { return foreignClass_; }
+  // Whether the base's view list holds a second view.
+  bool HasServerView() const { return GetViewCount() > 1; }
+
+  // Persistence in the container's storage and link sources
+  // (DravDocContainerStorage.cpp).
+  static constexpr char16_t kWindowExtentStream[] = u"WindowExtentSize";
+  static constexpr size_t kWindowExtentBytes = 40;
+  // Writes the native document and "WindowExtentSize" into the root
+  // storage: S_OK (nothing written) when not hosted by the application or
+  // without an active pane; E_FAIL when a write fails.
+  HRESULT SaveToContainerStorage() override;
+  // The drawing as a storage for data transfer; 1 in every case.
+  int SaveToStorage(IStorage* storage, bool writeContent);
+  // Fills the medium with a storage holding the drawing (a new temporary
+  // compound file unless the medium brings one).
+  void GetStorageData(STGMEDIUM* medium);
+  // The 40 bytes of "WindowExtentSize"; 1 when all were written, else the
+  // stream is destroyed again and 0.
+  int WriteWindowExtentStream(IStorage* storage, const LONG extent[4], const RECT& rect, LONG fixed,
+                              LONG fourth);
+  // Item names of a region of the current page (the active pane's, else the
+  // first normal page): "P%03d!..." for a normal page numbered from 1,
+  // "B%03d!..." for a background page, then four 5-digit hexadecimal fields
+  // (each held to 20 bits): the page item 0, 0, width and height, the region
+  // item the region's edges plus 16384.
+  std::string FormatPageItemName(const RECT& region) const;
+  std::string FormatRegionItemName(const RECT& region) const;
+  // The link source of the document (itemName null) or of an item in it:
+  // the moniker and the control's class into the medium's stream (a new one
+  // on global memory when it brings none). 1, or 0 after releasing what was
+  // made when the site names no moniker or a step fails.
+  int GetLinkSourceData(STGMEDIUM* medium, const char* itemName);
+  // The region item name offered last for linking.
+  const std::string& GetLinkItemName() const { return linkItemName_; }
+  void SetLinkItemName(std::string name) { linkItemName_ = std::move(name); }
+  // The container moved or sized the control (client pixels): the rectangle
+  // becomes the edit area (rulers and scroll bars taken off); a new outer
+  // size rescales the size at the base zoom. 0.
+  int OnPositionRectChanged(RECT* rect);
+  // Offers the selection's text (CF_TEXT) for rendering when asked.
+  void OfferTextData(COleDataSource* source);
+  // Brings the container's view of the document up to date.
+  void UpdateContainerView(int kind);
+  // An ambient property of the container changed: UI dead is read again;
+  // back colour, font and fore colour redraw the control; others are
+  // ignored.
+  void OnAmbientChanged(DISPID id);
+  // Whether the container's UI-dead ambient was set when last read.
+  bool IsContainerUIDead() const { return containerUIDead_; }
+  // Around a drag of figures from a pane: the document's drag flags and the
+  // application's remembered drag point.
+  void BeginFigureDrag(POINT point);
+  void EndFigureDrag();
+  bool IsFigureDragOn() const { return figureDrag_; }
+
   // The file object and the file tool (made with the document's data).
   CDravDocFile* GetFile() const { return file_.get(); }
   CDocFileTool* GetFileTool() const { return fileTool_.get(); }
@@ -782,6 +899,11 @@ class CDravDoc : public COleUtlDoc,
   // the document's view and attaches it; refreshes the command states a new
   // view starts from.
   COleUtlView* CreateEditView() override;
+  // The document's embedded server item (CDravServerItem); a link item
+  // shown makes the document's view when it has none.
+  friend class CDravServerItem;
+  COleUtlServerItem* CreateServerItem() override;
+  void OnAmbientPropertyChange(DISPID id) override { OnAmbientChanged(id); }
   DWORD GetMiscStatus() const override;
   const CLSID& GetClassID() const override;
   const IID& GetEventIID() const override;
@@ -807,6 +929,25 @@ class CDravDoc : public COleUtlDoc,
   CDravControlApp* app_;
   CDravView* activeView_ = nullptr;
   DocumentExtents extents_;
+  // The embedded object's storage kind and a foreign storage's class.
+  int storageKind_ = kStorageUndecided;
+  CLSID foreignClass_{};
+  std::string linkItemName_;
+  bool containerUIDead_ = false;
+  // A drag of figures from a pane is under way.
+  bool figureDrag_ = false;
+  // Lets every view of the control be drawn again.
+  void RefreshControl();
+  // The focus pane's geometry before a load from the container set it; the
+  // full-editing variant's first position change puts it back.
+  struct SavedPaneGeometry {
+    CEditPane* pane = nullptr;
+    PaneDisplayState state;
+  };
+  std::unique_ptr<SavedPaneGeometry> savedPaneGeometry_;
+  // Sets the focus pane to show the stored document rectangle at the
+  // display extent, keeping what it showed before.
+  void ShowStoredRectangle(const RECT& rect);
   std::unique_ptr<CModeOverlayManager> overlays_;
   std::unique_ptr<CDravDocFile> file_;
   std::unique_ptr<CDocFileTool> fileTool_;

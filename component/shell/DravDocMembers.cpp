@@ -3,6 +3,7 @@
 #include "DravDocMembers.h"
 
 #include "Border.h"
+#include "ComponentIds.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "HostCalls.h"

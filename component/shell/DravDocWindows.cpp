@@ -3,14 +3,13 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "UnitConversions.h"
 
 namespace {
 
 constexpr LONG kNotifySystemColours = 11;
 constexpr LONG kNotifyMetrics = 13;
 constexpr LONG kNotifyMetricsAndRedraw = 20;
-constexpr int64_t kWindowsHimetricPerInch = 2540;
-constexpr int kWindowsDefaultDpi = 96;
 
 }  // namespace
 
@@ -51,14 +50,7 @@ IDispatch* CDravDoc::GetExtendedControl() {
 }
 
 void CDravDoc::SetNaturalExtentFromPixels(SIZE pixels) {
-  HDC screen = GetDC(nullptr);
-  const int dpiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kWindowsDefaultDpi;
-  const int dpiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kWindowsDefaultDpi;
-  if (screen) ReleaseDC(nullptr, screen);
-  auto convert = [](LONG length, int dpi) {
-    return static_cast<LONG>((length * kWindowsHimetricPerInch + dpi / 2) / dpi);
-  };
-  extents_.natural = SIZE{convert(pixels.cx, dpiX), convert(pixels.cy, dpiY)};
+  extents_.natural = ScreenPixelsToHimetric(pixels);
 }
 
 void CDravDoc::SetMousePane(CEditPane* pane) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "DocumentError.h"
+#include "win/Gdi.h"
+#include "win/Paint.h"
 
 namespace {
 
@@ -83,4 +85,47 @@ double InternalToUserAngle(int32_t internal, int32_t angleUnit) {
 bool IsInt16Range(int32_t value) { return value >= INT16_MIN && value <= INT16_MAX; }
 int16_t ClampToInt16(int32_t value) {
   return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
+namespace {
+
+constexpr double kHimetricPerDocUnit = 2.5;
+constexpr double kDocUnitsPerHimetric = 0.4;
+constexpr double kTruncatedHalf = 0.5;
+constexpr int64_t kHimetricPerInch = 2540;
+constexpr int kDefaultScreenDpi = 96;
+
+// The screen's pixels per inch on each axis.
+SIZE ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const SIZE dpi{screen ? GetDeviceCaps(screen, LOGPIXELSX) : kDefaultScreenDpi,
+                 screen ? GetDeviceCaps(screen, LOGPIXELSY) : kDefaultScreenDpi};
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+}  // namespace
+
+int32_t DocToHimetric(int32_t length) {
+  return static_cast<int32_t>(length * kHimetricPerDocUnit + kTruncatedHalf);
+}
+
+int32_t HimetricToDoc(int32_t length) {
+  return static_cast<int32_t>(length * kDocUnitsPerHimetric + kTruncatedHalf);
+}
+
+SIZE HimetricToScreenPixels(SIZE himetric) {
+  const SIZE dpi = ScreenDpi();
+  auto convert = [](LONG length, LONG perInch) {
+    return static_cast<LONG>((int64_t{length} * perInch + kHimetricPerInch / 2) / kHimetricPerInch);
+  };
+  return SIZE{convert(himetric.cx, dpi.cx), convert(himetric.cy, dpi.cy)};
+}
+
+SIZE ScreenPixelsToHimetric(SIZE pixels) {
+  const SIZE dpi = ScreenDpi();
+  auto convert = [](LONG length, LONG perInch) {
+    return static_cast<LONG>((int64_t{length} * kHimetricPerInch + perInch / 2) / perInch);
+  };
+  return SIZE{convert(pixels.cx, dpi.cx), convert(pixels.cy, dpi.cy)};
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "shared/DocumentErrorCode.h"
+#include "win/Geometry.h"
 
 // The error raised when a converted value leaves the signed 32-bit range.
 inline constexpr shared::DocumentErrorCode kValueOutOfRangeError = 0x2020BAE;
@@ -40,3 +41,12 @@ double InternalToUserAngle(int32_t internal, int32_t angleUnit);
 // 16-bit ranges.
 bool IsInt16Range(int32_t value);
 int16_t ClampToInt16(int32_t value);
+
+// Document units (1/40 mm) and HIMETRIC (1/100 mm): x 2.5 and x 0.4, with
+// 0.5 added and the result truncated toward zero.
+int32_t DocToHimetric(int32_t length);
+int32_t HimetricToDoc(int32_t length);
+// HIMETRIC and pixels of the screen (its resolution, 96 per inch when it
+// cannot be asked), rounded to nearest.
+SIZE HimetricToScreenPixels(SIZE himetric);
+SIZE ScreenPixelsToHimetric(SIZE pixels);

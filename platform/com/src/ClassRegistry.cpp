@@ -26,6 +26,35 @@ ComLibraries& Libraries() {
   return *libs;
 }
 
+struct RegisteredClass {
+  CLSID clsid;
+  IUnknown* classObject;  // held
+};
+
+struct RegisteredClasses {
+  std::mutex mutex;
+  std::map<DWORD, RegisteredClass> byCookie;
+  DWORD nextCookie = 1;
+};
+
+RegisteredClasses& Registered() {
+  static RegisteredClasses* classes = new RegisteredClasses;
+  return *classes;
+}
+
+// The class object registered for clsid, with a reference; null when none.
+IUnknown* FindRegisteredClass(REFCLSID clsid) {
+  RegisteredClasses& r = Registered();
+  std::lock_guard lock(r.mutex);
+  for (const auto& [cookie, entry] : r.byCookie) {
+    if (entry.clsid == clsid) {
+      entry.classObject->AddRef();
+      return entry.classObject;
+    }
+  }
+  return nullptr;
+}
+
 // Reads the default string value of HKEY_CLASSES_ROOT\path.
 bool ReadClassesString(const std::u16string& path, std::u16string* out) {
   auto text = win::RegReadString(HKEY_CLASSES_ROOT, path);
@@ -101,13 +130,19 @@ HRESULT IIDFromString(LPCOLESTR text, IID* iid) {
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, LPVOID* object) {
   if (!object) return E_POINTER;
   *object = nullptr;
+  if (IUnknown* registered = FindRegisteredClass(clsid)) {
+    const HRESULT hr = registered->QueryInterface(iid, object);
+    registered->Release();
+    return hr;
+  }
   if (initCount == 0) return CO_E_NOTINITIALIZED;
   if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) return REGDB_E_CLASSNOTREG;
   std::u16string path;
   if (!ReadClassesString(ClassKey(clsid) + u"\\InprocServer32", &path)) return REGDB_E_CLASSNOTREG;
   HMODULE module = LoadServer(path);
   if (!module) return CO_E_DLLNOTFOUND;
-  auto getClassObject = reinterpret_cast<GetClassObjectFn>(GetProcAddress(module, "DllGetClassObject"));
+  auto getClassObject =
+      reinterpret_cast<GetClassObjectFn>(GetProcAddress(module, "DllGetClassObject"));
   if (!getClassObject) return CO_E_ERRORINDLL;
   return getClassObject(clsid, iid, object);
 }
@@ -131,7 +166,8 @@ void CoFreeUnusedLibraries() {
     auto& libs = Libraries();
     std::lock_guard lock(libs.mutex);
     for (auto it = libs.byPath.begin(); it != libs.byPath.end();) {
-      auto canUnload = reinterpret_cast<CanUnloadNowFn>(GetProcAddress(it->second, "DllCanUnloadNow"));
+      auto canUnload =
+          reinterpret_cast<CanUnloadNowFn>(GetProcAddress(it->second, "DllCanUnloadNow"));
       if (canUnload && canUnload() == S_OK) {
         unused.insert(*it);
         it = libs.byPath.erase(it);
@@ -141,4 +177,33 @@ void CoFreeUnusedLibraries() {
     }
   }
   for (auto& [_, module] : unused) FreeLibrary(module);
+}
+
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD, DWORD, DWORD* cookie) {
+  if (!classObject || !cookie) return E_INVALIDARG;
+  *cookie = 0;
+  if (IUnknown* existing = FindRegisteredClass(clsid)) {
+    existing->Release();
+    return CO_E_OBJISREG;
+  }
+  RegisteredClasses& r = Registered();
+  std::lock_guard lock(r.mutex);
+  classObject->AddRef();
+  *cookie = r.nextCookie++;
+  r.byCookie[*cookie] = RegisteredClass{clsid, classObject};
+  return S_OK;
+}
+
+HRESULT CoRevokeClassObject(DWORD cookie) {
+  IUnknown* classObject = nullptr;
+  {
+    RegisteredClasses& r = Registered();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byCookie.find(cookie);
+    if (it == r.byCookie.end()) return CO_E_OBJNOTREG;
+    classObject = it->second.classObject;
+    r.byCookie.erase(it);
+  }
+  classObject->Release();
+  return S_OK;
 }

@@ -11,6 +11,8 @@
 #include "Border.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "MacroEngines.h"
+#include "MacrosSite.h"
 #include "TestSupport.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
@@ -180,32 +182,6 @@ TEST_F(DravDocMembersTest, FlagGettersAnswerBooleans) {
   EXPECT_EQ(Invoke(u"xbwBAM", kSprInvokePut, {MemberBoolean(false)}, &none), 383);
 }
 
-// A macro engine that keeps itself in a storage, dirty on request.
-class FakeMacroEngine final : public IPersistStorage {
- public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IPersist || iid == IID_IPersistStorage) {
-      *object = static_cast<IPersistStorage*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs; }
-  ULONG Release() override { return --refs; }
-  HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
-  HRESULT IsDirty() override { return dirty ? S_OK : S_FALSE; }
-  HRESULT InitNew(IStorage*) override { return S_OK; }
-  HRESULT Load(IStorage*) override { return S_OK; }
-  HRESULT Save(IStorage*, BOOL) override { return S_OK; }
-  HRESULT SaveCompleted(IStorage*) override { return S_OK; }
-  HRESULT HandsOffStorage() override { return S_OK; }
-
-  ULONG refs = 1;
-  bool dirty = false;
-};
-
 TEST_F(DravDocMembersTest, EditMacroPutHasNoEffect) {
   EXPECT_FALSE(GetBoolean(u"xbwEditMacro"));
   OwnedScriptValue none;
@@ -213,21 +189,20 @@ TEST_F(DravDocMembersTest, EditMacroPutHasNoEffect) {
   EXPECT_FALSE(GetBoolean(u"xbwEditMacro"));
   EXPECT_TRUE(GetBoolean(u"Saved"));
 
-  FakeMacroEngine engine;
-  doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&engine));
+  testsupport::InstalledMacroEngines engines;
+  doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc.get(), true));
   EXPECT_FALSE(GetBoolean(u"xbwEditMacro"));
-  engine.dirty = true;
+  testsupport::AddMacro(doc->GetMacroHolder()->GetSite()->GetEngine(), u"M", u"Beep");
   EXPECT_TRUE(GetBoolean(u"xbwEditMacro"));
   ASSERT_EQ(Invoke(u"xbwEditMacro", kSprInvokePut, {MemberBoolean(false)}, &none), 0);
   EXPECT_TRUE(GetBoolean(u"xbwEditMacro"));
   doc->SetMacroHolder(nullptr);
-  EXPECT_EQ(engine.refs, 1u);
 }
 
 TEST_F(DravDocMembersTest, UnsavedMacrosMakeTheDocumentUnsavedOutsideFigureEditing) {
-  FakeMacroEngine engine;
-  engine.dirty = true;
-  doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&engine));
+  testsupport::InstalledMacroEngines engines;
+  doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc.get(), true));
+  testsupport::AddMacro(doc->GetMacroHolder()->GetSite()->GetEngine(), u"M", u"Beep");
   EXPECT_FALSE(GetBoolean(u"Saved"));
   doc->SetFigureEditExecution(1);
   EXPECT_TRUE(GetBoolean(u"Saved"));
@@ -238,6 +213,7 @@ TEST_F(DravDocMembersTest, UnsavedMacrosMakeTheDocumentUnsavedOutsideFigureEditi
   doc->ClearModified(true);
   doc->SetMacroHolder(std::make_unique<CDravDocMacrosSite>());
   EXPECT_TRUE(GetBoolean(u"Saved"));
+  doc->SetMacroHolder(nullptr);
 }
 
 TEST_F(DravDocMembersTest, StockPrinterInformationAnswersThePrinterLibrary) {
@@ -258,7 +234,7 @@ TEST(DravDocFileTest, ReplaceRefusalsInTheirOrder) {
       {false, false, true, 0x20211EE},
   };
   for (const Case& k : cases) {
-    CDravDocFile file;
+    CDravDocFile file(nullptr);
     file.SetOpenedForAnotherApplication(k.opened);
     uint32_t raised = 0;
     try {

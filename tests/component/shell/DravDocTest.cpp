@@ -113,7 +113,7 @@ TEST_F(DravDocTest, ExtentsStartAt200PixelsAndTakeTheNaturalExtentWithTheData) {
   DocPtr doc(new CDravDoc);
   EXPECT_EQ(doc->GetExtents().display.cx, 200);
   EXPECT_EQ(doc->GetExtents().internal.cy, 2000);
-  EXPECT_EQ(doc->GetExtents().further[3].cx, 200);
+  EXPECT_EQ(doc->GetExtents().previousOuter.cx, 200);
   EXPECT_EQ(doc->GetOverlayManager(), nullptr);
   doc->InitializeData();
   HDC screen = GetDC(nullptr);
@@ -122,11 +122,11 @@ TEST_F(DravDocTest, ExtentsStartAt200PixelsAndTakeTheNaturalExtentWithTheData) {
   ReleaseDC(nullptr, screen);
   const SIZE expected{(5000 * dpiX + 1270) / 2540, (5000 * dpiY + 1270) / 2540};
   const DocumentExtents& extents = doc->GetExtents();
-  for (const SIZE& size : {extents.display, extents.further[0], extents.further[2]}) {
+  for (const SIZE& size : {extents.display, extents.baseZoom, extents.editArea}) {
     EXPECT_EQ(size.cx, expected.cx);
     EXPECT_EQ(size.cy, expected.cy);
   }
-  EXPECT_EQ(extents.further[3].cx, 200);
+  EXPECT_EQ(extents.previousOuter.cx, 200) << "known from the first position change";
   EXPECT_EQ(extents.internal.cx, 2000);
   ASSERT_NE(doc->GetOverlayManager(), nullptr);
   EXPECT_EQ(doc->GetOverlayManager()->GetDocument(), doc.get());

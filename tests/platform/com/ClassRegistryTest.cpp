@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
 #include "win/Registry.h"
 
 namespace {
@@ -42,7 +43,8 @@ TEST_F(ClassRegistryTest, ProgIdAndClassLookUpEachOther) {
 }
 
 TEST_F(ClassRegistryTest, ServerModuleThatDoesNotExist) {
-  SetDefault(u"CLSID\\{11111111-2222-3333-4444-666666666666}\\InprocServer32", u"Z:\\no\\such\\x.dll");
+  SetDefault(u"CLSID\\{11111111-2222-3333-4444-666666666666}\\InprocServer32",
+             u"Z:\\no\\such\\x.dll");
   void* object = nullptr;
   EXPECT_EQ(CoCreateInstance(kMissingModule, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
             CO_E_DLLNOTFOUND);
@@ -52,6 +54,42 @@ TEST(ClassRegistryUninitialised, CreatingBeforeCoInitializeFails) {
   void* object = nullptr;
   EXPECT_EQ(CoCreateInstance(kUnregistered, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
             CO_E_NOTINITIALIZED);
+}
+
+// A class factory whose objects are plain IUnknowns.
+class CountingFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    ++made;
+    AddRef();
+    *object = static_cast<IUnknown*>(this);
+    return S_OK;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+  int made = 0;
+};
+
+TEST(ClassRegistryRegistered, AClassObjectOfTheProcessIsFoundOnAnyThreadUntilRevoked) {
+  auto* factory = new CountingFactory;
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kUnregistered, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                  &cookie),
+            S_OK);
+  DWORD second = 0;
+  EXPECT_EQ(CoRegisterClassObject(kUnregistered, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                  &second),
+            CO_E_OBJISREG);
+  void* object = nullptr;
+  ASSERT_EQ(CoCreateInstance(kUnregistered, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+            S_OK)
+      << "no CoInitialize on this thread";
+  static_cast<IUnknown*>(object)->Release();
+  EXPECT_EQ(factory->made, 1);
+  ASSERT_EQ(CoRevokeClassObject(cookie), S_OK);
+  EXPECT_EQ(CoRevokeClassObject(cookie), CO_E_OBJNOTREG);
+  EXPECT_EQ(CoCreateInstance(kUnregistered, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+            CO_E_NOTINITIALIZED);
+  factory->Release();
 }
 
 }  // namespace

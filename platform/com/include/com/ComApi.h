@@ -31,8 +31,20 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId);
 HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
 HRESULT IIDFromString(LPCOLESTR text, IID* iid);
 
+// A class object a module of this process registered (CoRegisterClassObject)
+// is answered first, on any thread: the module is loaded already, so no
+// COM initialisation is needed to reach it. Registry classes need it.
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID serverInfo, REFIID iid,
                          LPVOID* object);
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,
                          LPVOID* object);
 void CoFreeUnusedLibraries();
+
+inline constexpr DWORD REGCLS_SINGLEUSE = 0;
+inline constexpr DWORD REGCLS_MULTIPLEUSE = 1;
+// Makes a class object of this process the answer for clsid (a reference is
+// held until it is revoked); the cookie names the registration.
+// CO_E_OBJISREG when the class has one already.
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD context, DWORD flags,
+                              DWORD* cookie);
+HRESULT CoRevokeClassObject(DWORD cookie);

@@ -47,8 +47,24 @@ inline constexpr DWORD OLEMISC_SETCLIENTSITEFIRST = 0x20000;
 
 using OLE_COLOR = DWORD;
 
+struct IMoniker;
+
+// IOleClientSite::GetMoniker: how a moniker is asked for, and which one.
+inline constexpr DWORD OLEGETMONIKER_ONLYIFTHERE = 1;
+inline constexpr DWORD OLEGETMONIKER_FORCEASSIGN = 2;
+inline constexpr DWORD OLEWHICHMK_CONTAINER = 1;
+inline constexpr DWORD OLEWHICHMK_OBJREL = 2;
+inline constexpr DWORD OLEWHICHMK_OBJFULL = 3;
+
 struct IOleClientSite : IUnknown {
   virtual HRESULT SaveObject() = 0;
+  // The moniker that names the object (which: OLEWHICHMK_...), with a
+  // reference for the caller. A site that does not name its objects keeps
+  // this answer: E_NOTIMPL and no moniker.
+  virtual HRESULT GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) {
+    if (moniker) *moniker = nullptr;
+    return E_NOTIMPL;
+  }
   virtual HRESULT ShowObject() = 0;
   virtual HRESULT OnShowWindow(BOOL show) = 0;
 

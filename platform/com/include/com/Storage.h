@@ -255,6 +255,10 @@ HRESULT GetHGlobalFromILockBytes(ILockBytes* bytes, HGLOBAL* block);
 // The class identifier of a storage.
 HRESULT WriteClassStg(IStorage* storage, REFCLSID clsid);
 HRESULT ReadClassStg(IStorage* storage, CLSID* clsid);
+// A class identifier at a stream's position, in the 16 bytes of the
+// compound file format; a short read answers STG_E_READFAULT.
+HRESULT WriteClassStm(IStream* stream, REFCLSID clsid);
+HRESULT ReadClassStm(IStream* stream, CLSID* clsid);
 // The clipboard format and user type of an object's storage, kept in its
 // "\1CompObj" stream (with the storage's class identifier). The format is
 // written as its number; the user type in both code page 932 and UTF-16.

@@ -33,6 +33,25 @@ HRESULT ReadClassStg(IStorage* storage, CLSID* clsid) {
   return S_OK;
 }
 
+HRESULT WriteClassStm(IStream* stream, REFCLSID clsid) {
+  if (!stream) return E_INVALIDARG;
+  uint8_t bytes[sizeof(CLSID)];
+  com::storage::PutGuid(bytes, clsid);
+  ULONG written = 0;
+  if (HRESULT hr = stream->Write(bytes, sizeof bytes, &written); FAILED(hr)) return hr;
+  return written == sizeof bytes ? S_OK : STG_E_MEDIUMFULL;
+}
+
+HRESULT ReadClassStm(IStream* stream, CLSID* clsid) {
+  if (!stream || !clsid) return E_INVALIDARG;
+  uint8_t bytes[sizeof(CLSID)];
+  ULONG read = 0;
+  if (HRESULT hr = stream->Read(bytes, sizeof bytes, &read); FAILED(hr)) return hr;
+  if (read != sizeof bytes) return STG_E_READFAULT;
+  *clsid = com::storage::ReadGuid(bytes);
+  return S_OK;
+}
+
 HRESULT GetConvertStg(IStorage* storage) {
   if (!storage) return E_INVALIDARG;
   ComPtr<IStream> stream;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bwoleutl/OleUtlServerItem.h"
 #include "bwoleutl/OleUtlView.h"
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
@@ -29,9 +30,29 @@ COleUtlDoc::COleUtlDoc() {
 }
 
 COleUtlDoc::~COleUtlDoc() {
+  while (!m_serverItems.IsEmpty()) {
+    auto* item = static_cast<COleUtlServerItem*>(m_serverItems.RemoveHead());
+    item->m_pDocument = nullptr;
+    item->InternalRelease();
+  }
+  m_pEmbeddedItem = nullptr;
   OnClose();
   KeepStorage(nullptr);
   AfxOleUnlockApp();
+}
+
+COleUtlServerItem* COleUtlDoc::GetEmbeddedItem() {
+  if (!m_pEmbeddedItem) m_pEmbeddedItem = CreateServerItem();
+  return m_pEmbeddedItem;
+}
+
+IMoniker* COleUtlDoc::GetFullMoniker() {
+  IMoniker* moniker = nullptr;
+  if (!m_pClientSite ||
+      FAILED(m_pClientSite->GetMoniker(OLEGETMONIKER_ONLYIFTHERE, OLEWHICHMK_OBJFULL, &moniker))) {
+    return nullptr;
+  }
+  return moniker;
 }
 
 com::ConnectionPoint& COleUtlDoc::EventPoint() {
@@ -350,22 +371,39 @@ HRESULT COleUtlDoc::XOleObject::GetUserClassID(CLSID* clsid) {
   return S_OK;
 }
 
+HRESULT COleUtlDoc::SetExtent(DWORD aspect, SIZE* size) {
+  if (aspect != DVASPECT_CONTENT) return E_FAIL;
+  m_sizeExtent = *size;
+  OnSetExtent(*size);
+  return S_OK;
+}
+
+HRESULT COleUtlDoc::GetExtent(DWORD aspect, SIZE* size) {
+  if (aspect != DVASPECT_CONTENT) return E_FAIL;
+  *size = m_sizeExtent;
+  return S_OK;
+}
+
 HRESULT COleUtlDoc::XOleObject::SetExtent(DWORD aspect, SIZE* size) {
   METHOD_PROLOGUE(COleUtlDoc, OleObject)
   AFX_MANAGE_STATE(pThis->m_pModuleState);
   if (!size) return E_POINTER;
-  if (aspect != DVASPECT_CONTENT) return E_FAIL;
-  pThis->m_sizeExtent = *size;
-  pThis->OnSetExtent(*size);
-  return S_OK;
+  try {
+    return pThis->SetExtent(aspect, size);
+  } catch (CException* e) {
+    return OleUtlExceptionToExcepInfo(e, nullptr);
+  }
 }
 
 HRESULT COleUtlDoc::XOleObject::GetExtent(DWORD aspect, SIZE* size) {
   METHOD_PROLOGUE(COleUtlDoc, OleObject)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
   if (!size) return E_POINTER;
-  if (aspect != DVASPECT_CONTENT) return E_FAIL;
-  *size = pThis->m_sizeExtent;
-  return S_OK;
+  try {
+    return pThis->GetExtent(aspect, size);
+  } catch (CException* e) {
+    return OleUtlExceptionToExcepInfo(e, nullptr);
+  }
 }
 
 HRESULT COleUtlDoc::XOleObject::GetMiscStatus(DWORD, DWORD* status) {
@@ -405,18 +443,26 @@ HRESULT COleUtlDoc::XOleInPlaceObject::UIDeactivate() {
   return S_OK;
 }
 
-HRESULT COleUtlDoc::XOleInPlaceObject::SetObjectRects(LPCRECT posRect, LPCRECT) {
-  METHOD_PROLOGUE(COleUtlDoc, OleInPlaceObject)
-  AFX_MANAGE_STATE(pThis->m_pModuleState);
-  if (!posRect) return E_POINTER;
-  for (POSITION p = pThis->GetFirstViewPosition(); p;) {
-    COleUtlView* view = pThis->GetNextView(p);
+HRESULT COleUtlDoc::OnPositionRects(LPCRECT position, LPCRECT) {
+  for (POSITION p = GetFirstViewPosition(); p;) {
+    COleUtlView* view = GetNextView(p);
     if (view->m_hWnd) {
-      view->MoveWindow(posRect->left, posRect->top, posRect->right - posRect->left,
-                       posRect->bottom - posRect->top);
+      view->MoveWindow(position->left, position->top, position->right - position->left,
+                       position->bottom - position->top);
     }
   }
   return S_OK;
+}
+
+HRESULT COleUtlDoc::XOleInPlaceObject::SetObjectRects(LPCRECT posRect, LPCRECT clipRect) {
+  METHOD_PROLOGUE(COleUtlDoc, OleInPlaceObject)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  if (!posRect) return E_POINTER;
+  try {
+    return pThis->OnPositionRects(posRect, clipRect);
+  } catch (CException* e) {
+    return OleUtlExceptionToExcepInfo(e, nullptr);
+  }
 }
 
 // IOleControl.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "VdaElementContent.h"
+#include "VdaInternal.h"
+#include "bwvda/VdaContainer.h"
 
 struct VdaElement {
   VdaData* owner;
@@ -59,6 +61,14 @@ int VdaGetVersion() {
   VdaHandles& h = Handles();
   std::lock_guard lock(h.mutex);
   return h.version;
+}
+
+VdaResult VdaGetVersion(VDAVERSION* record) {
+  BwVdaProbe().Record("VdaGetVersion");
+  if (auto failed = BwVdaProbe().TakeFailure("VdaGetVersion")) return *failed;
+  if (!record) return kVdaErrBadObject;
+  *record = VDAVERSION{static_cast<uint16_t>(VdaGetVersion()), 0};
+  return 0;
 }
 
 HVDADATA VdaCreateData() {
@@ -170,5 +180,5 @@ void BwVdaSetTransferLimit(int32_t bytes) {
 int BwVdaOpenHandleCount() {
   VdaHandles& h = Handles();
   std::lock_guard lock(h.mutex);
-  return static_cast<int>(h.data.size() + h.elements.size());
+  return static_cast<int>(h.data.size() + h.elements.size()) + VdaContainerOpenCount();
 }

@@ -29,7 +29,7 @@ struct VdaFigure {
   VdaBytes record;
   uint8_t mark;
 };
-// The figures of slots 1, 2, ... in order.
+// The figures of slots 0, 1, 2, ... in order.
 using VdaSlots = std::vector<std::vector<VdaFigure>>;
 
 size_t VdaPadded(size_t bytes) {
@@ -69,7 +69,7 @@ bool VdaEncode(HFDM store, const FDMPAGESET& pageSet, VdaBytes* out) {
   int slots = 0;
   if (!FdmGetPageCount(store, &pageSet, &slots, nullptr)) return false;
   VdaPutU32(out, static_cast<uint32_t>(slots));
-  for (int slot = 1; slot <= slots; ++slot) {
+  for (int slot = 0; slot <= slots; ++slot) {
     const int count = FdmGetFigureCount(store, &pageSet, slot);
     if (count < 0) return false;
     VdaPutU32(out, static_cast<uint32_t>(count));
@@ -87,8 +87,8 @@ class VdaDecoder {
 
   bool Decode(VdaSlots* slots) {
     uint32_t slotCount = 0;
-    if (!ReadU32(&slotCount) || slotCount > Left() / kVdaCountBytes) return false;
-    slots->resize(slotCount);
+    if (!ReadU32(&slotCount) || slotCount >= Left() / kVdaCountBytes) return false;
+    slots->resize(size_t{slotCount} + 1);
     for (auto& figures : *slots) {
       uint32_t count = 0;
       if (!ReadU32(&count) || count > Left() / kVdaEntryHeadBytes) return false;
@@ -138,10 +138,10 @@ class VdaDecoder {
 bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaSlots& slots) {
   int targetSlots = 0;
   if (!FdmGetPageCount(store, &pageSet, &targetSlots, nullptr)) return false;
-  if (slots.size() > static_cast<size_t>(targetSlots)) return false;
+  if (slots.size() > static_cast<size_t>(targetSlots) + 1) return false;
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].empty()) continue;
-    const int slot = static_cast<int>(i) + 1;
+    const int slot = static_cast<int>(i);
     int index = FdmGetFigureCount(store, &pageSet, slot);
     if (index < 0 || !FdmSelectEditPage(store, &pageSet, slot)) return false;
     for (const VdaFigure& figure : slots[i]) {

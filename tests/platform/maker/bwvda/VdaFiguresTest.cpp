@@ -103,15 +103,16 @@ TEST_F(VdaFiguresTest, TheElementFormHoldsSlotsAndStoreEntries) {
   ASSERT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 15), 1);
   const Bytes line = VdaLine(100);
   const Bytes polyline = VdaPolyline();
-  Bytes expected(4 + 4 + 4 + 8 + 32 + 8 + 36, 0);
-  win::PutU32LE(expected.data(), 2);      // slots
-  win::PutU32LE(expected.data() + 4, 0);  // slot 1: no figure
-  win::PutU32LE(expected.data() + 8, 2);  // slot 2: two figures
-  win::PutU32LE(expected.data() + 12, 32);
-  expected[16] = 1;  // marked
-  std::copy(line.begin(), line.end(), expected.begin() + 20);
-  win::PutU32LE(expected.data() + 52, 34);
-  std::copy(polyline.begin(), polyline.end(), expected.begin() + 60);
+  Bytes expected(4 + 4 + 4 + 4 + 8 + 32 + 8 + 36, 0);
+  win::PutU32LE(expected.data(), 2);       // slots
+  win::PutU32LE(expected.data() + 4, 0);   // slot 0: no reference source
+  win::PutU32LE(expected.data() + 8, 0);   // slot 1: no figure
+  win::PutU32LE(expected.data() + 12, 2);  // slot 2: two figures
+  win::PutU32LE(expected.data() + 16, 32);
+  expected[20] = 1;  // marked
+  std::copy(line.begin(), line.end(), expected.begin() + 24);
+  win::PutU32LE(expected.data() + 56, 34);
+  std::copy(polyline.begin(), polyline.end(), expected.begin() + 64);
   EXPECT_EQ(ElementBytes(), expected);
 }
 
@@ -139,14 +140,14 @@ TEST_F(VdaFiguresTest, AContentThatDoesNotMatchTheLayoutIsRefusedWhole) {
   const Case cases[] = {
       {"a byte left over", [](Bytes& b) { b.push_back(0); }},
       {"cut short", [](Bytes& b) { b.pop_back(); }},
-      {"mark 2", [](Bytes& b) { b[16] = 2; }},
-      {"a non-zero byte after the mark", [](Bytes& b) { b[18] = 1; }},
+      {"mark 2", [](Bytes& b) { b[20] = 2; }},
+      {"a non-zero byte after the mark", [](Bytes& b) { b[22] = 1; }},
       {"non-zero padding", [](Bytes& b) { b.back() = 1; }},
-      {"a record of 4 bytes", [](Bytes& b) { win::PutU32LE(b.data() + 12, 4); }},
+      {"a record of 4 bytes", [](Bytes& b) { win::PutU32LE(b.data() + 16, 4); }},
       {"a record that says it is longer than its entry",
-       [](Bytes& b) { win::PutU16LE(b.data() + 20 + 4, 2000); }},
+       [](Bytes& b) { win::PutU16LE(b.data() + 24 + 4, 2000); }},
       {"a record that says it is shorter than its entry",
-       [](Bytes& b) { win::PutU16LE(b.data() + 20 + 4, 16); }},
+       [](Bytes& b) { win::PutU16LE(b.data() + 24 + 4, 16); }},
       {"more slots than the target",
        [](Bytes& b) {
          win::PutU32LE(b.data(), 4);
@@ -171,12 +172,12 @@ TEST_F(VdaFiguresTest, AContentThatDoesNotMatchTheLayoutIsRefusedWhole) {
 TEST_F(VdaFiguresTest, ARecordTooShortToHoldItsOwnSizeFieldIsRefused) {
   // One slot with one 8-byte entry of a large image frame, whose size field
   // lies at bytes 22-25.
-  Bytes bytes(4 + 4 + 8 + 8, 0);
+  Bytes bytes(4 + 4 + 4 + 8 + 8, 0);
   win::PutU32LE(bytes.data(), 1);
-  win::PutU32LE(bytes.data() + 4, 1);
-  win::PutU32LE(bytes.data() + 8, 8);
-  win::PutU16LE(bytes.data() + 16 + 2, 21);
-  win::PutU16LE(bytes.data() + 16 + 4, 8);
+  win::PutU32LE(bytes.data() + 8, 1);
+  win::PutU32LE(bytes.data() + 12, 8);
+  win::PutU16LE(bytes.data() + 20 + 2, 21);
+  win::PutU16LE(bytes.data() + 20 + 4, 8);
   SetElementBytes(bytes);
   EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 0);
   EXPECT_EQ(TargetFigureCount(), 0);
@@ -227,6 +228,25 @@ TEST_F(VdaFiguresTest, TheStorageFormKeepsTheSameBytesInTheStreamVFK) {
   EXPECT_EQ(figures[0].first, VdaLine(100));
   EXPECT_EQ(figures[1].first, VdaPolyline());
   storage->Release();
+}
+
+TEST_F(VdaFiguresTest, TheReferenceSourcesOfSlotZeroComeBackWithThePages) {
+  // Slot 0 holds the groups reference figures name by number: a page set
+  // saved without them would lose what its reference figures show.
+  ASSERT_EQ(FdmSelectEditPage(store, &source, 0), 1);
+  ASSERT_EQ(FdmAppendFigure(store, VdaLine(7).data()), 1);
+  IStorage* storage = nullptr;
+  ASSERT_EQ(StgCreateDocfile(
+                nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
+                0, &storage),
+            S_OK);
+  ASSERT_EQ(VdaWriteFiguresToStorage(storage, "DravikV9.0", store, &source, 15), 1);
+  ASSERT_EQ(VdaReadFiguresFromStorage(storage, "DravikV9.0", store, &target, 15), 1);
+  storage->Release();
+  const auto sources = TargetFigures(0);
+  ASSERT_EQ(sources.size(), 1u);
+  EXPECT_EQ(sources[0].first, VdaLine(7));
+  EXPECT_EQ(TargetFigures(2).size(), 2u);
 }
 
 }  // namespace

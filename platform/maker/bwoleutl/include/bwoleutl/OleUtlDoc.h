@@ -46,7 +46,9 @@
 #include "zidu/Collections.h"
 #include "zidu/Exceptions.h"
 
+class COleUtlServerItem;
 class COleUtlView;
+struct IMoniker;
 
 // Parameter types of FireEvent, one byte each in a zero-ended string: the
 // variant type, with kVtsByRef added for a by-reference argument (passed as
@@ -116,6 +118,20 @@ class COleUtlDoc : public CCmdTarget {
   }
   INT_PTR GetViewCount() const { return m_viewList.GetCount(); }
 
+  // Server items, in the order they were made. The embedded item is made
+  // through CreateServerItem on the first request and kept in the list;
+  // null when the document makes none.
+  POSITION GetStartServerItemPosition() const { return m_serverItems.GetHeadPosition(); }
+  COleUtlServerItem* GetNextServerItem(POSITION& pos) const {
+    return static_cast<COleUtlServerItem*>(m_serverItems.GetNext(pos));
+  }
+  INT_PTR GetServerItemCount() const { return m_serverItems.GetCount(); }
+  COleUtlServerItem* GetEmbeddedItem();
+
+  // The moniker that names the whole object (its site's full moniker), with
+  // a reference for the caller; null when the site names none.
+  IMoniker* GetFullMoniker();
+
   // Fires event id to every sink of the event interface, with the
   // arguments described by paramTypes (VTS_...); returns when every sink
   // has run, by-reference arguments holding their answers. Nothing is fired
@@ -162,6 +178,17 @@ class COleUtlDoc : public CCmdTarget {
   virtual void OnAmbientPropertyChange(DISPID id) {}
   virtual void OnContainerNotify(LONG kind) {}
   virtual void OnSetExtent(const SIZE& himetric) {}
+  // The container's extent requests (HIMETRIC). The defaults take and give
+  // the content extent (OnSetExtent tells of a new one); other aspects
+  // answer E_FAIL.
+  virtual HRESULT SetExtent(DWORD aspect, SIZE* size);
+  virtual HRESULT GetExtent(DWORD aspect, SIZE* size);
+  // The container placed the object's window: the default moves every view
+  // window to the position rectangle.
+  virtual HRESULT OnPositionRects(LPCRECT position, LPCRECT clip);
+  // The item-creation hook: the document's embedded server item, null when
+  // it has none.
+  virtual COleUtlServerItem* CreateServerItem() { return nullptr; }
   virtual DWORD GetMiscStatus() const { return 0; }
   virtual const CLSID& GetClassID() const = 0;
   virtual const IID& GetEventIID() const = 0;
@@ -253,6 +280,7 @@ class COleUtlDoc : public CCmdTarget {
 
  private:
   friend class COleUtlView;
+  friend class COleUtlServerItem;
   com::ConnectionPoint& EventPoint();
   void ReleaseSite();
   // IPersistStorage InitNew and Load: storage becomes the document's first
@@ -260,6 +288,8 @@ class COleUtlDoc : public CCmdTarget {
   HRESULT TakeFirstStorage(IStorage* storage, HRESULT (COleUtlDoc::*hook)(IStorage*));
 
   CPtrList m_viewList;
+  CPtrList m_serverItems;
+  COleUtlServerItem* m_pEmbeddedItem = nullptr;
   std::unique_ptr<com::ConnectionPoint> m_eventPoint;
 };
 

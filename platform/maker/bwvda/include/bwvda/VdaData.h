@@ -50,7 +50,8 @@ int32_t VdaReadElementBytes(HVDAELEM element, int32_t offset, void* target, int3
 // Test facilities of this stand-in, not of the library it stands for:
 // the version VdaGetVersion answers (kVdaVersion restores it); the most
 // bytes one element write or read moves (-1: no limit), to show a short
-// transfer; and the number of data objects and elements now open.
+// transfer; and the number of data objects and elements now open, with the
+// typed objects and handles of the containers (VdaContainer.h).
 void BwVdaSetVersion(int version);
 void BwVdaSetTransferLimit(int32_t bytes);
 int BwVdaOpenHandleCount();

@@ -4,16 +4,17 @@
 //
 // "DravikV3.1" is the element form. The element's bytes, little-endian:
 //   u32 slot count S of the written page set;
-//   for each slot 1 to S: u32 figure count F, then F entries, each as the
+//   for each slot 0 to S (slot 0 holds the reference figures' sources):
+//   u32 figure count F, then F entries, each as the
 //   figure store keeps it: u32 record length L, u8 mark (0 or 1), three
 //   zero bytes, the L bytes of the record, zero bytes up to a multiple of 4.
 // Writing replaces the element's bytes. Reading appends the figures of each
 // slot, in order and with their marks, to the same slot of the target page
 // set. The whole content is checked first: it must match the layout
 // exactly (no bytes left over, every record of at least 6 bytes and of the
-// length its own size field gives, marks 0 or 1), and the target must have at least S slots; otherwise the read
-// fails with the target untouched. A record the store refuses ends the read
-// with a failure, the figures appended before it staying in place.
+// length its own size field gives, marks 0 or 1), and the target must have at least S slots;
+// otherwise the read fails with the target untouched. A record the store refuses ends the read with
+// a failure, the figures appended before it staying in place.
 //
 // "DravikV9.0" is the storage form: the same bytes as the stream "VFK" of
 // a storage (created or replaced on writing).

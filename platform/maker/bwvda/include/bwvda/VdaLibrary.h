@@ -3,7 +3,8 @@
 // counts the open uses.
 #pragma once
 
-// Answers 1.
+// Answers 1; a failure planned for it (BwVdaProbe) is answered instead, and
+// no use is counted then.
 int VdaInitialize();
 // Ends one use; without an open use it does nothing.
 void VdaTerminate();

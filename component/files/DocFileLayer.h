@@ -1,0 +1,71 @@
+// The small layer the document files stand on: opening elements of the
+// typed-data library (bwvda) by name, the document's new in-memory data
+// container, the document-property host, and the translation of the
+// failures of the typed-data library and of the document-property library
+// (BWDOC) into the component's errors, raised at once.
+//
+// Every library call whose result the component tests goes through
+// ThrowIfFailedResult (typed-data library) or ThrowIfFailedDocProp
+// (document-property library). What an operation built before it failed
+// is released before the failure passes on; the clean-up helpers below set
+// what they release to its empty value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bwdoc/DocProp.h"
+#include "bwvda/VdaContainer.h"
+#include "shared/DocumentErrorCode.h"
+
+struct IScriptObject;
+
+// The version tag of a new document's data container.
+inline constexpr char16_t kDataContainerTag[] = u"DravikV11.0";
+
+// The code of a failed typed-data result (not negative: 0): storage and
+// system results by their meaning, the library's own 0x800F0000 + n by n,
+// anything else 0x2020CDF.
+shared::DocumentErrorCode DocumentErrorFromResult(int32_t result);
+// 0 for a result that is not negative; raises the translated code
+// otherwise.
+int ThrowIfFailedResult(int32_t result);
+// The same for the document-property library's negative results (any not
+// in its table: 0x2020CF2).
+shared::DocumentErrorCode DocumentErrorFromDocProp(int32_t result);
+int ThrowIfFailedDocProp(int32_t result);
+
+// The file layer's raising helpers.
+[[noreturn]] void RaiseOutOfMemory();      // 0x20209BD
+[[noreturn]] void RaiseInvalidArgument();  // 0x2020CE7
+[[noreturn]] void RaiseInvalidState();     // 0x2020CF1
+
+// A new data container made from kDataContainerTag, with the library's use
+// started (VdaInitialize) and the active window's handle given to it when
+// the framework knows a window object for it. A library of a version other
+// than 1 raises 0x2020CE7 before anything is started; a failure after the
+// start frees what was made and ends the library's use again.
+void CreateDataContainer(VdaObject* root);
+
+// Opens the element name below parent in root. With create 0 the mode gets
+// kVdaOpenAlways. className (may be null) receives the element's class
+// name (empty when it has none); isShared (may be null) whether the class
+// carries the shared flag. On failure the element is closed again.
+void OpenNamedElement(VdaHandle parent, const char16_t* name, std::u16string* className,
+                      uint32_t mode, int create, VdaHandle* element, int16_t* isShared,
+                      VdaObject root);
+// Opens the path of the first length units of name.
+void OpenElementByName(VdaHandle* handle, const char16_t* name, int32_t length);
+// The property host and the property object it hands out; 0x20209BD when
+// the host cannot be made or hands out none (both then null).
+void CreateSummaryObject(IScriptObject** host, HDOCPROP* properties);
+
+// Clean-up helpers: each releases what is held and sets it empty.
+void CloseVdaElement(VdaHandle* element);
+void CloseVdaFile(VdaHandle* file);
+void FreeVdaObject(VdaObject* object);
+// Switches the property object out of write mode, closes and frees it,
+// then releases the host.
+void ReleaseDocProperties(IScriptObject** host, HDOCPROP* properties);
+// Frees the root object and ends one use of the library.
+void FreeRootAndEndLibraryUse(VdaObject* root);

@@ -1,0 +1,57 @@
+// CDravServerItem: the document's server item, which renders the drawing
+// for its container and answers the container's verbs and extent requests.
+// An embedded item stands for the whole document and forwards its extents
+// to it; a link item keeps an extent of its own (200 x 200 pixels at
+// first).
+#pragma once
+
+#include "bwoleutl/OleUtlServerItem.h"
+#include "win/GlobalMemory.h"
+
+class CDravDoc;
+
+class CDravServerItem : public COleUtlServerItem {
+  DECLARE_DYNAMIC(CDravServerItem)
+
+ public:
+  static constexpr LONG kInitialExtentPixels = 200;
+  // The verbs the item answers itself.
+  static constexpr LONG kVerbPrimary = 0;
+  static constexpr LONG kVerbShow = -1;
+  static constexpr LONG kVerbHide = -3;
+  static constexpr LONG kVerbOpen = -4;
+
+  CDravServerItem(CDravDoc* document, bool link);
+
+  CDravDoc* GetDravDocument() const { return document_; }
+  bool IsLinkItem() const { return link_; }
+  bool IsShown() const { return shown_; }
+
+  // Aspects other than content answer E_NOTIMPL.
+  HRESULT SetExtent(DWORD aspect, SIZE* size) override;
+  HRESULT GetExtent(DWORD aspect, SIZE* size) override;
+  // A stream medium is refused (DV_E_FORMATETC); the pictures (bitmap,
+  // metafile picture, device-independent bitmap) and the document's OLE
+  // formats (storage, link source, object and link source descriptors) are
+  // offered; anything else is DV_E_FORMATETC.
+  HRESULT QueryGetData(const FORMATETC* format) override;
+  // Only the whole object (index -1) of a document: the storage and link
+  // source formats from the document, the device-independent bitmap from
+  // RenderPicture; other formats go to the base. E_FAIL otherwise.
+  HRESULT RenderData(const FORMATETC* format, STGMEDIUM* medium) override;
+  HRESULT DoVerb(LONG verb) override;
+  void Show();
+  void Hide();
+
+  // The picture of the document's current page as the focus pane shows it,
+  // at the display extent scaled by the pane's zoom: a packed
+  // device-independent bitmap (24 bits per pixel, bottom-up) on white in a
+  // new movable global block; null on any failure.
+  HGLOBAL RenderPicture();
+
+ private:
+  CDravDoc* document_;
+  bool link_;
+  SIZE extent_{kInitialExtentPixels, kInitialExtentPixels};
+  bool shown_ = false;
+};

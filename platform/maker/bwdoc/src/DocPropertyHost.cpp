@@ -1,0 +1,92 @@
+// The property host class and its class object, registered with the
+// process when the library loads.
+#include "DocPropInternal.h"
+#include "bwpre/Errors.h"
+#include "bwpre/ScriptObject.h"
+#include "com/AutomationErrors.h"
+#include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
+
+namespace {
+
+// Answers the run time's object interface with no members of its own; its
+// one service is the property object of slot 21.
+class DocPropertyHost final : public com::SimpleUnknown<IScriptObject, IID_IScriptObject> {
+ public:
+  DocPropertyHost() : properties_(DocPropCreate()) {}
+  ~DocPropertyHost() override {
+    if (!handedOut_) DocPropFree(properties_);
+  }
+
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, DWORD, void**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, DWORD, LONG*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT Invoke(LONG, REFIID, DWORD, WORD, void*, void*, void*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  LONG Slot7() override { return 0; }
+  LONG GetWellKnownMember(UINT) override { return kSprUnknownMember; }
+  LONG GetMemberId(const char16_t*) override { return kSprUnknownMember; }
+  LONG Slot10() override { return 0; }
+  LONG Slot11() override { return 0; }
+  LONG Slot12() override { return 0; }
+  void InvokeMember(LONG, const char16_t*, DWORD, SprArgFrame*, SprValue*) override {
+    SprRaiseError(SprErrMemberNotFound);
+  }
+  LONG DefaultSlot14(DWORD, DWORD, DWORD, DWORD) override { return 0; }
+  void InvokeForward(LONG, const char16_t*, DWORD, SprArgFrame*, SprValue*, DWORD) override {
+    SprRaiseError(SprErrMemberNotFound);
+  }
+  BOOL DefaultSlot16() override { return FALSE; }
+  BOOL DefaultSlot17() override { return FALSE; }
+  BOOL HasWellKnownMember5() override { return FALSE; }
+  void* ReturnSelf() override { return this; }
+  void ToObjectValue(SprValue*) override {}
+  // The property object, the caller's to free (DocPropFree).
+  void* GetOwnerObject() override {
+    BwDocProbe().Record("GetOwnerObject");
+    if (BwDocProbe().TakeFailure("GetOwnerObject")) return nullptr;
+    handedOut_ = true;
+    return properties_;
+  }
+
+ private:
+  HDOCPROP properties_;
+  bool handedOut_ = false;
+};
+
+class DocPropertyHostFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    BwDocProbe().Record("CreateInstance");
+    if (auto failed = BwDocProbe().TakeFailure("CreateInstance")) return *failed;
+    auto* host = new DocPropertyHost;
+    const HRESULT hr = host->QueryInterface(iid, object);
+    host->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+};
+
+// The library's class, registered for as long as the process lives (the
+// library is never unloaded).
+struct HostRegistration {
+  HostRegistration() {
+    auto* factory = new DocPropertyHostFactory;
+    DWORD cookie = 0;
+    CoRegisterClassObject(CLSID_DocPropertyHost, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                          &cookie);
+    factory->Release();
+  }
+} registration;
+
+}  // namespace

@@ -1,0 +1,45 @@
+// COleUtlServerItem: the server item of the maker's OLE framework library:
+// the part of a document that renders it for a container and answers the
+// container's verbs and extent requests, as a whole document (an embedded
+// item) or as a place inside it (a link item).
+//
+// This is the least form the documents built on COleUtlDoc need: an item
+// joins its document's list of server items when it is made and leaves it
+// when destroyed; data requests, extents and verbs go to the virtual
+// operations below, whose defaults refuse. The document makes its items
+// through its item-creation hook (COleUtlDoc::CreateServerItem).
+#pragma once
+
+#include "com/DataObject.h"
+#include "zidu/CmdTarget.h"
+
+class COleUtlDoc;
+
+class COleUtlServerItem : public CCmdTarget {
+  DECLARE_DYNAMIC(COleUtlServerItem)
+
+ public:
+  explicit COleUtlServerItem(COleUtlDoc* document);
+  ~COleUtlServerItem() override;
+
+  COleUtlDoc* GetDocument() const { return m_pDocument; }
+  // Whether a container is connected to the item (set by whoever connects
+  // it; a new item is not).
+  BOOL IsConnected() const { return m_bConnected; }
+  void SetConnected(BOOL connected) { m_bConnected = connected; }
+
+  // S_OK when the item renders the format; DV_E_FORMATETC by default.
+  virtual HRESULT QueryGetData(const FORMATETC* format);
+  // Fills the medium; DV_E_FORMATETC by default.
+  virtual HRESULT RenderData(const FORMATETC* format, STGMEDIUM* medium);
+  // Extents in HIMETRIC; E_NOTIMPL by default.
+  virtual HRESULT SetExtent(DWORD aspect, SIZE* size);
+  virtual HRESULT GetExtent(DWORD aspect, SIZE* size);
+  // OLEOBJ_S_INVALIDVERB by default.
+  virtual HRESULT DoVerb(LONG verb);
+
+ private:
+  friend class COleUtlDoc;
+  COleUtlDoc* m_pDocument;
+  BOOL m_bConnected = FALSE;
+};

@@ -1,0 +1,307 @@
+#include "bwvda/VdaContainer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "VdaInternal.h"
+
+namespace {
+
+constexpr uint32_t kContainerTag = VdaTag("VDC");
+// Every object keeps a NUL unit behind its bytes, so a text object always
+// ends, and an empty object still has an address of its own.
+constexpr size_t kObjectTailBytes = sizeof(char16_t);
+
+struct ElementNode {
+  std::u16string className;
+  uint8_t classFlags = 0;
+};
+
+struct Container {
+  std::u16string tag;
+  // By parent key and name.
+  std::map<std::pair<std::u16string, std::u16string>, std::shared_ptr<ElementNode>> elements;
+};
+
+struct ObjectRecord {
+  int kind = 0;
+  uint32_t tag = 0;
+  std::vector<uint8_t> bytes;
+  std::unique_ptr<Container> container;
+};
+
+struct OpenFile {
+  std::u16string path;
+};
+
+struct OpenElement {
+  const Container* container;
+  std::shared_ptr<ElementNode> node;
+  std::u16string key;  // the parent key of elements opened below it
+};
+
+struct ContainerState {
+  std::mutex mutex;
+  std::map<const void*, std::unique_ptr<ObjectRecord>> objects;
+  std::map<VdaHandle, std::variant<OpenFile, OpenElement>> handles;
+  VdaHandle nextHandle = 1;
+  std::map<int, HWND> options;
+};
+
+ContainerState& State() {
+  static ContainerState* state = new ContainerState;
+  return *state;
+}
+
+// The answer planned for this call, after logging it.
+std::optional<VdaResult> Enter(std::string_view entry, std::vector<int64_t> args) {
+  BwVdaProbe().Record(entry, std::move(args));
+  return BwVdaProbe().TakeFailure(entry);
+}
+
+VdaObject NewObject(ContainerState& s, int kind, uint32_t tag, size_t bytes) {
+  auto record = std::make_unique<ObjectRecord>();
+  record->kind = kind;
+  record->tag = tag;
+  record->bytes.assign(bytes + kObjectTailBytes, 0);
+  VdaObject object = record->bytes.data();
+  s.objects[object] = std::move(record);
+  return object;
+}
+
+ObjectRecord* FindObject(ContainerState& s, VdaObject object) {
+  auto it = s.objects.find(object);
+  return it == s.objects.end() ? nullptr : it->second.get();
+}
+
+// The text of a text object up to its first NUL; nullopt for anything else.
+std::optional<std::u16string> ObjectText(ContainerState& s, VdaObject object) {
+  ObjectRecord* record = FindObject(s, object);
+  if (!record || record->tag != kVdaTagText) return std::nullopt;
+  const size_t units = record->bytes.size() / sizeof(char16_t);
+  std::u16string text(units, u'\0');
+  std::memcpy(text.data(), record->bytes.data(), units * sizeof(char16_t));
+  text.resize(std::min(text.find(u'\0'), text.size()));
+  return text;
+}
+
+VdaObject NewTextObject(ContainerState& s, int kind, std::u16string_view text) {
+  VdaObject object = NewObject(s, kind, kVdaTagText, text.size() * sizeof(char16_t));
+  std::memcpy(object, text.data(), text.size() * sizeof(char16_t));
+  return object;
+}
+
+void CloseElementsOf(ContainerState& s, const Container* container) {
+  std::erase_if(s.handles, [container](const auto& entry) {
+    const auto* element = std::get_if<OpenElement>(&entry.second);
+    return element && element->container == container;
+  });
+}
+
+}  // namespace
+
+int VdaContainerOpenCount() {
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  return static_cast<int>(s.objects.size() + s.handles.size());
+}
+
+VdaResult VdaCreateObject(int kind, uint32_t tag, uint32_t size, VdaObject* object) {
+  if (auto failed = Enter("VdaCreateObject", {kind, tag, size})) return *failed;
+  if (!object) return kVdaErrBadObject;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  const size_t bytes = tag == kVdaTagText ? size_t{size} * sizeof(char16_t) : size_t{size};
+  *object = NewObject(s, kind, tag, bytes);
+  return 0;
+}
+
+VdaResult VdaFreeObject(VdaObject object) {
+  if (auto failed = Enter("VdaFreeObject", {object != nullptr})) return *failed;
+  if (!object) return 0;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  auto it = s.objects.find(object);
+  if (it == s.objects.end()) return kVdaErrBadObject;
+  if (it->second->container) CloseElementsOf(s, it->second->container.get());
+  s.objects.erase(it);
+  return 0;
+}
+
+VdaResult VdaObjectFromText(LPCWSTR text, int kind, int flags, VdaObject* object) {
+  if (auto failed = Enter("VdaObjectFromText", {kind, flags})) return *failed;
+  if (!text) return kVdaErrBadName;
+  if (!object) return kVdaErrBadObject;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  *object = NewTextObject(s, kind, std::u16string_view(text));
+  return 0;
+}
+
+VdaResult VdaObjectFromName(VdaObject classObject, int kind, int flags, VdaObject* text) {
+  if (auto failed = Enter("VdaObjectFromName", {kind, flags})) return *failed;
+  if (!text) return kVdaErrBadObject;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  ObjectRecord* record = FindObject(s, classObject);
+  if (!record || record->bytes.size() < kVdaClassNameOffset + kObjectTailBytes) {
+    return kVdaErrBadObject;
+  }
+  const size_t units = (record->bytes.size() - kVdaClassNameOffset) / sizeof(char16_t);
+  std::u16string name(units, u'\0');
+  std::memcpy(name.data(), record->bytes.data() + kVdaClassNameOffset, units * sizeof(char16_t));
+  name.resize(std::min(name.find(u'\0'), name.size()));
+  *text = NewTextObject(s, kind, name);
+  return 0;
+}
+
+VdaResult VdaCreateContainer(int kind, VdaObject tagObject, VdaObject* root) {
+  if (auto failed = Enter("VdaCreateContainer", {kind})) return *failed;
+  if (!root) return kVdaErrBadObject;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  const std::optional<std::u16string> tag = ObjectText(s, tagObject);
+  if (!tag) return kVdaErrBadObject;
+  VdaObject object = NewObject(s, kind, kContainerTag, 0);
+  s.objects[object]->container = std::make_unique<Container>(Container{*tag, {}});
+  *root = object;
+  return 0;
+}
+
+VdaResult VdaSetOption218(int option, HWND window) {
+  if (auto failed = Enter("VdaSetOption218", {option, window != nullptr})) return *failed;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.options[option] = window;
+  return 0;
+}
+
+VdaResult VdaOpenByName(uint32_t mode, VdaObject text, VdaHandle* file, const int32_t* length) {
+  if (auto failed = Enter("VdaOpenByName", {mode})) return *failed;
+  if (!file || !length) return kVdaErrBadHandle;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  const std::optional<std::u16string> path = ObjectText(s, text);
+  if (!path || *length < 0) return kVdaErrBadName;
+  const VdaHandle handle = s.nextHandle++;
+  s.handles[handle] = OpenFile{path->substr(0, static_cast<size_t>(*length))};
+  *file = handle;
+  return 0;
+}
+
+VdaResult VdaCloseFile(VdaHandle file) {
+  if (auto failed = Enter("VdaCloseFile", {file})) return *failed;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  auto it = s.handles.find(file);
+  if (it == s.handles.end() || !std::holds_alternative<OpenFile>(it->second)) {
+    return kVdaErrBadHandle;
+  }
+  s.handles.erase(it);
+  return 0;
+}
+
+VdaResult VdaOpenElement(uint32_t mode, VdaHandle parent, VdaObject root, VdaObject name,
+                         int create, VdaHandle* element, VdaObject* classObject) {
+  if (auto failed = Enter("VdaOpenElement", {mode, parent, create})) return *failed;
+  if (classObject) *classObject = nullptr;
+  if (!element) return kVdaErrBadHandle;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  ObjectRecord* rootRecord = FindObject(s, root);
+  if (!rootRecord || !rootRecord->container) return kVdaErrBadObject;
+  Container& container = *rootRecord->container;
+  const std::optional<std::u16string> elementName = ObjectText(s, name);
+  if (!elementName || elementName->empty()) return kVdaErrBadName;
+  std::u16string parentKey;
+  if (parent != kVdaNoHandle) {
+    auto it = s.handles.find(parent);
+    if (it == s.handles.end()) return kVdaErrBadHandle;
+    if (const auto* file = std::get_if<OpenFile>(&it->second)) {
+      parentKey = u"F:" + file->path;
+    } else {
+      const auto& open = std::get<OpenElement>(it->second);
+      if (open.container != &container) return kVdaErrBadHandle;
+      parentKey = open.key;
+    }
+  }
+  const auto key = std::make_pair(parentKey, *elementName);
+  std::shared_ptr<ElementNode>& node = container.elements[key];
+  if (create) {
+    node = std::make_shared<ElementNode>();
+  } else if (!node) {
+    if (!(mode & kVdaOpenAlways)) {
+      container.elements.erase(key);
+      return kVdaErrNotFound;
+    }
+    node = std::make_shared<ElementNode>();
+  }
+  if (classObject && !node->className.empty()) {
+    const size_t bytes = kVdaClassNameOffset + node->className.size() * sizeof(char16_t);
+    VdaObject object = NewObject(s, 0, VdaTag("CLS"), bytes);
+    static_cast<uint8_t*>(object)[0] = node->classFlags;
+    std::memcpy(static_cast<uint8_t*>(object) + kVdaClassNameOffset, node->className.data(),
+                node->className.size() * sizeof(char16_t));
+    *classObject = object;
+  }
+  const VdaHandle handle = s.nextHandle++;
+  s.handles[handle] = OpenElement{&container, node, parentKey + u"E:" + *elementName + u"/"};
+  *element = handle;
+  return 0;
+}
+
+VdaResult VdaCloseElement(VdaHandle element) {
+  if (auto failed = Enter("VdaCloseElement", {element})) return *failed;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  auto it = s.handles.find(element);
+  if (it == s.handles.end() || !std::holds_alternative<OpenElement>(it->second)) {
+    return kVdaErrBadHandle;
+  }
+  s.handles.erase(it);
+  return 0;
+}
+
+VdaResult VdaEnumAll(VdaHandle element, int flags, VdaEnumProc proc, void* context) {
+  if (auto failed = Enter("VdaEnumAll", {element, flags})) return *failed;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  auto it = s.handles.find(element);
+  if (it == s.handles.end() || !std::holds_alternative<OpenElement>(it->second)) {
+    return kVdaErrBadHandle;
+  }
+  return 0;
+}
+
+std::u16string BwVdaContainerTag(VdaObject root) {
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  ObjectRecord* record = FindObject(s, root);
+  return record && record->container ? record->container->tag : std::u16string();
+}
+
+HWND BwVdaOption218(int option) {
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  auto it = s.options.find(option);
+  return it == s.options.end() ? nullptr : it->second;
+}
+
+VdaResult BwVdaSetElementClass(VdaHandle element, LPCWSTR name, uint8_t flags) {
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  auto it = s.handles.find(element);
+  if (it == s.handles.end() || !std::holds_alternative<OpenElement>(it->second) || !name) {
+    return kVdaErrBadHandle;
+  }
+  const auto& open = std::get<OpenElement>(it->second);
+  open.node->className = name;
+  open.node->classFlags = flags;
+  return 0;
+}

@@ -1,0 +1,99 @@
+// The engines' module: class objects and registration of both classes.
+#include <atomic>
+#include <string>
+
+#include "MacroEngineObjects.h"
+#include "com/ComApi.h"
+#include "com/SimpleUnknown.h"
+#include "outside/MacroEngine.h"
+#include "win/Modules.h"
+#include "win/Registry.h"
+
+#define BW_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+std::atomic<LONG> serverLocks{0};
+
+class MacroEngineFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  explicit MacroEngineFactory(const CLSID& clsid) : clsid_(clsid) {}
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    IUnknown* engine = outside::NewMacroEngine(clsid_);
+    const HRESULT hr = engine->QueryInterface(iid, object);
+    engine->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL lock) override {
+    serverLocks += lock ? 1 : -1;
+    return S_OK;
+  }
+
+ private:
+  CLSID clsid_;
+};
+
+struct EngineClass {
+  const CLSID& clsid;
+  const char16_t* progId;
+};
+const EngineClass kClasses[] = {{outside::kMacroEngine1Clsid, outside::kMacroEngine1ProgId},
+                                {outside::kMacroEngine2Clsid, outside::kMacroEngine2ProgId}};
+constexpr const char16_t* kTypeName = u"BW Macros";
+
+std::u16string ModulePath() {
+  static const int anchor = 0;
+  char16_t path[1024] = {};
+  GetModuleFileNameW(BwModuleFromAddress(&anchor), path, 1024);
+  return path;
+}
+
+bool SetDefault(const std::u16string& key, const std::u16string& value) {
+  return RegSetValueW(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), 0) == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  for (const EngineClass& c : kClasses) {
+    if (c.clsid == clsid) {
+      auto* factory = new MacroEngineFactory(clsid);
+      const HRESULT hr = factory->QueryInterface(iid, object);
+      factory->Release();
+      return hr;
+    }
+  }
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+BW_EXPORT HRESULT DllCanUnloadNow() {
+  return outside::LiveMacroEngines() == 0 && serverLocks == 0 ? S_OK : S_FALSE;
+}
+
+BW_EXPORT HRESULT DllRegisterServer() {
+  const std::u16string module = ModulePath();
+  for (const EngineClass& c : kClasses) {
+    const std::u16string clsid = com::GuidToString(c.clsid);
+    const std::u16string classKey = u"CLSID\\" + clsid;
+    if (!SetDefault(c.progId, kTypeName) ||
+        !SetDefault(std::u16string(c.progId) + u"\\CLSID", clsid) ||
+        !SetDefault(classKey, kTypeName) || !SetDefault(classKey + u"\\ProgID", c.progId) ||
+        !SetDefault(classKey + u"\\InprocServer32", module)) {
+      return SELFREG_E_CLASS;
+    }
+  }
+  return S_OK;
+}
+
+BW_EXPORT HRESULT DllUnregisterServer() {
+  for (const EngineClass& c : kClasses) {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(c.clsid)).c_str());
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, c.progId);
+  }
+  return S_OK;
+}

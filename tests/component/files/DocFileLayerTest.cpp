@@ -1,0 +1,194 @@
+// The file layer: the translation tables of the typed-data and the
+// document-property libraries' results, named elements opened with their
+// mode and class, and storage results mapped for the document files.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DocFileLayer.h"
+#include "StorageErrors.h"
+#include "bwpre/Errors.h"
+#include "com/Storage.h"
+
+namespace {
+
+// The code a call raises; 0 when it raises nothing.
+uint32_t LayerRaised(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const CSprException& e) {
+    return static_cast<uint32_t>(e.Number());
+  }
+  return 0;
+}
+
+struct Row {
+  uint32_t result;
+  uint32_t code;
+};
+
+TEST(DocFileLayerTest, TypedDataResultsRaiseTheirCodes) {
+  const Row rows[] = {
+      {0x80030002, 0x2020CC9},
+      {0x80030008, 0x20209BD},
+      {0x8007000E, 0x20209BD},
+      {0x80030070, 0x2020CCD},
+      {0x800300FC, 0x2020CC5},
+      {0x80030106, 0x2020CCE},
+      {0x80070005, 0x2020CCE},
+      {0x800F0005, 0x2020CC6},
+      {0x800F0006, 0x2020CC6},
+      {0x800F0007, 0x2020CC5},
+      {0x800F0022, 0x2020CC5},
+      {0x800F0029, 0x2020CC5},
+      {0x800F002C, 0x2020CC5},
+      {0x800F002D, 0x2020CC5},
+      {0x800F0012, 0x2020CCF},
+      {0x800F0013, 0x2020CCF},
+      {0x800F0016, 0x2020CC8},
+      {0x800F001B, 0x2020CC7},
+      {0x800F001C, 0x2020D01},
+      {0x800F001E, 0x2020CCA},
+      {0x800F001F, 0x2020CCB},
+      {0x800F0020, 0x2020CE6},
+      {0x800F0021, 0x2020CE6},
+      {0x800F0024, 0x2020CE6},
+      {0x800FF000, 0x2020CE6},
+      {0x800F0025, 0x2020D02},
+      {0x800F002B, 0x2020CCC},
+      {0x800F0036, 0x2020CE9},
+      {0x800F003A, 0x2020CE5},
+      // Not in the tables: the library's own and any other failure.
+      {0x800F0023, 0x2020CDF},
+      {0x80004005, 0x2020CDF},
+      {0x800E0005, 0x2020CDF},
+      // Results that are not negative raise nothing.
+      {0, 0},
+      {1, 0},
+      {0x7FFFFFFF, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << std::hex << row.result);
+    const auto result = static_cast<int32_t>(row.result);
+    EXPECT_EQ(DocumentErrorFromResult(result), row.code);
+    EXPECT_EQ(LayerRaised([&] { EXPECT_EQ(ThrowIfFailedResult(result), 0); }), row.code);
+  }
+}
+
+TEST(DocFileLayerTest, DocumentPropertyResultsRaiseTheirCodes) {
+  const std::pair<int32_t, uint32_t> rows[] = {
+      {-1, 0x2020CC5},    {-4, 0x2020CC5},  {-20, 0x2020CC5}, {-21, 0x2020CC5}, {-22, 0x2020CC5},
+      {-2, 0x2020CCA},    {-3, 0x2020CCB},  {-6, 0x20209BD},  {-10, 0x2020CDF}, {-11, 0x2020CC8},
+      {-13, 0x2020CC9},   {-15, 0x2020D02}, {-16, 0x2020D01}, {-17, 0x2020CCE}, {-19, 0x2020CD0},
+      {-23, 0x2020CCC},   {-24, 0x2020CC6}, {-27, 0x2020CD4}, {-28, 0x2020CD2}, {-29, 0x2020CE9},
+      {-33, 0x2020CD6},   {-35, 0x2020CE6}, {-36, 0x2020CE5}, {-5, 0x2020CF2},  {-7, 0x2020CF2},
+      {-1000, 0x2020CF2}, {0, 0},           {3, 0},
+  };
+  for (const auto& [result, code] : rows) {
+    SCOPED_TRACE(result);
+    EXPECT_EQ(DocumentErrorFromDocProp(result), code);
+    EXPECT_EQ(LayerRaised([&] { ThrowIfFailedDocProp(result); }), code);
+  }
+}
+
+TEST(DocFileLayerTest, StorageResultsMapForTheDocumentFiles) {
+  const std::pair<HRESULT, uint32_t> rows[] = {
+      {S_OK, 0},
+      {STG_E_FILENOTFOUND, 0x2020CC9},
+      {STG_E_INSUFFICIENTMEMORY, 0x20209BD},
+      {E_OUTOFMEMORY, 0x20209BD},
+      {STG_E_INVALIDFUNCTION, 0x2020CF1},
+      {STG_E_INVALIDPOINTER, 0x2020CF1},
+      {STG_E_INVALIDPARAMETER, 0x2020CF1},
+      {STG_E_INVALIDFLAG, 0x2020CF1},
+      {CO_E_ALREADYINITIALIZED, 0x2020CF1},
+      {E_INVALIDARG, 0x2020CF1},
+      {STG_E_INVALIDNAME, 0x2020CC5},
+      {STG_E_MEDIUMFULL, 0x2020CCD},
+      {STG_E_CANTSAVE, 0x2020CCD},
+      {S_FALSE, 0x2020CF2},
+      {STG_E_ACCESSDENIED, 0x2020CF2},
+      {E_FAIL, 0x2020CF2},
+  };
+  for (const auto& [status, code] : rows) {
+    SCOPED_TRACE(testing::Message() << std::hex << status);
+    EXPECT_EQ(MapStorageError(status), code);
+  }
+}
+
+class NamedElementTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    BwVdaProbe().Reset();
+    CreateDataContainer(&root);
+  }
+  void TearDown() override {
+    FreeRootAndEndLibraryUse(&root);
+    BwVdaProbe().Reset();
+    EXPECT_EQ(BwVdaOpenHandleCount(), 0);
+  }
+  uint32_t ModeOfLastOpen() const {
+    int64_t mode = -1;
+    for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+      if (call.entry == "VdaOpenElement") mode = call.args[0];
+    }
+    return static_cast<uint32_t>(mode);
+  }
+
+  VdaObject root = nullptr;
+};
+
+TEST_F(NamedElementTest, CreateFlagZeroOpensWithTheOpenAlwaysBit) {
+  VdaHandle element = kVdaNoHandle;
+  OpenNamedElement(kVdaNoHandle, u"A", nullptr, 0x20, 0, &element, nullptr, root);
+  EXPECT_EQ(ModeOfLastOpen(), 0x420u);
+  CloseVdaElement(&element);
+  EXPECT_EQ(element, kVdaNoHandle);
+  OpenNamedElement(kVdaNoHandle, u"A", nullptr, 0x20, 1, &element, nullptr, root);
+  EXPECT_EQ(ModeOfLastOpen(), 0x20u) << "with create flag 1 the mode passes unchanged";
+  CloseVdaElement(&element);
+}
+
+TEST_F(NamedElementTest, TheClassNameAndItsSharedFlagComeWithAHolder) {
+  VdaHandle element = kVdaNoHandle;
+  std::u16string className = u"stale";
+  int16_t shared = -1;
+  OpenNamedElement(kVdaNoHandle, u"A", &className, 0, 0, &element, &shared, root);
+  EXPECT_EQ(className, u"") << "no class yet";
+  EXPECT_EQ(shared, 0);
+  ASSERT_EQ(BwVdaSetElementClass(element, u"Summary", kVdaClassFlagShared), 0);
+  CloseVdaElement(&element);
+  OpenNamedElement(kVdaNoHandle, u"A", &className, 0, 0, &element, &shared, root);
+  EXPECT_EQ(className, u"Summary");
+  EXPECT_EQ(shared, 1);
+  CloseVdaElement(&element);
+  OpenNamedElement(kVdaNoHandle, u"A", nullptr, 0, 0, &element, &shared, root);
+  EXPECT_EQ(shared, 0) << "without a holder the flag stays 0";
+  CloseVdaElement(&element);
+}
+
+TEST_F(NamedElementTest, AFailureAfterTheOpenClosesTheElementAndFreesTheObjects) {
+  const int open = BwVdaOpenHandleCount();
+  VdaHandle element = kVdaNoHandle;
+  ASSERT_EQ(LayerRaised([&] {
+              OpenNamedElement(kVdaNoHandle, u"A", nullptr, 0, 0, &element, nullptr, root);
+            }),
+            0u);
+  ASSERT_EQ(BwVdaSetElementClass(element, u"C", 0), 0);
+  CloseVdaElement(&element);
+  BwVdaProbe().PlanFailure("VdaObjectFromName", kVdaErrorBase + 0x1B);
+  std::u16string className;
+  EXPECT_EQ(LayerRaised([&] {
+              OpenNamedElement(kVdaNoHandle, u"A", &className, 0, 0, &element, nullptr, root);
+            }),
+            0x2020CC7u);
+  EXPECT_EQ(element, kVdaNoHandle);
+  EXPECT_EQ(BwVdaOpenHandleCount(), open);
+  BwVdaProbe().PlanFailure("VdaOpenByName", kVdaErrorBase + 0x07);
+  VdaHandle file = 5;
+  EXPECT_EQ(LayerRaised([&] { OpenElementByName(&file, u"図面??", 4); }), 0x2020CC5u);
+  EXPECT_EQ(file, kVdaNoHandle);
+  EXPECT_EQ(BwVdaOpenHandleCount(), open);
+}
+
+}  // namespace

@@ -1,0 +1,497 @@
+// The document as an embedded object: the extents it accepts, its panes'
+// zoom when the container resizes it, saving into a compound file on disk
+// and loading back, storages of its own class without the window extent,
+// storages of another class with and without their native data, and the
+// server item's formats and picture.
+#include <cmath>
+#include <cstring>
+
+#include "ComponentIds.h"
+#include "ContainerFixture.h"
+#include "DravServerItem.h"
+#include "FigureRecordTool.h"
+#include "PlaneMasks.h"
+#include "UnitConversions.h"
+#include "bwfdm/FdmStore.h"
+#include "com/ComApi.h"
+#include "win/GlobalMemory.h"
+
+namespace {
+
+// A class of another program that keeps a drawing in "BWNative000".
+constexpr CLSID kOtherProgram = com::MakeGuid("6A3D0F10-5B2C-4E71-9C84-0D2E6F7A8B90");
+constexpr size_t kNativeHeaderBytes = 164;
+
+class EmbeddingTest : public HostedDocumentTest {
+ protected:
+  // A second document of the same container, not activated.
+  std::unique_ptr<ViewTestDocument> NewDocument() {
+    return std::make_unique<ViewTestDocument>(*container);
+  }
+  static int FiguresOnFirstPage(CDravDoc* d) { return d->GetFigureCount(d->GetFirstPageIndex()); }
+  static int AllFigures(CDravDoc* d) {
+    int total = 0;
+    for (int slot = 0; slot <= d->GetBackPageCount() + CDravDoc::kNewDocumentPages; ++slot) {
+      total += d->GetFigureCount(slot);
+    }
+    return total;
+  }
+  // "BWNative000" of another program: the extents in its header and two
+  // lines in the figure transfer form after it.
+  std::vector<uint8_t> NativeData(SIZE himetric, SIZE internal) {
+    CDravDoc* d = doc->get();
+    shared::PageSetRecord scratch{};
+    EXPECT_EQ(d->CreatePageSet(&scratch, 1, 0), 1);
+    for (int32_t y : {100, 200}) {
+      std::vector<uint8_t> line = ContainerLine(0, y, 500, y);
+      EXPECT_EQ(d->AppendFigureTo(&scratch, 1, line.data()), 1);
+    }
+    HGLOBAL block = nullptr;
+    EXPECT_EQ(FigureRecordTool(d->GetStore()).WriteFiguresToGlobal(ToStorePageSet(scratch), &block),
+              1);
+    d->FreePageSet(&scratch);
+    std::vector<uint8_t> bytes(kNativeHeaderBytes, 0xEE);
+    shared::PutI32LE(bytes.data() + 12, himetric.cx);
+    shared::PutI32LE(bytes.data() + 16, himetric.cy);
+    shared::PutI32LE(bytes.data() + 28, internal.cx);
+    shared::PutI32LE(bytes.data() + 32, internal.cy);
+    if (block) {
+      const auto* figures = static_cast<const uint8_t*>(GlobalLock(block));
+      bytes.insert(bytes.end(), figures, figures + GlobalSize(block));
+      GlobalUnlock(block);
+      GlobalFree(block);
+    }
+    return bytes;
+  }
+  static IStorage* ForeignStorage() {
+    IStorage* foreign = NewMemoryStorage();
+    EXPECT_EQ(WriteClassStg(foreign, kOtherProgram), S_OK);
+    EXPECT_EQ(WriteFmtUserTypeStg(foreign, 0, u"Other drawing"), S_OK);
+    return foreign;
+  }
+};
+
+TEST_F(EmbeddingTest, AnExtentWithinFivePixelsChangesNothing) {
+  const DocumentExtents before = (*doc)->GetExtents();
+  for (LONG d : {-5, 0, 5}) {
+    SCOPED_TRACE(d);
+    SIZE request = ScreenPixelsToHimetric(SIZE{before.display.cx + d, before.display.cy - d});
+    ASSERT_EQ((*doc)->SetExtent(DVASPECT_CONTENT, &request), S_OK);
+    const SIZE handedBack = ScreenPixelsToHimetric(before.display);
+    EXPECT_EQ(request.cx, handedBack.cx);
+    EXPECT_EQ(request.cy, handedBack.cy);
+    EXPECT_EQ((*doc)->GetExtents().display.cx, before.display.cx);
+    EXPECT_EQ((*doc)->GetExtents().internal.cx, before.internal.cx);
+  }
+  SIZE request = ScreenPixelsToHimetric(SIZE{before.display.cx + 6, before.display.cy});
+  const SIZE asked = request;
+  ASSERT_EQ((*doc)->SetExtent(DVASPECT_CONTENT, &request), S_OK);
+  EXPECT_EQ((*doc)->GetExtents().display.cx, before.display.cx + 6);
+  EXPECT_EQ((*doc)->GetExtents().internal.cx, HimetricToDoc(asked.cx));
+  SIZE other{1000, 1000};
+  EXPECT_EQ((*doc)->SetExtent(DVASPECT_THUMBNAIL, &other), E_NOTIMPL);
+}
+
+TEST_F(EmbeddingTest, APositionChangeSetsEveryPaneToTheZoomHeldTo100To8000) {
+  struct Case {
+    int factorTimes20;  // the new size as a multiple of the display extent, x 20
+    int16_t zoom;
+  };
+  const Case cases[] = {{1, 100}, {180, 8000}};  // would give 50 and 9000
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    for (POSITION p = view->GetFirstPanePosition(); p;) view->GetNextPane(p)->SetZoom(1000);
+    const SIZE display = (*doc)->GetExtents().display;
+    const RECT position{10, 10, 10 + display.cx * c.factorTimes20 / 20,
+                        10 + display.cy * c.factorTimes20 / 20};
+    ASSERT_EQ((*doc)->OnPositionRects(&position, &position), S_OK);
+    int panes = 0;
+    for (POSITION p = view->GetFirstPanePosition(); p; ++panes) {
+      EXPECT_EQ(view->GetNextPane(p)->GetZoom(), c.zoom);
+    }
+    EXPECT_GT(panes, 0);
+    EXPECT_EQ((*doc)->GetExtents().display.cx,
+              LONG(std::floor(double(c.zoom) * display.cx / 1000 + 0.5)));
+  }
+}
+
+TEST_F(EmbeddingTest, TwoFiguresSavedIntoACompoundFileOnDiskLoadIntoANewControl) {
+  SIZE request = ScreenPixelsToHimetric(SIZE{320, 180});
+  ASSERT_EQ((*doc)->SetExtent(DVASPECT_CONTENT, &request), S_OK);
+  AddLine(0, 0, 1000, 0);
+  AddLine(0, 0, 0, 1000);
+  ASSERT_NE((*doc)->GetEmbeddedItem(), nullptr);
+  DiskStorageFile file("embedding-round-trip.stg");
+  IStorage* disk = nullptr;
+  ASSERT_EQ(StgCreateDocfile(file.Path().c_str(), kContainerStorageMode, 0, &disk), S_OK);
+  ASSERT_EQ(persist->Save(disk, FALSE), S_OK);
+  ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+  ASSERT_EQ(disk->Commit(STGC_DEFAULT), S_OK);
+  disk->Release();
+
+  ASSERT_EQ(StgOpenStorage(file.Path().c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                           nullptr, 0, &disk),
+            S_OK);
+  auto second = NewDocument();
+  IPersistStorage* secondPersist = PersistenceOf(second->get());
+  ASSERT_EQ(secondPersist->Load(disk), S_OK);
+  EXPECT_EQ((*second)->GetStorageKind(), CDravDoc::kStorageOwnClass);
+  EXPECT_EQ(FiguresOnFirstPage(second->get()), 2);
+  EXPECT_EQ((*second)->GetExtents().display.cx, 320);
+  EXPECT_EQ((*second)->GetExtents().display.cy, 180);
+  secondPersist->Release();
+  second.reset();
+  disk->Release();
+}
+
+TEST_F(EmbeddingTest, AnOwnClassStorageWithoutTheWindowExtentLoadsItsFiguresAndAnswersOne) {
+  SIZE request = ScreenPixelsToHimetric(SIZE{320, 180});
+  ASSERT_EQ((*doc)->SetExtent(DVASPECT_CONTENT, &request), S_OK);
+  AddLine(0, 0, 1000, 0);
+  AddLine(0, 0, 0, 1000);
+  ASSERT_NE((*doc)->GetEmbeddedItem(), nullptr);
+  IStorage* saved = NewMemoryStorage();
+  ASSERT_EQ(persist->Save(saved, FALSE), S_OK);
+  ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+  ASSERT_EQ(saved->DestroyElement(CDravDoc::kWindowExtentStream), S_OK);
+
+  auto second = NewDocument();
+  IPersistStorage* secondPersist = PersistenceOf(second->get());
+  ASSERT_EQ(secondPersist->Load(saved), S_OK) << "nothing loaded is no failure";
+  EXPECT_EQ(FiguresOnFirstPage(second->get()), 2);
+  const SIZE natural = HimetricToScreenPixels(
+      SIZE{DocumentExtents::kNaturalHimetric, DocumentExtents::kNaturalHimetric});
+  EXPECT_EQ((*second)->GetExtents().display.cx, natural.cx) << "no stored extent";
+  EXPECT_EQ((*second)->GetExtents().display.cy, natural.cy);
+  EXPECT_EQ((*second)->LoadFromContainer(), 1) << "the same storage, asked again";
+  secondPersist->Release();
+  second.reset();
+  saved->Release();
+}
+
+TEST_F(EmbeddingTest, AStorageOfAnotherClassWithoutUsableNativeDataStaysEmpty) {
+  struct Case {
+    const char* what;
+    size_t bytes;  // 0: no stream
+  };
+  const Case cases[] = {{"no native data", 0},
+                        {"cut inside the header", 100},
+                        {"the header alone", kNativeHeaderBytes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IStorage* foreign = ForeignStorage();
+    if (c.bytes) PutStream(foreign, u"BWNative000", std::vector<uint8_t>(c.bytes, 0x11));
+    auto second = NewDocument();
+    IPersistStorage* secondPersist = PersistenceOf(second->get());
+    ASSERT_EQ(secondPersist->Load(foreign), S_OK);
+    EXPECT_EQ((*second)->GetStorageKind(), CDravDoc::kStorageForeign);
+    EXPECT_EQ((*second)->LoadFromContainer(), 1);
+    EXPECT_EQ(AllFigures(second->get()), 0);
+    EXPECT_EQ((*second)->LoadNativeData(foreign), 0x20209BD);
+    secondPersist->Release();
+    second.reset();
+    foreign->Release();
+  }
+}
+
+TEST_F(EmbeddingTest, TheNativeDataOfAnotherClassPutsItsFiguresOnPageOne) {
+  const SIZE himetric{5080, 2540};
+  const SIZE internal{2032, 1016};
+  IStorage* foreign = ForeignStorage();
+  PutStream(foreign, u"BWNative000", NativeData(himetric, internal));
+  auto second = NewDocument();
+  IPersistStorage* secondPersist = PersistenceOf(second->get());
+  ASSERT_EQ(secondPersist->Load(foreign), S_OK);
+  EXPECT_EQ(FiguresOnFirstPage(second->get()), 2);
+  EXPECT_EQ(AllFigures(second->get()), 2);
+  const DocumentExtents& extents = (*second)->GetExtents();
+  EXPECT_EQ(extents.display.cx, HimetricToScreenPixels(himetric).cx);
+  EXPECT_EQ(extents.display.cy, HimetricToScreenPixels(himetric).cy);
+  EXPECT_EQ(extents.internal.cx, internal.cx);
+  EXPECT_EQ(extents.internal.cy, internal.cy);
+  EXPECT_FALSE(extents.fixed);
+  secondPersist->Release();
+  second.reset();
+  foreign->Release();
+}
+
+class ServerItemTest : public HostedDocumentTest {
+ protected:
+  CDravServerItem* Item() { return dynamic_cast<CDravServerItem*>((*doc)->GetEmbeddedItem()); }
+};
+
+TEST_F(ServerItemTest, FormatsOfferedAndRefused) {
+  CDravServerItem* item = Item();
+  ASSERT_NE(item, nullptr);
+  struct Case {
+    CLIPFORMAT format;
+    DWORD tymed;
+    HRESULT answer;
+  };
+  const Case cases[] = {
+      {8, TYMED_HGLOBAL, S_OK},  // device-independent bitmap
+      {2, TYMED_GDI, S_OK},      // bitmap
+      {3, TYMED_MFPICT, S_OK},   // metafile picture
+      {(*doc)->m_cfEmbedSource, TYMED_ISTORAGE, S_OK},
+      {(*doc)->m_cfLinkSource, TYMED_ISTREAM, DV_E_FORMATETC},  // a stream medium
+      {8, TYMED_ISTREAM, DV_E_FORMATETC},
+      {1, TYMED_HGLOBAL, DV_E_FORMATETC},  // text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    FORMATETC format{c.format, nullptr, DVASPECT_CONTENT, -1, c.tymed};
+    EXPECT_EQ(item->QueryGetData(&format), c.answer);
+  }
+}
+
+TEST_F(ServerItemTest, ThePictureOfAPageWithARedLineIsRedOnTheLineAndWhiteElsewhere) {
+  constexpr int32_t kDown = 1000;
+  constexpr int32_t kAcross = 1000;
+  pane->SetZoom(CDravDoc::kZoomBase);
+  const RECT shown = pane->GetVisibleRect();
+  AddLine(shown.left, shown.top + kDown, shown.left + kAcross, shown.top + kDown, 0x0000FF);
+  CDravServerItem* item = Item();
+  ASSERT_NE(item, nullptr);
+  HGLOBAL picture = item->RenderPicture();
+  ASSERT_NE(picture, nullptr);
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(picture));
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, bytes, sizeof header);
+  const DocumentExtents& extents = (*doc)->GetExtents();
+  EXPECT_EQ(header.biWidth, std::lround(double(extents.display.cx) * pane->GetZoom() / 1000));
+  EXPECT_EQ(header.biHeight, std::lround(double(extents.display.cy) * pane->GetZoom() / 1000));
+  ASSERT_EQ(header.biBitCount, 24);
+  const size_t stride = (size_t(header.biWidth) * 3 + 3) / 4 * 4;
+  ASSERT_EQ(GlobalSize(picture), sizeof header + stride * size_t(header.biHeight));
+  // Rows are kept bottom-up; a pixel is blue, green, red.
+  auto pixel = [&](LONG x, LONG y) {
+    const uint8_t* p = bytes + sizeof header + stride * size_t(header.biHeight - 1 - y) + 3 * x;
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  };
+  const LONG lineRow = HimetricToScreenPixels(SIZE{0, DocToHimetric(kDown)}).cy;
+  const LONG lineEnd = HimetricToScreenPixels(SIZE{DocToHimetric(kAcross), 0}).cx;
+  ASSERT_LT(lineRow + 3, header.biHeight);
+  ASSERT_LT(lineEnd + 3, header.biWidth);
+  int red = 0;
+  for (LONG y = 0; y < header.biHeight; ++y) {
+    for (LONG x = 0; x < header.biWidth; ++x) {
+      const uint32_t colour = pixel(x, y);
+      const bool onLine = std::abs(y - lineRow) <= 1 && x <= lineEnd + 1;
+      if (colour == 0xFF0000) {
+        ++red;
+        EXPECT_TRUE(onLine) << x << ", " << y;
+      } else if (!onLine) {
+        ASSERT_EQ(colour, 0xFFFFFFu) << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GE(red, lineEnd - 1) << "the whole line is drawn";
+  GlobalUnlock(picture);
+  GlobalFree(picture);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServerItemTest, APictureTooLargeToMakeAnswersNull) {
+  CDravServerItem* item = Item();
+  ASSERT_NE(item, nullptr);
+  pane->SetZoom(CDravDoc::kZoomBase);
+  SIZE huge{1000000000, 1000000000};
+  ASSERT_EQ((*doc)->SetExtent(DVASPECT_CONTENT, &huge), S_OK);
+  ASSERT_GT((*doc)->GetExtents().display.cx, 100000);
+  EXPECT_EQ(item->RenderPicture(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmbeddingTest, TheWindowExtentIsReadWholeAndItsFourthValueTurnsFullEditingOn) {
+  struct Case {
+    const char* what;
+    size_t bytes;
+    int32_t fourth;
+    bool read;
+    bool fullEditing;
+  };
+  const Case cases[] = {
+      {"all 40 bytes", 40, 0, true, false},        {"without the fourth value", 36, 0, true, false},
+      {"the flag cut short", 35, 0, false, false}, {"the rectangle cut short", 20, 0, false, false},
+      {"a container flag", 40, 7, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes(40, 0);
+    const int32_t values[10] = {300, 200, 310, 210, -16384, -15000, -10000, -12000, 1, c.fourth};
+    for (int i = 0; i < 10; ++i) shared::PutI32LE(bytes.data() + 4 * i, values[i]);
+    bytes.resize(c.bytes);
+    IStorage* stored = NewMemoryStorage();
+    PutStream(stored, CDravDoc::kWindowExtentStream, bytes);
+    auto reader = NewDocument();
+    LONG extent[4] = {};
+    RECT rect{};
+    LONG fixed = 0;
+    EXPECT_EQ((*reader)->ReadWindowExtent(stored, extent, &rect, &fixed), c.read);
+    if (c.read) {
+      EXPECT_EQ(extent[0], 300);
+      EXPECT_EQ(extent[3], 210);
+      EXPECT_EQ(rect.left, -16384);
+      EXPECT_EQ(rect.bottom, -12000);
+      EXPECT_EQ(fixed, 1);
+    }
+    EXPECT_EQ((*reader)->GetContainerFlag26(), c.fullEditing);
+    reader.reset();
+    stored->Release();
+  }
+}
+
+TEST_F(ServerItemTest, VerbsShowAndHideTheEmbeddedItem) {
+  CDravServerItem* item = Item();
+  ASSERT_NE(item, nullptr);
+  for (LONG verb :
+       {CDravServerItem::kVerbPrimary, CDravServerItem::kVerbShow, CDravServerItem::kVerbOpen}) {
+    SCOPED_TRACE(verb);
+    EXPECT_EQ(item->DoVerb(verb), S_OK);
+    EXPECT_TRUE(item->IsShown());
+    EXPECT_EQ(item->DoVerb(CDravServerItem::kVerbHide), S_OK);
+    EXPECT_FALSE(item->IsShown());
+  }
+  (*doc)->ClearModifiedFlag();
+  ASSERT_EQ(item->DoVerb(CDravServerItem::kVerbShow), S_OK);
+  ASSERT_FALSE((*doc)->IsModified());
+  ASSERT_EQ(item->DoVerb(CDravServerItem::kVerbHide), S_OK);
+  EXPECT_TRUE((*doc)->IsModified()) << "hiding marks the document changed";
+  EXPECT_EQ(item->DoVerb(5), OLEOBJ_S_INVALIDVERB) << "other verbs go to the base";
+  EXPECT_FALSE(item->IsShown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmbeddingTest, AStoredContainerFlagKeepsTheStoredExtentsOut) {
+  AddLine(0, 0, 1000, 0);
+  ASSERT_NE((*doc)->GetEmbeddedItem(), nullptr);
+  IStorage* saved = NewMemoryStorage();
+  ASSERT_EQ(persist->Save(saved, FALSE), S_OK);
+  ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+  const std::vector<uint8_t> written = StreamBytes(saved, CDravDoc::kWindowExtentStream);
+  ASSERT_EQ(written.size(), 40u);
+  for (int32_t fourth : {0, 1}) {
+    SCOPED_TRACE(fourth);
+    std::vector<uint8_t> bytes = written;
+    shared::PutI32LE(bytes.data(), 333);
+    shared::PutI32LE(bytes.data() + 4, 222);
+    shared::PutI32LE(bytes.data() + 32, 1);
+    shared::PutI32LE(bytes.data() + 36, fourth);
+    PutStream(saved, CDravDoc::kWindowExtentStream, bytes);
+    auto second = NewDocument();
+    IPersistStorage* secondPersist = PersistenceOf(second->get());
+    ASSERT_EQ(secondPersist->Load(saved), S_OK);
+    EXPECT_EQ(FiguresOnFirstPage(second->get()), 1);
+    EXPECT_EQ((*second)->GetContainerFlag26(), fourth != 0);
+    EXPECT_EQ((*second)->GetExtents().display.cx == 333, fourth == 0);
+    EXPECT_EQ((*second)->GetExtents().display.cy == 222, fourth == 0);
+    EXPECT_EQ((*second)->GetExtents().fixed, fourth == 0);
+    secondPersist->Release();
+    second.reset();
+  }
+  saved->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmbeddingTest, TheContainerViewOfAnEmbeddedDocumentIsMarkedForSaving) {
+  struct Case {
+    LONG embedded;
+    LONG fullEditing;
+    bool marked;
+  };
+  const Case cases[] = {{1, 0, true}, {1, 1, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.embedded * 10 + c.fullEditing);
+    container->SetCustomAmbient(kBwAmbientEmbedded, ViewTestLong(c.embedded));
+    container->SetCustomAmbient(kBwAmbientFullEditing, ViewTestLong(c.fullEditing));
+    auto other = NewDocument();
+    (*other)->SetModifiedFlag(false);
+    (*other)->UpdateContainerView(0);
+    EXPECT_EQ((*other)->GetModifiedFlag(), c.marked);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A load while the document is shown sets the focus pane to the stored
+// rectangle; the full-editing variant's first position change puts back
+// what the pane showed before.
+TEST_F(EmbeddingTest, ALoadWhileShownPlacesTheFocusPaneAndFullEditingRestoresIt) {
+  ASSERT_NE((*doc)->GetEmbeddedItem(), nullptr);
+  ASSERT_EQ(persist->Save(storage, TRUE), S_OK);
+  ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+  constexpr LONG kShownWidth = 400;
+  const RECT stored{-16000, -15000, -16000 + 8000, -15000 + 4000};
+  std::vector<uint8_t> bytes(40, 0);
+  const int32_t values[10] = {kShownWidth, 200,          kShownWidth,   200, stored.left,
+                              stored.top,  stored.right, stored.bottom, 0,   0};
+  for (int i = 0; i < 10; ++i) shared::PutI32LE(bytes.data() + 4 * i, values[i]);
+  PutStream(storage, CDravDoc::kWindowExtentStream, bytes);
+  const PaneDisplayState before = pane->GetDisplayState();
+
+  ASSERT_EQ((*doc)->LoadFromContainer(), 0);
+  const PaneDisplayState placed = pane->GetDisplayState();
+  EXPECT_EQ(placed.visible.left, stored.left);
+  EXPECT_EQ(placed.visible.top, stored.top);
+  const LONG internalPixels = HimetricToScreenPixels(SIZE{DocToHimetric(8000), 0}).cx;
+  EXPECT_EQ(placed.zoom, 1000 * kShownWidth / internalPixels);
+  EXPECT_EQ(placed.specialZoom, CEditPane::kSpecialZoomNone);
+  EXPECT_EQ(placed.marginArea, 0);
+  EXPECT_EQ(placed.deskTop, 0);
+  EXPECT_EQ((*doc)->GetExtents().internal.cx, 8000);
+  EXPECT_EQ((*doc)->GetExtents().internal.cy, 4000);
+
+  (*doc)->SetContainerFlag26(true);
+  const RECT position{0, 0, 300, 200};
+  ASSERT_EQ((*doc)->OnPositionRects(&position, &position), S_OK);
+  const PaneDisplayState restored = pane->GetDisplayState();
+  EXPECT_EQ(restored.zoom, before.zoom);
+  EXPECT_EQ(restored.marginArea, before.marginArea);
+  EXPECT_EQ(restored.deskTop, before.deskTop);
+  EXPECT_EQ(restored.visible.left, before.visible.left);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmbeddingTest, ALinkItemKeepsItsOwnExtentAndIsShownInANewView) {
+  auto linked = NewDocument();
+  // The document keeps the item in its list and lets it go with itself.
+  auto* item = new CDravServerItem(linked->get(), true);
+  SIZE extent{};
+  ASSERT_EQ(item->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  const SIZE initial = ScreenPixelsToHimetric(SIZE{200, 200});
+  EXPECT_EQ(extent.cx, initial.cx);
+  EXPECT_EQ(extent.cy, initial.cy);
+  SIZE asked = ScreenPixelsToHimetric(SIZE{120, 80});
+  ASSERT_EQ(item->SetExtent(DVASPECT_CONTENT, &asked), S_OK);
+  ASSERT_EQ(item->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  EXPECT_EQ(extent.cx, asked.cx);
+  EXPECT_EQ(extent.cy, asked.cy);
+  EXPECT_NE((*linked)->GetExtents().display.cx, 120) << "the document's extent stays";
+
+  ASSERT_EQ((*linked)->GetViewCount(), 0);
+  EXPECT_EQ(item->DoVerb(7), S_OK) << "any verb shows a link";
+  EXPECT_TRUE(item->IsShown());
+  EXPECT_EQ((*linked)->GetViewCount(), 1);
+  EXPECT_EQ(item->DoVerb(CDravServerItem::kVerbShow), OLEOBJ_S_INVALIDVERB)
+      << "shown, then left to the base";
+  EXPECT_EQ((*linked)->GetViewCount(), 1) << "no second view";
+}
+
+}  // namespace

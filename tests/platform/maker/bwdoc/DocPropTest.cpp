@@ -1,0 +1,93 @@
+// The document-property library: the property host found through COM, the
+// property object it hands out, and that object's attach, mode, close and
+// free, with the failures the test facilities plan.
+#include <gtest/gtest.h>
+
+#include "bwdoc/DocProp.h"
+#include "bwpre/ScriptObject.h"
+#include "com/ComApi.h"
+
+namespace {
+
+class DocPropTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    BwDocProbe().Reset();
+    live_ = BwDocLiveCount();
+  }
+  void TearDown() override {
+    BwDocProbe().Reset();
+    EXPECT_EQ(BwDocLiveCount(), live_);
+  }
+
+  static IScriptObject* NewHost(HRESULT* hr = nullptr) {
+    IScriptObject* host = nullptr;
+    const HRESULT result = CoCreateInstance(CLSID_DocPropertyHost, nullptr, CLSCTX_INPROC_SERVER,
+                                            IID_IScriptObject, reinterpret_cast<void**>(&host));
+    if (hr) *hr = result;
+    return host;
+  }
+
+ private:
+  int live_ = 0;
+};
+
+TEST_F(DocPropTest, TheHostIsFoundThroughComAndHandsOutAPropertyObjectFromSlot21) {
+  IScriptObject* host = NewHost();
+  ASSERT_NE(host, nullptr) << "registered as the library loaded, no registry entry needed";
+  auto properties = static_cast<HDOCPROP>(host->GetOwnerObject());
+  ASSERT_NE(properties, nullptr);
+  EXPECT_TRUE(BwDocPropStateOf(properties).live);
+  host->Release();
+  EXPECT_TRUE(BwDocPropStateOf(properties).live) << "handed out: the caller frees it";
+  EXPECT_EQ(DocPropFree(properties), 0);
+  EXPECT_FALSE(BwDocPropStateOf(properties).live);
+  EXPECT_EQ(DocPropFree(properties), kDocPropErrBadObject);
+
+  IScriptObject* unused = NewHost();
+  ASSERT_NE(unused, nullptr);
+  unused->Release();  // frees the property object it never handed out
+}
+
+TEST_F(DocPropTest, APropertyObjectIsAttachedSwitchedClosedAndAttachedAgain) {
+  IScriptObject* host = NewHost();
+  ASSERT_NE(host, nullptr);
+  auto properties = static_cast<HDOCPROP>(host->GetOwnerObject());
+  host->Release();
+  ASSERT_EQ(DocPropAttach(properties, 7), 0);
+  ASSERT_EQ(DocPropSetMode(properties, 1), 0);
+  BwDocPropState state = BwDocPropStateOf(properties);
+  EXPECT_EQ(state.element, 7);
+  EXPECT_EQ(state.mode, 1);
+  EXPECT_FALSE(state.closed);
+  ASSERT_EQ(DocPropClose(properties), 0);
+  state = BwDocPropStateOf(properties);
+  EXPECT_EQ(state.element, kVdaNoHandle);
+  EXPECT_EQ(state.mode, 0);
+  EXPECT_TRUE(state.closed);
+  ASSERT_EQ(DocPropAttach(properties, 9), 0);
+  EXPECT_FALSE(BwDocPropStateOf(properties).closed);
+  EXPECT_EQ(DocPropFree(properties), 0);
+  EXPECT_EQ(DocPropAttach(properties, 9), kDocPropErrBadObject);
+}
+
+TEST_F(DocPropTest, PlannedFailuresOfTheHostAndTheEntries) {
+  BwDocProbe().PlanFailure("CreateInstance", E_OUTOFMEMORY);
+  HRESULT hr = S_OK;
+  EXPECT_EQ(NewHost(&hr), nullptr);
+  EXPECT_EQ(hr, E_OUTOFMEMORY);
+
+  BwDocProbe().PlanFailure("GetOwnerObject", -1);
+  IScriptObject* host = NewHost();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->GetOwnerObject(), nullptr);
+  auto properties = static_cast<HDOCPROP>(host->GetOwnerObject());
+  host->Release();
+  ASSERT_NE(properties, nullptr);
+  BwDocProbe().PlanFailure("DocPropAttach", -5);
+  EXPECT_EQ(DocPropAttach(properties, 3), -5);
+  EXPECT_EQ(BwDocPropStateOf(properties).element, kVdaNoHandle) << "nothing attached";
+  EXPECT_EQ(DocPropFree(properties), 0);
+}
+
+}  // namespace

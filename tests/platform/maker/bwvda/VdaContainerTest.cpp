@@ -1,0 +1,155 @@
+// The typed-data library's containers: typed objects, containers made from
+// a version tag, elements found by parent and name, their classes, and the
+// failures and call log of the test facilities.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "bwvda/VdaContainer.h"
+#include "bwvda/VdaLibrary.h"
+
+namespace {
+
+class VdaContainerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    BwVdaProbe().Reset();
+    VdaObject tag = nullptr;
+    ASSERT_EQ(VdaObjectFromText(u"DravikV11.0", 8, 0, &tag), 0);
+    ASSERT_EQ(VdaCreateContainer(2, tag, &root), 0);
+    ASSERT_EQ(VdaFreeObject(tag), 0);
+  }
+  void TearDown() override {
+    EXPECT_EQ(VdaFreeObject(root), 0);
+    BwVdaProbe().Reset();
+    EXPECT_EQ(BwVdaOpenHandleCount(), 0);
+  }
+
+  // Opens name below parent; the result, the handle in *element.
+  VdaResult Open(VdaHandle parent, const char16_t* name, uint32_t mode, int create,
+                 VdaHandle* element, VdaObject* classObject = nullptr) {
+    VdaObject nameObject = nullptr;
+    EXPECT_EQ(VdaObjectFromText(name, 8, 0, &nameObject), 0);
+    const VdaResult result =
+        VdaOpenElement(mode, parent, root, nameObject, create, element, classObject);
+    VdaFreeObject(nameObject);
+    return result;
+  }
+
+  VdaObject root = nullptr;
+};
+
+TEST_F(VdaContainerTest, TheVersionRecordStartsWithVersionOne) {
+  VDAVERSION version{};
+  ASSERT_EQ(VdaGetVersion(&version), 0);
+  EXPECT_EQ(version.version, 1);
+  BwVdaSetVersion(2);
+  ASSERT_EQ(VdaGetVersion(&version), 0);
+  EXPECT_EQ(version.version, 2);
+  BwVdaSetVersion(kVdaVersion);
+}
+
+TEST_F(VdaContainerTest, ATextObjectHoldsItsUnitsAndTheContainerItsTag) {
+  VdaObject text = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagText, 12, &text), 0);
+  char16_t zeros[12] = {};
+  EXPECT_EQ(std::memcmp(text, zeros, sizeof(zeros)), 0) << "12 units, zeroed";
+  std::memcpy(text, u"DravikV11.0", sizeof(zeros));
+  VdaObject other = nullptr;
+  ASSERT_EQ(VdaCreateContainer(2, text, &other), 0);
+  EXPECT_EQ(BwVdaContainerTag(other), u"DravikV11.0");
+  EXPECT_EQ(BwVdaContainerTag(root), u"DravikV11.0");
+  EXPECT_EQ(VdaFreeObject(text), 0);
+  EXPECT_EQ(VdaFreeObject(other), 0);
+  EXPECT_EQ(VdaFreeObject(text), kVdaErrBadObject) << "freed once only";
+  EXPECT_EQ(VdaFreeObject(nullptr), 0);
+}
+
+TEST_F(VdaContainerTest, ElementsAreFoundByParentAndNameAsTheCreateFlagAndModeSay) {
+  VdaHandle missing = kVdaNoHandle;
+  EXPECT_EQ(Open(kVdaNoHandle, u"A", 0, 0, &missing), kVdaErrNotFound);
+  VdaHandle first = kVdaNoHandle;
+  ASSERT_EQ(Open(kVdaNoHandle, u"A", kVdaOpenAlways, 0, &first), 0) << "made when missing";
+  ASSERT_EQ(BwVdaSetElementClass(first, u"Summary", kVdaClassFlagShared), 0);
+  VdaHandle again = kVdaNoHandle;
+  VdaObject classObject = nullptr;
+  ASSERT_EQ(Open(kVdaNoHandle, u"A", 0, 0, &again, &classObject), 0) << "now it exists";
+  EXPECT_NE(again, first) << "every open has its own handle";
+  ASSERT_NE(classObject, nullptr);
+  EXPECT_EQ(static_cast<uint8_t*>(classObject)[0], kVdaClassFlagShared);
+  VdaObject name = nullptr;
+  ASSERT_EQ(VdaObjectFromName(classObject, 6, 0, &name), 0);
+  EXPECT_EQ(std::u16string(static_cast<char16_t*>(name)), u"Summary");
+  VdaFreeObject(name);
+  VdaFreeObject(classObject);
+
+  VdaHandle below = kVdaNoHandle;
+  EXPECT_EQ(Open(first, u"A", 0, 0, &below), kVdaErrNotFound) << "another parent, another A";
+  VdaHandle replaced = kVdaNoHandle;
+  ASSERT_EQ(Open(kVdaNoHandle, u"A", 0, 1, &replaced, &classObject), 0);
+  EXPECT_EQ(classObject, nullptr) << "created anew, without the class";
+
+  for (VdaHandle h : {first, again, replaced}) EXPECT_EQ(VdaCloseElement(h), 0);
+  EXPECT_EQ(VdaCloseElement(first), kVdaErrBadHandle);
+  EXPECT_EQ(VdaCloseElement(kVdaNoHandle), kVdaErrBadHandle);
+}
+
+TEST_F(VdaContainerTest, APathOpenedByNameIsTheParentOfItsElements) {
+  VdaObject path = nullptr;
+  ASSERT_EQ(VdaCreateObject(0, kVdaTagText, 5, &path), 0);
+  std::memcpy(path, u"図面??", 4 * sizeof(char16_t));
+  const int32_t length = 4;
+  VdaHandle file = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenByName(0x10000, path, &file, &length), 0);
+  VdaFreeObject(path);
+  VdaHandle element = kVdaNoHandle;
+  ASSERT_EQ(Open(file, u"DravikV9.0", kVdaOpenAlways, 0, &element), 0);
+  VdaHandle top = kVdaNoHandle;
+  EXPECT_EQ(Open(kVdaNoHandle, u"DravikV9.0", 0, 0, &top), kVdaErrNotFound);
+  EXPECT_EQ(VdaCloseElement(file), kVdaErrBadHandle) << "a file is closed as a file";
+  EXPECT_EQ(VdaCloseFile(file), 0);
+  EXPECT_EQ(VdaEnumAll(element, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(VdaCloseElement(element), 0);
+  EXPECT_EQ(VdaEnumAll(element, 0, nullptr, nullptr), kVdaErrBadHandle);
+}
+
+TEST_F(VdaContainerTest, FreeingTheContainerClosesItsElements) {
+  VdaObject tag = nullptr;
+  VdaObject other = nullptr;
+  ASSERT_EQ(VdaObjectFromText(u"T", 8, 0, &tag), 0);
+  ASSERT_EQ(VdaCreateContainer(2, tag, &other), 0);
+  VdaFreeObject(tag);
+  VdaObject name = nullptr;
+  ASSERT_EQ(VdaObjectFromText(u"E", 8, 0, &name), 0);
+  VdaHandle element = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenElement(kVdaOpenAlways, kVdaNoHandle, other, name, 0, &element, nullptr), 0);
+  VdaFreeObject(name);
+  ASSERT_EQ(VdaFreeObject(other), 0);
+  EXPECT_EQ(VdaCloseElement(element), kVdaErrBadHandle);
+}
+
+TEST_F(VdaContainerTest, PlannedFailuresAreAnsweredAndEveryCallIsLogged) {
+  BwVdaProbe().PlanFailure("VdaOpenElement", kVdaErrorBase + 0x23, 1);
+  BwVdaProbe().PlanFailure("VdaInitialize", kVdaErrorBase + 0x1C);
+  const int uses = VdaUseCount();
+  EXPECT_EQ(VdaInitialize(), kVdaErrorBase + 0x1C);
+  EXPECT_EQ(VdaUseCount(), uses) << "a failed start counts no use";
+  VdaHandle a = kVdaNoHandle;
+  VdaHandle b = kVdaNoHandle;
+  ASSERT_EQ(Open(kVdaNoHandle, u"A", kVdaOpenAlways, 0, &a), 0) << "the first is skipped";
+  EXPECT_EQ(Open(kVdaNoHandle, u"A", 0, 1, &b), kVdaErrorBase + 0x23);
+  EXPECT_EQ(VdaSetOption218(0, nullptr), 0);
+  EXPECT_EQ(BwVdaOption218(0), nullptr);
+  VdaCloseElement(a);
+
+  std::vector<std::vector<int64_t>> opens;
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == "VdaOpenElement") opens.push_back(call.args);
+  }
+  const std::vector<std::vector<int64_t>> expected = {{kVdaOpenAlways, kVdaNoHandle, 0},
+                                                      {0, kVdaNoHandle, 1}};
+  EXPECT_EQ(opens, expected) << "mode, parent and create flag of each open";
+}
+
+}  // namespace

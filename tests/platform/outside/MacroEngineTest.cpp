@@ -1,0 +1,263 @@
+// The macro engine stand-in as the system meets it: registered by its
+// module, created by ProgID, its members through the automation slots, and
+// its macros kept in the storage it is given.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bwpre/ScriptObject.h"
+#include "com/Bstr.h"
+#include "com/ComApi.h"
+#include "com/Dispatch.h"
+#include "com/Persist.h"
+#include "outside/MacroEngine.h"
+#include "win/Modules.h"
+
+namespace {
+
+using EntryFn = HRESULT (*)();
+
+// Invokes a member by name with the arguments (first argument first).
+HRESULT Call(IUnknown* object, const char16_t* name, WORD flags, std::vector<VARIANT> args,
+             VARIANT* result) {
+  IScriptObject* script = nullptr;
+  IDispatch* dispatch = nullptr;
+  LONG id = 0;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  HRESULT hr = E_NOINTERFACE;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  if (flags & DISPATCH_PROPERTYPUT) {
+    params.rgdispidNamedArgs = &put;
+    params.cNamedArgs = 1;
+  }
+  if (result) VariantInit(result);
+  if (SUCCEEDED(object->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&script)))) {
+    hr = script->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+    if (SUCCEEDED(hr))
+      hr = script->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
+    script->Release();
+  } else if (SUCCEEDED(
+                 object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)))) {
+    hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+    if (SUCCEEDED(hr))
+      hr = dispatch->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
+    dispatch->Release();
+  }
+  for (VARIANT& v : args) VariantClear(&v);
+  return hr;
+}
+
+VARIANT Text(const char16_t* text) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocString(text);
+  return v;
+}
+
+VARIANT Bool(bool on) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BOOL;
+  v.boolVal = on ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
+
+VARIANT Long(LONG n) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = n;
+  return v;
+}
+
+class MacroEngineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    module_ = LoadLibraryW(outside::kMacroEngineModule);
+    ASSERT_NE(module_, nullptr);
+    ASSERT_EQ(reinterpret_cast<EntryFn>(GetProcAddress(module_, "DllRegisterServer"))(), S_OK);
+  }
+  void TearDown() override {
+    CoUninitialize();
+    FreeLibrary(module_);
+  }
+
+  // A new engine of BW.Macros.2 started on a new storage.
+  IUnknown* NewEngine(IStorage* storage) {
+    CLSID clsid{};
+    EXPECT_EQ(CLSIDFromProgID(outside::kMacroEngine2ProgId, &clsid), S_OK);
+    EXPECT_EQ(clsid, outside::kMacroEngine2Clsid);
+    IUnknown* engine = nullptr;
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IScriptObject,
+                               reinterpret_cast<void**>(&engine)),
+              S_OK);
+    IPersistStorage* persist = Persist(engine);
+    if (storage) EXPECT_EQ(persist->InitNew(storage), S_OK);
+    persist->Release();
+    return engine;
+  }
+  static IPersistStorage* Persist(IUnknown* engine) {
+    IPersistStorage* persist = nullptr;
+    engine->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(&persist));
+    return persist;
+  }
+  static IStorage* NewStorage() {
+    IStorage* storage = nullptr;
+    EXPECT_EQ(
+        StgCreateDocfile(nullptr,
+                         STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
+                         0, &storage),
+        S_OK);
+    return storage;
+  }
+  static void AddMacro(IUnknown* engine, const char16_t* name, const char16_t* script) {
+    VARIANT macro;
+    ASSERT_EQ(Call(engine, u"Add", DISPATCH_METHOD, {Text(name)}, &macro), S_OK);
+    ASSERT_EQ(macro.vt, VT_DISPATCH);
+    EXPECT_EQ(Call(macro.pdispVal, u"Script", DISPATCH_PROPERTYPUT, {Text(script)}, nullptr), S_OK);
+    VariantClear(&macro);
+  }
+  static std::u16string ScriptOf(IUnknown* engine, VARIANT which) {
+    VARIANT macro, script;
+    if (FAILED(Call(engine, u"Item", DISPATCH_METHOD, {which}, &macro))) return u"<none>";
+    Call(macro.pdispVal, u"script", DISPATCH_PROPERTYGET, {}, &script);
+    std::u16string text(com::BstrView(script.bstrVal));
+    VariantClear(&script);
+    VariantClear(&macro);
+    return text;
+  }
+  static LONG Count(IUnknown* engine) {
+    VARIANT count;
+    EXPECT_EQ(Call(engine, u"Count", DISPATCH_PROPERTYGET, {}, &count), S_OK);
+    return count.lVal;
+  }
+  static bool BoolOf(IUnknown* engine, const char16_t* name) {
+    VARIANT value;
+    EXPECT_EQ(Call(engine, name, DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    return value.vt == VT_BOOL && value.boolVal != VARIANT_FALSE;
+  }
+
+ private:
+  HMODULE module_ = nullptr;
+};
+
+TEST_F(MacroEngineTest, MacrosAddedAreCountedFoundAndMakeTheEngineDirtyUntilSaved) {
+  IStorage* storage = NewStorage();
+  IUnknown* engine = NewEngine(storage);
+  IPersistStorage* persist = Persist(engine);
+  EXPECT_EQ(persist->IsDirty(), S_FALSE);
+  EXPECT_TRUE(BoolOf(engine, u"Saved"));
+  AddMacro(engine, u"Hello", u"MsgBox 1");
+  AddMacro(engine, u"Other", u"Beep");
+  EXPECT_EQ(Count(engine), 2);
+  EXPECT_EQ(persist->IsDirty(), S_OK);
+  EXPECT_FALSE(BoolOf(engine, u"Saved"));
+  EXPECT_EQ(ScriptOf(engine, Text(u"hello")), u"MsgBox 1") << "found by name in any case";
+  EXPECT_EQ(ScriptOf(engine, Long(2)), u"Beep");
+  EXPECT_EQ(ScriptOf(engine, Long(3)), u"<none>");
+  EXPECT_EQ(Call(engine, u"Saved", DISPATCH_PROPERTYPUT, {Bool(true)}, nullptr), S_OK);
+  EXPECT_EQ(persist->IsDirty(), S_FALSE);
+  EXPECT_EQ(Call(engine, u"Count", DISPATCH_PROPERTYPUT, {Long(5)}, nullptr),
+            DISP_E_MEMBERNOTFOUND);
+  persist->Release();
+  engine->Release();
+  storage->Release();
+}
+
+TEST_F(MacroEngineTest, TheMacrosLiveInBaseStorageOfTheStorageSavedInto) {
+  IStorage* storage = NewStorage();
+  IUnknown* engine = NewEngine(storage);
+  AddMacro(engine, u"Hello", u"MsgBox \"図面\"");
+  IPersistStorage* persist = Persist(engine);
+  ASSERT_EQ(persist->Save(storage, TRUE), S_OK);
+  ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+  EXPECT_EQ(persist->IsDirty(), S_FALSE);
+  persist->Release();
+  engine->Release();
+  IStorage* base = nullptr;
+  ASSERT_EQ(storage->OpenStorage(outside::kMacroEngineStorage, nullptr,
+                                 STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &base),
+            S_OK);
+  base->Release();
+
+  CLSID clsid{};
+  IUnknown* loaded = nullptr;
+  ASSERT_EQ(CLSIDFromProgID(outside::kMacroEngine2ProgId, &clsid), S_OK);
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IScriptObject,
+                             reinterpret_cast<void**>(&loaded)),
+            S_OK);
+  persist = Persist(loaded);
+  ASSERT_EQ(persist->Load(storage), S_OK);
+  EXPECT_EQ(Count(loaded), 1);
+  EXPECT_EQ(ScriptOf(loaded, Long(1)), u"MsgBox \"図面\"");
+  EXPECT_EQ(persist->Load(storage), CO_E_ALREADYINITIALIZED);
+  persist->Release();
+  loaded->Release();
+  storage->Release();
+}
+
+TEST_F(MacroEngineTest, ParentReadOnlyAndHandsOffAreWhatWasSet) {
+  IStorage* storage = NewStorage();
+  IUnknown* engine = NewEngine(storage);
+  IUnknown* parent = NewEngine(nullptr);
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_UNKNOWN;
+  value.punkVal = parent;
+  parent->AddRef();
+  ASSERT_EQ(Call(engine, u"Parent", DISPATCH_PROPERTYPUT, {value}, nullptr), S_OK);
+  VARIANT read;
+  ASSERT_EQ(Call(engine, u"Parent", DISPATCH_PROPERTYGET, {}, &read), S_OK);
+  ASSERT_EQ(read.vt, VT_UNKNOWN);
+  EXPECT_EQ(read.punkVal, parent);
+  VariantClear(&read);
+  ASSERT_EQ(Call(engine, u"Parent", DISPATCH_PROPERTYPUT, {Long(0)}, nullptr), S_OK);
+  ASSERT_EQ(Call(engine, u"Parent", DISPATCH_PROPERTYGET, {}, &read), S_OK);
+  EXPECT_EQ(read.vt, VT_EMPTY) << "the long 0 is no parent";
+
+  EXPECT_FALSE(BoolOf(engine, u"ReadOnly"));
+  ASSERT_EQ(Call(engine, u"ReadOnly", DISPATCH_PROPERTYPUT, {Bool(true)}, nullptr), S_OK);
+  EXPECT_TRUE(BoolOf(engine, u"ReadOnly"));
+
+  IPersistStorage* persist = Persist(engine);
+  EXPECT_FALSE(BoolOf(engine, u"HandsOff"));
+  ASSERT_EQ(persist->HandsOffStorage(), S_OK);
+  EXPECT_TRUE(BoolOf(engine, u"HandsOff"));
+  EXPECT_EQ(persist->SaveCompleted(nullptr), E_INVALIDARG) << "a storage must come back";
+  ASSERT_EQ(persist->SaveCompleted(storage), S_OK);
+  EXPECT_FALSE(BoolOf(engine, u"HandsOff"));
+  persist->Release();
+  engine->Release();
+  parent->Release();
+  storage->Release();
+}
+
+TEST_F(MacroEngineTest, ADamagedMacroStreamIsRefused) {
+  IStorage* storage = NewStorage();
+  IStorage* base = nullptr;
+  IStream* stream = nullptr;
+  ASSERT_EQ(
+      storage->CreateStorage(outside::kMacroEngineStorage,
+                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &base),
+      S_OK);
+  ASSERT_EQ(base->CreateStream(outside::kMacroEngineStream,
+                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream),
+            S_OK);
+  const uint8_t bytes[] = {1, 0, 0, 0, 0xFF, 0xFF, 0, 0};  // one macro whose name runs far on
+  stream->Write(bytes, sizeof bytes, nullptr);
+  stream->Release();
+  base->Release();
+  IUnknown* engine = NewEngine(nullptr);
+  IPersistStorage* persist = Persist(engine);
+  EXPECT_EQ(persist->Load(storage), STG_E_DOCFILECORRUPT);
+  EXPECT_EQ(Count(engine), 0);
+  persist->Release();
+  engine->Release();
+  storage->Release();
+}
+
+}  // namespace
