@@ -52,6 +52,12 @@ uint32_t MiscBlockOverwrite(MISCBLOCK block, uint32_t offset, uint32_t count, co
 uint32_t MiscBlockInsert(MISCBLOCK block, uint32_t offset, uint32_t count, const void* data);
 // Removes up to count elements at offset; returns the count removed.
 uint32_t MiscBlockDelete(MISCBLOCK block, uint32_t offset, uint32_t count);
+// Replaces count elements at offset by newCount elements of data (zeroed
+// when data is null), moving the elements behind once; the range must lie
+// in the block. A locked block takes only an equal count. Returns 1, or 0
+// with nothing changed.
+int MiscBlockSplice(MISCBLOCK block, uint32_t offset, uint32_t count, const void* data,
+                    uint32_t newCount);
 // Empties the block (keeps its element size and remembered state).
 int MiscBlockClear(MISCBLOCK block);
 // Overwrites, respectively inserts, count elements of target at targetOffset
@@ -66,6 +72,17 @@ int MiscBlockOp490(MISCBLOCK block);
 int MiscBlockOp488(MISCBLOCK block);
 int MiscBlockOp489(MISCBLOCK block);
 int MiscBlockOp487(MISCBLOCK block);
+
+// Stamps of block contents, for a reader that keeps what it derived from a
+// block's content and must know when that content changed under it. A block
+// gets a stamp when it is made and a new one with every change made through
+// this library (insert, overwrite, splice, delete, clear, copy, and the
+// exchange of a roll back); no stamp is given twice in a process, so an
+// equal stamp means the same content of the same block. Bytes written
+// through a lock's pointer keep the stamp. Fills stamps[i] for blocks[i] and
+// returns 1; with a bad handle among them every stamp is 0 and the call
+// fails with MISC_ERROR_BAD_HANDLE.
+int MiscBlockGetStamps(const MISCBLOCK* blocks, int count, uint64_t* stamps);
 
 // Number of live blocks in the process (for leak checks).
 uint32_t MiscBlockCount();
