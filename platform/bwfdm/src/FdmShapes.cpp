@@ -70,17 +70,8 @@ Cubic BezierSegment(const uint8_t* r, int i) {
 }
 
 std::vector<DPoint> RecordPoints(const uint8_t* r) {
-  auto at = [&](int offset) {
-    return DPoint{double(ReadI32LE(r + offset)), double(ReadI32LE(r + offset + 4))};
-  };
-  int kind = KindOf(r);
-  if (kind == kPoint) return {at(kPointsAt)};
-  if (kind == kLine) return {at(kPointsAt), at(kPointsAt + 8)};
   std::vector<DPoint> points;
-  if (IsPointList(kind) || kind == kBezier) {
-    int n = ReadU16LE(r + kCountAt);
-    for (int i = 0; i < n; ++i) points.push_back(at(kListPointsAt + 8 * i));
-  }
+  ForEachRecordPoint(r, [&](DPoint p) { points.push_back(p); });
   return points;
 }
 

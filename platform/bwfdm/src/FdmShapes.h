@@ -44,8 +44,25 @@ struct Cubic {
 int BezierPointCount(const uint8_t* r);
 Cubic BezierSegment(const uint8_t* r, int i);
 
-// The points of a point-built record (point, line, point list, Bezier
-// anchors) in order.
+// Calls visit with each point of a point-built record (point, line, point
+// list, Bezier anchors) in order.
+template <typename Visit>
+void ForEachRecordPoint(const uint8_t* r, Visit visit) {
+  auto at = [&](int offset) {
+    return DPoint{double(ReadI32LE(r + offset)), double(ReadI32LE(r + offset + 4))};
+  };
+  int kind = KindOf(r);
+  if (kind == kPoint) {
+    visit(at(kPointsAt));
+  } else if (kind == kLine) {
+    visit(at(kPointsAt));
+    visit(at(kPointsAt + 8));
+  } else if (IsPointList(kind) || kind == kBezier) {
+    int n = ReadU16LE(r + kCountAt);
+    for (int i = 0; i < n; ++i) visit(at(kListPointsAt + 8 * i));
+  }
+}
+// The same points in a list.
 std::vector<DPoint> RecordPoints(const uint8_t* r);
 
 }  // namespace fdm

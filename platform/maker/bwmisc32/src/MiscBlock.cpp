@@ -19,6 +19,9 @@ constexpr uint32_t kIndexBits = 20;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr uint32_t kGenerationMask = 0xFFF;
 constexpr uint32_t kMaxSlots = kIndexMask - 1;
+// A block's stamps run through 2^32 changes before they could reach those
+// of a block made after it.
+constexpr int kStampChangeBits = 32;
 
 struct Block {
   misc::BlockBuffer data;
@@ -40,7 +43,7 @@ class BlockTable {
   MISCBLOCK Add(std::unique_ptr<Block> block) {
     size_t index = FreeSlot();
     if (index >= kMaxSlots) return 0;
-    Touch(*block);
+    Stamp(*block);
     slots_[index].block = std::move(block);
     ++live_;
     return (slots_[index].generation << kIndexBits) | static_cast<uint32_t>(index + 1);
@@ -63,8 +66,10 @@ class BlockTable {
 
   uint32_t Live() const { return live_; }
 
-  // Gives the block's content a stamp no content had before.
-  void Touch(Block& block) { block.stamp = ++lastStamp_; }
+  // A new block's stamps start far from every other block's: each change
+  // adds one.
+  void Stamp(Block& block) { block.stamp = ++blocksMade_ << kStampChangeBits; }
+  void Touch(Block& block) { ++block.stamp; }
 
  private:
   size_t FreeSlot() {
@@ -78,7 +83,7 @@ class BlockTable {
 
   std::vector<Slot> slots_;
   uint32_t live_ = 0;
-  uint64_t lastStamp_ = 0;
+  uint64_t blocksMade_ = 0;
 };
 
 BlockTable& Table() {
@@ -177,6 +182,13 @@ uint32_t CopyBetween(MISCBLOCK target, MISCBLOCK source, uint32_t sourceOffset, 
   return apply(*to, bytes.data());
 }
 
+// Counts a lock of the block and gives its content.
+void* LockContent(Block& block) {
+  static uint8_t emptyContent;
+  ++block.lockCount;
+  return block.data.empty() ? &emptyContent : block.data.data();
+}
+
 }  // namespace
 
 MISCBLOCK MiscBlockCreate(uint32_t count, uint32_t elementSize) {
@@ -216,11 +228,7 @@ uint32_t MiscBlockElementSize(MISCBLOCK block) {
 }
 
 void* MiscBlockLock(MISCBLOCK block) {
-  static uint8_t emptyContent;
-  return WithBlock(block, static_cast<void*>(nullptr), [](Block& b) -> void* {
-    ++b.lockCount;
-    return b.data.empty() ? &emptyContent : b.data.data();
-  });
+  return WithBlock(block, static_cast<void*>(nullptr), [](Block& b) { return LockContent(b); });
 }
 
 int MiscBlockUnlock(MISCBLOCK block) {
@@ -342,22 +350,49 @@ int MiscBlockOp487(MISCBLOCK block) {
   });
 }
 
-int MiscBlockGetStamps(const MISCBLOCK* blocks, int count, uint64_t* stamps) {
-  if (count < 0 || (count > 0 && (!blocks || !stamps))) {
-    MiscSetLastError(MISC_ERROR_BAD_ARGUMENT);
-    return 0;
-  }
-  std::lock_guard<std::mutex> lock(Table().mutex);
+namespace {
+
+// Fills the stamps of blocks under the table's lock; false (every stamp 0)
+// with a bad handle among them.
+bool StampsOf(const MISCBLOCK* blocks, int count, uint64_t* stamps) {
   for (int i = 0; i < count; ++i) {
     const Block* block = Table().Find(blocks[i]);
     if (!block) {
       std::fill(stamps, stamps + count, uint64_t{0});
       MiscSetLastError(MISC_ERROR_BAD_HANDLE);
-      return 0;
+      return false;
     }
     stamps[i] = block->stamp;
   }
-  return 1;
+  return true;
+}
+
+bool StampArguments(const MISCBLOCK* blocks, int count, const uint64_t* stamps) {
+  if (count < 0 || (count > 0 && (!blocks || !stamps))) {
+    MiscSetLastError(MISC_ERROR_BAD_ARGUMENT);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int MiscBlockGetStamps(const MISCBLOCK* blocks, int count, uint64_t* stamps) {
+  if (!StampArguments(blocks, count, stamps)) return 0;
+  std::lock_guard<std::mutex> lock(Table().mutex);
+  return StampsOf(blocks, count, stamps) ? 1 : 0;
+}
+
+void* MiscBlockLockStamped(MISCBLOCK block, const MISCBLOCK* blocks, int count, uint64_t* stamps) {
+  if (!StampArguments(blocks, count, stamps)) return nullptr;
+  std::lock_guard<std::mutex> lock(Table().mutex);
+  Block* locked = Table().Find(block);
+  if (!locked) {
+    MiscSetLastError(MISC_ERROR_BAD_HANDLE);
+    return nullptr;
+  }
+  if (!StampsOf(blocks, count, stamps)) return nullptr;
+  return LockContent(*locked);
 }
 
 uint32_t MiscBlockCount() {

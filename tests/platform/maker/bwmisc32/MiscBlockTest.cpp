@@ -209,7 +209,7 @@ uint64_t StampOf(MISCBLOCK block) {
   return stamp;
 }
 
-TEST(MiscBlockTest, EveryChangeGivesTheContentANewStampAndReadsKeepIt) {
+TEST(MiscBlockTest, EveryChangeAddsOneToTheStampAndReadsKeepIt) {
   MISCBLOCK block = ByteBlockWith("abcdef");
   MISCBLOCK other = ByteBlockWith("012");
   struct Step {
@@ -245,11 +245,7 @@ TEST(MiscBlockTest, EveryChangeGivesTheContentANewStampAndReadsKeepIt) {
     uint64_t before = StampOf(block);
     step.run(block, other);
     uint64_t after = StampOf(block);
-    if (!step.changes) {
-      EXPECT_EQ(after, before);
-      continue;
-    }
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), after), 0);
+    EXPECT_EQ(after, before + (step.changes ? 1 : 0));
     seen.push_back(after);
   }
   // A block made in the place of a freed one starts with a stamp of its own.
@@ -262,6 +258,28 @@ TEST(MiscBlockTest, EveryChangeGivesTheContentANewStampAndReadsKeepIt) {
   EXPECT_EQ(MiscGetLastError(), MISC_ERROR_BAD_HANDLE);
   EXPECT_EQ(stamps[0], 0u);
   MiscBlockFree(next);
+  MiscBlockFree(other);
+}
+
+TEST(MiscBlockTest, LockStampedLocksOneBlockAndStampsSeveral) {
+  MISCBLOCK block = ByteBlockWith("abc");
+  MISCBLOCK other = ByteBlockWith("xyz");
+  const MISCBLOCK both[] = {other, block};
+  uint64_t stamps[2] = {};
+  auto* data = static_cast<char*>(MiscBlockLockStamped(block, both, 2, stamps));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(data, 3), "abc");
+  EXPECT_EQ(stamps[0], StampOf(other));
+  EXPECT_EQ(stamps[1], StampOf(block));
+  EXPECT_EQ(MiscBlockInsert(block, 0, 1, "x"), 0u);  // locked
+  EXPECT_EQ(MiscBlockUnlock(block), 1);
+  MISCBLOCK freed = MiscBlockCreate(0, 1);
+  MiscBlockFree(freed);
+  const MISCBLOCK stale[] = {block, freed};
+  EXPECT_EQ(MiscBlockLockStamped(block, stale, 2, stamps), nullptr);
+  EXPECT_EQ(MiscGetLastError(), MISC_ERROR_BAD_HANDLE);
+  EXPECT_EQ(MiscBlockInsert(block, 0, 1, "x"), 1u);  // left unlocked
+  MiscBlockFree(block);
   MiscBlockFree(other);
 }
 
