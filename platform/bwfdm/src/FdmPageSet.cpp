@@ -11,28 +11,35 @@
 namespace fdm {
 namespace {
 
-// An entry made of a record: on the stack for the usual small records.
+// An entry made of a record, in a buffer the thread keeps for it: most
+// records are small, and a large one (a composite of 28,000 bytes) needs no
+// fresh memory each time. A buffer grown past kKeptScratchBytes (an image
+// record) is given back afterwards.
 class NewEntry {
  public:
   NewEntry(const uint8_t* record, uint32_t length, uint8_t mark) : size_(EntryBytes(length)) {
-    uint8_t* entry = inline_.data();
-    if (size_ > inline_.size()) {
-      heap_.resize(size_);
-      entry = heap_.data();
-    }
-    std::memset(entry, 0, kEntryHead);
-    PutU32LE(entry, length);
+    std::vector<uint8_t>& entry = Scratch();
+    if (entry.size() < size_) entry.resize(size_);
+    std::memset(entry.data(), 0, kEntryHead);
+    PutU32LE(entry.data(), length);
     entry[kEntryMarkAt] = mark;
-    std::memcpy(entry + kEntryHead, record, length);
-    std::memset(entry + kEntryHead + length, 0, size_ - kEntryHead - length);
+    std::memcpy(entry.data() + kEntryHead, record, length);
+    std::memset(entry.data() + kEntryHead + length, 0, size_ - kEntryHead - length);
   }
-  const uint8_t* data() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+  ~NewEntry() {
+    if (Scratch().size() > kKeptScratchBytes) std::vector<uint8_t>().swap(Scratch());
+  }
+  NewEntry(const NewEntry&) = delete;
+  NewEntry& operator=(const NewEntry&) = delete;
+  const uint8_t* data() const { return Scratch().data(); }
   uint32_t size() const { return size_; }
 
  private:
-  static constexpr size_t kInlineBytes = 256;
-  std::array<uint8_t, kInlineBytes> inline_;
-  std::vector<uint8_t> heap_;
+  static constexpr size_t kKeptScratchBytes = 64 * 1024;
+  static std::vector<uint8_t>& Scratch() {
+    thread_local std::vector<uint8_t> scratch;
+    return scratch;
+  }
   uint32_t size_;
 };
 
@@ -146,7 +153,6 @@ void PageSet::Insert(int page, int n, const uint8_t* record, uint32_t length) {
   uint32_t at = place < slot.figures.size() ? slot.figures[place].offset : slot.bytes;
   FDMRECT bounds = IndexBounds(record);
   NewEntry entry(record, length, 0);
-  BeginChange(*index_);
   SpliceEntries(page, at, 0, entry.data(), entry.size());
   slot.figures.insert(slot.figures.begin() + n, IndexedFigure{at, bounds});
   ShiftOffsets(slot, place + 1, entry.size());
@@ -169,7 +175,6 @@ void PageSet::Replace(int page, int n, const uint8_t* record, uint32_t length) {
   uint32_t old = EntrySize(slot, place);
   // An entry of the same size is written in place; another moves the rest
   // of the page set once.
-  BeginChange(*index_);
   SpliceEntries(page, slot.figures[place].offset, old, entry.data(), entry.size());
   slot.figures[place].bounds = bounds;
   if (entry.size() != old) {
@@ -186,7 +191,6 @@ void PageSet::Delete(int page, int n) {
   IndexedSlot& slot = Changed(page);
   auto place = static_cast<size_t>(n);
   uint32_t old = EntrySize(slot, place);
-  BeginChange(*index_);
   SpliceEntries(page, slot.figures[place].offset, old, nullptr, 0);
   slot.figures.erase(slot.figures.begin() + n);
   ShiftOffsets(slot, place, -int64_t{old});
@@ -215,7 +219,6 @@ void PageSet::DeleteList(int page, const int32_t* numbers, int count) {
     }
   }
   uint32_t removed = slot.bytes - from;
-  BeginChange(*index_);
   SpliceEntries(page, from, removed, kept.data(), static_cast<uint32_t>(kept.size()));
   size_t write = first;
   uint32_t offset = from;
@@ -235,7 +238,6 @@ void PageSet::DeleteList(int page, const int32_t* numbers, int count) {
 void PageSet::Clear(int page) {
   IndexedSlot& slot = Changed(page);
   uint32_t old = slot.bytes;
-  BeginChange(*index_);
   SpliceEntries(page, 0, old, nullptr, 0);
   std::vector<IndexedFigure>().swap(slot.figures);
   Resize(page, -int64_t{old});
@@ -254,7 +256,6 @@ void PageSet::CopySlot(int page, const PageSet& source, int sourcePage) {
     std::memcpy(bytes.data(), entries.data() + from.start, bytes.size());
   }
   uint32_t old = slot.bytes;
-  BeginChange(*index_);
   SpliceEntries(page, 0, old, bytes.data(), static_cast<uint32_t>(bytes.size()));
   slot.figures = std::move(figures);
   Resize(page, static_cast<int64_t>(bytes.size()) - int64_t{old});
@@ -279,7 +280,11 @@ void PageSet::SpliceEntries(int page, uint32_t at, uint32_t removed, const uint8
   uint64_t grown = uint64_t{index_->EntryBlockBytes()} - removed + inserted;
   if (grown > kMiscMaxBlockBytes) Fail(FDM_ERROR_BLOCK_MEMORY);
   uint32_t start = Changed(page).start;
-  if (!MiscBlockSplice(EntryBlock(), start + at, removed, data, inserted)) FailBlock();
+  BeginChange(*index_);
+  if (!MiscBlockSplice(EntryBlock(), start + at, removed, data, inserted)) {
+    EndChange(*index_);  // nothing changed: the index still holds
+    FailBlock();
+  }
   CountChange(*index_, kEntryBlock);
 }
 

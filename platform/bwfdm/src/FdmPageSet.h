@@ -78,7 +78,8 @@ class PageSet {
   // Puts `inserted` bytes of entries in place of the `removed` bytes at `at`
   // of the slot, in one move of what lies behind; fails with
   // FDM_ERROR_BLOCK_MEMORY before anything changes when the entry block
-  // would pass the memory library's limit. The change must have begun.
+  // would pass the memory library's limit. Begins the store's change of the
+  // blocks.
   void SpliceEntries(int page, uint32_t at, uint32_t removed, const uint8_t* data,
                      uint32_t inserted);
   // Moves the starts of the slots behind page by delta bytes and the slot's
