@@ -66,6 +66,7 @@ IntBox Outward(const Box& b) {
 
 void AddEllipse(Box& box, const uint8_t* r) {
   Ellipse e = ReadEllipse(r);
+  PolarArc arc = PolarArcOf(e);
   double theta = e.slant * kRadiansPerUnit;
   double c = std::cos(theta), s = std::sin(theta);
   box.Add(EllipsePointAt(e, e.start));
@@ -76,7 +77,7 @@ void AddEllipse(Box& box, const uint8_t* r) {
     double x = e.rx * std::cos(t), y = e.ry * std::sin(t);
     double polar = std::atan2(y, x) / kRadiansPerUnit;
     int angle = static_cast<int>(std::lround(polar < 0 ? polar + kFullTurn : polar)) % kFullTurn;
-    if (!e.Whole() && !AngleOnArc(angle, e.start, e.end)) continue;
+    if (!arc.Holds(angle)) continue;
     box.Add(DPoint{e.centre.x + x * c - y * s, e.centre.y + x * s + y * c});
   }
 }

@@ -153,20 +153,6 @@ struct EllipseFrame {
   double rx, ry;
 };
 
-// The arc as polar angles (store units): from `first` over `width`.
-struct PolarArc {
-  double first;
-  double width;
-  bool whole;
-};
-
-PolarArc PolarArcOf(const Ellipse& e) {
-  int span = std::min(e.end - e.start, kFullTurn);
-  if (span >= kFullTurn) return {double(e.start), double(kFullTurn), true};
-  if (span < 0) return {double(e.start + span), double(-span), false};
-  return {double(e.start), double(span), false};
-}
-
 // The arc of an ellipse whose radii are both non-zero as a range of its
 // parameter: from `from` over `travel` in `direction` (the parameter runs
 // backwards against the polar angle when one radius is negative).

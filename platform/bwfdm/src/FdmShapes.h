@@ -30,8 +30,18 @@ Ellipse ReadEllipse(const uint8_t* r);
 // The point of the ellipse in direction angle (store units, after removing
 // the slant, fractional allowed).
 DPoint EllipsePointAt(const Ellipse& e, double angle);
-// Whether a store angle (reduced by the slant) lies on the arc.
-bool AngleOnArc(int angle, int start, int end);
+// The arc of an ellipse record as polar angles (store units, the slant
+// removed): from its start angle over the end angle less the start angle, a
+// whole turn at most; backwards from the start when that is negative. The
+// bounds, the hit tests and the flattened outline all follow it.
+struct PolarArc {
+  double first;  // the arc's lower end
+  double width;
+  bool whole;
+  // Whether a polar angle lies on the arc.
+  bool Holds(double angle) const;
+};
+PolarArc PolarArcOf(const Ellipse& e);
 // The polar angle (store units, 0..23040) of a point of the plane in the
 // ellipse's frame.
 double PolarAngleInFrame(const Ellipse& e, DPoint p);
