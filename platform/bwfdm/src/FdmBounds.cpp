@@ -73,9 +73,13 @@ void AddEllipse(Box& box, const uint8_t* r) {
   box.Add(EllipsePointAt(e, e.end));
   double tx = std::atan2(-e.ry * s, e.rx * c);
   double ty = std::atan2(e.ry * c, e.rx * s);
+  // With one radius negative the point of an angle lies across the centre
+  // from it (the polar formula's radius is negative): the angle of such a
+  // point is half a turn from its direction.
+  double across = e.rx * e.ry < 0 ? kFullTurn / 2 : 0;
   for (double t : {tx, tx + kPi, ty, ty + kPi}) {
     double x = e.rx * std::cos(t), y = e.ry * std::sin(t);
-    double polar = std::atan2(y, x) / kRadiansPerUnit;
+    double polar = std::atan2(y, x) / kRadiansPerUnit + across;
     int angle = static_cast<int>(std::lround(polar < 0 ? polar + kFullTurn : polar)) % kFullTurn;
     if (!arc.Holds(angle)) continue;
     box.Add(DPoint{e.centre.x + x * c - y * s, e.centre.y + x * s + y * c});

@@ -40,7 +40,8 @@ const IndexedSlot& IndexedFigureSlot(const PageIndex& index, int page, int n) {
 }
 
 bool SameSet(const FDMPAGESET& a, const FDMPAGESET& b) {
-  return std::equal(std::begin(a.blocks), std::end(a.blocks), std::begin(b.blocks));
+  return a.blocks[0] == b.blocks[0] && a.blocks[1] == b.blocks[1] && a.blocks[2] == b.blocks[2] &&
+         a.blocks[3] == b.blocks[3];
 }
 
 FDMRECT NoBounds(int32_t code) {

@@ -146,10 +146,12 @@ TEST_F(FdmHitTest, OutlineRectangleTestsOfEllipses) {
   }
 }
 
-// An arc whose end angle lies below its start runs backwards from the start:
-// its bounds hold all of it, so the page's tests, which look at the figures
-// whose bounds are near first, find it where the record's own test does.
-TEST_F(FdmHitTest, BoundsHoldArcsGivenBackwards) {
+// An arc whose end angle lies below its start runs backwards from the start,
+// and one of an ellipse with one radius negative lies across the centre from
+// its angles: the bounds hold all of either, so the page's tests, which look
+// at the figures whose bounds are near first, find it where the record's own
+// test does.
+TEST_F(FdmHitTest, BoundsHoldTheWholeArc) {
   struct Case {
     const char* what;
     Rec record;
@@ -166,6 +168,11 @@ TEST_F(FdmHitTest, BoundsHoldArcsGivenBackwards) {
        fdmtest::Ellipse(5000, 0, 1000, 500, 17280, 0),
        {4000, -500, 6000, 500},
        4000,
+       0},
+      {"one radius negative: the arc lies across the centre from its angles",
+       fdmtest::Ellipse(10000, 0, 1000, -500, 5760, 17280),
+       {10000, -500, 11000, 500},
+       11000,
        0},
       {"flat, more than a turn",
        fdmtest::Ellipse(0, 251, 0, 19456, 26112, 0),

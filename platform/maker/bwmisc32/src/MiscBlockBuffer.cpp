@@ -107,6 +107,13 @@ bool BlockBuffer::Reallocate(size_t room) {
     if (size_ != 0) std::memcpy(moved, data_, size_);
     Deallocate(data_, capacity_, mapped_);
   }
+  // New pages of a mapped content are made present in one call rather than
+  // one fault at a time as the content grows into them. A kernel without
+  // the call leaves them to fault as before.
+  if (mapped && room > capacity_) {
+    size_t present = mapped_ ? capacity_ : 0;
+    madvise(moved + present, room - present, MADV_POPULATE_WRITE);
+  }
   data_ = moved;
   capacity_ = room;
   mapped_ = mapped;
