@@ -15,7 +15,6 @@ using fdm::Guarded;
 namespace fdm {
 namespace {
 
-constexpr int32_t kEmptyCoordinate = -16384;
 constexpr double kWholeUnitSlack = 1e-6;
 constexpr int kHitStepsPerBezierSegment = 16;
 

@@ -3,6 +3,7 @@
 // meet the point (widened by the tolerance) or the rectangle.
 #include <cstdint>
 
+#include "FdmBounds.h"
 #include "FdmPageSet.h"
 #include "FdmStoreState.h"
 #include "bwfdm/FdmGeometry.h"
@@ -25,6 +26,11 @@ bool NearBounds(const FDMRECT& b, int x, int y, int tolerance) {
   int64_t t = tolerance;
   return x >= b.left - t && x <= b.right + t && y >= b.top - t && y <= b.bottom + t;
 }
+
+// Figures whose outline is tested whatever their bounds: those with none in
+// the index, and those whose bounds are the empty rectangle though a point
+// may still hit them (the anchor of a curve of one anchor).
+bool BoundsSayNothing(const FDMRECT& b) { return !HasBounds(b) || IsEmptyBounds(b); }
 
 // Calls hit(record) for each figure of the read page that `candidate` lets
 // through, with the entry block locked once for the whole page, and collects
@@ -57,7 +63,9 @@ int FdmHitPagePoint(HFDM store, int x, int y, int tolerance, int32_t* numbers, i
   return fdm::Guarded(store, -1, [&] {
     return fdm::HitPage(
         store, numbers, capacity,
-        [&](const FDMRECT& b) { return !fdm::HasBounds(b) || fdm::NearBounds(b, x, y, tolerance); },
+        [&](const FDMRECT& b) {
+          return fdm::BoundsSayNothing(b) || fdm::NearBounds(b, x, y, tolerance);
+        },
         [&](const uint8_t* r) {
           return FdmHitPoint(store, r, x, y, tolerance, nullptr) != FDM_HIT_NONE;
         });
@@ -76,7 +84,7 @@ int FdmHitPageRect(HFDM store, const FDMRECT* rect, int form, int32_t* numbers, 
     if (form == FDM_HIT_OUTLINE) {
       return fdm::HitPage(
           store, numbers, capacity,
-          [&](const FDMRECT& b) { return !fdm::HasBounds(b) || fdm::MeetsRect(b, rc); },
+          [&](const FDMRECT& b) { return fdm::BoundsSayNothing(b) || fdm::MeetsRect(b, rc); },
           [&](const uint8_t* r) { return FdmHitRect(store, r, &rc, FDM_HIT_OUTLINE) != 0; });
     }
     return fdm::HitPage(

@@ -359,3 +359,27 @@ TEST_F(FdmHitTest, FigureWithoutBoundsIsTestedByItsOutline) {
 }
 
 }  // namespace
+
+// A curve of one anchor has no geometry to bound (its bounds are the empty
+// rectangle, -16384 in every field) yet a point hits its anchor: the page's
+// point test still tests it, and the bounds forms take it by the empty
+// rectangle as the record tests do.
+TEST_F(FdmHitTest, CurveOfOneAnchorIsTestedByItsAnchor) {
+  constexpr int32_t kEmpty = -16384;
+  Rec single = fdmtest::Bezier({{0, 2}});
+  Rec got(FDM_BOUNDS_BYTES, 0);
+  ASSERT_EQ(FdmGetFigureBounds(store_, single.data(), got.data(), 0), 1);
+  EXPECT_EQ(
+      (std::array<int32_t, 4>{got.ReadI32LE(FDM_BOUNDS_LEFT), got.ReadI32LE(FDM_BOUNDS_TOP),
+                              got.ReadI32LE(FDM_BOUNDS_RIGHT), got.ReadI32LE(FDM_BOUNDS_BOTTOM)}),
+      (std::array<int32_t, 4>{kEmpty, kEmpty, kEmpty, kEmpty}));
+  ASSERT_EQ(FdmHitPoint(store_, single.data(), 10, 10, 50, nullptr), FDM_HIT_VERTEX);
+  MakePage({fdmtest::Point(500, 500), single});
+  EXPECT_EQ(PagePointHits(10, 10, 50), (std::vector<int32_t>{1}));
+  EXPECT_EQ(PagePointHits(500, 500, 5), (std::vector<int32_t>{0}));
+  FDMRECT corner{kEmpty - 1, kEmpty - 1, kEmpty + 1, kEmpty + 1};
+  int32_t found[2];
+  EXPECT_EQ(FdmHitPageRect(store_, &corner, FDM_HIT_INSIDE, found, 2), 1);
+  EXPECT_EQ(found[0], 1);
+  EXPECT_EQ(FdmHitRect(store_, single.data(), &corner, FDM_HIT_INSIDE), 1);
+}
