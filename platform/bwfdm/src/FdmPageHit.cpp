@@ -45,11 +45,13 @@ int HitPage(HFDM store, int32_t* numbers, int capacity, Candidate candidate, Hit
   int hits = 0;
   for (size_t i = 0; i < slot.figures.size(); ++i) {
     const IndexedFigure& figure = slot.figures[i];
-    // A record the store cannot read is hit by nothing.
+    // A record the store cannot read, or whose own fields disagree with its
+    // entry, is hit by nothing.
     if (!HasBounds(figure.bounds) && figure.bounds.top == FDM_ERROR_BAD_RECORD) continue;
     if (!candidate(figure.bounds)) continue;
     uint32_t length = 0;
-    if (!hit(reader.Record(read.page, static_cast<int>(i), &length))) continue;
+    const uint8_t* record = reader.Record(read.page, static_cast<int>(i), &length);
+    if (!WholeInEntry(record, length) || !hit(record)) continue;
     if (hits < capacity) numbers[hits] = static_cast<int32_t>(i);
     ++hits;
   }

@@ -48,6 +48,12 @@ FDMRECT NoBounds(int32_t code) {
   return {std::numeric_limits<int32_t>::max(), code, std::numeric_limits<int32_t>::min(), 0};
 }
 
+bool WholeInEntry(const uint8_t* record, uint32_t length) {
+  if (length < kLengthAt) return false;
+  int kind = KindOf(record);
+  return FixedBytes(kind) != 0 && length >= LengthFieldEnd(kind) && WholeSize(record) == length;
+}
+
 FDMRECT IndexBounds(const uint8_t* record) {
   try {
     return GeometryBounds(record);
@@ -78,11 +84,7 @@ bool ReadStamps(const FDMPAGESET& set, Stamps& stamps) {
 // The bounds of a record as the entry block holds it: one whose own length
 // disagrees with its entry's, or that fails the record check, gives none.
 FDMRECT StoredBounds(const uint8_t* record, uint32_t length) {
-  if (length < kLengthAt) return NoBounds(FDM_ERROR_BAD_RECORD);
-  int kind = KindOf(record);
-  if (FixedBytes(kind) == 0 || length < LengthFieldEnd(kind) || WholeSize(record) != length) {
-    return NoBounds(FDM_ERROR_BAD_RECORD);
-  }
+  if (!WholeInEntry(record, length)) return NoBounds(FDM_ERROR_BAD_RECORD);
   try {
     CheckLayout(record);
   } catch (const Failure& f) {

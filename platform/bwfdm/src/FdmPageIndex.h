@@ -92,6 +92,11 @@ class BlockLock {
 
 bool SameSet(const FDMPAGESET& a, const FDMPAGESET& b);
 
+// Whether a record's own fields give exactly the length its entry holds, so
+// that walking it by them stays within the entry (bytes written through a
+// lock of the entry block are not checked as they are written).
+bool WholeInEntry(const uint8_t* record, uint32_t length);
+
 // The bounds entry of a record that gives none, for the error code.
 FDMRECT NoBounds(int32_t code);
 inline bool HasBounds(const FDMRECT& b) { return b.left <= b.right; }

@@ -101,6 +101,8 @@ const uint8_t* PageReader::Record(int page, int n, uint32_t* length) const {
 std::vector<uint8_t> PageReader::ReadRecord(int page, int n) const {
   uint32_t length = 0;
   const uint8_t* record = Record(page, n, &length);
+  // The copy is walked by its own fields.
+  if (!WholeInEntry(record, length)) Fail(FDM_ERROR_BAD_RECORD);
   return std::vector<uint8_t>(record, record + length);
 }
 

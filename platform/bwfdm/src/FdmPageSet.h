@@ -30,6 +30,8 @@ class PageReader {
   explicit PageReader(const FDMPAGESET* pageSet);
 
   const IndexedSlot& Slot(int page) const { return IndexedPage(*index_, page); }
+  // A copy of the record; FDM_ERROR_BAD_RECORD when its own fields do not
+  // give its entry's length.
   std::vector<uint8_t> ReadRecord(int page, int n) const;
   // Copies the record's first bytes, at most limit, into buffer and gives
   // their count; FDM_ERROR_TOO_LARGE when they pass size.

@@ -358,8 +358,6 @@ TEST_F(FdmHitTest, FigureWithoutBoundsIsTestedByItsOutline) {
   EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_OUT_OF_RANGE);
 }
 
-}  // namespace
-
 // A curve of one anchor has no geometry to bound (its bounds are the empty
 // rectangle, -16384 in every field) yet a point hits its anchor: the page's
 // point test still tests it, and the bounds forms take it by the empty
@@ -383,3 +381,38 @@ TEST_F(FdmHitTest, CurveOfOneAnchorIsTestedByItsAnchor) {
   EXPECT_EQ(found[0], 1);
   EXPECT_EQ(FdmHitRect(store_, single.data(), &corner, FDM_HIT_INSIDE), 1);
 }
+
+// Bytes written through a lock of the entry block leave the store's index as
+// it was: a record whose own length field was made to claim more than its
+// entry holds is hit by nothing, and never walked past its entry.
+TEST_F(FdmHitTest, RecordClaimingMoreThanItsEntryIsHitByNothing) {
+  constexpr size_t kEntryHead = 8, kLengthAt = 4, kCountAt = 16;
+  Rec polyline = fdmtest::Polyline({{0, 0}, {100, 0}});
+  MakePage({fdmtest::Point(0, 0), polyline});
+  ASSERT_EQ(PagePointHits(50, 0, 5), (std::vector<int32_t>{1}));
+  {
+    auto* entries = static_cast<uint8_t*>(MiscBlockLock(set_.blocks[1]));
+    ASSERT_NE(entries, nullptr);
+    uint8_t* record = entries + kEntryHead + 24 + kEntryHead;
+    ASSERT_EQ(std::vector<uint8_t>(record, record + polyline.bytes.size()), polyline.bytes);
+    constexpr uint16_t kPoints = 200, kClaimed = 18 + 8 * kPoints;
+    record[kLengthAt] = uint8_t(kClaimed);
+    record[kLengthAt + 1] = uint8_t(kClaimed >> 8);
+    record[kCountAt] = uint8_t(kPoints);
+    record[kCountAt + 1] = uint8_t(kPoints >> 8);
+    ASSERT_EQ(MiscBlockUnlock(set_.blocks[1]), 1);
+  }
+  EXPECT_EQ(PagePointHits(50, 0, 5), (std::vector<int32_t>{}));
+  EXPECT_EQ(PagePointHits(0, 0, 5), (std::vector<int32_t>{0}));
+  FDMRECT all{-200, -200, 200, 200};
+  int32_t found[2];
+  EXPECT_EQ(FdmHitPageRect(store_, &all, FDM_HIT_OUTLINE, found, 2), 1);
+  EXPECT_EQ(found[0], 0);
+  // Reading its attached data walks a copy of it: refused as damaged.
+  uint8_t data[16];
+  int length = -1;
+  EXPECT_EQ(FdmReadFigurePart(store_, 1, 1, data, sizeof data, &length), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+}
+
+}  // namespace
