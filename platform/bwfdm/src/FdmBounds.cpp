@@ -1,8 +1,11 @@
+#include "FdmBounds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "FdmHitGeometry.h"
 #include "FdmShapes.h"
 #include "FdmStoreState.h"
 #include "bwfdm/FdmGeometry.h"
@@ -12,10 +15,8 @@ using fdm::Guarded;
 namespace fdm {
 namespace {
 
-constexpr int32_t kEmptyCoordinate = -16384;
 constexpr double kWholeUnitSlack = 1e-6;
 constexpr int kHitStepsPerBezierSegment = 16;
-constexpr int kHitEllipsePoints = 129;
 
 struct Box {
   double left = 0, top = 0, right = 0, bottom = 0;
@@ -64,17 +65,22 @@ IntBox Outward(const Box& b) {
 
 void AddEllipse(Box& box, const uint8_t* r) {
   Ellipse e = ReadEllipse(r);
+  PolarArc arc = PolarArcOf(e);
   double theta = e.slant * kRadiansPerUnit;
   double c = std::cos(theta), s = std::sin(theta);
   box.Add(EllipsePointAt(e, e.start));
   box.Add(EllipsePointAt(e, e.end));
   double tx = std::atan2(-e.ry * s, e.rx * c);
   double ty = std::atan2(e.ry * c, e.rx * s);
+  // With one radius negative the point of an angle lies across the centre
+  // from it (the polar formula's radius is negative): the angle of such a
+  // point is half a turn from its direction.
+  double across = e.rx * e.ry < 0 ? kFullTurn / 2 : 0;
   for (double t : {tx, tx + kPi, ty, ty + kPi}) {
     double x = e.rx * std::cos(t), y = e.ry * std::sin(t);
-    double polar = std::atan2(y, x) / kRadiansPerUnit;
+    double polar = std::atan2(y, x) / kRadiansPerUnit + across;
     int angle = static_cast<int>(std::lround(polar < 0 ? polar + kFullTurn : polar)) % kFullTurn;
-    if (!e.Whole() && !AngleOnArc(angle, e.start, e.end)) continue;
+    if (!arc.Holds(angle)) continue;
     box.Add(DPoint{e.centre.x + x * c - y * s, e.centre.y + x * s + y * c});
   }
 }
@@ -138,7 +144,7 @@ Box BoundsOf(const uint8_t* r, int flag) {
     case kPointSet:
     case kPolyline:
     case kFreeCurve:
-      for (DPoint p : RecordPoints(r)) box.Add(p);
+      ForEachRecordPoint(r, [&](DPoint p) { box.Add(p); });
       break;
     case kEllipse:
       AddEllipse(box, r);
@@ -176,6 +182,11 @@ Box BoundsOf(const uint8_t* r, int flag) {
 
 }  // namespace
 
+FDMRECT GeometryBounds(const uint8_t* r) {
+  IntBox b = Outward(BoundsOf(r, 0));
+  return {b.left, b.top, b.right, b.bottom};
+}
+
 void RefreshContainer(uint8_t* r) {
   if (KindOf(r) != kFill && KindOf(r) != kComposite) return;
   for (int i = 0; i < ChildCount(r); ++i) RefreshContainer(ChildAt(r, i));
@@ -188,44 +199,10 @@ void RefreshContainer(uint8_t* r) {
 
 namespace {
 
-bool Inside(DPoint p, const FDMRECT& rc) {
-  return p.x >= rc.left && p.x <= rc.right && p.y >= rc.top && p.y <= rc.bottom;
-}
-
-// Liang-Barsky clipping, edges included.
-bool SegmentMeetsRect(DPoint a, DPoint b, const FDMRECT& rc) {
-  double t0 = 0, t1 = 1;
-  double dx = b.x - a.x, dy = b.y - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - rc.left, rc.right - a.x, a.y - rc.top, rc.bottom - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    double t = q[i] / p[i];
-    if (p[i] < 0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
-// The outline of a record as point runs; each run is walked as a polyline.
+// The outline of a record of kinds 0-9 but an ellipse as point runs; each
+// run is walked as a polyline.
 std::vector<std::vector<DPoint>> Outline(const uint8_t* r) {
   int kind = KindOf(r);
-  if (kind == kEllipse) {
-    Ellipse e = ReadEllipse(r);
-    double span = std::min(e.end - e.start, kFullTurn);
-    std::vector<DPoint> run;
-    for (int i = 0; i < kHitEllipsePoints; ++i) {
-      run.push_back(EllipsePointAt(e, e.start + span * i / (kHitEllipsePoints - 1)));
-    }
-    return {run};
-  }
   if (kind == kBezier) {
     std::vector<std::vector<DPoint>> runs;
     for (int s = 0; s + 1 < BezierPointCount(r); ++s) {
@@ -246,14 +223,6 @@ std::vector<std::vector<DPoint>> Outline(const uint8_t* r) {
   return {RecordPoints(r)};
 }
 
-bool RunMeetsRect(const std::vector<DPoint>& run, const FDMRECT& rc) {
-  if (run.size() == 1) return Inside(run[0], rc);
-  for (size_t i = 0; i + 1 < run.size(); ++i) {
-    if (SegmentMeetsRect(run[i], run[i + 1], rc)) return true;
-  }
-  return false;
-}
-
 bool OutlineMeetsRect(const uint8_t* r, const FDMRECT& rc) {
   int kind = KindOf(r);
   if (kind == kFill || kind == kComposite) {
@@ -262,6 +231,7 @@ bool OutlineMeetsRect(const uint8_t* r, const FDMRECT& rc) {
     }
     return false;
   }
+  if (kind == kEllipse) return ArcMeetsRect(ReadEllipse(r), rc);
   if (kind <= kBezier) {
     for (const auto& run : Outline(r)) {
       if (RunMeetsRect(run, rc)) return true;
@@ -270,13 +240,6 @@ bool OutlineMeetsRect(const uint8_t* r, const FDMRECT& rc) {
   }
   IntBox b = Outward(BoundsOf(r, 0));
   return b.left <= rc.right && b.right >= rc.left && b.top <= rc.bottom && b.bottom >= rc.top;
-}
-
-double SegmentDistance(DPoint p, DPoint a, DPoint b) {
-  double dx = b.x - a.x, dy = b.y - a.y;
-  double len2 = dx * dx + dy * dy;
-  double t = len2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
 }  // namespace
@@ -339,7 +302,11 @@ int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int
       if (part) *part = which;
       return result;
     };
-    if (kind <= fdm::kBezier && kind != fdm::kEllipse) {
+    if (kind == fdm::kEllipse) {
+      bool near = fdm::ArcNear(fdm::ReadEllipse(r), p, tolerance);
+      return near ? answer(FDM_HIT_SEGMENT, 1) : answer(FDM_HIT_NONE, 0);
+    }
+    if (kind <= fdm::kBezier) {
       std::vector<fdm::DPoint> points = fdm::RecordPoints(r);
       for (size_t i = 0; i < points.size(); ++i) {
         if (std::hypot(points[i].x - p.x, points[i].y - p.y) <= tolerance) {
@@ -355,7 +322,7 @@ int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int
           if (fdm::SegmentDistance(p, run[i], run[i + 1]) > tolerance) continue;
           // A Bezier run is one segment; a polyline run holds them all.
           int segment = kind == fdm::kBezier ? static_cast<int>(s) + 1 : static_cast<int>(i) + 1;
-          return answer(FDM_HIT_SEGMENT, kind == fdm::kEllipse ? 1 : segment);
+          return answer(FDM_HIT_SEGMENT, segment);
         }
       }
       return answer(FDM_HIT_NONE, 0);

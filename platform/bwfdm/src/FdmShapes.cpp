@@ -1,5 +1,6 @@
 #include "FdmShapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fdm {
@@ -29,9 +30,19 @@ DPoint EllipsePointAt(const Ellipse& e, double angle) {
           e.centre.y + x * std::sin(t) + y * std::cos(t)};
 }
 
-bool AngleOnArc(int angle, int start, int end) {
-  if (end <= kFullTurn - 1) return start <= angle && angle <= end;
-  return angle <= end - kFullTurn || (start <= angle && angle <= kFullTurn);
+PolarArc PolarArcOf(const Ellipse& e) {
+  int span = std::min(e.end - e.start, kFullTurn);
+  if (span >= kFullTurn) return {double(e.start), double(kFullTurn), true};
+  if (span < 0) return {double(e.start + span), double(-span), false};
+  return {double(e.start), double(span), false};
+}
+
+bool PolarArc::Holds(double angle) const {
+  // A backwards arc may sweep more than a turn.
+  if (whole || width >= kFullTurn) return true;
+  double past = std::fmod(angle - first, double(kFullTurn));
+  if (past < 0) past += kFullTurn;
+  return past <= width;
 }
 
 double PolarAngleInFrame(const Ellipse& e, DPoint p) {
@@ -70,17 +81,8 @@ Cubic BezierSegment(const uint8_t* r, int i) {
 }
 
 std::vector<DPoint> RecordPoints(const uint8_t* r) {
-  auto at = [&](int offset) {
-    return DPoint{double(ReadI32LE(r + offset)), double(ReadI32LE(r + offset + 4))};
-  };
-  int kind = KindOf(r);
-  if (kind == kPoint) return {at(kPointsAt)};
-  if (kind == kLine) return {at(kPointsAt), at(kPointsAt + 8)};
   std::vector<DPoint> points;
-  if (IsPointList(kind) || kind == kBezier) {
-    int n = ReadU16LE(r + kCountAt);
-    for (int i = 0; i < n; ++i) points.push_back(at(kListPointsAt + 8 * i));
-  }
+  ForEachRecordPoint(r, [&](DPoint p) { points.push_back(p); });
   return points;
 }
 

@@ -30,8 +30,18 @@ Ellipse ReadEllipse(const uint8_t* r);
 // The point of the ellipse in direction angle (store units, after removing
 // the slant, fractional allowed).
 DPoint EllipsePointAt(const Ellipse& e, double angle);
-// Whether a store angle (reduced by the slant) lies on the arc.
-bool AngleOnArc(int angle, int start, int end);
+// The arc of an ellipse record as polar angles (store units, the slant
+// removed): from its start angle over the end angle less the start angle, a
+// whole turn at most; backwards from the start when that is negative. The
+// bounds, the hit tests and the flattened outline all follow it.
+struct PolarArc {
+  double first;  // the arc's lower end
+  double width;
+  bool whole;
+  // Whether a polar angle lies on the arc.
+  bool Holds(double angle) const;
+};
+PolarArc PolarArcOf(const Ellipse& e);
 // The polar angle (store units, 0..23040) of a point of the plane in the
 // ellipse's frame.
 double PolarAngleInFrame(const Ellipse& e, DPoint p);
@@ -44,8 +54,25 @@ struct Cubic {
 int BezierPointCount(const uint8_t* r);
 Cubic BezierSegment(const uint8_t* r, int i);
 
-// The points of a point-built record (point, line, point list, Bezier
-// anchors) in order.
+// Calls visit with each point of a point-built record (point, line, point
+// list, Bezier anchors) in order.
+template <typename Visit>
+void ForEachRecordPoint(const uint8_t* r, Visit visit) {
+  auto at = [&](int offset) {
+    return DPoint{double(ReadI32LE(r + offset)), double(ReadI32LE(r + offset + 4))};
+  };
+  int kind = KindOf(r);
+  if (kind == kPoint) {
+    visit(at(kPointsAt));
+  } else if (kind == kLine) {
+    visit(at(kPointsAt));
+    visit(at(kPointsAt + 8));
+  } else if (IsPointList(kind) || kind == kBezier) {
+    int n = ReadU16LE(r + kCountAt);
+    for (int i = 0; i < n; ++i) visit(at(kListPointsAt + 8 * i));
+  }
+}
+// The same points in a list.
 std::vector<DPoint> RecordPoints(const uint8_t* r);
 
 }  // namespace fdm

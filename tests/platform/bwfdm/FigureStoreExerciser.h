@@ -112,7 +112,7 @@ class FigureStoreExerciser {
     if (!ReadOnlyEntries(r, valid)) return "bounds, hit tests and flattening";
     if (!MappingEntries(r, valid)) return "move, transform, scale, mirror and refresh";
     if (!AttachedData(r, valid)) return "attached data";
-    if (!StoreEntries(r, valid)) return "replace, insert, append and read";
+    if (!StoreEntries(r, valid)) return "replace, insert, append, read and page hit tests";
     return nullptr;
   }
 
@@ -196,7 +196,22 @@ class FigureStoreExerciser {
       int got = FdmReadFigure(store_, n, head, sizeof head, FDM_PART_HEAD);
       if (got != static_cast<int>(std::min<size_t>(r.size(), FDM_HEAD_BYTES))) return false;
     }
-    return FdmClearPage(store_, &set_, page_) == 1;
+    return PageHitsAsRecord(r, count) && FdmClearPage(store_, &set_, page_) == 1;
+  }
+
+  // The page's hit tests, answered from the bounds the store keeps, take all
+  // copies of the record where the record's own tests hit it, and none where
+  // they miss it.
+  bool PageHitsAsRecord(const std::vector<uint8_t>& r, int copies) {
+    const FDMRECT rect{-1000, -1000, 1000, 1000};
+    std::vector<int32_t> found(static_cast<size_t>(copies));
+    int point = FdmHitPoint(store_, r.data(), 10, 10, 50, nullptr) != FDM_HIT_NONE ? copies : 0;
+    if (FdmHitPagePoint(store_, 10, 10, 50, found.data(), copies) != point) return false;
+    for (int form : {FDM_HIT_INSIDE, FDM_HIT_MEETS, FDM_HIT_OUTLINE}) {
+      int expected = FdmHitRect(store_, r.data(), &rect, form) ? copies : 0;
+      if (FdmHitPageRect(store_, &rect, form, found.data(), copies) != expected) return false;
+    }
+    return true;
   }
 
   std::vector<uint8_t> ReadBack(int n) {

@@ -98,3 +98,17 @@ int FdmCopyPage(HFDM store, const FDMPAGESET* source, int sourcePage, const FDMP
 int FdmSetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page, int value, int mask);
 // The page flags of a slot, -1 on failure.
 int FdmGetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page);
+
+// Hit tests over the figures of the read page: the figures for which
+// FdmHitPoint answers a hit (vertex, segment or body), respectively
+// FdmHitRect answers 1 for the form, each tested as that entry tests it
+// alone. They are answered from the bounds the store keeps of each figure
+// (widened by the tolerance for a point), and only the figures whose bounds
+// meet the point or rectangle have their outlines tested; a figure whose
+// record is damaged, or whose own fields disagree with its entry, is hit by
+// nothing. The first capacity figure numbers go to numbers, ascending; the
+// answer is the count of figures hit (which may pass capacity), -1 on
+// failure (no read page, a negative capacity, numbers null with a capacity,
+// an unknown form).
+int FdmHitPagePoint(HFDM store, int x, int y, int tolerance, int32_t* numbers, int capacity);
+int FdmHitPageRect(HFDM store, const FDMRECT* rect, int form, int32_t* numbers, int capacity);

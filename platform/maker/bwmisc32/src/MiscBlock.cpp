@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "MiscBlockBuffer.h"
 #include "bwmisc32/MiscError.h"
 
 namespace {
@@ -18,12 +19,16 @@ constexpr uint32_t kIndexBits = 20;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr uint32_t kGenerationMask = 0xFFF;
 constexpr uint32_t kMaxSlots = kIndexMask - 1;
+// A block's stamps run through 2^32 changes before they could reach those
+// of a block made after it.
+constexpr int kStampChangeBits = 32;
 
 struct Block {
-  std::vector<uint8_t> data;
+  misc::BlockBuffer data;
   uint32_t elementSize = 1;
   int lockCount = 0;
-  std::optional<std::vector<uint8_t>> remembered;
+  std::optional<misc::BlockBuffer> remembered;
+  uint64_t stamp = 0;
 };
 
 struct Slot {
@@ -38,6 +43,7 @@ class BlockTable {
   MISCBLOCK Add(std::unique_ptr<Block> block) {
     size_t index = FreeSlot();
     if (index >= kMaxSlots) return 0;
+    Stamp(*block);
     slots_[index].block = std::move(block);
     ++live_;
     return (slots_[index].generation << kIndexBits) | static_cast<uint32_t>(index + 1);
@@ -60,6 +66,11 @@ class BlockTable {
 
   uint32_t Live() const { return live_; }
 
+  // A new block's stamps start far from every other block's: each change
+  // adds one.
+  void Stamp(Block& block) { block.stamp = ++blocksMade_ << kStampChangeBits; }
+  void Touch(Block& block) { ++block.stamp; }
+
  private:
   size_t FreeSlot() {
     for (size_t i = 0; i < slots_.size(); ++i) {
@@ -72,6 +83,7 @@ class BlockTable {
 
   std::vector<Slot> slots_;
   uint32_t live_ = 0;
+  uint64_t blocksMade_ = 0;
 };
 
 BlockTable& Table() {
@@ -109,21 +121,29 @@ bool MayResize(const Block& block, uint64_t elements) {
   return true;
 }
 
+// Replaces removed elements at offset by inserted ones of data (zeros when
+// data is null) in one move of the elements behind, once the block may take
+// its new size; records why not, and why the memory ran out.
+bool ReplaceElements(Block& block, uint32_t offset, uint32_t removed, const uint8_t* data,
+                     uint32_t inserted) {
+  uint64_t size = Elements(block);
+  if (inserted != removed && !MayResize(block, size - removed + inserted)) return false;
+  size_t unit = block.elementSize;
+  if (!block.data.Replace(offset * unit, removed * unit, data, inserted * unit)) {
+    MiscSetLastError(MISC_ERROR_NO_MEMORY);
+    return false;
+  }
+  Table().Touch(block);
+  return true;
+}
+
 uint32_t InsertBytes(Block& block, uint32_t offset, uint32_t count, const uint8_t* data) {
   if (offset > Elements(block)) {
     MiscSetLastError(MISC_ERROR_BAD_RANGE);
     return 0;
   }
   if (count == 0) return 0;
-  if (!MayResize(block, uint64_t{Elements(block)} + count)) return 0;
-  size_t at = size_t{offset} * block.elementSize;
-  size_t bytes = size_t{count} * block.elementSize;
-  if (data) {
-    block.data.insert(block.data.begin() + at, data, data + bytes);
-  } else {
-    block.data.insert(block.data.begin() + at, bytes, uint8_t{0});
-  }
-  return count;
+  return ReplaceElements(block, offset, 0, data, count) ? count : 0;
 }
 
 uint32_t OverwriteBytes(Block& block, uint32_t offset, uint32_t count, const uint8_t* data) {
@@ -132,12 +152,8 @@ uint32_t OverwriteBytes(Block& block, uint32_t offset, uint32_t count, const uin
     MiscSetLastError(MISC_ERROR_BAD_RANGE);
     return 0;
   }
-  uint64_t end = uint64_t{offset} + count;
-  if (end > size && !MayResize(block, end)) return 0;
-  if (end > size) block.data.resize(end * block.elementSize);
-  std::memcpy(block.data.data() + size_t{offset} * block.elementSize, data,
-              size_t{count} * block.elementSize);
-  return count;
+  uint32_t covered = std::min(count, size - offset);
+  return ReplaceElements(block, offset, covered, data, count) ? count : 0;
 }
 
 // Copies the source elements out first, so a copy within one block sees
@@ -161,9 +177,16 @@ uint32_t CopyBetween(MISCBLOCK target, MISCBLOCK source, uint32_t sourceOffset, 
     MiscSetLastError(MISC_ERROR_BAD_RANGE);
     return 0;
   }
-  auto begin = from->data.begin() + size_t{sourceOffset} * from->elementSize;
+  const uint8_t* begin = from->data.data() + size_t{sourceOffset} * from->elementSize;
   std::vector<uint8_t> bytes(begin, begin + size_t{count} * from->elementSize);
   return apply(*to, bytes.data());
+}
+
+// Counts a lock of the block and gives its content.
+void* LockContent(Block& block) {
+  static uint8_t emptyContent;
+  ++block.lockCount;
+  return block.data.empty() ? &emptyContent : block.data.data();
 }
 
 }  // namespace
@@ -179,7 +202,10 @@ MISCBLOCK MiscBlockCreate(uint32_t count, uint32_t elementSize) {
   }
   auto block = std::make_unique<Block>();
   block->elementSize = elementSize;
-  block->data.assign(size_t{count} * elementSize, 0);
+  if (!block->data.Replace(0, 0, nullptr, size_t{count} * elementSize)) {
+    MiscSetLastError(MISC_ERROR_NO_MEMORY);
+    return 0;
+  }
   std::lock_guard<std::mutex> lock(Table().mutex);
   MISCBLOCK handle = Table().Add(std::move(block));
   if (handle == 0) MiscSetLastError(MISC_ERROR_NO_HANDLE);
@@ -202,11 +228,7 @@ uint32_t MiscBlockElementSize(MISCBLOCK block) {
 }
 
 void* MiscBlockLock(MISCBLOCK block) {
-  static uint8_t emptyContent;
-  return WithBlock(block, static_cast<void*>(nullptr), [](Block& b) -> void* {
-    ++b.lockCount;
-    return b.data.empty() ? &emptyContent : b.data.data();
-  });
+  return WithBlock(block, static_cast<void*>(nullptr), [](Block& b) { return LockContent(b); });
 }
 
 int MiscBlockUnlock(MISCBLOCK block) {
@@ -251,17 +273,27 @@ uint32_t MiscBlockDelete(MISCBLOCK block, uint32_t offset, uint32_t count) {
     }
     uint32_t n = std::min(count, size - offset);
     if (n == 0) return 0;
-    if (!MayResize(b, size - n)) return 0;
-    auto at = b.data.begin() + size_t{offset} * b.elementSize;
-    b.data.erase(at, at + size_t{n} * b.elementSize);
-    return n;
+    return ReplaceElements(b, offset, n, nullptr, 0) ? n : 0;
+  });
+}
+
+int MiscBlockSplice(MISCBLOCK block, uint32_t offset, uint32_t count, const void* data,
+                    uint32_t newCount) {
+  return WithBlock(block, 0, [&](Block& b) {
+    uint32_t size = Elements(b);
+    if (offset > size || count > size - offset) {
+      MiscSetLastError(MISC_ERROR_BAD_RANGE);
+      return 0;
+    }
+    return ReplaceElements(b, offset, count, static_cast<const uint8_t*>(data), newCount) ? 1 : 0;
   });
 }
 
 int MiscBlockClear(MISCBLOCK block) {
   return WithBlock(block, 0, [](Block& b) {
     if (!MayResize(b, 0)) return 0;
-    b.data.clear();
+    b.data.Clear();
+    Table().Touch(b);
     return 1;
   });
 }
@@ -282,7 +314,7 @@ uint32_t MiscBlockInsertCopy(MISCBLOCK target, uint32_t targetOffset, MISCBLOCK 
 
 int MiscBlockOp490(MISCBLOCK block) {
   return WithBlock(block, 0, [](Block& b) {
-    b.remembered = b.data;
+    b.remembered.emplace(b.data);
     return 1;
   });
 }
@@ -299,14 +331,14 @@ int MiscBlockOp489(MISCBLOCK block) {
     }
     // A locked block keeps its address: equal sizes exchange in place.
     if (b.remembered->size() == b.data.size()) {
-      std::swap_ranges(b.data.begin(), b.data.end(), b.remembered->begin());
-      return 1;
-    }
-    if (b.lockCount > 0) {
+      std::swap_ranges(b.data.data(), b.data.data() + b.data.size(), b.remembered->data());
+    } else if (b.lockCount > 0) {
       MiscSetLastError(MISC_ERROR_LOCKED);
       return 0;
+    } else {
+      b.data.swap(*b.remembered);
     }
-    std::swap(b.data, *b.remembered);
+    Table().Touch(b);
     return 1;
   });
 }
@@ -316,6 +348,51 @@ int MiscBlockOp487(MISCBLOCK block) {
     b.remembered.reset();
     return 1;
   });
+}
+
+namespace {
+
+// Fills the stamps of blocks under the table's lock; false (every stamp 0)
+// with a bad handle among them.
+bool StampsOf(const MISCBLOCK* blocks, int count, uint64_t* stamps) {
+  for (int i = 0; i < count; ++i) {
+    const Block* block = Table().Find(blocks[i]);
+    if (!block) {
+      std::fill(stamps, stamps + count, uint64_t{0});
+      MiscSetLastError(MISC_ERROR_BAD_HANDLE);
+      return false;
+    }
+    stamps[i] = block->stamp;
+  }
+  return true;
+}
+
+bool StampArguments(const MISCBLOCK* blocks, int count, const uint64_t* stamps) {
+  if (count < 0 || (count > 0 && (!blocks || !stamps))) {
+    MiscSetLastError(MISC_ERROR_BAD_ARGUMENT);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int MiscBlockGetStamps(const MISCBLOCK* blocks, int count, uint64_t* stamps) {
+  if (!StampArguments(blocks, count, stamps)) return 0;
+  std::lock_guard<std::mutex> lock(Table().mutex);
+  return StampsOf(blocks, count, stamps) ? 1 : 0;
+}
+
+void* MiscBlockLockStamped(MISCBLOCK block, const MISCBLOCK* blocks, int count, uint64_t* stamps) {
+  if (!StampArguments(blocks, count, stamps)) return nullptr;
+  std::lock_guard<std::mutex> lock(Table().mutex);
+  Block* locked = Table().Find(block);
+  if (!locked) {
+    MiscSetLastError(MISC_ERROR_BAD_HANDLE);
+    return nullptr;
+  }
+  if (!StampsOf(blocks, count, stamps)) return nullptr;
+  return LockContent(*locked);
 }
 
 uint32_t MiscBlockCount() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -163,6 +164,147 @@ TEST(MiscBlockTest, CopiesBetweenBlocksOverwriteOrInsert) {
   MiscBlockFree(source);
   MiscBlockFree(target);
   MiscBlockFree(wide);
+}
+
+TEST(MiscBlockTest, SpliceReplacesARangeByOneOfAnyLength) {
+  struct Case {
+    uint32_t offset, count;
+    const char* data;
+    uint32_t newCount;
+    std::string after;
+  };
+  const Case cases[] = {
+      {2, 2, "XY", 2, "abXYef"},      // same length
+      {2, 2, "WXYZ", 4, "abWXYZef"},  // longer
+      {1, 4, "Q", 1, "aQf"},          // shorter
+      {6, 0, "gh", 2, "abcdefgh"},    // at the end
+      {0, 6, nullptr, 0, ""},         // all of it
+      {3, 0, nullptr, 2, std::string("abc\0\0def", 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset << " " << c.count << " " << c.newCount);
+    MISCBLOCK block = ByteBlockWith("abcdef");
+    EXPECT_EQ(MiscBlockSplice(block, c.offset, c.count, c.data, c.newCount), 1);
+    EXPECT_EQ(Content(block), c.after);
+    MiscBlockFree(block);
+  }
+}
+
+TEST(MiscBlockTest, SpliceRefusesARangePastTheEndAndAResizeWhileLocked) {
+  MISCBLOCK block = ByteBlockWith("abcdef");
+  EXPECT_EQ(MiscBlockSplice(block, 5, 2, "xy", 2), 0);
+  EXPECT_EQ(MiscGetLastError(), MISC_ERROR_BAD_RANGE);
+  ASSERT_NE(MiscBlockLock(block), nullptr);
+  EXPECT_EQ(MiscBlockSplice(block, 1, 2, "xyz", 3), 0);
+  EXPECT_EQ(MiscGetLastError(), MISC_ERROR_LOCKED);
+  EXPECT_EQ(MiscBlockSplice(block, 1, 2, "xy", 2), 1);  // in place
+  MiscBlockUnlock(block);
+  EXPECT_EQ(Content(block), "axydef");
+  MiscBlockFree(block);
+}
+
+uint64_t StampOf(MISCBLOCK block) {
+  uint64_t stamp = 0;
+  EXPECT_EQ(MiscBlockGetStamps(&block, 1, &stamp), 1);
+  return stamp;
+}
+
+TEST(MiscBlockTest, EveryChangeAddsOneToTheStampAndReadsKeepIt) {
+  MISCBLOCK block = ByteBlockWith("abcdef");
+  MISCBLOCK other = ByteBlockWith("012");
+  struct Step {
+    const char* what;
+    bool changes;
+    void (*run)(MISCBLOCK block, MISCBLOCK other);
+  };
+  const Step steps[] = {
+      {"read", false,
+       [](MISCBLOCK b, MISCBLOCK) {
+         char c[2];
+         MiscBlockRead(b, 0, 2, c);
+       }},
+      {"lock", false,
+       [](MISCBLOCK b, MISCBLOCK) {
+         MiscBlockLock(b);
+         MiscBlockUnlock(b);
+       }},
+      {"begin", false, [](MISCBLOCK b, MISCBLOCK) { MiscBlockOp490(b); }},
+      {"insert", true, [](MISCBLOCK b, MISCBLOCK) { MiscBlockInsert(b, 1, 1, "x"); }},
+      {"overwrite", true, [](MISCBLOCK b, MISCBLOCK) { MiscBlockOverwrite(b, 0, 1, "y"); }},
+      {"splice", true, [](MISCBLOCK b, MISCBLOCK) { MiscBlockSplice(b, 0, 1, "zz", 2); }},
+      {"delete", true, [](MISCBLOCK b, MISCBLOCK) { MiscBlockDelete(b, 0, 1); }},
+      {"copy", true, [](MISCBLOCK b, MISCBLOCK o) { MiscBlockCopy(b, 0, o, 0, 1); }},
+      {"insert copy", true, [](MISCBLOCK b, MISCBLOCK o) { MiscBlockInsertCopy(b, 0, o, 0, 1); }},
+      {"roll back", true, [](MISCBLOCK b, MISCBLOCK) { MiscBlockOp489(b); }},
+      {"commit", false, [](MISCBLOCK b, MISCBLOCK) { MiscBlockOp487(b); }},
+      {"clear", true, [](MISCBLOCK b, MISCBLOCK) { MiscBlockClear(b); }},
+  };
+  std::vector<uint64_t> seen{StampOf(block), StampOf(other)};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    uint64_t before = StampOf(block);
+    step.run(block, other);
+    uint64_t after = StampOf(block);
+    EXPECT_EQ(after, before + (step.changes ? 1 : 0));
+    seen.push_back(after);
+  }
+  // A block made in the place of a freed one starts with a stamp of its own.
+  MiscBlockFree(block);
+  MISCBLOCK next = ByteBlockWith("abcdef");
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), StampOf(next)), 0);
+  uint64_t stamps[2] = {1, 1};
+  const MISCBLOCK pair[] = {next, block};
+  EXPECT_EQ(MiscBlockGetStamps(pair, 2, stamps), 0);
+  EXPECT_EQ(MiscGetLastError(), MISC_ERROR_BAD_HANDLE);
+  EXPECT_EQ(stamps[0], 0u);
+  MiscBlockFree(next);
+  MiscBlockFree(other);
+}
+
+TEST(MiscBlockTest, LockStampedLocksOneBlockAndStampsSeveral) {
+  MISCBLOCK block = ByteBlockWith("abc");
+  MISCBLOCK other = ByteBlockWith("xyz");
+  const MISCBLOCK both[] = {other, block};
+  uint64_t stamps[2] = {};
+  auto* data = static_cast<char*>(MiscBlockLockStamped(block, both, 2, stamps));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(data, 3), "abc");
+  EXPECT_EQ(stamps[0], StampOf(other));
+  EXPECT_EQ(stamps[1], StampOf(block));
+  EXPECT_EQ(MiscBlockInsert(block, 0, 1, "x"), 0u);  // locked
+  EXPECT_EQ(MiscBlockUnlock(block), 1);
+  MISCBLOCK freed = MiscBlockCreate(0, 1);
+  MiscBlockFree(freed);
+  const MISCBLOCK stale[] = {block, freed};
+  EXPECT_EQ(MiscBlockLockStamped(block, stale, 2, stamps), nullptr);
+  EXPECT_EQ(MiscGetLastError(), MISC_ERROR_BAD_HANDLE);
+  EXPECT_EQ(MiscBlockInsert(block, 0, 1, "x"), 1u);  // left unlocked
+  MiscBlockFree(block);
+  MiscBlockFree(other);
+}
+
+// A block grows past the size from which it lives in pages of its own, and
+// shrinks back, keeping every byte; a roll back restores it.
+TEST(MiscBlockTest, LargeBlockGrowsAndShrinksKeepingItsContent) {
+  constexpr uint32_t kChunk = 48 * 1024;
+  constexpr uint32_t kChunks = 24;  // past 1 MiB
+  MISCBLOCK block = MiscBlockCreate(0, 1);
+  std::string expected;
+  for (uint32_t i = 0; i < kChunks; ++i) {
+    std::string chunk(kChunk, static_cast<char>('a' + i));
+    // Every other chunk goes in front, moving all the block holds.
+    uint32_t at = i % 2 ? 0 : MiscBlockSize(block);
+    ASSERT_EQ(MiscBlockInsert(block, at, kChunk, chunk.data()), kChunk);
+    expected.insert(at, chunk);
+  }
+  ASSERT_EQ(Content(block), expected);
+  ASSERT_EQ(MiscBlockOp490(block), 1);
+  const uint32_t middle = kChunk * (kChunks - 2);
+  ASSERT_EQ(MiscBlockDelete(block, kChunk, middle), middle);
+  EXPECT_EQ(Content(block), expected.substr(0, kChunk) + expected.substr(kChunk + middle));
+  ASSERT_EQ(MiscBlockOp489(block), 1);
+  EXPECT_EQ(Content(block), expected);
+  MiscBlockFree(block);
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ uint32_t MiscBlockOverwrite(MISCBLOCK block, uint32_t offset, uint32_t count, co
 uint32_t MiscBlockInsert(MISCBLOCK block, uint32_t offset, uint32_t count, const void* data);
 // Removes up to count elements at offset; returns the count removed.
 uint32_t MiscBlockDelete(MISCBLOCK block, uint32_t offset, uint32_t count);
+// Replaces count elements at offset by newCount elements of data (zeroed
+// when data is null), moving the elements behind once; the range must lie
+// in the block. A locked block takes only an equal count. Returns 1, or 0
+// with nothing changed.
+int MiscBlockSplice(MISCBLOCK block, uint32_t offset, uint32_t count, const void* data,
+                    uint32_t newCount);
 // Empties the block (keeps its element size and remembered state).
 int MiscBlockClear(MISCBLOCK block);
 // Overwrites, respectively inserts, count elements of target at targetOffset
@@ -66,6 +72,22 @@ int MiscBlockOp490(MISCBLOCK block);
 int MiscBlockOp488(MISCBLOCK block);
 int MiscBlockOp489(MISCBLOCK block);
 int MiscBlockOp487(MISCBLOCK block);
+
+// Stamps of block contents, for a reader that keeps what it derived from a
+// block's content and must know when that content changed under it. Every
+// change made through this library (insert, overwrite, splice, delete,
+// clear, copy, and the exchange of a roll back) adds one to the block's
+// stamp, so a reader that made k changes itself knows the stamp that follows
+// them; a block is made with a stamp that no other block reaches, so an
+// equal stamp means the same content of the same block. Bytes written
+// through a lock's pointer keep the stamp. Fills stamps[i] for blocks[i] and
+// returns 1; with a bad handle among them every stamp is 0 and the call
+// fails with MISC_ERROR_BAD_HANDLE.
+int MiscBlockGetStamps(const MISCBLOCK* blocks, int count, uint64_t* stamps);
+// MiscBlockLock of block and MiscBlockGetStamps of blocks in one acquisition
+// of the library's lock, for a reader that checks what it keeps and reads in
+// one call. Null, with nothing locked, when a handle is bad.
+void* MiscBlockLockStamped(MISCBLOCK block, const MISCBLOCK* blocks, int count, uint64_t* stamps);
 
 // Number of live blocks in the process (for leak checks).
 uint32_t MiscBlockCount();

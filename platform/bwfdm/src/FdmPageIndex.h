@@ -1,0 +1,130 @@
+// The store's index of a page set: per slot, where each figure's entry lies
+// in the entry block and each figure's bounds, with the slot table's counts
+// and flags. It is read from the page set's four blocks and kept beside them,
+// never in them, so the blocks stay exactly what the records, the component
+// and its transactions see (the layout is in bwfdm/FdmStore.h). The stamps
+// of the blocks it was read from tell whether it still describes them: a
+// content changed by anyone else (a transaction's roll back above all) is
+// read again on the next call that needs it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "bwfdm/FdmTypes.h"
+
+namespace fdm {
+
+// The blocks of a page set and their layouts.
+constexpr int kSlotTableBlock = 0;
+constexpr int kEntryBlock = 1;
+constexpr int kHeadBlock = 3;
+constexpr uint32_t kPageSetMagic = 0x314D4446;  // "FDM1"
+constexpr uint32_t kPageSetHeadBytes = 8;
+constexpr uint32_t kReservedAt = 4;
+constexpr uint32_t kSlotTableHead = 4;
+constexpr uint32_t kSlotBytes = 12;
+constexpr uint32_t kSlotBytesAt = 4;
+constexpr uint32_t kSlotFlagsAt = 8;
+constexpr uint32_t kEntryHead = 8;
+constexpr uint32_t kEntryMarkAt = 4;
+
+inline uint32_t EntryBytes(uint32_t recordLength) {
+  return kEntryHead + ((recordLength + 3) & ~3u);
+}
+inline uint32_t SlotAt(int page) {
+  return kSlotTableHead + kSlotBytes * static_cast<uint32_t>(page);
+}
+
+struct IndexedFigure {
+  uint32_t offset;  // of the figure's entry, from its slot's first entry
+  // The bounds FdmGetFigureBounds gives with flag 0. left > right when the
+  // record gives none; top then holds the store's error for it.
+  FDMRECT bounds;
+};
+
+struct IndexedSlot {
+  std::vector<IndexedFigure> figures;
+  uint32_t start = 0;  // offset of the slot's first entry in the entry block
+  uint32_t bytes = 0;
+  uint16_t flags = 0;
+};
+
+// The blocks whose stamps the index is checked against.
+constexpr std::array<int, 3> kIndexedBlocks = {kHeadBlock, kSlotTableBlock, kEntryBlock};
+
+using BlockStamps = std::array<uint64_t, kIndexedBlocks.size()>;
+
+struct PageIndex {
+  FDMPAGESET set{};
+  uint32_t reserved = 0;
+  std::vector<IndexedSlot> slots;  // slot 0 to the slot count
+  BlockStamps stamps{};            // all 0 while the index is out of date
+  BlockStamps changed{};           // the stamps the store's change under way leaves
+
+  int SlotCount() const { return static_cast<int>(slots.size()) - 1; }
+  uint32_t EntryBlockBytes() const { return slots.back().start + slots.back().bytes; }
+};
+
+// A slot from 0 to the slot count; FDM_ERROR_NO_FIGURE for another.
+const IndexedSlot& IndexedPage(const PageIndex& index, int page);
+// The slot of figure n; FDM_ERROR_NO_FIGURE unless the figure is in it.
+const IndexedSlot& IndexedFigureSlot(const PageIndex& index, int page, int n);
+
+// A block's content locked for reading and writing in place for the
+// lifetime of the object.
+class BlockLock {
+ public:
+  explicit BlockLock(uint32_t block);
+  // Takes over a lock already made of the block.
+  BlockLock(uint32_t block, void* locked);
+  ~BlockLock();
+  BlockLock(const BlockLock&) = delete;
+  BlockLock& operator=(const BlockLock&) = delete;
+  uint8_t* data() const { return data_; }
+
+ private:
+  uint32_t block_;
+  uint8_t* data_;
+};
+
+bool SameSet(const FDMPAGESET& a, const FDMPAGESET& b);
+
+// Whether a record's own fields give exactly the length its entry holds, so
+// that walking it by them stays within the entry (bytes written through a
+// lock of the entry block are not checked as they are written).
+bool WholeInEntry(const uint8_t* record, uint32_t length);
+
+// The bounds entry of a record that gives none, for the error code.
+FDMRECT NoBounds(int32_t code);
+inline bool HasBounds(const FDMRECT& b) { return b.left <= b.right; }
+// The index entry bounds of a record that holds the fields its own length
+// names.
+FDMRECT IndexBounds(const uint8_t* record);
+
+// The calling thread's index of the page set, read again from its blocks
+// when they changed since it was last brought up to date. Fails as the store's calls on a page
+// set do: with the memory library's code for a bad handle,
+// FDM_ERROR_BAD_ARGUMENT for blocks that hold no page set, and
+// FDM_ERROR_BAD_RECORD for entries that do not tile their slots.
+PageIndex& CurrentIndex(const FDMPAGESET& set);
+// The store's own changes of a page set's blocks. The index is out of date
+// from the beginning of a change, so that a change that fails half way
+// leaves an index that is read again; each change of a block the store
+// makes adds one to the block's stamp, and at the end the index takes the
+// stamps its changes leave.
+void BeginChange(PageIndex& index);
+void CountChange(PageIndex& index, int block);
+void EndChange(PageIndex& index);
+// CurrentIndex, with the entry block locked into `entries` by the same call
+// of the memory library that reads the blocks' stamps.
+PageIndex& LockedIndex(const FDMPAGESET& set, std::optional<BlockLock>& entries);
+// Forgets the index (before the page set's blocks are freed).
+void ForgetIndex(const FDMPAGESET& set);
+
+// A failed call of the memory library leaves that library's own code.
+[[noreturn]] void FailBlock();
+
+}  // namespace fdm

@@ -1,0 +1,96 @@
+// One page set's figures: read through the store's index of it, changed in
+// its blocks with the index brought up to date in the same call. Each call
+// touches the blocks a constant number of times: a read locks the entry
+// block once, in the call that checks the index; an edit moves the entries
+// behind it at most once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "FdmPageIndex.h"
+#include "bwfdm/FdmTypes.h"
+
+namespace fdm {
+
+// What an entry's head and its record's first bytes say.
+struct EntryHead {
+  uint32_t length = 0;
+  int kind = 0;
+  int mark = 0;
+  uint8_t plane = 0;
+};
+
+// Reads of a page set with its entry block locked for the reader's lifetime.
+class PageReader {
+ public:
+  // Fails with FDM_ERROR_BAD_ARGUMENT for a null page set, else as
+  // CurrentIndex does.
+  explicit PageReader(const FDMPAGESET* pageSet);
+
+  const IndexedSlot& Slot(int page) const { return IndexedPage(*index_, page); }
+  // A copy of the record; FDM_ERROR_BAD_RECORD when its own fields do not
+  // give its entry's length.
+  std::vector<uint8_t> ReadRecord(int page, int n) const;
+  // Copies the record's first bytes, at most limit, into buffer and gives
+  // their count; FDM_ERROR_TOO_LARGE when they pass size.
+  uint32_t ReadRecordInto(int page, int n, uint8_t* buffer, uint32_t size, uint32_t limit) const;
+  EntryHead ReadHead(int page, int n) const;
+  int Mark(int page, int n) const;
+  // Record n of the slot in the locked block, and its length.
+  const uint8_t* Record(int page, int n, uint32_t* length) const;
+
+ private:
+  std::optional<BlockLock> entries_;
+  const PageIndex* index_;
+};
+
+class PageSet {
+ public:
+  // Fails as PageReader does.
+  explicit PageSet(const FDMPAGESET* pageSet);
+
+  int SlotCount() const { return index_->SlotCount(); }
+  uint32_t Reserved() const { return index_->reserved; }
+  const IndexedSlot& Slot(int page) const { return IndexedPage(*index_, page); }
+  int FigureCount(int page) const { return static_cast<int>(Slot(page).figures.size()); }
+  uint32_t EntryBlock() const { return index_->set.blocks[kEntryBlock]; }
+
+  void SetMark(int page, int n, int mark);
+  // A checked record of its whole length: inserted before figure n (n may
+  // be the count) without a mark, or put in figure n's place keeping its
+  // mark.
+  void Insert(int page, int n, const uint8_t* record, uint32_t length);
+  void Replace(int page, int n, const uint8_t* record, uint32_t length);
+  void Delete(int page, int n);
+  // Deletes the figures of an ascending list of figure numbers of the slot.
+  void DeleteList(int page, const int32_t* numbers, int count);
+  void Clear(int page);
+  // Replaces the figures of a slot by copies of a slot of source (which may
+  // be this page set), marks included.
+  void CopySlot(int page, const PageSet& source, int sourcePage);
+  // Sets (value non-zero) or clears the mask bits of the flags of slots
+  // first to last.
+  void SetFlags(int first, int last, int value, int mask);
+
+ private:
+  // A slot to change; FDM_ERROR_NO_FIGURE for one the page set lacks.
+  IndexedSlot& Changed(int page);
+  // Puts `inserted` bytes of entries in place of the `removed` bytes at `at`
+  // of the slot, in one move of what lies behind; fails with
+  // FDM_ERROR_BLOCK_MEMORY before anything changes when the entry block
+  // would pass the memory library's limit. Begins the store's change of the
+  // blocks.
+  void SpliceEntries(int page, uint32_t at, uint32_t removed, const uint8_t* data,
+                     uint32_t inserted);
+  // Moves the starts of the slots behind page by delta bytes and the slot's
+  // own byte count with them.
+  void Resize(int page, int64_t delta);
+  // Writes the slot table's records of slots first to last from the index.
+  void WriteSlots(int first, int last);
+
+  PageIndex* index_;
+};
+
+}  // namespace fdm
