@@ -73,7 +73,12 @@ CDravDoc* CEditPane::GetDocument() const {
   return document_;
 }
 
-HFDM CEditPane::Store() const { return document_ ? document_->GetStore() : nullptr; }
+// A view outlives its document when the document lets it go first: the
+// store is reached only while the view still holds the document.
+HFDM CEditPane::Store() const {
+  const bool attached = view_ && static_cast<const COleUtlView*>(view_)->GetDocument();
+  return document_ && attached ? document_->GetStore() : nullptr;
+}
 
 bool CEditPane::CreateCompanion() {
   companion_.reset(new (std::nothrow) PaneHandleLists());

@@ -126,6 +126,8 @@ class CEditPane : public CWnd {
   static constexpr int kPageClassNormal = 0;
   static constexpr int kPageClassBackground = 1;
   static constexpr int kPageClassSpecial = 2;
+  // The background-page masks hold pages 1 to 16 (bit n - 1 for page n).
+  static constexpr int kBackPageMaskBits = 16;
   // Zoom limits outside layout panes.
   static constexpr int16_t kMinZoom = 50;
   static constexpr int16_t kMaxZoom = 8000;

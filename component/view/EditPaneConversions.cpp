@@ -93,7 +93,8 @@ int32_t CEditPane::DocToClientLengthY(int32_t length) const {
 }
 
 int32_t CEditPane::ScreenMmToDocLength(double millimetres) const {
-  return static_cast<int32_t>(millimetres * kDocUnitsPerMm / (state_.zoom / kZoomBase));
+  return static_cast<int32_t>(millimetres * kDocUnitsPerMm /
+                              (std::max<int16_t>(state_.zoom, 1) / kZoomBase));
 }
 
 // Points, rectangles and lists.

@@ -358,7 +358,10 @@ void CEditPane::ApplyBackPages(int mask) {
     state_.backPagesShown = static_cast<uint16_t>(mask);
   }
   const bool editingBackground = IsBackgroundEditing() && pageClass == kPageClassBackground;
-  const int pattern = editingBackground ? 1 << (state_.currentPage - 1) : state_.backPagesShown;
+  // A background page beyond the mask's bits draws no other background page.
+  const int bit = state_.currentPage - 1;
+  const int edited = bit < kBackPageMaskBits ? 1 << bit : 0;
+  const int pattern = editingBackground ? edited : state_.backPagesShown;
   if (HasStoreView()) SetStoreViewPattern(Store(), storeView_, pattern);
   if (view_) UpdateEmbeddedControls(view_, view_->GetEmbeddedControlsWord());
 }

@@ -121,7 +121,7 @@ int32_t CEditPane::GetStoreDrawingMode() const {
 void CEditPane::SetZoom(int zoom) {
   state_.previousZoom = state_.zoom;
   const int kept = IsLayoutPane() ? zoom : (zoom + 5) / 10 * 10;
-  state_.zoom = static_cast<int16_t>(kept);
+  state_.zoom = static_cast<int16_t>(std::clamp(kept, 1, static_cast<int>(INT16_MAX)));
   if (state_.specialZoom == kSpecialZoomNone) state_.lastUserZoom = state_.zoom;
   layoutChanged_ = true;
 }
@@ -218,8 +218,13 @@ POINT CEditPane::GetVisibleCentre() const {
 }
 
 FDMRECT CEditPane::GetHitRect(POINT point, int level) const {
-  const int32_t t = level >= 2 ? hitTolerance_ << (level - 1) : hitTolerance_;
-  return FDMRECT{point.x - t, point.y - t, point.x + t, point.y + t};
+  constexpr int kMaxDoublings = 20;
+  const int64_t t =
+      level >= 2 ? int64_t{hitTolerance_} << std::min(level - 1, kMaxDoublings) : hitTolerance_;
+  auto at = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return FDMRECT{at(point.x - t), at(point.y - t), at(point.x + t), at(point.y + t)};
 }
 
 int CEditPane::ClassifyPoint(int32_t x, int32_t y) const {

@@ -64,6 +64,9 @@ int CEditPane::ChooseZoom(int zoom, int code, int centre) {
   }
   const int32_t zoomBase = document_ ? document_->GetZoomBase() : CDravDoc::kZoomBase;
   int result = zoom;
+  // Measuring sets the transform to 100 % at origin (0, 0); the pane's own
+  // mapping is put back afterwards.
+  bool measured = false;
   if (code == kSpecialZoomSelection || code == kSpecialZoomAllFigures) {
     FDMRECT r{};
     bool have = false;
@@ -82,6 +85,7 @@ int CEditPane::ChooseZoom(int zoom, int code, int centre) {
     if (have && IntersectRects(&r, GetPageArea()) && Width(r) > 0 && Height(r) > 0) {
       state_.zoom = static_cast<int16_t>(zoomBase);
       SetTransform(0, 0, zoomBase);
+      measured = true;
       const int64_t wd = ClientToDocLengthX(width);
       const int64_t hd = ClientToDocLengthY(height);
       const int64_t zx = wd * zoomBase / (int64_t{Width(r)} * kFitRoomPercent / kPercent);
@@ -98,6 +102,7 @@ int CEditPane::ChooseZoom(int zoom, int code, int centre) {
   } else if (IsFitCode(code) && document_) {
     state_.zoom = static_cast<int16_t>(zoomBase);
     SetTransform(0, 0, zoomBase);
+    measured = true;
     FDMRECT printable{};
     document_->GetPageRect(&printable, 0);
     const FDMRECT fitted = FitsPrintArea(code) ? printable : GetPageArea();
@@ -127,10 +132,8 @@ int CEditPane::ChooseZoom(int zoom, int code, int centre) {
   } else if (code >= kSpecialZoomFirstFixed && code <= kLastFixedCode) {
     result = kFixedZooms[code - kSpecialZoomFirstFixed];
   }
-  if (state_.zoom != saved) {
-    state_.zoom = saved;
-    ApplyViewTransform();
-  }
+  state_.zoom = saved;
+  if (measured) ApplyViewTransform();
   if (IsLayoutPane()) {
     if (result > kMaxZoom) return kMaxZoom;
     return result <= 0 ? kLayoutMinZoom : result;
@@ -286,6 +289,7 @@ void CEditPane::ComputePageOrigin(int32_t* x, int32_t* y, int toBottomRight, int
 }
 
 int CEditPane::ShowPoint(int page, int32_t x, int32_t y, int anchor, int zoom) {
+  if (!document_) return 0;
   const bool switched = page != state_.currentPage;
   if (switched) {
     if (!SetCurrentPage(page, 0)) return 0;

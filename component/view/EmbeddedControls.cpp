@@ -63,7 +63,7 @@ bool TakesPart(IDravItem& item) {
 // behind its normal page.
 bool ShowsPageOf(const CDravDoc& document, const CEditPane& pane, int page) {
   if (page == pane.GetCurrentPage()) return true;
-  return page >= 1 && page <= document.GetBackPageCount() &&
+  return page >= 1 && page <= document.GetBackPageCount() && page <= CEditPane::kBackPageMaskBits &&
          pane.GetPageClass() == CEditPane::kPageClassNormal &&
          ((pane.GetViewBackPages() >> (page - 1)) & 1) != 0;
 }
@@ -88,7 +88,8 @@ void ShowOrHide(IDravItem& item, const CDravDoc& document, CEditPane& pane, int 
 }  // namespace
 
 void UpdateEmbeddedControls(CDravView* view, int flag) {
-  if (!view || !view->m_hWnd || TheDravApp().GetActiveView() != view || !view->IsAttached()) {
+  if (!view || !view->m_hWnd || TheDravApp().GetActiveView() != view ||
+      !static_cast<COleUtlView*>(view)->GetDocument()) {
     return;
   }
   CDravDoc* document = view->GetDocument();

@@ -2,6 +2,7 @@
 // background colour and the defaults it starts from.
 #include "PaneFixture.h"
 #include "SelectionManager.h"
+#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -265,6 +266,26 @@ TEST_F(EditPanePagesTest, ANewPaneStartsFromTheViewAndGridDefaults) {
   EXPECT_EQ(fresh->GetStoreView() != 0, true);
   EXPECT_EQ(ViewState(fresh).zoomX, 1500);
   EXPECT_EQ(ViewState(fresh).resolutionX, 1000);
+}
+
+// A document may have more background pages than a mask has bits: editing
+// one of the later ones shows no other background page, and a control of
+// such a page never shows behind a normal page.
+TEST_F(EditPanePagesTest, BackgroundPagesBeyondTheMaskBitsShowNone) {
+  constexpr int kBackPages = 40;
+  FDMPAGESET other{};
+  ASSERT_TRUE(FdmCreatePageSet(Store(), &other, 3 + kBackPages + 2, kBackPages));
+  std::array<int32_t, 4> handles{};
+  for (int i = 0; i < 4; ++i) handles[i] = static_cast<int32_t>(other.blocks[i]);
+  doc->ChangePageSet(handles, 3, kBackPages);
+  ASSERT_EQ(pane->SetCurrentPage(kBackPages), 1);
+  pane->SetTrackedPage(kBackPages);
+  pane->SetBackEditState(1, 1);
+  pane->ApplyBackPages(-1);
+  EXPECT_EQ(pane->GetCurrentPage(), kBackPages);
+  ASSERT_EQ(pane->SetCurrentPage(kBackPages + 1), 1);
+  pane->SetBackEditState(0, 0);
+  EXPECT_EQ(pane->GetPageClass(), CEditPane::kPageClassNormal);
 }
 
 TEST_F(EditPanePagesTest, AFigureSteppingPaneShowsTheSpecialPageWithItsOwnPlanes) {

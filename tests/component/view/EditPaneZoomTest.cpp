@@ -100,6 +100,23 @@ TEST_F(EditPaneZoomTest, FittingTheSelectionLeavesFivePercentRoom) {
   EXPECT_NEAR((v.left + v.right) / 2, x + width / 2, pane->ClientToDocLengthX(1));
 }
 
+// Choosing a zoom measures at 100 % and puts the pane's mapping back, also
+// when the pane shows 100 % already.
+TEST_F(EditPaneZoomTest, ChoosingAZoomLeavesThePanesMappingAsItWas) {
+  pane->SetDisplayDeskTop(0);
+  pane->SetZoomSpecial(CEditPane::kSpecialZoomActualSize);
+  ASSERT_EQ(pane->ApplyZoom(CEditPane::kSpecialZoomActualSize, 1, 0), 1);
+  pane->KeyScroll(19, 0);
+  const RECT v = pane->GetVisibleRect();
+  ASSERT_EQ(pane->DocToClientX(v.left), 0);
+  for (int code : {3, 4, 6, 9}) {  // all figures, whole paper, paper width, print height
+    SCOPED_TRACE(code);
+    pane->ChooseZoom(pane->GetZoom(), code, 0);
+    EXPECT_EQ(pane->DocToClientX(v.left), 0);
+    EXPECT_EQ(pane->DocToClientY(v.top), 0);
+  }
+}
+
 TEST_F(EditPaneZoomTest, AnEmptyClientAreaFailsAndChangesNothing) {
   panetest::ZoomIn(pane);
   SizePane(pane, 0, 0);
