@@ -8,13 +8,13 @@
 #include "DravView.h"
 #include "EditPane.h"
 #include "EmbeddedControls.h"
-#include "FigureStoreSeams.h"
 #include "ModeOverlayManager.h"
 #include "MouseMode.h"
 #include "PaneDefaults.h"
 #include "PaneUpdateCodes.h"
 #include "PlaneMasks.h"
 #include "SelectionManager.h"
+#include "bwfdm/FdmPageViews.h"
 #include "bwfdm/FdmView.h"
 #include "com/Variant.h"
 #include "shared/DocumentError.h"
@@ -362,7 +362,7 @@ void CEditPane::ApplyBackPages(int mask) {
   const int bit = state_.currentPage - 1;
   const int edited = bit < kBackPageMaskBits ? 1 << bit : 0;
   const int pattern = editingBackground ? edited : state_.backPagesShown;
-  if (HasStoreView()) SetStoreViewPattern(Store(), storeView_, pattern);
+  if (HasStoreView()) FdmSetViewPattern(Store(), storeView_, pattern);
   if (view_) UpdateEmbeddedControls(view_, view_->GetEmbeddedControlsWord());
 }
 

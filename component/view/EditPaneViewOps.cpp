@@ -15,6 +15,7 @@
 #include "MouseModeFactory.h"
 #include "PaneTargets.h"
 #include "PaneUpdateCodes.h"
+#include "PasteFrameDrawing.h"
 #include "bwfdm/FdmView.h"
 #include "shared/ByteOrder.h"
 #include "win/Input.h"

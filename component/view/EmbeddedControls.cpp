@@ -8,7 +8,6 @@
 #include "DravItemContainer.h"
 #include "DravView.h"
 #include "EditPane.h"
-#include "FigureStoreSeams.h"
 #include "Selection.h"
 #include "SelectionManager.h"
 #include "UndoManager.h"
@@ -38,11 +37,6 @@ constexpr int kItemIndexAt = 84;
 constexpr int kWholeRecord = 15;
 constexpr int kFirstPlane = 1;
 constexpr int kLastPlane = 14;
-// Draw-callback requests and answers.
-constexpr int kRequestCopyPresentation = 1;
-constexpr int kRequestQuery = 2;
-constexpr int kAnswerDone = 1;
-constexpr int kAnswerFailed = 3;
 
 // Whether a control item takes part in showing: pictures only while their
 // control answers the interface query and mode 2; videos and marquees
@@ -145,18 +139,4 @@ IDravItem* GetSelectedFrameItem(CDravDoc* document, CDravView* view, CEditPane*)
 IDravItem* GetSelectedClientItem(CDravDoc* document, CDravView* view, CEditPane* pane) {
   IDravItem* item = GetSelectedFrameItem(document, view, pane);
   return item && item->IsClientItem() ? item : nullptr;
-}
-
-int DocumentDrawCallback(int request, void*, void*) {
-  switch (request) {
-    case kRequestQuery:
-      return kAnswerDone;
-    case kRequestCopyPresentation:
-      return kAnswerFailed;
-  }
-  return kAnswerDone;
-}
-
-void InstallDrawCallback(HFDM store, CDravDoc* document) {
-  SetStoreDrawCallback(store, &DocumentDrawCallback, document);
 }

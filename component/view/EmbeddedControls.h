@@ -1,12 +1,9 @@
 // The OLE control items of paste frames (picture, video and marquee
 // controls) are live windows: they show only in the focus view's focus
 // pane that shows their page and plane, and only while nothing is edited
-// in place. This file holds that rule, the lookup of the item of a
-// selected paste frame, and the installation of the document's drawing
-// callback before the store draws figure records.
+// in place. This file holds that rule and the lookup of the item of a
+// selected paste frame.
 #pragma once
-
-#include "bwfdm/FdmTypes.h"
 
 class CDravDoc;
 class CDravView;
@@ -25,14 +22,3 @@ void UpdateEmbeddedControls(CDravView* view, int flag);
 // step fails. The second form answers only a client item.
 IDravItem* GetSelectedFrameItem(CDravDoc* document, CDravView* view, CEditPane* pane);
 IDravItem* GetSelectedClientItem(CDravDoc* document, CDravView* view, CEditPane* pane);
-
-// Registers document's drawing callback with the store; every path that
-// has the store draw figure records calls it first, because paste frames
-// are drawn from data the callback supplies.
-void InstallDrawCallback(HFDM store, CDravDoc* document);
-
-// The document's drawing callback: request 2 answers 1; request 1 (copy an
-// item's presentation into the record's block) answers 3, failure, until
-// the OLE items give their presentations; request 3 (the item is drawn)
-// answers 1.
-int DocumentDrawCallback(int request, void* data, void* context);

@@ -1,10 +1,13 @@
 // The control items of paste frames shown and hidden in the focus view's
 // focus pane, and the item of a selected paste frame.
+#include <array>
+
 #include "DravItem.h"
 #include "DravItemContainer.h"
 #include "EmbeddedControls.h"
 #include "FrameRecord.h"
 #include "PaneFixture.h"
+#include "PasteFrameDrawing.h"
 #include "SelectionManager.h"
 
 namespace {
@@ -202,10 +205,25 @@ TEST_F(EmbeddedControlsTest, ShowingAnotherPageHidesTheOldPagesControls) {
   EXPECT_TRUE(there.IsShown());
 }
 
-TEST(DocumentDrawCallbackTest, AnswersQueriesAndReportsMissingPresentations) {
-  EXPECT_EQ(DocumentDrawCallback(2, nullptr, nullptr), 1);
-  EXPECT_EQ(DocumentDrawCallback(1, nullptr, nullptr), 3);
-  EXPECT_EQ(DocumentDrawCallback(3, nullptr, nullptr), 1);
+// The store asks the document's callback for a frame's presentation: no
+// item gives one yet, so that request fails; queries and the notice that a
+// frame was drawn succeed; without a document or record nothing answers.
+TEST_F(EmbeddedControlsTest, TheDrawingCallbackAnswersTheStoresRequests) {
+  const std::array<uint8_t, 96> record{};
+  struct Case {
+    const uint8_t* record;
+    void* document;
+    int request;
+    int answer;
+  };
+  const Case cases[] = {
+      {record.data(), doc, 1, 3}, {record.data(), doc, 2, 1}, {record.data(), doc, 3, 1},
+      {record.data(), doc, 4, 0}, {nullptr, doc, 2, 0},       {record.data(), nullptr, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(PasteFrameDrawCallback(c.record, 1, 0, c.document, c.request), c.answer);
+  }
 }
 
 }  // namespace

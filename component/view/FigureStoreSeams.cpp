@@ -1,5 +1,0 @@
-#include "FigureStoreSeams.h"
-
-int SetStoreViewPattern(HFDM, int, int) { return 1; }
-
-int SetStoreDrawCallback(HFDM, StoreDrawCallback, void*) { return 1; }
