@@ -1,5 +1,6 @@
 #include "EmbeddedControls.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "DravControlApp.h"
@@ -99,9 +100,12 @@ void UpdateEmbeddedControls(CDravView* view, int flag) {
       verb = kVerbHide;
     }
   }
-  // A control may add or remove items while it is shown: walk a copy.
+  // A control shown in place may add or close other items, and a closed
+  // item may be gone: walk a copy and pass over what the container no
+  // longer holds.
   const std::vector<IDravItem*> items = container->GetItems();
   for (IDravItem* item : items) {
+    if (std::ranges::find(container->GetItems(), item) == container->GetItems().end()) continue;
     if (!item->IsClientItem() || !item->IsControlItem() || !item->GetControlWindow()) continue;
     if (!TakesPart(*item)) continue;
     ShowOrHide(*item, *document, *pane, verb);

@@ -1,6 +1,7 @@
 // The control items of paste frames shown and hidden in the focus view's
 // focus pane, and the item of a selected paste frame.
 #include <array>
+#include <functional>
 
 #include "DravItem.h"
 #include "DravItemContainer.h"
@@ -36,6 +37,7 @@ class TestItem final : public IDravItem {
   void ActivateInPlace(CEditPane* pane) override {
     ++activations;
     shownIn = pane;
+    if (onActivate) onActivate();
   }
   void Deactivate() override {
     ++deactivations;
@@ -51,6 +53,7 @@ class TestItem final : public IDravItem {
   int activations = 0;
   int deactivations = 0;
   CEditPane* shownIn = nullptr;
+  std::function<void()> onActivate;
 
  private:
   int index_, type_, page_, plane_;
@@ -122,6 +125,21 @@ TEST_F(EmbeddedControlsTest, ControlsOfThePanesPageShowAndASelectedPasteFrameHid
   EXPECT_FALSE(marquee.IsShown());
   EXPECT_EQ(GetSelectedFrameItem(doc, view, pane), &video);
   EXPECT_EQ(GetSelectedClientItem(doc, view, pane), &video);
+}
+
+// A control shown in place may close another item of the document: the
+// walk passes over items the container no longer holds.
+TEST_F(EmbeddedControlsTest, AnItemRemovedWhileAnotherIsShownIsPassedOver) {
+  TestItem& video = Add(1, '8', FirstPage());
+  Add(2, ':', FirstPage());
+  TestItem* marquee = items.back().get();
+  video.onActivate = [&] {
+    container->RemoveItem(marquee);
+    items.pop_back();
+  };
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_TRUE(video.IsShown());
+  EXPECT_EQ(container->GetItems(), std::vector<IDravItem*>{&video});
 }
 
 TEST_F(EmbeddedControlsTest, ASecondCallLeavesControlsShownInPlaceUntouched) {
