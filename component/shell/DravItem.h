@@ -44,6 +44,9 @@ class IDravItem {
   virtual void ActivateInPlace(CEditPane* pane) = 0;
   // Ends its in-place activation (and the in-place state).
   virtual void Deactivate() = 0;
+  // Moves its in-place window onto its frame as the pane now shows it
+  // (after the pane scrolled, zoomed or was resized).
+  virtual void Reposition() = 0;
 
  protected:
   ~IDravItem() = default;

@@ -13,6 +13,13 @@ int CDravItemContainer::DeactivateActiveItem() {
   return 1;
 }
 
+int CDravItemContainer::RepositionActiveItem() {
+  IDravItem* active = GetActiveItem();
+  if (!active) return 0;
+  active->Reposition();
+  return 1;
+}
+
 void CDravItemContainer::RemoveItem(IDravItem* item) { std::erase(items_, item); }
 
 IDravItem* CDravItemContainer::FindItemByIndex(int index) const {

@@ -27,6 +27,8 @@ class CDravItemContainer : public COleUtlItemContainer {
   // Ends the in-place activation of the active item: 1 when one was
   // deactivated, else 0.
   int DeactivateActiveItem();
+  // Tells the active item to follow its frame: 1 when there was one.
+  int RepositionActiveItem();
 
   // The items, in the order they were given; the container does not own
   // them. Removing an item not given does nothing.

@@ -172,6 +172,7 @@ void CEditPane::OnSize(UINT, int, int) {
   layoutChanged_ = true;
   if (!document_) return;
   ApplyZoom(state_.specialZoom, IsPlaced() ? 0 : 1, 0);
+  RepositionActiveItem();
   if (view_) UpdateEmbeddedControls(view_, view_->GetEmbeddedControlsWord());
 }
 

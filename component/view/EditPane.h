@@ -612,6 +612,9 @@ class CEditPane : public CWnd {
   void StepPlacement(int code, int unplaced, int keepCentre, int32_t oldWidth, int32_t oldHeight,
                      int newZoom);
   void ScrollToOrigin(int page, int32_t x, int32_t y);
+  // The document's item active in place follows its frame after the pane
+  // scrolled, zoomed or was resized.
+  void RepositionActiveItem() const;
   CEditPane* FindPairedPane() const;
   int ScrollBarNotice(int code, int position, HWND control, bool vertical);
 

@@ -64,6 +64,7 @@ void CEditPane::KeyScroll(int code, int amount) {
   } else {
     ScrollByCode(code, amount);
   }
+  RepositionActiveItem();
 }
 
 void CEditPane::ScrollFromPosition(int code, int delta) {

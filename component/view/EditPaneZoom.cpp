@@ -6,6 +6,7 @@
 
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravItemContainer.h"
 #include "DravView.h"
 #include "EditPane.h"
 #include "EmbeddedControls.h"
@@ -323,7 +324,14 @@ int CEditPane::ShowPoint(int page, int32_t x, int32_t y, int anchor, int zoom) {
   } else if (app_ && app_->Settings().updating) {
     ScrollWindowBy(dx, dy);
   }
+  RepositionActiveItem();
   return 1;
+}
+
+void CEditPane::RepositionActiveItem() const {
+  if (CDravItemContainer* items = document_ ? document_->GetItemContainer() : nullptr) {
+    items->RepositionActiveItem();
+  }
 }
 
 void CEditPane::ScrollByDoc(int32_t* dx, int32_t* dy) {

@@ -44,6 +44,7 @@ class TestItem final : public IDravItem {
     state_ = 0;
     shownIn = nullptr;
   }
+  void Reposition() override { ++repositions; }
   bool IsShown() const { return shownIn != nullptr && state_ == kInPlaceState; }
 
   HWND window = reinterpret_cast<HWND>(1);
@@ -52,6 +53,7 @@ class TestItem final : public IDravItem {
   bool activeItem = false;
   int activations = 0;
   int deactivations = 0;
+  int repositions = 0;
   CEditPane* shownIn = nullptr;
   std::function<void()> onActivate;
 
@@ -125,6 +127,39 @@ TEST_F(EmbeddedControlsTest, ControlsOfThePanesPageShowAndASelectedPasteFrameHid
   EXPECT_FALSE(marquee.IsShown());
   EXPECT_EQ(GetSelectedFrameItem(doc, view, pane), &video);
   EXPECT_EQ(GetSelectedClientItem(doc, view, pane), &video);
+}
+
+// The item edited in place follows its frame whenever the pane is resized,
+// scrolled or shows a point; other items are left to the controls' rule.
+TEST_F(EmbeddedControlsTest, TheItemActiveInPlaceFollowsThePane) {
+  TestItem& edited = Add(1, '6', FirstPage());
+  TestItem& control = Add(2, '8', FirstPage());
+  edited.activeItem = true;
+  panetest::ZoomIn(pane);
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"resize", [&] { SizePane(pane, 260, 170); }},
+      {"key", [&] { pane->KeyScroll(19, 0); }},
+      {"show",
+       [&] {
+         const RECT v = pane->GetVisibleRect();
+         pane->ShowPoint(pane->GetCurrentPage(), v.left, v.top, 0, pane->GetZoom());
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = edited.repositions;
+    step.run();
+    EXPECT_GT(edited.repositions, before);
+  }
+  EXPECT_EQ(control.repositions, 0);
+  edited.activeItem = false;
+  const int settled = edited.repositions;
+  pane->KeyScroll(16, 0);
+  EXPECT_EQ(edited.repositions, settled);
 }
 
 // A control shown in place may close another item of the document: the
