@@ -162,6 +162,26 @@ TEST_F(EmbeddedControlsTest, TheItemActiveInPlaceFollowsThePane) {
   EXPECT_EQ(edited.repositions, settled);
 }
 
+// Turning the page ends the in-place editing of an item, also when Page Up
+// finds no page before the first; Page Down past the last page does
+// nothing at all.
+TEST_F(EmbeddedControlsTest, TurningAPageEndsTheInPlaceEditingUnlessPastTheLastPage) {
+  TestItem& edited = Add(1, '6', FirstPage());
+  edited.activeItem = true;
+  ASSERT_EQ(pane->SetCurrentPage(FirstPage()), 1);
+  pane->KeyScroll(4, 0);
+  EXPECT_EQ(pane->GetCurrentPage(), FirstPage());
+  EXPECT_EQ(edited.deactivations, 1);
+  ASSERT_EQ(pane->SetCurrentPage(doc->GetLastPageIndex()), 1);
+  pane->KeyScroll(5, 0);
+  EXPECT_EQ(pane->GetCurrentPage(), doc->GetLastPageIndex());
+  EXPECT_EQ(edited.deactivations, 1);
+  ASSERT_EQ(pane->SetCurrentPage(FirstPage()), 1);
+  pane->KeyScroll(5, 0);
+  EXPECT_EQ(pane->GetCurrentPage(), FirstPage() + 1);
+  EXPECT_EQ(edited.deactivations, 2);
+}
+
 // A control shown in place may close another item of the document: the
 // walk passes over items the container no longer holds.
 TEST_F(EmbeddedControlsTest, AnItemRemovedWhileAnotherIsShownIsPassedOver) {
