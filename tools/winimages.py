@@ -23,9 +23,11 @@ def info_header(width, height, bits, colours):
 
 
 def rows_4bit(pixels):
-    """DIB rows are bottom-up and 4-byte aligned."""
+    """DIB rows are bottom-up and 4-byte aligned; an odd width ends its rows
+    with a half-filled byte."""
     out = b""
     for row in reversed(pixels):
+        row = row + [0] * (len(row) % 2)
         data = bytes((row[i] << 4) | row[i + 1] for i in range(0, len(row), 2))
         out += data + b"\0" * (-len(data) % 4)
     return out

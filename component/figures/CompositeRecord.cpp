@@ -1,6 +1,7 @@
 #include "CompositeRecord.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -196,8 +197,13 @@ ChildResize ResizeCompositeChild(HFDM store, uint8_t* r, int index, const uint8_
 bool RefreshCompositeBounds(HFDM store, uint8_t* r) {
   if (!FdmRefreshFigure(store, r, 0)) return false;
   const uint8_t* b = r + kCompositeBoundsAt;
-  PutI32LE(r + kCompositeWidthAt, ReadI32LE(b + 8) - ReadI32LE(b));
-  PutI32LE(r + kCompositeHeightAt, ReadI32LE(b + 12) - ReadI32LE(b + 4));
+  // Bounds may lie anywhere in the 32-bit range; a span wider than the
+  // field holds is kept at its largest value rather than wrapping negative.
+  const auto span = [](int32_t low, int32_t high) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{high} - low, INT32_MAX));
+  };
+  PutI32LE(r + kCompositeWidthAt, span(ReadI32LE(b), ReadI32LE(b + 8)));
+  PutI32LE(r + kCompositeHeightAt, span(ReadI32LE(b + 4), ReadI32LE(b + 12)));
   return true;
 }
 
@@ -454,4 +460,62 @@ int32_t ResolveChildPath(const uint8_t* record, const int path[3], const uint8_t
   }
   *out = current;
   return total;
+}
+
+namespace {
+
+constexpr int kArrowCompositeSubKind = 3;
+constexpr int kOpenHeadPoints = 3;
+constexpr int kClosedHeadPoints = 5;
+constexpr int kOpenHeadTip = 1;
+constexpr int kClosedHeadTip = 0;
+constexpr int kEllipseCentreAt = 16;
+constexpr int kHeadAtSecondPoint = 1;
+constexpr int kHeadAtFirstPoint = 2;
+
+// The tip of a head record; false for a record that is no head.
+bool ArrowHeadTip(const uint8_t* head, FDMPOINT* tip) {
+  switch (figures::RecordKindOf(head)) {
+    case shared::FigureKind::Polyline: {
+      const int count = ReadU16LE(head + figures::kCountAt);
+      int at = -1;
+      if (count == kOpenHeadPoints) at = kOpenHeadTip;
+      if (count == kClosedHeadPoints) at = kClosedHeadTip;
+      if (at < 0) return false;
+      *tip =
+          figures::ReadRecordPoint(head + figures::kListPointsAt + figures::kRecordPointBytes * at);
+      return true;
+    }
+    case shared::FigureKind::Circle:
+      *tip = figures::ReadRecordPoint(head + kEllipseCentreAt);
+      return true;
+    case shared::FigureKind::Fill:
+      if (ReadU16LE(head + figures::kFillOutlineCountAt) != 1) return false;
+      return ArrowHeadTip(FillOutlineAt(head, 0), tip);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int ArrowCompositeSide(const uint8_t* record) {
+  if (figures::RecordKindOf(record) != shared::FigureKind::Composite ||
+      record[figures::kCompositeSubtypeAt] != kArrowCompositeSubKind) {
+    return -1;
+  }
+  const int count = ReadU16LE(record + figures::kCompositeCountAt);
+  if (count < 1) return -1;
+  const uint8_t* line = CompositeChildAt(record, 0);
+  if (figures::RecordKindOf(line) != shared::FigureKind::Line) return -1;
+  const FDMPOINT first = figures::ReadRecordPoint(line + figures::kLineFirstAt);
+  const FDMPOINT second = figures::ReadRecordPoint(line + figures::kLineSecondAt);
+  int side = 0;
+  for (int i = 1; i < count; ++i) {
+    FDMPOINT tip{};
+    if (!ArrowHeadTip(CompositeChildAt(record, i), &tip)) continue;
+    if (tip.x == second.x && tip.y == second.y) side |= kHeadAtSecondPoint;
+    if (tip.x == first.x && tip.y == first.y) side |= kHeadAtFirstPoint;
+  }
+  return side;
 }

@@ -162,6 +162,12 @@ bool CLineFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
   return true;
 }
 
+// The converted buffers are sized from the record's length, so a record
+// shorter than a line's own fields (none loaded yet) converts to nothing.
+bool CLineFigure::HoldsWholeLine() const {
+  return shared::ReadU16LE(GetRecord() + kLengthAt) >= kRecordBytes;
+}
+
 bool CLineFigure::ToPolylineInto(uint8_t* out, int*) {
   if (!out) return false;
   const uint8_t* r = GetRecord();
@@ -182,6 +188,7 @@ bool CLineFigure::ToPolylineInto(uint8_t* out, int*) {
 }
 
 std::unique_ptr<uint8_t[]> CLineFigure::ToPolyline() {
+  if (!HoldsWholeLine()) return nullptr;
   auto out = NewZeroedRecord(shared::ReadU16LE(GetRecord() + kLengthAt) + kPolylineGrowth);
   if (!ToPolylineInto(out.get(), nullptr)) return nullptr;
   return out;
@@ -201,6 +208,7 @@ bool CLineFigure::ToBezierInto(uint8_t* out, int*) {
 }
 
 std::unique_ptr<uint8_t[]> CLineFigure::ToBezier(IFigureDocument*) {
+  if (!HoldsWholeLine()) return nullptr;
   auto out = NewZeroedRecord(shared::ReadU16LE(GetRecord() + kLengthAt) + kBezierGrowth);
   if (!ToBezierInto(out.get(), nullptr)) return nullptr;
   return out;

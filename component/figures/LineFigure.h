@@ -68,6 +68,7 @@ class CLineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   bool PlaceSecondPoint(int32_t length, int angle);
 
  private:
+  bool HoldsWholeLine() const;
   bool SetLength(const CShapeInfo& current);
   bool SetDirection(const CShapeInfo& current);
   int32_t DocumentLength(const CShapeInfo& current) const;

@@ -107,9 +107,14 @@ class CSpecialFigure : public CCompositeFigure {
   // itself, 0 when the command changes the children.
   virtual int ChangeInterior(const CInterior& /*interior*/) { return 0; }
   virtual int ChangeBorder(const CBorder& /*border*/, int /*flag*/) { return 0; }
-  // The two-stage input of the boxes and callouts.
+  // The two-stage input of the solids and callouts: a first-stage object
+  // is drawn as above; the figure that stays gets its children at the
+  // second press (BeginSecondStage) and is laid out at every step of the
+  // second drag from start to current over the record the first-stage
+  // object answers with GetStageOneRecord.
   virtual int BeginSecondStage(FDMPOINT /*start*/) { return 0; }
-  virtual int FitSecondStage(FDMPOINT /*corner1*/, FDMPOINT /*corner2*/, int /*stage*/) {
+  virtual int FitSecondStage(FDMPOINT /*start*/, FDMPOINT /*current*/,
+                             const uint8_t* /*stageOne*/) {
     return 0;
   }
   virtual const uint8_t* GetStageOneRecord() { return nullptr; }

@@ -7,14 +7,19 @@
 #include "BraceFigure.h"
 #include "BridgeFigure.h"
 #include "CompositeRecord.h"
+#include "ConeFigure.h"
+#include "CuboidFigures.h"
+#include "CylinderFigure.h"
 #include "FigureObjectFactory.h"
 #include "ParallelLinesFigure.h"
 #include "ParenthesisFigure.h"
 #include "PolygonSpecialFigures.h"
+#include "PrismFigures.h"
 #include "PrivateRailwayFigure.h"
 #include "RailwayFigure.h"
 #include "RoadLineFigure.h"
 #include "RoundRectangleFigure.h"
+#include "SlantedCuboidFigure.h"
 #include "SpiralFigure.h"
 #include "SquareBracketFigure.h"
 #include "StarFigure.h"
@@ -59,6 +64,13 @@ constexpr KindClass kKindClasses[] = {
     {6, 6, Make<CCrossFigure>},
     {7, 7, Make<CStarFigure>},
     {9, 9, Make<CSpiralFigure>},
+    {10, 10, Make<CCylinderFigure>},
+    {11, 11, Make<CConeFigure>},
+    {12, 12, Make<CViewBoxFigure>},
+    {13, 13, Make<CCuboid2Figure>},
+    {14, 14, Make<CObliqueBoxFigure>},
+    {15, 15, Make<CPrismFigure>},
+    {16, 16, Make<CPyramidFigure>},
     {17, 20, MakeOfKind<CBlockArrowFigure>},
     {21, 22, MakeOfKind<CDoubleBlockArrowFigure>},
     {26, 26, Make<CParallelLinesFigure>},

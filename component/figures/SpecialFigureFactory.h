@@ -5,12 +5,12 @@
 //
 // Kinds and classes (SpecialFigureFactory.cpp holds the table; a new kind
 // is one row there): 1 rounded rectangle, 2 chamfered rectangle, 3
-// parallelogram, 4 trapezoid, 5 rhombus, 6 cross, 7 star, 9 spiral, 17-20
-// block arrows, 21 and 22 double block arrows, 26 parallel lines, 27
-// railway, 30 and 31 the rounded and chamfered squares (the classes of 1
-// and 2 in square mode), 32-35 parentheses, 36-39 braces, 40-43 square
-// brackets, 56 bridge, 57 road line, 58 private railway. Kinds
-// without a class answer null; the callers then do nothing (handle queries
+// parallelogram, 4 trapezoid, 5 rhombus, 6 cross, 7 star, 9 spiral, 10
+// cylinder, 11 cone, 12 view box, 13 slanted cuboid, 14 oblique box, 15
+// regular prism, 16 regular pyramid, 17-20 block arrows, 21 and 22 double block arrows, 26 parallel
+// lines, 27 railway, 30 and 31 the rounded and chamfered squares (the classes of 1 and 2 in square
+// mode), 32-35 parentheses, 36-39 braces, 40-43 square brackets, 56 bridge, 57 road line, 58
+// private railway. Kinds without a class answer null; the callers then do nothing (handle queries
 // and moves answer 0, loading keeps a plain composite).
 #pragma once
 

@@ -6,6 +6,8 @@
 // name come with the object model.
 #pragma once
 
+#include <cstdint>
+
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
@@ -18,6 +20,8 @@ class CCharStyle : public CCmdTarget {
   ~CCharStyle() override;
 
   CDravDoc* m_pDocument = nullptr;
+  // The character size of text frames (their text-size unit); 0 until set.
+  int32_t m_charSize = 0;
 };
 
 // A new object bound to document, holding the caller's reference;

@@ -73,6 +73,11 @@ struct ProgramSettings {
   // Non-zero: the children of new special figures keep a fresh record's
   // attributes instead of the current line attributes.
   int32_t simpleDrag;
+  // Screen distances in millimetres: the ring handles of arc ends lie this
+  // far outside their ellipse, and the parameter handles of special figures
+  // twice as far as they are set off their figure's edges.
+  double popupDistance;
+  double parameterHandleDistance;
 };
 
 // The cursor shape before a document or the pane defaults have set it.
@@ -129,6 +134,8 @@ inline constexpr ProgramSettings kInitialSettings{
     .paneDefaultsSecond = {},
     .factors = {1.2, 1.6, 2.0, 7.0, 3.6, 3.6, 1.1},
     .simpleDrag = 0,
+    .popupDistance = 3.0,
+    .parameterHandleDistance = 2.0,
 };
 
 // The coordinate system new documents start from. The initial values not

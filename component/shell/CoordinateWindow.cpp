@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "shared/ByteOrder.h"
 #include "win/SystemInfo.h"
 
 CCoordinateWindow::~CCoordinateWindow() { Close(); }
@@ -46,6 +47,14 @@ void CCoordinateWindow::Close() {
 
 void CCoordinateWindow::TakeValue(int32_t value) {
   lastValue_ = value;
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void CCoordinateWindow::TakeRecord(const uint8_t* record, int pointsOrState, uint32_t keys) {
+  constexpr int kLengthAt = 4;
+  lastRecord_.assign(record, record + shared::ReadU16LE(record + kLengthAt));
+  lastRecordPoints_ = pointsOrState;
+  lastRecordKeys_ = keys;
   if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "win/Windows.h"
 
@@ -52,6 +53,11 @@ class CCoordinateWindow {
   // The mouse point of the active view's pane (document coordinates); the
   // window repaints.
   void TakePoint(int32_t x, int32_t y);
+  // A work record of a mode (kinds 0 to 9: a copy of the length its u16 at
+  // byte 4 gives), with its point count or state and the keys; the window
+  // repaints.
+  void TakeRecord(const uint8_t* record, int pointsOrState, uint32_t keys);
+  const std::vector<uint8_t>& GetLastRecord() const { return lastRecord_; }
   std::optional<int32_t> GetLastValue() const { return lastValue_; }
   std::optional<POINT> GetLastPoint() const { return lastPoint_; }
 
@@ -60,4 +66,7 @@ class CCoordinateWindow {
   CDravDoc* document_ = nullptr;
   std::optional<int32_t> lastValue_;
   std::optional<POINT> lastPoint_;
+  std::vector<uint8_t> lastRecord_;
+  int lastRecordPoints_ = 0;
+  uint32_t lastRecordKeys_ = 0;
 };

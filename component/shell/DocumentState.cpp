@@ -287,6 +287,7 @@ void CDravDoc::FinishMacroExecution() {
   commandContext_->EndPendingStep();
   commandContext_->SetSelectionDisplay(true);
   if (ShowCursor(TRUE) > 0) ShowCursor(FALSE);
-  CSelectionSummary summary(this, selection_.get());
-  if (summary.Init()) summary.Run();
+  CSelectionSummary summary;
+  summary.Init(this, nullptr, 1);
+  summary.Build();
 }

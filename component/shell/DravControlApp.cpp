@@ -426,23 +426,14 @@ int CDravControlApp::SetActiveDocument(CDravDoc* document) {
   activeDocument_ = document;
   if (coordinateWindow_) coordinateWindow_->Bind(document);
   if (!document) return 0;
-  CSelectionSummary summary(document, document->GetSelectionManager());
-  summary.Init();
-  const int result = summary.Run();
-  if (copyChangeAttributes_) CopyChangeAttributesInto(document);
+  CSelectionSummary summary;
+  summary.Init(document, nullptr, 1);
+  const int result = summary.Build();
   if (document->GetInputModeType() == kInputModeSpecialFigure) {
     GetInputSetup()->ForgetSpecialFigureModeBuilt();
     return document->SetInputMode(kInputModeSpecialFigure);
   }
   return result;
-}
-
-// The change sets the summary just filled from the selection become the
-// attributes the next figure is drawn with.
-void CDravControlApp::CopyChangeAttributesInto(CDravDoc* document) {
-  document->GetBorder(0)->CopyFrom(*GetChangeBorder());
-  document->GetInterior()->CopyFrom(*GetChangeInterior());
-  document->GetDotAppearance()->CopyFrom(*GetChangeDotAppearance());
 }
 
 // A document that loses the activation while editing a text frame commits
@@ -575,6 +566,14 @@ void CDravControlApp::DestroyCoordinateWindow() {
 void CDravControlApp::NotifyCoordinateWindow(int32_t value) {
   if (!IsCoordinateWindowShown() || !coordinateWindow_ || !coordinateWindow_->GetHwnd()) return;
   coordinateWindow_->TakeValue(value);
+}
+
+void CDravControlApp::ShowCoordinates(const uint8_t* record, int pointsOrState, uint32_t keys) {
+  if (!record || !IsCoordinateWindowShown() || !coordinateWindow_ ||
+      !coordinateWindow_->GetHwnd()) {
+    return;
+  }
+  coordinateWindow_->TakeRecord(record, pointsOrState, keys);
 }
 
 void CDravControlApp::UpdateCoordinateWindow(CEditPane* pane, int32_t x, int32_t y) {

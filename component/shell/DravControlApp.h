@@ -208,9 +208,11 @@ class CDravControlApp : public CWinApp {
   // Every document control counts itself in when it is constructed.
   void NoteDocumentCreated() { ++documentCount_; }
   int GetDocumentCount() const { return documentCount_; }
-  // While set, activating a document copies the change border, interior
-  // and dot appearance into the document's input ones.
+  // While set, the selection summary copies the change attributes it
+  // filled from the selection into the document's current ones (activating
+  // a document builds one).
   void SetCopyChangeAttributes(int32_t value) { copyChangeAttributes_ = value; }
+  int32_t GetCopyChangeAttributes() const { return copyChangeAttributes_; }
   SettingsTextRecords* GetSettingsTextRecords() const { return settingsTextRecords_.get(); }
   PageSetupBlock* GetPageSetupBlock() const { return pageSetupBlock_.get(); }
   PageSetupBlock* MakePageSetupBlock();
@@ -251,6 +253,9 @@ class CDravControlApp : public CWinApp {
   // and exists; a point only when the pane belongs to the active view.
   void NotifyCoordinateWindow(int32_t value);
   void UpdateCoordinateWindow(CEditPane* pane, int32_t x, int32_t y);
+  // While the coordinate window is shown, hands it a mode's work record
+  // with its point count or state and the keys for its live display.
+  void ShowCoordinates(const uint8_t* record, int pointsOrState, uint32_t keys);
 
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();
@@ -321,7 +326,6 @@ class CDravControlApp : public CWinApp {
   std::unique_ptr<CCoordinateWindow> coordinateWindow_;
   int documentCount_ = 0;
   bool coordinateClassRegistered_ = false;
-  void CopyChangeAttributesInto(CDravDoc* document);
   void DestroyCoordinateWindow();
 
   std::array<HCURSOR, kCursorCount> cursors_{};

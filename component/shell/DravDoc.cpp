@@ -489,11 +489,10 @@ void CDravDoc::NotifyEditModeChange() {
             static_cast<short>(lastReportedEditMode_));
 }
 
-void CDravDoc::NotifySelectionChanged(int count) {
-  CSelectionSummary summary(this, selection_.get());
-  if (summary.Init()) summary.Run();
-  FireEvent(kEventSelect, VTS_I4 VTS_BOOL VTS_BOOL VTS_BOOL, static_cast<LONG>(count), FALSE, FALSE,
-            FALSE);
+int CDravDoc::NotifySelectionChanged(int count) {
+  CSelectionSummary summary;
+  summary.Init(this, nullptr, 1);
+  return summary.NotifySelect(count);
 }
 
 void CDravDoc::SetFigureEditExecution(int32_t value) {

@@ -409,10 +409,21 @@ class CDravDoc : public COleUtlDoc,
   // The active document entering or leaving a numbered selection mode
   // (types 23 to 43) reports its selection first.
   void NotifyEditModeChange();
-  // After the selection changed: summarises it and fires Select with the
-  // count. Which attributes the selection holds comes with the attribute
-  // scan of the summary; until then Select reports none.
-  void NotifySelectionChanged(int count);
+  // After the selection changed: summarises the current selection
+  // (CSelectionSummary, which fires the attribute-changed event when its
+  // attributes changed) and fires Select with the count and the summary's
+  // three mixed states; answers what the summary's notice answers.
+  int NotifySelectionChanged(int count);
+  // The word of pending attribute notices that the attribute commands
+  // leave after a run (kNoticeLines, kNoticeFills, kNoticeDots,
+  // kNoticeArrowheads): the next selection summary reports those groups as
+  // changed and clears the word.
+  static constexpr uint16_t kNoticeLines = 0x1;
+  static constexpr uint16_t kNoticeFills = 0x2;
+  static constexpr uint16_t kNoticeDots = 0x4;
+  static constexpr uint16_t kNoticeArrowheads = 0x8;
+  uint16_t GetAttributeNotices() const { return attributeNotices_; }
+  void SetAttributeNotices(uint16_t notices) { attributeNotices_ = notices; }
   uint32_t GetNoticeFlags() const { return noticeFlags_; }
   uint16_t GetLastReportedEditMode() const { return lastReportedEditMode_; }
   int GetInputModeType() const { return inputMode_; }
@@ -807,6 +818,7 @@ class CDravDoc : public COleUtlDoc,
   int incomingInputMode_ = 0;
   uint16_t lastReportedEditMode_ = 0;
   uint32_t noticeFlags_ = 0;
+  uint16_t attributeNotices_ = 0;
   uint16_t loadedState_ = 0;
   POINT lastInputPoint_{kPageOrigin, kPageOrigin};
   POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};
@@ -975,6 +987,9 @@ class CDravDoc : public COleUtlDoc,
   // changes fire only when one of bits 0 to 9 is set.
   void FireInputStyleChanged(uint32_t changedGroups);
   void FireAttributeChanged(uint32_t changedGroups);
+  // Select: the count and whether the selected figures' own line, fill and
+  // dot attributes are mixed.
+  void FireSelect(LONG count, BOOL borderMixed, BOOL interiorMixed, BOOL dotMixed);
   // The macro-driven input modes' points, in user coordinates.
   void FireInputPoint(BOOL decide, double x, double y);
   void FireInputRegion(BOOL decide, double left, double top, double right, double bottom);

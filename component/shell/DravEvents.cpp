@@ -685,6 +685,11 @@ void CDravDoc::FireAttributeChanged(uint32_t changedGroups) {
             &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9]);
 }
 
+void CDravDoc::FireSelect(LONG count, BOOL borderMixed, BOOL interiorMixed, BOOL dotMixed) {
+  FireEvent(kEventSelect, VTS_I4 VTS_BOOL VTS_BOOL VTS_BOOL, count, borderMixed, interiorMixed,
+            dotMixed);
+}
+
 void CDravDoc::FireInputPoint(BOOL decide, double x, double y) {
   FireEvent(kEventInputPoint, VTS_BOOL VTS_R8 VTS_R8, decide, x, y);
 }

@@ -188,6 +188,13 @@ class CDravView : public COleUtlView {
   int GetPaneCountOfLayout0() const { return paneCount_; }
   bool IsDragging() const { return dragState_; }
   void SetDragging(bool on) { dragState_ = on; }
+  // Feedback overlays draw into the view's panes only while its feedback
+  // switch is on (from the start) and it has a window; the second switch
+  // (off from the start) lets the rubber band of colour mode 1 draw.
+  bool AcceptsFeedbackDrawing() const { return feedbackSwitch_ && m_hWnd; }
+  void SetFeedbackSwitch(bool on) { feedbackSwitch_ = on; }
+  bool GetSecondFeedbackSwitch() const { return secondFeedbackSwitch_; }
+  void SetSecondFeedbackSwitch(bool on) { secondFeedbackSwitch_ = on; }
 
   // Pane services of the window.
   CEditPane* GetDefaultPane() const;
@@ -389,6 +396,8 @@ class CDravView : public COleUtlView {
   std::unique_ptr<SlideList> slideList_;
   bool highlightActivePane_ = true;
   bool dragState_ = false;
+  bool feedbackSwitch_ = true;
+  bool secondFeedbackSwitch_ = false;
   int32_t noticeWord_ = 0;
   HRGN region_ = nullptr;
   uint32_t bindingFlags_ = 0;

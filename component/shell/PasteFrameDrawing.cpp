@@ -1,12 +1,12 @@
 #include "PasteFrameDrawing.h"
 
-#include "bwfdm/FdmPageViews.h"
+#include "bwfdm/FdmView.h"
 
 int PasteFrameDrawCallback(const uint8_t* record, int, int, void* document, int request) {
   if (!document || !record) return kDrawCallbackUnknown;
   switch (request) {
     case kDrawRequestPresentation:
-      // No item gives its presentation: nothing to copy.
+      // No item of the frame's number: nothing to copy.
       return kDrawCallbackFailed;
     case kDrawRequestQuery:
     case kDrawRequestRelease:

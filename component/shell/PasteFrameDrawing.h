@@ -2,33 +2,33 @@
 // the presentation data of the paste frames it draws, and its installation
 // in the store before any drawing of figure records.
 //
-// The document's items do not give their presentations yet, so every frame
-// is drawn as one without a presentation: request 1 (copy the item's
-// presentation into the record's block) answers 3, failure; request 2 (a
-// query) answers 1; request 3 (the frame was drawn) answers 1.
+// The callback finds the frame's item by the item number at byte 84 of the
+// record. The document's item container holds no items yet (they come with
+// the OLE items, FrameOleItems.h), so every frame is one without an item:
+// request 1 (fetch the presentation) answers 3 and request 3 (the store lets
+// go of the frame) has no item to delete.
 #pragma once
 
 #include <cstdint>
 
-#include "bwfdm/FdmTypes.h"
+#include "bwfdm/FdmView.h"
 
 class CDravDoc;
 
 // Answers of the callback.
-inline constexpr int kDrawCallbackDone = 1;
+inline constexpr int kDrawCallbackDone = FDM_CALLBACK_DONE;
 inline constexpr int kDrawCallbackFailed = 3;
 inline constexpr int kDrawCallbackUnknown = 0;
 
 // Requests of the store.
-inline constexpr int kDrawRequestPresentation = 1;
+inline constexpr int kDrawRequestPresentation = FDM_REQUEST_PRESENTATION;
 inline constexpr int kDrawRequestQuery = 2;
 inline constexpr int kDrawRequestRelease = 3;
 
 // record: the paste frame; page and index: where it is stored; document:
-// the CDravDoc. 0 without a document or record, and for a request the
-// store does not make.
+// the CDravDoc. 0 without a document.
 int PasteFrameDrawCallback(const uint8_t* record, int page, int index, void* document, int request);
 
-// Registers the document's drawing callback with the store; every path that
-// has the store draw figure records calls it first.
+// Registers the document's drawing callback with the store (every path
+// that has the store draw figure records calls this first).
 void InstallDrawCallback(HFDM store, CDravDoc* document);

@@ -81,7 +81,7 @@ HFDM CEditPane::Store() const {
 }
 
 bool CEditPane::CreateCompanion() {
-  companion_.reset(new (std::nothrow) PaneHandleLists());
+  companion_.reset(new (std::nothrow) HandleListTable());
   return companion_ != nullptr;
 }
 

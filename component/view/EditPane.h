@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "HandleList.h"
 #include "bwfdm/FdmTypes.h"
 #include "zidu/Wnd.h"
 
@@ -97,12 +98,6 @@ struct PaneDisplayState {
   RECT visible{kUnplaced, kUnplaced, kUnplaced, kUnplaced};  // document units
 };
 
-// The companion record a pane gets from the view control: the seven handle
-// lists the handle overlays fill.
-struct PaneHandleLists {
-  std::array<void*, 7> lists{};
-};
-
 class CEditPane : public CWnd {
  public:
   // Pane kinds.
@@ -150,9 +145,11 @@ class CEditPane : public CWnd {
   int16_t GetStripIndex() const { return index_; }
   void SetStripIndex(int16_t index) { index_ = index; }
 
-  // The companion record; false when it cannot be allocated.
+  // The companion record the view control gives every pane it creates:
+  // the table of handle lists, all empty; false when it cannot be
+  // allocated.
   bool CreateCompanion();
-  PaneHandleLists* GetCompanion() const { return companion_.get(); }
+  HandleListTable* GetHandleLists() const { return companion_.get(); }
 
   // Creates the pane's window as a child of the view window (creation runs
   // Initialise).
@@ -182,6 +179,9 @@ class CEditPane : public CWnd {
   void ResetDisplayState(int kind);
   int GetLastResetKind() const { return lastResetKind_; }
   int GetStoreView() const { return storeView_; }
+  // The document's figure store, which the pane's store view belongs to;
+  // null once the view control no longer holds the document.
+  HFDM Store() const;
 
   // Display state.
   const PaneDisplayState& GetDisplayState() const { return state_; }
@@ -312,7 +312,10 @@ class CEditPane : public CWnd {
   // A colour other than 0x7FFFFFFF becomes the back colour; the effective
   // colour goes to the store view and the pane repaints.
   void ApplyBackColor(COLORREF colour);
-  bool IsDarkBackground() const { return darkBackground_ != 0; }
+  // 1 for a dark background (the effective colour's weighted brightness,
+  // 30 R + 59 G + 11 B, below 12801), on which feedback takes its second
+  // colour, else 0; it follows the colour last given to the store view.
+  int GetBackgroundIndex() const { return darkBackground_; }
 
   // The focus-pane flag the view control sets when the focus moves.
   bool HasFocusFlag() const { return focusFlag_; }
@@ -516,6 +519,15 @@ class CEditPane : public CWnd {
   int DrawFigureNow(CFigureObject* figure, int mode);
   // The paint in progress (null outside one).
   HDC GetPaintContext() const { return paintDC_; }
+  // The pane's feedback-drawn flags: the handles of the selection are on
+  // screen (kHandlesDrawn), the drag preview is (kDragFeedbackDrawn). They
+  // keep the exclusive-or pictures paired across repaints.
+  static constexpr int kHandlesDrawn = 1;
+  static constexpr int kDragFeedbackDrawn = 2;
+  bool IsFeedbackDrawn(int flag) const { return (feedbackDrawn_ & flag) != 0; }
+  void SetFeedbackDrawn(int flag, bool drawn) {
+    feedbackDrawn_ = drawn ? (feedbackDrawn_ | flag) : (feedbackDrawn_ & ~flag);
+  }
 
   // Activation notices (the view's pane activation).
   void NotifyActivated();
@@ -584,8 +596,6 @@ class CEditPane : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The state bound to a document and its store view.
-  HFDM Store() const;
   bool HasStoreView() const { return storeView_ != 0 && Store() != nullptr; }
   RECT ClientRect() const;
   void SetSwitch(int32_t& field, int32_t value);
@@ -622,7 +632,7 @@ class CEditPane : public CWnd {
   CDravDoc* document_ = nullptr;
   CDravControlApp* app_ = nullptr;
   PaneDisplayState state_;
-  std::unique_ptr<PaneHandleLists> companion_;
+  std::unique_ptr<HandleListTable> companion_;
   int16_t kind_ = kKindEdit;
   int16_t index_ = -1;
   int storeView_ = 0;
@@ -663,6 +673,7 @@ class CEditPane : public CWnd {
   bool mouseInside_ = false;
   int showState_ = 0;
   bool layoutChanged_ = false;
+  int feedbackDrawn_ = 0;
   uint16_t backEditMode_ = 0;
   uint16_t backEditFlag_ = 0;
   int16_t trackedPage_ = 0;

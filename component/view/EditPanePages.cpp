@@ -14,7 +14,6 @@
 #include "PaneUpdateCodes.h"
 #include "PlaneMasks.h"
 #include "SelectionManager.h"
-#include "bwfdm/FdmPageViews.h"
 #include "bwfdm/FdmView.h"
 #include "com/Variant.h"
 #include "shared/DocumentError.h"

@@ -1,5 +1,7 @@
 #include "DialogManager.h"
 
+#include "ModalState.h"
+
 namespace core {
 
 std::array<int32_t, kHiddenDialogIdCount>& HiddenDialogIds() {
@@ -12,5 +14,11 @@ std::array<int32_t, kHiddenDialogIdCount>& HiddenDialogIds() {
 }
 
 bool PartsPaletteUsesSecondList() { return false; }
+
+int RunDialogById(int, CDialog* dialog, CWnd*) {
+  if (!dialog) return kDialogNotRun;
+  const ModalStateScope modal;
+  return static_cast<int>(dialog->DoModal());
+}
 
 }  // namespace core

@@ -2,6 +2,7 @@
 // standard commands and about printing without the print dialog.
 #include "../commands/CommandLayer.h"
 #include "../proxies/DocumentAccess.h"
+#include "../proxies/PageProxies.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
 #include "DravCom.h"

@@ -16,10 +16,9 @@ const char16_t* AttributeSetMember(const AttributeSetMembers& sets, int kind) {
 }
 
 CAttributeSetProxy::CAttributeSetProxy(const AttributeSetMembers& sets, int kind) {
-  const BoundObject bound = BindComponentObject(
-      {BindSource::Document, AttributeSetMember(sets, kind), ProxyAccess::Get, false},
-      WhenUnusable::ClearAutoRelease);
-  InitFromObject(bound.object, bound.autoRelease);
+  AttachBound(*this, BindComponentObject({BindSource::Document, AttributeSetMember(sets, kind),
+                                          ProxyAccess::Get, false},
+                                         WhenUnusable::ClearAutoRelease));
 }
 
 }  // namespace core

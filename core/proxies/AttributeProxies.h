@@ -45,12 +45,12 @@ class CAttributeSetProxy : public CScriptObjectProxy {
   CAttributeSetProxy(const AttributeSetMembers& sets, int kind);
 };
 
-// A line's appearance: weight in millimetres, colour, line style and the
-// user line style of style 0.
-#define BW_BORDER_MEMBERS(X) \
-  X(Weight, Get, kDouble)    \
-  X(Color, Get, kLong)       \
-  X(LineStyle, Get, kShort)  \
+// A line's appearance: weight in millimetres (a double), colour, line
+// style and the user line style of style 0.
+#define BW_BORDER_MEMBERS(X)   \
+  X(Weight, GetPut, kDouble)   \
+  X(Color, GetPut, kLong)      \
+  X(LineStyle, GetPut, kShort) \
   X(UserLineStyle, Get, kObject)
 class CBorderProxy : public CAttributeSetProxy {
  public:
@@ -63,8 +63,14 @@ class CChangeBorderProxy : public CBorderProxy {
   CChangeBorderProxy() : CBorderProxy(kChangeAttributeSet) {}
 };
 
-// A fill; its "Pattern" object is wrapped by CPatternProxy.
-#define BW_INTERIOR_MEMBERS(X) X(Pattern, Get, kObject)
+// A fill: its type and style, how arcs are filled, and its "Pattern" and
+// "Gradation" objects (CPatternProxy, CGradationProxy).
+#define BW_INTERIOR_MEMBERS(X) \
+  X(Pattern, Get, kObject)     \
+  X(InteriorType, Put, kShort) \
+  X(Gradation, Get, kObject)   \
+  X(FillStyle, GetPut, kShort) \
+  X(ArcFillMode, GetPut, kShort)
 class CInteriorProxy : public CAttributeSetProxy {
  public:
   explicit CInteriorProxy(int kind) : CAttributeSetProxy(kInteriorSets, kind) {}
@@ -76,12 +82,16 @@ class CChangeInteriorProxy : public CInteriorProxy {
   CChangeInteriorProxy() : CInteriorProxy(kChangeAttributeSet) {}
 };
 
-// Least forms of the dot, arrow and text-frame sets: the binding; their
-// members follow with their own tables.
+// A dot's appearance; its weight is a 16-bit value, unlike a line's.
+#define BW_DOT_APPEARANCE_MEMBERS(X) \
+  X(DotStyle, Put, kShort)           \
+  X(Weight, Put, kShort)             \
+  X(Color, Put, kLong)
 class CDotAppearanceProxy : public CAttributeSetProxy {
  public:
   explicit CDotAppearanceProxy(int kind = kCurrentAttributeSet)
       : CAttributeSetProxy(kDotAppearanceSets, kind) {}
+  BW_DOT_APPEARANCE_MEMBERS(BW_PROXY_MEMBER)
 };
 
 class CChangeDotAppearanceProxy : public CDotAppearanceProxy {
@@ -89,10 +99,22 @@ class CChangeDotAppearanceProxy : public CDotAppearanceProxy {
   CChangeDotAppearanceProxy() : CDotAppearanceProxy(kChangeAttributeSet) {}
 };
 
+// The arrows of a line: the sides that carry them, the head's length,
+// side, style and angles, the end dot's size and the insertion way.
+#define BW_ARROW_STYLE_MEMBERS(X) \
+  X(ArrowSide, Put, kShort)       \
+  X(HeadLength, GetPut, kDouble)  \
+  X(HeadSide, GetPut, kShort)     \
+  X(HeadStyle, GetPut, kShort)    \
+  X(HeadAngle1, GetPut, kDouble)  \
+  X(HeadAngle2, GetPut, kDouble)  \
+  X(DotSize, GetPut, kDouble)     \
+  X(ArrowInsWay, GetPut, kShort)
 class CArrowStyleProxy : public CAttributeSetProxy {
  public:
   explicit CArrowStyleProxy(int kind = kCurrentAttributeSet)
       : CAttributeSetProxy(kArrowStyleSets, kind) {}
+  BW_ARROW_STYLE_MEMBERS(BW_PROXY_MEMBER)
 };
 
 class CChangeArrowStyleProxy : public CArrowStyleProxy {
@@ -100,6 +122,8 @@ class CChangeArrowStyleProxy : public CArrowStyleProxy {
   CChangeArrowStyleProxy() : CArrowStyleProxy(kChangeAttributeSet) {}
 };
 
+// Least form of the text-frame set: the binding; its members follow with
+// their own table.
 class CTextFrameStyleProxy : public CAttributeSetProxy {
  public:
   explicit CTextFrameStyleProxy(int kind = kCurrentAttributeSet)
@@ -107,16 +131,91 @@ class CTextFrameStyleProxy : public CAttributeSetProxy {
 };
 
 // A fill's pattern, on the object a CInteriorProxy's GetPattern gave.
-#define BW_PATTERN_MEMBERS(X)    \
-  X(Color, Get, kLong)           \
-  X(BackgroundColor, Get, kLong) \
-  X(PatternStyle, Get, kShort)   \
+#define BW_PATTERN_MEMBERS(X)       \
+  X(Color, GetPut, kLong)           \
+  X(BackgroundColor, GetPut, kLong) \
+  X(PatternStyle, GetPut, kShort)   \
+  X(Transparent, Put, kShort)       \
   X(UserPattern, Get, kObject)
 class CPatternProxy : public CScriptObjectProxy {
  public:
   // Takes over one reference of pattern (which may be null).
   explicit CPatternProxy(IScriptObject* pattern) : CScriptObjectProxy(pattern) {}
   BW_PATTERN_MEMBERS(BW_PROXY_MEMBER)
+};
+
+// A user fill pattern (a pattern's "UserPattern"): its bitmaps of 8 to 32
+// pixels square, as texts.
+#define BW_USER_PATTERN_MEMBERS(X) \
+  X(Pattern8, Put, kText)          \
+  X(Pattern16, Put, kText)         \
+  X(Pattern24, Put, kText)         \
+  X(Pattern32, Put, kText)
+class CUserPatternProxy : public CScriptObjectProxy {
+ public:
+  // Takes over one reference of userPattern (which may be null).
+  explicit CUserPatternProxy(IScriptObject* userPattern) : CScriptObjectProxy(userPattern) {}
+  BW_USER_PATTERN_MEMBERS(BW_PROXY_MEMBER)
+};
+
+// A user line style (a border's "UserLineStyle"): its dash pattern as a
+// text and the pattern's length.
+#define BW_USER_LINE_STYLE_MEMBERS(X) \
+  X(Length, Put, kShort)              \
+  X(Pattern, GetPut, kText)
+class CUserLineStyleProxy : public CScriptObjectProxy {
+ public:
+  // Takes over one reference of userLineStyle (which may be null).
+  explicit CUserLineStyleProxy(IScriptObject* userLineStyle) : CScriptObjectProxy(userLineStyle) {}
+  BW_USER_LINE_STYLE_MEMBERS(BW_PROXY_MEMBER)
+};
+
+// A gradation (an interior's or the slide setup's "Gradation"): its
+// colours, centre, type and slant, and its transition colours, read with
+// the caller's argument passed as built.
+#define BW_GRADATION_MEMBERS(X)    \
+  X(BorderColor, GetPut, kLong)    \
+  X(CenterColor, GetPut, kLong)    \
+  X(CenterX, GetPut, kShort)       \
+  X(CenterY, GetPut, kShort)       \
+  X(GradationType, GetPut, kShort) \
+  X(SlantAngle, GetPut, kShort)    \
+  X(TransitionColors, Get, kObject, kAny)
+class CGradationProxy : public CScriptObjectProxy {
+ public:
+  // Takes over one reference of gradation (which may be null).
+  explicit CGradationProxy(IScriptObject* gradation) : CScriptObjectProxy(gradation) {}
+  BW_GRADATION_MEMBERS(BW_PROXY_MEMBER)
+};
+
+// A gradation's transition colours: "Add" inserts a colour at a 16-bit
+// position and answers it, "Delete" removes the colour of a 16-bit index
+// (the following ones move up), "Item" takes the caller's index as built.
+#define BW_TRANSITION_COLORS_MEMBERS(X)  \
+  X(Item, Method, kObject, kAny)         \
+  X(Count, Get, kLong)                   \
+  X(Add, Method, kObject, kShort, kLong) \
+  X(Delete, Method, kBool, kShort)
+class CTransitionColorsProxy : public CScriptCollectionProxy {
+ public:
+  // Holds transitionColors (nothing when unusable) with autoRelease as
+  // given, and no enumerator yet.
+  CTransitionColorsProxy(IScriptObject* transitionColors, BOOL autoRelease) {
+    InitFromObject(transitionColors, autoRelease);
+  }
+  BW_TRANSITION_COLORS_MEMBERS(BW_PROXY_MEMBER)
+};
+
+// One transition colour: its colour and its 16-bit position.
+#define BW_TRANSITION_COLOR_MEMBERS(X) \
+  X(Color, Get, kLong)                 \
+  X(Position, Get, kShort)
+class CTransitionColorProxy : public CScriptObjectProxy {
+ public:
+  // Takes over one reference of transitionColor (which may be null).
+  explicit CTransitionColorProxy(IScriptObject* transitionColor)
+      : CScriptObjectProxy(transitionColor) {}
+  BW_TRANSITION_COLOR_MEMBERS(BW_PROXY_MEMBER)
 };
 
 }  // namespace core

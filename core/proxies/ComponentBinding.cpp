@@ -30,8 +30,13 @@ IScriptObject* ReadFromSource(const ComponentMember& member) {
 }  // namespace
 
 BoundObject BindComponentObject(const ComponentMember& member, WhenUnusable whenUnusable) {
+  return BindChildObject([&member] { return ReadFromSource(member); }, whenUnusable);
+}
+
+BoundObject BindChildObject(const std::function<IScriptObject*()>& read,
+                            WhenUnusable whenUnusable) {
   try {
-    IScriptObject* object = UsableObjectOrRelease(ReadFromSource(member), TRUE);
+    IScriptObject* object = UsableObjectOrRelease(read(), TRUE);
     if (object) return {object, TRUE};
     return {nullptr, whenUnusable == WhenUnusable::ClearAutoRelease ? FALSE : TRUE};
   } catch (...) {

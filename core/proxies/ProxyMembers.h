@@ -26,11 +26,13 @@
 //
 // A table is an X-macro list: X(Name, Access, Kind, ArgumentKinds...) with
 // Access one of Get, Put, GetPut, Method, MethodOmitted (a method sent its
-// optional argument omitted) or GetValue (a get into the caller's value);
-// by-id tables put the id after the name. A row whose function name is not
-// the member's name as written gives both (BW_PROXY_NAMED_MEMBER). Kinds are the constants of
-// core::proxykind (kBool, kShort, kLong, kDouble, kText, kObject, kAny,
-// kBytes, kNone).
+// optional argument omitted), GetValue (a get into the caller's value),
+// GetPutValue (that get, and a put of a value of kind any), MethodValue (a
+// method answering into the caller's value) or GetBytes (a get whose bytes
+// go to the caller's byte holder); by-id tables put the id after the name. A row whose function
+// name is not the member's name as written gives both (BW_PROXY_NAMED_MEMBER). Kinds are the
+// constants of core::proxykind (kBool, kShort, kLong, kDouble, kText, kObject, kAny, kBytes,
+// kNone).
 #pragma once
 
 #include <array>
@@ -38,6 +40,7 @@
 
 #include "bwpre/ScriptObject.h"
 #include "shared/ByNameCalls.h"
+#include "shared/ScriptBuffer.h"
 #include "shared/ScriptString.h"
 #include "shared/ScriptValue.h"
 
@@ -165,6 +168,18 @@ struct ProxyMember {
     Send(&out, object, address, access, given...);
   }
 
+  // The answer's bytes handed to the caller's holder (its previous bytes
+  // freed); an answer that is not a byte block raises the run time's type
+  // mismatch, an empty one gives no bytes.
+  template <typename Address, typename... A>
+  static void InvokeIntoBytes(shared::CScriptBuffer& out, IScriptObject* object, Address address,
+                              ProxyAccess access, const A&... given) {
+    static_assert(Answer == ProxyKind::Bytes, "only a byte block goes to a byte holder");
+    shared::OwnedScriptValue value;
+    Send(&value, object, address, access, given...);
+    out.FromValue(value);
+  }
+
  private:
   template <typename Address, typename... A>
   static void Send(shared::ScriptValue* result, IScriptObject* object, Address address,
@@ -224,4 +239,18 @@ struct ProxyMember {
     using namespace ::core::proxykind;                                \
     ::core::ProxyMember<kAny __VA_OPT__(, ) __VA_ARGS__>::InvokeInto( \
         out, ProxyTarget(), Address, ::core::ProxyAccess::Get, a...); \
+  }
+#define BW_PROXY_GetPutValue(Name, Address, ...) \
+  BW_PROXY_GetValue(Name, Address) BW_PROXY_Put(Name, Address, kAny)
+#define BW_PROXY_MethodValue(Name, Address, ...)                         \
+  template <typename... A>                                               \
+  void Name(shared::ScriptValue& out, const A&... a) const {             \
+    using namespace ::core::proxykind;                                   \
+    ::core::ProxyMember<kAny __VA_OPT__(, ) __VA_ARGS__>::InvokeInto(    \
+        out, ProxyTarget(), Address, ::core::ProxyAccess::Method, a...); \
+  }
+#define BW_PROXY_GetBytes(Name, Address, ...)                                                   \
+  void Get##Name(shared::CScriptBuffer& out) const {                                            \
+    ::core::ProxyMember<::core::ProxyKind::Bytes>::InvokeIntoBytes(out, ProxyTarget(), Address, \
+                                                                   ::core::ProxyAccess::Get);   \
   }

@@ -1,9 +1,6 @@
 #include "ScriptObjectProxy.h"
 
 #include "ScriptCalls.h"
-#include "bwpre/Errors.h"
-#include "bwpre/Record.h"
-#include "shared/ScriptString.h"
 
 namespace core {
 
@@ -87,20 +84,5 @@ void COwnedReferenceProxy::ReleaseObject() {
 CDocumentProxy::CDocumentProxy() { InitFromObject(GetGlobalObject(u"Document"), TRUE); }
 
 CWindowProxy::CWindowProxy() { InitFromObject(GetGlobalObject(u"Window"), TRUE); }
-
-int16_t CPageSetupProxy::GetPageNumberPosition() const {
-  shared::OwnedScriptValue style;
-  if (TryGetPropertyByName(Object(), u"TextDrawingStyle", &style) != kCallDone) return 0;
-  shared::OwnedScriptValue key;
-  key.InitFromScriptString(shared::CScriptString(u"PageNumberPosition"));
-  const SprValue* member = SprArrayFind(&style, &key);
-  if (!member) return 0;
-  try {
-    return static_cast<const shared::ScriptValue*>(member)->ToShortChecked();
-  } catch (const CSprException&) {
-    SprClearErrorState();
-    return 0;
-  }
-}
 
 }  // namespace core

@@ -135,15 +135,22 @@ class CDocumentProxy : public COwnedReferenceProxy {
 
 // The members of the view window: its mode, visibility, panes (the whole
 // collection: the optional argument omitted), its document and its layout
-// setup.
-#define BW_WINDOW_MEMBERS(X, XN)                            \
-  X(WindowMode, Get, kShort)                                \
-  XN(XbwPageDisplayView, u"xbwPageDisplayView", Get, kBool) \
-  XN(XbwWindowHandle, u"xbwWindowHandle", GetValue)         \
-  X(Visible, Put, kBool)                                    \
-  X(Panes, MethodOmitted, kObject)                          \
-  X(Parent, Get, kObject)                                   \
-  X(LayoutSetup, Get, kObject)
+// setup; the joining of its panes, its animation, popup menu and the page
+// catalog it may show ("ChangeVariationView": arrangement, page, 99).
+#define BW_WINDOW_MEMBERS(X, XN)                                 \
+  X(WindowMode, Get, kShort)                                     \
+  XN(XbwPageDisplayView, u"xbwPageDisplayView", Get, kBool)      \
+  XN(XbwWindowHandle, u"xbwWindowHandle", GetValue)              \
+  X(Visible, Put, kBool)                                         \
+  X(Panes, MethodOmitted, kObject)                               \
+  X(Parent, Get, kObject)                                        \
+  X(LayoutSetup, Get, kObject)                                   \
+  X(xbwRunAnimation, Put, kBool)                                 \
+  X(JointH, Put, kBool)                                          \
+  X(JointV, Put, kBool)                                          \
+  X(xbwTrackPopupMenu, Method, kBool)                            \
+  X(ChangeVariationView, Method, kShort, kShort, kShort, kShort) \
+  X(xbwViewStyle, Put, kShort)
 
 // The view window of the current document ("Window"), or a given window.
 // Same reference rules as the document proxy.
@@ -154,16 +161,6 @@ class CWindowProxy : public COwnedReferenceProxy {
   CWindowProxy(IScriptObject* window, BOOL ownsReference) { InitFromObject(window, ownsReference); }
 
   BW_WINDOW_MEMBERS(BW_PROXY_MEMBER, BW_PROXY_NAMED_MEMBER)
-};
-
-// A document's page setup.
-class CPageSetupProxy : public CScriptObjectProxy {
- public:
-  explicit CPageSetupProxy(IScriptObject* pageSetup) : CScriptObjectProxy(pageSetup) {}
-  // Member "PageNumberPosition" of the record "TextDrawingStyle" as a
-  // 16-bit value; 0 when it cannot be read (least form of the page-setup
-  // proxy).
-  int16_t GetPageNumberPosition() const;
 };
 
 }  // namespace core

@@ -14,14 +14,6 @@ IScriptObject* CachedWithReference(RunTimeCollection which) {
   return collection;
 }
 
-// A setup or collection proxy keeps autoRelease also when its object is
-// unusable.
-template <typename Proxy>
-void BindSetup(Proxy& proxy, const ComponentMember& member) {
-  const BoundObject bound = BindComponentObject(member, WhenUnusable::KeepAutoRelease);
-  proxy.InitFromObject(bound.object, bound.autoRelease);
-}
-
 }  // namespace
 
 // The run time answers its root object with a reference of the caller's,
@@ -82,10 +74,6 @@ CCreateShadowProxy::CCreateShadowProxy() {
 
 CCreateShadowProxy::~CCreateShadowProxy() {
   if (autoRelease_) ReleaseAndClearInterface(object_);
-}
-
-CPagesProxy::CPagesProxy() {
-  BindSetup(*this, {BindSource::Document, u"Pages", ProxyAccess::Method, true});
 }
 
 CAsLinesProxy::CAsLinesProxy() {

@@ -9,6 +9,7 @@
 
 #include "ComponentBinding.h"
 #include "ScriptObjectProxy.h"
+#include "SetupProxyMembers.h"
 
 namespace core {
 
@@ -69,18 +70,21 @@ class CSystemProjectProxy : public CScriptObjectProxy {
 class CEditSetupProxy : public CScriptObjectProxy {
  public:
   CEditSetupProxy();
+  BW_EDIT_SETUP_MEMBERS(BW_PROXY_MEMBER)
 };
 
 // The document's input setup ("InputSetup").
 class CInputSetupProxy : public CScriptObjectProxy {
  public:
   CInputSetupProxy();
+  BW_INPUT_SETUP_MEMBERS(BW_PROXY_MEMBER)
 };
 
 // The view window's layout setup ("LayoutSetup").
 class CLayoutSetupProxy : public CScriptObjectProxy {
  public:
   CLayoutSetupProxy();
+  BW_LAYOUT_SETUP_MEMBERS(BW_PROXY_MEMBER)
 };
 
 // The selection: the document's method "Range"; "Count" is the number of
@@ -115,14 +119,9 @@ class CCreateShadowProxy {
 };
 
 // The document's collections, bound with their optional argument omitted
-// so that they hold the whole collection. Least forms: the binding; the
-// members of pages, assist lines and view objects follow with their own
-// tables.
-class CPagesProxy : public CScriptCollectionProxy {
- public:
-  CPagesProxy();
-};
-
+// so that they hold the whole collection (the pages: PageProxies.h). Least
+// forms: the binding; the members of assist lines and view objects follow
+// with their own tables.
 class CAsLinesProxy : public CScriptCollectionProxy {
  public:
   CAsLinesProxy();

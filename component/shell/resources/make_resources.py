@@ -8,7 +8,9 @@ and the resource number written in binary as a row of dots under it, so that
 every cursor is told apart at a glance. Handle images (8 x 8, 16 colours):
 small handle marks in black on the light-grey key colour. Patterns (8 x 8,
 monochrome): a dot grid and a diagonal hatch. The toolbox picture and
-bitmap 374 (16 x 16, 16 colours): a pencil square and a handle frame."""
+bitmap 374 (16 x 16, 16 colours): a pencil square and a handle frame. The
+feedback handle bitmaps 382 to 390: plain cells of the sizes the overlays
+copy, on black."""
 import sys
 from pathlib import Path
 
@@ -104,6 +106,90 @@ for y, x in [(1, 1), (1, 13), (13, 1), (13, 13)]:
             frame[y + dy][x + dx] = BLACK
 write_4bit("frame374.bmp", frame)
 rc_bitmaps.append('374 BITMAP "frame374.bmp"')
+
+# The feedback handle bitmaps: cells on black (black leaves the screen
+# alone when a cell is copied by exclusive-or), one group of cells for
+# light panes (white) and one for dark panes (yellow); bitmap 390 has a
+# third group (magenta) for locked figures.
+YELLOW, MAGENTA = 11, 13
+GROUP_COLOURS = [WHITE, YELLOW, MAGENTA]
+
+
+def canvas(width, height):
+    return [[BLACK] * width for _ in range(height)]
+
+
+def put(p, x0, y0, width, height, inside, colour):
+    for y in range(height):
+        for x in range(width):
+            if inside(x, y):
+                p[y0 + y][x0 + x] = colour
+
+
+def filled(x, y):
+    return True
+
+
+def outline(size):
+    return lambda x, y: x in (0, size - 1) or y in (0, size - 1)
+
+
+def diamond(size, hollow):
+    half = size // 2
+    if hollow:
+        return lambda x, y: abs(x - half) + abs(y - half) == half
+    return lambda x, y: abs(x - half) + abs(y - half) <= half
+
+
+def ring(x, y):  # 5 x 5: a round outline
+    return (x in (0, 4) and 1 <= y <= 3) or (y in (0, 4) and 1 <= x <= 3)
+
+
+def quarter_arc(cx, cy):  # 13 x 13: a quarter of a ring of radius 10 about a corner
+    return lambda x, y: abs(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - 10) < 0.8
+
+
+def target(x, y):  # 13 x 13: a circle with a cross through it
+    d = ((x - 6) ** 2 + (y - 6) ** 2) ** 0.5
+    return abs(d - 5) < 0.6 or x == 6 or y == 6
+
+
+handles = {}
+p = canvas(45, 18)  # 390: three groups of 15 columns
+for g, colour in enumerate(GROUP_COLOURS):
+    x0 = 15 * g
+    put(p, x0, 0, 6, 6, filled, colour)
+    put(p, x0, 6, 5, 5, ring, colour)
+    put(p, x0, 11, 6, 6, outline(6), colour)
+    put(p, x0 + 6, 0, 9, 9, diamond(9, False), colour)
+    put(p, x0 + 6, 9, 9, 9, diamond(9, True), colour)
+handles[390] = p
+p = canvas(14, 7)  # 382: a filled square per group
+for g in range(2):
+    put(p, 7 * g, 0, 7, 7, filled, GROUP_COLOURS[g])
+handles[382] = p
+p = canvas(52, 26)  # 384: four corner arcs per group
+for g in range(2):
+    for cx, cy, ox, oy in [(12, 12, 0, 0), (0, 12, 13, 0), (12, 0, 0, 13), (0, 0, 13, 13)]:
+        put(p, 26 * g + ox, oy, 13, 13, quarter_arc(cx, cy), GROUP_COLOURS[g])
+handles[384] = p
+p = canvas(17, 11)  # 386: vertical and horizontal bars
+for g in range(2):
+    put(p, 3 * g, 0, 3, 11, filled, GROUP_COLOURS[g])
+    put(p, 6, 3 * g, 11, 3, filled, GROUP_COLOURS[g])
+handles[386] = p
+p = canvas(26, 13)  # 387: the target mark
+for g in range(2):
+    put(p, 13 * g, 0, 13, 13, target, GROUP_COLOURS[g])
+handles[387] = p
+p = canvas(14, 7)  # 388: a hollow square per group
+for g in range(2):
+    put(p, 7 * g, 0, 7, 7, outline(7), GROUP_COLOURS[g])
+handles[388] = p
+for number, pixels in sorted(handles.items()):
+    name = "feedback%d.bmp" % number
+    write_4bit(name, pixels)
+    rc_bitmaps.append('%d BITMAP "%s"' % (number, name))
 open("bitmaps.rc", "w").write("\n".join(rc_bitmaps) + "\n")
 
 rc_cursors = ["// Cursors of the component (made by make_resources.py)."]

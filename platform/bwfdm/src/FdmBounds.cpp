@@ -155,6 +155,8 @@ Box BoundsOf(const uint8_t* r, int flag) {
       break;
     case kPasteFrame:
     case kPasteLink:
+      AddRect(box, r + kPasteFrameRectAt);
+      break;
     case kImageFrame:
     case kLargeImageFrame:
       AddRect(box, r + kFrameRectAt);

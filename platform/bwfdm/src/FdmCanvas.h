@@ -1,10 +1,17 @@
 // The store's drawing on a device context, for one drawing call: lines,
-// filled shapes and the painted areas of fills, in device pixels (the DC's
-// logical coordinates). Everything the canvas changes in the DC (clip, raster
-// operation, background mode, selected objects) is restored when it ends.
+// filled shapes, the painted areas of fills and pictures, in device pixels
+// (the DC's logical coordinates). Everything the canvas changes in the DC
+// (clip, raster operation, background mode, selected objects) is restored
+// when it ends.
+//
+// Drawing that lands by copy goes with cairo straight on the DC's pixels
+// (win/CairoDraw.h); reversible drawing, and a DC whose pixels cairo cannot
+// take, go through GDI. Both draw the same shapes on the same pixels (the
+// one-pixel lines of both are GDI's walk).
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,42 +40,74 @@ struct PatternTile {
   std::vector<uint8_t> rows;
 };
 
+// A picture in 24-bit colours: rows top first, pixels 0x00RRGGBB.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
 class Canvas {
  public:
-  // rop: R2_COPYPEN, or R2_NOTXORPEN for reversible drawing; clip limits
-  // every drawing (right and bottom exclusive).
-  Canvas(HDC dc, const std::optional<RECT>& clip, int rop);
-  ~Canvas();
+  virtual ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   // false when the clip leaves nothing to draw on.
   bool Visible() const { return visible_; }
+  HDC Dc() const { return dc_; }
 
   // A line through the points (closed: back to the first), flat ends and
   // mitred corners.
-  void Stroke(const std::vector<POINT>& points, bool closed, const Pen& pen);
-  void FillPolygon(const std::vector<POINT>& points, COLORREF colour);
+  virtual void Stroke(const std::vector<POINT>& points, bool closed, const Pen& pen) = 0;
+  virtual void FillPolygon(const std::vector<POINT>& points, COLORREF colour) = 0;
   // A disk of the given diameter (pixels) centred on a pixel.
-  void FillDisk(POINT centre, int diameter, COLORREF colour);
+  virtual void FillDisk(POINT centre, int diameter, COLORREF colour) = 0;
 
   // Areas of fills, painted with copy whatever the raster operation.
-  void PaintArea(const Area& area, COLORREF colour);
+  virtual void PaintArea(const Area& area, COLORREF colour) = 0;
   // Tiles repeat from origin; clear dots take clear, or are left alone when
   // clear is none.
-  void PaintPattern(const Area& area, const PatternTile& tile, int dotSize, POINT origin,
-                    COLORREF set, std::optional<COLORREF> clear);
+  virtual void PaintPattern(const Area& area, const PatternTile& tile, int dotSize, POINT origin,
+                            COLORREF set, std::optional<COLORREF> clear) = 0;
   // Each pixel of the area takes colourAt(x, y).
-  void PaintPixels(const Area& area, const std::function<COLORREF(int, int)>& colourAt);
+  virtual void PaintPixels(const Area& area, const std::function<COLORREF(int, int)>& colourAt) = 0;
+  // The picture stretched to the rectangle (right and bottom exclusive),
+  // each pixel taking the picture's nearest pixel; pixels of the colour
+  // leftOut are left alone.
+  virtual void PaintPicture(const Picture& picture, const RECT& to,
+                            std::optional<uint32_t> leftOut) = 0;
 
- private:
-  // Runs paint(box) with the area as the DC's clip (inside the canvas's
-  // own); box is the clip's bounding box.
-  void WithAreaClip(const Area& area, const std::function<void(const RECT&)>& paint);
+  // Limits the drawing (of the canvas and of anything drawn into the DC)
+  // to the polygon as well, until the matching PopClip.
+  virtual void PushClip(const std::vector<POINT>& polygon) = 0;
+  virtual void PopClip() = 0;
+  // Runs draw with the DC, for drawing through another library.
+  virtual void WithDc(const std::function<void(HDC)>& draw) = 0;
+
+ protected:
+  Canvas(HDC dc, const std::optional<RECT>& clip);
 
   HDC dc_;
   int saved_ = 0;
   bool visible_ = true;
 };
+
+// The canvas for drawing on dc with the raster operation rop (R2_COPYPEN,
+// or R2_NOTXORPEN for reversible drawing), limited to clip (right and
+// bottom exclusive).
+std::unique_ptr<Canvas> MakeCanvas(HDC dc, const std::optional<RECT>& clip, int rop);
+// The two kinds MakeCanvas chooses from: through GDI with the raster
+// operation; straight on the pixels by copy (none when the DC's pixels are
+// not cairo's).
+std::unique_ptr<Canvas> MakeGdiCanvas(HDC dc, const std::optional<RECT>& clip, int rop);
+std::unique_ptr<Canvas> MakeCairoCanvas(HDC dc, const std::optional<RECT>& clip);
+
+// The part of the polygon inside a window (Sutherland and Hodgman): the
+// places of the window inside it stay inside, alternately or by winding,
+// and far-off vertices of a shape at a high zoom become the window's edges.
+std::vector<POINT> CutToWindow(std::vector<POINT> polygon, const RECT& window);
+// Pixels kept around the clip when cutting polygons to it.
+inline constexpr int kCutMargin = 2;
 
 }  // namespace fdm

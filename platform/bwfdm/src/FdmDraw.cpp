@@ -1,8 +1,86 @@
 // The drawing entries of views.
+#include <vector>
+
 #include "FdmCanvas.h"
 #include "FdmFigureDrawer.h"
+#include "FdmPages.h"
 #include "FdmStoreState.h"
 #include "bwfdm/FdmView.h"
+
+namespace fdm {
+
+namespace {
+
+constexpr uint16_t kBackPagesPlane = 0x4000;  // plane mask bit 14: background pages shown
+constexpr int kMaxBackPages = 16;
+constexpr size_t kLengthFieldEnd = kLengthAt + 4;
+constexpr size_t kLargeImageSizeEnd = kLargeImageSizeAt + 4;
+
+// A stored record whose own fields lie within what the store holds of it.
+bool Readable(std::span<const uint8_t> record) {
+  if (record.size() < kLengthFieldEnd) return false;
+  if (KindOf(record.data()) == kLargeImageFrame && record.size() < kLargeImageSizeEnd) return false;
+  if (WholeSize(record.data()) > record.size()) return false;
+  try {
+    CheckLayout(record.data());
+  } catch (const Failure&) {
+    return false;
+  }
+  return true;
+}
+
+// The slots a pass over the view's page goes through: the background pages
+// it shows (ascending), then the page.
+std::vector<int> PassPages(const View& v) {
+  if (v.page == FDM_NO_PAGE) Fail(FDM_ERROR_NO_FIGURE);
+  std::vector<int> pages;
+  if (v.page != 0 && (v.planeMask & kBackPagesPlane)) {
+    int backPages = std::min(BackgroundPageCount(v.pageSet), kMaxBackPages);
+    for (int n = 1; n <= backPages; ++n) {
+      if (n != v.page && (v.backPages & (1u << (n - 1)))) pages.push_back(n);
+    }
+  }
+  pages.push_back(v.page);
+  return pages;
+}
+
+// Each stored record of the pages, with where it is stored; records the
+// store cannot read are passed over.
+template <typename Visit>
+void ForEachPassRecord(const View& v, Visit visit) {
+  for (int page : PassPages(v)) {
+    ForEachPageRecord(v.pageSet, page, [&](int index, std::span<const uint8_t> record) {
+      if (Readable(record)) visit(record.data(), page, index);
+    });
+  }
+}
+
+int DrawPass(HFDM store, int view, bool needOutput) {
+  return Guarded(store, 0, [&] {
+    const View& v = store->views.Get(view);
+    HDC dc = store->views.output.Dc();
+    if (!dc) {
+      if (needOutput) Fail(FDM_ERROR_NO_OUTPUT);
+      // Without an output the pass only fetches the presentations.
+      ForEachPassRecord(v, [&](const uint8_t* record, int page, int index) {
+        FigureDrawer::FetchPresentationOf(record, page, index, store->views.callback);
+      });
+      return 1;
+    }
+    ViewMapping mapping(v, dc);
+    std::unique_ptr<Canvas> canvas = MakeCanvas(dc, v.clip, v.feedback ? R2_NOTXORPEN : R2_COPYPEN);
+    if (!canvas->Visible()) return 1;
+    FigureDrawer drawer(v, mapping, *canvas, store->views.callback);
+    ForEachPassRecord(v, [&](const uint8_t* record, int page, int index) {
+      drawer.DrawGiven(record, page, index);
+    });
+    return 1;
+  });
+}
+
+}  // namespace
+
+}  // namespace fdm
 
 int FdmDrawRecords(HFDM store, int view, const void* const* records, int count) {
   return fdm::Guarded(store, 0, [&] {
@@ -15,9 +93,10 @@ int FdmDrawRecords(HFDM store, int view, const void* const* records, int count) 
     HDC dc = store->views.output.Dc();
     if (!dc) fdm::Fail(FDM_ERROR_NO_OUTPUT);
     fdm::ViewMapping mapping(v, dc);
-    fdm::Canvas canvas(dc, v.clip, v.feedback ? R2_NOTXORPEN : R2_COPYPEN);
-    if (!canvas.Visible()) return 1;
-    fdm::FigureDrawer drawer(v, mapping, canvas);
+    std::unique_ptr<fdm::Canvas> canvas =
+        fdm::MakeCanvas(dc, v.clip, v.feedback ? R2_NOTXORPEN : R2_COPYPEN);
+    if (!canvas->Visible()) return 1;
+    fdm::FigureDrawer drawer(v, mapping, *canvas, store->views.callback);
     for (int i = 0; i < count; ++i) drawer.DrawGiven(static_cast<const uint8_t*>(records[i]));
     return 1;
   });
@@ -26,3 +105,7 @@ int FdmDrawRecords(HFDM store, int view, const void* const* records, int count) 
 int FdmDrawFigureInView(HFDM store, int view, const void* record) {
   return FdmDrawRecords(store, view, &record, 1);
 }
+
+int FdmDrawView(HFDM store, int view) { return fdm::DrawPass(store, view, true); }
+
+int FdmFlushView(HFDM store, int view) { return fdm::DrawPass(store, view, false); }

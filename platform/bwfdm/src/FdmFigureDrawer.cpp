@@ -71,16 +71,28 @@ bool IsLineOutline(int kind) {
 
 }  // namespace
 
-FigureDrawer::FigureDrawer(const View& view, const ViewMapping& mapping, Canvas& canvas)
+FigureDrawer::FigureDrawer(const View& view, const ViewMapping& mapping, Canvas& canvas,
+                           const DrawCallback& callback)
     : view_(view),
       canvas_(canvas),
+      callback_(callback),
       toDevice_{mapping.ScaleX(), 0, mapping.OffsetX(), 0, mapping.ScaleY(), mapping.OffsetY()},
       unit_(mapping.UnitScale()),
-      zoom_(std::sqrt(double(view.zoomX) / view.resolutionX * view.zoomY / view.resolutionY)) {}
+      zoom_((view.fixedPatterns ? 1.0
+                                : std::sqrt(double(view.zoomX) / view.resolutionX * view.zoomY /
+                                            view.resolutionY)) *
+            mapping.DeviceScale()),
+      deviceScale_(mapping.DeviceScale()) {}
 
-void FigureDrawer::DrawGiven(const uint8_t* record) {
+FigureDrawer::~FigureDrawer() {
+  if (text_) GciDestroyContext(text_);
+}
+
+void FigureDrawer::DrawGiven(const uint8_t* record, int page, int index) {
   int plane = record[kPlaneAt];
   if (plane >= 1 && plane <= kLastMaskPlane && !(view_.planeMask & (1u << (plane - 1)))) return;
+  page_ = page;
+  index_ = index;
   Draw(record, toDevice_, 0);
 }
 
@@ -105,7 +117,8 @@ std::optional<Pen> FigureDrawer::LinePen(const uint8_t* r) const {
   pen.colour = Ink(ReadU32LE(r + kColourAt));
   pen.width = LineWidth(ReadU16LE(r + kWeightAt));
   if (!(view_.mode & FDM_VIEW_SOLID_LINES)) {
-    for (int cell : *cells) pen.runs.push_back(cell * pen.width);
+    int cellPixels = view_.fixedDashes ? WholePixels(deviceScale_) : pen.width;
+    for (int cell : *cells) pen.runs.push_back(cell * cellPixels);
   }
   return pen;
 }
@@ -132,6 +145,18 @@ void FigureDrawer::Draw(const uint8_t* r, const Affine& place, int depth) {
       break;
     case kReference:
       DrawReference(r, place, depth);
+      break;
+    case kImageFrame:
+    case kLargeImageFrame:
+      DrawImageFrame(r, place);
+      break;
+    case kPasteFrame:
+    case kPasteLink:
+      DrawPasteFrame(r, place);
+      break;
+    case kTextFrame:
+    case kOwnTextFrame:
+      DrawText(r, place);
       break;
     default:
       break;

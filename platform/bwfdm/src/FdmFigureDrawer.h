@@ -1,6 +1,6 @@
 // Draws figure records of a view into a canvas: dots, lines with their
-// styles and arrowheads, fills, composites and reference figures (the rules
-// are in bwfdm/FdmView.h).
+// styles and arrowheads, fills, composites, reference figures and frames
+// (the rules are in bwfdm/FdmView.h).
 #pragma once
 
 #include <cstdint>
@@ -9,15 +9,28 @@
 #include "FdmCanvas.h"
 #include "FdmLinePaths.h"
 #include "FdmViewMapping.h"
+#include "bwgci/GciContext.h"
 
 namespace fdm {
 
 class FigureDrawer {
  public:
-  FigureDrawer(const View& view, const ViewMapping& mapping, Canvas& canvas);
+  // callback: the store's drawing callback (with its context), asked for
+  // the presentations of paste frames.
+  FigureDrawer(const View& view, const ViewMapping& mapping, Canvas& canvas,
+               const DrawCallback& callback);
+  ~FigureDrawer();
+  FigureDrawer(const FigureDrawer&) = delete;
+  FigureDrawer& operator=(const FigureDrawer&) = delete;
 
-  // A record given to the view: drawn unless its plane is hidden.
-  void DrawGiven(const uint8_t* record);
+  // A record given to the view: drawn unless its plane is hidden. page and
+  // index: where it is stored (-1 for a record given on its own), as the
+  // callback is told.
+  void DrawGiven(const uint8_t* record, int page = -1, int index = -1);
+  // Asks the callback for the presentation of a paste frame whose block is
+  // still empty; true when the frame has one to draw. Other records: false.
+  static bool FetchPresentationOf(const uint8_t* record, int page, int index,
+                                  const DrawCallback& callback);
 
  private:
   void Draw(const uint8_t* r, const Affine& place, int depth);
@@ -30,6 +43,13 @@ class FigureDrawer {
   void PaintFillInside(const uint8_t* r, const Area& area, const Affine& place);
   void DrawParts(const uint8_t* r, const Affine& place, int depth);
   void DrawReference(const uint8_t* r, const Affine& place, int depth);
+  void DrawImageFrame(const uint8_t* r, const Affine& place);
+  void DrawPasteFrame(const uint8_t* r, const Affine& place);
+  void DrawText(const uint8_t* r, const Affine& place);
+  // The device rectangle of a frame rectangle placed (its placed corners'
+  // bounds, at least a pixel either way).
+  RECT FrameBox(const uint8_t* rect, const Affine& place) const;
+  void PaintFramePicture(const std::optional<Picture>& picture, const RECT& box, bool transparent);
 
   // The colour drawn for a record's colour: the feedback colour, or a grey
   // in a monochrome view.
@@ -41,9 +61,14 @@ class FigureDrawer {
 
   const View& view_;
   Canvas& canvas_;
+  const DrawCallback& callback_;
+  int page_ = -1;  // where the record being drawn is stored
+  int index_ = -1;
+  HGCI text_ = nullptr;  // the character output's context, made on first use
   Affine toDevice_;
-  double unit_;  // device pixels per document unit
-  double zoom_;  // zoom / resolution
+  double unit_;         // device pixels per document unit
+  double zoom_;         // zoom / resolution of pattern tiles
+  double deviceScale_;  // the output's dots per inch / 96
 };
 
 }  // namespace fdm

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "bwfdm/FdmTypes.h"
@@ -12,5 +14,13 @@ namespace fdm {
 
 int PageFigureCount(const FDMPAGESET& pageSet, int page);
 std::vector<uint8_t> ReadPageRecord(const FDMPAGESET& pageSet, int page, int n);
+// The page set's last slot, and its background pages (slots 1 to that
+// count, the reserved count the page set was made with).
+int PageSlotCount(const FDMPAGESET& pageSet);
+int BackgroundPageCount(const FDMPAGESET& pageSet);
+// Hands each record of the slot to visit in figure order, with its number,
+// in one pass over the slot's entries.
+void ForEachPageRecord(const FDMPAGESET& pageSet, int page,
+                       const std::function<void(int, std::span<const uint8_t>)>& visit);
 
 }  // namespace fdm

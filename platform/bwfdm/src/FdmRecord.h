@@ -73,7 +73,11 @@ constexpr int kReferenceDyAt = 14;
 constexpr int kReferenceBoundsAt = 24;
 
 // Frames.
-constexpr int kFrameRectAt = 6;
+constexpr int kFrameRectAt = 6;  // image frames
+// Paste frames keep their frame rectangle at 14 and their bounding
+// rectangle at 30 (bytes 4 to 13 hold their lengths).
+constexpr int kPasteFrameRectAt = 14;
+constexpr int kPasteFrameBoundsAt = 30;
 constexpr int kTextFrameRectAt = 8;
 constexpr int kTextFrameRotationAt = 38;
 constexpr int kTextFrameBytes = 72;

@@ -89,10 +89,28 @@ class PageSet {
   uint32_t EntryAt(int page, int n) const {
     Slot slot = GetSlot(page);
     if (n < 0 || static_cast<uint32_t>(n) > slot.figures) Fail(FDM_ERROR_NO_FIGURE);
-    uint32_t offset = 0;
-    for (int p = 0; p < page; ++p) offset += GetSlot(p).bytes;
+    uint32_t offset = SlotStart(page);
+    // The end of the slot (where appending inserts) needs no walk.
+    if (static_cast<uint32_t>(n) == slot.figures) return offset + slot.bytes;
     for (int i = 0; i < n; ++i) offset += kEntryHead + Padded(ReadU32(Entries(), offset));
     return offset;
+  }
+
+  // The slot's entries read at once, visited in order.
+  void ForEachRecord(int page,
+                     const std::function<void(int, std::span<const uint8_t>)>& visit) const {
+    Slot slot = GetSlot(page);
+    std::vector<uint8_t> entries(slot.bytes);
+    Read(Entries(), SlotStart(page), entries.data(), slot.bytes);
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < slot.figures; ++i) {
+      if (entries.size() - at < kEntryHead) Fail(FDM_ERROR_BAD_RECORD);
+      uint32_t length = ReadU32LE(entries.data() + at);
+      if (length > entries.size() - at - kEntryHead) Fail(FDM_ERROR_BAD_RECORD);
+      visit(static_cast<int>(i),
+            std::span<const uint8_t>(entries.data() + at + kEntryHead, length));
+      at += kEntryHead + Padded(length);
+    }
   }
 
   void CheckFigure(int page, int n) const {
@@ -160,6 +178,11 @@ class PageSet {
   uint32_t Reserved() const { return ReadU32(set_.blocks[kHeadBlock], 4); }
 
  private:
+  uint32_t SlotStart(int page) const {
+    uint32_t offset = 0;
+    for (int p = 0; p < page; ++p) offset += GetSlot(p).bytes;
+    return offset;
+  }
   uint32_t Table() const { return set_.blocks[kSlotTableBlock]; }
   uint32_t Entries() const { return set_.blocks[kEntryBlock]; }
   static uint32_t SlotAt(int page) { return kSlotTableHead + kSlotBytes * page; }
@@ -195,6 +218,17 @@ int PageFigureCount(const FDMPAGESET& pageSet, int page) {
 
 std::vector<uint8_t> ReadPageRecord(const FDMPAGESET& pageSet, int page, int n) {
   return PageSet(&pageSet).ReadRecord(page, n);
+}
+
+int PageSlotCount(const FDMPAGESET& pageSet) { return PageSet(&pageSet).SlotCount(); }
+
+int BackgroundPageCount(const FDMPAGESET& pageSet) {
+  return static_cast<int>(PageSet(&pageSet).Reserved());
+}
+
+void ForEachPageRecord(const FDMPAGESET& pageSet, int page,
+                       const std::function<void(int, std::span<const uint8_t>)>& visit) {
+  PageSet(&pageSet).ForEachRecord(page, visit);
 }
 
 }  // namespace fdm

@@ -131,6 +131,9 @@ void MapRecord(uint8_t* r, const Affine& a) {
       return;
     case kPasteFrame:
     case kPasteLink:
+      MapRect(r + kPasteFrameRectAt, a);
+      MapRect(r + kPasteFrameBoundsAt, a);
+      return;
     case kImageFrame:
     case kLargeImageFrame:
       MapRect(r + kFrameRectAt, a);

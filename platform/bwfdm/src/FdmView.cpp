@@ -104,6 +104,14 @@ int FdmOrd34(HFDM store, int view) {
   return ChangeView(store, view, [](fdm::View& v) { v.mode = 0; });
 }
 
+int FdmOrd50(HFDM store, int view, int fixedLinePatterns) {
+  return ChangeView(store, view, [&](fdm::View& v) { v.fixedDashes = fixedLinePatterns == 1; });
+}
+
+int FdmOrd76(HFDM store, int view, int paintPattern) {
+  return ChangeView(store, view, [&](fdm::View& v) { v.fixedPatterns = paintPattern == 1; });
+}
+
 int FdmSetDC(HFDM store, HANDLE output, HANDLE* previous) {
   return Guarded(store, 0, [&] {
     fdm::Output made;
@@ -131,6 +139,11 @@ int FdmReleaseDC(HFDM store) {
 int FdmSetViewColor(HFDM store, int view, int planeMask) {
   return ChangeView(store, view,
                     [&](fdm::View& v) { v.planeMask = static_cast<uint16_t>(planeMask); });
+}
+
+int FdmSetViewPattern(HFDM store, int view, int backPages) {
+  return ChangeView(store, view,
+                    [&](fdm::View& v) { v.backPages = static_cast<uint16_t>(backPages); });
 }
 
 int FdmSetViewMonochrome(HFDM store, int view, int monochrome) {
@@ -168,3 +181,18 @@ int FdmGetViewState(HFDM store, int view, FDMVIEWSTATE* state) {
 }
 
 int FdmGetScaleUnit(HFDM store) { return store ? FDM_SCALE_UNIT : 0; }
+
+int FdmEnumPages(HFDM store, FDMDRAWPROC callback, void* context) {
+  return Guarded(store, 0, [&] {
+    store->views.callback = fdm::DrawCallback{callback, callback ? context : nullptr};
+    return 1;
+  });
+}
+
+int FdmNextPageOf(HFDM store, const FDMPAGESET* pageSet, int page) {
+  return Guarded(store, FDM_NO_NEXT_PAGE, [&] {
+    if (!pageSet) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    int last = fdm::PageSlotCount(*pageSet);
+    return page >= 0 && page < last ? page + 1 : FDM_NO_NEXT_PAGE;
+  });
+}

@@ -29,7 +29,9 @@ ViewMapping::ViewMapping(const View& view, HDC dc)
     : x_{int64_t{view.zoomX} * DotsPerInch(dc, LOGPIXELSX),
          int64_t{view.resolutionX} * FDM_UNITS_PER_INCH, view.originX},
       y_{int64_t{view.zoomY} * DotsPerInch(dc, LOGPIXELSY),
-         int64_t{view.resolutionY} * FDM_UNITS_PER_INCH, view.originY} {}
+         int64_t{view.resolutionY} * FDM_UNITS_PER_INCH, view.originY},
+      deviceScale_(std::sqrt(double(DotsPerInch(dc, LOGPIXELSX)) * DotsPerInch(dc, LOGPIXELSY)) /
+                   FDM_SCREEN_DPI) {}
 
 double ViewMapping::UnitScale() const { return std::sqrt(ScaleX() * ScaleY()); }
 

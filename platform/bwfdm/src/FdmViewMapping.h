@@ -30,6 +30,8 @@ class ViewMapping {
   double OffsetY() const { return -double(y_.origin); }
   // Device pixels per document unit for lengths that have no direction.
   double UnitScale() const;
+  // The output's dots per inch over the screen's 96 (the mean of both axes).
+  double DeviceScale() const { return deviceScale_; }
 
  private:
   struct Axis {
@@ -43,6 +45,7 @@ class ViewMapping {
 
   Axis x_;
   Axis y_;
+  double deviceScale_;
 };
 
 // The value held at the ends of the 32-bit range.

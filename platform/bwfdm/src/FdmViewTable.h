@@ -25,6 +25,15 @@ struct View {
   bool feedback = false;
   COLORREF feedbackColour = 0;
   std::optional<RECT> clip;
+  uint16_t backPages = 0;      // background pages shown (FdmSetViewPattern)
+  bool fixedDashes = false;    // FdmOrd50 1: line patterns keep their base cells
+  bool fixedPatterns = false;  // FdmOrd76 1: pattern tiles keep their 1:1 size
+};
+
+// The drawing callback FdmEnumPages installed.
+struct DrawCallback {
+  FDMDRAWPROC proc = nullptr;
+  void* context = nullptr;
 };
 
 // What FdmSetDC bound: a device context, or a graphics context whose
@@ -40,6 +49,7 @@ struct ViewTable {
   std::map<int, View> views;
   int next = 1;
   Output output;
+  DrawCallback callback;
 
   // The view, or a failure with FDM_ERROR_NO_VIEW.
   View& Get(int id);

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "GdiObjects.h"
+#include "win/CairoDraw.h"
 #include "win/Text.h"
 
 namespace win::detail {
@@ -72,6 +73,11 @@ struct FaceKey {
   }
 };
 
+FaceKey KeyOf(const LOGFONTW& lf) {
+  return FaceKey{FamilyFor(lf), lf.lfWeight ? static_cast<int>(lf.lfWeight) : FW_NORMAL,
+                 lf.lfItalic != 0};
+}
+
 // Font faces are made once per family, weight and slant and kept for the
 // life of the process.
 cairo_font_face_t* FaceFor(const FaceKey& key, bool* japanese) {
@@ -127,9 +133,7 @@ class TextFont {
  public:
   TextFont(const LOGFONTW& lf, double mappingScale) : lf_(lf) {
     bool japanese = false;
-    FaceKey key{FamilyFor(lf), lf.lfWeight ? static_cast<int>(lf.lfWeight) : FW_NORMAL,
-                lf.lfItalic != 0};
-    cairo_font_face_t* face = FaceFor(key, &japanese);
+    cairo_font_face_t* face = FaceFor(KeyOf(lf), &japanese);
     japanese_ = japanese;
     if (!face) return;
     double em;
@@ -620,3 +624,11 @@ int EnumFontFamiliesExW(HDC hdc, const LOGFONTW* filter, FONTENUMPROCW proc, LPA
   }
   return last;
 }
+
+cairo_font_face_t* BwFontFaceOf(const LOGFONTW* font) {
+  if (!font) return nullptr;
+  bool japanese = false;
+  return FaceFor(KeyOf(*font), &japanese);
+}
+
+const cairo_font_options_t* BwTextFontOptions() { return TextOptions(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -62,31 +63,31 @@ TEST_F(CompositeRecordTest, NewCompositeHead) {
   EXPECT_EQ(r[52], 0xCD);
 }
 
-// A child of odd length is followed by a pad byte: 52 + 2 + 23 + 1 bytes for
-// the shortest odd record the store takes (a linked paste frame of 23 bytes;
-// no kind has a 7-byte record).
+// A child of odd length is followed by a pad byte: 52 + 2 + 31 + 1 bytes for
+// an odd record the store takes (a linked paste frame of 31 bytes, one more
+// than its frame rectangle needs).
 TEST_F(CompositeRecordTest, OddLengthChildIsPaddedBehindItsTableEntry) {
   Bytes r = Empty();
-  Bytes child = figtest::Raw(14, 23);
+  Bytes child = figtest::Raw(14, 31);
   child[0] = 3;
   child[1] = 0x42;
   shared::PutU16LE(child.data() + 2, 0x630E);  // bits 8-9 set
   child[6] = 0x5A;
   ASSERT_TRUE(Append(r, child));
-  EXPECT_EQ(U16(r, 4), 52 + 2 + 23 + 1);
+  EXPECT_EQ(U16(r, 4), 52 + 2 + 31 + 1);
   EXPECT_EQ(U16(r, 6), 1);
   EXPECT_EQ(U16(r, 52), 54);
   EXPECT_EQ(U16(r, 54), 0x00FF);
   EXPECT_EQ(U16(r, 56), 0x600E);
-  EXPECT_EQ(U16(r, 58), 23);
+  EXPECT_EQ(U16(r, 58), 31);
   EXPECT_EQ(r[60], 0x5A);
-  EXPECT_EQ(r[54 + 23], 0);  // the pad byte
+  EXPECT_EQ(r[54 + 31], 0);  // the pad byte
 
   ASSERT_TRUE(Append(r, child, {.generated = true}));
-  EXPECT_EQ(U16(r, 4), 78 + 2 + 23 + 1);
+  EXPECT_EQ(U16(r, 4), 86 + 2 + 31 + 1);
   EXPECT_EQ(U16(r, 52), 56);
-  EXPECT_EQ(U16(r, 54), 56 + 23 + 1);
-  EXPECT_EQ(U16(r, 56 + 23 + 1), 0x10FF);
+  EXPECT_EQ(U16(r, 54), 56 + 31 + 1);
+  EXPECT_EQ(U16(r, 56 + 31 + 1), 0x10FF);
 }
 
 TEST_F(CompositeRecordTest, AddingRefreshesBoundsWidthAndHeight) {
@@ -102,6 +103,17 @@ TEST_F(CompositeRecordTest, AddingRefreshesBoundsWidthAndHeight) {
   EXPECT_EQ(I32(r, 32), 90);
   EXPECT_EQ(I32(r, 36), 150);
   EXPECT_EQ(I32(r, 40), 70);
+}
+
+// Coordinates fill the whole 32-bit range, so a composite can span more than
+// a width field holds: the width and height stop at the largest value.
+TEST_F(CompositeRecordTest, ASpanBeyondTheWidthFieldStopsAtItsLargestValue) {
+  Bytes r = Empty();
+  ASSERT_TRUE(Append(r, figtest::Line(-2000000000, -2100000000, 2000000000, 2100000000)));
+  EXPECT_EQ(I32(r, 20), -2000000000);
+  EXPECT_EQ(I32(r, 28), 2000000000);
+  EXPECT_EQ(I32(r, 36), INT32_MAX);
+  EXPECT_EQ(I32(r, 40), INT32_MAX);
 }
 
 TEST_F(CompositeRecordTest, TwoHundredChildrenRefuseANormalAddAndAcceptAForcedOne) {

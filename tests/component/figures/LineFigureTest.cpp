@@ -98,6 +98,15 @@ TEST_F(LineFigureTest, ToPolylineWritesPerVertexBytesOnlyForMarkedLines) {
   }
 }
 
+// A line object with no record loaded holds a zero-length record: the
+// converted buffers sized from that length must not be written past.
+TEST_F(LineFigureTest, ConversionsOfALineWithoutItsRecordAnswerNothing) {
+  CLineFigure line;
+  line.SetDocument(&document_);
+  EXPECT_EQ(line.ToPolyline(), nullptr);
+  EXPECT_EQ(line.ToBezier(nullptr), nullptr);
+}
+
 TEST_F(LineFigureTest, ToBezierKeepsTheMarksAndClearsBits12To15) {
   Bytes record = MarkedLine({-5, 6}, {7, -8}, 3, 1, true);
   shared::PutU16LE(record.data() + 6, static_cast<uint16_t>(U16(record, 6) | 0xF000));

@@ -62,6 +62,26 @@ class SpecialFigureDocument : public TestFigureDocument {
   std::vector<int> commandBorderGroups;
 };
 
+// The steps after a figure's last drag: the kind word's bits 8-9 cleared,
+// the input border and (when the current interior fills) the interior
+// applied, subtype 20 on a record that is still a composite, the
+// parameters stored and the bounds refreshed.
+inline void FinishSpecialFigure(SpecialFigureDocument& document, CSpecialFigure* figure) {
+  uint8_t* record = figure->GetRecord();
+  shared::PutU16LE(record + figures::kKindWordAt,
+                   shared::ReadU16LE(record + figures::kKindWordAt) & ~figures::kContainerKindBits);
+  figure->ApplyLineAttributes(*document.GetInputBorder());
+  if (document.currentInterior.m_interiorType != 0) {
+    figure->ApplyFillAttributes(document.currentInterior);
+  }
+  // A figure that became a plain record of its own has no subtype byte.
+  if (figures::RecordKindOf(record) == shared::FigureKind::Composite) {
+    record[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
+  }
+  figure->StoreParameters();
+  FdmRefreshFigure(document.FigureStore(), record, 0);
+}
+
 // Draws a figure of a kind from start to end as the input mode does:
 // button-down, one drag step, button-up with the finishing steps. Null when
 // the figure cannot be begun, is too small or its finish refuses it.
@@ -88,19 +108,31 @@ inline std::unique_ptr<CSpecialFigure> DrawSpecialFigure(SpecialFigureDocument& 
   if (!figure->CanFinish()) return nullptr;
   p = corner(&origin);
   if (!figure->FinishShape(origin, p)) return nullptr;
-  uint8_t* record = figure->GetRecord();
-  shared::PutU16LE(record + figures::kKindWordAt,
-                   shared::ReadU16LE(record + figures::kKindWordAt) & ~figures::kContainerKindBits);
-  figure->ApplyLineAttributes(*document.GetInputBorder());
-  if (document.currentInterior.m_interiorType != 0) {
-    figure->ApplyFillAttributes(document.currentInterior);
+  FinishSpecialFigure(document, figure.get());
+  return figure;
+}
+
+// Draws a solid in its two stages as the two-stage input mode does: a
+// first-stage object begun at press and fitted to current, then the figure
+// that stays, begun at secondPress, fitted to secondCurrent over the first
+// stage's record and finished. Null when a stage refuses.
+inline std::unique_ptr<CSpecialFigure> DrawTwoStageFigure(SpecialFigureDocument& document, int kind,
+                                                          FDMPOINT press, FDMPOINT current,
+                                                          FDMPOINT secondPress,
+                                                          FDMPOINT secondCurrent) {
+  CSpecialFigureFactory factory(&document);
+  std::unique_ptr<CSpecialFigure> first = factory.CreateSpecialFigure(kind);
+  std::unique_ptr<CSpecialFigure> figure = factory.CreateSpecialFigure(kind);
+  if (!first || !figure) return nullptr;
+  first->ResetRecord();
+  first->BeginShape(press);
+  if (!first->FitToRect(press, current)) return nullptr;
+  figure->ResetRecord();
+  figure->BeginSecondStage(secondPress);
+  if (!figure->FitSecondStage(secondPress, secondCurrent, first->GetStageOneRecord())) {
+    return nullptr;
   }
-  // A figure that became a plain record of its own has no subtype byte.
-  if (figures::RecordKindOf(record) == shared::FigureKind::Composite) {
-    record[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
-  }
-  figure->StoreParameters();
-  FdmRefreshFigure(document.FigureStore(), record, 0);
+  FinishSpecialFigure(document, figure.get());
   return figure;
 }
 

@@ -8,7 +8,9 @@
 #include "CoordinateWindow.h"
 #include "DotAppearance.h"
 #include "Interior.h"
+#include "SelectionManager.h"
 #include "ViewFixture.h"
+#include "shared/ByteOrder.h"
 #include "win/Window.h"
 
 namespace {
@@ -187,45 +189,61 @@ TEST_F(CoordinatePointTest, TheWindowLetsGoOfADocumentThatIsDestroyed) {
 
 class ChangeAttributesTest : public AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    doc.reset(new CDravDoc);
+    doc->InitializeData();
+    saved.CopyFrom(*doc->GetBorder(0));
+  }
   void TearDown() override {
     app.SetActiveDocument(nullptr);
     app.SetCopyChangeAttributes(0);
+    doc->GetBorder(0)->CopyFrom(saved);
+    doc.reset();
     AppTest::TearDown();
   }
+  // Appends a solid line of the colour and weight (1/40 mm) to the first
+  // page and makes it the current selection, without a notice.
+  void SelectLine(uint32_t colour, uint16_t weight) {
+    uint8_t line[32] = {};
+    line[0] = 1;
+    shared::PutU16LE(line + 2, 0x6001);
+    shared::PutU16LE(line + 4, sizeof(line));
+    shared::PutU16LE(line + 8, weight);
+    shared::PutU32LE(line + 10, colour);
+    shared::PutI32LE(line + 24, 400);
+    const int page = doc->GetFirstPageIndex();
+    ASSERT_EQ(doc->AppendFigure(page, line), 1);
+    CSelectionManager* selection = doc->GetSelectionManager();
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    ASSERT_EQ(
+        selection->AddToWorkingSelection(static_cast<int16_t>(page), doc->GetFigureCount(page) - 1),
+        1);
+    selection->CommitWorkingSelection(1, 0);
+  }
+
+  struct ReleaseDoc {
+    void operator()(CDravDoc* d) const { d->InternalRelease(); }
+  };
+  std::unique_ptr<CDravDoc, ReleaseDoc> doc;
+  CBorder saved;
 };
 
-struct ReleaseAppServicesDoc {
-  void operator()(CDravDoc* doc) const { doc->InternalRelease(); }
-};
-using AppServicesDocPtr = std::unique_ptr<CDravDoc, ReleaseAppServicesDoc>;
-
-AppServicesDocPtr MakeAppServicesDocument() {
-  AppServicesDocPtr doc(new CDravDoc);
-  doc->InitializeData();
-  return doc;
-}
-
-TEST_F(ChangeAttributesTest,
-       ActivationCopiesTheChangeBorderInteriorAndDotsOnlyWhileTheSwitchIsSet) {
-  AppServicesDocPtr doc = MakeAppServicesDocument();
-  // The summary of an empty selection leaves the change sets as they are.
-  app.GetChangeBorder()->m_color = 0x0000FF;
-  app.GetChangeBorder()->m_weight = 0.5;
-  app.GetChangeDotAppearance()->m_dotStyle = 7;
-  app.GetChangeInterior()->m_fillStyle = 2;
-
+// Activating a document summarises its selection into the change sets;
+// only while the switch is set does the summary reach the current sets.
+TEST_F(ChangeAttributesTest, ActivationCopiesTheSummaryIntoTheCurrentSetsOnlyWhileTheSwitchIsSet) {
+  SelectLine(0x0000FF, 20);
+  ASSERT_EQ(doc->GetBorder(0)->m_color, CBorder::kDefaultColor);
   app.SetActiveDocument(doc.get());
+  EXPECT_EQ(doc->GetChangeBorder()->m_color, 0x0000FFu);
+  EXPECT_EQ(doc->GetChangeBorder()->m_weight, 0.5);
   EXPECT_EQ(doc->GetBorder(0)->m_color, CBorder::kDefaultColor);
-  EXPECT_EQ(doc->GetDotAppearance()->m_dotStyle, CDotAppearance::kDefaultDotStyle);
-  EXPECT_EQ(doc->GetInterior()->m_fillStyle, 1);
 
   app.SetActiveDocument(nullptr);
   app.SetCopyChangeAttributes(1);
   app.SetActiveDocument(doc.get());
   EXPECT_EQ(doc->GetBorder(0)->m_color, 0x0000FFu);
   EXPECT_EQ(doc->GetBorder(0)->m_weight, 0.5);
-  EXPECT_EQ(doc->GetDotAppearance()->m_dotStyle, 7);
-  EXPECT_EQ(doc->GetInterior()->m_fillStyle, 2);
   // The change sets themselves stay apart from the input ones.
   EXPECT_NE(doc->GetChangeBorder(), doc->GetBorder(0));
 }
@@ -233,9 +251,8 @@ TEST_F(ChangeAttributesTest,
 // Activating the document that is active already runs none of the
 // activation's steps: no summary, nothing copied.
 TEST_F(ChangeAttributesTest, ActivatingTheActiveDocumentAgainRunsNoSummaryAndCopiesNothing) {
-  AppServicesDocPtr doc = MakeAppServicesDocument();
+  SelectLine(0x0000FF, 20);
   app.SetCopyChangeAttributes(1);
-  app.GetChangeBorder()->m_color = 0x0000FF;
   ASSERT_EQ(app.SetActiveDocument(doc.get()), 1);
   ASSERT_EQ(doc->GetBorder(0)->m_color, 0x0000FFu);
 

@@ -184,10 +184,12 @@ TEST_F(AppTest, CustomScaleOutside1To4000BecomesThe1200Default) {
   }
 }
 
+// A new active document answers its selection summary's result (1); the
+// active one again answers 0.
 TEST_F(AppTest, ActivatingTheActiveDocumentAnswers0AndChangesNothing) {
   CDravDoc first;
   CDravDoc second;
-  EXPECT_EQ(app.SetActiveDocument(&first), 0);
+  EXPECT_EQ(app.SetActiveDocument(&first), 1);
   EXPECT_EQ(app.GetActiveDocument(), &first);
   EXPECT_EQ(app.SetActiveDocument(&first), 0);
   EXPECT_EQ(app.GetActiveDocument(), &first);

@@ -3,6 +3,7 @@
 // window exists, edit-mode numbers, and the activation of documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -608,8 +609,11 @@ TEST_F(DravDocTest, TheActiveDocumentReportsItsSelectionAroundTheSelectionModes)
     EXPECT_EQ(events.sink.events.back().id, CDravDoc::kEventChangeEditMode);
     EXPECT_EQ(events.Count(CDravDoc::kEventSelect), k.reported ? 1u : 0u);
     if (k.reported) {
-      EXPECT_EQ(events.sink.events[0].id, CDravDoc::kEventSelect);
-      EXPECT_EQ(events.sink.events[0].args, (std::vector<short>{0, 0, 0, 0}));
+      // Select reports the empty selection: no figure, nothing mixed.
+      auto select = std::find_if(events.sink.events.begin(), events.sink.events.end(),
+                                 [](const auto& e) { return e.id == CDravDoc::kEventSelect; });
+      ASSERT_NE(select, events.sink.events.end());
+      EXPECT_EQ(select->args, (std::vector<short>{0, 0, 0, 0}));
     }
   }
   EXPECT_EQ(doc->GetNoticeFlags() & CDravDoc::kNoticeSelectionForEditMode, 1u);

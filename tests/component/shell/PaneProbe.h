@@ -71,13 +71,19 @@ inline std::vector<uint8_t> VisibleLineRecord(const CEditPane* pane,
   return r;
 }
 
+// Shows the pane at the fixed zoom of code from its page's top-left corner,
+// without the desk top; ApplyZoom's answer.
+inline int ShowPageCorner(CEditPane* pane, uint8_t code) {
+  pane->SetDisplayDeskTop(0);
+  pane->SetZoomSpecial(code);
+  return pane->ApplyZoom(code, 1, 0);
+}
+
 // Shows the pane at 200 % from its page's top-left corner, so that it can
 // scroll every way but up and left.
 inline void ZoomIn(CEditPane* pane) {
   constexpr uint8_t kTwoHundredPercent = 108;
-  pane->SetDisplayDeskTop(0);
-  pane->SetZoomSpecial(kTwoHundredPercent);
-  pane->ApplyZoom(kTwoHundredPercent, 1, 0);
+  ShowPageCorner(pane, kTwoHundredPercent);
 }
 
 }  // namespace panetest

@@ -3,6 +3,7 @@
 #include "PaneFixture.h"
 #include "SelectionManager.h"
 #include "bwfdm/FdmStore.h"
+#include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -56,7 +57,8 @@ TEST_F(EditPanePagesTest, BackgroundAndSpecialPagesPostTheBackgroundCodeNormalPa
   const Case cases[] = {
       {doc->GetSpecialPageIndex(), 2, true},
       {FirstPage(), 0, false},
-      {2, 1, true},
+      {1, 1, true},
+      {FirstPage() - 1, 1, true},  // the last background page
       {doc->GetLastPageIndex(), 0, false},
   };
   for (const Case& c : cases) {
@@ -79,6 +81,79 @@ TEST_F(EditPanePagesTest, InputPlaneNumbersAndViewedPlanes) {
   pane->SetViewPlanes(0xFFFE);  // all but A
   for (int plane : {0, 1, 15}) EXPECT_EQ(pane->IsPlaneViewed(plane), 0) << plane;
   for (int plane : {2, 14}) EXPECT_EQ(pane->IsPlaneViewed(plane), 1) << plane;
+}
+
+// Normal and background pages keep input planes of their own: switching
+// to a background page shows plane N's, and coming back the normal one.
+TEST_F(EditPanePagesTest, TheInputPlanesBelongToThePageClassOfTheCurrentPage) {
+  ASSERT_EQ(pane->SetCurrentPage(FirstPage()), 1);
+  pane->SetInputPlaneMask(0x0004);
+  ASSERT_EQ(pane->SetCurrentPage(2), 1);
+  EXPECT_EQ(pane->GetInputPlaneMask(), 8192);
+  EXPECT_EQ(pane->GetInputPlaneNumber(), 14);
+  pane->SetInputPlaneMask(0);
+  EXPECT_EQ(pane->GetInputPlaneNumber(), 0);
+  ASSERT_EQ(pane->SetCurrentPage(FirstPage()), 1);
+  EXPECT_EQ(pane->GetInputPlaneMask(), 0x0004);
+  EXPECT_EQ(pane->GetInputPlaneNumber(), 3);
+}
+
+// A page's plane settings go to the set of the current page's class; the
+// background pages shown are the pane's own whatever the class.
+TEST_F(EditPanePagesTest, PlaneSettingsGoToThePageClassOfTheCurrentPage) {
+  ASSERT_EQ(pane->SetCurrentPage(FirstPage()), 1);
+  pane->ApplyPagePlaneSettings(0x0002, 0x00F0, 0x000F, 0x0003);
+  EXPECT_EQ(pane->GetInputPlaneMask(), 0x0002);
+  // Bit 14 joins while the background pages are drawn.
+  EXPECT_EQ(pane->GetViewPlaneMask(), 0x40F0);
+  EXPECT_EQ(pane->GetSelectPlanes(), 0x000F);
+  EXPECT_EQ(pane->GetViewBackPages(), 0x0003);
+  EXPECT_EQ(ViewState(pane).planeMask, 0x40F0);
+  ASSERT_EQ(pane->SetCurrentPage(1), 1);  // a background page keeps its own masks
+  EXPECT_EQ(pane->GetInputPlaneMask(), 8192);
+  EXPECT_EQ(pane->GetSelectPlanes(), 0x3FFF);
+  pane->ApplyPagePlaneSettings(0x1000, 0x0F00, 0x000F, 0x0001);
+  EXPECT_EQ(pane->GetInputPlaneMask(), 0x1000);
+  ASSERT_EQ(pane->SetCurrentPage(FirstPage()), 1);
+  EXPECT_EQ(pane->GetInputPlaneMask(), 0x0002);
+  EXPECT_EQ(pane->GetViewPlaneMask(), 0x40F0);
+  EXPECT_EQ(pane->GetViewBackPages(), 0x0001);
+}
+
+// A changed rectangle repaints only a pane that tracks its page.
+TEST_F(EditPanePagesTest, APageRectUpdateIsTakenOnlyForTheTrackedPage) {
+  pane->SetTrackedPage(static_cast<int16_t>(FirstPage() + 2));
+  const RECT visible = pane->GetVisibleRect();
+  // Inside what the pane shows, so that no edge is cut to the client area.
+  const FDMRECT rect{visible.left + 400, visible.top + 400, visible.left + 800, visible.top + 800};
+  UpdateWindow(pane->m_hWnd);
+  RECT dirty{};
+  EXPECT_EQ(pane->UpdatePageRect(FirstPage() + 3, rect), 0);
+  EXPECT_FALSE(GetUpdateRect(pane->m_hWnd, &dirty, FALSE));
+  EXPECT_EQ(pane->UpdatePageRect(FirstPage() + 2, rect), 1);
+  ASSERT_TRUE(GetUpdateRect(pane->m_hWnd, &dirty, FALSE));
+  // The rectangle's client pixels, widened by 1 and 2.
+  EXPECT_EQ(dirty.left, pane->DocToClientX(rect.left) - 1);
+  EXPECT_EQ(dirty.top, pane->DocToClientY(rect.top) - 1);
+  EXPECT_EQ(dirty.right, pane->DocToClientX(rect.right) + 2);
+  EXPECT_EQ(dirty.bottom, pane->DocToClientY(rect.bottom) + 2);
+}
+
+// The view control gives every pane it creates an empty table of handle
+// lists; an unbound pane has neither a table nor a document or view.
+TEST_F(EditPanePagesTest, APaneOfTheViewHasAnEmptyTableOfHandleLists) {
+  CEditPane* fresh = view->CreatePane(CEditPane::kKindEdit);
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_NE(fresh->GetHandleLists(), nullptr);
+  for (int i = 0; i < HandleListTable::kListCount; ++i) {
+    EXPECT_EQ(fresh->GetHandleLists()->GetHandleList(i), nullptr) << i;
+  }
+  CEditPane unbound;
+  EXPECT_EQ(unbound.GetHandleLists(), nullptr);
+  ASSERT_TRUE(unbound.CreateCompanion());
+  EXPECT_EQ(unbound.GetHandleLists()->GetHandleList(0), nullptr);
+  EXPECT_THROW(unbound.GetDocument(), CSprException);
+  EXPECT_THROW(unbound.GetViewControl(), CSprException);
 }
 
 // The store view draws the view planes of the page class with bit 14 (the
@@ -214,7 +289,7 @@ TEST_F(EditPanePagesTest, TheBackgroundColourFollowsItsModeAndGoesToTheStoreView
     pane->GetBackgroundColor(&effective, &contrast);
     EXPECT_EQ(effective, c.effective);
     EXPECT_EQ(contrast, c.contrast);
-    EXPECT_EQ(pane->IsDarkBackground(), c.dark);
+    EXPECT_EQ(pane->GetBackgroundIndex(), c.dark ? 1 : 0);
     EXPECT_EQ(ViewState(pane).background, c.effective);
   }
   // An ambient system colour is the system's colour.

@@ -13,9 +13,7 @@ class EditPaneScrollingTest : public PaneTest {
   // Shows the pane at 100 % from its page's top-left corner, without the
   // desk top; the corner is kept.
   void PlaceAtActualSize(CEditPane* p) {
-    p->SetDisplayDeskTop(0);
-    p->SetZoomSpecial(CEditPane::kSpecialZoomActualSize);
-    ASSERT_EQ(p->ApplyZoom(CEditPane::kSpecialZoomActualSize, 1, 0), 1);
+    ASSERT_EQ(panetest::ShowPageCorner(p, CEditPane::kSpecialZoomActualSize), 1);
     origin = POINT{p->GetVisibleRect().left, p->GetVisibleRect().top};
   }
   static void HoldControl(bool down) {
@@ -59,6 +57,29 @@ TEST_F(EditPaneScrollingTest, EveryStepIsAWholeMultipleOfTheScrollUnitAndNeverBe
   EXPECT_LT(pane->GetLineStepX(6), pane->GetScrollUnit());
   EXPECT_EQ(pane->GetScrollStep(10), pane->GetScrollUnit());
   EXPECT_EQ(pane->GetScrollStep(9), 0);
+}
+
+// The big steps move the way their code names; a code that is none moves
+// nothing.
+TEST_F(EditPaneScrollingTest, BigStepsMoveTheWayTheirCodeNames) {
+  panetest::ZoomIn(pane);
+  for (int code : {13, 13, 15, 15}) pane->KeyScroll(code, 0);  // room every way
+  auto sign = [](int32_t v) { return (v > 0) - (v < 0); };
+  struct Case {
+    int code;
+    int dx, dy;
+  };
+  const Case cases[] = {{12, 0, -1}, {13, 0, 1},  {14, -1, 0}, {15, 1, 0}, {16, -1, -1},
+                        {17, -1, 1}, {18, 1, -1}, {19, 1, 1},  {20, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const RECT before = pane->GetVisibleRect();
+    pane->KeyScroll(c.code, 0);
+    const RECT after = pane->GetVisibleRect();
+    EXPECT_EQ(sign(after.left - before.left), c.dx);
+    EXPECT_EQ(sign(after.top - before.top), c.dy);
+    pane->ShowPoint(pane->GetCurrentPage(), before.left, before.top, 0, pane->GetZoom());
+  }
 }
 
 TEST_F(EditPaneScrollingTest, PageDownOnTheLastPageDoesNothing) {

@@ -52,6 +52,25 @@ TEST_F(EditPaneViewOpsTest, ZoomsRoundToWholePercentOutsideLayoutPanes) {
   EXPECT_EQ(pane->GetLastUserZoom(), 1500);
 }
 
+// The draw quality goes to the store view as its drawing mode (1 gives 1,
+// 2 gives 49, any other 0); -1 keeps the quality the pane has.
+TEST_F(EditPaneViewOpsTest, TheDrawQualitySetsTheStoreModeAndMinusOneKeepsIt) {
+  struct Case {
+    int16_t given;
+    int16_t kept;
+    int32_t storeMode;
+  };
+  const Case cases[] = {{1, 1, 1}, {-1, 1, 1}, {2, 2, 49}, {-1, 2, 49}, {0, 0, 0}, {3, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    pane->SetDrawQuality(c.given);
+    EXPECT_EQ(pane->GetDraftMode(), c.kept);
+    EXPECT_EQ(pane->GetStoreDrawingMode(), c.storeMode);
+    EXPECT_EQ(ViewState(pane).mode, c.storeMode);
+  }
+  pane->SetDrawQuality(0);
+}
+
 TEST_F(EditPaneViewOpsTest, ZoomingAboutAPointBeyondTheLimitsAtTheLimitChangesNothing) {
   panetest::ZoomIn(pane);
   struct Case {

@@ -6,14 +6,14 @@
 
 #include "CurrentDocument.h"
 #include "FakeScriptObject.h"
+#include "ObjectEnumerator.h"
 #include "RecordingScriptObject.h"
 #include "ScriptObjectProxy.h"
-#include "com/EnumVariant.h"
 
 namespace {
 
-using bindingtest::RecordedCall;
 using bindingtest::RecordingScriptObject;
+using coretest::ObjectEnumerator;
 using coretest::RegisteredGlobal;
 
 TEST(ScriptObjectProxy, AProxyKeepsAUsableObjectAndReleasesOnlyWhatItOwns) {
@@ -114,52 +114,10 @@ TEST(ScriptObjectProxy, TheWindowProxyBindsTheGlobalWindow) {
   EXPECT_EQ(window.refs, before);
 }
 
-// Hands out the given objects, one per fetch.
-class ObjectEnumerator final : public IEnumVARIANT {
- public:
-  explicit ObjectEnumerator(std::vector<IScriptObject*> items) : items_(std::move(items)) {}
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IEnumVARIANT) {
-      *object = this;
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs; }
-  ULONG Release() override { return --refs; }
-  HRESULT Next(ULONG count, VARIANT* values, ULONG* fetched) override {
-    ULONG n = 0;
-    for (; n < count && next_ < items_.size(); ++n, ++next_) {
-      items_[next_]->AddRef();
-      values[n].vt = VT_UNKNOWN;
-      values[n].punkVal = items_[next_];
-    }
-    if (fetched) *fetched = n;
-    return n == count ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(ULONG) override { return E_NOTIMPL; }
-  HRESULT Reset() override { return E_NOTIMPL; }
-  HRESULT Clone(IEnumVARIANT**) override { return E_NOTIMPL; }
-
-  ULONG refs = 1;
-
- private:
-  std::vector<IScriptObject*> items_;
-  size_t next_ = 0;
-};
-
 TEST(ScriptObjectProxy, ACollectionIsWalkedThroughItsEnumeratorTakenOnTheFirstFetch) {
   RecordingScriptObject collection, first, second;
   ObjectEnumerator enumerator({&first, &second});
-  auto answerEnumerator = [&](const RecordedCall&, SprValue* result) {
-    enumerator.AddRef();
-    result->tag = kSprOwnedInterfaceTag;
-    result->payload.unknown = &enumerator;
-  };
-  collection.idHandlers[kSprNewEnumMember] = answerEnumerator;
-  collection.handlers[u"_NewEnum"] = answerEnumerator;
+  enumerator.ServeFrom(collection);
   {
     collection.AddRef();  // the reference the proxy takes over
     core::CScriptCollectionProxy proxy(&collection);

@@ -6,6 +6,7 @@
 
 #include "CurrentDocumentScope.h"
 #include "FakeScriptObject.h"
+#include "PageProxies.h"
 #include "ProxyMemberTable.h"
 #include "RunTimeCollections.h"
 #include "ScriptCalls.h"
@@ -85,6 +86,12 @@ TEST_F(WellKnownProxies, TheWindowProxysMembers) {
                                     METHOD_OMITTED(P, Panes, kObject),
                                     GET(P, Parent, kObject),
                                     GET(P, LayoutSetup, kObject),
+                                    PUT(P, xbwRunAnimation, kBool),
+                                    PUT(P, JointH, kBool),
+                                    PUT(P, JointV, kBool),
+                                    METHOD(P, xbwTrackPopupMenu, kBool),
+                                    METHOD(P, ChangeVariationView, kShort, kShort, kShort, kShort),
+                                    PUT(P, xbwViewStyle, kShort),
                                 });
 }
 
@@ -159,6 +166,8 @@ std::vector<BindingCase> BindingCases() {
       {"assist lines", false, u"AssistLines", kSprInvokeMethod, true,
        Binder<core::CAsLinesProxy>()},
       {"view objects", false, u"ViewObjs", kSprInvokeMethod, true, Binder<core::CViewObjsProxy>()},
+      {"slide setup", false, u"SlideSetup", kSprInvokeGetByName, false,
+       Binder<core::CSlideSetupProxy>()},
   };
 }
 

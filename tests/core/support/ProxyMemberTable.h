@@ -2,7 +2,7 @@
 //
 // A test writes its own table of a proxy's members from the member list it
 // must reach (name or dispatch id, access, value kind, argument kinds) with
-// the GET, PUT, GETPUT, METHOD and GETVALUE rows below; each row also calls
+// the GET, PUT, METHOD, GETVALUE, METHODVALUE and GETBYTES rows below; each row also calls
 // the proxy's member of that name with a sample argument of each kind.
 // CheckMemberTable then calls every row on a proxy over the recording
 // object and checks that exactly one invocation went out with the member's
@@ -37,8 +37,9 @@ struct ObservedValue {
   bool operator==(const ObservedValue&) const = default;
 };
 
+using Bytes = std::vector<uint8_t>;
 using Observed = std::variant<std::monostate, bool, int16_t, int32_t, double, std::u16string,
-                              IScriptObject*, ObservedValue>;
+                              IScriptObject*, ObservedValue, Bytes>;
 
 // The sample argument of each kind, and what it must arrive as.
 struct Samples {
@@ -107,6 +108,9 @@ inline Observed Observe(IScriptObject* v) { return v; }
 inline Observed Observe(const shared::ScriptValue& v) {
   return ObservedValue{v.tag, v.payload.i32};
 }
+inline Observed Observe(const shared::CScriptBuffer& v) {
+  return Bytes(v.Data(), v.Data() + v.Length());
+}
 
 template <typename Proxy>
 struct MemberRow {
@@ -151,13 +155,30 @@ MemberRow<Proxy> MakeOmittedRow(const char16_t* name, F f) {
 }
 
 template <typename Proxy, typename F>
-MemberRow<Proxy> MakeValueRow(const char16_t* name, LONG id, F f) {
-  MemberRow<Proxy> row{name, id, RowAccess::Get, ProxyKind::Any, {}, {}};
+MemberRow<Proxy> MakeValueRow(const char16_t* name, LONG id, F f,
+                              RowAccess access = RowAccess::Get) {
+  MemberRow<Proxy> row{name, id, access, ProxyKind::Any, {}, {}};
   row.invoke = [f](const Proxy& proxy) -> Observed {
     shared::OwnedScriptValue value;
     value.SetLong(5);  // what an unknown member leaves
     f(proxy, value);
     return Observe(value);
+  };
+  return row;
+}
+
+// A get into the caller's byte holder, which holds bytes of its own
+// before (they must be freed).
+template <typename Proxy, typename F>
+MemberRow<Proxy> MakeBytesRow(const char16_t* name, F f) {
+  MemberRow<Proxy> row{name, 0, RowAccess::Get, ProxyKind::Bytes, {}, {}};
+  row.invoke = [f](const Proxy& proxy) -> Observed {
+    shared::CScriptBuffer holder;
+    shared::OwnedScriptValue before;
+    SprValueFromBytes(&before, "old", 3);
+    holder.FromValue(before);
+    f(proxy, holder);
+    return Observe(holder);
   };
   return row;
 }
@@ -190,9 +211,67 @@ inline KindAnswer AnswerFor(ProxyKind kind, bindingtest::RecordingScriptObject& 
     case ProxyKind::Any:
       return {bindingtest::LongValue(70000), ObservedValue{kSprLongTag, 70000},
               ObservedValue{kSprLongTag, 5}};
+    case ProxyKind::Bytes: {
+      shared::ScriptValue value;
+      SprValueFromBytes(&value, "\x01\x02\x03", 3);
+      return {value, Bytes{1, 2, 3}, Bytes{}};
+    }
     default:  // an answer that is dropped, and must be released
       return {bindingtest::TextValue(u"dropped"), std::monostate{}, std::monostate{}};
   }
+}
+
+// An argument as it arrived: its run-time type and its number (booleans 1
+// or 0; 0 for a value without a number).
+struct SentArgument {
+  uint32_t type;
+  double number;
+  bool operator==(const SentArgument&) const = default;
+};
+
+inline std::vector<SentArgument> ArgumentsOf(const bindingtest::RecordedCall& call) {
+  std::vector<SentArgument> sent;
+  for (const shared::ScriptValue& arg : call.args) {
+    const uint32_t type = SprTypeOf(arg.tag);
+    double number = 0;
+    if (type == kSprTypeShort) number = arg.payload.i16;
+    if (type == kSprTypeLong) number = arg.payload.i32;
+    if (type == kSprTypeBoolean) number = arg.payload.u8 ? 1 : 0;
+    if (type == kSprTypeDouble) number = arg.payload.f64;
+    sent.push_back({type, number});
+  }
+  return sent;
+}
+
+// A call of a proxy member, and the one invocation it must send: the
+// member's name, the invocation flags and the arguments.
+struct SentCall {
+  const char16_t* name;
+  DWORD flags;
+  std::function<void()> call;
+  std::vector<SentArgument> sent;
+};
+
+inline void ExpectSent(bindingtest::RecordingScriptObject& object, const SentCall& c) {
+  SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+  object.ForgetCalls();
+  c.call();
+  ASSERT_EQ(object.calls.size(), 1u);
+  EXPECT_EQ(object.calls[0].name, c.name);
+  EXPECT_EQ(object.calls[0].flags, c.flags);
+  EXPECT_EQ(ArgumentsOf(object.calls[0]), c.sent);
+}
+
+// The object got one call: name as a method sent exactly one argument, the
+// omitted one (a collection asked for whole, or an optional argument left
+// out by the caller).
+inline void ExpectOnlyCallWithOmittedArgument(const bindingtest::RecordingScriptObject& object,
+                                              const char16_t* name) {
+  ASSERT_EQ(object.calls.size(), 1u);
+  EXPECT_EQ(object.calls[0].name, name);
+  EXPECT_EQ(object.calls[0].flags, kSprInvokeMethod);
+  ASSERT_EQ(object.calls[0].args.size(), 1u);
+  EXPECT_EQ(object.calls[0].args[0].tag, kSprEmptyTag);
 }
 
 inline DWORD FlagsOf(RowAccess access, bool byId, size_t argCount) {
@@ -252,7 +331,12 @@ void CheckMemberTable(const Proxy& proxy, bindingtest::RecordingScriptObject& ob
     }
     if (byId || row.value == ProxyKind::Object) continue;
     // A name the object does not know: nothing is invoked, and a get
-    // answers the conversion of the empty value.
+    // answers the conversion of the empty value. A get into the caller's
+    // value leaves it as it was; a method empties it before the name is
+    // looked up.
+    if (row.value == ProxyKind::Any && row.access == RowAccess::Method) {
+      answer.unknown = ObservedValue{kSprEmptyTag, 0};
+    }
     object.unknown = {row.name};
     object.ForgetCalls();
     EXPECT_EQ(row.invoke(proxy), answer.unknown);
@@ -284,6 +368,13 @@ void CheckMemberTable(const Proxy& proxy, bindingtest::RecordingScriptObject& ob
 #define GETVALUE(Proxy, Name, MemberName)        \
   ::coretest::MakeValueRow<Proxy>(MemberName, 0, \
                                   [](const Proxy& p, shared::ScriptValue& v) { p.Get##Name(v); })
+#define METHODVALUE(Proxy, Name)                                               \
+  ::coretest::MakeValueRow<Proxy>(                                             \
+      u"" #Name, 0, [](const Proxy& p, shared::ScriptValue& v) { p.Name(v); }, \
+      ::coretest::RowAccess::Method)
+#define GETBYTES(Proxy, Name)      \
+  ::coretest::MakeBytesRow<Proxy>( \
+      u"" #Name, [](const Proxy& p, shared::CScriptBuffer& b) { p.Get##Name(b); })
 // Rows by dispatch id.
 #define GET_ID(Proxy, Name, Id, Kind)                                   \
   ::coretest::MakeRow<Proxy, Kind>(u"", Id, ::coretest::RowAccess::Get, \

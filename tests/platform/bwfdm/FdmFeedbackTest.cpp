@@ -2,6 +2,7 @@
 // record drawn twice leaves every pixel as it was.
 #include <gtest/gtest.h>
 
+#include "FramePage.h"
 #include "SamplePage.h"
 #include "ViewTestSupport.h"
 
@@ -20,25 +21,40 @@ TEST_F(FdmFeedback, OnWhiteTheLineShowsInTheFeedbackColour) {
   EXPECT_EQ(surface_->Count(kGreen), 0);
 }
 
-TEST_F(FdmFeedback, EveryKindDrawnTwiceLeavesTheSurfaceAsItWas) {
-  SamplePage page = MakeSamplePage([&](Rec r) { return Refreshed(std::move(r)); });
-  AddSource(page.source);
-  for (int zoom : {1000, 2500}) {
-    SCOPED_TRACE(zoom);
+class FdmFeedbackPages : public ViewTest {
+ protected:
+  // On a surface of random colours, in feedback mode: each figure drawn
+  // twice leaves every pixel as it was, and drawn once the figures show.
+  void ExpectReversible(const std::vector<Rec>& figures, int zoom, COLORREF colour) {
     MakeSurface(400, 620);
-    surface_->FillRandomly(zoom);
+    surface_->FillRandomly(static_cast<uint32_t>(zoom));
     Place(-100, -100, zoom);
     const std::vector<COLORREF> before = surface_->Pixels();
-    ASSERT_EQ(FdmSetFeedbackMode(store_, view_, 1, 0xFF0000), 1);
-    for (const Rec& figure : page.figures) {
+    ASSERT_EQ(FdmSetFeedbackMode(store_, view_, 1, colour), 1);
+    for (const Rec& figure : figures) {
       ASSERT_EQ(Draw(figure), 1);
       ASSERT_EQ(Draw(figure), 1);
     }
     EXPECT_TRUE(surface_->Pixels() == before);
-    // Drawn once, the figures do show.
-    for (const Rec& figure : page.figures) ASSERT_EQ(Draw(figure), 1);
+    for (const Rec& figure : figures) ASSERT_EQ(Draw(figure), 1);
     EXPECT_FALSE(surface_->Pixels() == before);
   }
+};
+
+TEST_F(FdmFeedbackPages, EveryKindDrawnTwiceLeavesTheSurfaceAsItWas) {
+  SamplePage page = MakeSamplePage([&](Rec r) { return Refreshed(std::move(r)); });
+  AddSource(page.source);
+  for (int zoom : {1000, 2500}) {
+    SCOPED_TRACE(zoom);
+    ExpectReversible(page.figures, zoom, 0xFF0000);
+  }
+}
+
+// Frames show their rectangles reversibly: images, paste frames and text
+// frames (turned ones too).
+TEST_F(FdmFeedbackPages, EveryFrameDrawnTwiceLeavesTheSurfaceAsItWas) {
+  FramePage page = MakeFramePage(set_, [&](Rec r) { return Refreshed(std::move(r)); });
+  ExpectReversible(page.figures, 1000, 0x00FF00);
 }
 
 TEST_F(FdmFeedback, ModeZeroEndsReversibleDrawing) {

@@ -98,6 +98,27 @@ TEST_F(FdmGeometryTest, BoundsOfFramesAndRotatedTextFrames) {
   EXPECT_EQ(Bounds(image), (Box{1, 2, 30, 40}));
 }
 
+// A paste frame as the component makes it: 92 at bytes 4 and 8, its frame
+// rectangle at 14 and its bounding rectangle at 30, both moved together.
+TEST_F(FdmGeometryTest, PasteFramesAreBoundedAndMovedByTheirRectanglesAt14And30) {
+  for (int kind : {13, 14}) {
+    SCOPED_TRACE(kind);
+    Rec frame(92, kind);
+    frame.U16(4, 92).U16(8, 92);
+    for (size_t at : {14, 30}) frame.I32(at, 10).I32(at + 4, 20).I32(at + 8, 110).I32(at + 12, 70);
+    EXPECT_EQ(Bounds(frame), (Box{10, 20, 110, 70}));
+    ASSERT_EQ(FdmMoveFigure(store_, frame.data(), 5, -5), 1);
+    EXPECT_EQ(frame.ReadU16LE(4), 92);
+    EXPECT_EQ(frame.ReadU16LE(8), 92);
+    for (size_t at : {14, 30}) {
+      EXPECT_EQ(frame.ReadI32LE(at), 15);
+      EXPECT_EQ(frame.ReadI32LE(at + 4), 15);
+      EXPECT_EQ(frame.ReadI32LE(at + 8), 115);
+      EXPECT_EQ(frame.ReadI32LE(at + 12), 65);
+    }
+  }
+}
+
 TEST_F(FdmGeometryTest, RefreshWritesTheBoundsOfNestedContainers) {
   Rec inner = fdmtest::Composite({fdmtest::Point(-5, 7)});
   Rec outer = fdmtest::Composite({fdmtest::Line(0, 0, 10, 20), inner});

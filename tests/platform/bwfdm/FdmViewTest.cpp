@@ -157,6 +157,8 @@ TEST_F(FdmView, BadViewsPagesZoomsAndOutputsAreRefused) {
   const Case cases[] = {
       {"unknown view", [&] { return FdmSetViewColor(store_, 999, 1); }, FDM_ERROR_NO_VIEW},
       {"closed view", [&] { return FdmSetViewMode(store_, closed, 0); }, FDM_ERROR_NO_VIEW},
+      {"background pages of an unknown view", [&] { return FdmSetViewPattern(store_, 999, 0xFF); },
+       FDM_ERROR_NO_VIEW},
       {"close twice", [&] { return FdmCloseView(store_, closed); }, FDM_ERROR_NO_VIEW},
       {"page beyond the slots",
        [&] { return FdmSetViewTransform(store_, view_, 4, 0, 0, 1000, 1000); },
@@ -176,6 +178,9 @@ TEST_F(FdmView, BadViewsPagesZoomsAndOutputsAreRefused) {
     EXPECT_EQ(c.call(), 0);
     EXPECT_EQ(FdmGetLastError(store_), c.error);
   }
+  // Without a store there is nothing to keep a pattern or a callback in.
+  EXPECT_EQ(FdmSetViewPattern(nullptr, view_, 0xFF), 0);
+  EXPECT_EQ(FdmEnumPages(nullptr, nullptr, nullptr), 0);
   // A page set the store cannot read fails as the store's page-set calls do.
   EXPECT_EQ(FdmGetPageCount(store_, &notASet, nullptr, nullptr), 0);
   int32_t unreadable = FdmGetLastError(store_);
@@ -234,9 +239,13 @@ TEST_F(FdmView, EntriesCalledByNumberAreInTheStoresOrdinalTable) {
       {27, reinterpret_cast<FARPROC>(&FdmSetViewColor)},
       {28, reinterpret_cast<FARPROC>(&FdmSetViewBackground)},
       {30, reinterpret_cast<FARPROC>(&FdmSetViewMode)},
+      {31, reinterpret_cast<FARPROC>(&FdmSetViewPattern)},
       {33, reinterpret_cast<FARPROC>(&FdmSetViewClip)},
       {34, reinterpret_cast<FARPROC>(&FdmOrd34)},
       {47, reinterpret_cast<FARPROC>(&FdmDrawFigureInView)},
+      {48, reinterpret_cast<FARPROC>(&FdmDrawView)},
+      {50, reinterpret_cast<FARPROC>(&FdmOrd50)},
+      {76, reinterpret_cast<FARPROC>(&FdmOrd76)},
       {102, reinterpret_cast<FARPROC>(&FdmPointToDevice)},
       {105, reinterpret_cast<FARPROC>(&FdmDocToDeviceLengthX)},
       {106, reinterpret_cast<FARPROC>(&FdmDocToDeviceLengthY)},

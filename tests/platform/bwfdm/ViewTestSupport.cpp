@@ -146,6 +146,32 @@ Rec ViewTest::Refreshed(Rec record) {
   return record;
 }
 
+void PagesTest::SetUp() {
+  ViewTest::SetUp();
+  ASSERT_EQ(FdmCreatePageSet(store_, &pages_, slots_, backgroundPages_), 1);
+  pageView_ = FdmOpenView(store_, &pages_);
+  ASSERT_NE(pageView_, 0);
+  ASSERT_EQ(FdmOrd130(store_, pageView_, kPaneResolution, kPaneResolution), 1);
+}
+
+void PagesTest::TearDown() {
+  FdmCloseView(store_, pageView_);
+  FdmRefreshPageInfo(store_, &pages_);
+  for (uint32_t block : pages_.blocks) MiscBlockFree(block);
+  ViewTest::TearDown();
+}
+
+void PagesTest::Add(int page, const Rec& record) {
+  ASSERT_EQ(FdmSelectEditPage(store_, &pages_, page), 1);
+  ASSERT_EQ(FdmAppendFigure(store_, record.data()), 1);
+}
+
+void PagesTest::Show(int page, int left, int top, int zoom) {
+  ASSERT_EQ(FdmSetViewTransform(store_, pageView_, page, 0, 0, zoom, zoom), 1);
+  int x = FdmMapX(store_, pageView_, left), y = FdmMapY(store_, pageView_, top);
+  ASSERT_EQ(FdmSetViewTransform(store_, pageView_, page, x, y, zoom, zoom), 1);
+}
+
 Rec Styled(Rec r, uint16_t style, uint16_t weight, COLORREF colour) {
   r.U16(6, style).U16(8, weight).I32(10, static_cast<int32_t>(colour));
   return r;

@@ -81,6 +81,28 @@ class ViewTest : public testing::Test {
   std::unique_ptr<Surface> surface_;
 };
 
+// A second page set with background pages (slots 1 to backgroundPages)
+// and a view of it at the panes' resolution, for the tests of whole pages.
+class PagesTest : public ViewTest {
+ protected:
+  PagesTest(int slots, int backgroundPages) : slots_(slots), backgroundPages_(backgroundPages) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  // Appends the record to the slot.
+  void Add(int page, const Rec& record);
+  // The page view shows the page at the zoom with document point (left,
+  // top) at client (0, 0).
+  void Show(int page, int left, int top, int zoom);
+
+  FDMPAGESET pages_{};
+  int pageView_ = 0;
+
+ private:
+  int slots_;
+  int backgroundPages_;
+};
+
 // Records.
 // The attribute head of kinds 0-9: style word, weight, colour.
 Rec Styled(Rec r, uint16_t style, uint16_t weight, COLORREF colour);

@@ -1,0 +1,317 @@
+#include "HandleOverlays.h"
+
+#include <cmath>
+
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravView.h"
+#include "EditPane.h"
+#include "SelectionManager.h"
+#include "SelectionRecords.h"
+#include "SpecialFigureFactory.h"
+
+namespace {
+
+// Resize handles: a 7 x 7 cell, placed 4 up and left of the handle, the
+// Region enlarged by 12 pixels.
+constexpr int kResizeCell = 7;
+constexpr int kResizePlacement = 4;
+constexpr int kResizeReachPixels = 12;
+// Rotation handles: 13 x 13 arc cells, the corners enlarged by 10 pixels.
+constexpr int kRotationCell = 13;
+constexpr int kRotationPlacement = 6;
+constexpr int kRotationDarkColumn = 26;
+constexpr int kTransformReachPixels = 10;
+// Shear handles: bars of 11 x 3 and 3 x 11, a list size of 6 x 11.
+constexpr int kShearBarLong = 11;
+constexpr int kShearBarShort = 3;
+constexpr int kShearListWidth = 6;
+constexpr int kShearListHeight = 11;
+constexpr int kShearHorizontalBarX = 6;
+// Parameter handles: 7 x 7 at (x - 3, y - 3).
+constexpr int kParameterCell = 7;
+constexpr int kParameterPlacement = 3;
+// The centre mark: 13 x 13 at (x - 6, y - 6).
+constexpr int kCentreCell = 13;
+constexpr int kCentrePlacement = 6;
+constexpr int kPlainDarkColumn = 7;
+constexpr int kCentreDarkColumn = 13;
+// The handle types the plain overlays record.
+constexpr int32_t kResizeType = 0;
+constexpr int32_t kParameterType = 1;
+constexpr int32_t kCentreType = 8;
+
+// Handle directions.
+constexpr int kLowerRight = 0;
+constexpr int kUpperLeft = 1;
+constexpr int kUpperRight = 2;
+constexpr int kLowerLeft = 3;
+
+// The figure number of handles that belong to no one figure.
+constexpr int16_t kNoFigure = -1;
+
+// Clears the state of one draw when the draw ends (also when it threw).
+template <typename Reset>
+struct DrawStateGuard {
+  Reset reset;
+  ~DrawStateGuard() { reset(); }
+};
+template <typename Reset>
+DrawStateGuard(Reset) -> DrawStateGuard<Reset>;
+
+}  // namespace
+
+CHandleOverlay::CHandleOverlay(CDravDoc* document, int16_t page, int slot, int listIndex)
+    : CModeOverlay(document, page), slot_(slot), listIndex_(listIndex) {}
+
+void CHandleOverlay::OnPanePainted(CEditPane* pane, int flag) {
+  if (!flag || !pane || pane != GetDocument()->GetActiveViewPane()) return;
+  CModeOverlay::OnPanePainted(pane, flag);
+}
+
+void CHandleOverlay::Show() {
+  if (!AcceptsFeedback()) return;
+  CDravDoc* document = GetDocument();
+  if (document->GetApp()->GetActiveDocument() != document) return;
+  CEditPane* focus = GetView()->GetFocusPane();
+  if (!focus || ArePaneHandlesDrawn(focus)) return;
+  BeginShowing();
+  if (DrawsOnShow() && NeedsDrawing(focus)) DrawInto(focus);
+}
+
+bool CHandleOverlay::CanDrawFor(CEditPane* pane, CSelection* selection) {
+  CDravDoc* document = GetDocument();
+  return selection && !selection->IsEmpty() && selection->GetPage() == pane->GetCurrentPage() &&
+         CDravDoc::IsSamePageSet(selection->GetPageSet(), document->GetPageSet());
+}
+
+void CHandleOverlay::Draw(CEditPane* pane) {
+  CSelectionManager* manager = GetDocument()->GetSelectionManager();
+  CSelection* selection = manager ? manager->GetSelection(slot_) : nullptr;
+  if (IsDrawn() && !CanDrawFor(pane, selection)) return;
+  HandleListTable* table = pane->GetHandleLists();
+  if (!table) return;
+  overlay::BitmapDrawing drawing(pane, LoadBitmap());
+  // A drawing failure draws nothing and leaves the flags as they are, so
+  // that a later hide takes off nothing that was not put on.
+  if (!drawing.IsReady()) return;
+  pane_ = pane;
+  table_ = table;
+  drawing_ = &drawing;
+  DrawStateGuard guard{[this] {
+    pane_ = nullptr;
+    table_ = nullptr;
+    drawing_ = nullptr;
+    transform_.reset();
+    locked_ = 0;
+  }};
+  PrepareTransform(pane);
+  ChooseBitmapColumn(pane->GetBackgroundIndex());
+  if (IsDrawn()) {
+    table->ResetHandleList(listIndex_);
+    SetHandleSize();
+    DrawSelectionHandles(selection);
+    SetPaneHandlesDrawn(pane, 1);
+    return;
+  }
+  EraseRecordedHandles();
+  SetPaneHandlesDrawn(pane, 0);
+  if (CHandleList* list = List()) list->RemoveAll();
+}
+
+void CHandleOverlay::EraseRecordedHandles() {
+  CHandleList* list = List();
+  if (!list) return;
+  for (auto p = list->GetFirstPosition(); p != list->End();) {
+    const HandleItem* item = list->GetNext(p);
+    if (item->drawn) DrawHandle(*item);
+  }
+}
+
+void CHandleOverlay::PrepareTransform(CEditPane* pane) { transform_.emplace(pane); }
+
+CHandleList* CHandleOverlay::List() const {
+  return table_ ? table_->GetHandleList(listIndex_) : nullptr;
+}
+
+int32_t CHandleOverlay::DocLength(int pixels) const {
+  return overlay::PixelsToDocLength(pane_, pixels);
+}
+
+bool CHandleOverlay::RegionOf(CSelection* selection, FDMRECT* region) {
+  return selection && selection->GetRegion(region) == 1;
+}
+
+void CHandleOverlay::SetListSizeInPixels(int width, int height) {
+  if (table_) table_->SetHandleSize(listIndex_, DocLength(width), DocLength(height));
+}
+
+HandleItem* CHandleOverlay::PlaceHandle(FDMPOINT point, int32_t type, int16_t index,
+                                        int16_t figure) {
+  CHandleList* list = List();
+  if (!list) return nullptr;
+  auto item = std::make_unique<HandleItem>();
+  item->path = {figure, kNoFigure, kNoFigure};
+  item->pathWords = {figure, kNoFigure, 0};
+  item->index = index;
+  item->x = point.x;
+  item->y = point.y;
+  item->type = type;
+  item->locked = locked_;
+  item->drawn = 1;
+  HandleItem* placed = item.get();
+  list->AddItem(std::move(item));
+  DrawHandle(*placed);
+  return placed;
+}
+
+void CHandleOverlay::CopyCellAt(FDMPOINT point, int cellX, int cellY, int width, int height,
+                                int offsetX, int offsetY) {
+  const POINT client = Transform().ToClient(point);
+  drawing_->CopyCell(cellX, cellY, width, height, POINT{client.x - offsetX, client.y - offsetY});
+}
+
+void CPlainHandleOverlay::ChooseBitmapColumn(int backgroundIndex) {
+  SetColumn(backgroundIndex ? DarkColumnOffset() : 0);
+}
+
+void CPlainHandleOverlay::SetHandleSize() { SetListSizeInPixels(HandlePixelsX(), HandlePixelsY()); }
+
+int CResizeHandleOverlay::HandlePixelsX() const { return kResizeCell; }
+int CResizeHandleOverlay::HandlePixelsY() const { return kResizeCell; }
+int CResizeHandleOverlay::DarkColumnOffset() const { return kPlainDarkColumn; }
+
+void CResizeHandleOverlay::DrawHandle(const HandleItem& item) {
+  CopyCellAt({item.x, item.y}, Column(), 0, kResizeCell, kResizeCell, kResizePlacement,
+             kResizePlacement);
+}
+
+void CResizeHandleOverlay::DrawSelectionHandles(CSelection* selection) {
+  FDMRECT r{};
+  if (!RegionOf(selection, &r)) return;
+  const int32_t a = DocLength(kResizeReachPixels);
+  const int32_t midX = (r.left + r.right + 1) / 2;
+  const int32_t midY = (r.top + r.bottom + 1) / 2;
+  const FDMPOINT handles[] = {
+      {r.right + a, r.bottom + a}, {r.left - a, r.top - a}, {r.right + a, r.top - a},
+      {r.left - a, r.bottom + a},  {r.right + a, midY},     {r.left - a, midY},
+      {midX, r.bottom + a},        {midX, r.top - a},
+  };
+  for (int16_t i = 0; i < static_cast<int16_t>(std::size(handles)); ++i) {
+    PlaceHandle(handles[i], kResizeType, i, kNoFigure);
+  }
+}
+
+int CRotationHandleOverlay::HandlePixelsX() const { return kRotationCell; }
+int CRotationHandleOverlay::HandlePixelsY() const { return kRotationCell; }
+int CRotationHandleOverlay::DarkColumnOffset() const { return kRotationDarkColumn; }
+
+void CRotationHandleOverlay::DrawHandle(const HandleItem& item) {
+  // The arc cell of the handle's corner of the Region.
+  int cellX = 0;
+  int cellY = 0;
+  switch (item.index) {
+    case kLowerRight:
+      cellX = kRotationCell, cellY = kRotationCell;
+      break;
+    case kUpperRight:
+      cellX = kRotationCell;
+      break;
+    case kLowerLeft:
+      cellY = kRotationCell;
+      break;
+    default:
+      break;
+  }
+  CopyCellAt({item.x, item.y}, Column() + cellX, cellY, kRotationCell, kRotationCell,
+             kRotationPlacement, kRotationPlacement);
+}
+
+void CRotationHandleOverlay::DrawSelectionHandles(CSelection* selection) {
+  FDMRECT r{};
+  if (!RegionOf(selection, &r)) return;
+  const int32_t a = DocLength(kTransformReachPixels);
+  const FDMPOINT handles[] = {
+      {r.right + a, r.bottom + a},  // lower right
+      {r.left - a, r.top - a},      // upper left
+      {r.right + a, r.top - a},     // upper right
+      {r.left - a, r.bottom + a},   // lower left
+  };
+  for (int16_t i = 0; i < static_cast<int16_t>(std::size(handles)); ++i) {
+    PlaceHandle(handles[i], HandleItem::kCornerHandle, i, kNoFigure);
+  }
+}
+
+int CShearHandleOverlay::HandlePixelsX() const { return kShearListWidth; }
+int CShearHandleOverlay::HandlePixelsY() const { return kShearListHeight; }
+// Dark panes take the second bar of each direction, one bar width further.
+int CShearHandleOverlay::DarkColumnOffset() const { return kShearBarShort; }
+
+void CShearHandleOverlay::DrawHandle(const HandleItem& item) {
+  const int dark = Column();
+  if (item.index == kLowerRight || item.index == kUpperLeft) {
+    CopyCellAt({item.x, item.y}, kShearHorizontalBarX, dark, kShearBarLong, kShearBarShort,
+               kShearBarLong / 2, kShearBarShort / 2);
+  } else {
+    CopyCellAt({item.x, item.y}, dark, 0, kShearBarShort, kShearBarLong, kShearBarShort / 2,
+               kShearBarLong / 2);
+  }
+}
+
+void CShearHandleOverlay::DrawSelectionHandles(CSelection* selection) {
+  FDMRECT r{};
+  if (!RegionOf(selection, &r)) return;
+  const int32_t a = DocLength(kTransformReachPixels);
+  auto middle = [](int32_t low, int32_t high) {
+    return static_cast<int32_t>(std::trunc((low + high + 0.5) / 2));
+  };
+  const int32_t midX = middle(r.left, r.right);
+  const int32_t midY = middle(r.top, r.bottom);
+  const FDMPOINT handles[] = {
+      {midX, r.bottom + a}, {midX, r.top - a}, {r.right + a, midY}, {r.left - a, midY}};
+  for (int16_t i = 0; i < static_cast<int16_t>(std::size(handles)); ++i) {
+    PlaceHandle(handles[i], HandleItem::kOrientedHandle, i, kNoFigure);
+  }
+}
+
+int CParameterHandleOverlay::HandlePixelsX() const { return kParameterCell; }
+int CParameterHandleOverlay::HandlePixelsY() const { return kParameterCell; }
+int CParameterHandleOverlay::DarkColumnOffset() const { return kPlainDarkColumn; }
+
+void CParameterHandleOverlay::DrawHandle(const HandleItem& item) {
+  CopyCellAt({item.x, item.y}, Column(), 0, kParameterCell, kParameterCell, kParameterPlacement,
+             kParameterPlacement);
+}
+
+void CParameterHandleOverlay::DrawSelectionHandles(CSelection* selection) {
+  if (!selection || selection->GetCount() != 1) return;
+  CDravDoc* document = GetDocument();
+  const int number = selection->GetNthFigureNumber(1);
+  std::vector<uint8_t> record;
+  if (!selection->ReadRecord(number, &record)) return;
+  const double distance = document->GetApp()->Settings().parameterHandleDistance;
+  const int32_t offset = Pane()->ScreenMmToDocLength(distance) / 2;
+  CSpecialFigureFactory factory(document);
+  FDMPOINT* points = nullptr;
+  int16_t count = 0;
+  if (!factory.GetSpecialFigureHandles(record.data(), &points, &count, offset)) return;
+  SetDrawingLocked(IsLockedRecord(record.data()) ? 1 : 0);
+  for (int16_t i = 0; i < count; ++i) {
+    PlaceHandle(points[i], kParameterType, i, static_cast<int16_t>(number));
+  }
+}
+
+int CCentreMarkerOverlay::HandlePixelsX() const { return kCentreCell; }
+int CCentreMarkerOverlay::HandlePixelsY() const { return kCentreCell; }
+int CCentreMarkerOverlay::DarkColumnOffset() const { return kCentreDarkColumn; }
+
+bool CCentreMarkerOverlay::CanDrawFor(CEditPane*, CSelection*) { return true; }
+
+void CCentreMarkerOverlay::DrawHandle(const HandleItem& item) {
+  CopyCellAt({item.x, item.y}, Column(), 0, kCentreCell, kCentreCell, kCentrePlacement,
+             kCentrePlacement);
+}
+
+void CCentreMarkerOverlay::DrawSelectionHandles(CSelection*) {
+  PlaceHandle(point_, kCentreType, 0, kNoFigure);
+}

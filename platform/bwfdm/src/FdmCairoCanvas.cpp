@@ -1,0 +1,479 @@
+// Drawing by copy with cairo straight on the DC's pixels. The shapes are the
+// ones GDI draws for the same calls: wide lines are stroked through the
+// pixel centres, one-pixel lines run through them too (their last pixel
+// left out), interiors are filled on pixel edges, all without
+// anti-aliasing.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "FdmCanvas.h"
+#include "win/CairoDraw.h"
+
+namespace fdm {
+
+namespace {
+
+constexpr double kPixelCentre = 0.5;
+// Coordinates cairo takes exactly (its fixed point has 24 integer bits);
+// lines reaching beyond are drawn through GDI, which walks them cheaply.
+constexpr LONG kCairoReach = 1 << 22;
+constexpr uint32_t kOpaque = 0xFF000000;
+
+void SetColour(cairo_t* cr, COLORREF c) {
+  cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+void PolygonPath(cairo_t* cr, const std::vector<POINT>& points, double shift, bool close) {
+  cairo_move_to(cr, points[0].x + shift, points[0].y + shift);
+  for (size_t i = 1; i < points.size(); ++i) {
+    cairo_line_to(cr, points[i].x + shift, points[i].y + shift);
+  }
+  if (close) cairo_close_path(cr);
+}
+
+// A bounding box that grows with what is drawn.
+struct DrawnBox {
+  LONG left = std::numeric_limits<LONG>::max();
+  LONG top = std::numeric_limits<LONG>::max();
+  LONG right = std::numeric_limits<LONG>::min();
+  LONG bottom = std::numeric_limits<LONG>::min();
+  void Add(const std::vector<POINT>& points, LONG pad) {
+    for (const POINT& p : points) {
+      left = std::min(left, p.x - pad);
+      top = std::min(top, p.y - pad);
+      right = std::max(right, p.x + pad + 1);
+      bottom = std::max(bottom, p.y + pad + 1);
+    }
+  }
+  void Add(const RECT& r) { Add({POINT{r.left, r.top}, POINT{r.right, r.bottom}}, 0); }
+  bool Empty() const { return right <= left || bottom <= top; }
+};
+
+bool WithinReach(const std::vector<POINT>& points) {
+  return std::all_of(points.begin(), points.end(), [](const POINT& p) {
+    return std::abs(p.x) < kCairoReach && std::abs(p.y) < kCairoReach;
+  });
+}
+
+// The rectangle a polygon of four corners is when its sides are upright.
+std::optional<RECT> UprightBox(const std::vector<POINT>& p) {
+  if (p.size() != 4) return std::nullopt;
+  bool across = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+  bool down = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+  if (!across && !down) return std::nullopt;
+  return RECT{std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
+              std::max({p[0].x, p[1].x, p[2].x}), std::max({p[0].y, p[1].y, p[2].y})};
+}
+
+// An image surface of 32-bit pixels filled by pixelAt(x, y).
+template <typename PixelAt>
+cairo_surface_t* MakeImage(cairo_format_t format, int width, int height, PixelAt pixelAt) {
+  cairo_surface_t* image = cairo_image_surface_create(format, width, height);
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  int stride = cairo_image_surface_get_stride(image);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < width; ++x) row[x] = pixelAt(x, y);
+  }
+  cairo_surface_mark_dirty(image);
+  return image;
+}
+
+uint32_t PixelOf(COLORREF c) {
+  return (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+}
+
+class CairoCanvas : public Canvas {
+ public:
+  CairoCanvas(HDC dc, const std::optional<RECT>& clip) : Canvas(dc, clip) {}
+  ~CairoCanvas() override {
+    if (!cr_) return;
+    // Only what was drawn goes back to GDI's form.
+    cairo_reset_clip(cr_);
+    cairo_new_path(cr_);
+    if (!dirty_.Empty()) {
+      cairo_rectangle(cr_, dirty_.left, dirty_.top, dirty_.right - dirty_.left,
+                      dirty_.bottom - dirty_.top);
+    }
+    cairo_clip(cr_);
+    BwEndCairoDraw(cr_);
+  }
+
+  bool Begin() {
+    cr_ = BwBeginCairoDraw(dc_);
+    return cr_ != nullptr;
+  }
+
+  void Stroke(const std::vector<POINT>& points, bool closed, const Pen& pen) override {
+    if (points.size() < 2) return;
+    if (!WithinReach(points)) {
+      WithDc([&](HDC dc) {
+        MakeGdiCanvas(dc, std::nullopt, R2_COPYPEN)->Stroke(points, closed, pen);
+      });
+      return;
+    }
+    dirty_.Add(points, pen.width);
+    if (pen.width <= 1) {
+      StrokeHairline(points, closed, pen);
+      return;
+    }
+    cairo_new_path(cr_);
+    PolygonPath(cr_, points, kPixelCentre, closed);
+    std::vector<double> dashes(pen.runs.begin(), pen.runs.end());
+    // An odd count of runs repeats with drawn and left-out lengths exchanged,
+    // as GDI's user styles do.
+    if (dashes.size() % 2 == 1) dashes.insert(dashes.end(), pen.runs.begin(), pen.runs.end());
+    cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
+    cairo_set_line_width(cr_, pen.width);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    SetColour(cr_, pen.colour);
+    cairo_stroke(cr_);
+    cairo_set_dash(cr_, nullptr, 0, 0);
+  }
+
+  void FillPolygon(const std::vector<POINT>& points, COLORREF colour) override {
+    if (points.size() < 3) return;
+    Area area{{points}, false};
+    PaintArea(area, colour);
+  }
+
+  void FillDisk(POINT centre, int diameter, COLORREF colour) override {
+    double left = centre.x - diameter / 2, top = centre.y - diameter / 2;
+    RECT box{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left) + diameter,
+             static_cast<LONG>(top) + diameter};
+    RECT window = Window(), seen;
+    if (!IntersectRect(&seen, &box, &window)) return;  // nor can cairo reach it
+    dirty_.Add(box);
+    cairo_new_path(cr_);
+    cairo_arc(cr_, left + diameter / 2.0, top + diameter / 2.0, diameter / 2.0, 0, 2 * M_PI);
+    SetColour(cr_, colour);
+    cairo_fill(cr_);
+  }
+
+  void PaintArea(const Area& area, COLORREF colour) override {
+    SetColour(cr_, colour);
+    FillArea(area);
+  }
+
+  void PaintPattern(const Area& area, const PatternTile& tile, int dotSize, POINT origin,
+                    COLORREF set, std::optional<COLORREF> clear) override {
+    int tileStride = (tile.width + 7) / 8;
+    uint32_t on = kOpaque | PixelOf(set);
+    uint32_t off = clear ? kOpaque | PixelOf(*clear) : 0;
+    cairo_surface_t* image = MakeImage(
+        CAIRO_FORMAT_ARGB32, tile.width * dotSize, tile.height * dotSize, [&](int x, int y) {
+          int tx = x / dotSize, ty = y / dotSize;
+          bool isSet =
+              tile.rows[static_cast<size_t>(ty) * tileStride + tx / 8] & (0x80 >> (tx % 8));
+          return isSet ? on : off;
+        });
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -origin.x, -origin.y);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_set_source(cr_, pattern);
+    FillArea(area);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(image);
+  }
+
+  void PaintPixels(const Area& area, const std::function<COLORREF(int, int)>& colourAt) override {
+    std::optional<RECT> box = AreaBox(area);
+    if (!box) return;
+    cairo_surface_t* image =
+        MakeImage(CAIRO_FORMAT_RGB24, box->right - box->left, box->bottom - box->top,
+                  [&](int x, int y) { return PixelOf(colourAt(box->left + x, box->top + y)); });
+    cairo_set_source_surface(cr_, image, box->left, box->top);
+    FillArea(area);
+    cairo_surface_destroy(image);
+  }
+
+  void PaintPicture(const Picture& picture, const RECT& to,
+                    std::optional<uint32_t> leftOut) override {
+    RECT window = Window(), shown;
+    if (picture.width <= 0 || picture.height <= 0 || !IntersectRect(&shown, &to, &window)) return;
+    dirty_.Add(shown);
+    cairo_surface_t* image =
+        MakeImage(CAIRO_FORMAT_ARGB32, picture.width, picture.height, [&](int x, int y) {
+          uint32_t p = picture.pixels[static_cast<size_t>(y) * picture.width + x];
+          return leftOut && p == *leftOut ? 0u : kOpaque | p;
+        });
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, double(picture.width) / (to.right - to.left),
+                            double(picture.height) / (to.bottom - to.top));
+    cairo_matrix_translate(&m, -to.left, -to.top);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_set_source(cr_, pattern);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top);
+    cairo_fill(cr_);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(image);
+  }
+
+  void PushClip(const std::vector<POINT>& polygon) override {
+    saved_dcs_.push_back(SaveDC(dc_));
+    // Far-off corners become the window's edges, so neither the region nor
+    // cairo meets coordinates beyond their reach.
+    std::vector<POINT> cut = CutToWindow(polygon, Window());
+    if (std::optional<RECT> box = UprightBox(polygon)) {
+      IntersectClipRect(dc_, box->left, box->top, box->right, box->bottom);
+    } else {
+      std::vector<POINT> device = cut;
+      LPtoDP(dc_, device.data(), static_cast<int>(device.size()));
+      HRGN region = device.size() >= 3
+                        ? CreatePolygonRgn(device.data(), static_cast<int>(device.size()), WINDING)
+                        : CreateRectRgn(0, 0, 0, 0);
+      ExtSelectClipRgn(dc_, region, RGN_AND);
+      DeleteObject(region);
+    }
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    if (cut.size() >= 3) PolygonPath(cr_, cut, 0, true);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr_);
+    pixelsKnown_ = false;
+  }
+
+  void PopClip() override {
+    if (saved_dcs_.empty()) return;
+    cairo_restore(cr_);
+    pixelsKnown_ = false;
+    RestoreDC(dc_, saved_dcs_.back());
+    saved_dcs_.pop_back();
+  }
+
+  void WithDc(const std::function<void(HDC)>& draw) override {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    cairo_surface_flush(target);
+    draw(dc_);
+    cairo_surface_mark_dirty(target);
+  }
+
+ private:
+  // The pixels of the target, where one-pixel lines can be written straight:
+  // the user space must be the device space moved by whole pixels, the clip
+  // a list of rectangles.
+  struct PixelTarget {
+    uint32_t* data = nullptr;
+    int stride = 0;  // pixels
+    LONG dx = 0, dy = 0;
+    std::vector<RECT> clip;  // device pixels
+  };
+
+  const PixelTarget* Pixels() {
+    if (!pixelsKnown_) {
+      pixelsKnown_ = true;
+      pixels_ = ReadPixelTarget();
+    }
+    return pixels_ ? &*pixels_ : nullptr;
+  }
+
+  std::optional<PixelTarget> ReadPixelTarget() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0) || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24) {
+      return std::nullopt;
+    }
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr_);
+    std::optional<PixelTarget> pixels;
+    if (list->status == CAIRO_STATUS_SUCCESS) {
+      PixelTarget p;
+      p.data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target));
+      p.stride = cairo_image_surface_get_stride(target) / static_cast<int>(sizeof(uint32_t));
+      p.dx = static_cast<LONG>(m.x0);
+      p.dy = static_cast<LONG>(m.y0);
+      RECT bounds{0, 0, cairo_image_surface_get_width(target),
+                  cairo_image_surface_get_height(target)};
+      bool whole = true;
+      for (int i = 0; i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        whole = whole && r.x == std::floor(r.x) && r.y == std::floor(r.y) &&
+                r.width == std::floor(r.width) && r.height == std::floor(r.height);
+        RECT device{static_cast<LONG>(r.x) + p.dx, static_cast<LONG>(r.y) + p.dy,
+                    static_cast<LONG>(r.x + r.width) + p.dx,
+                    static_cast<LONG>(r.y + r.height) + p.dy};
+        RECT kept;
+        if (IntersectRect(&kept, &device, &bounds)) p.clip.push_back(kept);
+      }
+      if (whole && p.data) pixels = std::move(p);
+    }
+    cairo_rectangle_list_destroy(list);
+    return pixels;
+  }
+
+  // A one-pixel line as GDI walks it: pixel by pixel from each point to the
+  // next (that one left out), the dash runs counted in pixels across the
+  // points. Runs of pixels along the major axis are written straight into
+  // the target where it allows, else filled by cairo as boxes.
+  void StrokeHairline(const std::vector<POINT>& points, bool closed, const Pen& pen) {
+    int period = 0;
+    for (int run : pen.runs) period += run;
+    std::vector<int> runs = pen.runs;
+    if (runs.size() % 2 == 1) runs.insert(runs.end(), pen.runs.begin(), pen.runs.end());
+    period *= runs.size() == pen.runs.size() ? 1 : 2;
+    auto drawn = [&](long long step) {
+      if (period == 0) return true;
+      long long at = step % period;
+      for (size_t i = 0; i < runs.size(); ++i) {
+        if (at < runs[i]) return i % 2 == 0;
+        at -= runs[i];
+      }
+      return true;
+    };
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    RECT window{static_cast<LONG>(std::floor(x1)), static_cast<LONG>(std::floor(y1)),
+                static_cast<LONG>(std::ceil(x2)), static_cast<LONG>(std::ceil(y2))};
+    size_t segments = closed ? points.size() : points.size() - 1;
+    auto walk = [&](auto emit) {
+      long long step = 0;
+      for (size_t i = 0; i < segments; ++i) {
+        POINT a = points[i], b = points[(i + 1) % points.size()];
+        step += HairlineSegment(a, b, window, step, drawn, emit);
+      }
+    };
+    if (const PixelTarget* p = Pixels()) {
+      cairo_surface_t* target = cairo_get_target(cr_);
+      cairo_surface_flush(target);
+      uint32_t colour = PixelOf(pen.colour);
+      walk([&](LONG x, LONG y, LONG width, LONG height) {
+        RECT run{x + p->dx, y + p->dy, x + p->dx + width, y + p->dy + height};
+        for (const RECT& c : p->clip) {
+          RECT part;
+          if (!IntersectRect(&part, &run, &c)) continue;
+          for (LONG row = part.top; row < part.bottom; ++row) {
+            uint32_t* at = p->data + static_cast<ptrdiff_t>(row) * p->stride;
+            std::fill(at + part.left, at + part.right, colour);
+          }
+        }
+      });
+      cairo_surface_mark_dirty(target);
+      return;
+    }
+    cairo_new_path(cr_);
+    walk([&](LONG x, LONG y, LONG width, LONG height) {
+      cairo_rectangle(cr_, x, y, width, height);
+    });
+    SetColour(cr_, pen.colour);
+    cairo_fill(cr_);
+  }
+
+  // Emits the drawn pixels of the segment a to b (b left out) inside the
+  // window as boxes {x, y, width, height}; answers the pixels walked.
+  template <typename Drawn, typename Emit>
+  long long HairlineSegment(POINT a, POINT b, const RECT& window, long long first, Drawn drawn,
+                            Emit emit) {
+    long long dx = std::llabs(static_cast<long long>(b.x) - a.x), sx = a.x < b.x ? 1 : -1;
+    long long dy = std::llabs(static_cast<long long>(b.y) - a.y), sy = a.y < b.y ? 1 : -1;
+    bool xMajor = dx >= dy;
+    long long major = std::max(dx, dy), minor = std::min(dx, dy);
+    long long from = xMajor ? a.x : a.y, sign = xMajor ? sx : sy;
+    long long low = xMajor ? window.left : window.top;
+    long long high = xMajor ? window.right : window.bottom;
+    // Step n moves n pixels along the major axis; only the steps inside the
+    // window are walked, so far-off end points cost nothing.
+    long long begin = std::max(0LL, sign > 0 ? low - from : from - (high - 1));
+    long long end = std::min(major, sign > 0 ? high - from : from - low + 1);
+    long long minorFrom = xMajor ? a.y : a.x, minorSign = xMajor ? sy : sx;
+    // A run of drawn steps [runStart, stop) on one row (or column).
+    long long runStart = -1, runMinor = 0;
+    auto flush = [&](long long stop) {
+      if (runStart < 0) return;
+      long long alongA = from + sign * runStart, alongB = from + sign * (stop - 1);
+      auto along = static_cast<LONG>(std::min(alongA, alongB));
+      auto length = static_cast<LONG>(stop - runStart);
+      auto across = static_cast<LONG>(minorFrom + minorSign * runMinor);
+      if (xMajor) {
+        emit(along, across, length, 1);
+      } else {
+        emit(across, along, 1, length);
+      }
+      runStart = -1;
+    };
+    for (long long n = begin; n < end; ++n) {
+      auto k = static_cast<long long>((static_cast<__int128>(2) * n * minor + major) /
+                                      (static_cast<__int128>(2) * std::max(major, 1LL)));
+      bool on = drawn(first + n);
+      if (runStart >= 0 && (!on || k != runMinor)) flush(n);
+      if (on && runStart < 0) {
+        runStart = n;
+        runMinor = k;
+      }
+    }
+    flush(end);
+    return major;
+  }
+
+  // The window the area's polygons are cut to: the clip, a little wider.
+  RECT Window() const {
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    return RECT{static_cast<LONG>(std::floor(x1)) - kCutMargin,
+                static_cast<LONG>(std::floor(y1)) - kCutMargin,
+                static_cast<LONG>(std::ceil(x2)) + kCutMargin,
+                static_cast<LONG>(std::ceil(y2)) + kCutMargin};
+  }
+
+  // The bounding box of the area's pixels inside the clip; none when empty.
+  std::optional<RECT> AreaBox(const Area& area) const {
+    RECT window = Window();
+    DrawnBox box;
+    for (const auto& polygon : area.polygons) box.Add(CutToWindow(polygon, window), 0);
+    if (box.Empty()) return std::nullopt;
+    RECT r{std::max(box.left, window.left), std::max(box.top, window.top),
+           std::min(box.right, window.right), std::min(box.bottom, window.bottom)};
+    if (IsRectEmpty(&r)) return std::nullopt;
+    return r;
+  }
+
+  // Fills the area with the current source: alternately with one path, or
+  // as the union of each polygon filled by winding.
+  void FillArea(const Area& area) {
+    RECT window = Window();
+    cairo_new_path(cr_);
+    for (const auto& polygon : area.polygons) {
+      std::vector<POINT> cut = CutToWindow(polygon, window);
+      if (cut.size() < 3) continue;
+      dirty_.Add(cut, 0);
+      PolygonPath(cr_, cut, 0, true);
+      if (area.unite) {
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr_);
+      }
+    }
+    if (!area.unite) {
+      cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_fill(cr_);
+    }
+    cairo_new_path(cr_);
+  }
+
+  cairo_t* cr_ = nullptr;
+  DrawnBox dirty_;
+  bool pixelsKnown_ = false;  // pixels_ read for the clip in force
+  std::optional<PixelTarget> pixels_;
+  std::vector<int> saved_dcs_;
+};
+
+}  // namespace
+
+std::unique_ptr<Canvas> MakeCairoCanvas(HDC dc, const std::optional<RECT>& clip) {
+  auto canvas = std::make_unique<CairoCanvas>(dc, clip);
+  if (!canvas->Begin()) return nullptr;
+  return canvas;
+}
+
+}  // namespace fdm

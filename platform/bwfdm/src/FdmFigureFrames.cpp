@@ -1,0 +1,142 @@
+// The frames of figure records: image, paste and text frames.
+#include <algorithm>
+
+#include "FdmFigureDrawer.h"
+#include "FdmPictures.h"
+#include "FdmTextDrawer.h"
+#include "bwfdm/FdmView.h"
+#include "bwgci/GciContext.h"
+#include "bwmisc32/MiscBlock.h"
+
+namespace fdm {
+
+namespace {
+
+// Image frames.
+constexpr int kImageFlagsAt = 22;
+constexpr uint16_t kImageTransparent = 0x0001;
+constexpr int kImageBlockAt = 26;
+constexpr uint32_t kImageFrameDrawnBytes = 30;  // up to the block handle
+constexpr int kLargeImageFlagsAt = 26;
+constexpr int kLargeImageModeShift = 12;
+constexpr int kLargeImageTransparentMode = 1;
+constexpr uint32_t kLargeImagePictureAt = 48;
+
+// Paste frames.
+constexpr int kPasteFlagsAt = 50;
+constexpr uint16_t kPasteTransparent = 0x0001;
+constexpr int kPresentationAt = 56;
+constexpr uint32_t kPasteFrameDrawnBytes = 60;  // the record holds at least its block handle
+
+// The colour transparent pictures leave out.
+constexpr uint32_t kTransparentPixel = 0xFFFFFF;
+
+}  // namespace
+
+RECT FigureDrawer::FrameBox(const uint8_t* at, const Affine& place) const {
+  double l = ReadI32LE(at), t = ReadI32LE(at + 4), r = ReadI32LE(at + 8), b = ReadI32LE(at + 12);
+  POINT corners[4] = {ToPixel(place.Apply({l, t})), ToPixel(place.Apply({r, t})),
+                      ToPixel(place.Apply({r, b})), ToPixel(place.Apply({l, b}))};
+  RECT box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const POINT& p : corners) {
+    box.left = std::min(box.left, p.x);
+    box.top = std::min(box.top, p.y);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::max(box.bottom, p.y);
+  }
+  // A frame thinner than a pixel keeps one.
+  if (box.right == box.left) ++box.right;
+  if (box.bottom == box.top) ++box.bottom;
+  return box;
+}
+
+void FigureDrawer::PaintFramePicture(const std::optional<Picture>& picture, const RECT& box,
+                                     bool transparent) {
+  if (view_.feedback) {
+    std::vector<POINT> outline{{box.left, box.top},
+                               {box.right - 1, box.top},
+                               {box.right - 1, box.bottom - 1},
+                               {box.left, box.bottom - 1}};
+    canvas_.Stroke(outline, true, Pen{Ink(0), 1, {}});
+    return;
+  }
+  if (!picture) return;
+  if (!view_.monochrome) {
+    canvas_.PaintPicture(*picture, box,
+                         transparent ? std::optional<uint32_t>(kTransparentPixel) : std::nullopt);
+    return;
+  }
+  // A monochrome view shows the picture in greys; what transparency leaves
+  // out is decided on the colours.
+  Picture grey = *picture;
+  constexpr uint32_t kMarker = 0xFF000000;  // no colour has it
+  for (uint32_t& p : grey.pixels) {
+    if (transparent && p == kTransparentPixel) {
+      p = kMarker;
+      continue;
+    }
+    COLORREF c = Ink(RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+    p = (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+  }
+  canvas_.PaintPicture(grey, box, transparent ? std::optional<uint32_t>(kMarker) : std::nullopt);
+}
+
+void FigureDrawer::DrawImageFrame(const uint8_t* r, const Affine& place) {
+  bool small = KindOf(r) == kImageFrame ? WholeSize(r) < kImageFrameDrawnBytes
+                                        : WholeSize(r) < kLargeImagePictureAt;
+  if (small) return;  // a record without its own fields
+  RECT box = FrameBox(r + kFrameRectAt, place);
+  if (KindOf(r) == kImageFrame) {
+    bool transparent = ReadU16LE(r + kImageFlagsAt) & kImageTransparent;
+    std::vector<uint8_t> block = ReadWholeBlock(ReadU32LE(r + kImageBlockAt));
+    PaintFramePicture(ReadStorePicture(block), box, transparent);
+    return;
+  }
+  int mode = ReadU16LE(r + kLargeImageFlagsAt) >> kLargeImageModeShift;
+  uint32_t whole = WholeSize(r);
+  std::optional<Picture> picture;
+  if (whole > kLargeImagePictureAt) {
+    picture = ReadStorePicture(
+        std::span<const uint8_t>(r + kLargeImagePictureAt, whole - kLargeImagePictureAt));
+  }
+  PaintFramePicture(picture, box, mode == kLargeImageTransparentMode);
+}
+
+bool FigureDrawer::FetchPresentationOf(const uint8_t* r, int page, int index,
+                                       const DrawCallback& callback) {
+  int kind = KindOf(r);
+  if ((kind != kPasteFrame && kind != kPasteLink) || WholeSize(r) < kPasteFrameDrawnBytes)
+    return false;
+  uint32_t block = ReadU32LE(r + kPresentationAt);
+  if (!block) return false;
+  if (MiscBlockSize(block) != 0) return true;
+  if (!callback.proc) return false;
+  if (callback.proc(r, page, index, callback.context, FDM_REQUEST_PRESENTATION) !=
+      FDM_CALLBACK_DONE) {
+    return false;
+  }
+  return MiscBlockSize(block) != 0;
+}
+
+void FigureDrawer::DrawPasteFrame(const uint8_t* r, const Affine& place) {
+  if (WholeSize(r) < kPasteFrameDrawnBytes) return;
+  RECT box = FrameBox(r + kPasteFrameRectAt, place);
+  bool transparent = ReadU16LE(r + kPasteFlagsAt) & kPasteTransparent;
+  if (view_.feedback) {
+    PaintFramePicture(std::nullopt, box, transparent);
+    return;
+  }
+  if (!FetchPresentationOf(r, page_, index_, callback_)) return;
+  std::vector<uint8_t> presentation = ReadWholeBlock(ReadU32LE(r + kPresentationAt));
+  PaintFramePicture(ReadPackedDib(presentation), box, transparent);
+}
+
+void FigureDrawer::DrawText(const uint8_t* r, const Affine& place) {
+  if (!text_) text_ = GciCreateContext(nullptr);
+  if (!text_) return;
+  TextInk ink{[this](COLORREF c) { return Ink(c); }, view_.background & kColourMask, view_.feedback,
+              Ink(0), deviceScale_};
+  DrawTextFrame(r, view_.pageSet, place, canvas_, text_, ink);
+}
+
+}  // namespace fdm

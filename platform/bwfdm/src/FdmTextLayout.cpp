@@ -1,0 +1,271 @@
+#include "FdmTextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bwtex/TexFont.h"
+
+namespace fdm {
+
+namespace {
+
+constexpr int kScaleBase = 9;  // a scale code k stands for (k + 9) x 5 per cent
+constexpr int kScaleStep = 5;
+constexpr int kPercent = 100;
+constexpr int kSpacingShift = 10;  // spacings are 1/1024 of the monospaced width
+constexpr int kSpacingRound = 512;
+constexpr int kWordSpaceDivisor = 3;
+constexpr int kTurnedFirst = 9;  // rotations strictly between these turn the cell
+constexpr int kTurnedLast = 27;
+constexpr int kTurnedBackFirst = 45;
+constexpr int kTurnedBackLast = 63;
+constexpr int kPitchAloneMode = 2;
+constexpr int kAlignFar = 256;
+constexpr int kAlignNear = 512;
+constexpr int kParagraphAlignCentre = 1;
+constexpr int kParagraphAlignEnd = 2;
+constexpr int kOneLineDirections = 2;
+constexpr int kSmallestTab = 10;
+constexpr int kTabStopLimit = 4096;
+constexpr int kPropertyGroupFraming = 4;
+constexpr int kGroupHeaderLeast = 3;
+constexpr int kGroupTrailerUnits = 3;
+
+int SpacingOf(int mono, int spacing) {
+  int product = mono * spacing;
+  return (product + (product < 0 ? -kSpacingRound : kSpacingRound)) >> kSpacingShift;
+}
+
+// Units that belong to the structure of the stream, not to its text: the
+// paragraph property groups, and the headers and trailers of enclosing
+// groups (the characters they enclose are text). Answers how many units the
+// structure at the position takes; 0 when it is text.
+int StructureAt(const std::vector<char16_t>& units, size_t i) {
+  char16_t c = units[i];
+  int following = i + 1 < units.size() ? units[i + 1] : 0;
+  switch (c) {
+    case kPropertyGroup:
+      return following >= kPropertyGroupFraming ? following : 1;
+    case kGroupOpen:
+      return following >= kGroupHeaderLeast ? following : 1;
+    case kGroupClose:
+      return kGroupTrailerUnits;
+    default:
+      return 0;
+  }
+}
+
+class LineBuilder {
+ public:
+  explicit LineBuilder(const FrameText& text) : text_(text) {
+    const FrameSettings& s = text.settings;
+    baseSpacing_ = SpacingOf(s.size, s.charSpacing);
+    pitch_ = s.size + baseSpacing_;
+  }
+
+  // The characters from..to (to exclusive), measured and placed from x.
+  // lineEnd: where tabs stop.
+  LaidLine Measure(int from, int to, double x, double lineEnd) {
+    LaidLine line;
+    bool first = true;
+    char16_t previous = 0;
+    int previousSize = 0;
+    double lineStart = x;
+    for (int i = from; i < to;) {
+      if (int skip = StructureAt(text_.units, i)) {
+        i += skip;
+        continue;
+      }
+      LaidChar c =
+          MeasureChar(i, first, previous, previousSize, x - lineStart, lineEnd - lineStart);
+      c.x = x;
+      x += c.advance;
+      previousSize = StyleSize(i);
+      previous = c.code;
+      line.chars.push_back(c);
+      first = false;
+      ++i;
+    }
+    return line;
+  }
+
+  int StyleSize(int i) const {
+    int size = text_.styles[i].size;
+    return size ? size : text_.settings.size;
+  }
+
+  // Where tabs reach: stops every two pitches (more by the tab interval
+  // code), less the base spacing, skipping stops closer than 10 units; past
+  // the line's end a tab takes the rest of the line when that is half a
+  // pitch or more.
+  int TabWidth(int at, int lineEnd) const {
+    int interval = pitch_ * 2 * (text_.settings.tabCode + 1);
+    if (interval <= 0) return 0;
+    int halfPitch = pitch_ / 2;
+    for (int n = 1; n < kTabStopLimit; ++n) {
+      int stop = interval * n;
+      if (lineEnd < halfPitch + stop - baseSpacing_) {
+        int rest = lineEnd - at - 1;
+        return rest >= halfPitch ? rest : 0;
+      }
+      int width = stop - baseSpacing_ - at;
+      if (width >= kSmallestTab) return width;
+    }
+    return 0;
+  }
+
+ private:
+  // previous: the code of the character before on the line (0 for none).
+  LaidChar MeasureChar(int i, bool first, char16_t previous, int previousSize, double at,
+                       double lineEnd) {
+    const CharStyle& style = text_.styles[i];
+    const FrameSettings& s = text_.settings;
+    LaidChar c;
+    c.position = i;
+    c.code = text_.units[i];
+    int size = StyleSize(i);
+    int height = ScaledLength(size, style.vScale);
+    c.height = height;
+    if (c.code == kTab) {
+      c.width = c.advance = TabWidth(static_cast<int>(at), static_cast<int>(lineEnd));
+      return c;
+    }
+    if (c.code < kSpace) return c;  // paragraph ends and other marks take no room
+    bool half = IsHalfWidth(c.code);
+    int mono = half ? size / 2 : size;
+    int width = size;
+    if (half) {
+      bool wordSpace = c.code == kSpace && !first && previous > kSpace && IsHalfWidth(previous);
+      width = wordSpace
+                  ? previousSize / kWordSpaceDivisor
+                  : size * TexGetCharWidth1024(text_.FontOf(i).data(), c.code) / kTexAdvanceUnits;
+    }
+    width = ScaledLength(width, style.hScale);
+    mono = ScaledLength(mono, style.hScale);
+    int rotation = style.rotation;
+    if ((rotation > kTurnedFirst && rotation < kTurnedLast) ||
+        (rotation > kTurnedBackFirst && rotation < kTurnedBackLast)) {
+      std::swap(width, height);
+      c.height = height;
+    }
+    int spacing = style.absoluteSpacing ? style.spacing : SpacingOf(mono, style.spacing);
+    if (s.charSpacing != 0) spacing += SpacingOf(mono, s.charSpacing) - (s.charSpacing < 0 ? 1 : 0);
+    if (first) spacing = s.direction >= kOneLineDirections ? spacing / 2 : 0;
+    c.width = width;
+    c.advance = width + spacing;
+    c.drawn = c.code != kSpace && c.code != kIdeographicSpace;
+    return c;
+  }
+
+  const FrameText& text_;
+  int baseSpacing_ = 0;
+  int pitch_ = 0;
+};
+
+// Places the cells across the line around the reference line.
+void PlaceCells(LaidLine& line, int charAlign, const FrameText& text) {
+  for (LaidChar& c : line.chars) {
+    CellReach reach = ReachOf(charAlign, c.height, text.styles[c.position].baseShift);
+    c.top = line.reference - reach.above;
+  }
+}
+
+double ContentWidth(const LaidLine& line) {
+  double width = 0;
+  for (const LaidChar& c : line.chars) width += c.advance;
+  return width;
+}
+
+std::vector<LaidLine> LayOutSimple(const FrameText& text, const LayoutRect& area) {
+  const FrameSettings& s = text.settings;
+  LineBuilder builder(text);
+  std::vector<LaidLine> lines;
+  double top = area.top;
+  int end = static_cast<int>(text.units.size()) - 1;  // the closing paragraph end
+  for (int start = 1; start < end;) {
+    int stop = start;
+    while (stop < end && text.units[stop] != kParagraphEnd) ++stop;
+    LaidLine line = builder.Measure(start, stop, 0, area.right - area.left);
+    double extent = area.right - area.left, content = ContentWidth(line);
+    double shift = s.paragraphAlign == kParagraphAlignCentre ? (extent - content) / 2
+                   : s.paragraphAlign == kParagraphAlignEnd  ? extent - content
+                                                             : 0;
+    for (LaidChar& c : line.chars) c.x += area.left + shift;
+    // The line's height takes the paragraph end in too (an empty line is as
+    // high as it).
+    CellReach closing =
+        ReachOf(s.charAlign, ScaledLength(builder.StyleSize(stop), text.styles[stop].vScale),
+                text.styles[stop].baseShift);
+    double above = closing.above, below = closing.below;
+    for (const LaidChar& c : line.chars) {
+      CellReach r = ReachOf(s.charAlign, c.height, text.styles[c.position].baseShift);
+      above = std::max(above, r.above);
+      below = std::max(below, r.below);
+    }
+    line.reference = top + above;
+    PlaceCells(line, s.charAlign, text);
+    int pitch = s.lineSpacing + (s.pitchMode == kPitchAloneMode ? 0 : s.size);
+    double height = above + below;
+    if (pitch > 0 && height >= pitch * 3 / 4.0) pitch *= static_cast<int>(height / pitch) + 1;
+    top += std::max(pitch, 1);
+    lines.push_back(std::move(line));
+    start = stop + 1;
+  }
+  return lines;
+}
+
+std::vector<LaidLine> LayOutStored(const FrameText& text, const LayoutRect& area) {
+  LineBuilder builder(text);
+  std::vector<LaidLine> lines;
+  int positions = static_cast<int>(text.units.size());
+  for (size_t i = 1; i + 1 < text.lines.size(); ++i) {
+    const StoredLine& record = text.lines[i];
+    int from = std::clamp(record.start, 0, positions);
+    int to = std::clamp(text.lines[i + 1].start, from, positions);
+    if (to <= from) continue;
+    LaidLine line = builder.Measure(from, to, area.left + record.startX, area.left + record.limitX);
+    if ((record.flags & kLineSpread) && line.chars.size() > 1) {
+      // Spread lines reach their stored end: the difference is shared by
+      // the characters after the first.
+      double extra = (record.endX - record.startX) - ContentWidth(line);
+      double share = extra / double(line.chars.size() - 1), moved = 0;
+      for (size_t k = 1; k < line.chars.size(); ++k) {
+        line.chars[k].x += moved + share;
+        moved += share;
+      }
+    }
+    line.reference = area.top + record.offset + record.ascent;
+    PlaceCells(line, text.settings.charAlign, text);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace
+
+CellReach ReachOf(int charAlign, double height, int baseShift) {
+  switch (charAlign) {
+    case kAlignFar:
+      return {height - baseShift, double(baseShift)};
+    case kAlignNear:
+      return {double(-baseShift), height + baseShift};
+    default:
+      return {height / 2 - baseShift, height / 2 + baseShift};
+  }
+}
+
+int ScaledLength(int length, int code) {
+  return code == 0 ? length : length * (code + kScaleBase) * kScaleStep / kPercent;
+}
+
+int ScalePer1024(int code) {
+  if (code == 0) return kTexAdvanceUnits;
+  return static_cast<int>(
+      std::lround(double(code + kScaleBase) * kScaleStep * kTexAdvanceUnits / kPercent));
+}
+
+std::vector<LaidLine> LayOutText(const FrameText& text, const LayoutRect& area) {
+  return text.simple ? LayOutSimple(text, area) : LayOutStored(text, area);
+}
+
+}  // namespace fdm

@@ -1,0 +1,38 @@
+// CDialog: a dialog of the class library, headless: no dialog window is
+// drawn. The value fields of a dialog class stand for its controls. A
+// modal run hands the dialog to the process's dialog responder, which
+// stands for the user: it reads what the dialog shows, changes the value
+// fields as the user's entries would, and answers the button that ends the
+// dialog (IDOK, IDCANCEL or the id of another closing button), which
+// DoModal answers. Without a responder the dialog ends as the Esc key ends
+// it: IDCANCEL, its fields as they were.
+#pragma once
+
+#include <functional>
+
+#include "win/MessageBox.h"
+#include "win/WinTypes.h"
+#include "zidu/Wnd.h"
+
+class CDialog : public CWnd {
+  DECLARE_DYNAMIC(CDialog)
+
+ public:
+  explicit CDialog(UINT templateId, CWnd* parent = nullptr)
+      : m_pParentWnd(parent), templateId_(templateId) {}
+
+  // Runs the dialog modally; answers the end code.
+  virtual INT_PTR DoModal();
+
+  UINT GetTemplateId() const { return templateId_; }
+
+  // The window the dialog belongs to; null for none.
+  CWnd* m_pParentWnd;
+
+ private:
+  UINT templateId_;
+};
+
+using BwDialogResponder = std::function<INT_PTR(CDialog& dialog)>;
+// Installs the responder (an empty one restores the Esc answer).
+void BwSetDialogResponder(BwDialogResponder responder);

@@ -1,0 +1,225 @@
+// Image frames and paste frames: pictures stretched to their rectangles,
+// transparency, and presentations asked of the drawing callback.
+#include <gtest/gtest.h>
+
+#include "FrameRecords.h"
+#include "ViewTestSupport.h"
+#include "bwfdm/FdmError.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
+
+namespace fdmviewtest {
+
+namespace drawframes {
+
+using namespace fdmframetest;
+
+constexpr uint32_t kRedPixel = 0xFF0000, kGreenPixel = 0x00FF00, kBluePixel = 0x0000FF,
+                   kWhitePixel = 0xFFFFFF;
+constexpr COLORREF kDesk = 0x808080;
+
+// The 2 x 2 picture: red, green on top, blue, white below.
+const Pixels kFourColours{2, 2, {kRedPixel, kGreenPixel, kBluePixel, kWhitePixel}};
+
+class FdmDrawFrames : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    MakeSurface(120, 120, kDesk);
+    Place(-200, -200);
+  }
+  // The size of the block of pixels of the colour: its bounds, checked to be
+  // filled.
+  SIZE Block(COLORREF colour) {
+    RECT box = surface_->BoundsOf(colour);
+    SIZE size{box.right - box.left, box.bottom - box.top};
+    EXPECT_EQ(surface_->Count(colour), size.cx * size.cy);
+    return size;
+  }
+};
+
+// 800 units at 1:1 on 96 dots per inch are 75.6 pixels: the four pixels of
+// the picture take 38 x 38 pixels each, give or take one.
+TEST_F(FdmDrawFrames, APictureIsStretchedToItsFrameAsBothImageKinds) {
+  ::fdmframetest::Block block(StorePicture8(kFourColours));
+  const FDMRECT frame{0, 0, 800, 800};
+  const Rec records[] = {ImageFrame(frame, block.handle(), false),
+                         LargeImageFrame(frame, StorePicture8(kFourColours), false)};
+  for (const Rec& record : records) {
+    SCOPED_TRACE(record.bytes[2] & 31);
+    MakeSurface(120, 120, kDesk);
+    ASSERT_EQ(Draw(record), 1);
+    for (COLORREF c : {kRed, kGreen, kBlue, kWhite}) {
+      SIZE size = Block(c);
+      EXPECT_NEAR(size.cx, 38, 1);
+      EXPECT_NEAR(size.cy, 38, 1);
+    }
+    RECT red = surface_->BoundsOf(kRed), white = surface_->BoundsOf(kWhite);
+    EXPECT_EQ(red.left, FdmMapX(store_, view_, 0));
+    EXPECT_EQ(red.top, FdmMapY(store_, view_, 0));
+    EXPECT_EQ(white.right, FdmMapX(store_, view_, 800));
+    EXPECT_EQ(white.bottom, FdmMapY(store_, view_, 800));
+    EXPECT_EQ(surface_->At(red.right, red.top), kGreen);
+    EXPECT_EQ(surface_->At(red.left, red.bottom), kBlue);
+  }
+}
+
+// Transparent pictures leave their white pixels out; 24-bit pictures draw
+// as 8-bit ones do.
+TEST_F(FdmDrawFrames, TransparentPicturesLeaveTheirWhiteOut) {
+  ::fdmframetest::Block block(StorePicture24(kFourColours));
+  ASSERT_EQ(Draw(ImageFrame({0, 0, 800, 800}, block.handle(), true)), 1);
+  EXPECT_EQ(surface_->Count(kWhite), 0);
+  EXPECT_NEAR(Block(kRed).cx, 38, 1);
+  MakeSurface(120, 120, kDesk);
+  ASSERT_EQ(Draw(LargeImageFrame({0, 0, 800, 800}, StorePicture8(kFourColours), true)), 1);
+  EXPECT_EQ(surface_->Count(kWhite), 0);
+  EXPECT_NEAR(Block(kBlue).cy, 38, 1);
+}
+
+// A picture block too short for its head, rows or palette, of an unknown
+// form or depth, or no block at all: the frame draws nothing.
+TEST_F(FdmDrawFrames, PicturesThatCannotBeReadDrawNothing) {
+  std::vector<uint8_t> good = StorePicture8(kFourColours);
+  auto with = [&](size_t at, uint16_t value) {
+    std::vector<uint8_t> b = good;
+    b[at] = uint8_t(value);
+    b[at + 1] = uint8_t(value >> 8);
+    return b;
+  };
+  const std::vector<uint8_t> bad[] = {
+      std::vector<uint8_t>(good.begin(), good.end() - 1),  // a row short
+      std::vector<uint8_t>(good.begin(), good.begin() + 100),
+      std::vector<uint8_t>(good.begin(), good.begin() + 20),
+      with(0, 512),      // another form
+      with(22, 16),      // a depth the store does not draw
+      with(16, 0),       // no width
+      with(18, 0x8000),  // a negative height
+      with(16, 2000),    // wider than its rows
+  };
+  for (const std::vector<uint8_t>& bytes : bad) {
+    ::fdmframetest::Block block(bytes);
+    MakeSurface(120, 120, kDesk);
+    ASSERT_EQ(Draw(ImageFrame({0, 0, 800, 800}, block.handle(), false)), 1);
+    EXPECT_EQ(surface_->Count(kDesk), 120 * 120);
+  }
+  ASSERT_EQ(Draw(ImageFrame({0, 0, 800, 800}, 0, false)), 1);
+  EXPECT_EQ(surface_->Count(kDesk), 120 * 120);
+  // A record whose length leaves out its own block handle is refused by the
+  // store's check on entry.
+  ::fdmframetest::Block block(good);
+  Rec shortRecord = ImageFrame({0, 0, 800, 800}, block.handle(), false);
+  shortRecord.U16(4, 26);
+  ASSERT_EQ(Draw(shortRecord), 0);
+  EXPECT_EQ(surface_->Count(kDesk), 120 * 120);
+}
+
+// The drawing callback as the document installs it: it records each call
+// and answers with the presentation it was given.
+struct Presenter {
+  std::vector<uint8_t> presentation;
+  int answer = 1;
+  struct Call {
+    int page, index, request;
+    uint32_t item;
+  };
+  std::vector<Call> calls;
+
+  static int Callback(const uint8_t* record, int page, int index, void* context, int request) {
+    auto* self = static_cast<Presenter*>(context);
+    uint32_t item = uint32_t(record[84] | record[85] << 8 | record[86] << 16 | record[87] << 24);
+    self->calls.push_back({page, index, request, item});
+    if (self->answer != 1) return self->answer;
+    uint32_t block = uint32_t(record[56] | record[57] << 8 | record[58] << 16 | record[59] << 24);
+    MiscBlockClear(block);
+    MiscBlockInsert(block, 0, uint32_t(self->presentation.size()), self->presentation.data());
+    return 1;
+  }
+};
+
+// The frame rectangle of a paste frame lies at 14 to 29: the record's
+// bytes 6 to 21 name another rectangle, which the picture does not take.
+// Frames of items and of links (kinds 13 and 14) draw alike.
+TEST_F(FdmDrawFrames, AnEmptyPresentationIsAskedForOnceThenDrawnStretchedToTheFrame) {
+  constexpr int kPasteKinds[] = {13, 14};
+  ASSERT_EQ(FdmSelectEditPage(store_, &set_, 1), 1);
+  ASSERT_EQ(FdmAppendFigure(store_, fdmtest::Line(-100, -100, -50, -50).data()), 1);
+  for (int kind : kPasteKinds) {
+    SCOPED_TRACE(kind);
+    Presenter presenter;
+    presenter.presentation = PackedDib24(kFourColours);
+    ASSERT_EQ(FdmEnumPages(store_, &Presenter::Callback, &presenter), 1);
+    ::fdmframetest::Block block({});
+    Rec frame = PasteFrame({0, 0, 800, 800}, block.handle(), false);
+    frame.U16(2, static_cast<uint16_t>((frame.ReadU16LE(2) & ~0x1F) | kind));
+    // The frame is figure 1, after the line.
+    ASSERT_EQ(FdmInsertFigure(store_, 1, frame.data()), 1);
+    if (kind != kPasteKinds[0]) {
+      ASSERT_EQ(FdmDeleteFigure(store_, 2), 1);
+    }
+
+    MakeSurface(120, 120, kDesk);
+    ASSERT_EQ(FdmDrawView(store_, view_), 1);
+    ASSERT_EQ(presenter.calls.size(), 1u);
+    EXPECT_EQ(presenter.calls[0].request, 1);
+    EXPECT_EQ(presenter.calls[0].page, 1);
+    EXPECT_EQ(presenter.calls[0].index, 1);
+    EXPECT_EQ(presenter.calls[0].item, 7u);
+    for (COLORREF c : {kRed, kGreen, kBlue, kWhite}) {
+      SIZE size = Block(c);
+      EXPECT_NEAR(size.cx, 38, 1);
+      EXPECT_NEAR(size.cy, 38, 1);
+    }
+    EXPECT_EQ(surface_->BoundsOf(kRed).left, FdmMapX(store_, view_, 0));
+
+    // The block holds the presentation now: drawing again asks nothing.
+    MakeSurface(120, 120, kDesk);
+    ASSERT_EQ(FdmDrawView(store_, view_), 1);
+    EXPECT_EQ(presenter.calls.size(), 1u);
+    EXPECT_NEAR(Block(kGreen).cx, 38, 1);
+  }
+}
+
+TEST_F(FdmDrawFrames, ACallbackThatCannotGiveThePresentationLeavesTheFrameUndrawn) {
+  Presenter presenter;
+  presenter.answer = 3;
+  ASSERT_EQ(FdmEnumPages(store_, &Presenter::Callback, &presenter), 1);
+  ::fdmframetest::Block block({});
+  Rec frame = PasteFrame({0, 0, 800, 800}, block.handle(), false);
+  ASSERT_EQ(Draw(frame), 1);
+  EXPECT_EQ(presenter.calls.size(), 1u);
+  EXPECT_EQ(presenter.calls[0].index, -1);  // drawn on its own, not from the page
+  EXPECT_EQ(surface_->Count(kDesk), 120 * 120);
+  // Without a callback nothing is asked and nothing drawn either.
+  ASSERT_EQ(FdmEnumPages(store_, nullptr, nullptr), 1);
+  ASSERT_EQ(Draw(frame), 1);
+  EXPECT_EQ(presenter.calls.size(), 1u);
+  EXPECT_EQ(surface_->Count(kDesk), 120 * 120);
+}
+
+// The finishing pass of an edit command: no output, yet every paste frame
+// of the page gets its presentation.
+TEST_F(FdmDrawFrames, AFlushWithoutAnOutputFetchesThePresentations) {
+  Presenter presenter;
+  presenter.presentation = PackedDib24(kFourColours);
+  ASSERT_EQ(FdmEnumPages(store_, &Presenter::Callback, &presenter), 1);
+  ::fdmframetest::Block block({});
+  ASSERT_EQ(FdmSelectEditPage(store_, &set_, 1), 1);
+  ASSERT_EQ(FdmAppendFigure(store_, PasteFrame({0, 0, 800, 800}, block.handle(), true).data()), 1);
+  ASSERT_EQ(FdmReleaseDC(store_), 1);
+  EXPECT_EQ(FdmDrawView(store_, view_), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_NO_OUTPUT);
+  ASSERT_EQ(FdmFlushView(store_, view_), 1);
+  ASSERT_EQ(presenter.calls.size(), 1u);
+  EXPECT_EQ(MiscBlockSize(block.handle()), presenter.presentation.size());
+  // With an output the flush draws the page too; transparent frames leave
+  // white out.
+  ASSERT_EQ(FdmSetDC(store_, surface_->dc()), 1);
+  ASSERT_EQ(FdmFlushView(store_, view_), 1);
+  EXPECT_NEAR(Block(kRed).cx, 38, 1);
+  EXPECT_EQ(surface_->Count(kWhite), 0);
+}
+
+}  // namespace drawframes
+
+}  // namespace fdmviewtest

@@ -1,0 +1,63 @@
+// Font descriptions and character advances of the text library.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "bwtex/TexFont.h"
+#include "win/ByteOrder.h"
+
+namespace {
+
+using Description = std::array<uint8_t, kTexFontDescriptionBytes>;
+
+Description WithFace(std::u16string_view face) {
+  Description d{};
+  TexInitFontDesc(d.data());
+  std::fill(d.begin() + kTexFontFaceAt, d.begin() + kTexFontFaceAt + 2 * kTexFontNameUnits, 0);
+  for (size_t i = 0; i < face.size(); ++i)
+    win::PutU16LE(d.data() + kTexFontFaceAt + 2 * i, face[i]);
+  return d;
+}
+
+std::u16string NameAt(const Description& d, int at) {
+  std::u16string name;
+  for (int i = 0; i < kTexFontNameUnits && win::ReadU16LE(d.data() + at + 2 * i); ++i)
+    name.push_back(win::ReadU16LE(d.data() + at + 2 * i));
+  return name;
+}
+
+TEST(TexFont, DefaultDescriptionIsMinchoRegularJapanese) {
+  Description d;
+  d.fill(0xAA);
+  TexInitFontDesc(d.data());
+  EXPECT_EQ(NameAt(d, kTexFontFaceAt), u"ＭＳ 明朝");
+  EXPECT_EQ(NameAt(d, kTexFontStyleNameAt), u"標準");
+  EXPECT_EQ(win::ReadI32LE(d.data() + kTexFontWeightAt), 400);
+  EXPECT_EQ(d[kTexFontCharSetAt], 128);
+  EXPECT_EQ(d[kTexFontItalicAt], 0);
+  EXPECT_EQ(d[kTexFontFlagsAt], 0);  // everything else cleared
+  LOGFONTW lf = TexLogFontOf(d.data(), 30);
+  EXPECT_EQ(lf.lfHeight, -30);
+  EXPECT_EQ(lf.lfWeight, 400);
+  EXPECT_EQ(std::u16string(lf.lfFaceName), u"ＭＳ 明朝");
+}
+
+// The Mincho face gives full-width characters the whole em and its Latin
+// letters half of it; a proportional Latin face gives letters widths of
+// their own.
+TEST(TexFont, AdvancesAreThoseOfTheFacesGlyphsAt1024PerEm) {
+  Description mincho = WithFace(u"ＭＳ 明朝");
+  EXPECT_EQ(TexGetCharWidth1024(mincho.data(), u'あ'), 1024);
+  EXPECT_EQ(TexGetCharWidth1024(mincho.data(), u'漢'), 1024);
+  EXPECT_EQ(TexGetCharWidth1024(mincho.data(), u'A'), 512);
+  Description latin = WithFace(u"Arial");
+  int i = TexGetCharWidth1024(latin.data(), u'i');
+  int w = TexGetCharWidth1024(latin.data(), u'W');
+  EXPECT_GT(i, 100);
+  EXPECT_GT(w, 2 * i);
+  EXPECT_LT(w, 1024 + 200);
+  EXPECT_EQ(TexGetCharWidth1024(latin.data(), u'W'), w);  // measured once, the same after
+  EXPECT_EQ(TexGetCharWidth1024(nullptr, u'W'), 0);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Headless dialogs: the responder stands for the user of every modal run.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "zidu/Dialog.h"
+
+namespace {
+
+class ResponderScope {
+ public:
+  explicit ResponderScope(BwDialogResponder responder) {
+    BwSetDialogResponder(std::move(responder));
+  }
+  ~ResponderScope() { BwSetDialogResponder({}); }
+  ResponderScope(const ResponderScope&) = delete;
+  ResponderScope& operator=(const ResponderScope&) = delete;
+};
+
+// A dialog with one value field, standing for an edit control.
+class CountDialog : public CDialog {
+ public:
+  CountDialog() : CDialog(kTemplate) {}
+  static constexpr UINT kTemplate = 303;
+  int count = 1;
+};
+
+TEST(Dialog, WithoutAResponderADialogEndsAsByEscWithItsValuesKept) {
+  CountDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.count, 1);
+}
+
+TEST(Dialog, TheResponderSeesTheDialogChangesItsFieldsAndChoosesTheEndCode) {
+  CWnd owner;
+  struct Case {
+    INT_PTR button;
+    CWnd* parent;
+  };
+  for (const Case c : {Case{IDOK, nullptr}, Case{IDCANCEL, &owner}, Case{1004, nullptr}}) {
+    std::vector<UINT> seen;
+    ResponderScope scope([&](CDialog& shown) {
+      seen.push_back(shown.GetTemplateId());
+      EXPECT_EQ(shown.m_pParentWnd, c.parent);
+      static_cast<CountDialog&>(shown).count = 5;
+      return c.button;
+    });
+    CountDialog dialog;
+    dialog.m_pParentWnd = c.parent;
+    EXPECT_EQ(dialog.DoModal(), c.button);
+    EXPECT_EQ(dialog.count, 5);
+    EXPECT_EQ(seen, std::vector<UINT>{CountDialog::kTemplate});
+  }
+  CountDialog after;
+  EXPECT_EQ(after.DoModal(), IDCANCEL);
+}
+
+TEST(Dialog, AResponderMayInstallItsSuccessorWhileItRuns) {
+  std::vector<int> seen;
+  const std::vector<int> captured{1, 2, 3};
+  ResponderScope scope([&seen, captured](CDialog&) -> INT_PTR {
+    BwSetDialogResponder([](CDialog&) -> INT_PTR { return 1004; });
+    seen.push_back(captured.back());  // its own state, still there
+    return IDOK;
+  });
+  CountDialog first;
+  EXPECT_EQ(first.DoModal(), IDOK);
+  CountDialog second;
+  EXPECT_EQ(second.DoModal(), 1004);
+  EXPECT_EQ(seen, std::vector<int>{3});
+}
+
+TEST(Dialog, ItsRunTimeClassIsADialogAndAWindow) {
+  CountDialog dialog;
+  EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CDialog)));
+  EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CWnd)));
+}
+
+}  // namespace
