@@ -7,6 +7,7 @@
 #include "EditCommand.h"
 #include "EditPane.h"
 #include "FigureRecord.h"
+#include "FrameRecord.h"
 #include "LibraryErrors.h"
 #include "PlaneMasks.h"
 #include "SelectionManager.h"

@@ -4,9 +4,9 @@
 //
 // So far it holds its binding (the document and the document's selection
 // manager) and the mark that the running drag started from the document's
-// own selection, which stays false: starting such a drag, recognising the
-// data, the feedback and the drop itself come with the drawing view's drag
-// and drop.
+// own selection, which the drag of the selection sets around its drag
+// loop: recognising the data, the feedback and the drop itself come with
+// the drawing view's drag and drop.
 #pragma once
 
 class CDravDoc;
@@ -22,6 +22,9 @@ class CDropHandler {
   // True while a drag that this document started is running.
   bool IsSelfDrag() const { return selfDrag_; }
   void SetSelfDrag(bool selfDrag) { selfDrag_ = selfDrag; }
+  // Around the drag loop of a drag of the document's own selection.
+  void BeginSelfDrag() { selfDrag_ = true; }
+  void EndSelfDrag() { selfDrag_ = false; }
 
  private:
   CDravDoc* document_;

@@ -26,6 +26,16 @@ int CMouseMode::WantsKey(UINT virtualKey) {
   }
 }
 
+int CMouseMode::Cancel() {
+  // The flag is cleared whatever the handler does, also when it throws.
+  struct InternalCall {
+    int32_t& flag;
+    explicit InternalCall(int32_t& f) : flag(f) { flag = 1; }
+    ~InternalCall() { flag = 0; }
+  } internal(internalCall_);
+  return OnEscapeKey(0, 0, kNoPoint, kNoPoint);
+}
+
 void CMouseMode::TakeOverCarriedState(const CMouseMode& outgoing) {
   carry_ = 1;
   carried_ = outgoing.carried_;

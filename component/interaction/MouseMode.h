@@ -60,6 +60,8 @@ class CMouseMode {
   static constexpr int kStateDragging = 2;
   static constexpr int kStateTracking = 3;
   static constexpr int kStateDraggingOther = 4;
+  // The point Cancel passes: none.
+  static constexpr int32_t kNoPoint = -16384;
 
   // Binds the mode to the document, its selection manager, its overlay
   // manager and its undo manager; the mode starts active. A null
@@ -99,6 +101,11 @@ class CMouseMode {
   virtual int AllowsPageChange() = 0;
   // kStateIdle to kStateDraggingOther.
   virtual int GetSelectionState() = 0;
+  // A query without caller in the view; modes answer a constant.
+  virtual int ReservedQuery() { return 0; }
+  // 1 when the view reports the raw cursor point (not the last snapped one)
+  // in the coordinate display while this mode runs.
+  virtual int ReportsRawPoint() { return 0; }
 
   virtual int OnChar(UINT character, UINT repeat, UINT flags, int page) { return 1; }
   virtual int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
@@ -125,8 +132,23 @@ class CMouseMode {
   virtual void OnTimer(int id) {}
   virtual void OnFocusLost() {}
   virtual int WantsPointSnap(UINT finderFlags) { return 1; }
+  // 1 when the Alt key's down and up go to OnKeyDown and OnKeyUp.
+  virtual int WantsAltKey() { return 0; }
+  // A notice without caller in the view: a tracker tells its owner that
+  // an OLE drag of the selection runs (1) and has ended (0).
+  virtual void ReservedNotify(int value) {}
+  // Called by a tracker the mode owns when the tracker has finished (0),
+  // or, from a click-only rubber band, when a left click changed the
+  // selection (1).
+  virtual void OnDetach(int value) {}
+  // The reference point of the two snap kinds that depend on the mode
+  // (a perpendicular foot, a tangent point); false without one.
+  virtual bool GetSnapReference(POINT* reference) { return false; }
   // Stores the mode's active flag (1 after construction).
   virtual void SetActive(int32_t active) { active_ = active; }
+  // Ends a running gesture as Esc does, flagged as an internal call:
+  // OnEscapeKey (0, 0, -16384, -16384).
+  virtual int Cancel();
 
   // Sets this mode's carry flag and copies the outgoing mode's carried
   // notice into it: a mode that ends with a notice pending hands it to its
@@ -138,6 +160,11 @@ class CMouseMode {
   const PendingPointNotice& GetCarriedState() const { return carried_; }
   // Copies and clears the pending notice; false when none is pending.
   bool TakeCarriedState(PendingPointNotice* notice);
+
+  // Sends the host notification (CDravDoc::PostHostNotify) unless the
+  // mode runs an internal call (Cancel).
+  void NotifyHostUnlessInternal(LPARAM value);
+  bool IsInternalCall() const { return internalCall_ != 0; }
 
   CDravDoc* GetDocument() const { return document_; }
   CSelectionManager* GetSelectionManager() const { return selection_; }
@@ -151,6 +178,7 @@ class CMouseMode {
   CModeOverlayManager* overlays_ = nullptr;
   CUndoManager* undo_ = nullptr;
   int32_t active_ = 1;
+  int32_t internalCall_ = 0;
   int32_t carry_ = 0;
   PendingPointNotice carried_{};
 };

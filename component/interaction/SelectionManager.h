@@ -226,6 +226,9 @@ class CSelectionManager {
   int ShowPopupPalette(FDMPOINT point, int kind);
   void GetPalettePoint(FDMPOINT* out);
   FDMPOINT GetSavedCentre() const { return savedCentre_; }
+  // The drag trackers carry the saved centre along with the transform they
+  // ran.
+  void SetSavedCentre(FDMPOINT centre) { savedCentre_ = centre; }
   CModeOverlay* GetSelectionOverlay() const { return selectionOverlay_; }
   int TakeCycleFlag();
 

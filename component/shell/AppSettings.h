@@ -78,6 +78,12 @@ struct ProgramSettings {
   // twice as far as they are set off their figure's edges.
   double popupDistance;
   double parameterHandleDistance;
+  // The option word of the drag resize's scale (0, 1 or 2), which the
+  // resize trackers hand to their scale command.
+  int32_t scaleOptionWord;
+  // The figure snap's search range: the largest search square is the
+  // pick unit doubled (range - 1) times, at most 4 times.
+  int32_t snapRange;
 };
 
 // The cursor shape before a document or the pane defaults have set it.
@@ -136,6 +142,8 @@ inline constexpr ProgramSettings kInitialSettings{
     .simpleDrag = 0,
     .popupDistance = 3.0,
     .parameterHandleDistance = 2.0,
+    .scaleOptionWord = 0,
+    .snapRange = 3,
 };
 
 // The coordinate system new documents start from. The initial values not

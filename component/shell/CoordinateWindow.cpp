@@ -58,6 +58,13 @@ void CCoordinateWindow::TakeRecord(const uint8_t* record, int pointsOrState, uin
   if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void CCoordinateWindow::EndRecord() {
+  lastRecord_.clear();
+  lastRecordPoints_ = 0;
+  lastRecordKeys_ = 0;
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
 void CCoordinateWindow::TakePoint(int32_t x, int32_t y) {
   lastPoint_ = POINT{x, y};
   if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);

@@ -57,6 +57,8 @@ class CCoordinateWindow {
   // byte 4 gives), with its point count or state and the keys; the window
   // repaints.
   void TakeRecord(const uint8_t* record, int pointsOrState, uint32_t keys);
+  // The mode's tracking ended: the window drops the record and repaints.
+  void EndRecord();
   const std::vector<uint8_t>& GetLastRecord() const { return lastRecord_; }
   std::optional<int32_t> GetLastValue() const { return lastValue_; }
   std::optional<POINT> GetLastPoint() const { return lastPoint_; }

@@ -20,6 +20,8 @@ struct DocumentInputState {
   FDMPOINT relativeBase{kNoPoint, kNoPoint};
   int32_t angleUnit = kFirstAngleUnit;
   uint16_t draftMode = 0;  // 0 or 1 (member DraftMode)
+  // 1: a corner resize keeps the selection's proportions.
+  int32_t proportionalResize = 0;
 };
 
 // A coordinate of a macro: flag word and X, Y, Z (X the radius and Y the

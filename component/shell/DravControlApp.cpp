@@ -576,6 +576,11 @@ void CDravControlApp::ShowCoordinates(const uint8_t* record, int pointsOrState, 
   coordinateWindow_->TakeRecord(record, pointsOrState, keys);
 }
 
+void CDravControlApp::EndCoordinates() {
+  if (!IsCoordinateWindowShown() || !coordinateWindow_ || !coordinateWindow_->GetHwnd()) return;
+  coordinateWindow_->EndRecord();
+}
+
 void CDravControlApp::UpdateCoordinateWindow(CEditPane* pane, int32_t x, int32_t y) {
   if (!IsCoordinateWindowShown() || !coordinateWindow_ || !coordinateWindow_->GetHwnd()) return;
   if (!pane || !activeView_ || pane->GetViewControl() != activeView_) return;

@@ -256,6 +256,9 @@ class CDravControlApp : public CWinApp {
   // While the coordinate window is shown, hands it a mode's work record
   // with its point count or state and the keys for its live display.
   void ShowCoordinates(const uint8_t* record, int pointsOrState, uint32_t keys);
+  // A mode's tracking ended: the coordinate window, while shown, drops the
+  // work record it was given.
+  void EndCoordinates();
 
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();

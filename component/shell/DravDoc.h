@@ -55,6 +55,7 @@ class CDravView;
 class CEditPane;
 class CInputSetup;
 class CModeOverlayManager;
+class COleDataSource;
 class CMouseMode;
 class CSelectionManager;
 class CUndoManager;
@@ -581,6 +582,10 @@ class CDravDoc : public COleUtlDoc,
   // Values outside 1 to 4 are ignored.
   void SetAngleUnit(int32_t unit);
   void SetRelativeBase(FDMPOINT point) { inputState_.relativeBase = point; }
+  // The proportional flag: 1 makes a corner resize keep the selection's
+  // proportions (0 when the document is created).
+  int32_t GetProportionalFlag() const { return inputState_.proportionalResize; }
+  void SetProportionalFlag(int32_t on) { inputState_.proportionalResize = on; }
   void ClearModifiedFlag() { modified_ = false; }
   // In text-frame editing (input mode 50) with an editor: 0 when no frame
   // is open, else the editing ends (commit: end code 1, else 3) and 1.
@@ -614,6 +619,18 @@ class CDravDoc : public COleUtlDoc,
   // The view's client size in screen pixels becomes the natural extent
   // (HIMETRIC at the screen's resolution, rounded to nearest).
   void SetNaturalExtentFromPixels(SIZE pixels);
+
+  // Data transfer (DravDocDataTransfer.cpp).
+  // A temporary compound file that is deleted when released; nonzero (and
+  // *storage null) when it cannot be made.
+  int CreateTempStorage(IStorage** storage);
+  // The document's part of a data source of figures: CF_DIB,
+  // CF_METAFILEPICT and the OLE control base's embed-source and
+  // embedded-object formats are offered for delayed rendering, and with
+  // link set its link-source format. Least form: the descriptors made from
+  // the page and region item names and the link name come with the
+  // document's link sources. Answers 1 (0 without a data source).
+  int OfferSelectionData(COleDataSource* source, const FDMRECT& region, int link);
 
   // Pane services (PaneServices.cpp): the document's requests to redraw,
   // invalidate and update the panes of its views (every view in the order

@@ -584,6 +584,13 @@ class CEditPane : public CWnd {
   bool GetSavedImeOpen() const { return savedImeOpen_; }
   void SetSavedImeOpen(bool open) { savedImeOpen_ = open; }
 
+  // The pane's cursor shape: an id of the component's cursors that the
+  // modes and trackers set (0, 1 and 2 ordinary, 13 and 14 dragging, ...).
+  // Least form: the pane keeps the id; the window cursor follows it with the
+  // pane's pointer feedback.
+  void SetCursorShape(int id) { cursorShape_ = id; }
+  int GetCursorShape() const { return cursorShape_; }
+
   // The change mark of reference-figure editing in this pane.
   void SetReferenceEditChanged(bool changed) { referenceEditChanged_ = changed; }
   bool IsReferenceEditChanged() const { return referenceEditChanged_; }
@@ -687,4 +694,5 @@ class CEditPane : public CWnd {
   int popupKind_ = 0;
   FDMPOINT popupPoint_{};
   bool savedImeOpen_ = false;
+  int cursorShape_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "FrameServices.h"
 #include "ObjectAccessors.h"
 #include "StartContext.h"
+#include "WindowCaptions.h"
 #include "bwpre/CommandLine.h"
 #include "bwpre/Record.h"
 #include "win/Process.h"
@@ -204,15 +205,6 @@ void ExecuteTransparencyEdit(const StartContext& context) {
     ReportCaught();
     FailTransparencyEdit();
   }
-}
-
-bool HasSystemMacro(const shared::CScriptString& name) {
-  CScriptObjectProxy root(TryGetRootObject());
-  shared::OwnedScriptValue macros;
-  if (TryGetPropertyByName(root.Object(), u"SystemMacros", &macros) != kCallDone) return false;
-  shared::OwnedScriptValue key;
-  key.InitFromScriptString(name);
-  return SprArrayFind(&macros, &key) != nullptr;
 }
 
 void RunMacroFunction(const char16_t* function, const shared::CScriptString& text) {

@@ -158,7 +158,7 @@ int ReportError(uint32_t code, UINT flags, const SprValue* info) {
 }
 
 int ShowCoreMessage(uint32_t owner, int style, uint32_t code, UINT flags, const SprValue* info) {
-  StatusElementsHidden hidden(kModalDialogElements);
+  const StatusBarLockScope lock(TRUE);
   if (style == kErrorFormStyle) {
     PresentErrorMessage(code, info, owner);
     return 1;

@@ -1,23 +1,33 @@
 #include "CurrentDocument.h"
 
+#include <vector>
+
 namespace core {
 
 namespace {
 
-IScriptObject*& CurrentDocumentSlot() {
-  static IScriptObject* document = nullptr;
-  return document;
+// Innermost last; each entry holds its own reference.
+std::vector<IScriptObject*>& EventDocuments() {
+  static std::vector<IScriptObject*> documents;
+  return documents;
 }
 
 }  // namespace
 
-IScriptObject* CurrentDocument() { return CurrentDocumentSlot(); }
+IScriptObject* CurrentEventDocument() {
+  return EventDocuments().empty() ? nullptr : EventDocuments().back();
+}
 
-void SetCurrentDocument(IScriptObject* document) {
+void SetCurrentEventDocument(IScriptObject* document) {
   if (document) document->AddRef();
-  IScriptObject* previous = CurrentDocumentSlot();
-  CurrentDocumentSlot() = document;
-  if (previous) previous->Release();
+  EventDocuments().push_back(document);
+}
+
+void ReleaseCurrentEventDocument() {
+  if (EventDocuments().empty()) return;
+  IScriptObject* document = EventDocuments().back();
+  EventDocuments().pop_back();
+  if (document) document->Release();
 }
 
 }  // namespace core

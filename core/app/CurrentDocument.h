@@ -1,20 +1,34 @@
-// The run time's object of the active drawing document: set when a document
-// window becomes active, cleared when it goes away. The by-name layer
-// answers it for the global name "Document" and resolves the document's
-// sub-objects ("Pages", "Pane", ...) through it.
+// The current event document: the drawing document whose attribute
+// refresh is running. While it is set, the by-name layer resolves the
+// global names "Document", "Border", "Interior", "Range", "Pages", "Page",
+// "Panes" and "Pane" through it.
 //
-// Least form: the reference and its setter; the window activation that
-// sets it follows with the application's document windows.
+// A refresh may start while another one still holds its document (a
+// handler runs a nested message loop). Each set therefore keeps the
+// document it replaces, and each release gives back its own reference and
+// restores that document, so the outer refresh finds its document again.
 #pragma once
 
 #include "bwpre/ScriptObject.h"
 
 namespace core {
 
-// The current document without a new reference, or null.
-IScriptObject* CurrentDocument();
-// Holds document (a new reference) as the current document, releasing the
-// one held before; null clears it.
-void SetCurrentDocument(IScriptObject* document);
+// The current event document without a new reference, or null.
+IScriptObject* CurrentEventDocument();
+// Makes document (a new reference is taken; null is allowed) the current
+// event document, keeping the one it replaces.
+void SetCurrentEventDocument(IScriptObject* document);
+// Releases the current event document and restores the one it replaced;
+// nothing when none is set.
+void ReleaseCurrentEventDocument();
+
+// The current event document for the length of a scope.
+class CurrentEventDocumentScope {
+ public:
+  explicit CurrentEventDocumentScope(IScriptObject* document) { SetCurrentEventDocument(document); }
+  ~CurrentEventDocumentScope() { ReleaseCurrentEventDocument(); }
+  CurrentEventDocumentScope(const CurrentEventDocumentScope&) = delete;
+  CurrentEventDocumentScope& operator=(const CurrentEventDocumentScope&) = delete;
+};
 
 }  // namespace core

@@ -5,22 +5,15 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "InplaceServer.h"
 #include "ObjectAccessors.h"
+#include "bwpre/Record.h"
 
 namespace core {
 
 namespace {
 
-int32_t lastEditMode = kNoEditMode;
 bool startAutoMacroRunning = false;
 
 }  // namespace
-
-void OnChangeEditMode(int32_t newMode, int32_t oldMode) {
-  if (newMode == kNoEditMode || newMode == oldMode || newMode == lastEditMode) return;
-  lastEditMode = newMode;
-}
-
-int32_t LastEditMode() { return lastEditMode; }
 
 void SetStartAutoMacroRunning(bool running) { startAutoMacroRunning = running; }
 bool IsStartAutoMacroRunning() { return startAutoMacroRunning; }
@@ -52,18 +45,16 @@ void RunFileMacro(const shared::CScriptString& path) {
   RunNamedFunctionUnguarded(u"MACLIB_RunFileMacro", nullptr, 2, list);
 }
 
-void RefreshWindowCaptions(IScriptObject* document, bool useFullName) {
-  shared::OwnedScriptValue name;
-  if (TryGetPropertyByName(document, useFullName ? u"FullName" : u"Name", &name) != kCallDone) {
-    return;
-  }
-  shared::CScriptString caption;
-  name.ToScriptString(caption);
-  CScriptObjectProxy window(u"Window");
-  const shared::ScriptArg arg = shared::ScriptArg::InitWideString(caption.Text());
-  const shared::ScriptArg* args[] = {&arg};
-  TryPutPropertyByName(window.Object(), u"Caption", 1, args);
+bool HasSystemMacro(const shared::CScriptString& name) {
+  CScriptObjectProxy root(TryGetRootObject());
+  shared::OwnedScriptValue macros;
+  if (TryGetPropertyByName(root.Object(), u"SystemMacros", &macros) != kCallDone) return false;
+  shared::OwnedScriptValue key;
+  key.InitFromScriptString(name);
+  return SprArrayFind(&macros, &key) != nullptr;
 }
+
+bool ShowMacroVisorDialog() { return false; }
 
 void AddRecentFile(IScriptObject*, const shared::CScriptString& name, bool a, bool b, int32_t c) {
   shared::OwnedScriptValue record;

@@ -1,17 +1,12 @@
 // Services of the core's frame that the start sequence calls and whose
 // own parts are not built yet, each in its least form:
 //
-// - the edit-mode change handling of the status bar: it keeps the last
-//   edit mode (the status elements, toolboxes and key assignment it also
-//   switches follow with it);
 // - the auto-macro runner's flag of a running start-up macro;
 // - the function-key bar setting and full-screen display of the
 //   application window: the setting goes to the application library, the
 //   switch to the root object's "DisplayFullScreen";
 // - the macro engine hosting: file macros run through the macro library's
-//   "MACLIB_RunFileMacro";
-// - the window captions: the current window's "Caption" becomes the
-//   document's "FullName" or "Name";
+//   "MACLIB_RunFileMacro"; the macro visor's dialog is never shown;
 // - the recent-file list: the record goes to the application library's
 //   list;
 // - the macro assignments, written back at unload: none are kept yet;
@@ -24,13 +19,6 @@
 #include "shared/ScriptString.h"
 
 namespace core {
-
-inline constexpr int32_t kNoEditMode = 0;
-
-// Nothing for new mode 0, an unchanged mode or the last mode; otherwise the
-// new mode becomes the last one.
-void OnChangeEditMode(int32_t newMode, int32_t oldMode);
-int32_t LastEditMode();
 
 // Set by the auto-macro runner while the first start-up macro runs.
 void SetStartAutoMacroRunning(bool running);
@@ -48,8 +36,12 @@ int EnsureMacroExecLibrary();
 // Runs a macro file; an empty path does nothing. Errors pass to the caller.
 void RunFileMacro(const shared::CScriptString& path);
 
-// The captions of a document's windows after its name changed.
-void RefreshWindowCaptions(IScriptObject* document, bool useFullName);
+// True when the root's "SystemMacros" has a macro of that name.
+bool HasSystemMacro(const shared::CScriptString& name);
+
+// Shows the macro visor's dialog when the macro engine asks for it; false
+// when it was not shown.
+bool ShowMacroVisorDialog();
 
 // Adds a file to the recent files: the record {1 name, 2 a, 3 b, 4 c}.
 void AddRecentFile(IScriptObject* document, const shared::CScriptString& name, bool a, bool b,
@@ -61,6 +53,8 @@ void SaveMacroAssignments();
 // The root object's "WorkPlace" "QueueMode": while it is set, the macro
 // queue holds its commands.
 void SetQueueMode(bool busy);
+inline void SetMacroQueueBusy() { SetQueueMode(true); }
+inline void ClearMacroQueueBusy() { SetQueueMode(false); }
 
 // The macro queue held busy for the length of a scope.
 class QueueBusyScope {

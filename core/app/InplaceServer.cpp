@@ -1,43 +1,15 @@
 #include "InplaceServer.h"
 
-#include "../proxies/ScriptCalls.h"
+#include "../commands/DocumentCommands.h"
 #include "../proxies/ScriptObjectProxy.h"
-#include "bwpre/Errors.h"
+#include "GuardedMembers.h"
 
 namespace core {
 
-namespace {
-
-// A value read by name as a boolean; false when it cannot be read.
-bool BooleanProperty(IScriptObject* object, const char16_t* name) {
-  shared::OwnedScriptValue value;
-  if (TryGetPropertyByName(object, name, &value) != kCallDone || value.IsMissing()) return false;
-  try {
-    return value.ToBoolean();
-  } catch (const CSprException&) {
-    SprClearErrorState();
-    return false;
-  }
-}
-
-int32_t DocumentCount() {
-  CScriptObjectProxy documents(u"Documents");
-  shared::OwnedScriptValue count;
-  if (TryGetPropertyByName(documents.Object(), u"Count", &count) != kCallDone) return 0;
-  try {
-    return count.ToLong();
-  } catch (const CSprException&) {
-    SprClearErrorState();
-    return 0;
-  }
-}
-
-}  // namespace
-
 BOOL IsInplaceServer() {
-  if (DocumentCount() < 1) return FALSE;
+  if (OpenDocumentCount() < 1) return FALSE;
   const CDocumentProxy document;
-  return BooleanProperty(document.Object(), u"xbwInplaceServer") ? TRUE : FALSE;
+  return TryReadBoolean(document.Object(), u"xbwInplaceServer").value_or(false) ? TRUE : FALSE;
 }
 
 void DravIsInplaceServer(shared::ArgFrame*, shared::ScriptValue* result) {

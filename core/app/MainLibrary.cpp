@@ -5,8 +5,16 @@
 #include "BootOptions.h"
 #include "CommandLineNatives.h"
 #include "CoreIds.h"
+#include "DocumentEvents.h"
+#include "GrayoutNatives.h"
 #include "InplaceServer.h"
+#include "KeyAssignedExecution.h"
+#include "MacroDialogs.h"
+#include "MenuBars.h"
 #include "MessageNatives.h"
+#include "StatusElements.h"
+#include "StdFunctionWait.h"
+#include "ViewFocus.h"
 #include "bwpre/Errors.h"
 #include "shared/DeziClass.h"
 
@@ -63,6 +71,10 @@ using MessageBoxEntry =
     PassBoth<DeziMethod<Name, shared::kDeziLong, Handler, Arg(shared::kDeziLong),
                         DefaultArg(shared::kDeziLong, 1), OptionalArg(shared::kDeziAny)>>;
 
+using shared::kDeziAny;
+using shared::kDeziLong;
+using shared::kDeziNone;
+
 constexpr shared::DeziParam kOpenDialogSwitch = OptionalArg(shared::kDeziBoolean);
 // A start context: 0 (this process's start, also when not passed) or 1.
 constexpr shared::DeziParam kContextParam = OptionalArg(shared::kDeziLong).InRange(0, 1);
@@ -70,9 +82,20 @@ constexpr shared::DeziParam kContextParam = OptionalArg(shared::kDeziLong).InRan
 template <DeziName Name, auto Getter>
 using OptionGetter = PassBoth<DeziMethod<Name, shared::kDeziAny, Getter, kContextParam>>;
 
-using shared::kDeziAny;
-using shared::kDeziLong;
-using shared::kDeziNone;
+// (object, event name, argument count, argument array) -> boolean.
+template <DeziName Name, auto Handler>
+using DelegateEntry =
+    PassBoth<DeziMethod<Name, shared::kDeziBoolean, Handler, OptionalArg(kDeziAny),
+                        OptionalArg(kDeziAny), OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>;
+// (kind, value) -> long: one body for the key assignment and the macros.
+template <DeziName Name>
+using AssignedActionEntry = PassBoth<DeziMethod<Name, kDeziLong, &DravExecuteAssignedAction,
+                                                OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>;
+// Accepts any four arguments and does nothing.
+template <DeziName Name>
+using NoOperation =
+    PassBoth<DeziMethod<Name, kDeziNone, &DravNoOperation, OptionalArg(kDeziAny),
+                        OptionalArg(kDeziAny), OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>;
 
 template <typename... Entries>
 struct MainLibraryTables {
@@ -83,10 +106,15 @@ struct MainLibraryTables {
 
 // The members in member order.
 using MainLibrary = MainLibraryTables<
-    Pending<u"DRAV_CB_EXECUTEFILEHISTORY">, Pending<u"DRAV_CB_OPENDIALOGINIT">,
-    Pending<u"DRAV_CB_OPENDIALOGEND">, Pending<u"DRAV_CB_CONVERTDIALOGNAME">,
-    Pending<u"DRAV_CB_CONVERTPROJECTNAME">, Pending<u"DRAV_CB_COMMUNICATEDIALOG">,
-    Pending<u"DRAV_CB_SETREGDIALOGPOS">, Pending<u"DRAV_CB_GETREGDIALOGPOS">,
+    Pending<u"DRAV_CB_EXECUTEFILEHISTORY">,
+    PassBoth<DeziMethod<u"DRAV_CB_OPENDIALOGINIT", kDeziNone, &DravOpenDialogInit>>,
+    PassBoth<DeziMethod<u"DRAV_CB_OPENDIALOGEND", kDeziNone, &DravOpenDialogEnd>>,
+    PassBoth<DeziMethod<u"DRAV_CB_CONVERTDIALOGNAME", shared::kDeziString, &DravConvertDialogName,
+                        OptionalArg(kDeziLong)>>,
+    Pending<u"DRAV_CB_CONVERTPROJECTNAME">,
+    PassBoth<DeziMethod<u"DRAV_CB_COMMUNICATEDIALOG", kDeziLong, &DravCommunicateDialog,
+                        OptionalArg(kDeziLong), OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
+    NoOperation<u"DRAV_CB_SETREGDIALOGPOS">, NoOperation<u"DRAV_CB_GETREGDIALOGPOS">,
     Pending<u"DRAV_CB_DISPLAYINFORMATION">, Pending<u"DRAV_CB_HELPCONVERTFILEIDTOFILENAME">,
     Pending<u"DRAV_CB_ONCLICKGADGET">, Pending<u"DRAV_CB_BEFORERUNMACRO">,
     Pending<u"DRAV_CB_AFTERRUNMACRO">, Pending<u"DRAV_CB_ONMACROINTERRUPTED">,
@@ -104,11 +132,11 @@ using MainLibrary = MainLibraryTables<
     Pending<u"ME_EXISTMACRO">, Pending<u"ME_CHKREADONLY">, Pending<u"ME_RUNMAC">,
     Pending<u"ME_CANRUN">, Pending<u"DRAV_CB_DEBUGGERCALLBACK">, Pending<u"DRAV_CB_MACVSCALLBACK">,
     Pending<u"ME_GETAPPINFORMATION">, Pending<u"DRAV_CB_OLEISOWNFILE">,
-    Pending<u"DRAV_CB_KEYASSIGNEXECUTE">, Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
+    AssignedActionEntry<u"DRAV_CB_KEYASSIGNEXECUTE">, Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
     PassBoth<DeziMethod<u"DRAV_STDFUNCTION", kDeziLong, &DravStdFunction, OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_INITIALIZEAPPLICATION", kDeziLong, &DravInitializeApplication,
                         OptionalArg(kDeziAny)>>,
-    PassBoth<DeziMethod<u"DRAV_OPENDIALOG", kDeziLong, &RaiseNativeNotAvailable, Arg(kDeziLong),
+    PassBoth<DeziMethod<u"DRAV_OPENDIALOG", kDeziLong, &DravOpenDialog, Arg(kDeziLong),
                         Arg(kDeziAny), kOpenDialogSwitch, kOpenDialogSwitch, kOpenDialogSwitch,
                         kOpenDialogSwitch, kOpenDialogSwitch, kOpenDialogSwitch, kOpenDialogSwitch,
                         kOpenDialogSwitch, kOpenDialogSwitch, OptionalArg(kDeziLong)>>,
@@ -119,10 +147,21 @@ using MainLibrary = MainLibraryTables<
     EmptyEntry<u"DRAV_TBXEVENT_TOOLBARS_DELEGATE">,
     Pending<u"DRAV_TBXEVENT_DDCMB_REQUESTEXECUTABLE">,
     Pending<u"DRAV_TBXEVENT_ICONSELECT_REQUESTEXECUTABLE">,
-    Pending<u"DRAV_TBXEVENT_DDLIST_REQUESTMOUSEDOWN">, Pending<u"DRAV_GETGRAYOUTSTATUS">,
-    Pending<u"DRAV_SETGRAYOUTMODE">, Pending<u"DRAV_RESETGRAYOUTMODE">,
-    Pending<u"DRAV_CHECKGRAYOUTMODE">, Pending<u"DRAV_SETFOCUS">, Pending<u"DRAV_COMMANDSETRUN">,
-    Pending<u"DRAV_GETDIALOGDATA">, Pending<u"DRAV_SETDIALOGDATA">,
+    Pending<u"DRAV_TBXEVENT_DDLIST_REQUESTMOUSEDOWN">,
+    PassBoth<DeziMethod<u"DRAV_GETGRAYOUTSTATUS", kDeziLong, &DravGetGrayoutStatus,
+                        OptionalArg(kDeziLong)>>,
+    PassBoth<
+        DeziMethod<u"DRAV_SETGRAYOUTMODE", kDeziNone, &DravSetGrayoutMode, OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"DRAV_RESETGRAYOUTMODE", kDeziNone, &DravResetGrayoutMode,
+                        OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"DRAV_CHECKGRAYOUTMODE", shared::kDeziBoolean, &DravCheckGrayoutMode,
+                        OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"DRAV_SETFOCUS", kDeziLong, &DravSetFocus, OptionalArg(kDeziLong)>>,
+    Pending<u"DRAV_COMMANDSETRUN">,
+    PassBoth<DeziMethod<u"DRAV_GETDIALOGDATA", kDeziNone, &DravGetDialogData,
+                        OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_SETDIALOGDATA", kDeziLong, &DravSetDialogData,
+                        OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_INITIALIZEEXECUTEOPTION", kDeziAny, &DravInitializeExecuteOption,
                         DefaultArg(kDeziLong, 1).InRange(0, 1)>>,
     PassBoth<DeziMethod<u"DRAV_TERMINALEXECUTEOPTION", kDeziNone, &DravTerminalExecuteOption,
@@ -140,38 +179,39 @@ using MainLibrary = MainLibraryTables<
         DeziMethod<u"DRAV_BOOTOPTIONEXECUTE", kDeziNone, &DravBootOptionExecute, kContextParam>>,
     PendingNothing<u"DRAV_STARTPROHIBITAUTOBACKUP">, PendingNothing<u"DRAV_ENDPROHIBITAUTOBACKUP">,
     Pending<u"DRAV_DISPLAYCOMHISTORY">, Pending<u"DRAV_SETHELPID">,
-    PendingNothing<u"DRAV_HIDECOMHISTORY">, PendingNothing<u"DRAV_CLEARREPEATCID">,
-    Pending<u"DRAV_GETSYSTEMMACROSOBJECT">, Pending<u"TW_GETTHEINDEX">, Pending<u"TW_SETTHEINDEX">,
-    Pending<u"TW_GETINDEXCOUNT">, Pending<u"TW_SETINDEXCOUNT">, Pending<u"TW_GETCHARTOBJ">,
-    Pending<u"TW_SETCHARTOBJ">, Pending<u"TW_GETGALLERY">, Pending<u"TW_SETGALLERY">,
-    Pending<u"TW_GETFORMAT">, Pending<u"TW_SETFORMAT">, Pending<u"TW_GETINDEX">,
-    Pending<u"TW_SETINDEX">, Pending<u"TW_GETDIRECTION">, Pending<u"TW_SETDIRECTION">,
-    Pending<u"TW_GETSERIESLABELS">, Pending<u"TW_SETSERIESLABELS">,
-    Pending<u"TW_GETCATEGORYLABELS">, Pending<u"TW_SETCATEGORYLABELS">, Pending<u"TW_SETPAIRED">,
-    Pending<u"TW_GETPAIRED">, Pending<u"TW_GETDETAIL">, Pending<u"TW_SETDETAIL">,
-    Pending<u"TW_GETDETAIL1">, Pending<u"TW_SETDETAIL1">, Pending<u"TW_GETCHILD">,
-    Pending<u"TW_SETCHILD">, Pending<u"TW_GETCOUNT">, Pending<u"TW_SETCOUNT">,
-    Pending<u"TW_GETCOUNT1">, Pending<u"TW_SETCOUNT1">, Pending<u"TW_GETTITLE">,
-    Pending<u"TW_SETTITLE">, Pending<u"TW_GETSUBTITLE">, Pending<u"TW_SETSUBTITLE">,
-    Pending<u"TW_GETTITLEPOS">, Pending<u"TW_SETTITLEPOS">, Pending<u"TW_GETLEGEND">,
-    Pending<u"TW_SETLEGEND">, Pending<u"TW_GETCATEGORYTITLE">, Pending<u"TW_SETCATEGORYTITLE">,
-    Pending<u"TW_GETVALUETITLE">, Pending<u"TW_SETVALUETITLE">, Pending<u"TW_GETEXTRATITLE">,
-    Pending<u"TW_SETEXTRATITLE">, Pending<u"TW_GETSTOCKCOUNT">, Pending<u"TW_SETSTOCKCOUNT">,
-    Pending<u"TW_GETSTOCKVALUE">, Pending<u"TW_SETSTOCKVALUE">, Pending<u"TW_GETSTOCKNAME">,
-    Pending<u"TW_SETSTOCKNAME">, Pending<u"TW_GETCATEOBJ">, Pending<u"TW_SETCATEOBJ">,
-    Pending<u"TW_GETVALUEOBJ">, Pending<u"TW_SETVALUEOBJ">, Pending<u"TW_GETEXTRAOBJ">,
-    Pending<u"TW_SETEXTRAOBJ">, Pending<u"SUB_SETCHILD">, Pending<u"GPH_SETASSTOCK">,
-    Pending<u"GPH_SETASCOMBI">, Pending<u"GPH_SETASBOX">, Pending<u"GPH_SETASHISTOGRAM">,
-    Pending<u"GPH_SETASPICTURE">, Pending<u"GPH_SETTAIWA4">, Pending<u"GPH_CLEANVALUES">,
-    Pending<u"GPH_CREATETLST">, Pending<u"GPH_GETSELFROMTYPE">, Pending<u"GPH_GETTYPEFROMSEL">,
-    Pending<u"DS_SETUPDATEMODE">, Pending<u"GPH_CREATESERIESCOUNTER">,
-    Pending<u"GPH_CHANGESERIESCOUNT">, Pending<u"GPH_IS_PEMROSE">, Pending<u"GPH_CHANGECELLSTYLE">,
-    Pending<u"GPH_CREATEDATASHEET">, Pending<u"GPH_SETDATATOCHART">,
-    Pending<u"GPH_SAVEDATAFORCELL">, Pending<u"GPH_DISPLAYASSOURCENAME">,
-    Pending<u"GPH_DISPLAYASCHARACTER">, Pending<u"GLB_SB_CONTROLVISIBLE">,
-    Pending<u"GLB_SB_CONTROLVALUE">, Pending<u"GLB_SB_TAB2CTLENABLED">,
-    Pending<u"GLB_SB_TAB4CTLENABLED">, Pending<u"GLB_SB_TAB5CTLVALUE">,
-    Pending<u"GPH_GETALLTYPEARRAY">, Pending<u"GPH_GETAXISNAME">,
+    MainEntry<EntryForm::PassNothing, DeziMethod<u"DRAV_HIDECOMHISTORY", kDeziAny,
+                                                 &shared::DeziPassNothing<&DravHideComHistory>>>,
+    PendingNothing<u"DRAV_CLEARREPEATCID">, Pending<u"DRAV_GETSYSTEMMACROSOBJECT">,
+    Pending<u"TW_GETTHEINDEX">, Pending<u"TW_SETTHEINDEX">, Pending<u"TW_GETINDEXCOUNT">,
+    Pending<u"TW_SETINDEXCOUNT">, Pending<u"TW_GETCHARTOBJ">, Pending<u"TW_SETCHARTOBJ">,
+    Pending<u"TW_GETGALLERY">, Pending<u"TW_SETGALLERY">, Pending<u"TW_GETFORMAT">,
+    Pending<u"TW_SETFORMAT">, Pending<u"TW_GETINDEX">, Pending<u"TW_SETINDEX">,
+    Pending<u"TW_GETDIRECTION">, Pending<u"TW_SETDIRECTION">, Pending<u"TW_GETSERIESLABELS">,
+    Pending<u"TW_SETSERIESLABELS">, Pending<u"TW_GETCATEGORYLABELS">,
+    Pending<u"TW_SETCATEGORYLABELS">, Pending<u"TW_SETPAIRED">, Pending<u"TW_GETPAIRED">,
+    Pending<u"TW_GETDETAIL">, Pending<u"TW_SETDETAIL">, Pending<u"TW_GETDETAIL1">,
+    Pending<u"TW_SETDETAIL1">, Pending<u"TW_GETCHILD">, Pending<u"TW_SETCHILD">,
+    Pending<u"TW_GETCOUNT">, Pending<u"TW_SETCOUNT">, Pending<u"TW_GETCOUNT1">,
+    Pending<u"TW_SETCOUNT1">, Pending<u"TW_GETTITLE">, Pending<u"TW_SETTITLE">,
+    Pending<u"TW_GETSUBTITLE">, Pending<u"TW_SETSUBTITLE">, Pending<u"TW_GETTITLEPOS">,
+    Pending<u"TW_SETTITLEPOS">, Pending<u"TW_GETLEGEND">, Pending<u"TW_SETLEGEND">,
+    Pending<u"TW_GETCATEGORYTITLE">, Pending<u"TW_SETCATEGORYTITLE">, Pending<u"TW_GETVALUETITLE">,
+    Pending<u"TW_SETVALUETITLE">, Pending<u"TW_GETEXTRATITLE">, Pending<u"TW_SETEXTRATITLE">,
+    Pending<u"TW_GETSTOCKCOUNT">, Pending<u"TW_SETSTOCKCOUNT">, Pending<u"TW_GETSTOCKVALUE">,
+    Pending<u"TW_SETSTOCKVALUE">, Pending<u"TW_GETSTOCKNAME">, Pending<u"TW_SETSTOCKNAME">,
+    Pending<u"TW_GETCATEOBJ">, Pending<u"TW_SETCATEOBJ">, Pending<u"TW_GETVALUEOBJ">,
+    Pending<u"TW_SETVALUEOBJ">, Pending<u"TW_GETEXTRAOBJ">, Pending<u"TW_SETEXTRAOBJ">,
+    Pending<u"SUB_SETCHILD">, Pending<u"GPH_SETASSTOCK">, Pending<u"GPH_SETASCOMBI">,
+    Pending<u"GPH_SETASBOX">, Pending<u"GPH_SETASHISTOGRAM">, Pending<u"GPH_SETASPICTURE">,
+    Pending<u"GPH_SETTAIWA4">, Pending<u"GPH_CLEANVALUES">, Pending<u"GPH_CREATETLST">,
+    Pending<u"GPH_GETSELFROMTYPE">, Pending<u"GPH_GETTYPEFROMSEL">, Pending<u"DS_SETUPDATEMODE">,
+    Pending<u"GPH_CREATESERIESCOUNTER">, Pending<u"GPH_CHANGESERIESCOUNT">,
+    Pending<u"GPH_IS_PEMROSE">, Pending<u"GPH_CHANGECELLSTYLE">, Pending<u"GPH_CREATEDATASHEET">,
+    Pending<u"GPH_SETDATATOCHART">, Pending<u"GPH_SAVEDATAFORCELL">,
+    Pending<u"GPH_DISPLAYASSOURCENAME">, Pending<u"GPH_DISPLAYASCHARACTER">,
+    Pending<u"GLB_SB_CONTROLVISIBLE">, Pending<u"GLB_SB_CONTROLVALUE">,
+    Pending<u"GLB_SB_TAB2CTLENABLED">, Pending<u"GLB_SB_TAB4CTLENABLED">,
+    Pending<u"GLB_SB_TAB5CTLVALUE">, Pending<u"GPH_GETALLTYPEARRAY">, Pending<u"GPH_GETAXISNAME">,
     Pending<u"GPH_GETGALLERYNAMEARRAY">, Pending<u"GPH_GETGALLERYTYPE">,
     Pending<u"GPH_GETGALLERYNAME">, Pending<u"GPH_GETICONRANGE">, Pending<u"GPH_GALLERY">,
     Pending<u"GLB_ERBAREXISTCHECK">, Pending<u"GLB_ERBPDCONTROLSET">,
@@ -248,7 +288,9 @@ using MainLibrary = MainLibraryTables<
     Pending<u"PMR_DF_GETSMPTYPE">, Pending<u"PMR_DF_GETSMP">, Pending<u"PMR_DF_SETSMP">,
     Pending<u"PMR_GETNUMBERFORMATDIALOGDATA">, Pending<u"PMR_SETNUMBERFORMATDIALOGDATA">,
     Pending<u"AMAC_EXECUTEAUTOMACRO">, Pending<u"AMAC_ISEXECUTEAUTOMACRO">,
-    Pending<u"DRAV_STDFUNCTIONMACRO">, Pending<u"DRAV_OLDMACIF">,
+    PassBoth<DeziMethod<u"DRAV_STDFUNCTIONMACRO", kDeziLong, &DravStdFunctionMacro,
+                        OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
+    Pending<u"DRAV_OLDMACIF">,
     MainEntry<EntryForm::PassNothing,
               DeziMethod<u"DRAV_ONEXECUTED", kDeziAny, &shared::DeziPassNothing<&DravOnExecuted>>>,
     PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">, Pending<u"DRAV_GETDOCUMENTSITEM">,
@@ -262,7 +304,7 @@ using MainLibrary = MainLibraryTables<
     Pending<u"FILERMANAGEBWDOCUMENT">, Pending<u"AMAC_MACCHECKAUTOMACRO">,
     PassBoth<DeziMethod<u"DRAV_INITCOMPLETE", kDeziNone, &DravInitComplete, OptionalArg(kDeziAny)>>,
     Pending<u"DRAV_DOCUMENTREDRAW">, Pending<u"AMAC_ISSTARTAUTOMACRORUNNING">,
-    Pending<u"DRAV_ONDOCUMENTSDELEGATE">,
+    DelegateEntry<u"DRAV_ONDOCUMENTSDELEGATE", &DravOnDocumentsDelegate>,
     PassBoth<DeziMethod<u"DRAV_CL_PARSE", shared::kDeziString, &DravClParse,
                         OptionalArg(shared::kDeziString)>>,
     Pending<u"DRAV_LOADDRAVMACTORVIN">, Pending<u"DRAV_UNLOADDRAVMACTORVIN">,
@@ -270,12 +312,14 @@ using MainLibrary = MainLibraryTables<
     Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">, Pending<u"DRAV_ONUNLOADAPP">,
     Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
     Pending<u"DRAV_ONFONTCHANGED">, Pending<u"DRAV_ONWININICHANGED">,
-    Pending<u"DRAV_ONDEVICEMODECHANGED">, Pending<u"DRAV_ONMENUBARSDELEGATE">,
+    Pending<u"DRAV_ONDEVICEMODECHANGED">,
+    DelegateEntry<u"DRAV_ONMENUBARSDELEGATE", &DravOnMenuBarsDelegate>,
     Pending<u"DRAV_LOADSUBMENU">, PendingNothing<u"DRAV_CREATESERVERMENU">,
     PendingNothing<u"DRAV_CREATESERVERTOOLBARS">, PendingNothing<u"DRAV_DESTROYSERVERTOOLBARS">,
-    Pending<u"DRAV_EXECUTEMACRO">, Pending<u"DRAV_GETINITIALKEYMODE">,
+    AssignedActionEntry<u"DRAV_EXECUTEMACRO">, Pending<u"DRAV_GETINITIALKEYMODE">,
     Pending<u"DRAV_GETINITIALKEYASSIGN">, Pending<u"DRAV_ONTIMER">,
-    Pending<u"DRAV_ONENTERMENULOOP">, Pending<u"DRAV_ONEXITMENULOOP">,
+    PassBoth<DeziMethod<u"DRAV_ONENTERMENULOOP", kDeziNone, &DravOnEnterMenuLoop>>,
+    PassBoth<DeziMethod<u"DRAV_ONEXITMENULOOP", kDeziNone, &DravOnExitMenuLoop>>,
     Pending<u"DRAV_ONACTIVATEAPP">, Pending<u"DRAV_ONDEACTIVATEAPP">,
     Pending<u"DRAV_CONVERTDLGNAMETODLGID">, Pending<u"DRAV_GETAPLDEFAULTFILEPATH">,
     Pending<u"DRAV_SETAPLDEFAULTFILEPATH">, Pending<u"XBWADD">, Pending<u"XBWOPEN">,

@@ -6,6 +6,7 @@
 #include "../maclib/SetupFolders.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "GuardedMembers.h"
 #include "InplaceServer.h"
 #include "bwpre/Errors.h"
 #include "win/Registry.h"
@@ -48,45 +49,6 @@ std::u16string ProgramOfCommand(const std::u16string& command) {
   if (quote > 0) return command.substr(0, quote);
   const size_t closing = command.find(u'"', 1);
   return command.substr(1, closing == std::u16string::npos ? std::u16string::npos : closing - 1);
-}
-
-void PutLong(IScriptObject* window, const char16_t* name, int32_t value) {
-  const shared::ScriptArg arg = shared::ScriptArg::InitLong(value);
-  const shared::ScriptArg* args[] = {&arg};
-  TryPutPropertyByName(window, name, 1, args);
-}
-
-// An integer read by name; nothing when it cannot be read.
-std::optional<int32_t> LongProperty(IScriptObject* object, const char16_t* name,
-                                    const shared::ScriptArg* index = nullptr) {
-  shared::OwnedScriptValue value;
-  const shared::ScriptArg* args[] = {index};
-  if (TryGetPropertyByName(object, name, &value, index ? 1 : 0, index ? args : nullptr) !=
-      kCallDone) {
-    return std::nullopt;
-  }
-  try {
-    return value.ToLong();
-  } catch (const CSprException&) {
-    SprClearErrorState();
-    return std::nullopt;
-  }
-}
-
-// Calls visit with each member of a collection (Count, then Item 1..Count);
-// stops when visit answers false. Answers false when stopped.
-template <typename Visit>
-bool ForEachItem(IScriptObject* collection, Visit visit) {
-  const int32_t count = LongProperty(collection, u"Count").value_or(0);
-  for (int32_t i = 1; i <= count; ++i) {
-    const shared::ScriptArg index = shared::ScriptArg::InitLong(i);
-    const shared::ScriptArg* args[] = {&index};
-    shared::OwnedScriptValue item;
-    if (TryCallMethodByName(collection, u"Item", &item, 1, args) != kCallDone) continue;
-    if (SprTypeOf(item.tag) != kSprTypeObject || !SprValueIsValidRef(&item)) continue;
-    if (!visit(item.payload.object)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -136,27 +98,22 @@ int SplitGridCount(int n, int* k, int* q, int* r) {
 }
 
 void PlaceWindow(IScriptObject* window, int32_t left, int32_t top, int32_t width, int32_t height) {
-  PutLong(window, u"WindowState", 0);
-  PutLong(window, u"Left", left);
-  PutLong(window, u"Top", top);
-  PutLong(window, u"Width", width);
-  PutLong(window, u"Height", height);
-  const shared::ScriptArg visible = shared::ScriptArg::InitBool(true);
-  const shared::ScriptArg* args[] = {&visible};
-  TryPutPropertyByName(window, u"Visible", 1, args);
+  TryPutLong(window, u"WindowState", 0);
+  TryPutLong(window, u"Left", left);
+  TryPutLong(window, u"Top", top);
+  TryPutLong(window, u"Width", width);
+  TryPutLong(window, u"Height", height);
+  TryPutBoolean(window, u"Visible", true);
 }
 
 int AllWindowsInStateTwo() {
   if (IsInplaceServer()) return 0;
   CScriptObjectProxy documents(u"Documents");
   const bool all = ForEachItem(documents.Object(), [](IScriptObject* document) {
-    shared::OwnedScriptValue value;
-    if (TryGetPropertyByName(document, u"Windows", &value) != kCallDone ||
-        SprTypeOf(value.tag) != kSprTypeObject || !SprValueIsValidRef(&value)) {
-      return true;
-    }
-    return ForEachItem(value.payload.object, [](IScriptObject* window) {
-      return LongProperty(window, u"WindowState") == kMaximisedWindowState;
+    CScriptObjectProxy windows(TryReadObject(document, u"Windows"));
+    if (windows.IsNull()) return true;
+    return ForEachItem(windows.Object(), [](IScriptObject* window) {
+      return TryReadLong(window, u"WindowState") == kMaximisedWindowState;
     });
   });
   return all ? 1 : 0;

@@ -3,6 +3,8 @@
 #include <iterator>
 #include <map>
 
+#include "../app/FrameServices.h"
+#include "../maclib/ToolbarElements.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "bwpre/Errors.h"
@@ -43,6 +45,19 @@ int RunCommand(uint32_t command) {
   const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
   if (!entry || !entry->handler) return shared::kCommandCancelled;
   return entry->handler(command);
+}
+
+int RunCommandQueued(uint32_t command) {
+  const QueueBusyScope busy;
+  return RunCommand(command);
+}
+
+void SetCommandCheckState(uint32_t command, bool on) {
+  ForEachCommandElement(static_cast<int32_t>(command), [on](IScriptObject* element) {
+    const shared::ScriptArg arg = shared::ScriptArg::InitBool(on);
+    const shared::ScriptArg* args[] = {&arg};
+    TryPutPropertyByName(element, u"Checked", 1, args);
+  });
 }
 
 void ShowCommandHelp(uint32_t) {}

@@ -34,6 +34,15 @@ inline constexpr int kGrayoutStatusNoStatusObject = 2;
 // Runs a command: 1 done, 2 greyed out, unknown or cancelled.
 int RunCommand(uint32_t command);
 
+// RunCommand with the macro queue held ("QueueMode" of "WorkPlace" 1 for
+// the run, then 0).
+int RunCommandQueued(uint32_t command);
+
+// Sets the checked state of the command in menus and toolboxes. Least
+// form of the check marks: every element bound to the command gets
+// "Checked" = on.
+void SetCommandCheckState(uint32_t command, bool on);
+
 // Shows the help topic of a command. Least form: no help viewer exists yet,
 // so nothing is shown.
 void ShowCommandHelp(uint32_t command);

@@ -21,4 +21,9 @@ int RunCommandAndResetSource(uint32_t command) {
   return result;
 }
 
+int RunStandardFunction(uint32_t command) {
+  commandSource = kStandardFunctionSource;
+  return RunCommandAndResetSource(command);
+}
+
 }  // namespace core

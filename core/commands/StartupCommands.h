@@ -19,5 +19,9 @@ void SetCommandSource(int32_t source);
 // 1 for command 0; else RunCommand's result. The command source is 0
 // afterwards.
 int RunCommandAndResetSource(uint32_t command);
+// Runs a command as a standard function: source 4, then
+// RunCommandAndResetSource.
+inline constexpr int32_t kStandardFunctionSource = 4;
+int RunStandardFunction(uint32_t command);
 
 }  // namespace core

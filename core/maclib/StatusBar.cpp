@@ -48,6 +48,20 @@ void SetStatusBarItem(const char16_t* name, const char16_t* caption, int32_t col
   PutArg(element.Object(), u"Visible", ScriptArg::InitBool(true));
 }
 
+int SetStatusElementVisibleRaw(const char16_t* name, bool visible) {
+  if (statusBarSuspended) return kCallDone;
+  CScriptObjectProxy element(FindStatusBarControl(name));
+  if (element.IsNull()) return kCallNoMember;
+  const shared::ScriptArg arg = shared::ScriptArg::InitBool(visible);
+  const shared::ScriptArg* args[] = {&arg};
+  return TryPutPropertyByName(element.Object(), u"Visible", 1, args);
+}
+
+void SetStatusBarCaption(const char16_t* caption) {
+  CScriptObjectProxy statusBar(u"StatusBar");
+  PutArg(statusBar.Object(), u"Caption", shared::ScriptArg::InitWideString(caption));
+}
+
 void RefreshStatusBar() {
   if (statusBarSuspended) return;
   CScriptObjectProxy statusBar(u"StatusBar");

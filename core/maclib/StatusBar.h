@@ -23,6 +23,13 @@ IScriptObject* FindStatusBarControl(const char16_t* name);
 // "Ambient" := FALSE and "ForeColor" := colour; then "Visible" := TRUE.
 // An unknown element changes nothing. Run-time errors are swallowed.
 void SetStatusBarItem(const char16_t* name, const char16_t* caption, int32_t colour);
+// On the element: "Visible" := visible; nothing for an unknown element or
+// while the updates are suspended. The guarded put's code: 0 done, 1 no
+// such element, else the run time's error code.
+int SetStatusElementVisibleRaw(const char16_t* name, bool visible);
+// The run time's "Caption" of the status bar itself (the whole line of an
+// in-place server).
+void SetStatusBarCaption(const char16_t* caption);
 // Refreshes the status bar ("Refresh").
 void RefreshStatusBar();
 void SetStatusBarSuspended(bool suspended);

@@ -1,20 +1,16 @@
 #include "Toolboxes.h"
 
+#include "../app/GuardedMembers.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 
 namespace core {
 
-void ShowToolbox(const char16_t* name) {
+void SetToolBarVisible(const char16_t* name, bool visible) {
   CScriptObjectProxy toolBars(u"ToolBars");
-  shared::OwnedScriptValue found;
-  const shared::ScriptArg arg = shared::ScriptArg::InitWideString(name);
-  const shared::ScriptArg* args[] = {&arg};
-  if (TryCallMethodByName(toolBars.Object(), u"Item", &found, 1, args) != kCallDone) return;
-  if (SprTypeOf(found.tag) != kSprTypeObject || !SprValueIsValidRef(&found)) return;
-  const shared::ScriptArg visible = shared::ScriptArg::InitBool(true);
-  const shared::ScriptArg* put[] = {&visible};
-  TryPutPropertyByName(found.payload.object, u"Visible", 1, put);
+  CScriptObjectProxy toolbar(
+      TryCallForObject(toolBars.Object(), u"Item", shared::ScriptArg::InitWideString(name)));
+  TryPutBoolean(toolbar.Object(), u"Visible", visible);
 }
 
 }  // namespace core

@@ -1,15 +1,17 @@
 // The toolbars and toolboxes of the application library.
 //
-// Least form: a toolbar is shown by making the member of that name of the
-// run time's "ToolBars" collection visible; the library's toolbar table
-// follows with the library.
+// Least form: a toolbar is shown or hidden by putting "Visible" on the
+// member of that name of the run time's "ToolBars" collection; the
+// library's toolbar table follows with the library.
 #pragma once
 
 namespace core {
 
 inline constexpr char16_t kDrawingToolbox[] = u"描画";
 
-// Shows the toolbar or toolbox of that name; nothing when there is none.
-void ShowToolbox(const char16_t* name);
+// Shows or hides the toolbar or toolbox of that name; nothing when there
+// is none.
+void SetToolBarVisible(const char16_t* name, bool visible);
+inline void ShowToolbox(const char16_t* name) { SetToolBarVisible(name, true); }
 
 }  // namespace core

@@ -101,10 +101,10 @@ IScriptObject* RunTimeGlobal(const char16_t* name) {
 
 }  // namespace
 
-BOOL HasCurrentDocument() { return CurrentDocument() != nullptr ? TRUE : FALSE; }
+BOOL HasCurrentDocument() { return CurrentEventDocument() != nullptr ? TRUE : FALSE; }
 
 IScriptObject* ResolveGlobalObject(const char16_t* name) {
-  if (IScriptObject* document = CurrentDocument()) {
+  if (IScriptObject* document = CurrentEventDocument()) {
     for (const DocumentGlobal& global : kDocumentGlobals) {
       if (SameNameAnyCase(name, global.name)) {
         const CDocumentProxy borrowed(document, FALSE);

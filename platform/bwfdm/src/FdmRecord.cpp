@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kTextFrameLengthAt = 4;  // kind 22: u32 whole length
 constexpr uint32_t kPasteFrameBytes = 88;   // through the item key at 84
-constexpr uint32_t kPasteLinkBytes = 30;    // through the frame rectangle at 14
+constexpr uint32_t kPasteLinkBytes = 46;    // through the bounding rectangle at 30
 constexpr uint32_t kImageFrameBytes = 30;   // through the image block at 26
 constexpr uint32_t kLargeImageBytes = 38;   // through the height in dots at 36
 constexpr uint32_t kMaxU16Bytes = 0xFFFF;

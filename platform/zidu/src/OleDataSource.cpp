@@ -110,6 +110,16 @@ BOOL COleDataSource::OnRenderData(LPFORMATETC formatEtc, LPSTGMEDIUM medium) {
 
 BOOL COleDataSource::OnRenderGlobalData(LPFORMATETC, HGLOBAL*) { return FALSE; }
 
+BOOL COleDataSource::GetCachedData(LPFORMATETC formatEtc, LPSTGMEDIUM medium) {
+  if (!formatEtc || !medium) return FALSE;
+  const Offer* offer = FindOffer(*formatEtc);
+  if (!offer || offer->medium.tymed == TYMED_NULL) return FALSE;
+  STGMEDIUM copy{};
+  if (FAILED(com::CopyStgMedium(offer->medium, offer->format.cfFormat, &copy))) return FALSE;
+  *medium = copy;
+  return TRUE;
+}
+
 COleDataSource::Offer* COleDataSource::FindOffer(const FORMATETC& request) {
   auto it = std::find_if(m_offers.begin(), m_offers.end(), [&request](const Offer& o) {
     return com::FormatServes(o.format, request);

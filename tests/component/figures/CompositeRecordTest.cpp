@@ -63,31 +63,31 @@ TEST_F(CompositeRecordTest, NewCompositeHead) {
   EXPECT_EQ(r[52], 0xCD);
 }
 
-// A child of odd length is followed by a pad byte: 52 + 2 + 31 + 1 bytes for
-// an odd record the store takes (a linked paste frame of 31 bytes, one more
-// than its frame rectangle needs).
+// A child of odd length is followed by a pad byte: 52 + 2 + 47 + 1 bytes for
+// an odd record the store takes (a linked paste frame of 47 bytes, one more
+// than its two rectangles need).
 TEST_F(CompositeRecordTest, OddLengthChildIsPaddedBehindItsTableEntry) {
   Bytes r = Empty();
-  Bytes child = figtest::Raw(14, 31);
+  Bytes child = figtest::Raw(14, 47);
   child[0] = 3;
   child[1] = 0x42;
   shared::PutU16LE(child.data() + 2, 0x630E);  // bits 8-9 set
   child[6] = 0x5A;
   ASSERT_TRUE(Append(r, child));
-  EXPECT_EQ(U16(r, 4), 52 + 2 + 31 + 1);
+  EXPECT_EQ(U16(r, 4), 52 + 2 + 47 + 1);
   EXPECT_EQ(U16(r, 6), 1);
   EXPECT_EQ(U16(r, 52), 54);
   EXPECT_EQ(U16(r, 54), 0x00FF);
   EXPECT_EQ(U16(r, 56), 0x600E);
-  EXPECT_EQ(U16(r, 58), 31);
+  EXPECT_EQ(U16(r, 58), 47);
   EXPECT_EQ(r[60], 0x5A);
-  EXPECT_EQ(r[54 + 31], 0);  // the pad byte
+  EXPECT_EQ(r[54 + 47], 0);  // the pad byte
 
   ASSERT_TRUE(Append(r, child, {.generated = true}));
-  EXPECT_EQ(U16(r, 4), 86 + 2 + 31 + 1);
+  EXPECT_EQ(U16(r, 4), 102 + 2 + 47 + 1);
   EXPECT_EQ(U16(r, 52), 56);
-  EXPECT_EQ(U16(r, 54), 56 + 31 + 1);
-  EXPECT_EQ(U16(r, 56 + 31 + 1), 0x10FF);
+  EXPECT_EQ(U16(r, 54), 56 + 47 + 1);
+  EXPECT_EQ(U16(r, 56 + 47 + 1), 0x10FF);
 }
 
 TEST_F(CompositeRecordTest, AddingRefreshesBoundsWidthAndHeight) {

@@ -139,13 +139,7 @@ TEST_F(BootOptionsTest, AppRunRefusesUnknownKindsAndSystemMacrosBeforeRunningAny
   library.On(u"MACLIB_RunSystemMacro", [](const auto&, SprValue*) {});
   library.On(u"MACLIB_RunStatement", [](const auto&, SprValue*) {});
   SprRegisterLibrary(&library);
-  shared::ScriptValue macros;
-  macros.InitRecord();
-  shared::OwnedScriptValue key;
-  key.InitFromScriptString(shared::CScriptString(u"Known"));
-  shared::ScriptValue value = LongValue(1);
-  shared::AssignRuntimeSlot(macros, key, value);
-  root.Property(u"SystemMacros", macros);
+  SetSystemMacro(u"Known");
 
   EXPECT_EQ(Run(u"DRAV_APPRUN", {ScriptArg::InitWideString(u"x"), ScriptArg::InitLong(2)}),
             static_cast<int32_t>(core::kUnknownMacroKind));

@@ -2,6 +2,7 @@
 // getters, as the host's start-up macros call them by name.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,18 @@ using shared::ScriptArg;
 
 class StartContextTest : public coretest::StartupTest {
  protected:
+  // Runs checks that leave process-wide state behind in a forked process;
+  // the test fails when one of them fails there.
+  template <typename Checks>
+  void RunInChildProcess(Checks checks) {
+    const auto child = [&checks] {
+      checks();
+      std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+  }
+  void SwitchesWithValues();
+
   // Parses line into context 0 by name; the native's answer.
   int32_t Parse(const char16_t* line, int32_t context = 0) {
     SetCommandLine(line);
@@ -108,6 +121,12 @@ TEST_F(StartContextTest, TheWindowStateHoldsOnlyTheSwitchesGiven) {
 }
 
 TEST_F(StartContextTest, SwitchesWithValuesAnswerOnlyTheirOwnGetters) {
+  // The transparency-editing switch stays set for the process: the checks
+  // run in a process of their own.
+  RunInChildProcess([this] { SwitchesWithValues(); });
+}
+
+void StartContextTest::SwitchesWithValues() {
   Parse(
       u"/AC ac /M m.mcr /BWEDITTOOL tool /BWEDITPARM parm /BWEDITEXECMODE 3 "
       u"/BWEDITCLIENT client /HLINK a/b /DEVIZARUD z.doc /P /nologo");
@@ -156,8 +175,10 @@ TEST_F(StartContextTest, OptionNumbersAndTheExistOnlyStart) {
   EXPECT_EQ(core::GetStartOption(16, 0), 0);
   EXPECT_TRUE(OptionOfKey(u"BWEDITASK"));
 
-  Parse(u"/EXIST /WS 2 /DEVIZARUD x");
-  EXPECT_EQ(core::IsExistOnlyStart(0), 1);
+  RunInChildProcess([this] {
+    Parse(u"/EXIST /WS 2 /DEVIZARUD x");
+    EXPECT_EQ(core::IsExistOnlyStart(0), 1);
+  });
   Parse(u"/EXIST /W 2");
   EXPECT_EQ(core::IsExistOnlyStart(0), 0);
   Parse(u"/EXIST a.bdd");

@@ -176,6 +176,16 @@ class StartupTest : public CoreTest {
   }
 
   void SetCommandLine(const char16_t* line) { root.Property(u"CommandLine", TextValue(line)); }
+  // The root's "SystemMacros": a record with one macro of that name.
+  void SetSystemMacro(const char16_t* name) {
+    shared::ScriptValue macros;
+    macros.InitRecord();
+    shared::OwnedScriptValue key;
+    key.InitFromScriptString(shared::CScriptString(name));
+    shared::ScriptValue value = LongValue(1);
+    shared::AssignRuntimeSlot(macros, key, value);
+    root.Property(u"SystemMacros", macros);
+  }
 
   // A global object of the run time for the test.
   FakeScriptObject& Global(const char16_t* name) {

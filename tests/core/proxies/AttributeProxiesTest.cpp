@@ -138,7 +138,7 @@ TEST(AttributeProxies, AFailedBindingLeavesNoObjectAutoReleaseAndErrorStateClear
     EXPECT_EQ(SprGetLastError()->number, 0);
     EXPECT_EQ(dead.refs, 1);
   }
-  core::SetCurrentDocument(nullptr);
+  core::ReleaseCurrentEventDocument();
   const core::CBorderProxy noDocument;
   EXPECT_EQ(noDocument.Object(), nullptr);
   EXPECT_EQ(noDocument.AutoRelease(), FALSE);

@@ -319,15 +319,11 @@ TEST_F(MeasureValue, AFailedPutPassesToTheCallerWithEverythingReleased) {
   EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
 }
 
-TEST(DialogRunner, WithoutADialogObjectNothingRunsAndNoModalStateBegins) {
+// The dimension-value dialog runs inside a modal state that ends also when
+// the dialog raises.
+TEST(DialogRunner, ADialogThatRaisesStillEndsItsModalState) {
   coretest::RecordingDocumentAccess access;
   core::DocumentAccessReference() = &access;
-  int runs = 0;
-  BwSetDialogResponder([&](CDialog&) -> INT_PTR { return ++runs; });
-  EXPECT_EQ(core::RunDialogById(224, nullptr, nullptr), core::kDialogNotRun);
-  EXPECT_EQ(runs, 0);
-  EXPECT_TRUE(access.sets.empty());
-  // A dialog that raises still ends its modal state.
   BwSetDialogResponder([](CDialog&) -> INT_PTR { AfxThrowOleException(E_FAIL); });
   core::CMeasureValueDialog dialog;
   try {

@@ -1,16 +1,10 @@
-// The core's current document for the length of a scope.
+// The core's current event document for the length of a scope.
 #pragma once
 
 #include "CurrentDocument.h"
 
 namespace coretest {
 
-class CurrentDocumentScope {
- public:
-  explicit CurrentDocumentScope(IScriptObject* document) { core::SetCurrentDocument(document); }
-  ~CurrentDocumentScope() { core::SetCurrentDocument(nullptr); }
-  CurrentDocumentScope(const CurrentDocumentScope&) = delete;
-  CurrentDocumentScope& operator=(const CurrentDocumentScope&) = delete;
-};
+using CurrentDocumentScope = core::CurrentEventDocumentScope;
 
 }  // namespace coretest

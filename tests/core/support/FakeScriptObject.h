@@ -2,7 +2,9 @@
 // are named handlers or stored properties, every call is logged, and its
 // reference count is kept so a test can see that the core gives back what
 // it took. It stands for the objects the core reaches by name (the status
-// object, the document, the macro engine, the status bar).
+// object, the document, the macro engine, the status bar). Its default
+// member (called by id 0) is the handler "_Default", its enumerator (id
+// -4) the handler "_NewEnum".
 #pragma once
 
 #include <algorithm>
@@ -108,7 +110,10 @@ class FakeScriptObject final : public bindingtest::ScriptObjectStub {
   }
   void InvokeMember(LONG id, const char16_t* name, DWORD flags, SprArgFrame* frame,
                     SprValue* result) override {
-    const std::u16string key = name ? Fold(name) : ids_.at(static_cast<size_t>(id - 1));
+    const std::u16string key = name                      ? Fold(name)
+                               : id == kSprDefaultMember ? Fold(u"_Default")
+                               : id == kSprNewEnumMember ? Fold(u"_NewEnum")
+                                                         : ids_.at(static_cast<size_t>(id - 1));
     std::vector<const SprValue*> args;
     FakeCall call{key, flags, {}};
     for (uint32_t i = 0; frame && i < frame->count; ++i) {

@@ -146,6 +146,39 @@ TEST_F(OleDataSourceTest, CachedStorageIsSharedAndReleasedWithTheSource) {
   EXPECT_EQ(storage->Release(), 0u);  // the source released its one reference
 }
 
+TEST_F(OleDataSourceTest, CachedDataIsCopiedOutWithoutRenderingDelayedOffers) {
+  auto* owned = new CountingSource;
+  CountingSource& source = *owned;
+  source.format = figures;
+  source.CacheGlobalData(CF_TEXT, BlockOf(std::string("text", 5)));
+  source.DelayRenderData(figures);
+
+  FORMATETC text = zidu::DefaultFormatEtc(CF_TEXT);
+  STGMEDIUM copy{};
+  ASSERT_TRUE(source.GetCachedData(&text, &copy));
+  EXPECT_EQ(copy.tymed, TYMED_HGLOBAL);
+  EXPECT_EQ(TextOf(copy.hGlobal), std::string("text", 5));
+  STGMEDIUM second{};
+  ASSERT_TRUE(source.GetCachedData(&text, &second));
+  EXPECT_NE(second.hGlobal, copy.hGlobal);  // each caller owns its copy
+  ReleaseStgMedium(&copy);
+  ReleaseStgMedium(&second);
+
+  // A delayed offer, an unoffered format and a medium the offer does not
+  // have are all refused, the medium left as it was and nothing rendered.
+  FORMATETC delayed = zidu::DefaultFormatEtc(figures);
+  FORMATETC missing = zidu::DefaultFormatEtc(CF_UNICODETEXT);
+  FORMATETC asStream{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM};
+  for (FORMATETC* request : {&delayed, &missing, &asStream}) {
+    STGMEDIUM untouched{TYMED_NULL, {}, nullptr};
+    EXPECT_FALSE(source.GetCachedData(request, &untouched));
+    EXPECT_EQ(untouched.tymed, static_cast<DWORD>(TYMED_NULL));
+  }
+  EXPECT_EQ(source.renders, 0);
+  EXPECT_FALSE(source.GetCachedData(nullptr, &copy));
+  owned->InternalRelease();
+}
+
 TEST_F(OleDataSourceTest, ClipboardBitmapIsAlsoADibAndUnicodeTextAlsoAnsiText) {
   auto* source = new COleDataSource;
   STGMEDIUM bitmap{TYMED_GDI, {}, nullptr};

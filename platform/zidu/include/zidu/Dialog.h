@@ -29,6 +29,9 @@ class CDialog : public CWnd {
   // The window the dialog belongs to; null for none.
   CWnd* m_pParentWnd;
 
+ protected:
+  void SetTemplateId(UINT templateId) { templateId_ = templateId; }
+
  private:
   UINT templateId_;
 };

@@ -57,6 +57,13 @@ class COleDataSource : public CCmdTarget {
   // the format cannot be rendered.
   virtual BOOL OnRenderGlobalData(LPFORMATETC formatEtc, HGLOBAL* block);
 
+  // A copy of the medium of a cached offer that serves the request (see
+  // CacheData for what is copied and what shared); FALSE, the medium left
+  // alone, when no offer serves it or the serving offer waits to be
+  // rendered. Renderers use it to answer from what is already cached
+  // without rendering anything.
+  BOOL GetCachedData(LPFORMATETC formatEtc, LPSTGMEDIUM medium);
+
   BEGIN_INTERFACE_PART(DataObject, IDataObject)
   HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override;
   HRESULT GetDataHere(FORMATETC* format, STGMEDIUM* medium) override;

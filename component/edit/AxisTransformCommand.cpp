@@ -1,0 +1,75 @@
+#include "AxisTransformCommand.h"
+
+#include <memory>
+
+#include "AngleSnap.h"
+#include "FigureObject.h"
+#include "TransformUndo.h"
+#include "UndoManager.h"
+#include "bwfdm/FdmGeometry.h"
+
+namespace {
+
+constexpr int kAxisSnapDegrees = 45;
+
+}  // namespace
+
+CAxisTransformCommand::CAxisTransformCommand(CDravDoc* document, int mode, FDMPOINT reference,
+                                             FDMPOINT second, int32_t copy, int32_t flag)
+    : CFigureTransformCommand(document, copy, kTargetPage), mode_(mode), flag_(flag) {
+  SetReferencePoint(reference);
+  SetStartPoint(second);
+}
+
+int CAxisTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
+  FDMPOINT reference = GetReferencePoint();
+  FDMPOINT second = GetStartPoint();
+  switch (mode_) {
+    case kVerticalAxis:
+      reference.x = second.x = x;
+      break;
+    case kHorizontalAxis:
+      reference.y = second.y = y;
+      break;
+    case kTwoPointAxis:
+      second = FDMPOINT{x, y};
+      if (keys & kShiftKey) SnapPointToAngle(reference, &second, kAxisSnapDegrees, 0);
+      break;
+    default:
+      return 0;
+  }
+  const FDMPOINT oldReference = GetReferencePoint();
+  const FDMPOINT oldSecond = GetStartPoint();
+  SetReferencePoint(reference);
+  SetStartPoint(second);
+  const bool changed = reference.x != oldReference.x || reference.y != oldReference.y ||
+                       second.x != oldSecond.x || second.y != oldSecond.y;
+  return changed ? 1 : 0;
+}
+
+bool CAxisTransformCommand::TransformFigure(CFigureObject* figure) {
+  if (!figure) return false;
+  const FDMPOINT r = GetReferencePoint();
+  const FDMPOINT b = GetStartPoint();
+  // The normal of the axis; the reflection across the line through r.
+  const double nx = static_cast<double>(r.y) - b.y;
+  const double ny = static_cast<double>(b.x) - r.x;
+  const double length = nx * nx + ny * ny;
+  FDMMATRIX matrix;
+  FdmMatrixIdentity(&matrix);
+  if (length != 0) {
+    matrix.m00 = (ny * ny - nx * nx) / length;
+    matrix.m11 = -matrix.m00;
+    matrix.m01 = matrix.m10 = -2 * nx * ny / length;
+    matrix.m02 = r.x - (matrix.m00 * r.x + matrix.m01 * r.y);
+    matrix.m12 = r.y - (matrix.m10 * r.x + matrix.m11 * r.y);
+  }
+  return figure->Transform(&matrix);
+}
+
+void CAxisTransformCommand::BeginUndoGroup(void*) {
+  if (CUndoManager* undo = GetUndoManager()) {
+    undo->AddRecord(
+        std::make_unique<CAxisTransformUndo>(GetStartPoint(), GetReferencePoint(), GetCopyFlag()));
+  }
+}

@@ -1,0 +1,97 @@
+#include "DragFiguresCommand.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "DravDoc.h"
+#include "DropHandler.h"
+#include "EditPane.h"
+#include "FigureDataSource.h"
+#include "bwfdm/FdmGeometry.h"
+
+namespace {
+
+// The scratch page set keeps the dragged figures on its page 1.
+constexpr int kScratchPage = 1;
+constexpr int kClearScratch = 1;
+// The figures' pixel size at 100 percent.
+constexpr int16_t kFullSizeZoom = 1000;
+constexpr int32_t kPageOrigin = -16384;
+
+}  // namespace
+
+bool CDragFiguresCommand::CopyToScratch(FDMPOINT offset) {
+  CDravDoc* document = GetDocument();
+  shared::PageSetRecord scratch{};
+  if (!document->GetScratchPageSet(&scratch, kClearScratch)) return false;
+  CSelection* target = GetTarget();
+  std::vector<uint8_t> record;
+  for (const auto& item : target->Items()) {
+    if (!target->ReadRecord(item->GetNumber(), &record) ||
+        !FdmMoveFigure(document->GetStore(), record.data(), offset.x, offset.y) ||
+        !document->AppendFigureTo(&scratch, kScratchPage, record.data())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CDragFiguresCommand::DeleteTargets() {
+  CDravDoc* document = GetDocument();
+  CSelection* target = GetTarget();
+  const shared::PageSetRecord pageSet = target->GetPageSet();
+  std::vector<int> numbers;
+  for (const auto& item : target->Items()) numbers.push_back(item->GetNumber());
+  std::sort(numbers.begin(), numbers.end(), std::greater<>());
+  for (int n : numbers) {
+    if (!document->DeleteFigureFrom(&pageSet, target->GetPage(), n)) return false;
+  }
+  target->RemoveAll();
+  return true;
+}
+
+int CDragFiguresCommand::Execute(void* argument) {
+  CDravDoc* document = GetDocument();
+  CSelection* target = GetTarget();
+  FDMRECT region{};
+  if (!document || !target || !target->GetRegion(&region)) return 0;
+  const FDMPOINT offset{kPageOrigin - region.left, kPageOrigin - region.top};
+  if (!CopyToScratch(offset)) return 0;
+
+  auto* source = new CFigureDataSource;
+  struct Release {
+    CFigureDataSource* source;
+    ~Release() { source->InternalRelease(); }
+  } release{source};
+  // The size at 100 percent, as the active pane's view converts it.
+  if (CEditPane* pane = document->GetActiveViewPane()) {
+    source->SetPixelSize(
+        SIZE{pane->DocLengthToClientAtZoom(region.right - region.left, kFullSizeZoom),
+             pane->DocLengthToClientAtZoom(region.bottom - region.top, kFullSizeZoom)});
+  }
+  source->SetStoredExtent(FDMRECT{region.left + offset.x, region.top + offset.y,
+                                  region.right + offset.x, region.bottom + offset.y});
+  source->SetSourceExtent(region);
+  source->m_sourcePage = target->GetPage();
+  document->OfferSelectionData(source, region, 1);
+
+  CDropHandler* drop = document->GetDropHandler();
+  DROPEFFECT effect = DROPEFFECT_NONE;
+  {
+    struct DragMarks {
+      CDropHandler* drop;
+      ~DragMarks() {
+        CFigureDataSource::SetActiveDrag(nullptr);
+        if (drop) drop->EndSelfDrag();
+      }
+    } marks{drop};
+    if (drop) drop->BeginSelfDrag();
+    CFigureDataSource::SetActiveDrag(source);
+    effect = source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  }
+  if (argument) *static_cast<int*>(argument) = static_cast<int>(effect);
+  if (effect != DROPEFFECT_MOVE) return 1;
+  moved_ = true;
+  return DeleteTargets() ? 1 : 0;
+}

@@ -1,0 +1,33 @@
+// CDragFiguresCommand: drags the target figures out of the view with OLE
+// drag and drop. Its run fills a CFigureDataSource with the figures (copied
+// to the document's scratch page set, moved so that their extent starts at
+// the page origin), their size in pixels at 100 percent, both extents and
+// the source page, lets the document offer its formats, marks the drag as
+// the document's own (the drop handler's self drag, the program's active
+// drag) around the drag loop, and allows copy and move. The drop effect is
+// stored through the run's argument (an int); after a move drop the
+// originals are deleted. Any other end changes nothing: the run then
+// answers 0 and leaves no undo group.
+//
+// Least form: the storage of native figure streams and its render callback
+// come with the document files' writer; the data source carries the
+// figures' sizes and extents and the document's delayed formats.
+#pragma once
+
+#include "EditCommand.h"
+
+class CDragFiguresCommand : public CEditCommand {
+ public:
+  explicit CDragFiguresCommand(CDravDoc* document) : CEditCommand(document) {}
+
+  int Execute(void* argument) override;
+  int CancelsAfterExecute() override { return moved_ ? 0 : 1; }
+  int GetRedrawMode() override { return kRedrawBefore; }
+
+ private:
+  // The targets on the scratch page set's page 1, moved by offset.
+  bool CopyToScratch(FDMPOINT offset);
+  bool DeleteTargets();
+
+  bool moved_ = false;
+};

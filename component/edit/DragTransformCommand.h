@@ -1,0 +1,51 @@
+// CDragTransformCommand: moves the target figures by an offset, or copies
+// them moved (copy flag), on their page or onto another page.
+//
+// The drag form is built with the document only: the tracker sets the
+// reference point (where the drag starts) and the command's offset follows
+// the pointer (Track: the pointer less the reference point; with Shift the
+// pointer first turns about the reference point to the nearest multiple of
+// 45 degrees). The parameter form carries what the undo record stored. The
+// run offers a CDragTransformUndo with the offset, the copy flag, the
+// option words and the plane option.
+#pragma once
+
+#include "FigureTransformCommand.h"
+
+// The parameters of a move as its undo record keeps them. The option words
+// a, b and c are carried unchanged (the several-copies modes and the region
+// service that read them come with the transform commands); a plane option
+// other than 0 is the plane byte every moved record takes.
+struct DragTransformParams {
+  FDMPOINT offset{};
+  int32_t copy = 0;
+  int16_t optionA = 0;
+  int16_t optionB = 0;
+  int32_t optionC = 0;
+  int16_t page = CFigureTransformCommand::kTargetPage;
+  int16_t planeOption = 0;
+  int32_t flag = 0;
+};
+
+class CDragTransformCommand : public CFigureTransformCommand {
+ public:
+  // The drag form.
+  explicit CDragTransformCommand(CDravDoc* document) : CFigureTransformCommand(document) {}
+  // The parameter form.
+  CDragTransformCommand(CDravDoc* document, const DragTransformParams& params);
+
+  int Track(uint32_t keys, int32_t x, int32_t y, int constraint) override;
+  bool TransformFigure(CFigureObject* figure) override;
+  // The drop handler's preview: the targets moved to the point.
+  int SetDragPoint(uint32_t keys, int32_t x, int32_t y, int option) override;
+  void BeginUndoGroup(void* argument) override;
+
+  FDMPOINT GetOffset() const { return params_.offset; }
+  const DragTransformParams& GetParams() const { return params_; }
+
+ protected:
+  uint8_t GetPlaneByte() const override { return static_cast<uint8_t>(params_.planeOption); }
+
+ private:
+  DragTransformParams params_;
+};

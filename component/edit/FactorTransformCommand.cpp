@@ -1,0 +1,82 @@
+#include "FactorTransformCommand.h"
+
+#include <memory>
+
+#include "AngleSnap.h"
+#include "FigureObject.h"
+#include "TransformUndo.h"
+#include "UndoManager.h"
+#include "bwfdm/FdmGeometry.h"
+
+namespace {
+
+constexpr int kShearSnapDegrees = 90;
+
+// The pointer's displacement from the handle over the handle's distance
+// from the fixed point; 0 for a handle at no distance.
+double Ratio(int32_t pointer, int32_t handle, int32_t handleAcross, int32_t fixedAcross) {
+  if (handleAcross == fixedAcross) return 0.0;
+  return static_cast<double>(pointer - handle) / (handleAcross - fixedAcross);
+}
+
+}  // namespace
+
+CFactorTransformCommand::CFactorTransformCommand(CDravDoc* document, int mode, double firstPercent,
+                                                 double secondPercent, FDMPOINT reference,
+                                                 int32_t copy, int16_t optionD, int16_t optionE,
+                                                 int32_t flag)
+    : CFigureTransformCommand(document, copy, kTargetPage),
+      first_(mode == kSecondOnly ? 0.0 : firstPercent / kPercent),
+      second_(mode == kFirstOnly ? 0.0 : secondPercent / kPercent),
+      optionD_(optionD),
+      optionE_(optionE),
+      flag_(flag) {
+  SetReferencePoint(reference);
+  SetStartPoint(reference);
+}
+
+int CFactorTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int constraint) {
+  const FDMPOINT handle = GetStartPoint();
+  const FDMPOINT fixed = GetReferencePoint();
+  FDMPOINT pointer{x, y};
+  double first = 0.0;
+  double second = 0.0;
+  switch (constraint) {
+    case kFirstOnly:
+      first = Ratio(pointer.x, handle.x, handle.y, fixed.y);
+      break;
+    case kSecondOnly:
+      second = Ratio(pointer.y, handle.y, handle.x, fixed.x);
+      break;
+    case kBoth:
+      if (keys & kShiftKey) SnapPointToAngle(handle, &pointer, kShearSnapDegrees, 0);
+      first = Ratio(pointer.x, handle.x, handle.y, fixed.y);
+      second = Ratio(pointer.y, handle.y, handle.x, fixed.x);
+      break;
+    default:
+      return 0;
+  }
+  const bool changed = first != first_ || second != second_;
+  first_ = first;
+  second_ = second;
+  return changed ? 1 : 0;
+}
+
+bool CFactorTransformCommand::TransformFigure(CFigureObject* figure) {
+  if (!figure) return false;
+  const FDMPOINT r = GetReferencePoint();
+  FDMMATRIX matrix;
+  FdmMatrixIdentity(&matrix);
+  matrix.m01 = first_;
+  matrix.m02 = -first_ * r.y;
+  matrix.m10 = second_;
+  matrix.m12 = -second_ * r.x;
+  return figure->TransformEx(&matrix);
+}
+
+void CFactorTransformCommand::BeginUndoGroup(void*) {
+  if (CUndoManager* undo = GetUndoManager()) {
+    undo->AddRecord(std::make_unique<CFactorTransformUndo>(first_, second_, GetReferencePoint(),
+                                                           GetCopyFlag(), optionD_, optionE_));
+  }
+}

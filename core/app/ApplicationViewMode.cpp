@@ -1,0 +1,89 @@
+#include "ApplicationViewMode.h"
+
+#include "../commands/CommandEvents.h"
+#include "../commands/CommandLayer.h"
+#include "../commands/GrayoutModes.h"
+#include "../proxies/ScriptObjectProxy.h"
+#include "CoreErrors.h"
+#include "CoreHelpers.h"
+#include "GuardedMembers.h"
+
+namespace core {
+
+namespace {
+
+constexpr int16_t kReferenceEditWindowMode = 3;
+constexpr uint32_t kNormalViewCheck = 3512;
+constexpr uint32_t kLayoutViewCheck = 3368;
+constexpr uint32_t kCatalogViewCheck = 3511;
+constexpr int32_t kCatalogEditMode = 2017;
+constexpr uint32_t kCatalogEditCommand = 177;
+constexpr UINT kRefusalButtons = 1;
+
+int16_t viewMode = kNormalViewMode;
+int32_t catalogWindow = 0;
+
+// Makes the first window in reference-figure editing current in its
+// collection; false when there is none.
+bool ActivateReferenceEditWindow() {
+  CScriptObjectProxy documents(u"Documents");
+  const bool none = ForEachItem(documents.Object(), [](IScriptObject* document) {
+    CScriptObjectProxy windows(TryReadObject(document, u"Windows"));
+    return ForEachItem(windows.Object(), [&windows](IScriptObject* window) {
+      if (TryReadLong(window, u"WindowMode").value_or(0) != kReferenceEditWindowMode) return true;
+      const shared::ScriptArg current = shared::ScriptArg::InitObject(window);
+      const shared::ScriptArg* args[] = {&current};
+      TryPutRefPropertyByName(windows.Object(), u"Current", 1, args);
+      return false;
+    });
+  });
+  return !none;
+}
+
+int16_t CurrentEditMode() {
+  const CDocumentProxy document;
+  return static_cast<int16_t>(TryCallForLong(document.Object(), u"GetEditMode").value_or(0));
+}
+
+}  // namespace
+
+void SetApplicationViewMode(int16_t mode, bool invertCatalogChoice) {
+  if (mode == viewMode && mode != kCatalogViewMode) return;
+  if (ActivateReferenceEditWindow()) {
+    ReportError(kReferenceEditingRefusal, kRefusalButtons, nullptr);
+    SetCommandCheckState(kNormalViewCheck, true);
+    return;
+  }
+  if (viewMode == kLayoutViewMode) {
+    SetToolBarVisibleByName(kLayoutViewToolbar, false);
+    RefreshLayoutView();
+  } else if (viewMode == kCatalogViewMode) {
+    SetToolBarVisibleByName(kCatalogViewToolbar, false);
+    SwitchCatalogView(false, CatalogFlag() != invertCatalogChoice);
+    ResetGrayoutMode(kCatalogGrayoutMode);
+    ResetGrayoutMode(kCatalogResetGrayoutMode);
+  }
+  viewMode = kNormalViewMode;
+  if (mode == kNormalViewMode) {
+    SetCommandCheckState(kNormalViewCheck, true);
+  } else if (mode == kLayoutViewMode) {
+    SetCommandCheckState(kLayoutViewCheck, true);
+    SetToolBarVisibleByName(kLayoutViewToolbar, true);
+    RefreshLayoutView();
+  } else if (mode == kCatalogViewMode) {
+    SetCommandCheckState(kCatalogViewCheck, true);
+    SetToolBarVisibleByName(kCatalogViewToolbar, true);
+    SwitchCatalogView(true, CatalogFlag());
+    SetGrayoutMode(kCatalogGrayoutMode);
+    ResetGrayoutMode(kCatalogResetGrayoutMode);
+    if (CurrentEditMode() == kCatalogEditMode) RunCommand(kCatalogEditCommand);
+  }
+  viewMode = mode;
+}
+
+int16_t ApplicationViewMode() { return viewMode; }
+
+void SetCatalogWindowHandle(int32_t handle) { catalogWindow = handle; }
+int32_t CatalogWindowHandle() { return catalogWindow; }
+
+}  // namespace core

@@ -1,0 +1,34 @@
+#include "CoreHelpers.h"
+
+#include "../maclib/Toolboxes.h"
+#include "DialogManager.h"
+
+namespace core {
+
+namespace {
+
+constexpr int32_t kPartsPaletteClosed = 2;
+
+}  // namespace
+
+void RunReplaceCallback(ReplaceEvent, int32_t) {}
+
+void LeaveDimensionMode(int32_t, int32_t) {}
+
+void PlacePartsPalette(int32_t mode, int32_t, IScriptObject*) {
+  if (mode == kPartsPaletteClosed) {
+    CloseDialog(kPartsPaletteId);
+    return;
+  }
+  if (!FindDialogWindow(kPartsPaletteId)) RunDialogById(kPartsPaletteId, nullptr, nullptr);
+}
+
+void SetToolBarVisibleByName(const char16_t* name, bool visible) {
+  SetToolBarVisible(name, visible);
+}
+
+bool CatalogFlag() { return false; }
+
+int32_t OnMacroDialogMessage(int32_t, shared::ScriptValue&) { return 1; }
+
+}  // namespace core

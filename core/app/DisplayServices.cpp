@@ -1,0 +1,7 @@
+#include "DisplayServices.h"
+
+namespace core {
+
+void ReturnFocusAfterActivation(int32_t) {}
+
+}  // namespace core

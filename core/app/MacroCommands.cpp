@@ -1,0 +1,7 @@
+#include "MacroCommands.h"
+
+namespace core {
+
+void SetMapMode(int32_t) {}
+
+}  // namespace core

@@ -1,0 +1,150 @@
+#include "StdFunctionWait.h"
+
+#include <exception>
+
+#include "../commands/CommandLayer.h"
+#include "../commands/GrayoutModes.h"
+#include "../proxies/ScriptObjectProxy.h"
+#include "CoreErrors.h"
+#include "GuardedMembers.h"
+#include "bwpre/Errors.h"
+
+namespace core {
+
+namespace {
+
+constexpr int32_t kNoStdFunctionValue = -1;
+constexpr UINT kStdFunctionErrorButtons = 1;
+// What "Dispel" is given after the wait of a standard-function call.
+constexpr int32_t kDispelStdFunctionLoops = 2;
+
+struct StdFunctionState {
+  bool active = false;
+  int32_t value = kNoStdFunctionValue;
+  int32_t reports = 0;
+  int32_t seenReports = 0;
+  int32_t reportedValue = 0;
+  bool recursiveEditActive = false;
+  int32_t watchedDialog = 0;
+  bool recursiveGreyout = false;
+};
+
+StdFunctionState& StdFunction() {
+  static StdFunctionState state;
+  return state;
+}
+
+IScriptObject* WorkPlace() {
+  CScriptObjectProxy root(TryGetRootObject());
+  return root.GetObjectProperty(u"WorkPlace");
+}
+
+void PutRevolve(int32_t value) {
+  CScriptObjectProxy workPlace(WorkPlace());
+  TryPutLong(workPlace.Object(), u"Revolve", value);
+}
+
+int RunStdFunctionCommand(uint32_t command) {
+  const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
+  if (!entry || !entry->handler) return kStdFunctionNotRun;
+  try {
+    return entry->handler(command);
+  } catch (...) {
+    ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())),
+                kStdFunctionErrorButtons, nullptr);
+    return kStdFunctionNotRun;
+  }
+}
+
+// Runs the nested loop until the wait is ended; the value "Revolve" was
+// put with.
+int32_t WaitInNestedLoop() {
+  CScriptObjectProxy workPlace(WorkPlace());
+  shared::OwnedScriptValue answer;
+  if (TryGetPropertyByName(workPlace.Object(), u"Revolve", &answer) != kCallDone) return 0;
+  const shared::ScriptArg dispel = shared::ScriptArg::InitLong(kDispelStdFunctionLoops);
+  const shared::ScriptArg* args[] = {&dispel};
+  TryCallMethodByName(workPlace.Object(), u"Dispel", nullptr, 1, args);
+  try {
+    return answer.ToLong();
+  } catch (const CSprException&) {
+    SprClearErrorState();
+    return 0;
+  }
+}
+
+}  // namespace
+
+void ReportStdFunctionResult(int32_t value) {
+  StdFunctionState& state = StdFunction();
+  if (!state.active) return;
+  ++state.reports;
+  state.reportedValue = value;
+}
+
+int32_t StdFunctionReportedValue() { return StdFunction().reportedValue; }
+int32_t GetStdFunctionValue() { return StdFunction().value; }
+
+int32_t EndStdFunctionWait(int32_t value) {
+  StdFunctionState& state = StdFunction();
+  if (!state.active) return 0;
+  if (state.reports != state.seenReports) {
+    state.seenReports = state.reports;
+    return state.reports;
+  }
+  state.reportedValue = 0;
+  PutRevolve(value);
+  state.reports = 0;
+  state.seenReports = 0;
+  return 0;
+}
+
+int32_t WatchedDialog() { return StdFunction().watchedDialog; }
+void ClearWatchedDialog() { StdFunction().watchedDialog = 0; }
+
+void NoteDialogOpened(int32_t id) {
+  constexpr int32_t kNeverWatched = 122;
+  StdFunctionState& state = StdFunction();
+  if (state.recursiveEditActive && state.watchedDialog == 0 && id != kNeverWatched) {
+    state.watchedDialog = id;
+  }
+}
+
+void NoteDialogClosed(int32_t id, int32_t value) {
+  StdFunctionState& state = StdFunction();
+  if (!state.recursiveEditActive || id != state.watchedDialog) return;
+  state.watchedDialog = 0;
+  CScriptObjectProxy workPlace(WorkPlace());
+  if (TryReadLong(workPlace.Object(), u"RevolveDepth").value_or(0) != 0) PutRevolve(value);
+}
+
+void EnterRecursiveGreyout() {
+  SetGrayoutMode(kRecursiveGreyoutFirst);
+  SetGrayoutMode(kRecursiveGreyoutSecond);
+  StdFunction().recursiveGreyout = true;
+}
+
+void LeaveRecursiveGreyout() {
+  ResetGrayoutMode(kRecursiveGreyoutSecond);
+  ResetGrayoutMode(kRecursiveGreyoutFirst);
+  StdFunction().recursiveGreyout = false;
+}
+
+bool RecursiveGreyoutOn() { return StdFunction().recursiveGreyout; }
+
+void DravStdFunctionMacro(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  StdFunctionState& state = StdFunction();
+  const auto command = static_cast<uint32_t>(frame->GetLongArg(0));
+  state.value = frame->GetLongArg(1);
+  state.active = true;
+  int32_t answer = RunStdFunctionCommand(command);
+  if (state.reportedValue > 0) {
+    state.seenReports = state.reports;
+    answer = WaitInNestedLoop();
+  }
+  result->SetLong(answer);
+  state.active = false;
+  state.value = kNoStdFunctionValue;
+}
+
+}  // namespace core

@@ -1,0 +1,13 @@
+#include "ChartCommands.h"
+
+namespace core {
+
+void OnChartGuidance(int32_t) {}
+void OnChartOperationGuidance(int32_t) {}
+void OnChartKeyDown(int32_t, int32_t) {}
+void OnEmbeddedObjectKeyDown(IScriptObject*, int32_t, int32_t) {}
+void OnChartUIActivate(bool, IScriptObject*) {}
+int32_t ChartDialogGroupT(int32_t, shared::ScriptValue&) { return 1; }
+int32_t ChartDialogGroupU(int32_t, shared::ScriptValue&) { return 1; }
+
+}  // namespace core

@@ -1,0 +1,26 @@
+#include "CommandEvents.h"
+
+namespace core {
+
+int32_t OnStartPartPrint(double, double, double, double, double, double) { return 0; }
+void OnDocumentMeasure(int32_t, int32_t, const shared::CScriptString&) {}
+void OnChangeMeasureValue(int32_t, const shared::CScriptString&) {}
+void OnScreenButtonClick(int32_t) {}
+void OnDecideCenter(int16_t, int32_t, int32_t, int32_t, int32_t) {}
+void OnMeasureLineRequestValue() {}
+void OnImageEditing(int32_t) {}
+void OnRedisplayReferencePalette(IScriptObject*) {}
+void OnChangeReferEditFigureNumber(int32_t) {}
+void SetFunctionKeyLayout(int32_t) {}
+void RememberLastCommand(int32_t, int32_t) {}
+void LeaveMode1001(int32_t, int32_t) {}
+void SetMode1003(int32_t) {}
+void SwitchToolboxesForMode(int32_t, int32_t) {}
+void SwitchPalettesForMode(int32_t, int32_t) {}
+void RefreshSelectionPalettes(int32_t, bool, bool, bool) {}
+void RunPasteParts(const shared::CScriptString&, const shared::CScriptString&) {}
+bool PalettesHiddenByUser() { return false; }
+void RefreshLayoutView() {}
+void SwitchCatalogView(bool, bool) {}
+
+}  // namespace core

@@ -1,0 +1,50 @@
+// The command layer's handlers of the drawing component's events and its
+// mode switches, as the frame's event dispatcher and edit-mode handling
+// call them.
+//
+// Least forms: the command layer's own parts behind these (part printing,
+// measure input, screen buttons, centre and reference decisions, the
+// reference-figure palette, the function-key layout box, the repeatable
+// command, the special modes 1001 and 1003, the toolboxes and palettes of
+// a mode, the selection palettes, the layout and catalog views) come with
+// the layer; until then each does nothing, part printing prints nothing
+// (answers 0) and no palette is hidden by the user.
+#pragma once
+
+#include <cstdint>
+
+#include "bwpre/ScriptObject.h"
+#include "shared/ScriptString.h"
+
+namespace core {
+
+// 1 when the part was printed.
+int32_t OnStartPartPrint(double x1, double y1, double x2, double y2, double x3, double y3);
+void OnDocumentMeasure(int32_t kind, int32_t value, const shared::CScriptString& text);
+void OnChangeMeasureValue(int32_t mode, const shared::CScriptString& text);
+// Buttons 4 to 7 of the screen.
+void OnScreenButtonClick(int32_t button);
+// mode 1 parts, 2 reference.
+void OnDecideCenter(int16_t kind, int32_t x, int32_t y, int32_t flag, int32_t mode);
+void OnMeasureLineRequestValue();
+void OnImageEditing(int32_t flag);
+void OnRedisplayReferencePalette(IScriptObject* document);
+void OnChangeReferEditFigureNumber(int32_t number);
+// 1 normal pages, 2 background pages.
+void SetFunctionKeyLayout(int32_t layout);
+void RememberLastCommand(int32_t command, int32_t flag);
+void LeaveMode1001(int32_t value, int32_t command);
+void SetMode1003(int32_t on);
+void SwitchToolboxesForMode(int32_t newMode, int32_t oldMode);
+void SwitchPalettesForMode(int32_t newMode, int32_t oldMode);
+void RefreshSelectionPalettes(int32_t count, bool border, bool interior, bool dot);
+void RunPasteParts(const shared::CScriptString& figureMacro,
+                   const shared::CScriptString& editMacro);
+// True while the palettes are hidden by the user's hide-palettes command.
+bool PalettesHiddenByUser();
+// The layout view's refresh, and the catalog view switched on or off in
+// one of its two forms.
+void RefreshLayoutView();
+void SwitchCatalogView(bool on, bool secondForm);
+
+}  // namespace core

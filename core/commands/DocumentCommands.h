@@ -1,0 +1,23 @@
+// Component methods run on a drawing document: its "EC"(method, a, b),
+// here always with the two further arguments omitted.
+#pragma once
+
+#include <cstdint>
+
+#include "bwpre/ScriptObject.h"
+
+namespace core {
+
+// The method that ends the document's current input mode.
+inline constexpr int32_t kEndInputModeMethod = 5005;
+
+// The 16-bit answer of the document's "EC"; 0 when it cannot be called.
+int16_t ExecuteDocumentCommand(IScriptObject* document, int32_t method);
+// 0 when no document is open; else ExecuteDocumentCommand on the run
+// time's current "Document".
+int16_t ExecuteCommandNumber(int32_t method);
+// The number of open documents ("Count" of "Documents"); 0 when it cannot
+// be read.
+int32_t OpenDocumentCount();
+
+}  // namespace core

@@ -1,0 +1,24 @@
+// What the drawing and attribute dialogs take from the frame's event
+// handling: the range dialog's hook on the figure-selection mode, the
+// range unit and range status the component reports, and the dialog
+// group "N" of the macro dialogs.
+//
+// Least forms: the range dialog and the figure dialogs come with their
+// own dialogs; until then the hooks do nothing and group "N" answers 1
+// (the data is not written back).
+#pragma once
+
+#include <cstdint>
+
+#include "shared/ScriptValue.h"
+
+namespace core {
+
+// 1 when the figure-selection mode begins, 0 when it ends.
+void RangeDialogHook(int32_t on);
+void OnRangeUnitChanged(int32_t unit);
+void OnRangeStatusChanged(int32_t status);
+// 0 when the data is to be written back.
+int32_t FigureDialogGroupN(int32_t message, shared::ScriptValue& data);
+
+}  // namespace core

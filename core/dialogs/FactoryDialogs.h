@@ -1,0 +1,76 @@
+// The dialogs that the dialog manager creates by id and shows modeless:
+// the palettes and tool windows of ids 109, 117, 122, 172, 209, 219, 224,
+// 226, 227, 297, 350, 354, 355, 360 and 369.
+//
+// Least forms of these dialogs: each is an empty dialog of its id; the
+// attribute palette (224) and the scroll palette (354) keep the refresh
+// and redraw requests they were given, which they carry out once their
+// pages exist. Every dialog object counts the live objects of its id, so
+// the owner of a dialog slot can be seen to free the old object before it
+// makes a new one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "../framework/BxDialog.h"
+
+namespace core {
+
+inline constexpr uint32_t kAttributePaletteId = 224;
+inline constexpr uint32_t kScrollPaletteId = 354;
+
+class CFactoryDialog : public CBxDialog {
+ public:
+  explicit CFactoryDialog(uint32_t id);
+  ~CFactoryDialog() override;
+
+  uint32_t DialogId() const { return id_; }
+  // The objects of this id alive when this one was made (itself not
+  // counted).
+  int ObjectsAliveAtCreation() const { return aliveAtCreation_; }
+  // The objects of an id alive now.
+  static int ObjectsAlive(uint32_t id);
+
+ private:
+  uint32_t id_;
+  int aliveAtCreation_;
+};
+
+// The attribute palette: pages for line (group 1), border (2), line width
+// (4) and arrow (8), and its interior page.
+class CAttributePalette : public CFactoryDialog {
+ public:
+  // What a refresh request was: a group, or the interior page (0).
+  static constexpr int kInteriorPage = 0;
+
+  CAttributePalette() : CFactoryDialog(kAttributePaletteId) {}
+  void RefreshGroup(int group) { refreshes_.push_back(group); }
+  void RefreshInterior() { refreshes_.push_back(kInteriorPage); }
+  const std::vector<int>& RefreshRequests() const { return refreshes_; }
+
+ private:
+  std::vector<int> refreshes_;
+};
+
+// The scroll palette: four groups of four values each redraw.
+class CScrollPalette : public CFactoryDialog {
+ public:
+  using Groups = std::array<std::array<int32_t, 4>, 4>;
+
+  CScrollPalette() : CFactoryDialog(kScrollPaletteId) {}
+  void Redraw(const Groups& groups) { redraws_.push_back(groups); }
+  const std::vector<Groups>& RedrawRequests() const { return redraws_; }
+
+ private:
+  std::vector<Groups> redraws_;
+};
+
+// True for the 15 ids above.
+bool IsFactoryDialogId(uint32_t id);
+// A new dialog object of a factory id; null for any other id.
+std::unique_ptr<CBxDialog> MakeFactoryDialog(uint32_t id);
+
+}  // namespace core

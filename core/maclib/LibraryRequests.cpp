@@ -1,0 +1,9 @@
+#include "LibraryRequests.h"
+
+namespace core {
+
+void PrepareInplaceClient(int32_t) {}
+
+void GetStdFunctionGuidance(int32_t, int32_t, shared::CScriptString& text) { text.SetText(u""); }
+
+}  // namespace core

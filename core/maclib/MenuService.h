@@ -1,0 +1,27 @@
+// The application library's menu service: the menu objects of the host's
+// menu bars and popup menus, which answer "TrackPopup"(alignment, 2, x,
+// y), "Activate" and "Name".
+//
+// Least form of the service: a menu is the member of the run time's
+// "MenuBars" collection that its default member "Item" answers for the
+// value (a menu bar kind, a popup menu id or a menu name); the height of a
+// popup menu is its "Height".
+#pragma once
+
+#include <cstdint>
+
+#include "bwpre/ScriptObject.h"
+#include "shared/ScriptValue.h"
+
+namespace core {
+
+// The second argument of GetMenuObject the core passes.
+inline constexpr int32_t kMenuObjectFlag = 1;
+
+// menu receives the object AddRef'd (null when there is none); 0 when
+// found, else 1.
+int GetMenuObject(const shared::ScriptArg& value, IScriptObject** menu, int32_t flag);
+// The popup menu's height in pixels; 0 when it cannot be read.
+int32_t GetPopupMenuHeight(IScriptObject* menu);
+
+}  // namespace core
