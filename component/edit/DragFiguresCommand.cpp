@@ -64,9 +64,12 @@ int CDragFiguresCommand::Execute(void* argument) {
     CFigureDataSource* source;
     ~Release() { source->InternalRelease(); }
   } release{source};
-  source->SetPixelSize(
-      SIZE{CEditPane::DocLengthToClientAtZoom(region.right - region.left, kFullSizeZoom),
-           CEditPane::DocLengthToClientAtZoom(region.bottom - region.top, kFullSizeZoom)});
+  // The size at 100 percent, as the active pane's view converts it.
+  if (CEditPane* pane = document->GetActiveViewPane()) {
+    source->SetPixelSize(
+        SIZE{pane->DocLengthToClientAtZoom(region.right - region.left, kFullSizeZoom),
+             pane->DocLengthToClientAtZoom(region.bottom - region.top, kFullSizeZoom)});
+  }
   source->SetStoredExtent(FDMRECT{region.left + offset.x, region.top + offset.y,
                                   region.right + offset.x, region.bottom + offset.y});
   source->SetSourceExtent(region);

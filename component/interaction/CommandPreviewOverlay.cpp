@@ -225,7 +225,6 @@ void CCommandPreviewOverlay::Draw(CEditPane* pane) {
     const bool simplified = GetDocument()->GetApp()->IsSimpleDragOn();
     if (simplified) figureView.SetDrawingMode(kSimplifiedDrawingMode);
     figureView.DrawRecords(records.data(), static_cast<int>(records.size()));
-    if (simplified) figureView.SetDrawingMode(pane->GetStoreDrawingMode());
   }
   pane->SetFeedbackDrawn(CEditPane::kDragFeedbackDrawn, IsDrawn());
 }

@@ -18,7 +18,7 @@ class CDravDoc;
 class CSelectionManager;
 class CModeOverlayManager;
 class CUndoManager;
-class EditPane;
+class CEditPane;
 
 // The document's services a mode binds to. The document provides them
 // (its input-mode switch's file), so that this folder needs no document
@@ -121,11 +121,11 @@ class CMouseMode {
   // Nonzero for the keys the mode takes also when they repeat: page up and
   // down and the four arrow keys.
   virtual int WantsKey(UINT virtualKey);
-  virtual int DrawFigures(HDC dc, EditPane* pane) { return 1; }
-  virtual int OnPageChanged(EditPane* pane) { return 1; }
-  virtual void OnPaneDestroyed(EditPane* pane) {}
-  virtual void OnPaneActivated(EditPane* pane) {}
-  virtual void OnPaneDeactivated(EditPane* pane) {}
+  virtual int DrawFigures(HDC dc, CEditPane* pane) { return 1; }
+  virtual int OnPageChanged(CEditPane* pane) { return 1; }
+  virtual void OnPaneDestroyed(CEditPane* pane) {}
+  virtual void OnPaneActivated(CEditPane* pane) {}
+  virtual void OnPaneDeactivated(CEditPane* pane) {}
   virtual void OnScrolled() {}
   // A tick of the view's timer 1, and the view losing the focus: the base
   // does nothing; modes that track or animate answer them.

@@ -42,7 +42,7 @@ POINT PixelTransform::ToClient(FDMPOINT point) const {
 }
 
 int32_t PixelsToDocLength(const CEditPane* pane, int pixels) {
-  const double fine = pane->ClientToDocLength(pixels * kPixelFraction);
+  const double fine = pane->ClientToDocLengthX(pixels * kPixelFraction);
   return static_cast<int32_t>(std::floor(fine / kPixelFraction + 0.5));
 }
 

@@ -128,6 +128,14 @@ class CDravControlApp : public CWinApp {
   HostNotifyState GetHostNotifyState() const;
   const MouseStateBlock& GetMouseState() const { return mouseState_; }
   MeasureValues& GetMeasureValues() { return measureValues_; }
+  // The program-wide page-turn option (0 or 2, a numbered command method
+  // sets it): while nonzero, turning a page shows the new page's top-left
+  // corner and Ctrl keeps the scroll position, else the other way round.
+  int16_t GetPageTurnOption() const { return pageTurnOption_; }
+  void SetPageTurnOption(int16_t option) { pageTurnOption_ = option; }
+  // The colours of the paper and of the desk around it.
+  COLORREF GetPaperColour() const { return paperColour_; }
+  COLORREF GetDeskColour() const { return deskColour_; }
 
   // The shared border of an input command (400-406, 410-416, 420-426 and
   // 227 have one each, every other command the default one), made on first
@@ -288,6 +296,9 @@ class CDravControlApp : public CWinApp {
   int32_t hostCursorVisible_ = kInitialHostNotifyState.cursorVisible;
   MouseStateBlock mouseState_ = kInitialMouseState;
   MeasureValues measureValues_;
+  int16_t pageTurnOption_ = 0;
+  COLORREF paperColour_ = 0xFFFFFF;
+  COLORREF deskColour_ = 0x808080;
   std::unique_ptr<SettingsTextRecords> settingsTextRecords_;
   std::unique_ptr<PageSetupBlock> pageSetupBlock_;
   CInputSetup* inputSetup_ = nullptr;

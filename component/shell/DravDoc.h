@@ -1242,6 +1242,31 @@ class CDravDoc : public COleUtlDoc,
   int32_t GetViewerMode() const { return viewerMode_; }
   void StoreViewerMode(int32_t on) { viewerMode_ = on; }
 
+  // What the panes read of the document's display: the page lock (16-bit;
+  // page changes are refused while it is set), DisplayContents (while 0
+  // only records marked to be drawn regardless are drawn at once), the two
+  // background-page switches (background pages are drawn behind a page
+  // while both are on), the view-object switch (DisplayView, the panes keep
+  // view marks while it is on), the slide mode, and the page the document
+  // shows as its current one.
+  int16_t GetPageLock() const { return pageLock_; }
+  void SetPageLock(int16_t lock) { pageLock_ = lock; }
+  int32_t GetDisplayContents() const { return displayContents_; }
+  void SetDisplayContents(int32_t on) { displayContents_ = on; }
+  int32_t GetShowBackPages() const { return showBackPages_; }
+  void SetShowBackPages(int32_t on) { showBackPages_ = on; }
+  int32_t GetBackPageSwitch() const { return backPageSwitch_; }
+  void SetBackPageSwitch(int32_t on) { backPageSwitch_ = on; }
+  int32_t GetDisplayView() const { return displayView_; }
+  void SetDisplayView(int32_t on) { displayView_ = on; }
+  bool IsSlideMode() const { return slideMode_; }
+  void SetSlideMode(bool on) { slideMode_ = on; }
+  int GetCurrentPage() const { return currentPage_; }
+  void SetCurrentPage(int page) { currentPage_ = page; }
+  // The plane settings of a page slot (the special page's own for the
+  // special slot); null outside the slots.
+  const PagePlaneSettings* GetPageObject(int page) const;
+
  private:
   DravEventState eventState_;
   int32_t macroFigure_ = kNoMacroFigure;
@@ -1249,6 +1274,13 @@ class CDravDoc : public COleUtlDoc,
   int32_t forePageOutline_ = 0;
   int32_t displaySnapshot_ = 1;
   int32_t viewerMode_ = 0;
+  int16_t pageLock_ = 0;
+  int32_t displayContents_ = 1;
+  int32_t showBackPages_ = 1;
+  int32_t backPageSwitch_ = 1;
+  int32_t displayView_ = 0;
+  bool slideMode_ = false;
+  int currentPage_ = kNewDocumentBackPages + 1;
 };
 
 // The container's automation object of document as a run-time object

@@ -73,8 +73,8 @@ bool CDravDoc::ScreenMmToDocLength(double millimetres, int32_t* out) const {
 bool CDravDoc::SelectionPaneDocLengths(int32_t* width, int32_t* height, int16_t* zoom) {
   CEditPane* pane = GetActiveViewPane();
   if (!width || !height || !zoom || !pane) return false;
-  *width = pane->ClientToDocLength(*width);
-  *height = pane->ClientToDocLength(*height);
+  *width = pane->ClientToDocLengthX(*width);
+  *height = pane->ClientToDocLengthY(*height);
   *zoom = pane->GetZoom();
   return true;
 }

@@ -88,8 +88,6 @@ constexpr int32_t kViewSlideMarkerInput = 1;
 // Pane kinds and the list each joins.
 constexpr int kViewPaneKindLast = 6;
 constexpr uint8_t kViewLayoutPaneSpecialZoom = 4;
-constexpr size_t kViewScaleGuideWord = 9;
-constexpr size_t kViewSnapScaleGuideWord = 11;
 constexpr uint8_t kViewFigureSteppingSpecialZoom = 1;
 constexpr UINT kViewSlideWindowClassStyle = 0x8B;
 constexpr char16_t kViewSlideWindowTitle[] = u"スライド";
@@ -424,6 +422,17 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (CEditPane* pane = FindPaneOfScrollBar(reinterpret_cast<HWND>(lParam))) {
+        const int code = LOWORD(wParam);
+        const int position = static_cast<int16_t>(HIWORD(wParam));
+        const HWND bar = reinterpret_cast<HWND>(lParam);
+        message == WM_VSCROLL ? pane->OnVScrollBar(code, position, bar)
+                              : pane->OnHScrollBar(code, position, bar);
+        return 0;
+      }
+      break;
     case WM_PARENTNOTIFY:
       if (document && std::find(std::begin(kViewChildPresses), std::end(kViewChildPresses),
                                 LOWORD(wParam)) != std::end(kViewChildPresses)) {
@@ -720,37 +729,19 @@ LRESULT CDravView::OnSetCursorMessage(WPARAM, LPARAM) {
 
 // Panes.
 
-PanePageFacts CDravView::PageFacts() const {
-  PanePageFacts facts;
-  facts.backPages = AttachedDocument()->GetBackPageCount();
-  facts.slotCount = AttachedDocument()->GetPageSlotCount();
-  AttachedDocument()->GetPageRect(&facts.paper, CDravDoc::kPaperRectMode);
-  AttachedDocument()->GetPageRect(&facts.printable, 0);
-  facts.store = AttachedDocument()->GetStore();
-  facts.pageSet = AttachedDocument()->GetPageSet();
-  return facts;
-}
-
 CEditPane* CDravView::CreatePane(int type) {
   if (type < 0 || type > kViewPaneKindLast || !AttachedDocument()) return nullptr;
   auto* pane = new (std::nothrow) CEditPane;
   if (!pane) return nullptr;
-  pane->Bind(this, AttachedDocument(), AttachedDocument()->GetApp(), PageFacts());
+  pane->Bind(this, AttachedDocument(), AttachedDocument()->GetApp());
   pane->SetType(static_cast<int16_t>(type));
-  // A new pane's scale-guide switches come from the tenth and twelfth words
-  // of the application's second pane-default block.
-  const auto& defaults = AttachedDocument()->GetApp()->Settings().paneDefaultsSecond;
-  pane->SetDisplayScaleGuide(
-      static_cast<int32_t>(shared::ReadU32LE(&defaults[kViewScaleGuideWord * sizeof(uint32_t)])));
-  pane->SetSnapScaleGuide(static_cast<int16_t>(
-      shared::ReadU32LE(&defaults[kViewSnapScaleGuideWord * sizeof(uint32_t)])));
   allPanes_.AddTail(pane);
   auto join = [&](size_t layout) {
     paneLists_[layout].AddTail(pane);
-    pane->SetIndex(static_cast<int16_t>(paneLists_[layout].GetCount() - 1));
+    pane->SetStripIndex(static_cast<int16_t>(paneLists_[layout].GetCount() - 1));
   };
   auto setUpHidden = [&] {
-    pane->SetIndex(-1);
+    pane->SetStripIndex(-1);
     pane->SetScrollBarWords(0, 0);
     pane->SetDisplayScale(0);
     pane->SetDisplayDeskTop(0);
@@ -787,7 +778,7 @@ CEditPane* CDravView::CreatePane(int type) {
       break;
     case CEditPane::kKindFigureStepping:
       join(kLayoutFigureStepping);
-      pane->SetIndex(-1);
+      pane->SetStripIndex(-1);
       pane->SetScrollBarWords(0, 0);
       pane->SetZoomSpecial(kViewFigureSteppingSpecialZoom);
       break;
@@ -805,7 +796,7 @@ CEditPane* CDravView::CreatePane(int type) {
 
 bool CDravView::CreatePaneWindow(CEditPane* pane) {
   if (pane->GetType() != CEditPane::kKindSlideShow) {
-    return pane->CreatePaneWindow(m_hWnd, kViewPaneWindowStyle);
+    return pane->CreatePaneWindow(m_hWnd, kViewPaneWindowStyle) && pane->CreateScrollBars();
   }
   const RECT screen = SlideWindowRect();
   return pane->CreateEx(0, AfxRegisterWndClass(kViewSlideWindowClassStyle), kViewSlideWindowTitle,

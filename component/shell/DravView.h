@@ -235,7 +235,25 @@ class CDravView : public COleUtlView {
   void SetJointH(bool on);
   void PostLayoutUpdates();
   void SyncPanesToPane(CEditPane* pane);
-  void ScrollAllPanes(int first, int second);
+  // Scrolls every pane of the layout by the scroll code and amount, the
+  // active pane first.
+  void ScrollAllPanes(int code, int amount);
+  // The pane whose scroll control bar is; null when none.
+  CEditPane* FindPaneOfScrollBar(HWND bar) const;
+  // The linked-scroll mode of the panes: bit 1 vertical, bit 2 horizontal
+  // (the joint display's bits).
+  int GetLinkedScrollMode() const { return jointFlags_; }
+  // While nonzero, no pane scrolls.
+  int16_t GetScrollLock() const { return scrollLock_; }
+  void SetScrollLock(int16_t lock) { scrollLock_ = lock; }
+  // The variation view (ChangeVariationView) keeps less room around a
+  // fitted page.
+  bool IsVariationView() const { return variationView_; }
+  void SetVariationView(bool on) { variationView_ = on; }
+  // The orientation of the split: 1 side by side, else one above the
+  // other.
+  int GetSplitOrientation() const { return splitOrientation_; }
+  void SetSplitOrientation(int orientation) { splitOrientation_ = orientation; }
   // With the embedded-control setting 1, the focus pane repaints at once.
   void RedrawFocusPaneNow();
   // The argument the view last gave the embedded controls' update.
@@ -333,7 +351,6 @@ class CDravView : public COleUtlView {
   CDravDoc* AttachedDocument() const { return COleUtlView::GetDocument() ? document_ : nullptr; }
   const CPtrList& CurrentList() const { return paneLists_[static_cast<size_t>(layout_)]; }
   CPtrList& CurrentList() { return paneLists_[static_cast<size_t>(layout_)]; }
-  PanePageFacts PageFacts() const;
   bool CreatePaneWindow(CEditPane* pane);
   RECT SlideWindowRect() const;
   void DestroyPane(CEditPane* pane);
@@ -388,6 +405,9 @@ class CDravView : public COleUtlView {
   std::array<uint32_t, kOperationWords> operations_{};
   int32_t focusLocked_ = 0;
   uint8_t jointFlags_ = 0;
+  int16_t scrollLock_ = 0;
+  bool variationView_ = false;
+  int splitOrientation_ = 0;
   HRGN frameRegion_ = nullptr;
   const CEditPane* frameOwner_ = nullptr;
   POINT lastMousePoint_{0, 0};

@@ -247,6 +247,10 @@ void CDravView::ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane) {
   (oldPane ? oldPane : newPane)->SetFocusFlag(false);
   newPane->SetFocusFlag(true);
   focusPane_ = newPane;
+  if (AttachedDocument()) {
+    if (oldPane) oldPane->NotifyDeactivated();
+    newPane->NotifyActivated();
+  }
   AfterFocusPaneChange(newPane);
 }
 
@@ -386,12 +390,22 @@ void CDravView::SyncPanesToPane(CEditPane* pane) {
   }
 }
 
-void CDravView::ScrollAllPanes(int first, int second) {
-  if (focusPane_) focusPane_->KeyScroll(first, second);
+void CDravView::ScrollAllPanes(int code, int amount) {
+  CEditPane* active = GetActivePane();
+  if (active) active->ScrollByCode(code, amount);
   for (POSITION p = GetFirstPanePosition(); p;) {
     CEditPane* pane = GetNextPane(p);
-    if (pane != focusPane_) pane->KeyScroll(first, second);
+    if (pane != active) pane->ScrollByCode(code, amount);
   }
+}
+
+CEditPane* CDravView::FindPaneOfScrollBar(HWND bar) const {
+  if (!bar) return nullptr;
+  for (POSITION p = allPanes_.GetHeadPosition(); p;) {
+    auto* pane = static_cast<CEditPane*>(allPanes_.GetNext(p));
+    if (pane->GetVerticalScrollBar() == bar || pane->GetHorizontalScrollBar() == bar) return pane;
+  }
+  return nullptr;
 }
 
 // Splitters.
@@ -455,14 +469,11 @@ void CDravView::UnsplitAll() {
 void CDravView::RebindPanesToPageSet() {
   CDravDoc* document = AttachedDocument();
   if (!document) return;
-  const PanePageFacts facts = PageFacts();
   for (CPtrList& list : paneLists_) {
     for (POSITION p = list.GetHeadPosition(); p;) {
       auto* pane = static_cast<CEditPane*>(list.GetNext(p));
-      pane->Bind(this, document, document->GetApp(), facts);
-      if (pane->GetCurrentPage() >= facts.slotCount) {
-        pane->SetCurrentPage(static_cast<int16_t>(document->GetFirstPageIndex()));
-      }
+      pane->Bind(this, document, document->GetApp());
+      pane->RebindPageSet();
     }
   }
 }

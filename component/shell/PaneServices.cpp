@@ -88,7 +88,7 @@ void CDravDoc::UpdateAllPaneWindows() {
 }
 
 void CDravDoc::UpdateAllPanes() {
-  ForEachDocumentPane(*this, [](CDravView*, CEditPane* pane) { pane->UpdatePaneWindows(); });
+  ForEachDocumentPane(*this, [](CDravView*, CEditPane* pane) { pane->UpdateAll(); });
 }
 
 void CDravDoc::ResetAllPanes() {
@@ -112,16 +112,19 @@ void CDravDoc::RefreshPanePlanes() {
   ForEachDocumentView(*this, RearrangeLayoutDisplay);
   ForEachDocumentPane(*this, [this](CDravView*, CEditPane* pane) {
     if (!pane->m_hWnd) return;
-    if (HasPerPagePlaneSettings()) {
-      const int page = pane->GetCurrentPage();
-      const bool listed = page >= 1 && static_cast<size_t>(page) <= planeSettings_.size();
-      const PagePlaneSettings& settings =
-          listed ? planeSettings_[static_cast<size_t>(page - 1)] : extraPlaneSettings_;
-      pane->ApplyPagePlaneSettings(settings.inputPlanes, settings.viewPlanes, settings.selectPlanes,
-                                   settings.backPages);
+    const PagePlaneSettings* settings = GetPageObject(pane->GetCurrentPage());
+    if (HasPerPagePlaneSettings() && settings) {
+      pane->ApplyPagePlaneSettings(settings->inputPlanes, settings->viewPlanes,
+                                   settings->selectPlanes, settings->backPages);
     }
     pane->InvalidateAll();
   });
+}
+
+const PagePlaneSettings* CDravDoc::GetPageObject(int page) const {
+  if (page == GetSpecialPageIndex()) return &extraPlaneSettings_;
+  if (page < 1 || static_cast<size_t>(page) > planeSettings_.size()) return nullptr;
+  return &planeSettings_[static_cast<size_t>(page - 1)];
 }
 
 void CDravDoc::RelayoutAllViews() {
@@ -149,7 +152,7 @@ int CDravDoc::SetDraftMode(int32_t value) {
 int CDravDoc::ApplyDraftMode(int32_t value) {
   if (!SetDraftMode(value)) return 0;
   ForEachDocumentPane(*this, [value](CDravView*, CEditPane* pane) {
-    pane->SetDrawingMode(static_cast<int16_t>(value));
+    pane->SetDrawQuality(static_cast<int16_t>(value));
     pane->InvalidateAll();
   });
   return 1;
@@ -165,7 +168,7 @@ void CDravDoc::DrawFigureInPanes(int page, CFigureObject* figure) {
   const auto pageClass = static_cast<PageClass>(ClassifyPage(page));
   const uint8_t* record = figure->GetRecord();
   ForEachDocumentPane(*this, [&](CDravView*, CEditPane* pane) {
-    if (PaneDrawsFigure(TargetStateOf(*pane), page, pageClass)) pane->DrawFigureRecord(record);
+    if (PaneDrawsFigure(TargetStateOf(*pane), page, pageClass)) pane->DrawRecordsNow(&record, 1, 0);
   });
 }
 

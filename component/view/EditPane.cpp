@@ -1,60 +1,32 @@
+// The pane's binding, window creation and messages, and its plain
+// accessors.
 #include "EditPane.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
-#include "PaneFigureView.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravView.h"
+#include "EmbeddedControls.h"
 #include "PaneSnapFinder.h"
-#include "PaneTargets.h"
+#include "bwctrl/CtlScroll.h"
+#include "bwfdm/FdmView.h"
+#include "bwpre/Errors.h"
 #include "shared/DocumentError.h"
-#include "shared/PageSetRecord.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 
 namespace {
 
-constexpr int64_t kPixelsPerInch = 96;
-constexpr int64_t kDocUnitsPerInch = 1016;  // 25.4 mm of 1/40 mm
-constexpr int64_t kZoomBase = 1000;
-constexpr double kDocUnitsPerMm = 40.0;
-constexpr int kPlacementGap = 8;     // pixels between the whole paper and the client edge
-constexpr int kScrollFraction = 10;  // a key-scroll step is a tenth of the client size
 constexpr int kPaperShadow = 3;
-constexpr COLORREF kDeskColour = 0x808080;
 constexpr COLORREF kPaperEdgeColour = 0x000000;
 constexpr COLORREF kPaperShadowColour = 0x404040;
 constexpr COLORREF kMarginFrameColour = 0xC0C0C0;
-constexpr COLORREF kPaperColour = 0xFFFFFF;
-constexpr int16_t kMinZoom = 10;
-constexpr int16_t kMaxZoom = 32000;
-constexpr int64_t kClientPixelLimit = int64_t{1} << 30;
-
-// Scroll codes and their direction (x, y) in steps.
-struct EditPaneScrollStep {
-  int code;
-  int dx;
-  int dy;
-};
-constexpr EditPaneScrollStep kEditPaneScrollSteps[] = {
-    {12, 0, -1},  {13, 0, 1},  {14, -1, 0}, {15, 1, 0},
-    {16, -1, -1}, {17, -1, 1}, {18, 1, -1}, {19, 1, 1},
-};
-
-int64_t DivRound(int64_t num, int64_t den) {
-  return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
-}
-
-// Client pixels of a document length at a zoom, held to the pixel limit.
-int32_t DocLengthToClientAtZoom64(int64_t length, int16_t zoom) {
-  const int64_t pixels = DivRound(length * zoom * kPixelsPerInch, kZoomBase * kDocUnitsPerInch);
-  return static_cast<int32_t>(std::clamp(pixels, -kClientPixelLimit, kClientPixelLimit));
-}
-
-int32_t EditPaneHeldToLong(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
+// The horizontal scroll control's id is the vertical one's plus this.
+constexpr UINT kHorizontalBarIdOffset = 1;
+constexpr int kStripIndexShift = 16;
+// The mode type whose mode draws the page's figures itself.
+constexpr int kDrawsFiguresItselfMode = 64;
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);
@@ -71,21 +43,24 @@ void FrameSolid(HDC dc, const RECT& rect, COLORREF colour) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CEditPane, CWnd)
+ON_WM_CREATE()
 ON_WM_PAINT()
 ON_WM_SIZE()
-ON_WM_ERASEBKGND()
+ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 CEditPane::~CEditPane() {
+  for (HWND bar : {vScroll_, hScroll_}) {
+    if (bar && IsWindow(bar)) ::DestroyWindow(bar);
+  }
   if (m_hWnd) DestroyWindow();
+  if (HasStoreView()) FdmCloseView(Store(), storeView_);
 }
 
-void CEditPane::Bind(CDravView* view, CDravDoc* document, CDravControlApp* app,
-                     const PanePageFacts& facts) {
+void CEditPane::Bind(CDravView* view, CDravDoc* document, CDravControlApp* app) {
   view_ = view;
   document_ = document;
   app_ = app;
-  facts_ = facts;
 }
 
 CDravView* CEditPane::GetViewControl() const {
@@ -98,6 +73,13 @@ CDravDoc* CEditPane::GetDocument() const {
   return document_;
 }
 
+// A view outlives its document when the document lets it go first: the
+// store is reached only while the view still holds the document.
+HFDM CEditPane::Store() const {
+  const bool attached = view_ && static_cast<const COleUtlView*>(view_)->GetDocument();
+  return document_ && attached ? document_->GetStore() : nullptr;
+}
+
 bool CEditPane::CreateCompanion() {
   companion_.reset(new (std::nothrow) HandleListTable());
   return companion_ != nullptr;
@@ -106,83 +88,30 @@ bool CEditPane::CreateCompanion() {
 bool CEditPane::CreatePaneWindow(HWND parent, DWORD style) {
   RECT client{};
   ::GetClientRect(parent, &client);
-  if (!CreateEx(0, nullptr, nullptr, style, 0, 0, client.right, client.bottom, parent, 0)) {
-    return false;
+  return CreateEx(0, nullptr, nullptr, style, 0, 0, client.right, client.bottom, parent, 0) != 0;
+}
+
+bool CEditPane::CreateScrollBars() {
+  if (!view_ || !view_->m_hWnd) return false;
+  const UINT id = static_cast<UINT>(static_cast<uint16_t>(index_)) << kStripIndexShift;
+  const DWORD shown = state_.scrollBars ? WS_VISIBLE : 0;
+  if (!vScroll_) vScroll_ = CtlCreate(CTLS_VERT | shown, 0, 0, 0, 0, view_->m_hWnd, id);
+  if (!hScroll_) {
+    hScroll_ = CtlCreate(CTLS_HORZ | shown, 0, 0, 0, 0, view_->m_hWnd, id + kHorizontalBarIdOffset);
   }
-  if (!IsPlaced()) PlacePage();
-  return true;
+  return vScroll_ && hScroll_;
+}
+
+RECT CEditPane::ClientRect() const {
+  RECT client{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &client);
+  return client;
 }
 
 void CEditPane::SetDisplayState(const PaneDisplayState& state) {
   state_ = state;
+  if (HasStoreView()) ReapplyState();
   Repaint();
-}
-
-int CEditPane::SetCurrentPage(int16_t page) {
-  if (page < 1 || page >= facts_.slotCount) return 0;
-  state_.previousPage = state_.currentPage;
-  state_.currentPage = page;
-  Repaint();
-  return 1;
-}
-
-// The special page is the last slot; the pages end before it.
-int CEditPane::GetPageClass() const {
-  const int32_t specialPage = facts_.slotCount - 1;
-  return static_cast<int>(
-      ClassifyPage(state_.currentPage, facts_.backPages, specialPage, specialPage));
-}
-
-uint16_t CEditPane::GetInputPlaneMask() const {
-  return GetPageClass() == static_cast<int>(PageClass::kPage) ? state_.inputPlaneNormal
-                                                              : state_.inputPlaneBack;
-}
-
-int CEditPane::GetInputPlaneNumber() const {
-  const uint16_t mask = GetInputPlaneMask();
-  int number = 0;
-  for (int bit = 0; bit < 16; ++bit) {
-    if (mask >> bit & 1) number = bit + 1;
-  }
-  return number;
-}
-
-void CEditPane::SetInputPlaneMask(uint16_t mask) {
-  (GetPageClass() == static_cast<int>(PageClass::kPage) ? state_.inputPlaneNormal
-                                                        : state_.inputPlaneBack) = mask;
-}
-
-uint16_t CEditPane::GetViewPlaneMask() const {
-  return GetPageClass() == static_cast<int>(PageClass::kPage) ? state_.viewPlanesNormal
-                                                              : state_.viewPlanesBack;
-}
-
-uint16_t CEditPane::GetSelectPlanes() const {
-  return GetPageClass() == static_cast<int>(PageClass::kPage) ? state_.selectPlanesNormal
-                                                              : state_.selectPlanesBack;
-}
-
-int CEditPane::IsPlaneSelectable(int plane) const {
-  if (plane < shared::kFirstPlane || plane > shared::kLastPlane) return 0;
-  return (GetSelectPlanes() & shared::PlaneBit(plane)) ? 1 : 0;
-}
-
-void CEditPane::ShowPopupPalette(int kind, FDMPOINT point) {
-  popupShown_ = true;
-  popupKind_ = kind;
-  popupPoint_ = point;
-}
-
-void CEditPane::SetZoom(int16_t zoom) {
-  state_.previousZoom = state_.zoom;
-  state_.zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
-  layoutChanged_ = true;
-  Repaint();
-}
-
-void CEditPane::SetZoomSpecial(uint8_t code) {
-  state_.previousSpecialZoom = state_.specialZoom;
-  state_.specialZoom = code;
 }
 
 void CEditPane::SetScrollBarWords(int32_t first, int32_t second) {
@@ -190,9 +119,7 @@ void CEditPane::SetScrollBarWords(int32_t first, int32_t second) {
   state_.scrollBarsSecond = second;
 }
 
-COLORREF CEditPane::GetBackgroundColor() const {
-  return state_.useBackColour == 1 ? state_.backColour : kPaperColour;
-}
+int32_t CEditPane::GetDisplayScale() const { return IsSlideMode() ? 0 : state_.rulers; }
 
 void CEditPane::SetSwitch(int32_t& field, int32_t value) {
   if (field == value) return;
@@ -210,191 +137,103 @@ bool CEditPane::IsPlaced() const {
            v.right == PaneDisplayState::kUnplaced && v.bottom == PaneDisplayState::kUnplaced);
 }
 
-int32_t CEditPane::DocToClientLength(int32_t length) const { return DocToClientPixels(length); }
-
-int32_t CEditPane::DocToClientPixels(int64_t length) const {
-  return DocLengthToClientAtZoom64(length, state_.zoom);
+void CEditPane::ShowPopupPalette(int kind, FDMPOINT point) {
+  popupShown_ = true;
+  popupKind_ = kind;
+  popupPoint_ = point;
 }
 
-int32_t CEditPane::DocLengthToClientAtZoom(int32_t length, int16_t zoom) {
-  return DocLengthToClientAtZoom64(length, zoom);
+int32_t CEditPane::GetScaleGuideBorder(int which) const {
+  return which == 0 ? state_.scaleGuideBorderFirst : state_.scaleGuideBorderSecond;
 }
 
-int64_t CEditPane::ClientToDocUnits(int32_t pixels) const {
-  return DivRound(int64_t{pixels} * kZoomBase * kDocUnitsPerInch,
-                  int64_t{state_.zoom} * kPixelsPerInch);
+void CEditPane::SetScaleGuideBorder(int which, int32_t value) {
+  (which == 0 ? state_.scaleGuideBorderFirst : state_.scaleGuideBorderSecond) = value;
 }
 
-int32_t CEditPane::ClientToDocLength(int32_t pixels) const {
-  return EditPaneHeldToLong(ClientToDocUnits(pixels));
+void CEditPane::SetBorderScaleGuide(int32_t first, int32_t second) {
+  state_.scaleGuideBorderFirst = first;
+  state_.scaleGuideBorderSecond = second;
 }
 
-int32_t CEditPane::ClientToDocX(int32_t x) const {
-  return EditPaneHeldToLong(state_.visible.left + ClientToDocUnits(x));
-}
-int32_t CEditPane::ClientToDocY(int32_t y) const {
-  return EditPaneHeldToLong(state_.visible.top + ClientToDocUnits(y));
-}
+// Messages.
 
-void CEditPane::ClientToDocPoint(POINT* point) const {
-  point->x = ClientToDocX(point->x);
-  point->y = ClientToDocY(point->y);
-}
-
-int32_t CEditPane::DocToClientX(int32_t x) const {
-  return DocToClientPixels(int64_t{x} - state_.visible.left);
-}
-int32_t CEditPane::DocToClientY(int32_t y) const {
-  return DocToClientPixels(int64_t{y} - state_.visible.top);
-}
-
-int32_t CEditPane::ScreenMmToDocLength(double millimetres) const {
-  return static_cast<int32_t>(millimetres * kDocUnitsPerMm * kZoomBase / state_.zoom);
-}
-
-void CEditPane::PlacePage() {
-  RECT client{};
-  if (m_hWnd) GetClientRect(&client);
-  if (client.right <= 0 || client.bottom <= 0) return;
-  const FDMRECT& paper = facts_.paper;
-  const int64_t paperWidth = paper.right - paper.left;
-  const int64_t paperHeight = paper.bottom - paper.top;
-  if (state_.specialZoom == kSpecialZoomWholePaper && paperWidth > 0 && paperHeight > 0) {
-    const int64_t roomX = std::max<int64_t>(client.right - 2 * kPlacementGap, 1);
-    const int64_t roomY = std::max<int64_t>(client.bottom - 2 * kPlacementGap, 1);
-    const int64_t scale = kZoomBase * kDocUnitsPerInch;
-    const int64_t zoomX = roomX * scale / (paperWidth * kPixelsPerInch);
-    const int64_t zoomY = roomY * scale / (paperHeight * kPixelsPerInch);
-    state_.zoom =
-        static_cast<int16_t>(std::clamp<int64_t>(std::min(zoomX, zoomY), kMinZoom, kMaxZoom));
-    const int32_t width = ClientToDocLength(client.right);
-    const int32_t height = ClientToDocLength(client.bottom);
-    state_.visible.left = paper.left - static_cast<int32_t>((width - paperWidth) / 2);
-    state_.visible.top = paper.top - static_cast<int32_t>((height - paperHeight) / 2);
-  } else {
-    state_.visible.left = paper.left;
-    state_.visible.top = paper.top;
+int CEditPane::OnCreate(CREATESTRUCTW*) {
+  if (Default() == -1) return -1;
+  try {
+    Initialise();
+  } catch (const CSprException&) {
+    return -1;
   }
-  state_.visible.right = state_.visible.left + ClientToDocLength(client.right);
-  state_.visible.bottom = state_.visible.top + ClientToDocLength(client.bottom);
-  Repaint();
-}
-
-bool CEditPane::KeyScroll(int code, int) {
-  const auto* step = std::find_if(std::begin(kEditPaneScrollSteps), std::end(kEditPaneScrollSteps),
-                                  [code](const EditPaneScrollStep& s) { return s.code == code; });
-  if (step == std::end(kEditPaneScrollSteps)) return false;
-  RECT client{};
-  if (m_hWnd) GetClientRect(&client);
-  const int32_t dx =
-      step->dx * ClientToDocLength(std::max<LONG>(client.right / kScrollFraction, 1));
-  const int32_t dy =
-      step->dy * ClientToDocLength(std::max<LONG>(client.bottom / kScrollFraction, 1));
-  state_.visible.left += dx;
-  state_.visible.right += dx;
-  state_.visible.top += dy;
-  state_.visible.bottom += dy;
-  Repaint();
-  return true;
+  return 0;
 }
 
 void CEditPane::OnSize(UINT, int, int) {
   layoutChanged_ = true;
-  if (!IsPlaced()) {
-    PlacePage();
-  } else {
-    RECT client{};
-    GetClientRect(&client);
-    state_.visible.right = state_.visible.left + ClientToDocLength(client.right);
-    state_.visible.bottom = state_.visible.top + ClientToDocLength(client.bottom);
+  if (!document_) return;
+  ApplyZoom(state_.specialZoom, IsPlaced() ? 0 : 1, 0);
+  RepositionActiveItem();
+  if (view_) UpdateEmbeddedControls(view_, view_->GetEmbeddedControlsWord());
+}
+
+void CEditPane::OnShowWindow(BOOL show, UINT) {
+  Default();
+  const bool bars = show && state_.scrollBars;
+  for (HWND bar : {vScroll_, hScroll_}) {
+    if (bar) ::ShowWindow(bar, bars ? SW_SHOW : SW_HIDE);
   }
 }
 
-BOOL CEditPane::OnEraseBkgnd(CDC*) { return TRUE; }
-
+// Least form of painting: the desk and the paper with its margin frame;
+// the figures, grid and guides come with the pane's painting.
 void CEditPane::OnPaint() {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(m_hWnd, &paint);
-  RECT client{};
-  GetClientRect(&client);
-  if (kind_ != kKindHidden) {
-    FillSolid(dc, client, state_.deskTop ? kDeskColour : GetBackgroundColor());
-    PaintPaper(dc);
+  paintDC_ = dc;
+  painting_ = 1;
+  const RECT client = ClientRect();
+  try {
+    if (kind_ != kKindHidden) {
+      const COLORREF desk = app_ ? app_->GetDeskColour() : GetBackgroundColor();
+      FillSolid(dc, client, IsDeskTopInEffect() ? desk : GetBackgroundColor());
+      PaintPaper(dc);
+      if (document_ && document_->GetInputModeType() == kDrawsFiguresItselfMode) {
+        DrawFiguresByMode(dc);
+      }
+    }
+  } catch (...) {
+    painting_ = 0;
+    paintDC_ = nullptr;
+    EndPaint(m_hWnd, &paint);
+    throw;
   }
+  painting_ = 0;
+  paintDC_ = nullptr;
   EndPaint(m_hWnd, &paint);
 }
 
 void CEditPane::PaintPaper(HDC dc) {
-  if (!IsPlaced()) return;
-  const FDMRECT& paper = facts_.paper;
-  const RECT sheet{DocToClientX(paper.left), DocToClientY(paper.top), DocToClientX(paper.right),
-                   DocToClientY(paper.bottom)};
-  if (state_.deskTop) {
+  if (!IsPlaced() || !HasStoreView()) return;
+  RECT sheet{};
+  FDMRECT area = GetPageArea();
+  sheet = RECT{area.left, area.top, area.right, area.bottom};
+  DocRectToClient(&sheet);
+  if (IsDeskTopInEffect()) {
     const RECT shadow{sheet.left + kPaperShadow, sheet.top + kPaperShadow,
                       sheet.right + kPaperShadow, sheet.bottom + kPaperShadow};
     FillSolid(dc, shadow, kPaperShadowColour);
   }
   FillSolid(dc, sheet, GetBackgroundColor());
   FrameSolid(dc, sheet, kPaperEdgeColour);
-  if (state_.marginFrame) {
-    const FDMRECT& area = facts_.printable;
-    const RECT frame{DocToClientX(area.left), DocToClientY(area.top), DocToClientX(area.right),
-                     DocToClientY(area.bottom)};
+  if (state_.marginFrame && state_.marginArea) {
+    FDMRECT printable{};
+    document_->GetPageRect(&printable, 0);
+    RECT frame{printable.left, printable.top, printable.right, printable.bottom};
+    DocRectToClient(&frame);
     if (frame.right > frame.left && frame.bottom > frame.top) {
       FrameSolid(dc, frame, kMarginFrameColour);
     }
   }
-}
-
-namespace {
-
-// The store's view drawing modes of the pane's drawing modes 1 and 2.
-constexpr int16_t kEditPaneKeepDrawingMode = -1;
-constexpr int32_t kEditPaneStoreModeOutline = 1;
-constexpr int32_t kEditPaneStoreModeSecond = 49;
-
-int32_t StoreDrawingModeOf(int16_t mode) {
-  if (mode == 1) return kEditPaneStoreModeOutline;
-  if (mode == 2) return kEditPaneStoreModeSecond;
-  return 0;
-}
-
-}  // namespace
-
-void CEditPane::InvalidateAll() { Repaint(); }
-
-void CEditPane::InvalidateDocRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (!m_hWnd) return;
-  const RECT pixels{DocToClientX(left), DocToClientY(top), DocToClientX(right),
-                    DocToClientY(bottom)};
-  const RECT widened = WidenInvalidRect(pixels);
-  InvalidateRect(&widened, TRUE);
-}
-
-void CEditPane::DrawFigureRecord(const uint8_t* record) {
-  if (!record) return;
-  ++drawnRecords_;
-  PaneFigureView view(this);
-  view.Draw(record);
-}
-
-namespace {
-
-// A background is dark below this weighted brightness (30 R + 59 G + 11 B).
-constexpr uint32_t kDarkBackgroundLimit = 12801;
-
-}  // namespace
-
-int CEditPane::GetBackgroundIndex() const {
-  const COLORREF colour = GetBackgroundColor();
-  const uint32_t brightness =
-      30 * GetRValue(colour) + 59 * GetGValue(colour) + 11 * GetBValue(colour);
-  return brightness < kDarkBackgroundLimit ? 1 : 0;
-}
-
-void CEditPane::SetBackEditState(uint16_t mode, uint16_t flag) {
-  backEditMode_ = mode;
-  backEditFlag_ = flag;
 }
 
 int CEditPane::UpdatePageRect(int page, const FDMRECT& rect) {
@@ -403,31 +242,9 @@ int CEditPane::UpdatePageRect(int page, const FDMRECT& rect) {
   return 1;
 }
 
-void CEditPane::SetDrawingMode(int16_t mode) {
-  if (mode != kEditPaneKeepDrawingMode) state_.draftMode = mode;
-  storeDrawingMode_ = StoreDrawingModeOf(state_.draftMode);
-}
-
-void CEditPane::UpdatePaneWindows() {
-  if (m_hWnd) UpdateWindow();
-}
-
-void CEditPane::ResetDisplayState(int kind) {
-  lastResetKind_ = kind;
-  state_.visible = RECT{PaneDisplayState::kUnplaced, PaneDisplayState::kUnplaced,
-                        PaneDisplayState::kUnplaced, PaneDisplayState::kUnplaced};
-  PlacePage();
-  Repaint();
-}
-
-void CEditPane::ApplyPagePlaneSettings(uint16_t inputPlanes, uint16_t viewPlanes,
-                                       uint16_t selectPlanes, uint16_t backPages) {
-  const bool normalPage = GetPageClass() == static_cast<int>(PageClass::kPage);
-  (normalPage ? state_.inputPlaneNormal : state_.inputPlaneBack) = inputPlanes;
-  (normalPage ? state_.viewPlanesNormal : state_.viewPlanesBack) = viewPlanes;
-  (normalPage ? state_.selectPlanesNormal : state_.selectPlanesBack) = selectPlanes;
-  state_.backPagesShown = backPages;
-  Repaint();
+void CEditPane::SetBackEditState(uint16_t mode, uint16_t flag) {
+  backEditMode_ = mode;
+  backEditFlag_ = flag;
 }
 
 namespace {

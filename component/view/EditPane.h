@@ -1,26 +1,33 @@
 // CEditPane: one child window of the view control that shows one page slot
-// of the document at one zoom, and keeps the display state of that window
-// (page, zoom and special zoom, plane masks, display and snap switches,
-// background colour, visible document rectangle).
+// of the document at one zoom. It owns the view state of that window (the
+// visible document rectangle, the page and its planes, zoom and special
+// zoom, display and snap switches, background colour) and a drawing view of
+// the figure store, through which every conversion between client pixels
+// and document units is made.
 //
-// This is the pane in the least form the view control needs: its state,
-// its page and plane accessors, the conversions between client pixels and
-// document units, one scroll step by key code, and painting of the page's
-// paper on the desk. The drawing view completes it (the figure store's view
-// of the page, figures, rulers, scroll bars, status strip, split boxes,
-// mouse-mode routing).
+// The pane's operations are split by concern:
+// - EditPane.cpp: binding, creation, the window messages, plain accessors;
+// - EditPanePages.cpp: initialisation and reset, page switching, planes,
+//   background colour, re-applying the state;
+// - EditPaneConversions.cpp: the store view's transform and the conversions;
+// - EditPaneViewOps.cpp: redraw, quality, plane masks, zoom about a point,
+//   point classification, drawing records at once, activation notices;
+// - EditPaneZoom.cpp: choosing and applying zooms, placement, clamping,
+//   pixel scrolling and the scroll bars;
+// - EditPaneScrolling.cpp: scroll codes, steps, page turning, linked
+//   scrolling and the scroll-bar notifications.
 //
-// Rules of this least form (ours):
-// - The screen has 96 pixels per inch; a document unit is 1/40 mm, so at
-//   zoom 1000 (100 %) one inch of 1016 document units takes 96 pixels.
-// - Client (0, 0) shows the document point (visible.left, visible.top).
-// - The special-zoom code 4 (whole paper) places the paper centred in the
-//   client area at the largest zoom at which it fits, 8 pixels from the
-//   nearer edges; every other code keeps the zoom and shows the paper's
-//   top-left corner at client (0, 0). Placing happens when the visible
-//   rectangle is not yet placed (all four -16384) and the window has a size.
-// - One key-scroll step moves the visible rectangle by a tenth of the
-//   client width or height.
+// Rules of ours where the pane's own rules leave room:
+// - The "desk rectangle" of a page is its paper: with the desk top in
+//   effect the margin area is on, so the page area is the whole paper.
+// - The view defaults are read in the field order of the display-defaults
+//   record the host hands over (PaneDefaults.h).
+// - The scroll unit, (400 / gcd(u, 400)) x (b / gcd(z, b)), is computed
+//   wide and held to 1 to 32767: the unrounded zooms of layout panes (37
+//   makes the second factor 1000) would overflow a 16-bit product.
+// - A conversion that takes a device context for itself gives the store
+//   back the output it had before (not merely none), so that a pane never
+//   unbinds a context another part of the view bound.
 #pragma once
 
 #include <array>
@@ -29,29 +36,14 @@
 
 #include "HandleList.h"
 #include "bwfdm/FdmTypes.h"
-#include "shared/PageSetRecord.h"
 #include "zidu/Wnd.h"
 
 class CDravDoc;
 class CDravView;
 class CDravControlApp;
+class CFigureObject;
 class CMouseMode;
 class IPaneSnapFinder;
-
-// What the pane knows of its document's pages: set by the view control when
-// it binds the pane.
-struct PanePageFacts {
-  int32_t backPages = 8;
-  int32_t slotCount = 109;
-  // In document units: the whole paper, and the printable area inside its
-  // margins (whose top-left corner is -16384, -16384).
-  FDMRECT paper{-16384, -16384, -16384 + 8400, -16384 + 11880};
-  FDMRECT printable{-16384, -16384, -16384 + 8400, -16384 + 11880};
-  // The document's figure store and page set, through which the pane draws
-  // figure records (null: the pane draws none).
-  HFDM store = nullptr;
-  shared::PageSetRecord pageSet{};
-};
 
 // The display state of a pane that one pane copies to another.
 struct PaneDisplayState {
@@ -59,6 +51,8 @@ struct PaneDisplayState {
 
   int16_t currentPage = 9;
   int16_t previousPage = 1;
+  int16_t lastNormalPage = 9;
+  int16_t lastBackPage = 1;
   uint16_t inputPlaneNormal = 1;
   uint16_t viewPlanesNormal = 0xFFFF;
   uint16_t selectPlanesNormal = 0x3FFF;
@@ -68,6 +62,7 @@ struct PaneDisplayState {
   uint16_t backPagesShown = 255;
   int16_t zoom = 1000;
   int16_t previousZoom = 1000;
+  int16_t lastUserZoom = 1000;
   uint8_t specialZoom = 1;
   uint8_t previousSpecialZoom = 105;
   COLORREF backColour = 0xFFFFFF;
@@ -75,20 +70,31 @@ struct PaneDisplayState {
   int32_t marginArea = 1;   // DisplayMargin of the window
   int32_t marginFrame = 1;  // the margin frame is drawn
   int32_t deskTop = 1;      // DisplayDeskTop
+  int32_t deskMargin = 1;   // a margin of desk is kept around the page
   int32_t rulers = 0;       // DisplayScale
   int32_t grid = 0;         // DisplayGrid
+  int16_t gridPattern = 1;
+  COLORREF gridColour = 0xFFFF00;
+  COLORREF gridDivideColour = 0xFFFF00;
+  int32_t gridAutoColour = 0;
   int32_t scaleGuides = 0;  // DisplayScaleGuide
+  int32_t scaleGuideBorderFirst = 0;
+  int32_t scaleGuideBorderSecond = 0;
   int32_t viewObjects = 0;  // DisplayView
   int32_t assistLines = 1;  // DisplayAssistLine
+  int32_t background = 1;   // DisplayBackground
   int32_t snapMode = 0;
   int32_t snapAssistLine = 0;
   int32_t snapScale = 0;
   int16_t snapScaleGuide = 0;
-  int16_t draftMode = 0;
+  int16_t draftMode = 0;   // the draw quality
   int32_t scrollBars = 1;  // DisplayScrollBar
   int32_t scrollBarsSecond = 1;
+  int32_t splitBesideVertical = 1;    // Split: the box beside the vertical bar
+  int32_t splitBesideHorizontal = 1;  // Split: the box beside the horizontal bar
   POINT gridOrigin{0, 0};
   SIZE gridInterval{400, 400};
+  std::array<int16_t, 2> snapDivide{2, 2};
   RECT visible{kUnplaced, kUnplaced, kUnplaced, kUnplaced};  // document units
 };
 
@@ -96,26 +102,48 @@ class CEditPane : public CWnd {
  public:
   // Pane kinds.
   static constexpr int16_t kKindEdit = 0;
+  static constexpr int16_t kKindLayoutFirst = 1;
+  static constexpr int16_t kKindLayoutLast = 3;
   static constexpr int16_t kKindSlideShow = 4;
   static constexpr int16_t kKindHidden = 5;
   static constexpr int16_t kKindFigureStepping = 6;
-  // Special-zoom codes.
+  // Special-zoom codes: 1 the user's zoom, 2 fit the selection, 3 fit all
+  // figures, 4 to 9 fit the paper or print area (both axes, width,
+  // height), 100 to 112 fixed zooms.
   static constexpr uint8_t kSpecialZoomNone = 1;
+  static constexpr uint8_t kSpecialZoomSelection = 2;
+  static constexpr uint8_t kSpecialZoomAllFigures = 3;
   static constexpr uint8_t kSpecialZoomWholePaper = 4;
+  static constexpr uint8_t kSpecialZoomLastFit = 9;
+  static constexpr uint8_t kSpecialZoomFirstFixed = 100;
+  static constexpr uint8_t kSpecialZoomActualSize = 105;
+  // Page classes.
+  static constexpr int kPageClassNormal = 0;
+  static constexpr int kPageClassBackground = 1;
+  static constexpr int kPageClassSpecial = 2;
+  // The background-page masks hold pages 1 to 16 (bit n - 1 for page n).
+  static constexpr int kBackPageMaskBits = 16;
+  // Zoom limits outside layout panes.
+  static constexpr int16_t kMinZoom = 50;
+  static constexpr int16_t kMaxZoom = 8000;
 
   CEditPane() = default;
   ~CEditPane() override;
 
-  void Bind(CDravView* view, CDravDoc* document, CDravControlApp* app, const PanePageFacts& facts);
-  // The bound objects; 0x20209B9 is raised when the pane has none.
+  // Binding (the view control binds a pane before its window exists).
+  void Bind(CDravView* view, CDravDoc* document, CDravControlApp* app);
+  // The bound objects; 0x20209B9 is raised when the pane has no view
+  // control or the view control no document.
   CDravView* GetViewControl() const;
   CDravDoc* GetDocument() const;
   CDravControlApp* GetApp() const { return app_; }
 
   int16_t GetType() const { return kind_; }
   void SetType(int16_t kind) { kind_ = kind; }
-  int16_t GetIndex() const { return index_; }
-  void SetIndex(int16_t index) { index_ = index; }
+  bool IsLayoutPane() const { return kind_ >= kKindLayoutFirst && kind_ <= kKindLayoutLast; }
+  // The pane's position in the view control's list (its control id).
+  int16_t GetStripIndex() const { return index_; }
+  void SetStripIndex(int16_t index) { index_ = index; }
 
   // The companion record the view control gives every pane it creates:
   // the table of handle lists, all empty; false when it cannot be
@@ -123,45 +151,133 @@ class CEditPane : public CWnd {
   bool CreateCompanion();
   HandleListTable* GetHandleLists() const { return companion_.get(); }
 
-  // Creates the pane's window as a child of the view window.
+  // Creates the pane's window as a child of the view window (creation runs
+  // Initialise).
   bool CreatePaneWindow(HWND parent, DWORD style);
+  // Creates the vertical and horizontal scroll controls as children of the
+  // view control (ids strip index << 16 and + 1), visible while the scroll
+  // bars are shown; true when both exist. The status strip, split boxes and
+  // the placement of all of them come with the pane's child windows.
+  bool CreateScrollBars();
+  HWND GetVerticalScrollBar() const { return vScroll_; }
+  HWND GetHorizontalScrollBar() const { return hScroll_; }
+
+  // Lifetime (EditPanePages.cpp).
+  // Opens the store view (0x20209B9 when it cannot), takes the start page,
+  // the view and grid defaults, the desk margins and the store's scale
+  // unit, and re-applies the state.
+  void Initialise();
+  // Back to the defaults (a document reset or a new document): first
+  // normal page, constructor plane masks, the view and grid defaults, the
+  // special zoom applied as to an unplaced pane.
+  void ResetToDefaults();
+  // The document took over another page set: the store view is opened on
+  // it again and a page that no longer exists gives way to the first
+  // normal page.
+  void RebindPageSet();
+  // The reset after a load (the kind is kept for the callers' own steps).
+  void ResetDisplayState(int kind);
+  int GetLastResetKind() const { return lastResetKind_; }
+  int GetStoreView() const { return storeView_; }
+  // The document's figure store, which the pane's store view belongs to;
+  // null once the view control no longer holds the document.
+  HFDM Store() const;
 
   // Display state.
   const PaneDisplayState& GetDisplayState() const { return state_; }
-  // Takes state over (the visible rectangle included) and repaints.
+  // Takes state over (the visible rectangle included), re-applies it to
+  // the store view and repaints.
   void SetDisplayState(const PaneDisplayState& state);
+
+  // Page and planes (EditPanePages.cpp).
   int16_t GetCurrentPage() const { return state_.currentPage; }
-  // 0 (nothing changes) for a page outside 1 to the slot count.
-  int SetCurrentPage(int16_t page);
-  int GetPageClass() const;
+  int16_t GetPreviousPage() const { return state_.previousPage; }
+  // Switches to page (-1: the current page again); 0 and nothing changes
+  // for a page outside the slots, under the document's page lock or when
+  // the current mode refuses; 1 otherwise.
+  int SetCurrentPage(int page, int keepSelection = 0);
+  bool CanChangePage(int page) const;
+  bool IsPageChanged() const { return pageChanged_ != 0; }
+  // 1 background page, 2 special page, 0 otherwise.
+  int GetPageClass() const { return GetPageClass(state_.currentPage); }
+  int GetPageClass(int page) const;
+  // The view planes of the current page class with bit 14 (the background
+  // pages) set only while they are drawn, masked to planes A to N in slide
+  // mode.
+  uint16_t GetViewPlaneMask() const { return GetViewPlaneMaskFor(GetPageClass()); }
+  uint16_t GetViewPlaneMaskFor(int pageClass) const;
+  // Stores the mask and applies the effective mask to the store view.
+  void SetViewPlanes(uint16_t mask);
+  // Bit 15 set while the document shows view objects; stored into the set
+  // of the current page class; the stored value.
+  uint16_t StoreViewPlaneMask(uint16_t mask);
+  // Stores mask (-1 keeps the stored one) unless a background page is
+  // shown, and gives the store view the background pages to draw.
+  void ApplyBackPages(int mask);
   uint16_t GetInputPlaneMask() const;
-  // The position of the highest set bit of the input-plane mask (1 to 14),
-  // 0 for an empty mask.
-  int GetInputPlaneNumber() const;
   void SetInputPlaneMask(uint16_t mask);
-  uint16_t GetViewPlaneMask() const;
+  // The number of bits up to the highest set bit of the input mask.
+  int GetInputPlaneNumber() const;
+  uint16_t GetSelectPlanes() const;
+  void SetSelectPlanes(uint16_t mask);
+  // 1 when 1 <= plane <= 14 and the plane's bit is set in the normal
+  // set's view or select mask.
+  int IsPlaneViewed(int plane) const;
+  int IsPlaneSelectable(int plane) const;
   uint16_t GetViewBackPages() const { return state_.backPagesShown; }
-  int16_t GetZoom() const { return state_.zoom; }
-  void SetZoom(int16_t zoom);
-  uint8_t GetZoomSpecial() const { return state_.specialZoom; }
-  // Keeps the current code as the previous one first.
-  void SetZoomSpecial(uint8_t code);
+  // Ignored while a background page is shown.
+  void SetViewBackPages(uint16_t mask);
+  // The plane settings of the pane's current page, taken over and applied.
+  void ApplyPagePlaneSettings(uint16_t inputPlanes, uint16_t viewPlanes, uint16_t selectPlanes,
+                              uint16_t backPages);
+  // The background-edit state: the mode (1 while the pane edits background
+  // pages), its second flag and the background page edited (the tracked
+  // page). In background editing when both are 1.
+  uint16_t GetBackEditMode() const { return backEditMode_; }
+  uint16_t GetBackEditFlag() const { return backEditFlag_; }
+  void SetBackEditState(uint16_t mode, uint16_t flag);
+  bool IsBackgroundEditing() const { return backEditMode_ == 1 && backEditFlag_ == 1; }
+  int16_t GetTrackedPage() const { return trackedPage_; }
+  void SetTrackedPage(int16_t page) { trackedPage_ = page; }
+  // Takes a changed rectangle of a page: only for the tracked page, which
+  // then repaints that rectangle; 1 when the pane took it.
+  int UpdatePageRect(int page, const FDMRECT& rect);
+  // The background-page overlap mode and the normal page it overlaps.
+  int16_t GetBackPageOverlap() const { return backPageOverlap_; }
+  void SetBackPageOverlap(int16_t mode);
+  int16_t GetBackPageOverlapPage() const { return backPageOverlapPage_; }
+  void SetBackPageOverlapPage(int16_t page);
+
+  // Display switches. The margin-area, desk-top and split-box setters
+  // refuse to switch on (storing 0) while the document runs embedded or in
+  // place without container flag 26, or in slide mode; the focus pane
+  // reports the margin area and split boxes as update codes.
   int32_t GetDisplayMargin() const { return state_.marginArea; }
-  void SetDisplayMargin(int32_t on) { SetSwitch(state_.marginArea, on); }
+  void SetDisplayMargin(int32_t on);
   int32_t GetMarginFrame() const { return state_.marginFrame; }
   void SetMarginFrame(int32_t on) { SetSwitch(state_.marginFrame, on); }
   int32_t GetDisplayDeskTop() const { return state_.deskTop; }
-  void SetDisplayDeskTop(int32_t on) { SetSwitch(state_.deskTop, on); }
-  int32_t GetDisplayScale() const { return state_.rulers; }
+  void SetDisplayDeskTop(int32_t on);
+  // The split boxes beside the vertical and beside the horizontal bar.
+  void SetSplitBoxes(int32_t besideVertical, int32_t besideHorizontal);
+  int32_t GetSplitBesideVertical() const { return state_.splitBesideVertical; }
+  int32_t GetSplitBesideHorizontal() const { return state_.splitBesideHorizontal; }
+  // The desk top is in effect outside slide mode with the margin area and
+  // the desk top on.
+  bool IsDeskTopInEffect() const;
+  int32_t GetDisplayScale() const;
   void SetDisplayScale(int32_t on) { SetSwitch(state_.rulers, on); }
   int32_t GetDisplayGrid() const { return state_.grid; }
   void SetDisplayGrid(int32_t on) { SetSwitch(state_.grid, on); }
   int32_t GetDisplayScaleGuide() const { return state_.scaleGuides; }
   void SetDisplayScaleGuide(int32_t on) { SetSwitch(state_.scaleGuides, on); }
   int32_t GetDisplayView() const { return state_.viewObjects; }
-  void SetDisplayView(int32_t on) { SetSwitch(state_.viewObjects, on); }
+  // Also the document-wide default; the view planes are applied again.
+  void SetDisplayView(int32_t on);
   int32_t GetDisplayAssistLine() const { return state_.assistLines; }
-  void SetDisplayAssistLine(int32_t on) { SetSwitch(state_.assistLines, on); }
+  void SetDisplayAssistLine(int32_t on);
+  int32_t GetDisplayBackground() const { return state_.background; }
+  void SetDisplayBackground(int32_t on) { SetSwitch(state_.background, on); }
   int32_t GetSnapMode() const { return state_.snapMode; }
   void SetSnapMode(int32_t mode) { state_.snapMode = mode; }
   int32_t GetSnapAssistLine() const { return state_.snapAssistLine; }
@@ -171,9 +287,35 @@ class CEditPane : public CWnd {
   int16_t GetSnapScaleGuide() const { return state_.snapScaleGuide; }
   void SetSnapScaleGuide(int16_t on) { state_.snapScaleGuide = on; }
   int16_t GetDraftMode() const { return state_.draftMode; }
-  void SetDraftMode(int16_t mode) { state_.draftMode = mode; }
   void SetScrollBarWords(int32_t first, int32_t second);
+  // Grid and scale-guide settings.
+  int16_t GetGridPattern() const { return state_.gridPattern; }
+  void SetGridPattern(int16_t pattern) { state_.gridPattern = pattern; }
+  POINT GetGridOrigin() const { return state_.gridOrigin; }
+  SIZE GetGridInterval() const { return state_.gridInterval; }
+  int16_t GetSnapDivideX() const { return state_.snapDivide[0]; }
+  int16_t GetSnapDivideY() const { return state_.snapDivide[1]; }
+  COLORREF GetGridColor() const { return state_.gridColour; }
+  int32_t GetScaleGuideBorder(int which) const;
+  void SetScaleGuideBorder(int which, int32_t value);
+  // BorderScaleGuide sets both values.
+  void SetBorderScaleGuide(int32_t first, int32_t second);
+
+  // Background colour.
+  void SetBackColorValue(COLORREF colour) { state_.backColour = colour; }
+  void SetUseBackColor(int16_t mode) { state_.useBackColour = mode; }
+  // Use back colour 1: the back colour; 2: the container's ambient back
+  // colour (the back colour when it has none); else the component's paper
+  // colour. contrast: white for black, else black.
+  void GetBackgroundColor(COLORREF* colour, COLORREF* contrast) const;
   COLORREF GetBackgroundColor() const;
+  // A colour other than 0x7FFFFFFF becomes the back colour; the effective
+  // colour goes to the store view and the pane repaints.
+  void ApplyBackColor(COLORREF colour);
+  // 1 for a dark background (the effective colour's weighted brightness,
+  // 30 R + 59 G + 11 B, below 12801), on which feedback takes its second
+  // colour, else 0; it follows the colour last given to the store view.
+  int GetBackgroundIndex() const { return darkBackground_; }
 
   // The focus-pane flag the view control sets when the focus moves.
   bool HasFocusFlag() const { return focusFlag_; }
@@ -198,49 +340,185 @@ class CEditPane : public CWnd {
   // Geometry.
   RECT GetVisibleRect() const { return state_.visible; }
   bool IsPlaced() const;
-  // The paper's rectangle in document units.
-  FDMRECT GetPageArea() const { return facts_.paper; }
-  // Client pixels to document units, held to the 32-bit range (a point
-  // from outside, a dropped file's, may lie anywhere).
+  // The page area in document units: the whole paper with the margin area
+  // on, the printable area otherwise.
+  FDMRECT GetPageArea() const;
+  // The visible rectangle held to the page area.
+  FDMRECT GetVisibleDocRect() const;
+  POINT GetVisibleCentre() const;
+  // The page area in client pixels, as the view transform stands.
+  RECT GetPageClientRect() const { return pageClientRect_; }
+  // The desk margins in pixels (left, top, right, bottom).
+  const std::array<int32_t, 4>& GetDeskMargins() const { return deskMargins_; }
+  // The point inflated by the hit tolerance x 2^(level - 1) (the tolerance
+  // itself for level 1 and below).
+  FDMRECT GetHitRect(POINT point, int level) const;
+  int32_t GetHitTolerance() const { return hitTolerance_; }
+  // Half of 1.2, 1.6, 2.0, 7.0 and 3.6 screen millimetres.
+  const std::array<int32_t, 5>& GetToleranceSizes() const { return toleranceSizes_; }
+  // Per axis 0 on the page, 1 on the desk around it, 2 outside; the worse
+  // of the axes (ClassifySegment: of the two ends).
+  int ClassifyPoint(int32_t x, int32_t y) const;
+  int ClassifySegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+  bool IsInPageRect(int32_t x, int32_t y) const;
+  bool IsInPageClientRect(int32_t x, int32_t y) const;
+  // Both put in order first; the first receives the intersection; 0 when
+  // they do not meet.
+  static int IntersectRects(FDMRECT* first, const FDMRECT& second);
+  // The page's class; a normal page's slot becomes its page number.
+  int SplitPageNumber(int* page) const;
+  int32_t GetClientWidthDoc() const;
+  int32_t GetClientHeightDoc() const;
+  // The pending zoom the zoom/pan mode completes.
+  int32_t GetPendingZoomFlag() const { return pendingZoomFlag_; }
+  void SetPendingZoomFlag(int32_t flag) { pendingZoomFlag_ = flag; }
+  int16_t GetPendingZoom() const { return pendingZoom_; }
+  void SetPendingZoom(int16_t zoom) { pendingZoom_ = zoom; }
+
+  // Conversions through the store view (EditPaneConversions.cpp). Each
+  // gives the store a device context unless one is bound already: the
+  // paint context while painting, else a context of the pane window.
   int32_t ClientToDocX(int32_t x) const;
   int32_t ClientToDocY(int32_t y) const;
   void ClientToDocPoint(POINT* point) const;
-  int32_t ClientToDocLength(int32_t pixels) const;
-  // Document to client pixels; the pixels are held to -2^30 to 2^30, so
-  // that a rectangle anywhere in the document plane (a figure's from the
-  // file) stays a rectangle the window system can take and widen.
+  int32_t ClientToDocLengthX(int32_t pixels) const;
+  int32_t ClientToDocLengthY(int32_t pixels) const;
   int32_t DocToClientX(int32_t x) const;
   int32_t DocToClientY(int32_t y) const;
-  int32_t DocToClientLength(int32_t length) const;
-  // A document length in client pixels at a zoom (tenths of a percent).
-  static int32_t DocLengthToClientAtZoom(int32_t length, int16_t zoom);
-  // length x 40 x 1000 / zoom, truncated.
+  int32_t DocToClientLengthX(int32_t length) const;
+  int32_t DocToClientLengthY(int32_t length) const;
+  // length x 40 / (zoom / 1000), truncated.
   int32_t ScreenMmToDocLength(double millimetres) const;
-  // Places the visible rectangle for the special-zoom code (rules above).
-  void PlacePage();
-  // One step in the direction of the scroll code (12 up, 13 down, 14 left,
-  // 15 right, 16 up-left, 17 down-left, 18 up-right, 19 down-right); false
-  // for any other code.
-  bool KeyScroll(int code, int repeat);
+  void DocToClientPoint(POINT* point) const;
+  void ClientRectToDoc(RECT* rect) const;
+  void DocRectToClient(RECT* rect) const;
+  void DocToClientXs(int32_t* values, int count) const;
+  void ClientToDocXs(int32_t* values, int count) const;
+  void DocToClientYs(int32_t* values, int count) const;
+  void ClientToDocYs(int32_t* values, int count) const;
+  void DocToClientPoints(POINT* points, int count) const;
+  void ClientToDocPoints(POINT* points, int count) const;
+  void DocToClientLengthsX(int32_t* values, int count) const;
+  void ClientToDocLengthsX(int32_t* values, int count) const;
+  void DocToClientLengthsY(int32_t* values, int count) const;
+  void ClientToDocLengthsY(int32_t* values, int count) const;
+  void DocToClientSizes(SIZE* sizes, int count) const;
+  void ClientToDocSizes(SIZE* sizes, int count) const;
+  // A horizontal length as it would convert at zoom; the pane's own
+  // mapping is the same afterwards.
+  int32_t ClientLengthToDocAtZoom(int32_t pixels, int16_t zoom);
+  int32_t DocLengthToClientAtZoom(int32_t length, int16_t zoom);
+  // The device-context bracket: 1 when a context was bound already
+  // (nothing changed), 0 when this call bound one; DetachStoreDC(keep)
+  // undoes a 0 answer.
+  int AttachStoreDC() const;
+  void DetachStoreDC(int keep) const;
+  // The context the store draws into for the pane now (null when none).
+  HDC GetBoundDC() const { return boundDC_; }
+  // The store view's transform: the page (the background page edited
+  // while editing it) at the zoom, client (0, 0) at the visible rectangle's
+  // top-left; the hit tolerances follow the zoom.
+  void ApplyViewTransform();
+  // The transform with origin (0, 0): lengths converted after it do not
+  // depend on the scroll position.
+  void ResetViewOrigin();
+  void UpdateScrollUnit();
+  int32_t GetScrollUnit() const { return scrollUnit_; }
+  // The page area and scroll extent as client rectangles; the store view's
+  // clip becomes the client area and one pixel more.
+  void SetViewClip();
 
-  // Services the document's pane services call.
-  // Invalidates the pane (the rulers and scroll-bar corner windows join it
-  // when the drawing view gives the pane its own).
+  // Zoom (EditPaneViewOps.cpp, EditPaneZoom.cpp).
+  int16_t GetZoom() const { return state_.zoom; }
+  int16_t GetPreviousZoom() const { return state_.previousZoom; }
+  int16_t GetLastUserZoom() const { return state_.lastUserZoom; }
+  // Keeps the previous zoom; rounds to whole percent outside layout
+  // panes; with special zoom 1 the result is the last user zoom too.
+  void SetZoom(int zoom);
+  void SetDefaultZoom();
+  uint8_t GetZoomSpecial() const { return state_.specialZoom; }
+  uint8_t GetPreviousZoomSpecial() const { return state_.previousSpecialZoom; }
+  // Keeps the current code as the previous one first.
+  void SetZoomSpecial(uint8_t code);
+  void ReapplyZoomSpecial();
+  void ZoomAtPoint(int zoom, POINT clientPoint);
+  void ZoomFromPageCentre(int zoom);
+  void ZoomAtClientCentre(int zoom);
+  int ChooseZoom(int zoom, int code, int centre);
+  // 1 on success (and without store view); 0 for an empty client area,
+  // nothing changed then.
+  int ApplyZoom(int code, int unplaced, int keepCentre);
+  void ComputePageOrigin(int32_t* x, int32_t* y, int toBottomRight, int recompute);
+  // Anchor 0 top-left, 1 centre, other: scroll by (x, y); 0 when the page
+  // cannot be shown.
+  int ShowPoint(int page, int32_t x, int32_t y, int anchor, int zoom);
+  // 1 when x was moved, 2 when y was (3 both), 0 otherwise.
+  int ClampVisibleRect(int keepInside);
+  int RecalcScrolling();
+  void UpdateScrollBars();
+  void ScrollByDoc(int32_t* dx, int32_t* dy);
+  void ScrollWindowBy(int32_t dx, int32_t dy);
+  // The private zoom/pan mode (the view's command 32787 ends it).
+  int StartPrivateZoomPan(int operation, int option);
+  void EndPrivateZoomPan();
+  CMouseMode* GetPrivateMode() const { return privateMode_.get(); }
+
+  // Scrolling (EditPaneScrolling.cpp). Scroll codes: 2 work-area start, 3
+  // its far corner, 4 and 5 previous and next page, 6 and 9 vertical and
+  // horizontal thumb positions (pixels), 7, 8, 10, 11 line steps, 12-19
+  // big steps, 0xFF02 and 0xFF03 the first and last page holding figures.
+  static constexpr int kScrollLastPageWithFigures = 0xFF03;
+  static constexpr int kScrollFirstPageWithFigures = 0xFF02;
+  void KeyScroll(int code, int amount);
+  void ScrollFromPosition(int code, int delta);
+  int IsLinkedScroll(int code) const;
+  void KeyScrollSpecial(int n);
+  void ScrollByCode(int code, int amount);
+  int32_t GetScrollStep(int code) const;
+  int32_t GetLineStepX(int divisor) const;
+  int32_t GetLineStepY(int divisor) const;
+  int32_t ClampScrollX(int32_t delta) const;
+  int32_t ClampScrollY(int32_t delta) const;
+  int32_t RoundUpToScrollUnit(int32_t n) const;
+  int32_t RoundDownToScrollUnit(int32_t n) const;
+  void TurnPage(bool next);
+  void ShowPageSynced(int page, int32_t x, int32_t y, int flags, int zoom);
+  void ScrollToLinked(int32_t x, int32_t y, int flags);
+  void GoToPage(int page);
+  // -1 when the view refuses to activate the pane, else 0.
+  int OnHScrollBar(int code, int position, HWND control);
+  int OnVScrollBar(int code, int position, HWND control);
+  bool IsUserScrolled() const { return userScroll_ != 0; }
+  bool IsScrollTracking() const { return scrollTracking_ != 0; }
+
+  // Redraw and quality (EditPaneViewOps.cpp).
+  // Avoids hiding CWnd::Invalidate(BOOL).
+  using CWnd::Invalidate;
+  // With a rectangle only its client rectangle; without one the whole
+  // client area, while the updating and auto-redraw switches are on.
+  void Invalidate(const FDMRECT* rect);
+  void InvalidatePage(int page, const FDMRECT* rect);
   void InvalidateAll();
-  // Invalidates a document rectangle: its client pixels widened by 1 at the
-  // left and top and 2 at the right and bottom; nothing without a window.
+  void UpdateAll();
+  // Invalidates the client rectangle of a document rectangle, widened by 1
+  // at the left and top and 2 at the right and bottom.
   void InvalidateDocRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
-  // Draws one figure record into the visible part of the pane through the
-  // pane's figure-store view (PaneFigureView); the count of records drawn
-  // tells the callers' tests.
-  void DrawFigureRecord(const uint8_t* record);
-  int GetDrawnRecordCount() const { return drawnRecords_; }
-  // The document's figure store and page set the pane draws from.
-  HFDM GetStore() const { return facts_.store; }
-  const shared::PageSetRecord& GetPageSet() const { return facts_.pageSet; }
-  // 1 for a dark background (30 R + 59 G + 11 B below 12801), on which
-  // feedback takes its second colour, else 0.
-  int GetBackgroundIndex() const;
+  void InvalidateDocRectOnPage(int page, const FDMRECT& rect);
+  // -1 keeps the stored quality; the store view's mode is 1 for 1, 49 for
+  // 2, else 0.
+  void SetDrawQuality(int16_t quality);
+  // The store view's drawing mode as the store holds it.
+  int32_t GetStoreDrawingMode() const;
+  // Recalculates, then re-applies the quality, page, planes, back colour
+  // and background pages to the store view.
+  void ReapplyState();
+
+  // Drawing at once, outside a paint when need be.
+  int DrawFiguresByMode(HDC dc);
+  int DrawRecordsNow(const uint8_t* const* records, int count, int mode);
+  int DrawFigureNow(CFigureObject* figure, int mode);
+  // The paint in progress (null outside one).
+  HDC GetPaintContext() const { return paintDC_; }
   // The pane's feedback-drawn flags: the handles of the selection are on
   // screen (kHandlesDrawn), the drag preview is (kDragFeedbackDrawn). They
   // keep the exclusive-or pictures paired across repaints.
@@ -250,32 +528,11 @@ class CEditPane : public CWnd {
   void SetFeedbackDrawn(int flag, bool drawn) {
     feedbackDrawn_ = drawn ? (feedbackDrawn_ | flag) : (feedbackDrawn_ & ~flag);
   }
-  // The background-edit state: the mode (1 while the pane edits background
-  // pages), its second flag and the page the pane tracks. In background
-  // editing when both are 1.
-  uint16_t GetBackEditMode() const { return backEditMode_; }
-  uint16_t GetBackEditFlag() const { return backEditFlag_; }
-  void SetBackEditState(uint16_t mode, uint16_t flag);
-  int16_t GetTrackedPage() const { return trackedPage_; }
-  void SetTrackedPage(int16_t page) { trackedPage_ = page; }
-  // Takes a changed rectangle of a page: only for the tracked page, which
-  // then repaints that rectangle; 1 when the pane took it.
-  int UpdatePageRect(int page, const FDMRECT& rect);
-  // The drawing mode (-1 keeps the pane's value); the store's view drawing
-  // mode follows it: 1 gives 1, 2 gives 49, any other 0.
-  void SetDrawingMode(int16_t mode);
-  int32_t GetStoreDrawingMode() const { return storeDrawingMode_; }
-  // UpdateWindow on the rulers and corner windows when shown, then on the
-  // pane.
-  void UpdatePaneWindows();
-  // The reset step after a load: the display state is placed again for the
-  // pane's current page (the reset kind is kept for the drawing view's own
-  // steps) and the pane repaints.
-  void ResetDisplayState(int kind);
-  int GetLastResetKind() const { return lastResetKind_; }
-  // The plane settings of the pane's current page, taken over.
-  void ApplyPagePlaneSettings(uint16_t inputPlanes, uint16_t viewPlanes, uint16_t selectPlanes,
-                              uint16_t backPages);
+
+  // Activation notices (the view's pane activation).
+  void NotifyActivated();
+  void NotifyDeactivated();
+
   // Point snapping. The pane's own snap kinds (bit 0 figure snapping on,
   // bits 1 to 8 the kinds 1 to 8), which a caller may set for one search and
   // clear afterwards; while bit 0 is clear the finder's component-wide kinds
@@ -309,11 +566,6 @@ class CEditPane : public CWnd {
   static constexpr int32_t kNoFocusFigure = -1;
   // The screen length of the base pick half-size.
   static constexpr double kBasePickMillimetres = 0.25;
-  // The planes whose figures may be selected on the current page (bits 0
-  // to 13); 0 lets nothing be selected.
-  uint16_t GetSelectPlanes() const;
-  // 1 when plane (1 to 14) is among them, else 0.
-  int IsPlaneSelectable(int plane) const;
   // Half the side of a pick square of aperture 1: 0.25 mm of screen at the
   // pane's zoom, in document units.
   int32_t GetBasePickHalfSize() const { return ScreenMmToDocLength(kBasePickMillimetres); }
@@ -344,37 +596,94 @@ class CEditPane : public CWnd {
   bool IsReferenceEditChanged() const { return referenceEditChanged_; }
 
  protected:
+  int OnCreate(CREATESTRUCTW* cs);
   void OnPaint();
   void OnSize(UINT type, int cx, int cy);
-  BOOL OnEraseBkgnd(CDC* dc);
+  void OnShowWindow(BOOL show, UINT status);
   DECLARE_MESSAGE_MAP()
 
  private:
-  int32_t DocToClientPixels(int64_t length) const;
-  int64_t ClientToDocUnits(int32_t pixels) const;
+  bool HasStoreView() const { return storeView_ != 0 && Store() != nullptr; }
+  RECT ClientRect() const;
   void SetSwitch(int32_t& field, int32_t value);
+  // Stores a switch that may be refused (see the display-switch setters).
+  int32_t AllowedSwitch(int32_t on) const;
+  // The focus pane reports its margin-area and split-box state.
+  void ReportSwitchCodes();
+  void PostOrCancel(uint32_t code, bool post);
   void Repaint();
   void PaintPaper(HDC dc);
+  void ChooseStartPage();
+  void TakeZoomDefaults();
+  void TakeGridDefaults();
+  void ComputeDeskMarginsFromPage();
+  bool IsEmbeddedWithoutFullEditing() const;
+  bool IsSlideMode() const;
+  // The store view's page for the transform: the background page edited
+  // while editing it, else the current page.
+  int TransformPage() const;
+  void SetTransform(int originX, int originY, int zoom) const;
+  // Runs f(store, view) with a device context bound to the store.
+  template <typename F>
+  auto Converting(F f) const;
+  void StepPlacement(int code, int unplaced, int keepCentre, int32_t oldWidth, int32_t oldHeight,
+                     int newZoom);
+  void ScrollToOrigin(int page, int32_t x, int32_t y);
+  // The document's item active in place follows its frame after the pane
+  // scrolled, zoomed or was resized.
+  void RepositionActiveItem() const;
+  CEditPane* FindPairedPane() const;
+  int ScrollBarNotice(int code, int position, HWND control, bool vertical);
 
   CDravView* view_ = nullptr;
   CDravDoc* document_ = nullptr;
   CDravControlApp* app_ = nullptr;
-  PanePageFacts facts_;
   PaneDisplayState state_;
   std::unique_ptr<HandleListTable> companion_;
   int16_t kind_ = kKindEdit;
   int16_t index_ = -1;
+  int storeView_ = 0;
+  int16_t storeScaleUnit_ = 0;
+  int32_t scrollUnit_ = 1;
+  int16_t pageChanged_ = 0;
+  int16_t pageClass_ = 0;
+  int32_t hitTolerance_ = 0;
+  std::array<int32_t, 5> toleranceSizes_{};
+  int16_t darkBackground_ = 0;
+  std::array<int32_t, 4> deskMargins_{};
+  RECT pageClientRect_{};
+  RECT scrollExtentClientRect_{};
+  FDMRECT scrollExtent_{};
+  std::array<int32_t, 4> visibleCopy_{};
+  int32_t settingsRestored_ = 0;
+  int32_t busy_ = 0;
+  int32_t firstPaintDone_ = 0;
+  int32_t pendingZoomFlag_ = 0;
+  int16_t pendingZoom_ = 0;
+  int16_t backPageOverlap_ = 0;
+  int16_t backPageOverlapPage_ = 0;
+  int32_t linkedScrolling_ = 0;
+  int32_t scrollTracking_ = 0;
+  int32_t userScroll_ = 0;
+  HWND vScroll_ = nullptr;
+  HWND hScroll_ = nullptr;
+  std::unique_ptr<CMouseMode> privateMode_;
+  // Painting and the device context given to the store.
+  HDC paintDC_ = nullptr;
+  int32_t painting_ = 0;
+  mutable HDC boundDC_ = nullptr;
+  mutable bool storeDcAttached_ = false;
+  mutable bool windowDcTaken_ = false;
+  mutable HANDLE previousOutput_ = nullptr;
   bool focusFlag_ = false;
   bool autoScroll_ = false;
   bool mouseInside_ = false;
   int showState_ = 0;
   bool layoutChanged_ = false;
-  int drawnRecords_ = 0;
   int feedbackDrawn_ = 0;
   uint16_t backEditMode_ = 0;
   uint16_t backEditFlag_ = 0;
   int16_t trackedPage_ = 0;
-  int32_t storeDrawingMode_ = 0;
   int lastResetKind_ = 0;
   bool referenceEditChanged_ = false;
   uint32_t snapKinds_ = 0;

@@ -2,48 +2,25 @@
 
 #include "EditPane.h"
 #include "bwfdm/FdmView.h"
-#include "win/Paint.h"
-
-namespace {
-
-// Pane zooms are tenths of a percent: 1000 stands for 1:1.
-constexpr int kPaneZoomBase = 1000;
-
-}  // namespace
 
 PaneFigureView::PaneFigureView(CEditPane* pane) : pane_(pane) {
-  if (!pane || !pane->m_hWnd || !pane->GetStore()) return;
-  store_ = pane->GetStore();
-  FDMPAGESET pageSet{};
-  for (int i = 0; i < 4; ++i) pageSet.blocks[i] = pane->GetPageSet().blocks[i];
-  view_ = FdmOpenView(store_, &pageSet);
-  if (!view_) return;
-  dc_ = ::GetDC(pane->m_hWnd);
-  FdmSetDC(store_, dc_, &previousOutput_);
-  const int page = pane->GetCurrentPage();
-  const int zoom = pane->GetZoom();
-  FdmOrd130(store_, view_, kPaneZoomBase, kPaneZoomBase);
-  FdmSetViewTransform(store_, view_, page, 0, 0, zoom, zoom);
-  // Client (0, 0) shows the visible rectangle's top-left corner.
-  const RECT visible = pane->GetVisibleRect();
-  const int originX = FdmMapX(store_, view_, visible.left);
-  const int originY = FdmMapY(store_, view_, visible.top);
-  FdmSetViewTransform(store_, view_, page, originX, originY, zoom, zoom);
-  FdmSetViewColor(store_, view_, pane->GetViewPlaneMask());
-  FdmSetViewBackground(store_, view_, pane->GetBackgroundColor());
-  FdmSetViewMode(store_, view_, pane->GetStoreDrawingMode());
+  if (!pane || !pane->m_hWnd || !pane->GetStoreView() || !pane->Store()) return;
+  FDMVIEWSTATE state{};
+  if (!FdmGetViewState(pane->Store(), pane->GetStoreView(), &state)) return;
+  store_ = pane->Store();
+  view_ = pane->GetStoreView();
+  mode_ = state.mode;
+  keptOutput_ = pane->AttachStoreDC();
+  // Records drawn at once may have left the clip at the page; feedback
+  // reaches the desk as well.
+  pane->SetViewClip();
 }
 
 PaneFigureView::~PaneFigureView() {
   if (!view_) return;
   if (feedback_) FdmSetFeedbackMode(store_, view_, 0, 0);
-  if (previousOutput_) {
-    FdmSetDC(store_, previousOutput_);
-  } else {
-    FdmReleaseDC(store_);
-  }
-  FdmCloseView(store_, view_);
-  ::ReleaseDC(pane_->m_hWnd, dc_);
+  FdmSetViewMode(store_, view_, mode_);
+  pane_->DetachStoreDC(keptOutput_);
 }
 
 void PaneFigureView::BeginFeedback(COLORREF colour) {

@@ -1,11 +1,13 @@
-// One drawing session of a pane's figure-store view: while the object lives,
-// a view of the document's page set shows the pane's current page at the
-// pane's zoom and scroll position, with the pane's planes, background and
-// drawing mode, and draws into the pane window's device context.
+// One drawing session on a pane's figure-store view: while the object lives,
+// the store draws figure records into the pane (its paint context while it
+// paints, else a context of its window) through the pane's own view, so
+// with the pane's mapping, planes, background and drawing mode, anywhere in
+// its client area.
 //
 // Feedback drawing switches the view into the store's reversible mode in a
-// colour; the session switches it back (and releases the view and the
-// device context) when it ends, also when drawing threw.
+// colour. When the session ends (also when drawing threw) the view leaves
+// the reversible mode, takes back the drawing mode it had, and the store
+// gets back the output it had before.
 #pragma once
 
 #include <cstdint>
@@ -17,16 +19,11 @@ class CEditPane;
 
 class PaneFigureView {
  public:
-  // Nothing opens without a window, a store or a view of the page set.
+  // Nothing opens without a window or a store view of the pane.
   explicit PaneFigureView(CEditPane* pane);
   ~PaneFigureView();
   PaneFigureView(const PaneFigureView&) = delete;
   PaneFigureView& operator=(const PaneFigureView&) = delete;
-
-  bool IsOpen() const { return view_ != 0; }
-  HFDM GetStore() const { return store_; }
-  int GetView() const { return view_; }
-  HDC GetDC() const { return dc_; }
 
   // Reversible drawing in colour until the session ends.
   void BeginFeedback(COLORREF colour);
@@ -40,7 +37,7 @@ class PaneFigureView {
   CEditPane* pane_;
   HFDM store_ = nullptr;
   int view_ = 0;
-  HDC dc_ = nullptr;
-  HANDLE previousOutput_ = nullptr;
+  int keptOutput_ = 0;
+  int32_t mode_ = 0;
   bool feedback_ = false;
 };

@@ -7,6 +7,7 @@
 #include "EditPane.h"
 #include "MacroCommandSet.h"
 #include "PaneLayout.h"
+#include "PaneProbe.h"
 #include "ViewFixture.h"
 
 namespace {
@@ -50,7 +51,10 @@ TEST_F(MacroCommandSetTest, HelpersActOnThePanesOnlyWithAutomaticRedrawOn) {
       {"UpdateAllPanesIfAuto", [&] { return commands->UpdateAllPanesIfAuto(); }, invalidate,
        painted},
       {"ResetAllPanesIfAuto", [&] { return commands->ResetAllPanesIfAuto(); },
-       [&] { ASSERT_TRUE(pane->KeyScroll(15, 0)); },
+       [&] {
+         panetest::ZoomIn(pane);
+         pane->KeyScroll(15, 0);
+       },
        [&] { return pane->GetVisibleRect().left == placed.left; }},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "AutoBackup.h"
 #include "EditCommand.h"
 #include "EditPane.h"
+#include "PaneProbe.h"
 #include "PaneTargets.h"
 #include "SelectionFixture.h"
 #include "UndoManager.h"
@@ -380,12 +381,15 @@ TEST_F(EditRedrawTest, RunWithoutRedrawInvalidatesNothingButFiltersTheTarget) {
 
 // The target's figures are drawn again in the panes that show their page.
 TEST_F(EditRunTest, DrawingTheTargetFiguresDrawsEachInThePanes) {
-  Target({Append(figtest::Line(0, 0, 10, 10)), Append(figtest::Line(0, 0, 20, 20))});
+  constexpr COLORREF kSecondColour = 0x00FF00;
+  const std::vector<uint8_t> second = panetest::VisibleLineRecord(activePane, kSecondColour);
+  Target({Append(panetest::VisibleLineRecord(activePane)), Append(second)});
   ScriptedCommand command(doc);
   command.SetTarget(target.get());
-  const int drawn = activePane->GetDrawnRecordCount();
+  panetest::ClearPane(activePane);
   EXPECT_EQ(command.DrawTargetFigures(), 1);
-  EXPECT_EQ(activePane->GetDrawnRecordCount(), drawn + 2);
+  // The second line is drawn over the first.
+  EXPECT_GT(panetest::CountPanePixels(activePane, kSecondColour, second), 0);
   CSelection::Position tail = command.GetTargetTail();
   EXPECT_EQ(command.PrevTargetFigure(tail), 1);
   EXPECT_EQ(command.PrevTargetItem(tail)->GetNumber(), 0);

@@ -10,6 +10,7 @@
 #include "FigureRecord.h"
 #include "OverlayFixture.h"
 #include "SettingsRecords.h"
+#include "bwfdm/FdmView.h"
 #include "shared/ByteOrder.h"
 
 namespace overlaytest {
@@ -191,6 +192,32 @@ TEST_F(CommandPreviewOverlayTest, SimplifiedDragDropsTheLineStyles) {
     const uint8_t* record = Preview(&command, 0)->GetEntryFigure(0)->GetRecord();
     EXPECT_EQ(shared::ReadU16LE(record + figures::kStyleAt) & 0x7F, simple ? 0 : 2) << simple;
   }
+}
+
+// The preview is drawn on the pane's own store view: a simplified one
+// gives the view its drawing mode back and leaves the reversible mode.
+TEST_F(CommandPreviewOverlayTest, ASimplifiedPreviewLeavesThePanesStoreViewAsItWas) {
+  Target(AppendRowLine(40));
+  pane->SetDrawQuality(2);
+  const int32_t mode = pane->GetStoreDrawingMode();
+  TheDravApp().SetSimpleDrag(1);
+  const FDMPOINT origin = DocAt(50, 40);
+  DragMoveCommand command(doc, origin);
+  CCommandPreviewOverlay* preview = Preview(&command, 0, &origin);
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    if (shown) {
+      ASSERT_EQ(preview->SetDragPoint(DocAt(50, 100), 0), 1);
+    } else {
+      overlays->Hide(preview);
+    }
+    EXPECT_EQ(pane->IsFeedbackDrawn(CEditPane::kDragFeedbackDrawn), shown);
+    FDMVIEWSTATE state{};
+    ASSERT_EQ(FdmGetViewState(doc->GetStore(), pane->GetStoreView(), &state), 1);
+    EXPECT_EQ(state.mode, mode);
+    EXPECT_EQ(state.feedback, 0);
+  }
+  pane->SetDrawQuality(0);
 }
 
 TEST_F(CommandPreviewOverlayTest, TheDragPointMovesThePreviewOnThePane) {

@@ -338,9 +338,7 @@ TEST_F(FigureSnapperTest, ADraggedSelectionSnapsByACornerAndFollowsItWhole) {
 }
 
 TEST_F(FigureSnapperTest, TheMarkDrawnTwiceRestoresThePane) {
-  activePane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
-  activePane->SetZoom(1000);
-  activePane->PlacePage();
+  ASSERT_EQ(panetest::ShowPageCorner(activePane, CEditPane::kSpecialZoomActualSize), 1);
   UpdateWindow(view->m_hWnd);
   InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
   UpdateWindow(activePane->m_hWnd);

@@ -54,7 +54,7 @@ class HandleOverlaysTest : public OverlayTest {
   // The pane's document length of pixels, as the handle lists take it:
   // pixels x 100 converted, times 0.01, rounded half up.
   int32_t ListLength(int pixels) const {
-    return static_cast<int32_t>(pane->ClientToDocLength(pixels * 100) / 100.0 + 0.5);
+    return static_cast<int32_t>(pane->ClientToDocLengthX(pixels * 100) / 100.0 + 0.5);
   }
   // A line between two client points of the pane.
   int AppendClientLine(POINT a, POINT b, bool locked = false) {
@@ -66,7 +66,7 @@ class HandleOverlaysTest : public OverlayTest {
 };
 
 TEST_F(HandleOverlaysTest, ResizeHandlesLieAroundTheRegionInIndexOrder) {
-  pane->SetZoom(kFineZoom);
+  Zoom(kFineZoom);
   ASSERT_EQ(ListLength(12), 10);
   SelectCurrent({Append(figtest::Line(0, 0, 100, 50))});
   FDMRECT region{};
@@ -90,7 +90,7 @@ TEST_F(HandleOverlaysTest, ResizeHandlesLieAroundTheRegionInIndexOrder) {
 }
 
 TEST_F(HandleOverlaysTest, TransformHandlesLieTenPixelsOutside) {
-  pane->SetZoom(kFineZoom);
+  Zoom(kFineZoom);
   const int32_t a = ListLength(10);
   ASSERT_EQ(a, 8);
   SelectCurrent({Append(figtest::Line(0, 0, 100, 50))});

@@ -170,9 +170,7 @@ TEST_F(ModeOverlayManagerTest, InLayoutSubMode3OnlyTheFocusPaneShowsTheOverlay) 
   ::MoveWindow(pane->m_hWnd, 0, 0, 160, 240, TRUE);
   ::MoveWindow(second->m_hWnd, 160, 0, 160, 240, TRUE);
   for (CEditPane* each : {pane, second}) {
-    each->SetZoomSpecial(CEditPane::kSpecialZoomNone);
-    each->SetZoom(kPaperZoom);
-    each->PlacePage();
+    ASSERT_EQ(panetest::ShowPageCorner(each, CEditPane::kSpecialZoomActualSize), 1);
     ASSERT_EQ(each->GetCurrentPage(), page);
   }
   UpdateWindow(view->m_hWnd);

@@ -111,7 +111,7 @@ TEST_F(ModeOverlaysTest, ARedRubberBandIsLeftAloneByTheOperationsOnUnboundOverla
 // zoom: a plus 12 pixels each way, a cross 7/10 of that.
 TEST_F(ModeOverlaysTest, PointMarkersReachTwelvePixels) {
   for (int16_t zoom : {int16_t{1000}, int16_t{2500}}) {
-    pane->SetZoom(zoom);
+    Zoom(zoom);
     Repaint();
     const PanePicture page = Picture();
     for (int style : {1, 0}) {

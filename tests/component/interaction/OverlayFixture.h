@@ -10,6 +10,7 @@
 
 #include "EditPane.h"
 #include "ModeOverlayManager.h"
+#include "PaneProbe.h"
 #include "SelectionFixture.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
@@ -90,17 +91,13 @@ inline PanePicture TakePicture(CEditPane* pane) {
 // so that nothing repaints under the overlays.
 class OverlayTest : public seltest::SelectionViewTest {
  protected:
-  static constexpr int16_t kPaperZoom = 1000;
-
   void SetUp() override {
     SelectionViewTest::SetUp();
     overlays = doc->GetOverlayManager();
     pane = activePane;
     // 100 %, the paper's top-left corner at client (0, 0): the whole client
     // area shows white paper.
-    pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
-    pane->SetZoom(kPaperZoom);
-    pane->PlacePage();
+    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
     Repaint();
   }
 
@@ -111,6 +108,11 @@ class OverlayTest : public seltest::SelectionViewTest {
     UpdateWindow(pane->m_hWnd);
   }
   PanePicture Picture() const { return TakePicture(pane); }
+  // The pane shows zoom from the same top-left corner.
+  void Zoom(int16_t zoom) {
+    pane->SetZoom(zoom);
+    pane->ApplyViewTransform();
+  }
   // The client pixel of a document point of the pane.
   POINT Client(FDMPOINT p) const { return POINT{pane->DocToClientX(p.x), pane->DocToClientY(p.y)}; }
   // A document point that shows at the client pixel.

@@ -424,9 +424,7 @@ TEST_F(TransformTrackerTest, ShearOfASelectionWithoutHeightOrWidthKeepsTheSavedC
 }
 
 TEST_F(TransformTrackerTest, EscapeOrTheRightButtonCancelsWithTheHandlesBack) {
-  activePane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
-  activePane->SetZoom(1000);
-  activePane->PlacePage();
+  ASSERT_EQ(panetest::ShowPageCorner(activePane, CEditPane::kSpecialZoomActualSize), 1);
   UpdateWindow(view->m_hWnd);
   InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
   UpdateWindow(activePane->m_hWnd);

@@ -10,6 +10,7 @@
 #include "EditPane.h"
 #include "FigureObjectFactory.h"
 #include "PaneLayout.h"
+#include "PaneProbe.h"
 #include "SpecialFigureFactory.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
@@ -52,15 +53,12 @@ TEST_F(DrawnFiguresViewTest, NewFigureTakesTheActivePanesInputPlane) {
 TEST_F(DrawnFiguresViewTest, ANewFigureIsDrawnInThePaneShowingItsPage) {
   const int page = (*doc_)->GetFirstPageIndex();
   ASSERT_EQ(pane->GetCurrentPage(), page);
-  std::vector<uint8_t> line(32, 0);
-  line[0] = 1;
-  shared::PutU16LE(line.data() + 2, 0x6001);
-  shared::PutU16LE(line.data() + 4, 32);
+  std::vector<uint8_t> line = panetest::VisibleLineRecord(pane);
   auto figure = CreateFigureObjectFromRecord(doc_->get(), line.data());
   ASSERT_NE(figure, nullptr);
-  const int drawn = pane->GetDrawnRecordCount();
+  panetest::ClearPane(pane);
   ASSERT_EQ((*doc_)->AddNewFigure(page, figure.get()), 1);
-  EXPECT_EQ(pane->GetDrawnRecordCount(), drawn + 1);
+  EXPECT_GT(panetest::CountPanePixels(pane, panetest::kProbeColour, line), 0);
 }
 
 TEST_F(DrawnFiguresViewTest, PanesFollowThePagesOfAPageSetTakenOver) {
@@ -86,25 +84,36 @@ TEST_F(DrawnFiguresViewTest, ANewFigureIsDrawnInThePanesThatShowItsPage) {
   ASSERT_NE(other, nullptr);
   const int page = (*doc_)->GetFirstPageIndex();
   ASSERT_EQ(pane->SetCurrentPage(static_cast<int16_t>(page)), 1);
-  ASSERT_EQ(other->SetCurrentPage(static_cast<int16_t>(page + 1)), 1);
-  std::vector<uint8_t> line(32, 0);
-  line[0] = 1;
-  shared::PutU16LE(line.data() + 2, 0x6001);
-  shared::PutU16LE(line.data() + 4, 32);
+  // Side by side, both showing the same part of their pages.
+  RECT client{};
+  GetClientRect(view->m_hWnd, &client);
+  const int half = client.right / 2;
+  MoveWindow(pane->m_hWnd, 0, 0, half, client.bottom, TRUE);
+  MoveWindow(other->m_hWnd, half, 0, half, client.bottom, TRUE);
+  const RECT shown = pane->GetVisibleRect();
+  ASSERT_EQ(other->ShowPoint(page + 1, shown.left, shown.top, 0, pane->GetZoom()), 1);
+  ASSERT_EQ(other->GetVisibleRect().left, shown.left);
+  std::vector<uint8_t> line = panetest::VisibleLineRecord(pane);
   auto figure = CreateFigureObjectFromRecord(doc_->get(), line.data());
   ASSERT_NE(figure, nullptr);
+  auto drawn = [&line](CEditPane* p) {
+    return panetest::CountPanePixels(p, panetest::kProbeColour, line);
+  };
+  panetest::ClearPane(pane);
+  panetest::ClearPane(other);
 
   ASSERT_EQ((*doc_)->AddNewFigure(page, figure.get()), 1);
-  EXPECT_EQ(pane->GetDrawnRecordCount(), 1);
-  EXPECT_EQ(other->GetDrawnRecordCount(), 0);
+  EXPECT_GT(drawn(pane), 0);
+  EXPECT_EQ(drawn(other), 0);
 
+  panetest::ClearPane(pane);
   EXPECT_EQ((*doc_)->AddNewFigure((*doc_)->GetPageSlotCount() + 5, figure.get()), 0);
-  EXPECT_EQ(pane->GetDrawnRecordCount(), 1);
-  EXPECT_EQ(other->GetDrawnRecordCount(), 0);
+  EXPECT_EQ(drawn(pane), 0);
+  EXPECT_EQ(drawn(other), 0);
 
   ASSERT_EQ((*doc_)->AddDrawnFigure(page + 1, figure.get(), 0), 1);
-  EXPECT_EQ(pane->GetDrawnRecordCount(), 1);
-  EXPECT_EQ(other->GetDrawnRecordCount(), 1);
+  EXPECT_EQ(drawn(pane), 0);
+  EXPECT_GT(drawn(other), 0);
 }
 
 // The next-operation command each drawn figure posts to the active view,

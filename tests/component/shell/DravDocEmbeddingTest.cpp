@@ -100,7 +100,13 @@ TEST_F(EmbeddingTest, APositionChangeSetsEveryPaneToTheZoomHeldTo100To8000) {
   const Case cases[] = {{1, 100}, {180, 8000}};  // would give 50 and 9000
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zoom);
-    for (POSITION p = view->GetFirstPanePosition(); p;) view->GetNextPane(p)->SetZoom(1000);
+    // Panes at a zoom of the user's, which a resize of the control keeps
+    // (a pane that fits the page to its window refits instead).
+    for (POSITION p = view->GetFirstPanePosition(); p;) {
+      CEditPane* pane = view->GetNextPane(p);
+      pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+      pane->SetZoom(1000);
+    }
     const SIZE display = (*doc)->GetExtents().display;
     const RECT position{10, 10, 10 + display.cx * c.factorTimes20 / 20,
                         10 + display.cy * c.factorTimes20 / 20};

@@ -269,6 +269,7 @@ TEST_F(DravDocPaneSnapTest, EllipseReferencePointSnapsThroughTheActivePane) {
 TEST_F(DravDocPaneSnapTest, SelectionPaneConvertsScreenLengthsAtItsZoom) {
   for (int16_t zoom : {1000, 500}) {
     pane->SetZoom(zoom);
+    pane->ApplyViewTransform();
     int32_t width = 96;
     int32_t height = 48;
     int16_t reported = 0;

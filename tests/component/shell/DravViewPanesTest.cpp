@@ -3,6 +3,7 @@
 // splitters, and the document's container notifications that reach panes.
 #include <memory>
 
+#include "PaneProbe.h"
 #include "ViewFixture.h"
 
 namespace {
@@ -60,8 +61,13 @@ TEST_F(ViewPanesTest, AutoScrollCodesFromThePointAndTheKind) {
   ASSERT_GT(r.right - r.left, 40);
   const POINT nearTopRight{r.right - 5, r.top + 5};
   const POINT aboveLeft{r.left - 5, r.top - 5};
-  const int32_t stepX = first->ClientToDocLength((r.right - r.left) / 10);
-  const int32_t stepY = first->ClientToDocLength((r.bottom - r.top) / 10);
+  // Zoomed in and scrolled away from the page's corner, the pane can take a
+  // big step every way.
+  panetest::ZoomIn(first);
+  first->KeyScroll(19, 0);
+  first->KeyScroll(19, 0);
+  const int32_t step = first->GetScrollStep(16);
+  const int32_t pixel = first->ClientToDocLengthX(1);
   struct Case {
     POINT point;
     int kind;
@@ -81,8 +87,9 @@ TEST_F(ViewPanesTest, AutoScrollCodesFromThePointAndTheKind) {
     const RECT before = first->GetVisibleRect();
     EXPECT_EQ(view->StartAutoScroll(c.point, c.kind), c.result);
     const RECT after = first->GetVisibleRect();
-    EXPECT_EQ(after.left - before.left, c.dx * stepX);
-    EXPECT_EQ(after.top - before.top, c.dy * stepY);
+    // A scroll moves by whole pixels: within a pixel of the step.
+    EXPECT_NEAR(after.left - before.left, c.dx * step, pixel);
+    EXPECT_NEAR(after.top - before.top, c.dy * step, pixel);
     EXPECT_EQ(first->IsAutoScrolling(), c.result == 1);
     first->SetAutoScrolling(false);
   }
@@ -206,6 +213,8 @@ TEST_F(ViewPanesTest, OwnPanesEnablingSplitterRemovalAndScrollingEveryPane) {
   EXPECT_TRUE(splitter->IsEnabled());
 
   // Code 15 scrolls one step to the right: every pane moves by its own step.
+  panetest::ZoomIn(first);
+  panetest::ZoomIn(second);
   const RECT firstBefore = first->GetVisibleRect();
   const RECT secondBefore = second->GetVisibleRect();
   view->ScrollAllPanes(15, 0);
@@ -244,7 +253,7 @@ TEST_F(ViewPanesTest, NewPanesTakeTheirPlaceInTheirLayoutAndTheSwitchesOfTheirKi
     CEditPane* pane = view->CreatePane(c.kind);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->GetType(), c.kind);
-    EXPECT_EQ(pane->GetIndex(), c.index);
+    EXPECT_EQ(pane->GetStripIndex(), c.index);
     if (c.deskTop >= 0) {
       EXPECT_EQ(pane->GetDisplayDeskTop(), c.deskTop);
       EXPECT_EQ(pane->GetDisplayMargin(), c.margin);
@@ -276,15 +285,16 @@ TEST_F(ViewPanesTest, ActivePaneCurrentPageAndCopiedState) {
   EXPECT_EQ((*doc_)->GetActiveView(), view);
   ASSERT_EQ(first->SetCurrentPage(20), 1);
   first->SetDisplayGrid(1);
-  first->SetZoom(2000);
+  panetest::ZoomIn(first);
   EXPECT_EQ(view->CopyPaneState(second, nullptr), 0);
   EXPECT_EQ(view->CopyPaneState(nullptr, first), 0);
   EXPECT_EQ(view->CopyPaneState(second, first), 1);
   EXPECT_EQ(second->GetCurrentPage(), 20);
   EXPECT_EQ(second->GetDisplayGrid(), 1);
   EXPECT_EQ(second->GetZoom(), 2000);
+  // The top-left corner is copied; the size is the target's own.
   EXPECT_EQ(second->GetVisibleRect().left, first->GetVisibleRect().left);
-  EXPECT_EQ(second->GetVisibleRect().bottom, first->GetVisibleRect().bottom);
+  EXPECT_EQ(second->GetVisibleRect().top, first->GetVisibleRect().top);
   EXPECT_EQ(view->GetCurrentPage(), 20);
   EXPECT_EQ(first->SetCurrentPage(0), 0);
   EXPECT_EQ(first->SetCurrentPage(static_cast<int16_t>((*doc_)->GetPageSlotCount())), 0);

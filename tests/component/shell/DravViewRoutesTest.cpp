@@ -14,6 +14,7 @@
 #include "EditSetup.h"
 #include "MLineSetup.h"
 #include "MouseModeFactory.h"
+#include "PaneProbe.h"
 #include "RouteEventSink.h"
 #include "TextFrameEditor.h"
 #include "ViewFixture.h"
@@ -491,6 +492,8 @@ TEST_F(ViewPaneActivationTest, OutsideThePanesADraggingModeScrollsWhenAutoScroll
   ProgramSettings& settings = TheDravApp().MutableSettings();
   const auto saved = settings.autoScroll;
   settings.autoScroll = 0;
+  panetest::ZoomIn(first);
+  first->KeyScroll(13, 0);
   const RECT before = first->GetVisibleRect();
   EXPECT_FALSE(view->ActivatePaneAt(above));
   EXPECT_FALSE(first->IsAutoScrolling());

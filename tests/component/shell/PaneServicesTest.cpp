@@ -11,6 +11,7 @@
 #include "FakeScriptObject.h"
 #include "FigureObject.h"
 #include "MouseModeFactory.h"
+#include "PaneProbe.h"
 #include "TextFrameEditor.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
@@ -20,17 +21,6 @@ namespace {
 
 constexpr UINT kPointInputTable = 202;
 constexpr UINT kModeTable = 203;
-
-// A line record of plane 1 from (x, 0) to (x + 100, 0).
-std::vector<uint8_t> PaneServicesLineRecord(int32_t x) {
-  std::vector<uint8_t> r(32, 0);
-  r[0] = 1;
-  shared::PutU16LE(r.data() + 2, 0x6001);
-  shared::PutU16LE(r.data() + 4, 32);
-  shared::PutI32LE(r.data() + 16, x);
-  shared::PutI32LE(r.data() + 24, x + 100);
-  return r;
-}
 
 // A mode that counts the view's timer ticks and focus losses it is given.
 class CountingMode final : public CStandInMouseMode {
@@ -215,7 +205,8 @@ TEST_F(PaneServicesTest, DraftModeOfTwoIsRefusedAndLeavesThePanes) {
 TEST_F(PaneServicesTest, AFigureOnBackgroundPageOneIsDrawnWhereTheBackgroundMaskShowsIt) {
   const int back = doc()->GetFirstBackPageIndex();
   ASSERT_EQ(back, 1);
-  ASSERT_EQ(doc()->AppendFigure(back, PaneServicesLineRecord(0).data()), 1);
+  const std::vector<uint8_t> line = panetest::VisibleLineRecord(first);
+  ASSERT_EQ(doc()->AppendFigure(back, std::vector<uint8_t>(line).data()), 1);
   std::unique_ptr<CFigureObject> figure =
       doc()->LoadFigureObject(&doc()->GetPageSet(), back, 0, FDM_PART_WHOLE);
   ASSERT_TRUE(figure);
@@ -241,28 +232,30 @@ TEST_F(PaneServicesTest, AFigureOnBackgroundPageOneIsDrawnWhereTheBackgroundMask
     first->ApplyPagePlaneSettings(first->GetInputPlaneMask(), first->GetViewPlaneMask(), 0x3FFF,
                                   c.backPages);
     first->SetBackEditState(c.backEditMode, 0);
-    const int before = first->GetDrawnRecordCount();
+    panetest::ClearPane(first);
     doc()->DrawFigureInPanes(back, figure.get());
-    EXPECT_EQ(first->GetDrawnRecordCount() - before, c.drawn ? 1 : 0);
+    EXPECT_EQ(panetest::CountPanePixels(first, panetest::kProbeColour, line) > 0, c.drawn);
   }
 }
 
 TEST_F(PaneServicesTest, APaneInBackgroundEditingDrawsTheFiguresOfItsTrackedPage) {
   const int page = doc()->GetFirstPageIndex() + 3;
-  ASSERT_EQ(doc()->AppendFigure(page, PaneServicesLineRecord(0).data()), 1);
+  const std::vector<uint8_t> line = panetest::VisibleLineRecord(first);
+  ASSERT_EQ(doc()->AppendFigure(page, std::vector<uint8_t>(line).data()), 1);
   auto figure = doc()->LoadFigureObject(&doc()->GetPageSet(), page, 0, FDM_PART_WHOLE);
   ASSERT_TRUE(figure);
   EXPECT_EQ(doc()->ClassifyPage(page), 0);
   first->SetCurrentPage(1);
   first->SetTrackedPage(static_cast<int16_t>(page));
   first->SetBackEditState(1, 1);
+  panetest::ClearPane(first);
   doc()->DrawFigureInPanes(page, figure.get());
-  EXPECT_EQ(first->GetDrawnRecordCount(), 1);
+  EXPECT_GT(panetest::CountPanePixels(first, panetest::kProbeColour, line), 0);
   first->SetBackEditState(1, 0);
+  panetest::ClearPane(first);
   doc()->DrawFigureInPanes(page, figure.get());
-  EXPECT_EQ(first->GetDrawnRecordCount(), 1);
   doc()->DrawFigureInPanes(page, nullptr);
-  EXPECT_EQ(first->GetDrawnRecordCount(), 1);
+  EXPECT_EQ(panetest::CountPanePixels(first, panetest::kProbeColour, line), 0);
 }
 
 TEST_F(PaneServicesTest, ReleasingTheCaptureWithoutAnActiveViewReturnsZeroAndKeepsIt) {
@@ -383,6 +376,7 @@ TEST_F(PaneServicesTest, RelayoutFinishesPendingStepsAndTabsRefreshOnlyInLayoutO
 
 TEST_F(PaneServicesTest, ResetsAfterALoadPlaceThePanesAgainWithTheResetKind) {
   const RECT placed = first->GetVisibleRect();
+  panetest::ZoomIn(first);
   first->KeyScroll(15, 0);
   ASSERT_NE(first->GetVisibleRect().left, placed.left);
   const int recalcs = view->GetScrollRecalcCount();
@@ -390,6 +384,7 @@ TEST_F(PaneServicesTest, ResetsAfterALoadPlaceThePanesAgainWithTheResetKind) {
   EXPECT_EQ(first->GetLastResetKind(), 3);
   EXPECT_EQ(first->GetVisibleRect().left, placed.left);
   EXPECT_EQ(view->GetScrollRecalcCount(), recalcs + 1);
+  panetest::ZoomIn(first);
   first->KeyScroll(13, 0);
   doc()->ResetAllPanes();
   EXPECT_EQ(first->GetLastResetKind(), 0);
@@ -419,13 +414,13 @@ TEST_F(PaneServicesTest, PanePlanesFollowTheirPageOnlyWithPerPagePlaneSettings) 
 
 TEST_F(PaneServicesTest, ReferenceEditMarksLiveOnTheActivePaneOfTheEditingView) {
   const int special = doc()->GetSpecialPageIndex();
-  ASSERT_EQ(doc()->AppendFigure(special, PaneServicesLineRecord(0).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(special, panetest::VisibleLineRecord(first).data()), 1);
   EXPECT_FALSE(doc()->IsReferenceEditChanged());  // no view edits reference figures
   view->SetReferenceEditFlag(1);
   doc()->MarkReferenceEditChanged();
   EXPECT_FALSE(doc()->IsReferenceEditChanged());  // not in reference-edit mode
   doc()->SetReferenceEditMode(1);
-  ASSERT_EQ(doc()->AppendFigure(special, PaneServicesLineRecord(10).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(special, panetest::VisibleLineRecord(first).data()), 1);
   EXPECT_TRUE(doc()->IsReferenceEditChanged());
   EXPECT_TRUE(first->IsReferenceEditChanged());
   view->SetReferenceEditFlag(0);

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "bwpre/Errors.h"
 #include "DocumentError.h"
 #include "LibraryErrors.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwmisc32/MiscError.h"
+#include "bwpre/Errors.h"
 #include "zidu/Exceptions.h"
 
 namespace {

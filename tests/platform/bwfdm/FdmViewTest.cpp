@@ -157,6 +157,8 @@ TEST_F(FdmView, BadViewsPagesZoomsAndOutputsAreRefused) {
   const Case cases[] = {
       {"unknown view", [&] { return FdmSetViewColor(store_, 999, 1); }, FDM_ERROR_NO_VIEW},
       {"closed view", [&] { return FdmSetViewMode(store_, closed, 0); }, FDM_ERROR_NO_VIEW},
+      {"background pages of an unknown view", [&] { return FdmSetViewPattern(store_, 999, 0xFF); },
+       FDM_ERROR_NO_VIEW},
       {"close twice", [&] { return FdmCloseView(store_, closed); }, FDM_ERROR_NO_VIEW},
       {"page beyond the slots",
        [&] { return FdmSetViewTransform(store_, view_, 4, 0, 0, 1000, 1000); },
@@ -176,6 +178,9 @@ TEST_F(FdmView, BadViewsPagesZoomsAndOutputsAreRefused) {
     EXPECT_EQ(c.call(), 0);
     EXPECT_EQ(FdmGetLastError(store_), c.error);
   }
+  // Without a store there is nothing to keep a pattern or a callback in.
+  EXPECT_EQ(FdmSetViewPattern(nullptr, view_, 0xFF), 0);
+  EXPECT_EQ(FdmEnumPages(nullptr, nullptr, nullptr), 0);
   // A page set the store cannot read fails as the store's page-set calls do.
   EXPECT_EQ(FdmGetPageCount(store_, &notASet, nullptr, nullptr), 0);
   int32_t unreadable = FdmGetLastError(store_);

@@ -1,0 +1,302 @@
+// The control items of paste frames shown and hidden in the focus view's
+// focus pane, and the item of a selected paste frame.
+#include <array>
+#include <functional>
+
+#include "DravItem.h"
+#include "DravItemContainer.h"
+#include "EmbeddedControls.h"
+#include "FrameRecord.h"
+#include "PaneFixture.h"
+#include "PasteFrameDrawing.h"
+#include "SelectionManager.h"
+
+namespace {
+
+using panetest::PaneTest;
+
+// An OLE control item as the OLE items will give it: the container's
+// items are outside objects (the controls) behind the item class, which
+// comes with the OLE items; this one records what it is asked to do.
+class TestItem final : public IDravItem {
+ public:
+  TestItem(int index, int type, int page, int plane)
+      : index_(index), type_(type), page_(page), plane_(plane) {}
+  int GetItemIndex() const override { return index_; }
+  int GetTypeCode() const override { return type_; }
+  bool IsClientItem() const override { return true; }
+  bool IsControlItem() const override { return true; }
+  HWND GetControlWindow() const override { return window; }
+  int GetPage() const override { return page_; }
+  int GetFigurePlane() const override { return plane_; }
+  HRESULT QueryControlInterface(REFIID) override { return interfaceResult; }
+  int QueryControlMode() override { return mode; }
+  int GetInPlaceState() const override { return state_; }
+  void SetInPlaceState(int state) override { state_ = state; }
+  bool IsActiveItem() const override { return activeItem; }
+  void ActivateInPlace(CEditPane* pane) override {
+    ++activations;
+    shownIn = pane;
+    if (onActivate) onActivate();
+  }
+  void Deactivate() override {
+    ++deactivations;
+    state_ = 0;
+    shownIn = nullptr;
+  }
+  void Reposition() override { ++repositions; }
+  bool IsShown() const { return shownIn != nullptr && state_ == kInPlaceState; }
+
+  HWND window = reinterpret_cast<HWND>(1);
+  HRESULT interfaceResult = S_OK;
+  int mode = 2;
+  bool activeItem = false;
+  int activations = 0;
+  int deactivations = 0;
+  int repositions = 0;
+  CEditPane* shownIn = nullptr;
+  std::function<void()> onActivate;
+
+ private:
+  int index_, type_, page_, plane_;
+  int state_ = 0;
+};
+
+class EmbeddedControlsTest : public PaneTest {
+ protected:
+  void SetUp() override {
+    PaneTest::SetUp();
+    container = doc->GetItemContainer();
+    ASSERT_NE(container, nullptr);
+  }
+  void TearDown() override {
+    for (IDravItem* item : std::vector<IDravItem*>(container->GetItems())) {
+      container->RemoveItem(item);
+    }
+    PaneTest::TearDown();
+  }
+  TestItem& Add(int index, int type, int page, int plane = 1) {
+    items.push_back(std::make_unique<TestItem>(index, type, page, plane));
+    container->AddItem(items.back().get());
+    return *items.back();
+  }
+  // A paste frame of the first page showing item index, selected.
+  void SelectPasteFrame(int index) {
+    std::vector<uint8_t> frame(92, 0);
+    frame[0] = 1;
+    shared::PutU16LE(frame.data() + 2, 0x6000 | 13);
+    shared::PutU16LE(frame.data() + 4, 92);
+    const RECT v = pane->GetVisibleRect();
+    const int32_t rect[] = {v.left + 100, v.top + 100, v.left + 900, v.top + 700};
+    for (int i = 0; i < 4; ++i)
+      shared::PutI32LE(frame.data() + figures::kFrameRectAt + 4 * i, rect[i]);
+    shared::PutI32LE(frame.data() + figures::kPasteFrameItemKeyAt, index);
+    ASSERT_EQ(doc->AppendFigure(FirstPage(), frame.data()), 1);
+    CSelectionManager* selection = doc->GetSelectionManager();
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    ASSERT_EQ(selection->AddToWorkingSelection(static_cast<int16_t>(FirstPage()),
+                                               doc->GetFigureCount(FirstPage()) - 1),
+              1);
+    selection->CommitWorkingSelection(1, 0);
+    ASSERT_EQ(selection->CountKind(CSelectionManager::kCurrentSlot, 44), 1);
+  }
+
+  CDravItemContainer* container = nullptr;
+  std::vector<std::unique_ptr<TestItem>> items;
+};
+
+TEST_F(EmbeddedControlsTest, ControlsOfThePanesPageShowAndASelectedPasteFrameHidesThemAll) {
+  TestItem& video = Add(1, '8', FirstPage());
+  TestItem& marquee = Add(2, ':', FirstPage());
+  TestItem& elsewhere = Add(3, '8', FirstPage() + 1);
+  TestItem& other = Add(4, '6', FirstPage());  // a chart: never shown here
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_TRUE(video.IsShown());
+  EXPECT_EQ(video.shownIn, pane);
+  EXPECT_TRUE(marquee.IsShown());
+  EXPECT_FALSE(elsewhere.IsShown());
+  EXPECT_EQ(other.activations + other.deactivations, 0);
+  UpdateEmbeddedControls(view, 0);  // the view deactivated: verb -3
+  EXPECT_FALSE(video.IsShown());
+
+  UpdateEmbeddedControls(view, 1);
+  ASSERT_TRUE(video.IsShown());
+  SelectPasteFrame(1);
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_FALSE(video.IsShown());
+  EXPECT_FALSE(marquee.IsShown());
+  EXPECT_EQ(GetSelectedFrameItem(doc, view, pane), &video);
+  EXPECT_EQ(GetSelectedClientItem(doc, view, pane), &video);
+}
+
+// The item edited in place follows its frame whenever the pane is resized,
+// scrolled or shows a point; other items are left to the controls' rule.
+TEST_F(EmbeddedControlsTest, TheItemActiveInPlaceFollowsThePane) {
+  TestItem& edited = Add(1, '6', FirstPage());
+  TestItem& control = Add(2, '8', FirstPage());
+  edited.activeItem = true;
+  panetest::ZoomIn(pane);
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"resize", [&] { SizePane(pane, 260, 170); }},
+      {"key", [&] { pane->KeyScroll(19, 0); }},
+      {"show",
+       [&] {
+         const RECT v = pane->GetVisibleRect();
+         pane->ShowPoint(pane->GetCurrentPage(), v.left, v.top, 0, pane->GetZoom());
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = edited.repositions;
+    step.run();
+    EXPECT_GT(edited.repositions, before);
+  }
+  EXPECT_EQ(control.repositions, 0);
+  edited.activeItem = false;
+  const int settled = edited.repositions;
+  pane->KeyScroll(16, 0);
+  EXPECT_EQ(edited.repositions, settled);
+}
+
+// Turning the page ends the in-place editing of an item, also when Page Up
+// finds no page before the first; Page Down past the last page does
+// nothing at all.
+TEST_F(EmbeddedControlsTest, TurningAPageEndsTheInPlaceEditingUnlessPastTheLastPage) {
+  TestItem& edited = Add(1, '6', FirstPage());
+  edited.activeItem = true;
+  ASSERT_EQ(pane->SetCurrentPage(FirstPage()), 1);
+  pane->KeyScroll(4, 0);
+  EXPECT_EQ(pane->GetCurrentPage(), FirstPage());
+  EXPECT_EQ(edited.deactivations, 1);
+  ASSERT_EQ(pane->SetCurrentPage(doc->GetLastPageIndex()), 1);
+  pane->KeyScroll(5, 0);
+  EXPECT_EQ(pane->GetCurrentPage(), doc->GetLastPageIndex());
+  EXPECT_EQ(edited.deactivations, 1);
+  ASSERT_EQ(pane->SetCurrentPage(FirstPage()), 1);
+  pane->KeyScroll(5, 0);
+  EXPECT_EQ(pane->GetCurrentPage(), FirstPage() + 1);
+  EXPECT_EQ(edited.deactivations, 2);
+}
+
+// A control shown in place may close another item of the document: the
+// walk passes over items the container no longer holds.
+TEST_F(EmbeddedControlsTest, AnItemRemovedWhileAnotherIsShownIsPassedOver) {
+  TestItem& video = Add(1, '8', FirstPage());
+  Add(2, ':', FirstPage());
+  TestItem* marquee = items.back().get();
+  video.onActivate = [&] {
+    container->RemoveItem(marquee);
+    items.pop_back();
+  };
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_TRUE(video.IsShown());
+  EXPECT_EQ(container->GetItems(), std::vector<IDravItem*>{&video});
+}
+
+TEST_F(EmbeddedControlsTest, ASecondCallLeavesControlsShownInPlaceUntouched) {
+  TestItem& video = Add(1, '8', FirstPage());
+  UpdateEmbeddedControls(view, 1);
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_EQ(video.activations, 1);
+  EXPECT_EQ(video.deactivations, 0);
+  EXPECT_TRUE(video.IsShown());
+}
+
+// A video on background page 2 shows behind a normal page only while bit
+// 1 of the pane's background pages is set and its plane is shown.
+TEST_F(EmbeddedControlsTest, ABackgroundPageControlShowsBehindANormalPageWithItsPlane) {
+  TestItem& video = Add(1, '8', 2, 3);
+  struct Case {
+    uint16_t backPages;
+    uint16_t viewPlanes;
+    bool shown;
+  };
+  const Case cases[] = {{0x0002, 0x3FFF, true},
+                        {0x00FD, 0x3FFF, false},
+                        {0x0002, 0x3FFB, false},  // plane C hidden
+                        {0x0003, 0x0004, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.backPages << " " << c.viewPlanes);
+    pane->ApplyPagePlaneSettings(pane->GetInputPlaneMask(), c.viewPlanes, 0x3FFF, c.backPages);
+    UpdateEmbeddedControls(view, 1);
+    EXPECT_EQ(video.IsShown(), c.shown);
+  }
+  // Not from a background page's own pane set: the page itself is shown.
+  ASSERT_EQ(pane->SetCurrentPage(2), 1);
+  pane->SetViewPlanes(0x3FFF);
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_TRUE(video.IsShown());
+}
+
+TEST_F(EmbeddedControlsTest, PicturesShowOnlyWhenTheirControlAnswersAndIsInMode2) {
+  TestItem& picture = Add(1, '2', FirstPage());
+  picture.interfaceResult = E_NOINTERFACE;
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_EQ(picture.activations + picture.deactivations, 0);
+  picture.interfaceResult = S_OK;
+  picture.mode = 1;
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_EQ(picture.activations + picture.deactivations, 0);
+  picture.mode = 2;
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_TRUE(picture.IsShown());
+}
+
+TEST_F(EmbeddedControlsTest, NothingChangesOutsideTheFocusViewOrWhileAnItemIsEdited) {
+  TestItem& video = Add(1, '8', FirstPage());
+  TestItem& edited = Add(2, '0', FirstPage());
+  TestItem& windowless = Add(3, '8', FirstPage());
+  windowless.window = nullptr;
+  TheDravApp().SetActiveView(nullptr);
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_FALSE(video.IsShown());
+  TheDravApp().SetActiveView(view);
+  edited.activeItem = true;
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_FALSE(video.IsShown());
+  edited.activeItem = false;
+  UpdateEmbeddedControls(view, 1);
+  EXPECT_TRUE(video.IsShown());
+  EXPECT_EQ(windowless.activations + windowless.deactivations, 0);
+}
+
+// Changing the pane's page updates the controls: the old page's hide.
+TEST_F(EmbeddedControlsTest, ShowingAnotherPageHidesTheOldPagesControls) {
+  view->SetEmbeddedControlsWord(1);
+  TestItem& here = Add(1, '8', FirstPage());
+  TestItem& there = Add(2, ':', FirstPage() + 1);
+  UpdateEmbeddedControls(view, 1);
+  ASSERT_TRUE(here.IsShown());
+  ASSERT_EQ(pane->ShowPoint(FirstPage() + 1, pane->GetVisibleRect().left,
+                            pane->GetVisibleRect().top, 0, pane->GetZoom()),
+            1);
+  EXPECT_FALSE(here.IsShown());
+  EXPECT_TRUE(there.IsShown());
+}
+
+// The store asks the document's callback for a frame's presentation: no
+// item gives one yet, so that request fails; queries and the notice that a
+// frame was drawn succeed; without a document or record nothing answers.
+TEST_F(EmbeddedControlsTest, TheDrawingCallbackAnswersTheStoresRequests) {
+  const std::array<uint8_t, 96> record{};
+  struct Case {
+    const uint8_t* record;
+    void* document;
+    int request;
+    int answer;
+  };
+  const Case cases[] = {
+      {record.data(), doc, 1, 3}, {record.data(), doc, 2, 1}, {record.data(), doc, 3, 1},
+      {record.data(), doc, 4, 0}, {nullptr, doc, 2, 0},       {record.data(), nullptr, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(PasteFrameDrawCallback(c.record, 1, 0, c.document, c.request), c.answer);
+  }
+}
+
+}  // namespace
