@@ -327,7 +327,14 @@ void CUndoList::RedoGroup() { ReplayGroup(true); }
 void CUndoList::ReplayGroup(bool redo) {
   CSelectionManager* selection = document_->GetSelectionManager();
   if (!selection) return;
-  nesting_ = 0;
+  // A replay never runs inside a change: levels still open are ended here,
+  // and an open group is closed as its end would close it, so that its head
+  // holds both states before it is undone. Undoing the head as it was
+  // opened would put its saved figures back beside the changed ones.
+  if (nesting_ > 0) {
+    nesting_ = 1;
+    EndGroup();
+  }
   CUndoRecord* head = redo ? GetRedoHead() : GetUndoHead();
   if (!head) return;
   const size_t index = redo ? done_ : done_ - 1;

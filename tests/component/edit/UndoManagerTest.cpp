@@ -111,6 +111,33 @@ TEST_F(UndoManagerTest, ARecordOfferedInsideAnOpenGroupIsDeletedUncalled) {
   EXPECT_EQ(Manager()->GetHistoryCount(), 1);
 }
 
+// An undo asked for while a group is still open (a macro's step between
+// its start and its end) first closes that group as its end would: the
+// undo then takes back the change made so far, and the later end finds
+// nothing open.
+TEST_F(UndoManagerTest, AnUndoInsideAnOpenGroupClosesItFirst) {
+  DrawLines(1);
+  const std::vector<undotest::Bytes> drawn = PageRecords(page);
+  SelectWorking({0});
+  ASSERT_NE(Manager()->BeginGroup(0, nullptr), nullptr);
+  const undotest::Bytes moved = figtest::Line(40, 40, 540, 40);
+  ASSERT_EQ(doc->ReplaceFigure(page, 0, const_cast<uint8_t*>(moved.data())), 1);
+  const std::vector<undotest::Bytes> changed = PageRecords(page);
+
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), drawn);
+  EXPECT_EQ(Manager()->GetNesting(), 0);
+  Manager()->EndGroup();
+  EXPECT_EQ(Manager()->GetHistoryCount(), 2);
+  EXPECT_EQ(Manager()->GetNesting(), 0);
+
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), changed);
+  Manager()->Undo(0);
+  Manager()->Undo(0);
+  EXPECT_EQ(doc->GetFigureCount(page), 0);
+}
+
 // A record offered while an undo replays is discarded; the replay shows as
 // all bits set.
 TEST_F(UndoManagerTest, RecordsOfferedDuringAnUndoAreDiscarded) {
