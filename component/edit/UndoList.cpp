@@ -209,10 +209,15 @@ CUndoRecord* CUndoList::AttachGroup(CUndoRecord* head, std::unique_ptr<CUndoReco
       ClearHistory();
       return nullptr;
     }
-    if (!document_->IsModified()) head->SetFlags(CUndoRecord::kUndoReachesSavePoint);
     if (owned) {
+      if (!document_->IsModified()) head->SetFlags(CUndoRecord::kUndoReachesSavePoint);
       groups_.push_back(std::move(owned));
       done_ = groups_.size();
+    } else {
+      // A continued group grows by a change the saved state lacks: its
+      // redo no longer gives that state, and its undo gives it only when
+      // the group was first opened on it.
+      head->ClearFlags(CUndoRecord::kRedoReachesSavePoint);
     }
     flags_ |= kGroupOpen;
     return head;

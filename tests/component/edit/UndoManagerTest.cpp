@@ -336,6 +336,40 @@ TEST_F(UndoManagerTest, AfterASaveUndoThenRedoOfTheNewestGroupLeavesItUnmodified
   EXPECT_TRUE(doc->IsModified());
 }
 
+// A group continued after a save holds a change the saved file lacks:
+// neither its undo nor its redo may call the document unmodified.
+TEST_F(UndoManagerTest, AGroupContinuedAfterASaveNeverReachesTheSavedState) {
+  struct Case {
+    const char* name;
+    int category;
+  };
+  for (const Case& c : {Case{"appended figures", 3}, Case{"saved figures", 51}}) {
+    SCOPED_TRACE(c.name);
+    Manager()->ClearAll();
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    Append(figtest::Line(0, 0, 300, 0));
+    SelectWorking({0});
+    CUndoRecord* head = Manager()->BeginGroup(c.category, nullptr);
+    ASSERT_NE(head, nullptr);
+    Append(figtest::Line(0, 100, 300, 100));
+    Manager()->EndGroup();
+    doc->PutSaved(true);
+
+    SelectWorking({1});
+    ASSERT_EQ(Manager()->BeginGroup(undo_category::kContinue, head), head);
+    const undotest::Bytes moved = figtest::Line(40, 140, 340, 140);
+    ASSERT_EQ(doc->ReplaceFigure(page, 1, const_cast<uint8_t*>(moved.data())), 1);
+    Manager()->EndGroup();
+    ASSERT_EQ(Manager()->GetHistoryCount(), 1);
+    ASSERT_TRUE(doc->IsModified());
+
+    Manager()->Undo(0);
+    EXPECT_TRUE(doc->IsModified());
+    Manager()->Redo();
+    EXPECT_TRUE(doc->IsModified());
+  }
+}
+
 TEST_F(UndoManagerTest, ClearingEmptiesTheChosenLists) {
   DrawLines(1);
   view->SetLayout(CDravView::kLayoutFigureStepping);
