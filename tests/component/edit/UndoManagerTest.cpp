@@ -47,6 +47,11 @@ TEST_F(UndoManagerTest, AFourthGroupPastALimitOfThreeDeletesTheOldest) {
   EXPECT_EQ(doc->GetFigureCount(page), 1) << "the oldest line has no group left";
 }
 
+TEST_F(UndoManagerTest, BothListsStartWithALimitOfOneHundredGroups) {
+  EXPECT_EQ(Manager()->GetMainList()->GetMaxLevels(), 100);
+  EXPECT_EQ(Manager()->GetSecondList()->GetMaxLevels(), 100);
+}
+
 TEST_F(UndoManagerTest, ALimitOfZeroKeepsNoGroup) {
   DrawLines(2);
   Manager()->SetMaxLevels(0);
