@@ -19,6 +19,19 @@ FigureCopy PlacedCopyOf(const FigureCopy& saved) {
   return placed;
 }
 
+// The delete an undo of appended figures runs. The group added every one
+// of them, so every one goes, locked or not; the user's delete leaves
+// locked figures alone, which here would leave a figure behind that a redo
+// then appends a second time.
+class CAppendedFiguresDeleteCommand : public CDeleteFiguresCommand {
+ public:
+  explicit CAppendedFiguresDeleteCommand(CDravDoc* document) : CDeleteFiguresCommand(document, 0) {}
+  int CheckTargets() override {
+    return GetTarget()->GetCount() > 0 ? 1 : CDeleteFiguresCommand::CheckTargets();
+  }
+  int PrepareTargets() override { return GetTarget() ? kPrepared : kPrepareFailed; }
+};
+
 }  // namespace
 
 int CAppendFiguresUndo::Attach(CDravDoc* document) {
@@ -68,7 +81,7 @@ int CAppendFiguresUndo::DeleteFigures(CDravDoc* document, int first, int count, 
   }
   *firstPage = page_;
   selection.GetRegion(firstArea);
-  CDeleteFiguresCommand command(document, 0);
+  CAppendedFiguresDeleteCommand command(document);
   command.SetTarget(&selection);
   return command.Run(nullptr, 1) == 1 ? 1 : 0;
 }

@@ -210,10 +210,15 @@ CUndoRecord* CUndoList::AttachGroup(CUndoRecord* head, std::unique_ptr<CUndoReco
       ClearHistory();
       return nullptr;
     }
-    if (!document_->IsModified()) head->SetFlags(CUndoRecord::kUndoReachesSavePoint);
     if (owned) {
+      if (!document_->IsModified()) head->SetFlags(CUndoRecord::kUndoReachesSavePoint);
       groups_.push_back(std::move(owned));
       done_ = groups_.size();
+    } else {
+      // A continued group grows by a change the saved state lacks: its
+      // redo no longer gives that state, and its undo gives it only when
+      // the group was first opened on it.
+      head->ClearFlags(CUndoRecord::kRedoReachesSavePoint);
     }
     flags_ |= kGroupOpen;
     return head;
@@ -328,7 +333,14 @@ void CUndoList::RedoGroup() { ReplayGroup(true); }
 void CUndoList::ReplayGroup(bool redo) {
   CSelectionManager* selection = document_->GetSelectionManager();
   if (!selection) return;
-  nesting_ = 0;
+  // A replay never runs inside a change: levels still open are ended here,
+  // and an open group is closed as its end would close it, so that its head
+  // holds both states before it is undone. Undoing the head as it was
+  // opened would put its saved figures back beside the changed ones.
+  if (nesting_ > 0) {
+    nesting_ = 1;
+    EndGroup();
+  }
   CUndoRecord* head = redo ? GetRedoHead() : GetUndoHead();
   if (!head) return;
   const size_t index = redo ? done_ : done_ - 1;

@@ -46,6 +46,39 @@ TEST_F(AppendFiguresUndoTest, UndoDeletesExactlyTheAppendedFiguresAndRedoSelects
   EXPECT_EQ(Current(), (std::vector<int>{2, 3, 4}));
 }
 
+// A figure appended locked is still one the group added: undo takes it
+// away with the others and redo brings back exactly one copy of each.
+TEST_F(AppendFiguresUndoTest, LockedAppendedFiguresAreUndoneAndRedoneLikeTheOthers) {
+  struct Case {
+    const char* name;
+    int category;
+    std::vector<Bytes> records;
+  };
+  const std::vector<Case> cases = {
+      {"one locked drawn figure", 2, {seltest::Locked(figtest::Line(0, 0, 300, 0))}},
+      {"locked among unlocked",
+       1,
+       {figtest::Line(0, 100, 300, 200), seltest::Locked(figtest::Ellipse(500, 500, 40, 20)),
+        figtest::Point(9, 9)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Manager()->ClearAll();
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    Append(figtest::Point(7, 7));
+    const std::vector<Bytes> before = PageRecords(page);
+    ASSERT_NE(AppendGroup(c.category, c.records), nullptr);
+    const std::vector<Bytes> after = PageRecords(page);
+    for (int round = 0; round < 2; ++round) {
+      Manager()->Undo(0);
+      EXPECT_EQ(PageRecords(page), before);
+      ASSERT_EQ(Manager()->CanRedo(), 1);
+      Manager()->Redo();
+      EXPECT_EQ(PageRecords(page), after);
+    }
+  }
+}
+
 TEST_F(AppendFiguresUndoTest, AGroupThatAppendedNothingIsRefused) {
   Append(figtest::Point(7, 7));
   AppendGroup(1, {figtest::Point(8, 8)});

@@ -47,6 +47,11 @@ TEST_F(UndoManagerTest, AFourthGroupPastALimitOfThreeDeletesTheOldest) {
   EXPECT_EQ(doc->GetFigureCount(page), 1) << "the oldest line has no group left";
 }
 
+TEST_F(UndoManagerTest, BothListsStartWithALimitOfOneHundredGroups) {
+  EXPECT_EQ(Manager()->GetMainList()->GetMaxLevels(), 100);
+  EXPECT_EQ(Manager()->GetSecondList()->GetMaxLevels(), 100);
+}
+
 TEST_F(UndoManagerTest, ALimitOfZeroKeepsNoGroup) {
   DrawLines(2);
   Manager()->SetMaxLevels(0);
@@ -109,6 +114,33 @@ TEST_F(UndoManagerTest, ARecordOfferedInsideAnOpenGroupIsDeletedUncalled) {
   Manager()->EndGroup();
   EXPECT_EQ(log.attaches + log.closes + log.undos + log.redos, 0);
   EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+}
+
+// An undo asked for while a group is still open (a macro's step between
+// its start and its end) first closes that group as its end would: the
+// undo then takes back the change made so far, and the later end finds
+// nothing open.
+TEST_F(UndoManagerTest, AnUndoInsideAnOpenGroupClosesItFirst) {
+  DrawLines(1);
+  const std::vector<undotest::Bytes> drawn = PageRecords(page);
+  SelectWorking({0});
+  ASSERT_NE(Manager()->BeginGroup(0, nullptr), nullptr);
+  const undotest::Bytes moved = figtest::Line(40, 40, 540, 40);
+  ASSERT_EQ(doc->ReplaceFigure(page, 0, const_cast<uint8_t*>(moved.data())), 1);
+  const std::vector<undotest::Bytes> changed = PageRecords(page);
+
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), drawn);
+  EXPECT_EQ(Manager()->GetNesting(), 0);
+  Manager()->EndGroup();
+  EXPECT_EQ(Manager()->GetHistoryCount(), 2);
+  EXPECT_EQ(Manager()->GetNesting(), 0);
+
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), changed);
+  Manager()->Undo(0);
+  Manager()->Undo(0);
+  EXPECT_EQ(doc->GetFigureCount(page), 0);
 }
 
 // A record offered while an undo replays is discarded; the replay shows as
@@ -307,6 +339,40 @@ TEST_F(UndoManagerTest, AfterASaveUndoThenRedoOfTheNewestGroupLeavesItUnmodified
   doc->PutSaved(false);
   Manager()->Redo();
   EXPECT_TRUE(doc->IsModified());
+}
+
+// A group continued after a save holds a change the saved file lacks:
+// neither its undo nor its redo may call the document unmodified.
+TEST_F(UndoManagerTest, AGroupContinuedAfterASaveNeverReachesTheSavedState) {
+  struct Case {
+    const char* name;
+    int category;
+  };
+  for (const Case& c : {Case{"appended figures", 3}, Case{"saved figures", 51}}) {
+    SCOPED_TRACE(c.name);
+    Manager()->ClearAll();
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    Append(figtest::Line(0, 0, 300, 0));
+    SelectWorking({0});
+    CUndoRecord* head = Manager()->BeginGroup(c.category, nullptr);
+    ASSERT_NE(head, nullptr);
+    Append(figtest::Line(0, 100, 300, 100));
+    Manager()->EndGroup();
+    doc->PutSaved(true);
+
+    SelectWorking({1});
+    ASSERT_EQ(Manager()->BeginGroup(undo_category::kContinue, head), head);
+    const undotest::Bytes moved = figtest::Line(40, 140, 340, 140);
+    ASSERT_EQ(doc->ReplaceFigure(page, 1, const_cast<uint8_t*>(moved.data())), 1);
+    Manager()->EndGroup();
+    ASSERT_EQ(Manager()->GetHistoryCount(), 1);
+    ASSERT_TRUE(doc->IsModified());
+
+    Manager()->Undo(0);
+    EXPECT_TRUE(doc->IsModified());
+    Manager()->Redo();
+    EXPECT_TRUE(doc->IsModified());
+  }
 }
 
 TEST_F(UndoManagerTest, ClearingEmptiesTheChosenLists) {
