@@ -111,7 +111,7 @@ int CUndoRecord::InsertFigureCopy(CDravDoc* document, int16_t page, int16_t inde
 
 void CUndoRecord::NoteCopyPutBack(FigureCopy& copy) {
   if (!copy.empty() && IsTextFrame(figures::RecordKindOf(copy.data()))) {
-    shared::PutI32LE(copy.data() + figures::kTextFrameTextSizeAt, kTextFrameRestoredValue);
+    shared::PutI32LE(copy.data() + figures::kTextFramePlaceAt, kTextFrameRestoredValue);
   }
 }
 

@@ -85,34 +85,6 @@ bool TextFrameTransparent(const uint8_t* r) {
   return (ReadU16LE(r + kTextFrameTransparencyAt) & kTextFrameTransparent) != 0;
 }
 
-int TextFrameFontEntryCount(const uint8_t* r) {
-  return IsSimpleTextFrame(r) ? kSimpleTextFrameFontEntries : ReadU16LE(r + kTextFrameFontCountAt);
-}
-
-std::span<const uint8_t> OwnTextData(const uint8_t* r) {
-  if (figures::RecordKindOf(r) != shared::FigureKind::LargeTextFrame) return {};
-  uint32_t length = ReadU32LE(r + kTextFrameLengthAt);
-  if (length <= static_cast<uint32_t>(kTextFrameHeadBytes)) return {};
-  uint32_t size = std::min(length - kTextFrameHeadBytes, ReadU32LE(r + kTextFrameTextSizeAt));
-  return {r + kTextFrameHeadBytes, size};
-}
-
-const uint8_t* TextFrameFontEntry(const uint8_t* r, std::span<const uint8_t> text, int i) {
-  int count = TextFrameFontEntryCount(r);
-  if (i < 0 || i >= count) return nullptr;
-  size_t tail =
-      size_t(count) * kFontEntryBytes +
-      ((ReadU16LE(r + kTextFrameNameFlagsAt) & kTextFrameHasName) ? kTextFrameNameBytes : 0);
-  if (text.size() < tail) return nullptr;
-  return text.data() + text.size() - tail + size_t(i) * kFontEntryBytes;
-}
-
-std::span<const uint8_t> TextFrameNameBytes(const uint8_t* r, std::span<const uint8_t> text) {
-  if (!(ReadU16LE(r + kTextFrameNameFlagsAt) & kTextFrameHasName)) return {};
-  if (text.size() < static_cast<size_t>(kTextFrameNameBytes)) return {};
-  return text.last(kTextFrameNameBytes);
-}
-
 std::optional<ImageFrameInfo> ReadImageFrameInfo(const uint8_t* r) {
   switch (figures::RecordKindOf(r)) {
     case shared::FigureKind::ImageFrame:

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "bwfdm/FdmTypes.h"
@@ -49,12 +48,12 @@ inline constexpr int kTextFrameLengthAt = 4;    // kind 22: head and text data
 inline constexpr int kTextFrameRectAt = 8;      // left, top, right, bottom before rotation
 inline constexpr int kTextFrameTransparencyAt = 24;
 inline constexpr uint16_t kTextFrameTransparent = 0x8000;
-inline constexpr int kTextFrameTextSizeAt = 26;
-inline constexpr uint32_t kMeasureLabelTextSize = 0xFFFFFFFF;
+// Where the text lies: 0xFFFFFFFF in the record behind its head, else the
+// offset of its data area in the page set's text block.
+inline constexpr int kTextFramePlaceAt = 26;
 inline constexpr int kTextFrameSimpleAt = 32;     // negative for a simple text frame
 inline constexpr int kTextFrameCharCountAt = 34;  // characters + 1
 inline constexpr int kTextFrameNameFlagsAt = 36;
-inline constexpr uint16_t kTextFrameHasName = 0x8000;
 inline constexpr int kTextFrameRotationAt = 38;  // whole degrees
 inline constexpr int kTextFrameKanjiFontAt = 40;
 inline constexpr int kTextFrameKanaFontAt = 42;
@@ -66,17 +65,9 @@ inline constexpr int kTextFrameCharSizeAt = 52;
 inline constexpr int kSimpleTextFrameCharSizeAt = 56;
 inline constexpr uint16_t kSimpleTextFrameCharSizeMask = 0x1FFF;
 inline constexpr int kSimpleTextFrameCharSpacingAt = 58;
-inline constexpr int kTextFrameFontCountAt = 60;  // simple frames: the base shift
 inline constexpr int kTextFrameHeadBytes = 72;
-inline constexpr int kSimpleTextFrameFontEntries = 2;
 inline constexpr int16_t kSameAsKanjiFont = -2;
 inline constexpr int16_t kSameAsAlphabetFont = -3;
-// Text data: ... font entries (170 bytes each: i16 font number, the font's
-// name from byte 30), then the frame's name when it has one.
-inline constexpr int kFontEntryBytes = 170;
-inline constexpr int kFontEntryNameAt = 30;
-inline constexpr int kFontNameBytes = 64;
-inline constexpr int kTextFrameNameBytes = 64;
 
 inline constexpr int kFullCircleDegrees = 360;
 
@@ -89,17 +80,6 @@ bool IsSimpleTextFrame(const uint8_t* record);
 // TextFrameAngle: 360 - rotation, 0 for rotation 0.
 int TextFrameAngle(const uint8_t* record);
 bool TextFrameTransparent(const uint8_t* record);
-// Font entries of the text data: 2 for a simple frame, else the u16 at 60.
-int TextFrameFontEntryCount(const uint8_t* record);
-// The text data kept inside a kind-22 record (behind its 72-byte head, as
-// long as both its length and its text size allow); empty for other kinds.
-std::span<const uint8_t> OwnTextData(const uint8_t* record);
-// Font entry i of a frame's text data (which ends with the entries and the
-// frame's name); null for i outside the entries or text data too short to
-// hold them.
-const uint8_t* TextFrameFontEntry(const uint8_t* record, std::span<const uint8_t> text, int i);
-// The 64-byte frame name at the end of the text data; empty without one.
-std::span<const uint8_t> TextFrameNameBytes(const uint8_t* record, std::span<const uint8_t> text);
 
 // Image frames (kinds 15 and 21) as the object model reports them.
 struct ImageFrameInfo {

@@ -1,6 +1,8 @@
 #include "OverlayDrawing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "EditPane.h"
 #include "FigureRecord.h"
@@ -22,7 +24,12 @@ constexpr double kMapSpan = 16777216.0;  // 2^24
 constexpr int kPixelFraction = 100;
 constexpr int kRectangleCorners = 5;
 
-long RoundAway(double value) { return static_cast<long>(std::round(value)); }
+// Rounded half away from zero and held within the client coordinates, so
+// that a point far off the pane stays on its side instead of wrapping round.
+LONG ToClientCoordinate(double value) {
+  const double limit = std::numeric_limits<LONG>::max();
+  return static_cast<LONG>(std::clamp(std::round(value), -limit, limit));
+}
 
 }  // namespace
 
@@ -38,7 +45,8 @@ PixelTransform::PixelTransform(const CEditPane* pane) {
 }
 
 POINT PixelTransform::ToClient(FDMPOINT point) const {
-  return POINT{RoundAway(scaleX_ * point.x + offsetX_), RoundAway(scaleY_ * point.y + offsetY_)};
+  return POINT{ToClientCoordinate(scaleX_ * point.x + offsetX_),
+               ToClientCoordinate(scaleY_ * point.y + offsetY_)};
 }
 
 int32_t PixelsToDocLength(const CEditPane* pane, int pixels) {

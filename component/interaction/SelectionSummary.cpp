@@ -1,7 +1,7 @@
 #include "SelectionSummary.h"
 
 #include <algorithm>
-#include <span>
+#include <array>
 
 #include "ArrowStyle.h"
 #include "Border.h"
@@ -17,10 +17,13 @@
 #include "FillRecord.h"
 #include "FrameRecord.h"
 #include "Interior.h"
+#include "PlaneMasks.h"
 #include "Selection.h"
 #include "SelectionManager.h"
 #include "SelectionRecords.h"
 #include "TextFrameStyle.h"
+#include "bwfdm/FdmTextFrame.h"
+#include "bwtex/TexFont.h"
 #include "shared/ByteOrder.h"
 
 using shared::FigureKind;
@@ -335,16 +338,13 @@ void CSelectionSummary::MergeArrowSides() {
 
 bool CSelectionSummary::ReadFrameFont(const uint8_t* record, std::u16string* name,
                                       int32_t* size) const {
-  const std::span<const uint8_t> text = figures::OwnTextData(record);
-  const int number = shared::ReadI16LE(record + figures::kTextFrameKanjiFontAt);
-  const uint8_t* entry = figures::TextFrameFontEntry(record, text, number);
-  if (!entry) return false;
-  name->clear();
-  for (int at = figures::kFontEntryNameAt; at + 1 < figures::kFontEntryBytes; at += 2) {
-    const char16_t unit = static_cast<char16_t>(shared::ReadU16LE(entry + at));
-    if (unit == 0) break;
-    name->push_back(unit);
+  const FDMPAGESET pageSet = ToStorePageSet(selection_->GetPageSet());
+  std::array<uint8_t, kTexFontDescriptionBytes> font{};
+  if (!FdmGetTextFrameFont(document_->GetStore(), &pageSet, record, CDravDoc::kCompositeRecordBytes,
+                           FDM_FONT_JAPANESE, font.data())) {
+    return false;
   }
+  *name = TexFontFaceName(font.data());
   *size = figures::IsSimpleTextFrame(record)
               ? shared::ReadU16LE(record + figures::kSimpleTextFrameCharSizeAt) &
                     figures::kSimpleTextFrameCharSizeMask
@@ -372,10 +372,7 @@ void CSelectionSummary::MergeTextFrameFonts() {
   bool namesDone = false;
   bool sizesDone = false;
   ForEachRecord([&](const uint8_t* record) {
-    if (figures::RecordKindOf(record) != FigureKind::LargeTextFrame ||
-        !figures::IsSimpleTextFrame(record)) {
-      return true;
-    }
+    if (figures::RecordKindOf(record) != FigureKind::LargeTextFrame) return true;
     std::u16string frameName;
     int32_t frameSize = 0;
     if (!ReadFrameFont(record, &frameName, &frameSize)) return true;

@@ -17,11 +17,11 @@
 // Rules of ours:
 // - A figure without line or dot attributes of its own (a composite of
 //   points, say) takes no part in the line or dot merge.
-// - A text frame's font comes from its own font entries (the self-contained
-//   kind-22 record): the entry numbered by its Japanese font number. A
-//   number past the frame's entries takes the frame out of the font
-//   comparison, and a name ends at the end of its 170-byte entry when it
-//   holds no terminator.
+// - A text frame's font is the entry of its font table for its Japanese
+//   font, read as the figure store reads it to draw the frame (either form,
+//   the text in the record or in the page set's text block). A frame whose
+//   text cannot be read or whose table lacks that font takes no part in the
+//   font comparison; a face name ends within its field.
 #pragma once
 
 #include <cstdint>
@@ -72,8 +72,9 @@ class CSelectionSummary {
   int IsDotMixed() const { return dotMixed_; }
 
  private:
-  // Calls visit with each selected figure's record, in list order; the
-  // walk ends at a record that cannot be read or when visit answers false.
+  // Calls visit with each selected figure's record (in a buffer of
+  // CDravDoc::kCompositeRecordBytes), in list order; the walk ends at a record that cannot be read
+  // or when visit answers false.
   void ForEachRecord(const std::function<bool(const uint8_t* record)>& visit) const;
   int CountKind(int code) const;
   void MergeBorders();
@@ -85,8 +86,8 @@ class CSelectionSummary {
   void ApplyTextFrameFont();
   void ApplyPendingNotices();
   void CopyIntoCurrentSets();
-  // The font name and size of a simple text frame; false when its font
-  // entry is missing.
+  // The font name and size of a text frame (kind 22) of the selection's page
+  // set; false when its font cannot be read.
   bool ReadFrameFont(const uint8_t* record, std::u16string* name, int32_t* size) const;
 
   CDravDoc* document_ = nullptr;

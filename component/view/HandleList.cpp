@@ -11,11 +11,13 @@ constexpr int kLowerRightQuarter = 1;
 constexpr int kLowerLeftQuarter = 2;
 constexpr int kUpperRightQuarter = 3;
 
+// A box in a wider type than the coordinates, so that a handle at the end
+// of their range reaches past it instead of wrapping.
 struct HitBox {
-  int32_t left;
-  int32_t top;
-  int32_t right;
-  int32_t bottom;
+  int64_t left;
+  int64_t top;
+  int64_t right;
+  int64_t bottom;
 
   bool Contains(FDMPOINT p) const {
     return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom;
@@ -23,7 +25,7 @@ struct HitBox {
 };
 
 // Integer halves truncate toward zero, as the C++ division does.
-HitBox BoxAround(int32_t x, int32_t y, int32_t width, int32_t height) {
+HitBox BoxAround(int64_t x, int64_t y, int32_t width, int32_t height) {
   return HitBox{x - width / 2, y - height / 2, x + width / 2, y + height / 2};
 }
 

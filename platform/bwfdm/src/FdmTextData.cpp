@@ -5,6 +5,8 @@
 
 #include "FdmBytes.h"
 #include "FdmRecord.h"
+#include "FdmStoreState.h"
+#include "bwfdm/FdmTextFrame.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwtex/TexFont.h"
 
@@ -14,9 +16,9 @@ namespace {
 
 constexpr int16_t kSameAsJapanese = -2;
 constexpr int16_t kSameAsLatin = -3;
-constexpr int kJapaneseFont = 0;
-constexpr int kLatinFont = 2;
-constexpr int kFourthFont = 3;
+constexpr int kJapaneseFont = FDM_FONT_JAPANESE;
+constexpr int kLatinFont = FDM_FONT_LATIN;
+constexpr int kFourthFont = FDM_FONT_FOURTH;
 constexpr int kFontItemBytes = 6;
 constexpr int kBaseShiftBits = 12;
 constexpr uint16_t kBaseShiftMask = 0x0FFF;
@@ -244,3 +246,25 @@ bool IsHalfWidth(char16_t code) {
 }
 
 }  // namespace fdm
+
+int FdmGetTextFrameFont(HFDM store, const FDMPAGESET* pageSet, const void* record, int size,
+                        int fontClass, void* description) {
+  return fdm::Guarded(store, 0, [&] {
+    if (!pageSet || !record || !description || fontClass < FDM_FONT_JAPANESE ||
+        fontClass > FDM_FONT_FOURTH) {
+      fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    }
+    const auto* r = static_cast<const uint8_t*>(record);
+    if (size < fdm::kTextFrameBytes || !fdm::IsTextFrame(fdm::KindOf(r))) return 0;
+    if (fdm::ReadU32LE(r + fdm::kTextAreaAt) == fdm::kTextInRecord &&
+        fdm::WholeSize(r) > static_cast<uint32_t>(size)) {
+      return 0;
+    }
+    std::optional<fdm::FrameText> text = fdm::ReadFrameText(r, *pageSet);
+    if (!text) return 0;
+    auto entry = text->fontTable.find(fdm::DefaultFonts(r)[fontClass]);
+    if (entry == text->fontTable.end()) return 0;
+    std::copy(entry->second.begin(), entry->second.end(), static_cast<uint8_t*>(description));
+    return 1;
+  });
+}

@@ -76,14 +76,14 @@ TEST_F(SavedCopyTest, ACopyTakenWithoutFramePreparationSharesTheBlock) {
 TEST_F(SavedCopyTest, CopiesOfTextFramesLoseTheNameFlagAndArePutBackMarked) {
   Bytes text = seltest::TextFrame(0, 0, 500, 200);
   shared::PutU16LE(text.data() + figures::kTextFrameNameFlagsAt, 0x4001);
-  shared::PutI32LE(text.data() + figures::kTextFrameTextSizeAt, 240);
+  shared::PutI32LE(text.data() + figures::kTextFramePlaceAt, 240);
   const int n = Append(text);
   FigureCopy copy = record_.ReadFigureCopy(doc, page, static_cast<int16_t>(n), 1);
   ASSERT_FALSE(copy.empty());
   EXPECT_EQ(shared::ReadU16LE(copy.data() + figures::kTextFrameNameFlagsAt), 0x0001);
   ASSERT_EQ(CUndoRecord::InsertFigureCopy(doc, page, 0, copy), 1);
-  EXPECT_EQ(shared::ReadI32LE(copy.data() + figures::kTextFrameTextSizeAt), -1);
-  EXPECT_EQ(shared::ReadI32LE(PageRecords(page)[0].data() + figures::kTextFrameTextSizeAt), 240);
+  EXPECT_EQ(shared::ReadI32LE(copy.data() + figures::kTextFramePlaceAt), -1);
+  EXPECT_EQ(shared::ReadI32LE(PageRecords(page)[0].data() + figures::kTextFramePlaceAt), 240);
 }
 
 // No paste frame has an item yet, and a frame whose item cannot be found

@@ -28,53 +28,13 @@ TEST(FrameRecordTest, TextFrameAngleIsTheRotationSeenTheOtherWay) {
   }
 }
 
-TEST(FrameRecordTest, SimpleTextFramesAndTheirFontEntries) {
+TEST(FrameRecordTest, SimpleTextFramesByTheirLineCountWord) {
   Bytes frame = TextFrameRecord(22, 0);
-  shared::PutU16LE(frame.data() + 60, 3);
   EXPECT_FALSE(figures::IsSimpleTextFrame(frame.data()));
-  EXPECT_EQ(figures::TextFrameFontEntryCount(frame.data()), 3);
   EXPECT_EQ(figures::FigureDisplayName(frame.data()), u"文字枠");
   shared::PutI16LE(frame.data() + 32, -1);
   EXPECT_TRUE(figures::IsSimpleTextFrame(frame.data()));
-  EXPECT_EQ(figures::TextFrameFontEntryCount(frame.data()), 2);
   EXPECT_EQ(figures::FigureDisplayName(frame.data()), u"簡易文字枠");
-}
-
-TEST(FrameRecordTest, OwnTextDataEndsWithFontEntriesAndTheName) {
-  // Ten bytes of text, two font entries and the frame's name.
-  const uint32_t textSize = 10 + 2 * 170 + 64;
-  Bytes frame = TextFrameRecord(22, 0);
-  frame.resize(72 + textSize, 0);
-  shared::PutU32LE(frame.data() + 4, 72 + textSize);
-  shared::PutU32LE(frame.data() + 26, textSize);
-  shared::PutU16LE(frame.data() + 60, 2);
-  shared::PutU16LE(frame.data() + 36, 0x8000);
-  uint8_t* entries = frame.data() + 72 + 10;
-  shared::PutI16LE(entries, 7);
-  shared::PutI16LE(entries + 170, 9);
-  entries[170 + 30] = 'M';
-  frame[72 + textSize - 64] = 'N';
-
-  std::span<const uint8_t> text = figures::OwnTextData(frame.data());
-  ASSERT_EQ(text.size(), textSize);
-  EXPECT_EQ(text.data(), frame.data() + 72);
-  const uint8_t* second = figures::TextFrameFontEntry(frame.data(), text, 1);
-  ASSERT_NE(second, nullptr);
-  EXPECT_EQ(shared::ReadI16LE(second), 9);
-  EXPECT_EQ(second[figures::kFontEntryNameAt], 'M');
-  EXPECT_EQ(shared::ReadI16LE(figures::TextFrameFontEntry(frame.data(), text, 0)), 7);
-  EXPECT_EQ(figures::TextFrameFontEntry(frame.data(), text, 2), nullptr);
-  std::span<const uint8_t> name = figures::TextFrameNameBytes(frame.data(), text);
-  ASSERT_EQ(name.size(), 64u);
-  EXPECT_EQ(name[0], 'N');
-
-  shared::PutU16LE(frame.data() + 36, 0);
-  EXPECT_TRUE(figures::TextFrameNameBytes(frame.data(), text).empty());
-  EXPECT_EQ(figures::TextFrameFontEntry(frame.data(), text, 0), text.data() + text.size() - 340);
-  // A text size that claims more than the record holds is cut to the record.
-  shared::PutU32LE(frame.data() + 26, 100000);
-  EXPECT_EQ(figures::OwnTextData(frame.data()).size(), textSize);
-  EXPECT_TRUE(figures::OwnTextData(TextFrameRecord(20, 0).data()).empty());
 }
 
 TEST(FrameRecordTest, FrameRectanglesByKind) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "HandleList.h"
 #include "HandleOverlays.h"
+#include "OverlayDrawing.h"
 #include "OverlayFixture.h"
 #include "SelectionManager.h"
 #include "SpecialFigure.h"
@@ -324,6 +326,22 @@ TEST_F(HandleOverlaysTest, TheSelectionHandlesFollowTheActivePaneDuringAGesture)
   EXPECT_EQ(Picture(), shown);
   selection->HideSelection();
   EXPECT_EQ(Picture(), page);
+}
+
+// Handles of figures far off the page at the highest zoom map to client
+// positions beyond the pixel range: they stay on their side instead of
+// wrapping round onto the pane.
+TEST_F(HandleOverlaysTest, FarPointsMapToTheEdgeOfTheClientRangeWithoutWrapping) {
+  constexpr int16_t kHighestZoom = 32000;
+  pane->SetZoom(kHighestZoom);
+  const overlay::PixelTransform transform(pane);
+  const POINT far = transform.ToClient(
+      {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()});
+  EXPECT_GT(far.x, pane->DocToClientX(0));
+  EXPECT_LT(far.y, pane->DocToClientY(0));
+  const POINT near = transform.ToClient({400, 400});
+  EXPECT_NEAR(near.x, pane->DocToClientX(400), 1);
+  EXPECT_NEAR(near.y, pane->DocToClientY(400), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // attribute sets, the attribute-changed and Select events of each commit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ArrowStyle.h"
@@ -15,6 +16,7 @@
 #include "SelectionFixture.h"
 #include "SelectionSummary.h"
 #include "TextFrameStyle.h"
+#include "bwtex/TexFont.h"
 
 namespace seltest {
 namespace {
@@ -39,29 +41,84 @@ Bytes Dot(int32_t x, uint32_t colour, int shape, int size) {
   return point;
 }
 
-// A simple text frame holding its text data: three characters, then its
-// Japanese (number 0) and Latin (number 1) font entries; the Japanese font
-// number names the entry the summary reads.
-Bytes FrameInFont(const std::u16string& font, uint16_t size, int16_t fontNumber = 0) {
-  constexpr int kCharacters = 3;
-  const int textBytes = 2 * (kCharacters + 2) + 2 * figures::kFontEntryBytes;
-  Bytes frame = TextFrame(0, 0, 2000, 1000);
-  frame.resize(figures::kTextFrameHeadBytes + textBytes, 0);
-  shared::PutU32LE(frame.data() + figures::kTextFrameLengthAt, static_cast<uint32_t>(frame.size()));
-  shared::PutU32LE(frame.data() + figures::kTextFrameTextSizeAt, static_cast<uint32_t>(textBytes));
-  shared::PutU16LE(frame.data() + figures::kTextFrameCharCountAt, kCharacters + 1);
-  shared::PutI16LE(frame.data() + figures::kTextFrameKanjiFontAt, fontNumber);
-  shared::PutI16LE(frame.data() + figures::kTextFrameAlphabetFontAt, 1);
-  shared::PutU16LE(frame.data() + figures::kSimpleTextFrameCharSizeAt, size);
-  uint8_t* entries = frame.data() + frame.size() - 2 * figures::kFontEntryBytes;
-  for (int e = 0; e < 2; ++e) {
-    uint8_t* entry = entries + e * figures::kFontEntryBytes;
-    shared::PutI16LE(entry, static_cast<int16_t>(e));
-    const std::u16string name = e == 0 ? font : u"Latin";
-    for (size_t i = 0; i < name.size() && 2 * i + 1 < figures::kFontEntryBytes - 30u; ++i) {
-      shared::PutU16LE(entry + figures::kFontEntryNameAt + 2 * i, name[i]);
-    }
+// Text frames (kind 22) as the store keeps them: the text "AB" in one line,
+// its Japanese font (id 9) in the face given, its Latin font (id 4)
+// "Latin"; ids that are not the places of their entries in the table.
+enum class Form { kSimple, kFull };
+constexpr int16_t kJapaneseId = 9;
+constexpr int16_t kLatinId = 4;
+constexpr int kDescriptionAt = 2;  // a font entry: i16 id, the description
+constexpr int kFontEntryBytes = 2 + kTexFontDescriptionBytes;
+constexpr uint32_t kTextInRecord = 0xFFFFFFFF;
+constexpr int kLineRecordBytes = 24;
+constexpr int kAttributeBytes = 20;
+const std::u16string kUnits = u"\rAB\r\r";  // the start mark, the text, the two end marks
+
+void PutU16(Bytes& data, uint16_t value) {
+  data.push_back(static_cast<uint8_t>(value));
+  data.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+Bytes FontEntry(int16_t id, const std::u16string& face) {
+  Bytes entry(kFontEntryBytes, 0);
+  shared::PutI16LE(entry.data(), id);
+  uint8_t* description = entry.data() + kDescriptionAt;
+  TexInitFontDesc(description);
+  std::fill(description + kTexFontFaceAt, description + kTexFontFaceAt + 2 * kTexFontNameUnits, 0);
+  for (size_t i = 0; i < face.size(); ++i) {
+    shared::PutU16LE(description + kTexFontFaceAt + 2 * i, face[i]);
   }
+  return entry;
+}
+
+// The text data of the form: the full form's line records (line 0, the line,
+// the closing record) and one run each of attributes and fonts first.
+Bytes TextData(Form form, const std::u16string& font) {
+  Bytes data;
+  const uint16_t positions = static_cast<uint16_t>(kUnits.size());
+  if (form == Form::kFull) {
+    data.resize(3 * kLineRecordBytes, 0);
+    shared::PutU16LE(data.data() + kLineRecordBytes, 1);
+    shared::PutU16LE(data.data() + 2 * kLineRecordBytes, positions - 1);
+    PutU16(data, positions);
+    data.resize(data.size() + kAttributeBytes, 0);
+    PutU16(data, positions);
+    PutU16(data, static_cast<uint16_t>(kJapaneseId));
+    PutU16(data, 0);
+  }
+  for (char16_t unit : kUnits) PutU16(data, unit);
+  for (const Bytes& entry : {FontEntry(kJapaneseId, font), FontEntry(kLatinId, u"Latin")}) {
+    data.insert(data.end(), entry.begin(), entry.end());
+  }
+  return data;
+}
+
+void SetFrameFields(Bytes& frame, Form form, uint16_t size, int16_t japanese) {
+  shared::PutU16LE(frame.data() + figures::kTextFrameCharCountAt,
+                   static_cast<uint16_t>(kUnits.size() - 2));
+  shared::PutI16LE(frame.data() + figures::kTextFrameKanjiFontAt, japanese);
+  shared::PutI16LE(frame.data() + figures::kTextFrameKanaFontAt, figures::kSameAsKanjiFont);
+  shared::PutI16LE(frame.data() + figures::kTextFrameAlphabetFontAt, kLatinId);
+  shared::PutI16LE(frame.data() + figures::kTextFrameNumericFontAt, figures::kSameAsAlphabetFont);
+  if (form == Form::kSimple) {
+    shared::PutU16LE(frame.data() + figures::kSimpleTextFrameCharSizeAt, size);
+    return;
+  }
+  constexpr int kFontTableCountAt = 60;
+  shared::PutI16LE(frame.data() + figures::kTextFrameSimpleAt, 1);  // three line records
+  shared::PutU16LE(frame.data() + figures::kTextFrameCharSizeAt, size);
+  shared::PutU16LE(frame.data() + kFontTableCountAt, 2);
+}
+
+// japanese: the frame's Japanese font id; another than 9 names no entry.
+Bytes FrameInFont(const std::u16string& font, uint16_t size, Form form = Form::kSimple,
+                  int16_t japanese = kJapaneseId) {
+  Bytes frame = TextFrame(0, 0, 2000, 1000);
+  SetFrameFields(frame, form, size, japanese);
+  const Bytes data = TextData(form, font);
+  frame.insert(frame.end(), data.begin(), data.end());
+  shared::PutU32LE(frame.data() + figures::kTextFrameLengthAt, static_cast<uint32_t>(frame.size()));
+  shared::PutU32LE(frame.data() + figures::kTextFramePlaceAt, kTextInRecord);
   return frame;
 }
 
@@ -261,18 +318,36 @@ TEST_F(TextFrameFontTest, ASingleFrameInANewFontNamesTheChangeStyle) {
   doc->GetChangeCharStyle()->m_charSize = 0;
 }
 
-// A frame whose font number lies past its entries takes no part; a name
-// without a terminator ends with its entry.
-TEST_F(TextFrameFontTest, BrokenFontEntriesAreReadNoFurtherThanTheFrame) {
-  const int broken = Append(FrameInFont(u"X", 10, 5));
+// Frames of the full form take part as simple ones do, their size from
+// the full form's size field.
+TEST_F(TextFrameFontTest, AFullFormFrameNamesTheChangeStyleAsASimpleOneDoes) {
+  const int full = Append(FrameInFont(u"F", 14, Form::kFull));
+  Commit({full});
+  EXPECT_EQ(ChangeFlags() & 0x300, 0x300u);
+  EXPECT_EQ(doc->GetChangeTextFrameStyle()->m_values.kanjiFont, u"F,標準");
+  EXPECT_EQ(doc->GetChangeTextFrameStyle()->m_values.charSize, 14);
+
+  const int simple = Append(FrameInFont(u"F", 14));
+  doc->GetChangeCharStyle()->m_charSize = 14;
+  Commit({simple, full});
+  EXPECT_EQ(ChangeFlags() & 0x300, 0u);
+  doc->GetChangeCharStyle()->m_charSize = 0;
+}
+
+// The font is the table's entry of the frame's Japanese font id: a frame
+// whose id names no entry takes no part, and a face without terminator ends
+// within its field.
+TEST_F(TextFrameFontTest, FramesWithoutTheirFontTakeNoPartAndFacesEndInTheirField) {
+  const int broken = Append(FrameInFont(u"X", 10, Form::kSimple, 5));
   const int b = Append(FrameInFont(u"B", 12));
   Commit({broken, b});
   EXPECT_EQ(doc->GetChangeTextFrameStyle()->m_values.kanjiFont, u"B,標準");
 
-  const std::u16string longName(70, u'W');
-  const int unterminated = Append(FrameInFont(longName, 10));
+  const std::u16string longName(kTexFontNameUnits, u'W');
+  const int unterminated = Append(FrameInFont(longName, 10, Form::kFull));
   Commit({unterminated});
-  EXPECT_EQ(doc->GetChangeTextFrameStyle()->m_values.kanjiFont, longName + u",標準");
+  EXPECT_EQ(doc->GetChangeTextFrameStyle()->m_values.kanjiFont,
+            longName.substr(0, kTexFontNameUnits - 1) + u",標準");
 }
 
 }  // namespace

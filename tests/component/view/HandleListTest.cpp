@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "HandleList.h"
@@ -91,6 +92,24 @@ TEST(HandleListTest, HitTestFollowsTheTypeAndDirection) {
     HandleItem* found = list.HitTest(c.point);
     EXPECT_EQ(found != nullptr, c.hit);
   }
+}
+
+// Handles at the ends of the coordinate range reach past it without
+// wrapping: the box is worked out in a wider type.
+TEST(HandleListTest, HandlesAtTheEndsOfTheCoordinateRange) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  CHandleList list;
+  list.SetHandleSize(10, 10);
+  list.AddItem(Handle(kMax - 2, kMin + 1, 1, 0, 1));
+  list.AddItem(Handle(kMin + 2, kMax - 1, 7, 1, 2));
+  HandleItem* found = list.HitTest({kMax, kMin});
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->path[0], 1);
+  found = list.HitTest({kMin, kMax});
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->path[0], 2);
+  EXPECT_EQ(list.HitTest({kMin + 2, kMin}), nullptr);
 }
 
 TEST(HandleListTest, OfTwoOverlappingHandlesTheLaterWins) {

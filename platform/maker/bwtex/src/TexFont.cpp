@@ -23,7 +23,7 @@ void PutName(uint8_t* at, std::u16string_view name) {
 
 std::u16string NameAt(const uint8_t* at) {
   std::u16string name;
-  for (int i = 0; i < kTexFontNameUnits; ++i) {
+  for (int i = 0; i + 1 < kTexFontNameUnits; ++i) {
     char16_t c = win::ReadU16LE(at + 2 * i);
     if (!c) break;
     name.push_back(c);
@@ -66,6 +66,10 @@ void TexInitFontDesc(uint8_t* description) {
   PutName(description + kTexFontStyleNameAt, kDefaultStyle);
 }
 
+std::u16string TexFontFaceName(const uint8_t* description) {
+  return NameAt(description + kTexFontFaceAt);
+}
+
 LOGFONTW TexLogFontOf(const uint8_t* description, int emPixels) {
   LOGFONTW lf{};
   lf.lfHeight = -emPixels;
@@ -73,16 +77,15 @@ LOGFONTW TexLogFontOf(const uint8_t* description, int emPixels) {
   lf.lfItalic = description[kTexFontItalicAt];
   lf.lfCharSet = description[kTexFontCharSetAt];
   lf.lfPitchAndFamily = description[kTexFontPitchAt];
-  std::u16string face = NameAt(description + kTexFontFaceAt);
+  std::u16string face = TexFontFaceName(description);
   std::copy(face.begin(), face.end(), lf.lfFaceName);
   return lf;
 }
 
 int TexGetCharWidth1024(const uint8_t* description, WCHAR code) {
   if (!description) return 0;
-  AdvanceKey key{NameAt(description + kTexFontFaceAt),
-                 win::ReadI32LE(description + kTexFontWeightAt), description[kTexFontItalicAt] != 0,
-                 code};
+  AdvanceKey key{TexFontFaceName(description), win::ReadI32LE(description + kTexFontWeightAt),
+                 description[kTexFontItalicAt] != 0, code};
   static std::mutex mutex;
   static std::map<AdvanceKey, int> advances;
   {

@@ -42,6 +42,18 @@ TEST(TexFont, DefaultDescriptionIsMinchoRegularJapanese) {
   EXPECT_EQ(std::u16string(lf.lfFaceName), u"ＭＳ 明朝");
 }
 
+// A face filling all 32 units of its field has no terminator: it is read
+// as its first 31 units, so the LOGFONTW's face stays terminated.
+TEST(TexFont, AFaceWithoutTerminatorEndsOneUnitBeforeItsField) {
+  const std::u16string full(kTexFontNameUnits, u'W');
+  Description d = WithFace(full);
+  d[kTexFontFaceAt + 2 * kTexFontNameUnits] = 'X';  // the bytes after the field
+  EXPECT_EQ(TexFontFaceName(d.data()), full.substr(0, kTexFontNameUnits - 1));
+  LOGFONTW lf = TexLogFontOf(d.data(), 30);
+  EXPECT_EQ(lf.lfFaceName[kTexFontNameUnits - 1], 0);
+  EXPECT_EQ(TexFontFaceName(WithFace(u"Arial").data()), u"Arial");
+}
+
 // The Mincho face gives full-width characters the whole em and its Latin
 // letters half of it; a proportional Latin face gives letters widths of
 // their own.

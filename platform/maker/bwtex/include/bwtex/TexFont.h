@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/Font.h"
 
@@ -31,6 +32,9 @@ inline constexpr int kTexAdvanceUnits = 1024;
 // Fills a description with the default text attributes: "ＭＳ 明朝", weight
 // 400, Japanese character set, style "標準".
 void TexInitFontDesc(uint8_t* description);
+// The face name of a description: up to its terminator, at most 31 units,
+// since the field keeps room for the terminator as a LOGFONTW's face does.
+std::u16string TexFontFaceName(const uint8_t* description);
 // The LOGFONTW of a description, for a font of em height emPixels.
 LOGFONTW TexLogFontOf(const uint8_t* description, int emPixels);
 // The advance of the character in the described font, in 1/1024 of its em
