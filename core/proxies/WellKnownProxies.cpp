@@ -39,9 +39,13 @@ CProjectsProxy::CProjectsProxy() {
   InitFromObject(CachedWithReference(RunTimeCollection::Projects), TRUE);
 }
 
+// Bound as the component's objects are: a missing collection or a failed
+// read leaves the proxy empty instead of failing its construction.
 CSystemProjectProxy::CSystemProjectProxy() {
-  const CProjectsProxy projects;
-  InitFromObject(projects.GetSystemCurrent(), TRUE);
+  BindSetupChild(*this, [] {
+    const CProjectsProxy projects;
+    return projects.GetSystemCurrent();
+  });
 }
 
 CEditSetupProxy::CEditSetupProxy() {

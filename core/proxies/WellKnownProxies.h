@@ -60,7 +60,8 @@ class CProjectsProxy : public CScriptCollectionProxy {
   BW_PROJECTS_MEMBERS(BW_PROXY_MEMBER)
 };
 
-// The system's current project (Projects.SystemCurrent).
+// The system's current project (Projects.SystemCurrent); empty when the
+// collection or its project cannot be reached.
 class CSystemProjectProxy : public CScriptObjectProxy {
  public:
   CSystemProjectProxy();

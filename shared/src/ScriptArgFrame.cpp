@@ -14,6 +14,14 @@ namespace {
 // struct tm counts years from 1900.
 constexpr int kTmYearBase = 1900;
 
+// What a kind that passes data by pointer points to. The caller's null
+// would be read through: the call is refused with the illegal-call error
+// before anything is passed.
+const void* DataOf(const ScriptArg& arg) {
+  if (!arg.payload.ptr) SprRaiseError(SprErrIllegalCall);
+  return arg.payload.ptr;
+}
+
 // An 8-byte payload copied from where the argument points.
 void SetQuad(ScriptValue& value, uint32_t tag, const void* bytes) {
   value.tag = tag;
@@ -25,9 +33,9 @@ void SetQuad(ScriptValue& value, uint32_t tag, const void* bytes) {
 void SetDate(ScriptValue& value, const ScriptArg& arg) {
   uint32_t word = 0;
   if (arg.sub == kScriptArgDateWord) {
-    std::memcpy(&word, arg.payload.ptr, sizeof word);
+    std::memcpy(&word, DataOf(arg), sizeof word);
   } else if (arg.sub == kScriptArgDateFromTime) {
-    const time_t when = static_cast<time_t>(*static_cast<const int64_t*>(arg.payload.ptr));
+    const time_t when = static_cast<time_t>(*static_cast<const int64_t*>(DataOf(arg)));
     std::tm local{};
     localtime_r(&when, &local);
     word = static_cast<uint32_t>(local.tm_mday) | static_cast<uint32_t>(local.tm_mon + 1) << 8 |
@@ -41,7 +49,9 @@ void SetDate(ScriptValue& value, const ScriptArg& arg) {
 }
 
 // A borrowed block lends its bytes; an owned one is copied by the run time.
+// A block of some length needs its bytes.
 void SetBytes(ScriptValue& value, const SprBytesHolder& holder) {
+  if (holder.length != 0 && !holder.bytes) SprRaiseError(SprErrIllegalCall);
   if (holder.kind == kSprBytesOwned) {
     value.SetEmpty();
     SprValueFromBytes(&value, holder.bytes, holder.length);
@@ -95,13 +105,13 @@ void ConvertScriptArg(const ScriptArg& arg, ScriptValue& value) {
     case kSprTypeQuad:
     case kSprTypeQuad12:
     case kSprTypeQuad13:
-      SetQuad(value, SprValueTypeTable[arg.kind], arg.payload.ptr);
+      SetQuad(value, SprValueTypeTable[arg.kind], DataOf(arg));
       return;
     case kSprTypeCall:
       // The run time's loader completes the value: it takes its own copy.
       value.tag = SprValueTypeTable[kSprTypeCall];
       value.payload = {};
-      value.payload.ptr = arg.payload.ptr;
+      value.payload.ptr = const_cast<void*>(DataOf(arg));
       SprMakeOwnedTable[kSprTypeCall](&value);
       return;
     case kSprTypeDate:
@@ -110,7 +120,7 @@ void ConvertScriptArg(const ScriptArg& arg, ScriptValue& value) {
     case kSprTypeWord:
       value.tag = SprValueTypeTable[kSprTypeWord];
       value.payload = {};
-      std::memcpy(value.payload.bytes, arg.payload.ptr, sizeof(uint32_t));
+      std::memcpy(value.payload.bytes, DataOf(arg), sizeof(uint32_t));
       return;
     case kSprTypeString: {
       const CScriptString text(static_cast<const char16_t*>(arg.payload.ptr));
@@ -118,14 +128,14 @@ void ConvertScriptArg(const ScriptArg& arg, ScriptValue& value) {
       return;
     }
     case kSprTypeBinary:
-      SetBytes(value, *static_cast<const SprBytesHolder*>(arg.payload.ptr));
+      SetBytes(value, *static_cast<const SprBytesHolder*>(DataOf(arg)));
       return;
     case kSprTypeObject:
       MakeObjectValueOrNothing(value, static_cast<IScriptObject*>(arg.payload.ptr));
       return;
     case kSprTypeRecord:
       value.SetEmpty();
-      SprArrayCopy(&value, static_cast<const SprValue*>(arg.payload.ptr));
+      SprArrayCopy(&value, static_cast<const SprValue*>(DataOf(arg)));
       return;
     case kSprTypeByRef:
       value.tag = kSprByRefTag;

@@ -168,6 +168,54 @@ TEST(ScriptArgFrame, PointObjectsArraysAndTheRunTimesOwnKindsLeaveTheValueAsItIs
   EXPECT_EQ(value.payload.i32, 77);
 }
 
+// A kind that passes what its payload points to cannot be given no
+// pointer: the frame raises the illegal-call error instead of reading
+// through it, and gives its slots back.
+TEST(ScriptArgFrame, APointerKindWithoutItsDataRaisesTheIllegalCallError) {
+  const SprBytesHolder noBytes{kSprBytesOwned, 4, nullptr};
+  const SprBytesHolder noBorrowedBytes{kSprBytesNone, 4, nullptr};
+  const SprBytesHolder emptyBlock{kSprBytesOwned, 0, nullptr};
+  struct Case {
+    const char* what;
+    ScriptArg arg;
+    bool raises;
+  };
+  const Case cases[] = {
+      {"quad", ScriptArg::InitQuad(nullptr), true},
+      {"call", Arg(9, 0, nullptr), true},
+      {"date word", Arg(10, 1, nullptr), true},
+      {"date of a time", Arg(10, 2, nullptr), true},
+      {"word", Arg(11, 0, nullptr), true},
+      {"kind 12", Arg(12, 0, nullptr), true},
+      {"kind 13", Arg(13, 0, nullptr), true},
+      {"byte block", ScriptArg::InitBytes(nullptr), true},
+      {"owned bytes without data", ScriptArg::InitBytes(&noBytes), true},
+      {"borrowed bytes without data", ScriptArg::InitBytes(&noBorrowedBytes), true},
+      {"record", ScriptArg::InitRecord(nullptr), true},
+      // An empty block needs no data; null text, object and interface have
+      // values of their own.
+      {"empty block", ScriptArg::InitBytes(&emptyBlock), false},
+      {"text", ScriptArg::InitWideString(nullptr), false},
+      {"object", ScriptArg::InitObject(nullptr), false},
+      {"interface", ScriptArg::InitInterface(nullptr), false},
+  };
+  const ScriptArg text = ScriptArg::InitWideString(u"released");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t depth = SprValueStack.top;
+    const ScriptArg* args[] = {&text, &c.arg};
+    try {
+      shared::ScriptArgFrame frame(2, args);
+      EXPECT_FALSE(c.raises) << "passed without its data";
+    } catch (const CSprException& e) {
+      EXPECT_TRUE(c.raises);
+      EXPECT_EQ(e.Number(), SprErrIllegalCall);
+    }
+    SprClearErrorState();
+    EXPECT_EQ(SprValueStack.top, depth);
+  }
+}
+
 TEST(ScriptArgFrame, TheMissingArgumentIsOneKindOneSubOneDescriptor) {
   const ScriptArg& missing = shared::GetMissingArg();
   EXPECT_EQ(missing.kind, 1u);

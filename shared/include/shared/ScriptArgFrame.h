@@ -23,7 +23,9 @@
 //   payload zero;
 //   23: interface with a new reference 0x80820017, null gives the empty value.
 // Kinds 17, 18, 20, 21 and every other number leave the value as it is: in
-// a new frame, the empty value.
+// a new frame, the empty value. A kind that passes data by pointer (8 to 13,
+// 15 and 19) given no pointer, or a byte block of some length given no
+// bytes, raises the run time's illegal-call error rather than being read.
 #pragma once
 
 #include <cstdint>

@@ -102,6 +102,15 @@ TEST_F(ScriptCalls, WithoutACurrentDocumentTheRunTimeBindsEveryName) {
   EXPECT_EQ(document, &registered);
   if (document) document->Release();
   EXPECT_EQ(core::GetGlobalObject(u"Pane"), nullptr);
+  // A name the root object answers by raising: null, the error state clear.
+  RecordingScriptObject root;
+  root.handlers[u"Broken"] = [](const RecordedCall&, SprValue*) {
+    SprRaiseError(SprErrTypeMismatch);
+  };
+  SprSetGlobalObject(&root);
+  EXPECT_EQ(core::GetGlobalObject(u"Broken"), nullptr);
+  EXPECT_FALSE(SprGetLastError()->pending);
+  SprSetGlobalObject(nullptr);
   // With a current document the table wins over the run time's binding.
   RecordingScriptObject current;
   CurrentDocumentScope scope(&current);
@@ -161,6 +170,7 @@ TEST_F(ScriptCalls, DottedPathsWalkPropertiesAndReportAFailedReadOnce) {
   // The unknown member's code 1 has no message of its own: the general one.
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"general");
+  EXPECT_EQ(boxes[0].style, 1u);  // reported with button style 1
   EXPECT_EQ(document.refs, 2);
   EXPECT_EQ(inputSetup.refs, 1);
   EXPECT_EQ(grid.refs, 1);

@@ -129,6 +129,38 @@ TEST_F(WellKnownProxies, TheRunTimesCollectionsAreTheCachedOnesWithTheirMembers)
   core::ReleaseRunTimeCollections();
 }
 
+TEST_F(WellKnownProxies, TheSystemProjectIsEmptyWhenItCannotBeReached) {
+  // No Projects collection at all.
+  core::ReleaseRunTimeCollections();
+  {
+    const core::CSystemProjectProxy none;
+    EXPECT_EQ(none.Object(), nullptr);
+    EXPECT_EQ(none.AutoRelease(), FALSE);
+  }
+  RecordingScriptObject projects, dead;
+  dead.alive = false;
+  RegisteredGlobal p(u"Projects", &projects);
+  core::CacheRunTimeCollections();
+  // The collection raises: no object, the error state clear.
+  projects.handlers[u"SystemCurrent"] = [](const RecordedCall&, SprValue*) {
+    SprRaiseError(SprErrTypeMismatch);
+  };
+  {
+    const core::CSystemProjectProxy failed;
+    EXPECT_EQ(failed.Object(), nullptr);
+    EXPECT_EQ(failed.AutoRelease(), FALSE);
+    EXPECT_FALSE(SprGetLastError()->pending);
+  }
+  // A project that is not live: no object, its reference given back.
+  AnswerObject(projects, u"SystemCurrent", dead);
+  {
+    const core::CSystemProjectProxy unusable;
+    EXPECT_EQ(unusable.Object(), nullptr);
+  }
+  EXPECT_EQ(dead.refs, 1);
+  core::ReleaseRunTimeCollections();
+}
+
 // A proxy bound to a member of the document or window, and what it must
 // have sent to get it.
 struct BindingCase {
