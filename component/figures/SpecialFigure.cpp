@@ -106,7 +106,7 @@ int CSpecialFigure::TransformParametric(const FDMMATRIX* matrix) {
   uint8_t* record = GetRecord();
   if (matrix->rotation != 0) {
     if (!FdmTransformFigure(store, record, matrix)) return 0;
-    AddRotation(static_cast<int32_t>(std::trunc(matrix->rotation * kStoreUnitsPerDegree)));
+    AddRotation(StoreUnitsOf(matrix->rotation * kStoreUnitsPerDegree));
     return 1;
   }
   SpecialFigureParameterBlock block;
@@ -139,14 +139,8 @@ int CSpecialFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t) {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block) || !block.HasValidHandles()) return 0;
   const FDMRECT frame = GetFrame();
-  const FDMPOINT a = block.CornerA();
-  const int sx = block.FlipX();
-  const int sy = block.FlipY();
   const int n = block.HandleCount();
-  for (int i = 0; i < n; ++i) {
-    const FDMPOINT d = block.Handle(i);
-    handles_[i] = RatioToPoint(frame, {a.x + sx * d.x, a.y + sy * d.y});
-  }
+  for (int i = 0; i < n; ++i) handles_[i] = HandlePoint(frame, block, i);
   *out = handles_.data();
   *count = static_cast<int16_t>(n);
   return 1;
@@ -264,8 +258,10 @@ int CSpecialFigure::AddRotation(int32_t delta) {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block)) return 0;
   if (SyncParameters() != 0) return 1;
-  int64_t rotation = block.Rotation() + int64_t{block.FlipX()} * block.FlipY() * delta;
-  if (rotation > kFullTurn - 1) rotation -= kFullTurn;
+  // A delta of several turns (a macro's angle) or a damaged stored angle
+  // still ends within one turn.
+  int64_t rotation =
+      (block.Rotation() + int64_t{block.FlipX()} * block.FlipY() * delta) % kFullTurn;
   if (rotation < 0) rotation += kFullTurn;
   block.SetRotation(static_cast<int32_t>(rotation));
   return WriteBlock(block) ? 1 : 0;

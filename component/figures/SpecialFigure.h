@@ -50,6 +50,16 @@ class CSpecialFigure : public CCompositeFigure {
   static constexpr int32_t kThreeQuarterTurn = 17280;
   static constexpr int32_t kFullTurn = 23040;
   static constexpr double kStoreUnitsPerDegree = 64.0;
+  // Angles come from settings, macros and commands: one that is not a
+  // number counts as 0, and one beyond kMostWholeDegrees is held there, so
+  // that the store units made from it (64 to the degree, half a turn
+  // added) stay in range.
+  static constexpr int32_t kMostWholeDegrees = 1 << 20;
+  // The whole degrees of an angle, the fraction dropped, held as above.
+  static int32_t WholeDegrees(double degrees);
+  // A store angle worked out in floating point (degrees with their
+  // fraction times 64), truncated and held as above.
+  static int32_t StoreUnitsOf(double units);
   // Percentages of the input setup as 1/10000 of the frame: of a whole
   // side, and of half of it.
   static constexpr int32_t kRatioPerPercent = 100;
@@ -177,6 +187,12 @@ class CSpecialFigure : public CCompositeFigure {
   // Geometry shared by the kind classes.
   static FDMRECT NormalizeRect(FDMPOINT corner1, FDMPOINT corner2);
   static FDMPOINT RatioToPoint(const FDMRECT& rect, FDMPOINT ratio);
+  // Handle i of a block (below its valid count) placed in frame: corner A
+  // plus the offset with the flip signs, in 1/10000 of the frame. Offsets
+  // come from files, so the sum is taken whole and the point held to the
+  // 32-bit range.
+  static FDMPOINT HandlePoint(const FDMRECT& frame,
+                              const figures::SpecialFigureParameterBlock& block, int i);
   static FDMPOINT PointToRatio(const FDMRECT& rect, FDMPOINT point);
   // x' = cos x - sin y, y' = sin x + cos y about the origin, each rounded
   // half away from zero.

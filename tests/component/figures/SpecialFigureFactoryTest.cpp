@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "CompositeFigure.h"
@@ -187,6 +188,53 @@ TEST_F(SpecialFigureFactoryTest, DamagedHandleCountsGiveNoHandles) {
       EXPECT_EQ(count, c.count);
     }
     EXPECT_EQ(CopyOf(record.data()), before);
+  }
+}
+
+// Offsets and corners a block read from a file may hold anything: a
+// handle offset near the 32-bit limit is placed where the sum of corner
+// and offset, taken whole, puts it; a corner beyond the frame counts as
+// the frame's nearest side.
+TEST_F(SpecialFigureFactoryTest, FarHandleOffsetsAndCornersOfAFileBlockStayInRange) {
+  struct Case {
+    FDMPOINT cornerA;
+    FDMPOINT cornerB;
+    FDMPOINT offset;
+    FDMPOINT expected;
+  };
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  // The trapezoid's frame is (0, 0)-(1000, 400).
+  const Case cases[] = {
+      {{10000, 0},
+       {10000, 10000},
+       {kMost, 0},
+       {static_cast<int32_t>(1000 * (10000 + int64_t{kMost}) / 10000), 0}},
+      {{10000, 0},
+       {0, 10000},
+       {kLeast, 0},
+       {static_cast<int32_t>(1000 * (10000 - int64_t{kLeast}) / 10000), 0}},
+      {{kLeast, kMost}, {kMost, kLeast}, {2500, 0}, {250, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cornerA << " " << c.cornerB << " " << c.offset);
+    auto drawn = DrawSpecialFigure(document_, 4, {0, 0}, {1000, 400});
+    ASSERT_TRUE(drawn);
+    std::vector<uint8_t> block = ParameterBlockOf(Store(), drawn->GetRecord());
+    shared::PutI32LE(block.data() + 8, c.cornerA.x);
+    shared::PutI32LE(block.data() + 12, c.cornerA.y);
+    shared::PutI32LE(block.data() + 16, c.cornerB.x);
+    shared::PutI32LE(block.data() + 20, c.cornerB.y);
+    shared::PutI32LE(block.data() + 32, c.offset.x);
+    shared::PutI32LE(block.data() + 36, c.offset.y);
+    std::vector<uint8_t> record = figtest::StoredCopy(drawn->GetRecord());
+    ASSERT_TRUE(FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(),
+                                 static_cast<int>(block.size())));
+    FDMPOINT* handles = nullptr;
+    int16_t count = 0;
+    ASSERT_EQ(factory_.GetSpecialFigureHandles(record.data(), &handles, &count, 0), 1);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(handles[0], c.expected);
   }
 }
 

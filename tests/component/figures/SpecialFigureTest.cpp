@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "FigureRecordTool.h"
@@ -61,7 +62,10 @@ TEST_F(SpecialFigureTest, AddRotationKeepsTheAngleWithinOneTurn) {
     int32_t delta;
     int32_t stored;
   };
-  for (const Case c : {Case{23000, 60}, Case{-200, 22940}, Case{5760, 5860}}) {
+  // Angles of several turns, as rotations from macros may be, still land
+  // within one turn.
+  for (const Case c : {Case{23000, 60}, Case{-200, 22940}, Case{5760, 5860},
+                       Case{3 * 23040 + 100, 200}, Case{-3 * 23040 - 200, 22940}}) {
     SCOPED_TRACE(c.delta);
     auto figure = Trapezoid();
     ASSERT_TRUE(figure);
@@ -171,6 +175,31 @@ TEST_F(SpecialFigureTest, RotatingMatricesAddTheirAngleAndTurnTheGeometry) {
   ASSERT_TRUE(figure->Transform(&slight));
   EXPECT_EQ(figure->GetRotation(), 12160);
   EXPECT_TRUE(figure->IsObliquelyRotated());
+}
+
+// A rotating matrix's angle comes from a command or a macro: one beyond a
+// million degrees counts as a million, one that is no number as none, and
+// the stored rotation stays within one turn.
+TEST_F(SpecialFigureTest, RotationAnglesBeyondAnyTurnAreHeldBeforeTheyAreStored) {
+  struct Case {
+    double degrees;
+    int32_t stored;
+  };
+  // 2^20 degrees are 2^26 store units, 16384 beyond a whole number of turns.
+  const Case cases[] = {{1e12, 16384},
+                        {-1e12, 23040 - 16384},
+                        {std::numeric_limits<double>::quiet_NaN(), 0},
+                        {90.0, 5760}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    auto figure = Trapezoid();
+    ASSERT_TRUE(figure);
+    FDMMATRIX turn;
+    FdmMatrixIdentity(&turn);
+    turn.rotation = c.degrees;
+    ASSERT_TRUE(figure->Transform(&turn));
+    EXPECT_EQ(figure->GetRotation(), c.stored);
+  }
 }
 
 TEST_F(SpecialFigureTest, UnrotatingAndRotatingBackRestoresTheFigure) {
