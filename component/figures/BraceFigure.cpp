@@ -44,8 +44,8 @@ int CBraceFigure::BeginShape(FDMPOINT start) {
     }
     if (!AppendNewChild(child)) return 0;
   }
-  arcRatio_ = setup->m_braceRatio * kArcRatioPerUnit;
-  tipRatio_ = setup->m_braceBreath * kTipRatioPerUnit;
+  arcRatio_ = PercentRatio(setup->m_braceRatio, kArcRatioPerUnit);
+  tipRatio_ = PercentRatio(setup->m_braceBreath, kTipRatioPerUnit);
   bracketType_ = static_cast<uint16_t>(setup->m_bracketType);
   return 1;
 }

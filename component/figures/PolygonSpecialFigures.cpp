@@ -74,7 +74,8 @@ int CChamferRectangleFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   const FDMRECT f = NormalizeRect(corner1, corner2);
   const Extent e = ExtentOf(f);
   const int64_t shorter = std::min(e.width, e.height);
-  int64_t a = requestedLength_;
+  // A negative length (a setting or a damaged block) cuts nothing off.
+  int64_t a = std::max<int64_t>(requestedLength_, 0);
   if (shorter < 2 * a) a = shorter / 2;
   const int32_t c = static_cast<int32_t>(a);
   const FDMPOINT points[kPoints] = {
@@ -283,7 +284,7 @@ int CParallelogramFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int,
 int CTrapezoidFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return 0;
-  insetRatio_ = kHalfRatio - setup->m_trapezoidRatio * kRatioPerHalfPercent;
+  insetRatio_ = kHalfRatio - PercentRatio(setup->m_trapezoidRatio, kRatioPerHalfPercent);
   return AppendPolylineChild(kPoints, start, true) ? 1 : 0;
 }
 
@@ -355,8 +356,8 @@ int CRhombusFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t) {
 int CCrossFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return 0;
-  horizontalRatio_ = setup->m_crossRatioX * kRatioPerHalfPercent;
-  verticalRatio_ = setup->m_crossRatioY * kRatioPerHalfPercent;
+  horizontalRatio_ = PercentRatio(setup->m_crossRatioX, kRatioPerHalfPercent);
+  verticalRatio_ = PercentRatio(setup->m_crossRatioY, kRatioPerHalfPercent);
   return AppendPolylineChild(kPoints, start, true) ? 1 : 0;
 }
 

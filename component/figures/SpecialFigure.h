@@ -64,6 +64,11 @@ class CSpecialFigure : public CCompositeFigure {
   // side, and of half of it.
   static constexpr int32_t kRatioPerPercent = 100;
   static constexpr int32_t kRatioPerHalfPercent = 50;
+  // Percentages come from settings records: one beyond kMostPercent (ten
+  // frames) either way is held there before it becomes a ratio, so that no
+  // ratio or point made from it overflows.
+  static constexpr int32_t kMostPercent = 1000;
+  static int32_t PercentRatio(int32_t percent, int32_t ratioPerPercent);
   // Operation guidance shown while a shape is drawn; none in square mode.
   static constexpr int kShapeGuidance = 22;
   static constexpr int kSquareGuidance = 0;

@@ -49,6 +49,10 @@ FDMPOINT CSpecialFigure::HandlePoint(const FDMRECT& frame,
           geometry::SaturatedInt32(static_cast<double>(frame.top + height * v / kRatioOne))};
 }
 
+int32_t CSpecialFigure::PercentRatio(int32_t percent, int32_t ratioPerPercent) {
+  return std::clamp(percent, -kMostPercent, kMostPercent) * ratioPerPercent;
+}
+
 int32_t CSpecialFigure::WholeDegrees(double degrees) {
   if (std::isnan(degrees)) return 0;
   return static_cast<int32_t>(

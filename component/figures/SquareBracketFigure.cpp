@@ -17,7 +17,7 @@ int32_t CSquareBracketFigure::Orientation() const {
 int CSquareBracketFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return 0;
-  cornerRatio_ = setup->m_bracketRatio * kRatioPerHalfPercent;
+  cornerRatio_ = PercentRatio(setup->m_bracketRatio, kRatioPerHalfPercent);
   bracketType_ = setup->m_bracketType;
   return AppendPolylineChild(kPoints, start, false) ? 1 : 0;
 }

@@ -50,6 +50,20 @@ TEST_F(PolygonSpecialFiguresTest, AChamferIsHeldToHalfTheShorterSide) {
   EXPECT_EQ(shared::ReadI32LE(block.data() + 32), 3000);
 }
 
+// ChamferLength comes from settings records: a negative length cuts
+// nothing off, as 0 does, instead of pushing the corners outwards.
+TEST_F(PolygonSpecialFiguresTest, ANegativeChamferCutsNothing) {
+  for (const int32_t length : {-50, std::numeric_limits<int32_t>::min()}) {
+    SCOPED_TRACE(length);
+    document_.inputSetup.m_chamferLength = length;
+    auto figure = Draw(figtest::kChamferKind, {-100, -60}, {0, 0});
+    ASSERT_TRUE(figure);
+    const Points expected = {{-100, -60}, {0, -60},  {0, -60},    {0, 0},     {0, 0},
+                             {-100, 0},   {-100, 0}, {-100, -60}, {-100, -60}};
+    EXPECT_EQ(PointsOf(*figure), expected);
+  }
+}
+
 TEST_F(PolygonSpecialFiguresTest, TheChamferHandleKeepsAtLeast20AndTheFrameLimit) {
   struct Case {
     int32_t x;

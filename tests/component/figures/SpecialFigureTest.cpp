@@ -216,6 +216,47 @@ TEST_F(SpecialFigureTest, UnrotatingAndRotatingBackRestoresTheFigure) {
   EXPECT_EQ(PolylinePointsOf(figure->GetChild(0)), turned);
 }
 
+// Percentages of the input setup come from settings records: one beyond a
+// thousand percent (ten times the frame) draws as a thousand, so that no
+// ratio made from it overflows.
+TEST_F(SpecialFigureTest, PercentSettingsBeyondAThousandAreHeld) {
+  struct Case {
+    int kind;
+    int32_t CInputSetup::*percent;
+  };
+  const Case cases[] = {{17, &CInputSetup::m_spArrowLength},
+                        {17, &CInputSetup::m_spArrowWidth},
+                        {21, &CInputSetup::m_spArrowLength},
+                        {40, &CInputSetup::m_bracketRatio},
+                        {32, &CInputSetup::m_parenthesisRatio},
+                        {36, &CInputSetup::m_braceRatio},
+                        {36, &CInputSetup::m_braceBreath},
+                        {figtest::kTrapezoidKind, &CInputSetup::m_trapezoidRatio},
+                        {6, &CInputSetup::m_crossRatioX},
+                        {6, &CInputSetup::m_crossRatioY}};
+  struct Held {
+    int32_t given;
+    int32_t drawnAs;
+  };
+  constexpr Held kHeld[] = {{std::numeric_limits<int32_t>::max(), 1000},
+                            {std::numeric_limits<int32_t>::min(), -1000}};
+  for (const Case& c : cases) {
+    for (const Held& h : kHeld) {
+      SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << h.given << " %");
+      auto recordWith = [&](int32_t percent) {
+        figtest::SpecialFigureDocument document;
+        document.inputSetup.*c.percent = percent;
+        auto figure = DrawSpecialFigure(document, c.kind, {0, 0}, {1000, 400});
+        EXPECT_TRUE(figure);
+        return figure ? CopyOf(figure->GetRecord()) : std::vector<uint8_t>{};
+      };
+      const std::vector<uint8_t> expected = recordWith(h.drawnAs);
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(recordWith(h.given), expected);
+    }
+  }
+}
+
 TEST_F(SpecialFigureTest, CanFinishNeedsTheBorderWeightInWholeMillimetresTimes40) {
   struct Case {
     double weight;
