@@ -14,6 +14,7 @@
 #include "FigureRecordTool.h"
 #include "FillFigure.h"
 #include "FillRecord.h"
+#include "GeometryTypes.h"
 #include "InputSetup.h"
 #include "Interior.h"
 #include "bwfdm/FdmGeometry.h"
@@ -200,9 +201,10 @@ int CSpecialFigure::GetOperationGuidance() { return square_ ? kSquareGuidance : 
 int32_t CSpecialFigure::MinimumSize() {
   IFigureDocument* document = Document();
   const CBorder* border = document ? document->GetInputBorder() : nullptr;
-  const int32_t m =
-      border ? static_cast<int32_t>(std::trunc(border->m_weight)) * kWeightUnitsPerMm : 0;
-  return m > 0 ? m : 1;
+  // Worked out in floating point: a weight beyond any line (a macro's)
+  // asks the most a frame can span, one that is no number the least.
+  const double m = border ? std::trunc(border->m_weight) * kWeightUnitsPerMm : 0;
+  return m >= 1 ? geometry::SaturatedInt32(m) : 1;
 }
 
 int CSpecialFigure::CanFinish() {

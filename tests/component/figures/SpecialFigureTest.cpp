@@ -263,8 +263,11 @@ TEST_F(SpecialFigureTest, CanFinishNeedsTheBorderWeightInWholeMillimetresTimes40
     int32_t side;
     int expected;
   };
+  // A weight beyond any line (a macro's) asks more than any frame gives;
+  // one that is no number asks the least.
   for (const Case c :
-       {Case{0.2, 1, 1}, Case{0.2, 0, 0}, Case{1.5, 39, 0}, Case{1.5, 40, 1}, Case{2.0, 79, 0}}) {
+       {Case{0.2, 1, 1}, Case{0.2, 0, 0}, Case{1.5, 39, 0}, Case{1.5, 40, 1}, Case{2.0, 79, 0},
+        Case{1e12, 1000000, 0}, Case{std::numeric_limits<double>::quiet_NaN(), 1, 1}}) {
     SCOPED_TRACE(testing::Message() << c.weight << " mm, side " << c.side);
     document_.inputBorder.m_weight = c.weight;
     auto figure = CSpecialFigureFactory(&document_).CreateSpecialFigure(figtest::kChamferKind);
