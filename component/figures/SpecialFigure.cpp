@@ -17,6 +17,7 @@
 #include "GeometryTypes.h"
 #include "InputSetup.h"
 #include "Interior.h"
+#include "SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -205,6 +206,11 @@ int32_t CSpecialFigure::MinimumSize() {
   // asks the most a frame can span, one that is no number the least.
   const double m = border ? std::trunc(border->m_weight) * kWeightUnitsPerMm : 0;
   return m >= 1 ? geometry::SaturatedInt32(m) : 1;
+}
+
+int CSpecialFigure::CanFinishWhole() {
+  if (IsComposite(GetRecord()) && ChildCount() == 0) return 0;
+  return figures::ExtentsAtLeast(Store(), GetRecord(), MinimumSize()) ? 1 : 0;
 }
 
 int CSpecialFigure::CanFinish() {

@@ -237,6 +237,9 @@ class CSpecialFigure : public CCompositeFigure {
   bool ReplaceChildRecord(int16_t index, const uint8_t* record);
   // The minimum extent m of CanFinish.
   int32_t MinimumSize();
+  // CanFinish of a figure that may have become one plain record: the
+  // bounds of the whole (a composite needs a child) at least m both ways.
+  int CanFinishWhole();
   // Builds a polyline of count points at point in the scratch record
   // (closed: style bits 10-11 = 1) and appends it.
   bool AppendPolylineChild(int count, FDMPOINT point, bool closed, bool simpleDragCounts = true);

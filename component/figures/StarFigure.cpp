@@ -261,13 +261,6 @@ int CStarFigure::ApplyFillAttributes(const CInterior& interior) {
   return 1;
 }
 
-int CStarFigure::CanFinish() {
-  if (figures::RecordKindOf(GetRecord()) == shared::FigureKind::Composite && ChildCount() == 0) {
-    return 0;
-  }
-  return figures::ExtentsAtLeast(Store(), GetRecord(), MinimumSize()) ? 1 : 0;
-}
-
 int CStarFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int, const std::array<double, 3>&,
                                  const std::array<int32_t, 4>& integers) {
   n_ = integers[0];
