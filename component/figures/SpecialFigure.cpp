@@ -303,10 +303,17 @@ void CSpecialFigure::RotatePoints(FDMPOINT* points, int count, FDMPOINT centre,
   const int sx = GetFlipX();
   const int sy = GetFlipY();
   const double radians = FigureRecordTool::AngleToRadians(angle);
+  const double c = std::cos(radians);
+  const double s = std::sin(radians);
+  // Worked out whole: a handle of a damaged block may lie at the 32-bit
+  // limit; the turned point is held to the range.
   for (int i = 0; i < count; ++i) {
-    const FDMPOINT offset{sx * (points[i].x - centre.x), sy * (points[i].y - centre.y)};
-    const FDMPOINT turned = RotatePointRounded(offset, radians);
-    points[i] = {centre.x + sx * turned.x, centre.y + sy * turned.y};
+    const double x = sx * (double{points[i].x} - centre.x);
+    const double y = sy * (double{points[i].y} - centre.y);
+    const double turnedX = geometry::RoundHalfAway(c * x - s * y);
+    const double turnedY = geometry::RoundHalfAway(s * x + c * y);
+    points[i] = {geometry::SaturatedInt32(centre.x + sx * turnedX),
+                 geometry::SaturatedInt32(centre.y + sy * turnedY)};
   }
 }
 

@@ -238,6 +238,27 @@ TEST_F(SpecialFigureFactoryTest, FarHandleOffsetsAndCornersOfAFileBlockStayInRan
   }
 }
 
+// A far handle of a turned figure is turned back about the frame centre
+// worked out whole: a handle held at the 32-bit limit overflowed there.
+TEST_F(SpecialFigureFactoryTest, AFarHandleOfATurnedFigureIsTurnedWhole) {
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  auto drawn = DrawSpecialFigure(document_, 4, {0, 0}, {20000, 20000});
+  ASSERT_TRUE(drawn);
+  std::vector<uint8_t> block = ParameterBlockOf(Store(), drawn->GetRecord());
+  shared::PutI32LE(block.data() + 4, 5760);
+  shared::PutI32LE(block.data() + 32, kLeast);
+  std::vector<uint8_t> record = figtest::StoredCopy(drawn->GetRecord());
+  ASSERT_TRUE(FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(),
+                               static_cast<int>(block.size())));
+  FDMPOINT* handles = nullptr;
+  int16_t count = 0;
+  ASSERT_EQ(factory_.GetSpecialFigureHandles(record.data(), &handles, &count, 0), 1);
+  ASSERT_EQ(count, 1);
+  // Held at x = the least 32-bit value on the top edge (y 0), then turned
+  // a quarter about (10000, 10000).
+  EXPECT_EQ(handles[0], (FDMPOINT{20000, kLeast}));
+}
+
 TEST_F(SpecialFigureFactoryTest, RecordsWithoutAClassAnswerZeroAndStayUnchanged) {
   Bytes group = Composite(figures::kPlainGroup, {});
   const std::vector<uint8_t> before = CopyOf(group.data());
