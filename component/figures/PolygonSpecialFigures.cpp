@@ -122,7 +122,7 @@ bool CChamferRectangleFigure::Refit(const FDMRECT& frame, int32_t length, bool k
 
 void CChamferRectangleFigure::MoveShapeHandle(FDMPOINT point, int) {
   SpecialFigureParameterBlock block;
-  if (!PolylineChild() || !ReadBlock(&block)) return;
+  if (!PolylineChild() || !ReadBlock(&block) || !block.HasValidHandles()) return;
   const FDMRECT f = GetFrame();
   const int32_t aSide = block.FlipX() > 0 ? f.left : f.right;
   const int32_t x = ClampBetween(point.x, f.left, f.right);
@@ -244,7 +244,7 @@ int CParallelogramFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_
 
 void CParallelogramFigure::MoveShapeHandle(FDMPOINT point, int) {
   SpecialFigureParameterBlock block;
-  if (!PolylineChild() || !ReadBlock(&block)) return;
+  if (!PolylineChild() || !ReadBlock(&block) || !block.HasValidHandles()) return;
   const FDMRECT f = GetFrame();
   const int sx = block.FlipX();
   const int32_t aSide = sx > 0 ? f.left : f.right;

@@ -396,8 +396,8 @@ void CSpecialFigure::MovePolylineHandle(FDMPOINT point, int handle, Axis axis, b
   const int count = static_cast<int>(points.size());
   auto outside = [count](int i) { return i < 0 || i >= count; };
   if (std::any_of(own.begin(), own.end(), outside) ||
-      std::any_of(mirrored.begin(), mirrored.end(), outside) || !ReadBlock(&block) || handle < 0 ||
-      handle >= block.HandleCount()) {
+      std::any_of(mirrored.begin(), mirrored.end(), outside) || !ReadBlock(&block) ||
+      !block.HasValidHandles() || handle < 0 || handle >= block.HandleCount()) {
     return;
   }
   const FDMRECT f = GetFrame();

@@ -266,7 +266,8 @@ class CSpecialFigure : public CCompositeFigure {
   // unless toMiddle), the points in own take it, those in mirrored its
   // mirror through the middle, and the handle's offset on that axis becomes
   // its distance from A's side in 1/10000 of the frame. Nothing when child
-  // 0 is no polyline holding those points or the figure has no block.
+  // 0 is no polyline holding those points, or the figure has no block or
+  // one whose handle count is damaged (it shows no handles either).
   enum class Axis { kX, kY };
   void MovePolylineHandle(FDMPOINT point, int handle, Axis axis, bool toMiddle,
                           std::initializer_list<int> own, std::initializer_list<int> mirrored);

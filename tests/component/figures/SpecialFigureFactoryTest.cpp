@@ -162,7 +162,7 @@ TEST_F(SpecialFigureFactoryTest, CreateFigureObjectMakesTheKindsClassOrAPlainCom
 }
 
 // Blocks come from document files: a handle count the block cannot hold
-// gives no handles.
+// gives no handles, and a drag of one changes nothing.
 TEST_F(SpecialFigureFactoryTest, DamagedHandleCountsGiveNoHandles) {
   struct Case {
     int length;
@@ -170,24 +170,31 @@ TEST_F(SpecialFigureFactoryTest, DamagedHandleCountsGiveNoHandles) {
     int expected;
   };
   const Case cases[] = {{48, 1, 1}, {120, 11, 0}, {40, 2, 0}, {48, -1, 0}, {48, 2, 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.length << " bytes, " << c.count << " handles");
-    auto drawn = DrawSpecialFigure(document_, 4, {0, 0}, {1000, 400});
-    ASSERT_TRUE(drawn);
-    std::vector<uint8_t> block = ParameterBlockOf(Store(), drawn->GetRecord());
-    block.resize(c.length, 0);
-    shared::PutI32LE(block.data() + 28, c.count);
-    std::vector<uint8_t> record = figtest::StoredCopy(drawn->GetRecord());
-    ASSERT_TRUE(
-        FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(), c.length));
-    const std::vector<uint8_t> before = CopyOf(record.data());
-    FDMPOINT* handles = nullptr;
-    int16_t count = 7;
-    EXPECT_EQ(factory_.GetSpecialFigureHandles(record.data(), &handles, &count, 0), c.expected);
-    if (c.expected) {
-      EXPECT_EQ(count, c.count);
+  // Rounded and chamfered rectangles, parallelogram, trapezoid, bracket.
+  for (const int kind : {1, 2, 3, 4, 40}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << "kind " << kind << ", " << c.length << " bytes, " << c.count << " handles");
+      auto drawn = DrawSpecialFigure(document_, kind, {0, 0}, {1000, 400});
+      ASSERT_TRUE(drawn);
+      std::vector<uint8_t> block = ParameterBlockOf(Store(), drawn->GetRecord());
+      block.resize(c.length, 0);
+      shared::PutI32LE(block.data() + 28, c.count);
+      std::vector<uint8_t> record = figtest::StoredCopy(drawn->GetRecord());
+      ASSERT_TRUE(FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(),
+                                   c.length));
+      const std::vector<uint8_t> before = CopyOf(record.data());
+      FDMPOINT* handles = nullptr;
+      int16_t count = 7;
+      EXPECT_EQ(factory_.GetSpecialFigureHandles(record.data(), &handles, &count, 0), c.expected);
+      if (c.expected) {
+        EXPECT_EQ(count, c.count);
+      }
+      EXPECT_EQ(CopyOf(record.data()), before);
+      // Nor does a drag of a handle it cannot show change the figure.
+      ASSERT_EQ(factory_.MoveSpecialFigureHandle(record.data(), {100, 0}, 0, 0), 1);
+      EXPECT_EQ(CopyOf(record.data()) == before, c.expected == 0);
     }
-    EXPECT_EQ(CopyOf(record.data()), before);
   }
 }
 
