@@ -36,7 +36,7 @@ int CBlockArrowShape::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return 0;
   headLength_ = HeadLengthFor(setup->m_spArrowLength);
-  shaftHalfWidth_ = setup->m_spArrowWidth * kRatioPerHalfPercent;
+  shaftHalfWidth_ = PercentRatio(setup->m_spArrowWidth, kRatioPerHalfPercent);
   return AppendPolylineChild(PointCount(), start, true) ? 1 : 0;
 }
 
@@ -58,7 +58,7 @@ int CBlockArrowShape::StoreParameters() {
 // Single arrows.
 
 int32_t CBlockArrowFigure::HeadLengthFor(int32_t percent) const {
-  return percent * kRatioPerPercent;
+  return PercentRatio(percent, kRatioPerPercent);
 }
 
 std::vector<FDMPOINT> CBlockArrowFigure::UnitPoints() const {
@@ -85,7 +85,7 @@ void CBlockArrowFigure::MoveShapeHandle(FDMPOINT point, int index) {
 // Double arrows.
 
 int32_t CDoubleBlockArrowFigure::HeadLengthFor(int32_t percent) const {
-  return percent * kRatioPerHalfPercent;
+  return PercentRatio(percent, kRatioPerHalfPercent);
 }
 
 std::vector<FDMPOINT> CDoubleBlockArrowFigure::UnitPoints() const {

@@ -44,8 +44,8 @@ int CBraceFigure::BeginShape(FDMPOINT start) {
     }
     if (!AppendNewChild(child)) return 0;
   }
-  arcRatio_ = setup->m_braceRatio * kArcRatioPerUnit;
-  tipRatio_ = setup->m_braceBreath * kTipRatioPerUnit;
+  arcRatio_ = PercentRatio(setup->m_braceRatio, kArcRatioPerUnit);
+  tipRatio_ = PercentRatio(setup->m_braceBreath, kTipRatioPerUnit);
   bracketType_ = static_cast<uint16_t>(setup->m_bracketType);
   return 1;
 }
@@ -145,8 +145,9 @@ void CBraceFigure::MoveShapeHandle(FDMPOINT point, int index) {
       block.HandleCount() < 2) {
     return;
   }
-  int32_t tipRatio = block.Handle(kTipHandle).y;
-  int32_t arcRatio = block.Handle(kArcHandle).y;
+  // Shares of the height; a block from a file may hold any value.
+  int32_t tipRatio = std::clamp(block.Handle(kTipHandle).y, 0, kRatioOne);
+  int32_t arcRatio = std::clamp(block.Handle(kArcHandle).y, 0, kRatioOne);
   const FDMRECT f = GetFrame();
   const int64_t height = int64_t{f.bottom} - f.top;
   if (index != kTipHandle) {

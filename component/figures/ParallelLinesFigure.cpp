@@ -1,6 +1,8 @@
 #include "ParallelLinesFigure.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "AngleSnap.h"
 #include "CompositeRecord.h"
@@ -25,7 +27,21 @@ FDMPOINT LineEndOf(const uint8_t* line, int end) {
   return figures::ReadRecordPoint(line + (end ? kParallelSecondAt : kParallelFirstAt));
 }
 
-FDMPOINT Shifted(FDMPOINT p, FDMPOINT by) { return {p.x + by.x, p.y + by.y}; }
+// Offsets and shifted ends are taken whole; a line whose ends leave the
+// 32-bit range is refused.
+struct Offset {
+  int64_t x;
+  int64_t y;
+};
+Offset Sum(Offset a, Offset b) { return {a.x + b.x, a.y + b.y}; }
+bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+bool Shifted(FDMPOINT p, Offset by, FDMPOINT* out) {
+  const int64_t x = p.x + by.x;
+  const int64_t y = p.y + by.y;
+  if (!FitsInt32(x) || !FitsInt32(y)) return false;
+  *out = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+  return true;
+}
 
 }  // namespace
 
@@ -63,33 +79,36 @@ int CParallelLinesFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   // The offset by distance k to side +1 or -1 of the dragged line.
   auto offset = [a](int64_t k, int side) {
     const double angle = FigureRecordTool::AngleToRadians(a + side * kQuarterTurn);
-    return FDMPOINT{static_cast<int32_t>(std::trunc(std::cos(angle) * k)),
-                    static_cast<int32_t>(std::trunc(std::sin(angle) * k))};
+    return Offset{static_cast<int64_t>(std::trunc(std::cos(angle) * k)),
+                  static_cast<int64_t>(std::trunc(std::sin(angle) * k))};
   };
-  auto place = [this](int16_t child, FDMPOINT from, FDMPOINT to, FDMPOINT by) {
-    figures::SetLinePiece(GetChild(child), Shifted(from, by), Shifted(to, by));
+  // Every line is worked out before any child changes.
+  std::vector<std::pair<FDMPOINT, FDMPOINT>> lines(n);
+  auto place = [&](int child, Offset by) {
+    return Shifted(corner1, by, &lines[child].first) && Shifted(corner2, by, &lines[child].second);
   };
   const int half = n / 2;
   const int64_t s = spacing_;
+  bool inRange = true;
   if (n % 2) {
-    place(0, corner1, corner2, {});
+    inRange = place(0, {});
     for (int j = 1; j < n; ++j) {
       const int side = j <= half ? 1 : -1;
-      place(static_cast<int16_t>(j), corner1, corner2,
-            offset((j <= half ? j : j - half) * s, side));
+      inRange = inRange && place(j, offset((j <= half ? j : j - half) * s, side));
     }
   } else {
-    const FDMPOINT above = offset(s / 2, 1);
-    const FDMPOINT below = offset(s / 2, -1);
-    place(0, corner1, corner2, above);
-    place(1, corner1, corner2, below);
+    const Offset above = offset(s / 2, 1);
+    const Offset below = offset(s / 2, -1);
+    inRange = place(0, above) && place(1, below);
     for (int j = 2; j < n; ++j) {
       const bool first = j <= half;
-      const FDMPOINT base = first ? above : below;
-      const FDMPOINT more = offset((first ? j - 1 : j - half) * s, first ? 1 : -1);
-      place(static_cast<int16_t>(j), Shifted(corner1, base), Shifted(corner2, base), more);
+      const Offset more = offset((first ? j - 1 : j - half) * s, first ? 1 : -1);
+      inRange = inRange && place(j, Sum(first ? above : below, more));
     }
   }
+  if (!inRange) return 0;
+  for (int16_t j = 0; j < n; ++j)
+    figures::SetLinePiece(GetChild(j), lines[j].first, lines[j].second);
   start_ = corner1;
   end_ = corner2;
   return figures::RefreshCompositeBounds(Store(), GetRecord()) ? 1 : 0;
@@ -121,13 +140,9 @@ void CParallelLinesFigure::MoveShapeHandle(FDMPOINT point, int index) {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block) || !block.HasValidHandles() || block.HandleCount() < 2) return;
   const FDMRECT f = GetFrame();
-  const FDMPOINT a = block.CornerA();
-  auto handle = [&](int i) {
-    const FDMPOINT d = block.Handle(i);
-    return RatioToPoint(f, {a.x + block.FlipX() * d.x, a.y + block.FlipY() * d.y});
-  };
   spacing_ = block.FirstParameter();
-  const bool fitted = index == 1 ? FitToRect(handle(0), point) : FitToRect(point, handle(1));
+  const bool fitted = index == 1 ? FitToRect(HandlePoint(f, block, 0), point)
+                                 : FitToRect(point, HandlePoint(f, block, 1));
   if (fitted) StoreParameters();
 }
 

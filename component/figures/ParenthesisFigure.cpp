@@ -38,7 +38,7 @@ int CParenthesisFigure::BeginShape(FDMPOINT start) {
     figures::InitArcPiece(child, start);
     if (!AppendNewChild(child)) return 0;
   }
-  curveRatio_ = setup->m_parenthesisRatio * kRatioPerHalfPercent;
+  curveRatio_ = PercentRatio(setup->m_parenthesisRatio, kRatioPerHalfPercent);
   bracketType_ = setup->m_bracketType;
   return 1;
 }

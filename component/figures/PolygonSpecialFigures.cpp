@@ -31,10 +31,23 @@ struct Extent {
 };
 Extent ExtentOf(const FDMRECT& f) { return {int64_t{f.right} - f.left, int64_t{f.bottom} - f.top}; }
 
-// A store angle of an edge direction given in degrees.
+// A store angle of an edge direction given in degrees (settings and
+// macros: held to a safe range first).
 int32_t EdgeAngle(double degrees) {
   return CSpecialFigure::kFullTurn -
-         static_cast<int32_t>(std::trunc(degrees * CSpecialFigure::kStoreUnitsPerDegree));
+         CSpecialFigure::StoreUnitsOf(degrees * CSpecialFigure::kStoreUnitsPerDegree);
+}
+
+// A corner worked out whole; false when it leaves the 32-bit range.
+bool ToPoint(int64_t x, int64_t y, FDMPOINT* out) {
+  if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return false;
+  *out = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+  return true;
+}
+
+// The corner opposite p1 of the parallelogram with sides p1-u and p1-v.
+bool FarCorner(FDMPOINT p1, FDMPOINT u, FDMPOINT v, FDMPOINT* out) {
+  return ToPoint(int64_t{u.x} + v.x - p1.x, int64_t{u.y} + v.y - p1.y, out);
 }
 
 int32_t ScaledPart(int64_t extent, int32_t ratio) {
@@ -61,7 +74,8 @@ int CChamferRectangleFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   const FDMRECT f = NormalizeRect(corner1, corner2);
   const Extent e = ExtentOf(f);
   const int64_t shorter = std::min(e.width, e.height);
-  int64_t a = requestedLength_;
+  // A negative length (a setting or a damaged block) cuts nothing off.
+  int64_t a = std::max<int64_t>(requestedLength_, 0);
   if (shorter < 2 * a) a = shorter / 2;
   const int32_t c = static_cast<int32_t>(a);
   const FDMPOINT points[kPoints] = {
@@ -108,7 +122,7 @@ bool CChamferRectangleFigure::Refit(const FDMRECT& frame, int32_t length, bool k
 
 void CChamferRectangleFigure::MoveShapeHandle(FDMPOINT point, int) {
   SpecialFigureParameterBlock block;
-  if (!PolylineChild() || !ReadBlock(&block)) return;
+  if (!PolylineChild() || !ReadBlock(&block) || !block.HasValidHandles()) return;
   const FDMRECT f = GetFrame();
   const int32_t aSide = block.FlipX() > 0 ? f.left : f.right;
   const int32_t x = ClampBetween(point.x, f.left, f.right);
@@ -163,22 +177,24 @@ int CParallelogramFigure::FitToRect(FDMPOINT p1, FDMPOINT p2) {
     const int64_t toV = FdmVectorLength(v.x - p1.x, v.y - p1.y);
     auto lengthen = [&p1](FDMPOINT* corner, int64_t length) {
       const int angle = FdmVectorAngle(&p1, corner);
-      *corner = {static_cast<int32_t>(p1.x + length * FdmCos(angle) / FDM_TRIG_ONE),
-                 static_cast<int32_t>(p1.y + length * FdmSin(angle) / FDM_TRIG_ONE)};
+      return ToPoint(p1.x + length * FdmCos(angle) / FDM_TRIG_ONE,
+                     p1.y + length * FdmSin(angle) / FDM_TRIG_ONE, corner);
     };
-    if (toU < toV) lengthen(&u, toV);
-    if (toV < toU) lengthen(&v, toU);
-    p2 = {u.x + v.x - p1.x, u.y + v.y - p1.y};
+    if (toU < toV && !lengthen(&u, toV)) return 0;
+    if (toV < toU && !lengthen(&v, toU)) return 0;
+    if (!FarCorner(p1, u, v, &p2)) return 0;
   }
   if (fromCentre_) {
     // Drawn from the centre: the start point becomes the middle of the
     // figure, every corner but the dragged one pushed out beyond it.
-    auto beyond = [&p2](FDMPOINT x) { return FDMPOINT{2 * x.x - p2.x, 2 * x.y - p2.y}; };
-    p1 = beyond(p1);
-    u = beyond(u);
-    v = beyond(v);
+    auto beyond = [&p2](FDMPOINT* x) {
+      return ToPoint(2 * int64_t{x->x} - p2.x, 2 * int64_t{x->y} - p2.y, x);
+    };
+    if (!beyond(&p1) || !beyond(&u) || !beyond(&v)) return 0;
   }
-  const FDMPOINT points[kPoints] = {p1, u, {u.x + v.x - p1.x, u.y + v.y - p1.y}, v, p1};
+  FDMPOINT far{};
+  if (!FarCorner(p1, u, v, &far)) return 0;
+  const FDMPOINT points[kPoints] = {p1, u, far, v, p1};
   return SetPolylinePoints(points, kPoints) ? 1 : 0;
 }
 
@@ -228,7 +244,7 @@ int CParallelogramFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_
 
 void CParallelogramFigure::MoveShapeHandle(FDMPOINT point, int) {
   SpecialFigureParameterBlock block;
-  if (!PolylineChild() || !ReadBlock(&block)) return;
+  if (!PolylineChild() || !ReadBlock(&block) || !block.HasValidHandles()) return;
   const FDMRECT f = GetFrame();
   const int sx = block.FlipX();
   const int32_t aSide = sx > 0 ? f.left : f.right;
@@ -257,8 +273,9 @@ int CParallelogramFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int,
     return std::abs(int64_t{c.x} - p1.x) > kMaxBuiltReach ||
            std::abs(int64_t{c.y} - p1.y) > kMaxBuiltReach;
   };
-  if (tooFar(u) || tooFar(v)) return 0;
-  const FDMPOINT points[kPoints] = {p1, u, {u.x + v.x - p1.x, u.y + v.y - p1.y}, v, p1};
+  FDMPOINT far{};
+  if (tooFar(u) || tooFar(v) || !FarCorner(p1, u, v, &far)) return 0;
+  const FDMPOINT points[kPoints] = {p1, u, far, v, p1};
   return SetPolylinePoints(points, kPoints) ? 1 : 0;
 }
 
@@ -267,7 +284,7 @@ int CParallelogramFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int,
 int CTrapezoidFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return 0;
-  insetRatio_ = kHalfRatio - setup->m_trapezoidRatio * kRatioPerHalfPercent;
+  insetRatio_ = kHalfRatio - PercentRatio(setup->m_trapezoidRatio, kRatioPerHalfPercent);
   return AppendPolylineChild(kPoints, start, true) ? 1 : 0;
 }
 
@@ -339,8 +356,8 @@ int CRhombusFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t) {
 int CCrossFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return 0;
-  horizontalRatio_ = setup->m_crossRatioX * kRatioPerHalfPercent;
-  verticalRatio_ = setup->m_crossRatioY * kRatioPerHalfPercent;
+  horizontalRatio_ = PercentRatio(setup->m_crossRatioX, kRatioPerHalfPercent);
+  verticalRatio_ = PercentRatio(setup->m_crossRatioY, kRatioPerHalfPercent);
   return AppendPolylineChild(kPoints, start, true) ? 1 : 0;
 }
 

@@ -3,8 +3,9 @@
 // kind 31, the chamfered square, in square mode), the parallelogram (3),
 // the trapezoid (4), the rhombus (5) and the cross (6).
 //
-// Handle moves need child 0 to be a polyline; a figure edited into
-// something else ignores them. A handle offset over an empty frame extent
+// Handle moves need child 0 to be a polyline and a block whose handle
+// count it can hold; a figure edited into something else, or one whose
+// block is damaged, ignores them. A handle offset over an empty frame extent
 // is stored as 0.
 #pragma once
 

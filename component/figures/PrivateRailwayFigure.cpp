@@ -231,6 +231,8 @@ void CPrivateRailwayFigure::MoveShapeHandle(FDMPOINT point, int index) {
 }
 
 void CPrivateRailwayFigure::SetTickLength(double millimetres) {
+  // A length that is no number (a macro's) leaves the ticks as they are.
+  if (std::isnan(millimetres)) return;
   const std::vector<uint8_t> path = PathOfRecord();
   if (path.empty()) ThrowDocumentError(kLayoutFailed);
   const double mm = std::clamp(millimetres, kMinTickMm, kMaxTickMm);

@@ -75,5 +75,6 @@ class CPrivateRailwayFigure : public CLineSpecialFigure {
   shared::DocumentErrorCode WalkPath(const uint8_t* path, TickWalk* walk);
   shared::DocumentErrorCode WalkCurve(const uint8_t* curve, TickWalk* walk);
   // Sets the tick length and lays the ticks out again; errors are raised.
+  // A length that is no number changes nothing.
   void SetTickLength(double millimetres);
 };

@@ -140,7 +140,8 @@ int CRailwayFigure::ApplyLineAttributes(const CBorder& border) {
 }
 
 void CRailwayFigure::SetWidth(double millimetres) {
-  if (ChildCount() != kRailChildren) return;
+  // A width that is no number (a macro's) leaves the lines as they are.
+  if (ChildCount() != kRailChildren || std::isnan(millimetres)) return;
   const double mm = std::clamp(millimetres, kMinWidthMm, kMaxWidthMm);
   const int32_t outer = static_cast<int32_t>(std::trunc(mm * kWeightPerMm));
   SetRecordWeight(GetChild(kRailOuter), static_cast<uint16_t>(outer));

@@ -80,6 +80,6 @@ class CRailwayFigure : public CLineSpecialFigure {
   shared::DocumentErrorCode StoreRailParameters(int interval);
   int ReadInterval();
   // Outer line trunc(mm x 40) with mm held to 1-100, the inner ones 24
-  // less.
+  // less; a width that is no number changes nothing.
   void SetWidth(double millimetres);
 };

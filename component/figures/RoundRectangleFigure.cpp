@@ -159,7 +159,7 @@ int CRoundRectangleFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32
 
 void CRoundRectangleFigure::MoveShapeHandle(FDMPOINT point, int) {
   SpecialFigureParameterBlock block;
-  if (!ReadBlock(&block)) return;
+  if (!ReadBlock(&block) || !block.HasValidHandles()) return;
   const FDMRECT f = GetFrame();
   const int32_t aSide = block.FlipX() > 0 ? f.left : f.right;
   const int32_t middle = Middle(f.left, f.right);

@@ -195,18 +195,6 @@ bool CSolidFigure::ReadChildInterior(CInterior* interior) {
   return fill.SetRecord(GetChild(0)) && fill.GetInterior(interior, &present);
 }
 
-int32_t CSolidFigure::WholeDegrees(double degrees) {
-  if (std::isnan(degrees)) return 0;
-  return static_cast<int32_t>(
-      std::clamp(std::trunc(degrees), double{-kMostWholeDegrees}, double{kMostWholeDegrees}));
-}
-
-int32_t CSolidFigure::StoreUnitsOf(double units) {
-  if (std::isnan(units)) return 0;
-  const double most = double{kMostWholeDegrees} * kStoreUnitsPerDegree;
-  return static_cast<int32_t>(std::clamp(std::trunc(units), -most, most));
-}
-
 int CSolidFigure::SinOfWholeDegrees(double degrees) {
   return FdmSin(WholeDegrees(degrees) * static_cast<int32_t>(kStoreUnitsPerDegree));
 }

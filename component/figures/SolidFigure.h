@@ -46,15 +46,6 @@ class CSolidFigure : public CSpecialFigure {
 
   // A sum or difference held to the 32-bit range.
   static int32_t Saturated(int64_t value);
-  // The whole degrees of an angle, the fraction dropped. Angles come from
-  // settings and macros: one that is not a number counts as 0, and one
-  // beyond kMostWholeDegrees is held there, so that the store units made
-  // from it (64 to the degree, half a turn added) stay in range.
-  static constexpr int32_t kMostWholeDegrees = 1 << 20;
-  static int32_t WholeDegrees(double degrees);
-  // A store angle worked out in floating point (degrees with their
-  // fraction), truncated and held as above.
-  static int32_t StoreUnitsOf(double units);
   // The sine of a whole number of degrees (the fraction dropped) in the
   // store's fixed point.
   static int SinOfWholeDegrees(double degrees);

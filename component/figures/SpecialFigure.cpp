@@ -14,8 +14,10 @@
 #include "FigureRecordTool.h"
 #include "FillFigure.h"
 #include "FillRecord.h"
+#include "GeometryTypes.h"
 #include "InputSetup.h"
 #include "Interior.h"
+#include "SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -106,7 +108,7 @@ int CSpecialFigure::TransformParametric(const FDMMATRIX* matrix) {
   uint8_t* record = GetRecord();
   if (matrix->rotation != 0) {
     if (!FdmTransformFigure(store, record, matrix)) return 0;
-    AddRotation(static_cast<int32_t>(std::trunc(matrix->rotation * kStoreUnitsPerDegree)));
+    AddRotation(StoreUnitsOf(matrix->rotation * kStoreUnitsPerDegree));
     return 1;
   }
   SpecialFigureParameterBlock block;
@@ -139,14 +141,8 @@ int CSpecialFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t) {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block) || !block.HasValidHandles()) return 0;
   const FDMRECT frame = GetFrame();
-  const FDMPOINT a = block.CornerA();
-  const int sx = block.FlipX();
-  const int sy = block.FlipY();
   const int n = block.HandleCount();
-  for (int i = 0; i < n; ++i) {
-    const FDMPOINT d = block.Handle(i);
-    handles_[i] = RatioToPoint(frame, {a.x + sx * d.x, a.y + sy * d.y});
-  }
+  for (int i = 0; i < n; ++i) handles_[i] = HandlePoint(frame, block, i);
   *out = handles_.data();
   *count = static_cast<int16_t>(n);
   return 1;
@@ -206,9 +202,15 @@ int CSpecialFigure::GetOperationGuidance() { return square_ ? kSquareGuidance : 
 int32_t CSpecialFigure::MinimumSize() {
   IFigureDocument* document = Document();
   const CBorder* border = document ? document->GetInputBorder() : nullptr;
-  const int32_t m =
-      border ? static_cast<int32_t>(std::trunc(border->m_weight)) * kWeightUnitsPerMm : 0;
-  return m > 0 ? m : 1;
+  // Worked out in floating point: a weight beyond any line (a macro's)
+  // asks the most a frame can span, one that is no number the least.
+  const double m = border ? std::trunc(border->m_weight) * kWeightUnitsPerMm : 0;
+  return m >= 1 ? geometry::SaturatedInt32(m) : 1;
+}
+
+int CSpecialFigure::CanFinishWhole() {
+  if (IsComposite(GetRecord()) && ChildCount() == 0) return 0;
+  return figures::ExtentsAtLeast(Store(), GetRecord(), MinimumSize()) ? 1 : 0;
 }
 
 int CSpecialFigure::CanFinish() {
@@ -264,8 +266,10 @@ int CSpecialFigure::AddRotation(int32_t delta) {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block)) return 0;
   if (SyncParameters() != 0) return 1;
-  int64_t rotation = block.Rotation() + int64_t{block.FlipX()} * block.FlipY() * delta;
-  if (rotation > kFullTurn - 1) rotation -= kFullTurn;
+  // A delta of several turns (a macro's angle) or a damaged stored angle
+  // still ends within one turn.
+  int64_t rotation =
+      (block.Rotation() + int64_t{block.FlipX()} * block.FlipY() * delta) % kFullTurn;
   if (rotation < 0) rotation += kFullTurn;
   block.SetRotation(static_cast<int32_t>(rotation));
   return WriteBlock(block) ? 1 : 0;
@@ -299,10 +303,17 @@ void CSpecialFigure::RotatePoints(FDMPOINT* points, int count, FDMPOINT centre,
   const int sx = GetFlipX();
   const int sy = GetFlipY();
   const double radians = FigureRecordTool::AngleToRadians(angle);
+  const double c = std::cos(radians);
+  const double s = std::sin(radians);
+  // Worked out whole: a handle of a damaged block may lie at the 32-bit
+  // limit; the turned point is held to the range.
   for (int i = 0; i < count; ++i) {
-    const FDMPOINT offset{sx * (points[i].x - centre.x), sy * (points[i].y - centre.y)};
-    const FDMPOINT turned = RotatePointRounded(offset, radians);
-    points[i] = {centre.x + sx * turned.x, centre.y + sy * turned.y};
+    const double x = sx * (double{points[i].x} - centre.x);
+    const double y = sy * (double{points[i].y} - centre.y);
+    const double turnedX = geometry::RoundHalfAway(c * x - s * y);
+    const double turnedY = geometry::RoundHalfAway(s * x + c * y);
+    points[i] = {geometry::SaturatedInt32(centre.x + sx * turnedX),
+                 geometry::SaturatedInt32(centre.y + sy * turnedY)};
   }
 }
 
@@ -385,8 +396,8 @@ void CSpecialFigure::MovePolylineHandle(FDMPOINT point, int handle, Axis axis, b
   const int count = static_cast<int>(points.size());
   auto outside = [count](int i) { return i < 0 || i >= count; };
   if (std::any_of(own.begin(), own.end(), outside) ||
-      std::any_of(mirrored.begin(), mirrored.end(), outside) || !ReadBlock(&block) || handle < 0 ||
-      handle >= block.HandleCount()) {
+      std::any_of(mirrored.begin(), mirrored.end(), outside) || !ReadBlock(&block) ||
+      !block.HasValidHandles() || handle < 0 || handle >= block.HandleCount()) {
     return;
   }
   const FDMRECT f = GetFrame();

@@ -50,10 +50,25 @@ class CSpecialFigure : public CCompositeFigure {
   static constexpr int32_t kThreeQuarterTurn = 17280;
   static constexpr int32_t kFullTurn = 23040;
   static constexpr double kStoreUnitsPerDegree = 64.0;
+  // Angles come from settings, macros and commands: one that is not a
+  // number counts as 0, and one beyond kMostWholeDegrees is held there, so
+  // that the store units made from it (64 to the degree, half a turn
+  // added) stay in range.
+  static constexpr int32_t kMostWholeDegrees = 1 << 20;
+  // The whole degrees of an angle, the fraction dropped, held as above.
+  static int32_t WholeDegrees(double degrees);
+  // A store angle worked out in floating point (degrees with their
+  // fraction times 64), truncated and held as above.
+  static int32_t StoreUnitsOf(double units);
   // Percentages of the input setup as 1/10000 of the frame: of a whole
   // side, and of half of it.
   static constexpr int32_t kRatioPerPercent = 100;
   static constexpr int32_t kRatioPerHalfPercent = 50;
+  // Percentages come from settings records: one beyond kMostPercent (ten
+  // frames) either way is held there before it becomes a ratio, so that no
+  // ratio or point made from it overflows.
+  static constexpr int32_t kMostPercent = 1000;
+  static int32_t PercentRatio(int32_t percent, int32_t ratioPerPercent);
   // Operation guidance shown while a shape is drawn; none in square mode.
   static constexpr int kShapeGuidance = 22;
   static constexpr int kSquareGuidance = 0;
@@ -177,6 +192,12 @@ class CSpecialFigure : public CCompositeFigure {
   // Geometry shared by the kind classes.
   static FDMRECT NormalizeRect(FDMPOINT corner1, FDMPOINT corner2);
   static FDMPOINT RatioToPoint(const FDMRECT& rect, FDMPOINT ratio);
+  // Handle i of a block (below its valid count) placed in frame: corner A
+  // plus the offset with the flip signs, in 1/10000 of the frame. Offsets
+  // come from files, so the sum is taken whole and the point held to the
+  // 32-bit range.
+  static FDMPOINT HandlePoint(const FDMRECT& frame,
+                              const figures::SpecialFigureParameterBlock& block, int i);
   static FDMPOINT PointToRatio(const FDMRECT& rect, FDMPOINT point);
   // x' = cos x - sin y, y' = sin x + cos y about the origin, each rounded
   // half away from zero.
@@ -216,6 +237,9 @@ class CSpecialFigure : public CCompositeFigure {
   bool ReplaceChildRecord(int16_t index, const uint8_t* record);
   // The minimum extent m of CanFinish.
   int32_t MinimumSize();
+  // CanFinish of a figure that may have become one plain record: the
+  // bounds of the whole (a composite needs a child) at least m both ways.
+  int CanFinishWhole();
   // Builds a polyline of count points at point in the scratch record
   // (closed: style bits 10-11 = 1) and appends it.
   bool AppendPolylineChild(int count, FDMPOINT point, bool closed, bool simpleDragCounts = true);
@@ -242,7 +266,8 @@ class CSpecialFigure : public CCompositeFigure {
   // unless toMiddle), the points in own take it, those in mirrored its
   // mirror through the middle, and the handle's offset on that axis becomes
   // its distance from A's side in 1/10000 of the frame. Nothing when child
-  // 0 is no polyline holding those points or the figure has no block.
+  // 0 is no polyline holding those points, or the figure has no block or
+  // one whose handle count is damaged (it shows no handles either).
   enum class Axis { kX, kY };
   void MovePolylineHandle(FDMPOINT point, int handle, Axis axis, bool toMiddle,
                           std::initializer_list<int> own, std::initializer_list<int> mirrored);

@@ -37,6 +37,34 @@ FDMPOINT CSpecialFigure::RatioToPoint(const FDMRECT& rect, FDMPOINT ratio) {
           static_cast<int32_t>(rect.top + height * ratio.y / kRatioOne)};
 }
 
+FDMPOINT CSpecialFigure::HandlePoint(const FDMRECT& frame,
+                                     const figures::SpecialFigureParameterBlock& block, int i) {
+  const FDMPOINT a = block.CornerA();
+  const FDMPOINT d = block.Handle(i);
+  const int64_t u = a.x + int64_t{block.FlipX()} * d.x;
+  const int64_t v = a.y + int64_t{block.FlipY()} * d.y;
+  const int64_t width = int64_t{frame.right} - frame.left;
+  const int64_t height = int64_t{frame.bottom} - frame.top;
+  return {geometry::SaturatedInt32(static_cast<double>(frame.left + width * u / kRatioOne)),
+          geometry::SaturatedInt32(static_cast<double>(frame.top + height * v / kRatioOne))};
+}
+
+int32_t CSpecialFigure::PercentRatio(int32_t percent, int32_t ratioPerPercent) {
+  return std::clamp(percent, -kMostPercent, kMostPercent) * ratioPerPercent;
+}
+
+int32_t CSpecialFigure::WholeDegrees(double degrees) {
+  if (std::isnan(degrees)) return 0;
+  return static_cast<int32_t>(
+      std::clamp(std::trunc(degrees), double{-kMostWholeDegrees}, double{kMostWholeDegrees}));
+}
+
+int32_t CSpecialFigure::StoreUnitsOf(double units) {
+  if (std::isnan(units)) return 0;
+  const double most = double{kMostWholeDegrees} * kStoreUnitsPerDegree;
+  return static_cast<int32_t>(std::clamp(std::trunc(units), -most, most));
+}
+
 FDMPOINT CSpecialFigure::PointToRatio(const FDMRECT& rect, FDMPOINT point) {
   const int64_t width = int64_t{rect.right} - rect.left;
   const int64_t height = int64_t{rect.bottom} - rect.top;

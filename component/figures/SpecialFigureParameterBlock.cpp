@@ -75,6 +75,11 @@ FDMPOINT SpecialFigureParameterBlock::PointAt(int offset) const {
   return {I32At(offset), I32At(offset + 4)};
 }
 
+FDMPOINT SpecialFigureParameterBlock::CornerAt(int offset) const {
+  const FDMPOINT corner = PointAt(offset);
+  return {std::clamp(corner.x, 0, kRatioOne), std::clamp(corner.y, 0, kRatioOne)};
+}
+
 void SpecialFigureParameterBlock::SetPointAt(int offset, FDMPOINT point) {
   SetI32At(offset, point.x);
   SetI32At(offset + 4, point.y);

@@ -59,8 +59,10 @@ class SpecialFigureParameterBlock {
   void SetKind(uint16_t kind);
   int32_t Rotation() const { return I32At(kRotationAt); }
   void SetRotation(int32_t rotation) { SetI32At(kRotationAt, rotation); }
-  FDMPOINT CornerA() const { return PointAt(kCornerAAt); }
-  FDMPOINT CornerB() const { return PointAt(kCornerBAt); }
+  // The corners are 0 or 10000 on each axis; a block from a file holding
+  // anything else reads as the nearest side of the frame.
+  FDMPOINT CornerA() const { return CornerAt(kCornerAAt); }
+  FDMPOINT CornerB() const { return CornerAt(kCornerBAt); }
   void SetCornerA(FDMPOINT corner) { SetPointAt(kCornerAAt, corner); }
   void SetCornerB(FDMPOINT corner) { SetPointAt(kCornerBAt, corner); }
   int32_t FirstParameter() const { return I32At(kFirstParameterAt); }
@@ -88,6 +90,7 @@ class SpecialFigureParameterBlock {
 
  private:
   FDMPOINT PointAt(int offset) const;
+  FDMPOINT CornerAt(int offset) const;
   void SetPointAt(int offset, FDMPOINT point);
 
   std::array<uint8_t, kMaxBytes> bytes_{};

@@ -122,13 +122,6 @@ void CSpiralFigure::GetDragOrigin(FDMPOINT* out, FDMPOINT start, FDMPOINT* point
   *point = {static_cast<int32_t>(start.x + dx), static_cast<int32_t>(start.y + dy)};
 }
 
-int CSpiralFigure::CanFinish() {
-  if (figures::RecordKindOf(GetRecord()) == shared::FigureKind::Composite && ChildCount() == 0) {
-    return 0;
-  }
-  return figures::ExtentsAtLeast(Store(), GetRecord(), MinimumSize()) ? 1 : 0;
-}
-
 int CSpiralFigure::BuildSpiralFromValues(FDMPOINT p1, FDMPOINT p2, int, int turns, int winding) {
   turns_ = turns;
   winding_ = Winding(winding);

@@ -44,7 +44,7 @@ class CSpiralFigure : public CSpecialFigure {
   void GetDragOrigin(FDMPOINT* out, FDMPOINT start, FDMPOINT* point) override;
   int GetOperationGuidance() override { return kGuidance; }
   // The spiral's bounds (composite or path) must reach the minimum size.
-  int CanFinish() override;
+  int CanFinish() override { return CanFinishWhole(); }
 
   // The macro builders' spiral: turns and winding given, the arcs begun at
   // p1 without line attributes, laid out and finished in the frame p1-p2.

@@ -17,7 +17,7 @@ int32_t CSquareBracketFigure::Orientation() const {
 int CSquareBracketFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return 0;
-  cornerRatio_ = setup->m_bracketRatio * kRatioPerHalfPercent;
+  cornerRatio_ = PercentRatio(setup->m_bracketRatio, kRatioPerHalfPercent);
   bracketType_ = setup->m_bracketType;
   return AppendPolylineChild(kPoints, start, false) ? 1 : 0;
 }
@@ -46,7 +46,7 @@ int CSquareBracketFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_
 void CSquareBracketFigure::MoveShapeHandle(FDMPOINT point, int) {
   SpecialFigureParameterBlock block;
   std::vector<FDMPOINT> points = PolylinePoints();
-  if (points.size() != kPoints || !ReadBlock(&block)) return;
+  if (points.size() != kPoints || !ReadBlock(&block) || !block.HasValidHandles()) return;
   const FDMRECT f = GetFrame();
   const int32_t aSide = block.FlipY() > 0 ? f.top : f.bottom;
   const int32_t middle = static_cast<int32_t>((int64_t{f.top} + f.bottom) / 2);

@@ -208,9 +208,10 @@ void CStarFigure::MoveShapeHandle(FDMPOINT point, int) {
   const FDMRECT f = GetFrame();
   const int sx = block.FlipX();
   const int sy = block.FlipY();
-  const FDMPOINT a = block.CornerA();
-  const FDMPOINT share = block.Handle(1);
-  const FDMPOINT centre = RatioToPoint(f, {a.x + sx * share.x, a.y + sy * share.y});
+  // The centre lies inside the frame; a block that puts it elsewhere is
+  // damaged and the star stays as it is.
+  const FDMPOINT centre = HandlePoint(f, block, 1);
+  if (centre.x < f.left || centre.x > f.right || centre.y < f.top || centre.y > f.bottom) return;
   const FDMPOINT mid = figures::MidPoint(points[c - 3], points[c - 1]);
   ProjectOntoDirection(centre, mid, &point);
   const int32_t e = PointDistance(centre, mid);
@@ -258,13 +259,6 @@ int CStarFigure::ApplyFillAttributes(const CInterior& interior) {
                    shared::ReadU16LE(filled + figures::kFillFlagsAt) | figures::kFillStyle2);
   std::memcpy(record, filled, shared::ReadU16LE(filled + figures::kLengthAt));
   return 1;
-}
-
-int CStarFigure::CanFinish() {
-  if (figures::RecordKindOf(GetRecord()) == shared::FigureKind::Composite && ChildCount() == 0) {
-    return 0;
-  }
-  return figures::ExtentsAtLeast(Store(), GetRecord(), MinimumSize()) ? 1 : 0;
 }
 
 int CStarFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int, const std::array<double, 3>&,

@@ -60,7 +60,7 @@ class CStarFigure : public CSpecialFigure {
   int GetOperationGuidance() override { return kGuidance; }
   // The star's bounds (of whatever record it has become) must reach the
   // minimum size on both axes.
-  int CanFinish() override;
+  int CanFinish() override { return CanFinishWhole(); }
   // The macro builders' star: integers {points, style, depth}; begun at p1
   // and fitted and finished in the frame p1-p2. 0, nothing built, for the
   // values BeginShape refuses.

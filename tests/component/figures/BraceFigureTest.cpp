@@ -2,6 +2,8 @@
 // half turn of the opening one, the stored block and the two handles.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "BraceFigure.h"
 #include "SpecialFigureDocument.h"
 
@@ -154,6 +156,36 @@ TEST_F(BraceFigureTest, TheArcHandleCannotPassHalfTheShorterArm) {
   // Half of the upper arm (1000 of 2000) is 500: 2500 of 10000.
   EXPECT_EQ(BlockAt(record.data(), 44), 2500);
   EXPECT_EQ(BlockAt(record.data(), 36), 5000);
+}
+
+// The handles' shares of the height come from files: a share beyond the
+// whole height counts as the whole height when a handle is dragged.
+TEST_F(BraceFigureTest, HandleSharesBeyondTheHeightCountAsTheWholeHeight) {
+  auto brace = DrawSpecialFigure(document_, 36, {0, 0}, {400, 2000});
+  ASSERT_TRUE(brace);
+  CSpecialFigureFactory factory(&document_);
+  auto withShares = [&](int32_t share) {
+    std::vector<uint8_t> block = ParameterBlockOf(Store(), brace->GetRecord());
+    shared::PutI32LE(block.data() + 36, share);
+    shared::PutI32LE(block.data() + 44, share);
+    std::vector<uint8_t> record = figtest::StoredCopy(brace->GetRecord());
+    EXPECT_TRUE(FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(),
+                                 static_cast<int>(block.size())));
+    return record;
+  };
+  for (const int index : {0, 1}) {
+    for (const FDMPOINT point : {FDMPOINT{0, 300}, FDMPOINT{0, -3000}}) {
+      SCOPED_TRACE(testing::Message() << "handle " << index << " to " << point);
+      std::vector<uint8_t> held = withShares(10000);
+      std::vector<uint8_t> far = withShares(std::numeric_limits<int32_t>::max());
+      ASSERT_EQ(factory.MoveSpecialFigureHandle(held.data(), point, index, 0), 1);
+      ASSERT_EQ(factory.MoveSpecialFigureHandle(far.data(), point, index, 0), 1);
+      auto expected = factory.CreateFromRecord(held.data());
+      auto moved = factory.CreateFromRecord(far.data());
+      ASSERT_TRUE(expected && moved);
+      EXPECT_EQ(figtest::CopyOf(moved->GetChild(0)), figtest::CopyOf(expected->GetChild(0)));
+    }
+  }
 }
 
 }  // namespace

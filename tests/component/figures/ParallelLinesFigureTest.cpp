@@ -143,4 +143,26 @@ TEST_F(ParallelLinesFigureTest, TheMacroLinesTakeTheirSpacingInTheUserUnit) {
   EXPECT_EQ(lines->BuildParallelLines({0, 0}, {1000, 0}, 0, 2.5), 0);
 }
 
+// A macro's spacing may put outer lines past the 32-bit coordinate range:
+// such lines are refused rather than wrapped round.
+TEST_F(ParallelLinesFigureTest, LinesBeyondTheCoordinateRangeAreRefused) {
+  constexpr int32_t kFar = 1 << 30;
+  struct Case {
+    int count;
+    int expected;
+  };
+  for (const Case c : {Case{3, 1}, Case{5, 0}}) {
+    SCOPED_TRACE(c.count);
+    auto lines = std::make_unique<CParallelLinesFigure>();
+    lines->SetDocument(&document_);
+    lines->ResetRecord();
+    EXPECT_EQ(lines->BuildParallelLines({0, 0}, {1000, 0}, c.count, kFar / 40.0), c.expected);
+    EXPECT_EQ(lines->GetSpacing(), kFar);
+    if (c.expected) {
+      EXPECT_EQ(ParallelLineOf(lines->GetChild(1)),
+                std::make_pair(FDMPOINT{0, kFar}, FDMPOINT{1000, kFar}));
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // trapezoid, rhombus and cross, their blocks and handle moves.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "PolygonSpecialFigures.h"
 #include "SpecialFigureDocument.h"
 
@@ -46,6 +48,20 @@ TEST_F(PolygonSpecialFiguresTest, AChamferIsHeldToHalfTheShorterSide) {
   EXPECT_EQ(shared::ReadU16LE(block.data()), 2);
   EXPECT_EQ(shared::ReadI32LE(block.data() + 24), 200);
   EXPECT_EQ(shared::ReadI32LE(block.data() + 32), 3000);
+}
+
+// ChamferLength comes from settings records: a negative length cuts
+// nothing off, as 0 does, instead of pushing the corners outwards.
+TEST_F(PolygonSpecialFiguresTest, ANegativeChamferCutsNothing) {
+  for (const int32_t length : {-50, std::numeric_limits<int32_t>::min()}) {
+    SCOPED_TRACE(length);
+    document_.inputSetup.m_chamferLength = length;
+    auto figure = Draw(figtest::kChamferKind, {-100, -60}, {0, 0});
+    ASSERT_TRUE(figure);
+    const Points expected = {{-100, -60}, {0, -60},  {0, -60},    {0, 0},     {0, 0},
+                             {-100, 0},   {-100, 0}, {-100, -60}, {-100, -60}};
+    EXPECT_EQ(PointsOf(*figure), expected);
+  }
 }
 
 TEST_F(PolygonSpecialFiguresTest, TheChamferHandleKeepsAtLeast20AndTheFrameLimit) {
@@ -159,6 +175,54 @@ TEST_F(PolygonSpecialFiguresTest, TheParallelogramMacroBuilderChecksItsReach) {
   far->ResetRecord();
   // Half a degree apart the corners lie beyond reach.
   EXPECT_EQ(far->BuildFromValues({0, 0}, {1000, 400}, 0, {0.0, 0.5, 0.0}, {}), 0);
+}
+
+// Edge directions come from settings and macros: one beyond a million
+// degrees draws as a million degrees, one that is no number as 0.
+TEST_F(PolygonSpecialFiguresTest, EdgeAnglesBeyondAnyTurnAreHeld) {
+  constexpr double kHeld = 1 << 20;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double given;
+    double drawnAs;
+  };
+  for (const Case c : {Case{1e12, kHeld}, Case{-1e12, -kHeld}, Case{nan, 0.0}}) {
+    SCOPED_TRACE(c.given);
+    auto pointsFor = [this](double angle1, bool macro) {
+      auto figure =
+          CSpecialFigureFactory(&document_).CreateSpecialFigure(figtest::kParallelogramKind);
+      figure->ResetRecord();
+      if (macro) {
+        EXPECT_EQ(figure->BuildFromValues({0, 0}, {1000, 400}, 0, {angle1, 45.0, 0.0}, {}), 1);
+      } else {
+        document_.inputSetup.m_parallelAngle1 = angle1;
+        EXPECT_EQ(figure->BeginShape({0, 0}), 1);
+        EXPECT_EQ(figure->FitToRect({0, 0}, {1000, 400}), 1);
+      }
+      return PointsOf(*figure);
+    };
+    for (const bool macro : {false, true}) {
+      const Points expected = pointsFor(c.drawnAs, macro);
+      EXPECT_EQ(pointsFor(c.given, macro), expected);
+      EXPECT_NE(expected, Points(5, FDMPOINT{0, 0}));
+    }
+  }
+}
+
+// Drawn from the centre with two nearly equal edge directions, the corners
+// mirrored through the start point would leave the 32-bit range: the
+// points stay as they were.
+TEST_F(PolygonSpecialFiguresTest, CornersBeyondTheCoordinateRangeKeepThePreviousPoints) {
+  document_.inputSetup.m_boxMode = 2;
+  document_.inputSetup.m_parallelAngle1 = 0.0;
+  document_.inputSetup.m_parallelAngle2 = 1.0 / 64;
+  auto figure = CSpecialFigureFactory(&document_).CreateSpecialFigure(figtest::kParallelogramKind);
+  figure->ResetRecord();
+  ASSERT_EQ(figure->BeginShape({0, 0}), 1);
+  ASSERT_EQ(figure->FitToRect({0, 0}, {1000, 400}), 1);
+  const Points near = PointsOf(*figure);
+  EXPECT_EQ(figure->FitToRect({0, 0}, {1000, 400000}), 0);
+  EXPECT_EQ(PointsOf(*figure), near);
 }
 
 TEST_F(PolygonSpecialFiguresTest, RebuildScalesTheParallelogramOntoTheRectangle) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "FigureObjectFactory.h"
 #include "FigureRecordTool.h"
@@ -375,6 +376,31 @@ TEST_F(RailwayFiguresTest, MovingAnEndOfAPrivateRailwayLaysItsTicksOutAgain) {
   ASSERT_EQ(moved->ChildCount(), 4);
   EXPECT_EQ(RailTickMiddle(moved->GetChild(3)), (FDMPOINT{0, 480}));
   EXPECT_EQ(shared::ReadU16LE(stored.data() + 2) & 0x0300, 0x0100) << "kind-word bits kept";
+}
+
+// A width that is no number (from a macro) changes neither the railway's
+// lines nor the private railway's ticks.
+TEST_F(RailwayFiguresTest, AWidthThatIsNoNumberChangesNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto railway = DrawSpecialFigure(document_, kRailway, {0, 0}, {1000, 0});
+  ASSERT_TRUE(railway);
+  std::vector<uint8_t> before = figtest::CopyOf(railway->GetRecord());
+  railway->AddLineWeight(nan);
+  EXPECT_EQ(figtest::CopyOf(railway->GetRecord()), before);
+  CBorder border;
+  border.m_color = CBorder::kMixedColor;
+  border.m_weight = nan;
+  EXPECT_EQ(railway->ChangeBorder(border, 1), 1);
+  EXPECT_EQ(figtest::CopyOf(railway->GetRecord()), before);
+
+  std::vector<uint8_t> path = RailLineRecord({0, 0}, {1000, 0});
+  auto ticks = NewLineFigure<CPrivateRailwayFigure>(&document_);
+  ASSERT_EQ(ticks->BuildTickLine(path.data(), 4.0, 1.0, -1, 0x1000000), 0u);
+  before = figtest::CopyOf(ticks->GetRecord());
+  ticks->AddLineWeight(nan);
+  EXPECT_EQ(figtest::CopyOf(ticks->GetRecord()), before);
+  EXPECT_EQ(ticks->ChangeBorder(border, 1), 1);
+  EXPECT_EQ(figtest::CopyOf(ticks->GetRecord()), before);
 }
 
 TEST_F(RailwayFiguresTest, ThePrivateRailwaysWeightIsItsTickLength) {

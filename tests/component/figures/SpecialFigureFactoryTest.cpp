@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "CompositeFigure.h"
@@ -161,7 +162,7 @@ TEST_F(SpecialFigureFactoryTest, CreateFigureObjectMakesTheKindsClassOrAPlainCom
 }
 
 // Blocks come from document files: a handle count the block cannot hold
-// gives no handles.
+// gives no handles, and a drag of one changes nothing.
 TEST_F(SpecialFigureFactoryTest, DamagedHandleCountsGiveNoHandles) {
   struct Case {
     int length;
@@ -169,25 +170,100 @@ TEST_F(SpecialFigureFactoryTest, DamagedHandleCountsGiveNoHandles) {
     int expected;
   };
   const Case cases[] = {{48, 1, 1}, {120, 11, 0}, {40, 2, 0}, {48, -1, 0}, {48, 2, 1}};
+  // Rounded and chamfered rectangles, parallelogram, trapezoid, bracket.
+  for (const int kind : {1, 2, 3, 4, 40}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << "kind " << kind << ", " << c.length << " bytes, " << c.count << " handles");
+      auto drawn = DrawSpecialFigure(document_, kind, {0, 0}, {1000, 400});
+      ASSERT_TRUE(drawn);
+      std::vector<uint8_t> block = ParameterBlockOf(Store(), drawn->GetRecord());
+      block.resize(c.length, 0);
+      shared::PutI32LE(block.data() + 28, c.count);
+      std::vector<uint8_t> record = figtest::StoredCopy(drawn->GetRecord());
+      ASSERT_TRUE(FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(),
+                                   c.length));
+      const std::vector<uint8_t> before = CopyOf(record.data());
+      FDMPOINT* handles = nullptr;
+      int16_t count = 7;
+      EXPECT_EQ(factory_.GetSpecialFigureHandles(record.data(), &handles, &count, 0), c.expected);
+      if (c.expected) {
+        EXPECT_EQ(count, c.count);
+      }
+      EXPECT_EQ(CopyOf(record.data()), before);
+      // Nor does a drag of a handle it cannot show change the figure.
+      ASSERT_EQ(factory_.MoveSpecialFigureHandle(record.data(), {100, 0}, 0, 0), 1);
+      EXPECT_EQ(CopyOf(record.data()) == before, c.expected == 0);
+    }
+  }
+}
+
+// Offsets and corners a block read from a file may hold anything: a
+// handle offset near the 32-bit limit is placed where the sum of corner
+// and offset, taken whole, puts it; a corner beyond the frame counts as
+// the frame's nearest side.
+TEST_F(SpecialFigureFactoryTest, FarHandleOffsetsAndCornersOfAFileBlockStayInRange) {
+  struct Case {
+    FDMPOINT cornerA;
+    FDMPOINT cornerB;
+    FDMPOINT offset;
+    FDMPOINT expected;
+  };
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  // The trapezoid's frame is (0, 0)-(1000, 400).
+  const Case cases[] = {
+      {{10000, 0},
+       {10000, 10000},
+       {kMost, 0},
+       {static_cast<int32_t>(1000 * (10000 + int64_t{kMost}) / 10000), 0}},
+      {{10000, 0},
+       {0, 10000},
+       {kLeast, 0},
+       {static_cast<int32_t>(1000 * (10000 - int64_t{kLeast}) / 10000), 0}},
+      {{kLeast, kMost}, {kMost, kLeast}, {2500, 0}, {250, 400}},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.length << " bytes, " << c.count << " handles");
+    SCOPED_TRACE(testing::Message() << c.cornerA << " " << c.cornerB << " " << c.offset);
     auto drawn = DrawSpecialFigure(document_, 4, {0, 0}, {1000, 400});
     ASSERT_TRUE(drawn);
     std::vector<uint8_t> block = ParameterBlockOf(Store(), drawn->GetRecord());
-    block.resize(c.length, 0);
-    shared::PutI32LE(block.data() + 28, c.count);
+    shared::PutI32LE(block.data() + 8, c.cornerA.x);
+    shared::PutI32LE(block.data() + 12, c.cornerA.y);
+    shared::PutI32LE(block.data() + 16, c.cornerB.x);
+    shared::PutI32LE(block.data() + 20, c.cornerB.y);
+    shared::PutI32LE(block.data() + 32, c.offset.x);
+    shared::PutI32LE(block.data() + 36, c.offset.y);
     std::vector<uint8_t> record = figtest::StoredCopy(drawn->GetRecord());
-    ASSERT_TRUE(
-        FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(), c.length));
-    const std::vector<uint8_t> before = CopyOf(record.data());
+    ASSERT_TRUE(FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(),
+                                 static_cast<int>(block.size())));
     FDMPOINT* handles = nullptr;
-    int16_t count = 7;
-    EXPECT_EQ(factory_.GetSpecialFigureHandles(record.data(), &handles, &count, 0), c.expected);
-    if (c.expected) {
-      EXPECT_EQ(count, c.count);
-    }
-    EXPECT_EQ(CopyOf(record.data()), before);
+    int16_t count = 0;
+    ASSERT_EQ(factory_.GetSpecialFigureHandles(record.data(), &handles, &count, 0), 1);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(handles[0], c.expected);
   }
+}
+
+// A far handle of a turned figure is turned back about the frame centre
+// worked out whole: a handle held at the 32-bit limit overflowed there.
+TEST_F(SpecialFigureFactoryTest, AFarHandleOfATurnedFigureIsTurnedWhole) {
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  auto drawn = DrawSpecialFigure(document_, 4, {0, 0}, {20000, 20000});
+  ASSERT_TRUE(drawn);
+  std::vector<uint8_t> block = ParameterBlockOf(Store(), drawn->GetRecord());
+  shared::PutI32LE(block.data() + 4, 5760);
+  shared::PutI32LE(block.data() + 32, kLeast);
+  std::vector<uint8_t> record = figtest::StoredCopy(drawn->GetRecord());
+  ASSERT_TRUE(FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(),
+                               static_cast<int>(block.size())));
+  FDMPOINT* handles = nullptr;
+  int16_t count = 0;
+  ASSERT_EQ(factory_.GetSpecialFigureHandles(record.data(), &handles, &count, 0), 1);
+  ASSERT_EQ(count, 1);
+  // Held at x = the least 32-bit value on the top edge (y 0), then turned
+  // a quarter about (10000, 10000).
+  EXPECT_EQ(handles[0], (FDMPOINT{20000, kLeast}));
 }
 
 TEST_F(SpecialFigureFactoryTest, RecordsWithoutAClassAnswerZeroAndStayUnchanged) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "FigureRecordTool.h"
@@ -61,7 +62,10 @@ TEST_F(SpecialFigureTest, AddRotationKeepsTheAngleWithinOneTurn) {
     int32_t delta;
     int32_t stored;
   };
-  for (const Case c : {Case{23000, 60}, Case{-200, 22940}, Case{5760, 5860}}) {
+  // Angles of several turns, as rotations from macros may be, still land
+  // within one turn.
+  for (const Case c : {Case{23000, 60}, Case{-200, 22940}, Case{5760, 5860},
+                       Case{3 * 23040 + 100, 200}, Case{-3 * 23040 - 200, 22940}}) {
     SCOPED_TRACE(c.delta);
     auto figure = Trapezoid();
     ASSERT_TRUE(figure);
@@ -173,6 +177,31 @@ TEST_F(SpecialFigureTest, RotatingMatricesAddTheirAngleAndTurnTheGeometry) {
   EXPECT_TRUE(figure->IsObliquelyRotated());
 }
 
+// A rotating matrix's angle comes from a command or a macro: one beyond a
+// million degrees counts as a million, one that is no number as none, and
+// the stored rotation stays within one turn.
+TEST_F(SpecialFigureTest, RotationAnglesBeyondAnyTurnAreHeldBeforeTheyAreStored) {
+  struct Case {
+    double degrees;
+    int32_t stored;
+  };
+  // 2^20 degrees are 2^26 store units, 16384 beyond a whole number of turns.
+  const Case cases[] = {{1e12, 16384},
+                        {-1e12, 23040 - 16384},
+                        {std::numeric_limits<double>::quiet_NaN(), 0},
+                        {90.0, 5760}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    auto figure = Trapezoid();
+    ASSERT_TRUE(figure);
+    FDMMATRIX turn;
+    FdmMatrixIdentity(&turn);
+    turn.rotation = c.degrees;
+    ASSERT_TRUE(figure->Transform(&turn));
+    EXPECT_EQ(figure->GetRotation(), c.stored);
+  }
+}
+
 TEST_F(SpecialFigureTest, UnrotatingAndRotatingBackRestoresTheFigure) {
   auto figure = Trapezoid();
   ASSERT_TRUE(figure);
@@ -187,14 +216,58 @@ TEST_F(SpecialFigureTest, UnrotatingAndRotatingBackRestoresTheFigure) {
   EXPECT_EQ(PolylinePointsOf(figure->GetChild(0)), turned);
 }
 
+// Percentages of the input setup come from settings records: one beyond a
+// thousand percent (ten times the frame) draws as a thousand, so that no
+// ratio made from it overflows.
+TEST_F(SpecialFigureTest, PercentSettingsBeyondAThousandAreHeld) {
+  struct Case {
+    int kind;
+    int32_t CInputSetup::*percent;
+  };
+  const Case cases[] = {{17, &CInputSetup::m_spArrowLength},
+                        {17, &CInputSetup::m_spArrowWidth},
+                        {21, &CInputSetup::m_spArrowLength},
+                        {40, &CInputSetup::m_bracketRatio},
+                        {32, &CInputSetup::m_parenthesisRatio},
+                        {36, &CInputSetup::m_braceRatio},
+                        {36, &CInputSetup::m_braceBreath},
+                        {figtest::kTrapezoidKind, &CInputSetup::m_trapezoidRatio},
+                        {6, &CInputSetup::m_crossRatioX},
+                        {6, &CInputSetup::m_crossRatioY}};
+  struct Held {
+    int32_t given;
+    int32_t drawnAs;
+  };
+  constexpr Held kHeld[] = {{std::numeric_limits<int32_t>::max(), 1000},
+                            {std::numeric_limits<int32_t>::min(), -1000}};
+  for (const Case& c : cases) {
+    for (const Held& h : kHeld) {
+      SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << h.given << " %");
+      auto recordWith = [&](int32_t percent) {
+        figtest::SpecialFigureDocument document;
+        document.inputSetup.*c.percent = percent;
+        auto figure = DrawSpecialFigure(document, c.kind, {0, 0}, {1000, 400});
+        EXPECT_TRUE(figure);
+        return figure ? CopyOf(figure->GetRecord()) : std::vector<uint8_t>{};
+      };
+      const std::vector<uint8_t> expected = recordWith(h.drawnAs);
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(recordWith(h.given), expected);
+    }
+  }
+}
+
 TEST_F(SpecialFigureTest, CanFinishNeedsTheBorderWeightInWholeMillimetresTimes40) {
   struct Case {
     double weight;
     int32_t side;
     int expected;
   };
+  // A weight beyond any line (a macro's) asks more than any frame gives;
+  // one that is no number asks the least.
   for (const Case c :
-       {Case{0.2, 1, 1}, Case{0.2, 0, 0}, Case{1.5, 39, 0}, Case{1.5, 40, 1}, Case{2.0, 79, 0}}) {
+       {Case{0.2, 1, 1}, Case{0.2, 0, 0}, Case{1.5, 39, 0}, Case{1.5, 40, 1}, Case{2.0, 79, 0},
+        Case{1e12, 1000000, 0}, Case{std::numeric_limits<double>::quiet_NaN(), 1, 1}}) {
     SCOPED_TRACE(testing::Message() << c.weight << " mm, side " << c.side);
     document_.inputBorder.m_weight = c.weight;
     auto figure = CSpecialFigureFactory(&document_).CreateSpecialFigure(figtest::kChamferKind);
