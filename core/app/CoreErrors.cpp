@@ -248,6 +248,9 @@ int ValueToInfoRecord(const SprValue& value, shared::ScriptValue& target) {
     if (SprTypeOf(value.tag) == kSprTypeByRef) {
       shared::CopyValueCheckRef(referred, value, kInfoReferenceMask);
       source = SprValueResolve(&referred);
+      // A reference to anything but a record or an array is taken as it
+      // is: the target stays unchanged.
+      if (!IsRecordValue(*source)) return 1;
     }
     if (!IsRecordValue(*source)) return 0;
     SprArrayCopy(&target, source);

@@ -1,5 +1,8 @@
 // The command server object's answers to the host about the container's
 // standard commands and about printing without the print dialog.
+#include <algorithm>
+#include <limits>
+
 #include "../commands/CommandLayer.h"
 #include "../proxies/DocumentAccess.h"
 #include "../proxies/PageProxies.h"
@@ -53,6 +56,14 @@ int16_t LastFigurePage(const core::CDocumentProxy& document) {
     core::ErrorCodeFromException(std::current_exception());
     return 0;
   }
+}
+
+// The number of the last printed page, held to the 32-bit range (the
+// first page number is the host's choice).
+LONG LastPageNumber(int16_t pages, LONG first) {
+  const int64_t last = int64_t{pages} + first - 1;
+  return static_cast<LONG>(std::clamp<int64_t>(last, std::numeric_limits<LONG>::min(),
+                                               std::numeric_limits<LONG>::max()));
 }
 
 // Hands the device back to nothing on every way out of printing.
@@ -146,7 +157,7 @@ HRESULT CDravCom::XPrintTarget::Print(DWORD flags, void* targetDevice, void*, vo
     core::PrintOut(control.Object(), arguments);
   }
   if (printed) *printed = lastPage;
-  if (last) *last = lastPage + first - 1;
+  if (last) *last = LastPageNumber(lastPage, first);
   return S_OK;
 }
 

@@ -46,7 +46,16 @@ LONG HandleCommandServiceRequest(LONG code, void* in, void* out) {
 
 LONG RelayToHostCommandSink(LONG handle, LONG code, void* in, void* out) {
   IHostCommandSink* sink = RegisteredSink();
-  return sink ? sink->CallForClient(handle, code, in, out) : kServiceFailed;
+  if (!sink) return kServiceFailed;
+  // The call may end the registration (and with it the sink's last
+  // reference): the sink is held until the call returns.
+  struct Held {
+    IHostCommandSink* sink;
+    ~Held() { sink->Release(); }
+  };
+  sink->AddRef();
+  const Held held{sink};
+  return sink->CallForClient(handle, code, in, out);
 }
 
 }  // namespace core

@@ -39,8 +39,11 @@ LONG TranslateKeyAssignment(LONG key, LONG modifiers, LONG* command) {
   const std::vector<KeyAssignmentEntry>* set = CurrentSet();
   if (!set) return kNoKeyAssignment;
   const auto word = static_cast<uint16_t>((modifiers << 8) | key);
-  for (const KeyAssignmentEntry& entry : *set) {
-    if (entry.key != word) continue;
+  for (const KeyAssignmentEntry& found : *set) {
+    if (found.key != word) continue;
+    // The command may replace the key sets: keep the entry, not a reference
+    // into them.
+    const KeyAssignmentEntry entry = found;
     if (command) *command = entry.command;
     RunCommand(static_cast<uint32_t>(entry.command));
     return entry.status;

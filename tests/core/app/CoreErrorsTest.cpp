@@ -262,8 +262,15 @@ TEST_F(CoreErrors, InformationRecordsAreCopiedFromRecordsAndReferencesToThem) {
   shared::OwnedScriptValue unchanged;
   unchanged.SetLong(9);
   EXPECT_EQ(core::ValueToInfoRecord(number, unchanged), 0);
-  EXPECT_EQ(core::ValueToInfoRecord(reference, unchanged), 0);
+  // A reference to anything else is taken, and leaves the target as it is.
+  EXPECT_EQ(core::ValueToInfoRecord(reference, unchanged), 1);
   EXPECT_EQ(unchanged.payload.i32, 9);
+
+  // A target that holds a record already lets it go for the new one.
+  shared::OwnedScriptValue second;
+  Info(second, u"D");
+  EXPECT_EQ(core::ValueToInfoRecord(second, viaReference), 1);
+  EXPECT_EQ(TextOf(*MemberOf(viaReference, u"PLACE01")), u"D");
 }
 
 }  // namespace

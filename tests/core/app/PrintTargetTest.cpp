@@ -181,6 +181,26 @@ TEST_F(PrintTargetDocument, PrintWithoutUserInterfaceHandsTheDeviceOverAroundPri
   EXPECT_EQ(first, 3);
 }
 
+// The host chooses the first page number; the last page's number is held
+// to the 32-bit range instead of overflowing.
+TEST_F(PrintTargetDocument, TheLastPageNumberOfAnExtremeFirstPageStaysInRange) {
+  RegisteredGlobal global(u"Document", &document_);
+  struct Case {
+    LONG first;
+    LONG last;
+  };
+  const Case cases[] = {{2147483647, 2147483647}, {2147483643, 2147483647}, {-5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    LONG printed = 0;
+    LONG last = 0;
+    EXPECT_EQ(Target().Print(0, nullptr, nullptr, nullptr, nullptr, c.first, &printed, &last),
+              S_OK);
+    EXPECT_EQ(printed, 6);
+    EXPECT_EQ(last, c.last);
+  }
+}
+
 TEST_F(PrintTargetDocument, AFailingPrintOutStillTakesTheDeviceBack) {
   RegisteredGlobal global(u"Document", &document_);
   failPrint_ = true;

@@ -77,14 +77,12 @@ TEST_F(SettingsValues, OnWindows4TheValueIsNamedOneSpaceElseItIsTheDefault) {
 }
 
 TEST_F(SettingsValues, ANonRecordANonBinaryValueAndATruncatedArchiveAreRefused) {
-  EXPECT_EQ(core::WriteSettingsValue(kPaperPath, core::kUserScope, coretest::LongValue(5)),
-            core::kSettingsValueNotRecord);
+  EXPECT_EQ(core::WriteSettingsValue(kPaperPath, core::kUserScope, coretest::LongValue(5)), 87);
   EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, u" "));
 
   ASSERT_TRUE(win::RegWriteString(HKEY_CURRENT_USER, kPaperKey, u" ", u"text"));
   shared::OwnedScriptValue read;
-  EXPECT_EQ(core::ReadSettingsValue(kPaperPath, core::kUserScope, read),
-            core::kSettingsValueNotBinary);
+  EXPECT_EQ(core::ReadSettingsValue(kPaperPath, core::kUserScope, read), 13);
 
   shared::OwnedScriptValue paper;
   MakePaper(paper);

@@ -67,4 +67,45 @@ TEST(CommandService, TheRegisteredSinkReceivesTheRelayedCalls) {
   core::CommandLayerCleanup();
 }
 
+// A sink that the host let go of after registering it: the registration's
+// reference is its only one. A relayed call that ends the registration
+// still runs on a live sink.
+class SelfReleasingSink final : public core::IHostCommandSink {
+ public:
+  HRESULT QueryInterface(REFIID, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return static_cast<ULONG>(++refs_); }
+  ULONG Release() override {
+    const LONG left = --refs_;
+    if (left == 0) {
+      ++destroyed;
+      delete this;
+    }
+    return static_cast<ULONG>(left);
+  }
+  LONG Notify(LONG, void*, void*) override { return 0; }
+  LONG CallForClient(LONG, LONG, void*, void*) override {
+    core::HandleCommandServiceRequest(core::kServiceReleaseSink, nullptr, nullptr);
+    return answer_;
+  }
+  static inline int destroyed = 0;
+
+ private:
+  LONG refs_ = 1;
+  LONG answer_ = 5;
+};
+
+TEST(CommandService, ASinkReleasedDuringItsRelayedCallLivesToTheCallsEnd) {
+  SelfReleasingSink::destroyed = 0;
+  auto* sink = new SelfReleasingSink;
+  EXPECT_EQ(core::HandleCommandServiceRequest(core::kServiceRegisterSink, sink, nullptr), 0);
+  sink->Release();
+  EXPECT_EQ(SelfReleasingSink::destroyed, 0);
+  EXPECT_EQ(core::RelayToHostCommandSink(1, 2, nullptr, nullptr), 5);
+  EXPECT_EQ(SelfReleasingSink::destroyed, 1);
+  EXPECT_EQ(core::RelayToHostCommandSink(1, 2, nullptr, nullptr), core::kServiceFailed);
+}
+
 }  // namespace
