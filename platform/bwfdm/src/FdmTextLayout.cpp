@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "FdmViewMapping.h"
 #include "bwtex/TexFont.h"
 
 namespace fdm {
@@ -38,8 +39,6 @@ constexpr double kFarthestUnits = double(int64_t{1} << 52);
 int64_t WholeUnits(double v) {
   return static_cast<int64_t>(std::clamp(std::trunc(v), -kFarthestUnits, kFarthestUnits));
 }
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 int SpacingOf(int mono, int spacing) {
   int product = mono * spacing;
@@ -114,8 +113,10 @@ class LineBuilder {
     if (interval <= 0) return 0;
     int64_t here = WholeUnits(at), end = WholeUnits(lineEnd), halfPitch = pitch_ / 2;
     // The first stop far enough on, and the first one past the line's end.
-    int64_t wide = std::max<int64_t>(1, CeilDiv(here + baseSpacing_ + kSmallestTab, interval));
-    int64_t past = std::max<int64_t>(1, FloorDiv(end - halfPitch + baseSpacing_, interval) + 1);
+    int64_t wide = std::max<int64_t>(
+        1, static_cast<int64_t>(-FloorDivide(-(here + baseSpacing_ + kSmallestTab), interval)));
+    int64_t past = std::max<int64_t>(
+        1, static_cast<int64_t>(FloorDivide(end - halfPitch + baseSpacing_, interval)) + 1);
     if (past <= wide && past < kTabStopLimit) {
       int64_t rest = end - here - 1;
       return rest >= halfPitch ? double(rest) : 0;
