@@ -57,20 +57,23 @@ void ForEachPassRecord(const View& v, Visit visit) {
 
 int DrawPass(HFDM store, int view, bool needOutput) {
   return Guarded(store, 0, [&] {
-    const View& v = store->views.Get(view);
+    // The pass works on its own copies of the view and the callback: the
+    // callback may close the view or install another callback meanwhile.
+    const View v = store->views.Get(view);
+    const DrawCallback callback = store->views.callback;
     HDC dc = store->views.output.Dc();
     if (!dc) {
       if (needOutput) Fail(FDM_ERROR_NO_OUTPUT);
       // Without an output the pass only fetches the presentations.
       ForEachPassRecord(v, [&](const uint8_t* record, int page, int index) {
-        FigureDrawer::FetchPresentationOf(record, page, index, store->views.callback);
+        FigureDrawer::FetchPresentationOf(record, page, index, callback);
       });
       return 1;
     }
     ViewMapping mapping(v, dc);
     std::unique_ptr<Canvas> canvas = MakeCanvas(dc, v.clip, v.feedback ? R2_NOTXORPEN : R2_COPYPEN);
     if (!canvas->Visible()) return 1;
-    FigureDrawer drawer(v, mapping, *canvas, store->views.callback);
+    FigureDrawer drawer(v, mapping, *canvas, callback);
     ForEachPassRecord(v, [&](const uint8_t* record, int page, int index) {
       drawer.DrawGiven(record, page, index);
     });
@@ -84,7 +87,8 @@ int DrawPass(HFDM store, int view, bool needOutput) {
 
 int FdmDrawRecords(HFDM store, int view, const void* const* records, int count) {
   return fdm::Guarded(store, 0, [&] {
-    const fdm::View& v = store->views.Get(view);
+    const fdm::View v = store->views.Get(view);
+    const fdm::DrawCallback callback = store->views.callback;
     if (count < 0 || (count > 0 && !records)) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
     for (int i = 0; i < count; ++i) {
       if (!records[i]) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
@@ -96,7 +100,7 @@ int FdmDrawRecords(HFDM store, int view, const void* const* records, int count) 
     std::unique_ptr<fdm::Canvas> canvas =
         fdm::MakeCanvas(dc, v.clip, v.feedback ? R2_NOTXORPEN : R2_COPYPEN);
     if (!canvas->Visible()) return 1;
-    fdm::FigureDrawer drawer(v, mapping, *canvas, store->views.callback);
+    fdm::FigureDrawer drawer(v, mapping, *canvas, callback);
     for (int i = 0; i < count; ++i) drawer.DrawGiven(static_cast<const uint8_t*>(records[i]));
     return 1;
   });

@@ -13,6 +13,12 @@
 
 namespace fdm {
 
+// A frame's device rectangle: whole pixels, right and bottom exclusive, not
+// held to 32 bits (a frame may reach beyond them at a high zoom).
+struct FrameRect {
+  double left, top, right, bottom;
+};
+
 class FigureDrawer {
  public:
   // callback: the store's drawing callback (with its context), asked for
@@ -48,8 +54,9 @@ class FigureDrawer {
   void DrawText(const uint8_t* r, const Affine& place);
   // The device rectangle of a frame rectangle placed (its placed corners'
   // bounds, at least a pixel either way).
-  RECT FrameBox(const uint8_t* rect, const Affine& place) const;
-  void PaintFramePicture(const std::optional<Picture>& picture, const RECT& box, bool transparent);
+  FrameRect FrameBox(const uint8_t* rect, const Affine& place) const;
+  void PaintFramePicture(const std::optional<Picture>& picture, const FrameRect& box,
+                         bool transparent);
 
   // The colour drawn for a record's colour: the feedback colour, or a grey
   // in a monochrome view.

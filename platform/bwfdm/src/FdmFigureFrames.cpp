@@ -1,5 +1,8 @@
 // The frames of figure records: image, paste and text frames.
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 #include "FdmFigureDrawer.h"
 #include "FdmPictures.h"
@@ -28,21 +31,27 @@ constexpr uint16_t kPasteTransparent = 0x0001;
 constexpr int kPresentationAt = 56;
 constexpr uint32_t kPasteFrameDrawnBytes = 60;  // the record holds at least its block handle
 
+// Frames whose device rectangle lies within this many pixels either way
+// give it to the canvas whole; farther ones only the part that shows, so
+// that no length overflows 32 bits.
+constexpr double kPictureReach = 1 << 28;
+
 // The colour transparent pictures leave out.
 constexpr uint32_t kTransparentPixel = 0xFFFFFF;
 
 }  // namespace
 
-RECT FigureDrawer::FrameBox(const uint8_t* at, const Affine& place) const {
+FrameRect FigureDrawer::FrameBox(const uint8_t* at, const Affine& place) const {
   double l = ReadI32LE(at), t = ReadI32LE(at + 4), r = ReadI32LE(at + 8), b = ReadI32LE(at + 12);
-  POINT corners[4] = {ToPixel(place.Apply({l, t})), ToPixel(place.Apply({r, t})),
-                      ToPixel(place.Apply({r, b})), ToPixel(place.Apply({l, b}))};
-  RECT box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const POINT& p : corners) {
-    box.left = std::min(box.left, p.x);
-    box.top = std::min(box.top, p.y);
-    box.right = std::max(box.right, p.x);
-    box.bottom = std::max(box.bottom, p.y);
+  auto pixel = [](double v) { return std::floor(v + 0.5); };
+  FrameRect box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+  for (DPoint corner :
+       {place.Apply({l, t}), place.Apply({r, t}), place.Apply({r, b}), place.Apply({l, b})}) {
+    box.left = std::min(box.left, pixel(corner.x));
+    box.top = std::min(box.top, pixel(corner.y));
+    box.right = std::max(box.right, pixel(corner.x));
+    box.bottom = std::max(box.bottom, pixel(corner.y));
   }
   // A frame thinner than a pixel keeps one.
   if (box.right == box.left) ++box.right;
@@ -50,25 +59,70 @@ RECT FigureDrawer::FrameBox(const uint8_t* at, const Affine& place) const {
   return box;
 }
 
-void FigureDrawer::PaintFramePicture(const std::optional<Picture>& picture, const RECT& box,
+namespace {
+
+// A picture stretched to a box whose sides reach beyond kPictureReach, cut
+// to the part of the box inside the window: that part's pixels, each the
+// picture's nearest pixel, and where it lies. None when the box misses the
+// window.
+std::optional<std::pair<Picture, RECT>> ShownPart(const Picture& picture, const FrameRect& box,
+                                                  const RECT& window) {
+  double l = std::max<double>(box.left, window.left), t = std::max<double>(box.top, window.top);
+  double r = std::min<double>(box.right, window.right);
+  double b = std::min<double>(box.bottom, window.bottom);
+  if (r <= l || b <= t) return std::nullopt;
+  RECT shown{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r),
+             static_cast<LONG>(b)};
+  Picture cut{shown.right - shown.left, shown.bottom - shown.top, {}};
+  cut.pixels.reserve(static_cast<size_t>(cut.width) * cut.height);
+  auto source = [](double at, double start, double length, int count) {
+    double p = std::floor((at + 0.5 - start) * count / length);
+    return static_cast<size_t>(std::clamp(p, 0.0, count - 1.0));
+  };
+  for (LONG y = shown.top; y < shown.bottom; ++y) {
+    size_t row = source(y, box.top, box.bottom - box.top, picture.height) * picture.width;
+    for (LONG x = shown.left; x < shown.right; ++x) {
+      cut.pixels.push_back(
+          picture.pixels[row + source(x, box.left, box.right - box.left, picture.width)]);
+    }
+  }
+  return std::make_pair(std::move(cut), shown);
+}
+
+}  // namespace
+
+void FigureDrawer::PaintFramePicture(const std::optional<Picture>& picture, const FrameRect& box,
                                      bool transparent) {
   if (view_.feedback) {
-    std::vector<POINT> outline{{box.left, box.top},
-                               {box.right - 1, box.top},
-                               {box.right - 1, box.bottom - 1},
-                               {box.left, box.bottom - 1}};
+    std::vector<POINT> outline = ToPixels({{box.left, box.top},
+                                           {box.right - 1, box.top},
+                                           {box.right - 1, box.bottom - 1},
+                                           {box.left, box.bottom - 1}});
     canvas_.Stroke(outline, true, Pen{Ink(0), 1, {}});
     return;
   }
   if (!picture) return;
+  bool inReach = std::max({std::abs(box.left), std::abs(box.top), std::abs(box.right),
+                           std::abs(box.bottom)}) <= kPictureReach;
+  std::optional<std::pair<Picture, RECT>> cut;
+  if (!inReach) {
+    RECT window;
+    if (GetClipBox(canvas_.Dc(), &window) == NULLREGION) return;
+    cut = ShownPart(*picture, box, window);
+    if (!cut) return;
+  }
+  const Picture& shown = cut ? cut->first : *picture;
+  RECT to = cut ? cut->second
+                : RECT{static_cast<LONG>(box.left), static_cast<LONG>(box.top),
+                       static_cast<LONG>(box.right), static_cast<LONG>(box.bottom)};
   if (!view_.monochrome) {
-    canvas_.PaintPicture(*picture, box,
+    canvas_.PaintPicture(shown, to,
                          transparent ? std::optional<uint32_t>(kTransparentPixel) : std::nullopt);
     return;
   }
   // A monochrome view shows the picture in greys; what transparency leaves
   // out is decided on the colours.
-  Picture grey = *picture;
+  Picture grey = shown;
   constexpr uint32_t kMarker = 0xFF000000;  // no colour has it
   for (uint32_t& p : grey.pixels) {
     if (transparent && p == kTransparentPixel) {
@@ -78,14 +132,14 @@ void FigureDrawer::PaintFramePicture(const std::optional<Picture>& picture, cons
     COLORREF c = Ink(RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
     p = (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
   }
-  canvas_.PaintPicture(grey, box, transparent ? std::optional<uint32_t>(kMarker) : std::nullopt);
+  canvas_.PaintPicture(grey, to, transparent ? std::optional<uint32_t>(kMarker) : std::nullopt);
 }
 
 void FigureDrawer::DrawImageFrame(const uint8_t* r, const Affine& place) {
   bool small = KindOf(r) == kImageFrame ? WholeSize(r) < kImageFrameDrawnBytes
                                         : WholeSize(r) < kLargeImagePictureAt;
   if (small) return;  // a record without its own fields
-  RECT box = FrameBox(r + kFrameRectAt, place);
+  FrameRect box = FrameBox(r + kFrameRectAt, place);
   if (KindOf(r) == kImageFrame) {
     bool transparent = ReadU16LE(r + kImageFlagsAt) & kImageTransparent;
     std::vector<uint8_t> block = ReadWholeBlock(ReadU32LE(r + kImageBlockAt));
@@ -120,7 +174,7 @@ bool FigureDrawer::FetchPresentationOf(const uint8_t* r, int page, int index,
 
 void FigureDrawer::DrawPasteFrame(const uint8_t* r, const Affine& place) {
   if (WholeSize(r) < kPasteFrameDrawnBytes) return;
-  RECT box = FrameBox(r + kPasteFrameRectAt, place);
+  FrameRect box = FrameBox(r + kPasteFrameRectAt, place);
   bool transparent = ReadU16LE(r + kPasteFlagsAt) & kPasteTransparent;
   if (view_.feedback) {
     PaintFramePicture(std::nullopt, box, transparent);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "FdmViewMapping.h"
 #include "bwtex/TexFont.h"
 
 namespace fdm {
@@ -30,6 +32,13 @@ constexpr int kTabStopLimit = 4096;
 constexpr int kPropertyGroupFraming = 4;
 constexpr int kGroupHeaderLeast = 3;
 constexpr int kGroupTrailerUnits = 3;
+
+// Lengths along a line truncated to whole units, held where 64-bit sums of
+// them cannot overflow.
+constexpr double kFarthestUnits = double(int64_t{1} << 52);
+int64_t WholeUnits(double v) {
+  return static_cast<int64_t>(std::clamp(std::trunc(v), -kFarthestUnits, kFarthestUnits));
+}
 
 int SpacingOf(int mono, int spacing) {
   int product = mono * spacing;
@@ -97,21 +106,22 @@ class LineBuilder {
   // Where tabs reach: stops every two pitches (more by the tab interval
   // code), less the base spacing, skipping stops closer than 10 units; past
   // the line's end a tab takes the rest of the line when that is half a
-  // pitch or more.
-  int TabWidth(int at, int lineEnd) const {
-    int interval = pitch_ * 2 * (text_.settings.tabCode + 1);
+  // pitch or more. at and lineEnd count whole units from the line's start;
+  // the stops are found by division, as far as stop 4095.
+  double TabWidth(double at, double lineEnd) const {
+    int64_t interval = int64_t{pitch_} * 2 * (text_.settings.tabCode + 1);
     if (interval <= 0) return 0;
-    int halfPitch = pitch_ / 2;
-    for (int n = 1; n < kTabStopLimit; ++n) {
-      int stop = interval * n;
-      if (lineEnd < halfPitch + stop - baseSpacing_) {
-        int rest = lineEnd - at - 1;
-        return rest >= halfPitch ? rest : 0;
-      }
-      int width = stop - baseSpacing_ - at;
-      if (width >= kSmallestTab) return width;
+    int64_t here = WholeUnits(at), end = WholeUnits(lineEnd), halfPitch = pitch_ / 2;
+    // The first stop far enough on, and the first one past the line's end.
+    int64_t wide = std::max<int64_t>(
+        1, static_cast<int64_t>(-FloorDivide(-(here + baseSpacing_ + kSmallestTab), interval)));
+    int64_t past = std::max<int64_t>(
+        1, static_cast<int64_t>(FloorDivide(end - halfPitch + baseSpacing_, interval)) + 1);
+    if (past <= wide && past < kTabStopLimit) {
+      int64_t rest = end - here - 1;
+      return rest >= halfPitch ? double(rest) : 0;
     }
-    return 0;
+    return wide < kTabStopLimit ? double(interval * wide - baseSpacing_ - here) : 0;
   }
 
  private:
@@ -127,7 +137,7 @@ class LineBuilder {
     int height = ScaledLength(size, style.vScale);
     c.height = height;
     if (c.code == kTab) {
-      c.width = c.advance = TabWidth(static_cast<int>(at), static_cast<int>(lineEnd));
+      c.width = c.advance = TabWidth(at, lineEnd);
       return c;
     }
     if (c.code < kSpace) return c;  // paragraph ends and other marks take no room
@@ -218,11 +228,16 @@ std::vector<LaidLine> LayOutStored(const FrameText& text, const LayoutRect& area
   LineBuilder builder(text);
   std::vector<LaidLine> lines;
   int positions = static_cast<int>(text.units.size());
+  // Lines follow one another through the text: a record whose start goes
+  // back over an earlier line's characters (a damaged one) draws from where
+  // that line ended, so no character is measured or drawn twice.
+  int reached = 0;
   for (size_t i = 1; i + 1 < text.lines.size(); ++i) {
     const StoredLine& record = text.lines[i];
-    int from = std::clamp(record.start, 0, positions);
+    int from = std::clamp(record.start, reached, positions);
     int to = std::clamp(text.lines[i + 1].start, from, positions);
     if (to <= from) continue;
+    reached = to;
     LaidLine line = builder.Measure(from, to, area.left + record.startX, area.left + record.limitX);
     if ((record.flags & kLineSpread) && line.chars.size() > 1) {
       // Spread lines reach their stored end: the difference is shared by

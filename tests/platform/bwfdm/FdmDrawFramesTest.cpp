@@ -2,6 +2,8 @@
 // transparency, and presentations asked of the drawing callback.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FrameRecords.h"
 #include "ViewTestSupport.h"
 #include "bwfdm/FdmError.h"
@@ -77,6 +79,28 @@ TEST_F(FdmDrawFrames, TransparentPicturesLeaveTheirWhiteOut) {
   EXPECT_NEAR(Block(kBlue).cy, 38, 1);
 }
 
+// At 20 times a frame of 4,000,000,000 units spans more device pixels than
+// 32 bits count: each quarter of the pane's view still shows the picture's
+// pixel that lies there.
+TEST_F(FdmDrawFrames, AFrameBeyondThe32BitDeviceRangeShowsThePixelUnderThePane) {
+  constexpr int32_t kHalf = 2000000000, kQuarter = 1000000000;
+  ::fdmframetest::Block block(StorePicture8(kFourColours));
+  const Rec frame = ImageFrame({-kHalf, -kHalf, kHalf, kHalf}, block.handle(), false);
+  const struct {
+    int32_t x, y;
+    COLORREF colour;
+  } views[] = {{-kQuarter, -kQuarter, kRed},
+               {kQuarter, -kQuarter, kGreen},
+               {-kQuarter, kQuarter, kBlue},
+               {kQuarter, kQuarter, kWhite}};
+  for (const auto& v : views) {
+    MakeSurface(120, 120, kDesk);
+    Place(v.x, v.y, 20000);
+    ASSERT_EQ(Draw(frame), 1);
+    EXPECT_EQ(surface_->Count(v.colour), 120 * 120);
+  }
+}
+
 // A picture block too short for its head, rows or palette, of an unknown
 // form or depth, or no block at all: the frame draws nothing.
 TEST_F(FdmDrawFrames, PicturesThatCannotBeReadDrawNothing) {
@@ -124,11 +148,14 @@ struct Presenter {
     uint32_t item;
   };
   std::vector<Call> calls;
+  // What the callback does besides, before it answers.
+  std::function<void()> meanwhile;
 
   static int Callback(const uint8_t* record, int page, int index, void* context, int request) {
     auto* self = static_cast<Presenter*>(context);
     uint32_t item = uint32_t(record[84] | record[85] << 8 | record[86] << 16 | record[87] << 24);
     self->calls.push_back({page, index, request, item});
+    if (self->meanwhile) self->meanwhile();
     if (self->answer != 1) return self->answer;
     uint32_t block = uint32_t(record[56] | record[57] << 8 | record[58] << 16 | record[59] << 24);
     MiscBlockClear(block);
@@ -195,6 +222,46 @@ TEST_F(FdmDrawFrames, ACallbackThatCannotGiveThePresentationLeavesTheFrameUndraw
   ASSERT_EQ(Draw(frame), 1);
   EXPECT_EQ(presenter.calls.size(), 1u);
   EXPECT_EQ(surface_->Count(kDesk), 120 * 120);
+}
+
+// The callback is asked in the middle of the page: it may change that page,
+// or close the view being drawn. The pass goes on with the page's records
+// as they stood when it began, and reads nothing that was let go.
+TEST_F(FdmDrawFrames, ACallbackMayChangeThePageOrCloseTheViewItIsDrawnFor) {
+  ::fdmframetest::Block picture(StorePicture8(kFourColours));
+  const std::function<void()> changes[] = {
+      [&] {
+        // Every figure of the page goes, and enough others come to move the
+        // page's data.
+        ASSERT_EQ(FdmSelectEditPage(store_, &set_, 1), 1);
+        while (FdmGetFigureCount(store_, &set_, 1) > 0) ASSERT_EQ(FdmDeleteFigure(store_, 0), 1);
+        for (int i = 0; i < 200; ++i) {
+          ASSERT_EQ(FdmAppendFigure(store_, fdmtest::Line(-100, -100, -50, -50).data()), 1);
+        }
+      },
+      [&] { ASSERT_EQ(FdmCloseView(store_, view_), 1); },
+  };
+  for (const std::function<void()>& change : changes) {
+    Presenter presenter;
+    presenter.answer = 3;
+    presenter.meanwhile = change;
+    ASSERT_EQ(FdmEnumPages(store_, &Presenter::Callback, &presenter), 1);
+    ::fdmframetest::Block presentation({});
+    ASSERT_EQ(FdmClearPage(store_, &set_, 1), 1);
+    ASSERT_EQ(FdmSelectEditPage(store_, &set_, 1), 1);
+    ASSERT_EQ(
+        FdmAppendFigure(store_, PasteFrame({0, 0, 800, 800}, presentation.handle(), false).data()),
+        1);
+    ASSERT_EQ(FdmAppendFigure(store_, ImageFrame({0, 0, 800, 800}, picture.handle(), false).data()),
+              1);
+    MakeSurface(120, 120, kDesk);
+    ASSERT_EQ(FdmDrawView(store_, view_), 1);
+    EXPECT_EQ(presenter.calls.size(), 1u);
+    // The image frame after the paste frame is drawn as it was stored.
+    for (COLORREF c : {kRed, kGreen, kBlue, kWhite}) EXPECT_NEAR(Block(c).cx, 38, 1);
+  }
+  EXPECT_EQ(FdmDrawView(store_, view_), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_NO_VIEW);
 }
 
 // The finishing pass of an edit command: no output, yet every paste frame

@@ -2,6 +2,8 @@
 // decorations and rotation, and their text read from either place.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "FrameRecords.h"
 #include "ViewTestSupport.h"
 #include "bwfdm/FdmStore.h"
@@ -252,6 +254,40 @@ TEST_F(FdmDrawText, FullFramesDrawTheirStoredLinesFromTheRecordOrTheTextBlock) {
   uint32_t at = AppendTextArea(set_, text);
   ASSERT_EQ(Draw(FullTextFrame(setup, text, false, at)), 1);
   EXPECT_TRUE(surface_->Pixels() == inRecord);
+}
+
+// A damaged record whose third line starts back at the first line's
+// characters draws them once: the third line holds only what no earlier
+// line drew.
+TEST_F(FdmDrawText, ALineRecordThatGoesBackDrawsNoCharacterTwice) {
+  TextFrameSetup setup;
+  setup.rect = {0, 0, 1000, 600};
+  setup.transparent = true;
+  FullText text = TwoLines();
+  text.lines.insert(text.lines.end() - 1, StoredLineRecord{1, 450, 0, 1000, kSize, kSize, kSize});
+  ASSERT_EQ(Draw(FullTextFrame(setup, text, true)), 1);
+  EXPECT_LE(surface_->BoundsOf(kBlack).bottom, FdmMapY(store_, view_, kSize) + 1);
+  EXPECT_GE(surface_->BoundsOf(kRed).top, FdmMapY(store_, view_, 300));
+}
+
+// A tab reaches the next stop, two pitches (of the frame's size and
+// spacing) on from the line's start. A frame as wide as the document
+// itself lays its tabs out as well.
+TEST_F(FdmDrawText, ATabReachesTheNextStopOfTwoPitches) {
+  TextFrameSetup setup;
+  setup.rect = {0, 0, 1200, 400};
+  setup.transparent = true;
+  ASSERT_EQ(Draw(SimpleTextFrame(setup, u"\tb", Ink(kBlack))), 1);
+  RECT b = surface_->BoundsOf(kBlack);
+  EXPECT_GE(b.left, FdmMapX(store_, view_, 2 * kSize));
+  EXPECT_LT(b.right, FdmMapX(store_, view_, 2 * kSize + kSize / 2) + 1);
+
+  MakeSurface(300, 160, kBrown);
+  setup.rect = {INT32_MIN, 0, INT32_MAX, 400};
+  setup.transparent = false;
+  ASSERT_EQ(Draw(SimpleTextFrame(setup, u"a\tb\t", Ink(kBlack))), 1);
+  int rows = FdmMapY(store_, view_, 400) - FdmMapY(store_, view_, 0);
+  EXPECT_EQ(surface_->Count(kWhite), 300 * rows);
 }
 
 // Text that cannot be read whole draws nothing, not even a background.
