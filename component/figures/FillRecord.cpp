@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "FigureRecord.h"
+#include "bwfdm/FdmGradation.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 
@@ -59,22 +60,14 @@ double AxisReach(int type, int m, int64_t w, int64_t h, int64_t cx, int64_t cy) 
                    reach(q, p, Corner(0, h, cx, cy)), reach(q, p, Corner(w, 0, cx, cy))});
 }
 
-struct CodeRow {
-  uint8_t code;
-  GradationSettings settings;
-};
-constexpr CodeRow kGradationCodes[] = {
-    {0x82, {1, 0, 0, 270}},  {0x84, {1, 0, 0, 315}},  {0x86, {1, 0, 100, 45}},
-    {0x88, {1, 50, 50, 0}},  {0x8A, {1, 50, 50, 90}}, {0x8C, {1, 50, 50, 135}},
-    {0x8E, {1, 50, 50, 45}}, {0x90, {5, 50, 50, 0}},  {0xC0, {4, 50, 50, 0}},
-};
-constexpr GradationSettings kOtherCodeSettings{1, 0, 0, 0};
-
-struct TypeCode {
+constexpr struct {
   int type;
   uint8_t code;
-};
-constexpr TypeCode kTypeCodes[] = {{1, 34}, {2, 40}, {3, 42}, {4, 40}, {5, 36}};
+} kTypeCodes[] = {{1, FDM_GRADATION_LINEAR},
+                  {2, FDM_GRADATION_ROUND},
+                  {3, FDM_GRADATION_BOX},
+                  {4, FDM_GRADATION_ROUND},
+                  {5, FDM_GRADATION_RECTANGLE}};
 
 constexpr int kArcKind = static_cast<int>(shared::FigureKind::Circle);
 constexpr int kUserPatternWidths[] = {8, 16, 24, 32};
@@ -217,17 +210,15 @@ std::optional<GradationAxis> ComputeGradationAxis(int64_t width, int64_t height,
 }
 
 uint8_t GradationCodeOfType(int type) {
-  for (const TypeCode& row : kTypeCodes) {
+  for (const auto& row : kTypeCodes) {
     if (row.type == type) return row.code;
   }
   return 0;
 }
 
 GradationSettings GradationSettingsOfCode(uint8_t code) {
-  for (const CodeRow& row : kGradationCodes) {
-    if (row.code == code) return row.settings;
-  }
-  return kOtherCodeSettings;
+  FDMOLDGRADATION old = FdmOldGradationOfCode(code);
+  return {old.type, old.centerX, old.centerY, old.angle};
 }
 
 std::vector<uint8_t> MakeGradationBlock(const GradationAxis& axis,

@@ -59,6 +59,10 @@ constexpr double kReferenceUnitScale = 1024;
 constexpr int kReferencePointXAt = 44;
 constexpr int kReferencePointYAt = 48;
 constexpr int kReferenceSourcePage = 0;
+// Sources one record given to the view may draw: sources are composites
+// that may hold references themselves, and a chain of them each drawing the
+// next many times would multiply the drawing without bound.
+constexpr int kMaxSourcesPerRecord = 4096;
 
 // Widths and sizes in whole pixels, at least one; sizes beyond any surface
 // are held where the drawing stays cheap.
@@ -93,6 +97,8 @@ void FigureDrawer::DrawGiven(const uint8_t* record, int page, int index) {
   if (plane >= 1 && plane <= kLastMaskPlane && !(view_.planeMask & (1u << (plane - 1)))) return;
   page_ = page;
   index_ = index;
+  sourcesLeft_ = kMaxSourcesPerRecord;
+  sourcesDrawn_.clear();
   Draw(record, toDevice_, 0);
 }
 
@@ -352,6 +358,11 @@ void FigureDrawer::DrawReference(const uint8_t* r, const Affine& place, int dept
   std::vector<uint8_t> source;
   try {
     int number = ReadU16LE(r + kReferenceNumberAt);
+    // A source on the way to itself is already being drawn.
+    if (sourcesLeft_ <= 0 ||
+        std::find(sourcesDrawn_.begin(), sourcesDrawn_.end(), number) != sourcesDrawn_.end()) {
+      return;
+    }
     if (number >= PageFigureCount(view_.pageSet, kReferenceSourcePage)) return;
     source = ReadPageRecord(view_.pageSet, kReferenceSourcePage, number);
     if (source.size() < kCompositeTableAt || KindOf(source.data()) != kComposite) return;
@@ -372,7 +383,10 @@ void FigureDrawer::DrawReference(const uint8_t* r, const Affine& place, int dept
   DPoint moved = turn.Apply(base);
   turn.x0 = base.x + ReadI32LE(r + kReferenceDxAt) - moved.x;
   turn.y0 = base.y + ReadI32LE(r + kReferenceDyAt) - moved.y;
+  --sourcesLeft_;
+  sourcesDrawn_.push_back(ReadU16LE(r + kReferenceNumberAt));
   DrawParts(s, place.After(turn), depth);
+  sourcesDrawn_.pop_back();
 }
 
 }  // namespace fdm

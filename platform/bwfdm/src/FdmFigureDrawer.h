@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "FdmCanvas.h"
 #include "FdmLinePaths.h"
@@ -72,6 +73,10 @@ class FigureDrawer {
   int page_ = -1;  // where the record being drawn is stored
   int index_ = -1;
   HGCI text_ = nullptr;  // the character output's context, made on first use
+  // Reference sources being drawn, outermost first, and how many more a
+  // record given to the view may draw.
+  std::vector<int> sourcesDrawn_;
+  int sourcesLeft_ = 0;
   Affine toDevice_;
   double unit_;         // device pixels per document unit
   double zoom_;         // zoom / resolution of pattern tiles

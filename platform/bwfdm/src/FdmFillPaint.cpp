@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "FdmPatterns.h"
+#include "bwfdm/FdmGradation.h"
 
 namespace fdm {
 
@@ -34,26 +35,6 @@ constexpr int kGradationAxisBytes = 20;
 constexpr int kTransitionForm = 2;
 constexpr int kTransitionsBesideEnds = 2;
 
-constexpr uint8_t kLinearCode = 34;
-constexpr uint8_t kRoundCode = 40;
-constexpr uint8_t kBoxCode = 42;
-constexpr uint8_t kRectangleCode = 36;
-
-// Old gradation codes: type, centre x and y (percent of the bounding
-// rectangle), angle (degrees, counter-clockwise).
-struct OldCode {
-  uint8_t code;
-  int type;
-  int centreX;
-  int centreY;
-  int angle;
-};
-constexpr OldCode kOldCodes[] = {
-    {0x82, 1, 0, 0, 270},  {0x84, 1, 0, 0, 315},  {0x86, 1, 0, 100, 45},
-    {0x88, 1, 50, 50, 0},  {0x8A, 1, 50, 50, 90}, {0x8C, 1, 50, 50, 135},
-    {0x8E, 1, 50, 50, 45}, {0x90, 5, 50, 50, 0},  {0xC0, 4, 50, 50, 0},
-};
-constexpr OldCode kOtherOldCode{0, 1, 0, 0, 0};
 constexpr int kLinearType = 1;
 constexpr int kEllipseType = 4;
 constexpr int kHalfPercent = 50;
@@ -154,15 +135,15 @@ std::optional<Gradation> Gradation::Read(const uint8_t* fill) {
     g.end_ = {corner.x + ReadI32LE(block + kGradationEndAt),
               corner.y + ReadI32LE(block + kGradationEndAt + 4)};
     switch (code) {
-      case kRoundCode: {
+      case FDM_GRADATION_ROUND: {
         bool diagonal = g.end_.x - g.start_.x == g.end_.y - g.start_.y;
         g.shape_ = diagonal ? Shape::kRadial : Shape::kEllipse;
         break;
       }
-      case kBoxCode:
+      case FDM_GRADATION_BOX:
         g.shape_ = Shape::kBox;
         break;
-      case kRectangleCode:
+      case FDM_GRADATION_RECTANGLE:
         g.shape_ = Shape::kRectangle;
         break;
       default:
@@ -180,29 +161,26 @@ std::optional<Gradation> Gradation::Read(const uint8_t* fill) {
       }
     }
   } else {
-    const OldCode* old = &kOtherOldCode;
-    for (const OldCode& c : kOldCodes) {
-      if (c.code == code) old = &c;
-    }
+    const FDMOLDGRADATION old = FdmOldGradationOfCode(code);
     int64_t width = std::llabs(int64_t{BoxField(fill, 2)} - BoxField(fill, 0));
     int64_t height = std::llabs(int64_t{BoxField(fill, 3)} - BoxField(fill, 1));
-    DPoint centre{double((width * old->centreX + kHalfPercent) / 100),
-                  double((height * old->centreY + kHalfPercent) / 100)};
-    DPoint far{old->centreX > kHalfPercent ? 0.0 : double(width),
-               old->centreY > kHalfPercent ? 0.0 : double(height)};
+    DPoint centre{double((width * old.centerX + kHalfPercent) / 100),
+                  double((height * old.centerY + kHalfPercent) / 100)};
+    DPoint far{old.centerX > kHalfPercent ? 0.0 : double(width),
+               old.centerY > kHalfPercent ? 0.0 : double(height)};
     DPoint end = far;
-    g.shape_ = old->type == kEllipseType  ? Shape::kEllipse
-               : old->type == kLinearType ? Shape::kLinear
-                                          : Shape::kRectangle;
-    if (old->type == kLinearType) {
-      if (old->angle % kHalfTurn == 0) {
+    g.shape_ = old.type == kEllipseType  ? Shape::kEllipse
+               : old.type == kLinearType ? Shape::kLinear
+                                         : Shape::kRectangle;
+    if (old.type == kLinearType) {
+      if (old.angle % kHalfTurn == 0) {
         end = {far.x, centre.y};
-      } else if (old->angle % kHalfTurn == kRightAngle) {
+      } else if (old.angle % kHalfTurn == kRightAngle) {
         end = {centre.x, far.y};
       } else {
         // Along the angle (counter-clockwise on the page) to the farthest
         // corner's reach.
-        double m = (kTurnDegrees - old->angle % kTurnDegrees) * kPi / kHalfTurn;
+        double m = (kTurnDegrees - old.angle % kTurnDegrees) * kPi / kHalfTurn;
         DPoint direction{std::cos(m), std::sin(m)};
         double reach = 0;
         for (DPoint c : {DPoint{0, 0}, DPoint{double(width), 0}, DPoint{0, double(height)},

@@ -293,9 +293,10 @@ class Painter {
 
  private:
   bool StyleOn(const std::vector<int>& runs) {
-    int period = 0;
+    // Up to 64 lengths of up to 2^31 - 1 pixels: the period needs 64 bits.
+    long long period = 0;
     for (int r : runs) period += r;
-    int pos = static_cast<int>(styleCounter_++ % period);
+    long long pos = styleCounter_++ % period;
     for (size_t i = 0; i < runs.size(); ++i) {
       if (pos < runs[i]) return i % 2 == 0;
       pos -= runs[i];

@@ -74,6 +74,33 @@ TEST_F(FdmDrawGroups, AReferenceWithoutItsSourceDrawsNothing) {
   EXPECT_EQ(surface_->Count(kWhite), 200 * 200);
 }
 
+// Sources come from files: one that refers to itself, or a chain of
+// sources each drawing the next many times, must not multiply the drawing
+// without bound. A source on the way to itself draws nothing more (each
+// of its copies would lie 100 units further right).
+TEST_F(FdmDrawGroups, SourcesThatReferToThemselvesDrawOnce) {
+  Rec self = Reference(0, 100, 0, 1024, 1024, 0);
+  AddSource(Refreshed(Group({Styled(Square(0, 0, 400, 200), 0x0400, 0, kRed), self, self, self,
+                             self, self, self, self, self})));
+  ASSERT_EQ(Draw(Reference(0, 0, 0, 1024, 1024, 0)), 1);
+  RECT box = surface_->BoundsOf(kRed);
+  EXPECT_EQ(box.left, FdmMapX(store_, view_, 0));
+  EXPECT_EQ(box.right - 1, FdmMapX(store_, view_, 400));
+}
+
+// Sources 1 to 16 each draw the next eight times, the last a square: the
+// square would be drawn 8^15 times; the drawing stops at its limit and the
+// call still ends.
+TEST_F(FdmDrawGroups, ChainsOfSourcesStopAtTheirLimit) {
+  AddSource(Refreshed(Group({Styled(Square(0, 0, 400, 200), 0x0400, 0, kRed)})));
+  for (uint16_t n = 1; n < 16; ++n) {
+    Rec next = Reference(uint16_t(n - 1), 0, 0, 1024, 1024, 0);
+    AddSource(Refreshed(Group({next, next, next, next, next, next, next, next})));
+  }
+  ASSERT_EQ(Draw(Reference(15, 0, 0, 1024, 1024, 0)), 1);
+  EXPECT_GT(surface_->Count(kRed), 0);
+}
+
 }  // namespace
 
 }  // namespace fdmviewtest

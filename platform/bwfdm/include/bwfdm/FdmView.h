@@ -68,7 +68,9 @@
 // - Reference figures: the parts of source group n (figure n of slot 0 of
 //   the view's page set) are placed as the record says; line weights, dot
 //   sizes, arrowheads and pattern tiles keep their size, gradations follow
-//   the placement. A reference whose source is missing draws nothing.
+//   the placement. A reference whose source is missing draws nothing; nor
+//   does one met while its own source is being drawn (a source refers to
+//   itself), and a record given to the view draws at most 4096 sources.
 // - Pages (FdmDrawView): while bit 14 of the plane mask is set, the
 //   background pages the view's pattern names (bit n - 1 for background
 //   page n, the page set's slots 1 to its reserved count) are drawn first,
