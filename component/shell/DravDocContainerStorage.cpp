@@ -3,6 +3,7 @@
 // the item names of page regions and the link source data, and the
 // document's answers when the container moves it or its view must be
 // brought up to date.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -121,8 +122,11 @@ HRESULT CDravDoc::SaveToContainerStorage() {
     rect.bottom =
         static_cast<LONG>(int64_t{rect.top} + PixelsToDocUnits(extents_.display.cy, zoomBase_));
   } else {
-    rect.right = rect.left + documentSize.cx;
-    rect.bottom = rect.top + documentSize.cy;
+    // The size may be one read from a container's stream: held to 32 bits.
+    rect.right = static_cast<LONG>(
+        std::clamp<int64_t>(int64_t{rect.left} + documentSize.cx, INT32_MIN, INT32_MAX));
+    rect.bottom = static_cast<LONG>(
+        std::clamp<int64_t>(int64_t{rect.top} + documentSize.cy, INT32_MIN, INT32_MAX));
   }
   const LONG extent[4] = {extents_.display.cx, extents_.display.cy, extents_.baseZoom.cx,
                           extents_.baseZoom.cy};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "ContainerStreams.h"
 #include "DocumentError.h"
@@ -51,6 +52,8 @@ constexpr int kNativeScratchBackPages = 0;
 constexpr int kStoredExtentFields = 4;
 constexpr size_t kStoredRectBytes = 16;
 constexpr size_t kStoredWordBytes = 4;
+
+bool FitsInLong(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
 // Holds a global block's lock and frees the block.
 class OwnedGlobal {
@@ -194,14 +197,19 @@ bool CDravDoc::ReadWindowExtent(IStorage* storage, LONG extent[4], RECT* rect, L
     ULONG read = 0;
     return SUCCEEDED(stream->Read(at, count, &read)) && read == count;
   };
-  const bool whole = readAll(bytes, kStoredRectBytes) &&
-                     readAll(bytes + kStoredRectBytes, kStoredRectBytes) &&
-                     readAll(bytes + 2 * kStoredRectBytes, kStoredWordBytes);
+  bool whole = readAll(bytes, kStoredRectBytes) &&
+               readAll(bytes + kStoredRectBytes, kStoredRectBytes) &&
+               readAll(bytes + 2 * kStoredRectBytes, kStoredWordBytes);
+  const uint8_t* r = bytes + kStoredRectBytes;
+  const RECT stored{win::ReadI32LE(r), win::ReadI32LE(r + 4), win::ReadI32LE(r + 8),
+                    win::ReadI32LE(r + 12)};
+  // The document's size is the rectangle's: one too wide or too high for
+  // 32 bits is damage, and the stream counts as unread.
+  whole = whole && FitsInLong(int64_t{stored.right} - stored.left) &&
+          FitsInLong(int64_t{stored.bottom} - stored.top);
   if (whole) {
     for (int i = 0; i < kStoredExtentFields; ++i) extent[i] = win::ReadI32LE(bytes + 4 * i);
-    const uint8_t* r = bytes + kStoredRectBytes;
-    *rect = RECT{win::ReadI32LE(r), win::ReadI32LE(r + 4), win::ReadI32LE(r + 8),
-                 win::ReadI32LE(r + 12)};
+    *rect = stored;
     *fixed = win::ReadI32LE(bytes + 2 * kStoredRectBytes);
     uint8_t* fourth = bytes + 2 * kStoredRectBytes + kStoredWordBytes;
     if (readAll(fourth, kStoredWordBytes) && win::ReadI32LE(fourth) != 0) {
@@ -282,11 +290,12 @@ shared::DocumentErrorCode CDravDoc::LoadNativeData(IStorage* storage) {
   // The stream comes from another program: one too short to hold its
   // header counts as unreadable rather than being read past its end.
   if (!bytes || data.Size() <= kNativeFigures) return kErrNativeUnreadable;
-  extents_.display = HimetricToScreenPixels(SIZE{win::ReadI32LE(bytes + kNativeHimetricWidth),
-                                                 win::ReadI32LE(bytes + kNativeHimetricHeight)});
-  extents_.baseZoom = extents_.display;
-  extents_.internal = SIZE{win::ReadI32LE(bytes + kNativeInternalWidth),
-                           win::ReadI32LE(bytes + kNativeInternalHeight)};
+  // The extents are taken only once every figure was read: a stream whose
+  // figures cannot be read leaves the document as it was.
+  const SIZE display = HimetricToScreenPixels(SIZE{win::ReadI32LE(bytes + kNativeHimetricWidth),
+                                                   win::ReadI32LE(bytes + kNativeHimetricHeight)});
+  const SIZE internal{win::ReadI32LE(bytes + kNativeInternalWidth),
+                      win::ReadI32LE(bytes + kNativeInternalHeight)};
   shared::PageSetRecord scratch{};
   CreatePageSet(&scratch, kNativeScratchPages, kNativeScratchBackPages);
   struct ScratchRelease {
@@ -312,13 +321,18 @@ shared::DocumentErrorCode CDravDoc::LoadNativeData(IStorage* storage) {
   const FDMPAGESET set = ToStorePageSet(scratch);
   int slots = 0;
   FdmGetPageCount(store_, &set, &slots, nullptr);
+  std::vector<std::unique_ptr<CFigureObject>> loaded;
   try {
     for (int slot = 1; slot <= slots; ++slot) {
       const int count = FdmGetFigureCount(store_, &set, slot);
       for (int i = 0; i < count; ++i) {
         std::unique_ptr<CFigureObject> figure = LoadFigureObject(&scratch, slot, i, FDM_PART_WHOLE);
-        if (!figure || !AppendFigure(firstPage, figure->GetRecord())) return kErrFigureNotPlaced;
+        if (!figure) return kErrFigureNotPlaced;
+        loaded.push_back(std::move(figure));
       }
+    }
+    for (const auto& figure : loaded) {
+      if (!AppendFigure(firstPage, figure->GetRecord())) return kErrFigureNotPlaced;
     }
   } catch (const CSprException&) {
     SprClearErrorState();
@@ -327,6 +341,9 @@ shared::DocumentErrorCode CDravDoc::LoadNativeData(IStorage* storage) {
     e->Delete();
     return kErrFigureNotPlaced;
   }
+  extents_.display = display;
+  extents_.baseZoom = display;
+  extents_.internal = internal;
   return 0;
 }
 

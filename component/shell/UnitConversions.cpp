@@ -106,8 +106,11 @@ SIZE ScreenDpi() {
 
 }  // namespace
 
+// Lengths come from stored extents too: a product past the 32-bit range is
+// held at its end rather than cast out of range (x 0.4 always fits).
 int32_t DocToHimetric(int32_t length) {
-  return static_cast<int32_t>(length * kHimetricPerDocUnit + kTruncatedHalf);
+  return static_cast<int32_t>(std::clamp(length * kHimetricPerDocUnit + kTruncatedHalf,
+                                         double{INT32_MIN}, double{INT32_MAX}));
 }
 
 int32_t HimetricToDoc(int32_t length) {

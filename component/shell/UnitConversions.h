@@ -43,7 +43,8 @@ bool IsInt16Range(int32_t value);
 int16_t ClampToInt16(int32_t value);
 
 // Document units (1/40 mm) and HIMETRIC (1/100 mm): x 2.5 and x 0.4, with
-// 0.5 added and the result truncated toward zero.
+// 0.5 added and the result truncated toward zero; a result past the 32-bit
+// range is held at its end.
 int32_t DocToHimetric(int32_t length);
 int32_t HimetricToDoc(int32_t length);
 // HIMETRIC and pixels of the screen (its resolution, 96 per inch when it

@@ -182,18 +182,26 @@ TEST_F(EmbeddingTest, AStorageOfAnotherClassWithoutUsableNativeDataStaysEmpty) {
   };
   const Case cases[] = {{"no native data", 0},
                         {"cut inside the header", 100},
-                        {"the header alone", kNativeHeaderBytes}};
+                        {"the header alone", kNativeHeaderBytes},
+                        {"figures that cannot be read", kNativeHeaderBytes + 64}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     IStorage* foreign = ForeignStorage();
     if (c.bytes) PutStream(foreign, u"BWNative000", std::vector<uint8_t>(c.bytes, 0x11));
     auto second = NewDocument();
+    const DocumentExtents before = (*second)->GetExtents();
     IPersistStorage* secondPersist = PersistenceOf(second->get());
     ASSERT_EQ(secondPersist->Load(foreign), S_OK);
     EXPECT_EQ((*second)->GetStorageKind(), CDravDoc::kStorageForeign);
     EXPECT_EQ((*second)->LoadFromContainer(), 1);
     EXPECT_EQ(AllFigures(second->get()), 0);
     EXPECT_EQ((*second)->LoadNativeData(foreign), 0x20209BD);
+    // Nothing of the header is taken from a stream that was not loaded.
+    const DocumentExtents& after = (*second)->GetExtents();
+    EXPECT_EQ(after.display.cx, before.display.cx);
+    EXPECT_EQ(after.display.cy, before.display.cy);
+    EXPECT_EQ(after.internal.cx, before.internal.cx);
+    EXPECT_EQ(after.internal.cy, before.internal.cy);
     secondPersist->Release();
     second.reset();
     foreign->Release();
@@ -351,6 +359,49 @@ TEST_F(EmbeddingTest, TheWindowExtentIsReadWholeAndItsFourthValueTurnsFullEditin
     reader.reset();
     stored->Release();
   }
+}
+
+// A stored rectangle too wide or too high for 32 bits is damage: the load
+// answers 1 and keeps the extents the document had.
+TEST_F(EmbeddingTest, AStoredRectangleBeyondThe32BitRangeIsNotTaken) {
+  AddLine(0, 0, 1000, 0);
+  ASSERT_NE((*doc)->GetEmbeddedItem(), nullptr);
+  IStorage* saved = NewMemoryStorage();
+  ASSERT_EQ(persist->Save(saved, FALSE), S_OK);
+  ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+  struct Case {
+    const char* what;
+    RECT rect;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"too wide", {-2, 0, INT32_MAX, 100}, false},
+      {"too high", {0, INT32_MIN, 100, 1}, false},
+      {"the widest that fits", {0, 0, INT32_MAX, 100}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = StreamBytes(saved, CDravDoc::kWindowExtentStream);
+    ASSERT_EQ(bytes.size(), 40u);
+    shared::PutI32LE(bytes.data(), 333);
+    shared::PutI32LE(bytes.data() + 16, c.rect.left);
+    shared::PutI32LE(bytes.data() + 20, c.rect.top);
+    shared::PutI32LE(bytes.data() + 24, c.rect.right);
+    shared::PutI32LE(bytes.data() + 28, c.rect.bottom);
+    PutStream(saved, CDravDoc::kWindowExtentStream, bytes);
+    auto second = NewDocument();
+    const DocumentExtents before = (*second)->GetExtents();
+    IPersistStorage* secondPersist = PersistenceOf(second->get());
+    ASSERT_EQ(secondPersist->Load(saved), S_OK);
+    EXPECT_EQ(FiguresOnFirstPage(second->get()), 1);
+    EXPECT_EQ((*second)->LoadFromContainer(), c.taken ? 0 : 1);
+    const DocumentExtents& after = (*second)->GetExtents();
+    EXPECT_EQ(after.display.cx, c.taken ? 333 : before.display.cx);
+    EXPECT_EQ(after.internal.cx, c.taken ? c.rect.right - c.rect.left : before.internal.cx);
+    secondPersist->Release();
+    second.reset();
+  }
+  saved->Release();
 }
 
 TEST_F(ServerItemTest, VerbsShowAndHideTheEmbeddedItem) {

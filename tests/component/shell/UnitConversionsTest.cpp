@@ -43,6 +43,29 @@ TEST(UnitConversionsTest, ScaledUnitsRoundBothWays) {
   EXPECT_DOUBLE_EQ(AngleToRadians(0xFFFF), 65535 * 0.000272707695624114);
 }
 
+// Document units and HIMETRIC: x 2.5 and x 0.4, 0.5 added, truncated toward
+// zero; a length read from a container's stream may be any 32-bit value.
+TEST(UnitConversionsTest, DocumentUnitsAndHimetricHeldToThe32BitRange) {
+  struct Case {
+    int32_t length;
+    int32_t himetric;
+    int32_t document;
+  };
+  const Case cases[] = {
+      {1000, 2500, 400},
+      {3, 8, 1},    // 7.5 + 0.5; 1.2 + 0.5
+      {-3, -7, 0},  // -7.5 + 0.5; -1.2 + 0.5
+      {INT32_MAX, INT32_MAX, static_cast<int32_t>(INT32_MAX * 0.4 + 0.5)},
+      {INT32_MIN, INT32_MIN, static_cast<int32_t>(INT32_MIN * 0.4 + 0.5)},
+      {1000000000, INT32_MAX, 400000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    EXPECT_EQ(DocToHimetric(c.length), c.himetric);
+    EXPECT_EQ(HimetricToDoc(c.length), c.document);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 #include "bwvda/VdaFigures.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "VdaElementContent.h"
@@ -135,18 +136,37 @@ class VdaDecoder {
   size_t at_ = 0;
 };
 
+// Takes the figures appended to each slot off again, from the last.
+void VdaTakeBack(HFDM store, const FDMPAGESET& pageSet,
+                 const std::vector<std::pair<int, int>>& appended) {
+  for (const auto& [slot, before] : appended) {
+    const int count = FdmGetFigureCount(store, &pageSet, slot);
+    if (!FdmSelectEditPage(store, &pageSet, slot)) continue;
+    for (int n = count - 1; n >= before; --n) FdmDeleteFigure(store, n);
+  }
+}
+
+// Appends the figures slot by slot; a figure the store refuses takes back
+// what was appended before it, so that a content is taken whole or not at
+// all.
 bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaSlots& slots) {
   int targetSlots = 0;
   if (!FdmGetPageCount(store, &pageSet, &targetSlots, nullptr)) return false;
   if (slots.size() > static_cast<size_t>(targetSlots) + 1) return false;
+  std::vector<std::pair<int, int>> appended;  // slot, its figure count before
+  auto fail = [&] {
+    VdaTakeBack(store, pageSet, appended);
+    return false;
+  };
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].empty()) continue;
     const int slot = static_cast<int>(i);
     int index = FdmGetFigureCount(store, &pageSet, slot);
-    if (index < 0 || !FdmSelectEditPage(store, &pageSet, slot)) return false;
+    if (index < 0 || !FdmSelectEditPage(store, &pageSet, slot)) return fail();
+    appended.emplace_back(slot, index);
     for (const VdaFigure& figure : slots[i]) {
-      if (!FdmAppendFigure(store, figure.record.data())) return false;
-      if (figure.mark && !FdmSetFigureMark(store, index, 1)) return false;
+      if (!FdmAppendFigure(store, figure.record.data())) return fail();
+      if (figure.mark && !FdmSetFigureMark(store, index, 1)) return fail();
       ++index;
     }
   }

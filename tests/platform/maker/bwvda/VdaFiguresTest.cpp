@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwvda/VdaFigures.h"
@@ -161,6 +162,35 @@ TEST_F(VdaFiguresTest, AContentThatDoesNotMatchTheLayoutIsRefusedWhole) {
     SetElementBytes(damaged);
     EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 0);
     EXPECT_EQ(TargetFigureCount(), 0);
+  }
+  // Slot 2 with a line the store takes and then a composite whose second
+  // child is its first again: its own fields give its size, but the store
+  // refuses overlapping children. The line is taken back.
+  {
+    SCOPED_TRACE("a record the store refuses after one it took");
+    constexpr uint16_t kCompositeBytes = 52 + 2 * 2 + 2 * 32;
+    constexpr uint16_t kFirstChild = 52 + 2 * 2;
+    Bytes composite(kCompositeBytes, 0);
+    composite[0] = 0xFF;
+    win::PutU16LE(composite.data() + 2, 0x600B);
+    win::PutU16LE(composite.data() + 4, kCompositeBytes);
+    win::PutU16LE(composite.data() + 6, 2);
+    win::PutI32LE(composite.data() + 10, -1);
+    win::PutU16LE(composite.data() + 52, kFirstChild);
+    win::PutU16LE(composite.data() + 54, kFirstChild);
+    const Bytes line = VdaLine(300);
+    std::copy(line.begin(), line.end(), composite.begin() + kFirstChild);
+    std::copy(line.begin(), line.end(), composite.begin() + kFirstChild + 32);
+    Bytes refused(good.begin(), good.begin() + 56);
+    Bytes head(8, 0);
+    win::PutU32LE(head.data(), kCompositeBytes);
+    refused.insert(refused.end(), head.begin(), head.end());
+    refused.insert(refused.end(), composite.begin(), composite.end());
+    SetElementBytes(refused);
+    EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 0);
+    EXPECT_EQ(TargetFigureCount(), 0);
+    EXPECT_EQ(FdmGetRecordSize(store, composite.data(), 1), kCompositeBytes)
+        << "its size alone is readable";
   }
   Bytes threeSlots = good;
   win::PutU32LE(threeSlots.data(), 3);
