@@ -188,9 +188,10 @@ bool HostCore::Start() {
          CallNative(u"DRAV_BOOTOPTIONEXECUTE", {0});
 }
 
-std::u16string CommandLineOf(const std::vector<std::string>& arguments) {
+std::optional<std::u16string> CommandLineOf(const std::vector<std::string>& arguments) {
   std::u16string line;
   for (const std::string& argument : arguments) {
+    if (argument.find('"') != std::string::npos) return std::nullopt;
     if (!line.empty()) line += u' ';
     struct stat info {};
     std::u16string text =

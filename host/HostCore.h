@@ -16,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ class HostCore {
 // The command line of a start: the arguments joined with blanks, each
 // that holds a blank or is empty in double quotes; an argument that names
 // an existing file or folder by its absolute Linux path is given in its
-// Windows form.
-std::u16string CommandLineOf(const std::vector<std::string>& arguments);
+// Windows form. None when an argument holds a double quote: the command
+// line has no way to keep one inside an item, and the rest of such a name
+// would be read as further switches and items.
+std::optional<std::u16string> CommandLineOf(const std::vector<std::string>& arguments);
 
 }  // namespace host

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,12 @@ void RegisterApplicationProgram() {
 }
 
 bool StartCore(const Options& options) {
-  host::HostCore core(host::CommandLineOf(options.application));
+  const std::optional<std::u16string> commandLine = host::CommandLineOf(options.application);
+  if (!commandLine) {
+    std::printf("core NOT STARTED: an argument holds a double quote\n");
+    return false;
+  }
+  host::HostCore core(*commandLine);
   const bool started = core.Start();
   std::printf("core %s: %zu document window(s)%s\n", started ? "started" : "NOT STARTED",
               core.DocumentWindowCount(), core.QuitRequests().empty() ? "" : ", quit requested");

@@ -11,6 +11,7 @@
 #include "DravEvents.h"
 #include "DravView.h"
 #include "PageSetup.h"
+#include "PaneDefaults.h"
 #include "ReplaceSelectionCommands.h"
 #include "SelectionManager.h"
 #include "SettingsRecords.h"
@@ -61,9 +62,6 @@ enum ExecuteCode : LONG {
   kExecuteDirectSettings = 46,
 };
 
-// The word of the first pane-default block that new panes take as their
-// background colour: the colour code 43 answers without a focus pane.
-constexpr size_t kPaneDefaultBackgroundWord = 10;
 constexpr DWORD kTicksPerTenthSecond = 100;
 constexpr DWORD kTenthsPerSecond = 10;
 
@@ -267,7 +265,7 @@ HRESULT CDravCustomIF::ExecuteByCode(LONG code, void* first, void* second) {
       CDravView* view = document ? document->GetActiveView() : nullptr;
       CEditPane* pane = view ? view->GetFocusPane() : nullptr;
       StoreLong(second, pane ? static_cast<LONG>(pane->GetBackgroundColor())
-                             : app.Settings().paneDefaults[kPaneDefaultBackgroundWord]);
+                             : PaneViewDefaults(app.Settings().paneDefaults).BackColour());
       return 1;
     }
     case kExecuteToggleRepeatMode: {

@@ -530,7 +530,9 @@ void ExchangeGradationRecord(SettingsRecordExchange& x, CGradation& gradation) {
   x.Word(GradationBlock::kGradationType, gradation.m_gradationType);
   x.Word(GradationBlock::kSlantAngle, gradation.m_slantAngle);
   uint8_t* record = x.Record();
-  const size_t count = shared::ReadU16LE(record + GradationBlock::kCount);
+  // The block has room for kMaxItems colours, whatever its count word says.
+  const size_t count = std::min<size_t>(shared::ReadU16LE(record + GradationBlock::kCount),
+                                        GradationBlock::kMaxItems);
   if (x.IsSet()) {
     CTransitionColors& colors = gradation.TransitionColors();
     colors.ClearList();

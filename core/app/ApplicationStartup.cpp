@@ -72,6 +72,20 @@ void PutBoolean(IScriptObject* object, const char16_t* name, bool value) {
   TryPutPropertyByName(object, name, 1, args);
 }
 
+// The shared paper information, read from its file when first taken. A
+// file it cannot read is reported and the start goes on without it: the
+// component still gets its settings and the user's documents stay
+// reachable.
+IScriptObject* TakePaperInformations() {
+  try {
+    return GetPaperInformations();
+  } catch (...) {
+    ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1,
+                nullptr);
+    return nullptr;
+  }
+}
+
 void SetHelpFile() {
   CScriptObjectProxy root(TryGetRootObject());
   shared::OwnedScriptValue path;
@@ -220,7 +234,7 @@ bool IsInitializationComplete() { return StartupStateOf().complete; }
 void InitializeApplicationCore() {
   SetDefaultInputMode(kDefaultInputModeCode);
   SetProductName(kProductName);
-  CScriptObjectProxy paperInformations(GetPaperInformations());
+  CScriptObjectProxy paperInformations(TakePaperInformations());
   CScriptObjectProxy printerSetup(GetPrinterSetup());
   SetHelpFile();
   CreateDocumentAccessObject();

@@ -404,8 +404,11 @@ void SaveComponentSettingsBlock(LONG code) {
     if (!copy) return;
     std::memcpy(record.Block(), copy, record.BlockSize());
   } else {
+    // Without the component's answer the block holds no settings of its
+    // own: saving it would replace the stored record with zeros.
+    if (!DocumentAccessReference()) return;
     record.PrepareForGet();
-    DocumentAccessGetByCode(code, record.Block());
+    if (FAILED(DocumentAccessGetByCode(code, record.Block()))) return;
   }
   record.SaveBlock();
 }

@@ -104,7 +104,8 @@ class SettingsBlockRecord : public DialogValueRecord {
 // Loads the record of code and hands its block to the component (25: the
 // first twelve words of the toggle settings).
 void HandComponentSettingsBlock(LONG code);
-// Reads the block of code back from the component and saves it (codes 8
+// Reads the block of code back from the component and saves it; a block
+// the component does not answer leaves the record as stored (codes 8
 // and 9: the component answers the address of its own copy).
 void SaveComponentSettingsBlock(LONG code);
 // Saves a caller's block into the record of code and hands it to the

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "HostCore.h"
+#include "bwpre/CommandLine.h"
 #include "com/ComApi.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentAccess.h"
 #include "shared/SettingsBlocks.h"
 #include "win/Modules.h"
 #include "win/Registry.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -96,6 +99,30 @@ TEST(HostStartup, TheCommandLineKeepsItemsWhole) {
   EXPECT_EQ(host::CommandLineOf({"/P", "two words.bdd", "", "/HLINK", "a/b"}),
             u"/P \"two words.bdd\" \"\" /HLINK a/b");
   EXPECT_EQ(host::CommandLineOf({"/"}), u"Z:\\");
+}
+
+// A name cannot bring switches of its own into the start: the items the
+// run time's parser finds are the arguments given, and an argument whose
+// double quote would end its quoted stretch is refused.
+TEST(HostStartup, ANameCannotAddSwitchesToTheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool refused;
+  };
+  const Case cases[] = {
+      {{"/P", "a b.bdd", "c\td.bdd"}, false},
+      {{"x /M evil.mac.bdd"}, false},
+      {{"a\" /M \"evil.mac"}, true},
+      {{"plain.bdd", "a\"b.bdd"}, true},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::u16string> line = host::CommandLineOf(c.arguments);
+    EXPECT_EQ(!line, c.refused) << c.arguments.back();
+    if (!line) continue;
+    std::vector<std::u16string> expected;
+    for (const std::string& argument : c.arguments) expected.push_back(win::Utf8ToWide(argument));
+    EXPECT_EQ(SprSplitCommandLine(*line), expected) << c.arguments.back();
+  }
 }
 
 }  // namespace

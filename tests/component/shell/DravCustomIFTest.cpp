@@ -181,10 +181,27 @@ TEST_F(DravCustomIFTest, ExecuteByCodeRaisesForUnknownCodesAndMissingArguments) 
   EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(46, record, nullptr); }), kNotConnected);
 }
 
+// Without a focus pane code 43 answers the back colour new panes take from
+// the display-state block the host hands over: the block's tenth word
+// (the record's field 10), not the use-back-colour mode after it.
 TEST_F(DravCustomIFTest, BackgroundColourWithoutAFocusPaneIsThePaneDefault) {
-  uint32_t colour = 0;
-  EXPECT_EQ(access.ExecuteByCode(43, nullptr, &colour), 1);
-  EXPECT_EQ(colour, 0xFFFFFFu);
+  struct Case {
+    int32_t backColour;
+    int32_t useBackColour;
+  };
+  const Case cases[] = {{0xFFFFFF, 1}, {0x123456, 2}};
+  for (const Case& c : cases) {
+    // The display-state record's defaults, fields 1 to 12.
+    std::array<int32_t, 12> fields = {4, 75, 0, 1, 1, 0, 1, 1, 0, 0xFFFFFF, 1, 1};
+    fields[9] = c.backColour;
+    fields[10] = c.useBackColour;
+    std::array<uint8_t, 48> block{};
+    for (size_t i = 0; i < fields.size(); ++i) shared::PutI32LE(&block[4 * i], fields[i]);
+    ASSERT_EQ(access.SetByCode(11, block.data()), S_OK);
+    uint32_t colour = 0;
+    EXPECT_EQ(access.ExecuteByCode(43, nullptr, &colour), 1);
+    EXPECT_EQ(colour, static_cast<uint32_t>(c.backColour));
+  }
 }
 
 class DravCustomIFViewTest : public ActiveViewTest {};

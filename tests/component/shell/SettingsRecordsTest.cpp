@@ -649,6 +649,16 @@ TEST_F(SettingsRecordsTest, GradationSetReplacesTheTransitionColours) {
   EXPECT_EQ(gradation.m_colorList.back(), (TransitionColorEntry{98, 98}));
 }
 
+// A count word above the block's room reads no further than the block: a
+// block of repeated positions would otherwise be read past its end.
+TEST_F(SettingsRecordsTest, GradationSetReadsNoFurtherThanTheBlock) {
+  std::vector<uint8_t> block(shared::settings::GradationBlock::kSize, 0);
+  PutU16LE(&block[16], 0xFFFF);
+  for (size_t i = 0; i < shared::settings::GradationBlock::kMaxItems; ++i) PutPair(block, i, 5, 7);
+  ASSERT_EQ(access.SetByCode(16, block.data()), S_OK);
+  EXPECT_EQ(app.GetInterior()->Gradation().m_colorList, (TransitionColorList{{5, 7}}));
+}
+
 TEST_F(SettingsRecordsTest, GradationGetWritesAtMostTheCallersCapacity) {
   CGradation& gradation = app.GetInterior()->Gradation();
   gradation.m_centerColor = 0x00FF00;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ApplicationStartup.h"
+#include "ProcessHandles.h"
 #include "RecordStoreSupport.h"
 #include "StartupTestSupport.h"
 #include "bwpre/Record.h"
@@ -121,6 +122,28 @@ TEST_F(ApplicationStartupTest, TheDisplayStateFollowsItsBlockUnlessEmbedded) {
   EXPECT_EQ(shared::ReadI32LE(&embedded->bytes[36]), 0x123456);
   EXPECT_FALSE(statusBar->Get(u"Visible").ToBoolean());
   EXPECT_FALSE(root.Get(u"DisplayFullScreen").ToBoolean());
+}
+
+// A paper-information file the collection cannot read is reported once and
+// the start goes on: every block reaches the component and the first
+// document is made.
+TEST_F(ApplicationStartupTest, AnUnreadablePaperFileIsReportedAndTheStartGoesOn) {
+  FakeScriptObject& papers = Object();
+  papers.On(u"AddFromFile", [](const auto&, SprValue*) { SprRaiseError(SprErrTypeMismatch); });
+  engine->On(u"CreateObject", [&papers](const auto& args, SprValue* result) {
+    if (TextOf(*args.at(0)) == u"BW.PaperInformations.1")
+      shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), &papers);
+  });
+  EXPECT_EQ(Initialize(), 1);
+  core::ReleaseProcessHandles();
+  ASSERT_EQ(papers.CallsOf(u"AddFromFile").size(), 1u);
+  EXPECT_EQ(papers.CallsOf(u"AddFromFile")[0]->args.at(0).ToLong(), 5);
+  EXPECT_EQ(boxes.size(), 1u);
+  // The report holds the component modal (2, 3); then the whole hand-over.
+  const std::vector<LONG> expected = {2,  3,  1,  12, 13, 15, 17, 16, 14, 18, 19, 20,
+                                      21, 23, 24, 25, 26, 9,  8,  27, 28, 11, 29, 30};
+  EXPECT_EQ(access.Codes(), expected);
+  EXPECT_EQ(documents->CallsOf(u"Add").size(), 1u);
 }
 
 TEST_F(ApplicationStartupTest, TheMacroEngineGetsItsReferenceList) {

@@ -287,3 +287,39 @@ TEST_F(ComponentSettingsTest, ThePageSetupBlockIsSavedAndHandedOverAtTheNextStar
 }
 
 }  // namespace
+
+// A component whose gets fail for every code.
+class RefusingAccess final : public coretest::CopyingDocumentAccess {
+ public:
+  HRESULT GetByCode(LONG code, void* out) override {
+    CopyingDocumentAccess::GetByCode(code, out);
+    return E_FAIL;
+  }
+};
+
+// An unload that cannot read a block back keeps what is stored: a start
+// that never made the component (or a component that refuses) must not
+// turn the user's settings into zeros.
+TEST_F(ComponentSettingsTest, UnloadWithoutTheComponentsBlocksKeepsTheStoredRecords) {
+  struct Case {
+    const char* name;
+    IDocumentAccess* component;
+  };
+  RefusingAccess refusing;
+  const Case cases[] = {{"no component", nullptr}, {"refusing component", &refusing}};
+  for (const Case& c : cases) {
+    coretest::StoreLong(5025, 1, 0x00123456);
+    coretest::StoreBlock(5031, 7, {50, 0, 0, 0, 0xFF, 0, 0, 0});
+    coretest::StoreLong(5033, 37, 9);
+    const auto items = StoredBytes(5031, 7);
+    ASSERT_TRUE(items);
+    core::DocumentAccessReference() = c.component;
+    core::SaveComponentSettings();
+    core::DocumentAccessReference() = &access;
+    EXPECT_EQ(coretest::StoredLong(5025, 1), 0x00123456) << c.name;
+    EXPECT_EQ(StoredBytes(5031, 7), items) << c.name;
+    EXPECT_EQ(coretest::StoredLong(5033, 37), 9) << c.name;
+  }
+  EXPECT_EQ(refusing.gets,
+            (std::vector<LONG>{12, 13, 15, 17, 16, 14, 18, 19, 20, 21, 23, 24, 26, 9, 8}));
+}
