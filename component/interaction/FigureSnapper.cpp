@@ -12,6 +12,7 @@
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
 #include "MouseMode.h"
+#include "RectGeometry.h"
 #include "SelectionManager.h"
 #include "SelectionRecords.h"
 #include "SelectionSlot.h"
@@ -305,7 +306,7 @@ bool CFigureSnapper::FindKindPoint(int kind, CFigureObject* object, FDMPOINT can
     case kBoxCentreKind: {
       FDMRECT bounds{};
       if (!object->GetBoundsRect(&bounds)) return false;
-      *out = FDMPOINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+      *out = FDMPOINT{MiddleOf(bounds.left, bounds.right), MiddleOf(bounds.top, bounds.bottom)};
       return true;
     }
     case kCentreKind:
