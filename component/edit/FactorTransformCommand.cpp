@@ -1,5 +1,6 @@
 #include "FactorTransformCommand.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "AngleSnap.h"
@@ -16,7 +17,8 @@ constexpr int kShearSnapDegrees = 90;
 // from the fixed point; 0 for a handle at no distance.
 double Ratio(int32_t pointer, int32_t handle, int32_t handleAcross, int32_t fixedAcross) {
   if (handleAcross == fixedAcross) return 0.0;
-  return static_cast<double>(pointer - handle) / (handleAcross - fixedAcross);
+  return static_cast<double>(int64_t{pointer} - handle) /
+         static_cast<double>(int64_t{handleAcross} - fixedAcross);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ScaleCommand.h"
 
-#include <cstdlib>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "FigureObject.h"
@@ -10,12 +11,16 @@
 
 namespace {
 
+// The distance between two coordinates, which may exceed any 32-bit value.
+double Span(int32_t a, int32_t b) { return std::abs(static_cast<double>(int64_t{a} - b)); }
+
 // The factor that takes the handle's distance from the fixed point to the
 // pointer's along one axis; 1 when the handle lies on the fixed point's
 // axis.
 double FreeFactor(int32_t pointer, int32_t handle, int32_t fixed) {
   if (handle == fixed) return 1.0;
-  return static_cast<double>(pointer - fixed) / (handle - fixed);
+  return static_cast<double>(int64_t{pointer} - fixed) /
+         static_cast<double>(int64_t{handle} - fixed);
 }
 
 }  // namespace
@@ -61,14 +66,12 @@ int CScaleCommand::Track(uint32_t keys, int32_t x, int32_t y, int constraint) {
     case kProportionalCorner:
     case kFreeCorner:
       if (proportional) {
-        // The axis in which the pointer moved relatively further decides.
-        const int64_t across =
-            std::llabs(int64_t{x} - fixed.x) * std::llabs(int64_t{handle.y} - fixed.y);
-        const int64_t down =
-            std::llabs(int64_t{handle.x} - fixed.x) * std::llabs(int64_t{y} - fixed.y);
-        const double uniform =
-            across < down ? (handle.y == fixed.y ? 0.0 : sy) : (handle.x == fixed.x ? 0.0 : sx);
-        sx = sy = uniform;
+        // The axis in which the pointer moved relatively further decides; a
+        // selection without extent along one axis scales by the other's.
+        const double across = Span(x, fixed.x) * Span(handle.y, fixed.y);
+        const double down = Span(handle.x, fixed.x) * Span(y, fixed.y);
+        const bool byY = handle.x == fixed.x || (handle.y != fixed.y && across < down);
+        sx = sy = byY ? sy : sx;
       }
       break;
     case kHorizontalEdge:

@@ -39,6 +39,8 @@ GeoRect InflateRectBy(const GeoRect& rect, int32_t dx, int32_t dy) {
   return {rect.left - dx, rect.top - dy, rect.right + dx, rect.bottom + dy};
 }
 
+int32_t MiddleOf(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); }
+
 GeoRect NormalizeRectEdges(const GeoRect& rect) {
   return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
           std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};

@@ -18,6 +18,9 @@ bool RectCornersOverlap(const GeoRect& a, const GeoRect& b);
 // (RectCornersOverlap), else kApart.
 RectRelation RelateRects(const GeoRect& outer, const GeoRect& inner);
 GeoRect InflateRectBy(const GeoRect& rect, int32_t dx, int32_t dy);
+// The middle of two coordinates, rounded toward zero, without overflow at
+// the ends of the coordinate range.
+int32_t MiddleOf(int32_t a, int32_t b);
 // Swaps reversed edges.
 GeoRect NormalizeRectEdges(const GeoRect& rect);
 GeoRect IntersectRectEdges(const GeoRect& a, const GeoRect& b);

@@ -12,6 +12,7 @@
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
 #include "MouseMode.h"
+#include "RectGeometry.h"
 #include "SelectionManager.h"
 #include "SelectionRecords.h"
 #include "SelectionSlot.h"
@@ -93,7 +94,15 @@ void CollectPaths(CDravDoc* document, const uint8_t* record, int depth,
   }
 }
 
-int32_t Distance(FDMPOINT a, FDMPOINT b) { return FdmVectorLength(b.x - a.x, b.y - a.y); }
+// The largest distance stands for any that a 32-bit difference cannot hold.
+int32_t Distance(FDMPOINT a, FDMPOINT b) {
+  constexpr int64_t kLow = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kHigh = std::numeric_limits<int32_t>::max();
+  const int64_t dx = int64_t{b.x} - a.x;
+  const int64_t dy = int64_t{b.y} - a.y;
+  if (dx < kLow || dx > kHigh || dy < kLow || dy > kHigh) return static_cast<int32_t>(kHigh);
+  return FdmVectorLength(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+}
 
 std::vector<int> NumbersOf(const CSelectionSlot& slot) {
   std::vector<int> numbers;
@@ -305,7 +314,7 @@ bool CFigureSnapper::FindKindPoint(int kind, CFigureObject* object, FDMPOINT can
     case kBoxCentreKind: {
       FDMRECT bounds{};
       if (!object->GetBoundsRect(&bounds)) return false;
-      *out = FDMPOINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+      *out = FDMPOINT{MiddleOf(bounds.left, bounds.right), MiddleOf(bounds.top, bounds.bottom)};
       return true;
     }
     case kCentreKind:

@@ -8,6 +8,7 @@
 #include "FigureObjectFactory.h"
 #include "ModeOverlayManager.h"
 #include "OverlayDrawing.h"
+#include "RectGeometry.h"
 #include "SelectionManager.h"
 
 CMirrorTracker::~CMirrorTracker() { RemoveOverlay(&guideOverlay_); }
@@ -61,7 +62,7 @@ int CMirrorTracker::Apply(UINT keys, int page, FDMPOINT point, TransformRunConte
   if (applied == 1) {
     CSelectionManager* selection = GetSelectionManager();
     const FDMRECT r = selection->GetSelectionRegion(CSelectionManager::kWorkingSlot);
-    selection->SetSavedCentre(FDMPOINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    selection->SetSavedCentre(FDMPOINT{MiddleOf(r.left, r.right), MiddleOf(r.top, r.bottom)});
   }
   return applied;
 }

@@ -2,6 +2,7 @@
 
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "RectGeometry.h"
 #include "ScaleCommand.h"
 
 namespace {
@@ -84,7 +85,7 @@ void CResizeTracker::OnAlt(bool down) {
   if (!IsDragging()) return;
   if (down) {
     const FDMRECT r = SelectionRegion();
-    fixed_ = FDMPOINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    fixed_ = FDMPOINT{MiddleOf(r.left, r.right), MiddleOf(r.top, r.bottom)};
   } else {
     fixed_ = handleFixed_;
   }

@@ -105,6 +105,8 @@ void CRubberBandTracker::Deactivate() {
   if (state_ != kDragging) return;
   RemoveBand();
   state_ = kFinished;
+  // The press hid the selection's feedback; the selection itself stays.
+  GetSelectionManager()->UpdateSelectionDisplay();
   Finish();
 }
 
@@ -198,6 +200,8 @@ int CRubberBandTracker::FailRelease() {
   NotifyHostUnlessInternal(kHostFailure);
   RemoveBand();
   state_ = kFinished;
+  // The selection is unchanged: its feedback, hidden at the press, returns.
+  GetSelectionManager()->UpdateSelectionDisplay();
   Finish();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "DravView.h"
 #include "EditCommand.h"
 #include "ModeOverlayManager.h"
+#include "RectGeometry.h"
 #include "SelectionRecords.h"
 
 namespace {
@@ -92,7 +93,7 @@ int CSelectionManager::MakeSlotCurrent(int slot, int recordCentre, int notify) {
     FDMRECT region{};
     CSelection* current = SelectionOf(kCurrentSlot);
     if (current && current->GetRegion(&region)) {
-      savedCentre_ = {(region.left + region.right) / 2, (region.top + region.bottom) / 2};
+      savedCentre_ = {MiddleOf(region.left, region.right), MiddleOf(region.top, region.bottom)};
     }
   }
   if (notify != 1 || !document_) return 0;

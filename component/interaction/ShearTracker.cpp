@@ -5,6 +5,7 @@
 
 #include "DravDoc.h"
 #include "FactorTransformCommand.h"
+#include "GeometryTypes.h"
 #include "SelectionManager.h"
 
 namespace {
@@ -28,7 +29,12 @@ int32_t ShearedAlong(int32_t along, int32_t pointer, int32_t handle, int32_t acr
                      int32_t handleAcross, int32_t fixedAcross) {
   const int64_t span = int64_t{handleAcross} - fixedAcross;
   if (span == 0) return along;
-  return static_cast<int32_t>(along + (int64_t{pointer} - handle) * (across - fixedAcross) / span);
+  // In floating point: the product of two spans of the whole coordinate
+  // range does not fit 64 bits, and the result is held to the range.
+  const double moved = static_cast<double>(int64_t{pointer} - handle) *
+                       static_cast<double>(int64_t{across} - fixedAcross) /
+                       static_cast<double>(span);
+  return geometry::SaturatedInt32(along + moved);
 }
 
 FDMPOINT Sheared(FDMPOINT point, FDMPOINT handle, FDMPOINT fixed, FDMPOINT pointer,

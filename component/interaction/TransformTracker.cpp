@@ -4,6 +4,7 @@
 #include "EditPane.h"
 #include "ModeOverlayManager.h"
 #include "ModeOverlays.h"
+#include "RectGeometry.h"
 #include "SelectionManager.h"
 #include "win/Windows.h"
 
@@ -42,8 +43,8 @@ void CTransformTracker::RemoveOverlay(CModeOverlay** overlay) {
 
 CTransformTracker::HandlePoints CTransformTracker::RegionHandlePoints(int handle,
                                                                       const FDMRECT& r) {
-  const int32_t midX = (r.left + r.right) / 2;
-  const int32_t midY = (r.top + r.bottom) / 2;
+  const int32_t midX = MiddleOf(r.left, r.right);
+  const int32_t midY = MiddleOf(r.top, r.bottom);
   switch (handle) {
     case 0:
       return {{r.right, r.bottom}, {r.left, r.top}};

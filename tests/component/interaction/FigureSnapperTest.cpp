@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -414,6 +415,22 @@ TEST_F(FigureSnapperTest, AtFullZoomTheNearestIntersectionWinsAndNamesTheFigureO
   FDMPOINT found{};
   ASSERT_EQ(SnapWith(KindsOn({3, 5}), &point, &found), 5);
   EXPECT_EQ(snapper->GetLastHitFigure(), -1);
+}
+
+TEST_F(FigureSnapperTest, AFigureReachingTheEndOfTheCoordinateRangeIsMeasuredWithoutOverflow) {
+  // A line from near the pointer to the largest coordinate: its far end
+  // and its midpoint lie beyond any distance a 32-bit difference holds, so
+  // the point stays or lands on the near end, never farther.
+  const FDMPOINT c{-12000, -9000};
+  const int32_t d = unit / 2;
+  Append(figtest::Line(c.x + d, c.y, std::numeric_limits<int32_t>::max(), c.y));
+  for (int kind : {4, 5, 6}) {
+    SCOPED_TRACE(kind);
+    FDMPOINT point = c;
+    FDMPOINT found{};
+    const int snapped = SnapWith(KindsOn({kind}), &point, &found);
+    EXPECT_EQ(XY(point), XY(snapped ? Plus(c, d, 0) : c));
+  }
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The rubber band: what a press, a drag and a release select, and how the
 // band ends for the other button, Esc and selection method 9; the tracker
 // base's accelerators and automatic-backup section.
-#include "RubberBandTracker.h"
-
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "AutoBackup.h"
+#include "EditPane.h"
+#include "OverlayFixture.h"
+#include "RubberBandTracker.h"
 #include "TrackerFixture.h"
 #include "win/Input.h"
 
@@ -112,9 +114,9 @@ TEST_F(RubberBandTest, EveryDragDirectionSelectsTheSameRectangle) {
 
 TEST_F(RubberBandTest, AddModifierExtendsOnItsPageAndReplacesASelectionOfAnotherPage) {
   const auto other = static_cast<int16_t>(page + 1);
-  ASSERT_EQ(doc->AppendFigure(other, figtest::Line(kNearA.x, kNearA.y, kNearA.x + 100,
-                                                   kNearA.y).data()),
-            1);
+  ASSERT_EQ(
+      doc->AppendFigure(other, figtest::Line(kNearA.x, kNearA.y, kNearA.x + 100, kNearA.y).data()),
+      1);
   const struct {
     int16_t selectedPage;
     std::vector<int> expected;
@@ -232,6 +234,70 @@ TEST_F(RubberBandTest, ClickOnlyTrackerCommitsThePickAndReportsALeftClick) {
   std::vector<int> current = Current();
   std::sort(current.begin(), current.end());
   EXPECT_EQ(current, (std::vector<int>{a, b}));
+}
+
+TEST_F(RubberBandTest, EveryWayOutWithoutASelectionLeavesThePaneAsItWas) {
+  ASSERT_EQ(panetest::ShowPageCorner(activePane, CEditPane::kSpecialZoomActualSize), 1);
+  UpdateWindow(view->m_hWnd);
+  InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+  UpdateWindow(activePane->m_hWnd);
+  auto at = [&](int x, int y) {
+    return FDMPOINT{activePane->ClientToDocX(x), activePane->ClientToDocY(y)};
+  };
+  // A square in the middle of the pane, selected with its handles shown.
+  const FDMPOINT topLeft = at(120, 80);
+  const FDMPOINT bottomRight = at(200, 160);
+  const int shown = Append(seltest::Polyline({{topLeft.x, topLeft.y},
+                                              {bottomRight.x, topLeft.y},
+                                              {bottomRight.x, bottomRight.y},
+                                              {topLeft.x, bottomRight.y},
+                                              {topLeft.x, topLeft.y}},
+                                             1));
+  SetOneObject(1);
+  const FDMPOINT press = at(40, 40);
+  const FDMPOINT drag = at(60, 60);
+  const struct {
+    const char* name;
+    UINT keys;
+    std::function<void(CRubberBandTracker&)> end;
+  } ways[] = {
+      {"release at the press with the add modifier", AddKey(),
+       [&](CRubberBandTracker& band) { band.OnLButtonUp(AddKey(), page, press.x, press.y); }},
+      {"add modifier, Esc", AddKey(),
+       [&](CRubberBandTracker& band) {
+         band.OnMouseMove(kLeft, page, drag.x, drag.y);
+         band.OnEscapeKey(0, page, 0, 0);
+       }},
+      {"Esc", 0,
+       [&](CRubberBandTracker& band) {
+         band.OnMouseMove(kLeft, page, drag.x, drag.y);
+         band.OnEscapeKey(0, page, 0, 0);
+       }},
+      {"right button", 0,
+       [&](CRubberBandTracker& band) {
+         band.OnMouseMove(kLeft, page, drag.x, drag.y);
+         band.OnRButtonDown(2, page, drag.x, drag.y);
+       }},
+      {"end of the mode", 0,
+       [&](CRubberBandTracker& band) {
+         band.OnMouseMove(kLeft, page, drag.x, drag.y);
+         band.Deactivate();
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    SelectCurrent({shown});
+    selection->ShowFeedback(CSelectionManager::kHandleFeedback, 1);
+    selection->UpdateSelectionDisplay();
+    const overlaytest::PanePicture before = overlaytest::TakePicture(activePane);
+    auto band = MakeBand();
+    ASSERT_EQ(band->OnLButtonDown(kLeft | way.keys, page, press.x, press.y), 1);
+    way.end(*band);
+    EXPECT_EQ(band->GetState(), CRubberBandTracker::kFinished);
+    EXPECT_EQ(Current(), std::vector<int>{shown});
+    EXPECT_EQ(overlaytest::TakePicture(activePane), before);
+    EXPECT_EQ(AcceleratorTable(), CModeTracker::kOrdinaryAccelerators);
+  }
 }
 
 }  // namespace

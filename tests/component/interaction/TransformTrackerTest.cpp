@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "RotateTracker.h"
 #include "ShearTracker.h"
 #include "TrackerFixture.h"
+#include "bwpre/Errors.h"
 #include "com/DragDrop.h"
 #include "win/Input.h"
 
@@ -37,6 +39,9 @@ using trackertest::XY;
 // Region is kBox.
 constexpr FDMRECT kBox{-14000, -14000, -13000, -13000};
 constexpr FDMPOINT kCentre{-13500, -13500};
+// Where a line record holds its two points.
+constexpr int kLineFirstAt = 16;
+constexpr int kLineSecondAt = 24;
 
 Bytes Square(const FDMRECT& r) {
   return seltest::Polyline(
@@ -420,6 +425,87 @@ TEST_F(TransformTrackerTest, ShearOfASelectionWithoutHeightOrWidthKeepsTheSavedC
     Drag(shear, c.from, c.to);
     EXPECT_EQ(XY(selection->GetSavedCentre()), XY(centre));
     EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
+TEST_F(TransformTrackerTest, AProportionalCornerResizeOfALineWithoutHeightOrWidthScalesItsLength) {
+  const int flat = Append(figtest::Line(-12000, -12000, -11000, -12000));
+  const int upright = Append(figtest::Line(-12000, -12000, -12000, -11000));
+  const struct {
+    int figure;
+    FDMPOINT from;
+    FDMPOINT to;
+    FDMPOINT end;  // where the moving end lands
+  } cases[] = {
+      // Doubled along the only axis it has, whatever the pointer does across.
+      {flat, {-11000, -12000}, {-10000, -11900}, {-10000, -12000}},
+      {upright, {-12000, -11000}, {-11900, -10000}, {-12000, -10000}},
+  };
+  doc->SetProportionalFlag(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.figure);
+    SelectCurrent({c.figure});
+    CResizeTracker resize(doc, owner.get(), 0);
+    Drag(resize, c.from, c.to);
+    const Bytes scaled = Record(c.figure);
+    EXPECT_EQ(XY(figures::ReadRecordPoint(scaled.data() + kLineFirstAt)),
+              XY((FDMPOINT{-12000, -12000})));
+    EXPECT_EQ(XY(figures::ReadRecordPoint(scaled.data() + kLineSecondAt)), XY(c.end));
+  }
+}
+
+TEST_F(TransformTrackerTest, ADragToTheFarthestCoordinatesChangesNothingThatUndoCannotGiveBack) {
+  constexpr int32_t kFar = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kNear = std::numeric_limits<int32_t>::min();
+  const int32_t midX = (kBox.left + kBox.right) / 2;
+  const int32_t midY = (kBox.top + kBox.bottom) / 2;
+  const std::vector<Bytes> before = PageRecords(page);
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<CTransformTracker>()> make;
+    FDMPOINT from;
+  } trackers[] = {
+      {"resize",
+       [&] { return std::make_unique<CResizeTracker>(doc, owner.get(), 0); },
+       {kBox.right, kBox.bottom}},
+      {"edge",
+       [&] { return std::make_unique<CResizeTracker>(doc, owner.get(), 4); },
+       {kBox.right, midY}},
+      {"rotate",
+       [&] { return std::make_unique<CRotateTracker>(doc, owner.get(), 0); },
+       {kBox.right, kBox.bottom}},
+      {"shear",
+       [&] { return std::make_unique<CShearTracker>(doc, owner.get(), 0); },
+       {midX, kBox.bottom}},
+      {"vertical shear",
+       [&] { return std::make_unique<CShearTracker>(doc, owner.get(), 2); },
+       {kBox.right, midY}},
+  };
+  for (const auto& t : trackers) {
+    for (const FDMPOINT to :
+         {FDMPOINT{kFar, kFar}, FDMPOINT{kNear, kNear}, FDMPOINT{kFar, kNear}}) {
+      SCOPED_TRACE(testing::Message() << t.name << " to " << to.x << ", " << to.y);
+      SelectCurrent({square});
+      const FDMPOINT centre = selection->GetSavedCentre();
+      const size_t detaches = owner->detaches.size();
+      std::unique_ptr<CTransformTracker> tracker = t.make();
+      // A result the figure store cannot hold may be refused by an
+      // exception; the drag then ends as a cancel does.
+      try {
+        Drag(*tracker, t.from, to);
+      } catch (const CSprException&) {
+        EXPECT_EQ(Current(), std::vector<int>{square});
+      }
+      EXPECT_EQ(tracker->GetState(), CTransformTracker::kFinished);
+      EXPECT_EQ(owner->detaches.size(), detaches + 1);
+      EXPECT_EQ(AcceleratorTable(), CModeTracker::kOrdinaryAccelerators);
+      if (PageRecords(page) != before) {
+        Manager()->Undo(0);
+      } else {
+        EXPECT_EQ(XY(selection->GetSavedCentre()), XY(centre));
+      }
+      EXPECT_EQ(PageRecords(page), before);
+    }
   }
 }
 
