@@ -448,6 +448,20 @@ class CEditPane : public CWnd {
   // 1 on success (and without store view); 0 for an empty client area,
   // nothing changed then.
   int ApplyZoom(int code, int unplaced, int keepCentre);
+  // The zoom (tenths of a percent, 50 to 8000) at which a document
+  // rectangle of width by height fits the client area on both axes; a side
+  // of 0 leaves the other side to decide (EditPaneJumps.cpp).
+  int FitZoom(int32_t width, int32_t height);
+
+  // Overlays (EditPaneOverlays.cpp). The colour of a grid element: kind 1
+  // or 2 grid lines, 3 grid points, 65 or 66 division lines, 67 division
+  // points; 0 for any other kind.
+  COLORREF GetGridColour(int kind) const;
+  // Moves the point's y onto the nearest horizontal scale guide of the
+  // current page and its x onto the nearest vertical one, each within the
+  // pick aperture's height (ties keep the guide met first); true when
+  // either moved.
+  bool SnapToScaleGuide(FDMPOINT* result, FDMPOINT point);
   void ComputePageOrigin(int32_t* x, int32_t* y, int toBottomRight, int recompute);
   // Anchor 0 top-left, 1 centre, other: scroll by (x, y); 0 when the page
   // cannot be shown.
