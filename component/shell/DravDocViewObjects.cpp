@@ -24,6 +24,7 @@ constexpr uint32_t kViewObjectRectOffset = 16;
 constexpr uint32_t kViewObjectPageOffset = 34;
 constexpr uint32_t kViewObjectMovedToNormalOffset = 42;
 constexpr uint8_t kViewObjectMovedToNormal = 255;
+// A 16-bit flag: the three recall flags follow it.
 constexpr uint32_t kViewObjectHoldsRectOffset = 44;
 constexpr uint32_t kViewObjectNameOffset = 52;
 constexpr uint32_t kViewObjectNameUnits = (kViewObjectRecordBytes - kViewObjectNameOffset) / 2;
@@ -44,7 +45,7 @@ void SetViewObjectPage(uint8_t* record, int page) {
 
 // A rectangle put in order, with an empty side made 1 wide.
 void NormaliseViewObject(uint8_t* record) {
-  if (ReadI32LE(record + kViewObjectHoldsRectOffset) == 0) return;
+  if (ReadI16LE(record + kViewObjectHoldsRectOffset) == 0) return;
   uint8_t* r = record + kViewObjectRectOffset;
   OrderRecordRectangle(r);
   if (ReadI32LE(r) == ReadI32LE(r + 8)) PutI32LE(r + 8, ReadI32LE(r) + 1);
@@ -170,7 +171,7 @@ int CDravDoc::SetCurrentViewObject(int16_t index) {
         if (!(which == 0 ? hadOld : hasNew)) continue;
         const uint8_t* record = records[which];
         if (ViewObjectPage(record) != pane->GetCurrentPage()) continue;
-        if (ReadI32LE(record + kViewObjectHoldsRectOffset) != 0) {
+        if (ReadI16LE(record + kViewObjectHoldsRectOffset) != 0) {
           const uint8_t* r = record + kViewObjectRectOffset;
           pane->InvalidateDocRect(ReadI32LE(r) - kViewObjectRedrawMargin,
                                   ReadI32LE(r + 4) - kViewObjectRedrawMargin,

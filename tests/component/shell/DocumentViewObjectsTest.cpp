@@ -24,7 +24,7 @@ Record ViewObject(const char16_t* name, int page, int32_t left, int32_t top, int
   shared::PutI32LE(r.data() + 24, right);
   shared::PutI32LE(r.data() + 28, bottom);
   shared::PutI16LE(r.data() + 34, static_cast<int16_t>(page));
-  shared::PutI32LE(r.data() + 44, rect ? 1 : 0);
+  shared::PutI16LE(r.data() + 44, rect ? 1 : 0);
   for (int i = 0; name[i]; ++i) shared::PutU16LE(r.data() + 52 + 2 * i, name[i]);
   return r;
 }
