@@ -154,15 +154,7 @@ int CDravDoc::AddAssistLine(const uint8_t* record, int redraw) {
 
   uint8_t copy[kRecordBytes];
   std::memcpy(copy, record, kRecordBytes);
-  if (ReadU16LE(copy + kRectFlagOffset) != 0) {
-    uint8_t* r = copy + kRectOffset;
-    const int32_t left = ReadI32LE(r), top = ReadI32LE(r + 4);
-    const int32_t right = ReadI32LE(r + 8), bottom = ReadI32LE(r + 12);
-    PutI32LE(r, std::min(left, right));
-    PutI32LE(r + 4, std::min(top, bottom));
-    PutI32LE(r + 8, std::max(left, right));
-    PutI32LE(r + 12, std::max(top, bottom));
-  }
+  if (ReadU16LE(copy + kRectFlagOffset) != 0) OrderRecordRectangle(copy + kRectOffset);
   PutU16LE(copy + kXReversedOffset, coordinates_.xReversed ? 1 : 0);
   PutU16LE(copy + kYReversedOffset, coordinates_.yReversed ? 1 : 0);
   if (MiscBlockInsert(assistLineTable_, kHeaderBytes + count * kRecordBytes, kRecordBytes, copy) !=
@@ -173,8 +165,9 @@ int CDravDoc::AddAssistLine(const uint8_t* record, int redraw) {
   MiscBlockOverwrite(assistLineTable_, 0, sizeof header, header);
   changeMarks_ |= kChangeMarkAssistLine;
   // Every page shows the new line, the special page too.
-  for (PagePlaneSettings& page : planeSettings_) page.AddAssistLineGroup(count, count + 1);
-  extraPlaneSettings_.AddAssistLineGroup(count, count + 1);
+  for (PagePlaneSettings& page : planeSettings_)
+    page.AddAssistLineGroup(static_cast<int>(count), 0);
+  extraPlaneSettings_.AddAssistLineGroup(static_cast<int>(count), 0);
   if (redraw == 1) {
     RedrawAllPanes();
     SetModifiedAndNoteUndo();

@@ -60,6 +60,10 @@ inline constexpr uint32_t kXReversedOffset = 94;
 inline constexpr uint32_t kYReversedOffset = 96;
 }  // namespace assistline
 
+// Puts a record's rectangle of four little-endian 32-bit sides (left, top,
+// right, bottom) in order.
+void OrderRecordRectangle(uint8_t* rectangle);
+
 // A record that relies on its two lengths with one of them 0 is refused
 // with this error.
 inline constexpr shared::DocumentErrorCode kAssistLineRefusedError = 0x2020BE9;

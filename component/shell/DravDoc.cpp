@@ -357,6 +357,9 @@ void CDravDoc::ResetPagePlaneSettings() {
   }
   extraPlaneSettings_ = PagePlaneSettings{};
   extraPlaneSettings_.SetInputPlane(kPageInputPlanes);
+  // Adopted after the defaults are set, so that setting them reaches no pane.
+  for (PagePlaneSettings& settings : planeSettings_) settings.document = this;
+  extraPlaneSettings_.document = this;
 }
 
 int32_t CDravDoc::UnitScale(int unit, bool reversed) const {

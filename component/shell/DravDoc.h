@@ -717,6 +717,49 @@ class CDravDoc : public COleUtlDoc,
   int FindAssistLineByName(uint8_t* record, int32_t* index, const char16_t* name) const;
   int ReadAssistLine(uint8_t* record, uint32_t index) const;
   uint32_t GetAssistLineCount() const;
+  // The 16-byte table header; anything but 16 bytes moved raises the
+  // memory-block error.
+  static constexpr uint32_t GetAssistLineHeaderSize() { return 16; }
+  void ReadAssistLineHeader(uint8_t* header) const;
+  void WriteAssistLineHeader(const uint8_t* header);
+  // Removes record n (0 when n is past the count); every page object drops
+  // the line from its group mask and the panes are redrawn.
+  int DeleteAssistLine(uint32_t index);
+  // Overwrites record n with the rectangle put in order and the current
+  // axis reversal flags; an unmarked record with a defining value of 0
+  // raises 0x2020BE9 and changes nothing; 0 when n is past the count.
+  int WriteAssistLine(const uint8_t* record, uint32_t index);
+
+  // View objects: 96-byte records in the view-object table, a mark or a
+  // rectangle on a page slot, with a name of up to 22 units.
+  static constexpr uint16_t kChangeMarkViewObject = 0x8004;
+  static constexpr uint32_t GetViewObjectHeaderSize() { return 16; }
+  int ReadViewObjectHeader(uint8_t* header) const;
+  int WriteViewObjectHeader(const uint8_t* header);
+  uint32_t GetViewObjectCount() const;
+  // Appends the record with its rectangle put in order (an empty side
+  // becomes 1); the active document posts kViewObjectsCode. 1, or 0 when
+  // the table cannot take it.
+  int AddViewObject(const uint8_t* record);
+  // 0 when n is past the count; the active document withdraws
+  // kViewObjectsCode when the table becomes empty.
+  int DeleteViewObject(uint32_t index);
+  int ReadViewObject(uint8_t* record, uint32_t index) const;
+  int WriteViewObject(const uint8_t* record, uint32_t index);
+  // The first record whose name equals name (compared within the record's
+  // name field), with its index; 0 when there is none.
+  int FindViewObjectByName(uint8_t* record, int32_t* index, const char16_t* name) const;
+  // Makes n the current view object and redraws the old and the new one
+  // in the panes showing their pages; 0 when n is current already.
+  int SetCurrentViewObject(int16_t index);
+  int16_t GetCurrentViewObject() const { return currentViewObject_; }
+  // Page slots removed, inserted or rearranged: the records follow their
+  // pages (page is a background index when background is set, else a
+  // normal page number). The map gives per slot 0 (unchanged), -1
+  // (deleted) or the new slot.
+  int ViewObjectsPageDeleted(int background, int page, int shift);
+  int ViewObjectsPageInserted(int background, int page);
+  int ViewObjectsPagesMoved(const std::vector<int16_t>& map);
 
   // Window services (DravDocWindows.cpp). The container's custom ambient
   // when it is an interface (VT_UNKNOWN), with a reference for the caller;
@@ -996,6 +1039,7 @@ class CDravDoc : public COleUtlDoc,
   uint32_t viewObjectTable_ = 0;
   uint32_t assistLineTable_ = 0;
   uint16_t changeMarks_ = 0;
+  int16_t currentViewObject_ = -1;
   OperationCodeQueue codeQueue_;
   bool modified_ = false;
   bool editMarkLatch_ = false;
@@ -1266,6 +1310,19 @@ class CDravDoc : public COleUtlDoc,
   // The plane settings of a page slot (the special page's own for the
   // special slot); null outside the slots.
   const PagePlaneSettings* GetPageObject(int page) const;
+  PagePlaneSettings* GetPageObject(int page);
+  // The slot of a page object: the special page's slot for its object,
+  // else its 1-based place in the page list; -1 for an object the
+  // document does not hold.
+  int GetPageObjectSlot(const PagePlaneSettings* settings) const;
+  // What a page object's setter changed (PagePlanesChanged).
+  static constexpr int kPagePlaneInput = 1;
+  static constexpr int kPagePlaneView = 2;
+  static constexpr int kPagePlaneSelect = 3;
+  static constexpr int kPagePlaneBackPages = 4;
+  // A page object of slot changed one of its masks: every pane showing
+  // the slot takes the value over, panes of kind 3 excepted.
+  void PagePlanesChanged(int slot, int what, uint16_t value);
 
  private:
   DravEventState eventState_;

@@ -448,6 +448,35 @@ class CEditPane : public CWnd {
   // 1 on success (and without store view); 0 for an empty client area,
   // nothing changed then.
   int ApplyZoom(int code, int unplaced, int keepCentre);
+  // The zoom (tenths of a percent, 50 to 8000) at which a document
+  // rectangle of width by height fits the client area on both axes; a side
+  // of 0 leaves the other side to decide (EditPaneJumps.cpp).
+  int FitZoom(int32_t width, int32_t height);
+  // Centres the pane on an anchor of the bounds of a page's figures on the
+  // shown planes: kind 0 the current page, 1 the first page with figures,
+  // 2 the last; position 1 2 3 / 4 5 6 / 7 8 9 reads left to right, top
+  // to bottom, 0 is the top right. Option 0 counts only what lies on the
+  // paper. A page without figures shows its top-left corner; other kinds
+  // and positions do nothing.
+  void MoveScreen(int kind, int position, int option);
+  // Shows the view object named target: its region (fitted to the client
+  // area with fitting, else from 10 pixels before its corner at the stored
+  // zoom) or its stored view, then its planes and background pages. A
+  // recall argument of -1 takes the record's own flag. 0 when there is no
+  // such object or the page is held; a region outside the page area
+  // raises 0x2020FC0.
+  int ViewJump(const char16_t* target, int recallRegion, int recallPlanes, int recallBackPages,
+               int fitting);
+
+  // Overlays (EditPaneOverlays.cpp). The colour of a grid element: kind 1
+  // or 2 grid lines, 3 grid points, 65 or 66 division lines, 67 division
+  // points; 0 for any other kind.
+  COLORREF GetGridColour(int kind) const;
+  // Moves the point's y onto the nearest horizontal scale guide of the
+  // current page and its x onto the nearest vertical one, each within the
+  // pick aperture's height (ties keep the guide met first); true when
+  // either moved.
+  bool SnapToScaleGuide(FDMPOINT* result, FDMPOINT point);
   void ComputePageOrigin(int32_t* x, int32_t* y, int toBottomRight, int recompute);
   // Anchor 0 top-left, 1 centre, other: scroll by (x, y); 0 when the page
   // cannot be shown.

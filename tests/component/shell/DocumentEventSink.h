@@ -3,6 +3,7 @@
 // information and no names. A test's sink adds Invoke.
 #pragma once
 
+#include "ComponentIds.h"
 #include "DravEvents.h"
 #include "com/SimpleUnknown.h"
 

@@ -1,0 +1,187 @@
+// Moving a pane's view programmatically: the zoom that fits a rectangle.
+#include <algorithm>
+#include <limits>
+
+#include "DravDoc.h"
+#include "EditPane.h"
+#include "PagePlaneSettings.h"
+#include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
+
+int CEditPane::FitZoom(int32_t width, int32_t height) {
+  const int16_t base =
+      static_cast<int16_t>(document_ ? document_->GetZoomBase() : CDravDoc::kZoomBase);
+  SetTransform(0, 0, base);
+  const RECT client = ClientRect();
+  const double clientWidth = ClientToDocLengthX(client.right - client.left);
+  const double clientHeight = ClientToDocLengthY(client.bottom - client.top);
+  ApplyViewTransform();
+  // A side of 0 could be shown at any zoom: its ratio counts as unbounded.
+  constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+  const double widthRatio = width != 0 ? clientWidth / width : kUnbounded;
+  const double heightRatio = height != 0 ? clientHeight / height : kUnbounded;
+  const double zoom = base * (heightRatio > widthRatio ? widthRatio : heightRatio);
+  if (!(zoom < kMaxZoom)) return kMaxZoom;
+  return std::clamp(static_cast<int>(zoom), static_cast<int>(kMinZoom), static_cast<int>(kMaxZoom));
+}
+
+namespace {
+
+constexpr int kMoveScreenCurrentPage = 0;
+constexpr int kMoveScreenFirstPage = 1;
+constexpr int kMoveScreenLastPage = 2;
+constexpr int kLastAnchorPosition = 9;
+constexpr int kLastTopPosition = 3;
+constexpr int kLastMiddlePosition = 6;
+constexpr int kPageRangeNormal = 1;
+constexpr int kPageRangeBackground = 2;
+// A page without figures is shown from its top-left corner.
+constexpr int32_t kPageCorner = -16384;
+constexpr int kShowCentred = 1;
+
+}  // namespace
+
+void CEditPane::MoveScreen(int kind, int position, int option) {
+  if (!document_ || position < 0 || position > kLastAnchorPosition) return;
+  const int range = IsBackgroundEditing() ? kPageRangeBackground : kPageRangeNormal;
+  int page = 0;
+  switch (kind) {
+    case kMoveScreenCurrentPage:
+      page = state_.currentPage;
+      break;
+    case kMoveScreenFirstPage:
+      page = document_->FindFirstNonEmptyPage(range);
+      break;
+    case kMoveScreenLastPage:
+      page = document_->FindLastNonEmptyPage(range);
+      break;
+    default:
+      return;
+  }
+  if (page < 0) return;
+  uint16_t planes = state_.viewPlanesNormal;
+  if (document_->HasPerPagePlaneSettings()) {
+    const PagePlaneSettings* settings = document_->GetPageObject(page);
+    if (!settings) return;
+    planes = settings->viewPlanes;
+  }
+  RECT bounds{kPageCorner, kPageCorner, kPageCorner, kPageCorner};
+  RECT figures{};
+  if (document_->GetFiguresExtent(page, planes, &figures, 0, option != 0)) bounds = figures;
+  const int32_t y = position <= kLastTopPosition      ? bounds.top
+                    : position <= kLastMiddlePosition ? (bounds.top + bounds.bottom) / 2
+                                                      : bounds.bottom;
+  const int column = position % 3;
+  const int32_t x = column == 1   ? bounds.left
+                    : column == 2 ? (bounds.left + bounds.right) / 2
+                                  : bounds.right;
+  ShowPoint(page, x, y, kShowCentred, state_.zoom);
+  document_->FireRedrawScrollPallet(this, false);
+}
+
+namespace {
+
+// The view-object record fields a jump reads.
+constexpr uint32_t kJumpRecordBytes = 96;
+constexpr uint32_t kJumpVisibleAt = 0;
+constexpr uint32_t kJumpRegionAt = 16;
+constexpr uint32_t kJumpZoomAt = 32;
+constexpr uint32_t kJumpPageAt = 34;
+constexpr uint32_t kJumpInputAt = 36;
+constexpr uint32_t kJumpViewAt = 38;
+constexpr uint32_t kJumpSelectAt = 40;
+constexpr uint32_t kJumpBackPagesAt = 42;
+constexpr uint32_t kJumpHasRegionAt = 44;
+constexpr uint32_t kJumpRecallRegionAt = 46;
+constexpr uint32_t kJumpRecallPlaneAt = 48;
+constexpr uint32_t kJumpRecallBackPageAt = 50;
+// Without fitting the region is shown this many pixels from the corner.
+constexpr int32_t kJumpMarginPixels = 10;
+constexpr int kTakeRecordsFlag = -1;
+constexpr shared::DocumentErrorCode kJumpOutsidePageError = 0x2020FC0;
+
+RECT RectAt(const uint8_t* record, uint32_t at) {
+  return {shared::ReadI32LE(record + at), shared::ReadI32LE(record + at + 4),
+          shared::ReadI32LE(record + at + 8), shared::ReadI32LE(record + at + 12)};
+}
+
+int FlagOr(int argument, const uint8_t* record, uint32_t at) {
+  return argument == kTakeRecordsFlag ? shared::ReadI16LE(record + at) : argument;
+}
+
+}  // namespace
+
+int CEditPane::ViewJump(const char16_t* target, int recallRegion, int recallPlanes,
+                        int recallBackPages, int fitting) {
+  if (!document_ || !target) return 0;
+  uint8_t record[kJumpRecordBytes];
+  int32_t index = -1;
+  if (!document_->FindViewObjectByName(record, &index, target)) return 0;
+  recallRegion = FlagOr(recallRegion, record, kJumpRecallRegionAt);
+  recallPlanes = FlagOr(recallPlanes, record, kJumpRecallPlaneAt);
+  recallBackPages = FlagOr(recallBackPages, record, kJumpRecallBackPageAt);
+  const int page = shared::ReadI16LE(record + kJumpPageAt);
+  if (recallRegion) {
+    if (document_->GetPageLock() && page != state_.currentPage) return 0;
+    int zoom = shared::ReadI16LE(record + kJumpZoomAt);
+    RECT wanted = RectAt(record, kJumpVisibleAt);
+    if (shared::ReadI16LE(record + kJumpHasRegionAt) != 0) {
+      const RECT region = RectAt(record, kJumpRegionAt);
+      const int32_t width = region.right - region.left, height = region.bottom - region.top;
+      const RECT client = ClientRect();
+      if (fitting) {
+        zoom = FitZoom(width, height);
+        const int32_t shownWidth =
+            ClientLengthToDocAtZoom(client.right - client.left, static_cast<int16_t>(zoom));
+        const int32_t shownHeight =
+            ClientLengthToDocAtZoom(client.bottom - client.top, static_cast<int16_t>(zoom));
+        wanted.left = region.left - (shownWidth - width) / 2;
+        wanted.top = region.top - (shownHeight - height) / 2;
+        wanted.right = wanted.left + shownWidth;
+        wanted.bottom = wanted.top + shownHeight;
+      } else {
+        const int32_t margin =
+            ClientLengthToDocAtZoom(kJumpMarginPixels, static_cast<int16_t>(zoom));
+        wanted = {region.left - margin, region.top - margin, region.right, region.bottom};
+      }
+    }
+    const FDMRECT area = GetPageArea();
+    const RECT shown{std::max(wanted.left, area.left), std::max(wanted.top, area.top),
+                     std::min(wanted.right, area.right), std::min(wanted.bottom, area.bottom)};
+    if (shown.left > shown.right || shown.top > shown.bottom) {
+      ThrowDocumentError(kJumpOutsidePageError);
+    }
+    SetZoomSpecial(kSpecialZoomNone);
+    SetZoom(zoom);
+    ApplyViewTransform();
+    ShowPoint(page, shown.left, shown.top, 0, zoom);
+    InvalidateAll();
+  } else if (page != state_.currentPage) {
+    SetCurrentPage(page);
+  }
+  const uint16_t input = shared::ReadU16LE(record + kJumpInputAt);
+  const uint16_t view = shared::ReadU16LE(record + kJumpViewAt);
+  const uint16_t select = shared::ReadU16LE(record + kJumpSelectAt);
+  const uint16_t back = shared::ReadU16LE(record + kJumpBackPagesAt);
+  const bool normalPage = state_.currentPage >= document_->GetFirstPageIndex();
+  if (document_->HasPerPagePlaneSettings()) {
+    PagePlaneSettings* settings = document_->GetPageObject(state_.currentPage);
+    if (!settings) return 1;
+    if (recallPlanes) {
+      settings->SetViewPlanes(view);
+      settings->SetSelectPlanes(select);
+      settings->SetInputPlane(input);
+    }
+    if (recallBackPages && normalPage) settings->SetBackPages(back);
+  } else if (recallPlanes || recallBackPages) {
+    if (recallPlanes) {
+      SetViewPlanes(view);
+      SetSelectPlanes(select);
+      SetInputPlaneMask(input);
+    }
+    if (recallBackPages) SetViewBackPages(back);
+    ApplyBackPages(-1);
+    InvalidateAll();
+  }
+  return 1;
+}
