@@ -1023,7 +1023,7 @@ class CDravDoc : public COleUtlDoc,
   CInterior* GetReplaceInterior();
   CDotAppearance* GetDotAppearance();
   CArrowStyle* GetArrowStyle();
-  CMLineSetup* GetMLineSetup();
+  CMLineSetup* GetMLineSetup() override;
   CBorder* GetChangeBorder();
   CDotAppearance* GetChangeDotAppearance();
   CArrowStyle* GetChangeArrowStyle();
@@ -1034,8 +1034,8 @@ class CDravDoc : public COleUtlDoc,
   CDotAppearance* GetSearchDotAppearance();
   CDotAppearance* GetReplaceDotAppearance();
   CCharStyle* GetCharStyle();
-  CCharStyle* GetChangeCharStyle();
-  CTextFrameStyle* GetTextFrameStyle();
+  CCharStyle* GetChangeCharStyle() override;
+  CTextFrameStyle* GetTextFrameStyle() override;
   CTextFrameStyle* GetChangeTextFrameStyle();
   CStringSetup* GetStringSetup();
   CPageSetup* GetPageSetup();

@@ -11,11 +11,6 @@ namespace {
 
 using Description = std::array<uint8_t, kTexFontDescriptionBytes>;
 
-// The name fields of a description read as the face is.
-std::u16string StyleName(const Description& d) {
-  return TexFontFaceName(d.data() + kTexFontStyleNameAt - kTexFontFaceAt);
-}
-
 TEST(TexAnalyzeText, ResolvesFaceAndStyleIntoTheDescription) {
   struct Case {
     const char16_t* spec;
@@ -35,7 +30,7 @@ TEST(TexAnalyzeText, ResolvesFaceAndStyleIntoTheDescription) {
     Description d{};
     ASSERT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(c.spec), d.data()), 1);
     EXPECT_EQ(TexFontFaceName(d.data()), c.face);
-    EXPECT_EQ(StyleName(d), c.style);
+    EXPECT_EQ(TexFontStyleName(d.data()), c.style);
     EXPECT_EQ(win::ReadI32LE(d.data() + kTexFontWeightAt), c.weight);
     EXPECT_EQ(d[kTexFontItalicAt], c.italic);
     EXPECT_EQ(d[kTexFontCharSetAt], c.charSet);
