@@ -291,13 +291,12 @@ bool CCompositeWorkFigure::AppendHead(const uint8_t* record) {
   return true;
 }
 
-bool CCompositeWorkFigure::AppendFilled(const uint8_t* line, const uint8_t* outline) {
+bool CCompositeWorkFigure::AppendFilled(const uint8_t* line, const uint8_t* outline, bool white) {
   CFillFigure fill;
   fill.SetDocument(Document());
   fill.InitFillRecord();
   if (!fill.SetOutline(outline)) return false;
   uint8_t* f = fill.GetRecord();
-  bool white = headStyle_ == kWhiteHead;
   shared::PutU32LE(f + kFillColourAt, shared::ReadU32LE(line + kColourAt));
   shared::PutU32LE(f + kFillSecondColourAt, white ? kWhite : 0);
   f[kFillFlagsAt] = static_cast<uint8_t>(white ? (f[kFillFlagsAt] & ~kFillNewFlagBit)
@@ -329,8 +328,8 @@ int CCompositeWorkFigure::AddHeadsToLine(const uint8_t* line) {
           !BuildClosedHead(line, first_, scratch2_.data())) {
         return 0;
       }
-      if (atSecond) ok = AppendFilled(line, scratch1_.data());
-      if (atFirst && ok) ok = AppendFilled(line, scratch2_.data());
+      if (atSecond) ok = AppendFilled(line, scratch1_.data(), headStyle_ == kWhiteHead);
+      if (atFirst && ok) ok = AppendFilled(line, scratch2_.data(), headStyle_ == kWhiteHead);
       break;
     case kDotHead: {
       uint8_t dot[kDotRecordBytes] = {};
@@ -342,17 +341,14 @@ int CCompositeWorkFigure::AddHeadsToLine(const uint8_t* line) {
       shared::PutI16LE(dot + kRadiusXAt, radius);
       shared::PutI16LE(dot + kRadiusYAt, radius);
       shared::PutU16LE(dot + kArcEndAt, kFullTurn);
-      int16_t style = headStyle_;
-      headStyle_ = kFilledHead;  // dots are filled as the filled heads are
       if (atSecond) {
         PutRecordPoint(dot + kPointXAt, second_.point);
-        ok = AppendFilled(line, dot);
+        ok = AppendFilled(line, dot, false);
       }
       if (atFirst && ok) {
         PutRecordPoint(dot + kPointXAt, first_.point);
-        ok = AppendFilled(line, dot);
+        ok = AppendFilled(line, dot, false);
       }
-      headStyle_ = style;
       break;
     }
     default:

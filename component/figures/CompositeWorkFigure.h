@@ -90,7 +90,8 @@ class CCompositeWorkFigure : public CCompositeFigure {
   Scaled ScaledValues() const;
   bool BuildOpenHead(const uint8_t* line, const HeadData& head, uint8_t* record) const;
   bool BuildClosedHead(const uint8_t* line, const HeadData& head, uint8_t* record) const;
-  bool AppendFilled(const uint8_t* line, const uint8_t* outline);
+  // Appends the outline as a fill in the line's colour, or white.
+  bool AppendFilled(const uint8_t* line, const uint8_t* outline, bool white);
   bool AppendHead(const uint8_t* record);
   void MarkArrowLine();
   bool LineFirst();
