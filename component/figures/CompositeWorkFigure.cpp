@@ -372,7 +372,8 @@ bool CCompositeWorkFigure::IsHeadAt(const uint8_t* record, const HeadData& head)
       return IsPolylineHeadAt(record, head);
     case shared::FigureKind::Fill: {
       if (shared::ReadU16LE(record + kFillOutlineCountAt) != 1) return false;
-      const uint8_t* outline = record + kNewFillFirstOutlineAt;
+      const uint8_t* outline = FillOutlineAt(record, 0);
+      if (!outline) return false;
       switch (RecordKindOf(outline)) {
         case shared::FigureKind::Polyline:
           return IsPolylineHeadAt(outline, head);
