@@ -14,11 +14,14 @@
 #include "bwfdm/FdmTypes.h"
 
 class CBorder;
+class CCharStyle;
 class CCompositeFigure;
 class CDotAppearance;
 class CInputSetup;
 class CInterior;
+class CMLineSetup;
 class CShapeInfo;
+class CTextFrameStyle;
 struct TraceSettingsRecord;
 
 class IFigureDocument {
@@ -112,6 +115,12 @@ class IFigureDocument {
   // The application's border kept for a group of input commands; null
   // when the document has none.
   virtual const CBorder* GetCommandBorder(int /*group*/) { return nullptr; }
+  // The styles measure-line labels take their defaults from: the
+  // measure-line setup, the text-frame style and the change character
+  // style; null when the document keeps none.
+  virtual CMLineSetup* GetMLineSetup() { return nullptr; }
+  virtual CTextFrameStyle* GetTextFrameStyle() { return nullptr; }
+  virtual CCharStyle* GetChangeCharStyle() { return nullptr; }
 
  protected:
   ~IFigureDocument() = default;

@@ -22,6 +22,28 @@ class CCharStyle : public CCmdTarget {
   CDravDoc* m_pDocument = nullptr;
   // The character size of text frames (their text-size unit); 0 until set.
   int32_t m_charSize = 0;
+  // Decorations and their kinds (0 none), as the style's members give them.
+  int16_t m_underLine = 0;
+  int16_t m_upperLine = 0;
+  int16_t m_charBorder = 0;
+  int16_t m_strikeThrough = 0;
+  int16_t m_pattern = 0;
+  int16_t m_reverse = 0;
+  int16_t m_openFace = 0;
+  int16_t m_bold = 0;
+  // Steps: italic slant 0-7, rotation 0-7 (of 45 degrees), horizontal and
+  // vertical scaling 1-7 (25 x (step + 1) percent; 0 and 3 are 100 %).
+  int16_t m_italic = 0;
+  int16_t m_rotateAngle = 0;
+  int16_t m_hScaling = 0;
+  int16_t m_vScaling = 0;
+  // Base shift in tenths of a point; spacing relative to the character
+  // width (1) or absolute (0).
+  int32_t m_baseShift = 0;
+  int16_t m_relCharSpacing = 1;
+  // 0x00BBGGRR.
+  uint32_t m_charColor = 0;
+  uint32_t m_decoColor = 0;
 };
 
 // A new object bound to document, holding the caller's reference;

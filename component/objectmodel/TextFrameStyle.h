@@ -67,6 +67,9 @@ class CTextFrameStyle : public CCmdTarget {
   // the Kanji font.
   void TakeDefaults(const Values& settings);
 
+  // The composition direction as a text-frame record holds it.
+  int GetKumiForRecord() const { return m_values.kumi; }
+
   CDravDoc* m_pDocument = nullptr;
   Values m_values;
 };

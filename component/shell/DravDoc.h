@@ -1067,7 +1067,7 @@ class CDravDoc : public COleUtlDoc,
   CInterior* GetReplaceInterior();
   CDotAppearance* GetDotAppearance();
   CArrowStyle* GetArrowStyle();
-  CMLineSetup* GetMLineSetup();
+  CMLineSetup* GetMLineSetup() override;
   CBorder* GetChangeBorder();
   CDotAppearance* GetChangeDotAppearance();
   CArrowStyle* GetChangeArrowStyle();
@@ -1078,8 +1078,8 @@ class CDravDoc : public COleUtlDoc,
   CDotAppearance* GetSearchDotAppearance();
   CDotAppearance* GetReplaceDotAppearance();
   CCharStyle* GetCharStyle();
-  CCharStyle* GetChangeCharStyle();
-  CTextFrameStyle* GetTextFrameStyle();
+  CCharStyle* GetChangeCharStyle() override;
+  CTextFrameStyle* GetTextFrameStyle() override;
   CTextFrameStyle* GetChangeTextFrameStyle();
   CStringSetup* GetStringSetup();
   CPageSetup* GetPageSetup();

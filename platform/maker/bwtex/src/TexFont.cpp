@@ -70,6 +70,10 @@ std::u16string TexFontFaceName(const uint8_t* description) {
   return NameAt(description + kTexFontFaceAt);
 }
 
+std::u16string TexFontStyleName(const uint8_t* description) {
+  return NameAt(description + kTexFontStyleNameAt);
+}
+
 LOGFONTW TexLogFontOf(const uint8_t* description, int emPixels) {
   LOGFONTW lf{};
   lf.lfHeight = -emPixels;

@@ -35,6 +35,8 @@ void TexInitFontDesc(uint8_t* description);
 // The face name of a description: up to its terminator, at most 31 units,
 // since the field keeps room for the terminator as a LOGFONTW's face does.
 std::u16string TexFontFaceName(const uint8_t* description);
+// The style name of a description, read as the face name is.
+std::u16string TexFontStyleName(const uint8_t* description);
 // The LOGFONTW of a description, for a font of em height emPixels.
 LOGFONTW TexLogFontOf(const uint8_t* description, int emPixels);
 // The advance of the character in the described font, in 1/1024 of its em
