@@ -65,10 +65,15 @@ void ForEachPageRecord(const FDMPAGESET& pageSet, int page,
     for (const IndexedFigure& figure : slot.figures) offsets.push_back(figure.offset);
   }
   for (size_t i = 0; i < offsets.size(); ++i) {
+    // An entry that does not lie inside the slot's bytes, or a record whose
+    // own fields claim more than its entry, is not walked.
+    if (entries.size() < kEntryHead || offsets[i] > entries.size() - kEntryHead) {
+      Fail(FDM_ERROR_BAD_RECORD);
+    }
     const uint8_t* entry = entries.data() + offsets[i];
     const uint32_t length = ReadU32LE(entry);
+    if (length > entries.size() - offsets[i] - kEntryHead) Fail(FDM_ERROR_BAD_RECORD);
     const uint8_t* record = entry + kEntryHead;
-    // A record whose own fields claim more than its entry is not walked.
     if (!WholeInEntry(record, length)) Fail(FDM_ERROR_BAD_RECORD);
     visit(static_cast<int>(i), std::span<const uint8_t>(record, length));
   }
