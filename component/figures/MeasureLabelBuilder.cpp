@@ -64,8 +64,9 @@ constexpr int kLineGapDivisor = 20;
 constexpr int kPercent = 100;
 constexpr int kRotationStepCode = 9;
 constexpr int kAdvanceShift = 10;  // advances are in 1/1024 of the size
-constexpr char16_t kSpecificationSeparator = u',';
-constexpr int kSpecificationUnits = 66;
+// A font's "face,style" text handed out: two names of 32 units, the
+// separator and the terminator.
+constexpr int kFontTextUnits = 66;
 
 // The label's text as UTF-16 into out (kMaxTextUnits + 1 units, zeroed
 // first): whole characters of at most kMaxTextUnits bytes of the source,
@@ -101,14 +102,10 @@ const uint8_t* LabelFontDescription(const uint8_t* record, size_t recordBytes, i
   return record + length - kFontTableBytes + CMeasureLabelBuilder::kFontEntryBytes * entry + 2;
 }
 
-std::u16string FontSpecificationOf(const uint8_t* description) {
-  return TexFontFaceName(description) + kSpecificationSeparator + TexFontStyleName(description);
-}
-
-// A specification resolved as the label's fonts are: the default text
+// A font's text resolved as the label's fonts are: the default text
 // attributes when it does not resolve.
-void ResolveFont(LPCWSTR specification, uint8_t* description) {
-  if (!TexAnalyzeText(0, specification, description)) GetDefaultTextAttributes(description);
+void ResolveFont(LPCWSTR fontText, uint8_t* description) {
+  if (!TexAnalyzeText(0, fontText, description)) GetDefaultTextAttributes(description);
 }
 
 }  // namespace
@@ -168,26 +165,22 @@ void CMeasureLabelBuilder::LoadStyleDefaults() {
   SetFont(nullptr, false);
 }
 
-int CMeasureLabelBuilder::SetJapaneseFont(LPCWSTR specification) {
-  return SetFont(specification, true);
-}
+int CMeasureLabelBuilder::SetJapaneseFont(LPCWSTR fontText) { return SetFont(fontText, true); }
 
-int CMeasureLabelBuilder::SetLatinFont(LPCWSTR specification) {
-  return SetFont(specification, false);
-}
+int CMeasureLabelBuilder::SetLatinFont(LPCWSTR fontText) { return SetFont(fontText, false); }
 
-int CMeasureLabelBuilder::SetFont(LPCWSTR specification, bool japanese) {
+int CMeasureLabelBuilder::SetFont(LPCWSTR fontText, bool japanese) {
   if (!document_) return 0;
-  if (!specification) {
+  if (!fontText) {
     CMLineSetup* setup = document_->GetMLineSetup();
     if (!setup) return 0;
-    specification = japanese ? setup->m_kanjiFont.Text() : setup->m_alphabetFont.Text();
+    fontText = japanese ? setup->m_kanjiFont.Text() : setup->m_alphabetFont.Text();
   }
   FontEntry& entry = japanese ? font1_ : font2_;
   int16_t number = japanese ? kJapaneseFontNumber : kLatinFontNumber;
   entry.fill(0);
   shared::PutI16LE(entry.data(), number);
-  ResolveFont(specification, entry.data() + 2);
+  ResolveFont(fontText, entry.data() + 2);
   for (int field : japanese ? kJapaneseFontFields : kLatinFontFields) {
     shared::PutI16LE(head_.data() + field, number);
   }
@@ -309,9 +302,9 @@ std::unique_ptr<char16_t[]> CMeasureLabelBuilder::GetLabelFontSpec(const uint8_t
                                                                    size_t recordBytes, int entry) {
   const uint8_t* description = LabelFontDescription(record, recordBytes, entry);
   if (!description) return nullptr;
-  std::u16string text = FontSpecificationOf(description);
-  auto result = std::make_unique<char16_t[]>(kSpecificationUnits);
-  std::copy_n(text.begin(), std::min<size_t>(text.size(), kSpecificationUnits - 1), result.get());
+  std::u16string text = TexFontText(description);
+  auto result = std::make_unique<char16_t[]>(kFontTextUnits);
+  std::copy_n(text.begin(), std::min<size_t>(text.size(), kFontTextUnits - 1), result.get());
   return result;
 }
 
@@ -322,7 +315,7 @@ int CMeasureLabelBuilder::GetLabelFontCode(const uint8_t* record, size_t recordB
   if (record || !setup) {
     const uint8_t* description = LabelFontDescription(record, recordBytes, entry);
     if (!description) return 0;
-    text = FontSpecificationOf(description);
+    text = TexFontText(description);
   } else {
     text = entry == 0 ? setup->m_kanjiFont.Text() : setup->m_alphabetFont.Text();
   }

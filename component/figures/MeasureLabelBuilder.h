@@ -39,13 +39,13 @@ class CMeasureLabelBuilder {
   // change character style; nothing without the document or one of them.
   void LoadStyleDefaults();
 
-  // Font entry 1 (number 0) from a "face,style" specification; null takes
-  // the measure-line setup's Kanji font. A specification that does not
+  // Font entry 1 (number 0) from a font's "face,style" text; null takes
+  // the measure-line setup's Kanji font. A text that does not
   // resolve gives the default text attributes. 0 without a document, or
   // for null without a measure-line setup.
-  int SetJapaneseFont(LPCWSTR specification);
+  int SetJapaneseFont(LPCWSTR fontText);
   // Font entry 2 (number 1) likewise, from the setup's alphabet font.
-  int SetLatinFont(LPCWSTR specification);
+  int SetLatinFont(LPCWSTR fontText);
 
   // Writes the label record of text at (x, y) into buffer; 1 when written,
   // 0 when the buffer is too small or the text does not convert.
@@ -80,7 +80,7 @@ class CMeasureLabelBuilder {
   int32_t LineHeight() const;
 
  private:
-  int SetFont(LPCWSTR specification, bool japanese);
+  int SetFont(LPCWSTR fontText, bool japanese);
   const FontEntry& FontOfSelector(int16_t selector) const;
 
   IFigureDocument* document_;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr char16_t kSpecificationSeparator = u',';
-
 struct StyleName {
   std::u16string_view name;
   int32_t weight;
@@ -72,10 +70,10 @@ void PutClearedName(uint8_t* at, std::u16string_view name) {
 
 }  // namespace
 
-int TexAnalyzeText(int /*flags*/, LPCWSTR specification, uint8_t* description) {
-  if (!specification || !description || !*specification) return 0;
-  std::u16string_view text(specification);
-  size_t comma = text.find(kSpecificationSeparator);
+int TexAnalyzeText(int /*flags*/, LPCWSTR fontText, uint8_t* description) {
+  if (!fontText || !description || !*fontText) return 0;
+  std::u16string_view text(fontText);
+  size_t comma = text.find(kTexFontTextSeparator);
   std::u16string_view face = text.substr(0, comma);
   std::u16string_view style =
       comma == std::u16string_view::npos ? kStyleNames[0].name : text.substr(comma + 1);
@@ -101,6 +99,10 @@ int TexAnalyzeText(int /*flags*/, LPCWSTR specification, uint8_t* description) {
   PutClearedName(description + kTexFontFaceAt, face);
   PutClearedName(description + kTexFontStyleNameAt, known->name);
   return 1;
+}
+
+std::u16string TexFontText(const uint8_t* description) {
+  return TexFontFaceName(description) + kTexFontTextSeparator + TexFontStyleName(description);
 }
 
 void GetDefaultTextAttributes(uint8_t* description) { TexInitFontDesc(description); }

@@ -11,9 +11,11 @@ namespace {
 
 using Description = std::array<uint8_t, kTexFontDescriptionBytes>;
 
-TEST(TexAnalyzeText, ResolvesFaceAndStyleIntoTheDescription) {
+// A font's text resolves into the description, whose text is the face and
+// the style (regular when none was given).
+TEST(TexAnalyzeText, ResolvesFaceAndStyleIntoTheDescriptionAndBack) {
   struct Case {
-    const char16_t* spec;
+    const char16_t* text;
     const char16_t* face;
     const char16_t* style;
     int32_t weight;
@@ -28,22 +30,23 @@ TEST(TexAnalyzeText, ResolvesFaceAndStyleIntoTheDescription) {
   };
   for (const Case& c : cases) {
     Description d{};
-    ASSERT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(c.spec), d.data()), 1);
+    ASSERT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(c.text), d.data()), 1);
     EXPECT_EQ(TexFontFaceName(d.data()), c.face);
     EXPECT_EQ(TexFontStyleName(d.data()), c.style);
     EXPECT_EQ(win::ReadI32LE(d.data() + kTexFontWeightAt), c.weight);
     EXPECT_EQ(d[kTexFontItalicAt], c.italic);
     EXPECT_EQ(d[kTexFontCharSetAt], c.charSet);
+    EXPECT_EQ(TexFontText(d.data()), std::u16string(c.face) + u"," + c.style);
   }
 }
 
 TEST(TexAnalyzeText, RefusesWhatDoesNotResolveAndLeavesTheDescription) {
   const char16_t* refused[] = {u"", u",標準", u"ＭＳ 明朝,極太", u"No Such Face Anywhere 123,標準",
                                u"A face name far longer than thirty one units,標準"};
-  for (const char16_t* spec : refused) {
+  for (const char16_t* text : refused) {
     Description d;
     d.fill(0xAB);
-    EXPECT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(spec), d.data()), 0);
+    EXPECT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(text), d.data()), 0);
     EXPECT_EQ(d[0], 0xAB);
     EXPECT_EQ(d[kTexFontFaceAt], 0xAB);
   }

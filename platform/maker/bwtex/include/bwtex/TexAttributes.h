@@ -1,9 +1,10 @@
-// Text attributes of the text library (BWTEX): a font specification resolved
-// into a font description, the default description, the width class and
+// Text attributes of the text library (BWTEX): a font's "face,style" text
+// resolved into a font description and back, the default description, the width class and
 // flags of single characters, and a stable code per font.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/Windows.h"
 
@@ -20,14 +21,21 @@ inline constexpr uint16_t kTexCharFontWidthFlags =
 // The code of a font TexGetFontCode cannot resolve.
 inline constexpr uint16_t kTexUnknownFontCode = 16;
 
-// Resolves a font specification, "face" or "face,style", into a font
+// The separator of face and style in a font's text.
+inline constexpr char16_t kTexFontTextSeparator = u',';
+
+// Resolves a font's text, "face" or "face,style", into a font
 // description (kTexFontDescriptionBytes). The face must be one the font
 // layer serves; the style "標準" is regular, "太字" bold, "斜体" italic and
 // "太字 斜体" both, an empty style is "標準". flags are reserved (0). 1 when
-// resolved; 0 (the description unchanged) for a null or empty
-// specification, an unknown face, a face or style over 31 units or an
+// resolved; 0 (the description unchanged) for a null or empty text, an
+// unknown face, a face or style over 31 units or an
 // unknown style.
-int TexAnalyzeText(int flags, LPCWSTR specification, uint8_t* description);
+int TexAnalyzeText(int flags, LPCWSTR fontText, uint8_t* description);
+
+// The "face,style" text of a description, which TexAnalyzeText resolves
+// back into it.
+std::u16string TexFontText(const uint8_t* description);
 
 // The library's default text attributes (TexInitFontDesc's description).
 void GetDefaultTextAttributes(uint8_t* description);
