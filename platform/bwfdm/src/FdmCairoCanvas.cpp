@@ -83,10 +83,6 @@ cairo_surface_t* MakeImage(cairo_format_t format, int width, int height, PixelAt
   return image;
 }
 
-uint32_t PixelOf(COLORREF c) {
-  return (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
-}
-
 class CairoCanvas : public Canvas {
  public:
   CairoCanvas(HDC dc, const std::optional<RECT>& clip) : Canvas(dc, clip) {}

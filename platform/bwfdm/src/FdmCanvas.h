@@ -47,6 +47,11 @@ struct Picture {
   std::vector<uint32_t> pixels;
 };
 
+// A colour as a picture's pixel.
+inline uint32_t PixelOf(COLORREF c) {
+  return (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+}
+
 class Canvas {
  public:
   virtual ~Canvas();

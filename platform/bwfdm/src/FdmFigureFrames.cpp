@@ -129,8 +129,7 @@ void FigureDrawer::PaintFramePicture(const std::optional<Picture>& picture, cons
       p = kMarker;
       continue;
     }
-    COLORREF c = Ink(RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
-    p = (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+    p = PixelOf(Ink(RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF)));
   }
   canvas_.PaintPicture(grey, to, transparent ? std::optional<uint32_t>(kMarker) : std::nullopt);
 }

@@ -9,6 +9,7 @@
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
+#include "win/ByteOrder.h"
 
 namespace fdmviewtest {
 
@@ -153,11 +154,11 @@ struct Presenter {
 
   static int Callback(const uint8_t* record, int page, int index, void* context, int request) {
     auto* self = static_cast<Presenter*>(context);
-    uint32_t item = uint32_t(record[84] | record[85] << 8 | record[86] << 16 | record[87] << 24);
+    uint32_t item = win::ReadU32LE(record + 84);
     self->calls.push_back({page, index, request, item});
     if (self->meanwhile) self->meanwhile();
     if (self->answer != 1) return self->answer;
-    uint32_t block = uint32_t(record[56] | record[57] << 8 | record[58] << 16 | record[59] << 24);
+    uint32_t block = win::ReadU32LE(record + 56);
     MiscBlockClear(block);
     MiscBlockInsert(block, 0, uint32_t(self->presentation.size()), self->presentation.data());
     return 1;

@@ -4,6 +4,7 @@
 
 #include "ViewTestSupport.h"
 #include "bwmisc32/MiscBlock.h"
+#include "win/ByteOrder.h"
 
 namespace fdmviewtest {
 
@@ -250,7 +251,7 @@ FramePage MakeFramePage(const FDMPAGESET& set,
 int FramePagePresentation(const uint8_t* record, int, int, void* context, int request) {
   if (request != 1) return 0;
   auto* page = static_cast<FramePage*>(context);
-  uint32_t block = uint32_t(record[56] | record[57] << 8 | record[58] << 16 | record[59] << 24);
+  uint32_t block = win::ReadU32LE(record + 56);
   MiscBlockClear(block);
   MiscBlockInsert(block, 0, uint32_t(page->presentation.size()), page->presentation.data());
   return 1;
