@@ -24,13 +24,7 @@ constexpr int kTowardsMinusX = 4;
 constexpr int kTowardsMinusY = 8;
 constexpr uint16_t kStartArrowBits = 0x0300;
 constexpr uint16_t kEndArrowBits = 0x0C00;
-
 constexpr int kPointSetCountBytes = 2;
-
-void PutSplitPoint(uint8_t* at, FDMPOINT p) {
-  shared::PutI32LE(at, p.x);
-  shared::PutI32LE(at + 4, p.y);
-}
 
 int DirectionBits(FDMPOINT a, FDMPOINT b) {
   int bits = 0;
@@ -147,8 +141,8 @@ void SlopedCrossings(FDMPOINT a, FDMPOINT b, const FDMRECT& r, std::vector<FDMPO
 std::vector<uint8_t> LinePiece(const uint8_t* line, uint32_t size, FDMPOINT p, FDMPOINT q,
                                uint16_t clearedArrows) {
   std::vector<uint8_t> piece(line, line + size);
-  PutSplitPoint(piece.data() + figures::kLineFirstAt, p);
-  PutSplitPoint(piece.data() + figures::kLineSecondAt, q);
+  figures::PutRecordPoint(piece.data() + figures::kLineFirstAt, p);
+  figures::PutRecordPoint(piece.data() + figures::kLineSecondAt, q);
   const uint16_t style = shared::ReadU16LE(piece.data() + figures::kStyleAt);
   shared::PutU16LE(piece.data() + figures::kStyleAt, static_cast<uint16_t>(style & ~clearedArrows));
   return piece;
@@ -289,8 +283,8 @@ bool FigureSplitter::SplitPointSet(const uint8_t* pointSet, const FDMRECT& area,
     shared::PutU16LE(piece.data() + figures::kAttachedOffsetAt, 0);
     shared::PutU16LE(piece.data() + figures::kCountAt, static_cast<uint16_t>(points.size()));
     for (size_t i = 0; i < points.size(); ++i) {
-      PutSplitPoint(piece.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
-                    points[i]);
+      figures::PutRecordPoint(
+          piece.data() + figures::kListPointsAt + figures::kRecordPointBytes * i, points[i]);
     }
     const int own = FdmGetRecordSize(store_, piece.data(), 0);
     if (own <= 0 || own + attached > static_cast<int>(piece.size())) return false;
@@ -389,8 +383,8 @@ bool FigureSplitter::AddPolylinePiece(const uint8_t* source, const std::vector<F
         piece.data() + figures::kKindWordAt,
         static_cast<uint16_t>(kindBits | static_cast<uint16_t>(shared::FigureKind::Line)));
     piece.resize(figures::kLineSecondAt + figures::kRecordPointBytes);
-    PutSplitPoint(piece.data() + figures::kLineFirstAt, points[0]);
-    PutSplitPoint(piece.data() + figures::kLineSecondAt, points[1]);
+    figures::PutRecordPoint(piece.data() + figures::kLineFirstAt, points[0]);
+    figures::PutRecordPoint(piece.data() + figures::kLineSecondAt, points[1]);
     shared::PutU16LE(piece.data() + figures::kStyleAt, style);
   } else {
     shared::PutU16LE(
@@ -399,8 +393,8 @@ bool FigureSplitter::AddPolylinePiece(const uint8_t* source, const std::vector<F
     piece.resize(figures::kListPointsAt + figures::kRecordPointBytes * n);
     shared::PutU16LE(piece.data() + figures::kCountAt, static_cast<uint16_t>(n));
     for (int i = 0; i < n; ++i) {
-      PutSplitPoint(piece.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
-                    points[i]);
+      figures::PutRecordPoint(
+          piece.data() + figures::kListPointsAt + figures::kRecordPointBytes * i, points[i]);
     }
     shared::PutU16LE(piece.data() + figures::kStyleAt, style);
     if (types) StoreVertexTypes(&piece, *types);
