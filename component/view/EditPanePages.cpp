@@ -18,6 +18,7 @@
 #include "com/Variant.h"
 #include "shared/DocumentError.h"
 #include "shared/PageSetRecord.h"
+#include "win/SystemInfo.h"
 
 namespace {
 
@@ -50,10 +51,6 @@ constexpr int16_t kContainerBackColour = 2;
 // The draw qualities that leave background pages out.
 constexpr int16_t kDraftQuality = 1;
 constexpr int16_t kSimplifiedQuality = 2;
-
-int GetRed(COLORREF c) { return static_cast<int>(c & 0xFF); }
-int GetGreen(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-int GetBlue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -502,8 +499,8 @@ COLORREF CEditPane::GetBackgroundColor() const {
 void CEditPane::ApplyBackColor(COLORREF colour) {
   if (colour != kKeepBackColour) state_.backColour = colour;
   const COLORREF effective = GetBackgroundColor();
-  const int brightness = GetRed(effective) * kRedWeight + GetGreen(effective) * kGreenWeight +
-                         GetBlue(effective) * kBlueWeight;
+  const int brightness = GetRValue(effective) * kRedWeight + GetGValue(effective) * kGreenWeight +
+                         GetBValue(effective) * kBlueWeight;
   darkBackground_ = brightness < kDarkBrightness ? 1 : 0;
   if (HasStoreView()) FdmSetViewBackground(Store(), storeView_, effective);
   Invalidate(nullptr);

@@ -43,10 +43,25 @@ constexpr int16_t kLayoutMinZoom = 1;
 bool IsFitCode(int code) {
   return code >= CEditPane::kSpecialZoomWholePaper && code <= CEditPane::kSpecialZoomLastFit;
 }
-// Codes 5, 7 and 9 fit the print area, 4, 6 and 8 the paper.
-bool FitsPrintArea(int code) { return code == 5 || code == 7 || code == 9; }
-bool FitsWidth(int code) { return code == 4 || code == 5 || code == 6 || code == 7; }
-bool FitsHeight(int code) { return code == 4 || code == 5 || code == 8 || code == 9; }
+// The fit codes: whole, width or height, of the paper or of the print area.
+constexpr int kFitWholePaper = CEditPane::kSpecialZoomWholePaper;
+constexpr int kFitWholePrintArea = 5;
+constexpr int kFitPaperWidth = 6;
+constexpr int kFitPrintAreaWidth = 7;
+constexpr int kFitPaperHeight = 8;
+constexpr int kFitPrintAreaHeight = 9;
+
+bool FitsPrintArea(int code) {
+  return code == kFitWholePrintArea || code == kFitPrintAreaWidth || code == kFitPrintAreaHeight;
+}
+bool FitsWidth(int code) {
+  return code == kFitWholePaper || code == kFitWholePrintArea || code == kFitPaperWidth ||
+         code == kFitPrintAreaWidth;
+}
+bool FitsHeight(int code) {
+  return code == kFitWholePaper || code == kFitWholePrintArea || code == kFitPaperHeight ||
+         code == kFitPrintAreaHeight;
+}
 
 int32_t Width(const FDMRECT& r) { return r.right - r.left; }
 int32_t Height(const FDMRECT& r) { return r.bottom - r.top; }
@@ -112,12 +127,12 @@ int CEditPane::ChooseZoom(int zoom, int code, int centre) {
     const int64_t extentY = int64_t{Height(fitted)} + desk;
     int64_t availableX = 0;
     int64_t availableY = 0;
-    if (code == 5) {
+    if (code == kFitWholePrintArea) {
       availableX = ClientToDocLengthX(width > 1 ? width - 1 : width);
       availableY = ClientToDocLengthY(height > 1 ? height - 1 : height);
-    } else if (code == 7) {
+    } else if (code == kFitPrintAreaWidth) {
       availableX = ClientToDocLengthX(width);
-    } else if (code == 9) {
+    } else if (code == kFitPrintAreaHeight) {
       availableY = ClientToDocLengthY(height);
     } else {
       availableX = ClientToDocLengthX(std::max(width - margin, 1));
