@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../commands/CommandLayer.h"
+#include "../commands/DocumentCommands.h"
 #include "../commands/GrayoutModes.h"
 #include "../commands/StartupCommands.h"
 #include "../filefront/FileFrontEnd.h"
@@ -76,13 +77,6 @@ int32_t DecimalOf(const shared::CScriptString& text) {
   return static_cast<int32_t>(negative ? -value : value);
 }
 
-bool AnyDocumentOpen() {
-  CScriptObjectProxy documents(u"Documents");
-  shared::OwnedScriptValue count;
-  return TryGetPropertyByName(documents.Object(), u"Count", &count) == kCallDone &&
-         count.ToLong() >= 1;
-}
-
 void PrintCurrentDocument() {
   CDocumentProxy document;
   CScriptObjectProxy control(document.GetControl());
@@ -104,7 +98,7 @@ void OpenPlainItems(const StartContext& context) {
     static_cast<const shared::ScriptValue*>(item)->ToScriptString(path);
     try {
       const int32_t opened = OpenDocumentFile(path, OpenRequest{});
-      if (context.Flag(StartSwitch::Print) && AnyDocumentOpen() && opened == 0) {
+      if (context.Flag(StartSwitch::Print) && OpenDocumentCount() >= 1 && opened == 0) {
         PrintCurrentDocument();
       }
     } catch (...) {

@@ -254,10 +254,6 @@ TEST_F(ComponentSettingsTest, SlideDefaultsHandTheirColourArraysAndSaveThem) {
   EXPECT_EQ(HandedBlock(access, 27)[s::kColorCount], 3);
 }
 
-}  // namespace
-
-namespace {
-
 // A component whose page-setup block answers as a binary value.
 class PageSetupAccess final : public coretest::CopyingDocumentAccess {
  public:
@@ -285,8 +281,6 @@ TEST_F(ComponentSettingsTest, ThePageSetupBlockIsSavedAndHandedOverAtTheNextStar
   ASSERT_NE(access.Find(10), nullptr);
   EXPECT_EQ(access.Find(10)->bytes, component.page);
 }
-
-}  // namespace
 
 // A component whose gets fail for every code.
 class RefusingAccess final : public coretest::CopyingDocumentAccess {
@@ -323,3 +317,5 @@ TEST_F(ComponentSettingsTest, UnloadWithoutTheComponentsBlocksKeepsTheStoredReco
   EXPECT_EQ(refusing.gets,
             (std::vector<LONG>{12, 13, 15, 17, 16, 14, 18, 19, 20, 21, 23, 24, 26, 9, 8}));
 }
+
+}  // namespace
