@@ -129,7 +129,9 @@ bool BlockBuffer::Replace(size_t at, size_t removed, const uint8_t* data, size_t
   }
   if (inserted != 0) {
     if (data) {
-      std::memcpy(data_ + at, data, inserted);
+      // A holder of the block's lock may overwrite one range with bytes of
+      // another range of the same content.
+      std::memmove(data_ + at, data, inserted);
     } else {
       std::memset(data_ + at, 0, inserted);
     }

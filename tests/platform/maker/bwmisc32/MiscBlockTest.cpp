@@ -118,6 +118,20 @@ TEST(MiscBlockTest, LockedBlockKeepsItsSizeAndAddress) {
   MiscBlockFree(block);
 }
 
+// A caller holding the lock may move bytes within the block by overwriting
+// one range with another of the same content; the ranges may overlap.
+TEST(MiscBlockTest, OverwriteFromTheLockedContentItselfMovesOverlappingBytes) {
+  MISCBLOCK block = ByteBlockWith("abcdefgh");
+  auto* data = static_cast<char*>(MiscBlockLock(block));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(MiscBlockOverwrite(block, 2, 5, data), 5u);
+  EXPECT_EQ(std::string(data, 8), "ababcdeh");
+  EXPECT_EQ(MiscBlockOverwrite(block, 0, 5, data + 2), 5u);
+  EXPECT_EQ(std::string(data, 8), "abcdedeh");
+  MiscBlockUnlock(block);
+  MiscBlockFree(block);
+}
+
 TEST(MiscBlockTest, RollbackRestoresTheBlockByteForByte) {
   MISCBLOCK block = ByteBlockWith("figure records");
   const std::string before = Content(block);
