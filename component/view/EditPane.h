@@ -467,6 +467,12 @@ class CEditPane : public CWnd {
   // raises 0x2020FC0.
   int ViewJump(const char16_t* target, int recallRegion, int recallPlanes, int recallBackPages,
                int fitting);
+  // The same jump to entry (from 0) of the document's view-object table;
+  // 0 for an entry past the table. While the view shows the controls of
+  // paste frames they are hidden for a jump and shown again afterwards,
+  // also when it raises.
+  int ViewJumpToEntry(int entry, int recallRegion, int recallPlanes, int recallBackPages,
+                      int fitting);
 
   // Assist lines of the current page (EditPaneAssistLines.cpp). The group
   // operations go to the page object of the current page: without one the
@@ -543,7 +549,9 @@ class CEditPane : public CWnd {
   int32_t RoundUpToScrollUnit(int32_t n) const;
   int32_t RoundDownToScrollUnit(int32_t n) const;
   void TurnPage(bool next);
-  void ShowPageSynced(int page, int32_t x, int32_t y, int flags, int zoom);
+  // ShowPoint with anchor, then the paired pane of a linked split follows
+  // along the axis the two share.
+  void ShowPageSynced(int page, int32_t x, int32_t y, int anchor, int zoom);
   void ScrollToLinked(int32_t x, int32_t y, int flags);
   void GoToPage(int page);
   // -1 when the view refuses to activate the pane, else 0.
@@ -694,6 +702,12 @@ class CEditPane : public CWnd {
   // scrolled, zoomed or was resized.
   void RepositionActiveItem() const;
   CEditPane* FindPairedPane() const;
+  // A view-object jump with the controls of paste frames hidden, and its
+  // steps (EditPaneJumps.cpp).
+  int JumpToViewObject(const uint8_t* record, int recallRegion, int recallPlanes,
+                       int recallBackPages, int fitting);
+  int JumpSteps(const uint8_t* record, int recallRegion, int recallPlanes, int recallBackPages,
+                int fitting);
   int ScrollBarNotice(int code, int position, HWND control, bool vertical);
 
   CDravView* view_ = nullptr;
