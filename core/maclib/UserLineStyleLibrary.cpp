@@ -1,14 +1,11 @@
 #include "UserLineStyleLibrary.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <span>
 
-#include "com/AutomationErrors.h"
-#include "com/Bstr.h"
+#include "com/DispatchMap.h"
 #include "shared/ByteOrder.h"
 #include "win/Text.h"
 
@@ -108,156 +105,57 @@ struct LibraryData {
   LinePatternList list;
 };
 
-enum MemberId : DISPID {
-  kUserLineStyles = 1,
-  kSave = 2,
-  kFind = 3,
-  kAdd = 4,
-  kCount = 5,
-};
+constexpr DISPID kUserLineStylesId = 1;
+constexpr DISPID kSaveId = 2;
+constexpr DISPID kFindId = 3;
+constexpr DISPID kAddId = 4;
+constexpr DISPID kCountId = 5;
 
-struct Member {
-  const char16_t* name;
-  DISPID id;
-};
-constexpr Member kLibraryMembers[] = {{u"UserLineStyles", kUserLineStyles}, {u"Save", kSave}};
-constexpr Member kCollectionMembers[] = {{u"Find", kFind}, {u"Add", kAdd}, {u"Count", kCount}};
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
-  return std::ranges::equal(a, b, [&](char16_t x, char16_t y) { return upper(x) == upper(y); });
-}
-
-void SetLong(VARIANT* result, LONG value) {
-  if (!result) return;
-  VariantInit(result);
-  result->vt = VT_I4;
-  result->lVal = value;
-}
-
-void SetBool(VARIANT* result, bool value) {
-  if (!result) return;
-  VariantInit(result);
-  result->vt = VT_BOOL;
-  result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
-// The pattern the call's one text argument writes.
-HRESULT PatternArgument(DISPPARAMS* params, std::optional<LinePattern>* pattern) {
-  if (!params || params->cArgs < 1) return DISP_E_BADPARAMCOUNT;
-  VARIANT text;
-  VariantInit(&text);
-  if (FAILED(VariantChangeType(&text, &params->rgvarg[params->cArgs - 1], 0, VT_BSTR))) {
-    return DISP_E_TYPEMISMATCH;
-  }
-  *pattern = LinePatternFromText(com::BstrView(text.bstrVal));
-  VariantClear(&text);
-  return S_OK;
-}
-
-// An automation object with a fixed table of members.
-class MemberObject : public IDispatch {
+class UserLineStylesCollection final : public com::DispatchObject {
  public:
-  explicit MemberObject(std::shared_ptr<LibraryData> data) : data_(std::move(data)) {}
-  virtual ~MemberObject() = default;
+  explicit UserLineStylesCollection(std::shared_ptr<LibraryData> data) : data_(std::move(data)) {}
+  LONG Find(std::u16string_view text) const {
+    const std::optional<LinePattern> pattern = LinePatternFromText(text);
+    return pattern ? std::max(0, data_->list.Find(*pattern)) : 0;
+  }
+  bool Add(std::u16string_view text) {
+    const std::optional<LinePattern> pattern = LinePatternFromText(text);
+    return pattern && data_->list.Add(*pattern);
+  }
+  LONG Count() const { return static_cast<LONG>(data_->list.Patterns().size()); }
+  const com::DispatchMap& GetDispatchMap() const override;
 
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    if (!names || !ids || count == 0) return E_INVALIDARG;
-    for (const Member& member : Members()) {
-      if (SameName(member.name, names[0])) {
-        ids[0] = member.id;
-        return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
-      }
-    }
-    ids[0] = DISPID_UNKNOWN;
-    return DISP_E_UNKNOWNNAME;
-  }
-
- protected:
-  virtual std::span<const Member> Members() const = 0;
-  static bool IsPut(WORD flags) {
-    return (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-  }
-
+ private:
   std::shared_ptr<LibraryData> data_;
-
- private:
-  std::atomic<ULONG> refs_{1};
 };
 
-class UserLineStylesCollection final : public MemberObject {
+class UserLineStyleLibrary final : public com::DispatchObject {
  public:
-  using MemberObject::MemberObject;
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO*, UINT*) override {
-    if (IsPut(flags)) return DISP_E_MEMBERNOTFOUND;
-    std::optional<LinePattern> pattern;
-    switch (id) {
-      case kCount:
-        SetLong(result, static_cast<LONG>(data_->list.Patterns().size()));
-        return S_OK;
-      case kFind:
-        if (HRESULT hr = PatternArgument(params, &pattern); FAILED(hr)) return hr;
-        SetLong(result, pattern ? std::max(0, data_->list.Find(*pattern)) : 0);
-        return S_OK;
-      case kAdd:
-        if (HRESULT hr = PatternArgument(params, &pattern); FAILED(hr)) return hr;
-        SetBool(result, pattern && data_->list.Add(*pattern));
-        return S_OK;
-      default:
-        return DISP_E_MEMBERNOTFOUND;
-    }
-  }
+  explicit UserLineStyleLibrary(std::shared_ptr<LibraryData> data) : data_(std::move(data)) {}
+  IDispatch* UserLineStyles() const { return new UserLineStylesCollection(data_); }
+  bool Save() const { return data_->list.Save(data_->path); }
+  const com::DispatchMap& GetDispatchMap() const override;
 
  private:
-  std::span<const Member> Members() const override { return kCollectionMembers; }
+  std::shared_ptr<LibraryData> data_;
 };
 
-class UserLineStyleLibrary final : public MemberObject {
- public:
-  using MemberObject::MemberObject;
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                 UINT*) override {
-    if (IsPut(flags)) return DISP_E_MEMBERNOTFOUND;
-    switch (id) {
-      case kUserLineStyles:
-        if (result) {
-          VariantInit(result);
-          result->vt = VT_DISPATCH;
-          result->pdispVal = new UserLineStylesCollection(data_);
-        }
-        return S_OK;
-      case kSave:
-        SetBool(result, data_->list.Save(data_->path));
-        return S_OK;
-      default:
-        return DISP_E_MEMBERNOTFOUND;
-    }
-  }
-
- private:
-  std::span<const Member> Members() const override { return kLibraryMembers; }
+using Obj = com::DispatchObject;
+constexpr com::DispatchEntry kCollectionEntries[] = {
+    Obj::Method<&UserLineStylesCollection::Find>(u"Find", kFindId),
+    Obj::Method<&UserLineStylesCollection::Add>(u"Add", kAddId),
+    Obj::Property<&UserLineStylesCollection::Count, nullptr>(u"Count", kCountId),
 };
+constexpr com::DispatchMap kCollectionMap{nullptr, kCollectionEntries};
+constexpr com::DispatchEntry kLibraryEntries[] = {
+    Obj::Property<&UserLineStyleLibrary::UserLineStyles, nullptr>(u"UserLineStyles",
+                                                                  kUserLineStylesId),
+    Obj::Method<&UserLineStyleLibrary::Save>(u"Save", kSaveId),
+};
+constexpr com::DispatchMap kLibraryMap{nullptr, kLibraryEntries};
+
+const com::DispatchMap& UserLineStylesCollection::GetDispatchMap() const { return kCollectionMap; }
+const com::DispatchMap& UserLineStyleLibrary::GetDispatchMap() const { return kLibraryMap; }
 
 }  // namespace
 
