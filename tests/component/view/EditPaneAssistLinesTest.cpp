@@ -316,3 +316,28 @@ TEST_F(EditPaneAssistLinesTest, SnappingFindsTheNearestCrossingOfTheLinesThePage
 }
 
 }  // namespace
+
+namespace {
+
+// Drawn lines are figures of plane 255, which every view-plane mask lets
+// through: they show while the pane hides the planes of the page.
+TEST_F(EditPaneAssistLinesTest, DrawnLinesShowWhateverPlanesThePaneShows) {
+  pane->SetZoom(4000);
+  pane->ApplyViewTransform();
+  pane->RecalcScrolling();
+  const POINT centre = pane->GetVisibleCentre();
+  AssistLineSpec spec;
+  spec.intervalX = spec.intervalY = 500;
+  spec.colourX = spec.colourY = panetest::kProbeColour;
+  const int index = Add(spec);
+  const FDMRECT area{centre.x - 1000 + kShift, centre.y - 1000 + kShift, centre.x + 1000 + kShift,
+                     centre.y + 1000 + kShift};
+  pane->SetViewPlanes(0x0002);  // plane B only
+  panetest::ClearPane(pane);
+  ASSERT_EQ(panetest::CountPanePixels(pane, panetest::kProbeColour, centre.x, centre.y), 0);
+  ASSERT_TRUE(pane->MakeAssistLineFigure(index, 0, page, 1, 1, &area));
+  EXPECT_GT(panetest::CountPanePixels(pane, panetest::kProbeColour, centre.x, centre.y), 0);
+  EXPECT_EQ(doc->GetFigureCount(page), 0);
+}
+
+}  // namespace
