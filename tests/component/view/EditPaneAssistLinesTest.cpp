@@ -16,7 +16,7 @@ using panetest::PaneTest;
 
 constexpr int32_t kShift = 16384;
 
-struct AssistLineSpec {
+struct AssistLineFields {
   bool xLines = true;
   bool yLines = true;
   int16_t angleX = 0;
@@ -35,7 +35,7 @@ struct AssistLineSpec {
 };
 
 // The 112-byte record an assist line is stored as.
-std::array<uint8_t, 112> AssistLineRecord(const AssistLineSpec& s) {
+std::array<uint8_t, 112> AssistLineRecord(const AssistLineFields& s) {
   std::array<uint8_t, 112> r{};
   shared::PutU16LE(r.data() + 0, u'g');
   shared::PutU16LE(r.data() + 36, s.xLines);
@@ -86,8 +86,8 @@ class EditPaneAssistLinesTest : public PaneTest {
     TheDravApp().SetCoordinateDefaults(reversed);
     ASSERT_TRUE(doc->InitNewDocumentState(true));
   }
-  int Add(const AssistLineSpec& spec) {
-    const auto record = AssistLineRecord(spec);
+  int Add(const AssistLineFields& fields) {
+    const auto record = AssistLineRecord(fields);
     EXPECT_EQ(doc->AddAssistLine(record.data(), 0), 1);
     return static_cast<int>(doc->GetAssistLineCount()) - 1;
   }
@@ -157,10 +157,10 @@ TEST_F(EditPaneAssistLinesTest, LinesRunAtEveryStepFromTheReferenceRectanglesOri
   struct Case {
     const char* name;
     bool reverseX, reverseY;
-    AssistLineSpec spec;
+    AssistLineFields fields;
     std::set<Segment> expected;
   };
-  AssistLineSpec divided;
+  AssistLineFields divided;
   divided.divide = true;
   divided.divideX = 0;  // one line at the origin edge
   divided.divideY = 5;  // 500 apart
@@ -176,7 +176,7 @@ TEST_F(EditPaneAssistLinesTest, LinesRunAtEveryStepFromTheReferenceRectanglesOri
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReverseAxes(c.reverseX, c.reverseY);
-    const int index = Add(c.spec);
+    const int index = Add(c.fields);
     ASSERT_TRUE(pane->MakeAssistLineFigure(index, 1, page, 1, 1, &area));
     EXPECT_EQ(Segments(), c.expected);
     while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
@@ -184,11 +184,11 @@ TEST_F(EditPaneAssistLinesTest, LinesRunAtEveryStepFromTheReferenceRectanglesOri
 }
 
 TEST_F(EditPaneAssistLinesTest, SlantedLinesAreClippedToTheWorkArea) {
-  AssistLineSpec spec;
-  spec.xLines = false;
-  spec.angleY = 45;  // rising to the right
-  spec.intervalX = 1000;
-  const int index = Add(spec);
+  AssistLineFields fields;
+  fields.xLines = false;
+  fields.angleY = 45;  // rising to the right
+  fields.intervalX = 1000;
+  const int index = Add(fields);
   const FDMRECT area{1000, 1000, 3000, 2000};
   ASSERT_TRUE(pane->MakeAssistLineFigure(index, 1, page, 1, 1, &area));
   const std::set<Segment> segments = Segments();
@@ -215,11 +215,11 @@ TEST_F(EditPaneAssistLinesTest, SlantedLinesAreClippedToTheWorkArea) {
 
 TEST_F(EditPaneAssistLinesTest, ARegionOutsideThePageAreaGeneratesNothingAndSucceeds) {
   const FDMRECT pageArea = PageArea();
-  AssistLineSpec spec;
-  spec.regionValid = true;
-  spec.region = {pageArea.right + 1000, pageArea.bottom + 1000, pageArea.right + 5000,
-                 pageArea.bottom + 5000};
-  const int index = Add(spec);
+  AssistLineFields fields;
+  fields.regionValid = true;
+  fields.region = {pageArea.right + 1000, pageArea.bottom + 1000, pageArea.right + 5000,
+                   pageArea.bottom + 5000};
+  const int index = Add(fields);
   EXPECT_TRUE(pane->MakeAssistLineFigure(index, 1, page, 1, 1, nullptr));
   EXPECT_EQ(doc->GetFigureCount(page), 0);
   EXPECT_TRUE(pane->MakeAssistLineFigure(index, 0, page, 1, 1, nullptr));
@@ -228,16 +228,17 @@ TEST_F(EditPaneAssistLinesTest, ARegionOutsideThePageAreaGeneratesNothingAndSucc
 
 TEST_F(EditPaneAssistLinesTest, ARegionLimitsTheLinesOfAConversionOffScreenToo) {
   const FDMRECT pageArea = PageArea();
-  AssistLineSpec spec;
-  spec.regionValid = true;
+  AssistLineFields fields;
+  fields.regionValid = true;
   // The page's far corner: not in the pane's client area.
-  spec.region = {pageArea.right - 2500, pageArea.bottom - 1500, pageArea.right - 500,
-                 pageArea.bottom - 500};
-  const int index = Add(spec);
+  fields.region = {pageArea.right - 2500, pageArea.bottom - 1500, pageArea.right - 500,
+                   pageArea.bottom - 500};
+  const int index = Add(fields);
   ASSERT_TRUE(pane->MakeAssistLineFigure(index, 1, page, 1, 1, nullptr));
   EXPECT_EQ(Segments(),
-            Grid(spec.region, {spec.region.left, spec.region.left + 1000, spec.region.left + 2000},
-                 {spec.region.top, spec.region.top + 1000}));
+            Grid(fields.region,
+                 {fields.region.left, fields.region.left + 1000, fields.region.left + 2000},
+                 {fields.region.top, fields.region.top + 1000}));
 }
 
 TEST_F(EditPaneAssistLinesTest, ConvertingWithKeep0AppendsInOneUndoGroupAndDeletesTheAssistLine) {
@@ -284,11 +285,11 @@ TEST_F(EditPaneAssistLinesTest, GroupOperationsReachTheCurrentPagesObject) {
 
 TEST_F(EditPaneAssistLinesTest, SnappingFindsTheNearestCrossingOfTheLinesThePageShows) {
   const FDMRECT pageArea = PageArea();
-  AssistLineSpec coarse;
+  AssistLineFields coarse;
   coarse.regionValid = true;
   coarse.region = {pageArea.left, pageArea.top, pageArea.left + 4000, pageArea.top + 4000};
   coarse.intervalX = coarse.intervalY = 1000;
-  AssistLineSpec fine = coarse;
+  AssistLineFields fine = coarse;
   fine.intervalX = fine.intervalY = 300;
   Add(coarse);
   const int second = Add(fine);
@@ -326,10 +327,10 @@ TEST_F(EditPaneAssistLinesTest, DrawnLinesShowWhateverPlanesThePaneShows) {
   pane->ApplyViewTransform();
   pane->RecalcScrolling();
   const POINT centre = pane->GetVisibleCentre();
-  AssistLineSpec spec;
-  spec.intervalX = spec.intervalY = 500;
-  spec.colourX = spec.colourY = panetest::kProbeColour;
-  const int index = Add(spec);
+  AssistLineFields fields;
+  fields.intervalX = fields.intervalY = 500;
+  fields.colourX = fields.colourY = panetest::kProbeColour;
+  const int index = Add(fields);
   const FDMRECT area{centre.x - 1000 + kShift, centre.y - 1000 + kShift, centre.x + 1000 + kShift,
                      centre.y + 1000 + kShift};
   pane->SetViewPlanes(0x0002);  // plane B only
