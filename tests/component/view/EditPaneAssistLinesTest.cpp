@@ -342,3 +342,27 @@ TEST_F(EditPaneAssistLinesTest, DrawnLinesShowWhateverPlanesThePaneShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditPaneAssistLinesTest, SnappingToADividedRegionTakesItsDivisionsAndStaysInside) {
+  const FDMRECT pageArea = PageArea();
+  AssistLineFields fields;
+  fields.divide = true;
+  fields.intervalX = fields.intervalY = 0;
+  fields.divideX = 4;  // 750 apart
+  fields.divideY = 2;  // 1000 apart
+  fields.regionValid = true;
+  fields.region = {pageArea.left + 1000, pageArea.top + 1000, pageArea.left + 4000,
+                   pageArea.top + 3000};
+  Add(fields);
+  const int32_t left = fields.region.left - kShift, top = fields.region.top - kShift;
+  FDMPOINT snapped{};
+  ASSERT_TRUE(pane->SnapToAssistLineCrossing(&snapped, {left + 1600, top + 900}));
+  EXPECT_EQ(snapped.x, left + 1500);
+  EXPECT_EQ(snapped.y, top + 1000);
+  // Outside the region nothing snaps, though the lines would cross there.
+  EXPECT_FALSE(pane->SnapToAssistLineCrossing(&snapped, {left - 10, top + 900}));
+}
+
+}  // namespace
