@@ -750,7 +750,8 @@ class CDravDoc : public COleUtlDoc,
   // name field), with its index; 0 when there is none.
   int FindViewObjectByName(uint8_t* record, int32_t* index, const char16_t* name) const;
   // Makes n the current view object and redraws the old and the new one
-  // in the panes showing their pages; 0 when n is current already.
+  // in the panes showing their pages; 0 when n is current already or lies
+  // past the table (-1 clears the current one).
   int SetCurrentViewObject(int16_t index);
   int16_t GetCurrentViewObject() const { return currentViewObject_; }
   // Page slots removed, inserted or rearranged: the records follow their
@@ -760,6 +761,19 @@ class CDravDoc : public COleUtlDoc,
   int ViewObjectsPageDeleted(int background, int page, int shift);
   int ViewObjectsPageInserted(int background, int page);
   int ViewObjectsPagesMoved(const std::vector<int16_t>& map);
+  // The slot map of moving the page slots first..last (in either order)
+  // before slot destination: one entry per slot, 0 unchanged,
+  // kPageMapRemoved removed, else the new slot. Moving into the other
+  // group (background or normal pages) shifts the destination group's
+  // pages from destination on down by the count, removing those pushed past
+  // its end, and closes the gap in the source group. Empty for a slot below
+  // 1 or past the last page, a range across both groups or a destination
+  // inside the range.
+  static constexpr int16_t kPageMapRemoved = -1;
+  std::vector<int16_t> BuildPageMoveMap(int destination, int first, int last) const;
+  // The view objects follow a move of the page slots first..last before
+  // destination; 0 for a move BuildPageMoveMap refuses.
+  int ViewObjectsPagesRearranged(int destination, int first, int last);
 
   // Window services (DravDocWindows.cpp). The container's custom ambient
   // when it is an interface (VT_UNKNOWN), with a reference for the caller;

@@ -157,6 +157,10 @@ int CDravDoc::FindViewObjectByName(uint8_t* record, int32_t* index, const char16
 
 int CDravDoc::SetCurrentViewObject(int16_t index) {
   if (index == currentViewObject_) return 0;
+  if (index < kViewObjectNoCurrent ||
+      (index >= 0 && static_cast<uint32_t>(index) >= GetViewObjectCount())) {
+    return 0;
+  }
   uint8_t records[2][kViewObjectRecordBytes];
   const bool hadOld = currentViewObject_ >= 0 &&
                       ReadViewObject(records[0], static_cast<uint32_t>(currentViewObject_));
@@ -226,7 +230,6 @@ int CDravDoc::ViewObjectsPageInserted(int background, int page) {
 }
 
 int CDravDoc::ViewObjectsPagesMoved(const std::vector<int16_t>& map) {
-  constexpr int16_t kDeleted = -1;
   currentViewObject_ = kViewObjectNoCurrent;
   for (uint32_t i = GetViewObjectCount(); i-- > 0;) {
     uint8_t record[kViewObjectRecordBytes];
@@ -236,7 +239,7 @@ int CDravDoc::ViewObjectsPagesMoved(const std::vector<int16_t>& map) {
       continue;
     }
     const int16_t to = map[static_cast<size_t>(at)];
-    if (to == kDeleted) {
+    if (to == kPageMapRemoved) {
       if (!DeleteViewObject(i)) return 0;
       continue;
     }
@@ -246,4 +249,45 @@ int CDravDoc::ViewObjectsPagesMoved(const std::vector<int16_t>& map) {
     if (!WriteViewObject(record, i)) return 0;
   }
   return 1;
+}
+
+std::vector<int16_t> CDravDoc::BuildPageMoveMap(int destination, int first, int last) const {
+  if (destination < 1 || first < 1 || last < 1) return {};
+  if (last < first) std::swap(first, last);
+  const int slots = GetPageSlotCount();
+  const int lastSlot = GetLastPageIndex();
+  if (destination > lastSlot || last > lastSlot || (first <= destination && destination <= last)) {
+    return {};
+  }
+  auto groupOf = [&](int slot) { return slot <= backPages_ ? 0 : 1; };
+  auto groupEnd = [&](int slot) { return slot <= backPages_ ? backPages_ : lastSlot; };
+  if (groupOf(first) != groupOf(last)) return {};
+  std::vector<int16_t> map(static_cast<size_t>(slots), 0);
+  auto to = [&](int slot, int target) {
+    map[static_cast<size_t>(slot)] = static_cast<int16_t>(target == slot ? 0 : target);
+  };
+  const int n = last - first + 1;
+  if (groupOf(first) != groupOf(destination)) {
+    for (int s = first; s <= last; ++s) to(s, destination + s - first);
+    for (int s = last + 1; s <= groupEnd(first); ++s) to(s, s - n);
+    for (int s = destination; s <= groupEnd(destination); ++s) {
+      if (s + n > groupEnd(destination)) {
+        map[static_cast<size_t>(s)] = kPageMapRemoved;
+      } else {
+        to(s, s + n);
+      }
+    }
+  } else if (first < destination) {
+    for (int s = first; s <= last; ++s) to(s, destination - n + s - first);
+    for (int s = last + 1; s < destination; ++s) to(s, s - n);
+  } else {
+    for (int s = destination; s < first; ++s) to(s, s + n);
+    for (int s = first; s <= last; ++s) to(s, destination + s - first);
+  }
+  return map;
+}
+
+int CDravDoc::ViewObjectsPagesRearranged(int destination, int first, int last) {
+  const std::vector<int16_t> map = BuildPageMoveMap(destination, first, last);
+  return map.empty() ? 0 : ViewObjectsPagesMoved(map);
 }

@@ -467,6 +467,44 @@ class CEditPane : public CWnd {
   // raises 0x2020FC0.
   int ViewJump(const char16_t* target, int recallRegion, int recallPlanes, int recallBackPages,
                int fitting);
+  // The same jump to entry (from 0) of the document's view-object table;
+  // 0 for an entry past the table. While the view shows the controls of
+  // paste frames they are hidden for a jump and shown again afterwards,
+  // also when it raises.
+  int ViewJumpToEntry(int entry, int recallRegion, int recallPlanes, int recallBackPages,
+                      int fitting);
+
+  // Assist lines of the current page (EditPaneAssistLines.cpp). The group
+  // operations go to the page object of the current page: without one the
+  // setters answer 1 and the getter 0; indexes count from 0.
+  int SetAssistLineGroup(uint32_t mask);
+  uint32_t GetAssistLineGroup() const;
+  // Shows assist line index on the page and redraws.
+  int AddAssistLineGroup(int index);
+  int RemoveAssistLineGroup(int index);
+  // What MakeAssistLineFigure does with the lines.
+  static constexpr int kAssistLinesDraw = 0;
+  static constexpr int kAssistLinesConvert = 1;
+  // Generates the lines of assist line index inside a work area (area, in
+  // document coordinates + 16384; null: the line's region within what the
+  // pane shows, or without a region the shown part of the page for
+  // drawing and the page area for converting) clipped to the page area.
+  // Drawing draws each line into the pane's store view. Converting appends
+  // each line as a line figure of plane to page inside one undo group and,
+  // with keep 0, deletes the assist line afterwards (that result is the
+  // answer); a conversion without an explicit area then asks the container
+  // (message 0x2020DA1, button set 1). False for an unknown index or mode
+  // or a failed line; lines that miss the area are no failure.
+  // Least form: drawing into the document's printing view comes with
+  // printing.
+  bool MakeAssistLineFigure(int index, int mode, int page, int plane, int keep,
+                            const FDMRECT* area);
+  // Moves the point onto the nearest crossing of two lines of the assist
+  // lines the current page shows whose reference rectangle (the region when
+  // valid, else the page area) holds the point; crossings 65535 or more
+  // away never count. Nothing while the pane hides assist lines or the page
+  // has no page object. True when the point moved.
+  bool SnapToAssistLineCrossing(FDMPOINT* result, FDMPOINT point);
 
   // Overlays (EditPaneOverlays.cpp). The colour of a grid element: kind 1
   // or 2 grid lines, 3 grid points, 65 or 66 division lines, 67 division
@@ -511,7 +549,9 @@ class CEditPane : public CWnd {
   int32_t RoundUpToScrollUnit(int32_t n) const;
   int32_t RoundDownToScrollUnit(int32_t n) const;
   void TurnPage(bool next);
-  void ShowPageSynced(int page, int32_t x, int32_t y, int flags, int zoom);
+  // ShowPoint with anchor, then the paired pane of a linked split follows
+  // along the axis the two share.
+  void ShowPageSynced(int page, int32_t x, int32_t y, int anchor, int zoom);
   void ScrollToLinked(int32_t x, int32_t y, int flags);
   void GoToPage(int page);
   // -1 when the view refuses to activate the pane, else 0.
@@ -662,6 +702,12 @@ class CEditPane : public CWnd {
   // scrolled, zoomed or was resized.
   void RepositionActiveItem() const;
   CEditPane* FindPairedPane() const;
+  // A view-object jump with the controls of paste frames hidden, and its
+  // steps (EditPaneJumps.cpp).
+  int JumpToViewObject(const uint8_t* record, int recallRegion, int recallPlanes,
+                       int recallBackPages, int fitting);
+  int JumpSteps(const uint8_t* record, int recallRegion, int recallPlanes, int recallBackPages,
+                int fitting);
   int ScrollBarNotice(int code, int position, HWND control, bool vertical);
 
   CDravView* view_ = nullptr;

@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "DravDoc.h"
+#include "DravView.h"
 #include "EditPane.h"
+#include "EmbeddedControls.h"
 #include "PagePlaneSettings.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -75,7 +77,7 @@ void CEditPane::MoveScreen(int kind, int position, int option) {
   const int32_t x = column == 1   ? bounds.left
                     : column == 2 ? (bounds.left + bounds.right) / 2
                                   : bounds.right;
-  ShowPoint(page, x, y, kShowCentred, state_.zoom);
+  ShowPageSynced(page, x, y, kShowCentred, state_.zoom);
   document_->FireRedrawScrollPallet(this, false);
 }
 
@@ -117,6 +119,41 @@ int CEditPane::ViewJump(const char16_t* target, int recallRegion, int recallPlan
   uint8_t record[kJumpRecordBytes];
   int32_t index = -1;
   if (!document_->FindViewObjectByName(record, &index, target)) return 0;
+  return JumpToViewObject(record, recallRegion, recallPlanes, recallBackPages, fitting);
+}
+
+int CEditPane::ViewJumpToEntry(int entry, int recallRegion, int recallPlanes, int recallBackPages,
+                               int fitting) {
+  if (!document_ || entry < 0) return 0;
+  uint8_t record[kJumpRecordBytes];
+  if (!document_->ReadViewObject(record, static_cast<uint32_t>(entry))) return 0;
+  return JumpToViewObject(record, recallRegion, recallPlanes, recallBackPages, fitting);
+}
+
+int CEditPane::JumpToViewObject(const uint8_t* record, int recallRegion, int recallPlanes,
+                                int recallBackPages, int fitting) {
+  // The controls shown over paste frames would follow every step of the
+  // jump: they stay hidden until it is done, also when it fails.
+  const int32_t controls = view_ ? view_->GetEmbeddedControlsWord() : 0;
+  auto hideControls = [&](bool hide) {
+    if (!controls) return;
+    view_->SetEmbeddedControlsWord(hide ? 0 : controls);
+    UpdateEmbeddedControls(view_, hide ? 0 : controls);
+  };
+  hideControls(true);
+  int result = 0;
+  try {
+    result = JumpSteps(record, recallRegion, recallPlanes, recallBackPages, fitting);
+  } catch (...) {
+    hideControls(false);
+    throw;
+  }
+  hideControls(false);
+  return result;
+}
+
+int CEditPane::JumpSteps(const uint8_t* record, int recallRegion, int recallPlanes,
+                         int recallBackPages, int fitting) {
   recallRegion = FlagOr(recallRegion, record, kJumpRecallRegionAt);
   recallPlanes = FlagOr(recallPlanes, record, kJumpRecallPlaneAt);
   recallBackPages = FlagOr(recallBackPages, record, kJumpRecallBackPageAt);
@@ -152,9 +189,15 @@ int CEditPane::ViewJump(const char16_t* target, int recallRegion, int recallPlan
       ThrowDocumentError(kJumpOutsidePageError);
     }
     SetZoomSpecial(kSpecialZoomNone);
+    const int16_t before = state_.zoom;
     SetZoom(zoom);
+    if (state_.zoom != before && view_) view_->PostLayoutUpdates();
     ApplyViewTransform();
+    const bool samePage = page == state_.currentPage;
     ShowPoint(page, shown.left, shown.top, 0, zoom);
+    // Showing another page reports it; the jump reports the page either way.
+    if (samePage) document_->FireChangePage(page - document_->GetBackPageCount());
+    RecalcScrolling();
     InvalidateAll();
   } else if (page != state_.currentPage) {
     SetCurrentPage(page);

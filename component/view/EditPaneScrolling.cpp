@@ -314,8 +314,8 @@ CEditPane* CEditPane::FindPairedPane() const {
   return nullptr;
 }
 
-void CEditPane::ShowPageSynced(int page, int32_t x, int32_t y, int, int zoom) {
-  ShowPoint(page, x, y, 0, zoom);
+void CEditPane::ShowPageSynced(int page, int32_t x, int32_t y, int anchor, int zoom) {
+  ShowPoint(page, x, y, anchor, zoom);
   CEditPane* partner = FindPairedPane();
   if (!partner || view_->GetLinkedScrollMode() == 0 || zoom != state_.zoom) return;
   const RECT& mine = state_.visible;

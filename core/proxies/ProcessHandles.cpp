@@ -1,8 +1,11 @@
 #include "ProcessHandles.h"
 
+#include "../app/ComponentSettings.h"
 #include "../app/ObjectCreation.h"
+#include "../maclib/UserLineStyleLibrary.h"
 #include "ScriptCalls.h"
 #include "ScriptObjectProxy.h"
+#include "bwpre/AutomationObject.h"
 
 namespace core {
 
@@ -19,6 +22,11 @@ IScriptObject*& PrinterSetup() {
 }
 
 IScriptObject*& PageSetups() {
+  static IScriptObject* object = nullptr;
+  return object;
+}
+
+IScriptObject*& UserLineStyles() {
   static IScriptObject* object = nullptr;
   return object;
 }
@@ -55,7 +63,23 @@ IScriptObject* GetPageSetupsObject() {
   return SharedObject(PageSetups(), kPageSetupsProgId, nullptr);
 }
 
+IScriptObject* GetUserLineStyleStore() {
+  IScriptObject*& slot = UserLineStyles();
+  if (!slot) {
+    shared::CScriptString path;
+    LoadStockFilePath(kLineStockPathRecord, path);
+    IDispatch* library = GetUserLineStyleLibrary(std::u16string(path.View()));
+    slot = SprObjectFromDispatch(library);
+    library->Release();
+  }
+  if (slot) slot->AddRef();
+  return slot;
+}
+
+void ReleaseUserLineStyleStore() { ReleaseAndClearInterface(UserLineStyles()); }
+
 void ReleaseProcessHandles() {
+  ReleaseUserLineStyleStore();
   ReleaseAndClearInterface(PaperInformations());
   ReleaseAndClearInterface(PrinterSetup());
   ReleaseAndClearInterface(PageSetups());

@@ -3,7 +3,8 @@
 // component's page-setup collection. Each is created through the macro
 // engine on first use (CreateObjectByProgID) and answered AddRef'd by every
 // call; a creation that fails answers null and is tried again on the next
-// call. ReleaseProcessHandles gives them back when the core unloads.
+// call. ReleaseProcessHandles gives them back when the core unloads, the
+// user line-style object too.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,15 @@ inline constexpr int32_t kPaperInformationsSource = 5;
 IScriptObject* GetPaperInformations();
 IScriptObject* GetPrinterSetup();
 IScriptObject* GetPageSetupsObject();
+
+// The application library's user line-style object over the user
+// line-pattern file (the path of its settings record; the common profile
+// folder's "Dr11_stk.ulp" when the record holds none), made on first use and
+// held until ReleaseUserLineStyleStore drops it, so that the next call reads
+// the file anew. Its collection "UserLineStyles" has "Find"(text) and
+// "Add"(text); "Save" writes the file.
+IScriptObject* GetUserLineStyleStore();
+void ReleaseUserLineStyleStore();
 
 void ReleaseProcessHandles();
 

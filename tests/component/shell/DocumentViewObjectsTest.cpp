@@ -3,6 +3,8 @@
 // the view-object update code and refused assist lines.
 #include <array>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "ViewFixture.h"
 #include "bwpre/Errors.h"
@@ -204,6 +206,77 @@ TEST_F(DocumentViewObjectsTest, DeletingAnAssistLineDropsItFromEveryPagesGroupMa
   std::array<uint8_t, 112> stored{};
   ASSERT_EQ(doc()->ReadAssistLine(stored.data(), 1), 1);
   EXPECT_EQ(stored[0], u'c');
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentViewObjectsTest, ACurrentViewObjectPastTheTableIsRefused) {
+  const int page = doc()->GetFirstPageIndex();
+  ASSERT_EQ(doc()->AddViewObject(ViewObject(u"a", page, 0, 0, 5, 5).data()), 1);
+  ASSERT_EQ(doc()->AddViewObject(ViewObject(u"b", page, 0, 0, 5, 5).data()), 1);
+  for (int16_t refused : {int16_t{2}, int16_t{300}, int16_t{-2}}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(doc()->SetCurrentViewObject(refused), 0);
+    EXPECT_EQ(doc()->GetCurrentViewObject(), -1);
+  }
+  EXPECT_EQ(doc()->SetCurrentViewObject(1), 1);
+  EXPECT_EQ(doc()->GetCurrentViewObject(), 1);
+  EXPECT_EQ(doc()->SetCurrentViewObject(-1), 1);
+  EXPECT_EQ(doc()->GetCurrentViewObject(), -1);
+}
+
+TEST_F(DocumentViewObjectsTest, RearrangedPagesCarryTheirObjectsAlongTheMoveMap) {
+  const int b = doc()->GetBackPageCount();
+  const int last = doc()->GetLastPageIndex();
+  ASSERT_GE(b, 3);
+  struct Case {
+    const char* name;
+    int destination, first, last;
+    // slot before -> slot after (-1 removed)
+    std::vector<std::pair<int, int>> moves;
+  };
+  const Case cases[] = {
+      {"forward",
+       b + 5,
+       b + 1,
+       b + 2,
+       {{b + 1, b + 3}, {b + 2, b + 4}, {b + 3, b + 1}, {b + 5, b + 5}}},
+      {"backward",
+       b + 1,
+       b + 4,
+       b + 3,
+       {{b + 1, b + 3}, {b + 3, b + 1}, {b + 4, b + 2}, {b + 5, b + 5}}},
+      {"background to pages",
+       b + 2,
+       1,
+       1,
+       {{1, b + 2}, {2, 1}, {b + 1, b + 1}, {b + 2, b + 3}, {last, -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (doc()->GetViewObjectCount() > 0) ASSERT_EQ(doc()->DeleteViewObject(0), 1);
+    for (const auto& move : c.moves) {
+      ASSERT_EQ(doc()->AddViewObject(ViewObject(u"v", move.first, 0, 0, 5, 5).data()), 1);
+    }
+    ASSERT_EQ(doc()->ViewObjectsPagesRearranged(c.destination, c.first, c.last), 1);
+    std::vector<int> pages;
+    for (uint32_t i = 0; i < doc()->GetViewObjectCount(); ++i) pages.push_back(PageOf(i));
+    std::vector<int> expected;
+    for (const auto& move : c.moves) {
+      if (move.second != -1) expected.push_back(move.second);
+    }
+    EXPECT_EQ(pages, expected);
+  }
+  // A destination inside the range, a range across both groups and slots
+  // past the pages are refused.
+  for (auto [destination, first, second] : {std::tuple{b + 2, b + 1, b + 3},
+                                            {b + 4, b, b + 1},
+                                            {b + 1, last + 1, last + 1},
+                                            {0, 1, 1}}) {
+    EXPECT_EQ(doc()->ViewObjectsPagesRearranged(destination, first, second), 0);
+  }
 }
 
 }  // namespace

@@ -135,3 +135,58 @@ TEST_F(EditPaneJumpsTest, AJumpFitsTheRegionAndARegionOutsideThePageAreaIsRefuse
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditPaneJumpsTest, AJumpToAnEntryTakesThatEntryEvenWhenAnEarlierOneHasItsName) {
+  const RECT region{-12000, -12000, -11000, -11600};
+  ASSERT_EQ(doc->AddViewObject(RegionViewObject(u"same", FirstPage() + 1, region, 1000).data()), 1);
+  ASSERT_EQ(doc->AddViewObject(RegionViewObject(u"same", FirstPage() + 2, region, 1000).data()), 1);
+  EXPECT_EQ(pane->ViewJumpToEntry(1, -1, 0, 0, 1), 1);
+  EXPECT_EQ(pane->GetCurrentPage(), FirstPage() + 2);
+  EXPECT_EQ(pane->ViewJumpToEntry(0, -1, 0, 0, 1), 1);
+  EXPECT_EQ(pane->GetCurrentPage(), FirstPage() + 1);
+  EXPECT_EQ(pane->ViewJumpToEntry(2, -1, 0, 0, 1), 0);
+  EXPECT_EQ(pane->ViewJumpToEntry(-1, -1, 0, 0, 1), 0);
+  EXPECT_EQ(pane->GetCurrentPage(), FirstPage() + 1);
+}
+
+TEST_F(EditPaneJumpsTest, MoveScreenScrollsThePairedPaneAlong) {
+  CPaneSplitter* splitter = view->SplitPane(pane);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* second = splitter->GetSecondPane();
+  ASSERT_NE(second, nullptr);
+  // The two panes of a layout: the first and its companion.
+  pane->SetType(1);
+  second->SetType(2);
+  view->SetJointV(true);
+  view->SetJointH(true);
+  ASSERT_NE(view->GetLinkedScrollMode(), 0);
+  second->SetZoom(pane->GetZoom());
+  second->ApplyViewTransform();
+  const int page = FirstPage();
+  ASSERT_EQ(doc->AppendFigure(page, JumpLine(-12000, -11000, -8000, -9000).data()), 1);
+  const RECT before = second->GetVisibleRect();
+  pane->MoveScreen(0, 9, 0);
+  const RECT mine = pane->GetVisibleRect(), theirs = second->GetVisibleRect();
+  EXPECT_TRUE(theirs.left == mine.left || theirs.top == mine.top);
+  EXPECT_TRUE(theirs.left != before.left || theirs.top != before.top);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditPaneJumpsTest, AJumpThatChangesTheZoomPostsTheViewsLayoutUpdates) {
+  const RECT region{-12000, -12000, -11000, -11600};
+  ASSERT_EQ(doc->AddViewObject(RegionViewObject(u"r", FirstPage(), region, 1000).data()), 1);
+  view->SetJointV(true);
+  ASSERT_EQ(pane->ViewJump(u"r", 1, 0, 0, 1), 1);
+  ASSERT_NE(pane->GetZoom(), 4000);
+  EXPECT_FALSE(view->GetJointV());
+  view->SetJointV(true);
+  ASSERT_EQ(pane->ViewJump(u"r", 1, 0, 0, 1), 1);  // the same zoom again
+  EXPECT_TRUE(view->GetJointV());
+}
+
+}  // namespace

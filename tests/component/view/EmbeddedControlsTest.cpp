@@ -10,6 +10,7 @@
 #include "PaneFixture.h"
 #include "PasteFrameDrawing.h"
 #include "SelectionManager.h"
+#include "bwpre/Errors.h"
 
 namespace {
 
@@ -297,6 +298,51 @@ TEST_F(EmbeddedControlsTest, TheDrawingCallbackAnswersTheStoresRequests) {
     SCOPED_TRACE(c.request);
     EXPECT_EQ(PasteFrameDrawCallback(c.record, 1, 0, c.document, c.request), c.answer);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A view object of the first page whose region is rect, recalled by a jump.
+std::array<uint8_t, 96> RegionObject(const char16_t* name, int page, const RECT& rect) {
+  std::array<uint8_t, 96> r{};
+  const int32_t sides[] = {rect.left, rect.top, rect.right, rect.bottom};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 16 + 4 * i, sides[i]);
+  shared::PutI16LE(r.data() + 32, 1000);
+  shared::PutI16LE(r.data() + 34, static_cast<int16_t>(page));
+  shared::PutI16LE(r.data() + 44, 1);
+  shared::PutI16LE(r.data() + 46, 1);
+  for (int i = 0; name[i]; ++i) shared::PutU16LE(r.data() + 52 + 2 * i, name[i]);
+  return r;
+}
+
+TEST_F(EmbeddedControlsTest, AJumpHidesTheControlsAndShowsThemAgainAlsoWhenItRaises) {
+  TestItem& video = Add(1, '8', FirstPage());
+  view->SetEmbeddedControlsWord(1);
+  UpdateEmbeddedControls(view, 1);
+  ASSERT_TRUE(video.IsShown());
+  ASSERT_EQ(doc->AddViewObject(
+                RegionObject(u"out", FirstPage(), {200000, 200000, 201000, 201000}).data()),
+            1);
+  ASSERT_EQ(
+      doc->AddViewObject(RegionObject(u"in", FirstPage(), {-12000, -12000, -11000, -11600}).data()),
+      1);
+  int32_t raised = 0;
+  try {
+    pane->ViewJump(u"out", -1, 0, 0, 1);
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    raised = e.Number();
+  }
+  EXPECT_EQ(raised, 0x2020FC0);
+  EXPECT_EQ(video.deactivations, 1);
+  EXPECT_TRUE(video.IsShown());
+  EXPECT_EQ(view->GetEmbeddedControlsWord(), 1);
+
+  EXPECT_EQ(pane->ViewJump(u"in", -1, 0, 0, 1), 1);
+  EXPECT_EQ(video.deactivations, 2);
+  EXPECT_TRUE(video.IsShown());
 }
 
 }  // namespace
