@@ -243,6 +243,14 @@ BOOL IsAutoMacroRunning(int32_t kind) {
 bool IsStartAutoMacroRunning() { return startMacroRunning; }
 void SetAutoMacroSuppressed(bool on) { suppressed = on; }
 
+void ReleaseAutoMacroState() {
+  availability = kAvailabilityUnknown;
+  runningBits = 0;
+  autoExecDone = false;
+  startMacroRunning = false;
+  suppressed = false;
+}
+
 void AmacMacCheckAutoMacro(shared::ArgFrame*, shared::ScriptValue* result) {
   result->SetBoolean(IsAutoMacroAvailable(nullptr, 0) != FALSE);
 }

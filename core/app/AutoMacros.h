@@ -42,6 +42,8 @@ void RunAutoMacroByName(const char16_t* name, int32_t place, int32_t kind);
 BOOL IsAutoMacroRunning(int32_t kind);
 // Set when an auto macro started before the initialisation was complete.
 bool IsStartAutoMacroRunning();
+// Forgets the availability word and the flags (the library's unload).
+void ReleaseAutoMacroState();
 // Set by the file front end around its own loading.
 void SetAutoMacroSuppressed(bool suppressed);
 

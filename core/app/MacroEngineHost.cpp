@@ -16,6 +16,7 @@
 #include "../proxies/DocumentAccess.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "ApplicationStartup.h"
+#include "AutoMacros.h"
 #include "CoreErrors.h"
 #include "DialogManager.h"
 #include "EditModeStatus.h"
@@ -50,6 +51,8 @@ constexpr char16_t kMakerLibraryFolder[] = u"Bwlib32";
 constexpr char16_t kDialogFormsTypeLibrary[] = u"bwmdlg.tlb";
 constexpr char16_t kCommandLineHookLibrary[] = u"DravMacTorvin";
 constexpr int32_t kReferencePaletteDialog = 209;
+// The gray-out status of a command that may not run.
+constexpr int kCommandGreyedOut = 0;
 
 // The debugger callback's codes.
 enum DebuggerCode : int32_t {
@@ -354,7 +357,7 @@ void EndOutermostMacroRun() {
   if (!CommandLineRunning()) FinishMacroInDocuments();
   const std::u16string guidance(CurrentGuidanceText());
   if (host.pendingCommand != 0 &&
-      GetCommandGrayoutStatus(static_cast<uint32_t>(host.pendingCommand)) == 0) {
+      GetCommandGrayoutStatus(static_cast<uint32_t>(host.pendingCommand)) != kCommandGreyedOut) {
     RunCommand(static_cast<uint32_t>(host.pendingCommand));
   }
   host.pendingCommand = 0;
@@ -458,6 +461,7 @@ void ReleaseMacroEngineObjects() {
   shared::ReleaseHeldInterface(host.execLibrary);
   shared::ReleaseHeldInterface(host.macrosManage);
   host = MacroEngineHost{};
+  ReleaseAutoMacroState();
   visorDialogShown = 0;
   stationaryManager = -1;
 }

@@ -345,7 +345,7 @@ using MainLibrary = MainLibraryTables<
                         OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_UNLOADDRAVMACTORVIN", kDeziNone, &DravUnloadDravMacTorvin,
                         OptionalArg(kDeziAny)>>,
-    NothingEntry<u"DRAV_RELEASEDRAVMACTORVIN", &DravReleaseDravMacTorvin>,
+    PassBoth<DeziMethod<u"DRAV_RELEASEDRAVMACTORVIN", kDeziNone, &DravReleaseDravMacTorvin>>,
     Pending<u"DRAV_GETDISPLAYFULLSCREEN">, Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">,
     Pending<u"DRAV_ONUNLOADAPP">, Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
     Pending<u"DRAV_ONFONTCHANGED">, Pending<u"DRAV_ONWININICHANGED">,

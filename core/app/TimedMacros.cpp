@@ -416,6 +416,6 @@ void DravUnloadDravMacTorvin(shared::ArgFrame* frame, shared::ScriptValue*) {
   TryCallWith(a.Object(), u"UnloadObject", {ScriptArg::InitWideString(u"DravMacTorvin")});
 }
 
-void DravReleaseDravMacTorvin() { ReleaseMacroHook(); }
+void DravReleaseDravMacTorvin(shared::ArgFrame*, shared::ScriptValue*) { ReleaseMacroHook(); }
 
 }  // namespace core

@@ -70,6 +70,6 @@ void DravSetOnTimeMacro(shared::ArgFrame* frame, shared::ScriptValue* result);
 void DravSetOnIntervalMacro(shared::ArgFrame* frame, shared::ScriptValue* result);
 void DravLoadDravMacTorvin(shared::ArgFrame* frame, shared::ScriptValue* result);
 void DravUnloadDravMacTorvin(shared::ArgFrame* frame, shared::ScriptValue* result);
-void DravReleaseDravMacTorvin();
+void DravReleaseDravMacTorvin(shared::ArgFrame* frame, shared::ScriptValue* result);
 
 }  // namespace core
