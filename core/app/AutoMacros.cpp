@@ -95,7 +95,7 @@ void ReadAvailability() {
   try {
     availability = OpenSystemMacroFile(path);
   } catch (...) {
-    ErrorCodeFromException(std::current_exception());
+    ScriptErrorCodeFromException(std::current_exception());
     const std::u16string description = CurrentErrorDescription();
     SprClearErrorState();
     shared::OwnedScriptValue info;
@@ -228,7 +228,7 @@ void RunAutoMacroByName(const char16_t* name, int32_t place, int32_t kind) {
                                   {ScriptArg::InitWideString(name), ScriptArg::InitLong(0)});
     }
   } catch (...) {
-    ErrorCodeFromException(std::current_exception());
+    ScriptErrorCodeFromException(std::current_exception());
     const std::u16string description = CurrentErrorDescription();
     SprClearErrorState();
     if (name && *name) ReportAutoMacroFailure(name, description);

@@ -313,15 +313,7 @@ TEST_F(MacroEngineHost, TheDebuggerCallbacksAndTheEchoingCallbacks) {
   ASSERT_EQ(Run(u"DRAV_GETDEBUGGERSTATUS", {}, &result), 0);
   EXPECT_EQ(result.ToLong(), 0);
 
-  RegSetValueW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax\\COMMON\\Setup\\Folder", REG_SZ,
-               u"C:\\Brindlewax\\Lib\\", 0);
-  HKEY folder = nullptr;
-  RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax\\COMMON\\Setup\\Folder", 0, nullptr, 0,
-                  KEY_ALL_ACCESS, nullptr, &folder, nullptr);
-  const std::u16string lib = u"C:\\Brindlewax\\Lib\\";
-  RegSetValueExW(folder, u"Bwlib32", 0, REG_SZ, reinterpret_cast<const BYTE*>(lib.c_str()),
-                 static_cast<DWORD>((lib.size() + 1) * sizeof(char16_t)));
-  RegCloseKey(folder);
+  SetInstallFolder(u"Bwlib32", u"C:\\Brindlewax\\Lib\\");
   ASSERT_EQ(Run(u"DRAV_CB_DEBUGGERCALLBACK", {ScriptArg::InitLong(3)}, &result), 0);
   EXPECT_EQ(TextOf(result), u"C:\\Brindlewax\\Lib\\bwmdlg.tlb");
 

@@ -207,7 +207,29 @@ class MacroHostingTest : public frametest::FrameTest {
     root.Property(u"SystemMacros", record);
   }
 
-  int32_t LongOf(const shared::ScriptValue& v) { return v.ToLong(); }
+  // A value of the maker's common settings (the machine's hive).
+  static void SetCommonText(const char16_t* key, const char16_t* name, const std::u16string& text) {
+    HKEY handle = nullptr;
+    const std::u16string path = std::u16string(u"SOFTWARE\\Brindlewax\\") + key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &handle, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(handle);
+  }
+  static void SetCommonLong(const char16_t* key, const char16_t* name, DWORD value) {
+    HKEY handle = nullptr;
+    const std::u16string path = std::u16string(u"SOFTWARE\\Brindlewax\\") + key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &handle, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(handle);
+  }
+  static void SetInstallFolder(const char16_t* name, const std::u16string& folder) {
+    SetCommonText(u"COMMON\\Setup\\Folder", name, folder);
+  }
 
   FakeScriptObject* engine = nullptr;
   FakeScriptObject* projects = nullptr;
