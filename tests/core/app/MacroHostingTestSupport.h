@@ -147,6 +147,7 @@ class MacroHostingTest : public frametest::FrameTest {
   // or raises, "Remove"(name or index) takes it away; "Count".
   void MakeTimers() {
     timers = &Global(u"Timers");
+    root.ObjectProperty(u"Timers", timers);
     timers->On(u"Add", [this](const auto& args, SprValue* result) {
       FakeScriptObject& timer = Object();
       const std::u16string name = TextOf(*args.at(0));
