@@ -6,6 +6,7 @@
 #include "../maclib/SystemServices.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "GuardedMembers.h"
+#include "MacroCalls.h"
 #include "MacroEngineHost.h"
 #include "ModalState.h"
 #include "TimedMacros.h"
@@ -47,7 +48,7 @@ void DispatchTimer(IScriptObject* timer) {
 }
 
 void DravOnTimer(shared::ArgFrame* frame, shared::ScriptValue*) {
-  CScriptObjectProxy timer(frame->GetArg(0).GetObject());
+  CScriptObjectProxy timer(ObjectArgument(frame, 0));
   DispatchTimer(timer.Object());
 }
 

@@ -13,7 +13,7 @@
 
 namespace core {
 
-// The pointers the by-name layer takes, for a list of arguments.
+// The argument descriptors of a list, as the by-name calls take them.
 class MacroArgList {
  public:
   MacroArgList(std::initializer_list<shared::ScriptArg> args) : args_(args) {
@@ -26,6 +26,14 @@ class MacroArgList {
   std::vector<shared::ScriptArg> args_;
   std::vector<const shared::ScriptArg*> pointers_;
 };
+
+// The live object argument i holds, AddRef'd; null for any other value.
+inline IScriptObject* ObjectArgument(const shared::ArgFrame* frame, uint32_t i) {
+  const shared::ScriptValue& value = frame->PeekArg(i);
+  if (SprTypeOf(SprValueResolve(&value)->tag) != kSprTypeObject) return nullptr;
+  if (!SprValueIsValidRef(SprValueResolve(&value))) return nullptr;
+  return value.GetObject();
+}
 
 inline int TryCallWith(IScriptObject* object, const char16_t* name,
                        std::initializer_list<shared::ScriptArg> args,

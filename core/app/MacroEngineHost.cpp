@@ -468,7 +468,7 @@ void ReleaseMacroEngineObjects() {
 
 void DravCbBeforeRunMacro(shared::ArgFrame* frame, shared::ScriptValue*) {
   MacroEngineHost& host = GetMacroEngineHost();
-  CScriptObjectProxy context(frame->GetArg(0).GetObject());
+  CScriptObjectProxy context(ObjectArgument(frame, 0));
   host.runLevel = frame->GetLongArg(1);
   LoadMacroLibraries(context.Object());
   if (host.runLevel == 1) BeginOutermostMacroRun();
@@ -476,7 +476,7 @@ void DravCbBeforeRunMacro(shared::ArgFrame* frame, shared::ScriptValue*) {
 
 void DravCbAfterRunMacro(shared::ArgFrame* frame, shared::ScriptValue*) {
   MacroEngineHost& host = GetMacroEngineHost();
-  CScriptObjectProxy context(frame->GetArg(0).GetObject());
+  CScriptObjectProxy context(ObjectArgument(frame, 0));
   UnloadMacroLibraries(context.Object());
   if (host.runLevel == 1) {
     EndOutermostMacroRun();

@@ -401,8 +401,8 @@ void DravSetOnIntervalMacro(shared::ArgFrame* frame, shared::ScriptValue* result
 void DravLoadDravMacTorvin(shared::ArgFrame* frame, shared::ScriptValue*) {
   CScriptObjectProxy hook(GetMacroHook());
   if (hook.IsNull()) return;
-  CScriptObjectProxy a(frame->GetArg(0).GetObject());
-  CScriptObjectProxy b(frame->GetArg(1).GetObject());
+  CScriptObjectProxy a(ObjectArgument(frame, 0));
+  CScriptObjectProxy b(ObjectArgument(frame, 1));
   if (TryCallWith(a.Object(), u"LoadObject",
                   {ScriptArg::InitWideString(u"DravMacTorvin"),
                    ScriptArg::InitObject(hook.Object())}) != kCallDone) {
@@ -412,7 +412,7 @@ void DravLoadDravMacTorvin(shared::ArgFrame* frame, shared::ScriptValue*) {
 }
 
 void DravUnloadDravMacTorvin(shared::ArgFrame* frame, shared::ScriptValue*) {
-  CScriptObjectProxy a(frame->GetArg(0).GetObject());
+  CScriptObjectProxy a(ObjectArgument(frame, 0));
   TryCallWith(a.Object(), u"UnloadObject", {ScriptArg::InitWideString(u"DravMacTorvin")});
 }
 

@@ -148,7 +148,8 @@ TEST_F(MacroEngineHost, WithoutACurrentProjectItAnswers0AndStartsAgainAtTheLibra
 }
 
 TEST_F(MacroEngineHost, TheOutermostRunSetsUpTheApplicationAndItsEndPutsItBack) {
-  DocumentInMode(kRememberedMode);
+  SetInstallFolder(u"Bwlib32", u"C:\\Lib\\");
+  coretest::FakeScriptObject& document = DocumentInMode(kRememberedMode);
   coretest::FakeScriptObject& context = Context();
   ASSERT_EQ(
       Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&context), ScriptArg::InitLong(1)}), 0);
@@ -161,6 +162,12 @@ TEST_F(MacroEngineHost, TheOutermostRunSetsUpTheApplicationAndItsEndPutsItBack) 
   EXPECT_EQ(workPlace->Get(u"QueueMode").ToLong(), 1);
   EXPECT_EQ(made.at(core::kDravMacroProgId)->CallsOf(u"DM8_Initialize").size(), 1u);
   EXPECT_EQ(made.at(core::kOldStyleFunctionProgId)->CallsOf(u"STD_Initialize").size(), 1u);
+  // The old-style library came with the standard project of the library folder.
+  const auto opened = projects->CallsOf(u"Open");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(ArgText(*opened[0], 0), u"C:\\Lib\\BWprStd.mpj");
+  EXPECT_EQ(opened[0]->args.at(1).ToLong(), 1);
+  EXPECT_TRUE(editSetup->Get(u"RedrawReferPalette").ToBoolean());
   EXPECT_TRUE(commandsRun.empty());
   EXPECT_EQ(core::GetMacroEngineHost().pendingCommand, 210);
 
@@ -172,7 +179,10 @@ TEST_F(MacroEngineHost, TheOutermostRunSetsUpTheApplicationAndItsEndPutsItBack) 
   EXPECT_EQ(access.Codes(), (std::vector<LONG>{3, 7}));
   EXPECT_EQ(workPlace->Get(u"QueueMode").ToLong(), 0);
   EXPECT_EQ(commandsRun, std::vector<uint32_t>{kRememberedCommand});
-  EXPECT_EQ(Global(u"Document").CallsOf(u"xbwFinishExecMacro").size(), 0u);  // a new global
+  EXPECT_EQ(document.Get(u"AngleUnit").ToLong(), 1);
+  EXPECT_EQ(made.at(core::kOldStyleFunctionProgId)->CallsOf(u"STD_Terminal").size(), 1u);
+  EXPECT_EQ(made.at(core::kDravMacroProgId)->CallsOf(u"DM8_Terminate").size(), 1u);
+  EXPECT_EQ(document.CallsOf(u"xbwFinishExecMacro").size(), 1u);
   EXPECT_EQ(core::GetMacroEngineHost().runLevel, 0);
   EXPECT_EQ(core::GetMacroEngineHost().runKind, 0);
 }
@@ -322,6 +332,37 @@ TEST_F(MacroEngineHost, TheDebuggerCallbacksAndTheEchoingCallbacks) {
   ASSERT_EQ(Run(u"DRAV_CB_DEBUGGERCALLBACK", {ScriptArg::InitLong(0)}), 0);
   ASSERT_EQ(Run(u"DRAV_GETDEBUGGERSTATUS", {}, &result), 0);
   EXPECT_EQ(result.ToLong(), 0);
+}
+
+TEST_F(MacroEngineHost, TheVisorDialogAnswersWhetherItWasShownBefore) {
+  coretest::FakeScriptObject& dialogs = Global(u"Dialogs");
+  bool fails = false;
+  dialogs.On(u"_Default", [&](const auto& args, SprValue*) {
+    EXPECT_EQ(TextOf(*args.at(0)), u"MacroVisor");
+    if (fails) SprRaiseError(SprErrIllegalCall);
+  });
+  EXPECT_FALSE(core::ShowMacroVisorDialog());
+  EXPECT_TRUE(core::ShowMacroVisorDialog());
+  fails = true;
+  EXPECT_TRUE(core::ShowMacroVisorDialog());
+  EXPECT_FALSE(core::ShowMacroVisorDialog());
+  EXPECT_FALSE(SprGetLastError()->pending);
+}
+
+TEST_F(MacroEngineHost, TheDebuggerProjectIsKnownByItsNameInAnyCase) {
+  struct Case {
+    const char16_t* name;
+    bool debugger;
+  };
+  for (const Case& c :
+       {Case{u"BWMACDBG", true}, Case{u"bwMacDbg", true}, Case{u"Dravik11", false}}) {
+    coretest::FakeScriptObject& debugProject = Object();
+    debugProject.Property(u"Name", coretest::TextValue(c.name));
+    projects->ObjectProperty(u"DebugProject", &debugProject);
+    EXPECT_EQ(core::IsMacroDebuggerProject(), c.debugger);
+  }
+  projects->Property(u"DebugProject", shared::ScriptValue());
+  EXPECT_FALSE(core::IsMacroDebuggerProject());
 }
 
 }  // namespace

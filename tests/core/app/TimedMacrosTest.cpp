@@ -137,6 +137,9 @@ TEST_F(TimedMacros, TheTimersAreDispatchedByTheirExactNames) {
     EXPECT_EQ(library->CallsOf(u"MACLIB_DebugMacroObject").size() - debugRuns,
               c.debugRun ? 1u : 0u);
   }
+  // A value that is no timer object dispatches nothing.
+  EXPECT_EQ(Run(u"DRAV_ONTIMER", {ScriptArg::InitLong(5)}), 0);
+  EXPECT_EQ(Run(u"DRAV_ONTIMER", {}), 0);
   // The debug post took its timer away and handed its object over.
   const auto debugged = library->CallsOf(u"MACLIB_DebugMacroObject");
   ASSERT_EQ(debugged.size(), 1u);
@@ -312,6 +315,8 @@ TEST_F(TimedMacros, TheHookIsLoadedIntoObjectsThatTakeItAndReleasedOnRequest) {
             0);
   coretest::FakeScriptObject* hook = made.at(core::kMacroHookProgId);
   EXPECT_TRUE(hook->CallsOf(u"xbwSetDravMac").empty());
+  EXPECT_EQ(Run(u"DRAV_LOADDRAVMACTORVIN", {}), 0);
+  EXPECT_EQ(Run(u"DRAV_UNLOADDRAVMACTORVIN", {ScriptArg::InitLong(1)}), 0);
   ASSERT_EQ(Run(u"DRAV_LOADDRAVMACTORVIN",
                 {ScriptArg::InitObject(&taker), ScriptArg::InitObject(&second)}),
             0);
