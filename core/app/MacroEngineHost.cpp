@@ -318,7 +318,6 @@ void BeginOutermostMacroRun() {
     PutRedrawReferPalette(true);
   }
   SetMessageBoxAutoAnswer(0);
-  CreateMacroLibraries();
   {
     CScriptObjectProxy systemProject(CurrentSystemProject());
     TryCallWith(host.dravMacroLibrary, u"DM8_Initialize",

@@ -2,8 +2,10 @@
 // timed macros, their runner, the low-resource check and the macro hook.
 #include <gtest/gtest.h>
 
+#include "../commands/CommandLayer.h"
 #include "CoreTimers.h"
 #include "MacroHostingTestSupport.h"
+#include "SystemServices.h"
 #include "bwmisc32/MiscSystemInfo.h"
 #include "bwpre/Record.h"
 #include "win/Input.h"
@@ -337,6 +339,38 @@ TEST_F(TimedMacros, TheHookIsLoadedIntoObjectsThatTakeItAndReleasedOnRequest) {
   EXPECT_EQ(hook->refs, held - 1);
   ASSERT_EQ(Run(u"DRAV_RELEASEDRAVMACTORVIN", {}), 0);
   EXPECT_EQ(hook->refs, held - 1);
+}
+
+std::vector<uint32_t> namedCommandsRun;
+int RecordNamedCommand(uint32_t command) {
+  namedCommandsRun.push_back(command);
+  return shared::kCommandDone;
+}
+
+TEST_F(TimedMacros, ACommandEntryRunsTheCommandOfItsName) {
+  static const core::CommandNameEntry kNames[] = {{u"Redraw", 3111}};
+  static const shared::CommandTableEntry kCommands[] = {{3111, &RecordNamedCommand}};
+  core::SetCommandNameTable(kNames);
+  core::AddCommandTableEntries(kCommands);
+  status->On(u"GetGrayoutStatus",
+             [](const auto&, SprValue* result) { frametest::AnswerLong(result, 1); });
+  namedCommandsRun.clear();
+  SprSetTimeOfDay(Seconds(7, 0));
+  AtTime(kAdd, 7, 0, 60, u"redraw", core::kTimedCommand);
+  Fire(u"OnTimeMacro");
+  EXPECT_EQ(namedCommandsRun, std::vector<uint32_t>{3111});
+  EXPECT_EQ(core::CommandIdFromName(u"Unknown"), 0u);
+  core::SetCommandNameTable({});
+}
+
+TEST_F(TimedMacros, TheNamedOneShotTimerIsAddedAndCancelled) {
+  core::SetNamedOneShotTimer(u"Later", 500);
+  coretest::FakeScriptObject* timer = Timer(u"Later");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->Get(u"Interval").ToLong(), 500);
+  EXPECT_TRUE(timer->Get(u"Enable").ToBoolean());
+  core::SetNamedOneShotTimer(u"", 0);
+  EXPECT_FALSE(timer->Get(u"Enable").ToBoolean());
 }
 
 }  // namespace
