@@ -13,6 +13,7 @@
 #include "../proxies/ProcessHandles.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "AutoMacros.h"
 #include "ComponentSettings.h"
 #include "CoreErrors.h"
 #include "D11ComApp.h"

@@ -14,6 +14,7 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
 #include "FrameServices.h"
+#include "MacroEngineHost.h"
 #include "ObjectAccessors.h"
 #include "StartContext.h"
 #include "WindowCaptions.h"

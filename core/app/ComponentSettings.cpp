@@ -13,6 +13,7 @@
 #include "ApplicationSettings.h"
 #include "CoreErrors.h"
 #include "FrameServices.h"
+#include "SystemMacroStore.h"
 #include "bwmisc32/MiscString.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"

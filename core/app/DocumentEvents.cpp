@@ -31,6 +31,7 @@
 #include "InplaceServer.h"
 #include "InputEvents.h"
 #include "MacroCommandLine.h"
+#include "MacroEngineHost.h"
 #include "ModalState.h"
 #include "StatusElements.h"
 #include "StdFunctionWait.h"

@@ -9,9 +9,11 @@
 #include "../proxies/ScriptCalls.h"
 #include "ApplicationSettings.h"
 #include "CoreIds.h"
+#include "MacroEngineHost.h"
 #include "MacroTimerList.h"
 #include "MainLibrary.h"
 #include "RunTimeCollections.h"
+#include "TimedMacros.h"
 #include "bwvda/VdaLibrary.h"
 #include "com/Dispatch.h"
 #include "zidu/OleFactory.h"
@@ -62,6 +64,8 @@ CDravCom::~CDravCom() {
   core::FreeScratchValues();
   core::ReleaseProcessHandles();
   AfxOleUnlockApp();
+  core::ReleaseMacroHook();
+  core::ReleaseMacroEngineObjects();
   core::CommandLayerCleanup();
   core::ReleaseApplicationRecords();
   // The component's document access object lives as long as the command

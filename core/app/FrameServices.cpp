@@ -9,15 +9,6 @@
 
 namespace core {
 
-namespace {
-
-bool startAutoMacroRunning = false;
-
-}  // namespace
-
-void SetStartAutoMacroRunning(bool running) { startAutoMacroRunning = running; }
-bool IsStartAutoMacroRunning() { return startAutoMacroRunning; }
-
 void ApplyFunctionKeySetting(int32_t value) {
   if (IsInplaceServer()) return;
   SetFunctionKeyBarSetting(value);
@@ -34,17 +25,6 @@ void SetFullScreenDisplay(int32_t on) {
   TryPutPropertyByName(root.Object(), u"DisplayFullScreen", 1, args);
 }
 
-int EnsureMacroExecLibrary() { return 1; }
-
-void RunFileMacro(const shared::CScriptString& path) {
-  EnsureMacroExecLibrary();
-  if (path.Length() == 0) return;
-  const shared::ScriptArg args[] = {shared::ScriptArg::InitWideString(path.Text()),
-                                    shared::ScriptArg::InitLong(1)};
-  const shared::ScriptArg* list[] = {&args[0], &args[1]};
-  RunNamedFunctionUnguarded(u"MACLIB_RunFileMacro", nullptr, 2, list);
-}
-
 bool HasSystemMacro(const shared::CScriptString& name) {
   CScriptObjectProxy root(TryGetRootObject());
   shared::OwnedScriptValue macros;
@@ -53,8 +33,6 @@ bool HasSystemMacro(const shared::CScriptString& name) {
   key.InitFromScriptString(name);
   return SprArrayFind(&macros, &key) != nullptr;
 }
-
-bool ShowMacroVisorDialog() { return false; }
 
 void AddRecentFile(IScriptObject*, const shared::CScriptString& name, bool a, bool b, int32_t c) {
   shared::OwnedScriptValue record;
@@ -73,8 +51,6 @@ void AddRecentFile(IScriptObject*, const shared::CScriptString& name, bool a, bo
   shared::AssignRuntimeSlot(record, 4, kind);
   AddRecentFileRecord(record);
 }
-
-void SaveMacroAssignments() {}
 
 void SetQueueMode(bool busy) {
   CScriptObjectProxy root(TryGetRootObject());

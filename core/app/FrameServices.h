@@ -1,15 +1,11 @@
 // Services of the core's frame that the start sequence calls and whose
 // own parts are not built yet, each in its least form:
 //
-// - the auto-macro runner's flag of a running start-up macro;
 // - the function-key bar setting and full-screen display of the
 //   application window: the setting goes to the application library, the
 //   switch to the root object's "DisplayFullScreen";
-// - the macro engine hosting: file macros run through the macro library's
-//   "MACLIB_RunFileMacro"; the macro visor's dialog is never shown;
 // - the recent-file list: the record goes to the application library's
 //   list;
-// - the macro assignments, written back at unload: none are kept yet;
 // - the macro queue's busy mode, the root's "WorkPlace" "QueueMode".
 #pragma once
 
@@ -20,10 +16,6 @@
 
 namespace core {
 
-// Set by the auto-macro runner while the first start-up macro runs.
-void SetStartAutoMacroRunning(bool running);
-bool IsStartAutoMacroRunning();
-
 // Unless the application runs as an in-place server, hands value to the
 // application library's function-key bar setting.
 void ApplyFunctionKeySetting(int32_t value);
@@ -31,24 +23,12 @@ void ApplyFunctionKeySetting(int32_t value);
 // "DisplayFullScreen"; otherwise puts it there.
 void SetFullScreenDisplay(int32_t on);
 
-// 1 once the macro execution library is ready.
-int EnsureMacroExecLibrary();
-// Runs a macro file; an empty path does nothing. Errors pass to the caller.
-void RunFileMacro(const shared::CScriptString& path);
-
 // True when the root's "SystemMacros" has a macro of that name.
 bool HasSystemMacro(const shared::CScriptString& name);
-
-// Shows the macro visor's dialog when the macro engine asks for it; false
-// when it was not shown.
-bool ShowMacroVisorDialog();
 
 // Adds a file to the recent files: the record {1 name, 2 a, 3 b, 4 c}.
 void AddRecentFile(IScriptObject* document, const shared::CScriptString& name, bool a, bool b,
                    int32_t c);
-
-// Writes the macro assignments back (the unload's last settings step).
-void SaveMacroAssignments();
 
 // The root object's "WorkPlace" "QueueMode": while it is set, the macro
 // queue holds its commands.

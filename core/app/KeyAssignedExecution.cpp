@@ -8,6 +8,7 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
 #include "FrameServices.h"
+#include "MacroEngineHost.h"
 #include "bwpre/Errors.h"
 
 namespace core {

@@ -2,18 +2,22 @@
 
 #include "../commands/CommandLayer.h"
 #include "ApplicationStartup.h"
+#include "AutoMacros.h"
 #include "BootOptions.h"
 #include "CommandLineNatives.h"
 #include "CoreIds.h"
+#include "CoreTimers.h"
 #include "DocumentEvents.h"
 #include "GrayoutNatives.h"
 #include "InplaceServer.h"
 #include "KeyAssignedExecution.h"
 #include "MacroDialogs.h"
+#include "MacroEngineHost.h"
 #include "MenuBars.h"
 #include "MessageNatives.h"
 #include "StatusElements.h"
 #include "StdFunctionWait.h"
+#include "TimedMacros.h"
 #include "ViewFocus.h"
 #include "bwpre/Errors.h"
 #include "shared/DeziClass.h"
@@ -97,6 +101,20 @@ using NoOperation =
     PassBoth<DeziMethod<Name, kDeziNone, &DravNoOperation, OptionalArg(kDeziAny),
                         OptionalArg(kDeziAny), OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>;
 
+// (integer) -> the same integer as a long.
+template <DeziName Name>
+using EchoEntry = PassBoth<DeziMethod<Name, kDeziLong, &DravCbEchoInteger, OptionalArg(kDeziLong)>>;
+// A native that takes no arguments and answers nothing.
+template <DeziName Name, void (*Handler)()>
+using NothingEntry = MainEntry<EntryForm::PassNothing,
+                               DeziMethod<Name, kDeziAny, &shared::DeziPassNothing<Handler>>>;
+// (operation, hours, minutes, waiting time, name, name kind) -> long.
+template <DeziName Name, auto Handler>
+using TimedMacroEntry =
+    PassBoth<DeziMethod<Name, kDeziLong, Handler, OptionalArg(kDeziLong), OptionalArg(kDeziLong),
+                        OptionalArg(kDeziLong), OptionalArg(kDeziLong),
+                        OptionalArg(shared::kDeziString), OptionalArg(kDeziLong)>>;
+
 template <typename... Entries>
 struct MainLibraryTables {
   using Tables = shared::DeziObjectClass<IID_DravMainLibrary, Entries...>;
@@ -116,23 +134,29 @@ using MainLibrary = MainLibraryTables<
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
     NoOperation<u"DRAV_CB_SETREGDIALOGPOS">, NoOperation<u"DRAV_CB_GETREGDIALOGPOS">,
     Pending<u"DRAV_CB_DISPLAYINFORMATION">, Pending<u"DRAV_CB_HELPCONVERTFILEIDTOFILENAME">,
-    Pending<u"DRAV_CB_ONCLICKGADGET">, Pending<u"DRAV_CB_BEFORERUNMACRO">,
-    Pending<u"DRAV_CB_AFTERRUNMACRO">, Pending<u"DRAV_CB_ONMACROINTERRUPTED">,
-    Pending<u"DRAV_CB_BEFORESHOWERRORMSGBOX">, Pending<u"ME_GETSYSMACS">, Pending<u"ME_GETDOCMACS">,
-    Pending<u"ME_POSTDEBUG">, Pending<u"ME_NOTIFYSTARTEDIT">, Pending<u"ME_NOTIFYEDITMAC">,
-    Pending<u"ME_CHKSYNTAX">, Pending<u"ME_EDITMAC">, Pending<u"ME_SAVEMACAS">,
-    Pending<u"ME_QUERYCLOSEMACAPPS">, Pending<u"ME_QUERYCLOSEDOCMACAPPS">,
-    Pending<u"ME_QUERYSAVEDOCMACS">, Pending<u"ME_QUERYCLOSESYSMACAPPS">,
-    Pending<u"ME_QUERYENDSESSIONMACAPPS">, Pending<u"ME_CLOSEMACAPPS">,
-    Pending<u"ME_CLOSEDOCMACAPPS">, Pending<u"ME_REGMACAPP">, Pending<u"ME_SAVEMACAPPS">,
-    Pending<u"ME_SAVEDOCMACAPPS">, Pending<u"ME_QUERYDISPOSEDOCMACAPPS">,
-    Pending<u"ME_UNREGMACAPP">, Pending<u"ME_COUNTMACAPPS">, Pending<u"ME_COUNTDOCMACAPPS">,
-    Pending<u"ME_DISPOSEGOMIAPPS">, Pending<u"ME_SEARCHMACAPP">, Pending<u"ME_SHOWSRC">,
-    Pending<u"ME_SHOWSRCBYPROJ">, Pending<u"ME_GETMACFROMPROJ">, Pending<u"ME_MACKIND">,
-    Pending<u"ME_EXISTMACRO">, Pending<u"ME_CHKREADONLY">, Pending<u"ME_RUNMAC">,
-    Pending<u"ME_CANRUN">, Pending<u"DRAV_CB_DEBUGGERCALLBACK">, Pending<u"DRAV_CB_MACVSCALLBACK">,
-    Pending<u"ME_GETAPPINFORMATION">, Pending<u"DRAV_CB_OLEISOWNFILE">,
-    AssignedActionEntry<u"DRAV_CB_KEYASSIGNEXECUTE">, Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
+    Pending<u"DRAV_CB_ONCLICKGADGET">,
+    PassBoth<DeziMethod<u"DRAV_CB_BEFORERUNMACRO", kDeziNone, &DravCbBeforeRunMacro,
+                        OptionalArg(kDeziAny), OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"DRAV_CB_AFTERRUNMACRO", kDeziNone, &DravCbAfterRunMacro,
+                        OptionalArg(kDeziAny)>>,
+    EchoEntry<u"DRAV_CB_ONMACROINTERRUPTED">, EchoEntry<u"DRAV_CB_BEFORESHOWERRORMSGBOX">,
+    Pending<u"ME_GETSYSMACS">, Pending<u"ME_GETDOCMACS">, Pending<u"ME_POSTDEBUG">,
+    Pending<u"ME_NOTIFYSTARTEDIT">, Pending<u"ME_NOTIFYEDITMAC">, Pending<u"ME_CHKSYNTAX">,
+    Pending<u"ME_EDITMAC">, Pending<u"ME_SAVEMACAS">, Pending<u"ME_QUERYCLOSEMACAPPS">,
+    Pending<u"ME_QUERYCLOSEDOCMACAPPS">, Pending<u"ME_QUERYSAVEDOCMACS">,
+    Pending<u"ME_QUERYCLOSESYSMACAPPS">, Pending<u"ME_QUERYENDSESSIONMACAPPS">,
+    Pending<u"ME_CLOSEMACAPPS">, Pending<u"ME_CLOSEDOCMACAPPS">, Pending<u"ME_REGMACAPP">,
+    Pending<u"ME_SAVEMACAPPS">, Pending<u"ME_SAVEDOCMACAPPS">,
+    Pending<u"ME_QUERYDISPOSEDOCMACAPPS">, Pending<u"ME_UNREGMACAPP">, Pending<u"ME_COUNTMACAPPS">,
+    Pending<u"ME_COUNTDOCMACAPPS">, Pending<u"ME_DISPOSEGOMIAPPS">, Pending<u"ME_SEARCHMACAPP">,
+    Pending<u"ME_SHOWSRC">, Pending<u"ME_SHOWSRCBYPROJ">, Pending<u"ME_GETMACFROMPROJ">,
+    Pending<u"ME_MACKIND">, Pending<u"ME_EXISTMACRO">, Pending<u"ME_CHKREADONLY">,
+    Pending<u"ME_RUNMAC">, Pending<u"ME_CANRUN">,
+    PassBoth<DeziMethod<u"DRAV_CB_DEBUGGERCALLBACK", kDeziAny, &DravCbDebuggerCallback,
+                        OptionalArg(kDeziLong)>>,
+    Pending<u"DRAV_CB_MACVSCALLBACK">, Pending<u"ME_GETAPPINFORMATION">,
+    Pending<u"DRAV_CB_OLEISOWNFILE">, AssignedActionEntry<u"DRAV_CB_KEYASSIGNEXECUTE">,
+    Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
     PassBoth<DeziMethod<u"DRAV_STDFUNCTION", kDeziLong, &DravStdFunction, OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_INITIALIZEAPPLICATION", kDeziLong, &DravInitializeApplication,
                         OptionalArg(kDeziAny)>>,
@@ -177,11 +201,14 @@ using MainLibrary = MainLibraryTables<
     OptionGetter<u"DRAV_GETOPTIONOFEDPARAM", &DravGetOptionOfEdParam>,
     PassBoth<
         DeziMethod<u"DRAV_BOOTOPTIONEXECUTE", kDeziNone, &DravBootOptionExecute, kContextParam>>,
-    PendingNothing<u"DRAV_STARTPROHIBITAUTOBACKUP">, PendingNothing<u"DRAV_ENDPROHIBITAUTOBACKUP">,
+    NothingEntry<u"DRAV_STARTPROHIBITAUTOBACKUP", &DravStartProhibitAutoBackup>,
+    NothingEntry<u"DRAV_ENDPROHIBITAUTOBACKUP", &DravEndProhibitAutoBackup>,
     Pending<u"DRAV_DISPLAYCOMHISTORY">, Pending<u"DRAV_SETHELPID">,
     MainEntry<EntryForm::PassNothing, DeziMethod<u"DRAV_HIDECOMHISTORY", kDeziAny,
                                                  &shared::DeziPassNothing<&DravHideComHistory>>>,
-    PendingNothing<u"DRAV_CLEARREPEATCID">, Pending<u"DRAV_GETSYSTEMMACROSOBJECT">,
+    PendingNothing<u"DRAV_CLEARREPEATCID">,
+    PassBoth<DeziMethod<u"DRAV_GETSYSTEMMACROSOBJECT", kDeziAny, &DravGetSystemMacrosObject,
+                        OptionalArg(kDeziAny)>>,
     Pending<u"TW_GETTHEINDEX">, Pending<u"TW_SETTHEINDEX">, Pending<u"TW_GETINDEXCOUNT">,
     Pending<u"TW_SETINDEXCOUNT">, Pending<u"TW_GETCHARTOBJ">, Pending<u"TW_SETCHARTOBJ">,
     Pending<u"TW_GETGALLERY">, Pending<u"TW_SETGALLERY">, Pending<u"TW_GETFORMAT">,
@@ -287,37 +314,48 @@ using MainLibrary = MainLibraryTables<
     MessageBoxEntry<u"PMR_ERRORMSGBOX", &DravDisplayMsgBox>, Pending<u"PMR_GETFONTSIZELIST">,
     Pending<u"PMR_DF_GETSMPTYPE">, Pending<u"PMR_DF_GETSMP">, Pending<u"PMR_DF_SETSMP">,
     Pending<u"PMR_GETNUMBERFORMATDIALOGDATA">, Pending<u"PMR_SETNUMBERFORMATDIALOGDATA">,
-    Pending<u"AMAC_EXECUTEAUTOMACRO">, Pending<u"AMAC_ISEXECUTEAUTOMACRO">,
+    PassBoth<DeziMethod<u"AMAC_EXECUTEAUTOMACRO", shared::kDeziBoolean, &AmacExecuteAutoMacro,
+                        OptionalArg(kDeziLong), OptionalArg(shared::kDeziBoolean)>>,
+    PassBoth<DeziMethod<u"AMAC_ISEXECUTEAUTOMACRO", shared::kDeziBoolean, &AmacIsExecuteAutoMacro,
+                        OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_STDFUNCTIONMACRO", kDeziLong, &DravStdFunctionMacro,
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
     Pending<u"DRAV_OLDMACIF">,
     MainEntry<EntryForm::PassNothing,
               DeziMethod<u"DRAV_ONEXECUTED", kDeziAny, &shared::DeziPassNothing<&DravOnExecuted>>>,
     PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">, Pending<u"DRAV_GETDOCUMENTSITEM">,
-    Pending<u"DRAV_GETSAVEOPTIONONCLOSE">, Pending<u"DRAV_GETDEBUGGERSTATUS">,
+    Pending<u"DRAV_GETSAVEOPTIONONCLOSE">,
+    PassBoth<DeziMethod<u"DRAV_GETDEBUGGERSTATUS", kDeziLong, &DravGetDebuggerStatus>>,
     Pending<u"DRAV_DOCUMENTRUN">,
     PassBoth<DeziMethod<u"DRAV_APPRUN", kDeziNone, &DravAppRun, OptionalArg(shared::kDeziString),
                         OptionalArg(kDeziLong)>>,
     Pending<u"DRAV_GETPRINTER">,
     PassBoth<DeziMethod<u"DRAV_THROWEXCEPTION", kDeziNone, &DravThrowException, Arg(kDeziLong),
                         OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>,
-    Pending<u"FILERMANAGEBWDOCUMENT">, Pending<u"AMAC_MACCHECKAUTOMACRO">,
+    Pending<u"FILERMANAGEBWDOCUMENT">,
+    PassBoth<DeziMethod<u"AMAC_MACCHECKAUTOMACRO", shared::kDeziBoolean, &AmacMacCheckAutoMacro>>,
     PassBoth<DeziMethod<u"DRAV_INITCOMPLETE", kDeziNone, &DravInitComplete, OptionalArg(kDeziAny)>>,
-    Pending<u"DRAV_DOCUMENTREDRAW">, Pending<u"AMAC_ISSTARTAUTOMACRORUNNING">,
+    Pending<u"DRAV_DOCUMENTREDRAW">,
+    PassBoth<DeziMethod<u"AMAC_ISSTARTAUTOMACRORUNNING", shared::kDeziBoolean,
+                        &AmacIsStartAutoMacroRunning>>,
     DelegateEntry<u"DRAV_ONDOCUMENTSDELEGATE", &DravOnDocumentsDelegate>,
     PassBoth<DeziMethod<u"DRAV_CL_PARSE", shared::kDeziString, &DravClParse,
                         OptionalArg(shared::kDeziString)>>,
-    Pending<u"DRAV_LOADDRAVMACTORVIN">, Pending<u"DRAV_UNLOADDRAVMACTORVIN">,
-    Pending<u"DRAV_RELEASEDRAVMACTORVIN">, Pending<u"DRAV_GETDISPLAYFULLSCREEN">,
-    Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">, Pending<u"DRAV_ONUNLOADAPP">,
-    Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
+    PassBoth<DeziMethod<u"DRAV_LOADDRAVMACTORVIN", kDeziNone, &DravLoadDravMacTorvin,
+                        OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_UNLOADDRAVMACTORVIN", kDeziNone, &DravUnloadDravMacTorvin,
+                        OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_RELEASEDRAVMACTORVIN", kDeziNone, &DravReleaseDravMacTorvin>>,
+    Pending<u"DRAV_GETDISPLAYFULLSCREEN">, Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">,
+    Pending<u"DRAV_ONUNLOADAPP">, Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
     Pending<u"DRAV_ONFONTCHANGED">, Pending<u"DRAV_ONWININICHANGED">,
     Pending<u"DRAV_ONDEVICEMODECHANGED">,
     DelegateEntry<u"DRAV_ONMENUBARSDELEGATE", &DravOnMenuBarsDelegate>,
     Pending<u"DRAV_LOADSUBMENU">, PendingNothing<u"DRAV_CREATESERVERMENU">,
     PendingNothing<u"DRAV_CREATESERVERTOOLBARS">, PendingNothing<u"DRAV_DESTROYSERVERTOOLBARS">,
     AssignedActionEntry<u"DRAV_EXECUTEMACRO">, Pending<u"DRAV_GETINITIALKEYMODE">,
-    Pending<u"DRAV_GETINITIALKEYASSIGN">, Pending<u"DRAV_ONTIMER">,
+    Pending<u"DRAV_GETINITIALKEYASSIGN">,
+    PassBoth<DeziMethod<u"DRAV_ONTIMER", kDeziAny, &DravOnTimer, OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_ONENTERMENULOOP", kDeziNone, &DravOnEnterMenuLoop>>,
     PassBoth<DeziMethod<u"DRAV_ONEXITMENULOOP", kDeziNone, &DravOnExitMenuLoop>>,
     Pending<u"DRAV_ONACTIVATEAPP">, Pending<u"DRAV_ONDEACTIVATEAPP">,
@@ -336,11 +374,11 @@ using MainLibrary = MainLibraryTables<
     Pending<u"DRAV_GETAPPCLOSERESULT">,
     PassBoth<DeziMethod<u"DRAV_ISINPLACESERVER", shared::kDeziBoolean, &DravIsInplaceServer>>,
     Pending<u"DRAV_DISPLAYMODE">, Pending<u"DRAV_HIDEMODE">, Pending<u"DRAV_DISPLAYGUIDANCE">,
-    Pending<u"DRAV_HIDEGUIDANCE">, Pending<u"DRAV_SETONTIMEMACRO">,
-    Pending<u"DRAV_SETONINTERVALMACRO">, Pending<u"DRAV_FILECANUSESAVETYPE">,
-    Pending<u"DRAV_ENTERRECURSIVEEDITEX">, Pending<u"DRAV_DOCUMENTPRINTOUT">,
-    PendingNothing<u"DRAV_REALIZETIMEREND">, Pending<u"DRAV_TRANSPARENCYEDIT">,
-    Pending<u"DRAV_SETCFINDINFORMATION">>;
+    Pending<u"DRAV_HIDEGUIDANCE">, TimedMacroEntry<u"DRAV_SETONTIMEMACRO", &DravSetOnTimeMacro>,
+    TimedMacroEntry<u"DRAV_SETONINTERVALMACRO", &DravSetOnIntervalMacro>,
+    Pending<u"DRAV_FILECANUSESAVETYPE">, Pending<u"DRAV_ENTERRECURSIVEEDITEX">,
+    Pending<u"DRAV_DOCUMENTPRINTOUT">, NothingEntry<u"DRAV_REALIZETIMEREND", &DravRealizeTimerEnd>,
+    Pending<u"DRAV_TRANSPARENCYEDIT">, Pending<u"DRAV_SETCFINDINFORMATION">>;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../proxies/ScriptCalls.h"
+#include "MacroCalls.h"
 #include "bwpre/Errors.h"
 #include "shared/ScriptArgFrame.h"
 #include "zidu/Exceptions.h"
@@ -16,19 +17,7 @@ IScriptObject* Required(IScriptObject* object) {
   return object;
 }
 
-// The argument descriptors of a list, as the by-name calls take them.
-class ArgList {
- public:
-  explicit ArgList(std::initializer_list<shared::ScriptArg> args) : args_(args) {
-    for (const shared::ScriptArg& arg : args_) pointers_.push_back(&arg);
-  }
-  uint32_t Count() const { return static_cast<uint32_t>(pointers_.size()); }
-  const shared::ScriptArg* const* Pointers() const { return pointers_.data(); }
-
- private:
-  std::vector<shared::ScriptArg> args_;
-  std::vector<const shared::ScriptArg*> pointers_;
-};
+using ArgList = MacroArgList;
 
 void Get(IScriptObject* object, const char16_t* name, shared::ScriptValue& value) {
   GetPropertyByName(Required(object), name, &value);

@@ -86,6 +86,17 @@ LONG ReadTextValue(HKEY handle, const char16_t* subKey, const char16_t* name,
   return ERROR_SUCCESS;
 }
 
+LONG QueryLongValue(HKEY parent, const char16_t* subKey, const char16_t* name, LONG* value) {
+  SubKey key(parent, subKey, false);
+  ValueData data;
+  const LONG status = core::QueryValue(key.Get(), name, data);
+  if (status != ERROR_SUCCESS) return status;
+  const std::optional<LONG> read = LongOf(data);
+  if (!read) return ERROR_INVALID_DATA;
+  *value = *read;
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 LONG RegistryKeyHandle::Open(HKEY hive, const char16_t* path, int mode) {
@@ -140,14 +151,7 @@ HRESULT CAppRegistryKey::Open(const char16_t* path, int mode) {
 }
 
 LONG CAppRegistryKey::QueryValue(const char16_t* subKey, const char16_t* name, LONG* value) {
-  SubKey key(key_.Handle(), subKey, false);
-  ValueData data;
-  const LONG status = core::QueryValue(key.Get(), name, data);
-  if (status != ERROR_SUCCESS) return status;
-  const std::optional<LONG> read = LongOf(data);
-  if (!read) return ERROR_INVALID_DATA;
-  *value = *read;
-  return ERROR_SUCCESS;
+  return QueryLongValue(key_.Handle(), subKey, name, value);
 }
 
 LONG CAppRegistryKey::SetValue(const char16_t* subKey, const char16_t* name, LONG value) {
@@ -177,6 +181,10 @@ HRESULT CCommonRegistryKey::Open(const char16_t* path) {
 LONG CCommonRegistryKey::ReadText(const char16_t* subKey, const char16_t* name,
                                   std::u16string& text) {
   return ReadTextValue(key_.Handle(), subKey, name, text);
+}
+
+LONG CCommonRegistryKey::QueryValue(const char16_t* subKey, const char16_t* name, LONG* value) {
+  return QueryLongValue(key_.Handle(), subKey, name, value);
 }
 
 bool CBxProfileKey::Open(const char16_t* path, int mode) {

@@ -61,6 +61,11 @@ bool IsSpecialStart() {
 
 int32_t RecoverAutoBackupDocuments() { return 0; }
 
+void RunIntervalAutoBackup() {}
+void RunIdleAutoBackup() {}
+
+void OfferDialupHangup(int32_t, int32_t, int32_t) {}
+
 void StartAutoBackupTimers() {
   try {
     CScriptObjectProxy timers(u"Timers");

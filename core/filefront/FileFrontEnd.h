@@ -53,6 +53,17 @@ inline constexpr char16_t kIntervalBackupTimer[] = u"INT_AutoBackUp";
 inline constexpr char16_t kIdleBackupTimer[] = u"IDL_AutoBackUp";
 void StartAutoBackupTimers();
 
+// The handlers of the automatic-backup timers: the backup of the open
+// documents at the interval and when idle. No store of automatic backups
+// exists yet, so nothing is written.
+void RunIntervalAutoBackup();
+void RunIdleAutoBackup();
+
+// Offers to hang up the open dial-up connections (dialog 329). This
+// system keeps no dial-up connections of its own, so there is never one to
+// offer.
+void OfferDialupHangup(int32_t kind, int32_t a, int32_t b);
+
 // The start dialog's answer; 0 when it is not shown.
 int32_t RunStartDialog();
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "SystemServices.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Record.h"
 #include "shared/ScriptString.h"
@@ -114,6 +115,12 @@ void BuildErrorRecord(shared::ScriptValue* out, uint32_t code, const SprValue* i
 }
 
 int ShowMessageBox(uint32_t code, const SprValue* info, UINT flags, int, int, int) {
+  // A running macro may not wait for the user on a plain box: the default
+  // button answers it.
+  const UINT kind = flags & MB_TYPEMASK;
+  if (GetMessageBoxAutoAnswer() != 0 && kind != MB_OKCANCEL && kind != MB_ABORTRETRYIGNORE) {
+    return BwDefaultMessageBoxAnswer(flags);
+  }
   const MessageRecord* record = FindRecord(code);
   const std::u16string text = record ? FillPlaceholders(record->text, info) : CodeText(code);
   const std::u16string caption = record ? record->categoryName : std::u16string();

@@ -1,5 +1,7 @@
 // The run time's own functions, a library searched after the registered
-// ones: "ParseCommandLine".
+// ones: "ParseCommandLine", "ThisTime", "Left" and "Right".
+#include <iterator>
+
 #include "Internal.h"
 #include "bwpre/CommandLine.h"
 #include "bwpre/Errors.h"
@@ -10,6 +12,17 @@ namespace {
 
 constexpr LONG kParseCommandLine = 1;
 constexpr uint32_t kParseCommandLineArguments = 2;
+
+struct Builtin {
+  const char16_t* folded;
+  void (*run)(const SprArgFrame* frame, SprValue* result);
+};
+// Members from 2 on, in this order.
+constexpr Builtin kTimeAndText[] = {
+    {u"THISTIME", &bwpre::RunThisTime},
+    {u"LEFT", &bwpre::RunLeft},
+    {u"RIGHT", &bwpre::RunRight},
+};
 
 class BuiltinLibrary final : public IScriptObject {
  public:
@@ -35,13 +48,22 @@ class BuiltinLibrary final : public IScriptObject {
   LONG Slot7() override { return 0; }
   LONG GetWellKnownMember(UINT) override { return kSprUnknownMember; }
   LONG GetMemberId(const char16_t* name) override {
-    return bwpre::FoldedName(name) == u"PARSECOMMANDLINE" ? kParseCommandLine : kSprUnknownMember;
+    const std::u16string folded = bwpre::FoldedName(name);
+    if (folded == u"PARSECOMMANDLINE") return kParseCommandLine;
+    for (size_t i = 0; i < std::size(kTimeAndText); ++i) {
+      if (folded == kTimeAndText[i].folded) return kParseCommandLine + 1 + static_cast<LONG>(i);
+    }
+    return kSprUnknownMember;
   }
   LONG Slot10() override { return 0; }
   LONG Slot11() override { return 0; }
   LONG Slot12() override { return 0; }
   void InvokeMember(LONG id, const char16_t*, DWORD, SprArgFrame* frame,
                     SprValue* result) override {
+    if (id > kParseCommandLine && id <= kParseCommandLine + LONG(std::size(kTimeAndText))) {
+      kTimeAndText[id - kParseCommandLine - 1].run(frame, result);
+      return;
+    }
     if (id != kParseCommandLine) SprRaiseError(SprErrMemberNotFound);
     if (!frame || frame->count != kParseCommandLineArguments) {
       SprRaiseError(SprErrWrongArgumentCount);

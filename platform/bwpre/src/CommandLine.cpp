@@ -11,6 +11,9 @@
 
 namespace {
 
+using bwpre::OwnedText;
+using bwpre::ValueText;
+
 constexpr char16_t kSwitchMark = u'/';
 constexpr char16_t kQuote = u'"';
 constexpr int32_t kOptionWithValue = 1;
@@ -41,25 +44,6 @@ std::vector<Item> SplitItems(std::u16string_view line) {
     items.push_back(std::move(item));
   }
   return items;
-}
-
-std::u16string ValueText(const SprValue* value) {
-  SprStringHolder holder{kSprStringBorrowed, nullptr};
-  SprToString(value, &holder);
-  std::u16string text(holder.block->units, holder.block->count - 1);
-  if (holder.kind == kSprStringOwned) SprStringFree(holder.block);
-  return text;
-}
-
-SprValue OwnedText(const char16_t* name) {
-  SprValue key = SprEmptyValue;
-  std::u16string text(name);
-  SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(text.size() + 1));
-  text.copy(block->units, text.size());
-  block->units[text.size()] = 0;
-  key.tag = kSprOwnedStringTag;
-  key.payload.ptr = block;
-  return key;
 }
 
 // The table's switches: folded names and whether each takes a value.

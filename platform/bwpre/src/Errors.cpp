@@ -26,6 +26,7 @@ constexpr ErrorText kErrorTexts[] = {
     {SprErrOutOfMemory, u"Out of memory"},
     {SprErrTypeMismatch, u"Type mismatch"},
     {SprErrFunctionNotDefined, u"Sub or Function not defined"},
+    {SprErrFileNotFound, u"File not found"},
     {SprErrReadOnlyProperty, u"Property is read-only"},
     {SprErrObjectRequired, u"Object required"},
     {SprErrMemberNotFound, u"Object doesn't support this property or method"},

@@ -24,6 +24,17 @@ SprTextBlock* DuplicateBlock(const SprTextBlock* block);
 // The library of the run time's own functions (no reference counting).
 IScriptObject* Builtins();
 
+// A value's text through the run time's conversion.
+std::u16string ValueText(const SprValue* value);
+// An owned text value (the caller releases it).
+SprValue OwnedText(const char16_t* text);
+
+// The run time's functions "ThisTime", "Left" and "Right" (result released
+// first).
+void RunThisTime(const SprArgFrame* frame, SprValue* result);
+void RunLeft(const SprArgFrame* frame, SprValue* result);
+void RunRight(const SprArgFrame* frame, SprValue* result);
+
 // A name with its ASCII letters in upper case, as names are compared.
 std::u16string FoldedName(const char16_t* name);
 

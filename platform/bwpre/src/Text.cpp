@@ -1,8 +1,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "Internal.h"
+#include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Value.h"
 
@@ -98,4 +100,27 @@ SprTextBlock* DuplicateBlock(const SprTextBlock* block) {
   std::memcpy(copy->units, block->units, block->count * sizeof(char16_t));
   return copy;
 }
+}  // namespace bwpre
+
+namespace bwpre {
+
+std::u16string ValueText(const SprValue* value) {
+  SprStringHolder holder{kSprStringBorrowed, nullptr};
+  SprToString(value, &holder);
+  std::u16string text(holder.block->units, holder.block->count - 1);
+  if (holder.kind == kSprStringOwned) SprStringFree(holder.block);
+  return text;
+}
+
+SprValue OwnedText(const char16_t* name) {
+  SprValue key = SprEmptyValue;
+  std::u16string text(name);
+  SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(text.size() + 1));
+  text.copy(block->units, text.size());
+  block->units[text.size()] = 0;
+  key.tag = kSprOwnedStringTag;
+  key.payload.ptr = block;
+  return key;
+}
+
 }  // namespace bwpre

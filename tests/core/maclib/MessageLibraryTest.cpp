@@ -4,6 +4,7 @@
 
 #include "FakeScriptObject.h"
 #include "MessageLibrary.h"
+#include "SystemServices.h"
 #include "win/MessageBox.h"
 
 namespace {
@@ -88,6 +89,30 @@ TEST_F(MessageLibrary, MessageBoxesShowTheTextWithTheFlagsAsStyle) {
   EXPECT_EQ(boxes[1].style, MB_OK | MB_ICONSTOP);
   // A code without record shows its number.
   EXPECT_EQ(boxes[2].text, u"0x02030999");
+}
+
+TEST_F(MessageLibrary, WithTheAutomaticAnswerOnlyOkCancelAndAbortRetryIgnoreBoxesAreShown) {
+  struct Case {
+    UINT style;
+    bool shown;
+    int answer;
+  };
+  const Case cases[] = {{MB_OK, false, IDOK},
+                        {MB_YESNO, false, IDYES},
+                        {MB_YESNOCANCEL | MB_DEFBUTTON2, false, IDNO},
+                        {MB_OKCANCEL, true, IDNO},
+                        {MB_ABORTRETRYIGNORE, true, IDNO}};
+  core::SetMessageBoxAutoAnswer(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    boxes.clear();
+    EXPECT_EQ(core::ShowMessageBox(0x02030102, nullptr, c.style, 1, 0, 0), c.answer);
+    EXPECT_EQ(boxes.size(), c.shown ? 1u : 0u);
+  }
+  core::SetMessageBoxAutoAnswer(0);
+  boxes.clear();
+  EXPECT_EQ(core::ShowMessageBox(0x02030102, nullptr, MB_YESNO, 1, 0, 0), IDNO);
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 }  // namespace

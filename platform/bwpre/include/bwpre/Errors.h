@@ -27,6 +27,7 @@ inline constexpr int32_t SprErrOverflow = 6;
 inline constexpr int32_t SprErrOutOfMemory = 7;
 inline constexpr int32_t SprErrTypeMismatch = 13;
 inline constexpr int32_t SprErrFunctionNotDefined = 35;
+inline constexpr int32_t SprErrFileNotFound = 53;
 inline constexpr int32_t SprErrReadOnlyProperty = 383;
 inline constexpr int32_t SprErrObjectRequired = 424;
 inline constexpr int32_t SprErrMemberNotFound = 438;

@@ -1,0 +1,33 @@
+#include "bwmisc32/MiscSystemInfo.h"
+
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int32_t kAllResourcesFree = 100;
+
+std::optional<int32_t> fixedResources;
+std::optional<uint32_t> fixedVirtualMemory;
+
+uint32_t MeasuredVirtualMemory() {
+  struct sysinfo info {};
+  if (sysinfo(&info) != 0) return std::numeric_limits<uint32_t>::max();
+  const unsigned long long bytes =
+      (static_cast<unsigned long long>(info.freeram) + info.freeswap) * info.mem_unit;
+  return static_cast<uint32_t>(
+      std::min<unsigned long long>(bytes, std::numeric_limits<uint32_t>::max()));
+}
+
+}  // namespace
+
+int32_t MiscGetFreeResources(int32_t) { return fixedResources.value_or(kAllResourcesFree); }
+
+uint32_t MiscGetFreeVirtualMemory() {
+  return fixedVirtualMemory ? *fixedVirtualMemory : MeasuredVirtualMemory();
+}
+
+void MiscSetFreeResources(std::optional<int32_t> percent) { fixedResources = percent; }
+void MiscSetFreeVirtualMemory(std::optional<uint32_t> bytes) { fixedVirtualMemory = bytes; }

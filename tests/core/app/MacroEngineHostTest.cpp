@@ -1,0 +1,368 @@
+// The core's hosting of the outside macro engine: the start of the
+// execution library, the run callbacks, file macros and the system macro
+// collection.
+#include <gtest/gtest.h>
+
+#include "../commands/CommandLayer.h"
+#include "MacroHostingTestSupport.h"
+
+namespace {
+
+using macrotest::ArgText;
+using macrotest::MacroHostingTest;
+using macrotest::TextOf;
+using shared::ScriptArg;
+
+std::vector<uint32_t> commandsRun;
+int RecordCommand(uint32_t command) {
+  commandsRun.push_back(command);
+  return shared::kCommandDone;
+}
+// Edit mode 110 is the command 210; mode 1000 is 1786 and 1008 is 2014.
+constexpr int32_t kRememberedMode = 110;
+constexpr uint32_t kRememberedCommand = 210;
+const shared::CommandTableEntry kRecordedCommands[] = {
+    {kRememberedCommand, &RecordCommand}, {1786, &RecordCommand}, {2014, &RecordCommand}};
+
+class MacroEngineHost : public MacroHostingTest {
+ protected:
+  void SetUp() override {
+    MacroHostingTest::SetUp();
+    commandsRun.clear();
+    // The command layer's table goes with the command server of each test.
+    core::AddCommandTableEntries(kRecordedCommands);
+    status->On(u"GetGrayoutStatus", [this](const auto& args, SprValue* result) {
+      frametest::AnswerLong(result, greyed.count(SprToInteger(args.at(0))) ? 0 : 1);
+    });
+    UseSystemMacroFile({});
+  }
+
+  // A run context of the execution library.
+  coretest::FakeScriptObject& Context() { return Outside(u"context"); }
+  std::vector<std::u16string> LoadedNames(const coretest::FakeScriptObject& context,
+                                          const char16_t* member) {
+    std::vector<std::u16string> names;
+    for (const coretest::FakeCall* call : context.CallsOf(member)) {
+      names.push_back(ArgText(*call, 0));
+    }
+    return names;
+  }
+  coretest::FakeScriptObject& DocumentInMode(int32_t mode) {
+    coretest::FakeScriptObject& document = OpenDocument();
+    document.On(u"GetEditMode",
+                [mode](const auto&, SprValue* result) { frametest::AnswerLong(result, mode); });
+    document.On(u"xbwFinishExecMacro", [](const auto&, SprValue*) {});
+    document.Property(u"AngleUnit", coretest::LongValue(2));
+    editSetup = &Object();
+    editSetup->Property(u"RedrawReferPalette", coretest::BooleanValue(false));
+    document.ObjectProperty(u"EditSetup", editSetup);
+    return document;
+  }
+  std::vector<uint32_t> Grayouts(const char16_t* member) const {
+    std::vector<uint32_t> modes;
+    for (const auto& [name, mode] : grayout) {
+      if (name == member) modes.push_back(mode);
+    }
+    return modes;
+  }
+  std::set<int32_t> greyed;
+  coretest::FakeScriptObject* editSetup = nullptr;
+};
+
+TEST_F(MacroEngineHost, TheExecutionLibraryIsConfiguredInItsOrderWithItsArguments) {
+  ASSERT_EQ(core::EnsureMacroExecLibrary(), 1);
+  const std::vector<std::u16string> expected = {u"MACLIB_EntryFuncName_BeforeRun",
+                                                u"MACLIB_EntryFuncName_AfterRun",
+                                                u"MACLIB_EntryFuncName_BeforeShowErrMsgBox",
+                                                u"MACLIB_EntryFuncName_Interrupted",
+                                                u"MACLIB_SetDocNameType",
+                                                u"MACLIB_SetApplicationID",
+                                                u"MACLIB_SetContextHelp",
+                                                u"MACLIB_SetHelpFileName",
+                                                u"MACLIB_SetBwMacrosKind",
+                                                u"MACLIB_SetMacedVersion",
+                                                u"MACLIB_SetMacroFileName"};
+  EXPECT_EQ(libraryCalls, expected);
+  struct Case {
+    const char16_t* function;
+    std::vector<std::u16string> texts;
+    std::vector<int32_t> values;
+  };
+  const Case cases[] = {
+      {u"MACLIB_EntryFuncName_BeforeRun", {u"DRAV_CB_BeforeRunMacro"}, {}},
+      {u"MACLIB_EntryFuncName_AfterRun", {u"DRAV_CB_AfterRunMacro"}, {}},
+      {u"MACLIB_EntryFuncName_BeforeShowErrMsgBox", {u"DRAV_CB_BeforeShowErrorMsgBox"}, {}},
+      {u"MACLIB_EntryFuncName_Interrupted", {u"DRAV_CB_OnMacroInterrupted"}, {}},
+      {u"MACLIB_SetDocNameType", {}, {2}},
+      {u"MACLIB_SetApplicationID", {}, {0x30000}},
+      {u"MACLIB_SetContextHelp", {}, {0}},
+      {u"MACLIB_SetHelpFileName", {u"Dravik11", u"Dravik11.hlp"}, {}},
+      {u"MACLIB_SetBwMacrosKind", {}, {2}},
+      {u"MACLIB_SetMacedVersion", {}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(
+        std::string(c.function, c.function + std::char_traits<char16_t>::length(c.function)));
+    const auto calls = library->CallsOf(c.function);
+    ASSERT_EQ(calls.size(), 1u);
+    if (!c.texts.empty()) {
+      ASSERT_EQ(calls[0]->args.size(), c.texts.size());
+      for (size_t i = 0; i < c.texts.size(); ++i) EXPECT_EQ(ArgText(*calls[0], i), c.texts[i]);
+    } else {
+      EXPECT_EQ(coretest::IntegersOf(*calls[0]), c.values);
+    }
+  }
+  const auto fileName = library->CallsOf(u"MACLIB_SetMacroFileName");
+  shared::CScriptString systemFile;
+  core::GetSystemMacroFilePath(systemFile);
+  EXPECT_EQ(ArgText(*fileName[0], 0), systemFile.View());
+  EXPECT_EQ(fileName[0]->args.at(1).Type(), shared::ScriptType::Boolean);
+  EXPECT_TRUE(fileName[0]->args.at(1).ToBoolean());
+  // The library went into the project, the run method to the management.
+  const auto loaded = project->CallsOf(u"LoadObject");
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(ArgText(*loaded[0], 0), u"Maclib");
+  EXPECT_EQ(loaded[0]->args.at(1).payload.object, made.at(core::kMacroExecLibraryProgId));
+  const auto run = made.at(core::kMacrosManageProgId)->CallsOf(u"XBWSETRUNMETHOD");
+  ASSERT_EQ(run.size(), 1u);
+  EXPECT_EQ(ArgText(*run[0], 1), u"MACLIB_RUNPROJECTOBJECT");
+  EXPECT_TRUE(made.count(core::kMacroOpenDialogsProgId));
+  // The temporary current project was given back.
+  EXPECT_EQ(currentHolder->refs, 1);
+  // Ready: no further call.
+  const size_t before = libraryCalls.size() + created.size();
+  EXPECT_EQ(core::EnsureMacroExecLibrary(), 1);
+  EXPECT_EQ(libraryCalls.size() + created.size(), before);
+}
+
+TEST_F(MacroEngineHost, WithoutACurrentProjectItAnswers0AndStartsAgainAtTheLibrary) {
+  projectCanBeCurrent = false;
+  EXPECT_EQ(core::EnsureMacroExecLibrary(), 0);
+  EXPECT_TRUE(libraryCalls.empty());
+  EXPECT_EQ(std::count(created.begin(), created.end(), core::kMacroExecLibraryProgId), 1);
+  projectCanBeCurrent = true;
+  EXPECT_EQ(core::EnsureMacroExecLibrary(), 1);
+  EXPECT_EQ(std::count(created.begin(), created.end(), core::kMacroExecLibraryProgId), 2);
+  EXPECT_EQ(project->CallsOf(u"LoadObject").size(), 2u);
+  EXPECT_EQ(library->CallsOf(u"MACLIB_SetDocNameType").size(), 1u);
+}
+
+TEST_F(MacroEngineHost, TheOutermostRunSetsUpTheApplicationAndItsEndPutsItBack) {
+  SetInstallFolder(u"Bwlib32", u"C:\\Lib\\");
+  coretest::FakeScriptObject& document = DocumentInMode(kRememberedMode);
+  coretest::FakeScriptObject& context = Context();
+  ASSERT_EQ(
+      Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&context), ScriptArg::InitLong(1)}), 0);
+  const std::vector<std::u16string> libraries = {u"STDLIB", u"Bwprstd", u"AppFunc", u"DravMac"};
+  EXPECT_EQ(LoadedNames(context, u"LoadObject"), libraries);
+  EXPECT_EQ(Grayouts(u"SetGrayoutMode"), std::vector<uint32_t>{0x0202008C});
+  EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 6}));
+  ASSERT_NE(access.Find(6)->in, nullptr);
+  EXPECT_EQ(*static_cast<const int32_t*>(access.Find(6)->in), 1);  // run kind: ordinary
+  EXPECT_EQ(workPlace->Get(u"QueueMode").ToLong(), 1);
+  EXPECT_EQ(made.at(core::kDravMacroProgId)->CallsOf(u"DM8_Initialize").size(), 1u);
+  EXPECT_EQ(made.at(core::kOldStyleFunctionProgId)->CallsOf(u"STD_Initialize").size(), 1u);
+  // The old-style library came with the standard project of the library folder.
+  const auto opened = projects->CallsOf(u"Open");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(ArgText(*opened[0], 0), u"C:\\Lib\\BWprStd.mpj");
+  EXPECT_EQ(opened[0]->args.at(1).ToLong(), 1);
+  EXPECT_TRUE(editSetup->Get(u"RedrawReferPalette").ToBoolean());
+  EXPECT_TRUE(commandsRun.empty());
+  EXPECT_EQ(core::GetMacroEngineHost().pendingCommand, 210);
+
+  access.sets.clear();
+  ASSERT_EQ(Run(u"DRAV_CB_AFTERRUNMACRO", {ScriptArg::InitObject(&context)}), 0);
+  EXPECT_EQ(LoadedNames(context, u"UnloadLibrary"), libraries);
+  EXPECT_EQ(Grayouts(u"ResetGrayoutMode"),
+            (std::vector<uint32_t>{0x0202008C, 0x02020096, 0x0202008B}));
+  EXPECT_EQ(access.Codes(), (std::vector<LONG>{3, 7}));
+  EXPECT_EQ(workPlace->Get(u"QueueMode").ToLong(), 0);
+  EXPECT_EQ(commandsRun, std::vector<uint32_t>{kRememberedCommand});
+  EXPECT_EQ(document.Get(u"AngleUnit").ToLong(), 1);
+  EXPECT_EQ(made.at(core::kOldStyleFunctionProgId)->CallsOf(u"STD_Terminal").size(), 1u);
+  EXPECT_EQ(made.at(core::kDravMacroProgId)->CallsOf(u"DM8_Terminate").size(), 1u);
+  EXPECT_EQ(document.CallsOf(u"xbwFinishExecMacro").size(), 1u);
+  EXPECT_EQ(core::GetMacroEngineHost().runLevel, 0);
+  EXPECT_EQ(core::GetMacroEngineHost().runKind, 0);
+}
+
+TEST_F(MacroEngineHost, TheRememberedCommandRunsOnlyWhenNotGreyedAndNeverForTwoModes) {
+  struct Case {
+    int32_t mode;
+    bool greyedOut;
+    std::vector<uint32_t> run;
+  };
+  const Case cases[] = {{kRememberedMode, false, {kRememberedCommand}},
+                        {kRememberedMode, true, {}},
+                        {1000, false, {}},
+                        {1008, false, {}}};
+  coretest::FakeScriptObject& document = DocumentInMode(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    commandsRun.clear();
+    greyed.clear();
+    if (c.greyedOut) greyed.insert(static_cast<int32_t>(kRememberedCommand));
+    document.On(u"GetEditMode",
+                [&c](const auto&, SprValue* result) { frametest::AnswerLong(result, c.mode); });
+    coretest::FakeScriptObject& context = Context();
+    Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&context), ScriptArg::InitLong(1)});
+    Run(u"DRAV_CB_AFTERRUNMACRO", {ScriptArg::InitObject(&context)});
+    EXPECT_EQ(commandsRun, c.run);
+    EXPECT_EQ(core::GetMacroEngineHost().pendingCommand, 0);
+  }
+  EXPECT_EQ(document.CallsOf(u"xbwFinishExecMacro").size(), std::size(cases));
+}
+
+TEST_F(MacroEngineHost, ANestedRunOnlyLoadsUnloadsAndCountsDown) {
+  DocumentInMode(kRememberedMode);
+  coretest::FakeScriptObject& outer = Context();
+  coretest::FakeScriptObject& inner = Context();
+  Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&outer), ScriptArg::InitLong(1)});
+  grayout.clear();
+  access.sets.clear();
+  Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&inner), ScriptArg::InitLong(2)});
+  EXPECT_EQ(LoadedNames(inner, u"LoadObject").size(), 4u);
+  Run(u"DRAV_CB_AFTERRUNMACRO", {ScriptArg::InitObject(&inner)});
+  EXPECT_EQ(LoadedNames(inner, u"UnloadLibrary").size(), 4u);
+  EXPECT_TRUE(grayout.empty());
+  EXPECT_TRUE(access.sets.empty());
+  EXPECT_TRUE(commandsRun.empty());
+  EXPECT_EQ(core::GetMacroEngineHost().runLevel, 1);
+  EXPECT_EQ(core::GetMacroEngineHost().pendingCommand, static_cast<int32_t>(kRememberedCommand));
+}
+
+TEST_F(MacroEngineHost, WhileACommandLineStatementRunsTheOuterRunLoadsNothingAndFinishesNothing) {
+  coretest::FakeScriptObject& document = DocumentInMode(kRememberedMode);
+  core::GetMacroEngineHost().commandLineRunning = 1;
+  coretest::FakeScriptObject& context = Context();
+  Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&context), ScriptArg::InitLong(1)});
+  EXPECT_TRUE(LoadedNames(context, u"LoadObject").empty());
+  EXPECT_EQ(Grayouts(u"SetGrayoutMode"), std::vector<uint32_t>{0x0202008C});
+  Run(u"DRAV_CB_AFTERRUNMACRO", {ScriptArg::InitObject(&context)});
+  EXPECT_EQ(LoadedNames(context, u"UnloadLibrary"),
+            (std::vector<std::u16string>{u"STDLIB", u"Bwprstd", u"AppFunc", u"DravMac",
+                                         u"DravMacTorvin"}));
+  EXPECT_TRUE(document.CallsOf(u"xbwFinishExecMacro").empty());
+  EXPECT_TRUE(commandsRun.empty());  // the edit mode was not remembered
+}
+
+TEST_F(MacroEngineHost, AFileMacroRunsUnlessItsDocumentCannotBeOpened) {
+  core::InstallMessageRecords(std::vector<core::MessageRecord>{
+      {core::kMacroFileNotOpened, 4, u"Error", u"macro file not opened", 0xD43, 1, u"", 0}});
+  int32_t phaseDuringRun = -1;
+  onLibrary[u"MACLIB_RunFileMacro"] = [&](const auto&, SprValue*) {
+    phaseDuringRun = core::AutoQuitPhase();
+  };
+  struct Case {
+    int32_t openResult;
+    bool runs;
+  };
+  for (const Case& c :
+       {Case{0, true}, Case{-16, true}, Case{-17, true}, Case{-1, false}, Case{5, false}}) {
+    SCOPED_TRACE(c.openResult);
+    openResult = c.openResult;
+    phaseDuringRun = -1;
+    boxes.clear();
+    const size_t before = library->CallsOf(u"MACLIB_RunFileMacro").size();
+    core::RunFileMacro(shared::CScriptString(u"Z:\\macros\\start.mcr"));
+    const auto runs = library->CallsOf(u"MACLIB_RunFileMacro");
+    EXPECT_EQ(runs.size() - before, c.runs ? 1u : 0u);
+    if (c.runs) {
+      EXPECT_EQ(ArgText(*runs.back(), 0), u"Z:\\macros\\start.mcr");
+      EXPECT_EQ(runs.back()->args.at(1).ToLong(), 1);
+      EXPECT_EQ(phaseDuringRun, 7);
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      EXPECT_EQ(Texts(), std::vector<std::u16string>{u"macro file not opened"});
+    }
+    EXPECT_EQ(core::AutoQuitPhase(), 0);
+  }
+  const auto opened = made.at(core::kMacroDocumentProgId)->CallsOf(u"Open");
+  EXPECT_EQ(ArgText(*opened.back(), 0), u"Z:\\macros\\start.mcr");
+  EXPECT_EQ(made.at(core::kMacroDocumentProgId)->CallsOf(u"Close").size(), opened.size());
+}
+
+TEST_F(MacroEngineHost, TheSystemMacroCollectionAndItsElementsByName) {
+  coretest::FakeScriptObject& collection = Object();
+  coretest::FakeScriptObject& autoExec = Object();
+  collection.On(u"_Default", [&](const auto& args, SprValue* result) {
+    if (TextOf(*args.at(0)) == u"AutoExec") frametest::AnswerObject(result, &autoExec);
+  });
+  onLibrary[u"MACLIB_GetSystemMacros"] = [&](const auto&, SprValue* result) {
+    frametest::AnswerObject(result, &collection);
+  };
+  struct Case {
+    std::vector<ScriptArg> args;
+    IScriptObject* expected;
+  };
+  const Case cases[] = {{{}, &collection},
+                        {{ScriptArg::InitWideString(u"AutoExec")}, &autoExec},
+                        {{ScriptArg::InitWideString(u"NoSuchMacro")}, SprNothingObject}};
+  for (const Case& c : cases) {
+    shared::OwnedScriptValue result;
+    ASSERT_EQ(Run(u"DRAV_GETSYSTEMMACROSOBJECT", c.args, &result), 0);
+    EXPECT_EQ(SprTypeOf(result.tag), kSprTypeObject);
+    EXPECT_EQ(result.payload.object, c.expected);
+  }
+}
+
+TEST_F(MacroEngineHost, TheDebuggerCallbacksAndTheEchoingCallbacks) {
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Run(u"DRAV_CB_ONMACROINTERRUPTED", {ScriptArg::InitLong(42)}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 42);
+  ASSERT_EQ(Run(u"DRAV_CB_BEFORESHOWERRORMSGBOX", {ScriptArg::InitLong(-3)}, &result), 0);
+  EXPECT_EQ(result.Type(), shared::ScriptType::Long);
+  EXPECT_EQ(result.ToLong(), -3);
+
+  ASSERT_EQ(Run(u"DRAV_CB_DEBUGGERCALLBACK", {ScriptArg::InitLong(0)}), 0);
+  ASSERT_EQ(Run(u"DRAV_GETDEBUGGERSTATUS", {}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 1);
+  EXPECT_EQ(Grayouts(u"SetGrayoutMode"), std::vector<uint32_t>{0x0202008B});
+  ASSERT_EQ(Run(u"DRAV_CB_DEBUGGERCALLBACK", {ScriptArg::InitLong(1)}), 0);
+  ASSERT_EQ(Run(u"DRAV_GETDEBUGGERSTATUS", {}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 0);
+
+  SetInstallFolder(u"Bwlib32", u"C:\\Brindlewax\\Lib\\");
+  ASSERT_EQ(Run(u"DRAV_CB_DEBUGGERCALLBACK", {ScriptArg::InitLong(3)}, &result), 0);
+  EXPECT_EQ(TextOf(result), u"C:\\Brindlewax\\Lib\\bwmdlg.tlb");
+
+  // Without the application project nothing happens.
+  projectCanBeCurrent = false;
+  ASSERT_EQ(Run(u"DRAV_CB_DEBUGGERCALLBACK", {ScriptArg::InitLong(0)}), 0);
+  ASSERT_EQ(Run(u"DRAV_GETDEBUGGERSTATUS", {}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 0);
+}
+
+TEST_F(MacroEngineHost, TheVisorDialogAnswersWhetherItWasShownBefore) {
+  coretest::FakeScriptObject& dialogs = Global(u"Dialogs");
+  bool fails = false;
+  dialogs.On(u"_Default", [&](const auto& args, SprValue*) {
+    EXPECT_EQ(TextOf(*args.at(0)), u"MacroVisor");
+    if (fails) SprRaiseError(SprErrIllegalCall);
+  });
+  EXPECT_FALSE(core::ShowMacroVisorDialog());
+  EXPECT_TRUE(core::ShowMacroVisorDialog());
+  fails = true;
+  EXPECT_TRUE(core::ShowMacroVisorDialog());
+  EXPECT_FALSE(core::ShowMacroVisorDialog());
+  EXPECT_FALSE(SprGetLastError()->pending);
+}
+
+TEST_F(MacroEngineHost, TheDebuggerProjectIsKnownByItsNameInAnyCase) {
+  struct Case {
+    const char16_t* name;
+    bool debugger;
+  };
+  for (const Case& c :
+       {Case{u"BWMACDBG", true}, Case{u"bwMacDbg", true}, Case{u"Dravik11", false}}) {
+    coretest::FakeScriptObject& debugProject = Object();
+    debugProject.Property(u"Name", coretest::TextValue(c.name));
+    projects->ObjectProperty(u"DebugProject", &debugProject);
+    EXPECT_EQ(core::IsMacroDebuggerProject(), c.debugger);
+  }
+  projects->Property(u"DebugProject", shared::ScriptValue());
+  EXPECT_FALSE(core::IsMacroDebuggerProject());
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The outside macro world as the core's macro hosting meets it: the macro
+// engine making recording objects by ProgID, the projects collection with
+// the application project "Dravik11", a macro library whose "MACLIB_"
+// functions are found by name, the status object, the work place and the
+// run time's timers. Every call made into it is kept in order.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AutoMacros.h"
+#include "FrameTestSupport.h"
+#include "MacroEngineHost.h"
+#include "MacroTimerList.h"
+#include "SystemMacroStore.h"
+#include "TestSupport.h"
+#include "TimedMacros.h"
+#include "bwpre/TimeAndText.h"
+#include "win/Paths.h"
+#include "win/Registry.h"
+
+namespace macrotest {
+
+using coretest::FakeScriptObject;
+using coretest::LongValue;
+using coretest::TextOf;
+using coretest::TextValue;
+using frametest::AnswerLong;
+using frametest::AnswerObject;
+using shared::ScriptArg;
+
+// A text argument of a call as UTF-16 (empty for the empty value).
+inline std::u16string ArgText(const coretest::FakeCall& call, size_t i) {
+  return call.args.at(i).IsMissing() ? u"" : TextOf(call.args.at(i));
+}
+
+class MacroHostingTest : public frametest::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    MakeEngine();
+    MakeProjects();
+    MakeLibrary();
+    status = &Global(u"DravStatus");
+    for (const char16_t* name : {u"SetGrayoutMode", u"ResetGrayoutMode"}) {
+      status->On(name, [this, name](const auto& args, SprValue*) {
+        grayout.push_back({name, static_cast<uint32_t>(SprToInteger(args.at(0)))});
+      });
+    }
+    status->On(u"CheckGrayoutMode", [](const auto&, SprValue* result) {
+      static_cast<shared::ScriptValue*>(result)->SetBoolean(false);
+    });
+    workPlace = &Object();
+    workPlace->Property(u"QueueMode", LongValue(0));
+    workPlace->On(u"LoadSettings", [](const auto&, SprValue*) {});
+    workPlace->On(u"Dispel", [](const auto&, SprValue*) {});
+    workPlace->On(u"DialogIME", [](const auto&, SprValue*) {});
+    root.ObjectProperty(u"WorkPlace", workPlace);
+    MakeTimers();
+  }
+  void TearDown() override {
+    core::ReleaseMacroEngineObjects();
+    core::ReleaseMacroHook();
+    core::SaveMacroAssignments();
+    core::ResetMacroTimerList();
+    SprSetTimeOfDay(std::nullopt);
+    SprRevokeLibrary(library);
+    FrameTest::TearDown();
+  }
+
+  // "CreateObject"(ProgID) makes one recording object per ProgID (kept in
+  // made); a ProgID in refused makes nothing.
+  void MakeEngine() {
+    engine = &Global(u"MacroEngine");
+    engine->On(u"CreateObject", [this](const auto& args, SprValue* result) {
+      const std::u16string progId = TextOf(*args.at(0));
+      created.push_back(progId);
+      if (refused.count(progId)) return;
+      auto it = made.find(progId);
+      if (it == made.end()) it = made.emplace(progId, &Outside(progId)).first;
+      AnswerObject(result, it->second);
+    });
+  }
+  // An outside object that takes any of the calls the core makes.
+  FakeScriptObject& Outside(const std::u16string&) {
+    FakeScriptObject& object = Object();
+    for (const char16_t* name :
+         {u"LoadObject", u"UnloadLibrary", u"UnloadObject", u"XBWSETRUNMETHOD", u"DM8_Initialize",
+          u"DM8_Terminate", u"STD_Initialize", u"STD_Terminal", u"Close", u"xbwSetDravMac"}) {
+      object.On(name, [](const auto&, SprValue*) {});
+    }
+    object.On(u"Open", [this](const auto&, SprValue* result) { AnswerLong(result, openResult); });
+    return object;
+  }
+  void MakeProjects() {
+    projects = &Global(u"Projects");
+    project = &Outside(u"project");
+    currentHolder = &Object();
+    project->On(u"TemporaryChangeCurrent", [this](const auto&, SprValue* result) {
+      if (projectCanBeCurrent) AnswerObject(result, currentHolder);
+    });
+    projects->On(u"_Default", [this](const auto& args, SprValue* result) {
+      if (TextOf(*args.at(0)) == core::kApplicationProject) AnswerObject(result, project);
+    });
+    projects->On(u"Open", [](const auto&, SprValue*) {});
+    systemProject = &Object();
+    projects->ObjectProperty(u"SystemCurrent", systemProject);
+  }
+  // The macro library's functions by name, each call kept in libraryCalls.
+  void MakeLibrary() {
+    library = &Object();
+    for (const char16_t* name : {u"MACLIB_EntryFuncName_BeforeRun",
+                                 u"MACLIB_EntryFuncName_AfterRun",
+                                 u"MACLIB_EntryFuncName_BeforeShowErrMsgBox",
+                                 u"MACLIB_EntryFuncName_Interrupted",
+                                 u"MACLIB_SetDocNameType",
+                                 u"MACLIB_SetApplicationID",
+                                 u"MACLIB_SetContextHelp",
+                                 u"MACLIB_SetHelpFileName",
+                                 u"MACLIB_SetBwMacrosKind",
+                                 u"MACLIB_SetMacedVersion",
+                                 u"MACLIB_SetMacroFileName",
+                                 u"MACLIB_RunFileMacro",
+                                 u"MACLIB_RunSystemMacro",
+                                 u"MACLIB_RunDocumentMacro",
+                                 u"MACLIB_RunStatement",
+                                 u"MACLIB_SaveSystemMacro",
+                                 u"MACLIB_GetSystemMacros",
+                                 u"MACLIB_ExistAutoMacroSys",
+                                 u"MACLIB_ExistAutoMacroDoc",
+                                 u"MACLIB_DebugMacroObject",
+                                 u"MACLIB_RunProjectObject"}) {
+      library->On(name, [this, name](const auto& args, SprValue* result) {
+        libraryCalls.push_back(name);
+        auto it = onLibrary.find(name);
+        if (it != onLibrary.end()) it->second(args, result);
+      });
+    }
+    SprRegisterLibrary(library);
+  }
+  // "Timers": "Add"(name) makes a recording timer, "Item"(name) answers it
+  // or raises, "Remove"(name or index) takes it away; "Count".
+  void MakeTimers() {
+    timers = &Global(u"Timers");
+    root.ObjectProperty(u"Timers", timers);
+    timers->On(u"Add", [this](const auto& args, SprValue* result) {
+      FakeScriptObject& timer = Object();
+      const std::u16string name = TextOf(*args.at(0));
+      timer.Property(u"Name", TextValue(name.c_str()));
+      timer.Property(u"Interval", LongValue(0));
+      timer.Property(u"Enable", shared::ScriptValue());
+      timerList.push_back({name, &timer});
+      AnswerObject(result, &timer);
+    });
+    timers->On(u"Item", [this](const auto& args, SprValue* result) {
+      FakeScriptObject* timer = Timer(TextOf(*args.at(0)));
+      if (!timer) SprRaiseError(SprErrIllegalCall);
+      AnswerObject(result, timer);
+    });
+    timers->On(u"Remove", [this](const auto& args, SprValue*) {
+      const shared::ScriptValue& key = *static_cast<const shared::ScriptValue*>(args.at(0));
+      if (key.Type() == shared::ScriptType::String) {
+        std::erase_if(timerList, [&](const auto& t) { return t.first == TextOf(key); });
+      } else {
+        removedIndices.push_back(key.ToLong());
+      }
+    });
+    timers->On(u"Count", [this](const auto&, SprValue* result) {
+      AnswerLong(result, static_cast<int32_t>(timerList.size()));
+    });
+  }
+  FakeScriptObject* Timer(const std::u16string& name) {
+    for (auto& [n, timer] : timerList) {
+      if (n == name) return timer;
+    }
+    return nullptr;
+  }
+  int TimerCount(const std::u16string& name) const {
+    int n = 0;
+    for (const auto& [timerName, timer] : timerList) n += timerName == name;
+    return n;
+  }
+
+  // The system macro file (a real file, so that it opens) and the run
+  // time's "SystemMacros" with the given auto macros.
+  void UseSystemMacroFile(std::vector<const char16_t*> macros) {
+    const std::string file = testsupport::TempRoot() + "/system.mcr";
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const std::u16string path = win::WindowsPathFromLinux(file);
+    core::MacroAssignments assignments = core::GetMacroAssignments();
+    assignments.systemMacro = shared::CScriptString(path.c_str());
+    core::SetMacroAssignments(assignments);
+    shared::ScriptValue record;
+    record.InitRecord();
+    for (const char16_t* name : macros) {
+      shared::OwnedScriptValue key;
+      key.InitFromScriptString(shared::CScriptString(name));
+      shared::ScriptValue one = LongValue(1);
+      shared::AssignRuntimeSlot(record, key, one);
+    }
+    root.Property(u"SystemMacros", record);
+  }
+
+  // A value of the maker's common settings (the machine's hive).
+  static void SetCommonText(const char16_t* key, const char16_t* name, const std::u16string& text) {
+    HKEY handle = nullptr;
+    const std::u16string path = std::u16string(u"SOFTWARE\\Brindlewax\\") + key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &handle, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(handle);
+  }
+  static void SetCommonLong(const char16_t* key, const char16_t* name, DWORD value) {
+    HKEY handle = nullptr;
+    const std::u16string path = std::u16string(u"SOFTWARE\\Brindlewax\\") + key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &handle, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(handle);
+  }
+  static void SetInstallFolder(const char16_t* name, const std::u16string& folder) {
+    SetCommonText(u"COMMON\\Setup\\Folder", name, folder);
+  }
+
+  FakeScriptObject* engine = nullptr;
+  FakeScriptObject* projects = nullptr;
+  FakeScriptObject* project = nullptr;
+  FakeScriptObject* currentHolder = nullptr;
+  FakeScriptObject* systemProject = nullptr;
+  FakeScriptObject* library = nullptr;
+  FakeScriptObject* status = nullptr;
+  FakeScriptObject* workPlace = nullptr;
+  FakeScriptObject* timers = nullptr;
+  std::map<std::u16string, FakeScriptObject*> made;
+  std::set<std::u16string> refused;
+  std::vector<std::u16string> created;
+  std::vector<std::u16string> libraryCalls;
+  std::map<std::u16string, FakeScriptObject::Handler> onLibrary;
+  std::vector<std::pair<std::u16string, uint32_t>> grayout;
+  std::vector<std::pair<std::u16string, FakeScriptObject*>> timerList;
+  std::vector<int32_t> removedIndices;
+  bool projectCanBeCurrent = true;
+  int32_t openResult = 0;
+};
+
+}  // namespace macrotest

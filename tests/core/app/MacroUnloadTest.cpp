@@ -1,0 +1,81 @@
+// The end of the application's macro side, in the order a process meets
+// it: the initialisation completes, then the application unloads. Both
+// leave process-wide state that never goes back, so these tests run in an
+// executable of their own, in this order.
+#include <gtest/gtest.h>
+
+#include "MacroHostingTestSupport.h"
+#include "SettingsByPath.h"
+
+namespace {
+
+using macrotest::MacroHostingTest;
+using shared::ScriptArg;
+
+class MacroUnload : public MacroHostingTest {};
+
+TEST_F(MacroUnload, AfterTheInitialisationAutoExecNeverRunsThroughKind1) {
+  UseSystemMacroFile({u"AutoExec"});
+  onLibrary[u"MACLIB_ExistAutoMacroSys"] = [](const auto&, SprValue* result) {
+    frametest::AnswerLong(result, 1);
+  };
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Run(u"AMAC_MACCHECKAUTOMACRO", {}, &result), 0);
+  ASSERT_EQ(Run(u"DRAV_INITCOMPLETE", {}), 0);
+  ASSERT_EQ(Run(u"AMAC_EXECUTEAUTOMACRO", {ScriptArg::InitLong(1), ScriptArg::InitBool(false)}), 0);
+  EXPECT_TRUE(library->CallsOf(u"MACLIB_RunSystemMacro").empty());
+  // AutoNew still runs, asked of the library now.
+  ASSERT_EQ(Run(u"AMAC_EXECUTEAUTOMACRO", {ScriptArg::InitLong(2), ScriptArg::InitBool(false)}), 0);
+  ASSERT_EQ(library->CallsOf(u"MACLIB_RunSystemMacro").size(), 1u);
+  EXPECT_EQ(macrotest::ArgText(*library->CallsOf(u"MACLIB_ExistAutoMacroSys").back(), 0),
+            u"AutoNew");
+  shared::OwnedScriptValue started;
+  Run(u"AMAC_ISSTARTAUTOMACRORUNNING", {}, &started);
+  EXPECT_FALSE(started.ToBoolean());
+}
+
+TEST_F(MacroUnload, TheUnloadRunsOnceEmptiesTheTimersAndResetsTheWorkPlace) {
+  for (const char16_t* name : {u"OnTimeMacro", u"INT_AutoBackUp", u"xbwMaxCheckTimer"}) {
+    timers->On(u"Add", [](const auto&, SprValue*) {});
+    timerList.push_back({name, &Object()});
+  }
+  status->On(u"FreeStatus", [](const auto&, SprValue*) {});
+  std::vector<coretest::FakeScriptObject*> macroCollections;
+  auto ownerOfMacros = [&](coretest::FakeScriptObject& owner) {
+    coretest::FakeScriptObject& macros = Object();
+    macros.On(u"Delete", [](const auto&, SprValue*) {});
+    owner.ObjectProperty(u"Macros", &macros);
+    macroCollections.push_back(&macros);
+  };
+  ownerOfMacros(Global(u"Windows"));
+  ownerOfMacros(Global(u"Documents"));
+  coretest::FakeScriptObject& application = Global(u"Application");
+  for (const char16_t* name : {u"MenuBars", u"ToolBars"}) {
+    coretest::FakeScriptObject& bars = Object();
+    application.ObjectProperty(name, &bars);
+    ownerOfMacros(bars);
+  }
+
+  ASSERT_FALSE(core::IsTerminating());
+  core::UnloadMacroHosting();
+  EXPECT_TRUE(core::IsTerminating());
+  EXPECT_EQ(removedIndices, (std::vector<int32_t>{3, 2, 1}));
+  EXPECT_EQ(status->CallsOf(u"FreeStatus").size(), 1u);
+  for (coretest::FakeScriptObject* macros : macroCollections) {
+    EXPECT_EQ(macros->CallsOf(u"Delete").size(), 1u);
+  }
+  const auto settings = workPlace->CallsOf(u"LoadSettings");
+  ASSERT_EQ(settings.size(), 1u);
+  EXPECT_EQ(macrotest::ArgText(*settings[0], 0), u"[Delegate]\nCount = 0\n[Hook]\nCount = 0");
+  // The assignments were never read: nothing was written for them.
+  shared::OwnedScriptValue record;
+  EXPECT_EQ(core::ReadSettingsRecord(u"Dravik\\11.0\\USER\\System\\General\\File", record),
+            core::kSettingsRecordDefaulted);
+  // A second unload does nothing.
+  core::UnloadMacroHosting();
+  EXPECT_EQ(removedIndices.size(), 3u);
+  EXPECT_EQ(workPlace->CallsOf(u"LoadSettings").size(), 1u);
+  EXPECT_EQ(status->CallsOf(u"FreeStatus").size(), 1u);
+}
+
+}  // namespace
