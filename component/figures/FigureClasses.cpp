@@ -10,7 +10,6 @@ IMPLEMENT_DYNAMIC(CFigureObject, CObject)
   IMPLEMENT_DYNAMIC(class_name, CFigureObject)       \
   class_name::class_name() { InitRecord(static_cast<int>(FigureKind::kind)); }
 
-BW_IMPLEMENT_INLINE_FIGURE(CReferenceFigure, Reference)
 BW_IMPLEMENT_INLINE_FIGURE(CPasteFrameFigure, PasteFrame)
 
 #undef BW_IMPLEMENT_INLINE_FIGURE

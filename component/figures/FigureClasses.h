@@ -34,7 +34,6 @@ inline constexpr uint32_t kCompositeRecordCapacity = 28000;
     class_name();                                           \
   };
 
-BW_INLINE_FIGURE_CLASS(CReferenceFigure, kSimpleRecordCapacity)
 BW_INLINE_FIGURE_CLASS(CPasteFrameFigure, kSimpleRecordCapacity)
 
 #undef BW_INLINE_FIGURE_CLASS

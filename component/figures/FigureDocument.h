@@ -121,6 +121,16 @@ class IFigureDocument {
   virtual CMLineSetup* GetMLineSetup() { return nullptr; }
   virtual CTextFrameStyle* GetTextFrameStyle() { return nullptr; }
   virtual CCharStyle* GetChangeCharStyle() { return nullptr; }
+  // Reads figure index of a page of the document's own page set into
+  // buffer with the store's part mask; 0 without such a figure or when it
+  // does not fit. Reference figures read the figures they show (page 0).
+  virtual int ReadFigure(int /*page*/, int /*index*/, uint8_t* /*buffer*/, int /*size*/,
+                         int /*parts*/) {
+    return 0;
+  }
+  // Writes the input plane of the active view's active pane into the plane
+  // byte of record (plane 1 without one).
+  virtual void StampInputPlaneOfActivePane(uint8_t* record) { record[0] = 1; }
 
  protected:
   ~IFigureDocument() = default;

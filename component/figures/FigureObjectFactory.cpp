@@ -11,6 +11,7 @@
 #include "LineFigure.h"
 #include "PointFigures.h"
 #include "PolylineFigure.h"
+#include "ReferenceFigure.h"
 #include "SpecialFigureFactory.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -302,7 +302,7 @@ class CDravDoc : public COleUtlDoc,
   static void StampInputPlane(int inputPlane, uint8_t* record);
   // StampInputPlane with the input plane of the active view's active pane
   // (plane 1 without one).
-  void StampInputPlaneOfActivePane(uint8_t* record);
+  void StampInputPlaneOfActivePane(uint8_t* record) override;
   // Appends a copy of a figure (loaded whole as a figure object) to a page
   // of another (or the same) page set through the store; 0 when there is
   // no such figure or the store refuses.
