@@ -14,8 +14,6 @@ BW_IMPLEMENT_INLINE_FIGURE(CPasteFrameFigure, PasteFrame)
 
 #undef BW_IMPLEMENT_INLINE_FIGURE
 
-IMPLEMENT_DYNAMIC(CTextFrameFigure, CFigureObject)
-
 bool CAllocatedRecordFigure::ReserveRecord(int32_t length, int exact) {
   if (length < 0 || static_cast<uint32_t>(length) > kCompositeRecordCapacity) return false;
   const auto size = static_cast<size_t>(length);

@@ -50,7 +50,3 @@ class CAllocatedRecordFigure : public CFigureObject {
  private:
   std::vector<uint8_t> record_;
 };
-
-class CTextFrameFigure : public CAllocatedRecordFigure {
-  DECLARE_DYNAMIC(CTextFrameFigure)
-};

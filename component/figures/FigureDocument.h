@@ -128,6 +128,9 @@ class IFigureDocument {
                          int /*parts*/) {
     return 0;
   }
+  // The document's own page set as the store names it (text frames read
+  // their fonts and names from its text block); false when it has none.
+  virtual bool GetFigurePageSet(FDMPAGESET* /*out*/) const { return false; }
   // Writes the input plane of the active view's active pane into the plane
   // byte of record (plane 1 without one).
   virtual void StampInputPlaneOfActivePane(uint8_t* record) { record[0] = 1; }

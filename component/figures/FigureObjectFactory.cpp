@@ -12,6 +12,7 @@
 #include "PointFigures.h"
 #include "PolylineFigure.h"
 #include "ReferenceFigure.h"
+#include "TextFrameFigure.h"
 #include "SpecialFigureFactory.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -303,6 +303,8 @@ class CDravDoc : public COleUtlDoc,
   // StampInputPlane with the input plane of the active view's active pane
   // (plane 1 without one).
   void StampInputPlaneOfActivePane(uint8_t* record) override;
+  // The document's own page set as the store names it.
+  bool GetFigurePageSet(FDMPAGESET* out) const override;
   // Appends a copy of a figure (loaded whole as a figure object) to a page
   // of another (or the same) page set through the store; 0 when there is
   // no such figure or the store refuses.
