@@ -1,6 +1,7 @@
 #include "TextFrameFigure.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -82,14 +83,19 @@ uint8_t* CTextFrameFigure::GetRecord() { return block_ ? block_.get() : inline_;
 
 bool CTextFrameFigure::ReserveRecord(int32_t length, int) {
   if (length < 0) return false;
-  if (static_cast<uint32_t>(length) <= kInlineBytes) {
+  const auto bytes = static_cast<uint32_t>(length);
+  // The record moves between the buffer and a block with what of it fits.
+  if (bytes <= kInlineBytes) {
+    if (block_) std::memcpy(inline_, block_.get(), std::min(blockBytes_, bytes));
     block_.reset();
+    blockBytes_ = 0;
     return true;
   }
-  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<size_t>(length)]());
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[bytes]());
   if (!block) return false;
+  std::memcpy(block.get(), GetRecord(), std::min(Capacity(), bytes));
   block_ = std::move(block);
-  blockBytes_ = static_cast<uint32_t>(length);
+  blockBytes_ = bytes;
   return true;
 }
 
@@ -188,7 +194,7 @@ bool CTextFrameFigure::ReadName(uint8_t name[kNameBytes]) {
   FDMPAGESET pageSet{};
   if (!Document() || !Document()->GetFigurePageSet(&pageSet)) return false;
   const uint64_t end = uint64_t{place} + length;
-  if (end < kNameBytes) return false;
+  if (end < kNameBytes || end > UINT32_MAX) return false;
   return MiscBlockRead(pageSet.blocks[kTextBlock], static_cast<uint32_t>(end - kNameBytes),
                        kNameBytes, name) == kNameBytes;
 }

@@ -34,8 +34,9 @@ class CTextFrameFigure : public CFigureObject {
   using CFigureObject::GetRecord;
   // Up to 6500 bytes the inline buffer serves (a block held before is
   // given up); a longer record gets a block of exactly length bytes,
-  // which GetRecord answers from then on. 0 for a negative length or when
-  // the block cannot be had.
+  // which GetRecord answers from then on. The record held so far moves
+  // along, as far as it fits. 0 for a negative length or when the block
+  // cannot be had.
   bool ReserveRecord(int32_t length, int exact) override;
 
   int IsDrawnShape() override { return 0; }

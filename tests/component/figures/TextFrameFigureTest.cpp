@@ -58,11 +58,16 @@ TEST_F(TextFrameFigureTest, RecordsAbove6500BytesLiveInTheirOwnBlock) {
   CTextFrameFigure frame;
   EXPECT_EQ(figures::RecordKindOf(frame.GetRecord()), shared::FigureKind::LargeTextFrame);
   EXPECT_TRUE(HeldInline(frame));
+  frame.GetRecord()[6499] = 9;
   ASSERT_TRUE(frame.ReserveRecord(6501, 1));
   EXPECT_FALSE(HeldInline(frame));
+  // The record moves along into the block, and back.
+  EXPECT_EQ(figures::RecordKindOf(frame.GetRecord()), shared::FigureKind::LargeTextFrame);
+  EXPECT_EQ(frame.GetRecord()[6499], 9);
   frame.GetRecord()[6500] = 7;  // the whole block is the record's
   ASSERT_TRUE(frame.ReserveRecord(6500, 1));
   EXPECT_TRUE(HeldInline(frame));
+  EXPECT_EQ(frame.GetRecord()[6499], 9);
   EXPECT_FALSE(frame.ReserveRecord(-1, 1));
 }
 
