@@ -1,11 +1,10 @@
 #include "TextFrameFigure.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <new>
 
+#include "EllipseGeometry.h"
 #include "FigureRecord.h"
 #include "FrameRecord.h"
 #include "LineGeometry.h"
@@ -41,10 +40,6 @@ constexpr uint16_t kNamedFrame = 0x8000;
 FDMPOINT Middle(FDMPOINT a, FDMPOINT b) {
   return {static_cast<int32_t>((int64_t{a.x} + b.x) / 2),
           static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
-}
-
-double PointDistanceReal(FDMPOINT a, FDMPOINT b) {
-  return std::hypot(double(a.x) - b.x, double(a.y) - b.y);
 }
 
 // The size, gap factor and line gap of a simple or a normal frame.
@@ -115,7 +110,7 @@ bool CTextFrameFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
   if (!out || !Corners(c)) return false;
   int best = 0;
   for (int i = 1; i < kCorners; ++i) {
-    if (PointDistanceReal(c[i], near) < PointDistanceReal(c[best], near)) best = i;
+    if (SquaredDistance(c[i], near) < SquaredDistance(c[best], near)) best = i;
   }
   *out = c[best];
   return true;
