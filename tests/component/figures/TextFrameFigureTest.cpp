@@ -157,6 +157,20 @@ TEST_F(TextFrameFigureTest, InformationOfALabel) {
   EXPECT_EQ(std::u16string(info.m_numericFont), u"ＭＳ ゴシック");
 }
 
+// A named frame whose name cannot be read (its data in a text block the
+// document does not give) leaves its name and fonts as they were.
+TEST_F(TextFrameFigureTest, UnreadableNameStopsBeforeTheFonts) {
+  auto frame = Frame({0, 0, 1000, 600}, 0, true);
+  shared::PutU32LE(frame->GetRecord() + 26, 0);
+  CShapeInfo info;
+  info.m_kanjiFont[0] = u'x';
+  info.m_textFrameName[0] = u'y';
+  ASSERT_EQ(frame->FillInfo(&info, CFigureObject::kInfoAll), 1);
+  EXPECT_EQ(info.m_charactersCount, 4);
+  EXPECT_EQ(std::u16string(info.m_kanjiFont), u"x");
+  EXPECT_EQ(std::u16string(info.m_textFrameName), u"y");
+}
+
 TEST_F(TextFrameFigureTest, ApplyInfoMovesTheCornerAndSetsTransparency) {
   auto frame = Frame({400, 400, 1400, 1000});
   CShapeInfo snapshot;
