@@ -8,24 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "FrameOleItems.h"
+
 class IFrameItem {
  public:
   // OleItemKind values a paste frame tells apart.
   static constexpr int32_t kKindStatic = 1;
   static constexpr int32_t kKindCompoundDocument = 2;
-  // OleItemFrameKind characters.
-  static constexpr int kFrameLinked = '.';
-  static constexpr int kFrameEmbedded = '0';
-  static constexpr int kFrameStatic = '4';
-  static constexpr int kFramePicture = '2';
-  static constexpr int kFrameChart = '6';
-  static constexpr int kFrameMovie = '8';
-  static constexpr int kFrameMarquee = ':';
 
   // OleItemKind (1 static, 2 compound document, 16 linked, 256 embedded,
   // 4096 control).
   virtual int32_t GetItemKind() const = 0;
-  // OleItemFrameKind: one of the characters above.
+  // OleItemFrameKind: one of the kFrameOle characters.
   virtual int GetFrameKind() const = 0;
   // A linked item, and whether its link is locked.
   virtual bool IsLinkItem() const = 0;

@@ -28,8 +28,8 @@ constexpr char16_t kPictureProperty[] = u"PICTURE";
 constexpr char16_t kMovieProperty[] = u"FileName";
 
 bool IsShownControl(int frameKind) {
-  return frameKind == IFrameItem::kFramePicture || frameKind == IFrameItem::kFrameMovie ||
-         frameKind == IFrameItem::kFrameMarquee;
+  return frameKind == kFrameOlePicture || frameKind == kFrameOleMovie ||
+         frameKind == kFrameOleMarquee;
 }
 
 // The file name of a path, its drive and folders left out.
@@ -86,11 +86,11 @@ void CPasteFrameFigure::Activate() {
   } else {
     const int frameKind = item->GetFrameKind();
     if (document->IsViewCommandProhibited(kActivateOperation) ||
-        (frameKind == IFrameItem::kFrameLinked && item->IsLinkLocked())) {
+        (frameKind == kFrameOleItemType16 && item->IsLinkLocked())) {
       MessageBeep(MB_OK);
       return;
     }
-    if (frameKind == IFrameItem::kFramePicture) {
+    if (frameKind == kFrameOlePicture) {
       int32_t value = 0, answer = 0;
       if (!item->QueryPictureControlState(&value, &answer)) {
         ThrowDocumentError(kErrNoPictureInterface);
@@ -107,7 +107,7 @@ void CPasteFrameFigure::Activate() {
       return;
     }
     document->HideSelection();
-    const int verb = frameKind == IFrameItem::kFrameChart ? kChartVerb : kPrimaryVerb;
+    const int verb = frameKind == kFrameOleChart ? kChartVerb : kPrimaryVerb;
     if (!item->Activate(verb)) error = kErrActivationFailed;
   }
   if (error) ThrowDocumentError(error);
@@ -117,13 +117,13 @@ int16_t CPasteFrameFigure::GetFrameSubKind() {
   IFrameItem* item = Document() ? Document()->GetSelectedFrameItem() : nullptr;
   if (!item) return kNoSubKind;
   switch (item->GetFrameKind()) {
-    case IFrameItem::kFramePicture:
+    case kFrameOlePicture:
       return kPictureFrame;
-    case IFrameItem::kFrameChart:
+    case kFrameOleChart:
       return kChartFrame;
-    case IFrameItem::kFrameMarquee:
+    case kFrameOleMarquee:
       return kMarqueeFrame;
-    case IFrameItem::kFrameMovie:
+    case kFrameOleMovie:
       return kMovieFrame;
     default:
       return kObjectFrame;
@@ -143,10 +143,10 @@ std::u16string CPasteFrameFigure::GetEmbedFileName() {
   if (item->IsLinkItem()) return FileNameOf(item->GetLinkFileName());
   std::u16string text;
   const int frameKind = item->GetFrameKind();
-  if (frameKind == IFrameItem::kFramePicture && item->GetPropertyText(kPictureProperty, &text)) {
+  if (frameKind == kFrameOlePicture && item->GetPropertyText(kPictureProperty, &text)) {
     return text;
   }
-  if (frameKind == IFrameItem::kFrameMovie && item->GetPropertyText(kMovieProperty, &text)) {
+  if (frameKind == kFrameOleMovie && item->GetPropertyText(kMovieProperty, &text)) {
     return text;
   }
   return kNone;

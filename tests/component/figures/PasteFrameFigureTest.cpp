@@ -27,7 +27,7 @@ class TestItem : public IFrameItem {
  public:
   int32_t GetItemKind() const override { return kind; }
   int GetFrameKind() const override { return frameKind; }
-  bool IsLinkItem() const override { return frameKind == kFrameLinked; }
+  bool IsLinkItem() const override { return frameKind == kFrameOleItemType16; }
   bool IsLinkLocked() const override { return linkLocked; }
   std::u16string GetLinkFileName() const override { return linkFile; }
   std::u16string GetUserTypeName() const override { return u"図面ドキュメント"; }
@@ -66,7 +66,7 @@ class TestItem : public IFrameItem {
 
   static constexpr int32_t kUnitsPerPixel = 10;
   int32_t kind = 256;
-  int frameKind = kFrameEmbedded;
+  int frameKind = kFrameOleOther;
   bool linkLocked = false;
   std::u16string linkFile;
   bool pictureInterface = true;
