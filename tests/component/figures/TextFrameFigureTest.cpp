@@ -136,6 +136,39 @@ TEST_F(TextFrameFigureTest, GridOfASimpleFrame) {
   EXPECT_EQ(info.m_lineCount, 5);
 }
 
+// The grid from a normal frame's own fields, and with a negative gap.
+TEST_F(TextFrameFigureTest, GridOfNormalFramesAndNegativeGaps) {
+  struct Case {
+    bool simple;
+    int16_t factor;
+    int32_t columns;
+  } cases[] = {
+      {false, 205, 8},    // gap 20: 1020 / 120
+      {true, -205, 12},   // gap -20: 1001 / 80
+      {false, -1024, 0},  // gap -100: no pitch
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    auto frame = Frame({0, 0, 1000, 600});
+    uint8_t* r = frame->GetRecord();
+    if (!c.simple) {
+      shared::PutI16LE(r + 32, 1);
+      shared::PutU16LE(r + 52, 100);
+      shared::PutI16LE(r + 50, c.factor);
+      shared::PutU16LE(r + 56, 0);
+    } else {
+      shared::PutI16LE(r + 58, c.factor);
+    }
+    int32_t columns = -1, lines = -1;
+    const bool grid = static_cast<CTextFrameFigure*>(frame.get())->GetFrameGrid(&columns, &lines);
+    EXPECT_EQ(grid, c.columns != 0);
+    if (grid) {
+      EXPECT_EQ(columns, c.columns);
+      EXPECT_EQ(lines, 5);
+    }
+  }
+}
+
 TEST_F(TextFrameFigureTest, InformationOfALabel) {
   auto frame = Frame({0, 0, 1000, 600}, 90, true);
   CShapeInfo info;
