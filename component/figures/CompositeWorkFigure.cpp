@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <vector>
 
+#include "AngleGeometry.h"
 #include "ArrowStyle.h"
 #include "CompositeRecord.h"
+#include "EllipseGeometry.h"
 #include "FigureRecord.h"
 #include "FillFigure.h"
 #include "FillRecord.h"
@@ -179,7 +182,39 @@ bool IsPolylineHeadAt(const uint8_t* polyline, const CCompositeWorkFigure::HeadD
                               off <= kStraightHigh + tolerance - kDirectionTolerance);
 }
 
+// The tangent of a polyline at q: the direction of its side nearest to q.
+int32_t PolylineDirectionNear(const uint8_t* polyline, FDMPOINT q) {
+  const int count = shared::ReadU16LE(polyline + kCountAt);
+  if (count < 2) return -1;
+  std::vector<FDMPOINT> points(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) points[static_cast<size_t>(i)] = PointAt(polyline, i);
+  FDMPOINT a{}, b{};
+  if (NearestSegment(q, &a, &b, count, points.data()) < 0) return -1;
+  return AngleOf(a, b);
+}
+
 }  // namespace
+
+int32_t CCompositeWorkFigure::ArcTangentDirection(const uint8_t* ellipse, FDMPOINT q) {
+  const FDMPOINT centre = ReadRecordPoint(ellipse + kPointXAt);
+  const double rx = shared::ReadU16LE(ellipse + kRadiusXAt);
+  const double ry = shared::ReadU16LE(ellipse + kRadiusYAt);
+  const int32_t slant = shared::ReadU16LE(ellipse + kSlantAt);
+  // The point in the ellipse's own axes (the slant turned back).
+  DPoint u{};
+  RotateVectorFixed(DPoint{double(q.x) - centre.x, double(q.y) - centre.y},
+                    FdmNormalizeAngle(kFullTurn - slant), &u);
+  u = {std::trunc(u.x), std::trunc(u.y)};
+  // The tangent of x = rx cos t, y = ry sin t is (-rx² y, ry² x).
+  const double f = rx * rx * u.y, g = ry * ry * u.x;
+  double h = std::max(std::abs(f), std::abs(g));
+  if (h == 0) h = 1;
+  constexpr double kTangentScale = 4095;
+  const FDMPOINT origin{0, 0};
+  const FDMPOINT tangent{static_cast<int32_t>(std::trunc(-f * kTangentScale / h)),
+                         static_cast<int32_t>(std::trunc(g * kTangentScale / h))};
+  return FdmNormalizeAngle(AngleOf(origin, tangent) + slant);
+}
 
 CCompositeWorkFigure::CCompositeWorkFigure() = default;
 CCompositeWorkFigure::~CCompositeWorkFigure() = default;
@@ -308,6 +343,48 @@ bool CCompositeWorkFigure::AppendFilled(const uint8_t* line, const uint8_t* outl
 int CCompositeWorkFigure::AddHeadsToLine(const uint8_t* line) {
   second_ = HeadAtSecondPoint(line);
   first_ = HeadAtFirstPoint(line);
+  return BuildHeads(line);
+}
+
+int CCompositeWorkFigure::AddHeadAtPoint(FDMPOINT point, FDMPOINT from, FDMPOINT to, int otherEnd,
+                                         int usePoints) {
+  if (GetRecord()[kCompositeSubtypeAt] != kUnitGroup || ChildCount() < 1) return 0;
+  const uint8_t* path = GetChild(0);
+  if (RecordKindOf(path) == shared::FigureKind::Fill) {
+    if (shared::ReadU16LE(path + kFillOutlineCountAt) < 1) return 0;
+    path = FillOutlineAt(path, 0);
+    if (!path) return 0;
+  }
+  int32_t direction = -1;
+  switch (RecordKindOf(path)) {
+    case shared::FigureKind::Line:
+      direction =
+          AngleOf(ReadRecordPoint(path + kLineFirstAt), ReadRecordPoint(path + kLineSecondAt));
+      break;
+    case shared::FigureKind::Circle:
+      direction = ArcTangentDirection(path, point);
+      break;
+    case shared::FigureKind::Polyline:
+      direction = usePoints ? AngleOf(from, to) : PolylineDirectionNear(path, point);
+      break;
+    case shared::FigureKind::Bezier:
+      direction = AngleOf(from, to);
+      break;
+    default:
+      break;
+  }
+  if (direction < 0) return 0;
+  if (otherEnd) {
+    endType_ = kHeadAtFirst;
+    first_ = {static_cast<uint16_t>((direction + kHalfTurn) % kFullTurn), point};
+  } else {
+    endType_ = kHeadAtSecond;
+    second_ = {static_cast<uint16_t>(direction), point};
+  }
+  return BuildHeads(path);
+}
+
+int CCompositeWorkFigure::BuildHeads(const uint8_t* source) {
   const bool atSecond = endType_ == kHeadAtSecond || endType_ == kHeadsAtBoth;
   const bool atFirst = endType_ == kHeadAtFirst || endType_ == kHeadsAtBoth;
   bool ok = true;
@@ -316,38 +393,38 @@ int CCompositeWorkFigure::AddHeadsToLine(const uint8_t* line) {
     case kClosedHead: {
       auto build = headStyle_ == kOpenHead ? &CCompositeWorkFigure::BuildOpenHead
                                            : &CCompositeWorkFigure::BuildClosedHead;
-      if (!(this->*build)(line, second_, scratch1_.data())) return 0;
-      if (!(this->*build)(line, first_, scratch2_.data())) return 0;
+      if (atSecond && !(this->*build)(source, second_, scratch1_.data())) return 0;
+      if (atFirst && !(this->*build)(source, first_, scratch2_.data())) return 0;
       if (atSecond) ok = AppendHead(scratch1_.data());
       if (atFirst && ok) ok = AppendHead(scratch2_.data());
       break;
     }
     case kFilledHead:
     case kWhiteHead:
-      if (!BuildClosedHead(line, second_, scratch1_.data()) ||
-          !BuildClosedHead(line, first_, scratch2_.data())) {
+      if ((atSecond && !BuildClosedHead(source, second_, scratch1_.data())) ||
+          (atFirst && !BuildClosedHead(source, first_, scratch2_.data()))) {
         return 0;
       }
-      if (atSecond) ok = AppendFilled(line, scratch1_.data(), headStyle_ == kWhiteHead);
-      if (atFirst && ok) ok = AppendFilled(line, scratch2_.data(), headStyle_ == kWhiteHead);
+      if (atSecond) ok = AppendFilled(source, scratch1_.data(), headStyle_ == kWhiteHead);
+      if (atFirst && ok) ok = AppendFilled(source, scratch2_.data(), headStyle_ == kWhiteHead);
       break;
     case kDotHead: {
       uint8_t dot[kDotRecordBytes] = {};
       dot[kPlaneAt] = kHeadPlane;
       shared::PutU16LE(dot + kKindWordAt, kEllipseKindWord);
       shared::PutU16LE(dot + kLengthAt, kDotRecordBytes);
-      shared::PutU32LE(dot + kColourAt, shared::ReadU32LE(line + kColourAt));
+      shared::PutU32LE(dot + kColourAt, shared::ReadU32LE(source + kColourAt));
       int16_t radius = static_cast<int16_t>(kDotRadiusPerSize * dotSize_);
       shared::PutI16LE(dot + kRadiusXAt, radius);
       shared::PutI16LE(dot + kRadiusYAt, radius);
       shared::PutU16LE(dot + kArcEndAt, kFullTurn);
       if (atSecond) {
         PutRecordPoint(dot + kPointXAt, second_.point);
-        ok = AppendFilled(line, dot, false);
+        ok = AppendFilled(source, dot, false);
       }
       if (atFirst && ok) {
         PutRecordPoint(dot + kPointXAt, first_.point);
-        ok = AppendFilled(line, dot, false);
+        ok = AppendFilled(source, dot, false);
       }
       break;
     }

@@ -4,10 +4,8 @@
 // (a closed polyline of five points, filled with the line's colour or
 // white when asked) or a dot (a filled circle). The object builds heads for
 // a line, recognises the heads a composite holds by their shape and
-// position, and removes them.
-//
-// Adding a head at a point of an arc, polyline or curve (for the arrow
-// commands on other kinds of line) is not built yet.
+// position, and removes them. A single head can also be set at any point
+// of an arc, polyline or curve the composite holds first.
 #pragma once
 
 #include <array>
@@ -62,6 +60,16 @@ class CCompositeWorkFigure : public CCompositeFigure {
   // appends them; the composite becomes subtype 3. 1 on success, 0 when the
   // angles are out of range or an append fails.
   int AddHeadsToLine(const uint8_t* line);
+  // Adds one head at point of the composite's first child (a line, arc,
+  // polyline or Bezier curve, or a fill holding one), in the child's own
+  // weight and colour; the composite must be of subtype 3. The direction
+  // is the line's (first point to second), the arc's tangent at point, the
+  // direction from `from` to `to` for a curve or, with usePoints, for a
+  // polyline (else the polyline's side nearest to point). otherEnd turns
+  // it by a half turn and makes the head the one of the first point (end
+  // type 3); otherwise it is the second point's (end type 2). 1 on
+  // success; 0 for another kind of child or when the head cannot be built.
+  int AddHeadAtPoint(FDMPOINT point, FDMPOINT from, FDMPOINT to, int otherEnd, int usePoints);
   // On a composite of subtype 3 (or of one child) whose first child is a
   // line: removes the heads it has, takes the end type (kKeepEnds keeps
   // the ends found) and builds the heads anew; 0 for any other composite.
@@ -76,6 +84,10 @@ class CCompositeWorkFigure : public CCompositeFigure {
   uint16_t FindHeadEnds();
   // Whether a record is a head at the given place.
   static bool IsHeadAt(const uint8_t* record, const HeadData& head);
+
+  // The tangent direction (1/64 degree) of an ellipse record at a point on
+  // it, in the direction its angles grow.
+  static int32_t ArcTangentDirection(const uint8_t* ellipse, FDMPOINT point);
 
   // The head data of the line's two ends.
   static HeadData HeadAtSecondPoint(const uint8_t* line);
@@ -92,6 +104,9 @@ class CCompositeWorkFigure : public CCompositeFigure {
   bool BuildClosedHead(const uint8_t* line, const HeadData& head, uint8_t* record) const;
   // Appends the outline as a fill in the line's colour, or white.
   bool AppendFilled(const uint8_t* line, const uint8_t* outline, bool white);
+  // Builds and appends the heads of the end type from the head data, in
+  // the weight and colour of source.
+  int BuildHeads(const uint8_t* source);
   bool AppendHead(const uint8_t* record);
   void MarkArrowLine();
   bool LineFirst();

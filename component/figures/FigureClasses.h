@@ -1,6 +1,5 @@
-// The figure classes in their least form: each holds its kind's record
-// storage and sets up an empty record of its kind. The operations of each
-// kind are added to these classes as the kinds are built.
+// The record storage the figure classes build on: a record held inside the
+// object, or one allocated to the size asked.
 #pragma once
 
 #include <cstdint>
@@ -27,18 +26,6 @@ class CInlineRecordFigure : public CFigureObject {
 inline constexpr uint32_t kSimpleRecordCapacity = 6500;
 inline constexpr uint32_t kCompositeRecordCapacity = 28000;
 
-#define BW_INLINE_FIGURE_CLASS(class_name, capacity)        \
-  class class_name : public CInlineRecordFigure<capacity> { \
-    DECLARE_DYNAMIC(class_name)                             \
-   public:                                                  \
-    class_name();                                           \
-  };
-
-BW_INLINE_FIGURE_CLASS(CReferenceFigure, kSimpleRecordCapacity)
-BW_INLINE_FIGURE_CLASS(CPasteFrameFigure, kSimpleRecordCapacity)
-
-#undef BW_INLINE_FIGURE_CLASS
-
 // A record allocated to the size asked of ReserveRecord; null until then.
 class CAllocatedRecordFigure : public CFigureObject {
  public:
@@ -50,8 +37,4 @@ class CAllocatedRecordFigure : public CFigureObject {
 
  private:
   std::vector<uint8_t> record_;
-};
-
-class CTextFrameFigure : public CAllocatedRecordFigure {
-  DECLARE_DYNAMIC(CTextFrameFigure)
 };

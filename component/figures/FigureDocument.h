@@ -22,6 +22,7 @@ class CInterior;
 class CMLineSetup;
 class CShapeInfo;
 class CTextFrameStyle;
+class IFrameItem;
 struct TraceSettingsRecord;
 
 class IFigureDocument {
@@ -121,6 +122,35 @@ class IFigureDocument {
   virtual CMLineSetup* GetMLineSetup() { return nullptr; }
   virtual CTextFrameStyle* GetTextFrameStyle() { return nullptr; }
   virtual CCharStyle* GetChangeCharStyle() { return nullptr; }
+  // Reads figure index of a page of the document's own page set into
+  // buffer with the store's part mask; 0 without such a figure or when it
+  // does not fit. Reference figures read the figures they show (page 0).
+  virtual int ReadFigure(int /*page*/, int /*index*/, uint8_t* /*buffer*/, int /*size*/,
+                         int /*parts*/) {
+    return 0;
+  }
+  // The document's own page set as the store names it (text frames read
+  // their fonts and names from its text block); false when it has none.
+  virtual bool GetFigurePageSet(FDMPAGESET* /*out*/) const { return false; }
+  // Paste frames: the OLE item of an item number, and the item of the
+  // single selected paste frame; null when there is none.
+  virtual IFrameItem* FindFrameItem(uint32_t /*itemNumber*/) { return nullptr; }
+  virtual IFrameItem* GetSelectedFrameItem() { return nullptr; }
+  // The state of the document's active view that activating a paste frame
+  // reads and changes: whether it has one, whether it prohibits an
+  // operation, its slide-show switch and embedded-controls word, hiding its
+  // embedded controls, the play state of the document's slide setup and
+  // hiding the selection feedback.
+  virtual bool HasActiveView() { return false; }
+  virtual bool IsViewCommandProhibited(uint32_t /*operation*/) { return false; }
+  virtual bool IsSlideShowOn() { return false; }
+  virtual int GetEmbeddedControlsWord() { return 0; }
+  virtual void UpdateEmbeddedControls(int /*flag*/) {}
+  virtual void SetSlidePlayState(int /*state*/) {}
+  virtual void HideSelection() {}
+  // Writes the input plane of the active view's active pane into the plane
+  // byte of record (plane 1 without one).
+  virtual void StampInputPlaneOfActivePane(uint8_t* record) { record[0] = 1; }
 
  protected:
   ~IFigureDocument() = default;

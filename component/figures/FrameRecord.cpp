@@ -63,6 +63,7 @@ std::optional<FDMRECT> FrameRect(const uint8_t* r) {
   switch (figures::RecordKindOf(r)) {
     case shared::FigureKind::PasteFrame:
     case shared::FigureKind::OleFrame:
+      return RectAt(r + kPasteFrameRectAt);
     case shared::FigureKind::ImageFrame:
     case shared::FigureKind::LargeImageFrame:
       return RectAt(r + kFrameRectAt);

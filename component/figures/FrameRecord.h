@@ -11,7 +11,7 @@
 
 namespace figures {
 
-// The frame rectangle of paste, image and large image frames.
+// The frame rectangle of image and large image frames.
 inline constexpr int kFrameRectAt = 6;
 
 // Image frame (kind 15).
@@ -37,7 +37,10 @@ inline constexpr int kLargeImageDotYAt = 36;
 // The buffer of a large image frame object that holds only the head.
 inline constexpr int kLargeImageHeadBytes = 48;
 
-// Paste frame (kind 13).
+// Paste frames (kinds 13 and 14): the frame rectangle the snapping
+// queries use, and the bounding rectangle the handles are.
+inline constexpr int kPasteFrameRectAt = 14;
+inline constexpr int kPasteFrameBoundsAt = 30;
 inline constexpr int kPasteFrameFlagsAt = 50;
 inline constexpr uint16_t kPasteFrameTransparent = 0x0001;
 inline constexpr int kPasteFrameItemKeyAt = 84;

@@ -10,44 +10,24 @@
 #include <cstdint>
 
 #include "FigureClasses.h"
+#include "FrameRecord.h"
+#include "RectangleFigure.h"
 
 // The operations the two frame classes share, over the record storage of
-// Base.
+// Base: a rectangle's, and opening the picture.
 template <typename Base>
-class CImageFrameOperations : public Base {
+class CImageFrameOperations
+    : public CRectangleFigureOperations<Base, figures::kFrameRectAt, figures::kFrameRectAt> {
  public:
   // The view commands an activation posts: refresh the selection display,
   // then open the picture for editing.
   static constexpr uint16_t kRefreshSelectionCommand = 32782;
   static constexpr uint16_t kEditPictureCommand = 32786;
-  // A point within this distance of the frame lies on it.
-  static constexpr int kOnFrameTolerance = 40;
   // ImageType of a kind-15 frame.
   static constexpr int16_t kImageFrameType = 1;
   // The zoom, in tenths of a percent, at which a screen pixel is one pixel.
   static constexpr int64_t kFullSizeZoom = 1000;
 
-  int IsDrawnShape() override { return 0; }
-  // The corners (left, top), (right, top), (right, bottom), (left, bottom).
-  bool GetHandlePoints(FDMPOINT** points, int16_t* count) override;
-  bool GetEditPoints(FDMPOINT** points, int16_t* count) override {
-    return GetHandlePoints(points, count);
-  }
-  // Moves the whole frame whatever the ranges.
-  bool MovePointRanges(FDMPOINT delta, const PointRangeList*) override { return this->Move(delta); }
-  // The corner on near's side of each centre line (the left or top one on
-  // the line itself).
-  bool GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) override;
-  // The middle of the nearest edge; on a tie the vertical edge's.
-  bool GetMidPoint(FDMPOINT* out, FDMPOINT near) override;
-  // The foot of the perpendicular from near on the nearest edge; the
-  // nearest corner when the foot lies beyond the edge.
-  bool GetNearestPoint(FDMPOINT* out, FDMPOINT near) override;
-  // The foot of the perpendicular from from on the line of the edge
-  // nearest to near; 0 when from lies on the frame, or (limitToSegment)
-  // when the foot lies beyond the edge.
-  bool GetPerpendicularFoot(FDMPOINT* out, FDMPOINT near, FDMPOINT from,
-                            int limitToSegment) override;
   // Refreshes the selection display, then beeps for a locked frame or asks
   // the view to open the picture.
   void Activate() override;
@@ -69,19 +49,6 @@ class CImageFrameOperations : public Base {
   // a readable block) or no pane shows the selection. Null without a
   // document or record.
   CShapeInfo* SetInfoSizeToDotSize();
-
- private:
-  struct Edge {
-    FDMPOINT a, b;  // a horizontal edge runs left to right, a vertical one top to bottom
-    bool horizontal;
-  };
-  bool Rect(FDMRECT* rect);
-  Edge NearestEdge(const FDMRECT& rect, FDMPOINT near) const;
-  // The foot of the perpendicular from p on the edge's line; false for an
-  // edge of no length. inside: the foot lies on the edge.
-  static bool FootOnEdge(const Edge& edge, FDMPOINT p, FDMPOINT* foot, bool* inside);
-
-  FDMPOINT corners_[4] = {};
 };
 
 class CImageFrameFigure : public CImageFrameOperations<CInlineRecordFigure<kSimpleRecordCapacity>> {

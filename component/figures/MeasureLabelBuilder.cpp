@@ -44,6 +44,7 @@ constexpr uint32_t kFontTableBytes = 2 * CMeasureLabelBuilder::kFontEntryBytes;
 constexpr uint16_t kKumiMask = 0x0007;
 constexpr uint16_t kLayoutBitsSet = 0x1100;    // bits 8 and 12
 constexpr uint16_t kLayoutBitsClear = 0x2200;  // bits 9 and 13
+constexpr uint16_t kAlignmentBits = 0x0C00;    // bits 10-11
 constexpr uint16_t kFrameNamePresent = 0x8000;
 constexpr int kFirstRecordKumi = 2;
 constexpr int kLastRecordKumi = 6;
@@ -154,7 +155,10 @@ void CMeasureLabelBuilder::LoadStyleDefaults() {
   int kumi = frameStyle->GetKumiForRecord();
   if (kumi < kFirstRecordKumi || kumi > kLastRecordKumi) kumi = kFirstRecordKumi;
   uint16_t bits = shared::ReadU16LE(head_.data() + kTextFrameNameFlagsAt);
-  bits = static_cast<uint16_t>(((bits & ~kKumiMask & ~kLayoutBitsClear) | kLayoutBitsSet) | kumi);
+  bits = static_cast<uint16_t>(
+      ((bits & ~kKumiMask & ~kLayoutBitsClear & ~kAlignmentBits) | kLayoutBitsSet) | kumi);
+  bits = static_cast<uint16_t>(
+      bits | (frameStyle->GetAlignmentForRecord() << CTextFrameStyle::kAlignmentShift));
   shared::PutU16LE(head_.data() + kTextFrameNameFlagsAt, bits);
   shared::PutU16LE(head_.data() + kRotationAt,
                    static_cast<uint16_t>(frameStyle->m_values.rotation));

@@ -34,6 +34,13 @@ int16_t ReferenceScaleOfPercent(double percent) {
   return static_cast<int16_t>(std::clamp<double>(scale, -kMaxReferenceScale, kMaxReferenceScale));
 }
 
+int16_t ReferenceScaleOfZoom(double zoom) {
+  if (std::isnan(zoom)) return 0;
+  constexpr double kHalf = 50;
+  double scale = std::trunc((kHalf + zoom * kReferenceUnitScale) * 0.01);
+  return static_cast<int16_t>(std::clamp<double>(scale, -kMaxReferenceScale, kMaxReferenceScale));
+}
+
 int ReferFigZoom(int16_t scale) {
   return (100 * scale + kReferenceUnitScale / 2) / kReferenceUnitScale;
 }

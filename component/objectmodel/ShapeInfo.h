@@ -90,6 +90,31 @@ class CShapeInfo : public CCmdTarget {
   int16_t m_imageType = 0;
   std::u16string m_imageColorType;
 
+  // Text frames: the character count, sizes and spacings in points and
+  // percent, the lines and characters per line that fit, the angle, the
+  // transparency, the four font faces and the frame name (32 units each,
+  // terminated).
+  static constexpr int kFontNameUnits = 32;
+  int32_t m_charactersCount = 0;
+  double m_charSize = 0;
+  double m_fontSize = 0;
+  int32_t m_lineCount = 0;
+  int32_t m_columnCount = 0;
+  double m_lineSpacing = 0;
+  double m_charSpacing = 0;
+  double m_textFrameAngle = 0;
+  int32_t m_textFrameTransparent = 0;
+  char16_t m_kanjiFont[kFontNameUnits] = {};
+  char16_t m_alphabetFont[kFontNameUnits] = {};
+  char16_t m_kanaFont[kFontNameUnits] = {};
+  char16_t m_numericFont[kFontNameUnits] = {};
+  char16_t m_textFrameName[kFontNameUnits] = {};
+
+  // Reference figures: the zoom in percent, the angle in degrees and the
+  // number of the figure shown.
+  double m_referFigZoom = 0;
+  double m_referFigAngle = 0;
+  int32_t m_referOriginNo = 0;
   // The figure a reference figure shows.
   double m_referOrgLeft = 0;
   double m_referOrgTop = 0;
@@ -99,4 +124,12 @@ class CShapeInfo : public CCmdTarget {
   double m_referOrgCenterY = 0;
   double m_referOrgDataSize = 0;
   double m_referOrgFigCount = 0;
+
+  // Paste frames: the frame sub-kind (1-5, -1 unknown), its name, the
+  // application and file the frame shows, and its transparency.
+  int16_t m_embedType = 0;
+  std::u16string m_embedTypeName;
+  std::u16string m_embedAppName;
+  std::u16string m_embedFileName;
+  int32_t m_embedTransparent = 0;
 };

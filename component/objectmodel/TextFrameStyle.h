@@ -69,6 +69,11 @@ class CTextFrameStyle : public CCmdTarget {
 
   // The composition direction as a text-frame record holds it.
   int GetKumiForRecord() const { return m_values.kumi; }
+  // The frame's anchor and default paragraph alignment as a record holds
+  // it in bits 10-11 of its composition word: 2 when element 12 is set,
+  // else 1.
+  static constexpr int kAlignmentShift = 10;
+  int GetAlignmentForRecord() const { return m_values.element12 ? 2 : 1; }
 
   CDravDoc* m_pDocument = nullptr;
   Values m_values;

@@ -302,7 +302,18 @@ class CDravDoc : public COleUtlDoc,
   static void StampInputPlane(int inputPlane, uint8_t* record);
   // StampInputPlane with the input plane of the active view's active pane
   // (plane 1 without one).
-  void StampInputPlaneOfActivePane(uint8_t* record);
+  void StampInputPlaneOfActivePane(uint8_t* record) override;
+  // The document's own page set as the store names it.
+  bool GetFigurePageSet(FDMPAGESET* out) const override;
+  // What paste frames ask of the active view (DravDocPasteFrames.cpp). The
+  // frames' items are not answered yet: FindFrameItem and
+  // GetSelectedFrameItem give null until the OLE items offer what a frame
+  // asks of them, and the slide-show switch reads off.
+  bool HasActiveView() override;
+  bool IsViewCommandProhibited(uint32_t operation) override;
+  int GetEmbeddedControlsWord() override;
+  void UpdateEmbeddedControls(int flag) override;
+  void HideSelection() override;
   // Appends a copy of a figure (loaded whole as a figure object) to a page
   // of another (or the same) page set through the store; 0 when there is
   // no such figure or the store refuses.

@@ -147,6 +147,12 @@ int CDravDoc::ReplaceFigureIn(const shared::PageSetRecord* pageSet, int page, in
   return 1;
 }
 
+bool CDravDoc::GetFigurePageSet(FDMPAGESET* out) const {
+  if (!out) return false;
+  *out = ToStorePageSet(pageSet_);
+  return true;
+}
+
 int CDravDoc::ReadFigure(int page, int index, uint8_t* buffer, int size, int parts) {
   return ReadFigureFrom(&pageSet_, page, index, buffer, size, parts);
 }

@@ -70,7 +70,7 @@ constexpr int kCompositeTableAt = 52;
 constexpr int kReferenceBytes = 42;
 constexpr int kReferenceDxAt = 10;
 constexpr int kReferenceDyAt = 14;
-constexpr int kReferenceBoundsAt = 24;
+constexpr int kReferenceBoundsAt = 26;  // after the u16 0 at 24
 
 // Frames.
 constexpr int kFrameRectAt = 6;  // image frames

@@ -408,8 +408,8 @@ TEST_F(EditRedrawTest, DrawingAPasteFrameInvalidatesItsFrameInEveryPane) {
   ASSERT_NE(other, nullptr);
   ASSERT_EQ(other->SetCurrentPage(static_cast<int16_t>(page + 1)), 1);
   UpdateWindow(view->m_hWnd);
-  Target({Append(
-      seltest::FrameOf(kPasteFrameKind, kPasteFrameBytes, figures::kFrameRectAt, lineExtent))});
+  Target({Append(seltest::FrameOf(kPasteFrameKind, kPasteFrameBytes, figures::kPasteFrameRectAt,
+                                  lineExtent))});
   ValidateRect(other->m_hWnd, nullptr);
   ScriptedCommand command(doc);
   command.SetTarget(target.get());

@@ -240,4 +240,104 @@ TEST_F(CompositeWorkFigureTest, OnlyArrowLinesTakeHeads) {
   EXPECT_EQ(arrow_.ChildCount(), 1);
 }
 
+// The tangent of an ellipse record, in the direction its angles grow, at
+// points of its axes; a slanted ellipse turns its tangents with it.
+TEST(CompositeWorkArcTangent, FollowsTheEllipseAndItsSlant) {
+  struct Case {
+    int16_t rx, ry;
+    uint16_t slant;
+    FDMPOINT at;
+    int32_t direction;
+  } cases[] = {
+      {1000, 1000, 0, {1000, 0}, 5760},     {1000, 1000, 0, {0, 1000}, 11520},
+      {1000, 1000, 0, {-1000, 0}, 17280},   {1000, 1000, 0, {0, -1000}, 0},
+      {2000, 1000, 5760, {0, 2000}, 11520}, {2000, 1000, 11520, {-2000, 0}, 17280},
+      {2000, 500, 0, {1414, 354}, 10623},   {1000, 1000, 0, {707, 707}, 8640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << " slant " << c.slant);
+    Bytes arc = Ellipse(0, 0, c.rx, c.ry);
+    shared::PutU16LE(arc.data() + figures::kSlantAt, c.slant);
+    EXPECT_NEAR(CCompositeWorkFigure::ArcTangentDirection(arc.data(), c.at), c.direction, 64);
+  }
+}
+
+// A composite of subtype 3 whose first child is the given path.
+class HeadAtPointTest : public CompositeWorkFigureTest {
+ protected:
+  void Hold(const Bytes& path) {
+    ASSERT_TRUE(arrow_.AddChild(path.data(), 0, 0, 1));
+    arrow_.GetRecord()[figures::kCompositeSubtypeAt] = figures::kUnitGroup;
+    style_.m_headStyle = 1;  // open
+    style_.m_headLength = 10.0;
+    style_.m_headAngle1 = 60.0;
+    arrow_.SetArrowStyle(style_);
+  }
+  // The open head's arms must stand at d -/+ 30 degrees from its tip.
+  void ExpectOpenHead(FDMPOINT tip, int32_t d) {
+    ASSERT_EQ(arrow_.ChildCount(), 2);
+    auto points = PointsOf(Child(1));
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[1].x, tip.x);
+    EXPECT_EQ(points[1].y, tip.y);
+    for (int arm = 0; arm < 2; ++arm) {
+      double a = (d + (arm == 0 ? -1920 : 1920)) * std::numbers::pi / 11520;
+      EXPECT_NEAR(points[2 * arm].x, tip.x + 400 * std::cos(a), 1.5) << arm;
+      EXPECT_NEAR(points[2 * arm].y, tip.y + 400 * std::sin(a), 1.5) << arm;
+    }
+  }
+};
+
+TEST_F(HeadAtPointTest, ArcHeadFollowsTheTangentAndTheOtherEndTurnsIt) {
+  Bytes arc = Ellipse(0, 0, 1000, 1000);
+  Hold(arc);
+  const FDMPOINT q{1000, 0};
+  ASSERT_EQ(arrow_.AddHeadAtPoint(q, {}, {}, 0, 0), 1);
+  ExpectOpenHead(q, 5760);
+  EXPECT_EQ(arrow_.EndType(), CCompositeWorkFigure::kHeadAtSecond);
+
+  arrow_.RemoveChild(1);
+  ASSERT_EQ(arrow_.AddHeadAtPoint(q, {}, {}, 1, 0), 1);
+  ExpectOpenHead(q, 17280);
+  EXPECT_EQ(arrow_.EndType(), CCompositeWorkFigure::kHeadAtFirst);
+}
+
+TEST_F(HeadAtPointTest, DirectionBySourceKind) {
+  struct Case {
+    const char* name;
+    Bytes path;
+    int usePoints;
+    int32_t direction;
+  } cases[] = {
+      // A line: from its first point to its second, wherever the point is.
+      {"line", Line(0, 0, 0, 1000), 0, 5760},
+      // A polyline: its side nearest to the point, or the two points given.
+      {"polyline nearest side", Polyline({{0, 0}, {1000, 0}, {1000, 1000}}), 0, 5760},
+      {"polyline by points", Polyline({{0, 0}, {1000, 0}, {1000, 1000}}), 1, 11520},
+      // A fill is looked through to its outline.
+      {"fill of a polyline", FillOf(Polyline({{0, 0}, {1000, 0}, {1000, 1000}})), 0, 5760},
+  };
+  const FDMPOINT q{1000, 600}, from{500, 0}, to{-500, 0};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arrow_.ResetRecord();
+    Hold(c.path);
+    ASSERT_EQ(arrow_.AddHeadAtPoint(q, from, to, 0, c.usePoints), 1);
+    ExpectOpenHead(q, c.direction);
+  }
+}
+
+TEST_F(HeadAtPointTest, RefusedWithoutAnArrowGroupOrAPath) {
+  // Subtype 3 is required.
+  Bytes line = Line(0, 0, 1000, 0);
+  ASSERT_TRUE(arrow_.AddChild(line.data(), 0, 0, 1));
+  EXPECT_EQ(arrow_.AddHeadAtPoint({1000, 0}, {}, {}, 0, 0), 0);
+  EXPECT_EQ(arrow_.ChildCount(), 1);
+  // A point is no path to put a head on.
+  arrow_.ResetRecord();
+  Hold(Point(5, 5));
+  EXPECT_EQ(arrow_.AddHeadAtPoint({5, 5}, {}, {}, 0, 0), 0);
+  EXPECT_EQ(arrow_.ChildCount(), 1);
+}
+
 }  // namespace

@@ -38,9 +38,11 @@ TEST(FrameRecordTest, SimpleTextFramesByTheirLineCountWord) {
 }
 
 TEST(FrameRecordTest, FrameRectanglesByKind) {
+  // A paste frame's rectangle lies at 14, its bounding rectangle at 30.
   Bytes paste = figtest::Raw(13, 96);
   const int32_t rect[] = {-5, 6, 70, 80};
-  for (int i = 0; i < 4; ++i) shared::PutI32LE(paste.data() + 6 + 4 * i, rect[i]);
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(paste.data() + 14 + 4 * i, rect[i]);
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(paste.data() + 30 + 4 * i, 999);
   auto r = figures::FrameRect(paste.data());
   ASSERT_TRUE(r);
   EXPECT_EQ(r->left, -5);

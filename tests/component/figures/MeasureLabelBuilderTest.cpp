@@ -71,6 +71,20 @@ TEST_F(MeasureLabelBuilderTest, LabelRecordOfFourCharacters) {
   EXPECT_EQ(shared::ReadI16LE(&r[46]), 1);
 }
 
+// Bits 10-11 of the composition word carry the text-frame style's
+// alignment: 1, or 2 when its element 12 is set.
+TEST_F(MeasureLabelBuilderTest, AlignmentBitsComeFromTheTextFrameStyle) {
+  for (uint8_t element12 : {0, 1}) {
+    CTextFrameStyle::Values values = document.frameStyle.m_values;
+    values.element12 = element12;
+    document.frameStyle.TakeDefaults(values);
+    CMeasureLabelBuilder builder(&document);
+    auto r = Build(builder, "1");
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(shared::ReadU16LE(&r[36]) & 0x3F07, element12 ? 0x1902 : 0x1502);
+  }
+}
+
 TEST_F(MeasureLabelBuilderTest, TooSmallBuffersAreRefused) {
   CMeasureLabelBuilder builder(&document);
   auto r = Build(builder, "12.5", 481);

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "FigureRecord.h"
+#include "FillRecord.h"
 #include "SpecialFigureDocument.h"
 #include "StarFigure.h"
 

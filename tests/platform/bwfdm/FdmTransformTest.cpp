@@ -61,6 +61,25 @@ TEST_F(FdmTransformTest, FailureLeavesTheRecordAsItWas) {
   EXPECT_EQ(reference.ReadI32LE(14), 4);
 }
 
+// A reference keeps a u16 0 at 24 and its bounding rectangle at 26 to 41:
+// a move shifts the rectangle there, and the bounds are read from there.
+TEST_F(FdmTransformTest, ReferenceBoundsLieAt26) {
+  Rec reference(42, 12);
+  reference.U16(4, 42).I32(26, 100).I32(30, 200).I32(34, 300).I32(38, 400);
+  ASSERT_EQ(FdmMoveFigure(store_, reference.data(), 10, 20), 1);
+  EXPECT_EQ(reference.ReadU16LE(24), 0);
+  EXPECT_EQ(reference.ReadI32LE(26), 110);
+  EXPECT_EQ(reference.ReadI32LE(30), 220);
+  EXPECT_EQ(reference.ReadI32LE(34), 310);
+  EXPECT_EQ(reference.ReadI32LE(38), 420);
+  Rec bounds(FDM_BOUNDS_BYTES, 0);
+  ASSERT_EQ(FdmGetFigureBounds(store_, reference.data(), bounds.data(), 0), 1);
+  EXPECT_EQ(bounds.ReadI32LE(FDM_BOUNDS_LEFT), 110);
+  EXPECT_EQ(bounds.ReadI32LE(FDM_BOUNDS_TOP), 220);
+  EXPECT_EQ(bounds.ReadI32LE(FDM_BOUNDS_RIGHT), 310);
+  EXPECT_EQ(bounds.ReadI32LE(FDM_BOUNDS_BOTTOM), 420);
+}
+
 // A record whose points run past its own length (alone or inside a group)
 // is refused before anything is mapped.
 TEST_F(FdmTransformTest, RecordWhosePointsRunPastItsLengthIsRefused) {
