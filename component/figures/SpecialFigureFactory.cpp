@@ -17,6 +17,7 @@
 #include "PrismFigures.h"
 #include "PrivateRailwayFigure.h"
 #include "RailwayFigure.h"
+#include "RectCalloutFigure.h"
 #include "RoadLineFigure.h"
 #include "RoundRectangleFigure.h"
 #include "SlantedCuboidFigure.h"
@@ -73,6 +74,7 @@ constexpr KindClass kKindClasses[] = {
     {16, 16, Make<CPyramidFigure>},
     {17, 20, MakeOfKind<CBlockArrowFigure>},
     {21, 22, MakeOfKind<CDoubleBlockArrowFigure>},
+    {23, 23, Make<CRectCalloutFigure>},
     {26, 26, Make<CParallelLinesFigure>},
     {27, 27, Make<CRailwayFigure>},
     {30, 30, MakeSquare<CRoundRectangleFigure>},

@@ -230,6 +230,13 @@ class CDravDoc : public COleUtlDoc,
   std::unique_ptr<SpecialFigureTextRelayout> StartTextRelayout() override;
   // The application's repeat-mode word (0 or 2) is the text scaling mode.
   int GetTextScalingMode() const override;
+  // The double click on a text-capable special figure (the first figure of
+  // the current selection, loaded as figure): its text frame becomes a
+  // figure of the page for a moment, is edited through the replace action
+  // and goes back into the figure, as one undo group of category 49.
+  // Raises 0x2020B21 without a current selection; nothing happens when the
+  // figure holds no text frame or the loose frame cannot be appended.
+  void EditSpecialFigureText(CTextSpecialFigure* figure) override;
   // The default commands' border, the shared interior and dot appearance,
   // and their change objects, bound to this document.
   const CBorder* GetCurrentBorder() override { return GetBorder(1); }

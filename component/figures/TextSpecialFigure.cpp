@@ -1,0 +1,148 @@
+#include "TextSpecialFigure.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "CompositeRecord.h"
+#include "FigureDocument.h"
+#include "FigureObject.h"
+#include "FigureRecord.h"
+#include "FrameRecord.h"
+#include "bwfdm/FdmGeometry.h"
+#include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
+#include "shared/FigureKind.h"
+
+using shared::FigureKind;
+
+IMPLEMENT_DYNAMIC(CTextSpecialFigure, CSpecialFigure)
+
+namespace {
+
+constexpr int kPercent = 100;
+constexpr int kAxesApartScaling = 2;
+
+FDMRECT FrameRectOf(const uint8_t* frame) {
+  const uint8_t* r = frame + figures::kTextFrameRectAt;
+  return {shared::ReadI32LE(r), shared::ReadI32LE(r + 4), shared::ReadI32LE(r + 8),
+          shared::ReadI32LE(r + 12)};
+}
+
+void PutFrameRect(uint8_t* frame, const FDMRECT& rect) {
+  uint8_t* r = frame + figures::kTextFrameRectAt;
+  shared::PutI32LE(r, rect.left);
+  shared::PutI32LE(r + 4, rect.top);
+  shared::PutI32LE(r + 8, rect.right);
+  shared::PutI32LE(r + 12, rect.bottom);
+}
+
+bool IsTextFrameChild(const uint8_t* record) {
+  return figures::RecordKindOf(record) == FigureKind::LargeTextFrame;
+}
+
+// The rectangle buffer freed on every way out.
+struct RectBufferScope {
+  explicit RectBufferScope(SpecialFigureTextRelayout& r) : relayout(r) {}
+  ~RectBufferScope() { relayout.FreeRectBuffer(); }
+  SpecialFigureTextRelayout& relayout;
+};
+
+}  // namespace
+
+bool CTextSpecialFigure::LastChildIsTextFrame() {
+  const int16_t count = ChildCount();
+  return count > 0 && IsTextFrameChild(GetChild(static_cast<int16_t>(count - 1)));
+}
+
+int CTextSpecialFigure::ReplaceTextFrame(const uint8_t* record) {
+  if (!record || !IsTextFrameChild(record) || !LastChildIsTextFrame()) return 0;
+  // The record is kept aside first: it may be the figure's own last child.
+  const uint32_t size = figures::RecordByteSize(Store(), record);
+  if (size == 0) return 0;
+  const std::vector<uint8_t> copy(record, record + size);
+  const std::vector<uint8_t> before(GetRecord(), GetRecord() + GetRecordSize());
+  if (!RemoveChild(static_cast<int16_t>(ChildCount() - 1)) || !AddChild(copy.data(), 0, 0, 1)) {
+    std::memcpy(GetRecord(), before.data(), before.size());
+    return 0;
+  }
+  return 1;
+}
+
+void CTextSpecialFigure::Activate() {
+  if (IFigureDocument* document = Document()) document->EditSpecialFigureText(this);
+}
+
+CTextSpecialFigure::Percentages CTextSpecialFigure::TextFramePercentages(const FDMRECT& from,
+                                                                         const FDMRECT& to,
+                                                                         int mode) {
+  const int64_t fromWidth = int64_t{from.right} - from.left;
+  const int64_t fromHeight = int64_t{from.bottom} - from.top;
+  if (fromWidth == 0 || fromHeight == 0) return {kPercent, kPercent};
+  Percentages p{static_cast<int>((int64_t{to.right} - to.left) * kPercent / fromWidth),
+                static_cast<int>((int64_t{to.bottom} - to.top) * kPercent / fromHeight)};
+  if (mode != kAxesApartScaling && p.y < p.x) p.x = p.y;
+  return p;
+}
+
+int CTextSpecialFigure::FitTextFrame(int16_t childIndex, const FDMRECT& rect) {
+  IFigureDocument* document = Document();
+  if (!document || childIndex < 0 || childIndex >= ChildCount() ||
+      !IsTextFrameChild(GetChild(childIndex))) {
+    return 0;
+  }
+  std::unique_ptr<SpecialFigureTextRelayout> relayout = document->StartTextRelayout();
+  if (!relayout || !relayout->AllocRectBuffer()) return 0;
+  RectBufferScope freeBuffer(*relayout);
+  FDMRECT old = FrameRectOf(GetChild(childIndex));
+  if (relayout->CollectTextFrameRects(GetRecord(), &old) < 0) return 0;
+  const int mode = document->GetTextScalingMode();
+  const Percentages p = TextFramePercentages(old, rect, mode);
+  // The child is changed in a copy and put back whole, so that a refusal
+  // leaves the figure as it was.
+  const uint32_t recordSize = GetRecordSize();
+  std::vector<uint8_t> record(CFigureObject::kMaxBoundsRecordBytes, 0);
+  std::memcpy(record.data(), GetRecord(), recordSize);
+  uint8_t* child = CompositeChildAt(record.data(), childIndex);
+  if (!FdmScaleFigure(Store(), child, (old.left + old.right) / 2, (old.top + old.bottom) / 2, p.x,
+                      p.y)) {
+    return 0;
+  }
+  PutFrameRect(child, rect);
+  if (!relayout->RelayoutTextFrames(record.data(), record.size(), mode, p.x, p.y, old)) return 0;
+  const uint32_t size = figures::RecordByteSize(Store(), record.data());
+  if (size == 0 || size > CFigureObject::kMaxBoundsRecordBytes) return 0;
+  std::memcpy(GetRecord(), record.data(), size);
+  return 1;
+}
+
+void CTextSpecialFigure::CreateTextFrame(const FDMRECT& rect, shared::DocumentErrorCode error) {
+  if (textFlag_ != kWithText || LastChildIsTextFrame()) return;
+  std::vector<uint8_t> frame;
+  if (IFigureDocument* document = Document()) {
+    if (std::unique_ptr<SpecialFigureTextRelayout> editor = document->StartTextRelayout()) {
+      frame = editor->CreateFrameRecord(rect);
+    }
+  }
+  if (frame.empty()) ThrowDocumentError(error);
+  if (!AddChild(frame.data(), 0, 0, 1)) ThrowDocumentError(error);
+}
+
+void CTextSpecialFigure::PlaceTextFrame(const FDMRECT& rect) {
+  if (!LastChildIsTextFrame()) return;
+  PutFrameRect(GetChild(static_cast<int16_t>(ChildCount() - 1)), rect);
+}
+
+void CTextSpecialFigure::RemoveShapeChildren() {
+  const int16_t keep = LastChildIsTextFrame() ? 1 : 0;
+  while (ChildCount() > keep) RemoveChild(0);
+}
+
+bool CTextSpecialFigure::InsertShapeChildren(CCompositeFigure& source) {
+  for (int16_t i = 0; i < source.ChildCount(); ++i) {
+    const int16_t at =
+        static_cast<int16_t>(LastChildIsTextFrame() ? ChildCount() - 1 : ChildCount());
+    if (!InsertChild(at, source.GetChild(i), 0)) return false;
+  }
+  return true;
+}
