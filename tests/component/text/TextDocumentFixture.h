@@ -10,9 +10,26 @@
 #include "AppFixture.h"
 #include "CharStyle.h"
 #include "DravDoc.h"
+#include "FrameRecord.h"
 #include "TextFrameEditor.h"
 #include "TextFrameStyle.h"
 #include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
+
+namespace textest {
+
+// The rectangle fields of a text frame record.
+inline FDMRECT RectOf(const uint8_t* frame) {
+  const uint8_t* r = frame + figures::kTextFrameRectAt;
+  return {shared::ReadI32LE(r), shared::ReadI32LE(r + 4), shared::ReadI32LE(r + 8),
+          shared::ReadI32LE(r + 12)};
+}
+
+inline bool SameRect(const FDMRECT& a, const FDMRECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace textest
 
 struct ReleaseTextDoc {
   void operator()(CDravDoc* doc) const { doc->InternalRelease(); }

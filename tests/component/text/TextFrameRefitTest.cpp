@@ -17,17 +17,11 @@
 
 namespace {
 
+using textest::RectOf;
+using textest::SameRect;
+
 using shared::ReadI32LE;
 using shared::ReadU16LE;
-
-FDMRECT RectOf(const uint8_t* frame) {
-  const uint8_t* r = frame + figures::kTextFrameRectAt;
-  return {ReadI32LE(r), ReadI32LE(r + 4), ReadI32LE(r + 8), ReadI32LE(r + 12)};
-}
-
-bool SameRect(const FDMRECT& a, const FDMRECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 class TextFrameRefitTest : public TextDocumentTest {
  protected:
