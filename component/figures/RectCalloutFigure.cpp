@@ -32,16 +32,6 @@ constexpr int kJetStartAt = 24;
 constexpr int kCorner1At = 48;
 constexpr int kCorner2At = 56;
 constexpr int kJetEndAt = 64;
-constexpr int kTextMarginAt = 72;
-
-FDMPOINT BlockPoint(const SpecialFigureParameterBlock& block, int at) {
-  return {block.I32At(at), block.I32At(at + 4)};
-}
-
-void SetBlockPoint(SpecialFigureParameterBlock* block, int at, FDMPOINT point) {
-  block->SetI32At(at, point.x);
-  block->SetI32At(at + 4, point.y);
-}
 
 // One axis of the first-stage rectangle: centre and half size.
 struct AxisFit {
@@ -212,8 +202,8 @@ int CRectCalloutFigure::StoreParameters() {
   block.SetI32At(kJetStartAt, jetStart_);
   block.SetHandleCount(1);
   block.SetHandle(0, tip_);
-  SetBlockPoint(&block, kCorner1At, corner1_);
-  SetBlockPoint(&block, kCorner2At, corner2_);
+  block.SetPointAt(kCorner1At, corner1_);
+  block.SetPointAt(kCorner2At, corner2_);
   block.SetI32At(kJetEndAt, jetEnd_);
   block.SetI32At(kTextMarginAt, textMargin_);
   WriteBlock(block);
@@ -230,13 +220,13 @@ void CRectCalloutFigure::MoveShapeHandle(FDMPOINT point, int) {
   jetStart_ = block.I32At(kJetStartAt);
   jetEnd_ = block.I32At(kJetEndAt);
   const FDMRECT frame = GetFrame();
-  const FDMRECT rect = NormalizeRect(RatioToPoint(frame, BlockPoint(block, kCorner1At)),
-                                     RatioToPoint(frame, BlockPoint(block, kCorner2At)));
+  const FDMRECT rect = NormalizeRect(RatioToPoint(frame, block.PointAt(kCorner1At)),
+                                     RatioToPoint(frame, block.PointAt(kCorner2At)));
   if (!BuildCalloutOutline(rect, point)) return;
   StoreRatios(rect, point);
   block.SetHandle(0, tip_);
-  SetBlockPoint(&block, kCorner1At, corner1_);
-  SetBlockPoint(&block, kCorner2At, corner2_);
+  block.SetPointAt(kCorner1At, corner1_);
+  block.SetPointAt(kCorner2At, corner2_);
   WriteBlock(block);
 }
 
@@ -246,8 +236,8 @@ int CRectCalloutFigure::TransformParametric(const FDMMATRIX* matrix) {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block) || block.Length() < kBlockBytes) return 0;
   const FDMRECT frame = GetFrame();
-  const FDMRECT rect = NormalizeRect(RatioToPoint(frame, BlockPoint(block, kCorner1At)),
-                                     RatioToPoint(frame, BlockPoint(block, kCorner2At)));
+  const FDMRECT rect = NormalizeRect(RatioToPoint(frame, block.PointAt(kCorner1At)),
+                                     RatioToPoint(frame, block.PointAt(kCorner2At)));
   PlaceTextFrame(CalloutTextArea(rect, block.I32At(kTextMarginAt)));
   return 1;
 }

@@ -46,6 +46,10 @@ class CTextSpecialFigure : public CSpecialFigure {
   static Percentages TextFramePercentages(const FDMRECT& from, const FDMRECT& to, int mode);
 
  protected:
+  // Where the callouts' blocks keep the text margin and the text flag.
+  static constexpr int kTextMarginAt = 72;
+  static constexpr int kTextFlagAt = 76;
+
   CTextSpecialFigure() = default;
 
   // The text frame step of StoreParameters: when the figure holds text and
