@@ -129,6 +129,59 @@ TEST_F(SpecialFigureTextTest, AMarginOverHalfTheRectangleGivesA160SquareFrame) {
   EXPECT_TRUE(SameRect(RectOf(callout->GetChild(1)), {420, 220, 580, 380}));
 }
 
+TEST_F(SpecialFigureTextTest, StoredCurvedCalloutsAreOneClosedCurveWithTheFrameLast) {
+  setup->m_spFigIsText = 1;
+  for (int kind : {24, 25}) {
+    SCOPED_TRACE(kind);
+    CSpecialFigureFactory factory(doc.get());
+    std::unique_ptr<CSpecialFigure> first = factory.CreateSpecialFigure(kind);
+    std::unique_ptr<CSpecialFigure> figure = factory.CreateSpecialFigure(kind);
+    first->ResetRecord();
+    first->BeginShape({0, 0});
+    ASSERT_EQ(first->FitToRect({0, 0}, {2000, 1200}), 1);
+    figure->ResetRecord();
+    figure->BeginSecondStage({1000, 4000});
+    ASSERT_EQ(figure->FitSecondStage({1000, 4000}, {1000, 4000}, first->GetStageOneRecord()), 1);
+    ASSERT_EQ(figure->StoreParameters(), 1);
+    ASSERT_EQ(figure->ChildCount(), 2);
+    const uint8_t* curve = figure->GetChild(0);
+    EXPECT_EQ(figures::RecordKindOf(curve), shared::FigureKind::Bezier);
+    EXPECT_NE(shared::ReadU16LE(curve + figures::kStyleAt) & figures::kBezierClosed, 0);
+    const uint8_t* frame = figure->GetChild(1);
+    EXPECT_EQ(figures::RecordKindOf(frame), shared::FigureKind::LargeTextFrame);
+    // The frame lies inside the body.
+    const FDMRECT r = RectOf(frame);
+    EXPECT_GT(r.left, 0);
+    EXPECT_GT(r.top, 0);
+    EXPECT_LT(r.right, 2000);
+    EXPECT_LT(r.bottom, 1200);
+  }
+}
+
+TEST_F(SpecialFigureTextTest, MovingTheRadiusHandleRefitsTheTextFrame) {
+  setup->m_spFigIsText = 1;
+  setup->m_spFigTextMargin = 100;
+  CSpecialFigureFactory factory(doc.get());
+  std::unique_ptr<CSpecialFigure> first = factory.CreateSpecialFigure(24);
+  std::unique_ptr<CSpecialFigure> figure = factory.CreateSpecialFigure(24);
+  first->ResetRecord();
+  first->BeginShape({0, 0});
+  ASSERT_EQ(first->FitToRect({0, 0}, {4000, 4000}), 1);
+  figure->ResetRecord();
+  figure->BeginSecondStage({2000, 8000});
+  ASSERT_EQ(figure->FitSecondStage({2000, 8000}, {2000, 8000}, first->GetStageOneRecord()), 1);
+  ASSERT_EQ(figure->StoreParameters(), 1);
+  const FDMRECT before = RectOf(figure->GetChild(1));
+  // A radius of 400 insets the frame by trunc(400 x 0.2929) = 117 and the
+  // margin of 100 from the body's sides.
+  figure->MoveShapeHandle({400, 0}, 1);
+  ASSERT_EQ(figure->ChildCount(), 2);
+  const FDMRECT after = RectOf(figure->GetChild(1));
+  EXPECT_FALSE(SameRect(before, after));
+  EXPECT_NEAR(after.left, 217, 1);
+  EXPECT_NEAR(after.top, 217, 1);
+}
+
 TEST_F(SpecialFigureTextTest, ReplaceTextFrameTakesOnlyAFrameInPlaceOfAFrame) {
   std::unique_ptr<CSpecialFigure> callout = Callout(1);
   const std::vector<uint8_t> before(callout->GetRecord(),
