@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "Border.h"
 #include "CompositeRecord.h"
@@ -406,11 +407,14 @@ void CRoundRectCalloutFigure::MoveShapeHandle(FDMPOINT point, int index) {
 int CRoundRectCalloutFigure::TransformParametric(const FDMMATRIX* matrix) {
   if (!matrix) return 0;
   if (matrix->rotation != 0) return CSpecialFigure::TransformParametric(matrix);
+  // A refused transform leaves the figure as it was.
+  const std::vector<uint8_t> before(GetRecord(), GetRecord() + GetRecordSize());
   if (!CSpecialFigure::TransformParametric(matrix)) return 0;
   if (IsObliquelyRotated()) return 1;
   const FDMRECT frame = GetFrame();
-  if (frame.right - frame.left < kMinTransformedSide ||
-      frame.bottom - frame.top < kMinTransformedSide) {
+  if (int64_t{frame.right} - frame.left < kMinTransformedSide ||
+      int64_t{frame.bottom} - frame.top < kMinTransformedSide) {
+    std::copy(before.begin(), before.end(), GetRecord());
     return 0;
   }
   SpecialFigureParameterBlock block;

@@ -1,5 +1,8 @@
 #include "TextSpecialFigure.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -79,8 +82,12 @@ CTextSpecialFigure::Percentages CTextSpecialFigure::TextFramePercentages(const F
   const int64_t fromWidth = int64_t{from.right} - from.left;
   const int64_t fromHeight = int64_t{from.bottom} - from.top;
   if (fromWidth == 0 || fromHeight == 0) return {kPercent, kPercent};
-  Percentages p{static_cast<int>((int64_t{to.right} - to.left) * kPercent / fromWidth),
-                static_cast<int>((int64_t{to.bottom} - to.top) * kPercent / fromHeight)};
+  // Percentages beyond what an int holds are held there.
+  auto percent = [](int64_t to, int64_t from) {
+    return static_cast<int>(std::clamp<int64_t>(to * kPercent / from, INT32_MIN, INT32_MAX));
+  };
+  Percentages p{percent(int64_t{to.right} - to.left, fromWidth),
+                percent(int64_t{to.bottom} - to.top, fromHeight)};
   if (mode != kAxesApartScaling && p.y < p.x) p.x = p.y;
   return p;
 }

@@ -4,6 +4,7 @@
 // characters.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "FigureObject.h"
 #include "FigureRecord.h"
 #include "FrameRecord.h"
+#include "GeometryTypes.h"
 #include "LibraryErrors.h"
 #include "TextFrameEditor.h"
 #include "TextFrameRecords.h"
@@ -29,6 +31,9 @@ constexpr int kPercent = 100;
 constexpr double kRoundUp = 99;
 constexpr double kPerPercent = 0.01;
 constexpr size_t kWorkingCopyBytes = CFigureObject::kMaxBoundsRecordBytes;
+// Far past the largest character size in the internal unit (250 pt is
+// 3527), and small enough to convert without overflow.
+constexpr int64_t kFarPastLargestSize = 1 << 20;
 
 FDMRECT ReadRect(const uint8_t* at) {
   return {shared::ReadI32LE(at), shared::ReadI32LE(at + 4), shared::ReadI32LE(at + 8),
@@ -40,6 +45,11 @@ void PutRect(uint8_t* at, const FDMRECT& r) {
   shared::PutI32LE(at + 4, r.top);
   shared::PutI32LE(at + 8, r.right);
   shared::PutI32LE(at + 12, r.bottom);
+}
+
+// A line spacing as its 16-bit field holds it: held to the field's range.
+uint16_t SpacingField(double spacing) {
+  return static_cast<uint16_t>(std::clamp(spacing, 0.0, double{UINT16_MAX}));
 }
 
 // A rectangle of width and height centred on centre, both halves taken
@@ -238,7 +248,7 @@ int CTextFrameEditor::ScaleTextFrame(int page, int index, int mode, int percent,
   const FDMPOINT centre{(r0.left + r0.right) / 2, (r0.top + r0.bottom) / 2};
   PrepareFrame();
   if (!IsValid()) return 0;
-  const int v = std::abs(percent);
+  const int64_t v = std::llabs(int64_t{percent});
   uint8_t* record = FrameRecord();
   const int32_t size = CharSizeInternal();
   const int32_t spacing = LineSpacing();
@@ -248,22 +258,24 @@ int CTextFrameEditor::ScaleTextFrame(int page, int index, int mode, int percent,
   FDMRECT target = r0;
   if ((d == kMinCharSizeTenths && v <= kPercent) || (d == kMaxCharSizeTenths && v >= kPercent)) {
     target = CentredRect(centre, width, height);
-  } else if (mode == 0) {
-    const int32_t scaled = static_cast<int32_t>(int64_t{v} * size / kPercent);
+  } else if (mode == 0 && d > 0) {
+    // A size far past the upper limit counts as past it.
+    const int32_t scaled =
+        static_cast<int32_t>(std::min<int64_t>(v * size / kPercent, kFarPastLargestSize));
     const int32_t scaledTenths = InternalToTenthPoint(scaled);
     if (scaledTenths < kMinCharSizeTenths || scaledTenths > kMaxCharSizeTenths) {
       const int32_t limit = std::clamp(scaledTenths, kMinCharSizeTenths, kMaxCharSizeTenths);
       const double achieved = limit * static_cast<double>(kPercent) / d;
       SetRecordCharSize(record, TenthPointToInternal(limit));
       shared::PutU16LE(record + figures::kTextFrameLineSpacingAt,
-                       static_cast<uint16_t>(std::trunc(achieved * spacing * kPerPercent)));
+                       SpacingField(std::trunc(achieved * spacing * kPerPercent)));
       target = CentredRect(
-          centre, static_cast<int32_t>(std::trunc((achieved * width + kRoundUp) * kPerPercent)),
-          static_cast<int32_t>(std::trunc((achieved * height + kRoundUp) * kPerPercent)));
+          centre, geometry::SaturatedInt32(std::trunc((achieved * width + kRoundUp) * kPerPercent)),
+          geometry::SaturatedInt32(std::trunc((achieved * height + kRoundUp) * kPerPercent)));
     } else {
       SetRecordCharSize(record, scaled);
       shared::PutU16LE(record + figures::kTextFrameLineSpacingAt,
-                       static_cast<uint16_t>(int64_t{v} * spacing / kPercent));
+                       SpacingField(static_cast<double>(v * spacing / kPercent)));
     }
   }
   InvalidateMeasures();

@@ -182,6 +182,48 @@ TEST_F(SpecialFigureTextTest, MovingTheRadiusHandleRefitsTheTextFrame) {
   EXPECT_NEAR(after.top, 217, 1);
 }
 
+// A matrix scaling about the origin.
+FDMMATRIX Scaling(double sx, double sy) {
+  FDMMATRIX m;
+  FdmMatrixIdentity(&m);
+  m.m00 = m.scaleX = sx;
+  m.m11 = m.scaleY = sy;
+  return m;
+}
+
+TEST_F(SpecialFigureTextTest, AScaledCalloutPlacesItsFrameInTheNewTextArea) {
+  setup->m_spFigTextMargin = 100;
+  std::unique_ptr<CSpecialFigure> callout = Callout(1);
+  const int32_t size = CTextFrameEditor::RecordCharSize(callout->GetChild(1));
+  const FDMMATRIX twice = Scaling(2, 2);
+  ASSERT_TRUE(callout->Transform(&twice));
+  // The rectangle (0, 0)-(2000, 1200) less the margin; the text keeps its
+  // size.
+  EXPECT_TRUE(SameRect(RectOf(callout->GetChild(1)), {100, 100, 1900, 1100}));
+  EXPECT_EQ(CTextFrameEditor::RecordCharSize(callout->GetChild(1)), size);
+}
+
+TEST_F(SpecialFigureTextTest, ACurvedCalloutScaledBelow20UnitsRefuses) {
+  CSpecialFigureFactory factory(doc.get());
+  std::unique_ptr<CSpecialFigure> first = factory.CreateSpecialFigure(24);
+  std::unique_ptr<CSpecialFigure> figure = factory.CreateSpecialFigure(24);
+  first->ResetRecord();
+  first->BeginShape({0, 0});
+  ASSERT_EQ(first->FitToRect({0, 0}, {1000, 1000}), 1);
+  figure->ResetRecord();
+  figure->BeginSecondStage({500, 3000});
+  ASSERT_EQ(figure->FitSecondStage({500, 3000}, {500, 3000}, first->GetStageOneRecord()), 1);
+  ASSERT_EQ(figure->StoreParameters(), 1);
+  const std::vector<uint8_t> before(figure->GetRecord(),
+                                    figure->GetRecord() + figure->GetRecordSize());
+  const FDMMATRIX flat = Scaling(1, 0.005);
+  EXPECT_FALSE(figure->Transform(&flat));
+  EXPECT_EQ(std::vector<uint8_t>(figure->GetRecord(), figure->GetRecord() + before.size()), before);
+  const FDMMATRIX half = Scaling(0.5, 0.5);
+  EXPECT_TRUE(figure->Transform(&half));
+  EXPECT_EQ(figure->ChildCount(), 1);
+}
+
 TEST_F(SpecialFigureTextTest, ReplaceTextFrameTakesOnlyAFrameInPlaceOfAFrame) {
   std::unique_ptr<CSpecialFigure> callout = Callout(1);
   const std::vector<uint8_t> before(callout->GetRecord(),

@@ -3,6 +3,7 @@
 // composite's frames with the document's page set put back on every path.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "FrameRecord.h"
 #include "RecordBuilders.h"
 #include "TextDocumentFixture.h"
+#include "TextFrameRecords.h"
 #include "UnitConversions.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
@@ -105,6 +107,22 @@ TEST_F(TextFrameRefitTest, TwoPointTextAtAQuarterShrinksTheFrameToHalfRoundedUp)
   EXPECT_EQ(r.left, 200 - 250);
   EXPECT_EQ(r.right, 200 + 250);
   EXPECT_EQ(CTextFrameEditor::RecordCharSize(ReadBack(page, 0).data()), TenthPointToInternal(10));
+}
+
+TEST_F(TextFrameRefitTest, AFrameWithoutACharacterSizeOrAnExtremePercentageStaysWhole) {
+  std::vector<uint8_t> record = NewFrame({0, 0, 400, 200}, 100, 50);
+  CTextFrameEditor::SetRecordCharSize(record.data(), 0);
+  const int page = FirstNormalPage();
+  ASSERT_TRUE(doc->AppendFigure(page, record.data()));
+  CTextFrameEditor editor(doc.get());
+  ASSERT_EQ(editor.ScaleTextFrame(page, 0, 0, 25, 0, {0, 0, 100, 50}), 1);
+  EXPECT_EQ(CTextFrameEditor::RecordCharSize(ReadBack(page, 0).data()), 0);
+  EXPECT_TRUE(SameRect(RectOf(ReadBack(page, 0).data()), {0, 0, 400, 200}));
+  // The most negative percentage: far past 250 pt, held there.
+  std::vector<uint8_t> other = NewFrame({0, 0, 400, 200}, 100, 50);
+  ASSERT_TRUE(doc->AppendFigure(page, other.data()));
+  ASSERT_EQ(editor.ScaleTextFrame(page, 1, 0, INT32_MIN, 0, {0, 0, 400, 200}), 1);
+  EXPECT_EQ(CTextFrameEditor::RecordCharSize(ReadBack(page, 1).data()), TenthPointToInternal(2500));
 }
 
 TEST_F(TextFrameRefitTest, ScaleTextFrameFailsWithoutAFrame) {
@@ -222,6 +240,22 @@ TEST_F(TextFrameRefitTest, ARaisingRelayoutPutsThePageSetAndPageBack) {
   SprClearErrorState();
   EXPECT_TRUE(CDravDoc::IsSamePageSet(doc->GetPageSet(), before));
   EXPECT_EQ(doc->GetCurrentPage(), 3);
+}
+
+TEST_F(TextFrameRefitTest, ATemporaryPageSetThatCannotBeMadeNamesNoBlock) {
+  shared::PageSetRecord set{{1, 2, 3, 4}};
+  EXPECT_EQ(CreateTemporaryPageSet(nullptr, &set, true, 0, 0), -1);
+  for (uint32_t block : set.blocks) EXPECT_EQ(block, kNoPageSetBlock);
+  // A made one holds two pages and no background pages when minimal.
+  ASSERT_EQ(CreateTemporaryPageSet(doc->FigureStore(), &set, true, 7, 3), 0);
+  int slots = 0;
+  int reserved = 0;
+  ASSERT_TRUE(FdmGetPageCount(doc->FigureStore(), reinterpret_cast<const FDMPAGESET*>(&set), &slots,
+                              &reserved));
+  EXPECT_EQ(slots, 4);
+  EXPECT_EQ(reserved, 0);
+  ReleaseTemporaryPageSet(doc->FigureStore(), &set, true);
+  for (uint32_t block : set.blocks) EXPECT_EQ(block, kNoPageSetBlock);
 }
 
 TEST_F(TextFrameRefitTest, RemoveScaleGuidePastTheEndChangesNothing) {
