@@ -230,12 +230,6 @@ int CEllipseCalloutFigure::ApplyFillAttributes(const CInterior& interior) {
 void CEllipseCalloutFigure::MoveShapeHandle(FDMPOINT point, int) {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block) || block.Length() < kBlockBytes) return;
-  CBorder border;
-  int present = 0;
-  const bool hasBorder = GetBorder(&border, &present);
-  CInterior interior;
-  const bool filled = ChildCount() > 0 && figures::RecordKindOf(GetChild(0)) == FigureKind::Fill &&
-                      GetInterior(&interior, &present);
   const FDMRECT box = EllipseBox(block);
   CEllipseCalloutFigure rebuilt;
   rebuilt.SetDocument(Document());
@@ -246,12 +240,7 @@ void CEllipseCalloutFigure::MoveShapeHandle(FDMPOINT point, int) {
                       (box.right - box.left) / 2, (box.bottom - box.top) / 2, point)) {
     return;
   }
-  RemoveShapeChildren();
-  InsertShapeChildren(rebuilt);
-  if (IFigureDocument* document = Document()) document->JoinCompositeChildren(this);
-  if (hasBorder) ApplyLineAttributes(border);
-  if (filled) CSpecialFigure::ApplyFillAttributes(interior);
-  figures::RefreshCompositeBounds(Store(), GetRecord());
+  ReplaceShapeChildren(rebuilt);
   tip_ = rebuilt.tip_;
   box_ = rebuilt.box_;
   block.SetHandle(kEllipseTipHandle, tip_);

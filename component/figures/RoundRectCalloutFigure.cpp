@@ -355,12 +355,6 @@ int CRoundRectCalloutFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int
 void CRoundRectCalloutFigure::MoveShapeHandle(FDMPOINT point, int index) {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block) || block.Length() < kBlockBytes) return;
-  CBorder border;
-  int present = 0;
-  const bool hasBorder = GetBorder(&border, &present);
-  CInterior interior;
-  const bool filled = ChildCount() > 0 && figures::RecordKindOf(GetChild(0)) == FigureKind::Fill &&
-                      GetInterior(&interior, &present);
   const FDMRECT frame = GetFrame();
   const FDMPOINT topLeft = RatioToPoint(frame, block.PointAt(kBodyTopLeftAt));
   const FDMPOINT bottomRight = RatioToPoint(frame, block.PointAt(kBodyBottomRightAt));
@@ -386,15 +380,10 @@ void CRoundRectCalloutFigure::MoveShapeHandle(FDMPOINT point, int index) {
       ThrowDocumentError(kErrNotConnected);
     }
   }
-  RemoveShapeChildren();
-  InsertShapeChildren(rebuilt);
+  ReplaceShapeChildren(rebuilt);
   radius_ = r;
   jetStart_ = rebuilt.jetStart_;
   jetEnd_ = rebuilt.jetEnd_;
-  if (IFigureDocument* document = Document()) document->JoinCompositeChildren(this);
-  if (hasBorder) ApplyLineAttributes(border);
-  if (filled) CSpecialFigure::ApplyFillAttributes(interior);
-  figures::RefreshCompositeBounds(Store(), GetRecord());
   // The ratios against the rebuilt figure's box.
   block.SetFirstParameter(r);
   block.SetHandle(kTipHandle, rebuilt.tip_);
@@ -429,8 +418,7 @@ int CRoundRectCalloutFigure::TransformParametric(const FDMMATRIX* matrix) {
   rebuilt.jetStart_ = block.I32At(kJetStartAt);
   rebuilt.jetEnd_ = block.I32At(kJetEndAt);
   const int32_t r = rebuilt.LayOutFromValues(topLeft, bottomRight, tip, block.FirstParameter());
-  RemoveShapeChildren();
-  InsertShapeChildren(rebuilt);
+  ReplaceShapeChildren(rebuilt);
   radius_ = r;
   jetStart_ = rebuilt.jetStart_;
   jetEnd_ = rebuilt.jetEnd_;

@@ -7,11 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "Border.h"
 #include "CompositeRecord.h"
 #include "FigureDocument.h"
 #include "FigureObject.h"
 #include "FigureRecord.h"
 #include "FrameRecord.h"
+#include "Interior.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -140,16 +142,20 @@ void CTextSpecialFigure::PlaceTextFrame(const FDMRECT& rect) {
   PutFrameRect(GetChild(static_cast<int16_t>(ChildCount() - 1)), rect);
 }
 
-void CTextSpecialFigure::RemoveShapeChildren() {
+void CTextSpecialFigure::ReplaceShapeChildren(CCompositeFigure& rebuilt) {
+  CBorder border;
+  int present = 0;
+  const bool hasBorder = GetBorder(&border, &present);
+  CInterior interior;
+  const bool filled = ChildCount() > 0 && figures::RecordKindOf(GetChild(0)) == FigureKind::Fill &&
+                      GetInterior(&interior, &present);
   const int16_t keep = LastChildIsTextFrame() ? 1 : 0;
   while (ChildCount() > keep) RemoveChild(0);
-}
-
-bool CTextSpecialFigure::InsertShapeChildren(CCompositeFigure& source) {
-  for (int16_t i = 0; i < source.ChildCount(); ++i) {
-    const int16_t at =
-        static_cast<int16_t>(LastChildIsTextFrame() ? ChildCount() - 1 : ChildCount());
-    if (!InsertChild(at, source.GetChild(i), 0)) return false;
+  for (int16_t i = 0; i < rebuilt.ChildCount(); ++i) {
+    InsertChild(static_cast<int16_t>(ChildCount() - keep), rebuilt.GetChild(i), 0);
   }
-  return true;
+  if (IFigureDocument* document = Document()) document->JoinCompositeChildren(this);
+  if (hasBorder) ApplyLineAttributes(border);
+  if (filled) CSpecialFigure::ApplyFillAttributes(interior);
+  figures::RefreshCompositeBounds(Store(), GetRecord());
 }

@@ -60,11 +60,10 @@ class CTextSpecialFigure : public CSpecialFigure {
   // Sets the rectangle fields of the last child, a text frame, without
   // scaling its text; nothing when the last child is no text frame.
   void PlaceTextFrame(const FDMRECT& rect);
-  // Every child but a last text frame removed.
-  void RemoveShapeChildren();
-  // Inserts the children of source in front of the text frame (or at the
-  // end without one); false when one does not go in.
-  bool InsertShapeChildren(CCompositeFigure& source);
+  // The children of rebuilt take the place of every child but a last text
+  // frame, and are joined into one curve; the shape keeps the line
+  // attributes it had, and its fill when its first child was a fill.
+  void ReplaceShapeChildren(CCompositeFigure& rebuilt);
 
   int32_t textFlag_ = 0;
   int32_t textMargin_ = 0;

@@ -117,23 +117,7 @@ void CTextFrameEditor::ApplyTextSetup() {
   if (sizeTenths <= 0) sizeTenths = kDefaultCharSizeTenths;
   PackedCharStyle& s = setup_.chars;
   s.charSize = static_cast<uint16_t>(TenthPointToInternal(sizeTenths));
-  if (chars) {
-    s.underline = static_cast<uint8_t>(chars->m_underLine);
-    s.upperLine = static_cast<uint8_t>(chars->m_upperLine);
-    s.charBorder = static_cast<uint8_t>(chars->m_charBorder);
-    s.italicCode = PackedCharStyle::ItalicCode(chars->m_italic);
-    s.strikeThrough = static_cast<uint8_t>(chars->m_strikeThrough);
-    s.pattern = static_cast<uint8_t>(chars->m_pattern);
-    s.reverse = static_cast<uint8_t>(chars->m_reverse);
-    s.hScalingCode = PackedCharStyle::ScalingCode(chars->m_hScaling);
-    s.vScalingCode = PackedCharStyle::ScalingCode(chars->m_vScaling);
-    s.openFace = static_cast<uint8_t>(chars->m_openFace);
-    s.bold = static_cast<uint8_t>(chars->m_bold);
-    s.baseShift = static_cast<int16_t>(TenthPointToInternal(chars->m_baseShift));
-    s.absoluteSpacing = chars->m_relCharSpacing ? 0 : 1;
-    s.charColor = chars->m_charColor;
-    s.decoColor = chars->m_decoColor;
-  }
+  if (chars) s.TakeAttributes(*chars);
   std::u16string japanese = CTextFrameStyle::kDefaultKanjiFont;
   std::u16string latin = CTextFrameStyle::kDefaultAlphabetFont;
   if (frame) {
