@@ -113,7 +113,8 @@ int CTextSpecialFigure::FitTextFrame(int16_t childIndex, const FDMRECT& rect) {
   std::vector<uint8_t> record(CFigureObject::kMaxBoundsRecordBytes, 0);
   std::memcpy(record.data(), GetRecord(), recordSize);
   uint8_t* child = CompositeChildAt(record.data(), childIndex);
-  if (!FdmScaleFigure(Store(), child, (old.left + old.right) / 2, (old.top + old.bottom) / 2, p.x,
+  const auto middle = [](int32_t a, int32_t b) { return static_cast<int>((int64_t{a} + b) / 2); };
+  if (!FdmScaleFigure(Store(), child, middle(old.left, old.right), middle(old.top, old.bottom), p.x,
                       p.y)) {
     return 0;
   }

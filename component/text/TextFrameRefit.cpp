@@ -55,7 +55,10 @@ uint16_t SpacingField(double spacing) {
 // A rectangle of width and height centred on centre, both halves taken
 // with integer division.
 FDMRECT CentredRect(FDMPOINT centre, int32_t width, int32_t height) {
-  return {centre.x - width / 2, centre.y - height / 2, centre.x + width / 2, centre.y + height / 2};
+  return {geometry::SaturatedInt32(double{centre.x} - width / 2),
+          geometry::SaturatedInt32(double{centre.y} - height / 2),
+          geometry::SaturatedInt32(double{centre.x} + width / 2),
+          geometry::SaturatedInt32(double{centre.y} + height / 2)};
 }
 
 // While it lives, the document's page set is a temporary one with the
@@ -245,7 +248,8 @@ int CTextFrameEditor::ScaleTextFrame(int page, int index, int mode, int percent,
                                      const FDMRECT& rect) {
   if (!LoadFrame(page, index)) return 0;
   const FDMRECT r0 = GetFrameRect();
-  const FDMPOINT centre{(r0.left + r0.right) / 2, (r0.top + r0.bottom) / 2};
+  const FDMPOINT centre{static_cast<int32_t>((int64_t{r0.left} + r0.right) / 2),
+                        static_cast<int32_t>((int64_t{r0.top} + r0.bottom) / 2)};
   PrepareFrame();
   if (!IsValid()) return 0;
   const int64_t v = std::llabs(int64_t{percent});
@@ -253,8 +257,8 @@ int CTextFrameEditor::ScaleTextFrame(int page, int index, int mode, int percent,
   const int32_t size = CharSizeInternal();
   const int32_t spacing = LineSpacing();
   const int32_t d = InternalToTenthPoint(size);
-  const int32_t width = rect.right - rect.left;
-  const int32_t height = rect.bottom - rect.top;
+  const int32_t width = geometry::SaturatedInt32(double{rect.right} - rect.left);
+  const int32_t height = geometry::SaturatedInt32(double{rect.bottom} - rect.top);
   FDMRECT target = r0;
   if ((d == kMinCharSizeTenths && v <= kPercent) || (d == kMaxCharSizeTenths && v >= kPercent)) {
     target = CentredRect(centre, width, height);
