@@ -1,6 +1,7 @@
 #include "TextFrameEditor.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "CharStyle.h"
 #include "FigureObject.h"
@@ -115,6 +116,8 @@ void CTextFrameEditor::ApplyTextSetup() {
   int32_t sizeTenths = chars ? chars->m_charSize : 0;
   if (sizeTenths <= 0 && frame) sizeTenths = frame->m_values.charSize;
   if (sizeTenths <= 0) sizeTenths = kDefaultCharSizeTenths;
+  // The record's size field holds 1 to 250 pt.
+  sizeTenths = std::clamp(sizeTenths, kMinCharSizeTenths, kMaxCharSizeTenths);
   PackedCharStyle& s = setup_.chars;
   s.charSize = static_cast<uint16_t>(TenthPointToInternal(sizeTenths));
   if (chars) s.TakeAttributes(*chars);
@@ -123,7 +126,8 @@ void CTextFrameEditor::ApplyTextSetup() {
   if (frame) {
     const CTextFrameStyle::Values& v = frame->m_values;
     s.charSpacing = static_cast<uint16_t>(PercentToFixed1024(v.charSpacing));
-    setup_.lineSpacing = static_cast<uint16_t>(TenthPointToInternal(v.lineSpacing));
+    setup_.lineSpacing = static_cast<uint16_t>(
+        std::clamp<int32_t>(TenthPointToInternal(v.lineSpacing), 0, UINT16_MAX));
     setup_.rotation = static_cast<uint16_t>(v.rotation);
     setup_.composition = static_cast<uint16_t>(frame->GetKumiForRecord() & kKumiMask);
     if (!v.kanjiFont.empty()) japanese = v.kanjiFont;

@@ -59,6 +59,12 @@ TEST_F(TextFrameEditorTest, WithoutASizeInTheStylesANewFrameTakesTenAndAHalfPoin
   EXPECT_EQ(CTextFrameEditor::RecordCharSize(r.data()), TenthPointToInternal(105));
 }
 
+TEST_F(TextFrameEditorTest, ASizeBeyond250PointsIsHeldThere) {
+  const std::vector<uint8_t> r = NewFrame({0, 0, 10, 10}, 10000, 0);
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(CTextFrameEditor::RecordCharSize(r.data()), TenthPointToInternal(2500));
+}
+
 TEST_F(TextFrameEditorTest, AnInvertedRectangleGivesNoRecord) {
   EXPECT_TRUE(NewFrame({100, 0, 50, 10}, 100, 0).empty());
   EXPECT_TRUE(NewFrame({0, 100, 50, 10}, 100, 0).empty());
