@@ -165,7 +165,10 @@ bool CEllipseCalloutFigure::PutJet(FDMPOINT centre, int32_t rx, int32_t ry, FDMP
   FDMPOINT p2{};
   FdmArcPointAt(Store(), &p1, ellipse, a1);
   FdmArcPointAt(Store(), &p2, ellipse, a2);
-  PutEllipse(ellipse, centre, rx, ry, a1, a2);
+  // The arc runs from the gap's one end round to its other: the store reads
+  // an end below the start as an arc run backwards, so the end is written
+  // one turn on.
+  PutEllipse(ellipse, centre, rx, ry, a1, a2 + kFullTurn);
   const FDMPOINT jet[kEllipseJetPoints] = {p1, tip, p2};
   for (int i = 0; i < kEllipseJetPoints; ++i) {
     figures::PutRecordPoint(GetChild(1) + figures::kListPointsAt + figures::kRecordPointBytes * i,

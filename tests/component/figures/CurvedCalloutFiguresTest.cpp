@@ -140,6 +140,41 @@ TEST_F(CurvedCalloutFiguresTest, TheRadiusHandleLeftOfTheBodyAsksForANegativeRad
       60, 1);
 }
 
+TEST_F(CurvedCalloutFiguresTest, TheRadiusHandleStandsHalfAMarkAboveTheBody) {
+  auto figure = figtest::DrawTwoStageFigure(document_, kRoundRectCallout, {0, 0}, {1000, 1000},
+                                            {500, 3000}, {500, 3000});
+  ASSERT_NE(figure, nullptr);
+  FDMPOINT* handles = nullptr;
+  int16_t count = 0;
+  ASSERT_EQ(figure->GetShapeHandles(&handles, &count, 0), 1);
+  ASSERT_EQ(count, 2);
+  const FDMPOINT unmoved = handles[1];
+  EXPECT_NEAR(unmoved.x, 100, 1);  // body left + r
+  EXPECT_NEAR(unmoved.y, 0, 1);    // body top
+  ASSERT_EQ(figure->GetShapeHandles(&handles, &count, 50), 1);
+  EXPECT_EQ(handles[1].x, unmoved.x);
+  EXPECT_EQ(handles[1].y, unmoved.y - 50);
+}
+
+TEST_F(CurvedCalloutFiguresTest, MovingTheEllipsesTipTurnsItsGap) {
+  document_.inputSetup.m_eCallOutJetDeg = 5;
+  auto figure = figtest::DrawTwoStageFigure(document_, kEllipseCallout, {0, 0}, {1000, 1000},
+                                            {500, 3000}, {500, 3000});
+  ASSERT_NE(figure, nullptr);
+  figure->MoveShapeHandle({3000, 500}, 0);
+  ASSERT_EQ(figure->ChildCount(), 1);
+  FDMPOINT* handles = nullptr;
+  int16_t count = 0;
+  ASSERT_EQ(figure->GetShapeHandles(&handles, &count, 0), 1);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(handles[0].x, 3000);
+  EXPECT_NEAR(handles[0].y, 500, 1);
+  const std::vector<uint8_t> block =
+      figtest::ParameterBlockOf(document_.FigureStore(), figure->GetRecord());
+  ASSERT_EQ(block.size(), 80u);
+  EXPECT_EQ(shared::ReadI32LE(block.data() + 24), 160);  // the half-width kept
+}
+
 TEST_F(CurvedCalloutFiguresTest, AnEllipseWithTextDraggedFromItsCentreHasRadiiOf113) {
   document_.inputSetup.m_spFigIsText = 1;
   document_.inputSetup.m_boxMode = 2;
@@ -168,9 +203,15 @@ TEST_F(CurvedCalloutFiguresTest, TheEllipsesGapIsTwiceTheHalfWidthAroundTheTip) 
     const uint8_t* arc = figure->GetChild(0);
     const int32_t start = shared::ReadU16LE(arc + 28);
     const int32_t end = shared::ReadU16LE(arc + 30);
+    // The arc runs from t + w round to t - w, its end written one turn on.
     EXPECT_EQ(start, t + 160 + c.shift);
-    EXPECT_EQ(end, t - 160 + c.shift);
-    EXPECT_EQ(start - end, 320);
+    EXPECT_EQ(end, t - 160 + c.shift + 23040);
+    EXPECT_EQ(start - (end - 23040), 320);
+    // The ellipse less its gap: the frame holds the whole ellipse.
+    const FDMRECT frame = figure->GetFrame();
+    EXPECT_LE(frame.left, 0);
+    EXPECT_LE(frame.top, 0);
+    EXPECT_GE(frame.right, 1000);
     const std::vector<FDMPOINT> jet = PolylinePointsOf(figure->GetChild(1));
     ASSERT_EQ(jet.size(), 3u);
     EXPECT_EQ(jet[1].x, c.tip.x);

@@ -167,6 +167,14 @@ TEST_F(RectCalloutFigureTest, MovingTheTipToTheRightPutsTheJetOnTheRightEdge) {
   EXPECT_NEAR(handles[0].y, 500, 1);
 }
 
+TEST_F(RectCalloutFigureTest, TheReferencePointIsTheOutlinesSecondPoint) {
+  auto callout = Callout({500, 3000});
+  ASSERT_NE(callout, nullptr);
+  FDMPOINT reference{};
+  ASSERT_TRUE(callout->GetReferencePoint(&reference));
+  EXPECT_TRUE(SamePoint(reference, PolylinePointsOf(callout->GetChild(0))[1]));
+}
+
 TEST_F(RectCalloutFigureTest, WithoutATextFrameRecordStoringRaises0x2020E80) {
   document_.inputSetup.m_spFigIsText = 1;
   try {
