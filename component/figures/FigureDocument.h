@@ -23,6 +23,7 @@ class CMLineSetup;
 class CShapeInfo;
 class CTextFrameStyle;
 class IFrameItem;
+class CTextSpecialFigure;
 struct TraceSettingsRecord;
 
 class IFigureDocument {
@@ -109,6 +110,10 @@ class IFigureDocument {
   // The component's text scaling mode: 0 characters scale with their
   // frames, 1 they keep their size, 2 as 1 with the axes apart.
   virtual int GetTextScalingMode() const { return 0; }
+  // Opens the text frame of a text-capable special figure (the figure of
+  // the current selection) for editing through the application, as one
+  // undo step; a document without selections does nothing.
+  virtual void EditSpecialFigureText(CTextSpecialFigure* /*figure*/) {}
   // The line attributes of the figure under a point of the active pane's
   // current page (picked through the working selection); false when no
   // figure with a line lies there or the document has no active pane.

@@ -63,7 +63,6 @@ constexpr int kOpenFaceExtraPercent = 12;
 constexpr int kDecoratedHeightFactor = 3;
 constexpr int kLineGapDivisor = 20;
 constexpr int kPercent = 100;
-constexpr int kRotationStepCode = 9;
 constexpr int kAdvanceShift = 10;  // advances are in 1/1024 of the size
 // A font's "face,style" text handed out: two names of 32 units, the
 // separator and the terminator.
@@ -133,24 +132,9 @@ void CMeasureLabelBuilder::LoadStyleDefaults() {
   if (!setup || !frameStyle || !chars) return;
 
   PackedCharStyle& s = charStyle_;
-  s.underline = static_cast<uint8_t>(chars->m_underLine);
-  s.upperLine = static_cast<uint8_t>(chars->m_upperLine);
-  s.charBorder = static_cast<uint8_t>(chars->m_charBorder);
-  s.italicCode = PackedCharStyle::ItalicCode(chars->m_italic);
-  s.strikeThrough = static_cast<uint8_t>(chars->m_strikeThrough);
-  s.pattern = static_cast<uint8_t>(chars->m_pattern);
-  s.rotationCode = static_cast<uint8_t>(kRotationStepCode * chars->m_rotateAngle);
-  s.reverse = static_cast<uint8_t>(chars->m_reverse);
-  s.hScalingCode = PackedCharStyle::ScalingCode(chars->m_hScaling);
-  s.vScalingCode = PackedCharStyle::ScalingCode(chars->m_vScaling);
-  s.openFace = static_cast<uint8_t>(chars->m_openFace);
-  s.bold = static_cast<uint8_t>(chars->m_bold);
+  s.TakeAttributes(*chars);
   s.charSize = static_cast<uint16_t>(TenthPointToInternal(chars->m_charSize));
   s.charSpacing = static_cast<uint16_t>(PercentToFixed1024(kLabelCharSpacingPercent));
-  s.baseShift = static_cast<int16_t>(TenthPointToInternal(chars->m_baseShift));
-  s.absoluteSpacing = chars->m_relCharSpacing ? 0 : 1;
-  s.charColor = chars->m_charColor;
-  s.decoColor = chars->m_decoColor;
 
   int kumi = frameStyle->GetKumiForRecord();
   if (kumi < kFirstRecordKumi || kumi > kLastRecordKumi) kumi = kFirstRecordKumi;

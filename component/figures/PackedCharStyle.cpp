@@ -1,5 +1,7 @@
 #include "PackedCharStyle.h"
 
+#include "CharStyle.h"
+#include "UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -13,6 +15,10 @@ constexpr uint16_t kCharSizeMask = 0x1FFF;
 constexpr uint16_t kBaseShiftMask = 0x0FFF;
 constexpr uint16_t kBaseShiftSign = 0x0800;
 
+// A rotation step (45 degrees) in the units of the rotation code (5
+// degrees).
+constexpr int kRotationStepCode = 9;
+
 uint16_t Bits(unsigned value, unsigned width, unsigned shift) {
   return static_cast<uint16_t>((value & ((1u << width) - 1)) << shift);
 }
@@ -22,6 +28,25 @@ uint8_t Field(uint16_t word, unsigned width, unsigned shift) {
 }
 
 }  // namespace
+
+void PackedCharStyle::TakeAttributes(const CCharStyle& chars) {
+  underline = static_cast<uint8_t>(chars.m_underLine);
+  upperLine = static_cast<uint8_t>(chars.m_upperLine);
+  charBorder = static_cast<uint8_t>(chars.m_charBorder);
+  italicCode = ItalicCode(chars.m_italic);
+  strikeThrough = static_cast<uint8_t>(chars.m_strikeThrough);
+  pattern = static_cast<uint8_t>(chars.m_pattern);
+  rotationCode = static_cast<uint8_t>(kRotationStepCode * chars.m_rotateAngle);
+  reverse = static_cast<uint8_t>(chars.m_reverse);
+  hScalingCode = ScalingCode(chars.m_hScaling);
+  vScalingCode = ScalingCode(chars.m_vScaling);
+  openFace = static_cast<uint8_t>(chars.m_openFace);
+  bold = static_cast<uint8_t>(chars.m_bold);
+  baseShift = static_cast<int16_t>(TenthPointToInternal(chars.m_baseShift));
+  absoluteSpacing = chars.m_relCharSpacing ? 0 : 1;
+  charColor = chars.m_charColor;
+  decoColor = chars.m_decoColor;
+}
 
 void PackedCharStyle::Write(uint8_t* out) const {
   shared::PutU16LE(out, Bits(underline, 4, 0) | Bits(upperLine, 4, 4) | Bits(charBorder, 4, 8) |

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CCharStyle;
+
 struct PackedCharStyle {
   static constexpr int kBytes = 20;
 
@@ -25,6 +27,11 @@ struct PackedCharStyle {
   uint8_t absoluteSpacing = 0;  // 0-1
   uint32_t charColor = 0;       // 0x00BBGGRR
   uint32_t decoColor = 0;       // 0x00BBGGRR
+
+  // The attributes of a character style (decorations, slant, rotation,
+  // scalings, weight, base shift, spacing kind and colours); the size and
+  // the spacing are the caller's.
+  void TakeAttributes(const CCharStyle& chars);
 
   // Writes the 20 bytes at out; fields wider than their bits are cut.
   void Write(uint8_t* out) const;

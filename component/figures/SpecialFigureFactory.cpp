@@ -10,6 +10,7 @@
 #include "ConeFigure.h"
 #include "CuboidFigures.h"
 #include "CylinderFigure.h"
+#include "EllipseCalloutFigure.h"
 #include "FigureObjectFactory.h"
 #include "ParallelLinesFigure.h"
 #include "ParenthesisFigure.h"
@@ -17,6 +18,8 @@
 #include "PrismFigures.h"
 #include "PrivateRailwayFigure.h"
 #include "RailwayFigure.h"
+#include "RectCalloutFigure.h"
+#include "RoundRectCalloutFigure.h"
 #include "RoadLineFigure.h"
 #include "RoundRectangleFigure.h"
 #include "SlantedCuboidFigure.h"
@@ -73,6 +76,9 @@ constexpr KindClass kKindClasses[] = {
     {16, 16, Make<CPyramidFigure>},
     {17, 20, MakeOfKind<CBlockArrowFigure>},
     {21, 22, MakeOfKind<CDoubleBlockArrowFigure>},
+    {23, 23, Make<CRectCalloutFigure>},
+    {24, 24, Make<CRoundRectCalloutFigure>},
+    {25, 25, Make<CEllipseCalloutFigure>},
     {26, 26, Make<CParallelLinesFigure>},
     {27, 27, Make<CRailwayFigure>},
     {30, 30, MakeSquare<CRoundRectangleFigure>},

@@ -87,11 +87,12 @@ class SpecialFigureParameterBlock {
   void SetI32At(int offset, int32_t value);
   double F64At(int offset) const;
   void SetF64At(int offset, double value);
+  // Two i32 at offset.
+  FDMPOINT PointAt(int offset) const;
+  void SetPointAt(int offset, FDMPOINT point);
 
  private:
-  FDMPOINT PointAt(int offset) const;
   FDMPOINT CornerAt(int offset) const;
-  void SetPointAt(int offset, FDMPOINT point);
 
   std::array<uint8_t, kMaxBytes> bytes_{};
   int length_;

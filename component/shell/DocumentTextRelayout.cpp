@@ -1,6 +1,7 @@
 #include "DocumentTextRelayout.h"
 
 #include "CompositeRecord.h"
+#include "DravDoc.h"
 #include "FigureRecord.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -11,6 +12,8 @@ namespace {
 constexpr int kTextFrameShapeAt = 32;
 
 }  // namespace
+
+DocumentTextRelayout::DocumentTextRelayout(CDravDoc* document) : editor_(document) {}
 
 int DocumentTextRelayout::FindTextPart(const uint8_t* record) {
   if (!record) return kNoTextPart;
@@ -38,3 +41,8 @@ int DocumentTextRelayout::FindTextPart(const uint8_t* record) {
 bool DocumentTextRelayout::TakeTopLeft(int32_t, int32_t) { return true; }
 
 void DocumentTextRelayout::RelayoutText(int, int) {}
+
+std::vector<uint8_t> DocumentTextRelayout::CreateFrameRecord(const FDMRECT& rect) {
+  editor_.ApplyTextSetup();
+  return editor_.CreateFrameRecord(rect, 0);
+}

@@ -38,6 +38,7 @@
 #include "PagePlaneSettings.h"
 #include "PrintStyle.h"
 #include "ShapeInfo.h"
+#include "TextFrameDocument.h"
 #include "bwfdm/FdmTypes.h"
 #include "bwoleutl/OleUtlDoc.h"
 #include "com/DataObject.h"
@@ -136,7 +137,8 @@ class CDravDoc : public COleUtlDoc,
                  public IFigureDocument,
                  public IEditDocument,
                  public ICuttingDocument,
-                 public IClipDocument {
+                 public IClipDocument,
+                 public ITextFrameDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -197,7 +199,11 @@ class CDravDoc : public COleUtlDoc,
   int CreatePageSet(shared::PageSetRecord* pageSet, int pages, int backPages);
   int FreePageSet(shared::PageSetRecord* pageSet);
   int GetPageSlotCount() const { return pages_ + backPages_ + 2; }
-  int GetBackPageCount() const { return backPages_; }
+  int GetBackPageCount() const override { return backPages_; }
+  int GetNormalPageCount() const override { return pages_; }
+  // The document's own page-set record, which the text-frame refit swaps
+  // for a temporary one for a moment.
+  shared::PageSetRecord* EditablePageSet() override { return &pageSet_; }
   int GetFirstBackPageIndex() const { return 1; }
   int GetFirstPageIndex() const { return backPages_ + 1; }
   HFDM GetStore() const { return store_; }
@@ -224,6 +230,13 @@ class CDravDoc : public COleUtlDoc,
   std::unique_ptr<SpecialFigureTextRelayout> StartTextRelayout() override;
   // The application's repeat-mode word (0 or 2) is the text scaling mode.
   int GetTextScalingMode() const override;
+  // The double click on a text-capable special figure (the first figure of
+  // the current selection, loaded as figure): its text frame becomes a
+  // figure of the page for a moment, is edited through the replace action
+  // and goes back into the figure, as one undo group of category 49.
+  // Raises 0x2020B21 without a current selection; nothing happens when the
+  // figure holds no text frame or the loose frame cannot be appended.
+  void EditSpecialFigureText(CTextSpecialFigure* figure) override;
   // The default commands' border, the shared interior and dot appearance,
   // and their change objects, bound to this document.
   const CBorder* GetCurrentBorder() override { return GetBorder(1); }
@@ -260,7 +273,7 @@ class CDravDoc : public COleUtlDoc,
   int GetSpecialPageIndex() const { return GetPageSlotCount() - 1; }
   static bool IsSamePageSet(const shared::PageSetRecord& a, const shared::PageSetRecord& b);
   int AppendFigure(int page, uint8_t* record) override;
-  int AppendFigureTo(const shared::PageSetRecord* pageSet, int page, uint8_t* record);
+  int AppendFigureTo(const shared::PageSetRecord* pageSet, int page, uint8_t* record) override;
   int InsertFigure(int page, int index, uint8_t* record) override;
   int InsertFigureTo(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
   int ReplaceFigure(int page, int index, uint8_t* record);
@@ -501,6 +514,9 @@ class CDravDoc : public COleUtlDoc,
   // Marks the document changed for the user without setting the modified
   // flag: the undo history forgets its saved point.
   void SetModifiedAndNoteUndo();
+  // Marks the document modified after the active undo list drops its redo
+  // state.
+  void SetModifiedAndClearUndo();
   void ClearModified(bool keepUndo);
   bool IsModified() const { return modified_; }
   bool IsEditMarkLatched() const { return editMarkLatch_; }
@@ -1102,7 +1118,7 @@ class CDravDoc : public COleUtlDoc,
   CBorder* GetReplaceBorder();
   CDotAppearance* GetSearchDotAppearance();
   CDotAppearance* GetReplaceDotAppearance();
-  CCharStyle* GetCharStyle();
+  CCharStyle* GetCharStyle() override;
   CCharStyle* GetChangeCharStyle() override;
   CTextFrameStyle* GetTextFrameStyle() override;
   CTextFrameStyle* GetChangeTextFrameStyle();
@@ -1330,12 +1346,17 @@ class CDravDoc : public COleUtlDoc,
   void SetDisplayView(int32_t on) { displayView_ = on; }
   bool IsSlideMode() const { return slideMode_; }
   void SetSlideMode(bool on) { slideMode_ = on; }
-  int GetCurrentPage() const { return currentPage_; }
-  void SetCurrentPage(int page) { currentPage_ = page; }
+  int GetCurrentPage() const override { return currentPage_; }
+  void SetCurrentPage(int page) override { currentPage_ = page; }
   // The plane settings of a page slot (the special page's own for the
   // special slot); null outside the slots.
   const PagePlaneSettings* GetPageObject(int page) const;
   PagePlaneSettings* GetPageObject(int page);
+  // The scale guides of a page's object: entry index removed (the
+  // document modified, its redo state dropped), 0 when the page or the
+  // entry does not exist; and entry index, null when there is none.
+  int RemoveScaleGuide(int page, int index);
+  const ScaleGuide* GetScaleGuide(int page, int index) const;
   // The slot of a page object: the special page's slot for its object,
   // else its 1-based place in the page list; -1 for an object the
   // document does not hold.

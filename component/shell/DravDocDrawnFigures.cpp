@@ -15,6 +15,7 @@
 #include "InputSetup.h"
 #include "PlaneMasks.h"
 #include "SelectionManager.h"
+#include "UndoGroupScope.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/DocumentError.h"
@@ -42,39 +43,6 @@ class DrawingEndNotice {
 
  private:
   CDravDoc* document_;
-};
-
-// One undo group of a drawing step: opened with the category, closed by
-// End, aborted by Abort or when an exception leaves the step first.
-class DrawnUndoGroup {
- public:
-  DrawnUndoGroup(CUndoManager* undo, int category) : undo_(undo) {
-    undo_->BeginGroup(category, nullptr);
-  }
-  // The exception that ends the step passes on; a failure of the abort
-  // itself (the history is then cleared) must not replace it.
-  ~DrawnUndoGroup() {
-    if (!open_) return;
-    try {
-      undo_->AbortGroup();
-    } catch (...) {
-    }
-  }
-  DrawnUndoGroup(const DrawnUndoGroup&) = delete;
-  DrawnUndoGroup& operator=(const DrawnUndoGroup&) = delete;
-
-  void End() {
-    open_ = false;
-    undo_->EndGroup();
-  }
-  void Abort() {
-    open_ = false;
-    undo_->AbortGroup();
-  }
-
- private:
-  CUndoManager* undo_;
-  bool open_ = true;
 };
 
 }  // namespace
@@ -131,7 +99,7 @@ int CDravDoc::AddNewFigure(int page, CFigureObject* figure) {
   int index = GetFigureCount(page);
   if (!figure || !undo_ || !selection_) return 0;
   StampInputPlaneOfActivePane(figure->GetRecord());
-  DrawnUndoGroup group(undo_.get(), kUndoInsert);
+  UndoGroupScope group(undo_.get(), kUndoInsert);
   int result = AppendFigure(page, figure->GetRecord());
   if (!result) {
     group.Abort();
@@ -160,7 +128,7 @@ int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
   if (!DrawnSpecialFigureBuilder::IsDrawnSpecialKind(specialKind)) return 0;
   selection_->SwapSlots(CSelectionManager::kSpecialTargetSlot, CSelectionManager::kWorkingSlot);
   if (selection_->GetSelectionCount(CSelectionManager::kWorkingSlot) == 0) return 0;
-  DrawnUndoGroup group(undo_.get(), kUndoReplace);
+  UndoGroupScope group(undo_.get(), kUndoReplace);
   CApplyDrawnRecordCommand command(this, this, kDrawnApplyArea);
   command.SetTarget(selection_->GetSelection(CSelectionManager::kWorkingSlot));
   int result = command.Run(record, 1);

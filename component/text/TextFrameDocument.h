@@ -1,0 +1,35 @@
+// What the text-frame editor asks of the document whose frames it edits:
+// the figure store and the document's own page set (which the re-layout of
+// a composite's frames swaps for a temporary one for a moment), the page
+// counts and the current page, appending a figure to a page of a page set,
+// and the styles new text takes. The document control implements it.
+#pragma once
+
+#include <cstdint>
+
+#include "bwfdm/FdmTypes.h"
+#include "shared/PageSetRecord.h"
+
+class CCharStyle;
+class CTextFrameStyle;
+
+class ITextFrameDocument {
+ public:
+  virtual HFDM FigureStore() const = 0;
+  // The document's own page-set record, which the caller may overwrite and
+  // must put back.
+  virtual shared::PageSetRecord* EditablePageSet() = 0;
+  virtual int GetCurrentPage() const = 0;
+  virtual void SetCurrentPage(int page) = 0;
+  virtual int GetBackPageCount() const = 0;
+  virtual int GetNormalPageCount() const = 0;
+  // Appends record as the last figure of a page of pageSet; non-zero when
+  // appended.
+  virtual int AppendFigureTo(const shared::PageSetRecord* pageSet, int page, uint8_t* record) = 0;
+  // The styles new text takes; null when the document keeps none.
+  virtual CCharStyle* GetCharStyle() = 0;
+  virtual CTextFrameStyle* GetTextFrameStyle() = 0;
+
+ protected:
+  ~ITextFrameDocument() = default;
+};
