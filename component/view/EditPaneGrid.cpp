@@ -142,8 +142,8 @@ void CEditPane::PaintGrid(HDC dc) {
   };
   const GridAxis x = makeAxis(state_.gridInterval.cx, state_.snapDivide[0], state_.gridOrigin.x,
                               false, visibleLeft);
-  const GridAxis y = makeAxis(state_.gridInterval.cy, state_.snapDivide[1], state_.gridOrigin.y,
-                              true, visibleTop);
+  const GridAxis y =
+      makeAxis(state_.gridInterval.cy, state_.snapDivide[1], state_.gridOrigin.y, true, visibleTop);
   if (x.mode == kAxisNothing || y.mode == kAxisNothing) return;
 
   const int saved = SaveDC(dc);
@@ -204,7 +204,8 @@ void CEditPane::DrawFigureEditFrame() {
   const FigureEditRecord* edit = document_ ? document_->GetFigureEditRecord() : nullptr;
   if (!edit) return;
   const auto& [left, top, right, bottom] = edit->figureRect;
-  const FDMPOINT points[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+  const FDMPOINT points[] = {
+      {left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
   DrawPolylineRecord(points, 5, true, kFigureEditFrameColour, kFigureEditFrameWeight,
                      kFigureEditFramePlane);
 }

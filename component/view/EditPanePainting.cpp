@@ -15,8 +15,8 @@
 #include "EditPane.h"
 #include "ModeOverlayManager.h"
 #include "MouseMode.h"
-#include "PaneCrosshair.h"
 #include "PagePlaneSettings.h"
+#include "PaneCrosshair.h"
 #include "PasteFrameDrawing.h"
 #include "SnapMarker.h"
 #include "bwfdm/FdmView.h"
@@ -232,10 +232,10 @@ void CEditPane::DrawBackground(HDC dc) {
   FillSolid(dc, client, IsLayoutPane() ? GetBackgroundColor() : desk);
   if (app_ && app_->IsDisplayLocked()) {
     const COLORREF colour = GetAmbientBackColour();
-    FillSolid(dc,
-              RECT{client.left, client.top, client.right + kFillOverhang,
-                   client.bottom + kFillOverhang},
-              colour);
+    FillSolid(
+        dc,
+        RECT{client.left, client.top, client.right + kFillOverhang, client.bottom + kFillOverhang},
+        colour);
     return;
   }
   if (!HasStoreView()) return;
@@ -301,8 +301,8 @@ void CEditPane::DrawPageShadow(HDC dc) {
   const int32_t l = page.left - 1, t = page.top - 1, r = page.right - 1, b = page.bottom - 1;
   const RECT client = ClientRect();
   const COLORREF shadow = app_ ? app_->GetShadowColour() : CDravControlApp::kDefaultShadowColour;
-  for (const RECT& band : {RECT{r + 1, t + s, r + 1 + s, b + 1 + s},
-                           RECT{l + s, b + 1, r + 2, b + 1 + s}}) {
+  for (const RECT& band :
+       {RECT{r + 1, t + s, r + 1 + s, b + 1 + s}, RECT{l + s, b + 1, r + 2, b + 1 + s}}) {
     RECT shown{};
     if (IntersectRect(&shown, &band, &client)) FillSolid(dc, shown, shadow);
   }
@@ -369,8 +369,8 @@ int CEditPane::DrawViewObject(int index, int mode) {
   return DrawPolylineRecord(points, 3, false, colour, kViewObjectWeight, kAllPlanesByte) ? 1 : 0;
 }
 
-int CEditPane::DrawPolylineRecord(const FDMPOINT* points, int count, bool closed,
-                                  COLORREF colour, uint16_t weight, uint8_t plane) {
+int CEditPane::DrawPolylineRecord(const FDMPOINT* points, int count, bool closed, COLORREF colour,
+                                  uint16_t weight, uint8_t plane) {
   if (!HasStoreView() || count < 2) return 0;
   std::vector<uint8_t> record(kPolylinePointsAt + 8 * static_cast<size_t>(count), 0);
   record[0] = plane;
@@ -468,8 +468,8 @@ void CEditPane::SetCrosshairClip(const RECT* rect) {
   PaneCrosshair& crosshair = TheCrosshair();
   const bool wasDrawn = crosshair.drawn;
   if (wasDrawn) DrawCrosshair(false);
-  crosshair.clip = rect ? RECT{rect->left, rect->top, rect->right + 1, rect->bottom + 1}
-                        : ClientRect();
+  crosshair.clip =
+      rect ? RECT{rect->left, rect->top, rect->right + 1, rect->bottom + 1} : ClientRect();
   if (wasDrawn) DrawCrosshair(true);
 }
 
