@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "HandleList.h"
@@ -704,6 +705,9 @@ class CEditPane : public CWnd {
   // The layers and the figure drawing of PaintContents.
   void DrawOffScreen(HDC dc);
   void DrawPageFigures(HDC dc);
+  // Runs draw with dc as the store's output and the pane's bound context,
+  // giving the store its previous output back afterwards.
+  void WithStoreOutput(HDC dc, const std::function<void()>& draw);
   // Draws a polyline record (kind 6) into the store view.
   int DrawPolylineRecord(const FDMPOINT* points, int count, bool closed, COLORREF colour,
                          uint16_t weight, uint8_t plane);

@@ -7,6 +7,7 @@
 // first and put back afterwards.
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "DravControlApp.h"
@@ -194,29 +195,41 @@ void CEditPane::DrawPageFigures(HDC dc) {
   RECT clipped{};
   if (!IntersectRect(&clipped, &whole, &pageClientRect_)) clipped = RECT{};
   paintRect_ = clipped;
+  try {
+    WithStoreOutput(dc, [&] {
+      CDravDoc* document = GetDocument();
+      if (document->GetInputModeType() == kDrawsFiguresItselfMode) {
+        DrawFiguresByMode(dc);
+      } else {
+        DrawFigures();
+      }
+      paintRect_ = whole;
+      // While the document edits a figure for another application, the
+      // edited area is framed on the first normal page.
+      if (document->GetFigureEditExecution() && !IsSlideMode() && !IsBackgroundEditing() &&
+          state_.currentPage == document->GetFirstPageIndex()) {
+        DrawFigureEditFrame();
+      }
+    });
+  } catch (...) {
+    paintRect_ = whole;
+    throw;
+  }
+  paintRect_ = whole;
+}
+
+void CEditPane::WithStoreOutput(HDC dc, const std::function<void()>& draw) {
   HANDLE previous = nullptr;
   FdmSetDC(Store(), dc, &previous);
+  const HDC keptBound = boundDC_;
   boundDC_ = dc;
   auto restore = [&] {
     FdmReleaseDC(Store());
     if (previous) FdmSetDC(Store(), previous);
-    boundDC_ = nullptr;
-    paintRect_ = whole;
+    boundDC_ = keptBound;
   };
   try {
-    CDravDoc* document = GetDocument();
-    if (document->GetInputModeType() == kDrawsFiguresItselfMode) {
-      DrawFiguresByMode(dc);
-    } else {
-      DrawFigures();
-    }
-    paintRect_ = whole;
-    // While the document edits a figure for another application, the
-    // edited area is framed on the first normal page.
-    if (document->GetFigureEditExecution() && !IsSlideMode() && !IsBackgroundEditing() &&
-        state_.currentPage == document->GetFirstPageIndex()) {
-      DrawFigureEditFrame();
-    }
+    draw();
   } catch (...) {
     restore();
     throw;
@@ -256,22 +269,10 @@ void CEditPane::DrawLayers(HDC dc) {
   DrawMarginFrame(dc);
   DrawPageShadow(dc);
   if (IsLayoutPane()) return;
-  HANDLE previous = nullptr;
-  FdmSetDC(Store(), dc, &previous);
-  boundDC_ = dc;
-  auto restore = [&] {
-    FdmReleaseDC(Store());
-    if (previous) FdmSetDC(Store(), previous);
-    boundDC_ = nullptr;
-  };
-  try {
+  WithStoreOutput(dc, [&] {
     if (state_.viewObjects && state_.background) DrawViewObjects();
     DrawCurrentViewObject();
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  });
 }
 
 void CEditPane::DrawMarginFrame(HDC dc) {

@@ -5,7 +5,9 @@
 
 #include "DravDoc.h"
 #include "PagePlaneSettings.h"
+#include "PaneCrosshair.h"
 #include "PaneFixture.h"
+#include "win/Input.h"
 #include "win/Paint.h"
 
 namespace painting_test {
@@ -218,6 +220,45 @@ TEST_F(EditPanePaintingTest, FiguresStayOnThePageAndADeskPaintDrawsNone) {
   Paint(&edgeStrip);
   EXPECT_EQ(Pixel(page.right - 5, y), panetest::kProbeColour);
   EXPECT_EQ(Pixel(page.right + 3, y), CDravControlApp::kDefaultShadowColour);
+}
+
+// The drawing bracket takes the crosshair off for the first section opened
+// and puts it back when the last one closes; an extra close changes
+// nothing.
+TEST_F(EditPanePaintingTest, TheCrosshairIsOffWhileDrawingSectionsAreOpen) {
+  Paint();
+  PaneCrosshair& crosshair = TheCrosshair();
+  crosshair.owner = pane;
+  pane->SetCrosshairClip(nullptr);
+  POINT at{100, 80};
+  ClientToScreen(pane->m_hWnd, &at);
+  BwFeedMouseMove(at.x, at.y);
+  const COLORREF paper = Pixel(100, 60);
+  auto inverted = [&] { return Pixel(100, 60) == (~paper & 0xFFFFFF); };
+
+  pane->DrawCrosshair(true);
+  EXPECT_TRUE(inverted());
+  pane->BeginDrawing();
+  EXPECT_FALSE(inverted());
+  pane->BeginDrawing();
+  pane->EndDrawing();
+  EXPECT_FALSE(inverted()) << "one section is still open";
+  pane->EndDrawing();
+  EXPECT_TRUE(inverted());
+  pane->EndDrawing();
+  EXPECT_EQ(crosshair.hideCount, 0);
+  EXPECT_TRUE(inverted());
+  // A hide reason keeps it off until cleared.
+  pane->SetCrosshairHidden(1, 0, 1);
+  EXPECT_FALSE(inverted());
+  pane->BeginDrawing();
+  pane->EndDrawing();
+  EXPECT_FALSE(inverted());
+  pane->SetCrosshairHidden(1, 1, 1);
+  EXPECT_TRUE(inverted());
+  pane->DrawCrosshair(false);
+  EXPECT_FALSE(inverted());
+  crosshair = PaneCrosshair{};
 }
 
 }  // namespace painting_test
