@@ -490,12 +490,16 @@ class CEditPane : public CWnd {
   // edges outside the client area are skipped.
   void DrawMarginFrame(HDC dc);
   void DrawPageShadow(HDC dc);
+  // The mark of the first normal page while background pages are shown.
+  void DrawFirstPageMark(HDC dc);
   // Every view object in mode 0; stops at the first failure.
   int DrawViewObjects();
   // The document's current view object in mode 2.
   int DrawCurrentViewObject();
-  // Mode 2 draws in 0xFF0000, the others in 0x0000FF; only a view object
-  // of the current page is drawn. 0 when the view object cannot be read.
+  // Mode 2 draws in 0xFF0000, the others in 0x0000FF; modes other than 1
+  // draw only a view object of the current page. 0 when the view object
+  // cannot be read. Least form: mode 1 (every page, for printing) draws
+  // through the pane's store view until the document has a print view.
   int DrawViewObject(int index, int mode);
   void DrawScaleGuides(HDC dc);
   // The paint rectangle of the paint in progress, and the page set the pane

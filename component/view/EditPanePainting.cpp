@@ -63,6 +63,8 @@ constexpr uint32_t kPolylineCountAt = 16;
 constexpr uint32_t kPolylinePointsAt = 18;
 constexpr uint16_t kPolylineClosed = 0x0400;
 constexpr uint16_t kViewObjectWeight = 0;
+// The first-page mark's side.
+constexpr int kFirstPageMarkPixels = 12;
 // The extra pixels the background fill reaches right and down.
 constexpr int kFillOverhang = 2;
 
@@ -273,6 +275,24 @@ void CEditPane::DrawLayers(HDC dc) {
     if (state_.viewObjects && state_.background) DrawViewObjects();
     DrawCurrentViewObject();
   });
+  CDravDoc* document = GetDocument();
+  if (document->GetShowBackPages() && GetPageClass() == kPageClassNormal &&
+      state_.currentPage == document->GetFirstPageIndex()) {
+    DrawFirstPageMark(dc);
+  }
+}
+
+void CEditPane::DrawFirstPageMark(HDC dc) {
+  // A small triangle in the page's top-left corner: the page the
+  // background pages begin their numbering with.
+  const RECT page = pageClientRect_;
+  const COLORREF colour = app_ ? app_->GetShadowColour() : CDravControlApp::kDefaultShadowColour;
+  for (int row = 0; row < kFirstPageMarkPixels; ++row) {
+    FillSolid(
+        dc,
+        RECT{page.left, page.top + row, page.left + kFirstPageMarkPixels - row, page.top + row + 1},
+        colour);
+  }
 }
 
 void CEditPane::DrawMarginFrame(HDC dc) {

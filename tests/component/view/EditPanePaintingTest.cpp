@@ -222,6 +222,22 @@ TEST_F(EditPanePaintingTest, FiguresStayOnThePageAndADeskPaintDrawsNone) {
   EXPECT_EQ(Pixel(page.right + 3, y), CDravControlApp::kDefaultShadowColour);
 }
 
+// While background pages are shown the first normal page carries a mark in
+// its top-left corner; other pages do not.
+TEST_F(EditPanePaintingTest, TheFirstNormalPageIsMarkedWhileBackgroundPagesShow) {
+  auto marked = [&](int page, int32_t show) {
+    doc->SetShowBackPages(show);
+    EXPECT_EQ(pane->SetCurrentPage(page), 1);
+    ShowPrintCorner();
+    Paint();
+    const RECT corner = pane->GetPageClientRect();
+    return Pixel(corner.left + 2, corner.top + 2) == CDravControlApp::kDefaultShadowColour;
+  };
+  EXPECT_TRUE(marked(FirstPage(), 1));
+  EXPECT_FALSE(marked(FirstPage(), 0));
+  EXPECT_FALSE(marked(FirstPage() + 1, 1));
+}
+
 // The drawing bracket takes the crosshair off for the first section opened
 // and puts it back when the last one closes; an extra close changes
 // nothing.
