@@ -140,14 +140,12 @@ void CEditPane::PaintContents(HDC dc) {
     RECT square{mark.x - half, mark.y - half, mark.x + half, mark.y + half};
     RECT shown{};
     if (IntersectRect(&shown, &square, &paintRect_)) {
-      const int saved = SetROP2(dc, R2_XORPEN);
       HBRUSH brush = CreateSolidBrush(CSnapMarker::kMarkColour);
       HGDIOBJ old = SelectObject(dc, brush);
       PatBlt(dc, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top,
              PATINVERT);
       SelectObject(dc, old);
       DeleteObject(brush);
-      SetROP2(dc, saved);
     }
     ForgetSnapMark();
   }
