@@ -8,8 +8,9 @@
 // With "--png FILE" it then opens a document window (a top-level window of
 // 640 x 480 pixels, or the size "--size WxH" gives, up to 8192 a side), creates a document
 // control in it and activates it in place, which makes the document's view
-// control in the window; it shows the (still empty) page and writes the
-// window to FILE as a PNG.
+// control in the window; it shows the page and writes the window to FILE as
+// a PNG. "--sample" first asks the figure store for its fixed set of sample
+// figures, which the new document's first page then shows.
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 
 #include "ControlContainer.h"
 #include "HostCore.h"
+#include "bwfdm/FdmSample.h"
 #include "com/ComApi.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
@@ -60,6 +62,7 @@ constexpr int kMaxPictureSide = 8192;
 
 struct Options {
   const char* pngPath = nullptr;
+  bool sample = false;
   int width = kDefaultWidth;
   int height = kDefaultHeight;
   std::vector<std::string> application;  // the application's command line
@@ -69,6 +72,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
       options->pngPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--sample") == 0) {
+      options->sample = true;
     } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &options->width, &options->height) != 2 ||
           options->width <= 0 || options->height <= 0 || options->width > kMaxPictureSide ||
@@ -119,6 +124,7 @@ void PumpMessages() {
 bool ShowDocument(const Options& options) {
   CLSID clsid{};
   if (FAILED(CLSIDFromProgID(u"BW.Dravik.Ctrl.3", &clsid))) return false;
+  if (options.sample) BwFdmPutSampleOnNextView();
   host::ControlContainer container(options.width, options.height);
   RECT client{};
   GetClientRect(container.Window(), &client);
@@ -141,7 +147,8 @@ bool ShowDocument(const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
-    std::printf("usage: dravik-host [--png FILE [--size WxH]] [application arguments]\n");
+    std::printf(
+        "usage: dravik-host [--png FILE [--size WxH] [--sample]] [application arguments]\n");
     return 2;
   }
   std::printf("registry: %s\n", BwRegistryFilePath().c_str());

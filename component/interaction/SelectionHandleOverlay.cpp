@@ -74,8 +74,11 @@ bool IsPointSelected(const CSelectionItem* item, int index) {
 
 bool CSelectionHandleOverlay::CanDrawFor(CEditPane* pane, CSelection* selection) {
   CDravDoc* document = GetDocument();
+  // Handles drawn over a page the pane has not painted would be left
+  // behind by its next paint: they wait for it.
   return document->GetApp()->GetActiveDocument() == document &&
-         CHandleOverlay::CanDrawFor(pane, selection);
+         CHandleOverlay::CanDrawFor(pane, selection) &&
+         pane->WasPaintedWith(selection->GetPageSet());
 }
 
 void CSelectionHandleOverlay::OnPanePainted(CEditPane* pane, int flag) {

@@ -62,7 +62,8 @@ class CSelectionHandleOverlay : public CHandleOverlay {
 
  protected:
   bool FollowsPaneFlags() const override { return true; }
-  // Only for the program's current document.
+  // Only for the program's current document, and over the page set the
+  // pane was last painted with.
   bool CanDrawFor(CEditPane* pane, CSelection* selection) override;
 
  private:

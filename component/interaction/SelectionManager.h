@@ -230,6 +230,11 @@ class CSelectionManager {
   // ran.
   void SetSavedCentre(FDMPOINT centre) { savedCentre_ = centre; }
   CModeOverlay* GetSelectionOverlay() const { return selectionOverlay_; }
+  // The feedback overlays in their order: resize handles, rotation
+  // handles, centre mark, shear handles, the fourth transform overlay and
+  // the parameter handles (null where none exists).
+  static constexpr int kFeedbackOverlayCount = 6;
+  CModeOverlay* GetFeedbackOverlay(int index) const;
   int TakeCycleFlag();
 
   // Notices to the view.

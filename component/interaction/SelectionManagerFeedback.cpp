@@ -268,8 +268,8 @@ void CSelectionManager::MoveHandleOverlays(int move) {
   if (!overlays_ || !document_) return;
   const ProgramSettings& settings = document_->GetApp()->Settings();
   if (!settings.showEditMarks || !settings.editDisplay) return;
-  CModeOverlay* const feedback[] = {resizeOverlay_, rotationOverlay_, centreOverlay_,
-                                    shearOverlay_,  kind4Overlay_,    parameterOverlay_};
+  CModeOverlay* feedback[kFeedbackOverlayCount];
+  for (int i = 0; i < kFeedbackOverlayCount; ++i) feedback[i] = GetFeedbackOverlay(i);
   if (move == 1 && GetSelectionCount(kCurrentSlot) > 0) {
     const auto page = static_cast<int16_t>(GetSelectionPage(kCurrentSlot));
     for (CModeOverlay* overlay : feedback) overlays_->SetOverlayPage(overlay, page);
@@ -278,6 +278,13 @@ void CSelectionManager::MoveHandleOverlays(int move) {
     if (overlay && overlay == centreOverlay_) overlays_->SetPoint(overlay, savedCentre_);
     overlays_->Show(overlay);
   }
+}
+
+CModeOverlay* CSelectionManager::GetFeedbackOverlay(int index) const {
+  CModeOverlay* const feedback[kFeedbackOverlayCount] = {resizeOverlay_, rotationOverlay_,
+                                                         centreOverlay_, shearOverlay_,
+                                                         kind4Overlay_,  parameterOverlay_};
+  return index >= 0 && index < kFeedbackOverlayCount ? feedback[index] : nullptr;
 }
 
 void CSelectionManager::UpdateSelectionDisplay() {

@@ -136,6 +136,9 @@ class CDravControlApp : public CWinApp {
   // The colours of the paper and of the desk around it.
   COLORREF GetPaperColour() const { return paperColour_; }
   COLORREF GetDeskColour() const { return deskColour_; }
+  // The colour of the shadow the page casts on the desk.
+  static constexpr COLORREF kDefaultShadowColour = 0x404040;
+  COLORREF GetShadowColour() const { return shadowColour_; }
 
   // The shared border of an input command (400-406, 410-416, 420-426 and
   // 227 have one each, every other command the default one), made on first
@@ -299,6 +302,7 @@ class CDravControlApp : public CWinApp {
   int16_t pageTurnOption_ = 0;
   COLORREF paperColour_ = 0xFFFFFF;
   COLORREF deskColour_ = 0x808080;
+  COLORREF shadowColour_ = kDefaultShadowColour;
   std::unique_ptr<SettingsTextRecords> settingsTextRecords_;
   std::unique_ptr<PageSetupBlock> pageSetupBlock_;
   CInputSetup* inputSetup_ = nullptr;

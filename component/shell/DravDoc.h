@@ -486,6 +486,7 @@ class CDravDoc : public COleUtlDoc,
   void SetFigureEditExecution(int32_t value);
   int32_t GetFigureEditExecution() const { return figureEditExecution_; }
   const FigureEditRecord* GetFigureEditRecord() const { return figureEdit_.get(); }
+  FigureEditRecord* GetFigureEditRecord() { return figureEdit_.get(); }
 
   // Owned services.
   CSelectionManager* GetSelectionManager() const { return selection_.get(); }

@@ -18,28 +18,9 @@
 
 namespace {
 
-constexpr int kPaperShadow = 3;
-constexpr COLORREF kPaperEdgeColour = 0x000000;
-constexpr COLORREF kPaperShadowColour = 0x404040;
-constexpr COLORREF kMarginFrameColour = 0xC0C0C0;
 // The horizontal scroll control's id is the vertical one's plus this.
 constexpr UINT kHorizontalBarIdOffset = 1;
 constexpr int kStripIndexShift = 16;
-// The mode type whose mode draws the page's figures itself.
-constexpr int kDrawsFiguresItselfMode = 64;
-
-void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
-void FrameSolid(HDC dc, const RECT& rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FrameRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CEditPane, CWnd)
@@ -186,56 +167,6 @@ void CEditPane::OnShowWindow(BOOL show, UINT) {
 
 // Least form of painting: the desk and the paper with its margin frame;
 // the figures, grid and guides come with the pane's painting.
-void CEditPane::OnPaint() {
-  PAINTSTRUCT paint{};
-  HDC dc = BeginPaint(m_hWnd, &paint);
-  paintDC_ = dc;
-  painting_ = 1;
-  const RECT client = ClientRect();
-  try {
-    if (kind_ != kKindHidden) {
-      const COLORREF desk = app_ ? app_->GetDeskColour() : GetBackgroundColor();
-      FillSolid(dc, client, IsDeskTopInEffect() ? desk : GetBackgroundColor());
-      PaintPaper(dc);
-      if (document_ && document_->GetInputModeType() == kDrawsFiguresItselfMode) {
-        DrawFiguresByMode(dc);
-      }
-    }
-  } catch (...) {
-    painting_ = 0;
-    paintDC_ = nullptr;
-    EndPaint(m_hWnd, &paint);
-    throw;
-  }
-  painting_ = 0;
-  paintDC_ = nullptr;
-  EndPaint(m_hWnd, &paint);
-}
-
-void CEditPane::PaintPaper(HDC dc) {
-  if (!IsPlaced() || !HasStoreView()) return;
-  RECT sheet{};
-  FDMRECT area = GetPageArea();
-  sheet = RECT{area.left, area.top, area.right, area.bottom};
-  DocRectToClient(&sheet);
-  if (IsDeskTopInEffect()) {
-    const RECT shadow{sheet.left + kPaperShadow, sheet.top + kPaperShadow,
-                      sheet.right + kPaperShadow, sheet.bottom + kPaperShadow};
-    FillSolid(dc, shadow, kPaperShadowColour);
-  }
-  FillSolid(dc, sheet, GetBackgroundColor());
-  FrameSolid(dc, sheet, kPaperEdgeColour);
-  if (state_.marginFrame && state_.marginArea) {
-    FDMRECT printable{};
-    document_->GetPageRect(&printable, 0);
-    RECT frame{printable.left, printable.top, printable.right, printable.bottom};
-    DocRectToClient(&frame);
-    if (frame.right > frame.left && frame.bottom > frame.top) {
-      FrameSolid(dc, frame, kMarginFrameColour);
-    }
-  }
-}
-
 int CEditPane::UpdatePageRect(int page, const FDMRECT& rect) {
   if (page != trackedPage_) return 0;
   InvalidateDocRect(rect.left, rect.top, rect.right, rect.bottom);

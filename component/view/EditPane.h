@@ -32,10 +32,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "HandleList.h"
 #include "bwfdm/FdmTypes.h"
+#include "shared/PageSetRecord.h"
 #include "zidu/Wnd.h"
 
 class CDravDoc;
@@ -309,6 +311,8 @@ class CEditPane : public CWnd {
   // colour. contrast: white for black, else black.
   void GetBackgroundColor(COLORREF* colour, COLORREF* contrast) const;
   COLORREF GetBackgroundColor() const;
+  // The container's ambient back colour, the back colour when it has none.
+  COLORREF GetAmbientBackColour() const;
   // A colour other than 0x7FFFFFFF becomes the back colour; the effective
   // colour goes to the store view and the pane repaints.
   void ApplyBackColor(COLORREF colour);
@@ -506,6 +510,67 @@ class CEditPane : public CWnd {
   // has no page object. True when the point moved.
   bool SnapToAssistLineCrossing(FDMPOINT* result, FDMPOINT point);
 
+  // Painting (EditPanePainting.cpp). Paints the paint rectangle into dc:
+  // desk, page background and layers off screen, then the figures straight
+  // into dc clipped to the page, then scale guides and overlays.
+  void PaintContents(HDC dc);
+  // The desk and the page background.
+  void DrawBackground(HDC dc);
+  // Grid, assist lines, margin frame, page shadow and view objects.
+  void DrawLayers(HDC dc);
+  // The page's figures through the store view, clipped to the paint
+  // rectangle (the store's 16-bit answer; 0 while DisplayContents is off).
+  int DrawFigures();
+  // The figures of the page after page; FdmNextPageOf's 0xFFFF when there
+  // is none.
+  int DrawFiguresOfPage(int page);
+  // The print area's frame, with margin area and margin frame both on;
+  // edges outside the client area are skipped.
+  void DrawMarginFrame(HDC dc);
+  void DrawPageShadow(HDC dc);
+  // The mark of the first normal page while background pages are shown.
+  void DrawFirstPageMark(HDC dc);
+  // Every view object in mode 0; stops at the first failure.
+  int DrawViewObjects();
+  // The document's current view object in mode 2.
+  int DrawCurrentViewObject();
+  // Mode 2 draws in 0xFF0000, the others in 0x0000FF; modes other than 1
+  // draw only a view object of the current page. 0 when the view object
+  // cannot be read. Least form: mode 1 (every page, for printing) draws
+  // through the pane's store view until the document has a print view.
+  int DrawViewObject(int index, int mode);
+  void DrawScaleGuides(HDC dc);
+  // The paint rectangle of the paint in progress, and the page set the pane
+  // was last painted with (the selection draws its handles only over it).
+  RECT GetPaintRect() const { return paintRect_; }
+  bool WasPaintedWith(const shared::PageSetRecord& pageSet) const;
+  bool IsPainting() const { return painting_ != 0; }
+  // The drawing bracket around every drawing into the pane window: the
+  // first begin erases the component's crosshair, the last end draws it.
+  void BeginDrawing();
+  void EndDrawing();
+  // show 1 clears the hide reasons given (redrawing when asked), show 0
+  // erases the crosshair when asked and sets them.
+  void SetCrosshairHidden(uint16_t reasons, int show, int redraw);
+  // The client rectangle the crosshair keeps to (null: the client area);
+  // right and bottom are kept exclusive.
+  void SetCrosshairClip(const RECT* rect);
+  void DrawCrosshair(bool on);
+
+  // Grid, scale guides and the figure-edit frame (EditPaneGrid.cpp).
+  // Paints the grid of the current page into dc when the pane shows it.
+  void PaintGrid(HDC dc);
+  // A line between two client points in colour with the pane line style
+  // (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 0xFF00 the grid's
+  // three on, three off); false when the pen cannot be made.
+  static constexpr int kGridDashStyle = 0xFF00;
+  static bool DrawLine(HDC dc, POINT from, POINT to, COLORREF colour, int lineStyle);
+  // One scale guide across the client area: orientation 1 horizontal, 2
+  // vertical; whether it drew.
+  bool DrawScaleGuide(HDC dc, int orientation, int32_t position);
+  // The red frame around the figure-edit rectangle, on plane 255.
+  void DrawFigureEditFrame();
+
   // Overlays (EditPaneOverlays.cpp). The colour of a grid element: kind 1
   // or 2 grid lines, 3 grid points, 65 or 66 division lines, 67 division
   // points; 0 for any other kind.
@@ -681,7 +746,15 @@ class CEditPane : public CWnd {
   void ReportSwitchCodes();
   void PostOrCancel(uint32_t code, bool post);
   void Repaint();
-  void PaintPaper(HDC dc);
+  // The layers and the figure drawing of PaintContents.
+  void DrawOffScreen(HDC dc);
+  void DrawPageFigures(HDC dc);
+  // Runs draw with dc as the store's output and the pane's bound context,
+  // giving the store its previous output back afterwards.
+  void WithStoreOutput(HDC dc, const std::function<void()>& draw);
+  // Draws a polyline record (kind 6) into the store view.
+  int DrawPolylineRecord(const FDMPOINT* points, int count, bool closed, COLORREF colour,
+                         uint16_t weight, uint8_t plane);
   void ChooseStartPage();
   void TakeZoomDefaults();
   void TakeGridDefaults();
@@ -746,6 +819,8 @@ class CEditPane : public CWnd {
   // Painting and the device context given to the store.
   HDC paintDC_ = nullptr;
   int32_t painting_ = 0;
+  RECT paintRect_{};
+  shared::PageSetRecord paintedPageSet_{};
   mutable HDC boundDC_ = nullptr;
   mutable bool storeDcAttached_ = false;
   mutable bool windowDcTaken_ = false;

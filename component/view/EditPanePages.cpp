@@ -478,16 +478,20 @@ void CEditPane::GetBackgroundColor(COLORREF* colour, COLORREF* contrast) const {
   if (state_.useBackColour == kOwnBackColour) {
     resolved = state_.backColour;
   } else if (state_.useBackColour == kContainerBackColour) {
-    resolved = state_.backColour;
-    LONG ambient = 0;
-    if (document_ && document_->GetAmbientProperty(kAmbientBackColour, VT_I4, &ambient)) {
-      const auto ole = static_cast<uint32_t>(ambient);
-      resolved = (ole & kOleSystemColour) ? GetSysColor(static_cast<int>(ole & kSystemColourIndex))
-                                          : (ole & kColourBits);
-    }
+    resolved = GetAmbientBackColour();
   }
   if (colour) *colour = resolved;
   if (contrast) *contrast = resolved == kBlack ? kWhite : kBlack;
+}
+
+COLORREF CEditPane::GetAmbientBackColour() const {
+  LONG ambient = 0;
+  if (!document_ || !document_->GetAmbientProperty(kAmbientBackColour, VT_I4, &ambient)) {
+    return state_.backColour;
+  }
+  const auto ole = static_cast<uint32_t>(ambient);
+  return (ole & kOleSystemColour) ? GetSysColor(static_cast<int>(ole & kSystemColourIndex))
+                                  : (ole & kColourBits);
 }
 
 COLORREF CEditPane::GetBackgroundColor() const {

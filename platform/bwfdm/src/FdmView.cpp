@@ -3,6 +3,7 @@
 #include "bwfdm/FdmView.h"
 
 #include "FdmPages.h"
+#include "FdmSampleRequest.h"
 #include "FdmStoreState.h"
 #include "bwgci/GciContext.h"
 #include "bwgci/GciDraw.h"
@@ -58,7 +59,7 @@ using fdm::ChangeView;
 using fdm::Guarded;
 
 int FdmOpenView(HFDM store, const FDMPAGESET* pageSet) {
-  return Guarded(store, 0, [&] {
+  const int opened = Guarded(store, 0, [&] {
     if (!pageSet) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
     fdm::PageFigureCount(*pageSet, 0);  // fails unless it is a page set
     fdm::View view;
@@ -67,6 +68,8 @@ int FdmOpenView(HFDM store, const FDMPAGESET* pageSet) {
     store->views.views.emplace(id, view);
     return id;
   });
+  if (opened) fdm::PutRequestedSample(store, pageSet);
+  return opened;
 }
 
 int FdmCloseView(HFDM store, int view) {

@@ -355,8 +355,10 @@ TEST_F(EditRedrawTest, BothExtentsOnTwoPages) {
     EXPECT_FALSE(HasUpdate(pane));
     const RECT inside = ClientRectOf(pane, lineExtent);
     HDC dc = GetDC(pane->m_hWnd);
-    EXPECT_EQ(GetPixel(dc, (inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2),
-              RGB(255, 255, 255));
+    // Inside the extent, off the diagonal line the paint draws again.
+    const int x = inside.left + 3 * (inside.right - inside.left) / 4;
+    const int y = inside.top + (inside.bottom - inside.top) / 4;
+    EXPECT_EQ(GetPixel(dc, x, y), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, inside.right + 20, inside.bottom + 20), RGB(0, 0, 0));
     ReleaseDC(pane->m_hWnd, dc);
   }

@@ -222,6 +222,7 @@ TEST_F(CommandPreviewOverlayTest, ASimplifiedPreviewLeavesThePanesStoreViewAsItW
 
 TEST_F(CommandPreviewOverlayTest, TheDragPointMovesThePreviewOnThePane) {
   Target(AppendRowLine(40));
+  Repaint();  // the page with its line
   const PanePicture page = Picture();
   const FDMPOINT origin = DocAt(50, 40);
   DragMoveCommand command(doc, origin);
@@ -245,13 +246,12 @@ TEST_F(CommandPreviewOverlayTest, TheDragPointMovesThePreviewOnThePane) {
 
   // A paint puts the preview on again where the pane had it.
   Repaint();
-  overlays->PaintOverlays(pane, 0);
   EXPECT_EQ(Picture(), moved);
   overlays->Hide(preview);
   EXPECT_EQ(Picture(), page);
   EXPECT_FALSE(pane->IsFeedbackDrawn(CEditPane::kDragFeedbackDrawn));
   // Hidden, it stays off after a paint, and a second hide draws nothing.
-  overlays->PaintOverlays(pane, 0);
+  Repaint();
   overlays->Hide(preview);
   EXPECT_EQ(Picture(), page);
 }

@@ -217,24 +217,25 @@ TEST_F(HandleOverlaysTest, ALockedFiguresHandlesComeFromTheCells15ColumnsFurther
 
 TEST_F(HandleOverlaysTest, APaintPutsTheHandlesBackWhereThePaneHadThem) {
   const int figure = AppendClientLine({40, 40}, {120, 90});
+  Repaint();  // the page with its line
   const PanePicture page = Picture();
   ShowSelection({figure});
   const PanePicture shown = Picture();
   EXPECT_TRUE(pane->IsFeedbackDrawn(CEditPane::kHandlesDrawn));
 
+  // The paint ends with the overlays: the handles are back, once.
   Repaint();
-  EXPECT_EQ(Picture(), page);
-  overlays->PaintOverlays(pane, 0);
-  EXPECT_EQ(Picture(), page) << "the handles come back only with a nonzero flag";
-  overlays->PaintOverlays(pane, 1);
   EXPECT_EQ(Picture(), shown);
-  // Once more the paint finds them on: they are put on once, not twice.
   selection->HideSelection();
   EXPECT_EQ(Picture(), page);
   EXPECT_FALSE(pane->IsFeedbackDrawn(CEditPane::kHandlesDrawn));
   Repaint();
-  overlays->PaintOverlays(pane, 1);
   EXPECT_EQ(Picture(), page);
+  // Without the flag a paint of the overlays puts no handles on.
+  ShowSelection({figure});
+  Repaint();
+  overlays->PaintOverlays(pane, 0);
+  EXPECT_EQ(Picture(), shown);
 }
 
 TEST_F(HandleOverlaysTest, PointEditingShowsSelectedAndUnselectedPoints) {

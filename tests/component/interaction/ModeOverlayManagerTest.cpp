@@ -62,7 +62,6 @@ TEST_F(ModeOverlayManagerTest, APaintAfterHideAllInPanePutsThePicturesBack) {
   overlays->HideAllInPane(pane, 1);
   EXPECT_EQ(Picture(), page);
   Repaint();
-  overlays->PaintOverlays(pane, 1);
   EXPECT_EQ(Picture(), shown) << "the two shown markers are back, the hidden one is not";
 
   // They are shown again: a hide takes each off.
@@ -71,7 +70,6 @@ TEST_F(ModeOverlayManagerTest, APaintAfterHideAllInPanePutsThePicturesBack) {
   EXPECT_EQ(Picture(), page);
   // A paint does not bring back what was hidden.
   Repaint();
-  overlays->PaintOverlays(pane, 1);
   EXPECT_EQ(Picture(), page);
 }
 

@@ -211,6 +211,9 @@ TEST_F(ViewRoutesTest, EndOfDrawingNoticeAndPendingModeNoticeFireFromTheView) {
   ASSERT_NE(setup, nullptr);
   setup->m_macroMode = 2;
   doc->SetActiveView(view);
+  // The panes' first paints tell the host of the scroll palette first.
+  Pump();
+  sink->Clear();
   doc->PostHostNotify(1);
   EXPECT_EQ(setup->m_macroMode, 0);
   Pump();

@@ -161,9 +161,9 @@ TEST_F(EditPaneViewOpsTest, WithTheContentsHiddenOnlyMarkedRecordsAreDrawn) {
   EXPECT_EQ(pane->DrawRecordsNow(records, 0, 0), 0);
 }
 
-// A mode that draws the figures itself draws during the paint: into the
-// paint's context, leaving the store's binding as it was, also when the
-// store refuses a record.
+// A mode that draws the figures itself draws during the paint: the store
+// draws into the paint's context throughout, also when it refuses a record,
+// and is unbound once the paint ends.
 TEST_F(EditPaneViewOpsTest, DrawingInsideAPaintUsesThePaintContext) {
   RecordingMode* mode = InstallMode(kDrawsFiguresItselfMode);
   ASSERT_NE(mode, nullptr);
@@ -198,8 +198,8 @@ TEST_F(EditPaneViewOpsTest, DrawingInsideAPaintUsesThePaintContext) {
   InvalidateRect(pane->m_hWnd, nullptr, TRUE);
   UpdateWindow(pane->m_hWnd);
   ASSERT_NE(seen.paint, nullptr);
-  EXPECT_EQ(seen.before, nullptr);
-  EXPECT_EQ(seen.after, nullptr);
+  EXPECT_EQ(seen.before, seen.paint);
+  EXPECT_EQ(seen.after, seen.paint);
   EXPECT_EQ(seen.afterBound, seen.paint);
   EXPECT_TRUE(seen.raised);
   EXPECT_EQ(seen.afterRaise, seen.paint);

@@ -1,0 +1,280 @@
+// What a pane paints: desk, page, margin frame, view objects, the page's
+// figures clipped to the page, the grid and the scale guides.
+#include <cstring>
+#include <string>
+
+#include "DravDoc.h"
+#include "PagePlaneSettings.h"
+#include "PaneCrosshair.h"
+#include "PaneFixture.h"
+#include "win/Input.h"
+#include "win/Paint.h"
+
+namespace painting_test {
+
+using panetest::PaneTest;
+
+constexpr int kSelfDrawingMode = 64;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+constexpr int32_t kPageOrigin = -16384;
+constexpr COLORREF kCurrentColour = 0xFF0000;
+constexpr COLORREF kOtherColour = 0x0000FF;
+
+class EditPanePaintingTest : public PaneTest {
+ protected:
+  void SetUp() override {
+    PaneTest::SetUp();
+    SizePane(pane, 320, 240);
+  }
+
+  // Repaints the whole pane, or only rect, now.
+  void Paint(const RECT* rect = nullptr) {
+    InvalidateRect(pane->m_hWnd, rect, FALSE);
+    UpdateWindow(pane->m_hWnd);
+  }
+  COLORREF Pixel(int x, int y) {
+    HDC dc = GetDC(pane->m_hWnd);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(pane->m_hWnd, dc);
+    return colour;
+  }
+  // Pixels of colour on a client row between x0 and x1.
+  int CountOnRow(COLORREF colour, int y, int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) n += Pixel(x, y) == colour ? 1 : 0;
+    return n;
+  }
+  int CountOnColumn(COLORREF colour, int x, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) n += Pixel(x, y) == colour ? 1 : 0;
+    return n;
+  }
+  // Shows the print area's top-left corner 40 pixels in from the client
+  // corner at zoom 1000, without the desk top (no shadow, no page frame).
+  void ShowPrintCorner() {
+    pane->SetDisplayDeskTop(0);
+    pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+    pane->SetZoom(1000);
+    pane->ApplyViewTransform();
+    const int32_t margin = pane->ClientToDocLengthX(40);
+    pane->ShowPoint(pane->GetCurrentPage(), kPageOrigin - margin, kPageOrigin - margin, 0, 1000);
+  }
+  static std::vector<uint8_t> ViewObjectRecord(int page, int32_t l, int32_t t, int32_t r,
+                                               int32_t b) {
+    std::vector<uint8_t> record(96, 0);
+    shared::PutI32LE(record.data() + 0, l);
+    shared::PutI32LE(record.data() + 4, t);
+    shared::PutI32LE(record.data() + 16, l);
+    shared::PutI32LE(record.data() + 20, t);
+    shared::PutI32LE(record.data() + 24, r);
+    shared::PutI32LE(record.data() + 28, b);
+    shared::PutI16LE(record.data() + 32, 1000);
+    shared::PutI16LE(record.data() + 34, static_cast<int16_t>(page));
+    shared::PutI16LE(record.data() + 44, 1);
+    shared::PutU16LE(record.data() + 52, 'v');
+    return record;
+  }
+};
+
+TEST_F(EditPanePaintingTest, APaintMessageDuringAPaintDoesNothing) {
+  RecordingMode* mode = InstallMode(kSelfDrawingMode);
+  ASSERT_NE(mode, nullptr);
+  int draws = 0;
+  mode->draw = [&](HDC, CEditPane* p) {
+    ++draws;
+    EXPECT_TRUE(p->IsPainting());
+    SendMessageW(p->m_hWnd, WM_PAINT, 0, 0);
+  };
+  Paint();
+  EXPECT_EQ(draws, 1);
+  EXPECT_FALSE(pane->IsPainting());
+  Paint();
+  EXPECT_EQ(draws, 2);
+}
+
+// Without the margin area the page area is the print area itself, so its
+// frame would lie outside what the pane shows: the margin frame's own switch
+// is what a person sees.
+TEST_F(EditPanePaintingTest, TheMarginFrameNeedsItsSwitchAndContrastsWithTheBackground) {
+  struct Case {
+    int32_t area, frame;
+    int16_t useBack;
+    COLORREF back;
+    bool drawn;
+    COLORREF pen;
+  };
+  const Case cases[] = {
+      {1, 1, 1, kWhite, true, kBlack},
+      {1, 0, 1, kWhite, false, kBlack},
+      {1, 1, 1, kBlack, true, kWhite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.area << c.frame << " back " << c.back);
+    PaneDisplayState state = pane->GetDisplayState();
+    state.marginArea = c.area;
+    state.marginFrame = c.frame;
+    state.useBackColour = c.useBack;
+    state.backColour = c.back;
+    state.deskTop = 0;
+    pane->SetDisplayState(state);
+    pane->ApplyBackColor(c.back);
+    ShowPrintCorner();
+    Paint();
+    const int x = pane->DocToClientX(kPageOrigin) - 1;
+    const int y = pane->DocToClientY(kPageOrigin) - 1;
+    ASSERT_GT(x, 0);
+    ASSERT_GT(y, 0);
+    // The top edge runs right from the corner, the left edge down from it.
+    const int along = c.drawn ? 100 : 0;
+    EXPECT_EQ(CountOnRow(c.pen, y, x + 10, x + 110), along);
+    EXPECT_EQ(CountOnColumn(c.pen, x, y + 10, y + 110), along);
+  }
+}
+
+TEST_F(EditPanePaintingTest, AMarginEdgeOutsideTheClientAreaLeavesTheOthersDrawn) {
+  ShowPrintCorner();
+  // Scroll the print area's left edge out to the left; the top stays.
+  const int32_t dx = pane->ClientToDocLengthX(60);
+  const int32_t top = pane->ClientToDocLengthY(40);
+  pane->ShowPoint(pane->GetCurrentPage(), kPageOrigin + dx, kPageOrigin - top, 0, 1000);
+  const int x = pane->DocToClientX(kPageOrigin) - 1;
+  const int y = pane->DocToClientY(kPageOrigin) - 1;
+  ASSERT_LT(x, 0);
+  ASSERT_GT(y, 0);
+  Paint();
+  EXPECT_EQ(CountOnRow(kBlack, y, 0, 200), 200);
+  EXPECT_EQ(CountOnColumn(kBlack, 0, y + 5, y + 100), 0);
+}
+
+TEST_F(EditPanePaintingTest, ViewObjectsShowTheCurrentInRedTheOthersInBlueAndOtherPagesNot) {
+  ShowPrintCorner();
+  pane->SetDisplayView(1);
+  const int page = pane->GetCurrentPage();
+  auto doc_x = [&](int px) { return pane->ClientToDocX(px); };
+  auto doc_y = [&](int py) { return pane->ClientToDocY(py); };
+  // Three squares side by side on the client: current, other, other page.
+  ASSERT_EQ(doc->AddViewObject(
+                ViewObjectRecord(page, doc_x(60), doc_y(60), doc_x(100), doc_y(100)).data()),
+            1);
+  ASSERT_EQ(doc->AddViewObject(
+                ViewObjectRecord(page, doc_x(140), doc_y(60), doc_x(180), doc_y(100)).data()),
+            1);
+  ASSERT_EQ(doc->AddViewObject(
+                ViewObjectRecord(page + 1, doc_x(220), doc_y(60), doc_x(260), doc_y(100)).data()),
+            1);
+  ASSERT_EQ(doc->SetCurrentViewObject(0), 1);
+  Paint();
+  // Each square's top edge, away from its corners.
+  auto countAround = [&](COLORREF colour, int x0) {
+    int n = 0;
+    for (int y = 57; y <= 63; ++y) n += CountOnRow(colour, y, x0 + 10, x0 + 30);
+    return n;
+  };
+  EXPECT_GT(countAround(kCurrentColour, 60), 10);
+  EXPECT_EQ(countAround(kOtherColour, 60), 0);
+  EXPECT_GT(countAround(kOtherColour, 140), 10);
+  EXPECT_EQ(countAround(kCurrentColour, 140), 0);
+  EXPECT_EQ(countAround(kCurrentColour, 220) + countAround(kOtherColour, 220), 0);
+}
+
+// The figures are drawn clipped to the page: a line that runs off the page
+// shows only on the paper, and a paint of the desk alone draws the desk and
+// the page's shadow but no figure.
+TEST_F(EditPanePaintingTest, FiguresStayOnThePageAndADeskPaintDrawsNone) {
+  pane->SetDisplayDeskTop(1);
+  pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  pane->SetZoom(150);
+  pane->ApplyViewTransform();
+  const FDMRECT area = pane->GetPageArea();
+  pane->ShowPoint(pane->GetCurrentPage(), (area.left + area.right) / 2,
+                  (area.top + area.bottom) / 2, 1, 150);
+  Paint();
+  const RECT page = pane->GetPageClientRect();
+  ASSERT_GT(page.left, 10);
+  ASSERT_LT(page.right, 280);
+  const int y = (page.top + page.bottom) / 2;
+  // A thick line from the page's middle to 30 pixels right of its edge.
+  std::vector<uint8_t> line = panetest::VisibleLineRecord(pane);
+  const int32_t docY = pane->ClientToDocY(y);
+  shared::PutU16LE(line.data() + 8, 800);
+  shared::PutI32LE(line.data() + 16, pane->ClientToDocX((page.left + page.right) / 2));
+  shared::PutI32LE(line.data() + 20, docY);
+  shared::PutI32LE(line.data() + 24, pane->ClientToDocX(page.right + 30));
+  shared::PutI32LE(line.data() + 28, docY);
+  ASSERT_EQ(doc->AppendFigure(FirstPage(), line.data()), 1);
+  ASSERT_EQ(pane->GetCurrentPage(), FirstPage());
+  Paint();
+  const COLORREF desk = TheDravApp().GetDeskColour();
+  EXPECT_EQ(Pixel(page.right - 5, y), panetest::kProbeColour);
+  EXPECT_EQ(Pixel(page.right + 20, y), desk);
+  // Only the desk right of the page: its shadow is there, no figure.
+  panetest::ClearPane(pane);
+  const RECT deskStrip{page.right + 12, 0, 320, 240};
+  Paint(&deskStrip);
+  EXPECT_EQ(Pixel(page.right + 20, y), desk);
+  EXPECT_EQ(Pixel(page.left + 5, y), kWhite);  // outside the paint: not touched
+  EXPECT_EQ(CountOnRow(panetest::kProbeColour, y, page.right + 12, 320), 0);
+  // Across the page's edge: the figure on the page, the shadow beside it.
+  const RECT edgeStrip{page.right - 10, 0, page.right + 12, 240};
+  Paint(&edgeStrip);
+  EXPECT_EQ(Pixel(page.right - 5, y), panetest::kProbeColour);
+  EXPECT_EQ(Pixel(page.right + 3, y), CDravControlApp::kDefaultShadowColour);
+}
+
+// While background pages are shown the first normal page carries a mark in
+// its top-left corner; other pages do not.
+TEST_F(EditPanePaintingTest, TheFirstNormalPageIsMarkedWhileBackgroundPagesShow) {
+  auto marked = [&](int page, int32_t show) {
+    doc->SetShowBackPages(show);
+    EXPECT_EQ(pane->SetCurrentPage(page), 1);
+    ShowPrintCorner();
+    Paint();
+    const RECT corner = pane->GetPageClientRect();
+    return Pixel(corner.left + 2, corner.top + 2) == CDravControlApp::kDefaultShadowColour;
+  };
+  EXPECT_TRUE(marked(FirstPage(), 1));
+  EXPECT_FALSE(marked(FirstPage(), 0));
+  EXPECT_FALSE(marked(FirstPage() + 1, 1));
+}
+
+// The drawing bracket takes the crosshair off for the first section opened
+// and puts it back when the last one closes; an extra close changes
+// nothing.
+TEST_F(EditPanePaintingTest, TheCrosshairIsOffWhileDrawingSectionsAreOpen) {
+  Paint();
+  PaneCrosshair& crosshair = TheCrosshair();
+  crosshair.owner = pane;
+  pane->SetCrosshairClip(nullptr);
+  POINT at{100, 80};
+  ClientToScreen(pane->m_hWnd, &at);
+  BwFeedMouseMove(at.x, at.y);
+  const COLORREF paper = Pixel(100, 60);
+  auto inverted = [&] { return Pixel(100, 60) == (~paper & 0xFFFFFF); };
+
+  pane->DrawCrosshair(true);
+  EXPECT_TRUE(inverted());
+  pane->BeginDrawing();
+  EXPECT_FALSE(inverted());
+  pane->BeginDrawing();
+  pane->EndDrawing();
+  EXPECT_FALSE(inverted()) << "one section is still open";
+  pane->EndDrawing();
+  EXPECT_TRUE(inverted());
+  pane->EndDrawing();
+  EXPECT_EQ(crosshair.hideCount, 0);
+  EXPECT_TRUE(inverted());
+  // A hide reason keeps it off until cleared.
+  pane->SetCrosshairHidden(1, 0, 1);
+  EXPECT_FALSE(inverted());
+  pane->BeginDrawing();
+  pane->EndDrawing();
+  EXPECT_FALSE(inverted());
+  pane->SetCrosshairHidden(1, 1, 1);
+  EXPECT_TRUE(inverted());
+  pane->DrawCrosshair(false);
+  EXPECT_FALSE(inverted());
+  crosshair = PaneCrosshair{};
+}
+
+}  // namespace painting_test
