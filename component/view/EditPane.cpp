@@ -8,8 +8,8 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EmbeddedControls.h"
+#include "PaneChildWindows.h"
 #include "PaneSnapFinder.h"
-#include "bwctrl/CtlScroll.h"
 #include "bwfdm/FdmView.h"
 #include "bwpre/Errors.h"
 #include "shared/DocumentError.h"
@@ -22,9 +22,6 @@ constexpr int kPaperShadow = 3;
 constexpr COLORREF kPaperEdgeColour = 0x000000;
 constexpr COLORREF kPaperShadowColour = 0x404040;
 constexpr COLORREF kMarginFrameColour = 0xC0C0C0;
-// The horizontal scroll control's id is the vertical one's plus this.
-constexpr UINT kHorizontalBarIdOffset = 1;
-constexpr int kStripIndexShift = 16;
 // The mode type whose mode draws the page's figures itself.
 constexpr int kDrawsFiguresItselfMode = 64;
 
@@ -48,6 +45,8 @@ ON_WM_PAINT()
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
+
+CEditPane::CEditPane() = default;
 
 CEditPane::~CEditPane() {
   for (HWND bar : {vScroll_, hScroll_}) {
@@ -89,17 +88,6 @@ bool CEditPane::CreatePaneWindow(HWND parent, DWORD style) {
   RECT client{};
   ::GetClientRect(parent, &client);
   return CreateEx(0, nullptr, nullptr, style, 0, 0, client.right, client.bottom, parent, 0) != 0;
-}
-
-bool CEditPane::CreateScrollBars() {
-  if (!view_ || !view_->m_hWnd) return false;
-  const UINT id = static_cast<UINT>(static_cast<uint16_t>(index_)) << kStripIndexShift;
-  const DWORD shown = state_.scrollBars ? WS_VISIBLE : 0;
-  if (!vScroll_) vScroll_ = CtlCreate(CTLS_VERT | shown, 0, 0, 0, 0, view_->m_hWnd, id);
-  if (!hScroll_) {
-    hScroll_ = CtlCreate(CTLS_HORZ | shown, 0, 0, 0, 0, view_->m_hWnd, id + kHorizontalBarIdOffset);
-  }
-  return vScroll_ && hScroll_;
 }
 
 RECT CEditPane::ClientRect() const {
@@ -178,10 +166,7 @@ void CEditPane::OnSize(UINT, int, int) {
 
 void CEditPane::OnShowWindow(BOOL show, UINT) {
   Default();
-  const bool bars = show && state_.scrollBars;
-  for (HWND bar : {vScroll_, hScroll_}) {
-    if (bar) ::ShowWindow(bar, bars ? SW_SHOW : SW_HIDE);
-  }
+  ShowChildren(show != 0);
 }
 
 // Least form of painting: the desk and the paper with its margin frame;
