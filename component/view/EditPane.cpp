@@ -105,6 +105,7 @@ void CEditPane::SetDisplayState(const PaneDisplayState& state) {
 void CEditPane::SetScrollBarWords(int32_t first, int32_t second) {
   state_.scrollBars = first;
   state_.scrollBarsSecond = second;
+  RelayoutChildren();
 }
 
 int32_t CEditPane::GetDisplayScale() const { return IsSlideMode() ? 0 : state_.rulers; }

@@ -303,7 +303,9 @@ class CEditPane : public CWnd {
   // the desk top on.
   bool IsDeskTopInEffect() const;
   int32_t GetDisplayScale() const;
-  void SetDisplayScale(int32_t on) { SetSwitch(state_.rulers, on); }
+  // The rulers, scroll-bar and split-box switches lay the children out
+  // again.
+  void SetDisplayScale(int32_t on);
   int32_t GetDisplayGrid() const { return state_.grid; }
   void SetDisplayGrid(int32_t on) { SetSwitch(state_.grid, on); }
   int32_t GetDisplayScaleGuide() const { return state_.scaleGuides; }
@@ -737,6 +739,15 @@ class CEditPane : public CWnd {
   int16_t referenceFigure_ = 0;
   // Shows or hides the child windows with the pane window.
   void ShowChildren(bool show);
+  // Lays the children out again in the last area (once laid out).
+  void RelayoutChildren();
+  // Invalidates or updates the rulers and corner while they are shown, the
+  // status box and split boxes while the scroll bars are.
+  void InvalidateChildren();
+  void UpdateChildren();
+  // Scrolls the rulers with the pane (pixels), the horizontal ruler's unit
+  // box left in place.
+  void ScrollRulersBy(int32_t pixelsX, int32_t pixelsY);
   std::unique_ptr<CMouseMode> privateMode_;
   // Painting and the device context given to the store.
   HDC paintDC_ = nullptr;

@@ -162,6 +162,7 @@ void CEditPane::LayoutChildren(const RECT& rect) {
   if (!children_) children_ = std::make_unique<PaneChildWindows>();
   PaneChildWindows& c = *children_;
   c.area = rect;
+  c.laidOut = true;
   int inset = 0;
   if (kind_ != kKindSlideShow && view_) {
     const int frame = GetSystemMetrics(SM_CXFRAME);
@@ -231,4 +232,71 @@ void CEditPane::LayoutChildren(const RECT& rect) {
     Show(c.splitBesideHorizontal.get(), false);
   }
   if (m_hWnd && Place(m_hWnd, drawing)) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CEditPane::SetDisplayScale(int32_t on) {
+  if (state_.rulers == on) return;
+  SetSwitch(state_.rulers, on);
+  RelayoutChildren();
+}
+
+void CEditPane::RelayoutChildren() {
+  if (children_ && children_->laidOut && m_hWnd) LayoutChildren(children_->area);
+}
+
+void CEditPane::InvalidateChildren() {
+  if (!children_) return;
+  PaneChildWindows& c = *children_;
+  auto invalidate = [](CWnd* window) {
+    if (window && window->m_hWnd) ::InvalidateRect(window->m_hWnd, nullptr, TRUE);
+  };
+  if (GetDisplayScale()) {
+    invalidate(c.verticalRuler.get());
+    invalidate(c.horizontalRuler.get());
+    invalidate(c.corner.get());
+  }
+  if (state_.scrollBars) {
+    invalidate(c.statusBox.get());
+    invalidate(c.splitBesideVertical.get());
+    invalidate(c.splitBesideHorizontal.get());
+  }
+}
+
+void CEditPane::UpdateChildren() {
+  if (!children_) return;
+  PaneChildWindows& c = *children_;
+  auto update = [](CWnd* window) {
+    if (window && window->m_hWnd) ::UpdateWindow(window->m_hWnd);
+  };
+  if (GetDisplayScale()) {
+    update(c.verticalRuler.get());
+    update(c.horizontalRuler.get());
+    update(c.corner.get());
+  }
+  if (state_.scrollBars) {
+    update(c.statusBox.get());
+    update(c.splitBesideVertical.get());
+    update(c.splitBesideHorizontal.get());
+  }
+}
+
+void CEditPane::ScrollRulersBy(int32_t pixelsX, int32_t pixelsY) {
+  if (!children_ || !GetDisplayScale()) return;
+  CPaneRuler* horizontal = children_->horizontalRuler.get();
+  CPaneRuler* vertical = children_->verticalRuler.get();
+  if (horizontal && horizontal->m_hWnd && pixelsX != 0) {
+    horizontal->SetMark(nullptr);
+    RECT scrolled{};
+    ::GetClientRect(horizontal->m_hWnd, &scrolled);
+    scrolled.right -= horizontal->GetUnitBoxWidth();
+    ::ScrollWindowEx(horizontal->m_hWnd, -pixelsX, 0, &scrolled, &scrolled, nullptr, nullptr,
+                     SW_INVALIDATE);
+    ::UpdateWindow(horizontal->m_hWnd);
+  }
+  if (vertical && vertical->m_hWnd && pixelsY != 0) {
+    vertical->SetMark(nullptr);
+    ::ScrollWindowEx(vertical->m_hWnd, 0, -pixelsY, nullptr, nullptr, nullptr, nullptr,
+                     SW_INVALIDATE);
+    ::UpdateWindow(vertical->m_hWnd);
+  }
 }

@@ -24,4 +24,5 @@ struct PaneChildWindows {
   PaneToolTip tip;
   // The rectangle of the last layout in the view's client coordinates.
   RECT area{};
+  bool laidOut = false;
 };

@@ -227,6 +227,10 @@ std::u16string_view CPaneRuler::UnitName() const {
   return document ? std::u16string_view(document->Coordinates().unitName) : std::u16string_view();
 }
 
+int CPaneRuler::GetUnitBoxWidth() const {
+  return IsHorizontal() ? UnitBoxWidth(UnitCode(), Thickness(), UnitName()) : 0;
+}
+
 // Conversions along the ruler's axis.
 
 int CPaneRuler::ClientOfUser(double value) const {
@@ -432,7 +436,7 @@ void CPaneRuler::DrawUnitBox(HDC dc, const RECT& rect) {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   const int thickness = Thickness();
-  const int width = UnitBoxWidth(UnitCode(), thickness, UnitName());
+  const int width = GetUnitBoxWidth();
   const RECT box{client.right - width, 0, client.right, thickness};
   if (rect.right < box.left || width <= 0) return;
   FillPaneRect(dc, box, colours_.background);
@@ -481,7 +485,7 @@ void CPaneRuler::DrawMarkLine(HDC dc, int position) {
   ::GetClientRect(m_hWnd, &client);
   const int oldRop = SetROP2(dc, R2_XORPEN);
   if (IsHorizontal()) {
-    const int limit = client.right - UnitBoxWidth(UnitCode(), Thickness(), UnitName());
+    const int limit = client.right - GetUnitBoxWidth();
     if (position <= limit) {
       DrawPaneLine(dc, position, client.top + 1, position, client.bottom - 1, kMarkColour);
     }

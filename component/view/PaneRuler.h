@@ -101,6 +101,8 @@ class CPaneRuler : public CWnd {
   // the ruler.
   void SetMark(const POINT* point);
   int GetMarkPosition() const { return mark_; }
+  // The unit box's width on the horizontal ruler now (0 on the vertical).
+  int GetUnitBoxWidth() const;
   const PaneToolTip& GetToolTip() const { return tip_; }
 
  protected:

@@ -124,6 +124,39 @@ TEST_F(PaneLayoutTest, ChildIdsAndTheViewsLayout) {
   ExpectRect(PaneRect(), RECT{0, 0, client.right - h, client.bottom - h});
 }
 
+// Switching rulers, scroll bars or split boxes lays the children out again
+// in the last area; a full invalidation of the pane takes its children.
+TEST_F(PaneLayoutTest, SwitchesLayTheChildrenOutAgain) {
+  pane->SetDisplayScale(0);
+  pane->LayoutChildren(kArea);
+  const int h = GetSystemMetrics(SM_CYHSCROLL);
+  ExpectRect(PaneRect(), RECT{kArea.left, kArea.top, kArea.right - h, kArea.bottom - h});
+  pane->SetDisplayScale(1);
+  ExpectRect(PaneRect(),
+             RECT{kArea.left + kRuler, kArea.top + kRuler, kArea.right - h, kArea.bottom - h});
+  EXPECT_TRUE(IsWindowVisible(pane->GetVerticalRuler()->m_hWnd));
+  pane->SetScrollBarWords(0, 0);
+  ExpectRect(PaneRect(), RECT{kArea.left + kRuler, kArea.top + kRuler, kArea.right, kArea.bottom});
+  EXPECT_FALSE(IsWindowVisible(pane->GetStatusBox()->m_hWnd));
+  pane->SetScrollBarWords(1, 1);
+  pane->SetSplitBoxes(0, 1);
+  EXPECT_FALSE(IsWindowVisible(pane->GetSplitBoxBesideVertical()->m_hWnd));
+  EXPECT_TRUE(IsWindowVisible(pane->GetSplitBoxBesideHorizontal()->m_hWnd));
+
+  for (HWND w : {pane->GetStatusBox()->m_hWnd, pane->GetHorizontalRuler()->m_hWnd,
+                 pane->GetVerticalRuler()->m_hWnd, pane->GetRulerCorner()->m_hWnd}) {
+    PaintNow(w);
+  }
+  pane->InvalidateAll();
+  RECT pending{};
+  for (HWND w : {pane->GetStatusBox()->m_hWnd, pane->GetHorizontalRuler()->m_hWnd,
+                 pane->GetVerticalRuler()->m_hWnd, pane->GetRulerCorner()->m_hWnd}) {
+    EXPECT_TRUE(UpdatePending(w, &pending));
+  }
+  pane->UpdateAll();
+  EXPECT_FALSE(UpdatePending(pane->GetHorizontalRuler()->m_hWnd, &pending));
+}
+
 TEST_F(PaneLayoutTest, TheCornerAndSplitBoxesCarryTheirTips) {
   EXPECT_EQ(pane->GetRulerCorner()->GetToolTip().GetText(), u"原点移動");
   EXPECT_EQ(pane->GetSplitBoxBesideVertical()->GetToolTip().GetText(), u"分割位置の変更を行います");

@@ -2,6 +2,7 @@
 // and what a painted ruler shows (ticks, the origin mark, labels of a
 // reversed axis, the mouse mark).
 #include <cmath>
+#include <vector>
 
 #include "PaneChildFixture.h"
 
@@ -211,6 +212,42 @@ TEST_F(PaneRulerTest, AMarkHalfOutsideThePaintIsRepaintedAway) {
   EXPECT_EQ(PixelOf(ruler->m_hWnd, x + 10, 5), beforeNext ^ 0x00FFFF);
   ruler->SetMark(nullptr);
   EXPECT_EQ(PixelOf(ruler->m_hWnd, x + 10, 5), beforeNext);
+}
+
+// Scrolling the pane scrolls the rulers with it: what they show afterwards
+// is what a full paint shows.
+TEST_F(PaneRulerTest, RulersScrollWithThePane) {
+  CPaneRuler* vertical = pane->GetVerticalRuler();
+  PaintNow(ruler->m_hWnd);
+  PaintNow(vertical->m_hWnd);
+  const RECT before = pane->GetVisibleRect();
+  ASSERT_EQ(pane->ShowPoint(pane->GetCurrentPage(), pane->ClientToDocLengthX(37),
+                            pane->ClientToDocLengthY(23), 2, pane->GetZoom()),
+            1);
+  ASSERT_NE(pane->GetVisibleRect().left, before.left);
+  ASSERT_NE(pane->GetVisibleRect().top, before.top);
+  RECT client{};
+  GetClientRect(ruler->m_hWnd, &client);
+  RECT vclient{};
+  GetClientRect(vertical->m_hWnd, &vclient);
+  auto row = [&](HWND w, int y, int length, bool across) {
+    std::vector<COLORREF> pixels;
+    for (int i = 0; i < length; ++i) pixels.push_back(across ? PixelOf(w, y, i) : PixelOf(w, i, y));
+    return pixels;
+  };
+  std::vector<std::vector<COLORREF>> scrolled;
+  for (int y : {4, 9, 14}) {
+    scrolled.push_back(row(ruler->m_hWnd, y, client.right, false));
+    scrolled.push_back(row(vertical->m_hWnd, y, vclient.bottom, true));
+  }
+  PaintNow(ruler->m_hWnd);
+  PaintNow(vertical->m_hWnd);
+  size_t i = 0;
+  for (int y : {4, 9, 14}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(scrolled[i++], row(ruler->m_hWnd, y, client.right, false));
+    EXPECT_EQ(scrolled[i++], row(vertical->m_hWnd, y, vclient.bottom, true));
+  }
 }
 
 }  // namespace
