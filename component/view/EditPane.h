@@ -185,6 +185,9 @@ class CEditPane : public CWnd {
   // height) at the bottom and right with the status box at its left end
   // and the split boxes where allowed; the pane window gets what is left.
   void LayoutChildren(const RECT& rect);
+  // Lays the children out again in the last area; nothing before the
+  // first layout.
+  void RelayoutChildren();
   RECT GetAreaRect() const;
   CPaneRuler* GetVerticalRuler() const;
   CPaneRuler* GetHorizontalRuler() const;
@@ -739,8 +742,6 @@ class CEditPane : public CWnd {
   int16_t referenceFigure_ = 0;
   // Shows or hides the child windows with the pane window.
   void ShowChildren(bool show);
-  // Lays the children out again in the last area (once laid out).
-  void RelayoutChildren();
   // Invalidates or updates the rulers and corner while they are shown, the
   // status box and split boxes while the scroll bars are.
   void InvalidateChildren();

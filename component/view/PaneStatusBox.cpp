@@ -341,7 +341,7 @@ void CPaneStatusBox::OnPaint() {
     PaintCell(dc, cells[i].bit);
   }
   EndPaint(m_hWnd, &paint);
-  pane_->LayoutChildren(pane_->GetAreaRect());
+  pane_->RelayoutChildren();
   if (!slide) tip_.RaiseOnce();
 }
 

@@ -273,3 +273,74 @@ TEST_F(PaneStatusBoxTest, CellsAreFramedAndGreyedLabelsTakeTheShadowColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// A figure-stepping pane's box: figure number (H - 4) / 2 + 6H - 20, zoom,
+// call 3H - 8 and register 3H - 8; the command cells fire their buttons
+// without a menu, and there is no plane cell.
+TEST_F(PaneStatusBoxTest, AFigureSteppingPaneShowsTheFigureNumberAndCommandCells) {
+  view->SetLayout(CDravView::kLayoutFigureStepping);
+  CEditPane* stepping = view->CreatePane(CEditPane::kKindFigureStepping);
+  view->SetLayout(CDravView::kLayoutNormal);
+  ASSERT_NE(stepping, nullptr);
+  stepping->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  stepping->SetZoom(1000);
+  stepping->SetReferenceFigureNumber(4);
+  CPaneStatusBox* steppingBox = stepping->GetStatusBox();
+  ASSERT_NE(steppingBox, nullptr);
+  // A pane never laid out is left where it is (its box's paint lays the
+  // pane out again).
+  const RECT placed = InView(stepping->m_hWnd);
+  ASSERT_GT(placed.right - placed.left, 0);
+  stepping->RelayoutChildren();
+  const RECT after = InView(stepping->m_hWnd);
+  EXPECT_EQ(after.right - after.left, placed.right - placed.left);
+  EXPECT_EQ(after.bottom - after.top, placed.bottom - placed.top);
+  // With its scroll-bar row shown the box paints and takes its zoom label.
+  stepping->SetScrollBarWords(1, 1);
+  RECT client{};
+  GetClientRect(view->m_hWnd, &client);
+  stepping->LayoutChildren(client);
+  ShowWindow(stepping->m_hWnd, SW_SHOW);
+  stepping->LayoutChildren(client);
+  PaintNow(steppingBox->m_hWnd);
+  ASSERT_EQ(steppingBox->GetZoomLabelLength(), 5);
+  const int h = kScrollBarHeight;
+  struct Case {
+    int bit;
+    int left, width;
+  };
+  const int figure = (h - 4) / 2 + 6 * h - 20;
+  const int zoom = (h - 4) / 2 * 5 + 34;
+  const int command = 3 * h - 8;
+  for (const Case& c : {Case{CPaneStatusBox::kCellFigureNumber, 0, figure},
+                        Case{CPaneStatusBox::kCellZoom, figure, zoom},
+                        Case{CPaneStatusBox::kCellCall, figure + zoom, command},
+                        Case{CPaneStatusBox::kCellRegister, figure + zoom + command, command}}) {
+    SCOPED_TRACE(c.bit);
+    RECT r{-1, -1, -1, -1};
+    ASSERT_TRUE(steppingBox->GetCellRect(c.bit, &r));
+    EXPECT_EQ(r.left, c.left);
+    EXPECT_EQ(r.right - r.left, c.width);
+  }
+  EXPECT_EQ(steppingBox->GetTotalWidth(), figure + zoom + 2 * command);
+  RECT plane{-1, -1, -1, -1};
+  EXPECT_TRUE(steppingBox->GetCellRect(CPaneStatusBox::kCellPlane, &plane));
+  EXPECT_EQ(plane.left, -1);
+  EXPECT_EQ(steppingBox->GetFigureNumberLabel(), u"図形番号   5");
+
+  struct Click {
+    int x;
+    LONG button;
+  };
+  for (const Click& c :
+       {Click{10, 5}, Click{figure + zoom + 5, 6}, Click{figure + zoom + command + 5, 7}}) {
+    SCOPED_TRACE(c.x);
+    sink->Clear();
+    SendMessageW(steppingBox->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, 5));
+    EXPECT_EQ(Fired(), (std::vector<std::pair<DISPID, LONG>>{{kEventScreenButtonClick, c.button}}));
+  }
+}
+
+}  // namespace
