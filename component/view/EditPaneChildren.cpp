@@ -42,8 +42,12 @@ bool Place(HWND window, const RECT& r) {
 
 bool Place(CWnd* window, const RECT& r) { return window && Place(window->m_hWnd, r); }
 
+// Shows or hides a window unless it is so already: showing a shown window
+// again would have its parent repaint over it.
 void Show(HWND window, bool show) {
-  if (window) ::ShowWindow(window, show ? SW_SHOW : SW_HIDE);
+  if (window && (IsWindowVisible(window) != FALSE) != show) {
+    ::ShowWindow(window, show ? SW_SHOW : SW_HIDE);
+  }
 }
 
 void Show(CWnd* window, bool show) {
@@ -204,6 +208,7 @@ void CEditPane::LayoutChildren(const RECT& rect) {
     } else {
       Place(vScroll_, RECT{x0, barTop, r.right, y0});
     }
+    if (c.statusBox) c.statusBox->TakeZoomLabelLength();
     const int boxWidth = c.statusBox ? c.statusBox->GetTotalWidth() : 0;
     Place(c.statusBox.get(), RECT{r.left, y0, r.left + boxWidth, r.bottom});
     if (state_.splitBesideHorizontal) {

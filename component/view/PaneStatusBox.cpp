@@ -280,6 +280,13 @@ std::u16string CPaneStatusBox::LabelOf(int bit) const {
   return {};
 }
 
+void CPaneStatusBox::TakeZoomLabelLength() {
+  const CDravDoc* document = Document();
+  if (!document) return;
+  zoomLabelLength_ = static_cast<int16_t>(
+      MakeZoomLabel(pane_->GetZoomSpecial(), pane_->GetZoom(), document->GetZoomBase()).length);
+}
+
 // Messages.
 
 int CPaneStatusBox::OnCreate(CREATESTRUCTW*) {
@@ -332,8 +339,7 @@ void CPaneStatusBox::OnPaint() {
   highlight_ = app->GetSystemColour(COLOR_BTNHIGHLIGHT);
   text_ = app->GetSystemColour(COLOR_BTNTEXT);
   disabledText_ = shadow_;
-  zoomLabelLength_ = static_cast<int16_t>(
-      MakeZoomLabel(pane_->GetZoomSpecial(), pane_->GetZoom(), document->GetZoomBase()).length);
+  TakeZoomLabelLength();
   size_t count = 0;
   const Cell* cells = Cells(&count);
   for (size_t i = 0; i < count; ++i) {

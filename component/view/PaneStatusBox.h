@@ -61,8 +61,13 @@ class CPaneStatusBox : public CWnd {
   std::u16string GetZoomLabel() const;
   std::u16string GetPlaneLabel() const;
   std::u16string GetFigureNumberLabel() const;
-  // The zoom label length in characters taken at the last paint.
+  // The zoom label length in characters taken at the last paint or
+  // layout.
   int GetZoomLabelLength() const { return zoomLabelLength_; }
+  // Takes the zoom label's length from the pane's zoom now; the pane does
+  // so before it measures the box, so that a box is laid out at its width
+  // before its first paint.
+  void TakeZoomLabelLength();
   const PaneToolTip& GetToolTip() const { return tip_; }
 
   // The zoom label of a special-zoom code and zoom (tenths of a percent at
