@@ -56,8 +56,8 @@ TEST_F(PaneLayoutTest, RulersBarsBoxesAndSplitBoxesSurroundThePane) {
   UseScrollBarHeight(17);
   pane->SetDisplayScale(1);
   pane->SetSplitBoxes(1, 1);
+  // The box has its width before its first paint.
   pane->LayoutChildren(kArea);
-  PaintNow(pane->GetStatusBox()->m_hWnd);
   const int h = 17;
   const int frame = GetSystemMetrics(SM_CXFRAME);
   const int l = kArea.left, t = kArea.top, r = kArea.right, b = kArea.bottom;
