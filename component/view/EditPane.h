@@ -746,6 +746,8 @@ class CEditPane : public CWnd {
   // status box and split boxes while the scroll bars are.
   void InvalidateChildren();
   void UpdateChildren();
+  template <typename Action>
+  void ForShownChildren(Action action) const;
   // Scrolls the rulers with the pane (pixels), the horizontal ruler's unit
   // box left in place.
   void ScrollRulersBy(int32_t pixelsX, int32_t pixelsY);

@@ -249,40 +249,33 @@ void CEditPane::RelayoutChildren() {
   if (children_ && children_->laidOut && m_hWnd) LayoutChildren(children_->area);
 }
 
-void CEditPane::InvalidateChildren() {
+// Runs action on the rulers and corner while they are shown and on the
+// status box and split boxes while the scroll bars are.
+template <typename Action>
+void CEditPane::ForShownChildren(Action action) const {
   if (!children_) return;
-  PaneChildWindows& c = *children_;
-  auto invalidate = [](CWnd* window) {
-    if (window && window->m_hWnd) ::InvalidateRect(window->m_hWnd, nullptr, TRUE);
+  const PaneChildWindows& c = *children_;
+  auto run = [&](const CWnd* window) {
+    if (window && window->m_hWnd) action(window->m_hWnd);
   };
   if (GetDisplayScale()) {
-    invalidate(c.verticalRuler.get());
-    invalidate(c.horizontalRuler.get());
-    invalidate(c.corner.get());
+    run(c.verticalRuler.get());
+    run(c.horizontalRuler.get());
+    run(c.corner.get());
   }
   if (state_.scrollBars) {
-    invalidate(c.statusBox.get());
-    invalidate(c.splitBesideVertical.get());
-    invalidate(c.splitBesideHorizontal.get());
+    run(c.statusBox.get());
+    run(c.splitBesideVertical.get());
+    run(c.splitBesideHorizontal.get());
   }
 }
 
+void CEditPane::InvalidateChildren() {
+  ForShownChildren([](HWND window) { ::InvalidateRect(window, nullptr, TRUE); });
+}
+
 void CEditPane::UpdateChildren() {
-  if (!children_) return;
-  PaneChildWindows& c = *children_;
-  auto update = [](CWnd* window) {
-    if (window && window->m_hWnd) ::UpdateWindow(window->m_hWnd);
-  };
-  if (GetDisplayScale()) {
-    update(c.verticalRuler.get());
-    update(c.horizontalRuler.get());
-    update(c.corner.get());
-  }
-  if (state_.scrollBars) {
-    update(c.statusBox.get());
-    update(c.splitBesideVertical.get());
-    update(c.splitBesideHorizontal.get());
-  }
+  ForShownChildren([](HWND window) { ::UpdateWindow(window); });
 }
 
 void CEditPane::ScrollRulersBy(int32_t pixelsX, int32_t pixelsY) {
