@@ -214,6 +214,23 @@ TEST_F(PaneRulerTest, AMarkHalfOutsideThePaintIsRepaintedAway) {
   EXPECT_EQ(PixelOf(ruler->m_hWnd, x + 10, 5), beforeNext);
 }
 
+// The page's guides across a ruler are marked on it: vertical guides on
+// the horizontal ruler, horizontal ones on the vertical ruler.
+TEST_F(PaneRulerTest, ThePagesGuidesAreMarkedOnTheirRuler) {
+  PagePlaneSettings* page = doc->GetPageObject(pane->GetCurrentPage());
+  ASSERT_NE(page, nullptr);
+  const int32_t at = pane->ClientToDocX(90);
+  page->scaleGuides.push_back(ScaleGuide{doc, page, ScaleGuide::kVertical, at});
+  page->scaleGuides.push_back(ScaleGuide{doc, page, ScaleGuide::kHorizontal, at});
+  PaintNow(ruler->m_hWnd);
+  const int x = pane->DocToClientX(at);
+  EXPECT_GT(CountIn(x, x + 1, 0, CPaneRuler::kThickness, colours.originFill), 0);
+  EXPECT_EQ(CountIn(x + 1, x + 3, 0, CPaneRuler::kThickness, colours.originFill), 0);
+  page->scaleGuides.clear();
+  PaintNow(ruler->m_hWnd);
+  EXPECT_EQ(CountIn(x, x + 1, 0, CPaneRuler::kThickness, colours.originFill), 0);
+}
+
 // Scrolling the pane scrolls the rulers with it: what they show afterwards
 // is what a full paint shows.
 TEST_F(PaneRulerTest, RulersScrollWithThePane) {
