@@ -1,5 +1,6 @@
 #include "DravControlApp.h"
 
+#include <algorithm>
 #include <new>
 
 #include "ArrowStyle.h"
@@ -414,6 +415,11 @@ void CDravControlApp::ReleaseComponent() {
 
 HCURSOR CDravControlApp::GetCursorAt(size_t index) const {
   return index < cursors_.size() ? cursors_[index] : nullptr;
+}
+
+HCURSOR CDravControlApp::GetCursorOfResource(WORD id) const {
+  const auto found = std::find(kCursorResources.begin(), kCursorResources.end(), id);
+  return found == kCursorResources.end() ? nullptr : GetCursorAt(found - kCursorResources.begin());
 }
 
 BYTE* CDravControlApp::GetSettingsTextBuffer(size_t index) const {

@@ -148,6 +148,9 @@ class CDravControlApp : public CWinApp {
   // Shared drawing resources (null where start-up could not make them).
   HGCI GetGraphicsContext() const { return graphicsContext_; }
   HCURSOR GetCursorAt(size_t index) const;
+  // The cursor made from the component's cursor resource id; null for one
+  // the component does not load.
+  HCURSOR GetCursorOfResource(WORD id) const;
   const HandleImages& GetHandleImages() const { return handleImages_; }
   HBRUSH GetPatternBrush(size_t index) const { return patternBrushes_[index]; }
   HPEN GetWhitePen() const { return whitePen_; }

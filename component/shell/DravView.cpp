@@ -796,7 +796,8 @@ CEditPane* CDravView::CreatePane(int type) {
 
 bool CDravView::CreatePaneWindow(CEditPane* pane) {
   if (pane->GetType() != CEditPane::kKindSlideShow) {
-    return pane->CreatePaneWindow(m_hWnd, kViewPaneWindowStyle) && pane->CreateScrollBars();
+    return pane->CreatePaneWindow(m_hWnd, kViewPaneWindowStyle) && pane->CreateScrollBars() &&
+           pane->CreateRulers();
   }
   const RECT screen = SlideWindowRect();
   return pane->CreateEx(0, AfxRegisterWndClass(kViewSlideWindowClassStyle), kViewSlideWindowTitle,

@@ -186,6 +186,10 @@ class CDravView : public COleUtlView {
   int16_t GetLayoutSubMode() const { return layoutSubMode_; }
   void SetLayoutSubMode(int16_t mode) { layoutSubMode_ = mode; }
   int GetPaneCountOfLayout0() const { return paneCount_; }
+  // The border flag: a lone pane keeps an inset of 3 pixels from the
+  // view's edges while it is set.
+  bool GetBorderFlag() const { return borderFlag_; }
+  void SetBorderFlag(bool on) { borderFlag_ = on; }
   bool IsDragging() const { return dragState_; }
   void SetDragging(bool on) { dragState_ = on; }
   // Feedback overlays draw into the view's panes only while its feedback
@@ -390,6 +394,7 @@ class CDravView : public COleUtlView {
   int16_t layout_ = kLayoutNormal;
   int16_t layoutSubMode_ = 0;
   int paneCount_ = 0;
+  bool borderFlag_ = false;
   CEditPane* firstPane_ = nullptr;
   CEditPane* activePane_ = nullptr;
   CEditPane* focusPane_ = nullptr;

@@ -8,20 +8,13 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EmbeddedControls.h"
+#include "PaneChildWindows.h"
 #include "PaneSnapFinder.h"
-#include "bwctrl/CtlScroll.h"
 #include "bwfdm/FdmView.h"
 #include "bwpre/Errors.h"
 #include "shared/DocumentError.h"
 #include "win/Input.h"
 #include "win/Paint.h"
-
-namespace {
-
-// The horizontal scroll control's id is the vertical one's plus this.
-constexpr UINT kHorizontalBarIdOffset = 1;
-constexpr int kStripIndexShift = 16;
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CEditPane, CWnd)
 ON_WM_CREATE()
@@ -29,6 +22,8 @@ ON_WM_PAINT()
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
+
+CEditPane::CEditPane() = default;
 
 CEditPane::~CEditPane() {
   for (HWND bar : {vScroll_, hScroll_}) {
@@ -72,17 +67,6 @@ bool CEditPane::CreatePaneWindow(HWND parent, DWORD style) {
   return CreateEx(0, nullptr, nullptr, style, 0, 0, client.right, client.bottom, parent, 0) != 0;
 }
 
-bool CEditPane::CreateScrollBars() {
-  if (!view_ || !view_->m_hWnd) return false;
-  const UINT id = static_cast<UINT>(static_cast<uint16_t>(index_)) << kStripIndexShift;
-  const DWORD shown = state_.scrollBars ? WS_VISIBLE : 0;
-  if (!vScroll_) vScroll_ = CtlCreate(CTLS_VERT | shown, 0, 0, 0, 0, view_->m_hWnd, id);
-  if (!hScroll_) {
-    hScroll_ = CtlCreate(CTLS_HORZ | shown, 0, 0, 0, 0, view_->m_hWnd, id + kHorizontalBarIdOffset);
-  }
-  return vScroll_ && hScroll_;
-}
-
 RECT CEditPane::ClientRect() const {
   RECT client{};
   if (m_hWnd) ::GetClientRect(m_hWnd, &client);
@@ -98,6 +82,7 @@ void CEditPane::SetDisplayState(const PaneDisplayState& state) {
 void CEditPane::SetScrollBarWords(int32_t first, int32_t second) {
   state_.scrollBars = first;
   state_.scrollBarsSecond = second;
+  RelayoutChildren();
 }
 
 int32_t CEditPane::GetDisplayScale() const { return IsSlideMode() ? 0 : state_.rulers; }
@@ -159,10 +144,7 @@ void CEditPane::OnSize(UINT, int, int) {
 
 void CEditPane::OnShowWindow(BOOL show, UINT) {
   Default();
-  const bool bars = show && state_.scrollBars;
-  for (HWND bar : {vScroll_, hScroll_}) {
-    if (bar) ::ShowWindow(bar, bars ? SW_SHOW : SW_HIDE);
-  }
+  ShowChildren(show != 0);
 }
 
 // Least form of painting: the desk and the paper with its margin frame;

@@ -15,7 +15,9 @@
 // - EditPaneZoom.cpp: choosing and applying zooms, placement, clamping,
 //   pixel scrolling and the scroll bars;
 // - EditPaneScrolling.cpp: scroll codes, steps, page turning, linked
-//   scrolling and the scroll-bar notifications.
+//   scrolling and the scroll-bar notifications;
+// - EditPaneChildren.cpp: the rulers, scroll bars, status box and split
+//   boxes around the drawing area, and their layout.
 //
 // Rules of ours where the pane's own rules leave room:
 // - The "desk rectangle" of a page is its paper: with the desk top in
@@ -46,6 +48,12 @@ class CDravControlApp;
 class CFigureObject;
 class CMouseMode;
 class IPaneSnapFinder;
+class CPaneRuler;
+class CPaneStatusBox;
+class CRulerCornerBox;
+class CSplitterBox;
+class PaneToolTip;
+struct PaneChildWindows;
 
 // The display state of a pane that one pane copies to another.
 struct PaneDisplayState {
@@ -129,7 +137,7 @@ class CEditPane : public CWnd {
   static constexpr int16_t kMinZoom = 50;
   static constexpr int16_t kMaxZoom = 8000;
 
-  CEditPane() = default;
+  CEditPane();
   ~CEditPane() override;
 
   // Binding (the view control binds a pane before its window exists).
@@ -156,13 +164,45 @@ class CEditPane : public CWnd {
   // Creates the pane's window as a child of the view window (creation runs
   // Initialise).
   bool CreatePaneWindow(HWND parent, DWORD style);
-  // Creates the vertical and horizontal scroll controls as children of the
-  // view control (ids strip index << 16 and + 1), visible while the scroll
-  // bars are shown; true when both exist. The status strip, split boxes and
-  // the placement of all of them come with the pane's child windows.
   bool CreateScrollBars();
   HWND GetVerticalScrollBar() const { return vScroll_; }
   HWND GetHorizontalScrollBar() const { return hScroll_; }
+
+  // The child windows around the drawing area (EditPaneChildren.cpp).
+  // CreateScrollBars makes, in order, the vertical and horizontal scroll
+  // bars (ids strip index << 16 and + 1), the status box (id 0) and the
+  // split boxes beside the vertical bar (strip index << 16) and at the end
+  // of the horizontal bar (+ 1), each shown only while the scroll bars are;
+  // true when all five exist. CreateRulers makes the vertical ruler, the
+  // horizontal ruler and their corner box (ids as the bars'); on failure
+  // the three are destroyed and the answer is false. CreateTipControl
+  // makes the pane's own tip control once.
+  bool CreateRulers();
+  bool CreateTipControl();
+  // Places the children and the pane window in rect (view client
+  // coordinates): an inset off each side (0 for a slide-show pane; 3 with
+  // the view's border flag, else 0, while the view holds fewer than two
+  // panes; half the frame width otherwise), the rulers (18 pixels) at the
+  // top and left, the scroll-bar row (the system's horizontal scroll-bar
+  // height) at the bottom and right with the status box at its left end
+  // and the split boxes where allowed; the pane window gets what is left.
+  void LayoutChildren(const RECT& rect);
+  // Lays the children out again in the last area; nothing before the
+  // first layout.
+  void RelayoutChildren();
+  RECT GetAreaRect() const;
+  CPaneRuler* GetVerticalRuler() const;
+  CPaneRuler* GetHorizontalRuler() const;
+  CRulerCornerBox* GetRulerCorner() const;
+  CPaneStatusBox* GetStatusBox() const;
+  CSplitterBox* GetSplitBoxBesideVertical() const;
+  CSplitterBox* GetSplitBoxBesideHorizontal() const;
+  PaneToolTip* GetTipControl() const;
+  // The mouse modes grey status-box cells out through the pane.
+  void SetStatusBoxDisabled(int flags, int disabled);
+  // The reference figure a figure-stepping pane shows (0-based).
+  int16_t GetReferenceFigureNumber() const { return referenceFigure_; }
+  void SetReferenceFigureNumber(int16_t number) { referenceFigure_ = number; }
 
   // Lifetime (EditPanePages.cpp).
   // Opens the store view (0x20209B9 when it cannot), takes the start page,
@@ -268,7 +308,9 @@ class CEditPane : public CWnd {
   // the desk top on.
   bool IsDeskTopInEffect() const;
   int32_t GetDisplayScale() const;
-  void SetDisplayScale(int32_t on) { SetSwitch(state_.rulers, on); }
+  // The rulers, scroll-bar and split-box switches lay the children out
+  // again.
+  void SetDisplayScale(int32_t on);
   int32_t GetDisplayGrid() const { return state_.grid; }
   void SetDisplayGrid(int32_t on) { SetSwitch(state_.grid, on); }
   int32_t GetDisplayScaleGuide() const { return state_.scaleGuides; }
@@ -815,6 +857,19 @@ class CEditPane : public CWnd {
   int32_t userScroll_ = 0;
   HWND vScroll_ = nullptr;
   HWND hScroll_ = nullptr;
+  std::unique_ptr<PaneChildWindows> children_;
+  int16_t referenceFigure_ = 0;
+  // Shows or hides the child windows with the pane window.
+  void ShowChildren(bool show);
+  // Invalidates or updates the rulers and corner while they are shown, the
+  // status box and split boxes while the scroll bars are.
+  void InvalidateChildren();
+  void UpdateChildren();
+  template <typename Action>
+  void ForShownChildren(Action action) const;
+  // Scrolls the rulers with the pane (pixels), the horizontal ruler's unit
+  // box left in place.
+  void ScrollRulersBy(int32_t pixelsX, int32_t pixelsY);
   std::unique_ptr<CMouseMode> privateMode_;
   // Painting and the device context given to the store.
   HDC paintDC_ = nullptr;

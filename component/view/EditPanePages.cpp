@@ -454,6 +454,7 @@ void CEditPane::SetSplitBoxes(int32_t besideVertical, int32_t besideHorizontal) 
   state_.splitBesideVertical = AllowedSwitch(besideVertical);
   state_.splitBesideHorizontal = AllowedSwitch(besideHorizontal);
   ReportSwitchCodes();
+  RelayoutChildren();
 }
 
 void CEditPane::SetDisplayView(int32_t on) {

@@ -78,6 +78,7 @@ void CEditPane::InvalidateAll() {
       if (bar) ::InvalidateRect(bar, nullptr, TRUE);
     }
   }
+  InvalidateChildren();
   Invalidate(nullptr);
 }
 
@@ -87,6 +88,7 @@ void CEditPane::UpdateAll() {
       if (bar) ::UpdateWindow(bar);
     }
   }
+  UpdateChildren();
   if (m_hWnd) UpdateWindow();
 }
 

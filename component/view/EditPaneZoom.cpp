@@ -373,6 +373,7 @@ void CEditPane::ScrollWindowBy(int32_t dx, int32_t dy) {
   const int32_t pixelsY = dy < 0 ? -DocToClientLengthY(-dy) : DocToClientLengthY(dy);
   if (pixelsX == 0 && pixelsY == 0) return;
   ::ScrollWindow(m_hWnd, -pixelsX, -pixelsY, nullptr, nullptr);
+  ScrollRulersBy(pixelsX, pixelsY);
   UpdateWindow();
 }
 

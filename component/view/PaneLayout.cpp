@@ -2,7 +2,7 @@
 
 void CPaneLayout::Place(int cx, int cy) {
   if (!pane_ || !pane_->m_hWnd) return;
-  pane_->MoveWindow(0, 0, cx, cy, TRUE);
+  pane_->LayoutChildren(RECT{0, 0, cx, cy});
 }
 
 void CPaneSplitter::SetSplitPercent(int percent) {

@@ -1,7 +1,6 @@
 // The layout object of a pane and the splitter between two panes, in the
 // least form the view control needs; the drawing view completes them (the
-// splitter's bar window and dragging, the layout object's rulers and scroll
-// bars around the pane).
+// splitter's bar window and dragging).
 #pragma once
 
 #include <functional>
@@ -19,7 +18,8 @@ class CPaneLayout {
   }
   CEditPane* GetPane() const { return pane_; }
   int GetMode() const { return mode_; }
-  // Moves the pane's window over the whole (cx, cy) client area.
+  // Lays the pane and its child windows (rulers, scroll bars, status box,
+  // split boxes) out over the whole (cx, cy) client area.
   void Place(int cx, int cy);
 
  private:

@@ -24,3 +24,24 @@
 #define ID_VIEW_CANCEL_INPUT 32768
 #define ID_VIEW_END_INPUT 32769
 #define ID_VIEW_NEXT_INPUT 32770
+
+// The texts of the pane's status box, rulers, ruler corner and split boxes:
+// the words of the cell labels and the tool tips.
+#define IDS_PANE_PAGE_WORD 101
+#define IDS_PANE_PERCENT 102
+#define IDS_PANE_PLANE_WORD 103
+#define IDS_PANE_FIGURE_NUMBER 133
+#define IDS_PANE_REGISTER 134
+#define IDS_PANE_CALL 135
+#define IDS_PANE_BACKGROUND_PAGE 137
+#define IDS_TIP_MOVE_ORIGIN 148
+#define IDS_TIP_MOVE_ORIGIN_X 149
+#define IDS_TIP_MOVE_ORIGIN_Y 150
+#define IDS_TIP_SWITCH_PAGE 151
+#define IDS_TIP_SET_ZOOM 152
+#define IDS_TIP_SWITCH_PLANE 153
+#define IDS_TIP_SWITCH_UNIT 154
+#define IDS_TIP_MOVE_SPLIT 155
+#define IDS_TIP_FIGURE_NUMBER 156
+#define IDS_TIP_CALL_FIGURE 157
+#define IDS_TIP_REGISTER_FIGURE 158

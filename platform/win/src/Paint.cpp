@@ -44,7 +44,8 @@ bool FindWindowToPaint(DWORD thread, HWND filter, HWND* hwnd) {
   return false;
 }
 
-void InvalidateWindow(HWND hwnd, const Region& region, bool erase, bool children) {
+void InvalidateWindow(HWND hwnd, const Region& region, bool erase, bool children,
+                      bool evenClipped) {
   auto w = FindWindow(hwnd);
   if (!w) return;
   Region area = region;
@@ -53,7 +54,7 @@ void InvalidateWindow(HWND hwnd, const Region& region, bool erase, bool children
     w->update.Unite(area);
     if (erase) w->erase = true;
   }
-  if (!children || (w->style & WS_CLIPCHILDREN)) return;
+  if (!children || ((w->style & WS_CLIPCHILDREN) && !evenClipped)) return;
   for (HWND c : w->children) {
     auto child = FindWindow(c);
     if (!child || !(child->style & WS_VISIBLE) || !region.Overlaps(child->rect)) continue;
@@ -61,7 +62,7 @@ void InvalidateWindow(HWND hwnd, const Region& region, bool erase, bool children
     POINT o = ClientOriginOnScreen(*child);
     POINT p = ClientOriginOnScreen(*w);
     inChild.Offset(p.x - o.x, p.y - o.y);
-    InvalidateWindow(c, inChild, erase, true);
+    InvalidateWindow(c, inChild, erase, true, evenClipped);
   }
 }
 
@@ -125,7 +126,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
     area = r->region;
   }
   if (flags & RDW_INVALIDATE)
-    InvalidateWindow(hwnd, area, flags & RDW_ERASE, flags & RDW_ALLCHILDREN);
+    InvalidateWindow(hwnd, area, flags & RDW_ERASE, flags & RDW_ALLCHILDREN,
+                     flags & RDW_ALLCHILDREN);
   if (flags & RDW_VALIDATE) w->update.Subtract(area);
   if (flags & RDW_UPDATENOW) UpdateWindow(hwnd);
   return TRUE;

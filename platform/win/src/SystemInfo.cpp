@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "GdiObjects.h"
 #include "win/Geometry.h"
@@ -138,7 +139,42 @@ BOOL SetSysColors(int count, const INT* elements, const COLORREF* values) {
   return TRUE;
 }
 
+namespace {
+
+// The metrics a test set in place of the table's.
+struct MetricOverrides {
+  std::mutex lock;
+  std::vector<std::pair<int, int>> values;
+};
+
+MetricOverrides& TheMetricOverrides() {
+  static MetricOverrides overrides;
+  return overrides;
+}
+
+}  // namespace
+
+void BwSetSystemMetric(int index, int value) {
+  MetricOverrides& overrides = TheMetricOverrides();
+  std::lock_guard<std::mutex> hold(overrides.lock);
+  std::erase_if(overrides.values, [index](const auto& entry) { return entry.first == index; });
+  overrides.values.emplace_back(index, value);
+}
+
+void BwResetSystemMetrics() {
+  MetricOverrides& overrides = TheMetricOverrides();
+  std::lock_guard<std::mutex> hold(overrides.lock);
+  overrides.values.clear();
+}
+
 int GetSystemMetrics(int index) {
+  {
+    MetricOverrides& overrides = TheMetricOverrides();
+    std::lock_guard<std::mutex> hold(overrides.lock);
+    for (const auto& [key, value] : overrides.values) {
+      if (key == index) return value;
+    }
+  }
   for (const auto& [key, value] : kMetrics) {
     if (key == index) return value;
   }

@@ -141,6 +141,10 @@ void SetManualClock(ULONGLONG now);
 
 // Painting.
 bool FindWindowToPaint(DWORD thread, HWND filter, HWND* hwnd);
-void InvalidateWindow(HWND hwnd, const Region& region, bool erase, bool children);
+// With children, the children the region covers are invalidated too unless
+// the window clips them (WS_CLIPCHILDREN); evenClipped (RDW_ALLCHILDREN)
+// takes them all the same.
+void InvalidateWindow(HWND hwnd, const Region& region, bool erase, bool children,
+                      bool evenClipped = false);
 
 }  // namespace win::detail

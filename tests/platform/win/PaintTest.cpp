@@ -76,6 +76,20 @@ TEST_F(Painting, InvalidatingAParentInvalidatesChildrenUnlessItClipsThem) {
   EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
 }
 
+// RDW_ALLCHILDREN repaints the children also under a parent that clips
+// them: a window picture written after it shows every child.
+TEST_F(Painting, RedrawWithAllChildrenTakesTheChildrenOfAClippingParent) {
+  HWND top = MakeTopLevel(0, 0, 100, 100, WS_VISIBLE | WS_CLIPCHILDREN);
+  HWND child = MakeChild(top, 10, 10, 30, 30);
+  HWND grandchild = MakeChild(child, 2, 2, 10, 10);
+  Pump();
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE);
+  EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE));
+  EXPECT_TRUE(GetUpdateRect(grandchild, nullptr, FALSE));
+}
+
 TEST_F(Painting, ChildPaintsIntoItsParentsSurfaceInsideItsClientArea) {
   HWND top = MakeTopLevel(0, 0, 60, 40);
   HWND child = MakeChild(top, 10, 10, 20, 10);

@@ -61,3 +61,20 @@ TEST(SystemColours, MissingArraysAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A metric set for the process is answered until the metrics are reset;
+// the other metrics keep the table's values.
+TEST(SystemMetrics, ASetMetricIsAnsweredUntilReset) {
+  const int height = GetSystemMetrics(SM_CYHSCROLL);
+  const int frame = GetSystemMetrics(SM_CXFRAME);
+  BwSetSystemMetric(SM_CYHSCROLL, height + 1);
+  BwSetSystemMetric(SM_CYHSCROLL, 17);
+  EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 17);
+  EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), frame);
+  BwResetSystemMetrics();
+  EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), height);
+}
+
+}  // namespace

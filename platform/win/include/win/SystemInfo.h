@@ -92,6 +92,11 @@ inline constexpr int SM_CYVIRTUALSCREEN = 79;
 
 // 0 for an index outside the table.
 int GetSystemMetrics(int index);
+// Test helper: answers value for index from now on in this process, as a
+// user's changed desktop metrics would (a scroll-bar height of 17, say);
+// BwResetSystemMetrics puts every metric back.
+void BwSetSystemMetric(int index, int value);
+void BwResetSystemMetrics();
 
 inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 inline constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
