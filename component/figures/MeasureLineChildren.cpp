@@ -176,7 +176,8 @@ void MeasureLineBuilder::AddArc(FDMPOINT centre, int32_t radius, int start, int 
 }
 
 void MeasureLineBuilder::AddChildren(const uint8_t* record) {
-  if (shared::KindOfWord(shared::ReadU16LE(record + kKindWordAt)) != shared::FigureKind::Composite) {
+  if (shared::KindOfWord(shared::ReadU16LE(record + kKindWordAt)) !=
+      shared::FigureKind::Composite) {
     f_.AddChild(record, 0, 0, 1);
     return;
   }
@@ -214,7 +215,8 @@ void MeasureLineBuilder::AddDragLine(FDMPOINT a, FDMPOINT b) {
   uint8_t* record = f_.GetRecord();
   for (int i = 0, n = f_.ChildCount(); i < n; ++i) {
     const uint8_t* child = CompositeChildAt(record, i);
-    if (shared::KindOfWord(shared::ReadU16LE(child + kKindWordAt)) != shared::FigureKind::Line) continue;
+    if (shared::KindOfWord(shared::ReadU16LE(child + kKindWordAt)) != shared::FigureKind::Line)
+      continue;
     if (shared::ReadU16LE(child) & kFlagGeneratedPart) continue;
     const FDMPOINT p1 = ReadRecordPoint(child + kLineFirstAt);
     const FDMPOINT p2 = ReadRecordPoint(child + kLineSecondAt);
@@ -223,10 +225,10 @@ void MeasureLineBuilder::AddDragLine(FDMPOINT a, FDMPOINT b) {
     if (!atSecond && !atFirst) continue;
     std::vector<uint8_t> polyline(kWorkRecordBytes, 0);
     std::copy(child, child + kAttributeHeadBytes, polyline.begin());
-    shared::PutU16LE(polyline.data() + kKindWordAt,
-                     static_cast<uint16_t>((shared::ReadU16LE(child + kKindWordAt) &
-                                            ~shared::kFigureKindMask) |
-                                           static_cast<uint16_t>(shared::FigureKind::Polyline)));
+    shared::PutU16LE(
+        polyline.data() + kKindWordAt,
+        static_cast<uint16_t>((shared::ReadU16LE(child + kKindWordAt) & ~shared::kFigureKindMask) |
+                              static_cast<uint16_t>(shared::FigureKind::Polyline)));
     shared::PutU16LE(polyline.data() + kLengthAt, 0);
     shared::PutU16LE(polyline.data() + kPolylineCountAt, kDragPolylinePoints);
     const FDMPOINT points[kDragPolylinePoints] = {atSecond ? p1 : p2, a, b};
@@ -263,8 +265,7 @@ void MeasureLineBuilder::AddLabelCentred(FDMPOINT centre, int segment, int32_t w
   f_.BuildLabelText(label, label, value, true);
   int32_t valueWidth = 0;
   const int32_t valueHeight = value[0] ? f_.MeasureText(d_.charSize, value, &valueWidth) : 0;
-  const bool ownAngle =
-      d_.kind == kMeasureSerialOblique || d_.kind == kMeasureParallelOblique;
+  const bool ownAngle = d_.kind == kMeasureSerialOblique || d_.kind == kMeasureParallelOblique;
   const int angle = ownAngle ? (d_.charDirection == 1 ? 0 : d_.segmentAngle[segment])
                              : static_cast<int>(d_.textAngle);
   // Back along the text by half the box, up by half the value's height.
@@ -275,8 +276,8 @@ void MeasureLineBuilder::AddLabelCentred(FDMPOINT centre, int segment, int32_t w
 
 int MeasureLineBuilder::BuildLinear() {
   const uint8_t k = d_.kind;
-  const bool vertical = k == kMeasureVertical || k == kMeasureSerialVertical ||
-                        k == kMeasureParallelVertical;
+  const bool vertical =
+      k == kMeasureVertical || k == kMeasureSerialVertical || k == kMeasureParallelVertical;
   const bool oblique =
       k == kMeasureOblique || k == kMeasureSerialOblique || k == kMeasureParallelOblique;
   const bool parallel = IsParallelKind(k);
@@ -418,11 +419,12 @@ int MeasureLineBuilder::BuildLinear() {
       const double across = besideVertical ? w : hgt;
       labelCentre = fr.World(m, v + side * (across / 2 + d_.charSpace));
       if (oblique) {
-        const int textAngle = (k == kMeasureOblique) ? static_cast<int>(d_.textAngle)
-                                                     : (d_.charDirection == 1 ? 0 : d_.segmentAngle[i]);
+        const int textAngle = (k == kMeasureOblique)
+                                  ? static_cast<int>(d_.textAngle)
+                                  : (d_.charDirection == 1 ? 0 : d_.segmentAngle[i]);
         const FDMPOINT onDimension = fr.World(m, v);
-        labelCentre = Along(onDimension, side * -(across / 2 + d_.charSpace),
-                            textAngle + kThreeQuarterTurn);
+        labelCentre =
+            Along(onDimension, side * -(across / 2 + d_.charSpace), textAngle + kThreeQuarterTurn);
       }
     }
     AddLabelCentred(labelCentre, i, w);
@@ -485,7 +487,8 @@ int MeasureLineBuilder::BuildDiameterOrRadius() {
   f_.MeasureLabel(&w, 0);
   const FDMPOINT outerEnd = Along(far, d_.outerLine, angle);
   if (d_.secondAngle == 1) AddLine(far, outerEnd);
-  if (headFar) AddHead(far, d_.secondAngle == 1 ? Normalize(angle + kHalfTurn) : angle, d_.arrowType);
+  if (headFar)
+    AddHead(far, d_.secondAngle == 1 ? Normalize(angle + kHalfTurn) : angle, d_.arrowType);
   if (headNear) {
     AddHead(near, d_.secondAngle == 1 ? angle : Normalize(angle + kHalfTurn), d_.arrowType);
   }
@@ -566,9 +569,9 @@ int MeasureLineBuilder::BuildArc() {
     // The label's gap cut out of the arc: half the box (with the spacing
     // on both sides) seen from the centre.
     const double half = (std::max(w, hgt) / 2.0 + d_.charSpace) / radius;
-    const int gap = std::min(static_cast<int>(std::asin(std::min(half, 1.0)) * kHalfTurn /
-                                              std::numbers::pi),
-                             kQuarterTurn);
+    const int gap =
+        std::min(static_cast<int>(std::asin(std::min(half, 1.0)) * kHalfTurn / std::numbers::pi),
+                 kQuarterTurn);
     int labelAt = d_.segmentAngle[0];
     if (labelAt < d_.firstAngle) labelAt += kFullTurn;
     if (labelAt - gap > d_.firstAngle) AddArc(centre, radius, d_.firstAngle, labelAt - gap);

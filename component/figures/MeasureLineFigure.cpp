@@ -245,7 +245,8 @@ void CMeasureLineFigure::ApplySetup(const CMLineSetup& s, bool force) {
     }
   }
   for (int i = 0; i < 2; ++i) {
-    if (s.m_furtherCharFlags[i] != kUnsetFurtherFlag) d.furtherCharFlags[i] = s.m_furtherCharFlags[i];
+    if (s.m_furtherCharFlags[i] != kUnsetFurtherFlag)
+      d.furtherCharFlags[i] = s.m_furtherCharFlags[i];
   }
 
   const shared::CScriptString& kanji = guidePost ? s.m_kanjiFontSP : s.m_kanjiFont;
@@ -329,7 +330,8 @@ void CMeasureLineFigure::CopyToSetup(CMLineSetup* setup) {
   std::u16string japanese = d.kanjiFont, latin = d.alphabetFont;
   for (int i = 0, n = ChildCount(); i < n; ++i) {
     const uint8_t* child = GetChild(static_cast<int16_t>(i));
-    if (shared::KindOfWord(shared::ReadU16LE(child + kKindWordAt)) != shared::FigureKind::LargeTextFrame) {
+    if (shared::KindOfWord(shared::ReadU16LE(child + kKindWordAt)) !=
+        shared::FigureKind::LargeTextFrame) {
       continue;
     }
     const size_t bytes = shared::ReadU32LE(child + kLengthAt);
@@ -433,9 +435,9 @@ void CMeasureLineFigure::RestoreFromRecord(const uint8_t* record) {
                          d.kind == kMeasureParallelOblique;
     if (d.autoValue == 0 && d.charDirection != 0 && (vertical || oblique)) {
       char text[kMeasureLabelBytes];
-      FormatLength(vertical ? std::abs(d.y[0] - d.y[1])
-                            : FdmVectorLength(d.x[1] - d.x[0], d.y[1] - d.y[0]),
-                   text);
+      FormatLength(
+          vertical ? std::abs(d.y[0] - d.y[1]) : FdmVectorLength(d.x[1] - d.x[0], d.y[1] - d.y[0]),
+          text);
       SetLabelText(0, text);
     }
     const uint8_t count = d.pointCount;
@@ -500,7 +502,8 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
           ((static_cast<int>(d.firstAngle) - oldSegment + kFullArc) % kFullArc) < kFullArc / 2;
       ComputeValue({d.labelX[0], d.labelY[0]});
       const int turn = d.segmentAngle[0] - oldSegment;
-      d.firstAngle = static_cast<uint16_t>(((d.firstAngle + turn) % kFullArc + kFullArc) % kFullArc);
+      d.firstAngle =
+          static_cast<uint16_t>(((d.firstAngle + turn) % kFullArc + kFullArc) % kFullArc);
       const FDMPOINT p0{d.x[0], d.y[0]}, p1{d.x[1], d.y[1]};
       const int64_t cross = static_cast<int64_t>(p1.x - p0.x) * (d.labelY[0] - p0.y) -
                             static_cast<int64_t>(p1.y - p0.y) * (d.labelX[0] - p0.x);
@@ -544,15 +547,16 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
   shared::PutU16LE(record, static_cast<uint16_t>((word & ~kFlagLocked) |
                                                  (shared::ReadU16LE(copy.data()) & kFlagLocked)));
   const uint16_t kind = shared::ReadU16LE(record + kKindWordAt);
-  shared::PutU16LE(record + kKindWordAt,
-                   static_cast<uint16_t>((kind & ~kContainerKindBits) |
-                                         (shared::ReadU16LE(copy.data() + kKindWordAt) &
-                                          kContainerKindBits)));
+  shared::PutU16LE(
+      record + kKindWordAt,
+      static_cast<uint16_t>((kind & ~kContainerKindBits) |
+                            (shared::ReadU16LE(copy.data() + kKindWordAt) & kContainerKindBits)));
   return 1;
 }
 
 bool CMeasureLineFigure::IsWithinPageLimits(const uint8_t* record) {
-  if (shared::KindOfWord(shared::ReadU16LE(record + kKindWordAt)) != shared::FigureKind::Composite ||
+  if (shared::KindOfWord(shared::ReadU16LE(record + kKindWordAt)) !=
+          shared::FigureKind::Composite ||
       record[kCompositeSubtypeAt] != kMeasureLine) {
     return true;
   }
@@ -646,8 +650,10 @@ bool CMeasureLineFigure::MovePointRanges(FDMPOINT delta, const PointRangeList* r
       const int32_t radius =
           std::min(FdmVectorLength(moved.x - opposite.x, moved.y - opposite.y) / 2, 25400);
       const bool firstAxis = first == 1 || first == 3;
-      const FDMPOINT from = firstAxis ? (first == 1 ? opposite : moved) : (first == 2 ? opposite : moved);
-      const FDMPOINT to = firstAxis ? (first == 1 ? moved : opposite) : (first == 2 ? moved : opposite);
+      const FDMPOINT from =
+          firstAxis ? (first == 1 ? opposite : moved) : (first == 2 ? opposite : moved);
+      const FDMPOINT to =
+          firstAxis ? (first == 1 ? moved : opposite) : (first == 2 ? moved : opposite);
       int direction = FdmVectorAngle(&from, &to);
       if (!firstAxis) direction = (direction - kFullArc / 4 + kFullArc) % kFullArc;
       shared::PutI32LE(arc + kPointXAt, centre.x);

@@ -59,8 +59,7 @@ std::optional<FDMPOINT> IntersectLines(FDMPOINT a, int angleA, FDMPOINT b, int a
   return FDMPOINT{Round(a.x + t * ax), Round(a.y + t * ay)};
 }
 
-std::optional<FDMPOINT> IntersectSegmentsLines(FDMPOINT p0, FDMPOINT p1, FDMPOINT p2,
-                                               FDMPOINT p3) {
+std::optional<FDMPOINT> IntersectSegmentsLines(FDMPOINT p0, FDMPOINT p1, FDMPOINT p2, FDMPOINT p3) {
   const double dx1 = double(p1.x) - p0.x, dy1 = double(p1.y) - p0.y;
   const double dx2 = double(p3.x) - p2.x, dy2 = double(p3.y) - p2.y;
   const double det = dx1 * dy2 - dy1 * dx2;

@@ -34,8 +34,7 @@ FDMPOINT Foot(FDMPOINT p, FDMPOINT a, int angle);
 std::optional<FDMPOINT> IntersectLines(FDMPOINT a, int angleA, FDMPOINT b, int angleB);
 // The meeting point of the lines through p0-p1 and p2-p3; none when they
 // are parallel.
-std::optional<FDMPOINT> IntersectSegmentsLines(FDMPOINT p0, FDMPOINT p1, FDMPOINT p2,
-                                               FDMPOINT p3);
+std::optional<FDMPOINT> IntersectSegmentsLines(FDMPOINT p0, FDMPOINT p1, FDMPOINT p2, FDMPOINT p3);
 // Whether p2-p3 lies on the line through p0-p1.
 bool SameLine(FDMPOINT p0, FDMPOINT p1, FDMPOINT p2, FDMPOINT p3);
 // The direction of a line from its smaller component (the angle whose

@@ -60,7 +60,8 @@ int ObliqueDirection(FDMPOINT a, FDMPOINT b) {
   if (a.x == b.x) return kThreeQuarterTurn;
   if (b.x < a.x) std::swap(a, b);
   const int32_t length = std::max(FdmVectorLength(b.x - a.x, b.y - a.y), 1);
-  const int angle = FdmAsin(static_cast<int>(static_cast<int64_t>(b.y - a.y) * kUnitFixed / length));
+  const int angle =
+      FdmAsin(static_cast<int>(static_cast<int64_t>(b.y - a.y) * kUnitFixed / length));
   return Normalize(angle);
 }
 
@@ -172,8 +173,8 @@ void CMeasureLineFigure::PlaceOblique(int phase, int flags, FDMPOINT p) {
   if (phase == 1) {
     if (flags & kExplicitFlag) {
       if (stacked) {
-        const FDMPOINT q =
-            IntersectLines(mid, d.firstAngle, p, d.segmentAngle[0]).value_or(Foot(p, mid, d.firstAngle));
+        const FDMPOINT q = IntersectLines(mid, d.firstAngle, p, d.segmentAngle[0])
+                               .value_or(Foot(p, mid, d.firstAngle));
         const int32_t distance =
             std::min(FdmVectorLength(q.x - mid.x, q.y - mid.y), kMaxStackedDistance);
         d.spacing = static_cast<int16_t>(Clamp(int64_t{distance} - d.offset, kMaxSpacing));
@@ -189,7 +190,8 @@ void CMeasureLineFigure::PlaceOblique(int phase, int flags, FDMPOINT p) {
         SnapToAngleStep(mid, &q);
       }
       d.firstAngle = static_cast<uint16_t>(FdmVectorAngle(&mid, &q));
-      d.offset = static_cast<int16_t>(std::min(FdmVectorLength(q.x - mid.x, q.y - mid.y), kMaxOffset));
+      d.offset =
+          static_cast<int16_t>(std::min(FdmVectorLength(q.x - mid.x, q.y - mid.y), kMaxOffset));
       const FDMPOINT label = Along(mid, d.offset, d.firstAngle);
       d.labelX[b] = label.x;
       d.labelY[b] = label.y;
@@ -332,8 +334,8 @@ void CMeasureLineFigure::PlaceAngle(int phase, int flags, FDMPOINT p) {
     d.firstAngle = static_cast<uint16_t>(first);
     d.secondAngle = static_cast<uint16_t>(second);
   }
-  const int turned =
-      labelDirection < kHalfTurn ? labelDirection + kThreeQuarterTurn : labelDirection + kQuarterTurn;
+  const int turned = labelDirection < kHalfTurn ? labelDirection + kThreeQuarterTurn
+                                                : labelDirection + kQuarterTurn;
   d.textAngle = d.charDirection == 1 ? 0 : static_cast<uint32_t>(Normalize(turned));
 }
 
@@ -365,9 +367,10 @@ void CMeasureLineFigure::PlaceLeader(int phase, int flags, FDMPOINT p) {
     d.firstAngle = static_cast<uint16_t>(direction);
     d.segmentAngle[0] = static_cast<uint16_t>(direction);
     const bool leftward = direction >= kQuarterTurn && direction < kThreeQuarterTurn;
-    d.textAngle = d.charDirection == 1
-                      ? 0
-                      : static_cast<uint32_t>(leftward ? Normalize(direction + kHalfTurn) : direction);
+    d.textAngle =
+        d.charDirection == 1
+            ? 0
+            : static_cast<uint32_t>(leftward ? Normalize(direction + kHalfTurn) : direction);
   }
   d.labelX[0] = end.x;
   d.labelY[0] = end.y;
@@ -393,14 +396,16 @@ void CMeasureLineFigure::PlaceArc(int phase, int flags, FDMPOINT p) {
     } else if (auto c = CircleCentre(p0, p1, p)) {
       centre = *c;
       const double cx = double(p.x) - c->x, cy = double(p.y) - c->y;
-      radius = cx * cx + cy * cy > kFarSquared ? kMaxRadius : FdmVectorLength(p.x - c->x, p.y - c->y);
+      radius =
+          cx * cx + cy * cy > kFarSquared ? kMaxRadius : FdmVectorLength(p.x - c->x, p.y - c->y);
     } else {
       centre = Along(m, kMaxRadius, away);
       radius = kMaxRadius;
     }
     if (radius >= kMaxRadius) {
       const double distance = std::sqrt(double(kMaxRadius) * kMaxRadius - double(h) * h);
-      centre = ClipToCoordinates(m, Along(m, static_cast<int32_t>(distance), away), kCoordinateLimit);
+      centre =
+          ClipToCoordinates(m, Along(m, static_cast<int32_t>(distance), away), kCoordinateLimit);
       radius = FdmVectorLength(p0.x - centre.x, p0.y - centre.y);
     }
     d.x[4] = centre.x;
@@ -425,12 +430,13 @@ void CMeasureLineFigure::PlaceArc(int phase, int flags, FDMPOINT p) {
     const int lo = d.firstAngle + kArcEndMargin, hi = d.secondAngle - kArcEndMargin;
     if (!IsAngleBetween(lo, hi, direction)) {
       direction = AngleDistance(direction, lo) <= AngleDistance(direction, hi) ? Normalize(lo)
-                                                                              : Normalize(hi);
+                                                                               : Normalize(hi);
     }
   }
   d.segmentAngle[0] = static_cast<uint16_t>(direction);
-  d.textAngle =
-      d.charDirection == 1 ? 0 : static_cast<uint32_t>(Fold(Normalize(direction + kThreeQuarterTurn)));
+  d.textAngle = d.charDirection == 1
+                    ? 0
+                    : static_cast<uint32_t>(Fold(Normalize(direction + kThreeQuarterTurn)));
 }
 
 void CMeasureLineFigure::PlaceDistance(int phase, int flags, FDMPOINT p) {
@@ -592,9 +598,10 @@ void CMeasureLineFigure::ComputeValue(FDMPOINT pointer) {
     d.firstAngle = static_cast<uint16_t>(Fold(FdmVectorAngle(&p2, &p3)));
     d.secondAngle = static_cast<uint16_t>(Fold(FdmVectorAngle(&p0, &p1)));
     d.segmentAngle[0] = static_cast<uint16_t>(Normalize(d.firstAngle + kQuarterTurn));
-    d.offset = static_cast<int16_t>(std::min(FdmVectorLength(p1.x - p0.x, p1.y - p0.y), INT16_MAX + 0));
-    const int turned = (d.firstAngle < kHalfTurn) ? d.firstAngle + kThreeQuarterTurn
-                                                  : d.firstAngle + kQuarterTurn;
+    d.offset =
+        static_cast<int16_t>(std::min(FdmVectorLength(p1.x - p0.x, p1.y - p0.y), INT16_MAX + 0));
+    const int turned =
+        (d.firstAngle < kHalfTurn) ? d.firstAngle + kThreeQuarterTurn : d.firstAngle + kQuarterTurn;
     d.textAngle = d.charDirection == 1 ? 0 : static_cast<uint32_t>(Normalize(turned));
   }
 }

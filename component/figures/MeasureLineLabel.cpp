@@ -85,10 +85,8 @@ struct SystemFontRow {
   const char16_t* installed;
 };
 constexpr SystemFontRow kSystemFonts[] = {
-    {u"ｼｽﾃﾑ明朝,標準", u"ＭＳ 明朝,標準"},
-    {u"ｼｽﾃﾑｺﾞｼｯｸ,標準", u"ＭＳ ゴシック,標準"},
-    {u"ｼｽﾃﾑ欧文,標準", u"CenturyOldst,Roman"},
-    {u"ｼｽﾃﾑ欧文,斜体", u"CenturyOldst,斜体"},
+    {u"ｼｽﾃﾑ明朝,標準", u"ＭＳ 明朝,標準"},     {u"ｼｽﾃﾑｺﾞｼｯｸ,標準", u"ＭＳ ゴシック,標準"},
+    {u"ｼｽﾃﾑ欧文,標準", u"CenturyOldst,Roman"}, {u"ｼｽﾃﾑ欧文,斜体", u"CenturyOldst,斜体"},
     {u"ｼｽﾃﾑ欧文,太字", u"CenturyOldst,太字"},
 };
 constexpr size_t kFontNameUnits = 66;
@@ -143,8 +141,8 @@ const char* CMeasureLineFigure::ApplyToleranceText(const char* valueText, const 
 }
 
 void CMeasureLineFigure::FormatLength(int32_t length, char* buffer) {
-  IFigureDocument::LabelUnit unit = Document() ? Document()->GetLabelUnit()
-                                               : IFigureDocument::LabelUnit{};
+  IFigureDocument::LabelUnit unit =
+      Document() ? Document()->GetLabelUnit() : IFigureDocument::LabelUnit{};
   double divisor = unit.mode == kUnitMillimetre ? kUnitsPerMillimetre
                    : unit.mode == kUnitInch     ? kUnitsPerInch
                                                 : std::trunc(unit.customScale);
@@ -227,8 +225,8 @@ int CMeasureLineFigure::SymbolMode() const {
   }
 }
 
-char* CMeasureLineFigure::BuildLabelText(const char* labelText, const char* valueText,
-                                         char* buffer, bool asIs) {
+char* CMeasureLineFigure::BuildLabelText(const char* labelText, const char* valueText, char* buffer,
+                                         bool asIs) {
   buffer[0] = 0;
   const int limit = kMeasureLabelBytes - 1;
   if (SymbolMode() == 1) AppendCut(buffer, SymbolText(), limit);
@@ -238,8 +236,8 @@ char* CMeasureLineFigure::BuildLabelText(const char* labelText, const char* valu
   } else {
     char number[kNumberBufferBytes];
     AppendCut(buffer, ApplyToleranceText(labelText, valueText, number, data_.valid), limit);
-    IFigureDocument::LabelUnit unit = Document() ? Document()->GetLabelUnit()
-                                                 : IFigureDocument::LabelUnit{};
+    IFigureDocument::LabelUnit unit =
+        Document() ? Document()->GetLabelUnit() : IFigureDocument::LabelUnit{};
     if (unit.mode == kUnitCustom && unit.exponent != 0 &&
         std::abs(unit.exponent) > kShownExponentLimit && !angle) {
       AppendExponent(buffer, unit.exponent);
@@ -247,7 +245,7 @@ char* CMeasureLineFigure::BuildLabelText(const char* labelText, const char* valu
   }
   if (SymbolMode() == 2) AppendCut(buffer, SymbolText(), limit);
   if (angle && !asIs) {
-    static constexpr const char* kAngleSuffixes[] = {"",           kDegreeMark,   kDegreeMark,
+    static constexpr const char* kAngleSuffixes[] = {"",           kDegreeMark,  kDegreeMark,
                                                      kDegreeKanji, kDegreeKanji, kRadianSuffix};
     if (data_.angleUnit < std::size(kAngleSuffixes)) {
       AppendCut(buffer, kAngleSuffixes[data_.angleUnit], limit);
@@ -313,8 +311,7 @@ int32_t CMeasureLineFigure::MeasureLabel(int32_t* width, int segment) {
   return std::max(h, toleranceHeight);
 }
 
-int CMeasureLineFigure::MakeLabelTextRecord(FDMPOINT position, const char* text,
-                                            uint8_t* record) {
+int CMeasureLineFigure::MakeLabelTextRecord(FDMPOINT position, const char* text, uint8_t* record) {
   CMeasureLabelBuilder& style = TextStyle();
   PackedCharStyle& chars = style.CharStyle();
   chars.bold = data_.charBold;

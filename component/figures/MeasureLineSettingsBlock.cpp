@@ -240,9 +240,9 @@ void CMeasureLineFigure::StoreSettings() {
   shared::PutI16LE(b + kOffsetAt, d.offset);
   shared::PutI16LE(b + kSpacingAt, d.spacing);
 
-  const int32_t lengths[8] = {d.additionalLineSpace, d.measureLineHeight, d.measureLineSpace,
-                              d.charSpace,           d.extendAdditionalLine, d.outerLine,
-                              d.dragLine,            d.charLinesSpace};
+  const int32_t lengths[8] = {
+      d.additionalLineSpace,  d.measureLineHeight, d.measureLineSpace, d.charSpace,
+      d.extendAdditionalLine, d.outerLine,         d.dragLine,         d.charLinesSpace};
   uint32_t wordA = 0, wordB = 0, wordC = kWordCFixedBits;
   for (int i = 0; i < 8; ++i) {
     shared::PutU16LE(b + kLengthsAt + 2 * i,
@@ -251,8 +251,8 @@ void CMeasureLineFigure::StoreSettings() {
   if (guidePost) {
     wordA = kGuidePostWordA;
   } else {
-    wordA = Pack(d.kind, kKindBits) | Pack(d.style, kStyleBits) |
-            Pack(d.autoValue, kAutoValueBit) | Pack(d.dragLinePresence, kDragLineBit) |
+    wordA = Pack(d.kind, kKindBits) | Pack(d.style, kStyleBits) | Pack(d.autoValue, kAutoValueBit) |
+            Pack(d.dragLinePresence, kDragLineBit) |
             Pack(d.additionalLinePresence, kAdditionalLineBit) |
             Pack(d.permissible, kPermissibleBits) | Pack(d.charPosition, kCharPositionBits) |
             Pack(d.charDirection, kCharDirectionBit) | Pack(d.valid, kValidBits) |
@@ -269,16 +269,16 @@ void CMeasureLineFigure::StoreSettings() {
   wordC |= Pack(d.charBold, kBoldBit) | Pack(d.charItalic, kItalicBit) |
            Pack(d.charHDouble, kHDoubleBit) | Pack(d.charVDouble, kVDoubleBit) |
            Pack(d.furtherCharFlags[0], kFurtherFlag1Bit) |
-           Pack(d.furtherCharFlags[1], kFurtherFlag2Bit) |
-           Pack(d.charUnderLine, kUnderLineBit) | Pack(d.charStrikeThrough, kStrikeThroughBit) |
-           Pack(d.charPermeate, kPermeateBit) | Pack(d.charBorder, kBorderBit) |
-           Pack(static_cast<uint32_t>(d.charSize), kCharSizeBits);
+           Pack(d.furtherCharFlags[1], kFurtherFlag2Bit) | Pack(d.charUnderLine, kUnderLineBit) |
+           Pack(d.charStrikeThrough, kStrikeThroughBit) | Pack(d.charPermeate, kPermeateBit) |
+           Pack(d.charBorder, kBorderBit) | Pack(static_cast<uint32_t>(d.charSize), kCharSizeBits);
 
   shared::PutI16LE(b + kTextAngleAt, static_cast<int16_t>(d.textAngle));
   uint16_t japanese = kUnknownFontCode, latin = kUnknownFontCode;
   for (int i = 0, n = ChildCount(); i < n; ++i) {
     const uint8_t* child = GetChild(static_cast<int16_t>(i));
-    if (shared::KindOfWord(shared::ReadU16LE(child + kKindWordAt)) != shared::FigureKind::LargeTextFrame) {
+    if (shared::KindOfWord(shared::ReadU16LE(child + kKindWordAt)) !=
+        shared::FigureKind::LargeTextFrame) {
       continue;
     }
     const size_t bytes = shared::ReadU32LE(child + kLengthAt);
@@ -404,9 +404,9 @@ bool CMeasureLineFigure::ReadSettingsBlock(const uint8_t* b, uint32_t blockBytes
   d.secondAngle = shared::ReadU16LE(b + kSecondAngleAt);
   d.offset = shared::ReadI16LE(b + kOffsetAt);
   d.spacing = shared::ReadI16LE(b + kSpacingAt);
-  int32_t* lengths[8] = {&d.additionalLineSpace, &d.measureLineHeight, &d.measureLineSpace,
-                         &d.charSpace,           &d.extendAdditionalLine, &d.outerLine,
-                         &d.dragLine,            &d.charLinesSpace};
+  int32_t* lengths[8] = {
+      &d.additionalLineSpace,  &d.measureLineHeight, &d.measureLineSpace, &d.charSpace,
+      &d.extendAdditionalLine, &d.outerLine,         &d.dragLine,         &d.charLinesSpace};
   for (int i = 0; i < 8; ++i) *lengths[i] = shared::ReadU16LE(b + kLengthsAt + 2 * i);
   d.arrowLength = shared::ReadU16LE(b + kArrowLengthAt);
   if (marker == kOlderMarker) d.arrowLength *= kOlderArrowLengthScale;
@@ -510,7 +510,8 @@ int CMeasureLineFigure::MergeAttachedBlocks(const uint8_t* before) {
   for (const AttachedBlock& block : merged) total += block.bytes.size();
   if (start + total > shared::kMaxCompositeBytes) return 0;
   uint8_t* at = record + start;
-  for (const AttachedBlock& block : merged) at = std::copy(block.bytes.begin(), block.bytes.end(), at);
+  for (const AttachedBlock& block : merged)
+    at = std::copy(block.bytes.begin(), block.bytes.end(), at);
   shared::PutU16LE(record + kCompositeAttachedSizeAt, static_cast<uint16_t>(total));
   shared::PutU16LE(record + kLengthAt, static_cast<uint16_t>(start + total));
   const uint16_t flags = shared::ReadU16LE(record + kCompositeAttachedKeysAt) |
