@@ -24,9 +24,6 @@ namespace {
 constexpr uint16_t kPointBytes = 24;
 constexpr uint16_t kLineBytes = 32;
 constexpr uint16_t kArcBytes = 34;
-constexpr int kArcRadiusXAt = 24;
-constexpr int kArcRadiusYAt = 26;
-constexpr int kArcDirectionAt = 32;
 constexpr int kPolylineCountAt = 16;
 constexpr int kPolylinePointsAt = 18;
 constexpr int kDragPolylinePoints = 3;
@@ -38,7 +35,7 @@ constexpr int kArrowLengthToDocument = 12;  // three arrow lengths of 0.1 mm in 
 constexpr double kTenthMillimetre = 0.1;
 constexpr int kDotArrowType = 4;
 constexpr int32_t kMinArcRadius = 10;
-constexpr int32_t kMaxArcRadius = 25400;
+constexpr int32_t kMaxArcRadius = CMeasureLineFigure::kMaxRadius;
 constexpr int kSmallArcRadius = 800;
 constexpr int kUnitsPerMillimetre = 40;
 constexpr int kAngleUnitsPerDegree = 64;
@@ -149,7 +146,7 @@ void MeasureLineBuilder::AddDefinitionPoints() {
     shared::PutU16LE(work_ + kArcRadiusYAt, static_cast<uint16_t>(d_.y[1]));
     shared::PutU16LE(work_ + kArcStartAt, d_.segmentAngle[7]);
     shared::PutU16LE(work_ + kArcEndAt, d_.segmentAngle[8]);
-    shared::PutU16LE(work_ + kArcDirectionAt, d_.firstAngle);
+    shared::PutU16LE(work_ + kSlantAt, d_.firstAngle);
     f_.AddChild(work_, 0, 1, 1);
     return;
   }

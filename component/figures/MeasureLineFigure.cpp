@@ -9,32 +9,28 @@
 #include "FigureRecord.h"
 #include "MLineSetup.h"
 #include "MeasureLabelBuilder.h"
+#include "MeasureLineGeometry.h"
 #include "SelectionItem.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "win/Input.h"
 
 using namespace figures;
+using figures::measure::kArcRadiusXAt;
+using figures::measure::kArcRadiusYAt;
+using figures::measure::kFullTurn;
+using figures::measure::kHalfTurn;
+using figures::measure::kQuarterTurn;
+using figures::measure::kThreeQuarterTurn;
 
 IMPLEMENT_DYNAMIC(CMeasureLineFigure, CCompositeFigure)
 
 namespace {
 
-constexpr uint16_t kPointRecordBytes = 24;
-constexpr uint16_t kArcRecordBytes = 34;
-constexpr int kArcRadiusXAt = 24;
-constexpr int kArcRadiusYAt = 26;
-constexpr int kArcDirectionAt = 32;
-constexpr int kHiddenPointWordAt = 8;
-constexpr uint8_t kChildPlane = 1;
-
 // Page limits of a stored measure line.
 constexpr int32_t kPageMinimum = -16384;
 constexpr int32_t kPageMaximum = 17256;
-
-constexpr int kForceNo = 0;
-constexpr int kHidden = 1;
-constexpr int kRefresh = 1;
+constexpr int32_t kMaxCircleRadius = CMeasureLineFigure::kMaxRadius;
 
 // The setup's one-byte settings are signed: a negative value is unset.
 bool ValidByte(uint8_t v) { return static_cast<int8_t>(v) >= 0; }
@@ -390,7 +386,7 @@ bool CMeasureLineFigure::ReadDefinitionPoints(const uint8_t* record) {
     d.y[1] = shared::ReadU16LE(arc + kArcRadiusYAt);
     d.segmentAngle[7] = shared::ReadU16LE(arc + kArcStartAt);
     d.segmentAngle[8] = shared::ReadU16LE(arc + kArcEndAt);
-    d.firstAngle = shared::ReadU16LE(arc + kArcDirectionAt);
+    d.firstAngle = shared::ReadU16LE(arc + kSlantAt);
     return true;
   }
   const std::array<int32_t, kMeasureMaxPoints> oldX = d.x, oldY = d.y;
@@ -481,11 +477,11 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
       auto& along = vertical ? d.x : d.y;
       auto& labels = vertical ? d.labelX : d.labelY;
       const int32_t middle = (along[0] + along[1]) / 2;
-      d.offset = static_cast<int16_t>(std::clamp(labels[0] - middle, -20000, 20000));
+      d.offset = static_cast<int16_t>(std::clamp(labels[0] - middle, -kMaxOffset, kMaxOffset));
       if (parallel && d.pointCount > 2) {
-        d.spacing = static_cast<int16_t>(std::clamp(labels[1] - labels[0], -8000, 8000));
+        d.spacing = static_cast<int16_t>(std::clamp(labels[1] - labels[0], -kMaxSpacing, kMaxSpacing));
       }
-      if (vertical) d.textAngle = d.charDirection == 1 ? 0 : 17280;
+      if (vertical) d.textAngle = d.charDirection == 1 ? 0 : kThreeQuarterTurn;
       for (int i = 0; i + 1 < d.pointCount; ++i) {
         const int from = parallel ? 0 : i;
         const int32_t value =
@@ -499,17 +495,17 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
     } else if (IsLinear()) {
       const uint16_t oldSegment = d.segmentAngle[0];
       const bool leftBefore =
-          ((static_cast<int>(d.firstAngle) - oldSegment + kFullArc) % kFullArc) < kFullArc / 2;
+          ((static_cast<int>(d.firstAngle) - oldSegment + kFullTurn) % kFullTurn) < kHalfTurn;
       ComputeValue({d.labelX[0], d.labelY[0]});
       const int turn = d.segmentAngle[0] - oldSegment;
       d.firstAngle =
-          static_cast<uint16_t>(((d.firstAngle + turn) % kFullArc + kFullArc) % kFullArc);
+          static_cast<uint16_t>(((d.firstAngle + turn) % kFullTurn + kFullTurn) % kFullTurn);
       const FDMPOINT p0{d.x[0], d.y[0]}, p1{d.x[1], d.y[1]};
       const int64_t cross = static_cast<int64_t>(p1.x - p0.x) * (d.labelY[0] - p0.y) -
                             static_cast<int64_t>(p1.y - p0.y) * (d.labelX[0] - p0.x);
       const bool leftNow = cross > 0;
       if (leftNow != leftBefore && cross != 0) {
-        d.firstAngle = static_cast<uint16_t>((d.firstAngle + kFullArc / 2) % kFullArc);
+        d.firstAngle = static_cast<uint16_t>((d.firstAngle + kHalfTurn) % kFullTurn);
       }
       const uint8_t count = d.pointCount;
       for (int b = 0; b + 1 < count; ++b) {
@@ -582,7 +578,7 @@ bool CMeasureLineFigure::GetEditPoints(FDMPOINT** points, int16_t* count) {
     const uint8_t* label = CompositeChildAt(record, 0);
     editPoints_[n++] = {shared::ReadI32LE(label + kPointXAt), shared::ReadI32LE(label + kPointYAt)};
     const uint8_t* arc = CompositeChildAt(record, 1);
-    for (int angle : {0, 5760, 11520, 17280}) {
+    for (int angle : {0, kQuarterTurn, kHalfTurn, kThreeQuarterTurn}) {
       FdmArcPointAt(Document() ? Document()->FigureStore() : nullptr, &editPoints_[n++], arc,
                     angle);
     }
@@ -619,6 +615,9 @@ bool CMeasureLineFigure::MovePointRanges(FDMPOINT delta, const PointRangeList* r
   auto movePointChild = [&](int i) {
     if (i < 0 || i >= children) return;
     uint8_t* child = CompositeChildAt(record, i);
+    if (shared::KindOfWord(shared::ReadU16LE(child + kKindWordAt)) != shared::FigureKind::Point) {
+      return;
+    }
     shared::PutI32LE(child + kPointXAt, shared::ReadI32LE(child + kPointXAt) + delta.x);
     shared::PutI32LE(child + kPointYAt, shared::ReadI32LE(child + kPointYAt) + delta.y);
   };
@@ -640,7 +639,7 @@ bool CMeasureLineFigure::MovePointRanges(FDMPOINT delta, const PointRangeList* r
       FDMPOINT handles[4];
       for (int h = 0; h < 4; ++h) {
         FdmArcPointAt(Document() ? Document()->FigureStore() : nullptr, &handles[h], arc,
-                      h * kFullArc / 4);
+                      h * kQuarterTurn);
       }
       FDMPOINT moved = handles[first - 1];
       moved.x += delta.x;
@@ -648,19 +647,19 @@ bool CMeasureLineFigure::MovePointRanges(FDMPOINT delta, const PointRangeList* r
       const FDMPOINT opposite = handles[(first + 1) % 4];
       const FDMPOINT centre{(moved.x + opposite.x) / 2, (moved.y + opposite.y) / 2};
       const int32_t radius =
-          std::min(FdmVectorLength(moved.x - opposite.x, moved.y - opposite.y) / 2, 25400);
+          std::min(FdmVectorLength(moved.x - opposite.x, moved.y - opposite.y) / 2, kMaxCircleRadius);
       const bool firstAxis = first == 1 || first == 3;
       const FDMPOINT from =
           firstAxis ? (first == 1 ? opposite : moved) : (first == 2 ? opposite : moved);
       const FDMPOINT to =
           firstAxis ? (first == 1 ? moved : opposite) : (first == 2 ? moved : opposite);
       int direction = FdmVectorAngle(&from, &to);
-      if (!firstAxis) direction = (direction - kFullArc / 4 + kFullArc) % kFullArc;
+      if (!firstAxis) direction = (direction - kQuarterTurn + kFullTurn) % kFullTurn;
       shared::PutI32LE(arc + kPointXAt, centre.x);
       shared::PutI32LE(arc + kPointYAt, centre.y);
       shared::PutU16LE(arc + (firstAxis ? kArcRadiusXAt : kArcRadiusYAt),
                        static_cast<uint16_t>(radius));
-      shared::PutU16LE(arc + kArcDirectionAt, static_cast<uint16_t>(direction));
+      shared::PutU16LE(arc + kSlantAt, static_cast<uint16_t>(direction));
     }
   } else {
     for (const PointRange* range : *ranges) {

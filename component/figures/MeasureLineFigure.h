@@ -140,6 +140,12 @@ class CMeasureLineFigure : public CCompositeFigure {
  public:
   // The record size past which Build sheds points.
   static constexpr uint32_t kMaxBuiltBytes = 6426;
+  // Bounds of the offset of the linear kinds and of the step of stacked
+  // lines.
+  static constexpr int32_t kMaxOffset = 20000;
+  static constexpr int32_t kMaxSpacing = 8000;
+  // The largest radius of a measured circle and of a dimension arc.
+  static constexpr int32_t kMaxRadius = 25400;
   // The figure data key and text of the guide-post tag.
   static constexpr int kGuidePostTagKey = 2;
   static constexpr char kGuidePostTag[] = "##GuidePost##";

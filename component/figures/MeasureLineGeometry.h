@@ -13,6 +13,11 @@ inline constexpr int kQuarterTurn = 5760;
 inline constexpr int kHalfTurn = 11520;
 inline constexpr int kThreeQuarterTurn = 17280;
 inline constexpr int kFullTurn = 23040;
+// The radii of an arc record (its centre, angles and slant are the
+// record layer's).
+inline constexpr int kArcRadiusXAt = 24;
+inline constexpr int kArcRadiusYAt = 26;
+
 // 1 in the store's 2.14 fixed point.
 inline constexpr int kUnitFixed = 16384;
 inline constexpr int kFixedShift = 14;

@@ -18,11 +18,11 @@ namespace {
 
 constexpr int kConstrainFlag = 4;
 constexpr int kExplicitFlag = 8;
-constexpr int32_t kMaxOffset = 20000;
-constexpr int32_t kMaxSpacing = 8000;
+constexpr int32_t kMaxOffset = CMeasureLineFigure::kMaxOffset;
+constexpr int32_t kMaxSpacing = CMeasureLineFigure::kMaxSpacing;
 constexpr int32_t kMaxStackedDistance = 28000;
 constexpr int32_t kMinRadius = 10;
-constexpr int32_t kMaxRadius = 25400;
+constexpr int32_t kMaxRadius = CMeasureLineFigure::kMaxRadius;
 constexpr int32_t kMaxLeader = 16000;
 constexpr double kFarSquared = 1e9;
 constexpr int32_t kMaxChamferEdge = 16384;

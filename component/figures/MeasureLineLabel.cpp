@@ -23,6 +23,7 @@ namespace {
 
 constexpr double kRoundingTerms[] = {0.5, 0.05, 0.005, 0.0005, 0.00005, 0.000005};
 constexpr double kFinestRoundingTerm = 0.0000005;
+constexpr int kMaxDecimals = 7;
 constexpr double kRepresentationNudge = 1e-9;
 constexpr char kZeroDigit = '0';
 constexpr int kLabelLimitBytes = 30;
@@ -107,6 +108,8 @@ double CMeasureLineFigure::ParseDecimal(const char* text) {
 }
 
 char* CMeasureLineFigure::FormatNumber(double value, char* buffer, int decimals) {
+  // Labels show at most seven decimals; more would run past a label.
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
   if (value < 0) value = 0;
   value += decimals < static_cast<int>(std::size(kRoundingTerms)) && decimals >= 0
                ? kRoundingTerms[decimals]

@@ -54,11 +54,11 @@ constexpr int kLineColorAt = 62;
 constexpr int kCharColorAt = 66;
 constexpr int kCharDecoColorAt = 70;
 
-// The guide post's fixed words.
+// The guide post's fixed words: it is stored as a leader (kind 7) with a
+// manual value.
 constexpr uint32_t kGuidePostWordA = 0x032020E7;
 constexpr uint32_t kGuidePostWordBKeptMask = ~uint32_t{0x3FF};
 constexpr uint16_t kGuidePostLengths[8] = {40, 0, 240, 20, 80, 240, 120, 0};
-constexpr uint8_t kGuidePostStoredKind = kMeasureLeader;
 
 // Bits that are always set in words B and C.
 constexpr uint32_t kWordBFixedBits = (7u << 16) | (7u << 25);
