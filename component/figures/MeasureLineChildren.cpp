@@ -283,6 +283,11 @@ int MeasureLineBuilder::BuildLinear() {
   std::vector<int32_t> lengths(segments);
   std::vector<double> lineV(segments);
   std::vector<Frame> frames(segments);
+  struct LabelPlace {
+    FDMPOINT centre;
+    int32_t width;
+  };
+  std::vector<LabelPlace> labels;
   for (int i = 0; i < segments; ++i) {
     const int from = parallel ? 0 : i;
     const FDMPOINT a{d_.x[from], d_.y[from]}, b{d_.x[i + 1], d_.y[i + 1]};
@@ -424,7 +429,7 @@ int MeasureLineBuilder::BuildLinear() {
             Along(onDimension, side * -(across / 2 + d_.charSpace), textAngle + kThreeQuarterTurn);
       }
     }
-    AddLabelCentred(labelCentre, i, w);
+    labels.push_back({labelCentre, w});
   }
 
   if (!d_.additionalLinePresence) {
@@ -442,6 +447,8 @@ int MeasureLineBuilder::BuildLinear() {
               fr.World(u, v + direction * d_.extendAdditionalLine));
     }
   }
+  // The label frames come last, segment by segment.
+  for (int i = 0; i < segments; ++i) AddLabelCentred(labels[i].centre, i, labels[i].width);
   return 1;
 }
 

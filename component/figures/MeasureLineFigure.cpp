@@ -479,7 +479,8 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
       const int32_t middle = (along[0] + along[1]) / 2;
       d.offset = static_cast<int16_t>(std::clamp(labels[0] - middle, -kMaxOffset, kMaxOffset));
       if (parallel && d.pointCount > 2) {
-        d.spacing = static_cast<int16_t>(std::clamp(labels[1] - labels[0], -kMaxSpacing, kMaxSpacing));
+        d.spacing =
+            static_cast<int16_t>(std::clamp(labels[1] - labels[0], -kMaxSpacing, kMaxSpacing));
       }
       if (vertical) d.textAngle = d.charDirection == 1 ? 0 : kThreeQuarterTurn;
       for (int i = 0; i + 1 < d.pointCount; ++i) {
@@ -646,8 +647,8 @@ bool CMeasureLineFigure::MovePointRanges(FDMPOINT delta, const PointRangeList* r
       moved.y += delta.y;
       const FDMPOINT opposite = handles[(first + 1) % 4];
       const FDMPOINT centre{(moved.x + opposite.x) / 2, (moved.y + opposite.y) / 2};
-      const int32_t radius =
-          std::min(FdmVectorLength(moved.x - opposite.x, moved.y - opposite.y) / 2, kMaxCircleRadius);
+      const int32_t radius = std::min(
+          FdmVectorLength(moved.x - opposite.x, moved.y - opposite.y) / 2, kMaxCircleRadius);
       const bool firstAxis = first == 1 || first == 3;
       const FDMPOINT from =
           firstAxis ? (first == 1 ? opposite : moved) : (first == 2 ? opposite : moved);

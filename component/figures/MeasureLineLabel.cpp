@@ -21,8 +21,9 @@ using namespace figures;
 
 namespace {
 
-constexpr double kRoundingTerms[] = {0.5, 0.05, 0.005, 0.0005, 0.00005, 0.000005};
-constexpr double kFinestRoundingTerm = 0.0000005;
+// Half a unit of the last decimal shown, for 0 to 7 decimals.
+constexpr double kRoundingTerms[] = {0.5,     0.05,     0.005,     0.0005,
+                                     0.00005, 0.000005, 0.0000005, 0.00000005};
 constexpr int kMaxDecimals = 7;
 constexpr double kRepresentationNudge = 1e-9;
 constexpr char kZeroDigit = '0';
@@ -111,10 +112,7 @@ char* CMeasureLineFigure::FormatNumber(double value, char* buffer, int decimals)
   // Labels show at most seven decimals; more would run past a label.
   decimals = std::clamp(decimals, 0, kMaxDecimals);
   if (value < 0) value = 0;
-  value += decimals < static_cast<int>(std::size(kRoundingTerms)) && decimals >= 0
-               ? kRoundingTerms[decimals]
-               : kFinestRoundingTerm;
-  value += kRepresentationNudge;
+  value += kRoundingTerms[decimals] + kRepresentationNudge;
   int k = 0;
   while (value >= std::pow(10.0, k + 1)) ++k;
   char* out = buffer;

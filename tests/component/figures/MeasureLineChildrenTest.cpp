@@ -6,6 +6,7 @@
 #include "FigureRecord.h"
 #include "FillRecord.h"
 #include "MeasureLineTestSupport.h"
+#include "SelectionItem.h"
 #include "bwfdm/FdmGeometry.h"
 
 namespace mlchildren {
@@ -262,6 +263,49 @@ TEST_F(MeasureLineChildrenTest, RecordMarkedNotRemeasurableIsLeftAlone) {
                                     record + shared::ReadU16LE(record + figures::kLengthAt));
   EXPECT_EQ(figure.Remeasure(true, false), 0);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), figure.GetRecord()));
+}
+
+// Changing an existing measure line, in the order the edit commands use.
+TEST_F(MeasureLineChildrenTest, ChangeKeepsPointsAndLabelPlaces) {
+  Horizontal(4000, 1000);
+  figure.StoreSettings();
+  const uint8_t* old = figure.GetRecord();
+  const std::vector<uint8_t> before(old, old + shared::ReadU16LE(old + figures::kLengthAt));
+
+  document.change.ResetToUnset();
+  document.change.m_outerLine = 400;
+  CMeasureLineFigure changed;
+  changed.SetDocument(&document);
+  changed.LoadSettings(before.data());
+  changed.ApplySetup(document.change, false);
+  changed.RestoreFromRecord(before.data());
+  ASSERT_EQ(changed.Build(), 1);
+  changed.StoreSettings();
+  ASSERT_EQ(changed.Remeasure(false, false), 1);
+  ASSERT_EQ(changed.MergeAttachedBlocks(before.data()), 1);
+  const figures::MeasureLineData& d = changed.Data();
+  EXPECT_EQ(d.outerLine, 400);
+  EXPECT_EQ(d.x[1], 4000);
+  EXPECT_EQ(d.labelX[0], 1000);
+  EXPECT_EQ(d.offset, figure.Data().offset);
+  EXPECT_EQ(Label(changed), "100");
+  EXPECT_EQ(d.arrowLength, figure.Data().arrowLength);
+}
+
+TEST_F(MeasureLineChildrenTest, EditPointsAndMovedPoints) {
+  Horizontal(4000, 1000);
+  figure.StoreSettings();
+  FDMPOINT* points = nullptr;
+  int16_t count = 0;
+  ASSERT_TRUE(figure.GetEditPoints(&points, &count));
+  ASSERT_EQ(count, 3);  // two points and one label position
+  EXPECT_EQ(points[1].x, 4000);
+  EXPECT_EQ(points[2].x, 1000);
+  const PointRange second{1, 1};
+  const PointRangeList ranges{&second};
+  ASSERT_TRUE(figure.MovePointRanges({2000, 0}, &ranges));
+  EXPECT_EQ(figure.Data().x[1], 6000);
+  EXPECT_EQ(Label(figure), "150");
 }
 
 }  // namespace mlchildren

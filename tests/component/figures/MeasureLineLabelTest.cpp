@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -37,6 +39,14 @@ TEST(MeasureLineFormatNumber, RoundsAndNeverWritesASign) {
     EXPECT_STREQ(CMeasureLineFigure::FormatNumber(c.value, buffer, c.decimals), c.text)
         << c.value << " with " << c.decimals;
   }
+}
+
+TEST(MeasureLineFormatNumber, DecimalsAreHeldToSeven) {
+  char buffer[64];
+  std::fill(std::begin(buffer), std::end(buffer), 'z');
+  EXPECT_STREQ(CMeasureLineFigure::FormatNumber(1.5, buffer, 100), "1.5000000");
+  EXPECT_STREQ(CMeasureLineFigure::FormatNumber(1.5, buffer, 7), "1.5000000");
+  EXPECT_STREQ(CMeasureLineFigure::FormatNumber(1.25, buffer, 6), "1.250000");
 }
 
 TEST(MeasureLineFormatNumber, ParsesDigitsAndOneDecimalPoint) {
@@ -203,6 +213,33 @@ TEST_F(MeasureLineLabelTest, CopyToSetupWritesTheSettingsBack) {
   EXPECT_EQ(out.m_outerLine, 321);
   EXPECT_STREQ(reinterpret_cast<const char*>(out.m_autoValueChar.data()), "20");
   EXPECT_EQ(out.m_permissibleChar, document.setup.m_permissibleChar);
+}
+
+TEST_F(MeasureLineLabelTest, LabelFramesBelongToTheirSegments) {
+  // Two segments with a tolerance on the same line: two frames each.
+  document.setup.m_measureLineType = figures::kMeasureSerialHorizontal;
+  document.setup.m_permissible = 1;
+  Apply();
+  figure.SetPoint(0, {0, 0});
+  figure.SetPoint(1, {4000, 0});
+  figure.ComputeValue({4000, 0});
+  figure.SetInputPoint(1, 0, 2000, -2000);
+  figure.SetPoint(2, {8000, 0});
+  figure.SetPointCount(3);
+  figure.AddSegmentPoint(true);
+  ASSERT_EQ(figure.Build(), 1);
+  std::vector<int> frames;
+  for (const mltest::Child& c : mltest::ChildrenOf(figure.GetRecord())) {
+    if (c.kind == shared::FigureKind::LargeTextFrame) frames.push_back(c.index);
+  }
+  // The second segment's label is empty and has no symbol or unit: its
+  // tolerance frame is its only one.
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(figure.SegmentOfLabelFrame(frames[0] - 1), -1);
+  EXPECT_EQ(figure.SegmentOfLabelFrame(frames[0]), 0);
+  EXPECT_EQ(figure.SegmentOfLabelFrame(frames[1]), 0);
+  EXPECT_EQ(figure.SegmentOfLabelFrame(frames[2]), 1);
+  EXPECT_EQ(figure.SegmentOfLabelFrame(frames[2] + 1), -1);
 }
 
 }  // namespace mllabel
