@@ -41,6 +41,9 @@ constexpr int kUnitsPerMillimetre = 40;
 constexpr int kAngleUnitsPerDegree = 64;
 constexpr int kSmallArcDegrees = 20;
 constexpr int kDiameterStubDivisor = 5;
+constexpr int kHeadAtEnd = 2;
+constexpr int kHeadAtStart = 4;
+constexpr int kHeadsAtBothEnds = kHeadAtEnd | kHeadAtStart;
 
 // Widths of LineSize 0 to 3; larger sizes use LineSizeValue x 4.
 constexpr uint16_t kLineSizeWidths[] = {0, 8, 16, 32};
@@ -89,9 +92,29 @@ class MeasureLineBuilder {
   void AddChildren(const uint8_t* record);
   void AddHead(FDMPOINT tip, int direction, int type);
   void AddDragLine(FDMPOINT a, FDMPOINT b);
-  void AddArrowHeads(int ends, FDMPOINT centre, int32_t radius, int start, int end);
+  // Heads at the ends of an arc: kHeadAtEnd its end point, kHeadAtStart
+  // its start point.
+  void AddArrowHeads(int ends, FDMPOINT centre, int32_t radius, int start, int end, bool inward);
   void AddLabelCentred(FDMPOINT centre, int segment, int32_t width);
+  // The centre of a label box beside a point of its line: up (CharPosition
+  // 0) or down (2) across the text by half its height and CharSpace.
+  FDMPOINT LabelBeside(FDMPOINT onLine, int32_t width, int32_t height) const;
 
+  // The dimension line of one segment in its frame at v, measuring from
+  // ua to ub, with the label at m (w wide, along its extent along the
+  // line): inside or outside the extension lines, broken by a label on
+  // it, with outer pieces and a drag line.
+  struct LinePlan {
+    bool inward = false;
+    bool outerPieces = false;
+    int pieces = 0;
+    bool placed = false;
+    FDMPOINT labelCentre{};
+    bool headAtG = true;
+    bool headAtH = true;
+  };
+  LinePlan DrawDimensionLine(const Frame& fr, double v, double ua, double ub, double m, int32_t w,
+                             double along, bool outside, bool dragOut);
   int BuildLinear();
   int BuildDiameterOrRadius();
   int BuildAngle();
@@ -244,16 +267,19 @@ void MeasureLineBuilder::AddDragLine(FDMPOINT a, FDMPOINT b) {
 }
 
 void MeasureLineBuilder::AddArrowHeads(int ends, FDMPOINT centre, int32_t radius, int start,
-                                       int end) {
-  int startDirection = start + kThreeQuarterTurn;
-  int endDirection = end + kQuarterTurn;
+                                       int end, bool inward) {
+  // Outward heads point back along the arc past its ends, inward heads
+  // towards its inside.
+  int startDirection = start + (inward ? kQuarterTurn : kThreeQuarterTurn);
+  int endDirection = end + (inward ? kThreeQuarterTurn : kQuarterTurn);
   if (radius < kSmallArcRadius) {
     const int turn = (radius / kUnitsPerMillimetre - kSmallArcDegrees) * kAngleUnitsPerDegree;
     startDirection += turn;
     endDirection -= turn;
   }
-  if (ends & 4) AddHead(Along(centre, radius, start), Normalize(startDirection), d_.arrowType);
-  if (ends & 2) AddHead(Along(centre, radius, end), Normalize(endDirection), d_.arrowType);
+  if (ends & kHeadAtStart)
+    AddHead(Along(centre, radius, start), Normalize(startDirection), d_.arrowType);
+  if (ends & kHeadAtEnd) AddHead(Along(centre, radius, end), Normalize(endDirection), d_.arrowType);
 }
 
 void MeasureLineBuilder::AddLabelCentred(FDMPOINT centre, int segment, int32_t width) {
@@ -269,6 +295,71 @@ void MeasureLineBuilder::AddLabelCentred(FDMPOINT centre, int segment, int32_t w
   FDMPOINT topLeft = Along(centre, -width / 2, angle);
   topLeft = Along(topLeft, valueHeight / 2, angle + kThreeQuarterTurn);
   f_.AddLabel(topLeft, segment);
+}
+
+MeasureLineBuilder::LinePlan MeasureLineBuilder::DrawDimensionLine(const Frame& fr, double v,
+                                                                   double ua, double ub, double m,
+                                                                   int32_t w, double along,
+                                                                   bool outside, bool dragOut) {
+  LinePlan plan;
+  const double g = std::min(ua, ub), h = std::max(ua, ub);
+  const double room = along / 2 + d_.charSpace;
+  const bool onLine = d_.charPosition == 1;
+  auto line = [&](double u0, double u1) {
+    AddLine(fr.World(u0, v), fr.World(u1, v));
+    ++plan.pieces;
+  };
+  if (m < g - room || m > h + room) {
+    // The label outside the extension lines: the whole line, an outer
+    // piece on the far side and a line on to the label; heads point in.
+    const bool left = m < g - room;
+    line(g, h);
+    if (left) {
+      line(h, h + d_.outerLine);
+    } else {
+      line(g - d_.outerLine, g);
+    }
+    const double edge = left ? g : h;
+    if (dragOut) {
+      line(edge, m);
+      const int side = left ? -1 : 1;
+      const FDMPOINT start = fr.World(m, v);
+      const int32_t dragLength = d_.dragLine + (onLine ? 0 : w);
+      AddDragLine(start, {start.x + side * dragLength, start.y});
+      plan.labelCentre = {start.x + side * (d_.dragLine + w / 2 + (onLine ? d_.charSpace : 0)),
+                          start.y};
+      plan.placed = true;
+    } else if (onLine) {
+      line(left ? m + room : h, left ? g : m - room);
+    } else {
+      line(left ? m - along / 2 : h, left ? g : m + along / 2);
+    }
+    plan.inward = true;
+    plan.outerPieces = true;
+  } else if (!onLine) {
+    line(ua, ub);
+  } else {
+    // The label on the line breaks it; an end the label covers gets no
+    // head.
+    plan.headAtG = m - room > g;
+    plan.headAtH = m + room < h;
+    if (plan.headAtG) line(g, m - room);
+    if (plan.headAtH) line(m + room, h);
+  }
+  if (outside && !plan.inward) {
+    line(g - d_.outerLine, g);
+    line(h, h + d_.outerLine);
+    plan.inward = true;
+    plan.outerPieces = true;
+    plan.headAtG = plan.headAtH = true;
+  }
+  return plan;
+}
+
+FDMPOINT MeasureLineBuilder::LabelBeside(FDMPOINT onLine, int32_t, int32_t height) const {
+  const int side = d_.charPosition == 0 ? 1 : d_.charPosition == 2 ? -1 : 0;
+  return Along(onLine, side * (height / 2 + d_.charSpace),
+               static_cast<int>(d_.textAngle) + kThreeQuarterTurn);
 }
 
 int MeasureLineBuilder::BuildLinear() {
@@ -324,69 +415,25 @@ int MeasureLineBuilder::BuildLinear() {
     int32_t w = 0;
     const int32_t hgt = f_.MeasureLabel(&w, i);
     const bool besideVertical = vertical && d_.charDirection == 1;
-    const double along = besideVertical ? hgt : w;
-    const double room = along / 2 + d_.charSpace;
-    const bool onLine = d_.charPosition == 1;
+    // Horizontal labels on an oblique line take the length of their box
+    // along it.
+    const double along = besideVertical ? hgt
+                         : (oblique && d_.charDirection == 1 && d_.segmentAngle[i] != d_.textAngle)
+                             ? CMeasureLineFigure::FitLabelToRotation(w, hgt, d_.segmentAngle[i])
+                             : w;
     const bool dragOut = d_.dragLinePresence && d_.charDirection == 1 && (vertical || oblique);
-    bool inward = false;
-    bool outerPieces = false;
-    int pieces = 0;
-    FDMPOINT labelCentre{};
-    bool placed = false;
-    auto line = [&](double u0, double u1) {
-      AddLine(fr.World(u0, v), fr.World(u1, v));
-      ++pieces;
-    };
-    if (m < g - room || m > h + room) {
-      const bool left = m < g - room;
-      line(g, h);
-      if (left) {
-        line(h, h + d_.outerLine);
-      } else {
-        line(g - d_.outerLine, g);
-      }
-      const double edge = left ? g : h;
-      if (dragOut) {
-        line(edge, m);
-        const int side = left ? -1 : 1;
-        const FDMPOINT start = fr.World(m, v);
-        const int32_t dragLength = d_.dragLine + (onLine ? 0 : w);
-        const FDMPOINT end{start.x + side * dragLength, start.y};
-        AddDragLine(start, end);
-        labelCentre = {start.x + side * (d_.dragLine + w / 2 + (onLine ? d_.charSpace : 0)),
-                       start.y};
-        placed = true;
-      } else if (onLine) {
-        line(left ? m + room : h, left ? g : m - room);
-      } else {
-        line(left ? m - along / 2 : h, left ? g : m + along / 2);
-      }
-      inward = true;
-      outerPieces = true;
-    } else if (!onLine) {
-      line(ua, ub);
-    } else {
-      if (m - room > g) line(g, m - room);
-      if (m + room < h) line(m + room, h);
-    }
     const bool outside = (d_.secondAngle >> i) & 1;
-    if (outside && !inward) {
-      line(g - d_.outerLine, g);
-      line(h, h + d_.outerLine);
-      inward = true;
-      outerPieces = true;
-    }
+    const LinePlan plan = DrawDimensionLine(fr, v, ua, ub, m, w, along, outside, dragOut);
+    const bool inward = plan.inward, outerPieces = plan.outerPieces, placed = plan.placed;
+    const int pieces = plan.pieces;
+    FDMPOINT labelCentre = plan.labelCentre;
 
     // Arrowheads: inward heads stand at the extension lines pointing in,
     // outward heads at the ends of the drawn line pointing out.
     const FDMPOINT gp = fr.World(g, v), hp = fr.World(h, v);
     const int towardsH = FdmVectorAngle(&gp, &hp);
     const int towardsG = Normalize(towardsH + kHalfTurn);
-    bool headAtG = true, headAtH = true;
-    if (onLine && !inward) {
-      headAtG = m - room > g;
-      headAtH = m + room < h;
-    }
+    bool headAtG = plan.headAtG, headAtH = plan.headAtH;
     int typeG = d_.arrowType, typeH = d_.arrowType;
     if (IsSerial(k) && segments > 1) {
       // The joints of a chain: which end of this segment meets which
@@ -456,80 +503,150 @@ int MeasureLineBuilder::BuildDiameterOrRadius() {
   const FDMPOINT centre{d_.x[0], d_.y[0]};
   const int32_t radius = d_.offset;
   const FDMPOINT label{d_.labelX[0], d_.labelY[0]};
-  int angle = d_.segmentAngle[0];
   const bool diameter = d_.kind == kMeasureDiameter;
-  if (!diameter) {
-    const FDMPOINT tip = Along(centre, radius, angle);
-    const FDMPOINT back = Along(centre, -radius, angle);
-    if (FdmVectorLength(label.x - back.x, label.y - back.y) <
-        FdmVectorLength(label.x - tip.x, label.y - tip.y)) {
-      angle = Normalize(angle + kHalfTurn);
-    }
+  int angle = d_.segmentAngle[0];
+  Frame fr;
+  auto frameAt = [&](int a) {
+    fr.ox = centre.x;
+    fr.oy = centre.y;
+    fr.ux = FdmCos(a) / double(kUnitFixed);
+    fr.uy = FdmSin(a) / double(kUnitFixed);
+    fr.vx = -fr.uy;
+    fr.vy = fr.ux;
+  };
+  frameAt(angle);
+  double m = 0, across = 0;
+  fr.Local(label, &m, &across);
+  if (!diameter && m < 0) {
+    // A radius is drawn on the label's side of the centre.
+    angle = Normalize(angle + kHalfTurn);
+    frameAt(angle);
+    fr.Local(label, &m, &across);
   }
-  FDMPOINT far = Along(centre, radius, angle);
-  FDMPOINT near = diameter ? Along(centre, -radius, angle) : centre;
-  bool headFar = true, headNear = diameter;
-  if (diameter && !(d_.segmentAngle[7] == 0 && d_.segmentAngle[8] == 0) &&
-      !(d_.segmentAngle[7] == 0 && d_.segmentAngle[8] == kFullTurn)) {
-    // A measured arc that is not a whole circle: an end off the arc stops
-    // at a fifth of the radius and has no head.
+  double ua = diameter ? -radius : 0, ub = radius;
+  bool headNear = diameter, headFar = true;
+  const bool wholeCircle = d_.segmentAngle[7] == d_.segmentAngle[8] ||
+                           (d_.segmentAngle[7] == 0 && d_.segmentAngle[8] == kFullTurn);
+  if (diameter && !wholeCircle) {
+    // A measured arc: an end off the arc stops at a fifth of the radius
+    // and has no head; with neither end on the arc both are drawn.
     const int start = d_.segmentAngle[7] + d_.firstAngle, end = d_.segmentAngle[8] + d_.firstAngle;
     const bool farOn = CMeasureLineFigure::IsAngleBetween(start, end, angle);
     const bool nearOn = CMeasureLineFigure::IsAngleBetween(start, end, angle + kHalfTurn);
-    if (farOn != nearOn) {
-      if (!farOn) {
-        far = Along(centre, radius / kDiameterStubDivisor, angle);
-        headFar = false;
-      } else {
-        near = Along(centre, -radius / kDiameterStubDivisor, angle);
-        headNear = false;
-      }
+    if (farOn && !nearOn) {
+      ua = -radius / kDiameterStubDivisor;
+      headNear = false;
+    } else if (nearOn && !farOn) {
+      ub = radius / kDiameterStubDivisor;
+      headFar = false;
     }
   }
-  AddLine(near, far);
   int32_t w = 0;
-  f_.MeasureLabel(&w, 0);
-  const FDMPOINT outerEnd = Along(far, d_.outerLine, angle);
-  if (d_.secondAngle == 1) AddLine(far, outerEnd);
-  if (headFar)
-    AddHead(far, d_.secondAngle == 1 ? Normalize(angle + kHalfTurn) : angle, d_.arrowType);
-  if (headNear) {
-    AddHead(near, d_.secondAngle == 1 ? angle : Normalize(angle + kHalfTurn), d_.arrowType);
+  const int32_t hgt = f_.MeasureLabel(&w, 0);
+  const double along =
+      d_.charDirection == 1 ? CMeasureLineFigure::FitLabelToRotation(w, hgt, angle) : w;
+  const bool dragOut = d_.dragLinePresence && d_.charDirection == 1;
+  const LinePlan plan = DrawDimensionLine(fr, 0, ua, ub, m, w, along, d_.secondAngle == 1, dragOut);
+  const FDMPOINT near = fr.World(ua, 0), far = fr.World(ub, 0);
+  if (plan.pieces > 0) {
+    if (headFar && plan.headAtH) {
+      AddHead(far, plan.inward ? Normalize(angle + kHalfTurn) : angle, d_.arrowType);
+    }
+    if (headNear && plan.headAtG) {
+      AddHead(near, plan.inward ? angle : Normalize(angle + kHalfTurn), d_.arrowType);
+    }
   }
-  AddLabelCentred(label, 0, w);
+  AddLabelCentred(plan.placed ? plan.labelCentre : LabelBeside(fr.World(m, 0), w, hgt), 0, w);
   return 1;
 }
 
 int MeasureLineBuilder::BuildAngle() {
   const FDMPOINT vertex{d_.x[4], d_.y[4]};
   const int32_t radius = std::clamp<int32_t>(d_.offset, kMinArcRadius, kMaxArcRadius);
-  AddArc(vertex, radius, d_.firstAngle, d_.secondAngle);
-  AddArrowHeads(6, vertex, radius, d_.firstAngle, d_.secondAngle);
+  const int first = d_.firstAngle, second = d_.secondAngle;
+  int label = d_.segmentAngle[0];
+  if (label < first) label += kFullTurn;
+  // OuterLine as an angle at this radius.
+  const int outer = Normalize(
+      static_cast<int>(d_.outerLine / (radius * std::numbers::pi / 180.0) * kAngleUnitsPerDegree));
+  int32_t w = 0;
+  const int32_t hgt = f_.MeasureLabel(&w, 0);
+  int before = 0, after = 0;
+  f_.LabelGapAngles(vertex, w, hgt, &before, &after);
+  const bool onLine = d_.charPosition == 1;
+  const bool within = CMeasureLineFigure::IsAngleBetween(first, second, label);
+  bool inward = false;
+  int ends = kHeadsAtBothEnds;
+  if (!within && second - first < kHalfTurn) {
+    // The label beyond one end: the whole arc, an outer piece beyond the
+    // other end and a piece on to the label; heads point in.
+    AddArc(vertex, radius, first, second);
+    const int toFirst = AngleDistance(label, first), toSecond = AngleDistance(label, second);
+    if (toFirst <= toSecond) {
+      AddArc(vertex, radius, second, second + outer);
+      AddArc(vertex, radius, first - toFirst + (onLine ? after : 0), first);
+    } else {
+      AddArc(vertex, radius, first - outer, first);
+      AddArc(vertex, radius, second, second + toSecond - (onLine ? before : 0));
+    }
+    inward = true;
+  } else if (within && onLine) {
+    ends = 0;
+    if (label - before > first) {
+      AddArc(vertex, radius, first, label - before);
+      ends |= kHeadAtStart;
+    }
+    if (label + after < second) {
+      AddArc(vertex, radius, label + after, second);
+      ends |= kHeadAtEnd;
+    }
+  } else {
+    AddArc(vertex, radius, first, second);
+  }
+  if (within && d_.spacing == 1) {
+    AddArc(vertex, radius, first - outer, first);
+    AddArc(vertex, radius, second, second + outer);
+    inward = true;
+    ends = kHeadsAtBothEnds;
+  }
+  AddArrowHeads(ends, vertex, radius, first, second, inward);
   if (!d_.additionalLinePresence) {
     for (int ref : {6, 7}) {
       const FDMPOINT end{d_.x[ref], d_.y[ref]};
-      const int direction = ref == 6 ? d_.firstAngle : d_.secondAngle;
+      const int direction = ref == 6 ? first : second;
       const int32_t reach = FdmVectorLength(end.x - vertex.x, end.y - vertex.y);
       if (reach + d_.additionalLineSpace >= radius) continue;
       AddLine(Along(vertex, reach + d_.additionalLineSpace, direction),
               Along(vertex, radius + d_.extendAdditionalLine, direction));
     }
   }
-  int32_t w = 0;
-  f_.MeasureLabel(&w, 0);
   AddLabelCentred({d_.labelX[0], d_.labelY[0]}, 0, w);
   return 1;
 }
 
 int MeasureLineBuilder::BuildDistance() {
   const FDMPOINT a{d_.x[4], d_.y[4]}, b{d_.x[5], d_.y[5]};
-  AddLine(a, b);
-  const int ab = FdmVectorAngle(&a, &b);
-  AddHead(a, Normalize(ab + kHalfTurn), d_.arrowType);
-  AddHead(b, ab, d_.arrowType);
+  const int direction = FdmVectorAngle(&a, &b);
+  Frame fr;
+  fr.ox = a.x;
+  fr.oy = a.y;
+  fr.ux = FdmCos(direction) / double(kUnitFixed);
+  fr.uy = FdmSin(direction) / double(kUnitFixed);
+  fr.vx = -fr.uy;
+  fr.vy = fr.ux;
+  double m = 0, across = 0;
+  fr.Local({d_.labelX[0], d_.labelY[0]}, &m, &across);
+  const double length = FdmVectorLength(b.x - a.x, b.y - a.y);
   int32_t w = 0;
-  f_.MeasureLabel(&w, 0);
-  AddLabelCentred({d_.labelX[0], d_.labelY[0]}, 0, w);
+  const int32_t hgt = f_.MeasureLabel(&w, 0);
+  const bool dragOut = d_.dragLinePresence && d_.charDirection == 1;
+  const LinePlan plan = DrawDimensionLine(fr, 0, 0, length, m, w, w, d_.spacing == 1, dragOut);
+  if (plan.pieces > 0) {
+    const int back = Normalize(direction + kHalfTurn);
+    if (plan.headAtG) AddHead(a, plan.inward ? direction : back, d_.arrowType);
+    if (plan.headAtH) AddHead(b, plan.inward ? back : direction, d_.arrowType);
+  }
+  AddLabelCentred(plan.placed ? plan.labelCentre : LabelBeside(fr.World(m, 0), w, hgt), 0, w);
   return 1;
 }
 
@@ -542,7 +659,7 @@ int MeasureLineBuilder::BuildLeader() {
   const int32_t hgt = f_.MeasureLabel(&w, 0);
   const bool dragOut = d_.dragLinePresence && d_.charDirection == 1;
   const bool onLine = d_.charPosition == 1;
-  FDMPOINT labelCentre = end;
+  FDMPOINT labelCentre = LabelBeside(end, w, hgt);
   if (dragOut) {
     AddLine(anchor, end);
     const int side = end.x >= anchor.x ? 1 : -1;
@@ -569,17 +686,16 @@ int MeasureLineBuilder::BuildArc() {
   d_.labelY[0] = label.y;
   int32_t w = 0;
   const int32_t hgt = f_.MeasureLabel(&w, 0);
-  if (d_.charPosition == 1 && radius > 0) {
-    // The label's gap cut out of the arc: half the box (with the spacing
-    // on both sides) seen from the centre.
-    const double half = (std::max(w, hgt) / 2.0 + d_.charSpace) / radius;
-    const int gap =
-        std::min(static_cast<int>(std::asin(std::min(half, 1.0)) * kHalfTurn / std::numbers::pi),
-                 kQuarterTurn);
+  if (d_.charPosition == 1) {
+    int before = 0, after = 0;
+    const int16_t offset = d_.offset;
+    d_.offset = static_cast<int16_t>(radius);
+    f_.LabelGapAngles(centre, w + 2 * d_.charSpace, hgt + 2 * d_.charSpace, &before, &after);
+    d_.offset = offset;
     int labelAt = d_.segmentAngle[0];
     if (labelAt < d_.firstAngle) labelAt += kFullTurn;
-    if (labelAt - gap > d_.firstAngle) AddArc(centre, radius, d_.firstAngle, labelAt - gap);
-    if (labelAt + gap < d_.secondAngle) AddArc(centre, radius, labelAt + gap, d_.secondAngle);
+    if (labelAt - before > d_.firstAngle) AddArc(centre, radius, d_.firstAngle, labelAt - before);
+    if (labelAt + after < d_.secondAngle) AddArc(centre, radius, labelAt + after, d_.secondAngle);
   } else {
     AddArc(centre, radius, d_.firstAngle, d_.secondAngle);
   }
@@ -638,4 +754,56 @@ int32_t CMeasureLineFigure::LabelSideOffset() {
   const bool within = Normalize(data_.firstAngle - data_.segmentAngle[0]) < kHalfTurn;
   const bool negate = data_.charPosition == 2 ? within : !within;
   return negate ? -length : length;
+}
+
+int32_t CMeasureLineFigure::FitLabelToRotation(int32_t width, int32_t height, int angle) {
+  if (width <= 0 || height <= 0) return width;
+  const double a = Normalize(angle) * std::numbers::pi / kHalfTurn;
+  const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+  const double alongWidth = c > 0 ? width / c : INFINITY;
+  const double alongHeight = s > 0 ? height / s : INFINITY;
+  return static_cast<int32_t>(std::lround(std::min(alongWidth, alongHeight)));
+}
+
+void CMeasureLineFigure::LabelGapAngles(FDMPOINT centre, int32_t width, int32_t height,
+                                        int* startGap, int* endGap) {
+  *startGap = *endGap = 0;
+  const double r = data_.offset;
+  if (width <= 0 || height <= 0 || r <= 0) return;
+  const FDMPOINT label{data_.labelX[0], data_.labelY[0]};
+  const int labelDirection = FdmVectorAngle(&centre, &label);
+  // The box in the frame of the text, its centre at the label position.
+  const double t = static_cast<int>(data_.textAngle % kFullTurn) * std::numbers::pi / kHalfTurn;
+  const double tx = std::cos(t), ty = std::sin(t);
+  const double lx = label.x - centre.x, ly = label.y - centre.y;
+  const double cu = lx * tx + ly * ty, cv = -lx * ty + ly * tx;
+  const double hu = width / 2.0, hv = height / 2.0;
+  int before = kQuarterTurn, after = kQuarterTurn;
+  auto take = [&](double u, double v) {
+    const double x = u * tx - v * ty, y = u * ty + v * tx;
+    const FDMPOINT p{centre.x + static_cast<int32_t>(std::lround(x)),
+                     centre.y + static_cast<int32_t>(std::lround(y))};
+    int d = Normalize(FdmVectorAngle(&centre, &p) - labelDirection);
+    if (d > kHalfTurn) {
+      before = std::min(before, kFullTurn - d);
+    } else {
+      after = std::min(after, d);
+    }
+  };
+  for (double u : {cu - hu, cu + hu}) {
+    if (std::abs(u) > r) continue;
+    const double v = std::sqrt(r * r - u * u);
+    for (double vv : {v, -v}) {
+      if (vv >= cv - hv && vv <= cv + hv) take(u, vv);
+    }
+  }
+  for (double v : {cv - hv, cv + hv}) {
+    if (std::abs(v) > r) continue;
+    const double u = std::sqrt(r * r - v * v);
+    for (double uu : {u, -u}) {
+      if (uu >= cu - hu && uu <= cu + hu) take(uu, v);
+    }
+  }
+  *startGap = before;
+  *endGap = after;
 }

@@ -199,6 +199,14 @@ class CMeasureLineFigure : public CCompositeFigure {
   void AddLabel(FDMPOINT position, int segment);
   int MakeLabelTextRecord(FDMPOINT position, const char* text, uint8_t* record);
   static std::u16string SystemFontMap(const std::u16string& name);
+  // The length of a width x height box, centred on the origin, along the
+  // line through the origin in direction angle; the width when the line
+  // does not cut two of its sides.
+  static int32_t FitLabelToRotation(int32_t width, int32_t height, int angle);
+  // The angular gaps a label box centred on the label position cuts out of
+  // the dimension arc of radius offset about centre, each at most 90
+  // degrees; both 0 for an empty box.
+  void LabelGapAngles(FDMPOINT centre, int32_t width, int32_t height, int* startGap, int* endGap);
   int SegmentOfLabelFrame(int childIndex);
 
   // Figure operations.

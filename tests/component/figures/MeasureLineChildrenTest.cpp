@@ -107,8 +107,11 @@ TEST_F(MeasureLineChildrenTest, LabelLeftOfANarrowSegment) {
     const FDMPOINT arm = PolylinePoint(head.bytes, 0);
     ASSERT_TRUE(tip.x == 0 || tip.x == 400);
     EXPECT_EQ(tip.y, Row());
-    if (tip.x == 0) EXPECT_LT(arm.x, 0);
-    if (tip.x == 400) EXPECT_GT(arm.x, 400);
+    if (tip.x == 0) {
+      EXPECT_LT(arm.x, 0);
+    } else {
+      EXPECT_GT(arm.x, 400);
+    }
   }
 }
 
@@ -306,6 +309,74 @@ TEST_F(MeasureLineChildrenTest, EditPointsAndMovedPoints) {
   ASSERT_TRUE(figure.MovePointRanges({2000, 0}, &ranges));
   EXPECT_EQ(figure.Data().x[1], 6000);
   EXPECT_EQ(Label(figure), "150");
+}
+
+TEST_F(MeasureLineChildrenTest, DiameterOfAHalfArcStopsShortOffTheArc) {
+  document.setup.m_measureLineType = figures::kMeasureDiameter;
+  figure.ApplySetup(document.setup, true);
+  figure.SetPoint(0, {0, 0});
+  figure.SetPoint(1, {800, 800});
+  figure.ComputeValue({0, 0});
+  figure.SetInputPoint(1, 0, 0, 300);
+  ASSERT_EQ(figure.Build(), 1);
+  figure.StoreSettings();
+  // The measured arc of the stored record: the lower half (0 to 180
+  // degrees, y downward).
+  std::vector<uint8_t> record(figure.GetRecord(),
+                              figure.GetRecord() + shared::ReadU16LE(figure.GetRecord() + 4));
+  uint8_t* arc = CompositeChildAt(record.data(), 1);
+  ASSERT_EQ(shared::KindOfWord(shared::ReadU16LE(arc + 2)), shared::FigureKind::Circle);
+  shared::PutU16LE(arc + figures::kArcStartAt, 0);
+  shared::PutU16LE(arc + figures::kArcEndAt, 11520);
+  CMeasureLineFigure loaded;
+  loaded.SetDocument(&document);
+  loaded.LoadSettings(record.data());
+  ASSERT_TRUE(loaded.ReadDefinitionPoints(record.data()));
+  ASSERT_EQ(loaded.Data().segmentAngle[0], 17280);
+  ASSERT_EQ(loaded.Build(), 1);
+  const auto lines = LinesOf(loaded.GetRecord());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].a.x, 0);
+  EXPECT_EQ(lines[0].a.y, 800);
+  EXPECT_EQ(lines[0].b.x, 0);
+  EXPECT_EQ(lines[0].b.y, -160);
+  const auto heads = Visible(loaded.GetRecord(), shared::FigureKind::Polyline);
+  ASSERT_EQ(heads.size(), 1u);
+  EXPECT_EQ(PolylinePoint(heads[0].bytes, 1).y, 800);
+}
+
+TEST_F(MeasureLineChildrenTest, AngleLabelOnTheArcBreaksIt) {
+  for (uint8_t position : {0, 1}) {
+    document.setup.m_measureLineType = figures::kMeasureAngle;
+    document.setup.m_charPosition = position;
+    figure.ApplySetup(document.setup, true);
+    figure.SetPoint(0, {-4000, 0});
+    figure.SetPoint(1, {4000, 0});
+    figure.SetPoint(2, {0, -4000});
+    figure.SetPoint(3, {0, 4000});
+    figure.SetPoint(6, {4000, 0});
+    figure.SetPoint(7, {0, 4000});
+    figure.SetPointCount(4);
+    figure.ComputeValue({0, 0});
+    ASSERT_EQ(figure.Data().secondAngle, 5760);
+    figure.SetInputPoint(1, 0, 2000, 2000);
+    ASSERT_EQ(figure.Build(), 1);
+    std::vector<std::pair<int, int>> arcs;
+    for (const auto& c : Visible(figure.GetRecord(), shared::FigureKind::Circle)) {
+      arcs.push_back({shared::ReadU16LE(c.bytes + figures::kArcStartAt),
+                      shared::ReadU16LE(c.bytes + figures::kArcEndAt)});
+    }
+    if (position == 0) {
+      EXPECT_EQ(arcs, (std::vector<std::pair<int, int>>{{0, 5760}}));
+    } else {
+      ASSERT_EQ(arcs.size(), 2u);
+      EXPECT_EQ(arcs[0].first, 0);
+      EXPECT_LT(arcs[0].second, 2880);
+      EXPECT_GT(arcs[1].first, 2880);
+      EXPECT_EQ(arcs[1].second, 5760);
+    }
+    EXPECT_EQ(CountKind(figure.GetRecord(), shared::FigureKind::Polyline), 2);
+  }
 }
 
 }  // namespace mlchildren

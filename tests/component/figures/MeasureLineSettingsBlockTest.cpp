@@ -149,7 +149,9 @@ TEST_F(MeasureLineSettingsBlockTest, VariablePartIsPaddedToEven) {
     const size_t expected = kFixedBytes + variable + (variable % 2);
     EXPECT_EQ(block.size(), expected) << length;
     EXPECT_EQ(ReadU16LE(block.data() + 2), expected);
-    if (variable % 2) EXPECT_EQ(block.back(), 0);
+    if (variable % 2) {
+      EXPECT_EQ(block.back(), 0);
+    }
   }
 }
 
