@@ -258,8 +258,11 @@ void MeasureLineBuilder::AddDragLine(FDMPOINT a, FDMPOINT b) {
     const HFDM store = f_.Document() ? f_.Document()->FigureStore() : nullptr;
     shared::PutU16LE(polyline.data() + kLengthAt,
                      static_cast<uint16_t>(FdmGetRecordSize(store, polyline.data(), 0)));
-    if (f_.RemoveChild(static_cast<int16_t>(i))) {
-      f_.InsertChild(static_cast<int16_t>(i), polyline.data(), 0);
+    // The line goes back in when the polyline does not.
+    std::vector<uint8_t> line(child, child + kLineBytes);
+    if (f_.RemoveChild(static_cast<int16_t>(i)) &&
+        !f_.InsertChild(static_cast<int16_t>(i), polyline.data(), 0)) {
+      f_.InsertChild(static_cast<int16_t>(i), line.data(), 0);
     }
     return;
   }

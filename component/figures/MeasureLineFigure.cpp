@@ -330,7 +330,7 @@ void CMeasureLineFigure::CopyToSetup(CMLineSetup* setup) {
         shared::FigureKind::LargeTextFrame) {
       continue;
     }
-    const size_t bytes = shared::ReadU32LE(child + kLengthAt);
+    const size_t bytes = LabelFrameBytes(GetRecord(), child);
     if (auto spec = CMeasureLabelBuilder::GetLabelFontSpec(child, bytes, 0)) {
       japanese = SystemFontMap(spec.get());
     }
@@ -343,6 +343,12 @@ void CMeasureLineFigure::CopyToSetup(CMLineSetup* setup) {
   (guidePost ? s.m_alphabetFontSP : s.m_alphabetFont).SetText(latin.c_str());
   s.m_kanaFont.SetText(d.kanaFont.c_str());
   s.m_numericFont.SetText(d.numericFont.c_str());
+}
+
+size_t CMeasureLineFigure::LabelFrameBytes(const uint8_t* composite, const uint8_t* child) {
+  const size_t end = shared::ReadU16LE(composite + kLengthAt);
+  const size_t at = static_cast<size_t>(child - composite);
+  return at >= end ? 0 : std::min<size_t>(shared::ReadU32LE(child + kLengthAt), end - at);
 }
 
 int CMeasureLineFigure::Build() {

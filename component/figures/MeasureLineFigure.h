@@ -219,6 +219,9 @@ class CMeasureLineFigure : public CCompositeFigure {
   friend class MeasureLineBuilder;
 
   CMeasureLabelBuilder& TextStyle();
+  // The bytes of a label frame child that lie within its composite: its
+  // own length, held to the composite's end.
+  static size_t LabelFrameBytes(const uint8_t* composite, const uint8_t* child);
   int SegmentCount() const;
   int LabelCount() const;
   bool IsLinear() const;

@@ -281,7 +281,7 @@ void CMeasureLineFigure::StoreSettings() {
         shared::FigureKind::LargeTextFrame) {
       continue;
     }
-    const size_t bytes = shared::ReadU32LE(child + kLengthAt);
+    const size_t bytes = LabelFrameBytes(record, child);
     if (!TextStyle().GetLabelFontCode(child, bytes, &japanese, 0)) japanese = kUnknownFontCode;
     if (!TextStyle().GetLabelFontCode(child, bytes, &latin, 1)) latin = kUnknownFontCode;
     break;
@@ -372,7 +372,7 @@ void CMeasureLineFigure::LoadSettings(const uint8_t* record) {
       }
     }
     if (firstLabel) {
-      const size_t bytes = shared::ReadU32LE(firstLabel + kLengthAt);
+      const size_t bytes = LabelFrameBytes(record, firstLabel);
       for (int entry = 0; entry < 2; ++entry) {
         auto spec = CMeasureLabelBuilder::GetLabelFontSpec(firstLabel, bytes, entry);
         if (!spec) continue;
