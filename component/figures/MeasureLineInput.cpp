@@ -287,13 +287,11 @@ void CMeasureLineFigure::PlaceCircle(int phase, int flags, FDMPOINT p) {
     if (d.kind == kMeasureDiameter) {
       label = centre;
     } else {
-      const int side = Foot(p, centre, d.segmentAngle[0]).x == centre.x &&
-                               Foot(p, centre, d.segmentAngle[0]).y == centre.y
-                           ? 0
-                           : 1;
+      // Half the radius out on the pointer's side of the centre.
       int angle = d.segmentAngle[0];
-      const FDMPOINT foot = Foot(p, centre, angle);
-      if (side && FdmVectorAngle(&centre, &foot) != angle) angle = Normalize(angle + kHalfTurn);
+      const int64_t along = static_cast<int64_t>(p.x - centre.x) * FdmCos(angle) +
+                            static_cast<int64_t>(p.y - centre.y) * FdmSin(angle);
+      if (along < 0) angle = Normalize(angle + kHalfTurn);
       label = Along(centre, radius / 2, angle);
     }
   } else {

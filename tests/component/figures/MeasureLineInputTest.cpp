@@ -66,6 +66,21 @@ TEST_F(MeasureLineInputTest, FarDiameterPointerKeepsThePreviousLabel) {
   EXPECT_EQ(D().labelY[0], 0);
 }
 
+TEST_F(MeasureLineInputTest, CentredRadiusLabelSitsHalfwayOnThePointersSide) {
+  Kind(figures::kMeasureRadius);
+  Points({{0, 0}, {800, 800}});
+  figure.ComputeValue({0, 0});
+  figure.SetInputPoint(1, 0, 2000, 0);
+  ASSERT_EQ(Label(figure), "20");
+  figure.SetInputPoint(2, 4, -3000, 100);
+  EXPECT_EQ(D().labelX[0], -400);
+  EXPECT_EQ(D().labelY[0], 0);
+  EXPECT_EQ(D().secondAngle, 1);  // the pointer lies outside the circle
+  figure.SetInputPoint(2, 4, 300, 100);
+  EXPECT_EQ(D().labelX[0], 400);
+  EXPECT_EQ(D().secondAngle, 0);
+}
+
 TEST_F(MeasureLineInputTest, ArcPointerOnTheChordGivesTheLargestRadius) {
   Kind(figures::kMeasureArc);
   Points({{-4000, 0}, {4000, 0}});

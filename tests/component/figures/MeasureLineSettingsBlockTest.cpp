@@ -274,4 +274,21 @@ TEST_F(MeasureLineSettingsBlockTest, DamagedBlocksLoadNothing) {
   document.setup.m_outerLine = 240;
 }
 
+// A label frame whose length runs past the record is not read past it.
+TEST_F(MeasureLineSettingsBlockTest, LabelFrameLengthIsHeldToTheRecord) {
+  Horizontal(figure, 4000);
+  std::vector<uint8_t> record = Record(figure);
+  for (const mltest::Child& c : mltest::ChildrenOf(record.data())) {
+    if (c.kind != shared::FigureKind::LargeTextFrame) continue;
+    const size_t at = static_cast<size_t>(c.bytes - record.data());
+    shared::PutU32LE(record.data() + at + figures::kLengthAt,
+                     static_cast<uint32_t>(record.size() - at + 400));
+    break;
+  }
+  record.shrink_to_fit();
+  other.LoadSettings(record.data());
+  EXPECT_EQ(other.Data().pointCount, 2);
+  EXPECT_EQ(other.Data().x[1], 4000);
+}
+
 }  // namespace mlblock
