@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "CompositeRecord.h"
@@ -98,6 +100,74 @@ constexpr int32_t kDefaultCharSize = 100;
 constexpr uint8_t kGuidePostArrowType = 2;
 constexpr uint8_t kUnsetFurtherFlag = 255;
 
+// The arrow, line and character settings of a setup: its own, or the
+// guide post's (SP) ones.
+template <typename Setup>
+struct DrawingSettings {
+  template <typename T>
+  using Ref = std::conditional_t<std::is_const_v<Setup>, const T&, T&>;
+  Ref<uint8_t> arrowMode, arrowType;
+  Ref<int32_t> arrowLength, dotSize, arrowAngle1, arrowAngle2;
+  Ref<uint8_t> lineKind, lineSize;
+  Ref<int32_t> lineSizeValue, lineColor, charSize;
+  Ref<uint8_t> charBold, charItalic, charHDouble, charVDouble, charUnderLine, charStrikeThrough,
+      charBorder, charPermeate;
+  Ref<int32_t> charColor, charDecoColor;
+  bool guidePost;
+};
+
+template <typename Setup>
+DrawingSettings<Setup> DrawingOf(Setup& s, bool sp) {
+  return {sp ? s.m_arrowModeSP : s.m_arrowMode,
+          sp ? s.m_arrowTypeSP : s.m_arrowType,
+          sp ? s.m_arrowLengthSP : s.m_arrowLength,
+          sp ? s.m_dotSizeSP : s.m_dotSize,
+          sp ? s.m_arrowAngle1SP : s.m_arrowAngle1,
+          sp ? s.m_arrowAngle2SP : s.m_arrowAngle2,
+          sp ? s.m_lineKindSP : s.m_lineKind,
+          sp ? s.m_lineSizeSP : s.m_lineSize,
+          sp ? s.m_lineSizeValueSP : s.m_lineSizeValue,
+          sp ? s.m_lineColorSP : s.m_lineColor,
+          sp ? s.m_charSizeSP : s.m_charSize,
+          sp ? s.m_charBoldSP : s.m_charBold,
+          sp ? s.m_charItalicSP : s.m_charItalic,
+          sp ? s.m_charHDoubleSP : s.m_charHDouble,
+          sp ? s.m_charVDoubleSP : s.m_charVDouble,
+          sp ? s.m_charUnderLineSP : s.m_charUnderLine,
+          sp ? s.m_charStrikeThroughSP : s.m_charStrikeThrough,
+          sp ? s.m_charBorderSP : s.m_charBorder,
+          sp ? s.m_charPermeateSP : s.m_charPermeate,
+          sp ? s.m_charColorSP : s.m_charColor,
+          sp ? s.m_charDecoColorSP : s.m_charDecoColor,
+          sp};
+}
+
+void TakeDrawing(MeasureLineData& d, const DrawingSettings<const CMLineSetup>& s, bool force) {
+  TakeByte(d.arrowMode, s.arrowMode, force, uint8_t{0});
+  TakeByte(d.arrowType, s.arrowType, force, s.guidePost ? kGuidePostArrowType : uint8_t{0});
+  TakeAtLeast(d.arrowLength, s.arrowLength, kMinArrowLength, force, kDefaultArrowLength);
+  TakeAtLeast(d.dotSize, s.dotSize, kMinDotSize, force, kDefaultDotSize);
+  TakeAtLeast(d.arrowAngle1, s.arrowAngle1, kMinArrowAngle1, force, kDefaultArrowAngle1);
+  TakeAtLeast(d.arrowAngle2, s.arrowAngle2, kMinArrowAngle2, force, kDefaultArrowAngle2);
+  TakeByte(d.lineKind, s.lineKind, force, uint8_t{0});
+  TakeByte(d.lineSize, s.lineSize, force, uint8_t{0});
+  TakeAtLeast(d.lineSizeValue, s.lineSizeValue, 1, force, kDefaultLineSizeValue);
+  TakeColour(d.lineColor, s.lineColor, force);
+  TakeAtLeast(d.charSize, s.charSize, kMinCharSize, force, kDefaultCharSize);
+  for (auto [target, value] : {std::pair{&d.charBold, s.charBold},
+                               {&d.charItalic, s.charItalic},
+                               {&d.charHDouble, s.charHDouble},
+                               {&d.charVDouble, s.charVDouble},
+                               {&d.charUnderLine, s.charUnderLine},
+                               {&d.charStrikeThrough, s.charStrikeThrough},
+                               {&d.charBorder, s.charBorder},
+                               {&d.charPermeate, s.charPermeate}}) {
+    TakeByte(*target, value, force, uint8_t{0});
+  }
+  TakeColour(d.charColor, s.charColor, force);
+  TakeColour(d.charDecoColor, s.charDecoColor, force);
+}
+
 }  // namespace
 
 CMeasureLineFigure::CMeasureLineFigure() = default;
@@ -156,27 +226,7 @@ void CMeasureLineFigure::ApplySetup(const CMLineSetup& s, bool force) {
     d.charPosition = 0;
     d.charDirection = 1;
     d.valid = 0;
-    TakeByte(d.arrowMode, s.m_arrowModeSP, force, uint8_t{0});
-    TakeByte(d.arrowType, s.m_arrowTypeSP, force, kGuidePostArrowType);
-    TakeAtLeast(d.arrowLength, s.m_arrowLengthSP, kMinArrowLength, force, kDefaultArrowLength);
-    TakeAtLeast(d.dotSize, s.m_dotSizeSP, kMinDotSize, force, kDefaultDotSize);
-    TakeAtLeast(d.arrowAngle1, s.m_arrowAngle1SP, kMinArrowAngle1, force, kDefaultArrowAngle1);
-    TakeAtLeast(d.arrowAngle2, s.m_arrowAngle2SP, kMinArrowAngle2, force, kDefaultArrowAngle2);
-    TakeByte(d.lineKind, s.m_lineKindSP, force, uint8_t{0});
-    TakeByte(d.lineSize, s.m_lineSizeSP, force, uint8_t{0});
-    TakeAtLeast(d.lineSizeValue, s.m_lineSizeValueSP, 1, force, kDefaultLineSizeValue);
-    TakeColour(d.lineColor, s.m_lineColorSP, force);
-    TakeAtLeast(d.charSize, s.m_charSizeSP, kMinCharSize, force, kDefaultCharSize);
-    TakeByte(d.charBold, s.m_charBoldSP, force, uint8_t{0});
-    TakeByte(d.charItalic, s.m_charItalicSP, force, uint8_t{0});
-    TakeByte(d.charHDouble, s.m_charHDoubleSP, force, uint8_t{0});
-    TakeByte(d.charVDouble, s.m_charVDoubleSP, force, uint8_t{0});
-    TakeByte(d.charUnderLine, s.m_charUnderLineSP, force, uint8_t{0});
-    TakeByte(d.charStrikeThrough, s.m_charStrikeThroughSP, force, uint8_t{0});
-    TakeByte(d.charBorder, s.m_charBorderSP, force, uint8_t{0});
-    TakeByte(d.charPermeate, s.m_charPermeateSP, force, uint8_t{0});
-    TakeColour(d.charColor, s.m_charColorSP, force);
-    TakeColour(d.charDecoColor, s.m_charDecoColorSP, force);
+    TakeDrawing(d, DrawingOf<const CMLineSetup>(s, true), force);
   } else {
     if (force) d.kind = ValidByte(s.m_measureLineType) ? s.m_measureLineType : 0;
     TakeByte(d.style, s.m_style, force, uint8_t{0});
@@ -205,27 +255,7 @@ void CMeasureLineFigure::ApplySetup(const CMLineSetup& s, bool force) {
     TakeByte(d.charPosition, s.m_charPosition, force, uint8_t{0});
     TakeByte(d.charDirection, s.m_charDirection, force, uint8_t{0});
     TakeByte(d.valid, s.m_valid, force, uint8_t{0});
-    TakeByte(d.arrowMode, s.m_arrowMode, force, uint8_t{0});
-    TakeByte(d.arrowType, s.m_arrowType, force, uint8_t{0});
-    TakeAtLeast(d.arrowLength, s.m_arrowLength, kMinArrowLength, force, kDefaultArrowLength);
-    TakeAtLeast(d.dotSize, s.m_dotSize, kMinDotSize, force, kDefaultDotSize);
-    TakeAtLeast(d.arrowAngle1, s.m_arrowAngle1, kMinArrowAngle1, force, kDefaultArrowAngle1);
-    TakeAtLeast(d.arrowAngle2, s.m_arrowAngle2, kMinArrowAngle2, force, kDefaultArrowAngle2);
-    TakeByte(d.lineKind, s.m_lineKind, force, uint8_t{0});
-    TakeByte(d.lineSize, s.m_lineSize, force, uint8_t{0});
-    TakeAtLeast(d.lineSizeValue, s.m_lineSizeValue, 1, force, kDefaultLineSizeValue);
-    TakeColour(d.lineColor, s.m_lineColor, force);
-    TakeAtLeast(d.charSize, s.m_charSize, kMinCharSize, force, kDefaultCharSize);
-    TakeByte(d.charBold, s.m_charBold, force, uint8_t{0});
-    TakeByte(d.charItalic, s.m_charItalic, force, uint8_t{0});
-    TakeByte(d.charHDouble, s.m_charHDouble, force, uint8_t{0});
-    TakeByte(d.charVDouble, s.m_charVDouble, force, uint8_t{0});
-    TakeByte(d.charUnderLine, s.m_charUnderLine, force, uint8_t{0});
-    TakeByte(d.charStrikeThrough, s.m_charStrikeThrough, force, uint8_t{0});
-    TakeByte(d.charBorder, s.m_charBorder, force, uint8_t{0});
-    TakeByte(d.charPermeate, s.m_charPermeate, force, uint8_t{0});
-    TakeColour(d.charColor, s.m_charColor, force);
-    TakeColour(d.charDecoColor, s.m_charDecoColor, force);
+    TakeDrawing(d, DrawingOf<const CMLineSetup>(s, false), force);
 
     CopyText(d.unitChar, s.m_unitChar);
     CopyText(d.symbols[kSymbolLength].text, s.m_symbolLengthChar);
@@ -289,27 +319,28 @@ void CMeasureLineFigure::CopyToSetup(CMLineSetup* setup) {
   s.m_valid = d.valid;
   s.m_valueAutoChange = d.valueAutoChange;
   s.m_furtherCharFlags = d.furtherCharFlags;
-  (guidePost ? s.m_arrowModeSP : s.m_arrowMode) = d.arrowMode;
-  (guidePost ? s.m_arrowTypeSP : s.m_arrowType) = d.arrowType;
-  (guidePost ? s.m_arrowLengthSP : s.m_arrowLength) = d.arrowLength;
-  (guidePost ? s.m_dotSizeSP : s.m_dotSize) = d.dotSize;
-  (guidePost ? s.m_arrowAngle1SP : s.m_arrowAngle1) = d.arrowAngle1;
-  (guidePost ? s.m_arrowAngle2SP : s.m_arrowAngle2) = d.arrowAngle2;
-  (guidePost ? s.m_lineKindSP : s.m_lineKind) = d.lineKind;
-  (guidePost ? s.m_lineSizeSP : s.m_lineSize) = d.lineSize;
-  (guidePost ? s.m_lineSizeValueSP : s.m_lineSizeValue) = d.lineSizeValue;
-  (guidePost ? s.m_lineColorSP : s.m_lineColor) = static_cast<int32_t>(d.lineColor);
-  (guidePost ? s.m_charSizeSP : s.m_charSize) = d.charSize;
-  (guidePost ? s.m_charBoldSP : s.m_charBold) = d.charBold;
-  (guidePost ? s.m_charItalicSP : s.m_charItalic) = d.charItalic;
-  (guidePost ? s.m_charHDoubleSP : s.m_charHDouble) = d.charHDouble;
-  (guidePost ? s.m_charVDoubleSP : s.m_charVDouble) = d.charVDouble;
-  (guidePost ? s.m_charUnderLineSP : s.m_charUnderLine) = d.charUnderLine;
-  (guidePost ? s.m_charStrikeThroughSP : s.m_charStrikeThrough) = d.charStrikeThrough;
-  (guidePost ? s.m_charBorderSP : s.m_charBorder) = d.charBorder;
-  (guidePost ? s.m_charPermeateSP : s.m_charPermeate) = d.charPermeate;
-  (guidePost ? s.m_charColorSP : s.m_charColor) = static_cast<int32_t>(d.charColor);
-  (guidePost ? s.m_charDecoColorSP : s.m_charDecoColor) = static_cast<int32_t>(d.charDecoColor);
+  auto out = DrawingOf<CMLineSetup>(s, guidePost);
+  out.arrowMode = d.arrowMode;
+  out.arrowType = d.arrowType;
+  out.arrowLength = d.arrowLength;
+  out.dotSize = d.dotSize;
+  out.arrowAngle1 = d.arrowAngle1;
+  out.arrowAngle2 = d.arrowAngle2;
+  out.lineKind = d.lineKind;
+  out.lineSize = d.lineSize;
+  out.lineSizeValue = d.lineSizeValue;
+  out.lineColor = static_cast<int32_t>(d.lineColor);
+  out.charSize = d.charSize;
+  out.charBold = d.charBold;
+  out.charItalic = d.charItalic;
+  out.charHDouble = d.charHDouble;
+  out.charVDouble = d.charVDouble;
+  out.charUnderLine = d.charUnderLine;
+  out.charStrikeThrough = d.charStrikeThrough;
+  out.charBorder = d.charBorder;
+  out.charPermeate = d.charPermeate;
+  out.charColor = static_cast<int32_t>(d.charColor);
+  out.charDecoColor = static_cast<int32_t>(d.charDecoColor);
   CopyText(s.m_autoValueChar, d.labelText[0]);
   if (d.permissible == 1) {
     CopyText(s.m_permissibleChar, d.tolerance1);
