@@ -28,7 +28,6 @@ using shared::ReadI32LE;
 using shared::ReadU16LE;
 
 IMPLEMENT_DYNAMIC(CCompositeFigure, CFigureObject)
-IMPLEMENT_DYNAMIC(CMeasureLineFigure, CCompositeFigure)
 
 namespace {
 

@@ -206,8 +206,3 @@ class CCompositeFigure : public CInlineRecordFigure<kCompositeRecordCapacity> {
   std::vector<uint8_t> workBuffer_;
   FDMPOINT corners_[4] = {};
 };
-
-// The measure line is a composite of subtype 10.
-class CMeasureLineFigure : public CCompositeFigure {
-  DECLARE_DYNAMIC(CMeasureLineFigure)
-};

@@ -125,6 +125,24 @@ class IFigureDocument {
   // measure-line setup, the text-frame style and the change character
   // style; null when the document keeps none.
   virtual CMLineSetup* GetMLineSetup() { return nullptr; }
+  // The setup the commands that change measure lines take their settings
+  // from; null when the document keeps none.
+  virtual CMLineSetup* GetChangeMLineSetup() { return nullptr; }
+  // The coordinate unit measure-line labels are written in: mode 0
+  // millimetres, 1 inches, 2 a custom unit of customScale document units
+  // with a power of ten (exponent) shown beside it.
+  struct LabelUnit {
+    int mode = 0;
+    double customScale = 1200.0;
+    int16_t exponent = 0;
+  };
+  virtual LabelUnit GetLabelUnit() const { return {}; }
+  // The application's angle snapping: whether it is on, switching it, and
+  // a point snapped in place to the nearest step around a reference point
+  // (nothing while snapping is off).
+  virtual bool IsAngleSnapOn() const { return false; }
+  virtual void SetAngleSnapOn(bool /*on*/) {}
+  virtual void SnapPointToAngleStep(FDMPOINT /*reference*/, FDMPOINT* /*point*/) {}
   virtual CTextFrameStyle* GetTextFrameStyle() { return nullptr; }
   virtual CCharStyle* GetChangeCharStyle() { return nullptr; }
   // Reads figure index of a page of the document's own page set into

@@ -9,6 +9,7 @@
 #include "FillFigure.h"
 #include "ImageFrameFigure.h"
 #include "LineFigure.h"
+#include "MeasureLineFigure.h"
 #include "PasteFrameFigure.h"
 #include "PointFigures.h"
 #include "PolylineFigure.h"

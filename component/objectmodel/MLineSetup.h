@@ -109,6 +109,9 @@ class CMLineSetup : public CCmdTarget {
   shared::CScriptString m_alphabetFont{kDefaultFont};
   shared::CScriptString m_numericFont{kDefaultFont};
   uint8_t m_valueAutoChange = 1;
+  // Two character flags without a property of their own, carried into the
+  // measure line's settings; 255 leaves the figure's flags as they are.
+  std::array<uint8_t, 2> m_furtherCharFlags{255, 255};
   uint8_t m_arrowModeSP = 0;
   uint8_t m_arrowTypeSP = 2;
   int32_t m_arrowLengthSP = 20;

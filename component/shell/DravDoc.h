@@ -416,6 +416,10 @@ class CDravDoc : public COleUtlDoc,
   // The custom unit's exponent, the power of ten shown with it, which the
   // unit's sub-mode word holds.
   int16_t GetUnitExponent() const { return static_cast<int16_t>(coordinates_.unitSubMode); }
+  // The unit measure-line labels are written in.
+  LabelUnit GetLabelUnit() const override {
+    return {static_cast<int>(coordinates_.unit), coordinates_.customScale, GetUnitExponent()};
+  }
   // Whoever changes the document's unit calls this: in the measure mode the
   // measure display shows its values again, in the new unit.
   static constexpr int kMeasureInputMode = 65;
@@ -1113,7 +1117,7 @@ class CDravDoc : public COleUtlDoc,
   CBorder* GetChangeBorder();
   CDotAppearance* GetChangeDotAppearance();
   CArrowStyle* GetChangeArrowStyle();
-  CMLineSetup* GetChangeMLineSetup();
+  CMLineSetup* GetChangeMLineSetup() override;
   CMLineSetup* GetAtrMLineSetup();
   CBorder* GetSearchBorder();
   CBorder* GetReplaceBorder();

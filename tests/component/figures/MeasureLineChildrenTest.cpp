@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "FigureRecord.h"
+#include "FillRecord.h"
+#include "MeasureLineTestSupport.h"
+#include "SelectionItem.h"
+#include "bwfdm/FdmGeometry.h"
+
+namespace mlchildren {
+
+using mltest::CountKind;
+using mltest::Label;
+using mltest::LinesOf;
+using mltest::MeasureDocument;
+using mltest::Segment;
+
+constexpr int kPolylinePointsAt = 18;
+
+FDMPOINT PolylinePoint(const uint8_t* record, int i) {
+  return figures::ReadRecordPoint(record + kPolylinePointsAt + 8 * i);
+}
+
+// The visible lines that lie on the horizontal line y.
+std::vector<Segment> OnRow(const uint8_t* record, int32_t y) {
+  std::vector<Segment> out;
+  for (Segment s : LinesOf(record)) {
+    if (s.a.y != y || s.b.y != y) continue;
+    if (s.a.x > s.b.x) std::swap(s.a, s.b);
+    out.push_back(s);
+  }
+  std::sort(out.begin(), out.end(),
+            [](const Segment& l, const Segment& r) { return l.a.x < r.a.x; });
+  return out;
+}
+
+std::vector<mltest::Child> Visible(const uint8_t* record, shared::FigureKind kind) {
+  std::vector<mltest::Child> out;
+  for (const mltest::Child& c : mltest::ChildrenOf(record)) {
+    if (!mltest::IsHidden(c) && c.kind == kind) out.push_back(c);
+  }
+  return out;
+}
+
+class MeasureLineChildrenTest : public ::testing::Test {
+ protected:
+  MeasureLineChildrenTest() { figure.SetDocument(&document); }
+  // A horizontal measure line from (0, 0) to (length, 0), its line placed
+  // by default above the points and its label at labelX.
+  void Horizontal(int32_t length, int32_t labelX) {
+    document.setup.m_measureLineType = figures::kMeasureHorizontal;
+    figure.ApplySetup(document.setup, true);
+    figure.SetPoint(0, {0, 0});
+    figure.SetPoint(1, {length, 0});
+    figure.ComputeValue({length, 0});
+    figure.SetInputPoint(1, 0, length / 2, -1000);
+    figure.SetInputPoint(2, 0, labelX, -1000);
+    ASSERT_EQ(figure.Build(), 1);
+  }
+  // Builds a measure line of each kind with ordinary points.
+  void AnyKind(uint8_t kind) {
+    document.setup.m_measureLineType = kind;
+    figure.ApplySetup(document.setup, true);
+    const FDMPOINT p[] = {{0, 0}, {4000, 2000}, {0, 4000}, {4000, 4000}};
+    for (int i = 0; i < 4; ++i) figure.SetPoint(i, p[i]);
+    figure.SetPointCount(2);
+    if (kind == figures::kMeasureDiameter || kind == figures::kMeasureRadius) {
+      figure.SetPoint(1, {800, 800});
+    }
+    if (kind == figures::kMeasureAngle) {
+      figure.SetPoint(6, p[1]);
+      figure.SetPoint(7, p[3]);
+    }
+    figure.ComputeValue({2000, 1000});
+    figure.SetInputPoint(1, 0, 3000, -1500);
+    figure.SetInputPoint(2, 0, 3000, -1500);
+    ASSERT_EQ(figure.Build(), 1) << int(kind);
+  }
+  int32_t Row() const { return figure.Data().offset; }
+  MeasureDocument document;
+  CMeasureLineFigure figure;
+};
+
+TEST_F(MeasureLineChildrenTest, LabelLeftOfANarrowSegment) {
+  Horizontal(400, -3000);
+  const uint8_t* record = figure.GetRecord();
+  int32_t w = 0;
+  figure.MeasureLabel(&w, 0);
+  const auto row = OnRow(record, Row());
+  ASSERT_EQ(row.size(), 3u);
+  // The connecting line under the whole label, the full line, the outer
+  // piece on the right.
+  EXPECT_EQ(row[0].a.x, -3000 - w / 2);
+  EXPECT_EQ(row[0].b.x, 0);
+  EXPECT_EQ(row[1].a.x, 0);
+  EXPECT_EQ(row[1].b.x, 400);
+  EXPECT_EQ(row[2].a.x, 400);
+  EXPECT_EQ(row[2].b.x, 400 + 240);
+  // Open heads pointing in: the arms of the head at 0 lie left of it,
+  // those of the head at 400 right of it.
+  const auto heads = Visible(record, shared::FigureKind::Polyline);
+  ASSERT_EQ(heads.size(), 2u);
+  for (const auto& head : heads) {
+    const FDMPOINT tip = PolylinePoint(head.bytes, 1);
+    const FDMPOINT arm = PolylinePoint(head.bytes, 0);
+    ASSERT_TRUE(tip.x == 0 || tip.x == 400);
+    EXPECT_EQ(tip.y, Row());
+    if (tip.x == 0) {
+      EXPECT_LT(arm.x, 0);
+    } else {
+      EXPECT_GT(arm.x, 400);
+    }
+  }
+}
+
+TEST_F(MeasureLineChildrenTest, LabelOnTheLineBreaksIt) {
+  document.setup.m_charPosition = 1;
+  Horizontal(20000, 10000);
+  int32_t w = 0;
+  figure.MeasureLabel(&w, 0);
+  const int32_t room = w / 2 + 20;
+  const auto row = OnRow(figure.GetRecord(), Row());
+  ASSERT_EQ(row.size(), 2u);
+  EXPECT_EQ(row[0].a.x, 0);
+  EXPECT_EQ(row[0].b.x, 10000 - room);
+  EXPECT_EQ(row[1].a.x, 10000 + room);
+  EXPECT_EQ(row[1].b.x, 20000);
+
+  // A label that covers the whole segment leaves no line.
+  Horizontal(40, 20);
+  EXPECT_TRUE(OnRow(figure.GetRecord(), Row()).empty());
+  EXPECT_EQ(CountKind(figure.GetRecord(), shared::FigureKind::Polyline), 0);
+}
+
+TEST_F(MeasureLineChildrenTest, ExtensionLinesUnlessSwitchedOff) {
+  for (uint8_t presence : {0, 1}) {
+    document.setup.m_additionalLinePresence = presence;
+    Horizontal(4000, 2000);
+    int vertical = 0;
+    for (const Segment& s : LinesOf(figure.GetRecord())) {
+      if (s.a.x == s.b.x) {
+        ++vertical;
+        // From 40 off the point to 80 past the dimension line.
+        EXPECT_EQ(std::max(s.a.y, s.b.y), -40);
+        EXPECT_EQ(std::min(s.a.y, s.b.y), Row() - 80);
+      }
+    }
+    EXPECT_EQ(vertical, presence ? 0 : 2);
+  }
+}
+
+TEST_F(MeasureLineChildrenTest, ArrowModeThreeDrawsNoHeadsOnAnyKind) {
+  document.setup.m_arrowMode = 3;
+  for (uint8_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 9, 15}) {
+    AnyKind(kind);
+    EXPECT_EQ(CountKind(figure.GetRecord(), shared::FigureKind::Polyline), 0) << int(kind);
+    EXPECT_EQ(CountKind(figure.GetRecord(), shared::FigureKind::Fill), 0) << int(kind);
+  }
+  document.setup.m_arrowMode = 0;
+  AnyKind(figures::kMeasureHorizontal);
+  EXPECT_EQ(CountKind(figure.GetRecord(), shared::FigureKind::Polyline), 2);
+}
+
+TEST_F(MeasureLineChildrenTest, ArcMeasureLineHasNoHeadsOrExtensionLines) {
+  document.setup.m_measureLineType = figures::kMeasureArc;
+  figure.ApplySetup(document.setup, true);
+  figure.SetPoint(0, {-4000, 0});
+  figure.SetPoint(1, {4000, 0});
+  figure.ComputeValue({0, 0});
+  figure.SetInputPoint(1, 0, 0, -2000);
+  figure.SetInputPoint(2, 0, 0, -6000);
+  ASSERT_EQ(figure.Build(), 1);
+  const uint8_t* record = figure.GetRecord();
+  EXPECT_EQ(CountKind(record, shared::FigureKind::Circle), 1);
+  EXPECT_EQ(CountKind(record, shared::FigureKind::Line), 0);
+  EXPECT_EQ(CountKind(record, shared::FigureKind::Polyline), 0);
+  EXPECT_EQ(CountKind(record, shared::FigureKind::Fill), 0);
+  EXPECT_EQ(CountKind(record, shared::FigureKind::LargeTextFrame), 1);
+}
+
+TEST_F(MeasureLineChildrenTest, ShortChainSegmentGetsDotsAtItsJoints) {
+  document.setup.m_measureLineType = figures::kMeasureSerialHorizontal;
+  figure.ApplySetup(document.setup, true);
+  const int32_t xs[] = {0, 8000, 8100, 16000};  // the middle one under 240
+  figure.SetPoint(0, {xs[0], 0});
+  figure.SetPoint(1, {xs[1], 0});
+  figure.ComputeValue({xs[1], 0});
+  figure.SetInputPoint(1, 0, 4000, -1000);
+  for (int i = 2; i < 4; ++i) {
+    figure.SetPoint(i, {xs[i], 0});
+    figure.SetPointCount(i + 1);
+    figure.AddSegmentPoint(true);
+  }
+  ASSERT_EQ(figure.Build(), 1);
+  const uint8_t* record = figure.GetRecord();
+  std::vector<int32_t> dots;
+  for (const auto& fill : Visible(record, shared::FigureKind::Fill)) {
+    const int32_t left = shared::ReadI32LE(fill.bytes + figures::kFillBoundsAt);
+    const int32_t right = shared::ReadI32LE(fill.bytes + figures::kFillBoundsAt + 8);
+    dots.push_back((left + right) / 2);
+  }
+  std::sort(dots.begin(), dots.end());
+  EXPECT_EQ(dots, (std::vector<int32_t>{8000, 8100}));
+  std::vector<int32_t> tips;
+  for (const auto& head : Visible(record, shared::FigureKind::Polyline)) {
+    tips.push_back(PolylinePoint(head.bytes, 1).x);
+  }
+  std::sort(tips.begin(), tips.end());
+  EXPECT_EQ(tips, (std::vector<int32_t>{0, 16000}));
+}
+
+TEST_F(MeasureLineChildrenTest, DragLineJoinsTheLeaderIntoOnePolyline) {
+  document.setup.m_measureLineType = figures::kMeasureLeader;
+  document.setup.m_dragLinePresence = 1;
+  document.setup.m_charDirection = 1;
+  document.setup.m_arrowMode = 3;
+  figure.ApplySetup(document.setup, true);
+  figure.SetPoint(0, {0, 0});
+  figure.SetPoint(1, {4000, 0});
+  figure.ComputeValue({1000, 0});
+  figure.SetInputPoint(1, 0, 3000, -2000);
+  ASSERT_EQ(figure.Build(), 1);
+  int32_t w = 0;
+  figure.MeasureLabel(&w, 0);
+  const auto polylines = Visible(figure.GetRecord(), shared::FigureKind::Polyline);
+  ASSERT_EQ(polylines.size(), 1u);
+  EXPECT_EQ(shared::ReadU16LE(polylines[0].bytes + 16), 3);
+  const FDMPOINT a = PolylinePoint(polylines[0].bytes, 0), b = PolylinePoint(polylines[0].bytes, 1),
+                 c = PolylinePoint(polylines[0].bytes, 2);
+  EXPECT_EQ(a.x, 1000);
+  EXPECT_EQ(a.y, 0);
+  EXPECT_EQ(b.x, figure.Data().labelX[0]);
+  EXPECT_EQ(b.y, figure.Data().labelY[0]);
+  EXPECT_EQ(c.x, b.x + 120 + w);
+  EXPECT_EQ(c.y, b.y);
+  EXPECT_TRUE(LinesOf(figure.GetRecord()).empty());
+}
+
+TEST_F(MeasureLineChildrenTest, TransformKeepsOrMeasuresTheLabels) {
+  for (uint8_t change : {0, 1}) {
+    document.setup.m_valueAutoChange = change;
+    Horizontal(400, 200);
+    figure.StoreSettings();
+    ASSERT_EQ(Label(figure), "10");
+    const FDMMATRIX twice{2, 0, 0, 0, 2, 0, 1, 1, 0};
+    ASSERT_TRUE(figure.Transform(&twice));
+    EXPECT_EQ(Label(figure), change ? "20" : "10");
+    EXPECT_EQ(figure.Data().x[1], 800);
+    EXPECT_EQ(figure.GetRecord()[figures::kCompositeSubtypeAt], figures::kMeasureLine);
+    // The stored block says the same.
+    CMeasureLineFigure loaded;
+    loaded.SetDocument(&document);
+    loaded.LoadSettings(figure.GetRecord());
+    EXPECT_EQ(Label(loaded), change ? "20" : "10");
+  }
+}
+
+TEST_F(MeasureLineChildrenTest, RecordMarkedNotRemeasurableIsLeftAlone) {
+  Horizontal(400, 200);
+  figure.StoreSettings();
+  shared::PutI32LE(figure.GetRecord() + figures::kCompositeSpareAt, 0);
+  const uint8_t* record = figure.GetRecord();
+  const std::vector<uint8_t> before(record,
+                                    record + shared::ReadU16LE(record + figures::kLengthAt));
+  EXPECT_EQ(figure.Remeasure(true, false), 0);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), figure.GetRecord()));
+}
+
+// Changing an existing measure line, in the order the edit commands use.
+TEST_F(MeasureLineChildrenTest, ChangeKeepsPointsAndLabelPlaces) {
+  Horizontal(4000, 1000);
+  figure.StoreSettings();
+  const uint8_t* old = figure.GetRecord();
+  const std::vector<uint8_t> before(old, old + shared::ReadU16LE(old + figures::kLengthAt));
+
+  document.change.ResetToUnset();
+  document.change.m_outerLine = 400;
+  CMeasureLineFigure changed;
+  changed.SetDocument(&document);
+  changed.LoadSettings(before.data());
+  changed.ApplySetup(document.change, false);
+  changed.RestoreFromRecord(before.data());
+  ASSERT_EQ(changed.Build(), 1);
+  changed.StoreSettings();
+  ASSERT_EQ(changed.Remeasure(false, false), 1);
+  ASSERT_EQ(changed.MergeAttachedBlocks(before.data()), 1);
+  const figures::MeasureLineData& d = changed.Data();
+  EXPECT_EQ(d.outerLine, 400);
+  EXPECT_EQ(d.x[1], 4000);
+  EXPECT_EQ(d.labelX[0], 1000);
+  EXPECT_EQ(d.offset, figure.Data().offset);
+  EXPECT_EQ(Label(changed), "100");
+  EXPECT_EQ(d.arrowLength, figure.Data().arrowLength);
+}
+
+TEST_F(MeasureLineChildrenTest, EditPointsAndMovedPoints) {
+  Horizontal(4000, 1000);
+  figure.StoreSettings();
+  FDMPOINT* points = nullptr;
+  int16_t count = 0;
+  ASSERT_TRUE(figure.GetEditPoints(&points, &count));
+  ASSERT_EQ(count, 3);  // two points and one label position
+  EXPECT_EQ(points[1].x, 4000);
+  EXPECT_EQ(points[2].x, 1000);
+  const PointRange second{1, 1};
+  const PointRangeList ranges{&second};
+  ASSERT_TRUE(figure.MovePointRanges({2000, 0}, &ranges));
+  EXPECT_EQ(figure.Data().x[1], 6000);
+  EXPECT_EQ(Label(figure), "150");
+}
+
+TEST_F(MeasureLineChildrenTest, DiameterOfAHalfArcStopsShortOffTheArc) {
+  document.setup.m_measureLineType = figures::kMeasureDiameter;
+  figure.ApplySetup(document.setup, true);
+  figure.SetPoint(0, {0, 0});
+  figure.SetPoint(1, {800, 800});
+  figure.ComputeValue({0, 0});
+  figure.SetInputPoint(1, 0, 0, 300);
+  ASSERT_EQ(figure.Build(), 1);
+  figure.StoreSettings();
+  // The measured arc of the stored record: the lower half (0 to 180
+  // degrees, y downward).
+  std::vector<uint8_t> record(figure.GetRecord(),
+                              figure.GetRecord() + shared::ReadU16LE(figure.GetRecord() + 4));
+  uint8_t* arc = CompositeChildAt(record.data(), 1);
+  ASSERT_EQ(shared::KindOfWord(shared::ReadU16LE(arc + 2)), shared::FigureKind::Circle);
+  shared::PutU16LE(arc + figures::kArcStartAt, 0);
+  shared::PutU16LE(arc + figures::kArcEndAt, 11520);
+  CMeasureLineFigure loaded;
+  loaded.SetDocument(&document);
+  loaded.LoadSettings(record.data());
+  ASSERT_TRUE(loaded.ReadDefinitionPoints(record.data()));
+  ASSERT_EQ(loaded.Data().segmentAngle[0], 17280);
+  ASSERT_EQ(loaded.Build(), 1);
+  const auto lines = LinesOf(loaded.GetRecord());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].a.x, 0);
+  EXPECT_EQ(lines[0].a.y, 800);
+  EXPECT_EQ(lines[0].b.x, 0);
+  EXPECT_EQ(lines[0].b.y, -160);
+  const auto heads = Visible(loaded.GetRecord(), shared::FigureKind::Polyline);
+  ASSERT_EQ(heads.size(), 1u);
+  EXPECT_EQ(PolylinePoint(heads[0].bytes, 1).y, 800);
+}
+
+TEST_F(MeasureLineChildrenTest, AngleLabelOnTheArcBreaksIt) {
+  for (uint8_t position : {0, 1}) {
+    document.setup.m_measureLineType = figures::kMeasureAngle;
+    document.setup.m_charPosition = position;
+    figure.ApplySetup(document.setup, true);
+    figure.SetPoint(0, {-4000, 0});
+    figure.SetPoint(1, {4000, 0});
+    figure.SetPoint(2, {0, -4000});
+    figure.SetPoint(3, {0, 4000});
+    figure.SetPoint(6, {4000, 0});
+    figure.SetPoint(7, {0, 4000});
+    figure.SetPointCount(4);
+    figure.ComputeValue({0, 0});
+    ASSERT_EQ(figure.Data().secondAngle, 5760);
+    figure.SetInputPoint(1, 0, 2000, 2000);
+    ASSERT_EQ(figure.Build(), 1);
+    std::vector<std::pair<int, int>> arcs;
+    for (const auto& c : Visible(figure.GetRecord(), shared::FigureKind::Circle)) {
+      arcs.push_back({shared::ReadU16LE(c.bytes + figures::kArcStartAt),
+                      shared::ReadU16LE(c.bytes + figures::kArcEndAt)});
+    }
+    if (position == 0) {
+      EXPECT_EQ(arcs, (std::vector<std::pair<int, int>>{{0, 5760}}));
+    } else {
+      ASSERT_EQ(arcs.size(), 2u);
+      EXPECT_EQ(arcs[0].first, 0);
+      EXPECT_LT(arcs[0].second, 2880);
+      EXPECT_GT(arcs[1].first, 2880);
+      EXPECT_EQ(arcs[1].second, 5760);
+    }
+    EXPECT_EQ(CountKind(figure.GetRecord(), shared::FigureKind::Polyline), 2);
+  }
+}
+
+}  // namespace mlchildren
