@@ -1,0 +1,99 @@
+#include "DravOleItems.h"
+
+#include "DravDoc.h"
+#include "DravItemContainer.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+// The frame's presentation state once its item's block is gone.
+constexpr uint32_t kFrameStateBlockFreed = 4;
+
+constexpr uint32_t kKeptFlags = ItemPresent | ItemAdded | ItemEditCopy | ItemServerSaved;
+
+bool IsSaving(COleUtlItem& item) {
+  auto* container = dynamic_cast<CDravItemContainer*>(item.GetContainer());
+  return container && container->GetSavingWord() == 1;
+}
+
+// Shared by every rule: uses with an empty flags word, or a flags word
+// without any of the bits that keep an item, are not kept.
+bool UsesAndFlagsKeep(const OleItemFrameInfo& info) {
+  if (info.useCount != 0 && info.flags == 0) return false;
+  return info.flags == 0 || (info.flags & kKeptFlags) != 0;
+}
+
+}  // namespace
+
+void ReleaseOleItemDataBlock(COleUtlItem& item) {
+  OleItemFrameInfo* info = GetOleItemFrameInfo(&item);
+  if (!info || !info->dataBlock || (info->flags & ItemLoaded)) return;
+  // Only while the container still belongs to its document: a container
+  // that goes with its document leaves the records alone.
+  uint8_t* record = nullptr;
+  if ((info->flags & ItemPresent) && OleUtlGetDocument(&item) &&
+      ReadOleItemFrameRecord(&item, &record, nullptr, nullptr)) {
+    shared::PutU32LE(record + paste_frame::kStateAt, kFrameStateBlockFreed);
+    if (shared::ReadU32LE(record + paste_frame::kDataBlockAt) == info->dataBlock) {
+      shared::PutU32LE(record + paste_frame::kDataBlockAt, 0);
+      info->document->ReplaceFigure(info->framePage, info->frameIndex, record);
+    }
+  }
+  MiscBlockFree(info->dataBlock);
+  info->dataBlock = 0;
+}
+
+void UntieOleItemEditLinks(COleUtlItem& item) {
+  OleItemFrameInfo* info = GetOleItemFrameInfo(&item);
+  if (!info) return;
+  OleItemFrameInfo* copy = GetOleItemFrameInfo(info->editCopy);
+  if (copy && copy->editBase == &item) copy->editBase = nullptr;
+  OleItemFrameInfo* base = GetOleItemFrameInfo(info->editBase);
+  if (base && base->editCopy == &item) base->editCopy = nullptr;
+  info->editCopy = nullptr;
+  info->editBase = nullptr;
+}
+
+int IsItemKeptRuleA(COleUtlItem& item) {
+  const OleItemFrameInfo* info = GetOleItemFrameInfo(&item);
+  if (!info) return 0;
+  if (!UsesAndFlagsKeep(*info)) return 0;
+  if ((info->flags & ItemUpdating) == ItemUpdating) return 0;
+  if ((info->flags & (ItemRemoved | ItemEditCopy)) == (ItemRemoved | ItemEditCopy)) return 0;
+  if (IsSaving(item) && (!info->saveMark || OleItemNeedsFrameFit(&item))) return 0;
+  return 1;
+}
+
+int IsItemKeptRuleS(COleUtlItem& item) {
+  const OleItemFrameInfo* info = GetOleItemFrameInfo(&item);
+  if (!info || !UsesAndFlagsKeep(*info)) return 0;
+  return IsSaving(item) && !info->saveMark ? 0 : 1;
+}
+
+int IsItemKeptRuleK(COleUtlItem& item) {
+  const OleItemFrameInfo* info = GetOleItemFrameInfo(&item);
+  if (!info) return 0;
+  return (info->useCount == 0 && info->flags == 0) || (info->flags & kKeptFlags) != 0 ? 1 : 0;
+}
+
+int CDravEmbedItem::IsItemKept() { return IsItemKeptRuleA(*this); }
+int CDravOcxItem::IsItemKept() { return IsItemKeptRuleA(*this); }
+int CDravLinkItem::IsItemKept() { return IsItemKeptRuleA(*this); }
+int CDravStaticItem::IsItemKept() { return IsItemKeptRuleS(*this); }
+int CDravKXItem::IsItemKept() { return IsItemKeptRuleK(*this); }
+
+int CDravLinkItem::SetAutoUpdate(int32_t value) {
+  if (!linkLock_) SetUpdateOption(value ? kOleUtlUpdateAlways : kOleUtlUpdateOnCall);
+  autoUpdate_ = value;
+  return 1;
+}
+
+int CDravLinkItem::SetLinkLock(int32_t lock) {
+  if (lock && !linkLock_) {
+    SetUpdateOption(kOleUtlUpdateOnCall);
+  } else if (!lock && linkLock_) {
+    SetUpdateOption(autoUpdate_ ? kOleUtlUpdateAlways : kOleUtlUpdateOnCall);
+  }
+  linkLock_ = lock;
+  return 1;
+}

@@ -1,0 +1,158 @@
+#include "OleItemUndo.h"
+
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravItemContainer.h"
+#include "LibraryErrors.h"
+#include "OleItems.h"
+#include "PlaneMasks.h"
+#include "SelectionManager.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+// The edit copy of a removed frame, which the begin sweep deletes.
+constexpr uint32_t kRemovedEditCopy = ItemEditCopy | ItemRemoved;
+
+template <typename Visit>
+void ForEachItem(CDravDoc* document, Visit visit) {
+  CDravItemContainer* container = document ? document->GetItemContainer() : nullptr;
+  if (!container) return;
+  for (COleUtlItem* item : container->GetItemList()) {
+    // An item deleted by an earlier step of the walk is not visited.
+    if (item && container->Contains(item)) visit(*container, item);
+  }
+}
+
+}  // namespace
+
+void SweepOleItemsAtBegin(CDravDoc* document) {
+  ForEachItem(document, [](CDravItemContainer&, COleUtlItem* item) {
+    if (OleItemHasFlags(item, kRemovedEditCopy)) OleUtlDeleteItem(item, 1);
+  });
+}
+
+void SweepOleItemsAtCommit(CDravDoc* document) {
+  CDravItemContainer* container = document ? document->GetItemContainer() : nullptr;
+  if (!container) return;
+  ForEachItem(document, [](CDravItemContainer&, COleUtlItem* item) {
+    if (OleItemHasFlags(item, ItemEditCopy)) return;
+    if (OleItemHasFlags(item, ItemReplaced)) {
+      OleItemClearFlags(item, ItemPresent);
+    } else if (OleItemHasFlags(item, ItemAdded)) {
+      OleItemSetUpdateFlags(item, ItemPresent);
+    } else if (OleItemHasFlags(item, ItemRemoved)) {
+      OleItemClearFlags(item, ItemPresent);
+    }
+    if (OleItemHasFlags(item, ItemDeleteOnCommit)) OleUtlDeleteItem(item, 1);
+  });
+  container->CollectUnusedItems(0);
+}
+
+void SweepOleItemsAtRollback(CDravDoc* document) {
+  CDravItemContainer* container = document ? document->GetItemContainer() : nullptr;
+  if (!container) return;
+  ForEachItem(document, [](CDravItemContainer&, COleUtlItem* item) {
+    if (GetOleItemUseCount(item) == 0 &&
+        (OleItemHasFlags(item, ItemAdded) || OleItemHasFlags(item, ItemEditCopy))) {
+      OleUtlRemoveItem(item);
+      return;
+    }
+    DissolveOleItemEditLinks(item);
+  });
+  container->CollectUnusedItems(0);
+}
+
+void DeleteSupersededOleItems(CDravDoc* document) {
+  ForEachItem(document, [](CDravItemContainer&, COleUtlItem* item) {
+    if (OleItemHasFlags(item, ItemHasEditCopy)) {
+      OleUtlDeleteItem(item, 1);
+    } else {
+      DissolveOleItemEditLinks(item);
+    }
+  });
+}
+
+void EndOleItemEditCopy(COleUtlItem* item) {
+  if (GetOleItemEditBase(item)) {
+    OleItemClearFlags(item, ItemHasEditCopy | ItemRemoved);
+    DissolveOleItemEditLinks(item);
+  }
+  OleItemSetUpdateFlags(item, ItemRemoveRequest);
+}
+
+void RemoveFrameOleItem(CDravDoc* document, const uint8_t* record, int destroy) {
+  RemoveOleItem(FindFrameRecordItem(document, record), destroy);
+}
+
+void RemoveOleItem(COleUtlItem* item, int destroy) {
+  if (!item) return;
+  if (destroy) {
+    OleUtlDeleteItem(item, 1);
+    return;
+  }
+  OleItemSetUpdateFlags(item, ItemRemoved);
+  CDravDoc* document = OleUtlGetDocument(item);
+  if (document && document->GetSelectionManager()) document->GetSelectionManager()->HideSelection();
+}
+
+void RemoveOleItemFromContainer(CDravDoc* document, COleUtlItem* item) {
+  if (!document) document = TheDravApp().GetActiveDocument();
+  if (!document || !item) return;
+  OleUtlRemoveItem(item);
+}
+
+COleUtlItem* DuplicateOleItem(COleUtlItem* item, CDravItemContainer* target, int mode) {
+  if (!item) return nullptr;
+  CDravItemContainer* container =
+      target ? target : dynamic_cast<CDravItemContainer*>(item->GetContainer());
+  if (!container || container->CopyItem(item, 1) != 0) return nullptr;
+  COleUtlItem* copy = container->GetMostRecentItem();
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!copy || !GetOleItemExtent(item, &width, &height)) return nullptr;
+  copy->Position() = item->Position();
+  SetOleItemExtent(copy, width, height);
+  SetOleItemFramePlaced(copy, 1);
+  if (OleItemFrameInfo* info = GetOleItemFrameInfo(copy)) {
+    info->document = GetOleItemFrameInfo(item)->document;
+  }
+  int32_t page = 0;
+  int32_t index = 0;
+  uint8_t* record = nullptr;
+  const bool read = mode != 1 && ReadOleItemFrameRecord(item, &record, &page, &index);
+  if (mode == 1) GetOleItemFrameLocation(item, &page, &index);
+  SetOleItemFrameLocation(copy, page, index);
+  if (read) SetOleItemFrameRect(copy, record);
+  return copy;
+}
+
+void RetieFrameItemsOfPage(CDravDoc* document, int page) {
+  if (!document) return;
+  HFDM store = document->GetStore();
+  const FDMPAGESET set = ToStorePageSet(document->GetPageSet());
+  const int count = FdmGetFigureCount(store, &set, page);
+  if (count < 0 || !FdmSelectPage(store, &set, page)) RaiseFigureStoreError(store);
+  CDravItemContainer* container = document->GetItemContainer();
+  for (int n = count - 1; n >= 0; --n) {
+    paste_frame::Record record{};
+    if (!FdmReadFigure(store, n, record.data(), paste_frame::kRecordSize, FDM_PART_HEAD)) {
+      RaiseFigureStoreError(store);
+    }
+    if (!container || !IsPasteFrameRecord(record.data())) continue;
+    COleUtlItem* item =
+        container->FindItemByIndex(shared::ReadI32LE(record.data() + paste_frame::kItemNumberAt));
+    SetOleItemFrameLocation(item, page, n);
+  }
+}
+
+void RetieAllFrameItems(CDravDoc* document) {
+  if (!document) return;
+  HFDM store = document->GetStore();
+  const FDMPAGESET set = ToStorePageSet(document->GetPageSet());
+  int slots = 0;
+  int reserved = 0;
+  if (!FdmGetPageCount(store, &set, &slots, &reserved)) RaiseFigureStoreError(store);
+  for (int page = slots; page >= 1; --page) RetieFrameItemsOfPage(document, page);
+}

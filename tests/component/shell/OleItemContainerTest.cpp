@@ -1,0 +1,137 @@
+// The document's item container: finding and counting items, copies,
+// the clean-up after the sweeps, and the rules by which items are kept.
+#include <gtest/gtest.h>
+
+#include "DravOleItems.h"
+#include "OleItemFixture.h"
+
+namespace {
+
+using namespace ole_item_test;
+
+TEST(OleItemContainer, FindsItemsByNumberAndCountsPresentOnes) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  EXPECT_EQ(items.FindItemByIndex(1), nullptr);
+  COleUtlItem* absent = items.NewEmbedItem();
+  COleUtlItem* first = items.NewStaticItem();
+  COleUtlItem* second = items.NewLinkItem();
+  OleItemSetUpdateFlags(first, ItemPresent);
+  OleItemSetUpdateFlags(second, ItemPresent);
+  EXPECT_EQ(items.FindItemByIndex(second->GetItemNumber()), second);
+  EXPECT_EQ(items.FindItemByIndex(absent->GetItemNumber()), absent);
+  EXPECT_EQ(items.CountPresentItems(), 2);
+  EXPECT_EQ(items.GetPresentItem(0), first);
+  EXPECT_EQ(items.GetPresentItem(1), second);
+  EXPECT_EQ(items.GetPresentItem(2), nullptr);
+}
+
+TEST(OleItemContainer, CopiesItemsOfTheThreeOleTypesAndRefusesOthers) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  EXPECT_EQ(items.CopyItem(nullptr, 1), E_INVALIDARG);
+
+  COleUtlItem* odd = items.NewEmbedItem();
+  odd->SetOleType(4);
+  const size_t before = items.GetItemCount();
+  EXPECT_EQ(items.CopyItem(odd, 1), E_FAIL);
+  EXPECT_EQ(items.GetItemCount(), before);
+
+  COleUtlItem* control = items.NewControlItem();
+  SetOleItemProgIDText(control, L"BW.Chart.1");
+  ASSERT_EQ(items.CopyItem(control, 1), S_OK);
+  COleUtlItem* copy = items.GetMostRecentItem();
+  EXPECT_NE(copy, control);
+  EXPECT_EQ(GetOleItemKind(copy), OleItemKindControl);
+  EXPECT_EQ(GetOleItemFrameKind(copy), '6');
+  EXPECT_NE(copy->GetItemNumber(), control->GetItemNumber());
+
+  auto* link = dynamic_cast<CDravLinkItem*>(items.NewLinkItem());
+  link->SetAutoUpdate(0);
+  link->SetLinkLock(1);
+  ASSERT_EQ(items.CopyItem(link, 1), S_OK);
+  auto* linkCopy = dynamic_cast<CDravLinkItem*>(items.GetMostRecentItem());
+  ASSERT_NE(linkCopy, nullptr);
+  EXPECT_EQ(linkCopy->GetAutoUpdate(), 0);
+  EXPECT_EQ(linkCopy->GetLinkLock(), 1);
+
+  ASSERT_EQ(items.CopyItem(items.NewKXItem(), 1), S_OK);
+  EXPECT_EQ(GetOleItemKind(items.GetMostRecentItem()), OleItemKindKX);
+}
+
+TEST(OleItemContainer, CleanUpKeepsUsedPresentAndEditCopiesWithTheirLastingFlags) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* used = items.NewEmbedItem();
+  AddOleItemUse(used);
+  OleItemSetUpdateFlags(used, ItemAdded | ItemServerSaved);
+  COleUtlItem* present = items.NewEmbedItem();
+  OleItemSetUpdateFlags(present, ItemPresent | ItemAdded | ItemInPlaceActive);
+  COleUtlItem* unused = items.NewEmbedItem();
+  OleItemSetUpdateFlags(unused, ItemAdded);
+
+  items.CollectUnusedItems(0);
+
+  EXPECT_TRUE(items.Contains(used));
+  EXPECT_TRUE(items.Contains(present));
+  EXPECT_FALSE(items.Contains(unused));
+  EXPECT_EQ(GetOleItemFrameInfo(used)->flags, ItemServerSaved);
+  EXPECT_EQ(GetOleItemFrameInfo(present)->flags, ItemPresent | ItemInPlaceActive);
+}
+
+TEST(OleItemContainer, LoadedItemsBecomePresent) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* loaded = items.NewStaticItem();
+  OleItemSetUpdateFlags(loaded, ItemLoaded);
+  COleUtlItem* other = items.NewStaticItem();
+  items.PromoteLoadedItems();
+  EXPECT_EQ(GetOleItemFrameInfo(loaded)->flags, ItemPresent);
+  EXPECT_EQ(GetOleItemFrameInfo(other)->flags, 0u);
+}
+
+// IsItemKept, asked by the library for each item.
+TEST(OleItemContainer, ItemClassesKeepItemsByTheirRules) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+
+  COleUtlItem* usedEmpty = items.NewEmbedItem();
+  AddOleItemUse(usedEmpty);
+  EXPECT_EQ(usedEmpty->IsItemKept(), 0);
+  COleUtlItem* usedStatic = items.NewStaticItem();
+  AddOleItemUse(usedStatic);
+  EXPECT_EQ(usedStatic->IsItemKept(), 0);
+
+  COleUtlItem* kx = items.NewKXItem();
+  EXPECT_EQ(kx->IsItemKept(), 1);
+  AddOleItemUse(kx);
+  EXPECT_EQ(kx->IsItemKept(), 0);
+  OleItemSetUpdateFlags(kx, ItemAdded);
+  EXPECT_EQ(kx->IsItemKept(), 1);
+
+  COleUtlItem* removedCopy = items.NewEmbedItem();
+  OleItemSetUpdateFlags(removedCopy, ItemEditCopy | ItemPresent);
+  EXPECT_EQ(removedCopy->IsItemKept(), 1);
+  OleItemSetUpdateFlags(removedCopy, ItemRemoveRequest);
+  EXPECT_EQ(removedCopy->IsItemKept(), 0);
+
+  // While saving, only marked items are kept, and an embedded item whose
+  // frame still needs fitting (its server reported no size) is not.
+  COleUtlItem* embed = items.NewEmbedItem();
+  COleUtlItem* still = items.NewStaticItem();
+  COleUtlItem* stillMarked = items.NewStaticItem();
+  OleItemSetUpdateFlags(embed, ItemPresent);
+  items.SetSavingWord(1);
+  EXPECT_EQ(still->IsItemKept(), 0);
+  EXPECT_EQ(kx->IsItemKept(), 1);
+  items.SetSaveMarks(1);
+  EXPECT_EQ(stillMarked->IsItemKept(), 1);
+  EXPECT_EQ(embed->IsItemKept(), 0);
+  embed->SetServerExtent(100, 200);
+  EXPECT_EQ(embed->IsItemKept(), 1);
+  items.SetSavingWord(0);
+  items.SetSaveMarks(0);
+  EXPECT_EQ(still->IsItemKept(), 1);
+}
+
+}  // namespace
