@@ -2,6 +2,7 @@
 
 #include "DravDoc.h"
 #include "DravItemContainer.h"
+#include "com/AutomationErrors.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -81,6 +82,91 @@ int CDravOcxItem::IsItemKept() { return IsItemKeptRuleA(*this); }
 int CDravLinkItem::IsItemKept() { return IsItemKeptRuleA(*this); }
 int CDravStaticItem::IsItemKept() { return IsItemKeptRuleS(*this); }
 int CDravKXItem::IsItemKept() { return IsItemKeptRuleK(*this); }
+
+namespace {
+
+// Custom ambient properties the control item answers itself.
+constexpr DISPID kAmbientItemObject = kBwAmbientHostObject;
+constexpr DISPID kAmbientHostedByApplication = kBwAmbientHostedByApplication;
+constexpr DISPID kAmbientNotHosted12 = 12;
+constexpr DISPID kAmbientNeverAnswered = 7;
+
+void PutBool(VARIANT* result, bool value) {
+  result->vt = VT_BOOL;
+  result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+void PutLong(VARIANT* result, LONG value) {
+  result->vt = VT_I4;
+  result->lVal = value;
+}
+
+}  // namespace
+
+CDravOcxItem::CDravOcxItem() : site_(*this) {}
+
+int CDravOcxItem::GetStandardAmbient(DISPID id, VARIANT* result) {
+  if (!result) return 0;
+  CDravDoc* document = OleUtlGetDocument(this);
+  switch (id) {
+    case DISPID_AMBIENT_USERMODE:
+    case DISPID_AMBIENT_SHOWHATCHING:
+      PutBool(result, true);
+      return 1;
+    case DISPID_AMBIENT_SHOWGRABHANDLES:
+      PutBool(result, GetOleItemFrameKind(this) == kFrameKindChart);
+      return 1;
+    case DISPID_AMBIENT_BACKCOLOR:
+      if (!document) return 0;
+      PutLong(result, static_cast<LONG>(document->AmbientBackColor()));
+      return 1;
+    case DISPID_AMBIENT_FORECOLOR:
+      if (!document) return 0;
+      PutLong(result, static_cast<LONG>(document->AmbientForeColor()));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int CDravOcxItem::AnswerCustomAmbient(DISPID id, DISPPARAMS*, VARIANT* result) {
+  if (!result) return 0;
+  CDravDoc* document = OleUtlGetDocument(this);
+  switch (id) {
+    case kAmbientItemObject:
+      result->vt = VT_DISPATCH;
+      result->pdispVal = nullptr;
+      return 1;
+    case kAmbientHostedByApplication:
+    case kAmbientNotHosted12:
+      PutBool(result, false);
+      return 1;
+    case kAmbientNeverAnswered:
+      return 0;
+    default:
+      return document && document->GetCustomAmbient(id, result) ? 1 : 0;
+  }
+}
+
+HRESULT CDravOcxItem::Site::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (iid == IID_IUnknown || iid == IID_IBwCustomAmbient) {
+    *object = static_cast<IBwCustomAmbient*>(this);
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+HRESULT CDravOcxItem::Site::GetCustomAmbient(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
+                                             VARIANT* result, EXCEPINFO*, UINT*) {
+  return item_.AnswerCustomAmbient(id, params, result) ? S_OK : DISP_E_MEMBERNOTFOUND;
+}
+
+// The item's own site query answers 0, which the interface reports as 1.
+HRESULT CDravOcxItem::Site::QuerySite(LONG, LONG, LONG*) { return 1; }
+
+HRESULT CDravOcxItem::Site::NotifySite(LONG) { return S_OK; }
 
 int CDravLinkItem::SetAutoUpdate(int32_t value) {
   if (!linkLock_) SetUpdateOption(value ? kOleUtlUpdateAlways : kOleUtlUpdateOnCall);

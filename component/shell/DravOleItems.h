@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "OleItems.h"
+#include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlItem.h"
 
 class CDravItemContainer;
@@ -43,9 +44,41 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
   int IsItemKept() override;
 };
 
+// The item of an inserted control, and the control's site: it answers the
+// control's standard and custom ambient properties and offers the
+// container's custom ambient interface.
+//
+// Least form: custom ambient 2 (the item's automation object) answers a
+// null object until the items have automation objects.
 class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
  public:
+  CDravOcxItem();
   int IsItemKept() override;
+
+  // 1 when answered (the result set), else 0 and the result untouched.
+  int GetStandardAmbient(DISPID id, VARIANT* result);
+  int AnswerCustomAmbient(DISPID id, DISPPARAMS* params, VARIANT* result);
+  // The container's custom ambient interface as the control gets it.
+  IBwCustomAmbient* GetSiteInterface() { return &site_; }
+
+ private:
+  class Site : public IBwCustomAmbient {
+   public:
+    explicit Site(CDravOcxItem& item) : item_(item) {}
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    // The item lives in its container: the site's count does not own it.
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT GetCustomAmbient(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
+                             EXCEPINFO*, UINT*) override;
+    HRESULT QuerySite(LONG kind, LONG argument, LONG* answer) override;
+    HRESULT NotifySite(LONG kind) override;
+
+   private:
+    CDravOcxItem& item_;
+  };
+
+  Site site_;
 };
 
 class CDravStaticItem final : public CDravItemOf<COleUtlStaticItem> {

@@ -135,3 +135,68 @@ TEST(OleItemContainer, ItemClassesKeepItemsByTheirRules) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ole_item_test;
+
+CDravOcxItem* NewControl(CDravItemContainer& items, const wchar_t* progId) {
+  auto* control = dynamic_cast<CDravOcxItem*>(items.NewControlItem());
+  SetOleItemProgIDText(control, progId);
+  return control;
+}
+
+TEST(ControlItem, AnswersTheStandardAmbientsOfItsControl) {
+  DocPtr doc = NewDocument();
+  CDravOcxItem* chart = NewControl(*doc->GetItemContainer(), L"BW.Chart.1");
+  CDravOcxItem* picture = NewControl(*doc->GetItemContainer(), L"BW.PictureCtrl.1");
+  struct Case {
+    CDravOcxItem* control;
+    DISPID id;
+    VARIANT_BOOL answer;
+  };
+  const Case cases[] = {
+      {picture, DISPID_AMBIENT_USERMODE, VARIANT_TRUE},
+      {picture, DISPID_AMBIENT_SHOWHATCHING, VARIANT_TRUE},
+      {chart, DISPID_AMBIENT_SHOWGRABHANDLES, VARIANT_TRUE},
+      {picture, DISPID_AMBIENT_SHOWGRABHANDLES, VARIANT_FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    VARIANT result{};
+    ASSERT_EQ(c.control->GetStandardAmbient(c.id, &result), 1);
+    EXPECT_EQ(result.vt, VT_BOOL);
+    EXPECT_EQ(result.boolVal, c.answer);
+  }
+  VARIANT untouched{};
+  untouched.vt = VT_I2;
+  EXPECT_EQ(chart->GetStandardAmbient(DISPID_AMBIENT_LOCALEID, &untouched), 0);
+  EXPECT_EQ(untouched.vt, VT_I2);
+  VARIANT colour{};
+  EXPECT_EQ(chart->GetStandardAmbient(DISPID_AMBIENT_BACKCOLOR, &colour), 1);
+  EXPECT_EQ(colour.vt, VT_I4);
+}
+
+TEST(ControlItem, SiteInterfaceAnswersCustomAmbientsOrMemberNotFound) {
+  DocPtr doc = NewDocument();
+  CDravOcxItem* control = NewControl(*doc->GetItemContainer(), L"BW.Chart.1");
+  IBwCustomAmbient* site = nullptr;
+  ASSERT_EQ(control->GetSiteInterface()->QueryInterface(IID_IBwCustomAmbient,
+                                                        reinterpret_cast<void**>(&site)),
+            S_OK);
+  VARIANT result{};
+  result.vt = VT_I2;
+  EXPECT_EQ(site->GetCustomAmbient(7, IID_NULL, 0, 0, nullptr, &result, nullptr, nullptr),
+            DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(result.vt, VT_I2);
+  for (DISPID id : {8, 12}) {
+    VARIANT flag{};
+    EXPECT_EQ(site->GetCustomAmbient(id, IID_NULL, 0, 0, nullptr, &flag, nullptr, nullptr), S_OK);
+    EXPECT_EQ(flag.vt, VT_BOOL);
+    EXPECT_EQ(flag.boolVal, VARIANT_FALSE);
+  }
+  EXPECT_EQ(site->QuerySite(0, 0, nullptr), 1);
+  EXPECT_EQ(site->NotifySite(0), S_OK);
+}
+
+}  // namespace
