@@ -25,7 +25,12 @@ void ForEachItem(CDravDoc* document, Visit visit) {
   }
 }
 
+CUndoRecord* editGroupHead = nullptr;
+
 }  // namespace
+
+CUndoRecord* GetOleItemEditGroupHead() { return editGroupHead; }
+void SetOleItemEditGroupHead(CUndoRecord* head) { editGroupHead = head; }
 
 void SweepOleItemsAtBegin(CDravDoc* document) {
   ForEachItem(document, [](CDravItemContainer&, COleUtlItem* item) {

@@ -13,6 +13,13 @@
 
 class CDravDoc;
 class CDravItemContainer;
+class CUndoRecord;
+
+// The head of the undo group (category 51) that collects the frame writes
+// made while one item is edited: cleared before an item is activated, set
+// by the commit of an edit and by every frame write that continues it.
+CUndoRecord* GetOleItemEditGroupHead();
+void SetOleItemEditGroupHead(CUndoRecord* head);
 
 // Run by the undo manager right after it begins a transaction on the page
 // data, right after it commits one and right after it rolls one back

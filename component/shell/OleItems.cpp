@@ -40,21 +40,24 @@ bool HasEditLinks(int32_t kind) {
   return kind == OleItemKindLink || kind == OleItemKindEmbed || kind == OleItemKindControl;
 }
 
-int32_t Rounded(double value) { return static_cast<int32_t>(value + 0.5); }
-
-void PutRect(uint8_t* record, int at, const RECT& rect) {
-  shared::PutI32LE(record + at, rect.left);
-  shared::PutI32LE(record + at + 4, rect.top);
-  shared::PutI32LE(record + at + 8, rect.right);
-  shared::PutI32LE(record + at + 12, rect.bottom);
-}
-
-RECT ReadRect(const uint8_t* record, int at) {
-  return RECT{shared::ReadI32LE(record + at), shared::ReadI32LE(record + at + 4),
-              shared::ReadI32LE(record + at + 8), shared::ReadI32LE(record + at + 12)};
-}
-
 }  // namespace
+
+RECT ReadFrameRect(const uint8_t* record) {
+  const uint8_t* at = record + paste_frame::kRectAt;
+  return RECT{shared::ReadI32LE(at), shared::ReadI32LE(at + 4), shared::ReadI32LE(at + 8),
+              shared::ReadI32LE(at + 12)};
+}
+
+void PutFrameRects(uint8_t* record, const RECT& rect) {
+  for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
+    shared::PutI32LE(record + at, rect.left);
+    shared::PutI32LE(record + at + 4, rect.top);
+    shared::PutI32LE(record + at + 8, rect.right);
+    shared::PutI32LE(record + at + 12, rect.bottom);
+  }
+}
+
+int32_t RoundHalfUp(double value) { return static_cast<int32_t>(value + 0.5); }
 
 bool IsPasteFrameRecord(const uint8_t* record) {
   const shared::FigureKind kind = figures::RecordKindOf(record);
@@ -152,7 +155,7 @@ void SetOleItemFramePage(COleUtlItem* item, int32_t page) {
 void SetOleItemFrameRect(COleUtlItem* item, const uint8_t* record) {
   OleItemFrameInfo* info = GetOleItemFrameInfo(item);
   if (!info || !record) return;
-  RECT rect = ReadRect(record, paste_frame::kRectAt);
+  RECT rect = ReadFrameRect(record);
   COleUtlItem* copy = info->editCopy;
   if (copy && copy->GetState() == kOleUtlStateOpen) {
     int32_t width = 0;
@@ -163,10 +166,10 @@ void SetOleItemFrameRect(COleUtlItem* item, const uint8_t* record) {
     copy->GetServerExtent(&copyWidth, &copyHeight);
     // A copy whose server reported no size keeps the frame's size.
     if (copyWidth != 0) {
-      rect.right = rect.left + Rounded(double(rect.right - rect.left) * width / copyWidth);
+      rect.right = rect.left + RoundHalfUp(double(rect.right - rect.left) * width / copyWidth);
     }
     if (copyHeight != 0) {
-      rect.bottom = rect.top + Rounded(double(rect.bottom - rect.top) * height / copyHeight);
+      rect.bottom = rect.top + RoundHalfUp(double(rect.bottom - rect.top) * height / copyHeight);
     }
   }
   info->frameRect = rect;
@@ -176,8 +179,7 @@ void RestoreFrameRectFromItem(CDravDoc* document, uint8_t* record) {
   if (!record) return;
   OleItemFrameInfo* info = GetOleItemFrameInfo(FindFrameRecordItem(document, record));
   if (!info) return;
-  PutRect(record, paste_frame::kRectAt, info->frameRect);
-  PutRect(record, paste_frame::kBoundsAt, info->frameRect);
+  PutFrameRects(record, info->frameRect);
 }
 
 void StoreFrameRectInItem(CDravDoc* document, const uint8_t* record) {
@@ -201,7 +203,7 @@ int ReadOleItemFrameRecord(COleUtlItem* item, uint8_t** record, int32_t* page, i
 int GetOleItemFrameRect(COleUtlItem* item, RECT* rect) {
   uint8_t* record = nullptr;
   if (!rect || !ReadOleItemFrameRecord(item, &record, nullptr, nullptr)) return 0;
-  *rect = ReadRect(record, paste_frame::kRectAt);
+  *rect = ReadFrameRect(record);
   return 1;
 }
 

@@ -116,6 +116,12 @@ class CDravOleItemFields {
 
 // Kinds 13 and 14.
 bool IsPasteFrameRecord(const uint8_t* record);
+// The frame rectangle (bytes 14-29) of a paste-frame record, and the
+// rectangle written into both rectangles (14-29 and 30-45).
+RECT ReadFrameRect(const uint8_t* record);
+void PutFrameRects(uint8_t* record, const RECT& rect);
+// value + 0.5, truncated toward zero: the rounding of scaled sizes.
+int32_t RoundHalfUp(double value);
 
 // The item's component fields; null for kind 0 and no item.
 OleItemFrameInfo* GetOleItemFrameInfo(COleUtlItem* item);
