@@ -16,10 +16,8 @@ namespace {
 
 constexpr uint32_t kErrNoItem = 0x2020BC2;
 constexpr uint32_t kErrFrameNotMade = 0x20209BD;
-// The working selection slot.
-constexpr int kWorkingSlot = 2;
 // The undo category of an appended frame.
-constexpr int kAppendCategory = undo_category::kAppend;
+constexpr int kAppendCategory = undo_category::kAppendContinued;
 // Bits of the frame's word at 50: cleared, and set, on a new frame.
 constexpr uint16_t kNewFrameClearedBits = 4;
 constexpr uint16_t kNewFrameSetBits = 1 | 2 | 8 | 16;
@@ -122,7 +120,7 @@ int WriteOleItemFrameRecord(COleUtlItem* item, uint8_t* record, int page, int in
   CSelectionManager* selection = document ? document->GetSelectionManager() : nullptr;
   CUndoManager* undo = document ? document->GetUndoManager() : nullptr;
   if (!selection || !undo || !record) return 0;
-  selection->ClearSlot(kWorkingSlot);
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
   selection->AddToWorkingSelection(static_cast<int16_t>(page), index);
   const bool inEdit = item->GetState() == kOleUtlStateLoaded;
   if (inEdit) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "bwmisc32/MiscBlock.h"
 #include "bwoleutl/OleUtlItem.h"
 
 class CDravDoc;

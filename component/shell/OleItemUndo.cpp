@@ -4,9 +4,12 @@
 #include "DravDoc.h"
 #include "DravItemContainer.h"
 #include "LibraryErrors.h"
+#include "OleItemFrames.h"
 #include "OleItems.h"
 #include "PlaneMasks.h"
 #include "SelectionManager.h"
+#include "UndoList.h"
+#include "UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 
@@ -77,6 +80,69 @@ void DeleteSupersededOleItems(CDravDoc* document) {
       DissolveOleItemEditLinks(item);
     }
   });
+}
+
+namespace {
+
+// The bit of the frame's word at 50 that marks a frame taken by an edit.
+constexpr uint16_t kFrameTakenByEdit = 2;
+
+// Dissolves the item's edit links when it leaves, also by an exception.
+class DissolveOnExit {
+ public:
+  explicit DissolveOnExit(COleUtlItem* item) : item_(item) {}
+  ~DissolveOnExit() { DissolveOleItemEditLinks(item_); }
+  DissolveOnExit(const DissolveOnExit&) = delete;
+  DissolveOnExit& operator=(const DissolveOnExit&) = delete;
+
+ private:
+  COleUtlItem* item_;
+};
+
+}  // namespace
+
+int CommitOleItemEdit(COleUtlItem* item, const RECT* rect, int force) {
+  CDravDoc* document = OleUtlGetDocument(item);
+  if (!document || !GetItemActivePane(item)) return 0;
+  DissolveOnExit dissolve(item);
+  uint8_t* record = nullptr;
+  int32_t page = 0;
+  int32_t index = 0;
+  if (!force && !OleItemHasFlags(item, ItemServerSaved)) {
+    EndOleItemEditCopy(item);
+    if (rect && ReadOleItemFrameRecord(item, &record, &page, &index)) {
+      PutFrameRects(record, *rect);
+      document->ReplaceFigure(page, index, record);
+    }
+    return 1;
+  }
+  OleItemClearFlags(item, ItemServerSaved);
+  CSelectionManager* selection = document->GetSelectionManager();
+  CUndoManager* undo = document->GetUndoManager();
+  if (!selection || !undo || !ReadOleItemFrameRecord(item, &record, &page, &index)) return 0;
+  shared::PutI32LE(record + paste_frame::kItemNumberAt, GetOleItemIndex(item));
+  shared::PutU32LE(record + paste_frame::kDataBlockAt, GetOleItemDataBlock(item));
+  shared::PutU16LE(record + paste_frame::kFlagsAt,
+                   shared::ReadU16LE(record + paste_frame::kFlagsAt) | kFrameTakenByEdit);
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  selection->AddToWorkingSelection(static_cast<int16_t>(page), index);
+  MarkOleItemBaseReplaced(item);
+  OleItemSetUpdateFlags(item, ItemAdded);
+  OleItemClearFlags(item, ItemEditCopy);
+  SetOleItemEditGroupHead(undo->BeginGroup(undo_category::kContinue, nullptr));
+  try {
+    if (!document->ReplaceFigure(page, index, record)) {
+      undo->AbortGroup();
+      return 0;
+    }
+    FitFrameToServerExtent(item, 0);
+    StoreFrameRectInItem(document, record);
+  } catch (...) {
+    undo->AbortGroup();
+    throw;
+  }
+  undo->EndGroup();
+  return 1;
 }
 
 void EndOleItemEditCopy(COleUtlItem* item) {

@@ -31,6 +31,13 @@ void SweepOleItemsAtRollback(CDravDoc* document);
 // edit links of every other item dissolved.
 void DeleteSupersededOleItems(CDravDoc* document);
 
+// Commits an edit of the item (normally an edit copy): without force, a
+// copy its server never saved is withdrawn (the frame takes the rectangle,
+// when one is given, without undo); otherwise the copy takes over the frame
+// in one undo group of category 51 and its edit base becomes replaced.
+// 1 when done, 0 when the document, its active pane, its selection or undo
+// manager, or the frame record is missing, or the frame cannot be written.
+int CommitOleItemEdit(COleUtlItem* item, const RECT* rect, int force);
 // Withdraws the item from its frame: an edit copy loses its links and the
 // item is marked removed (without closing its object).
 void EndOleItemEditCopy(COleUtlItem* item);
