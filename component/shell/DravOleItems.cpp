@@ -183,3 +183,39 @@ int CDravLinkItem::SetLinkLock(int32_t lock) {
   linkLock_ = lock;
   return 1;
 }
+
+HRESULT SaveOleItemFrameInfo(COleUtlItem* item, IStream* stream) {
+  OleItemFrameInfo* info = GetOleItemFrameInfo(item);
+  if (!info || !stream) return E_INVALIDARG;
+  HRESULT hr = item->SaveLibraryPart(stream);
+  if (FAILED(hr)) return hr;
+  info->frameKind = GetOleItemFrameKind(item);
+  const uint32_t words[] = {static_cast<uint32_t>(FrameCodeFromKind(info->frameKind)),
+                            static_cast<uint32_t>(info->extentWidth),
+                            static_cast<uint32_t>(info->extentHeight), 0};
+  for (uint32_t word : words) {
+    if (hr = OleUtlWriteU32(stream, word); FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
+
+HRESULT LoadOleItemFrameInfo(COleUtlItem* item, IStream* stream) {
+  OleItemFrameInfo* info = GetOleItemFrameInfo(item);
+  if (!info || !stream) return E_INVALIDARG;
+  HRESULT hr = item->LoadLibraryPart(stream);
+  if (FAILED(hr)) return hr;
+  // Frame code, width, height, and the object reference, which is dropped.
+  uint32_t words[4] = {};
+  for (uint32_t& word : words) {
+    if (hr = OleUtlReadU32(stream, &word); FAILED(hr)) return hr;
+  }
+  info->frameKind = FrameKindFromCode(static_cast<int32_t>(words[0]));
+  info->extentWidth = static_cast<int32_t>(words[1]);
+  info->extentHeight = static_cast<int32_t>(words[2]);
+  info->loaded = 1;
+  info->placed = 1;
+  if (dynamic_cast<COleUtlStaticItem*>(item) && item->GetClassTypeWord() == kOleUtlTypeWordKX) {
+    item->SetClassTypeWord(kOleUtlTypeWordStatic);
+  }
+  return S_OK;
+}

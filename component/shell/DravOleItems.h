@@ -110,6 +110,15 @@ class CDravLinkItem final : public CDravItemOf<COleUtlLinkItem> {
   int32_t linkLock_ = 0;
 };
 
+// The item's part of the document's stream: the library's part, then the
+// frame code of the item's frame kind, the extent and a null object
+// reference. Loading reads them back, marks the item loaded and placed,
+// and turns a static item written with the compound-document type word
+// into a static picture. HRESULTs; a short or damaged stream fails and
+// leaves the component's fields unchanged.
+HRESULT SaveOleItemFrameInfo(COleUtlItem* item, IStream* stream);
+HRESULT LoadOleItemFrameInfo(COleUtlItem* item, IStream* stream);
+
 // The rules by which the item classes tell the library to keep an item:
 // A for embedded, linked and control items, S for static pictures, K for
 // compound documents.

@@ -26,7 +26,7 @@ constexpr uint32_t kNewFrameShown = 1;
 // The growth of a frame's area when it is redrawn (1 cm).
 constexpr int32_t kAreaMargin = 400;
 // The wordpad object reports its extent at the pane's zoom.
-constexpr wchar_t kWordPadProgId[] = L"WordPad.Document.1";
+constexpr char16_t kWordPadProgId[] = u"WordPad.Document.1";
 constexpr int32_t kFullZoom = 1000;
 // Resize modes of control items.
 constexpr int32_t kResizeNone = 0;

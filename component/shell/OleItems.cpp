@@ -25,14 +25,14 @@ constexpr FrameCode kFrameCodes[] = {
 };
 
 struct ControlKind {
-  const wchar_t* progId;
+  const char16_t* progId;
   int32_t kind;
 };
 constexpr ControlKind kControlKinds[] = {
-    {L"BW.Chart.1", kFrameKindChart},
-    {L"BW.PictureCtrl.1", kFrameKindPicture},
-    {L"BW.MovieCtrl.1", kFrameKindMovie},
-    {L"BW.ImitateMarqueeCtrl.1", kFrameKindMarquee},
+    {u"BW.Chart.1", kFrameKindChart},
+    {u"BW.PictureCtrl.1", kFrameKindPicture},
+    {u"BW.MovieCtrl.1", kFrameKindMovie},
+    {u"BW.ImitateMarqueeCtrl.1", kFrameKindMarquee},
 };
 
 // Linked, embedded and control items carry edit-copy links.
@@ -236,7 +236,7 @@ int32_t GetOleItemFrameKind(const COleUtlItem* item) {
     case OleItemKindLink:
       return kFrameKindLink;
     case OleItemKindControl: {
-      const std::wstring progId = GetOleItemProgID(item);
+      const std::u16string progId = GetOleItemProgID(item);
       for (const ControlKind& control : kControlKinds) {
         if (progId == control.progId) return control.kind;
       }
@@ -431,12 +431,12 @@ void SetOleItemFramePlaced(COleUtlItem* item, int32_t placed) {
   if (OleItemFrameInfo* info = GetOleItemFrameInfo(item)) info->placed = placed;
 }
 
-void SetOleItemProgIDText(COleUtlItem* item, const std::wstring& text) {
+void SetOleItemProgIDText(COleUtlItem* item, const std::u16string& text) {
   if (!item || !HasEditLinks(GetOleItemKind(item))) return;
   if (auto* client = dynamic_cast<COleUtlClientItem*>(item)) client->SetProgIDText(text);
 }
 
-std::wstring GetOleItemProgID(const COleUtlItem* item) {
+std::u16string GetOleItemProgID(const COleUtlItem* item) {
   const auto* client = dynamic_cast<const COleUtlClientItem*>(item);
   if (!client || GetOleItemType(item) == kOleUtlTypeStatic) return {};
   return client->GetProgIDText();

@@ -175,9 +175,9 @@ void MarkOleItemBaseReplaced(COleUtlItem* item);
 MISCBLOCK GetOleItemDataBlock(COleUtlItem* item);
 void SetOleItemSaveMark(COleUtlItem* item, int32_t mark);
 void SetOleItemFramePlaced(COleUtlItem* item, int32_t placed);
-void SetOleItemProgIDText(COleUtlItem* item, const std::wstring& text);
+void SetOleItemProgIDText(COleUtlItem* item, const std::u16string& text);
 // Client items whose type is not static; empty otherwise.
-std::wstring GetOleItemProgID(const COleUtlItem* item);
+std::u16string GetOleItemProgID(const COleUtlItem* item);
 int32_t GetOleItemFreshMark(const COleUtlItem* item);
 void SetOleItemFreshMark(COleUtlItem* item, int32_t mark);
 int IsOleItemShownAsIcon(const COleUtlItem* item);

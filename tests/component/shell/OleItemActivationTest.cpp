@@ -82,7 +82,7 @@ TEST_F(OleItemActivation, PicturesStaticAndCompoundItemsGetNoEditCopy) {
   CDravItemContainer& items = *doc().GetItemContainer();
   CloseLog log;
   COleUtlItem* picture = items.NewControlItem();
-  SetOleItemProgIDText(picture, L"BW.PictureCtrl.1");
+  SetOleItemProgIDText(picture, u"BW.PictureCtrl.1");
   GiveObject(picture, log);
   COleUtlItem* still = items.NewStaticItem();
   COleUtlItem* kx = items.NewKXItem();

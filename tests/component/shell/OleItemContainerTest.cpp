@@ -38,7 +38,7 @@ TEST(OleItemContainer, CopiesItemsOfTheThreeOleTypesAndRefusesOthers) {
   EXPECT_EQ(items.GetItemCount(), before);
 
   COleUtlItem* control = items.NewControlItem();
-  SetOleItemProgIDText(control, L"BW.Chart.1");
+  SetOleItemProgIDText(control, u"BW.Chart.1");
   ASSERT_EQ(items.CopyItem(control, 1), S_OK);
   COleUtlItem* copy = items.GetMostRecentItem();
   EXPECT_NE(copy, control);
@@ -140,7 +140,7 @@ namespace {
 
 using namespace ole_item_test;
 
-CDravOcxItem* NewControl(CDravItemContainer& items, const wchar_t* progId) {
+CDravOcxItem* NewControl(CDravItemContainer& items, const char16_t* progId) {
   auto* control = dynamic_cast<CDravOcxItem*>(items.NewControlItem());
   SetOleItemProgIDText(control, progId);
   return control;
@@ -148,8 +148,8 @@ CDravOcxItem* NewControl(CDravItemContainer& items, const wchar_t* progId) {
 
 TEST(ControlItem, AnswersTheStandardAmbientsOfItsControl) {
   DocPtr doc = NewDocument();
-  CDravOcxItem* chart = NewControl(*doc->GetItemContainer(), L"BW.Chart.1");
-  CDravOcxItem* picture = NewControl(*doc->GetItemContainer(), L"BW.PictureCtrl.1");
+  CDravOcxItem* chart = NewControl(*doc->GetItemContainer(), u"BW.Chart.1");
+  CDravOcxItem* picture = NewControl(*doc->GetItemContainer(), u"BW.PictureCtrl.1");
   struct Case {
     CDravOcxItem* control;
     DISPID id;
@@ -179,7 +179,7 @@ TEST(ControlItem, AnswersTheStandardAmbientsOfItsControl) {
 
 TEST(ControlItem, SiteInterfaceAnswersCustomAmbientsOrMemberNotFound) {
   DocPtr doc = NewDocument();
-  CDravOcxItem* control = NewControl(*doc->GetItemContainer(), L"BW.Chart.1");
+  CDravOcxItem* control = NewControl(*doc->GetItemContainer(), u"BW.Chart.1");
   IBwCustomAmbient* site = nullptr;
   ASSERT_EQ(control->GetSiteInterface()->QueryInterface(IID_IBwCustomAmbient,
                                                         reinterpret_cast<void**>(&site)),
@@ -197,6 +197,67 @@ TEST(ControlItem, SiteInterfaceAnswersCustomAmbientsOrMemberNotFound) {
   }
   EXPECT_EQ(site->QuerySite(0, 0, nullptr), 1);
   EXPECT_EQ(site->NotifySite(0), S_OK);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ole_item_test;
+
+struct ReleaseStream {
+  void operator()(IStream* stream) const { stream->Release(); }
+};
+using StreamPtr = std::unique_ptr<IStream, ReleaseStream>;
+
+StreamPtr NewStream() {
+  IStream* stream = nullptr;
+  EXPECT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+  return StreamPtr(stream);
+}
+
+void Rewind(IStream* stream) { stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr); }
+
+TEST(OleItemFrameInfo, ItemWrittenAndReadBackKeepsKindAndExtentAndIsLoadedAndPlaced) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* chart = items.NewControlItem();
+  SetOleItemProgIDText(chart, u"BW.Chart.1");
+  SetOleItemExtent(chart, 4200, 1700);
+  StreamPtr stream = NewStream();
+  ASSERT_EQ(SaveOleItemFrameInfo(chart, stream.get()), S_OK);
+
+  Rewind(stream.get());
+  COleUtlItem* read = items.NewControlItem();
+  ASSERT_EQ(LoadOleItemFrameInfo(read, stream.get()), S_OK);
+  const OleItemFrameInfo& info = *GetOleItemFrameInfo(read);
+  EXPECT_EQ(info.frameKind, '6');
+  EXPECT_EQ(GetOleItemFrameKind(read), '6');
+  EXPECT_EQ(info.extentWidth, 4200);
+  EXPECT_EQ(info.extentHeight, 1700);
+  EXPECT_EQ(info.loaded, 1);
+  EXPECT_EQ(info.placed, 1);
+
+  // A stream cut short fails and leaves the item's fields alone.
+  COleUtlItem* other = items.NewControlItem();
+  StreamPtr empty = NewStream();
+  EXPECT_EQ(LoadOleItemFrameInfo(other, empty.get()), STG_E_READFAULT);
+  EXPECT_EQ(GetOleItemFrameInfo(other)->loaded, 0);
+}
+
+TEST(OleItemFrameInfo, StaticItemReadWithTheCompoundTypeWordBecomesAStaticPicture) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* written = items.NewStaticItem();
+  written->SetClassTypeWord(kOleUtlTypeWordKX);
+  StreamPtr stream = NewStream();
+  ASSERT_EQ(SaveOleItemFrameInfo(written, stream.get()), S_OK);
+  Rewind(stream.get());
+  COleUtlItem* read = items.NewStaticItem();
+  ASSERT_EQ(LoadOleItemFrameInfo(read, stream.get()), S_OK);
+  EXPECT_EQ(read->GetClassTypeWord(), 1024u);
+  EXPECT_EQ(GetOleItemKind(read), OleItemKindStatic);
+  EXPECT_EQ(GetOleItemFrameInfo(read)->frameKind, '4');
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ RECT StoredFrame(CDravDoc& doc, int index) {
 TEST(OleItemFrames, PictureControlFrameTakesThePicturesAspectAroundItsCentre) {
   DocPtr doc = NewDocument();
   COleUtlItem* item = doc->GetItemContainer()->NewControlItem();
-  SetOleItemProgIDText(item, L"BW.PictureCtrl.1");
+  SetOleItemProgIDText(item, u"BW.PictureCtrl.1");
   OleItemSetUpdateFlags(item, ItemPresent);
   auto* picture = new StandInPicture(2000, 1000);
   static_cast<COleUtlClientItem*>(item)->SetObject(picture);
@@ -90,7 +90,7 @@ TEST(OleItemFrames, PictureControlFrameTakesThePicturesAspectAroundItsCentre) {
   EXPECT_EQ(frame.top, 25);
 
   COleUtlItem* chart = doc->GetItemContainer()->NewControlItem();
-  SetOleItemProgIDText(chart, L"BW.Chart.1");
+  SetOleItemProgIDText(chart, u"BW.Chart.1");
   EXPECT_EQ(FitFrameToPictureAspect(chart), 0);
 }
 

@@ -43,14 +43,14 @@ TEST(OleItems, FrameKindsOfTheItemClasses) {
   DocPtr doc = NewDocument();
   CDravItemContainer& items = *doc->GetItemContainer();
   struct Case {
-    const wchar_t* progId;
+    const char16_t* progId;
     int32_t kind;
   };
-  const Case controls[] = {{L"BW.Chart.1", '6'},
-                           {L"BW.PictureCtrl.1", '2'},
-                           {L"BW.MovieCtrl.1", '8'},
-                           {L"BW.ImitateMarqueeCtrl.1", ':'},
-                           {L"Other.Control.1", '0'}};
+  const Case controls[] = {{u"BW.Chart.1", '6'},
+                           {u"BW.PictureCtrl.1", '2'},
+                           {u"BW.MovieCtrl.1", '8'},
+                           {u"BW.ImitateMarqueeCtrl.1", ':'},
+                           {u"Other.Control.1", '0'}};
   for (const Case& c : controls) {
     COleUtlItem* control = items.NewControlItem();
     SetOleItemProgIDText(control, c.progId);
@@ -165,7 +165,7 @@ TEST(OleItems, EditCopiesOfPicturesAndStaticItemsAreTheItemsThemselves) {
   DocPtr doc = NewDocument();
   CDravItemContainer& items = *doc->GetItemContainer();
   COleUtlItem* picture = items.NewControlItem();
-  SetOleItemProgIDText(picture, L"BW.PictureCtrl.1");
+  SetOleItemProgIDText(picture, u"BW.PictureCtrl.1");
   COleUtlItem* still = items.NewStaticItem();
   EXPECT_EQ(CreateOleItemEditCopy(picture, 1), picture);
   EXPECT_EQ(CreateOleItemEditCopy(still, 1), still);

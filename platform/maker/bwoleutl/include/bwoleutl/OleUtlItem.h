@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "com/Storage.h"
 #include "com/Unknown.h"
 #include "win/Geometry.h"
 
@@ -43,6 +44,10 @@ inline constexpr uint32_t kOleUtlTypeWordKX = 1280;
 inline constexpr int kOleUtlTypeLink = 1;
 inline constexpr int kOleUtlTypeEmbed = 2;
 inline constexpr int kOleUtlTypeStatic = 3;
+
+// Reads and writes little-endian 32-bit words of an item's stream part.
+HRESULT OleUtlWriteU32(IStream* stream, uint32_t value);
+HRESULT OleUtlReadU32(IStream* stream, uint32_t* value);
 
 // Item states.
 inline constexpr int kOleUtlStateLoaded = 16;
@@ -91,6 +96,11 @@ class COleUtlItem {
   // Copies the library's words of the item into a new item of the same
   // base (the container's copy operations).
   virtual void CopyLibraryWordsTo(COleUtlItem& copy) const;
+  // The library's part of the item in the document's stream: its words
+  // (class type word, OLE type, numbers, position, draw aspect, server
+  // extent), little-endian. Load answers STG_E_READFAULT for a short stream.
+  virtual HRESULT SaveLibraryPart(IStream* stream) const;
+  virtual HRESULT LoadLibraryPart(IStream* stream);
 
  private:
   friend class COleUtlItemContainer;
@@ -117,8 +127,8 @@ class COleUtlClientItem : public COleUtlItem {
   // The item's OLE object; the item holds a reference while it has one.
   IUnknown* GetObject() const { return object_; }
   void SetObject(IUnknown* object);
-  const std::wstring& GetProgIDText() const { return progId_; }
-  void SetProgIDText(std::wstring text) { progId_ = std::move(text); }
+  const std::u16string& GetProgIDText() const { return progId_; }
+  void SetProgIDText(std::u16string text) { progId_ = std::move(text); }
   // 1 from the creation of a new object until its server first reports.
   int32_t GetFreshMark() const { return fresh_; }
   void SetFreshMark(int32_t mark) { fresh_ = mark; }
@@ -128,10 +138,13 @@ class COleUtlClientItem : public COleUtlItem {
 
   void Close(int closeObject) override;
   void CopyLibraryWordsTo(COleUtlItem& copy) const override;
+  // Adds the ProgID text (a u32 count of UTF-16 units and the units).
+  HRESULT SaveLibraryPart(IStream* stream) const override;
+  HRESULT LoadLibraryPart(IStream* stream) override;
 
  private:
   IUnknown* object_ = nullptr;
-  std::wstring progId_;
+  std::u16string progId_;
   int32_t fresh_ = 0;
   int32_t closed_ = 0;
 };
