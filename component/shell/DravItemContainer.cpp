@@ -2,17 +2,50 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "DravDoc.h"
 #include "DravOleItems.h"
+#include "EditPane.h"
+#include "OleItemFrames.h"
 #include "OleItems.h"
+#include "com/ComApi.h"
+#include "com/OleControl.h"
 
 namespace {
+
+// The characters of a ProgID that name a document class.
+constexpr size_t kOwnClassPrefixLength = 13;
+constexpr const char16_t* kOwnDocumentProgIDs[] = {u"DRAVIK.Document.9", u"DRAV.Document.3"};
+// Verbs of the show flag.
+constexpr LONG kVerbHide = -3;
+constexpr LONG kVerbShow = -1;
+
+void DoVerbIn(COleUtlItem* item, LONG verb, CEditPane* pane) {
+  auto* client = dynamic_cast<COleUtlClientItem*>(item);
+  IOleObject* ole = nullptr;
+  if (!client || !client->GetObject() ||
+      FAILED(client->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) ||
+      !ole) {
+    return;
+  }
+  ole->DoVerb(verb, nullptr, nullptr, 0, pane->GetSafeHwnd(), nullptr);
+  ole->Release();
+}
 
 // The flags an item keeps through the clean-up.
 constexpr uint32_t kLastingFlags = ItemPresent | ItemEditCopy | ItemServerSaved | ItemInPlaceActive;
 
 }  // namespace
+
+bool IsOwnDocumentProgID(const char16_t* progId) {
+  if (!progId) return false;
+  const std::u16string_view name(progId);
+  return std::ranges::any_of(kOwnDocumentProgIDs, [&](const char16_t* own) {
+    return name.substr(0, kOwnClassPrefixLength) ==
+           std::u16string_view(own).substr(0, kOwnClassPrefixLength);
+  });
+}
 
 CDravItemContainer::CDravItemContainer(CDravDoc* document) : COleUtlItemContainer(document) {}
 
@@ -42,6 +75,29 @@ COleUtlItem* CDravItemContainer::NewControlItem() { return NewItem<CDravOcxItem>
 COleUtlItem* CDravItemContainer::NewLinkItem() { return NewItem<CDravLinkItem>(); }
 COleUtlItem* CDravItemContainer::NewStaticItem() { return NewItem<CDravStaticItem>(); }
 COleUtlItem* CDravItemContainer::NewKXItem() { return NewItem<CDravKXItem>(); }
+
+COleUtlItem* CDravItemContainer::InsertNewObject(const char16_t* progId, int, const char16_t*, int,
+                                                 const char16_t*, int show) {
+  if (!GetDocument() || !progId || IsOwnDocumentProgID(progId)) return nullptr;
+  CLSID clsid{};
+  if (FAILED(CLSIDFromProgID(progId, &clsid))) return nullptr;
+  if (FAILED(OleUtlCreateNewItem(this, clsid))) return nullptr;
+  COleUtlItem* item = GetMostRecentItem();
+  if (!item) return nullptr;
+  ApplyServerExtentToItem(item);
+  if (show) {
+    CEditPane* pane = GetItemActivePane(item);
+    if (!pane) return nullptr;
+    for (COleUtlItem* other : GetItemList()) {
+      if (other != item && GetOleItemKind(other) != OleItemKindControl) {
+        DoVerbIn(other, kVerbHide, pane);
+      }
+    }
+    DoVerbIn(item, kVerbShow, pane);
+  }
+  SetChangedMark(1);
+  return item;
+}
 
 COleUtlItem* CDravItemContainer::FindItemByIndex(int32_t n) const {
   for (COleUtlItem* item : GetItemList()) {

@@ -22,6 +22,10 @@
 
 class CDravDoc;
 
+// Whether the ProgID names a document of the component itself: its first
+// 13 characters are those of "DRAVIK.Document.9" or "DRAV.Document.3".
+bool IsOwnDocumentProgID(const char16_t* progId);
+
 class CDravItemContainer : public COleUtlItemContainer {
  public:
   explicit CDravItemContainer(CDravDoc* document);
@@ -37,11 +41,20 @@ class CDravItemContainer : public COleUtlItemContainer {
 
   // The factories: a new item of the class with the container's document,
   // added to the container.
-  COleUtlItem* NewEmbedItem();
-  COleUtlItem* NewControlItem();
-  COleUtlItem* NewLinkItem();
-  COleUtlItem* NewStaticItem();
-  COleUtlItem* NewKXItem();
+  COleUtlItem* NewEmbedItem() override;
+  COleUtlItem* NewControlItem() override;
+  COleUtlItem* NewLinkItem() override;
+  COleUtlItem* NewStaticItem() override;
+  COleUtlItem* NewKXItem() override;
+
+  // A new embedded object of the ProgID's class, its extent the server's;
+  // with the show flag every other item but controls is hidden in the
+  // item's active pane and the new one shown. Null without a document, for
+  // a ProgID of the component's own documents, a class that is not
+  // registered or cannot be created, or (show flag) without an active pane.
+  // Least form: the display-as-icon arguments are not used yet.
+  COleUtlItem* InsertNewObject(const char16_t* progId, int asIcon, const char16_t* iconFile,
+                               int iconIndex, const char16_t* iconLabel, int show);
 
   // The item whose number (or second number) is n; null when none.
   COleUtlItem* FindItemByIndex(int32_t n) const;

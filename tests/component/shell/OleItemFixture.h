@@ -12,6 +12,7 @@
 #include "com/OleControl.h"
 #include "com/SimpleUnknown.h"
 #include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 
 namespace ole_item_test {
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "com/ComApi.h"
+#include "com/OleControl.h"
+
 namespace {
 
 template <typename List>
@@ -78,4 +81,35 @@ void OleUtlDeleteItem(COleUtlItem* item, int destroy) {
 
 void OleUtlRemoveItem(COleUtlItem* item) {
   if (item && item->GetContainer()) item->GetContainer()->RemoveItem(item);
+}
+
+HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid) {
+  if (!container) return E_INVALIDARG;
+  IUnknown* object = nullptr;
+  HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                reinterpret_cast<void**>(&object));
+  if (FAILED(hr) || !object) return FAILED(hr) ? hr : E_FAIL;
+  auto* item = dynamic_cast<COleUtlClientItem*>(container->NewEmbedItem());
+  if (!item) {
+    object->Release();
+    return E_OUTOFMEMORY;
+  }
+  item->SetObject(object);
+  object->Release();
+  LPOLESTR progId = nullptr;
+  if (SUCCEEDED(ProgIDFromCLSID(clsid, &progId)) && progId) {
+    item->SetProgIDText(progId);
+    CoTaskMemFree(progId);
+  }
+  item->SetFreshMark(1);
+  IOleObject* ole = nullptr;
+  if (SUCCEEDED(object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) && ole) {
+    SIZE extent{};
+    if (SUCCEEDED(ole->GetExtent(kOleUtlAspectContent, &extent))) {
+      item->SetServerExtent(extent.cx, extent.cy);
+    }
+    ole->Release();
+  }
+  container->SetMostRecentItem(item);
+  return S_OK;
 }

@@ -33,6 +33,14 @@ class COleUtlItemContainer {
   int GetChangedMark() const { return changed_; }
   void SetChangedMark(int changed) { changed_ = changed; }
 
+  // The factories the library calls when it needs an item of a kind; the
+  // owner's container makes its own classes. Null here.
+  virtual COleUtlItem* NewEmbedItem() { return nullptr; }
+  virtual COleUtlItem* NewControlItem() { return nullptr; }
+  virtual COleUtlItem* NewLinkItem() { return nullptr; }
+  virtual COleUtlItem* NewStaticItem() { return nullptr; }
+  virtual COleUtlItem* NewKXItem() { return nullptr; }
+
   // Adds the item (numbered with the container's next number) and makes it
   // the most recent item; answers it.
   COleUtlItem* AddItem(std::unique_ptr<COleUtlItem> item);
@@ -66,3 +74,9 @@ COleUtlItem* OleUtlAddItem(COleUtlItemContainer* container, std::unique_ptr<COle
 void OleUtlDeleteItem(COleUtlItem* item, int destroy);
 // Takes the item out of its container's list without destroying it.
 void OleUtlRemoveItem(COleUtlItem* item);
+// A new embedded item of the container with a new object of the class
+// (created in process), its ProgID text, its fresh-creation mark and the
+// extent its object reports; it becomes the most recent item. 0, the
+// creation's error (no item is left then), or E_OUTOFMEMORY without a
+// factory.
+HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid);
