@@ -186,9 +186,6 @@ COleUtlItem* DuplicateOleItem(COleUtlItem* item, CDravItemContainer* target, int
   copy->Position() = item->Position();
   SetOleItemExtent(copy, width, height);
   SetOleItemFramePlaced(copy, 1);
-  if (OleItemFrameInfo* info = GetOleItemFrameInfo(copy)) {
-    info->document = GetOleItemFrameInfo(item)->document;
-  }
   int32_t page = 0;
   int32_t index = 0;
   uint8_t* record = nullptr;
