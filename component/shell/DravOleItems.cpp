@@ -114,7 +114,7 @@ int CDravOcxItem::GetStandardAmbient(DISPID id, VARIANT* result) {
       PutBool(result, true);
       return 1;
     case DISPID_AMBIENT_SHOWGRABHANDLES:
-      PutBool(result, GetOleItemFrameKind(this) == kFrameKindChart);
+      PutBool(result, GetOleItemFrameKind(this) == kFrameOleChart);
       return 1;
     case DISPID_AMBIENT_BACKCOLOR:
       if (!document) return 0;

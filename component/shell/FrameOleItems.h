@@ -16,6 +16,9 @@ inline constexpr int kFrameOleItemType16 = '.';
 inline constexpr int kFrameOleChart = '6';
 inline constexpr int kFrameOleMovie = '8';
 inline constexpr int kFrameOleMarquee = ':';
+// Frame kinds no item has, kept through the stored frame codes.
+inline constexpr int kFrameOleComma = ',';
+inline constexpr int kFrameOleAngle = '<';
 inline constexpr int kFrameWithoutItem = -1;
 
 // The type of the item a paste-frame record shows; kFrameWithoutItem

@@ -220,7 +220,7 @@ int ResizeFrameToExtent(COleUtlItem* item, int32_t width, int32_t height) {
 }
 
 int FitFrameToPictureAspect(COleUtlItem* item) {
-  if (GetOleItemFrameKind(item) != kFrameKindPicture) return 0;
+  if (GetOleItemFrameKind(item) != kFrameOlePicture) return 0;
   int32_t pictureWidth = 0;
   int32_t pictureHeight = 0;
   if (!GetPictureControlImageSize(item, &pictureWidth, &pictureHeight) || pictureHeight == 0) {

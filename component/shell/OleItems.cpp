@@ -20,8 +20,8 @@ struct FrameCode {
   int32_t code;
 };
 constexpr FrameCode kFrameCodes[] = {
-    {kFrameKindComma, 19}, {kFrameKindLink, 20},  {kFrameKindPicture, 22}, {kFrameKindStatic, 23},
-    {kFrameKindChart, 24}, {kFrameKindMovie, 25}, {kFrameKindMarquee, 26}, {kFrameKindAngle, 27},
+    {kFrameOleComma, 19}, {kFrameOleItemType16, 20},  {kFrameOlePicture, 22}, {kFrameOleItemType1Or2, 23},
+    {kFrameOleChart, 24}, {kFrameOleMovie, 25}, {kFrameOleMarquee, 26}, {kFrameOleAngle, 27},
 };
 
 struct ControlKind {
@@ -29,10 +29,10 @@ struct ControlKind {
   int32_t kind;
 };
 constexpr ControlKind kControlKinds[] = {
-    {u"BW.Chart.1", kFrameKindChart},
-    {u"BW.PictureCtrl.1", kFrameKindPicture},
-    {u"BW.MovieCtrl.1", kFrameKindMovie},
-    {u"BW.ImitateMarqueeCtrl.1", kFrameKindMarquee},
+    {u"BW.Chart.1", kFrameOleChart},
+    {u"BW.PictureCtrl.1", kFrameOlePicture},
+    {u"BW.MovieCtrl.1", kFrameOleMovie},
+    {u"BW.ImitateMarqueeCtrl.1", kFrameOleMarquee},
 };
 
 // Linked, embedded and control items carry edit-copy links.
@@ -228,22 +228,22 @@ int32_t GetOleItemSecondNumber(const COleUtlItem* item) {
 }
 
 int32_t GetOleItemFrameKind(const COleUtlItem* item) {
-  if (!item) return kFrameKindNoItem;
+  if (!item) return kFrameWithoutItem;
   switch (GetOleItemKind(item)) {
     case OleItemKindStatic:
     case OleItemKindKX:
-      return kFrameKindStatic;
+      return kFrameOleItemType1Or2;
     case OleItemKindLink:
-      return kFrameKindLink;
+      return kFrameOleItemType16;
     case OleItemKindControl: {
       const std::u16string progId = GetOleItemProgID(item);
       for (const ControlKind& control : kControlKinds) {
         if (progId == control.progId) return control.kind;
       }
-      return kFrameKindEmbed;
+      return kFrameOleOther;
     }
     default:
-      return kFrameKindEmbed;
+      return kFrameOleOther;
   }
 }
 
@@ -251,7 +251,7 @@ int32_t FrameKindFromCode(int32_t code) {
   for (const FrameCode& entry : kFrameCodes) {
     if (code == entry.code || code == entry.kind) return entry.kind;
   }
-  return kFrameKindEmbed;
+  return kFrameOleOther;
 }
 
 int32_t FrameCodeFromKind(int32_t kind) {
@@ -349,8 +349,8 @@ COleUtlItem* CreateOleItemEditCopy(COleUtlItem* item, int mode) {
   OleItemFrameInfo* info = GetOleItemFrameInfo(item);
   if (!info) return nullptr;
   const int32_t kind = GetOleItemFrameKind(item);
-  if (mode == 1 && (kind == kFrameKindPicture || kind == kFrameKindStatic ||
-                    kind == kFrameKindMovie || kind == kFrameKindMarquee)) {
+  if (mode == 1 && (kind == kFrameOlePicture || kind == kFrameOleItemType1Or2 ||
+                    kind == kFrameOleMovie || kind == kFrameOleMarquee)) {
     return item;
   }
   COleUtlItem* copy = DuplicateOleItem(item, nullptr, 0);

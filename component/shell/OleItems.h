@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FrameOleItems.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwoleutl/OleUtlItem.h"
 
@@ -41,18 +42,6 @@ inline constexpr uint32_t ItemInPlaceActive = 1024;
 inline constexpr uint32_t ItemUpdating = 0xF0000000u;
 // The request that marks an item removed without closing its object.
 inline constexpr uint32_t ItemRemoveRequest = 512;
-
-// OleItemFrameKind characters.
-inline constexpr int32_t kFrameKindEmbed = '0';
-inline constexpr int32_t kFrameKindPicture = '2';
-inline constexpr int32_t kFrameKindStatic = '4';
-inline constexpr int32_t kFrameKindChart = '6';
-inline constexpr int32_t kFrameKindMovie = '8';
-inline constexpr int32_t kFrameKindMarquee = ':';
-inline constexpr int32_t kFrameKindLink = '.';
-inline constexpr int32_t kFrameKindComma = ',';
-inline constexpr int32_t kFrameKindAngle = '<';
-inline constexpr int32_t kFrameKindNoItem = -1;
 
 // The extent of a new item and of an unreported one (HIMETRIC).
 inline constexpr int32_t kDefaultOleItemExtent = 3000;
@@ -82,7 +71,7 @@ struct OleItemFrameInfo {
   RECT frameRect{};
   int32_t extentWidth = kDefaultOleItemExtent;
   int32_t extentHeight = kDefaultOleItemExtent;
-  int32_t frameKind = kFrameKindNoItem;
+  int32_t frameKind = kFrameWithoutItem;
   int32_t loaded = 0;
   int32_t saveMark = 0;
   int32_t framePage = 0;
