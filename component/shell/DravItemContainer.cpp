@@ -99,6 +99,33 @@ COleUtlItem* CDravItemContainer::InsertNewObject(const char16_t* progId, int, co
   return item;
 }
 
+HRESULT CDravItemContainer::CreateControlItem(REFCLSID clsid) {
+  if (clsid == CLSID{}) return E_INVALIDARG;
+  auto* item = dynamic_cast<COleUtlClientItem*>(NewControlItem());
+  if (!item) return E_OUTOFMEMORY;
+  const HRESULT hr = OleUtlCreateItemObject(item, clsid);
+  if (FAILED(hr)) {
+    OleUtlDeleteItem(item, 1);
+    return hr;
+  }
+  item->SetState(kOleUtlStateLoaded);
+  SetMostRecentItem(item);
+  SetChangedMark(1);
+  return S_OK;
+}
+
+COleUtlItem* CDravItemContainer::InsertControl(const char16_t* progId, int) {
+  CLSID clsid{};
+  if (!GetDocument() || !progId || FAILED(CLSIDFromProgID(progId, &clsid)) ||
+      FAILED(CreateControlItem(clsid))) {
+    return nullptr;
+  }
+  COleUtlItem* item = GetMostRecentItem();
+  ApplyServerExtentToItem(item);
+  SetChangedMark(1);
+  return item;
+}
+
 COleUtlItem* CDravItemContainer::FindItemByIndex(int32_t n) const {
   for (COleUtlItem* item : GetItemList()) {
     if (GetOleItemIndex(item) == n) return item;

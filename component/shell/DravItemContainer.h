@@ -56,6 +56,15 @@ class CDravItemContainer : public COleUtlItemContainer {
   COleUtlItem* InsertNewObject(const char16_t* progId, int asIcon, const char16_t* iconFile,
                                int iconIndex, const char16_t* iconLabel, int show);
 
+  // A new control item with an object of the class, which becomes the most
+  // recent item: 0, E_INVALIDARG for a zero class, or the creation's error,
+  // after which no item is left.
+  HRESULT CreateControlItem(REFCLSID clsid);
+  // The control of the ProgID's class, its extent the server's; null when
+  // there is no document or the control cannot be made. Least form: the
+  // show flag's verbs are not sent yet.
+  COleUtlItem* InsertControl(const char16_t* progId, int show);
+
   // The item whose number (or second number) is n; null when none.
   COleUtlItem* FindItemByIndex(int32_t n) const;
   COleUtlItem* FindItemBySecondNumber(int32_t n) const;

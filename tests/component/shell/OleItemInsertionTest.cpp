@@ -108,3 +108,26 @@ TEST_F(OleItemInsertion, ComponentsOwnDocumentClassesAndUnknownClassesAreRefused
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OleItemInsertion, ControlOfARegisteredClassIsMadeAndOneThatCannotBeMadeLeavesNoItem) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  const size_t count = items.GetItemCount();
+  EXPECT_EQ(items.CreateControlItem(CLSID{}), E_INVALIDARG);
+  EXPECT_EQ(items.CreateControlItem(com::MakeGuid("5A1B2C3D-0000-4000-8000-0000000000FF")),
+            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(items.InsertControl(u"BW.NoSuchControl.1", 0), nullptr);
+  EXPECT_EQ(items.GetItemCount(), count);
+
+  COleUtlItem* control = items.InsertControl(u"BW.TestServer.1", 0);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(GetOleItemKind(control), OleItemKindControl);
+  EXPECT_EQ(items.GetItemCount(), count + 1);
+  int32_t width = 0;
+  GetOleItemExtent(control, &width, nullptr);
+  EXPECT_EQ(width, 4000);
+}
+
+}  // namespace

@@ -83,17 +83,12 @@ void OleUtlRemoveItem(COleUtlItem* item) {
   if (item && item->GetContainer()) item->GetContainer()->RemoveItem(item);
 }
 
-HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid) {
-  if (!container) return E_INVALIDARG;
+HRESULT OleUtlCreateItemObject(COleUtlClientItem* item, REFCLSID clsid) {
+  if (!item) return E_INVALIDARG;
   IUnknown* object = nullptr;
-  HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                reinterpret_cast<void**>(&object));
+  const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                      reinterpret_cast<void**>(&object));
   if (FAILED(hr) || !object) return FAILED(hr) ? hr : E_FAIL;
-  auto* item = dynamic_cast<COleUtlClientItem*>(container->NewEmbedItem());
-  if (!item) {
-    object->Release();
-    return E_OUTOFMEMORY;
-  }
   item->SetObject(object);
   object->Release();
   LPOLESTR progId = nullptr;
@@ -101,15 +96,29 @@ HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid) {
     item->SetProgIDText(progId);
     CoTaskMemFree(progId);
   }
-  item->SetFreshMark(1);
   IOleObject* ole = nullptr;
-  if (SUCCEEDED(object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) && ole) {
+  if (SUCCEEDED(
+          item->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) &&
+      ole) {
     SIZE extent{};
     if (SUCCEEDED(ole->GetExtent(kOleUtlAspectContent, &extent))) {
       item->SetServerExtent(extent.cx, extent.cy);
     }
     ole->Release();
   }
+  return S_OK;
+}
+
+HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid) {
+  if (!container) return E_INVALIDARG;
+  auto* item = dynamic_cast<COleUtlClientItem*>(container->NewEmbedItem());
+  if (!item) return E_OUTOFMEMORY;
+  const HRESULT hr = OleUtlCreateItemObject(item, clsid);
+  if (FAILED(hr)) {
+    container->DeleteItem(item);
+    return hr;
+  }
+  item->SetFreshMark(1);
   container->SetMostRecentItem(item);
   return S_OK;
 }

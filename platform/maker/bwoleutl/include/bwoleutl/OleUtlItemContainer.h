@@ -80,3 +80,7 @@ void OleUtlRemoveItem(COleUtlItem* item);
 // creation's error (no item is left then), or E_OUTOFMEMORY without a
 // factory.
 HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid);
+// Gives the client item a new object of the class (created in process),
+// the class's ProgID text and the extent the object reports; the creation's
+// error otherwise, leaving the item without an object.
+HRESULT OleUtlCreateItemObject(COleUtlClientItem* item, REFCLSID clsid);
