@@ -50,6 +50,9 @@ uint32_t PlaceOleItemOnPage(COleUtlItem* item, int page, const POINT* centre) {
   CDravDoc* document = OleUtlGetDocument(item);
   if (!info || !document) return kErrNoItem;
   info->document = document;
+  // An item placed on a new frame is new for the page: the commit of the
+  // frame's undo group makes it present instead of collecting it unused.
+  OleItemSetUpdateFlags(item, ItemAdded);
   info->framePage = page;
   info->frameIndex = document->GetFigureCount(page);
   const uint32_t result = CreateFrameFigureForItem(item, page, item->GetItemNumber(),

@@ -26,7 +26,7 @@ CEditPane* GetItemActivePane(const COleUtlItem* item);
 
 // The item's class places it: the frame is appended as the page's last
 // figure, centred on the point (client coordinates) or on the centre of
-// the active pane's client area. 0, 0x2020BC2 for no item, or the frame's
+// the active pane's client area; the item is requested ItemAdded. 0, 0x2020BC2 for no item, or the frame's
 // failure.
 uint32_t PlaceOleItemOnPage(COleUtlItem* item, int page, const POINT* centre);
 // Builds the frame record for the item (its number and data block) and

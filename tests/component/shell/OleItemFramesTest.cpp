@@ -143,9 +143,8 @@ TEST_F(OleItemPlacement, NewItemsFrameIsCentredOnThePaneAndIsThePagesLastFigure)
   CDravDoc& doc = *doc_->get();
   SetFocus(view->GetSafeHwnd());
   ASSERT_EQ(doc.GetActiveView(), view);
+  // A new item without flags: the frame's undo group must not collect it.
   COleUtlItem* item = doc.GetItemContainer()->NewEmbedItem();
-  // As the inserting callers do: the item is new for a frame.
-  OleItemSetUpdateFlags(item, ItemAdded);
   const int page = doc.GetFirstPageIndex();
   ASSERT_EQ(doc.AppendFigure(page, FrameRecord(999).data()), 1);
 
@@ -181,6 +180,7 @@ TEST_F(OleItemPlacement, NewItemsFrameIsCentredOnThePaneAndIsThePagesLastFigure)
   EXPECT_EQ(tiedPage, page);
   EXPECT_EQ(tiedIndex, index);
   EXPECT_EQ(GetOleItemFrameInfo(item)->placed, 1);
+  EXPECT_EQ(OleItemHasFlags(item, ItemPresent), 1);
 }
 
 }  // namespace
