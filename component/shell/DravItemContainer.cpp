@@ -84,6 +84,8 @@ COleUtlItem* CDravItemContainer::InsertNewObject(const char16_t* progId, int, co
   if (FAILED(OleUtlCreateNewItem(this, clsid))) return nullptr;
   COleUtlItem* item = GetMostRecentItem();
   if (!item) return nullptr;
+  // New for a frame: the next commit makes it present.
+  OleItemSetUpdateFlags(item, ItemAdded);
   ApplyServerExtentToItem(item);
   if (show) {
     CEditPane* pane = GetItemActivePane(item);
@@ -121,6 +123,7 @@ COleUtlItem* CDravItemContainer::InsertControl(const char16_t* progId, int) {
     return nullptr;
   }
   COleUtlItem* item = GetMostRecentItem();
+  OleItemSetUpdateFlags(item, ItemAdded);
   ApplyServerExtentToItem(item);
   SetChangedMark(1);
   return item;

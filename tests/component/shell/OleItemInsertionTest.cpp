@@ -74,6 +74,7 @@ TEST_F(OleItemInsertion, NewObjectOfAClassBecomesAFreshEmbeddedItemWithTheServer
   EXPECT_EQ(GetOleItemKind(item), OleItemKindEmbed);
   EXPECT_EQ(GetOleItemProgID(item), u"BW.TestServer.1");
   EXPECT_EQ(GetOleItemFreshMark(item), 1);
+  EXPECT_EQ(OleItemHasFlags(item, ItemAdded), 1);
   EXPECT_EQ(items.GetMostRecentItem(), item);
   EXPECT_EQ(items.GetChangedMark(), 1);
   int32_t width = 0;
@@ -124,6 +125,7 @@ TEST_F(OleItemInsertion, ControlOfARegisteredClassIsMadeAndOneThatCannotBeMadeLe
   COleUtlItem* control = items.InsertControl(u"BW.TestServer.1", 0);
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(GetOleItemKind(control), OleItemKindControl);
+  EXPECT_EQ(OleItemHasFlags(control, ItemAdded), 1);
   EXPECT_EQ(items.GetItemCount(), count + 1);
   int32_t width = 0;
   GetOleItemExtent(control, &width, nullptr);
