@@ -47,7 +47,8 @@ class CDravItemContainer : public COleUtlItemContainer {
   COleUtlItem* NewStaticItem() override;
   COleUtlItem* NewKXItem() override;
 
-  // A new embedded object of the ProgID's class, its extent the server's;
+  // A new embedded object of the ProgID's class, requested ItemAdded, its
+  // extent the server's;
   // with the show flag every other item but controls is hidden in the
   // item's active pane and the new one shown. Null without a document, for
   // a ProgID of the component's own documents, a class that is not
@@ -60,7 +61,8 @@ class CDravItemContainer : public COleUtlItemContainer {
   // recent item: 0, E_INVALIDARG for a zero class, or the creation's error,
   // after which no item is left.
   HRESULT CreateControlItem(REFCLSID clsid);
-  // The control of the ProgID's class, its extent the server's; null when
+  // The control of the ProgID's class, requested ItemAdded, its extent the
+  // server's; null when
   // there is no document or the control cannot be made. Least form: the
   // show flag's verbs are not sent yet.
   COleUtlItem* InsertControl(const char16_t* progId, int show);
