@@ -146,10 +146,10 @@ HRESULT ActivateOleItem(COleUtlItem* item, LONG verb, int mode) {
     if (!target) {
       OleItemClearFlags(item, ItemServerSaved);
       target = CreateOleItemEditCopy(item, kCopyForEditing);
+      if (!target) return E_FAIL;
       OleItemSetUpdateFlags(item, ItemUpdating);
     }
   }
-  if (!target) return E_FAIL;
 
   SetOleItemEditGroupHead(nullptr);
   HRESULT result = S_OK;
