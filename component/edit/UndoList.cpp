@@ -9,6 +9,7 @@
 #include "FigureRecord.h"
 #include "FrameRecord.h"
 #include "LibraryErrors.h"
+#include "OleItemUndo.h"
 #include "PlaneMasks.h"
 #include "SelectionManager.h"
 #include "SelectionRecords.h"
@@ -76,7 +77,10 @@ void CUndoList::ForEachPageSetBlock(int (*operation)(MISCBLOCK)) const {
   }
 }
 
-void CUndoList::BeginTransaction() { ForEachPageSetBlock(MiscBlockOp490); }
+void CUndoList::BeginTransaction() {
+  ForEachPageSetBlock(MiscBlockOp490);
+  SweepOleItemsAtBegin(document_);
+}
 
 void CUndoList::EmptyLog() {
   if (blockLog_) MiscBlockClear(blockLog_);
@@ -93,6 +97,11 @@ void CUndoList::ForEachLogEntry(Visit visit) const {
 }
 
 void CUndoList::CommitTransaction() {
+  CommitPageData();
+  SweepOleItemsAtCommit(document_);
+}
+
+void CUndoList::CommitPageData() {
   ForEachPageSetBlock(MiscBlockOp487);
   ScopeExit emptied([this] { EmptyLog(); });
   ForEachLogEntry([](uint32_t kind, MISCBLOCK block) {
@@ -113,7 +122,10 @@ void CUndoList::Rollback() {
     // The store's page selections may describe the content just replaced.
     const FDMPAGESET set = ToStorePageSet(document_->GetPageSet());
     FdmRefreshPageInfo(document_->GetStore(), &set);
-    CommitTransaction();
+    CommitPageData();
+    // The items follow the page data back, and the frames may have moved.
+    SweepOleItemsAtRollback(document_);
+    RetieAllFrameItems(document_);
   } catch (...) {
     ClearHistory();
     throw;

@@ -10,9 +10,9 @@
 // commits it, and an abort rolls the page data back. Levels entered inside
 // an open one open nothing: the outermost head stands for the whole change.
 //
-// Least form: the document's OLE items do not take part in the transaction
-// yet (the item container holds none), nor are the items of paste frames
-// bound to their frames again after an undo; both come with the OLE items.
+// The document's OLE items take part through three sweeps, run right after
+// the transaction begins, commits and rolls back; after a rollback the
+// items are tied to their frames again.
 #pragma once
 
 #include <cstddef>
@@ -77,6 +77,8 @@ class CUndoList {
   // Commits the page-set blocks, then frees (kind 1) or commits (kind 2)
   // the logged blocks; the log is emptied also when an exception passes.
   void CommitTransaction();
+  // The commit of the page data and the logged blocks alone.
+  void CommitPageData();
   // Rolls the page-set blocks and the changed logged blocks back and
   // commits; an exception clears the history and passes on.
   void Rollback();

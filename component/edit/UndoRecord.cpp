@@ -7,6 +7,7 @@
 #include "FrameOleItems.h"
 #include "FrameRecord.h"
 #include "LibraryErrors.h"
+#include "OleItems.h"
 #include "PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
@@ -96,8 +97,14 @@ int CUndoRecord::PrepareFrameCopy(CDravDoc* document, FigureCopy& copy) {
   return 1;
 }
 
-// No paste frame has an item while the container holds none.
-int CUndoRecord::HoldOleFrame(CDravDoc*, FigureCopy&) { return 0; }
+// The record's use keeps the item alive through the sweeps, so that undoing
+// the change finds it again.
+int CUndoRecord::HoldOleFrame(CDravDoc* document, FigureCopy& copy) {
+  COleUtlItem* item = FindFrameRecordItem(document, copy.data());
+  if (!item) return 0;
+  AddOleItemUse(item);
+  return 1;
+}
 
 int CUndoRecord::InsertFigureCopy(CDravDoc* document, int16_t page, int16_t index,
                                   FigureCopy& copy) {

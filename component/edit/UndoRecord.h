@@ -7,11 +7,13 @@
 // putting it back, and releasing it. A copy of an image frame owns an image
 // block of its own, so that the store and the record never share one.
 //
-// Least form: the document's item container holds no OLE items yet, so no
-// paste frame (kinds 13 and 14) has an item that a copy could hold a
-// reference on; taking a kept copy of a paste frame fails, as it does for a
-// frame whose item cannot be found. The item references, the frame links
-// of replayed commands and the item-window steps come with the OLE items.
+// A kept copy of a paste frame (kinds 13 and 14) holds a use of the frame's
+// OLE item; taking one fails for a frame whose item cannot be found.
+//
+// Least form: releasing a copy does not yet give the item's use back (the
+// copy does not know its document), so an item once held by a record stays
+// in its container until the document goes; the frame links of replayed
+// commands and the item-window steps are not built yet.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,51 @@
 #include "DravItemContainer.h"
 
 #include <algorithm>
+#include <memory>
+#include <string_view>
 
 #include "DravDoc.h"
+#include "DravOleItems.h"
+#include "EditPane.h"
+#include "OleItemFrames.h"
+#include "OleItems.h"
+#include "com/ComApi.h"
+#include "com/OleControl.h"
+
+namespace {
+
+// The characters of a ProgID that name a document class.
+constexpr size_t kOwnClassPrefixLength = 13;
+constexpr const char16_t* kOwnDocumentProgIDs[] = {u"DRAVIK.Document.9", u"DRAV.Document.3"};
+// Verbs of the show flag.
+constexpr LONG kVerbHide = -3;
+constexpr LONG kVerbShow = -1;
+
+void DoVerbIn(COleUtlItem* item, LONG verb, CEditPane* pane) {
+  auto* client = dynamic_cast<COleUtlClientItem*>(item);
+  IOleObject* ole = nullptr;
+  if (!client || !client->GetObject() ||
+      FAILED(client->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) ||
+      !ole) {
+    return;
+  }
+  ole->DoVerb(verb, nullptr, nullptr, 0, pane->GetSafeHwnd(), nullptr);
+  ole->Release();
+}
+
+// The flags an item keeps through the clean-up.
+constexpr uint32_t kLastingFlags = ItemPresent | ItemEditCopy | ItemServerSaved | ItemInPlaceActive;
+
+}  // namespace
+
+bool IsOwnDocumentProgID(const char16_t* progId) {
+  if (!progId) return false;
+  const std::u16string_view name(progId);
+  return std::ranges::any_of(kOwnDocumentProgIDs, [&](const char16_t* own) {
+    return name.substr(0, kOwnClassPrefixLength) ==
+           std::u16string_view(own).substr(0, kOwnClassPrefixLength);
+  });
+}
 
 CDravItemContainer::CDravItemContainer(CDravDoc* document) : COleUtlItemContainer(document) {}
 
@@ -20,16 +63,165 @@ int CDravItemContainer::RepositionActiveItem() {
   return 1;
 }
 
-void CDravItemContainer::RemoveItem(IDravItem* item) { std::erase(items_, item); }
+template <typename Item>
+COleUtlItem* CDravItemContainer::NewItem() {
+  auto item = std::make_unique<Item>();
+  item->FrameInfo().document = dynamic_cast<CDravDoc*>(GetDocument());
+  return OleUtlAddItem(this, std::move(item));
+}
 
-IDravItem* CDravItemContainer::FindItemByIndex(int index) const {
-  auto it = std::find_if(items_.begin(), items_.end(),
+COleUtlItem* CDravItemContainer::NewEmbedItem() { return NewItem<CDravEmbedItem>(); }
+COleUtlItem* CDravItemContainer::NewControlItem() { return NewItem<CDravOcxItem>(); }
+COleUtlItem* CDravItemContainer::NewLinkItem() { return NewItem<CDravLinkItem>(); }
+COleUtlItem* CDravItemContainer::NewStaticItem() { return NewItem<CDravStaticItem>(); }
+COleUtlItem* CDravItemContainer::NewKXItem() { return NewItem<CDravKXItem>(); }
+
+COleUtlItem* CDravItemContainer::InsertNewObject(const char16_t* progId, int, const char16_t*, int,
+                                                 const char16_t*, int show) {
+  if (!GetDocument() || !progId || IsOwnDocumentProgID(progId)) return nullptr;
+  CLSID clsid{};
+  if (FAILED(CLSIDFromProgID(progId, &clsid))) return nullptr;
+  if (FAILED(OleUtlCreateNewItem(this, clsid))) return nullptr;
+  COleUtlItem* item = GetMostRecentItem();
+  if (!item) return nullptr;
+  // New for a frame: the next commit makes it present.
+  OleItemSetUpdateFlags(item, ItemAdded);
+  ApplyServerExtentToItem(item);
+  if (show) {
+    CEditPane* pane = GetItemActivePane(item);
+    if (!pane) return nullptr;
+    for (COleUtlItem* other : GetItemList()) {
+      if (other != item && GetOleItemKind(other) != OleItemKindControl) {
+        DoVerbIn(other, kVerbHide, pane);
+      }
+    }
+    DoVerbIn(item, kVerbShow, pane);
+  }
+  SetChangedMark(1);
+  return item;
+}
+
+HRESULT CDravItemContainer::CreateControlItem(REFCLSID clsid) {
+  if (clsid == CLSID{}) return E_INVALIDARG;
+  auto* item = dynamic_cast<COleUtlClientItem*>(NewControlItem());
+  if (!item) return E_OUTOFMEMORY;
+  const HRESULT hr = OleUtlCreateItemObject(item, clsid);
+  if (FAILED(hr)) {
+    OleUtlDeleteItem(item, 1);
+    return hr;
+  }
+  item->SetState(kOleUtlStateLoaded);
+  SetMostRecentItem(item);
+  SetChangedMark(1);
+  return S_OK;
+}
+
+COleUtlItem* CDravItemContainer::InsertControl(const char16_t* progId, int) {
+  CLSID clsid{};
+  if (!GetDocument() || !progId || FAILED(CLSIDFromProgID(progId, &clsid)) ||
+      FAILED(CreateControlItem(clsid))) {
+    return nullptr;
+  }
+  COleUtlItem* item = GetMostRecentItem();
+  OleItemSetUpdateFlags(item, ItemAdded);
+  ApplyServerExtentToItem(item);
+  SetChangedMark(1);
+  return item;
+}
+
+COleUtlItem* CDravItemContainer::FindItemByIndex(int32_t n) const {
+  for (COleUtlItem* item : GetItemList()) {
+    if (GetOleItemIndex(item) == n) return item;
+  }
+  return nullptr;
+}
+
+COleUtlItem* CDravItemContainer::FindItemBySecondNumber(int32_t n) const {
+  for (COleUtlItem* item : GetItemList()) {
+    if (GetOleItemSecondNumber(item) == n) return item;
+  }
+  return nullptr;
+}
+
+int CDravItemContainer::CountPresentItems() const {
+  const std::vector<COleUtlItem*> items = GetItemList();
+  return static_cast<int>(std::ranges::count_if(
+      items, [](COleUtlItem* item) { return OleItemHasFlags(item, ItemPresent) != 0; }));
+}
+
+COleUtlItem* CDravItemContainer::GetPresentItem(int n) const {
+  int count = -1;
+  for (COleUtlItem* item : GetItemList()) {
+    if (OleItemHasFlags(item, ItemPresent) && ++count == n) return item;
+  }
+  return nullptr;
+}
+
+HRESULT CDravItemContainer::CopyItem(COleUtlItem* item, int) {
+  if (!item) return E_INVALIDARG;
+  COleUtlItem* copy = nullptr;
+  switch (item->GetOleType()) {
+    case kOleUtlTypeLink: {
+      copy = NewLinkItem();
+      auto* link = dynamic_cast<CDravLinkItem*>(copy);
+      if (const auto* source = dynamic_cast<const CDravLinkItem*>(item); link && source) {
+        link->autoUpdate_ = source->autoUpdate_;
+        link->linkLock_ = source->linkLock_;
+        link->SetUpdateOption(source->GetUpdateOption());
+      }
+      break;
+    }
+    case kOleUtlTypeEmbed:
+      copy = item->GetClassTypeWord() == kOleUtlTypeWordControl ? NewControlItem() : NewEmbedItem();
+      break;
+    case kOleUtlTypeStatic:
+      // The library numbers the copy as it adds it.
+      copy = item->GetClassTypeWord() == kOleUtlTypeWordKX ? NewKXItem() : NewStaticItem();
+      break;
+    default:
+      return E_FAIL;
+  }
+  if (!copy) return E_OUTOFMEMORY;
+  item->CopyLibraryWordsTo(*copy);
+  SetOleItemProgIDText(copy, GetOleItemProgID(item));
+  SetMostRecentItem(copy);
+  return S_OK;
+}
+
+void CDravItemContainer::CollectUnusedItems(int flag) {
+  for (COleUtlItem* item : GetItemList()) {
+    if (GetOleItemUseCount(item) != 0 || OleItemHasFlags(item, ItemPresent) ||
+        OleItemHasFlags(item, ItemEditCopy)) {
+      OleItemClearFlags(item, ~kLastingFlags);
+      continue;
+    }
+    if (flag == 1) OleItemClearFlags(item, ItemLoaded);
+    OleUtlDeleteItem(item, 1);
+  }
+}
+
+void CDravItemContainer::PromoteLoadedItems() {
+  for (COleUtlItem* item : GetItemList()) {
+    if (!OleItemHasFlags(item, ItemLoaded)) continue;
+    OleItemClearFlags(item, ItemLoaded);
+    OleItemSetUpdateFlags(item, ItemPresent);
+  }
+}
+
+void CDravItemContainer::SetSaveMarks(int32_t mark) {
+  for (COleUtlItem* item : GetItemList()) SetOleItemSaveMark(item, mark);
+}
+
+void CDravItemContainer::RemoveItem(IDravItem* item) { std::erase(viewItems_, item); }
+
+IDravItem* CDravItemContainer::FindViewItemByIndex(int index) const {
+  auto it = std::find_if(viewItems_.begin(), viewItems_.end(),
                          [index](const IDravItem* item) { return item->GetItemIndex() == index; });
-  return it == items_.end() ? nullptr : *it;
+  return it == viewItems_.end() ? nullptr : *it;
 }
 
 IDravItem* CDravItemContainer::GetActiveItem() const {
-  auto it = std::find_if(items_.begin(), items_.end(),
+  auto it = std::find_if(viewItems_.begin(), viewItems_.end(),
                          [](const IDravItem* item) { return item->IsActiveItem(); });
-  return it == items_.end() ? nullptr : *it;
+  return it == viewItems_.end() ? nullptr : *it;
 }

@@ -1,12 +1,16 @@
 // CDravItemContainer: the container of a document's OLE items (the
-// embedded and linked objects and controls its paste frames show), made
-// once through the document base's item-container hook and kept by the
-// document.
+// embedded and linked objects, static pictures, compound documents and
+// controls its paste frames show), made once through the document base's
+// item-container hook and kept by the document.
 //
-// So far it holds its base's binding, the saving word, which stays 0 (the
-// native save that sets it while it writes the items comes with the file
-// code's saving), and the list of the items the OLE items give it, which
-// the view walks. Their creation comes with the OLE items.
+// Over its base's item list it finds items by their numbers, counts the
+// present ones, makes items of the component's five classes (its
+// factories), copies items, and cleans up after the undo sweeps. The
+// saving word is 1 while the native document's save writes the items.
+//
+// Besides, it keeps the list of items the view shows and activates in
+// place (IDravItem, the view's side of an item); the container does not own
+// those.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +18,13 @@
 
 #include "DravItem.h"
 #include "bwoleutl/OleUtlItemContainer.h"
+#include "com/HResult.h"
 
 class CDravDoc;
+
+// Whether the ProgID names a document of the component itself: its first
+// 13 characters are those of "DRAVIK.Document.9" or "DRAV.Document.3".
+bool IsOwnDocumentProgID(const char16_t* progId);
 
 class CDravItemContainer : public COleUtlItemContainer {
  public:
@@ -30,17 +39,68 @@ class CDravItemContainer : public COleUtlItemContainer {
   // Tells the active item to follow its frame: 1 when there was one.
   int RepositionActiveItem();
 
-  // The items, in the order they were given; the container does not own
-  // them. Removing an item not given does nothing.
-  void AddItem(IDravItem* item) { items_.push_back(item); }
+  // The factories: a new item of the class with the container's document,
+  // added to the container.
+  COleUtlItem* NewEmbedItem() override;
+  COleUtlItem* NewControlItem() override;
+  COleUtlItem* NewLinkItem() override;
+  COleUtlItem* NewStaticItem() override;
+  COleUtlItem* NewKXItem() override;
+
+  // A new embedded object of the ProgID's class, requested ItemAdded, its
+  // extent the server's;
+  // with the show flag every other item but controls is hidden in the
+  // item's active pane and the new one shown. Null without a document, for
+  // a ProgID of the component's own documents, a class that is not
+  // registered or cannot be created, or (show flag) without an active pane.
+  // Least form: the display-as-icon arguments are not used yet.
+  COleUtlItem* InsertNewObject(const char16_t* progId, int asIcon, const char16_t* iconFile,
+                               int iconIndex, const char16_t* iconLabel, int show);
+
+  // A new control item with an object of the class, which becomes the most
+  // recent item: 0, E_INVALIDARG for a zero class, or the creation's error,
+  // after which no item is left.
+  HRESULT CreateControlItem(REFCLSID clsid);
+  // The control of the ProgID's class, requested ItemAdded, its extent the
+  // server's; null when
+  // there is no document or the control cannot be made. Least form: the
+  // show flag's verbs are not sent yet.
+  COleUtlItem* InsertControl(const char16_t* progId, int show);
+
+  // The item whose number (or second number) is n; null when none.
+  COleUtlItem* FindItemByIndex(int32_t n) const;
+  COleUtlItem* FindItemBySecondNumber(int32_t n) const;
+  // The items with ItemPresent: their count, and the n-th (from 0).
+  int CountPresentItems() const;
+  COleUtlItem* GetPresentItem(int n) const;
+  // A copy of the item, which becomes the most recent item: 0,
+  // E_INVALIDARG for no item, E_FAIL for an item of no known OLE type,
+  // E_OUTOFMEMORY when no copy was made.
+  HRESULT CopyItem(COleUtlItem* item, int flag);
+  // After an undo sweep: items with uses, ItemPresent or ItemEditCopy keep
+  // only their lasting flags; every other item is deleted (with flag 1
+  // after losing ItemLoaded).
+  void CollectUnusedItems(int flag);
+  // After a document was read: loaded items become present.
+  void PromoteLoadedItems();
+  void SetSaveMarks(int32_t mark);
+
+  // The items the view shows, in the order they were given. Removing an
+  // item not given does nothing.
+  using COleUtlItemContainer::AddItem;
+  using COleUtlItemContainer::RemoveItem;
+  void AddItem(IDravItem* item) { viewItems_.push_back(item); }
   void RemoveItem(IDravItem* item);
-  const std::vector<IDravItem*>& GetItems() const { return items_; }
-  // The item a paste-frame record names by its index; null when none.
-  IDravItem* FindItemByIndex(int index) const;
+  const std::vector<IDravItem*>& GetItems() const { return viewItems_; }
+  // The view item a paste-frame record names by its index; null when none.
+  IDravItem* FindViewItemByIndex(int index) const;
   // The item the user edits in place; null when none is.
   IDravItem* GetActiveItem() const;
 
  private:
+  template <typename Item>
+  COleUtlItem* NewItem();
+
   int32_t savingWord_ = 0;
-  std::vector<IDravItem*> items_;
+  std::vector<IDravItem*> viewItems_;
 };

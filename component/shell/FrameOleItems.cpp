@@ -1,5 +1,13 @@
 #include "FrameOleItems.h"
 
-int GetFrameOleType(CDravDoc*, const uint8_t*) { return kFrameWithoutItem; }
+#include "OleItems.h"
 
-int UpdateFrameItemPosition(CDravDoc*, const uint8_t*) { return 0; }
+int GetFrameOleType(CDravDoc* document, const uint8_t* record) {
+  if (!document || !record) return kFrameWithoutItem;
+  return GetFrameRecordFrameKind(document, record);
+}
+
+int UpdateFrameItemPosition(CDravDoc* document, const uint8_t* record) {
+  if (document && record) StoreFrameRectInItem(document, record);
+  return 0;
+}

@@ -1,11 +1,6 @@
 // The OLE items of a document's paste frames (kinds 13 and 14), as the
 // selection and the edit commands ask for them: an item is found by the
 // index a paste-frame record keeps in its i32 at byte 84.
-//
-// Least form: the document's item container holds no items yet (the items,
-// their creation and their position rectangles come with the OLE items), so
-// no frame has an item. The answers below are the answers for a frame
-// without one.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +16,9 @@ inline constexpr int kFrameOleItemType16 = '.';
 inline constexpr int kFrameOleChart = '6';
 inline constexpr int kFrameOleMovie = '8';
 inline constexpr int kFrameOleMarquee = ':';
+// Frame kinds no item has, kept through the stored frame codes.
+inline constexpr int kFrameOleComma = ',';
+inline constexpr int kFrameOleAngle = '<';
 inline constexpr int kFrameWithoutItem = -1;
 
 // The type of the item a paste-frame record shows; kFrameWithoutItem

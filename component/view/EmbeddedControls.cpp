@@ -137,7 +137,7 @@ IDravItem* GetSelectedFrameItem(CDravDoc* document, CDravView* view, CEditPane*)
                             static_cast<int>(record.size()), kWholeRecord)) {
     return nullptr;
   }
-  return container->FindItemByIndex(shared::ReadI32LE(record.data() + kItemIndexAt));
+  return container->FindViewItemByIndex(shared::ReadI32LE(record.data() + kItemIndexAt));
 }
 
 IDravItem* GetSelectedClientItem(CDravDoc* document, CDravView* view, CEditPane* pane) {

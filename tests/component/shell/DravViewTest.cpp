@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ViewFixture.h"
+#include "bwpre/Errors.h"
 
 namespace {
 

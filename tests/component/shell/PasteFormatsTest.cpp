@@ -9,6 +9,7 @@
 #include "DravDoc.h"
 #include "com/OleClipboard.h"
 #include "com/Storage.h"
+#include "win/Modules.h"
 #include "zidu/OleDataSource.h"
 
 namespace {

@@ -3,17 +3,27 @@
 // which a document makes through its item-container hook
 // (COleUtlDoc::CreateItemContainer) and keeps.
 //
-// So far the base holds its owning document (null once detached) and the
-// changed mark its creations set; the item list and its walks come with
-// the first item classes.
+// The base holds its owning document (null once detached), the changed
+// mark its creations set, the most recently created item and the item
+// list. The container owns its items: it gives each a number when it is
+// added (the container's next number, from 1), walks them in the order
+// they were added, deletes them on request, and keeps an item it merely
+// removes from the list alive until the container goes, so that nothing
+// that still points at a removed item points at freed memory.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bwoleutl/OleUtlItem.h"
 
 class COleUtlDoc;
 
 class COleUtlItemContainer {
  public:
   explicit COleUtlItemContainer(COleUtlDoc* document) : document_(document) {}
-  virtual ~COleUtlItemContainer() = default;
+  virtual ~COleUtlItemContainer();
   COleUtlItemContainer(const COleUtlItemContainer&) = delete;
   COleUtlItemContainer& operator=(const COleUtlItemContainer&) = delete;
 
@@ -23,7 +33,54 @@ class COleUtlItemContainer {
   int GetChangedMark() const { return changed_; }
   void SetChangedMark(int changed) { changed_ = changed; }
 
+  // The factories the library calls when it needs an item of a kind; the
+  // owner's container makes its own classes. Null here.
+  virtual COleUtlItem* NewEmbedItem() { return nullptr; }
+  virtual COleUtlItem* NewControlItem() { return nullptr; }
+  virtual COleUtlItem* NewLinkItem() { return nullptr; }
+  virtual COleUtlItem* NewStaticItem() { return nullptr; }
+  virtual COleUtlItem* NewKXItem() { return nullptr; }
+
+  // Adds the item (numbered with the container's next number) and makes it
+  // the most recent item; answers it.
+  COleUtlItem* AddItem(std::unique_ptr<COleUtlItem> item);
+  // The number the next item gets.
+  int32_t NextItemNumber() { return ++lastNumber_; }
+  // Destroys an item of the list (the most recent item is forgotten when
+  // it is the one); items not in the list are left alone.
+  void DeleteItem(COleUtlItem* item);
+  // Takes the item out of the list without destroying it; 1 when it was in.
+  int RemoveItem(COleUtlItem* item);
+  COleUtlItem* GetMostRecentItem() const { return recent_; }
+  void SetMostRecentItem(COleUtlItem* item) { recent_ = item; }
+  // The items of the list, in order. Walks take this copy so that the item
+  // they visit may be deleted or removed on the way.
+  std::vector<COleUtlItem*> GetItemList() const;
+  bool Contains(const COleUtlItem* item) const;
+  size_t GetItemCount() const { return items_.size(); }
+
  private:
   COleUtlDoc* document_;
   int changed_ = 0;
+  int32_t lastNumber_ = 0;
+  COleUtlItem* recent_ = nullptr;
+  std::vector<std::unique_ptr<COleUtlItem>> items_;
+  std::vector<std::unique_ptr<COleUtlItem>> removed_;
 };
+
+// The library's calls on items and their container.
+COleUtlItem* OleUtlAddItem(COleUtlItemContainer* container, std::unique_ptr<COleUtlItem> item);
+// With 1 the item is destroyed; with 0 it is only taken out of the list.
+void OleUtlDeleteItem(COleUtlItem* item, int destroy);
+// Takes the item out of its container's list without destroying it.
+void OleUtlRemoveItem(COleUtlItem* item);
+// A new embedded item of the container with a new object of the class
+// (created in process), its ProgID text, its fresh-creation mark and the
+// extent its object reports; it becomes the most recent item. 0, the
+// creation's error (no item is left then), or E_OUTOFMEMORY without a
+// factory.
+HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid);
+// Gives the client item a new object of the class (created in process),
+// the class's ProgID text and the extent the object reports; the creation's
+// error otherwise, leaving the item without an object.
+HRESULT OleUtlCreateItemObject(COleUtlClientItem* item, REFCLSID clsid);

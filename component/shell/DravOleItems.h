@@ -1,0 +1,127 @@
+// The component's five OLE item classes, each over one item base of the
+// OLE framework library and carrying the component's fields of an item
+// (OleItemFrameInfo): embedded objects, linked objects, static pictures,
+// compound documents of the word processor and inserted controls.
+//
+// Construction gives every item the default extent of 3000 x 3000 HIMETRIC
+// and the position rectangle (0, 0, 3000, 3000); the container's factories
+// set its document. Destruction unties the item from its edit copy and
+// edit base and frees the presentation data block; a present item first
+// takes the block out of its frame record (marking the frame's
+// presentation state 4) so that the frame names no freed block.
+//
+// Least form: the items keep their frame record in their fields instead
+// of a paste-frame figure object, and the activation, storage and site
+// operations of the classes are not built yet.
+#pragma once
+
+#include <cstdint>
+
+#include "OleItems.h"
+#include "bwoleutl/ContainerInterfaces.h"
+#include "bwoleutl/OleUtlItem.h"
+
+class CDravItemContainer;
+
+// Frees the item's presentation data block as its destructor does.
+void ReleaseOleItemDataBlock(COleUtlItem& item);
+// Unties a destroyed item from its edit copy and its edit base, so that
+// neither keeps a link to freed memory.
+void UntieOleItemEditLinks(COleUtlItem& item);
+
+template <typename Base>
+class CDravItemOf : public Base, public CDravOleItemFields {
+ public:
+  CDravItemOf() { this->Position() = RECT{0, 0, kDefaultOleItemExtent, kDefaultOleItemExtent}; }
+  ~CDravItemOf() override {
+    UntieOleItemEditLinks(*this);
+    ReleaseOleItemDataBlock(*this);
+  }
+};
+
+class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
+ public:
+  int IsItemKept() override;
+};
+
+// The item of an inserted control, and the control's site: it answers the
+// control's standard and custom ambient properties and offers the
+// container's custom ambient interface.
+//
+// Least form: custom ambient 2 (the item's automation object) answers a
+// null object until the items have automation objects.
+class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
+ public:
+  CDravOcxItem();
+  int IsItemKept() override;
+
+  // 1 when answered (the result set), else 0 and the result untouched.
+  int GetStandardAmbient(DISPID id, VARIANT* result);
+  int AnswerCustomAmbient(DISPID id, DISPPARAMS* params, VARIANT* result);
+  // The container's custom ambient interface as the control gets it.
+  IBwCustomAmbient* GetSiteInterface() { return &site_; }
+
+ private:
+  class Site : public IBwCustomAmbient {
+   public:
+    explicit Site(CDravOcxItem& item) : item_(item) {}
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    // The item lives in its container: the site's count does not own it.
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT GetCustomAmbient(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
+                             EXCEPINFO*, UINT*) override;
+    HRESULT QuerySite(LONG kind, LONG argument, LONG* answer) override;
+    HRESULT NotifySite(LONG kind) override;
+
+   private:
+    CDravOcxItem& item_;
+  };
+
+  Site site_;
+};
+
+class CDravStaticItem final : public CDravItemOf<COleUtlStaticItem> {
+ public:
+  int IsItemKept() override;
+};
+
+class CDravKXItem final : public CDravItemOf<COleUtlKXItem> {
+ public:
+  int IsItemKept() override;
+};
+
+class CDravLinkItem final : public CDravItemOf<COleUtlLinkItem> {
+ public:
+  int IsItemKept() override;
+
+  // While the link is not locked: update option 1 for a non-zero value, 3
+  // for 0; the value is kept either way. 1.
+  int SetAutoUpdate(int32_t value);
+  int32_t GetAutoUpdate() const { return autoUpdate_; }
+  // Locking sets update option 3 and keeps AutoUpdate; unlocking restores
+  // the option from AutoUpdate. 1.
+  int SetLinkLock(int32_t lock);
+  int32_t GetLinkLock() const { return linkLock_; }
+
+ private:
+  friend class CDravItemContainer;
+  int32_t autoUpdate_ = 1;
+  int32_t linkLock_ = 0;
+};
+
+// The item's part of the document's stream: the library's part, then the
+// frame code of the item's frame kind, the extent and a null object
+// reference. Loading reads them back, marks the item loaded and placed,
+// and turns a static item written with the compound-document type word
+// into a static picture. HRESULTs; a short or damaged stream fails and
+// leaves the component's fields unchanged.
+HRESULT SaveOleItemFrameInfo(COleUtlItem* item, IStream* stream);
+HRESULT LoadOleItemFrameInfo(COleUtlItem* item, IStream* stream);
+
+// The rules by which the item classes tell the library to keep an item:
+// A for embedded, linked and control items, S for static pictures, K for
+// compound documents.
+int IsItemKeptRuleA(COleUtlItem& item);
+int IsItemKeptRuleS(COleUtlItem& item);
+int IsItemKeptRuleK(COleUtlItem& item);

@@ -1,0 +1,55 @@
+// The frame side of an OLE item: the paste frame (kind 13) made for a newly
+// placed item, writing a changed frame back with undo, keeping the frame's
+// size in step with the extent the item's server reports (resized to it,
+// or, for the picture and movie controls, fitted to the picture's aspect),
+// and redrawing the frame's area.
+//
+// Sizes of items are HIMETRIC, frames document units.
+//
+// Least form: the movie control's picture size (read by property name
+// through the macro run time) is not asked yet, so its frames are not
+// fitted; and the automation object of items is not built, so the picture
+// control's interface is taken from the item's object directly.
+#pragma once
+
+#include <cstdint>
+
+#include "bwmisc32/MiscBlock.h"
+#include "bwoleutl/OleUtlItem.h"
+
+class CDravDoc;
+class CEditPane;
+
+// The focused pane of the active view of the item's document; null when
+// any link is missing.
+CEditPane* GetItemActivePane(const COleUtlItem* item);
+
+// The item's class places it: the frame is appended as the page's last
+// figure, centred on the point (client coordinates) or on the centre of
+// the active pane's client area; the item is requested ItemAdded. 0, 0x2020BC2 for no item, or the frame's
+// failure.
+uint32_t PlaceOleItemOnPage(COleUtlItem* item, int page, const POINT* centre);
+// Builds the frame record for the item (its number and data block) and
+// appends it in an undo group of category 3: 0, or 0x20209BD when the
+// document, the pane or the append fails.
+uint32_t CreateFrameFigureForItem(COleUtlItem* item, int page, int32_t number, MISCBLOCK block,
+                                  const POINT* centre);
+// Replaces the frame at (page, index) with the record, with undo: in the
+// edit's group while the item is loaded for an edit (state 16), else as one
+// operation. 1 written, 0 not.
+int WriteOleItemFrameRecord(COleUtlItem* item, uint8_t* record, int page, int index);
+// The server's extent (3000 x 3000 when it reported none) becomes the
+// item's extent and the size of its position rectangle.
+void ApplyServerExtentToItem(COleUtlItem* item);
+// The frame follows a changed server extent; an unchanged one changes
+// nothing.
+void FitFrameToServerExtent(COleUtlItem* item, int unused);
+int ResizeFrameToExtent(COleUtlItem* item, int32_t width, int32_t height);
+// Picture controls: the frame keeps its centre and takes the picture's
+// aspect ratio by narrowing its width or its height. 1 / 0.
+int FitFrameToPictureAspect(COleUtlItem* item);
+// The picture control's picture size (HIMETRIC); 1 / 0.
+int GetPictureControlImageSize(COleUtlItem* item, int32_t* width, int32_t* height);
+// Invalidates the frame's area in every pane, grown on every side by 1 cm
+// (least form: the handle size at the pane's zoom is not used yet).
+void InvalidateOleItemArea(COleUtlItem* item, int unused);

@@ -1,0 +1,193 @@
+// The item bases of the OLE framework library: the OLE items a container
+// document embeds or links, kept in the document's item container
+// (COleUtlItemContainer). Five bases, one per kind of object:
+// - COleUtlEmbedItem: an embedded object (class type word 256);
+// - COleUtlLinkItem: a linked object (256), with its link update option;
+// - COleUtlOcxItem: an inserted control, built on the embedded item (768);
+// - COleUtlStaticItem: a static picture (1024);
+// - COleUtlKXItem: a compound document of the word processor (1280).
+// The first three are client items (COleUtlClientItem): they hold an OLE
+// object, its ProgID text and the fresh-creation and closed marks.
+//
+// Every item carries the library's words a container reads: the class type
+// word and the OLE item type (1 linked, 2 embedded, 3 static), the state
+// (16 loaded, 32 open in the server's window, 48 in-place active, 64 UI
+// active), the extent the server last reported (0 for not reported), the
+// position rectangle, the item number the container gave it and a second
+// number, the draw aspect and the native presentation bytes the server
+// delivered.
+//
+// Least form: the items create no OLE object themselves; the object an
+// item shows is handed to it (SetObject) by whoever created it, and
+// closing an item closes that object (IOleObject::Close, saving when dirty)
+// and brings the item back to the loaded state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "com/Storage.h"
+#include "com/Unknown.h"
+#include "win/Geometry.h"
+
+class COleUtlItemContainer;
+
+// Class type words.
+inline constexpr uint32_t kOleUtlTypeWordDocument = 256;
+inline constexpr uint32_t kOleUtlTypeWordObject = 512;
+inline constexpr uint32_t kOleUtlTypeWordControl = 768;
+inline constexpr uint32_t kOleUtlTypeWordStatic = 1024;
+inline constexpr uint32_t kOleUtlTypeWordKX = 1280;
+
+// OLE item types.
+inline constexpr int kOleUtlTypeLink = 1;
+inline constexpr int kOleUtlTypeEmbed = 2;
+inline constexpr int kOleUtlTypeStatic = 3;
+
+// Reads and writes little-endian 32-bit words of an item's stream part.
+HRESULT OleUtlWriteU32(IStream* stream, uint32_t value);
+HRESULT OleUtlReadU32(IStream* stream, uint32_t* value);
+
+// Item states.
+inline constexpr int kOleUtlStateLoaded = 16;
+inline constexpr int kOleUtlStateOpen = 32;
+inline constexpr int kOleUtlStateInPlaceActive = 48;
+inline constexpr int kOleUtlStateUIActive = 64;
+
+// Draw aspects.
+inline constexpr int kOleUtlAspectContent = 1;
+inline constexpr int kOleUtlAspectIcon = 4;
+
+class COleUtlItem {
+ public:
+  COleUtlItem(uint32_t typeWord, int oleType) : typeWord_(typeWord), oleType_(oleType) {}
+  virtual ~COleUtlItem() = default;
+  COleUtlItem(const COleUtlItem&) = delete;
+  COleUtlItem& operator=(const COleUtlItem&) = delete;
+
+  uint32_t GetClassTypeWord() const { return typeWord_; }
+  void SetClassTypeWord(uint32_t word) { typeWord_ = word; }
+  int GetOleType() const { return oleType_; }
+  void SetOleType(int type) { oleType_ = type; }
+  int GetState() const { return state_; }
+  void SetState(int state) { state_ = state; }
+  // The extent as the server last reported it (HIMETRIC); 0 for not reported.
+  void GetServerExtent(int32_t* width, int32_t* height) const;
+  void SetServerExtent(int32_t width, int32_t height);
+  RECT& Position() { return position_; }
+  const RECT& Position() const { return position_; }
+  int32_t GetItemNumber() const { return number_; }
+  void SetItemNumber(int32_t number) { number_ = number; }
+  int32_t GetSecondNumber() const { return secondNumber_; }
+  void SetSecondNumber(int32_t number) { secondNumber_ = number; }
+  int GetDrawAspect() const { return drawAspect_; }
+  void SetDrawAspect(int aspect) { drawAspect_ = aspect; }
+  // The native presentation the server delivered; empty when none.
+  const std::vector<uint8_t>& GetNativePresentation() const { return presentation_; }
+  void SetNativePresentation(std::vector<uint8_t> bytes) { presentation_ = std::move(bytes); }
+  COleUtlItemContainer* GetContainer() const { return container_; }
+
+  // The item's own close operation: closes its object (when asked to with
+  // 1) and returns it to the loaded state. Failures arrive as exceptions.
+  virtual void Close(int closeObject);
+  // Whether the container keeps the item; the container's clean-up asks.
+  virtual int IsItemKept() { return 1; }
+  // Copies the library's words of the item into a new item of the same
+  // base (the container's copy operations).
+  virtual void CopyLibraryWordsTo(COleUtlItem& copy) const;
+  // The library's part of the item in the document's stream: its words
+  // (class type word, OLE type, numbers, position, draw aspect, server
+  // extent), little-endian. Load answers STG_E_READFAULT for a short stream.
+  virtual HRESULT SaveLibraryPart(IStream* stream) const;
+  virtual HRESULT LoadLibraryPart(IStream* stream);
+
+ private:
+  friend class COleUtlItemContainer;
+
+  uint32_t typeWord_;
+  int oleType_;
+  int state_ = kOleUtlStateLoaded;
+  int32_t serverWidth_ = 0;
+  int32_t serverHeight_ = 0;
+  RECT position_{};
+  int32_t number_ = 0;
+  int32_t secondNumber_ = 0;
+  int drawAspect_ = kOleUtlAspectContent;
+  std::vector<uint8_t> presentation_;
+  COleUtlItemContainer* container_ = nullptr;
+};
+
+// Linked, embedded and control items.
+class COleUtlClientItem : public COleUtlItem {
+ public:
+  using COleUtlItem::COleUtlItem;
+  ~COleUtlClientItem() override;
+
+  // The item's OLE object; the item holds a reference while it has one.
+  IUnknown* GetObject() const { return object_; }
+  void SetObject(IUnknown* object);
+  const std::u16string& GetProgIDText() const { return progId_; }
+  void SetProgIDText(std::u16string text) { progId_ = std::move(text); }
+  // 1 from the creation of a new object until its server first reports.
+  int32_t GetFreshMark() const { return fresh_; }
+  void SetFreshMark(int32_t mark) { fresh_ = mark; }
+  // Set by the item's owner when the server closes the item's object.
+  int32_t GetClosedMark() const { return closed_; }
+  void SetClosedMark(int32_t mark) { closed_ = mark; }
+
+  void Close(int closeObject) override;
+  void CopyLibraryWordsTo(COleUtlItem& copy) const override;
+  // Adds the ProgID text (a u32 count of UTF-16 units and the units).
+  HRESULT SaveLibraryPart(IStream* stream) const override;
+  HRESULT LoadLibraryPart(IStream* stream) override;
+
+ private:
+  IUnknown* object_ = nullptr;
+  std::u16string progId_;
+  int32_t fresh_ = 0;
+  int32_t closed_ = 0;
+};
+
+class COleUtlEmbedItem : public COleUtlClientItem {
+ public:
+  COleUtlEmbedItem() : COleUtlClientItem(kOleUtlTypeWordObject, kOleUtlTypeEmbed) {}
+
+ protected:
+  COleUtlEmbedItem(uint32_t typeWord, int oleType) : COleUtlClientItem(typeWord, oleType) {}
+};
+
+// Link update options.
+inline constexpr int kOleUtlUpdateAlways = 1;
+inline constexpr int kOleUtlUpdateOnCall = 3;
+
+class COleUtlLinkItem : public COleUtlClientItem {
+ public:
+  COleUtlLinkItem() : COleUtlClientItem(kOleUtlTypeWordObject, kOleUtlTypeLink) {}
+  int GetUpdateOption() const { return updateOption_; }
+  void SetUpdateOption(int option) { updateOption_ = option; }
+
+ private:
+  int updateOption_ = kOleUtlUpdateAlways;
+};
+
+class COleUtlOcxItem : public COleUtlEmbedItem {
+ public:
+  COleUtlOcxItem() : COleUtlEmbedItem(kOleUtlTypeWordControl, kOleUtlTypeEmbed) {}
+};
+
+class COleUtlStaticItem : public COleUtlItem {
+ public:
+  COleUtlStaticItem() : COleUtlItem(kOleUtlTypeWordStatic, kOleUtlTypeStatic) {}
+};
+
+class COleUtlKXItem : public COleUtlItem {
+ public:
+  COleUtlKXItem() : COleUtlItem(kOleUtlTypeWordKX, kOleUtlTypeStatic) {}
+};
+
+// The run-time class tests of the item bases.
+bool OleUtlIsClientItem(const COleUtlItem* item);
+bool OleUtlIsEmbedItem(const COleUtlItem* item);
+bool OleUtlIsLinkItem(const COleUtlItem* item);
+bool OleUtlIsOcxItem(const COleUtlItem* item);

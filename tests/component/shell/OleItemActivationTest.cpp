@@ -1,0 +1,130 @@
+// Activating OLE items in a document with an active view, and the
+// document's reactions to their servers' notifications.
+#include <gtest/gtest.h>
+
+#include "AutoBackup.h"
+#include "OleItemActivation.h"
+#include "OleItemFixture.h"
+#include "OleItemFrames.h"
+#include "SavedFiguresUndo.h"
+#include "UndoList.h"
+#include "UndoManager.h"
+#include "ViewFixture.h"
+
+namespace {
+
+using namespace ole_item_test;
+
+class OleItemActivation : public ActiveViewTest {
+ protected:
+  void SetUp() override {
+    ActiveViewTest::SetUp();
+    SetFocus(view->GetSafeHwnd());
+    ASSERT_EQ(doc().GetActiveView(), view);
+  }
+  CDravDoc& doc() { return *doc_->get(); }
+
+  // A new embedded object of the test server on its frame, its extent as
+  // the server reports it.
+  COleUtlItem* PlacedItem(CloseLog& log) {
+    COleUtlItem* item = doc().GetItemContainer()->NewEmbedItem();
+    GiveObject(item, log);
+    item->SetServerExtent(2000, 1000);
+    ApplyServerExtentToItem(item);
+    OleItemSetUpdateFlags(item, ItemAdded);
+    EXPECT_EQ(PlaceOleItemOnPage(item, doc().GetFirstPageIndex(), nullptr), 0u);
+    EXPECT_EQ(OleItemHasFlags(item, ItemPresent), 1);
+    // The insertion ends here: later edits open groups of their own.
+    doc().GetUndoManager()->SealAppendGroup();
+    return item;
+  }
+
+  int32_t FrameItemNumber(COleUtlItem* item) {
+    int32_t page = 0;
+    int32_t index = 0;
+    GetOleItemFrameLocation(item, &page, &index);
+    paste_frame::Record record{};
+    EXPECT_EQ(doc().ReadFigure(page, index, record.data(), paste_frame::kRecordSize,
+                               paste_frame::kReadParts),
+              1);
+    return shared::ReadI32LE(record.data() + paste_frame::kItemNumberAt);
+  }
+};
+
+TEST_F(OleItemActivation, SavedAndClosedEditCopyTakesTheFrameInOneGroup) {
+  CloseLog log;
+  COleUtlItem* item = PlacedItem(log);
+  const int groups = doc().GetUndoManager()->GetHistoryCount();
+  ASSERT_EQ(ActivateOleItem(item, 0, 0), S_OK);
+  COleUtlItem* copy = GetOleItemEditCopy(item, 0);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, item);
+  EXPECT_EQ(OleItemHasFlags(copy, ItemEditCopy), 1);
+  EXPECT_EQ(OleItemHasFlags(item, 0x10000000), 0);
+
+  OnOleItemChange(copy, kOleItemSaved, 0);
+  EXPECT_EQ(OleItemHasFlags(copy, ItemServerSaved), 1);
+  OnOleItemChange(copy, kOleItemClosed, 0);
+
+  EXPECT_EQ(FrameItemNumber(copy), copy->GetItemNumber());
+  EXPECT_EQ(OleItemHasFlags(item, ItemPresent), 0);
+  EXPECT_EQ(OleItemHasFlags(copy, ItemPresent), 1);
+  EXPECT_EQ(OleItemHasFlags(copy, ItemEditCopy), 0);
+  EXPECT_EQ(GetOleItemEditCopy(item, 0), nullptr);
+  // One group, opened by a category-51 request, whose head is the
+  // continuable one.
+  EXPECT_EQ(doc().GetUndoManager()->GetHistoryCount(), groups + 1);
+  CUndoRecord* head = doc().GetUndoManager()->GetActiveList()->GetUndoHead();
+  EXPECT_NE(dynamic_cast<CSavedFiguresContinuedUndo*>(head), nullptr);
+}
+
+TEST_F(OleItemActivation, PicturesStaticAndCompoundItemsGetNoEditCopy) {
+  CDravItemContainer& items = *doc().GetItemContainer();
+  CloseLog log;
+  COleUtlItem* picture = items.NewControlItem();
+  SetOleItemProgIDText(picture, u"BW.PictureCtrl.1");
+  GiveObject(picture, log);
+  COleUtlItem* still = items.NewStaticItem();
+  COleUtlItem* kx = items.NewKXItem();
+  const size_t count = items.GetItemCount();
+
+  EXPECT_EQ(ActivateOleItem(picture, 0, 0), S_OK);
+  EXPECT_EQ(ActivateOleItem(still, 0, 0), E_FAIL);
+  EXPECT_EQ(ActivateOleItem(kx, 0, 0), E_FAIL);
+  EXPECT_EQ(items.GetItemCount(), count);
+  for (COleUtlItem* item : {picture, still, kx}) {
+    EXPECT_EQ(GetOleItemEditCopy(item, 0), nullptr);
+    EXPECT_EQ(OleItemHasFlags(item, 0x10000000), 0);
+  }
+}
+
+TEST_F(OleItemActivation, NewObjectClosedUnsavedLosesItsFrame) {
+  CloseLog log;
+  COleUtlItem* item = PlacedItem(log);
+  SetOleItemFreshMark(item, 1);
+  const int page = doc().GetFirstPageIndex();
+  const int figures = doc().GetFigureCount(page);
+
+  OnOleItemChange(item, kOleItemClosed, 0);
+
+  EXPECT_EQ(doc().GetFigureCount(page), figures - 1);
+  EXPECT_EQ(OleItemHasFlags(item, ItemRemoved), 1);
+}
+
+TEST_F(OleItemActivation, UIActiveItemsHoldOneBusySection) {
+  CDravItemContainer& items = *doc().GetItemContainer();
+  COleUtlItem* first = items.NewEmbedItem();
+  COleUtlItem* second = items.NewEmbedItem();
+  const LONG before = GetAutoBackupBusyCount();
+  for (COleUtlItem* item : {first, second}) {
+    OnOleItemChange(item, kOleItemStateChanged, kOleUtlStateInPlaceActive);
+    OnOleItemChange(item, kOleItemStateChanged, kOleUtlStateUIActive);
+  }
+  EXPECT_TRUE(HasOleItemBusyHolder());
+  EXPECT_EQ(GetAutoBackupBusyCount(), before + 1);
+  OnOleItemChange(first, kOleItemStateChanged, kOleUtlStateInPlaceActive);
+  EXPECT_FALSE(HasOleItemBusyHolder());
+  EXPECT_EQ(GetAutoBackupBusyCount(), before);
+}
+
+}  // namespace
