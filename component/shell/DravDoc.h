@@ -29,6 +29,7 @@
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
 #include "DravEvents.h"
+#include "DravFrameItem.h"
 #include "EditDocument.h"
 #include "EditPane.h"
 #include "FigureDocument.h"
@@ -318,10 +319,12 @@ class CDravDoc : public COleUtlDoc,
   void StampInputPlaneOfActivePane(uint8_t* record) override;
   // The document's own page set as the store names it.
   bool GetFigurePageSet(FDMPAGESET* out) const override;
-  // What paste frames ask of the active view (DravDocPasteFrames.cpp). The
-  // frames' items are not answered yet: FindFrameItem and
-  // GetSelectedFrameItem give null until the OLE items offer what a frame
-  // asks of them, and the slide-show switch reads off.
+  // What paste frames ask of the active view and of the items
+  // (DravDocPasteFrames.cpp): the item of a number, the item of the single
+  // selected paste frame (null when there is none). The answer stays valid
+  // until the next call of the same kind. The slide-show switch reads off.
+  IFrameItem* FindFrameItem(uint32_t itemNumber) override;
+  IFrameItem* GetSelectedFrameItem() override;
   bool HasActiveView() override;
   bool IsViewCommandProhibited(uint32_t operation) override;
   int GetEmbeddedControlsWord() override;
@@ -1389,6 +1392,8 @@ class CDravDoc : public COleUtlDoc,
   int32_t displayView_ = 0;
   bool slideMode_ = false;
   int currentPage_ = kNewDocumentBackPages + 1;
+  CDravFrameItem foundFrameItem_;
+  CDravFrameItem selectedFrameItem_;
 };
 
 // The container's automation object of document as a run-time object

@@ -1,5 +1,6 @@
 // The active view's state that activating a paste frame reads and changes.
 #include "DravDoc.h"
+#include "DravItemContainer.h"
 #include "DravView.h"
 #include "EmbeddedControls.h"
 #include "SelectionManager.h"
@@ -22,4 +23,23 @@ void CDravDoc::UpdateEmbeddedControls(int flag) {
 
 void CDravDoc::HideSelection() {
   if (CSelectionManager* selection = GetSelectionManager()) selection->HideSelection();
+}
+
+IFrameItem* CDravDoc::FindFrameItem(uint32_t itemNumber) {
+  CDravItemContainer* container = GetItemContainer();
+  COleUtlItem* item =
+      container ? container->FindItemByIndex(static_cast<int32_t>(itemNumber)) : nullptr;
+  if (!item) return nullptr;
+  foundFrameItem_.Bind(item);
+  return &foundFrameItem_;
+}
+
+IFrameItem* CDravDoc::GetSelectedFrameItem() {
+  CDravItemContainer* container = GetItemContainer();
+  const int number = SelectedFrameItemNumber(this, GetActiveView());
+  COleUtlItem* item =
+      container && number != kNoFrameItem ? container->FindItemByIndex(number) : nullptr;
+  if (!item) return nullptr;
+  selectedFrameItem_.Bind(item);
+  return &selectedFrameItem_;
 }

@@ -112,16 +112,15 @@ void UpdateEmbeddedControls(CDravView* view, int flag) {
   }
 }
 
-IDravItem* GetSelectedFrameItem(CDravDoc* document, CDravView* view, CEditPane*) {
-  if (!document || !view) return nullptr;
+int SelectedFrameItemNumber(CDravDoc* document, CDravView* view) {
+  if (!document || !view) return kNoFrameItem;
   CSelectionManager* selection = document->GetSelectionManager();
-  CDravItemContainer* container = document->GetItemContainer();
   CEditPane* focus = view->GetFocusPane();
-  if (!selection || !container || !focus) return nullptr;
+  if (!selection || !focus) return kNoFrameItem;
   const int slot = CSelectionManager::kCurrentSlot;
   if (selection->GetSelectionCount(slot) != 1 ||
       selection->CountKind(slot, kSelectedPasteFrameKind) != 1) {
-    return nullptr;
+    return kNoFrameItem;
   }
   CSelection* current = selection->GetSelection(slot);
   CSelection::Position node = current->Head();
@@ -130,14 +129,21 @@ IDravItem* GetSelectedFrameItem(CDravDoc* document, CDravView* view, CEditPane*)
   if (figure < 0 ||
       !document->ReadFigureHeader(selection->GetSelectionPage(slot), figure, header) ||
       header[kInfoKindAt] != kPasteFrameKind) {
-    return nullptr;
+    return kNoFrameItem;
   }
   std::vector<uint8_t> record(CDravDoc::kFigureRecordBytes);
   if (!document->ReadFigure(focus->GetCurrentPage(), figure, record.data(),
                             static_cast<int>(record.size()), kWholeRecord)) {
-    return nullptr;
+    return kNoFrameItem;
   }
-  return container->FindViewItemByIndex(shared::ReadI32LE(record.data() + kItemIndexAt));
+  return shared::ReadI32LE(record.data() + kItemIndexAt);
+}
+
+IDravItem* GetSelectedFrameItem(CDravDoc* document, CDravView* view, CEditPane*) {
+  CDravItemContainer* container = document ? document->GetItemContainer() : nullptr;
+  if (!container) return nullptr;
+  const int number = SelectedFrameItemNumber(document, view);
+  return number == kNoFrameItem ? nullptr : container->FindViewItemByIndex(number);
 }
 
 IDravItem* GetSelectedClientItem(CDravDoc* document, CDravView* view, CEditPane* pane) {

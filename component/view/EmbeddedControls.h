@@ -21,4 +21,8 @@ void UpdateEmbeddedControls(CDravView* view, int flag);
 // kind 13, read from the page of the view's focus pane); null when any
 // step fails. The second form answers only a client item.
 IDravItem* GetSelectedFrameItem(CDravDoc* document, CDravView* view, CEditPane* pane);
+// The item number the single selected paste frame's record names, by the
+// same steps; kNoFrameItem when any step fails.
+inline constexpr int kNoFrameItem = -1;
+int SelectedFrameItemNumber(CDravDoc* document, CDravView* view);
 IDravItem* GetSelectedClientItem(CDravDoc* document, CDravView* view, CEditPane* pane);
