@@ -7,9 +7,12 @@
 #include "DravItemContainer.h"
 #include "EmbeddedControls.h"
 #include "FrameRecord.h"
+#include "OleItems.h"
 #include "PaneFixture.h"
 #include "PasteFrameDrawing.h"
+#include "PasteFrameFigure.h"
 #include "SelectionManager.h"
+#include "ShapeInfo.h"
 #include "bwpre/Errors.h"
 
 namespace {
@@ -343,6 +346,31 @@ TEST_F(EmbeddedControlsTest, AJumpHidesTheControlsAndShowsThemAgainAlsoWhenItRai
   EXPECT_EQ(pane->ViewJump(u"in", -1, 0, 0, 1), 1);
   EXPECT_EQ(video.deactivations, 2);
   EXPECT_TRUE(video.IsShown());
+}
+
+// The document answers the OLE item of the selected paste frame: a movie
+// control makes the frame sub-kind 5 "ﾋﾞﾃﾞｵ枠"; its file name is "なし"
+// while the control gives no "FileName".
+TEST_F(EmbeddedControlsTest, TheDocumentAnswersTheSelectedFramesItem) {
+  COleUtlItem* movie = container->NewControlItem();
+  movie->SetItemNumber(6);
+  SetOleItemProgIDText(movie, u"BW.MovieCtrl.1");
+  EXPECT_EQ(doc->GetSelectedFrameItem(), nullptr);
+  SelectPasteFrame(6);
+  IFrameItem* item = doc->GetSelectedFrameItem();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetFrameKind(), '8');
+
+  CPasteFrameFigure frame;
+  frame.SetDocument(doc);
+  CShapeInfo info;
+  ASSERT_EQ(frame.FillInfo(&info, CFigureObject::kInfoAll), 1);
+  EXPECT_EQ(info.m_embedType, 5);
+  EXPECT_EQ(info.m_embedTypeName, u"ﾋﾞﾃﾞｵ枠");
+  EXPECT_EQ(info.m_embedFileName, u"なし");
+  // A frame naming no item of the container has none.
+  SelectPasteFrame(9);
+  EXPECT_EQ(doc->GetSelectedFrameItem(), nullptr);
 }
 
 }  // namespace
