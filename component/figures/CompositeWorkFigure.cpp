@@ -115,6 +115,12 @@ void PutPoints(uint8_t* record, std::initializer_list<FDMPOINT> points) {
   for (FDMPOINT p : points) PutRecordPoint(record + kListPointsAt + kRecordPointBytes * i++, p);
 }
 
+// Whether count points lie within the polyline's own record length: a
+// stored record's count is not trusted beyond it.
+bool PointsFitRecord(const uint8_t* polyline, int count) {
+  return kListPointsAt + kRecordPointBytes * count <= shared::ReadU16LE(polyline + kLengthAt);
+}
+
 FDMPOINT PointAt(const uint8_t* polyline, int i) {
   return ReadRecordPoint(polyline + kListPointsAt + kRecordPointBytes * i);
 }
@@ -147,7 +153,7 @@ bool IsPolylineHeadAt(const uint8_t* polyline, const CCompositeWorkFigure::HeadD
   uint16_t count = shared::ReadU16LE(polyline + kCountAt);
   bool closed = count == kClosedHeadPoints &&
                 (shared::ReadU16LE(polyline + kStyleAt) & kClosureBits) == kClosedPolyline;
-  if (count != kOpenHeadPoints && !closed) return false;
+  if ((count != kOpenHeadPoints && !closed) || !PointsFitRecord(polyline, count)) return false;
   const FDMPOINT e = head.point;
   const int32_t d = head.direction;
   FDMPOINT tip, arm1, arm2;
@@ -185,7 +191,7 @@ bool IsPolylineHeadAt(const uint8_t* polyline, const CCompositeWorkFigure::HeadD
 // The tangent of a polyline at q: the direction of its side nearest to q.
 int32_t PolylineDirectionNear(const uint8_t* polyline, FDMPOINT q) {
   const int count = shared::ReadU16LE(polyline + kCountAt);
-  if (count < 2) return -1;
+  if (count < 2 || !PointsFitRecord(polyline, count)) return -1;
   std::vector<FDMPOINT> points(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) points[static_cast<size_t>(i)] = PointAt(polyline, i);
   FDMPOINT a{}, b{};

@@ -340,4 +340,13 @@ TEST_F(HeadAtPointTest, RefusedWithoutAnArrowGroupOrAPath) {
   EXPECT_EQ(arrow_.ChildCount(), 1);
 }
 
+// A stored polyline whose point count runs past its own record gives no
+// direction: its points are never read beyond the record.
+TEST_F(HeadAtPointTest, PolylineCountBeyondItsRecordIsRefused) {
+  Hold(Polyline({{0, 0}, {1000, 0}, {1000, 1000}}));
+  shared::PutU16LE(arrow_.GetChild(0) + figures::kCountAt, 60000);
+  EXPECT_EQ(arrow_.AddHeadAtPoint({1000, 600}, {}, {}, 0, 0), 0);
+  EXPECT_EQ(arrow_.ChildCount(), 1);
+}
+
 }  // namespace
