@@ -8,6 +8,12 @@
 namespace figures {
 namespace {
 
+// Stored coordinates may lie anywhere in 32 bits: centres and distances
+// are taken in 64 bits.
+int64_t Distance(int32_t a, int32_t b) { return std::abs(int64_t{a} - b); }
+
+int32_t Centre(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); }
+
 struct Side {
   FDMPOINT a, b;  // a horizontal side runs left to right, a vertical one top to bottom
   bool horizontal;
@@ -17,9 +23,9 @@ struct Side {
 // horizontal one only when strictly nearer (ties go to bottom, right and
 // the vertical side).
 Side NearestSide(const FDMRECT& rc, FDMPOINT near) {
-  const int32_t t = std::abs(rc.top - near.y) < std::abs(rc.bottom - near.y) ? rc.top : rc.bottom;
-  const int32_t v = std::abs(rc.left - near.x) < std::abs(rc.right - near.x) ? rc.left : rc.right;
-  if (std::abs(t - near.y) < std::abs(v - near.x)) return Side{{rc.left, t}, {rc.right, t}, true};
+  const int32_t t = Distance(rc.top, near.y) < Distance(rc.bottom, near.y) ? rc.top : rc.bottom;
+  const int32_t v = Distance(rc.left, near.x) < Distance(rc.right, near.x) ? rc.left : rc.right;
+  if (Distance(t, near.y) < Distance(v, near.x)) return Side{{rc.left, t}, {rc.right, t}, true};
   return Side{{v, rc.top}, {v, rc.bottom}, false};
 }
 
@@ -44,14 +50,14 @@ FDMRECT RectangleAt(const uint8_t* r, int offset) {
 }
 
 FDMPOINT RectangleNearestEndPoint(const FDMRECT& rc, FDMPOINT near) {
-  return {(rc.left + rc.right) / 2 < near.x ? rc.right : rc.left,
-          (rc.top + rc.bottom) / 2 < near.y ? rc.bottom : rc.top};
+  return {Centre(rc.left, rc.right) < near.x ? rc.right : rc.left,
+          Centre(rc.top, rc.bottom) < near.y ? rc.bottom : rc.top};
 }
 
 FDMPOINT RectangleMidPoint(const FDMRECT& rc, FDMPOINT near) {
   const Side side = NearestSide(rc, near);
-  return side.horizontal ? FDMPOINT{(rc.left + rc.right) / 2, side.a.y}
-                         : FDMPOINT{side.a.x, (rc.top + rc.bottom) / 2};
+  return side.horizontal ? FDMPOINT{Centre(rc.left, rc.right), side.a.y}
+                         : FDMPOINT{side.a.x, Centre(rc.top, rc.bottom)};
 }
 
 bool RectangleNearestPoint(const FDMRECT& rc, FDMPOINT near, FDMPOINT* out) {

@@ -172,6 +172,25 @@ TEST_F(PasteFrameFigureTest, HandlesAreTheBoundsAndSnappingTheFrame) {
   EXPECT_EQ(out.y, 2600);
 }
 
+// A stored frame near the ends of the coordinate range: centres and
+// distances are taken without overflowing.
+TEST_F(PasteFrameFigureTest, FramesAtTheEdgeOfTheRangeSnapWithoutOverflow) {
+  constexpr int32_t kHigh = 2147483000;
+  auto frame = Frame({kHigh, kHigh, kHigh + 600, kHigh + 600});
+  FDMPOINT out{};
+  ASSERT_TRUE(frame->GetNearestEndPoint(&out, {kHigh + 400, kHigh + 100}));
+  EXPECT_EQ(out.x, kHigh + 600);
+  EXPECT_EQ(out.y, kHigh);
+  ASSERT_TRUE(frame->GetMidPoint(&out, {kHigh + 10, kHigh + 200}));
+  EXPECT_EQ(out.x, kHigh);
+  EXPECT_EQ(out.y, kHigh + 300);
+  // Far on the other side of the range the distances exceed 32 bits: the
+  // top side is nearer, its foot lies beyond it, so the corner answers.
+  ASSERT_TRUE(frame->GetNearestPoint(&out, {-2147483000, kHigh + 200}));
+  EXPECT_EQ(out.x, kHigh);
+  EXPECT_EQ(out.y, kHigh);
+}
+
 TEST_F(PasteFrameFigureTest, SqueezedFrameKeepsOnePixel) {
   auto frame = Frame({1000, 2000, 3000, 2600}, {1000, 2000, 3000, 2600});
   // Squeezed to 2 units wide: less than one pixel of 10 units.
