@@ -232,7 +232,7 @@ int CEllipseCalloutFigure::ApplyFillAttributes(const CInterior& interior) {
 
 void CEllipseCalloutFigure::MoveShapeHandle(FDMPOINT point, int) {
   SpecialFigureParameterBlock block;
-  if (!ReadBlock(&block) || block.Length() < kBlockBytes) return;
+  if (!ReadWholeBlock(&block, kBlockBytes)) return;
   const FDMRECT box = EllipseBox(block);
   CEllipseCalloutFigure rebuilt;
   rebuilt.SetDocument(Document());
@@ -253,12 +253,14 @@ void CEllipseCalloutFigure::MoveShapeHandle(FDMPOINT point, int) {
 }
 
 int CEllipseCalloutFigure::TransformParametric(const FDMMATRIX* matrix) {
+  // A block too short to place the text from refuses before anything moves.
+  SpecialFigureParameterBlock block;
+  if (matrix && matrix->rotation == 0 && !ReadWholeBlock(&block, kBlockBytes)) return 0;
   if (!CSpecialFigure::TransformParametric(matrix)) return 0;
   if (!matrix || matrix->rotation != 0 || IsObliquelyRotated() || !LastChildIsTextFrame()) {
     return 1;
   }
-  SpecialFigureParameterBlock block;
-  if (!ReadBlock(&block) || block.Length() < kBlockBytes) return 0;
+  if (!ReadWholeBlock(&block, kBlockBytes)) return 0;
   const FDMRECT box = EllipseBox(block);
   PlaceTextFrame(TextRect({(box.left + box.right) / 2, (box.top + box.bottom) / 2},
                           (box.right - box.left) / 2, (box.bottom - box.top) / 2,

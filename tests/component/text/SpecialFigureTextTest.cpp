@@ -78,11 +78,12 @@ class SpecialFigureTextTest : public TextDocumentTest {
 
   // A rectangle callout over (0, 0)-(1000, 600) with its tip below, drawn
   // in its two stages and stored.
-  std::unique_ptr<CSpecialFigure> Callout(int16_t withText) {
+  // Kinds 24 and 25 are drawn the same way.
+  std::unique_ptr<CSpecialFigure> Callout(int16_t withText, int kind = 23) {
     setup->m_spFigIsText = withText;
     CSpecialFigureFactory factory(doc.get());
-    std::unique_ptr<CSpecialFigure> first = factory.CreateSpecialFigure(23);
-    std::unique_ptr<CSpecialFigure> figure = factory.CreateSpecialFigure(23);
+    std::unique_ptr<CSpecialFigure> first = factory.CreateSpecialFigure(kind);
+    std::unique_ptr<CSpecialFigure> figure = factory.CreateSpecialFigure(kind);
     first->ResetRecord();
     first->BeginShape({0, 0});
     EXPECT_EQ(first->FitToRect({0, 0}, {1000, 600}), 1);
@@ -201,6 +202,30 @@ TEST_F(SpecialFigureTextTest, AScaledCalloutPlacesItsFrameInTheNewTextArea) {
   // size.
   EXPECT_TRUE(SameRect(RectOf(callout->GetChild(1)), {100, 100, 1900, 1100}));
   EXPECT_EQ(CTextFrameEditor::RecordCharSize(callout->GetChild(1)), size);
+}
+
+// A callout from a damaged document whose parameter block is shorter than
+// the 80 bytes it is rebuilt from: a scaling is refused and leaves the
+// figure as it was.
+TEST_F(SpecialFigureTextTest, ACalloutWithAShortBlockRefusesAScalingUnchanged) {
+  constexpr int kParameterKey = 5;
+  constexpr size_t kShortBlock = 40;
+  for (int kind : {23, 24, 25}) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<CSpecialFigure> callout = Callout(1, kind);
+    std::vector<uint8_t> block(256);
+    const int size = FdmGetFigureData(doc->FigureStore(), callout->GetRecord(), kParameterKey,
+                                      block.data(), static_cast<int>(block.size()));
+    ASSERT_EQ(size, 80);
+    ASSERT_TRUE(figures::SetAttachedBlock(doc->FigureStore(), callout->GetRecord(), kParameterKey,
+                                          {block.data(), kShortBlock}));
+    const std::vector<uint8_t> before(callout->GetRecord(),
+                                      callout->GetRecord() + callout->GetRecordSize());
+    const FDMMATRIX twice = Scaling(2, 2);
+    EXPECT_FALSE(callout->Transform(&twice));
+    EXPECT_EQ(std::vector<uint8_t>(callout->GetRecord(), callout->GetRecord() + before.size()),
+              before);
+  }
 }
 
 TEST_F(SpecialFigureTextTest, ACurvedCalloutScaledBelow20UnitsRefuses) {
