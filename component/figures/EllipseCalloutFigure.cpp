@@ -73,7 +73,9 @@ void CEllipseCalloutFigure::ReadSetup(bool stageOne) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return;
   if (stageOne) centred_ = setup->m_boxMode - 1;
-  halfWidth_ = static_cast<uint16_t>(setup->m_eCallOutJetDeg * kHalfWidthPerDegree);
+  // Computed in 16 bits: any stored degree count wraps, none overflows.
+  halfWidth_ =
+      static_cast<uint16_t>(static_cast<uint32_t>(setup->m_eCallOutJetDeg) * kHalfWidthPerDegree);
   textMargin_ = setup->m_spFigTextMargin;
   textFlag_ = setup->m_spFigIsText;
 }
