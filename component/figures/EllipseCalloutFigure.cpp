@@ -73,7 +73,9 @@ void CEllipseCalloutFigure::ReadSetup(bool stageOne) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return;
   if (stageOne) centred_ = setup->m_boxMode - 1;
-  halfWidth_ = static_cast<uint16_t>(setup->m_eCallOutJetDeg * kHalfWidthPerDegree);
+  // Computed in 16 bits: any stored degree count wraps, none overflows.
+  halfWidth_ =
+      static_cast<uint16_t>(static_cast<uint32_t>(setup->m_eCallOutJetDeg) * kHalfWidthPerDegree);
   textMargin_ = setup->m_spFigTextMargin;
   textFlag_ = setup->m_spFigIsText;
 }
@@ -232,7 +234,7 @@ int CEllipseCalloutFigure::ApplyFillAttributes(const CInterior& interior) {
 
 void CEllipseCalloutFigure::MoveShapeHandle(FDMPOINT point, int) {
   SpecialFigureParameterBlock block;
-  if (!ReadBlock(&block) || block.Length() < kBlockBytes) return;
+  if (!ReadWholeBlock(&block, kBlockBytes)) return;
   const FDMRECT box = EllipseBox(block);
   CEllipseCalloutFigure rebuilt;
   rebuilt.SetDocument(Document());
@@ -253,12 +255,14 @@ void CEllipseCalloutFigure::MoveShapeHandle(FDMPOINT point, int) {
 }
 
 int CEllipseCalloutFigure::TransformParametric(const FDMMATRIX* matrix) {
+  // A block too short to place the text from refuses before anything moves.
+  SpecialFigureParameterBlock block;
+  if (matrix && matrix->rotation == 0 && !ReadWholeBlock(&block, kBlockBytes)) return 0;
   if (!CSpecialFigure::TransformParametric(matrix)) return 0;
   if (!matrix || matrix->rotation != 0 || IsObliquelyRotated() || !LastChildIsTextFrame()) {
     return 1;
   }
-  SpecialFigureParameterBlock block;
-  if (!ReadBlock(&block) || block.Length() < kBlockBytes) return 0;
+  if (!ReadWholeBlock(&block, kBlockBytes)) return 0;
   const FDMRECT box = EllipseBox(block);
   PlaceTextFrame(TextRect({(box.left + box.right) / 2, (box.top + box.bottom) / 2},
                           (box.right - box.left) / 2, (box.bottom - box.top) / 2,

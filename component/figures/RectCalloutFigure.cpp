@@ -216,7 +216,7 @@ int CRectCalloutFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t 
 
 void CRectCalloutFigure::MoveShapeHandle(FDMPOINT point, int) {
   SpecialFigureParameterBlock block;
-  if (!ReadBlock(&block) || block.Length() < kBlockBytes) return;
+  if (!ReadWholeBlock(&block, kBlockBytes)) return;
   jetStart_ = block.I32At(kJetStartAt);
   jetEnd_ = block.I32At(kJetEndAt);
   const FDMRECT frame = GetFrame();
@@ -231,10 +231,12 @@ void CRectCalloutFigure::MoveShapeHandle(FDMPOINT point, int) {
 }
 
 int CRectCalloutFigure::TransformParametric(const FDMMATRIX* matrix) {
+  // A block too short to place the text from refuses before anything moves.
+  SpecialFigureParameterBlock block;
+  if (matrix && matrix->rotation == 0 && !ReadWholeBlock(&block, kBlockBytes)) return 0;
   if (!CSpecialFigure::TransformParametric(matrix)) return 0;
   if (IsObliquelyRotated()) return 1;
-  SpecialFigureParameterBlock block;
-  if (!ReadBlock(&block) || block.Length() < kBlockBytes) return 0;
+  if (!ReadWholeBlock(&block, kBlockBytes)) return 0;
   const FDMRECT frame = GetFrame();
   const FDMRECT rect = NormalizeRect(RatioToPoint(frame, block.PointAt(kCorner1At)),
                                      RatioToPoint(frame, block.PointAt(kCorner2At)));

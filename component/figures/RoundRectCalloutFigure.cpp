@@ -354,7 +354,7 @@ int CRoundRectCalloutFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int
 
 void CRoundRectCalloutFigure::MoveShapeHandle(FDMPOINT point, int index) {
   SpecialFigureParameterBlock block;
-  if (!ReadBlock(&block) || block.Length() < kBlockBytes) return;
+  if (!ReadWholeBlock(&block, kBlockBytes)) return;
   const FDMRECT frame = GetFrame();
   const FDMPOINT topLeft = RatioToPoint(frame, block.PointAt(kBodyTopLeftAt));
   const FDMPOINT bottomRight = RatioToPoint(frame, block.PointAt(kBodyBottomRightAt));
@@ -397,6 +397,8 @@ int CRoundRectCalloutFigure::TransformParametric(const FDMMATRIX* matrix) {
   if (!matrix) return 0;
   if (matrix->rotation != 0) return CSpecialFigure::TransformParametric(matrix);
   // A refused transform leaves the figure as it was.
+  SpecialFigureParameterBlock block;
+  if (!ReadWholeBlock(&block, kBlockBytes)) return 0;
   const std::vector<uint8_t> before(GetRecord(), GetRecord() + GetRecordSize());
   if (!CSpecialFigure::TransformParametric(matrix)) return 0;
   if (IsObliquelyRotated()) return 1;
@@ -406,8 +408,7 @@ int CRoundRectCalloutFigure::TransformParametric(const FDMMATRIX* matrix) {
     std::copy(before.begin(), before.end(), GetRecord());
     return 0;
   }
-  SpecialFigureParameterBlock block;
-  if (!ReadBlock(&block) || block.Length() < kBlockBytes) return 0;
+  if (!ReadWholeBlock(&block, kBlockBytes)) return 0;
   const FDMPOINT topLeft = RatioToPoint(frame, block.PointAt(kBodyTopLeftAt));
   const FDMPOINT bottomRight = RatioToPoint(frame, block.PointAt(kBodyBottomRightAt));
   const FDMPOINT tip = HandlePoint(frame, block, kTipHandle);

@@ -138,6 +138,11 @@ void CTextSpecialFigure::CreateTextFrame(const FDMRECT& rect, shared::DocumentEr
   if (!AddChild(frame.data(), 0, 0, 1)) ThrowDocumentError(error);
 }
 
+bool CTextSpecialFigure::ReadWholeBlock(figures::SpecialFigureParameterBlock* block,
+                                        int bytes) const {
+  return ReadBlock(block) && block->Length() >= bytes;
+}
+
 void CTextSpecialFigure::PlaceTextFrame(const FDMRECT& rect) {
   if (!LastChildIsTextFrame()) return;
   PutFrameRect(GetChild(static_cast<int16_t>(ChildCount() - 1)), rect);

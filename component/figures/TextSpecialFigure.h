@@ -64,6 +64,9 @@ class CTextSpecialFigure : public CSpecialFigure {
   // frame, and are joined into one curve; the shape keeps the line
   // attributes it had, and its fill when its first child was a fill.
   void ReplaceShapeChildren(CCompositeFigure& rebuilt);
+  // Reads the parameter block; false when it is missing or shorter than
+  // bytes (a damaged document), which the shape cannot be rebuilt from.
+  bool ReadWholeBlock(figures::SpecialFigureParameterBlock* block, int bytes) const;
 
   int32_t textFlag_ = 0;
   int32_t textMargin_ = 0;

@@ -22,7 +22,8 @@ namespace {
 constexpr uint8_t kInsideComposite = 255;
 constexpr uint16_t kTextFrameKindWord = 0x6016;
 constexpr int kTextDataAtField = 30;
-constexpr uint16_t kTextDataAt = 72;
+// The text of a new frame lies right behind the frame's head.
+constexpr uint16_t kTextDataAt = figures::kTextFrameHeadBytes;
 constexpr uint32_t kTextInRecord = 0xFFFFFFFF;
 constexpr uint16_t kSimpleFrameBit = 0x8000;
 constexpr uint16_t kParagraphEnd = 13;
@@ -30,8 +31,6 @@ constexpr uint16_t kParagraphEnd = 13;
 constexpr int kEmptyTextUnits = 3;
 constexpr uint16_t kEmptyCharCount = 1;  // characters + 1
 constexpr int kCharStyleAt = 50;
-constexpr int kPackedSizeAt = 6;  // within the packed character style
-constexpr uint16_t kSizeMask = 0x1FFF;
 constexpr uint16_t kKumiMask = 0x0007;
 constexpr uint16_t kBeingEdited = 0x4000;
 constexpr int16_t kJapaneseFontNumber = 0;
@@ -233,16 +232,18 @@ void CTextFrameEditor::RefreshFrame() {
 
 int32_t CTextFrameEditor::RecordCharSize(const uint8_t* record) {
   if (figures::IsSimpleTextFrame(record)) {
-    return shared::ReadU16LE(record + kCharStyleAt + kPackedSizeAt) & kSizeMask;
+    return shared::ReadU16LE(record + figures::kSimpleTextFrameCharSizeAt) &
+           figures::kSimpleTextFrameCharSizeMask;
   }
   return shared::ReadU16LE(record + figures::kTextFrameCharSizeAt);
 }
 
 void CTextFrameEditor::SetRecordCharSize(uint8_t* record, int32_t size) {
   if (figures::IsSimpleTextFrame(record)) {
-    uint8_t* field = record + kCharStyleAt + kPackedSizeAt;
-    shared::PutU16LE(
-        field, static_cast<uint16_t>((shared::ReadU16LE(field) & ~kSizeMask) | (size & kSizeMask)));
+    constexpr uint16_t kMask = figures::kSimpleTextFrameCharSizeMask;
+    uint8_t* field = record + figures::kSimpleTextFrameCharSizeAt;
+    shared::PutU16LE(field,
+                     static_cast<uint16_t>((shared::ReadU16LE(field) & ~kMask) | (size & kMask)));
     return;
   }
   shared::PutU16LE(record + figures::kTextFrameCharSizeAt, static_cast<uint16_t>(size));

@@ -9,12 +9,21 @@
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
 
-// Copies child index of a composite whole into out (room bytes); 0 when the
-// index is not below the child count, the store cannot size the child, or
-// it does not fit.
+// Child index of a composite: the record plus the offset of entry index of
+// its offset table. Null when the index is not below the child count, or
+// when the table, the entry or the child's whole length lies outside the
+// composite's length (a record read from a document may be damaged).
+const uint8_t* ChildRecordPointer(const uint8_t* composite, int index);
+// Copies child index of a composite whole into out (room bytes); 0 when
+// there is no such child inside the composite, the store cannot size the
+// child, or it does not fit.
 int CopyChildRecord(HFDM store, const uint8_t* composite, int index, uint8_t* out, size_t room);
-// The low 5 bits of child index's kind word (no bound check).
+// The low 5 bits of child index's kind word; -1 when there is no such child
+// inside the composite.
 int ChildKind(const uint8_t* composite, int index);
+// The whole length of child index; 0 when there is no such child inside the
+// composite.
+uint32_t ChildLength(const uint8_t* composite, int index);
 
 // The handle every block of a page-set record holds while it names none.
 inline constexpr uint32_t kNoPageSetBlock = 0xFFFFFFFF;

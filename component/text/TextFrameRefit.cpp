@@ -61,6 +61,13 @@ FDMRECT CentredRect(FDMPOINT centre, int32_t width, int32_t height) {
           geometry::SaturatedInt32(double{centre.y} + height / 2)};
 }
 
+// Whether child i of a composite is a text frame lying whole inside the
+// composite with its rectangle: the children collected and re-laid out.
+bool HoldsTextFrameAt(const uint8_t* composite, int i) {
+  return ChildKind(composite, i) == static_cast<int>(FigureKind::LargeTextFrame) &&
+         ChildLength(composite, i) >= figures::kTextFrameRectAt + CTextFrameEditor::kRectEntryBytes;
+}
+
 // While it lives, the document's page set is a temporary one with the
 // document's page counts; the document's own page set and current page
 // come back when it goes, however the scope is left.
@@ -129,9 +136,10 @@ int16_t CTextFrameEditor::CollectTextFrameRects(const uint8_t* record, FDMRECT* 
   int16_t result = kNoTextFrames;
   const int count = shared::ReadU16LE(copy.data() + figures::kCompositeCountAt);
   for (int i = 0; i < count; ++i) {
-    if (ChildKind(copy.data(), i) != static_cast<int>(FigureKind::LargeTextFrame)) continue;
+    if (!HoldsTextFrameAt(copy.data(), i)) continue;
     uint8_t entry[kRectEntryBytes];
-    std::memcpy(entry, CompositeChildAt(copy.data(), i) + figures::kTextFrameRectAt, sizeof entry);
+    std::memcpy(entry, ChildRecordPointer(copy.data(), i) + figures::kTextFrameRectAt,
+                sizeof entry);
     if (!rectBuffer_ || MiscBlockInsert(rectBuffer_, MiscBlockSize(rectBuffer_), sizeof entry,
                                         entry) != sizeof entry) {
       RaiseMemoryBlockError();
@@ -216,7 +224,7 @@ int16_t CTextFrameEditor::RelayoutTextFrames(uint8_t* record, size_t room, int m
   uint32_t entryAt = 0;
   const int count = shared::ReadU16LE(composite.data() + figures::kCompositeCountAt);
   for (int i = 0; i < count; ++i) {
-    if (ChildKind(composite.data(), i) != static_cast<int>(FigureKind::LargeTextFrame)) continue;
+    if (!HoldsTextFrameAt(composite.data(), i)) continue;
     uint8_t entry[kRectEntryBytes];
     if (MiscBlockRead(rectBuffer_, entryAt, sizeof entry, entry) != sizeof entry) {
       RaiseMemoryBlockError();

@@ -3,6 +3,7 @@
 // drag with text gives, the jet's side and gap, and the radius handle.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,22 @@ TEST_F(CurvedCalloutFiguresTest, TheEllipsesGapIsTwiceTheHalfWidthAroundTheTip) 
     ASSERT_EQ(jet.size(), 3u);
     EXPECT_EQ(jet[1].x, c.tip.x);
     EXPECT_EQ(jet[1].y, c.tip.y);
+  }
+}
+
+// The half-width is ECallOutJetDeg x 32 kept in 16 bits, whatever a stored
+// setting holds.
+TEST_F(CurvedCalloutFiguresTest, TheJetHalfWidthIsDegreesTimes32In16Bits) {
+  const struct {
+    int32_t degrees;
+    uint16_t halfWidth;
+  } cases[] = {{5, 160}, {2048, 0}, {-1, 65504}, {INT32_MAX, 65504}, {INT32_MIN, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    document_.inputSetup.m_eCallOutJetDeg = c.degrees;
+    auto figure = Make<CEllipseCalloutFigure>(kEllipseCallout);
+    figure->BeginSecondStage({0, 0});
+    EXPECT_EQ(figure->JetHalfWidth(), c.halfWidth);
   }
 }
 

@@ -78,11 +78,12 @@ class SpecialFigureTextTest : public TextDocumentTest {
 
   // A rectangle callout over (0, 0)-(1000, 600) with its tip below, drawn
   // in its two stages and stored.
-  std::unique_ptr<CSpecialFigure> Callout(int16_t withText) {
+  // Kinds 24 and 25 are drawn the same way.
+  std::unique_ptr<CSpecialFigure> Callout(int16_t withText, int kind = 23) {
     setup->m_spFigIsText = withText;
     CSpecialFigureFactory factory(doc.get());
-    std::unique_ptr<CSpecialFigure> first = factory.CreateSpecialFigure(23);
-    std::unique_ptr<CSpecialFigure> figure = factory.CreateSpecialFigure(23);
+    std::unique_ptr<CSpecialFigure> first = factory.CreateSpecialFigure(kind);
+    std::unique_ptr<CSpecialFigure> figure = factory.CreateSpecialFigure(kind);
     first->ResetRecord();
     first->BeginShape({0, 0});
     EXPECT_EQ(first->FitToRect({0, 0}, {1000, 600}), 1);
@@ -203,6 +204,30 @@ TEST_F(SpecialFigureTextTest, AScaledCalloutPlacesItsFrameInTheNewTextArea) {
   EXPECT_EQ(CTextFrameEditor::RecordCharSize(callout->GetChild(1)), size);
 }
 
+// A callout from a damaged document whose parameter block is shorter than
+// the 80 bytes it is rebuilt from: a scaling is refused and leaves the
+// figure as it was.
+TEST_F(SpecialFigureTextTest, ACalloutWithAShortBlockRefusesAScalingUnchanged) {
+  constexpr int kParameterKey = 5;
+  constexpr size_t kShortBlock = 40;
+  for (int kind : {23, 24, 25}) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<CSpecialFigure> callout = Callout(1, kind);
+    std::vector<uint8_t> block(256);
+    const int size = FdmGetFigureData(doc->FigureStore(), callout->GetRecord(), kParameterKey,
+                                      block.data(), static_cast<int>(block.size()));
+    ASSERT_EQ(size, 80);
+    ASSERT_TRUE(figures::SetAttachedBlock(doc->FigureStore(), callout->GetRecord(), kParameterKey,
+                                          {block.data(), kShortBlock}));
+    const std::vector<uint8_t> before(callout->GetRecord(),
+                                      callout->GetRecord() + callout->GetRecordSize());
+    const FDMMATRIX twice = Scaling(2, 2);
+    EXPECT_FALSE(callout->Transform(&twice));
+    EXPECT_EQ(std::vector<uint8_t>(callout->GetRecord(), callout->GetRecord() + before.size()),
+              before);
+  }
+}
+
 TEST_F(SpecialFigureTextTest, ACurvedCalloutScaledBelow20UnitsRefuses) {
   CSpecialFigureFactory factory(doc.get());
   std::unique_ptr<CSpecialFigure> first = factory.CreateSpecialFigure(24);
@@ -280,20 +305,42 @@ TEST_F(SpecialFigureTextTest, TextFramePercentagesByModeAndAxis) {
   }
 }
 
-TEST_F(SpecialFigureTextTest, FitTextFrameScalesTheTextWithTheFrameInModeZero) {
+// The frame (100, 100)-(900, 500) of a callout fitted into a new rectangle
+// under each text scaling mode (the program-wide setting): its characters
+// follow the horizontal percentage only in mode 0, and that percentage is
+// lowered to a smaller vertical one unless the mode is 2.
+TEST_F(SpecialFigureTextTest, FitTextFrameScalesTheTextByModeAndAxis) {
+  struct Case {
+    const char* name;
+    int mode;
+    FDMRECT to;
+    int sizeFactor;
+  };
+  const Case cases[] = {
+      {"twice as wide and high, mode 0", 0, {100, 100, 1700, 900}, 2},
+      {"twice as wide, mode 0", 0, {100, 100, 1700, 500}, 1},
+      {"twice as high, mode 0", 0, {100, 100, 900, 900}, 1},
+      {"twice as wide and high, mode 1", 1, {100, 100, 1700, 900}, 1},
+      {"twice as wide and high, mode 2", 2, {100, 100, 1700, 900}, 1},
+  };
   setup->m_spFigTextMargin = 100;
-  std::unique_ptr<CSpecialFigure> callout = Callout(1);
-  auto* figure = dynamic_cast<CTextSpecialFigure*>(callout.get());
-  ASSERT_NE(figure, nullptr);
-  const int32_t size = CTextFrameEditor::RecordCharSize(callout->GetChild(1));
-  const shared::PageSetRecord before = doc->GetPageSet();
-  // The frame (100, 100)-(900, 500) becomes twice as wide and high.
-  ASSERT_EQ(figure->FitTextFrame(1, {100, 100, 1700, 900}), 1);
-  ASSERT_EQ(callout->ChildCount(), 2);
-  EXPECT_EQ(CTextFrameEditor::RecordCharSize(callout->GetChild(1)), size * 2);
-  EXPECT_TRUE(SameRect(RectOf(callout->GetChild(1)), {100, 100, 1700, 900}));
-  EXPECT_TRUE(CDravDoc::IsSamePageSet(doc->GetPageSet(), before));
-  EXPECT_EQ(doc->GetFigureCount(FirstNormalPage()), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.MutableSettings().repeatModeWord = c.mode;
+    std::unique_ptr<CSpecialFigure> callout = Callout(1);
+    auto* figure = dynamic_cast<CTextSpecialFigure*>(callout.get());
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(SameRect(RectOf(callout->GetChild(1)), {100, 100, 900, 500}));
+    const int32_t size = CTextFrameEditor::RecordCharSize(callout->GetChild(1));
+    const shared::PageSetRecord before = doc->GetPageSet();
+    ASSERT_EQ(figure->FitTextFrame(1, c.to), 1);
+    ASSERT_EQ(callout->ChildCount(), 2);
+    EXPECT_EQ(CTextFrameEditor::RecordCharSize(callout->GetChild(1)), size * c.sizeFactor);
+    EXPECT_TRUE(SameRect(RectOf(callout->GetChild(1)), c.to));
+    EXPECT_TRUE(CDravDoc::IsSamePageSet(doc->GetPageSet(), before));
+    EXPECT_EQ(doc->GetFigureCount(FirstNormalPage()), 0);
+  }
+  app.MutableSettings().repeatModeWord = 0;
 }
 
 TEST_F(SpecialFigureTextTest, ActivateWithoutACurrentSelectionRaises0x2020B21) {

@@ -168,6 +168,45 @@ TEST_F(TextFrameRefitTest, CollectTextFrameRectsByRecordKind) {
   EXPECT_EQ(editor.OffsetRects(1, 1), 0);
 }
 
+// A composite read from a damaged document: its child count or an offset
+// entry points past the record. Such a child is no text frame, and nothing
+// is read past the record's own bytes.
+TEST_F(TextFrameRefitTest, ACompositeWithChildrenPastItsLengthCollectsNothing) {
+  struct Damage {
+    const char* name;
+    int countAdd;      // added to the child count
+    int entryFromEnd;  // entry 0 set this far before the record's end (0: kept)
+  };
+  const Damage cases[] = {
+      {"count past the table", 2000, 0},
+      {"entry past the end", 0, -40},
+      {"child head cut at the end", 0, 4},
+      {"child longer than what is left", 0, 20},
+  };
+  for (const Damage& damage : cases) {
+    SCOPED_TRACE(damage.name);
+    std::vector<uint8_t> group = Composite({NewFrame({10, 20, 30, 40}, 100, 0)});
+    const uint16_t length = ReadU16LE(group.data() + figures::kLengthAt);
+    group.resize(length);
+    shared::PutU16LE(group.data() + figures::kCompositeCountAt,
+                     static_cast<uint16_t>(1 + damage.countAdd));
+    if (damage.entryFromEnd != 0) {
+      shared::PutU16LE(group.data() + figures::kCompositeTableAt,
+                       static_cast<uint16_t>(length - damage.entryFromEnd));
+    }
+    EXPECT_EQ(ChildKind(group.data(), 0), -1);
+    std::vector<uint8_t> out(28000);
+    EXPECT_EQ(CopyChildRecord(doc->FigureStore(), group.data(), 0, out.data(), out.size()), 0);
+    CTextFrameEditor editor(doc.get());
+    editor.AllocRectBuffer();
+    FDMRECT rect{-1, -1, -1, -1};
+    // No frame (0), or no working copy of a record the store refuses (-1).
+    EXPECT_LE(editor.CollectTextFrameRects(group.data(), &rect), 0);
+    EXPECT_EQ(MiscBlockSize(editor.RectBuffer()), 0u);
+    EXPECT_EQ(rect.left, -1);
+  }
+}
+
 TEST_F(TextFrameRefitTest, RelayoutTextFramesScalesEveryFrameOfAComposite) {
   std::vector<uint8_t> group =
       Composite({NewFrame({0, 0, 400, 200}, 100, 0), figtest::Line(0, 0, 10, 10),
