@@ -92,7 +92,7 @@ int LinePatternList::Find(const LinePattern& pattern) const {
 }
 
 bool LinePatternList::Add(const LinePattern& pattern) {
-  if (Find(pattern) != 0) return false;
+  if (patterns_.size() >= kMaxPatterns || Find(pattern) != 0) return false;
   patterns_.push_back(pattern);
   return true;
 }

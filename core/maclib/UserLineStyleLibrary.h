@@ -34,6 +34,8 @@ class LinePatternList {
   static constexpr uint16_t kMaxLength = 32;
   static constexpr size_t kHeaderBytes = 16;
   static constexpr size_t kRecordBytes = 6;
+  // The file's 16-bit count cannot say more patterns than this.
+  static constexpr size_t kMaxPatterns = 0xFFFF;
 
   // Equal when the lengths are equal and the drawn positions below the
   // length agree (positions from the length on take no part).
@@ -48,8 +50,8 @@ class LinePatternList {
   // The 1-based position of the first equal pattern, 0 when none, -1 for
   // a length outside 1 to 32.
   int Find(const LinePattern& pattern) const;
-  // Appends the pattern unless an equal one is held or its length lies
-  // outside 1 to 32 (false then).
+  // Appends the pattern unless an equal one is held, its length lies
+  // outside 1 to 32 or the list is full (false then).
   bool Add(const LinePattern& pattern);
   const std::vector<LinePattern>& Patterns() const { return patterns_; }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "AppLibraryState.h"
 #include "ApplicationStartup.h"
 #include "ProcessHandles.h"
 #include "RecordStoreSupport.h"
@@ -144,6 +145,12 @@ TEST_F(ApplicationStartupTest, AnUnreadablePaperFileIsReportedAndTheStartGoesOn)
                                       21, 23, 24, 25, 26, 9,  8,  27, 28, 11, 29, 30};
   EXPECT_EQ(access.Codes(), expected);
   EXPECT_EQ(documents->CallsOf(u"Add").size(), 1u);
+}
+
+TEST_F(ApplicationStartupTest, TheLibraryGetsTheStoredLinePatternStockPath) {
+  coretest::StoreWideText(5021, 1, u"D:\\Lines\\mine.ulp");
+  Initialize();
+  EXPECT_EQ(core::LineStockPath().View(), u"D:\\Lines\\mine.ulp");
 }
 
 TEST_F(ApplicationStartupTest, TheMacroEngineGetsItsReferenceList) {

@@ -106,6 +106,26 @@ TEST_F(LinePatternFileTest, AShortFileLeavesTheListAndAShortRecordKeepsThoseBefo
   EXPECT_FALSE(LinePatternList().Load(path + u"-missing"));
 }
 
+TEST_F(LinePatternFileTest, AFullListRefusesMoreSoItsCountStillFitsTheFile) {
+  // A file holding as many records as its 16-bit count can say.
+  std::vector<uint8_t> bytes(LinePatternList::kHeaderBytes, 0);
+  bytes[0] = 0xFF;
+  bytes[1] = 0xFF;
+  for (int i = 0; i < 0xFFFF; ++i) {
+    for (uint8_t b : {0x01, 0x00, 0x80, 0x00, 0x00, 0x00}) bytes.push_back(b);
+  }
+  WriteFile(bytes);
+  LinePatternList list;
+  ASSERT_TRUE(list.Load(path));
+  ASSERT_EQ(list.Patterns().size(), 0xFFFFu);
+
+  EXPECT_FALSE(list.Add({2, 0x00000040}));
+  ASSERT_TRUE(list.Save(path));
+  LinePatternList loaded;
+  ASSERT_TRUE(loaded.Load(path));
+  EXPECT_EQ(loaded.Patterns().size(), 0xFFFFu);
+}
+
 TEST(LinePatternListRules, EqualPatternsIgnoreThePositionsPastTheirLength) {
   LinePatternList list;
   ASSERT_TRUE(list.Add({4, 0x000000C0}));

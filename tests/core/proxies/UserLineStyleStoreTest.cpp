@@ -10,6 +10,7 @@
 #include "ProcessHandles.h"
 #include "RecordStoreSupport.h"
 #include "ScriptCalls.h"
+#include "UserLineStyleLibrary.h"
 #include "win/Text.h"
 
 namespace {
@@ -80,14 +81,52 @@ TEST_F(UserLineStyleStoreTest, AnAddedStyleIsSavedToTheRecordsFileAndFoundAfterA
   EXPECT_EQ(bytes[16], 4);
   EXPECT_EQ(bytes[18], 0xC0);
 
+  // Another writer changes the file: the held object keeps what it read,
+  // the one taken after a release reads the file anew.
+  core::LinePatternList other;
+  ASSERT_TRUE(other.Load(path));
+  ASSERT_TRUE(other.Add(*core::LinePatternFromText(u"101")));
+  ASSERT_TRUE(other.Save(path));
+  IScriptObject* held = core::GetUserLineStyleStore();
+  IScriptObject* heldStyles = Collection(held);
+  EXPECT_EQ(Call(heldStyles, u"Find", u"101"), 0);
+  heldStyles->Release();
+  held->Release();
+
   core::ReleaseUserLineStyleStore();
   IScriptObject* fresh = core::GetUserLineStyleStore();
   ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, held);
   IScriptObject* freshStyles = Collection(fresh);
   EXPECT_EQ(Call(freshStyles, u"Find", u"1100"), 1);
+  EXPECT_EQ(Call(freshStyles, u"Find", u"101"), 2);
   EXPECT_EQ(Call(freshStyles, u"Find", u"1101"), 0);
   freshStyles->Release();
   fresh->Release();
+}
+
+TEST_F(UserLineStyleStoreTest, AnEmptyRecordReadsTheProfileFoldersStockFileAndKeepsItsPath) {
+  const std::u16string folder = path.substr(0, path.rfind(u'/') + 1);
+  HKEY key = nullptr;
+  RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax\\COMMON\\Setup\\Folder", 0, nullptr, 0,
+                  KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  RegSetValueExW(key, u"CommonProfileDravik11", 0, REG_SZ,
+                 reinterpret_cast<const BYTE*>(folder.c_str()),
+                 static_cast<DWORD>((folder.size() + 1) * sizeof(char16_t)));
+  RegCloseKey(key);
+  coretest::StoreWideText(kLineStockRecord, 1, u"");
+  const std::u16string stock = folder + u"Dr11_stk.ulp";
+  core::LinePatternList patterns;
+  ASSERT_TRUE(patterns.Add(*core::LinePatternFromText(u"1110")));
+  ASSERT_TRUE(patterns.Save(stock));
+
+  IScriptObject* store = core::GetUserLineStyleStore();
+  ASSERT_NE(store, nullptr);
+  IScriptObject* styles = Collection(store);
+  EXPECT_EQ(Call(styles, u"Find", u"1110"), 1);
+  styles->Release();
+  store->Release();
+  EXPECT_EQ(coretest::StoredWideText(kLineStockRecord, 1), stock);
 }
 
 }  // namespace
