@@ -99,6 +99,12 @@ class MeasureLineBuilder {
   // The centre of a label box beside a point of its line: up (CharPosition
   // 0) or down (2) across the text by half its height and CharSpace.
   FDMPOINT LabelBeside(FDMPOINT onLine, int32_t width, int32_t height) const;
+  // The centre of a label box beside a dimension arc: as LabelBeside, and
+  // when that side faces away from the centre, brought back towards it by
+  // the sagitta of the box's half width at the radius, so that the box's
+  // near corners meet the arc.
+  FDMPOINT LabelBesideArc(FDMPOINT onArc, FDMPOINT centre, int32_t radius, int32_t width,
+                          int32_t height) const;
 
   // The dimension line of one segment in its frame at v, measuring from
   // ua to ub, with the label at m (w wide, along its extent along the
@@ -363,6 +369,18 @@ FDMPOINT MeasureLineBuilder::LabelBeside(FDMPOINT onLine, int32_t, int32_t heigh
   const int side = d_.charPosition == 0 ? 1 : d_.charPosition == 2 ? -1 : 0;
   return Along(onLine, side * (height / 2 + d_.charSpace),
                static_cast<int>(d_.textAngle) + kThreeQuarterTurn);
+}
+
+FDMPOINT MeasureLineBuilder::LabelBesideArc(FDMPOINT onArc, FDMPOINT centre, int32_t radius,
+                                            int32_t width, int32_t height) const {
+  const FDMPOINT beside = LabelBeside(onArc, width, height);
+  const int64_t shiftX = beside.x - onArc.x, shiftY = beside.y - onArc.y;
+  const int64_t outX = onArc.x - centre.x, outY = onArc.y - centre.y;
+  if (shiftX * outX + shiftY * outY <= 0) return beside;
+  const double half = std::min(width / 2.0, double(radius));
+  const double sagitta = radius - std::sqrt(double(radius) * radius - half * half);
+  return Along(beside, -static_cast<int32_t>(std::lround(sagitta)),
+               FdmVectorAngle(&centre, &onArc));
 }
 
 int MeasureLineBuilder::BuildLinear() {
@@ -631,7 +649,7 @@ int MeasureLineBuilder::BuildAngle() {
               Along(vertex, radius + d_.extendAdditionalLine, direction));
     }
   }
-  AddLabelCentred({d_.labelX[0], d_.labelY[0]}, 0, w);
+  AddLabelCentred(LabelBesideArc({d_.labelX[0], d_.labelY[0]}, centre, radius, w, hgt), 0, w);
   return 1;
 }
 
@@ -710,7 +728,7 @@ int MeasureLineBuilder::BuildArc() {
   } else {
     AddArc(centre, radius, d_.firstAngle, d_.secondAngle);
   }
-  AddLabelCentred(label, 0, w);
+  AddLabelCentred(LabelBesideArc(label, centre, radius, w, hgt), 0, w);
   return 1;
 }
 
