@@ -99,6 +99,12 @@ class MeasureLineBuilder {
   // The centre of a label box beside a point of its line: up (CharPosition
   // 0) or down (2) across the text by half its height and CharSpace.
   FDMPOINT LabelBeside(FDMPOINT onLine, int32_t width, int32_t height) const;
+  // The centre of a label box beside a dimension arc: as LabelBeside, and
+  // when that side faces away from the centre, brought back towards it by
+  // the sagitta of the box's half width at the radius, so that the box's
+  // near corners meet the arc.
+  FDMPOINT LabelBesideArc(FDMPOINT onArc, FDMPOINT centre, int32_t radius, int32_t width,
+                          int32_t height) const;
 
   // The dimension line of one segment in its frame at v, measuring from
   // ua to ub, with the label at m (w wide, along its extent along the
@@ -365,6 +371,18 @@ FDMPOINT MeasureLineBuilder::LabelBeside(FDMPOINT onLine, int32_t, int32_t heigh
                static_cast<int>(d_.textAngle) + kThreeQuarterTurn);
 }
 
+FDMPOINT MeasureLineBuilder::LabelBesideArc(FDMPOINT onArc, FDMPOINT centre, int32_t radius,
+                                            int32_t width, int32_t height) const {
+  const FDMPOINT beside = LabelBeside(onArc, width, height);
+  const int64_t shiftX = beside.x - onArc.x, shiftY = beside.y - onArc.y;
+  const int64_t outX = onArc.x - centre.x, outY = onArc.y - centre.y;
+  if (shiftX * outX + shiftY * outY <= 0) return beside;
+  const double half = std::min(width / 2.0, double(radius));
+  const double sagitta = radius - std::sqrt(double(radius) * radius - half * half);
+  return Along(beside, -static_cast<int32_t>(std::lround(sagitta)),
+               FdmVectorAngle(&centre, &onArc));
+}
+
 int MeasureLineBuilder::BuildLinear() {
   const uint8_t k = d_.kind;
   const bool vertical =
@@ -566,6 +584,11 @@ int MeasureLineBuilder::BuildDiameterOrRadius() {
 int MeasureLineBuilder::BuildAngle() {
   const FDMPOINT vertex{d_.x[4], d_.y[4]};
   const int32_t radius = std::clamp<int32_t>(d_.offset, kMinArcRadius, kMaxArcRadius);
+  // A radius past the largest arc is held to it; the arc still runs
+  // through the label, its centre moved from the vertex towards the label.
+  const FDMPOINT centre = d_.offset > kMaxArcRadius ? Along({d_.labelX[0], d_.labelY[0]},
+                                                            -kMaxArcRadius, d_.segmentAngle[0])
+                                                    : vertex;
   const int first = d_.firstAngle, second = d_.secondAngle;
   int label = d_.segmentAngle[0];
   if (label < first) label += kFullTurn;
@@ -575,7 +598,10 @@ int MeasureLineBuilder::BuildAngle() {
   int32_t w = 0;
   const int32_t hgt = f_.MeasureLabel(&w, 0);
   int before = 0, after = 0;
-  f_.LabelGapAngles(vertex, w, hgt, &before, &after);
+  const int16_t storedOffset = d_.offset;
+  d_.offset = static_cast<int16_t>(radius);
+  f_.LabelGapAngles(centre, w, hgt, &before, &after);
+  d_.offset = storedOffset;
   const bool onLine = d_.charPosition == 1;
   const bool within = CMeasureLineFigure::IsAngleBetween(first, second, label);
   bool inward = false;
@@ -583,36 +609,36 @@ int MeasureLineBuilder::BuildAngle() {
   if (!within && second - first < kHalfTurn) {
     // The label beyond one end: the whole arc, an outer piece beyond the
     // other end and a piece on to the label; heads point in.
-    AddArc(vertex, radius, first, second);
+    AddArc(centre, radius, first, second);
     const int toFirst = AngleDistance(label, first), toSecond = AngleDistance(label, second);
     if (toFirst <= toSecond) {
-      AddArc(vertex, radius, second, second + outer);
-      AddArc(vertex, radius, first - toFirst + (onLine ? after : 0), first);
+      AddArc(centre, radius, second, second + outer);
+      AddArc(centre, radius, first - toFirst + (onLine ? after : 0), first);
     } else {
-      AddArc(vertex, radius, first - outer, first);
-      AddArc(vertex, radius, second, second + toSecond - (onLine ? before : 0));
+      AddArc(centre, radius, first - outer, first);
+      AddArc(centre, radius, second, second + toSecond - (onLine ? before : 0));
     }
     inward = true;
   } else if (within && onLine) {
     ends = 0;
     if (label - before > first) {
-      AddArc(vertex, radius, first, label - before);
+      AddArc(centre, radius, first, label - before);
       ends |= kHeadAtStart;
     }
     if (label + after < second) {
-      AddArc(vertex, radius, label + after, second);
+      AddArc(centre, radius, label + after, second);
       ends |= kHeadAtEnd;
     }
   } else {
-    AddArc(vertex, radius, first, second);
+    AddArc(centre, radius, first, second);
   }
   if (within && d_.spacing == 1) {
-    AddArc(vertex, radius, first - outer, first);
-    AddArc(vertex, radius, second, second + outer);
+    AddArc(centre, radius, first - outer, first);
+    AddArc(centre, radius, second, second + outer);
     inward = true;
     ends = kHeadsAtBothEnds;
   }
-  AddArrowHeads(ends, vertex, radius, first, second, inward);
+  AddArrowHeads(ends, centre, radius, first, second, inward);
   if (!d_.additionalLinePresence) {
     for (int ref : {6, 7}) {
       const FDMPOINT end{d_.x[ref], d_.y[ref]};
@@ -623,7 +649,7 @@ int MeasureLineBuilder::BuildAngle() {
               Along(vertex, radius + d_.extendAdditionalLine, direction));
     }
   }
-  AddLabelCentred({d_.labelX[0], d_.labelY[0]}, 0, w);
+  AddLabelCentred(LabelBesideArc({d_.labelX[0], d_.labelY[0]}, centre, radius, w, hgt), 0, w);
   return 1;
 }
 
@@ -702,7 +728,7 @@ int MeasureLineBuilder::BuildArc() {
   } else {
     AddArc(centre, radius, d_.firstAngle, d_.secondAngle);
   }
-  AddLabelCentred(label, 0, w);
+  AddLabelCentred(LabelBesideArc(label, centre, radius, w, hgt), 0, w);
   return 1;
 }
 

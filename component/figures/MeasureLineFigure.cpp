@@ -410,7 +410,9 @@ bool CMeasureLineFigure::ReadDefinitionPoints(const uint8_t* record) {
     *y = shared::ReadI32LE(child + kPointYAt);
     return true;
   };
-  MeasureLineData& d = data_;
+  // The points are read into a copy and taken only when every child they
+  // come from is there, so a damaged record changes nothing.
+  MeasureLineData d = data_;
   if (d.kind == kMeasureDiameter || d.kind == kMeasureRadius) {
     if (count < 2 || !pointOf(0, &d.labelX[0], &d.labelY[0])) return false;
     const uint8_t* arc = CompositeChildAt(record, 1);
@@ -424,37 +426,37 @@ bool CMeasureLineFigure::ReadDefinitionPoints(const uint8_t* record) {
     d.segmentAngle[7] = shared::ReadU16LE(arc + kArcStartAt);
     d.segmentAngle[8] = shared::ReadU16LE(arc + kArcEndAt);
     d.firstAngle = shared::ReadU16LE(arc + kSlantAt);
+    data_ = std::move(d);
     return true;
   }
-  const std::array<int32_t, kMeasureMaxPoints> oldX = d.x, oldY = d.y;
   const int n = d.pointCount;
   for (int i = 0; i < n; ++i) {
     if (!pointOf(i, &d.x[i], &d.y[i])) return false;
   }
   if (d.kind == kMeasureAngle || d.kind == kMeasureDistance) {
     if (!pointOf(n, &d.labelX[0], &d.labelY[0])) return false;
-    const bool onFirst = d.x[6] == oldX[0] && d.y[6] == oldY[0];
+    const bool onFirst = d.x[6] == data_.x[0] && d.y[6] == data_.y[0];
     d.x[6] = onFirst ? d.x[0] : d.x[1];
     d.y[6] = onFirst ? d.y[0] : d.y[1];
-    const bool onThird = d.x[7] == oldX[2] && d.y[7] == oldY[2];
+    const bool onThird = d.x[7] == data_.x[2] && d.y[7] == data_.y[2];
     d.x[7] = onThird ? d.x[2] : d.x[3];
     d.y[7] = onThird ? d.y[2] : d.y[3];
-    return true;
-  }
-  if (d.kind == kMeasureChamfer || d.kind == kMeasureLeader || d.kind == kMeasureGuidePost) {
-    return pointOf(n, &d.labelX[0], &d.labelY[0]);
-  }
-  if (d.kind == kMeasureArc) {
+  } else if (d.kind == kMeasureChamfer || d.kind == kMeasureLeader || d.kind == kMeasureGuidePost) {
+    if (!pointOf(n, &d.labelX[0], &d.labelY[0])) return false;
+  } else if (d.kind == kMeasureArc) {
     FDMPOINT pointer{};
     if (!pointOf(n, &pointer.x, &pointer.y)) return false;
+    data_ = std::move(d);
     ComputeValue(pointer);
     SetInputPoint(1, 0, pointer.x, pointer.y);
     SetInputPoint(2, 0, pointer.x, pointer.y);
     return true;
+  } else {
+    for (int i = 0; i < n - 1; ++i) {
+      if (!pointOf(n + i, &d.labelX[i], &d.labelY[i])) return false;
+    }
   }
-  for (int i = 0; i < n - 1; ++i) {
-    if (!pointOf(n + i, &d.labelX[i], &d.labelY[i])) return false;
-  }
+  data_ = std::move(d);
   return true;
 }
 

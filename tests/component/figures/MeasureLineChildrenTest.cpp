@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "FigureRecord.h"
 #include "FillRecord.h"
+#include "MeasureLineGeometry.h"
 #include "MeasureLineTestSupport.h"
 #include "SelectionItem.h"
 #include "bwfdm/FdmGeometry.h"
@@ -376,6 +378,98 @@ TEST_F(MeasureLineChildrenTest, AngleLabelOnTheArcBreaksIt) {
       EXPECT_EQ(arcs[1].second, 5760);
     }
     EXPECT_EQ(CountKind(figure.GetRecord(), shared::FigureKind::Polyline), 2);
+  }
+}
+
+// An angle whose arc radius is past the largest circle keeps its arc
+// through the label: the radius is held and the centre moves from the
+// vertex towards the label by the excess.
+TEST_F(MeasureLineChildrenTest, AngleArcPastTheLargestRadiusMovesItsCentre) {
+  constexpr int16_t kStoredRadius = 30000;
+  constexpr int32_t kLargest = CMeasureLineFigure::kMaxRadius;
+  document.setup.m_measureLineType = figures::kMeasureAngle;
+  figure.ApplySetup(document.setup, true);
+  figure.SetPoint(0, {-4000, 0});
+  figure.SetPoint(1, {4000, 0});
+  figure.SetPoint(2, {0, -4000});
+  figure.SetPoint(3, {0, 4000});
+  figure.SetPoint(6, {4000, 0});
+  figure.SetPoint(7, {0, 4000});
+  figure.SetPointCount(4);
+  figure.ComputeValue({0, 0});
+  figure.SetInputPoint(1, 0, 3000, 0);  // the label on the first line
+  ASSERT_EQ(figure.Build(), 1);
+  figure.StoreSettings();
+  // A document saved with a larger radius: the block's offset and the
+  // hidden label point both say 30000.
+  uint8_t* record = figure.GetRecord();
+  uint8_t* block = record + shared::ReadU16LE(record + 14);
+  shared::PutI16LE(block + 10, kStoredRadius);
+  uint8_t* label = CompositeChildAt(record, 4);
+  ASSERT_EQ(shared::KindOfWord(shared::ReadU16LE(label + figures::kKindWordAt)),
+            shared::FigureKind::Point);
+  shared::PutI32LE(label + figures::kPointXAt, kStoredRadius);
+
+  CMeasureLineFigure loaded;
+  loaded.SetDocument(&document);
+  loaded.LoadSettings(record);
+  ASSERT_EQ(loaded.Data().offset, kStoredRadius);
+  ASSERT_TRUE(loaded.ReadDefinitionPoints(record));
+  ASSERT_EQ(loaded.Build(), 1);
+  const auto arcs = Visible(loaded.GetRecord(), shared::FigureKind::Circle);
+  ASSERT_FALSE(arcs.empty());
+  for (const auto& arc : arcs) {
+    EXPECT_EQ(shared::ReadI32LE(arc.bytes + figures::kPointXAt), kStoredRadius - kLargest);
+    EXPECT_EQ(shared::ReadI32LE(arc.bytes + figures::kPointYAt), 0);
+    EXPECT_EQ(shared::ReadU16LE(arc.bytes + figures::measure::kArcRadiusXAt), kLargest);
+  }
+}
+
+// An angle label above or below its text sits clear of the arc: on the
+// inner side by half its height and CharSpace, on the outer side brought
+// back by the sagitta of its half width so that its corners meet the arc.
+TEST_F(MeasureLineChildrenTest, AngleLabelBesideTheArc) {
+  constexpr int32_t kCharSpace = 100;
+  double onArc = 0;  // the label's distance on the arc (CharPosition 1)
+  for (uint8_t position : {1, 0, 2}) {
+    document.setup.m_measureLineType = figures::kMeasureAngle;
+    document.setup.m_charPosition = position;
+    document.setup.m_charSpace = kCharSpace;
+    figure.ApplySetup(document.setup, true);
+    figure.SetPoint(0, {-4000, 0});
+    figure.SetPoint(1, {4000, 0});
+    figure.SetPoint(2, {0, -4000});
+    figure.SetPoint(3, {0, 4000});
+    figure.SetPoint(6, {4000, 0});
+    figure.SetPoint(7, {0, 4000});
+    figure.SetPointCount(4);
+    figure.ComputeValue({0, 0});
+    // The label at 45 degrees, on the half below the vertex: its text runs
+    // up to the right, so the side above the text faces the vertex.
+    figure.SetInputPoint(1, 0, 2000, 2000);
+    ASSERT_EQ(figure.Build(), 1);
+    const double r = figure.Data().offset;
+    int32_t w = 0;
+    const double h = figure.MeasureLabel(&w, 0);
+    const auto frames = Visible(figure.GetRecord(), shared::FigureKind::LargeTextFrame);
+    ASSERT_EQ(frames.size(), 1u);
+    uint8_t bounds[FDM_BOUNDS_BYTES];
+    ASSERT_TRUE(FdmGetFigureBounds(document.FigureStore(), frames[0].bytes, bounds, 0));
+    const double cx = (shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT) +
+                       shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT)) /
+                      2.0;
+    const double cy = (shared::ReadI32LE(bounds + FDM_BOUNDS_TOP) +
+                       shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)) /
+                      2.0;
+    const double fromVertex = std::hypot(cx, cy);
+    if (position == 1) {
+      onArc = fromVertex;
+      continue;
+    }
+    const double sagitta = r - std::sqrt(r * r - (w / 2.0) * (w / 2.0));
+    ASSERT_GT(sagitta, 1);
+    const double shift = position == 0 ? -(h / 2 + kCharSpace) : h / 2 + kCharSpace - sagitta;
+    EXPECT_NEAR(fromVertex - onArc, shift, 4) << int(position);
   }
 }
 

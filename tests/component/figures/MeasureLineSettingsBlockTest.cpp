@@ -204,6 +204,29 @@ TEST_F(MeasureLineSettingsBlockTest, StoreLoadBuildGivesTheSameChildren) {
   EXPECT_TRUE(std::equal(record + 52, record + childrenEnd, rebuilt + 52));
 }
 
+// Definition points are taken all or none: a record whose third point
+// child is not a point leaves the points read before it untouched.
+TEST_F(MeasureLineSettingsBlockTest, DamagedPointChildrenReadNothing) {
+  Horizontal(figure, 4000);
+  std::vector<uint8_t> record = Record(figure);
+  other.LoadSettings(record.data());
+  ASSERT_EQ(other.Data().pointCount, 2);
+  const std::vector<mltest::Child> children = mltest::ChildrenOf(record.data());
+  ASSERT_EQ(children[0].kind, shared::FigureKind::Point);
+  ASSERT_EQ(children[2].kind, shared::FigureKind::Point);  // the label position
+  uint8_t* first = record.data() + (children[0].bytes - record.data());
+  uint8_t* label = record.data() + (children[2].bytes - record.data());
+  shared::PutI32LE(first + figures::kPointXAt, 1234);
+  shared::PutU16LE(
+      label + figures::kKindWordAt,
+      static_cast<uint16_t>((ReadU16LE(label + figures::kKindWordAt) & ~shared::kFigureKindMask) |
+                            static_cast<uint16_t>(shared::FigureKind::Line)));
+  EXPECT_FALSE(other.ReadDefinitionPoints(record.data()));
+  EXPECT_EQ(other.Data().x[0], 0);
+  other.RestoreFromRecord(record.data());
+  EXPECT_EQ(other.Data().x[0], 0);
+}
+
 TEST_F(MeasureLineSettingsBlockTest, DiameterStoresTwoPointsAndThreeAngles) {
   document.setup.m_measureLineType = figures::kMeasureDiameter;
   figure.ApplySetup(document.setup, true);
