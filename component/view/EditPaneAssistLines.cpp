@@ -429,6 +429,21 @@ bool CEditPane::MakeAssistLineFigure(int index, int mode, int page, int plane, i
   return result;
 }
 
+int CEditPane::DrawAssistLines() {
+  const PagePlaneSettings* page =
+      document_ ? document_->GetPageObject(state_.currentPage) : nullptr;
+  if (!page) return 1;
+  const uint32_t count = document_->GetAssistLineCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!page->IsAssistLineShown(i)) continue;
+    if (!MakeAssistLineFigure(static_cast<int>(i), kAssistLinesDraw, state_.currentPage,
+                              kDrawingPlane, 1, nullptr)) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
 // Snapping to crossings.
 
 bool CEditPane::SnapToAssistLineCrossing(FDMPOINT* result, FDMPOINT point) {

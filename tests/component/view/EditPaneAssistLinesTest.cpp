@@ -366,3 +366,55 @@ TEST_F(EditPaneAssistLinesTest, SnappingToADividedRegionTakesItsDivisionsAndStay
 }
 
 }  // namespace
+
+namespace {
+
+// A painted pane shows the assist lines of its current page's group mask
+// while both its assist-line and background switches are on.
+TEST_F(EditPaneAssistLinesTest, APaintedPaneShowsTheLinesOfItsPagesGroupMask) {
+  struct Case {
+    const char* name;
+    int32_t assistLines;
+    int32_t background;
+    uint32_t groupMask;  // of the page; the probed line is index 1
+    bool shown;
+  };
+  const Case cases[] = {
+      {"shown", 1, 1, 0b10, true},
+      {"switch off", 0, 1, 0b10, false},
+      {"background off", 1, 0, 0b10, false},
+      {"not in the page's group", 1, 1, 0b01, false},
+  };
+  pane->SetZoom(4000);
+  pane->ApplyViewTransform();
+  pane->RecalcScrolling();
+  AssistLineFields other;
+  other.xLines = other.yLines = false;
+  Add(other);
+  AssistLineFields fields;
+  fields.xLines = false;
+  fields.intervalX = 500;
+  fields.colourY = panetest::kProbeColour;
+  const int index = Add(fields);
+  ASSERT_EQ(index, 1);
+  // A vertical line runs at every 500 from the page's left edge; the one
+  // nearest the centre of what the pane shows is probed.
+  const POINT centre = pane->GetVisibleCentre();
+  const int32_t pageLeft = PageArea().left - kShift;
+  const int32_t lineX = pageLeft + (centre.x - pageLeft) / 500 * 500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pane->SetDisplayAssistLine(c.assistLines);
+    pane->SetDisplayBackground(c.background);
+    pane->SetAssistLineGroup(c.groupMask);
+    ASSERT_EQ(pane->GetAssistLineGroup(), c.groupMask);
+    panetest::ClearPane(pane);
+    InvalidateRect(pane->m_hWnd, nullptr, FALSE);
+    UpdateWindow(pane->m_hWnd);
+    const int pixels = panetest::CountPanePixels(pane, panetest::kProbeColour, lineX, centre.y);
+    EXPECT_EQ(pixels > 0, c.shown) << pixels;
+  }
+  EXPECT_EQ(doc->GetFigureCount(page), 0);
+}
+
+}  // namespace
