@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "DravControlApp.h"
+#include "DravEvents.h"
 #include "PagePlaneSettings.h"
+#include "PaneChildFixture.h"
 #include "PaneFixture.h"
 #include "UndoManager.h"
 #include "shared/ByteOrder.h"
@@ -415,6 +417,46 @@ TEST_F(EditPaneAssistLinesTest, APaintedPaneShowsTheLinesOfItsPagesGroupMask) {
     EXPECT_EQ(pixels > 0, c.shown) << pixels;
   }
   EXPECT_EQ(doc->GetFigureCount(page), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The container hears of a conversion that chose its own work area.
+class AssistLineInquiryTest : public panetest::PaneChildTest {};
+
+TEST_F(AssistLineInquiryTest, OnlyASuccessfulConversionWithoutAreaAsksTheContainer) {
+  struct Case {
+    const char* name;
+    int index;
+    int mode;
+    bool explicitArea;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"converted over the page", 0, CEditPane::kAssistLinesConvert, false, true},
+      {"converted within an area", 0, CEditPane::kAssistLinesConvert, true, false},
+      {"unknown assist line", 5, CEditPane::kAssistLinesConvert, false, false},
+      {"drawn", 0, CEditPane::kAssistLinesDraw, false, false},
+  };
+  const auto record = AssistLineRecord({});
+  ASSERT_EQ(doc->AddAssistLine(record.data(), 0), 1);
+  const int page = FirstPage();
+  const FDMRECT area{1000, 1000, 3000, 2000};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sink->Clear();
+    const bool done =
+        pane->MakeAssistLineFigure(c.index, c.mode, page, 1, 1, c.explicitArea ? &area : nullptr);
+    EXPECT_EQ(done, c.index == 0);
+    ASSERT_EQ(sink->CountOf(kEventXbwInquire), c.asks ? 1u : 0u);
+    if (!c.asks) continue;
+    const RouteEvent& inquiry = sink->events.back();
+    ASSERT_EQ(inquiry.args.size(), 3u);
+    EXPECT_EQ(inquiry.args[0].lVal, 0x2020DA1);
+    EXPECT_EQ(inquiry.args[1].lVal, 1);
+  }
 }
 
 }  // namespace
