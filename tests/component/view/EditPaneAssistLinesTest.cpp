@@ -460,3 +460,46 @@ TEST_F(AssistLineInquiryTest, OnlyASuccessfulConversionWithoutAreaAsksTheContain
 }
 
 }  // namespace
+
+namespace {
+
+// An area as wide as the coordinates go: its size does not fit 32 bits and
+// almost all of its steps lie off the page; only those on it are made.
+TEST_F(EditPaneAssistLinesTest, AnAreaOfTheWholeCoordinateRangeMakesTheLinesOnThePage) {
+  AssistLineFields fields;
+  fields.xLines = false;
+  fields.intervalX = 1000;
+  const int index = Add(fields);
+  const FDMRECT area{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  ASSERT_TRUE(pane->MakeAssistLineFigure(index, 1, page, 1, 1, &area));
+  const FDMRECT pageArea = PageArea();
+  const std::set<Segment> segments = Segments();
+  ASSERT_FALSE(segments.empty());
+  for (const Segment& s : segments) {
+    EXPECT_EQ(s.x1, s.x2);
+    EXPECT_EQ((int64_t{s.x1} + kShift - INT32_MIN) % 1000, 0) << s.x1;
+    EXPECT_GE(s.x1 + kShift, pageArea.left);
+    EXPECT_LE(s.x1 + kShift, pageArea.right);
+  }
+  EXPECT_GE(segments.size(), static_cast<size_t>((pageArea.right - pageArea.left) / 1000));
+}
+
+}  // namespace
+
+namespace {
+
+// A region read from a file may reach the ends of the coordinate range.
+TEST_F(EditPaneAssistLinesTest, SnappingWithinARegionOfTheWholeCoordinateRangeFindsACrossing) {
+  AssistLineFields fields;
+  fields.regionValid = true;
+  fields.region = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  Add(fields);
+  const FDMRECT pageArea = PageArea();
+  const FDMPOINT point{pageArea.left - kShift + 1000, pageArea.top - kShift + 1000};
+  FDMPOINT snapped{};
+  ASSERT_TRUE(pane->SnapToAssistLineCrossing(&snapped, point));
+  EXPECT_LE(std::abs(snapped.x - point.x), 500);
+  EXPECT_LE(std::abs(snapped.y - point.y), 500);
+}
+
+}  // namespace
