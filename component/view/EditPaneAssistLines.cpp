@@ -120,9 +120,7 @@ AssistLine ParseAssistLine(const uint8_t* r) {
 // Regions come from document files and may lie anywhere: the shift stops
 // at the ends of the coordinate range.
 FDMRECT Shifted(const FDMRECT& r, int32_t by) {
-  auto shift = [by](int32_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + by, INT32_MIN, INT32_MAX));
-  };
+  auto shift = [by](int32_t v) { return geometry::SaturatedInt32(double{v} + by); };
   return {shift(r.left), shift(r.top), shift(r.right), shift(r.bottom)};
 }
 
