@@ -551,6 +551,10 @@ class CEditPane : public CWnd {
   // away never count. Nothing while the pane hides assist lines or the page
   // has no page object. True when the point moved.
   bool SnapToAssistLineCrossing(FDMPOINT* result, FDMPOINT point);
+  // Draws every assist line the current page shows into the store view, in
+  // index order, stopping at the first that fails; nothing when the page
+  // has no page object. 0 when a line failed.
+  int DrawAssistLines();
 
   // Painting (EditPanePainting.cpp). Paints the paint rectangle into dc:
   // desk, page background and layers off screen, then the figures straight

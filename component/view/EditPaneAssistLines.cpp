@@ -117,8 +117,11 @@ AssistLine ParseAssistLine(const uint8_t* r) {
   return line;
 }
 
+// Regions come from document files and may lie anywhere: the shift stops
+// at the ends of the coordinate range.
 FDMRECT Shifted(const FDMRECT& r, int32_t by) {
-  return {r.left + by, r.top + by, r.right + by, r.bottom + by};
+  auto shift = [by](int32_t v) { return geometry::SaturatedInt32(double{v} + by); };
+  return {shift(r.left), shift(r.top), shift(r.right), shift(r.bottom)};
 }
 
 bool Contains(const FDMRECT& r, double x, double y) {
@@ -193,11 +196,16 @@ std::array<uint8_t, kLineFigureBytes> LineFigure(uint8_t plane, const LineFamily
 
 // The steps k of a family's lines that can reach the area: reach before
 // and after the origin line, widened by how far a slanted line travels
-// across the area.
-std::pair<int64_t, int64_t> StepRange(double before, double after, int64_t step) {
+// across the area. An origin far outside the area (an area or region of
+// any size may be given) would make most of those steps miss it; they are
+// left out, since the lines that cross the area lie within its width and
+// the slant of the origin line.
+std::pair<int64_t, int64_t> StepRange(double before, double after, double slant, int64_t step) {
   if (step == 0) return {0, 0};
-  return {-static_cast<int64_t>(std::max(0.0, before)) / step,
-          static_cast<int64_t>(std::max(0.0, after)) / step};
+  const double first = std::max(-std::max(0.0, before), -before - slant);
+  const double last = std::min(std::max(0.0, after), after + slant);
+  if (first > last) return {1, 0};
+  return {-static_cast<int64_t>(-first) / step, static_cast<int64_t>(last) / step};
 }
 
 // The line equations of one family around a point for snapping: up to two
@@ -217,12 +225,12 @@ void AddFamilyCandidates(const LineFamily& family, bool xFamily, bool divide, co
                          double originX, double originY, FDMPOINT point,
                          std::vector<LineCoeffs>* lines) {
   if (!family.present) return;
-  const int32_t extent = xFamily ? ref.bottom - ref.top : ref.right - ref.left;
+  const double extent = xFamily ? double{ref.bottom} - ref.top : double{ref.right} - ref.left;
   double baseX = originX, baseY = originY, step = 0;
   if (divide && family.divisions != 0) {
     baseX = ref.left;
     baseY = ref.top;
-    step = static_cast<double>(extent) / family.divisions;
+    step = extent / family.divisions;
   } else if (!divide) {
     step = family.interval;
   }
@@ -279,8 +287,8 @@ class AssistLineGenerator {
       : line_(line), reference_(reference), clip_(clip), plane_(plane), sink_(std::move(sink)) {}
 
   bool Run() {
-    const int32_t width = reference_.right - reference_.left;
-    const int32_t height = reference_.bottom - reference_.top;
+    const int64_t width = int64_t{reference_.right} - reference_.left;
+    const int64_t height = int64_t{reference_.bottom} - reference_.top;
     if (width <= 0 || height <= 0) return true;
     originX_ = line_.xReversed ? reference_.right : reference_.left;
     originY_ = line_.yReversed ? reference_.bottom : reference_.top;
@@ -290,7 +298,7 @@ class AssistLineGenerator {
   }
 
  private:
-  int64_t Step(const LineFamily& family, int32_t extent) const {
+  int64_t Step(const LineFamily& family, int64_t extent) const {
     if (line_.divide) return family.divisions != 0 ? std::llabs(extent / family.divisions) : 0;
     return std::llabs(static_cast<int64_t>(family.interval));
   }
@@ -305,7 +313,7 @@ class AssistLineGenerator {
         upright ? 0 : std::fabs(Offset(kVerticalDegrees - f.angle, clip_.bottom - clip_.top));
     double before = x0 - clip_.left, after = clip_.right - x0;
     (f.angle > kVerticalDegrees ? before : after) += slant;
-    const auto [first, last] = StepRange(before, after, dx);
+    const auto [first, last] = StepRange(before, after, slant, dx);
     for (int64_t k = first; k <= last; ++k) {
       if (!Emit(f, x0 + static_cast<double>(k * dx), clip_.top)) return false;
     }
@@ -319,7 +327,7 @@ class AssistLineGenerator {
     const double slant = f.angle == 0 ? 0 : std::fabs(Offset(f.angle, clip_.right - clip_.left));
     double before = y0 - clip_.top, after = clip_.bottom - y0;
     (f.angle < 0 ? before : after) += slant;
-    const auto [first, last] = StepRange(before, after, dy);
+    const auto [first, last] = StepRange(before, after, slant, dy);
     for (int64_t k = first; k <= last; ++k) {
       if (!Emit(f, clip_.left, y0 + static_cast<double>(k * dy))) return false;
     }
@@ -427,6 +435,21 @@ bool CEditPane::MakeAssistLineFigure(int index, int mode, int page, int plane, i
   if (undo) result ? undo->EndGroup() : undo->AbortGroup();
   if (result && !area) document_->FireInquire(kConvertedMessage, kConvertedButtons, 0);
   return result;
+}
+
+int CEditPane::DrawAssistLines() {
+  const PagePlaneSettings* page =
+      document_ ? document_->GetPageObject(state_.currentPage) : nullptr;
+  if (!page) return 1;
+  const uint32_t count = document_->GetAssistLineCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!page->IsAssistLineShown(i)) continue;
+    if (!MakeAssistLineFigure(static_cast<int>(i), kAssistLinesDraw, state_.currentPage,
+                              kDrawingPlane, 1, nullptr)) {
+      return 0;
+    }
+  }
+  return 1;
 }
 
 // Snapping to crossings.

@@ -1,11 +1,13 @@
 // Moving a pane's view programmatically: the zoom that fits a rectangle.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
 #include "EmbeddedControls.h"
+#include "GeometryTypes.h"
 #include "PagePlaneSettings.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -82,6 +84,8 @@ void CEditPane::MoveScreen(int kind, int position, int option) {
 }
 
 namespace {
+
+using geometry::SaturatedInt32;
 
 // The view-object record fields a jump reads.
 constexpr uint32_t kJumpRecordBytes = 96;
@@ -163,23 +167,27 @@ int CEditPane::JumpSteps(const uint8_t* record, int recallRegion, int recallPlan
     int zoom = shared::ReadI16LE(record + kJumpZoomAt);
     RECT wanted = RectAt(record, kJumpVisibleAt);
     if (shared::ReadI16LE(record + kJumpHasRegionAt) != 0) {
+      // A stored region may span the whole coordinate range: its sizes and
+      // the shown rectangle are worked out wider and held within it.
       const RECT region = RectAt(record, kJumpRegionAt);
-      const int32_t width = region.right - region.left, height = region.bottom - region.top;
+      const double width = double{region.right} - region.left;
+      const double height = double{region.bottom} - region.top;
       const RECT client = ClientRect();
       if (fitting) {
-        zoom = FitZoom(width, height);
-        const int32_t shownWidth =
+        zoom = FitZoom(SaturatedInt32(width), SaturatedInt32(height));
+        const double shownWidth =
             ClientLengthToDocAtZoom(client.right - client.left, static_cast<int16_t>(zoom));
-        const int32_t shownHeight =
+        const double shownHeight =
             ClientLengthToDocAtZoom(client.bottom - client.top, static_cast<int16_t>(zoom));
-        wanted.left = region.left - (shownWidth - width) / 2;
-        wanted.top = region.top - (shownHeight - height) / 2;
-        wanted.right = wanted.left + shownWidth;
-        wanted.bottom = wanted.top + shownHeight;
+        const double left = region.left - std::trunc((shownWidth - width) / 2);
+        const double top = region.top - std::trunc((shownHeight - height) / 2);
+        wanted = {SaturatedInt32(left), SaturatedInt32(top), SaturatedInt32(left + shownWidth),
+                  SaturatedInt32(top + shownHeight)};
       } else {
         const int32_t margin =
             ClientLengthToDocAtZoom(kJumpMarginPixels, static_cast<int16_t>(zoom));
-        wanted = {region.left - margin, region.top - margin, region.right, region.bottom};
+        wanted = {SaturatedInt32(double{region.left} - margin),
+                  SaturatedInt32(double{region.top} - margin), region.right, region.bottom};
       }
     }
     const FDMRECT area = GetPageArea();

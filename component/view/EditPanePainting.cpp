@@ -223,10 +223,16 @@ void CEditPane::WithStoreOutput(HDC dc, const std::function<void()>& draw) {
   FdmSetDC(Store(), dc, &previous);
   const HDC keptBound = boundDC_;
   boundDC_ = dc;
+  // The drawing inside holds the store's output: coordinate conversions
+  // and line drawing in between must neither rebind it to the window nor
+  // release it.
+  const bool keptAttached = storeDcAttached_;
+  storeDcAttached_ = true;
   auto restore = [&] {
     FdmReleaseDC(Store());
     if (previous) FdmSetDC(Store(), previous);
     boundDC_ = keptBound;
+    storeDcAttached_ = keptAttached;
   };
   try {
     draw();
@@ -266,6 +272,9 @@ void CEditPane::DrawBackground(HDC dc) {
 void CEditPane::DrawLayers(HDC dc) {
   if (!HasStoreView()) return;
   if (!IsLayoutPane() && state_.background && state_.grid) PaintGrid(dc);
+  if (!IsLayoutPane() && state_.assistLines && state_.background) {
+    WithStoreOutput(dc, [&] { DrawAssistLines(); });
+  }
   DrawMarginFrame(dc);
   DrawPageShadow(dc);
   if (IsLayoutPane()) return;

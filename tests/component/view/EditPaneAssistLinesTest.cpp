@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "DravControlApp.h"
+#include "DravEvents.h"
 #include "PagePlaneSettings.h"
+#include "PaneChildFixture.h"
 #include "PaneFixture.h"
 #include "UndoManager.h"
 #include "shared/ByteOrder.h"
@@ -363,6 +365,141 @@ TEST_F(EditPaneAssistLinesTest, SnappingToADividedRegionTakesItsDivisionsAndStay
   EXPECT_EQ(snapped.y, top + 1000);
   // Outside the region nothing snaps, though the lines would cross there.
   EXPECT_FALSE(pane->SnapToAssistLineCrossing(&snapped, {left - 10, top + 900}));
+}
+
+}  // namespace
+
+namespace {
+
+// A painted pane shows the assist lines of its current page's group mask
+// while both its assist-line and background switches are on.
+TEST_F(EditPaneAssistLinesTest, APaintedPaneShowsTheLinesOfItsPagesGroupMask) {
+  struct Case {
+    const char* name;
+    int32_t assistLines;
+    int32_t background;
+    uint32_t groupMask;  // of the page; the probed line is index 1
+    bool shown;
+  };
+  const Case cases[] = {
+      {"shown", 1, 1, 0b10, true},
+      {"switch off", 0, 1, 0b10, false},
+      {"background off", 1, 0, 0b10, false},
+      {"not in the page's group", 1, 1, 0b01, false},
+  };
+  pane->SetZoom(4000);
+  pane->ApplyViewTransform();
+  pane->RecalcScrolling();
+  AssistLineFields other;
+  other.xLines = other.yLines = false;
+  Add(other);
+  AssistLineFields fields;
+  fields.xLines = false;
+  fields.intervalX = 500;
+  fields.colourY = panetest::kProbeColour;
+  const int index = Add(fields);
+  ASSERT_EQ(index, 1);
+  // A vertical line runs at every 500 from the page's left edge; the one
+  // nearest the centre of what the pane shows is probed.
+  const POINT centre = pane->GetVisibleCentre();
+  const int32_t pageLeft = PageArea().left - kShift;
+  const int32_t lineX = pageLeft + (centre.x - pageLeft) / 500 * 500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pane->SetDisplayAssistLine(c.assistLines);
+    pane->SetDisplayBackground(c.background);
+    pane->SetAssistLineGroup(c.groupMask);
+    ASSERT_EQ(pane->GetAssistLineGroup(), c.groupMask);
+    panetest::ClearPane(pane);
+    InvalidateRect(pane->m_hWnd, nullptr, FALSE);
+    UpdateWindow(pane->m_hWnd);
+    const int pixels = panetest::CountPanePixels(pane, panetest::kProbeColour, lineX, centre.y);
+    EXPECT_EQ(pixels > 0, c.shown) << pixels;
+  }
+  EXPECT_EQ(doc->GetFigureCount(page), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The container hears of a conversion that chose its own work area.
+class AssistLineInquiryTest : public panetest::PaneChildTest {};
+
+TEST_F(AssistLineInquiryTest, OnlyASuccessfulConversionWithoutAreaAsksTheContainer) {
+  struct Case {
+    const char* name;
+    int index;
+    int mode;
+    bool explicitArea;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"converted over the page", 0, CEditPane::kAssistLinesConvert, false, true},
+      {"converted within an area", 0, CEditPane::kAssistLinesConvert, true, false},
+      {"unknown assist line", 5, CEditPane::kAssistLinesConvert, false, false},
+      {"drawn", 0, CEditPane::kAssistLinesDraw, false, false},
+  };
+  const auto record = AssistLineRecord({});
+  ASSERT_EQ(doc->AddAssistLine(record.data(), 0), 1);
+  const int page = FirstPage();
+  const FDMRECT area{1000, 1000, 3000, 2000};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sink->Clear();
+    const bool done =
+        pane->MakeAssistLineFigure(c.index, c.mode, page, 1, 1, c.explicitArea ? &area : nullptr);
+    EXPECT_EQ(done, c.index == 0);
+    ASSERT_EQ(sink->CountOf(kEventXbwInquire), c.asks ? 1u : 0u);
+    if (!c.asks) continue;
+    const RouteEvent& inquiry = sink->events.back();
+    ASSERT_EQ(inquiry.args.size(), 3u);
+    EXPECT_EQ(inquiry.args[0].lVal, 0x2020DA1);
+    EXPECT_EQ(inquiry.args[1].lVal, 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An area as wide as the coordinates go: its size does not fit 32 bits and
+// almost all of its steps lie off the page; only those on it are made.
+TEST_F(EditPaneAssistLinesTest, AnAreaOfTheWholeCoordinateRangeMakesTheLinesOnThePage) {
+  AssistLineFields fields;
+  fields.xLines = false;
+  fields.intervalX = 1000;
+  const int index = Add(fields);
+  const FDMRECT area{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  ASSERT_TRUE(pane->MakeAssistLineFigure(index, 1, page, 1, 1, &area));
+  const FDMRECT pageArea = PageArea();
+  const std::set<Segment> segments = Segments();
+  ASSERT_FALSE(segments.empty());
+  for (const Segment& s : segments) {
+    EXPECT_EQ(s.x1, s.x2);
+    EXPECT_EQ((int64_t{s.x1} + kShift - INT32_MIN) % 1000, 0) << s.x1;
+    EXPECT_GE(s.x1 + kShift, pageArea.left);
+    EXPECT_LE(s.x1 + kShift, pageArea.right);
+  }
+  EXPECT_GE(segments.size(), static_cast<size_t>((pageArea.right - pageArea.left) / 1000));
+}
+
+}  // namespace
+
+namespace {
+
+// A region read from a file may reach the ends of the coordinate range.
+TEST_F(EditPaneAssistLinesTest, SnappingWithinARegionOfTheWholeCoordinateRangeFindsACrossing) {
+  AssistLineFields fields;
+  fields.regionValid = true;
+  fields.region = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  Add(fields);
+  const FDMRECT pageArea = PageArea();
+  const FDMPOINT point{pageArea.left - kShift + 1000, pageArea.top - kShift + 1000};
+  FDMPOINT snapped{};
+  ASSERT_TRUE(pane->SnapToAssistLineCrossing(&snapped, point));
+  EXPECT_LE(std::abs(snapped.x - point.x), 500);
+  EXPECT_LE(std::abs(snapped.y - point.y), 500);
 }
 
 }  // namespace

@@ -190,3 +190,21 @@ TEST_F(EditPaneJumpsTest, AJumpThatChangesTheZoomPostsTheViewsLayoutUpdates) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored region may span the whole coordinate range: the jump fits it at
+// the smallest zoom and shows the page rather than overflowing.
+TEST_F(EditPaneJumpsTest, AJumpToARegionOfTheWholeCoordinateRangeShowsThePageAtTheSmallestZoom) {
+  const int page = FirstPage();
+  ASSERT_EQ(doc->AddViewObject(
+                RegionViewObject(u"all", page, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 1000)
+                    .data()),
+            1);
+  EXPECT_EQ(pane->ViewJump(u"all", -1, 0, 0, 1), 1);
+  EXPECT_EQ(pane->GetZoom(), 50);
+  EXPECT_EQ(pane->ViewJump(u"all", -1, 0, 0, 0), 1);
+  EXPECT_EQ(pane->GetZoom(), 1000);
+}
+
+}  // namespace
