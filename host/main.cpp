@@ -10,7 +10,9 @@
 // control in it and activates it in place, which makes the document's view
 // control in the window; it shows the page and writes the window to FILE as
 // a PNG. "--sample" first asks the figure store for its fixed set of sample
-// figures, which the new document's first page then shows.
+// figures, which the new document's first page then shows, and once the
+// control is active switches its rulers on as a container's script would,
+// through the document's "DisplayRuler" property.
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +24,9 @@
 #include "ControlContainer.h"
 #include "HostCore.h"
 #include "bwfdm/FdmSample.h"
+#include "bwpre/Errors.h"
+#include "bwpre/ScriptObject.h"
+#include "bwpre/Stack.h"
 #include "com/ComApi.h"
 #include "win/Modules.h"
 #include "win/Paint.h"
@@ -120,6 +125,36 @@ void PumpMessages() {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
+// Puts a boolean property of the control by name, through the control's
+// run-time object as a container's script does; false when the control has
+// no such object or member or the put raises.
+bool PutControlBoolean(IOleObject* control, const char16_t* name, bool value) {
+  IScriptObject* script = nullptr;
+  if (FAILED(control->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&script))))
+    return false;
+  bool done = false;
+  const LONG id = script->GetMemberId(name);
+  if (id != kSprUnknownMember) {
+    const uint32_t first = SprStackGrow(&SprValueStack, SprValueStack.top + 1);
+    SprValue argument = SprEmptyValue;
+    argument.tag = kSprBooleanTag;
+    argument.payload.i32 = value ? -1 : 0;
+    *SprStackAt(&SprValueStack, first) = argument;
+    SprArgFrame frame{first, 1, 0, 0};
+    SprValue result = SprEmptyValue;
+    try {
+      script->InvokeMember(id, name, kSprInvokePut, &frame, &result);
+      done = true;
+    } catch (...) {
+      SprClearErrorState();
+    }
+    SprStackUnwind(&SprValueStack, first);
+    SprValueRelease(&result);
+  }
+  script->Release();
+  return done;
+}
+
 // Shows a new document in a document window and writes the window as a PNG.
 bool ShowDocument(const Options& options) {
   CLSID clsid{};
@@ -134,6 +169,10 @@ bool ShowDocument(const Options& options) {
               options.height, site ? "shown" : "NOT SHOWN", static_cast<unsigned>(hr));
   if (!site) return false;
   PumpMessages();
+  if (options.sample && !PutControlBoolean(site->Object(), u"DisplayRuler", true)) {
+    std::printf("rulers NOT SHOWN\n");
+    return false;
+  }
   RedrawWindow(container.Window(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   PumpMessages();

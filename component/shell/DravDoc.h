@@ -675,6 +675,8 @@ class CDravDoc : public COleUtlDoc,
   void GetEditMacroMember(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetEditMacroMember(shared::ArgFrame* frame, shared::ScriptValue* result);
   void StockPrinterInformationMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetDisplayRulerMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetDisplayRulerMember(shared::ArgFrame* frame, shared::ScriptValue* result);
 
   // The document as a run-time object (its members by name).
   shared::DeziInterfacePart m_xScript;
@@ -865,6 +867,11 @@ class CDravDoc : public COleUtlDoc,
   // Every pane (a view in layout 1 re-arranged first): display state reset
   // for its current page and redrawn.
   void ResetAllPanes();
+  // The rulers of every pane switched on or off (nothing while the display
+  // is locked): per view, each pane's switch, the panes laid out again for
+  // the view's client size, then each pane shows its page from the page's
+  // top-left corner and is redrawn.
+  void SetDisplayRuler(bool on);
   // Every pane with a window, after a load: reset with the kind, placed
   // again, redrawn, the view's scroll controls recomputed; in host-notify
   // mode with the application's updating switch on, the pane's window is

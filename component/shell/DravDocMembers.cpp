@@ -6,6 +6,7 @@
 #include "ComponentIds.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "EditPane.h"
 #include "HostCalls.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
@@ -41,7 +42,9 @@ using DravDocTables = DeziObjectClass<
     DeziProperty<u"xbwRunLinked", Arg(kDeziBoolean), &CDravDoc::GetRunLinkedMember>,
     DeziProperty<u"xbwEditMacro", Arg(kDeziBoolean), &CDravDoc::GetEditMacroMember,
                  &CDravDoc::SetEditMacroMember>,
-    DeziMethod<u"xbwStockPrinterInformation", kDeziLong, &CDravDoc::StockPrinterInformationMember>>;
+    DeziMethod<u"xbwStockPrinterInformation", kDeziLong, &CDravDoc::StockPrinterInformationMember>,
+    DeziProperty<u"DisplayRuler", Arg(kDeziBoolean), &CDravDoc::GetDisplayRulerMember,
+                 &CDravDoc::SetDisplayRulerMember>>;
 
 void ReturnText(ScriptValue* result, const std::u16string& text) {
   result->InitFromScriptString(CScriptString(text.c_str()));
@@ -92,6 +95,17 @@ void CDravDoc::GetSavedMember(ArgFrame*, ScriptValue* result) {
 void CDravDoc::SetSavedMember(ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(this);
   PutSaved(frame->GetBooleanArg(0));
+}
+
+void CDravDoc::GetDisplayRulerMember(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(this);
+  const CEditPane* pane = GetActiveViewPane();
+  result->SetBoolean(pane && pane->GetDisplayScale() != 0);
+}
+
+void CDravDoc::SetDisplayRulerMember(ArgFrame* frame, ScriptValue*) {
+  DeziHandlerPrologue(this);
+  SetDisplayRuler(frame->GetBooleanArg(0));
 }
 
 void CDravDoc::GetBamMember(ArgFrame*, ScriptValue* result) {

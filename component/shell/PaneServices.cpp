@@ -49,6 +49,24 @@ void CDravDoc::RedrawAllPanes() {
   ForEachDocumentPane(*this, [](CDravView*, CEditPane* pane) { pane->InvalidateAll(); });
 }
 
+void CDravDoc::SetDisplayRuler(bool on) {
+  if (app_->IsDisplayLocked()) return;
+  ForEachDocumentView(*this, [on](CDravView* view) {
+    for (POSITION p = view->GetFirstPanePosition(); p;) view->GetNextPane(p)->SetDisplayScale(on);
+    RECT client{};
+    if (view->m_hWnd) ::GetClientRect(view->m_hWnd, &client);
+    view->RecalcPaneLayout(0, client.right, client.bottom);
+    for (POSITION p = view->GetFirstPanePosition(); p;) {
+      CEditPane* pane = view->GetNextPane(p);
+      int32_t x = 0;
+      int32_t y = 0;
+      pane->ComputePageOrigin(&x, &y, 0, 1);
+      pane->ShowPoint(pane->GetCurrentPage(), x, y, 0, pane->GetZoom());
+      pane->InvalidateAll();
+    }
+  });
+}
+
 void CDravDoc::RedrawPanesOfPage(int page) {
   ForEachDocumentPane(*this, [page](CDravView*, CEditPane* pane) {
     if (pane->GetCurrentPage() == page) pane->InvalidateAll();

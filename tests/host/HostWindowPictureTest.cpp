@@ -38,10 +38,11 @@ TEST(HostWindowPicture, TheHostShowsTheEmptyPageAndWritesTheWindowAsAPng) {
   EXPECT_EQ(pixelAt(picture.width / 2, picture.height / 2), 0xFFFFFFu);
 }
 
-// The sample page at the host's default window size: the paper with its
-// shadow and margin frame on the desk, and the figures of the store's
-// sample (a line, an ellipse, a filled rectangle, a Bezier curve and a
-// composite) on the first page.
+// The sample page at the host's default window size: both rulers (switched
+// on through the document's "DisplayRuler" property), the paper with its
+// shadow and margin frame on the desk, the figures of the store's sample (a
+// line, an ellipse, a filled rectangle, a Bezier curve and a composite) on
+// the first page, the status box and both scroll bars.
 TEST(HostWindowPicture, TheSamplePageMatchesItsReferencePicture) {
   const std::string path = testsupport::TempRoot() + "/host-sample.png";
   std::remove(path.c_str());

@@ -12,9 +12,11 @@
 #include "FigureObject.h"
 #include "MouseModeFactory.h"
 #include "PaneProbe.h"
+#include "PaneRuler.h"
 #include "TextFrameEditor.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
+#include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -508,6 +510,60 @@ TEST_F(PaneServicesTest, DisplayFullScreenIsAskedOfTheCoreScriptObject) {
   host.answer = 0;
   EXPECT_FALSE(doc()->IsDisplayFullScreen());
   TheDravApp().SetHostScriptObject(nullptr);
+}
+
+// The document's "DisplayRuler" by name: a put lays the rulers out in every
+// pane of the view and shows the page from its top-left corner; the get
+// answers the active pane's switch; a locked display takes no put.
+TEST_F(PaneServicesTest, DisplayRulerShowsTheRulersOfEveryPaneUnlessTheDisplayIsLocked) {
+  CEditPane* second = Split();
+  ASSERT_NE(second, nullptr);
+  IScriptObject* script = &doc()->m_xScript;
+  auto rulerShown = [&]() {
+    shared::OwnedScriptValue answer;
+    EXPECT_TRUE(shared::GetPropertyByName(script, u"DisplayRuler", &answer));
+    return answer.payload.i32 != 0;
+  };
+  auto screenRect = [](const CWnd* window) {
+    RECT r{};
+    GetWindowRect(window->m_hWnd, &r);
+    return r;
+  };
+  auto put = [&](bool on) {
+    const shared::ScriptArg value = shared::ScriptArg::InitBool(on);
+    const shared::ScriptArg* args[] = {&value};
+    ASSERT_TRUE(shared::PutPropertyByName(script, u"DisplayRuler", 1, args));
+  };
+  EXPECT_FALSE(rulerShown());
+
+  TheDravApp().MutableSettings().displayLock = 1;
+  put(true);
+  TheDravApp().MutableSettings().displayLock = 0;
+  EXPECT_FALSE(rulerShown());
+  EXPECT_EQ(first->GetDisplayScale(), 0);
+
+  const RECT before = screenRect(first);
+  Validate({first, second});
+  put(true);
+  EXPECT_TRUE(rulerShown());
+  for (CEditPane* pane : {first, second}) {
+    SCOPED_TRACE(pane == first ? "first" : "second");
+    EXPECT_EQ(pane->GetDisplayScale(), 1);
+    ASSERT_NE(pane->GetHorizontalRuler(), nullptr);
+    // The drawing area gives way to the rulers above and left of it.
+    const RECT drawing = screenRect(pane);
+    EXPECT_EQ(screenRect(pane->GetHorizontalRuler()).bottom, drawing.top);
+    EXPECT_EQ(screenRect(pane->GetVerticalRuler()).right, drawing.left);
+    EXPECT_TRUE(HasUpdate(pane));
+  }
+  const RECT withRulers = screenRect(first);
+  EXPECT_GT(withRulers.top, before.top);
+  EXPECT_GT(withRulers.left, before.left);
+
+  put(false);
+  EXPECT_FALSE(rulerShown());
+  EXPECT_LT(screenRect(first).top, withRulers.top);
+  EXPECT_LT(screenRect(first).left, withRulers.left);
 }
 
 }  // namespace
