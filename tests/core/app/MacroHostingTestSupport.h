@@ -20,7 +20,10 @@
 #include "SystemMacroStore.h"
 #include "TestSupport.h"
 #include "TimedMacros.h"
+#include "bwpre/AutomationObject.h"
 #include "bwpre/TimeAndText.h"
+#include "com/ComApi.h"
+#include "outside/MacroHostObjects.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
 
@@ -65,6 +68,12 @@ class MacroHostingTest : public frametest::FrameTest {
   }
   void TearDown() override {
     core::ReleaseMacroEngineObjects();
+    if (loadedLibrary) {
+      SprRevokeLibrary(loadedLibrary);
+      loadedLibrary->Release();
+      loadedLibrary = nullptr;
+    }
+    if (comInitialized) CoUninitialize();
     core::ReleaseMacroHook();
     core::SaveMacroAssignments();
     core::ResetMacroTimerList();
@@ -86,6 +95,40 @@ class MacroHostingTest : public frametest::FrameTest {
       AnswerObject(result, it->second);
     });
   }
+  // From here on "CreateObject" makes the outside objects through the COM
+  // class registry (the recording stand-ins of the macro hosting module,
+  // whose log is recorder's), and the application project's "LoadObject"
+  // of "Maclib" makes the library's functions callable by name, as the
+  // run time does; the recording library of MakeLibrary is taken away.
+  void UseClassRegistry() {
+    ASSERT_TRUE(recorder.Ready());
+    ASSERT_TRUE(recorder.Register());
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    comInitialized = true;
+    SprRevokeLibrary(library);
+    engine->On(u"CreateObject", [this](const auto& args, SprValue* result) {
+      const std::u16string progId = TextOf(*args.at(0));
+      created.push_back(progId);
+      CLSID clsid{};
+      IDispatch* object = nullptr;
+      if (FAILED(CLSIDFromProgID(progId.c_str(), &clsid)) ||
+          FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                  reinterpret_cast<void**>(&object)))) {
+        return;
+      }
+      IScriptObject* wrapped = SprObjectFromDispatch(object);
+      object->Release();
+      AnswerObject(result, wrapped);
+      wrapped->Release();
+    });
+    project->On(u"LoadObject", [this](const auto& args, SprValue*) {
+      const auto& value = *static_cast<const shared::ScriptValue*>(args.at(1));
+      if (TextOf(*args.at(0)) != u"Maclib" || loadedLibrary) return;
+      loadedLibrary = value.GetObject();
+      if (loadedLibrary) SprRegisterLibrary(loadedLibrary);
+    });
+  }
+
   // An outside object that takes any of the calls the core makes.
   FakeScriptObject& Outside(const std::u16string&) {
     FakeScriptObject& object = Object();
@@ -232,6 +275,9 @@ class MacroHostingTest : public frametest::FrameTest {
     SetCommonText(u"COMMON\\Setup\\Folder", name, folder);
   }
 
+  outside::MacroHostRecorder recorder;
+  IScriptObject* loadedLibrary = nullptr;
+  bool comInitialized = false;
   FakeScriptObject* engine = nullptr;
   FakeScriptObject* projects = nullptr;
   FakeScriptObject* project = nullptr;

@@ -59,12 +59,11 @@ class MacroHostRecorder {
  public:
   MacroHostRecorder() : module_(LoadLibraryW(kMacroHostModule)) {
     if (!module_) return;
-    using RegisterFn = HRESULT (*)();
-    auto reg = reinterpret_cast<RegisterFn>(GetProcAddress(module_, "DllRegisterServer"));
+    register_ = reinterpret_cast<RegisterFn>(GetProcAddress(module_, "DllRegisterServer"));
     log_ = reinterpret_cast<CallLogFn>(GetProcAddress(module_, kCallLogEntry));
     clear_ = reinterpret_cast<ClearCallLogFn>(GetProcAddress(module_, kClearCallLogEntry));
     answer_ = reinterpret_cast<SetAnswerFn>(GetProcAddress(module_, kSetAnswerEntry));
-    registered_ = reg && SUCCEEDED(reg()) && log_ && clear_ && answer_;
+    registered_ = Register();
     if (registered_) clear_();
   }
   ~MacroHostRecorder() {
@@ -75,6 +74,8 @@ class MacroHostRecorder {
   MacroHostRecorder& operator=(const MacroHostRecorder&) = delete;
 
   bool Ready() const { return registered_; }
+  // Registers the classes again (after the registry was replaced).
+  bool Register() const { return register_ && log_ && clear_ && answer_ && SUCCEEDED(register_()); }
   // The calls recorded since the last Clear, one a line.
   std::u16string Log() const { return registered_ ? log_() : u""; }
   // Forgets the recorded calls and the scripted answers.
@@ -95,7 +96,9 @@ class MacroHostRecorder {
   }
 
  private:
+  using RegisterFn = HRESULT (*)();
   HMODULE module_;
+  RegisterFn register_ = nullptr;
   CallLogFn log_ = nullptr;
   ClearCallLogFn clear_ = nullptr;
   SetAnswerFn answer_ = nullptr;
