@@ -15,6 +15,8 @@
 
 #include "AutoMacros.h"
 #include "FrameTestSupport.h"
+#include "GuardedMembers.h"
+#include "MacroCalls.h"
 #include "MacroEngineHost.h"
 #include "MacroTimerList.h"
 #include "SystemMacroStore.h"
@@ -22,10 +24,12 @@
 #include "TimedMacros.h"
 #include "bwpre/AutomationObject.h"
 #include "bwpre/TimeAndText.h"
+#include "bwpre/Timers.h"
 #include "com/ComApi.h"
 #include "outside/MacroHostObjects.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
+#include "win/Timer.h"
 
 namespace macrotest {
 
@@ -74,6 +78,14 @@ class MacroHostingTest : public frametest::FrameTest {
       loadedLibrary = nullptr;
     }
     if (comInitialized) CoUninitialize();
+    if (runTimeTimers) {
+      SprClearTimers();
+      SprSetTimerHandler(nullptr);
+      BwUseManualClock(false);
+      runTimeTimers->Release();
+      runTimeTimers = nullptr;
+      firing = nullptr;
+    }
     core::ReleaseMacroHook();
     core::SaveMacroAssignments();
     core::ResetMacroTimerList();
@@ -217,6 +229,36 @@ class MacroHostingTest : public frametest::FrameTest {
       AnswerLong(result, static_cast<int32_t>(timerList.size()));
     });
   }
+  // From here on "Timers" is the run time's own collection on the manual
+  // clock, and a timer that falls due goes to DRAV_ONTIMER as the host
+  // hands it over.
+  void UseRunTimeTimers() {
+    runTimeTimers = SprTimers();
+    root.ObjectProperty(u"Timers", runTimeTimers);
+    SprRegisterGlobalObject(u"Timers", runTimeTimers);
+    BwUseManualClock(true);
+    firing = this;
+    SprSetTimerHandler([](IScriptObject* timer) {
+      EXPECT_EQ(firing->Run(u"DRAV_ONTIMER", {ScriptArg::InitObject(timer)}), 0);
+    });
+  }
+  // The run time's timers: how many, and their names in order.
+  std::vector<std::u16string> RunTimeTimerNames() {
+    std::vector<std::u16string> names;
+    const int32_t count = core::TryReadLong(runTimeTimers, u"Count").value_or(0);
+    for (int32_t i = 1; i <= count; ++i) {
+      shared::OwnedScriptValue timer;
+      core::TryCallWith(runTimeTimers, u"Item", {ScriptArg::InitLong(i)}, &timer);
+      shared::CScriptString name;
+      IScriptObject* object = timer.GetObject();
+      core::TryReadText(object, u"Name", name);
+      object->Release();
+      names.emplace_back(name.View());
+    }
+    return names;
+  }
+  inline static MacroHostingTest* firing = nullptr;
+
   FakeScriptObject* Timer(const std::u16string& name) {
     for (auto& [n, timer] : timerList) {
       if (n == name) return timer;
@@ -277,6 +319,7 @@ class MacroHostingTest : public frametest::FrameTest {
 
   outside::MacroHostRecorder recorder;
   IScriptObject* loadedLibrary = nullptr;
+  IScriptObject* runTimeTimers = nullptr;
   bool comInitialized = false;
   FakeScriptObject* engine = nullptr;
   FakeScriptObject* projects = nullptr;
