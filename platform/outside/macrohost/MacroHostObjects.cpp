@@ -10,6 +10,7 @@
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
 #include "com/SimpleUnknown.h"
+#include "outside/MacroVisor.h"
 #include "win/Registry.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
@@ -219,6 +220,101 @@ std::u16string DescribeArgument(const VARIANT& given) {
   }
 }
 
+void Record(const std::u16string& line) {
+  Recording& recording = TheRecording();
+  const std::lock_guard<std::mutex> hold(recording.lock);
+  recording.log += line + u"\n";
+}
+
+std::u16string Widened(const char* text) {
+  std::u16string wide;
+  for (const char* c = text ? text : ""; *c; ++c) wide += static_cast<char16_t>(*c);
+  return wide;
+}
+
+class MacroVisor;
+MacroVisor* lastVisor = nullptr;
+
+// The visor: its calls recorded, its callbacks kept for the module's entries.
+class MacroVisor final : public com::SimpleUnknown<outside::IMacroVisor, outside::kMacroVisorIid> {
+ public:
+  MacroVisor() {
+    ++liveObjects;
+    lastVisor = this;
+  }
+  ~MacroVisor() override {
+    if (lastVisor == this) lastVisor = nullptr;
+    --liveObjects;
+  }
+  LONG Run() override {
+    Call(u"Run()");
+    open_ = true;
+    Recording& recording = TheRecording();
+    const std::lock_guard<std::mutex> hold(recording.lock);
+    auto it = recording.answers.find(AnswerKey(outside::kMacroVisorProgId, u"Run"));
+    VARIANT number;
+    VariantInit(&number);
+    if (it == recording.answers.end() ||
+        FAILED(VariantChangeType(&number, &it->second, 0, VT_I4))) {
+      return 0;
+    }
+    return number.lVal;
+  }
+  void Close() override {
+    Call(u"Close()");
+    open_ = false;
+  }
+  BOOL IsOpen() override {
+    Call(u"IsOpen()");
+    return open_;
+  }
+  void SetApplicationName(const char* name) override {
+    Call(u"SetApplicationName(\"" + Widened(name) + u"\")");
+  }
+  void Reserved5() override { Call(u"Reserved5()"); }
+  void SetOption(LONG option) override {
+    Call(u"SetOption(" + Widened(std::to_string(option).c_str()) + u")");
+  }
+  void SetSecondCallback(outside::VisorMessageCallback callback) override {
+    message_ = callback;
+    Call(callback ? u"SetSecondCallback(set)" : u"SetSecondCallback(none)");
+  }
+  void Reserved8() override { Call(u"Reserved8()"); }
+  void Reserved9() override { Call(u"Reserved9()"); }
+  void SetExpressionCallback(outside::VisorExpressionCallback callback) override {
+    expression_ = callback;
+    Call(callback ? u"SetExpressionCallback(set)" : u"SetExpressionCallback(none)");
+  }
+
+  outside::VisorExpressionCallback expression_ = nullptr;
+  outside::VisorMessageCallback message_ = nullptr;
+
+ private:
+  static void Call(const std::u16string& what) {
+    Record(std::u16string(outside::kMacroVisorProgId) + u"." + what);
+  }
+  bool open_ = false;
+};
+
+class VisorFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* made = new MacroVisor;
+    const HRESULT hr = made->QueryInterface(iid, object);
+    made->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL lock) override {
+    serverLocks += lock ? 1 : -1;
+    return S_OK;
+  }
+};
+
+const CLSID kMacroVisorClsid = com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0A");
+
 class RecordingFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
   explicit RecordingFactory(const ObjectClass& objectClass) : class_(objectClass) {}
@@ -266,6 +362,12 @@ BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) 
       return hr;
     }
   }
+  if (clsid == kMacroVisorClsid) {
+    auto* factory = new VisorFactory;
+    const HRESULT hr = factory->QueryInterface(iid, object);
+    factory->Release();
+    return hr;
+  }
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 
@@ -273,19 +375,22 @@ BW_EXPORT HRESULT DllCanUnloadNow() {
   return liveObjects == 0 && serverLocks == 0 ? S_OK : S_FALSE;
 }
 
+static bool RegisterOneClass(const CLSID& clsidValue, const char16_t* progId,
+                             const std::u16string& module) {
+  const std::u16string clsid = com::GuidToString(clsidValue);
+  const std::u16string classKey = u"CLSID\\" + clsid;
+  return SetDefault(progId, kTypeName) && SetDefault(std::u16string(progId) + u"\\CLSID", clsid) &&
+         SetDefault(classKey, kTypeName) && SetDefault(classKey + u"\\ProgID", progId) &&
+         SetDefault(classKey + u"\\InprocServer32", module);
+}
+
 BW_EXPORT HRESULT DllRegisterServer() {
   const std::u16string module = ModulePath();
   for (const ObjectClass& c : Classes()) {
-    const std::u16string clsid = com::GuidToString(c.clsid);
-    const std::u16string classKey = u"CLSID\\" + clsid;
-    if (!SetDefault(c.progId, kTypeName) ||
-        !SetDefault(std::u16string(c.progId) + u"\\CLSID", clsid) ||
-        !SetDefault(classKey, kTypeName) || !SetDefault(classKey + u"\\ProgID", c.progId) ||
-        !SetDefault(classKey + u"\\InprocServer32", module)) {
-      return SELFREG_E_CLASS;
-    }
+    if (!RegisterOneClass(c.clsid, c.progId, module)) return SELFREG_E_CLASS;
   }
-  return S_OK;
+  return RegisterOneClass(kMacroVisorClsid, outside::kMacroVisorProgId, module) ? S_OK
+                                                                                : SELFREG_E_CLASS;
 }
 
 BW_EXPORT HRESULT DllUnregisterServer() {
@@ -293,6 +398,8 @@ BW_EXPORT HRESULT DllUnregisterServer() {
     RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(c.clsid)).c_str());
     RegDeleteTreeW(HKEY_CLASSES_ROOT, c.progId);
   }
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(kMacroVisorClsid)).c_str());
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, outside::kMacroVisorProgId);
   return S_OK;
 }
 
@@ -325,4 +432,16 @@ BW_EXPORT void BwOutsideSetAnswer(const char16_t* progId, const char16_t* member
   VARIANT copy;
   VariantInit(&copy);
   if (SUCCEEDED(VariantCopy(&copy, answer))) recording.answers.emplace(key, copy);
+}
+
+BW_EXPORT LONG BwOutsideVisorEvaluate(const char* expression, LONG mode, const char* member,
+                                      outside::VisorTextList* list) {
+  if (!lastVisor || !lastVisor->expression_) return -1;
+  return lastVisor->expression_(expression, mode, member, list);
+}
+
+BW_EXPORT BOOL BwOutsideVisorMessage(const char* text) {
+  if (!lastVisor || !lastVisor->message_) return FALSE;
+  lastVisor->message_(text);
+  return TRUE;
 }

@@ -107,16 +107,20 @@ class MacroHostingTest : public frametest::FrameTest {
       AnswerObject(result, it->second);
     });
   }
+  // The stand-ins of the macro hosting module in the class registry.
+  void RegisterOutsideObjects() {
+    ASSERT_TRUE(recorder.Ready());
+    ASSERT_TRUE(recorder.Register());
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    comInitialized = true;
+  }
   // From here on "CreateObject" makes the outside objects through the COM
   // class registry (the recording stand-ins of the macro hosting module,
   // whose log is recorder's), and the application project's "LoadObject"
   // of "Maclib" makes the library's functions callable by name, as the
   // run time does; the recording library of MakeLibrary is taken away.
   void UseClassRegistry() {
-    ASSERT_TRUE(recorder.Ready());
-    ASSERT_TRUE(recorder.Register());
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    comInitialized = true;
+    RegisterOutsideObjects();
     SprRevokeLibrary(library);
     engine->On(u"CreateObject", [this](const auto& args, SprValue* result) {
       const std::u16string progId = TextOf(*args.at(0));
@@ -189,7 +193,8 @@ class MacroHostingTest : public frametest::FrameTest {
                                  u"MACLIB_ExistAutoMacroSys",
                                  u"MACLIB_ExistAutoMacroDoc",
                                  u"MACLIB_DebugMacroObject",
-                                 u"MACLIB_RunProjectObject"}) {
+                                 u"MACLIB_RunProjectObject",
+                                 u"EvaluateExpression"}) {
       library->On(name, [this, name](const auto& args, SprValue* result) {
         libraryCalls.push_back(name);
         auto it = onLibrary.find(name);
