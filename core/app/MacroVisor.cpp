@@ -22,12 +22,12 @@ std::string Narrow(std::u16string_view text) { return win::WideToAnsi(text).valu
 
 std::u16string Widen(const char* text) { return win::AnsiToWide(text ? text : "").value_or(u""); }
 
-void PassToMessageTarget(const std::string& text) {
+void PassToMessageTarget(std::u16string_view text) {
   if (!visorMessageTarget) return;
   VARIANT argument;
   VariantInit(&argument);
   argument.vt = VT_BSTR;
-  argument.bstrVal = com::AllocBstr(Widen(text.c_str()));
+  argument.bstrVal = com::AllocBstr(text);
   DISPPARAMS params{&argument, nullptr, 1, 0};
   VARIANT result;
   VariantInit(&result);
@@ -95,7 +95,7 @@ LONG EvaluateExpression(const char* expression, LONG mode, const char* member,
   }
 }
 
-void OnVisorMessage(const char* text) { PassToMessageTarget(text ? text : ""); }
+void OnVisorMessage(const char* text) { PassToMessageTarget(Widen(text)); }
 
 void SetVisorMessageTarget(IDispatch* control) {
   if (control) control->AddRef();
@@ -112,7 +112,7 @@ void ReleaseMacroVisor() {
 void DravCbMacVsCallback(shared::ArgFrame* frame, shared::ScriptValue*) {
   shared::CScriptString text;
   frame->GetStringArg(0, text);
-  PassToMessageTarget(Narrow(text.View()));
+  PassToMessageTarget(text.View());
 }
 
 }  // namespace core
