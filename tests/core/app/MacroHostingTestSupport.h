@@ -72,6 +72,7 @@ class MacroHostingTest : public frametest::FrameTest {
   }
   void TearDown() override {
     core::ReleaseMacroEngineObjects();
+    core::ReleaseMacroHook();
     if (loadedLibrary) {
       SprRevokeLibrary(loadedLibrary);
       loadedLibrary->Release();
@@ -86,7 +87,6 @@ class MacroHostingTest : public frametest::FrameTest {
       runTimeTimers = nullptr;
       firing = nullptr;
     }
-    core::ReleaseMacroHook();
     core::SaveMacroAssignments();
     core::ResetMacroTimerList();
     SprSetTimeOfDay(std::nullopt);

@@ -376,6 +376,21 @@ TEST_F(TimedMacros, TheHookIsLoadedIntoObjectsThatTakeItAndReleasedOnRequest) {
   EXPECT_EQ(hook->refs, held - 1);
 }
 
+TEST_F(TimedMacros, TheHookMadeByItsProgIdIsHandedTheSecondObject) {
+  UseClassRegistry();
+  coretest::FakeScriptObject& taker = Outside(u"taker");
+  coretest::FakeScriptObject& second = Object();
+  ASSERT_EQ(Run(u"DRAV_LOADDRAVMACTORVIN",
+                {ScriptArg::InitObject(&taker), ScriptArg::InitObject(&second)}),
+            0);
+  EXPECT_EQ(created, std::vector<std::u16string>{core::kMacroHookProgId});
+  EXPECT_EQ(recorder.Log(), u"BW.DravMacroHook.3.xbwSetDravMac(object)\n");
+  const auto loaded = taker.CallsOf(u"LoadObject");
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(ArgText(*loaded[0], 0), u"DravMacTorvin");
+  EXPECT_EQ(SprTypeOf(loaded[0]->args.at(1).tag), kSprTypeObject);
+}
+
 std::vector<uint32_t> namedCommandsRun;
 int RecordNamedCommand(uint32_t command) {
   namedCommandsRun.push_back(command);
