@@ -26,6 +26,7 @@
 #include "InplaceServer.h"
 #include "InputEvents.h"
 #include "MacroCalls.h"
+#include "MacroVisor.h"
 #include "ModalState.h"
 #include "ObjectAccessors.h"
 #include "ObjectCreation.h"
@@ -455,6 +456,7 @@ bool IsMacroDebuggerProject() {
 
 void ReleaseMacroEngineObjects() {
   MacroEngineHost& host = GetMacroEngineHost();
+  ReleaseMacroVisor();
   shared::ReleaseHeldInterface(host.openDialogs);
   for (const LibrarySlot& slot : kMacroLibraries) shared::ReleaseHeldInterface(host.*slot.field);
   shared::ReleaseHeldInterface(host.execLibrary);
@@ -508,6 +510,9 @@ void DravCbDebuggerCallback(shared::ArgFrame* frame, shared::ScriptValue* result
       case kDebuggerDetached:
         host.debuggerActive = 0;
         LoadDebuggerSettings(u"Project_Setting");
+        return;
+      case kDebuggerOpenVisor:
+        OpenMacroVisor(0);
         return;
       case kDebuggerTypeLibrary: {
         shared::CScriptString folder;

@@ -3,10 +3,8 @@
 // it, answers its run callbacks, loads the four macro-side function
 // libraries into every macro run, prepares and ends the application's
 // macro state around the outermost run, starts file macros and hands out
-// the system macro collection.
-//
-// The macro visor (the outside editor and debugger window) is not opened
-// yet: the debugger's request to open it (callback code 2) does nothing.
+// the system macro collection. The debugger's request to open the macro
+// visor (callback code 2) opens it in mode 0 (MacroVisor.h).
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "KeyAssignedExecution.h"
 #include "MacroDialogs.h"
 #include "MacroEngineHost.h"
+#include "MacroVisor.h"
 #include "MenuBars.h"
 #include "MessageNatives.h"
 #include "StatusElements.h"
@@ -154,9 +155,10 @@ using MainLibrary = MainLibraryTables<
     Pending<u"ME_RUNMAC">, Pending<u"ME_CANRUN">,
     PassBoth<DeziMethod<u"DRAV_CB_DEBUGGERCALLBACK", kDeziAny, &DravCbDebuggerCallback,
                         OptionalArg(kDeziLong)>>,
-    Pending<u"DRAV_CB_MACVSCALLBACK">, Pending<u"ME_GETAPPINFORMATION">,
-    Pending<u"DRAV_CB_OLEISOWNFILE">, AssignedActionEntry<u"DRAV_CB_KEYASSIGNEXECUTE">,
-    Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
+    PassBoth<DeziMethod<u"DRAV_CB_MACVSCALLBACK", kDeziNone, &DravCbMacVsCallback,
+                        OptionalArg(shared::kDeziString)>>,
+    Pending<u"ME_GETAPPINFORMATION">, Pending<u"DRAV_CB_OLEISOWNFILE">,
+    AssignedActionEntry<u"DRAV_CB_KEYASSIGNEXECUTE">, Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
     PassBoth<DeziMethod<u"DRAV_STDFUNCTION", kDeziLong, &DravStdFunction, OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_INITIALIZEAPPLICATION", kDeziLong, &DravInitializeApplication,
                         OptionalArg(kDeziAny)>>,

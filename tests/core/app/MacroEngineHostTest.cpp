@@ -70,69 +70,39 @@ class MacroEngineHost : public MacroHostingTest {
 };
 
 TEST_F(MacroEngineHost, TheExecutionLibraryIsConfiguredInItsOrderWithItsArguments) {
+  UseClassRegistry();
   ASSERT_EQ(core::EnsureMacroExecLibrary(), 1);
-  const std::vector<std::u16string> expected = {u"MACLIB_EntryFuncName_BeforeRun",
-                                                u"MACLIB_EntryFuncName_AfterRun",
-                                                u"MACLIB_EntryFuncName_BeforeShowErrMsgBox",
-                                                u"MACLIB_EntryFuncName_Interrupted",
-                                                u"MACLIB_SetDocNameType",
-                                                u"MACLIB_SetApplicationID",
-                                                u"MACLIB_SetContextHelp",
-                                                u"MACLIB_SetHelpFileName",
-                                                u"MACLIB_SetBwMacrosKind",
-                                                u"MACLIB_SetMacedVersion",
-                                                u"MACLIB_SetMacroFileName"};
-  EXPECT_EQ(libraryCalls, expected);
-  struct Case {
-    const char16_t* function;
-    std::vector<std::u16string> texts;
-    std::vector<int32_t> values;
-  };
-  const Case cases[] = {
-      {u"MACLIB_EntryFuncName_BeforeRun", {u"DRAV_CB_BeforeRunMacro"}, {}},
-      {u"MACLIB_EntryFuncName_AfterRun", {u"DRAV_CB_AfterRunMacro"}, {}},
-      {u"MACLIB_EntryFuncName_BeforeShowErrMsgBox", {u"DRAV_CB_BeforeShowErrorMsgBox"}, {}},
-      {u"MACLIB_EntryFuncName_Interrupted", {u"DRAV_CB_OnMacroInterrupted"}, {}},
-      {u"MACLIB_SetDocNameType", {}, {2}},
-      {u"MACLIB_SetApplicationID", {}, {0x30000}},
-      {u"MACLIB_SetContextHelp", {}, {0}},
-      {u"MACLIB_SetHelpFileName", {u"Dravik11", u"Dravik11.hlp"}, {}},
-      {u"MACLIB_SetBwMacrosKind", {}, {2}},
-      {u"MACLIB_SetMacedVersion", {}, {2}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(
-        std::string(c.function, c.function + std::char_traits<char16_t>::length(c.function)));
-    const auto calls = library->CallsOf(c.function);
-    ASSERT_EQ(calls.size(), 1u);
-    if (!c.texts.empty()) {
-      ASSERT_EQ(calls[0]->args.size(), c.texts.size());
-      for (size_t i = 0; i < c.texts.size(); ++i) EXPECT_EQ(ArgText(*calls[0], i), c.texts[i]);
-    } else {
-      EXPECT_EQ(coretest::IntegersOf(*calls[0]), c.values);
-    }
-  }
-  const auto fileName = library->CallsOf(u"MACLIB_SetMacroFileName");
   shared::CScriptString systemFile;
   core::GetSystemMacroFilePath(systemFile);
-  EXPECT_EQ(ArgText(*fileName[0], 0), systemFile.View());
-  EXPECT_EQ(fileName[0]->args.at(1).Type(), shared::ScriptType::Boolean);
-  EXPECT_TRUE(fileName[0]->args.at(1).ToBoolean());
-  // The library went into the project, the run method to the management.
+  const std::u16string library = u"Bw.MacroExecLibrary.2.";
+  EXPECT_EQ(recorder.Log(),
+            library + u"MACLIB_EntryFuncName_BeforeRun(\"DRAV_CB_BeforeRunMacro\")\n" + library +
+                u"MACLIB_EntryFuncName_AfterRun(\"DRAV_CB_AfterRunMacro\")\n" + library +
+                u"MACLIB_EntryFuncName_BeforeShowErrMsgBox(\"DRAV_CB_BeforeShowErrorMsgBox\")\n" +
+                library + u"MACLIB_EntryFuncName_Interrupted(\"DRAV_CB_OnMacroInterrupted\")\n" +
+                library + u"MACLIB_SetDocNameType(2)\n" + library +
+                u"MACLIB_SetApplicationID(196608)\n" + library + u"MACLIB_SetContextHelp(False)\n" +
+                library + u"MACLIB_SetHelpFileName(\"Dravik11\", \"Dravik11.hlp\")\n" + library +
+                u"MACLIB_SetBwMacrosKind(2)\n" + library + u"MACLIB_SetMacedVersion(2)\n" +
+                library + u"MACLIB_SetMacroFileName(\"" + std::u16string(systemFile.View()) +
+                u"\", True)\n" +
+                u"BW.MacrosManage.1.XBWSETRUNMETHOD(Bw.MacroExecLibrary.2, "
+                u"\"MACLIB_RUNPROJECTOBJECT\")\n");
+  const std::vector<std::u16string> made = {
+      core::kMacroExecLibraryProgId, core::kMacroOpenDialogsProgId, core::kMacrosManageProgId};
+  EXPECT_EQ(created, made);
+  // The library went into the project under its load name.
   const auto loaded = project->CallsOf(u"LoadObject");
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_EQ(ArgText(*loaded[0], 0), u"Maclib");
-  EXPECT_EQ(loaded[0]->args.at(1).payload.object, made.at(core::kMacroExecLibraryProgId));
-  const auto run = made.at(core::kMacrosManageProgId)->CallsOf(u"XBWSETRUNMETHOD");
-  ASSERT_EQ(run.size(), 1u);
-  EXPECT_EQ(ArgText(*run[0], 1), u"MACLIB_RUNPROJECTOBJECT");
-  EXPECT_TRUE(made.count(core::kMacroOpenDialogsProgId));
+  EXPECT_EQ(loaded[0]->args.at(1).payload.object, loadedLibrary);
   // The temporary current project was given back.
   EXPECT_EQ(currentHolder->refs, 1);
   // Ready: no further call.
-  const size_t before = libraryCalls.size() + created.size();
+  recorder.Clear();
   EXPECT_EQ(core::EnsureMacroExecLibrary(), 1);
-  EXPECT_EQ(libraryCalls.size() + created.size(), before);
+  EXPECT_EQ(recorder.Log(), u"");
+  EXPECT_EQ(created.size(), made.size());
 }
 
 TEST_F(MacroEngineHost, WithoutACurrentProjectItAnswers0AndStartsAgainAtTheLibrary) {
@@ -148,6 +118,7 @@ TEST_F(MacroEngineHost, WithoutACurrentProjectItAnswers0AndStartsAgainAtTheLibra
 }
 
 TEST_F(MacroEngineHost, TheOutermostRunSetsUpTheApplicationAndItsEndPutsItBack) {
+  UseClassRegistry();
   SetInstallFolder(u"Bwlib32", u"C:\\Lib\\");
   coretest::FakeScriptObject& document = DocumentInMode(kRememberedMode);
   coretest::FakeScriptObject& context = Context();
@@ -160,8 +131,9 @@ TEST_F(MacroEngineHost, TheOutermostRunSetsUpTheApplicationAndItsEndPutsItBack) 
   ASSERT_NE(access.Find(6)->in, nullptr);
   EXPECT_EQ(*static_cast<const int32_t*>(access.Find(6)->in), 1);  // run kind: ordinary
   EXPECT_EQ(workPlace->Get(u"QueueMode").ToLong(), 1);
-  EXPECT_EQ(made.at(core::kDravMacroProgId)->CallsOf(u"DM8_Initialize").size(), 1u);
-  EXPECT_EQ(made.at(core::kOldStyleFunctionProgId)->CallsOf(u"STD_Initialize").size(), 1u);
+  EXPECT_EQ(recorder.Log(),
+            u"BW.DravMacro.3.DM8_Initialize(Bw.PrOldStyleFunction.1, object)\n"
+            u"Bw.PrOldStyleFunction.1.STD_Initialize()\n");
   // The old-style library came with the standard project of the library folder.
   const auto opened = projects->CallsOf(u"Open");
   ASSERT_EQ(opened.size(), 1u);
@@ -180,8 +152,11 @@ TEST_F(MacroEngineHost, TheOutermostRunSetsUpTheApplicationAndItsEndPutsItBack) 
   EXPECT_EQ(workPlace->Get(u"QueueMode").ToLong(), 0);
   EXPECT_EQ(commandsRun, std::vector<uint32_t>{kRememberedCommand});
   EXPECT_EQ(document.Get(u"AngleUnit").ToLong(), 1);
-  EXPECT_EQ(made.at(core::kOldStyleFunctionProgId)->CallsOf(u"STD_Terminal").size(), 1u);
-  EXPECT_EQ(made.at(core::kDravMacroProgId)->CallsOf(u"DM8_Terminate").size(), 1u);
+  EXPECT_EQ(recorder.Log(),
+            u"BW.DravMacro.3.DM8_Initialize(Bw.PrOldStyleFunction.1, object)\n"
+            u"Bw.PrOldStyleFunction.1.STD_Initialize()\n"
+            u"Bw.PrOldStyleFunction.1.STD_Terminal()\n"
+            u"BW.DravMacro.3.DM8_Terminate()\n");
   EXPECT_EQ(document.CallsOf(u"xbwFinishExecMacro").size(), 1u);
   EXPECT_EQ(core::GetMacroEngineHost().runLevel, 0);
   EXPECT_EQ(core::GetMacroEngineHost().runKind, 0);
@@ -281,6 +256,35 @@ TEST_F(MacroEngineHost, AFileMacroRunsUnlessItsDocumentCannotBeOpened) {
   const auto opened = made.at(core::kMacroDocumentProgId)->CallsOf(u"Open");
   EXPECT_EQ(ArgText(*opened.back(), 0), u"Z:\\macros\\start.mcr");
   EXPECT_EQ(made.at(core::kMacroDocumentProgId)->CallsOf(u"Close").size(), opened.size());
+}
+
+TEST_F(MacroEngineHost, AFileMacroIsOpenedAndRunThroughTheOutsideObjects) {
+  UseClassRegistry();
+  ASSERT_EQ(core::EnsureMacroExecLibrary(), 1);
+  core::InstallMessageRecords(std::vector<core::MessageRecord>{
+      {core::kMacroFileNotOpened, 4, u"Error", u"macro file not opened", 0xD43, 1, u"", 0}});
+  struct Case {
+    int32_t openResult;
+    bool runs;
+  };
+  for (const Case& c : {Case{-16, true}, Case{-17, true}, Case{-2, false}}) {
+    SCOPED_TRACE(c.openResult);
+    recorder.Clear();
+    recorder.AnswerLong(core::kMacroDocumentProgId, u"Open", c.openResult);
+    boxes.clear();
+    core::RunFileMacro(shared::CScriptString(u"Z:\\macros\\start.mcr"));
+    const std::u16string opened =
+        u"BW.Document.1.Open(\"Z:\\macros\\start.mcr\")\nBW.Document.1.Close()\n";
+    if (c.runs) {
+      EXPECT_EQ(recorder.Log(), opened +
+                                    u"Bw.MacroExecLibrary.2.MACLIB_RunFileMacro("
+                                    u"\"Z:\\macros\\start.mcr\", 1)\n");
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      EXPECT_EQ(recorder.Log(), opened);
+      EXPECT_EQ(Texts(), std::vector<std::u16string>{u"macro file not opened"});
+    }
+  }
 }
 
 TEST_F(MacroEngineHost, TheSystemMacroCollectionAndItsElementsByName) {

@@ -15,14 +15,21 @@
 
 #include "AutoMacros.h"
 #include "FrameTestSupport.h"
+#include "GuardedMembers.h"
+#include "MacroCalls.h"
 #include "MacroEngineHost.h"
 #include "MacroTimerList.h"
 #include "SystemMacroStore.h"
 #include "TestSupport.h"
 #include "TimedMacros.h"
+#include "bwpre/AutomationObject.h"
 #include "bwpre/TimeAndText.h"
+#include "bwpre/Timers.h"
+#include "com/ComApi.h"
+#include "outside/MacroHostObjects.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
+#include "win/Timer.h"
 
 namespace macrotest {
 
@@ -66,6 +73,20 @@ class MacroHostingTest : public frametest::FrameTest {
   void TearDown() override {
     core::ReleaseMacroEngineObjects();
     core::ReleaseMacroHook();
+    if (loadedLibrary) {
+      SprRevokeLibrary(loadedLibrary);
+      loadedLibrary->Release();
+      loadedLibrary = nullptr;
+    }
+    if (comInitialized) CoUninitialize();
+    if (runTimeTimers) {
+      SprClearTimers();
+      SprSetTimerHandler(nullptr);
+      BwUseManualClock(false);
+      runTimeTimers->Release();
+      runTimeTimers = nullptr;
+      firing = nullptr;
+    }
     core::SaveMacroAssignments();
     core::ResetMacroTimerList();
     SprSetTimeOfDay(std::nullopt);
@@ -86,6 +107,44 @@ class MacroHostingTest : public frametest::FrameTest {
       AnswerObject(result, it->second);
     });
   }
+  // The stand-ins of the macro hosting module in the class registry.
+  void RegisterOutsideObjects() {
+    ASSERT_TRUE(recorder.Ready());
+    ASSERT_TRUE(recorder.Register());
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    comInitialized = true;
+  }
+  // From here on "CreateObject" makes the outside objects through the COM
+  // class registry (the recording stand-ins of the macro hosting module,
+  // whose log is recorder's), and the application project's "LoadObject"
+  // of "Maclib" makes the library's functions callable by name, as the
+  // run time does; the recording library of MakeLibrary is taken away.
+  void UseClassRegistry() {
+    RegisterOutsideObjects();
+    SprRevokeLibrary(library);
+    engine->On(u"CreateObject", [this](const auto& args, SprValue* result) {
+      const std::u16string progId = TextOf(*args.at(0));
+      created.push_back(progId);
+      CLSID clsid{};
+      IDispatch* object = nullptr;
+      if (FAILED(CLSIDFromProgID(progId.c_str(), &clsid)) ||
+          FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                  reinterpret_cast<void**>(&object)))) {
+        return;
+      }
+      IScriptObject* wrapped = SprObjectFromDispatch(object);
+      object->Release();
+      AnswerObject(result, wrapped);
+      wrapped->Release();
+    });
+    project->On(u"LoadObject", [this](const auto& args, SprValue*) {
+      const auto& value = *static_cast<const shared::ScriptValue*>(args.at(1));
+      if (TextOf(*args.at(0)) != u"Maclib" || loadedLibrary) return;
+      loadedLibrary = value.GetObject();
+      if (loadedLibrary) SprRegisterLibrary(loadedLibrary);
+    });
+  }
+
   // An outside object that takes any of the calls the core makes.
   FakeScriptObject& Outside(const std::u16string&) {
     FakeScriptObject& object = Object();
@@ -134,7 +193,8 @@ class MacroHostingTest : public frametest::FrameTest {
                                  u"MACLIB_ExistAutoMacroSys",
                                  u"MACLIB_ExistAutoMacroDoc",
                                  u"MACLIB_DebugMacroObject",
-                                 u"MACLIB_RunProjectObject"}) {
+                                 u"MACLIB_RunProjectObject",
+                                 u"EvaluateExpression"}) {
       library->On(name, [this, name](const auto& args, SprValue* result) {
         libraryCalls.push_back(name);
         auto it = onLibrary.find(name);
@@ -174,6 +234,36 @@ class MacroHostingTest : public frametest::FrameTest {
       AnswerLong(result, static_cast<int32_t>(timerList.size()));
     });
   }
+  // From here on "Timers" is the run time's own collection on the manual
+  // clock, and a timer that falls due goes to DRAV_ONTIMER as the host
+  // hands it over.
+  void UseRunTimeTimers() {
+    runTimeTimers = SprTimers();
+    root.ObjectProperty(u"Timers", runTimeTimers);
+    SprRegisterGlobalObject(u"Timers", runTimeTimers);
+    BwUseManualClock(true);
+    firing = this;
+    SprSetTimerHandler([](IScriptObject* timer) {
+      EXPECT_EQ(firing->Run(u"DRAV_ONTIMER", {ScriptArg::InitObject(timer)}), 0);
+    });
+  }
+  // The run time's timers: how many, and their names in order.
+  std::vector<std::u16string> RunTimeTimerNames() {
+    std::vector<std::u16string> names;
+    const int32_t count = core::TryReadLong(runTimeTimers, u"Count").value_or(0);
+    for (int32_t i = 1; i <= count; ++i) {
+      shared::OwnedScriptValue timer;
+      core::TryCallWith(runTimeTimers, u"Item", {ScriptArg::InitLong(i)}, &timer);
+      shared::CScriptString name;
+      IScriptObject* object = timer.GetObject();
+      core::TryReadText(object, u"Name", name);
+      object->Release();
+      names.emplace_back(name.View());
+    }
+    return names;
+  }
+  inline static MacroHostingTest* firing = nullptr;
+
   FakeScriptObject* Timer(const std::u16string& name) {
     for (auto& [n, timer] : timerList) {
       if (n == name) return timer;
@@ -232,6 +322,10 @@ class MacroHostingTest : public frametest::FrameTest {
     SetCommonText(u"COMMON\\Setup\\Folder", name, folder);
   }
 
+  outside::MacroHostRecorder recorder;
+  IScriptObject* loadedLibrary = nullptr;
+  IScriptObject* runTimeTimers = nullptr;
+  bool comInitialized = false;
   FakeScriptObject* engine = nullptr;
   FakeScriptObject* projects = nullptr;
   FakeScriptObject* project = nullptr;

@@ -159,6 +159,41 @@ TEST_F(TimedMacros, RealizeTimerEndAddsTheCheckTimerOnEveryCall) {
   }
 }
 
+TEST_F(TimedMacros, TheRunTimesCheckTimerIsAddedOnEveryCallAndStarted) {
+  UseRunTimeTimers();
+  ASSERT_EQ(Run(u"DRAV_REALIZETIMEREND", {}), 0);
+  ASSERT_EQ(Run(u"DRAV_REALIZETIMEREND", {}), 0);
+  EXPECT_EQ(RunTimeTimerNames(),
+            (std::vector<std::u16string>{u"xbwMaxCheckTimer", u"xbwMaxCheckTimer"}));
+  shared::OwnedScriptValue timer;
+  core::TryCallWith(runTimeTimers, u"Item", {ScriptArg::InitWideString(u"xbwMaxCheckTimer")},
+                    &timer);
+  IScriptObject* check = timer.GetObject();
+  EXPECT_EQ(core::TryReadLong(check, u"Interval"), 30000);
+  EXPECT_EQ(core::TryReadBoolean(check, u"Enable"), true);
+  check->Release();
+}
+
+TEST_F(TimedMacros, ARegisteredMacroStartsWhenTheRunTimesTimerFallsDue) {
+  UseRunTimeTimers();
+  SprSetTimeOfDay(Seconds(9, 59));
+  ASSERT_EQ(AtTime(kAdd, 10, 0, 120, u"Morning"), 1);
+  EXPECT_EQ(RunTimeTimerNames(), std::vector<std::u16string>{u"OnTimeMacro"});
+  BwAdvanceClock(1000);
+  EXPECT_TRUE(Started().empty());
+  SprSetTimeOfDay(Seconds(10, 0, 30));
+  BwAdvanceClock(1000);
+  EXPECT_EQ(Started(), std::vector<std::u16string>{u"Morning"});
+  // Removing the only entry stops its timer: nothing fires any more.
+  ASSERT_EQ(AtTime(kRemove, 10, 0), 1);
+  EXPECT_TRUE(RunTimeTimerNames().empty());
+  SprSetTimeOfDay(Seconds(10, 1));
+  ASSERT_EQ(AtTime(kAdd, 10, 1, 120, u"Later"), 1);
+  ASSERT_EQ(AtTime(kRemove, 10, 1), 1);
+  BwAdvanceClock(5000);
+  EXPECT_EQ(Started(), std::vector<std::u16string>{u"Morning"});
+}
+
 TEST_F(TimedMacros, TheBackupBracketIsAModalInterval) {
   ASSERT_EQ(Run(u"DRAV_STARTPROHIBITAUTOBACKUP", {}), 0);
   ASSERT_EQ(Run(u"DRAV_ENDPROHIBITAUTOBACKUP", {}), 0);
@@ -339,6 +374,21 @@ TEST_F(TimedMacros, TheHookIsLoadedIntoObjectsThatTakeItAndReleasedOnRequest) {
   EXPECT_EQ(hook->refs, held - 1);
   ASSERT_EQ(Run(u"DRAV_RELEASEDRAVMACTORVIN", {}), 0);
   EXPECT_EQ(hook->refs, held - 1);
+}
+
+TEST_F(TimedMacros, TheHookMadeByItsProgIdIsHandedTheSecondObject) {
+  UseClassRegistry();
+  coretest::FakeScriptObject& taker = Outside(u"taker");
+  coretest::FakeScriptObject& second = Object();
+  ASSERT_EQ(Run(u"DRAV_LOADDRAVMACTORVIN",
+                {ScriptArg::InitObject(&taker), ScriptArg::InitObject(&second)}),
+            0);
+  EXPECT_EQ(created, std::vector<std::u16string>{core::kMacroHookProgId});
+  EXPECT_EQ(recorder.Log(), u"BW.DravMacroHook.3.xbwSetDravMac(object)\n");
+  const auto loaded = taker.CallsOf(u"LoadObject");
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(ArgText(*loaded[0], 0), u"DravMacTorvin");
+  EXPECT_EQ(SprTypeOf(loaded[0]->args.at(1).tag), kSprTypeObject);
 }
 
 std::vector<uint32_t> namedCommandsRun;

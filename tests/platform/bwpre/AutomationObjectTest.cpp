@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RuntimeTestValues.h"
 #include "bwpre/AutomationObject.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
@@ -13,6 +14,8 @@
 #include "com/Variant.h"
 
 namespace {
+
+using bwpretest::Frame;
 
 constexpr DISPID kAdd = 1;
 constexpr DISPID kCaption = 2;
@@ -96,23 +99,6 @@ class AutomationStandIn final : public IDispatch {
   std::vector<VARTYPE> seenTypes;
   std::u16string caption;
   AutomationStandIn* child = nullptr;
-};
-
-// Arguments on the run time's stack for the length of a call.
-class Frame {
- public:
-  explicit Frame(std::vector<SprValue> values) {
-    frame_.first = SprStackGrow(&SprValueStack, SprValueStack.top + values.size());
-    frame_.count = static_cast<uint16_t>(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-      *SprStackAt(&SprValueStack, frame_.first + static_cast<uint32_t>(i)) = values[i];
-    }
-  }
-  ~Frame() { SprStackUnwind(&SprValueStack, frame_.first); }
-  SprArgFrame* get() { return &frame_; }
-
- private:
-  SprArgFrame frame_{};
 };
 
 SprValue Long(int32_t v) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "bwpre/Stack.h"
 #include "bwpre/Value.h"
 
 namespace bwpretest {
@@ -50,6 +52,23 @@ struct Released {
   ~Released() { SprValueRelease(&value); }
   Released(const Released&) = delete;
   Released& operator=(const Released&) = delete;
+};
+
+// Arguments on the run time's stack for the length of a call.
+class Frame {
+ public:
+  explicit Frame(std::vector<SprValue> values) {
+    frame_.first = SprStackGrow(&SprValueStack, SprValueStack.top + values.size());
+    frame_.count = static_cast<uint16_t>(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      *SprStackAt(&SprValueStack, frame_.first + static_cast<uint32_t>(i)) = values[i];
+    }
+  }
+  ~Frame() { SprStackUnwind(&SprValueStack, frame_.first); }
+  SprArgFrame* get() { return &frame_; }
+
+ private:
+  SprArgFrame frame_{};
 };
 
 }  // namespace bwpretest

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "VariantArgs.h"
 #include "bwpre/ScriptObject.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
@@ -15,6 +16,9 @@
 
 namespace {
 
+using outsidetest::Bool;
+using outsidetest::Long;
+using outsidetest::Text;
 using EntryFn = HRESULT (*)();
 
 // Invokes a member by name with the arguments (first argument first).
@@ -47,30 +51,6 @@ HRESULT Call(IUnknown* object, const char16_t* name, WORD flags, std::vector<VAR
   }
   for (VARIANT& v : args) VariantClear(&v);
   return hr;
-}
-
-VARIANT Text(const char16_t* text) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocString(text);
-  return v;
-}
-
-VARIANT Bool(bool on) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BOOL;
-  v.boolVal = on ? VARIANT_TRUE : VARIANT_FALSE;
-  return v;
-}
-
-VARIANT Long(LONG n) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = n;
-  return v;
 }
 
 class MacroEngineTest : public testing::Test {

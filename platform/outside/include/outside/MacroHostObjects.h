@@ -1,0 +1,108 @@
+// The outside objects of macro hosting as the system meets them: the
+// classes of the module "BWMACHOST.dll" (registered by its
+// DllRegisterServer), each an automation object (IDispatch) made by ProgID
+// through the COM class registry:
+//   "Bw.MacroExecLibrary.2"    the macro execution library; its "MACLIB_"
+//                              functions are called by name once a project
+//                              has loaded it
+//   "BW.MacroOpenDialogs.2"    the macro open dialogs
+//   "BW.MacrosManage.1"        the macros management ("XBWSETRUNMETHOD")
+//   "Bw.StandardFunction.1", "Bw.PrOldStyleFunction.1",
+//   "BW.AppStandardFunction.2", "BW.DravMacro.3"
+//                              the four macro-side function libraries
+//   "BW.DravMacroHook.3"       the macro hook ("xbwSetDravMac")
+//   "BW.Document.1"            a macro file document ("Open", "Close")
+//
+// Each class answers the members its callers use (any case) and nothing
+// else. The objects take no action of their own: every call is recorded in
+// one log of the module, in the order the calls came, and answers what the
+// caller scripted for that class and member (empty when nothing is).
+//
+// A recorded line reads `ProgID.Member(arg, arg)`, or `ProgID.Member = arg`
+// for a put: a text argument in double quotes, a long or short as a
+// decimal number, a boolean as True or False, an object of this module as
+// its ProgID, any other object as "object", a null object as "Nothing", an
+// empty value as "Empty".
+#pragma once
+
+#include <string>
+
+#include "com/ComApi.h"
+#include "com/Guid.h"
+#include "com/Variant.h"
+#include "win/Modules.h"
+
+namespace outside {
+
+inline constexpr const char16_t* kMacroHostModule = u"BWMACHOST.dll";
+
+inline constexpr const char16_t* kMacroExecLibraryProgId = u"Bw.MacroExecLibrary.2";
+inline constexpr const char16_t* kMacroOpenDialogsProgId = u"BW.MacroOpenDialogs.2";
+inline constexpr const char16_t* kMacrosManageProgId = u"BW.MacrosManage.1";
+inline constexpr const char16_t* kStandardFunctionProgId = u"Bw.StandardFunction.1";
+inline constexpr const char16_t* kOldStyleFunctionProgId = u"Bw.PrOldStyleFunction.1";
+inline constexpr const char16_t* kAppStandardFunctionProgId = u"BW.AppStandardFunction.2";
+inline constexpr const char16_t* kDravMacroProgId = u"BW.DravMacro.3";
+inline constexpr const char16_t* kDravMacroHookProgId = u"BW.DravMacroHook.3";
+inline constexpr const char16_t* kMacroDocumentProgId = u"BW.Document.1";
+
+// The module's entries besides the COM ones.
+using CallLogFn = const char16_t* (*)();
+using ClearCallLogFn = void (*)();
+using SetAnswerFn = void (*)(const char16_t* progId, const char16_t* member, const VARIANT* answer);
+inline constexpr const char kCallLogEntry[] = "BwOutsideCallLog";
+inline constexpr const char kClearCallLogEntry[] = "BwOutsideClearCallLog";
+inline constexpr const char kSetAnswerEntry[] = "BwOutsideSetAnswer";
+
+// The module loaded and registered, with its log and scripted answers.
+class MacroHostRecorder {
+ public:
+  MacroHostRecorder() : module_(LoadLibraryW(kMacroHostModule)) {
+    if (!module_) return;
+    register_ = reinterpret_cast<RegisterFn>(GetProcAddress(module_, "DllRegisterServer"));
+    log_ = reinterpret_cast<CallLogFn>(GetProcAddress(module_, kCallLogEntry));
+    clear_ = reinterpret_cast<ClearCallLogFn>(GetProcAddress(module_, kClearCallLogEntry));
+    answer_ = reinterpret_cast<SetAnswerFn>(GetProcAddress(module_, kSetAnswerEntry));
+    registered_ = Register();
+    if (registered_) clear_();
+  }
+  ~MacroHostRecorder() {
+    if (registered_) clear_();
+    if (module_) FreeLibrary(module_);
+  }
+  MacroHostRecorder(const MacroHostRecorder&) = delete;
+  MacroHostRecorder& operator=(const MacroHostRecorder&) = delete;
+
+  bool Ready() const { return registered_; }
+  // Registers the classes again (after the registry was replaced).
+  bool Register() const { return register_ && log_ && clear_ && answer_ && SUCCEEDED(register_()); }
+  // The calls recorded since the last Clear, one a line.
+  std::u16string Log() const { return registered_ ? log_() : u""; }
+  // Forgets the recorded calls and the scripted answers.
+  void Clear() const {
+    if (registered_) clear_();
+  }
+  // What the member of that class answers from now on (any case); a null
+  // answer takes a scripted one back.
+  void Answer(const char16_t* progId, const char16_t* member, const VARIANT* answer) const {
+    if (registered_) answer_(progId, member, answer);
+  }
+  void AnswerLong(const char16_t* progId, const char16_t* member, LONG value) const {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    Answer(progId, member, &v);
+  }
+
+ private:
+  using RegisterFn = HRESULT (*)();
+  HMODULE module_;
+  RegisterFn register_ = nullptr;
+  CallLogFn log_ = nullptr;
+  ClearCallLogFn clear_ = nullptr;
+  SetAnswerFn answer_ = nullptr;
+  bool registered_ = false;
+};
+
+}  // namespace outside

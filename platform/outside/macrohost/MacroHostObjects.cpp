@@ -1,0 +1,447 @@
+// The recording objects of macro hosting and their module.
+#include "outside/MacroHostObjects.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "com/Bstr.h"
+#include "com/Dispatch.h"
+#include "com/SimpleUnknown.h"
+#include "outside/MacroVisor.h"
+#include "win/Registry.h"
+
+#define BW_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+std::atomic<LONG> liveObjects{0};
+std::atomic<LONG> serverLocks{0};
+
+// The members each class answers.
+struct ObjectClass {
+  const char16_t* progId;
+  CLSID clsid;
+  std::vector<const char16_t*> members;
+};
+
+const std::vector<ObjectClass>& Classes() {
+  static const std::vector<ObjectClass> classes = {
+      {outside::kMacroExecLibraryProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B01"),
+       {u"MACLIB_EntryFuncName_BeforeRun",
+        u"MACLIB_EntryFuncName_AfterRun",
+        u"MACLIB_EntryFuncName_BeforeShowErrMsgBox",
+        u"MACLIB_EntryFuncName_Interrupted",
+        u"MACLIB_SetDocNameType",
+        u"MACLIB_SetApplicationID",
+        u"MACLIB_SetContextHelp",
+        u"MACLIB_SetHelpFileName",
+        u"MACLIB_SetBwMacrosKind",
+        u"MACLIB_SetMacedVersion",
+        u"MACLIB_SetMacroFileName",
+        u"MACLIB_RunFileMacro",
+        u"MACLIB_RunSystemMacro",
+        u"MACLIB_RunDocumentMacro",
+        u"MACLIB_RunStatement",
+        u"MACLIB_SaveSystemMacro",
+        u"MACLIB_GetSystemMacros",
+        u"MACLIB_ExistAutoMacroSys",
+        u"MACLIB_ExistAutoMacroDoc",
+        u"MACLIB_DebugMacroObject",
+        u"MACLIB_RunProjectObject",
+        u"EvaluateExpression"}},
+      {outside::kMacroOpenDialogsProgId, com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B02"), {}},
+      {outside::kMacrosManageProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B03"),
+       {u"XBWSETRUNMETHOD"}},
+      {outside::kStandardFunctionProgId, com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B04"), {}},
+      {outside::kOldStyleFunctionProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B05"),
+       {u"STD_Initialize", u"STD_Terminal"}},
+      {outside::kAppStandardFunctionProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B06"),
+       {}},
+      {outside::kDravMacroProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B07"),
+       {u"DM8_Initialize", u"DM8_Terminate"}},
+      {outside::kDravMacroHookProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B08"),
+       {u"xbwSetDravMac"}},
+      {outside::kMacroDocumentProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B09"),
+       {u"Open", u"Close"}},
+  };
+  return classes;
+}
+
+// Asked of an argument object to learn whether it is one of this module's.
+constexpr IID kRecordingObjectIid = com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8BFF");
+
+std::u16string Upper(std::u16string_view text) {
+  std::u16string upper(text);
+  for (char16_t& c : upper) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return upper;
+}
+
+// The log and the scripted answers, shared by every object of the module.
+struct Recording {
+  std::mutex lock;
+  std::u16string log;
+  std::u16string returned;
+  std::map<std::u16string, VARIANT> answers;  // key: ProgID + "." + upper member
+  ~Recording() { ClearAnswers(); }
+  void ClearAnswers() {
+    for (auto& [key, value] : answers) VariantClear(&value);
+    answers.clear();
+  }
+};
+Recording& TheRecording() {
+  static Recording recording;
+  return recording;
+}
+
+std::u16string AnswerKey(std::u16string_view progId, std::u16string_view member) {
+  return std::u16string(progId) + u"." + Upper(member);
+}
+
+class RecordingObject;
+std::u16string DescribeArgument(const VARIANT& value);
+
+class RecordingObject final : public IDispatch {
+ public:
+  explicit RecordingObject(const ObjectClass& objectClass) : class_(objectClass) { ++liveObjects; }
+  ~RecordingObject() { --liveObjects; }
+
+  const char16_t* ProgId() const { return class_.progId; }
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != kRecordingObjectIid) {
+      return E_NOINTERFACE;
+    }
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (!names || !ids || count == 0) return E_INVALIDARG;
+    const std::u16string wanted = Upper(names[0]);
+    for (size_t i = 0; i < class_.members.size(); ++i) {
+      if (Upper(class_.members[i]) == wanted) {
+        ids[0] = static_cast<DISPID>(i + 1);
+        return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+      }
+    }
+    ids[0] = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO*, UINT*) override {
+    if (id < 1 || static_cast<size_t>(id) > class_.members.size()) return DISP_E_MEMBERNOTFOUND;
+    const char16_t* member = class_.members[static_cast<size_t>(id - 1)];
+    const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
+    // The arguments come last first.
+    std::u16string line = std::u16string(class_.progId) + u"." + member;
+    const UINT count = params ? params->cArgs : 0;
+    if (put) {
+      line += u" = ";
+      if (count > 0) line += DescribeArgument(params->rgvarg[0]);
+    } else {
+      line += u"(";
+      for (UINT i = 0; i < count; ++i) {
+        if (i > 0) line += u", ";
+        line += DescribeArgument(params->rgvarg[count - 1 - i]);
+      }
+      line += u")";
+    }
+    Recording& recording = TheRecording();
+    const std::lock_guard<std::mutex> hold(recording.lock);
+    recording.log += line + u"\n";
+    if (result && !put) {
+      VariantInit(result);
+      auto it = recording.answers.find(AnswerKey(class_.progId, member));
+      if (it != recording.answers.end()) return VariantCopy(result, &it->second);
+    }
+    return S_OK;
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+  const ObjectClass& class_;
+};
+
+std::u16string DescribeArgument(const VARIANT& given) {
+  const VARIANT& value = (given.vt & VT_BYREF) && given.pvarVal ? *given.pvarVal : given;
+  switch (value.vt) {
+    case VT_EMPTY:
+      return u"Empty";
+    case VT_BOOL:
+      return value.boolVal ? u"True" : u"False";
+    case VT_BSTR:
+      return u"\"" + std::u16string(com::BstrView(value.bstrVal)) + u"\"";
+    case VT_DISPATCH:
+    case VT_UNKNOWN: {
+      IUnknown* object = value.vt == VT_DISPATCH ? value.pdispVal : value.punkVal;
+      if (!object) return u"Nothing";
+      IDispatch* ours = nullptr;
+      if (FAILED(object->QueryInterface(kRecordingObjectIid, reinterpret_cast<void**>(&ours)))) {
+        return u"object";
+      }
+      std::u16string name = static_cast<RecordingObject*>(ours)->ProgId();
+      ours->Release();
+      return name;
+    }
+    default: {
+      VARIANT text;
+      VariantInit(&text);
+      if (FAILED(VariantChangeType(&text, &value, 0, VT_BSTR))) return u"?";
+      std::u16string described(com::BstrView(text.bstrVal));
+      VariantClear(&text);
+      return described;
+    }
+  }
+}
+
+void Record(const std::u16string& line) {
+  Recording& recording = TheRecording();
+  const std::lock_guard<std::mutex> hold(recording.lock);
+  recording.log += line + u"\n";
+}
+
+std::u16string Widened(const char* text) {
+  std::u16string wide;
+  for (const char* c = text ? text : ""; *c; ++c) wide += static_cast<char16_t>(*c);
+  return wide;
+}
+
+class MacroVisor;
+MacroVisor* lastVisor = nullptr;
+
+// The visor: its calls recorded, its callbacks kept for the module's entries.
+class MacroVisor final : public com::SimpleUnknown<outside::IMacroVisor, outside::kMacroVisorIid> {
+ public:
+  MacroVisor() {
+    ++liveObjects;
+    lastVisor = this;
+  }
+  ~MacroVisor() override {
+    if (lastVisor == this) lastVisor = nullptr;
+    --liveObjects;
+  }
+  LONG Run() override {
+    Call(u"Run()");
+    open_ = true;
+    Recording& recording = TheRecording();
+    const std::lock_guard<std::mutex> hold(recording.lock);
+    auto it = recording.answers.find(AnswerKey(outside::kMacroVisorProgId, u"Run"));
+    VARIANT number;
+    VariantInit(&number);
+    if (it == recording.answers.end() ||
+        FAILED(VariantChangeType(&number, &it->second, 0, VT_I4))) {
+      return 0;
+    }
+    return number.lVal;
+  }
+  void Close() override {
+    Call(u"Close()");
+    open_ = false;
+  }
+  BOOL IsOpen() override {
+    Call(u"IsOpen()");
+    return open_;
+  }
+  void SetApplicationName(const char* name) override {
+    Call(u"SetApplicationName(\"" + Widened(name) + u"\")");
+  }
+  void Reserved5() override { Call(u"Reserved5()"); }
+  void SetOption(LONG option) override {
+    Call(u"SetOption(" + Widened(std::to_string(option).c_str()) + u")");
+  }
+  void SetSecondCallback(outside::VisorMessageCallback callback) override {
+    message_ = callback;
+    Call(callback ? u"SetSecondCallback(set)" : u"SetSecondCallback(none)");
+  }
+  void Reserved8() override { Call(u"Reserved8()"); }
+  void Reserved9() override { Call(u"Reserved9()"); }
+  void SetExpressionCallback(outside::VisorExpressionCallback callback) override {
+    expression_ = callback;
+    Call(callback ? u"SetExpressionCallback(set)" : u"SetExpressionCallback(none)");
+  }
+
+  outside::VisorExpressionCallback expression_ = nullptr;
+  outside::VisorMessageCallback message_ = nullptr;
+
+ private:
+  static void Call(const std::u16string& what) {
+    Record(std::u16string(outside::kMacroVisorProgId) + u"." + what);
+  }
+  bool open_ = false;
+};
+
+class VisorFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* made = new MacroVisor;
+    const HRESULT hr = made->QueryInterface(iid, object);
+    made->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL lock) override {
+    serverLocks += lock ? 1 : -1;
+    return S_OK;
+  }
+};
+
+const CLSID kMacroVisorClsid = com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0A");
+
+class RecordingFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  explicit RecordingFactory(const ObjectClass& objectClass) : class_(objectClass) {}
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* made = new RecordingObject(class_);
+    const HRESULT hr = made->QueryInterface(iid, object);
+    made->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL lock) override {
+    serverLocks += lock ? 1 : -1;
+    return S_OK;
+  }
+
+ private:
+  const ObjectClass& class_;
+};
+
+std::u16string ModulePath() {
+  static const int anchor = 0;
+  char16_t path[1024] = {};
+  GetModuleFileNameW(BwModuleFromAddress(&anchor), path, 1024);
+  return path;
+}
+
+bool SetDefault(const std::u16string& key, const std::u16string& value) {
+  return RegSetValueW(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), 0) == ERROR_SUCCESS;
+}
+
+constexpr const char16_t* kTypeName = u"BW Macro Hosting";
+
+}  // namespace
+
+BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  for (const ObjectClass& c : Classes()) {
+    if (c.clsid == clsid) {
+      auto* factory = new RecordingFactory(c);
+      const HRESULT hr = factory->QueryInterface(iid, object);
+      factory->Release();
+      return hr;
+    }
+  }
+  if (clsid == kMacroVisorClsid) {
+    auto* factory = new VisorFactory;
+    const HRESULT hr = factory->QueryInterface(iid, object);
+    factory->Release();
+    return hr;
+  }
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+BW_EXPORT HRESULT DllCanUnloadNow() {
+  return liveObjects == 0 && serverLocks == 0 ? S_OK : S_FALSE;
+}
+
+static bool RegisterOneClass(const CLSID& clsidValue, const char16_t* progId,
+                             const std::u16string& module) {
+  const std::u16string clsid = com::GuidToString(clsidValue);
+  const std::u16string classKey = u"CLSID\\" + clsid;
+  return SetDefault(progId, kTypeName) && SetDefault(std::u16string(progId) + u"\\CLSID", clsid) &&
+         SetDefault(classKey, kTypeName) && SetDefault(classKey + u"\\ProgID", progId) &&
+         SetDefault(classKey + u"\\InprocServer32", module);
+}
+
+BW_EXPORT HRESULT DllRegisterServer() {
+  const std::u16string module = ModulePath();
+  for (const ObjectClass& c : Classes()) {
+    if (!RegisterOneClass(c.clsid, c.progId, module)) return SELFREG_E_CLASS;
+  }
+  return RegisterOneClass(kMacroVisorClsid, outside::kMacroVisorProgId, module) ? S_OK
+                                                                                : SELFREG_E_CLASS;
+}
+
+BW_EXPORT HRESULT DllUnregisterServer() {
+  for (const ObjectClass& c : Classes()) {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(c.clsid)).c_str());
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, c.progId);
+  }
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(kMacroVisorClsid)).c_str());
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, outside::kMacroVisorProgId);
+  return S_OK;
+}
+
+BW_EXPORT const char16_t* BwOutsideCallLog() {
+  Recording& recording = TheRecording();
+  const std::lock_guard<std::mutex> hold(recording.lock);
+  recording.returned = recording.log;
+  return recording.returned.c_str();
+}
+
+BW_EXPORT void BwOutsideClearCallLog() {
+  Recording& recording = TheRecording();
+  const std::lock_guard<std::mutex> hold(recording.lock);
+  recording.log.clear();
+  recording.ClearAnswers();
+}
+
+BW_EXPORT void BwOutsideSetAnswer(const char16_t* progId, const char16_t* member,
+                                  const VARIANT* answer) {
+  if (!progId || !member) return;
+  Recording& recording = TheRecording();
+  const std::lock_guard<std::mutex> hold(recording.lock);
+  const std::u16string key = AnswerKey(progId, member);
+  auto it = recording.answers.find(key);
+  if (it != recording.answers.end()) {
+    VariantClear(&it->second);
+    recording.answers.erase(it);
+  }
+  if (!answer) return;
+  VARIANT copy;
+  VariantInit(&copy);
+  if (SUCCEEDED(VariantCopy(&copy, answer))) recording.answers.emplace(key, copy);
+}
+
+BW_EXPORT LONG BwOutsideVisorEvaluate(const char* expression, LONG mode, const char* member,
+                                      outside::VisorTextList* list) {
+  if (!lastVisor || !lastVisor->expression_) return -1;
+  return lastVisor->expression_(expression, mode, member, list);
+}
+
+BW_EXPORT BOOL BwOutsideVisorMessage(const char* text) {
+  if (!lastVisor || !lastVisor->message_) return FALSE;
+  lastVisor->message_(text);
+  return TRUE;
+}

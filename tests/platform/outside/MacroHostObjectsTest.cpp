@@ -1,0 +1,126 @@
+// The recording objects of macro hosting as the system meets them: made by
+// ProgID through the class registry, answering only their own members,
+// recording every call in order and answering what was scripted.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "VariantArgs.h"
+#include "com/Bstr.h"
+#include "com/ComApi.h"
+#include "com/Dispatch.h"
+#include "outside/MacroHostObjects.h"
+
+namespace {
+
+using outsidetest::Bool;
+using outsidetest::Long;
+using outsidetest::Text;
+
+IDispatch* MakeByProgId(const char16_t* progId) {
+  CLSID clsid{};
+  if (FAILED(CLSIDFromProgID(progId, &clsid))) return nullptr;
+  IDispatch* object = nullptr;
+  CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                   reinterpret_cast<void**>(&object));
+  return object;
+}
+
+// Calls a member by name with the arguments (first argument first).
+HRESULT CallMember(IDispatch* object, const char16_t* name, std::vector<VARIANT> args,
+                   VARIANT* result) {
+  DISPID id = 0;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  if (result) VariantInit(result);
+  if (SUCCEEDED(hr))
+    hr = object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
+  for (VARIANT& v : args) VariantClear(&v);
+  return hr;
+}
+
+VARIANT ObjectArg(IDispatch* object) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_DISPATCH;
+  v.pdispVal = object;
+  if (object) object->AddRef();
+  return v;
+}
+
+class MacroHostObjectsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    ASSERT_TRUE(recorder.Ready());
+  }
+  void TearDown() override { CoUninitialize(); }
+  outside::MacroHostRecorder recorder;
+};
+
+TEST_F(MacroHostObjectsTest, EveryClassIsMadeByItsProgId) {
+  for (const char16_t* progId :
+       {outside::kMacroExecLibraryProgId, outside::kMacroOpenDialogsProgId,
+        outside::kMacrosManageProgId, outside::kStandardFunctionProgId,
+        outside::kOldStyleFunctionProgId, outside::kAppStandardFunctionProgId,
+        outside::kDravMacroProgId, outside::kDravMacroHookProgId, outside::kMacroDocumentProgId}) {
+    IDispatch* object = MakeByProgId(progId);
+    ASSERT_NE(object, nullptr) << std::string(progId,
+                                              progId + std::char_traits<char16_t>::length(progId));
+    object->Release();
+  }
+}
+
+TEST_F(MacroHostObjectsTest, CallsAreRecordedInOrderWithTheirArguments) {
+  IDispatch* library = MakeByProgId(outside::kMacroExecLibraryProgId);
+  IDispatch* manage = MakeByProgId(outside::kMacrosManageProgId);
+  ASSERT_NE(library, nullptr);
+  ASSERT_NE(manage, nullptr);
+  EXPECT_EQ(CallMember(library, u"maclib_sethelpfilename",
+                       {Text(u"Dravik11"), Text(u"Dravik11.hlp")}, nullptr),
+            S_OK);
+  EXPECT_EQ(
+      CallMember(library, u"MACLIB_SetMacroFileName", {Text(u"C:\\a.mcr"), Bool(true)}, nullptr),
+      S_OK);
+  EXPECT_EQ(CallMember(manage, u"XBWSETRUNMETHOD",
+                       {ObjectArg(library), Text(u"MACLIB_RUNPROJECTOBJECT")}, nullptr),
+            S_OK);
+  EXPECT_EQ(CallMember(manage, u"XBWSETRUNMETHOD", {ObjectArg(nullptr), Long(-3)}, nullptr), S_OK);
+  EXPECT_EQ(
+      recorder.Log(),
+      u"Bw.MacroExecLibrary.2.MACLIB_SetHelpFileName(\"Dravik11\", \"Dravik11.hlp\")\n"
+      u"Bw.MacroExecLibrary.2.MACLIB_SetMacroFileName(\"C:\\a.mcr\", True)\n"
+      u"BW.MacrosManage.1.XBWSETRUNMETHOD(Bw.MacroExecLibrary.2, \"MACLIB_RUNPROJECTOBJECT\")\n"
+      u"BW.MacrosManage.1.XBWSETRUNMETHOD(Nothing, -3)\n");
+  manage->Release();
+  library->Release();
+}
+
+TEST_F(MacroHostObjectsTest, AMemberOfAnotherClassIsUnknownAndNotRecorded) {
+  IDispatch* hook = MakeByProgId(outside::kDravMacroHookProgId);
+  ASSERT_NE(hook, nullptr);
+  EXPECT_EQ(CallMember(hook, u"MACLIB_RunSystemMacro", {Text(u"x")}, nullptr), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(recorder.Log(), u"");
+  hook->Release();
+}
+
+TEST_F(MacroHostObjectsTest, AScriptedAnswerComesBackUntilTakenBack) {
+  IDispatch* document = MakeByProgId(outside::kMacroDocumentProgId);
+  ASSERT_NE(document, nullptr);
+  VARIANT result;
+  ASSERT_EQ(CallMember(document, u"Open", {Text(u"m.mcr")}, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_EMPTY);
+  recorder.AnswerLong(outside::kMacroDocumentProgId, u"open", -16);
+  ASSERT_EQ(CallMember(document, u"Open", {Text(u"m.mcr")}, &result), S_OK);
+  ASSERT_EQ(result.vt, VT_I4);
+  EXPECT_EQ(result.lVal, -16);
+  recorder.Answer(outside::kMacroDocumentProgId, u"Open", nullptr);
+  ASSERT_EQ(CallMember(document, u"Open", {Text(u"m.mcr")}, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_EMPTY);
+  document->Release();
+}
+
+}  // namespace
