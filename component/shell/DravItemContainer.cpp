@@ -8,6 +8,7 @@
 #include "DravOleItems.h"
 #include "EditPane.h"
 #include "OleItemFrames.h"
+#include "OleItemStorage.h"
 #include "OleItems.h"
 #include "com/ComApi.h"
 #include "com/OleControl.h"
@@ -206,6 +207,69 @@ void CDravItemContainer::PromoteLoadedItems() {
     OleItemClearFlags(item, ItemLoaded);
     OleItemSetUpdateFlags(item, ItemPresent);
   }
+}
+
+HRESULT CDravItemContainer::ReadItem(IStorage* storage, IStream* list, COleUtlItem** item) {
+  *item = nullptr;
+  uint32_t typeWord = 0;
+  uint32_t oleType = 0;
+  HRESULT hr = OleUtlReadU32(list, &typeWord);
+  if (SUCCEEDED(hr)) hr = OleUtlReadU32(list, &oleType);
+  if (FAILED(hr)) return hr;
+  COleUtlItem* made = nullptr;
+  switch (oleType) {
+    case kOleUtlTypeLink:
+      made = NewLinkItem();
+      break;
+    case kOleUtlTypeEmbed:
+      made = typeWord == kOleUtlTypeWordControl ? NewControlItem() : NewEmbedItem();
+      break;
+    case kOleUtlTypeStatic:
+      made = typeWord == kOleUtlTypeWordKX ? NewKXItem() : NewStaticItem();
+      break;
+    default:
+      return STG_E_DOCFILECORRUPT;
+  }
+  if (!made) return E_OUTOFMEMORY;
+  hr = LoadOleItemFrameInfo(made, list);
+  if (SUCCEEDED(hr)) {
+    NoteItemNumber(made->GetItemNumber());
+    if (OleUtlIsClientItem(made) && made->GetOleType() == kOleUtlTypeEmbed) {
+      hr = LoadOleItemFromStorage(made, storage);
+    }
+  }
+  if (FAILED(hr)) {
+    OleUtlDeleteItem(made, 1);
+    return hr;
+  }
+  *item = made;
+  return S_OK;
+}
+
+HRESULT CDravItemContainer::LoadItems(IStorage* storage) {
+  if (!storage) return E_INVALIDARG;
+  IStream* list = nullptr;
+  HRESULT hr =
+      storage->OpenStream(kOleItemListStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &list);
+  if (FAILED(hr)) return hr;
+  uint32_t count = 0;
+  hr = OleUtlReadU32(list, &count);
+  for (uint32_t i = 0; SUCCEEDED(hr) && i < count; ++i) {
+    COleUtlItem* item = nullptr;
+    hr = ReadItem(storage, list, &item);
+  }
+  list->Release();
+  for (COleUtlItem* item : GetItemList()) OleItemSetUpdateFlags(item, ItemPresent);
+  return hr;
+}
+
+COleUtlItem* CDravItemContainer::AddItemFromArchive(IStorage* storage, IStream* list) {
+  if (!storage || !list) return nullptr;
+  COleUtlItem* item = nullptr;
+  if (FAILED(ReadItem(storage, list, &item))) return nullptr;
+  ApplyServerExtentToItem(item);
+  OleItemSetUpdateFlags(item, ItemPresent);
+  return item;
 }
 
 void CDravItemContainer::SetSaveMarks(int32_t mark) {

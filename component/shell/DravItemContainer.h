@@ -19,6 +19,7 @@
 #include "DravItem.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/HResult.h"
+#include "com/Storage.h"
 
 class CDravDoc;
 
@@ -85,6 +86,16 @@ class CDravItemContainer : public COleUtlItemContainer {
   void PromoteLoadedItems();
   void SetSaveMarks(int32_t mark);
 
+  // Reads the items a document's storage lists (OleItemStorage.h), each
+  // with its frame information and, for embedded and control items, its
+  // object; then every item requests ItemPresent. On a failure the item
+  // being read is deleted and the reading stops with the failing code.
+  HRESULT LoadItems(IStorage* storage);
+  // Reads the next item of the list stream, whose objects are in storage;
+  // its extent becomes the server's and it requests ItemPresent. Null when
+  // it cannot be read (no item is left then).
+  COleUtlItem* AddItemFromArchive(IStorage* storage, IStream* list);
+
   // The items the view shows, in the order they were given. Removing an
   // item not given does nothing.
   using COleUtlItemContainer::AddItem;
@@ -100,6 +111,9 @@ class CDravItemContainer : public COleUtlItemContainer {
  private:
   template <typename Item>
   COleUtlItem* NewItem();
+  // One entry of the list stream: the item, or the failing code with no
+  // item left.
+  HRESULT ReadItem(IStorage* storage, IStream* list, COleUtlItem** item);
 
   int32_t savingWord_ = 0;
   std::vector<IDravItem*> viewItems_;

@@ -46,6 +46,11 @@ class COleUtlItemContainer {
   COleUtlItem* AddItem(std::unique_ptr<COleUtlItem> item);
   // The number the next item gets.
   int32_t NextItemNumber() { return ++lastNumber_; }
+  // Notes a number an item read back from a document carries, so that no
+  // later item gets it again.
+  void NoteItemNumber(int32_t number) {
+    if (number > lastNumber_) lastNumber_ = number;
+  }
   // Destroys an item of the list (the most recent item is forgotten when
   // it is the one); items not in the list are left alone.
   void DeleteItem(COleUtlItem* item);
