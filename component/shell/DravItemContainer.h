@@ -18,6 +18,7 @@
 
 #include "DravItem.h"
 #include "bwoleutl/OleUtlItemContainer.h"
+#include "com/DataObject.h"
 #include "com/HResult.h"
 #include "com/Storage.h"
 
@@ -57,6 +58,20 @@ class CDravItemContainer : public COleUtlItemContainer {
   // Least form: the display-as-icon arguments are not used yet.
   COleUtlItem* InsertNewObject(const char16_t* progId, int asIcon, const char16_t* iconFile,
                                int iconIndex, const char16_t* iconLabel, int show);
+
+  // A new item from the data object in the clipboard format (0 for the
+  // object itself; only 0, 2, 3, 8 and 14 are taken), requested ItemAdded,
+  // its extent the server's. Linking data the component pastes as its own
+  // (its documents or frame data) gives a static picture; without linking,
+  // a format gives a static picture in it, the component's own documents a
+  // metafile picture, and anything else the embedded object the data
+  // offers. An item of the component's own document class is deleted
+  // again. Null without a document or data, for another format, or when no
+  // item can be made. Least form: the display-as-icon arguments are not
+  // used yet, and links to data are not made (null).
+  COleUtlItem* InsertObjectFromDataAs(CLIPFORMAT format, int link, int asIcon,
+                                      const char16_t* iconFile, int iconIndex,
+                                      const char16_t* iconLabel, IDataObject* data);
 
   // A new control item with an object of the class, which becomes the most
   // recent item: 0, E_INVALIDARG for a zero class, or the creation's error,

@@ -11,6 +11,7 @@
 #include "OleItemStorage.h"
 #include "OleItemTransfer.h"
 #include "TestSupport.h"
+#include "com/ComApi.h"
 #include "com/OleContainer.h"
 #include "outside/EmbedServer.h"
 
