@@ -138,7 +138,8 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
   HRESULT GetNative(uint8_t* bytes, ULONG capacity, ULONG* size) override {
     if (!size || (!bytes && capacity)) return E_INVALIDARG;
     *size = static_cast<ULONG>(native_.size());
-    std::memcpy(bytes, native_.data(), std::min<size_t>(capacity, native_.size()));
+    const size_t copied = std::min<size_t>(capacity, native_.size());
+    if (copied) std::memcpy(bytes, native_.data(), copied);
     return S_OK;
   }
 

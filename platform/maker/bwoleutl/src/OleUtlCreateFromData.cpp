@@ -2,7 +2,9 @@
 // data offers as "Embed Source" (or "Embedded Object"), and a static
 // picture from a presentation format.
 #include <cstring>
+#include <vector>
 
+#include "OleUtlItemObject.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ComApi.h"
 #include "com/DataObject.h"
@@ -72,21 +74,8 @@ HRESULT OleUtlCreateFromData(COleUtlItemContainer* container, IDataObject* data)
     object->Release();
     return E_OUTOFMEMORY;
   }
-  item->SetObject(object);
+  OleUtlTakeItemObject(item, object, clsid);
   object->Release();
-  LPOLESTR progId = nullptr;
-  if (SUCCEEDED(ProgIDFromCLSID(clsid, &progId)) && progId) {
-    item->SetProgIDText(progId);
-    CoTaskMemFree(progId);
-  }
-  IOleObject* ole = nullptr;
-  if (SUCCEEDED(object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)))) {
-    SIZE extent{};
-    if (SUCCEEDED(ole->GetExtent(kOleUtlAspectContent, &extent))) {
-      item->SetServerExtent(extent.cx, extent.cy);
-    }
-    ole->Release();
-  }
   container->SetMostRecentItem(item);
   return S_OK;
 }
