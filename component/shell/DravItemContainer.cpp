@@ -4,13 +4,18 @@
 #include <memory>
 #include <string_view>
 
+#include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravOleItems.h"
 #include "EditPane.h"
 #include "OleItemFrames.h"
+#include "OleItemStorage.h"
+#include "OleItemTransfer.h"
+#include "OleItemUndo.h"
 #include "OleItems.h"
 #include "com/ComApi.h"
 #include "com/OleControl.h"
+#include "zidu/OleDataObject.h"
 
 namespace {
 
@@ -98,6 +103,65 @@ COleUtlItem* CDravItemContainer::InsertNewObject(const char16_t* progId, int, co
     DoVerbIn(item, kVerbShow, pane);
   }
   SetChangedMark(1);
+  return item;
+}
+
+namespace {
+
+// The formats a picture of pasted data may be asked in: the object itself
+// (0), bitmap, metafile picture, device-independent bitmap and enhanced
+// metafile.
+constexpr CLIPFORMAT kDataAsFormats[] = {0, 2, 3, 8, 14};
+constexpr CLIPFORMAT kMetafilePicture = 3;
+
+}  // namespace
+
+COleUtlItem* CDravItemContainer::InsertObjectFromDataAs(CLIPFORMAT format, int link, int,
+                                                        const char16_t*, int, const char16_t*,
+                                                        IDataObject* data) {
+  CDravDoc* doc = dynamic_cast<CDravDoc*>(GetDocument());
+  if (!doc || !data) return nullptr;
+  if (std::find(std::begin(kDataAsFormats), std::end(kDataAsFormats), format) ==
+      std::end(kDataAsFormats)) {
+    return nullptr;
+  }
+  CDravControlApp* app = &TheDravApp();
+  COleDataObject wrapper;
+  wrapper.Attach(data, FALSE);
+  const UINT best = app->ChoosePasteFormat(wrapper, true);
+  wrapper.Detach();
+  const bool ownDocument =
+      best && (best == app->GetClipboardFormat(DravClipboardFormat::NativeDocumentCurrent) ||
+               best == app->GetClipboardFormat(DravClipboardFormat::NativeDocument) ||
+               best == doc->m_cfEmbedSource);
+  const bool frameData = best && best == app->GetClipboardFormat(DravClipboardFormat::FrameData);
+
+  HRESULT hr = E_FAIL;
+  const auto makeStatic = [&](CLIPFORMAT as) {
+    FORMATETC record{};
+    BuildFormatEtc(&record, as, nullptr, kOleUtlAspectContent);
+    return OleUtlCreateStaticFromData(this, data, &record);
+  };
+  if (link) {
+    if (!ownDocument && !frameData) return nullptr;
+    hr = makeStatic(kMetafilePicture);
+  } else if (format != 0) {
+    hr = makeStatic(format);
+  } else if (ownDocument) {
+    hr = makeStatic(kMetafilePicture);
+  } else if (OleUtlCanCreateFromData(data)) {
+    hr = OleUtlCreateFromData(this, data);
+  }
+  if (FAILED(hr)) return nullptr;
+  COleUtlItem* item = GetMostRecentItem();
+  if (!item) return nullptr;
+  OleItemSetUpdateFlags(item, ItemAdded);
+  ApplyServerExtentToItem(item);
+  SetChangedMark(1);
+  if (IsOwnDocumentProgID(GetOleItemProgID(item).c_str())) {
+    RemoveOleItem(item, 1);
+    return nullptr;
+  }
   return item;
 }
 
@@ -206,6 +270,69 @@ void CDravItemContainer::PromoteLoadedItems() {
     OleItemClearFlags(item, ItemLoaded);
     OleItemSetUpdateFlags(item, ItemPresent);
   }
+}
+
+HRESULT CDravItemContainer::ReadItem(IStorage* storage, IStream* list, COleUtlItem** item) {
+  *item = nullptr;
+  uint32_t typeWord = 0;
+  uint32_t oleType = 0;
+  HRESULT hr = OleUtlReadU32(list, &typeWord);
+  if (SUCCEEDED(hr)) hr = OleUtlReadU32(list, &oleType);
+  if (FAILED(hr)) return hr;
+  COleUtlItem* made = nullptr;
+  switch (oleType) {
+    case kOleUtlTypeLink:
+      made = NewLinkItem();
+      break;
+    case kOleUtlTypeEmbed:
+      made = typeWord == kOleUtlTypeWordControl ? NewControlItem() : NewEmbedItem();
+      break;
+    case kOleUtlTypeStatic:
+      made = typeWord == kOleUtlTypeWordKX ? NewKXItem() : NewStaticItem();
+      break;
+    default:
+      return STG_E_DOCFILECORRUPT;
+  }
+  if (!made) return E_OUTOFMEMORY;
+  hr = LoadOleItemFrameInfo(made, list);
+  if (SUCCEEDED(hr)) {
+    NoteItemNumber(made->GetItemNumber());
+    if (OleUtlIsClientItem(made) && made->GetOleType() == kOleUtlTypeEmbed) {
+      hr = LoadOleItemFromStorage(made, storage);
+    }
+  }
+  if (FAILED(hr)) {
+    OleUtlDeleteItem(made, 1);
+    return hr;
+  }
+  *item = made;
+  return S_OK;
+}
+
+HRESULT CDravItemContainer::LoadItems(IStorage* storage) {
+  if (!storage) return E_INVALIDARG;
+  IStream* list = nullptr;
+  HRESULT hr =
+      storage->OpenStream(kOleItemListStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &list);
+  if (FAILED(hr)) return hr;
+  uint32_t count = 0;
+  hr = OleUtlReadU32(list, &count);
+  for (uint32_t i = 0; SUCCEEDED(hr) && i < count; ++i) {
+    COleUtlItem* item = nullptr;
+    hr = ReadItem(storage, list, &item);
+  }
+  list->Release();
+  for (COleUtlItem* item : GetItemList()) OleItemSetUpdateFlags(item, ItemPresent);
+  return hr;
+}
+
+COleUtlItem* CDravItemContainer::AddItemFromArchive(IStorage* storage, IStream* list) {
+  if (!storage || !list) return nullptr;
+  COleUtlItem* item = nullptr;
+  if (FAILED(ReadItem(storage, list, &item))) return nullptr;
+  ApplyServerExtentToItem(item);
+  OleItemSetUpdateFlags(item, ItemPresent);
+  return item;
 }
 
 void CDravItemContainer::SetSaveMarks(int32_t mark) {

@@ -18,7 +18,9 @@
 
 #include "DravItem.h"
 #include "bwoleutl/OleUtlItemContainer.h"
+#include "com/DataObject.h"
 #include "com/HResult.h"
+#include "com/Storage.h"
 
 class CDravDoc;
 
@@ -57,6 +59,20 @@ class CDravItemContainer : public COleUtlItemContainer {
   COleUtlItem* InsertNewObject(const char16_t* progId, int asIcon, const char16_t* iconFile,
                                int iconIndex, const char16_t* iconLabel, int show);
 
+  // A new item from the data object in the clipboard format (0 for the
+  // object itself; only 0, 2, 3, 8 and 14 are taken), requested ItemAdded,
+  // its extent the server's. Linking data the component pastes as its own
+  // (its documents or frame data) gives a static picture; without linking,
+  // a format gives a static picture in it, the component's own documents a
+  // metafile picture, and anything else the embedded object the data
+  // offers. An item of the component's own document class is deleted
+  // again. Null without a document or data, for another format, or when no
+  // item can be made. Least form: the display-as-icon arguments are not
+  // used yet, and links to data are not made (null).
+  COleUtlItem* InsertObjectFromDataAs(CLIPFORMAT format, int link, int asIcon,
+                                      const char16_t* iconFile, int iconIndex,
+                                      const char16_t* iconLabel, IDataObject* data);
+
   // A new control item with an object of the class, which becomes the most
   // recent item: 0, E_INVALIDARG for a zero class, or the creation's error,
   // after which no item is left.
@@ -85,6 +101,16 @@ class CDravItemContainer : public COleUtlItemContainer {
   void PromoteLoadedItems();
   void SetSaveMarks(int32_t mark);
 
+  // Reads the items a document's storage lists (OleItemStorage.h), each
+  // with its frame information and, for embedded and control items, its
+  // object; then every item requests ItemPresent. On a failure the item
+  // being read is deleted and the reading stops with the failing code.
+  HRESULT LoadItems(IStorage* storage);
+  // Reads the next item of the list stream, whose objects are in storage;
+  // its extent becomes the server's and it requests ItemPresent. Null when
+  // it cannot be read (no item is left then).
+  COleUtlItem* AddItemFromArchive(IStorage* storage, IStream* list);
+
   // The items the view shows, in the order they were given. Removing an
   // item not given does nothing.
   using COleUtlItemContainer::AddItem;
@@ -100,6 +126,9 @@ class CDravItemContainer : public COleUtlItemContainer {
  private:
   template <typename Item>
   COleUtlItem* NewItem();
+  // One entry of the list stream: the item, or the failing code with no
+  // item left.
+  HRESULT ReadItem(IStorage* storage, IStream* list, COleUtlItem** item);
 
   int32_t savingWord_ = 0;
   std::vector<IDravItem*> viewItems_;

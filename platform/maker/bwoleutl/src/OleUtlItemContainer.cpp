@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "OleUtlItemObject.h"
 #include "com/ComApi.h"
 #include "com/OleControl.h"
 
@@ -83,29 +84,31 @@ void OleUtlRemoveItem(COleUtlItem* item) {
   if (item && item->GetContainer()) item->GetContainer()->RemoveItem(item);
 }
 
-HRESULT OleUtlCreateItemObject(COleUtlClientItem* item, REFCLSID clsid) {
-  if (!item) return E_INVALIDARG;
-  IUnknown* object = nullptr;
-  const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                      reinterpret_cast<void**>(&object));
-  if (FAILED(hr) || !object) return FAILED(hr) ? hr : E_FAIL;
+void OleUtlTakeItemObject(COleUtlClientItem* item, IUnknown* object, REFCLSID clsid) {
   item->SetObject(object);
-  object->Release();
   LPOLESTR progId = nullptr;
   if (SUCCEEDED(ProgIDFromCLSID(clsid, &progId)) && progId) {
     item->SetProgIDText(progId);
     CoTaskMemFree(progId);
   }
   IOleObject* ole = nullptr;
-  if (SUCCEEDED(
-          item->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) &&
-      ole) {
+  if (SUCCEEDED(object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) && ole) {
     SIZE extent{};
     if (SUCCEEDED(ole->GetExtent(kOleUtlAspectContent, &extent))) {
       item->SetServerExtent(extent.cx, extent.cy);
     }
     ole->Release();
   }
+}
+
+HRESULT OleUtlCreateItemObject(COleUtlClientItem* item, REFCLSID clsid) {
+  if (!item) return E_INVALIDARG;
+  IUnknown* object = nullptr;
+  const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                      reinterpret_cast<void**>(&object));
+  if (FAILED(hr) || !object) return FAILED(hr) ? hr : E_FAIL;
+  OleUtlTakeItemObject(item, object, clsid);
+  object->Release();
   return S_OK;
 }
 

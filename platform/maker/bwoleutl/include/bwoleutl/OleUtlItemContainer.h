@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bwoleutl/OleUtlItem.h"
+#include "com/DataObject.h"
 
 class COleUtlDoc;
 
@@ -46,6 +47,11 @@ class COleUtlItemContainer {
   COleUtlItem* AddItem(std::unique_ptr<COleUtlItem> item);
   // The number the next item gets.
   int32_t NextItemNumber() { return ++lastNumber_; }
+  // Notes a number an item read back from a document carries, so that no
+  // later item gets it again.
+  void NoteItemNumber(int32_t number) {
+    if (number > lastNumber_) lastNumber_ = number;
+  }
   // Destroys an item of the list (the most recent item is forgotten when
   // it is the one); items not in the list are left alone.
   void DeleteItem(COleUtlItem* item);
@@ -84,3 +90,18 @@ HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid);
 // the class's ProgID text and the extent the object reports; the creation's
 // error otherwise, leaving the item without an object.
 HRESULT OleUtlCreateItemObject(COleUtlClientItem* item, REFCLSID clsid);
+
+// Whether the data object offers an embeddable object: a storage as
+// "Embed Source" or "Embedded Object".
+int OleUtlCanCreateFromData(IDataObject* data);
+// A new embedded item of the container holding the object of the storage
+// the data offers (loaded from a copy of it), its ProgID text and the
+// extent its object reports; it becomes the most recent item. The load's
+// error, DV_E_FORMATETC when nothing embeddable is offered, or
+// E_OUTOFMEMORY without a factory; no item is left on failure.
+HRESULT OleUtlCreateFromData(COleUtlItemContainer* container, IDataObject* data);
+// A new static item of the container whose presentation is the data's
+// bytes in the format (kept when they come in global memory); it becomes
+// the most recent item. The data's error when it does not give the format.
+HRESULT OleUtlCreateStaticFromData(COleUtlItemContainer* container, IDataObject* data,
+                                   const FORMATETC* format);

@@ -1,0 +1,119 @@
+#include "OleItemStorage.h"
+
+#include <string>
+#include <vector>
+
+#include "DravItemContainer.h"
+#include "DravOleItems.h"
+#include "OleItemTransfer.h"
+#include "com/OleContainer.h"
+
+namespace {
+
+// The fields after the item number in an item's sub-storage name.
+constexpr uint32_t kSubStorageKindField = 12;
+constexpr uint32_t kSubStorageVersionField = 1;
+constexpr uint32_t kSubStoragePartField = 0;
+
+constexpr DWORD kOpenMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+template <typename Interface>
+class HeldInterface {
+ public:
+  HeldInterface() = default;
+  ~HeldInterface() {
+    if (p_) p_->Release();
+  }
+  HeldInterface(const HeldInterface&) = delete;
+  HeldInterface& operator=(const HeldInterface&) = delete;
+  Interface* get() const { return p_; }
+  Interface* operator->() const { return p_; }
+  Interface** out() { return &p_; }
+  void** outVoid() { return reinterpret_cast<void**>(&p_); }
+
+ private:
+  Interface* p_ = nullptr;
+};
+
+// Whether an item has an object kept in a sub-storage: embedded and
+// control items.
+bool KeepsObjectInSubStorage(const COleUtlItem* item) {
+  return OleUtlIsClientItem(item) && item->GetOleType() == kOleUtlTypeEmbed;
+}
+
+}  // namespace
+
+void GetOleItemSubStorageName(const COleUtlItem* item, char16_t* buffer) {
+  if (!item || !buffer) return;
+  char name[kSubStorageNameCapacity + 1] = {};
+  BuildSubStorageName(name, static_cast<uint32_t>(item->GetItemNumber()), kSubStorageKindField,
+                      kSubStorageVersionField, kSubStoragePartField);
+  for (int i = 0; i <= kSubStorageNameCapacity; ++i) buffer[i] = static_cast<char16_t>(name[i]);
+}
+
+HRESULT SaveOleItemToStorage(COleUtlItem* item, IStorage* target, int onlyChanged) {
+  if (!target) return S_OK;
+  auto* client = dynamic_cast<COleUtlClientItem*>(item);
+  if (!client || !client->GetObject()) return E_UNEXPECTED;
+  HeldInterface<IPersistStorage> persist;
+  HRESULT hr = client->GetObject()->QueryInterface(IID_IPersistStorage, persist.outVoid());
+  if (FAILED(hr)) return hr;
+  if (onlyChanged && persist->IsDirty() != S_OK) return S_OK;
+  char16_t name[kSubStorageNameCapacity + 1] = {};
+  GetOleItemSubStorageName(item, name);
+  HeldInterface<IStorage> sub;
+  if (FAILED(target->OpenStorage(name, nullptr, kOpenMode, nullptr, 0, sub.out()))) {
+    hr = target->CreateStorage(name, kOpenMode | STGM_CREATE, 0, 0, sub.out());
+    if (FAILED(hr)) return hr;
+  }
+  hr = OleSave(persist.get(), sub.get(), FALSE);
+  const HRESULT completed = persist->SaveCompleted(nullptr);
+  if (FAILED(hr)) return hr;
+  if (FAILED(completed)) return completed;
+  return sub->Commit(0);
+}
+
+HRESULT LoadOleItemFromStorage(COleUtlItem* item, IStorage* source) {
+  auto* client = dynamic_cast<COleUtlClientItem*>(item);
+  if (!client || !source) return E_INVALIDARG;
+  char16_t name[kSubStorageNameCapacity + 1] = {};
+  GetOleItemSubStorageName(item, name);
+  HeldInterface<IStorage> sub;
+  HRESULT hr =
+      source->OpenStorage(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, sub.out());
+  if (FAILED(hr)) return hr;
+  HeldInterface<IUnknown> object;
+  hr = OleLoad(sub.get(), IID_IUnknown, nullptr, object.outVoid());
+  if (FAILED(hr)) return hr;
+  client->SetObject(object.get());
+  HeldInterface<IOleObject> ole;
+  if (SUCCEEDED(object->QueryInterface(IID_IOleObject, ole.outVoid()))) {
+    SIZE extent{};
+    if (SUCCEEDED(ole->GetExtent(kOleUtlAspectContent, &extent))) {
+      item->SetServerExtent(extent.cx, extent.cy);
+    }
+  }
+  return S_OK;
+}
+
+HRESULT SaveOleItems(CDravItemContainer* container, IStorage* storage) {
+  if (!container || !storage) return E_INVALIDARG;
+  container->SetSavingWord(1);
+  std::vector<COleUtlItem*> kept;
+  for (COleUtlItem* item : container->GetItemList()) {
+    if (item && item->IsItemKept()) kept.push_back(item);
+  }
+  HeldInterface<IStream> list;
+  HRESULT hr = storage->CreateStream(kOleItemListStream, kOpenMode | STGM_CREATE, 0, 0, list.out());
+  if (SUCCEEDED(hr)) hr = OleUtlWriteU32(list.get(), static_cast<uint32_t>(kept.size()));
+  for (COleUtlItem* item : kept) {
+    if (FAILED(hr)) break;
+    hr = OleUtlWriteU32(list.get(), item->GetClassTypeWord());
+    if (SUCCEEDED(hr)) hr = OleUtlWriteU32(list.get(), static_cast<uint32_t>(item->GetOleType()));
+    if (SUCCEEDED(hr)) hr = SaveOleItemFrameInfo(item, list.get());
+    if (SUCCEEDED(hr) && KeepsObjectInSubStorage(item)) hr = SaveOleItemToStorage(item, storage, 0);
+  }
+  container->SetSaveMarks(0);
+  container->SetSavingWord(0);
+  return hr;
+}

@@ -1,0 +1,34 @@
+// The OLE items of a document in its storage: each client item's object in
+// a sub-storage of its own (named "BWSG_" with the item's number), and the
+// list of the container's items with their frame information in one
+// stream beside them.
+//
+// Least form: items keep no storage of their own, so an object always
+// saves straight into its sub-storage; linked items, whose objects are not
+// made yet, keep their list entry but no sub-storage.
+#pragma once
+
+#include "bwoleutl/OleUtlItem.h"
+#include "com/Storage.h"
+
+class CDravItemContainer;
+
+// The stream of the document's storage that lists the items.
+inline constexpr char16_t kOleItemListStream[] = u"BWOleItems";
+
+// The item's sub-storage name: its number and the fields 12, 1 and 0.
+void GetOleItemSubStorageName(const COleUtlItem* item, char16_t* buffer);
+
+// Saves the item's object into its sub-storage of target (opened, or
+// created), writing the object's class first, and commits it. Nothing (0)
+// without a target, or with onlyChanged when the object is not dirty.
+// E_UNEXPECTED for an item without an object; else the failing code.
+HRESULT SaveOleItemToStorage(COleUtlItem* item, IStorage* target, int onlyChanged);
+// Gives the client item the object its sub-storage of source holds (its
+// class, data and extent) and the extent the object reports.
+HRESULT LoadOleItemFromStorage(COleUtlItem* item, IStorage* source);
+
+// Writes the list of the items the container keeps while saving (the
+// saving word is 1 meanwhile, and every save mark is cleared afterwards)
+// and their objects.
+HRESULT SaveOleItems(CDravItemContainer* container, IStorage* storage);

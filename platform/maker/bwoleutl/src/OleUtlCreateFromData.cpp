@@ -1,0 +1,105 @@
+// Items made from a data object: an embedded object from the storage the
+// data offers as "Embed Source" (or "Embedded Object"), and a static
+// picture from a presentation format.
+#include <cstring>
+#include <vector>
+
+#include "OleUtlItemObject.h"
+#include "bwoleutl/OleUtlItemContainer.h"
+#include "com/ComApi.h"
+#include "com/DataObject.h"
+#include "com/OleContainer.h"
+#include "win/Clipboard.h"
+#include "win/GlobalMemory.h"
+
+namespace {
+
+constexpr DWORD kStorageMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+// The storage the data object offers in the format, copied onto global
+// memory so that the item's object keeps it after the medium is released.
+HRESULT CopyOfferedStorage(IDataObject* data, CLIPFORMAT format, IStorage** copy) {
+  *copy = nullptr;
+  FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTORAGE};
+  STGMEDIUM medium{};
+  HRESULT hr = data->GetData(&etc, &medium);
+  if (FAILED(hr)) return hr;
+  if (medium.tymed != TYMED_ISTORAGE || !medium.pstg) {
+    ReleaseStgMedium(&medium);
+    return DV_E_TYMED;
+  }
+  ILockBytes* bytes = nullptr;
+  hr = CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
+  if (SUCCEEDED(hr)) {
+    hr = StgCreateDocfileOnILockBytes(bytes, kStorageMode, 0, copy);
+    bytes->Release();
+  }
+  if (SUCCEEDED(hr)) hr = medium.pstg->CopyTo(0, nullptr, nullptr, *copy);
+  if (FAILED(hr) && *copy) {
+    (*copy)->Release();
+    *copy = nullptr;
+  }
+  ReleaseStgMedium(&medium);
+  return hr;
+}
+
+CLIPFORMAT EmbeddableFormat(IDataObject* data) {
+  for (const char16_t* name : {u"Embed Source", u"Embedded Object"}) {
+    const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(name));
+    FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTORAGE};
+    if (data->QueryGetData(&etc) == S_OK) return format;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int OleUtlCanCreateFromData(IDataObject* data) { return data && EmbeddableFormat(data) ? 1 : 0; }
+
+HRESULT OleUtlCreateFromData(COleUtlItemContainer* container, IDataObject* data) {
+  if (!container || !data) return E_INVALIDARG;
+  const CLIPFORMAT format = EmbeddableFormat(data);
+  if (!format) return DV_E_FORMATETC;
+  IStorage* storage = nullptr;
+  HRESULT hr = CopyOfferedStorage(data, format, &storage);
+  if (FAILED(hr)) return hr;
+  IUnknown* object = nullptr;
+  hr = OleLoad(storage, IID_IUnknown, nullptr, reinterpret_cast<void**>(&object));
+  CLSID clsid{};
+  if (SUCCEEDED(hr)) ReadClassStg(storage, &clsid);
+  storage->Release();
+  if (FAILED(hr)) return hr;
+  auto* item = dynamic_cast<COleUtlClientItem*>(container->NewEmbedItem());
+  if (!item) {
+    object->Release();
+    return E_OUTOFMEMORY;
+  }
+  OleUtlTakeItemObject(item, object, clsid);
+  object->Release();
+  container->SetMostRecentItem(item);
+  return S_OK;
+}
+
+HRESULT OleUtlCreateStaticFromData(COleUtlItemContainer* container, IDataObject* data,
+                                   const FORMATETC* format) {
+  if (!container || !data || !format) return E_INVALIDARG;
+  FORMATETC etc = *format;
+  etc.tymed |= TYMED_HGLOBAL;
+  STGMEDIUM medium{};
+  HRESULT hr = data->GetData(&etc, &medium);
+  if (FAILED(hr)) return hr;
+  std::vector<uint8_t> bytes;
+  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
+    const size_t size = GlobalSize(medium.hGlobal);
+    if (const void* block = GlobalLock(medium.hGlobal)) {
+      bytes.assign(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + size);
+      GlobalUnlock(medium.hGlobal);
+    }
+  }
+  ReleaseStgMedium(&medium);
+  COleUtlItem* item = container->NewStaticItem();
+  if (!item) return E_OUTOFMEMORY;
+  item->SetNativePresentation(std::move(bytes));
+  container->SetMostRecentItem(item);
+  return S_OK;
+}

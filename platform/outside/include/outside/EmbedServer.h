@@ -1,0 +1,27 @@
+// The stand-in embedding server: an embeddable object (IOleObject and
+// IPersistStorage) with an extent and native data, which it keeps in the
+// stream "Native" of the storage its container gives it. Tests register
+// its class object in process and read or change the native data through
+// IStandInEmbed, as the server's own window would.
+#pragma once
+
+#include <cstdint>
+
+#include "com/Unknown.h"
+
+inline constexpr CLSID CLSID_StandInEmbed = com::MakeGuid("5B1E4C20-7A3D-4E11-9C51-2F0A6B7D8E01");
+inline constexpr IID IID_IStandInEmbed = com::MakeGuid("5B1E4C21-7A3D-4E11-9C51-2F0A6B7D8E01");
+
+struct IStandInEmbed : IUnknown {
+  // Replaces the native data; the object is dirty afterwards.
+  virtual HRESULT SetNative(const uint8_t* bytes, ULONG size) = 0;
+  // Copies up to capacity bytes of the native data; *size gets its length.
+  virtual HRESULT GetNative(uint8_t* bytes, ULONG capacity, ULONG* size) = 0;
+
+ protected:
+  ~IStandInEmbed() = default;
+};
+
+// Registers the class object in this process (CoRegisterClassObject); the
+// cookie revokes it.
+HRESULT RegisterStandInEmbedServer(DWORD* cookie);

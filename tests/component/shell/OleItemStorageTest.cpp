@@ -1,0 +1,171 @@
+// OLE items saved with the document's storage and read back into another
+// document: the list of items with their frame information, and each
+// embedded object in its "BWSG_" sub-storage.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DravOleItems.h"
+#include "OleItemFixture.h"
+#include "OleItemStorage.h"
+#include "OleItemTransfer.h"
+#include "TestSupport.h"
+#include "com/ComApi.h"
+#include "com/OleContainer.h"
+#include "outside/EmbedServer.h"
+
+namespace {
+
+using namespace ole_item_test;
+
+template <class T>
+struct StorageTestRef {
+  T* p = nullptr;
+  StorageTestRef() = default;
+  StorageTestRef(const StorageTestRef&) = delete;
+  StorageTestRef& operator=(const StorageTestRef&) = delete;
+  ~StorageTestRef() {
+    if (p) p->Release();
+  }
+  T** Out() { return &p; }
+  void** OutVoid() { return reinterpret_cast<void**>(&p); }
+  T* operator->() const { return p; }
+};
+
+class OleItemStorage : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie_)); }
+  void TearDown() override { CoRevokeClassObject(cookie_); }
+
+  // A new embedded object of the stand-in server whose server has
+  // reported, with its native data.
+  static COleUtlItem* NewEmbedded(CDravItemContainer& items, const std::vector<uint8_t>& native) {
+    EXPECT_EQ(S_OK, OleUtlCreateNewItem(&items, CLSID_StandInEmbed));
+    COleUtlItem* item = items.GetMostRecentItem();
+    SetOleItemFreshMark(item, 0);
+    StorageTestRef<IStandInEmbed> data;
+    auto* client = static_cast<COleUtlClientItem*>(item);
+    EXPECT_EQ(S_OK, client->GetObject()->QueryInterface(IID_IStandInEmbed, data.OutVoid()));
+    EXPECT_EQ(S_OK, data->SetNative(native.data(), static_cast<ULONG>(native.size())));
+    return item;
+  }
+
+  static std::vector<uint8_t> NativeOf(COleUtlItem* item) {
+    auto* client = dynamic_cast<COleUtlClientItem*>(item);
+    if (!client || !client->GetObject()) return {};
+    StorageTestRef<IStandInEmbed> data;
+    if (FAILED(client->GetObject()->QueryInterface(IID_IStandInEmbed, data.OutVoid()))) return {};
+    uint8_t bytes[16] = {};
+    ULONG size = 0;
+    data->GetNative(bytes, sizeof bytes, &size);
+    return std::vector<uint8_t>(bytes, bytes + std::min<ULONG>(size, sizeof bytes));
+  }
+
+  static std::u16string FilePath(const char* name) {
+    const std::string path = testsupport::TempRoot() + "/" + name;
+    return std::u16string(path.begin(), path.end());
+  }
+
+  DWORD cookie_ = 0;
+};
+
+TEST_F(OleItemStorage, SubStorageNamesCarryTheItemNumber) {
+  DocPtr doc = NewDocument();
+  COleUtlItem* item = NewEmbedded(*doc->GetItemContainer(), {1});
+  item->SetItemNumber(0x1A);
+  char16_t name[kSubStorageNameCapacity + 1] = {};
+  GetOleItemSubStorageName(item, name);
+  EXPECT_EQ(std::u16string(u"BWSG_001A000C00010"), std::u16string(name));
+}
+
+TEST_F(OleItemStorage, AnEmbeddedItemSavedToAFileLoadsIntoANewContainer) {
+  const std::u16string path = FilePath("items.bwd");
+  const std::vector<uint8_t> native = {7, 0, 0xA5, 3};
+  int32_t number = 0;
+  int32_t frameKind = 0;
+  {
+    DocPtr doc = NewDocument();
+    CDravItemContainer& items = *doc->GetItemContainer();
+    COleUtlItem* item = NewEmbedded(items, native);
+    SetOleItemExtent(item, 4200, 2100);
+    number = item->GetItemNumber();
+    frameKind = GetOleItemFrameKind(item);
+    // A second object whose server has not reported yet still needs its
+    // frame fitted, so the save leaves it out.
+    NewEmbedded(items, {9});
+    SetOleItemFreshMark(items.GetMostRecentItem(), 1);
+    items.SetSaveMarks(1);
+
+    StorageTestRef<IStorage> root;
+    ASSERT_EQ(S_OK,
+              StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                               root.Out()));
+    ASSERT_EQ(S_OK, SaveOleItems(&items, root.p));
+    EXPECT_EQ(0, items.GetSavingWord());
+    ASSERT_EQ(S_OK, root->Commit(0));
+  }
+
+  StorageTestRef<IStorage> root;
+  ASSERT_EQ(S_OK, StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr,
+                                 0, root.Out()));
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  ASSERT_EQ(S_OK, items.LoadItems(root.p));
+  ASSERT_EQ(1u, items.GetItemCount());
+  COleUtlItem* loaded = items.FindItemByIndex(number);
+  ASSERT_NE(nullptr, loaded);
+  EXPECT_NE(nullptr, dynamic_cast<CDravEmbedItem*>(loaded));
+  EXPECT_TRUE(OleItemHasFlags(loaded, ItemPresent));
+
+  auto* client = static_cast<COleUtlClientItem*>(loaded);
+  ASSERT_NE(nullptr, client->GetObject());
+  StorageTestRef<IPersistStorage> persist;
+  ASSERT_EQ(S_OK, client->GetObject()->QueryInterface(IID_IPersistStorage, persist.OutVoid()));
+  CLSID clsid{};
+  ASSERT_EQ(S_OK, persist->GetClassID(&clsid));
+  EXPECT_EQ(CLSID_StandInEmbed, clsid);
+
+  int32_t width = 0;
+  int32_t height = 0;
+  GetOleItemExtent(loaded, &width, &height);
+  EXPECT_EQ(4200, width);
+  EXPECT_EQ(2100, height);
+  EXPECT_EQ(frameKind, GetOleItemFrameInfo(loaded)->frameKind);
+  EXPECT_EQ(native, NativeOf(loaded));
+  // A later item takes no number an item read back carries.
+  EXPECT_GT(items.NewEmbedItem()->GetItemNumber(), number);
+}
+
+TEST_F(OleItemStorage, AMissingObjectLeavesNoItem) {
+  StorageTestRef<IStorage> root;
+  ASSERT_EQ(S_OK,
+            StgCreateDocfile(
+                nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
+                0, root.Out()));
+  {
+    DocPtr doc = NewDocument();
+    CDravItemContainer& items = *doc->GetItemContainer();
+    NewEmbedded(items, {1, 2});
+    items.SetSaveMarks(1);
+    ASSERT_EQ(S_OK, SaveOleItems(&items, root.p));
+  }
+  // The object's sub-storage goes; the list still names the item.
+  StorageTestRef<IEnumSTATSTG> names;
+  ASSERT_EQ(S_OK, root->EnumElements(0, nullptr, 0, names.Out()));
+  STATSTG stat{};
+  std::u16string sub;
+  while (names->Next(1, &stat, nullptr) == S_OK) {
+    if (stat.type == STGTY_STORAGE) sub = stat.pwcsName;
+    CoTaskMemFree(stat.pwcsName);
+  }
+  ASSERT_EQ(0u, sub.rfind(u"BWSG_", 0));
+  ASSERT_EQ(S_OK, root->DestroyElement(sub.c_str()));
+
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  EXPECT_EQ(STG_E_FILENOTFOUND, items.LoadItems(root.p));
+  EXPECT_EQ(0u, items.GetItemCount());
+}
+
+}  // namespace
