@@ -88,8 +88,12 @@ int CReferenceFigure::FillInfo(CShapeInfo* info, int16_t part) {
   info->m_referFigAngle = AngleToDegrees(shared::ReadU16LE(r + figures::kReferenceAngleAt));
   CCompositeFigure source;
   source.SetDocument(Document());
-  if (number >= 0 && Document()->ReadFigure(kSourcePage, number, source.GetRecord(),
-                                            kCompositeRecordCapacity, FDM_PART_RECORD)) {
+  // The number may name another kind of figure by now (the group was
+  // ungrouped or deleted): only a group is read as the source.
+  if (number >= 0 &&
+      Document()->ReadFigure(kSourcePage, number, source.GetRecord(), kCompositeRecordCapacity,
+                             FDM_PART_RECORD) &&
+      figures::RecordKindOf(source.GetRecord()) == shared::FigureKind::Composite) {
     source.FillReferenceOriginInfo(info, part);
   }
   return 1;

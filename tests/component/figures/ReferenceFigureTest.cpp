@@ -140,6 +140,19 @@ TEST_F(ReferenceFigureTest, NumberWithoutACompositeLeavesTheRecord) {
   }
 }
 
+// A source that has since become another kind of figure (the group was
+// ungrouped and a line now stands at its number) reports no source box.
+TEST_F(ReferenceFigureTest, SourceNoLongerAGroupReportsNoSourceBox) {
+  ASSERT_EQ(reference_.SetReference(1, {5000, 7000}, 0, 100.0, 100.0, 0), 1);
+  document_.pageZero[1] = Line(400, 800, 4400, 2800);
+  CShapeInfo info;
+  ASSERT_EQ(reference_.FillInfo(&info, CFigureObject::kInfoAll), 1);
+  EXPECT_EQ(info.m_referOriginNo, 1);
+  EXPECT_EQ(info.m_referOrgLeft, 0.0);
+  EXPECT_EQ(info.m_referOrgWidth, 0.0);
+  EXPECT_EQ(info.m_referOrgFigCount, 0);
+}
+
 // The zoom and angle changed through the information: a zoom of 50 stores
 // 512, one of 3100 is capped at 30720 (not 31744), 6400 does not wrap.
 TEST_F(ReferenceFigureTest, ZoomAndAngleAppliedFromTheInformation) {
