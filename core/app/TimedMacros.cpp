@@ -1,7 +1,6 @@
 #include "TimedMacros.h"
 
 #include <exception>
-#include <optional>
 #include <string>
 
 #include "../commands/StartupCommands.h"
@@ -143,13 +142,13 @@ void MoveToNextInterval(int32_t entry, const ClockTime& now) {
   SetEntry(entry, kTimedMinute, ScriptArg::InitLong(minute));
 }
 
-// The key of the first entry whose two members hold the values; the count
-// + 1 when none does.
+// The key of the first entry of that kind whose two members hold the
+// values; the count + 1 when none does.
 int32_t FindEntry(const char16_t* first, int32_t a, const char16_t* second, int32_t b,
-                  std::optional<int32_t> kind) {
+                  int32_t kind) {
   const int32_t count = EntryCount();
   for (int32_t i = 1; i <= count; ++i) {
-    if (kind && EntryLong(i, kTimedKind) != *kind) continue;
+    if (EntryLong(i, kTimedKind) != kind) continue;
     if (EntryLong(i, first) == a && EntryLong(i, second) == b) return i;
   }
   return count + 1;
@@ -350,7 +349,10 @@ void DravSetOnTimeMacro(shared::ArgFrame* frame, shared::ScriptValue* result) {
   const int32_t status = now.hour * kMinutesPerHour + now.minute < hour * kMinutesPerHour + minute
                              ? kTimedDone
                              : kTimedWaiting;
-  const int32_t position = FindEntry(kTimedHour, hour, kTimedMinute, minute, std::nullopt);
+  // Only time-of-day entries are matched: an interval entry whose next run
+  // falls at that time is another registration and must not be replaced
+  // or removed.
+  const int32_t position = FindEntry(kTimedHour, hour, kTimedMinute, minute, kTimeOfDayMacro);
   if (operation == kAdd) {
     shared::CScriptString name;
     frame->GetStringArg(4, name);

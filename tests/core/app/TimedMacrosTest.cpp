@@ -258,6 +258,21 @@ TEST_F(TimedMacros, RemovingAnIntervalTakesTheIntervalEntryNeverATimeOfDayEntry)
   EXPECT_EQ(AtInterval(kRemove, 0, 30), -1);
 }
 
+TEST_F(TimedMacros, ATimeOfDayEntryNeverTakesTheIntervalEntryDueThen) {
+  SprSetTimeOfDay(Seconds(8, 0));
+  ASSERT_EQ(AtInterval(kAdd, 0, 30, 60, u"EveryHalfHour"), 1);
+  ASSERT_EQ(NextRun(1), std::make_pair(8, 30));
+  EXPECT_EQ(AtTime(kAdd, 8, 30, 60, u"AtHalfPast"), 1);
+  ASSERT_EQ(Entries(), 2);
+  EXPECT_EQ(TextOf(Member(1, core::kTimedName)), u"EveryHalfHour");
+  EXPECT_EQ(Member(1, core::kTimedKind).ToLong(), core::kIntervalMacro);
+  EXPECT_EQ(TextOf(Member(2, core::kTimedName)), u"AtHalfPast");
+  EXPECT_EQ(AtTime(kRemove, 8, 30), 1);
+  ASSERT_EQ(Entries(), 1);
+  EXPECT_EQ(TextOf(Member(1, core::kTimedName)), u"EveryHalfHour");
+  EXPECT_EQ(AtTime(kRemove, 8, 30), -1);
+}
+
 TEST_F(TimedMacros, APassedIntervalMovesOnFromNow) {
   SprSetTimeOfDay(Seconds(23, 0));
   AtInterval(kAdd, 0, 15, 60);
