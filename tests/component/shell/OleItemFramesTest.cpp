@@ -123,6 +123,32 @@ TEST(OleItemFrames, FrameFollowsAChangedServerExtentAndIgnoresAnUnchangedOne) {
   EXPECT_EQ(height, 3000);
 }
 
+// A server's extent comes from outside: one no frame can hold leaves the
+// frame and the item's extent as they were instead of overflowing.
+TEST(OleItemFrames, AnExtentNoFrameCanHoldLeavesTheFrameAlone) {
+  DocPtr doc = NewDocument();
+  COleUtlItem* item = doc->GetItemContainer()->NewEmbedItem();
+  SetOleItemProgIDText(item, u"WordPad.Document.1");
+  OleItemSetUpdateFlags(item, ItemPresent);
+  const int index = AddFrame(*doc, item, {100, 200, 100 + 1200, 200 + 1200});
+  item->SetServerExtent(3000, 3000);
+  FitFrameToServerExtent(item, 0);
+  const RECT before = StoredFrame(*doc, index);
+
+  for (const SIZE extent : {SIZE{INT32_MAX, 3000}, SIZE{3000, INT32_MAX}, SIZE{-3000, 3000}}) {
+    item->SetServerExtent(extent.cx, extent.cy);
+    FitFrameToServerExtent(item, 0);
+    const RECT frame = StoredFrame(*doc, index);
+    EXPECT_EQ(frame.right, before.right);
+    EXPECT_EQ(frame.bottom, before.bottom);
+    int32_t width = 0;
+    int32_t height = 0;
+    GetOleItemExtent(item, &width, &height);
+    EXPECT_EQ(width, 3000);
+    EXPECT_EQ(height, 3000);
+  }
+}
+
 TEST(OleItemFrames, ServerExtentBecomesTheItemsExtentOrTheDefault) {
   DocPtr doc = NewDocument();
   COleUtlItem* item = doc->GetItemContainer()->NewEmbedItem();
