@@ -94,6 +94,25 @@ TEST(OleItemFrames, PictureControlFrameTakesThePicturesAspectAroundItsCentre) {
   EXPECT_EQ(FitFrameToPictureAspect(chart), 0);
 }
 
+// The picture's size comes from the control: an absurd aspect on a frame
+// without height gives the tallest frame there is, not an overflow.
+TEST(OleItemFrames, AnAbsurdPictureAspectSaturatesTheFramesHeight) {
+  DocPtr doc = NewDocument();
+  COleUtlItem* item = doc->GetItemContainer()->NewControlItem();
+  SetOleItemProgIDText(item, u"BW.PictureCtrl.1");
+  OleItemSetUpdateFlags(item, ItemPresent);
+  auto* picture = new StandInPicture(1, INT32_MAX);
+  static_cast<COleUtlClientItem*>(item)->SetObject(picture);
+  picture->Release();
+  const int index = AddFrame(*doc, item, {0, 0, 100, 0});
+
+  ASSERT_EQ(FitFrameToPictureAspect(item), 1);
+  const RECT frame = StoredFrame(*doc, index);
+  EXPECT_EQ(frame.left, 0);
+  EXPECT_EQ(frame.right, 100);
+  EXPECT_EQ(int64_t{frame.bottom} - frame.top, INT32_MAX);
+}
+
 TEST(OleItemFrames, FrameFollowsAChangedServerExtentAndIgnoresAnUnchangedOne) {
   DocPtr doc = NewDocument();
   COleUtlItem* item = doc->GetItemContainer()->NewEmbedItem();
