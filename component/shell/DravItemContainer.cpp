@@ -94,7 +94,11 @@ COleUtlItem* CDravItemContainer::InsertNewObject(const char16_t* progId, int, co
   ApplyServerExtentToItem(item);
   if (show) {
     CEditPane* pane = GetItemActivePane(item);
-    if (!pane) return nullptr;
+    if (!pane) {
+      // A failed insertion keeps no item the next commit would make present.
+      OleUtlDeleteItem(item, 1);
+      return nullptr;
+    }
     for (COleUtlItem* other : GetItemList()) {
       if (other != item && GetOleItemKind(other) != OleItemKindControl) {
         DoVerbIn(other, kVerbHide, pane);

@@ -28,6 +28,9 @@ constexpr int32_t kAreaMargin = 400;
 // The wordpad object reports its extent at the pane's zoom.
 constexpr char16_t kWordPadProgId[] = u"WordPad.Document.1";
 constexpr int32_t kFullZoom = 1000;
+// The largest extent a server may report (10 m in HIMETRIC); a larger or a
+// negative one is a fault of the server that no frame can follow.
+constexpr int32_t kMaxServerExtent = 1'000'000;
 // Resize modes of control items.
 constexpr int32_t kResizeNone = 0;
 constexpr int32_t kResizeToExtent = 1;
@@ -171,6 +174,7 @@ void FitFrameToServerExtent(COleUtlItem* item, int) {
   item->GetServerExtent(&width, &height);
   CDravDoc* document = OleUtlGetDocument(item);
   if ((width == 0 && height == 0) || !document) return;
+  if (width < 0 || height < 0 || width > kMaxServerExtent || height > kMaxServerExtent) return;
   if (GetOleItemProgID(item) == kWordPadProgId) {
     CEditPane* pane = GetItemActivePane(item);
     const int32_t zoom = pane && pane->GetZoom() > 0 ? pane->GetZoom() : kFullZoom;

@@ -1,5 +1,7 @@
 #include "OleItems.h"
 
+#include <algorithm>
+
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravItemContainer.h"
@@ -20,8 +22,9 @@ struct FrameCode {
   int32_t code;
 };
 constexpr FrameCode kFrameCodes[] = {
-    {kFrameOleComma, 19}, {kFrameOleItemType16, 20},  {kFrameOlePicture, 22}, {kFrameOleItemType1Or2, 23},
-    {kFrameOleChart, 24}, {kFrameOleMovie, 25}, {kFrameOleMarquee, 26}, {kFrameOleAngle, 27},
+    {kFrameOleComma, 19},        {kFrameOleItemType16, 20}, {kFrameOlePicture, 22},
+    {kFrameOleItemType1Or2, 23}, {kFrameOleChart, 24},      {kFrameOleMovie, 25},
+    {kFrameOleMarquee, 26},      {kFrameOleAngle, 27},
 };
 
 struct ControlKind {
@@ -57,7 +60,10 @@ void PutFrameRects(uint8_t* record, const RECT& rect) {
   }
 }
 
-int32_t RoundHalfUp(double value) { return static_cast<int32_t>(value + 0.5); }
+// Saturates: a value beyond the 32-bit range keeps its sign's limit.
+int32_t RoundHalfUp(double value) {
+  return static_cast<int32_t>(std::clamp(value + 0.5, double{INT32_MIN}, double{INT32_MAX}));
+}
 
 bool IsPasteFrameRecord(const uint8_t* record) {
   const shared::FigureKind kind = figures::RecordKindOf(record);

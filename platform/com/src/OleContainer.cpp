@@ -1,43 +1,30 @@
 #include "com/OleContainer.h"
 
 #include "com/ComApi.h"
+#include "storage/ComPtr.h"
 
 namespace {
 
-// Releases the interface held in the slot when the scope ends.
-template <typename Interface>
-class Held {
- public:
-  Held() = default;
-  ~Held() {
-    if (p_) p_->Release();
-  }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  Interface* get() const { return p_; }
-  Interface* operator->() const { return p_; }
-  void** out() { return reinterpret_cast<void**>(&p_); }
-
- private:
-  Interface* p_ = nullptr;
-};
+using com::storage::ComPtr;
 
 // Makes an object of the class and has it take the storage through the
 // step (InitNew or Load), then hands it the site and answers the interface.
 template <typename Step>
 HRESULT MakeObjectOnStorage(REFCLSID clsid, REFIID iid, IOleClientSite* site, void** object,
                             Step step) {
-  Held<IUnknown> unknown;
-  HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, unknown.out());
+  ComPtr<IUnknown> unknown;
+  HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                reinterpret_cast<void**>(unknown.Receive()));
   if (FAILED(hr)) return hr;
-  Held<IPersistStorage> persist;
-  hr = unknown->QueryInterface(IID_IPersistStorage, persist.out());
+  ComPtr<IPersistStorage> persist;
+  hr = unknown->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(persist.Receive()));
   if (FAILED(hr)) return hr;
   hr = step(persist.get());
   if (FAILED(hr)) return hr;
   if (site) {
-    Held<IOleObject> ole;
-    if (SUCCEEDED(unknown->QueryInterface(IID_IOleObject, ole.out()))) {
+    ComPtr<IOleObject> ole;
+    if (SUCCEEDED(
+            unknown->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(ole.Receive())))) {
       hr = ole->SetClientSite(site);
       if (FAILED(hr)) return hr;
     }
@@ -88,9 +75,9 @@ HRESULT GetClassFile(LPCOLESTR fileName, CLSID* clsid) {
   const HRESULT kind = StgIsStorageFile(fileName);
   if (FAILED(kind)) return MK_E_CANTOPENFILE;
   if (kind != S_OK) return MK_E_INVALIDEXTENSION;
-  Held<IStorage> root;
+  ComPtr<IStorage> root;
   const HRESULT hr = StgOpenStorage(fileName, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr,
-                                    0, reinterpret_cast<IStorage**>(root.out()));
+                                    0, root.Receive());
   if (FAILED(hr)) return MK_E_CANTOPENFILE;
   if (FAILED(ReadClassStg(root.get(), clsid)) || *clsid == GUID_NULL) return MK_E_INVALIDEXTENSION;
   return S_OK;

@@ -94,6 +94,25 @@ TEST(OleItemFrames, PictureControlFrameTakesThePicturesAspectAroundItsCentre) {
   EXPECT_EQ(FitFrameToPictureAspect(chart), 0);
 }
 
+// The picture's size comes from the control: an absurd aspect on a frame
+// without height gives the tallest frame there is, not an overflow.
+TEST(OleItemFrames, AnAbsurdPictureAspectSaturatesTheFramesHeight) {
+  DocPtr doc = NewDocument();
+  COleUtlItem* item = doc->GetItemContainer()->NewControlItem();
+  SetOleItemProgIDText(item, u"BW.PictureCtrl.1");
+  OleItemSetUpdateFlags(item, ItemPresent);
+  auto* picture = new StandInPicture(1, INT32_MAX);
+  static_cast<COleUtlClientItem*>(item)->SetObject(picture);
+  picture->Release();
+  const int index = AddFrame(*doc, item, {0, 0, 100, 0});
+
+  ASSERT_EQ(FitFrameToPictureAspect(item), 1);
+  const RECT frame = StoredFrame(*doc, index);
+  EXPECT_EQ(frame.left, 0);
+  EXPECT_EQ(frame.right, 100);
+  EXPECT_EQ(int64_t{frame.bottom} - frame.top, INT32_MAX);
+}
+
 TEST(OleItemFrames, FrameFollowsAChangedServerExtentAndIgnoresAnUnchangedOne) {
   DocPtr doc = NewDocument();
   COleUtlItem* item = doc->GetItemContainer()->NewEmbedItem();
@@ -121,6 +140,32 @@ TEST(OleItemFrames, FrameFollowsAChangedServerExtentAndIgnoresAnUnchangedOne) {
   GetOleItemExtent(item, &width, &height);
   EXPECT_EQ(width, 6000);
   EXPECT_EQ(height, 3000);
+}
+
+// A server's extent comes from outside: one no frame can hold leaves the
+// frame and the item's extent as they were instead of overflowing.
+TEST(OleItemFrames, AnExtentNoFrameCanHoldLeavesTheFrameAlone) {
+  DocPtr doc = NewDocument();
+  COleUtlItem* item = doc->GetItemContainer()->NewEmbedItem();
+  SetOleItemProgIDText(item, u"WordPad.Document.1");
+  OleItemSetUpdateFlags(item, ItemPresent);
+  const int index = AddFrame(*doc, item, {100, 200, 100 + 1200, 200 + 1200});
+  item->SetServerExtent(3000, 3000);
+  FitFrameToServerExtent(item, 0);
+  const RECT before = StoredFrame(*doc, index);
+
+  for (const SIZE extent : {SIZE{INT32_MAX, 3000}, SIZE{3000, INT32_MAX}, SIZE{-3000, 3000}}) {
+    item->SetServerExtent(extent.cx, extent.cy);
+    FitFrameToServerExtent(item, 0);
+    const RECT frame = StoredFrame(*doc, index);
+    EXPECT_EQ(frame.right, before.right);
+    EXPECT_EQ(frame.bottom, before.bottom);
+    int32_t width = 0;
+    int32_t height = 0;
+    GetOleItemExtent(item, &width, &height);
+    EXPECT_EQ(width, 3000);
+    EXPECT_EQ(height, 3000);
+  }
 }
 
 TEST(OleItemFrames, ServerExtentBecomesTheItemsExtentOrTheDefault) {

@@ -85,6 +85,18 @@ TEST_F(OleItemInsertion, NewObjectOfAClassBecomesAFreshEmbeddedItemWithTheServer
   EXPECT_EQ(item->Position().right - item->Position().left, 4000);
 }
 
+// Showing the new object needs a pane: without one the insertion fails and
+// leaves no item behind for the next commit to make present.
+TEST_F(OleItemInsertion, AShownObjectWithoutAPaneLeavesNoItem) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  const size_t count = items.GetItemCount();
+  EXPECT_EQ(items.InsertNewObject(u"BW.TestServer.1", 0, nullptr, 0, nullptr, 1), nullptr);
+  EXPECT_EQ(factory->created, 1);
+  EXPECT_EQ(items.GetItemCount(), count);
+  EXPECT_EQ(items.GetMostRecentItem(), nullptr);
+}
+
 TEST_F(OleItemInsertion, ComponentsOwnDocumentClassesAndUnknownClassesAreRefused) {
   DocPtr doc = NewDocument();
   CDravItemContainer& items = *doc->GetItemContainer();
