@@ -14,6 +14,7 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "GeometryTypes.h"
 #include "ModeOverlayManager.h"
 #include "MouseMode.h"
 #include "PagePlaneSettings.h"
@@ -393,7 +394,10 @@ int CEditPane::DrawViewObject(int index, int mode) {
   const int32_t left = shared::ReadI32LE(record + kViewObjectCornerAt);
   const int32_t top = shared::ReadI32LE(record + kViewObjectCornerAt + 4);
   const int32_t length = ClientToDocLengthX(kViewObjectMarkPixels);
-  const FDMPOINT points[] = {{left, top + length}, {left, top}, {left + length, top}};
+  // A corner stored near the end of the range keeps its mark within it.
+  const int32_t markBottom = geometry::SaturatedInt32(double{top} + length);
+  const int32_t markRight = geometry::SaturatedInt32(double{left} + length);
+  const FDMPOINT points[] = {{left, markBottom}, {left, top}, {markRight, top}};
   return DrawPolylineRecord(points, 3, false, colour, kViewObjectWeight, kAllPlanesByte) ? 1 : 0;
 }
 
