@@ -18,6 +18,7 @@
 #include "ModeOverlayManager.h"
 #include "MouseMode.h"
 #include "PagePlaneSettings.h"
+#include "PaneBevel.h"
 #include "PaneCrosshair.h"
 #include "PasteFrameDrawing.h"
 #include "SnapMarker.h"
@@ -68,12 +69,6 @@ constexpr uint16_t kViewObjectWeight = 0;
 constexpr int kFirstPageMarkPixels = 12;
 // The extra pixels the background fill reaches right and down.
 constexpr int kFillOverhang = 2;
-
-void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
 
 bool Meets(const RECT& a, const RECT& b) {
   RECT both{};
@@ -249,10 +244,10 @@ void CEditPane::WithStoreOutput(HDC dc, const std::function<void()>& draw) {
 void CEditPane::DrawBackground(HDC dc) {
   const RECT client = ClientRect();
   const COLORREF desk = app_ ? app_->GetDeskColour() : GetBackgroundColor();
-  FillSolid(dc, client, IsLayoutPane() ? GetBackgroundColor() : desk);
+  FillPaneRect(dc, client, IsLayoutPane() ? GetBackgroundColor() : desk);
   if (app_ && app_->IsDisplayLocked()) {
     const COLORREF colour = GetAmbientBackColour();
-    FillSolid(
+    FillPaneRect(
         dc,
         RECT{client.left, client.top, client.right + kFillOverhang, client.bottom + kFillOverhang},
         colour);
@@ -262,12 +257,13 @@ void CEditPane::DrawBackground(HDC dc) {
   SetViewClip();
   const RECT page = pageClientRect_;
   if (!Meets(page, client)) {
-    FillSolid(dc, client, desk);
+    FillPaneRect(dc, client, desk);
     return;
   }
-  if (!Contains(page, client)) FillSolid(dc, client, desk);
-  FillSolid(dc, RECT{page.left, page.top, page.right + kFillOverhang, page.bottom + kFillOverhang},
-            GetBackgroundColor());
+  if (!Contains(page, client)) FillPaneRect(dc, client, desk);
+  FillPaneRect(dc,
+               RECT{page.left, page.top, page.right + kFillOverhang, page.bottom + kFillOverhang},
+               GetBackgroundColor());
 }
 
 void CEditPane::DrawLayers(HDC dc) {
@@ -296,7 +292,7 @@ void CEditPane::DrawFirstPageMark(HDC dc) {
   const RECT page = pageClientRect_;
   const COLORREF colour = app_ ? app_->GetShadowColour() : CDravControlApp::kDefaultShadowColour;
   for (int row = 0; row < kFirstPageMarkPixels; ++row) {
-    FillSolid(
+    FillPaneRect(
         dc,
         RECT{page.left, page.top + row, page.left + kFirstPageMarkPixels - row, page.top + row + 1},
         colour);
@@ -333,7 +329,7 @@ void CEditPane::DrawPageShadow(HDC dc) {
   for (const RECT& band :
        {RECT{r + 1, t + s, r + 1 + s, b + 1 + s}, RECT{l + s, b + 1, r + 2, b + 1 + s}}) {
     RECT shown{};
-    if (IntersectRect(&shown, &band, &client)) FillSolid(dc, shown, shadow);
+    if (IntersectRect(&shown, &band, &client)) FillPaneRect(dc, shown, shadow);
   }
   COLORREF contrast = 0;
   GetBackgroundColor(nullptr, &contrast);
