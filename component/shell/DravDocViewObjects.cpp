@@ -10,6 +10,7 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "GeometryTypes.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 
@@ -35,6 +36,11 @@ constexpr int16_t kViewObjectNoCurrent = -1;
 
 uint32_t ViewObjectOffset(uint32_t index) {
   return kViewObjectHeaderBytes + index * kViewObjectRecordBytes;
+}
+
+// A stored coordinate moved by delta, held within the coordinate range.
+int32_t Widened(int32_t coordinate, double delta) {
+  return geometry::SaturatedInt32(double{coordinate} + delta);
 }
 
 int16_t ViewObjectPage(const uint8_t* record) { return ReadI16LE(record + kViewObjectPageOffset); }
@@ -176,18 +182,21 @@ int CDravDoc::SetCurrentViewObject(int16_t index) {
         const uint8_t* record = records[which];
         if (ViewObjectPage(record) != pane->GetCurrentPage()) continue;
         if (ReadI16LE(record + kViewObjectHoldsRectOffset) != 0) {
+          // Stored coordinates may lie anywhere in the range: the widened
+          // rectangle is worked out wider and held within it.
           const uint8_t* r = record + kViewObjectRectOffset;
-          pane->InvalidateDocRect(ReadI32LE(r) - kViewObjectRedrawMargin,
-                                  ReadI32LE(r + 4) - kViewObjectRedrawMargin,
-                                  ReadI32LE(r + 8) + kViewObjectRedrawMargin,
-                                  ReadI32LE(r + 12) + kViewObjectRedrawMargin);
+          pane->InvalidateDocRect(Widened(ReadI32LE(r), -kViewObjectRedrawMargin),
+                                  Widened(ReadI32LE(r + 4), -kViewObjectRedrawMargin),
+                                  Widened(ReadI32LE(r + 8), kViewObjectRedrawMargin),
+                                  Widened(ReadI32LE(r + 12), kViewObjectRedrawMargin));
         } else {
           const int32_t x = ReadI32LE(record + kViewObjectMarkOffset),
                         y = ReadI32LE(record + kViewObjectMarkOffset + 4);
           const int32_t length = pane->ClientToDocLengthX(kViewObjectMarkPixels);
-          pane->InvalidateDocRect(x - kViewObjectRedrawMargin, y - kViewObjectRedrawMargin,
-                                  x + length + kViewObjectRedrawMargin,
-                                  y + length + kViewObjectRedrawMargin);
+          pane->InvalidateDocRect(Widened(x, -kViewObjectRedrawMargin),
+                                  Widened(y, -kViewObjectRedrawMargin),
+                                  Widened(x, double{length} + kViewObjectRedrawMargin),
+                                  Widened(y, double{length} + kViewObjectRedrawMargin));
         }
       }
     }

@@ -14,9 +14,11 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "GeometryTypes.h"
 #include "ModeOverlayManager.h"
 #include "MouseMode.h"
 #include "PagePlaneSettings.h"
+#include "PaneBevel.h"
 #include "PaneCrosshair.h"
 #include "PasteFrameDrawing.h"
 #include "SnapMarker.h"
@@ -67,12 +69,6 @@ constexpr uint16_t kViewObjectWeight = 0;
 constexpr int kFirstPageMarkPixels = 12;
 // The extra pixels the background fill reaches right and down.
 constexpr int kFillOverhang = 2;
-
-void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
 
 bool Meets(const RECT& a, const RECT& b) {
   RECT both{};
@@ -248,10 +244,10 @@ void CEditPane::WithStoreOutput(HDC dc, const std::function<void()>& draw) {
 void CEditPane::DrawBackground(HDC dc) {
   const RECT client = ClientRect();
   const COLORREF desk = app_ ? app_->GetDeskColour() : GetBackgroundColor();
-  FillSolid(dc, client, IsLayoutPane() ? GetBackgroundColor() : desk);
+  FillPaneRect(dc, client, IsLayoutPane() ? GetBackgroundColor() : desk);
   if (app_ && app_->IsDisplayLocked()) {
     const COLORREF colour = GetAmbientBackColour();
-    FillSolid(
+    FillPaneRect(
         dc,
         RECT{client.left, client.top, client.right + kFillOverhang, client.bottom + kFillOverhang},
         colour);
@@ -261,12 +257,13 @@ void CEditPane::DrawBackground(HDC dc) {
   SetViewClip();
   const RECT page = pageClientRect_;
   if (!Meets(page, client)) {
-    FillSolid(dc, client, desk);
+    FillPaneRect(dc, client, desk);
     return;
   }
-  if (!Contains(page, client)) FillSolid(dc, client, desk);
-  FillSolid(dc, RECT{page.left, page.top, page.right + kFillOverhang, page.bottom + kFillOverhang},
-            GetBackgroundColor());
+  if (!Contains(page, client)) FillPaneRect(dc, client, desk);
+  FillPaneRect(dc,
+               RECT{page.left, page.top, page.right + kFillOverhang, page.bottom + kFillOverhang},
+               GetBackgroundColor());
 }
 
 void CEditPane::DrawLayers(HDC dc) {
@@ -295,7 +292,7 @@ void CEditPane::DrawFirstPageMark(HDC dc) {
   const RECT page = pageClientRect_;
   const COLORREF colour = app_ ? app_->GetShadowColour() : CDravControlApp::kDefaultShadowColour;
   for (int row = 0; row < kFirstPageMarkPixels; ++row) {
-    FillSolid(
+    FillPaneRect(
         dc,
         RECT{page.left, page.top + row, page.left + kFirstPageMarkPixels - row, page.top + row + 1},
         colour);
@@ -332,7 +329,7 @@ void CEditPane::DrawPageShadow(HDC dc) {
   for (const RECT& band :
        {RECT{r + 1, t + s, r + 1 + s, b + 1 + s}, RECT{l + s, b + 1, r + 2, b + 1 + s}}) {
     RECT shown{};
-    if (IntersectRect(&shown, &band, &client)) FillSolid(dc, shown, shadow);
+    if (IntersectRect(&shown, &band, &client)) FillPaneRect(dc, shown, shadow);
   }
   COLORREF contrast = 0;
   GetBackgroundColor(nullptr, &contrast);
@@ -393,7 +390,10 @@ int CEditPane::DrawViewObject(int index, int mode) {
   const int32_t left = shared::ReadI32LE(record + kViewObjectCornerAt);
   const int32_t top = shared::ReadI32LE(record + kViewObjectCornerAt + 4);
   const int32_t length = ClientToDocLengthX(kViewObjectMarkPixels);
-  const FDMPOINT points[] = {{left, top + length}, {left, top}, {left + length, top}};
+  // A corner stored near the end of the range keeps its mark within it.
+  const int32_t markBottom = geometry::SaturatedInt32(double{top} + length);
+  const int32_t markRight = geometry::SaturatedInt32(double{left} + length);
+  const FDMPOINT points[] = {{left, markBottom}, {left, top}, {markRight, top}};
   return DrawPolylineRecord(points, 3, false, colour, kViewObjectWeight, kAllPlanesByte) ? 1 : 0;
 }
 

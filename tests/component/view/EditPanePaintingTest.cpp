@@ -1,6 +1,7 @@
 // What a pane paints: desk, page, margin frame, view objects, the page's
 // figures clipped to the page, the grid and the scale guides.
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "DravDoc.h"
@@ -176,6 +177,26 @@ TEST_F(EditPanePaintingTest, ViewObjectsShowTheCurrentInRedTheOthersInBlueAndOth
   EXPECT_GT(countAround(kOtherColour, 140), 10);
   EXPECT_EQ(countAround(kCurrentColour, 140), 0);
   EXPECT_EQ(countAround(kCurrentColour, 220) + countAround(kOtherColour, 220), 0);
+}
+
+// A view object's region, or without one its corner mark, stored at the far
+// end of the coordinate range: making it current and painting it must not
+// carry the redraw area or the mark past the range.
+TEST_F(EditPanePaintingTest, AViewObjectAtTheEdgeOfTheCoordinateRangeIsDrawnSafely) {
+  ShowPrintCorner();
+  pane->SetDisplayView(1);
+  const int page = pane->GetCurrentPage();
+  constexpr int32_t kFar = std::numeric_limits<int32_t>::max() - 1;
+  for (int16_t hasRegion : {0, 1}) {
+    SCOPED_TRACE(hasRegion);
+    std::vector<uint8_t> record = ViewObjectRecord(page, kFar, kFar, kFar, kFar);
+    shared::PutI16LE(record.data() + 44, hasRegion);
+    ASSERT_EQ(doc->AddViewObject(record.data()), 1);
+    const auto index = static_cast<int16_t>(doc->GetViewObjectCount() - 1);
+    ASSERT_EQ(doc->SetCurrentViewObject(index), 1);
+    Paint();
+    EXPECT_EQ(CountOnRow(kCurrentColour, 120, 0, 320), 0);
+  }
 }
 
 // The figures are drawn clipped to the page: a line that runs off the page
