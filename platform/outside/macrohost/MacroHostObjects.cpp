@@ -2,6 +2,7 @@
 #include "outside/MacroHostObjects.h"
 
 #include <atomic>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,28 +32,8 @@ const std::vector<ObjectClass>& Classes() {
   static const std::vector<ObjectClass> classes = {
       {outside::kMacroExecLibraryProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B01"),
-       {u"MACLIB_EntryFuncName_BeforeRun",
-        u"MACLIB_EntryFuncName_AfterRun",
-        u"MACLIB_EntryFuncName_BeforeShowErrMsgBox",
-        u"MACLIB_EntryFuncName_Interrupted",
-        u"MACLIB_SetDocNameType",
-        u"MACLIB_SetApplicationID",
-        u"MACLIB_SetContextHelp",
-        u"MACLIB_SetHelpFileName",
-        u"MACLIB_SetBwMacrosKind",
-        u"MACLIB_SetMacedVersion",
-        u"MACLIB_SetMacroFileName",
-        u"MACLIB_RunFileMacro",
-        u"MACLIB_RunSystemMacro",
-        u"MACLIB_RunDocumentMacro",
-        u"MACLIB_RunStatement",
-        u"MACLIB_SaveSystemMacro",
-        u"MACLIB_GetSystemMacros",
-        u"MACLIB_ExistAutoMacroSys",
-        u"MACLIB_ExistAutoMacroDoc",
-        u"MACLIB_DebugMacroObject",
-        u"MACLIB_RunProjectObject",
-        u"EvaluateExpression"}},
+       {std::begin(outside::kMacroExecLibraryFunctions),
+        std::end(outside::kMacroExecLibraryFunctions)}},
       {outside::kMacroOpenDialogsProgId, com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B02"), {}},
       {outside::kMacrosManageProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B03"),

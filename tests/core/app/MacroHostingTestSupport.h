@@ -173,28 +173,7 @@ class MacroHostingTest : public frametest::FrameTest {
   // The macro library's functions by name, each call kept in libraryCalls.
   void MakeLibrary() {
     library = &Object();
-    for (const char16_t* name : {u"MACLIB_EntryFuncName_BeforeRun",
-                                 u"MACLIB_EntryFuncName_AfterRun",
-                                 u"MACLIB_EntryFuncName_BeforeShowErrMsgBox",
-                                 u"MACLIB_EntryFuncName_Interrupted",
-                                 u"MACLIB_SetDocNameType",
-                                 u"MACLIB_SetApplicationID",
-                                 u"MACLIB_SetContextHelp",
-                                 u"MACLIB_SetHelpFileName",
-                                 u"MACLIB_SetBwMacrosKind",
-                                 u"MACLIB_SetMacedVersion",
-                                 u"MACLIB_SetMacroFileName",
-                                 u"MACLIB_RunFileMacro",
-                                 u"MACLIB_RunSystemMacro",
-                                 u"MACLIB_RunDocumentMacro",
-                                 u"MACLIB_RunStatement",
-                                 u"MACLIB_SaveSystemMacro",
-                                 u"MACLIB_GetSystemMacros",
-                                 u"MACLIB_ExistAutoMacroSys",
-                                 u"MACLIB_ExistAutoMacroDoc",
-                                 u"MACLIB_DebugMacroObject",
-                                 u"MACLIB_RunProjectObject",
-                                 u"EvaluateExpression"}) {
+    for (const char16_t* name : outside::kMacroExecLibraryFunctions) {
       library->On(name, [this, name](const auto& args, SprValue* result) {
         libraryCalls.push_back(name);
         auto it = onLibrary.find(name);

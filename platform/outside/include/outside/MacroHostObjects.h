@@ -46,6 +46,32 @@ inline constexpr const char16_t* kDravMacroProgId = u"BW.DravMacro.3";
 inline constexpr const char16_t* kDravMacroHookProgId = u"BW.DravMacroHook.3";
 inline constexpr const char16_t* kMacroDocumentProgId = u"BW.Document.1";
 
+// The functions the execution library answers by name.
+inline constexpr const char16_t* kMacroExecLibraryFunctions[] = {
+    u"MACLIB_EntryFuncName_BeforeRun",
+    u"MACLIB_EntryFuncName_AfterRun",
+    u"MACLIB_EntryFuncName_BeforeShowErrMsgBox",
+    u"MACLIB_EntryFuncName_Interrupted",
+    u"MACLIB_SetDocNameType",
+    u"MACLIB_SetApplicationID",
+    u"MACLIB_SetContextHelp",
+    u"MACLIB_SetHelpFileName",
+    u"MACLIB_SetBwMacrosKind",
+    u"MACLIB_SetMacedVersion",
+    u"MACLIB_SetMacroFileName",
+    u"MACLIB_RunFileMacro",
+    u"MACLIB_RunSystemMacro",
+    u"MACLIB_RunDocumentMacro",
+    u"MACLIB_RunStatement",
+    u"MACLIB_SaveSystemMacro",
+    u"MACLIB_GetSystemMacros",
+    u"MACLIB_ExistAutoMacroSys",
+    u"MACLIB_ExistAutoMacroDoc",
+    u"MACLIB_DebugMacroObject",
+    u"MACLIB_RunProjectObject",
+    u"EvaluateExpression",
+};
+
 // The module's entries besides the COM ones.
 using CallLogFn = const char16_t* (*)();
 using ClearCallLogFn = void (*)();
