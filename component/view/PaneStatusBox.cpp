@@ -366,8 +366,12 @@ void CPaneStatusBox::OnLButtonDown(UINT, CPoint point) {
     POINT corner{r.left, r.top};
     ::ClientToScreen(m_hWnd, &corner);
     if (cell.bit == kCellZoom || cell.bit == kCellPlane) {
+      // The container's menu may close the view, and this box with it: only
+      // the window handle is safe to look at afterwards.
+      const HWND self = m_hWnd;
       document->FireShortcutMenuRequired(cell.bit == kCellZoom ? kZoomMenuKind : kPlaneMenuKind,
                                          corner.x, corner.y, kMenuAlignment);
+      if (!::IsWindow(self)) return;
     }
     if (!wholeDisabled_) document->FireScreenButtonClick(cell.button, corner.x, corner.y);
     return;

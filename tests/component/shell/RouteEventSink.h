@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "ComponentIds.h"
@@ -36,6 +37,7 @@ class RouteEventSink final
       event.args.push_back(copy);
     }
     events.push_back(std::move(event));
+    if (onEvent) onEvent(id);
     return S_OK;
   }
   size_t CountOf(DISPID id) const {
@@ -56,4 +58,6 @@ class RouteEventSink final
   }
 
   std::vector<RouteEvent> events;
+  // What the container does on an event, after it is recorded.
+  std::function<void(DISPID)> onEvent;
 };

@@ -76,6 +76,18 @@ TEST_F(PaneStatusBoxTest, CellWidthsFollowTheScrollBarHeightAndTheZoomLabel) {
   EXPECT_EQ(missing.left, -1);
 }
 
+// A container may close the view from the shortcut menu it shows; the box
+// that is gone then fires no button click.
+TEST_F(PaneStatusBoxTest, ABoxClosedByTheShortcutMenuFiresNoButtonClick) {
+  sink->Clear();
+  sink->onEvent = [this](DISPID id) {
+    if (id == kEventShortcutMenuRequired) DestroyWindow(box->m_hWnd);
+  };
+  Click(100, 5);
+  sink->onEvent = nullptr;
+  EXPECT_EQ(Fired(), (std::vector<std::pair<DISPID, LONG>>{{kEventShortcutMenuRequired, 303}}));
+}
+
 TEST_F(PaneStatusBoxTest, ZoomLabelsShowFitNamesOrWholePercent) {
   struct Case {
     int code;
