@@ -14,7 +14,6 @@ class CAssistLineFigureUndo : public CAppendFiguresUndo {
 
   explicit CAssistLineFigureUndo(int16_t page);
 
-  int GetUndoRedrawMode() override { return kRedrawFirst; }
   int Attach(CDravDoc* document) override;
   int Close(CDravDoc* document) override;
   int Undo(CDravDoc* document, short* firstPage, FDMRECT* firstArea, short* secondPage,
