@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "BlockArrowFigures.h"
+#include "BracePairFigure.h"
 #include "BraceFigure.h"
+#include "BracketPairFigure.h"
 #include "BridgeFigure.h"
 #include "CompositeRecord.h"
 #include "ConeFigure.h"
@@ -14,6 +16,7 @@
 #include "FigureObjectFactory.h"
 #include "ParallelLinesFigure.h"
 #include "ParenthesisFigure.h"
+#include "ParenthesisPairFigure.h"
 #include "PolygonSpecialFigures.h"
 #include "PrismFigures.h"
 #include "PrivateRailwayFigure.h"
@@ -86,6 +89,12 @@ constexpr KindClass kKindClasses[] = {
     {32, 35, MakeOfKind<CParenthesisFigure>},
     {36, 39, MakeOfKind<CBraceFigure>},
     {40, 43, MakeOfKind<CSquareBracketFigure>},
+    {44, 45, MakeOfKind<CParenthesisPairFigure>},
+    {46, 47, MakeOfKind<CBracePairFigure>},
+    {48, 49, MakeOfKind<CBracketPairFigure>},
+    {50, 51, MakeOfKind<CPlainParenthesisPairFigure>},
+    {52, 53, MakeOfKind<CPlainBracePairFigure>},
+    {54, 55, MakeOfKind<CPlainBracketPairFigure>},
     {56, 56, Make<CBridgeFigure>},
     {57, 57, Make<CRoadLineFigure>},
     {58, 58, Make<CPrivateRailwayFigure>},

@@ -148,6 +148,14 @@ void CTextSpecialFigure::PlaceTextFrame(const FDMRECT& rect) {
   PutFrameRect(GetChild(static_cast<int16_t>(ChildCount() - 1)), rect);
 }
 
+void CTextSpecialFigure::PutShapeChildren(CCompositeFigure& rebuilt) {
+  const int16_t keep = LastChildIsTextFrame() ? 1 : 0;
+  while (ChildCount() > keep) RemoveChild(0);
+  for (int16_t i = 0; i < rebuilt.ChildCount(); ++i) {
+    InsertChild(static_cast<int16_t>(ChildCount() - keep), rebuilt.GetChild(i), 0);
+  }
+}
+
 void CTextSpecialFigure::ReplaceShapeChildren(CCompositeFigure& rebuilt) {
   CBorder border;
   int present = 0;
@@ -155,11 +163,7 @@ void CTextSpecialFigure::ReplaceShapeChildren(CCompositeFigure& rebuilt) {
   CInterior interior;
   const bool filled = ChildCount() > 0 && figures::RecordKindOf(GetChild(0)) == FigureKind::Fill &&
                       GetInterior(&interior, &present);
-  const int16_t keep = LastChildIsTextFrame() ? 1 : 0;
-  while (ChildCount() > keep) RemoveChild(0);
-  for (int16_t i = 0; i < rebuilt.ChildCount(); ++i) {
-    InsertChild(static_cast<int16_t>(ChildCount() - keep), rebuilt.GetChild(i), 0);
-  }
+  PutShapeChildren(rebuilt);
   if (IFigureDocument* document = Document()) document->JoinCompositeChildren(this);
   if (hasBorder) ApplyLineAttributes(border);
   if (filled) CSpecialFigure::ApplyFillAttributes(interior);

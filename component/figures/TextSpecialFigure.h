@@ -1,8 +1,8 @@
 // CTextSpecialFigure: the base of the special figures that can hold text
-// (the callouts, kinds 23 to 25). Their text frame, when they have one, is
-// a simple text frame (kind 22) and always their last child; code that
-// rebuilds the shape removes every child but that one and inserts the new
-// children in front of it. This class gives what they share for it:
+// (the callouts, kinds 23 to 25, and the bracket pairs, 44 to 55). Their
+// text frame, when they have one, is a simple text frame (kind 22) and
+// always their last child; code that rebuilds the shape removes every
+// child but that one and inserts the new children in front of it. This class gives what they share for it:
 // making the frame when the figure is stored, replacing it, fitting it and
 // its text into a new rectangle, and opening its text for editing.
 #pragma once
@@ -60,6 +60,9 @@ class CTextSpecialFigure : public CSpecialFigure {
   // Sets the rectangle fields of the last child, a text frame, without
   // scaling its text; nothing when the last child is no text frame.
   void PlaceTextFrame(const FDMRECT& rect);
+  // The children of rebuilt take the place of every child but a last text
+  // frame, as they are.
+  void PutShapeChildren(CCompositeFigure& rebuilt);
   // The children of rebuilt take the place of every child but a last text
   // frame, and are joined into one curve; the shape keeps the line
   // attributes it had, and its fill when its first child was a fill.
