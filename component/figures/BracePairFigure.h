@@ -19,6 +19,7 @@
 #pragma once
 
 #include "BracketPairBase.h"
+#include "FigureRecord.h"
 #include "FillRecord.h"
 
 class CInputSetup;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "BracketPairBase.h"
+#include "FigureRecord.h"
 #include "FillRecord.h"
 
 class CInputSetup;
