@@ -27,7 +27,8 @@ constexpr int16_t kBracePairPieces = 2 * kPiecesPerBrace;
 constexpr int32_t kBraceArcRatioPerUnit = 25;
 // The kinds without text take BraceBreath as a ratio as it stands; it is
 // held to what a percentage may give.
-constexpr int32_t kMostPlainBreath = CSpecialFigure::kMostPercent * CSpecialFigure::kRatioPerPercent;
+constexpr int32_t kMostPlainBreath =
+    CSpecialFigure::kMostPercent * CSpecialFigure::kRatioPerPercent;
 
 bool IsBraceStem(int16_t child) { return child % kPiecesPerBrace < kStemsPerBrace; }
 
@@ -267,14 +268,13 @@ void CBracePairFigure::ClampPairHandle(FDMPOINT a, FDMPOINT b, const FDMRECT& fr
   const int64_t side = int64_t{alongHigh} - alongLow;
   switch (index) {
     case kReachHandle:
-      *across =
-          ClampBetween(*across, acrossFlipped ? acrossHigh : acrossLow,
-                       static_cast<int32_t>((int64_t{acrossLow} + acrossHigh) / 2));
+      *across = ClampBetween(*across, acrossFlipped ? acrossHigh : acrossLow,
+                             static_cast<int32_t>((int64_t{acrossLow} + acrossHigh) / 2));
       break;
     case kArcHandle: {
       const int64_t g = breathRatio_;
-      const int64_t limit = (2 * g >= kRatioOne ? (kRatioOne - g) * side : side * g) /
-                            (2 * int64_t{kRatioOne});
+      const int64_t limit =
+          (2 * g >= kRatioOne ? (kRatioOne - g) * side : side * g) / (2 * int64_t{kRatioOne});
       const int32_t edge = alongFlipped ? alongHigh : alongLow;
       const int64_t inward = alongFlipped ? edge - limit : edge + limit;
       *along = ClampBetween(*along, edge, geometry::SaturatedInt32(double(inward)));

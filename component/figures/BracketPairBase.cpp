@@ -41,8 +41,8 @@ bool BracketEnds(const uint8_t* bracket, FDMPOINT* first, FDMPOINT* last) {
   if (n < 1) return false;
   // A Bezier record keeps each anchor after the two control vectors of
   // the previous one: anchor i at 18 + 24 i.
-  const int step = kind == FigureKind::Polyline ? figures::kRecordPointBytes
-                                                : 3 * figures::kRecordPointBytes;
+  const int step =
+      kind == FigureKind::Polyline ? figures::kRecordPointBytes : 3 * figures::kRecordPointBytes;
   *first = figures::ReadRecordPoint(bracket + figures::kListPointsAt);
   *last = figures::ReadRecordPoint(bracket + figures::kListPointsAt + step * (n - 1));
   return true;
@@ -109,8 +109,8 @@ bool CBracketPairBase::GetBorder(CBorder* border, int* present) {
 
 int CBracketPairBase::ApplyLineAttributes(const CBorder& border) {
   CInterior saved;
-  const bool refill = border.m_lineStyle != CBorder::kMixedLineStyle && ReadFill(&saved) &&
-                      TakeFillApart();
+  const bool refill =
+      border.m_lineStyle != CBorder::kMixedLineStyle && ReadFill(&saved) && TakeFillApart();
   const int done = CSpecialFigure::ApplyLineAttributes(border);
   if (refill) ApplyFillAttributes(saved);
   return done;

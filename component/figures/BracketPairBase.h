@@ -152,8 +152,8 @@ class CBracketPairBase : public CTextSpecialFigure {
   // The block; false when missing, shorter than the pair's or with fewer
   // handles.
   bool ReadPairBlock(figures::SpecialFigureParameterBlock* block) const {
-    return ReadWholeBlock(block, PairBlockBytes(PairHandleCount())) &&
-           block->HasValidHandles() && block->HandleCount() >= PairHandleCount();
+    return ReadWholeBlock(block, PairBlockBytes(PairHandleCount())) && block->HasValidHandles() &&
+           block->HandleCount() >= PairHandleCount();
   }
   // The text frame of a pair with text: without a usable rectangle, or
   // when none can be made, kNoTextFrameError.

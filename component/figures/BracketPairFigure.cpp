@@ -70,9 +70,10 @@ int CBracketPairFigure::BeginShape(FDMPOINT start) {
 }
 
 bool CBracketPairFigure::PairLayout(const FDMRECT& rect, int32_t slant, int32_t arm) {
-  if (ChildCount() < kPairBrackets || !IsPairBracket(GetChild(0)) || !IsPairBracket(GetChild(1))) return false;
-  const BracketPoints opening = {FDMPOINT{arm, 0}, FDMPOINT{0, slant}, FDMPOINT{0, kRatioOne - slant},
-                                 FDMPOINT{arm, kRatioOne}};
+  if (ChildCount() < kPairBrackets || !IsPairBracket(GetChild(0)) || !IsPairBracket(GetChild(1)))
+    return false;
+  const BracketPoints opening = {FDMPOINT{arm, 0}, FDMPOINT{0, slant},
+                                 FDMPOINT{0, kRatioOne - slant}, FDMPOINT{arm, kRatioOne}};
   const FDMPOINT centre{kRatioOne / 2, kRatioOne / 2};
   const int32_t firstTurn = IsTurned() ? kQuarterTurn : 0;
   const int32_t secondTurn = IsTurned() ? kThreeQuarterTurn : kHalfTurn;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "BlockArrowFigures.h"
-#include "BracePairFigure.h"
 #include "BraceFigure.h"
+#include "BracePairFigure.h"
 #include "BracketPairFigure.h"
 #include "BridgeFigure.h"
 #include "CompositeRecord.h"
@@ -22,8 +22,8 @@
 #include "PrivateRailwayFigure.h"
 #include "RailwayFigure.h"
 #include "RectCalloutFigure.h"
-#include "RoundRectCalloutFigure.h"
 #include "RoadLineFigure.h"
+#include "RoundRectCalloutFigure.h"
 #include "RoundRectangleFigure.h"
 #include "SlantedCuboidFigure.h"
 #include "SpiralFigure.h"

@@ -67,9 +67,8 @@ class BracketPairFiguresTest : public ::testing::Test {
   std::vector<uint8_t> Dragged(const CSpecialFigure& figure, int handle, FDMPOINT to) {
     std::vector<uint8_t> record =
         figtest::StoredCopy(const_cast<CSpecialFigure&>(figure).GetRecord());
-    EXPECT_EQ(CSpecialFigureFactory(&document_).MoveSpecialFigureHandle(record.data(), to, handle,
-                                                                        0),
-              1);
+    EXPECT_EQ(
+        CSpecialFigureFactory(&document_).MoveSpecialFigureHandle(record.data(), to, handle, 0), 1);
     return record;
   }
   std::unique_ptr<CSpecialFigure> Reloaded(const std::vector<uint8_t>& record) {
@@ -162,8 +161,7 @@ TEST_F(BracketPairFiguresTest, TheBreathHandleStops2rFromTheTopAndBottom) {
 // 2000 wide and 1000 high with the defaults: r = 1000 x 1000 / 10000 =
 // 100 and d = 2000 x 1000 / 10000 = 200.
 TEST_F(BracketPairFiguresTest, AParenthesisPairWithTheDefaults) {
-  auto figure =
-      DragSpecialFigure(document_, CParenthesisPairFigure::kKind, {0, 0}, {2000, 1000});
+  auto figure = DragSpecialFigure(document_, CParenthesisPairFigure::kKind, {0, 0}, {2000, 1000});
   auto* pair = dynamic_cast<CParenthesisPairFigure*>(figure.get());
   ASSERT_NE(pair, nullptr);
   ASSERT_EQ(figure->ChildCount(), 6);
@@ -193,8 +191,7 @@ TEST_F(BracketPairFiguresTest, AParenthesisPair30WideIsLaidOutWithTheLeastDepth)
 // 2000 wide and 1000 high, so the radii are exchanged.
 TEST_F(BracketPairFiguresTest, BracketType2GivesKind45WithTheRadiiExchanged) {
   document_.inputSetup.m_bracketType = 2;
-  auto figure =
-      DragSpecialFigure(document_, CParenthesisPairFigure::kKind, {0, 0}, {1000, 2000});
+  auto figure = DragSpecialFigure(document_, CParenthesisPairFigure::kKind, {0, 0}, {1000, 2000});
   auto* pair = dynamic_cast<CParenthesisPairFigure*>(figure.get());
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair->GetKind(), 45);
@@ -249,7 +246,11 @@ TEST_F(BracketPairFiguresTest, SquareBracketPairLayouts) {
        1,
        {{100, 0}, {0, 100}, {0, 1900}, {100, 2000}},
        {{900, 2000}, {1000, 1900}, {1000, 100}, {900, 0}}},
-      {"square corners", 0, 1, {{100, 0}, {0, 0}, {0, 2000}, {100, 2000}}, {{900, 2000}, {1000, 2000}, {1000, 0}, {900, 0}}},
+      {"square corners",
+       0,
+       1,
+       {{100, 0}, {0, 0}, {0, 2000}, {100, 2000}},
+       {{900, 2000}, {1000, 2000}, {1000, 0}, {900, 0}}},
       // Kind 49: a quarter turn round, the arms reaching 10 % of the
       // height (200) and slanting over 5 % of the width (50).
       {"turned",
