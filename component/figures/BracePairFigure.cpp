@@ -196,21 +196,6 @@ int CPlainBracePairFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
   return FitToRect(corner1, corner2) && JoinPair() && ChildCount() == kBraces ? 1 : 0;
 }
 
-int CBracePairFigure::StoreParameters() {
-  if (textFlag_ != kWithText) {
-    BecomePlain();
-  } else {
-    CreatePairTextFrame();
-  }
-  WriteBlock(NewPairBlock());
-  return 1;
-}
-
-int CPlainBracePairFigure::StoreParameters() {
-  WriteBlock(NewPairBlock());
-  return 1;
-}
-
 int CBracePairFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) {
   SpecialFigureParameterBlock block;
   if (!ReadBlock(&block) || !CSpecialFigure::GetShapeHandles(out, count, offset)) return 0;

@@ -42,9 +42,6 @@ class CBracePairFigure : public CBracketPairBase {
   // Fitted; with text the frame must hold a text rectangle; joined into
   // fewer than three curves.
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
-  // Without text the kind becomes 52 or 53; with text a missing text
-  // frame is made. The 64-byte block is written; 1.
-  int StoreParameters() override;
   // The reach handle set off above the hook, the others beside the brace.
   int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override;
   void MoveShapeHandle(FDMPOINT point, int index) override { MovePairHandle(point, index); }
@@ -100,8 +97,6 @@ class CPlainBracePairFigure : public CBracePairFigure {
     return CSpecialFigure::TransformParametric(matrix);
   }
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
-  // The 64-byte block of the pair; 1.
-  int StoreParameters() override;
 
  protected:
   void ReadPairSetup(const CInputSetup& setup) override;

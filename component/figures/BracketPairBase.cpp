@@ -227,6 +227,20 @@ void CBracketPairBase::CreatePairTextFrame() {
   CreateTextFrame(rect, kNoTextFrameError);
 }
 
+int CBracketPairBase::StoreParameters() {
+  // A pair that holds a text frame already (one read back from a
+  // document) keeps the kind with text.
+  if (kind_ < kFirstPlainKind) {
+    if (textFlag_ != kWithText && !LastChildIsTextFrame()) {
+      kind_ += kPlainKindOffset;
+    } else {
+      CreatePairTextFrame();
+    }
+  }
+  WriteBlock(NewPairBlock());
+  return 1;
+}
+
 int CBracketPairBase::TransformParametric(const FDMMATRIX* matrix) {
   if (!CSpecialFigure::TransformParametric(matrix)) return 0;
   if (matrix->rotation != 0 || IsObliquelyRotated()) return 1;

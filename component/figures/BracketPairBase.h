@@ -32,6 +32,7 @@ class CBracketPairBase : public CTextSpecialFigure {
   static constexpr int kTurnedBracketType = 2;
   // Kinds without text are the kinds with text plus this.
   static constexpr int kPlainKindOffset = 6;
+  static constexpr int kFirstPlainKind = 50;
   // The smallest side of a text rectangle.
   static constexpr int32_t kMinTextSide = 160;
   // The arc and reach limits of the curved pairs.
@@ -57,6 +58,10 @@ class CBracketPairBase : public CTextSpecialFigure {
   int ChangeInterior(const CInterior& interior) override;
   // Only the filled form: taken apart, the border applied, filled again.
   int ChangeBorder(const CBorder& border, int flag) override;
+  // A pair drawn as a kind with text and stored without it takes the kind
+  // without text; with text a missing text frame is made (raising
+  // kNoTextFrameError when it cannot be). The block is written; 1.
+  int StoreParameters() override;
   // A transform without a rotation places a last text frame in the text
   // rectangle of the new frame, unless the pair is turned obliquely.
   int TransformParametric(const FDMMATRIX* matrix) override;
@@ -139,8 +144,6 @@ class CBracketPairBase : public CTextSpecialFigure {
   // After the base's offsets: the first handle set off across the
   // brackets, the second along them, by offset with the flip signs.
   int OffsetPairHandles(FDMPOINT** out, int16_t* count, int32_t offset);
-  // The kind written when the pair is stored without text.
-  void BecomePlain() { kind_ += kPlainKindOffset; }
   // The refit of a last text frame into rect after a handle drag; raises
   // kRefitFailedError when it fails.
   void RefitTextFrame(const FDMRECT& rect);

@@ -111,21 +111,6 @@ int CBracketPairFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
   return textFlag_ != kWithText || PairTextRect(NormalizeRect(corner1, corner2), 0, &rect) ? 1 : 0;
 }
 
-int CBracketPairFigure::StoreParameters() {
-  if (textFlag_ != kWithText) {
-    BecomePlain();
-  } else {
-    CreatePairTextFrame();
-  }
-  WriteBlock(NewPairBlock());
-  return 1;
-}
-
-int CPlainBracketPairFigure::StoreParameters() {
-  WriteBlock(NewPairBlock());
-  return 1;
-}
-
 void CBracketPairFigure::FillPairBlock(SpecialFigureParameterBlock* block) {
   block->SetKind(static_cast<uint16_t>(kind_));
   block->SetFirstParameter(textMargin_);

@@ -37,9 +37,6 @@ class CBracketPairFigure : public CBracketPairBase {
   int FitToRect(FDMPOINT corner1, FDMPOINT corner2) override;
   // Fitted; with text the frame must hold a text rectangle.
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
-  // Without text the kind becomes 54 or 55; with text a missing text
-  // frame is made. The 56-byte block is written; 1.
-  int StoreParameters() override;
   int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override {
     return OffsetPairHandles(out, count, offset);
   }
@@ -87,8 +84,6 @@ class CPlainBracketPairFigure : public CBracketPairFigure {
   int TransformParametric(const FDMMATRIX* matrix) override {
     return CSpecialFigure::TransformParametric(matrix);
   }
-  // The 56-byte block of the pair; 1.
-  int StoreParameters() override;
 
  protected:
   void ReadPairSetup(const CInputSetup& setup) override;

@@ -156,21 +156,6 @@ int CParenthesisPairFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
   return JoinPair() ? 1 : 0;
 }
 
-int CParenthesisPairFigure::StoreParameters() {
-  if (textFlag_ != kWithText) {
-    BecomePlain();
-  } else {
-    CreatePairTextFrame();
-  }
-  WriteBlock(NewPairBlock());
-  return 1;
-}
-
-int CPlainParenthesisPairFigure::StoreParameters() {
-  WriteBlock(NewPairBlock());
-  return 1;
-}
-
 void CParenthesisPairFigure::FillPairBlock(SpecialFigureParameterBlock* block) {
   block->SetKind(static_cast<uint16_t>(kind_));
   block->SetFirstParameter(textMargin_);

@@ -36,9 +36,6 @@ class CParenthesisPairFigure : public CBracketPairBase {
   // Fitted; with text the frame must hold a text rectangle; joined into
   // two curves.
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
-  // Without text the kind becomes 50 or 51; with text a missing text
-  // frame is made. The 56-byte block is written; 1.
-  int StoreParameters() override;
   int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override {
     return OffsetPairHandles(out, count, offset);
   }
@@ -91,8 +88,6 @@ class CPlainParenthesisPairFigure : public CParenthesisPairFigure {
   int TransformParametric(const FDMMATRIX* matrix) override {
     return CSpecialFigure::TransformParametric(matrix);
   }
-  // The 56-byte block of the pair; 1.
-  int StoreParameters() override;
 
  protected:
   void ReadPairSetup(const CInputSetup& setup) override;

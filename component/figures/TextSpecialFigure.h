@@ -2,9 +2,10 @@
 // (the callouts, kinds 23 to 25, and the bracket pairs, 44 to 55). Their
 // text frame, when they have one, is a simple text frame (kind 22) and
 // always their last child; code that rebuilds the shape removes every
-// child but that one and inserts the new children in front of it. This class gives what they share
-// for it: making the frame when the figure is stored, replacing it, fitting it and its text into a
-// new rectangle, and opening its text for editing.
+// child but that one and inserts the new children in front of it. This
+// class gives what they share for it: making the frame when the figure is
+// stored, replacing it, fitting it and its text into a new rectangle, and
+// opening its text for editing.
 #pragma once
 
 #include <cstdint>
