@@ -156,6 +156,8 @@ bool CBracePairFigure::PairLayout(FDMPOINT corner1, FDMPOINT corner2, int32_t ar
 
 bool CBracePairFigure::TextRect(const FDMRECT& frame, int32_t a, int32_t b, int32_t margin,
                                 int32_t angle, bool turned, FDMRECT* out) {
+  a = TextRatio(a);
+  b = TextRatio(b);
   int64_t across = 0;
   int64_t along = 0;
   if (int64_t{a} * b != 0) {

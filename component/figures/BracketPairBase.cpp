@@ -11,6 +11,7 @@
 #include "FigureRecord.h"
 #include "FillFigure.h"
 #include "FillRecord.h"
+#include "GeometryTypes.h"
 #include "SpecialFigurePieces.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -271,13 +272,10 @@ bool CBracketPairBase::InsetTextRect(const FDMRECT& frame, int64_t ix, int64_t i
                        int32_t* outLow, int32_t* outHigh) {
     const int64_t from = low + margin + inset;
     const int64_t to = high - margin - inset;
-    if (to >= from + kMinTextSide) {
-      *outLow = static_cast<int32_t>(from);
-      *outHigh = static_cast<int32_t>(to);
-    } else {
-      *outLow = static_cast<int32_t>((edge1 + edge2 - kMinTextSide) / 2);
-      *outHigh = *outLow + kMinTextSide;
-    }
+    const int64_t centred = (edge1 + edge2 - kMinTextSide) / 2;
+    const bool room = to >= from + kMinTextSide;
+    *outLow = geometry::SaturatedInt32(double(room ? from : centred));
+    *outHigh = geometry::SaturatedInt32(double(room ? to : centred + kMinTextSide));
   };
   axis(u, v, ix, frame.left, frame.right, &out->left, &out->right);
   axis(w, z, iy, frame.top, frame.bottom, &out->top, &out->bottom);
@@ -305,8 +303,13 @@ void CBracketPairBase::MovePairHandle(FDMPOINT point, int index) {
     const FDMPOINT b = RatioToPoint(frame, block.CornerB());
     ClampPairHandle(a, b, frame, &point, index);
     const FDMPOINT ratio = PointToRatio(frame, point);
-    TakeHandleRatio(index, {(ratio.x - block.CornerA().x) * block.FlipX(),
-                            (ratio.y - block.CornerA().y) * block.FlipY()});
+    // Only the axis a handle runs along was held to the frame; the other
+    // may lie anywhere.
+    auto fromA = [](int32_t value, int32_t corner, int flip) {
+      return geometry::SaturatedInt32(double(int64_t{value} - corner) * flip);
+    };
+    TakeHandleRatio(index, {fromA(ratio.x, block.CornerA().x, block.FlipX()),
+                            fromA(ratio.y, block.CornerA().y, block.FlipY())});
     twin = LayOutTwin(point, a, b);
   }
   if (twin && twin->JoinPair()) {

@@ -15,6 +15,7 @@
 // margin as its first parameter.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -78,6 +79,12 @@ class CBracketPairBase : public CTextSpecialFigure {
   // way.
   static bool InsetTextRect(const FDMRECT& frame, int64_t ix, int64_t iy, int32_t margin,
                             int32_t angle, FDMRECT* out);
+  // Ratios read from a document are held to what the input setup can give
+  // (ten frames either way) before a text rectangle is worked out from
+  // them.
+  static int32_t TextRatio(int32_t ratio) {
+    return std::clamp(ratio, -kMostPercent * kRatioPerPercent, kMostPercent * kRatioPerPercent);
+  }
   // The angle lies a quarter or three quarters round.
   static bool IsQuarterTurn(int32_t angle) {
     return angle == kQuarterTurn || angle == kThreeQuarterTurn;

@@ -5,6 +5,7 @@
 
 #include "CompositeRecord.h"
 #include "FigureRecord.h"
+#include "GeometryTypes.h"
 #include "InputSetup.h"
 #include "SpecialFigurePieces.h"
 #include "shared/ByteOrder.h"
@@ -91,6 +92,8 @@ bool CBracketPairFigure::PairLayout(const FDMRECT& rect, int32_t slant, int32_t 
 
 bool CBracketPairFigure::TextRect(const FDMRECT& frame, int32_t e, int32_t f, int32_t margin,
                                   int32_t angle, bool turned, FDMRECT* out) {
+  e = TextRatio(e);
+  f = TextRatio(f);
   const int64_t product = int64_t{e} * f;
   const int64_t sum = int64_t{e} + f;
   const int64_t k = product == 0 || sum == 0 ? 0 : product / sum;
@@ -144,8 +147,8 @@ void CBracketPairFigure::MoveShapeHandle(FDMPOINT p, int index) {
   BracketPoints second = ReadPairBracket(GetChild(1));
   const int64_t width = int64_t{f.right} - f.left;
   const int64_t height = int64_t{f.bottom} - f.top;
-  const int32_t mirroredX = f.left + f.right - p.x;
-  const int32_t mirroredY = f.top + f.bottom - p.y;
+  const int32_t mirroredX = geometry::SaturatedInt32(double(int64_t{f.left} + f.right - p.x));
+  const int32_t mirroredY = geometry::SaturatedInt32(double(int64_t{f.top} + f.bottom - p.y));
   if (!IsTurned() && index == kArmHandle) {
     first[0].x = first[3].x = p.x;
     second[0].x = second[3].x = mirroredX;

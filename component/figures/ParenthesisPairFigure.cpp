@@ -132,6 +132,8 @@ bool CParenthesisPairFigure::PairLayout(FDMPOINT corner1, FDMPOINT corner2, int3
 
 bool CParenthesisPairFigure::TextRect(const FDMRECT& frame, int32_t a, int32_t b, int32_t margin,
                                       int32_t angle, bool turned, FDMRECT* out) {
+  a = TextRatio(a);
+  b = TextRatio(b);
   int64_t k = 0;
   if (int64_t{a} * b != 0) {
     const double ab = double(a) * b;
