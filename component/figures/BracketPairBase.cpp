@@ -292,6 +292,8 @@ SpecialFigureParameterBlock CBracketPairBase::NewPairBlock() {
 void CBracketPairBase::MovePairHandle(FDMPOINT point, int index) {
   CInterior saved;
   const bool wasFilled = OpenFill(&saved);
+  // A fill that cannot be taken apart is not rebuilt over.
+  if (IsFilled()) return;
   CBorder border;
   GetBorder(&border, nullptr);
   SpecialFigureParameterBlock block;
