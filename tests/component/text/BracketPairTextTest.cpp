@@ -199,8 +199,9 @@ TEST_F(BracketPairTextTest, TheTextFrameStaysLastThroughFillAndUnfill) {
 }
 
 // Parentheses 2000 x 1000 with the depth handle at x 600: b = 3000,
-// k = 465, insets 93 and 46. Square brackets 1000 x 2000 with the arm
-// handle at x 300: f = 3000, k = 428, insets 42 and 85.
+// k = 465, insets 93 and 46. Braces 1000 x 2000 with the reach handle at
+// x 200: depth 2000, b' = 1000, k = 200, insets 120 and 40. Square brackets 1000 x 2000 with the
+// arm handle at x 300: f = 3000, k = 428, insets 42 and 85.
 TEST_F(BracketPairTextTest, AHandleDragRefitsTheTextFrame) {
   const struct {
     int kind;
@@ -209,6 +210,7 @@ TEST_F(BracketPairTextTest, AHandleDragRefitsTheTextFrame) {
     FDMPOINT to;
     FDMRECT text;
   } cases[] = {{44, {2000, 1000}, 1, {600, 0}, {193, 146, 1807, 854}},
+               {46, {1000, 2000}, 0, {200, 0}, {220, 140, 780, 1860}},
                {48, {1000, 2000}, 1, {300, 0}, {142, 185, 858, 1815}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -249,15 +251,23 @@ FDMMATRIX Matrix(double sx, double sy, double dx, double dy) {
 }
 
 // Scaled twice about the origin the parentheses' box is 4000 x 2000: the
-// insets 292 x 4000 / 10000 = 116 and 58 with the margin.
-TEST_F(BracketPairTextTest, AScaledPairPlacesItsFrameInTheNewTextRectangle) {
-  std::unique_ptr<CSpecialFigure> pair = Pair(44, {2000, 1000});
-  const FDMMATRIX twice = Matrix(2, 2, 0, 0);
-  ASSERT_TRUE(pair->Transform(&twice));
-  ASSERT_TRUE(LastIsTextFrame(*pair));
-  const FDMRECT r = RectOf(LastChild(*pair));
-  EXPECT_TRUE(SameRect(r, {216, 158, 3784, 1842}))
-      << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+// insets 292 x 4000 / 10000 = 116 and 58 with the margin. Moved, the box
+// and its text rectangle move.
+TEST_F(BracketPairTextTest, AScaledOrMovedPairPlacesItsFrameInTheNewTextRectangle) {
+  const struct {
+    const char* name;
+    FDMMATRIX matrix;
+    FDMRECT text;
+  } cases[] = {{"scaled", Matrix(2, 2, 0, 0), {216, 158, 3784, 1842}},
+               {"moved", Matrix(1, 1, 1000, 0), {1158, 129, 2842, 871}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CSpecialFigure> pair = Pair(44, {2000, 1000});
+    ASSERT_TRUE(pair->Transform(&c.matrix));
+    ASSERT_TRUE(LastIsTextFrame(*pair));
+    const FDMRECT r = RectOf(LastChild(*pair));
+    EXPECT_TRUE(SameRect(r, c.text)) << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+  }
 }
 
 // Turned by 30 degrees, a moved pair's frame only moves with it.
