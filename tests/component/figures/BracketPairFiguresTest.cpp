@@ -158,6 +158,30 @@ TEST_F(BracketPairFiguresTest, TheBreathHandleStops2rFromTheTopAndBottom) {
   }
 }
 
+// The handles of the stored pairs with a handle mark of 20 (offset 10):
+// the brace's reach handle above its hook, its arc and breath handles
+// left of the brace; the first handle of the parentheses and square
+// brackets left of the stroke, the second above the arm.
+TEST_F(BracketPairFiguresTest, StoredPairsShowTheirHandlesBesideTheBrackets) {
+  const struct {
+    int kind;
+    FDMPOINT corner;
+    std::vector<FDMPOINT> handles;
+  } cases[] = {{46, {1000, 2000}, {{100, -10}, {40, 100}, {-10, 1000}}},
+               {44, {2000, 1000}, {{-10, 100}, {200, -10}}},
+               {48, {1000, 2000}, {{-10, 100}, {100, -10}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto figure = DrawSpecialFigure(document_, c.kind, {0, 0}, c.corner);
+    ASSERT_TRUE(figure);
+    CSpecialFigureFactory factory(&document_);
+    FDMPOINT* handles = nullptr;
+    int16_t count = 0;
+    ASSERT_EQ(factory.GetSpecialFigureHandles(figure->GetRecord(), &handles, &count, 10), 1);
+    EXPECT_EQ(std::vector<FDMPOINT>(handles, handles + count), c.handles);
+  }
+}
+
 // 2000 wide and 1000 high with the defaults: r = 1000 x 1000 / 10000 =
 // 100 and d = 2000 x 1000 / 10000 = 200.
 TEST_F(BracketPairFiguresTest, AParenthesisPairWithTheDefaults) {

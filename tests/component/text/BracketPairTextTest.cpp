@@ -176,6 +176,22 @@ TEST_F(BracketPairTextTest, AStoredPairHoldsItsTextFrameBetweenTheBrackets) {
   }
 }
 
+// A pair read back from the document is stored again (its text flag is
+// not kept): it holds its frame and keeps the kind with text.
+TEST_F(BracketPairTextTest, APairReadBackAndStoredAgainKeepsItsTextKind) {
+  for (int kind : {44, 46, 48}) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<CSpecialFigure> pair = Pair(kind, {2000, 2000});
+    std::unique_ptr<CSpecialFigure> reloaded =
+        CSpecialFigureFactory(doc.get()).CreateFromRecord(pair->GetRecord());
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->StoreParameters(), 1);
+    EXPECT_EQ(shared::ReadU16LE(Block(reloaded->GetRecord()).data()), kind);
+    EXPECT_EQ(reloaded->ChildCount(), 3);
+    EXPECT_TRUE(LastIsTextFrame(*reloaded));
+  }
+}
+
 TEST_F(BracketPairTextTest, TheTextFrameStaysLastThroughFillAndUnfill) {
   for (int kind : {44, 46, 48}) {
     SCOPED_TRACE(kind);
