@@ -97,12 +97,18 @@ class MeasureLineBuilder {
   void AddArrowHeads(int ends, FDMPOINT centre, int32_t radius, int start, int end, bool inward);
   void AddLabelCentred(FDMPOINT centre, int segment, int32_t width);
   // The centre of a label box beside a point of its line: up (CharPosition
-  // 0) or down (2) across the text by half its height and CharSpace.
-  FDMPOINT LabelBeside(FDMPOINT onLine, int32_t width, int32_t height) const;
-  // The centre of a label box beside a dimension arc: as LabelBeside, and
-  // when that side faces away from the centre, brought back towards it by
-  // the sagitta of the box's half width at the radius, so that the box's
-  // near corners meet the arc.
+  // 0) or down (2) across the text by half its height and CharSpace; the
+  // other way round when mirrored.
+  FDMPOINT LabelBeside(FDMPOINT onLine, int32_t width, int32_t height, bool mirrored = false) const;
+  // The centre of an angle or arc label box beside its dimension arc:
+  // CharPosition 0 outside the arc, 2 inside, 1 on it, on the whole circle.
+  // On the upper half the outside is the side above the text; on the lower
+  // half, where the upright text's top faces the centre, it is the side
+  // below it. The box moves along the radius by its half extent across the
+  // arc (half its height for text along the arc, the box's extent
+  // projected on the radius for horizontal text) and CharSpace; outside,
+  // it is brought back by the sagitta of its half extent along the arc, so
+  // that its near corners meet the arc.
   FDMPOINT LabelBesideArc(FDMPOINT onArc, FDMPOINT centre, int32_t radius, int32_t width,
                           int32_t height) const;
 
@@ -365,22 +371,33 @@ MeasureLineBuilder::LinePlan MeasureLineBuilder::DrawDimensionLine(const Frame& 
   return plan;
 }
 
-FDMPOINT MeasureLineBuilder::LabelBeside(FDMPOINT onLine, int32_t, int32_t height) const {
-  const int side = d_.charPosition == 0 ? 1 : d_.charPosition == 2 ? -1 : 0;
+FDMPOINT MeasureLineBuilder::LabelBeside(FDMPOINT onLine, int32_t, int32_t height,
+                                         bool mirrored) const {
+  int side = d_.charPosition == 0 ? 1 : d_.charPosition == 2 ? -1 : 0;
+  if (mirrored) side = -side;
   return Along(onLine, side * (height / 2 + d_.charSpace),
                static_cast<int>(d_.textAngle) + kThreeQuarterTurn);
 }
 
 FDMPOINT MeasureLineBuilder::LabelBesideArc(FDMPOINT onArc, FDMPOINT centre, int32_t radius,
                                             int32_t width, int32_t height) const {
-  const FDMPOINT beside = LabelBeside(onArc, width, height);
-  const int64_t shiftX = beside.x - onArc.x, shiftY = beside.y - onArc.y;
-  const int64_t outX = onArc.x - centre.x, outY = onArc.y - centre.y;
-  if (shiftX * outX + shiftY * outY <= 0) return beside;
-  const double half = std::min(width / 2.0, double(radius));
-  const double sagitta = radius - std::sqrt(double(radius) * radius - half * half);
-  return Along(beside, -static_cast<int32_t>(std::lround(sagitta)),
-               FdmVectorAngle(&centre, &onArc));
+  const int outward = d_.charPosition == 0 ? 1 : d_.charPosition == 2 ? -1 : 0;
+  if (outward == 0) return onArc;
+  const int direction = FdmVectorAngle(&centre, &onArc);
+  double across = height / 2.0;
+  double along = width / 2.0;
+  if (d_.charDirection == 1) {
+    const double c = std::abs(FdmCos(direction)) / double(kUnitFixed);
+    const double s = std::abs(FdmSin(direction)) / double(kUnitFixed);
+    across = width / 2.0 * c + height / 2.0 * s;
+    along = width / 2.0 * s + height / 2.0 * c;
+  }
+  double shift = outward * (across + d_.charSpace);
+  if (outward > 0) {
+    const double half = std::min(along, double(radius));
+    shift -= radius - std::sqrt(double(radius) * radius - half * half);
+  }
+  return Along(onArc, static_cast<int32_t>(std::lround(shift)), direction);
 }
 
 int MeasureLineBuilder::BuildLinear() {
@@ -688,7 +705,13 @@ int MeasureLineBuilder::BuildLeader() {
   const int32_t hgt = f_.MeasureLabel(&w, 0);
   const bool dragOut = d_.dragLinePresence && d_.charDirection == 1;
   const bool onLine = d_.charPosition == 1;
-  FDMPOINT labelCentre = LabelBeside(end, w, hgt);
+  // A chamfer's or leader's label changes sides when the leader runs
+  // down the page from its anchor (directions below 11520): CharPosition 0
+  // puts it below such a leader and above one that runs up, on the side the
+  // leader heads to; its text stays upright.
+  const bool mirrored =
+      d_.kind != kMeasureGuidePost && Normalize(static_cast<int>(d_.firstAngle)) < kHalfTurn;
+  FDMPOINT labelCentre = LabelBeside(end, w, hgt, mirrored);
   if (dragOut) {
     AddLine(anchor, end);
     const int side = end.x >= anchor.x ? 1 : -1;
