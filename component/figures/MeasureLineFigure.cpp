@@ -496,8 +496,17 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
   std::vector<uint8_t> copy(record, record + length);
 
   IFigureDocument* document = Document();
+  // The points are placed again without the application's angle snapping,
+  // which is back on however the measuring ends.
+  struct SnapPause {
+    IFigureDocument* document;
+    ~SnapPause() {
+      if (document) document->SetAngleSnapOn(true);
+    }
+  };
   const bool snapping = document && document->IsAngleSnapOn();
   if (snapping) document->SetAngleSnapOn(false);
+  const SnapPause pause{snapping ? document : nullptr};
   if (reloadSettings) LoadSettings(record);
 
   MeasureLineData& d = data_;
@@ -570,7 +579,6 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
   }
   const int built = read ? Build() : 0;
   d.autoValue = autoValue;
-  if (snapping) document->SetAngleSnapOn(true);
   if (!built) {
     std::copy(copy.begin(), copy.end(), record);
     return 0;

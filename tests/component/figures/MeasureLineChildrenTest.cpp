@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <vector>
 
@@ -269,6 +270,49 @@ TEST_F(MeasureLineChildrenTest, RecordMarkedNotRemeasurableIsLeftAlone) {
                                     record + shared::ReadU16LE(record + figures::kLengthAt));
   EXPECT_EQ(figure.Remeasure(true, false), 0);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), figure.GetRecord()));
+}
+
+// Measuring again places the points without the application's angle
+// snapping and switches it back on, also when the document cannot hand out
+// its settings (their creation raises).
+TEST_F(MeasureLineChildrenTest, RemeasuringTurnsAngleSnappingBackOnOnEveryPath) {
+  class SnappingDocument : public mltest::MeasureDocument {
+   public:
+    bool IsAngleSnapOn() const override { return snap; }
+    void SetAngleSnapOn(bool on) override {
+      snap = on;
+      switches.push_back(on);
+    }
+    CMLineSetup* GetMLineSetup() override {
+      if (raise) throw std::bad_alloc();
+      return &setup;
+    }
+    bool snap = true;
+    bool raise = false;
+    std::vector<bool> switches;
+  };
+  SnappingDocument snapping;
+  figure.SetDocument(&snapping);
+  snapping.setup.m_measureLineType = figures::kMeasureHorizontal;
+  figure.ApplySetup(snapping.setup, true);
+  figure.SetPoint(0, {0, 0});
+  figure.SetPoint(1, {400, 0});
+  figure.ComputeValue({400, 0});
+  figure.SetInputPoint(1, 0, 200, -1000);
+  ASSERT_EQ(figure.Build(), 1);
+  figure.StoreSettings();
+  for (bool raise : {false, true}) {
+    SCOPED_TRACE(raise);
+    snapping.switches.clear();
+    snapping.raise = raise;
+    if (raise) {
+      EXPECT_THROW(figure.Remeasure(false, false), std::bad_alloc);
+    } else {
+      EXPECT_EQ(figure.Remeasure(false, false), 1);
+    }
+    EXPECT_EQ(snapping.switches, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(snapping.snap);
+  }
 }
 
 // Changing an existing measure line, in the order the edit commands use.
