@@ -48,6 +48,28 @@ std::vector<mltest::Child> Visible(const uint8_t* record, shared::FigureKind kin
   return out;
 }
 
+// The centre of the figure's one label frame, from the store's bounds.
+struct LabelCentre {
+  double x = 0, y = 0;
+};
+LabelCentre LabelFrameCentre(mltest::MeasureDocument& document, const uint8_t* record) {
+  const auto frames = Visible(record, shared::FigureKind::LargeTextFrame);
+  EXPECT_EQ(frames.size(), 1u);
+  if (frames.size() != 1) return {};
+  uint8_t bounds[FDM_BOUNDS_BYTES];
+  EXPECT_TRUE(FdmGetFigureBounds(document.FigureStore(), frames[0].bytes, bounds, 0));
+  return {
+      (shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT) + shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT)) /
+          2.0,
+      (shared::ReadI32LE(bounds + FDM_BOUNDS_TOP) + shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)) /
+          2.0};
+}
+
+// Upright text runs from 90 degrees up to 90 degrees down (y grows down).
+bool IsUpright(uint32_t textAngle) {
+  return textAngle <= 5760 || (textAngle >= 17280 && textAngle < 23040);
+}
+
 class MeasureLineChildrenTest : public ::testing::Test {
  protected:
   MeasureLineChildrenTest() { figure.SetDocument(&document); }
@@ -272,6 +294,82 @@ TEST_F(MeasureLineChildrenTest, RecordMarkedNotRemeasurableIsLeftAlone) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), figure.GetRecord()));
 }
 
+// An oblique measure line's label sits beside its line, above it with
+// CharPosition 0 and below with 2: text along the line moves across it by
+// half its height and CharSpace, horizontal text (CharDirection 1) by its
+// box's extent projected on the line's normal and CharSpace.
+TEST_F(MeasureLineChildrenTest, ObliqueLabelsMoveAcrossTheirLineByTheirProjectedExtent) {
+  constexpr int32_t kCharSpace = 100;
+  for (uint8_t direction : {0, 1}) {
+    LabelCentre onLine;
+    for (uint8_t position : {1, 0, 2}) {
+      SCOPED_TRACE(testing::Message()
+                   << "direction " << int(direction) << " position " << int(position));
+      document.setup.m_measureLineType = figures::kMeasureOblique;
+      document.setup.m_charDirection = direction;
+      document.setup.m_charPosition = position;
+      document.setup.m_charSpace = kCharSpace;
+      figure.ApplySetup(document.setup, true);
+      figure.SetPoint(0, {0, 0});
+      figure.SetPoint(1, {4000, -3000});
+      figure.ComputeValue({4000, -3000});
+      figure.SetInputPoint(1, 8, 1000, -3000);  // the line where the pointer is
+      ASSERT_EQ(figure.Build(), 1);
+      const LabelCentre at = LabelFrameCentre(document, figure.GetRecord());
+      if (position == 1) {
+        onLine = at;
+        continue;
+      }
+      int32_t w = 0;
+      const double h = figure.MeasureLabel(&w, 0);
+      const double normal = (figure.Data().segmentAngle[0] + 17280.0) * std::numbers::pi / 11520;
+      const double extent =
+          direction == 1 ? w / 2.0 * std::abs(std::cos(normal)) + h / 2 * std::abs(std::sin(normal))
+                         : h / 2;
+      const double shift = (position == 0 ? 1 : -1) * (extent + kCharSpace);
+      EXPECT_NEAR(at.x - onLine.x, shift * std::cos(normal), 4);
+      EXPECT_NEAR(at.y - onLine.y, shift * std::sin(normal), 4);
+    }
+  }
+}
+
+// A label led out sideways by a drag line sits past the line's end by
+// DragLine and half its width (and CharSpace with CharPosition 1), above
+// the drag line with CharPosition 0, on it with 1 and below it with 2.
+TEST_F(MeasureLineChildrenTest, DraggedLabelsSitAboveOnOrBelowTheirDragLine) {
+  constexpr int32_t kCharSpace = 100;
+  constexpr int32_t kDragLine = 120;
+  LabelCentre onLine;
+  for (uint8_t position : {1, 0, 2}) {
+    SCOPED_TRACE(int(position));
+    document.setup.m_measureLineType = figures::kMeasureLeader;
+    document.setup.m_dragLinePresence = 1;
+    document.setup.m_charDirection = 1;
+    document.setup.m_charPosition = position;
+    document.setup.m_charSpace = kCharSpace;
+    document.setup.m_dragLine = kDragLine;
+    figure.ApplySetup(document.setup, true);
+    figure.SetPoint(0, {0, 0});
+    figure.SetPoint(1, {4000, 0});
+    figure.ComputeValue({1000, 0});
+    figure.SetInputPoint(1, 0, 3000, -2000);
+    ASSERT_EQ(figure.Build(), 1);
+    int32_t w = 0;
+    const double h = figure.MeasureLabel(&w, 0);
+    const double endX = figure.Data().labelX[0];
+    const LabelCentre at = LabelFrameCentre(document, figure.GetRecord());
+    if (position == 1) {
+      // Beside the drag line's end, centred on it.
+      EXPECT_NEAR(at.x, endX + kDragLine + w / 2.0 + kCharSpace, 4);
+      onLine = at;
+      continue;
+    }
+    EXPECT_NEAR(at.x, endX + kDragLine + w / 2.0, 4);
+    const double across = position == 0 ? -(h / 2 + kCharSpace) : h / 2 + kCharSpace;
+    EXPECT_NEAR(at.y - onLine.y, across, 4);
+  }
+}
+
 // Measuring again places the points without the application's angle
 // snapping and switches it back on, also when the document cannot hand out
 // its settings (their creation raises).
@@ -468,28 +566,6 @@ TEST_F(MeasureLineChildrenTest, AngleArcPastTheLargestRadiusMovesItsCentre) {
     EXPECT_EQ(shared::ReadI32LE(arc.bytes + figures::kPointYAt), 0);
     EXPECT_EQ(shared::ReadU16LE(arc.bytes + figures::measure::kArcRadiusXAt), kLargest);
   }
-}
-
-// The centre of the figure's one label frame, from the store's bounds.
-struct LabelCentre {
-  double x = 0, y = 0;
-};
-LabelCentre LabelFrameCentre(mltest::MeasureDocument& document, const uint8_t* record) {
-  const auto frames = Visible(record, shared::FigureKind::LargeTextFrame);
-  EXPECT_EQ(frames.size(), 1u);
-  if (frames.size() != 1) return {};
-  uint8_t bounds[FDM_BOUNDS_BYTES];
-  EXPECT_TRUE(FdmGetFigureBounds(document.FigureStore(), frames[0].bytes, bounds, 0));
-  return {
-      (shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT) + shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT)) /
-          2.0,
-      (shared::ReadI32LE(bounds + FDM_BOUNDS_TOP) + shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)) /
-          2.0};
-}
-
-// Upright text runs from 90 degrees up to 90 degrees down (y grows down).
-bool IsUpright(uint32_t textAngle) {
-  return textAngle <= 5760 || (textAngle >= 17280 && textAngle < 23040);
 }
 
 // Angle and arc labels beside their arc: CharPosition 0 puts the label
