@@ -97,14 +97,26 @@ class MeasureLineBuilder {
   void AddArrowHeads(int ends, FDMPOINT centre, int32_t radius, int start, int end, bool inward);
   void AddLabelCentred(FDMPOINT centre, int segment, int32_t width);
   // The centre of a label box beside a point of its line: up (CharPosition
-  // 0) or down (2) across the text by half its height and CharSpace.
-  FDMPOINT LabelBeside(FDMPOINT onLine, int32_t width, int32_t height) const;
-  // The centre of a label box beside a dimension arc: as LabelBeside, and
-  // when that side faces away from the centre, brought back towards it by
-  // the sagitta of the box's half width at the radius, so that the box's
-  // near corners meet the arc.
+  // 0) or down (2) across the text by half its height and CharSpace; the
+  // other way round when mirrored.
+  FDMPOINT LabelBeside(FDMPOINT onLine, int32_t width, int32_t height, bool mirrored = false) const;
+  // The centre of an angle or arc label box beside its dimension arc:
+  // CharPosition 0 outside the arc, 2 inside, 1 on it, on the whole circle.
+  // On the upper half the outside is the side above the text; on the lower
+  // half, where the upright text's top faces the centre, it is the side
+  // below it. The box moves along the radius by its half extent across the
+  // arc (half its height for text along the arc, the box's extent
+  // projected on the radius for horizontal text) and CharSpace; outside,
+  // it is brought back by the sagitta of its half extent along the arc, so
+  // that its near corners meet the arc.
   FDMPOINT LabelBesideArc(FDMPOINT onArc, FDMPOINT centre, int32_t radius, int32_t width,
                           int32_t height) const;
+  // The centre of a label led out sideways (side -1 left, 1 right) by a
+  // drag line from start: past DragLine and half the box, and CharSpace
+  // with CharPosition 1 (the label beside the line's end); above the drag
+  // line with CharPosition 0 and below it with 2, by half the box's height
+  // and CharSpace.
+  FDMPOINT DragLabelCentre(FDMPOINT start, int side, int32_t width, int32_t height) const;
 
   // The dimension line of one segment in its frame at v, measuring from
   // ua to ub, with the label at m (w wide, along its extent along the
@@ -120,7 +132,7 @@ class MeasureLineBuilder {
     bool headAtH = true;
   };
   LinePlan DrawDimensionLine(const Frame& fr, double v, double ua, double ub, double m, int32_t w,
-                             double along, bool outside, bool dragOut);
+                             int32_t height, double along, bool outside, bool dragOut);
   int BuildLinear();
   int BuildDiameterOrRadius();
   int BuildAngle();
@@ -308,8 +320,9 @@ void MeasureLineBuilder::AddLabelCentred(FDMPOINT centre, int segment, int32_t w
 
 MeasureLineBuilder::LinePlan MeasureLineBuilder::DrawDimensionLine(const Frame& fr, double v,
                                                                    double ua, double ub, double m,
-                                                                   int32_t w, double along,
-                                                                   bool outside, bool dragOut) {
+                                                                   int32_t w, int32_t height,
+                                                                   double along, bool outside,
+                                                                   bool dragOut) {
   LinePlan plan;
   const double g = std::min(ua, ub), h = std::max(ua, ub);
   const double room = along / 2 + d_.charSpace;
@@ -335,8 +348,7 @@ MeasureLineBuilder::LinePlan MeasureLineBuilder::DrawDimensionLine(const Frame& 
       const FDMPOINT start = fr.World(m, v);
       const int32_t dragLength = d_.dragLine + (onLine ? 0 : w);
       AddDragLine(start, {start.x + side * dragLength, start.y});
-      plan.labelCentre = {start.x + side * (d_.dragLine + w / 2 + (onLine ? d_.charSpace : 0)),
-                          start.y};
+      plan.labelCentre = DragLabelCentre(start, side, w, height);
       plan.placed = true;
     } else if (onLine) {
       line(left ? m + room : h, left ? g : m - room);
@@ -365,22 +377,43 @@ MeasureLineBuilder::LinePlan MeasureLineBuilder::DrawDimensionLine(const Frame& 
   return plan;
 }
 
-FDMPOINT MeasureLineBuilder::LabelBeside(FDMPOINT onLine, int32_t, int32_t height) const {
-  const int side = d_.charPosition == 0 ? 1 : d_.charPosition == 2 ? -1 : 0;
+FDMPOINT MeasureLineBuilder::LabelBeside(FDMPOINT onLine, int32_t, int32_t height,
+                                         bool mirrored) const {
+  int side = d_.charPosition == 0 ? 1 : d_.charPosition == 2 ? -1 : 0;
+  if (mirrored) side = -side;
   return Along(onLine, side * (height / 2 + d_.charSpace),
                static_cast<int>(d_.textAngle) + kThreeQuarterTurn);
 }
 
 FDMPOINT MeasureLineBuilder::LabelBesideArc(FDMPOINT onArc, FDMPOINT centre, int32_t radius,
                                             int32_t width, int32_t height) const {
-  const FDMPOINT beside = LabelBeside(onArc, width, height);
-  const int64_t shiftX = beside.x - onArc.x, shiftY = beside.y - onArc.y;
-  const int64_t outX = onArc.x - centre.x, outY = onArc.y - centre.y;
-  if (shiftX * outX + shiftY * outY <= 0) return beside;
-  const double half = std::min(width / 2.0, double(radius));
-  const double sagitta = radius - std::sqrt(double(radius) * radius - half * half);
-  return Along(beside, -static_cast<int32_t>(std::lround(sagitta)),
-               FdmVectorAngle(&centre, &onArc));
+  const int outward = d_.charPosition == 0 ? 1 : d_.charPosition == 2 ? -1 : 0;
+  if (outward == 0) return onArc;
+  const int direction = FdmVectorAngle(&centre, &onArc);
+  double across = height / 2.0;
+  double along = width / 2.0;
+  if (d_.charDirection == 1) {
+    const double c = std::abs(FdmCos(direction)) / double(kUnitFixed);
+    const double s = std::abs(FdmSin(direction)) / double(kUnitFixed);
+    across = width / 2.0 * c + height / 2.0 * s;
+    along = width / 2.0 * s + height / 2.0 * c;
+  }
+  double shift = outward * (across + d_.charSpace);
+  if (outward > 0) {
+    const double half = std::min(along, double(radius));
+    shift -= radius - std::sqrt(double(radius) * radius - half * half);
+  }
+  return Along(onArc, static_cast<int32_t>(std::lround(shift)), direction);
+}
+
+FDMPOINT MeasureLineBuilder::DragLabelCentre(FDMPOINT start, int side, int32_t width,
+                                             int32_t height) const {
+  const bool onLine = d_.charPosition == 1;
+  const int32_t across = d_.charPosition == 0   ? -(height / 2 + d_.charSpace)
+                         : d_.charPosition == 2 ? height / 2 + d_.charSpace
+                                                : 0;
+  return {start.x + side * (d_.dragLine + width / 2 + (onLine ? d_.charSpace : 0)),
+          start.y + across};
 }
 
 int MeasureLineBuilder::BuildLinear() {
@@ -444,7 +477,7 @@ int MeasureLineBuilder::BuildLinear() {
                              : w;
     const bool dragOut = d_.dragLinePresence && d_.charDirection == 1 && (vertical || oblique);
     const bool outside = (d_.secondAngle >> i) & 1;
-    const LinePlan plan = DrawDimensionLine(fr, v, ua, ub, m, w, along, outside, dragOut);
+    const LinePlan plan = DrawDimensionLine(fr, v, ua, ub, m, w, hgt, along, outside, dragOut);
     const bool inward = plan.inward, outerPieces = plan.outerPieces, placed = plan.placed;
     const int pieces = plan.pieces;
     FDMPOINT labelCentre = plan.labelCentre;
@@ -488,10 +521,19 @@ int MeasureLineBuilder::BuildLinear() {
       const int side = d_.charPosition == 0 ? -1 : d_.charPosition == 2 ? 1 : 0;
       const double across = besideVertical ? w : hgt;
       labelCentre = fr.World(m, v + side * (across / 2 + d_.charSpace));
-      if (oblique) {
-        const int textAngle = (k == kMeasureOblique)
-                                  ? static_cast<int>(d_.textAngle)
-                                  : (d_.charDirection == 1 ? 0 : d_.segmentAngle[i]);
+      if (oblique && d_.charDirection == 1) {
+        // Horizontal text moves across the line by its box's extent
+        // projected on the line's normal.
+        const int normal = d_.segmentAngle[i] + kThreeQuarterTurn;
+        const double c = std::abs(FdmCos(Normalize(normal))) / double(kUnitFixed);
+        const double s = std::abs(FdmSin(Normalize(normal))) / double(kUnitFixed);
+        const double projected = w / 2.0 * c + hgt / 2.0 * s;
+        labelCentre =
+            Along(fr.World(m, v),
+                  static_cast<int32_t>(std::lround(-side * (projected + d_.charSpace))), normal);
+      } else if (oblique) {
+        const int textAngle =
+            k == kMeasureOblique ? static_cast<int>(d_.textAngle) : d_.segmentAngle[i];
         const FDMPOINT onDimension = fr.World(m, v);
         labelCentre =
             Along(onDimension, side * -(across / 2 + d_.charSpace), textAngle + kThreeQuarterTurn);
@@ -567,7 +609,8 @@ int MeasureLineBuilder::BuildDiameterOrRadius() {
   const double along =
       d_.charDirection == 1 ? CMeasureLineFigure::FitLabelToRotation(w, hgt, angle) : w;
   const bool dragOut = d_.dragLinePresence && d_.charDirection == 1;
-  const LinePlan plan = DrawDimensionLine(fr, 0, ua, ub, m, w, along, d_.secondAngle == 1, dragOut);
+  const LinePlan plan =
+      DrawDimensionLine(fr, 0, ua, ub, m, w, hgt, along, d_.secondAngle == 1, dragOut);
   const FDMPOINT near = fr.World(ua, 0), far = fr.World(ub, 0);
   if (plan.pieces > 0) {
     if (headFar && plan.headAtH) {
@@ -669,7 +712,7 @@ int MeasureLineBuilder::BuildDistance() {
   int32_t w = 0;
   const int32_t hgt = f_.MeasureLabel(&w, 0);
   const bool dragOut = d_.dragLinePresence && d_.charDirection == 1;
-  const LinePlan plan = DrawDimensionLine(fr, 0, 0, length, m, w, w, d_.spacing == 1, dragOut);
+  const LinePlan plan = DrawDimensionLine(fr, 0, 0, length, m, w, hgt, w, d_.spacing == 1, dragOut);
   if (plan.pieces > 0) {
     const int back = Normalize(direction + kHalfTurn);
     if (plan.headAtG) AddHead(a, plan.inward ? direction : back, d_.arrowType);
@@ -688,14 +731,19 @@ int MeasureLineBuilder::BuildLeader() {
   const int32_t hgt = f_.MeasureLabel(&w, 0);
   const bool dragOut = d_.dragLinePresence && d_.charDirection == 1;
   const bool onLine = d_.charPosition == 1;
-  FDMPOINT labelCentre = LabelBeside(end, w, hgt);
+  // A chamfer's or leader's label changes sides when the leader runs
+  // down the page from its anchor (directions below 11520): CharPosition 0
+  // puts it below such a leader and above one that runs up, on the side the
+  // leader heads to; its text stays upright.
+  const bool mirrored =
+      d_.kind != kMeasureGuidePost && Normalize(static_cast<int>(d_.firstAngle)) < kHalfTurn;
+  FDMPOINT labelCentre = LabelBeside(end, w, hgt, mirrored);
   if (dragOut) {
     AddLine(anchor, end);
     const int side = end.x >= anchor.x ? 1 : -1;
     const int32_t dragLength = d_.dragLine + (onLine ? 0 : w);
     AddDragLine(end, {end.x + side * dragLength, end.y});
-    labelCentre = {end.x + side * (d_.dragLine + w / 2 + (onLine ? d_.charSpace : 0)),
-                   end.y - (onLine ? 0 : hgt / 2 + d_.charSpace)};
+    labelCentre = DragLabelCentre(end, side, w, hgt);
   } else if (onLine) {
     if (d_.offset > w / 2) AddLine(anchor, Along(end, -(w / 2 + d_.charSpace), d_.firstAngle));
   } else {

@@ -257,11 +257,18 @@ void CMeasureLineFigure::ApplySetup(const CMLineSetup& s, bool force) {
     TakeByte(d.valid, s.m_valid, force, uint8_t{0});
     TakeDrawing(d, DrawingOf<const CMLineSetup>(s, false), force);
 
-    CopyText(d.unitChar, s.m_unitChar);
-    CopyText(d.symbols[kSymbolLength].text, s.m_symbolLengthChar);
-    CopyText(d.symbols[kSymbolDiameter].text, s.m_symbolDiameterChar);
-    CopyText(d.symbols[kSymbolRadius].text, s.m_symbolRadiusChar);
-    CopyText(d.symbols[kSymbolChamfering].text, s.m_symbolChamferingChar);
+    auto takeText = [&](auto& field, const auto& text, CMLineSetup::UnsetText mark) {
+      if (!s.IsTextUnset(mark)) CopyText(field, text);
+    };
+    takeText(d.unitChar, s.m_unitChar, CMLineSetup::kUnsetUnitChar);
+    takeText(d.symbols[kSymbolLength].text, s.m_symbolLengthChar,
+             CMLineSetup::kUnsetSymbolLengthChar);
+    takeText(d.symbols[kSymbolDiameter].text, s.m_symbolDiameterChar,
+             CMLineSetup::kUnsetSymbolDiameterChar);
+    takeText(d.symbols[kSymbolRadius].text, s.m_symbolRadiusChar,
+             CMLineSetup::kUnsetSymbolRadiusChar);
+    takeText(d.symbols[kSymbolChamfering].text, s.m_symbolChamferingChar,
+             CMLineSetup::kUnsetSymbolChamferingChar);
     if (d.permissible == 1) {
       CopyText(d.tolerance1, s.m_permissibleChar);
       d.tolerance2.fill(0);
@@ -275,15 +282,25 @@ void CMeasureLineFigure::ApplySetup(const CMLineSetup& s, bool force) {
       d.furtherCharFlags[i] = s.m_furtherCharFlags[i];
   }
 
+  // Fonts marked as not set leave the figure's own.
   const shared::CScriptString& kanji = guidePost ? s.m_kanjiFontSP : s.m_kanjiFont;
   const shared::CScriptString& alphabet = guidePost ? s.m_alphabetFontSP : s.m_alphabetFont;
-  d.kanjiFont = std::u16string(kanji.View());
-  d.kanaFont = std::u16string(s.m_kanaFont.View());
-  d.alphabetFont = std::u16string(alphabet.View());
-  d.numericFont = std::u16string(s.m_numericFont.View());
-  if (Document()) {
-    TextStyle().SetJapaneseFont(reinterpret_cast<LPCWSTR>(d.kanjiFont.c_str()));
-    TextStyle().SetLatinFont(reinterpret_cast<LPCWSTR>(d.alphabetFont.c_str()));
+  const auto kanjiMark = guidePost ? CMLineSetup::kUnsetKanjiFontSP : CMLineSetup::kUnsetKanjiFont;
+  const auto alphabetMark =
+      guidePost ? CMLineSetup::kUnsetAlphabetFontSP : CMLineSetup::kUnsetAlphabetFont;
+  if (!s.IsTextUnset(kanjiMark)) {
+    d.kanjiFont = std::u16string(kanji.View());
+    if (Document()) TextStyle().SetJapaneseFont(reinterpret_cast<LPCWSTR>(d.kanjiFont.c_str()));
+  }
+  if (!s.IsTextUnset(CMLineSetup::kUnsetKanaFont)) {
+    d.kanaFont = std::u16string(s.m_kanaFont.View());
+  }
+  if (!s.IsTextUnset(alphabetMark)) {
+    d.alphabetFont = std::u16string(alphabet.View());
+    if (Document()) TextStyle().SetLatinFont(reinterpret_cast<LPCWSTR>(d.alphabetFont.c_str()));
+  }
+  if (!s.IsTextUnset(CMLineSetup::kUnsetNumericFont)) {
+    d.numericFont = std::u16string(s.m_numericFont.View());
   }
   d.valueAutoChange = s.m_valueAutoChange;
 }
@@ -342,17 +359,26 @@ void CMeasureLineFigure::CopyToSetup(CMLineSetup* setup) {
   out.charColor = static_cast<int32_t>(d.charColor);
   out.charDecoColor = static_cast<int32_t>(d.charDecoColor);
   CopyText(s.m_autoValueChar, d.labelText[0]);
+  // Every text written is set from now on.
+  auto giveText = [&](auto& field, const auto& text, CMLineSetup::UnsetText mark) {
+    CopyText(field, text);
+    s.SetTextUnset(mark, false);
+  };
   if (d.permissible == 1) {
-    CopyText(s.m_permissibleChar, d.tolerance1);
+    giveText(s.m_permissibleChar, d.tolerance1, CMLineSetup::kUnsetPermissibleChar);
   } else {
-    CopyText(s.m_permissibleChar1, d.tolerance1);
-    CopyText(s.m_permissibleChar2, d.tolerance2);
+    giveText(s.m_permissibleChar1, d.tolerance1, CMLineSetup::kUnsetPermissibleChar1);
+    giveText(s.m_permissibleChar2, d.tolerance2, CMLineSetup::kUnsetPermissibleChar2);
   }
-  CopyText(s.m_unitChar, d.unitChar);
-  CopyText(s.m_symbolLengthChar, d.symbols[kSymbolLength].text);
-  CopyText(s.m_symbolDiameterChar, d.symbols[kSymbolDiameter].text);
-  CopyText(s.m_symbolRadiusChar, d.symbols[kSymbolRadius].text);
-  CopyText(s.m_symbolChamferingChar, d.symbols[kSymbolChamfering].text);
+  giveText(s.m_unitChar, d.unitChar, CMLineSetup::kUnsetUnitChar);
+  giveText(s.m_symbolLengthChar, d.symbols[kSymbolLength].text,
+           CMLineSetup::kUnsetSymbolLengthChar);
+  giveText(s.m_symbolDiameterChar, d.symbols[kSymbolDiameter].text,
+           CMLineSetup::kUnsetSymbolDiameterChar);
+  giveText(s.m_symbolRadiusChar, d.symbols[kSymbolRadius].text,
+           CMLineSetup::kUnsetSymbolRadiusChar);
+  giveText(s.m_symbolChamferingChar, d.symbols[kSymbolChamfering].text,
+           CMLineSetup::kUnsetSymbolChamferingChar);
 
   std::u16string japanese = d.kanjiFont, latin = d.alphabetFont;
   for (int i = 0, n = ChildCount(); i < n; ++i) {
@@ -374,6 +400,12 @@ void CMeasureLineFigure::CopyToSetup(CMLineSetup* setup) {
   (guidePost ? s.m_alphabetFontSP : s.m_alphabetFont).SetText(latin.c_str());
   s.m_kanaFont.SetText(d.kanaFont.c_str());
   s.m_numericFont.SetText(d.numericFont.c_str());
+  for (CMLineSetup::UnsetText font :
+       {guidePost ? CMLineSetup::kUnsetKanjiFontSP : CMLineSetup::kUnsetKanjiFont,
+        guidePost ? CMLineSetup::kUnsetAlphabetFontSP : CMLineSetup::kUnsetAlphabetFont,
+        CMLineSetup::kUnsetKanaFont, CMLineSetup::kUnsetNumericFont}) {
+    s.SetTextUnset(font, false);
+  }
 }
 
 size_t CMeasureLineFigure::LabelFrameBytes(const uint8_t* composite, const uint8_t* child) {
@@ -496,8 +528,17 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
   std::vector<uint8_t> copy(record, record + length);
 
   IFigureDocument* document = Document();
+  // The points are placed again without the application's angle snapping,
+  // which is back on however the measuring ends.
+  struct SnapPause {
+    IFigureDocument* document;
+    ~SnapPause() {
+      if (document) document->SetAngleSnapOn(true);
+    }
+  };
   const bool snapping = document && document->IsAngleSnapOn();
   if (snapping) document->SetAngleSnapOn(false);
+  const SnapPause pause{snapping ? document : nullptr};
   if (reloadSettings) LoadSettings(record);
 
   MeasureLineData& d = data_;
@@ -570,7 +611,6 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
   }
   const int built = read ? Build() : 0;
   d.autoValue = autoValue;
-  if (snapping) document->SetAngleSnapOn(true);
   if (!built) {
     std::copy(copy.begin(), copy.end(), record);
     return 0;

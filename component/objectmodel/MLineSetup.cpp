@@ -47,6 +47,10 @@ void CMLineSetup::ResetToUnset() {
                           &m_lineKind, &m_lineSize, &m_permissible}) {
     *choice = kUnsetChoice;
   }
+  for (UnsetText font : {kUnsetKanjiFont, kUnsetKanaFont, kUnsetAlphabetFont, kUnsetNumericFont,
+                         kUnsetKanjiFontSP, kUnsetAlphabetFontSP}) {
+    SetTextUnset(font, true);
+  }
 }
 
 CMLineSetup* CreateMLineSetupObject(CDravDoc* document) {

@@ -38,6 +38,29 @@ class CMLineSetup : public CCmdTarget {
   // type, the guide post, the texts and the fonts are left as they are.
   void ResetToUnset();
 
+  // The text members that can be marked as not set, in the order of the
+  // setup's unset flags. A marked text is not taken by a measure line;
+  // a measure line that writes a text into the setup clears its mark.
+  enum UnsetText : int {
+    kUnsetPermissibleChar,
+    kUnsetPermissibleChar1,
+    kUnsetPermissibleChar2,
+    kUnsetUnitChar,
+    kUnsetSymbolLengthChar,
+    kUnsetSymbolDiameterChar,
+    kUnsetSymbolRadiusChar,
+    kUnsetSymbolChamferingChar,
+    kUnsetKanjiFont,
+    kUnsetKanaFont,
+    kUnsetAlphabetFont,
+    kUnsetNumericFont,
+    kUnsetKanjiFontSP,
+    kUnsetAlphabetFontSP,
+    kUnsetTextCount
+  };
+  bool IsTextUnset(UnsetText text) const { return m_unsetFlags[text] != 0; }
+  void SetTextUnset(UnsetText text, bool unset) { m_unsetFlags[text] = unset ? 1 : 0; }
+
   // 1 when the measure-line type is the one the running measure-line input
   // mode was built for; otherwise the type is recorded and the answer is 0,
   // so that the switch builds the mode afresh.
@@ -135,6 +158,8 @@ class CMLineSetup : public CCmdTarget {
   int32_t m_charDecoColorSP = 0;
   shared::CScriptString m_kanjiFontSP{kDefaultFont};
   shared::CScriptString m_alphabetFontSP{kDefaultFont};
+  // 1 marks the text of its UnsetText index as not set.
+  std::array<int32_t, kUnsetTextCount> m_unsetFlags{};
 };
 
 // A new measure-line setup bound to document, holding the caller's

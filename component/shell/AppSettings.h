@@ -84,6 +84,10 @@ struct ProgramSettings {
   // The figure snap's search range: the largest search square is the
   // pick unit doubled (range - 1) times, at most 4 times.
   int32_t snapRange;
+  // Angle snapping while drawing: SnapAngle 1 turns it on, SnapAngleDegree
+  // is the step (1 to 90 degrees).
+  int16_t snapAngle;
+  int32_t snapAngleDegree;
 };
 
 // The cursor shape before a document or the pane defaults have set it.
@@ -144,6 +148,8 @@ inline constexpr ProgramSettings kInitialSettings{
     .parameterHandleDistance = 2.0,
     .scaleOptionWord = 0,
     .snapRange = 3,
+    .snapAngle = 0,
+    .snapAngleDegree = 15,
 };
 
 // The coordinate system new documents start from. The initial values not

@@ -106,6 +106,10 @@ class CDravControlApp : public CWinApp {
   int SetSelectContinueKey(int key);
   bool IsSimpleDragOn() const { return settings_.simpleDrag != 0; }
   void SetSimpleDrag(int32_t on) { settings_.simpleDrag = on; }
+  int16_t GetSnapAngle() const { return settings_.snapAngle; }
+  void SetSnapAngle(int16_t on) { settings_.snapAngle = on; }
+  int32_t GetSnapAngleDegree() const { return settings_.snapAngleDegree; }
+  void SetSnapAngleDegree(int32_t degrees) { settings_.snapAngleDegree = degrees; }
   int GetAutoRedraw() const { return settings_.autoRedraw; }
   void SetAutoRedraw(int32_t on) { settings_.autoRedraw = on; }
   bool IsTransparentView() const { return settings_.transparentView != 0; }

@@ -419,6 +419,11 @@ class CDravDoc : public COleUtlDoc,
   // The custom unit's exponent, the power of ten shown with it, which the
   // unit's sub-mode word holds.
   int16_t GetUnitExponent() const { return static_cast<int16_t>(coordinates_.unitSubMode); }
+  // The application's angle snapping (SnapAngle 1 on, SnapAngleDegree the
+  // step); holding Tab drags freely (DravDocSpecialFigures.cpp).
+  bool IsAngleSnapOn() const override;
+  void SetAngleSnapOn(bool on) override;
+  void SnapPointToAngleStep(FDMPOINT reference, FDMPOINT* point) override;
   // The unit measure-line labels are written in.
   LabelUnit GetLabelUnit() const override {
     return {static_cast<int>(coordinates_.unit), coordinates_.customScale, GetUnitExponent()};

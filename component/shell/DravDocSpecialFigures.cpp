@@ -1,3 +1,4 @@
+#include "AngleSnap.h"
 #include "Border.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
@@ -7,6 +8,15 @@
 #include "SelectionManager.h"
 
 bool CDravDoc::IsSimpleDragOn() { return GetApp()->IsSimpleDragOn(); }
+
+bool CDravDoc::IsAngleSnapOn() const { return GetApp()->GetSnapAngle() == 1; }
+
+void CDravDoc::SetAngleSnapOn(bool on) { GetApp()->SetSnapAngle(on ? 1 : 0); }
+
+void CDravDoc::SnapPointToAngleStep(FDMPOINT reference, FDMPOINT* point) {
+  if (IsAngleSnapOn())
+    SnapPointToAngle(reference, point, GetApp()->GetSnapAngleDegree(), kSnapTabFrees);
+}
 
 int CDravDoc::JoinCompositeChildren(CCompositeFigure* composite) {
   return CJoinCommand(this).JoinComposite(composite, 0, 0, 0, 0);

@@ -306,6 +306,10 @@ class CDravView : public COleUtlView {
   // often (the scroll bars come with the drawing view).
   void RecalcScrollControls() { ++scrollRecalcs_; }
   int GetScrollRecalcCount() const { return scrollRecalcs_; }
+  // Set once the first paint of an edit or figure-stepping pane has laid
+  // the panes out again and placed the page; later paints leave it.
+  bool IsFirstPaintPlaced() const { return firstPaintPlaced_; }
+  void SetFirstPaintPlaced() { firstPaintPlaced_ = true; }
   // The two bitmaps the embedded-control update caches; releasing deletes
   // both when present and clears them.
   EmbeddedControlBitmaps& GetEmbeddedControlBitmaps() { return embeddedBitmaps_; }
@@ -427,5 +431,6 @@ class CDravView : public COleUtlView {
   int pendingLayoutSteps_ = 0;
   int scrollRecalcs_ = 0;
   int rearranges_ = 0;
+  bool firstPaintPlaced_ = false;
   EmbeddedControlBitmaps embeddedBitmaps_;
 };

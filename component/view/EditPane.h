@@ -792,6 +792,11 @@ class CEditPane : public CWnd {
   void ReportSwitchCodes();
   void PostOrCancel(uint32_t code, bool post);
   void Repaint();
+  // On the view control's first paint of an edit or figure-stepping pane:
+  // lays the panes out again when the vertical scroll bar is not as wide as
+  // the system's scroll bars, and places the page at its origin unless a
+  // fit zoom placed it.
+  void PlaceOnFirstPaint();
   // The layers and the figure drawing of PaintContents.
   void DrawOffScreen(HDC dc);
   void DrawPageFigures(HDC dc);

@@ -20,6 +20,7 @@
 #include "PagePlaneSettings.h"
 #include "PaneBevel.h"
 #include "PaneCrosshair.h"
+#include "PaneRuler.h"
 #include "PasteFrameDrawing.h"
 #include "SnapMarker.h"
 #include "bwfdm/FdmView.h"
@@ -110,6 +111,14 @@ void CEditPane::OnPaint() {
     EndDrawing();
     painting_ = 0;
   };
+  try {
+    PlaceOnFirstPaint();
+  } catch (...) {
+    paintDC_ = nullptr;
+    EndPaint(m_hWnd, &paint);
+    painting_ = 0;
+    throw;
+  }
   BeginDrawing();
   try {
     paintRect_ = paint.rcPaint;
@@ -124,6 +133,33 @@ void CEditPane::OnPaint() {
     firstPaintDone_ = 1;
   }
   if (document_) document_->FireRedrawScrollPallet(this, false);
+}
+
+void CEditPane::PlaceOnFirstPaint() {
+  if (kind_ != kKindEdit && kind_ != kKindFigureStepping) return;
+  if (!view_ || view_->IsFirstPaintPlaced()) return;
+  view_->SetFirstPaintPlaced();
+  // The system's scroll-bar size may have changed since the panes were
+  // laid out (the view is created before it is shown).
+  RECT bar{};
+  if (vScroll_ && ::GetWindowRect(vScroll_, &bar) &&
+      bar.right - bar.left != GetSystemMetrics(SM_CYHSCROLL)) {
+    view_->RearrangePanes();
+  }
+  const uint8_t code = state_.specialZoom;
+  if (code >= kSpecialZoomWholePaper && code <= kSpecialZoomLastFit) return;
+  int32_t x = 0;
+  int32_t y = 0;
+  ComputePageOrigin(&x, &y, 0, 1);
+  RECT& v = state_.visible;
+  v = RECT{x, y, x + (v.right - v.left), y + (v.bottom - v.top)};
+  RecalcScrolling();
+  if (GetDisplayScale()) {
+    for (CWnd* ruler :
+         {static_cast<CWnd*>(GetVerticalRuler()), static_cast<CWnd*>(GetHorizontalRuler())}) {
+      if (ruler && ruler->m_hWnd) ::InvalidateRect(ruler->m_hWnd, nullptr, TRUE);
+    }
+  }
 }
 
 void CEditPane::PaintContents(HDC dc) {

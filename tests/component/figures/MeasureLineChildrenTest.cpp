@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <numbers>
 #include <vector>
 
 #include "FigureRecord.h"
@@ -44,6 +46,28 @@ std::vector<mltest::Child> Visible(const uint8_t* record, shared::FigureKind kin
     if (!mltest::IsHidden(c) && c.kind == kind) out.push_back(c);
   }
   return out;
+}
+
+// The centre of the figure's one label frame, from the store's bounds.
+struct LabelCentre {
+  double x = 0, y = 0;
+};
+LabelCentre LabelFrameCentre(mltest::MeasureDocument& document, const uint8_t* record) {
+  const auto frames = Visible(record, shared::FigureKind::LargeTextFrame);
+  EXPECT_EQ(frames.size(), 1u);
+  if (frames.size() != 1) return {};
+  uint8_t bounds[FDM_BOUNDS_BYTES];
+  EXPECT_TRUE(FdmGetFigureBounds(document.FigureStore(), frames[0].bytes, bounds, 0));
+  return {
+      (shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT) + shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT)) /
+          2.0,
+      (shared::ReadI32LE(bounds + FDM_BOUNDS_TOP) + shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)) /
+          2.0};
+}
+
+// Upright text runs from 90 degrees up to 90 degrees down (y grows down).
+bool IsUpright(uint32_t textAngle) {
+  return textAngle <= 5760 || (textAngle >= 17280 && textAngle < 23040);
 }
 
 class MeasureLineChildrenTest : public ::testing::Test {
@@ -270,6 +294,125 @@ TEST_F(MeasureLineChildrenTest, RecordMarkedNotRemeasurableIsLeftAlone) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), figure.GetRecord()));
 }
 
+// An oblique measure line's label sits beside its line, above it with
+// CharPosition 0 and below with 2: text along the line moves across it by
+// half its height and CharSpace, horizontal text (CharDirection 1) by its
+// box's extent projected on the line's normal and CharSpace.
+TEST_F(MeasureLineChildrenTest, ObliqueLabelsMoveAcrossTheirLineByTheirProjectedExtent) {
+  constexpr int32_t kCharSpace = 100;
+  for (uint8_t direction : {0, 1}) {
+    LabelCentre onLine;
+    for (uint8_t position : {1, 0, 2}) {
+      SCOPED_TRACE(testing::Message()
+                   << "direction " << int(direction) << " position " << int(position));
+      document.setup.m_measureLineType = figures::kMeasureOblique;
+      document.setup.m_charDirection = direction;
+      document.setup.m_charPosition = position;
+      document.setup.m_charSpace = kCharSpace;
+      figure.ApplySetup(document.setup, true);
+      figure.SetPoint(0, {0, 0});
+      figure.SetPoint(1, {4000, -3000});
+      figure.ComputeValue({4000, -3000});
+      figure.SetInputPoint(1, 8, 1000, -3000);  // the line where the pointer is
+      ASSERT_EQ(figure.Build(), 1);
+      const LabelCentre at = LabelFrameCentre(document, figure.GetRecord());
+      if (position == 1) {
+        onLine = at;
+        continue;
+      }
+      int32_t w = 0;
+      const double h = figure.MeasureLabel(&w, 0);
+      const double normal = (figure.Data().segmentAngle[0] + 17280.0) * std::numbers::pi / 11520;
+      const double extent =
+          direction == 1 ? w / 2.0 * std::abs(std::cos(normal)) + h / 2 * std::abs(std::sin(normal))
+                         : h / 2;
+      const double shift = (position == 0 ? 1 : -1) * (extent + kCharSpace);
+      EXPECT_NEAR(at.x - onLine.x, shift * std::cos(normal), 4);
+      EXPECT_NEAR(at.y - onLine.y, shift * std::sin(normal), 4);
+    }
+  }
+}
+
+// A label led out sideways by a drag line sits past the line's end by
+// DragLine and half its width (and CharSpace with CharPosition 1), above
+// the drag line with CharPosition 0, on it with 1 and below it with 2.
+TEST_F(MeasureLineChildrenTest, DraggedLabelsSitAboveOnOrBelowTheirDragLine) {
+  constexpr int32_t kCharSpace = 100;
+  constexpr int32_t kDragLine = 120;
+  LabelCentre onLine;
+  for (uint8_t position : {1, 0, 2}) {
+    SCOPED_TRACE(int(position));
+    document.setup.m_measureLineType = figures::kMeasureLeader;
+    document.setup.m_dragLinePresence = 1;
+    document.setup.m_charDirection = 1;
+    document.setup.m_charPosition = position;
+    document.setup.m_charSpace = kCharSpace;
+    document.setup.m_dragLine = kDragLine;
+    figure.ApplySetup(document.setup, true);
+    figure.SetPoint(0, {0, 0});
+    figure.SetPoint(1, {4000, 0});
+    figure.ComputeValue({1000, 0});
+    figure.SetInputPoint(1, 0, 3000, -2000);
+    ASSERT_EQ(figure.Build(), 1);
+    int32_t w = 0;
+    const double h = figure.MeasureLabel(&w, 0);
+    const double endX = figure.Data().labelX[0];
+    const LabelCentre at = LabelFrameCentre(document, figure.GetRecord());
+    if (position == 1) {
+      // Beside the drag line's end, centred on it.
+      EXPECT_NEAR(at.x, endX + kDragLine + w / 2.0 + kCharSpace, 4);
+      onLine = at;
+      continue;
+    }
+    EXPECT_NEAR(at.x, endX + kDragLine + w / 2.0, 4);
+    const double across = position == 0 ? -(h / 2 + kCharSpace) : h / 2 + kCharSpace;
+    EXPECT_NEAR(at.y - onLine.y, across, 4);
+  }
+}
+
+// Measuring again places the points without the application's angle
+// snapping and switches it back on, also when the document cannot hand out
+// its settings (their creation raises).
+TEST_F(MeasureLineChildrenTest, RemeasuringTurnsAngleSnappingBackOnOnEveryPath) {
+  class SnappingDocument : public mltest::MeasureDocument {
+   public:
+    bool IsAngleSnapOn() const override { return snap; }
+    void SetAngleSnapOn(bool on) override {
+      snap = on;
+      switches.push_back(on);
+    }
+    CMLineSetup* GetMLineSetup() override {
+      if (raise) throw std::bad_alloc();
+      return &setup;
+    }
+    bool snap = true;
+    bool raise = false;
+    std::vector<bool> switches;
+  };
+  SnappingDocument snapping;
+  figure.SetDocument(&snapping);
+  snapping.setup.m_measureLineType = figures::kMeasureHorizontal;
+  figure.ApplySetup(snapping.setup, true);
+  figure.SetPoint(0, {0, 0});
+  figure.SetPoint(1, {400, 0});
+  figure.ComputeValue({400, 0});
+  figure.SetInputPoint(1, 0, 200, -1000);
+  ASSERT_EQ(figure.Build(), 1);
+  figure.StoreSettings();
+  for (bool raise : {false, true}) {
+    SCOPED_TRACE(raise);
+    snapping.switches.clear();
+    snapping.raise = raise;
+    if (raise) {
+      EXPECT_THROW(figure.Remeasure(false, false), std::bad_alloc);
+    } else {
+      EXPECT_EQ(figure.Remeasure(false, false), 1);
+    }
+    EXPECT_EQ(snapping.switches, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(snapping.snap);
+  }
+}
+
 // Changing an existing measure line, in the order the edit commands use.
 TEST_F(MeasureLineChildrenTest, ChangeKeepsPointsAndLabelPlaces) {
   Horizontal(4000, 1000);
@@ -425,51 +568,162 @@ TEST_F(MeasureLineChildrenTest, AngleArcPastTheLargestRadiusMovesItsCentre) {
   }
 }
 
-// An angle label above or below its text sits clear of the arc: on the
-// inner side by half its height and CharSpace, on the outer side brought
-// back by the sagitta of its half width so that its corners meet the arc.
-TEST_F(MeasureLineChildrenTest, AngleLabelBesideTheArc) {
+// Angle and arc labels beside their arc: CharPosition 0 puts the label
+// outside the arc and 2 inside on the whole circle, the text upright. On
+// the lower half the text's top faces the centre, so there the sides are
+// mirrored against the text. The label moves along the radius by half its
+// height (text along the arc) or by its box's extent projected on the
+// radius (CharDirection 1, horizontal text), plus CharSpace; outside it is
+// brought back by the sagitta of its half extent along the arc.
+TEST_F(MeasureLineChildrenTest, AngleAndArcLabelsLieOutsideTheArcForCharPositionZero) {
   constexpr int32_t kCharSpace = 100;
-  double onArc = 0;  // the label's distance on the arc (CharPosition 1)
-  for (uint8_t position : {1, 0, 2}) {
-    document.setup.m_measureLineType = figures::kMeasureAngle;
-    document.setup.m_charPosition = position;
-    document.setup.m_charSpace = kCharSpace;
-    figure.ApplySetup(document.setup, true);
-    figure.SetPoint(0, {-4000, 0});
-    figure.SetPoint(1, {4000, 0});
-    figure.SetPoint(2, {0, -4000});
-    figure.SetPoint(3, {0, 4000});
-    figure.SetPoint(6, {4000, 0});
-    figure.SetPoint(7, {0, 4000});
-    figure.SetPointCount(4);
-    figure.ComputeValue({0, 0});
-    // The label at 45 degrees, on the half below the vertex: its text runs
-    // up to the right, so the side above the text faces the vertex.
-    figure.SetInputPoint(1, 0, 2000, 2000);
-    ASSERT_EQ(figure.Build(), 1);
-    const double r = figure.Data().offset;
-    int32_t w = 0;
-    const double h = figure.MeasureLabel(&w, 0);
-    const auto frames = Visible(figure.GetRecord(), shared::FigureKind::LargeTextFrame);
-    ASSERT_EQ(frames.size(), 1u);
-    uint8_t bounds[FDM_BOUNDS_BYTES];
-    ASSERT_TRUE(FdmGetFigureBounds(document.FigureStore(), frames[0].bytes, bounds, 0));
-    const double cx = (shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT) +
-                       shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT)) /
-                      2.0;
-    const double cy = (shared::ReadI32LE(bounds + FDM_BOUNDS_TOP) +
-                       shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)) /
-                      2.0;
-    const double fromVertex = std::hypot(cx, cy);
-    if (position == 1) {
-      onArc = fromVertex;
-      continue;
+  struct Case {
+    uint8_t kind;
+    FDMPOINT pointer;  // the angle's label, the arc's label direction
+    bool lowerHalf;
+  };
+  const Case cases[] = {
+      {figures::kMeasureAngle, {2000, 2000}, true},     // 45 degrees down-right
+      {figures::kMeasureAngle, {0, 2800}, true},        // straight down
+      {figures::kMeasureAngle, {-2000, 2000}, true},    // down-left
+      {figures::kMeasureAngle, {-2000, -2000}, false},  // up-left
+      {figures::kMeasureAngle, {0, -2800}, false},      // straight up
+      {figures::kMeasureAngle, {2000, -2000}, false},   // up-right
+      {figures::kMeasureArc, {3000, 0}, true},          // the lower arc, 45 degrees
+      {figures::kMeasureArc, {0, 3000}, true},          // the lower arc, straight down
+      {figures::kMeasureArc, {-3000, -6000}, false},    // the upper arc, up-left
+      {figures::kMeasureArc, {0, -6000}, false},        // the upper arc, straight up
+  };
+  for (const Case& c : cases) {
+    for (uint8_t direction : {0, 1}) {
+      double onArc = 0;  // the label's distance from the centre on the arc
+      LabelCentre onArcCentre;
+      for (uint8_t position : {1, 0, 2}) {
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << int(c.kind) << " pointer " << c.pointer.x << "," << c.pointer.y
+                     << " direction " << int(direction) << " position " << int(position));
+        document.setup.m_measureLineType = c.kind;
+        document.setup.m_charPosition = position;
+        document.setup.m_charDirection = direction;
+        document.setup.m_charSpace = kCharSpace;
+        figure.ApplySetup(document.setup, true);
+        FDMPOINT centre{};
+        if (c.kind == figures::kMeasureAngle) {
+          figure.SetPoint(0, {-4000, 0});
+          figure.SetPoint(1, {4000, 0});
+          figure.SetPoint(2, {0, -4000});
+          figure.SetPoint(3, {0, 4000});
+          figure.SetPoint(6, {4000, 0});
+          figure.SetPoint(7, {0, 4000});
+          figure.SetPointCount(4);
+          figure.ComputeValue({0, 0});
+          figure.SetInputPoint(1, 0, c.pointer.x, c.pointer.y);
+        } else {
+          // The arc through (-4000, 0), (4000, 0) and a point 2000 below or
+          // above the chord: radius 5000, centre 3000 above or below it.
+          figure.SetPoint(0, {-4000, 0});
+          figure.SetPoint(1, {4000, 0});
+          figure.ComputeValue({0, 0});
+          figure.SetInputPoint(1, 0, 0, c.lowerHalf ? 2000 : -2000);
+          const FDMPOINT arcCentre{figure.Data().x[4], figure.Data().y[4]};
+          figure.SetInputPoint(2, 0, arcCentre.x + c.pointer.x, arcCentre.y + c.pointer.y);
+        }
+        ASSERT_EQ(figure.Build(), 1);
+        const figures::MeasureLineData& d = figure.Data();
+        EXPECT_TRUE(IsUpright(d.textAngle)) << d.textAngle;
+        const int labelDirection = d.segmentAngle[0];
+        ASSERT_EQ(labelDirection > 0 && labelDirection < 11520, c.lowerHalf) << labelDirection;
+        const LabelCentre at = LabelFrameCentre(document, figure.GetRecord());
+        if (position == 1) {
+          onArcCentre = at;
+          centre = c.kind == figures::kMeasureAngle
+                       ? FDMPOINT{d.x[4], d.y[4]}
+                       : figures::measure::Along({d.x[4], d.y[4]}, d.additionalLineSpace,
+                                                 (d.firstAngle + d.secondAngle) / 2);
+          onArc = std::hypot(at.x - centre.x, at.y - centre.y);
+          continue;
+        }
+        const double r = d.offset;
+        int32_t w = 0;
+        const double h = figure.MeasureLabel(&w, 0);
+        const double ux = std::cos(labelDirection * std::numbers::pi / 11520);
+        const double uy = std::sin(labelDirection * std::numbers::pi / 11520);
+        double across = h / 2, along = w / 2.0;
+        if (direction == 1) {
+          across = w / 2.0 * std::abs(ux) + h / 2 * std::abs(uy);
+          along = w / 2.0 * std::abs(uy) + h / 2 * std::abs(ux);
+        }
+        const double sagitta = r - std::sqrt(r * r - along * along);
+        const double shift = position == 0 ? across + kCharSpace - sagitta : -(across + kCharSpace);
+        // Along the radius, by the expected length.
+        EXPECT_NEAR(at.x - onArcCentre.x, shift * ux, 4);
+        EXPECT_NEAR(at.y - onArcCentre.y, shift * uy, 4);
+        if (position == 0) {
+          EXPECT_GT(shift, 0) << "outside the arc";
+        } else {
+          EXPECT_LT(shift, 0) << "inside the arc";
+        }
+        EXPECT_GT(onArc, 0);
+      }
     }
-    const double sagitta = r - std::sqrt(r * r - (w / 2.0) * (w / 2.0));
-    ASSERT_GT(sagitta, 1);
-    const double shift = position == 0 ? -(h / 2 + kCharSpace) : h / 2 + kCharSpace - sagitta;
-    EXPECT_NEAR(fromVertex - onArc, shift, 4) << int(position);
+  }
+}
+
+// A chamfer's or leader's label changes sides when its leader runs down
+// the page from the anchor (directions below 11520): CharPosition 0 puts it
+// below a leader running down and above one running up, 2 the other way;
+// the text stays upright and the label moves across it by half its height
+// and CharSpace.
+TEST_F(MeasureLineChildrenTest, LeaderLabelsChangeSidesOnLeadersRunningDown) {
+  constexpr int32_t kCharSpace = 100;
+  // Leaders from a horizontal edge; chamfers of a 45-degree edge, whose
+  // leader stands at right angles to it.
+  struct Case {
+    uint8_t kind;
+    FDMPOINT edgeEnd, pointer;
+    bool down;
+  };
+  const Case cases[] = {
+      {figures::kMeasureLeader, {4000, 0}, {4000, 3000}, true},       // down-right
+      {figures::kMeasureLeader, {4000, 0}, {-2000, 3000}, true},      // down-left
+      {figures::kMeasureLeader, {4000, 0}, {-2000, -3000}, false},    // up-left
+      {figures::kMeasureLeader, {4000, 0}, {4000, -3000}, false},     // up-right
+      {figures::kMeasureChamfer, {4000, -4000}, {4000, 1000}, true},  // down-right
+      {figures::kMeasureChamfer, {4000, -4000}, {0, -4000}, false},   // up-left
+  };
+  for (const Case& c : cases) {
+    LabelCentre onLeader;
+    for (uint8_t position : {1, 0, 2}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " pointer " << c.pointer.x << ","
+                                      << c.pointer.y << " position " << int(position));
+      document.setup.m_measureLineType = c.kind;
+      document.setup.m_charPosition = position;
+      document.setup.m_charSpace = kCharSpace;
+      figure.ApplySetup(document.setup, true);
+      figure.SetPoint(0, {0, 0});
+      figure.SetPoint(1, c.edgeEnd);
+      figure.ComputeValue({1000, 0});
+      figure.SetInputPoint(1, 0, c.pointer.x, c.pointer.y);
+      ASSERT_EQ(figure.Build(), 1);
+      const figures::MeasureLineData& d = figure.Data();
+      ASSERT_EQ(d.firstAngle < 11520, c.down) << d.firstAngle;
+      EXPECT_TRUE(IsUpright(d.textAngle)) << d.textAngle;
+      const LabelCentre at = LabelFrameCentre(document, figure.GetRecord());
+      if (position == 1) {
+        onLeader = at;
+        continue;
+      }
+      int32_t w = 0;
+      const double h = figure.MeasureLabel(&w, 0);
+      // The text's upper side, and the side the label takes.
+      const double up = (d.textAngle + 17280.0) * std::numbers::pi / 11520;
+      const int above = (position == 0) != c.down ? 1 : -1;
+      const double shift = above * (h / 2 + kCharSpace);
+      EXPECT_NEAR(at.x - onLeader.x, shift * std::cos(up), 4);
+      EXPECT_NEAR(at.y - onLeader.y, shift * std::sin(up), 4);
+      // Above is up the page (y grows down).
+      EXPECT_EQ(at.y<onLeader.y, above> 0);
+    }
   }
 }
 

@@ -215,6 +215,55 @@ TEST_F(MeasureLineLabelTest, CopyToSetupWritesTheSettingsBack) {
   EXPECT_EQ(out.m_permissibleChar, document.setup.m_permissibleChar);
 }
 
+// The selection twin starts unset: its fonts are marked as not set (its
+// texts keep their marks). A measure line does not take a text or font
+// marked as not set, and writing its settings back clears the marks of
+// what it wrote.
+TEST_F(MeasureLineLabelTest, TextsAndFontsMarkedNotSetKeepTheFiguresOwn) {
+  Apply();
+  const std::u16string ownFont = figure.Data().kanjiFont;
+  CMLineSetup& twin = document.change;
+  twin.SetTextUnset(CMLineSetup::kUnsetUnitChar, true);
+  twin.ResetToUnset();
+  for (int i = 0; i < CMLineSetup::kUnsetTextCount; ++i) {
+    const auto text = static_cast<CMLineSetup::UnsetText>(i);
+    EXPECT_EQ(twin.IsTextUnset(text),
+              text == CMLineSetup::kUnsetUnitChar || text >= CMLineSetup::kUnsetKanjiFont)
+        << i;
+  }
+  const std::array<uint8_t, 16> cm{'c', 'm'};
+  twin.m_unitChar = cm;
+  twin.m_symbolRadiusChar = {'r'};
+  twin.m_kanjiFont.SetText(u"Other");
+  twin.m_kanaFont.SetText(u"Other");
+  figure.ApplySetup(twin, false);
+  const figures::MeasureLineData& d = figure.Data();
+  EXPECT_STREQ(reinterpret_cast<const char*>(d.unitChar.data()), "mm");
+  EXPECT_STREQ(reinterpret_cast<const char*>(d.symbols[figures::kSymbolRadius].text.data()), "r");
+  EXPECT_EQ(d.kanjiFont, ownFont);
+  EXPECT_EQ(d.kanaFont, ownFont);
+  twin.SetTextUnset(CMLineSetup::kUnsetUnitChar, false);
+  twin.SetTextUnset(CMLineSetup::kUnsetKanjiFont, false);
+  figure.ApplySetup(twin, false);
+  EXPECT_STREQ(reinterpret_cast<const char*>(d.unitChar.data()), "cm");
+  EXPECT_EQ(d.kanjiFont, u"Other");
+  EXPECT_EQ(d.kanaFont, ownFont);
+
+  twin.ResetToUnset();
+  figure.CopyToSetup(&twin);
+  // A measure line other than the guide post writes the plain fonts only,
+  // and with Permissible 0 the two tolerance texts.
+  for (CMLineSetup::UnsetText written :
+       {CMLineSetup::kUnsetPermissibleChar1, CMLineSetup::kUnsetPermissibleChar2,
+        CMLineSetup::kUnsetUnitChar, CMLineSetup::kUnsetSymbolChamferingChar,
+        CMLineSetup::kUnsetKanjiFont, CMLineSetup::kUnsetKanaFont, CMLineSetup::kUnsetAlphabetFont,
+        CMLineSetup::kUnsetNumericFont}) {
+    EXPECT_FALSE(twin.IsTextUnset(written)) << int(written);
+  }
+  EXPECT_TRUE(twin.IsTextUnset(CMLineSetup::kUnsetKanjiFontSP));
+  EXPECT_TRUE(twin.IsTextUnset(CMLineSetup::kUnsetAlphabetFontSP));
+}
+
 TEST_F(MeasureLineLabelTest, LabelFramesBelongToTheirSegments) {
   // Two segments with a tolerance on the same line: two frames each.
   document.setup.m_measureLineType = figures::kMeasureSerialHorizontal;

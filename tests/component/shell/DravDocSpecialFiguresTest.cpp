@@ -13,6 +13,8 @@
 #include "DravDoc.h"
 #include "FigureRecord.h"
 #include "InputSetup.h"
+#include "MLineSetup.h"
+#include "MeasureLineFigure.h"
 #include "SpecialFigureFactory.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
@@ -34,6 +36,8 @@ class DravDocSpecialFigures : public AppTest {
   }
   void TearDown() override {
     app.SetSimpleDrag(0);
+    app.SetSnapAngle(0);
+    app.SetSnapAngleDegree(kInitialSettings.snapAngleDegree);
     doc.reset();
     AppTest::TearDown();
   }
@@ -72,6 +76,42 @@ TEST_F(DravDocSpecialFigures, NewChildrenTakeTheCurrentInputsBorderUnlessSimpleD
   EXPECT_TRUE(doc->IsSimpleDragOn());
   EXPECT_EQ(shared::ReadU32LE(Begin(2, {0, 0})->GetChild(0) + figures::kColourAt), 0u);
   border->m_color = colour;
+}
+
+// A leader drawn in the document follows the application's angle snapping:
+// off, the leader runs where the pointer is; on, its direction is a whole
+// multiple of SnapAngleDegree; a chamfer's leader stands at right angles
+// to its edge only while snapping is off.
+TEST_F(DravDocSpecialFigures, MeasureLineLeadersFollowTheApplicationsAngleSnapping) {
+  constexpr int kStepDegrees = 45;
+  constexpr int kStoreUnitsPerDegree = 64;
+  app.SetSnapAngleDegree(kStepDegrees);
+  struct Case {
+    uint8_t kind;
+    int16_t snap;
+    int direction;  // expected first angle; -1: the pointer's own direction
+  };
+  const FDMPOINT anchor{1000, 0};
+  const FDMPOINT pointer{4000, 1300};
+  for (const Case& c : {Case{figures::kMeasureLeader, 0, -1},
+                        Case{figures::kMeasureLeader, 1, kStepDegrees * kStoreUnitsPerDegree},
+                        Case{figures::kMeasureChamfer, 0, 5760},
+                        Case{figures::kMeasureChamfer, 1, kStepDegrees * kStoreUnitsPerDegree}}) {
+    SCOPED_TRACE(testing::Message() << int(c.kind) << " snap " << c.snap);
+    app.SetSnapAngle(c.snap);
+    EXPECT_EQ(doc->IsAngleSnapOn(), c.snap == 1);
+    CMLineSetup setup;
+    setup.m_measureLineType = c.kind;
+    CMeasureLineFigure figure;
+    figure.SetDocument(doc.get());
+    figure.ApplySetup(setup, true);
+    figure.SetPoint(0, {0, 0});
+    figure.SetPoint(1, {2000, 0});
+    figure.ComputeValue(anchor);
+    figure.SetInputPoint(1, 0, pointer.x, pointer.y);
+    const int expected = c.direction >= 0 ? c.direction : FdmVectorAngle(&anchor, &pointer);
+    EXPECT_EQ(figure.Data().firstAngle, expected);
+  }
 }
 
 TEST_F(DravDocSpecialFigures, AStoredSpecialFigureLoadsAsItsClass) {

@@ -213,8 +213,10 @@ TEST_F(ViewPanesTest, OwnPanesEnablingSplitterRemovalAndScrollingEveryPane) {
   EXPECT_TRUE(splitter->IsEnabled());
 
   // Code 15 scrolls one step to the right: every pane moves by its own step.
-  panetest::ZoomIn(first);
-  panetest::ZoomIn(second);
+  for (CEditPane* pane : {first, second}) {
+    panetest::FirstPaint(pane);
+    panetest::ZoomIn(pane);
+  }
   const RECT firstBefore = first->GetVisibleRect();
   const RECT secondBefore = second->GetVisibleRect();
   view->ScrollAllPanes(15, 0);

@@ -8,6 +8,7 @@
 #include "EditPane.h"
 #include "shared/ByteOrder.h"
 #include "win/Gdi.h"
+#include "win/Paint.h"
 
 namespace panetest {
 
@@ -69,6 +70,15 @@ inline std::vector<uint8_t> VisibleLineRecord(const CEditPane* pane,
   shared::PutI32LE(r.data() + 24, x + kLength);
   shared::PutI32LE(r.data() + 28, y);
   return r;
+}
+
+// The pane's paint when its view is first shown. The view's first paint
+// of a pane places its page once, so a test that zooms, places or scrolls
+// a pane paints it first, as a user's view has been painted before the
+// user acts on it.
+inline void FirstPaint(CEditPane* pane) {
+  InvalidateRect(pane->m_hWnd, nullptr, FALSE);
+  UpdateWindow(pane->m_hWnd);
 }
 
 // Shows the pane at the fixed zoom of code from its page's top-left corner,

@@ -22,6 +22,7 @@ class EditPaneGridTest : public PaneTest {
   void SetUp() override {
     PaneTest::SetUp();
     SizePane(pane, 320, 240);
+    panetest::FirstPaint(pane);
     pane->SetDisplayDeskTop(0);
     pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
     pane->SetZoom(1000);

@@ -8,8 +8,10 @@
 #include "PagePlaneSettings.h"
 #include "PaneCrosshair.h"
 #include "PaneFixture.h"
+#include "PaneRuler.h"
 #include "win/Input.h"
 #include "win/Paint.h"
+#include "win/SystemInfo.h"
 
 namespace painting_test {
 
@@ -53,7 +55,9 @@ class EditPanePaintingTest : public PaneTest {
   }
   // Shows the print area's top-left corner 40 pixels in from the client
   // corner at zoom 1000, without the desk top (no shadow, no page frame).
+  // The pane is painted first, as a shown view is before a user scrolls it.
   void ShowPrintCorner() {
+    panetest::FirstPaint(pane);
     pane->SetDisplayDeskTop(0);
     pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
     pane->SetZoom(1000);
@@ -241,6 +245,140 @@ TEST_F(EditPanePaintingTest, FiguresStayOnThePageAndADeskPaintDrawsNone) {
   Paint(&edgeStrip);
   EXPECT_EQ(Pixel(page.right - 5, y), panetest::kProbeColour);
   EXPECT_EQ(Pixel(page.right + 3, y), CDravControlApp::kDefaultShadowColour);
+}
+
+// The view's first paint of an edit pane places the page at its origin,
+// unless a fit zoom (codes 4 to 9) placed it; later paints keep wherever
+// the user has scrolled to.
+struct FirstPaintCase {
+  uint8_t specialZoom;
+  bool placed;
+};
+
+class FirstPaintPlacementTest : public EditPanePaintingTest,
+                                public testing::WithParamInterface<FirstPaintCase> {
+ protected:
+  // Shows the page 300 pixels right of and 200 below its corner at zoom
+  // 1000, without painting.
+  RECT PlaceAway() {
+    const int32_t dx = pane->ClientToDocLengthX(300);
+    const int32_t dy = pane->ClientToDocLengthY(200);
+    pane->ShowPoint(pane->GetCurrentPage(), kPageOrigin + dx, kPageOrigin + dy, 0, 1000);
+    return pane->GetVisibleRect();
+  }
+};
+
+TEST_P(FirstPaintPlacementTest, TheFirstPaintPlacesThePageOnceUnlessAFitZoomPlacedIt) {
+  const FirstPaintCase c = GetParam();
+  ASSERT_FALSE(IsWindowEnabled(pane->m_hWnd)) << "the pane has not painted yet";
+  pane->SetDisplayDeskTop(0);
+  pane->SetZoom(1000);
+  pane->ApplyViewTransform();
+  const RECT away = PlaceAway();
+  pane->SetZoomSpecial(c.specialZoom);
+  int32_t x = 0, y = 0;
+  pane->ComputePageOrigin(&x, &y, 0, 1);
+  ASSERT_NE(x, away.left);
+  ASSERT_NE(y, away.top);
+  Paint();
+  // The first paint also lets the pane take input.
+  EXPECT_TRUE(IsWindowEnabled(pane->m_hWnd));
+  const RECT shown = pane->GetVisibleRect();
+  EXPECT_EQ(shown.left, c.placed ? x : away.left);
+  EXPECT_EQ(shown.top, c.placed ? y : away.top);
+  EXPECT_EQ(shown.right - shown.left, away.right - away.left);
+  EXPECT_EQ(shown.bottom - shown.top, away.bottom - away.top);
+  // What the store draws follows the placement.
+  EXPECT_NEAR(pane->ClientToDocX(0), shown.left, pane->ClientToDocLengthX(1));
+  // A later paint keeps the user's place.
+  const RECT scrolled = PlaceAway();
+  Paint();
+  EXPECT_EQ(pane->GetVisibleRect().left, scrolled.left);
+  EXPECT_EQ(pane->GetVisibleRect().top, scrolled.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpecialZooms, FirstPaintPlacementTest,
+                         testing::Values(FirstPaintCase{CEditPane::kSpecialZoomNone, true},
+                                         FirstPaintCase{CEditPane::kSpecialZoomActualSize, true},
+                                         FirstPaintCase{CEditPane::kSpecialZoomWholePaper, false},
+                                         FirstPaintCase{CEditPane::kSpecialZoomLastFit, false}));
+
+// Placing happens once per view: the second pane of a split view keeps its
+// place at its own first paint.
+TEST_F(EditPanePaintingTest, OnlyTheViewsFirstPaintPlacesThePage) {
+  CPaneSplitter* splitter = view->SplitPane(pane);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* second = splitter->GetSecondPane();
+  Paint();
+  second->SetDisplayDeskTop(0);
+  second->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  second->SetZoom(1000);
+  second->ApplyViewTransform();
+  second->ShowPoint(second->GetCurrentPage(), kPageOrigin + second->ClientToDocLengthX(100),
+                    kPageOrigin + second->ClientToDocLengthY(100), 0, 1000);
+  const RECT before = second->GetVisibleRect();
+  int32_t x = 0, y = 0;
+  second->ComputePageOrigin(&x, &y, 0, 1);
+  ASSERT_NE(x, before.left);
+  panetest::FirstPaint(second);
+  EXPECT_TRUE(IsWindowEnabled(second->m_hWnd));
+  EXPECT_EQ(second->GetVisibleRect().left, before.left);
+  EXPECT_EQ(second->GetVisibleRect().top, before.top);
+}
+
+// When the system's scroll bars changed size after the view laid its panes
+// out, the first paint lays them out again at the new size; otherwise it
+// leaves the layout.
+TEST_F(EditPanePaintingTest, TheFirstPaintLaysThePanesOutAgainForANewScrollBarSize) {
+  HWND bar = pane->GetVerticalScrollBar();
+  ASSERT_NE(bar, nullptr);
+  auto barWidth = [&] {
+    RECT r{};
+    GetWindowRect(bar, &r);
+    return static_cast<int>(r.right - r.left);
+  };
+  const int laidOut = barWidth();
+  ASSERT_EQ(laidOut, GetSystemMetrics(SM_CYHSCROLL));
+  const int newSize = laidOut + 6;
+  struct MetricReset {
+    ~MetricReset() { BwResetSystemMetrics(); }
+  } reset;
+  BwSetSystemMetric(SM_CYHSCROLL, newSize);
+  const int rearranged = view->GetRearrangeCount();
+  Paint();
+  EXPECT_EQ(view->GetRearrangeCount(), rearranged + 1);
+  EXPECT_EQ(barWidth(), newSize);
+  BwResetSystemMetrics();
+  Paint();
+  EXPECT_EQ(view->GetRearrangeCount(), rearranged + 1) << "once per view";
+}
+
+TEST_F(EditPanePaintingTest, TheFirstPaintKeepsALayoutThatMatchesTheScrollBarSize) {
+  const int rearranged = view->GetRearrangeCount();
+  Paint();
+  EXPECT_EQ(view->GetRearrangeCount(), rearranged);
+}
+
+// With the rulers on, the placing paint has them repaint at the new place.
+TEST_F(EditPanePaintingTest, TheFirstPaintRepaintsTheRulers) {
+  pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  pane->SetDisplayScale(1);
+  RECT client{};
+  GetClientRect(view->m_hWnd, &client);
+  pane->LayoutChildren(client);
+  CWnd* rulers[] = {pane->GetHorizontalRuler(), pane->GetVerticalRuler()};
+  for (CWnd* ruler : rulers) {
+    ASSERT_NE(ruler, nullptr);
+    ASSERT_TRUE(IsWindowVisible(ruler->m_hWnd));
+    UpdateWindow(ruler->m_hWnd);
+  }
+  ValidateRect(pane->m_hWnd, nullptr);
+  ASSERT_FALSE(IsWindowEnabled(pane->m_hWnd)) << "the pane has not painted yet";
+  Paint();
+  for (CWnd* ruler : rulers) {
+    RECT pending{};
+    EXPECT_TRUE(GetUpdateRect(ruler->m_hWnd, &pending, FALSE));
+  }
 }
 
 // While background pages are shown the first normal page carries a mark in

@@ -10,9 +10,10 @@ using panetest::PaneTest;
 
 class EditPaneScrollingTest : public PaneTest {
  protected:
-  // Shows the pane at 100 % from its page's top-left corner, without the
-  // desk top; the corner is kept.
+  // Shows the painted pane at 100 % from its page's top-left corner,
+  // without the desk top; the corner is kept.
   void PlaceAtActualSize(CEditPane* p) {
+    panetest::FirstPaint(p);
     ASSERT_EQ(panetest::ShowPageCorner(p, CEditPane::kSpecialZoomActualSize), 1);
     origin = POINT{p->GetVisibleRect().left, p->GetVisibleRect().top};
   }
@@ -212,6 +213,7 @@ TEST_F(EditPaneScrollingTest, ThePageButtonsOfTheVerticalBarTurnPages) {
 }
 
 TEST_F(EditPaneScrollingTest, TheViewsScrollLockStopsScrolling) {
+  panetest::FirstPaint(pane);
   panetest::ZoomIn(pane);
   const RECT before = pane->GetVisibleRect();
   view->SetScrollLock(1);

@@ -235,6 +235,7 @@ TEST_F(PaneRulerTest, ThePagesGuidesAreMarkedOnTheirRuler) {
 // is what a full paint shows.
 TEST_F(PaneRulerTest, RulersScrollWithThePane) {
   CPaneRuler* vertical = pane->GetVerticalRuler();
+  panetest::FirstPaint(pane);
   PaintNow(ruler->m_hWnd);
   PaintNow(vertical->m_hWnd);
   const RECT before = pane->GetVisibleRect();
