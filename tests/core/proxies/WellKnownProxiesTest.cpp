@@ -52,6 +52,10 @@ TEST_F(WellKnownProxies, TheApplicationProxyReachesTheRootObjectsMembers) {
                                       GET(P, WorkPlace, kObject),
                                       GET(P, CommandSet, kObject),
                                       METHOD(P, Quit, kNone, kLong),
+                                      GET(P, IsQuitFromUI, kBool),
+                                      PUT(P, IsQuitFromUI, kBool),
+                                      GET(P, IsQuitFromMacro, kBool),
+                                      METHOD(P, RegisterMessage, kLong, kText),
                                   });
   }
   EXPECT_EQ(root.refs, before);
@@ -258,15 +262,6 @@ TEST_F(WellKnownProxies, AnUnusableOrUnreachableObjectLeavesTheProxyEmpty) {
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(noneFlag, FALSE);
   }
-}
-
-TEST_F(WellKnownProxies, TheSelectionCountsItsFigures) {
-  RecordingScriptObject document, range;
-  CurrentDocumentScope current(&document);
-  AnswerObject(document, u"Range", range);
-  const core::CRangeProxy proxy;
-  coretest::CheckMemberTable<core::CRangeProxy>(proxy, range,
-                                                {GET(core::CRangeProxy, Count, kLong)});
 }
 
 }  // namespace

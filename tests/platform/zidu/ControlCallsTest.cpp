@@ -123,7 +123,7 @@ TEST_F(ControlCalls, InvokeHelperSendsArgumentsInOrderAndByReference) {
   short kind = 3;
   BOOL done = FALSE;
   wnd.InvokeHelper(64, DISPATCH_METHOD, VT_BOOL, &done,
-                   VTS_PI4 VTS_I4 VTS_PI2 VTS_R8 VTS_BSTR VTS_BOOL VTS_I2, &item, LONG{-5}, &kind,
+                   PTS_PI4 PTS_I4 PTS_PI2 PTS_R8 PTS_TEXT PTS_BOOL PTS_I2, &item, LONG{-5}, &kind,
                    0.5, static_cast<LPCTSTR>(u"name"), BOOL{FALSE}, short{9});
   EXPECT_EQ(done, TRUE);
   const outside::RecordedControlCall& call = OnlyCall();
@@ -147,10 +147,10 @@ TEST_F(ControlCalls, InvokeHelperSendsArgumentsInOrderAndByReference) {
 
 TEST_F(ControlCalls, AnIndexedPutSendsTheValueLastAsThePutArgument) {
   LONG item = 4;
-  wnd.InvokeHelper(58, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, VTS_PI4 VTS_I2 VTS_I2 VTS_BSTR,
+  wnd.InvokeHelper(58, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_PI4 PTS_I2 PTS_I2 PTS_TEXT,
                    &item, short{1}, short{2}, static_cast<LPCTSTR>(u"部品"));
   CString text;
-  wnd.InvokeHelper(58, DISPATCH_PROPERTYGET, VT_BSTR, &text, VTS_PI4 VTS_I2 VTS_I2, &item, short{1},
+  wnd.InvokeHelper(58, DISPATCH_PROPERTYGET, VT_BSTR, &text, PTS_PI4 PTS_I2 PTS_I2, &item, short{1},
                    short{2});
   EXPECT_EQ(text.str(), u"部品");
 }
@@ -178,7 +178,7 @@ TEST_F(ControlCalls, FailuresRaiseTheLibrarysExceptions) {
   control->Fail(17, 0x80040201, u"部品がありません");
   try {
     BOOL ok = FALSE;
-    wnd.InvokeHelper(17, DISPATCH_METHOD, VT_BOOL, &ok, VTS_I4, LONG{1});
+    wnd.InvokeHelper(17, DISPATCH_METHOD, VT_BOOL, &ok, PTS_I4, LONG{1});
     ADD_FAILURE() << "no exception";
   } catch (COleDispatchException* e) {
     EXPECT_EQ(e->m_scError, static_cast<SCODE>(0x80040201));
@@ -194,7 +194,7 @@ TEST_F(ControlCalls, FailuresRaiseTheLibrarysExceptions) {
   VariantClear(&text);
   try {
     LONG n = 0;
-    wnd.InvokeHelper(22, DISPATCH_METHOD, VT_I4, &n, VTS_NONE);
+    wnd.InvokeHelper(22, DISPATCH_METHOD, VT_I4, &n, PTS_NONE);
     ADD_FAILURE() << "no exception";
   } catch (COleException* e) {
     EXPECT_EQ(e->m_sc, DISP_E_TYPEMISMATCH);
