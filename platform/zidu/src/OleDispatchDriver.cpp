@@ -200,7 +200,7 @@ void COleDispatchDriver::InvokeHelperV(DISPID id, WORD flags, VARTYPE resultType
 }
 
 void COleDispatchDriver::GetProperty(DISPID id, VARTYPE type, void* value) {
-  InvokeHelper(id, DISPATCH_PROPERTYGET, type, value, VTS_NONE);
+  InvokeHelper(id, DISPATCH_PROPERTYGET, type, value, PTS_NONE);
 }
 
 void COleDispatchDriver::SetProperty(DISPID id, VARTYPE type, ...) {

@@ -10,6 +10,8 @@
 #include "ProxyMemberTable.h"
 #include "RunTimeCollections.h"
 #include "ScriptCalls.h"
+#include "ShapeInfoProxy.h"
+#include "TextProxies.h"
 #include "WellKnownProxies.h"
 
 namespace {
@@ -204,6 +206,12 @@ std::vector<BindingCase> BindingCases() {
       {"view objects", false, u"ViewObjs", kSprInvokeMethod, true, Binder<core::CViewObjsProxy>()},
       {"slide setup", false, u"SlideSetup", kSprInvokeGetByName, false,
        Binder<core::CSlideSetupProxy>()},
+      {"shape information", false, u"ShapeInfo", kSprInvokeGetByName, false,
+       Binder<core::CShapeInfoProxy>()},
+      {"string setup", false, u"StringSetup", kSprInvokeGetByName, false,
+       Binder<core::CStringSetupProxy>()},
+      {"coordinate unit", false, u"CoordinateUnit", kSprInvokeGetByName, false,
+       Binder<core::CCoordinateUnitProxy>()},
   };
 }
 

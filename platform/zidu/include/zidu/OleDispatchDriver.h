@@ -2,7 +2,7 @@
 // (IDispatch) by dispatch id, with fixed result and argument types.
 //
 //   driver.InvokeHelper(17, DISPATCH_METHOD, VT_BOOL, &answer,
-//                       VTS_I4 VTS_PI4 VTS_BSTR, 3L, &item, u"name");
+//                       PTS_I4 PTS_PI4 PTS_TEXT, 3L, &item, u"name");
 //
 // The parameter-type string lists one code per argument, in order; the
 // arguments follow as C variadic values of these types:
@@ -28,21 +28,23 @@
 #include "com/Dispatch.h"
 #include "zidu/Exceptions.h"
 
-// The library's parameter codes beyond the variant types.
+// The library's parameter codes beyond the variant types, and the
+// parameter-type strings built from them (PTS_, apart from the dispatch
+// maps' VTS_ codes of the OLE utility library).
 inline constexpr BYTE VT_MFCBYREF = 0x40;
 inline constexpr BYTE VT_LIBTEXT = 0x0E;
 
-#define VTS_I2 "\x02"
-#define VTS_I4 "\x03"
-#define VTS_R8 "\x05"
-#define VTS_CY "\x06"
-#define VTS_BSTR "\x0E"
-#define VTS_DISPATCH "\x09"
-#define VTS_BOOL "\x0B"
-#define VTS_VARIANT "\x0C"
-#define VTS_PI2 "\x42"
-#define VTS_PI4 "\x43"
-#define VTS_NONE ""
+#define PTS_I2 "\x02"
+#define PTS_I4 "\x03"
+#define PTS_R8 "\x05"
+#define PTS_CY "\x06"
+#define PTS_TEXT "\x0E"
+#define PTS_DISPATCH "\x09"
+#define PTS_BOOL "\x0B"
+#define PTS_VARIANT "\x0C"
+#define PTS_PI2 "\x42"
+#define PTS_PI4 "\x43"
+#define PTS_NONE ""
 
 class COleDispatchDriver {
  public:
