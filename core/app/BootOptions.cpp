@@ -243,7 +243,9 @@ void ExecuteBootOptions(int32_t number) {
 
 void RunMacroByKind(const shared::CScriptString& text, int32_t kind) {
   EnsureMacroExecLibrary();
-  if (CheckGrayoutMode(kGrayoutMacroRunRefused)) RaiseMacroError(kMacroRunRefused, nullptr);
+  if (const int32_t code = GetMacroRunBlockCode()) {
+    RaiseMacroError(static_cast<uint32_t>(code), nullptr);
+  }
   switch (kind) {
     case kSystemMacro:
       if (!HasSystemMacro(text)) RaiseMacroError(kUnknownSystemMacro, nullptr);

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
+#include "../commands/GrayoutModes.h"
 #include "shared/ScriptString.h"
 #include "shared/ScriptValue.h"
 
 namespace core {
 
 inline constexpr uint32_t kTransparencyEditFailed = 0x020311F4;
-inline constexpr uint32_t kMacroRunRefused = 0x0204105C;
 inline constexpr uint32_t kUnknownSystemMacro = 0x02040D46;
 inline constexpr uint32_t kUnknownMacroKind = 0x02040A5B;
 inline constexpr int32_t kQuitAfterStart = 3;

@@ -2,6 +2,7 @@
 
 #include "../filefront/BitmapLabel.h"
 #include "CoreErrors.h"
+#include "FileFindInformation.h"
 #include "win/Image.h"
 #include "zidu/Exceptions.h"
 
@@ -34,6 +35,7 @@ BOOL CD11ComApp::InitInstance() {
 int CD11ComApp::ExitInstance() {
   // The class's procedure lies in this module: it must not outlive it.
   UnregisterClassW(core::kBitmapLabelClassName, m_hInstance);
+  core::ReleaseFileFindInformation();
   return CWinApp::ExitInstance();
 }
 

@@ -194,6 +194,16 @@ int RunDialogById(uint32_t id, CBxDialog* dialog, HWND parent) {
   return callerOwns ? RunModal(id, dialog) : ShowModeless(id, dialog, parent);
 }
 
+int FindModeOneDialog(uint32_t& id) {
+  for (const OpenDialogEntry& entry : Manager().entries) {
+    if (entry.callerOwns == TRUE) {
+      id = entry.id;
+      return 1;
+    }
+  }
+  return 0;
+}
+
 void RegisterDialog(uint32_t id, CBxDialog* dialog, BOOL callerOwns) {
   Manager().entries.push_back({id, callerOwns, dialog, FALSE});
 }

@@ -8,6 +8,7 @@
 #include "CoreIds.h"
 #include "CoreTimers.h"
 #include "DocumentEvents.h"
+#include "FileFindInformation.h"
 #include "GrayoutNatives.h"
 #include "InplaceServer.h"
 #include "KeyAssignedExecution.h"
@@ -19,6 +20,7 @@
 #include "StatusElements.h"
 #include "StdFunctionWait.h"
 #include "TimedMacros.h"
+#include "TransparencyEditNatives.h"
 #include "ViewFocus.h"
 #include "bwpre/Errors.h"
 #include "shared/DeziClass.h"
@@ -380,7 +382,10 @@ using MainLibrary = MainLibraryTables<
     TimedMacroEntry<u"DRAV_SETONINTERVALMACRO", &DravSetOnIntervalMacro>,
     Pending<u"DRAV_FILECANUSESAVETYPE">, Pending<u"DRAV_ENTERRECURSIVEEDITEX">,
     Pending<u"DRAV_DOCUMENTPRINTOUT">, NothingEntry<u"DRAV_REALIZETIMEREND", &DravRealizeTimerEnd>,
-    Pending<u"DRAV_TRANSPARENCYEDIT">, Pending<u"DRAV_SETCFINDINFORMATION">>;
+    PassBoth<DeziMethod<u"DRAV_TRANSPARENCYEDIT", kDeziAny, &DravTransparencyEdit,
+                        OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_SETCFINDINFORMATION", kDeziAny, &DravSetCFindInformation,
+                        OptionalArg(kDeziAny)>>>;
 
 }  // namespace
 

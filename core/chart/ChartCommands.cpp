@@ -2,6 +2,24 @@
 
 namespace core {
 
+namespace {
+
+IScriptObject*& HeldChartSlot() {
+  static IScriptObject* held = nullptr;
+  return held;
+}
+
+}  // namespace
+
+IScriptObject* HeldChartObject() { return HeldChartSlot(); }
+
+void HoldChartObject(IScriptObject* object) {
+  if (object) object->AddRef();
+  IScriptObject* previous = HeldChartSlot();
+  HeldChartSlot() = object;
+  if (previous) previous->Release();
+}
+
 void OnChartGuidance(int32_t) {}
 void OnChartOperationGuidance(int32_t) {}
 void OnChartKeyDown(int32_t, int32_t) {}

@@ -22,6 +22,12 @@ void OnChartOperationGuidance(int32_t message);
 void OnChartKeyDown(int32_t key, int32_t shift);
 void OnEmbeddedObjectKeyDown(IScriptObject* object, int32_t key, int32_t shift);
 void OnChartUIActivate(bool active, IScriptObject* frame);
+// The inner object of the chart being edited: held (one reference) from
+// when the library takes a chart frame's "xbwObject" until it lets it go
+// (a null object). Least form: the chart editing that takes it comes with
+// the chart command library; only whether one is held is asked now.
+IScriptObject* HeldChartObject();
+void HoldChartObject(IScriptObject* object);
 // 0 when the data is to be written back.
 int32_t ChartDialogGroupT(int32_t message, shared::ScriptValue& data);
 int32_t ChartDialogGroupU(int32_t message, shared::ScriptValue& data);

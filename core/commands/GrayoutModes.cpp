@@ -26,4 +26,8 @@ void SetGrayoutMode(uint32_t mode) { CallStatus(u"SetGrayoutMode", mode, nullptr
 
 void ResetGrayoutMode(uint32_t mode) { CallStatus(u"ResetGrayoutMode", mode, nullptr); }
 
+int32_t GetMacroRunBlockCode() {
+  return CheckGrayoutMode(kGrayoutMacroRunRefused) ? static_cast<int32_t>(kMacroRunRefused) : 0;
+}
+
 }  // namespace core

@@ -79,4 +79,12 @@ void TransparencyEditLink::Disconnect() {
   held->Release();
 }
 
+CTextEditorNotify::CTextEditorNotify() {
+  const CDocumentProxy document;
+  window_ = BwHandleFromValue<HWND>(static_cast<DWORD>(document.GetxbwTEMngMasterWnd()));
+  message_ = static_cast<UINT>(document.GetxbwTEMngMessageID());
+}
+
+LRESULT CTextEditorNotify::Send() const { return SendMessageW(window_, message_, 0, 0); }
+
 }  // namespace core

@@ -49,4 +49,22 @@ class TransparencyEditLink {
   UINT message_ = 0;
 };
 
+// The notification of the text-editor manager: the window and message id
+// the current document holds ("xbwTEMngMasterWnd", "xbwTEMngMessageID"),
+// read when it is made; neither is checked. Reading raises what the
+// document raises.
+class CTextEditorNotify {
+ public:
+  CTextEditorNotify();
+  // SendMessage(window, message id, 0, 0): its answer.
+  LRESULT Send() const;
+
+  HWND Window() const { return window_; }
+  UINT Message() const { return message_; }
+
+ private:
+  HWND window_ = nullptr;
+  UINT message_ = 0;
+};
+
 }  // namespace core

@@ -42,6 +42,7 @@ const char16_t* AttributeSetMember(const AttributeSetMembers& sets, int kind);
 // A proxy over the attribute set of a kind.
 class CAttributeSetProxy : public CScriptObjectProxy {
  protected:
+  CAttributeSetProxy() = default;
   CAttributeSetProxy(const AttributeSetMembers& sets, int kind);
 };
 
@@ -122,12 +123,27 @@ class CChangeArrowStyleProxy : public CArrowStyleProxy {
   CChangeArrowStyleProxy() : CArrowStyleProxy(kChangeAttributeSet) {}
 };
 
-// Least form of the text-frame set: the binding; its members follow with
-// their own table.
+// A text frame's style: even spacing, line spacing, indents, superscript,
+// font face, typesetting and the text range. "TextEvenSpaceColumn" is read
+// as a signed 8-bit value and written as a 16-bit one.
+#define BW_TEXT_FRAME_STYLE_MEMBERS(X)     \
+  X(TextEvenSpaceColumn, Get, kByte)       \
+  X(TextEvenSpaceColumn, Put, kShort)      \
+  X(TextEvenSpaceString, GetPut, kText)    \
+  X(LineSpace, GetPut, kDouble)            \
+  X(AbsIndentPosition, GetPutValue)        \
+  X(SuperScriptString, GetPutValue)        \
+  X(GetTextFrameAttr, Method, kBool, kAny) \
+  X(SetTextFrameAttr, Method, kBool, kAny) \
+  X(FontFaceName, Put, kText)              \
+  X(TextFrameKumi, Put, kLong)             \
+  X(xbwLnSpcIndntCheckStatus, GetPutValue) \
+  X(TextRange, Get, kText)
 class CTextFrameStyleProxy : public CAttributeSetProxy {
  public:
   explicit CTextFrameStyleProxy(int kind = kCurrentAttributeSet)
       : CAttributeSetProxy(kTextFrameStyleSets, kind) {}
+  BW_TEXT_FRAME_STYLE_MEMBERS(BW_PROXY_MEMBER)
 };
 
 // A fill's pattern, on the object a CInteriorProxy's GetPattern gave.

@@ -13,8 +13,8 @@
 // - a member of a table by dispatch id reaches the object by the id
 //   instead (get 2, put 4, method 1), never looking a name up;
 // - the answer is read into a local value and converted by its kind: bool
-//   and double through the run time's tables, short with the overflow
-//   check, long through the to-integer table, text into a CScriptString,
+//   and double through the run time's tables, short and byte (signed
+//   8-bit) with the overflow check, long through the to-integer table, text into a CScriptString,
 //   an object AddRef'd (the caller releases it); a value of kind any is
 //   left in the caller's ScriptValue, and kind none drops the answer.
 //   A name the object does not know leaves the local value empty, and the
@@ -31,7 +31,7 @@
 // method answering into the caller's value) or GetBytes (a get whose bytes
 // go to the caller's byte holder); by-id tables put the id after the name. A row whose function
 // name is not the member's name as written gives both (BW_PROXY_NAMED_MEMBER). Kinds are the
-// constants of core::proxykind (kBool, kShort, kLong, kDouble, kText, kObject, kAny, kBytes,
+// constants of core::proxykind (kBool, kByte, kShort, kLong, kDouble, kText, kObject, kAny, kBytes,
 // kNone).
 #pragma once
 
@@ -46,13 +46,14 @@
 
 namespace core {
 
-enum class ProxyKind { None, Bool, Short, Long, Double, Text, Object, Any, Bytes };
+enum class ProxyKind { None, Bool, Byte, Short, Long, Double, Text, Object, Any, Bytes };
 
 enum class ProxyAccess { Get, Put, Method };
 
 namespace proxykind {
 inline constexpr ProxyKind kNone = ProxyKind::None;
 inline constexpr ProxyKind kBool = ProxyKind::Bool;
+inline constexpr ProxyKind kByte = ProxyKind::Byte;
 inline constexpr ProxyKind kShort = ProxyKind::Short;
 inline constexpr ProxyKind kLong = ProxyKind::Long;
 inline constexpr ProxyKind kDouble = ProxyKind::Double;
@@ -123,6 +124,10 @@ struct ProxyAnswer<ProxyKind::None> {
 template <>
 struct ProxyAnswer<ProxyKind::Bool> {
   static bool From(const shared::ScriptValue& value) { return value.ToBoolean(); }
+};
+template <>
+struct ProxyAnswer<ProxyKind::Byte> {
+  static int8_t From(const shared::ScriptValue& value) { return value.ToByteChecked(); }
 };
 template <>
 struct ProxyAnswer<ProxyKind::Short> {

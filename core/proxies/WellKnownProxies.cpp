@@ -60,32 +60,4 @@ CLayoutSetupProxy::CLayoutSetupProxy() {
   BindSetup(*this, {BindSource::Window, u"LayoutSetup", ProxyAccess::Get, false});
 }
 
-CRangeProxy::CRangeProxy() {
-  BindSetup(*this, {BindSource::Document, u"Range", ProxyAccess::Method, false});
-}
-
-COLEObjectsProxy::COLEObjectsProxy() {
-  BindSetup(*this, {BindSource::Document, u"OLEObjects", ProxyAccess::Method, true});
-}
-
-CCreateShadowProxy::CCreateShadowProxy() {
-  const BoundObject bound =
-      BindComponentObject({BindSource::Document, u"GetCreateShadow", ProxyAccess::Method, false},
-                          WhenUnusable::KeepAutoRelease);
-  object_ = bound.object;
-  autoRelease_ = bound.autoRelease;
-}
-
-CCreateShadowProxy::~CCreateShadowProxy() {
-  if (autoRelease_) ReleaseAndClearInterface(object_);
-}
-
-CAsLinesProxy::CAsLinesProxy() {
-  BindSetup(*this, {BindSource::Document, u"AssistLines", ProxyAccess::Method, true});
-}
-
-CViewObjsProxy::CViewObjsProxy() {
-  BindSetup(*this, {BindSource::Document, u"ViewObjs", ProxyAccess::Method, true});
-}
-
 }  // namespace core

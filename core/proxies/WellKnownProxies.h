@@ -8,12 +8,16 @@
 #include <cstdint>
 
 #include "ComponentBinding.h"
+#include "DrawingAidProxies.h"
 #include "ScriptObjectProxy.h"
+#include "SelectionProxies.h"
 #include "SetupProxyMembers.h"
 
 namespace core {
 
-// The root object of the run time.
+// The root object of the run time. The quit logic sets "IsQuitFromUI"
+// before it asks the root object to quit; start-up registers the window
+// message of transparency editing through "RegisterMessage".
 #define BW_APPLICATION_MEMBERS(X, XN) \
   XN(HWnd, u"hWnd", Get, kLong)       \
   X(Active, Put, kBool)               \
@@ -22,7 +26,10 @@ namespace core {
   X(ToolBars, Get, kObject)           \
   X(WorkPlace, Get, kObject)          \
   X(CommandSet, Get, kObject)         \
-  X(Quit, Method, kNone, kLong)
+  X(Quit, Method, kNone, kLong)       \
+  X(IsQuitFromUI, GetPut, kBool)      \
+  X(IsQuitFromMacro, Get, kBool)      \
+  X(RegisterMessage, Method, kLong, kText)
 class CApplicationProxy : public CScriptObjectProxy {
  public:
   CApplicationProxy();
@@ -86,51 +93,6 @@ class CLayoutSetupProxy : public CScriptObjectProxy {
  public:
   CLayoutSetupProxy();
   BW_LAYOUT_SETUP_MEMBERS(BW_PROXY_MEMBER)
-};
-
-// The selection: the document's method "Range"; "Count" is the number of
-// selected figures.
-#define BW_RANGE_MEMBERS(X) X(Count, Get, kLong)
-class CRangeProxy : public CScriptObjectProxy {
- public:
-  CRangeProxy();
-  BW_RANGE_MEMBERS(BW_PROXY_MEMBER)
-};
-
-// The document's embedded objects: "OLEObjects" with its argument omitted.
-class COLEObjectsProxy : public CScriptObjectProxy {
- public:
-  COLEObjectsProxy();
-};
-
-// The document's shadow-creation object ("GetCreateShadow").
-class CCreateShadowProxy {
- public:
-  CCreateShadowProxy();
-  ~CCreateShadowProxy();
-  CCreateShadowProxy(const CCreateShadowProxy&) = delete;
-  CCreateShadowProxy& operator=(const CCreateShadowProxy&) = delete;
-
-  IScriptObject* Object() const { return object_; }
-  BOOL AutoRelease() const { return autoRelease_; }
-
- private:
-  BOOL autoRelease_ = TRUE;
-  IScriptObject* object_ = nullptr;
-};
-
-// The document's collections, bound with their optional argument omitted
-// so that they hold the whole collection (the pages: PageProxies.h). Least
-// forms: the binding; the members of assist lines and view objects follow
-// with their own tables.
-class CAsLinesProxy : public CScriptCollectionProxy {
- public:
-  CAsLinesProxy();
-};
-
-class CViewObjsProxy : public CScriptCollectionProxy {
- public:
-  CViewObjsProxy();
 };
 
 }  // namespace core

@@ -19,6 +19,7 @@ bool IsValueType(VARTYPE t) {
     case VT_I4:
     case VT_R4:
     case VT_R8:
+    case VT_CY:
     case VT_BSTR:
     case VT_DISPATCH:
     case VT_ERROR:
@@ -67,6 +68,9 @@ HRESULT ReadThrough(const VARIANT* v, VARIANT* out) {
       break;
     case VT_R8:
       out->dblVal = *v->pdblVal;
+      break;
+    case VT_CY:
+      out->cyVal = *v->pcyVal;
       break;
     case VT_BOOL:
       out->boolVal = *v->pboolVal;
@@ -172,6 +176,9 @@ HRESULT NumberOf(const VARIANT& v, double* out) {
     case VT_R8:
       *out = v.dblVal;
       return S_OK;
+    case VT_CY:
+      *out = static_cast<double>(v.cyVal.int64) / kCurrencyScale;
+      return S_OK;
     case VT_BOOL:
       *out = v.boolVal ? -1 : 0;
       return S_OK;
@@ -180,6 +187,17 @@ HRESULT NumberOf(const VARIANT& v, double* out) {
     default:
       return DISP_E_TYPEMISMATCH;
   }
+}
+
+// The currency of an amount: rounded to ten-thousandths, halves to the
+// even neighbour.
+HRESULT CurrencyOf(double amount, CY* out) {
+  const double scaled = std::nearbyint(amount * kCurrencyScale);
+  // 2^63 as a double: the first value outside a 64-bit integer.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (!(scaled >= -kLimit && scaled < kLimit)) return DISP_E_OVERFLOW;
+  out->int64 = static_cast<LONGLONG>(scaled);
+  return S_OK;
 }
 
 // Rounds to an integer of [low, high], halves to the even neighbour (the
@@ -225,6 +243,9 @@ HRESULT TextOf(const VARIANT& v, USHORT flags, BSTR* out) {
       break;
     case VT_R8:
       text = RealText(v.dblVal, 15);
+      break;
+    case VT_CY:
+      text = RealText(static_cast<double>(v.cyVal.int64) / kCurrencyScale, 15);
       break;
     case VT_BOOL:
       if (flags & VARIANT_ALPHABOOL) {
@@ -312,6 +333,10 @@ HRESULT ConvertScalar(const VARIANT& v, USHORT flags, VARTYPE vt, VARIANT* out) 
     case VT_R8:
       hr = NumberOf(v, &number);
       out->dblVal = number;
+      break;
+    case VT_CY:
+      hr = NumberOf(v, &number);
+      if (SUCCEEDED(hr)) hr = CurrencyOf(number, &out->cyVal);
       break;
     case VT_BOOL:
       hr = BooleanOf(v, &truth);

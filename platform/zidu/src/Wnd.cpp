@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "com/ComApi.h"
 #include "win/Text.h"
 #include "zidu/WinApp.h"
 
@@ -116,6 +117,57 @@ BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT
 }
 
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+
+BOOL CWnd::CreateControl(REFCLSID clsid, LPCTSTR windowName, DWORD style, const RECT& rect,
+                         CWnd* parent, UINT id, CFile* persist, BOOL storage, BSTR licenseKey) {
+  if (persist || storage || licenseKey || m_pCtrlDriver) return FALSE;
+  IDispatch* control = nullptr;
+  if (FAILED(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                reinterpret_cast<void**>(&control))) ||
+      !control) {
+    return FALSE;
+  }
+  auto driver = std::make_unique<COleDispatchDriver>(control, TRUE);
+  if (!CreateEx(0, nullptr, windowName, style | WS_CHILD, rect, parent, id)) return FALSE;
+  m_pCtrlDriver = std::move(driver);
+  return TRUE;
+}
+
+IDispatch* CWnd::GetControlUnknown() const {
+  return m_pCtrlDriver ? m_pCtrlDriver->m_lpDispatch : nullptr;
+}
+
+void CWnd::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result,
+                        const char* paramInfo, ...) {
+  if (!m_pCtrlDriver) AfxThrowOleException(E_UNEXPECTED);
+  va_list args;
+  va_start(args, paramInfo);
+  try {
+    m_pCtrlDriver->InvokeHelperV(id, flags, resultType, result, paramInfo, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+}
+
+void CWnd::GetProperty(DISPID id, VARTYPE type, void* value) const {
+  if (!m_pCtrlDriver) AfxThrowOleException(E_UNEXPECTED);
+  m_pCtrlDriver->GetProperty(id, type, value);
+}
+
+void CWnd::SetProperty(DISPID id, VARTYPE type, ...) {
+  if (!m_pCtrlDriver) AfxThrowOleException(E_UNEXPECTED);
+  va_list args;
+  va_start(args, type);
+  try {
+    m_pCtrlDriver->SetPropertyV(id, type, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;

@@ -5,6 +5,7 @@
 #include "CommandLayer.h"
 #include "FakeScriptObject.h"
 #include "GrayoutModes.h"
+#include "HelpContext.h"
 #include "StartupCommands.h"
 
 namespace {
@@ -28,6 +29,29 @@ TEST(GrayoutModes, TheStatusObjectAnswersTheModes) {
   core::ResetGrayoutMode(0x0203002C);
   ASSERT_EQ(status.CallsOf(u"SetGrayoutMode").size(), 1u);
   EXPECT_EQ(status.CallsOf(u"ResetGrayoutMode")[0]->args.at(0).ToLong(), 0x0203002C);
+}
+
+TEST(GrayoutModes, MacroRunsAreBlockedWhileTheirModeIsGreyedOut) {
+  // No status object: not blocked.
+  EXPECT_EQ(core::GetMacroRunBlockCode(), 0);
+  bool greyed = false;
+  FakeScriptObject status;
+  status.On(u"CheckGrayoutMode", [&greyed](const std::vector<const SprValue*>& args, SprValue* r) {
+    r->tag = kSprBooleanTag;
+    r->payload.u8 = greyed && SprToInteger(args[0]) == 0x02030028 ? 1 : 0;
+  });
+  RegisteredGlobal global(u"DravStatus", &status);
+  EXPECT_EQ(core::GetMacroRunBlockCode(), 0);
+  greyed = true;
+  EXPECT_EQ(core::GetMacroRunBlockCode(), 0x0204105C);
+  EXPECT_EQ(status.CallsOf(u"CheckGrayoutMode").back()->args.at(0).ToLong(), 0x02030028);
+}
+
+TEST(HelpContext, SettingTheHelpIdStoresAndAnswersIt) {
+  for (const int32_t id : {10, 1716, -1}) {
+    EXPECT_EQ(core::SetCurrentHelpId(id), id);
+    EXPECT_EQ(core::GetCurrentHelpId(), id);
+  }
 }
 
 int lastRun = 0;

@@ -10,6 +10,8 @@
 #include "ProxyMemberTable.h"
 #include "RunTimeCollections.h"
 #include "ScriptCalls.h"
+#include "ShapeInfoProxy.h"
+#include "TextProxies.h"
 #include "WellKnownProxies.h"
 
 namespace {
@@ -52,6 +54,10 @@ TEST_F(WellKnownProxies, TheApplicationProxyReachesTheRootObjectsMembers) {
                                       GET(P, WorkPlace, kObject),
                                       GET(P, CommandSet, kObject),
                                       METHOD(P, Quit, kNone, kLong),
+                                      GET(P, IsQuitFromUI, kBool),
+                                      PUT(P, IsQuitFromUI, kBool),
+                                      GET(P, IsQuitFromMacro, kBool),
+                                      METHOD(P, RegisterMessage, kLong, kText),
                                   });
   }
   EXPECT_EQ(root.refs, before);
@@ -200,6 +206,12 @@ std::vector<BindingCase> BindingCases() {
       {"view objects", false, u"ViewObjs", kSprInvokeMethod, true, Binder<core::CViewObjsProxy>()},
       {"slide setup", false, u"SlideSetup", kSprInvokeGetByName, false,
        Binder<core::CSlideSetupProxy>()},
+      {"shape information", false, u"ShapeInfo", kSprInvokeGetByName, false,
+       Binder<core::CShapeInfoProxy>()},
+      {"string setup", false, u"StringSetup", kSprInvokeGetByName, false,
+       Binder<core::CStringSetupProxy>()},
+      {"coordinate unit", false, u"CoordinateUnit", kSprInvokeGetByName, false,
+       Binder<core::CCoordinateUnitProxy>()},
   };
 }
 
@@ -258,15 +270,6 @@ TEST_F(WellKnownProxies, AnUnusableOrUnreachableObjectLeavesTheProxyEmpty) {
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(noneFlag, FALSE);
   }
-}
-
-TEST_F(WellKnownProxies, TheSelectionCountsItsFigures) {
-  RecordingScriptObject document, range;
-  CurrentDocumentScope current(&document);
-  AnswerObject(document, u"Range", range);
-  const core::CRangeProxy proxy;
-  coretest::CheckMemberTable<core::CRangeProxy>(proxy, range,
-                                                {GET(core::CRangeProxy, Count, kLong)});
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ struct ObservedValue {
 };
 
 using Bytes = std::vector<uint8_t>;
-using Observed = std::variant<std::monostate, bool, int16_t, int32_t, double, std::u16string,
-                              IScriptObject*, ObservedValue, Bytes>;
+using Observed = std::variant<std::monostate, bool, int8_t, int16_t, int32_t, double,
+                              std::u16string, IScriptObject*, ObservedValue, Bytes>;
 
 // The sample argument of each kind, and what it must arrive as.
 struct Samples {
@@ -96,10 +96,14 @@ inline void ExpectSampleArgument(ProxyKind kind, const shared::ScriptValue& arg)
     case ProxyKind::None:  // the omitted argument
       EXPECT_EQ(arg.tag, kSprEmptyTag);
       return;
+    case ProxyKind::Byte:
+      ADD_FAILURE() << "no member sends a byte";
+      return;
   }
 }
 
 inline Observed Observe(bool v) { return v; }
+inline Observed Observe(int8_t v) { return v; }
 inline Observed Observe(int16_t v) { return v; }
 inline Observed Observe(int32_t v) { return v; }
 inline Observed Observe(double v) { return v; }
@@ -167,6 +171,19 @@ MemberRow<Proxy> MakeValueRow(const char16_t* name, LONG id, F f,
   return row;
 }
 
+// A method with arguments answering into the caller's value.
+template <typename Proxy, ProxyKind... Params, typename F>
+MemberRow<Proxy> MakeValueArgsRow(const char16_t* name, F f) {
+  MemberRow<Proxy> row{name, 0, RowAccess::Method, ProxyKind::Any, {Params...}, {}};
+  row.invoke = [f](const Proxy& proxy) -> Observed {
+    shared::OwnedScriptValue value;
+    value.SetLong(5);
+    f(proxy, value, Sample<Params>()...);
+    return Observe(value);
+  };
+  return row;
+}
+
 // A get into the caller's byte holder, which holds bytes of its own
 // before (they must be freed).
 template <typename Proxy, typename F>
@@ -195,6 +212,8 @@ inline KindAnswer AnswerFor(ProxyKind kind, bindingtest::RecordingScriptObject& 
   switch (kind) {
     case ProxyKind::Bool:
       return {bindingtest::LongValue(-1), true, false};
+    case ProxyKind::Byte:
+      return {bindingtest::LongValue(-12), int8_t{-12}, int8_t{0}};
     case ProxyKind::Short:
       return {bindingtest::LongValue(-12), int16_t{-12}, int16_t{0}};
     case ProxyKind::Long:
@@ -319,11 +338,11 @@ void CheckMemberTable(const Proxy& proxy, bindingtest::RecordingScriptObject& ob
       EXPECT_EQ(child.refs, childRefs + 1);  // the caller's reference
       child.Release();
     }
-    if (row.value == ProxyKind::Short) {
-      object.Answer(bindingtest::LongValue(70000));
+    if (row.value == ProxyKind::Short || row.value == ProxyKind::Byte) {
+      object.Answer(bindingtest::LongValue(row.value == ProxyKind::Short ? 32768 : 128));
       try {
         row.invoke(proxy);
-        ADD_FAILURE() << "a 16-bit member answered 70000 without the overflow error";
+        ADD_FAILURE() << "a member answered one past its range without the overflow error";
       } catch (const CSprException& e) {
         EXPECT_EQ(e.Number(), SprErrOverflow);
       }
@@ -372,6 +391,10 @@ void CheckMemberTable(const Proxy& proxy, bindingtest::RecordingScriptObject& ob
   ::coretest::MakeValueRow<Proxy>(                                             \
       u"" #Name, 0, [](const Proxy& p, shared::ScriptValue& v) { p.Name(v); }, \
       ::coretest::RowAccess::Method)
+#define METHODVALUE_ARGS(Proxy, Name, ...)          \
+  ::coretest::MakeValueArgsRow<Proxy, __VA_ARGS__>( \
+      u"" #Name,                                    \
+      [](const Proxy& p, shared::ScriptValue& v, const auto&... a) { p.Name(v, a...); })
 #define GETBYTES(Proxy, Name)      \
   ::coretest::MakeBytesRow<Proxy>( \
       u"" #Name, [](const Proxy& p, shared::CScriptBuffer& b) { p.Get##Name(b); })

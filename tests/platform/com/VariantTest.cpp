@@ -70,6 +70,11 @@ VARIANT Error(SCODE code) {
   r.scode = code;
   return r;
 }
+VARIANT Cy(LONGLONG scaled) {
+  VARIANT r = Typed(VT_CY);
+  r.cyVal.int64 = scaled;
+  return r;
+}
 VARIANT Text(const char16_t* v) {
   VARIANT r = Typed(VT_BSTR);
   r.bstrVal = SysAllocString(v);
@@ -96,6 +101,9 @@ VARIANT Text(const char16_t* v) {
       break;
     case VT_BOOL:
       same = expected.boolVal == actual.boolVal;
+      break;
+    case VT_CY:
+      same = expected.cyVal.int64 == actual.cyVal.int64;
       break;
     case VT_BSTR:
       same = com::BstrView(expected.bstrVal) == com::BstrView(actual.bstrVal);
@@ -160,6 +168,12 @@ TEST(VariantTest, ChangeTypeConvertsAsOleDoes) {
        DISP_E_TYPEMISMATCH,
        {}},
       {"number to object", I4(1), VT_DISPATCH, 0, DISP_E_TYPEMISMATCH, {}},
+      {"points as currency", R8(13), VT_CY, 0, S_OK, Cy(130000)},
+      {"currency rounds to ten-thousandths", R8(1.23456), VT_CY, 0, S_OK, Cy(12346)},
+      {"currency as a real", Cy(-25000), VT_R8, 0, S_OK, R8(-2.5)},
+      {"currency as text", Cy(135000), VT_BSTR, 0, S_OK, Text(u"13.5")},
+      {"currency rounds to long", Cy(25000), VT_I4, 0, S_OK, I4(2)},
+      {"real too big for currency", R8(1e20), VT_CY, 0, DISP_E_OVERFLOW, {}},
       {"by-reference target", I4(1), VT_BYREF | VT_I4, 0, DISP_E_BADVARTYPE, {}},
   };
   for (ConversionCase c : cases) {
@@ -186,6 +200,14 @@ TEST(VariantTest, ChangeTypeReadsThroughReferences) {
   VariantInit(&out);
   ASSERT_EQ(VariantChangeType(&out, &byRef, 0, VT_BSTR), S_OK);
   EXPECT_EQ(com::BstrView(out.bstrVal), u"7");
+
+  CY amount;
+  amount.int64 = 75000;
+  VARIANT cyRef = Typed(VT_BYREF | VT_CY);
+  cyRef.pcyVal = &amount;
+  VariantClear(&out);
+  ASSERT_EQ(VariantChangeType(&out, &cyRef, 0, VT_R8), S_OK);
+  EXPECT_TRUE(SameValue(R8(7.5), out));
 
   VARIANT inner = Text(u"9");
   VARIANT byVariant = Typed(VT_BYREF | VT_VARIANT);

@@ -1,8 +1,9 @@
 // VARIANT, the tagged value of OLE automation, with the types the system's
 // automation calls pass: empty, null, 16- and 32-bit integers, single and
 // double reals, booleans, texts (BSTR), interfaces, error codes (a missing
-// optional argument is VT_ERROR with DISP_E_PARAMNOTFOUND) and the by-
-// reference forms of these, VT_BYREF | VT_VARIANT included.
+// optional argument is VT_ERROR with DISP_E_PARAMNOTFOUND), currency
+// (VT_CY: a 64-bit count of ten-thousandths) and the by-reference forms of
+// these, VT_BYREF | VT_VARIANT included.
 //
 // Ownership: a VARIANT of type VT_BSTR owns its text, VT_DISPATCH and
 // VT_UNKNOWN own one reference (or hold null); by-reference forms own nothing.
@@ -21,6 +22,17 @@ using VARIANT_BOOL = SHORT;
 using SCODE = LONG;
 using LCID = DWORD;
 
+// A currency value: the amount times 10000 as a 64-bit integer (13.5 is
+// 135000).
+union CY {
+  struct {
+    ULONG Lo;
+    LONG Hi;
+  };
+  LONGLONG int64;
+};
+inline constexpr LONGLONG kCurrencyScale = 10000;
+
 inline constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 inline constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 
@@ -31,6 +43,7 @@ enum VARENUM : VARTYPE {
   VT_I4 = 3,
   VT_R4 = 4,
   VT_R8 = 5,
+  VT_CY = 6,
   VT_BSTR = 8,
   VT_DISPATCH = 9,
   VT_ERROR = 10,
@@ -51,6 +64,7 @@ struct VARIANT {
     LONG lVal;
     float fltVal;
     double dblVal;
+    CY cyVal;
     VARIANT_BOOL boolVal;
     SCODE scode;
     BSTR bstrVal;
@@ -60,6 +74,7 @@ struct VARIANT {
     LONG* plVal;
     float* pfltVal;
     double* pdblVal;
+    CY* pcyVal;
     VARIANT_BOOL* pboolVal;
     SCODE* pscode;
     BSTR* pbstrVal;
@@ -97,6 +112,8 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src);
 // - Booleans are VARIANT_TRUE (-1) and VARIANT_FALSE (0): a number is True
 //   when it is not zero; True is -1 as a number, "-1" as text ("True" and
 //   "False" with VARIANT_ALPHABOOL).
+// - Currency is its amount as a number; a number becomes currency rounded
+//   to the nearest ten-thousandth (DISP_E_OVERFLOW outside 64 bits).
 // - Reals become integers rounded to the nearest, halves to the even
 //   neighbour (2.5 -> 2, 3.5 -> 4); a value outside the target's range is
 //   DISP_E_OVERFLOW.

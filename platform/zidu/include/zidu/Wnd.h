@@ -33,15 +33,25 @@
 // - After WM_NCDESTROY the object is detached (m_hWnd null) and
 //   PostNcDestroy runs; a class whose objects live on the heap deletes
 //   itself there. Destroying the object destroys a window it still owns.
+// - A window object may stand for an outside control (CreateControl): the
+//   control is made through COM by its class id, and the window's
+//   automation functions (InvokeHelper, GetProperty, SetProperty) call it
+//   by dispatch id as COleDispatchDriver describes. The control's window
+//   is a child window of the library's class at the control's place; the
+//   object holds one reference of the control until it ends.
 #pragma once
+
+#include <memory>
 
 #include "win/Windows.h"
 #include "zidu/CmdTarget.h"
 #include "zidu/Exceptions.h"
 #include "zidu/Gdi.h"
 #include "zidu/Geometry.h"
+#include "zidu/OleDispatchDriver.h"
 
 class CWnd;
+class CFile;
 
 struct AFX_MSGMAP_ENTRY {
   UINT nMessage;             // 0 for a registered message
@@ -74,6 +84,22 @@ class CWnd : public CCmdTarget {
   virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                       CWnd* parent, UINT id);
   virtual BOOL DestroyWindow();
+
+  // Makes the control of class clsid and its window (windowName, style,
+  // rect in the parent's client coordinates, control id). A persistence
+  // stream, storage flag or licence key is not supported: they must be
+  // null. FALSE, with nothing made, when the class cannot be created or
+  // gives no automation interface, or the window cannot be made.
+  virtual BOOL CreateControl(REFCLSID clsid, LPCTSTR windowName, DWORD style, const RECT& rect,
+                             CWnd* parent, UINT id, CFile* persist = nullptr, BOOL storage = FALSE,
+                             BSTR licenseKey = nullptr);
+  // The control's automation interface (no reference added), or null.
+  IDispatch* GetControlUnknown() const;
+  // Calls on the control; without one they raise COleException(E_UNEXPECTED).
+  void InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result, const char* paramInfo,
+                    ...);
+  void GetProperty(DISPID id, VARTYPE type, void* value) const;
+  void SetProperty(DISPID id, VARTYPE type, ...);
 
   // Lets a class adjust the creation parameters; FALSE cancels creation.
   virtual BOOL PreCreateWindow(CREATESTRUCTW& cs) { return TRUE; }
@@ -139,6 +165,10 @@ class CWnd : public CCmdTarget {
 
   WNDPROC m_pfnSuper = nullptr;  // the procedure of a subclassed window
 
+ private:
+  std::unique_ptr<COleDispatchDriver> m_pCtrlDriver;  // the control, when it is one
+
+ protected:
   friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
 };
 

@@ -1,0 +1,147 @@
+#include "outside/RecordingControl.h"
+
+#include <string>
+
+#include "com/ComApi.h"
+
+namespace outside {
+
+namespace {
+
+RecordedControlArg Record(const VARIANT& given) {
+  RecordedControlArg arg{given.vt, {}};
+  VariantInit(&arg.value);
+  VariantCopyInd(&arg.value, &given);
+  return arg;
+}
+
+void ClearAll(std::map<DISPID, VARIANT>& values) {
+  for (auto& [id, value] : values) VariantClear(&value);
+}
+
+}  // namespace
+
+RecordingControl::~RecordingControl() {
+  ForgetCalls();
+  for (auto& [key, value] : properties_) VariantClear(&value);
+  ClearAll(answers_);
+}
+
+HRESULT RecordingControl::GetTypeInfoCount(UINT* count) {
+  if (count) *count = 0;
+  return S_OK;
+}
+
+HRESULT RecordingControl::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+  if (info) *info = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT RecordingControl::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
+  return DISP_E_UNKNOWNNAME;
+}
+
+std::u16string RecordingControl::KeyOf(DISPID id, const std::vector<RecordedControlArg>& index) {
+  const std::string number = std::to_string(id);
+  std::u16string key(number.begin(), number.end());
+  for (const RecordedControlArg& arg : index) {
+    VARIANT text;
+    VariantInit(&text);
+    if (SUCCEEDED(VariantChangeType(&text, &arg.value, 0, VT_BSTR))) {
+      key += u'|';
+      key += com::BstrView(text.bstrVal);
+    }
+    VariantClear(&text);
+  }
+  return key;
+}
+
+HRESULT RecordingControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                 VARIANT* result, EXCEPINFO* excepInfo, UINT*) {
+  RecordedControlCall call{id, flags, {}};
+  if (params) {
+    for (UINT i = params->cArgs; i > 0; --i) call.args.push_back(Record(params->rgvarg[i - 1]));
+  }
+  calls_.push_back(call);
+  if (result) VariantInit(result);
+  if (auto failure = failures_.find(id); failure != failures_.end()) {
+    if (excepInfo) {
+      *excepInfo = EXCEPINFO{};
+      excepInfo->scode = failure->second.first;
+      excepInfo->bstrDescription = SysAllocString(failure->second.second.c_str());
+    }
+    return DISP_E_EXCEPTION;
+  }
+  if (flags & DISPATCH_PROPERTYPUT) {
+    if (call.args.empty()) return DISP_E_PARAMNOTFOUND;
+    std::vector<RecordedControlArg> index(call.args.begin(), call.args.end() - 1);
+    VARIANT& slot = properties_[KeyOf(id, index)];
+    VariantCopy(&slot, &call.args.back().value);
+    return S_OK;
+  }
+  if (flags & DISPATCH_PROPERTYGET) {
+    auto it = properties_.find(KeyOf(id, call.args));
+    if (it != properties_.end() && result) VariantCopy(result, &it->second);
+    return S_OK;
+  }
+  auto answer = answers_.find(id);
+  if (answer != answers_.end() && result) VariantCopy(result, &answer->second);
+  return S_OK;
+}
+
+void RecordingControl::SetAnswer(DISPID id, const VARIANT& answer) {
+  VARIANT& slot = answers_[id];
+  VariantCopy(&slot, &answer);
+}
+
+void RecordingControl::SetProperty(DISPID id, const VARIANT& value) {
+  VARIANT& slot = properties_[KeyOf(id, {})];
+  VariantCopy(&slot, &value);
+}
+
+void RecordingControl::Fail(DISPID id, SCODE code, const char16_t* description) {
+  failures_[id] = {code, description};
+}
+
+void RecordingControl::ForgetCalls() {
+  for (RecordedControlCall& call : calls_) {
+    for (RecordedControlArg& arg : call.args) VariantClear(&arg.value);
+  }
+  calls_.clear();
+}
+
+class RecordingControlClass::Factory final
+    : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  explicit Factory(std::vector<RecordingControl*>& made) : made_(made) {}
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* control = new RecordingControl;
+    const HRESULT hr = control->QueryInterface(iid, object);
+    if (SUCCEEDED(hr)) {
+      made_.push_back(control);  // the creation's reference stays with the class
+    } else {
+      control->Release();
+    }
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  std::vector<RecordingControl*>& made_;
+};
+
+RecordingControlClass::RecordingControlClass(REFCLSID clsid) {
+  auto* factory = new Factory(made_);
+  CoRegisterClassObject(clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
+  factory->Release();
+}
+
+RecordingControlClass::~RecordingControlClass() {
+  CoRevokeClassObject(cookie_);
+  for (RecordingControl* control : made_) control->Release();
+}
+
+}  // namespace outside

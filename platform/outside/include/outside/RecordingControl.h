@@ -1,0 +1,86 @@
+// A stand-in for the outside ActiveX controls that the dialogs place: an
+// automation object that records every call made on it (dispatch id, call
+// flags, arguments in the caller's order) and keeps its properties.
+//
+// - A property put stores the value under the dispatch id and its index
+//   arguments (those before the value); a property get with the same id
+//   and index arguments answers it, or the empty value when none was put.
+// - A method answers what the test set for its dispatch id (SetAnswer),
+//   else the empty value.
+// - A dispatch id set to fail (Fail) answers DISP_E_EXCEPTION with the
+//   given code and description.
+// By-reference arguments are recorded with their type (VT_BYREF kept) and
+// the value they refer to.
+//
+// RecordingControlClass registers a class object for one class id in this
+// process for its lifetime; each control it makes is kept (one reference)
+// so that a test can look at it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "com/Dispatch.h"
+#include "com/SimpleUnknown.h"
+
+namespace outside {
+
+struct RecordedControlArg {
+  VARTYPE vt;     // as passed, VT_BYREF included
+  VARIANT value;  // the value (read through a reference), owned
+};
+
+struct RecordedControlCall {
+  DISPID id;
+  WORD flags;
+  std::vector<RecordedControlArg> args;  // in the caller's order
+};
+
+class RecordingControl final : public com::SimpleUnknown<IDispatch, IID_IDispatch> {
+ public:
+  RecordingControl() = default;
+
+  HRESULT GetTypeInfoCount(UINT* count) override;
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
+  HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excepInfo, UINT* argErr) override;
+
+  // The answer of method id (copied).
+  void SetAnswer(DISPID id, const VARIANT& answer);
+  // The property id as if put with no index arguments.
+  void SetProperty(DISPID id, const VARIANT& value);
+  void Fail(DISPID id, SCODE code, const char16_t* description);
+
+  const std::vector<RecordedControlCall>& Calls() const { return calls_; }
+  void ForgetCalls();
+
+ private:
+  ~RecordingControl() override;
+  static std::u16string KeyOf(DISPID id, const std::vector<RecordedControlArg>& index);
+
+  std::vector<RecordedControlCall> calls_;
+  std::map<std::u16string, VARIANT> properties_;  // each owned
+  std::map<DISPID, VARIANT> answers_;             // each owned
+  std::map<DISPID, std::pair<SCODE, std::u16string>> failures_;
+};
+
+class RecordingControlClass {
+ public:
+  explicit RecordingControlClass(REFCLSID clsid);
+  ~RecordingControlClass();
+  RecordingControlClass(const RecordingControlClass&) = delete;
+  RecordingControlClass& operator=(const RecordingControlClass&) = delete;
+
+  // The controls made so far, oldest first.
+  const std::vector<RecordingControl*>& Made() const { return made_; }
+  RecordingControl* Last() const { return made_.empty() ? nullptr : made_.back(); }
+
+ private:
+  class Factory;
+  DWORD cookie_ = 0;
+  std::vector<RecordingControl*> made_;
+};
+
+}  // namespace outside
