@@ -23,7 +23,6 @@ using figtest::Line;
 using figtest::PointsOf;
 using undotest::Bytes;
 
-constexpr uint32_t kCommandFailed = 0x2020BC2;
 constexpr uint32_t kTooManyTargets = 0x2020D15;
 
 std::vector<std::pair<int32_t, int32_t>> XYs(const std::vector<FDMPOINT>& points) {
@@ -187,7 +186,8 @@ TEST_F(JoinCommandTest, ChecksRaiseBeforeAnythingChanges) {
   Append(seltest::TextFrame(0, 0, 100, 100));
   before = PageRecords(page);
   SelectCurrent({0, 1});
-  EXPECT_EQ(seltest::RaisedCode([&] { Join(JoinSettings{}); }), kCommandFailed);
+  EXPECT_EQ(seltest::RaisedCode([&] { Join(JoinSettings{}); }),
+            static_cast<uint32_t>(edit_error::kCommandFailed));
   EXPECT_EQ(PageRecords(page), before);
 }
 
