@@ -88,7 +88,10 @@ bool CJoinWithFigureCommand::CopyToScratch(const shared::PageSetRecord& scratch,
 bool CJoinWithFigureCommand::ReplaceTargets(const std::vector<uint8_t>& joined) {
   CDravDoc* document = GetDocument();
   CSelection* target = GetTarget();
-  const int number = target->Items().front()->GetNumber();
+  // The joined figure goes where the first target was once the targets are
+  // gone: targets numbered below it move it down.
+  const int first = target->Items().front()->GetNumber();
+  const int number = first - target->CountBelow(first, 0);
   CDeleteFiguresCommand remove(document, 0);
   if (!remove.SetTarget(target) || remove.Run(nullptr, 0) != 1) return false;
   std::vector<uint8_t> record = joined;

@@ -305,6 +305,27 @@ TEST_F(JoinWithFigureTest, ADrawnLineThatMeetsATargetJoinsIntoItsPlace) {
   EXPECT_EQ(MiscBlockCount(), blocks) << "the scratch page set is freed";
 }
 
+// The first target picked is not the lowest: the joined figure goes where
+// it was once the targets below it are gone.
+TEST_F(JoinWithFigureTest, TheJoinedFigureTakesTheFirstPickedTargetsPlace) {
+  Append(Line(0, 0, 1000, 0));
+  const Bytes other = Line(-5000, 0, -4000, 0);
+  Append(other);
+  Append(Line(1500, 600, 2000, 600));
+  // Each figure added to the working selection goes to its head.
+  SelectWorking({0, 2});
+  ASSERT_EQ(selection->GetSelection(CSelectionManager::kWorkingSlot)->GetNthFigureNumber(1), 2);
+  ASSERT_EQ(JoinDrawn(Line(1000, 0, 1500, 600)), 1);
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], other);
+  ASSERT_EQ(KindOf(after[1]), shared::FigureKind::Polyline);
+  // On the scratch page the first target is figure 0: the chain starts at
+  // its free end.
+  EXPECT_EQ(XYs(PointsOf(after[1].data())), XYs({{2000, 600}, {1500, 600}, {1000, 0}, {0, 0}}));
+  EXPECT_EQ(Working(), std::vector<int>{1});
+}
+
 TEST_F(JoinWithFigureTest, ADrawnLineThatMeetsNoTargetChangesNothing) {
   Append(Line(0, 0, 1000, 0));
   const std::vector<Bytes> before = PageRecords(page);
