@@ -8,6 +8,7 @@
 #include "CompositeRecord.h"
 #include "DocumentError.h"
 #include "DravDoc.h"
+#include "EditSetup.h"
 #include "FigureRecord.h"
 #include "JoinUndo.h"
 #include "Selection.h"
@@ -94,6 +95,12 @@ CJoinCommand::CJoinCommand(CDravDoc* document, int16_t mode, int16_t area, int16
                    JoinSettings{static_cast<uint16_t>(mode), static_cast<uint16_t>(area),
                                 static_cast<uint16_t>(precision), static_cast<uint16_t>(smoothing),
                                 static_cast<uint16_t>(length)}) {}
+
+JoinSettings CJoinCommand::SettingsFromEditSetup(const CEditSetup& setup) {
+  auto zeroBased = [](int16_t value) { return static_cast<uint16_t>(value - 1); };
+  return {zeroBased(setup.m_joinMode), zeroBased(setup.m_joinArea), zeroBased(setup.m_joinPrecise),
+          zeroBased(setup.m_joinSmooth), zeroBased(setup.m_joinLength)};
+}
 
 int CJoinCommand::JoinComposite(CCompositeFigure* composite, int16_t area, int16_t precision,
                                 int16_t smoothing, int16_t length) {

@@ -20,6 +20,7 @@
 #include "JoinEngine.h"
 
 class CCompositeFigure;
+class CEditSetup;
 class CSelectionItem;
 
 namespace join_error {
@@ -46,6 +47,10 @@ class CJoinCommand : public CEditCommand {
   CJoinCommand(CDravDoc* document, const JoinSettings& settings);
   CJoinCommand(CDravDoc* document, int16_t mode, int16_t area, int16_t precision, int16_t smoothing,
                int16_t length);
+
+  // The settings the component's join method runs with: the edit setup's
+  // JoinMode, JoinArea, JoinPrecise, JoinSmooth and JoinLength, each less 1.
+  static JoinSettings SettingsFromEditSetup(const CEditSetup& setup);
 
   // Engine use on a composite's children with mode 0 and the settings; 1
   // when done (also when nothing meets), 0 on failure, nothing raised and

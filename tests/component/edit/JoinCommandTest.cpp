@@ -10,6 +10,7 @@
 
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
+#include "EditSetup.h"
 #include "FigureObjectFactory.h"
 #include "JoinCommand.h"
 #include "JoinUndo.h"
@@ -113,6 +114,17 @@ TEST_F(JoinCommandTest, LinesJoinWhenTheirEndsMeetWithinTheArea) {
     EXPECT_EQ(PointsOf(after[0].data()).front().x, 0);
     EXPECT_EQ(Current(), std::vector<int>{0});
   }
+}
+
+// The edit setup's defaults (1, 3, 3, 3, 3) and its JoinArea 1: each value
+// less 1, so that JoinArea 1 joins within 4 units.
+TEST_F(JoinCommandTest, TheEditSetupsJoinValuesAreTakenLessOne) {
+  CEditSetup setup;
+  JoinSettings s = CJoinCommand::SettingsFromEditSetup(setup);
+  EXPECT_EQ((std::vector<int>{s.mode, s.area, s.precision, s.smoothing, s.length}),
+            (std::vector<int>{0, 2, 2, 2, 2}));
+  setup.m_joinArea = 1;
+  EXPECT_EQ(CJoinCommand::SettingsFromEditSetup(setup).area, 0);
 }
 
 TEST_F(JoinCommandTest, AChainWhoseEndsMeetWithinTheCloseToleranceIsClosed) {
@@ -252,17 +264,20 @@ TEST_F(JoinCommandTest, TheUndoRecordPacksTheSettingsIntoOneWord) {
 
 TEST_F(JoinCommandTest, UndoGivesTheFiguresBackSelectedAndRedoJoinsThemAgain) {
   Append(Line(-5000, 0, -4000, 0));
-  Append(Line(1000, 0, 2000, 500));
+  Append(Line(1010, 10, 2000, 500));
   Append(Line(0, 0, 1000, 0));
   const std::vector<Bytes> before = PageRecords(page);
   SelectCurrent({1, 2});
-  // Mode 1 and area 1: a redo with other settings would not give the same.
+  // The ends are 10 apart: only area 1 joins them, so the redo must take
+  // the stored area and not the document's settings record.
   ASSERT_EQ(Join(JoinSettings{1, 1, 0, 0, 0}), 1);
   ASSERT_EQ(Manager()->GetMainList()->GetUndoHead()->GetCategory(), CJoinUndo::kCategory);
   const std::vector<Bytes> joined = PageRecords(page);
   ASSERT_EQ(joined.size(), 2u);
   EXPECT_EQ(Current(), std::vector<int>{1});
 
+  // Another join writes its settings into the document's record meanwhile.
+  const CJoinCommand other(doc, JoinSettings{});
   Manager()->Undo(0);
   EXPECT_EQ(PageRecords(page), before);
   EXPECT_EQ(Current(), (std::vector<int>{1, 2}));
