@@ -134,8 +134,28 @@ void CJoinCommand::BeginUndoGroup(void*) {
   if (OwnsUndoGroup() && undo) undo->AddRecord(std::make_unique<CJoinUndo>(settings_));
 }
 
+void CJoinCommand::DropSpecialFigureParameters() {
+  CSelection* target = GetTarget();
+  for (const auto& item : target->Items()) {
+    std::unique_ptr<CFigureObject> figure = GetDocument()->LoadFigureObject(
+        &target->GetPageSet(), target->GetPage(), item->GetNumber(), FDM_PART_WHOLE);
+    if (!figure) ThrowDocumentError(edit_error::kCommandFailed);
+    auto* composite = dynamic_cast<CCompositeFigure*>(figure.get());
+    if (!composite || !composite->IsSpecialFigure()) continue;
+    if (!composite->DropSpecialFigureParameters(0, 0) ||
+        !GetDocument()->DeleteFigureFrom(&target->GetPageSet(), target->GetPage(),
+                                         item->GetNumber()) ||
+        !GetDocument()->InsertFigureTo(&target->GetPageSet(), target->GetPage(), item->GetNumber(),
+                                       composite->GetRecord())) {
+      ThrowDocumentError(edit_error::kCommandFailed);
+    }
+    target->InvalidateCaches();
+  }
+}
+
 int CJoinCommand::Execute(void*) {
   raisesErrors_ = 1;
+  DropSpecialFigureParameters();
   CSelection* target = GetTarget();
   if (target->GetCount() == 1) {
     CSelectionItem* item = target->Items().front().get();

@@ -9,9 +9,11 @@
 // (JoinComposite, JoinCompositeDefault): failures there answer 0 and raise
 // nothing.
 //
-// Least form: special figures among the targets are not first turned into
-// plain composites (they hold no end points of their own and join
-// nothing), and a fill's single outline is not joined.
+// Special figures among the targets first lose their parameters and
+// become plain composites, so that a lone one has its children joined.
+//
+// Least form: a fill's single outline is not joined (fills give no end
+// points).
 #pragma once
 
 #include <cstdint>
@@ -80,6 +82,7 @@ class CJoinCommand : public CEditCommand {
   const JoinSettings& GetSettings() const { return settings_; }
 
  private:
+  void DropSpecialFigureParameters();
   int JoinTargetComposite(CSelectionItem* item, CCompositeFigure* composite);
   int JoinTargets();
   // Maps a failed join to the answer or the error.

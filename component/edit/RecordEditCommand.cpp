@@ -80,6 +80,12 @@ int CRecordEditCommand::ApplyToChildren(uint8_t* record, const CSelectionItem& i
     const int index = child->GetNumber();
     if (index < 0 || index >= count) return kStop;
     const uint16_t at = shared::ReadU16LE(record + tableAt + 2 * index);
+    const uint16_t length = LengthOf(record);
+    // A child must lie whole inside its group.
+    if (at < tableAt + 2 * tableEntries || at + figures::kLengthAt + 2 > length ||
+        at + LengthOf(record + at) > length) {
+      return kStop;
+    }
     std::unique_ptr<CFigureObject> figure =
         CreateFigureObjectFromRecord(GetDocument(), record + at);
     if (!figure) return kStop;
@@ -87,7 +93,6 @@ int CRecordEditCommand::ApplyToChildren(uint8_t* record, const CSelectionItem& i
     if (const int result = ApplyToRecord(figure->GetRecord(), *child)) return result;
     const uint16_t newLength = LengthOf(figure->GetRecord());
     const int d = newLength - oldLength;
-    const uint16_t length = LengthOf(record);
     // Past the limit the whole command stops: keeping the children changed
     // so far would leave the figure half changed.
     if (length + d > static_cast<int>(kMaxGroupBytes)) return kStop;

@@ -227,6 +227,28 @@ TEST_F(JoinCommandTest, ALoneCompositeWhoseChildrenBecomeOneIsReplacedByThatChil
   EXPECT_EQ(composite.ChildCount(), 2);
 }
 
+// A lone special figure first becomes a plain composite; its children then
+// join into one figure, which takes its place.
+TEST_F(JoinCommandTest, ALoneSpecialFigureIsJoinedAsAPlainComposite) {
+  CCompositeFigure special;
+  special.SetDocument(doc);
+  const Bytes group = seltest::Composite(doc->GetStore(), figures::kSpecialFigure,
+                                         {Line(0, 0, 1000, 0), Line(1000, 0, 2000, 500)});
+  ASSERT_TRUE(special.SetRecord(group.data()));
+  const uint8_t parameters[16] = {1};
+  ASSERT_NE(FdmSetFigureData(doc->GetStore(), special.GetRecord(), figures::kParametersKey,
+                             parameters, sizeof parameters),
+            0);
+  ASSERT_TRUE(special.IsSpecialFigure());
+  const uint16_t length = shared::ReadU16LE(special.GetRecord() + figures::kLengthAt);
+  Append(Bytes(special.GetRecord(), special.GetRecord() + length));
+  SelectCurrent({0});
+  ASSERT_EQ(Join(JoinSettings{}), 1);
+  ASSERT_EQ(PageRecords(page).size(), 1u);
+  ASSERT_EQ(KindOf(Record(0)), shared::FigureKind::Polyline);
+  EXPECT_EQ(XYs(PointsOf(Record(0).data())), XYs({{0, 0}, {1000, 0}, {2000, 500}}));
+}
+
 TEST_F(JoinCommandTest, TheEngineEntryJoinsACompositeWithoutUndoAndAnswersZeroOnFailure) {
   CCompositeFigure composite;
   composite.SetDocument(doc);
