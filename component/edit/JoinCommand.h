@@ -11,9 +11,6 @@
 //
 // Special figures among the targets first lose their parameters and
 // become plain composites, so that a lone one has its children joined.
-//
-// Least form: a fill's single outline is not joined (fills give no end
-// points).
 #pragma once
 
 #include <cstdint>

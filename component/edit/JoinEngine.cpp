@@ -10,6 +10,7 @@
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
+#include "FillFigure.h"
 #include "RecordCopyTool.h"
 #include "TraceSmoother.h"
 #include "shared/ByteOrder.h"
@@ -117,6 +118,7 @@ bool JoinEngine::CollectEndPoints() {
     const uint8_t* record = figures_->Record(number);
     if (!record) return false;
     const auto kind = static_cast<int16_t>(figures::RecordKindOf(record));
+    if (Is(kind, FigureKind::Fill) && !ConvertFillOutline(number, record)) return false;
     if (!figures::HasOwnLine(kind)) continue;
     std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(document_, record);
     FDMPOINT first{}, last{};
@@ -132,6 +134,38 @@ bool JoinEngine::CollectEndPoints() {
     }
   }
   return true;
+}
+
+bool JoinEngine::ConvertFillOutline(int16_t number, const uint8_t* record) {
+  std::unique_ptr<CFigureObject> object = CreateFigureObjectFromRecord(document_, record);
+  auto* fill = dynamic_cast<CFillFigure*>(object.get());
+  if (!fill || fill->GetOutlineCount() != 1) return true;
+  const uint8_t* outline = fill->GetOutline(0);
+  std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(document_, outline);
+  if (!figure) return false;
+  const auto kind = static_cast<int16_t>(figures::RecordKindOf(outline));
+  FigureKind to{};
+  if (Is(kind, FigureKind::Circle)) {
+    FDMPOINT first{}, last{};
+    // A closed arc keeps its form.
+    if (figure->GetEndPoints(&first, &last) != 2) return true;
+    to = mode_ == kMakeBeziers ? FigureKind::Bezier : FigureKind::Polyline;
+  } else if (Is(kind, FigureKind::Polyline) && mode_ == kMakeBeziers) {
+    to = FigureKind::Bezier;
+  } else if (Is(kind, FigureKind::Bezier) && mode_ == kMakePolylines) {
+    to = FigureKind::Polyline;
+  } else {
+    return true;
+  }
+  std::vector<uint8_t> converted(kCurveBytes);
+  int error = 0;
+  const bool done = to == FigureKind::Bezier ? figure->ToBezierInto(converted.data(), &error)
+                                             : figure->ToPolylineInto(converted.data(), &error);
+  if (!done) {
+    conversionError_ = error;
+    return false;
+  }
+  return fill->SpliceOutline(0, converted.data()) && figures_->Replace(number, fill->GetRecord());
 }
 
 void JoinEngine::AddEndPoint(JoinEndPoint point) {

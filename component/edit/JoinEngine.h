@@ -10,7 +10,11 @@
 // records and writes the joined figures back.
 //
 // The engine's steps:
-//  1. CollectEndPoints: each figure of kinds 1, 4, 6, 8 and 9 that its
+//  1. CollectEndPoints: a fill of one outline first has that outline
+//     converted for the mode (an open arc to a polyline, or in mode 2 a
+//     Bezier curve; a polyline in mode 2 to a Bezier curve; a Bezier curve
+//     in mode 1 to a polyline) and is written back; fills give no end
+//     points. Each figure of kinds 1, 4, 6, 8 and 9 that its
 //     figure object can tell the ends of gives its end points, the one
 //     with the smaller x (then y) first; a closed figure gives one. Each
 //     new end point of an open figure is linked with the first unlinked end
@@ -134,6 +138,7 @@ class JoinEngine {
 
  private:
   bool CollectEndPoints();
+  bool ConvertFillOutline(int16_t number, const uint8_t* record);
   void AddEndPoint(JoinEndPoint point);
   const JoinEndPoint* FindEndPoint(int16_t figure, int16_t end) const;
   void BuildChains();

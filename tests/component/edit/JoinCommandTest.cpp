@@ -12,6 +12,7 @@
 #include "CompositeRecord.h"
 #include "EditSetup.h"
 #include "FigureObjectFactory.h"
+#include "FillRecord.h"
 #include "JoinCommand.h"
 #include "JoinUndo.h"
 #include "JoinWithFigureCommand.h"
@@ -181,6 +182,29 @@ TEST_F(JoinCommandTest, ModeTwoMakesOneBezierCurveStartingAtTheLowerNumberedEnd)
   EXPECT_EQ(XYs({anchors.front()}), XYs({FDMPOINT{3000, 2000}}));
   EXPECT_EQ(XYs({anchors.back()}), XYs({FDMPOINT{0, 0}}));
   EXPECT_EQ(Current(), std::vector<int>{1});
+}
+
+// A fill of one outline has its outline converted for the mode and keeps
+// its place; it joins nothing.
+TEST_F(JoinCommandTest, AFillsSingleOutlineIsConvertedForTheMode) {
+  const Bytes square = seltest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, 1);
+  struct Case {
+    uint16_t mode;
+    shared::FigureKind outline;
+  };
+  for (const Case c : {Case{0, shared::FigureKind::Polyline}, Case{1, shared::FigureKind::Polyline},
+                       Case{2, shared::FigureKind::Bezier}}) {
+    SCOPED_TRACE(c.mode);
+    ClearPage();
+    Append(figtest::FillOf(square));
+    const Bytes before = Record(0);
+    SelectCurrent({0});
+    ASSERT_EQ(Join(JoinSettings{c.mode, 0, 0, 0, 0}), 1);
+    const Bytes after = Record(0);
+    ASSERT_EQ(KindOf(after), shared::FigureKind::Fill);
+    EXPECT_EQ(figures::RecordKindOf(FillOutlineAt(after.data(), 0)), c.outline);
+    if (c.mode != 2) EXPECT_EQ(after, before);
+  }
 }
 
 TEST_F(JoinCommandTest, ChecksRaiseBeforeAnythingChanges) {
