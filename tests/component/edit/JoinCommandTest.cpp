@@ -4,12 +4,14 @@
 // with the picked targets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numeric>
 #include <vector>
 
 #include "CompositeFigure.h"
 #include "CompositeRecord.h"
+#include "DravEvents.h"
 #include "EditSetup.h"
 #include "FigureObjectFactory.h"
 #include "FillRecord.h"
@@ -385,6 +387,39 @@ TEST_F(JoinWithFigureTest, TheJoinedFigureTakesTheFirstPickedTargetsPlace) {
   // its free end.
   EXPECT_EQ(XYs(PointsOf(after[1].data())), XYs({{2000, 600}, {1500, 600}, {1000, 0}, {0, 0}}));
   EXPECT_EQ(Working(), std::vector<int>{1});
+}
+
+// A target after the first that is a composite carrying more than
+// special-figure parameters (here a group name) is asked about once; the
+// container's default answer lets the join go on with its first child.
+TEST_F(JoinWithFigureTest, AComposedTargetAfterTheFirstIsAskedAboutOnce) {
+  Append(Line(0, 0, 1000, 0));
+  for (int i = 0; i < 2; ++i) {
+    CCompositeFigure group;
+    group.SetDocument(doc);
+    const Bytes plain = seltest::Composite(doc->GetStore(), figures::kPlainGroup,
+                                           {Line(1500 + 500 * i, 600, 2000 + 500 * i, 600)});
+    ASSERT_TRUE(group.SetRecord(plain.data()));
+    const uint8_t name[figures::kGroupNameBytes] = {'g'};
+    ASSERT_NE(FdmSetFigureData(doc->GetStore(), group.GetRecord(), figures::kGroupNameKey, name,
+                               sizeof name),
+              0);
+    const uint16_t length = shared::ReadU16LE(group.GetRecord() + figures::kLengthAt);
+    Append(Bytes(group.GetRecord(), group.GetRecord() + length));
+  }
+  SelectWorking({2, 1, 0});
+  sink->Clear();
+  ASSERT_EQ(JoinDrawn(Line(1000, 0, 1500, 600)), 1);
+  ASSERT_EQ(PageRecords(page).size(), 1u);
+  EXPECT_EQ(XYs(PointsOf(Record(0).data())),
+            XYs({{0, 0}, {1000, 0}, {1500, 600}, {2000, 600}, {2500, 600}}));
+  ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+  const RouteEvent& inquiry =
+      *std::find_if(sink->events.begin(), sink->events.end(),
+                    [](const RouteEvent& event) { return event.id == kEventXbwInquire; });
+  ASSERT_EQ(inquiry.args.size(), 3u);
+  EXPECT_EQ(inquiry.args[0].lVal, 0x202127A);
+  EXPECT_EQ(inquiry.args[1].lVal, 1);
 }
 
 TEST_F(JoinWithFigureTest, ADrawnLineThatMeetsNoTargetChangesNothing) {
