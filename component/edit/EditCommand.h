@@ -169,6 +169,7 @@ class CEditCommand {
   void SetStatus(int32_t status) { status_ = status; }
   // Commands that never record undo leave the group to their caller.
   void SetOwnsUndoGroup(bool owns) { ownsUndoGroup_ = owns ? 1 : 0; }
+  bool OwnsUndoGroup() const { return ownsUndoGroup_ == 1; }
 
  private:
   // The steps of Run inside the undo group.

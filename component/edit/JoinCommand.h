@@ -1,117 +1,90 @@
-// CJoinCommand: connects open line-like figures whose end points meet into
-// continuous curves. Lines, arcs, polylines and Bezier curves that touch
-// become one polyline or one Bezier curve per chain.
+// CJoinCommand: the edit command that joins the selected line-like figures
+// whose ends meet into one polyline or Bezier curve per chain (the engine
+// is JoinEngine). On the selection it joins the target figures of the
+// page, or, when the target is one composite, the composite's children.
+// Its undo group is headed by a CJoinUndo with its five settings, so that
+// redo joins the figures again the same way.
 //
-// This is the join engine in its use without undo on the children of a
-// composite figure object, which the special figures call when they build
-// their outlines (through IFigureDocument::JoinCompositeChildren). It keeps
-// the first figure's kind (mode 0): a chain of lines and polylines becomes
-// a polyline, a chain with an arc or a Bezier curve a Bezier curve, and a
-// figure that meets no other stays as it is. The command on the selection
-// (its undo record, the page targets, fills reduced to their outline, the
-// modes that make polylines or Bezier curves of single figures, and the
-// join settings kept in the document) builds on this engine.
+// It is also the engine's entry without undo for composites
+// (JoinComposite, JoinCompositeDefault): failures there answer 0 and raise
+// nothing.
 //
-// The engine's steps:
-//  1. CollectEndPoints: each child of kinds 1, 4, 6, 9 that its figure
-//     object can tell the ends of gives its end points, the one with the
-//     smaller x (then y) first; a closed figure gives one. Each new end
-//     point of an open figure is linked with the first unlinked end point
-//     of an open figure collected before it that lies within area x 20 + 4
-//     on both axes; the search ends without a link when that end point is
-//     the figure's own.
-//  2. BuildChains: chains start at unlinked end points, lowest figure
-//     first, then at the remaining figures (loops), and follow the links.
-//  3. FilterChains: chains of one figure are dropped; every other chain is
-//     built into one record (BuildChainFigure): each member converted to
-//     the chain's kind and turned round where it is followed backwards,
-//     appended in order, and closed when its ends lie within area x 20 + 3.
-//  4. ReplaceChains: each chain's record takes its first figure's place;
-//     the other members are removed, from the highest index down.
-// Any failure puts the composite back as it was and answers 0.
+// Special figures among the targets first lose their parameters and
+// become plain composites, so that a lone one has its children joined.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
+
+#include "EditCommand.h"
+#include "JoinEngine.h"
 
 class CCompositeFigure;
-class CFigureObject;
-class IFigureDocument;
+class CEditSetup;
+class CSelectionItem;
 
-// An end point of a figure; end 0 is the record's first point, 1 its last.
-struct JoinEndPoint {
-  int16_t figure = 0;
-  int16_t kind = 0;
-  int16_t end = 0;
-  int16_t closed = 0;
-  int32_t x = 0;
-  int32_t y = 0;
-  int16_t linkedFigure = -1;
-  int16_t linkedEnd = 0;
-};
+namespace join_error {
+// More than kMaxTargets target figures.
+inline constexpr shared::DocumentErrorCode kTooManyTargets = 0x2020D15;
+// The figure conversions' own errors, raised as they are.
+inline constexpr shared::DocumentErrorCode kConversionFailed = 0x2020BAD;
+inline constexpr shared::DocumentErrorCode kTooManyCurvePoints = 0x2020DFD;
+inline constexpr shared::DocumentErrorCode kTooManyAnchors = 0x2020DFE;
+}  // namespace join_error
 
-// A chain of figures, in the order their records are appended; reversed
-// members are followed from their last point to their first.
-struct JoinChain {
-  struct Member {
-    int16_t figure;
-    bool reversed;
-  };
-  int16_t resultKind = 0;
-  std::vector<Member> members;
-};
-
-class CJoinCommand {
+class CJoinCommand : public CEditCommand {
  public:
-  // End points match within area x 20 + 4 on each axis; a chain closes
-  // within area x 20 + 3.
-  static constexpr int32_t kAreaStep = 20;
-  static constexpr int32_t kLinkSlack = 4;
-  static constexpr int32_t kCloseSlack = 3;
+  static constexpr int kMaxTargets = 100;
+  // A lone child replaces its composite only when the composite's attached
+  // keys (record byte 18) hold nothing besides the special-figure
+  // parameters.
+  static constexpr int kAttachedKeysByte = 18;
+  static constexpr uint8_t kParametersKeyBit = 0x10;
 
-  explicit CJoinCommand(IFigureDocument* document);
-  ~CJoinCommand();
-  CJoinCommand(const CJoinCommand&) = delete;
-  CJoinCommand& operator=(const CJoinCommand&) = delete;
+  // Mode 0 and area 0; the document's join settings stay as they are.
+  explicit CJoinCommand(CDravDoc* document);
+  // Writes the five settings into the document's join settings record.
+  CJoinCommand(CDravDoc* document, const JoinSettings& settings);
+  CJoinCommand(CDravDoc* document, int16_t mode, int16_t area, int16_t precision, int16_t smoothing,
+               int16_t length);
 
-  // Joins the children of composite in place with the given settings; 1
-  // on success (also when nothing meets), 0 when a conversion, a join or
-  // the composite refuses (the composite then as it was).
+  // The settings the component's join method runs with: the edit setup's
+  // JoinMode, JoinArea, JoinPrecise, JoinSmooth and JoinLength, each less 1.
+  static JoinSettings SettingsFromEditSetup(const CEditSetup& setup);
+
+  // Engine use on a composite's children with mode 0 and the settings; 1
+  // when done (also when nothing meets), 0 on failure, nothing raised and
+  // no undo group opened.
   int JoinComposite(CCompositeFigure* composite, int16_t area, int16_t precision, int16_t smoothing,
                     int16_t length);
   // JoinComposite with area 4, precision 4, smoothing 0 and length 4.
   int JoinCompositeDefault(CCompositeFigure* composite);
-  // The error code a failed figure conversion left (0 for none).
-  int32_t GetConversionError() const { return conversionError_; }
+
+  // A join on a scratch page leaves the undo group to its caller.
+  void RunWithoutUndo() { SetOwnsUndoGroup(false); }
+
+  int GetRedrawMode() override { return kRedrawBoth; }
+  int ExpandsWorkingSelection() override { return 1; }
+  // The base check; then the target must hold a line-like figure, a fill
+  // or a composite (else 0x2020BC2), and at most 100 figures (else
+  // 0x2020D15).
+  int CheckTargetsExist() override;
+  // Opens the group with a CJoinUndo holding the five settings.
+  void BeginUndoGroup(void* argument) override;
+  // 1 when done (also when nothing met); 0 for a lone composite that has
+  // nothing to join or a failure without a conversion error. The
+  // conversions' errors 0x2020BAD, 0x2020DFD and 0x2020DFE are raised as
+  // they are, others as 0x2020BC2.
+  int Execute(void* argument) override;
+
+  const JoinSettings& GetSettings() const { return settings_; }
 
  private:
-  // The join settings record: mode, end-point tolerance step, and the
-  // precision, smoothing and length the trace conversions take.
-  struct JoinSettings {
-    uint16_t mode = 0;
-    uint16_t area = 0;
-    uint16_t precision = 0;
-    uint16_t smoothing = 0;
-    uint16_t length = 0;
-  };
+  void DropSpecialFigureParameters();
+  int JoinTargetComposite(CSelectionItem* item, CCompositeFigure* composite);
+  int JoinTargets();
+  // Maps a failed join to the answer or the error.
+  int Failed(int32_t conversionError);
 
-  int Join();
-  void CollectEndPoints();
-  void AddEndPoint(JoinEndPoint point);
-  const JoinEndPoint* FindEndPoint(int16_t figure, int16_t end) const;
-  void BuildChains();
-  void FollowChain(const JoinEndPoint& start, std::vector<bool>* visited);
-  bool FilterChains();
-  bool BuildChainFigure(const JoinChain& chain);
-  bool ConvertMember(const uint8_t* record, int16_t kind, uint8_t* out);
-  bool ReplaceChains();
-
-  IFigureDocument* document_;
   JoinSettings settings_;
-  int32_t conversionError_ = 0;
-  CCompositeFigure* composite_ = nullptr;
-  std::vector<JoinEndPoint> endPoints_;
-  std::vector<JoinChain> chains_;
-  std::vector<std::unique_ptr<CFigureObject>> newFigures_;
+  int32_t raisesErrors_ = 0;
 };

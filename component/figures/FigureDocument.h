@@ -82,6 +82,9 @@ class IFigureDocument {
   // millimetres (at the zoom of the active view's active pane) without an
   // active pane.
   virtual bool GetTraceSettings(TraceSettingsRecord* /*out*/) const { return false; }
+  // The join writes its settings into the same record before it converts
+  // figures; a document that keeps none ignores them.
+  virtual void SetTraceSettings(const TraceSettingsRecord& /*settings*/) {}
   virtual bool ScreenMmToDocLength(double /*millimetres*/, int32_t* /*out*/) const { return false; }
 
   // What special figures read while they are drawn and rebuilt: the input

@@ -218,10 +218,13 @@ class CDravDoc : public COleUtlDoc,
   bool SnapPointInActivePane(FDMPOINT* point, uint32_t kinds) override;
   // The selection is shown in the active view's active pane.
   bool SelectionPaneDocLengths(int32_t* width, int32_t* height, int16_t* zoom) override;
-  // Screen millimetres at the zoom of the active view's active pane. The
-  // trace settings stay the interface's "none" until freehand input keeps a
-  // record in the document.
+  // Screen millimetres at the zoom of the active view's active pane.
   bool ScreenMmToDocLength(double millimetres, int32_t* out) const override;
+  // The document's trace-fitting record, which is also its join settings
+  // record: the join writes its five settings into it and the polyline's
+  // curve fitting reads them back.
+  bool GetTraceSettings(TraceSettingsRecord* out) const override;
+  void SetTraceSettings(const TraceSettingsRecord& settings) override;
   // The group texts through the record tool and the group-name writer,
   // with the application's edit setup bound to this document.
   void TakeSelectedGroupTexts() override;
@@ -284,6 +287,9 @@ class CDravDoc : public COleUtlDoc,
                      int size, int parts);
   int DeleteFigure(int page, int index) override;
   int DeleteFigureFrom(const shared::PageSetRecord* pageSet, int page, int index);
+  // Deletes the listed figures (ascending, distinct) in one store call.
+  int DeleteFigureListFrom(const shared::PageSetRecord* pageSet, int page,
+                           const std::vector<int16_t>& numbers);
   // Figures on a page of the document's page set (0 for a page the store
   // refuses).
   uint16_t GetFigureCount(int page) override;
@@ -1060,6 +1066,7 @@ class CDravDoc : public COleUtlDoc,
   HFDM store_ = nullptr;
   shared::PageSetRecord pageSet_{};
   bool ownsPageSet_ = true;
+  std::array<int16_t, 5> traceFitting_{};
   shared::PageSetRecord scratchPageSet_{};
   bool scratchCreated_ = false;
   std::unique_ptr<CSelectionManager> selection_;

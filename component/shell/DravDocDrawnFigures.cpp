@@ -4,7 +4,6 @@
 // special kinds, is first offered to the picked targets.
 #include <array>
 
-#include "ApplyDrawnRecordCommand.h"
 #include "Border.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
@@ -13,6 +12,7 @@
 #include "EditPane.h"
 #include "FigureObject.h"
 #include "InputSetup.h"
+#include "JoinWithFigureCommand.h"
 #include "PlaneMasks.h"
 #include "SelectionManager.h"
 #include "UndoGroupScope.h"
@@ -22,10 +22,6 @@
 
 namespace {
 
-// The join area the drawn record is applied with. The join command takes
-// the step's other settings with it: mode 0 (keep the first figure's
-// kind), precision 0, smoothing 4, length 0.
-constexpr int16_t kDrawnApplyArea = 4;
 constexpr double kDrawnUnsetValue = -1;
 constexpr int kDrawnCurrentBorder = 0;
 
@@ -129,7 +125,7 @@ int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
   selection_->SwapSlots(CSelectionManager::kSpecialTargetSlot, CSelectionManager::kWorkingSlot);
   if (selection_->GetSelectionCount(CSelectionManager::kWorkingSlot) == 0) return 0;
   UndoGroupScope group(undo_.get(), kUndoReplace);
-  CApplyDrawnRecordCommand command(this, this, kDrawnApplyArea);
+  CJoinWithFigureCommand command(this, CJoinWithFigureCommand::kDrawnFigureSettings);
   command.SetTarget(selection_->GetSelection(CSelectionManager::kWorkingSlot));
   int result = command.Run(record, 1);
   if (result != 1) {

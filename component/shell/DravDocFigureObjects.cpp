@@ -17,6 +17,7 @@
 #include "GroupNameWriter.h"
 #include "LibraryErrors.h"
 #include "PlaneMasks.h"
+#include "TraceSmoother.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
 
@@ -68,6 +69,17 @@ bool CDravDoc::ScreenMmToDocLength(double millimetres, int32_t* out) const {
   if (!out || !pane) return false;
   *out = pane->ScreenMmToDocLength(millimetres);
   return true;
+}
+
+bool CDravDoc::GetTraceSettings(TraceSettingsRecord* out) const {
+  if (!out) return false;
+  *out = {traceFitting_[0], traceFitting_[1], traceFitting_[2], traceFitting_[3], traceFitting_[4]};
+  return true;
+}
+
+void CDravDoc::SetTraceSettings(const TraceSettingsRecord& settings) {
+  traceFitting_ = {settings.unitMode, settings.secondMode, settings.precision, settings.smoothness,
+                   settings.length};
 }
 
 bool CDravDoc::SelectionPaneDocLengths(int32_t* width, int32_t* height, int16_t* zoom) {

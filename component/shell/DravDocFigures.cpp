@@ -180,6 +180,20 @@ int CDravDoc::DeleteFigureFrom(const shared::PageSetRecord* pageSet, int page, i
   return 1;
 }
 
+int CDravDoc::DeleteFigureListFrom(const shared::PageSetRecord* pageSet, int page,
+                                   const std::vector<int16_t>& numbers) {
+  if (!pageSet) return 0;
+  if (numbers.empty()) return 1;
+  FDMPAGESET set = ToStorePageSet(*pageSet);
+  if (!FdmSelectEditPage(store_, &set, page)) return 0;
+  const std::vector<int32_t> list(numbers.begin(), numbers.end());
+  if (!FdmDeleteFigureList(store_, static_cast<int>(list.size()), list.data())) return 0;
+  bool own = IsSamePageSet(*pageSet, pageSet_);
+  if (own && page == GetSpecialPageIndex()) MarkReferenceEditChanged();
+  if (own && !HasFigures()) PostUpdateCode(kEmptyDocumentCode);
+  return 1;
+}
+
 uint16_t CDravDoc::GetFigureCount(int page) {
   FDMPAGESET set = ToStorePageSet(pageSet_);
   int count = FdmGetFigureCount(store_, &set, page);

@@ -4,7 +4,7 @@
 #include "DravDoc.h"
 #include "EditPane.h"
 #include "FigureObject.h"
-#include "JoinCommand.h"
+#include "JoinEngine.h"
 #include "SelectionManager.h"
 
 bool CDravDoc::IsSimpleDragOn() { return GetApp()->IsSimpleDragOn(); }
@@ -19,7 +19,7 @@ void CDravDoc::SnapPointToAngleStep(FDMPOINT reference, FDMPOINT* point) {
 }
 
 int CDravDoc::JoinCompositeChildren(CCompositeFigure* composite) {
-  return CJoinCommand(this).JoinComposite(composite, 0, 0, 0, 0);
+  return JoinEngine::JoinComposite(this, composite, JoinSettings{});
 }
 
 bool CDravDoc::GetBorderOfFigureAt(FDMPOINT point, CBorder* out) {

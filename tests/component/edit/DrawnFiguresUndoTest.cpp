@@ -42,7 +42,7 @@ TEST_F(DrawnFiguresUndoTest, UndoingEveryGroupGivesTheRecordsBackAndRedoingThemT
   step([&] { Draw(figtest::Line(-500, 900, 500, 900)); }, 2);
   step(
       [&] {
-        PickTargets({3, 1});
+        PickTargets({3});
         DrawJoining(figtest::Line(500, 900, 900, 1300));
       },
       49);
@@ -63,10 +63,12 @@ TEST_F(DrawnFiguresUndoTest, UndoingEveryGroupGivesTheRecordsBackAndRedoingThemT
 // After undoing a join, the joined figure's targets are selected again.
 TEST_F(DrawnFiguresUndoTest, UndoOfAJoinSelectsTheFormerTargets) {
   Draw(figtest::Line(0, 0, 1000, 0));
-  Draw(figtest::Line(0, 400, 1000, 400));
+  Draw(figtest::Line(1500, 600, 2000, 600));
   PickTargets({0, 1});
+  // The drawn line bridges the two targets: one polyline takes their place.
   DrawJoining(figtest::Line(1000, 0, 1500, 600));
-  EXPECT_EQ(Current(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(doc->GetFigureCount(page), 1);
+  EXPECT_EQ(Current(), (std::vector<int>{0}));
   Manager()->Undo(0);
   EXPECT_EQ(Current(), (std::vector<int>{0, 1}));
   EXPECT_EQ(doc->GetFigureCount(page), 2);

@@ -14,7 +14,7 @@
 #include "FigureRecord.h"
 #include "InputSetup.h"
 #include "Interior.h"
-#include "JoinCommand.h"
+#include "JoinEngine.h"
 #include "SpecialFigureFactory.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
@@ -38,7 +38,7 @@ class SpecialFigureDocument : public TestFigureDocument {
   const CBorder* GetInputBorder() override { return &inputBorder; }
   bool IsSimpleDragOn() override { return simpleDrag; }
   int JoinCompositeChildren(CCompositeFigure* composite) override {
-    return CJoinCommand(this).JoinComposite(composite, 0, 0, 0, 0);
+    return JoinEngine::JoinComposite(this, composite, JoinSettings{});
   }
   // The figure a pick at a point finds: its border when one was placed
   // there.

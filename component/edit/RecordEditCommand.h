@@ -1,0 +1,52 @@
+// CRecordEditCommand: the base of the edit commands that change the
+// selected figures record by record. It walks the target from the highest
+// figure number down and reaches into composites and fills down to the
+// children their selection items name; the concrete command changes one
+// plain record at a time (EditRecord) and checks the changed figure
+// (AcceptFigure). A composite or fill takes its changed children back in
+// place, moving the bytes after each child and the later offsets by the
+// size change; the figure is written back in place, or deleted and
+// inserted at the same number when its length changed, so that the figure
+// order stays.
+//
+// A change that would make a composite or fill longer than 28000 bytes
+// stops the whole command like a refusal (5), so that the run aborts the
+// group and no figure is left half changed.
+#pragma once
+
+#include <cstdint>
+
+#include "EditCommand.h"
+#include "SelectionItem.h"
+
+class CRecordEditCommand : public CEditCommand {
+ public:
+  // EditRecord's and the walk's answers: done, or stop the whole command.
+  static constexpr int kEdited = 0;
+  static constexpr int kStop = 5;
+  // The longest composite or fill record.
+  static constexpr uint32_t kMaxGroupBytes = 28000;
+
+  explicit CRecordEditCommand(CDravDoc* document) : CEditCommand(document) {}
+
+  // Changes one plain figure record in place; it may change the record's
+  // length (within a simple record's 6500 bytes). kEdited or kStop.
+  virtual int EditRecord(uint8_t* record, const PointRangeList& ranges) = 0;
+  // The last check of a changed figure; 0 stops the command.
+  virtual int AcceptFigure(CFigureObject* figure) = 0;
+  // The concrete commands' refusal.
+  virtual void RejectEdit() = 0;
+
+  // 1 when every target was changed and written; 0 when a figure cannot be
+  // loaded or written, a change stopped or a figure was not accepted. A
+  // figure's own validation code is raised as a document error.
+  int Execute(void* argument) override;
+
+ private:
+  int ApplyToRecord(uint8_t* record, const CSelectionItem& item);
+  // The children named by item's child items of a composite or fill whose
+  // u16 child offsets start at tableAt; movesTrailer: the table entry after
+  // the last child (the offset of the trailing data) moves too.
+  int ApplyToChildren(uint8_t* record, const CSelectionItem& item, int tableAt, bool movesTrailer);
+  int WriteBack(const CSelectionItem& item, CFigureObject* figure, uint16_t oldLength);
+};
