@@ -1,11 +1,21 @@
-// The document's numbered macro command object, in its least form: the
-// owning document and the redraw helpers the numbered command methods share.
+// The document's numbered macro command object.
 //
-// The command methods themselves, their argument conventions and their
-// per-topic state come with their subsystem; these helpers only read the
-// document pointer.
+// A macro reaches the drawing through the document's hidden member "MC"
+// with a command number, an argument object and a result object; Execute
+// picks the command method of the number and runs it. The record also keeps
+// the per-topic state the command methods remember from one command to the
+// next (turtle state, paper settings, draw mode, arrow side and the rest).
+//
+// Methods of topics not built yet are the Pending instances: each number
+// has its own, which raises 0x2020BC2 ("no target or failed document
+// operation") until the topic's commands are built.
 //
 // Rules kept here:
+// - Execute raises 0x2020BE9 when the record has no document or either
+//   interface is null; otherwise it stores both, resets the result, and an
+//   unknown number raises 0x2020BE9 with nothing else done. args and result
+//   are null again after every method, also one that throws. Execute takes
+//   no references on the two interfaces.
 // - The target pane is the active pane of the document's active view; when
 //   the document has no active view, the active pane of any of its views
 //   (the printing view first, then the first one); null without a view.
@@ -14,14 +24,81 @@
 //   setting kept it from acting, so that a caller can tell the two apart.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "DocumentMacroCommands.h"
+#include "shared/DocumentErrorCode.h"
+
 class CDravDoc;
 class CEditPane;
+class CUndoManager;
+struct IMacroCommandArgs;
+struct IMacroCommandResult;
 
-class CMacroCommandSet {
+// Objects the command set owns through their virtual destructors: the
+// turtle marker and shape and the extension object.
+class CMacroOwnedObject {
  public:
-  explicit CMacroCommandSet(CDravDoc* document) : document_(document) {}
+  virtual ~CMacroOwnedObject() = default;
+};
+
+class CMacroCommandSet : public CDocumentMacroCommands {
+ public:
+  static constexpr int kCommandCount = 416;
+  static constexpr int32_t kErrBadArgument = 0x2020BE9;
+  static constexpr int32_t kErrMissingArgument = 0x2020BEC;
+  static constexpr int32_t kErrNoTarget = 0x2020BC2;
+  static constexpr int kPaperBufferBytes = 64;
+
+  struct CommandEntry {
+    int32_t number;
+    void (CMacroCommandSet::*method)();
+  };
+
+  explicit CMacroCommandSet(CDravDoc* document = nullptr) : document_(document) {}
+  ~CMacroCommandSet() override;
+
+  // 0 for a null document; else stores it and its undo manager, sets the
+  // per-topic state to its starting values and, with reset nonzero, clears
+  // args, result and the turtle objects; 1.
+  int Init(CDravDoc* document, int reset) override;
+  // Deletes the turtle objects, the paper buffer, the gradation and the
+  // extension, leaving each null.
+  void Cleanup() override;
+  void Execute(int32_t number, IMacroCommandArgs* args, IMacroCommandResult* result) override;
+
+  // The entry of a number, null for an unknown one; the whole table, in
+  // ascending order of number (kCommandCount entries).
+  static const CommandEntry* FindCommand(int32_t number);
+  static const CommandEntry* CommandTable();
+
+  // The figure store's last error of the document's store as a document
+  // error code.
+  int32_t FigureStoreErrorCode() const;
+  // The mapping itself, from a store code and the utility library's last
+  // error; 0 where the class library's memory exception is due.
+  static int32_t MapFigureStoreError(uint32_t storeCode, int32_t utilityError);
+  // Raises the document error of the figure store's last error.
+  [[noreturn]] void RaiseFigureStoreError() const;
+
+  // Page slots and page numbers: kind 0 normal ("P"), 1 background ("B"),
+  // 2 the special page ("R", number 1).
+  struct PageNumber {
+    int number;
+    int kind;
+  };
+  int ParsePageArgument(const char16_t* text) const;
+  int PageSlotFromNumber(int number, int kind) const;
+  PageNumber PageNumberFromSlot(int slot) const;
 
   CDravDoc* GetDocument() const { return document_; }
+  CUndoManager* GetUndoManager() const { return undoManager_; }
+  IMacroCommandArgs* GetArgs() const { return args_; }
+  IMacroCommandResult* GetResult() const { return result_; }
+  int32_t GetDrawMode() const { return drawMode_; }
+  int32_t GetDrawOnly() const { return drawOnly_; }
 
   CEditPane* GetTargetPane() const;
   // Paints what every pane window has left to paint.
@@ -33,8 +110,47 @@ class CMacroCommandSet {
   // Places every pane's page afresh and repaints it.
   int ResetAllPanesIfAuto() const;
 
+  // Command methods.
+  template <int32_t kNumber>
+  void Pending();
+  void MakeColorString();
+  void MakePageString();
+  void MakePlaneString();
+
  private:
   bool AutoRedrawOn() const;
+  [[noreturn]] static void Raise(int32_t code);
 
-  CDravDoc* document_;
+  CDravDoc* document_ = nullptr;
+  IMacroCommandArgs* args_ = nullptr;
+  IMacroCommandResult* result_ = nullptr;
+  CUndoManager* undoManager_ = nullptr;
+  int16_t editStateWord_ = -1;
+  int16_t copyRepeatMode_ = 0;
+  int16_t copyRepeatCount_ = 1;
+  int16_t pageCopyCount_ = 1;
+  int16_t reservedShort_ = 0;
+  int32_t reservedWords_[8] = {};
+  int32_t turtleHeading_ = 0;
+  int32_t turtlePenDown_ = 1;
+  int32_t turtleShown_ = 0;
+  int32_t turtleWord_ = 1;
+  int32_t lastPointX_ = 0;
+  int32_t lastPointY_ = 0;
+  std::unique_ptr<CMacroOwnedObject> turtleMarker_;
+  std::unique_ptr<CMacroOwnedObject> turtleShape_;
+  int32_t pasteFitLinkMode_ = -1;
+  int32_t pasteFitFormat_ = -1;
+  std::unique_ptr<uint8_t[]> paperBuffer_;
+  int32_t drawMode_ = 0;
+  int32_t drawOnly_ = 0;
+  int16_t selectionStep_ = 0;
+  int16_t arrowSide_ = 1;
+  std::unique_ptr<CMacroOwnedObject> gradation_;
+  std::unique_ptr<CMacroOwnedObject> extension_;
 };
+
+template <int32_t kNumber>
+void CMacroCommandSet::Pending() {
+  Raise(kErrNoTarget);
+}
