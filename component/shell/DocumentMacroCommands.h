@@ -29,3 +29,12 @@ class CDocumentMacroCommands {
   static void InstallFactory(Factory factory);
   static std::unique_ptr<CDocumentMacroCommands> Create();
 };
+
+struct IUnknown;
+
+// What "MC" does with its command: asks the two macro objects for the
+// argument and result interfaces (either failing raises 0x2020BC2), runs
+// the command when the document has a command object, and releases both
+// interfaces on every way out, errors included.
+void RunDocumentMacroCommand(CDocumentMacroCommands* commands, int32_t number, IUnknown* args,
+                             IUnknown* result);

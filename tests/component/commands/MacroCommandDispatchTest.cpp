@@ -190,4 +190,43 @@ TEST(MacroCommandDispatchTest, TheStoresLastErrorIsRaisedAsItsDocumentError) {
   EXPECT_EQ(MacroRaised([&] { commands->RaiseFigureStoreError(); }), 0x20209B9u);
 }
 
+// The references an object holds besides the test's own one.
+ULONG ExtraReferences(IUnknown* object) {
+  object->AddRef();
+  return object->Release() - 1;
+}
+
+TEST(MacroCommandDispatchTest, TheMacroMemberReleasesBothInterfacesOnEveryPath) {
+  MacroTestDocument doc = NewMacroTestDocument();
+  CDocumentMacroCommands* commands = doc->GetMacroCommandSet();
+  ASSERT_NE(commands, nullptr);
+  ArgsPtr args(new MacroCommandArgs({int32_t{0}, int32_t{1}, int32_t{2}, int32_t{3}}));
+  ResultPtr result(new MacroCommandResult);
+  struct Case {
+    const char* name;
+    int32_t number;
+    IUnknown* args;
+    IUnknown* result;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {"runs", 110, args.get(), result.get(), 0},
+      {"command fails", 111, args.get(), result.get(), 0x2020BE9},
+      {"unknown number", 2, args.get(), result.get(), 0x2020BE9},
+      {"no result interface", 110, args.get(), args.get(), 0x2020BC2},
+      {"no argument interface", 110, result.get(), result.get(), 0x2020BC2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MacroRaised([&] { RunDocumentMacroCommand(commands, c.number, c.args, c.result); }),
+              c.code);
+    EXPECT_EQ(ExtraReferences(args.get()), 0u);
+    EXPECT_EQ(ExtraReferences(result.get()), 0u);
+  }
+  ASSERT_NO_THROW(RunDocumentMacroCommand(commands, 110, args.get(), result.get()));
+  EXPECT_EQ(std::get<std::u16string>(result->ReturnValue().value), u"R1G2B3");
+  ASSERT_NO_THROW(RunDocumentMacroCommand(nullptr, 110, args.get(), result.get()))
+      << "a document without a command object runs nothing";
+}
+
 }  // namespace
