@@ -27,14 +27,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocumentMacroCommands.h"
+#include "com/Guid.h"
 #include "shared/DocumentErrorCode.h"
+#include "win/Geometry.h"
 
 class CDravDoc;
 class CEditPane;
 class CUndoManager;
 struct IMacroCommandArgs;
+struct IScriptObject;
 struct IMacroCommandResult;
 
 // Objects the command set owns through their virtual destructors: the
@@ -93,6 +97,50 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int PageSlotFromNumber(int number, int kind) const;
   PageNumber PageNumberFromSlot(int slot) const;
 
+  // One coordinate object as the macro gave it: flags (bit 0 relative,
+  // bit 1 polar, bit 2 three-dimensional, bits 3 and 4 always set, bit 5 Z
+  // read) and the values in the user's unit.
+  struct CoordinateInput {
+    uint32_t flags;
+    double x;
+    double y;
+    double z;
+  };
+  static constexpr uint32_t kCoordinateRelative = 0x01;
+  static constexpr uint32_t kCoordinatePolar = 0x02;
+  static constexpr uint32_t kCoordinate3D = 0x04;
+  static constexpr uint32_t kCoordinateAlwaysSet = 0x18;
+  static constexpr uint32_t kCoordinateZRead = 0x20;
+  // The largest figure record a command works on (a composite).
+  static constexpr uint32_t kFigureBufferBytes = 28000;
+
+  // Argument i as a coordinate object, every member present: 1, else 0 (a
+  // run-time error while reading passes on, the object released).
+  int ReadPointObject(int16_t i, CoordinateInput* out) const;
+  // Element j of array argument i as a coordinate object; a missing member
+  // reads as 0 or false, an error while reading answers 0.
+  static int ReadPointElement(IMacroCommandArgs* args, int16_t i, int16_t j, CoordinateInput* out);
+  // A new point object of a document point, in user units; the caller owns
+  // it.
+  IScriptObject* NewPointObject(POINT point) const;
+  // New run-time objects of the record class and the figure data class; a
+  // failure throws the class library's OLE exception.
+  static IScriptObject* CreateScriptObjectByClsid(const CLSID& clsid);
+  static IScriptObject* CreateScriptRecord();
+  static IScriptObject* CreateFigureDataObject();
+  // The figure record of figure data argument i copied into buffer
+  // (kFigureBufferBytes); false when the argument is no figure data object
+  // or holds no record.
+  bool ReadFigureArg(int16_t i, uint8_t* buffer) const;
+  // A new figure data object holding a copy of record; the caller owns it.
+  // A record the object refuses raises 0x2020BE9.
+  IScriptObject* NewFigureData(const uint8_t* record) const;
+  // The record of figure data argument 0: required (0x2020BEC), readable
+  // (0x2020BE9) and, unless kind is kAnyFigureKind, of that kind
+  // (0x2020CF9).
+  static constexpr int kAnyFigureKind = -1;
+  std::vector<uint8_t> ReadFigureArgOfKind(int kind) const;
+
   CDravDoc* GetDocument() const { return document_; }
   CUndoManager* GetUndoManager() const { return undoManager_; }
   IMacroCommandArgs* GetArgs() const { return args_; }
@@ -116,6 +164,13 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void MakeColorString();
   void MakePageString();
   void MakePlaneString();
+  void GetFigureKindName();
+  void GetCompositeChildCount();
+  void GetPointX();
+  void GetPointY();
+  void GetPointPosition();
+  void GetLineEnds();
+  void GetPenPosition();
 
  private:
   bool AutoRedrawOn() const;

@@ -80,56 +80,56 @@ constexpr std::array kCommands = {
     Entry{116, &CMacroCommandSet::Pending<116>},     // copy selection to a point
     Entry{118, &CMacroCommandSet::Pending<118>},     // copy pages
     Entry{121, &CMacroCommandSet::Pending<121>},  // open and close a text frame by number or name
-    Entry{123, &CMacroCommandSet::Pending<123>},  // GetCompositeChildCount
-    Entry{124, &CMacroCommandSet::Pending<124>},  // GetFigureCount
-    Entry{126, &CMacroCommandSet::Pending<126>},  // GetTextFrameCount
-    Entry{130, &CMacroCommandSet::Pending<130>},  // move caret, code 7
-    Entry{131, &CMacroCommandSet::Pending<131>},  // move caret, direction 1
-    Entry{132, &CMacroCommandSet::Pending<132>},  // move caret, code 8
-    Entry{133, &CMacroCommandSet::Pending<133>},  // move caret, direction 2
-    Entry{134, &CMacroCommandSet::Pending<134>},  // move caret, direction 3
-    Entry{135, &CMacroCommandSet::Pending<135>},  // set CursorShape
-    Entry{136, &CMacroCommandSet::Pending<136>},  // move caret, direction 0
-    Entry{137, &CMacroCommandSet::Pending<137>},  // document command 2021
-    Entry{140, &CMacroCommandSet::Pending<140>},  // special figure kind 10
-    Entry{141, &CMacroCommandSet::Pending<141>},  // SetPointAttributes
-    Entry{142, &CMacroCommandSet::Pending<142>},  // SetFillAttributes
-    Entry{143, &CMacroCommandSet::Pending<143>},  // SetLineAttributes
-    Entry{144, &CMacroCommandSet::Pending<144>},  // document command 6072
-    Entry{146, &CMacroCommandSet::Pending<146>},  // delete
-    Entry{148, &CMacroCommandSet::Pending<148>},  // Redraw
-    Entry{149, &CMacroCommandSet::Pending<149>},  // Redraw
-    Entry{150, &CMacroCommandSet::Pending<150>},  // delete all reference figures
-    Entry{151, &CMacroCommandSet::Pending<151>},  // clear the frame text
-    Entry{152, &CMacroCommandSet::Pending<152>},  // DeleteAssistLine
-    Entry{154, &CMacroCommandSet::Pending<154>},  // delete characters from the caret on
-    Entry{158, &CMacroCommandSet::Pending<158>},  // clear pages
-    Entry{160, &CMacroCommandSet::Pending<160>},  // select lines from the caret
-    Entry{162, &CMacroCommandSet::Pending<162>},  // delete reference figures
-    Entry{164, &CMacroCommandSet::Pending<164>},  // delete unused reference figures
-    Entry{167, &CMacroCommandSet::Pending<167>},  // DeleteViewObject
-    Entry{174, &CMacroCommandSet::Pending<174>},  // set background pages shown
-    Entry{177, &CMacroCommandSet::Pending<177>},  // set view planes
-    Entry{178, &CMacroCommandSet::Pending<178>},  // show a point
-    Entry{179, &CMacroCommandSet::Pending<179>},  // set the zoom ratio
-    Entry{180, &CMacroCommandSet::Pending<180>},  // divide or copy along a path
-    Entry{182, &CMacroCommandSet::Pending<182>},  // SetDocumentInformation
-    Entry{184, &CMacroCommandSet::Pending<184>},  // create point
-    Entry{187, &CMacroCommandSet::Pending<187>},  // SetInputDotAppearance
-    Entry{189, &CMacroCommandSet::Pending<189>},  // create point set
-    Entry{190, &CMacroCommandSet::Pending<190>},  // DrawFigureInViews
-    Entry{191, &CMacroCommandSet::Pending<191>},  // SetDrawMode
-    Entry{194, &CMacroCommandSet::Pending<194>},  // repeat the text range at the caret
-    Entry{195, &CMacroCommandSet::Pending<195>},  // set selection display
-    Entry{196, &CMacroCommandSet::Pending<196>},  // SetSnapRegionCorner
-    Entry{200, &CMacroCommandSet::Pending<200>},  // open a reference figure for editing
-    Entry{202, &CMacroCommandSet::Pending<202>},  // create ellipse or arc
-    Entry{205, &CMacroCommandSet::Pending<205>},  // PasteToFitPlain
-    Entry{206, &CMacroCommandSet::Pending<206>},  // caret step code 6
-    Entry{285, &CMacroCommandSet::Pending<285>},  // set even-spacing column count
-    Entry{289, &CMacroCommandSet::Pending<289>},  // EndDrawOnly
-    Entry{290, &CMacroCommandSet::Pending<290>},  // scale selection
-    Entry{292, &CMacroCommandSet::Pending<292>},  // document command 6073
+    Entry{123, &CMacroCommandSet::GetCompositeChildCount},  // GetCompositeChildCount
+    Entry{124, &CMacroCommandSet::Pending<124>},            // GetFigureCount
+    Entry{126, &CMacroCommandSet::Pending<126>},            // GetTextFrameCount
+    Entry{130, &CMacroCommandSet::Pending<130>},            // move caret, code 7
+    Entry{131, &CMacroCommandSet::Pending<131>},            // move caret, direction 1
+    Entry{132, &CMacroCommandSet::Pending<132>},            // move caret, code 8
+    Entry{133, &CMacroCommandSet::Pending<133>},            // move caret, direction 2
+    Entry{134, &CMacroCommandSet::Pending<134>},            // move caret, direction 3
+    Entry{135, &CMacroCommandSet::Pending<135>},            // set CursorShape
+    Entry{136, &CMacroCommandSet::Pending<136>},            // move caret, direction 0
+    Entry{137, &CMacroCommandSet::Pending<137>},            // document command 2021
+    Entry{140, &CMacroCommandSet::Pending<140>},            // special figure kind 10
+    Entry{141, &CMacroCommandSet::Pending<141>},            // SetPointAttributes
+    Entry{142, &CMacroCommandSet::Pending<142>},            // SetFillAttributes
+    Entry{143, &CMacroCommandSet::Pending<143>},            // SetLineAttributes
+    Entry{144, &CMacroCommandSet::Pending<144>},            // document command 6072
+    Entry{146, &CMacroCommandSet::Pending<146>},            // delete
+    Entry{148, &CMacroCommandSet::Pending<148>},            // Redraw
+    Entry{149, &CMacroCommandSet::Pending<149>},            // Redraw
+    Entry{150, &CMacroCommandSet::Pending<150>},            // delete all reference figures
+    Entry{151, &CMacroCommandSet::Pending<151>},            // clear the frame text
+    Entry{152, &CMacroCommandSet::Pending<152>},            // DeleteAssistLine
+    Entry{154, &CMacroCommandSet::Pending<154>},            // delete characters from the caret on
+    Entry{158, &CMacroCommandSet::Pending<158>},            // clear pages
+    Entry{160, &CMacroCommandSet::Pending<160>},            // select lines from the caret
+    Entry{162, &CMacroCommandSet::Pending<162>},            // delete reference figures
+    Entry{164, &CMacroCommandSet::Pending<164>},            // delete unused reference figures
+    Entry{167, &CMacroCommandSet::Pending<167>},            // DeleteViewObject
+    Entry{174, &CMacroCommandSet::Pending<174>},            // set background pages shown
+    Entry{177, &CMacroCommandSet::Pending<177>},            // set view planes
+    Entry{178, &CMacroCommandSet::Pending<178>},            // show a point
+    Entry{179, &CMacroCommandSet::Pending<179>},            // set the zoom ratio
+    Entry{180, &CMacroCommandSet::Pending<180>},            // divide or copy along a path
+    Entry{182, &CMacroCommandSet::Pending<182>},            // SetDocumentInformation
+    Entry{184, &CMacroCommandSet::Pending<184>},            // create point
+    Entry{187, &CMacroCommandSet::Pending<187>},            // SetInputDotAppearance
+    Entry{189, &CMacroCommandSet::Pending<189>},            // create point set
+    Entry{190, &CMacroCommandSet::Pending<190>},            // DrawFigureInViews
+    Entry{191, &CMacroCommandSet::Pending<191>},            // SetDrawMode
+    Entry{194, &CMacroCommandSet::Pending<194>},            // repeat the text range at the caret
+    Entry{195, &CMacroCommandSet::Pending<195>},            // set selection display
+    Entry{196, &CMacroCommandSet::Pending<196>},            // SetSnapRegionCorner
+    Entry{200, &CMacroCommandSet::Pending<200>},            // open a reference figure for editing
+    Entry{202, &CMacroCommandSet::Pending<202>},            // create ellipse or arc
+    Entry{205, &CMacroCommandSet::Pending<205>},            // PasteToFitPlain
+    Entry{206, &CMacroCommandSet::Pending<206>},            // caret step code 6
+    Entry{285, &CMacroCommandSet::Pending<285>},            // set even-spacing column count
+    Entry{289, &CMacroCommandSet::Pending<289>},            // EndDrawOnly
+    Entry{290, &CMacroCommandSet::Pending<290>},            // scale selection
+    Entry{292, &CMacroCommandSet::Pending<292>},            // document command 6073
     Entry{297, &CMacroCommandSet::Pending<297>},  // copy selected measure line settings to
                                                   // ChangeMLineSetup
     Entry{298, &CMacroCommandSet::Pending<298>},  // TakeDotAppearanceFromChange
@@ -138,170 +138,170 @@ constexpr std::array kCommands = {
     Entry{301, &CMacroCommandSet::Pending<301>},  // no operation
     Entry{302,
           &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
-    Entry{303, &CMacroCommandSet::Pending<303>},  // SetCompositeName
-    Entry{310, &CMacroCommandSet::Pending<310>},  // set fonts
-    Entry{312, &CMacroCommandSet::Pending<312>},  // turtle forward
-    Entry{315, &CMacroCommandSet::Pending<315>},  // number of the active pane
-    Entry{318, &CMacroCommandSet::Pending<318>},  // get the pane background kind
-    Entry{319, &CMacroCommandSet::Pending<319>},  // get background page name
-    Entry{320, &CMacroCommandSet::Pending<320>},  // GetBackupOptions
-    Entry{321, &CMacroCommandSet::Pending<321>},  // GetBezierNodes
-    Entry{322, &CMacroCommandSet::Pending<322>},  // GetPenPosition
-    Entry{323, &CMacroCommandSet::Pending<323>},  // GetCaretCharacter
-    Entry{324, &CMacroCommandSet::Pending<324>},  // get character colour
-    Entry{325, &CMacroCommandSet::Pending<325>},  // get character class at caret
+    Entry{303, &CMacroCommandSet::Pending<303>},    // SetCompositeName
+    Entry{310, &CMacroCommandSet::Pending<310>},    // set fonts
+    Entry{312, &CMacroCommandSet::Pending<312>},    // turtle forward
+    Entry{315, &CMacroCommandSet::Pending<315>},    // number of the active pane
+    Entry{318, &CMacroCommandSet::Pending<318>},    // get the pane background kind
+    Entry{319, &CMacroCommandSet::Pending<319>},    // get background page name
+    Entry{320, &CMacroCommandSet::Pending<320>},    // GetBackupOptions
+    Entry{321, &CMacroCommandSet::Pending<321>},    // GetBezierNodes
+    Entry{322, &CMacroCommandSet::GetPenPosition},  // GetPenPosition
+    Entry{323, &CMacroCommandSet::Pending<323>},    // GetCaretCharacter
+    Entry{324, &CMacroCommandSet::Pending<324>},    // get character colour
+    Entry{325, &CMacroCommandSet::Pending<325>},    // get character class at caret
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
-    Entry{327, &CMacroCommandSet::Pending<327>},  // get character size
-    Entry{328, &CMacroCommandSet::Pending<328>},  // get underline and decoration attributes
-    Entry{329, &CMacroCommandSet::Pending<329>},  // GetCaretCharacterClass
-    Entry{330, &CMacroCommandSet::Pending<330>},  // get base shift
-    Entry{331, &CMacroCommandSet::Pending<331>},  // get caret column
-    Entry{332, &CMacroCommandSet::Pending<332>},  // GetCoordinateUnit
-    Entry{335, &CMacroCommandSet::Pending<335>},  // GetPointAttributes
-    Entry{336, &CMacroCommandSet::Pending<336>},  // GetFillAttributes
-    Entry{337, &CMacroCommandSet::Pending<337>},  // GetLineAttributes
-    Entry{338, &CMacroCommandSet::Pending<338>},  // get background pages shown
-    Entry{339, &CMacroCommandSet::Pending<339>},  // get view planes
-    Entry{340, &CMacroCommandSet::Pending<340>},  // get the zoom ratio
-    Entry{341, &CMacroCommandSet::Pending<341>},  // visible rectangle
-    Entry{342, &CMacroCommandSet::Pending<342>},  // GetDocumentInformation
-    Entry{343, &CMacroCommandSet::Pending<343>},  // GetPointPosition
-    Entry{344, &CMacroCommandSet::Pending<344>},  // GetInputDotAppearance
-    Entry{345, &CMacroCommandSet::Pending<345>},  // get selection display
-    Entry{346, &CMacroCommandSet::Pending<346>},  // GetEllipseGeometry
-    Entry{347, &CMacroCommandSet::Pending<347>},  // get even-spacing column count
-    Entry{348, &CMacroCommandSet::Pending<348>},  // GetFigureOnPage
-    Entry{349, &CMacroCommandSet::Pending<349>},  // GetCompositeChild
-    Entry{350, &CMacroCommandSet::Pending<350>},  // GetCompositeName
-    Entry{351, &CMacroCommandSet::Pending<351>},  // GetEditStateWord
-    Entry{352, &CMacroCommandSet::Pending<352>},  // GetFigureKindName
-    Entry{355, &CMacroCommandSet::Pending<355>},  // get the font at the caret
-    Entry{356, &CMacroCommandSet::Pending<356>},  // list fonts
-    Entry{358, &CMacroCommandSet::Pending<358>},  // GetInputGradation
-    Entry{359, &CMacroCommandSet::Pending<359>},  // GetGridSettings
-    Entry{360, &CMacroCommandSet::Pending<360>},  // get a composite text
-    Entry{361, &CMacroCommandSet::Pending<361>},  // GetInputInterior
-    Entry{362, &CMacroCommandSet::Pending<362>},  // get indent positions
-    Entry{363, &CMacroCommandSet::Pending<363>},  // get input planes
-    Entry{364, &CMacroCommandSet::Pending<364>},  // get writing direction
-    Entry{366, &CMacroCommandSet::Pending<366>},  // GetLineEnds
-    Entry{367, &CMacroCommandSet::Pending<367>},  // GetInputLineAttributes
-    Entry{368, &CMacroCommandSet::Pending<368>},  // get the editor value of text command 5031
-    Entry{369, &CMacroCommandSet::Pending<369>},  // GetPolylinePoints
-    Entry{373, &CMacroCommandSet::Pending<373>},  // is the mouse cursor shown
-    Entry{374, &CMacroCommandSet::Pending<374>},  // number of the pane under the mouse
-    Entry{375, &CMacroCommandSet::Pending<375>},  // mouse position
-    Entry{376, &CMacroCommandSet::Pending<376>},  // no operation
-    Entry{377, &CMacroCommandSet::Pending<377>},  // get current page
-    Entry{380, &CMacroCommandSet::Pending<380>},  // get plane name
-    Entry{381, &CMacroCommandSet::Pending<381>},  // get PageRegist
-    Entry{382, &CMacroCommandSet::Pending<382>},  // GetSnapSettings
-    Entry{383, &CMacroCommandSet::Pending<383>},  // get the edit region
-    Entry{384, &CMacroCommandSet::Pending<384>},  // get caret line
-    Entry{385, &CMacroCommandSet::Pending<385>},  // get DraftMode
-    Entry{386, &CMacroCommandSet::Pending<386>},  // GetSearchOptions
-    Entry{387, &CMacroCommandSet::Pending<387>},  // selected figure numbers
-    Entry{388, &CMacroCommandSet::Pending<388>},  // page of the selection
-    Entry{389, &CMacroCommandSet::Pending<389>},  // (constant 1)
-    Entry{390, &CMacroCommandSet::Pending<390>},  // get select planes
-    Entry{391, &CMacroCommandSet::Pending<391>},  // get the name of the open text frame
-    Entry{392, &CMacroCommandSet::Pending<392>},  // get text-frame style
-    Entry{395, &CMacroCommandSet::Pending<395>},  // GetPointX
-    Entry{396, &CMacroCommandSet::Pending<396>},  // GetPointY
-    Entry{397, &CMacroCommandSet::Pending<397>},  // SetInputGradation
-    Entry{398, &CMacroCommandSet::Pending<398>},  // SetGridSettings
-    Entry{400, &CMacroCommandSet::Pending<400>},  // set a composite text
-    Entry{403, &CMacroCommandSet::Pending<403>},  // fill with attributes
-    Entry{406, &CMacroCommandSet::Pending<406>},  // SetInputInterior
-    Entry{409, &CMacroCommandSet::Pending<409>},  // hide turtle
-    Entry{411, &CMacroCommandSet::Pending<411>},  // set indent positions
-    Entry{415, &CMacroCommandSet::Pending<415>},  // SetSimpleDrag
-    Entry{417, &CMacroCommandSet::Pending<417>},  // set input planes
-    Entry{420, &CMacroCommandSet::Pending<420>},  // InsertDocumentOverlapHere
-    Entry{422, &CMacroCommandSet::Pending<422>},  // InsertDocumentOverlap
-    Entry{424, &CMacroCommandSet::Pending<424>},  // InsertDocumentPage
-    Entry{426, &CMacroCommandSet::Pending<426>},  // InsertDocumentText
-    Entry{428, &CMacroCommandSet::Pending<428>},  // InsertFigureOnPage
-    Entry{429, &CMacroCommandSet::Pending<429>},  // InsertIntoComposite
-    Entry{430, &CMacroCommandSet::Pending<430>},  // InsertReferFig
-    Entry{432, &CMacroCommandSet::Pending<432>},  // insert line breaks
-    Entry{433, &CMacroCommandSet::Pending<433>},  // insert text
-    Entry{434, &CMacroCommandSet::Pending<434>},  // set writing direction
-    Entry{435, &CMacroCommandSet::Pending<435>},  // GetCoordinateWindowShown
-    Entry{436, &CMacroCommandSet::Pending<436>},  // is reference-figure editing on
-    Entry{437, &CMacroCommandSet::Pending<437>},  // GetLayoutSubMode
-    Entry{438, &CMacroCommandSet::Pending<438>},  // mouse button state
-    Entry{442, &CMacroCommandSet::Pending<442>},  // GetDisplayScale
-    Entry{443, &CMacroCommandSet::Pending<443>},  // is the caret character of class 40
-    Entry{444, &CMacroCommandSet::Pending<444>},  // does a text frame of that name exist
-    Entry{447, &CMacroCommandSet::Pending<447>},  // join figures
-    Entry{449, &CMacroCommandSet::Pending<449>},  // show a page and a point
-    Entry{450, &CMacroCommandSet::Pending<450>},  // jump to the last page with figures
-    Entry{451, &CMacroCommandSet::Pending<451>},  // caret step code 2
-    Entry{452, &CMacroCommandSet::Pending<452>},  // jump to the first page with figures
-    Entry{453, &CMacroCommandSet::Pending<453>},  // caret step code 1
-    Entry{454, &CMacroCommandSet::Pending<454>},  // move caret to line and column
-    Entry{459, &CMacroCommandSet::Pending<459>},  // SetLayoutSubMode
-    Entry{460, &CMacroCommandSet::Pending<460>},  // turtle turn the other way
-    Entry{461, &CMacroCommandSet::Pending<461>},  // create line
-    Entry{462, &CMacroCommandSet::Pending<462>},  // SetInputLineAttributes
-    Entry{464, &CMacroCommandSet::Pending<464>},  // set the editor value of text command 5031
-    Entry{466, &CMacroCommandSet::Pending<466>},  // SetInputLineStyle
-    Entry{467, &CMacroCommandSet::Pending<467>},  // SetInputLineWeight
-    Entry{468, &CMacroCommandSet::Pending<468>},  // create polyline
-    Entry{471, &CMacroCommandSet::Pending<471>},  // SetPaneLink
-    Entry{472, &CMacroCommandSet::Pending<472>},  // Load
-    Entry{474, &CMacroCommandSet::Pending<474>},  // LoadFormat
-    Entry{475, &CMacroCommandSet::Pending<475>},  // document command 6027
-    Entry{481, &CMacroCommandSet::Pending<481>},  // NewBezier
-    Entry{482, &CMacroCommandSet::Pending<482>},  // NewCircle
-    Entry{483, &CMacroCommandSet::Pending<483>},  // MakeAssistLineFigure
-    Entry{485, &CMacroCommandSet::Pending<485>},  // NewPoint
-    Entry{486, &CMacroCommandSet::Pending<486>},  // NewEllipse
-    Entry{487, &CMacroCommandSet::Pending<487>},  // NewComposite
-    Entry{488, &CMacroCommandSet::Pending<488>},  // NewLine
-    Entry{489, &CMacroCommandSet::Pending<489>},  // NewPolyline
-    Entry{490, &CMacroCommandSet::Pending<490>},  // create a text frame
-    Entry{492, &CMacroCommandSet::Pending<492>},  // area of the selected figure
-    Entry{494, &CMacroCommandSet::Pending<494>},  // length of the selected figure
-    Entry{496, &CMacroCommandSet::Pending<496>},  // measure-line kind
-    Entry{500, &CMacroCommandSet::Pending<500>},  // create measure line type 5
-    Entry{501, &CMacroCommandSet::Pending<501>},  // MLineSetup arrows
-    Entry{502, &CMacroCommandSet::Pending<502>},  // create measure line type 3
-    Entry{503, &CMacroCommandSet::Pending<503>},  // create measure line type 15
-    Entry{504, &CMacroCommandSet::Pending<504>},  // create measure line type 9
-    Entry{505, &CMacroCommandSet::Pending<505>},  // create measure line type 12
-    Entry{506, &CMacroCommandSet::Pending<506>},  // create measure line type 7
-    Entry{507, &CMacroCommandSet::Pending<507>},  // MLineSetup lines
-    Entry{508, &CMacroCommandSet::Pending<508>},  // create measure line type 11
-    Entry{509, &CMacroCommandSet::Pending<509>},  // create measure line type 14
-    Entry{510, &CMacroCommandSet::Pending<510>},  // create measure line type 4
-    Entry{511, &CMacroCommandSet::Pending<511>},  // create measure line type 8
-    Entry{512, &CMacroCommandSet::Pending<512>},  // MLineSetup geometry
-    Entry{513, &CMacroCommandSet::Pending<513>},  // MLineSetup units
-    Entry{514, &CMacroCommandSet::Pending<514>},  // MLineSetup characters
-    Entry{515, &CMacroCommandSet::Pending<515>},  // MLineSetup tolerance
-    Entry{516, &CMacroCommandSet::Pending<516>},  // create measure line type 10
-    Entry{517, &CMacroCommandSet::Pending<517>},  // create measure line type 13
-    Entry{518, &CMacroCommandSet::Pending<518>},  // mirror selection
-    Entry{522, &CMacroCommandSet::Pending<522>},  // hide the mouse cursor
-    Entry{523, &CMacroCommandSet::Pending<523>},  // show the mouse cursor
-    Entry{524, &CMacroCommandSet::Pending<524>},  // move selection to a point
-    Entry{526, &CMacroCommandSet::Pending<526>},  // move the mouse cursor to a point
-    Entry{527, &CMacroCommandSet::Pending<527>},  // move pages
-    Entry{531, &CMacroCommandSet::Pending<531>},  // change figure planes
-    Entry{533, &CMacroCommandSet::Pending<533>},  // move a range of reference figures
-    Entry{535, &CMacroCommandSet::Pending<535>},  // ShowFigurePosition
-    Entry{539, &CMacroCommandSet::Pending<539>},  // next page
-    Entry{540, &CMacroCommandSet::Pending<540>},  // MoveToTextFrame
-    Entry{541, &CMacroCommandSet::Pending<541>},  // InsertOleObject
-    Entry{543, &CMacroCommandSet::Pending<543>},  // PasteToFit
-    Entry{546, &CMacroCommandSet::Pending<546>},  // SetPasteFitOptions
-    Entry{550, &CMacroCommandSet::Pending<550>},  // open text frame by number
-    Entry{551, &CMacroCommandSet::Pending<551>},  // open text frame by name
-    Entry{552, &CMacroCommandSet::Pending<552>},  // no operation
+    Entry{327, &CMacroCommandSet::Pending<327>},       // get character size
+    Entry{328, &CMacroCommandSet::Pending<328>},       // get underline and decoration attributes
+    Entry{329, &CMacroCommandSet::Pending<329>},       // GetCaretCharacterClass
+    Entry{330, &CMacroCommandSet::Pending<330>},       // get base shift
+    Entry{331, &CMacroCommandSet::Pending<331>},       // get caret column
+    Entry{332, &CMacroCommandSet::Pending<332>},       // GetCoordinateUnit
+    Entry{335, &CMacroCommandSet::Pending<335>},       // GetPointAttributes
+    Entry{336, &CMacroCommandSet::Pending<336>},       // GetFillAttributes
+    Entry{337, &CMacroCommandSet::Pending<337>},       // GetLineAttributes
+    Entry{338, &CMacroCommandSet::Pending<338>},       // get background pages shown
+    Entry{339, &CMacroCommandSet::Pending<339>},       // get view planes
+    Entry{340, &CMacroCommandSet::Pending<340>},       // get the zoom ratio
+    Entry{341, &CMacroCommandSet::Pending<341>},       // visible rectangle
+    Entry{342, &CMacroCommandSet::Pending<342>},       // GetDocumentInformation
+    Entry{343, &CMacroCommandSet::GetPointPosition},   // GetPointPosition
+    Entry{344, &CMacroCommandSet::Pending<344>},       // GetInputDotAppearance
+    Entry{345, &CMacroCommandSet::Pending<345>},       // get selection display
+    Entry{346, &CMacroCommandSet::Pending<346>},       // GetEllipseGeometry
+    Entry{347, &CMacroCommandSet::Pending<347>},       // get even-spacing column count
+    Entry{348, &CMacroCommandSet::Pending<348>},       // GetFigureOnPage
+    Entry{349, &CMacroCommandSet::Pending<349>},       // GetCompositeChild
+    Entry{350, &CMacroCommandSet::Pending<350>},       // GetCompositeName
+    Entry{351, &CMacroCommandSet::Pending<351>},       // GetEditStateWord
+    Entry{352, &CMacroCommandSet::GetFigureKindName},  // GetFigureKindName
+    Entry{355, &CMacroCommandSet::Pending<355>},       // get the font at the caret
+    Entry{356, &CMacroCommandSet::Pending<356>},       // list fonts
+    Entry{358, &CMacroCommandSet::Pending<358>},       // GetInputGradation
+    Entry{359, &CMacroCommandSet::Pending<359>},       // GetGridSettings
+    Entry{360, &CMacroCommandSet::Pending<360>},       // get a composite text
+    Entry{361, &CMacroCommandSet::Pending<361>},       // GetInputInterior
+    Entry{362, &CMacroCommandSet::Pending<362>},       // get indent positions
+    Entry{363, &CMacroCommandSet::Pending<363>},       // get input planes
+    Entry{364, &CMacroCommandSet::Pending<364>},       // get writing direction
+    Entry{366, &CMacroCommandSet::GetLineEnds},        // GetLineEnds
+    Entry{367, &CMacroCommandSet::Pending<367>},       // GetInputLineAttributes
+    Entry{368, &CMacroCommandSet::Pending<368>},       // get the editor value of text command 5031
+    Entry{369, &CMacroCommandSet::Pending<369>},       // GetPolylinePoints
+    Entry{373, &CMacroCommandSet::Pending<373>},       // is the mouse cursor shown
+    Entry{374, &CMacroCommandSet::Pending<374>},       // number of the pane under the mouse
+    Entry{375, &CMacroCommandSet::Pending<375>},       // mouse position
+    Entry{376, &CMacroCommandSet::Pending<376>},       // no operation
+    Entry{377, &CMacroCommandSet::Pending<377>},       // get current page
+    Entry{380, &CMacroCommandSet::Pending<380>},       // get plane name
+    Entry{381, &CMacroCommandSet::Pending<381>},       // get PageRegist
+    Entry{382, &CMacroCommandSet::Pending<382>},       // GetSnapSettings
+    Entry{383, &CMacroCommandSet::Pending<383>},       // get the edit region
+    Entry{384, &CMacroCommandSet::Pending<384>},       // get caret line
+    Entry{385, &CMacroCommandSet::Pending<385>},       // get DraftMode
+    Entry{386, &CMacroCommandSet::Pending<386>},       // GetSearchOptions
+    Entry{387, &CMacroCommandSet::Pending<387>},       // selected figure numbers
+    Entry{388, &CMacroCommandSet::Pending<388>},       // page of the selection
+    Entry{389, &CMacroCommandSet::Pending<389>},       // (constant 1)
+    Entry{390, &CMacroCommandSet::Pending<390>},       // get select planes
+    Entry{391, &CMacroCommandSet::Pending<391>},       // get the name of the open text frame
+    Entry{392, &CMacroCommandSet::Pending<392>},       // get text-frame style
+    Entry{395, &CMacroCommandSet::GetPointX},          // GetPointX
+    Entry{396, &CMacroCommandSet::GetPointY},          // GetPointY
+    Entry{397, &CMacroCommandSet::Pending<397>},       // SetInputGradation
+    Entry{398, &CMacroCommandSet::Pending<398>},       // SetGridSettings
+    Entry{400, &CMacroCommandSet::Pending<400>},       // set a composite text
+    Entry{403, &CMacroCommandSet::Pending<403>},       // fill with attributes
+    Entry{406, &CMacroCommandSet::Pending<406>},       // SetInputInterior
+    Entry{409, &CMacroCommandSet::Pending<409>},       // hide turtle
+    Entry{411, &CMacroCommandSet::Pending<411>},       // set indent positions
+    Entry{415, &CMacroCommandSet::Pending<415>},       // SetSimpleDrag
+    Entry{417, &CMacroCommandSet::Pending<417>},       // set input planes
+    Entry{420, &CMacroCommandSet::Pending<420>},       // InsertDocumentOverlapHere
+    Entry{422, &CMacroCommandSet::Pending<422>},       // InsertDocumentOverlap
+    Entry{424, &CMacroCommandSet::Pending<424>},       // InsertDocumentPage
+    Entry{426, &CMacroCommandSet::Pending<426>},       // InsertDocumentText
+    Entry{428, &CMacroCommandSet::Pending<428>},       // InsertFigureOnPage
+    Entry{429, &CMacroCommandSet::Pending<429>},       // InsertIntoComposite
+    Entry{430, &CMacroCommandSet::Pending<430>},       // InsertReferFig
+    Entry{432, &CMacroCommandSet::Pending<432>},       // insert line breaks
+    Entry{433, &CMacroCommandSet::Pending<433>},       // insert text
+    Entry{434, &CMacroCommandSet::Pending<434>},       // set writing direction
+    Entry{435, &CMacroCommandSet::Pending<435>},       // GetCoordinateWindowShown
+    Entry{436, &CMacroCommandSet::Pending<436>},       // is reference-figure editing on
+    Entry{437, &CMacroCommandSet::Pending<437>},       // GetLayoutSubMode
+    Entry{438, &CMacroCommandSet::Pending<438>},       // mouse button state
+    Entry{442, &CMacroCommandSet::Pending<442>},       // GetDisplayScale
+    Entry{443, &CMacroCommandSet::Pending<443>},       // is the caret character of class 40
+    Entry{444, &CMacroCommandSet::Pending<444>},       // does a text frame of that name exist
+    Entry{447, &CMacroCommandSet::Pending<447>},       // join figures
+    Entry{449, &CMacroCommandSet::Pending<449>},       // show a page and a point
+    Entry{450, &CMacroCommandSet::Pending<450>},       // jump to the last page with figures
+    Entry{451, &CMacroCommandSet::Pending<451>},       // caret step code 2
+    Entry{452, &CMacroCommandSet::Pending<452>},       // jump to the first page with figures
+    Entry{453, &CMacroCommandSet::Pending<453>},       // caret step code 1
+    Entry{454, &CMacroCommandSet::Pending<454>},       // move caret to line and column
+    Entry{459, &CMacroCommandSet::Pending<459>},       // SetLayoutSubMode
+    Entry{460, &CMacroCommandSet::Pending<460>},       // turtle turn the other way
+    Entry{461, &CMacroCommandSet::Pending<461>},       // create line
+    Entry{462, &CMacroCommandSet::Pending<462>},       // SetInputLineAttributes
+    Entry{464, &CMacroCommandSet::Pending<464>},       // set the editor value of text command 5031
+    Entry{466, &CMacroCommandSet::Pending<466>},       // SetInputLineStyle
+    Entry{467, &CMacroCommandSet::Pending<467>},       // SetInputLineWeight
+    Entry{468, &CMacroCommandSet::Pending<468>},       // create polyline
+    Entry{471, &CMacroCommandSet::Pending<471>},       // SetPaneLink
+    Entry{472, &CMacroCommandSet::Pending<472>},       // Load
+    Entry{474, &CMacroCommandSet::Pending<474>},       // LoadFormat
+    Entry{475, &CMacroCommandSet::Pending<475>},       // document command 6027
+    Entry{481, &CMacroCommandSet::Pending<481>},       // NewBezier
+    Entry{482, &CMacroCommandSet::Pending<482>},       // NewCircle
+    Entry{483, &CMacroCommandSet::Pending<483>},       // MakeAssistLineFigure
+    Entry{485, &CMacroCommandSet::Pending<485>},       // NewPoint
+    Entry{486, &CMacroCommandSet::Pending<486>},       // NewEllipse
+    Entry{487, &CMacroCommandSet::Pending<487>},       // NewComposite
+    Entry{488, &CMacroCommandSet::Pending<488>},       // NewLine
+    Entry{489, &CMacroCommandSet::Pending<489>},       // NewPolyline
+    Entry{490, &CMacroCommandSet::Pending<490>},       // create a text frame
+    Entry{492, &CMacroCommandSet::Pending<492>},       // area of the selected figure
+    Entry{494, &CMacroCommandSet::Pending<494>},       // length of the selected figure
+    Entry{496, &CMacroCommandSet::Pending<496>},       // measure-line kind
+    Entry{500, &CMacroCommandSet::Pending<500>},       // create measure line type 5
+    Entry{501, &CMacroCommandSet::Pending<501>},       // MLineSetup arrows
+    Entry{502, &CMacroCommandSet::Pending<502>},       // create measure line type 3
+    Entry{503, &CMacroCommandSet::Pending<503>},       // create measure line type 15
+    Entry{504, &CMacroCommandSet::Pending<504>},       // create measure line type 9
+    Entry{505, &CMacroCommandSet::Pending<505>},       // create measure line type 12
+    Entry{506, &CMacroCommandSet::Pending<506>},       // create measure line type 7
+    Entry{507, &CMacroCommandSet::Pending<507>},       // MLineSetup lines
+    Entry{508, &CMacroCommandSet::Pending<508>},       // create measure line type 11
+    Entry{509, &CMacroCommandSet::Pending<509>},       // create measure line type 14
+    Entry{510, &CMacroCommandSet::Pending<510>},       // create measure line type 4
+    Entry{511, &CMacroCommandSet::Pending<511>},       // create measure line type 8
+    Entry{512, &CMacroCommandSet::Pending<512>},       // MLineSetup geometry
+    Entry{513, &CMacroCommandSet::Pending<513>},       // MLineSetup units
+    Entry{514, &CMacroCommandSet::Pending<514>},       // MLineSetup characters
+    Entry{515, &CMacroCommandSet::Pending<515>},       // MLineSetup tolerance
+    Entry{516, &CMacroCommandSet::Pending<516>},       // create measure line type 10
+    Entry{517, &CMacroCommandSet::Pending<517>},       // create measure line type 13
+    Entry{518, &CMacroCommandSet::Pending<518>},       // mirror selection
+    Entry{522, &CMacroCommandSet::Pending<522>},       // hide the mouse cursor
+    Entry{523, &CMacroCommandSet::Pending<523>},       // show the mouse cursor
+    Entry{524, &CMacroCommandSet::Pending<524>},       // move selection to a point
+    Entry{526, &CMacroCommandSet::Pending<526>},       // move the mouse cursor to a point
+    Entry{527, &CMacroCommandSet::Pending<527>},       // move pages
+    Entry{531, &CMacroCommandSet::Pending<531>},       // change figure planes
+    Entry{533, &CMacroCommandSet::Pending<533>},       // move a range of reference figures
+    Entry{535, &CMacroCommandSet::Pending<535>},       // ShowFigurePosition
+    Entry{539, &CMacroCommandSet::Pending<539>},       // next page
+    Entry{540, &CMacroCommandSet::Pending<540>},       // MoveToTextFrame
+    Entry{541, &CMacroCommandSet::Pending<541>},       // InsertOleObject
+    Entry{543, &CMacroCommandSet::Pending<543>},       // PasteToFit
+    Entry{546, &CMacroCommandSet::Pending<546>},       // SetPasteFitOptions
+    Entry{550, &CMacroCommandSet::Pending<550>},       // open text frame by number
+    Entry{551, &CMacroCommandSet::Pending<551>},       // open text frame by name
+    Entry{552, &CMacroCommandSet::Pending<552>},       // no operation
     Entry{555, &CMacroCommandSet::Pending<555>},  // hand background and zoom defaults to the host
     Entry{557, &CMacroCommandSet::Pending<557>},  // set current page
     Entry{558, &CMacroCommandSet::Pending<558>},  // set PageJumpMode

@@ -8,6 +8,11 @@
 #include "DravDoc.h"
 #include "MacroCommandSet.h"
 #include "bwpre/Errors.h"
+#include "bwpre/MacroValueObjects.h"
+
+// The macro environment's record and figure data classes, registered once
+// for every test of the program.
+inline const bool kMacroValueClassesRegistered = SUCCEEDED(RegisterMacroValueClasses());
 
 struct MacroTestDocumentRelease {
   void operator()(CDravDoc* doc) const { doc->InternalRelease(); }

@@ -1,0 +1,128 @@
+// The commands that read figure data values and coordinate objects back.
+#include <memory>
+#include <vector>
+
+#include "DravDoc.h"
+#include "MacroCommandSet.h"
+#include "bwpre/MacroCommandObjects.h"
+#include "bwpre/ScriptObject.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+
+namespace {
+
+using shared::FigureKind;
+
+constexpr int32_t kErrWrongFigureKind = 0x2020CF9;
+constexpr size_t kKindWordAt = 2;
+constexpr size_t kChildCountAt = 6;
+constexpr size_t kFirstPointAt = 16;
+constexpr size_t kSecondPointAt = 24;
+
+struct KindName {
+  FigureKind kind;
+  const char16_t* name;
+};
+constexpr KindName kKindNames[] = {
+    {FigureKind::Point, u"点"},
+    {FigureKind::Line, u"直線"},
+    {FigureKind::Circle, u"楕円弧"},
+    {FigureKind::PointSet, u"点集合"},
+    {FigureKind::Polyline, u"連続直線"},
+    {FigureKind::FreeCurve, u"自由曲線"},
+    {FigureKind::Bezier, u"ベジエ曲線"},
+    {FigureKind::Fill, u"塗りつぶし"},
+    {FigureKind::Composite, u"合成図形"},
+    {FigureKind::Reference, u"参照図形"},
+    {FigureKind::PasteFrame, u"貼付枠"},
+    {FigureKind::OleFrame, u"組込枠リンク"},
+    {FigureKind::ImageFrame, u"イメージ枠"},
+    {FigureKind::TextFrame, u"文字枠"},
+    {FigureKind::LargeImageFrame, u"イメージ枠"},
+    {FigureKind::LargeTextFrame, u"文字枠"},
+};
+
+FigureKind KindOfRecord(const uint8_t* record) {
+  return shared::KindOfWord(shared::ReadU16LE(record + kKindWordAt));
+}
+
+POINT PointAt(const uint8_t* record, size_t at) {
+  return {shared::ReadI32LE(record + at), shared::ReadI32LE(record + at + 4)};
+}
+
+// Releases a new object once it has been handed to the result.
+struct ObjectRelease {
+  void operator()(IScriptObject* object) const { object->Release(); }
+};
+using NewObject = std::unique_ptr<IScriptObject, ObjectRelease>;
+
+}  // namespace
+
+std::vector<uint8_t> CMacroCommandSet::ReadFigureArgOfKind(int kind) const {
+  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
+  std::vector<uint8_t> record(kFigureBufferBytes);
+  if (!ReadFigureArg(0, record.data())) Raise(kErrBadArgument);
+  if (kind != kAnyFigureKind && KindOfRecord(record.data()) != static_cast<FigureKind>(kind)) {
+    Raise(kErrWrongFigureKind);
+  }
+  return record;
+}
+
+void CMacroCommandSet::GetFigureKindName() {
+  const std::vector<uint8_t> record = ReadFigureArgOfKind(kAnyFigureKind);
+  const FigureKind kind = KindOfRecord(record.data());
+  for (const KindName& entry : kKindNames) {
+    if (entry.kind == kind) {
+      result_->SetString(entry.name);
+      return;
+    }
+  }
+  Raise(kErrWrongFigureKind);
+}
+
+void CMacroCommandSet::GetCompositeChildCount() {
+  const std::vector<uint8_t> record = ReadFigureArgOfKind(static_cast<int>(FigureKind::Composite));
+  result_->SetShort(static_cast<int16_t>(shared::ReadU16LE(record.data() + kChildCountAt)));
+}
+
+void CMacroCommandSet::GetPointX() {
+  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
+  CoordinateInput input{};
+  if (!ReadPointObject(0, &input)) Raise(kErrBadArgument);
+  result_->SetDouble(input.x);
+}
+
+void CMacroCommandSet::GetPointY() {
+  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
+  CoordinateInput input{};
+  if (!ReadPointObject(0, &input)) Raise(kErrBadArgument);
+  result_->SetDouble(input.y);
+}
+
+void CMacroCommandSet::GetPointPosition() {
+  const std::vector<uint8_t> record = ReadFigureArgOfKind(static_cast<int>(FigureKind::Point));
+  NewObject point(NewPointObject(PointAt(record.data(), kFirstPointAt)));
+  result_->SetObject(point.get());
+}
+
+void CMacroCommandSet::GetLineEnds() {
+  constexpr int32_t kNewLineCommand = 488;
+  const std::vector<uint8_t> record = ReadFigureArgOfKind(static_cast<int>(FigureKind::Line));
+  IMacroCommandParameters* parameters = args_->GetParameters(kNewLineCommand);
+  struct ParametersRelease {
+    void operator()(IMacroCommandParameters* p) const { p->Release(); }
+  };
+  std::unique_ptr<IMacroCommandParameters, ParametersRelease> held(parameters);
+  const size_t ends[] = {kFirstPointAt, kSecondPointAt};
+  for (int16_t i = 0; i < 2; ++i) {
+    NewObject point(NewPointObject(PointAt(record.data(), ends[i])));
+    result_->SetArgObject(point.get(), i, parameters ? parameters->ParameterAt(i) : nullptr);
+  }
+}
+
+void CMacroCommandSet::GetPenPosition() {
+  FDMPOINT last{};
+  document_->GetLastPoint(&last);
+  NewObject point(NewPointObject({last.x, last.y}));
+  result_->SetObject(point.get());
+}
