@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "DocumentMacroCommands.h"
+#include "DocumentState.h"
 #include "com/Guid.h"
 #include "shared/DocumentErrorCode.h"
 #include "win/Geometry.h"
@@ -97,20 +98,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int PageSlotFromNumber(int number, int kind) const;
   PageNumber PageNumberFromSlot(int slot) const;
 
-  // One coordinate object as the macro gave it: flags (bit 0 relative,
-  // bit 1 polar, bit 2 three-dimensional, bits 3 and 4 always set, bit 5 Z
-  // read) and the values in the user's unit.
-  struct CoordinateInput {
-    uint32_t flags;
-    double x;
-    double y;
-    double z;
-  };
-  static constexpr uint32_t kCoordinateRelative = 0x01;
-  static constexpr uint32_t kCoordinatePolar = 0x02;
-  static constexpr uint32_t kCoordinate3D = 0x04;
-  static constexpr uint32_t kCoordinateAlwaysSet = 0x18;
-  static constexpr uint32_t kCoordinateZRead = 0x20;
+  // One coordinate object as the macro gave it (flags and values in the
+  // user's unit).
+  using CoordinateInput = CoordinateRecord;
   // The largest figure record a command works on (a composite).
   static constexpr uint32_t kFigureBufferBytes = 28000;
 

@@ -3,8 +3,10 @@
 // figure data objects.
 #include <cstring>
 
+#include "DocumentUnits.h"
 #include "DravDoc.h"
 #include "MacroCommandSet.h"
+#include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/MacroValueObjects.h"
 #include "com/ComApi.h"
@@ -35,70 +37,30 @@ class HeldRef {
   Interface* object_;
 };
 
-// The members of a coordinate object, in the order they are read.
 constexpr const char16_t* kIsRelative = u"IsRelative";
-constexpr const char16_t* kIsPolar = u"IsPolar";
-constexpr const char16_t* kIs3D = u"Is3D";
 constexpr const char16_t* kX = u"X";
 constexpr const char16_t* kY = u"Y";
-constexpr const char16_t* kZ = u"Z";
-
-using CoordinateInput = CMacroCommandSet::CoordinateInput;
-
-// Reads the members with read (name, value) -> false to stop; 1 when all
-// were read.
-template <class Read>
-int ReadCoordinate(Read read, CoordinateInput* out) {
-  shared::ScriptValue value;
-  CoordinateInput input{CMacroCommandSet::kCoordinateAlwaysSet, 0, 0, 0};
-  const struct {
-    const char16_t* name;
-    uint32_t flag;
-  } kFlags[] = {{kIsRelative, CMacroCommandSet::kCoordinateRelative},
-                {kIsPolar, CMacroCommandSet::kCoordinatePolar},
-                {kIs3D, CMacroCommandSet::kCoordinate3D}};
-  for (const auto& f : kFlags) {
-    if (!read(f.name, value)) return 0;
-    if (value.ToBoolean()) input.flags |= f.flag;
-  }
-  double* const reals[] = {&input.x, &input.y};
-  const char16_t* const realNames[] = {kX, kY};
-  for (int k = 0; k < 2; ++k) {
-    if (!read(realNames[k], value)) return 0;
-    *reals[k] = SprToReal(&value);
-  }
-  if (input.flags & CMacroCommandSet::kCoordinate3D) {
-    if (!read(kZ, value)) return 0;
-    input.z = SprToReal(&value);
-    input.flags |= CMacroCommandSet::kCoordinateZRead;
-  }
-  *out = input;
-  return 1;
-}
 
 }  // namespace
 
 int CMacroCommandSet::ReadPointObject(int16_t i, CoordinateInput* out) const {
   HeldRef<IScriptObject> object(args_->GetObject(i));
   if (!object.get()) return 0;
-  return ReadCoordinate(
-      [&](const char16_t* name, shared::ScriptValue& value) {
-        return shared::GetPropertyByName(object.get(), name, &value) != FALSE;
-      },
-      out);
+  return ReadCoordinateObject(object.get(), out) ? 1 : 0;
 }
 
 int CMacroCommandSet::ReadPointElement(IMacroCommandArgs* args, int16_t i, int16_t j,
                                        CoordinateInput* out) {
   HeldRef<IScriptObject> object(args->GetObjectElement(i, j));
   if (!object.get()) return 0;
-  return ReadCoordinate(
-      [&](const char16_t* name, shared::ScriptValue& value) {
-        const int answer = shared::TryGetPropertyByName(object.get(), name, &value);
-        if (answer == shared::kCallNoMember) value.Clear();
-        return answer == shared::kCallDone || answer == shared::kCallNoMember;
-      },
-      out);
+  try {
+    return ReadCoordinateObject(object.get(), out, CoordinateMembers::kMissingReadsAsZero) ? 1 : 0;
+  } catch (const CSprException&) {
+    SprClearErrorState();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  return 0;
 }
 
 IScriptObject* CMacroCommandSet::CreateScriptObjectByClsid(const CLSID& clsid) {

@@ -194,7 +194,7 @@ TEST_F(MacroFigureValuesTest, AnElementWithoutXReadsAsZero) {
   EXPECT_EQ(CMacroCommandSet::ReadPointElement(args, 0, 0, &input), 1);
   EXPECT_EQ(input.x, 0);
   EXPECT_EQ(input.y, 4);
-  EXPECT_EQ(input.flags, CMacroCommandSet::kCoordinateAlwaysSet);
+  EXPECT_EQ(input.flags, CoordinateRecord::kValid);
   EXPECT_EQ(CMacroCommandSet::ReadPointElement(args, 0, 1, &input), 0) << "no element 1";
   args->Release();
 }
