@@ -17,7 +17,6 @@ namespace {
 
 // Figure store codes at and above this carry the utility library's error.
 constexpr uint32_t kStoreUtilityErrors = 0xFFFF0001;
-constexpr int32_t kErrOutOfMemory = 0x20209BD;
 constexpr int32_t kErrSpecialPageWithoutView = 0x2020C11;
 constexpr int32_t kReservedWordsStart[] = {0, 1, 0, 0, 1, 1, 0, 0};
 
@@ -26,9 +25,12 @@ struct StoreErrorRow {
   int32_t documentError;
 };
 constexpr StoreErrorRow kStoreErrors[] = {
-    {FDM_ERROR_NO_MEMORY, kErrOutOfMemory}, {FDM_ERROR_BLOCK_MEMORY, kErrOutOfMemory},
-    {FDM_ERROR_BAD_RECORD, 0x2020BAD},      {FDM_ERROR_OUT_OF_RANGE, 0x2020BAE},
-    {FDM_ERROR_TOO_LARGE, 0x2020BAF},       {FDM_ERROR_TOO_MANY_POINTS, 0x2020BB0},
+    {FDM_ERROR_NO_MEMORY, CMacroCommandSet::kErrOutOfMemory},
+    {FDM_ERROR_BLOCK_MEMORY, CMacroCommandSet::kErrOutOfMemory},
+    {FDM_ERROR_BAD_RECORD, 0x2020BAD},
+    {FDM_ERROR_OUT_OF_RANGE, 0x2020BAE},
+    {FDM_ERROR_TOO_LARGE, 0x2020BAF},
+    {FDM_ERROR_TOO_MANY_POINTS, 0x2020BB0},
 };
 // The utility library's refusals of a bad request.
 constexpr int32_t kErrUtilityRefused = 0x2020BB2;

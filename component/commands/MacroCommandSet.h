@@ -31,12 +31,14 @@
 
 #include "DocumentMacroCommands.h"
 #include "DocumentState.h"
+#include "bwfdm/FdmTypes.h"
 #include "com/Guid.h"
 #include "shared/DocumentErrorCode.h"
 #include "win/Geometry.h"
 
 class CDravDoc;
 class CEditPane;
+class CFigureObject;
 class CUndoManager;
 struct IMacroCommandArgs;
 struct IScriptObject;
@@ -55,6 +57,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   static constexpr int32_t kErrBadArgument = 0x2020BE9;
   static constexpr int32_t kErrMissingArgument = 0x2020BEC;
   static constexpr int32_t kErrNoTarget = 0x2020BC2;
+  static constexpr int32_t kErrOutOfMemory = 0x20209BD;
   static constexpr int kPaperBufferBytes = 64;
 
   struct CommandEntry {
@@ -131,6 +134,19 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   static constexpr int kAnyFigureKind = -1;
   std::vector<uint8_t> ReadFigureArgOfKind(int kind) const;
 
+  // Argument i as a point in document units (relative input from the last
+  // point as it was before the command): 1, or 0 when it is no coordinate
+  // object. ReadOptionalPoint gives the last point for an omitted one and
+  // raises 0x2020BE9 for an unreadable one.
+  int ReadPointArgument(int16_t i, FDMPOINT* out) const;
+  FDMPOINT ReadOptionalPoint(int16_t i) const;
+  // The target pane; none raises 0x2020BC2.
+  CEditPane* RequireTargetPane() const;
+  // Stores a new figure on the pane's current page in an undo group of its
+  // own and draws it; in draw-only mode only draws it. 0 or a document
+  // error code; nothing stored and no group left open on an error.
+  int32_t StoreNewFigure(CFigureObject* figure, CEditPane* pane);
+
   CDravDoc* GetDocument() const { return document_; }
   CUndoManager* GetUndoManager() const { return undoManager_; }
   IMacroCommandArgs* GetArgs() const { return args_; }
@@ -161,10 +177,18 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void GetPointPosition();
   void GetLineEnds();
   void GetPenPosition();
+  void SetDrawMode();
+  void BeginDrawOnly();
+  void EndDrawOnly();
+  void CreateLine();
+  void CreateRectangle();
 
  private:
   bool AutoRedrawOn() const;
   [[noreturn]] static void Raise(int32_t code);
+  std::unique_ptr<CFigureObject> NewFigureOfKind(int kind, uint16_t length) const;
+  void SetInputPlane(CFigureObject* figure, CEditPane* pane) const;
+  void DrawNewFigureInPanes(const uint8_t* record, int page, const uint8_t* bounds);
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

@@ -14,46 +14,46 @@ namespace {
 using Entry = CMacroCommandSet::CommandEntry;
 
 constexpr std::array kCommands = {
-    Entry{1, &CMacroCommandSet::Pending<1>},    // DoOleVerb
-    Entry{3, &CMacroCommandSet::Pending<3>},    // activate a pane
-    Entry{5, &CMacroCommandSet::Pending<5>},    // put arrows on the selected figure
-    Entry{10, &CMacroCommandSet::Pending<10>},  // add figures to the selection by number
-    Entry{13, &CMacroCommandSet::Pending<13>},  // align figures
-    Entry{15, &CMacroCommandSet::Pending<15>},  // space figures between two points
-    Entry{17, &CMacroCommandSet::Pending<17>},  // set AngleUnit
-    Entry{18, &CMacroCommandSet::Pending<18>},  // AddAssistLine
-    Entry{25, &CMacroCommandSet::Pending<25>},  // ValueAutoChange
-    Entry{26, &CMacroCommandSet::Pending<26>},  // set AutoScroll
-    Entry{27, &CMacroCommandSet::Pending<27>},  // set AutoScrollRatio
-    Entry{28, &CMacroCommandSet::Pending<28>},  // set the pane background
-    Entry{29, &CMacroCommandSet::Pending<29>},  // set background page name
-    Entry{30, &CMacroCommandSet::Pending<30>},  // show a page behind
-    Entry{31, &CMacroCommandSet::Pending<31>},  // delete characters before the caret
-    Entry{32, &CMacroCommandSet::Pending<32>},  // SetBackupOptions
-    Entry{34, &CMacroCommandSet::Pending<34>},  // turtle backward
-    Entry{35, &CMacroCommandSet::Pending<35>},  // create Bezier curve by anchors and handles
-    Entry{38, &CMacroCommandSet::Pending<38>},  // create rectangle
-    Entry{41, &CMacroCommandSet::Pending<41>},  // document command 6041-6044 by argument
-    Entry{43, &CMacroCommandSet::Pending<43>},  // GetFigureExtent
-    Entry{45, &CMacroCommandSet::Pending<45>},  // place a reference figure
-    Entry{47, &CMacroCommandSet::Pending<47>},  // text command 5021
-    Entry{49, &CMacroCommandSet::Pending<49>},  // cancel the text selection
-    Entry{53, &CMacroCommandSet::Pending<53>},  // change dot appearance
-    Entry{55, &CMacroCommandSet::Pending<55>},  // define the command set gradation
-    Entry{56, &CMacroCommandSet::Pending<56>},  // change fill of the selection
-    Entry{58, &CMacroCommandSet::Pending<58>},  // change line of the selection
-    Entry{60, &CMacroCommandSet::Pending<60>},  // line caps and joins
-    Entry{62, &CMacroCommandSet::Pending<62>},  // change selected measure lines
-    Entry{64, &CMacroCommandSet::Pending<64>},  // ChangeMLineSetup arrows
-    Entry{65, &CMacroCommandSet::Pending<65>},  // ChangeMLineSetup lines
-    Entry{66, &CMacroCommandSet::Pending<66>},  // ChangeMLineSetup geometry
-    Entry{67, &CMacroCommandSet::Pending<67>},  // ChangeMLineSetup units
-    Entry{68, &CMacroCommandSet::Pending<68>},  // ChangeMLineSetup characters
-    Entry{69, &CMacroCommandSet::Pending<69>},  // ChangeMLineSetup tolerance
-    Entry{70, &CMacroCommandSet::Pending<70>},  // move a reference figure
-    Entry{72, &CMacroCommandSet::Pending<72>},  // text command 5026 with value
-    Entry{73, &CMacroCommandSet::Pending<73>},  // set character colour
-    Entry{75, &CMacroCommandSet::Pending<75>},  // text command 5025 with value
+    Entry{1, &CMacroCommandSet::Pending<1>},        // DoOleVerb
+    Entry{3, &CMacroCommandSet::Pending<3>},        // activate a pane
+    Entry{5, &CMacroCommandSet::Pending<5>},        // put arrows on the selected figure
+    Entry{10, &CMacroCommandSet::Pending<10>},      // add figures to the selection by number
+    Entry{13, &CMacroCommandSet::Pending<13>},      // align figures
+    Entry{15, &CMacroCommandSet::Pending<15>},      // space figures between two points
+    Entry{17, &CMacroCommandSet::Pending<17>},      // set AngleUnit
+    Entry{18, &CMacroCommandSet::Pending<18>},      // AddAssistLine
+    Entry{25, &CMacroCommandSet::Pending<25>},      // ValueAutoChange
+    Entry{26, &CMacroCommandSet::Pending<26>},      // set AutoScroll
+    Entry{27, &CMacroCommandSet::Pending<27>},      // set AutoScrollRatio
+    Entry{28, &CMacroCommandSet::Pending<28>},      // set the pane background
+    Entry{29, &CMacroCommandSet::Pending<29>},      // set background page name
+    Entry{30, &CMacroCommandSet::Pending<30>},      // show a page behind
+    Entry{31, &CMacroCommandSet::Pending<31>},      // delete characters before the caret
+    Entry{32, &CMacroCommandSet::Pending<32>},      // SetBackupOptions
+    Entry{34, &CMacroCommandSet::Pending<34>},      // turtle backward
+    Entry{35, &CMacroCommandSet::Pending<35>},      // create Bezier curve by anchors and handles
+    Entry{38, &CMacroCommandSet::CreateRectangle},  // create rectangle
+    Entry{41, &CMacroCommandSet::Pending<41>},      // document command 6041-6044 by argument
+    Entry{43, &CMacroCommandSet::Pending<43>},      // GetFigureExtent
+    Entry{45, &CMacroCommandSet::Pending<45>},      // place a reference figure
+    Entry{47, &CMacroCommandSet::Pending<47>},      // text command 5021
+    Entry{49, &CMacroCommandSet::Pending<49>},      // cancel the text selection
+    Entry{53, &CMacroCommandSet::Pending<53>},      // change dot appearance
+    Entry{55, &CMacroCommandSet::Pending<55>},      // define the command set gradation
+    Entry{56, &CMacroCommandSet::Pending<56>},      // change fill of the selection
+    Entry{58, &CMacroCommandSet::Pending<58>},      // change line of the selection
+    Entry{60, &CMacroCommandSet::Pending<60>},      // line caps and joins
+    Entry{62, &CMacroCommandSet::Pending<62>},      // change selected measure lines
+    Entry{64, &CMacroCommandSet::Pending<64>},      // ChangeMLineSetup arrows
+    Entry{65, &CMacroCommandSet::Pending<65>},      // ChangeMLineSetup lines
+    Entry{66, &CMacroCommandSet::Pending<66>},      // ChangeMLineSetup geometry
+    Entry{67, &CMacroCommandSet::Pending<67>},      // ChangeMLineSetup units
+    Entry{68, &CMacroCommandSet::Pending<68>},      // ChangeMLineSetup characters
+    Entry{69, &CMacroCommandSet::Pending<69>},      // ChangeMLineSetup tolerance
+    Entry{70, &CMacroCommandSet::Pending<70>},      // move a reference figure
+    Entry{72, &CMacroCommandSet::Pending<72>},      // text command 5026 with value
+    Entry{73, &CMacroCommandSet::Pending<73>},      // set character colour
+    Entry{75, &CMacroCommandSet::Pending<75>},      // text command 5025 with value
     Entry{
         77,
         &CMacroCommandSet::Pending<77>},  // set scaling, rotation, slant, weight, outline, reverse
@@ -118,7 +118,7 @@ constexpr std::array kCommands = {
     Entry{187, &CMacroCommandSet::Pending<187>},            // SetInputDotAppearance
     Entry{189, &CMacroCommandSet::Pending<189>},            // create point set
     Entry{190, &CMacroCommandSet::Pending<190>},            // DrawFigureInViews
-    Entry{191, &CMacroCommandSet::Pending<191>},            // SetDrawMode
+    Entry{191, &CMacroCommandSet::SetDrawMode},             // SetDrawMode
     Entry{194, &CMacroCommandSet::Pending<194>},            // repeat the text range at the caret
     Entry{195, &CMacroCommandSet::Pending<195>},            // set selection display
     Entry{196, &CMacroCommandSet::Pending<196>},            // SetSnapRegionCorner
@@ -127,7 +127,7 @@ constexpr std::array kCommands = {
     Entry{205, &CMacroCommandSet::Pending<205>},            // PasteToFitPlain
     Entry{206, &CMacroCommandSet::Pending<206>},            // caret step code 6
     Entry{285, &CMacroCommandSet::Pending<285>},            // set even-spacing column count
-    Entry{289, &CMacroCommandSet::Pending<289>},            // EndDrawOnly
+    Entry{289, &CMacroCommandSet::EndDrawOnly},             // EndDrawOnly
     Entry{290, &CMacroCommandSet::Pending<290>},            // scale selection
     Entry{292, &CMacroCommandSet::Pending<292>},            // document command 6073
     Entry{297, &CMacroCommandSet::Pending<297>},  // copy selected measure line settings to
@@ -245,7 +245,7 @@ constexpr std::array kCommands = {
     Entry{454, &CMacroCommandSet::Pending<454>},       // move caret to line and column
     Entry{459, &CMacroCommandSet::Pending<459>},       // SetLayoutSubMode
     Entry{460, &CMacroCommandSet::Pending<460>},       // turtle turn the other way
-    Entry{461, &CMacroCommandSet::Pending<461>},       // create line
+    Entry{461, &CMacroCommandSet::CreateLine},         // create line
     Entry{462, &CMacroCommandSet::Pending<462>},       // SetInputLineAttributes
     Entry{464, &CMacroCommandSet::Pending<464>},       // set the editor value of text command 5031
     Entry{466, &CMacroCommandSet::Pending<466>},       // SetInputLineStyle
@@ -387,7 +387,7 @@ constexpr std::array kCommands = {
     Entry{693, &CMacroCommandSet::Pending<693>},    // move the figures of a rectangle
     Entry{695, &CMacroCommandSet::Pending<695>},    // text command 5028 with value
     Entry{699, &CMacroCommandSet::Pending<699>},    // insert tabs
-    Entry{700, &CMacroCommandSet::Pending<700>},    // BeginDrawOnly
+    Entry{700, &CMacroCommandSet::BeginDrawOnly},   // BeginDrawOnly
     Entry{701, &CMacroCommandSet::Pending<701>},    // name the open text frame
     Entry{702, &CMacroCommandSet::Pending<702>},    // set paragraph spacing
     Entry{704, &CMacroCommandSet::Pending<704>},    // set text-frame style

@@ -4,6 +4,7 @@
 
 #include "DravDoc.h"
 #include "MacroCommandSet.h"
+#include "MacroFigureRecordFields.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/ScriptObject.h"
 #include "shared/ByteOrder.h"
@@ -11,13 +12,11 @@
 
 namespace {
 
+using namespace macro_record;
+
 using shared::FigureKind;
 
 constexpr int32_t kErrWrongFigureKind = 0x2020CF9;
-constexpr size_t kKindWordAt = 2;
-constexpr size_t kChildCountAt = 6;
-constexpr size_t kFirstPointAt = 16;
-constexpr size_t kSecondPointAt = 24;
 
 struct KindName {
   FigureKind kind;

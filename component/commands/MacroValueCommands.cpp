@@ -64,3 +64,18 @@ void CMacroCommandSet::MakePlaneString() {
   FormatPlaneLetters(static_cast<uint16_t>(mask), &text);
   result_->SetString(text);
 }
+
+void CMacroCommandSet::SetDrawMode() {
+  constexpr int16_t kLastDrawModeArgument = 3;
+  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
+  const int16_t mode = args_->GetShort(0);
+  if (mode < 1 || mode > kLastDrawModeArgument) Raise(kErrBadArgument);
+  drawMode_ = mode - 1;
+}
+
+void CMacroCommandSet::BeginDrawOnly() { drawOnly_ = 1; }
+
+void CMacroCommandSet::EndDrawOnly() {
+  drawOnly_ = 0;
+  drawMode_ = 0;
+}

@@ -1,0 +1,179 @@
+// Figures a macro puts on the page: the line and rectangle commands over an
+// activated document, the shared storing sequence with its undo group, the
+// work-area test and draw-only mode.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "EditPane.h"
+#include "FigureObject.h"
+#include "FigureObjectFactory.h"
+#include "MacroCommandTestSupport.h"
+#include "PaneProbe.h"
+#include "UndoManager.h"
+#include "ViewFixture.h"
+#include "bwfdm/FdmStore.h"
+#include "bwpre/MacroCommandObjects.h"
+#include "shared/ByNameCalls.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+constexpr COLORREF kBlack = 0x000000;
+
+class MacroFigureCreationTest : public ActiveViewTest {
+ protected:
+  void SetUp() override {
+    ActiveViewTest::SetUp();
+    ASSERT_TRUE(kMacroValueClassesRegistered);
+    // The view the user last worked in: the target pane's and the undo
+    // groups' pane.
+    Doc()->SetActiveView(view);
+    commands = MacroCommandsOf(doc_->get());
+    ASSERT_NE(commands, nullptr);
+    pane = commands->GetTargetPane();
+    ASSERT_NE(pane, nullptr);
+    const RECT v = pane->GetVisibleRect();
+    middle = {(v.left + v.right) / 2, (v.top + v.bottom) / 2};
+  }
+  void TearDown() override {
+    TheDravApp().MutableSettings().updating = 1;
+    ActiveViewTest::TearDown();
+  }
+
+  CDravDoc* Doc() const { return doc_->get(); }
+
+  // A coordinate object of a document point, in user units.
+  MacroArgValue At(FDMPOINT p) const {
+    IScriptObject* object = NewScriptRecordObject();
+    const shared::ScriptArg x = shared::ScriptArg::InitDouble(Doc()->ToUserXReal(p.x));
+    const shared::ScriptArg y = shared::ScriptArg::InitDouble(Doc()->ToUserYReal(p.y));
+    const shared::ScriptArg* xs[] = {&x};
+    const shared::ScriptArg* ys[] = {&y};
+    shared::PutPropertyByName(object, u"X", 1, xs);
+    shared::PutPropertyByName(object, u"Y", 1, ys);
+    return MacroArgValue(static_cast<IUnknown*>(object));
+  }
+
+  uint32_t Run(int32_t number, std::vector<MacroArgValue> values) {
+    auto* args = new MacroCommandArgs(values);
+    for (const MacroArgValue& v : values) {
+      if (auto* object = std::get_if<IUnknown*>(&v.value)) (*object)->Release();
+    }
+    auto* result = new MacroCommandResult;
+    const uint32_t code = MacroRaised([&] { commands->Execute(number, args, result); });
+    args->Release();
+    result->Release();
+    return code;
+  }
+
+  int FiguresOnPage() const { return Doc()->GetFigureCount(pane->GetCurrentPage()); }
+  std::vector<uint8_t> Figure(int index) const {
+    std::vector<uint8_t> record(28000);
+    EXPECT_NE(
+        Doc()->ReadFigure(pane->GetCurrentPage(), index, record.data(), 28000, FDM_PART_WHOLE), 0);
+    return record;
+  }
+
+  CMacroCommandSet* commands = nullptr;
+  CEditPane* pane = nullptr;
+  FDMPOINT middle{};
+};
+
+TEST_F(MacroFigureCreationTest, ALineWithOnlyItsEndStartsAtTheLastPointAndUndoRemovesIt) {
+  FDMPOINT last{};
+  Doc()->GetLastPoint(&last);
+  ASSERT_EQ(last.x, -16384);
+  ASSERT_EQ(last.y, -16384);
+  const int history = Doc()->GetUndoManager()->GetHistoryCount();
+  const FDMPOINT end{-16384 + 400, -16384 + 200};
+  ASSERT_EQ(Run(461, {MacroArgValue(), At(end)}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const std::vector<uint8_t> line = Figure(0);
+  EXPECT_EQ(line[2] & 0x1F, 1);
+  EXPECT_EQ(shared::ReadI32LE(line.data() + 16), -16384);
+  EXPECT_EQ(shared::ReadI32LE(line.data() + 20), -16384);
+  EXPECT_EQ(shared::ReadI32LE(line.data() + 24), end.x);
+  EXPECT_EQ(shared::ReadI32LE(line.data() + 28), end.y);
+  Doc()->GetLastPoint(&last);
+  EXPECT_EQ(last.x, end.x) << "the end becomes the last point";
+  EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history + 1) << "one group per figure";
+  Doc()->GetUndoManager()->Undo(0);
+  EXPECT_EQ(FiguresOnPage(), 0);
+}
+
+TEST_F(MacroFigureCreationTest, OnlyALineWhollyOutsideTheWorkAreaIsRefused) {
+  FDMRECT area{};
+  Doc()->GetWorkArea(&area);
+  const int history = Doc()->GetUndoManager()->GetHistoryCount();
+  EXPECT_EQ(Run(461, {At({area.right - 100, middle.y}), At({area.right + 500, middle.y})}), 0u)
+      << "half outside is stored";
+  EXPECT_EQ(FiguresOnPage(), 1);
+  EXPECT_EQ(Run(461, {At({area.right + 100, middle.y}), At({area.right + 500, middle.y})}),
+            0x2020BAEu);
+  EXPECT_EQ(FiguresOnPage(), 1);
+  EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history + 1) << "no group for the refusal";
+  EXPECT_EQ(Run(461, {At(middle)}), 0x2020BECu) << "the end is required";
+  EXPECT_EQ(Run(461, {At(middle), int32_t{5}}), 0x2020BE9u) << "a number is no point";
+}
+
+TEST_F(MacroFigureCreationTest, ASquareCorneredRectangleIsAClosedPolylineOfFivePoints) {
+  const FDMPOINT a{middle.x + 400, middle.y + 200};
+  const FDMPOINT b{middle.x, middle.y};
+  ASSERT_EQ(Run(38, {At(a), At(b), int32_t{0}, int32_t{0}}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const std::vector<uint8_t> r = Figure(0);
+  EXPECT_EQ(r[2] & 0x1F, 6);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 58);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 16), 5);
+  EXPECT_NE(shared::ReadU16LE(r.data() + 6) & 0x0400, 0) << "closed";
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 6) & 0x8B00, 0);
+  const FDMPOINT expected[] = {{b.x, b.y}, {a.x, b.y}, {a.x, a.y}, {b.x, a.y}, {b.x, b.y}};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(shared::ReadI32LE(r.data() + 18 + 8 * k), expected[k].x) << k;
+    EXPECT_EQ(shared::ReadI32LE(r.data() + 22 + 8 * k), expected[k].y) << k;
+  }
+  // The corner length is checked for square corners as well: 0.1 mm.
+  const double tenthMillimetre = Doc()->LengthToUser(4);
+  EXPECT_EQ(Run(38, {At(a), At(b), int32_t{0}, int32_t{0}, tenthMillimetre}), 0x2020BE9u);
+  EXPECT_EQ(Run(38, {At(a), At(b), int32_t{2}}), 0x2020BE9u) << "fill is 0 or 1";
+  EXPECT_EQ(Run(38, {At(a), At(b), int32_t{0}, int32_t{3}}), 0x2020BE9u) << "corner kind 0-2";
+  EXPECT_EQ(FiguresOnPage(), 1);
+}
+
+TEST_F(MacroFigureCreationTest, DrawOnlyModeDrawsWithTheDrawModeAndStoresNothing) {
+  const int history = Doc()->GetUndoManager()->GetHistoryCount();
+  ASSERT_EQ(Run(700, {}), 0u);
+  ASSERT_EQ(Run(191, {int32_t{3}}), 0u);
+  EXPECT_EQ(Run(191, {int32_t{4}}), 0x2020BE9u);
+  EXPECT_EQ(commands->GetDrawOnly(), 1);
+  EXPECT_EQ(commands->GetDrawMode(), 2);
+
+  panetest::ClearPane(pane);
+  const FDMPOINT end{middle.x + 160, middle.y};
+  ASSERT_EQ(Run(461, {At(middle), At(end)}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 0);
+  EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history);
+  EXPECT_GT(panetest::CountPanePixels(pane, kBlack, middle.x + 80, middle.y), 0) << "drawn";
+
+  // The figure the builders hand over gets the draw mode in its kind word.
+  std::unique_ptr<CFigureObject> figure = CreateFigureObject(Doc(), 1, 0, 0);
+  ASSERT_NE(figure, nullptr);
+  figure->InitRecord(1);
+  shared::PutU16LE(figure->GetRecord() + 4, 32);
+  EXPECT_EQ(commands->StoreNewFigure(figure.get(), pane), 0);
+  EXPECT_EQ(shared::ReadU16LE(figure->GetRecord() + 2) & 0x0300, 0x0200);
+
+  TheDravApp().MutableSettings().updating = 0;
+  panetest::ClearPane(pane);
+  ASSERT_EQ(Run(461, {At(middle), At(end)}), 0u);
+  EXPECT_EQ(panetest::CountPanePixels(pane, kBlack, middle.x + 80, middle.y), 0)
+      << "nothing drawn while updating is off";
+
+  ASSERT_EQ(Run(289, {}), 0u);
+  EXPECT_EQ(commands->GetDrawOnly(), 0);
+  EXPECT_EQ(commands->GetDrawMode(), 0);
+}
+
+}  // namespace
