@@ -58,6 +58,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   static constexpr int32_t kErrMissingArgument = 0x2020BEC;
   static constexpr int32_t kErrNoTarget = 0x2020BC2;
   static constexpr int32_t kErrOutOfMemory = 0x20209BD;
+  static constexpr int32_t kErrOutsideWorkArea = 0x2020BAE;
   static constexpr int kPaperBufferBytes = 64;
 
   struct CommandEntry {
@@ -147,6 +148,20 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // error code; nothing stored and no group left open on an error.
   int32_t StoreNewFigure(CFigureObject* figure, CEditPane* pane);
 
+  // An ellipse in document units and 1/64 degrees; BuildEllipseRecord
+  // checks it (0x2020BE9) and makes its record on the pane's input plane:
+  // 0 or the error code.
+  struct EllipseGeometry {
+    FDMPOINT centre;
+    int32_t radiusX;
+    int32_t radiusY;
+    int32_t start;
+    int32_t end;
+    int32_t rotation;
+  };
+  int32_t BuildEllipseRecord(const EllipseGeometry& geometry, CEditPane* pane,
+                             std::unique_ptr<CFigureObject>* out) const;
+
   CDravDoc* GetDocument() const { return document_; }
   CUndoManager* GetUndoManager() const { return undoManager_; }
   IMacroCommandArgs* GetArgs() const { return args_; }
@@ -182,12 +197,24 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void EndDrawOnly();
   void CreateLine();
   void CreateRectangle();
+  void NewCircle();
+  void NewEllipse();
+  void GetEllipseGeometry();
+  void CreateCircle();
+  void CreateEllipse();
 
  private:
   bool AutoRedrawOn() const;
   [[noreturn]] static void Raise(int32_t code);
   std::unique_ptr<CFigureObject> NewFigureOfKind(int kind, uint16_t length) const;
   void SetInputPlane(CFigureObject* figure, CEditPane* pane) const;
+  // A radius in user units as a document length: > 0 (0x2020BE9), 16-bit
+  // and with the centre within 32 bits (0x2020BAE); truncated.
+  int32_t RadiusFromUser(double radius, int32_t centre) const;
+  // Angle argument i in 1/64 degrees; missing when omitted.
+  int32_t AngleArgument(int16_t i, int32_t missing) const;
+  void NewEllipseValue(bool circle);
+  void CreateEllipseFigure(bool circle);
   void DrawNewFigureInPanes(const uint8_t* record, int page, const uint8_t* bounds);
 
   CDravDoc* document_ = nullptr;

@@ -62,7 +62,7 @@ constexpr std::array kCommands = {
     Entry{83, &CMacroCommandSet::Pending<83>},       // set underline, strike-through, upper line,
                                                      // pattern, border, decoration colour
     Entry{85, &CMacroCommandSet::Pending<85>},       // set base shift
-    Entry{87, &CMacroCommandSet::Pending<87>},       // create circle or arc
+    Entry{87, &CMacroCommandSet::CreateCircle},      // create circle or arc
     Entry{90, &CMacroCommandSet::Pending<90>},       // clear the selection
     Entry{91, &CMacroCommandSet::Pending<91>},       // document command 2022
     Entry{94, &CMacroCommandSet::Pending<94>},       // tear off a rectangle and move it
@@ -123,7 +123,7 @@ constexpr std::array kCommands = {
     Entry{195, &CMacroCommandSet::Pending<195>},            // set selection display
     Entry{196, &CMacroCommandSet::Pending<196>},            // SetSnapRegionCorner
     Entry{200, &CMacroCommandSet::Pending<200>},            // open a reference figure for editing
-    Entry{202, &CMacroCommandSet::Pending<202>},            // create ellipse or arc
+    Entry{202, &CMacroCommandSet::CreateEllipse},           // create ellipse or arc
     Entry{205, &CMacroCommandSet::Pending<205>},            // PasteToFitPlain
     Entry{206, &CMacroCommandSet::Pending<206>},            // caret step code 6
     Entry{285, &CMacroCommandSet::Pending<285>},            // set even-spacing column count
@@ -153,155 +153,155 @@ constexpr std::array kCommands = {
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
-    Entry{327, &CMacroCommandSet::Pending<327>},       // get character size
-    Entry{328, &CMacroCommandSet::Pending<328>},       // get underline and decoration attributes
-    Entry{329, &CMacroCommandSet::Pending<329>},       // GetCaretCharacterClass
-    Entry{330, &CMacroCommandSet::Pending<330>},       // get base shift
-    Entry{331, &CMacroCommandSet::Pending<331>},       // get caret column
-    Entry{332, &CMacroCommandSet::Pending<332>},       // GetCoordinateUnit
-    Entry{335, &CMacroCommandSet::Pending<335>},       // GetPointAttributes
-    Entry{336, &CMacroCommandSet::Pending<336>},       // GetFillAttributes
-    Entry{337, &CMacroCommandSet::Pending<337>},       // GetLineAttributes
-    Entry{338, &CMacroCommandSet::Pending<338>},       // get background pages shown
-    Entry{339, &CMacroCommandSet::Pending<339>},       // get view planes
-    Entry{340, &CMacroCommandSet::Pending<340>},       // get the zoom ratio
-    Entry{341, &CMacroCommandSet::Pending<341>},       // visible rectangle
-    Entry{342, &CMacroCommandSet::Pending<342>},       // GetDocumentInformation
-    Entry{343, &CMacroCommandSet::GetPointPosition},   // GetPointPosition
-    Entry{344, &CMacroCommandSet::Pending<344>},       // GetInputDotAppearance
-    Entry{345, &CMacroCommandSet::Pending<345>},       // get selection display
-    Entry{346, &CMacroCommandSet::Pending<346>},       // GetEllipseGeometry
-    Entry{347, &CMacroCommandSet::Pending<347>},       // get even-spacing column count
-    Entry{348, &CMacroCommandSet::Pending<348>},       // GetFigureOnPage
-    Entry{349, &CMacroCommandSet::Pending<349>},       // GetCompositeChild
-    Entry{350, &CMacroCommandSet::Pending<350>},       // GetCompositeName
-    Entry{351, &CMacroCommandSet::Pending<351>},       // GetEditStateWord
-    Entry{352, &CMacroCommandSet::GetFigureKindName},  // GetFigureKindName
-    Entry{355, &CMacroCommandSet::Pending<355>},       // get the font at the caret
-    Entry{356, &CMacroCommandSet::Pending<356>},       // list fonts
-    Entry{358, &CMacroCommandSet::Pending<358>},       // GetInputGradation
-    Entry{359, &CMacroCommandSet::Pending<359>},       // GetGridSettings
-    Entry{360, &CMacroCommandSet::Pending<360>},       // get a composite text
-    Entry{361, &CMacroCommandSet::Pending<361>},       // GetInputInterior
-    Entry{362, &CMacroCommandSet::Pending<362>},       // get indent positions
-    Entry{363, &CMacroCommandSet::Pending<363>},       // get input planes
-    Entry{364, &CMacroCommandSet::Pending<364>},       // get writing direction
-    Entry{366, &CMacroCommandSet::GetLineEnds},        // GetLineEnds
-    Entry{367, &CMacroCommandSet::Pending<367>},       // GetInputLineAttributes
-    Entry{368, &CMacroCommandSet::Pending<368>},       // get the editor value of text command 5031
-    Entry{369, &CMacroCommandSet::Pending<369>},       // GetPolylinePoints
-    Entry{373, &CMacroCommandSet::Pending<373>},       // is the mouse cursor shown
-    Entry{374, &CMacroCommandSet::Pending<374>},       // number of the pane under the mouse
-    Entry{375, &CMacroCommandSet::Pending<375>},       // mouse position
-    Entry{376, &CMacroCommandSet::Pending<376>},       // no operation
-    Entry{377, &CMacroCommandSet::Pending<377>},       // get current page
-    Entry{380, &CMacroCommandSet::Pending<380>},       // get plane name
-    Entry{381, &CMacroCommandSet::Pending<381>},       // get PageRegist
-    Entry{382, &CMacroCommandSet::Pending<382>},       // GetSnapSettings
-    Entry{383, &CMacroCommandSet::Pending<383>},       // get the edit region
-    Entry{384, &CMacroCommandSet::Pending<384>},       // get caret line
-    Entry{385, &CMacroCommandSet::Pending<385>},       // get DraftMode
-    Entry{386, &CMacroCommandSet::Pending<386>},       // GetSearchOptions
-    Entry{387, &CMacroCommandSet::Pending<387>},       // selected figure numbers
-    Entry{388, &CMacroCommandSet::Pending<388>},       // page of the selection
-    Entry{389, &CMacroCommandSet::Pending<389>},       // (constant 1)
-    Entry{390, &CMacroCommandSet::Pending<390>},       // get select planes
-    Entry{391, &CMacroCommandSet::Pending<391>},       // get the name of the open text frame
-    Entry{392, &CMacroCommandSet::Pending<392>},       // get text-frame style
-    Entry{395, &CMacroCommandSet::GetPointX},          // GetPointX
-    Entry{396, &CMacroCommandSet::GetPointY},          // GetPointY
-    Entry{397, &CMacroCommandSet::Pending<397>},       // SetInputGradation
-    Entry{398, &CMacroCommandSet::Pending<398>},       // SetGridSettings
-    Entry{400, &CMacroCommandSet::Pending<400>},       // set a composite text
-    Entry{403, &CMacroCommandSet::Pending<403>},       // fill with attributes
-    Entry{406, &CMacroCommandSet::Pending<406>},       // SetInputInterior
-    Entry{409, &CMacroCommandSet::Pending<409>},       // hide turtle
-    Entry{411, &CMacroCommandSet::Pending<411>},       // set indent positions
-    Entry{415, &CMacroCommandSet::Pending<415>},       // SetSimpleDrag
-    Entry{417, &CMacroCommandSet::Pending<417>},       // set input planes
-    Entry{420, &CMacroCommandSet::Pending<420>},       // InsertDocumentOverlapHere
-    Entry{422, &CMacroCommandSet::Pending<422>},       // InsertDocumentOverlap
-    Entry{424, &CMacroCommandSet::Pending<424>},       // InsertDocumentPage
-    Entry{426, &CMacroCommandSet::Pending<426>},       // InsertDocumentText
-    Entry{428, &CMacroCommandSet::Pending<428>},       // InsertFigureOnPage
-    Entry{429, &CMacroCommandSet::Pending<429>},       // InsertIntoComposite
-    Entry{430, &CMacroCommandSet::Pending<430>},       // InsertReferFig
-    Entry{432, &CMacroCommandSet::Pending<432>},       // insert line breaks
-    Entry{433, &CMacroCommandSet::Pending<433>},       // insert text
-    Entry{434, &CMacroCommandSet::Pending<434>},       // set writing direction
-    Entry{435, &CMacroCommandSet::Pending<435>},       // GetCoordinateWindowShown
-    Entry{436, &CMacroCommandSet::Pending<436>},       // is reference-figure editing on
-    Entry{437, &CMacroCommandSet::Pending<437>},       // GetLayoutSubMode
-    Entry{438, &CMacroCommandSet::Pending<438>},       // mouse button state
-    Entry{442, &CMacroCommandSet::Pending<442>},       // GetDisplayScale
-    Entry{443, &CMacroCommandSet::Pending<443>},       // is the caret character of class 40
-    Entry{444, &CMacroCommandSet::Pending<444>},       // does a text frame of that name exist
-    Entry{447, &CMacroCommandSet::Pending<447>},       // join figures
-    Entry{449, &CMacroCommandSet::Pending<449>},       // show a page and a point
-    Entry{450, &CMacroCommandSet::Pending<450>},       // jump to the last page with figures
-    Entry{451, &CMacroCommandSet::Pending<451>},       // caret step code 2
-    Entry{452, &CMacroCommandSet::Pending<452>},       // jump to the first page with figures
-    Entry{453, &CMacroCommandSet::Pending<453>},       // caret step code 1
-    Entry{454, &CMacroCommandSet::Pending<454>},       // move caret to line and column
-    Entry{459, &CMacroCommandSet::Pending<459>},       // SetLayoutSubMode
-    Entry{460, &CMacroCommandSet::Pending<460>},       // turtle turn the other way
-    Entry{461, &CMacroCommandSet::CreateLine},         // create line
-    Entry{462, &CMacroCommandSet::Pending<462>},       // SetInputLineAttributes
-    Entry{464, &CMacroCommandSet::Pending<464>},       // set the editor value of text command 5031
-    Entry{466, &CMacroCommandSet::Pending<466>},       // SetInputLineStyle
-    Entry{467, &CMacroCommandSet::Pending<467>},       // SetInputLineWeight
-    Entry{468, &CMacroCommandSet::Pending<468>},       // create polyline
-    Entry{471, &CMacroCommandSet::Pending<471>},       // SetPaneLink
-    Entry{472, &CMacroCommandSet::Pending<472>},       // Load
-    Entry{474, &CMacroCommandSet::Pending<474>},       // LoadFormat
-    Entry{475, &CMacroCommandSet::Pending<475>},       // document command 6027
-    Entry{481, &CMacroCommandSet::Pending<481>},       // NewBezier
-    Entry{482, &CMacroCommandSet::Pending<482>},       // NewCircle
-    Entry{483, &CMacroCommandSet::Pending<483>},       // MakeAssistLineFigure
-    Entry{485, &CMacroCommandSet::Pending<485>},       // NewPoint
-    Entry{486, &CMacroCommandSet::Pending<486>},       // NewEllipse
-    Entry{487, &CMacroCommandSet::Pending<487>},       // NewComposite
-    Entry{488, &CMacroCommandSet::Pending<488>},       // NewLine
-    Entry{489, &CMacroCommandSet::Pending<489>},       // NewPolyline
-    Entry{490, &CMacroCommandSet::Pending<490>},       // create a text frame
-    Entry{492, &CMacroCommandSet::Pending<492>},       // area of the selected figure
-    Entry{494, &CMacroCommandSet::Pending<494>},       // length of the selected figure
-    Entry{496, &CMacroCommandSet::Pending<496>},       // measure-line kind
-    Entry{500, &CMacroCommandSet::Pending<500>},       // create measure line type 5
-    Entry{501, &CMacroCommandSet::Pending<501>},       // MLineSetup arrows
-    Entry{502, &CMacroCommandSet::Pending<502>},       // create measure line type 3
-    Entry{503, &CMacroCommandSet::Pending<503>},       // create measure line type 15
-    Entry{504, &CMacroCommandSet::Pending<504>},       // create measure line type 9
-    Entry{505, &CMacroCommandSet::Pending<505>},       // create measure line type 12
-    Entry{506, &CMacroCommandSet::Pending<506>},       // create measure line type 7
-    Entry{507, &CMacroCommandSet::Pending<507>},       // MLineSetup lines
-    Entry{508, &CMacroCommandSet::Pending<508>},       // create measure line type 11
-    Entry{509, &CMacroCommandSet::Pending<509>},       // create measure line type 14
-    Entry{510, &CMacroCommandSet::Pending<510>},       // create measure line type 4
-    Entry{511, &CMacroCommandSet::Pending<511>},       // create measure line type 8
-    Entry{512, &CMacroCommandSet::Pending<512>},       // MLineSetup geometry
-    Entry{513, &CMacroCommandSet::Pending<513>},       // MLineSetup units
-    Entry{514, &CMacroCommandSet::Pending<514>},       // MLineSetup characters
-    Entry{515, &CMacroCommandSet::Pending<515>},       // MLineSetup tolerance
-    Entry{516, &CMacroCommandSet::Pending<516>},       // create measure line type 10
-    Entry{517, &CMacroCommandSet::Pending<517>},       // create measure line type 13
-    Entry{518, &CMacroCommandSet::Pending<518>},       // mirror selection
-    Entry{522, &CMacroCommandSet::Pending<522>},       // hide the mouse cursor
-    Entry{523, &CMacroCommandSet::Pending<523>},       // show the mouse cursor
-    Entry{524, &CMacroCommandSet::Pending<524>},       // move selection to a point
-    Entry{526, &CMacroCommandSet::Pending<526>},       // move the mouse cursor to a point
-    Entry{527, &CMacroCommandSet::Pending<527>},       // move pages
-    Entry{531, &CMacroCommandSet::Pending<531>},       // change figure planes
-    Entry{533, &CMacroCommandSet::Pending<533>},       // move a range of reference figures
-    Entry{535, &CMacroCommandSet::Pending<535>},       // ShowFigurePosition
-    Entry{539, &CMacroCommandSet::Pending<539>},       // next page
-    Entry{540, &CMacroCommandSet::Pending<540>},       // MoveToTextFrame
-    Entry{541, &CMacroCommandSet::Pending<541>},       // InsertOleObject
-    Entry{543, &CMacroCommandSet::Pending<543>},       // PasteToFit
-    Entry{546, &CMacroCommandSet::Pending<546>},       // SetPasteFitOptions
-    Entry{550, &CMacroCommandSet::Pending<550>},       // open text frame by number
-    Entry{551, &CMacroCommandSet::Pending<551>},       // open text frame by name
-    Entry{552, &CMacroCommandSet::Pending<552>},       // no operation
+    Entry{327, &CMacroCommandSet::Pending<327>},        // get character size
+    Entry{328, &CMacroCommandSet::Pending<328>},        // get underline and decoration attributes
+    Entry{329, &CMacroCommandSet::Pending<329>},        // GetCaretCharacterClass
+    Entry{330, &CMacroCommandSet::Pending<330>},        // get base shift
+    Entry{331, &CMacroCommandSet::Pending<331>},        // get caret column
+    Entry{332, &CMacroCommandSet::Pending<332>},        // GetCoordinateUnit
+    Entry{335, &CMacroCommandSet::Pending<335>},        // GetPointAttributes
+    Entry{336, &CMacroCommandSet::Pending<336>},        // GetFillAttributes
+    Entry{337, &CMacroCommandSet::Pending<337>},        // GetLineAttributes
+    Entry{338, &CMacroCommandSet::Pending<338>},        // get background pages shown
+    Entry{339, &CMacroCommandSet::Pending<339>},        // get view planes
+    Entry{340, &CMacroCommandSet::Pending<340>},        // get the zoom ratio
+    Entry{341, &CMacroCommandSet::Pending<341>},        // visible rectangle
+    Entry{342, &CMacroCommandSet::Pending<342>},        // GetDocumentInformation
+    Entry{343, &CMacroCommandSet::GetPointPosition},    // GetPointPosition
+    Entry{344, &CMacroCommandSet::Pending<344>},        // GetInputDotAppearance
+    Entry{345, &CMacroCommandSet::Pending<345>},        // get selection display
+    Entry{346, &CMacroCommandSet::GetEllipseGeometry},  // GetEllipseGeometry
+    Entry{347, &CMacroCommandSet::Pending<347>},        // get even-spacing column count
+    Entry{348, &CMacroCommandSet::Pending<348>},        // GetFigureOnPage
+    Entry{349, &CMacroCommandSet::Pending<349>},        // GetCompositeChild
+    Entry{350, &CMacroCommandSet::Pending<350>},        // GetCompositeName
+    Entry{351, &CMacroCommandSet::Pending<351>},        // GetEditStateWord
+    Entry{352, &CMacroCommandSet::GetFigureKindName},   // GetFigureKindName
+    Entry{355, &CMacroCommandSet::Pending<355>},        // get the font at the caret
+    Entry{356, &CMacroCommandSet::Pending<356>},        // list fonts
+    Entry{358, &CMacroCommandSet::Pending<358>},        // GetInputGradation
+    Entry{359, &CMacroCommandSet::Pending<359>},        // GetGridSettings
+    Entry{360, &CMacroCommandSet::Pending<360>},        // get a composite text
+    Entry{361, &CMacroCommandSet::Pending<361>},        // GetInputInterior
+    Entry{362, &CMacroCommandSet::Pending<362>},        // get indent positions
+    Entry{363, &CMacroCommandSet::Pending<363>},        // get input planes
+    Entry{364, &CMacroCommandSet::Pending<364>},        // get writing direction
+    Entry{366, &CMacroCommandSet::GetLineEnds},         // GetLineEnds
+    Entry{367, &CMacroCommandSet::Pending<367>},        // GetInputLineAttributes
+    Entry{368, &CMacroCommandSet::Pending<368>},        // get the editor value of text command 5031
+    Entry{369, &CMacroCommandSet::Pending<369>},        // GetPolylinePoints
+    Entry{373, &CMacroCommandSet::Pending<373>},        // is the mouse cursor shown
+    Entry{374, &CMacroCommandSet::Pending<374>},        // number of the pane under the mouse
+    Entry{375, &CMacroCommandSet::Pending<375>},        // mouse position
+    Entry{376, &CMacroCommandSet::Pending<376>},        // no operation
+    Entry{377, &CMacroCommandSet::Pending<377>},        // get current page
+    Entry{380, &CMacroCommandSet::Pending<380>},        // get plane name
+    Entry{381, &CMacroCommandSet::Pending<381>},        // get PageRegist
+    Entry{382, &CMacroCommandSet::Pending<382>},        // GetSnapSettings
+    Entry{383, &CMacroCommandSet::Pending<383>},        // get the edit region
+    Entry{384, &CMacroCommandSet::Pending<384>},        // get caret line
+    Entry{385, &CMacroCommandSet::Pending<385>},        // get DraftMode
+    Entry{386, &CMacroCommandSet::Pending<386>},        // GetSearchOptions
+    Entry{387, &CMacroCommandSet::Pending<387>},        // selected figure numbers
+    Entry{388, &CMacroCommandSet::Pending<388>},        // page of the selection
+    Entry{389, &CMacroCommandSet::Pending<389>},        // (constant 1)
+    Entry{390, &CMacroCommandSet::Pending<390>},        // get select planes
+    Entry{391, &CMacroCommandSet::Pending<391>},        // get the name of the open text frame
+    Entry{392, &CMacroCommandSet::Pending<392>},        // get text-frame style
+    Entry{395, &CMacroCommandSet::GetPointX},           // GetPointX
+    Entry{396, &CMacroCommandSet::GetPointY},           // GetPointY
+    Entry{397, &CMacroCommandSet::Pending<397>},        // SetInputGradation
+    Entry{398, &CMacroCommandSet::Pending<398>},        // SetGridSettings
+    Entry{400, &CMacroCommandSet::Pending<400>},        // set a composite text
+    Entry{403, &CMacroCommandSet::Pending<403>},        // fill with attributes
+    Entry{406, &CMacroCommandSet::Pending<406>},        // SetInputInterior
+    Entry{409, &CMacroCommandSet::Pending<409>},        // hide turtle
+    Entry{411, &CMacroCommandSet::Pending<411>},        // set indent positions
+    Entry{415, &CMacroCommandSet::Pending<415>},        // SetSimpleDrag
+    Entry{417, &CMacroCommandSet::Pending<417>},        // set input planes
+    Entry{420, &CMacroCommandSet::Pending<420>},        // InsertDocumentOverlapHere
+    Entry{422, &CMacroCommandSet::Pending<422>},        // InsertDocumentOverlap
+    Entry{424, &CMacroCommandSet::Pending<424>},        // InsertDocumentPage
+    Entry{426, &CMacroCommandSet::Pending<426>},        // InsertDocumentText
+    Entry{428, &CMacroCommandSet::Pending<428>},        // InsertFigureOnPage
+    Entry{429, &CMacroCommandSet::Pending<429>},        // InsertIntoComposite
+    Entry{430, &CMacroCommandSet::Pending<430>},        // InsertReferFig
+    Entry{432, &CMacroCommandSet::Pending<432>},        // insert line breaks
+    Entry{433, &CMacroCommandSet::Pending<433>},        // insert text
+    Entry{434, &CMacroCommandSet::Pending<434>},        // set writing direction
+    Entry{435, &CMacroCommandSet::Pending<435>},        // GetCoordinateWindowShown
+    Entry{436, &CMacroCommandSet::Pending<436>},        // is reference-figure editing on
+    Entry{437, &CMacroCommandSet::Pending<437>},        // GetLayoutSubMode
+    Entry{438, &CMacroCommandSet::Pending<438>},        // mouse button state
+    Entry{442, &CMacroCommandSet::Pending<442>},        // GetDisplayScale
+    Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
+    Entry{444, &CMacroCommandSet::Pending<444>},        // does a text frame of that name exist
+    Entry{447, &CMacroCommandSet::Pending<447>},        // join figures
+    Entry{449, &CMacroCommandSet::Pending<449>},        // show a page and a point
+    Entry{450, &CMacroCommandSet::Pending<450>},        // jump to the last page with figures
+    Entry{451, &CMacroCommandSet::Pending<451>},        // caret step code 2
+    Entry{452, &CMacroCommandSet::Pending<452>},        // jump to the first page with figures
+    Entry{453, &CMacroCommandSet::Pending<453>},        // caret step code 1
+    Entry{454, &CMacroCommandSet::Pending<454>},        // move caret to line and column
+    Entry{459, &CMacroCommandSet::Pending<459>},        // SetLayoutSubMode
+    Entry{460, &CMacroCommandSet::Pending<460>},        // turtle turn the other way
+    Entry{461, &CMacroCommandSet::CreateLine},          // create line
+    Entry{462, &CMacroCommandSet::Pending<462>},        // SetInputLineAttributes
+    Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
+    Entry{466, &CMacroCommandSet::Pending<466>},        // SetInputLineStyle
+    Entry{467, &CMacroCommandSet::Pending<467>},        // SetInputLineWeight
+    Entry{468, &CMacroCommandSet::Pending<468>},        // create polyline
+    Entry{471, &CMacroCommandSet::Pending<471>},        // SetPaneLink
+    Entry{472, &CMacroCommandSet::Pending<472>},        // Load
+    Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
+    Entry{475, &CMacroCommandSet::Pending<475>},        // document command 6027
+    Entry{481, &CMacroCommandSet::Pending<481>},        // NewBezier
+    Entry{482, &CMacroCommandSet::NewCircle},           // NewCircle
+    Entry{483, &CMacroCommandSet::Pending<483>},        // MakeAssistLineFigure
+    Entry{485, &CMacroCommandSet::Pending<485>},        // NewPoint
+    Entry{486, &CMacroCommandSet::NewEllipse},          // NewEllipse
+    Entry{487, &CMacroCommandSet::Pending<487>},        // NewComposite
+    Entry{488, &CMacroCommandSet::Pending<488>},        // NewLine
+    Entry{489, &CMacroCommandSet::Pending<489>},        // NewPolyline
+    Entry{490, &CMacroCommandSet::Pending<490>},        // create a text frame
+    Entry{492, &CMacroCommandSet::Pending<492>},        // area of the selected figure
+    Entry{494, &CMacroCommandSet::Pending<494>},        // length of the selected figure
+    Entry{496, &CMacroCommandSet::Pending<496>},        // measure-line kind
+    Entry{500, &CMacroCommandSet::Pending<500>},        // create measure line type 5
+    Entry{501, &CMacroCommandSet::Pending<501>},        // MLineSetup arrows
+    Entry{502, &CMacroCommandSet::Pending<502>},        // create measure line type 3
+    Entry{503, &CMacroCommandSet::Pending<503>},        // create measure line type 15
+    Entry{504, &CMacroCommandSet::Pending<504>},        // create measure line type 9
+    Entry{505, &CMacroCommandSet::Pending<505>},        // create measure line type 12
+    Entry{506, &CMacroCommandSet::Pending<506>},        // create measure line type 7
+    Entry{507, &CMacroCommandSet::Pending<507>},        // MLineSetup lines
+    Entry{508, &CMacroCommandSet::Pending<508>},        // create measure line type 11
+    Entry{509, &CMacroCommandSet::Pending<509>},        // create measure line type 14
+    Entry{510, &CMacroCommandSet::Pending<510>},        // create measure line type 4
+    Entry{511, &CMacroCommandSet::Pending<511>},        // create measure line type 8
+    Entry{512, &CMacroCommandSet::Pending<512>},        // MLineSetup geometry
+    Entry{513, &CMacroCommandSet::Pending<513>},        // MLineSetup units
+    Entry{514, &CMacroCommandSet::Pending<514>},        // MLineSetup characters
+    Entry{515, &CMacroCommandSet::Pending<515>},        // MLineSetup tolerance
+    Entry{516, &CMacroCommandSet::Pending<516>},        // create measure line type 10
+    Entry{517, &CMacroCommandSet::Pending<517>},        // create measure line type 13
+    Entry{518, &CMacroCommandSet::Pending<518>},        // mirror selection
+    Entry{522, &CMacroCommandSet::Pending<522>},        // hide the mouse cursor
+    Entry{523, &CMacroCommandSet::Pending<523>},        // show the mouse cursor
+    Entry{524, &CMacroCommandSet::Pending<524>},        // move selection to a point
+    Entry{526, &CMacroCommandSet::Pending<526>},        // move the mouse cursor to a point
+    Entry{527, &CMacroCommandSet::Pending<527>},        // move pages
+    Entry{531, &CMacroCommandSet::Pending<531>},        // change figure planes
+    Entry{533, &CMacroCommandSet::Pending<533>},        // move a range of reference figures
+    Entry{535, &CMacroCommandSet::Pending<535>},        // ShowFigurePosition
+    Entry{539, &CMacroCommandSet::Pending<539>},        // next page
+    Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
+    Entry{541, &CMacroCommandSet::Pending<541>},        // InsertOleObject
+    Entry{543, &CMacroCommandSet::Pending<543>},        // PasteToFit
+    Entry{546, &CMacroCommandSet::Pending<546>},        // SetPasteFitOptions
+    Entry{550, &CMacroCommandSet::Pending<550>},        // open text frame by number
+    Entry{551, &CMacroCommandSet::Pending<551>},        // open text frame by name
+    Entry{552, &CMacroCommandSet::Pending<552>},        // no operation
     Entry{555, &CMacroCommandSet::Pending<555>},  // hand background and zoom defaults to the host
     Entry{557, &CMacroCommandSet::Pending<557>},  // set current page
     Entry{558, &CMacroCommandSet::Pending<558>},  // set PageJumpMode

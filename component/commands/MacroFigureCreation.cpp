@@ -24,7 +24,6 @@ namespace {
 
 using namespace macro_record;
 
-constexpr int32_t kErrOutsideWorkArea = 0x2020BAE;
 // The undo category of an added figure.
 constexpr int kNewFigureUndoCategory = 2;
 

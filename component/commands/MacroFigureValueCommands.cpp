@@ -5,6 +5,7 @@
 #include "DravDoc.h"
 #include "MacroCommandSet.h"
 #include "MacroFigureRecordFields.h"
+#include "MacroObjectRefs.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/ScriptObject.h"
 #include "shared/ByteOrder.h"
@@ -48,12 +49,6 @@ FigureKind KindOfRecord(const uint8_t* record) {
 POINT PointAt(const uint8_t* record, size_t at) {
   return {shared::ReadI32LE(record + at), shared::ReadI32LE(record + at + 4)};
 }
-
-// Releases a new object once it has been handed to the result.
-struct ObjectRelease {
-  void operator()(IScriptObject* object) const { object->Release(); }
-};
-using NewObject = std::unique_ptr<IScriptObject, ObjectRelease>;
 
 }  // namespace
 
@@ -100,21 +95,17 @@ void CMacroCommandSet::GetPointY() {
 
 void CMacroCommandSet::GetPointPosition() {
   const std::vector<uint8_t> record = ReadFigureArgOfKind(static_cast<int>(FigureKind::Point));
-  NewObject point(NewPointObject(PointAt(record.data(), kFirstPointAt)));
+  ScriptObjectRef point(NewPointObject(PointAt(record.data(), kFirstPointAt)));
   result_->SetObject(point.get());
 }
 
 void CMacroCommandSet::GetLineEnds() {
   constexpr int32_t kNewLineCommand = 488;
   const std::vector<uint8_t> record = ReadFigureArgOfKind(static_cast<int>(FigureKind::Line));
-  IMacroCommandParameters* parameters = args_->GetParameters(kNewLineCommand);
-  struct ParametersRelease {
-    void operator()(IMacroCommandParameters* p) const { p->Release(); }
-  };
-  std::unique_ptr<IMacroCommandParameters, ParametersRelease> held(parameters);
+  ParametersRef parameters(args_->GetParameters(kNewLineCommand));
   const size_t ends[] = {kFirstPointAt, kSecondPointAt};
   for (int16_t i = 0; i < 2; ++i) {
-    NewObject point(NewPointObject(PointAt(record.data(), ends[i])));
+    ScriptObjectRef point(NewPointObject(PointAt(record.data(), ends[i])));
     result_->SetArgObject(point.get(), i, parameters ? parameters->ParameterAt(i) : nullptr);
   }
 }
@@ -122,6 +113,6 @@ void CMacroCommandSet::GetLineEnds() {
 void CMacroCommandSet::GetPenPosition() {
   FDMPOINT last{};
   document_->GetLastPoint(&last);
-  NewObject point(NewPointObject({last.x, last.y}));
+  ScriptObjectRef point(NewPointObject({last.x, last.y}));
   result_->SetObject(point.get());
 }

@@ -12,6 +12,7 @@
 #include "MacroCommandTestSupport.h"
 #include "PaneProbe.h"
 #include "UndoManager.h"
+#include "UnitConversions.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/MacroCommandObjects.h"
@@ -56,7 +57,10 @@ class MacroFigureCreationTest : public ActiveViewTest {
     return MacroArgValue(static_cast<IUnknown*>(object));
   }
 
-  uint32_t Run(int32_t number, std::vector<MacroArgValue> values) {
+  // Runs a command; the raised code. The result object is kept in *kept
+  // (for the caller to release) when given.
+  uint32_t Run(int32_t number, std::vector<MacroArgValue> values,
+               MacroCommandResult** kept = nullptr) {
     auto* args = new MacroCommandArgs(values);
     for (const MacroArgValue& v : values) {
       if (auto* object = std::get_if<IUnknown*>(&v.value)) (*object)->Release();
@@ -64,8 +68,16 @@ class MacroFigureCreationTest : public ActiveViewTest {
     auto* result = new MacroCommandResult;
     const uint32_t code = MacroRaised([&] { commands->Execute(number, args, result); });
     args->Release();
-    result->Release();
+    if (kept) {
+      *kept = result;
+    } else {
+      result->Release();
+    }
     return code;
+  }
+  // An angle of 1/64 degrees in the document's angle unit.
+  double Angle(int32_t internal) const {
+    return InternalToUserAngle(internal, Doc()->GetAngleUnit());
   }
 
   int FiguresOnPage() const { return Doc()->GetFigureCount(pane->GetCurrentPage()); }
@@ -174,6 +186,58 @@ TEST_F(MacroFigureCreationTest, DrawOnlyModeDrawsWithTheDrawModeAndStoresNothing
   ASSERT_EQ(Run(289, {}), 0u);
   EXPECT_EQ(commands->GetDrawOnly(), 0);
   EXPECT_EQ(commands->GetDrawMode(), 0);
+}
+
+TEST_F(MacroFigureCreationTest, EllipseValuesKeepTheirArcAndRotationThroughTheMirroredRecord) {
+  const double radiusX = Doc()->LengthToUser(400);
+  const double radiusY = Doc()->LengthToUser(200);
+  struct Case {
+    int32_t start, end, rotation;  // 1/64 degrees
+  };
+  const Case cases[] = {{30 * 64, 120 * 64, 15 * 64},
+                        {350 * 64, 370 * 64, 0},
+                        {0, 23040, 359 * 64},
+                        {90 * 64, 91 * 64, 180 * 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    MacroCommandResult* made = nullptr;
+    ASSERT_EQ(
+        Run(486, {At(middle), radiusX, radiusY, Angle(c.start), Angle(c.end), Angle(c.rotation)},
+            &made),
+        0u);
+    auto* data = std::get<IUnknown*>(made->ReturnValue().value);
+    data->AddRef();
+    made->Release();
+    MacroCommandResult* read = nullptr;
+    ASSERT_EQ(Run(346, {MacroArgValue(data)}, &read), 0u);
+    const auto& members = read->ArgValues();
+    ASSERT_EQ(members.size(), 6u);
+    EXPECT_DOUBLE_EQ(std::get<double>(members.at(1).value), radiusX);
+    EXPECT_DOUBLE_EQ(std::get<double>(members.at(2).value), radiusY);
+    EXPECT_DOUBLE_EQ(std::get<double>(members.at(3).value), Angle(c.start));
+    EXPECT_DOUBLE_EQ(std::get<double>(members.at(4).value), Angle(c.end));
+    EXPECT_DOUBLE_EQ(std::get<double>(members.at(5).value), Angle(c.rotation));
+    read->Release();
+  }
+  EXPECT_EQ(Run(486, {At(middle), radiusX, radiusY, Angle(350 * 64), Angle(10 * 64)}), 0x2020BE9u)
+      << "the end must lie beyond the start";
+  EXPECT_EQ(Run(486, {At(middle), radiusX}), 0x2020BECu);
+  EXPECT_EQ(Run(482, {At(middle), Doc()->LengthToUser(8)}), 0x2020BE9u) << "radius below 10";
+}
+
+TEST_F(MacroFigureCreationTest, CirclesNeedARadiusOfAtLeastAQuarterMillimetre) {
+  EXPECT_EQ(Run(87, {At(middle), Doc()->LengthToUser(8)}), 0x2020BE9u) << "0.2 mm";
+  EXPECT_EQ(Run(87, {At(middle), 0.0}), 0x2020BE9u);
+  EXPECT_EQ(Run(87, {At(middle)}), 0x2020BECu);
+  EXPECT_EQ(FiguresOnPage(), 0);
+  ASSERT_EQ(Run(87, {At(middle), Doc()->LengthToUser(400), 0.0}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const std::vector<uint8_t> r = Figure(0);
+  EXPECT_EQ(r[2] & 0x1F, 4);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 24), 400);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 26), 400);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 28) - shared::ReadU16LE(r.data() + 30), 23040)
+      << "an omitted end is a full turn";
 }
 
 }  // namespace
