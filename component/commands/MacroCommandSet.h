@@ -202,6 +202,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void GetEllipseGeometry();
   void CreateCircle();
   void CreateEllipse();
+  void NewPolyline();
+  void CreatePolyline();
 
  private:
   bool AutoRedrawOn() const;
@@ -214,6 +216,14 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // Angle argument i in 1/64 degrees; missing when omitted.
   int32_t AngleArgument(int16_t i, int32_t missing) const;
   void NewEllipseValue(bool circle);
+  // Array argument i of minCount to maxCount coordinate objects (0x2020BEC
+  // missing, 0x2020BE9 a count out of range or an unreadable element) in
+  // document units.
+  std::vector<FDMPOINT> ReadPointArray(int16_t i, int minCount, int maxCount) const;
+  // A polyline through the points on the pane's input plane, closed when
+  // its first and last points are equal.
+  std::unique_ptr<CFigureObject> BuildPolyline(const std::vector<FDMPOINT>& points,
+                                               CEditPane* pane) const;
   void CreateEllipseFigure(bool circle);
   void DrawNewFigureInPanes(const uint8_t* record, int page, const uint8_t* bounds);
 

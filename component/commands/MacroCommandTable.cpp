@@ -250,7 +250,7 @@ constexpr std::array kCommands = {
     Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
     Entry{466, &CMacroCommandSet::Pending<466>},        // SetInputLineStyle
     Entry{467, &CMacroCommandSet::Pending<467>},        // SetInputLineWeight
-    Entry{468, &CMacroCommandSet::Pending<468>},        // create polyline
+    Entry{468, &CMacroCommandSet::CreatePolyline},      // create polyline
     Entry{471, &CMacroCommandSet::Pending<471>},        // SetPaneLink
     Entry{472, &CMacroCommandSet::Pending<472>},        // Load
     Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
@@ -262,7 +262,7 @@ constexpr std::array kCommands = {
     Entry{486, &CMacroCommandSet::NewEllipse},          // NewEllipse
     Entry{487, &CMacroCommandSet::Pending<487>},        // NewComposite
     Entry{488, &CMacroCommandSet::Pending<488>},        // NewLine
-    Entry{489, &CMacroCommandSet::Pending<489>},        // NewPolyline
+    Entry{489, &CMacroCommandSet::NewPolyline},         // NewPolyline
     Entry{490, &CMacroCommandSet::Pending<490>},        // create a text frame
     Entry{492, &CMacroCommandSet::Pending<492>},        // area of the selected figure
     Entry{494, &CMacroCommandSet::Pending<494>},        // length of the selected figure

@@ -34,7 +34,6 @@ constexpr int kDrawModeShift = 8;
 constexpr uint16_t kLineLength = 32;
 // A square-cornered rectangle: a closed polyline of five points.
 constexpr uint16_t kRectanglePoints = 5;
-constexpr uint16_t kClosedOutlineBit = 0x0400;
 constexpr uint16_t kRectangleClearedBits = 0x0300 | 0x0800 | 0x8000;
 constexpr int16_t kCornerSquare = 0;
 constexpr int16_t kCornerChamfered = 1;

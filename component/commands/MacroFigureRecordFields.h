@@ -14,6 +14,8 @@ inline constexpr size_t kSecondPointAt = 24;
 inline constexpr size_t kPointCountAt = 16;
 inline constexpr size_t kPointsAt = 18;
 inline constexpr size_t kPointBytes = 8;
+// Bit 10 of the flags word: a closed outline.
+inline constexpr uint16_t kClosedOutlineBit = 0x0400;
 // A composite's child count.
 inline constexpr size_t kChildCountAt = 6;
 

@@ -62,9 +62,7 @@ class MacroFigureCreationTest : public ActiveViewTest {
   uint32_t Run(int32_t number, std::vector<MacroArgValue> values,
                MacroCommandResult** kept = nullptr) {
     auto* args = new MacroCommandArgs(values);
-    for (const MacroArgValue& v : values) {
-      if (auto* object = std::get_if<IUnknown*>(&v.value)) (*object)->Release();
-    }
+    ReleaseMade(values);
     auto* result = new MacroCommandResult;
     const uint32_t code = MacroRaised([&] { commands->Execute(number, args, result); });
     args->Release();
@@ -74,6 +72,14 @@ class MacroFigureCreationTest : public ActiveViewTest {
       result->Release();
     }
     return code;
+  }
+  // The arguments hold the objects At made; the argument object keeps its
+  // own references.
+  static void ReleaseMade(const std::vector<MacroArgValue>& values) {
+    for (const MacroArgValue& v : values) {
+      if (auto* object = std::get_if<IUnknown*>(&v.value)) (*object)->Release();
+      if (auto* array = std::get_if<MacroArgValue::Array>(&v.value)) ReleaseMade(*array);
+    }
   }
   // An angle of 1/64 degrees in the document's angle unit.
   double Angle(int32_t internal) const {
@@ -238,6 +244,41 @@ TEST_F(MacroFigureCreationTest, CirclesNeedARadiusOfAtLeastAQuarterMillimetre) {
   EXPECT_EQ(shared::ReadU16LE(r.data() + 26), 400);
   EXPECT_EQ(shared::ReadU16LE(r.data() + 28) - shared::ReadU16LE(r.data() + 30), 23040)
       << "an omitted end is a full turn";
+}
+
+TEST_F(MacroFigureCreationTest, APolylineEndingWhereItStartsIsClosed) {
+  const FDMPOINT a = middle;
+  const FDMPOINT b{middle.x + 200, middle.y};
+  const FDMPOINT c{middle.x + 200, middle.y + 200};
+  struct Case {
+    std::vector<FDMPOINT> points;
+    bool closed;
+  };
+  const Case cases[] = {{{a, b, c, a}, true}, {{a, b, c}, false}, {{a, a}, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.points.size());
+    MacroArgValue::Array array;
+    for (const FDMPOINT& p : k.points) array.push_back(At(p));
+    std::vector<MacroArgValue> values{MacroArgValue(array)};
+    MacroCommandResult* made = nullptr;
+    ASSERT_EQ(Run(489, values, &made), 0u);
+    void* found = nullptr;
+    ASSERT_EQ(std::get<IUnknown*>(made->ReturnValue().value)
+                  ->QueryInterface(IID_IFigureDataRecord, &found),
+              S_OK);
+    auto* data = static_cast<IFigureDataRecord*>(found);
+    std::vector<uint8_t> r(28000);
+    ASSERT_GT(data->CopyRecordOut(r.data(), 28000), 0u);
+    data->Release();
+    made->Release();
+    EXPECT_EQ(r[2] & 0x1F, 6);
+    EXPECT_EQ(shared::ReadU16LE(r.data() + 16), k.points.size());
+    EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 18 + 8 * k.points.size());
+    EXPECT_EQ((shared::ReadU16LE(r.data() + 6) & 0x0400) != 0, k.closed);
+  }
+  EXPECT_EQ(Run(489, {MacroArgValue(MacroArgValue::Array{At(a)})}), 0x2020BE9u) << "one point";
+  EXPECT_EQ(Run(489, {}), 0x2020BECu);
+  EXPECT_EQ(FiguresOnPage(), 0) << "a value reaches no page";
 }
 
 }  // namespace
