@@ -204,6 +204,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void CreateEllipse();
   void NewPolyline();
   void CreatePolyline();
+  void SetCompositeText();
+  void GetCompositeText();
 
  private:
   bool AutoRedrawOn() const;
@@ -216,6 +218,10 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // Angle argument i in 1/64 degrees; missing when omitted.
   int32_t AngleArgument(int16_t i, int32_t missing) const;
   void NewEllipseValue(bool circle);
+  // Argument 0 as a figure data object's record (0x2020BE9 without one) and
+  // argument 1 as a text kind 1 to 3 (0x2020BE9 otherwise).
+  std::vector<uint8_t> ReadFigureInterfaceArg() const;
+  int16_t ReadTextKind() const;
   // Array argument i of minCount to maxCount coordinate objects (0x2020BEC
   // missing, 0x2020BE9 a count out of range or an unreadable element) in
   // document units.

@@ -181,7 +181,7 @@ constexpr std::array kCommands = {
     Entry{356, &CMacroCommandSet::Pending<356>},        // list fonts
     Entry{358, &CMacroCommandSet::Pending<358>},        // GetInputGradation
     Entry{359, &CMacroCommandSet::Pending<359>},        // GetGridSettings
-    Entry{360, &CMacroCommandSet::Pending<360>},        // get a composite text
+    Entry{360, &CMacroCommandSet::GetCompositeText},    // get a composite text
     Entry{361, &CMacroCommandSet::Pending<361>},        // GetInputInterior
     Entry{362, &CMacroCommandSet::Pending<362>},        // get indent positions
     Entry{363, &CMacroCommandSet::Pending<363>},        // get input planes
@@ -212,7 +212,7 @@ constexpr std::array kCommands = {
     Entry{396, &CMacroCommandSet::GetPointY},           // GetPointY
     Entry{397, &CMacroCommandSet::Pending<397>},        // SetInputGradation
     Entry{398, &CMacroCommandSet::Pending<398>},        // SetGridSettings
-    Entry{400, &CMacroCommandSet::Pending<400>},        // set a composite text
+    Entry{400, &CMacroCommandSet::SetCompositeText},    // set a composite text
     Entry{403, &CMacroCommandSet::Pending<403>},        // fill with attributes
     Entry{406, &CMacroCommandSet::Pending<406>},        // SetInputInterior
     Entry{409, &CMacroCommandSet::Pending<409>},        // hide turtle

@@ -84,7 +84,12 @@ const MacroArgValue* MacroCommandArgs::ElementAt(int16_t i, int count,
   const MacroArgValue* value = At(i);
   for (int k = 0; value && k < count; ++k) {
     const auto* array = std::get_if<MacroArgValue::Array>(&value->value);
-    if (!array || subscripts[k] < 0 || static_cast<size_t>(subscripts[k]) >= array->size()) {
+    // A value that is no array is its own only element.
+    if (!array) {
+      if (subscripts[k] != 0) return nullptr;
+      continue;
+    }
+    if (subscripts[k] < 0 || static_cast<size_t>(subscripts[k]) >= array->size()) {
       return nullptr;
     }
     value = &(*array)[subscripts[k]];

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "CompositeRecord.h"
 #include "MacroCommandTestSupport.h"
+#include "bwfdm/FdmGeometry.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
@@ -223,6 +225,80 @@ TEST_F(MacroFigureValuesTest, PointsComeBackAsPointObjectsInUserUnits) {
   EXPECT_DOUBLE_EQ(Member(std::get<IUnknown*>(result->ReturnValue().value), u"X"),
                    doc_->ToUserXReal(-16384));
   result->Release();
+}
+
+// An empty composite record, the children of which the texts do not need.
+std::vector<uint8_t> Composite() {
+  std::vector<uint8_t> r(figures::kNewCompositeBytes);
+  figures::InitCompositeRecord(r.data());
+  return r;
+}
+
+TEST_F(MacroFigureValuesTest, CompositeTextsAreKeptInTheirBlocksAndReadBackByLines) {
+  MacroCommandResult* result = nullptr;
+  const std::vector<MacroArgValue> lines = {MacroArgValue(u"l1"), MacroArgValue(u"l2")};
+  ASSERT_EQ(Run(400, {FigureData(Composite()), int32_t{1}, MacroArgValue(lines)}, &result), 0u);
+  IUnknown* changed = std::get<IUnknown*>(result->ReturnValue().value);
+  changed->AddRef();
+  result->Release();
+
+  void* found = nullptr;
+  ASSERT_EQ(changed->QueryInterface(IID_IFigureDataRecord, &found), S_OK);
+  auto* data = static_cast<IFigureDataRecord*>(found);
+  std::vector<uint8_t> record(28000);
+  ASSERT_GT(data->CopyRecordOut(record.data(), 28000), 0u);
+  data->Release();
+  char block[16] = {};
+  EXPECT_EQ(FdmGetFigureData(doc_->GetStore(), record.data(), 2, block, sizeof block), 8);
+  EXPECT_EQ(std::string(block, 8), "l1\r\nl2\r\n");
+
+  // Run lets go of the objects it is given: each use takes a reference.
+  auto again = [&] {
+    changed->AddRef();
+    return MacroArgValue(changed);
+  };
+  ASSERT_EQ(Run(360, {again(), int32_t{1}}, &result), 0u);
+  const auto& elements = result->ArrayElements();
+  ASSERT_EQ(elements.size(), 2u) << "no empty element after the last line end";
+  EXPECT_EQ(std::get<std::u16string>(elements.at({MacroSubscript(1)}).value), u"l1");
+  EXPECT_EQ(std::get<std::u16string>(elements.at({MacroSubscript(2)}).value), u"l2");
+  result->Release();
+
+  ASSERT_EQ(Run(360, {again(), int32_t{2}}, &result), 0u);
+  ASSERT_EQ(result->ArrayElements().size(), 1u);
+  EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().begin()->second.value), u"")
+      << "an absent block reads as the empty text";
+  result->Release();
+
+  ASSERT_EQ(Run(360, {FigureData(Record(6, 26)), int32_t{1}}, &result), 0u);
+  EXPECT_TRUE(result->ArrayElements().empty()) << "no texts of a polyline";
+  result->Release();
+  EXPECT_EQ(Run(400, {FigureData(Record(6, 26)), int32_t{2}, MacroArgValue(u"x")}, &result),
+            0x2020BC2u);
+  result->Release();
+  EXPECT_EQ(Run(360, {again(), int32_t{4}}, &result), 0x2020BE9u);
+  result->Release();
+  EXPECT_EQ(Run(360, {again()}, &result), 0x2020BECu);
+  result->Release();
+  changed->Release();
+}
+
+TEST_F(MacroFigureValuesTest, ATextThatWouldOutgrowTheCompositeIsRefusedByItsKind) {
+  const std::u16string big(28000, u'x');
+  const struct {
+    int32_t kind;
+    uint32_t code;
+  } cases[] = {{1, 0x2020B3D}, {2, 0x2020C2A}, {3, 0x2020C2A}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    MacroCommandResult* result = nullptr;
+    const MacroArgValue text = c.kind == 1
+                                   ? MacroArgValue(std::vector<MacroArgValue>{MacroArgValue(big)})
+                                   : MacroArgValue(big);
+    EXPECT_EQ(Run(400, {FigureData(Composite()), c.kind, text}, &result), c.code);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(result->ReturnValue().value));
+    result->Release();
+  }
 }
 
 }  // namespace
