@@ -162,6 +162,21 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int32_t BuildEllipseRecord(const EllipseGeometry& geometry, CEditPane* pane,
                              std::unique_ptr<CFigureObject>* out) const;
 
+  // A Bezier curve's anchors and the positions of their handles (in of the
+  // first and out of the last anchor are the anchors themselves).
+  struct BezierNodes {
+    std::vector<FDMPOINT> anchors;
+    std::vector<FDMPOINT> in;
+    std::vector<FDMPOINT> out;
+    bool closed;
+  };
+  // The handles of a smooth curve through the anchors: with two, at one
+  // and two thirds of the segment; an inner anchor's along the direction
+  // between its neighbours, a third of the distance to each; the end
+  // handles halfway to the neighbouring handle; a curve that ends where it
+  // starts is closed across that point.
+  static BezierNodes SmoothCurveHandles(const std::vector<FDMPOINT>& anchors);
+
   CDravDoc* GetDocument() const { return document_; }
   CUndoManager* GetUndoManager() const { return undoManager_; }
   IMacroCommandArgs* GetArgs() const { return args_; }
@@ -206,6 +221,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void CreatePolyline();
   void SetCompositeText();
   void GetCompositeText();
+  void CreateSmoothCurve();
+  void CreateBezierByAnchors();
 
  private:
   bool AutoRedrawOn() const;
@@ -218,6 +235,11 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // Angle argument i in 1/64 degrees; missing when omitted.
   int32_t AngleArgument(int16_t i, int32_t missing) const;
   void NewEllipseValue(bool circle);
+  std::unique_ptr<CFigureObject> BuildBezier(const BezierNodes& nodes, CEditPane* pane) const;
+  // Element [row][column] of the two-dimensional array argument 0 as a
+  // coordinate (0x2020BE9 when missing or no object; members that cannot
+  // be read count as 0).
+  CoordinateInput ReadCoordinateAt(int32_t row, int32_t column) const;
   // Argument 0 as a figure data object's record (0x2020BE9 without one) and
   // argument 1 as a text kind 1 to 3 (0x2020BE9 otherwise).
   std::vector<uint8_t> ReadFigureInterfaceArg() const;

@@ -14,46 +14,47 @@ namespace {
 using Entry = CMacroCommandSet::CommandEntry;
 
 constexpr std::array kCommands = {
-    Entry{1, &CMacroCommandSet::Pending<1>},        // DoOleVerb
-    Entry{3, &CMacroCommandSet::Pending<3>},        // activate a pane
-    Entry{5, &CMacroCommandSet::Pending<5>},        // put arrows on the selected figure
-    Entry{10, &CMacroCommandSet::Pending<10>},      // add figures to the selection by number
-    Entry{13, &CMacroCommandSet::Pending<13>},      // align figures
-    Entry{15, &CMacroCommandSet::Pending<15>},      // space figures between two points
-    Entry{17, &CMacroCommandSet::Pending<17>},      // set AngleUnit
-    Entry{18, &CMacroCommandSet::Pending<18>},      // AddAssistLine
-    Entry{25, &CMacroCommandSet::Pending<25>},      // ValueAutoChange
-    Entry{26, &CMacroCommandSet::Pending<26>},      // set AutoScroll
-    Entry{27, &CMacroCommandSet::Pending<27>},      // set AutoScrollRatio
-    Entry{28, &CMacroCommandSet::Pending<28>},      // set the pane background
-    Entry{29, &CMacroCommandSet::Pending<29>},      // set background page name
-    Entry{30, &CMacroCommandSet::Pending<30>},      // show a page behind
-    Entry{31, &CMacroCommandSet::Pending<31>},      // delete characters before the caret
-    Entry{32, &CMacroCommandSet::Pending<32>},      // SetBackupOptions
-    Entry{34, &CMacroCommandSet::Pending<34>},      // turtle backward
-    Entry{35, &CMacroCommandSet::Pending<35>},      // create Bezier curve by anchors and handles
-    Entry{38, &CMacroCommandSet::CreateRectangle},  // create rectangle
-    Entry{41, &CMacroCommandSet::Pending<41>},      // document command 6041-6044 by argument
-    Entry{43, &CMacroCommandSet::Pending<43>},      // GetFigureExtent
-    Entry{45, &CMacroCommandSet::Pending<45>},      // place a reference figure
-    Entry{47, &CMacroCommandSet::Pending<47>},      // text command 5021
-    Entry{49, &CMacroCommandSet::Pending<49>},      // cancel the text selection
-    Entry{53, &CMacroCommandSet::Pending<53>},      // change dot appearance
-    Entry{55, &CMacroCommandSet::Pending<55>},      // define the command set gradation
-    Entry{56, &CMacroCommandSet::Pending<56>},      // change fill of the selection
-    Entry{58, &CMacroCommandSet::Pending<58>},      // change line of the selection
-    Entry{60, &CMacroCommandSet::Pending<60>},      // line caps and joins
-    Entry{62, &CMacroCommandSet::Pending<62>},      // change selected measure lines
-    Entry{64, &CMacroCommandSet::Pending<64>},      // ChangeMLineSetup arrows
-    Entry{65, &CMacroCommandSet::Pending<65>},      // ChangeMLineSetup lines
-    Entry{66, &CMacroCommandSet::Pending<66>},      // ChangeMLineSetup geometry
-    Entry{67, &CMacroCommandSet::Pending<67>},      // ChangeMLineSetup units
-    Entry{68, &CMacroCommandSet::Pending<68>},      // ChangeMLineSetup characters
-    Entry{69, &CMacroCommandSet::Pending<69>},      // ChangeMLineSetup tolerance
-    Entry{70, &CMacroCommandSet::Pending<70>},      // move a reference figure
-    Entry{72, &CMacroCommandSet::Pending<72>},      // text command 5026 with value
-    Entry{73, &CMacroCommandSet::Pending<73>},      // set character colour
-    Entry{75, &CMacroCommandSet::Pending<75>},      // text command 5025 with value
+    Entry{1, &CMacroCommandSet::Pending<1>},    // DoOleVerb
+    Entry{3, &CMacroCommandSet::Pending<3>},    // activate a pane
+    Entry{5, &CMacroCommandSet::Pending<5>},    // put arrows on the selected figure
+    Entry{10, &CMacroCommandSet::Pending<10>},  // add figures to the selection by number
+    Entry{13, &CMacroCommandSet::Pending<13>},  // align figures
+    Entry{15, &CMacroCommandSet::Pending<15>},  // space figures between two points
+    Entry{17, &CMacroCommandSet::Pending<17>},  // set AngleUnit
+    Entry{18, &CMacroCommandSet::Pending<18>},  // AddAssistLine
+    Entry{25, &CMacroCommandSet::Pending<25>},  // ValueAutoChange
+    Entry{26, &CMacroCommandSet::Pending<26>},  // set AutoScroll
+    Entry{27, &CMacroCommandSet::Pending<27>},  // set AutoScrollRatio
+    Entry{28, &CMacroCommandSet::Pending<28>},  // set the pane background
+    Entry{29, &CMacroCommandSet::Pending<29>},  // set background page name
+    Entry{30, &CMacroCommandSet::Pending<30>},  // show a page behind
+    Entry{31, &CMacroCommandSet::Pending<31>},  // delete characters before the caret
+    Entry{32, &CMacroCommandSet::Pending<32>},  // SetBackupOptions
+    Entry{34, &CMacroCommandSet::Pending<34>},  // turtle backward
+    Entry{35,
+          &CMacroCommandSet::CreateBezierByAnchors},  // create Bezier curve by anchors and handles
+    Entry{38, &CMacroCommandSet::CreateRectangle},    // create rectangle
+    Entry{41, &CMacroCommandSet::Pending<41>},        // document command 6041-6044 by argument
+    Entry{43, &CMacroCommandSet::Pending<43>},        // GetFigureExtent
+    Entry{45, &CMacroCommandSet::Pending<45>},        // place a reference figure
+    Entry{47, &CMacroCommandSet::Pending<47>},        // text command 5021
+    Entry{49, &CMacroCommandSet::Pending<49>},        // cancel the text selection
+    Entry{53, &CMacroCommandSet::Pending<53>},        // change dot appearance
+    Entry{55, &CMacroCommandSet::Pending<55>},        // define the command set gradation
+    Entry{56, &CMacroCommandSet::Pending<56>},        // change fill of the selection
+    Entry{58, &CMacroCommandSet::Pending<58>},        // change line of the selection
+    Entry{60, &CMacroCommandSet::Pending<60>},        // line caps and joins
+    Entry{62, &CMacroCommandSet::Pending<62>},        // change selected measure lines
+    Entry{64, &CMacroCommandSet::Pending<64>},        // ChangeMLineSetup arrows
+    Entry{65, &CMacroCommandSet::Pending<65>},        // ChangeMLineSetup lines
+    Entry{66, &CMacroCommandSet::Pending<66>},        // ChangeMLineSetup geometry
+    Entry{67, &CMacroCommandSet::Pending<67>},        // ChangeMLineSetup units
+    Entry{68, &CMacroCommandSet::Pending<68>},        // ChangeMLineSetup characters
+    Entry{69, &CMacroCommandSet::Pending<69>},        // ChangeMLineSetup tolerance
+    Entry{70, &CMacroCommandSet::Pending<70>},        // move a reference figure
+    Entry{72, &CMacroCommandSet::Pending<72>},        // text command 5026 with value
+    Entry{73, &CMacroCommandSet::Pending<73>},        // set character colour
+    Entry{75, &CMacroCommandSet::Pending<75>},        // text command 5025 with value
     Entry{
         77,
         &CMacroCommandSet::Pending<77>},  // set scaling, rotation, slant, weight, outline, reverse
@@ -314,97 +315,97 @@ constexpr std::array kCommands = {
                                                   // depression)
     Entry{573,
           &CMacroCommandSet::Pending<573>},  // special figure kind 13 (three lengths, cube angles)
-    Entry{574, &CMacroCommandSet::Pending<574>},    // special figure kind 14
-    Entry{575, &CMacroCommandSet::Pending<575>},    // set plane name
-    Entry{576, &CMacroCommandSet::Pending<576>},    // set PageRegist
-    Entry{578, &CMacroCommandSet::Pending<578>},    // SetSnapSettings
-    Entry{579, &CMacroCommandSet::Pending<579>},    // create regular polygon
-    Entry{582, &CMacroCommandSet::Pending<582>},    // previous page
-    Entry{583, &CMacroCommandSet::Pending<583>},    // move to the previous text frame
-    Entry{584, &CMacroCommandSet::Pending<584>},    // special figure kind 15 (prism sides)
-    Entry{587, &CMacroCommandSet::Pending<587>},    // select figures by number
-    Entry{588, &CMacroCommandSet::Pending<588>},    // special figure kind 16 (prism sides)
-    Entry{591, &CMacroCommandSet::Pending<591>},    // complete the range selection
-    Entry{592, &CMacroCommandSet::Pending<592>},    // begin a range selection
-    Entry{593, &CMacroCommandSet::Pending<593>},    // mark the range start
-    Entry{595, &CMacroCommandSet::Pending<595>},    // register the selection as a reference figure
-    Entry{598, &CMacroCommandSet::Pending<598>},    // AddViewObject
-    Entry{600, &CMacroCommandSet::Pending<600>},    // redraw the target pane
-    Entry{601, &CMacroCommandSet::Pending<601>},    // redraw all panes
-    Entry{602, &CMacroCommandSet::Pending<602>},    // redraw a region of a page
-    Entry{604, &CMacroCommandSet::Pending<604>},    // register the edited reference figure
-    Entry{605, &CMacroCommandSet::Pending<605>},    // set the edit region
-    Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
-    Entry{614, &CMacroCommandSet::Pending<614>},    // select from the start mark
-    Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
-    Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
-    Entry{618, &CMacroCommandSet::Pending<618>},    // chamfer or round corners
-    Entry{627, &CMacroCommandSet::Pending<627>},    // SaveArea
-    Entry{629, &CMacroCommandSet::Pending<629>},    // SaveDxf
-    Entry{631, &CMacroCommandSet::Pending<631>},    // SaveAs
-    Entry{633, &CMacroCommandSet::Pending<633>},    // SavePage
-    Entry{635, &CMacroCommandSet::Pending<635>},    // SaveReferFig
-    Entry{637, &CMacroCommandSet::Pending<637>},    // SaveText
-    Entry{639, &CMacroCommandSet::Pending<639>},    // SetDisplayScale
-    Entry{640, &CMacroCommandSet::Pending<640>},    // set DraftMode
-    Entry{641, &CMacroCommandSet::Pending<641>},    // scroll down
-    Entry{642, &CMacroCommandSet::Pending<642>},    // scroll home
-    Entry{643, &CMacroCommandSet::Pending<643>},    // scroll left
-    Entry{644, &CMacroCommandSet::Pending<644>},    // scroll right
-    Entry{645, &CMacroCommandSet::Pending<645>},    // scroll up
-    Entry{646, &CMacroCommandSet::Pending<646>},    // SetSearchOptions
-    Entry{647, &CMacroCommandSet::Pending<647>},    // FindText
-    Entry{649, &CMacroCommandSet::Pending<649>},    // GetSearchStateFlag
-    Entry{650, &CMacroCommandSet::Pending<650>},    // select all figures of the active page
-    Entry{651, &CMacroCommandSet::Pending<651>},    // set pick aperture
-    Entry{653, &CMacroCommandSet::Pending<653>},    // select by the selection method
-    Entry{655, &CMacroCommandSet::Pending<655>},    // (no operation)
-    Entry{657, &CMacroCommandSet::Pending<657>},    // selection option
-    Entry{658, &CMacroCommandSet::Pending<658>},    // set selection method
-    Entry{659, &CMacroCommandSet::Pending<659>},    // set one-object selection
-    Entry{663, &CMacroCommandSet::Pending<663>},    // set select planes
-    Entry{664, &CMacroCommandSet::Pending<664>},    // set selection priority
-    Entry{665, &CMacroCommandSet::Pending<665>},    // set the selection restriction by figure kinds
-    Entry{666, &CMacroCommandSet::Pending<666>},    // SetPenPosition
-    Entry{667, &CMacroCommandSet::Pending<667>},    // turtle set heading
-    Entry{668, &CMacroCommandSet::Pending<668>},    // turtle move to
-    Entry{669, &CMacroCommandSet::Pending<669>},    // repeated copy
-    Entry{671, &CMacroCommandSet::Pending<671>},    // show turtle
-    Entry{672, &CMacroCommandSet::Pending<672>},    // slide effect on or off
-    Entry{674, &CMacroCommandSet::Pending<674>},    // slide background colour
-    Entry{676, &CMacroCommandSet::Pending<676>},    // slide wallpaper picture
-    Entry{677, &CMacroCommandSet::Pending<677>},    // slide background gradation
-    Entry{678, &CMacroCommandSet::Pending<678>},    // slide background kind
-    Entry{679, &CMacroCommandSet::Pending<679>},    // slide effect by name
-    Entry{680, &CMacroCommandSet::Pending<680>},    // leave slide mode
-    Entry{681, &CMacroCommandSet::Pending<681>},    // slide marker
-    Entry{682, &CMacroCommandSet::Pending<682>},    // enter slide mode
-    Entry{683, &CMacroCommandSet::Pending<683>},    // SetSnapAngle
-    Entry{684, &CMacroCommandSet::Pending<684>},    // create smooth curve through points
-    Entry{687, &CMacroCommandSet::Pending<687>},    // SplitPane
-    Entry{688, &CMacroCommandSet::Pending<688>},    // remove chamfer or rounding
-    Entry{690, &CMacroCommandSet::Pending<690>},    // caret step code 5
-    Entry{693, &CMacroCommandSet::Pending<693>},    // move the figures of a rectangle
-    Entry{695, &CMacroCommandSet::Pending<695>},    // text command 5028 with value
-    Entry{699, &CMacroCommandSet::Pending<699>},    // insert tabs
-    Entry{700, &CMacroCommandSet::BeginDrawOnly},   // BeginDrawOnly
-    Entry{701, &CMacroCommandSet::Pending<701>},    // name the open text frame
-    Entry{702, &CMacroCommandSet::Pending<702>},    // set paragraph spacing
-    Entry{704, &CMacroCommandSet::Pending<704>},    // set text-frame style
-    Entry{706, &CMacroCommandSet::Pending<706>},    // text editing check only
-    Entry{711, &CMacroCommandSet::Pending<711>},    // set transparency and apply it
-    Entry{713, &CMacroCommandSet::Pending<713>},    // undo or redo
-    Entry{714, &CMacroCommandSet::Pending<714>},    // clear the protection mark
-    Entry{717, &CMacroCommandSet::Pending<717>},    // RecallViewObject
-    Entry{746, &CMacroCommandSet::Pending<746>},    // GetDesktop
-    Entry{768, &CMacroCommandSet::Pending<768>},    // SetAssistLineDefaults
-    Entry{1082, &CMacroCommandSet::Pending<1082>},  // document command 2064
-    Entry{1097, &CMacroCommandSet::Pending<1097>},  // set bottom ornament
-    Entry{1098, &CMacroCommandSet::Pending<1098>},  // set top ornament
-    Entry{1102, &CMacroCommandSet::Pending<1102>},  // set margins
-    Entry{1103, &CMacroCommandSet::Pending<1103>},  // set page numbering start and print options
-    Entry{1104, &CMacroCommandSet::Pending<1104>},  // set page number position
-    Entry{1105, &CMacroCommandSet::Pending<1105>},  // set document paper
+    Entry{574, &CMacroCommandSet::Pending<574>},  // special figure kind 14
+    Entry{575, &CMacroCommandSet::Pending<575>},  // set plane name
+    Entry{576, &CMacroCommandSet::Pending<576>},  // set PageRegist
+    Entry{578, &CMacroCommandSet::Pending<578>},  // SetSnapSettings
+    Entry{579, &CMacroCommandSet::Pending<579>},  // create regular polygon
+    Entry{582, &CMacroCommandSet::Pending<582>},  // previous page
+    Entry{583, &CMacroCommandSet::Pending<583>},  // move to the previous text frame
+    Entry{584, &CMacroCommandSet::Pending<584>},  // special figure kind 15 (prism sides)
+    Entry{587, &CMacroCommandSet::Pending<587>},  // select figures by number
+    Entry{588, &CMacroCommandSet::Pending<588>},  // special figure kind 16 (prism sides)
+    Entry{591, &CMacroCommandSet::Pending<591>},  // complete the range selection
+    Entry{592, &CMacroCommandSet::Pending<592>},  // begin a range selection
+    Entry{593, &CMacroCommandSet::Pending<593>},  // mark the range start
+    Entry{595, &CMacroCommandSet::Pending<595>},  // register the selection as a reference figure
+    Entry{598, &CMacroCommandSet::Pending<598>},  // AddViewObject
+    Entry{600, &CMacroCommandSet::Pending<600>},  // redraw the target pane
+    Entry{601, &CMacroCommandSet::Pending<601>},  // redraw all panes
+    Entry{602, &CMacroCommandSet::Pending<602>},  // redraw a region of a page
+    Entry{604, &CMacroCommandSet::Pending<604>},  // register the edited reference figure
+    Entry{605, &CMacroCommandSet::Pending<605>},  // set the edit region
+    Entry{612, &CMacroCommandSet::Pending<612>},  // ReplaceText
+    Entry{614, &CMacroCommandSet::Pending<614>},  // select from the start mark
+    Entry{615, &CMacroCommandSet::Pending<615>},  // turtle turn
+    Entry{616, &CMacroCommandSet::Pending<616>},  // rotate selection
+    Entry{618, &CMacroCommandSet::Pending<618>},  // chamfer or round corners
+    Entry{627, &CMacroCommandSet::Pending<627>},  // SaveArea
+    Entry{629, &CMacroCommandSet::Pending<629>},  // SaveDxf
+    Entry{631, &CMacroCommandSet::Pending<631>},  // SaveAs
+    Entry{633, &CMacroCommandSet::Pending<633>},  // SavePage
+    Entry{635, &CMacroCommandSet::Pending<635>},  // SaveReferFig
+    Entry{637, &CMacroCommandSet::Pending<637>},  // SaveText
+    Entry{639, &CMacroCommandSet::Pending<639>},  // SetDisplayScale
+    Entry{640, &CMacroCommandSet::Pending<640>},  // set DraftMode
+    Entry{641, &CMacroCommandSet::Pending<641>},  // scroll down
+    Entry{642, &CMacroCommandSet::Pending<642>},  // scroll home
+    Entry{643, &CMacroCommandSet::Pending<643>},  // scroll left
+    Entry{644, &CMacroCommandSet::Pending<644>},  // scroll right
+    Entry{645, &CMacroCommandSet::Pending<645>},  // scroll up
+    Entry{646, &CMacroCommandSet::Pending<646>},  // SetSearchOptions
+    Entry{647, &CMacroCommandSet::Pending<647>},  // FindText
+    Entry{649, &CMacroCommandSet::Pending<649>},  // GetSearchStateFlag
+    Entry{650, &CMacroCommandSet::Pending<650>},  // select all figures of the active page
+    Entry{651, &CMacroCommandSet::Pending<651>},  // set pick aperture
+    Entry{653, &CMacroCommandSet::Pending<653>},  // select by the selection method
+    Entry{655, &CMacroCommandSet::Pending<655>},  // (no operation)
+    Entry{657, &CMacroCommandSet::Pending<657>},  // selection option
+    Entry{658, &CMacroCommandSet::Pending<658>},  // set selection method
+    Entry{659, &CMacroCommandSet::Pending<659>},  // set one-object selection
+    Entry{663, &CMacroCommandSet::Pending<663>},  // set select planes
+    Entry{664, &CMacroCommandSet::Pending<664>},  // set selection priority
+    Entry{665, &CMacroCommandSet::Pending<665>},  // set the selection restriction by figure kinds
+    Entry{666, &CMacroCommandSet::Pending<666>},  // SetPenPosition
+    Entry{667, &CMacroCommandSet::Pending<667>},  // turtle set heading
+    Entry{668, &CMacroCommandSet::Pending<668>},  // turtle move to
+    Entry{669, &CMacroCommandSet::Pending<669>},  // repeated copy
+    Entry{671, &CMacroCommandSet::Pending<671>},  // show turtle
+    Entry{672, &CMacroCommandSet::Pending<672>},  // slide effect on or off
+    Entry{674, &CMacroCommandSet::Pending<674>},  // slide background colour
+    Entry{676, &CMacroCommandSet::Pending<676>},  // slide wallpaper picture
+    Entry{677, &CMacroCommandSet::Pending<677>},  // slide background gradation
+    Entry{678, &CMacroCommandSet::Pending<678>},  // slide background kind
+    Entry{679, &CMacroCommandSet::Pending<679>},  // slide effect by name
+    Entry{680, &CMacroCommandSet::Pending<680>},  // leave slide mode
+    Entry{681, &CMacroCommandSet::Pending<681>},  // slide marker
+    Entry{682, &CMacroCommandSet::Pending<682>},  // enter slide mode
+    Entry{683, &CMacroCommandSet::Pending<683>},  // SetSnapAngle
+    Entry{684, &CMacroCommandSet::CreateSmoothCurve},  // create smooth curve through points
+    Entry{687, &CMacroCommandSet::Pending<687>},       // SplitPane
+    Entry{688, &CMacroCommandSet::Pending<688>},       // remove chamfer or rounding
+    Entry{690, &CMacroCommandSet::Pending<690>},       // caret step code 5
+    Entry{693, &CMacroCommandSet::Pending<693>},       // move the figures of a rectangle
+    Entry{695, &CMacroCommandSet::Pending<695>},       // text command 5028 with value
+    Entry{699, &CMacroCommandSet::Pending<699>},       // insert tabs
+    Entry{700, &CMacroCommandSet::BeginDrawOnly},      // BeginDrawOnly
+    Entry{701, &CMacroCommandSet::Pending<701>},       // name the open text frame
+    Entry{702, &CMacroCommandSet::Pending<702>},       // set paragraph spacing
+    Entry{704, &CMacroCommandSet::Pending<704>},       // set text-frame style
+    Entry{706, &CMacroCommandSet::Pending<706>},       // text editing check only
+    Entry{711, &CMacroCommandSet::Pending<711>},       // set transparency and apply it
+    Entry{713, &CMacroCommandSet::Pending<713>},       // undo or redo
+    Entry{714, &CMacroCommandSet::Pending<714>},       // clear the protection mark
+    Entry{717, &CMacroCommandSet::Pending<717>},       // RecallViewObject
+    Entry{746, &CMacroCommandSet::Pending<746>},       // GetDesktop
+    Entry{768, &CMacroCommandSet::Pending<768>},       // SetAssistLineDefaults
+    Entry{1082, &CMacroCommandSet::Pending<1082>},     // document command 2064
+    Entry{1097, &CMacroCommandSet::Pending<1097>},     // set bottom ornament
+    Entry{1098, &CMacroCommandSet::Pending<1098>},     // set top ornament
+    Entry{1102, &CMacroCommandSet::Pending<1102>},     // set margins
+    Entry{1103, &CMacroCommandSet::Pending<1103>},     // set page numbering start and print options
+    Entry{1104, &CMacroCommandSet::Pending<1104>},     // set page number position
+    Entry{1105, &CMacroCommandSet::Pending<1105>},     // set document paper
     Entry{1319, &CMacroCommandSet::Pending<1319>},  // choose paper and reduction for paper printing
     Entry{1336, &CMacroCommandSet::Pending<1336>},  // TakeInteriorFromChange
     Entry{1387, &CMacroCommandSet::Pending<1387>},  // get caret position

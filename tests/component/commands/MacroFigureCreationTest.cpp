@@ -281,4 +281,74 @@ TEST_F(MacroFigureCreationTest, APolylineEndingWhereItStartsIsClosed) {
   EXPECT_EQ(FiguresOnPage(), 0) << "a value reaches no page";
 }
 
+TEST_F(MacroFigureCreationTest, ASmoothCurveThroughTwoPointsHasItsHandlesAtTheThirds) {
+  const FDMPOINT a = middle;
+  const FDMPOINT b{middle.x + 300, middle.y - 150};
+  ASSERT_EQ(Run(684, {MacroArgValue(MacroArgValue::Array{At(a), At(b)})}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const std::vector<uint8_t> r = Figure(0);
+  EXPECT_EQ(r[2] & 0x1F, 9);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 24 * 2 + 2);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 16), 2);
+  // Anchors, then the out-handle of the first and the in-handle of the
+  // second, each as an offset from its anchor.
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 18), a.x);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 26), b.x);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 34), 100);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 38), -50);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 42), -100);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 46), 50);
+  EXPECT_EQ(Run(684, {MacroArgValue(MacroArgValue::Array{At(a), At(b)}), int32_t{0}, int32_t{2}}),
+            0x2020BE9u);
+  EXPECT_EQ(Run(684, {MacroArgValue(MacroArgValue::Array{At(a)})}), 0x2020BE9u);
+}
+
+TEST_F(MacroFigureCreationTest, InnerAnchorsOfASmoothCurveFollowTheirNeighbours) {
+  // A straight run: every handle lies on the line, a third of the way to
+  // the neighbour; the end handles halfway to the neighbouring handle.
+  const CMacroCommandSet::BezierNodes nodes =
+      CMacroCommandSet::SmoothCurveHandles({{0, 0}, {300, 0}, {900, 0}});
+  EXPECT_EQ(nodes.in[1].x, 200);
+  EXPECT_EQ(nodes.out[1].x, 500);
+  EXPECT_EQ(nodes.out[0].x, 100);
+  EXPECT_EQ(nodes.in[2].x, 700);
+  EXPECT_FALSE(nodes.closed);
+  const CMacroCommandSet::BezierNodes ring =
+      CMacroCommandSet::SmoothCurveHandles({{0, 0}, {300, 0}, {300, 300}, {0, 0}});
+  EXPECT_TRUE(ring.closed);
+  EXPECT_NE(ring.out[0].y, 0) << "the closing anchor turns with both neighbours";
+}
+
+TEST_F(MacroFigureCreationTest, ABezierByAnchorsTakesAtMost233Rows) {
+  MacroArgValue::Array rows(234, MacroArgValue(MacroArgValue::Array{}));
+  EXPECT_EQ(Run(35, {MacroArgValue(rows)}), 0x2020BE9u);
+  EXPECT_EQ(
+      Run(35,
+          {MacroArgValue(MacroArgValue::Array{MacroArgValue(MacroArgValue::Array{At(middle)})})}),
+      0x2020BE9u)
+      << "one row";
+  const FDMPOINT b{middle.x + 400, middle.y};
+  // Handles are given as offsets from their anchor, in user units.
+  auto offset = [&](double dx) {
+    IScriptObject* object = NewScriptRecordObject();
+    const shared::ScriptArg x = shared::ScriptArg::InitDouble(dx);
+    const shared::ScriptArg y = shared::ScriptArg::InitDouble(0);
+    const shared::ScriptArg* xs[] = {&x};
+    const shared::ScriptArg* ys[] = {&y};
+    shared::PutPropertyByName(object, u"X", 1, xs);
+    shared::PutPropertyByName(object, u"Y", 1, ys);
+    return MacroArgValue(static_cast<IUnknown*>(object));
+  };
+  const double userHundred = Doc()->ToUserXReal(middle.x + 100) - Doc()->ToUserXReal(middle.x);
+  MacroArgValue::Array two = {
+      MacroArgValue(MacroArgValue::Array{At(middle), MacroArgValue(), offset(userHundred)}),
+      MacroArgValue(MacroArgValue::Array{At(b), offset(0), MacroArgValue()})};
+  ASSERT_EQ(Run(35, {MacroArgValue(two)}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const std::vector<uint8_t> r = Figure(0);
+  EXPECT_EQ(r[2] & 0x1F, 9);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 18 + 16), 100) << "out-handle offset of the first anchor";
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 18 + 24), 0) << "the second's in-handle at the anchor";
+}
+
 }  // namespace
