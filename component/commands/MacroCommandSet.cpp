@@ -5,11 +5,13 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "EditPane.h"
 #include "PlaneMasks.h"
 #include "bwfdm/FdmError.h"
 #include "bwmisc32/MiscError.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
+#include "shared/ByNameCalls.h"
 #include "shared/DocumentError.h"
 #include "zidu/Exceptions.h"
 
@@ -18,6 +20,8 @@ namespace {
 // Figure store codes at and above this carry the utility library's error.
 constexpr uint32_t kStoreUtilityErrors = 0xFFFF0001;
 constexpr int32_t kErrSpecialPageWithoutView = 0x2020C11;
+// The core's function that keeps the settings of the old macro dialect.
+constexpr const char16_t* kOldMacroInterface = u"Drav_OldMacIF";
 constexpr int32_t kReservedWordsStart[] = {0, 1, 0, 0, 1, 1, 0, 0};
 
 struct StoreErrorRow {
@@ -172,6 +176,44 @@ int CMacroCommandSet::ParsePageArgument(const char16_t* text) const {
     Raise(kErrSpecialPageWithoutView);
   }
   return PageSlotFromNumber(number, kind);
+}
+
+int CMacroCommandSet::FirstSlotOfKind(int slot) const {
+  return PageNumberFromSlot(slot).kind == kDesignatorPage ? document_->GetFirstPageIndex()
+                                                          : document_->GetFirstBackPageIndex();
+}
+
+int CMacroCommandSet::LastSlotOfKind(int slot) const {
+  switch (PageNumberFromSlot(slot).kind) {
+    case kDesignatorPage:
+      return document_->GetLastPageIndex();
+    case kDesignatorBackPage:
+      return document_->GetLastBackPageIndex();
+    default:
+      return document_->GetSpecialPageIndex();
+  }
+}
+
+bool CMacroCommandSet::IncludesInputPlane(uint16_t mask) const {
+  CEditPane* pane = GetTargetPane();
+  if (!pane || !pane->m_hWnd) Raise(kErrNotConnected);
+  return (mask & pane->GetInputPlaneMask()) != 0;
+}
+
+bool CMacroCommandSet::IsInPaneClient(int x, int y, const CEditPane* pane) {
+  RECT client{};
+  GetClientRect(pane->m_hWnd, &client);
+  return x >= client.left && x <= client.right && y >= client.top && y <= client.bottom;
+}
+
+int CMacroCommandSet::CallOldMacroInterface(int32_t code, shared::ScriptValue* value) const {
+  IScriptObject* host = document_->GetApp()->GetHostScriptObject();
+  if (!host) return 0;
+  const shared::ScriptArg codeArg = shared::ScriptArg::InitLong(code);
+  const shared::ScriptArg valueArg = shared::ScriptArg::InitByRef(value);
+  const shared::ScriptArg* args[] = {&codeArg, &valueArg};
+  shared::OwnedScriptValue answer;
+  return shared::CallMethodByName(host, kOldMacroInterface, &answer, 2, args) ? 1 : 0;
 }
 
 CEditPane* CMacroCommandSet::GetTargetPane() const {

@@ -34,6 +34,7 @@
 #include "bwfdm/FdmTypes.h"
 #include "com/Guid.h"
 #include "shared/DocumentErrorCode.h"
+#include "shared/ScriptValue.h"
 #include "win/Geometry.h"
 
 class CDravDoc;
@@ -126,6 +127,10 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // (kFigureBufferBytes); false when the argument is no figure data object
   // or holds no record.
   bool ReadFigureArg(int16_t i, uint8_t* buffer) const;
+  // A paste frame (kinds 13 and 14) that is copied into or out of a figure
+  // data object gets a copy of its OLE item, so that no two records share
+  // one item.
+  void GiveOwnOleItem(uint8_t* record) const;
   // A new figure data object holding a copy of record; the caller owns it.
   // A record the object refuses raises 0x2020BE9.
   IScriptObject* NewFigureData(const uint8_t* record) const;
@@ -184,6 +189,22 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int32_t GetDrawMode() const { return drawMode_; }
   int32_t GetDrawOnly() const { return drawOnly_; }
 
+  // The first and the last slot of the kind of page the slot is: normal
+  // pages, background pages, or the special page (background and special
+  // start at slot 1).
+  int FirstSlotOfKind(int slot) const;
+  int LastSlotOfKind(int slot) const;
+  // Whether the mask shares a plane with the target pane's input planes;
+  // a pane without a window raises 0x20209B9.
+  bool IncludesInputPlane(uint16_t mask) const;
+  // Whether the client point lies in the pane's client area, edges
+  // included.
+  static bool IsInPaneClient(int x, int y, const CEditPane* pane);
+  // Calls the host's "Drav_OldMacIF" with the code and the value by
+  // reference, which the host may read or overwrite: 1 when called, 0 when
+  // there is no host or it does not know the name.
+  int CallOldMacroInterface(int32_t code, shared::ScriptValue* value) const;
+
   CEditPane* GetTargetPane() const;
   // Paints what every pane window has left to paint.
   int UpdateAllPaneWindowsIfAuto() const;
@@ -240,9 +261,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // coordinate (0x2020BE9 when missing or no object; members that cannot
   // be read count as 0).
   CoordinateInput ReadCoordinateAt(int32_t row, int32_t column) const;
-  // Argument 0 as a figure data object's record (0x2020BE9 without one) and
-  // argument 1 as a text kind 1 to 3 (0x2020BE9 otherwise).
-  std::vector<uint8_t> ReadFigureInterfaceArg() const;
+  // Argument 1 as a text kind 1 to 3 (0x2020BE9 otherwise).
   int16_t ReadTextKind() const;
   // Array argument i of minCount to maxCount coordinate objects (0x2020BEC
   // missing, 0x2020BE9 a count out of range or an unreadable element) in

@@ -34,19 +34,11 @@ int16_t CMacroCommandSet::ReadTextKind() const {
   return kind;
 }
 
-std::vector<uint8_t> CMacroCommandSet::ReadFigureInterfaceArg() const {
-  std::unique_ptr<IUnknown, MacroObjectRelease> object(args_->GetInterface(0));
-  if (!object) Raise(kErrBadArgument);
-  std::vector<uint8_t> record(kFigureBufferBytes);
-  if (!ReadFigureArg(0, record.data())) Raise(kErrBadArgument);
-  return record;
-}
-
 void CMacroCommandSet::SetCompositeText() {
   for (int16_t i = 0; i <= 2; ++i) {
     if (args_->IsMissing(i)) Raise(kErrMissingArgument);
   }
-  std::vector<uint8_t> record = ReadFigureInterfaceArg();
+  std::vector<uint8_t> record = ReadFigureArgOfKind(kAnyFigureKind);
   const int16_t kind = ReadTextKind();
   std::u16string text;
   if (kind == kLinesKind) {
@@ -81,7 +73,7 @@ void CMacroCommandSet::GetCompositeText() {
   for (int16_t i = 0; i <= 1; ++i) {
     if (args_->IsMissing(i)) Raise(kErrMissingArgument);
   }
-  const std::vector<uint8_t> record = ReadFigureInterfaceArg();
+  const std::vector<uint8_t> record = ReadFigureArgOfKind(kAnyFigureKind);
   const int16_t kind = ReadTextKind();
   const uint16_t kindWord = static_cast<uint16_t>(record[2] | (record[3] << 8));
   if (shared::KindOfWord(kindWord) != shared::FigureKind::Composite) return;

@@ -12,7 +12,6 @@
 #include "InputSetup.h"
 #include "MacroCommandSet.h"
 #include "MacroFigureRecordFields.h"
-#include "PaneTargets.h"
 #include "PlaneMasks.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
@@ -143,7 +142,7 @@ void CMacroCommandSet::DrawNewFigureInPanes(const uint8_t* record, int page,
   const FDMRECT box{
       shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
       shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
-  const auto pageClass = static_cast<PageClass>(document_->ClassifyPage(page));
+  const int pageKind = PageNumberFromSlot(page).kind;
   for (POSITION v = document_->GetFirstViewPosition(); v;) {
     auto* view = dynamic_cast<CDravView*>(document_->GetNextView(v));
     if (!view) continue;
@@ -151,16 +150,15 @@ void CMacroCommandSet::DrawNewFigureInPanes(const uint8_t* record, int page,
       CEditPane* pane = view->GetNextPane(p);
       if (!pane) continue;
       const int shown = pane->GetCurrentPage();
-      const auto shownClass = static_cast<PageClass>(document_->ClassifyPage(shown));
+      const int shownKind = PageNumberFromSlot(shown).kind;
       if (shown == page) {
         if (updating) pane->DrawRecordsNow(&record, 1, 0);
-      } else if (shownClass == PageClass::kPage && pageClass == PageClass::kBackground) {
+      } else if (shownKind == kDesignatorPage && pageKind == kDesignatorBackPage) {
         if (AutoRedrawOn()) {
           document_->InvalidateAllPanes(box);
           UpdateAllPaneWindowsIfAuto();
         }
-      } else if (shownClass == PageClass::kBackground && pageClass == PageClass::kBackground &&
-                 updating) {
+      } else if (shownKind == kDesignatorBackPage && pageKind == kDesignatorBackPage && updating) {
         pane->DrawRecordsNow(&record, 1, 0);
       }
     }

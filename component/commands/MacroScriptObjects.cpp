@@ -2,10 +2,15 @@
 // hand back as results: coordinate and point objects, record objects and
 // figure data objects.
 #include <cstring>
+#include <vector>
 
 #include "DocumentUnits.h"
 #include "DravDoc.h"
+#include "DravItemContainer.h"
 #include "MacroCommandSet.h"
+#include "MacroObjectRefs.h"
+#include "OleItemUndo.h"
+#include "OleItems.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/MacroValueObjects.h"
@@ -16,27 +21,6 @@
 
 namespace {
 
-// One reference on a run-time object, released on every way out.
-template <class Interface>
-class HeldRef {
- public:
-  explicit HeldRef(Interface* object) : object_(object) {}
-  ~HeldRef() {
-    if (object_) object_->Release();
-  }
-  HeldRef(const HeldRef&) = delete;
-  HeldRef& operator=(const HeldRef&) = delete;
-  Interface* get() const { return object_; }
-  Interface* release() {
-    Interface* object = object_;
-    object_ = nullptr;
-    return object;
-  }
-
- private:
-  Interface* object_;
-};
-
 constexpr const char16_t* kIsRelative = u"IsRelative";
 constexpr const char16_t* kX = u"X";
 constexpr const char16_t* kY = u"Y";
@@ -44,15 +28,15 @@ constexpr const char16_t* kY = u"Y";
 }  // namespace
 
 int CMacroCommandSet::ReadPointObject(int16_t i, CoordinateInput* out) const {
-  HeldRef<IScriptObject> object(args_->GetObject(i));
-  if (!object.get()) return 0;
+  ScriptObjectRef object(args_->GetObject(i));
+  if (!object) return 0;
   return ReadCoordinateObject(object.get(), out) ? 1 : 0;
 }
 
 int CMacroCommandSet::ReadPointElement(IMacroCommandArgs* args, int16_t i, int16_t j,
                                        CoordinateInput* out) {
-  HeldRef<IScriptObject> object(args->GetObjectElement(i, j));
-  if (!object.get()) return 0;
+  ScriptObjectRef object(args->GetObjectElement(i, j));
+  if (!object) return 0;
   try {
     return ReadCoordinateObject(object.get(), out, CoordinateMembers::kMissingReadsAsZero) ? 1 : 0;
   } catch (const CSprException&) {
@@ -81,7 +65,7 @@ IScriptObject* CMacroCommandSet::CreateFigureDataObject() {
 }
 
 IScriptObject* CMacroCommandSet::NewPointObject(POINT point) const {
-  HeldRef<IScriptObject> object(CreateScriptRecord());
+  ScriptObjectRef object(CreateScriptRecord());
   const shared::ScriptArg relative = shared::ScriptArg::InitBool(false);
   const shared::ScriptArg x = shared::ScriptArg::InitDouble(document_->ToUserXReal(point.x));
   const shared::ScriptArg y = shared::ScriptArg::InitDouble(document_->ToUserYReal(point.y));
@@ -93,23 +77,42 @@ IScriptObject* CMacroCommandSet::NewPointObject(POINT point) const {
   return object.release();
 }
 
+void CMacroCommandSet::GiveOwnOleItem(uint8_t* record) const {
+  if (!IsPasteFrameRecord(record) ||
+      shared::ReadU16LE(record + kFigureRecordLengthOffset) < paste_frame::kRecordSize) {
+    return;
+  }
+  CDravItemContainer* container = document_->GetItemContainer();
+  if (!container) return;
+  COleUtlItem* item =
+      container->FindItemByIndex(shared::ReadI32LE(record + paste_frame::kItemNumberAt));
+  COleUtlItem* copy = DuplicateOleItem(item, container, 1);
+  if (!copy) return;
+  shared::PutI32LE(record + paste_frame::kItemNumberAt, GetOleItemIndex(copy));
+  shared::PutU32LE(record + paste_frame::kDataBlockAt, GetOleItemDataBlock(copy));
+}
+
 bool CMacroCommandSet::ReadFigureArg(int16_t i, uint8_t* buffer) const {
-  HeldRef<IUnknown> object(args_->GetInterface(i));
-  if (!object.get()) return false;
+  std::unique_ptr<IUnknown, MacroObjectRelease> object(args_->GetInterface(i));
+  if (!object) return false;
   void* found = nullptr;
-  if (object.get()->QueryInterface(IID_IFigureDataRecord, &found) != S_OK) return false;
-  HeldRef<IFigureDataRecord> data(static_cast<IFigureDataRecord*>(found));
-  return data.get()->CopyRecordOut(buffer, kFigureBufferBytes) != 0;
+  if (object->QueryInterface(IID_IFigureDataRecord, &found) != S_OK) return false;
+  std::unique_ptr<IFigureDataRecord, MacroObjectRelease> data(
+      static_cast<IFigureDataRecord*>(found));
+  if (data->CopyRecordOut(buffer, kFigureBufferBytes) == 0) return false;
+  GiveOwnOleItem(buffer);
+  return true;
 }
 
 IScriptObject* CMacroCommandSet::NewFigureData(const uint8_t* record) const {
-  HeldRef<IScriptObject> object(CreateFigureDataObject());
+  ScriptObjectRef object(CreateFigureDataObject());
   void* found = nullptr;
-  if (object.get()->QueryInterface(IID_IFigureDataRecord, &found) != S_OK) Raise(kErrNoTarget);
-  HeldRef<IFigureDataRecord> data(static_cast<IFigureDataRecord*>(found));
-  if (data.get()->CopyRecordIn(record, shared::ReadU16LE(record + kFigureRecordLengthOffset)) !=
-      S_OK) {
-    Raise(kErrBadArgument);
-  }
+  if (object->QueryInterface(IID_IFigureDataRecord, &found) != S_OK) Raise(kErrNoTarget);
+  std::unique_ptr<IFigureDataRecord, MacroObjectRelease> data(
+      static_cast<IFigureDataRecord*>(found));
+  const uint16_t length = shared::ReadU16LE(record + kFigureRecordLengthOffset);
+  std::vector<uint8_t> copy(record, record + length);
+  GiveOwnOleItem(copy.data());
+  if (data->CopyRecordIn(copy.data(), length) != S_OK) Raise(kErrBadArgument);
   return object.release();
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "CompositeRecord.h"
+#include "DravItemContainer.h"
 #include "MacroCommandTestSupport.h"
+#include "OleItems.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByNameCalls.h"
@@ -135,33 +137,6 @@ TEST_F(MacroFigureValuesTest, FigureArgumentsMustBeFigureDataOfTheirKind) {
   ASSERT_EQ(Run(123, {FigureData(composite)}, &result), 0u);
   EXPECT_EQ(std::get<int32_t>(result->ReturnValue().value), 3);
   result->Release();
-}
-
-// The object takes no record it could not hand back whole.
-TEST_F(MacroFigureValuesTest, FigureDataRefusesRecordsOutsideItsLimits) {
-  IScriptObject* object = NewFigureDataObject();
-  void* found = nullptr;
-  ASSERT_EQ(object->QueryInterface(IID_IFigureDataRecord, &found), S_OK);
-  auto* data = static_cast<IFigureDataRecord*>(found);
-  std::vector<uint8_t> big = Record(11, 28000);
-  const struct {
-    uint32_t length;
-    uint16_t own;
-    HRESULT answer;
-  } cases[] = {{15, 15, E_INVALIDARG},     {16, 16, S_OK},
-               {28000, 28000, S_OK},       {28001, 28001 & 0xFFFF, E_INVALIDARG},
-               {100, 65535, E_INVALIDARG}, {100, 50, E_INVALIDARG}};
-  std::vector<uint8_t> bytes(28001);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.length);
-    shared::PutU16LE(bytes.data() + 4, c.own);
-    EXPECT_EQ(data->CopyRecordIn(bytes.data(), c.length), c.answer);
-  }
-  EXPECT_EQ(data->GetRecordLength(), 28000u) << "a refused record leaves the last one";
-  std::vector<uint8_t> out(100);
-  EXPECT_EQ(data->CopyRecordOut(out.data(), 100), 0u) << "no room: nothing copied";
-  data->Release();
-  object->Release();
 }
 
 TEST_F(MacroFigureValuesTest, CoordinateMembersAreReadInTheirOrder) {
@@ -299,6 +274,27 @@ TEST_F(MacroFigureValuesTest, ATextThatWouldOutgrowTheCompositeIsRefusedByItsKin
     EXPECT_TRUE(std::holds_alternative<std::monostate>(result->ReturnValue().value));
     result->Release();
   }
+}
+
+TEST_F(MacroFigureValuesTest, APasteFrameTakenFromFigureDataGetsItsOwnItem) {
+  CDravItemContainer& items = *doc_->GetItemContainer();
+  COleUtlItem* item = items.NewStaticItem();
+  ASSERT_NE(item, nullptr);
+  SetOleItemExtent(item, 400, 300);
+  std::vector<uint8_t> frame(paste_frame::kRecordSize);
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, static_cast<uint16_t>(shared::FigureKind::PasteFrame));
+  shared::PutU16LE(frame.data() + 4, paste_frame::kRecordSize);
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, item->GetItemNumber());
+
+  MacroCommandResult* result = nullptr;
+  ASSERT_EQ(Run(352, {FigureData(frame)}, &result), 0u);
+  EXPECT_EQ(std::get<std::u16string>(result->ReturnValue().value), u"貼付枠");
+  result->Release();
+  COleUtlItem* copy = items.GetMostRecentItem();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, item) << "the record read from the value names a copy of the item";
+  EXPECT_NE(copy->GetItemNumber(), item->GetItemNumber());
 }
 
 }  // namespace

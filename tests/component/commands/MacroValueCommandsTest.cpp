@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MacroCommandTestSupport.h"
+#include "RecordingScriptObject.h"
 #include "ViewFixture.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
@@ -121,6 +122,59 @@ TEST_F(MacroSpecialPageTest, TheSpecialPageNeedsTheViewThatShowsIt) {
   view->SetReferenceEditFlag(1);
   EXPECT_EQ(commands->ParsePageArgument(u"R"), (*doc_)->GetSpecialPageIndex());
   view->SetReferenceEditFlag(0);
+}
+
+TEST_F(MacroValueCommandsTest, SlotsOfAKindRunFromTheirFirstToTheirLast) {
+  const int back = doc_->GetLastBackPageIndex();
+  const int special = doc_->GetSpecialPageIndex();
+  const struct {
+    int slot, first, last;
+  } cases[] = {{1, 1, back},
+               {back, 1, back},
+               {back + 1, back + 1, doc_->GetLastPageIndex()},
+               {doc_->GetLastPageIndex(), back + 1, doc_->GetLastPageIndex()},
+               {special, 1, special}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    EXPECT_EQ(commands_->FirstSlotOfKind(c.slot), c.first);
+    EXPECT_EQ(commands_->LastSlotOfKind(c.slot), c.last);
+  }
+}
+
+TEST_F(MacroValueCommandsTest, TheOldMacroSettingsGoThroughTheHostsFunctionByReference) {
+  bindingtest::RecordingScriptObject host;
+  TheDravApp().SetHostScriptObject(&host);
+  host.handlers[u"Drav_OldMacIF"] = [](const bindingtest::RecordedCall& call, SprValue*) {
+    ASSERT_EQ(call.args.size(), 2u);
+  };
+  shared::ScriptValue value;
+  value.SetLong(12);
+  EXPECT_EQ(commands_->CallOldMacroInterface(7, &value), 1);
+  ASSERT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(host.calls[0].name, u"Drav_OldMacIF");
+  EXPECT_EQ(host.calls[0].args[0].ToLong(), 7);
+  EXPECT_EQ(SprValueResolve(&host.calls[0].args[1])->payload.i32, 12);
+
+  host.unknown.insert(u"Drav_OldMacIF");
+  EXPECT_EQ(commands_->CallOldMacroInterface(7, &value), 0) << "an unknown name calls nothing";
+  EXPECT_EQ(host.calls.size(), 1u);
+  TheDravApp().SetHostScriptObject(nullptr);
+  EXPECT_EQ(commands_->CallOldMacroInterface(7, &value), 0);
+}
+
+TEST_F(MacroSpecialPageTest, TheInputPlanesAreThoseOfTheTargetPane) {
+  auto* commands = MacroCommandsOf(doc_->get());
+  ASSERT_NE(commands, nullptr);
+  CEditPane* pane = commands->GetTargetPane();
+  ASSERT_NE(pane, nullptr);
+  const uint16_t input = pane->GetInputPlaneMask();
+  ASSERT_NE(input, 0);
+  EXPECT_TRUE(commands->IncludesInputPlane(input));
+  EXPECT_FALSE(commands->IncludesInputPlane(static_cast<uint16_t>(~input)));
+  RECT client{};
+  GetClientRect(pane->m_hWnd, &client);
+  EXPECT_TRUE(CMacroCommandSet::IsInPaneClient(client.right, client.bottom, pane)) << "edges";
+  EXPECT_FALSE(CMacroCommandSet::IsInPaneClient(client.right + 1, 0, pane));
 }
 
 }  // namespace
