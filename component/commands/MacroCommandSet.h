@@ -228,6 +228,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void GetPointPosition();
   void GetLineEnds();
   void GetPenPosition();
+  void SetPenPosition();
+  void NewLine();
+  void GetPolylinePoints();
   void SetDrawMode();
   void BeginDrawOnly();
   void EndDrawOnly();
@@ -256,6 +259,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // Angle argument i in 1/64 degrees; missing when omitted.
   int32_t AngleArgument(int16_t i, int32_t missing) const;
   void NewEllipseValue(bool circle);
+  // A line between two document points on the pane's input plane, with
+  // the current line attributes.
+  std::unique_ptr<CFigureObject> BuildLine(FDMPOINT start, FDMPOINT end, CEditPane* pane) const;
   std::unique_ptr<CFigureObject> BuildBezier(const BezierNodes& nodes, CEditPane* pane) const;
   // Element [row][column] of the two-dimensional array argument 0 as a
   // coordinate (0x2020BE9 when missing or no object; members that cannot

@@ -190,7 +190,7 @@ constexpr std::array kCommands = {
     Entry{366, &CMacroCommandSet::GetLineEnds},         // GetLineEnds
     Entry{367, &CMacroCommandSet::Pending<367>},        // GetInputLineAttributes
     Entry{368, &CMacroCommandSet::Pending<368>},        // get the editor value of text command 5031
-    Entry{369, &CMacroCommandSet::Pending<369>},        // GetPolylinePoints
+    Entry{369, &CMacroCommandSet::GetPolylinePoints},   // GetPolylinePoints
     Entry{373, &CMacroCommandSet::Pending<373>},        // is the mouse cursor shown
     Entry{374, &CMacroCommandSet::Pending<374>},        // number of the pane under the mouse
     Entry{375, &CMacroCommandSet::Pending<375>},        // mouse position
@@ -262,7 +262,7 @@ constexpr std::array kCommands = {
     Entry{485, &CMacroCommandSet::Pending<485>},        // NewPoint
     Entry{486, &CMacroCommandSet::NewEllipse},          // NewEllipse
     Entry{487, &CMacroCommandSet::Pending<487>},        // NewComposite
-    Entry{488, &CMacroCommandSet::Pending<488>},        // NewLine
+    Entry{488, &CMacroCommandSet::NewLine},             // NewLine
     Entry{489, &CMacroCommandSet::NewPolyline},         // NewPolyline
     Entry{490, &CMacroCommandSet::Pending<490>},        // create a text frame
     Entry{492, &CMacroCommandSet::Pending<492>},        // area of the selected figure
@@ -315,72 +315,72 @@ constexpr std::array kCommands = {
                                                   // depression)
     Entry{573,
           &CMacroCommandSet::Pending<573>},  // special figure kind 13 (three lengths, cube angles)
-    Entry{574, &CMacroCommandSet::Pending<574>},  // special figure kind 14
-    Entry{575, &CMacroCommandSet::Pending<575>},  // set plane name
-    Entry{576, &CMacroCommandSet::Pending<576>},  // set PageRegist
-    Entry{578, &CMacroCommandSet::Pending<578>},  // SetSnapSettings
-    Entry{579, &CMacroCommandSet::Pending<579>},  // create regular polygon
-    Entry{582, &CMacroCommandSet::Pending<582>},  // previous page
-    Entry{583, &CMacroCommandSet::Pending<583>},  // move to the previous text frame
-    Entry{584, &CMacroCommandSet::Pending<584>},  // special figure kind 15 (prism sides)
-    Entry{587, &CMacroCommandSet::Pending<587>},  // select figures by number
-    Entry{588, &CMacroCommandSet::Pending<588>},  // special figure kind 16 (prism sides)
-    Entry{591, &CMacroCommandSet::Pending<591>},  // complete the range selection
-    Entry{592, &CMacroCommandSet::Pending<592>},  // begin a range selection
-    Entry{593, &CMacroCommandSet::Pending<593>},  // mark the range start
-    Entry{595, &CMacroCommandSet::Pending<595>},  // register the selection as a reference figure
-    Entry{598, &CMacroCommandSet::Pending<598>},  // AddViewObject
-    Entry{600, &CMacroCommandSet::Pending<600>},  // redraw the target pane
-    Entry{601, &CMacroCommandSet::Pending<601>},  // redraw all panes
-    Entry{602, &CMacroCommandSet::Pending<602>},  // redraw a region of a page
-    Entry{604, &CMacroCommandSet::Pending<604>},  // register the edited reference figure
-    Entry{605, &CMacroCommandSet::Pending<605>},  // set the edit region
-    Entry{612, &CMacroCommandSet::Pending<612>},  // ReplaceText
-    Entry{614, &CMacroCommandSet::Pending<614>},  // select from the start mark
-    Entry{615, &CMacroCommandSet::Pending<615>},  // turtle turn
-    Entry{616, &CMacroCommandSet::Pending<616>},  // rotate selection
-    Entry{618, &CMacroCommandSet::Pending<618>},  // chamfer or round corners
-    Entry{627, &CMacroCommandSet::Pending<627>},  // SaveArea
-    Entry{629, &CMacroCommandSet::Pending<629>},  // SaveDxf
-    Entry{631, &CMacroCommandSet::Pending<631>},  // SaveAs
-    Entry{633, &CMacroCommandSet::Pending<633>},  // SavePage
-    Entry{635, &CMacroCommandSet::Pending<635>},  // SaveReferFig
-    Entry{637, &CMacroCommandSet::Pending<637>},  // SaveText
-    Entry{639, &CMacroCommandSet::Pending<639>},  // SetDisplayScale
-    Entry{640, &CMacroCommandSet::Pending<640>},  // set DraftMode
-    Entry{641, &CMacroCommandSet::Pending<641>},  // scroll down
-    Entry{642, &CMacroCommandSet::Pending<642>},  // scroll home
-    Entry{643, &CMacroCommandSet::Pending<643>},  // scroll left
-    Entry{644, &CMacroCommandSet::Pending<644>},  // scroll right
-    Entry{645, &CMacroCommandSet::Pending<645>},  // scroll up
-    Entry{646, &CMacroCommandSet::Pending<646>},  // SetSearchOptions
-    Entry{647, &CMacroCommandSet::Pending<647>},  // FindText
-    Entry{649, &CMacroCommandSet::Pending<649>},  // GetSearchStateFlag
-    Entry{650, &CMacroCommandSet::Pending<650>},  // select all figures of the active page
-    Entry{651, &CMacroCommandSet::Pending<651>},  // set pick aperture
-    Entry{653, &CMacroCommandSet::Pending<653>},  // select by the selection method
-    Entry{655, &CMacroCommandSet::Pending<655>},  // (no operation)
-    Entry{657, &CMacroCommandSet::Pending<657>},  // selection option
-    Entry{658, &CMacroCommandSet::Pending<658>},  // set selection method
-    Entry{659, &CMacroCommandSet::Pending<659>},  // set one-object selection
-    Entry{663, &CMacroCommandSet::Pending<663>},  // set select planes
-    Entry{664, &CMacroCommandSet::Pending<664>},  // set selection priority
-    Entry{665, &CMacroCommandSet::Pending<665>},  // set the selection restriction by figure kinds
-    Entry{666, &CMacroCommandSet::Pending<666>},  // SetPenPosition
-    Entry{667, &CMacroCommandSet::Pending<667>},  // turtle set heading
-    Entry{668, &CMacroCommandSet::Pending<668>},  // turtle move to
-    Entry{669, &CMacroCommandSet::Pending<669>},  // repeated copy
-    Entry{671, &CMacroCommandSet::Pending<671>},  // show turtle
-    Entry{672, &CMacroCommandSet::Pending<672>},  // slide effect on or off
-    Entry{674, &CMacroCommandSet::Pending<674>},  // slide background colour
-    Entry{676, &CMacroCommandSet::Pending<676>},  // slide wallpaper picture
-    Entry{677, &CMacroCommandSet::Pending<677>},  // slide background gradation
-    Entry{678, &CMacroCommandSet::Pending<678>},  // slide background kind
-    Entry{679, &CMacroCommandSet::Pending<679>},  // slide effect by name
-    Entry{680, &CMacroCommandSet::Pending<680>},  // leave slide mode
-    Entry{681, &CMacroCommandSet::Pending<681>},  // slide marker
-    Entry{682, &CMacroCommandSet::Pending<682>},  // enter slide mode
-    Entry{683, &CMacroCommandSet::Pending<683>},  // SetSnapAngle
+    Entry{574, &CMacroCommandSet::Pending<574>},    // special figure kind 14
+    Entry{575, &CMacroCommandSet::Pending<575>},    // set plane name
+    Entry{576, &CMacroCommandSet::Pending<576>},    // set PageRegist
+    Entry{578, &CMacroCommandSet::Pending<578>},    // SetSnapSettings
+    Entry{579, &CMacroCommandSet::Pending<579>},    // create regular polygon
+    Entry{582, &CMacroCommandSet::Pending<582>},    // previous page
+    Entry{583, &CMacroCommandSet::Pending<583>},    // move to the previous text frame
+    Entry{584, &CMacroCommandSet::Pending<584>},    // special figure kind 15 (prism sides)
+    Entry{587, &CMacroCommandSet::Pending<587>},    // select figures by number
+    Entry{588, &CMacroCommandSet::Pending<588>},    // special figure kind 16 (prism sides)
+    Entry{591, &CMacroCommandSet::Pending<591>},    // complete the range selection
+    Entry{592, &CMacroCommandSet::Pending<592>},    // begin a range selection
+    Entry{593, &CMacroCommandSet::Pending<593>},    // mark the range start
+    Entry{595, &CMacroCommandSet::Pending<595>},    // register the selection as a reference figure
+    Entry{598, &CMacroCommandSet::Pending<598>},    // AddViewObject
+    Entry{600, &CMacroCommandSet::Pending<600>},    // redraw the target pane
+    Entry{601, &CMacroCommandSet::Pending<601>},    // redraw all panes
+    Entry{602, &CMacroCommandSet::Pending<602>},    // redraw a region of a page
+    Entry{604, &CMacroCommandSet::Pending<604>},    // register the edited reference figure
+    Entry{605, &CMacroCommandSet::Pending<605>},    // set the edit region
+    Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
+    Entry{614, &CMacroCommandSet::Pending<614>},    // select from the start mark
+    Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
+    Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
+    Entry{618, &CMacroCommandSet::Pending<618>},    // chamfer or round corners
+    Entry{627, &CMacroCommandSet::Pending<627>},    // SaveArea
+    Entry{629, &CMacroCommandSet::Pending<629>},    // SaveDxf
+    Entry{631, &CMacroCommandSet::Pending<631>},    // SaveAs
+    Entry{633, &CMacroCommandSet::Pending<633>},    // SavePage
+    Entry{635, &CMacroCommandSet::Pending<635>},    // SaveReferFig
+    Entry{637, &CMacroCommandSet::Pending<637>},    // SaveText
+    Entry{639, &CMacroCommandSet::Pending<639>},    // SetDisplayScale
+    Entry{640, &CMacroCommandSet::Pending<640>},    // set DraftMode
+    Entry{641, &CMacroCommandSet::Pending<641>},    // scroll down
+    Entry{642, &CMacroCommandSet::Pending<642>},    // scroll home
+    Entry{643, &CMacroCommandSet::Pending<643>},    // scroll left
+    Entry{644, &CMacroCommandSet::Pending<644>},    // scroll right
+    Entry{645, &CMacroCommandSet::Pending<645>},    // scroll up
+    Entry{646, &CMacroCommandSet::Pending<646>},    // SetSearchOptions
+    Entry{647, &CMacroCommandSet::Pending<647>},    // FindText
+    Entry{649, &CMacroCommandSet::Pending<649>},    // GetSearchStateFlag
+    Entry{650, &CMacroCommandSet::Pending<650>},    // select all figures of the active page
+    Entry{651, &CMacroCommandSet::Pending<651>},    // set pick aperture
+    Entry{653, &CMacroCommandSet::Pending<653>},    // select by the selection method
+    Entry{655, &CMacroCommandSet::Pending<655>},    // (no operation)
+    Entry{657, &CMacroCommandSet::Pending<657>},    // selection option
+    Entry{658, &CMacroCommandSet::Pending<658>},    // set selection method
+    Entry{659, &CMacroCommandSet::Pending<659>},    // set one-object selection
+    Entry{663, &CMacroCommandSet::Pending<663>},    // set select planes
+    Entry{664, &CMacroCommandSet::Pending<664>},    // set selection priority
+    Entry{665, &CMacroCommandSet::Pending<665>},    // set the selection restriction by figure kinds
+    Entry{666, &CMacroCommandSet::SetPenPosition},  // SetPenPosition
+    Entry{667, &CMacroCommandSet::Pending<667>},    // turtle set heading
+    Entry{668, &CMacroCommandSet::Pending<668>},    // turtle move to
+    Entry{669, &CMacroCommandSet::Pending<669>},    // repeated copy
+    Entry{671, &CMacroCommandSet::Pending<671>},    // show turtle
+    Entry{672, &CMacroCommandSet::Pending<672>},    // slide effect on or off
+    Entry{674, &CMacroCommandSet::Pending<674>},    // slide background colour
+    Entry{676, &CMacroCommandSet::Pending<676>},    // slide wallpaper picture
+    Entry{677, &CMacroCommandSet::Pending<677>},    // slide background gradation
+    Entry{678, &CMacroCommandSet::Pending<678>},    // slide background kind
+    Entry{679, &CMacroCommandSet::Pending<679>},    // slide effect by name
+    Entry{680, &CMacroCommandSet::Pending<680>},    // leave slide mode
+    Entry{681, &CMacroCommandSet::Pending<681>},    // slide marker
+    Entry{682, &CMacroCommandSet::Pending<682>},    // enter slide mode
+    Entry{683, &CMacroCommandSet::Pending<683>},    // SetSnapAngle
     Entry{684, &CMacroCommandSet::CreateSmoothCurve},  // create smooth curve through points
     Entry{687, &CMacroCommandSet::Pending<687>},       // SplitPane
     Entry{688, &CMacroCommandSet::Pending<688>},       // remove chamfer or rounding

@@ -165,6 +165,17 @@ void CMacroCommandSet::DrawNewFigureInPanes(const uint8_t* record, int page,
   }
 }
 
+std::unique_ptr<CFigureObject> CMacroCommandSet::BuildLine(FDMPOINT start, FDMPOINT end,
+                                                           CEditPane* pane) const {
+  std::unique_ptr<CFigureObject> figure =
+      NewFigureOfKind(static_cast<int>(shared::FigureKind::Line), kLineLength);
+  PutPoint(figure->GetRecord(), kFirstPointAt, start);
+  PutPoint(figure->GetRecord(), kSecondPointAt, end);
+  figure->ApplyBorder(document_->GetBorder(1));
+  SetInputPlane(figure.get(), pane);
+  return figure;
+}
+
 // 461: a line from argument 0 (the last point when omitted) to argument 1.
 void CMacroCommandSet::CreateLine() {
   if (args_->IsMissing(1)) Raise(kErrMissingArgument);
@@ -172,12 +183,7 @@ void CMacroCommandSet::CreateLine() {
   FDMPOINT end{};
   if (!ReadPointArgument(1, &end)) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
-  std::unique_ptr<CFigureObject> figure =
-      NewFigureOfKind(static_cast<int>(shared::FigureKind::Line), kLineLength);
-  PutPoint(figure->GetRecord(), kFirstPointAt, start);
-  PutPoint(figure->GetRecord(), kSecondPointAt, end);
-  figure->ApplyBorder(document_->GetBorder(1));
-  SetInputPlane(figure.get(), pane);
+  std::unique_ptr<CFigureObject> figure = BuildLine(start, end, pane);
   document_->SetLastPoint(end);
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }

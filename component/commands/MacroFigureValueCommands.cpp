@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DravDoc.h"
+#include "FigureObject.h"
 #include "MacroCommandSet.h"
 #include "MacroFigureRecordFields.h"
 #include "MacroObjectRefs.h"
@@ -115,4 +116,33 @@ void CMacroCommandSet::GetPenPosition() {
   document_->GetLastPoint(&last);
   ScriptObjectRef point(NewPointObject({last.x, last.y}));
   result_->SetObject(point.get());
+}
+
+void CMacroCommandSet::NewLine() {
+  if (args_->IsMissing(0) || args_->IsMissing(1)) Raise(kErrMissingArgument);
+  FDMPOINT start{};
+  FDMPOINT end{};
+  if (!ReadPointArgument(0, &start) || !ReadPointArgument(1, &end)) Raise(kErrBadArgument);
+  std::unique_ptr<CFigureObject> figure = BuildLine(start, end, RequireTargetPane());
+  ScriptObjectRef data(NewFigureData(figure->GetRecord()));
+  result_->SetObject(data.get());
+}
+
+void CMacroCommandSet::GetPolylinePoints() {
+  constexpr uint16_t kPointLimit = 700;
+  const std::vector<uint8_t> record = ReadFigureArgOfKind(static_cast<int>(FigureKind::Polyline));
+  const uint16_t count = shared::ReadU16LE(record.data() + kPointCountAt);
+  if (count >= kPointLimit) Raise(kErrBadArgument);
+  for (uint16_t i = 0; i < count; ++i) {
+    ScriptObjectRef point(NewPointObject(PointAt(record.data(), kPointsAt + i * kPointBytes)));
+    result_->SetArgObject(point.get(), static_cast<int16_t>(i), nullptr);
+  }
+}
+
+void CMacroCommandSet::SetPenPosition() {
+  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
+  FDMPOINT point{};
+  if (!ReadPointArgument(0, &point)) Raise(kErrBadArgument);
+  if (!document_->IsPointInWorkArea(point)) Raise(kErrOutsideWorkArea);
+  document_->SetLastPoint(point);
 }

@@ -351,4 +351,53 @@ TEST_F(MacroFigureCreationTest, ABezierByAnchorsTakesAtMost233Rows) {
   EXPECT_EQ(shared::ReadI32LE(r.data() + 18 + 24), 0) << "the second's in-handle at the anchor";
 }
 
+TEST_F(MacroFigureCreationTest, LineAndPolylineValuesReadBackTheirPoints) {
+  const FDMPOINT a = middle;
+  const FDMPOINT b{middle.x + 200, middle.y + 80};
+  MacroCommandResult* made = nullptr;
+  ASSERT_EQ(Run(488, {At(a), At(b)}, &made), 0u);
+  IUnknown* line = std::get<IUnknown*>(made->ReturnValue().value);
+  line->AddRef();
+  made->Release();
+  MacroCommandResult* ends = nullptr;
+  ASSERT_EQ(Run(366, {MacroArgValue(line)}, &ends), 0u);
+  ASSERT_EQ(ends->ArgValues().size(), 2u);
+  for (int16_t i = 0; i < 2; ++i) {
+    void* found = nullptr;
+    IUnknown* point = std::get<IUnknown*>(ends->ArgValues().at(i).value);
+    ASSERT_EQ(point->QueryInterface(IID_IScriptObject, &found), S_OK);
+    shared::ScriptValue x;
+    EXPECT_TRUE(shared::GetPropertyByName(static_cast<IScriptObject*>(found), u"X", &x));
+    EXPECT_DOUBLE_EQ(SprToReal(&x), Doc()->ToUserXReal(i == 0 ? a.x : b.x));
+    static_cast<IScriptObject*>(found)->Release();
+  }
+  ends->Release();
+  EXPECT_EQ(Run(488, {At(a)}), 0x2020BECu);
+
+  ASSERT_EQ(Run(489, {MacroArgValue(MacroArgValue::Array{At(a), At(b), At(a)})}, &made), 0u);
+  IUnknown* polyline = std::get<IUnknown*>(made->ReturnValue().value);
+  polyline->AddRef();
+  made->Release();
+  MacroCommandResult* points = nullptr;
+  ASSERT_EQ(Run(369, {MacroArgValue(polyline)}, &points), 0u);
+  EXPECT_EQ(points->ArgValues().size(), 3u);
+  points->Release();
+}
+
+TEST_F(MacroFigureCreationTest, ThePenPositionMovesOnlyWithinTheWorkArea) {
+  const FDMPOINT inside{middle.x + 40, middle.y + 40};
+  ASSERT_EQ(Run(666, {At(inside)}), 0u);
+  FDMPOINT last{};
+  Doc()->GetLastPoint(&last);
+  EXPECT_EQ(last.x, inside.x);
+  EXPECT_EQ(last.y, inside.y);
+  FDMRECT area{};
+  Doc()->GetWorkArea(&area);
+  EXPECT_EQ(Run(666, {At({area.right + 10, middle.y})}), 0x2020BAEu);
+  Doc()->GetLastPoint(&last);
+  EXPECT_EQ(last.x, inside.x) << "an outside point leaves the pen where it was";
+  EXPECT_EQ(Run(666, {int32_t{3}}), 0x2020BE9u);
+  EXPECT_EQ(Run(666, {}), 0x2020BECu);
+}
+
 }  // namespace
