@@ -61,10 +61,15 @@ CMacroCommandSet::BezierNodes CMacroCommandSet::SmoothCurveHandles(
   nodes.in[0] = anchors[0];
   nodes.out[n - 1] = anchors[n - 1];
   if (n == 2) {
-    const FDMPOINT a = anchors[0];
-    const FDMPOINT b = anchors[1];
-    nodes.out[0] = {a.x + (b.x - a.x) / kHandleDivisor, a.y + (b.y - a.y) / kHandleDivisor};
-    nodes.in[1] = {a.x + 2 * (b.x - a.x) / kHandleDivisor, a.y + 2 * (b.y - a.y) / kHandleDivisor};
+    // In 64 bits: the distance between two document points may pass 32.
+    const int64_t dx = static_cast<int64_t>(anchors[1].x) - anchors[0].x;
+    const int64_t dy = static_cast<int64_t>(anchors[1].y) - anchors[0].y;
+    auto at = [&](FDMPOINT from, int64_t thirds) {
+      return FDMPOINT{static_cast<int32_t>(from.x + thirds * dx / kHandleDivisor),
+                      static_cast<int32_t>(from.y + thirds * dy / kHandleDivisor)};
+    };
+    nodes.out[0] = at(anchors[0], 1);
+    nodes.in[1] = at(anchors[0], 2);
     return nodes;
   }
   for (size_t k = 1; k + 1 < n; ++k) {
