@@ -231,6 +231,11 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void SetPenPosition();
   void NewLine();
   void GetPolylinePoints();
+  void NewPoint();
+  void NewPointSet();
+  void GetPointSetPoints();
+  void CreatePoint();
+  void CreatePointSet();
   void SetDrawMode();
   void BeginDrawOnly();
   void EndDrawOnly();
@@ -262,6 +267,10 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // A line between two document points on the pane's input plane, with
   // the current line attributes.
   std::unique_ptr<CFigureObject> BuildLine(FDMPOINT start, FDMPOINT end, CEditPane* pane) const;
+  // A point (the first of points) or a point set on the pane's input plane
+  // with the current dot appearance.
+  std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points, bool set,
+                                             CEditPane* pane) const;
   std::unique_ptr<CFigureObject> BuildBezier(const BezierNodes& nodes, CEditPane* pane) const;
   // Element [row][column] of the two-dimensional array argument 0 as a
   // coordinate (0x2020BE9 when missing or no object; members that cannot

@@ -115,9 +115,9 @@ constexpr std::array kCommands = {
     Entry{179, &CMacroCommandSet::Pending<179>},            // set the zoom ratio
     Entry{180, &CMacroCommandSet::Pending<180>},            // divide or copy along a path
     Entry{182, &CMacroCommandSet::Pending<182>},            // SetDocumentInformation
-    Entry{184, &CMacroCommandSet::Pending<184>},            // create point
+    Entry{184, &CMacroCommandSet::CreatePoint},             // create point
     Entry{187, &CMacroCommandSet::Pending<187>},            // SetInputDotAppearance
-    Entry{189, &CMacroCommandSet::Pending<189>},            // create point set
+    Entry{189, &CMacroCommandSet::CreatePointSet},          // create point set
     Entry{190, &CMacroCommandSet::Pending<190>},            // DrawFigureInViews
     Entry{191, &CMacroCommandSet::SetDrawMode},             // SetDrawMode
     Entry{194, &CMacroCommandSet::Pending<194>},            // repeat the text range at the caret
@@ -259,7 +259,7 @@ constexpr std::array kCommands = {
     Entry{481, &CMacroCommandSet::Pending<481>},        // NewBezier
     Entry{482, &CMacroCommandSet::NewCircle},           // NewCircle
     Entry{483, &CMacroCommandSet::Pending<483>},        // MakeAssistLineFigure
-    Entry{485, &CMacroCommandSet::Pending<485>},        // NewPoint
+    Entry{485, &CMacroCommandSet::NewPoint},            // NewPoint
     Entry{486, &CMacroCommandSet::NewEllipse},          // NewEllipse
     Entry{487, &CMacroCommandSet::Pending<487>},        // NewComposite
     Entry{488, &CMacroCommandSet::NewLine},             // NewLine
@@ -418,28 +418,28 @@ constexpr std::array kCommands = {
     Entry{1428, &CMacroCommandSet::Pending<1428>},  // get page number position
     Entry{1429, &CMacroCommandSet::Pending<1429>},  // get document paper
     Entry{1441, &CMacroCommandSet::Pending<1441>},  // SetDesktop
-    Entry{1447, &CMacroCommandSet::Pending<1447>},  // GetPointSetPoints
-    Entry{1448, &CMacroCommandSet::Pending<1448>},  // NewPointSet
-    Entry{1463, &CMacroCommandSet::Pending<1463>},  // GetLastSearchText
-    Entry{1514, &CMacroCommandSet::Pending<1514>},  // rail line
-    Entry{1517, &CMacroCommandSet::Pending<1517>},  // special arrow kind 18
-    Entry{1518, &CMacroCommandSet::Pending<1518>},  // special arrow kind 20
-    Entry{1519, &CMacroCommandSet::Pending<1519>},  // special arrow kind 17
-    Entry{1520, &CMacroCommandSet::Pending<1520>},  // special arrow kind 19
-    Entry{1521, &CMacroCommandSet::Pending<1521>},  // special arrow kind 21
-    Entry{1528, &CMacroCommandSet::Pending<1528>},  // special figure kind 5
-    Entry{1529, &CMacroCommandSet::Pending<1529>},  // special figure kind 4 (trapezoid ratio)
-    Entry{1530, &CMacroCommandSet::Pending<1530>},  // spiral
-    Entry{1532, &CMacroCommandSet::Pending<1532>},  // special figure kind 6 (cross ratios)
-    Entry{1533, &CMacroCommandSet::Pending<1533>},  // star
-    Entry{1534, &CMacroCommandSet::Pending<1534>},  // special arrow kind 22
-    Entry{1535, &CMacroCommandSet::Pending<1535>},  // parallel lines
-    Entry{1540, &CMacroCommandSet::Pending<1540>},  // select by the selection method, extended
-    Entry{1841, &CMacroCommandSet::Pending<1841>},  // print
-    Entry{1844, &CMacroCommandSet::Pending<1844>},  // print on the chosen paper
-    Entry{1850, &CMacroCommandSet::Pending<1850>},  // print a region
-    Entry{1871, &CMacroCommandSet::Pending<1871>},  // old-macro request 15
-    Entry{1901, &CMacroCommandSet::Pending<1901>},  // rename a reference figure
+    Entry{1447, &CMacroCommandSet::GetPointSetPoints},  // GetPointSetPoints
+    Entry{1448, &CMacroCommandSet::NewPointSet},        // NewPointSet
+    Entry{1463, &CMacroCommandSet::Pending<1463>},      // GetLastSearchText
+    Entry{1514, &CMacroCommandSet::Pending<1514>},      // rail line
+    Entry{1517, &CMacroCommandSet::Pending<1517>},      // special arrow kind 18
+    Entry{1518, &CMacroCommandSet::Pending<1518>},      // special arrow kind 20
+    Entry{1519, &CMacroCommandSet::Pending<1519>},      // special arrow kind 17
+    Entry{1520, &CMacroCommandSet::Pending<1520>},      // special arrow kind 19
+    Entry{1521, &CMacroCommandSet::Pending<1521>},      // special arrow kind 21
+    Entry{1528, &CMacroCommandSet::Pending<1528>},      // special figure kind 5
+    Entry{1529, &CMacroCommandSet::Pending<1529>},      // special figure kind 4 (trapezoid ratio)
+    Entry{1530, &CMacroCommandSet::Pending<1530>},      // spiral
+    Entry{1532, &CMacroCommandSet::Pending<1532>},      // special figure kind 6 (cross ratios)
+    Entry{1533, &CMacroCommandSet::Pending<1533>},      // star
+    Entry{1534, &CMacroCommandSet::Pending<1534>},      // special arrow kind 22
+    Entry{1535, &CMacroCommandSet::Pending<1535>},      // parallel lines
+    Entry{1540, &CMacroCommandSet::Pending<1540>},      // select by the selection method, extended
+    Entry{1841, &CMacroCommandSet::Pending<1841>},      // print
+    Entry{1844, &CMacroCommandSet::Pending<1844>},      // print on the chosen paper
+    Entry{1850, &CMacroCommandSet::Pending<1850>},      // print a region
+    Entry{1871, &CMacroCommandSet::Pending<1871>},      // old-macro request 15
+    Entry{1901, &CMacroCommandSet::Pending<1901>},      // rename a reference figure
 };
 static_assert(kCommands.size() == CMacroCommandSet::kCommandCount);
 

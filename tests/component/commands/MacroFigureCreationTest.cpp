@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "DotAppearance.h"
 #include "EditPane.h"
 #include "FigureObject.h"
 #include "FigureObjectFactory.h"
@@ -398,6 +399,34 @@ TEST_F(MacroFigureCreationTest, ThePenPositionMovesOnlyWithinTheWorkArea) {
   EXPECT_EQ(last.x, inside.x) << "an outside point leaves the pen where it was";
   EXPECT_EQ(Run(666, {int32_t{3}}), 0x2020BE9u);
   EXPECT_EQ(Run(666, {}), 0x2020BECu);
+}
+
+TEST_F(MacroFigureCreationTest, PointsAndPointSetsTakeTheDotAppearance) {
+  ASSERT_EQ(Run(184, {At(middle)}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  std::vector<uint8_t> r = Figure(0);
+  EXPECT_EQ(r[2] & 0x1F, 0);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 24);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 16), middle.x);
+  EXPECT_EQ(shared::ReadU32LE(r.data() + 10), Doc()->GetDotAppearance()->m_color);
+
+  const FDMPOINT b{middle.x + 100, middle.y};
+  MacroCommandResult* made = nullptr;
+  ASSERT_EQ(Run(1448, {MacroArgValue(MacroArgValue::Array{At(middle), At(b)})}, &made), 0u);
+  IUnknown* set = std::get<IUnknown*>(made->ReturnValue().value);
+  set->AddRef();
+  made->Release();
+  MacroCommandResult* points = nullptr;
+  ASSERT_EQ(Run(1447, {MacroArgValue(set)}, &points), 0u);
+  EXPECT_EQ(points->ArrayElements().size(), 2u);
+  EXPECT_EQ(points->ArrayElements().count({MacroSubscript(2)}), 1u) << "subscripts from 1";
+  points->Release();
+  EXPECT_EQ(Run(189, {MacroArgValue(MacroArgValue::Array{At(middle)})}), 0x2020BE9u)
+      << "a point set figure needs two points";
+  ASSERT_EQ(Run(189, {MacroArgValue(MacroArgValue::Array{At(middle), At(b)})}), 0u);
+  r = Figure(1);
+  EXPECT_EQ(r[2] & 0x1F, 5);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 5618) << "whatever the count";
 }
 
 }  // namespace
