@@ -236,6 +236,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void GetPointSetPoints();
   void CreatePoint();
   void CreatePointSet();
+  void CreateRegularPolygon();
+  void GetFigureExtent();
   void SetDrawMode();
   void BeginDrawOnly();
   void EndDrawOnly();

@@ -35,7 +35,7 @@ constexpr std::array kCommands = {
           &CMacroCommandSet::CreateBezierByAnchors},  // create Bezier curve by anchors and handles
     Entry{38, &CMacroCommandSet::CreateRectangle},    // create rectangle
     Entry{41, &CMacroCommandSet::Pending<41>},        // document command 6041-6044 by argument
-    Entry{43, &CMacroCommandSet::Pending<43>},        // GetFigureExtent
+    Entry{43, &CMacroCommandSet::GetFigureExtent},    // GetFigureExtent
     Entry{45, &CMacroCommandSet::Pending<45>},        // place a reference figure
     Entry{47, &CMacroCommandSet::Pending<47>},        // text command 5021
     Entry{49, &CMacroCommandSet::Pending<49>},        // cancel the text selection
@@ -315,19 +315,19 @@ constexpr std::array kCommands = {
                                                   // depression)
     Entry{573,
           &CMacroCommandSet::Pending<573>},  // special figure kind 13 (three lengths, cube angles)
-    Entry{574, &CMacroCommandSet::Pending<574>},    // special figure kind 14
-    Entry{575, &CMacroCommandSet::Pending<575>},    // set plane name
-    Entry{576, &CMacroCommandSet::Pending<576>},    // set PageRegist
-    Entry{578, &CMacroCommandSet::Pending<578>},    // SetSnapSettings
-    Entry{579, &CMacroCommandSet::Pending<579>},    // create regular polygon
-    Entry{582, &CMacroCommandSet::Pending<582>},    // previous page
-    Entry{583, &CMacroCommandSet::Pending<583>},    // move to the previous text frame
-    Entry{584, &CMacroCommandSet::Pending<584>},    // special figure kind 15 (prism sides)
-    Entry{587, &CMacroCommandSet::Pending<587>},    // select figures by number
-    Entry{588, &CMacroCommandSet::Pending<588>},    // special figure kind 16 (prism sides)
-    Entry{591, &CMacroCommandSet::Pending<591>},    // complete the range selection
-    Entry{592, &CMacroCommandSet::Pending<592>},    // begin a range selection
-    Entry{593, &CMacroCommandSet::Pending<593>},    // mark the range start
+    Entry{574, &CMacroCommandSet::Pending<574>},          // special figure kind 14
+    Entry{575, &CMacroCommandSet::Pending<575>},          // set plane name
+    Entry{576, &CMacroCommandSet::Pending<576>},          // set PageRegist
+    Entry{578, &CMacroCommandSet::Pending<578>},          // SetSnapSettings
+    Entry{579, &CMacroCommandSet::CreateRegularPolygon},  // create regular polygon
+    Entry{582, &CMacroCommandSet::Pending<582>},          // previous page
+    Entry{583, &CMacroCommandSet::Pending<583>},          // move to the previous text frame
+    Entry{584, &CMacroCommandSet::Pending<584>},          // special figure kind 15 (prism sides)
+    Entry{587, &CMacroCommandSet::Pending<587>},          // select figures by number
+    Entry{588, &CMacroCommandSet::Pending<588>},          // special figure kind 16 (prism sides)
+    Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
+    Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
+    Entry{593, &CMacroCommandSet::Pending<593>},          // mark the range start
     Entry{595, &CMacroCommandSet::Pending<595>},    // register the selection as a reference figure
     Entry{598, &CMacroCommandSet::Pending<598>},    // AddViewObject
     Entry{600, &CMacroCommandSet::Pending<600>},    // redraw the target pane

@@ -20,7 +20,6 @@ namespace {
 
 using namespace macro_record;
 
-constexpr int32_t kFullTurn = 23040;
 constexpr int32_t kMinRadius = 10;
 constexpr int32_t kMaxRadius = 25400;
 constexpr uint16_t kEllipseLength = 34;

@@ -16,6 +16,8 @@ inline constexpr size_t kPointsAt = 18;
 inline constexpr size_t kPointBytes = 8;
 // Bit 10 of the flags word: a closed outline.
 inline constexpr uint16_t kClosedOutlineBit = 0x0400;
+// A full turn in 1/64 degrees.
+inline constexpr int32_t kFullTurn = 23040;
 // A composite's child count.
 inline constexpr size_t kChildCountAt = 6;
 

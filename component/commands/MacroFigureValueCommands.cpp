@@ -7,6 +7,7 @@
 #include "MacroCommandSet.h"
 #include "MacroFigureRecordFields.h"
 #include "MacroObjectRefs.h"
+#include "bwfdm/FdmGeometry.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/ScriptObject.h"
 #include "shared/ByteOrder.h"
@@ -145,4 +146,21 @@ void CMacroCommandSet::SetPenPosition() {
   if (!ReadPointArgument(0, &point)) Raise(kErrBadArgument);
   if (!document_->IsPointInWorkArea(point)) Raise(kErrOutsideWorkArea);
   document_->SetLastPoint(point);
+}
+
+void CMacroCommandSet::GetFigureExtent() {
+  static constexpr const char16_t* kCornerNames[] = {u"座標1", u"座標2"};
+  const std::vector<uint8_t> record = ReadFigureArgOfKind(kAnyFigureKind);
+  uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+  if (!FdmGetFigureBounds(document_->GetStore(), record.data(), bounds, 0)) {
+    RaiseFigureStoreError();
+  }
+  const POINT corners[] = {
+      {shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP)},
+      {shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT),
+       shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)}};
+  for (int16_t i = 0; i < 2; ++i) {
+    ScriptObjectRef point(NewPointObject(corners[i]));
+    result_->SetArgObject(point.get(), i, kCornerNames[i]);
+  }
 }

@@ -429,4 +429,39 @@ TEST_F(MacroFigureCreationTest, PointsAndPointSetsTakeTheDotAppearance) {
   EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 5618) << "whatever the count";
 }
 
+TEST_F(MacroFigureCreationTest, ARegularPolygonIsAClosedPolylineOneLongerThanItsSides) {
+  const double radius = Doc()->LengthToUser(400);
+  ASSERT_EQ(Run(579, {int32_t{4}, At(middle), radius, 0.0}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const std::vector<uint8_t> r = Figure(0);
+  EXPECT_EQ(r[2] & 0x1F, 6);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 16), 5);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 8 * 4 + 26);
+  EXPECT_EQ(r[7], 4) << "closed";
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 18), middle.x + 400) << "rotation 0 starts on the right";
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 18 + 32), shared::ReadI32LE(r.data() + 18));
+  EXPECT_EQ(Run(579, {int32_t{2}, At(middle), radius, 0.0}), 0x2020BE9u);
+  EXPECT_EQ(Run(579, {int32_t{21}, At(middle), radius, 0.0}), 0x2020BE9u);
+  EXPECT_EQ(Run(579, {int32_t{5}, At(middle)}), 0x2020BECu);
+
+  MacroCommandResult* made = nullptr;
+  const FDMPOINT b{middle.x + 200, middle.y + 100};
+  ASSERT_EQ(Run(488, {At(middle), At(b)}, &made), 0u);
+  IUnknown* line = std::get<IUnknown*>(made->ReturnValue().value);
+  line->AddRef();
+  made->Release();
+  MacroCommandResult* extent = nullptr;
+  ASSERT_EQ(Run(43, {MacroArgValue(line)}, &extent), 0u);
+  ASSERT_EQ(extent->ArgValues().size(), 2u);
+  void* found = nullptr;
+  ASSERT_EQ(std::get<IUnknown*>(extent->ArgValues().at(1).value)
+                ->QueryInterface(IID_IScriptObject, &found),
+            S_OK);
+  shared::ScriptValue x;
+  EXPECT_TRUE(shared::GetPropertyByName(static_cast<IScriptObject*>(found), u"X", &x));
+  EXPECT_DOUBLE_EQ(SprToReal(&x), Doc()->ToUserXReal(b.x)) << "the right of the extent";
+  static_cast<IScriptObject*>(found)->Release();
+  extent->Release();
+}
+
 }  // namespace
