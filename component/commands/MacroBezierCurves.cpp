@@ -142,15 +142,13 @@ CMacroCommandSet::CoordinateInput CMacroCommandSet::ReadCoordinateAt(int32_t row
   return input;
 }
 
-void CMacroCommandSet::CreateBezierByAnchors() {
+CMacroCommandSet::BezierNodes CMacroCommandSet::ReadBezierRows() const {
   constexpr int32_t kAnchor = 0;
   constexpr int32_t kHandleBefore = 1;
   constexpr int32_t kHandleAfter = 2;
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   const int rows = args_->GetCount(0);
   if (rows < kMinBezierRows || rows > kMaxBezierRows) Raise(kErrBadArgument);
-  int16_t fill = 0;
-  if (!args_->IsMissing(1) && !args_->GetShortInRange(1, &fill, 0, 1)) Raise(kErrBadArgument);
   FDMPOINT last{};
   document_->GetLastPoint(&last);
   document_->SetRelativeBase(last);
@@ -163,8 +161,9 @@ void CMacroCommandSet::CreateBezierByAnchors() {
     // A handle is given relative to its anchor as the macro gave it: the
     // sum is converted with the handle's own flags.
     for (int32_t column : {kHandleBefore, kHandleAfter}) {
-      if ((column == kHandleBefore && i == 0) || (column == kHandleAfter && i == rows - 1))
+      if ((column == kHandleBefore && i == 0) || (column == kHandleAfter && i == rows - 1)) {
         continue;
+      }
       CoordinateInput handle = ReadCoordinateAt(i, column);
       handle.x += anchor.x;
       handle.y += anchor.y;
@@ -173,9 +172,24 @@ void CMacroCommandSet::CreateBezierByAnchors() {
     }
   }
   nodes.closed = Same(nodes.anchors.front(), nodes.anchors.back());
+  return nodes;
+}
+
+void CMacroCommandSet::CreateBezierByAnchors() {
+  const BezierNodes nodes = ReadBezierRows();
+  int16_t fill = 0;
+  if (!args_->IsMissing(1) && !args_->GetShortInRange(1, &fill, 0, 1)) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
+  // Fill figures come with the special-figure commands, not built yet.
   if (fill == 1) Raise(kErrNoTarget);
   std::unique_ptr<CFigureObject> figure = BuildBezier(nodes, pane);
   document_->SetLastPoint(nodes.anchors.back());
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
+}
+
+void CMacroCommandSet::NewBezier() {
+  const BezierNodes nodes = ReadBezierRows();
+  std::unique_ptr<CFigureObject> figure = BuildBezier(nodes, RequireTargetPane());
+  ScriptObjectRef data(NewFigureData(figure->GetRecord()));
+  result_->SetObject(data.get());
 }

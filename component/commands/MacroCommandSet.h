@@ -237,6 +237,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void CreatePoint();
   void CreatePointSet();
   void CreateRegularPolygon();
+  void NewBezier();
   void GetFigureExtent();
   void SetDrawMode();
   void BeginDrawOnly();
@@ -273,6 +274,10 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // with the current dot appearance.
   std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points, bool set,
                                              CEditPane* pane) const;
+  // The rows of the two-dimensional array argument 0 (2 to 233: anchor,
+  // handle before, handle after; handles relative to their anchor) as
+  // Bezier nodes, closed when the first anchor is the last.
+  BezierNodes ReadBezierRows() const;
   std::unique_ptr<CFigureObject> BuildBezier(const BezierNodes& nodes, CEditPane* pane) const;
   // Element [row][column] of the two-dimensional array argument 0 as a
   // coordinate (0x2020BE9 when missing or no object; members that cannot

@@ -256,7 +256,7 @@ constexpr std::array kCommands = {
     Entry{472, &CMacroCommandSet::Pending<472>},        // Load
     Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
     Entry{475, &CMacroCommandSet::Pending<475>},        // document command 6027
-    Entry{481, &CMacroCommandSet::Pending<481>},        // NewBezier
+    Entry{481, &CMacroCommandSet::NewBezier},           // NewBezier
     Entry{482, &CMacroCommandSet::NewCircle},           // NewCircle
     Entry{483, &CMacroCommandSet::Pending<483>},        // MakeAssistLineFigure
     Entry{485, &CMacroCommandSet::NewPoint},            // NewPoint

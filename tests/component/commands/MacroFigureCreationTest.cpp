@@ -341,10 +341,18 @@ TEST_F(MacroFigureCreationTest, ABezierByAnchorsTakesAtMost233Rows) {
     return MacroArgValue(static_cast<IUnknown*>(object));
   };
   const double userHundred = Doc()->ToUserXReal(middle.x + 100) - Doc()->ToUserXReal(middle.x);
-  MacroArgValue::Array two = {
-      MacroArgValue(MacroArgValue::Array{At(middle), MacroArgValue(), offset(userHundred)}),
-      MacroArgValue(MacroArgValue::Array{At(b), offset(0), MacroArgValue()})};
-  ASSERT_EQ(Run(35, {MacroArgValue(two)}), 0u);
+  // Run lets go of the objects it is given: each run gets rows of its own.
+  auto two = [&] {
+    return MacroArgValue::Array{
+        MacroArgValue(MacroArgValue::Array{At(middle), MacroArgValue(), offset(userHundred)}),
+        MacroArgValue(MacroArgValue::Array{At(b), offset(0), MacroArgValue()})};
+  };
+  MacroCommandResult* made = nullptr;
+  ASSERT_EQ(Run(481, {MacroArgValue(two())}, &made), 0u) << "the same rows as a figure data value";
+  EXPECT_TRUE(std::holds_alternative<IUnknown*>(made->ReturnValue().value));
+  made->Release();
+  EXPECT_EQ(FiguresOnPage(), 0);
+  ASSERT_EQ(Run(35, {MacroArgValue(two())}), 0u);
   ASSERT_EQ(FiguresOnPage(), 1);
   const std::vector<uint8_t> r = Figure(0);
   EXPECT_EQ(r[2] & 0x1F, 9);
