@@ -118,6 +118,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // A new point object of a document point, in user units; the caller owns
   // it.
   IScriptObject* NewPointObject(POINT point) const;
+  // A new vector object: the user-unit difference of two document points
+  // (to minus from) as "X" and "Y"; the caller owns it.
+  IScriptObject* NewVector(POINT from, POINT to) const;
   // New run-time objects of the record class and the figure data class; a
   // failure throws the class library's OLE exception.
   static IScriptObject* CreateScriptObjectByClsid(const CLSID& clsid);
@@ -238,6 +241,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void CreatePointSet();
   void CreateRegularPolygon();
   void NewBezier();
+  void GetBezierNodes();
+  void NewComposite();
   void GetFigureExtent();
   void SetDrawMode();
   void BeginDrawOnly();

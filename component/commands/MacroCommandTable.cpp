@@ -146,7 +146,7 @@ constexpr std::array kCommands = {
     Entry{318, &CMacroCommandSet::Pending<318>},    // get the pane background kind
     Entry{319, &CMacroCommandSet::Pending<319>},    // get background page name
     Entry{320, &CMacroCommandSet::Pending<320>},    // GetBackupOptions
-    Entry{321, &CMacroCommandSet::Pending<321>},    // GetBezierNodes
+    Entry{321, &CMacroCommandSet::GetBezierNodes},  // GetBezierNodes
     Entry{322, &CMacroCommandSet::GetPenPosition},  // GetPenPosition
     Entry{323, &CMacroCommandSet::Pending<323>},    // GetCaretCharacter
     Entry{324, &CMacroCommandSet::Pending<324>},    // get character colour
@@ -261,7 +261,7 @@ constexpr std::array kCommands = {
     Entry{483, &CMacroCommandSet::Pending<483>},        // MakeAssistLineFigure
     Entry{485, &CMacroCommandSet::NewPoint},            // NewPoint
     Entry{486, &CMacroCommandSet::NewEllipse},          // NewEllipse
-    Entry{487, &CMacroCommandSet::Pending<487>},        // NewComposite
+    Entry{487, &CMacroCommandSet::NewComposite},        // NewComposite
     Entry{488, &CMacroCommandSet::NewLine},             // NewLine
     Entry{489, &CMacroCommandSet::NewPolyline},         // NewPolyline
     Entry{490, &CMacroCommandSet::Pending<490>},        // create a text frame

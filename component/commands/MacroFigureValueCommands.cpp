@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "CompositeRecord.h"
 #include "DravDoc.h"
 #include "FigureObject.h"
 #include "MacroCommandSet.h"
@@ -10,6 +11,7 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/ScriptObject.h"
+#include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 
@@ -163,4 +165,54 @@ void CMacroCommandSet::GetFigureExtent() {
     ScriptObjectRef point(NewPointObject(corners[i]));
     result_->SetArgObject(point.get(), i, kCornerNames[i]);
   }
+}
+
+IScriptObject* CMacroCommandSet::NewVector(POINT from, POINT to) const {
+  ScriptObjectRef object(CreateScriptRecord());
+  const shared::ScriptArg x =
+      shared::ScriptArg::InitDouble(document_->ToUserXReal(to.x) - document_->ToUserXReal(from.x));
+  const shared::ScriptArg y =
+      shared::ScriptArg::InitDouble(document_->ToUserYReal(to.y) - document_->ToUserYReal(from.y));
+  const shared::ScriptArg* xs[] = {&x};
+  const shared::ScriptArg* ys[] = {&y};
+  shared::PutPropertyByName(object.get(), u"X", 1, xs);
+  shared::PutPropertyByName(object.get(), u"Y", 1, ys);
+  return object.release();
+}
+
+void CMacroCommandSet::GetBezierNodes() {
+  const std::vector<uint8_t> record = ReadFigureArgOfKind(static_cast<int>(FigureKind::Bezier));
+  const uint8_t* r = record.data();
+  const int count = shared::ReadU16LE(r + kPointCountAt);
+  // The handles follow the nodes: out of node 0, then in and out of each
+  // inner node, then in of the last, each an offset from its node.
+  const size_t handlesAt = kPointsAt + static_cast<size_t>(count) * kPointBytes;
+  auto handle = [&](int k) {
+    const size_t at = handlesAt + static_cast<size_t>(k) * kPointBytes;
+    return POINT{shared::ReadI32LE(r + at), shared::ReadI32LE(r + at + 4)};
+  };
+  for (int n = 0; n < count; ++n) {
+    const POINT node = PointAt(r, kPointsAt + static_cast<size_t>(n) * kPointBytes);
+    const POINT in = n == 0 ? POINT{0, 0} : handle(2 * n - 1);
+    const POINT out = n == count - 1 ? POINT{0, 0} : handle(2 * n);
+    ScriptObjectRef parts[] = {ScriptObjectRef(NewPointObject(node)),
+                               ScriptObjectRef(NewVector(node, {node.x + in.x, node.y + in.y})),
+                               ScriptObjectRef(NewVector(node, {node.x + out.x, node.y + out.y}))};
+    for (int32_t part = 0; part < 3; ++part) {
+      const MacroSubscript subscripts[] = {n + 1, part + 1};
+      result_->SetArrayObject(parts[part].get(), 2, subscripts);
+    }
+  }
+}
+
+void CMacroCommandSet::NewComposite() {
+  const std::vector<uint8_t> child = ReadFigureArgOfKind(kAnyFigureKind);
+  std::vector<uint8_t> composite(kFigureBufferBytes);
+  figures::InitCompositeRecord(composite.data());
+  composite[0] = child[0];
+  if (!figures::AppendCompositeChild(document_->GetStore(), composite.data(), child.data())) {
+    Raise(kErrNoTarget);
+  }
+  ScriptObjectRef data(NewFigureData(composite.data()));
+  result_->SetObject(data.get());
 }
