@@ -217,18 +217,23 @@ namespace {
 // The view timer that drives the current mode.
 constexpr UINT_PTR kModeTimer = 1;
 
-// The active pane of the last view of the document that edits reference
-// figures; null when there is none.
+// The active pane of the view that edits reference figures; null when
+// there is none.
 CEditPane* ReferenceEditPane(const CDravDoc& document) {
-  CDravView* editing = nullptr;
-  for (POSITION v = document.GetFirstViewPosition(); v;) {
-    auto* view = dynamic_cast<CDravView*>(document.GetNextView(v));
-    if (view && view->GetReferenceEditFlag() == 1) editing = view;
-  }
+  CDravView* editing = document.GetSpecialPageView();
   return editing ? editing->GetActivePane() : nullptr;
 }
 
 }  // namespace
+
+CDravView* CDravDoc::GetSpecialPageView() const {
+  CDravView* editing = nullptr;
+  for (POSITION v = GetFirstViewPosition(); v;) {
+    auto* view = dynamic_cast<CDravView*>(GetNextView(v));
+    if (view && view->GetReferenceEditFlag() == 1) editing = view;
+  }
+  return editing;
+}
 
 void CDravDoc::MarkReferenceEditChanged() {
   if (!referenceEditMode_) return;

@@ -94,15 +94,18 @@ FDMPOINT CDravDoc::CoordinateRecordToPoint(const CoordinateRecord& record) const
 
 namespace {
 
-bool ReadCoordinateProperty(IScriptObject* object, const char* name, shared::ScriptValue* value) {
+bool ReadCoordinateProperty(IScriptObject* object, const char* name, shared::ScriptValue* value,
+                            CoordinateMembers members) {
   value->Clear();
   value->SetEmpty();
-  return GetPropertyById(object, name, value) != FALSE;
+  return GetPropertyById(object, name, value) != FALSE ||
+         members == CoordinateMembers::kMissingReadsAsZero;
 }
 
 }  // namespace
 
-bool ReadCoordinateObject(IScriptObject* object, CoordinateRecord* record) {
+bool ReadCoordinateObject(IScriptObject* object, CoordinateRecord* record,
+                          CoordinateMembers members) {
   shared::OwnedScriptValue value;
   record->flags = 0;
   const struct {
@@ -112,17 +115,17 @@ bool ReadCoordinateObject(IScriptObject* object, CoordinateRecord* record) {
                   {"IsPolar", CoordinateRecord::kPolar},
                   {"Is3D", CoordinateRecord::k3D}};
   for (const auto& s : switches) {
-    if (!ReadCoordinateProperty(object, s.name, &value)) return false;
+    if (!ReadCoordinateProperty(object, s.name, &value, members)) return false;
     if (value.ToBoolean()) record->flags |= s.bit;
   }
   record->flags |= CoordinateRecord::kValid;
-  if (!ReadCoordinateProperty(object, "X", &value)) return false;
+  if (!ReadCoordinateProperty(object, "X", &value, members)) return false;
   record->x = value.ToReal();
-  if (!ReadCoordinateProperty(object, "Y", &value)) return false;
+  if (!ReadCoordinateProperty(object, "Y", &value, members)) return false;
   record->y = value.ToReal();
   if (!(record->flags & CoordinateRecord::k3D)) return true;
   record->flags |= CoordinateRecord::kHasZ;
-  if (!ReadCoordinateProperty(object, "Z", &value)) return false;
+  if (!ReadCoordinateProperty(object, "Z", &value, members)) return false;
   record->z = value.ToReal();
   return true;
 }

@@ -9,9 +9,13 @@
 struct IScriptObject;
 
 // Reads a macro's coordinate object ("IsRelative", "IsPolar", "Is3D", "X",
-// "Y" and, for 3D, "Z", by automation id in that order); a missing property
-// stops the reading. True when X and Y (and Z for 3D) were read.
-bool ReadCoordinateObject(IScriptObject* object, CoordinateRecord* record);
+// "Y" and, for 3D, "Z", by automation id in that order). With
+// kEveryMemberRequired a missing property stops the reading; with
+// kMissingReadsAsZero a missing member reads as 0 or false. True when X and
+// Y (and Z for 3D) were read. Errors of the object pass on.
+enum class CoordinateMembers { kEveryMemberRequired, kMissingReadsAsZero };
+bool ReadCoordinateObject(IScriptObject* object, CoordinateRecord* record,
+                          CoordinateMembers members = CoordinateMembers::kEveryMemberRequired);
 
 // For a custom scale of 0.025 to 100 internal units per user unit and both
 // outputs given: n = 399996 / trunc(scale x 40) has k decimal digits

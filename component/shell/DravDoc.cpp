@@ -194,6 +194,7 @@ void CDravDoc::CreateData() {
     }
     undo_ = CreateUndoManager();
     if (!undo_->CreateLists()) ThrowDocumentError(kErrNotConnected);
+    CreateMacroCommands();
     modeBuffer_ = std::make_unique<uint8_t[]>(kModeBufferBytes);
     SetInputMode(kInputModeSelect);
     editState_ = std::make_unique<EditStateBlock>();
@@ -226,6 +227,7 @@ void CDravDoc::ReleaseCreatedData() {
   EndInputMode();
   file_.reset();
   fileTool_.reset();
+  ReleaseMacroCommands();
   if (store_) FdmDestroyStore(store_);
   store_ = nullptr;
   FreePageSet(&pageSet_);
@@ -247,6 +249,7 @@ void CDravDoc::ReleaseData() {
   selection_.reset();
   if (overlays_) overlays_->RemoveAll();
   overlays_.reset();
+  ReleaseMacroCommands();
   undo_.reset();
   dropHandler_.reset();
   modeBuffer_.reset();

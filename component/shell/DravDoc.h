@@ -23,6 +23,7 @@
 
 #include "ClipDocument.h"
 #include "CommandMethodContext.h"
+#include "DocumentMacroCommands.h"
 #include "CuttingDocument.h"
 #include "DocFileTool.h"
 #include "DocumentState.h"
@@ -950,6 +951,9 @@ class CDravDoc : public COleUtlDoc,
   int32_t GetReferenceEditMode() const { return referenceEditMode_; }
   void SetReferenceEditMode(int32_t mode) { referenceEditMode_ = mode; }
   void MarkReferenceEditChanged();
+  // The view that shows the special page, where reference figures are
+  // edited: the last view whose reference-edit flag is 1; null without one.
+  CDravView* GetSpecialPageView() const;
   bool IsReferenceEditChanged() const;
   // Text editing (mode 50): the caret given back to the active view's
   // active pane (show) or taken away, while a frame is open.
@@ -969,11 +973,20 @@ class CDravDoc : public COleUtlDoc,
   void FinishMacroExecution();
   CommandMethodContext* GetCommandContext() const { return commandContext_.get(); }
   void SetCommandContext(std::unique_ptr<CommandMethodContext> context);
+  // The numbered macro command object "MC" hands its commands to; null
+  // when none could be made (DocumentMacroCommands.h).
+  CDocumentMacroCommands* GetMacroCommandSet() const { return macroCommands_.get(); }
 
  private:
+  // Makes and initialises the macro command object (after the undo
+  // manager); cleans it up and deletes it.
+  void CreateMacroCommands();
+  void ReleaseMacroCommands();
+
   CDravView* printingView_ = nullptr;
   int32_t referenceEditMode_ = 0;
   std::unique_ptr<CommandMethodContext> commandContext_;
+  std::unique_ptr<CDocumentMacroCommands> macroCommands_;
 
  public:
   // User units (DocumentUnits.cpp); unit kInternalUnit means internal

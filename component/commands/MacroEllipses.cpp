@@ -1,0 +1,168 @@
+// Ellipse and circle records of the macro commands: the figure data values
+// (482, 486), their geometry read back (346) and the circle and ellipse
+// creation commands (87, 202).
+#include <cmath>
+#include <memory>
+
+#include "DravDoc.h"
+#include "FigureObject.h"
+#include "MacroCommandSet.h"
+#include "MacroFigureRecordFields.h"
+#include "MacroObjectRefs.h"
+#include "UnitConversions.h"
+#include "bwfdm/FdmGeometry.h"
+#include "bwpre/MacroCommandObjects.h"
+#include "bwpre/ScriptObject.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+
+namespace {
+
+using namespace macro_record;
+
+constexpr int32_t kMinRadius = 10;
+constexpr int32_t kMaxRadius = 25400;
+constexpr uint16_t kEllipseLength = 34;
+constexpr size_t kRadiusXAt = 24;
+constexpr size_t kRadiusYAt = 26;
+constexpr size_t kArcEndAt = 28;
+constexpr size_t kArcStartAt = 30;
+constexpr size_t kRotationAt = 32;
+constexpr int32_t kNewEllipseCommand = 486;
+
+}  // namespace
+
+int32_t CMacroCommandSet::RadiusFromUser(double radius, int32_t centre) const {
+  if (!(radius > 0)) Raise(kErrBadArgument);
+  const double internal = document_->LengthFromUser(radius);
+  if (internal < INT16_MIN || internal > INT16_MAX ||
+      static_cast<double>(centre) + internal > INT32_MAX ||
+      static_cast<double>(centre) - internal < INT32_MIN) {
+    Raise(kErrOutsideWorkArea);
+  }
+  return static_cast<int32_t>(internal);
+}
+
+int32_t CMacroCommandSet::AngleArgument(int16_t i, int32_t missing) const {
+  if (args_->IsMissing(i)) return missing;
+  return UserAngleToInternal(args_->GetDouble(i), document_->GetAngleUnit());
+}
+
+int32_t CMacroCommandSet::BuildEllipseRecord(const EllipseGeometry& g, CEditPane* pane,
+                                             std::unique_ptr<CFigureObject>* out) const {
+  if (g.radiusX < kMinRadius || g.radiusX > kMaxRadius || g.radiusY < kMinRadius ||
+      g.radiusY > kMaxRadius) {
+    return kErrBadArgument;
+  }
+  if (g.start < 0 || g.start >= kFullTurn) return kErrBadArgument;
+  if (g.end <= g.start || g.end > g.start + kFullTurn) return kErrBadArgument;
+  if (g.rotation < 0 || g.rotation >= kFullTurn) return kErrBadArgument;
+  if (!pane) return kErrNoTarget;
+  std::unique_ptr<CFigureObject> figure =
+      NewFigureOfKind(static_cast<int>(shared::FigureKind::Circle), kEllipseLength);
+  uint8_t* record = figure->GetRecord();
+  shared::PutI32LE(record + kFirstPointAt, g.centre.x);
+  shared::PutI32LE(record + kFirstPointAt + 4, g.centre.y);
+  shared::PutU16LE(record + kRadiusXAt, static_cast<uint16_t>(g.radiusX));
+  shared::PutU16LE(record + kRadiusYAt, static_cast<uint16_t>(g.radiusY));
+  // The store turns the other way: both arc angles are mirrored, and the
+  // end is kept beyond the start.
+  const int32_t v = kFullTurn - FdmNormalizeAngle(g.start);
+  int32_t w = kFullTurn - FdmNormalizeAngle(g.end);
+  if (v >= w) w += kFullTurn;
+  shared::PutU16LE(record + kArcEndAt, static_cast<uint16_t>(w));
+  shared::PutU16LE(record + kArcStartAt, static_cast<uint16_t>(v));
+  shared::PutU16LE(record + kRotationAt,
+                   static_cast<uint16_t>(FdmNormalizeAngle(kFullTurn - g.rotation)));
+  figure->ApplyBorder(document_->GetBorder(1));
+  SetInputPlane(figure.get(), pane);
+  *out = std::move(figure);
+  return 0;
+}
+
+// 482 and 486: the centre, the radii, the arc and (486) the rotation.
+void CMacroCommandSet::NewEllipseValue(bool circle) {
+  const int16_t last = circle ? 1 : 2;
+  for (int16_t i = 0; i <= last; ++i) {
+    if (args_->IsMissing(i)) Raise(kErrMissingArgument);
+  }
+  FDMPOINT centre{};
+  if (!ReadPointArgument(0, &centre)) Raise(kErrBadArgument);
+  EllipseGeometry g{centre, 0, 0, 0, 0, 0};
+  g.radiusX = RadiusFromUser(args_->GetDouble(1), centre.x);
+  g.radiusY = circle ? g.radiusX : RadiusFromUser(args_->GetDouble(2), centre.y);
+  g.start = AngleArgument(last + 1, 0);
+  g.end = AngleArgument(last + 2, kFullTurn);
+  g.rotation = circle ? 0 : AngleArgument(last + 3, 0);
+  std::unique_ptr<CFigureObject> figure;
+  if (const int32_t code = BuildEllipseRecord(g, GetTargetPane(), &figure)) Raise(code);
+  ScriptObjectRef data(NewFigureData(figure->GetRecord()));
+  result_->SetObject(data.get());
+}
+
+void CMacroCommandSet::NewCircle() { NewEllipseValue(true); }
+void CMacroCommandSet::NewEllipse() { NewEllipseValue(false); }
+
+void CMacroCommandSet::GetEllipseGeometry() {
+  const std::vector<uint8_t> record =
+      ReadFigureArgOfKind(static_cast<int>(shared::FigureKind::Circle));
+  const uint8_t* r = record.data();
+  const int32_t start =
+      FdmNormalizeAngle(kFullTurn - FdmNormalizeAngle(shared::ReadU16LE(r + kArcStartAt)));
+  const int32_t s = FdmNormalizeAngle(shared::ReadU16LE(r + kArcEndAt));
+  const int32_t g = FdmNormalizeAngle(shared::ReadU16LE(r + kArcStartAt));
+  const int32_t l = g + start - s;
+  const int32_t end = start < l ? l : l + kFullTurn;
+  const int32_t rotation = FdmNormalizeAngle(kFullTurn - shared::ReadU16LE(r + kRotationAt));
+
+  ParametersRef parameters(args_->GetParameters(kNewEllipseCommand));
+  auto descriptor = [&](int16_t i) { return parameters ? parameters->ParameterAt(i) : nullptr; };
+  const FDMPOINT centre{shared::ReadI32LE(r + kFirstPointAt),
+                        shared::ReadI32LE(r + kFirstPointAt + 4)};
+  ScriptObjectRef point(NewPointObject({centre.x, centre.y}));
+  result_->SetArgObject(point.get(), 0, descriptor(0));
+  const int32_t unit = document_->GetAngleUnit();
+  const double values[] = {document_->LengthToUser(shared::ReadU16LE(r + kRadiusXAt)),
+                           document_->LengthToUser(shared::ReadU16LE(r + kRadiusYAt)),
+                           InternalToUserAngle(start, unit), InternalToUserAngle(end, unit),
+                           InternalToUserAngle(rotation, unit)};
+  for (int16_t i = 0; i < 5; ++i) result_->SetArgDouble(values[i], i + 1, descriptor(i + 1));
+}
+
+// 87 and 202: a circle or an ellipse on the target pane's page.
+void CMacroCommandSet::CreateEllipseFigure(bool circle) {
+  const int16_t radiusArgs = circle ? 1 : 2;
+  for (int16_t i = 1; i <= radiusArgs; ++i) {
+    if (args_->IsMissing(i)) Raise(kErrMissingArgument);
+  }
+  const FDMPOINT centre = ReadOptionalPoint(0);
+  EllipseGeometry g{centre, 0, 0, 0, 0, 0};
+  g.radiusX = RadiusFromUser(args_->GetDouble(1), centre.x);
+  g.radiusY = circle ? g.radiusX : RadiusFromUser(args_->GetDouble(2), centre.y);
+  const int16_t startArg = circle ? 2 : 3;
+  const int16_t endArg = circle ? 3 : 4;
+  const int16_t fillArg = circle ? 4 : 6;
+  const int16_t curveArg = circle ? 5 : 7;
+  g.start = UserAngleToInternal(args_->GetDouble(startArg), document_->GetAngleUnit());
+  g.end = AngleArgument(endArg, kFullTurn);
+  if (!circle) g.rotation = UserAngleToInternal(args_->GetDouble(5), document_->GetAngleUnit());
+  int16_t fillMode = 0;
+  if (!args_->IsMissing(fillArg) && !args_->GetShortInRange(fillArg, &fillMode, 0, 2)) {
+    Raise(kErrBadArgument);
+  }
+  int16_t curveData = 0;
+  if (!args_->IsMissing(curveArg) && !args_->GetShortInRange(curveArg, &curveData, 0, 1)) {
+    Raise(kErrBadArgument);
+  }
+  CEditPane* pane = RequireTargetPane();
+  std::unique_ptr<CFigureObject> figure;
+  if (const int32_t code = BuildEllipseRecord(g, pane, &figure)) Raise(code);
+  // Filled arcs and arcs as curve data are built with the fill figures,
+  // which are not built yet.
+  if (fillMode != 0 || curveData != 0) Raise(kErrNoTarget);
+  document_->SetLastPoint(centre);
+  if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
+}
+
+void CMacroCommandSet::CreateCircle() { CreateEllipseFigure(true); }
+void CMacroCommandSet::CreateEllipse() { CreateEllipseFigure(false); }

@@ -1,0 +1,237 @@
+// The commands that put a new figure on the target pane's page, and the one
+// sequence that stores (or, in draw-only mode, only draws) each of them.
+#include <algorithm>
+#include <memory>
+
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravView.h"
+#include "EditPane.h"
+#include "FigureObject.h"
+#include "FigureObjectFactory.h"
+#include "InputSetup.h"
+#include "MacroCommandSet.h"
+#include "MacroFigureRecordFields.h"
+#include "PlaneMasks.h"
+#include "UndoManager.h"
+#include "bwfdm/FdmGeometry.h"
+#include "bwpre/MacroCommandObjects.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+
+namespace {
+
+using namespace macro_record;
+
+// The undo category of an added figure.
+constexpr int kNewFigureUndoCategory = 2;
+
+// Draw-mode bits of the kind word.
+constexpr uint16_t kDrawModeBits = 0x0300;
+constexpr int kDrawModeShift = 8;
+
+constexpr uint16_t kLineLength = 32;
+// A square-cornered rectangle: a closed polyline of five points.
+constexpr uint16_t kRectanglePoints = 5;
+constexpr uint16_t kRectangleClearedBits = 0x0300 | 0x0800 | 0x8000;
+constexpr int16_t kCornerSquare = 0;
+constexpr int16_t kCornerChamfered = 1;
+constexpr int16_t kCornerRounded = 2;
+// Corner lengths in document units: 0.5 mm to 100 mm.
+constexpr int32_t kMinCornerLength = 20;
+constexpr int32_t kMaxCornerLength = 4000;
+
+void PutPoint(uint8_t* record, size_t at, FDMPOINT p) {
+  shared::PutI32LE(record + at, p.x);
+  shared::PutI32LE(record + at + 4, p.y);
+}
+
+bool Outside(const FDMRECT& box, const FDMRECT& area) {
+  return box.right < area.left || box.left > area.right || box.bottom < area.top ||
+         box.top > area.bottom;
+}
+
+}  // namespace
+
+int CMacroCommandSet::ReadPointArgument(int16_t i, FDMPOINT* out) const {
+  CoordinateInput input{};
+  if (!ReadPointObject(i, &input)) return 0;
+  FDMPOINT last{};
+  document_->GetLastPoint(&last);
+  document_->SetRelativeBase(last);
+  *out = document_->CoordinateRecordToPoint(input);
+  return 1;
+}
+
+FDMPOINT CMacroCommandSet::ReadOptionalPoint(int16_t i) const {
+  FDMPOINT point{};
+  if (args_->IsMissing(i)) {
+    document_->GetLastPoint(&point);
+  } else if (!ReadPointArgument(i, &point)) {
+    Raise(kErrBadArgument);
+  }
+  return point;
+}
+
+CEditPane* CMacroCommandSet::RequireTargetPane() const {
+  CEditPane* pane = GetTargetPane();
+  if (!pane) Raise(kErrNoTarget);
+  return pane;
+}
+
+std::unique_ptr<CFigureObject> CMacroCommandSet::NewFigureOfKind(int kind, uint16_t length) const {
+  std::unique_ptr<CFigureObject> figure = CreateFigureObject(document_, kind, 0, 0);
+  if (!figure || !figure->ReserveRecord(length, 1)) Raise(kErrOutOfMemory);
+  std::fill_n(figure->GetRecord(), length, uint8_t{0});
+  figure->InitRecord(kind);
+  shared::PutU16LE(figure->GetRecord() + kLengthAt, length);
+  return figure;
+}
+
+void CMacroCommandSet::SetInputPlane(CFigureObject* figure, CEditPane* pane) const {
+  figure->GetRecord()[0] = static_cast<uint8_t>(PlaneNumberFromMask(pane->GetInputPlaneMask()));
+}
+
+int32_t CMacroCommandSet::StoreNewFigure(CFigureObject* figure, CEditPane* pane) {
+  uint8_t* record = figure->GetRecord();
+  const int page = pane->GetCurrentPage();
+  const bool autoRedraw = AutoRedrawOn();
+  uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+  if (drawOnly_ == 1) {
+    const uint16_t kindWord = shared::ReadU16LE(record + kKindWordAt);
+    shared::PutU16LE(record + kKindWordAt,
+                     static_cast<uint16_t>((kindWord & ~kDrawModeBits) |
+                                           ((drawMode_ << kDrawModeShift) & kDrawModeBits)));
+    FdmGetFigureBounds(document_->GetStore(), record, bounds, 0);
+    if (autoRedraw) DrawNewFigureInPanes(record, page, bounds);
+    return 0;
+  }
+  if (!FdmGetFigureBounds(document_->GetStore(), record, bounds, 0)) return FigureStoreErrorCode();
+  const FDMRECT box{
+      shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
+      shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
+  FDMRECT area{};
+  document_->GetWorkArea(&area);
+  if (Outside(box, area)) return kErrOutsideWorkArea;
+
+  undoManager_->BeginGroup(kNewFigureUndoCategory, nullptr);
+  int32_t code = 0;
+  try {
+    if (!document_->AppendFigure(page, record)) {
+      code = FigureStoreErrorCode();
+    } else {
+      FdmGetFigureBounds(document_->GetStore(), record, bounds, 0);
+      if (autoRedraw) DrawNewFigureInPanes(record, page, bounds);
+    }
+  } catch (...) {
+    undoManager_->AbortGroup();
+    throw;
+  }
+  if (code == 0) {
+    undoManager_->EndGroup();
+  } else {
+    undoManager_->AbortGroup();
+  }
+  return code;
+}
+
+void CMacroCommandSet::DrawNewFigureInPanes(const uint8_t* record, int page,
+                                            const uint8_t* bounds) {
+  const bool updating = document_->GetApp()->Settings().updating != 0;
+  if (drawOnly_ == 1 && !updating) return;
+  const FDMRECT box{
+      shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
+      shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
+  const int pageKind = PageNumberFromSlot(page).kind;
+  for (POSITION v = document_->GetFirstViewPosition(); v;) {
+    auto* view = dynamic_cast<CDravView*>(document_->GetNextView(v));
+    if (!view) continue;
+    for (POSITION p = view->GetFirstPanePosition(); p;) {
+      CEditPane* pane = view->GetNextPane(p);
+      if (!pane) continue;
+      const int shown = pane->GetCurrentPage();
+      const int shownKind = PageNumberFromSlot(shown).kind;
+      if (shown == page) {
+        if (updating) pane->DrawRecordsNow(&record, 1, 0);
+      } else if (shownKind == kDesignatorPage && pageKind == kDesignatorBackPage) {
+        if (AutoRedrawOn()) {
+          document_->InvalidateAllPanes(box);
+          UpdateAllPaneWindowsIfAuto();
+        }
+      } else if (shownKind == kDesignatorBackPage && pageKind == kDesignatorBackPage && updating) {
+        pane->DrawRecordsNow(&record, 1, 0);
+      }
+    }
+  }
+}
+
+std::unique_ptr<CFigureObject> CMacroCommandSet::BuildLine(FDMPOINT start, FDMPOINT end,
+                                                           CEditPane* pane) const {
+  std::unique_ptr<CFigureObject> figure =
+      NewFigureOfKind(static_cast<int>(shared::FigureKind::Line), kLineLength);
+  PutPoint(figure->GetRecord(), kFirstPointAt, start);
+  PutPoint(figure->GetRecord(), kSecondPointAt, end);
+  figure->ApplyBorder(document_->GetBorder(1));
+  SetInputPlane(figure.get(), pane);
+  return figure;
+}
+
+// 461: a line from argument 0 (the last point when omitted) to argument 1.
+void CMacroCommandSet::CreateLine() {
+  if (args_->IsMissing(1)) Raise(kErrMissingArgument);
+  const FDMPOINT start = ReadOptionalPoint(0);
+  FDMPOINT end{};
+  if (!ReadPointArgument(1, &end)) Raise(kErrBadArgument);
+  CEditPane* pane = RequireTargetPane();
+  std::unique_ptr<CFigureObject> figure = BuildLine(start, end, pane);
+  document_->SetLastPoint(end);
+  if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
+}
+
+// 38: a rectangle between argument 0 (the last point when omitted) and
+// argument 1; argument 2 fill, 3 corner kind, 4 corner length in user units.
+void CMacroCommandSet::CreateRectangle() {
+  if (args_->IsMissing(1)) Raise(kErrMissingArgument);
+  const FDMPOINT first = ReadOptionalPoint(0);
+  FDMPOINT second{};
+  if (!ReadPointArgument(1, &second)) Raise(kErrBadArgument);
+  int16_t fill = 0;
+  if (!args_->IsMissing(2) && !args_->GetShortInRange(2, &fill, 0, 1)) Raise(kErrBadArgument);
+  int16_t corner = kCornerSquare;
+  if (!args_->IsMissing(3) && !args_->GetShortInRange(3, &corner, kCornerSquare, kCornerRounded)) {
+    Raise(kErrBadArgument);
+  }
+  int32_t cornerLength = 0;
+  if (args_->IsMissing(4)) {
+    const CInputSetup* setup = document_->GetInputSetup();
+    cornerLength = corner == kCornerChamfered ? setup->m_chamferLength : setup->m_roundCornerLength;
+  } else {
+    cornerLength = document_->LengthToInternalX(args_->GetDouble(4));
+  }
+  if (cornerLength < kMinCornerLength || cornerLength > kMaxCornerLength) Raise(kErrBadArgument);
+  CEditPane* pane = RequireTargetPane();
+  // Fill figures and the chamfered and rounded rectangles are built by the
+  // special-figure commands, which are not built yet.
+  if (corner != kCornerSquare || fill == 1) Raise(kErrNoTarget);
+
+  const uint16_t length = static_cast<uint16_t>(kPointsAt + kRectanglePoints * kPointBytes);
+  std::unique_ptr<CFigureObject> figure =
+      NewFigureOfKind(static_cast<int>(shared::FigureKind::Polyline), length);
+  uint8_t* record = figure->GetRecord();
+  const int32_t left = std::min(first.x, second.x);
+  const int32_t right = std::max(first.x, second.x);
+  const int32_t top = std::min(first.y, second.y);
+  const int32_t bottom = std::max(first.y, second.y);
+  const FDMPOINT corners[kRectanglePoints] = {
+      {left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+  shared::PutU16LE(record + kPointCountAt, kRectanglePoints);
+  for (int k = 0; k < kRectanglePoints; ++k)
+    PutPoint(record, kPointsAt + k * kPointBytes, corners[k]);
+  figure->ApplyBorder(document_->GetBorder(1));
+  const uint16_t flags = shared::ReadU16LE(record + kFlagsWordAt);
+  shared::PutU16LE(record + kFlagsWordAt,
+                   static_cast<uint16_t>((flags & ~kRectangleClearedBits) | kClosedOutlineBit));
+  SetInputPlane(figure.get(), pane);
+  document_->SetLastPoint(second);
+  if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
+}

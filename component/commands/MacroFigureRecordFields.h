@@ -1,0 +1,24 @@
+// The figure record fields the numbered macro commands read and write.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace macro_record {
+
+inline constexpr size_t kKindWordAt = 2;
+inline constexpr size_t kLengthAt = 4;
+inline constexpr size_t kFlagsWordAt = 6;
+inline constexpr size_t kFirstPointAt = 16;
+inline constexpr size_t kSecondPointAt = 24;
+inline constexpr size_t kPointCountAt = 16;
+inline constexpr size_t kPointsAt = 18;
+inline constexpr size_t kPointBytes = 8;
+// Bit 10 of the flags word: a closed outline.
+inline constexpr uint16_t kClosedOutlineBit = 0x0400;
+// A full turn in 1/64 degrees.
+inline constexpr int32_t kFullTurn = 23040;
+// A composite's child count.
+inline constexpr size_t kChildCountAt = 6;
+
+}  // namespace macro_record

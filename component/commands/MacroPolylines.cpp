@@ -1,0 +1,123 @@
+// Polylines from arrays of coordinate objects: the figure data value (489)
+// and the polyline figure (468).
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "DravDoc.h"
+#include "FigureObject.h"
+#include "MacroCommandSet.h"
+#include "MacroFigureRecordFields.h"
+#include "MacroObjectRefs.h"
+#include "UnitConversions.h"
+#include "bwpre/MacroCommandObjects.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+
+namespace {
+
+using namespace macro_record;
+
+constexpr int16_t kMinPolygonSides = 3;
+constexpr int16_t kMaxPolygonSides = 20;
+// 1/64 degrees per radian step: pi / 11520.
+constexpr double kRadiansPerUnit = std::numbers::pi / 11520.0;
+// The high byte of a regular polygon's flags word: closed.
+constexpr uint16_t kPolygonHighByte = 0x0400;
+constexpr int kMinPolylinePoints = 2;
+constexpr int kMaxPolylinePoints = 699;
+// Bits 8, 9, 11 and 12-15 of a new polyline's flags word are cleared.
+constexpr uint16_t kPolylineClearedBits = 0xFB00;
+
+}  // namespace
+
+std::vector<FDMPOINT> CMacroCommandSet::ReadPointArray(int16_t i, int minCount,
+                                                       int maxCount) const {
+  if (args_->IsMissing(i)) Raise(kErrMissingArgument);
+  const int count = args_->GetCount(i);
+  if (count < minCount || count > maxCount) Raise(kErrBadArgument);
+  FDMPOINT last{};
+  document_->GetLastPoint(&last);
+  document_->SetRelativeBase(last);
+  std::vector<FDMPOINT> points(static_cast<size_t>(count));
+  for (int j = 0; j < count; ++j) {
+    CoordinateInput input{};
+    if (!ReadPointElement(args_, i, static_cast<int16_t>(j), &input)) Raise(kErrBadArgument);
+    points[j] = document_->CoordinateRecordToPoint(input);
+  }
+  return points;
+}
+
+std::unique_ptr<CFigureObject> CMacroCommandSet::BuildPolyline(const std::vector<FDMPOINT>& points,
+                                                               CEditPane* pane) const {
+  const auto length = static_cast<uint16_t>(kPointsAt + points.size() * kPointBytes);
+  std::unique_ptr<CFigureObject> figure =
+      NewFigureOfKind(static_cast<int>(shared::FigureKind::Polyline), length);
+  uint8_t* record = figure->GetRecord();
+  shared::PutU16LE(record + kPointCountAt, static_cast<uint16_t>(points.size()));
+  for (size_t k = 0; k < points.size(); ++k) {
+    shared::PutI32LE(record + kPointsAt + k * kPointBytes, points[k].x);
+    shared::PutI32LE(record + kPointsAt + k * kPointBytes + 4, points[k].y);
+  }
+  figure->ApplyBorder(document_->GetBorder(1));
+  const bool closed = points.front().x == points.back().x && points.front().y == points.back().y;
+  const uint16_t flags = shared::ReadU16LE(record + kFlagsWordAt) & ~kPolylineClearedBits;
+  shared::PutU16LE(record + kFlagsWordAt,
+                   static_cast<uint16_t>(closed ? flags | kClosedOutlineBit : flags));
+  SetInputPlane(figure.get(), pane);
+  return figure;
+}
+
+void CMacroCommandSet::NewPolyline() {
+  const std::vector<FDMPOINT> points = ReadPointArray(0, kMinPolylinePoints, kMaxPolylinePoints);
+  std::unique_ptr<CFigureObject> figure = BuildPolyline(points, RequireTargetPane());
+  ScriptObjectRef data(NewFigureData(figure->GetRecord()));
+  result_->SetObject(data.get());
+}
+
+void CMacroCommandSet::CreatePolyline() {
+  const std::vector<FDMPOINT> points = ReadPointArray(0, kMinPolylinePoints, kMaxPolylinePoints);
+  int16_t fill = 0;
+  if (!args_->IsMissing(1) && !args_->GetShortInRange(1, &fill, 0, 1)) Raise(kErrBadArgument);
+  CEditPane* pane = RequireTargetPane();
+  // Fill figures come with the special-figure commands, not built yet.
+  if (fill == 1) Raise(kErrNoTarget);
+  std::unique_ptr<CFigureObject> figure = BuildPolyline(points, pane);
+  document_->SetLastPoint(points.back());
+  if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
+}
+
+// 579: a regular polygon of argument 0 sides around argument 1 (the last
+// point when omitted), argument 2 the radius, 3 the rotation, 4 fill.
+void CMacroCommandSet::CreateRegularPolygon() {
+  if (args_->IsMissing(0) || args_->IsMissing(2)) Raise(kErrMissingArgument);
+  int16_t sides = 0;
+  if (!args_->GetShortInRange(0, &sides, kMinPolygonSides, kMaxPolygonSides)) {
+    Raise(kErrBadArgument);
+  }
+  int16_t fill = 0;
+  if (!args_->IsMissing(4) && !args_->GetShortInRange(4, &fill, 0, 1)) Raise(kErrBadArgument);
+  const FDMPOINT centre = ReadOptionalPoint(1);
+  const int32_t radius = RadiusFromUser(args_->GetDouble(2), centre.x);
+  const int32_t rotation = UserAngleToInternal(args_->GetDouble(3), document_->GetAngleUnit());
+  if (rotation < 0 || rotation >= kFullTurn) Raise(kErrBadArgument);
+  CEditPane* pane = RequireTargetPane();
+  // Fill figures come with the special-figure commands, not built yet.
+  if (fill == 1) Raise(kErrNoTarget);
+  std::vector<FDMPOINT> points(static_cast<size_t>(sides) + 1);
+  const double turn = (kFullTurn - rotation) * kRadiansPerUnit;
+  for (int i = 0; i <= sides; ++i) {
+    const double angle = i * 2 * std::numbers::pi / sides + turn;
+    points[i] = {centre.x + static_cast<int32_t>(std::trunc(std::cos(angle) * radius)),
+                 centre.y + static_cast<int32_t>(std::trunc(std::sin(angle) * radius))};
+  }
+  points[sides] = points[0];
+  std::unique_ptr<CFigureObject> figure = BuildPolyline(points, pane);
+  uint8_t* record = figure->GetRecord();
+  const uint16_t flags = shared::ReadU16LE(record + kFlagsWordAt);
+  shared::PutU16LE(record + kFlagsWordAt,
+                   static_cast<uint16_t>((flags & 0x00FF) | kPolygonHighByte));
+  document_->SetLastPoint(centre);
+  if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
+}

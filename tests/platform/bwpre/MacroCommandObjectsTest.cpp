@@ -1,0 +1,121 @@
+// The macro environment's side of a numbered command: the argument and
+// result objects, records with named members and figure data values, and
+// their classes in the class registry.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bwpre/MacroCommandObjects.h"
+#include "bwpre/MacroValueObjects.h"
+#include "com/ComApi.h"
+
+namespace {
+
+template <class T>
+struct ComHeld {
+  explicit ComHeld(T* p) : object(p) {}
+  ~ComHeld() {
+    if (object) object->Release();
+  }
+  T* operator->() const { return object; }
+  T* object;
+};
+
+TEST(MacroCommandArgs, RangeGettersMissingArgumentsAndElements) {
+  using Array = MacroArgValue::Array;
+  ComHeld<MacroCommandArgs> args(new MacroCommandArgs(
+      {int32_t{5}, 2.5, MacroArgValue(u"text"), MacroArgValue(),
+       MacroArgValue(Array{MacroArgValue(Array{int32_t{7}, MacroArgValue()})})}));
+  int16_t s = 0;
+  EXPECT_TRUE(args->GetShortInRange(0, &s, 1, 5));
+  EXPECT_EQ(s, 5);
+  EXPECT_FALSE(args->GetShortInRange(0, &s, 1, 4));
+  EXPECT_FALSE(args->GetShortInRange(2, &s, -100, 100)) << "a text is no number";
+  EXPECT_FALSE(args->GetShortInRange(3, &s, -100, 100)) << "missing";
+  double d = 0;
+  EXPECT_TRUE(args->GetDoubleInRange(1, &d, 2.5, 2.5));
+  EXPECT_EQ(args->IsMissing(3), 1);
+  EXPECT_EQ(args->IsMissing(9), 1) << "beyond the arguments given";
+  EXPECT_EQ(args->GetType(4), kMacroArgArray);
+  const int32_t present[] = {0, 0};
+  const int32_t absent[] = {0, 1};
+  const int32_t outside[] = {0, 2};
+  EXPECT_EQ(args->IsMissingAt(4, 2, present), 0);
+  EXPECT_EQ(args->GetShortAt(4, 2, present), 7);
+  EXPECT_EQ(args->IsMissingAt(4, 2, absent), 1);
+  EXPECT_EQ(args->IsMissingAt(4, 2, outside), 1);
+  const int32_t first = 0;
+  EXPECT_EQ(std::u16string(args->GetStringAt(2, 1, &first)), u"text")
+      << "a value that is no array is its own only element";
+  char16_t buffer[3] = {u'x', u'x', u'x'};
+  args->CopyStringLimited(2, buffer, 3);
+  EXPECT_EQ(std::u16string(buffer), u"te") << "at most capacity units with the terminator";
+}
+
+TEST(MacroCommandResult, ResetEmptiesTheReturnValueAndTheArray) {
+  ComHeld<MacroCommandResult> result(new MacroCommandResult);
+  result->SetLong(4);
+  const MacroSubscript at[] = {int32_t{1}};
+  result->SetArrayString(u"a", 1, at);
+  result->SetArgShort(3, 0, nullptr);
+  result->Reset();
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(result->ReturnValue().value));
+  EXPECT_TRUE(result->ArrayElements().empty());
+  EXPECT_EQ(result->ArgValues().size(), 1u) << "by-reference arguments stay written";
+  EXPECT_EQ(result->ResetCount(), 1);
+}
+
+TEST(MacroValueObjects, OpenRecordsKnowEveryNameShapedOnesOnlyTheirOwn) {
+  ComHeld<IScriptObject> open(NewScriptRecordObject());
+  ComHeld<IScriptObject> shaped(NewScriptRecordObject({u"X", u"Y"}));
+  EXPECT_NE(open->GetMemberId(u"Anything"), kSprUnknownMember);
+  EXPECT_EQ(open->GetMemberId(u"Anything"), open->GetMemberId(u"Anything"));
+  EXPECT_NE(shaped->GetMemberId(u"Y"), kSprUnknownMember);
+  EXPECT_EQ(shaped->GetMemberId(u"Z"), kSprUnknownMember);
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"Z")};
+  LONG id = 0;
+  EXPECT_EQ(shaped->GetIDsOfNames(IID_NULL, names, 1, 0, &id), DISP_E_UNKNOWNNAME);
+}
+
+TEST(MacroValueObjects, FigureDataTakesOnlyWholeRecordsOfAllowedSize) {
+  ComHeld<IScriptObject> object(NewFigureDataObject());
+  void* found = nullptr;
+  ASSERT_EQ(object->QueryInterface(IID_IFigureDataRecord, &found), S_OK);
+  ComHeld<IFigureDataRecord> data(static_cast<IFigureDataRecord*>(found));
+  std::vector<uint8_t> bytes(28001);
+  const struct {
+    uint32_t length;
+    uint16_t own;
+    HRESULT answer;
+  } cases[] = {{15, 15, E_INVALIDARG},     {16, 16, S_OK},
+               {28000, 28000, S_OK},       {28001, 28001 & 0xFFFF, E_INVALIDARG},
+               {100, 65535, E_INVALIDARG}, {100, 50, E_INVALIDARG}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    bytes[4] = static_cast<uint8_t>(c.own);
+    bytes[5] = static_cast<uint8_t>(c.own >> 8);
+    EXPECT_EQ(data->CopyRecordIn(bytes.data(), c.length), c.answer);
+  }
+  EXPECT_EQ(data->GetRecordLength(), 28000u) << "a refused record leaves the last one";
+  std::vector<uint8_t> out(100);
+  EXPECT_EQ(data->CopyRecordOut(out.data(), 100), 0u) << "no room: nothing copied";
+  EXPECT_EQ(object->GetMemberId(u"_xbwGetDataFormat"), kSprUnknownMember)
+      << "no address leaves the object";
+}
+
+TEST(MacroValueObjects, BothClassesAreMadeThroughTheClassRegistry) {
+  ASSERT_EQ(RegisterMacroValueClasses(), S_OK);
+  for (const CLSID& clsid : {CLSID_ScriptRecord, CLSID_FigureData}) {
+    void* made = nullptr;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IScriptObject, &made),
+              S_OK);
+    static_cast<IScriptObject*>(made)->Release();
+  }
+  RevokeMacroValueClasses();
+  void* made = nullptr;
+  EXPECT_NE(
+      CoCreateInstance(CLSID_FigureData, nullptr, CLSCTX_INPROC_SERVER, IID_IScriptObject, &made),
+      S_OK);
+}
+
+}  // namespace
