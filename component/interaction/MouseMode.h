@@ -154,6 +154,9 @@ class CMouseMode {
   // The reference point of the two snap kinds that depend on the mode
   // (a perpendicular foot, a tangent point); false without one.
   virtual bool GetSnapReference(POINT* reference) { return false; }
+  // 1 when the pane may replace the page it edits under the mode (the
+  // reference figure shown in a reference-edit pane).
+  virtual int AllowsPageReplacement() { return 1; }
   // Ends a running gesture as Esc does, flagged as an internal call:
   // OnEscapeKey (0, 0, -16384, -16384).
   virtual int Cancel();

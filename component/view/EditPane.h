@@ -775,6 +775,27 @@ class CEditPane : public CWnd {
   void SetReferenceEditChanged(bool changed) { referenceEditChanged_ = changed; }
   bool IsReferenceEditChanged() const { return referenceEditChanged_; }
 
+  // Reference-figure editing (EditPaneReferenceFigures.cpp): the pane
+  // shows a copy of reference figure n, broken up into its children (the
+  // generated parts left out), on the document's special page.
+  static constexpr int kLastReferenceFigure = 998;
+  // The inquiry before unsaved changes are dropped, and the answer that
+  // drops them.
+  static constexpr uint32_t kDropReferenceChangesQuestion = 0x2020E96;
+  static constexpr LONG kDropReferenceChangesAnswer = 5;
+  // Registering a page without figures.
+  static constexpr uint32_t kNoFiguresToRegisterError = 0x2020C67;
+  // Nothing for n equal to the current number, negative, above 998 or above
+  // the count of reference figures (which is a new, empty one). When the
+  // mode refuses the page's replacement, or unsaved changes are kept, the
+  // host is told the current number + 1 again. 1 when the figure is shown.
+  int GoToReferenceFigure(int n);
+  // Goes to the next (forward nonzero) or previous reference figure.
+  int StepReferenceFigure(int forward);
+  // Registers the figures of the current page on planes A-N as reference
+  // figure n (-1: the current one); raises 0x2020C67 without figures.
+  void RegisterReferenceFigure(int n);
+
  protected:
   int OnCreate(CREATESTRUCTW* cs);
   void OnPaint();
