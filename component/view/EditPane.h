@@ -38,6 +38,7 @@
 #include <memory>
 
 #include "HandleList.h"
+#include "PopupCommand.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
 #include "zidu/Wnd.h"
@@ -752,11 +753,12 @@ class CEditPane : public CWnd {
   // The figure the pane's edit context works on; picks test only it.
   int32_t GetFocusFigure() const { return focusFigure_; }
   void SetFocusFigure(int32_t figure) { focusFigure_ = figure; }
-  // The popup palette: shown with a kind at a document point, hidden.
-  // Least form: the pane keeps the request; the palette window comes with
-  // the popup command palette.
+  // The popup palette: shown with a kind (its context) at a document
+  // point, hidden. The pane keeps the request; the palette itself is made
+  // once and shown while the application's palette setting is on.
   void ShowPopupPalette(int kind, FDMPOINT point);
-  void HidePopupPalette() { popupShown_ = false; }
+  void HidePopupPalette();
+  CPopupCommand* GetCommandPalette() const { return commandPalette_.get(); }
   bool IsPopupPaletteShown() const { return popupShown_; }
   int GetPopupPaletteKind() const { return popupKind_; }
   FDMPOINT GetPopupPalettePoint() const { return popupPoint_; }
@@ -921,6 +923,7 @@ class CEditPane : public CWnd {
   IPaneSnapFinder* snapFinder_ = nullptr;
   int32_t focusFigure_ = kNoFocusFigure;
   bool popupShown_ = false;
+  std::unique_ptr<CPopupCommand> commandPalette_;
   int popupKind_ = 0;
   FDMPOINT popupPoint_{};
   bool savedImeOpen_ = false;
