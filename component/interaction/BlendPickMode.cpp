@@ -89,6 +89,7 @@ void CBlendPickMode::Activate() {
   selection->HideSelection();
   selection->CopySlot(CSelectionManager::kWorkingSlot, CSelectionManager::kCurrentSlot);
   CSelection* working = selection->GetSelection(CSelectionManager::kWorkingSlot);
+  if (!working) return;
   std::vector<int> unusable;
   for (const auto& item : working->Items()) {
     std::vector<uint8_t> record;

@@ -54,6 +54,8 @@ constexpr int kCellPitch = 14;
 constexpr int kSignificantDigits = 6;
 constexpr double kAngleUnits = 64.0;
 constexpr int kFullTurn = 23040;
+// The bytes of the longest record the measures read (an ellipse).
+constexpr size_t kMeasuredBytes = 34;
 
 // The item lists by input mode.
 struct ModeItems {
@@ -376,7 +378,11 @@ void CCoordinateWindow::TakeRecord(const uint8_t* record, int, uint32_t) {
   constexpr int kLengthAt = 4;
   lastRecord_.assign(record, record + shared::ReadU16LE(record + kLengthAt));
   measuring_ = 1;
-  ComputeMeasures(lastRecord_.data());
+  // The measures read the fields of a line or an ellipse; a shorter record
+  // reads zeros past its end.
+  std::vector<uint8_t> fields(lastRecord_);
+  fields.resize(std::max(fields.size(), kMeasuredBytes));
+  ComputeMeasures(fields.data());
   Redraw();
 }
 

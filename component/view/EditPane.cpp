@@ -111,7 +111,7 @@ void CEditPane::ShowPopupPalette(int kind, FDMPOINT point) {
   if (!document || !m_hWnd || !document->GetApp()->Settings().popupCommand) return;
   if (!commandPalette_) commandPalette_ = std::make_unique<CPopupCommand>(document, this);
   commandPalette_->SetContext(kind);
-  commandPalette_->Request(&point);
+  if (commandPalette_->GetContext() == kind) commandPalette_->Request(&point);
 }
 
 void CEditPane::HidePopupPalette() {

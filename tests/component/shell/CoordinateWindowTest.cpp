@@ -180,4 +180,23 @@ TEST_F(CoordinateDisplayTest, ModesLayOutTheirCells) {
   }
 }
 
+TEST_F(CoordinateDisplayTest, AShortWorkRecordIsMeasuredWithoutReadingPastIt) {
+  UseSettings(2, 0);
+  CCoordinateWindow* window = Show();
+  app.NotifyCoordinateWindow(1);
+  // A point record: 24 bytes, its point at 16 and 20.
+  std::vector<uint8_t> point(24, 0);
+  point[0] = 1;
+  shared::PutU16LE(point.data() + 2, 0x6000);
+  shared::PutU16LE(point.data() + 4, 24);
+  shared::PutI32LE(point.data() + 16, 400);
+  shared::PutI32LE(point.data() + 20, 800);
+  app.ShowCoordinates(point.data(), 1, 0);
+  ASSERT_TRUE(window->IsMeasuring());
+  ASSERT_EQ(window->GetItems().size(), 4u);
+  EXPECT_EQ(window->GetItems()[0].value, 400);
+  EXPECT_EQ(window->GetItems()[1].value, 800);
+  EXPECT_EQ(window->GetLastRecord().size(), 24u);
+}
+
 }  // namespace
