@@ -151,7 +151,7 @@ std::vector<FDMPOINT> CFigureSnapper::CandidatePoints(FDMPOINT point) const {
   std::vector<FDMPOINT> points{point};
   CMouseMode* mode = document_->GetCurrentMode();
   CSelectionManager* selection = document_->GetSelectionManager();
-  if (!mode || !selection || mode->GetSelectionState() != CMouseMode::kStateDragging ||
+  if (!mode || !selection || mode->GetState() != CMouseMode::kStateDragging ||
       !document_->GetApp()->Settings().snapRegionCorners ||
       selection->GetSelectionCount(CSelectionManager::kWorkingSlot) < 1) {
     return points;

@@ -1,6 +1,8 @@
 #include "HandleOverlays.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "DravControlApp.h"
 #include "DravDoc.h"
@@ -11,6 +13,16 @@
 #include "SpecialFigureFactory.h"
 
 namespace {
+
+// The region grown by a on every side, held to the 32-bit range: a region
+// dragged to the farthest coordinates keeps its handles at the limit.
+FDMRECT GrownBy(const FDMRECT& r, int32_t a) {
+  auto held = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return {held(int64_t{r.left} - a), held(int64_t{r.top} - a), held(int64_t{r.right} + a),
+          held(int64_t{r.bottom} + a)};
+}
 
 // Resize handles: a 7 x 7 cell, placed 4 up and left of the handle, the
 // Region enlarged by 12 pixels.
@@ -189,13 +201,12 @@ void CResizeHandleOverlay::DrawHandle(const HandleItem& item) {
 void CResizeHandleOverlay::DrawSelectionHandles(CSelection* selection) {
   FDMRECT r{};
   if (!RegionOf(selection, &r)) return;
-  const int32_t a = DocLength(kResizeReachPixels);
-  const int32_t midX = (r.left + r.right + 1) / 2;
-  const int32_t midY = (r.top + r.bottom + 1) / 2;
+  const FDMRECT g = GrownBy(r, DocLength(kResizeReachPixels));
+  const auto midX = static_cast<int32_t>((int64_t{r.left} + r.right + 1) / 2);
+  const auto midY = static_cast<int32_t>((int64_t{r.top} + r.bottom + 1) / 2);
   const FDMPOINT handles[] = {
-      {r.right + a, r.bottom + a}, {r.left - a, r.top - a}, {r.right + a, r.top - a},
-      {r.left - a, r.bottom + a},  {r.right + a, midY},     {r.left - a, midY},
-      {midX, r.bottom + a},        {midX, r.top - a},
+      {g.right, g.bottom}, {g.left, g.top}, {g.right, g.top}, {g.left, g.bottom},
+      {g.right, midY},     {g.left, midY},  {midX, g.bottom}, {midX, g.top},
   };
   for (int16_t i = 0; i < static_cast<int16_t>(std::size(handles)); ++i) {
     PlaceHandle(handles[i], kResizeType, i, kNoFigure);
@@ -230,12 +241,12 @@ void CRotationHandleOverlay::DrawHandle(const HandleItem& item) {
 void CRotationHandleOverlay::DrawSelectionHandles(CSelection* selection) {
   FDMRECT r{};
   if (!RegionOf(selection, &r)) return;
-  const int32_t a = DocLength(kTransformReachPixels);
+  const FDMRECT g = GrownBy(r, DocLength(kTransformReachPixels));
   const FDMPOINT handles[] = {
-      {r.right + a, r.bottom + a},  // lower right
-      {r.left - a, r.top - a},      // upper left
-      {r.right + a, r.top - a},     // upper right
-      {r.left - a, r.bottom + a},   // lower left
+      {g.right, g.bottom},  // lower right
+      {g.left, g.top},      // upper left
+      {g.right, g.top},     // upper right
+      {g.left, g.bottom},   // lower left
   };
   for (int16_t i = 0; i < static_cast<int16_t>(std::size(handles)); ++i) {
     PlaceHandle(handles[i], HandleItem::kCornerHandle, i, kNoFigure);
@@ -261,14 +272,13 @@ void CShearHandleOverlay::DrawHandle(const HandleItem& item) {
 void CShearHandleOverlay::DrawSelectionHandles(CSelection* selection) {
   FDMRECT r{};
   if (!RegionOf(selection, &r)) return;
-  const int32_t a = DocLength(kTransformReachPixels);
+  const FDMRECT g = GrownBy(r, DocLength(kTransformReachPixels));
   auto middle = [](int32_t low, int32_t high) {
-    return static_cast<int32_t>(std::trunc((low + high + 0.5) / 2));
+    return static_cast<int32_t>(std::trunc((static_cast<double>(low) + high + 0.5) / 2));
   };
   const int32_t midX = middle(r.left, r.right);
   const int32_t midY = middle(r.top, r.bottom);
-  const FDMPOINT handles[] = {
-      {midX, r.bottom + a}, {midX, r.top - a}, {r.right + a, midY}, {r.left - a, midY}};
+  const FDMPOINT handles[] = {{midX, g.bottom}, {midX, g.top}, {g.right, midY}, {g.left, midY}};
   for (int16_t i = 0; i < static_cast<int16_t>(std::size(handles)); ++i) {
     PlaceHandle(handles[i], HandleItem::kOrientedHandle, i, kNoFigure);
   }

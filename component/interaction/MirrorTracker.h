@@ -24,7 +24,7 @@ class CMirrorTracker : public CTransformTracker {
   ~CMirrorTracker() override;
 
   // 11 while dragging, else 4.
-  int GetSelectionState() override { return IsDragging() ? kMirroringState : kArmedState; }
+  int GetState() override { return IsDragging() ? kMirroringState : kArmedState; }
   int AllowsPageChange() override { return 0; }
 
   CFigureObject* GetGuide() const { return guide_.get(); }

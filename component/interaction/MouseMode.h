@@ -3,11 +3,10 @@
 // ends and destroys the outgoing one. The panes route their mouse and key
 // events to it in document units.
 //
-// This is the base in the form the input-mode switch and the default answers
-// of the base need: its bindings, its validity test, the start, activation,
-// guidance and end steps, the carried notice, and every operation the panes
-// call with the base's default answer. The mouse and key handlers, the end
-// step and the state queries have no default: every mode answers them.
+// The virtual operations stand in the order the panes and the document rely
+// on (from IsValid to SetIdle), followed by the further operations of the
+// view. The mouse and key handlers, the end step and the state queries have
+// no default: every mode answers them.
 #pragma once
 
 #include <cstdint>
@@ -53,18 +52,23 @@ static_assert(sizeof(PendingPointNotice) == 32);
 
 class CMouseMode {
  public:
-  // The selection states a mode reports (GetSelectionState): idle, dragging
+  // The selection states a mode reports (GetState): idle, dragging
   // with overlays that follow a page change, tracking, and a fourth state
   // that the panes treat like dragging in their command states.
   static constexpr int kStateIdle = 1;
   static constexpr int kStateDragging = 2;
   static constexpr int kStateTracking = 3;
   static constexpr int kStateDraggingOther = 4;
+  // The view's accelerator tables: while a mode tracks, and otherwise.
+  static constexpr UINT kTrackingAccelerators = 202;
+  static constexpr UINT kIdleAccelerators = 203;
+  // Guidance and operation guidance 0: none.
+  static constexpr LONG kNoGuidance = 0;
   // The point Cancel passes: none.
   static constexpr int32_t kNoPoint = -16384;
 
   // Binds the mode to the document, its selection manager, its overlay
-  // manager and its undo manager; the mode starts active. A null
+  // manager and its undo manager; the mode starts idle. A null
   // document leaves every binding null.
   explicit CMouseMode(CDravDoc* document);
   virtual ~CMouseMode() = default;
@@ -95,17 +99,13 @@ class CMouseMode {
   virtual int OnBackspaceKey(UINT modifiers, int page, int32_t x, int32_t y) = 0;
   // Called on the outgoing mode right before it is destroyed: undoes what
   // Activate did.
-  virtual void Deactivate() = 0;
+  virtual void End() = 0;
   virtual int WantsGuideSnapAlways() = 0;
   virtual int WantsGuideSnap() = 0;
+  // 1 lets the pane switch pages while the mode runs.
   virtual int AllowsPageChange() = 0;
   // kStateIdle to kStateDraggingOther.
-  virtual int GetSelectionState() = 0;
-  // A query without caller in the view; modes answer a constant.
-  virtual int ReservedQuery() { return 0; }
-  // 1 when the view reports the raw cursor point (not the last snapped one)
-  // in the coordinate display while this mode runs.
-  virtual int ReportsRawPoint() { return 0; }
+  virtual int GetState() = 0;
 
   virtual int OnChar(UINT character, UINT repeat, UINT flags, int page) { return 1; }
   virtual int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
@@ -127,11 +127,21 @@ class CMouseMode {
   virtual void OnPaneActivated(CEditPane* pane) {}
   virtual void OnPaneDeactivated(CEditPane* pane) {}
   virtual void OnScrolled() {}
+  virtual int WantsPointSnap(UINT finderFlags) { return 1; }
+  // The pane stores 0 before it routes an event to the mode and 1 after
+  // it, also when the call raises; 1 after construction.
+  virtual void SetIdle(int32_t idle) { idle_ = idle; }
+
+  // The further operations of the view, after the slots above.
+  // A query without caller in the view; modes answer a constant.
+  virtual int ReservedQuery() { return 0; }
+  // 1 when the view reports the raw cursor point (not the last snapped one)
+  // in the coordinate display while this mode runs.
+  virtual int ReportsRawPoint() { return 0; }
   // A tick of the view's timer 1, and the view losing the focus: the base
   // does nothing; modes that track or animate answer them.
   virtual void OnTimer(int id) {}
   virtual void OnFocusLost() {}
-  virtual int WantsPointSnap(UINT finderFlags) { return 1; }
   // 1 when the Alt key's down and up go to OnKeyDown and OnKeyUp.
   virtual int WantsAltKey() { return 0; }
   // A notice without caller in the view: a tracker tells its owner that
@@ -144,8 +154,9 @@ class CMouseMode {
   // The reference point of the two snap kinds that depend on the mode
   // (a perpendicular foot, a tangent point); false without one.
   virtual bool GetSnapReference(POINT* reference) { return false; }
-  // Stores the mode's active flag (1 after construction).
-  virtual void SetActive(int32_t active) { active_ = active; }
+  // 1 when the pane may replace the page it edits under the mode (the
+  // reference figure shown in a reference-edit pane).
+  virtual int AllowsPageReplacement() { return 1; }
   // Ends a running gesture as Esc does, flagged as an internal call:
   // OnEscapeKey (0, 0, -16384, -16384).
   virtual int Cancel();
@@ -170,14 +181,14 @@ class CMouseMode {
   CSelectionManager* GetSelectionManager() const { return selection_; }
   CModeOverlayManager* GetOverlayManager() const { return overlays_; }
   CUndoManager* GetUndoManager() const { return undo_; }
-  int32_t IsActive() const { return active_; }
+  int32_t GetIdle() const { return idle_; }
 
  private:
   CDravDoc* document_;
   CSelectionManager* selection_ = nullptr;
   CModeOverlayManager* overlays_ = nullptr;
   CUndoManager* undo_ = nullptr;
-  int32_t active_ = 1;
+  int32_t idle_ = 1;
   int32_t internalCall_ = 0;
   int32_t carry_ = 0;
   PendingPointNotice carried_{};

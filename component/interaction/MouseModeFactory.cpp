@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "BlendPickMode.h"
+#include "DeleteMode.h"
+#include "ReplaceEditMode.h"
+#include "SelectMode.h"
+
 namespace {
 
 // The mode classes named by the first type they serve.
 constexpr int kSelectClass = 1;
+constexpr int kDeleteClass = 4;
+constexpr int kBlendPickClass = 44;
+constexpr int kReplaceEditClass = 99;
 constexpr int kAffineClass = 5;
 constexpr int kType10Class = 10;
 constexpr int kType12Class = 12;
@@ -191,11 +199,23 @@ MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
 }
 
 std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeSpec& spec) {
-  if (spec.classType == 0) return nullptr;
-  return std::make_unique<CStandInMouseMode>(document, spec);
+  switch (spec.classType) {
+    case 0:
+      return nullptr;
+    case kSelectClass:
+      return std::make_unique<CSelectMode>(document, spec.args[0]);
+    case kDeleteClass:
+      return std::make_unique<CDeleteMode>(document);
+    case kBlendPickClass:
+      return std::make_unique<CBlendPickMode>(document);
+    case kReplaceEditClass:
+      return std::make_unique<CReplaceEditMode>(document);
+    default:
+      return std::make_unique<CStandInMouseMode>(document, spec);
+  }
 }
 
-int CStandInMouseMode::GetSelectionState() {
+int CStandInMouseMode::GetState() {
   switch (spec_.classType) {
     case kCircleInputClass:
     case kEllipseInputClass:

@@ -4,10 +4,10 @@
 // type it serves (the circle input mode by 14, the simple mouse mode by 68,
 // the replace-edit mode by 99, ...).
 //
-// The mode classes themselves come with the mouse modes of this folder.
-// Until a class exists the factory builds a stand-in mode for its types
-// (CStandInMouseMode): the base with the class and arguments it was asked
-// for, idle, consuming no input.
+// The select (types 1-3), delete (4), blend pick (44) and replace (99)
+// modes are built as themselves. For the classes not built yet the factory
+// builds a stand-in mode (CStandInMouseMode): the base with the class and
+// arguments it was asked for, idle, consuming no input.
 #pragma once
 
 #include <array>
@@ -70,11 +70,11 @@ class CStandInMouseMode : public CMouseMode {
   int OnEscapeKey(UINT, int, int32_t, int32_t) override { return 0; }
   int OnSpaceKey(UINT, int, int32_t, int32_t) override { return 0; }
   int OnBackspaceKey(UINT, int, int32_t, int32_t) override { return 0; }
-  void Deactivate() override {}
+  void End() override {}
   int WantsGuideSnapAlways() override { return 0; }
   int WantsGuideSnap() override { return 0; }
   int AllowsPageChange() override { return 1; }
-  int GetSelectionState() override;
+  int GetState() override;
 
  private:
   MouseModeSpec spec_;

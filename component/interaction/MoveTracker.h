@@ -42,7 +42,7 @@ class CMoveTracker : public CTransformTracker {
       : CTransformTracker(document, owner, reference) {}
 
   // 2 while dragging, else 4.
-  int GetSelectionState() override { return IsDragging() ? kStateDragging : kStateDraggingOther; }
+  int GetState() override { return IsDragging() ? kStateDragging : kStateDraggingOther; }
   int AllowsPageChange() override { return 1; }
   int AllowsOutsidePage() override { return 1; }
   // Timer 1: the pointer where the cursor is, with Ctrl's key flag while

@@ -4,19 +4,45 @@
 
 #include "DravDoc.h"
 #include "DravEvents.h"
-#include "FrameRecord.h"
+#include "EditPane.h"
+#include "FigureObject.h"
+#include "FrameOleItems.h"
 #include "LibraryErrors.h"
+#include "ReferenceRecord.h"
 #include "SelectionManager.h"
+#include "SelectionRecords.h"
 #include "TextFrameEditor.h"
 #include "UnitConversions.h"
+#include "UserFeedback.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmTextFrame.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
+#include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
 
+using shared::FigureKind;
+namespace counter = selection_counter;
+
 namespace {
+
+constexpr LONG kReplaceGuidance = 10;
+constexpr int kReplaceHiddenFeedback = 0;
+
+// The cursor by what the working slot holds, first match wins.
+struct ReplaceCursorEntry {
+  int counter;
+  int cursor;
+};
+constexpr ReplaceCursorEntry kReplaceCursors[] = {
+    {counter::kImageFrames, 120},      {counter::kLargeImageFrames, 120},
+    {counter::kImageFrames + 1, 121},  {counter::kLargeImageFrames + 1, 121},
+    {counter::kReferences, 118},       {counter::kReferences + 1, 119},
+    {counter::kSimpleTextFrames, 122}, {counter::kSimpleTextFrames + 1, 123},
+};
+constexpr int kReplaceOtherFigureCursor = 5;
+constexpr int kReplaceNoHitCursor = 0;
 
 // A frame's default font of a class as the replace event names it: the
 // face of its "face,style" text; empty when the frame has none.
@@ -32,35 +58,161 @@ std::u16string FrameFontFace(HFDM store, const shared::PageSetRecord& pageSet,
 
 }  // namespace
 
-int CReplaceEditMode::ActivateFigure(int32_t, int32_t) {
-  CSelectionManager* selection = document_ ? document_->GetSelectionManager() : nullptr;
-  if (!selection || selection->GetSelectionCount(CSelectionManager::kCurrentSlot) == 0) {
-    ThrowDocumentError(kNoSelectionError);
+int CReplaceEditMode::ReplaceCursor(int hit) const {
+  if (!hit) return kReplaceNoHitCursor;
+  CSelectionManager* selection = GetSelectionManager();
+  for (const ReplaceCursorEntry& entry : kReplaceCursors) {
+    if (selection->CountKind(CSelectionManager::kWorkingSlot, entry.counter) > 0) {
+      return entry.cursor;
+    }
   }
-  const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
-  const int page = selection->GetSelectionPage(CSelectionManager::kCurrentSlot);
+  return kReplaceOtherFigureCursor;
+}
+
+void CReplaceEditMode::ActivateFigure(int32_t, int32_t) {
+  CDravDoc* document = GetDocument();
+  CSelectionManager* selection = document ? document->GetSelectionManager() : nullptr;
+  const CSelectionItem* item =
+      selection ? selection->GetFirstItem(CSelectionManager::kCurrentSlot) : nullptr;
   if (!item) ThrowDocumentError(kNoSelectionError);
-  HFDM store = document_->FigureStore();
-  auto* pageSet = reinterpret_cast<const FDMPAGESET*>(&document_->GetPageSet());
+  const int page = selection->GetSelectionPage(CSelectionManager::kCurrentSlot);
+  const int number = item->GetNumber();
+  HFDM store = document->FigureStore();
+  auto* pageSet = reinterpret_cast<const FDMPAGESET*>(&document->GetPageSet());
   int kind = 0;
   int size = 0;
-  if (!FdmGetFigureInfo(store, pageSet, page, item->GetNumber(), &kind, &size)) {
-    RaiseFigureStoreError(store);
-  }
-  const auto figureKind = static_cast<shared::FigureKind>(kind);
-  if (figureKind != shared::FigureKind::TextFrame &&
-      figureKind != shared::FigureKind::LargeTextFrame) {
-    return 0;
-  }
-  std::vector<uint8_t> frame(static_cast<size_t>(size));
+  if (!FdmGetFigureInfo(store, pageSet, page, number, &kind, &size)) RaiseFigureStoreError(store);
+  std::vector<uint8_t> record(static_cast<size_t>(size));
   if (!FdmSelectPage(store, pageSet, page) ||
-      FdmReadFigure(store, item->GetNumber(), frame.data(), size, FDM_PART_WHOLE) <= 0) {
+      FdmReadFigure(store, number, record.data(), size, FDM_PART_WHOLE) <= 0) {
     RaiseFigureStoreError(store);
   }
-  ReplaceTextParams params;
-  params.japaneseFont = FrameFontFace(store, document_->GetPageSet(), frame, FDM_FONT_JAPANESE);
-  params.otherFont = FrameFontFace(store, document_->GetPageSet(), frame, FDM_FONT_LATIN);
-  params.sizeTenthPoints = InternalToTenthPoint(CTextFrameEditor::RecordCharSize(frame.data()));
-  document_->FireReplaceText(params);
+  switch (static_cast<FigureKind>(kind)) {
+    case FigureKind::Reference:
+      document->FireReplaceReference(
+          shared::ReadI16LE(record.data() + figures::kReferenceSourceAt));
+      return;
+    case FigureKind::PasteFrame:
+    case FigureKind::OleFrame: {
+      std::unique_ptr<CFigureObject> figure =
+          document->LoadFigureObject(&document->GetPageSet(), page, number, FDM_PART_WHOLE);
+      if (!figure) ThrowDocumentError(kNoFigureObjectError);
+      switch (GetFrameOleType(document, record.data())) {
+        case kFrameOlePicture:
+          document->FireReplacePicture();
+          return;
+        case kFrameOleMovie:
+          document->FireReplaceVideo();
+          return;
+        case kFrameOleMarquee:
+          document->FireReplaceTelop();
+          return;
+        default:
+          figure->Activate();
+          return;
+      }
+    }
+    case FigureKind::ImageFrame:
+    case FigureKind::LargeImageFrame:
+      document->FireReplaceImage();
+      return;
+    case FigureKind::TextFrame:
+    case FigureKind::LargeTextFrame: {
+      ReplaceTextParams params;
+      params.japaneseFont = FrameFontFace(store, document->GetPageSet(), record, FDM_FONT_JAPANESE);
+      params.otherFont = FrameFontFace(store, document->GetPageSet(), record, FDM_FONT_LATIN);
+      params.sizeTenthPoints =
+          InternalToTenthPoint(CTextFrameEditor::RecordCharSize(record.data()));
+      document->FireReplaceText(params);
+      return;
+    }
+    case FigureKind::Point:
+      ThrowDocumentError(kPointFigureError);
+    default:
+      if (!HasExtent(store, record.data(), 0)) ThrowDocumentError(kFlatFigureError);
+      document->FireReplaceFigure();
+      return;
+  }
+}
+
+void CReplaceEditMode::Activate() {
+  CDravDoc* document = GetDocument();
+  CSelectionManager* selection = GetSelectionManager();
+  selection->HideSelection();
+  selection->ClearSlot(CSelectionManager::kCurrentSlot);
+  document->PostUpdateCode(kReplaceModeUpdateCode);
+  selection->SetFeedbackState(CSelectionManager::kWholeFigureState);
+  selection->ShowFeedback(CSelectionManager::kHandleFeedback, kReplaceHiddenFeedback);
+  document->LoadViewAccelerators(kTrackingAccelerators);
+}
+
+void CReplaceEditMode::ShowGuidance() {
+  GetDocument()->FireGuidance(kReplaceGuidance);
+  GetDocument()->FireOperationGuidance(kNoGuidance);
+}
+
+void CReplaceEditMode::End() {
+  CDravDoc* document = GetDocument();
+  document->CancelUpdateCode(kReplaceModeUpdateCode);
+  document->FireGuidance(kNoGuidance);
+  document->FireOperationGuidance(kNoGuidance);
+  document->LoadViewAccelerators(kIdleAccelerators);
+}
+
+int CReplaceEditMode::Hover(int page, int32_t x, int32_t y) {
+  CSelectionManager* selection = GetSelectionManager();
+  const int hit = selection->PickAt(PagePick{static_cast<int16_t>(page), x, y, 0});
+  if (CEditPane* pane = GetDocument()->GetActiveViewPane()) {
+    pane->SetCursorShape(ReplaceCursor(hit));
+  }
+  return hit;
+}
+
+void CReplaceEditMode::Click(int page, int32_t x, int32_t y) {
+  if (!Hover(page, x, y)) {
+    BeepForKind(kBeepDefault);
+    return;
+  }
+  CSelectionManager* selection = GetSelectionManager();
+  if (selection->CountKind(CSelectionManager::kWorkingSlot, counter::kLocked) > 0) {
+    ThrowDocumentError(kLockedTargetError);
+  }
+  selection->HideSelection();
+  selection->CommitWorkingSelection(1, 1);
+  selection->ShowSelectionOverlay();
+  ActivateFigure(x, y);
+  GetDocument()->UpdateEmbeddedControls(1);
+}
+
+int CReplaceEditMode::OnMouseMove(UINT, int page, int32_t x, int32_t y) {
+  Hover(page, x, y);
+  return 1;
+}
+int CReplaceEditMode::OnLButtonUp(UINT, int page, int32_t x, int32_t y) {
+  Hover(page, x, y);
+  return 1;
+}
+int CReplaceEditMode::OnRButtonDown(UINT, int page, int32_t x, int32_t y) {
+  Hover(page, x, y);
+  return 0;
+}
+int CReplaceEditMode::OnRButtonUp(UINT, int page, int32_t x, int32_t y) {
+  Hover(page, x, y);
+  return 1;
+}
+int CReplaceEditMode::OnLButtonDown(UINT, int page, int32_t x, int32_t y) {
+  Click(page, x, y);
+  return 1;
+}
+int CReplaceEditMode::OnEnterKey(UINT, int page, int32_t x, int32_t y) {
+  Click(page, x, y);
+  return 1;
+}
+int CReplaceEditMode::OnSpaceKey(UINT modifiers, int page, int32_t x, int32_t y) {
+  return OnEnterKey(modifiers, page, x, y);
+}
+
+int CReplaceEditMode::OnContextMenu(int, int screenX, int screenY) {
+  GetDocument()->FireShortcutMenuRequired(kContextMenuKind, screenX, screenY, 0);
   return 1;
 }

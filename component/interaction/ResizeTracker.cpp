@@ -31,7 +31,7 @@ int CResizeTracker::HandleCursor(int handle) {
   return handle >= 0 && handle < kHandleCount ? kCursors[handle] : 0;
 }
 
-int CResizeTracker::GetSelectionState() {
+int CResizeTracker::GetState() {
   if (!IsDragging()) return kArmedState;
   const int constraint = GetConstraint();
   return constraint >= 1 && constraint <= 3 ? kDraggingState[constraint] : kFreeCornerState;

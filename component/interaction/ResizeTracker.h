@@ -35,7 +35,7 @@ class CResizeTracker : public CTransformTracker {
   static int HandleCursor(int handle);
 
   // 4 while armed; dragging: 5, 6, 7 for constraints 1, 2, 3, else 8.
-  int GetSelectionState() override;
+  int GetState() override;
   int AllowsPageChange() override { return 0; }
   int WantsAltKey() override { return 1; }
 

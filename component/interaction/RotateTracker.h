@@ -25,7 +25,7 @@ class CRotateTracker : public CTransformTracker {
   ~CRotateTracker() override;
 
   // 9 while dragging, else 4.
-  int GetSelectionState() override { return IsDragging() ? kRotatingState : kArmedState; }
+  int GetState() override { return IsDragging() ? kRotatingState : kArmedState; }
   int AllowsPageChange() override { return 0; }
   int WantsAltKey() override { return 1; }
 

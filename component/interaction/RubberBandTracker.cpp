@@ -101,7 +101,7 @@ int CRubberBandTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y
   return OnEscapeKey(keys, page, x, y);
 }
 
-void CRubberBandTracker::Deactivate() {
+void CRubberBandTracker::End() {
   if (state_ != kDragging) return;
   RemoveBand();
   state_ = kFinished;
@@ -110,7 +110,7 @@ void CRubberBandTracker::Deactivate() {
   Finish();
 }
 
-int CRubberBandTracker::GetSelectionState() {
+int CRubberBandTracker::GetState() {
   if (state_ == kDragging) return kStateTracking;
   CSelectionManager* selection = GetSelectionManager();
   const bool selected =

@@ -63,14 +63,14 @@ class CRubberBandTracker : public CModeTracker {
   int OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) override;
   // While dragging: the band goes and the tracker finishes, the selection
   // unchanged.
-  void Deactivate() override;
+  void End() override;
   int AllowsPageChange() override { return 0; }
   // 3 while dragging, else 4 with a current selection, else 1.
-  int GetSelectionState() override;
+  int GetState() override;
   int ReservedQuery() override { return 1; }
   int ReportsRawPoint() override { return 0; }
 
-  uint16_t GetState() const { return state_; }
+  uint16_t GetTrackState() const { return state_; }
   uint16_t GetFlags() const { return flags_; }
 
  protected:

@@ -152,7 +152,7 @@ bool CSelectionSlot::RestrictionApplies(uint32_t c) const {
   if (!(c & code::kIdleRestriction)) return true;
   const int mode = document_->GetInputModeType();
   CMouseMode* current = document_->GetCurrentMode();
-  const int state = current ? current->GetSelectionState() : 0;
+  const int state = current ? current->GetState() : 0;
   return mode >= 1 && mode <= 3 &&
          (state == CMouseMode::kStateIdle || state == CMouseMode::kStateDraggingOther);
 }

@@ -31,7 +31,7 @@ class CShearTracker : public CTransformTracker {
   static int HandleCursor(int handle);
 
   // 10 while dragging, else 4.
-  int GetSelectionState() override { return IsDragging() ? kShearingState : kArmedState; }
+  int GetState() override { return IsDragging() ? kShearingState : kArmedState; }
   int AllowsPageChange() override { return 0; }
   int WantsAltKey() override { return 1; }
 

@@ -205,7 +205,7 @@ int CTransformTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_
   return 1;
 }
 
-void CTransformTracker::Deactivate() {
+void CTransformTracker::End() {
   if (state_ == kDragging) Cancel();
 }
 

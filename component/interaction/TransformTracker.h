@@ -69,7 +69,7 @@ class CTransformTracker : public CModeTracker {
   int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   // While dragging: cancels.
-  void Deactivate() override;
+  void End() override;
   int ReservedQuery() override { return 1; }
   int ReportsRawPoint() override { return 1; }
 
@@ -78,7 +78,7 @@ class CTransformTracker : public CModeTracker {
     return (keys & kCtrlKey) ? kCopyCursor : kMoveCursor;
   }
 
-  uint16_t GetState() const { return state_; }
+  uint16_t GetTrackState() const { return state_; }
   int16_t GetConstraint() const { return constraint_; }
   FDMPOINT GetLastPoint() const { return last_; }
   CFigureTransformCommand* GetCommand() const { return command_.get(); }

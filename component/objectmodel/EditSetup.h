@@ -33,6 +33,13 @@ class CEditSetup : public CCmdTarget {
 
   CDravDoc* m_pDocument = nullptr;
 
+  // Reference-figure editing: the name of the reference figure in the
+  // edit pane (up to 16 bytes), the number last registered and how it was
+  // registered (2 from the edit pane).
+  std::string m_refFigName;
+  int32_t m_refFigNo = 0;
+  int32_t m_refFigRegistMode = 0;
+
   int16_t m_transparent = 1;
   int16_t m_spaceMode = 0;
   int16_t m_spaceDirection = 0;

@@ -542,17 +542,18 @@ void CDravControlApp::ShowCoordinateWindow(int32_t value) {
     DestroyCoordinateWindow();
     return;
   }
-  if (!coordinateWindow_) coordinateWindow_ = std::make_unique<CCoordinateWindow>();
+  if (!coordinateWindow_) coordinateWindow_ = std::make_unique<CCoordinateWindow>(this);
   if (!coordinateClassRegistered_) {
     WNDCLASSW wc{};
     wc.style = kCoordinateClassStyle;
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = CCoordinateWindow::WindowProc;
     wc.hInstance = m_hInstance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = CCoordinateWindow::kClassName;
     coordinateClassRegistered_ = RegisterClassW(&wc) != 0;
   }
   coordinateWindow_->Bind(activeDocument_);
+  coordinateWindow_->SetSimple(settings_.simpleCoordinateDisplay != 0);
   if (coordinateWindow_->Create(settings_.coordinateWindowRect,
                                 settings_.coordinateWindowTitleShown != 0, nullptr, m_hInstance)) {
     ShowWindow(coordinateWindow_->GetHwnd(), SW_SHOWNOACTIVATE);

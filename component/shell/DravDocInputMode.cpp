@@ -171,7 +171,7 @@ bool CDravDoc::RebuildsCurrentType(int type) {
 
 void CDravDoc::EndInputMode() {
   if (!mode_) return;
-  mode_->Deactivate();
+  mode_->End();
   mode_.reset();
 }
 

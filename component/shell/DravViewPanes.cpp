@@ -133,7 +133,7 @@ void CDravView::GetMouseDocPoint(POINT* point) const {
   if (!point || !pane || !pane->m_hWnd || !m_hWnd) return;
   CMouseMode* mode = AttachedDocument() ? AttachedDocument()->GetCurrentMode() : nullptr;
   if (TheDravApp().IsDisplayLocked() && mode &&
-      mode->GetSelectionState() == CMouseMode::kStateTracking) {
+      mode->GetState() == CMouseMode::kStateTracking) {
     POINT cursor{};
     GetCursorPos(&cursor);
     ScreenToClient(pane->m_hWnd, &cursor);
@@ -208,7 +208,7 @@ int CDravView::ChangeActiveWindow(int number) {
 BOOL CDravView::ActivatePaneAt(POINT screenPoint) {
   CDravDoc* document = AttachedDocument();
   CMouseMode* mode = document ? document->GetCurrentMode() : nullptr;
-  if (!focusPane_ || !mode || mode->GetSelectionState() == CMouseMode::kStateIdle) return FALSE;
+  if (!focusPane_ || !mode || mode->GetState() == CMouseMode::kStateIdle) return FALSE;
   CEditPane* pane = FindPaneAtScreenXY(screenPoint.x, screenPoint.y);
   const bool samePage =
       pane && pane != focusPane_ && pane->GetCurrentPage() == focusPane_->GetCurrentPage() &&
@@ -219,7 +219,7 @@ BOOL CDravView::ActivatePaneAt(POINT screenPoint) {
     document->SetMousePane(pane);
     return TRUE;
   }
-  const int state = mode->GetSelectionState();
+  const int state = mode->GetState();
   const bool modeScrolls =
       state == CMouseMode::kStateDragging || state == CMouseMode::kStateDraggingOther;
   if (document->GetApp()->Settings().autoScroll != 0 && modeScrolls && layout_ == kLayoutNormal &&

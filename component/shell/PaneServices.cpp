@@ -245,7 +245,7 @@ void CDravDoc::GetMouseDocPoint(POINT* point) const {
   CDravView* view = GetAnyView();
   if (!view) return;
   CEditPane* pane = view->GetActivePane();
-  if (mode_ && mode_->GetSelectionState() == CMouseMode::kStateTracking && pane && pane->m_hWnd) {
+  if (mode_ && mode_->GetState() == CMouseMode::kStateTracking && pane && pane->m_hWnd) {
     POINT cursor{};
     GetCursorPos(&cursor);
     ScreenToClient(pane->m_hWnd, &cursor);

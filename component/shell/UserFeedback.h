@@ -13,6 +13,7 @@ inline constexpr int kBeepError = 1;
 inline constexpr int kBeepWarning = 2;
 inline constexpr int kBeepInformation = 3;
 inline constexpr int kBeepSilent = -1;
+inline constexpr int kBeepDefault = 0;
 void BeepForKind(int kind);
 
 // Shows or hides the mouse cursor, calling the system only when the state

@@ -107,6 +107,16 @@ void CEditPane::ShowPopupPalette(int kind, FDMPOINT point) {
   popupShown_ = true;
   popupKind_ = kind;
   popupPoint_ = point;
+  CDravDoc* document = GetDocument();
+  if (!document || !m_hWnd || !document->GetApp()->Settings().popupCommand) return;
+  if (!commandPalette_) commandPalette_ = std::make_unique<CPopupCommand>(document, this);
+  commandPalette_->SetContext(kind);
+  if (commandPalette_->GetContext() == kind) commandPalette_->Request(&point);
+}
+
+void CEditPane::HidePopupPalette() {
+  popupShown_ = false;
+  if (commandPalette_) commandPalette_->Hide();
 }
 
 int32_t CEditPane::GetScaleGuideBorder(int which) const {

@@ -38,6 +38,7 @@
 #include <memory>
 
 #include "HandleList.h"
+#include "PopupCommand.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
 #include "zidu/Wnd.h"
@@ -752,11 +753,12 @@ class CEditPane : public CWnd {
   // The figure the pane's edit context works on; picks test only it.
   int32_t GetFocusFigure() const { return focusFigure_; }
   void SetFocusFigure(int32_t figure) { focusFigure_ = figure; }
-  // The popup palette: shown with a kind at a document point, hidden.
-  // Least form: the pane keeps the request; the palette window comes with
-  // the popup command palette.
+  // The popup palette: shown with a kind (its context) at a document
+  // point, hidden. The pane keeps the request; the palette itself is made
+  // once and shown while the application's palette setting is on.
   void ShowPopupPalette(int kind, FDMPOINT point);
-  void HidePopupPalette() { popupShown_ = false; }
+  void HidePopupPalette();
+  CPopupCommand* GetCommandPalette() const { return commandPalette_.get(); }
   bool IsPopupPaletteShown() const { return popupShown_; }
   int GetPopupPaletteKind() const { return popupKind_; }
   FDMPOINT GetPopupPalettePoint() const { return popupPoint_; }
@@ -774,6 +776,27 @@ class CEditPane : public CWnd {
   // The change mark of reference-figure editing in this pane.
   void SetReferenceEditChanged(bool changed) { referenceEditChanged_ = changed; }
   bool IsReferenceEditChanged() const { return referenceEditChanged_; }
+
+  // Reference-figure editing (EditPaneReferenceFigures.cpp): the pane
+  // shows a copy of reference figure n, broken up into its children (the
+  // generated parts left out), on the document's special page.
+  static constexpr int kLastReferenceFigure = 998;
+  // The inquiry before unsaved changes are dropped, and the answer that
+  // drops them.
+  static constexpr uint32_t kDropReferenceChangesQuestion = 0x2020E96;
+  static constexpr LONG kDropReferenceChangesAnswer = 5;
+  // Registering a page without figures.
+  static constexpr uint32_t kNoFiguresToRegisterError = 0x2020C67;
+  // Nothing for n equal to the current number, negative, above 998 or above
+  // the count of reference figures (which is a new, empty one). When the
+  // mode refuses the page's replacement, or unsaved changes are kept, the
+  // host is told the current number + 1 again. 1 when the figure is shown.
+  int GoToReferenceFigure(int n);
+  // Goes to the next (forward nonzero) or previous reference figure.
+  int StepReferenceFigure(int forward);
+  // Registers the figures of the current page on planes A-N as reference
+  // figure n (-1: the current one); raises 0x2020C67 without figures.
+  void RegisterReferenceFigure(int n);
 
  protected:
   int OnCreate(CREATESTRUCTW* cs);
@@ -905,6 +928,7 @@ class CEditPane : public CWnd {
   IPaneSnapFinder* snapFinder_ = nullptr;
   int32_t focusFigure_ = kNoFocusFigure;
   bool popupShown_ = false;
+  std::unique_ptr<CPopupCommand> commandPalette_;
   int popupKind_ = 0;
   FDMPOINT popupPoint_{};
   bool savedImeOpen_ = false;

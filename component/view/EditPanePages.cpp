@@ -262,7 +262,7 @@ int CEditPane::SetCurrentPage(int page, int keepSelection) {
     pageChanged_ = changed ? 1 : 0;
     if (!CanChangePage(page)) return 0;
     if (changed && mode) {
-      if (mode->GetSelectionState() == CMouseMode::kStateDragging) {
+      if (mode->GetState() == CMouseMode::kStateDragging) {
         if (CModeOverlayManager* overlays = document_->GetOverlayManager()) {
           overlays->SetPage(static_cast<int16_t>(page));
         }

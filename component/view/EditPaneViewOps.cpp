@@ -366,7 +366,7 @@ int CEditPane::StartPrivateZoomPan(int, int) {
 
 void CEditPane::EndPrivateZoomPan() {
   if (!privateMode_) return;
-  privateMode_->Deactivate();
+  privateMode_->End();
   privateMode_.reset();
   CDravDoc* document = GetDocument();
   if (CMouseMode* mode = document->GetCurrentMode()) mode->Activate();

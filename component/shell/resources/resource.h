@@ -28,6 +28,17 @@
 // The texts of the pane's status box, rulers, ruler corner and split boxes:
 // the words of the cell labels and the tool tips.
 #define IDS_PANE_PAGE_WORD 101
+// The coordinate window's labels.
+#define IDS_COORD_MOUSE 117
+#define IDS_COORD_START 118
+#define IDS_COORD_WIDTH 119
+#define IDS_COORD_CENTRE 120
+#define IDS_COORD_RADIUS 121
+#define IDS_COORD_LENGTH 122
+#define IDS_COORD_ANGLE 123
+#define IDS_COORD_START_ANGLE 124
+#define IDS_COORD_END_ANGLE 125
+#define IDS_COORD_RADII 126
 #define IDS_PANE_PERCENT 102
 #define IDS_PANE_PLANE_WORD 103
 #define IDS_PANE_FIGURE_NUMBER 133

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "WindowManager.h"
 
@@ -154,6 +155,14 @@ void BwUseManualClock(bool manual) {
 
 bool BwIsManualClock() { return TheClock().manual; }
 
+void Sleep(DWORD milliseconds) {
+  if (BwIsManualClock()) {
+    SetManualClock(ClockNow() + milliseconds);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 void BwAdvanceClock(DWORD milliseconds) {
   if (!BwIsManualClock()) BwUseManualClock(true);
   DWORD thread = GetCurrentThreadId();
@@ -171,5 +180,6 @@ void BwAdvanceClock(DWORD milliseconds) {
     }
     Deliver(fired);
   }
-  SetManualClock(target);
+  // A timer's handler that slept has moved the clock on already.
+  SetManualClock(std::max(ClockNow(), target));
 }

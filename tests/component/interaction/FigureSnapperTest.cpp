@@ -308,7 +308,7 @@ TEST_F(FigureSnapperTest, ADraggedSelectionSnapsByACornerAndFollowsItWhole) {
   mode->tracker = &move;
   move.Start();
   ASSERT_EQ(move.OnLButtonDown(kLeft, page, press.x, press.y), 1);
-  ASSERT_EQ(mode->GetSelectionState(), CMouseMode::kStateDragging);
+  ASSERT_EQ(mode->GetState(), CMouseMode::kStateDragging);
   // The pointer comes to rest a little off the offset that puts the corner
   // on the end point.
   const int32_t q = unit / 4;

@@ -91,6 +91,30 @@ TEST_F(HandleOverlaysTest, ResizeHandlesLieAroundTheRegionInIndexOrder) {
             7);
 }
 
+// A region at the far end of the coordinates keeps its handles at the
+// limit instead of wrapping round.
+TEST_F(HandleOverlaysTest, HandlesOfARegionAtTheCoordinateLimitStayAtTheLimit) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  SelectCurrent({Append(figtest::Line(kMax - 100, kMin, kMax, kMin + 100))});
+  FDMRECT region{};
+  ASSERT_EQ(selection->GetSelection(CSelectionManager::kCurrentSlot)->GetRegion(&region), 1);
+  ASSERT_EQ(region.right, kMax);
+  ASSERT_EQ(region.top, kMin);
+  ASSERT_EQ(selection->ShowFeedback(CSelectionManager::kHandleFeedback, 1), 1);
+  ASSERT_EQ(selection->ShowFeedback(CSelectionManager::kTransformFeedback, 1), 1);
+  for (int list :
+       {CHandleOverlay::kResizeList, CHandleOverlay::kRotationList, CHandleOverlay::kShearList}) {
+    for (const PlacedHandle& h : Handles(list)) {
+      // Wrapping round would put them at the other end.
+      EXPECT_GT(h.x, 0) << list;
+      EXPECT_LT(h.y, 0) << list;
+    }
+  }
+  EXPECT_EQ(Handles(CHandleOverlay::kResizeList)[0].x, kMax);
+  EXPECT_EQ(Handles(CHandleOverlay::kResizeList)[1].y, kMin);
+}
+
 TEST_F(HandleOverlaysTest, TransformHandlesLieTenPixelsOutside) {
   Zoom(kFineZoom);
   const int32_t a = ListLength(10);

@@ -92,19 +92,19 @@ TEST(MouseModeFactoryTest, StandInsReportTheSelectionStateOfTheirClass) {
     SCOPED_TRACE(c.type);
     auto mode = CreateMouseMode(nullptr, DescribeMouseMode(c.type, nullptr, 0));
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->GetSelectionState(), c.state);
+    EXPECT_EQ(mode->GetState(), c.state);
   }
 }
 
 TEST(MouseModeBaseTest, DefaultAnswersOfTheBase) {
-  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(4, nullptr, 0));
+  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(10, nullptr, 0));
   ASSERT_NE(mode, nullptr);
   // Without a document nothing is bound: the mode is neither valid nor starts.
   EXPECT_FALSE(mode->IsValid());
   EXPECT_FALSE(mode->BeginMode());
-  EXPECT_EQ(mode->IsActive(), 1);
-  mode->SetActive(0);
-  EXPECT_EQ(mode->IsActive(), 0);
+  EXPECT_EQ(mode->GetIdle(), 1);
+  mode->SetIdle(0);
+  EXPECT_EQ(mode->GetIdle(), 0);
   EXPECT_EQ(mode->OnChar('a', 1, 0, 9), 1);
   EXPECT_EQ(mode->OnKeyDown('A', 1, 0, 9, 0, 0), 1);
   EXPECT_EQ(mode->OnKeyUp('A', 1, 0, 9, 0, 0), 1);
@@ -118,7 +118,7 @@ TEST(MouseModeBaseTest, DefaultAnswersOfTheBase) {
 }
 
 TEST(MouseModeBaseTest, TheBaseWantsPageAndArrowKeysOnly) {
-  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(4, nullptr, 0));
+  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(10, nullptr, 0));
   for (UINT key :
        std::initializer_list<UINT>{VK_PRIOR, VK_NEXT, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
     EXPECT_NE(mode->WantsKey(key), 0) << key;
@@ -129,8 +129,8 @@ TEST(MouseModeBaseTest, TheBaseWantsPageAndArrowKeysOnly) {
 }
 
 TEST(MouseModeBaseTest, TakingOverCopiesTheNoticeAndSetsTheCarryFlag) {
-  auto outgoing = CreateMouseMode(nullptr, DescribeMouseMode(4, nullptr, 0));
-  auto incoming = CreateMouseMode(nullptr, DescribeMouseMode(1, nullptr, 0));
+  auto outgoing = CreateMouseMode(nullptr, DescribeMouseMode(10, nullptr, 0));
+  auto incoming = CreateMouseMode(nullptr, DescribeMouseMode(12, nullptr, 0));
   PendingPointNotice notice;
   notice.code = PendingPointNotice::kNoticeCenterParts;
   notice.p1 = {-16000, 200};

@@ -56,10 +56,10 @@ TEST_F(RubberBandTest, ClickWithoutMovementKeepsTheFigurePickedAtThePress) {
   ASSERT_EQ(PickAt(kNearB.x + 50, kNearB.y, selection_code::kPick), 1);
   auto band = MakeBand();
   ASSERT_EQ(band->OnLButtonDown(kLeft, page, kNearB.x + 50, kNearB.y), 1);
-  EXPECT_EQ(band->GetState(), CRubberBandTracker::kDragging);
+  EXPECT_EQ(band->GetTrackState(), CRubberBandTracker::kDragging);
   EXPECT_EQ(band->OnLButtonUp(0, page, kNearB.x + 50, kNearB.y), 1);
   EXPECT_EQ(Current(), std::vector<int>{b});
-  EXPECT_EQ(band->GetState(), CRubberBandTracker::kFinished);
+  EXPECT_EQ(band->GetTrackState(), CRubberBandTracker::kFinished);
   EXPECT_EQ(owner->detaches, std::vector<int>{0});
 }
 
@@ -83,7 +83,7 @@ TEST_F(RubberBandTest, AddModifierReleaseAtThePressBeepsOnceAndChangesNothing) {
   EXPECT_EQ(band->OnLButtonUp(AddKey(), page, kNearA.x - 10, kNearA.y - 10), 0);
   EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
   EXPECT_EQ(Current(), std::vector<int>{far});
-  EXPECT_EQ(band->GetState(), CRubberBandTracker::kFinished);
+  EXPECT_EQ(band->GetTrackState(), CRubberBandTracker::kFinished);
   EXPECT_EQ(owner->detaches, std::vector<int>{0});
 }
 
@@ -146,7 +146,7 @@ TEST_F(RubberBandTest, UnderMethodNineAPressOnEmptySpaceEmptiesTheSelectionWitho
   auto band = MakeBand();
   EXPECT_EQ(band->OnLButtonDown(kLeft, page, -14000, -14000), 1);
   EXPECT_TRUE(Current().empty());
-  EXPECT_EQ(band->GetState(), CRubberBandTracker::kFinished);
+  EXPECT_EQ(band->GetTrackState(), CRubberBandTracker::kFinished);
   EXPECT_EQ(doc->GetOverlayManager()->GetCount(), overlays);
   EXPECT_EQ(AcceleratorTable(), CModeTracker::kOrdinaryAccelerators);
   EXPECT_EQ(owner->detaches, std::vector<int>{0});
@@ -171,7 +171,7 @@ TEST_F(RubberBandTest, TheOtherButtonCancelsAndTheRightOneSwallowsItsMenu) {
       band->OnMouseMove(2, page, kNearB.x + 150, kNearB.y + 50);
       EXPECT_EQ(band->OnLButtonDown(kLeft | 2, page, kNearB.x + 150, kNearB.y + 50), 1);
     }
-    EXPECT_EQ(band->GetState(), CRubberBandTracker::kFinished);
+    EXPECT_EQ(band->GetTrackState(), CRubberBandTracker::kFinished);
     EXPECT_EQ(Current(), std::vector<int>{far});
     sink->Clear();
     doc->FireShortcutMenuRequired(304, 10, 10, 0);
@@ -182,11 +182,11 @@ TEST_F(RubberBandTest, TheOtherButtonCancelsAndTheRightOneSwallowsItsMenu) {
 TEST_F(RubberBandTest, EscapeCancelsOnlyWhileDragging) {
   auto band = MakeBand();
   EXPECT_EQ(band->OnEscapeKey(0, page, 0, 0), 0);
-  EXPECT_EQ(band->GetState(), CRubberBandTracker::kWaiting);
+  EXPECT_EQ(band->GetTrackState(), CRubberBandTracker::kWaiting);
   band->OnLButtonDown(kLeft, page, kNearA.x - 50, kNearA.y - 50);
-  EXPECT_EQ(band->GetSelectionState(), CMouseMode::kStateTracking);
+  EXPECT_EQ(band->GetState(), CMouseMode::kStateTracking);
   EXPECT_EQ(band->OnEscapeKey(0, page, 0, 0), 1);
-  EXPECT_EQ(band->GetState(), CRubberBandTracker::kFinished);
+  EXPECT_EQ(band->GetTrackState(), CRubberBandTracker::kFinished);
   EXPECT_TRUE(Current().empty());
 }
 
@@ -225,7 +225,7 @@ TEST_F(RubberBandTest, ClickOnlyTrackerCommitsThePickAndReportsALeftClick) {
   auto band = MakeBand(1);
   EXPECT_EQ(band->OnLButtonDown(kLeft, page, kNearA.x + 50, kNearA.y), 1);
   EXPECT_EQ(Current(), std::vector<int>{a});
-  EXPECT_EQ(band->GetState(), CRubberBandTracker::kFinished);
+  EXPECT_EQ(band->GetTrackState(), CRubberBandTracker::kFinished);
   EXPECT_FALSE(band->IsTracking());
   EXPECT_EQ(owner->detaches, std::vector<int>{1});
   // With the add modifier the click extends the current selection.
@@ -281,7 +281,7 @@ TEST_F(RubberBandTest, EveryWayOutWithoutASelectionLeavesThePaneAsItWas) {
       {"end of the mode", 0,
        [&](CRubberBandTracker& band) {
          band.OnMouseMove(kLeft, page, drag.x, drag.y);
-         band.Deactivate();
+         band.End();
        }},
   };
   for (const auto& way : ways) {
@@ -293,7 +293,7 @@ TEST_F(RubberBandTest, EveryWayOutWithoutASelectionLeavesThePaneAsItWas) {
     auto band = MakeBand();
     ASSERT_EQ(band->OnLButtonDown(kLeft | way.keys, page, press.x, press.y), 1);
     way.end(*band);
-    EXPECT_EQ(band->GetState(), CRubberBandTracker::kFinished);
+    EXPECT_EQ(band->GetTrackState(), CRubberBandTracker::kFinished);
     EXPECT_EQ(Current(), std::vector<int>{shown});
     EXPECT_EQ(overlaytest::TakePicture(activePane), before);
     EXPECT_EQ(AcceleratorTable(), CModeTracker::kOrdinaryAccelerators);

@@ -37,7 +37,7 @@ class OwnerMode : public CStandInMouseMode {
 
   void OnDetach(int value) override { detaches.push_back(value); }
   void ReservedNotify(int value) override { notices.push_back(value); }
-  int GetSelectionState() override { return tracker ? tracker->GetSelectionState() : kStateIdle; }
+  int GetState() override { return tracker ? tracker->GetState() : kStateIdle; }
 
   std::vector<int> detaches;
   std::vector<int> notices;

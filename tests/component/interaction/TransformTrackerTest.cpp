@@ -87,7 +87,7 @@ TEST_F(TransformTrackerTest, MoveGoesByThePointersOffsetAndUndoRedoReplayIt) {
   CMoveTracker move(doc, owner.get());
   Drag(move, press, FDMPOINT{press.x + 300, press.y + 200});
   EXPECT_EQ(XY(selection->GetSavedCentre()), XY(FDMPOINT{centre.x + 300, centre.y + 200}));
-  EXPECT_EQ(move.GetState(), CTransformTracker::kFinished);
+  EXPECT_EQ(move.GetTrackState(), CTransformTracker::kFinished);
   EXPECT_EQ(owner->detaches, std::vector<int>{0});
   const std::vector<Bytes> moved = PageRecords(page);
   ASSERT_EQ(moved.size(), before.size());
@@ -151,7 +151,7 @@ TEST_F(TransformTrackerTest, ADropOutsideTheWorkAreaDoesNothing) {
   Drag(move, press, FDMPOINT{press.x, -20000});
   EXPECT_EQ(PageRecords(page), before);
   EXPECT_EQ(Manager()->CanUndo(), undoable);
-  EXPECT_EQ(move.GetState(), CTransformTracker::kFinished);
+  EXPECT_EQ(move.GetTrackState(), CTransformTracker::kFinished);
   EXPECT_EQ(Current(), std::vector<int>{square});
 }
 
@@ -231,7 +231,7 @@ TEST_F(TransformTrackerTest, APointOutsideTheViewDragsTheSelectionOutOnceAndCanc
   EXPECT_EQ(CFigureDataSource::GetActiveDrag(), nullptr);
   EXPECT_FALSE(doc->GetDropHandler()->IsSelfDrag());
   EXPECT_EQ(owner->notices, (std::vector<int>{1, 0}));
-  EXPECT_EQ(move.GetState(), CTransformTracker::kFinished);
+  EXPECT_EQ(move.GetTrackState(), CTransformTracker::kFinished);
   EXPECT_EQ(owner->detaches, std::vector<int>{0});
   // A copy drop keeps the figures; the move itself did nothing.
   EXPECT_EQ(PageRecords(page), before);
@@ -267,13 +267,13 @@ TEST_F(TransformTrackerTest, ResizeHandlesFixTheOppositePointUnderTheirConstrain
     sink->Clear();
     CResizeTracker resize(doc, owner.get(), c.handle);
     resize.Start();
-    EXPECT_EQ(resize.GetSelectionState(), 4);
+    EXPECT_EQ(resize.GetState(), 4);
     resize.OnLButtonDown(kLeft, page, c.moving.x, c.moving.y);
     EXPECT_EQ(resize.GetConstraint(), c.constraint);
     EXPECT_EQ(XY(resize.GetCommand()->GetStartPoint()), XY(c.moving));
     EXPECT_EQ(XY(resize.GetCommand()->GetReferencePoint()), XY(c.fixed));
     const int states[] = {8, 5, 6, 7, 8};
-    EXPECT_EQ(resize.GetSelectionState(), states[c.constraint]);
+    EXPECT_EQ(resize.GetState(), states[c.constraint]);
     EXPECT_EQ(GuidancePairs().front(), (std::pair<LONG, LONG>{3, c.operationGuidance}));
     resize.OnEscapeKey(0, page, 0, 0);
   }
@@ -392,7 +392,7 @@ TEST_F(TransformTrackerTest, ShearHandlesPassTheirConstraintAndCarryTheSavedCent
     shear.Start();
     shear.OnLButtonDown(kLeft, page, c.moving.x, c.moving.y);
     EXPECT_EQ(shear.GetConstraint(), c.constraint);
-    EXPECT_EQ(shear.GetSelectionState(), 10);
+    EXPECT_EQ(shear.GetState(), 10);
     shear.OnMouseMove(kLeft, page, c.to.x, c.to.y);
     shear.OnLButtonUp(0, page, c.to.x, c.to.y);
     EXPECT_EQ(XY(selection->GetSavedCentre()), XY(c.centre));
@@ -496,7 +496,7 @@ TEST_F(TransformTrackerTest, ADragToTheFarthestCoordinatesChangesNothingThatUndo
       } catch (const CSprException&) {
         EXPECT_EQ(Current(), std::vector<int>{square});
       }
-      EXPECT_EQ(tracker->GetState(), CTransformTracker::kFinished);
+      EXPECT_EQ(tracker->GetTrackState(), CTransformTracker::kFinished);
       EXPECT_EQ(owner->detaches.size(), detaches + 1);
       EXPECT_EQ(AcceleratorTable(), CModeTracker::kOrdinaryAccelerators);
       if (PageRecords(page) != before) {
@@ -537,14 +537,14 @@ TEST_F(TransformTrackerTest, EscapeOrTheRightButtonCancelsWithTheHandlesBack) {
     move.Start();
     ASSERT_EQ(move.OnLButtonDown(kLeft, page, topLeft.x, topLeft.y), 1);
     move.OnMouseMove(kLeft, page, to.x, to.y);
-    ASSERT_EQ(move.GetState(), CTransformTracker::kDragging);
+    ASSERT_EQ(move.GetTrackState(), CTransformTracker::kDragging);
     EXPECT_NE(overlaytest::TakePicture(activePane), shown);
     if (right) {
       EXPECT_EQ(move.OnRButtonDown(2, page, to.x, to.y), 1);
     } else {
       EXPECT_EQ(move.OnEscapeKey(0, page, 0, 0), 1);
     }
-    EXPECT_EQ(move.GetState(), CTransformTracker::kFinished);
+    EXPECT_EQ(move.GetTrackState(), CTransformTracker::kFinished);
     EXPECT_EQ(overlaytest::TakePicture(activePane), shown);
     EXPECT_EQ(PageRecords(page), before);
     EXPECT_EQ(Current(), std::vector<int>{shownSquare});
@@ -560,7 +560,7 @@ TEST_F(TransformTrackerTest, MirrorFlipsAboutTheVerticalAxisThroughThePointer) {
   CMirrorTracker mirror(doc, owner.get(), 1, FDMPOINT{0, 0}, options);
   mirror.Start();
   mirror.OnLButtonDown(kLeft, page, kBox.right, kBox.top);
-  EXPECT_EQ(mirror.GetSelectionState(), 11);
+  EXPECT_EQ(mirror.GetState(), 11);
   ASSERT_NE(mirror.GetGuide(), nullptr);
   mirror.OnMouseMove(kLeft, page, kBox.right + 100, kBox.top);
   mirror.OnLButtonUp(0, page, kBox.right + 100, kBox.top);
@@ -632,11 +632,11 @@ TEST_F(TransformTrackerTest, EachTrackerStartsWithItsGuidanceAndReportsItsStates
     std::unique_ptr<CTransformTracker> tracker = c.make();
     tracker->Start();
     EXPECT_EQ(GuidancePairs(), (std::vector<std::pair<LONG, LONG>>{{3, c.operationGuidance}}));
-    EXPECT_EQ(tracker->GetSelectionState(), CMouseMode::kStateDraggingOther);
+    EXPECT_EQ(tracker->GetState(), CMouseMode::kStateDraggingOther);
     ASSERT_EQ(tracker->OnLButtonDown(kLeft, page, press.x, press.y), 1);
-    EXPECT_EQ(tracker->GetSelectionState(), c.dragging);
+    EXPECT_EQ(tracker->GetState(), c.dragging);
     EXPECT_EQ(tracker->OnEscapeKey(0, page, 0, 0), 1);
-    EXPECT_EQ(tracker->GetSelectionState(), CMouseMode::kStateDraggingOther);
+    EXPECT_EQ(tracker->GetState(), CMouseMode::kStateDraggingOther);
   }
 }
 

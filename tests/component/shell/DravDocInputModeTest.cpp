@@ -13,6 +13,7 @@
 #include "DravDoc.h"
 #include "MouseModeFactory.h"
 #include "OperationCodeQueue.h"
+#include "SelectMode.h"
 #include "SelectionManager.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
@@ -53,8 +54,8 @@ class LoggingMode final : public CStandInMouseMode {
   }
   void Activate() override { Log("Activate"); }
   void ShowGuidance() override { Log("ShowGuidance"); }
-  void Deactivate() override { Log("Deactivate"); }
-  int GetSelectionState() override { return kStateIdle; }
+  void End() override { Log("End"); }
+  int GetState() override { return kStateIdle; }
 
  private:
   void Log(const char* call) { log_.push_back(name_ + "." + call); }
@@ -110,9 +111,10 @@ TEST_F(InputModeTest, ANewDocumentRunsTheSelectModeOfType1) {
   InputModeDocPtr doc = NewInputModeDocument();
   EXPECT_EQ(doc->GetInputModeType(), 1);
   EXPECT_EQ(doc->GetPreviousInputModeType(), 0);
-  auto* mode = dynamic_cast<CStandInMouseMode*>(doc->GetCurrentMode());
+  auto* mode = dynamic_cast<CSelectMode*>(doc->GetCurrentMode());
   ASSERT_NE(mode, nullptr);
-  EXPECT_EQ(mode->GetSpec().classType, 1);
+  EXPECT_EQ(mode->GetFeedbackKind(), 0);
+  EXPECT_EQ(mode->GetSubModes().size(), static_cast<size_t>(CSelectMode::kSubModeCount));
   EXPECT_EQ(mode->GetDocument(), doc.get());
   EXPECT_EQ(mode->GetSelectionManager(), doc->GetSelectionManager());
   EXPECT_EQ(mode->GetOverlayManager(), doc->GetOverlayManager());
@@ -127,7 +129,7 @@ TEST_F(InputModeTest, SwitchingToTheCurrentType10KeepsTheModeAndReturns1) {
   built = 0;
   EXPECT_EQ(doc->SwitchInputMode(10, Logging(doc.get(), "b")), 1);
   EXPECT_EQ(built, 0);
-  EXPECT_TRUE(log.empty());  // no Deactivate, no BeginMode
+  EXPECT_TRUE(log.empty());  // no End, no BeginMode
   EXPECT_EQ(doc->GetCurrentMode(), installed);
   EXPECT_EQ(doc->GetPreviousInputModeType(), 1);
   EXPECT_EQ(doc->GetLastReportedEditMode(), doc->GetEditModeOf(10));
@@ -152,8 +154,8 @@ TEST_F(InputModeTest, TheNewModeStartsBeforeTheOldEndsAndIsActivatedThenGuides) 
   ASSERT_EQ(doc->SwitchInputMode(14, Logging(doc.get(), "old")), 1);
   log.clear();
   ASSERT_EQ(doc->SwitchInputMode(14, Logging(doc.get(), "new")), 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"new.IsValid", "new.BeginMode", "old.Deactivate",
-                                           "old.delete", "new.Activate", "new.ShowGuidance"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"new.IsValid", "new.BeginMode", "old.End", "old.delete",
+                                           "new.Activate", "new.ShowGuidance"}));
 }
 
 TEST_F(InputModeTest, BeginModeFailingRaises0x2020BC2AndKeepsTheOldMode) {
@@ -247,7 +249,7 @@ TEST_F(InputModeTest, DrawingModesClearTheSelectionBySelectAfterDraw) {
     bool cleared;
   };
   const Case cases[] = {{12, 0, true}, {12, 1, false}, {55, 1, true},  {55, 0, false},
-                        {51, 0, true}, {22, 0, true},  {23, 0, false}, {4, 0, false}};
+                        {51, 0, true}, {22, 0, true},  {23, 0, false}, {5, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     app.SetSelectAfterDraw(c.selectAfterDraw);
@@ -271,7 +273,7 @@ TEST_F(InputModeTest, ReleasingTheDocumentEndsTheInstalledMode) {
   ASSERT_EQ(doc->SwitchInputMode(4, Logging(doc.get(), "last")), 1);
   log.clear();
   doc.reset();
-  EXPECT_EQ(log, (std::vector<std::string>{"last.Deactivate", "last.delete"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"last.End", "last.delete"}));
 }
 
 class InputModeCoordinateWindowTest : public AppTest {};

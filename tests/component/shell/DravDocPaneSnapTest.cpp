@@ -30,7 +30,7 @@ class PaneSnapTestMode final : public CStandInMouseMode {
     askedFlags.push_back(finderFlags);
     return wantsSnap_;
   }
-  int GetSelectionState() override { return state_; }
+  int GetState() override { return state_; }
 
   std::vector<UINT> askedFlags;
 

@@ -496,10 +496,14 @@ TEST_F(DravDocTest, SwitchingTheInputModeReportsNewAndLastReportedEditModes) {
 
   EXPECT_EQ(doc->SetInputMode(4), 1);
   EXPECT_EQ(doc->SetInputMode(2), 1);
-  ASSERT_EQ(sink.events.size(), 2u);
-  EXPECT_EQ(sink.events[0].id, CDravDoc::kEventChangeEditMode);
-  EXPECT_EQ(sink.events[0].args, (std::vector<short>{350, 100}));
-  EXPECT_EQ(sink.events[1].args, (std::vector<short>{101, 350}));
+  // The modes' guidance comes between; the edit-mode reports in order.
+  std::vector<std::vector<short>> reports;
+  for (const auto& event : sink.events) {
+    if (event.id == CDravDoc::kEventChangeEditMode) reports.push_back(event.args);
+  }
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0], (std::vector<short>{350, 100}));
+  EXPECT_EQ(reports[1], (std::vector<short>{101, 350}));
   EXPECT_EQ(doc->GetLastReportedEditMode(), 101);
 
   point->Unadvise(cookie);
@@ -606,7 +610,7 @@ TEST_F(DravDocTest, TheActiveDocumentReportsItsSelectionAroundTheSelectionModes)
     events.sink.events.clear();
     doc->SetInputMode(k.type);
     ASSERT_FALSE(events.sink.events.empty());
-    EXPECT_EQ(events.sink.events.back().id, CDravDoc::kEventChangeEditMode);
+    EXPECT_EQ(events.Count(CDravDoc::kEventChangeEditMode), 1u);
     EXPECT_EQ(events.Count(CDravDoc::kEventSelect), k.reported ? 1u : 0u);
     if (k.reported) {
       // Select reports the empty selection: no figure, nothing mixed.

@@ -47,7 +47,7 @@ class RouteRecordingMode final : public CStandInMouseMode {
         calls_(calls),
         state_(state),
         menuHook_(menuHook) {}
-  int GetSelectionState() override { return *state_; }
+  int GetState() override { return *state_; }
   int OnKeyDown(UINT key, UINT repeat, UINT, int page, int32_t x, int32_t y) override {
     calls_->push_back({"down", key, repeat, page, x, y});
     return 1;

@@ -31,7 +31,7 @@ class CountingMode final : public CStandInMouseMode {
       : CStandInMouseMode(document, MouseModeSpec{}), state_(state) {}
   void OnTimer(int id) override { timers.push_back(id); }
   void OnFocusLost() override { ++focusLosses; }
-  int GetSelectionState() override { return state_; }
+  int GetState() override { return state_; }
 
   std::vector<int> timers;
   int focusLosses = 0;

@@ -313,18 +313,19 @@ TEST_F(SettingsRecordsTest, CoordinateWindowSizesWrapInsteadOfOverflowing) {
 }
 
 // The coordinate window takes the record's rectangle held to what a window
-// can be: position -32768 to 32767, size 0 to the screen's.
+// can be (position -32768 to 32767, size 0 to the screen's), then sizes
+// itself to its cells and moves inside the screen.
 TEST_F(SettingsRecordsTest, TheCoordinateWindowHoldsTheRecordsRectangleToTheScreen) {
   const int screenX = GetSystemMetrics(SM_CXSCREEN);
   const int screenY = GetSystemMetrics(SM_CYSCREEN);
   struct Case {
     int32_t left, top, width, height;
-    RECT shown;
+    POINT topLeft;
   };
   const Case cases[] = {
-      {10, 20, 200, 100, {10, 20, 210, 120}},
-      {INT32_MAX - 1, INT32_MIN + 1, 5, -3, {32767, -32768, 32767 + 5, -32768}},
-      {-5, 7, INT32_MAX, INT32_MAX, {-5, 7, -5 + screenX, 7 + screenY}},
+      {10, 20, 200, 100, {10, 20}},
+      {INT32_MAX - 1, INT32_MIN + 1, 5, -3, {-1, 0}},
+      {-5, 7, INT32_MAX, INT32_MAX, {0, 7}},
   };
   for (const Case& c : cases) {
     std::array<uint8_t, 28> record{};
@@ -339,10 +340,12 @@ TEST_F(SettingsRecordsTest, TheCoordinateWindowHoldsTheRecordsRectangleToTheScre
     ASSERT_TRUE(IsWindow(hwnd)) << c.left;
     RECT shown{};
     GetWindowRect(hwnd, &shown);
-    EXPECT_EQ(shown.left, c.shown.left) << c.left;
-    EXPECT_EQ(shown.top, c.shown.top) << c.left;
-    EXPECT_EQ(shown.right, c.shown.right) << c.left;
-    EXPECT_EQ(shown.bottom, c.shown.bottom) << c.left;
+    EXPECT_GE(shown.left, 0) << c.left;
+    EXPECT_GE(shown.top, 0) << c.left;
+    EXPECT_LE(shown.right, screenX) << c.left;
+    EXPECT_LE(shown.bottom, screenY) << c.left;
+    if (c.topLeft.x >= 0) EXPECT_EQ(shown.left, c.topLeft.x) << c.left;
+    EXPECT_EQ(shown.top, c.topLeft.y) << c.left;
     app.ShowCoordinateWindow(0);
   }
 }

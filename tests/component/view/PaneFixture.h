@@ -20,7 +20,7 @@ namespace panetest {
 class RecordingMode final : public CStandInMouseMode {
  public:
   explicit RecordingMode(CDravDoc* document) : CStandInMouseMode(document, MouseModeSpec{}) {}
-  int GetSelectionState() override { return state; }
+  int GetState() override { return state; }
   int AllowsPageChange() override { return allowsPageChange; }
   int OnPageChanged(CEditPane* pane) override {
     pageChanges.push_back(pane);

@@ -106,4 +106,20 @@ TEST_F(Timers, DestroyingTheWindowKillsItsTimers) {
   EXPECT_TRUE(LogOf(WM_TIMER).empty());
 }
 
+TEST_F(Timers, SleepMovesTheManualClockWithoutDeliveringTimers) {
+  BwUseManualClock(true);
+  HWND w = MakeTopLevel(0, 0, 10, 10);
+  SetTimer(w, 3, 100, nullptr);
+  const DWORD start = GetTickCount();
+  wintest::Log().clear();
+  Sleep(250);
+  EXPECT_EQ(GetTickCount() - start, 250u);
+  EXPECT_TRUE(LogOf(WM_TIMER).empty());
+  // The due timer waits in the queue.
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, w, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  DestroyWindow(w);
+}
+
 }  // namespace

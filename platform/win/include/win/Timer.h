@@ -27,6 +27,10 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
 
+// Suspends the calling thread; no message is handled meanwhile. On the
+// manual clock the clock moves on by the time instead, delivering nothing.
+void Sleep(DWORD milliseconds);
+
 void BwUseManualClock(bool manual);
 bool BwIsManualClock();
 // Moves the manual clock forward, delivering the calling thread's timers that

@@ -1,0 +1,128 @@
+// Reference-figure editing in a pane: going to a reference figure, stepping
+// through them and registering the edited figures back.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CompositeRecord.h"
+#include "DravDoc.h"
+#include "EditPane.h"
+#include "EditSetup.h"
+#include "LibraryErrors.h"
+#include "MouseMode.h"
+#include "RegisterReferenceFigureCommand.h"
+#include "SelectionManager.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
+#include "shared/FigureKind.h"
+
+namespace {
+
+constexpr int kReferencePage = CRegisterReferenceFigureCommand::kReferencePage;
+constexpr uint16_t kReferencePlanesAToN = 0x3FFF;
+constexpr LONG kReferenceInquiryButtons = 1;
+constexpr LONG kReferenceNoAnswer = 0;
+// The name block of a reference figure and the plane its children take.
+constexpr int kReferenceNamePart = 1;
+constexpr size_t kReferenceNameBytes = 16;
+constexpr uint8_t kReferenceChildPlane = 1;
+constexpr int kReferenceActualSizeZoom = 1000;
+constexpr int32_t kReferenceRegisteredFromPane = 2;
+
+}  // namespace
+
+int CEditPane::GoToReferenceFigure(int n) {
+  CDravDoc* document = GetDocument();
+  if (!document || n == referenceFigure_ || n < 0 || n > kLastReferenceFigure ||
+      n > document->GetFigureCount(kReferencePage)) {
+    return 0;
+  }
+  CMouseMode* mode = document->GetCurrentMode();
+  if ((mode && !mode->AllowsPageReplacement()) ||
+      (referenceEditChanged_ &&
+       document->FireInquire(kDropReferenceChangesQuestion, kReferenceInquiryButtons,
+                             kReferenceNoAnswer) != kDropReferenceChangesAnswer)) {
+    document->FireChangeReferEditFigNumber(referenceFigure_ + 1);
+    return 0;
+  }
+  CEditSetup* setup = document->GetEditSetup();
+  setup->m_refFigName.clear();
+  if (CSelectionManager* selection = document->GetSelectionManager()) {
+    selection->HideSelection();
+    selection->ClearSlot(CSelectionManager::kCurrentSlot);
+  }
+  document->EndTextEditing(true);
+
+  const int special = document->GetSpecialPageIndex();
+  while (document->GetFigureCount(special) > 0) {
+    if (!document->DeleteFigure(special, document->GetFigureCount(special) - 1)) break;
+  }
+  if (n < document->GetFigureCount(kReferencePage)) {
+    std::vector<uint8_t> composite(shared::kMaxCompositeBytes);
+    if (document->ReadFigure(kReferencePage, n, composite.data(),
+                             static_cast<int>(composite.size()), FDM_PART_WHOLE) <= 0) {
+      RaiseFigureStoreError(document->FigureStore());
+    }
+    // The generated parts (0x1000) stay behind.
+    for (std::vector<uint8_t>& child :
+         figures::BreakUpComposite(document->FigureStore(), composite.data(), false)) {
+      child[0] = kReferenceChildPlane;
+      if (!document->AppendFigure(special, child.data())) return 0;
+    }
+    // A reference figure without a name block has the empty name.
+    char name[kReferenceNameBytes + 1] = {};
+    const bool named = shared::ReadU16LE(composite.data() + figures::kCompositeAttachedKeysAt) &
+                       figures::AttachedKeyBit(figures::kGroupNameKey);
+    int length = 0;
+    HFDM store = document->FigureStore();
+    auto* pageSet = reinterpret_cast<const FDMPAGESET*>(&document->GetPageSet());
+    if (named &&
+        (!FdmSelectPage(store, pageSet, kReferencePage) ||
+         !FdmReadFigurePart(store, n, kReferenceNamePart, name, kReferenceNameBytes, &length))) {
+      RaiseFigureStoreError(store);
+    }
+    setup->m_refFigName.assign(name, strnlen(name, kReferenceNameBytes));
+  }
+
+  referenceFigure_ = static_cast<int16_t>(n);
+  if (document->GetFigureCount(special) > 0) {
+    if (state_.currentPage != special) SetCurrentPage(special, 0);
+    ApplyZoom(kSpecialZoomAllFigures, 0, 0);
+    SetZoomSpecial(kSpecialZoomNone);
+  } else {
+    if (state_.currentPage != special) SetCurrentPage(special, 0);
+    SetZoomSpecial(kSpecialZoomActualSize);
+    SetZoom(kReferenceActualSizeZoom);
+    int32_t x = 0;
+    int32_t y = 0;
+    ComputePageOrigin(&x, &y, 0, 1);
+    ShowPoint(special, x, y, 0, kReferenceActualSizeZoom);
+  }
+  InvalidateAll();
+  referenceEditChanged_ = false;
+  document->FireChangeReferEditFigNumber(n + 1);
+  return 1;
+}
+
+int CEditPane::StepReferenceFigure(int forward) {
+  return GoToReferenceFigure(forward ? referenceFigure_ + 1 : referenceFigure_ - 1);
+}
+
+void CEditPane::RegisterReferenceFigure(int n) {
+  CDravDoc* document = GetDocument();
+  if (n == -1) n = referenceFigure_;
+  CSelectionManager* selection = document->GetSelectionManager();
+  selection->HideSelection();
+  selection->ClearSlot(CSelectionManager::kCurrentSlot);
+  const auto page = static_cast<int16_t>(state_.currentPage);
+  if (selection->SelectAllOnPage(page, kReferencePlanesAToN, 0) <= 0) {
+    ThrowDocumentError(kNoFiguresToRegisterError);
+  }
+  CEditSetup* setup = document->GetEditSetup();
+  CRegisterReferenceFigureCommand command(document, n, referenceEditChanged_ ? 1 : 0,
+                                          setup->m_refFigName);
+  selection->ExecuteCommand(command, nullptr);
+  setup->m_refFigNo = n;
+  setup->m_refFigRegistMode = kReferenceRegisteredFromPane;
+}

@@ -1,0 +1,98 @@
+// The blend pick mode: two different usable figures are picked, the second
+// fires the blend command; the cursor tells open from closed figures.
+#include <gtest/gtest.h>
+
+#include "BlendPickMode.h"
+#include "ModeFixture.h"
+
+namespace {
+
+using modetest::ModeTest;
+
+class BlendPickModeTest : public ModeTest {
+ protected:
+  void SetUp() override {
+    ModeTest::SetUp();
+    open = Append(figtest::Line(-1000, 0, 1000, 0));
+    closed = Append(seltest::Polyline({{-1000, 2000}, {1000, 2000}, {1000, 3000}}, 1));
+  }
+  int open = 0;
+  int closed = 0;
+};
+
+TEST_F(BlendPickModeTest, TheSameFigureTwiceKeepsWaitingAndADifferentOneFiresTheBlend) {
+  CMouseMode* mode = Switch(44);
+  auto* blend = static_cast<CBlendPickMode*>(mode);
+  Click(mode, 0, 0);
+  EXPECT_EQ(blend->GetPickState(), CBlendPickMode::kWaitingSecond);
+  EXPECT_EQ(Args(kEventGuidance), std::vector<LONG>{40});
+  Click(mode, 0, 0);
+  EXPECT_EQ(blend->GetPickState(), CBlendPickMode::kWaitingSecond);
+  EXPECT_EQ(sink->CountOf(kEventXbwStdFunction), 0u);
+  const unsigned beeps = BwMessageBeepCount();
+  Click(mode, 0, -5000);
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  EXPECT_EQ(blend->GetPickState(), CBlendPickMode::kWaitingSecond);
+  Click(mode, 1000, 2500);
+  EXPECT_EQ(Args(kEventXbwStdFunction), std::vector<LONG>{CBlendPickMode::kBlendCommand});
+  EXPECT_EQ(blend->GetPickState(), CBlendPickMode::kWaitingFirst);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
+  // The first pick stays in the target slot for the host's blend.
+  EXPECT_EQ(seltest::NumbersOf(selection->GetSelection(CSelectionManager::kSpecialTargetSlot)),
+            std::vector<int>{open});
+}
+
+TEST_F(BlendPickModeTest, CursorsTellNoHitOpenAndClosedFiguresByPick) {
+  CMouseMode* mode = Switch(44);
+  struct Case {
+    int32_t x, y;
+    int first, second;
+  };
+  const Case cases[] = {{0, -5000, 128, 128}, {0, 0, 129, 130}, {1000, 2500, 131, 132}};
+  for (const Case& c : cases) {
+    mode->OnMouseMove(0, page, c.x, c.y);
+    EXPECT_EQ(Cursor(), c.first) << c.x << "," << c.y;
+  }
+  Click(mode, 0, 0);
+  for (const Case& c : cases) {
+    mode->OnMouseMove(0, page, c.x, c.y);
+    EXPECT_EQ(Cursor(), c.second) << c.x << "," << c.y;
+  }
+  // Escape gives up the first pick.
+  mode->OnEscapeKey(0, page, 0, 0);
+  mode->OnMouseMove(0, page, 0, 0);
+  EXPECT_EQ(Cursor(), 129);
+}
+
+TEST_F(BlendPickModeTest, FigureClassesOfTheRecords) {
+  struct Case {
+    const char* name;
+    figtest::Bytes record;
+    int figureClass;
+  };
+  figtest::Bytes arc = figtest::Ellipse(0, 0, 100, 100);
+  shared::PutU16LE(arc.data() + figures::kArcEndAt, 5760);
+  const Case cases[] = {
+      {"line", figtest::Line(0, 0, 10, 10), CBlendPickMode::kOpen},
+      {"locked line", seltest::Locked(figtest::Line(0, 0, 10, 10)), CBlendPickMode::kUnusable},
+      {"full ellipse", figtest::Ellipse(0, 0, 100, 50), CBlendPickMode::kClosed},
+      {"arc", arc, CBlendPickMode::kOpen},
+      {"fill of an arc", figtest::FillOf(arc), CBlendPickMode::kClosed},
+      {"open polyline", seltest::Polyline({{0, 0}, {10, 0}, {10, 10}}), CBlendPickMode::kOpen},
+      {"closed polyline", seltest::Polyline({{0, 0}, {10, 0}, {10, 10}}, 1),
+       CBlendPickMode::kClosed},
+      {"point", figtest::Point(0, 0), CBlendPickMode::kUnusable},
+      {"composite of a line",
+       seltest::Composite(doc->FigureStore(), 0, {figtest::Line(0, 0, 10, 10)}),
+       CBlendPickMode::kOpen},
+      {"composite of two",
+       seltest::Composite(doc->FigureStore(), 0,
+                          {figtest::Line(0, 0, 10, 10), figtest::Line(0, 5, 10, 5)}),
+       CBlendPickMode::kUnusable},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CBlendPickMode::ClassifyFigure(doc, c.record.data()), c.figureClass) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// The view's own modes run as the document's current mode on a page with
+// figures: the mode made by the input-mode switch, events and beeps
+// recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EditPane.h"
+#include "MouseMode.h"
+#include "SelectionFixture.h"
+#include "win/Input.h"
+
+namespace modetest {
+
+inline constexpr UINT kLeft = MK_LBUTTON;
+
+class ModeTest : public seltest::SelectionViewTest {
+ protected:
+  CMouseMode* Switch(int type) {
+    EXPECT_EQ(doc->SetInputMode(type), 1);
+    sink->Clear();
+    return doc->GetCurrentMode();
+  }
+  void Click(CMouseMode* mode, int32_t x, int32_t y) {
+    mode->OnLButtonDown(kLeft, page, x, y);
+    mode->OnLButtonUp(0, page, x, y);
+  }
+  // The first argument of every event with the id, in order.
+  std::vector<LONG> Args(DISPID id) const {
+    std::vector<LONG> values;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == id && !event.args.empty()) values.push_back(event.args[0].lVal);
+    }
+    return values;
+  }
+  int Cursor() const { return doc->GetActiveViewPane()->GetCursorShape(); }
+};
+
+}  // namespace modetest

@@ -1,0 +1,85 @@
+// The replace mode: a click hands the figure under it to the application by
+// kind; what cannot be replaced raises its error.
+#include <gtest/gtest.h>
+
+#include "ModeFixture.h"
+#include "ReplaceEditMode.h"
+
+namespace {
+
+using modetest::ModeTest;
+using seltest::RaisedCode;
+
+class ReplaceEditModeTest : public ModeTest {};
+
+TEST_F(ReplaceEditModeTest, AnEmptySpotBeepsAndFiresNothing) {
+  Append(figtest::Line(-1000, 0, 1000, 500));
+  CMouseMode* mode = Switch(99);
+  const unsigned beeps = BwMessageBeepCount();
+  Click(mode, 0, -5000);
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  EXPECT_TRUE(sink->events.empty());
+  EXPECT_EQ(Cursor(), 0);
+}
+
+TEST_F(ReplaceEditModeTest, FiguresThatCannotBeReplacedRaiseTheirErrors) {
+  struct Case {
+    const char* name;
+    figtest::Bytes record;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {"point", figtest::Point(0, 0), 0x2021262},
+      {"flat line", figtest::Line(-1000, 0, 1000, 0), 0x202121A},
+      {"locked figure", seltest::Locked(figtest::Line(-1000, -500, 1000, 500)), 0x2021213},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    Append(c.record);
+    CMouseMode* mode = Switch(99);
+    EXPECT_EQ(RaisedCode([&] { mode->OnLButtonDown(modetest::kLeft, page, 0, 0); }), c.code);
+    EXPECT_EQ(sink->CountOf(kEventXbwReplaceFigure), 0u);
+  }
+}
+
+TEST_F(ReplaceEditModeTest, EachKindFiresItsEventAndTheCursorTellsTheKind) {
+  struct Case {
+    const char* name;
+    figtest::Bytes record;
+    DISPID event;
+    int cursor;
+  };
+  const Case cases[] = {
+      {"slanted line", figtest::Line(-1000, -500, 1000, 500), kEventXbwReplaceFigure, 5},
+      {"text frame", seltest::TextFrame(-1000, -1000, 1000, 1000), kEventXbwReplaceText, 122},
+      {"image frame", seltest::ImageFrame(-1000, -1000, 1000, 1000), kEventXbwReplaceImage, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    Append(c.record);
+    CMouseMode* mode = Switch(99);
+    mode->OnMouseMove(0, page, 0, 0);
+    EXPECT_EQ(Cursor(), c.cursor);
+    mode->OnLButtonDown(modetest::kLeft, page, 0, 0);
+    EXPECT_EQ(sink->CountOf(c.event), 1u);
+    EXPECT_EQ(Current(), std::vector<int>{0});
+  }
+}
+
+TEST_F(ReplaceEditModeTest, ActivateFigureWithoutASelectionRaisesEmptySelection) {
+  CReplaceEditMode mode(doc);
+  EXPECT_EQ(RaisedCode([&] { mode.ActivateFigure(0, 0); }), 0x2020B21u);
+}
+
+TEST_F(ReplaceEditModeTest, TheModePostsItsUpdateCodeAndWithdrawsItAtTheEnd) {
+  CMouseMode* mode = Switch(99);
+  mode->OnContextMenu(page, 3, 4);
+  EXPECT_EQ(Args(kEventShortcutMenuRequired), std::vector<LONG>{349});
+  EXPECT_TRUE(view->IsCommandProhibited(CReplaceEditMode::kReplaceModeUpdateCode));
+  doc->SetInputMode(1);
+  EXPECT_FALSE(view->IsCommandProhibited(CReplaceEditMode::kReplaceModeUpdateCode));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The select mode: its start with the seven sub-modes and its guidance.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "FailingAllocations.h"
+#include "ModeFixture.h"
+#include "SelectMode.h"
+
+namespace {
+
+using modetest::ModeTest;
+
+class SelectModeTest : public ModeTest {};
+
+TEST_F(SelectModeTest, ASecondBeginFailsAndTheSevenSubModesStandInTheirOrder) {
+  CSelectMode mode(doc, 0);
+  ASSERT_TRUE(mode.BeginMode());
+  EXPECT_FALSE(mode.BeginMode());
+  std::vector<std::pair<int, int>> classesAndFlags;
+  for (const auto& sub : mode.GetSubModes()) {
+    EXPECT_EQ(sub->GetOwner(), &mode);
+    classesAndFlags.emplace_back(sub->GetClassNumber(), sub->GetFlag());
+  }
+  EXPECT_EQ(classesAndFlags, (std::vector<std::pair<int, int>>{
+                                 {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {6, 0}}));
+}
+
+TEST_F(SelectModeTest, ASubModeThatCannotBeMadeLeavesAnEmptyListAndAFailedStart) {
+  CSelectMode mode(doc, 0);
+  BOOL begun = TRUE;
+  {
+    FailingAllocations outOfMemory(1);
+    begun = mode.BeginMode();
+  }
+  EXPECT_FALSE(begun);
+  EXPECT_TRUE(mode.GetSubModes().empty());
+  // Nothing was begun: a later start succeeds.
+  EXPECT_TRUE(mode.BeginMode());
+  EXPECT_EQ(mode.GetSubModes().size(), static_cast<size_t>(CSelectMode::kSubModeCount));
+}
+
+TEST_F(SelectModeTest, GuidanceTenWithOperationGuidanceBySelectStyleAndKind) {
+  struct Case {
+    int16_t method;
+    int type;
+    LONG operation;
+  };
+  const Case cases[] = {{8, 1, 31}, {8, 2, 31}, {8, 3, 33}, {4, 1, 32}, {4, 2, 32}, {2, 3, 34}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.method << " " << c.type);
+    seltest::SelectionSettings settings;
+    settings.method = c.method;
+    seltest::ApplySelectionSettings(settings);
+    sink->Clear();
+    ASSERT_EQ(doc->SetInputMode(c.type), 1);
+    EXPECT_EQ(Args(kEventGuidance), std::vector<LONG>{10});
+    EXPECT_EQ(Args(kEventOperationGuidance), std::vector<LONG>{c.operation});
+  }
+}
+
+TEST_F(SelectModeTest, ActivationTakesTheFeedbackKindOfTheType) {
+  Append(figtest::Line(-1000, 0, 1000, 0));
+  SelectCurrent({0});
+  for (int type : {2, 3, 1}) {
+    ASSERT_EQ(doc->SetInputMode(type), 1);
+    EXPECT_EQ(selection->GetFeedbackState(), type - 1) << type;
+    EXPECT_EQ(Current(), std::vector<int>{0});
+  }
+}
+
+}  // namespace

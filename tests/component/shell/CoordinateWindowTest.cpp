@@ -1,0 +1,202 @@
+// The coordinate window: its font height by the size setting, the number
+// formats, the column snapping and what it shows by mode while idle and
+// while a figure is drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "CoordinateWindow.h"
+#include "SettingsRecords.h"
+#include "ViewFixture.h"
+#include "shared/ByteOrder.h"
+#include "shared/SettingsBlocks.h"
+#include "win/Font.h"
+#include "win/Gdi.h"
+
+namespace {
+
+using Block = shared::settings::CoordinateWindowBlock;
+
+class CoordinateDisplayTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    ASSERT_TRUE(app.InitComponent(app.m_hInstance));
+    document = std::make_unique<ViewTestDocument>(*container);
+    view = document->Activate();
+    ASSERT_NE(view, nullptr);
+    SetFocus(view->m_hWnd);
+  }
+  void TearDown() override {
+    app.ShowCoordinateWindow(0);
+    document.reset();
+    app.ExitInstance();
+    ViewTest::TearDown();
+  }
+  // The coordinate settings record with the font size and simple display.
+  void UseSettings(int16_t fontSize, int32_t simple) {
+    std::array<uint8_t, Block::kSize> record{};
+    ASSERT_EQ(ExchangeSettingsRecord(app, Block::kCode, record.data(),
+                                     SettingsRecordExchange::Direction::kGet),
+              SettingsRecordResult::kDone);
+    shared::PutI16LE(&record[Block::kFontSize], fontSize);
+    shared::PutI32LE(&record[Block::kSimpleCoordinate], simple);
+    ASSERT_EQ(ExchangeSettingsRecord(app, Block::kCode, record.data(),
+                                     SettingsRecordExchange::Direction::kSet),
+              SettingsRecordResult::kDone);
+  }
+  int16_t StoredFontSize() {
+    std::array<uint8_t, Block::kSize> record{};
+    ExchangeSettingsRecord(app, Block::kCode, record.data(),
+                           SettingsRecordExchange::Direction::kGet);
+    return shared::ReadI16LE(&record[Block::kFontSize]);
+  }
+  CCoordinateWindow* Show() {
+    app.ShowCoordinateWindow(1);
+    CCoordinateWindow* window = app.GetCoordinateWindow();
+    EXPECT_NE(window, nullptr);
+    return window;
+  }
+  // The texts drawn at the cell's left edge (its labels), by cell.
+  static std::vector<std::u16string> LabelsAt(const CCoordinateWindow& window, int x, int y) {
+    std::vector<std::u16string> labels;
+    for (const auto& text : window.DescribeCells()) {
+      if (text.x == x && text.y == y) labels.push_back(text.text);
+    }
+    return labels;
+  }
+
+  CDravControlApp& app = TheDravApp();
+  std::unique_ptr<ViewTestDocument> document;
+  CDravView* view = nullptr;
+};
+
+TEST_F(CoordinateDisplayTest, TheFontHeightFollowsTheSizeSettingOfASixteenPixelSystemFont) {
+  LOGFONTW system{};
+  ASSERT_NE(GetObjectW(GetStockObject(SYSTEM_FONT), sizeof system, &system), 0);
+  ASSERT_EQ(system.lfHeight, 16);
+  struct Case {
+    int16_t setting;
+    int height;
+    int16_t stored;
+  };
+  const Case cases[] = {{1, 10, 1}, {2, 12, 2}, {3, 16, 3}, {7, 10, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    UseSettings(c.setting, 0);
+    CCoordinateWindow* window = Show();
+    EXPECT_EQ(window->GetFontHeight(), c.height);
+    EXPECT_EQ(StoredFontSize(), c.stored);
+    app.ShowCoordinateWindow(0);
+  }
+}
+
+TEST_F(CoordinateDisplayTest, ValuesAreRightAlignedInTheDisplayedDecimals) {
+  struct Case {
+    double value;
+    int decimals;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {3.14159, 2, u"    3.14"}, {-0.5, 2, u"   -0.50"},    {1234.5, 2, u" 1234.50"},
+      {0.005, 3, u"   0.005"},   {0.0, 0, u"       0"},     {123456.78, 2, u" 123457"},
+      {-12.345, 1, u"   -12.3"}, {12345.6, 2, u" 12345.6"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CCoordinateWindow::FormatValue(c.value, c.decimals), c.text)
+        << c.value << " " << c.decimals;
+  }
+  EXPECT_EQ(CCoordinateWindow::FormatOneDecimal(90.04), u"    90.0");
+  EXPECT_EQ(CCoordinateWindow::FormatOneDecimal(-45.25), u"    45.3");
+}
+
+TEST_F(CoordinateDisplayTest, SizingSnapsToWholeColumnsOfAtMostSix) {
+  UseSettings(2, 0);
+  CCoordinateWindow* window = Show();
+  const int h = window->GetFontHeight();
+  RECT outer{};
+  RECT client{};
+  GetWindowRect(window->GetHwnd(), &outer);
+  GetClientRect(window->GetHwnd(), &client);
+  const int frame = (outer.right - outer.left) - client.right;
+  auto widthOf = [&](int columns) { return columns * 13 * h + (columns - 1) * h + frame + 12; };
+  // 2.6 cells' pitch of usable width.
+  const int proposed = static_cast<int>(2.6 * 14 * h) - h + frame + 12;
+  EXPECT_EQ(window->SnapWindowWidth(proposed).cx, widthOf(3));
+  EXPECT_EQ(window->SnapWindowWidth(static_cast<int>(2.4 * 14 * h) - h + frame + 12).cx,
+            widthOf(2));
+  EXPECT_EQ(window->SnapWindowWidth(100 * 14 * h).cx, widthOf(6));
+  EXPECT_EQ(window->SnapWindowWidth(1).cx, widthOf(1));
+}
+
+TEST_F(CoordinateDisplayTest, CircleModeInSimpleDisplayShowsTheMouseThenCentreAndRadius) {
+  UseSettings(2, 1);
+  CCoordinateWindow* window = Show();
+  app.NotifyCoordinateWindow(14);
+  ASSERT_EQ(window->GetCellCount(), 2);
+  const int h = window->GetFontHeight();
+  const int columns = window->GetColumns();
+  const POINT first{6, 6};
+  const POINT second = columns > 1 ? POINT{6 + 14 * h, 6} : POINT{6, 6 + h};
+  EXPECT_EQ(LabelsAt(*window, first.x, first.y), std::vector<std::u16string>{u"マウス"});
+  EXPECT_EQ(LabelsAt(*window, second.x, second.y), std::vector<std::u16string>{u"半　径"});
+
+  // A circle of radius 400 (10 mm) around (0, 0) is being drawn.
+  std::vector<uint8_t> circle(34, 0);
+  circle[0] = 1;
+  shared::PutU16LE(circle.data() + 2, 0x6004);
+  shared::PutU16LE(circle.data() + 4, 34);
+  shared::PutI16LE(circle.data() + 24, 400);
+  shared::PutI16LE(circle.data() + 26, 400);
+  shared::PutU16LE(circle.data() + 30, 23040);
+  app.ShowCoordinates(circle.data(), 1, 0);
+  EXPECT_EQ(LabelsAt(*window, first.x, first.y), std::vector<std::u16string>{u"中　心"});
+  EXPECT_EQ(LabelsAt(*window, second.x, second.y), std::vector<std::u16string>{u"半　径"});
+  const CDravDoc* doc = document->get();
+  const int decimals = doc->Coordinates().digits[CDravDoc::kDefaultDecimalsIndex];
+  const std::u16string radius = CCoordinateWindow::FormatValue(doc->LengthToUser(400), decimals);
+  const auto texts = window->DescribeCells();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& t) {
+    return t.x == second.x + 4 * h && t.y == second.y && t.text == radius;
+  }));
+  app.EndCoordinates();
+  EXPECT_EQ(LabelsAt(*window, first.x, first.y), std::vector<std::u16string>{u"マウス"});
+}
+
+TEST_F(CoordinateDisplayTest, ModesLayOutTheirCells) {
+  UseSettings(2, 0);
+  CCoordinateWindow* window = Show();
+  struct Case {
+    int mode;
+    int cells;
+  };
+  for (const Case& c :
+       {Case{1, 3}, Case{10, 5}, Case{14, 5}, Case{15, 6}, Case{22, 6}, Case{77, 1}}) {
+    app.NotifyCoordinateWindow(c.mode);
+    EXPECT_EQ(window->GetCellCount(), c.cells) << c.mode;
+  }
+}
+
+TEST_F(CoordinateDisplayTest, AShortWorkRecordIsMeasuredWithoutReadingPastIt) {
+  UseSettings(2, 0);
+  CCoordinateWindow* window = Show();
+  app.NotifyCoordinateWindow(1);
+  // A point record: 24 bytes, its point at 16 and 20.
+  std::vector<uint8_t> point(24, 0);
+  point[0] = 1;
+  shared::PutU16LE(point.data() + 2, 0x6000);
+  shared::PutU16LE(point.data() + 4, 24);
+  shared::PutI32LE(point.data() + 16, 400);
+  shared::PutI32LE(point.data() + 20, 800);
+  app.ShowCoordinates(point.data(), 1, 0);
+  ASSERT_TRUE(window->IsMeasuring());
+  ASSERT_EQ(window->GetItems().size(), 4u);
+  EXPECT_EQ(window->GetItems()[0].value, 400);
+  EXPECT_EQ(window->GetItems()[1].value, 800);
+  EXPECT_EQ(window->GetLastRecord().size(), 24u);
+}
+
+}  // namespace
