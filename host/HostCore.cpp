@@ -10,6 +10,7 @@
 #include "bwpre/HostRegistration.h"
 #include "bwpre/Record.h"
 #include "bwpre/Stack.h"
+#include "bwpre/Timers.h"
 #include "com/ComApi.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -23,6 +24,9 @@ constexpr char16_t kDocumentControlProgId[] = u"BW.Dravik.Ctrl.3";
 constexpr char16_t kCommandServerProject[] = u"DRAVCOM";
 constexpr int kDocumentWidth = 640;
 constexpr int kDocumentHeight = 480;
+
+// The host whose core receives fired timers (one host a process).
+HostCore* timerHost = nullptr;
 
 SprValue LongValue(int32_t n) {
   SprValue v = SprEmptyValue;
@@ -96,9 +100,17 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
   status_.SetMethod(u"SetHostNames", [](const auto&, SprValue*) {});
   root_.SetObject(u"DravStatus", &status_);
   root_.SetObject(u"Document", nullptr);
+  timers_ = SprTimers();
+  root_.SetObject(u"Timers", timers_);
+  timerHost = this;
+  SprSetTimerHandler(&HostCore::OnTimer);
 }
 
 HostCore::~HostCore() {
+  if (started_) Unload();
+  SprSetTimerHandler(nullptr);
+  timerHost = nullptr;
+  SprClearTimers();
   // The run time lets the command server go as the application unloads.
   SprHostRegistration()->Revoke();
   if (library_) {
@@ -107,6 +119,7 @@ HostCore::~HostCore() {
   }
   SprSetGlobalObject(nullptr);
   if (server_) server_->Release();
+  if (timers_) timers_->Release();
   for (HostObject* object : {&root_, &workPlace_, &documents_, &windowsCollection_, &projects_,
                              &macroEngine_, &status_}) {
     object->ReleaseValues();
@@ -136,6 +149,12 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
 }
 
 bool HostCore::CallNative(const char16_t* name, const std::vector<int32_t>& args) {
+  std::vector<SprValue> values;
+  for (int32_t arg : args) values.push_back(LongValue(arg));
+  return CallNativeWith(name, values);
+}
+
+bool HostCore::CallNativeWith(const char16_t* name, const std::vector<SprValue>& args) {
   const uint32_t first =
       SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
   SprValue call = SprEmptyValue;
@@ -143,7 +162,7 @@ bool HostCore::CallNative(const char16_t* name, const std::vector<int32_t>& args
   bool done = true;
   try {
     for (size_t i = 0; i < args.size(); ++i) {
-      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = LongValue(args[i]);
+      SprValueCopy(SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)), &args[i]);
     }
     SprArgFrame frame{first, static_cast<uint16_t>(args.size()), 0, 0};
     const std::u16string text(name);
@@ -183,9 +202,24 @@ bool HostCore::Start() {
   }
   SprRegisterLibrary(library_);
   SprSetGlobalObject(&root_);
+  started_ = true;
   return CallNative(u"DRAV_INITIALIZEEXECUTEOPTION", {0}) &&
          CallNative(u"DRAV_INITIALIZEAPPLICATION", {}) && CallNative(u"DRAV_INITCOMPLETE", {}) &&
          CallNative(u"DRAV_BOOTOPTIONEXECUTE", {0});
+}
+
+bool HostCore::Unload() {
+  if (unloaded_) return true;
+  unloaded_ = true;
+  return CallNative(u"DRAV_ONUNLOADAPP", {});
+}
+
+void HostCore::OnTimer(IScriptObject* timer) {
+  if (!timerHost) return;
+  SprValue value = SprEmptyValue;
+  StoreObject(&value, timer);
+  timerHost->CallNativeWith(u"DRAV_ONTIMER", {value});
+  SprValueRelease(&value);
 }
 
 std::optional<std::u16string> CommandLineOf(const std::vector<std::string>& arguments) {

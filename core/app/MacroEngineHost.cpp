@@ -7,6 +7,7 @@
 #include "../commands/CommandLayer.h"
 #include "../commands/DocumentCommands.h"
 #include "../commands/GrayoutModes.h"
+#include "../commands/ToggleCommandChecks.h"
 #include "../filefront/FileFrontEnd.h"
 #include "../framework/BxDialog.h"
 #include "../maclib/AppLibraryState.h"
@@ -239,6 +240,18 @@ void RaiseFloatingWindows() {
   }
 }
 
+// The check marks of the toggle commands for the current window. A window
+// that cannot answer (no current pane, a missing setup) leaves the marks
+// as they are: the end of the macro still puts the guidance back.
+void RefreshCurrentWindowChecks() {
+  try {
+    CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
+    UpdateToggleCommandChecks(window.Object(), 0);
+  } catch (...) {
+    ErrorCodeFromException(std::current_exception());
+  }
+}
+
 }  // namespace
 
 MacroEngineHost& GetMacroEngineHost() {
@@ -361,12 +374,16 @@ void EndOutermostMacroRun() {
     RunCommand(static_cast<uint32_t>(host.pendingCommand));
   }
   host.pendingCommand = 0;
-  if (OpenDocumentCount() > 0 && ReadRedrawReferPalette()) InvalidateReferencePalette();
+  if (OpenDocumentCount() > 0) {
+    if (ReadRedrawReferPalette()) InvalidateReferencePalette();
+    RefreshCurrentWindowChecks();
+  }
   ShowGuidanceText(guidance.c_str());
 }
 
 void RunFileMacro(const shared::CScriptString& path) {
   EnsureMacroExecLibrary();
+  RefreshMacroCommandSet(1, 0);
   if (path.Length() == 0) return;
   CScriptObjectProxy engine(TryGetGlobalObject(u"MacroEngine"));
   if (!engine.IsNull()) {

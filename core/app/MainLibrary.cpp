@@ -18,6 +18,7 @@
 #include "MessageNatives.h"
 #include "StatusElements.h"
 #include "StdFunctionWait.h"
+#include "SystemMacroStore.h"
 #include "TimedMacros.h"
 #include "ViewFocus.h"
 #include "bwpre/Errors.h"
@@ -349,7 +350,8 @@ using MainLibrary = MainLibraryTables<
                         OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_RELEASEDRAVMACTORVIN", kDeziNone, &DravReleaseDravMacTorvin>>,
     Pending<u"DRAV_GETDISPLAYFULLSCREEN">, Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">,
-    Pending<u"DRAV_ONUNLOADAPP">, Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
+    PassBoth<DeziMethod<u"DRAV_ONUNLOADAPP", kDeziAny, &DravOnUnloadApp, OptionalArg(kDeziAny)>>,
+    Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
     Pending<u"DRAV_ONFONTCHANGED">, Pending<u"DRAV_ONWININICHANGED">,
     Pending<u"DRAV_ONDEVICEMODECHANGED">,
     DelegateEntry<u"DRAV_ONMENUBARSDELEGATE", &DravOnMenuBarsDelegate>,
