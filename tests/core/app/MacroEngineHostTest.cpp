@@ -162,6 +162,40 @@ TEST_F(MacroEngineHost, TheOutermostRunSetsUpTheApplicationAndItsEndPutsItBack) 
   EXPECT_EQ(core::GetMacroEngineHost().runKind, 0);
 }
 
+// The end of the outermost run refreshes the toggle commands' check marks
+// from the current window; a window that cannot answer leaves them and the
+// run still ends.
+TEST_F(MacroEngineHost, TheOutermostEndRefreshesTheToggleChecksOfTheCurrentWindow) {
+  coretest::FakeScriptObject& document = DocumentInMode(kRememberedMode);
+  document.ObjectProperty(u"InputSetup", &Object());
+  document.ObjectProperty(u"MLineSetup", &Object());
+  coretest::FakeScriptObject& pane = Object();
+  pane.Property(u"DisplayGrid", coretest::LongValue(1));
+  pane.ObjectProperty(u"GridSetup", &Object());
+  coretest::FakeScriptObject& panes = Object();
+  panes.On(u"Current",
+           [&pane](const auto&, SprValue* result) { frametest::AnswerObject(result, &pane); });
+  coretest::FakeScriptObject& window = Global(u"Window");
+  window.ObjectProperty(u"Parent", &document);
+  window.On(u"Panes",
+            [&panes](const auto&, SprValue* result) { frametest::AnswerObject(result, &panes); });
+  coretest::FakeScriptObject& grid = ToolboxElement(66);
+  coretest::FakeScriptObject& context = Context();
+  Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&context), ScriptArg::InitLong(1)});
+  EXPECT_TRUE(grid.Get(u"Checked").IsMissing());
+  Run(u"DRAV_CB_AFTERRUNMACRO", {ScriptArg::InitObject(&context)});
+  EXPECT_TRUE(grid.Get(u"Checked").ToBoolean());
+
+  pane.Property(u"DisplayGrid", coretest::LongValue(0));
+  window.On(u"Panes", [](const auto&, SprValue*) {});
+  commandsRun.clear();
+  Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&context), ScriptArg::InitLong(1)});
+  ASSERT_EQ(Run(u"DRAV_CB_AFTERRUNMACRO", {ScriptArg::InitObject(&context)}), 0);
+  EXPECT_TRUE(grid.Get(u"Checked").ToBoolean());
+  EXPECT_EQ(commandsRun, std::vector<uint32_t>{kRememberedCommand});
+  EXPECT_EQ(core::GetMacroEngineHost().runLevel, 0);
+}
+
 TEST_F(MacroEngineHost, TheRememberedCommandRunsOnlyWhenNotGreyedAndNeverForTwoModes) {
   struct Case {
     int32_t mode;
