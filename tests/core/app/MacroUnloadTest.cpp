@@ -36,7 +36,6 @@ TEST_F(MacroUnload, AfterTheInitialisationAutoExecNeverRunsThroughKind1) {
 }
 
 TEST_F(MacroUnload, TheUnloadRunsOnceEmptiesTheTimersAndResetsTheWorkPlace) {
-  UseRunTimeTimers();
   for (const char16_t* name : {u"OnTimeMacro", u"INT_AutoBackUp", u"xbwMaxCheckTimer"}) {
     core::TryCallWith(runTimeTimers, u"Add", {ScriptArg::InitWideString(name)});
   }
