@@ -203,6 +203,16 @@ CBxDialog* FindDialogWindow(uint32_t id) {
   return it == Manager().entries.end() ? nullptr : it->dialog;
 }
 
+BOOL FindWorkingDialog(uint32_t* id, CBxDialog** dialog) {
+  for (const OpenDialogEntry& entry : Manager().entries) {
+    if (!entry.callerOwns) continue;
+    if (id) *id = entry.id;
+    if (dialog) *dialog = entry.dialog;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 int CloseDialog(uint32_t id) {
   auto it = FindEntry(id);
   if (it == Manager().entries.end() || it->closing) return 1;

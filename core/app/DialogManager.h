@@ -45,6 +45,9 @@ int RunDialogById(uint32_t id, CBxDialog* dialog, HWND parent);
 void RegisterDialog(uint32_t id, CBxDialog* dialog, BOOL callerOwns);
 // The dialog object of the first open entry with the id, or null.
 CBxDialog* FindDialogWindow(uint32_t id);
+// The first entry run modally by its caller (a dialog at work): TRUE with
+// its id and object; FALSE when none is open.
+BOOL FindWorkingDialog(uint32_t* id, CBxDialog** dialog);
 // The first entry with the id goes; a modeless one's window is destroyed
 // first. Nothing for an id not open or already closing. Always 1.
 int CloseDialog(uint32_t id);

@@ -72,11 +72,13 @@ TEST_F(DocumentEvents, LoadInAnyCaseReachesTheLoadHandler) {
   for (const char16_t* name : {u"load", u"LOAD", u"Load", u"lOaD"}) {
     EXPECT_TRUE(Dispatch(&window, name, 0, &none).ToBoolean()) << std::u16string(name).size();
   }
-  // The load handler counts the window on its document.
+  // The load handler counts the window on its document, the unload of a
+  // window that is not the document's last takes it off again.
   EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 4);
   Dispatch(&window, u"Loads", 0, &none);
-  Dispatch(&window, u"UnLoad", 0, &none);
   EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 4);
+  Dispatch(&window, u"UnLoad", 0, &none);
+  EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 3);
 }
 
 TEST_F(DocumentEvents, SetHostNamesActsOnlyWhenSpelledExactly) {
