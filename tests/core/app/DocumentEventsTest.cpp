@@ -214,6 +214,21 @@ TEST_F(StandardFunctionWait, StartPartPrintAlwaysEndsTheWait) {
   EXPECT_EQ(RevolvePuts(), std::vector<int32_t>{2});
 }
 
+// The point-status kinds that open no dialog end the wait with 1 at once:
+// text kind 4 outside its choices 0-5, and kinds outside 1-10.
+TEST_F(StandardFunctionWait, PointStatusWithoutADialogEndsTheWaitWith1) {
+  commandEvent = u"xbwPointStatusChanged";
+  for (const std::vector<int32_t>& values :
+       {std::vector<int32_t>{4, 0, 7}, std::vector<int32_t>{4, 0, -1},
+        std::vector<int32_t>{11, 0, 0}, std::vector<int32_t>{0, 3, 3}}) {
+    SCOPED_TRACE(values[0] * 100 + values[2]);
+    workPlace->calls.clear();
+    commandEventValues = values;
+    RunStandardFunction();
+    EXPECT_EQ(RevolvePuts(), std::vector<int32_t>{1});
+  }
+}
+
 TEST_F(DocumentEvents, ScrollPaletteRedrawReadsNothingWhileThePaletteIsClosed) {
   std::vector<shared::ScriptValue> values;
   for (int32_t i = 1; i <= 16; ++i) values.push_back(LongValue(i * 10));
