@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
@@ -33,6 +34,19 @@ SprValue LongValue(int32_t n) {
   v.tag = kSprLongTag;
   v.payload.i32 = n;
   return v;
+}
+
+// The name of the n-th new document of the run.
+std::u16string NewDocumentName(size_t n) {
+  std::u16string name = u"図面";
+  for (char c : std::to_string(n)) name += static_cast<char16_t>(c);
+  return name;
+}
+
+// The file name of a Windows path.
+std::u16string NameOfPath(const std::u16string& path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
 std::u16string ProgramFolder() {
@@ -125,6 +139,8 @@ HostCore::~HostCore() {
     object->ReleaseValues();
   }
   for (auto& document : documentObjects_) document->ReleaseValues();
+  for (auto& window : windowObjects_) window->ReleaseValues();
+  eventArguments_.ReleaseValues();
 }
 
 HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
@@ -138,14 +154,57 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   auto document = std::make_unique<HostObject>();
   document->SetMethod(u"xbwStockPrinterInformation", [](const auto&, SprValue*) {});
   document->SetText(u"FullName", fullName);
-  document->SetText(u"Name", fullName);
+  document->SetText(u"Name", fullName.empty() ? NewDocumentName(documentObjects_.size() + 1)
+                                              : NameOfPath(fullName));
+  document->SetBoolean(u"Saved", true);
+  document->SetLong(u"xbwWindowCount", 0);
+  // The document's one window, and the document's collection of it.
+  auto window = std::make_unique<HostObject>();
+  window->SetObject(u"Parent", document.get());
+  window->SetText(u"Caption", u"");
+  window->SetLong(u"WindowState", 0);
+  window->SetLong(u"WindowMode", 0);
+  window->SetLong(u"xbwWindowHandle", static_cast<int32_t>(BwHandleValue(container->Window())));
+  window->SetBoolean(u"CanUnload", true);
+  auto windows = std::make_unique<HostObject>();
+  windows->SetLong(u"Count", 1);
+  HostObject* theWindow = window.get();
+  windows->SetMethod(
+      u"Item", [theWindow](const auto&, SprValue* result) { StoreObject(result, theWindow); });
+  windows->SetObject(u"Current", theWindow);
+  document->SetObject(u"Windows", windows.get());
   HostObject* made = document.get();
   windows_.push_back(std::move(container));
   documentObjects_.push_back(std::move(document));
+  windowObjects_.push_back(std::move(window));
+  windowObjects_.push_back(std::move(windows));
   documents_.SetLong(u"Count", static_cast<int32_t>(documentObjects_.size()));
+  windowsCollection_.SetLong(u"Count", static_cast<int32_t>(windows_.size()));
+  windowsCollection_.SetObject(u"Current", theWindow);
   root_.SetObject(u"Document", made);
+  root_.SetObject(u"Window", theWindow);
   root_.SetLong(u"hWnd", static_cast<int32_t>(BwHandleValue(windows_.front()->Window())));
+  SendWindowEvent(theWindow, u"Load");
+  SendWindowEvent(theWindow, u"Activate");
   return made;
+}
+
+void HostCore::SendWindowEvent(HostObject* window, const char16_t* event) {
+  SprValue target = SprEmptyValue;
+  StoreObject(&target, window);
+  const std::u16string text(event);
+  SprValue name = SprEmptyValue;
+  SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(text.size() + 1));
+  std::copy(text.begin(), text.end(), block->units);
+  block->units[text.size()] = 0;
+  name.tag = kSprOwnedStringTag;
+  name.payload.ptr = block;
+  SprValue arguments = SprEmptyValue;
+  StoreObject(&arguments, &eventArguments_);
+  CallNativeWith(u"DRAV_ONDOCUMENTSDELEGATE", {target, name, LongValue(0), arguments});
+  SprValueRelease(&target);
+  SprValueRelease(&name);
+  SprValueRelease(&arguments);
 }
 
 bool HostCore::CallNative(const char16_t* name, const std::vector<int32_t>& args) {
@@ -211,6 +270,13 @@ bool HostCore::Start() {
 bool HostCore::Unload() {
   if (unloaded_) return true;
   unloaded_ = true;
+  // The windows go first, as the host's frame closes them.
+  for (auto& object : windowObjects_) {
+    if (SprTypeOf(object->Property(u"Parent").tag) == kSprTypeObject) {
+      SendWindowEvent(object.get(), u"QueryUnLoad");
+      SendWindowEvent(object.get(), u"UnLoad");
+    }
+  }
   return CallNative(u"DRAV_ONUNLOADAPP", {});
 }
 

@@ -52,6 +52,8 @@ class HostCore {
   bool CallNativeWith(const char16_t* name, const std::vector<SprValue>& args);
   bool CallNative(const char16_t* name, const std::vector<int32_t>& args);
   static void OnTimer(IScriptObject* timer);
+  // A document window's own event, sent by name as the real host does.
+  void SendWindowEvent(HostObject* window, const char16_t* event);
 
   std::u16string commandLine_;
   HostObject root_;
@@ -63,6 +65,10 @@ class HostCore {
   HostObject status_;
   std::vector<std::unique_ptr<ControlContainer>> windows_;
   std::vector<std::unique_ptr<HostObject>> documentObjects_;
+  // The view windows and each document's collection of them.
+  std::vector<std::unique_ptr<HostObject>> windowObjects_;
+  // The (empty) argument array of the window events.
+  HostObject eventArguments_;
   std::vector<int32_t> quits_;
   IUnknown* server_ = nullptr;
   IScriptObject* library_ = nullptr;

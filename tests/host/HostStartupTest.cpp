@@ -145,6 +145,52 @@ TEST(HostStartup, AFiredTimerReachesTheCoreAndTheUnloadEmptiesTheTimers) {
   CoUninitialize();
 }
 
+// The host passes its document window's own events to the core by name:
+// the run's first window lays the palettes out and clears "FirstOpen", and
+// the window's caption is made from the document's name.
+TEST(HostStartup, TheDocumentWindowsEventsReachTheCore) {
+  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
+  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  {
+    host::HostCore core(u"/NOLOGO");
+    ASSERT_TRUE(core.Start());
+    ASSERT_EQ(core.DocumentWindowCount(), 1u);
+    IScriptObject* window = core.Root().Property(u"Window").payload.object;
+    ASSERT_NE(window, nullptr);
+    shared::OwnedScriptValue caption;
+    ASSERT_TRUE(shared::GetPropertyByName(window, u"Caption", &caption));
+    shared::CScriptString text;
+    caption.ToScriptString(text);
+    IScriptObject* document = core.Root().Property(u"Document").payload.object;
+    shared::OwnedScriptValue name;
+    ASSERT_TRUE(shared::GetPropertyByName(document, u"Name", &name));
+    shared::CScriptString nameText;
+    name.ToScriptString(nameText);
+    ASSERT_FALSE(nameText.View().empty());
+    EXPECT_EQ(text.View().substr(0, nameText.View().size()), nameText.View());
+    shared::OwnedScriptValue counted;
+    ASSERT_TRUE(shared::GetPropertyByName(document, u"xbwWindowCount", &counted));
+    EXPECT_EQ(counted.ToLong(), 1);
+  }
+  DWORD firstOpen = 1;
+  DWORD size = sizeof firstOpen;
+  HKEY key = nullptr;
+  ASSERT_EQ(
+      RegOpenKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax\\Dravik\\11.0\\USER\\System\\State",
+                    0, KEY_READ, &key),
+      ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExW(key, u"FirstOpen", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(&firstOpen), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(firstOpen, 0u);
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
 TEST(HostStartup, TheCommandLineKeepsItemsWhole) {
   EXPECT_EQ(host::CommandLineOf({"/P", "two words.bdd", "", "/HLINK", "a/b"}),
             u"/P \"two words.bdd\" \"\" /HLINK a/b");
