@@ -9,6 +9,7 @@
 #include "../proxies/ScriptCalls.h"
 #include "ApplicationSettings.h"
 #include "CoreIds.h"
+#include "MacroCommands.h"
 #include "MacroEngineHost.h"
 #include "MacroTimerList.h"
 #include "MainLibrary.h"
@@ -57,6 +58,7 @@ CDravCom::CDravCom() : m_xScript(this, &core::MainLibraryDescriptor()) {
   FindInformationName().SetText(core::kFindInformationFunction);
   core::CacheRunTimeCollections();
   core::ResetMacroTimerList();
+  core::AddCommandTableEntries(core::MacroCommandEntries());
   VdaInitialize();
 }
 

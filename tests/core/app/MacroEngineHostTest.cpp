@@ -404,3 +404,79 @@ TEST_F(MacroEngineHost, TheDebuggerProjectIsKnownByItsNameInAnyCase) {
 }
 
 }  // namespace
+
+namespace macrocommandstest {
+
+using macrotest::MacroHostingTest;
+using shared::ScriptArg;
+
+class MacroCommands : public MacroHostingTest {
+ protected:
+  void SetUp() override {
+    MacroHostingTest::SetUp();
+    UseSystemMacroFile({});
+  }
+  int32_t RunCommand(int32_t command) {
+    shared::OwnedScriptValue result;
+    EXPECT_EQ(Run(u"DRAV_STDFUNCTION", {ScriptArg::InitLong(command)}, &result), 0);
+    return result.ToLong();
+  }
+};
+
+TEST_F(MacroCommands, TheCommandsWithoutEffectAlwaysSucceed) {
+  EXPECT_EQ(RunCommand(1670), shared::kCommandDone);
+  EXPECT_EQ(RunCommand(2269), shared::kCommandDone);
+}
+
+TEST_F(MacroCommands, TheGroupFigureMacroRunsOnlyWhenTheDocumentHasOne) {
+  coretest::FakeScriptObject& document = OpenDocument();
+  coretest::FakeScriptObject& setup = Object();
+  document.ObjectProperty(u"EditSetup", &setup);
+  std::vector<int32_t> executed;
+  document.On(u"EC", [&executed](const auto& args, SprValue* result) {
+    executed.push_back(SprToInteger(args.at(0)));
+    frametest::AnswerLong(result, 1);
+  });
+  setup.Property(u"IsExistGroupFigMacro", coretest::BooleanValue(false));
+  EXPECT_EQ(RunCommand(2848), shared::kCommandCancelled);
+  EXPECT_TRUE(executed.empty());
+  setup.Property(u"IsExistGroupFigMacro", coretest::BooleanValue(true));
+  EXPECT_EQ(RunCommand(2848), shared::kCommandDone);
+  EXPECT_EQ(executed, std::vector<int32_t>{10110});
+}
+
+TEST_F(MacroCommands, TheEnginesMacroDialogIsShownWithTheLibraryWhileAStartIsRefused) {
+  refused.insert(core::kMacroOpenDialogsProgId);
+  EXPECT_EQ(RunCommand(142), shared::kCommandCancelled);
+  EXPECT_EQ(RunCommand(143), shared::kCommandCancelled);
+  EXPECT_EQ(core::GetMacroEngineHost().commandInProgress, 0);
+}
+
+TEST_F(MacroCommands, TheEnginesDialogsAnswerTheCommands) {
+  UseClassRegistry();
+  ASSERT_EQ(core::EnsureMacroExecLibrary(), 1);
+  recorder.Clear();
+  struct Case {
+    int32_t command;
+    LONG answer;
+    int32_t result;
+  };
+  const Case cases[] = {{142, 0, shared::kCommandCancelled},
+                        {142, 3, shared::kCommandDone},
+                        {143, 1, shared::kCommandDone},
+                        {143, 2, shared::kCommandCancelled}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command * 10 + c.answer);
+    recorder.AnswerLong(core::kMacroOpenDialogsProgId, u"Operation4", c.answer);
+    recorder.AnswerLong(core::kMacroOpenDialogsProgId, u"Operation5", c.answer);
+    access.sets.clear();
+    const size_t logged = recorder.Log().size();
+    EXPECT_EQ(RunCommand(c.command), c.result);
+    const std::u16string operation = c.command == 142 ? u"Operation4" : u"Operation5";
+    EXPECT_EQ(recorder.Log().substr(logged),
+              u"BW.MacroOpenDialogs.2." + operation + u"(Bw.MacroExecLibrary.2)\n");
+    EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
+  }
+}
+
+}  // namespace macrocommandstest
