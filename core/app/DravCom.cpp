@@ -9,6 +9,7 @@
 #include "../proxies/ScriptCalls.h"
 #include "ApplicationSettings.h"
 #include "CoreIds.h"
+#include "MacroCommandLine.h"
 #include "MacroCommands.h"
 #include "MacroEngineHost.h"
 #include "MacroTimerList.h"
@@ -59,6 +60,7 @@ CDravCom::CDravCom() : m_xScript(this, &core::MainLibraryDescriptor()) {
   core::CacheRunTimeCollections();
   core::ResetMacroTimerList();
   core::AddCommandTableEntries(core::MacroCommandEntries());
+  core::AddCommandTableEntries(core::CommandLineEntries());
   VdaInitialize();
 }
 

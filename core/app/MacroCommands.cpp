@@ -1,6 +1,8 @@
 #include "MacroCommands.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "../commands/DocumentCommands.h"
 #include "../proxies/ScriptCalls.h"
@@ -13,7 +15,11 @@
 #include "MacroVisor.h"
 #include "ModalState.h"
 #include "StatusElements.h"
+#include "bwmisc32/MiscString.h"
 #include "outside/MacroOpenDialogs.h"
+#include "win/GlobalMemory.h"
+#include "win/Modules.h"
+#include "win/Text.h"
 
 namespace core {
 
@@ -25,6 +31,17 @@ using shared::kCommandDone;
 constexpr int32_t kRunFigureMacroMethod = 702;
 constexpr int32_t kRunGroupFigureMacroMethod = 10110;
 constexpr char16_t kFigureMacroGuidance[] = u"図形ﾏｸﾛ実行";
+// The macro-list control's members by dispatch id.
+constexpr LONG kEntryExistsId = 40;
+constexpr LONG kEntryRefusedId = 44;
+constexpr LONG kStoreAsIsId = 47;
+constexpr LONG kEntryTextId = 58;
+constexpr uint32_t kMacroEntryRefused = 0x02030F8B;
+constexpr uint32_t kReplaceSystemMacroQuestion = 0x0203114F;
+constexpr uint32_t kReplaceDocumentMacroQuestion = 0x02031150;
+constexpr int kAnswerYes = 5;
+constexpr char16_t kMacroConverterLibrary[] = u"D11SMFC.DLL";
+constexpr WORD kMacroConverterExport = 10;
 
 // Operations 4 and 5 of the macro engine's open dialogs.
 enum class OpenDialogsOperation { Four, Five };
@@ -112,9 +129,78 @@ constexpr shared::CommandTableEntry kMacroCommands[] = {
     {2848, &GroupFigureMacroCommand},
 };
 
+// The old-macro text converter, loaded on first use and kept.
+using ConvertMacroTextFn = HGLOBAL (*)(LPCSTR text);
+ConvertMacroTextFn MacroTextConverter() {
+  static HMODULE library = LoadLibraryW(kMacroConverterLibrary);
+  if (!library) return nullptr;
+  return reinterpret_cast<ConvertMacroTextFn>(
+      GetProcAddress(library, MAKEINTRESOURCEA(kMacroConverterExport)));
+}
+
+std::u16string ConvertMacroText(const std::u16string& text) {
+  const ConvertMacroTextFn convert = MacroTextConverter();
+  if (!convert) return {};
+  const std::optional<std::string> ansi = win::WideToAnsi(text);
+  if (!ansi) return {};
+  HGLOBAL converted = convert(ansi->c_str());
+  if (!converted) return {};
+  const auto* bytes = static_cast<const char*>(GlobalLock(converted));
+  std::u16string result = bytes ? win::AnsiToWide(bytes).value_or(u"") : std::u16string();
+  GlobalUnlock(converted);
+  GlobalFree(converted);
+  return result;
+}
+
+int32_t ControlAnswer(IScriptObject* control, LONG id, const shared::ScriptArg* argument) {
+  shared::OwnedScriptValue answer;
+  const shared::ScriptArg* args[] = {argument};
+  CallMethodById(control, id, &answer, argument ? 1 : 0, args);
+  return answer.ToLong();
+}
+
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  return MiscStrCmpW(std::u16string(a).c_str(), std::u16string(b).c_str(),
+                     MISC_CMP_FOLD_CASE_WIDTH) == 0;
+}
+
 }  // namespace
 
 std::span<const shared::CommandTableEntry> MacroCommandEntries() { return kMacroCommands; }
+
+void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* name, int32_t kind) {
+  const shared::ScriptArg at = shared::ScriptArg::InitLong(entry);
+  if (ControlAnswer(control, kEntryExistsId, &at) == 0) return;
+  if ((ControlAnswer(control, kEntryRefusedId, nullptr) & 0xFFFF) != 0) {
+    ReportError(kMacroEntryRefused, 0, nullptr);
+    return;
+  }
+  if (!name || !*name) return;
+  shared::OwnedScriptValue shown;
+  const shared::ScriptArg* atArgs[] = {&at};
+  GetPropertyById(control, kEntryTextId, &shown, 1, atArgs);
+  shared::CScriptString text;
+  shown.ToScriptString(text);
+  CScriptObjectProxy macros(GetObjectByPath(u"Document.DocumentMacros"));
+  CScriptObjectProxy stored(
+      TryCallForObject(macros.Object(), u"Item", shared::ScriptArg::InitWideString(name)));
+  if (!stored.IsNull()) {
+    shared::CScriptString script;
+    TryReadText(stored.Object(), u"Script", script);
+    if (!SameIgnoringCase(script.View(), text.View()) &&
+        ReportError(kind == 1 ? kReplaceSystemMacroQuestion : kReplaceDocumentMacroQuestion, 0,
+                    nullptr) != kAnswerYes) {
+      return;
+    }
+    TryCallWith(stored.Object(), u"Delete", {});
+  }
+  const std::u16string kept = ControlAnswer(control, kStoreAsIsId, nullptr) != 0
+                                  ? std::u16string(text.View())
+                                  : ConvertMacroText(std::u16string(text.View()));
+  CScriptObjectProxy added(
+      TryCallForObject(macros.Object(), u"Add", shared::ScriptArg::InitWideString(name)));
+  TryPutText(added.Object(), u"Script", kept.c_str());
+}
 
 void SetMapMode(int32_t) {}
 

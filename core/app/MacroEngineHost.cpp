@@ -27,6 +27,7 @@
 #include "InplaceServer.h"
 #include "InputEvents.h"
 #include "MacroCalls.h"
+#include "MacroCommandLine.h"
 #include "MacroVisor.h"
 #include "ModalState.h"
 #include "ObjectAccessors.h"
@@ -293,12 +294,17 @@ IScriptObject* GetMacrosManage() {
 void LoadMacroLibraries(IScriptObject* context) {
   MacroEngineHost& host = GetMacroEngineHost();
   if (CommandLineRunning() && host.runLevel <= 1) return;
+  LoadMacroLibrariesInto(context);
+  host.debuggerWindowsRaised = 0;
+}
+
+void LoadMacroLibrariesInto(IScriptObject* context) {
+  MacroEngineHost& host = GetMacroEngineHost();
   CreateMacroLibraries();
   for (const LibrarySlot& slot : kMacroLibraries) {
     TryCallWith(context, u"LoadObject",
                 {ScriptArg::InitWideString(slot.loadName), ObjectArg(host.*slot.field)});
   }
-  host.debuggerWindowsRaised = 0;
 }
 
 void UnloadMacroLibraries(IScriptObject* context) {
@@ -478,6 +484,7 @@ void ReleaseMacroEngineObjects() {
   for (const LibrarySlot& slot : kMacroLibraries) shared::ReleaseHeldInterface(host.*slot.field);
   shared::ReleaseHeldInterface(host.execLibrary);
   shared::ReleaseHeldInterface(host.macrosManage);
+  ReleaseCommandLine();
   host = MacroEngineHost{};
   ReleaseAutoMacroState();
   visorDialogShown = 0;

@@ -11,6 +11,7 @@
 #include "GrayoutNatives.h"
 #include "InplaceServer.h"
 #include "KeyAssignedExecution.h"
+#include "MacroCommandLine.h"
 #include "MacroDialogs.h"
 #include "MacroEngineHost.h"
 #include "MacroVisor.h"
@@ -371,8 +372,9 @@ using MainLibrary = MainLibraryTables<
     Pending<u"XBWSAVEAS">, Pending<u"XBWSAVECOPYAS">, Pending<u"XBWSAVEBACKUP">,
     Pending<u"XBWSAVEAREA">, Pending<u"XBWSAVEPAGE">, Pending<u"XBWSAVETEXT">,
     Pending<u"XBWSAVEREFERFIG">, Pending<u"XBWCLOSE">, Pending<u"CLOSEWINDOWSOFDOC">,
-    Pending<u"DRAV_CMDLINEKEYDOWN">, Pending<u"DRAV_ENTERRECURSIVEEDIT">,
-    PendingFrame<u"DRAV_FONTNAMECHANGE">,
+    PassBoth<DeziMethod<u"DRAV_CMDLINEKEYDOWN", kDeziNone, &DravCmdLineKeyDown,
+                        OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
+    Pending<u"DRAV_ENTERRECURSIVEEDIT">, PendingFrame<u"DRAV_FONTNAMECHANGE">,
     MessageBoxEntry<u"DRAV_WARNINGMSGBOX", &DravWarningMsgBox>,
     Pending<u"DRAV_SETENTERFUNCTIONCID">, Pending<u"DRAV_GETDRAVLIBRARY">,
     Pending<u"DRAV_GETAPPCLOSERESULT">,

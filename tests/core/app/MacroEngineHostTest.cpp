@@ -5,6 +5,8 @@
 
 #include "../commands/CommandLayer.h"
 #include "MacroHostingTestSupport.h"
+#include "MacroCommands.h"
+#include "RecordingScriptObject.h"
 
 namespace {
 
@@ -480,3 +482,97 @@ TEST_F(MacroCommands, TheEnginesDialogsAnswerTheCommands) {
 }
 
 }  // namespace macrocommandstest
+
+namespace storemacrotest {
+
+using bindingtest::RecordedCall;
+using bindingtest::RecordingScriptObject;
+using macrotest::MacroHostingTest;
+using shared::ScriptArg;
+
+// The document's macros: "Item"(name) answers a stored macro, "Add"(name)
+// stores a new one; each macro has "Script" and "Delete".
+class StoreDocumentMacro : public MacroHostingTest {
+ protected:
+  void SetUp() override {
+    MacroHostingTest::SetUp();
+    coretest::FakeScriptObject& document = OpenDocument();
+    macros = &Object();
+    document.ObjectProperty(u"DocumentMacros", macros);
+    macros->On(u"Item", [this](const auto& args, SprValue* result) {
+      auto it = stored.find(coretest::TextOf(*args.at(0)));
+      if (it != stored.end()) frametest::AnswerObject(result, it->second);
+    });
+    macros->On(u"Add", [this](const auto& args, SprValue* result) {
+      coretest::FakeScriptObject& macro = Macro(coretest::TextOf(*args.at(0)), u"");
+      added.push_back(&macro);
+      frametest::AnswerObject(result, &macro);
+    });
+    control.idHandlers[40] = [](const RecordedCall&, SprValue* result) {
+      frametest::AnswerLong(result, 1);
+    };
+    control.idHandlers[44] = [](const RecordedCall&, SprValue* result) {
+      frametest::AnswerLong(result, 0);
+    };
+    control.idHandlers[47] = [this](const RecordedCall&, SprValue* result) {
+      frametest::AnswerLong(result, storeAsIs ? 1 : 0);
+    };
+    control.idHandlers[58] = [this](const RecordedCall&, SprValue* result) {
+      static_cast<shared::ScriptValue*>(result)->InitFromScriptString(
+          shared::CScriptString(shownText.c_str()));
+    };
+  }
+  coretest::FakeScriptObject& Macro(const std::u16string& name, const char16_t* script) {
+    coretest::FakeScriptObject& macro = Object();
+    macro.Property(u"Script", coretest::TextValue(script));
+    macro.On(u"Delete", [this, name](const auto&, SprValue*) { stored.erase(name); });
+    return macro;
+  }
+  std::u16string ScriptOf(coretest::FakeScriptObject* macro) {
+    return coretest::TextOf(macro->Get(u"Script"));
+  }
+
+  coretest::FakeScriptObject* macros = nullptr;
+  std::map<std::u16string, coretest::FakeScriptObject*> stored;
+  std::vector<coretest::FakeScriptObject*> added;
+  RecordingScriptObject control;
+  bool storeAsIs = true;
+  std::u16string shownText = u"X = 1";
+};
+
+TEST_F(StoreDocumentMacro, AScriptEqualIgnoringCaseIsReplacedWithoutAsking) {
+  coretest::FakeScriptObject& old = Macro(u"Tick", u"x = 1");
+  stored[u"Tick"] = &old;
+  core::StoreDocumentMacro(&control, 3, u"Tick", 2);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(old.CallsOf(u"Delete").size(), 1u);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(ScriptOf(added[0]), u"X = 1");
+  // The entry's text was read with the entry as its index.
+  const RecordedCall* read = nullptr;
+  for (const RecordedCall& call : control.calls) {
+    if (call.id == 58) read = &call;
+  }
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->args.at(0).ToLong(), 3);
+}
+
+TEST_F(StoreDocumentMacro, ADifferentScriptIsReplacedOnlyOnTheAnswer5) {
+  coretest::FakeScriptObject& old = Macro(u"Tick", u"y = 2");
+  stored[u"Tick"] = &old;
+  core::StoreDocumentMacro(&control, 1, u"Tick", 2);  // the box is answered OK
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(old.CallsOf(u"Delete").empty());
+  EXPECT_TRUE(added.empty());
+  core::StoreDocumentMacro(&control, 1, u"", 2);
+  EXPECT_TRUE(added.empty());
+}
+
+TEST_F(StoreDocumentMacro, WithoutTheConverterLibraryTheEmptyTextIsStored) {
+  storeAsIs = false;
+  core::StoreDocumentMacro(&control, 1, u"Fresh", 1);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(ScriptOf(added[0]), u"");
+}
+
+}  // namespace storemacrotest
