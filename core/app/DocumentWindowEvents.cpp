@@ -147,14 +147,17 @@ void DeactivateEmbeddedObject() {
   TryCallWith(active.Object(), u"UIDeactivate", {});
 }
 
-// The special edit modes end through the start-up command; the animation
-// mode of the only open document through its own command.
-void LeaveSpecialEditModes(IScriptObject* document, bool animationToo) {
+// The special edit modes 1001-1003 end through the start-up command.
+void LeaveSpecialEditModes(IScriptObject* document) {
   const int32_t mode = EditModeOf(document);
   if (mode >= kFirstSpecialEditMode && mode <= kLastSpecialEditMode) {
     RunCommandAndResetSource(kStartupCommand);
   }
-  if (animationToo && mode == kAnimationEditMode && GlobalCount(u"Documents") == 1) {
+}
+
+// The animation mode of the only open document ends through its command.
+void LeaveAnimationMode(IScriptObject* document) {
+  if (EditModeOf(document) == kAnimationEditMode && GlobalCount(u"Documents") == 1) {
     RunCommandAndResetSource(kLeaveAnimationCommand);
   }
 }
@@ -326,7 +329,8 @@ void OnDocumentUnload(IScriptObject* window) {
     RefreshCaptionsOnWindowClose(document.Object(), window);
     const int32_t windows = TryReadLong(document.Object(), u"xbwWindowCount").value_or(0);
     const int32_t documents = GlobalCount(u"Documents");
-    if (windows != 1) {
+    // A count the loads never raised is taken as the document's last window.
+    if (windows > 1) {
       TryPutLong(document.Object(), u"xbwWindowCount", windows - 1);
       CScriptObjectProxy current(TryGetGlobalObject(u"Window"));
       if (documents == 1 && ReadFlag(current.Object(), u"xbwPageDisplayView")) {
@@ -412,12 +416,12 @@ void OnDocumentQueryUnload(IScriptObject* window, int32_t answer) {
     ExecuteCommandNumber(kEndInputModeMethod);
     if (count < 2 || (ApplicationViewMode() == kCatalogViewMode && count == 2)) {
       DeactivateEmbeddedObject();
-      LeaveSpecialEditModes(document.Object(), false);
+      LeaveSpecialEditModes(document.Object());
       if (ConfirmSaveOnClose(document.Object(), answer) != 0) {
         TryPutBoolean(window, u"CanUnload", false);
         quitRefusalCode = kSaveRefused;
       }
-      LeaveSpecialEditModes(document.Object(), true);
+      LeaveAnimationMode(document.Object());
     }
   } catch (...) {
     ErrorCodeFromException(std::current_exception());
@@ -435,9 +439,9 @@ void OnDocumentQueryClose(IScriptObject* document, int32_t answer) {
       return;
     }
     DeactivateEmbeddedObject();
-    LeaveSpecialEditModes(document, false);
+    LeaveSpecialEditModes(document);
     ExecuteCommandNumber(kEndInputModeMethod);
-    LeaveSpecialEditModes(document, true);
+    LeaveAnimationMode(document);
     TryPutBoolean(document, u"CanClose", true);
     if (ConfirmSaveOnClose(document, answer) != 0) {
       TryPutBoolean(document, u"CanClose", false);

@@ -20,6 +20,7 @@
 #include "ObjectAccessors.h"
 #include "ObjectCreation.h"
 #include "TimedMacros.h"
+#include "win/Handles.h"
 #include "win/Input.h"
 #include "win/Window.h"
 
@@ -271,7 +272,7 @@ void HideCommandLine() {
     }
     CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
     if (const std::optional<int32_t> handle = TryReadLong(window.Object(), u"WindowHandle")) {
-      SetFocus(reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(*handle))));
+      SetFocus(BwHandleFromValue<HWND>(static_cast<DWORD>(*handle)));
     } else {
       CScriptObjectProxy root(TryGetRootObject());
       TryPutLong(root.Object(), u"Active", 1);

@@ -143,6 +143,18 @@ TEST_F(DocumentWindowEvents, TheRunsFirstWindowLaysOutThePalettesOnceAndEveryLoa
   EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 2);
 }
 
+// A window the loads never counted is the document's last: its unload
+// never takes the count below zero.
+TEST_F(DocumentWindowEvents, UnloadingAnUncountedWindowLeavesTheCountAlone) {
+  FakeScriptObject& document = OpenDocument();
+  FakeScriptObject& window = WindowOf(document);
+  Send(&window, u"UnLoad", {});
+  EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 0);
+  document.Property(u"xbwWindowCount", LongValue(2));
+  Send(&window, u"UnLoad", {});
+  EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 1);
+}
+
 TEST_F(DocumentWindowEvents, DeactivateAndResizeNeedTheWindowsHandleMember) {
   FakeScriptObject& document = OpenDocument();
   FakeScriptObject& bare = WindowOf(document);
