@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
 #include "bwpre/HostRegistration.h"
 #include "bwpre/Record.h"
 #include "bwpre/Stack.h"
+#include "bwpre/Timers.h"
 #include "com/ComApi.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -24,11 +26,27 @@ constexpr char16_t kCommandServerProject[] = u"DRAVCOM";
 constexpr int kDocumentWidth = 640;
 constexpr int kDocumentHeight = 480;
 
+// The host whose core receives fired timers (one host a process).
+HostCore* timerHost = nullptr;
+
 SprValue LongValue(int32_t n) {
   SprValue v = SprEmptyValue;
   v.tag = kSprLongTag;
   v.payload.i32 = n;
   return v;
+}
+
+// The name of the n-th new document of the run.
+std::u16string NewDocumentName(size_t n) {
+  std::u16string name = u"図面";
+  for (char c : std::to_string(n)) name += static_cast<char16_t>(c);
+  return name;
+}
+
+// The file name of a Windows path.
+std::u16string NameOfPath(const std::u16string& path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
 std::u16string ProgramFolder() {
@@ -96,9 +114,17 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
   status_.SetMethod(u"SetHostNames", [](const auto&, SprValue*) {});
   root_.SetObject(u"DravStatus", &status_);
   root_.SetObject(u"Document", nullptr);
+  timers_ = SprTimers();
+  root_.SetObject(u"Timers", timers_);
+  timerHost = this;
+  SprSetTimerHandler(&HostCore::OnTimer);
 }
 
 HostCore::~HostCore() {
+  if (started_) Unload();
+  SprSetTimerHandler(nullptr);
+  timerHost = nullptr;
+  SprClearTimers();
   // The run time lets the command server go as the application unloads.
   SprHostRegistration()->Revoke();
   if (library_) {
@@ -107,11 +133,14 @@ HostCore::~HostCore() {
   }
   SprSetGlobalObject(nullptr);
   if (server_) server_->Release();
+  if (timers_) timers_->Release();
   for (HostObject* object : {&root_, &workPlace_, &documents_, &windowsCollection_, &projects_,
                              &macroEngine_, &status_}) {
     object->ReleaseValues();
   }
   for (auto& document : documentObjects_) document->ReleaseValues();
+  for (auto& window : windowObjects_) window->ReleaseValues();
+  eventArguments_.ReleaseValues();
 }
 
 HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
@@ -125,17 +154,66 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   auto document = std::make_unique<HostObject>();
   document->SetMethod(u"xbwStockPrinterInformation", [](const auto&, SprValue*) {});
   document->SetText(u"FullName", fullName);
-  document->SetText(u"Name", fullName);
+  document->SetText(u"Name", fullName.empty() ? NewDocumentName(documentObjects_.size() + 1)
+                                              : NameOfPath(fullName));
+  document->SetBoolean(u"Saved", true);
+  document->SetLong(u"xbwWindowCount", 0);
+  // The document's one window, and the document's collection of it.
+  auto window = std::make_unique<HostObject>();
+  window->SetObject(u"Parent", document.get());
+  window->SetText(u"Caption", u"");
+  window->SetLong(u"WindowState", 0);
+  window->SetLong(u"WindowMode", 0);
+  window->SetLong(u"xbwWindowHandle", static_cast<int32_t>(BwHandleValue(container->Window())));
+  window->SetBoolean(u"CanUnload", true);
+  auto windows = std::make_unique<HostObject>();
+  windows->SetLong(u"Count", 1);
+  HostObject* theWindow = window.get();
+  windows->SetMethod(
+      u"Item", [theWindow](const auto&, SprValue* result) { StoreObject(result, theWindow); });
+  windows->SetObject(u"Current", theWindow);
+  document->SetObject(u"Windows", windows.get());
   HostObject* made = document.get();
   windows_.push_back(std::move(container));
   documentObjects_.push_back(std::move(document));
+  windowObjects_.push_back(std::move(window));
+  windowObjects_.push_back(std::move(windows));
   documents_.SetLong(u"Count", static_cast<int32_t>(documentObjects_.size()));
+  windowsCollection_.SetLong(u"Count", static_cast<int32_t>(windows_.size()));
+  windowsCollection_.SetObject(u"Current", theWindow);
   root_.SetObject(u"Document", made);
+  root_.SetObject(u"Window", theWindow);
   root_.SetLong(u"hWnd", static_cast<int32_t>(BwHandleValue(windows_.front()->Window())));
+  SendWindowEvent(theWindow, u"Load");
+  SendWindowEvent(theWindow, u"Activate");
   return made;
 }
 
+void HostCore::SendWindowEvent(HostObject* window, const char16_t* event) {
+  SprValue target = SprEmptyValue;
+  StoreObject(&target, window);
+  const std::u16string text(event);
+  SprValue name = SprEmptyValue;
+  SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(text.size() + 1));
+  std::copy(text.begin(), text.end(), block->units);
+  block->units[text.size()] = 0;
+  name.tag = kSprOwnedStringTag;
+  name.payload.ptr = block;
+  SprValue arguments = SprEmptyValue;
+  StoreObject(&arguments, &eventArguments_);
+  CallNativeWith(u"DRAV_ONDOCUMENTSDELEGATE", {target, name, LongValue(0), arguments});
+  SprValueRelease(&target);
+  SprValueRelease(&name);
+  SprValueRelease(&arguments);
+}
+
 bool HostCore::CallNative(const char16_t* name, const std::vector<int32_t>& args) {
+  std::vector<SprValue> values;
+  for (int32_t arg : args) values.push_back(LongValue(arg));
+  return CallNativeWith(name, values);
+}
+
+bool HostCore::CallNativeWith(const char16_t* name, const std::vector<SprValue>& args) {
   const uint32_t first =
       SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
   SprValue call = SprEmptyValue;
@@ -143,7 +221,7 @@ bool HostCore::CallNative(const char16_t* name, const std::vector<int32_t>& args
   bool done = true;
   try {
     for (size_t i = 0; i < args.size(); ++i) {
-      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = LongValue(args[i]);
+      SprValueCopy(SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)), &args[i]);
     }
     SprArgFrame frame{first, static_cast<uint16_t>(args.size()), 0, 0};
     const std::u16string text(name);
@@ -183,9 +261,31 @@ bool HostCore::Start() {
   }
   SprRegisterLibrary(library_);
   SprSetGlobalObject(&root_);
+  started_ = true;
   return CallNative(u"DRAV_INITIALIZEEXECUTEOPTION", {0}) &&
          CallNative(u"DRAV_INITIALIZEAPPLICATION", {}) && CallNative(u"DRAV_INITCOMPLETE", {}) &&
          CallNative(u"DRAV_BOOTOPTIONEXECUTE", {0});
+}
+
+bool HostCore::Unload() {
+  if (unloaded_) return true;
+  unloaded_ = true;
+  // The windows go first, as the host's frame closes them.
+  for (auto& object : windowObjects_) {
+    if (SprTypeOf(object->Property(u"Parent").tag) == kSprTypeObject) {
+      SendWindowEvent(object.get(), u"QueryUnLoad");
+      SendWindowEvent(object.get(), u"UnLoad");
+    }
+  }
+  return CallNative(u"DRAV_ONUNLOADAPP", {});
+}
+
+void HostCore::OnTimer(IScriptObject* timer) {
+  if (!timerHost) return;
+  SprValue value = SprEmptyValue;
+  StoreObject(&value, timer);
+  timerHost->CallNativeWith(u"DRAV_ONTIMER", {value});
+  SprValueRelease(&value);
 }
 
 std::optional<std::u16string> CommandLineOf(const std::vector<std::string>& arguments) {

@@ -11,8 +11,12 @@
 // "Documents" (whose "Add" and "Open" open a document window with the
 // component's document control), "Windows", "Projects" (the loaded
 // "Dravcom"), "MacroEngine", "DravStatus", "Document" (the current one),
-// "Quit" and the switches the start options set; and the run time's
-// registration of the command server.
+// "Quit" and the switches the start options set; "Timers", the run time's
+// timers, whose fired timers the host hands to DRAV_ONTIMER; and the run
+// time's registration of the command server.
+//
+// The application unloads (DRAV_ONUNLOADAPP) when Unload is called or, at
+// the latest, when the host ends after a start.
 #pragma once
 
 #include <memory>
@@ -35,6 +39,8 @@ class HostCore {
   // False (with the reason on standard error) when the command server
   // cannot be made or a start-up native fails.
   bool Start();
+  // DRAV_ONUNLOADAPP, once; false when the native fails.
+  bool Unload();
 
   size_t DocumentWindowCount() const { return windows_.size(); }
   // The "Quit" requests the core made (their arguments).
@@ -43,7 +49,11 @@ class HostCore {
 
  private:
   HostObject* OpenDocumentWindow(const std::u16string& fullName);
+  bool CallNativeWith(const char16_t* name, const std::vector<SprValue>& args);
   bool CallNative(const char16_t* name, const std::vector<int32_t>& args);
+  static void OnTimer(IScriptObject* timer);
+  // A document window's own event, sent by name as the real host does.
+  void SendWindowEvent(HostObject* window, const char16_t* event);
 
   std::u16string commandLine_;
   HostObject root_;
@@ -55,9 +65,16 @@ class HostCore {
   HostObject status_;
   std::vector<std::unique_ptr<ControlContainer>> windows_;
   std::vector<std::unique_ptr<HostObject>> documentObjects_;
+  // The view windows and each document's collection of them.
+  std::vector<std::unique_ptr<HostObject>> windowObjects_;
+  // The (empty) argument array of the window events.
+  HostObject eventArguments_;
   std::vector<int32_t> quits_;
   IUnknown* server_ = nullptr;
   IScriptObject* library_ = nullptr;
+  IScriptObject* timers_ = nullptr;
+  bool started_ = false;
+  bool unloaded_ = false;
 };
 
 // The command line of a start: the arguments joined with blanks, each

@@ -14,6 +14,8 @@ constexpr size_t kLastToggleWord = 12;
 
 constexpr uint16_t kFlagRecordIds[] = {5055, 5056, 5057, 5058, 5060, 5061};
 constexpr uint16_t kFlagRecord5058 = 5058;
+constexpr uint16_t kMenuSetFlagRecord = 5056;
+constexpr uint16_t kPartsPaletteShownRecord = 5057;
 
 template <typename Record>
 Record& LoadedOnFirstUse(Record& record) {
@@ -85,6 +87,14 @@ void SetFlagRecord(uint16_t id, int32_t value) {
 }
 
 int32_t GetFlagRecord5058() { return LoadedOnFirstUse(*FlagRecordGlobal(kFlagRecord5058)).flag; }
+
+int32_t GetPartsPaletteShown() {
+  return LoadedOnFirstUse(*FlagRecordGlobal(kPartsPaletteShownRecord)).flag;
+}
+
+int32_t GetPersistedModeFlag() {
+  return LoadedOnFirstUse(*FlagRecordGlobal(kMenuSetFlagRecord)).flag;
+}
 
 void GetPartsFileList2(std::array<shared::CScriptString, kPartsFileTexts>& texts) {
   const TextListRecord& record = LoadedOnFirstUse(PartsFileList2Global());

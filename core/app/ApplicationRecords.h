@@ -72,6 +72,10 @@ void GetToggleSettings(ToggleSettings& words);
 void SetFlagRecord(uint16_t id, int32_t value);
 // Record 5058's flag, loaded on first use.
 int32_t GetFlagRecord5058();
+// The persisted menu-set flag (record 5056), loaded on first use.
+int32_t GetPersistedModeFlag();
+// Whether the parts palette is shown (record 5057), loaded on first use.
+int32_t GetPartsPaletteShown();
 
 // Record 5059's ten texts in field order (loaded on first use), and the
 // setter that copies them in and marks the record for the unload's save.

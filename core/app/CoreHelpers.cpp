@@ -1,5 +1,6 @@
 #include "CoreHelpers.h"
 
+#include "../commands/DocumentCommands.h"
 #include "../maclib/Toolboxes.h"
 #include "DialogManager.h"
 
@@ -8,6 +9,8 @@ namespace core {
 namespace {
 
 constexpr int32_t kPartsPaletteClosed = 2;
+// The parts, fill and line palettes.
+constexpr uint32_t kFirstOpenPalettes[] = {172, 227, 224};
 
 }  // namespace
 
@@ -21,6 +24,11 @@ void PlacePartsPalette(int32_t mode, int32_t, IScriptObject*) {
     return;
   }
   if (!FindDialogWindow(kPartsPaletteId)) RunDialogById(kPartsPaletteId, nullptr, nullptr);
+}
+
+void OpenFirstOpenPalettes() {
+  if (OpenDocumentCount() == 0) return;
+  for (const uint32_t id : kFirstOpenPalettes) RunDialogById(id, nullptr, nullptr);
 }
 
 void SetToolBarVisibleByName(const char16_t* name, bool visible) {

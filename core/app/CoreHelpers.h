@@ -22,6 +22,9 @@ void RunReplaceCallback(ReplaceEvent event, int32_t value);
 void LeaveDimensionMode(int32_t newMode, int32_t oldMode);
 // mode 1 beside a normal window, 2 closed, 3 beside another window.
 void PlacePartsPalette(int32_t mode, int32_t width, IScriptObject* window);
+// The first window's layout: while documents are open, the palettes 172,
+// 227 and 224 are opened in this order.
+void OpenFirstOpenPalettes();
 void SetToolBarVisibleByName(const char16_t* name, bool visible);
 bool CatalogFlag();
 // The handler of the macro dialogs' group "M"; 0 when the data is to be

@@ -195,13 +195,7 @@ int RunDialogById(uint32_t id, CBxDialog* dialog, HWND parent) {
 }
 
 int FindModeOneDialog(uint32_t& id) {
-  for (const OpenDialogEntry& entry : Manager().entries) {
-    if (entry.callerOwns == TRUE) {
-      id = entry.id;
-      return 1;
-    }
-  }
-  return 0;
+  return FindWorkingDialog(&id, nullptr) ? 1 : 0;
 }
 
 void RegisterDialog(uint32_t id, CBxDialog* dialog, BOOL callerOwns) {
@@ -211,6 +205,16 @@ void RegisterDialog(uint32_t id, CBxDialog* dialog, BOOL callerOwns) {
 CBxDialog* FindDialogWindow(uint32_t id) {
   auto it = FindEntry(id);
   return it == Manager().entries.end() ? nullptr : it->dialog;
+}
+
+BOOL FindWorkingDialog(uint32_t* id, CBxDialog** dialog) {
+  for (const OpenDialogEntry& entry : Manager().entries) {
+    if (!entry.callerOwns) continue;
+    if (id) *id = entry.id;
+    if (dialog) *dialog = entry.dialog;
+    return TRUE;
+  }
+  return FALSE;
 }
 
 int CloseDialog(uint32_t id) {

@@ -48,6 +48,9 @@ CBxDialog* FindDialogWindow(uint32_t id);
 // 1, with the entry's id in id, when an open entry is run modally by its
 // caller (its mode word, callerOwns, is 1); else 0 and id unchanged.
 int FindModeOneDialog(uint32_t& id);
+// The first entry run modally by its caller (a dialog at work): TRUE with
+// its id and object; FALSE when none is open.
+BOOL FindWorkingDialog(uint32_t* id, CBxDialog** dialog);
 // The first entry with the id goes; a modeless one's window is destroyed
 // first. Nothing for an id not open or already closing. Always 1.
 int CloseDialog(uint32_t id);

@@ -9,6 +9,8 @@
 #include "../proxies/ScriptCalls.h"
 #include "ApplicationSettings.h"
 #include "CoreIds.h"
+#include "MacroCommandLine.h"
+#include "MacroCommands.h"
 #include "MacroEngineHost.h"
 #include "MacroTimerList.h"
 #include "MainLibrary.h"
@@ -57,6 +59,8 @@ CDravCom::CDravCom() : m_xScript(this, &core::MainLibraryDescriptor()) {
   FindInformationName().SetText(core::kFindInformationFunction);
   core::CacheRunTimeCollections();
   core::ResetMacroTimerList();
+  core::AddCommandTableEntries(core::MacroCommandEntries());
+  core::AddCommandTableEntries(core::CommandLineEntries());
   VdaInitialize();
 }
 

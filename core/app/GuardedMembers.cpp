@@ -88,6 +88,10 @@ void TryPutLong(IScriptObject* object, const char16_t* name, int32_t value) {
   PutArg(object, name, shared::ScriptArg::InitLong(value));
 }
 
+void TryPutReal(IScriptObject* object, const char16_t* name, double value) {
+  PutArg(object, name, shared::ScriptArg::InitDouble(value));
+}
+
 void TryPutBoolean(IScriptObject* object, const char16_t* name, bool value) {
   PutArg(object, name, shared::ScriptArg::InitBool(value));
 }

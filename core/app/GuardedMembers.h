@@ -29,6 +29,7 @@ std::optional<int32_t> TryCallForLong(IScriptObject* object, const char16_t* met
 
 void TryPutLong(IScriptObject* object, const char16_t* name, int32_t value);
 void TryPutBoolean(IScriptObject* object, const char16_t* name, bool value);
+void TryPutReal(IScriptObject* object, const char16_t* name, double value);
 void TryPutText(IScriptObject* object, const char16_t* name, const char16_t* text);
 
 // The object a method called with one argument answers, AddRef'd, or

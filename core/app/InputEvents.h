@@ -4,11 +4,15 @@
 // edit marks, figure and paste-parts macros, repeat, drops, errors and the
 // scroll palette's redraw.
 //
-// Least forms, until their own issue completes them: the input handlers
-// (points, box points, regions, ranges, mouse buttons, the end of drawing,
-// the point pair of a view registration), the point-status dialogs, the
-// character-style refresh, figure macros, edit marks and figure
-// properties do nothing yet.
+// An input a waiting macro asked for becomes the recursive edit's answer
+// (a point object of "BW.Type.Point", an array of two points at the run
+// time's array base, or true) and ends the wait ("Revolve" of "WorkPlace"
+// while its "RevolveDepth" is not 0).
+//
+// Least forms, until their own issue completes them: the end of drawing,
+// the point pair of a view registration, the point-status kinds that open
+// a dialog (1-3, 4 with a choice 0-5, 5-8, 10), the character-style
+// refresh, figure macros and figure properties do nothing yet.
 #pragma once
 
 #include <array>

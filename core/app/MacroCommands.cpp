@@ -1,6 +1,206 @@
 #include "MacroCommands.h"
 
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "../commands/DocumentCommands.h"
+#include "../proxies/ScriptCalls.h"
+#include "../proxies/ScriptObjectProxy.h"
+#include "CoreErrors.h"
+#include "GuardedMembers.h"
+#include "InputEvents.h"
+#include "MacroCalls.h"
+#include "MacroEngineHost.h"
+#include "MacroVisor.h"
+#include "ModalState.h"
+#include "StatusElements.h"
+#include "bwmisc32/MiscString.h"
+#include "outside/MacroOpenDialogs.h"
+#include "win/GlobalMemory.h"
+#include "win/Modules.h"
+#include "win/Text.h"
+
 namespace core {
+
+namespace {
+
+using shared::kCommandCancelled;
+using shared::kCommandDone;
+
+constexpr int32_t kRunFigureMacroMethod = 702;
+constexpr int32_t kRunGroupFigureMacroMethod = 10110;
+constexpr char16_t kFigureMacroGuidance[] = u"図形ﾏｸﾛ実行";
+// The macro-list control's members by dispatch id.
+constexpr LONG kEntryExistsId = 40;
+constexpr LONG kEntryRefusedId = 44;
+constexpr LONG kStoreAsIsId = 47;
+constexpr LONG kEntryTextId = 58;
+constexpr uint32_t kMacroEntryRefused = 0x02030F8B;
+constexpr uint32_t kReplaceSystemMacroQuestion = 0x0203114F;
+constexpr uint32_t kReplaceDocumentMacroQuestion = 0x02031150;
+constexpr int kAnswerYes = 5;
+constexpr char16_t kMacroConverterLibrary[] = u"D11SMFC.DLL";
+constexpr WORD kMacroConverterExport = 10;
+
+// Operations 4 and 5 of the macro engine's open dialogs.
+enum class OpenDialogsOperation { Four, Five };
+
+// The open dialogs' interface, AddRef'd, or null when the object is
+// missing or does not offer it.
+outside::IMacroOpenDialogs* OpenDialogsInterface() {
+  IScriptObject* object = GetMacroEngineHost().openDialogs;
+  outside::IMacroOpenDialogs* dialogs = nullptr;
+  if (!object || FAILED(object->QueryInterface(outside::kMacroOpenDialogsIid,
+                                               reinterpret_cast<void**>(&dialogs)))) {
+    return nullptr;
+  }
+  return dialogs;
+}
+
+void RefreshCaptionMarks() {
+  CScriptObjectProxy document(TryGetGlobalObject(u"Document"));
+  OnEditMark(document.Object());
+}
+
+// Commands 142 and 143: the engine's dialog for the execution library,
+// with the macro start refused meanwhile (commandInProgress).
+int RunOpenDialogsCommand(OpenDialogsOperation operation) {
+  EnsureMacroExecLibrary();
+  const ModalStateScope modal;
+  if (operation == OpenDialogsOperation::Five) ExecuteCommandNumber(kEndInputModeMethod);
+  const StatusBarLockScope lock(TRUE);
+  if (operation == OpenDialogsOperation::Four) ExecuteCommandNumber(kEndInputModeMethod);
+  outside::IMacroOpenDialogs* dialogs = OpenDialogsInterface();
+  if (!dialogs) return kCommandCancelled;
+  MacroEngineHost& host = GetMacroEngineHost();
+  ++host.commandInProgress;
+  LONG answer = 0;
+  try {
+    answer = operation == OpenDialogsOperation::Four ? dialogs->Operation4(host.execLibrary)
+                                                     : dialogs->Operation5(host.execLibrary);
+  } catch (...) {
+    --host.commandInProgress;
+    dialogs->Release();
+    throw;
+  }
+  --host.commandInProgress;
+  dialogs->Release();
+  if (operation == OpenDialogsOperation::Four) {
+    RefreshCaptionMarks();
+    return answer == 0 ? kCommandCancelled : kCommandDone;
+  }
+  if (answer != 1) return kCommandCancelled;
+  RefreshCaptionMarks();
+  return kCommandDone;
+}
+
+int MacroDialogCommand(uint32_t) { return RunOpenDialogsCommand(OpenDialogsOperation::Four); }
+int MacroRunCommand(uint32_t) { return RunOpenDialogsCommand(OpenDialogsOperation::Five); }
+
+int FigureMacroCommand(uint32_t) {
+  ExecuteCommandNumber(kEndInputModeMethod);
+  ExecuteCommandNumber(kRunFigureMacroMethod);
+  ShowStatusText(u"InputMode", kFigureMacroGuidance);
+  return kCommandDone;
+}
+
+int MacroVisorCommand(uint32_t) {
+  ExecuteCommandNumber(kEndInputModeMethod);
+  const StatusBarLockScope lock(TRUE);
+  OpenMacroVisor(0);
+  return kCommandDone;
+}
+
+int NoEffectCommand(uint32_t) { return kCommandDone; }
+
+int GroupFigureMacroCommand(uint32_t) {
+  CScriptObjectProxy setup(GetObjectByPath(u"Document.EditSetup"));
+  if (!TryReadBoolean(setup.Object(), u"IsExistGroupFigMacro").value_or(false)) {
+    return kCommandCancelled;
+  }
+  ExecuteCommandNumber(kRunGroupFigureMacroMethod);
+  return kCommandDone;
+}
+
+constexpr shared::CommandTableEntry kMacroCommands[] = {
+    {142, &MacroDialogCommand},       {143, &MacroRunCommand},  {144, &FigureMacroCommand},
+    {145, &MacroVisorCommand},        {1670, &NoEffectCommand}, {2269, &NoEffectCommand},
+    {2848, &GroupFigureMacroCommand},
+};
+
+// The old-macro text converter, loaded on first use and kept.
+using ConvertMacroTextFn = HGLOBAL (*)(LPCSTR text);
+ConvertMacroTextFn MacroTextConverter() {
+  static HMODULE library = LoadLibraryW(kMacroConverterLibrary);
+  if (!library) return nullptr;
+  return reinterpret_cast<ConvertMacroTextFn>(
+      GetProcAddress(library, MAKEINTRESOURCEA(kMacroConverterExport)));
+}
+
+std::u16string ConvertMacroText(const std::u16string& text) {
+  const ConvertMacroTextFn convert = MacroTextConverter();
+  if (!convert) return {};
+  const std::optional<std::string> ansi = win::WideToAnsi(text);
+  if (!ansi) return {};
+  HGLOBAL converted = convert(ansi->c_str());
+  if (!converted) return {};
+  const auto* bytes = static_cast<const char*>(GlobalLock(converted));
+  std::u16string result = bytes ? win::AnsiToWide(bytes).value_or(u"") : std::u16string();
+  GlobalUnlock(converted);
+  GlobalFree(converted);
+  return result;
+}
+
+int32_t ControlAnswer(IScriptObject* control, LONG id, const shared::ScriptArg* argument) {
+  shared::OwnedScriptValue answer;
+  const shared::ScriptArg* args[] = {argument};
+  CallMethodById(control, id, &answer, argument ? 1 : 0, args);
+  return answer.ToLong();
+}
+
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  return MiscStrCmpW(std::u16string(a).c_str(), std::u16string(b).c_str(),
+                     MISC_CMP_FOLD_CASE_WIDTH) == 0;
+}
+
+}  // namespace
+
+std::span<const shared::CommandTableEntry> MacroCommandEntries() { return kMacroCommands; }
+
+void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* name, int32_t kind) {
+  const shared::ScriptArg at = shared::ScriptArg::InitLong(entry);
+  if (ControlAnswer(control, kEntryExistsId, &at) == 0) return;
+  if ((ControlAnswer(control, kEntryRefusedId, nullptr) & 0xFFFF) != 0) {
+    ReportError(kMacroEntryRefused, 0, nullptr);
+    return;
+  }
+  if (!name || !*name) return;
+  shared::OwnedScriptValue shown;
+  const shared::ScriptArg* atArgs[] = {&at};
+  GetPropertyById(control, kEntryTextId, &shown, 1, atArgs);
+  shared::CScriptString text;
+  shown.ToScriptString(text);
+  CScriptObjectProxy macros(GetObjectByPath(u"Document.DocumentMacros"));
+  CScriptObjectProxy stored(
+      TryCallForObject(macros.Object(), u"Item", shared::ScriptArg::InitWideString(name)));
+  if (!stored.IsNull()) {
+    shared::CScriptString script;
+    TryReadText(stored.Object(), u"Script", script);
+    if (!SameIgnoringCase(script.View(), text.View()) &&
+        ReportError(kind == 1 ? kReplaceSystemMacroQuestion : kReplaceDocumentMacroQuestion, 0,
+                    nullptr) != kAnswerYes) {
+      return;
+    }
+    TryCallWith(stored.Object(), u"Delete", {});
+  }
+  const std::u16string kept = ControlAnswer(control, kStoreAsIsId, nullptr) != 0
+                                  ? std::u16string(text.View())
+                                  : ConvertMacroText(std::u16string(text.View()));
+  CScriptObjectProxy added(
+      TryCallForObject(macros.Object(), u"Add", shared::ScriptArg::InitWideString(name)));
+  TryPutText(added.Object(), u"Script", kept.c_str());
+}
 
 void SetMapMode(int32_t) {}
 

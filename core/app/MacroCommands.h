@@ -1,13 +1,37 @@
-// The map mode of the map-making toolbox (the toolbox "Mode" of the items
-// of command 3228).
+// The menu and toolbar commands that concern macros: the macro engine's
+// own dialogs (142, 143), a figure macro (144, 2848), the macro visor
+// (145), two commands without effect (1670, 2269); and the map mode of the
+// map-making toolbox.
 //
-// Least form: the map commands come with their own issue; until then
-// SetMapMode does nothing.
+// Least forms: the macro dialogs 206, 288 and 305 (commands 2248, 2309,
+// 2608, 2928) and the map toolbar come with their dialogs; SetMapMode does nothing yet. The open dialogs are
+// reached through their interface IMacroOpenDialogs; an object without it
+// counts as missing.
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "bwpre/ScriptObject.h"
+#include "shared/CommandTableEntry.h"
 
 namespace core {
+
+// The handlers of the macro commands, for the command table.
+std::span<const shared::CommandTableEntry> MacroCommandEntries();
+
+// Stores the text of a macro-list control's entry under name in the
+// document's "DocumentMacros": nothing for a missing entry (control method
+// 40) or an empty name; control method 44 non-zero reports 0x02030F8B; a
+// stored macro of that name whose "Script" differs from the text (case
+// ignored) is replaced only on the answer 5 to 0x0203114F (kind 1) or
+// 0x02031150 (kind 2). The text (control property 58) is stored as is
+// when control method 47 answers non-zero, else converted by the old-macro
+// text converter (export 10 of "D11SMFC.DLL": 8-bit text in, a text it
+// allocates with GlobalAlloc out); without the converter the empty text
+// is stored.
+void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* name,
+                        int32_t kind);
 
 void SetMapMode(int32_t mode);
 

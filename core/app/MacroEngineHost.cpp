@@ -7,6 +7,7 @@
 #include "../commands/CommandLayer.h"
 #include "../commands/DocumentCommands.h"
 #include "../commands/GrayoutModes.h"
+#include "../commands/ToggleCommandChecks.h"
 #include "../filefront/FileFrontEnd.h"
 #include "../framework/BxDialog.h"
 #include "../maclib/AppLibraryState.h"
@@ -26,6 +27,7 @@
 #include "InplaceServer.h"
 #include "InputEvents.h"
 #include "MacroCalls.h"
+#include "MacroCommandLine.h"
 #include "MacroVisor.h"
 #include "ModalState.h"
 #include "ObjectAccessors.h"
@@ -239,6 +241,18 @@ void RaiseFloatingWindows() {
   }
 }
 
+// The check marks of the toggle commands for the current window. A window
+// that cannot answer (no current pane, a missing setup) leaves the marks
+// as they are: the end of the macro still puts the guidance back.
+void RefreshCurrentWindowChecks() {
+  try {
+    CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
+    UpdateToggleCommandChecks(window.Object(), 0);
+  } catch (...) {
+    ErrorCodeFromException(std::current_exception());
+  }
+}
+
 }  // namespace
 
 MacroEngineHost& GetMacroEngineHost() {
@@ -280,12 +294,17 @@ IScriptObject* GetMacrosManage() {
 void LoadMacroLibraries(IScriptObject* context) {
   MacroEngineHost& host = GetMacroEngineHost();
   if (CommandLineRunning() && host.runLevel <= 1) return;
+  LoadMacroLibrariesInto(context);
+  host.debuggerWindowsRaised = 0;
+}
+
+void LoadMacroLibrariesInto(IScriptObject* context) {
+  MacroEngineHost& host = GetMacroEngineHost();
   CreateMacroLibraries();
   for (const LibrarySlot& slot : kMacroLibraries) {
     TryCallWith(context, u"LoadObject",
                 {ScriptArg::InitWideString(slot.loadName), ObjectArg(host.*slot.field)});
   }
-  host.debuggerWindowsRaised = 0;
 }
 
 void UnloadMacroLibraries(IScriptObject* context) {
@@ -361,12 +380,16 @@ void EndOutermostMacroRun() {
     RunCommand(static_cast<uint32_t>(host.pendingCommand));
   }
   host.pendingCommand = 0;
-  if (OpenDocumentCount() > 0 && ReadRedrawReferPalette()) InvalidateReferencePalette();
+  if (OpenDocumentCount() > 0) {
+    if (ReadRedrawReferPalette()) InvalidateReferencePalette();
+    RefreshCurrentWindowChecks();
+  }
   ShowGuidanceText(guidance.c_str());
 }
 
 void RunFileMacro(const shared::CScriptString& path) {
   EnsureMacroExecLibrary();
+  RefreshMacroCommandSet(1, 0);
   if (path.Length() == 0) return;
   CScriptObjectProxy engine(TryGetGlobalObject(u"MacroEngine"));
   if (!engine.IsNull()) {
@@ -461,6 +484,7 @@ void ReleaseMacroEngineObjects() {
   for (const LibrarySlot& slot : kMacroLibraries) shared::ReleaseHeldInterface(host.*slot.field);
   shared::ReleaseHeldInterface(host.execLibrary);
   shared::ReleaseHeldInterface(host.macrosManage);
+  ReleaseCommandLine();
   host = MacroEngineHost{};
   ReleaseAutoMacroState();
   visorDialogShown = 0;

@@ -70,6 +70,9 @@ int EnsureMacroExecLibrary();
 IScriptObject* GetMacrosManage();
 void LoadMacroLibraries(IScriptObject* context);
 void UnloadMacroLibraries(IScriptObject* context);
+// The four libraries (made when missing) loaded into a context, whatever
+// runs (the command line's own project item).
+void LoadMacroLibrariesInto(IScriptObject* context);
 void BeginOutermostMacroRun();
 void EndOutermostMacroRun();
 // Remembers the command of the current edit mode, run when the outermost

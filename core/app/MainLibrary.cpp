@@ -12,6 +12,7 @@
 #include "GrayoutNatives.h"
 #include "InplaceServer.h"
 #include "KeyAssignedExecution.h"
+#include "MacroCommandLine.h"
 #include "MacroDialogs.h"
 #include "MacroEngineHost.h"
 #include "MacroVisor.h"
@@ -19,6 +20,7 @@
 #include "MessageNatives.h"
 #include "StatusElements.h"
 #include "StdFunctionWait.h"
+#include "SystemMacroStore.h"
 #include "TimedMacros.h"
 #include "TransparencyEditNatives.h"
 #include "ViewFocus.h"
@@ -351,7 +353,8 @@ using MainLibrary = MainLibraryTables<
                         OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_RELEASEDRAVMACTORVIN", kDeziNone, &DravReleaseDravMacTorvin>>,
     Pending<u"DRAV_GETDISPLAYFULLSCREEN">, Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">,
-    Pending<u"DRAV_ONUNLOADAPP">, Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
+    PassBoth<DeziMethod<u"DRAV_ONUNLOADAPP", kDeziAny, &DravOnUnloadApp, OptionalArg(kDeziAny)>>,
+    Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
     Pending<u"DRAV_ONFONTCHANGED">, Pending<u"DRAV_ONWININICHANGED">,
     Pending<u"DRAV_ONDEVICEMODECHANGED">,
     DelegateEntry<u"DRAV_ONMENUBARSDELEGATE", &DravOnMenuBarsDelegate>,
@@ -371,8 +374,9 @@ using MainLibrary = MainLibraryTables<
     Pending<u"XBWSAVEAS">, Pending<u"XBWSAVECOPYAS">, Pending<u"XBWSAVEBACKUP">,
     Pending<u"XBWSAVEAREA">, Pending<u"XBWSAVEPAGE">, Pending<u"XBWSAVETEXT">,
     Pending<u"XBWSAVEREFERFIG">, Pending<u"XBWCLOSE">, Pending<u"CLOSEWINDOWSOFDOC">,
-    Pending<u"DRAV_CMDLINEKEYDOWN">, Pending<u"DRAV_ENTERRECURSIVEEDIT">,
-    PendingFrame<u"DRAV_FONTNAMECHANGE">,
+    PassBoth<DeziMethod<u"DRAV_CMDLINEKEYDOWN", kDeziNone, &DravCmdLineKeyDown,
+                        OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
+    Pending<u"DRAV_ENTERRECURSIVEEDIT">, PendingFrame<u"DRAV_FONTNAMECHANGE">,
     MessageBoxEntry<u"DRAV_WARNINGMSGBOX", &DravWarningMsgBox>,
     Pending<u"DRAV_SETENTERFUNCTIONCID">, Pending<u"DRAV_GETDRAVLIBRARY">,
     Pending<u"DRAV_GETAPPCLOSERESULT">,

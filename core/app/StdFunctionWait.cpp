@@ -1,6 +1,7 @@
 #include "StdFunctionWait.h"
 
 #include <exception>
+#include <memory>
 
 #include "../commands/CommandLayer.h"
 #include "../commands/GrayoutModes.h"
@@ -146,5 +147,22 @@ void DravStdFunctionMacro(shared::ArgFrame* frame, shared::ScriptValue* result) 
   state.active = false;
   state.value = kNoStdFunctionValue;
 }
+
+namespace {
+std::unique_ptr<shared::OwnedScriptValue>& ResultSlot() {
+  static std::unique_ptr<shared::OwnedScriptValue> result;
+  return result;
+}
+}  // namespace
+
+const shared::ScriptValue* RecursiveEditResult() { return ResultSlot().get(); }
+
+void SetRecursiveEditResult(const shared::ScriptValue& value) {
+  auto fresh = std::make_unique<shared::OwnedScriptValue>();
+  fresh->Copy(value);
+  ResultSlot() = std::move(fresh);
+}
+
+void ClearRecursiveEditResult() { ResultSlot().reset(); }
 
 }  // namespace core

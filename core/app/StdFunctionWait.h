@@ -35,6 +35,13 @@ int32_t GetStdFunctionValue();
 // goes on); otherwise "Revolve" is put with value and the counts cleared.
 int32_t EndStdFunctionWait(int32_t value);
 
+// The answer an input event left for the waiting macro (null when none);
+// the macro side takes it and clears it.
+const shared::ScriptValue* RecursiveEditResult();
+// Replaces the answer (the old one released) with a copy of value.
+void SetRecursiveEditResult(const shared::ScriptValue& value);
+void ClearRecursiveEditResult();
+
 // The dialog watched by a running recursive edit (0 none).
 int32_t WatchedDialog();
 void ClearWatchedDialog();

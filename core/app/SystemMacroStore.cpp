@@ -156,10 +156,11 @@ void UnloadMacroHosting() {
     CScriptObjectProxy status(TryGetGlobalObject(u"DravStatus"));
     TryCallWith(status.Object(), u"FreeStatus", {});
   }
+  ReleaseUserLineStyleStore();
   if (GetMacroEngineHost().execLibraryReady) RunLibraryFunction(u"MACLIB_SaveSystemMacro", {});
   SaveComponentSettings();
   DestroyFactoryDialogs();
-  ReleaseProcessHandles();
+  SaveAndReleasePrintObjects();
   if (IDocumentAccess*& access = DocumentAccessReference()) {
     access->Release();
     access = nullptr;
@@ -174,5 +175,7 @@ void UnloadMacroHosting() {
   ReleaseRunTimeCollections();
   EndPrintTargetRegistration();
 }
+
+void DravOnUnloadApp(shared::ArgFrame*, shared::ScriptValue*) { UnloadMacroHosting(); }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "shared/ScriptString.h"
+#include "shared/ScriptValue.h"
 
 namespace core {
 
@@ -38,5 +39,9 @@ void SaveMacroAssignments();
 bool IsTerminating();
 // The macro side of the application's unload; runs once.
 void UnloadMacroHosting();
+
+// DRAV_ONUNLOADAPP, the host's last call as the application unloads: the
+// argument is ignored, the result left unchanged.
+void DravOnUnloadApp(shared::ArgFrame* frame, shared::ScriptValue* result);
 
 }  // namespace core

@@ -9,6 +9,7 @@
 #include "CoreErrors.h"
 #include "GuardedMembers.h"
 #include "MacroCalls.h"
+#include "MacroCommandLine.h"
 #include "MacroEngineHost.h"
 #include "MacroTimerList.h"
 #include "ObjectAccessors.h"
@@ -311,7 +312,7 @@ void OnDebugPost() {
       RunLibraryFunction(u"MACLIB_DebugMacroObject", {argument});
       return;
     case kRunProjectObject:
-      RunLibraryFunction(u"MACLIB_RunProjectObject", {argument});
+      RunCommandLineItem(target);
       return;
     default:
       return;

@@ -12,7 +12,12 @@ void OnImageEditing(int32_t) {}
 void OnRedisplayReferencePalette(IScriptObject*) {}
 void OnChangeReferEditFigureNumber(int32_t) {}
 void SetFunctionKeyLayout(int32_t) {}
-void RememberLastCommand(int32_t, int32_t) {}
+namespace {
+int32_t lastCommand = 0;
+}  // namespace
+
+void RememberLastCommand(int32_t command, int32_t) { lastCommand = command; }
+int32_t LastRememberedCommand() { return lastCommand; }
 void LeaveMode1001(int32_t, int32_t) {}
 void SetMode1003(int32_t) {}
 void SwitchToolboxesForMode(int32_t, int32_t) {}

@@ -4,8 +4,8 @@
 //
 // Least forms: the command layer's own parts behind these (part printing,
 // measure input, screen buttons, centre and reference decisions, the
-// reference-figure palette, the function-key layout box, the repeatable
-// command, the special modes 1001 and 1003, the toolboxes and palettes of
+// reference-figure palette, the function-key layout box, the repeat of
+// the remembered command, the special modes 1001 and 1003, the toolboxes and palettes of
 // a mode, the selection palettes, the layout and catalog views) come with
 // the layer; until then each does nothing, part printing prints nothing
 // (answers 0) and no palette is hidden by the user.
@@ -32,7 +32,9 @@ void OnRedisplayReferencePalette(IScriptObject* document);
 void OnChangeReferEditFigureNumber(int32_t number);
 // 1 normal pages, 2 background pages.
 void SetFunctionKeyLayout(int32_t layout);
+// The command the repeat command runs again (0 none yet).
 void RememberLastCommand(int32_t command, int32_t flag);
+int32_t LastRememberedCommand();
 void LeaveMode1001(int32_t value, int32_t command);
 void SetMode1003(int32_t on);
 void SwitchToolboxesForMode(int32_t newMode, int32_t oldMode);

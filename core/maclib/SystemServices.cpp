@@ -123,4 +123,6 @@ uint32_t CommandIdFromName(const char16_t* name) {
   return 0;
 }
 
+void RefreshMacroCommandSet(int32_t, int32_t) {}
+
 }  // namespace core

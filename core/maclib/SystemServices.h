@@ -7,7 +7,9 @@
 // file is read only for whether it opens, and its auto macros are those of
 // the run time's "SystemMacros"; no toolbox window is ever pending, so
 // realising them only stops their timer; the command-name table is the
-// one the library is given (SetCommandNameTable), empty until then.
+// one the library is given (SetCommandNameTable), empty until then; the
+// library keeps no command set of its own yet, so refreshing it changes
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +51,10 @@ int32_t GetMessageBoxAutoAnswer();
 // puts its "Interval" and "Enable" True; an empty name disables the timer
 // added last. Failures change nothing.
 void SetNamedOneShotTimer(const char16_t* name, int32_t interval);
+
+// Reloads the library's command set before a macro file runs (called with
+// 1 and 0).
+void RefreshMacroCommandSet(int32_t reload, int32_t flags);
 
 // Disables the toolbox timer "TBXRealizeTimer".
 void RealizeToolboxes();

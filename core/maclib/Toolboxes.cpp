@@ -13,4 +13,11 @@ void SetToolBarVisible(const char16_t* name, bool visible) {
   TryPutBoolean(toolbar.Object(), u"Visible", visible);
 }
 
+bool IsToolBarVisible(const char16_t* name) {
+  CScriptObjectProxy toolBars(u"ToolBars");
+  CScriptObjectProxy toolbar(
+      TryCallForObject(toolBars.Object(), u"Item", shared::ScriptArg::InitWideString(name)));
+  return TryReadBoolean(toolbar.Object(), u"Visible").value_or(false);
+}
+
 }  // namespace core

@@ -49,6 +49,12 @@ IScriptObject* SharedObject(IScriptObject*& slot, const char16_t* progId,
   return slot;
 }
 
+void ReleasePrintObjects() {
+  ReleaseAndClearInterface(PaperInformations());
+  ReleaseAndClearInterface(PrinterSetup());
+  ReleaseAndClearInterface(PageSetups());
+}
+
 }  // namespace
 
 IScriptObject* GetPaperInformations() {
@@ -78,11 +84,15 @@ IScriptObject* GetUserLineStyleStore() {
 
 void ReleaseUserLineStyleStore() { ReleaseAndClearInterface(UserLineStyles()); }
 
+void SaveAndReleasePrintObjects() {
+  IScriptObject* papers = PaperInformations();
+  if (papers && papers->ReturnSelf()) TryCallMethodByName(papers, u"Save", nullptr, 0, nullptr);
+  ReleasePrintObjects();
+}
+
 void ReleaseProcessHandles() {
   ReleaseUserLineStyleStore();
-  ReleaseAndClearInterface(PaperInformations());
-  ReleaseAndClearInterface(PrinterSetup());
-  ReleaseAndClearInterface(PageSetups());
+  ReleasePrintObjects();
 }
 
 }  // namespace core

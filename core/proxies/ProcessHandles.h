@@ -34,6 +34,13 @@ IScriptObject* GetPageSetupsObject();
 IScriptObject* GetUserLineStyleStore();
 void ReleaseUserLineStyleStore();
 
+// The application's unload: the paper-information collection, when it was
+// made and is still a live object, writes its papers back ("Save", errors
+// swallowed); then the paper-information, printer-setup and page-setup
+// objects are released.
+void SaveAndReleasePrintObjects();
+
+// The core's final clean-up: every object above released, nothing saved.
 void ReleaseProcessHandles();
 
 }  // namespace core

@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "HostCore.h"
+#include "bwmisc32/MiscSystemInfo.h"
 #include "bwpre/CommandLine.h"
 #include "com/ComApi.h"
+#include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentAccess.h"
 #include "shared/SettingsBlocks.h"
+#include "win/MessageBox.h"
 #include "win/Modules.h"
 #include "win/Registry.h"
 #include "win/Text.h"
+#include "win/Timer.h"
 
 namespace {
 
@@ -90,6 +94,98 @@ TEST(HostStartup, TheHostStartsTheCoreAndTheComponentHoldsTheStoredRecord) {
     expected[InputLineBlock::kUserStylePattern + 3] = 0x0F;
     EXPECT_EQ(block, expected);
   }
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
+// The host offers the run time's timers as the root's "Timers" and hands a
+// fired one to the core; its unload empties them.
+TEST(HostStartup, AFiredTimerReachesTheCoreAndTheUnloadEmptiesTheTimers) {
+  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
+  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  std::vector<std::u16string> shown;
+  BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
+    shown.emplace_back(text);
+    return IDOK;
+  });
+  MiscSetFreeResources(3);
+  BwUseManualClock(true);
+  {
+    host::HostCore core(u"/NOLOGO");
+    ASSERT_TRUE(core.Start());
+    IScriptObject* timers = core.Root().Property(u"Timers").payload.object;
+    ASSERT_NE(timers, nullptr);
+    shared::OwnedScriptValue added;
+    const shared::ScriptArg name = shared::ScriptArg::InitWideString(u"xbwMaxCheckTimer");
+    const shared::ScriptArg* nameArgs[] = {&name};
+    ASSERT_TRUE(shared::CallMethodByName(timers, u"Add", &added, 1, nameArgs));
+    IScriptObject* check = added.GetObject();
+    for (const auto& [member, value] : {std::pair{u"Interval", shared::ScriptArg::InitLong(30000)},
+                                        std::pair{u"Enable", shared::ScriptArg::InitBool(true)}}) {
+      const shared::ScriptArg* args[] = {&value};
+      ASSERT_TRUE(shared::PutPropertyByName(check, member, 1, args));
+    }
+    check->Release();
+    BwAdvanceClock(30000);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].substr(0, 11), u"システムリソースの容量");
+
+    ASSERT_TRUE(core.Unload());
+    shared::OwnedScriptValue count;
+    ASSERT_TRUE(shared::GetPropertyByName(timers, u"Count", &count));
+    EXPECT_EQ(count.ToLong(), 0);
+  }
+  BwUseManualClock(false);
+  MiscSetFreeResources(std::nullopt);
+  BwSetMessageBoxResponder(nullptr);
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
+// The host passes its document window's own events to the core by name:
+// the run's first window lays the palettes out and clears "FirstOpen", and
+// the window's caption is made from the document's name.
+TEST(HostStartup, TheDocumentWindowsEventsReachTheCore) {
+  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
+  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  {
+    host::HostCore core(u"/NOLOGO");
+    ASSERT_TRUE(core.Start());
+    ASSERT_EQ(core.DocumentWindowCount(), 1u);
+    IScriptObject* window = core.Root().Property(u"Window").payload.object;
+    ASSERT_NE(window, nullptr);
+    shared::OwnedScriptValue caption;
+    ASSERT_TRUE(shared::GetPropertyByName(window, u"Caption", &caption));
+    shared::CScriptString text;
+    caption.ToScriptString(text);
+    IScriptObject* document = core.Root().Property(u"Document").payload.object;
+    shared::OwnedScriptValue name;
+    ASSERT_TRUE(shared::GetPropertyByName(document, u"Name", &name));
+    shared::CScriptString nameText;
+    name.ToScriptString(nameText);
+    ASSERT_FALSE(nameText.View().empty());
+    EXPECT_EQ(text.View().substr(0, nameText.View().size()), nameText.View());
+    shared::OwnedScriptValue counted;
+    ASSERT_TRUE(shared::GetPropertyByName(document, u"xbwWindowCount", &counted));
+    EXPECT_EQ(counted.ToLong(), 1);
+  }
+  DWORD firstOpen = 1;
+  DWORD size = sizeof firstOpen;
+  HKEY key = nullptr;
+  ASSERT_EQ(
+      RegOpenKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax\\Dravik\\11.0\\USER\\System\\State",
+                    0, KEY_READ, &key),
+      ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExW(key, u"FirstOpen", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(&firstOpen), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(firstOpen, 0u);
   RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
   CoFreeUnusedLibraries();
   CoUninitialize();

@@ -139,6 +139,13 @@ SprValue* SprArrayFind(const SprValue* record, const SprValue* key) {
   return entry ? &entry->value : nullptr;
 }
 
+namespace {
+int32_t arrayLowerBound = 0;
+}  // namespace
+
+int32_t SprArrayLowerBound() { return arrayLowerBound; }
+void SprSetArrayLowerBound(int32_t base) { arrayLowerBound = base; }
+
 uint32_t SprArrayCount(const SprValue::Payload* payload) {
   return static_cast<uint32_t>(static_cast<const SprRecord*>(payload->ptr)->entries.size());
 }

@@ -95,6 +95,7 @@ class Timer final : public Counted<IDispatch> {
   }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO*, UINT*) override {
+    if (id == kTag) return InvokeTag(flags, params, result);
     VARIANT* value = FirstArgument(params);
     if (IsPut(flags)) {
       if (!value) return DISP_E_PARAMNOTFOUND;
@@ -111,8 +112,6 @@ class Timer final : public Counted<IDispatch> {
           if (FAILED(VariantChangeType(&converted, value, 0, VT_BOOL))) return DISP_E_TYPEMISMATCH;
           enabled_ = converted.boolVal != VARIANT_FALSE;
           break;
-        case kTag:
-          return VariantCopy(&tag_, value);
         default:
           return DISP_E_MEMBERNOTFOUND;
       }
@@ -134,8 +133,6 @@ class Timer final : public Counted<IDispatch> {
         result->vt = VT_BOOL;
         result->boolVal = enabled_ ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
-      case kTag:
-        return VariantCopy(result, &tag_);
       default:
         return DISP_E_MEMBERNOTFOUND;
     }
@@ -145,6 +142,37 @@ class Timer final : public Counted<IDispatch> {
   ~Timer() override {
     Stop();
     VariantClear(&tag_);
+    for (auto& [index, element] : tagElements_) VariantClear(&element);
+  }
+
+  // "Tag" without an argument is the whole tag; "Tag"(index) one element
+  // of it, empty until put. A put's value comes last.
+  HRESULT InvokeTag(WORD flags, DISPPARAMS* params, VARIANT* result) {
+    const UINT count = params ? params->cArgs : 0;
+    const bool put = IsPut(flags);
+    if (put && count == 0) return DISP_E_PARAMNOTFOUND;
+    VARIANT* slot = &tag_;
+    if (count > (put ? 1u : 0u)) {
+      VARIANT index;
+      VariantInit(&index);
+      if (FAILED(VariantChangeType(&index, &params->rgvarg[count - 1], 0, VT_I4))) {
+        return DISP_E_TYPEMISMATCH;
+      }
+      auto it = tagElements_.find(index.lVal);
+      if (it == tagElements_.end()) {
+        if (!put) {
+          if (result) VariantInit(result);
+          return S_OK;
+        }
+        it = tagElements_.try_emplace(index.lVal).first;
+        VariantInit(&it->second);
+      }
+      slot = &it->second;
+    }
+    if (put) return VariantCopy(slot, &params->rgvarg[0]);
+    if (!result) return S_OK;
+    VariantInit(result);
+    return VariantCopy(result, slot);
   }
   void Restart() {
     Stop();
@@ -157,6 +185,7 @@ class Timer final : public Counted<IDispatch> {
   UINT interval_ = 0;
   bool enabled_ = false;
   VARIANT tag_;
+  std::map<LONG, VARIANT> tagElements_;
   UINT_PTR threadTimer_ = 0;
 };
 

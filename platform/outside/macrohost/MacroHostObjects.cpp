@@ -11,6 +11,7 @@
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
 #include "com/SimpleUnknown.h"
+#include "outside/MacroOpenDialogs.h"
 #include "outside/MacroVisor.h"
 #include "win/Registry.h"
 
@@ -93,7 +94,7 @@ std::u16string AnswerKey(std::u16string_view progId, std::u16string_view member)
 class RecordingObject;
 std::u16string DescribeArgument(const VARIANT& value);
 
-class RecordingObject final : public IDispatch {
+class RecordingObject final : public IDispatch, public outside::IMacroOpenDialogs {
  public:
   explicit RecordingObject(const ObjectClass& objectClass) : class_(objectClass) { ++liveObjects; }
   ~RecordingObject() { --liveObjects; }
@@ -103,6 +104,12 @@ class RecordingObject final : public IDispatch {
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
+    if (iid == outside::kMacroOpenDialogsIid &&
+        std::u16string_view(class_.progId) == outside::kMacroOpenDialogsProgId) {
+      *object = static_cast<outside::IMacroOpenDialogs*>(this);
+      AddRef();
+      return S_OK;
+    }
     if (iid != IID_IUnknown && iid != IID_IDispatch && iid != kRecordingObjectIid) {
       return E_NOINTERFACE;
     }
@@ -110,6 +117,11 @@ class RecordingObject final : public IDispatch {
     AddRef();
     return S_OK;
   }
+  LONG Reserved1() override { return 0; }
+  LONG Reserved2() override { return 0; }
+  LONG Reserved3() override { return 0; }
+  LONG Operation4(IUnknown* library) override { return Operation(u"Operation4", library); }
+  LONG Operation5(IUnknown* library) override { return Operation(u"Operation5", library); }
   ULONG AddRef() override { return ++refs_; }
   ULONG Release() override {
     const ULONG left = --refs_;
@@ -165,6 +177,27 @@ class RecordingObject final : public IDispatch {
   }
 
  private:
+  // An operation of the open dialogs: recorded, answered as scripted.
+  LONG Operation(const char16_t* name, IUnknown* library) {
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_UNKNOWN;
+    argument.punkVal = library;
+    const std::u16string line =
+        std::u16string(class_.progId) + u"." + name + u"(" + DescribeArgument(argument) + u")";
+    Recording& recording = TheRecording();
+    const std::lock_guard<std::mutex> hold(recording.lock);
+    recording.log += line + u"\n";
+    auto it = recording.answers.find(AnswerKey(class_.progId, name));
+    VARIANT number;
+    VariantInit(&number);
+    if (it == recording.answers.end() ||
+        FAILED(VariantChangeType(&number, &it->second, 0, VT_I4))) {
+      return 0;
+    }
+    return number.lVal;
+  }
+
   std::atomic<ULONG> refs_{1};
   const ObjectClass& class_;
 };

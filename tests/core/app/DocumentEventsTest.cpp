@@ -72,11 +72,13 @@ TEST_F(DocumentEvents, LoadInAnyCaseReachesTheLoadHandler) {
   for (const char16_t* name : {u"load", u"LOAD", u"Load", u"lOaD"}) {
     EXPECT_TRUE(Dispatch(&window, name, 0, &none).ToBoolean()) << std::u16string(name).size();
   }
-  // The load handler counts the window on its document.
+  // The load handler counts the window on its document, the unload of a
+  // window that is not the document's last takes it off again.
   EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 4);
   Dispatch(&window, u"Loads", 0, &none);
-  Dispatch(&window, u"UnLoad", 0, &none);
   EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 4);
+  Dispatch(&window, u"UnLoad", 0, &none);
+  EXPECT_EQ(document.Get(u"xbwWindowCount").ToLong(), 3);
 }
 
 TEST_F(DocumentEvents, SetHostNamesActsOnlyWhenSpelledExactly) {
@@ -210,6 +212,21 @@ TEST_F(StandardFunctionWait, StartPartPrintAlwaysEndsTheWait) {
   RunStandardFunction();
   // Nothing was printed, so the wait ends with 2.
   EXPECT_EQ(RevolvePuts(), std::vector<int32_t>{2});
+}
+
+// The point-status kinds that open no dialog end the wait with 1 at once:
+// text kind 4 outside its choices 0-5, and kinds outside 1-10.
+TEST_F(StandardFunctionWait, PointStatusWithoutADialogEndsTheWaitWith1) {
+  commandEvent = u"xbwPointStatusChanged";
+  for (const std::vector<int32_t>& values :
+       {std::vector<int32_t>{4, 0, 7}, std::vector<int32_t>{4, 0, -1},
+        std::vector<int32_t>{11, 0, 0}, std::vector<int32_t>{0, 3, 3}}) {
+    SCOPED_TRACE(values[0] * 100 + values[2]);
+    workPlace->calls.clear();
+    commandEventValues = values;
+    RunStandardFunction();
+    EXPECT_EQ(RevolvePuts(), std::vector<int32_t>{1});
+  }
 }
 
 TEST_F(DocumentEvents, ScrollPaletteRedrawReadsNothingWhileThePaletteIsClosed) {

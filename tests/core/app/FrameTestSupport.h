@@ -94,6 +94,13 @@ class FrameTest : public coretest::StartupTest {
     core::ClearLastEditMode();
   }
   void TearDown() override {
+    // Event arguments may hold objects of the test: they let go first.
+    for (auto& held : heldValues) {
+      for (shared::ScriptValue& value : held->values) {
+        value.Clear();
+        value.SetEmpty();
+      }
+    }
     core::DestroyAllDialogs();
     core::DestroyFactoryDialogs();
     core::HiddenDialogIds().fill(core::kHiddenDialogListEnd);

@@ -5,6 +5,8 @@
 
 #include "../commands/CommandLayer.h"
 #include "MacroHostingTestSupport.h"
+#include "MacroCommands.h"
+#include "RecordingScriptObject.h"
 
 namespace {
 
@@ -160,6 +162,40 @@ TEST_F(MacroEngineHost, TheOutermostRunSetsUpTheApplicationAndItsEndPutsItBack) 
   EXPECT_EQ(document.CallsOf(u"xbwFinishExecMacro").size(), 1u);
   EXPECT_EQ(core::GetMacroEngineHost().runLevel, 0);
   EXPECT_EQ(core::GetMacroEngineHost().runKind, 0);
+}
+
+// The end of the outermost run refreshes the toggle commands' check marks
+// from the current window; a window that cannot answer leaves them and the
+// run still ends.
+TEST_F(MacroEngineHost, TheOutermostEndRefreshesTheToggleChecksOfTheCurrentWindow) {
+  coretest::FakeScriptObject& document = DocumentInMode(kRememberedMode);
+  document.ObjectProperty(u"InputSetup", &Object());
+  document.ObjectProperty(u"MLineSetup", &Object());
+  coretest::FakeScriptObject& pane = Object();
+  pane.Property(u"DisplayGrid", coretest::LongValue(1));
+  pane.ObjectProperty(u"GridSetup", &Object());
+  coretest::FakeScriptObject& panes = Object();
+  panes.On(u"Current",
+           [&pane](const auto&, SprValue* result) { frametest::AnswerObject(result, &pane); });
+  coretest::FakeScriptObject& window = Global(u"Window");
+  window.ObjectProperty(u"Parent", &document);
+  window.On(u"Panes",
+            [&panes](const auto&, SprValue* result) { frametest::AnswerObject(result, &panes); });
+  coretest::FakeScriptObject& grid = ToolboxElement(66);
+  coretest::FakeScriptObject& context = Context();
+  Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&context), ScriptArg::InitLong(1)});
+  EXPECT_TRUE(grid.Get(u"Checked").IsMissing());
+  Run(u"DRAV_CB_AFTERRUNMACRO", {ScriptArg::InitObject(&context)});
+  EXPECT_TRUE(grid.Get(u"Checked").ToBoolean());
+
+  pane.Property(u"DisplayGrid", coretest::LongValue(0));
+  window.On(u"Panes", [](const auto&, SprValue*) {});
+  commandsRun.clear();
+  Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&context), ScriptArg::InitLong(1)});
+  ASSERT_EQ(Run(u"DRAV_CB_AFTERRUNMACRO", {ScriptArg::InitObject(&context)}), 0);
+  EXPECT_TRUE(grid.Get(u"Checked").ToBoolean());
+  EXPECT_EQ(commandsRun, std::vector<uint32_t>{kRememberedCommand});
+  EXPECT_EQ(core::GetMacroEngineHost().runLevel, 0);
 }
 
 TEST_F(MacroEngineHost, TheRememberedCommandRunsOnlyWhenNotGreyedAndNeverForTwoModes) {
@@ -370,3 +406,173 @@ TEST_F(MacroEngineHost, TheDebuggerProjectIsKnownByItsNameInAnyCase) {
 }
 
 }  // namespace
+
+namespace macrocommandstest {
+
+using macrotest::MacroHostingTest;
+using shared::ScriptArg;
+
+class MacroCommands : public MacroHostingTest {
+ protected:
+  void SetUp() override {
+    MacroHostingTest::SetUp();
+    UseSystemMacroFile({});
+  }
+  int32_t RunCommand(int32_t command) {
+    shared::OwnedScriptValue result;
+    EXPECT_EQ(Run(u"DRAV_STDFUNCTION", {ScriptArg::InitLong(command)}, &result), 0);
+    return result.ToLong();
+  }
+};
+
+TEST_F(MacroCommands, TheCommandsWithoutEffectAlwaysSucceed) {
+  EXPECT_EQ(RunCommand(1670), shared::kCommandDone);
+  EXPECT_EQ(RunCommand(2269), shared::kCommandDone);
+}
+
+TEST_F(MacroCommands, TheGroupFigureMacroRunsOnlyWhenTheDocumentHasOne) {
+  coretest::FakeScriptObject& document = OpenDocument();
+  coretest::FakeScriptObject& setup = Object();
+  document.ObjectProperty(u"EditSetup", &setup);
+  std::vector<int32_t> executed;
+  document.On(u"EC", [&executed](const auto& args, SprValue* result) {
+    executed.push_back(SprToInteger(args.at(0)));
+    frametest::AnswerLong(result, 1);
+  });
+  setup.Property(u"IsExistGroupFigMacro", coretest::BooleanValue(false));
+  EXPECT_EQ(RunCommand(2848), shared::kCommandCancelled);
+  EXPECT_TRUE(executed.empty());
+  setup.Property(u"IsExistGroupFigMacro", coretest::BooleanValue(true));
+  EXPECT_EQ(RunCommand(2848), shared::kCommandDone);
+  EXPECT_EQ(executed, std::vector<int32_t>{10110});
+}
+
+TEST_F(MacroCommands, TheEnginesMacroDialogIsShownWithTheLibraryWhileAStartIsRefused) {
+  refused.insert(core::kMacroOpenDialogsProgId);
+  EXPECT_EQ(RunCommand(142), shared::kCommandCancelled);
+  EXPECT_EQ(RunCommand(143), shared::kCommandCancelled);
+  EXPECT_EQ(core::GetMacroEngineHost().commandInProgress, 0);
+}
+
+TEST_F(MacroCommands, TheEnginesDialogsAnswerTheCommands) {
+  UseClassRegistry();
+  ASSERT_EQ(core::EnsureMacroExecLibrary(), 1);
+  recorder.Clear();
+  struct Case {
+    int32_t command;
+    LONG answer;
+    int32_t result;
+  };
+  const Case cases[] = {{142, 0, shared::kCommandCancelled},
+                        {142, 3, shared::kCommandDone},
+                        {143, 1, shared::kCommandDone},
+                        {143, 2, shared::kCommandCancelled}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command * 10 + c.answer);
+    recorder.AnswerLong(core::kMacroOpenDialogsProgId, u"Operation4", c.answer);
+    recorder.AnswerLong(core::kMacroOpenDialogsProgId, u"Operation5", c.answer);
+    access.sets.clear();
+    const size_t logged = recorder.Log().size();
+    EXPECT_EQ(RunCommand(c.command), c.result);
+    const std::u16string operation = c.command == 142 ? u"Operation4" : u"Operation5";
+    EXPECT_EQ(recorder.Log().substr(logged),
+              u"BW.MacroOpenDialogs.2." + operation + u"(Bw.MacroExecLibrary.2)\n");
+    EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
+  }
+}
+
+}  // namespace macrocommandstest
+
+namespace storemacrotest {
+
+using bindingtest::RecordedCall;
+using bindingtest::RecordingScriptObject;
+using macrotest::MacroHostingTest;
+using shared::ScriptArg;
+
+// The document's macros: "Item"(name) answers a stored macro, "Add"(name)
+// stores a new one; each macro has "Script" and "Delete".
+class StoreDocumentMacro : public MacroHostingTest {
+ protected:
+  void SetUp() override {
+    MacroHostingTest::SetUp();
+    coretest::FakeScriptObject& document = OpenDocument();
+    macros = &Object();
+    document.ObjectProperty(u"DocumentMacros", macros);
+    macros->On(u"Item", [this](const auto& args, SprValue* result) {
+      auto it = stored.find(coretest::TextOf(*args.at(0)));
+      if (it != stored.end()) frametest::AnswerObject(result, it->second);
+    });
+    macros->On(u"Add", [this](const auto& args, SprValue* result) {
+      coretest::FakeScriptObject& macro = Macro(coretest::TextOf(*args.at(0)), u"");
+      added.push_back(&macro);
+      frametest::AnswerObject(result, &macro);
+    });
+    control.idHandlers[40] = [](const RecordedCall&, SprValue* result) {
+      frametest::AnswerLong(result, 1);
+    };
+    control.idHandlers[44] = [](const RecordedCall&, SprValue* result) {
+      frametest::AnswerLong(result, 0);
+    };
+    control.idHandlers[47] = [this](const RecordedCall&, SprValue* result) {
+      frametest::AnswerLong(result, storeAsIs ? 1 : 0);
+    };
+    control.idHandlers[58] = [this](const RecordedCall&, SprValue* result) {
+      static_cast<shared::ScriptValue*>(result)->InitFromScriptString(
+          shared::CScriptString(shownText.c_str()));
+    };
+  }
+  coretest::FakeScriptObject& Macro(const std::u16string& name, const char16_t* script) {
+    coretest::FakeScriptObject& macro = Object();
+    macro.Property(u"Script", coretest::TextValue(script));
+    macro.On(u"Delete", [this, name](const auto&, SprValue*) { stored.erase(name); });
+    return macro;
+  }
+  std::u16string ScriptOf(coretest::FakeScriptObject* macro) {
+    return coretest::TextOf(macro->Get(u"Script"));
+  }
+
+  coretest::FakeScriptObject* macros = nullptr;
+  std::map<std::u16string, coretest::FakeScriptObject*> stored;
+  std::vector<coretest::FakeScriptObject*> added;
+  RecordingScriptObject control;
+  bool storeAsIs = true;
+  std::u16string shownText = u"X = 1";
+};
+
+TEST_F(StoreDocumentMacro, AScriptEqualIgnoringCaseIsReplacedWithoutAsking) {
+  coretest::FakeScriptObject& old = Macro(u"Tick", u"x = 1");
+  stored[u"Tick"] = &old;
+  core::StoreDocumentMacro(&control, 3, u"Tick", 2);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(old.CallsOf(u"Delete").size(), 1u);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(ScriptOf(added[0]), u"X = 1");
+  // The entry's text was read with the entry as its index.
+  const RecordedCall* read = nullptr;
+  for (const RecordedCall& call : control.calls) {
+    if (call.id == 58) read = &call;
+  }
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->args.at(0).ToLong(), 3);
+}
+
+TEST_F(StoreDocumentMacro, ADifferentScriptIsReplacedOnlyOnTheAnswer5) {
+  coretest::FakeScriptObject& old = Macro(u"Tick", u"y = 2");
+  stored[u"Tick"] = &old;
+  core::StoreDocumentMacro(&control, 1, u"Tick", 2);  // the box is answered OK
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(old.CallsOf(u"Delete").empty());
+  EXPECT_TRUE(added.empty());
+  core::StoreDocumentMacro(&control, 1, u"", 2);
+  EXPECT_TRUE(added.empty());
+}
+
+TEST_F(StoreDocumentMacro, WithoutTheConverterLibraryTheEmptyTextIsStored) {
+  storeAsIs = false;
+  core::StoreDocumentMacro(&control, 1, u"Fresh", 1);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(ScriptOf(added[0]), u"");
+}
+
+}  // namespace storemacrotest

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -68,7 +69,7 @@ class MacroHostingTest : public frametest::FrameTest {
     workPlace->On(u"Dispel", [](const auto&, SprValue*) {});
     workPlace->On(u"DialogIME", [](const auto&, SprValue*) {});
     root.ObjectProperty(u"WorkPlace", workPlace);
-    MakeTimers();
+    UseRunTimeTimers();
   }
   void TearDown() override {
     core::ReleaseMacroEngineObjects();
@@ -182,40 +183,8 @@ class MacroHostingTest : public frametest::FrameTest {
     }
     SprRegisterLibrary(library);
   }
-  // "Timers": "Add"(name) makes a recording timer, "Item"(name) answers it
-  // or raises, "Remove"(name or index) takes it away; "Count".
-  void MakeTimers() {
-    timers = &Global(u"Timers");
-    root.ObjectProperty(u"Timers", timers);
-    timers->On(u"Add", [this](const auto& args, SprValue* result) {
-      FakeScriptObject& timer = Object();
-      const std::u16string name = TextOf(*args.at(0));
-      timer.Property(u"Name", TextValue(name.c_str()));
-      timer.Property(u"Interval", LongValue(0));
-      timer.Property(u"Enable", shared::ScriptValue());
-      timerList.push_back({name, &timer});
-      AnswerObject(result, &timer);
-    });
-    timers->On(u"Item", [this](const auto& args, SprValue* result) {
-      FakeScriptObject* timer = Timer(TextOf(*args.at(0)));
-      if (!timer) SprRaiseError(SprErrIllegalCall);
-      AnswerObject(result, timer);
-    });
-    timers->On(u"Remove", [this](const auto& args, SprValue*) {
-      const shared::ScriptValue& key = *static_cast<const shared::ScriptValue*>(args.at(0));
-      if (key.Type() == shared::ScriptType::String) {
-        std::erase_if(timerList, [&](const auto& t) { return t.first == TextOf(key); });
-      } else {
-        removedIndices.push_back(key.ToLong());
-      }
-    });
-    timers->On(u"Count", [this](const auto&, SprValue* result) {
-      AnswerLong(result, static_cast<int32_t>(timerList.size()));
-    });
-  }
-  // From here on "Timers" is the run time's own collection on the manual
-  // clock, and a timer that falls due goes to DRAV_ONTIMER as the host
-  // hands it over.
+  // "Timers" is the run time's own collection on the manual clock, and a
+  // timer that falls due goes to DRAV_ONTIMER as the host hands it over.
   void UseRunTimeTimers() {
     runTimeTimers = SprTimers();
     root.ObjectProperty(u"Timers", runTimeTimers);
@@ -243,16 +212,18 @@ class MacroHostingTest : public frametest::FrameTest {
   }
   inline static MacroHostingTest* firing = nullptr;
 
-  FakeScriptObject* Timer(const std::u16string& name) {
-    for (auto& [n, timer] : timerList) {
-      if (n == name) return timer;
+  // The first run-time timer of that name (AddRef'd), or null.
+  IScriptObject* RunTimeTimer(const char16_t* name) {
+    shared::OwnedScriptValue timer;
+    if (core::TryCallWith(runTimeTimers, u"Item", {ScriptArg::InitWideString(name)}, &timer) !=
+        core::kCallDone) {
+      return nullptr;
     }
-    return nullptr;
+    return timer.GetObject();
   }
-  int TimerCount(const std::u16string& name) const {
-    int n = 0;
-    for (const auto& [timerName, timer] : timerList) n += timerName == name;
-    return n;
+  int RunTimeTimerCount(const std::u16string& name) {
+    const std::vector<std::u16string> names = RunTimeTimerNames();
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
   }
 
   // The system macro file (a real file, so that it opens) and the run
@@ -313,15 +284,12 @@ class MacroHostingTest : public frametest::FrameTest {
   FakeScriptObject* library = nullptr;
   FakeScriptObject* status = nullptr;
   FakeScriptObject* workPlace = nullptr;
-  FakeScriptObject* timers = nullptr;
   std::map<std::u16string, FakeScriptObject*> made;
   std::set<std::u16string> refused;
   std::vector<std::u16string> created;
   std::vector<std::u16string> libraryCalls;
   std::map<std::u16string, FakeScriptObject::Handler> onLibrary;
   std::vector<std::pair<std::u16string, uint32_t>> grayout;
-  std::vector<std::pair<std::u16string, FakeScriptObject*>> timerList;
-  std::vector<int32_t> removedIndices;
   bool projectCanBeCurrent = true;
   int32_t openResult = 0;
 };

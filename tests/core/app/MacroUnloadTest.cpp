@@ -4,6 +4,7 @@
 // executable of their own, in this order.
 #include <gtest/gtest.h>
 
+#include "../proxies/ProcessHandles.h"
 #include "MacroHostingTestSupport.h"
 #include "SettingsByPath.h"
 
@@ -36,9 +37,9 @@ TEST_F(MacroUnload, AfterTheInitialisationAutoExecNeverRunsThroughKind1) {
 
 TEST_F(MacroUnload, TheUnloadRunsOnceEmptiesTheTimersAndResetsTheWorkPlace) {
   for (const char16_t* name : {u"OnTimeMacro", u"INT_AutoBackUp", u"xbwMaxCheckTimer"}) {
-    timers->On(u"Add", [](const auto&, SprValue*) {});
-    timerList.push_back({name, &Object()});
+    core::TryCallWith(runTimeTimers, u"Add", {ScriptArg::InitWideString(name)});
   }
+  ASSERT_EQ(RunTimeTimerNames().size(), 3u);
   status->On(u"FreeStatus", [](const auto&, SprValue*) {});
   std::vector<coretest::FakeScriptObject*> macroCollections;
   auto ownerOfMacros = [&](coretest::FakeScriptObject& owner) {
@@ -55,12 +56,24 @@ TEST_F(MacroUnload, TheUnloadRunsOnceEmptiesTheTimersAndResetsTheWorkPlace) {
     application.ObjectProperty(name, &bars);
     ownerOfMacros(bars);
   }
+  // The papers were used: they write themselves back at the unload.
+  coretest::FakeScriptObject& papers = Object();
+  papers.On(u"AddFromFile", [](const auto&, SprValue*) {});
+  papers.On(u"Save", [](const auto&, SprValue*) {});
+  made[u"BW.PaperInformations.1"] = &papers;
+  core::GetPaperInformations()->Release();
+  const ULONG papersHeld = papers.refs;
 
   ASSERT_FALSE(core::IsTerminating());
-  core::UnloadMacroHosting();
+  ASSERT_EQ(Run(u"DRAV_ONUNLOADAPP", {}), 0);
   EXPECT_TRUE(core::IsTerminating());
-  EXPECT_EQ(removedIndices, (std::vector<int32_t>{3, 2, 1}));
+  // Removed from the last down to the first: none is left.
+  EXPECT_TRUE(RunTimeTimerNames().empty());
   EXPECT_EQ(status->CallsOf(u"FreeStatus").size(), 1u);
+  EXPECT_EQ(papers.CallsOf(u"Save").size(), 1u);
+  EXPECT_EQ(papers.refs, papersHeld - 1);
+  // The execution library never started: it has no system macros to save.
+  EXPECT_EQ(std::count(libraryCalls.begin(), libraryCalls.end(), u"MACLIB_SaveSystemMacro"), 0);
   for (coretest::FakeScriptObject* macros : macroCollections) {
     EXPECT_EQ(macros->CallsOf(u"Delete").size(), 1u);
   }
@@ -72,10 +85,12 @@ TEST_F(MacroUnload, TheUnloadRunsOnceEmptiesTheTimersAndResetsTheWorkPlace) {
   EXPECT_EQ(core::ReadSettingsRecord(u"Dravik\\11.0\\USER\\System\\General\\File", record),
             core::kSettingsRecordDefaulted);
   // A second unload does nothing.
-  core::UnloadMacroHosting();
-  EXPECT_EQ(removedIndices.size(), 3u);
+  core::TryCallWith(runTimeTimers, u"Add", {ScriptArg::InitWideString(u"Later")});
+  ASSERT_EQ(Run(u"DRAV_ONUNLOADAPP", {}), 0);
+  EXPECT_EQ(RunTimeTimerNames(), std::vector<std::u16string>{u"Later"});
   EXPECT_EQ(workPlace->CallsOf(u"LoadSettings").size(), 1u);
   EXPECT_EQ(status->CallsOf(u"FreeStatus").size(), 1u);
+  EXPECT_EQ(papers.CallsOf(u"Save").size(), 1u);
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ inline size_t BlockSizeOf(LONG code) {
 // answer nothing.
 class CopyingDocumentAccess : public IDocumentAccess {
  public:
+  // The command line's shown state, a 32-bit value lent for the call.
+  static constexpr LONG kShownLineCode = 31;
   struct Set {
     LONG code;
     void* in;
@@ -106,6 +108,9 @@ class CopyingDocumentAccess : public IDocumentAccess {
       const auto* value = static_cast<const SprValue*>(in);
       const auto* data = static_cast<const uint8_t*>(value->payload.binary.data);
       set.bytes.assign(data, data + value->payload.binary.length);
+    } else if (code == kShownLineCode && in) {
+      const auto* data = static_cast<const uint8_t*>(in);
+      set.bytes.assign(data, data + sizeof(LONG));
     } else if (const size_t size = BlockSizeOf(code); size && in) {
       const auto* data = static_cast<const uint8_t*>(in);
       set.bytes.assign(data, data + size);

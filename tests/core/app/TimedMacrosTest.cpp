@@ -5,6 +5,7 @@
 #include "../commands/CommandLayer.h"
 #include "CoreTimers.h"
 #include "MacroHostingTestSupport.h"
+#include "ObjectAccessors.h"
 #include "SystemServices.h"
 #include "bwmisc32/MiscSystemInfo.h"
 #include "bwpre/Record.h"
@@ -30,13 +31,12 @@ class TimedMacros : public MacroHostingTest {
  protected:
   void SetUp() override {
     MacroHostingTest::SetUp();
-    BwUseManualClock(true);
     UseSystemMacroFile({});
   }
   void TearDown() override {
     MiscSetFreeResources(std::nullopt);
     MiscSetFreeVirtualMemory(std::nullopt);
-    BwUseManualClock(false);
+    if (debugTarget) debugTarget->ReleaseValues();
     MacroHostingTest::TearDown();
   }
 
@@ -86,23 +86,42 @@ class TimedMacros : public MacroHostingTest {
     timer.Property(u"Name", coretest::TextValue(name));
     ASSERT_EQ(Run(u"DRAV_ONTIMER", {ScriptArg::InitObject(&timer)}), 0);
   }
-  // A timer the run time already holds.
-  coretest::FakeScriptObject& AddTimer(const char16_t* name) {
-    coretest::FakeScriptObject& timer = Object();
-    timer.Property(u"Name", coretest::TextValue(name));
-    timer.Property(u"Enable", coretest::BooleanValue(true));
-    timerList.push_back({name, &timer});
-    return timer;
+  // A timer the run time already holds, enabled (interval 0: it never
+  // falls due by itself).
+  void AddTimer(const char16_t* name) {
+    shared::OwnedScriptValue timer;
+    ASSERT_EQ(core::TryCallWith(runTimeTimers, u"Add", {ScriptArg::InitWideString(name)}, &timer),
+              core::kCallDone);
+    IScriptObject* added = timer.GetObject();
+    core::TryPutBoolean(added, u"Enable", true);
+    added->Release();
   }
-  // The one-shot "DebugPost" with its tag {1: debug a macro object, 2: it}.
+  bool Enabled(const char16_t* name) {
+    IScriptObject* timer = RunTimeTimer(name);
+    const bool enabled = core::TryReadBoolean(timer, u"Enable").value_or(false);
+    if (timer) timer->Release();
+    return enabled;
+  }
+  int32_t Interval(const char16_t* name) {
+    IScriptObject* timer = RunTimeTimer(name);
+    const int32_t interval = core::TryReadLong(timer, u"Interval").value_or(-1);
+    if (timer) timer->Release();
+    return interval;
+  }
+  // The one-shot "DebugPost" as the macro editor leaves it: Tag(1) the
+  // request (1: debug a macro object), Tag(2) the object.
   void MakeDebugPost() {
-    if (Timer(u"DebugPost")) return;
-    coretest::FakeScriptObject& timer = AddTimer(u"DebugPost");
+    if (RunTimeTimerCount(u"DebugPost") > 0) return;
+    AddTimer(u"DebugPost");
     if (!debugTarget) debugTarget = &Object();
-    timer.On(u"Tag", [this](const auto& args, SprValue* result) {
-      if (SprToInteger(args.at(0)) == 1) frametest::AnswerLong(result, 1);
-      if (SprToInteger(args.at(0)) == 2) frametest::AnswerObject(result, debugTarget);
-    });
+    IScriptObject* timer = RunTimeTimer(u"DebugPost");
+    shared::OwnedScriptValue request;
+    request.SetLong(1);
+    core::PutTag(timer, 1, request);
+    shared::OwnedScriptValue target;
+    shared::MakeObjectValueOrNothing(target, debugTarget);
+    core::PutTag(timer, 2, target);
+    timer->Release();
   }
   coretest::FakeScriptObject* debugTarget = nullptr;
 
@@ -130,12 +149,13 @@ TEST_F(TimedMacros, TheTimersAreDispatchedByTheirExactNames) {
                         {u"debugpost", false, false},       {u"Other", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
-    coretest::FakeScriptObject* toolbox = Timer(u"TBXRealizeTimer");
-    toolbox->Property(u"Enable", coretest::BooleanValue(true));
+    IScriptObject* toolbox = RunTimeTimer(u"TBXRealizeTimer");
+    core::TryPutBoolean(toolbox, u"Enable", true);
+    toolbox->Release();
     MakeDebugPost();
     const size_t debugRuns = library->CallsOf(u"MACLIB_DebugMacroObject").size();
     Fire(c.name);
-    EXPECT_EQ(!toolbox->Get(u"Enable").ToBoolean(), c.toolboxTimerStopped);
+    EXPECT_EQ(!Enabled(u"TBXRealizeTimer"), c.toolboxTimerStopped);
     EXPECT_EQ(library->CallsOf(u"MACLIB_DebugMacroObject").size() - debugRuns,
               c.debugRun ? 1u : 0u);
   }
@@ -143,24 +163,13 @@ TEST_F(TimedMacros, TheTimersAreDispatchedByTheirExactNames) {
   EXPECT_EQ(Run(u"DRAV_ONTIMER", {ScriptArg::InitLong(5)}), 0);
   EXPECT_EQ(Run(u"DRAV_ONTIMER", {}), 0);
   // The debug post took its timer away and handed its object over.
+  EXPECT_EQ(RunTimeTimerNames(), (std::vector<std::u16string>{u"TBXRealizeTimer", u"DebugPost"}));
   const auto debugged = library->CallsOf(u"MACLIB_DebugMacroObject");
   ASSERT_EQ(debugged.size(), 1u);
   EXPECT_EQ(debugged[0]->args.at(0).payload.object, debugTarget);
 }
 
-TEST_F(TimedMacros, RealizeTimerEndAddsTheCheckTimerOnEveryCall) {
-  for (int call = 1; call <= 2; ++call) {
-    ASSERT_EQ(Run(u"DRAV_REALIZETIMEREND", {}), 0);
-    EXPECT_EQ(TimerCount(u"xbwMaxCheckTimer"), call);
-  }
-  for (const auto& [name, timer] : timerList) {
-    EXPECT_EQ(timer->Get(u"Interval").ToLong(), 30000);
-    EXPECT_TRUE(timer->Get(u"Enable").ToBoolean());
-  }
-}
-
 TEST_F(TimedMacros, TheRunTimesCheckTimerIsAddedOnEveryCallAndStarted) {
-  UseRunTimeTimers();
   ASSERT_EQ(Run(u"DRAV_REALIZETIMEREND", {}), 0);
   ASSERT_EQ(Run(u"DRAV_REALIZETIMEREND", {}), 0);
   EXPECT_EQ(RunTimeTimerNames(),
@@ -175,7 +184,6 @@ TEST_F(TimedMacros, TheRunTimesCheckTimerIsAddedOnEveryCallAndStarted) {
 }
 
 TEST_F(TimedMacros, ARegisteredMacroStartsWhenTheRunTimesTimerFallsDue) {
-  UseRunTimeTimers();
   SprSetTimeOfDay(Seconds(9, 59));
   ASSERT_EQ(AtTime(kAdd, 10, 0, 120, u"Morning"), 1);
   EXPECT_EQ(RunTimeTimerNames(), std::vector<std::u16string>{u"OnTimeMacro"});
@@ -209,14 +217,14 @@ TEST_F(TimedMacros, OneTimeRegisteredTwiceIsOneEntryAndRemovingItRemovesTheTimer
   EXPECT_EQ(Member(1, core::kTimedWindow).ToLong(), 120);
   EXPECT_EQ(Member(1, core::kTimedKind).ToLong(), core::kTimeOfDayMacro);
   EXPECT_EQ(Member(1, core::kTimedStatus).ToLong(), core::kTimedDone);  // registered before
-  ASSERT_EQ(TimerCount(u"OnTimeMacro"), 1);
-  EXPECT_EQ(Timer(u"OnTimeMacro")->Get(u"Interval").ToLong(), 1000);
-  EXPECT_EQ(Timer(u"OnTimeMacro")->Get(u"Enable").ToLong(), 1);
+  ASSERT_EQ(RunTimeTimerNames(), std::vector<std::u16string>{u"OnTimeMacro"});
+  EXPECT_EQ(Interval(u"OnTimeMacro"), 1000);
+  EXPECT_TRUE(Enabled(u"OnTimeMacro"));
 
   EXPECT_EQ(AtTime(kRemove, 11, 0), -1);
   EXPECT_EQ(AtTime(kRemove, 10, 30), 1);
   EXPECT_EQ(Entries(), 0);
-  EXPECT_EQ(TimerCount(u"OnTimeMacro"), 0);
+  EXPECT_TRUE(RunTimeTimerNames().empty());
   EXPECT_EQ(AtTime(kRemove, 10, 30), -1);
   EXPECT_EQ(AtTime(7, 10, 30), -1);
 }
@@ -241,7 +249,7 @@ TEST_F(TimedMacros, AnIntervalIsCountedFromNowAcrossMidnight) {
     EXPECT_EQ(Member(1, core::kTimedIntervalMinutes).ToLong(), c.minutes);
     EXPECT_EQ(Member(1, core::kTimedStatus).ToLong(), 0);
   }
-  EXPECT_EQ(TimerCount(u"OnIntervalMacro"), 1);
+  EXPECT_EQ(RunTimeTimerNames(), std::vector<std::u16string>{u"OnIntervalMacro"});
 }
 
 TEST_F(TimedMacros, RemovingAnIntervalTakesTheIntervalEntryNeverATimeOfDayEntry) {
@@ -323,13 +331,12 @@ TEST_F(TimedMacros, WhileTheMouseIsCapturedNoneStarts) {
 
 TEST_F(TimedMacros, LowResourcesShowAStopBoxWithTheCheckTimerPaused) {
   ASSERT_EQ(Run(u"DRAV_REALIZETIMEREND", {}), 0);
-  coretest::FakeScriptObject* check = Timer(u"xbwMaxCheckTimer");
   std::vector<bool> enabledDuring;
   BwSetMessageBoxResponder(
       [&](HWND owner, std::u16string_view text, std::u16string_view caption, UINT style) {
         boxes.push_back({std::u16string(text), std::u16string(caption), style});
         EXPECT_EQ(owner, nullptr);
-        enabledDuring.push_back(check->Get(u"Enable").ToBoolean());
+        enabledDuring.push_back(Enabled(u"xbwMaxCheckTimer"));
         return IDOK;
       });
   struct Case {
@@ -354,7 +361,7 @@ TEST_F(TimedMacros, LowResourcesShowAStopBoxWithTheCheckTimerPaused) {
       EXPECT_EQ(box.style, MB_ICONHAND);
     }
     EXPECT_EQ(enabledDuring, std::vector<bool>(c.texts.size(), false));
-    EXPECT_TRUE(check->Get(u"Enable").ToBoolean());
+    EXPECT_TRUE(Enabled(u"xbwMaxCheckTimer"));
   }
 }
 
@@ -430,12 +437,11 @@ TEST_F(TimedMacros, ACommandEntryRunsTheCommandOfItsName) {
 
 TEST_F(TimedMacros, TheNamedOneShotTimerIsAddedAndCancelled) {
   core::SetNamedOneShotTimer(u"Later", 500);
-  coretest::FakeScriptObject* timer = Timer(u"Later");
-  ASSERT_NE(timer, nullptr);
-  EXPECT_EQ(timer->Get(u"Interval").ToLong(), 500);
-  EXPECT_TRUE(timer->Get(u"Enable").ToBoolean());
+  ASSERT_EQ(RunTimeTimerNames(), std::vector<std::u16string>{u"Later"});
+  EXPECT_EQ(Interval(u"Later"), 500);
+  EXPECT_TRUE(Enabled(u"Later"));
   core::SetNamedOneShotTimer(u"", 0);
-  EXPECT_FALSE(timer->Get(u"Enable").ToBoolean());
+  EXPECT_FALSE(Enabled(u"Later"));
 }
 
 }  // namespace

@@ -79,6 +79,32 @@ TEST_F(MacroEngine, AnObjectThatCouldNotBeMadeIsAskedForAgain) {
   setup->Release();
 }
 
+// At the application's unload the papers write themselves back only while
+// their object still lives; all three objects are let go either way, and
+// the next use makes them anew.
+TEST_F(MacroEngine, TheUnloadSavesLivePapersAndReleasesThePrintObjects) {
+  for (const bool alive : {true, false}) {
+    SCOPED_TRACE(alive);
+    for (IScriptObject* object :
+         {core::GetPaperInformations(), core::GetPrinterSetup(), core::GetPageSetupsObject()}) {
+      object->Release();
+    }
+    papers.ForgetCalls();
+    papers.alive = alive;
+    core::SaveAndReleasePrintObjects();
+    papers.alive = true;
+    std::vector<std::u16string> called;
+    for (const RecordedCall& call : papers.calls) called.push_back(call.name);
+    EXPECT_EQ(called, alive ? std::vector<std::u16string>{u"Save"} : std::vector<std::u16string>{});
+    EXPECT_EQ(papers.refs, 1);
+    EXPECT_EQ(printer.refs, 1);
+    EXPECT_EQ(pageSetups.refs, 1);
+  }
+  made.clear();
+  core::GetPrinterSetup()->Release();
+  EXPECT_EQ(made, std::vector<std::u16string>{u"BW.PrinterSetup.1"});
+}
+
 TEST_F(MacroEngine, TheCollectionsMembersGoByIdNeverByName) {
   using P = core::CPaperInformationsProxy;
   const LONG before = papers.refs;

@@ -118,6 +118,19 @@ TEST_F(Timers, TheTagKeepsWhatTheMacroPutsThere) {
   SprValue tag = Call(ObjectOf(timer), u"Tag", kSprInvokeGet, {});
   EXPECT_EQ(TextOf(tag), u"request");
   SprValueRelease(&tag);
+  // Indexed elements are kept beside the whole tag, each on its own.
+  Call(ObjectOf(timer), u"Tag", kSprInvokePut, {Long(1), Text(u"first")});
+  Call(ObjectOf(timer), u"Tag", kSprInvokePut, {Long(2), Text(u"second")});
+  Call(ObjectOf(timer), u"Tag", kSprInvokePut, {Long(1), Text(u"again")});
+  const std::pair<int32_t, std::u16string> elements[] = {{1, u"again"}, {2, u"second"}, {3, u""}};
+  for (const auto& [index, text] : elements) {
+    SprValue element = Call(ObjectOf(timer), u"Tag", kSprInvokeGet, {Long(index)});
+    EXPECT_EQ(SprTypeOf(element.tag) == kSprTypeEmpty ? u"" : TextOf(element), text);
+    SprValueRelease(&element);
+  }
+  tag = Call(ObjectOf(timer), u"Tag", kSprInvokeGet, {});
+  EXPECT_EQ(TextOf(tag), u"request");
+  SprValueRelease(&tag);
   SprValueRelease(&timer);
 }
 

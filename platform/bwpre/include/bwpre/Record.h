@@ -26,6 +26,10 @@ void SprArrayCopy(SprValue* target, const SprValue* source);
 // The member of key, or null (also when record is no record).
 SprValue* SprArrayFind(const SprValue* record, const SprValue* key);
 uint32_t SprArrayCount(const SprValue::Payload* payload);
+// The index of the first element of the arrays macros build (0 until a
+// macro's option sets another base).
+int32_t SprArrayLowerBound();
+void SprSetArrayLowerBound(int32_t base);
 // The member slot of a key, created (empty) when absent.
 SprValue* SprArraySlotAt(SprValue* record, int32_t index);
 SprValue* SprArraySlotFor(SprValue* record, const SprValue* key);

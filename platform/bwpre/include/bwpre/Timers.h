@@ -11,7 +11,8 @@
 //   Remove(key)    stops that timer and takes it out; later ones move down
 //   Count          read-only: the number of timers
 // A timer has the members Name (read-only text), Interval (milliseconds),
-// Enable (boolean) and Tag (any value the macro keeps with it).
+// Enable (boolean) and Tag (any value the macro keeps with it; Tag(index)
+// is one element of an indexed tag, empty until put).
 //
 // An enabled timer with an interval above 0 runs on a thread timer of the
 // window layer (so it follows the test clock, win/Timer.h); each time it
