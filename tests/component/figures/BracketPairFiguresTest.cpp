@@ -4,8 +4,10 @@
 // the switch between the outline and the filled form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "BracePairFigure.h"
@@ -23,6 +25,10 @@ using shared::ReadI32LE;
 using shared::ReadU16LE;
 
 namespace {
+
+// A polyline's shape bits: 0 open, 1 closed.
+constexpr uint16_t kClosureBits = 3u << figures::kClosureShift;
+constexpr uint16_t kClosed = 1u << figures::kClosureShift;
 
 struct PairArc {
   FDMPOINT centre;
@@ -291,6 +297,11 @@ TEST_F(BracketPairFiguresTest, SquareBracketPairLayouts) {
     ASSERT_EQ(figure->ChildCount(), 2);
     EXPECT_EQ(PointsOf(figure->GetChild(0)), c.first);
     EXPECT_EQ(PointsOf(figure->GetChild(1)), c.second);
+    // Each bracket is an open polyline: a closed one would be drawn and
+    // picked with a stroke across its tips.
+    for (int16_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(ReadU16LE(figure->GetChild(i) + figures::kStyleAt) & kClosureBits, 0) << i;
+    }
     EXPECT_EQ(dynamic_cast<CBracketPairFigure*>(figure.get())->GetKind(), c.type == 2 ? 49 : 48);
   }
 }
@@ -392,9 +403,17 @@ TEST_F(BracketPairFiguresTest, FillingAPairMakesOneFillOfThreeOutlinesAndUnfilli
     ASSERT_EQ(figures::RecordKindOf(quad), FigureKind::Polyline);
     EXPECT_EQ(ReadU16LE(quad + figures::kLengthAt), 64);
     EXPECT_NE(ReadU16LE(quad + figures::kStyleAt) & figures::kStyleUserLine, 0);
+    EXPECT_EQ(ReadU16LE(quad + figures::kStyleAt) & kClosureBits, kClosed);
     const std::vector<FDMPOINT> corners = PointsOf(quad);
     ASSERT_EQ(corners.size(), 5u);
     EXPECT_EQ(corners.front(), corners.back());
+    // Its corners are the brackets' ends: in the 2000 x 3000 frame the
+    // parentheses' hooks reach d = 200, the braces' hooks 2 e = 200 and the
+    // square brackets' arms w = 200 in from each side.
+    std::vector<FDMPOINT> ends(corners.begin(), corners.end() - 1);
+    std::sort(ends.begin(), ends.end(),
+              [](FDMPOINT p, FDMPOINT q) { return std::tie(p.x, p.y) < std::tie(q.x, q.y); });
+    EXPECT_EQ(ends, (std::vector<FDMPOINT>{{200, 0}, {200, 3000}, {1800, 0}, {1800, 3000}}));
     const uint8_t* style = quad + 64 - 6;
     EXPECT_EQ(ReadU16LE(style), 1);
     EXPECT_EQ(ReadI32LE(style + 2), 0);
