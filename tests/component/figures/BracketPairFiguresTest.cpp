@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -162,6 +163,32 @@ TEST_F(BracketPairFiguresTest, TheBreathHandleStops2rFromTheTopAndBottom) {
     ASSERT_EQ(block.size(), 64u);
     EXPECT_EQ(ReadI32LE(block.data() + 52), c.breath);
   }
+}
+
+// A stored arc share read from a file as the largest i32, on a pair more
+// than 2^31 high: the breath handle's limit is worked out without
+// overflowing, and the breath stays a share of the laid-out height.
+TEST_F(BracketPairFiguresTest, AFarOutArcShareFromAFileLimitsTheBreathHandleSafely) {
+  constexpr int32_t kHalfHeight = 1100000000;
+  auto figure =
+      DrawSpecialFigure(document_, CBracePairFigure::kKind, {0, -kHalfHeight}, {1000, kHalfHeight});
+  ASSERT_TRUE(figure);
+  std::vector<uint8_t> block = Block(*figure);
+  ASSERT_EQ(block.size(), 64u);
+  // Handle 1 = (depth / 2, arc): the arc share at offset 44.
+  shared::PutI32LE(block.data() + 44, std::numeric_limits<int32_t>::max());
+  std::vector<uint8_t> record = figtest::StoredCopy(figure->GetRecord());
+  ASSERT_TRUE(FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(),
+                               static_cast<int>(block.size())));
+  ASSERT_EQ(CSpecialFigureFactory(&document_)
+                .MoveSpecialFigureHandle(record.data(), {0, 0}, CBracePairFigure::kBreathHandle, 0),
+            1);
+  const std::vector<uint8_t> moved = BlockOf(record);
+  ASSERT_EQ(moved.size(), 64u);
+  EXPECT_EQ(ReadU16LE(moved.data()), 52);
+  const int32_t breath = ReadI32LE(moved.data() + 52);
+  EXPECT_GT(breath, 0);
+  EXPECT_LE(breath, 10000);
 }
 
 // The handles of the stored pairs with a handle mark of 20 (offset 10):
