@@ -268,7 +268,7 @@ void CBracePairFigure::ClampPairHandle(FDMPOINT a, FDMPOINT b, const FDMRECT& fr
       break;
     }
     case kBreathHandle: {
-      const int64_t limit = side * arcRatio_ * 2 / kRatioOne;
+      const int64_t limit = side * TextRatio(arcRatio_) * 2 / kRatioOne;
       if (*along < alongLow + limit) {
         *along = geometry::SaturatedInt32(double(alongLow + limit));
       } else if (*along > alongHigh - limit) {

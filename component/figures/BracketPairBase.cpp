@@ -33,19 +33,19 @@ constexpr int kPairOutlines = 3;
 constexpr int16_t kKeepPairFill = -1;
 constexpr int16_t kNoPairFill = 0;
 
-// The first and last point of a bracket: a polyline's list or a curve's
-// first and last anchor.
+// The first and last point of a bracket: a polyline's first and last
+// point or a curve's first and last anchor. Both keep their points, one
+// after the other, from the same offset (a curve's control vectors follow
+// its anchors); a count the record's length cannot hold is refused.
 bool BracketEnds(const uint8_t* bracket, FDMPOINT* first, FDMPOINT* last) {
   const FigureKind kind = figures::RecordKindOf(bracket);
   if (kind != FigureKind::Polyline && kind != FigureKind::Bezier) return false;
   const int n = shared::ReadU16LE(bracket + figures::kCountAt);
-  if (n < 1) return false;
-  // A Bezier record keeps each anchor after the two control vectors of
-  // the previous one: anchor i at 18 + 24 i.
-  const int step =
-      kind == FigureKind::Polyline ? figures::kRecordPointBytes : 3 * figures::kRecordPointBytes;
+  const int length = shared::ReadU16LE(bracket + figures::kLengthAt);
+  if (n < 1 || figures::kListPointsAt + figures::kRecordPointBytes * n > length) return false;
   *first = figures::ReadRecordPoint(bracket + figures::kListPointsAt);
-  *last = figures::ReadRecordPoint(bracket + figures::kListPointsAt + step * (n - 1));
+  *last = figures::ReadRecordPoint(bracket + figures::kListPointsAt +
+                                   figures::kRecordPointBytes * (n - 1));
   return true;
 }
 

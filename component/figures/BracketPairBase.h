@@ -80,8 +80,8 @@ class CBracketPairBase : public CTextSpecialFigure {
   static bool InsetTextRect(const FDMRECT& frame, int64_t ix, int64_t iy, int32_t margin,
                             int32_t angle, FDMRECT* out);
   // Ratios read from a document are held to what the input setup can give
-  // (ten frames either way) before a text rectangle is worked out from
-  // them.
+  // (ten frames either way) before a text rectangle or a handle's limit
+  // is worked out from them.
   static int32_t TextRatio(int32_t ratio) {
     return std::clamp(ratio, -kMostPercent * kRatioPerPercent, kMostPercent * kRatioPerPercent);
   }

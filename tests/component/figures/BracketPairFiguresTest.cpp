@@ -4,8 +4,11 @@
 // the switch between the outline and the filled form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "BracePairFigure.h"
@@ -23,6 +26,10 @@ using shared::ReadI32LE;
 using shared::ReadU16LE;
 
 namespace {
+
+// A polyline's shape bits: 0 open, 1 closed.
+constexpr uint16_t kClosureBits = 3u << figures::kClosureShift;
+constexpr uint16_t kClosed = 1u << figures::kClosureShift;
 
 struct PairArc {
   FDMPOINT centre;
@@ -158,6 +165,32 @@ TEST_F(BracketPairFiguresTest, TheBreathHandleStops2rFromTheTopAndBottom) {
   }
 }
 
+// A stored arc share read from a file as the largest i32, on a pair more
+// than 2^31 high: the breath handle's limit is worked out without
+// overflowing, and the breath stays a share of the laid-out height.
+TEST_F(BracketPairFiguresTest, AFarOutArcShareFromAFileLimitsTheBreathHandleSafely) {
+  constexpr int32_t kHalfHeight = 1100000000;
+  auto figure =
+      DrawSpecialFigure(document_, CBracePairFigure::kKind, {0, -kHalfHeight}, {1000, kHalfHeight});
+  ASSERT_TRUE(figure);
+  std::vector<uint8_t> block = Block(*figure);
+  ASSERT_EQ(block.size(), 64u);
+  // Handle 1 = (depth / 2, arc): the arc share at offset 44.
+  shared::PutI32LE(block.data() + 44, std::numeric_limits<int32_t>::max());
+  std::vector<uint8_t> record = figtest::StoredCopy(figure->GetRecord());
+  ASSERT_TRUE(FdmSetFigureData(Store(), record.data(), figures::kParametersKey, block.data(),
+                               static_cast<int>(block.size())));
+  ASSERT_EQ(CSpecialFigureFactory(&document_)
+                .MoveSpecialFigureHandle(record.data(), {0, 0}, CBracePairFigure::kBreathHandle, 0),
+            1);
+  const std::vector<uint8_t> moved = BlockOf(record);
+  ASSERT_EQ(moved.size(), 64u);
+  EXPECT_EQ(ReadU16LE(moved.data()), 52);
+  const int32_t breath = ReadI32LE(moved.data() + 52);
+  EXPECT_GT(breath, 0);
+  EXPECT_LE(breath, 10000);
+}
+
 // The handles of the stored pairs with a handle mark of 20 (offset 10):
 // the brace's reach handle above its hook, its arc and breath handles
 // left of the brace; the first handle of the parentheses and square
@@ -291,6 +324,11 @@ TEST_F(BracketPairFiguresTest, SquareBracketPairLayouts) {
     ASSERT_EQ(figure->ChildCount(), 2);
     EXPECT_EQ(PointsOf(figure->GetChild(0)), c.first);
     EXPECT_EQ(PointsOf(figure->GetChild(1)), c.second);
+    // Each bracket is an open polyline: a closed one would be drawn and
+    // picked with a stroke across its tips.
+    for (int16_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(ReadU16LE(figure->GetChild(i) + figures::kStyleAt) & kClosureBits, 0) << i;
+    }
     EXPECT_EQ(dynamic_cast<CBracketPairFigure*>(figure.get())->GetKind(), c.type == 2 ? 49 : 48);
   }
 }
@@ -392,9 +430,17 @@ TEST_F(BracketPairFiguresTest, FillingAPairMakesOneFillOfThreeOutlinesAndUnfilli
     ASSERT_EQ(figures::RecordKindOf(quad), FigureKind::Polyline);
     EXPECT_EQ(ReadU16LE(quad + figures::kLengthAt), 64);
     EXPECT_NE(ReadU16LE(quad + figures::kStyleAt) & figures::kStyleUserLine, 0);
+    EXPECT_EQ(ReadU16LE(quad + figures::kStyleAt) & kClosureBits, kClosed);
     const std::vector<FDMPOINT> corners = PointsOf(quad);
     ASSERT_EQ(corners.size(), 5u);
     EXPECT_EQ(corners.front(), corners.back());
+    // Its corners are the brackets' ends: in the 2000 x 3000 frame the
+    // parentheses' hooks reach d = 200, the braces' hooks 2 e = 200 and the
+    // square brackets' arms w = 200 in from each side.
+    std::vector<FDMPOINT> ends(corners.begin(), corners.end() - 1);
+    std::sort(ends.begin(), ends.end(),
+              [](FDMPOINT p, FDMPOINT q) { return std::tie(p.x, p.y) < std::tie(q.x, q.y); });
+    EXPECT_EQ(ends, (std::vector<FDMPOINT>{{200, 0}, {200, 3000}, {1800, 0}, {1800, 3000}}));
     const uint8_t* style = quad + 64 - 6;
     EXPECT_EQ(ReadU16LE(style), 1);
     EXPECT_EQ(ReadI32LE(style + 2), 0);
