@@ -11,6 +11,8 @@
 // conversions come with the object model.
 #pragma once
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include <array>
 #include <cstdint>
 
@@ -18,6 +20,8 @@
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IMLineSetup = com::MakeGuid("205228E5-F42D-11D3-BBF9-00E0290F0CA4");
 
 class CMLineSetup : public CCmdTarget {
   DECLARE_DYNCREATE(CMLineSetup)
@@ -135,6 +139,14 @@ class CMLineSetup : public CCmdTarget {
   int32_t m_charDecoColorSP = 0;
   shared::CScriptString m_kanjiFontSP{kDefaultFont};
   shared::CScriptString m_alphabetFontSP{kDefaultFont};
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new measure-line setup bound to document, holding the caller's

@@ -84,6 +84,9 @@ struct ProgramSettings {
   // The figure snap's search range: the largest search square is the
   // pick unit doubled (range - 1) times, at most 4 times.
   int32_t snapRange;
+  // IsEqualAttribute and PageJumpMode (0 or 1) of the document members.
+  int32_t isEqualAttribute = 0;
+  int16_t pageJumpMode = 0;
 };
 
 // The cursor shape before a document or the pane defaults have set it.
