@@ -19,6 +19,7 @@
 #include "AutoBackup.h"
 #include "shared/ByNameCalls.h"
 #include "win/Timer.h"
+#include "bwoleutl/ContainerInterfaces.h"
 #include "shared/DeziClass.h"
 
 namespace membercalls {
@@ -490,6 +491,121 @@ TEST_F(DocumentMembers, EveryCreateShadowIsANewObjectHeldOnlyByTheCaller) {
   ASSERT_TRUE(shared::GetPropertyByName(static_cast<IScriptObject*>(first.payload.object),
                                         u"Color", &colour));
   EXPECT_EQ(colour.ToLong(), 0xC0C0C0);
+}
+
+}  // namespace
+}  // namespace membercalls
+
+namespace membercalls {
+namespace {
+
+// The core's command server as the component sees it: "xbwLoadCopy"
+// records the kinds and texts of its arguments.
+inline constexpr IID IID_ILoadCopyRecorder =
+    com::MakeGuid("6A1F0C10-0000-4000-8000-00000000A068");
+
+class LoadCopyRecorder : public CCmdTarget {
+ public:
+  LoadCopyRecorder();
+  static void Record(shared::ArgFrame* frame, shared::ScriptValue* result) {
+    calls.clear();
+    for (uint32_t i = 0; i < frame->count; ++i) {
+      const shared::ScriptValue& given = frame->PeekArg(i);
+      calls.push_back({given.Type(), given.Type() == shared::ScriptType::String
+                                         ? TextOf(given)
+                                         : std::u16string()});
+    }
+    result->SetLong(68);
+  }
+  struct Arg {
+    shared::ScriptType type;
+    std::u16string text;
+  };
+  static inline std::vector<Arg> calls;
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
+};
+
+constexpr shared::DeziParam kAnyArg = shared::OptionalArg(shared::kDeziAny);
+using LoadCopyRecorderTables = shared::DeziObjectClass<
+    IID_ILoadCopyRecorder,
+    shared::DeziMethod<u"xbwLoadCopy", shared::kDeziLong, &LoadCopyRecorder::Record, kAnyArg,
+                       kAnyArg, kAnyArg, kAnyArg, kAnyArg>>;
+
+BEGIN_INTERFACE_MAP(LoadCopyRecorder, CCmdTarget)
+INTERFACE_PART(LoadCopyRecorder, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+LoadCopyRecorder::LoadCopyRecorder() : m_xScript(this, &LoadCopyRecorderTables::descriptor) {}
+
+class DocumentMembersInView : public ActiveViewTest {
+ protected:
+  CDravDoc* doc() const { return doc_->get(); }
+  int32_t Put(const char16_t* name, std::vector<Value> args) {
+    OwnedScriptValue none;
+    return Call(doc(), name, kSprInvokePut, args, &none);
+  }
+};
+
+// With xbwDravik on, LoadCopy with a name only hands the core the name,
+// the password and the file planes as strings, the input planes as a
+// missing argument and the container's object last.
+TEST_F(DocumentMembersInView, LoadCopyHandsItsArgumentsToTheCore) {
+  LoadCopyRecorder core;
+  TheDravApp().SetHostScriptObject(&core.m_xScript);
+  IDispatch* automation = doc()->GetCustomAmbientObject(kBwAmbientApplicationObject);
+  ASSERT_NE(automation, nullptr);
+  VARIANT object;
+  VariantInit(&object);
+  object.vt = VT_DISPATCH;
+  object.pdispVal = automation;
+  container->SetCustomAmbient(kBwAmbientHostObject, object);
+  ASSERT_EQ(Put(u"xbwDravik", {B(true)}), 0);
+  OwnedScriptValue result;
+  ASSERT_EQ(Call(doc(), u"LoadCopy", kSprInvokeMethod, {T(u"Z:\\plan.bdd")}, &result), 0);
+  TheDravApp().SetHostScriptObject(nullptr);
+  ASSERT_EQ(LoadCopyRecorder::calls.size(), 5u);
+  const auto& args = LoadCopyRecorder::calls;
+  EXPECT_EQ(args[0].text, u"Z:\\plan.bdd");
+  EXPECT_EQ(args[1].type, shared::ScriptType::String);
+  EXPECT_EQ(args[1].text, u"");
+  EXPECT_EQ(args[2].text, u"ABCDEFGHIJKLMN");
+  EXPECT_EQ(args[3].type, shared::ScriptType::Empty);
+  EXPECT_EQ(args[4].type, shared::ScriptType::Object);
+  EXPECT_EQ(result.ToLong(), 68);
+  automation->Release();
+}
+
+TEST_F(DocumentMembersInView, DraftModeTakesOnlyZeroAndOne) {
+  ValidateRect(activePane->m_hWnd, nullptr);
+  ASSERT_EQ(Put(u"DraftMode", {S(2)}), 0);
+  RECT update{};
+  EXPECT_FALSE(GetUpdateRect(activePane->m_hWnd, &update, FALSE));
+  EXPECT_EQ(doc()->GetDraftMode(), 0);
+  ASSERT_EQ(Put(u"DraftMode", {S(1)}), 0);
+  EXPECT_TRUE(GetUpdateRect(activePane->m_hWnd, &update, FALSE));
+  EXPECT_EQ(activePane->GetDraftMode(), 1);
+}
+
+TEST_F(DocumentMembersInView, UnderTheDisplayLockTheRulerSwitchChangesNothing) {
+  const int32_t before = activePane->GetDisplayScale();
+  const RECT placed = activePane->GetVisibleRect();
+  TheDravApp().MutableSettings().displayLock = 1;
+  ValidateRect(activePane->m_hWnd, nullptr);
+  const int32_t result = Put(u"DisplayRuler", {B(before == 0)});
+  TheDravApp().MutableSettings().displayLock = 0;
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(activePane->GetDisplayScale(), before);
+  const RECT after = activePane->GetVisibleRect();
+  EXPECT_EQ(after.left, placed.left);
+  EXPECT_EQ(after.right, placed.right);
+  RECT update{};
+  EXPECT_FALSE(GetUpdateRect(activePane->m_hWnd, &update, FALSE));
+  // Unlocked, the switch reaches the pane.
+  ASSERT_EQ(Put(u"DisplayRuler", {B(before == 0)}), 0);
+  EXPECT_NE(activePane->GetDisplayScale(), before);
 }
 
 }  // namespace
