@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "bwdoc/DocProp.h"
 #include "DocumentFileState.h"
+#include "bwdoc/DocProp.h"
 #include "bwvda/VdaContainer.h"
 #include "shared/DocumentErrorCode.h"
 #include "shared/ScriptString.h"

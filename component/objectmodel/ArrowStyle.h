@@ -6,10 +6,10 @@
 // defaults; the object's members come with the object model.
 #pragma once
 
-#include "com/Guid.h"
-#include "shared/InterfacePart.h"
 #include <cstdint>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;

@@ -13,11 +13,11 @@
 // runs the preset is all zeros.
 #pragma once
 
-#include "com/Guid.h"
-#include "shared/InterfacePart.h"
 #include <cstdint>
 #include <string>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "win/Geometry.h"
 #include "zidu/CmdTarget.h"
 

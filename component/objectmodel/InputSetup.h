@@ -9,10 +9,10 @@
 // line width has no value until one is given; it starts at 0 mm.
 #pragma once
 
-#include "com/Guid.h"
-#include "shared/InterfacePart.h"
 #include <cstdint>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;

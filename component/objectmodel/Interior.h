@@ -13,13 +13,13 @@
 // object model's member tables.
 #pragma once
 
-#include "com/Guid.h"
-#include "shared/InterfacePart.h"
 #include <cstdint>
 
 #include "Gradation.h"
 #include "HeldObject.h"
 #include "Pattern.h"
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 
 class CDravDoc;
 

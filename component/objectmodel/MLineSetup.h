@@ -11,11 +11,11 @@
 // conversions come with the object model.
 #pragma once
 
-#include "com/Guid.h"
-#include "shared/InterfacePart.h"
 #include <array>
 #include <cstdint>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "shared/ScriptString.h"
 #include "zidu/CmdTarget.h"
 

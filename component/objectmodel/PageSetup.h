@@ -16,14 +16,14 @@
 // - the 168-byte font record: the face name, UTF-16 and NUL-ended, at 0.
 #pragma once
 
-#include "com/Guid.h"
-#include "shared/InterfacePart.h"
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "com/Guid.h"
 #include "ruzare/PrinterDialog.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;

@@ -1,6 +1,7 @@
 #include "ShapeInfo.h"
 
 #include <algorithm>
+
 #include "shared/DeziClass.h"
 
 IMPLEMENT_DYNCREATE(CShapeInfo, CCmdTarget)

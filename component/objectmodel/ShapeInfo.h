@@ -8,12 +8,12 @@
 // macros reach come with the rest of the object model.
 #pragma once
 
-#include "com/Guid.h"
-#include "shared/InterfacePart.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;

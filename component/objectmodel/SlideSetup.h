@@ -10,10 +10,10 @@
 // come with the slide-show player and the object model.
 #pragma once
 
-#include "com/Guid.h"
-#include "shared/InterfacePart.h"
 #include <cstdint>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;

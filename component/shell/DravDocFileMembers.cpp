@@ -306,17 +306,13 @@ void SaveArea(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveArea", frame, result,
                   {kFileName, kText, kText, kText, kLong, kText, kBoolean}, FileCheck::kNone);
 }
-void XbwSaveArea(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
-}
+void XbwSaveArea(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
 void SavePage(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSavePage", frame, result,
                   {kFileName, kText, kText, kText, kAny, kAny, kLong, kText, kBoolean},
                   FileCheck::kNone);
 }
-void XbwSavePage(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
-}
+void XbwSavePage(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
 void SaveReferFig(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveReferFig", frame, result,
                   {kFileName, kText, kText, kText, kText, kBoolean}, FileCheck::kNone);
@@ -328,9 +324,7 @@ void SaveText(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveText", frame, result, {kFileName, kText, kText, kText, kBoolean},
                   FileCheck::kNone);
 }
-void XbwSaveText(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
-}
+void XbwSaveText(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
 
 void XbwOpen(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   doc.MemberState().fileCommand = true;
@@ -643,8 +637,8 @@ void GetXbwLapseOfTimeAfterOperation(CDravDoc&, ArgFrame*, ScriptValue* result) 
   if (GetLastActivityTime() > now) SetLastActivityTime(now);
   constexpr DWORD kHalfSecond = 5;
   constexpr DWORD kTenthsPerSecond = 10;
-  result->SetLong(static_cast<int32_t>((now - GetLastActivityTime() + kHalfSecond) /
-                                       kTenthsPerSecond));
+  result->SetLong(
+      static_cast<int32_t>((now - GetLastActivityTime() + kHalfSecond) / kTenthsPerSecond));
 }
 
 void XbwStartProhibitAutoBackUp(CDravDoc&, ArgFrame*, ScriptValue*) {

@@ -18,12 +18,12 @@ std::u16string TextArg(shared::ArgFrame* frame, uint32_t index);
 
 // How an argument of a plain file member travels to the core's function.
 enum class HandOffArg : uint8_t {
-  kFileName,        // an object stays an object, anything else a string
-  kText,            // a string
-  kTextOrMissing,   // a string, or a missing argument when not given
+  kFileName,       // an object stays an object, anything else a string
+  kText,           // a string
+  kTextOrMissing,  // a string, or a missing argument when not given
   kBoolean,
   kLong,
-  kAny,             // as given
+  kAny,  // as given
 };
 
 // The plain file member's hand-off while the document's xbwDravik flag is

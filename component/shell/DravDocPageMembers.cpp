@@ -298,8 +298,12 @@ void PutWorkSpaceBottomLength(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   PutWorkSpaceLength(doc, frame, &CDravDoc::SetWorkSpaceBottomLength);
 }
 
-void GetWorkSpaceLeft(CDravDoc& doc, ArgFrame*, ScriptValue* r) { ReturnX(doc, r, WorkArea(doc).left); }
-void GetWorkSpaceTop(CDravDoc& doc, ArgFrame*, ScriptValue* r) { ReturnY(doc, r, WorkArea(doc).top); }
+void GetWorkSpaceLeft(CDravDoc& doc, ArgFrame*, ScriptValue* r) {
+  ReturnX(doc, r, WorkArea(doc).left);
+}
+void GetWorkSpaceTop(CDravDoc& doc, ArgFrame*, ScriptValue* r) {
+  ReturnY(doc, r, WorkArea(doc).top);
+}
 void GetWorkSpaceRight(CDravDoc& doc, ArgFrame*, ScriptValue* r) {
   ReturnX(doc, r, WorkArea(doc).right);
 }
@@ -318,7 +322,9 @@ void GetPaperRight(CDravDoc& doc, ArgFrame*, ScriptValue* r) {
 void GetPaperBottom(CDravDoc& doc, ArgFrame*, ScriptValue* r) {
   ReturnY(doc, r, RectOf(doc, CDravDoc::kPaperRectMode).bottom);
 }
-void GetMarginLeft(CDravDoc& doc, ArgFrame*, ScriptValue* r) { ReturnX(doc, r, RectOf(doc, 0).left); }
+void GetMarginLeft(CDravDoc& doc, ArgFrame*, ScriptValue* r) {
+  ReturnX(doc, r, RectOf(doc, 0).left);
+}
 void GetMarginTop(CDravDoc& doc, ArgFrame*, ScriptValue* r) { ReturnY(doc, r, RectOf(doc, 0).top); }
 void GetMarginRight(CDravDoc& doc, ArgFrame*, ScriptValue* r) {
   ReturnX(doc, r, RectOf(doc, 0).right);

@@ -76,7 +76,8 @@ void RelayoutWithSwitch(const CDravDoc& document, SetSwitch set, bool redraw) {
 
 void CDravDoc::SetDisplayRuler(bool on) {
   if (app_->IsDisplayLocked()) return;
-  RelayoutWithSwitch(*this, [on](CEditPane* pane) { pane->SetDisplayScale(on); }, true);
+  RelayoutWithSwitch(
+      *this, [on](CEditPane* pane) { pane->SetDisplayScale(on); }, true);
 }
 
 void CDravDoc::SetDisplayScrollBar(bool on) {

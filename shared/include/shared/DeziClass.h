@@ -364,14 +364,14 @@ struct DeziCollectionClass {
   static constexpr size_t kNamed = 2 + sizeof...(Members);
   static constexpr size_t kTotal = kNamed + kDeziCollectionGap;
   static constexpr std::array<SprMemberEntry, kTotal> members = {
-      NewEnum::entry, kDeziEmptyMember, kDeziEmptyMember, kDeziEmptyMember,
-      Item::entry,    Members::entry...};
+      NewEnum::entry,   kDeziEmptyMember, kDeziEmptyMember,
+      kDeziEmptyMember, Item::entry,      Members::entry...};
   static constexpr auto index =
       BuildDeziIndex<kNamed>(members, kSprFirstIdCollection, 1, 1 + kDeziCollectionGap);
   static constexpr auto wellKnown = CollectionWellKnown<Members...>();
   static constexpr SprClassDescriptor descriptor = {
-      &Iid,           kSprFirstIdCollection, index.data(), kNamed, wellKnown.data(), kDeziRoleCount,
-      members.data(), kTotal};
+      &Iid,           kSprFirstIdCollection, index.data(), kNamed, wellKnown.data(),
+      kDeziRoleCount, members.data(),        kTotal};
 };
 
 }  // namespace shared

@@ -22,7 +22,16 @@ using shared::ScriptValue;
 // An argument as a table holds it; each call makes its own run-time value,
 // which the value stack owns until the call ends.
 struct Value {
-  enum Kind { kMissing, kShort, kLong, kBoolean, kDouble, kText, kRecord, kInterface } kind = kMissing;
+  enum Kind {
+    kMissing,
+    kShort,
+    kLong,
+    kBoolean,
+    kDouble,
+    kText,
+    kRecord,
+    kInterface
+  } kind = kMissing;
   int32_t word = 0;
   double real = 0;
   std::u16string text;
@@ -73,10 +82,9 @@ inline std::string Narrow(const char16_t* name) {
   return out;
 }
 
-
 // Calls a member of doc by name; the run-time error number, 0 when none.
-inline int32_t Call(CDravDoc* doc, const char16_t* name, uint32_t flags, const std::vector<Value>& args,
-             SprValue* result) {
+inline int32_t Call(CDravDoc* doc, const char16_t* name, uint32_t flags,
+                    const std::vector<Value>& args, SprValue* result) {
   const uint32_t first =
       SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
   for (size_t i = 0; i < args.size(); ++i) {
@@ -97,7 +105,6 @@ inline int32_t Call(CDravDoc* doc, const char16_t* name, uint32_t flags, const s
   SprStackUnwind(&SprValueStack, first);
   return error;
 }
-
 
 struct MemberReleaseDoc {
   void operator()(CDravDoc* doc) const { doc->InternalRelease(); }

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "AutoBackup.h"
 #include "Border.h"
 #include "ContainerFixture.h"
 #include "CreateShadow.h"
@@ -16,11 +17,10 @@
 #include "Interior.h"
 #include "PageSetup.h"
 #include "UndoManager.h"
-#include "AutoBackup.h"
-#include "shared/ByNameCalls.h"
-#include "win/Timer.h"
 #include "bwoleutl/ContainerInterfaces.h"
+#include "shared/ByNameCalls.h"
 #include "shared/DeziClass.h"
+#include "win/Timer.h"
 
 namespace membercalls {
 namespace {
@@ -70,12 +70,12 @@ class DocumentMembers : public ::testing::Test {
     shared::PageSetRecord set{};
     doc->CreatePageSet(&set, pages, backPages);
     OwnedScriptValue none;
-    ASSERT_EQ(Method(u"ChangeHWMM",
-                     {L(int32_t(set.blocks[0])), L(int32_t(set.blocks[1])),
-                      L(int32_t(set.blocks[2])), L(int32_t(set.blocks[3])), S(int16_t(pages)),
-                      S(int16_t(backPages))},
-                     &none),
-              0);
+    ASSERT_EQ(
+        Method(u"ChangeHWMM",
+               {L(int32_t(set.blocks[0])), L(int32_t(set.blocks[1])), L(int32_t(set.blocks[2])),
+                L(int32_t(set.blocks[3])), S(int16_t(pages)), S(int16_t(backPages))},
+               &none),
+        0);
     owned_ = set;
   }
   void FreeUsedPages() {
@@ -113,8 +113,8 @@ TEST_F(DocumentMembers, PopupTypeIsShownOneAndTwoAndStoredZeroAndOne) {
 }
 
 TEST_F(DocumentMembers, WithoutAViewThePaneSwitchesReadFalseAndSplitZero) {
-  for (const char16_t* name : {u"DisplayGrid", u"DisplayMargin", u"DisplayRuler",
-                               u"DisplayScrollBar"}) {
+  for (const char16_t* name :
+       {u"DisplayGrid", u"DisplayMargin", u"DisplayRuler", u"DisplayScrollBar"}) {
     OwnedScriptValue v;
     ASSERT_EQ(Get(name, {}, &v), 0);
     EXPECT_EQ(v.Type(), shared::ScriptType::Boolean) << Narrow(name);
@@ -235,10 +235,10 @@ TEST_F(DocumentMembers, ChangeHWMMRefusesBlocksThatAreNotLive) {
   }};
   for (const auto& handles : refused) {
     OwnedScriptValue none;
-    EXPECT_EQ(Method(u"ChangeHWMM",
-                     {L(handles[0]), L(handles[1]), L(handles[2]), L(handles[3]), S(5), S(2)},
-                     &none),
-              0x2020BE9);
+    EXPECT_EQ(
+        Method(u"ChangeHWMM",
+               {L(handles[0]), L(handles[1]), L(handles[2]), L(handles[3]), S(5), S(2)}, &none),
+        0x2020BE9);
     EXPECT_EQ(doc->GetPageSet().blocks[0], before.blocks[0]);
     EXPECT_EQ(doc->GetNormalPageCount(), 99);
   }
@@ -304,11 +304,13 @@ TEST(DocumentFileStateTest, CommandCheckWithoutBAM) {
     bool embedded, figureEditing;
     int32_t error;
   };
-  const Case cases[] = {{false, false, 0}, {true, false, 0x2020CDE}, {true, true, 0x2020CDE},
+  const Case cases[] = {{false, false, 0},
+                        {true, false, 0x2020CDE},
+                        {true, true, 0x2020CDE},
                         {false, true, 0x20211EE}};
   for (const Case& k : cases) {
-    for (int commandClass : {CDocumentFileState::kReplacingCommand,
-                             CDocumentFileState::kSavingCommand}) {
+    for (int commandClass :
+         {CDocumentFileState::kReplacingCommand, CDocumentFileState::kSavingCommand}) {
       CDocumentFileState state;
       int32_t error = 0;
       try {
@@ -376,8 +378,8 @@ TEST_F(DocumentMembers, FigureEditingKeepsItsFirstRecordAndNamesTheDrawing) {
 }
 
 TEST_F(DocumentMembers, PrintMembersWriteABoolean) {
-  for (const char16_t* name : {u"PrintOut", u"xbwExpandPrintOut", u"xbwLayoutPrintOut",
-                               u"xbwTackPrintOut"}) {
+  for (const char16_t* name :
+       {u"PrintOut", u"xbwExpandPrintOut", u"xbwLayoutPrintOut", u"xbwTackPrintOut"}) {
     OwnedScriptValue result;
     ASSERT_EQ(Method(name, {}, &result), 0) << Narrow(name);
     EXPECT_EQ(result.Type(), shared::ScriptType::Boolean) << Narrow(name);
@@ -488,8 +490,8 @@ TEST_F(DocumentMembers, EveryCreateShadowIsANewObjectHeldOnlyByTheCaller) {
     EXPECT_EQ(shadow->m_pDocument, doc.get());
   }
   shared::OwnedScriptValue colour;
-  ASSERT_TRUE(shared::GetPropertyByName(static_cast<IScriptObject*>(first.payload.object),
-                                        u"Color", &colour));
+  ASSERT_TRUE(shared::GetPropertyByName(static_cast<IScriptObject*>(first.payload.object), u"Color",
+                                        &colour));
   EXPECT_EQ(colour.ToLong(), 0xC0C0C0);
 }
 
@@ -501,8 +503,7 @@ namespace {
 
 // The core's command server as the component sees it: "xbwLoadCopy"
 // records the kinds and texts of its arguments.
-inline constexpr IID IID_ILoadCopyRecorder =
-    com::MakeGuid("6A1F0C10-0000-4000-8000-00000000A068");
+inline constexpr IID IID_ILoadCopyRecorder = com::MakeGuid("6A1F0C10-0000-4000-8000-00000000A068");
 
 class LoadCopyRecorder : public CCmdTarget {
  public:

@@ -427,8 +427,7 @@ TEST_F(DravDocMemberTableTest, DefaultsReachTheHandlers) {
   ASSERT_EQ(Call(doc.get(), u"RoundUserUnitValue", kSprInvokeMethod, {D(1.23456)}, &rounded), 0);
   EXPECT_DOUBLE_EQ(rounded.ToReal(), doc->RoundUserUnitValue(1.23456, 0, -1));
   OwnedScriptValue kept;
-  ASSERT_EQ(Call(doc.get(), u"RoundUserUnitValue", kSprInvokeMethod, {D(1.23456), L(3)}, &kept),
-            0);
+  ASSERT_EQ(Call(doc.get(), u"RoundUserUnitValue", kSprInvokeMethod, {D(1.23456), L(3)}, &kept), 0);
   EXPECT_DOUBLE_EQ(kept.ToReal(), 1.23456);
 }
 
