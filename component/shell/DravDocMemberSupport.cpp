@@ -29,8 +29,9 @@ void HandOffToCore(CDravDoc& doc, const char16_t* name, shared::ArgFrame* frame,
   if (!doc.GetHostObjectValue(&container)) return;
   IScriptObject* core = doc.GetApp()->GetHostScriptObject();
   if (!core) return;
-  // The texts must outlive the call's argument frame.
+  // The texts and copies must outlive the call's argument frame.
   std::vector<shared::CScriptString> texts(kinds.size());
+  std::vector<shared::OwnedScriptValue> copies(kinds.size());
   std::vector<shared::ScriptArg> args;
   args.reserve(kinds.size() + 1);
   // Objects taken from the arguments, released after the call.
@@ -65,9 +66,14 @@ void HandOffToCore(CDravDoc& doc, const char16_t* name, shared::ArgFrame* frame,
         args.push_back(shared::ScriptArg::InitLong(frame->GetLongArg(i)));
         break;
       case HandOffArg::kAny:
-        args.push_back(given.IsMissing() ? shared::ScriptArg::InitMissing()
-                                         : shared::ScriptArg::InitByRef(
-                                               const_cast<shared::ScriptValue*>(&given)));
+        // A copy of its own: the call may grow the value stack the
+        // argument lives on.
+        if (given.IsMissing()) {
+          args.push_back(shared::ScriptArg::InitMissing());
+        } else {
+          copies[i].Copy(given);
+          args.push_back(shared::ScriptArg::InitByRef(&copies[i]));
+        }
         break;
     }
     ++i;

@@ -410,7 +410,8 @@ void GetWorkPage(CDravDoc&, ArgFrame*, ScriptValue* result) {
 
 // Only live blocks of the block table become the document's page set: a
 // stale or made-up handle would leave the document reading freed or
-// foreign memory. Anything else is refused and nothing is replaced.
+// foreign memory. Anything else, and a negative page count, is refused
+// and nothing is replaced.
 void ChangeHWMM(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   ClearErrorState();
   std::array<int32_t, 4> handles{};
@@ -424,7 +425,10 @@ void ChangeHWMM(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   if (!MiscBlockGetStamps(blocks.data(), static_cast<int>(blocks.size()), stamps.data())) {
     ThrowDocumentError(kErrInvalidArgument);
   }
-  doc.ChangePageSet(handles, frame->GetShortArg(4), frame->GetShortArg(5));
+  const int16_t pages = frame->GetShortArg(4);
+  const int16_t backPages = frame->GetShortArg(5);
+  if (pages < 0 || backPages < 0) ThrowDocumentError(kErrInvalidArgument);
+  doc.ChangePageSet(handles, pages, backPages);
 }
 
 // Least form: the view in reference-figure editing keeps no edited figure

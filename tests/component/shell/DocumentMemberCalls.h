@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DravControlApp.h"
 #include "DravDoc.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
@@ -110,5 +111,26 @@ struct MemberReleaseDoc {
   void operator()(CDravDoc* doc) const { doc->InternalRelease(); }
 };
 using MemberDocPtr = std::unique_ptr<CDravDoc, MemberReleaseDoc>;
+
+// A new document with its data; the program-wide settings the members
+// change are put back afterwards.
+class MemberDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = TheDravApp().Settings();
+    doc.reset(new CDravDoc);
+    doc->InitializeData();
+  }
+  void TearDown() override {
+    doc.reset();
+    TheDravApp().MutableSettings() = saved_;
+    SprClearErrorState();
+  }
+
+  MemberDocPtr doc;
+
+ private:
+  ProgramSettings saved_{};
+};
 
 }  // namespace membercalls

@@ -32,18 +32,8 @@ std::u16string TextOf(const SprValue& v) {
   return std::u16string(block->units, block->count - 1);
 }
 
-class DocumentMembers : public ::testing::Test {
+class DocumentMembers : public MemberDocumentTest {
  protected:
-  void SetUp() override {
-    saved_ = TheDravApp().Settings();
-    doc.reset(new CDravDoc);
-    doc->InitializeData();
-  }
-  void TearDown() override {
-    doc.reset();
-    TheDravApp().MutableSettings() = saved_;
-    SprClearErrorState();
-  }
   int32_t Get(const char16_t* name, std::vector<Value> args, OwnedScriptValue* out) {
     return Call(doc.get(), name, kSprInvokeGet, args, out);
   }
@@ -82,8 +72,6 @@ class DocumentMembers : public ::testing::Test {
     if (owned_.blocks[0]) doc->FreePageSet(&owned_);
   }
 
-  MemberDocPtr doc;
-  ProgramSettings saved_{};
   shared::PageSetRecord owned_{};
 };
 
@@ -242,6 +230,17 @@ TEST_F(DocumentMembers, ChangeHWMMRefusesBlocksThatAreNotLive) {
     EXPECT_EQ(doc->GetPageSet().blocks[0], before.blocks[0]);
     EXPECT_EQ(doc->GetNormalPageCount(), 99);
   }
+  // Live blocks with a negative page count are refused too.
+  shared::PageSetRecord live{};
+  doc->CreatePageSet(&live, 5, 2);
+  OwnedScriptValue none;
+  EXPECT_EQ(Method(u"ChangeHWMM",
+                   {L(int32_t(live.blocks[0])), L(int32_t(live.blocks[1])),
+                    L(int32_t(live.blocks[2])), L(int32_t(live.blocks[3])), S(-1), S(2)},
+                   &none),
+            0x2020BE9);
+  EXPECT_EQ(doc->GetPageSet().blocks[0], before.blocks[0]);
+  doc->FreePageSet(&live);
   UsePages(5, 2);
   EXPECT_EQ(doc->GetNormalPageCount(), 5);
   EXPECT_EQ(GetLong(u"NormalPageNumber"), 5);

@@ -302,24 +302,7 @@ std::vector<Row> MemberRows() {
   };
 }
 
-class DravDocMemberTableTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = TheDravApp().Settings();
-    doc.reset(new CDravDoc);
-    doc->InitializeData();
-  }
-  void TearDown() override {
-    doc.reset();
-    TheDravApp().MutableSettings() = saved_;
-    SprClearErrorState();
-  }
-
-  MemberDocPtr doc;
-
- private:
-  ProgramSettings saved_{};
-};
+using DravDocMemberTableTest = MemberDocumentTest;
 
 std::u16string NameOf(const SprMemberEntry& entry) {
   const auto* units = reinterpret_cast<const char16_t*>(entry.name + 1);
