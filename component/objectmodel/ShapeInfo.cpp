@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
-#include "shared/DeziClass.h"
-
 IMPLEMENT_DYNCREATE(CShapeInfo, CCmdTarget)
 
-using ShapeInfoTables = shared::DeziObjectClass<IID_IShapeInfo>;
-
-BEGIN_INTERFACE_MAP(CShapeInfo, CCmdTarget)
-INTERFACE_PART(CShapeInfo, IID_IScriptObject, Script)
-END_INTERFACE_MAP()
-
-CShapeInfo::CShapeInfo() : m_xScript(this, &ShapeInfoTables::descriptor) {}
+CShapeInfo::CShapeInfo() = default;
 CShapeInfo::~CShapeInfo() = default;
 
 void CShapeInfo::SetShapeTypeString(std::u16string_view name) {

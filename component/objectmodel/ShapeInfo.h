@@ -12,13 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "com/Guid.h"
-#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
-
-inline constexpr IID IID_IShapeInfo = com::MakeGuid("205228E3-F42D-11D3-BBF9-00E0290F0CA4");
 
 class CShapeInfo : public CCmdTarget {
   DECLARE_DYNCREATE(CShapeInfo)
@@ -136,12 +132,4 @@ class CShapeInfo : public CCmdTarget {
   std::u16string m_embedAppName;
   std::u16string m_embedFileName;
   int32_t m_embedTransparent = 0;
-
- public:
-  // The object by name. Least form: its members come with the object's
-  // own by-name work; until then it answers none.
-  shared::DeziInterfacePart m_xScript;
-
- protected:
-  DECLARE_INTERFACE_MAP()
 };

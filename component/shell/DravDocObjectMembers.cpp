@@ -14,7 +14,6 @@
 #include "Interior.h"
 #include "MLineSetup.h"
 #include "PageSetup.h"
-#include "ShapeInfo.h"
 #include "SlideSetup.h"
 #include "StringSetup.h"
 #include "TextFrameStyle.h"
@@ -38,8 +37,13 @@ void GetPageSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
 void GetSlideSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
   ReturnDocumentObject<&CDravDoc::GetSlideSetup>(d, r);
 }
-void GetShapeInfo(CDravDoc& d, ArgFrame*, ScriptValue* r) {
-  ReturnDocumentObject<&CDravDoc::GetShapeInfo>(d, r);
+// Least form: the figure classes copy the shape information as a value;
+// it answers by name once it has its members and keeps its by-name part
+// apart from its values. Until then the answer is the empty value.
+void GetShapeInfo(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  doc.GetShapeInfo();
+  result->SetEmpty();
 }
 void GetCoordinateUnit(CDravDoc& d, ArgFrame*, ScriptValue* r) {
   ReturnDocumentObject<&CDravDoc::GetCoordinateUnit>(d, r);
