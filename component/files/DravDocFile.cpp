@@ -39,7 +39,7 @@ void CDravDocFile::Reset(int newContainer) {
   word60_ = 0;
   word68_ = 0;
   word76_ = 0;
-  settings_ = DocFileSettings{};
+  state_ = CDocumentFileState{};
   if (static_cast<uint32_t>(newContainer) & kNewContainerBits) {
     ReleaseContainer();
     CreateDataContainer(&root_);

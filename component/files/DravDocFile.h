@@ -1,8 +1,8 @@
 // CDravDocFile: the document's file object, one per document: the
 // document's in-memory data container, its summary properties (the
 // property host, the property object and the element "DravikV9.0" that
-// carries them), the file code's state and flags, the first values of the
-// save and page-picture switches, and the file's full path name and name.
+// carries them), the file code's state and flags, the file state the
+// object model reads and sets, and the file's full path name and name.
 //
 // The document's data creation makes it and resets it with a new data
 // container at once; its destruction releases the summary and, when the
@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "DocumentFileState.h"
 #include "bwdoc/DocProp.h"
 #include "bwvda/VdaContainer.h"
 #include "shared/DocumentErrorCode.h"
@@ -23,20 +24,6 @@
 
 class CDravDoc;
 struct IScriptObject;
-
-// The save and page-picture switches the object model reads and sets as
-// the document's members of these names.
-struct DocFileSettings {
-  int32_t xbwHtmlPageStart = 1;
-  int32_t xbwHtmlPageEnd = 99;
-  int32_t xbwHtmlImageType = 1;
-  int32_t xbwHtmlImageSize = 640;
-  int32_t xbwHtmlWordCode = 0;
-  int32_t xbwHtmlBackImage = 1;
-  int32_t xbwSaveWorkSpace = 1;
-  int32_t xbwSaveTemplate = 0;
-  int32_t xbwSaveUnusedReferFig = 1;
-};
 
 class CDravDocFile {
  public:
@@ -83,16 +70,15 @@ class CDravDocFile {
   const std::array<uint8_t, kStateBlockBytes>& GetStateBlock() const { return stateBlock_; }
   // Texts 1 to 3 of the file code; null before Reset.
   const shared::CScriptString* GetText(int index) const;
-  DocFileSettings& Settings() { return settings_; }
-  const DocFileSettings& Settings() const { return settings_; }
+  // The flags and options the object model reads and sets.
+  CDocumentFileState& State() { return state_; }
+  const CDocumentFileState& State() const { return state_; }
 
   const std::u16string& FullName() const { return fullName_; }
   const std::u16string& Name() const { return name_; }
   // Takes a Windows path; the name is the part after the last separator.
   void SetFullName(std::u16string fullName);
 
-  bool IsSharedDocument() const { return sharedDocument_; }
-  void SetSharedDocument(bool shared) { sharedDocument_ = shared; }
   bool IsOpenedForAnotherApplication() const { return openedForAnotherApplication_; }
   void SetOpenedForAnotherApplication(bool opened) { openedForAnotherApplication_ = opened; }
 
@@ -118,9 +104,8 @@ class CDravDocFile {
   std::unique_ptr<shared::CScriptString> text2_;
   int32_t word76_ = 0;
   std::unique_ptr<shared::CScriptString> text3_;
-  DocFileSettings settings_;
+  CDocumentFileState state_;
   std::u16string fullName_;
   std::u16string name_;
-  bool sharedDocument_ = false;
   bool openedForAnotherApplication_ = false;
 };

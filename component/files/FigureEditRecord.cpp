@@ -17,3 +17,10 @@ FigureEditRecord NewFigureEditRecord() {
               record.clientName.begin());
   return record;
 }
+
+std::u16string FigureEditClientName(const FigureEditRecord& record) {
+  const auto end = std::find(record.clientName.begin(), record.clientName.end(), '\0');
+  return win::AnsiToWide(std::string_view(record.clientName.data(),
+                                          static_cast<size_t>(end - record.clientName.begin())))
+      .value_or(std::u16string());
+}

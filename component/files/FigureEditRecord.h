@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct FigureEditRecord {
   static constexpr int32_t kEmptyCoordinate = -16384;
@@ -25,3 +26,7 @@ struct FigureEditRecord {
 // A record with the mode's starting values and the client name
 // "Hollen文書１".
 FigureEditRecord NewFigureEditRecord();
+
+// The client document's name of the record as UTF-16; empty when the field
+// is empty or cannot be read.
+std::u16string FigureEditClientName(const FigureEditRecord& record);

@@ -24,23 +24,32 @@ constexpr FDMRECT kEmptyRect{};
 CSelectionManager::CSelectionManager(CDravDoc* document)
     : document_(document), overlays_(document ? document->GetOverlayManager() : nullptr) {}
 
-CSelectionManager::~CSelectionManager() = default;
+CSelectionManager::~CSelectionManager() { ReleaseSlots(); }
 
-void CSelectionManager::CreateSlots() {
-  if (!document_) ThrowDocumentError(edit_error::kCommandFailed);
-  for (auto& slot : slots_) slot = std::make_unique<CSelectionSlot>(document_, this);
-  selectionOverlay_ =
-      overlays_ ? overlays_->CreateOverlay(CModeOverlayManager::kSelectionHandles,
-                                           static_cast<int16_t>(document_->GetFirstPageIndex()), 0,
-                                           kCurrentSlot)
-                : nullptr;
-  if (!selectionOverlay_) {
-    DestroySlots();
-    ThrowDocumentError(edit_error::kCommandFailed);
-  }
+std::unique_ptr<CSelectionSlot> CSelectionManager::AllocateSlot(int) {
+  return std::make_unique<CSelectionSlot>(document_,
+                                          document_ ? document_->GetSelectionManager() : nullptr);
 }
 
-void CSelectionManager::DestroySlots() {
+BOOL CSelectionManager::Initialize() {
+  try {
+    for (int i = 0; i < kSlotCount; ++i) slots_[i] = AllocateSlot(i);
+    if (!overlays_) {
+      ReleaseSlots();
+      ThrowDocumentError(edit_error::kCommandFailed);
+    }
+    if (selectionOverlay_) overlays_->DestroyOverlay(&selectionOverlay_);
+    const auto firstPage = static_cast<int16_t>(document_->GetBackPageCount() + 1);
+    selectionOverlay_ =
+        overlays_->CreateOverlay(CModeOverlayManager::kSelectionHandles, firstPage, 0, 0);
+  } catch (...) {
+    ReleaseSlots();
+    throw;
+  }
+  return selectionOverlay_ ? TRUE : FALSE;
+}
+
+void CSelectionManager::ReleaseSlots() {
   for (auto& slot : slots_) slot.reset();
 }
 

@@ -71,22 +71,29 @@ class CSelectionManager {
   static constexpr int kDrawingOrderMode = 64;
   static constexpr int kTextEditingMode = 50;
 
-  // Binds the manager to the document and its overlay manager; no slot
-  // yet.
+  // Binds the manager to the document and its overlay manager (copied from
+  // the document, not owned); no slot and no overlay yet, state 0.
   explicit CSelectionManager(CDravDoc* document);
-  ~CSelectionManager();
+  // Releases the slots last.
+  virtual ~CSelectionManager();
   CSelectionManager(const CSelectionManager&) = delete;
   CSelectionManager& operator=(const CSelectionManager&) = delete;
 
-  // Creates the four slots and the selection overlay (on the first normal
-  // page, not shown); raises 0x2020BC2 (slots deleted again) without a
-  // document or when the overlay cannot be made.
-  void CreateSlots();
-  void DestroySlots();
+  // Creates slots 0 to 3 in order and the selection overlay (kind 0, on the
+  // first normal page, not shown): TRUE when the overlay exists afterwards,
+  // FALSE when the overlay manager made none (the slots stay). Without an
+  // overlay manager the slots are released and 0x2020BC2 raised. Any
+  // exception while the slots or the overlay are made releases the slots
+  // made so far and is passed on.
+  BOOL Initialize();
+  // Releases the slots 0 to 3 that exist, in order, and clears them; safe
+  // to call again.
+  void ReleaseSlots();
   CDravDoc* GetDocument() const { return document_; }
 
   // Slots.
   CSelectionSlot* GetSlot(int slot) const;
+  CModeOverlayManager* GetOverlayManager() const { return overlays_; }
   // Null while the slot has no selection (and for a slot outside 0 to 3).
   CSelection* GetSelection(int slot) const;
   int GetSelectionPage(int slot) const;
@@ -240,6 +247,10 @@ class CSelectionManager {
   // Notices to the view.
   void PostToggleEditMode();
   void RequestShortcutMenu(int32_t x, int32_t y);
+
+ protected:
+  // Makes the slot of index for Initialize.
+  virtual std::unique_ptr<CSelectionSlot> AllocateSlot(int index);
 
  private:
   bool IsSlot(int slot) const { return slot >= 0 && slot < kSlotCount && slots_[slot]; }

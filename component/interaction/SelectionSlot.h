@@ -95,6 +95,8 @@ class CSelectionSlot {
 
   // The slot's selection; null until an operation made it.
   CSelection* GetSelection() const { return selection_.get(); }
+  CDravDoc* GetDocument() const { return document_; }
+  CSelectionManager* GetManager() const { return manager_; }
   // Makes the selection from the context when the slot has none; else,
   // with update 1, gives the selection the context.
   CSelection* PrepareSelection(const SelectionContext& context, int update);

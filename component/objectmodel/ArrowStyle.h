@@ -8,9 +8,13 @@
 
 #include <cstdint>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IArrowStyle = com::MakeGuid("205228D7-F42D-11D3-BBF9-00E0290F0CA4");
 
 class CArrowStyle : public CCmdTarget {
   DECLARE_DYNCREATE(CArrowStyle)
@@ -29,6 +33,14 @@ class CArrowStyle : public CCmdTarget {
   int16_t m_dotSize = 10;  // tenths
   int16_t m_headSide = 1;
   int16_t m_arrowInsWay = 1;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new object bound to document, holding the caller's reference;

@@ -1,10 +1,17 @@
 #include "AsLines.h"
 
 #include "shared/Binding.h"
+#include "shared/DeziClass.h"
 
 IMPLEMENT_DYNCREATE(CAsLines, CCmdTarget)
 
-CAsLines::CAsLines() = default;
+using AsLinesTables = shared::DeziObjectClass<IID_IAsLines>;
+
+BEGIN_INTERFACE_MAP(CAsLines, CCmdTarget)
+INTERFACE_PART(CAsLines, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CAsLines::CAsLines() : m_xScript(this, &AsLinesTables::descriptor) {}
 CAsLines::~CAsLines() = default;
 
 CAsLines* CreateAsLinesObject(CDravDoc* document) {

@@ -5,9 +5,13 @@
 // name come with the object model.
 #pragma once
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IAsLines = com::MakeGuid("305988E0-3B37-11CF-AD20-0020AF9AAFFE");
 
 class CAsLines : public CCmdTarget {
   DECLARE_DYNCREATE(CAsLines)
@@ -17,6 +21,14 @@ class CAsLines : public CCmdTarget {
   ~CAsLines() override;
 
   CDravDoc* m_pDocument = nullptr;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new object bound to document, holding the caller's reference;

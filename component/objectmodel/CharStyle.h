@@ -8,9 +8,13 @@
 
 #include <cstdint>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_ICharStyle = com::MakeGuid("205228D9-F42D-11D3-BBF9-00E0290F0CA4");
 
 class CCharStyle : public CCmdTarget {
   DECLARE_DYNCREATE(CCharStyle)
@@ -44,6 +48,14 @@ class CCharStyle : public CCmdTarget {
   // 0x00BBGGRR.
   uint32_t m_charColor = 0;
   uint32_t m_decoColor = 0;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new object bound to document, holding the caller's reference;

@@ -8,9 +8,13 @@
 
 #include <cstdint>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IDotAppearance = com::MakeGuid("9A4C51E0-9C56-11D1-AFE5-0060976E8297");
 
 class CDotAppearance : public CCmdTarget {
   DECLARE_DYNCREATE(CDotAppearance)
@@ -35,6 +39,14 @@ class CDotAppearance : public CCmdTarget {
     m_dotStyle = other.m_dotStyle;
     m_weight = other.m_weight;
   }
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new object bound to document, holding the caller's reference;

@@ -16,10 +16,14 @@
 #include <cstdint>
 #include <string>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "win/Geometry.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IEditSetup = com::MakeGuid("C1299FB0-9C56-11D1-AFE5-0060976E8297");
 
 class CEditSetup : public CCmdTarget {
   DECLARE_DYNCREATE(CEditSetup)
@@ -102,6 +106,14 @@ class CEditSetup : public CCmdTarget {
   // writes them back into the group it changes.
   std::string m_groupName;
   std::string m_groupText;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new object bound to document, holding the caller's reference;

@@ -1,10 +1,17 @@
 #include "InputSetup.h"
 
 #include "shared/Binding.h"
+#include "shared/DeziClass.h"
 
 IMPLEMENT_DYNCREATE(CInputSetup, CCmdTarget)
 
-CInputSetup::CInputSetup() = default;
+using InputSetupTables = shared::DeziObjectClass<IID_IInputSetup>;
+
+BEGIN_INTERFACE_MAP(CInputSetup, CCmdTarget)
+INTERFACE_PART(CInputSetup, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CInputSetup::CInputSetup() : m_xScript(this, &InputSetupTables::descriptor) {}
 CInputSetup::~CInputSetup() = default;
 
 int CInputSetup::IsSpecialFigureModeCurrent() {

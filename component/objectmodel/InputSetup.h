@@ -11,9 +11,13 @@
 
 #include <cstdint>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IInputSetup = com::MakeGuid("27158640-9C57-11D1-AFE5-0060976E8297");
 
 class CInputSetup : public CCmdTarget {
   DECLARE_DYNCREATE(CInputSetup)
@@ -117,6 +121,14 @@ class CInputSetup : public CCmdTarget {
   // The application's input-setup word, copied in when the object is made
   // and whenever the word is set.
   int32_t m_inputSetupWord = 0;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new input setup bound to document, holding the caller's reference;

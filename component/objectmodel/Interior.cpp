@@ -1,6 +1,7 @@
 #include "Interior.h"
 
 #include "shared/Binding.h"
+#include "shared/DeziClass.h"
 
 namespace {
 
@@ -18,9 +19,16 @@ bool InteriorCriterionFits(int16_t mine, int16_t wanted) { return wanted < 0 || 
 
 IMPLEMENT_DYNCREATE(CInterior, CCmdTarget)
 
+using InteriorTables = shared::DeziObjectClass<IID_IInterior>;
+
+BEGIN_INTERFACE_MAP(CInterior, CCmdTarget)
+INTERFACE_PART(CInterior, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
 CInterior::CInterior()
     : pattern_(shared::CreateBoundObject<CPattern>()),
-      gradation_(shared::CreateBoundObject<CGradation>()) {
+      gradation_(shared::CreateBoundObject<CGradation>()),
+      m_xScript(this, &InteriorTables::descriptor) {
   pattern_->m_pOwner = this;
   gradation_->m_pOwner = this;
 }

@@ -18,8 +18,12 @@
 #include "Gradation.h"
 #include "HeldObject.h"
 #include "Pattern.h"
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IInterior = com::MakeGuid("3D5322E0-9C57-11D1-AFE5-0060976E8297");
 
 class CInterior : public CCmdTarget {
   DECLARE_DYNCREATE(CInterior)
@@ -58,6 +62,14 @@ class CInterior : public CCmdTarget {
  private:
   HeldObject<CPattern> pattern_;
   HeldObject<CGradation> gradation_;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new interior (with pattern, user pattern, gradation and collection)

@@ -14,10 +14,14 @@
 #include <array>
 #include <cstdint>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "shared/ScriptString.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IMLineSetup = com::MakeGuid("205228E5-F42D-11D3-BBF9-00E0290F0CA4");
 
 class CMLineSetup : public CCmdTarget {
   DECLARE_DYNCREATE(CMLineSetup)
@@ -160,6 +164,14 @@ class CMLineSetup : public CCmdTarget {
   shared::CScriptString m_alphabetFontSP{kDefaultFont};
   // 1 marks the text of its UnsetText index as not set.
   std::array<int32_t, kUnsetTextCount> m_unsetFlags{};
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new measure-line setup bound to document, holding the caller's

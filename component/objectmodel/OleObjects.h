@@ -5,9 +5,13 @@
 // name come with the object model.
 #pragma once
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IOLEObjects = com::MakeGuid("205228DD-F42D-11D3-BBF9-00E0290F0CA4");
 
 class COLEObjects : public CCmdTarget {
   DECLARE_DYNCREATE(COLEObjects)
@@ -17,6 +21,14 @@ class COLEObjects : public CCmdTarget {
   ~COLEObjects() override;
 
   CDravDoc* m_pDocument = nullptr;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new object bound to document, holding the caller's reference;

@@ -4,8 +4,15 @@
 
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
+#include "shared/DeziClass.h"
 
 IMPLEMENT_DYNCREATE(CPageSetup, CCmdTarget)
+
+using PageSetupTables = shared::DeziObjectClass<IID_IPageSetup>;
+
+BEGIN_INTERFACE_MAP(CPageSetup, CCmdTarget)
+INTERFACE_PART(CPageSetup, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
 
 namespace {
 
@@ -126,7 +133,7 @@ CPageSetup::CharStyleRecord DefaultPageSetupCharStyle() {
   return record;
 }
 
-CPageSetup::CPageSetup() { ResetToDefaults(); }
+CPageSetup::CPageSetup() : m_xScript(this, &PageSetupTables::descriptor) { ResetToDefaults(); }
 CPageSetup::~CPageSetup() = default;
 
 void CPageSetup::ResetToDefaults() {

@@ -21,10 +21,14 @@
 #include <memory>
 #include <string_view>
 
+#include "com/Guid.h"
 #include "ruzare/PrinterDialog.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IPageSetup = com::MakeGuid("205228E7-F42D-11D3-BBF9-00E0290F0CA4");
 
 class CPageSetup : public CCmdTarget {
   DECLARE_DYNCREATE(CPageSetup)
@@ -109,6 +113,14 @@ class CPageSetup : public CCmdTarget {
   Values m_values;
   // The printable area the last refresh found.
   Area m_printerArea;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // The character style record a new page setup starts with: "ＭＳ 明朝" and

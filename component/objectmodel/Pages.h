@@ -4,9 +4,13 @@
 // name come with the object model.
 #pragma once
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IPages = com::MakeGuid("205228BB-F42D-11D3-BBF9-00E0290F0CA4");
 
 class CPages : public CCmdTarget {
   DECLARE_DYNCREATE(CPages)
@@ -16,6 +20,14 @@ class CPages : public CCmdTarget {
   ~CPages() override;
 
   CDravDoc* m_pDocument = nullptr;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new object bound to document, holding the caller's reference;

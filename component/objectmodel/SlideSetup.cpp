@@ -1,10 +1,17 @@
 #include "SlideSetup.h"
 
 #include "shared/Binding.h"
+#include "shared/DeziClass.h"
 
 IMPLEMENT_DYNCREATE(CSlideSetup, CCmdTarget)
 
-CSlideSetup::CSlideSetup() = default;
+using SlideSetupTables = shared::DeziObjectClass<IID_ISlideSetup>;
+
+BEGIN_INTERFACE_MAP(CSlideSetup, CCmdTarget)
+INTERFACE_PART(CSlideSetup, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CSlideSetup::CSlideSetup() : m_xScript(this, &SlideSetupTables::descriptor) {}
 CSlideSetup::~CSlideSetup() = default;
 
 void CSlideSetup::Bind(CDravDoc* document) {

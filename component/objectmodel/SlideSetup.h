@@ -12,9 +12,13 @@
 
 #include <cstdint>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_ISlideSetup = com::MakeGuid("F8E979F0-A1F0-11D1-80C6-0060089D09E4");
 
 class CSlideSetup : public CCmdTarget {
   DECLARE_DYNCREATE(CSlideSetup)
@@ -57,6 +61,14 @@ class CSlideSetup : public CCmdTarget {
   bool m_reshowPending = false;
   int32_t m_playState = 0;
   Values m_values;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new slide setup bound to document with its defaults, holding the

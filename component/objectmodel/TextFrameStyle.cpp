@@ -1,8 +1,15 @@
 #include "TextFrameStyle.h"
 
 #include "shared/Binding.h"
+#include "shared/DeziClass.h"
 
 IMPLEMENT_DYNCREATE(CTextFrameStyle, CCmdTarget)
+
+using TextFrameStyleTables = shared::DeziObjectClass<IID_ITextFrameStyle>;
+
+BEGIN_INTERFACE_MAP(CTextFrameStyle, CCmdTarget)
+INTERFACE_PART(CTextFrameStyle, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
 
 namespace text_frame_checks {
 
@@ -35,7 +42,9 @@ constexpr int32_t kFallbackCharSize = 105;
 
 }  // namespace text_frame_checks
 
-CTextFrameStyle::CTextFrameStyle() { TakeDefaults(Values{}); }
+CTextFrameStyle::CTextFrameStyle() : m_xScript(this, &TextFrameStyleTables::descriptor) {
+  TakeDefaults(Values{});
+}
 CTextFrameStyle::~CTextFrameStyle() = default;
 
 void CTextFrameStyle::TakeDefaults(const Values& settings) {

@@ -12,9 +12,13 @@
 #include <cstdint>
 #include <string>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_ITextFrameStyle = com::MakeGuid("205228DB-F42D-11D3-BBF9-00E0290F0CA4");
 
 class CTextFrameStyle : public CCmdTarget {
   DECLARE_DYNCREATE(CTextFrameStyle)
@@ -77,6 +81,14 @@ class CTextFrameStyle : public CCmdTarget {
 
   CDravDoc* m_pDocument = nullptr;
   Values m_values;
+
+ public:
+  // The object by name. Least form: its members come with the object's
+  // own by-name work; until then it answers none.
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };
 
 // A new object bound to document, holding the caller's reference;

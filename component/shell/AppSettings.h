@@ -88,6 +88,9 @@ struct ProgramSettings {
   // is the step (1 to 90 degrees).
   int16_t snapAngle;
   int32_t snapAngleDegree;
+  // IsEqualAttribute and PageJumpMode (0 or 1) of the document members.
+  int32_t isEqualAttribute = 0;
+  int16_t pageJumpMode = 0;
 };
 
 // The cursor shape before a document or the pane defaults have set it.

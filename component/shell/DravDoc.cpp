@@ -186,12 +186,15 @@ void CDravDoc::CreateData() {
     overlays_ = std::make_unique<CModeOverlayManager>(this);
     selection_ = CreateSelectionManager();
     // The manager's own failure (0x2020BC2) is, to the document's creator,
-    // a document that could not be made.
+    // a document that could not be made, as is a manager without its
+    // selection overlay.
+    BOOL ready = FALSE;
     try {
-      selection_->CreateSlots();
+      ready = selection_->Initialize();
     } catch (const CSprException&) {
       ThrowDocumentError(kErrNotConnected);
     }
+    if (!ready) ThrowDocumentError(kErrNotConnected);
     undo_ = CreateUndoManager();
     if (!undo_->CreateLists()) ThrowDocumentError(kErrNotConnected);
     CreateMacroCommands();
@@ -258,6 +261,8 @@ void CDravDoc::ReleaseData() {
   if (ownsPageSet_) FreePageSet(&pageSet_);
   if (scratchCreated_) FreePageSet(&scratchPageSet_);
   scratchCreated_ = false;
+  if (memberState_.workPageSetCreated) FreePageSet(&memberState_.workPageSet);
+  memberState_.workPageSetCreated = false;
   for (uint32_t* table : {&assistLineTable_, &viewObjectTable_}) {
     if (*table) MiscBlockFree(*table);
     *table = 0;
@@ -278,6 +283,14 @@ int CDravDoc::CreatePageSet(shared::PageSetRecord* pageSet, int pages, int backP
   }
   if (pageSet == &pageSet_) PostUpdateCode(kEmptyDocumentCode);
   return 1;
+}
+
+const shared::PageSetRecord& CDravDoc::GetWorkPageSet() {
+  if (!memberState_.workPageSetCreated) {
+    CreatePageSet(&memberState_.workPageSet, 1, 0);
+    memberState_.workPageSetCreated = true;
+  }
+  return memberState_.workPageSet;
 }
 
 int CDravDoc::FreePageSet(shared::PageSetRecord* pageSet) {

@@ -29,6 +29,7 @@
 #include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
+#include "DravDocMemberState.h"
 #include "DravEvents.h"
 #include "DravFrameItem.h"
 #include "EditDocument.h"
@@ -541,6 +542,8 @@ class CDravDoc : public COleUtlDoc,
   bool IsModified() const { return modified_; }
   bool IsEditMarkLatched() const { return editMarkLatch_; }
   bool IsBackedUp() const { return !notBackedUp_; }
+  // The changed-since-backup flag as xbwBackedUp puts it.
+  void SetChangedSinceBackup(bool changed) { notBackedUp_ = changed; }
   // The member Saved: false while the edit mark is latched.
   bool GetSaved() const { return !editMarkLatch_; }
   void PutSaved(bool saved);
@@ -692,6 +695,12 @@ class CDravDoc : public COleUtlDoc,
 
   // The document as a run-time object (its members by name).
   shared::DeziInterfacePart m_xScript;
+  // What the object-model members keep per document (DravDocMembers*.cpp).
+  DravDocMemberState& MemberState() { return memberState_; }
+  const DravDocMemberState& MemberState() const { return memberState_; }
+  // The work page set, made on first request (one page, no background
+  // pages) and freed with the document's data.
+  const shared::PageSetRecord& GetWorkPageSet();
 
   // Container (ambient) queries through the custom ambient interface.
   LONG GetCustomAmbientLong(DISPID id);
@@ -884,6 +893,8 @@ class CDravDoc : public COleUtlDoc,
   // the view's client size, then each pane shows its page from the page's
   // top-left corner and is redrawn.
   void SetDisplayRuler(bool on);
+  // The same for the scroll bars, without the final redraw.
+  void SetDisplayScrollBar(bool on);
   // Every pane with a window, after a load: reset with the kind, placed
   // again, redrawn, the view's scroll controls recomputed; in host-notify
   // mode with the application's updating switch on, the pane's window is
@@ -1076,6 +1087,7 @@ class CDravDoc : public COleUtlDoc,
   std::unique_ptr<CDocFileTool> fileTool_;
   std::unique_ptr<CDravDocMacrosSite> macros_;
   bool loadedThroughMember_ = false;
+  DravDocMemberState memberState_;
   HFDM store_ = nullptr;
   shared::PageSetRecord pageSet_{};
   bool ownsPageSet_ = true;

@@ -49,10 +49,15 @@ void CDravDoc::RedrawAllPanes() {
   ForEachDocumentPane(*this, [](CDravView*, CEditPane* pane) { pane->InvalidateAll(); });
 }
 
-void CDravDoc::SetDisplayRuler(bool on) {
-  if (app_->IsDisplayLocked()) return;
-  ForEachDocumentView(*this, [on](CDravView* view) {
-    for (POSITION p = view->GetFirstPanePosition(); p;) view->GetNextPane(p)->SetDisplayScale(on);
+namespace {
+
+// Sets a pane switch that changes the pane's children in every pane of
+// each view, lays the view's panes out again for its client size and shows
+// each pane's page from its top-left corner (redrawn when asked).
+template <typename SetSwitch>
+void RelayoutWithSwitch(const CDravDoc& document, SetSwitch set, bool redraw) {
+  ForEachDocumentView(document, [&](CDravView* view) {
+    for (POSITION p = view->GetFirstPanePosition(); p;) set(view->GetNextPane(p));
     RECT client{};
     if (view->m_hWnd) ::GetClientRect(view->m_hWnd, &client);
     view->RecalcPaneLayout(0, client.right, client.bottom);
@@ -62,9 +67,27 @@ void CDravDoc::SetDisplayRuler(bool on) {
       int32_t y = 0;
       pane->ComputePageOrigin(&x, &y, 0, 1);
       pane->ShowPoint(pane->GetCurrentPage(), x, y, 0, pane->GetZoom());
-      pane->InvalidateAll();
+      if (redraw) pane->InvalidateAll();
     }
   });
+}
+
+}  // namespace
+
+void CDravDoc::SetDisplayRuler(bool on) {
+  if (app_->IsDisplayLocked()) return;
+  RelayoutWithSwitch(
+      *this, [on](CEditPane* pane) { pane->SetDisplayScale(on); }, true);
+}
+
+void CDravDoc::SetDisplayScrollBar(bool on) {
+  if (app_->IsDisplayLocked()) return;
+  RelayoutWithSwitch(
+      *this,
+      [on](CEditPane* pane) {
+        pane->SetScrollBarWords(on ? 1 : 0, pane->GetDisplayState().scrollBarsSecond);
+      },
+      false);
 }
 
 void CDravDoc::RedrawPanesOfPage(int page) {

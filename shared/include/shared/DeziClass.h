@@ -234,9 +234,15 @@ template <typename C>
 struct DeziMemberClass<void (C::*)(ArgFrame*, ScriptValue*)> {
   using type = C;
 };
+template <typename C>
+struct DeziMemberClass<void (*)(C&, ArgFrame*, ScriptValue*)> {
+  using type = C;
+};
 
 // Calls a handler: a member function of the owning object (a framework
-// command target) or a plain function of (frame, result).
+// command target), a plain function of (owner, frame, result), which lets a
+// class with many members keep its handlers outside the class, or a plain
+// function of (frame, result).
 template <auto Handler>
 void DeziThunk(void* owner, SprArgFrame* frame, SprValue* result) {
   auto* args = static_cast<ArgFrame*>(frame);
@@ -244,8 +250,11 @@ void DeziThunk(void* owner, SprArgFrame* frame, SprValue* result) {
   if constexpr (std::is_member_function_pointer_v<decltype(Handler)>) {
     using Class = typename DeziMemberClass<decltype(Handler)>::type;
     (static_cast<Class*>(static_cast<CCmdTarget*>(owner))->*Handler)(args, value);
-  } else {
+  } else if constexpr (std::is_invocable_v<decltype(Handler), ArgFrame*, ScriptValue*>) {
     Handler(args, value);
+  } else {
+    using Class = typename DeziMemberClass<decltype(Handler)>::type;
+    Handler(*static_cast<Class*>(static_cast<CCmdTarget*>(owner)), args, value);
   }
 }
 
@@ -304,9 +313,9 @@ struct DeziMethod {
 // The index of the named entries, sorted by signed hash; the entries at
 // positions [gapBegin, gapEnd) are unnamed.
 template <size_t Named, size_t Total>
-consteval std::array<SprIndexEntry, Named> BuildDeziIndex(const SprMemberEntry (&members)[Total],
-                                                          int32_t firstId, size_t gapBegin = 0,
-                                                          size_t gapEnd = 0) {
+consteval std::array<SprIndexEntry, Named> BuildDeziIndex(
+    const std::array<SprMemberEntry, Total>& members, int32_t firstId, size_t gapBegin = 0,
+    size_t gapEnd = 0) {
   std::array<SprIndexEntry, Named> index{};
   size_t n = 0;
   for (size_t i = 0; i < Total; ++i) {
@@ -329,11 +338,12 @@ inline constexpr std::array<int32_t, kDeziRoleCount> kDeziNoWellKnownMembers = {
 template <const IID& Iid, typename... Members>
 struct DeziObjectClass {
   static constexpr size_t kCount = sizeof...(Members);
-  static constexpr SprMemberEntry members[] = {Members::entry...};
+  // An object whose members are not built yet has none.
+  static constexpr std::array<SprMemberEntry, kCount> members = {Members::entry...};
   static constexpr auto index = BuildDeziIndex<kCount>(members, kSprFirstIdObject);
   static constexpr SprClassDescriptor descriptor = {
       &Iid,           kSprFirstIdObject, index.data(), kCount, kDeziNoWellKnownMembers.data(),
-      kDeziRoleCount, members,           kCount};
+      kDeziRoleCount, members.data(),    kCount};
 };
 
 // The well-known table of a collection whose members after Item are Members.
@@ -353,15 +363,15 @@ template <const IID& Iid, typename NewEnum, typename Item, typename... Members>
 struct DeziCollectionClass {
   static constexpr size_t kNamed = 2 + sizeof...(Members);
   static constexpr size_t kTotal = kNamed + kDeziCollectionGap;
-  static constexpr SprMemberEntry members[] = {NewEnum::entry,   kDeziEmptyMember,
-                                               kDeziEmptyMember, kDeziEmptyMember,
-                                               Item::entry,      Members::entry...};
+  static constexpr std::array<SprMemberEntry, kTotal> members = {
+      NewEnum::entry,   kDeziEmptyMember, kDeziEmptyMember,
+      kDeziEmptyMember, Item::entry,      Members::entry...};
   static constexpr auto index =
       BuildDeziIndex<kNamed>(members, kSprFirstIdCollection, 1, 1 + kDeziCollectionGap);
   static constexpr auto wellKnown = CollectionWellKnown<Members...>();
   static constexpr SprClassDescriptor descriptor = {
-      &Iid,  kSprFirstIdCollection, index.data(), kNamed, wellKnown.data(), kDeziRoleCount, members,
-      kTotal};
+      &Iid,           kSprFirstIdCollection, index.data(), kNamed, wellKnown.data(),
+      kDeziRoleCount, members.data(),        kTotal};
 };
 
 }  // namespace shared

@@ -56,7 +56,7 @@ class DravDocFileTest : public testing::Test {
 TEST_F(DravDocFileTest, AResetFileObjectHoldsItsFirstValues) {
   CDravDocFile file(nullptr);
   file.Reset(1);
-  const DocFileSettings& s = file.Settings();
+  const CDocumentFileState& s = file.State();
   EXPECT_EQ(s.xbwHtmlPageStart, 1);
   EXPECT_EQ(s.xbwHtmlPageEnd, 99);
   EXPECT_EQ(s.xbwHtmlImageType, 1);
@@ -66,6 +66,7 @@ TEST_F(DravDocFileTest, AResetFileObjectHoldsItsFirstValues) {
   EXPECT_EQ(s.xbwSaveWorkSpace, 1);
   EXPECT_EQ(s.xbwSaveTemplate, 0);
   EXPECT_EQ(s.xbwSaveUnusedReferFig, 1);
+  EXPECT_TRUE(s.Has(CDocumentFileState::kIsNew));
   EXPECT_NE(file.GetPropertyElement(), kVdaNoHandle) << "the property element is open";
   EXPECT_EQ(file.GetFlags() & 3u, 1u) << "bit 0 set, bit 1 clear";
   EXPECT_TRUE(std::all_of(file.GetStateBlock().begin(), file.GetStateBlock().end(),

@@ -16,7 +16,6 @@
 #include "TestSupport.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
-#include "ruzare/PrinterDialog.h"
 #include "shared/ScriptString.h"
 #include "win/Paths.h"
 
@@ -171,15 +170,14 @@ TEST_F(DravDocMembersTest, FullNameAndNameComeFromTheFileObject) {
 
 TEST_F(DravDocMembersTest, FlagGettersAnswerBooleans) {
   EXPECT_FALSE(GetBoolean(u"xbwBAM"));
-  doc->GetFile()->SetSharedDocument(true);
+  OwnedScriptValue set;
+  ASSERT_EQ(Invoke(u"xbwBAM", kSprInvokePut, {MemberBoolean(true)}, &set), 0);
   EXPECT_TRUE(GetBoolean(u"xbwBAM"));
   // Without a client site the document is neither embedded, linked nor an
   // in-place server.
   EXPECT_FALSE(GetBoolean(u"xbwInplaceServer"));
   EXPECT_FALSE(GetBoolean(u"xbwRunEmbedded"));
   EXPECT_FALSE(GetBoolean(u"xbwRunLinked"));
-  OwnedScriptValue none;
-  EXPECT_EQ(Invoke(u"xbwBAM", kSprInvokePut, {MemberBoolean(false)}, &none), 383);
 }
 
 TEST_F(DravDocMembersTest, EditMacroPutHasNoEffect) {
@@ -216,10 +214,10 @@ TEST_F(DravDocMembersTest, UnsavedMacrosMakeTheDocumentUnsavedOutsideFigureEditi
   doc->SetMacroHolder(nullptr);
 }
 
-TEST_F(DravDocMembersTest, StockPrinterInformationAnswersThePrinterLibrary) {
+TEST_F(DravDocMembersTest, StockPrinterInformationIsAMethodWithoutResult) {
   OwnedScriptValue result;
   ASSERT_EQ(Invoke(u"xbwStockPrinterInformation", kSprInvokeMethod, {}, &result), 0);
-  EXPECT_EQ(result.ToLong(), kPrinterDialogCancelled);
+  EXPECT_TRUE(result.IsMissing());
 }
 
 TEST(DravDocFileTest, ReplaceRefusalsInTheirOrder) {

@@ -1,0 +1,83 @@
+// CDocumentFileState: the document's file state as the object model sees
+// it: the flag word (new, reference save, the host's BAM restrictions,
+// backup file, URL cache), the password-check result, the last save type
+// and the options the HTML export and the next save read, with their
+// initial values; the permission check every checked file member runs
+// first, and the update code that the BAM flags select.
+//
+// Least form: the binding to the document library's property object and
+// the virtual-data library's open file (Attach, Detach, Reset with a new
+// untitled file, the password and the property callback) come with the
+// document file commands; until then a document is new and never bound.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shared/DocumentErrorCode.h"
+
+class CDocumentFileState {
+ public:
+  // Flag bits.
+  static constexpr uint32_t kIsNew = 0x1;
+  static constexpr uint32_t kReferenceSave = 0x2;
+  static constexpr uint32_t kBAM = 0x4;
+  static constexpr uint32_t kSpecialBAM = 0x8;
+  static constexpr uint32_t kBAM9Spec = 0x10;
+  static constexpr uint32_t kBAM9ExecModeMask = 0x60;
+  static constexpr int kBAM9ExecModeShift = 5;
+  static constexpr uint32_t kMakeBackFile = 0x80;
+  static constexpr uint32_t kProhibitURLCache = 0x100;
+
+  // Command classes of the permission check.
+  static constexpr int kReplacingCommand = 2;
+  static constexpr int kSavingCommand = 3;
+
+  static constexpr shared::DocumentErrorCode kErrBAMRestricted = 0x2020CDD;
+  static constexpr shared::DocumentErrorCode kErrEmbedded = 0x2020CDE;
+  static constexpr shared::DocumentErrorCode kErrFigureEditing = 0x20211EE;
+
+  // The update codes of the BAM states: all are withdrawn and at most one
+  // posted when a BAM flag or the execution mode changes.
+  static constexpr uint32_t kBAMCode = 0x2020051;
+  static constexpr uint32_t kBAM9Mode2Code = 0x202005B;
+  static constexpr uint32_t kBAM9Mode1Code = 0x202005C;
+  static constexpr uint32_t kBAM9Mode3Code = 0x202005D;
+  static constexpr uint32_t kBAMCodes[] = {kBAMCode, kBAM9Mode2Code, kBAM9Mode1Code,
+                                           kBAM9Mode3Code};
+
+  uint32_t Flags() const { return flags_; }
+  bool Has(uint32_t bit) const { return (flags_ & bit) != 0; }
+  // Stores one flag bit; answers whether it changed.
+  bool Set(uint32_t bit, bool on);
+  int32_t GetBAM9ExecMode() const {
+    return static_cast<int32_t>((flags_ & kBAM9ExecModeMask) >> kBAM9ExecModeShift);
+  }
+  // Stores the value's two low bits; answers whether the mode changed.
+  bool SetBAM9ExecMode(int32_t mode);
+  // The update code the BAM flags select; 0 for none.
+  uint32_t BAMUpdateCode() const;
+
+  // Raises the refusal of the first rule that applies to the command class;
+  // returns when the command is allowed.
+  void CheckCommandAllowed(int commandClass, bool runEmbedded, bool figureEditing) const;
+
+  int32_t xbwCheckPasswordResult = 0;
+  std::u16string xbwLastSaveType;
+  int32_t xbwHtmlSaveKind = 0;
+  std::u16string xbwHtmlSavePath;
+  int32_t xbwHtmlUploadKind = 0;
+  std::u16string xbwHtmlUploadURL;
+  int32_t xbwHtmlPageStart = 1;
+  int32_t xbwHtmlPageEnd = 99;
+  int32_t xbwHtmlImageType = 1;
+  int32_t xbwHtmlImageSize = 640;
+  int32_t xbwHtmlWordCode = 0;
+  int32_t xbwHtmlBackImage = 1;
+  int32_t xbwSaveWorkSpace = 1;
+  int32_t xbwSaveTemplate = 0;
+  int32_t xbwSaveUnusedReferFig = 1;
+
+ private:
+  uint32_t flags_ = kIsNew;
+};

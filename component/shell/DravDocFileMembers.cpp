@@ -1,0 +1,744 @@
+// The document's members of files, printing, export, automatic backup, the
+// undo history and macros.
+//
+// File members come in pairs: a plain member and its xbw twin. While the
+// document's xbwDravik flag is on, the plain member hands the call to the
+// core's function of the twin's name instead of acting; otherwise both run
+// the checks below and then the document file command.
+//
+// Least form: the document file commands other than Load (loading a copy,
+// formats, inserting, every save), the document-file library's title,
+// template, type and forced-editing answers, the GIF animation writer and
+// the EC command groups come with their subsystems. Until then those
+// members make their checks and set their flags, and leave the result as
+// the run time prepared it (the library answers are the ones of a document
+// without a file handle).
+#include <algorithm>
+
+#include "AutoBackup.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravDocMemberHandlers.h"
+#include "DravDocMemberSupport.h"
+#include "MacrosSite.h"
+#include "PrintJob.h"
+#include "SelectionManager.h"
+#include "UndoManager.h"
+#include "bwpre/ScriptObject.h"
+#include "com/Guid.h"
+#include "shared/DocumentError.h"
+#include "win/Timer.h"
+#include "zidu/Exceptions.h"
+
+namespace dravdoc_members {
+
+namespace {
+
+using enum HandOffArg;
+using State = CDocumentFileState;
+
+constexpr shared::DocumentErrorCode kErrCommandFailed = 0x2020BC2;
+constexpr shared::DocumentErrorCode kErrNoPrinting = 0x2020AEC;
+// The interfaces MC asks its two objects for.
+constexpr IID kMacroArgumentIid = com::MakeGuid("E34AABA1-DCA2-11D2-B821-0060083A3D4C");
+constexpr IID kMacroResultIid = com::MakeGuid("E34AABA2-DCA2-11D2-B821-0060083A3D4C");
+constexpr DWORD kTicksPerTenth = 100;
+
+enum class FileCheck : uint8_t {
+  kNone,
+  // Needs the file record, then the command check of its class; the flag
+  // tells whether the file-command flag is set (unless the document runs
+  // embedded or as an in-place server).
+  kReplacing,
+  kReplacingWithFlag,
+  kSaving,
+  kSavingWithFlag,
+};
+
+// The checks before a file command; false when there is no file record.
+bool CheckFileCommand(CDravDoc& doc, FileCheck check) {
+  if (check == FileCheck::kNone) return true;
+  CDravDocFile* file = doc.GetFile();
+  if (!file) return false;
+  const bool embedded = doc.IsRunEmbedded();
+  if ((check == FileCheck::kReplacingWithFlag || check == FileCheck::kSavingWithFlag) &&
+      !embedded && !doc.IsInplaceServer()) {
+    doc.MemberState().fileCommand = true;
+  }
+  const bool saving = check == FileCheck::kSaving || check == FileCheck::kSavingWithFlag;
+  file->State().CheckCommandAllowed(saving ? State::kSavingCommand : State::kReplacingCommand,
+                                    embedded, doc.GetFigureEditExecution() == 1);
+  return true;
+}
+
+// A plain member: the hand-off while xbwDravik is on, else its twin.
+void PlainFileMember(CDravDoc& doc, const char16_t* twin, ArgFrame* frame, ScriptValue* result,
+                     std::initializer_list<HandOffArg> kinds, FileCheck check) {
+  ClearErrorState();
+  if (doc.MemberState().dravik) {
+    HandOffToCore(doc, twin, frame, result, kinds);
+    return;
+  }
+  CheckFileCommand(doc, check);
+}
+
+void TwinFileMember(CDravDoc& doc, FileCheck check) {
+  ClearErrorState();
+  CheckFileCommand(doc, check);
+}
+
+// The file state's flags.
+State* FileState(CDravDoc& doc) { return doc.GetFile() ? &doc.GetFile()->State() : nullptr; }
+
+void ReturnStateFlag(CDravDoc& doc, ScriptValue* result, uint32_t bit) {
+  ClearErrorState();
+  const State* state = FileState(doc);
+  result->SetBoolean(state && state->Has(bit));
+}
+
+// Withdraws every BAM update code and posts the one the state selects.
+void RepostBAMCode(CDravDoc& doc, const State& state) {
+  for (uint32_t code : State::kBAMCodes) doc.CancelUpdateCode(code);
+  if (const uint32_t code = state.BAMUpdateCode()) doc.PostUpdateCode(code);
+}
+
+void PutStateFlag(CDravDoc& doc, ArgFrame* frame, uint32_t bit, bool repostsBAM = false) {
+  ClearErrorState();
+  const bool on = frame->GetBooleanArg(0);
+  State* state = FileState(doc);
+  if (!state) return;
+  if (state->Set(bit, on) && repostsBAM) RepostBAMCode(doc, *state);
+}
+
+template <typename Field>
+void ReturnStateLong(CDravDoc& doc, ScriptValue* result, Field field) {
+  ClearErrorState();
+  const State* state = FileState(doc);
+  result->SetLong(state ? state->*field : 0);
+}
+
+template <typename Field>
+void PutStateLong(CDravDoc& doc, ArgFrame* frame, Field field) {
+  ClearErrorState();
+  const int32_t value = frame->GetLongArg(0);
+  if (State* state = FileState(doc)) state->*field = value;
+}
+
+template <typename Field>
+void ReturnStateBool(CDravDoc& doc, ScriptValue* result, Field field) {
+  ClearErrorState();
+  const State* state = FileState(doc);
+  result->SetBoolean(state && state->*field != 0);
+}
+
+template <typename Field>
+void PutStateBool(CDravDoc& doc, ArgFrame* frame, Field field) {
+  ClearErrorState();
+  const bool on = frame->GetBooleanArg(0);
+  if (State* state = FileState(doc)) state->*field = on ? 1 : 0;
+}
+
+template <typename Field>
+void ReturnStateText(CDravDoc& doc, ScriptValue* result, Field field) {
+  ClearErrorState();
+  const State* state = FileState(doc);
+  ReturnText(result, state ? state->*field : std::u16string());
+}
+
+template <typename Field>
+void PutStateText(CDravDoc& doc, ArgFrame* frame, Field field) {
+  ClearErrorState();
+  std::u16string text = TextArg(frame, 0);
+  if (State* state = FileState(doc)) state->*field = std::move(text);
+}
+
+// Automatic backup is held off while the job runs; a document that cannot
+// prepare printing refuses with 0x2020AEC.
+void RunPrintMember(CDravDoc& doc, ArgFrame* frame, ScriptValue* result, int kind) {
+  ClearErrorState();
+  struct BusySection {
+    BusySection() { ProhibitAutoBackup(); }
+    ~BusySection() { ReleaseAutoBackup(); }
+  } busy;
+  doc.EndTextEditing(true);
+  if (!doc.GetFile()) ThrowDocumentError(kErrNoPrinting);
+  PrintEntry(frame, result, kind);
+}
+
+AnimatedGifSettings& Gif(CDravDoc& doc) { return doc.MemberState().gif; }
+
+void ReturnShort(ScriptValue* result, int16_t value) {
+  ClearErrorState();
+  result->SetShort(value);
+}
+
+void StoreShort(int16_t& field, ArgFrame* frame) {
+  ClearErrorState();
+  field = frame->GetShortArg(0);
+}
+
+void ReturnBool(ScriptValue* result, int32_t value) {
+  ClearErrorState();
+  result->SetBoolean(value != 0);
+}
+
+void StoreBool(int32_t& field, ArgFrame* frame) {
+  ClearErrorState();
+  field = frame->GetBooleanArg(0) ? 1 : 0;
+}
+
+// The union of the figure extents of the animation's pages (normal page
+// numbers start to end).
+FDMRECT AnimationExtent(CDravDoc& doc) {
+  FDMRECT all{};
+  bool any = false;
+  const AnimatedGifSettings& gif = Gif(doc);
+  for (int page = gif.startPage; page <= gif.endPage; ++page) {
+    if (page < 1 || page > doc.GetNormalPageCount()) continue;
+    RECT extent{};
+    constexpr uint16_t kEveryPlane = 0xFFFF;
+    if (!doc.GetFiguresExtent(page + doc.GetBackPageCount(), kEveryPlane, &extent, 0, true)) {
+      continue;
+    }
+    if (!any) {
+      all = {extent.left, extent.top, extent.right, extent.bottom};
+      any = true;
+      continue;
+    }
+    all.left = std::min<int32_t>(all.left, extent.left);
+    all.top = std::min<int32_t>(all.top, extent.top);
+    all.right = std::max<int32_t>(all.right, extent.right);
+    all.bottom = std::max<int32_t>(all.bottom, extent.bottom);
+  }
+  return all;
+}
+
+// An interface an argument offers, with a reference; null when it does not.
+IUnknown* QueryArgument(ArgFrame* frame, uint32_t index, const IID& iid) {
+  IUnknown* given = frame->PeekArg(index).GetInterface();
+  if (!given) return nullptr;
+  IUnknown* wanted = nullptr;
+  if (FAILED(given->QueryInterface(iid, reinterpret_cast<void**>(&wanted)))) wanted = nullptr;
+  given->Release();
+  return wanted;
+}
+
+}  // namespace
+
+// The load and insert members and their twins.
+void LoadCopy(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwLoadCopy", frame, result, {kFileName, kText, kText, kTextOrMissing},
+                  FileCheck::kNone);
+}
+void XbwLoadCopy(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
+void LoadFormat(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwLoadFormat", frame, result,
+                  {kFileName, kText, kBoolean, kBoolean, kBoolean}, FileCheck::kNone);
+}
+void XbwLoadFormat(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kNone);
+}
+void InsertDocumentOverlap(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwInsertDocumentOverlap", frame, result,
+                  {kFileName, kText, kAny, kAny, kAny, kAny, kAny, kText, kTextOrMissing},
+                  FileCheck::kNone);
+}
+void XbwInsertDocumentOverlap(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kNone);
+}
+void InsertDocumentPage(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwInsertDocumentPage", frame, result,
+                  {kFileName, kText, kAny, kAny, kAny, kText, kTextOrMissing}, FileCheck::kNone);
+}
+void XbwInsertDocumentPage(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kNone);
+}
+void InsertReferFig(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwInsertReferFig", frame, result, {kFileName, kText}, FileCheck::kNone);
+}
+void XbwInsertReferFig(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kNone);
+}
+void InsertDocumentText(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwInsertDocumentText", frame, result, {kFileName, kText},
+                  FileCheck::kNone);
+}
+void XbwInsertDocumentText(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kNone);
+}
+
+// The save members and their twins.
+void SaveAs(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwSaveAs", frame, result,
+                  {kFileName, kText, kText, kText, kLong, kText, kBoolean},
+                  FileCheck::kReplacingWithFlag);
+}
+void XbwSaveAs(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kReplacing);
+}
+void SaveCopyAs(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwSaveCopyAs", frame, result,
+                  {kFileName, kText, kText, kText, kLong, kText, kBoolean}, FileCheck::kNone);
+}
+void XbwSaveCopyAs(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kNone);
+}
+
+// Embedded with xbwDravik on, the container saves the object itself.
+void Save(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  ClearErrorState();
+  if (doc.MemberState().dravik && doc.IsRunEmbedded()) {
+    doc.SetModifiedFlag(true);
+    if (IOleClientSite* site = doc.GetClientSite()) site->SaveObject();
+    result->SetLong(0);
+    return;
+  }
+  PlainFileMember(doc, u"xbwSave", frame, result, {}, FileCheck::kSavingWithFlag);
+}
+void XbwSave(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kSaving); }
+void SaveBackUp(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwSaveBackUp", frame, result, {}, FileCheck::kNone);
+}
+void XbwSaveBackUp(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kNone);
+}
+void SaveArea(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwSaveArea", frame, result,
+                  {kFileName, kText, kText, kText, kLong, kText, kBoolean}, FileCheck::kNone);
+}
+void XbwSaveArea(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
+void SavePage(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwSavePage", frame, result,
+                  {kFileName, kText, kText, kText, kAny, kAny, kLong, kText, kBoolean},
+                  FileCheck::kNone);
+}
+void XbwSavePage(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
+void SaveReferFig(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwSaveReferFig", frame, result,
+                  {kFileName, kText, kText, kText, kText, kBoolean}, FileCheck::kNone);
+}
+void XbwSaveReferFig(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kNone);
+}
+void SaveText(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  PlainFileMember(doc, u"xbwSaveText", frame, result, {kFileName, kText, kText, kText, kBoolean},
+                  FileCheck::kNone);
+}
+void XbwSaveText(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
+
+void XbwOpen(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  doc.MemberState().fileCommand = true;
+  HandOffToCore(doc, u"xbwOpen", frame, result,
+                {kFileName, kText, kTextOrMissing, kTextOrMissing, kBoolean, kBoolean, kLong});
+}
+
+void XbwReplaceDocumentInformation(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kReplacing);
+}
+void XbwReleaseDocumentHandle(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  TwinFileMember(doc, FileCheck::kReplacing);
+}
+
+// The document information object: without a file record the result stays
+// untouched; the property host stands for the document's own object.
+void GetInformation(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  CDravDocFile* file = doc.GetFile();
+  if (!file) return;
+  IScriptObject* host = file->GetPropertyHost();
+  if (!host) {
+    result->SetEmpty();
+    return;
+  }
+  host->AddRef();
+  result->InitObject(host, shared::kInitObjectOwner);
+}
+
+void GetPath(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  CDravDocFile* file = doc.GetFile();
+  std::u16string path = file ? file->FullName() : std::u16string();
+  const size_t slash = path.find_last_of(u'\\');
+  ReturnText(result, slash == std::u16string::npos ? std::u16string() : path.substr(0, slash));
+}
+
+void GetTitle(CDravDoc&, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  ReturnText(result, std::u16string());
+}
+
+// A document without a file handle has no title to set.
+void PutTitle(CDravDoc&, ArgFrame*, ScriptValue*) {
+  ClearErrorState();
+  ThrowDocumentError(kErrCommandFailed);
+}
+
+void GetTemplate(CDravDoc&, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  result->SetEmpty();
+}
+void GetType(CDravDoc&, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  result->SetEmpty();
+}
+void GetForceEditing(CDravDoc&, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  result->SetBoolean(false);
+}
+
+void GetXbwLastSaveType(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateText(doc, result, &State::xbwLastSaveType);
+}
+void GetReferenceSave(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateFlag(doc, result, State::kReferenceSave);
+}
+void GetIsNew(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateFlag(doc, result, State::kIsNew);
+}
+void GetXbwMakeBackFile(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateFlag(doc, result, State::kMakeBackFile);
+}
+void PutXbwMakeBackFile(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateFlag(doc, frame, State::kMakeBackFile);
+}
+void GetXbwSpecialBAM(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateFlag(doc, result, State::kSpecialBAM);
+}
+void PutXbwSpecialBAM(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateFlag(doc, frame, State::kSpecialBAM);
+}
+void GetXbwProhibitURLCache(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateFlag(doc, result, State::kProhibitURLCache);
+}
+void PutXbwProhibitURLCache(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateFlag(doc, frame, State::kProhibitURLCache);
+}
+void PutXbwBAM(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateFlag(doc, frame, State::kBAM, true);
+}
+void GetXbwBAM9Spec(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateFlag(doc, result, State::kBAM9Spec);
+}
+void PutXbwBAM9Spec(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateFlag(doc, frame, State::kBAM9Spec, true);
+}
+void GetXbwBAM9ExecMode(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  const State* state = FileState(doc);
+  result->SetLong(state ? state->GetBAM9ExecMode() : 0);
+}
+void PutXbwBAM9ExecMode(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  ClearErrorState();
+  const int32_t mode = frame->GetLongArg(0);
+  State* state = FileState(doc);
+  if (state && state->SetBAM9ExecMode(mode)) RepostBAMCode(doc, *state);
+}
+
+void GetXbwCheckPasswordResult(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateLong(doc, result, &State::xbwCheckPasswordResult);
+}
+void PutXbwCheckPasswordResult(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateLong(doc, frame, &State::xbwCheckPasswordResult);
+}
+void GetXbwHtmlSaveKind(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateLong(doc, result, &State::xbwHtmlSaveKind);
+}
+void PutXbwHtmlSaveKind(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateLong(doc, frame, &State::xbwHtmlSaveKind);
+}
+void GetXbwHtmlUploadKind(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateLong(doc, result, &State::xbwHtmlUploadKind);
+}
+void PutXbwHtmlUploadKind(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateLong(doc, frame, &State::xbwHtmlUploadKind);
+}
+void GetXbwHtmlImageSize(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateLong(doc, result, &State::xbwHtmlImageSize);
+}
+void PutXbwHtmlImageSize(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateLong(doc, frame, &State::xbwHtmlImageSize);
+}
+void GetXbwHtmlPageStart(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateLong(doc, result, &State::xbwHtmlPageStart);
+}
+void PutXbwHtmlPageStart(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateLong(doc, frame, &State::xbwHtmlPageStart);
+}
+void GetXbwHtmlPageEnd(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateLong(doc, result, &State::xbwHtmlPageEnd);
+}
+void PutXbwHtmlPageEnd(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateLong(doc, frame, &State::xbwHtmlPageEnd);
+}
+void GetXbwHtmlImageType(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateLong(doc, result, &State::xbwHtmlImageType);
+}
+void PutXbwHtmlImageType(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateLong(doc, frame, &State::xbwHtmlImageType);
+}
+void GetXbwHtmlWordCode(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateLong(doc, result, &State::xbwHtmlWordCode);
+}
+void PutXbwHtmlWordCode(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateLong(doc, frame, &State::xbwHtmlWordCode);
+}
+void GetXbwHtmlSavePath(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateText(doc, result, &State::xbwHtmlSavePath);
+}
+void PutXbwHtmlSavePath(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateText(doc, frame, &State::xbwHtmlSavePath);
+}
+void GetXbwHtmlUploadURL(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateText(doc, result, &State::xbwHtmlUploadURL);
+}
+void PutXbwHtmlUploadURL(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateText(doc, frame, &State::xbwHtmlUploadURL);
+}
+void GetXbwHtmlBackImage(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateBool(doc, result, &State::xbwHtmlBackImage);
+}
+void PutXbwHtmlBackImage(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateBool(doc, frame, &State::xbwHtmlBackImage);
+}
+void GetXbwSaveWorkSpace(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateBool(doc, result, &State::xbwSaveWorkSpace);
+}
+void PutXbwSaveWorkSpace(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateBool(doc, frame, &State::xbwSaveWorkSpace);
+}
+void GetXbwSaveTemplate(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateBool(doc, result, &State::xbwSaveTemplate);
+}
+void PutXbwSaveTemplate(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateBool(doc, frame, &State::xbwSaveTemplate);
+}
+void GetXbwSaveUnusedReferFig(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnStateBool(doc, result, &State::xbwSaveUnusedReferFig);
+}
+void PutXbwSaveUnusedReferFig(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  PutStateBool(doc, frame, &State::xbwSaveUnusedReferFig);
+}
+
+void GetXbwDravik(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnBool(result, doc.MemberState().dravik);
+}
+void PutXbwDravik(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  ClearErrorState();
+  doc.MemberState().dravik = frame->GetBooleanArg(0);
+}
+
+void GetXbwDocObject(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  result->SetBoolean(doc.GetContainerFlag26());
+}
+
+void GetXdeVizarud9Exec(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnBool(result, doc.GetFigureEditExecution() == 1);
+}
+void PutXdeVizarud9Exec(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  ClearErrorState();
+  doc.SetFigureEditExecution(frame->GetBooleanArg(0) ? 1 : 0);
+}
+
+void GetXdeVizarudName(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  const FigureEditRecord* record = doc.GetFigureEditRecord();
+  ReturnText(result, record ? FigureEditClientName(*record) : std::u16string());
+}
+// The put reads its value and keeps nothing.
+void PutXdeVizarudName(CDravDoc&, ArgFrame* frame, ScriptValue*) {
+  ClearErrorState();
+  TextArg(frame, 0);
+}
+
+void PrintOut(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  RunPrintMember(doc, frame, result, kPrintOutKind);
+}
+void XbwExpandPrintOut(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  RunPrintMember(doc, frame, result, kExpandPrintKind);
+}
+void XbwLayoutPrintOut(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  RunPrintMember(doc, frame, result, kLayoutPrintKind);
+}
+void XbwTackPrintOut(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  RunPrintMember(doc, frame, result, kTackPrintKind);
+}
+void XbwPartPrintOut(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  RunPrintMember(doc, frame, result, kPartPrintKind);
+}
+
+// Least form: the animation writer comes with the page pictures; nothing
+// is written and the answer is 0.
+void SaveGIFAnimation(CDravDoc&, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  result->SetLong(0);
+}
+
+void GetAGifStartPage(CDravDoc& doc, ArgFrame*, ScriptValue* r) {
+  ReturnShort(r, Gif(doc).startPage);
+}
+void PutAGifStartPage(CDravDoc& doc, ArgFrame* f, ScriptValue*) {
+  StoreShort(Gif(doc).startPage, f);
+}
+void GetAGifEndPage(CDravDoc& doc, ArgFrame*, ScriptValue* r) { ReturnShort(r, Gif(doc).endPage); }
+void PutAGifEndPage(CDravDoc& doc, ArgFrame* f, ScriptValue*) { StoreShort(Gif(doc).endPage, f); }
+void GetAGifWidth(CDravDoc& doc, ArgFrame*, ScriptValue* r) { ReturnShort(r, Gif(doc).width); }
+void PutAGifWidth(CDravDoc& doc, ArgFrame* f, ScriptValue*) { StoreShort(Gif(doc).width, f); }
+void GetAGifHeight(CDravDoc& doc, ArgFrame*, ScriptValue* r) { ReturnShort(r, Gif(doc).height); }
+void PutAGifHeight(CDravDoc& doc, ArgFrame* f, ScriptValue*) { StoreShort(Gif(doc).height, f); }
+void GetAGifDelay(CDravDoc& doc, ArgFrame*, ScriptValue* r) { ReturnShort(r, Gif(doc).delay); }
+void PutAGifDelay(CDravDoc& doc, ArgFrame* f, ScriptValue*) { StoreShort(Gif(doc).delay, f); }
+void GetAGifTransparent(CDravDoc& doc, ArgFrame*, ScriptValue* r) {
+  ReturnBool(r, Gif(doc).transparent);
+}
+void PutAGifTransparent(CDravDoc& doc, ArgFrame* f, ScriptValue*) {
+  StoreBool(Gif(doc).transparent, f);
+}
+void GetAGifRatio(CDravDoc& doc, ArgFrame*, ScriptValue* r) { ReturnBool(r, Gif(doc).keepRatio); }
+void PutAGifRatio(CDravDoc& doc, ArgFrame* f, ScriptValue*) { StoreBool(Gif(doc).keepRatio, f); }
+void GetAGifMinimumRect(CDravDoc& doc, ArgFrame*, ScriptValue* r) {
+  ReturnBool(r, Gif(doc).minimumRect);
+}
+void PutAGifMinimumRect(CDravDoc& doc, ArgFrame* f, ScriptValue*) {
+  StoreBool(Gif(doc).minimumRect, f);
+}
+void GetAGifMinimumWidth(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  const FDMRECT extent = AnimationExtent(doc);
+  result->SetLong(extent.right - extent.left);
+}
+void GetAGifMinimumHeight(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  const FDMRECT extent = AnimationExtent(doc);
+  result->SetLong(extent.bottom - extent.top);
+}
+
+void GetXbwCanAutoBackUp(CDravDoc&, ArgFrame*, ScriptValue* result) {
+  ReturnBool(result, GetAutoBackupBusyCount() == 0);
+}
+
+void GetXbwBackedUp(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ReturnBool(result, doc.IsBackedUp() && !doc.AreMacrosDirty());
+}
+
+// The value goes into the changed-since-backup flag as it is: False marks
+// the document backed up.
+void PutXbwBackedUp(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  ClearErrorState();
+  doc.SetChangedSinceBackup(frame->GetBooleanArg(0));
+}
+
+void GetXbwLapseOfTimeAfterOperation(CDravDoc&, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  if (GetAutoBackupBusyCount() != 0) {
+    result->SetLong(0);
+    return;
+  }
+  const DWORD now = GetTickCount() / kTicksPerTenth;
+  if (GetLastActivityTime() > now) SetLastActivityTime(now);
+  constexpr DWORD kHalfSecond = 5;
+  constexpr DWORD kTenthsPerSecond = 10;
+  result->SetLong(
+      static_cast<int32_t>((now - GetLastActivityTime() + kHalfSecond) / kTenthsPerSecond));
+}
+
+void XbwStartProhibitAutoBackUp(CDravDoc&, ArgFrame*, ScriptValue*) {
+  ClearErrorState();
+  ProhibitAutoBackup();
+}
+void XbwEndProhibitAutoBackUp(CDravDoc&, ArgFrame*, ScriptValue*) {
+  ClearErrorState();
+  ReleaseAutoBackup();
+}
+
+void XbwBackupStart(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  ClearErrorState();
+  const int32_t category = frame->GetLongArg(0);
+  if (CSelectionManager* selection = doc.GetSelectionManager()) {
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    selection->CopySlot(CSelectionManager::kWorkingSlot, CSelectionManager::kCurrentSlot);
+  }
+  if (CUndoManager* undo = doc.GetUndoManager()) undo->BeginGroup(category, nullptr);
+}
+
+void XbwBackupFinalize(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  ClearErrorState();
+  if (CUndoManager* undo = doc.GetUndoManager()) undo->EndGroup();
+}
+
+void XbwBackupRecover(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  ClearErrorState();
+  if (CUndoManager* undo = doc.GetUndoManager()) undo->AbortGroup();
+}
+
+void GetUndoHistory(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  CUndoManager* undo = doc.GetUndoManager();
+  result->SetLong(undo ? undo->GetHistoryCount() : 0);
+}
+
+void SetUndoHistory(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  ClearErrorState();
+  const int32_t levels = frame->GetLongArg(0);
+  if (CUndoManager* undo = doc.GetUndoManager()) undo->SetMaxLevels(levels);
+}
+
+void ClearUndoHistory(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  ClearErrorState();
+  if (CUndoManager* undo = doc.GetUndoManager()) undo->ClearAll();
+}
+
+// Without an argument the macro engine object itself (Nothing without
+// one, also when no engine can be made); with one, what the engine's
+// default member answers for it.
+void GetDocumentMacros(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  ClearErrorState();
+  if (!doc.GetMacroHolder()) {
+    try {
+      doc.SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&doc, true));
+    } catch (CException* e) {
+      e->Delete();
+    }
+  }
+  CDravDocMacrosSite* holder = doc.GetMacroHolder();
+  CMacrosSite* site = holder ? holder->GetSite() : nullptr;
+  IScriptObject* engine = site ? site->GetEngine() : nullptr;
+  if (frame->PeekArg(0).IsMissing() || !engine) {
+    if (engine) engine->AddRef();
+    result->InitObject(engine, shared::kInitObjectOwner);
+    return;
+  }
+  SprCallObject(engine, frame, kSprDefaultMember, kSprInvokeMethod, result);
+}
+
+void XbwFinishExecMacro(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+  ClearErrorState();
+  doc.FinishMacroExecution();
+}
+
+// Least form: the numbered command methods come with the macro command
+// set; until the document holds one, MC checks its interfaces and runs
+// nothing.
+void MC(CDravDoc&, ArgFrame* frame, ScriptValue*) {
+  ClearErrorState();
+  IUnknown* arguments = QueryArgument(frame, 1, kMacroArgumentIid);
+  IUnknown* results = QueryArgument(frame, 2, kMacroResultIid);
+  struct Release {
+    IUnknown* a;
+    IUnknown* b;
+    ~Release() {
+      if (a) a->Release();
+      if (b) b->Release();
+    }
+  } release{arguments, results};
+  if (!arguments || !results) ThrowDocumentError(kErrCommandFailed);
+}
+
+// Least form: the command number is read as a 16-bit value (a number
+// outside raises the run time's overflow error); the command groups the
+// numbers are routed to come with the command router.
+void EC(CDravDoc&, ArgFrame* frame, ScriptValue*) {
+  ClearErrorState();
+  frame->GetShortArg(0);
+}
+
+}  // namespace dravdoc_members

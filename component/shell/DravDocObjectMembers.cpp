@@ -1,0 +1,128 @@
+// The objects the document hands out: its own (made on first request and
+// kept), the application's shared ones bound to the asking document, and
+// a fresh shadow object on every request.
+#include "ArrowStyle.h"
+#include "CharStyle.h"
+#include "CoordinateUnit.h"
+#include "CreateShadow.h"
+#include "DotAppearance.h"
+#include "DravDoc.h"
+#include "DravDocMemberHandlers.h"
+#include "DravDocMemberSupport.h"
+#include "EditSetup.h"
+#include "InputSetup.h"
+#include "Interior.h"
+#include "MLineSetup.h"
+#include "PageSetup.h"
+#include "SlideSetup.h"
+#include "StringSetup.h"
+#include "TextFrameStyle.h"
+#include "shared/Binding.h"
+
+namespace dravdoc_members {
+
+namespace {
+
+template <auto Getter>
+void ReturnDocumentObject(CDravDoc& doc, ScriptValue* result) {
+  ClearErrorState();
+  shared::ReturnObject(result, (doc.*Getter)());
+}
+
+}  // namespace
+
+void GetPageSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetPageSetup>(d, r);
+}
+void GetSlideSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetSlideSetup>(d, r);
+}
+// Least form: the figure classes copy the shape information as a value;
+// it answers by name once it has its members and keeps its by-name part
+// apart from its values. Until then the answer is the empty value.
+void GetShapeInfo(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  doc.GetShapeInfo();
+  result->SetEmpty();
+}
+void GetCoordinateUnit(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetCoordinateUnit>(d, r);
+}
+void GetInputSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetInputSetup>(d, r);
+}
+void GetEditSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetEditSetup>(d, r);
+}
+void GetInterior(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetInterior>(d, r);
+}
+void GetDotAppearance(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetDotAppearance>(d, r);
+}
+void GetArrowStyle(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetArrowStyle>(d, r);
+}
+void GetMLineSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetMLineSetup>(d, r);
+}
+void GetCharStyle(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetCharStyle>(d, r);
+}
+void GetTextFrameStyle(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetTextFrameStyle>(d, r);
+}
+void GetStringSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetStringSetup>(d, r);
+}
+void GetChangeBorder(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetChangeBorder>(d, r);
+}
+void GetChangeInterior(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetChangeInterior>(d, r);
+}
+void GetChangeDotAppearance(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetChangeDotAppearance>(d, r);
+}
+void GetChangeArrowStyle(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetChangeArrowStyle>(d, r);
+}
+void GetChangeMLineSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetChangeMLineSetup>(d, r);
+}
+void GetChangeCharStyle(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetChangeCharStyle>(d, r);
+}
+void GetChangeTextFrameStyle(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetChangeTextFrameStyle>(d, r);
+}
+void GetAtrMLineSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetAtrMLineSetup>(d, r);
+}
+void GetSearchBorder(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetSearchBorder>(d, r);
+}
+void GetReplaceBorder(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetReplaceBorder>(d, r);
+}
+void GetSearchInterior(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetSearchInterior>(d, r);
+}
+void GetReplaceInterior(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetReplaceInterior>(d, r);
+}
+void GetSearchDotAppearance(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetSearchDotAppearance>(d, r);
+}
+void GetReplaceDotAppearance(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetReplaceDotAppearance>(d, r);
+}
+
+void GetCreateShadow(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  CCreateShadow* shadow = shared::CreateBoundObject<CCreateShadow>();
+  shadow->m_pDocument = &doc;
+  shared::ReturnNewObject(result, shadow);
+}
+
+}  // namespace dravdoc_members

@@ -1,0 +1,136 @@
+// Calling the document's members by name as macros do, with arguments
+// given as plain values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "bwpre/Errors.h"
+#include "bwpre/Stack.h"
+#include "shared/ScriptArgFrame.h"
+#include "shared/ScriptString.h"
+#include "shared/ScriptValue.h"
+
+namespace membercalls {
+
+using shared::ScriptValue;
+
+// An argument as a table holds it; each call makes its own run-time value,
+// which the value stack owns until the call ends.
+struct Value {
+  enum Kind {
+    kMissing,
+    kShort,
+    kLong,
+    kBoolean,
+    kDouble,
+    kText,
+    kRecord,
+    kInterface
+  } kind = kMissing;
+  int32_t word = 0;
+  double real = 0;
+  std::u16string text;
+  IUnknown* object = nullptr;
+
+  ScriptValue Make() const {
+    ScriptValue x;
+    switch (kind) {
+      case kShort:
+        x.SetShort(static_cast<int16_t>(word));
+        break;
+      case kLong:
+        x.SetLong(word);
+        break;
+      case kBoolean:
+        x.SetBoolean(word != 0);
+        break;
+      case kDouble:
+        x.SetDouble(real);
+        break;
+      case kText:
+        x.InitFromScriptString(shared::CScriptString(text.c_str()));
+        break;
+      case kRecord:
+        x.InitRecord();
+        break;
+      case kInterface:
+        shared::ConvertScriptArg(shared::ScriptArg::InitInterface(object), x);
+        break;
+      case kMissing:
+        break;
+    }
+    return x;
+  }
+};
+
+inline Value S(int16_t v) { return {Value::kShort, v}; }
+inline Value L(int32_t v) { return {Value::kLong, v}; }
+inline Value B(bool v) { return {Value::kBoolean, v ? 1 : 0}; }
+inline Value D(double v) { return {Value::kDouble, 0, v}; }
+inline Value T(const char16_t* text) { return {Value::kText, 0, 0, text}; }
+inline Value R() { return {Value::kRecord}; }
+inline Value I(IUnknown* object) { return {Value::kInterface, 0, 0, u"", object}; }
+
+inline std::string Narrow(const char16_t* name) {
+  std::string out;
+  for (const char16_t* p = name; *p; ++p) out.push_back(static_cast<char>(*p));
+  return out;
+}
+
+// Calls a member of doc by name; the run-time error number, 0 when none.
+inline int32_t Call(CDravDoc* doc, const char16_t* name, uint32_t flags,
+                    const std::vector<Value>& args, SprValue* result) {
+  const uint32_t first =
+      SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+  for (size_t i = 0; i < args.size(); ++i) {
+    *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i].Make();
+  }
+  shared::ArgFrame frame{};
+  frame.first = first;
+  frame.count = static_cast<uint16_t>(args.size());
+  int32_t error = 0;
+  try {
+    doc->m_xScript.InvokeMember(-1, name, flags, &frame, result);
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    error = e.Number();
+  } catch (...) {
+    ADD_FAILURE() << "not a run-time error";
+  }
+  SprStackUnwind(&SprValueStack, first);
+  return error;
+}
+
+struct MemberReleaseDoc {
+  void operator()(CDravDoc* doc) const { doc->InternalRelease(); }
+};
+using MemberDocPtr = std::unique_ptr<CDravDoc, MemberReleaseDoc>;
+
+// A new document with its data; the program-wide settings the members
+// change are put back afterwards.
+class MemberDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = TheDravApp().Settings();
+    doc.reset(new CDravDoc);
+    doc->InitializeData();
+  }
+  void TearDown() override {
+    doc.reset();
+    TheDravApp().MutableSettings() = saved_;
+    SprClearErrorState();
+  }
+
+  MemberDocPtr doc;
+
+ private:
+  ProgramSettings saved_{};
+};
+
+}  // namespace membercalls
