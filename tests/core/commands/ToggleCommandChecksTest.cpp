@@ -175,7 +175,7 @@ TEST_F(ToggleCommandChecks, TheApplicationGroupShowsFullScreenAndTheStoredToggle
     ASSERT_FALSE(Checked(command).IsMissing());
     EXPECT_EQ(Checked(command).ToBoolean(), on);
   }
-  // Part 1 leaves the window's group alone.
+  // Refreshing the application group leaves the window group alone.
   EXPECT_TRUE(Checked(66).IsMissing());
 }
 
@@ -214,7 +214,7 @@ TEST_F(ToggleCommandChecks, TheWindowGroupReadsEachSwitchWhereItLives) {
     EXPECT_EQ(Checked(c.command).ToBoolean(), c.on);
     c.holder->Property(c.member, LongValue(0));
   }
-  // Part 2 leaves the application's group alone.
+  // Refreshing the window group leaves the application group alone.
   EXPECT_TRUE(Checked(76).IsMissing());
   // 3068 is checked in every edit mode but 1010.
   EXPECT_FALSE(Checked(3068).ToBoolean());
