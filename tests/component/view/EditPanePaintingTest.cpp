@@ -247,6 +247,34 @@ TEST_F(EditPanePaintingTest, FiguresStayOnThePageAndADeskPaintDrawsNone) {
   EXPECT_EQ(Pixel(page.right + 3, y), CDravControlApp::kDefaultShadowColour);
 }
 
+// The page casts a shadow 8 pixels wide on the desk right of and below it,
+// 4 in a variation view.
+TEST_F(EditPanePaintingTest, ThePageShadowIsNarrowerInAVariationView) {
+  pane->SetDisplayDeskTop(1);
+  pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  pane->SetZoom(150);
+  pane->ApplyViewTransform();
+  const FDMRECT area = pane->GetPageArea();
+  pane->ShowPoint(pane->GetCurrentPage(), (area.left + area.right) / 2,
+                  (area.top + area.bottom) / 2, 1, 150);
+  for (const auto& [variation, width] : {std::pair{false, 8}, std::pair{true, 4}}) {
+    SCOPED_TRACE(variation);
+    view->SetVariationView(variation);
+    Paint();
+    const RECT page = pane->GetPageClientRect();
+    ASSERT_LT(page.right + 20, 320);
+    ASSERT_LT(page.bottom + 20, 240);
+    const COLORREF shadow = CDravControlApp::kDefaultShadowColour;
+    // The page frame runs over the shadow's first column and row.
+    EXPECT_EQ(Pixel(page.right, (page.top + page.bottom) / 2), kBlack);
+    EXPECT_EQ(CountOnRow(shadow, (page.top + page.bottom) / 2, page.right + 1, page.right + 20),
+              width - 1);
+    EXPECT_EQ(
+        CountOnColumn(shadow, (page.left + page.right) / 2, page.bottom + 1, page.bottom + 20),
+        width - 1);
+  }
+}
+
 // The view's first paint of an edit pane places the page at its origin,
 // unless a fit zoom (codes 4 to 9) placed it; later paints keep wherever
 // the user has scrolled to.
