@@ -507,6 +507,66 @@ TEST_F(MeasureLineChildrenTest, ChangeKeepsPointsAndLabelPlaces) {
   EXPECT_EQ(d.arrowLength, figure.Data().arrowLength);
 }
 
+// Changing a measure line places its first dimension line again only when
+// the change sets MeasureLineHeight, and a chain's second only when it sets
+// MeasureLineSpace; a change that leaves them unset keeps where the user put
+// the line.
+TEST_F(MeasureLineChildrenTest, ChangeWithoutHeightOrSpaceKeepsTheLinePlace) {
+  constexpr int32_t kPlaced = -3000;
+  struct Case {
+    uint8_t kind;
+    int points;
+    int32_t height, space;  // the change's; negative is unset
+    bool kept;
+  };
+  const Case cases[] = {
+      {figures::kMeasureHorizontal, 2, -40, -40, true},
+      {figures::kMeasureHorizontal, 2, 600, -40, false},
+      {figures::kMeasureSerialHorizontal, 3, -40, -40, true},
+      {figures::kMeasureSerialHorizontal, 3, -40, 240, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "kind " << int(c.kind) << " height " << c.height << " space " << c.space);
+    document.setup.m_measureLineType = c.kind;
+    figure.ApplySetup(document.setup, true);
+    figure.SetPoint(0, {0, 0});
+    figure.SetPoint(1, {4000, 0});
+    figure.SetPointCount(2);
+    figure.ComputeValue({4000, 0});
+    figure.SetInputPoint(1, 8, 2000, kPlaced);
+    figure.SetInputPoint(2, 0, 2000, kPlaced);
+    if (c.points == 3) {
+      figure.SetPoint(2, {8000, 0});
+      figure.SetPointCount(3);
+      figure.SetInputPoint(1, 8, 6000, kPlaced);
+      figure.SetInputPoint(2, 0, 6000, kPlaced);
+    }
+    ASSERT_EQ(figure.Data().offset, kPlaced);
+    ASSERT_EQ(figure.Build(), 1);
+    figure.StoreSettings();
+    const uint8_t* old = figure.GetRecord();
+    const std::vector<uint8_t> before(old, old + shared::ReadU16LE(old + figures::kLengthAt));
+
+    document.change.ResetToUnset();
+    document.change.m_measureLineHeight = c.height;
+    document.change.m_measureLineSpace = c.space;
+    CMeasureLineFigure changed;
+    changed.SetDocument(&document);
+    changed.LoadSettings(before.data());
+    changed.ApplySetup(document.change, false);
+    changed.RestoreFromRecord(before.data());
+    ASSERT_EQ(changed.Build(), 1);
+    ASSERT_EQ(changed.Data().pointCount, c.points);
+    if (c.kept) {
+      EXPECT_EQ(changed.Data().offset, kPlaced);
+    } else {
+      EXPECT_NE(changed.Data().offset, kPlaced);
+      EXPECT_LT(changed.Data().offset, 0) << "still on the side the user chose";
+    }
+  }
+}
+
 TEST_F(MeasureLineChildrenTest, EditPointsAndMovedPoints) {
   Horizontal(4000, 1000);
   figure.StoreSettings();
