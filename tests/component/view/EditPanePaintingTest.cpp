@@ -354,6 +354,48 @@ TEST_F(EditPanePaintingTest, OnlyTheViewsFirstPaintPlacesThePage) {
   EXPECT_EQ(second->GetVisibleRect().top, before.top);
 }
 
+// The view's one placing belongs to its edit and figure-stepping panes: a
+// figure-stepping pane painted first uses it up, so the edit pane painted
+// next keeps its place; a layout pane's paint leaves it to the edit pane.
+struct OtherPaneCase {
+  int16_t layout, kind;
+  bool usesThePlacing;
+};
+
+class FirstPaintOfOtherPanesTest : public EditPanePaintingTest,
+                                   public testing::WithParamInterface<OtherPaneCase> {};
+
+TEST_P(FirstPaintOfOtherPanesTest, OnlyEditAndFigureSteppingPanesPlace) {
+  const OtherPaneCase c = GetParam();
+  view->SetLayout(c.layout);
+  CEditPane* other = view->CreatePane(c.kind);
+  view->SetLayout(CDravView::kLayoutNormal);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other->m_hWnd, nullptr);
+  panetest::FirstPaint(other);
+  EXPECT_TRUE(IsWindowEnabled(other->m_hWnd));
+
+  pane->SetDisplayDeskTop(0);
+  pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  pane->SetZoom(1000);
+  pane->ApplyViewTransform();
+  pane->ShowPoint(pane->GetCurrentPage(), kPageOrigin + pane->ClientToDocLengthX(300),
+                  kPageOrigin + pane->ClientToDocLengthY(200), 0, 1000);
+  const RECT before = pane->GetVisibleRect();
+  int32_t x = 0, y = 0;
+  pane->ComputePageOrigin(&x, &y, 0, 1);
+  ASSERT_NE(x, before.left);
+  Paint();
+  EXPECT_EQ(pane->GetVisibleRect().left, c.usesThePlacing ? before.left : x);
+  EXPECT_EQ(pane->GetVisibleRect().top, c.usesThePlacing ? before.top : y);
+}
+
+INSTANTIATE_TEST_SUITE_P(PaneKinds, FirstPaintOfOtherPanesTest,
+                         testing::Values(OtherPaneCase{CDravView::kLayoutDisplay,
+                                                       CEditPane::kKindLayoutFirst, false},
+                                         OtherPaneCase{CDravView::kLayoutFigureStepping,
+                                                       CEditPane::kKindFigureStepping, true}));
+
 // When the system's scroll bars changed size after the view laid its panes
 // out, the first paint lays them out again at the new size; otherwise it
 // leaves the layout.
