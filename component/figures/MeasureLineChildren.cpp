@@ -96,10 +96,15 @@ class MeasureLineBuilder {
   // its start point.
   void AddArrowHeads(int ends, FDMPOINT centre, int32_t radius, int start, int end, bool inward);
   void AddLabelCentred(FDMPOINT centre, int segment, int32_t width);
-  // The centre of a label box beside a point of its line: up (CharPosition
-  // 0) or down (2) across the text by half its height and CharSpace; the
-  // other way round when mirrored.
-  FDMPOINT LabelBeside(FDMPOINT onLine, int32_t width, int32_t height, bool mirrored = false) const;
+  // The centre of a label box beside a point of its line of direction
+  // lineAngle, on the side of textAngle + 270 degrees with CharPosition 0,
+  // the other side with 2 (and the other way round when mirrored): text
+  // along textAngle moves across itself by half its height and CharSpace;
+  // horizontal text (CharDirection 1) moves across the line by its box's
+  // half extent projected on the line's normal and CharSpace, so that the
+  // box clears the line whatever its direction.
+  FDMPOINT LabelBeside(FDMPOINT onLine, int lineAngle, int textAngle, int32_t width, int32_t height,
+                       bool mirrored = false) const;
   // The centre of an angle or arc label box beside its dimension arc:
   // CharPosition 0 outside the arc, 2 inside, 1 on it, on the whole circle.
   // On the upper half the outside is the side above the text; on the lower
@@ -377,12 +382,19 @@ MeasureLineBuilder::LinePlan MeasureLineBuilder::DrawDimensionLine(const Frame& 
   return plan;
 }
 
-FDMPOINT MeasureLineBuilder::LabelBeside(FDMPOINT onLine, int32_t, int32_t height,
-                                         bool mirrored) const {
+FDMPOINT MeasureLineBuilder::LabelBeside(FDMPOINT onLine, int lineAngle, int textAngle,
+                                         int32_t width, int32_t height, bool mirrored) const {
   int side = d_.charPosition == 0 ? 1 : d_.charPosition == 2 ? -1 : 0;
   if (mirrored) side = -side;
-  return Along(onLine, side * (height / 2 + d_.charSpace),
-               static_cast<int>(d_.textAngle) + kThreeQuarterTurn);
+  if (d_.charDirection != 1) {
+    return Along(onLine, side * (height / 2 + d_.charSpace), textAngle + kThreeQuarterTurn);
+  }
+  const int normal = Normalize(lineAngle + kThreeQuarterTurn);
+  const double c = std::abs(FdmCos(normal)) / double(kUnitFixed);
+  const double s = std::abs(FdmSin(normal)) / double(kUnitFixed);
+  const double projected = width / 2.0 * c + height / 2.0 * s;
+  return Along(onLine, static_cast<int32_t>(std::lround(side * (projected + d_.charSpace))),
+               normal);
 }
 
 FDMPOINT MeasureLineBuilder::LabelBesideArc(FDMPOINT onArc, FDMPOINT centre, int32_t radius,
@@ -521,22 +533,10 @@ int MeasureLineBuilder::BuildLinear() {
       const int side = d_.charPosition == 0 ? -1 : d_.charPosition == 2 ? 1 : 0;
       const double across = besideVertical ? w : hgt;
       labelCentre = fr.World(m, v + side * (across / 2 + d_.charSpace));
-      if (oblique && d_.charDirection == 1) {
-        // Horizontal text moves across the line by its box's extent
-        // projected on the line's normal.
-        const int normal = d_.segmentAngle[i] + kThreeQuarterTurn;
-        const double c = std::abs(FdmCos(Normalize(normal))) / double(kUnitFixed);
-        const double s = std::abs(FdmSin(Normalize(normal))) / double(kUnitFixed);
-        const double projected = w / 2.0 * c + hgt / 2.0 * s;
-        labelCentre =
-            Along(fr.World(m, v),
-                  static_cast<int32_t>(std::lround(-side * (projected + d_.charSpace))), normal);
-      } else if (oblique) {
+      if (oblique) {
         const int textAngle =
             k == kMeasureOblique ? static_cast<int>(d_.textAngle) : d_.segmentAngle[i];
-        const FDMPOINT onDimension = fr.World(m, v);
-        labelCentre =
-            Along(onDimension, side * -(across / 2 + d_.charSpace), textAngle + kThreeQuarterTurn);
+        labelCentre = LabelBeside(fr.World(m, v), d_.segmentAngle[i], textAngle, w, hgt);
       }
     }
     labels.push_back({labelCentre, w});
@@ -620,7 +620,10 @@ int MeasureLineBuilder::BuildDiameterOrRadius() {
       AddHead(near, plan.inward ? angle : Normalize(angle + kHalfTurn), d_.arrowType);
     }
   }
-  AddLabelCentred(plan.placed ? plan.labelCentre : LabelBeside(fr.World(m, 0), w, hgt), 0, w);
+  AddLabelCentred(plan.placed ? plan.labelCentre
+                              : LabelBeside(fr.World(m, 0), d_.segmentAngle[0],
+                                            static_cast<int>(d_.textAngle), w, hgt),
+                  0, w);
   return 1;
 }
 
@@ -718,7 +721,10 @@ int MeasureLineBuilder::BuildDistance() {
     if (plan.headAtG) AddHead(a, plan.inward ? direction : back, d_.arrowType);
     if (plan.headAtH) AddHead(b, plan.inward ? back : direction, d_.arrowType);
   }
-  AddLabelCentred(plan.placed ? plan.labelCentre : LabelBeside(fr.World(m, 0), w, hgt), 0, w);
+  AddLabelCentred(plan.placed ? plan.labelCentre
+                              : LabelBeside(fr.World(m, 0), Fold(direction),
+                                            static_cast<int>(d_.textAngle), w, hgt),
+                  0, w);
   return 1;
 }
 
@@ -737,7 +743,8 @@ int MeasureLineBuilder::BuildLeader() {
   // leader heads to; its text stays upright.
   const bool mirrored =
       d_.kind != kMeasureGuidePost && Normalize(static_cast<int>(d_.firstAngle)) < kHalfTurn;
-  FDMPOINT labelCentre = LabelBeside(end, w, hgt, mirrored);
+  FDMPOINT labelCentre =
+      LabelBeside(end, d_.firstAngle, static_cast<int>(d_.textAngle), w, hgt, mirrored);
   if (dragOut) {
     AddLine(anchor, end);
     const int side = end.x >= anchor.x ? 1 : -1;

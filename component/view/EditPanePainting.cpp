@@ -34,6 +34,7 @@ namespace {
 constexpr int kDrawsFiguresItselfMode = 64;
 // The page shadow is this wide, narrower in a variation view.
 constexpr int32_t kShadowWidth = 8;
+constexpr int32_t kVariationShadowWidth = 4;
 // The page's top-left corner in document coordinates.
 constexpr int32_t kPageOrigin = -16384;
 // View objects: the current one and the others, the corner mark's length
@@ -357,7 +358,7 @@ void CEditPane::DrawMarginFrame(HDC dc) {
 void CEditPane::DrawPageShadow(HDC dc) {
   if (!state_.deskMargin) return;
   if (!IsLayoutPane() && !IsDeskTopInEffect()) return;
-  const int32_t s = kShadowWidth;
+  const int32_t s = view_ && view_->IsVariationView() ? kVariationShadowWidth : kShadowWidth;
   const RECT page = pageClientRect_;
   const int32_t l = page.left - 1, t = page.top - 1, r = page.right - 1, b = page.bottom - 1;
   const RECT client = ClientRect();

@@ -333,6 +333,73 @@ TEST_F(MeasureLineChildrenTest, ObliqueLabelsMoveAcrossTheirLineByTheirProjected
   }
 }
 
+// Horizontal text (CharDirection 1) beside a diameter, radius, distance or
+// leader clears its line as on an oblique line: it moves across the line
+// by its box's half extent projected on the line's normal and CharSpace,
+// to one side with CharPosition 0 and to the other with 2.
+TEST_F(MeasureLineChildrenTest, HorizontalLabelsClearTheirLineOnEveryKind) {
+  constexpr int32_t kCharSpace = 100;
+  struct Case {
+    uint8_t kind;
+    std::vector<FDMPOINT> points;
+    FDMPOINT pointer, label;
+    int inputFlags;
+    double lineAngle;  // of the line the label stands beside, 1/64 degree
+  };
+  const Case cases[] = {
+      {figures::kMeasureDiameter, {{0, 0}, {2000, 2000}}, {0, -3000}, {0, -3000}, 0, 17280},
+      {figures::kMeasureRadius, {{0, 0}, {2000, 2000}}, {0, -3000}, {0, -3000}, 0, 17280},
+      {figures::kMeasureDiameter, {{0, 0}, {2000, 2000}}, {2000, -2000}, {2000, -2000}, 0, 20160},
+      {figures::kMeasureDistance,
+       {{0, 0}, {4000, 0}, {0, 3000}, {4000, 3000}},
+       {2000, 3000},
+       {2000, 1500},
+       0,
+       5760},
+      {figures::kMeasureLeader, {{0, 0}, {4000, 0}}, {1000, -3000}, {1000, -3000}, 4, 17280},
+  };
+  for (const Case& c : cases) {
+    LabelCentre onLine;
+    double shifted[2][2] = {};
+    for (uint8_t position : {1, 0, 2}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " pointer " << c.pointer.x << ","
+                                      << c.pointer.y << " position " << int(position));
+      document.setup.m_measureLineType = c.kind;
+      document.setup.m_charDirection = 1;
+      document.setup.m_dragLinePresence = 0;
+      document.setup.m_charPosition = position;
+      document.setup.m_charSpace = kCharSpace;
+      figure.ApplySetup(document.setup, true);
+      for (size_t i = 0; i < c.points.size(); ++i)
+        figure.SetPoint(static_cast<int>(i), c.points[i]);
+      figure.SetPointCount(static_cast<int>(c.points.size()));
+      figure.ComputeValue({1000, 30});
+      figure.SetInputPoint(1, c.inputFlags, c.pointer.x, c.pointer.y);
+      figure.SetInputPoint(2, 0, c.label.x, c.label.y);
+      ASSERT_EQ(figure.Build(), 1);
+      ASSERT_EQ(figure.Data().textAngle, 0u);
+      const LabelCentre at = LabelFrameCentre(document, figure.GetRecord());
+      if (position == 1) {
+        onLine = at;
+        continue;
+      }
+      int32_t w = 0;
+      const double h = figure.MeasureLabel(&w, 0);
+      const double line = c.lineAngle * std::numbers::pi / 11520;
+      const double normal = line + 1.5 * std::numbers::pi;
+      const double extent =
+          w / 2.0 * std::abs(std::cos(normal)) + h / 2 * std::abs(std::sin(normal));
+      const double dx = at.x - onLine.x, dy = at.y - onLine.y;
+      EXPECT_NEAR(dx * std::cos(line) + dy * std::sin(line), 0, 4) << "across the line only";
+      EXPECT_NEAR(std::hypot(dx, dy), extent + kCharSpace, 4);
+      shifted[position / 2][0] = dx;
+      shifted[position / 2][1] = dy;
+    }
+    EXPECT_NEAR(shifted[0][0], -shifted[1][0], 4) << "CharPosition 0 and 2 on opposite sides";
+    EXPECT_NEAR(shifted[0][1], -shifted[1][1], 4);
+  }
+}
+
 // A label led out sideways by a drag line sits past the line's end by
 // DragLine and half its width (and CharSpace with CharPosition 1), above
 // the drag line with CharPosition 0, on it with 1 and below it with 2.
@@ -438,6 +505,66 @@ TEST_F(MeasureLineChildrenTest, ChangeKeepsPointsAndLabelPlaces) {
   EXPECT_EQ(d.offset, figure.Data().offset);
   EXPECT_EQ(Label(changed), "100");
   EXPECT_EQ(d.arrowLength, figure.Data().arrowLength);
+}
+
+// Changing a measure line places its first dimension line again only when
+// the change sets MeasureLineHeight, and a chain's second only when it sets
+// MeasureLineSpace; a change that leaves them unset keeps where the user put
+// the line.
+TEST_F(MeasureLineChildrenTest, ChangeWithoutHeightOrSpaceKeepsTheLinePlace) {
+  constexpr int32_t kPlaced = -3000;
+  struct Case {
+    uint8_t kind;
+    int points;
+    int32_t height, space;  // the change's; negative is unset
+    bool kept;
+  };
+  const Case cases[] = {
+      {figures::kMeasureHorizontal, 2, -40, -40, true},
+      {figures::kMeasureHorizontal, 2, 600, -40, false},
+      {figures::kMeasureSerialHorizontal, 3, -40, -40, true},
+      {figures::kMeasureSerialHorizontal, 3, -40, 240, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "kind " << int(c.kind) << " height " << c.height << " space " << c.space);
+    document.setup.m_measureLineType = c.kind;
+    figure.ApplySetup(document.setup, true);
+    figure.SetPoint(0, {0, 0});
+    figure.SetPoint(1, {4000, 0});
+    figure.SetPointCount(2);
+    figure.ComputeValue({4000, 0});
+    figure.SetInputPoint(1, 8, 2000, kPlaced);
+    figure.SetInputPoint(2, 0, 2000, kPlaced);
+    if (c.points == 3) {
+      figure.SetPoint(2, {8000, 0});
+      figure.SetPointCount(3);
+      figure.SetInputPoint(1, 8, 6000, kPlaced);
+      figure.SetInputPoint(2, 0, 6000, kPlaced);
+    }
+    ASSERT_EQ(figure.Data().offset, kPlaced);
+    ASSERT_EQ(figure.Build(), 1);
+    figure.StoreSettings();
+    const uint8_t* old = figure.GetRecord();
+    const std::vector<uint8_t> before(old, old + shared::ReadU16LE(old + figures::kLengthAt));
+
+    document.change.ResetToUnset();
+    document.change.m_measureLineHeight = c.height;
+    document.change.m_measureLineSpace = c.space;
+    CMeasureLineFigure changed;
+    changed.SetDocument(&document);
+    changed.LoadSettings(before.data());
+    changed.ApplySetup(document.change, false);
+    changed.RestoreFromRecord(before.data());
+    ASSERT_EQ(changed.Build(), 1);
+    ASSERT_EQ(changed.Data().pointCount, c.points);
+    if (c.kept) {
+      EXPECT_EQ(changed.Data().offset, kPlaced);
+    } else {
+      EXPECT_NE(changed.Data().offset, kPlaced);
+      EXPECT_LT(changed.Data().offset, 0) << "still on the side the user chose";
+    }
+  }
 }
 
 TEST_F(MeasureLineChildrenTest, EditPointsAndMovedPoints) {

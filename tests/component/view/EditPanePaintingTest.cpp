@@ -247,6 +247,34 @@ TEST_F(EditPanePaintingTest, FiguresStayOnThePageAndADeskPaintDrawsNone) {
   EXPECT_EQ(Pixel(page.right + 3, y), CDravControlApp::kDefaultShadowColour);
 }
 
+// The page casts a shadow 8 pixels wide on the desk right of and below it,
+// 4 in a variation view.
+TEST_F(EditPanePaintingTest, ThePageShadowIsNarrowerInAVariationView) {
+  pane->SetDisplayDeskTop(1);
+  pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  pane->SetZoom(150);
+  pane->ApplyViewTransform();
+  const FDMRECT area = pane->GetPageArea();
+  pane->ShowPoint(pane->GetCurrentPage(), (area.left + area.right) / 2,
+                  (area.top + area.bottom) / 2, 1, 150);
+  for (const auto& [variation, width] : {std::pair{false, 8}, std::pair{true, 4}}) {
+    SCOPED_TRACE(variation);
+    view->SetVariationView(variation);
+    Paint();
+    const RECT page = pane->GetPageClientRect();
+    ASSERT_LT(page.right + 20, 320);
+    ASSERT_LT(page.bottom + 20, 240);
+    const COLORREF shadow = CDravControlApp::kDefaultShadowColour;
+    // The page frame runs over the shadow's first column and row.
+    EXPECT_EQ(Pixel(page.right, (page.top + page.bottom) / 2), kBlack);
+    EXPECT_EQ(CountOnRow(shadow, (page.top + page.bottom) / 2, page.right + 1, page.right + 20),
+              width - 1);
+    EXPECT_EQ(
+        CountOnColumn(shadow, (page.left + page.right) / 2, page.bottom + 1, page.bottom + 20),
+        width - 1);
+  }
+}
+
 // The view's first paint of an edit pane places the page at its origin,
 // unless a fit zoom (codes 4 to 9) placed it; later paints keep wherever
 // the user has scrolled to.
@@ -325,6 +353,48 @@ TEST_F(EditPanePaintingTest, OnlyTheViewsFirstPaintPlacesThePage) {
   EXPECT_EQ(second->GetVisibleRect().left, before.left);
   EXPECT_EQ(second->GetVisibleRect().top, before.top);
 }
+
+// The view's one placing belongs to its edit and figure-stepping panes: a
+// figure-stepping pane painted first uses it up, so the edit pane painted
+// next keeps its place; a layout pane's paint leaves it to the edit pane.
+struct OtherPaneCase {
+  int16_t layout, kind;
+  bool usesThePlacing;
+};
+
+class FirstPaintOfOtherPanesTest : public EditPanePaintingTest,
+                                   public testing::WithParamInterface<OtherPaneCase> {};
+
+TEST_P(FirstPaintOfOtherPanesTest, OnlyEditAndFigureSteppingPanesPlace) {
+  const OtherPaneCase c = GetParam();
+  view->SetLayout(c.layout);
+  CEditPane* other = view->CreatePane(c.kind);
+  view->SetLayout(CDravView::kLayoutNormal);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other->m_hWnd, nullptr);
+  panetest::FirstPaint(other);
+  EXPECT_TRUE(IsWindowEnabled(other->m_hWnd));
+
+  pane->SetDisplayDeskTop(0);
+  pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  pane->SetZoom(1000);
+  pane->ApplyViewTransform();
+  pane->ShowPoint(pane->GetCurrentPage(), kPageOrigin + pane->ClientToDocLengthX(300),
+                  kPageOrigin + pane->ClientToDocLengthY(200), 0, 1000);
+  const RECT before = pane->GetVisibleRect();
+  int32_t x = 0, y = 0;
+  pane->ComputePageOrigin(&x, &y, 0, 1);
+  ASSERT_NE(x, before.left);
+  Paint();
+  EXPECT_EQ(pane->GetVisibleRect().left, c.usesThePlacing ? before.left : x);
+  EXPECT_EQ(pane->GetVisibleRect().top, c.usesThePlacing ? before.top : y);
+}
+
+INSTANTIATE_TEST_SUITE_P(PaneKinds, FirstPaintOfOtherPanesTest,
+                         testing::Values(OtherPaneCase{CDravView::kLayoutDisplay,
+                                                       CEditPane::kKindLayoutFirst, false},
+                                         OtherPaneCase{CDravView::kLayoutFigureStepping,
+                                                       CEditPane::kKindFigureStepping, true}));
 
 // When the system's scroll bars changed size after the view laid its panes
 // out, the first paint lays them out again at the new size; otherwise it
