@@ -1,6 +1,7 @@
 #include "ScriptObjectProxy.h"
 
 #include "ScriptCalls.h"
+#include "zidu/Exceptions.h"
 
 namespace core {
 
@@ -64,6 +65,9 @@ IUnknown* CScriptCollectionProxy::GetNewEnum() const {
 }
 
 IScriptObject* CScriptCollectionProxy::Next() {
+  // Without a collection the walk fails as every member of an empty proxy
+  // does, not with the run time's own error.
+  if (!Object()) AfxThrowOleException(E_UNEXPECTED);
   if (!enumerator_) enumerator_ = SprEnumerate(Object());
   shared::OwnedScriptValue item;
   if (SprEnumFetch(enumerator_, &item) == -1) return nullptr;

@@ -86,7 +86,7 @@ class CScriptCollectionProxy : public CScriptObjectProxy {
   // The collection's "_NewEnum" as an interface, AddRef'd.
   IUnknown* GetNewEnum() const;
   // The next element, AddRef'd; null at the end. The enumerator is taken on
-  // the first call.
+  // the first call. Without a collection it raises E_UNEXPECTED.
   IScriptObject* Next();
 
  private:

@@ -15,6 +15,11 @@ RecordedControlArg Record(const VARIANT& given) {
   return arg;
 }
 
+bool IsNamedPutValue(const DISPPARAMS& params) {
+  return params.cNamedArgs == 1 && params.rgdispidNamedArgs &&
+         params.rgdispidNamedArgs[0] == DISPID_PROPERTYPUT;
+}
+
 void ClearAll(std::map<DISPID, VARIANT>& values) {
   for (auto& [id, value] : values) VariantClear(&value);
 }
@@ -73,7 +78,9 @@ HRESULT RecordingControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS
     return DISP_E_EXCEPTION;
   }
   if (flags & DISPATCH_PROPERTYPUT) {
-    if (call.args.empty()) return DISP_E_PARAMNOTFOUND;
+    // As a standard automation object: the new value is the named argument
+    // DISPID_PROPERTYPUT, else the put finds no value.
+    if (call.args.empty() || !IsNamedPutValue(*params)) return DISP_E_PARAMNOTFOUND;
     std::vector<RecordedControlArg> index(call.args.begin(), call.args.end() - 1);
     VARIANT& slot = properties_[KeyOf(id, index)];
     VariantCopy(&slot, &call.args.back().value);

@@ -12,6 +12,7 @@
 #include "ProxyMemberTable.h"
 #include "WellKnownProxies.h"
 #include "bwpre/Errors.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -310,6 +311,21 @@ TEST_F(SelectionAndDrawingAids, NextWalksTheAssistLinesAndTheViewObjects) {
   {
     SCOPED_TRACE("view objects");
     WalkTwoThenEnd<core::CViewObjsProxy>(document, u"ViewObjs");
+  }
+}
+
+// A collection proxy without a collection (no document) raises on its
+// walk what every member of an empty proxy raises: E_UNEXPECTED.
+TEST_F(SelectionAndDrawingAids, NextOnAnEmptyCollectionRaisesTheEmptyProxyError) {
+  core::CViewObjsProxy views;
+  ASSERT_EQ(views.Object(), nullptr);
+  try {
+    views.Next();
+    ADD_FAILURE() << "no exception";
+  } catch (CException* e) {
+    ASSERT_TRUE(e->IsKindOf(RUNTIME_CLASS(COleException)));
+    EXPECT_EQ(static_cast<uint32_t>(static_cast<COleException*>(e)->m_sc), 0x8000FFFFu);
+    e->Delete();
   }
 }
 

@@ -3,7 +3,9 @@
 // flags, arguments in the caller's order) and keeps its properties.
 //
 // - A property put stores the value under the dispatch id and its index
-//   arguments (those before the value); a property get with the same id
+//   arguments (those before the value); the value must come as the named
+//   argument DISPID_PROPERTYPUT (DISP_E_PARAMNOTFOUND otherwise, as from a
+//   standard automation object); a property get with the same id
 //   and index arguments answers it, or the empty value when none was put.
 // - A method answers what the test set for its dispatch id (SetAnswer),
 //   else the empty value.
