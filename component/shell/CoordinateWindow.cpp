@@ -605,6 +605,11 @@ LRESULT CCoordinateWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
       if (byCall && document_) document_->FireShowCoordinateWindow(wParam ? TRUE : FALSE);
       return result;
     }
+    case WM_MOVE:
+    case WM_SIZE:
+      // The owner keeps the rectangle: the next window opens there.
+      if (owner_) GetWindowRect(hwnd_, &owner_->MutableSettings().coordinateWindowRect);
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
     case WM_CLOSE:
       // The owner destroys the window and this object: nothing of it may
       // be touched after.

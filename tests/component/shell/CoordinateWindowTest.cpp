@@ -237,6 +237,24 @@ TEST_F(CoordinateDisplayTest, ShowingAndHidingTheWindowTellTheHost) {
   sink->Release();
 }
 
+// A window dragged by its client area opens there the next time.
+TEST_F(CoordinateDisplayTest, TheNextWindowOpensWhereTheUserDraggedTheLastOne) {
+  HWND window = Show()->GetHwnd();
+  RECT before{};
+  GetWindowRect(window, &before);
+  SetCursorPos(before.left + 10, before.top + 10);
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  SetCursorPos(before.left + 60, before.top + 40);
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 40));
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(60, 40));
+  app.ShowCoordinateWindow(0);
+  RECT after{};
+  GetWindowRect(Show()->GetHwnd(), &after);
+  EXPECT_EQ(after.left, before.left + 50);
+  EXPECT_EQ(after.top, before.top + 30);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
 // Destroyed with its owner, the window leaves no handle behind.
 TEST_F(CoordinateDisplayTest, ADestroyedWindowClearsTheShownFlag) {
   CCoordinateWindow* window = Show();
