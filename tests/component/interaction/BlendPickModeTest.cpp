@@ -64,6 +64,15 @@ TEST_F(BlendPickModeTest, CursorsTellNoHitOpenAndClosedFiguresByPick) {
   EXPECT_EQ(Cursor(), 129);
 }
 
+TEST_F(BlendPickModeTest, StartingKeepsOnlyTheUsableFiguresOfTheSelection) {
+  const int point = Append(figtest::Point(0, 5000));
+  const int locked = Append(seltest::Locked(figtest::Line(0, 6000, 100, 6000)));
+  SelectCurrent({open, point, closed, locked});
+  Switch(44);
+  EXPECT_EQ(Current(), (std::vector<int>{open, closed}));
+  EXPECT_EQ(selection->GetFeedbackState(), 2);
+}
+
 TEST_F(BlendPickModeTest, FigureClassesOfTheRecords) {
   struct Case {
     const char* name;
