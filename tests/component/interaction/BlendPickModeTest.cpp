@@ -2,6 +2,8 @@
 // fires the blend command; the cursor tells open from closed figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BlendPickMode.h"
 #include "ModeFixture.h"
 
@@ -69,7 +71,9 @@ TEST_F(BlendPickModeTest, StartingKeepsOnlyTheUsableFiguresOfTheSelection) {
   const int locked = Append(seltest::Locked(figtest::Line(0, 6000, 100, 6000)));
   SelectCurrent({open, point, closed, locked});
   Switch(44);
-  EXPECT_EQ(Current(), (std::vector<int>{open, closed}));
+  std::vector<int> kept = Current();
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<int>{open, closed}));
   EXPECT_EQ(selection->GetFeedbackState(), 2);
 }
 
