@@ -97,14 +97,9 @@ int CDeleteMode::OnLButtonDblClk(UINT, int page, int32_t x, int32_t y) {
   return 1;
 }
 
-int CDeleteMode::OnEnterKey(UINT, int page, int32_t x, int32_t y) {
-  Hover(page, x, y);
-  if (state_ == kIdle) {
-    Start(page, x, y);
-  } else {
-    FinishRectangle(page, x, y);
-  }
-  return 1;
+// Enter starts and closes the rectangle as a click does.
+int CDeleteMode::OnEnterKey(UINT modifiers, int page, int32_t x, int32_t y) {
+  return OnLButtonDown(modifiers, page, x, y);
 }
 
 int CDeleteMode::OnSpaceKey(UINT modifiers, int page, int32_t x, int32_t y) {

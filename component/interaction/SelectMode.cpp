@@ -62,11 +62,9 @@ BOOL CSelectMode::BeginMode() {
 void CSelectMode::Activate() {
   CSelectionManager* selection = GetSelectionManager();
   CDravDoc* document = GetDocument();
-  // Without a selection there is nothing to show; the feedback is made when
-  // a selection is committed.
-  if (selection->GetSelectionCount(CSelectionManager::kCurrentSlot) > 0) {
-    selection->ShowFeedback(feedbackKind_, document->GetApp()->Settings().showEditMarks);
-  }
+  // The feedback overlays are made also for an empty selection (hidden):
+  // a selection committed later only moves and shows the existing ones.
+  selection->ShowFeedback(feedbackKind_, document->GetApp()->Settings().showEditMarks);
   selection->SetFeedbackState(feedbackKind_);
   selection->ShowSelectionOverlay();
 }

@@ -595,6 +595,37 @@ LRESULT CCoordinateWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
     case WM_RBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       return 0;
+    case WM_SHOWWINDOW: {
+      // lParam 0: shown or hidden by a call, not by the owner's state.
+      const bool byCall = lParam == 0;
+      if (byCall && wParam && document_ && document_->GetInputModeType() != mode_) {
+        LayoutForMode(document_->GetInputModeType());
+      }
+      const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
+      if (byCall && document_) document_->FireShowCoordinateWindow(wParam ? TRUE : FALSE);
+      return result;
+    }
+    case WM_MOVE:
+    case WM_SIZE:
+      // The owner keeps the rectangle: the next window opens there.
+      if (owner_) GetWindowRect(hwnd_, &owner_->MutableSettings().coordinateWindowRect);
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
+    case WM_CLOSE:
+      // The owner destroys the window and this object: nothing of it may
+      // be touched after.
+      if (owner_) {
+        owner_->ShowCoordinateWindow(0);
+      } else {
+        Close();
+      }
+      return 0;
+    case WM_DESTROY:
+      // Destroyed from outside (with its owner window): forget the handle,
+      // so that the next request to show makes a new window.
+      RemovePropW(hwnd_, kReleaseFocusProperty);
+      hwnd_ = nullptr;
+      if (owner_) owner_->MutableSettings().coordinateWindowShown = 0;
+      return 0;
     case WM_RBUTTONUP:
       if (document_) {
         POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};

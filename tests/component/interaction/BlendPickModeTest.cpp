@@ -2,6 +2,8 @@
 // fires the blend command; the cursor tells open from closed figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BlendPickMode.h"
 #include "ModeFixture.h"
 
@@ -62,6 +64,17 @@ TEST_F(BlendPickModeTest, CursorsTellNoHitOpenAndClosedFiguresByPick) {
   mode->OnEscapeKey(0, page, 0, 0);
   mode->OnMouseMove(0, page, 0, 0);
   EXPECT_EQ(Cursor(), 129);
+}
+
+TEST_F(BlendPickModeTest, StartingKeepsOnlyTheUsableFiguresOfTheSelection) {
+  const int point = Append(figtest::Point(0, 5000));
+  const int locked = Append(seltest::Locked(figtest::Line(0, 6000, 100, 6000)));
+  SelectCurrent({open, point, closed, locked});
+  Switch(44);
+  std::vector<int> kept = Current();
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<int>{open, closed}));
+  EXPECT_EQ(selection->GetFeedbackState(), 2);
 }
 
 TEST_F(BlendPickModeTest, FigureClassesOfTheRecords) {

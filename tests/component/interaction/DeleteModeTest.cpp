@@ -67,6 +67,25 @@ TEST_F(DeleteModeTest, WithoutSelectOneObjectASecondClickDeletesWhatTheRectangle
   }
 }
 
+TEST_F(DeleteModeTest, ARightClickCancelsTheRectangleAndADragDeletesOnRelease) {
+  UseSettings(4, 0);
+  Append(figtest::Line(-1000, 0, 1000, 0));
+  CMouseMode* mode = Switch(4);
+  mode->OnLButtonDown(modetest::kLeft, page, -2000, -100);
+  ASSERT_EQ(mode->GetState(), CMouseMode::kStateTracking);
+  EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 2000, 100), 1);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 1);
+  mode->OnLButtonUp(0, page, 2000, 100);
+  EXPECT_EQ(doc->GetFigureCount(page), 1);
+
+  mode->OnLButtonDown(modetest::kLeft, page, -2000, -100);
+  mode->OnMouseMove(modetest::kLeft, page, 2000, 100);
+  mode->OnLButtonUp(0, page, 2000, 100);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
+  EXPECT_EQ(doc->GetFigureCount(page), 0);
+}
+
 TEST_F(DeleteModeTest, SelectMethodNineIgnoresClicks) {
   UseSettings(9, 0);
   Append(figtest::Line(-1000, 0, 1000, 0));

@@ -98,6 +98,10 @@ class OverlayTest : public seltest::SelectionViewTest {
     // 100 %, the paper's top-left corner at client (0, 0): the whole client
     // area shows white paper.
     ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    // The select mode makes its handle and transform overlays when it
+    // starts; the tests show one overlay at a time.
+    selection->DestroyFeedbackOverlays(CSelectionManager::kHandleFeedback);
+    selection->DestroyFeedbackOverlays(CSelectionManager::kTransformFeedback);
     Repaint();
   }
 

@@ -70,4 +70,16 @@ TEST_F(SelectModeTest, ActivationTakesTheFeedbackKindOfTheType) {
   }
 }
 
+// The handles a later selection shows are made (hidden) when the mode
+// starts on an empty selection.
+TEST_F(SelectModeTest, AModeStartedWithoutASelectionShowsTheHandlesOfALaterOne) {
+  Append(figtest::Line(-1000, 0, 1000, 500));
+  ASSERT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 0);
+  ASSERT_EQ(doc->SetInputMode(2), 1);
+  ASSERT_GT(selection->SelectAll(), 0);
+  CModeOverlay* handles = selection->GetFeedbackOverlay(1);  // rotation handles
+  ASSERT_NE(handles, nullptr);
+  EXPECT_TRUE(handles->IsShown());
+}
+
 }  // namespace

@@ -212,6 +212,8 @@ TEST_F(SelectionManagerTest, FeedbackTypesMakeTheirOverlays) {
   Append(figtest::Line(0, 0, 100, 100));
   SelectCurrent({0});
   CModeOverlayManager* overlays = doc->GetOverlayManager();
+  // The select mode made its handle overlays when it started.
+  selection->DestroyFeedbackOverlays(CSelectionManager::kHandleFeedback);
   const size_t made = overlays->GetCount();
   EXPECT_EQ(selection->ShowFeedback(CSelectionManager::kHandleFeedback, 1), 1);
   EXPECT_EQ(overlays->GetCount(), made + 2);

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "CoordinateWindow.h"
+#include "DravEvents.h"
+#include "RouteEventSink.h"
 #include "SettingsRecords.h"
 #include "ViewFixture.h"
+#include "bwoleutl/OleUtlSinks.h"
 #include "shared/ByteOrder.h"
 #include "shared/SettingsBlocks.h"
 #include "win/Font.h"
@@ -197,6 +200,68 @@ TEST_F(CoordinateDisplayTest, AShortWorkRecordIsMeasuredWithoutReadingPastIt) {
   EXPECT_EQ(window->GetItems()[0].value, 400);
   EXPECT_EQ(window->GetItems()[1].value, 800);
   EXPECT_EQ(window->GetLastRecord().size(), 24u);
+}
+
+// The user closes the window: the application forgets it, so that the next
+// request shows a new one.
+TEST_F(CoordinateDisplayTest, ClosingTheWindowLetsTheNextRequestShowItAgain) {
+  HWND closed = Show()->GetHwnd();
+  SendMessageW(closed, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(closed));
+  EXPECT_FALSE(app.IsCoordinateWindowShown());
+  EXPECT_EQ(app.GetCoordinateWindow(), nullptr);
+  CCoordinateWindow* again = Show();
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(IsWindowVisible(again->GetHwnd()));
+  EXPECT_TRUE(app.IsCoordinateWindowShown());
+}
+
+// Shown and hidden by a call, the window tells the host through its
+// document.
+TEST_F(CoordinateDisplayTest, ShowingAndHidingTheWindowTellTheHost) {
+  IOleObject* object = nullptr;
+  document->get()->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* sink = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  CCoordinateWindow* window = Show();
+  ShowWindow(window->GetHwnd(), SW_HIDE);
+  std::vector<bool> told;
+  for (const RouteEvent& e : sink->events) {
+    if (e.id == kEventXbwShowCoordinateWindow) told.push_back(e.args[0].boolVal != 0);
+  }
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  object->Release();
+  sink->Release();
+}
+
+// A window dragged by its client area opens there the next time.
+TEST_F(CoordinateDisplayTest, TheNextWindowOpensWhereTheUserDraggedTheLastOne) {
+  HWND window = Show()->GetHwnd();
+  RECT before{};
+  GetWindowRect(window, &before);
+  SetCursorPos(before.left + 10, before.top + 10);
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  SetCursorPos(before.left + 60, before.top + 40);
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 40));
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(60, 40));
+  app.ShowCoordinateWindow(0);
+  RECT after{};
+  GetWindowRect(Show()->GetHwnd(), &after);
+  EXPECT_EQ(after.left, before.left + 50);
+  EXPECT_EQ(after.top, before.top + 30);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+// Destroyed with its owner, the window leaves no handle behind.
+TEST_F(CoordinateDisplayTest, ADestroyedWindowClearsTheShownFlag) {
+  CCoordinateWindow* window = Show();
+  DestroyWindow(window->GetHwnd());
+  EXPECT_EQ(window->GetHwnd(), nullptr);
+  EXPECT_FALSE(app.IsCoordinateWindowShown());
+  EXPECT_TRUE(IsWindowVisible(Show()->GetHwnd()));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ReferenceEditTest, GoingPastTheLastShowsAnEmptySpecialPageAtActualSize) {
   EXPECT_EQ(pane->GetCurrentPage(), special);
   EXPECT_EQ(doc->GetFigureCount(special), 0);
   EXPECT_EQ(pane->GetZoom(), 1000);
-  EXPECT_EQ(pane->GetZoomSpecial(), CEditPane::kSpecialZoomActualSize);
+  EXPECT_EQ(pane->GetZoomSpecial(), 105);
   EXPECT_EQ(NumbersShown(), std::vector<LONG>{6});
   // Past the new one, and the one shown, do nothing.
   EXPECT_EQ(pane->GoToReferenceFigure(6), 0);
@@ -115,7 +115,7 @@ TEST_F(ReferenceEditTest, GeneratedChildrenAreNotCopiedAndTheRestTakePlaneA) {
     EXPECT_EQ(record[0], 1) << i;
     EXPECT_EQ(shared::ReadU16LE(record.data()) & figures::kFlagGeneratedPart, 0) << i;
   }
-  EXPECT_EQ(pane->GetZoomSpecial(), CEditPane::kSpecialZoomNone);
+  EXPECT_EQ(pane->GetZoomSpecial(), 1);
   EXPECT_FALSE(pane->IsReferenceEditChanged());
 }
 
@@ -146,7 +146,7 @@ TEST_F(ReferenceEditTest, RegisteringWritesThePageAsTheReferenceFigure) {
     }
     return 0u;
   };
-  EXPECT_EQ(raised(), CEditPane::kNoFiguresToRegisterError);
+  EXPECT_EQ(raised(), 0x2020C67u);
   EXPECT_EQ(doc->GetFigureCount(kReferencePage), 1);
   for (const figtest::Bytes& line : {figtest::Line(0, 0, 50, 50), figtest::Line(0, 0, 80, 0)}) {
     ASSERT_EQ(doc->AppendFigure(special, const_cast<uint8_t*>(line.data())), 1);
