@@ -119,6 +119,32 @@ TEST_F(JoinCommandTest, LinesJoinWhenTheirEndsMeetWithinTheArea) {
   }
 }
 
+// Lines on one plane keep it; lines on different planes join into a curve
+// on the active pane's input plane.
+TEST_F(JoinCommandTest, LinesOnDifferentPlanesJoinOnTheInputPlane) {
+  constexpr uint16_t kPlaneFiveMask = 1u << 4;
+  activePane->SetInputPlaneMask(kPlaneFiveMask);
+  struct Case {
+    uint8_t first;
+    uint8_t second;
+    uint8_t joined;
+  };
+  for (const Case c : {Case{3, 3, 3}, Case{3, 4, 5}}) {
+    SCOPED_TRACE(c.second);
+    ClearPage();
+    Bytes first = Line(0, 0, 1000, 0);
+    Bytes second = Line(1000, 0, 2000, 500);
+    first[figures::kPlaneAt] = c.first;
+    second[figures::kPlaneAt] = c.second;
+    Append(first);
+    Append(second);
+    SelectCurrent({0, 1});
+    ASSERT_EQ(Join(JoinSettings{}), 1);
+    ASSERT_EQ(PageRecords(page).size(), 1u);
+    EXPECT_EQ(Record(0)[figures::kPlaneAt], c.joined);
+  }
+}
+
 // The edit setup's defaults (1, 3, 3, 3, 3) and its JoinArea 1: each value
 // less 1, so that JoinArea 1 joins within 4 units.
 TEST_F(JoinCommandTest, TheEditSetupsJoinValuesAreTakenLessOne) {
