@@ -18,6 +18,7 @@
 #include "JoinCommand.h"
 #include "JoinUndo.h"
 #include "JoinWithFigureCommand.h"
+#include "PolylineFigure.h"
 #include "UndoFixture.h"
 #include "bwmisc32/MiscBlock.h"
 
@@ -252,6 +253,21 @@ TEST_F(JoinCommandTest, ChecksRaiseBeforeAnythingChanges) {
   SelectCurrent({0, 1});
   EXPECT_EQ(seltest::RaisedCode([&] { Join(JoinSettings{}); }),
             static_cast<uint32_t>(edit_error::kCommandFailed));
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+// A polyline of more points than a Bezier curve can be made of: mode 2
+// raises the conversion's own code and changes nothing.
+TEST_F(JoinCommandTest, AConversionsErrorIsRaisedAsItIs) {
+  std::vector<FDMPOINT> points;
+  for (int i = 0; i <= CPolylineFigure::kMaxEditedPoints; ++i) points.push_back({10 * i, i % 2});
+  Append(figtest::Polyline(points));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0});
+  EXPECT_EQ(seltest::RaisedCode([&] {
+              Join(JoinSettings{2, 0, 0, 0, 0});
+            }),
+            static_cast<uint32_t>(CPolylineFigure::kTooManyPointsForBezier));
   EXPECT_EQ(PageRecords(page), before);
 }
 
