@@ -19,6 +19,7 @@
 #include "JoinUndo.h"
 #include "JoinWithFigureCommand.h"
 #include "PolylineFigure.h"
+#include "TraceSmoother.h"
 #include "UndoFixture.h"
 #include "bwmisc32/MiscBlock.h"
 
@@ -330,6 +331,12 @@ TEST_F(JoinCommandTest, TheEngineEntryJoinsACompositeWithoutUndoAndAnswersZeroOn
   EXPECT_EQ(composite.ChildCount(), 1);
   EXPECT_EQ(figures::RecordKindOf(composite.GetChild(0)), shared::FigureKind::Bezier);
   EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+  // The default settings (0, 4, 4, 0, 4) went to the document's record.
+  TraceSettingsRecord written;
+  ASSERT_TRUE(doc->GetTraceSettings(&written));
+  EXPECT_EQ((std::vector<int>{written.unitMode, written.secondMode, written.precision,
+                              written.smoothness, written.length}),
+            (std::vector<int>{0, 4, 4, 0, 4}));
 
   // 400 and 400 points make a polyline past its limit.
   std::vector<FDMPOINT> first, second;
