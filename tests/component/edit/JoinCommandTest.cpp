@@ -296,6 +296,17 @@ TEST_F(JoinCommandTest, ALoneCompositeWhoseChildrenBecomeOneIsReplacedByThatChil
   EXPECT_EQ(composite.ChildCount(), 2);
 }
 
+// A lone unit group is not joined: the command fails and nothing changes.
+TEST_F(JoinCommandTest, ALoneUnitGroupIsNotJoined) {
+  Append(seltest::Composite(doc->GetStore(), figures::kUnitGroup,
+                            {Line(0, 0, 1000, 0), Line(1000, 0, 2000, 500)}));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0});
+  EXPECT_EQ(seltest::RaisedCode([&] { Join(JoinSettings{}); }),
+            static_cast<uint32_t>(edit_error::kCommandFailed));
+  EXPECT_EQ(PageRecords(page), before);
+}
+
 // A lone special figure first becomes a plain composite; its children then
 // join into one figure, which takes its place.
 TEST_F(JoinCommandTest, ALoneSpecialFigureIsJoinedAsAPlainComposite) {
