@@ -188,7 +188,9 @@ TEST_F(JoinCommandTest, TheModeDecidesWhatASingleBezierCurveBecomes) {
     ASSERT_EQ(Join(JoinSettings{c.mode, 0, 0, 0, 0}), 1);
     const Bytes after = Record(0);
     EXPECT_EQ(KindOf(after), c.kind);
-    if (c.mode != 1) EXPECT_EQ(after, curve);
+    if (c.mode != 1) {
+      EXPECT_EQ(after, curve);
+    }
   }
 }
 
@@ -233,7 +235,9 @@ TEST_F(JoinCommandTest, AFillsSingleOutlineIsConvertedForTheMode) {
     const Bytes after = Record(0);
     ASSERT_EQ(KindOf(after), shared::FigureKind::Fill);
     EXPECT_EQ(figures::RecordKindOf(FillOutlineAt(after.data(), 0)), c.outline);
-    if (c.mode != 2) EXPECT_EQ(after, before);
+    if (c.mode != 2) {
+      EXPECT_EQ(after, before);
+    }
   }
 }
 
