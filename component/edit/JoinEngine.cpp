@@ -298,10 +298,16 @@ bool JoinEngine::BuildChainFigure(const JoinChain& chain) {
   std::vector<uint8_t> result(kCurveBytes);
   std::vector<uint8_t> member(kCurveBytes);
   std::vector<uint8_t> joined(kCurveBytes);
+  uint8_t firstPlane = 0;
+  bool mixedPlanes = false;
   for (size_t k = 0; k < chain.members.size(); ++k) {
     const JoinChain::Member& m = chain.members[k];
     uint8_t* target = k == 0 ? result.data() : member.data();
-    if (!ConvertMember(figures_->Record(m.figure), chain.resultKind, target)) return false;
+    const uint8_t* source = figures_->Record(m.figure);
+    if (!source) return false;
+    if (k == 0) firstPlane = source[figures::kPlaneAt];
+    mixedPlanes = mixedPlanes || source[figures::kPlaneAt] != firstPlane;
+    if (!ConvertMember(source, chain.resultKind, target)) return false;
     if (m.reversed && !RecordCopyTool::Reverse(target)) return false;
     if (k == 0) continue;
     if (!tool.JoinRecords(result.data(), member.data(), joined.data())) return false;
@@ -312,6 +318,9 @@ bool JoinEngine::BuildChainFigure(const JoinChain& chain) {
     if (!tool.CloseIfNear(result.data(), tolerance, joined.data())) return false;
     std::swap(result, joined);
   }
+  // Figures of different planes make a curve on the plane the user draws
+  // on.
+  if (mixedPlanes) document_->StampInputPlaneOfActivePane(result.data());
   std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(document_, result.data());
   if (!figure) return false;
   newFigures_.push_back(std::move(figure));

@@ -9,7 +9,7 @@
 #include "FigureObject.h"
 #include "FigureObjectFactory.h"
 #include "FigureRecord.h"
-#include "FillRecord.h"
+#include "FillFigure.h"
 #include "Selection.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
@@ -19,11 +19,8 @@ using shared::FigureKind;
 
 namespace {
 
-// Group records count their children in the u16 at byte 6.
+// Composite records count their children in the u16 at byte 6.
 constexpr int kChildCountAt = 6;
-// A fill with this flag (byte 16) or extra blocks (byte 13) keeps trailing
-// data whose offset follows the outline offsets.
-constexpr uint8_t kFillTrailerFlag = 0x10;
 
 uint16_t LengthOf(const uint8_t* record) { return shared::ReadU16LE(record + figures::kLengthAt); }
 
@@ -37,7 +34,7 @@ int CRecordEditCommand::Execute(void*) {
         &target->GetPageSet(), target->GetPage(), item.GetNumber(), FDM_PART_RECORD);
     if (!figure) return 0;
     const uint16_t oldLength = LengthOf(figure->GetRecord());
-    if (ApplyToRecord(figure->GetRecord(), item) == kStop) return 0;
+    if (ApplyToRecord(figure.get(), item) == kStop) return 0;
     if (const int code = figure->ValidateEdit()) ThrowDocumentError(code);
     if (!AcceptFigure(figure.get())) return 0;
     if (!WriteBack(item, figure.get(), oldLength)) return 0;
@@ -57,32 +54,29 @@ int CRecordEditCommand::WriteBack(const CSelectionItem& item, CFigureObject* fig
          GetDocument()->InsertFigureTo(set, target->GetPage(), item.GetNumber(), record);
 }
 
-int CRecordEditCommand::ApplyToRecord(uint8_t* record, const CSelectionItem& item) {
+int CRecordEditCommand::ApplyToRecord(CFigureObject* figure, const CSelectionItem& item) {
+  uint8_t* record = figure->GetRecord();
   switch (figures::RecordKindOf(record)) {
     case FigureKind::Fill: {
-      const bool trailer = (record[figures::kFillFlagsAt] & kFillTrailerFlag) != 0 ||
-                           record[figures::kFillExtraCountAt] != 0;
-      return ApplyToChildren(record, item, figures::kFillTableAt, trailer);
+      auto* fill = dynamic_cast<CFillFigure*>(figure);
+      return fill ? ApplyToFill(fill, item) : kStop;
     }
     case FigureKind::Composite:
-      return ApplyToChildren(record, item, figures::kCompositeTableAt, false);
+      return ApplyToComposite(record, item);
     default:
       return EditRecord(record, item.GetRanges());
   }
 }
 
-int CRecordEditCommand::ApplyToChildren(uint8_t* record, const CSelectionItem& item, int tableAt,
-                                        bool movesTrailer) {
+int CRecordEditCommand::ApplyToComposite(uint8_t* record, const CSelectionItem& item) {
   const int count = shared::ReadU16LE(record + kChildCountAt);
-  const int tableEntries = count + (movesTrailer ? 1 : 0);
-  const bool isComposite = figures::RecordKindOf(record) == FigureKind::Composite;
   for (const auto& child : item.Children()) {
     const int index = child->GetNumber();
     if (index < 0 || index >= count) return kStop;
-    const uint16_t at = shared::ReadU16LE(record + tableAt + 2 * index);
+    const uint16_t at = shared::ReadU16LE(record + figures::kCompositeTableAt + 2 * index);
     const uint16_t length = LengthOf(record);
-    // A child must lie whole inside its group.
-    if (at < tableAt + 2 * tableEntries || at + figures::kLengthAt + 2 > length ||
+    // A child must lie whole inside its composite.
+    if (at < figures::kCompositeTableAt + 2 * count || at + figures::kLengthAt + 2 > length ||
         at + LengthOf(record + at) > length) {
       return kStop;
     }
@@ -90,23 +84,45 @@ int CRecordEditCommand::ApplyToChildren(uint8_t* record, const CSelectionItem& i
         CreateFigureObjectFromRecord(GetDocument(), record + at);
     if (!figure) return kStop;
     const uint16_t oldLength = LengthOf(record + at);
-    if (const int result = ApplyToRecord(figure->GetRecord(), *child)) return result;
+    if (const int result = ApplyToRecord(figure.get(), *child)) return result;
     const uint16_t newLength = LengthOf(figure->GetRecord());
     const int d = newLength - oldLength;
     // Past the limit the whole command stops: keeping the children changed
     // so far would leave the figure half changed.
     if (length + d > static_cast<int>(kMaxGroupBytes)) return kStop;
     std::memmove(record + at + newLength, record + at + oldLength, length - (at + oldLength));
-    for (int later = index + 1; later < tableEntries; ++later) {
-      uint8_t* entry = record + tableAt + 2 * later;
+    for (int later = index + 1; later < count; ++later) {
+      uint8_t* entry = record + figures::kCompositeTableAt + 2 * later;
       shared::PutU16LE(entry, static_cast<uint16_t>(shared::ReadU16LE(entry) + d));
     }
     std::memcpy(record + at, figure->GetRecord(), newLength);
     shared::PutU16LE(record + figures::kLengthAt, static_cast<uint16_t>(length + d));
     const uint16_t attached = shared::ReadU16LE(record + figures::kCompositeAttachedOffsetAt);
-    if (isComposite && attached != 0) {
+    if (attached != 0) {
       shared::PutU16LE(record + figures::kCompositeAttachedOffsetAt,
                        static_cast<uint16_t>(attached + d));
+    }
+  }
+  return kEdited;
+}
+
+int CRecordEditCommand::ApplyToFill(CFillFigure* fill, const CSelectionItem& item) {
+  for (const auto& child : item.Children()) {
+    const int index = child->GetNumber();
+    const uint8_t* outline = fill->GetOutline(index);
+    if (!outline) return kStop;
+    const auto at = static_cast<uint32_t>(outline - fill->GetRecord());
+    const uint16_t length = LengthOf(fill->GetRecord());
+    // An outline must lie whole inside its fill.
+    if (at + figures::kLengthAt + 2 > length || at + LengthOf(outline) > length) return kStop;
+    std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(GetDocument(), outline);
+    if (!figure) return kStop;
+    if (const int result = ApplyToRecord(figure.get(), *child)) return result;
+    // A fill is a simple record: past its 6500 bytes the command stops
+    // like a composite past its limit.
+    if (!fill->SpliceOutlineFits(index, figure->GetRecord()) ||
+        !fill->SpliceOutline(index, figure->GetRecord())) {
+      return kStop;
     }
   }
   return kEdited;

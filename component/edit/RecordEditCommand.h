@@ -9,9 +9,9 @@
 // inserted at the same number when its length changed, so that the figure
 // order stays.
 //
-// A change that would make a composite or fill longer than 28000 bytes
-// stops the whole command like a refusal (5), so that the run aborts the
-// group and no figure is left half changed.
+// A change that would make a composite longer than 28000 bytes, or a fill
+// longer than its 6500, stops the whole command like a refusal (5), so that
+// the run aborts the group and no figure is left half changed.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,14 @@
 #include "EditCommand.h"
 #include "SelectionItem.h"
 
+class CFillFigure;
+
 class CRecordEditCommand : public CEditCommand {
  public:
   // EditRecord's and the walk's answers: done, or stop the whole command.
   static constexpr int kEdited = 0;
   static constexpr int kStop = 5;
-  // The longest composite or fill record.
+  // The longest composite record.
   static constexpr uint32_t kMaxGroupBytes = 28000;
 
   explicit CRecordEditCommand(CDravDoc* document) : CEditCommand(document) {}
@@ -43,10 +45,10 @@ class CRecordEditCommand : public CEditCommand {
   int Execute(void* argument) override;
 
  private:
-  int ApplyToRecord(uint8_t* record, const CSelectionItem& item);
-  // The children named by item's child items of a composite or fill whose
-  // u16 child offsets start at tableAt; movesTrailer: the table entry after
-  // the last child (the offset of the trailing data) moves too.
-  int ApplyToChildren(uint8_t* record, const CSelectionItem& item, int tableAt, bool movesTrailer);
+  int ApplyToRecord(CFigureObject* figure, const CSelectionItem& item);
+  // The children named by item's child items, each changed and put back in
+  // place, the bytes after it and the later offsets moved by its change.
+  int ApplyToComposite(uint8_t* record, const CSelectionItem& item);
+  int ApplyToFill(CFillFigure* fill, const CSelectionItem& item);
   int WriteBack(const CSelectionItem& item, CFigureObject* figure, uint16_t oldLength);
 };

@@ -380,14 +380,27 @@ bool CFillFigure::ReplaceOutline(int index, const uint8_t* record) {
   return true;
 }
 
-bool CFillFigure::SpliceOutline(int index, const uint8_t* outline) {
-  if (!outline || !GetOutline(index)) return false;
-  const uint32_t oldLength = FillOwnLength(GetOutline(index));
+// An outline padded to an even length keeps its padding when it changes.
+int CFillFigure::SpliceDelta(int index, const uint8_t* outline) const {
+  const uint32_t oldLength = FillOwnLength(GetRecord() + Entry(index));
   const uint32_t room = OutlineRoom(index);
   const uint32_t newLength = FillOwnLength(outline);
   const uint32_t newRoom = room == oldLength ? newLength : FillRoundUpEven(newLength);
-  const int delta = static_cast<int>(newRoom) - static_cast<int>(room);
-  if (int64_t{Length()} + delta > kMaxFillBytes) ThrowDocumentError(kFillTooLongError);
+  return static_cast<int>(newRoom) - static_cast<int>(room);
+}
+
+bool CFillFigure::SpliceOutlineFits(int index, const uint8_t* outline) const {
+  if (!outline || index < 0 || index >= GetOutlineCount()) return false;
+  return int64_t{Length()} + SpliceDelta(index, outline) <= kMaxFillBytes;
+}
+
+bool CFillFigure::SpliceOutline(int index, const uint8_t* outline) {
+  if (!outline || !GetOutline(index)) return false;
+  if (!SpliceOutlineFits(index, outline)) ThrowDocumentError(kFillTooLongError);
+  const int delta = SpliceDelta(index, outline);
+  const uint32_t room = OutlineRoom(index);
+  const uint32_t newLength = FillOwnLength(outline);
+  const uint32_t newRoom = static_cast<uint32_t>(static_cast<int>(room) + delta);
   const uint32_t at = Entry(index);
   const uint32_t tail = at + room;
   if (!MoveRecordBytes(tail, delta, Length() - tail)) return false;

@@ -129,6 +129,9 @@ class CFillFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // the difference; raises kFillTooLongError when the record would pass
   // 6500 bytes. 0 for an index outside the outlines.
   bool SpliceOutline(int index, const uint8_t* outline);
+  // Whether SpliceOutline(index, outline) keeps the record within 6500
+  // bytes; false for an index outside the outlines.
+  bool SpliceOutlineFits(int index, const uint8_t* outline) const;
   uint8_t* GetOutline(int index);
   bool CopyOutline(int index, uint8_t* buffer) const;
   // The first outline of a line kind (1-4, 6-9); -1 when none comes before
@@ -189,6 +192,8 @@ class CFillFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   void AddToOutlineEntries(int delta, int from = 0);
   uint32_t OutlinesEnd() const;
   uint32_t OutlineRoom(int index) const;
+  // How many bytes the record grows by when outline replaces outline index.
+  int SpliceDelta(int index, const uint8_t* outline) const;
   bool HasGradationFlag() const;
   void ClearPatternFields();
   void RefreshBounds();

@@ -18,6 +18,8 @@
 #include "JoinCommand.h"
 #include "JoinUndo.h"
 #include "JoinWithFigureCommand.h"
+#include "PolylineFigure.h"
+#include "TraceSmoother.h"
 #include "UndoFixture.h"
 #include "bwmisc32/MiscBlock.h"
 
@@ -119,6 +121,32 @@ TEST_F(JoinCommandTest, LinesJoinWhenTheirEndsMeetWithinTheArea) {
   }
 }
 
+// Lines on one plane keep it; lines on different planes join into a curve
+// on the active pane's input plane.
+TEST_F(JoinCommandTest, LinesOnDifferentPlanesJoinOnTheInputPlane) {
+  constexpr uint16_t kPlaneFiveMask = 1u << 4;
+  activePane->SetInputPlaneMask(kPlaneFiveMask);
+  struct Case {
+    uint8_t first;
+    uint8_t second;
+    uint8_t joined;
+  };
+  for (const Case c : {Case{3, 3, 3}, Case{3, 4, 5}}) {
+    SCOPED_TRACE(c.second);
+    ClearPage();
+    Bytes first = Line(0, 0, 1000, 0);
+    Bytes second = Line(1000, 0, 2000, 500);
+    first[figures::kPlaneAt] = c.first;
+    second[figures::kPlaneAt] = c.second;
+    Append(first);
+    Append(second);
+    SelectCurrent({0, 1});
+    ASSERT_EQ(Join(JoinSettings{}), 1);
+    ASSERT_EQ(PageRecords(page).size(), 1u);
+    EXPECT_EQ(Record(0)[figures::kPlaneAt], c.joined);
+  }
+}
+
 // The edit setup's defaults (1, 3, 3, 3, 3) and its JoinArea 1: each value
 // less 1, so that JoinArea 1 joins within 4 units.
 TEST_F(JoinCommandTest, TheEditSetupsJoinValuesAreTakenLessOne) {
@@ -160,7 +188,9 @@ TEST_F(JoinCommandTest, TheModeDecidesWhatASingleBezierCurveBecomes) {
     ASSERT_EQ(Join(JoinSettings{c.mode, 0, 0, 0, 0}), 1);
     const Bytes after = Record(0);
     EXPECT_EQ(KindOf(after), c.kind);
-    if (c.mode != 1) EXPECT_EQ(after, curve);
+    if (c.mode != 1) {
+      EXPECT_EQ(after, curve);
+    }
   }
 }
 
@@ -205,7 +235,9 @@ TEST_F(JoinCommandTest, AFillsSingleOutlineIsConvertedForTheMode) {
     const Bytes after = Record(0);
     ASSERT_EQ(KindOf(after), shared::FigureKind::Fill);
     EXPECT_EQ(figures::RecordKindOf(FillOutlineAt(after.data(), 0)), c.outline);
-    if (c.mode != 2) EXPECT_EQ(after, before);
+    if (c.mode != 2) {
+      EXPECT_EQ(after, before);
+    }
   }
 }
 
@@ -226,6 +258,21 @@ TEST_F(JoinCommandTest, ChecksRaiseBeforeAnythingChanges) {
   SelectCurrent({0, 1});
   EXPECT_EQ(seltest::RaisedCode([&] { Join(JoinSettings{}); }),
             static_cast<uint32_t>(edit_error::kCommandFailed));
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+// A polyline of more points than a Bezier curve can be made of: mode 2
+// raises the conversion's own code and changes nothing.
+TEST_F(JoinCommandTest, AConversionsErrorIsRaisedAsItIs) {
+  std::vector<FDMPOINT> points;
+  for (int i = 0; i <= CPolylineFigure::kMaxEditedPoints; ++i) points.push_back({10 * i, i % 2});
+  Append(figtest::Polyline(points));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0});
+  EXPECT_EQ(seltest::RaisedCode([&] {
+              Join(JoinSettings{2, 0, 0, 0, 0});
+            }),
+            static_cast<uint32_t>(CPolylineFigure::kTooManyPointsForBezier));
   EXPECT_EQ(PageRecords(page), before);
 }
 
@@ -251,6 +298,17 @@ TEST_F(JoinCommandTest, ALoneCompositeWhoseChildrenBecomeOneIsReplacedByThatChil
   composite.SetDocument(doc);
   ASSERT_TRUE(composite.SetRecord(group.data()));
   EXPECT_EQ(composite.ChildCount(), 2);
+}
+
+// A lone unit group is not joined: the command fails and nothing changes.
+TEST_F(JoinCommandTest, ALoneUnitGroupIsNotJoined) {
+  Append(seltest::Composite(doc->GetStore(), figures::kUnitGroup,
+                            {Line(0, 0, 1000, 0), Line(1000, 0, 2000, 500)}));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0});
+  EXPECT_EQ(seltest::RaisedCode([&] { Join(JoinSettings{}); }),
+            static_cast<uint32_t>(edit_error::kCommandFailed));
+  EXPECT_EQ(PageRecords(page), before);
 }
 
 // A lone special figure first becomes a plain composite; its children then
@@ -288,6 +346,12 @@ TEST_F(JoinCommandTest, TheEngineEntryJoinsACompositeWithoutUndoAndAnswersZeroOn
   EXPECT_EQ(composite.ChildCount(), 1);
   EXPECT_EQ(figures::RecordKindOf(composite.GetChild(0)), shared::FigureKind::Bezier);
   EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+  // The default settings (0, 4, 4, 0, 4) went to the document's record.
+  TraceSettingsRecord written;
+  ASSERT_TRUE(doc->GetTraceSettings(&written));
+  EXPECT_EQ((std::vector<int>{written.unitMode, written.secondMode, written.precision,
+                              written.smoothness, written.length}),
+            (std::vector<int>{0, 4, 4, 0, 4}));
 
   // 400 and 400 points make a polyline past its limit.
   std::vector<FDMPOINT> first, second;

@@ -82,11 +82,15 @@ TEST_F(JoinEngineTest, TheAreaWidensTheTolerance) {
   EXPECT_EQ(figures::RecordKindOf(Child(0)), shared::FigureKind::Polyline);
 }
 
-TEST_F(JoinEngineTest, AFigureMeetingOnlyItselfStaysAsItIs) {
+// The short line's ends are not linked to each other, so its start is still
+// free for the next line.
+TEST_F(JoinEngineTest, ALineWhoseEndsMeetEachOtherStillJoinsAnother) {
   Add(figtest::Line(0, 0, 3, 0));
-  const Bytes before = Record();
+  Add(figtest::Line(1, 0, 1000, 0));
   ASSERT_EQ(Join(), 1);
-  EXPECT_EQ(Record(), before);
+  ASSERT_EQ(composite_.ChildCount(), 1);
+  ASSERT_EQ(figures::RecordKindOf(Child(0)), shared::FigureKind::Polyline);
+  EXPECT_EQ(PointsOf(Child(0)).size(), 3u);
 }
 
 TEST_F(JoinEngineTest, MembersFollowedBackwardsAreTurnedRound) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CompositeRecord.h"
+#include "FillRecord.h"
 #include "RecordEditCommand.h"
 #include "UndoFixture.h"
 
@@ -128,6 +129,42 @@ TEST_F(RecordEditCommandTest, GrowingACompositePastItsLimitChangesNothing) {
   Append(full);
   const std::vector<Bytes> before = PageRecords(page);
   SelectChildren(0, {0, 5});
+  EXPECT_EQ(seltest::RaisedCode([&] { Run(); }), static_cast<uint32_t>(edit_error::kCommandFailed));
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+// A fill's outline that grows moves the pattern blocks behind it, each
+// block's table entry with it.
+TEST_F(RecordEditCommandTest, AGrowingFillOutlineMovesEveryPatternBlock) {
+  Bytes fill = figtest::FillOf(Path(0, 3));
+  const std::vector<uint8_t> blocks[] = {
+      figures::MakeUserPatternBlock(16, std::vector<uint8_t>(32, 0xA5)),
+      figures::MakeUserPatternBlock(32, std::vector<uint8_t>(128, 0x3C))};
+  fill.resize(fill.size() + 4 + blocks[0].size() + blocks[1].size());
+  ASSERT_TRUE(figures::SetFillExtraBlocks(fill.data(), blocks));
+  fill.resize(LengthOf(fill));
+  Append(fill);
+  SelectChildren(0, {0});
+  ASSERT_EQ(Run(), 1);
+  const Bytes after = PageRecords(page)[0];
+  ASSERT_EQ(LengthOf(after), LengthOf(fill) + 8);
+  EXPECT_EQ(figtest::PointsOf(FillOutlineAt(after.data(), 0)).size(), 4u);
+  for (int k = 0; k < 2; ++k) {
+    const uint16_t at = shared::ReadU16LE(after.data() + figures::kFillTableAt + 2 * (1 + k));
+    ASSERT_LE(at + blocks[k].size(), after.size()) << k;
+    EXPECT_EQ(Bytes(after.begin() + at, after.begin() + at + blocks[k].size()), blocks[k]) << k;
+  }
+}
+
+// A fill is a simple record: an outline change that would take it past
+// 6500 bytes stops the command and leaves the page as it was.
+TEST_F(RecordEditCommandTest, GrowingAFillPastItsLimitChangesNothing) {
+  const int points = (6500 - 46 - figures::kListPointsAt) / 8;
+  const Bytes fill = figtest::FillOf(Path(0, points));
+  ASSERT_GT(LengthOf(fill) + 8, 6500);
+  Append(fill);
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectChildren(0, {0});
   EXPECT_EQ(seltest::RaisedCode([&] { Run(); }), static_cast<uint32_t>(edit_error::kCommandFailed));
   EXPECT_EQ(PageRecords(page), before);
 }
