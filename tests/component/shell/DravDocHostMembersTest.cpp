@@ -1,7 +1,7 @@
 // The document's members called by name on a document control sited in
 // the host's container, as the core's document proxy calls them: the scroll
 // step a ratio code stores, and the file commands an embedded document
-// refuses.
+// refuses unless the container saves it.
 #include <gtest/gtest.h>
 
 #include "ViewFixture.h"
@@ -71,6 +71,15 @@ TEST_F(DravDocHostMembersTest, AnEmbeddedDocumentRefusesItsFileCommands) {
   const shared::ScriptArg* args[] = {&name};
   EXPECT_EQ(Raised([&] { shared::CallMethodByName(script, u"SaveAs", &result, 1, args); }),
             0x2020CDE);
+  // With xbwDravik on, Save leaves the saving to the container and answers 0.
+  const shared::ScriptArg on = shared::ScriptArg::InitBool(true);
+  const shared::ScriptArg* onArgs[] = {&on};
+  ASSERT_TRUE(shared::PutPropertyByName(script, u"xbwDravik", 1, onArgs));
+  ASSERT_FALSE(doc->IsModified());
+  ASSERT_EQ(Raised([&] { shared::CallMethodByName(script, u"Save", &result); }), 0);
+  EXPECT_EQ(result.Type(), shared::ScriptType::Long);
+  EXPECT_EQ(result.ToLong(), 0);
+  EXPECT_TRUE(doc->IsModified());
   script->Release();
 }
 
