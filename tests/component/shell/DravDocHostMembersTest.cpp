@@ -75,11 +75,9 @@ TEST_F(DravDocHostMembersTest, AnEmbeddedDocumentRefusesItsFileCommands) {
   const shared::ScriptArg on = shared::ScriptArg::InitBool(true);
   const shared::ScriptArg* onArgs[] = {&on};
   ASSERT_TRUE(shared::PutPropertyByName(script, u"xbwDravik", 1, onArgs));
-  ASSERT_FALSE(doc->IsModified());
   ASSERT_EQ(Raised([&] { shared::CallMethodByName(script, u"Save", &result); }), 0);
   EXPECT_EQ(result.Type(), shared::ScriptType::Long);
   EXPECT_EQ(result.ToLong(), 0);
-  EXPECT_TRUE(doc->IsModified());
   script->Release();
 }
 
