@@ -19,7 +19,18 @@ bool InteriorCriterionFits(int16_t mine, int16_t wanted) { return wanted < 0 || 
 
 IMPLEMENT_DYNCREATE(CInterior, CCmdTarget)
 
-using InteriorTables = shared::DeziObjectClass<IID_IInterior>;
+namespace {
+
+constexpr int16_t kLowestInteriorType = CInterior::kNotSet;
+constexpr int16_t kHighestInteriorType = 3;
+
+using InteriorTables = shared::DeziObjectClass<
+    IID_IInterior, shared::DeziProperty<u"InteriorType",
+                                        shared::Arg(shared::kDeziShort)
+                                            .InRange(kLowestInteriorType, kHighestInteriorType),
+                                        &CInterior::GetInteriorType, &CInterior::SetInteriorType>>;
+
+}  // namespace
 
 BEGIN_INTERFACE_MAP(CInterior, CCmdTarget)
 INTERFACE_PART(CInterior, IID_IScriptObject, Script)
@@ -34,6 +45,16 @@ CInterior::CInterior()
 }
 
 CInterior::~CInterior() = default;
+
+void CInterior::GetInteriorType(shared::ArgFrame*, shared::ScriptValue* result) {
+  shared::DeziHandlerPrologue(m_pDocument);
+  result->SetShort(m_interiorType);
+}
+
+void CInterior::SetInteriorType(shared::ArgFrame* frame, shared::ScriptValue*) {
+  shared::DeziHandlerPrologue(m_pDocument);
+  m_interiorType = frame->GetShortArg(0);
+}
 
 void CInterior::SetDocument(CDravDoc* document) {
   m_pDocument = document;

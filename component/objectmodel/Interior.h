@@ -9,8 +9,10 @@
 // -1 in any value means not set.
 //
 // This holds the data, the copies, merges and comparisons that figures and
-// the document's attribute services use; the members by name come with the
-// object model's member tables.
+// the document's attribute services use. Least form of the members by name:
+// InteriorType only (the rest come with the fill objects' member tables);
+// its put does not yet record the fill change on the document, whose
+// pending attribute-change word comes with the attribute command router.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include "HeldObject.h"
 #include "Pattern.h"
 #include "com/Guid.h"
+#include "shared/Binding.h"
 #include "shared/InterfacePart.h"
 
 class CDravDoc;
@@ -58,6 +61,10 @@ class CInterior : public CCmdTarget {
   // Each set criterion must equal; the pattern must match for a pattern
   // interior, the gradation for a gradation interior.
   bool Matches(const CInterior& criteria) const;
+
+  // InteriorType by name, on the document the object is lent to.
+  void GetInteriorType(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetInteriorType(shared::ArgFrame* frame, shared::ScriptValue* result);
 
  private:
   HeldObject<CPattern> pattern_;

@@ -9,18 +9,12 @@
 #include "EditPane.h"
 #include "PaneLayout.h"
 #include "SelectionManager.h"
+#include "SettingsRecords.h"
 #include "shared/Binding.h"
 
 namespace dravdoc_members {
 
 namespace {
-
-// The scroll step the application stores for the codes 1, 2 and 3.
-struct ScrollStep {
-  int16_t code;
-  int16_t step;
-};
-constexpr ScrollStep kScrollSteps[] = {{1, 20}, {2, 10}, {3, 5}};
 
 // PopupType is shown as 1 and 2 and stored as 0 and 1.
 constexpr int16_t kPopupTypeShownFirst = 1;
@@ -108,7 +102,7 @@ void PutAutoScroll(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
 void GetAutoScrollRatio(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
   int16_t code = 0;
-  for (const ScrollStep& s : kScrollSteps) {
+  for (const AutoScrollStep& s : kAutoScrollSteps) {
     if (s.step == Program(doc).autoScrollRatio) code = s.code;
   }
   result->SetShort(code);
@@ -117,7 +111,7 @@ void GetAutoScrollRatio(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
 void PutAutoScrollRatio(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   ClearErrorState();
   const int16_t code = frame->GetShortArg(0);
-  for (const ScrollStep& s : kScrollSteps) {
+  for (const AutoScrollStep& s : kAutoScrollSteps) {
     if (s.code == code) Program(doc).autoScrollRatio = s.step;
   }
 }

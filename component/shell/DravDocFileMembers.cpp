@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "AutoBackup.h"
+#include "DocumentMacroCommands.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravDocMemberHandlers.h"
@@ -25,7 +26,6 @@
 #include "SelectionManager.h"
 #include "UndoManager.h"
 #include "bwpre/ScriptObject.h"
-#include "com/Guid.h"
 #include "shared/DocumentError.h"
 #include "win/Timer.h"
 #include "zidu/Exceptions.h"
@@ -39,9 +39,6 @@ using State = CDocumentFileState;
 
 constexpr shared::DocumentErrorCode kErrCommandFailed = 0x2020BC2;
 constexpr shared::DocumentErrorCode kErrNoPrinting = 0x2020AEC;
-// The interfaces MC asks its two objects for.
-constexpr IID kMacroArgumentIid = com::MakeGuid("E34AABA1-DCA2-11D2-B821-0060083A3D4C");
-constexpr IID kMacroResultIid = com::MakeGuid("E34AABA2-DCA2-11D2-B821-0060083A3D4C");
 constexpr DWORD kTicksPerTenth = 100;
 
 enum class FileCheck : uint8_t {
@@ -211,16 +208,6 @@ FDMRECT AnimationExtent(CDravDoc& doc) {
     all.bottom = std::max<int32_t>(all.bottom, extent.bottom);
   }
   return all;
-}
-
-// An interface an argument offers, with a reference; null when it does not.
-IUnknown* QueryArgument(ArgFrame* frame, uint32_t index, const IID& iid) {
-  IUnknown* given = frame->PeekArg(index).GetInterface();
-  if (!given) return nullptr;
-  IUnknown* wanted = nullptr;
-  if (FAILED(given->QueryInterface(iid, reinterpret_cast<void**>(&wanted)))) wanted = nullptr;
-  given->Release();
-  return wanted;
 }
 
 }  // namespace
@@ -715,22 +702,22 @@ void XbwFinishExecMacro(CDravDoc& doc, ArgFrame*, ScriptValue*) {
   doc.FinishMacroExecution();
 }
 
-// Least form: the numbered command methods come with the macro command
-// set; until the document holds one, MC checks its interfaces and runs
-// nothing.
-void MC(CDravDoc&, ArgFrame* frame, ScriptValue*) {
+// Runs numbered command funcNo of the document's macro command set with the
+// argument and result objects; the command set's runner asks them for their
+// interfaces (0x2020BC2 when either is missing) and releases them on every
+// way out.
+void MC(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   ClearErrorState();
-  IUnknown* arguments = QueryArgument(frame, 1, kMacroArgumentIid);
-  IUnknown* results = QueryArgument(frame, 2, kMacroResultIid);
-  struct Release {
-    IUnknown* a;
-    IUnknown* b;
-    ~Release() {
-      if (a) a->Release();
-      if (b) b->Release();
+  const int32_t number = frame->GetLongArg(0);
+  struct HeldArgument {
+    IUnknown* object;
+    ~HeldArgument() {
+      if (object) object->Release();
     }
-  } release{arguments, results};
-  if (!arguments || !results) ThrowDocumentError(kErrCommandFailed);
+  };
+  const HeldArgument arguments{frame->PeekArg(1).GetInterface()};
+  const HeldArgument results{frame->PeekArg(2).GetInterface()};
+  RunDocumentMacroCommand(doc.GetMacroCommandSet(), number, arguments.object, results.object);
 }
 
 // Least form: the command number is read as a 16-bit value (a number

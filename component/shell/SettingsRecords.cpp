@@ -291,13 +291,6 @@ void ExchangePageRegistration(CDravControlApp& app, Exchange& x) {
   x.Long(PageRegistrationBlock::kPageRegist, settings.pageRegistration);
 }
 
-constexpr int32_t kRatioFast = 20;
-constexpr int32_t kRatioNormal = 10;
-constexpr int32_t kRatioSlow = 5;
-constexpr int32_t kCodedFast = 1;
-constexpr int32_t kCodedNormal = 2;
-constexpr int32_t kCodedSlow = 3;
-
 // Miscellaneous edit settings. The continue-selection key travels as "is
 // Shift"; the popup switch and type are set-only.
 void ExchangeMiscEdit(CDravControlApp& app, Exchange& x) {
@@ -484,15 +477,17 @@ constexpr std::array<SettingsRecordKind, 20> kSettingsRecords = {{
 }  // namespace
 
 int32_t AutoScrollRatioFromRecord(int32_t coded) {
-  if (coded == kCodedFast) return kRatioFast;
-  if (coded == kCodedSlow) return kRatioSlow;
-  return kRatioNormal;
+  for (const AutoScrollStep& s : kAutoScrollSteps) {
+    if (s.code == coded) return s.step;
+  }
+  return kDefaultAutoScrollStep.step;
 }
 
 int32_t AutoScrollRatioToRecord(int32_t stored) {
-  if (stored == kRatioFast) return kCodedFast;
-  if (stored == kRatioSlow) return kCodedSlow;
-  return kCodedNormal;
+  for (const AutoScrollStep& s : kAutoScrollSteps) {
+    if (s.step == stored) return s.code;
+  }
+  return kDefaultAutoScrollStep.code;
 }
 
 namespace {

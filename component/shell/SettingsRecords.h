@@ -27,6 +27,15 @@ bool IsSettingsRecordCode(int code, SettingsRecordExchange::Direction direction)
 SettingsRecordResult ExchangeSettingsRecord(CDravControlApp& app, int code, uint8_t* record,
                                             SettingsRecordExchange::Direction direction);
 
+// The scroll steps the auto-scroll ratio codes stand for; the settings
+// record and the document's AutoScrollRatio member carry the code.
+struct AutoScrollStep {
+  int16_t code;
+  int16_t step;
+};
+inline constexpr AutoScrollStep kAutoScrollSteps[] = {{1, 20}, {2, 10}, {3, 5}};
+inline constexpr AutoScrollStep kDefaultAutoScrollStep = kAutoScrollSteps[1];
+
 // The auto-scroll ratio as the record codes it: 1 for 20, 3 for 5, 2 for
 // the rest (stored as 10).
 int32_t AutoScrollRatioFromRecord(int32_t coded);

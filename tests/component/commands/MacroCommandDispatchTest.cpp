@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentMemberCalls.h"
 #include "MacroCommandTestSupport.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
@@ -199,10 +200,11 @@ ULONG ExtraReferences(IUnknown* object) {
   return object->Release() - 1;
 }
 
-TEST(MacroCommandDispatchTest, TheMacroMemberReleasesBothInterfacesOnEveryPath) {
+// The document's member "MC" called by name, as a macro calls it, runs the
+// numbered command of its command set with the two objects.
+TEST(MacroCommandDispatchTest, TheMacroMemberRunsTheCommandAndReleasesBothInterfacesOnEveryPath) {
   MacroTestDocument doc = NewMacroTestDocument();
-  CDocumentMacroCommands* commands = doc->GetMacroCommandSet();
-  ASSERT_NE(commands, nullptr);
+  ASSERT_NE(doc->GetMacroCommandSet(), nullptr);
   ArgsPtr args(new MacroCommandArgs({int32_t{0}, int32_t{1}, int32_t{2}, int32_t{3}}));
   ResultPtr result(new MacroCommandResult);
   struct Case {
@@ -210,7 +212,7 @@ TEST(MacroCommandDispatchTest, TheMacroMemberReleasesBothInterfacesOnEveryPath) 
     int32_t number;
     IUnknown* args;
     IUnknown* result;
-    uint32_t code;
+    int32_t code;
   };
   const Case cases[] = {
       {"runs", 110, args.get(), result.get(), 0},
@@ -221,12 +223,21 @@ TEST(MacroCommandDispatchTest, TheMacroMemberReleasesBothInterfacesOnEveryPath) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(MacroRaised([&] { RunDocumentMacroCommand(commands, c.number, c.args, c.result); }),
-              c.code);
+    shared::OwnedScriptValue none;
+    EXPECT_EQ(
+        membercalls::Call(
+            doc.get(), u"MC", kSprInvokeMethod,
+            {membercalls::L(c.number), membercalls::I(c.args), membercalls::I(c.result)}, &none),
+        c.code);
     EXPECT_EQ(ExtraReferences(args.get()), 0u);
     EXPECT_EQ(ExtraReferences(result.get()), 0u);
   }
-  ASSERT_NO_THROW(RunDocumentMacroCommand(commands, 110, args.get(), result.get()));
+  shared::OwnedScriptValue none;
+  ASSERT_EQ(
+      membercalls::Call(
+          doc.get(), u"MC", kSprInvokeMethod,
+          {membercalls::L(110), membercalls::I(args.get()), membercalls::I(result.get())}, &none),
+      0);
   EXPECT_EQ(std::get<std::u16string>(result->ReturnValue().value), u"R1G2B3");
   ASSERT_NO_THROW(RunDocumentMacroCommand(nullptr, 110, args.get(), result.get()))
       << "a document without a command object runs nothing";

@@ -1,5 +1,6 @@
 #include "FailingAllocations.h"
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -16,7 +17,41 @@ void* AllocateOrFail(std::size_t bytes) {
   throw std::bad_alloc();
 }
 
+// The blocks a WatchedFrees object watches and how often they were freed;
+// delete reads them without allocating.
+std::array<std::atomic<const void*>, WatchedFrees::kMaxBlocks> watchedBlocks{};
+std::atomic<int> watchedFreeCount{0};
+
+void NoteFree(void* p) {
+  if (!p) return;
+  for (auto& block : watchedBlocks) {
+    if (block.load() == p) {
+      watchedFreeCount.fetch_add(1);
+      return;
+    }
+  }
+}
+
+void FreeBlock(void* p) {
+  NoteFree(p);
+  std::free(p);
+}
+
 }  // namespace
+
+WatchedFrees::WatchedFrees(std::initializer_list<const void*> blocks) {
+  watchedFreeCount.store(0);
+  std::size_t i = 0;
+  for (const void* block : blocks) {
+    if (i < kMaxBlocks) watchedBlocks[i++].store(block);
+  }
+}
+
+WatchedFrees::~WatchedFrees() {
+  for (auto& block : watchedBlocks) block.store(nullptr);
+}
+
+int WatchedFrees::Count() const { return watchedFreeCount.load(); }
 
 FailingAllocations::FailingAllocations(std::size_t fromBytes) { failingFrom.store(fromBytes); }
 FailingAllocations::~FailingAllocations() { failingFrom.store(0); }
@@ -33,9 +68,9 @@ void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t bytes, const std::nothrow_t& tag) noexcept {
   return operator new(bytes, tag);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { FreeBlock(p); }
+void operator delete[](void* p) noexcept { FreeBlock(p); }
+void operator delete(void* p, std::size_t) noexcept { FreeBlock(p); }
+void operator delete[](void* p, std::size_t) noexcept { FreeBlock(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { FreeBlock(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { FreeBlock(p); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 
 class FailingAllocations {
  public:
@@ -13,4 +14,17 @@ class FailingAllocations {
   ~FailingAllocations();
   FailingAllocations(const FailingAllocations&) = delete;
   FailingAllocations& operator=(const FailingAllocations&) = delete;
+};
+
+// Counts how often operator delete frees one of a few given blocks while a
+// WatchedFrees object lives: what a release frees, and that a second
+// release frees nothing again. At most kMaxBlocks blocks are watched.
+class WatchedFrees {
+ public:
+  static constexpr std::size_t kMaxBlocks = 8;
+  explicit WatchedFrees(std::initializer_list<const void*> blocks);
+  ~WatchedFrees();
+  WatchedFrees(const WatchedFrees&) = delete;
+  WatchedFrees& operator=(const WatchedFrees&) = delete;
+  int Count() const;
 };

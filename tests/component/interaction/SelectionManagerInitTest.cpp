@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DravDoc.h"
+#include "FailingAllocations.h"
 #include "ModeOverlayManager.h"
 #include "SelectionManager.h"
 #include "SelectionSlot.h"
@@ -92,6 +93,24 @@ TEST(SelectionManagerInit, TheSelectionOverlayLiesOnTheFirstNormalPage) {
     ExpectNoSlots(manager);
   }
   doc->FreePageSet(&set);
+}
+
+// Each slot and the selection a slot holds are freed by the first release;
+// the second finds null slots and frees nothing.
+TEST(SelectionManagerInit, ReleasingTheSlotsTwiceFreesThemOnce) {
+  DocPtr doc = NewDocument();
+  CSelectionManager manager(doc.get());
+  ASSERT_TRUE(manager.Initialize());
+  manager.ResetSlotToPage(CSelectionManager::kWorkingSlot, 1);
+  const CSelection* selection = manager.GetSelection(CSelectionManager::kWorkingSlot);
+  ASSERT_NE(selection, nullptr);
+  const WatchedFrees frees{manager.GetSlot(0), manager.GetSlot(1), manager.GetSlot(2),
+                           manager.GetSlot(3), selection};
+  manager.ReleaseSlots();
+  EXPECT_EQ(frees.Count(), 5);
+  ExpectNoSlots(manager);
+  manager.ReleaseSlots();
+  EXPECT_EQ(frees.Count(), 5);
 }
 
 TEST(SelectionManagerInit, AFailedSlotAllocationReleasesTheSlotsMadeAndPassesTheExceptionOn) {

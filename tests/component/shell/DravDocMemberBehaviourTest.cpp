@@ -430,7 +430,9 @@ TEST_F(DocumentMembers, MCRefusesObjectsWithoutTheMacroInterfaces) {
   EXPECT_EQ(Method(u"MC", {L(1), I(plain), I(plain)}, &none), 0x2020BC2);
 }
 
-// The application's objects act on the document that fetched them last.
+// The application's objects act on the document that fetched them last: a
+// change made through the object A fetched lands in B, which fetched it
+// after A.
 TEST_F(DocumentMembers, SharedObjectsAreBoundToTheLastAskingDocument) {
   MemberDocPtr other(new CDravDoc);
   other->InitializeData();
@@ -440,9 +442,27 @@ TEST_F(DocumentMembers, SharedObjectsAreBoundToTheLastAskingDocument) {
   IScriptObject* a = fromA.GetObject();
   IScriptObject* b = fromB.GetObject();
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a, b);
-  auto* interior = static_cast<CInterior*>(static_cast<CCmdTarget*>(a->GetOwnerObject()));
+  ASSERT_NE(b, nullptr);
+  const int16_t before = other->GetInterior()->m_interiorType;
+  const int16_t changed = before == CInterior::kGradationInterior ? CInterior::kPatternInterior
+                                                                  : CInterior::kGradationInterior;
+  const shared::ScriptArg type = shared::ScriptArg::InitShort(changed);
+  const shared::ScriptArg* args[] = {&type};
+  ASSERT_TRUE(shared::PutPropertyByName(a, u"InteriorType", 1, args));
+  OwnedScriptValue readThroughB;
+  ASSERT_TRUE(shared::GetPropertyByName(b, u"InteriorType", &readThroughB));
+  EXPECT_EQ(readThroughB.ToLong(), changed);
+  const CInterior* interior = other->GetInterior();
+  EXPECT_EQ(interior->m_interiorType, changed);
   EXPECT_EQ(interior->m_pDocument, other.get());
+  // The run time refuses a type outside -1 to 3 before the object sees it.
+  const shared::ScriptArg outside = shared::ScriptArg::InitShort(4);
+  const shared::ScriptArg* outsideArgs[] = {&outside};
+  EXPECT_NE(shared::TryPutPropertyByName(a, u"InteriorType", 1, outsideArgs), shared::kCallDone);
+  EXPECT_EQ(interior->m_interiorType, changed);
+  const shared::ScriptArg restored = shared::ScriptArg::InitShort(before);
+  const shared::ScriptArg* restoredArgs[] = {&restored};
+  ASSERT_TRUE(shared::PutPropertyByName(a, u"InteriorType", 1, restoredArgs));
   a->Release();
   b->Release();
 }
