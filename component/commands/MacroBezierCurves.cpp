@@ -89,7 +89,7 @@ CMacroCommandSet::BezierNodes CMacroCommandSet::SmoothCurveHandles(
 std::unique_ptr<CFigureObject> CMacroCommandSet::BuildBezier(const BezierNodes& nodes,
                                                              CEditPane* pane) const {
   const size_t n = nodes.anchors.size();
-  const auto length = static_cast<uint16_t>(24 * n + 2);
+  const auto length = static_cast<uint16_t>(BezierRecordBytes(n));
   std::unique_ptr<CFigureObject> figure =
       NewFigureOfKind(static_cast<int>(shared::FigureKind::Bezier), length);
   uint8_t* record = figure->GetRecord();

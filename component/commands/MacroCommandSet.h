@@ -142,6 +142,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // (0x2020CF9).
   static constexpr int kAnyFigureKind = -1;
   std::vector<uint8_t> ReadFigureArgOfKind(int kind) const;
+  // Raises 0x2020BE9 unless the record's own length covers bytes: a record
+  // a macro hands over may claim more points than it holds.
+  static void RequireRecordBytes(const std::vector<uint8_t>& record, size_t bytes);
 
   // Argument i as a point in document units (relative input from the last
   // point as it was before the command): 1, or 0 when it is no coordinate

@@ -202,6 +202,35 @@ TEST_F(MacroFigureValuesTest, PointsComeBackAsPointObjectsInUserUnits) {
   result->Release();
 }
 
+TEST_F(MacroFigureValuesTest, PointCountsBeyondTheRecordsOwnLengthAreRefused) {
+  // Records a macro hands over may claim more points than they hold; the
+  // readers keep to the record's own length.
+  struct Case {
+    int32_t command;
+    uint16_t kindWord;
+    uint16_t length;
+    uint16_t count;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {321, 9, 100, 5000, 0x2020BE9},  // 24 x 5000 + 2 bytes claimed
+      {321, 9, 100, 5, 0x2020BE9},     // 122 bytes claimed
+      {321, 9, 98, 4, 0},              // 24 x 4 + 2: whole
+      {369, 6, 26, 600, 0x2020BE9},
+      {369, 6, 26, 1, 0},
+      {1447, 5, 26, 700, 0x2020BE9},
+      {1447, 5, 26, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << " " << c.count);
+    std::vector<uint8_t> record = Record(c.kindWord, c.length);
+    shared::PutU16LE(record.data() + 16, c.count);
+    MacroCommandResult* result = nullptr;
+    EXPECT_EQ(Run(c.command, {FigureData(record)}, &result), c.code);
+    result->Release();
+  }
+}
+
 // An empty composite record, the children of which the texts do not need.
 std::vector<uint8_t> Composite() {
   std::vector<uint8_t> r(figures::kNewCompositeBytes);
