@@ -60,13 +60,19 @@ class MacroFigureCreationTest : public ActiveViewTest {
 
   // Runs a command; the raised code. The result object is kept in *kept
   // (for the caller to release) when given.
+  // The argument object likewise in *keptArgs.
   uint32_t Run(int32_t number, std::vector<MacroArgValue> values,
-               MacroCommandResult** kept = nullptr) {
+               MacroCommandResult** kept = nullptr, MacroCommandArgs** keptArgs = nullptr) {
     auto* args = new MacroCommandArgs(values);
     ReleaseMade(values);
     auto* result = new MacroCommandResult;
     const uint32_t code = MacroRaised([&] { commands->Execute(number, args, result); });
-    args->Release();
+    EXPECT_EQ(args->OpenParameterObjects(), 0) << "parameter lists are released";
+    if (keptArgs) {
+      *keptArgs = args;
+    } else {
+      args->Release();
+    }
     if (kept) {
       *kept = result;
     } else {
@@ -216,9 +222,15 @@ TEST_F(MacroFigureCreationTest, EllipseValuesKeepTheirArcAndRotationThroughTheMi
     data->AddRef();
     made->Release();
     MacroCommandResult* read = nullptr;
-    ASSERT_EQ(Run(346, {MacroArgValue(data)}, &read), 0u);
+    MacroCommandArgs* readArgs = nullptr;
+    ASSERT_EQ(Run(346, {MacroArgValue(data)}, &read, &readArgs), 0u);
     const auto& members = read->ArgValues();
     ASSERT_EQ(members.size(), 6u);
+    for (int16_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(members.at(i).descriptor, readArgs->Descriptor(486, i))
+          << "written through the ellipse value command's parameters";
+    }
+    readArgs->Release();
     EXPECT_DOUBLE_EQ(std::get<double>(members.at(1).value), radiusX);
     EXPECT_DOUBLE_EQ(std::get<double>(members.at(2).value), radiusY);
     EXPECT_DOUBLE_EQ(std::get<double>(members.at(3).value), Angle(c.start));
@@ -392,9 +404,12 @@ TEST_F(MacroFigureCreationTest, LineAndPolylineValuesReadBackTheirPoints) {
   line->AddRef();
   made->Release();
   MacroCommandResult* ends = nullptr;
-  ASSERT_EQ(Run(366, {MacroArgValue(line)}, &ends), 0u);
+  MacroCommandArgs* endsArgs = nullptr;
+  ASSERT_EQ(Run(366, {MacroArgValue(line)}, &ends, &endsArgs), 0u);
   ASSERT_EQ(ends->ArgValues().size(), 2u);
   for (int16_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(ends->ArgValues().at(i).descriptor, endsArgs->Descriptor(488, i))
+        << "written through the line value command's parameters";
     void* found = nullptr;
     IUnknown* point = std::get<IUnknown*>(ends->ArgValues().at(i).value);
     ASSERT_EQ(point->QueryInterface(IID_IScriptObject, &found), S_OK);
@@ -404,6 +419,7 @@ TEST_F(MacroFigureCreationTest, LineAndPolylineValuesReadBackTheirPoints) {
     static_cast<IScriptObject*>(found)->Release();
   }
   ends->Release();
+  endsArgs->Release();
   EXPECT_EQ(Run(488, {At(a)}), 0x2020BECu);
 
   ASSERT_EQ(Run(489, {MacroArgValue(MacroArgValue::Array{At(a), At(b), At(a)})}, &made), 0u);
@@ -484,6 +500,9 @@ TEST_F(MacroFigureCreationTest, ARegularPolygonIsAClosedPolylineOneLongerThanIts
   MacroCommandResult* extent = nullptr;
   ASSERT_EQ(Run(43, {MacroArgValue(line)}, &extent), 0u);
   ASSERT_EQ(extent->ArgValues().size(), 2u);
+  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(extent->ArgValues().at(1).descriptor)),
+            u"座標2")
+      << "the corners go by member name";
   void* found = nullptr;
   ASSERT_EQ(std::get<IUnknown*>(extent->ArgValues().at(1).value)
                 ->QueryInterface(IID_IScriptObject, &found),
