@@ -119,8 +119,7 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::BuildBezier(const BezierNodes& 
 
 void CMacroCommandSet::CreateSmoothCurve() {
   const std::vector<FDMPOINT> points = ReadPointArray(0, kMinSmoothPoints, kMaxSmoothPoints);
-  int16_t fill = 0;
-  if (!args_->IsMissing(1) && !args_->GetShortInRange(1, &fill, 0, 1)) Raise(kErrBadArgument);
+  const int16_t fill = ReadFillArgument(1);
   int16_t option = 0;
   if (!args_->IsMissing(2) && !args_->GetShortInRange(2, &option, 0, 1)) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
@@ -177,8 +176,7 @@ CMacroCommandSet::BezierNodes CMacroCommandSet::ReadBezierRows() const {
 
 void CMacroCommandSet::CreateBezierByAnchors() {
   const BezierNodes nodes = ReadBezierRows();
-  int16_t fill = 0;
-  if (!args_->IsMissing(1) && !args_->GetShortInRange(1, &fill, 0, 1)) Raise(kErrBadArgument);
+  const int16_t fill = ReadFillArgument(1);
   CEditPane* pane = RequireTargetPane();
   // Fill figures come with the special-figure commands, not built yet.
   if (fill == 1) Raise(kErrNoTarget);

@@ -301,6 +301,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // its first and last points are equal.
   std::unique_ptr<CFigureObject> BuildPolyline(const std::vector<FDMPOINT>& points,
                                                CEditPane* pane) const;
+  // Optional fill argument i, 0 or 1 (0x2020BE9 otherwise); omitted, 1
+  // when the document's interior fills (InteriorType nonzero).
+  int16_t ReadFillArgument(int16_t i) const;
   void CreateEllipseFigure(bool circle);
   void DrawNewFigureInPanes(const uint8_t* record, int page, const uint8_t* bounds);
 

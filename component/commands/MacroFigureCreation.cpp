@@ -10,6 +10,7 @@
 #include "FigureObject.h"
 #include "FigureObjectFactory.h"
 #include "InputSetup.h"
+#include "Interior.h"
 #include "MacroCommandSet.h"
 #include "MacroFigureRecordFields.h"
 #include "PlaneMasks.h"
@@ -71,6 +72,16 @@ FDMPOINT CMacroCommandSet::ReadOptionalPoint(int16_t i) const {
     Raise(kErrBadArgument);
   }
   return point;
+}
+
+int16_t CMacroCommandSet::ReadFillArgument(int16_t i) const {
+  if (args_->IsMissing(i)) {
+    const CInterior* interior = document_->GetInterior();
+    return interior && interior->m_interiorType != 0 ? 1 : 0;
+  }
+  int16_t fill = 0;
+  if (!args_->GetShortInRange(i, &fill, 0, 1)) Raise(kErrBadArgument);
+  return fill;
 }
 
 CEditPane* CMacroCommandSet::RequireTargetPane() const {
@@ -195,8 +206,7 @@ void CMacroCommandSet::CreateRectangle() {
   const FDMPOINT first = ReadOptionalPoint(0);
   FDMPOINT second{};
   if (!ReadPointArgument(1, &second)) Raise(kErrBadArgument);
-  int16_t fill = 0;
-  if (!args_->IsMissing(2) && !args_->GetShortInRange(2, &fill, 0, 1)) Raise(kErrBadArgument);
+  const int16_t fill = ReadFillArgument(2);
   int16_t corner = kCornerSquare;
   if (!args_->IsMissing(3) && !args_->GetShortInRange(3, &corner, kCornerSquare, kCornerRounded)) {
     Raise(kErrBadArgument);

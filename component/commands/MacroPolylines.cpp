@@ -78,8 +78,7 @@ void CMacroCommandSet::NewPolyline() {
 
 void CMacroCommandSet::CreatePolyline() {
   const std::vector<FDMPOINT> points = ReadPointArray(0, kMinPolylinePoints, kMaxPolylinePoints);
-  int16_t fill = 0;
-  if (!args_->IsMissing(1) && !args_->GetShortInRange(1, &fill, 0, 1)) Raise(kErrBadArgument);
+  const int16_t fill = ReadFillArgument(1);
   CEditPane* pane = RequireTargetPane();
   // Fill figures come with the special-figure commands, not built yet.
   if (fill == 1) Raise(kErrNoTarget);
@@ -96,8 +95,7 @@ void CMacroCommandSet::CreateRegularPolygon() {
   if (!args_->GetShortInRange(0, &sides, kMinPolygonSides, kMaxPolygonSides)) {
     Raise(kErrBadArgument);
   }
-  int16_t fill = 0;
-  if (!args_->IsMissing(4) && !args_->GetShortInRange(4, &fill, 0, 1)) Raise(kErrBadArgument);
+  const int16_t fill = ReadFillArgument(4);
   const FDMPOINT centre = ReadOptionalPoint(1);
   const int32_t radius = RadiusFromUser(args_->GetDouble(2), centre.x);
   const int32_t rotation = UserAngleToInternal(args_->GetDouble(3), document_->GetAngleUnit());

@@ -3,13 +3,17 @@
 // work-area test and draw-only mode.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DotAppearance.h"
 #include "EditPane.h"
 #include "FigureObject.h"
 #include "FigureObjectFactory.h"
+#include "InputSetup.h"
+#include "Interior.h"
 #include "MacroCommandTestSupport.h"
 #include "PaneProbe.h"
 #include "UndoManager.h"
@@ -474,6 +478,84 @@ TEST_F(MacroFigureCreationTest, PointsAndPointSetsTakeTheDotAppearance) {
   r = Figure(1);
   EXPECT_EQ(r[2] & 0x1F, 5);
   EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 5618) << "whatever the count";
+}
+
+TEST_F(MacroFigureCreationTest, OmittedFillAndCurveDataFollowTheCurrentInteriorAndInputSetup) {
+  // Fill figures and arcs as curve data are not built yet: asking for one
+  // is refused with 0x2020BC2 and stores nothing, which shows the default
+  // each command took.
+  CInterior* interior = Doc()->GetInterior();
+  CInputSetup* setup = Doc()->GetInputSetup();
+  const int16_t keptType = interior->m_interiorType;
+  const int16_t keptArcFill = interior->m_arcFillMode;
+  const int16_t keptCircleData = setup->m_circleData;
+  const double radius = Doc()->LengthToUser(400);
+  const FDMPOINT b{middle.x + 200, middle.y + 100};
+  auto points = [&] { return MacroArgValue(MacroArgValue::Array{At(middle), At(b)}); };
+  struct Case {
+    const char* name;
+    std::function<std::vector<MacroArgValue>(bool)> args;  // true: fill or curve data 0 given
+    bool curveData;  // the default comes from CircleData instead of the interior
+  };
+  const Case cases[] = {
+      {"38",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{At(middle), At(b)};
+         if (given) v.push_back(int32_t{0});
+         return v;
+       },
+       false},
+      {"468",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{points()};
+         if (given) v.push_back(int32_t{0});
+         return v;
+       },
+       false},
+      {"684",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{points()};
+         if (given) v.push_back(int32_t{0});
+         return v;
+       },
+       false},
+      {"579",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{int32_t{4}, At(middle), radius, 0.0};
+         if (given) v.push_back(int32_t{0});
+         return v;
+       },
+       false},
+      {"87",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{At(middle), radius, 0.0};
+         if (given) v.insert(v.end(), {MacroArgValue(), int32_t{0}});
+         return v;
+       },
+       false},
+      {"87",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{At(middle), radius, 0.0};
+         if (given) v.insert(v.end(), {MacroArgValue(), MacroArgValue(), int32_t{0}});
+         return v;
+       },
+       true},
+  };
+  int stored = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << (c.curveData ? " curve data" : " fill"));
+    const int32_t number = std::stoi(c.name);
+    interior->m_interiorType = c.curveData ? 0 : 1;
+    interior->m_arcFillMode = 2;
+    setup->m_circleData = c.curveData ? 2 : 1;
+    EXPECT_EQ(Run(number, c.args(false)), 0x2020BC2u);
+    EXPECT_EQ(FiguresOnPage(), stored);
+    EXPECT_EQ(Run(number, c.args(true)), 0u);
+    EXPECT_EQ(FiguresOnPage(), ++stored);
+  }
+  interior->m_interiorType = keptType;
+  interior->m_arcFillMode = keptArcFill;
+  setup->m_circleData = keptCircleData;
 }
 
 TEST_F(MacroFigureCreationTest, ARegularPolygonIsAClosedPolylineOneLongerThanItsSides) {
