@@ -128,6 +128,9 @@ TEST_F(MacroFigureCreationTest, ALineWithOnlyItsEndStartsAtTheLastPointAndUndoRe
   Doc()->GetLastPoint(&last);
   EXPECT_EQ(last.x, end.x) << "the end becomes the last point";
   EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history + 1) << "one group per figure";
+  CUndoRecord* head = Doc()->GetUndoManager()->GetActiveList()->GetUndoHead();
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->GetCategory(), 2);
   Doc()->GetUndoManager()->Undo(0);
   EXPECT_EQ(FiguresOnPage(), 0);
 }
