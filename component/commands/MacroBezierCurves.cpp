@@ -10,6 +10,7 @@
 #include "MacroCommandSet.h"
 #include "MacroFigureRecordFields.h"
 #include "MacroObjectRefs.h"
+#include "UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -103,10 +104,15 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::BuildBezier(const BezierNodes& 
   for (const FDMPOINT& p : nodes.anchors) put(p);
   // Handles as offsets from their own anchor: out of anchor 0, then in and
   // out of each inner anchor, then in of the last.
+  // An offset that does not fit 32 bits raises 0x2020BAE.
+  auto offset = [](FDMPOINT handle, FDMPOINT anchor) {
+    return FDMPOINT{RoundToInt32(static_cast<double>(handle.x) - anchor.x),
+                    RoundToInt32(static_cast<double>(handle.y) - anchor.y)};
+  };
   for (size_t k = 0; k < n; ++k) {
     const FDMPOINT a = nodes.anchors[k];
-    if (k > 0) put({nodes.in[k].x - a.x, nodes.in[k].y - a.y});
-    if (k + 1 < n) put({nodes.out[k].x - a.x, nodes.out[k].y - a.y});
+    if (k > 0) put(offset(nodes.in[k], a));
+    if (k + 1 < n) put(offset(nodes.out[k], a));
   }
   figure->ApplyBorder(document_->GetBorder(1));
   if (nodes.closed) {

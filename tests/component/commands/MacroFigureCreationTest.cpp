@@ -92,6 +92,17 @@ class MacroFigureCreationTest : public ActiveViewTest {
       if (auto* array = std::get_if<MacroArgValue::Array>(&v.value)) ReleaseMade(*array);
     }
   }
+  // A handle object: an offset from its anchor in user units.
+  static MacroArgValue Offset(double dx) {
+    IScriptObject* object = NewScriptRecordObject();
+    const shared::ScriptArg x = shared::ScriptArg::InitDouble(dx);
+    const shared::ScriptArg y = shared::ScriptArg::InitDouble(0);
+    const shared::ScriptArg* xs[] = {&x};
+    const shared::ScriptArg* ys[] = {&y};
+    shared::PutPropertyByName(object, u"X", 1, xs);
+    shared::PutPropertyByName(object, u"Y", 1, ys);
+    return MacroArgValue(static_cast<IUnknown*>(object));
+  }
   // An angle of 1/64 degrees in the document's angle unit.
   double Angle(int32_t internal) const {
     return InternalToUserAngle(internal, Doc()->GetAngleUnit());
@@ -348,23 +359,12 @@ TEST_F(MacroFigureCreationTest, ABezierByAnchorsTakesAtMost233Rows) {
       0x2020BE9u)
       << "one row";
   const FDMPOINT b{middle.x + 400, middle.y};
-  // Handles are given as offsets from their anchor, in user units.
-  auto offset = [&](double dx) {
-    IScriptObject* object = NewScriptRecordObject();
-    const shared::ScriptArg x = shared::ScriptArg::InitDouble(dx);
-    const shared::ScriptArg y = shared::ScriptArg::InitDouble(0);
-    const shared::ScriptArg* xs[] = {&x};
-    const shared::ScriptArg* ys[] = {&y};
-    shared::PutPropertyByName(object, u"X", 1, xs);
-    shared::PutPropertyByName(object, u"Y", 1, ys);
-    return MacroArgValue(static_cast<IUnknown*>(object));
-  };
   const double userHundred = Doc()->ToUserXReal(middle.x + 100) - Doc()->ToUserXReal(middle.x);
   // Run lets go of the objects it is given: each run gets rows of its own.
   auto two = [&] {
     return MacroArgValue::Array{
-        MacroArgValue(MacroArgValue::Array{At(middle), MacroArgValue(), offset(userHundred)}),
-        MacroArgValue(MacroArgValue::Array{At(b), offset(0), MacroArgValue()})};
+        MacroArgValue(MacroArgValue::Array{At(middle), MacroArgValue(), Offset(userHundred)}),
+        MacroArgValue(MacroArgValue::Array{At(b), Offset(0), MacroArgValue()})};
   };
   MacroCommandResult* made = nullptr;
   ASSERT_EQ(Run(481, {MacroArgValue(two())}, &made), 0u) << "the same rows as a figure data value";
@@ -481,6 +481,35 @@ TEST_F(MacroFigureCreationTest, PointsAndPointSetsTakeTheDotAppearance) {
   r = Figure(1);
   EXPECT_EQ(r[2] & 0x1F, 5);
   EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 5618) << "whatever the count";
+}
+
+TEST_F(MacroFigureCreationTest, CoordinatesBeyond32BitsAreRefusedNotWrapped) {
+  // A refused line still moves the last point, here far out.
+  const FDMPOINT far{2000000000, middle.y};
+  EXPECT_EQ(Run(461, {At({far.x - 400, far.y}), At(far)}), 0x2020BAEu);
+  FDMPOINT last{};
+  Doc()->GetLastPoint(&last);
+  ASSERT_EQ(last.x, far.x);
+  // A relative point from there past the 32-bit range.
+  IScriptObject* relative = NewScriptRecordObject();
+  const shared::ScriptArg yes = shared::ScriptArg::InitBool(true);
+  const shared::ScriptArg dx = shared::ScriptArg::InitDouble(Doc()->LengthToUser(400000000));
+  const shared::ScriptArg dy = shared::ScriptArg::InitDouble(0);
+  const struct {
+    const char16_t* name;
+    const shared::ScriptArg* value;
+  } members[] = {{u"IsRelative", &yes}, {u"X", &dx}, {u"Y", &dy}};
+  for (const auto& m : members) shared::PutPropertyByName(relative, m.name, 1, &m.value);
+  EXPECT_EQ(Run(461, {MacroArgValue(), MacroArgValue(static_cast<IUnknown*>(relative))}),
+            0x2020BAEu);
+
+  // A handle whose offset from its anchor does not fit 32 bits.
+  const FDMPOINT left{-2000000000, middle.y};
+  const double across = Doc()->ToUserXReal(2000000000) - Doc()->ToUserXReal(left.x);
+  const MacroArgValue::Array rows{
+      MacroArgValue(MacroArgValue::Array{At(left), MacroArgValue(), Offset(across)}),
+      MacroArgValue(MacroArgValue::Array{At(middle), Offset(0), MacroArgValue()})};
+  EXPECT_EQ(Run(481, {MacroArgValue(rows)}), 0x2020BAEu);
 }
 
 TEST_F(MacroFigureCreationTest, OmittedFillAndCurveDataFollowTheCurrentInteriorAndInputSetup) {
