@@ -107,8 +107,9 @@ void CMacroCommandSet::CreateRegularPolygon() {
   const double turn = (kFullTurn - rotation) * kRadiansPerUnit;
   for (int i = 0; i <= sides; ++i) {
     const double angle = i * 2 * std::numbers::pi / sides + turn;
-    points[i] = {centre.x + static_cast<int32_t>(std::trunc(std::cos(angle) * radius)),
-                 centre.y + static_cast<int32_t>(std::trunc(std::sin(angle) * radius))};
+    // Corners beyond 32 bits raise 0x2020BAE.
+    points[i] = {RoundToInt32(centre.x + std::trunc(std::cos(angle) * radius)),
+                 RoundToInt32(centre.y + std::trunc(std::sin(angle) * radius))};
   }
   points[sides] = points[0];
   std::unique_ptr<CFigureObject> figure = BuildPolyline(points, pane);

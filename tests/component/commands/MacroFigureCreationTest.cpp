@@ -510,6 +510,10 @@ TEST_F(MacroFigureCreationTest, CoordinatesBeyond32BitsAreRefusedNotWrapped) {
       MacroArgValue(MacroArgValue::Array{At(left), MacroArgValue(), Offset(across)}),
       MacroArgValue(MacroArgValue::Array{At(middle), Offset(0), MacroArgValue()})};
   EXPECT_EQ(Run(481, {MacroArgValue(rows)}), 0x2020BAEu);
+
+  // A polygon whose corners would pass 32 bits below its centre.
+  const FDMPOINT low{middle.x, 2147483600};
+  EXPECT_EQ(Run(579, {int32_t{4}, At(low), Doc()->LengthToUser(400), 0.0}), 0x2020BAEu);
 }
 
 TEST_F(MacroFigureCreationTest, OmittedFillAndCurveDataFollowTheCurrentInteriorAndInputSetup) {
