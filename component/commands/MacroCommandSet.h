@@ -278,6 +278,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // A line between two document points on the pane's input plane, with
   // the current line attributes.
   std::unique_ptr<CFigureObject> BuildLine(FDMPOINT start, FDMPOINT end, CEditPane* pane) const;
+  // The line as an arrow line (a composite holding it and its heads) when
+  // the document's arrow style asks for heads; else the line itself.
+  std::unique_ptr<CFigureObject> WithArrowHeads(std::unique_ptr<CFigureObject> line) const;
   // A point (the first of points) or a point set on the pane's input plane
   // with the current dot appearance.
   std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points, bool set,

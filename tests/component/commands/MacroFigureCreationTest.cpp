@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ArrowStyle.h"
+#include "CompositeRecord.h"
 #include "DotAppearance.h"
 #include "EditPane.h"
 #include "FigureObject.h"
@@ -16,6 +18,7 @@
 #include "Interior.h"
 #include "MacroCommandTestSupport.h"
 #include "PaneProbe.h"
+#include "PlaneMasks.h"
 #include "UndoManager.h"
 #include "UnitConversions.h"
 #include "ViewFixture.h"
@@ -144,6 +147,24 @@ TEST_F(MacroFigureCreationTest, ALineWithOnlyItsEndStartsAtTheLastPointAndUndoRe
   EXPECT_EQ(head->GetCategory(), 2);
   Doc()->GetUndoManager()->Undo(0);
   EXPECT_EQ(FiguresOnPage(), 0);
+}
+
+TEST_F(MacroFigureCreationTest, ALineTakesTheHeadsTheArrowStyleAsksFor) {
+  CArrowStyle* style = Doc()->GetArrowStyle();
+  const int16_t keptSide = style->m_arrowSide;
+  style->m_arrowSide = 4;  // heads at both ends
+  const FDMPOINT end{middle.x + 800, middle.y};
+  const uint32_t code = Run(461, {At(middle), At(end)});
+  style->m_arrowSide = keptSide;
+  ASSERT_EQ(code, 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const std::vector<uint8_t> r = Figure(0);
+  EXPECT_EQ(r[2] & 0x1F, 11) << "an arrow line is a composite";
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 6), 3) << "the line and two heads";
+  const uint8_t* line = CompositeChildAt(r.data(), 0);
+  EXPECT_EQ(line[2] & 0x1F, 1);
+  EXPECT_EQ(shared::ReadI32LE(line + 24), end.x);
+  EXPECT_EQ(r[0], PlaneNumberFromMask(pane->GetInputPlaneMask())) << "the line's plane";
 }
 
 TEST_F(MacroFigureCreationTest, OnlyALineWhollyOutsideTheWorkAreaIsRefused) {
