@@ -10,6 +10,7 @@
 #include "MacroCommandSet.h"
 #include "MacroFigureRecordFields.h"
 #include "MacroObjectRefs.h"
+#include "UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -89,7 +90,7 @@ CMacroCommandSet::BezierNodes CMacroCommandSet::SmoothCurveHandles(
 std::unique_ptr<CFigureObject> CMacroCommandSet::BuildBezier(const BezierNodes& nodes,
                                                              CEditPane* pane) const {
   const size_t n = nodes.anchors.size();
-  const auto length = static_cast<uint16_t>(24 * n + 2);
+  const auto length = static_cast<uint16_t>(BezierRecordBytes(n));
   std::unique_ptr<CFigureObject> figure =
       NewFigureOfKind(static_cast<int>(shared::FigureKind::Bezier), length);
   uint8_t* record = figure->GetRecord();
@@ -103,10 +104,15 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::BuildBezier(const BezierNodes& 
   for (const FDMPOINT& p : nodes.anchors) put(p);
   // Handles as offsets from their own anchor: out of anchor 0, then in and
   // out of each inner anchor, then in of the last.
+  // An offset that does not fit 32 bits raises 0x2020BAE.
+  auto offset = [](FDMPOINT handle, FDMPOINT anchor) {
+    return FDMPOINT{RoundToInt32(static_cast<double>(handle.x) - anchor.x),
+                    RoundToInt32(static_cast<double>(handle.y) - anchor.y)};
+  };
   for (size_t k = 0; k < n; ++k) {
     const FDMPOINT a = nodes.anchors[k];
-    if (k > 0) put({nodes.in[k].x - a.x, nodes.in[k].y - a.y});
-    if (k + 1 < n) put({nodes.out[k].x - a.x, nodes.out[k].y - a.y});
+    if (k > 0) put(offset(nodes.in[k], a));
+    if (k + 1 < n) put(offset(nodes.out[k], a));
   }
   figure->ApplyBorder(document_->GetBorder(1));
   if (nodes.closed) {
@@ -119,8 +125,7 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::BuildBezier(const BezierNodes& 
 
 void CMacroCommandSet::CreateSmoothCurve() {
   const std::vector<FDMPOINT> points = ReadPointArray(0, kMinSmoothPoints, kMaxSmoothPoints);
-  int16_t fill = 0;
-  if (!args_->IsMissing(1) && !args_->GetShortInRange(1, &fill, 0, 1)) Raise(kErrBadArgument);
+  const int16_t fill = ReadFillArgument(1);
   int16_t option = 0;
   if (!args_->IsMissing(2) && !args_->GetShortInRange(2, &option, 0, 1)) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
@@ -177,8 +182,7 @@ CMacroCommandSet::BezierNodes CMacroCommandSet::ReadBezierRows() const {
 
 void CMacroCommandSet::CreateBezierByAnchors() {
   const BezierNodes nodes = ReadBezierRows();
-  int16_t fill = 0;
-  if (!args_->IsMissing(1) && !args_->GetShortInRange(1, &fill, 0, 1)) Raise(kErrBadArgument);
+  const int16_t fill = ReadFillArgument(1);
   CEditPane* pane = RequireTargetPane();
   // Fill figures come with the special-figure commands, not built yet.
   if (fill == 1) Raise(kErrNoTarget);

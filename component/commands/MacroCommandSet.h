@@ -142,6 +142,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // (0x2020CF9).
   static constexpr int kAnyFigureKind = -1;
   std::vector<uint8_t> ReadFigureArgOfKind(int kind) const;
+  // Raises 0x2020BE9 unless the record's own length covers bytes: a record
+  // a macro hands over may claim more points than it holds.
+  static void RequireRecordBytes(const std::vector<uint8_t>& record, size_t bytes);
 
   // Argument i as a point in document units (relative input from the last
   // point as it was before the command): 1, or 0 when it is no coordinate
@@ -275,6 +278,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // A line between two document points on the pane's input plane, with
   // the current line attributes.
   std::unique_ptr<CFigureObject> BuildLine(FDMPOINT start, FDMPOINT end, CEditPane* pane) const;
+  // The line as an arrow line (a composite holding it and its heads) when
+  // the document's arrow style asks for heads; else the line itself.
+  std::unique_ptr<CFigureObject> WithArrowHeads(std::unique_ptr<CFigureObject> line) const;
   // A point (the first of points) or a point set on the pane's input plane
   // with the current dot appearance.
   std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points, bool set,
@@ -298,6 +304,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // its first and last points are equal.
   std::unique_ptr<CFigureObject> BuildPolyline(const std::vector<FDMPOINT>& points,
                                                CEditPane* pane) const;
+  // Optional fill argument i, 0 or 1 (0x2020BE9 otherwise); omitted, 1
+  // when the document's interior fills (InteriorType nonzero).
+  int16_t ReadFillArgument(int16_t i) const;
   void CreateEllipseFigure(bool circle);
   void DrawNewFigureInPanes(const uint8_t* record, int page, const uint8_t* bounds);
 

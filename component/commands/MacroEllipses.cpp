@@ -6,6 +6,8 @@
 
 #include "DravDoc.h"
 #include "FigureObject.h"
+#include "InputSetup.h"
+#include "Interior.h"
 #include "MacroCommandSet.h"
 #include "MacroFigureRecordFields.h"
 #include "MacroObjectRefs.h"
@@ -29,6 +31,9 @@ constexpr size_t kArcEndAt = 28;
 constexpr size_t kArcStartAt = 30;
 constexpr size_t kRotationAt = 32;
 constexpr int32_t kNewEllipseCommand = 486;
+// The input setup's CircleData and EllipseData value that keeps arcs as
+// curve data.
+constexpr int16_t kCurveDataKept = 2;
 
 }  // namespace
 
@@ -146,11 +151,16 @@ void CMacroCommandSet::CreateEllipseFigure(bool circle) {
   g.start = UserAngleToInternal(args_->GetDouble(startArg), document_->GetAngleUnit());
   g.end = AngleArgument(endArg, kFullTurn);
   if (!circle) g.rotation = UserAngleToInternal(args_->GetDouble(5), document_->GetAngleUnit());
-  int16_t fillMode = 0;
+  // Omitted, the fill mode is the interior's arc fill while it fills, and
+  // the arc is curve data when the input setup keeps circles (ellipses) so.
+  const CInterior* interior = document_->GetInterior();
+  int16_t fillMode = interior && interior->m_interiorType != 0 ? interior->m_arcFillMode : 0;
   if (!args_->IsMissing(fillArg) && !args_->GetShortInRange(fillArg, &fillMode, 0, 2)) {
     Raise(kErrBadArgument);
   }
-  int16_t curveData = 0;
+  const CInputSetup* setup = document_->GetInputSetup();
+  const int16_t keptData = setup ? (circle ? setup->m_circleData : setup->m_ellipseData) : 0;
+  int16_t curveData = keptData == kCurveDataKept ? 1 : 0;
   if (!args_->IsMissing(curveArg) && !args_->GetShortInRange(curveArg, &curveData, 0, 1)) {
     Raise(kErrBadArgument);
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "ArrowStyle.h"
+#include "CompositeWorkFigure.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
@@ -10,6 +12,7 @@
 #include "FigureObject.h"
 #include "FigureObjectFactory.h"
 #include "InputSetup.h"
+#include "Interior.h"
 #include "MacroCommandSet.h"
 #include "MacroFigureRecordFields.h"
 #include "PlaneMasks.h"
@@ -31,6 +34,8 @@ constexpr uint16_t kDrawModeBits = 0x0300;
 constexpr int kDrawModeShift = 8;
 
 constexpr uint16_t kLineLength = 32;
+// The arrow side of a line without heads.
+constexpr int16_t kLineWithoutHeads = 1;
 // A square-cornered rectangle: a closed polyline of five points.
 constexpr uint16_t kRectanglePoints = 5;
 constexpr uint16_t kRectangleClearedBits = 0x0300 | 0x0800 | 0x8000;
@@ -71,6 +76,16 @@ FDMPOINT CMacroCommandSet::ReadOptionalPoint(int16_t i) const {
     Raise(kErrBadArgument);
   }
   return point;
+}
+
+int16_t CMacroCommandSet::ReadFillArgument(int16_t i) const {
+  if (args_->IsMissing(i)) {
+    const CInterior* interior = document_->GetInterior();
+    return interior && interior->m_interiorType != 0 ? 1 : 0;
+  }
+  int16_t fill = 0;
+  if (!args_->GetShortInRange(i, &fill, 0, 1)) Raise(kErrBadArgument);
+  return fill;
 }
 
 CEditPane* CMacroCommandSet::RequireTargetPane() const {
@@ -176,6 +191,22 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::BuildLine(FDMPOINT start, FDMPO
   return figure;
 }
 
+std::unique_ptr<CFigureObject> CMacroCommandSet::WithArrowHeads(
+    std::unique_ptr<CFigureObject> line) const {
+  const CArrowStyle* style = document_->GetArrowStyle();
+  if (!style || style->m_arrowSide == kLineWithoutHeads) return line;
+  auto arrow = std::make_unique<CCompositeWorkFigure>();
+  arrow->SetDocument(document_);
+  arrow->ResetRecord();
+  arrow->SetArrowStyle(*style);
+  arrow->SetEndType(style->m_arrowSide);
+  if (!arrow->AddChild(line->GetRecord(), 1, 0, 1) || !arrow->AddHeadsToLine(line->GetRecord())) {
+    Raise(kErrNoTarget);
+  }
+  arrow->GetRecord()[0] = line->GetRecord()[0];
+  return arrow;
+}
+
 // 461: a line from argument 0 (the last point when omitted) to argument 1.
 void CMacroCommandSet::CreateLine() {
   if (args_->IsMissing(1)) Raise(kErrMissingArgument);
@@ -183,7 +214,7 @@ void CMacroCommandSet::CreateLine() {
   FDMPOINT end{};
   if (!ReadPointArgument(1, &end)) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
-  std::unique_ptr<CFigureObject> figure = BuildLine(start, end, pane);
+  std::unique_ptr<CFigureObject> figure = WithArrowHeads(BuildLine(start, end, pane));
   document_->SetLastPoint(end);
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }
@@ -195,8 +226,7 @@ void CMacroCommandSet::CreateRectangle() {
   const FDMPOINT first = ReadOptionalPoint(0);
   FDMPOINT second{};
   if (!ReadPointArgument(1, &second)) Raise(kErrBadArgument);
-  int16_t fill = 0;
-  if (!args_->IsMissing(2) && !args_->GetShortInRange(2, &fill, 0, 1)) Raise(kErrBadArgument);
+  const int16_t fill = ReadFillArgument(2);
   int16_t corner = kCornerSquare;
   if (!args_->IsMissing(3) && !args_->GetShortInRange(3, &corner, kCornerSquare, kCornerRounded)) {
     Raise(kErrBadArgument);

@@ -16,6 +16,11 @@ inline constexpr size_t kPointsAt = 18;
 inline constexpr size_t kPointBytes = 8;
 // Bit 10 of the flags word: a closed outline.
 inline constexpr uint16_t kClosedOutlineBit = 0x0400;
+// A Bezier record of n nodes: the nodes, then two handles for each of the
+// n - 1 segments (24 n + 2 bytes).
+inline constexpr size_t BezierRecordBytes(size_t nodes) {
+  return kPointsAt + nodes * kPointBytes + (nodes ? 2 * (nodes - 1) * kPointBytes : 0);
+}
 // A full turn in 1/64 degrees.
 inline constexpr int32_t kFullTurn = 23040;
 // A composite's child count.

@@ -66,6 +66,10 @@ std::vector<uint8_t> CMacroCommandSet::ReadFigureArgOfKind(int kind) const {
   return record;
 }
 
+void CMacroCommandSet::RequireRecordBytes(const std::vector<uint8_t>& record, size_t bytes) {
+  if (bytes > shared::ReadU16LE(record.data() + kLengthAt)) Raise(kErrBadArgument);
+}
+
 void CMacroCommandSet::GetFigureKindName() {
   const std::vector<uint8_t> record = ReadFigureArgOfKind(kAnyFigureKind);
   const FigureKind kind = KindOfRecord(record.data());
@@ -136,6 +140,7 @@ void CMacroCommandSet::GetPolylinePoints() {
   const std::vector<uint8_t> record = ReadFigureArgOfKind(static_cast<int>(FigureKind::Polyline));
   const uint16_t count = shared::ReadU16LE(record.data() + kPointCountAt);
   if (count >= kPointLimit) Raise(kErrBadArgument);
+  RequireRecordBytes(record, kPointsAt + count * kPointBytes);
   for (uint16_t i = 0; i < count; ++i) {
     ScriptObjectRef point(NewPointObject(PointAt(record.data(), kPointsAt + i * kPointBytes)));
     result_->SetArgObject(point.get(), static_cast<int16_t>(i), nullptr);
@@ -184,6 +189,7 @@ void CMacroCommandSet::GetBezierNodes() {
   const std::vector<uint8_t> record = ReadFigureArgOfKind(static_cast<int>(FigureKind::Bezier));
   const uint8_t* r = record.data();
   const int count = shared::ReadU16LE(r + kPointCountAt);
+  RequireRecordBytes(record, BezierRecordBytes(static_cast<size_t>(count)));
   // The handles follow the nodes: out of node 0, then in and out of each
   // inner node, then in of the last, each an offset from its node.
   const size_t handlesAt = kPointsAt + static_cast<size_t>(count) * kPointBytes;

@@ -71,6 +71,7 @@ void CMacroCommandSet::GetPointSetPoints() {
   const std::vector<uint8_t> record =
       ReadFigureArgOfKind(static_cast<int>(shared::FigureKind::PointSet));
   const int count = shared::ReadU16LE(record.data() + kPointCountAt);
+  RequireRecordBytes(record, kPointsAt + static_cast<size_t>(count) * kPointBytes);
   for (int k = 0; k < count && k < kMaxValuePoints; ++k) {
     const size_t at = kPointsAt + static_cast<size_t>(k) * kPointBytes;
     ScriptObjectRef point(NewPointObject(

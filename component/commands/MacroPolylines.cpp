@@ -78,8 +78,7 @@ void CMacroCommandSet::NewPolyline() {
 
 void CMacroCommandSet::CreatePolyline() {
   const std::vector<FDMPOINT> points = ReadPointArray(0, kMinPolylinePoints, kMaxPolylinePoints);
-  int16_t fill = 0;
-  if (!args_->IsMissing(1) && !args_->GetShortInRange(1, &fill, 0, 1)) Raise(kErrBadArgument);
+  const int16_t fill = ReadFillArgument(1);
   CEditPane* pane = RequireTargetPane();
   // Fill figures come with the special-figure commands, not built yet.
   if (fill == 1) Raise(kErrNoTarget);
@@ -96,8 +95,7 @@ void CMacroCommandSet::CreateRegularPolygon() {
   if (!args_->GetShortInRange(0, &sides, kMinPolygonSides, kMaxPolygonSides)) {
     Raise(kErrBadArgument);
   }
-  int16_t fill = 0;
-  if (!args_->IsMissing(4) && !args_->GetShortInRange(4, &fill, 0, 1)) Raise(kErrBadArgument);
+  const int16_t fill = ReadFillArgument(4);
   const FDMPOINT centre = ReadOptionalPoint(1);
   const int32_t radius = RadiusFromUser(args_->GetDouble(2), centre.x);
   const int32_t rotation = UserAngleToInternal(args_->GetDouble(3), document_->GetAngleUnit());
@@ -109,8 +107,9 @@ void CMacroCommandSet::CreateRegularPolygon() {
   const double turn = (kFullTurn - rotation) * kRadiansPerUnit;
   for (int i = 0; i <= sides; ++i) {
     const double angle = i * 2 * std::numbers::pi / sides + turn;
-    points[i] = {centre.x + static_cast<int32_t>(std::trunc(std::cos(angle) * radius)),
-                 centre.y + static_cast<int32_t>(std::trunc(std::sin(angle) * radius))};
+    // Corners beyond 32 bits raise 0x2020BAE.
+    points[i] = {RoundToInt32(centre.x + std::trunc(std::cos(angle) * radius)),
+                 RoundToInt32(centre.y + std::trunc(std::sin(angle) * radius))};
   }
   points[sides] = points[0];
   std::unique_ptr<CFigureObject> figure = BuildPolyline(points, pane);

@@ -86,8 +86,9 @@ FDMPOINT CDravDoc::CoordinateRecordToPoint(const CoordinateRecord& record) const
     y = record.x * FdmSin(angle) / kUnitsFixedOne;
   }
   if (record.flags & CoordinateRecord::kRelative) {
-    return {OffsetToInternalX(x) + inputState_.relativeBase.x,
-            OffsetToInternalY(y) + inputState_.relativeBase.y};
+    // Added in doubles: the sum may pass 32 bits, which raises instead.
+    return {RoundToInt32(static_cast<double>(OffsetToInternalX(x)) + inputState_.relativeBase.x),
+            RoundToInt32(static_cast<double>(OffsetToInternalY(y)) + inputState_.relativeBase.y)};
   }
   return {FromUserX(x), FromUserY(y)};
 }

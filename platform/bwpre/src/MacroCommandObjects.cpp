@@ -56,11 +56,13 @@ void CopyUnits(const std::u16string* text, char16_t* buffer, size_t capacity) {
   buffer[n] = 0;
 }
 
-MacroResultValue Number(int32_t v) { return MacroResultValue{v}; }
+MacroResultValue Number(int32_t v, const void* descriptor = nullptr) {
+  return MacroResultValue{v, descriptor};
+}
 
-MacroResultValue Held(IUnknown* object) {
+MacroResultValue Held(IUnknown* object, const void* descriptor = nullptr) {
   if (object) object->AddRef();
-  return MacroResultValue{object};
+  return MacroResultValue{object, descriptor};
 }
 
 }  // namespace
@@ -247,9 +249,30 @@ IScriptObject* MacroCommandArgs::GetObjectAt(int16_t i, int count, const int32_t
   return ObjectOf(ElementAt(i, count, subscripts));
 }
 
-// This environment keeps no parameter descriptors: query commands that ask
-// for them see none.
-IMacroCommandParameters* MacroCommandArgs::GetParameters(int32_t) { return nullptr; }
+IMacroCommandParameters* MacroCommandArgs::GetParameters(int32_t command) {
+  return new MacroCommandParameters(this, command);
+}
+
+const MacroParameterDescriptor* MacroCommandArgs::Descriptor(int32_t command, int16_t i) {
+  if (i < 0) return nullptr;
+  return &descriptors_.try_emplace({command, i}, MacroParameterDescriptor{command, i})
+              .first->second;
+}
+
+MacroCommandParameters::MacroCommandParameters(MacroCommandArgs* owner, int32_t command)
+    : owner_(owner), command_(command) {
+  owner_->AddRef();
+  ++owner_->openParameters_;
+}
+
+MacroCommandParameters::~MacroCommandParameters() {
+  --owner_->openParameters_;
+  owner_->Release();
+}
+
+const void* MacroCommandParameters::ParameterAt(int16_t i) {
+  return owner_->Descriptor(command_, i);
+}
 
 IScriptObject* MacroCommandArgs::GetUserGradation(int16_t) { return nullptr; }
 IScriptObject* MacroCommandArgs::GetUserPattern(int16_t) { return nullptr; }
@@ -285,51 +308,54 @@ void MacroCommandResult::Reset() {
   array_.clear();
 }
 
-void MacroCommandResult::SetArgEmpty(int16_t i, const void*) { Store(args_[i], {}); }
-void MacroCommandResult::SetArgShort(int16_t value, int16_t i, const void*) {
-  Store(args_[i], Number(value));
+void MacroCommandResult::SetArgEmpty(int16_t i, const void* descriptor) {
+  Store(args_[i], {{}, descriptor});
+}
+void MacroCommandResult::SetArgShort(int16_t value, int16_t i, const void* descriptor) {
+  Store(args_[i], Number(value, descriptor));
 }
 void MacroCommandResult::SetShort(int16_t value) { Store(return_, Number(value)); }
-void MacroCommandResult::SetArgLong(int32_t value, int16_t i, const void*) {
-  Store(args_[i], Number(value));
+void MacroCommandResult::SetArgLong(int32_t value, int16_t i, const void* descriptor) {
+  Store(args_[i], Number(value, descriptor));
 }
 void MacroCommandResult::SetLong(int32_t value) { Store(return_, Number(value)); }
-void MacroCommandResult::SetArgDouble(double value, int16_t i, const void*) {
-  Store(args_[i], MacroResultValue{value});
+void MacroCommandResult::SetArgDouble(double value, int16_t i, const void* descriptor) {
+  Store(args_[i], MacroResultValue{value, descriptor});
 }
 void MacroCommandResult::SetDouble(double value) { Store(return_, MacroResultValue{value}); }
-void MacroCommandResult::SetArgColor(int32_t value, int16_t i, const void*) {
-  Store(args_[i], Number(value));
+void MacroCommandResult::SetArgColor(int32_t value, int16_t i, const void* descriptor) {
+  Store(args_[i], Number(value, descriptor));
 }
 void MacroCommandResult::SetColor(int32_t value) { Store(return_, Number(value)); }
-void MacroCommandResult::SetArgString(const std::u16string& value, int16_t i, const void*) {
-  Store(args_[i], MacroResultValue{value});
+void MacroCommandResult::SetArgString(const std::u16string& value, int16_t i,
+                                      const void* descriptor) {
+  Store(args_[i], MacroResultValue{value, descriptor});
 }
 void MacroCommandResult::SetString(const std::u16string& value) {
   Store(return_, MacroResultValue{value});
 }
 void MacroCommandResult::SetBool(int32_t value) { Store(return_, Number(value != 0 ? 1 : 0)); }
-void MacroCommandResult::SetArgObject(IUnknown* object, int16_t i, const void*) {
-  Store(args_[i], Held(object));
+void MacroCommandResult::SetArgObject(IUnknown* object, int16_t i, const void* descriptor) {
+  Store(args_[i], Held(object, descriptor));
 }
 void MacroCommandResult::SetObject(IUnknown* object) { Store(return_, Held(object)); }
-void MacroCommandResult::SetParamShort(int16_t value, const void*) {
-  params_.push_back(Number(value));
+void MacroCommandResult::SetParamShort(int16_t value, const void* descriptor) {
+  params_.push_back(Number(value, descriptor));
 }
-void MacroCommandResult::SetParamLong(int32_t value, const void*) {
-  params_.push_back(Number(value));
+void MacroCommandResult::SetParamLong(int32_t value, const void* descriptor) {
+  params_.push_back(Number(value, descriptor));
 }
-void MacroCommandResult::SetParamDouble(double value, const void*) {
-  params_.push_back(MacroResultValue{value});
+void MacroCommandResult::SetParamDouble(double value, const void* descriptor) {
+  params_.push_back(MacroResultValue{value, descriptor});
 }
-void MacroCommandResult::SetParamString(const std::u16string& value, const void*) {
-  params_.push_back(MacroResultValue{value});
+void MacroCommandResult::SetParamString(const std::u16string& value, const void* descriptor) {
+  params_.push_back(MacroResultValue{value, descriptor});
 }
-void MacroCommandResult::SetParamText(const char16_t* value, const void*) {
-  params_.push_back(MacroResultValue{std::u16string(value ? value : u"")});
+void MacroCommandResult::SetParamText(const char16_t* value, const void* descriptor) {
+  params_.push_back(MacroResultValue{std::u16string(value ? value : u""), descriptor});
 }
-void MacroCommandResult::SetParamObject(IUnknown* object, const void*) {
-  params_.push_back(Held(object));
+void MacroCommandResult::SetParamObject(IUnknown* object, const void* descriptor) {
+  params_.push_back(Held(object, descriptor));
 }
 void MacroCommandResult::SetArrayShort(int16_t value, int count, const MacroSubscript* subs) {
   StoreArray(count, subs, Number(value));

@@ -3,15 +3,22 @@
 // work-area test and draw-only mode.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "ArrowStyle.h"
+#include "CompositeRecord.h"
 #include "DotAppearance.h"
 #include "EditPane.h"
 #include "FigureObject.h"
 #include "FigureObjectFactory.h"
+#include "InputSetup.h"
+#include "Interior.h"
 #include "MacroCommandTestSupport.h"
 #include "PaneProbe.h"
+#include "PlaneMasks.h"
 #include "UndoManager.h"
 #include "UnitConversions.h"
 #include "ViewFixture.h"
@@ -60,13 +67,19 @@ class MacroFigureCreationTest : public ActiveViewTest {
 
   // Runs a command; the raised code. The result object is kept in *kept
   // (for the caller to release) when given.
+  // The argument object likewise in *keptArgs.
   uint32_t Run(int32_t number, std::vector<MacroArgValue> values,
-               MacroCommandResult** kept = nullptr) {
+               MacroCommandResult** kept = nullptr, MacroCommandArgs** keptArgs = nullptr) {
     auto* args = new MacroCommandArgs(values);
     ReleaseMade(values);
     auto* result = new MacroCommandResult;
     const uint32_t code = MacroRaised([&] { commands->Execute(number, args, result); });
-    args->Release();
+    EXPECT_EQ(args->OpenParameterObjects(), 0) << "parameter lists are released";
+    if (keptArgs) {
+      *keptArgs = args;
+    } else {
+      args->Release();
+    }
     if (kept) {
       *kept = result;
     } else {
@@ -81,6 +94,17 @@ class MacroFigureCreationTest : public ActiveViewTest {
       if (auto* object = std::get_if<IUnknown*>(&v.value)) (*object)->Release();
       if (auto* array = std::get_if<MacroArgValue::Array>(&v.value)) ReleaseMade(*array);
     }
+  }
+  // A handle object: an offset from its anchor in user units.
+  static MacroArgValue Offset(double dx) {
+    IScriptObject* object = NewScriptRecordObject();
+    const shared::ScriptArg x = shared::ScriptArg::InitDouble(dx);
+    const shared::ScriptArg y = shared::ScriptArg::InitDouble(0);
+    const shared::ScriptArg* xs[] = {&x};
+    const shared::ScriptArg* ys[] = {&y};
+    shared::PutPropertyByName(object, u"X", 1, xs);
+    shared::PutPropertyByName(object, u"Y", 1, ys);
+    return MacroArgValue(static_cast<IUnknown*>(object));
   }
   // An angle of 1/64 degrees in the document's angle unit.
   double Angle(int32_t internal) const {
@@ -118,8 +142,29 @@ TEST_F(MacroFigureCreationTest, ALineWithOnlyItsEndStartsAtTheLastPointAndUndoRe
   Doc()->GetLastPoint(&last);
   EXPECT_EQ(last.x, end.x) << "the end becomes the last point";
   EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history + 1) << "one group per figure";
+  CUndoRecord* head = Doc()->GetUndoManager()->GetActiveList()->GetUndoHead();
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->GetCategory(), 2);
   Doc()->GetUndoManager()->Undo(0);
   EXPECT_EQ(FiguresOnPage(), 0);
+}
+
+TEST_F(MacroFigureCreationTest, ALineTakesTheHeadsTheArrowStyleAsksFor) {
+  CArrowStyle* style = Doc()->GetArrowStyle();
+  const int16_t keptSide = style->m_arrowSide;
+  style->m_arrowSide = 4;  // heads at both ends
+  const FDMPOINT end{middle.x + 800, middle.y};
+  const uint32_t code = Run(461, {At(middle), At(end)});
+  style->m_arrowSide = keptSide;
+  ASSERT_EQ(code, 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const std::vector<uint8_t> r = Figure(0);
+  EXPECT_EQ(r[2] & 0x1F, 11) << "an arrow line is a composite";
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 6), 3) << "the line and two heads";
+  const uint8_t* line = CompositeChildAt(r.data(), 0);
+  EXPECT_EQ(line[2] & 0x1F, 1);
+  EXPECT_EQ(shared::ReadI32LE(line + 24), end.x);
+  EXPECT_EQ(r[0], PlaneNumberFromMask(pane->GetInputPlaneMask())) << "the line's plane";
 }
 
 TEST_F(MacroFigureCreationTest, OnlyALineWhollyOutsideTheWorkAreaIsRefused) {
@@ -216,9 +261,15 @@ TEST_F(MacroFigureCreationTest, EllipseValuesKeepTheirArcAndRotationThroughTheMi
     data->AddRef();
     made->Release();
     MacroCommandResult* read = nullptr;
-    ASSERT_EQ(Run(346, {MacroArgValue(data)}, &read), 0u);
+    MacroCommandArgs* readArgs = nullptr;
+    ASSERT_EQ(Run(346, {MacroArgValue(data)}, &read, &readArgs), 0u);
     const auto& members = read->ArgValues();
     ASSERT_EQ(members.size(), 6u);
+    for (int16_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(members.at(i).descriptor, readArgs->Descriptor(486, i))
+          << "written through the ellipse value command's parameters";
+    }
+    readArgs->Release();
     EXPECT_DOUBLE_EQ(std::get<double>(members.at(1).value), radiusX);
     EXPECT_DOUBLE_EQ(std::get<double>(members.at(2).value), radiusY);
     EXPECT_DOUBLE_EQ(std::get<double>(members.at(3).value), Angle(c.start));
@@ -329,23 +380,12 @@ TEST_F(MacroFigureCreationTest, ABezierByAnchorsTakesAtMost233Rows) {
       0x2020BE9u)
       << "one row";
   const FDMPOINT b{middle.x + 400, middle.y};
-  // Handles are given as offsets from their anchor, in user units.
-  auto offset = [&](double dx) {
-    IScriptObject* object = NewScriptRecordObject();
-    const shared::ScriptArg x = shared::ScriptArg::InitDouble(dx);
-    const shared::ScriptArg y = shared::ScriptArg::InitDouble(0);
-    const shared::ScriptArg* xs[] = {&x};
-    const shared::ScriptArg* ys[] = {&y};
-    shared::PutPropertyByName(object, u"X", 1, xs);
-    shared::PutPropertyByName(object, u"Y", 1, ys);
-    return MacroArgValue(static_cast<IUnknown*>(object));
-  };
   const double userHundred = Doc()->ToUserXReal(middle.x + 100) - Doc()->ToUserXReal(middle.x);
   // Run lets go of the objects it is given: each run gets rows of its own.
   auto two = [&] {
     return MacroArgValue::Array{
-        MacroArgValue(MacroArgValue::Array{At(middle), MacroArgValue(), offset(userHundred)}),
-        MacroArgValue(MacroArgValue::Array{At(b), offset(0), MacroArgValue()})};
+        MacroArgValue(MacroArgValue::Array{At(middle), MacroArgValue(), Offset(userHundred)}),
+        MacroArgValue(MacroArgValue::Array{At(b), Offset(0), MacroArgValue()})};
   };
   MacroCommandResult* made = nullptr;
   ASSERT_EQ(Run(481, {MacroArgValue(two())}, &made), 0u) << "the same rows as a figure data value";
@@ -392,9 +432,12 @@ TEST_F(MacroFigureCreationTest, LineAndPolylineValuesReadBackTheirPoints) {
   line->AddRef();
   made->Release();
   MacroCommandResult* ends = nullptr;
-  ASSERT_EQ(Run(366, {MacroArgValue(line)}, &ends), 0u);
+  MacroCommandArgs* endsArgs = nullptr;
+  ASSERT_EQ(Run(366, {MacroArgValue(line)}, &ends, &endsArgs), 0u);
   ASSERT_EQ(ends->ArgValues().size(), 2u);
   for (int16_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(ends->ArgValues().at(i).descriptor, endsArgs->Descriptor(488, i))
+        << "written through the line value command's parameters";
     void* found = nullptr;
     IUnknown* point = std::get<IUnknown*>(ends->ArgValues().at(i).value);
     ASSERT_EQ(point->QueryInterface(IID_IScriptObject, &found), S_OK);
@@ -404,6 +447,7 @@ TEST_F(MacroFigureCreationTest, LineAndPolylineValuesReadBackTheirPoints) {
     static_cast<IScriptObject*>(found)->Release();
   }
   ends->Release();
+  endsArgs->Release();
   EXPECT_EQ(Run(488, {At(a)}), 0x2020BECu);
 
   ASSERT_EQ(Run(489, {MacroArgValue(MacroArgValue::Array{At(a), At(b), At(a)})}, &made), 0u);
@@ -460,6 +504,117 @@ TEST_F(MacroFigureCreationTest, PointsAndPointSetsTakeTheDotAppearance) {
   EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 5618) << "whatever the count";
 }
 
+TEST_F(MacroFigureCreationTest, CoordinatesBeyond32BitsAreRefusedNotWrapped) {
+  // A refused line still moves the last point, here far out.
+  const FDMPOINT far{2000000000, middle.y};
+  EXPECT_EQ(Run(461, {At({far.x - 400, far.y}), At(far)}), 0x2020BAEu);
+  FDMPOINT last{};
+  Doc()->GetLastPoint(&last);
+  ASSERT_EQ(last.x, far.x);
+  // A relative point from there past the 32-bit range.
+  IScriptObject* relative = NewScriptRecordObject();
+  const shared::ScriptArg yes = shared::ScriptArg::InitBool(true);
+  const shared::ScriptArg dx = shared::ScriptArg::InitDouble(Doc()->LengthToUser(400000000));
+  const shared::ScriptArg dy = shared::ScriptArg::InitDouble(0);
+  const struct {
+    const char16_t* name;
+    const shared::ScriptArg* value;
+  } members[] = {{u"IsRelative", &yes}, {u"X", &dx}, {u"Y", &dy}};
+  for (const auto& m : members) shared::PutPropertyByName(relative, m.name, 1, &m.value);
+  EXPECT_EQ(Run(461, {MacroArgValue(), MacroArgValue(static_cast<IUnknown*>(relative))}),
+            0x2020BAEu);
+
+  // A handle whose offset from its anchor does not fit 32 bits.
+  const FDMPOINT left{-2000000000, middle.y};
+  const double across = Doc()->ToUserXReal(2000000000) - Doc()->ToUserXReal(left.x);
+  const MacroArgValue::Array rows{
+      MacroArgValue(MacroArgValue::Array{At(left), MacroArgValue(), Offset(across)}),
+      MacroArgValue(MacroArgValue::Array{At(middle), Offset(0), MacroArgValue()})};
+  EXPECT_EQ(Run(481, {MacroArgValue(rows)}), 0x2020BAEu);
+
+  // A polygon whose corners would pass 32 bits below its centre.
+  const FDMPOINT low{middle.x, 2147483600};
+  EXPECT_EQ(Run(579, {int32_t{4}, At(low), Doc()->LengthToUser(400), 0.0}), 0x2020BAEu);
+}
+
+TEST_F(MacroFigureCreationTest, OmittedFillAndCurveDataFollowTheCurrentInteriorAndInputSetup) {
+  // Fill figures and arcs as curve data are not built yet: asking for one
+  // is refused with 0x2020BC2 and stores nothing, which shows the default
+  // each command took.
+  CInterior* interior = Doc()->GetInterior();
+  CInputSetup* setup = Doc()->GetInputSetup();
+  const int16_t keptType = interior->m_interiorType;
+  const int16_t keptArcFill = interior->m_arcFillMode;
+  const int16_t keptCircleData = setup->m_circleData;
+  const double radius = Doc()->LengthToUser(400);
+  const FDMPOINT b{middle.x + 200, middle.y + 100};
+  auto points = [&] { return MacroArgValue(MacroArgValue::Array{At(middle), At(b)}); };
+  struct Case {
+    const char* name;
+    std::function<std::vector<MacroArgValue>(bool)> args;  // true: fill or curve data 0 given
+    bool curveData;  // the default comes from CircleData instead of the interior
+  };
+  const Case cases[] = {
+      {"38",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{At(middle), At(b)};
+         if (given) v.push_back(int32_t{0});
+         return v;
+       },
+       false},
+      {"468",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{points()};
+         if (given) v.push_back(int32_t{0});
+         return v;
+       },
+       false},
+      {"684",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{points()};
+         if (given) v.push_back(int32_t{0});
+         return v;
+       },
+       false},
+      {"579",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{int32_t{4}, At(middle), radius, 0.0};
+         if (given) v.push_back(int32_t{0});
+         return v;
+       },
+       false},
+      {"87",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{At(middle), radius, 0.0};
+         if (given) v.insert(v.end(), {MacroArgValue(), int32_t{0}});
+         return v;
+       },
+       false},
+      {"87",
+       [&](bool given) {
+         std::vector<MacroArgValue> v{At(middle), radius, 0.0};
+         if (given) v.insert(v.end(), {MacroArgValue(), MacroArgValue(), int32_t{0}});
+         return v;
+       },
+       true},
+  };
+  int stored = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << (c.curveData ? " curve data" : " fill"));
+    const int32_t number = std::stoi(c.name);
+    interior->m_interiorType = c.curveData ? 0 : 1;
+    interior->m_arcFillMode = 2;
+    setup->m_circleData = c.curveData ? 2 : 1;
+    EXPECT_EQ(Run(number, c.args(false)), 0x2020BC2u);
+    EXPECT_EQ(FiguresOnPage(), stored);
+    EXPECT_EQ(Run(number, c.args(true)), 0u);
+    EXPECT_EQ(FiguresOnPage(), ++stored);
+  }
+  interior->m_interiorType = keptType;
+  interior->m_arcFillMode = keptArcFill;
+  setup->m_circleData = keptCircleData;
+}
+
 TEST_F(MacroFigureCreationTest, ARegularPolygonIsAClosedPolylineOneLongerThanItsSides) {
   const double radius = Doc()->LengthToUser(400);
   ASSERT_EQ(Run(579, {int32_t{4}, At(middle), radius, 0.0}), 0u);
@@ -484,6 +639,9 @@ TEST_F(MacroFigureCreationTest, ARegularPolygonIsAClosedPolylineOneLongerThanIts
   MacroCommandResult* extent = nullptr;
   ASSERT_EQ(Run(43, {MacroArgValue(line)}, &extent), 0u);
   ASSERT_EQ(extent->ArgValues().size(), 2u);
+  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(extent->ArgValues().at(1).descriptor)),
+            u"座標2")
+      << "the corners go by member name";
   void* found = nullptr;
   ASSERT_EQ(std::get<IUnknown*>(extent->ArgValues().at(1).value)
                 ->QueryInterface(IID_IScriptObject, &found),

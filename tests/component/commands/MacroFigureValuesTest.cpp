@@ -202,6 +202,35 @@ TEST_F(MacroFigureValuesTest, PointsComeBackAsPointObjectsInUserUnits) {
   result->Release();
 }
 
+TEST_F(MacroFigureValuesTest, PointCountsBeyondTheRecordsOwnLengthAreRefused) {
+  // Records a macro hands over may claim more points than they hold; the
+  // readers keep to the record's own length.
+  struct Case {
+    int32_t command;
+    uint16_t kindWord;
+    uint16_t length;
+    uint16_t count;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {321, 9, 100, 5000, 0x2020BE9},  // 24 x 5000 + 2 bytes claimed
+      {321, 9, 100, 5, 0x2020BE9},     // 122 bytes claimed
+      {321, 9, 98, 4, 0},              // 24 x 4 + 2: whole
+      {369, 6, 26, 600, 0x2020BE9},
+      {369, 6, 26, 1, 0},
+      {1447, 5, 26, 700, 0x2020BE9},
+      {1447, 5, 26, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << " " << c.count);
+    std::vector<uint8_t> record = Record(c.kindWord, c.length);
+    shared::PutU16LE(record.data() + 16, c.count);
+    MacroCommandResult* result = nullptr;
+    EXPECT_EQ(Run(c.command, {FigureData(record)}, &result), c.code);
+    result->Release();
+  }
+}
+
 // An empty composite record, the children of which the texts do not need.
 std::vector<uint8_t> Composite() {
   std::vector<uint8_t> r(figures::kNewCompositeBytes);
@@ -276,16 +305,26 @@ TEST_F(MacroFigureValuesTest, ATextThatWouldOutgrowTheCompositeIsRefusedByItsKin
   }
 }
 
-TEST_F(MacroFigureValuesTest, APasteFrameTakenFromFigureDataGetsItsOwnItem) {
-  CDravItemContainer& items = *doc_->GetItemContainer();
-  COleUtlItem* item = items.NewStaticItem();
-  ASSERT_NE(item, nullptr);
-  SetOleItemExtent(item, 400, 300);
+// A paste frame record naming a new static item of the document's
+// container.
+std::vector<uint8_t> PasteFrameOfNewItem(CDravItemContainer& items, COleUtlItem** item) {
+  *item = items.NewStaticItem();
+  EXPECT_NE(*item, nullptr);
+  if (!*item) return {};
+  SetOleItemExtent(*item, 400, 300);
   std::vector<uint8_t> frame(paste_frame::kRecordSize);
   frame[0] = 1;
   shared::PutU16LE(frame.data() + 2, static_cast<uint16_t>(shared::FigureKind::PasteFrame));
   shared::PutU16LE(frame.data() + 4, paste_frame::kRecordSize);
-  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, item->GetItemNumber());
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, (*item)->GetItemNumber());
+  return frame;
+}
+
+TEST_F(MacroFigureValuesTest, APasteFrameTakenFromFigureDataGetsItsOwnItem) {
+  CDravItemContainer& items = *doc_->GetItemContainer();
+  COleUtlItem* item = nullptr;
+  const std::vector<uint8_t> frame = PasteFrameOfNewItem(items, &item);
+  ASSERT_NE(item, nullptr);
 
   MacroCommandResult* result = nullptr;
   ASSERT_EQ(Run(352, {FigureData(frame)}, &result), 0u);
@@ -295,6 +334,49 @@ TEST_F(MacroFigureValuesTest, APasteFrameTakenFromFigureDataGetsItsOwnItem) {
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, item) << "the record read from the value names a copy of the item";
   EXPECT_NE(copy->GetItemNumber(), item->GetItemNumber());
+}
+
+TEST_F(MacroFigureValuesTest, APasteFramePassedThroughAFigureCommandComesBackWithANewItem) {
+  CDravItemContainer& items = *doc_->GetItemContainer();
+  COleUtlItem* item = nullptr;
+  const std::vector<uint8_t> frame = PasteFrameOfNewItem(items, &item);
+  ASSERT_NE(item, nullptr);
+  IScriptObject* value = FigureData(frame);
+  // The same value passed twice: each composite that comes back holds the
+  // frame with an item of its own.
+  std::vector<int32_t> returned;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    value->AddRef();
+    MacroCommandResult* result = nullptr;
+    ASSERT_EQ(Run(487, {MacroArgValue(static_cast<IUnknown*>(value))}, &result), 0u);
+    void* found = nullptr;
+    ASSERT_EQ(std::get<IUnknown*>(result->ReturnValue().value)
+                  ->QueryInterface(IID_IFigureDataRecord, &found),
+              S_OK);
+    auto* data = static_cast<IFigureDataRecord*>(found);
+    std::vector<uint8_t> composite(28000);
+    ASSERT_GT(data->CopyRecordOut(composite.data(), 28000), 0u);
+    data->Release();
+    result->Release();
+    ASSERT_EQ(shared::ReadU16LE(composite.data() + 6), 1);
+    const uint8_t* child = CompositeChildAt(composite.data(), 0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(shared::ReadU16LE(child + 2) & 0x1F, 13);
+    const int32_t number = shared::ReadI32LE(child + paste_frame::kItemNumberAt);
+    EXPECT_NE(number, item->GetItemNumber());
+    COleUtlItem* copy = items.FindItemByIndex(number);
+    ASSERT_NE(copy, nullptr) << "the new item is the document's";
+    int32_t width = 0;
+    int32_t height = 0;
+    GetOleItemExtent(copy, &width, &height);
+    EXPECT_EQ(width, 400) << "a copy of the item";
+    EXPECT_EQ(height, 300);
+    returned.push_back(number);
+  }
+  EXPECT_NE(returned[0], returned[1]);
+  EXPECT_EQ(items.FindItemByIndex(item->GetItemNumber()), item) << "the original stays";
+  value->Release();
 }
 
 }  // namespace

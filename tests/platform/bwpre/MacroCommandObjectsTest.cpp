@@ -65,6 +65,33 @@ TEST(MacroCommandResult, ResetEmptiesTheReturnValueAndTheArray) {
   EXPECT_EQ(result->ResetCount(), 1);
 }
 
+TEST(MacroCommandParameters, DescriptorsAreFixedPerCommandAndIndexAndReachTheResult) {
+  ComHeld<MacroCommandArgs> args(new MacroCommandArgs({}));
+  IMacroCommandParameters* first = args->GetParameters(486);
+  IMacroCommandParameters* again = args->GetParameters(486);
+  IMacroCommandParameters* other = args->GetParameters(488);
+  EXPECT_EQ(args->OpenParameterObjects(), 3);
+  const void* d1 = first->ParameterAt(1);
+  ASSERT_NE(d1, nullptr);
+  EXPECT_EQ(again->ParameterAt(1), d1) << "one descriptor per command and index";
+  EXPECT_NE(first->ParameterAt(2), d1);
+  EXPECT_NE(other->ParameterAt(1), d1) << "another command's list";
+  EXPECT_EQ(first->ParameterAt(-1), nullptr);
+  EXPECT_EQ(args->Descriptor(486, 1), d1);
+  EXPECT_EQ(args->Descriptor(486, 1)->command, 486);
+  EXPECT_EQ(args->Descriptor(486, 1)->index, 1);
+
+  ComHeld<MacroCommandResult> result(new MacroCommandResult);
+  result->SetArgDouble(2.5, 1, d1);
+  result->SetParamLong(7, first->ParameterAt(0));
+  for (IMacroCommandParameters* parameters : {first, again, other}) parameters->Release();
+  EXPECT_EQ(args->OpenParameterObjects(), 0);
+  EXPECT_EQ(result->ArgValues().at(1).descriptor, args->Descriptor(486, 1))
+      << "the descriptor outlives the list it came from";
+  EXPECT_EQ(result->ParamValues().at(0).descriptor, args->Descriptor(486, 0));
+  EXPECT_EQ(std::get<int32_t>(result->ParamValues().at(0).value), 7);
+}
+
 TEST(MacroValueObjects, OpenRecordsKnowEveryNameShapedOnesOnlyTheirOwn) {
   ComHeld<IScriptObject> open(NewScriptRecordObject());
   ComHeld<IScriptObject> shaped(NewScriptRecordObject({u"X", u"Y"}));

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -144,10 +145,25 @@ struct MacroArgValue {
   MacroArgValue(Array v) : value(std::move(v)) {}
 };
 
+// A parameter descriptor: parameter index of the parameter list of
+// command. The argument object keeps each one at a fixed address for its
+// whole life, so the same command and index always give the same
+// descriptor and a descriptor a result setter was handed stays valid.
+struct MacroParameterDescriptor {
+  int32_t command;
+  int16_t index;
+};
+
 // The arguments of one command. Objects are held with one reference each.
 class MacroCommandArgs : public com::SimpleUnknown<IMacroCommandArgs, IID_IMacroCommandArgs> {
  public:
   explicit MacroCommandArgs(std::vector<MacroArgValue> values);
+
+  // The descriptor of parameter i of a command's list; null for a negative
+  // index.
+  const MacroParameterDescriptor* Descriptor(int32_t command, int16_t i);
+  // Parameter objects handed out by GetParameters and not yet released.
+  int OpenParameterObjects() const { return openParameters_; }
 
   // The colour value ColorFromIndex answers for a colour number.
   void SetColorTable(std::map<int16_t, int32_t> colours) { colours_ = std::move(colours); }
@@ -194,14 +210,35 @@ class MacroCommandArgs : public com::SimpleUnknown<IMacroCommandArgs, IID_IMacro
   static double NumberOf(const MacroArgValue* value);
   static IScriptObject* ObjectOf(const MacroArgValue* value);
 
+  friend class MacroCommandParameters;
+
   std::vector<MacroArgValue> values_;
   std::map<int16_t, int32_t> colours_;
+  std::map<std::pair<int32_t, int16_t>, MacroParameterDescriptor> descriptors_;
+  int openParameters_ = 0;
+};
+
+// The parameter list of one command: its descriptors, kept by the argument
+// object it came from (held with one reference while the list lives).
+class MacroCommandParameters
+    : public com::SimpleUnknown<IMacroCommandParameters, IID_IMacroCommandParameters> {
+ public:
+  MacroCommandParameters(MacroCommandArgs* owner, int32_t command);
+  const void* ParameterAt(int16_t i) override;
+
+ private:
+  ~MacroCommandParameters() override;
+
+  MacroCommandArgs* owner_;
+  int32_t command_;
 };
 
 // One value a command wrote: a number, a text or an object (held with one
-// reference).
+// reference), and the descriptor (or member name) it was written through,
+// null when none was given.
 struct MacroResultValue {
   std::variant<std::monostate, int32_t, double, std::u16string, IUnknown*> value;
+  const void* descriptor = nullptr;
 };
 
 class MacroCommandResult : public com::SimpleUnknown<IMacroCommandResult, IID_IMacroCommandResult> {
