@@ -4,10 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "../commands/DialogRunners.h"
 #include "../commands/DocumentCommands.h"
+#include "../dialogs/CommandDialogs.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
+#include "DialogManager.h"
 #include "GuardedMembers.h"
 #include "InputEvents.h"
 #include "MacroCalls.h"
@@ -123,10 +126,39 @@ int GroupFigureMacroCommand(uint32_t) {
   return kCommandDone;
 }
 
+int PartsMacroCommand(uint32_t) {
+  ExecuteCommandNumber(kEndInputModeMethod);
+  CPartsMacroDialog dialog(false);
+  RunDialogById(kPartsMacroDialogId, &dialog, nullptr);
+  return kCommandDone;
+}
+
+int MacroSetEditCommand(uint32_t) {
+  EnsureMacroExecLibrary();
+  const ModalStateScope modal;
+  RunMacroSetEditDialog();
+  return kCommandDone;
+}
+
+int MacroConvertCommand(uint32_t) {
+  ExecuteCommandNumber(kEndInputModeMethod);
+  const ModalStateScope modal;
+  CCommandDialog dialog(kMacroConvertDialogId);
+  RunDialogById(kMacroConvertDialogId, &dialog, nullptr);
+  return kCommandDone;
+}
+
+int MacroBoxConvertCommand(uint32_t) {
+  CCommandDialog dialog(kMacroBoxConvertDialogId);
+  RunDialogById(kMacroBoxConvertDialogId, &dialog, nullptr);
+  return kCommandDone;
+}
+
 constexpr shared::CommandTableEntry kMacroCommands[] = {
-    {142, &MacroDialogCommand},       {143, &MacroRunCommand},  {144, &FigureMacroCommand},
-    {145, &MacroVisorCommand},        {1670, &NoEffectCommand}, {2269, &NoEffectCommand},
-    {2848, &GroupFigureMacroCommand},
+    {142, &MacroDialogCommand},       {143, &MacroRunCommand},         {144, &FigureMacroCommand},
+    {145, &MacroVisorCommand},        {1670, &NoEffectCommand},        {2269, &NoEffectCommand},
+    {2248, &PartsMacroCommand},       {2309, &MacroSetEditCommand},    {2608, &MacroConvertCommand},
+    {2848, &GroupFigureMacroCommand}, {2928, &MacroBoxConvertCommand},
 };
 
 // The old-macro text converter, loaded on first use and kept.

@@ -1,12 +1,12 @@
 // The menu and toolbar commands that concern macros: the macro engine's
 // own dialogs (142, 143), a figure macro (144, 2848), the macro visor
-// (145), two commands without effect (1670, 2269); and the map mode of the
-// map-making toolbox.
+// (145), two commands without effect (1670, 2269), the macro dialogs 206
+// (2248, and 2309 for the macro set), 288 (2608) and 305 (2928); and the
+// map mode of the map-making toolbox.
 //
-// Least forms: the macro dialogs 206, 288 and 305 (commands 2248, 2309,
-// 2608, 2928) and the map toolbar come with their dialogs; SetMapMode does nothing yet. The open dialogs are
-// reached through their interface IMacroOpenDialogs; an object without it
-// counts as missing.
+// Least forms: the map toolbar comes with its toolbox; SetMapMode does
+// nothing yet. The open dialogs are reached through their interface
+// IMacroOpenDialogs; an object without it counts as missing.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,7 @@ std::span<const shared::CommandTableEntry> MacroCommandEntries();
 // text converter (export 10 of "D11SMFC.DLL": 8-bit text in, a text it
 // allocates with GlobalAlloc out); without the converter the empty text
 // is stored.
-void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* name,
-                        int32_t kind);
+void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* name, int32_t kind);
 
 void SetMapMode(int32_t mode);
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "../commands/CommandLayer.h"
-#include "MacroHostingTestSupport.h"
+#include "../dialogs/CommandDialogs.h"
 #include "MacroCommands.h"
+#include "MacroHostingTestSupport.h"
 #include "RecordingScriptObject.h"
+#include "zidu/Dialog.h"
 
 namespace {
 
@@ -445,6 +447,47 @@ TEST_F(MacroCommands, TheGroupFigureMacroRunsOnlyWhenTheDocumentHasOne) {
   setup.Property(u"IsExistGroupFigMacro", coretest::BooleanValue(true));
   EXPECT_EQ(RunCommand(2848), shared::kCommandDone);
   EXPECT_EQ(executed, std::vector<int32_t>{10110});
+}
+
+// The macro dialogs' commands: each runs its dialog (2248 and 2309 the two
+// objects of dialog 206), the input mode left first where the command asks
+// it, and succeeds whatever the user answers.
+TEST_F(MacroCommands, TheMacroDialogCommandsRunTheirDialogs) {
+  coretest::FakeScriptObject& document = OpenDocument();
+  std::vector<int32_t> executed;
+  document.On(u"EC", [&executed](const auto& args, SprValue* result) {
+    executed.push_back(SprToInteger(args.at(0)));
+    frametest::AnswerLong(result, 1);
+  });
+  struct Case {
+    int32_t command;
+    uint32_t dialog;
+    bool inputModeLeft;
+    bool editsMacroSet;
+  };
+  for (const Case& c : {Case{2248, 206, true, false}, Case{2309, 206, true, true},
+                        Case{2608, 288, true, false}, Case{2928, 305, false, false}}) {
+    SCOPED_TRACE(c.command);
+    executed.clear();
+    std::vector<uint32_t> dialogs;
+    bool leftBeforeDialog = false;
+    bool editsMacroSet = false;
+    BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+      auto& command = dynamic_cast<core::CCommandDialog&>(dialog);
+      dialogs.push_back(command.DialogId());
+      leftBeforeDialog = !executed.empty() && executed.front() == 5005;
+      if (auto* parts = dynamic_cast<core::CPartsMacroDialog*>(&dialog)) {
+        editsMacroSet = parts->EditsMacroSet();
+      }
+      return IDCANCEL;
+    });
+    EXPECT_EQ(RunCommand(c.command), shared::kCommandDone);
+    BwSetDialogResponder({});
+    EXPECT_EQ(dialogs, std::vector<uint32_t>{c.dialog});
+    // (The dialog manager itself leaves the input mode before dialog 305.)
+    if (c.inputModeLeft) EXPECT_TRUE(leftBeforeDialog);
+    EXPECT_EQ(editsMacroSet, c.editsMacroSet);
+  }
 }
 
 TEST_F(MacroCommands, TheEnginesMacroDialogIsShownWithTheLibraryWhileAStartIsRefused) {

@@ -210,6 +210,33 @@ TEST_F(RecursiveEdit, TheFirstDialogOpenedOtherThan122IsWatchedAndItsCloseEndsTh
   EXPECT_EQ(core::WatchedDialog(), 0);
 }
 
+// The end of drawing ends a wait on nothing with its flag, and a wait on
+// the parts or reference-figure palette only when drawing was done (1),
+// with 0; a wait on any other dialog goes on.
+TEST_F(RecursiveEdit, EndOfDrawingEndsTheWaitOnNoDialogOrOnTheDrawingPalettes) {
+  struct Case {
+    uint32_t dialog;  // 0: none opened
+    int32_t flag;
+    std::vector<int32_t> puts;
+  };
+  const Case cases[] = {{0, 5, {5}}, {172, 1, {0}}, {209, 1, {0}}, {172, 2, {}}, {224, 1, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog * 10 + c.flag);
+    putValues.clear();
+    int32_t watchedAfter = -1;
+    onWait = [&] {
+      if (c.dialog != 0) core::RunDialogById(c.dialog, nullptr, nullptr);
+      FakeScriptObject& arguments = EventArguments({LongValue(c.flag)});
+      Dispatch(nullptr, u"xbwEndDrawing", 1, &arguments);
+      watchedAfter = core::WatchedDialog();
+    };
+    EnterRecursiveEdit(kCommand);
+    EXPECT_EQ(putValues, c.puts);
+    EXPECT_EQ(watchedAfter, c.puts.empty() ? static_cast<int32_t>(c.dialog) : 0);
+    core::DestroyAllDialogs();
+  }
+}
+
 TEST_F(RecursiveEdit, AutomaticAnsweringIsOffForTheCommandAndRestoredAfter) {
   core::SetMessageBoxAutoAnswer(1);
   EnterRecursiveEdit(kCommand);
