@@ -21,6 +21,7 @@
 #include "PaletteWindows.h"
 #include "StatusElements.h"
 #include "StdFunctionWait.h"
+#include "ToolboxItems.h"
 #include "bwpre/Record.h"
 
 namespace core {
@@ -132,6 +133,27 @@ void EndRevolve(int32_t value) {
   }
 }
 
+// The component's method that brings the selection's character style up
+// to date before the toolbox reads it.
+constexpr int32_t kRefreshCharStyleMethod = 5207;
+constexpr int32_t kFontFaceCommand = 2268;
+constexpr int32_t kCharSizeCommand = 2270;
+constexpr int32_t kCharSizeUnit = 1;
+
+struct StyleCheck {
+  size_t flag;  // 0-based index of the event's flag
+  const char16_t* property;
+  uint32_t command;
+};
+// The character switches whose check state follows the selection.
+constexpr StyleCheck kStyleChecks[] = {
+    {2, u"Bold", 2508},         {3, u"Italic", 2512},    {5, u"UnderLine", 2310},
+    {6, u"Pattern", 2314},      {7, u"UpperLine", 2311}, {8, u"StrikeThrough", 2312},
+    {9, u"CharBorder", 2313},   {10, u"OpenFace", 2513}, {11, u"Reverse", 1875},
+    {12, u"RotateAngle", 2315}, {13, u"CharColor", 2514}};
+constexpr size_t kFontFaceFlag = 0;
+constexpr size_t kCharSizeFlag = 1;
+
 // The palettes whose drawing's end also ends a wait on them.
 bool IsDrawingPalette(int32_t id) { return id == 172 || id == 209; }
 
@@ -227,7 +249,36 @@ void OnPointStatusChanged(int32_t kind, int32_t a, int32_t b) {
   }
   EndStdFunctionWait(result);
 }
-void OnInputStyleChanged(const std::array<bool, 14>&) {}
+void OnInputStyleChanged(const std::array<bool, 14>& flags) {
+  CScriptObjectProxy document(TryGetGlobalObject(u"Document"));
+  CScriptObjectProxy style(TryReadObject(document.Object(), u"ChangeCharStyle"));
+  ExecuteCommandNumber(kRefreshCharStyleMethod);
+  if (flags[kFontFaceFlag]) {
+    CScriptObjectProxy frameStyle(TryReadObject(document.Object(), u"ChangeTextFrameStyle"));
+    shared::CScriptString face;
+    TryReadText(frameStyle.Object(), u"FontFaceName", face);
+    SetItemsText(kFontFaceCommand, face.Text());
+  }
+  if (flags[kCharSizeFlag]) {
+    const shared::ScriptArg unit = shared::ScriptArg::InitLong(kCharSizeUnit);
+    const shared::ScriptArg* args[] = {&unit};
+    shared::OwnedScriptValue size;
+    if (TryGetPropertyByName(style.Object(), u"CharSize", &size, 1, args) == kCallDone) {
+      shared::CScriptString text;
+      try {
+        FormatOneDecimal(size.ToReal(), text);
+        SetItemsValue(kCharSizeCommand, shared::ScriptArg::InitString(text));
+      } catch (...) {
+        ErrorCodeFromException(std::current_exception());
+      }
+    }
+  }
+  for (const StyleCheck& check : kStyleChecks) {
+    if (!flags[check.flag]) continue;
+    SetCommandCheckState(check.command,
+                         TryReadBoolean(style.Object(), check.property).value_or(false));
+  }
+}
 void OnRequireFigureMacro(const shared::CScriptString&, int32_t) {}
 void OnEditMark(IScriptObject* document) {
   if (!document || TryReadBoolean(document, u"xbwRunEmbedded").value_or(false)) return;
