@@ -8,16 +8,23 @@
 #include "../commands/CommandEvents.h"
 #include "../commands/CommandLayer.h"
 #include "../commands/DialogRunners.h"
+#include "../commands/DocumentCommands.h"
+#include "../commands/GrayoutModes.h"
 #include "../commands/StartupCommands.h"
 #include "../dialogs/CommandDialogs.h"
 #include "../dialogs/FactoryDialogs.h"
 #include "../filefront/FrontEndEvents.h"
 #include "../proxies/DrawingAidProxies.h"
+#include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
 #include "DialogManager.h"
 #include "EditModeTable.h"
 #include "GuardedMembers.h"
+#include "InplaceServer.h"
+#include "MacroCalls.h"
+#include "MacroCommands.h"
+#include "MacroEngineHost.h"
 #include "PaletteWindows.h"
 #include "StatusElements.h"
 #include "StdFunctionWait.h"
@@ -154,6 +161,57 @@ constexpr StyleCheck kStyleChecks[] = {
 constexpr size_t kFontFaceFlag = 0;
 constexpr size_t kCharSizeFlag = 1;
 
+// Grey-out modes around a figure macro's run.
+constexpr uint32_t kFigureMacrosRefused = 0x203002A;
+constexpr uint32_t kEditMacroRunning = 0x2020093;
+constexpr uint32_t kFigureMacroRunning = 0x2020092;
+constexpr uint32_t kFigureMacroBlocked = 0x2020096;
+constexpr uint32_t kMacroDebugging = 0x202008B;
+constexpr uint32_t kFigureMacroUnreachable = 0x2040D46;
+constexpr uint32_t kNoDebugInPlace = 0x2030D3F;
+constexpr UINT kFigureMacroMessageButtons = 1;
+constexpr int32_t kFigureMacroKind = 1;
+constexpr int32_t kEditMacroKind = 2;
+constexpr int32_t kFigureMacroRun = 2;
+constexpr int32_t kEditMacroRun = 3;
+constexpr int32_t kDocumentMacrosKind = 2;
+constexpr int32_t kRunAsFigureMacro = 1;
+
+// Runs the document macro a figure asks for: directly, or through the
+// debugger when the options say so (refused for an in-place server when
+// askInPlace).
+void RunRequestedMacro(const char16_t* name, int32_t runKind, uint32_t runningMode,
+                       bool askInPlace) {
+  if (!RunNamedMacro(kDocumentMacrosKind, name)) {
+    ReportError(kFigureMacroUnreachable, kFigureMacroMessageButtons, nullptr);
+    return;
+  }
+  if (!ReadPartsMacroOption()) {
+    GetMacroEngineHost().runKind = runKind;
+    ExecuteCommandNumber(kEndInputModeMethod);
+    SetGrayoutMode(runningMode);
+    RunLibraryFunction(
+        u"MACLIB_RunDocumentMacro",
+        {shared::ScriptArg::InitWideString(name), shared::ScriptArg::InitLong(kRunAsFigureMacro)});
+    ResetGrayoutMode(runningMode);
+    return;
+  }
+  if (askInPlace && IsInplaceServer()) {
+    ExecuteCommandNumber(kEndInputModeMethod);
+    ReportError(kNoDebugInPlace, kFigureMacroMessageButtons, nullptr);
+    return;
+  }
+  GetMacroEngineHost().runKind = runKind;
+  CScriptObjectProxy macros(GetObjectByPath(u"Document.DocumentMacros"));
+  CScriptObjectProxy macro(TryReadObject(macros.Object(), name));
+  ExecuteCommandNumber(kEndInputModeMethod);
+  SetGrayoutMode(runningMode);
+  SetGrayoutMode(kMacroDebugging);
+  RunLibraryFunction(u"MACLIB_DebugMacroObject", {shared::ScriptArg::InitObject(macro.Object())});
+  ResetGrayoutMode(kMacroDebugging);
+  ResetGrayoutMode(runningMode);
+}
+
 // The palettes whose drawing's end also ends a wait on them.
 bool IsDrawingPalette(int32_t id) { return id == 172 || id == 209; }
 
@@ -279,7 +337,19 @@ void OnInputStyleChanged(const std::array<bool, 14>& flags) {
                          TryReadBoolean(style.Object(), check.property).value_or(false));
   }
 }
-void OnRequireFigureMacro(const shared::CScriptString&, int32_t) {}
+void OnRequireFigureMacro(const shared::CScriptString& name, int32_t kind) {
+  EnsureMacroExecLibrary();
+  if (CheckGrayoutMode(kFigureMacrosRefused) || IsMacroDebuggerProject()) return;
+  const bool macroBusy = CheckGrayoutMode(kEditMacroRunning) ||
+                         CheckGrayoutMode(kFigureMacroRunning) ||
+                         CheckGrayoutMode(kFigureMacroBlocked);
+  if (macroBusy) return;
+  if (kind == kFigureMacroKind) {
+    RunRequestedMacro(name.Text(), kFigureMacroRun, kFigureMacroRunning, true);
+  } else if (kind == kEditMacroKind && ReadPartsMacroStoredFlag()) {
+    RunRequestedMacro(name.Text(), kEditMacroRun, kEditMacroRunning, false);
+  }
+}
 void OnEditMark(IScriptObject* document) {
   if (!document || TryReadBoolean(document, u"xbwRunEmbedded").value_or(false)) return;
   const bool saved = TryReadBoolean(document, u"Saved").value_or(false);

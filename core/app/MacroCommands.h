@@ -34,4 +34,13 @@ void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* n
 
 void SetMapMode(int32_t mode);
 
+// Calls the macro collection's default member with name: kind 1 the root's
+// "SystemMacros", kind 2 the "DocumentMacros" of "Document"; any other kind
+// calls nothing. 0 when the call raised (the error state cleared), else 1.
+BOOL RunNamedMacro(int32_t kind, const char16_t* name);
+// The macro options (record 139): figure macros are debugged when they run
+// (field 2), edit-start macros may run (field 1).
+BOOL ReadPartsMacroOption();
+BOOL ReadPartsMacroStoredFlag();
+
 }  // namespace core

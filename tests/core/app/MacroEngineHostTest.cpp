@@ -490,6 +490,57 @@ TEST_F(MacroCommands, TheMacroDialogCommandsRunTheirDialogs) {
   }
 }
 
+// A figure asks for its macro: a document macro that can be reached runs
+// as a figure macro (kind 1) or an edit macro (kind 2, allowed by default)
+// under its own grey-out mode; one that cannot is reported.
+TEST_F(MacroCommands, AFigureMacroRequestRunsTheDocumentMacroItNames) {
+  coretest::FakeScriptObject& document = OpenDocument();
+  coretest::FakeScriptObject& macros = Object();
+  document.ObjectProperty(u"DocumentMacros", &macros);
+  std::vector<int32_t> executed;
+  document.On(u"EC", [&executed](const auto& args, SprValue* result) {
+    executed.push_back(SprToInteger(args.at(0)));
+    frametest::AnswerLong(result, 1);
+  });
+  macros.On(u"_Default", [](const auto& args, SprValue*) {
+    if (coretest::TextOf(*args.at(0)) != u"Door") SprRaiseError(SprErrMemberNotFound);
+  });
+  struct Case {
+    int32_t kind;
+    const char16_t* name;
+    uint32_t mode;  // 0: nothing runs
+    bool reported;
+  };
+  const Case cases[] = {{1, u"Door", 0x2020092, false},
+                        {2, u"Door", 0x2020093, false},
+                        {1, u"Window", 0, true},
+                        {3, u"Door", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    libraryCalls.clear();
+    library->calls.clear();
+    grayout.clear();
+    executed.clear();
+    boxes.clear();
+    coretest::FakeScriptObject& arguments =
+        EventArguments({coretest::LongValue(c.kind), coretest::TextValue(c.name)});
+    Dispatch(nullptr, u"xbwRequireFigMacro", 2, &arguments);
+    const auto runs = library->CallsOf(u"MACLIB_RunDocumentMacro");
+    EXPECT_EQ(boxes.size(), c.reported ? 1u : 0u);
+    if (c.mode == 0) {
+      EXPECT_TRUE(runs.empty());
+      continue;
+    }
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(coretest::TextOf(runs[0]->args.at(0)), u"Door");
+    EXPECT_EQ(runs[0]->args.at(1).ToLong(), 1);
+    EXPECT_EQ(executed, std::vector<int32_t>{5005});
+    ASSERT_EQ(grayout.size(), 2u);
+    EXPECT_EQ(grayout[0].second, c.mode);
+    EXPECT_EQ(grayout[1].second, c.mode);
+  }
+}
+
 TEST_F(MacroCommands, TheEnginesMacroDialogIsShownWithTheLibraryWhileAStartIsRefused) {
   refused.insert(core::kMacroOpenDialogsProgId);
   EXPECT_EQ(RunCommand(142), shared::kCommandCancelled);
