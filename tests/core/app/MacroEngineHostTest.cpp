@@ -517,15 +517,15 @@ TEST_F(MacroCommands, AFigureMacroRequestRunsTheDocumentMacroItNames) {
                         {3, u"Door", 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    libraryCalls.clear();
-    library->calls.clear();
+    const size_t before = library->CallsOf(u"MACLIB_RunDocumentMacro").size();
     grayout.clear();
     executed.clear();
     boxes.clear();
     coretest::FakeScriptObject& arguments =
         EventArguments({coretest::LongValue(c.kind), coretest::TextValue(c.name)});
     Dispatch(nullptr, u"xbwRequireFigMacro", 2, &arguments);
-    const auto runs = library->CallsOf(u"MACLIB_RunDocumentMacro");
+    auto runs = library->CallsOf(u"MACLIB_RunDocumentMacro");
+    runs.erase(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(before));
     EXPECT_EQ(boxes.size(), c.reported ? 1u : 0u);
     if (c.mode == 0) {
       EXPECT_TRUE(runs.empty());
