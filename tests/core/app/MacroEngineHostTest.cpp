@@ -485,7 +485,9 @@ TEST_F(MacroCommands, TheMacroDialogCommandsRunTheirDialogs) {
     BwSetDialogResponder({});
     EXPECT_EQ(dialogs, std::vector<uint32_t>{c.dialog});
     // (The dialog manager itself leaves the input mode before dialog 305.)
-    if (c.inputModeLeft) EXPECT_TRUE(leftBeforeDialog);
+    if (c.inputModeLeft) {
+      EXPECT_TRUE(leftBeforeDialog);
+    }
     EXPECT_EQ(editsMacroSet, c.editsMacroSet);
   }
 }
