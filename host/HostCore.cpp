@@ -72,6 +72,7 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
   root_.SetLong(u"WindowState", 0);
   root_.SetLong(u"hWnd", 0);
   workPlace_.SetBoolean(u"QueueMode", false);
+  nestedLoops_.Install(workPlace_);
   root_.SetObject(u"WorkPlace", &workPlace_);
   SprValue macros = SprEmptyValue;
   SprArrayInit(&macros.payload);

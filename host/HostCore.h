@@ -26,6 +26,7 @@
 
 #include "ControlContainer.h"
 #include "HostObject.h"
+#include "NestedLoops.h"
 
 namespace host {
 
@@ -58,6 +59,7 @@ class HostCore {
   std::u16string commandLine_;
   HostObject root_;
   HostObject workPlace_;
+  NestedLoops nestedLoops_;
   HostObject documents_;
   HostObject windowsCollection_;
   HostObject projects_;

@@ -295,6 +295,10 @@ void HideCommandLineIfShown() {
   HideCommandLine();
 }
 
+void NoteLineEnterCommand(int32_t command) {
+  if (StatementRunning()) pendingLineCommand = command;
+}
+
 void RunPendingCommands() {
   MacroEngineHost& host = GetMacroEngineHost();
   const int32_t command = host.pendingCommand != 0 ? host.pendingCommand : pendingLineCommand;

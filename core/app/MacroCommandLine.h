@@ -67,6 +67,9 @@ void HideCommandLineIfShown();
 // The macro's pending command, or else the edit mode's command left when
 // the line was shown, when not greyed out; both cleared.
 void RunPendingCommands();
+// While a statement of the line runs, command becomes the line's pending
+// command too (a macro naming the command to run after it).
+void NoteLineEnterCommand(int32_t command);
 // Runs the line's project item (the debug post of kind 5).
 void RunCommandLineItem(IScriptObject* item);
 // At unload: the history emptied and the project item released.

@@ -4,10 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "../commands/DialogRunners.h"
 #include "../commands/DocumentCommands.h"
+#include "../dialogs/CommandDialogs.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
+#include "DialogManager.h"
+#include "DialogValueRecord.h"
 #include "GuardedMembers.h"
 #include "InputEvents.h"
 #include "MacroCalls.h"
@@ -123,10 +127,39 @@ int GroupFigureMacroCommand(uint32_t) {
   return kCommandDone;
 }
 
+int PartsMacroCommand(uint32_t) {
+  ExecuteCommandNumber(kEndInputModeMethod);
+  CPartsMacroDialog dialog(false);
+  RunDialogById(kPartsMacroDialogId, &dialog, nullptr);
+  return kCommandDone;
+}
+
+int MacroSetEditCommand(uint32_t) {
+  EnsureMacroExecLibrary();
+  const ModalStateScope modal;
+  RunMacroSetEditDialog();
+  return kCommandDone;
+}
+
+int MacroConvertCommand(uint32_t) {
+  ExecuteCommandNumber(kEndInputModeMethod);
+  const ModalStateScope modal;
+  CCommandDialog dialog(kMacroConvertDialogId);
+  RunDialogById(kMacroConvertDialogId, &dialog, nullptr);
+  return kCommandDone;
+}
+
+int MacroBoxConvertCommand(uint32_t) {
+  CCommandDialog dialog(kMacroBoxConvertDialogId);
+  RunDialogById(kMacroBoxConvertDialogId, &dialog, nullptr);
+  return kCommandDone;
+}
+
 constexpr shared::CommandTableEntry kMacroCommands[] = {
-    {142, &MacroDialogCommand},       {143, &MacroRunCommand},  {144, &FigureMacroCommand},
-    {145, &MacroVisorCommand},        {1670, &NoEffectCommand}, {2269, &NoEffectCommand},
-    {2848, &GroupFigureMacroCommand},
+    {142, &MacroDialogCommand},       {143, &MacroRunCommand},         {144, &FigureMacroCommand},
+    {145, &MacroVisorCommand},        {1670, &NoEffectCommand},        {2269, &NoEffectCommand},
+    {2248, &PartsMacroCommand},       {2309, &MacroSetEditCommand},    {2608, &MacroConvertCommand},
+    {2848, &GroupFigureMacroCommand}, {2928, &MacroBoxConvertCommand},
 };
 
 // The old-macro text converter, loaded on first use and kept.
@@ -167,6 +200,63 @@ bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 std::span<const shared::CommandTableEntry> MacroCommandEntries() { return kMacroCommands; }
+
+BOOL RunNamedMacro(int32_t kind, const char16_t* name) {
+  constexpr int32_t kSystemMacros = 1;
+  constexpr int32_t kDocumentMacros = 2;
+  IScriptObject* collection = nullptr;
+  if (kind == kSystemMacros) {
+    CScriptObjectProxy root(TryGetRootObject());
+    collection = TryReadObject(root.Object(), u"SystemMacros");
+  } else if (kind == kDocumentMacros) {
+    CScriptObjectProxy document(TryGetGlobalObject(u"Document"));
+    collection = TryReadObject(document.Object(), u"DocumentMacros");
+  } else {
+    return TRUE;
+  }
+  CScriptObjectProxy macros(collection);
+  const shared::ScriptArg argument = shared::ScriptArg::InitWideString(name);
+  const shared::ScriptArg* args[] = {&argument};
+  try {
+    shared::OwnedScriptValue ignored;
+    CallMethodById(macros.Object(), kSprDefaultMember, &ignored, 1, args);
+  } catch (...) {
+    ErrorCodeFromException(std::current_exception());
+    return FALSE;
+  }
+  return TRUE;
+}
+
+namespace {
+
+constexpr uint16_t kMacroOptionsRecord = 139;
+
+class MacroOptionsRecord : public DialogValueRecord {
+ public:
+  MacroOptionsRecord() : DialogValueRecord(kMacroOptionsRecord) {}
+  int32_t editStartMacros = 0;
+  int32_t debugFigureMacros = 0;
+
+ protected:
+  void ExchangeField(uint16_t index, uint16_t type, int direction) override {
+    if (index == 1) ExchangeLong(index, &editStartMacros, type, direction);
+    if (index == 2) ExchangeLong(index, &debugFigureMacros, type, direction);
+  }
+};
+
+}  // namespace
+
+BOOL ReadPartsMacroOption() {
+  MacroOptionsRecord record;
+  record.Load();
+  return record.debugFigureMacros == 1 ? TRUE : FALSE;
+}
+
+BOOL ReadPartsMacroStoredFlag() {
+  MacroOptionsRecord record;
+  record.Load();
+  return record.editStartMacros == 1 ? TRUE : FALSE;
+}
 
 void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* name, int32_t kind) {
   const shared::ScriptArg at = shared::ScriptArg::InitLong(entry);

@@ -1,12 +1,12 @@
 // The menu and toolbar commands that concern macros: the macro engine's
 // own dialogs (142, 143), a figure macro (144, 2848), the macro visor
-// (145), two commands without effect (1670, 2269); and the map mode of the
-// map-making toolbox.
+// (145), two commands without effect (1670, 2269), the macro dialogs 206
+// (2248, and 2309 for the macro set), 288 (2608) and 305 (2928); and the
+// map mode of the map-making toolbox.
 //
-// Least forms: the macro dialogs 206, 288 and 305 (commands 2248, 2309,
-// 2608, 2928) and the map toolbar come with their dialogs; SetMapMode does nothing yet. The open dialogs are
-// reached through their interface IMacroOpenDialogs; an object without it
-// counts as missing.
+// Least forms: the map toolbar comes with its toolbox; SetMapMode does
+// nothing yet. The open dialogs are reached through their interface
+// IMacroOpenDialogs; an object without it counts as missing.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,17 @@ std::span<const shared::CommandTableEntry> MacroCommandEntries();
 // text converter (export 10 of "D11SMFC.DLL": 8-bit text in, a text it
 // allocates with GlobalAlloc out); without the converter the empty text
 // is stored.
-void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* name,
-                        int32_t kind);
+void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* name, int32_t kind);
 
 void SetMapMode(int32_t mode);
+
+// Calls the macro collection's default member with name: kind 1 the root's
+// "SystemMacros", kind 2 the "DocumentMacros" of "Document"; any other kind
+// calls nothing. 0 when the call raised (the error state cleared), else 1.
+BOOL RunNamedMacro(int32_t kind, const char16_t* name);
+// The macro options (record 139): figure macros are debugged when they run
+// (field 2), edit-start macros may run (field 1).
+BOOL ReadPartsMacroOption();
+BOOL ReadPartsMacroStoredFlag();
 
 }  // namespace core

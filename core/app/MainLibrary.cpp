@@ -18,6 +18,7 @@
 #include "MacroVisor.h"
 #include "MenuBars.h"
 #include "MessageNatives.h"
+#include "RecursiveEdit.h"
 #include "StatusElements.h"
 #include "StdFunctionWait.h"
 #include "SystemMacroStore.h"
@@ -376,15 +377,21 @@ using MainLibrary = MainLibraryTables<
     Pending<u"XBWSAVEREFERFIG">, Pending<u"XBWCLOSE">, Pending<u"CLOSEWINDOWSOFDOC">,
     PassBoth<DeziMethod<u"DRAV_CMDLINEKEYDOWN", kDeziNone, &DravCmdLineKeyDown,
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
-    Pending<u"DRAV_ENTERRECURSIVEEDIT">, PendingFrame<u"DRAV_FONTNAMECHANGE">,
+    PassBoth<DeziMethod<u"DRAV_ENTERRECURSIVEEDIT", kDeziLong, &DravEnterRecursiveEdit,
+                        OptionalArg(kDeziLong)>>,
+    PendingFrame<u"DRAV_FONTNAMECHANGE">,
     MessageBoxEntry<u"DRAV_WARNINGMSGBOX", &DravWarningMsgBox>,
-    Pending<u"DRAV_SETENTERFUNCTIONCID">, Pending<u"DRAV_GETDRAVLIBRARY">,
-    Pending<u"DRAV_GETAPPCLOSERESULT">,
+    PassBoth<DeziMethod<u"DRAV_SETENTERFUNCTIONCID", kDeziLong, &DravSetEnterFunctionCid,
+                        OptionalArg(kDeziLong)>>,
+    Pending<u"DRAV_GETDRAVLIBRARY">, Pending<u"DRAV_GETAPPCLOSERESULT">,
     PassBoth<DeziMethod<u"DRAV_ISINPLACESERVER", shared::kDeziBoolean, &DravIsInplaceServer>>,
     Pending<u"DRAV_DISPLAYMODE">, Pending<u"DRAV_HIDEMODE">, Pending<u"DRAV_DISPLAYGUIDANCE">,
     Pending<u"DRAV_HIDEGUIDANCE">, TimedMacroEntry<u"DRAV_SETONTIMEMACRO", &DravSetOnTimeMacro>,
     TimedMacroEntry<u"DRAV_SETONINTERVALMACRO", &DravSetOnIntervalMacro>,
-    Pending<u"DRAV_FILECANUSESAVETYPE">, Pending<u"DRAV_ENTERRECURSIVEEDITEX">,
+    Pending<u"DRAV_FILECANUSESAVETYPE">,
+    // The command and any further arguments pass on to the component.
+    PassBoth<
+        shared::DeziOpenMethod<u"DRAV_ENTERRECURSIVEEDITEX", kDeziAny, &DravEnterRecursiveEditEx>>,
     Pending<u"DRAV_DOCUMENTPRINTOUT">, NothingEntry<u"DRAV_REALIZETIMEREND", &DravRealizeTimerEnd>,
     PassBoth<DeziMethod<u"DRAV_TRANSPARENCYEDIT", kDeziAny, &DravTransparencyEdit,
                         OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>,

@@ -5,12 +5,21 @@
 
 #include "../commands/CommandLayer.h"
 #include "../commands/GrayoutModes.h"
+#include "../maclib/SystemServices.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
 #include "GuardedMembers.h"
 #include "bwpre/Errors.h"
 
 namespace core {
+
+AutoAnswerScope::AutoAnswerScope() : saved_(GetMessageBoxAutoAnswer()) {}
+AutoAnswerScope::~AutoAnswerScope() { SetMessageBoxAutoAnswer(saved_); }
+
+IScriptObject* WorkPlace() {
+  CScriptObjectProxy root(TryGetRootObject());
+  return root.GetObjectProperty(u"WorkPlace");
+}
 
 namespace {
 
@@ -35,19 +44,30 @@ StdFunctionState& StdFunction() {
   return state;
 }
 
-IScriptObject* WorkPlace() {
-  CScriptObjectProxy root(TryGetRootObject());
-  return root.GetObjectProperty(u"WorkPlace");
-}
-
 void PutRevolve(int32_t value) {
   CScriptObjectProxy workPlace(WorkPlace());
   TryPutLong(workPlace.Object(), u"Revolve", value);
 }
 
+// Commands whose message boxes may still be answered automatically when a
+// macro runs them as a standard function: they ask nothing the macro's
+// user must decide.
+constexpr uint32_t kKeepAutoAnswerCommands[] = {2,    16,   26,   59,   60,   61,   63,   76,
+                                                209,  1775, 1776, 1777, 1786, 1808, 1809, 1810,
+                                                1811, 2032, 2088, 2271, 2589, 2691};
+
+bool KeepsAutoAnswer(uint32_t command) {
+  for (uint32_t kept : kKeepAutoAnswerCommands) {
+    if (kept == command) return true;
+  }
+  return false;
+}
+
 int RunStdFunctionCommand(uint32_t command) {
+  const AutoAnswerScope autoAnswer;
   const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
   if (!entry || !entry->handler) return kStdFunctionNotRun;
+  if (!KeepsAutoAnswer(command)) SetMessageBoxAutoAnswer(0);
   try {
     return entry->handler(command);
   } catch (...) {
@@ -119,16 +139,27 @@ void NoteDialogClosed(int32_t id, int32_t value) {
   if (TryReadLong(workPlace.Object(), u"RevolveDepth").value_or(0) != 0) PutRevolve(value);
 }
 
-void EnterRecursiveGreyout() {
+void EnterRecursiveGreyout(uint32_t second) {
   SetGrayoutMode(kRecursiveGreyoutFirst);
-  SetGrayoutMode(kRecursiveGreyoutSecond);
+  SetGrayoutMode(second);
   StdFunction().recursiveGreyout = true;
 }
 
-void LeaveRecursiveGreyout() {
-  ResetGrayoutMode(kRecursiveGreyoutSecond);
+void LeaveRecursiveGreyout(uint32_t second) {
+  ResetGrayoutMode(second);
   ResetGrayoutMode(kRecursiveGreyoutFirst);
   StdFunction().recursiveGreyout = false;
+}
+
+RecursiveEditScope::RecursiveEditScope()
+    : outerActive_(StdFunction().recursiveEditActive), outerWatched_(StdFunction().watchedDialog) {
+  StdFunction().recursiveEditActive = true;
+  StdFunction().watchedDialog = 0;
+}
+
+RecursiveEditScope::~RecursiveEditScope() {
+  StdFunction().recursiveEditActive = outerActive_;
+  StdFunction().watchedDialog = outerWatched_;
 }
 
 bool RecursiveGreyoutOn() { return StdFunction().recursiveGreyout; }

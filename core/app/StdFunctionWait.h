@@ -3,11 +3,7 @@
 // waits in the run time's nested loop ("Revolve" of "WorkPlace") until the
 // component's event that completes the input ends the wait. A recursive
 // edit watches the first dialog that opens during it.
-//
-// Least form of the recursive edits: their natives come with the macro
-// hosting, so no recursive edit is running yet and the dialog notes do
-// nothing; the standard-function call does not yet switch the message
-// boxes' automatic answering off around its command.
+// The recursive edits themselves are in RecursiveEdit.h.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +14,28 @@ namespace core {
 
 inline constexpr uint32_t kRecursiveGreyoutFirst = 0x02020084;
 inline constexpr uint32_t kRecursiveGreyoutSecond = 0x02020083;
+// The second mode of the pair while a dimension command waits.
+inline constexpr uint32_t kDimensionGreyoutSecond = 0x0202006D;
 // The answer of a standard-function call whose command is unknown or
 // failed.
 inline constexpr int32_t kStdFunctionNotRun = 2;
+
+// Keeps the message boxes' automatic-answer mode of its construction and
+// puts it back when it ends, whatever the scope changed.
+class AutoAnswerScope {
+ public:
+  AutoAnswerScope();
+  ~AutoAnswerScope();
+  AutoAnswerScope(const AutoAnswerScope&) = delete;
+  AutoAnswerScope& operator=(const AutoAnswerScope&) = delete;
+
+ private:
+  int32_t saved_;
+};
+
+// The root's "WorkPlace" (the host's nested message loop), AddRef'd, or
+// null.
+IScriptObject* WorkPlace();
 
 // A command dialog finishing with a value during a standard-function call.
 void ReportStdFunctionResult(int32_t value);
@@ -48,10 +63,27 @@ void ClearWatchedDialog();
 void NoteDialogOpened(int32_t id);
 void NoteDialogClosed(int32_t id, int32_t value);
 
-// The grey-out pair of a recursive edit, and whether it is on.
-void EnterRecursiveGreyout();
-void LeaveRecursiveGreyout();
+// The grey-out pair of a recursive edit (0x02020084 with second), and
+// whether it is on.
+void EnterRecursiveGreyout(uint32_t second = kRecursiveGreyoutSecond);
+void LeaveRecursiveGreyout(uint32_t second = kRecursiveGreyoutSecond);
 bool RecursiveGreyoutOn();
+
+// A running recursive edit: the dialog notes act only inside one. Its
+// watched dialog is its own: one that opened during an earlier edit and
+// never closed does not keep the next edit's dialog from ending its wait,
+// and an inner edit gives the outer one back its watched dialog.
+class RecursiveEditScope {
+ public:
+  RecursiveEditScope();
+  ~RecursiveEditScope();
+  RecursiveEditScope(const RecursiveEditScope&) = delete;
+  RecursiveEditScope& operator=(const RecursiveEditScope&) = delete;
+
+ private:
+  bool outerActive_;
+  int32_t outerWatched_;
+};
 
 // DRAV_STDFUNCTIONMACRO (command, optional value) -> long.
 void DravStdFunctionMacro(shared::ArgFrame* frame, shared::ScriptValue* result);

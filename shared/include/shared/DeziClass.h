@@ -310,6 +310,18 @@ struct DeziMethod {
                                            nullptr, kSprMemberMethod};
 };
 
+// A method that takes any number of arguments of any type: its handler
+// receives them as the caller gave them (no parameter list is checked).
+template <DeziName Name, uint8_t Result, auto Handler>
+struct DeziOpenMethod {
+  static constexpr std::u16string_view kName = Name.View();
+  using Sig = DeziSignature<Result>;
+  static constexpr SprHandlerRecord record = {&DeziThunk<Handler>, &kDeziMinimum<0>, nullptr,
+                                              Sig::bytes};
+  static constexpr SprMemberEntry entry = {&kDeziNameEntry<Name>.head, 0, &record, nullptr,
+                                           kSprMemberMethod};
+};
+
 // The index of the named entries, sorted by signed hash; the entries at
 // positions [gapBegin, gapEnd) are unnamed.
 template <size_t Named, size_t Total>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ApplicationSettings.h"
+#include "CommandDialogs.h"
 #include "CommandLayer.h"
 #include "CurrentDocument.h"
 #include "DialogManager.h"
@@ -12,6 +13,8 @@
 #include "KeyAssignment.h"
 #include "StdFunctionWait.h"
 #include "win/Version.h"
+#include "win/Window.h"
+#include "zidu/Dialog.h"
 
 namespace eventstest {
 
@@ -227,6 +230,82 @@ TEST_F(StandardFunctionWait, PointStatusWithoutADialogEndsTheWaitWith1) {
     RunStandardFunction();
     EXPECT_EQ(RevolvePuts(), std::vector<int32_t>{1});
   }
+}
+
+// The point-status kinds that open a dialog: the dialog the component asks
+// for runs with its preset values, the palettes usable, and its answer ends
+// the wait.
+TEST_F(StandardFunctionWait, PointStatusOpensItsDialogAndEndsTheWaitWithItsAnswer) {
+  struct Case {
+    int32_t kind, a, b;
+    uint32_t dialog;
+    int32_t first, second;
+  };
+  const Case cases[] = {{1, 0, 0, 194, 101, 0}, {3, 0, 0, 194, 103, 0}, {4, 9, 0, 120, 0, 9},
+                        {4, 9, 1, 120, 1, 9},   {4, 9, 2, 112, 9, 0},   {4, 9, 3, 167, 9, 5},
+                        {4, 9, 4, 173, 9, 0},   {4, 9, 5, 167, 9, 5},   {5, 7, 8, 155, 7, 8},
+                        {6, 7, 8, 375, 1, 0},   {7, 7, 8, 377, 1, 0},   {8, 7, 8, 376, 1, 0},
+                        {10, 7, 8, 384, 7, 8}};
+  core::RunDialogById(core::kAttributePaletteId, nullptr, nullptr);
+  HWND palette = core::FindDialogWindow(core::kAttributePaletteId)->GetSafeHwnd();
+  commandEvent = u"xbwPointStatusChanged";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind * 100 + c.b);
+    EnableWindow(palette, FALSE);
+    std::vector<std::array<int32_t, 4>> runs;
+    BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+      auto& command = dynamic_cast<core::CCommandDialog&>(dialog);
+      runs.push_back({static_cast<int32_t>(command.DialogId()), command.FirstValue(),
+                      command.SecondValue(), IsWindowEnabled(palette)});
+      return 6;
+    });
+    workPlace->calls.clear();
+    commandEventValues = {c.kind, c.a, c.b};
+    RunStandardFunction();
+    BwSetDialogResponder({});
+    const std::vector<std::array<int32_t, 4>> expected = {
+        {static_cast<int32_t>(c.dialog), c.first, c.second, TRUE}};
+    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(RevolvePuts(), std::vector<int32_t>{6});
+  }
+  core::DestroyAllDialogs();
+}
+
+// A pair of mouse points registers a view when the user confirms the view
+// registration dialog.
+TEST_F(DocumentEvents, MousePointPairRegistersTheViewTheUserNamed) {
+  FakeScriptObject& document = Global(u"Document");
+  FakeScriptObject& views = Object();
+  views.On(u"Add", [](const auto&, SprValue* result) {
+    result->tag = kSprBooleanTag;
+    result->payload.i32 = -1;
+  });
+  document.On(u"ViewObjs", [&](const auto&, SprValue* result) { AnswerObject(result, &views); });
+  FakeScriptObject& pane = Global(u"Pane");
+  pane.Property(u"ViewPage", LongValue(3));
+  FakeScriptObject& arguments = EventArguments(
+      {LongValue(2), LongValue(2), LongValue(10), LongValue(20), LongValue(30), LongValue(40)});
+  for (INT_PTR answer : {IDCANCEL, IDOK}) {
+    int32_t mode = 0;
+    BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+      auto& registration = dynamic_cast<core::CViewRegistrationDialog&>(dialog);
+      mode = registration.Mode();
+      registration.viewName = u"平面図";
+      registration.switches = {true, false, true};
+      return answer;
+    });
+    Dispatch(nullptr, u"MousePoint", 6, &arguments);
+    BwSetDialogResponder({});
+    EXPECT_EQ(mode, 2);
+  }
+  ASSERT_EQ(views.CallsOf(u"Add").size(), 1u);
+  const std::vector<shared::ScriptValue>& added = views.CallsOf(u"Add")[0]->args;
+  ASSERT_EQ(added.size(), 10u);
+  EXPECT_EQ(coretest::TextOf(added[0]), u"平面図");
+  const bool switches[] = {true, false, true, true};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(added[i + 1].ToBoolean(), switches[i]) << i;
+  EXPECT_EQ(added[5].ToLong(), 3);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(added[i + 6].ToReal(), 10.0 * (i + 1)) << i;
 }
 
 TEST_F(DocumentEvents, ScrollPaletteRedrawReadsNothingWhileThePaletteIsClosed) {

@@ -191,3 +191,48 @@ TEST_F(InputEvents, TheUnsavedMarkIsAddedOnceAndTakenOffWhenSaved) {
 }
 
 }  // namespace inputeventstest
+
+namespace inputeventstest {
+
+// The selection's character style reaches the toolbox: the font face and
+// the size (one decimal) when their flags are set, and the check state of
+// each switch whose flag is set; the fifth flag is not used.
+TEST_F(InputEvents, AChangedInputStyleRefreshesTheFlaggedToolboxItems) {
+  FakeScriptObject& document = Global(u"Document");
+  FakeScriptObject& style = Object();
+  FakeScriptObject& frameStyle = Object();
+  document.ObjectProperty(u"ChangeCharStyle", &style);
+  document.ObjectProperty(u"ChangeTextFrameStyle", &frameStyle);
+  frameStyle.Property(u"FontFaceName", TextValue(u"ＭＳ 明朝"));
+  style.On(u"CharSize", [](const auto& args, SprValue* result) {
+    result->tag = kSprDoubleTag;
+    result->payload.f64 = SprToInteger(args.at(0)) == 1 ? 10.96 : 0;
+  });
+  const std::pair<const char16_t*, int32_t> switches[] = {
+      {u"Bold", 2508},      {u"Italic", 2512},        {u"UnderLine", 2310},  {u"Pattern", 2314},
+      {u"UpperLine", 2311}, {u"StrikeThrough", 2312}, {u"CharBorder", 2313}, {u"OpenFace", 2513},
+      {u"Reverse", 1875},   {u"RotateAngle", 2315},   {u"CharColor", 2514}};
+  std::vector<FakeScriptObject*> elements;
+  for (size_t i = 0; i < std::size(switches); ++i) {
+    style.Property(switches[i].first, BooleanValue(i % 2 == 0));
+    elements.push_back(&ToolboxElement(switches[i].second));
+  }
+  FakeScriptObject& face = ToolboxElement(2268);
+  FakeScriptObject& size = ToolboxElement(2270);
+  std::vector<shared::ScriptValue> flags;
+  // Every flag set but Italic's (the fourth).
+  for (int i = 1; i <= 14; ++i) flags.push_back(BooleanValue(i != 4));
+  Send(u"xbwInputStyleChanged", std::move(flags));
+  EXPECT_EQ(coretest::TextOf(face.Get(u"Text")), u"ＭＳ 明朝");
+  EXPECT_EQ(coretest::TextOf(size.Get(u"Value")), u"11.0");
+  for (size_t i = 0; i < elements.size(); ++i) {
+    SCOPED_TRACE(switches[i].second);
+    if (switches[i].second == 2512) {
+      EXPECT_TRUE(elements[i]->Get(u"Checked").IsMissing());
+    } else {
+      EXPECT_EQ(elements[i]->Get(u"Checked").ToBoolean(), i % 2 == 0);
+    }
+  }
+}
+
+}  // namespace inputeventstest

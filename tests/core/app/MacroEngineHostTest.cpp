@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "../commands/CommandLayer.h"
-#include "MacroHostingTestSupport.h"
+#include "../dialogs/CommandDialogs.h"
 #include "MacroCommands.h"
+#include "MacroHostingTestSupport.h"
 #include "RecordingScriptObject.h"
+#include "zidu/Dialog.h"
 
 namespace {
 
@@ -445,6 +447,100 @@ TEST_F(MacroCommands, TheGroupFigureMacroRunsOnlyWhenTheDocumentHasOne) {
   setup.Property(u"IsExistGroupFigMacro", coretest::BooleanValue(true));
   EXPECT_EQ(RunCommand(2848), shared::kCommandDone);
   EXPECT_EQ(executed, std::vector<int32_t>{10110});
+}
+
+// The macro dialogs' commands: each runs its dialog (2248 and 2309 the two
+// objects of dialog 206), the input mode left first where the command asks
+// it, and succeeds whatever the user answers.
+TEST_F(MacroCommands, TheMacroDialogCommandsRunTheirDialogs) {
+  coretest::FakeScriptObject& document = OpenDocument();
+  std::vector<int32_t> executed;
+  document.On(u"EC", [&executed](const auto& args, SprValue* result) {
+    executed.push_back(SprToInteger(args.at(0)));
+    frametest::AnswerLong(result, 1);
+  });
+  struct Case {
+    int32_t command;
+    uint32_t dialog;
+    bool inputModeLeft;
+    bool editsMacroSet;
+  };
+  for (const Case& c : {Case{2248, 206, true, false}, Case{2309, 206, true, true},
+                        Case{2608, 288, true, false}, Case{2928, 305, false, false}}) {
+    SCOPED_TRACE(c.command);
+    executed.clear();
+    std::vector<uint32_t> dialogs;
+    bool leftBeforeDialog = false;
+    bool editsMacroSet = false;
+    BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+      auto& command = dynamic_cast<core::CCommandDialog&>(dialog);
+      dialogs.push_back(command.DialogId());
+      leftBeforeDialog = !executed.empty() && executed.front() == 5005;
+      if (auto* parts = dynamic_cast<core::CPartsMacroDialog*>(&dialog)) {
+        editsMacroSet = parts->EditsMacroSet();
+      }
+      return IDCANCEL;
+    });
+    EXPECT_EQ(RunCommand(c.command), shared::kCommandDone);
+    BwSetDialogResponder({});
+    EXPECT_EQ(dialogs, std::vector<uint32_t>{c.dialog});
+    // (The dialog manager itself leaves the input mode before dialog 305.)
+    if (c.inputModeLeft) {
+      EXPECT_TRUE(leftBeforeDialog);
+    }
+    EXPECT_EQ(editsMacroSet, c.editsMacroSet);
+  }
+}
+
+// A figure asks for its macro: a document macro that can be reached runs
+// as a figure macro (kind 1) or an edit macro (kind 2, allowed by default)
+// under its own grey-out mode; one that cannot is reported.
+TEST_F(MacroCommands, AFigureMacroRequestRunsTheDocumentMacroItNames) {
+  coretest::FakeScriptObject& document = OpenDocument();
+  coretest::FakeScriptObject& macros = Object();
+  document.ObjectProperty(u"DocumentMacros", &macros);
+  std::vector<int32_t> executed;
+  document.On(u"EC", [&executed](const auto& args, SprValue* result) {
+    executed.push_back(SprToInteger(args.at(0)));
+    frametest::AnswerLong(result, 1);
+  });
+  macros.On(u"_Default", [](const auto& args, SprValue*) {
+    if (coretest::TextOf(*args.at(0)) != u"Door") SprRaiseError(SprErrMemberNotFound);
+  });
+  struct Case {
+    int32_t kind;
+    const char16_t* name;
+    uint32_t mode;  // 0: nothing runs
+    bool reported;
+  };
+  const Case cases[] = {{1, u"Door", 0x2020092, false},
+                        {2, u"Door", 0x2020093, false},
+                        {1, u"Window", 0, true},
+                        {3, u"Door", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const size_t before = library->CallsOf(u"MACLIB_RunDocumentMacro").size();
+    grayout.clear();
+    executed.clear();
+    boxes.clear();
+    coretest::FakeScriptObject& arguments =
+        EventArguments({coretest::LongValue(c.kind), coretest::TextValue(c.name)});
+    Dispatch(nullptr, u"xbwRequireFigMacro", 2, &arguments);
+    auto runs = library->CallsOf(u"MACLIB_RunDocumentMacro");
+    runs.erase(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(boxes.size(), c.reported ? 1u : 0u);
+    if (c.mode == 0) {
+      EXPECT_TRUE(runs.empty());
+      continue;
+    }
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(coretest::TextOf(runs[0]->args.at(0)), u"Door");
+    EXPECT_EQ(runs[0]->args.at(1).ToLong(), 1);
+    EXPECT_EQ(executed, std::vector<int32_t>{5005});
+    ASSERT_EQ(grayout.size(), 2u);
+    EXPECT_EQ(grayout[0].second, c.mode);
+    EXPECT_EQ(grayout[1].second, c.mode);
+  }
 }
 
 TEST_F(MacroCommands, TheEnginesMacroDialogIsShownWithTheLibraryWhileAStartIsRefused) {

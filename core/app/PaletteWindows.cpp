@@ -1,0 +1,26 @@
+#include "PaletteWindows.h"
+
+#include "DialogManager.h"
+#include "StatusElements.h"
+#include "win/Window.h"
+
+namespace core {
+
+namespace {
+
+constexpr uint32_t kCommandPalettes[] = {227, 224, 350, 172, 209, kPartsPaletteId};
+constexpr int kPalettesSet = 1;
+
+}  // namespace
+
+int SetPaletteWindowsEnabled(uint32_t, int disable) {
+  for (uint32_t id : kCommandPalettes) {
+    if (CBxDialog* palette = FindDialogWindow(id)) {
+      EnableWindow(palette->GetSafeHwnd(), disable == 0 ? TRUE : FALSE);
+    }
+  }
+  if (disable != 0) SuppressNextCommandRefresh();
+  return kPalettesSet;
+}
+
+}  // namespace core

@@ -1,0 +1,19 @@
+// The palettes a command's interactive input leaves usable or not: the
+// fill (227), line (224), effects (350), parts (172), reference-figure
+// (209) palettes and the parts palette (369).
+//
+// Least form: the palettes' controls come with the palettes, so each
+// palette's window is enabled or disabled as a whole; the command's name
+// in the status bar's command history comes with the command-name table,
+// so enabling shows nothing there yet.
+#pragma once
+
+#include <cstdint>
+
+namespace core {
+
+// Enables (disable 0) or disables each open palette. Disabling also skips
+// the next command refresh. Answers 1.
+int SetPaletteWindowsEnabled(uint32_t command, int disable);
+
+}  // namespace core

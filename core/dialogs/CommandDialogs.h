@@ -1,0 +1,82 @@
+// The dialogs that commands and the component's requests run modally: the
+// text dialogs a point-status change opens, the figure attribute dialog,
+// the attribute replace dialogs, the dimension line and guide-post setups,
+// the view registration and the macro dialogs.
+//
+// Least forms: their templates, controls and persisted values come with
+// the dialogs themselves. Each object keeps the values its caller gave it
+// (the preset a and b of the request); a modal run ends with what the user
+// answers (the class library's dialog responder), and the view
+// registration keeps the name and switches the user chose.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "../framework/BxDialog.h"
+
+namespace core {
+
+inline constexpr uint32_t kEvenSpacingDialogId = 112;
+inline constexpr uint32_t kLineSpacingDialogId = 120;
+inline constexpr uint32_t kViewRegistrationDialogId = 129;
+inline constexpr uint32_t kDimensionLineSetupDialogId = 155;
+inline constexpr uint32_t kTextFrameStyleDialogId = 167;
+inline constexpr uint32_t kCharacterAttributeDialogId = 173;
+inline constexpr uint32_t kFigureAttributeDialogId = 194;
+inline constexpr uint32_t kPartsMacroDialogId = 206;
+inline constexpr uint32_t kMacroConvertDialogId = 288;
+inline constexpr uint32_t kMacroBoxConvertDialogId = 305;
+inline constexpr uint32_t kReplaceLineDialogId = 375;
+inline constexpr uint32_t kReplaceDotDialogId = 376;
+inline constexpr uint32_t kReplaceFillDialogId = 377;
+inline constexpr uint32_t kGuidePostSetupDialogId = 384;
+
+// A command dialog of an id with the two values its caller presets.
+class CCommandDialog : public CBxDialog {
+ public:
+  explicit CCommandDialog(uint32_t id, int32_t first = 0, int32_t second = 0)
+      : CBxDialog(id), first_(first), second_(second) {}
+
+  uint32_t DialogId() const { return TemplateId(); }
+  int32_t FirstValue() const { return first_; }
+  int32_t SecondValue() const { return second_; }
+
+ private:
+  int32_t first_;
+  int32_t second_;
+};
+
+// Dialog 194: the figure attribute (change) dialog, opened at a page.
+class CFigureAttributeDialog : public CCommandDialog {
+ public:
+  explicit CFigureAttributeDialog(int32_t page) : CCommandDialog(kFigureAttributeDialogId, page) {}
+  int32_t Page() const { return FirstValue(); }
+};
+
+// Dialog 129 "ﾋﾞｭｰの登録": the name of the view to register and its
+// three switches (recall the region, the planes, the background page).
+class CViewRegistrationDialog : public CCommandDialog {
+ public:
+  // The mode in which the dialog registers a view from two points.
+  static constexpr int32_t kRegisterFromPoints = 2;
+
+  explicit CViewRegistrationDialog(int32_t mode)
+      : CCommandDialog(kViewRegistrationDialogId, mode) {}
+  int32_t Mode() const { return FirstValue(); }
+
+  std::u16string viewName;
+  std::array<bool, 3> switches{};
+};
+
+// Dialog 206 "部品呼出実行ﾏｸﾛ編集": the macros run when a part is called;
+// its second object edits the macro set.
+class CPartsMacroDialog : public CCommandDialog {
+ public:
+  explicit CPartsMacroDialog(bool editsMacroSet)
+      : CCommandDialog(kPartsMacroDialogId, editsMacroSet ? 1 : 0) {}
+  bool EditsMacroSet() const { return FirstValue() != 0; }
+};
+
+}  // namespace core
