@@ -21,6 +21,7 @@ void COleUtlItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
   copy.serverHeight_ = serverHeight_;
   copy.position_ = position_;
   copy.drawAspect_ = drawAspect_;
+  copy.iconInfo_ = iconInfo_;
   copy.presentation_ = presentation_;
 }
 
@@ -48,6 +49,14 @@ void COleUtlClientItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
   if (auto* client = dynamic_cast<COleUtlClientItem*>(&copy)) {
     client->progId_ = progId_;
     client->SetObject(object_);
+  }
+}
+
+void COleUtlLinkItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
+  COleUtlClientItem::CopyLibraryWordsTo(copy);
+  if (auto* link = dynamic_cast<COleUtlLinkItem*>(&copy)) {
+    link->linkFile_ = linkFile_;
+    link->linkItem_ = linkItem_;
   }
 }
 
