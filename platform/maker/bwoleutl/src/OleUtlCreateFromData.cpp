@@ -1,6 +1,7 @@
 // Items made from a data object: an embedded object from the storage the
 // data offers as "Embed Source" (or "Embedded Object"), and a static
 // picture from a presentation format.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ComApi.h"
 #include "com/DataObject.h"
+#include "com/Moniker.h"
 #include "com/OleContainer.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
@@ -176,4 +178,101 @@ HRESULT OleUtlCreateStaticFromData(COleUtlItemContainer* container, IDataObject*
   item->SetNativePresentation(std::move(bytes));
   container->SetMostRecentItem(item);
   return S_OK;
+}
+
+namespace {
+
+// The display name of the moniker the data offers as "Link Source".
+HRESULT LinkSourceName(IDataObject* data, std::u16string* name) {
+  const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Link Source"));
+  FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTREAM};
+  STGMEDIUM medium{};
+  HRESULT hr = data->GetData(&etc, &medium);
+  if (FAILED(hr)) return hr;
+  if (medium.tymed != TYMED_ISTREAM || !medium.pstm) {
+    ReleaseStgMedium(&medium);
+    return DV_E_TYMED;
+  }
+  const LARGE_INTEGER start{};
+  medium.pstm->Seek(start, STREAM_SEEK_SET, nullptr);
+  IMoniker* moniker = nullptr;
+  hr = OleLoadFromStream(medium.pstm, IID_IMoniker, reinterpret_cast<void**>(&moniker));
+  ReleaseStgMedium(&medium);
+  if (FAILED(hr)) return hr;
+  LPOLESTR text = nullptr;
+  hr = moniker->GetDisplayName(nullptr, nullptr, &text);
+  moniker->Release();
+  if (FAILED(hr) || !text) return FAILED(hr) ? hr : E_FAIL;
+  *name = text;
+  CoTaskMemFree(text);
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT OleUtlCreateLinkFromData(COleUtlItemContainer* container, IDataObject* data,
+                                 HGLOBAL iconPicture) {
+  if (!container || !data) return E_INVALIDARG;
+  std::u16string name;
+  HRESULT hr = LinkSourceName(data, &name);
+  if (FAILED(hr)) return hr;
+  // The whole name when it names a file; else the file before the item
+  // part, which begins at the last "!".
+  std::u16string file = name;
+  std::u16string itemPart;
+  CLSID clsid{};
+  if (FAILED(GetClassFile(file.c_str(), &clsid))) {
+    const size_t mark = name.rfind(u'!');
+    if (mark == std::u16string::npos) return MK_E_CANTOPENFILE;
+    file = name.substr(0, mark);
+    itemPart = name.substr(mark);
+  }
+  IStorage* storage = nullptr;
+  hr = CopyFileStorage(file.c_str(), &storage);
+  if (FAILED(hr)) return hr;
+  COleUtlClientItem* item = nullptr;
+  hr = ItemFromStorage(
+      container, storage, [container] { return container->NewLinkItem(); }, &item);
+  storage->Release();
+  if (FAILED(hr)) return hr;
+  if (auto* link = dynamic_cast<COleUtlLinkItem*>(item)) {
+    link->SetLinkSource(std::move(file), std::move(itemPart));
+  }
+  ApplyIcon(item, iconPicture);
+  return S_OK;
+}
+
+HRESULT OleUtlGetClassIdOfData(IDataObject* data, CLSID* clsid) {
+  if (!clsid) return E_POINTER;
+  *clsid = CLSID{};
+  if (!data) return E_INVALIDARG;
+  const CLIPFORMAT format = EmbeddableFormat(data);
+  if (!format) return DV_E_FORMATETC;
+  FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTORAGE};
+  STGMEDIUM medium{};
+  HRESULT hr = data->GetData(&etc, &medium);
+  if (FAILED(hr)) return hr;
+  hr =
+      medium.tymed == TYMED_ISTORAGE && medium.pstg ? ReadClassStg(medium.pstg, clsid) : DV_E_TYMED;
+  ReleaseStgMedium(&medium);
+  return hr;
+}
+
+CLIPFORMAT OleUtlGetPreferredFormat(IDataObject* data) {
+  // The presentation formats a static picture can be made of.
+  constexpr CLIPFORMAT kPictureFormats[] = {2, 3, 8, 14};
+  IEnumFORMATETC* formats = nullptr;
+  if (!data || FAILED(data->EnumFormatEtc(DATADIR_GET, &formats)) || !formats) return 0;
+  CLIPFORMAT preferred = 0;
+  FORMATETC next{};
+  ULONG fetched = 0;
+  while (!preferred && formats->Next(1, &next, &fetched) == S_OK && fetched == 1) {
+    if (std::ranges::find(kPictureFormats, next.cfFormat) != std::end(kPictureFormats)) {
+      preferred = next.cfFormat;
+    }
+    if (next.ptd) CoTaskMemFree(next.ptd);
+    next = FORMATETC{};
+  }
+  formats->Release();
+  return preferred;
 }

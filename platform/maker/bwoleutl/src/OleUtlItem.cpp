@@ -1,6 +1,8 @@
 #include "bwoleutl/OleUtlItem.h"
 
+#include "com/ComApi.h"
 #include "com/OleControl.h"
+#include "com/Persist.h"
 
 void COleUtlItem::GetServerExtent(int32_t* width, int32_t* height) const {
   if (width) *width = serverWidth_;
@@ -58,6 +60,26 @@ void COleUtlLinkItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
     link->linkFile_ = linkFile_;
     link->linkItem_ = linkItem_;
   }
+}
+
+CLSID OleUtlGetItemClsid(const COleUtlClientItem* item) {
+  CLSID clsid{};
+  if (!item) return clsid;
+  IPersist* persist = nullptr;
+  if (item->GetObject() &&
+      SUCCEEDED(
+          item->GetObject()->QueryInterface(IID_IPersist, reinterpret_cast<void**>(&persist))) &&
+      persist) {
+    const HRESULT hr = persist->GetClassID(&clsid);
+    persist->Release();
+    if (SUCCEEDED(hr)) return clsid;
+    clsid = CLSID{};
+  }
+  if (!item->GetProgIDText().empty() &&
+      FAILED(CLSIDFromProgID(item->GetProgIDText().c_str(), &clsid))) {
+    clsid = CLSID{};
+  }
+  return clsid;
 }
 
 bool OleUtlIsClientItem(const COleUtlItem* item) {

@@ -209,6 +209,10 @@ class COleUtlKXItem : public COleUtlItem {
   COleUtlKXItem() : COleUtlItem(kOleUtlTypeWordKX, kOleUtlTypeStatic) {}
 };
 
+// The class of a client item's object (IPersist), else the class its
+// ProgID text names; 16 zero bytes when neither is known.
+CLSID OleUtlGetItemClsid(const COleUtlClientItem* item);
+
 // The run-time class tests of the item bases.
 bool OleUtlIsClientItem(const COleUtlItem* item);
 bool OleUtlIsEmbedItem(const COleUtlItem* item);

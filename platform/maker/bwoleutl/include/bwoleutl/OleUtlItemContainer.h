@@ -114,6 +114,16 @@ HRESULT OleUtlCreateFromFile(COleUtlItemContainer* container, LPCOLESTR fileName
                              HGLOBAL iconPicture = nullptr);
 HRESULT OleUtlCreateLinkFromFile(COleUtlItemContainer* container, LPCOLESTR fileName,
                                  HGLOBAL iconPicture = nullptr);
+// A new linked item whose source is the moniker the data offers as "Link
+// Source" (a file, or an item part inside one after its last "!"), showing
+// the file's object as it is now. The data's or the file's error.
+HRESULT OleUtlCreateLinkFromData(COleUtlItemContainer* container, IDataObject* data,
+                                 HGLOBAL iconPicture = nullptr);
+// The class of the object the data offers to embed.
+HRESULT OleUtlGetClassIdOfData(IDataObject* data, CLSID* clsid);
+// The first picture format (bitmap, metafile picture, device-independent
+// bitmap, enhanced metafile) the data offers; 0 when it offers none.
+CLIPFORMAT OleUtlGetPreferredFormat(IDataObject* data);
 // A copy of the storage in a new compound file on global memory.
 HRESULT OleUtlCopyToMemoryStorage(IStorage* source, IStorage** copy);
 // A new static item of the container whose presentation is the data's
