@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "IconFile.h"
+#include "OleItemFilePath.h"
 #include "OleItemFixture.h"
 #include "OleItemIcons.h"
 #include "bwoleutl/ContainerInterfaces.h"
@@ -261,6 +262,40 @@ TEST_F(OleItemInsertion, NotifyControlObjectsReachesObjectsThatAnswerTheInterfac
   items.NotifyControlObjects(7);
   EXPECT_EQ(notified->kinds, (std::vector<LONG>{21, 7}));
   notified->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OleItemFilePath, FailuresBecomeTheComponentsCodes) {
+  struct Case {
+    uint32_t result;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {0x80030002u, 0x2020CC9}, {0x80030008u, 0x20209BD}, {0x8007000Eu, 0x20209BD},
+      {0x80030070u, 0x2020CCD}, {0x800300FCu, 0x2020CC5}, {0x800F0007u, 0x2020CC5},
+      {0x800F0022u, 0x2020CC5}, {0x800F0029u, 0x2020CC5}, {0x800F002Cu, 0x2020CC5},
+      {0x800F002Du, 0x2020CC5}, {0x80030106u, 0x2020CCE}, {0x80070005u, 0x2020CCE},
+      {0x800F0005u, 0x2020CC6}, {0x800F0006u, 0x2020CC6}, {0x800F0008u, 0x2020CF2},
+      {0x80004005u, 0x2020CF2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    EXPECT_EQ(ObjectFileErrorCode(static_cast<HRESULT>(c.result)), c.code);
+  }
+}
+
+TEST(OleItemFilePath, AReadableFileIsUsableAndAMissingOneIsNotFound) {
+  const std::string path = ::testing::TempDir() + "usable-object-file.txt";
+  std::ofstream(path) << "object";
+  const std::u16string file(path.begin(), path.end());
+  EXPECT_EQ(CheckObjectFilePath(file.c_str()), 0u);
+  const std::u16string missing = file + u".missing";
+  EXPECT_EQ(CheckObjectFilePath(missing.c_str()), 0x2020CC9u);
+  EXPECT_EQ(CheckObjectFilePath(u""), 0x2020CC5u);
+  EXPECT_EQ(CheckObjectFilePath(std::u16string(300, u'a').c_str()), 0x2020CC5u);
 }
 
 }  // namespace
