@@ -223,6 +223,20 @@ TEST_F(OleItemFromData, LinkingDataMakesALinkToTheSourceItNames) {
   EXPECT_EQ(file, link->GetLinkFile());
   EXPECT_EQ(u"!Sheet1", link->GetLinkItem());
   EXPECT_EQ("linked", NativeOf(linked));
+  auto* drav = static_cast<CDravLinkItem*>(linked);
+  const std::pair<int, std::u16string> forms[] = {
+      {CDravLinkItem::kLinkSourceFile, file},
+      {CDravLinkItem::kLinkSourceItem, u"!Sheet1"},
+      {CDravLinkItem::kLinkSourceWhole, file + u"!Sheet1"},
+  };
+  for (const auto& [form, want] : forms) {
+    std::u16string name;
+    CLSID clsid{};
+    ASSERT_EQ(1, drav->GetLinkSourceName(form, &name, &clsid));
+    EXPECT_EQ(want, name);
+    EXPECT_EQ(CLSID_StandInEmbed, clsid);
+  }
+  EXPECT_EQ(0, drav->GetLinkSourceName(CDravLinkItem::kLinkSourceFile, nullptr));
 
   COleUtlItem* pasted =
       items.PasteFromDataObject(Data(), nullptr, CDravItemContainer::kPasteAsLink);
