@@ -129,13 +129,13 @@ COleUtlItem* CDravItemContainer::InsertObjectFromDataAs(CLIPFORMAT format, int l
                                                         IDataObject* data) {
   CDravDoc* doc = dynamic_cast<CDravDoc*>(GetDocument());
   if (!doc || !data) return nullptr;
-  CLSID dataClass{};
-  if (asIcon) OleUtlGetClassIdOfData(data, &dataClass);
-  const IconPicture picture(asIcon, iconFile, iconIndex, iconLabel, dataClass);
   if (std::find(std::begin(kDataAsFormats), std::end(kDataAsFormats), format) ==
       std::end(kDataAsFormats)) {
     return nullptr;
   }
+  CLSID dataClass{};
+  if (asIcon) OleUtlGetClassIdOfData(data, &dataClass);
+  const IconPicture picture(asIcon, iconFile, iconIndex, iconLabel, dataClass);
   const UINT best = BestPasteFormat(data);
   const bool ownDocument = IsOwnDocumentFormat(best);
   const bool frameData =

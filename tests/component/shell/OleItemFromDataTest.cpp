@@ -8,6 +8,7 @@
 
 #include "AppFixture.h"
 #include "DravOleItems.h"
+#include "IconFile.h"
 #include "OleItemFixture.h"
 #include "com/ComApi.h"
 #include "com/Moniker.h"
@@ -272,6 +273,22 @@ TEST_F(OleItemFromData, PastedDataIsEmbeddedUnlessItIsTheComponentsOwnDocument) 
   COleUtlItem* picture = items.InsertObjectFromData(Data());
   ASSERT_NE(nullptr, picture);
   EXPECT_EQ(OleItemKindStatic, GetOleItemKind(picture));
+}
+
+TEST_F(OleItemFromData, DataShownAsAnIconTakesTheChosenIcon) {
+  const std::string path = ::testing::TempDir() + "data-icons.ico";
+  test_support::WriteIconFile(path, 2);
+  const std::u16string icons(path.begin(), path.end());
+  OfferStorage(RegisterClipboardFormatW(u"Embed Source"), true);
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* item = items.InsertObjectFromDataAs(0, 0, 1, icons.c_str(), 1, u"Data", Data());
+  ASSERT_NE(nullptr, item);
+  EXPECT_EQ(OleItemKindEmbed, GetOleItemKind(item));
+  EXPECT_EQ(1, IsOleItemShownAsIcon(item));
+  EXPECT_EQ(icons, item->GetIconInfo().iconFile);
+  EXPECT_EQ(1, item->GetIconInfo().iconIndex);
+  EXPECT_EQ(u"Data", item->GetIconInfo().label);
 }
 
 }  // namespace
