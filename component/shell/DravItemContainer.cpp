@@ -9,6 +9,7 @@
 #include "DravOleItems.h"
 #include "EditPane.h"
 #include "OleItemFrames.h"
+#include "OleItemIcons.h"
 #include "OleItemStorage.h"
 #include "OleItemTransfer.h"
 #include "OleItemUndo.h"
@@ -81,12 +82,14 @@ COleUtlItem* CDravItemContainer::NewLinkItem() { return NewItem<CDravLinkItem>()
 COleUtlItem* CDravItemContainer::NewStaticItem() { return NewItem<CDravStaticItem>(); }
 COleUtlItem* CDravItemContainer::NewKXItem() { return NewItem<CDravKXItem>(); }
 
-COleUtlItem* CDravItemContainer::InsertNewObject(const char16_t* progId, int, const char16_t*, int,
-                                                 const char16_t*, int show) {
+COleUtlItem* CDravItemContainer::InsertNewObject(const char16_t* progId, int asIcon,
+                                                 const char16_t* iconFile, int iconIndex,
+                                                 const char16_t* iconLabel, int show) {
   if (!GetDocument() || !progId || IsOwnDocumentProgID(progId)) return nullptr;
   CLSID clsid{};
   if (FAILED(CLSIDFromProgID(progId, &clsid))) return nullptr;
-  if (FAILED(OleUtlCreateNewItem(this, clsid))) return nullptr;
+  const IconPicture picture(asIcon, iconFile, iconIndex, iconLabel, clsid);
+  if (FAILED(OleUtlCreateNewItem(this, clsid, picture.get()))) return nullptr;
   COleUtlItem* item = GetMostRecentItem();
   if (!item) return nullptr;
   // New for a frame: the next commit makes it present.
@@ -120,8 +123,9 @@ constexpr CLIPFORMAT kMetafilePicture = 3;
 
 }  // namespace
 
-COleUtlItem* CDravItemContainer::InsertObjectFromDataAs(CLIPFORMAT format, int link, int,
-                                                        const char16_t*, int, const char16_t*,
+COleUtlItem* CDravItemContainer::InsertObjectFromDataAs(CLIPFORMAT format, int link, int asIcon,
+                                                        const char16_t* iconFile, int iconIndex,
+                                                        const char16_t* iconLabel,
                                                         IDataObject* data) {
   CDravDoc* doc = dynamic_cast<CDravDoc*>(GetDocument());
   if (!doc || !data) return nullptr;
@@ -129,34 +133,32 @@ COleUtlItem* CDravItemContainer::InsertObjectFromDataAs(CLIPFORMAT format, int l
       std::end(kDataAsFormats)) {
     return nullptr;
   }
-  CDravControlApp* app = &TheDravApp();
-  COleDataObject wrapper;
-  wrapper.Attach(data, FALSE);
-  const UINT best = app->ChoosePasteFormat(wrapper, true);
-  wrapper.Detach();
-  const bool ownDocument =
-      best && (best == app->GetClipboardFormat(DravClipboardFormat::NativeDocumentCurrent) ||
-               best == app->GetClipboardFormat(DravClipboardFormat::NativeDocument) ||
-               best == doc->m_cfEmbedSource);
-  const bool frameData = best && best == app->GetClipboardFormat(DravClipboardFormat::FrameData);
+  CLSID dataClass{};
+  if (asIcon) OleUtlGetClassIdOfData(data, &dataClass);
+  const IconPicture picture(asIcon, iconFile, iconIndex, iconLabel, dataClass);
+  const UINT best = BestPasteFormat(data);
+  const bool ownDocument = IsOwnDocumentFormat(best);
+  const bool frameData =
+      best && best == TheDravApp().GetClipboardFormat(DravClipboardFormat::FrameData);
 
   HRESULT hr = E_FAIL;
   const auto makeStatic = [&](CLIPFORMAT as) {
-    FORMATETC record{};
-    BuildFormatEtc(&record, as, nullptr, kOleUtlAspectContent);
-    return OleUtlCreateStaticFromData(this, data, &record);
+    return CreateStaticItem(data, as, kOleUtlAspectContent);
   };
   if (link) {
-    if (!ownDocument && !frameData) return nullptr;
-    hr = makeStatic(kMetafilePicture);
+    hr = ownDocument || frameData ? makeStatic(kMetafilePicture)
+                                  : OleUtlCreateLinkFromData(this, data, picture.get());
   } else if (format != 0) {
     hr = makeStatic(format);
   } else if (ownDocument) {
     hr = makeStatic(kMetafilePicture);
   } else if (OleUtlCanCreateFromData(data)) {
-    hr = OleUtlCreateFromData(this, data);
+    hr = OleUtlCreateFromData(this, data, picture.get());
   }
-  if (FAILED(hr)) return nullptr;
+  return FAILED(hr) ? nullptr : TakeInsertedItem();
+}
+
+COleUtlItem* CDravItemContainer::TakeInsertedItem() {
   COleUtlItem* item = GetMostRecentItem();
   if (!item) return nullptr;
   OleItemSetUpdateFlags(item, ItemAdded);

@@ -66,12 +66,37 @@ class CDravItemContainer : public COleUtlItemContainer {
   // a format gives a static picture in it, the component's own documents a
   // metafile picture, and anything else the embedded object the data
   // offers. An item of the component's own document class is deleted
-  // again. Null without a document or data, for another format, or when no
-  // item can be made. Least form: the display-as-icon arguments are not
-  // used yet, and links to data are not made (null).
+  // again. Linking other data makes a linked item of the source the data
+  // offers; with the display-as-icon flag an embedded or linked item shows
+  // an icon. Null without a document or data, for another format, or when
+  // no item can be made.
   COleUtlItem* InsertObjectFromDataAs(CLIPFORMAT format, int link, int asIcon,
                                       const char16_t* iconFile, int iconIndex,
                                       const char16_t* iconLabel, IDataObject* data);
+
+  // A new embedded item of the compound file's object, or (link flag) a
+  // linked item whose source is the file, requested ItemAdded, its extent
+  // the server's; shown as an icon with the display-as-icon flag. An item
+  // of the component's own document class is deleted again. Null without a
+  // file or document, or when the file gives no object.
+  COleUtlItem* InsertObjectFromFile(const char16_t* fileName, int link, int asIcon,
+                                    const char16_t* iconFile, int iconIndex,
+                                    const char16_t* iconLabel);
+  // A new item of the data (paste, drop, paste special): an embedded
+  // object when the data offers one and its best format is not one of the
+  // component's own documents, else a static picture; requested ItemAdded,
+  // its extent the server's. Null without a document or data, when nothing
+  // can be made, or for an object of the component's own document class.
+  COleUtlItem* InsertObjectFromData(IDataObject* data);
+  // A new item of the data object, linked with flag 4 (kPasteAsLink), else
+  // embedded; requested ItemAdded, its extent the server's. Null without a
+  // document or data or when the object cannot be made (a failed embedding
+  // makes no static picture instead).
+  COleUtlItem* PasteFromDataObject(IDataObject* data, const RECT* rect, int flags);
+  static constexpr int kPasteAsLink = 4;
+  // Tells every client item's object that answers the container
+  // notification interface the value (its first own method).
+  void NotifyControlObjects(LONG value);
 
   // A new control item with an object of the class, which becomes the most
   // recent item: 0, E_INVALIDARG for a zero class, or the creation's error,
@@ -126,6 +151,17 @@ class CDravItemContainer : public COleUtlItemContainer {
  private:
   template <typename Item>
   COleUtlItem* NewItem();
+  // The most recent item of an insertion: requested ItemAdded, its extent
+  // the server's, the changed mark set; deleted again (null) when its
+  // ProgID names a document of the component's own.
+  COleUtlItem* TakeInsertedItem();
+  // The component's best format of the data (images preferred), and
+  // whether a format is one of the component's own documents (its native
+  // formats or the document control's own).
+  static UINT BestPasteFormat(IDataObject* data);
+  // A static picture of the data in the format and aspect.
+  HRESULT CreateStaticItem(IDataObject* data, CLIPFORMAT format, DWORD aspect);
+  bool IsOwnDocumentFormat(UINT format) const;
   // One entry of the list stream: the item, or the failing code with no
   // item left.
   HRESULT ReadItem(IStorage* storage, IStream* list, COleUtlItem** item);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "OleItems.h"
 #include "bwoleutl/ContainerInterfaces.h"
@@ -103,6 +104,17 @@ class CDravLinkItem final : public CDravItemOf<COleUtlLinkItem> {
   // the option from AutoUpdate. 1.
   int SetLinkLock(int32_t lock);
   int32_t GetLinkLock() const { return linkLock_; }
+
+  // The link's source: form 1 the file part, 2 the item part (the item
+  // names joined), 3 both, file first. With a class the item's class is
+  // read into it first, and a zero class answers 0. 1, or 0 without the
+  // item's object or a result.
+  // Least form: the source is the one the library recorded when the link
+  // was made, not read from the object's link moniker.
+  int GetLinkSourceName(int form, std::u16string* result, CLSID* clsid = nullptr) const;
+  static constexpr int kLinkSourceFile = 1;
+  static constexpr int kLinkSourceItem = 2;
+  static constexpr int kLinkSourceWhole = 3;
 
  private:
   friend class CDravItemContainer;

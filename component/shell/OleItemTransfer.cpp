@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "win/Clipboard.h"
 
 namespace {
@@ -54,16 +55,8 @@ void BuildSubStorageName(char* buffer, uint32_t a, uint32_t b, uint32_t c, uint3
 }
 
 IStorage* CreateMemoryStorageCopy(IStorage* storage) {
-  if (!storage) return nullptr;
-  ILockBytes* bytes = nullptr;
-  if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) || !bytes) return nullptr;
   IStorage* copy = nullptr;
-  const HRESULT made = StgCreateDocfileOnILockBytes(
-      bytes, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &copy);
-  SafeRelease(&bytes);
-  if (FAILED(made) || !copy) return nullptr;
-  if (FAILED(storage->CopyTo(0, nullptr, nullptr, copy))) SafeRelease(&copy);
-  return copy;
+  return SUCCEEDED(OleUtlCopyToMemoryStorage(storage, &copy)) ? copy : nullptr;
 }
 
 int CopyStorageTo(IStorage* source, IStorage* target) {

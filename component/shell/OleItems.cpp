@@ -448,6 +448,13 @@ std::u16string GetOleItemProgID(const COleUtlItem* item) {
   return client->GetProgIDText();
 }
 
+void GetOleItemClassID(CLSID* clsid, const COleUtlItem* item) {
+  if (!clsid) return;
+  const auto* client = dynamic_cast<const COleUtlClientItem*>(item);
+  *clsid =
+      client && GetOleItemType(item) != kOleUtlTypeStatic ? OleUtlGetItemClsid(client) : CLSID{};
+}
+
 int32_t GetOleItemFreshMark(const COleUtlItem* item) {
   const auto* client = dynamic_cast<const COleUtlClientItem*>(item);
   return client ? client->GetFreshMark() : 0;

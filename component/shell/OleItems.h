@@ -167,6 +167,9 @@ void SetOleItemFramePlaced(COleUtlItem* item, int32_t placed);
 void SetOleItemProgIDText(COleUtlItem* item, const std::u16string& text);
 // Client items whose type is not static; empty otherwise.
 std::u16string GetOleItemProgID(const COleUtlItem* item);
+// The class of client items whose type is not static; 16 zero bytes
+// otherwise.
+void GetOleItemClassID(CLSID* clsid, const COleUtlItem* item);
 int32_t GetOleItemFreshMark(const COleUtlItem* item);
 void SetOleItemFreshMark(COleUtlItem* item, int32_t mark);
 int IsOleItemShownAsIcon(const COleUtlItem* item);

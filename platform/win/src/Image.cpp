@@ -2,6 +2,7 @@
 #include "win/Image.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -312,6 +313,49 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UIN
     default:
       return nullptr;
   }
+}
+
+namespace {
+
+// An icon file: a directory (reserved 0, type 1, count) of 16-byte entries
+// whose last two words give each image's size and offset in the file.
+constexpr size_t kIconDirHeader = 6;
+constexpr size_t kIconDirEntry = 16;
+constexpr WORD kIconFileType = 1;
+
+std::vector<BYTE> ReadWholeFile(LPCSTR fileName) {
+  std::vector<BYTE> bytes;
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (!file) return bytes;
+  BYTE buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  std::fclose(file);
+  return bytes;
+}
+
+}  // namespace
+
+HICON ExtractIconA(HINSTANCE, LPCSTR fileName, UINT index) {
+  if (!fileName) return nullptr;
+  const std::vector<BYTE> file = ReadWholeFile(fileName);
+  if (file.size() < kIconDirHeader || win::ReadU16LE(file.data()) != 0 ||
+      win::ReadU16LE(file.data() + 2) != kIconFileType) {
+    return nullptr;
+  }
+  const WORD count = win::ReadU16LE(file.data() + 4);
+  if (file.size() < kIconDirHeader + count * kIconDirEntry) return nullptr;
+  if (index == 0xFFFFFFFFu) {
+    return count ? reinterpret_cast<HICON>(static_cast<ULONG_PTR>(count)) : nullptr;
+  }
+  if (index >= count) return nullptr;
+  const BYTE* entry = file.data() + kIconDirHeader + index * kIconDirEntry;
+  const size_t size = win::ReadU32LE(entry + 8);
+  const size_t offset = win::ReadU32LE(entry + 12);
+  if (offset > file.size() || size > file.size() - offset) return nullptr;
+  auto c = ParseIconImage(file.data() + offset, size, false);
+  return c ? NewCursor(c) : nullptr;
 }
 
 BOOL DestroyCursor(HCURSOR cursor) {

@@ -2,10 +2,16 @@
 // static picture and which an embedded object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "AppFixture.h"
 #include "DravOleItems.h"
+#include "IconFile.h"
 #include "OleItemFixture.h"
 #include "com/ComApi.h"
+#include "com/Moniker.h"
 #include "com/OleContainer.h"
 #include "outside/EmbedServer.h"
 #include "zidu/OleDataSource.h"
@@ -63,6 +69,65 @@ class OleItemFromData : public AppTest {
     OfferStorage(RegisterClipboardFormatW(u"Embed Source"), true);
     OfferBytes(CF_METAFILEPICT);
   }
+  // A compound file on disk holding a stand-in object whose native data is
+  // the text; answers its path.
+  std::u16string WriteObjectFile(const char* name, const char* native) {
+    const std::string path = ::testing::TempDir() + name;
+    const std::u16string wide(path.begin(), path.end());
+    IStorage* root = nullptr;
+    EXPECT_EQ(S_OK,
+              StgCreateDocfile(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                               &root));
+    IPersistStorage* object = nullptr;
+    EXPECT_EQ(S_OK, OleCreate(CLSID_StandInEmbed, IID_IPersistStorage, OLERENDER_DRAW, nullptr,
+                              nullptr, root, reinterpret_cast<void**>(&object)));
+    IStandInEmbed* server = nullptr;
+    object->QueryInterface(IID_IStandInEmbed, reinterpret_cast<void**>(&server));
+    server->SetNative(reinterpret_cast<const uint8_t*>(native), std::strlen(native));
+    server->Release();
+    EXPECT_EQ(S_OK, OleSave(object, root, TRUE));
+    object->SaveCompleted(nullptr);
+    object->Release();
+    root->Commit(0);
+    root->Release();
+    return wide;
+  }
+  // Offers "Link Source": a stream holding the moniker of the name.
+  void OfferLinkSource(const std::u16string& file, const char16_t* itemPart) {
+    const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Link Source"));
+    FORMATETC etc{format, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM};
+    STGMEDIUM m{};
+    m.tymed = TYMED_ISTREAM;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &m.pstm));
+    IMoniker* moniker = nullptr;
+    ASSERT_EQ(S_OK, CreateFileMoniker(file.c_str(), &moniker));
+    if (itemPart) {
+      IMoniker* item = nullptr;
+      ASSERT_EQ(S_OK, CreateItemMoniker(u"!", itemPart, &item));
+      IMoniker* composite = nullptr;
+      ASSERT_EQ(S_OK, CreateGenericComposite(moniker, item, &composite));
+      item->Release();
+      moniker->Release();
+      moniker = composite;
+    }
+    ASSERT_EQ(S_OK, OleSaveToStream(moniker, m.pstm));
+    moniker->Release();
+    source_->CacheData(format, &m, &etc);
+  }
+  static std::string NativeOf(COleUtlItem* item) {
+    auto* client = dynamic_cast<COleUtlClientItem*>(item);
+    IStandInEmbed* server = nullptr;
+    if (!client || !client->GetObject() ||
+        FAILED(client->GetObject()->QueryInterface(IID_IStandInEmbed,
+                                                   reinterpret_cast<void**>(&server)))) {
+      return "(no object)";
+    }
+    uint8_t bytes[64] = {};
+    ULONG size = 0;
+    server->GetNative(bytes, sizeof bytes, &size);
+    server->Release();
+    return std::string(reinterpret_cast<const char*>(bytes), std::min<ULONG>(size, sizeof bytes));
+  }
   IDataObject* Data() {
     if (!data_) {
       source_->ExternalQueryInterface(&IID_IDataObject, reinterpret_cast<void**>(&data_));
@@ -118,6 +183,112 @@ TEST_F(OleItemFromData, DataWithNothingEmbeddableMakesNoItem) {
   CDravItemContainer& items = *doc->GetItemContainer();
   EXPECT_EQ(nullptr, items.InsertObjectFromDataAs(0, 0, 0, nullptr, 0, nullptr, Data()));
   EXPECT_EQ(0u, items.GetItemCount());
+}
+
+TEST_F(OleItemFromData, FileBecomesAnEmbeddedCopyOrALinkToIt) {
+  const std::u16string file = WriteObjectFile("object-file.stg", "from file");
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+
+  COleUtlItem* embedded = items.InsertObjectFromFile(file.c_str(), 0, 0, nullptr, 0, nullptr);
+  ASSERT_NE(nullptr, embedded);
+  EXPECT_EQ(OleItemKindEmbed, GetOleItemKind(embedded));
+  EXPECT_TRUE(OleItemHasFlags(embedded, ItemAdded));
+  EXPECT_EQ("from file", NativeOf(embedded));
+
+  COleUtlItem* linked = items.InsertObjectFromFile(file.c_str(), 1, 0, nullptr, 0, nullptr);
+  ASSERT_NE(nullptr, linked);
+  EXPECT_EQ(OleItemKindLink, GetOleItemKind(linked));
+  EXPECT_EQ(file, static_cast<COleUtlLinkItem*>(linked)->GetLinkFile());
+  EXPECT_EQ("from file", NativeOf(linked));
+  EXPECT_EQ(1, items.GetChangedMark());
+
+  // A file that is missing, or that holds no object, makes nothing.
+  const std::string missing = ::testing::TempDir() + "no-such-file.stg";
+  const std::u16string wideMissing(missing.begin(), missing.end());
+  EXPECT_EQ(nullptr, items.InsertObjectFromFile(wideMissing.c_str(), 0, 0, nullptr, 0, nullptr));
+  EXPECT_EQ(nullptr, items.InsertObjectFromFile(nullptr, 0, 0, nullptr, 0, nullptr));
+  EXPECT_EQ(2u, items.GetItemCount());
+}
+
+TEST_F(OleItemFromData, LinkingDataMakesALinkToTheSourceItNames) {
+  const std::u16string file = WriteObjectFile("link-source.stg", "linked");
+  OfferLinkSource(file, u"Sheet1");
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+
+  COleUtlItem* linked = items.InsertObjectFromDataAs(0, 1, 0, nullptr, 0, nullptr, Data());
+  ASSERT_NE(nullptr, linked);
+  EXPECT_EQ(OleItemKindLink, GetOleItemKind(linked));
+  auto* link = static_cast<COleUtlLinkItem*>(linked);
+  EXPECT_EQ(file, link->GetLinkFile());
+  EXPECT_EQ(u"!Sheet1", link->GetLinkItem());
+  EXPECT_EQ("linked", NativeOf(linked));
+  auto* drav = static_cast<CDravLinkItem*>(linked);
+  const std::pair<int, std::u16string> forms[] = {
+      {CDravLinkItem::kLinkSourceFile, file},
+      {CDravLinkItem::kLinkSourceItem, u"!Sheet1"},
+      {CDravLinkItem::kLinkSourceWhole, file + u"!Sheet1"},
+  };
+  for (const auto& [form, want] : forms) {
+    std::u16string name;
+    CLSID clsid{};
+    ASSERT_EQ(1, drav->GetLinkSourceName(form, &name, &clsid));
+    EXPECT_EQ(want, name);
+    EXPECT_EQ(CLSID_StandInEmbed, clsid);
+  }
+  EXPECT_EQ(0, drav->GetLinkSourceName(CDravLinkItem::kLinkSourceFile, nullptr));
+
+  COleUtlItem* pasted =
+      items.PasteFromDataObject(Data(), nullptr, CDravItemContainer::kPasteAsLink);
+  ASSERT_NE(nullptr, pasted);
+  EXPECT_EQ(OleItemKindLink, GetOleItemKind(pasted));
+  EXPECT_TRUE(OleItemHasFlags(pasted, ItemAdded));
+  // Without the link flag the data offers nothing to embed.
+  EXPECT_EQ(nullptr, items.PasteFromDataObject(Data(), nullptr, 0));
+  EXPECT_EQ(nullptr, items.PasteFromDataObject(nullptr, nullptr, 0));
+  EXPECT_EQ(2u, items.GetItemCount());
+}
+
+TEST_F(OleItemFromData, PastedDataIsEmbeddedUnlessItIsTheComponentsOwnDocument) {
+  OfferStorage(RegisterClipboardFormatW(u"Embed Source"), true);
+  OfferBytes(CF_METAFILEPICT);
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* embedded = items.InsertObjectFromData(Data());
+  ASSERT_NE(nullptr, embedded);
+  EXPECT_EQ(OleItemKindEmbed, GetOleItemKind(embedded));
+  COleUtlItem* pasted = items.PasteFromDataObject(Data(), nullptr, 0);
+  ASSERT_NE(nullptr, pasted);
+  EXPECT_EQ(OleItemKindEmbed, GetOleItemKind(pasted));
+
+  // The component's own document offered first becomes a picture.
+  if (data_) data_->Release();
+  data_ = nullptr;
+  source_->InternalRelease();
+  source_ = new COleDataSource;
+  OfferStorage(app.GetClipboardFormat(DravClipboardFormat::NativeDocumentCurrent), false);
+  OfferStorage(RegisterClipboardFormatW(u"Embed Source"), true);
+  OfferBytes(CF_METAFILEPICT);
+  COleUtlItem* picture = items.InsertObjectFromData(Data());
+  ASSERT_NE(nullptr, picture);
+  EXPECT_EQ(OleItemKindStatic, GetOleItemKind(picture));
+}
+
+TEST_F(OleItemFromData, DataShownAsAnIconTakesTheChosenIcon) {
+  const std::string path = ::testing::TempDir() + "data-icons.ico";
+  test_support::WriteIconFile(path, 2);
+  const std::u16string icons(path.begin(), path.end());
+  OfferStorage(RegisterClipboardFormatW(u"Embed Source"), true);
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* item = items.InsertObjectFromDataAs(0, 0, 1, icons.c_str(), 1, u"Data", Data());
+  ASSERT_NE(nullptr, item);
+  EXPECT_EQ(OleItemKindEmbed, GetOleItemKind(item));
+  EXPECT_EQ(1, IsOleItemShownAsIcon(item));
+  EXPECT_EQ(icons, item->GetIconInfo().iconFile);
+  EXPECT_EQ(1, item->GetIconInfo().iconIndex);
+  EXPECT_EQ(u"Data", item->GetIconInfo().label);
 }
 
 }  // namespace

@@ -2,7 +2,15 @@
 // test server is a class of this process registered under its ProgIDs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "IconFile.h"
+#include "OleItemFilePath.h"
 #include "OleItemFixture.h"
+#include "OleItemIcons.h"
+#include "bwoleutl/ContainerInterfaces.h"
 #include "com/ComApi.h"
 #include "win/Registry.h"
 
@@ -142,6 +150,152 @@ TEST_F(OleItemInsertion, ControlOfARegisteredClassIsMadeAndOneThatCannotBeMadeLe
   int32_t width = 0;
   GetOleItemExtent(control, &width, nullptr);
   EXPECT_EQ(width, 4000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OleItemIcons, CountFileIconsCountsTheIconsOfAFile) {
+  const std::string three = ::testing::TempDir() + "count-three.ico";
+  test_support::WriteIconFile(three, 3);
+  const std::string text = ::testing::TempDir() + "count-text.txt";
+  std::ofstream(text) << "no icons";
+  const std::u16string wideThree(three.begin(), three.end());
+  const std::u16string wideText(text.begin(), text.end());
+  EXPECT_EQ(CountFileIcons(wideThree.c_str()), 3);
+  EXPECT_EQ(CountFileIcons(wideText.c_str()), 0);
+  EXPECT_EQ(CountFileIcons(u""), 0);
+  EXPECT_EQ(CountFileIcons(nullptr), 0);
+}
+
+TEST_F(OleItemInsertion, AnObjectShownAsAnIconTakesTheFilesIconOrTheClassDefault) {
+  const std::string path = ::testing::TempDir() + "insert-three.ico";
+  test_support::WriteIconFile(path, 3);
+  const std::u16string file(path.begin(), path.end());
+  const std::string text = ::testing::TempDir() + "insert-text.txt";
+  std::ofstream(text) << "no icons";
+  const std::u16string textFile(text.begin(), text.end());
+  SetDefault(u"CLSID\\{5A1B2C3D-0000-4000-8000-00000000A057}\\DefaultIcon", u"server.ico,4");
+  SetDefault(u"CLSID\\{5A1B2C3D-0000-4000-8000-00000000A057}", u"Test Server Object");
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+
+  struct Case {
+    const char16_t* iconFile;
+    int index;
+    const char16_t* label;
+    std::u16string wantFile;
+    int wantIndex;
+    std::u16string wantLabel;
+  };
+  const Case cases[] = {
+      // An index beyond the file's three icons becomes 0.
+      {file.c_str(), 5, u"Mine", file, 0, u"Mine"},
+      {file.c_str(), 2, nullptr, file, 2, u"Test Server Object"},
+      // A file without icons, and no file: the class's default icon.
+      {textFile.c_str(), 1, nullptr, u"server.ico", 4, u"Test Server Object"},
+      {nullptr, 1, u"Label", u"server.ico", 4, u"Label"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    COleUtlItem* item =
+        items.InsertNewObject(u"BW.TestServer.1", 1, c.iconFile, c.index, c.label, 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(IsOleItemShownAsIcon(item), 1);
+    EXPECT_EQ(item->GetIconInfo().iconFile, c.wantFile);
+    EXPECT_EQ(item->GetIconInfo().iconIndex, c.wantIndex);
+    EXPECT_EQ(item->GetIconInfo().label, c.wantLabel);
+  }
+
+  // A class without a default icon shows its content.
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, u"CLSID\\{5A1B2C3D-0000-4000-8000-00000000A057}\\DefaultIcon");
+  COleUtlItem* plain = items.InsertNewObject(u"BW.TestServer.1", 1, nullptr, 0, nullptr, 0);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(IsOleItemShownAsIcon(plain), 0);
+}
+
+TEST_F(OleItemInsertion, DisplayAsIconSwitchesAClientItemBothWays) {
+  SetDefault(u"CLSID\\{5A1B2C3D-0000-4000-8000-00000000A057}\\DefaultIcon", u"server.ico,1");
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* item = items.InsertNewObject(u"BW.TestServer.1", 0, nullptr, 0, nullptr, 0);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(SetOleItemDisplayAsIcon(item, 1), 0u);
+  EXPECT_EQ(IsOleItemShownAsIcon(item), 1);
+  EXPECT_EQ(item->GetIconInfo().iconIndex, 1);
+  EXPECT_EQ(SetOleItemDisplayAsIcon(item, 0), 0u);
+  EXPECT_EQ(IsOleItemShownAsIcon(item), 0);
+  // Once the class is gone, the content cannot be shown again.
+  ASSERT_EQ(SetOleItemDisplayAsIcon(item, 1), 0u);
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, u"CLSID\\{5A1B2C3D-0000-4000-8000-00000000A057}");
+  EXPECT_EQ(SetOleItemDisplayAsIcon(item, 0), 0x2020B1Au);
+  EXPECT_EQ(IsOleItemShownAsIcon(item), 1);
+
+  COleUtlItem* picture = items.NewStaticItem();
+  EXPECT_EQ(SetOleItemDisplayAsIcon(picture, 1), 0x2020BC2u);
+}
+
+// The container's notification reaches every object that answers it.
+class NotifiedObject : public com::SimpleUnknown<IBwContainerNotify, IID_IBwContainerNotify> {
+ public:
+  HRESULT OnContainerNotify(LONG kind) override {
+    kinds.push_back(kind);
+    return S_OK;
+  }
+  HRESULT QueryContainerState(LONG, LONG, LONG*) override { return S_FALSE; }
+  HRESULT UpdateContainerState(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG) override {
+    return S_OK;
+  }
+  std::vector<LONG> kinds;
+};
+
+TEST_F(OleItemInsertion, NotifyControlObjectsReachesObjectsThatAnswerTheInterface) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  auto* control = static_cast<COleUtlClientItem*>(items.NewControlItem());
+  auto* notified = new NotifiedObject;
+  control->SetObject(notified);
+  items.InsertNewObject(u"BW.TestServer.1", 0, nullptr, 0, nullptr, 0);
+  items.NewStaticItem();
+  items.NotifyControlObjects(21);
+  items.NotifyControlObjects(7);
+  EXPECT_EQ(notified->kinds, (std::vector<LONG>{21, 7}));
+  notified->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OleItemFilePath, FailuresBecomeTheComponentsCodes) {
+  struct Case {
+    uint32_t result;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {0x80030002u, 0x2020CC9}, {0x80030008u, 0x20209BD}, {0x8007000Eu, 0x20209BD},
+      {0x80030070u, 0x2020CCD}, {0x800300FCu, 0x2020CC5}, {0x800F0007u, 0x2020CC5},
+      {0x800F0022u, 0x2020CC5}, {0x800F0029u, 0x2020CC5}, {0x800F002Cu, 0x2020CC5},
+      {0x800F002Du, 0x2020CC5}, {0x80030106u, 0x2020CCE}, {0x80070005u, 0x2020CCE},
+      {0x800F0005u, 0x2020CC6}, {0x800F0006u, 0x2020CC6}, {0x800F0008u, 0x2020CF2},
+      {0x80004005u, 0x2020CF2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    EXPECT_EQ(ObjectFileErrorCode(static_cast<HRESULT>(c.result)), c.code);
+  }
+}
+
+TEST(OleItemFilePath, AReadableFileIsUsableAndAMissingOneIsNotFound) {
+  const std::string path = ::testing::TempDir() + "usable-object-file.txt";
+  std::ofstream(path) << "object";
+  const std::u16string file(path.begin(), path.end());
+  EXPECT_EQ(CheckObjectFilePath(file.c_str()), 0u);
+  const std::u16string missing = file + u".missing";
+  EXPECT_EQ(CheckObjectFilePath(missing.c_str()), 0x2020CC9u);
+  EXPECT_EQ(CheckObjectFilePath(u""), 0x2020CC5u);
+  EXPECT_EQ(CheckObjectFilePath(std::u16string(300, u'a').c_str()), 0x2020CC5u);
 }
 
 }  // namespace

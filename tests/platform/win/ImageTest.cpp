@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GdiTestSupport.h"
+#include "IconFile.h"
 #include "WindowTestSupport.h"
 #include "win/Modules.h"
 
@@ -209,3 +210,26 @@ TEST(ImageLists, MaskedImagesDrawTransparently) {
 }
 
 }  // namespace
+
+TEST(Images, ExtractIconReadsTheIconsOfAnIconFile) {
+  const std::string path = ::testing::TempDir() + "three.ico";
+  test_support::WriteIconFile(path, 3);
+  EXPECT_EQ(reinterpret_cast<ULONG_PTR>(ExtractIconA(nullptr, path.c_str(), 0xFFFFFFFFu)), 3u);
+  for (UINT index : {0u, 2u}) {
+    HICON icon = ExtractIconA(nullptr, path.c_str(), index);
+    ASSERT_NE(icon, nullptr) << index;
+    EXPECT_GT(reinterpret_cast<ULONG_PTR>(icon), 32u);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    EXPECT_TRUE(info.fIcon);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_TRUE(DestroyIcon(icon));
+  }
+  EXPECT_EQ(ExtractIconA(nullptr, path.c_str(), 3), nullptr);
+  // Not an icon file, and no file at all.
+  const std::string other = ::testing::TempDir() + "not-icons.txt";
+  std::ofstream(other) << "plain text";
+  EXPECT_EQ(ExtractIconA(nullptr, other.c_str(), 0), nullptr);
+  EXPECT_EQ(ExtractIconA(nullptr, (::testing::TempDir() + "missing.ico").c_str(), 0), nullptr);
+}

@@ -1,13 +1,16 @@
 // Items made from a data object: an embedded object from the storage the
 // data offers as "Embed Source" (or "Embedded Object"), and a static
 // picture from a presentation format.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "OleUtlItemObject.h"
+#include "bwoleutl/OleUtlIcon.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ComApi.h"
 #include "com/DataObject.h"
+#include "com/Moniker.h"
 #include "com/OleContainer.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
@@ -15,6 +18,49 @@
 namespace {
 
 constexpr DWORD kStorageMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kFileReadMode = STGM_READ | STGM_SHARE_DENY_WRITE;
+
+// A new item of the container made by the factory, holding the object the
+// storage holds (loaded from it), its class's ProgID text and the extent
+// the object reports; it becomes the most recent item. The storage is the
+// caller's.
+template <typename Factory>
+HRESULT ItemFromStorage(COleUtlItemContainer* container, IStorage* storage, Factory factory,
+                        COleUtlClientItem** made) {
+  IUnknown* object = nullptr;
+  HRESULT hr = OleLoad(storage, IID_IUnknown, nullptr, reinterpret_cast<void**>(&object));
+  if (FAILED(hr)) return hr;
+  CLSID clsid{};
+  ReadClassStg(storage, &clsid);
+  auto* item = dynamic_cast<COleUtlClientItem*>(factory());
+  if (!item) {
+    object->Release();
+    return E_OUTOFMEMORY;
+  }
+  OleUtlTakeItemObject(item, object, clsid);
+  object->Release();
+  container->SetMostRecentItem(item);
+  if (made) *made = item;
+  return S_OK;
+}
+
+// The compound file's root storage copied onto global memory.
+HRESULT CopyFileStorage(LPCOLESTR fileName, IStorage** copy) {
+  *copy = nullptr;
+  CLSID clsid{};
+  HRESULT hr = GetClassFile(fileName, &clsid);
+  if (FAILED(hr)) return hr;
+  IStorage* root = nullptr;
+  hr = StgOpenStorage(fileName, nullptr, kFileReadMode, nullptr, 0, &root);
+  if (FAILED(hr)) return hr;
+  hr = OleUtlCopyToMemoryStorage(root, copy);
+  root->Release();
+  return hr;
+}
+
+void ApplyIcon(COleUtlItem* item, HGLOBAL iconPicture) {
+  if (iconPicture) OleUtlSetIconicPresentation(item, iconPicture);
+}
 
 // The storage the data object offers in the format, copied onto global
 // memory so that the item's object keeps it after the medium is released.
@@ -28,17 +74,7 @@ HRESULT CopyOfferedStorage(IDataObject* data, CLIPFORMAT format, IStorage** copy
     ReleaseStgMedium(&medium);
     return DV_E_TYMED;
   }
-  ILockBytes* bytes = nullptr;
-  hr = CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
-  if (SUCCEEDED(hr)) {
-    hr = StgCreateDocfileOnILockBytes(bytes, kStorageMode, 0, copy);
-    bytes->Release();
-  }
-  if (SUCCEEDED(hr)) hr = medium.pstg->CopyTo(0, nullptr, nullptr, *copy);
-  if (FAILED(hr) && *copy) {
-    (*copy)->Release();
-    *copy = nullptr;
-  }
+  hr = OleUtlCopyToMemoryStorage(medium.pstg, copy);
   ReleaseStgMedium(&medium);
   return hr;
 }
@@ -56,27 +92,67 @@ CLIPFORMAT EmbeddableFormat(IDataObject* data) {
 
 int OleUtlCanCreateFromData(IDataObject* data) { return data && EmbeddableFormat(data) ? 1 : 0; }
 
-HRESULT OleUtlCreateFromData(COleUtlItemContainer* container, IDataObject* data) {
+HRESULT OleUtlCopyToMemoryStorage(IStorage* source, IStorage** copy) {
+  if (!copy) return E_POINTER;
+  *copy = nullptr;
+  if (!source) return E_INVALIDARG;
+  ILockBytes* bytes = nullptr;
+  HRESULT hr = CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
+  if (SUCCEEDED(hr)) {
+    hr = StgCreateDocfileOnILockBytes(bytes, kStorageMode, 0, copy);
+    bytes->Release();
+  }
+  if (SUCCEEDED(hr)) hr = source->CopyTo(0, nullptr, nullptr, *copy);
+  if (FAILED(hr) && *copy) {
+    (*copy)->Release();
+    *copy = nullptr;
+  }
+  return hr;
+}
+
+HRESULT OleUtlCreateFromData(COleUtlItemContainer* container, IDataObject* data,
+                             HGLOBAL iconPicture) {
   if (!container || !data) return E_INVALIDARG;
   const CLIPFORMAT format = EmbeddableFormat(data);
   if (!format) return DV_E_FORMATETC;
   IStorage* storage = nullptr;
   HRESULT hr = CopyOfferedStorage(data, format, &storage);
   if (FAILED(hr)) return hr;
-  IUnknown* object = nullptr;
-  hr = OleLoad(storage, IID_IUnknown, nullptr, reinterpret_cast<void**>(&object));
-  CLSID clsid{};
-  if (SUCCEEDED(hr)) ReadClassStg(storage, &clsid);
+  COleUtlClientItem* item = nullptr;
+  hr = ItemFromStorage(
+      container, storage, [container] { return container->NewEmbedItem(); }, &item);
+  storage->Release();
+  if (SUCCEEDED(hr)) ApplyIcon(item, iconPicture);
+  return hr;
+}
+
+HRESULT OleUtlCreateFromFile(COleUtlItemContainer* container, LPCOLESTR fileName,
+                             HGLOBAL iconPicture) {
+  if (!container || !fileName) return E_INVALIDARG;
+  IStorage* storage = nullptr;
+  HRESULT hr = CopyFileStorage(fileName, &storage);
+  if (FAILED(hr)) return hr;
+  COleUtlClientItem* item = nullptr;
+  hr = ItemFromStorage(
+      container, storage, [container] { return container->NewEmbedItem(); }, &item);
+  storage->Release();
+  if (SUCCEEDED(hr)) ApplyIcon(item, iconPicture);
+  return hr;
+}
+
+HRESULT OleUtlCreateLinkFromFile(COleUtlItemContainer* container, LPCOLESTR fileName,
+                                 HGLOBAL iconPicture) {
+  if (!container || !fileName) return E_INVALIDARG;
+  IStorage* storage = nullptr;
+  HRESULT hr = CopyFileStorage(fileName, &storage);
+  if (FAILED(hr)) return hr;
+  COleUtlClientItem* item = nullptr;
+  hr = ItemFromStorage(
+      container, storage, [container] { return container->NewLinkItem(); }, &item);
   storage->Release();
   if (FAILED(hr)) return hr;
-  auto* item = dynamic_cast<COleUtlClientItem*>(container->NewEmbedItem());
-  if (!item) {
-    object->Release();
-    return E_OUTOFMEMORY;
-  }
-  OleUtlTakeItemObject(item, object, clsid);
-  object->Release();
-  container->SetMostRecentItem(item);
+  if (auto* link = dynamic_cast<COleUtlLinkItem*>(item)) link->SetLinkSource(fileName, u"");
+  ApplyIcon(item, iconPicture);
   return S_OK;
 }
 
@@ -102,4 +178,101 @@ HRESULT OleUtlCreateStaticFromData(COleUtlItemContainer* container, IDataObject*
   item->SetNativePresentation(std::move(bytes));
   container->SetMostRecentItem(item);
   return S_OK;
+}
+
+namespace {
+
+// The display name of the moniker the data offers as "Link Source".
+HRESULT LinkSourceName(IDataObject* data, std::u16string* name) {
+  const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Link Source"));
+  FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTREAM};
+  STGMEDIUM medium{};
+  HRESULT hr = data->GetData(&etc, &medium);
+  if (FAILED(hr)) return hr;
+  if (medium.tymed != TYMED_ISTREAM || !medium.pstm) {
+    ReleaseStgMedium(&medium);
+    return DV_E_TYMED;
+  }
+  const LARGE_INTEGER start{};
+  medium.pstm->Seek(start, STREAM_SEEK_SET, nullptr);
+  IMoniker* moniker = nullptr;
+  hr = OleLoadFromStream(medium.pstm, IID_IMoniker, reinterpret_cast<void**>(&moniker));
+  ReleaseStgMedium(&medium);
+  if (FAILED(hr)) return hr;
+  LPOLESTR text = nullptr;
+  hr = moniker->GetDisplayName(nullptr, nullptr, &text);
+  moniker->Release();
+  if (FAILED(hr) || !text) return FAILED(hr) ? hr : E_FAIL;
+  *name = text;
+  CoTaskMemFree(text);
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT OleUtlCreateLinkFromData(COleUtlItemContainer* container, IDataObject* data,
+                                 HGLOBAL iconPicture) {
+  if (!container || !data) return E_INVALIDARG;
+  std::u16string name;
+  HRESULT hr = LinkSourceName(data, &name);
+  if (FAILED(hr)) return hr;
+  // The whole name when it names a file; else the file before the item
+  // part, which begins at the last "!".
+  std::u16string file = name;
+  std::u16string itemPart;
+  CLSID clsid{};
+  if (FAILED(GetClassFile(file.c_str(), &clsid))) {
+    const size_t mark = name.rfind(u'!');
+    if (mark == std::u16string::npos) return MK_E_CANTOPENFILE;
+    file = name.substr(0, mark);
+    itemPart = name.substr(mark);
+  }
+  IStorage* storage = nullptr;
+  hr = CopyFileStorage(file.c_str(), &storage);
+  if (FAILED(hr)) return hr;
+  COleUtlClientItem* item = nullptr;
+  hr = ItemFromStorage(
+      container, storage, [container] { return container->NewLinkItem(); }, &item);
+  storage->Release();
+  if (FAILED(hr)) return hr;
+  if (auto* link = dynamic_cast<COleUtlLinkItem*>(item)) {
+    link->SetLinkSource(std::move(file), std::move(itemPart));
+  }
+  ApplyIcon(item, iconPicture);
+  return S_OK;
+}
+
+HRESULT OleUtlGetClassIdOfData(IDataObject* data, CLSID* clsid) {
+  if (!clsid) return E_POINTER;
+  *clsid = CLSID{};
+  if (!data) return E_INVALIDARG;
+  const CLIPFORMAT format = EmbeddableFormat(data);
+  if (!format) return DV_E_FORMATETC;
+  FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTORAGE};
+  STGMEDIUM medium{};
+  HRESULT hr = data->GetData(&etc, &medium);
+  if (FAILED(hr)) return hr;
+  hr =
+      medium.tymed == TYMED_ISTORAGE && medium.pstg ? ReadClassStg(medium.pstg, clsid) : DV_E_TYMED;
+  ReleaseStgMedium(&medium);
+  return hr;
+}
+
+CLIPFORMAT OleUtlGetPreferredFormat(IDataObject* data) {
+  // The presentation formats a static picture can be made of.
+  constexpr CLIPFORMAT kPictureFormats[] = {2, 3, 8, 14};
+  IEnumFORMATETC* formats = nullptr;
+  if (!data || FAILED(data->EnumFormatEtc(DATADIR_GET, &formats)) || !formats) return 0;
+  CLIPFORMAT preferred = 0;
+  FORMATETC next{};
+  ULONG fetched = 0;
+  while (!preferred && formats->Next(1, &next, &fetched) == S_OK && fetched == 1) {
+    if (std::ranges::find(kPictureFormats, next.cfFormat) != std::end(kPictureFormats)) {
+      preferred = next.cfFormat;
+    }
+    if (next.ptd) CoTaskMemFree(next.ptd);
+    next = FORMATETC{};
+  }
+  formats->Release();
+  return preferred;
 }

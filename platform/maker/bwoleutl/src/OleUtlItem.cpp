@@ -1,6 +1,8 @@
 #include "bwoleutl/OleUtlItem.h"
 
+#include "com/ComApi.h"
 #include "com/OleControl.h"
+#include "com/Persist.h"
 
 void COleUtlItem::GetServerExtent(int32_t* width, int32_t* height) const {
   if (width) *width = serverWidth_;
@@ -21,6 +23,7 @@ void COleUtlItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
   copy.serverHeight_ = serverHeight_;
   copy.position_ = position_;
   copy.drawAspect_ = drawAspect_;
+  copy.iconInfo_ = iconInfo_;
   copy.presentation_ = presentation_;
 }
 
@@ -49,6 +52,34 @@ void COleUtlClientItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
     client->progId_ = progId_;
     client->SetObject(object_);
   }
+}
+
+void COleUtlLinkItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
+  COleUtlClientItem::CopyLibraryWordsTo(copy);
+  if (auto* link = dynamic_cast<COleUtlLinkItem*>(&copy)) {
+    link->linkFile_ = linkFile_;
+    link->linkItem_ = linkItem_;
+  }
+}
+
+CLSID OleUtlGetItemClsid(const COleUtlClientItem* item) {
+  CLSID clsid{};
+  if (!item) return clsid;
+  IPersist* persist = nullptr;
+  if (item->GetObject() &&
+      SUCCEEDED(
+          item->GetObject()->QueryInterface(IID_IPersist, reinterpret_cast<void**>(&persist))) &&
+      persist) {
+    const HRESULT hr = persist->GetClassID(&clsid);
+    persist->Release();
+    if (SUCCEEDED(hr)) return clsid;
+    clsid = CLSID{};
+  }
+  if (!item->GetProgIDText().empty() &&
+      FAILED(CLSIDFromProgID(item->GetProgIDText().c_str(), &clsid))) {
+    clsid = CLSID{};
+  }
+  return clsid;
 }
 
 bool OleUtlIsClientItem(const COleUtlItem* item) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "OleUtlItemObject.h"
+#include "bwoleutl/OleUtlIcon.h"
 #include "com/ComApi.h"
 #include "com/OleControl.h"
 
@@ -112,7 +113,7 @@ HRESULT OleUtlCreateItemObject(COleUtlClientItem* item, REFCLSID clsid) {
   return S_OK;
 }
 
-HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid) {
+HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid, HGLOBAL iconPicture) {
   if (!container) return E_INVALIDARG;
   auto* item = dynamic_cast<COleUtlClientItem*>(container->NewEmbedItem());
   if (!item) return E_OUTOFMEMORY;
@@ -122,6 +123,7 @@ HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid) {
     return hr;
   }
   item->SetFreshMark(1);
+  if (iconPicture) OleUtlSetIconicPresentation(item, iconPicture);
   container->SetMostRecentItem(item);
   return S_OK;
 }

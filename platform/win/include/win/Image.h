@@ -52,6 +52,12 @@ inline constexpr UINT LR_SHARED = 0x8000;
 // images and scale a bitmap.
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
 
+// The icon at the index of an icon file (an .ico file: its directory and
+// images); with index 0xFFFFFFFF the number of icons the file holds, as a
+// handle value. Null when the file cannot be read, holds no icons or the
+// index is beyond them; a valid icon's handle value is always above 32.
+HICON ExtractIconA(HINSTANCE module, LPCSTR fileName, UINT index);
+
 BOOL DestroyCursor(HCURSOR cursor);
 BOOL DestroyIcon(HICON icon);
 struct ICONINFO {

@@ -59,6 +59,14 @@ inline constexpr int kOleUtlStateUIActive = 64;
 inline constexpr int kOleUtlAspectContent = 1;
 inline constexpr int kOleUtlAspectIcon = 4;
 
+// The icon part of an item-information record: the file holding the icon
+// an item is shown as, its index there and the label under it.
+struct OleUtlIconInfo {
+  std::u16string iconFile;
+  int iconIndex = 0;
+  std::u16string label;
+};
+
 class COleUtlItem {
  public:
   COleUtlItem(uint32_t typeWord, int oleType) : typeWord_(typeWord), oleType_(oleType) {}
@@ -83,6 +91,9 @@ class COleUtlItem {
   void SetSecondNumber(int32_t number) { secondNumber_ = number; }
   int GetDrawAspect() const { return drawAspect_; }
   void SetDrawAspect(int aspect) { drawAspect_ = aspect; }
+  // The icon the item shows while its draw aspect is the icon.
+  const OleUtlIconInfo& GetIconInfo() const { return iconInfo_; }
+  void SetIconInfo(OleUtlIconInfo info) { iconInfo_ = std::move(info); }
   // The native presentation the server delivered; empty when none.
   const std::vector<uint8_t>& GetNativePresentation() const { return presentation_; }
   void SetNativePresentation(std::vector<uint8_t> bytes) { presentation_ = std::move(bytes); }
@@ -114,6 +125,7 @@ class COleUtlItem {
   int32_t number_ = 0;
   int32_t secondNumber_ = 0;
   int drawAspect_ = kOleUtlAspectContent;
+  OleUtlIconInfo iconInfo_;
   std::vector<uint8_t> presentation_;
   COleUtlItemContainer* container_ = nullptr;
 };
@@ -166,9 +178,20 @@ class COleUtlLinkItem : public COleUtlClientItem {
   COleUtlLinkItem() : COleUtlClientItem(kOleUtlTypeWordObject, kOleUtlTypeLink) {}
   int GetUpdateOption() const { return updateOption_; }
   void SetUpdateOption(int option) { updateOption_ = option; }
+  // The link's source: the file and the item part inside it (empty for
+  // the whole file).
+  const std::u16string& GetLinkFile() const { return linkFile_; }
+  const std::u16string& GetLinkItem() const { return linkItem_; }
+  void SetLinkSource(std::u16string file, std::u16string item) {
+    linkFile_ = std::move(file);
+    linkItem_ = std::move(item);
+  }
+  void CopyLibraryWordsTo(COleUtlItem& copy) const override;
 
  private:
   int updateOption_ = kOleUtlUpdateAlways;
+  std::u16string linkFile_;
+  std::u16string linkItem_;
 };
 
 class COleUtlOcxItem : public COleUtlEmbedItem {
@@ -185,6 +208,10 @@ class COleUtlKXItem : public COleUtlItem {
  public:
   COleUtlKXItem() : COleUtlItem(kOleUtlTypeWordKX, kOleUtlTypeStatic) {}
 };
+
+// The class of a client item's object (IPersist), else the class its
+// ProgID text names; 16 zero bytes when neither is known.
+CLSID OleUtlGetItemClsid(const COleUtlClientItem* item);
 
 // The run-time class tests of the item bases.
 bool OleUtlIsClientItem(const COleUtlItem* item);

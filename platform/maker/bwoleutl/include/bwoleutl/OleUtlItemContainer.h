@@ -18,6 +18,7 @@
 
 #include "bwoleutl/OleUtlItem.h"
 #include "com/DataObject.h"
+#include "win/GlobalMemory.h"
 
 class COleUtlDoc;
 
@@ -85,7 +86,9 @@ void OleUtlRemoveItem(COleUtlItem* item);
 // extent its object reports; it becomes the most recent item. 0, the
 // creation's error (no item is left then), or E_OUTOFMEMORY without a
 // factory.
-HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid);
+// With an icon picture (the caller's) the item is shown as that icon.
+HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid,
+                            HGLOBAL iconPicture = nullptr);
 // Gives the client item a new object of the class (created in process),
 // the class's ProgID text and the extent the object reports; the creation's
 // error otherwise, leaving the item without an object.
@@ -98,8 +101,31 @@ int OleUtlCanCreateFromData(IDataObject* data);
 // the data offers (loaded from a copy of it), its ProgID text and the
 // extent its object reports; it becomes the most recent item. The load's
 // error, DV_E_FORMATETC when nothing embeddable is offered, or
-// E_OUTOFMEMORY without a factory; no item is left on failure.
-HRESULT OleUtlCreateFromData(COleUtlItemContainer* container, IDataObject* data);
+// E_OUTOFMEMORY without a factory; no item is left on failure. With an icon
+// picture (the caller's) the item is shown as that icon.
+HRESULT OleUtlCreateFromData(COleUtlItemContainer* container, IDataObject* data,
+                             HGLOBAL iconPicture = nullptr);
+// A new embedded item holding the object of the compound file (loaded from
+// a copy of its root storage, so that the file stays untouched), or a new
+// linked item whose source is the file and which shows the file's object
+// as it is now; otherwise as OleUtlCreateFromData. GetClassFile's error for
+// a file that does not exist or is no compound file of a class.
+HRESULT OleUtlCreateFromFile(COleUtlItemContainer* container, LPCOLESTR fileName,
+                             HGLOBAL iconPicture = nullptr);
+HRESULT OleUtlCreateLinkFromFile(COleUtlItemContainer* container, LPCOLESTR fileName,
+                                 HGLOBAL iconPicture = nullptr);
+// A new linked item whose source is the moniker the data offers as "Link
+// Source" (a file, or an item part inside one after its last "!"), showing
+// the file's object as it is now. The data's or the file's error.
+HRESULT OleUtlCreateLinkFromData(COleUtlItemContainer* container, IDataObject* data,
+                                 HGLOBAL iconPicture = nullptr);
+// The class of the object the data offers to embed.
+HRESULT OleUtlGetClassIdOfData(IDataObject* data, CLSID* clsid);
+// The first picture format (bitmap, metafile picture, device-independent
+// bitmap, enhanced metafile) the data offers; 0 when it offers none.
+CLIPFORMAT OleUtlGetPreferredFormat(IDataObject* data);
+// A copy of the storage in a new compound file on global memory.
+HRESULT OleUtlCopyToMemoryStorage(IStorage* source, IStorage** copy);
 // A new static item of the container whose presentation is the data's
 // bytes in the format (kept when they come in global memory); it becomes
 // the most recent item. The data's error when it does not give the format.

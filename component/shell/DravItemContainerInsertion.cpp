@@ -1,0 +1,91 @@
+// Insertion of objects from files and data, pasting, and the notification
+// of the controls a document holds.
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravItemContainer.h"
+#include "OleItemIcons.h"
+#include "OleItemTransfer.h"
+#include "OleItems.h"
+#include "bwoleutl/ContainerInterfaces.h"
+#include "com/OleContainer.h"
+#include "zidu/OleDataObject.h"
+
+namespace {
+
+// The format of an object's icon, and of data that names no format.
+constexpr CLIPFORMAT kPictureFormat = 3;
+
+}  // namespace
+
+HRESULT CDravItemContainer::CreateStaticItem(IDataObject* data, CLIPFORMAT format, DWORD aspect) {
+  FORMATETC record{};
+  BuildFormatEtc(&record, format, nullptr, aspect);
+  return OleUtlCreateStaticFromData(this, data, &record);
+}
+
+UINT CDravItemContainer::BestPasteFormat(IDataObject* data) {
+  COleDataObject wrapper;
+  wrapper.Attach(data, FALSE);
+  const UINT best = TheDravApp().ChoosePasteFormat(wrapper, true);
+  wrapper.Detach();
+  return best;
+}
+
+bool CDravItemContainer::IsOwnDocumentFormat(UINT format) const {
+  const auto* doc = dynamic_cast<const CDravDoc*>(GetDocument());
+  CDravControlApp& app = TheDravApp();
+  return format && (format == app.GetClipboardFormat(DravClipboardFormat::NativeDocumentCurrent) ||
+                    format == app.GetClipboardFormat(DravClipboardFormat::NativeDocument) ||
+                    (doc && format == doc->m_cfEmbedSource));
+}
+
+COleUtlItem* CDravItemContainer::InsertObjectFromFile(const char16_t* fileName, int link,
+                                                      int asIcon, const char16_t* iconFile,
+                                                      int iconIndex, const char16_t* iconLabel) {
+  if (!fileName || !GetDocument()) return nullptr;
+  CLSID fileClass{};
+  if (asIcon) GetClassFile(fileName, &fileClass);
+  const IconPicture picture(asIcon, iconFile, iconIndex, iconLabel, fileClass);
+  const HRESULT hr = link ? OleUtlCreateLinkFromFile(this, fileName, picture.get())
+                          : OleUtlCreateFromFile(this, fileName, picture.get());
+  return FAILED(hr) ? nullptr : TakeInsertedItem();
+}
+
+COleUtlItem* CDravItemContainer::InsertObjectFromData(IDataObject* data) {
+  if (!data || !GetDocument()) return nullptr;
+  // The picture asked for: the icon when the data offers its object as
+  // one, else the data's preferred format (a metafile picture when it names
+  // none).
+  FORMATETC icon{};
+  BuildFormatEtc(&icon, kPictureFormat, nullptr, kOleUtlAspectIcon);
+  const bool asIcon = data->QueryGetData(&icon) == S_OK;
+  CLIPFORMAT format = asIcon ? kPictureFormat : OleUtlGetPreferredFormat(data);
+  if (!format) format = kPictureFormat;
+  const HRESULT hr =
+      OleUtlCanCreateFromData(data) && !IsOwnDocumentFormat(BestPasteFormat(data))
+          ? OleUtlCreateFromData(this, data)
+          : CreateStaticItem(data, format, asIcon ? kOleUtlAspectIcon : kOleUtlAspectContent);
+  return FAILED(hr) ? nullptr : TakeInsertedItem();
+}
+
+COleUtlItem* CDravItemContainer::PasteFromDataObject(IDataObject* data, const RECT*, int flags) {
+  if (!data || !GetDocument()) return nullptr;
+  const HRESULT hr = (flags & kPasteAsLink) ? OleUtlCreateLinkFromData(this, data)
+                                            : OleUtlCreateFromData(this, data);
+  return FAILED(hr) ? nullptr : TakeInsertedItem();
+}
+
+void CDravItemContainer::NotifyControlObjects(LONG value) {
+  for (COleUtlItem* item : GetItemList()) {
+    auto* client = dynamic_cast<COleUtlClientItem*>(item);
+    IBwContainerNotify* notify = nullptr;
+    if (!client || !client->GetObject() ||
+        FAILED(client->GetObject()->QueryInterface(IID_IBwContainerNotify,
+                                                   reinterpret_cast<void**>(&notify))) ||
+        !notify) {
+      continue;
+    }
+    notify->OnContainerNotify(value);
+    notify->Release();
+  }
+}
