@@ -1,6 +1,8 @@
 #include "bwoleutl/OleUtlIcon.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "com/ComApi.h"
@@ -28,7 +30,11 @@ std::u16string DefaultValue(const std::u16string& key) {
   char16_t text[kRegistryTextBytes / sizeof(char16_t)] = {};
   LONG size = kRegistryTextBytes;
   if (RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), text, &size) != ERROR_SUCCESS) return {};
-  return std::u16string(text);
+  // A stored text need not end in NUL: take only the units the registry gave.
+  const size_t units = std::min<size_t>(static_cast<size_t>(size) / sizeof(char16_t), std::size(text));
+  std::u16string value(text, units);
+  value.resize(std::min(value.find(u'\0'), value.size()));
+  return value;
 }
 
 void PutWord(std::vector<uint8_t>& out, uint32_t value) {
