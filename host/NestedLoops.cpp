@@ -38,6 +38,13 @@ void NestedLoops::Install(HostObject& workPlace) {
 void NestedLoops::Run(SprValue* result) {
   Loop loop;
   loops_.push_back(&loop);
+  // A handler that raises leaves through DispatchMessageW: the loop must not
+  // stay listed once its frame is gone.
+  struct Unlist {
+    std::vector<Loop*>& loops;
+    Loop* loop;
+    ~Unlist() { std::erase(loops, loop); }
+  } unlist{loops_, &loop};
   MSG msg;
   while (!loop.ended) {
     if (!GetMessageW(&msg, nullptr, 0, 0)) {
@@ -48,7 +55,6 @@ void NestedLoops::Run(SprValue* result) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  std::erase(loops_, &loop);
   *result = loop.answer;
 }
 

@@ -34,8 +34,17 @@ void HandOffToCore(CDravDoc& doc, const char16_t* name, shared::ArgFrame* frame,
   std::vector<shared::OwnedScriptValue> copies(kinds.size());
   std::vector<shared::ScriptArg> args;
   args.reserve(kinds.size() + 1);
-  // Objects taken from the arguments, released after the call.
+  // Objects taken from the arguments, released after the call or when a
+  // later argument raises.
   std::vector<IScriptObject*> held;
+  struct Release {
+    std::vector<IScriptObject*>& objects;
+    ~Release() {
+      for (IScriptObject* object : objects) {
+        if (object) object->Release();
+      }
+    }
+  } release{held};
   uint32_t i = 0;
   for (HandOffArg kind : kinds) {
     const shared::ScriptValue& given = frame->PeekArg(i);
@@ -82,14 +91,6 @@ void HandOffToCore(CDravDoc& doc, const char16_t* name, shared::ArgFrame* frame,
   args.push_back(shared::ScriptArg::InitObject(held.back()));
   std::vector<const shared::ScriptArg*> pointers;
   for (const shared::ScriptArg& arg : args) pointers.push_back(&arg);
-  struct Release {
-    std::vector<IScriptObject*>& objects;
-    ~Release() {
-      for (IScriptObject* object : objects) {
-        if (object) object->Release();
-      }
-    }
-  } release{held};
   CallMethodByName(core, name, result, static_cast<uint32_t>(pointers.size()), pointers.data());
 }
 

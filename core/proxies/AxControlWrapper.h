@@ -5,7 +5,7 @@
 // make no decisions; the dialogs do.
 //
 // Members are named by access, type and dispatch id (GetLong2, SetText44,
-// Method17); a member with the same id and types is one piece of code in
+// Method17); a member with the same id and types is one function in
 // the base class, which each wrapper that has it makes public. Indexed
 // properties and methods of the parts list take the item they are about as
 // a LONG* first. Texts go in as library texts (LPCTSTR) and come back as
