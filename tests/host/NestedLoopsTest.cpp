@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "HostObject.h"
@@ -114,6 +115,20 @@ TEST_F(NestedLoops, DispelWithOneEndsEveryLoopAndOtherValuesNone) {
   PutRevolve(9);
   Later([&] { PutRevolve(4); });
   EXPECT_EQ(Revolve().value, 4);
+}
+
+TEST_F(NestedLoops, AHandlerThatRaisesLeavesNoLoopListed) {
+  Later([] { throw std::runtime_error("handler failed"); });
+  shared::OwnedScriptValue answer;
+  try {
+    shared::GetPropertyByName(&workPlace, u"Revolve", &answer);
+  } catch (const std::runtime_error&) {
+    // The raise may reach the caller or be turned into a failed read.
+  }
+  EXPECT_EQ(loops.Depth(), 0);
+  // A later put finds no dead loop to end.
+  PutRevolve(7);
+  EXPECT_EQ(loops.Depth(), 0);
 }
 
 }  // namespace nestedloopstest
