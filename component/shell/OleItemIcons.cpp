@@ -17,7 +17,8 @@ constexpr int kMaxCountedIcons = 1024;
 constexpr int kDefaultIconIndex = -1;
 
 constexpr uint32_t kErrNotClientItem = 0x2020BC2;
-constexpr uint32_t kErrContentNotShown = 0x2020B1A;
+// The item's display cannot be switched (to its content, or to an icon).
+constexpr uint32_t kErrDisplayNotSwitched = 0x2020B1A;
 
 // Our icon handles carry their table slot in the low 16 bits, so the whole
 // value is compared: only the failure answers are 32 or less.
@@ -75,13 +76,15 @@ uint32_t SetOleItemDisplayAsIcon(COleUtlItem* item, int flag) {
   CLSID clsid{};
   GetOleItemClassID(&clsid, item);
   if (flag) {
+    // A class without a default icon has nothing to show: the item keeps
+    // its content and the caller learns the switch failed.
     HGLOBAL picture = SetOleItemIconInfo(nullptr, kDefaultIconIndex, nullptr, clsid);
-    OleUtlSetIconicPresentation(item, picture);
+    const HRESULT shown = OleUtlSetIconicPresentation(item, picture);
     if (picture) GlobalFree(picture);
-    return 0;
+    return SUCCEEDED(shown) ? 0 : kErrDisplayNotSwitched;
   }
   LPOLESTR progId = nullptr;
-  if (FAILED(ProgIDFromCLSID(clsid, &progId)) || !progId) return kErrContentNotShown;
+  if (FAILED(ProgIDFromCLSID(clsid, &progId)) || !progId) return kErrDisplayNotSwitched;
   CoTaskMemFree(progId);
   item->SetDrawAspect(kOleUtlAspectContent);
   item->SetIconInfo({});

@@ -19,8 +19,8 @@ HGLOBAL SetOleItemIconInfo(const char16_t* iconFile, int iconIndex, const char16
                            REFCLSID clsid);
 // Shows the client item as its class's default icon (flag set) or as its
 // content again (the class must still be registered). 0, 0x2020BC2 for an
-// item that is not a client item, 0x2020B1A when the content cannot be
-// shown again.
+// item that is not a client item, 0x2020B1A when the class has no icon to
+// show or the content cannot be shown again (the display stays as it was).
 uint32_t SetOleItemDisplayAsIcon(COleUtlItem* item, int flag);
 
 // The icon picture an insertion asks for (none without the display-as-icon

@@ -236,6 +236,17 @@ TEST_F(OleItemInsertion, DisplayAsIconSwitchesAClientItemBothWays) {
   EXPECT_EQ(SetOleItemDisplayAsIcon(picture, 1), 0x2020BC2u);
 }
 
+// A class without a default icon cannot be shown as one: the switch fails
+// and the item keeps showing its content.
+TEST_F(OleItemInsertion, DisplayAsIconFailsWhenTheClassHasNoIcon) {
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* item = items.InsertNewObject(u"BW.TestServer.1", 0, nullptr, 0, nullptr, 0);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(SetOleItemDisplayAsIcon(item, 1), 0x2020B1Au);
+  EXPECT_EQ(IsOleItemShownAsIcon(item), 0);
+}
+
 // The container's notification reaches every object that answers it.
 class NotifiedObject : public com::SimpleUnknown<IBwContainerNotify, IID_IBwContainerNotify> {
  public:
