@@ -2,6 +2,7 @@
 
 #include "DravDoc.h"
 #include "DravItemContainer.h"
+#include "OleItemActivation.h"
 #include "com/AutomationErrors.h"
 #include "shared/ByteOrder.h"
 
@@ -75,6 +76,11 @@ int IsItemKeptRuleK(COleUtlItem& item) {
   const OleItemFrameInfo* info = GetOleItemFrameInfo(&item);
   if (!info) return 0;
   return (info->useCount == 0 && info->flags == 0) || (info->flags & kKeptFlags) != 0 ? 1 : 0;
+}
+
+void ForwardOleItemChange(COleUtlItem& item, int notification, int32_t value) {
+  const OleItemFrameInfo* info = GetOleItemFrameInfo(&item);
+  if (info && info->placed) OnOleItemChange(&item, notification, value);
 }
 
 int CDravEmbedItem::IsItemKept() { return IsItemKeptRuleA(*this); }

@@ -40,9 +40,16 @@ class CDravItemOf : public Base, public CDravOleItemFields {
   }
 };
 
+// What a placed item's server reports goes to the document's reactions
+// (OnOleItemChange); an item not yet on its frame ignores it.
+void ForwardOleItemChange(COleUtlItem& item, int notification, int32_t value);
+
 class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
  public:
   int IsItemKept() override;
+  void OnChange(int notification, int32_t value) override {
+    ForwardOleItemChange(*this, notification, value);
+  }
 };
 
 // The item of an inserted control, and the control's site: it answers the
@@ -55,6 +62,9 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
  public:
   CDravOcxItem();
   int IsItemKept() override;
+  void OnChange(int notification, int32_t value) override {
+    ForwardOleItemChange(*this, notification, value);
+  }
 
   // 1 when answered (the result set), else 0 and the result untouched.
   int GetStandardAmbient(DISPID id, VARIANT* result);
@@ -95,6 +105,9 @@ class CDravKXItem final : public CDravItemOf<COleUtlKXItem> {
 class CDravLinkItem final : public CDravItemOf<COleUtlLinkItem> {
  public:
   int IsItemKept() override;
+  void OnChange(int notification, int32_t value) override {
+    ForwardOleItemChange(*this, notification, value);
+  }
 
   // While the link is not locked: update option 1 for a non-zero value, 3
   // for 0; the value is kept either way. 1.

@@ -14,12 +14,12 @@
 #include "com/HResult.h"
 
 // Notification codes of the library.
-inline constexpr int kOleItemChanged = 0;
-inline constexpr int kOleItemSaved = 1;
-inline constexpr int kOleItemClosed = 2;
-inline constexpr int kOleItemRenamed = 3;
-inline constexpr int kOleItemStateChanged = 4;
-inline constexpr int kOleItemAspectChanged = 5;
+inline constexpr int kOleItemChanged = kOleUtlChanged;
+inline constexpr int kOleItemSaved = kOleUtlSaved;
+inline constexpr int kOleItemClosed = kOleUtlClosed;
+inline constexpr int kOleItemRenamed = kOleUtlRenamed;
+inline constexpr int kOleItemStateChanged = kOleUtlChangedState;
+inline constexpr int kOleItemAspectChanged = kOleUtlChangedAspect;
 
 // Mode 1 edits the item itself; otherwise its edit copy (made when it has
 // none; pictures, static and compound-document items are their own copy).

@@ -53,7 +53,14 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
     return S_OK;
   }
   HRESULT SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
-  HRESULT Close(DWORD) override { return SetClientSite(nullptr); }
+  HRESULT Close(DWORD) override {
+    advise_.SendOnClose();
+    return SetClientSite(nullptr);
+  }
+  HRESULT Advise(IAdviseSink* sink, DWORD* connection) override {
+    return advise_.Advise(sink, connection);
+  }
+  HRESULT Unadvise(DWORD connection) override { return advise_.Unadvise(connection); }
   HRESULT DoVerb(LONG, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) override { return S_OK; }
   HRESULT GetUserClassID(CLSID* clsid) override { return GetClassID(clsid); }
   HRESULT SetExtent(DWORD, SIZE* size) override {
@@ -142,6 +149,17 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
     if (copied) std::memcpy(bytes, native_.data(), copied);
     return S_OK;
   }
+  HRESULT SaveFromServer() override {
+    advise_.SendOnSave();
+    return S_OK;
+  }
+  HRESULT CloseFromServer() override { return Close(OLECLOSE_SAVEIFDIRTY); }
+  HRESULT ResizeFromServer(LONG width, LONG height) override {
+    extent_ = SIZE{width, height};
+    dirty_ = true;
+    advise_.SendOnViewChange(1);
+    return S_OK;
+  }
 
  private:
   ~EmbedObject() {
@@ -149,6 +167,7 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
   }
 
   std::atomic<ULONG> refs_{1};
+  com::OleAdviseHolder advise_;
   IOleClientSite* site_ = nullptr;
   SIZE extent_{kDefaultExtent, kDefaultExtent};
   std::vector<uint8_t> native_;

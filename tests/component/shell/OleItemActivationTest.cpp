@@ -10,6 +10,9 @@
 #include "UndoList.h"
 #include "UndoManager.h"
 #include "ViewFixture.h"
+#include "bwoleutl/OleUtlItemContainer.h"
+#include "com/ComApi.h"
+#include "outside/EmbedServer.h"
 
 namespace {
 
@@ -76,6 +79,51 @@ TEST_F(OleItemActivation, SavedAndClosedEditCopyTakesTheFrameInOneGroup) {
   EXPECT_EQ(doc().GetUndoManager()->GetHistoryCount(), groups + 1);
   CUndoRecord* head = doc().GetUndoManager()->GetActiveList()->GetUndoHead();
   EXPECT_NE(dynamic_cast<CSavedFiguresContinuedUndo*>(head), nullptr);
+}
+
+// The whole round through the stand-in server: the user edits the copy in
+// the server, saves and closes it; the server's own notifications commit
+// the edit, and the original's object never saw the change.
+TEST_F(OleItemActivation, EditSavedAndClosedInTheServerCommitsTheCopy) {
+  DWORD cookie = 0;
+  ASSERT_EQ(RegisterStandInEmbedServer(&cookie), S_OK);
+  CDravItemContainer& items = *doc().GetItemContainer();
+  ASSERT_EQ(OleUtlCreateNewItem(&items, CLSID_StandInEmbed), S_OK);
+  COleUtlItem* item = items.GetMostRecentItem();
+  ApplyServerExtentToItem(item);
+  OleItemSetUpdateFlags(item, ItemAdded);
+  ASSERT_EQ(PlaceOleItemOnPage(item, doc().GetFirstPageIndex(), nullptr), 0u);
+  doc().GetUndoManager()->SealAppendGroup();
+  const int groups = doc().GetUndoManager()->GetHistoryCount();
+
+  ASSERT_EQ(ActivateOleItem(item, 0, 0), S_OK);
+  COleUtlItem* copy = GetOleItemEditCopy(item, 0);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, item);
+  IStandInEmbed* server = nullptr;
+  ASSERT_EQ(static_cast<COleUtlClientItem*>(copy)->GetObject()->QueryInterface(
+                IID_IStandInEmbed, reinterpret_cast<void**>(&server)),
+            S_OK);
+  const uint8_t edited[] = {'n', 'e', 'w'};
+  server->SetNative(edited, sizeof edited);
+  server->SaveFromServer();
+  EXPECT_EQ(OleItemHasFlags(copy, ItemServerSaved), 1);
+  server->CloseFromServer();
+  server->Release();
+
+  EXPECT_EQ(FrameItemNumber(copy), copy->GetItemNumber());
+  EXPECT_EQ(OleItemHasFlags(item, ItemPresent), 0);
+  EXPECT_EQ(OleItemHasFlags(copy, ItemPresent), 1);
+  EXPECT_EQ(doc().GetUndoManager()->GetHistoryCount(), groups + 1);
+  IStandInEmbed* original = nullptr;
+  ASSERT_EQ(static_cast<COleUtlClientItem*>(item)->GetObject()->QueryInterface(
+                IID_IStandInEmbed, reinterpret_cast<void**>(&original)),
+            S_OK);
+  ULONG size = 0;
+  original->GetNative(nullptr, 0, &size);
+  original->Release();
+  EXPECT_EQ(size, 0u);
+  CoRevokeClassObject(cookie);
 }
 
 TEST_F(OleItemActivation, PicturesStaticAndCompoundItemsGetNoEditCopy) {

@@ -71,7 +71,7 @@ inline constexpr IID IID_IEnumFORMATETC = com::MakeGuid("00000103-0000-0000-C000
 inline constexpr IID IID_IAdviseSink = com::MakeGuid("0000010F-0000-0000-C000-000000000046");
 
 // Data-change notification is not offered by the data objects here; the
-// types exist for the IDataObject signatures.
+// types exist for the IDataObject signatures (IAdviseSink: com/AdviseSink.h).
 struct IAdviseSink;
 struct IEnumSTATDATA;
 

@@ -10,6 +10,7 @@
 // the container window's client coordinates (position and clip).
 #pragma once
 
+#include "com/AdviseSink.h"
 #include "com/DataObject.h"
 #include "com/Dispatch.h"
 #include "com/TypeLib.h"
@@ -87,6 +88,16 @@ struct IOleObject : IUnknown {
   virtual HRESULT SetExtent(DWORD aspect, SIZE* size) = 0;
   virtual HRESULT GetExtent(DWORD aspect, SIZE* size) = 0;
   virtual HRESULT GetMiscStatus(DWORD aspect, DWORD* status) = 0;
+  // The container's sink for the object's notifications (saved, closed,
+  // changed); an object that sends none keeps these answers.
+  virtual HRESULT Advise(IAdviseSink* sink, DWORD* connection) {
+    if (connection) *connection = 0;
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  virtual HRESULT Unadvise(DWORD connection) { return OLE_E_NOCONNECTION; }
+  // Brings the object's presentation up to date with its source; an object
+  // without a source to follow is always up to date.
+  virtual HRESULT Update() { return S_OK; }
 
  protected:
   ~IOleObject() = default;

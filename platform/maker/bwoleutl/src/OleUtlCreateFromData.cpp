@@ -90,6 +90,18 @@ CLIPFORMAT EmbeddableFormat(IDataObject* data) {
 
 }  // namespace
 
+HRESULT OleUtlLoadFileObject(LPCOLESTR fileName, IUnknown** object, CLSID* clsid) {
+  if (!object || !clsid) return E_POINTER;
+  *object = nullptr;
+  IStorage* storage = nullptr;
+  HRESULT hr = CopyFileStorage(fileName, &storage);
+  if (FAILED(hr)) return hr;
+  hr = OleLoad(storage, IID_IUnknown, nullptr, reinterpret_cast<void**>(object));
+  if (SUCCEEDED(hr)) ReadClassStg(storage, clsid);
+  storage->Release();
+  return hr;
+}
+
 int OleUtlCanCreateFromData(IDataObject* data) { return data && EmbeddableFormat(data) ? 1 : 0; }
 
 HRESULT OleUtlCopyToMemoryStorage(IStorage* source, IStorage** copy) {

@@ -1,6 +1,7 @@
 #include "bwoleutl/OleUtlItem.h"
 
 #include "com/ComApi.h"
+#include "com/OleContainer.h"
 #include "com/OleControl.h"
 #include "com/Persist.h"
 
@@ -27,12 +28,59 @@ void COleUtlItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
   copy.presentation_ = presentation_;
 }
 
+COleUtlClientItem::COleUtlClientItem(uint32_t typeWord, int oleType)
+    : COleUtlItem(typeWord, oleType), sink_(*this) {}
+
 COleUtlClientItem::~COleUtlClientItem() { SetObject(nullptr); }
 
+void COleUtlClientItem::Unadvise() {
+  if (!object_ || !adviseCookie_) return;
+  IOleObject* ole = nullptr;
+  if (SUCCEEDED(object_->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) && ole) {
+    ole->Unadvise(adviseCookie_);
+    ole->Release();
+  }
+  adviseCookie_ = 0;
+}
+
 void COleUtlClientItem::SetObject(IUnknown* object) {
+  if (object == object_) return;
   if (object) object->AddRef();
+  Unadvise();
   if (object_) object_->Release();
   object_ = object;
+  IOleObject* ole = nullptr;
+  if (object_ &&
+      SUCCEEDED(object_->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) && ole) {
+    // An object that sends no notifications is held all the same.
+    if (FAILED(ole->Advise(&sink_, &adviseCookie_))) adviseCookie_ = 0;
+    ole->Release();
+  }
+}
+
+HRESULT COleUtlClientItem::Sink::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (iid == IID_IUnknown || iid == IID_IAdviseSink) {
+    *object = static_cast<IAdviseSink*>(this);
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+void COleUtlClientItem::Sink::OnDataChange(FORMATETC*, STGMEDIUM*) {
+  item_.OnChange(kOleUtlChanged, 0);
+}
+
+void COleUtlClientItem::Sink::OnViewChange(DWORD, LONG) { item_.OnChange(kOleUtlChanged, 0); }
+
+void COleUtlClientItem::Sink::OnRename(IMoniker*) { item_.OnChange(kOleUtlRenamed, 0); }
+
+void COleUtlClientItem::Sink::OnSave() { item_.OnChange(kOleUtlSaved, 0); }
+
+void COleUtlClientItem::Sink::OnClose() {
+  item_.SetState(kOleUtlStateLoaded);
+  item_.OnChange(kOleUtlClosed, 0);
 }
 
 void COleUtlClientItem::Close(int closeObject) {
@@ -46,10 +94,48 @@ void COleUtlClientItem::Close(int closeObject) {
   COleUtlItem::Close(closeObject);
 }
 
+namespace {
+
+// A new object of the object's class holding what the object holds now,
+// made through a compound file on memory; null when the object does not
+// keep itself in a storage or the copy fails.
+IUnknown* CloneObject(IUnknown* object) {
+  IPersistStorage* persist = nullptr;
+  if (!object ||
+      FAILED(object->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(&persist))) ||
+      !persist) {
+    return nullptr;
+  }
+  IUnknown* clone = nullptr;
+  ILockBytes* bytes = nullptr;
+  IStorage* storage = nullptr;
+  HRESULT hr = CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
+  if (SUCCEEDED(hr)) {
+    hr = StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                      0, &storage);
+    bytes->Release();
+  }
+  if (SUCCEEDED(hr)) hr = OleSave(persist, storage, FALSE);
+  persist->SaveCompleted(nullptr);
+  persist->Release();
+  if (SUCCEEDED(hr)) OleLoad(storage, IID_IUnknown, nullptr, reinterpret_cast<void**>(&clone));
+  if (storage) storage->Release();
+  return clone;
+}
+
+}  // namespace
+
 void COleUtlClientItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
   COleUtlItem::CopyLibraryWordsTo(copy);
-  if (auto* client = dynamic_cast<COleUtlClientItem*>(&copy)) {
-    client->progId_ = progId_;
+  auto* client = dynamic_cast<COleUtlClientItem*>(&copy);
+  if (!client) return;
+  client->progId_ = progId_;
+  // The copy gets an object of its own, so that what its server changes
+  // leaves the original alone; an object that cannot be copied is shared.
+  if (IUnknown* clone = CloneObject(object_)) {
+    client->SetObject(clone);
+    clone->Release();
+  } else {
     client->SetObject(object_);
   }
 }

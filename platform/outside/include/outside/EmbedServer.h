@@ -1,6 +1,7 @@
 // The stand-in embedding server: an embeddable object (IOleObject and
 // IPersistStorage) with an extent and native data, which it keeps in the
-// stream "Native" of the storage its container gives it. Tests register
+// stream "Native" of the storage its container gives it, and which tells
+// the sinks its containers advise of saves, closes and changes. Tests register
 // its class object in process and read or change the native data through
 // IStandInEmbed, as the server's own window would.
 #pragma once
@@ -17,6 +18,15 @@ struct IStandInEmbed : IUnknown {
   virtual HRESULT SetNative(const uint8_t* bytes, ULONG size) = 0;
   // Copies up to capacity bytes of the native data; *size gets its length.
   virtual HRESULT GetNative(uint8_t* bytes, ULONG capacity, ULONG* size) = 0;
+  // The user saves in the server's window: the containers' sinks hear of
+  // the save.
+  virtual HRESULT SaveFromServer() = 0;
+  // The user closes the server's window: the containers' sinks hear of the
+  // close and the object lets its site go.
+  virtual HRESULT CloseFromServer() = 0;
+  // The user changes the object's size in the server (HIMETRIC): the
+  // containers' sinks hear of a changed view.
+  virtual HRESULT ResizeFromServer(LONG width, LONG height) = 0;
 
  protected:
   ~IStandInEmbed() = default;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "com/AdviseSink.h"
 #include "com/Storage.h"
 #include "com/Unknown.h"
 #include "win/Geometry.h"
@@ -54,6 +55,16 @@ inline constexpr int kOleUtlStateLoaded = 16;
 inline constexpr int kOleUtlStateOpen = 32;
 inline constexpr int kOleUtlStateInPlaceActive = 48;
 inline constexpr int kOleUtlStateUIActive = 64;
+
+// Notifications the library hands an item (COleUtlItem::OnChange): the
+// object's data or view changed, it was saved, closed or renamed (value 0),
+// the item's state changed (value the new state), its aspect changed.
+inline constexpr int kOleUtlChanged = 0;
+inline constexpr int kOleUtlSaved = 1;
+inline constexpr int kOleUtlClosed = 2;
+inline constexpr int kOleUtlRenamed = 3;
+inline constexpr int kOleUtlChangedState = 4;
+inline constexpr int kOleUtlChangedAspect = 5;
 
 // Draw aspects.
 inline constexpr int kOleUtlAspectContent = 1;
@@ -98,12 +109,17 @@ class COleUtlItem {
   const std::vector<uint8_t>& GetNativePresentation() const { return presentation_; }
   void SetNativePresentation(std::vector<uint8_t> bytes) { presentation_ = std::move(bytes); }
   COleUtlItemContainer* GetContainer() const { return container_; }
+  // 1 once the item's data changed since it was last saved.
+  int32_t GetDirtyWord() const { return dirty_; }
+  void SetDirtyWord(int32_t dirty) { dirty_ = dirty; }
 
   // The item's own close operation: closes its object (when asked to with
   // 1) and returns it to the loaded state. Failures arrive as exceptions.
   virtual void Close(int closeObject);
   // Whether the container keeps the item; the container's clean-up asks.
   virtual int IsItemKept() { return 1; }
+  // A notification of the item's object (kOleUtl...); the base ignores it.
+  virtual void OnChange(int notification, int32_t value) {}
   // Copies the library's words of the item into a new item of the same
   // base (the container's copy operations).
   virtual void CopyLibraryWordsTo(COleUtlItem& copy) const;
@@ -127,18 +143,27 @@ class COleUtlItem {
   int drawAspect_ = kOleUtlAspectContent;
   OleUtlIconInfo iconInfo_;
   std::vector<uint8_t> presentation_;
+  int32_t dirty_ = 0;
   COleUtlItemContainer* container_ = nullptr;
 };
 
 // Linked, embedded and control items.
+//
+// An item advises its object with its own sink while it holds the object:
+// the object's save becomes OnChange(kOleUtlSaved), its close brings the
+// item back to the loaded state and becomes OnChange(kOleUtlClosed), a
+// data or view change OnChange(kOleUtlChanged) and a rename
+// OnChange(kOleUtlRenamed).
 class COleUtlClientItem : public COleUtlItem {
  public:
-  using COleUtlItem::COleUtlItem;
+  COleUtlClientItem(uint32_t typeWord, int oleType);
   ~COleUtlClientItem() override;
 
   // The item's OLE object; the item holds a reference while it has one.
   IUnknown* GetObject() const { return object_; }
   void SetObject(IUnknown* object);
+  // The sink the item advises its object with.
+  IAdviseSink* GetAdviseSink() { return &sink_; }
   const std::u16string& GetProgIDText() const { return progId_; }
   void SetProgIDText(std::u16string text) { progId_ = std::move(text); }
   // 1 from the creation of a new object until its server first reports.
@@ -155,6 +180,26 @@ class COleUtlClientItem : public COleUtlItem {
   HRESULT LoadLibraryPart(IStream* stream) override;
 
  private:
+  // Lives as long as the item; the object's references do not own it.
+  class Sink : public IAdviseSink {
+   public:
+    explicit Sink(COleUtlClientItem& item) : item_(item) {}
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    void OnDataChange(FORMATETC*, STGMEDIUM*) override;
+    void OnViewChange(DWORD, LONG) override;
+    void OnRename(IMoniker*) override;
+    void OnSave() override;
+    void OnClose() override;
+
+   private:
+    COleUtlClientItem& item_;
+  };
+  void Unadvise();
+
+  Sink sink_;
+  DWORD adviseCookie_ = 0;
   IUnknown* object_ = nullptr;
   std::u16string progId_;
   int32_t fresh_ = 0;

@@ -1,0 +1,42 @@
+// The library's calls that steer a client item's object: run it, bring it
+// up to date, close it, hand it a verb or its rectangles, end its UI
+// activation; and the link operations: re-binding a link to another
+// source and making a static copy of a link.
+//
+// Least form: objects are in-process and run as soon as they exist; a
+// link's object is a copy of its source file's object, so bringing a link
+// up to date reads that file again.
+#pragma once
+
+#include "bwoleutl/OleUtlItem.h"
+#include "win/Window.h"
+
+// Runs the item's object (with 1 the object is also kept running). The
+// run's code; E_FAIL for an item without an object.
+HRESULT OleUtlActivateItem(COleUtlItem* item, int keepRunning);
+// The item's update: a link reads its source again and takes its object;
+// every object is asked to update (IOleObject::Update); then the item takes
+// the extent the object reports. With the first argument 1 the presentation
+// is refreshed as well. S_OK, or the failing step's code (the item keeps
+// its object then).
+HRESULT OleUtlContainerItemCall(COleUtlItem* item, int refresh, int reserved);
+// Closes the item's object (saving it when dirty); the item is loaded
+// again. The object's answer; S_OK for an item without an object.
+HRESULT OleUtlCloseItem(COleUtlItem* item);
+// Notes that the item's data changed: its dirty word becomes 1.
+void OleUtlItemDataChanged(COleUtlItem* item);
+// Sends the verb to the item's object, in the window.
+HRESULT OleUtlDoVerb(COleUtlItem* item, LONG verb, HWND window);
+// Gives the item's object its position and clip rectangles (client
+// coordinates of the container's window): S_OK, or the object's answer;
+// E_FAIL for an object that is not placed in place.
+HRESULT OleUtlSetItemRects(COleUtlItem* item, const RECT& position, const RECT& clip);
+// Ends the UI activation of the item's object, leaving it in place.
+HRESULT OleUtlDeactivateUI(COleUtlItem* item);
+// The link follows a new source file: its object is read from there. The
+// file's error leaves the link as it was.
+HRESULT OleUtlRebindLink(COleUtlLinkItem* link, LPCOLESTR fileName);
+// A new static item in the link's container showing what the link shows
+// now; it becomes the container's most recent item. E_OUTOFMEMORY without
+// a factory.
+HRESULT OleUtlMakeStaticCopy(COleUtlItem* item);
