@@ -7,13 +7,16 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravOleItems.h"
+#include "DravView.h"
 #include "EditPane.h"
+#include "OleItemActivation.h"
 #include "OleItemFrames.h"
 #include "OleItemIcons.h"
 #include "OleItemStorage.h"
 #include "OleItemTransfer.h"
 #include "OleItemUndo.h"
 #include "OleItems.h"
+#include "bwoleutl/OleUtlItemCalls.h"
 #include "com/ComApi.h"
 #include "com/OleControl.h"
 #include "zidu/OleDataObject.h"
@@ -26,18 +29,6 @@ constexpr const char16_t* kOwnDocumentProgIDs[] = {u"DRAVIK.Document.9", u"DRAV.
 // Verbs of the show flag.
 constexpr LONG kVerbHide = -3;
 constexpr LONG kVerbShow = -1;
-
-void DoVerbIn(COleUtlItem* item, LONG verb, CEditPane* pane) {
-  auto* client = dynamic_cast<COleUtlClientItem*>(item);
-  IOleObject* ole = nullptr;
-  if (!client || !client->GetObject() ||
-      FAILED(client->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) ||
-      !ole) {
-    return;
-  }
-  ole->DoVerb(verb, nullptr, nullptr, 0, pane->GetSafeHwnd(), nullptr);
-  ole->Release();
-}
 
 // The flags an item keeps through the clean-up.
 constexpr uint32_t kLastingFlags = ItemPresent | ItemEditCopy | ItemServerSaved | ItemInPlaceActive;
@@ -104,10 +95,10 @@ COleUtlItem* CDravItemContainer::InsertNewObject(const char16_t* progId, int asI
     }
     for (COleUtlItem* other : GetItemList()) {
       if (other != item && GetOleItemKind(other) != OleItemKindControl) {
-        DoVerbIn(other, kVerbHide, pane);
+        OleUtlDoVerb(other, kVerbHide, pane->GetSafeHwnd());
       }
     }
-    DoVerbIn(item, kVerbShow, pane);
+    OleUtlDoVerb(item, kVerbShow, pane->GetSafeHwnd());
   }
   SetChangedMark(1);
   return item;
@@ -357,4 +348,77 @@ IDravItem* CDravItemContainer::GetActiveItem() const {
   auto it = std::find_if(viewItems_.begin(), viewItems_.end(),
                          [](const IDravItem* item) { return item->IsActiveItem(); });
   return it == viewItems_.end() ? nullptr : *it;
+}
+
+namespace {
+
+// A control that stays active in place while visible: only its UI
+// activation ends when another item is deactivated.
+bool IsInsideOutControl(COleUtlItem* item) {
+  auto* client = dynamic_cast<COleUtlClientItem*>(item);
+  IOleObject* ole = nullptr;
+  if (!OleUtlIsOcxItem(item) || !client->GetObject() ||
+      FAILED(client->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) ||
+      !ole) {
+    return false;
+  }
+  DWORD status = 0;
+  const bool insideOut =
+      SUCCEEDED(ole->GetMiscStatus(kOleUtlAspectContent, &status)) && (status & OLEMISC_INSIDEOUT);
+  ole->Release();
+  return insideOut;
+}
+
+// Brings the in-place item's object up to date and reports it saved.
+void UpdateInPlaceItem(COleUtlItem* item) {
+  auto* client = static_cast<COleUtlClientItem*>(item);
+  IPersistStorage* persist = nullptr;
+  if (SUCCEEDED(client->GetObject()->QueryInterface(IID_IPersistStorage,
+                                                    reinterpret_cast<void**>(&persist))) &&
+      persist) {
+    // An object without unsaved changes has its server closed first.
+    const bool closedFirst = persist->IsDirty() != S_OK;
+    persist->Release();
+    if (closedFirst) CloseOleItemServer(item);
+    OleUtlContainerItemCall(item, 1, 0);
+    item->Close(closedFirst ? 1 : 0);
+  }
+  OleUtlItemDataChanged(item);
+  OnOleItemChange(item, kOleItemSaved, 0);
+}
+
+}  // namespace
+
+void CDravItemContainer::SyncInPlaceRects() {
+  for (COleUtlItem* item : GetItemList()) {
+    if (IsOleItemInPlaceActive(item)) HandOleItemRects(item);
+  }
+}
+
+void CDravItemContainer::CloseItemsOfView(CDravView* view) {
+  CDravDoc* document = dynamic_cast<CDravDoc*>(GetDocument());
+  if (!view || !document) return;
+  const bool documentInPlace = document->GetOleState() >= COleUtlDoc::kOleStateInPlaceActive;
+  for (COleUtlItem* item : GetItemList()) {
+    const int type = item->GetOleType();
+    if (!documentInPlace ? (type == kOleUtlTypeLink || type == kOleUtlTypeEmbed)
+                         : (type == kOleUtlTypeEmbed &&
+                            IsChild(view->GetSafeHwnd(), OleUtlGetInPlaceWindow(item)))) {
+      item->Close(1);
+    }
+  }
+}
+
+void CDravItemContainer::CloseInPlaceItems(COleUtlItem* deactivated) {
+  for (COleUtlItem* item : GetItemList()) {
+    if (!OleUtlIsClientItem(item) || !static_cast<COleUtlClientItem*>(item)->GetObject()) continue;
+    if (IsInsideOutControl(item)) {
+      if (IsOleItemUIActive(item)) DeactivateOleItemUI(item);
+      continue;
+    }
+    if (IsOleItemUIActive(item) ||
+        (item->GetState() == kOleUtlStateInPlaceActive && item != deactivated)) {
+      UpdateInPlaceItem(item);
+    }
+  }
 }

@@ -23,6 +23,7 @@
 #include "com/Storage.h"
 
 class CDravDoc;
+class CDravView;
 
 // Whether the ProgID names a document of the component itself: its first
 // 13 characters are those of "DRAVIK.Document.9" or "DRAV.Document.3".
@@ -97,6 +98,20 @@ class CDravItemContainer : public COleUtlItemContainer {
   // Tells every client item's object that answers the container
   // notification interface the value (its first own method).
   void NotifyControlObjects(LONG value);
+
+  // In-place embedded and control items (state 48 or 64) hand their
+  // objects their frame's client rectangle and the pane's client area.
+  void SyncInPlaceRects();
+  // Closes the objects of the view's items: while the document is not
+  // itself active in place, every linked and embedded item; otherwise the
+  // embedded items whose in-place window lies in the view's window. Nothing
+  // without a view.
+  void CloseItemsOfView(CDravView* view);
+  // While the item is UI-deactivated, the other in-place items are brought
+  // up to date (their servers closed first when they report no unsaved
+  // change, updated and closed, reported saved); a UI-active inside-out
+  // control only leaves its UI activation.
+  void CloseInPlaceItems(COleUtlItem* deactivated);
 
   // A new control item with an object of the class, which becomes the most
   // recent item: 0, E_INVALIDARG for a zero class, or the creation's error,

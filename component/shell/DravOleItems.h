@@ -44,12 +44,19 @@ class CDravItemOf : public Base, public CDravOleItemFields {
 // (OnOleItemChange); an item not yet on its frame ignores it.
 void ForwardOleItemChange(COleUtlItem& item, int notification, int32_t value);
 
+// The object of a client item is run, brought up to date and closed: the
+// first failing step's code, else the close's answer.
+HRESULT RunUpdateAndCloseOleItem(COleUtlItem* item);
+
 class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
  public:
   int IsItemKept() override;
   void OnChange(int notification, int32_t value) override {
     ForwardOleItemChange(*this, notification, value);
   }
+  // Unless the item shows an icon (S_OK then, nothing done):
+  // RunUpdateAndCloseOleItem.
+  HRESULT UpdateFromServer();
 };
 
 // The item of an inserted control, and the control's site: it answers the
@@ -128,6 +135,25 @@ class CDravLinkItem final : public CDravItemOf<COleUtlLinkItem> {
   static constexpr int kLinkSourceFile = 1;
   static constexpr int kLinkSourceItem = 2;
   static constexpr int kLinkSourceWhole = 3;
+
+  // Brings the link up to date with its source and redraws it: 0; the draw
+  // aspect (nothing done) while it shows an icon or is locked.
+  int UpdateLink();
+  // The same without the icon and lock tests: the object is run, takes its
+  // source again and is closed, the item reports a change and is redrawn.
+  // The update's result.
+  HRESULT RefreshFromSource();
+  // The link follows another source file, in one undo step: an edit copy
+  // is bound to the file and takes over the frame (its base replaced), its
+  // frame fitted to the new extent. The copy; null (nothing changed) when
+  // the document, its undo or selection manager, the frame or the file is
+  // missing.
+  COleUtlItem* ChangeLinkSource(const char16_t* fileName);
+  // Replaces the link by a static picture of what it shows, in one undo
+  // step: the picture gets the frame (its plane and rectangles), the
+  // link's extent and position, and the link is removed. 0, or E_FAIL when
+  // the document, container, undo or selection manager or frame is missing.
+  HRESULT BreakLink();
 
  private:
   friend class CDravItemContainer;

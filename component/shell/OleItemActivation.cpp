@@ -4,7 +4,9 @@
 
 #include "AutoBackup.h"
 #include "DravDoc.h"
+#include "DravDocFile.h"
 #include "DravItemContainer.h"
+#include "DravOleItems.h"
 #include "DravView.h"
 #include "EditPane.h"
 #include "EmbeddedControls.h"
@@ -12,6 +14,7 @@
 #include "OleItemUndo.h"
 #include "OleItems.h"
 #include "SelectionManager.h"
+#include "bwoleutl/OleUtlItemCalls.h"
 #include "com/OleControl.h"
 
 namespace {
@@ -20,6 +23,20 @@ namespace {
 constexpr int kEditItemItself = 1;
 constexpr int kCopyForEditing = 1;
 constexpr uint32_t kEditItselfFlags = ItemServerSaved | ItemEditCopy;
+
+// The frame of an activated item becomes the one selected figure.
+constexpr int kFreshSelection = 1;
+// The input mode in which activation and deactivation leave the selection
+// and the view's commands alone.
+constexpr int kInputModeKeepsSelection = 99;
+// Posted to the view after an activation (selection feedback renewed).
+constexpr WPARAM kCommandAfterActivation = 32781;
+// The container's name and the title of a document-less item.
+constexpr char16_t kContainerApplication[] = u"Dravik１１";
+constexpr char16_t kUntitledDocument[] = u"図面";
+
+// The view's embedded-controls word while an item's UI activation ended.
+int32_t savedControlsWord = 0;
 
 // Holds off the automatic backup while an item is UI active.
 class BusyHolder {
@@ -31,19 +48,6 @@ class BusyHolder {
 };
 
 std::unique_ptr<BusyHolder> busyHolder;
-
-HRESULT DoVerb(COleUtlItem* target, LONG verb, CEditPane* pane) {
-  auto* client = dynamic_cast<COleUtlClientItem*>(target);
-  IUnknown* object = client ? client->GetObject() : nullptr;
-  IOleObject* ole = nullptr;
-  if (!object || FAILED(object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) ||
-      !ole) {
-    return E_FAIL;
-  }
-  const HRESULT result = ole->DoVerb(verb, nullptr, nullptr, 0, pane->GetSafeHwnd(), nullptr);
-  ole->Release();
-  return result;
-}
 
 void Changed(COleUtlItem* item, CDravDoc& document) {
   SetOleItemFreshMark(item, 0);
@@ -122,6 +126,14 @@ void AspectChanged(COleUtlItem* item, CDravDoc& document) {
   document.SetModified();
 }
 
+// The title the document shows to the objects it holds.
+// Least form: the document file's name, until the document files give the
+// summary title.
+std::u16string GetDocumentTitle(CDravDoc& document) {
+  const CDravDocFile* file = document.GetFile();
+  return file ? file->Name() : std::u16string();
+}
+
 }  // namespace
 
 HRESULT ActivateOleItem(COleUtlItem* item, LONG verb, int mode) {
@@ -154,7 +166,7 @@ HRESULT ActivateOleItem(COleUtlItem* item, LONG verb, int mode) {
   SetOleItemEditGroupHead(nullptr);
   HRESULT result = S_OK;
   try {
-    result = DoVerb(target, verb, pane);
+    result = OleUtlDoVerb(target, verb, pane->GetSafeHwnd());
   } catch (...) {
     OleItemClearFlags(item, ItemUpdating);
     DiscardOleItemEditCopy(item);
@@ -165,6 +177,28 @@ HRESULT ActivateOleItem(COleUtlItem* item, LONG verb, int mode) {
     DiscardOleItemEditCopy(item);
     UpdateEmbeddedControls(view, view->GetEmbeddedControlsWord());
     return result;
+  }
+
+  if (!view->IsFrameUIActive()) {
+    uint8_t* record = nullptr;
+    int32_t page = 0;
+    int32_t index = 0;
+    if (!ReadOleItemFrameRecord(target, &record, &page, &index)) return E_FAIL;
+    if (CSelectionManager* selection = document->GetSelectionManager()) {
+      selection->ToggleFigureAndCommit(kFreshSelection, static_cast<int16_t>(page), index, 0);
+    }
+    if (document->GetInputModeType() != kInputModeKeepsSelection) {
+      PostMessageW(view->GetSafeHwnd(), WM_COMMAND, kCommandAfterActivation, 0);
+    }
+  }
+  if (GetOleItemFrameKind(target) == kFrameOleChart) {
+    SyncOleItemExtents(target);
+  } else if (GetOleItemFreshMark(target)) {
+    OleItemLibraryRefresh(target);
+  }
+  document->GetItemContainer()->SyncInPlaceRects();
+  if (GetOleItemKind(target) == OleItemKindLink && !IsOleItemShownAsIcon(target)) {
+    UpdateOleItemFromServer(target, 1);
   }
   return S_OK;
 }
@@ -197,3 +231,79 @@ void OnOleItemChange(COleUtlItem* item, int code, int32_t parameter) {
 }
 
 bool HasOleItemBusyHolder() { return busyHolder != nullptr; }
+
+void DeactivateOleItemUI(COleUtlItem* item) {
+  if (OleUtlIsEmbedItem(item)) OleUtlDeactivateUI(item);
+}
+
+void CloseOleItemServer(COleUtlItem* item) {
+  if (OleUtlIsEmbedItem(item)) OleUtlCloseItem(item);
+}
+
+HRESULT SetOleItemServerExtent(COleUtlItem* item, int32_t width, int32_t height) {
+  if (!OleUtlIsClientItem(item) || item->GetOleType() == kOleUtlTypeStatic) return 0;
+  return OleUtlSetItemExtent(item, width, height);
+}
+
+void OleItemLibraryRefresh(COleUtlItem* item) {
+  if (OleUtlIsClientItem(item)) OleUtlContainerItemCall(item, 1, 0);
+}
+
+HRESULT UpdateOleItemFromServer(COleUtlItem* item, int32_t resizeMode) {
+  if (!OleUtlIsClientItem(item) || IsOleItemShownAsIcon(item)) return 0;
+  switch (GetOleItemKind(item)) {
+    case OleItemKindLink:
+      return static_cast<CDravLinkItem*>(item)->RefreshFromSource();
+    case OleItemKindControl: {
+      OleItemFrameInfo* info = GetOleItemFrameInfo(item);
+      info->resizeMode = resizeMode;
+      const HRESULT hr = RunUpdateAndCloseOleItem(item);
+      info->resizeMode = kResizeToExtent;
+      return hr;
+    }
+    default:
+      return RunUpdateAndCloseOleItem(item);
+  }
+}
+
+void SetOleItemHostNames(COleUtlItem* item) {
+  const auto* client = dynamic_cast<const COleUtlClientItem*>(item);
+  IOleObject* ole = nullptr;
+  if (!client || !client->GetObject() ||
+      FAILED(client->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) ||
+      !ole) {
+    return;
+  }
+  CDravDoc* document = OleUtlGetDocument(item);
+  const std::u16string title = document ? GetDocumentTitle(*document) : kUntitledDocument;
+  ole->SetHostNames(kContainerApplication, title.c_str());
+  ole->Release();
+}
+
+void UIDeactivateOleItem(COleUtlItem* item) {
+  CDravDoc* document = OleUtlGetDocument(item);
+  CDravView* view = document ? document->GetActiveView() : nullptr;
+  CDravItemContainer* container = document ? document->GetItemContainer() : nullptr;
+  if (!OleUtlIsEmbedItem(item) || !view || !container) return;
+  savedControlsWord = view->GetEmbeddedControlsWord();
+  UpdateEmbeddedControls(view, 0);
+  if (HWND window = OleUtlGetInPlaceWindow(item); IsWindow(window)) ShowWindow(window, SW_HIDE);
+  container->CloseInPlaceItems(item);
+  if (document->GetInputModeType() == kInputModeKeepsSelection) return;
+  CSelectionManager* selection = document->GetSelectionManager();
+  if (!selection) return;
+  selection->InvalidateRegions(0);
+  int32_t page = 0;
+  int32_t index = 0;
+  GetOleItemFrameLocation(item, &page, &index);
+  selection->ToggleFigureAndCommit(kFreshSelection, static_cast<int16_t>(page), index, 0);
+  selection->ShowSelectionOverlay();
+}
+
+int32_t GetSavedEmbeddedControlsWord() { return savedControlsWord; }
+
+void CloseContainerActiveItem(COleUtlItem* item) {
+  CDravDoc* document = OleUtlGetDocument(item);
+  if (document && document->GetItemContainer())
+    document->GetItemContainer()->DeactivateActiveItem();
+}

@@ -31,3 +31,30 @@ HRESULT ActivateOleItem(COleUtlItem* item, LONG verb, int mode);
 void OnOleItemChange(COleUtlItem* item, int code, int32_t parameter);
 // 1 while an item is UI active (the automatic backup is held off).
 bool HasOleItemBusyHolder();
+
+// Embedded and control items: ends the object's UI activation, and closes
+// the object (its server).
+void DeactivateOleItemUI(COleUtlItem* item);
+void CloseOleItemServer(COleUtlItem* item);
+// Client items whose type is not static: the object takes the extent
+// (HIMETRIC); the object's answer, 0 for other items.
+HRESULT SetOleItemServerExtent(COleUtlItem* item, int32_t width, int32_t height);
+// Client items: the library brings the item's presentation up to date.
+void OleItemLibraryRefresh(COleUtlItem* item);
+// The item's object is run, brought up to date and closed, unless it shows
+// an icon: a link takes its source's object and redraws; a control is
+// resized by the mode for the call. The result; 0 for other items.
+HRESULT UpdateOleItemFromServer(COleUtlItem* item, int32_t resizeMode);
+// Tells the item's object the container's name "Dravik１１" and the
+// document's title ("図面" without a document).
+void SetOleItemHostNames(COleUtlItem* item);
+// Ends the UI activation of an embedded or control item: the view's
+// embedded controls are hidden (their word kept), the item's in-place
+// window hidden, the container's other in-place items brought up to date,
+// and (unless the document is in input mode 99) the item's frame becomes
+// the selection.
+void UIDeactivateOleItem(COleUtlItem* item);
+// The view's embedded-controls word saved by UIDeactivateOleItem.
+int32_t GetSavedEmbeddedControlsWord();
+// The item's container ends the UI activation of its active item.
+void CloseContainerActiveItem(COleUtlItem* item);

@@ -3,12 +3,14 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "OleItemActivation.h"
 #include "OleItemUndo.h"
 #include "OleItems.h"
 #include "SelectionManager.h"
 #include "UndoList.h"
 #include "UndoManager.h"
 #include "UnitConversions.h"
+#include "bwoleutl/OleUtlItemCalls.h"
 #include "outside/PictureControl.h"
 #include "shared/ByteOrder.h"
 
@@ -20,7 +22,6 @@ constexpr uint32_t kErrFrameNotMade = 0x20209BD;
 constexpr int kAppendCategory = undo_category::kAppendContinued;
 // Bits of the frame's word at 50: cleared, and set, on a new frame.
 constexpr uint16_t kNewFrameClearedBits = 4;
-constexpr uint16_t kNewFrameSetBits = 1 | 2 | 8 | 16;
 constexpr uint32_t kNewFrameState = 3;
 constexpr uint32_t kNewFrameShown = 1;
 // The growth of a frame's area when it is redrawn (1 cm).
@@ -31,10 +32,6 @@ constexpr int32_t kFullZoom = 1000;
 // The largest extent a server may report (10 m in HIMETRIC); a larger or a
 // negative one is a fault of the server that no frame can follow.
 constexpr int32_t kMaxServerExtent = 1'000'000;
-// Resize modes of control items.
-constexpr int32_t kResizeNone = 0;
-constexpr int32_t kResizeToExtent = 1;
-constexpr int32_t kResizeToAspect = 2;
 
 FDMRECT ToFdmRect(const RECT& rect, int32_t margin) {
   return FDMRECT{rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin};
@@ -46,6 +43,36 @@ CEditPane* GetItemActivePane(const COleUtlItem* item) {
   CDravDoc* document = OleUtlGetDocument(item);
   CDravView* view = document ? document->GetActiveView() : nullptr;
   return view ? view->GetFocusPane() : nullptr;
+}
+
+int GetOleItemFrameClientRect(COleUtlItem* item, RECT* rect) {
+  CEditPane* pane = GetItemActivePane(item);
+  RECT frame{};
+  if (!rect || !pane || !pane->GetSafeHwnd() || !GetOleItemFrameRect(item, &frame)) return 0;
+  *rect = RECT{pane->DocToClientX(frame.left), pane->DocToClientY(frame.top),
+               pane->DocToClientX(frame.right), pane->DocToClientY(frame.bottom)};
+  return 1;
+}
+
+void HandOleItemRects(COleUtlItem* item) {
+  CEditPane* pane = GetItemActivePane(item);
+  RECT position{};
+  if (!OleUtlIsEmbedItem(item) || !pane || !GetOleItemFrameClientRect(item, &position)) return;
+  RECT clip{};
+  GetClientRect(pane->GetSafeHwnd(), &clip);
+  OleUtlSetItemRects(item, position, clip);
+}
+
+void SyncOleItemExtents(COleUtlItem* item) {
+  if (!item) return;
+  if (IsOleItemInPlaceActive(item)) HandOleItemRects(item);
+  if (GetOleItemFrameKind(item) != kFrameOleChart) return;
+  RECT frame{};
+  if (!GetOleItemFrameRect(item, &frame)) return;
+  SetOleItemServerExtent(item, DocToHimetric(frame.right - frame.left),
+                         DocToHimetric(frame.bottom - frame.top));
+  UpdateOleItemFromServer(item, kResizeToExtent);
+  ApplyServerExtentToItem(item);
 }
 
 uint32_t PlaceOleItemOnPage(COleUtlItem* item, int page, const POINT* centre) {
@@ -64,6 +91,23 @@ uint32_t PlaceOleItemOnPage(COleUtlItem* item, int page, const POINT* centre) {
   return result;
 }
 
+void InitNewFrameRecord(uint8_t* record, int plane, int16_t zoomBase, int32_t number,
+                        MISCBLOCK block, uint16_t setBits) {
+  record[0] = static_cast<uint8_t>(plane);
+  shared::PutU16LE(record + 2, 0x6000 | static_cast<uint16_t>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(record + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  shared::PutU16LE(record + paste_frame::kLength16At, paste_frame::kRecordSize);
+  shared::PutI16LE(record + paste_frame::kZoomBaseAt, zoomBase);
+  shared::PutI16LE(record + paste_frame::kZoomBase2At, zoomBase);
+  shared::PutI32LE(record + paste_frame::kItemNumberAt, number);
+  shared::PutU32LE(record + paste_frame::kDataBlockAt, block);
+  uint16_t flags = shared::ReadU16LE(record + paste_frame::kFlagsAt);
+  flags = static_cast<uint16_t>((flags & ~kNewFrameClearedBits) | setBits);
+  shared::PutU16LE(record + paste_frame::kFlagsAt, flags);
+  shared::PutU32LE(record + paste_frame::kStateAt, kNewFrameState);
+  shared::PutU32LE(record + paste_frame::kShowAt, kNewFrameShown);
+}
+
 uint32_t CreateFrameFigureForItem(COleUtlItem* item, int page, int32_t number, MISCBLOCK block,
                                   const POINT* centre) {
   CDravDoc* document = OleUtlGetDocument(item);
@@ -71,16 +115,13 @@ uint32_t CreateFrameFigureForItem(COleUtlItem* item, int page, int32_t number, M
   CUndoManager* undo = document ? document->GetUndoManager() : nullptr;
   if (!document || !pane || !undo) return kErrFrameNotMade;
   paste_frame::Record record{};
-  record[0] = static_cast<uint8_t>(pane->GetInputPlaneNumber());
-  shared::PutU16LE(record.data() + 2,
-                   0x6000 | static_cast<uint16_t>(shared::FigureKind::PasteFrame));
-  shared::PutU32LE(record.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
-  shared::PutU16LE(record.data() + paste_frame::kLength16At, paste_frame::kRecordSize);
+  const auto zoomBase = static_cast<int16_t>(document->GetZoomBase());
+  InitNewFrameRecord(record.data(), pane->GetInputPlaneNumber(), zoomBase, number, block,
+                     kNewFrameSetBits);
 
   const RECT& position = item->Position();
   const SIZE pixels =
       HimetricToScreenPixels(SIZE{position.right - position.left, position.bottom - position.top});
-  const auto zoomBase = static_cast<int16_t>(document->GetZoomBase());
   const int32_t width = pane->ClientLengthToDocAtZoom(pixels.cx, zoomBase);
   const int32_t height = pane->ClientLengthToDocAtZoom(pixels.cy, zoomBase);
 
@@ -96,15 +137,6 @@ uint32_t CreateFrameFigureForItem(COleUtlItem* item, int page, int32_t number, M
   PutFrameRects(record.data(), RECT{middle.x - width / 2, middle.y - height / 2,
                                     middle.x + width / 2, middle.y + height / 2});
 
-  shared::PutI16LE(record.data() + paste_frame::kZoomBaseAt, zoomBase);
-  shared::PutI16LE(record.data() + paste_frame::kZoomBase2At, zoomBase);
-  shared::PutI32LE(record.data() + paste_frame::kItemNumberAt, number);
-  shared::PutU32LE(record.data() + paste_frame::kDataBlockAt, block);
-  uint16_t flags = shared::ReadU16LE(record.data() + paste_frame::kFlagsAt);
-  flags = static_cast<uint16_t>((flags & ~kNewFrameClearedBits) | kNewFrameSetBits);
-  shared::PutU16LE(record.data() + paste_frame::kFlagsAt, flags);
-  shared::PutU32LE(record.data() + paste_frame::kStateAt, kNewFrameState);
-  shared::PutU32LE(record.data() + paste_frame::kShowAt, kNewFrameShown);
   StoreFrameRectInItem(document, record.data());
 
   undo->BeginGroup(kAppendCategory, nullptr);

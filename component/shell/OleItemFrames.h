@@ -24,11 +24,39 @@ class CEditPane;
 // any link is missing.
 CEditPane* GetItemActivePane(const COleUtlItem* item);
 
+// The frame rectangle in client coordinates of the item's active pane; 0
+// without a frame record, pane or pane window.
+int GetOleItemFrameClientRect(COleUtlItem* item, RECT* rect);
+
+// Resize modes of control items: the frame is left alone, follows the
+// extent, or takes the picture's aspect.
+inline constexpr int32_t kResizeNone = 0;
+inline constexpr int32_t kResizeToExtent = 1;
+inline constexpr int32_t kResizeToAspect = 2;
+
+// An in-place embedded or control item hands its object its frame's
+// client rectangle as the position and its pane's client area as the clip.
+void HandOleItemRects(COleUtlItem* item);
+// HandOleItemRects for an in-place item; a chart then takes its frame's
+// size (HIMETRIC) as the server's extent, is updated by its server and
+// takes the extent the server reports.
+void SyncOleItemExtents(COleUtlItem* item);
+
 // The item's class places it: the frame is appended as the page's last
 // figure, centred on the point (client coordinates) or on the centre of
-// the active pane's client area; the item is requested ItemAdded. 0, 0x2020BC2 for no item, or the frame's
-// failure.
+// the active pane's client area; the item is requested ItemAdded. 0, 0x2020BC2 for no item, or the
+// frame's failure.
 uint32_t PlaceOleItemOnPage(COleUtlItem* item, int page, const POINT* centre);
+// Bits of a new frame's word at 50 that are set: a placed item's frame,
+// and the frame of the static copy that replaces a broken link.
+inline constexpr uint16_t kNewFrameSetBits = 1 | 2 | 8 | 16;
+inline constexpr uint16_t kBrokenLinkFrameSetBits = 1 | 8 | 16;
+// Fills a zeroed 92-byte record as a new paste frame on the plane: kind 13,
+// its lengths, the zoom base in both words, the item number and data
+// block, the word at 50 with bit 4 cleared and the bits set, presentation
+// state 3 and shown 1. The rectangles are the caller's.
+void InitNewFrameRecord(uint8_t* record, int plane, int16_t zoomBase, int32_t number,
+                        MISCBLOCK block, uint16_t setBits);
 // Builds the frame record for the item (its number and data block) and
 // appends it in an undo group of category 3: 0, or 0x20209BD when the
 // document, the pane or the append fails.

@@ -7,6 +7,8 @@
 #include "OleItemFixture.h"
 #include "OleItemFrames.h"
 #include "SavedFiguresUndo.h"
+#include "SelectionManager.h"
+#include "SelectionSlot.h"
 #include "UndoList.h"
 #include "UndoManager.h"
 #include "ViewFixture.h"
@@ -126,12 +128,35 @@ TEST_F(OleItemActivation, EditSavedAndClosedInTheServerCommitsTheCopy) {
   CoRevokeClassObject(cookie);
 }
 
+// After the verb the edited frame is the one selected figure and the view
+// is asked to renew its feedback.
+TEST_F(OleItemActivation, ActivationSelectsTheFrameAndPostsTheFollowUpCommand) {
+  CloseLog log;
+  COleUtlItem* item = PlacedItem(log);
+  MSG stale{};
+  while (PeekMessageW(&stale, view->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  ASSERT_EQ(ActivateOleItem(item, 0, 0), S_OK);
+  int32_t page = 0;
+  int32_t index = 0;
+  GetOleItemFrameLocation(GetOleItemEditCopy(item, 1), &page, &index);
+  CSelectionManager* selection = doc().GetSelectionManager();
+  ASSERT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
+  EXPECT_EQ(
+      selection->GetSlot(CSelectionManager::kCurrentSlot)->GetSelection()->GetNthFigureNumber(1),
+      index);
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageW(&posted, view->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(posted.wParam, 32781u);
+}
+
 TEST_F(OleItemActivation, PicturesStaticAndCompoundItemsGetNoEditCopy) {
   CDravItemContainer& items = *doc().GetItemContainer();
   CloseLog log;
   COleUtlItem* picture = items.NewControlItem();
   SetOleItemProgIDText(picture, u"BW.PictureCtrl.1");
   GiveObject(picture, log);
+  ASSERT_EQ(PlaceOleItemOnPage(picture, doc().GetFirstPageIndex(), nullptr), 0u);
   COleUtlItem* still = items.NewStaticItem();
   COleUtlItem* kx = items.NewKXItem();
   const size_t count = items.GetItemCount();

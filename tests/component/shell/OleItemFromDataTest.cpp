@@ -69,29 +69,6 @@ class OleItemFromData : public AppTest {
     OfferStorage(RegisterClipboardFormatW(u"Embed Source"), true);
     OfferBytes(CF_METAFILEPICT);
   }
-  // A compound file on disk holding a stand-in object whose native data is
-  // the text; answers its path.
-  std::u16string WriteObjectFile(const char* name, const char* native) {
-    const std::string path = ::testing::TempDir() + name;
-    const std::u16string wide(path.begin(), path.end());
-    IStorage* root = nullptr;
-    EXPECT_EQ(S_OK,
-              StgCreateDocfile(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                               &root));
-    IPersistStorage* object = nullptr;
-    EXPECT_EQ(S_OK, OleCreate(CLSID_StandInEmbed, IID_IPersistStorage, OLERENDER_DRAW, nullptr,
-                              nullptr, root, reinterpret_cast<void**>(&object)));
-    IStandInEmbed* server = nullptr;
-    object->QueryInterface(IID_IStandInEmbed, reinterpret_cast<void**>(&server));
-    server->SetNative(reinterpret_cast<const uint8_t*>(native), std::strlen(native));
-    server->Release();
-    EXPECT_EQ(S_OK, OleSave(object, root, TRUE));
-    object->SaveCompleted(nullptr);
-    object->Release();
-    root->Commit(0);
-    root->Release();
-    return wide;
-  }
   // Offers "Link Source": a stream holding the moniker of the name.
   void OfferLinkSource(const std::u16string& file, const char16_t* itemPart) {
     const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Link Source"));
@@ -113,20 +90,6 @@ class OleItemFromData : public AppTest {
     ASSERT_EQ(S_OK, OleSaveToStream(moniker, m.pstm));
     moniker->Release();
     source_->CacheData(format, &m, &etc);
-  }
-  static std::string NativeOf(COleUtlItem* item) {
-    auto* client = dynamic_cast<COleUtlClientItem*>(item);
-    IStandInEmbed* server = nullptr;
-    if (!client || !client->GetObject() ||
-        FAILED(client->GetObject()->QueryInterface(IID_IStandInEmbed,
-                                                   reinterpret_cast<void**>(&server)))) {
-      return "(no object)";
-    }
-    uint8_t bytes[64] = {};
-    ULONG size = 0;
-    server->GetNative(bytes, sizeof bytes, &size);
-    server->Release();
-    return std::string(reinterpret_cast<const char*>(bytes), std::min<ULONG>(size, sizeof bytes));
   }
   IDataObject* Data() {
     if (!data_) {

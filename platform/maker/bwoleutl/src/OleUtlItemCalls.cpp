@@ -90,6 +90,24 @@ HRESULT OleUtlSetItemRects(COleUtlItem* item, const RECT& position, const RECT& 
   return hr;
 }
 
+HRESULT OleUtlSetItemExtent(COleUtlItem* item, int32_t width, int32_t height) {
+  IOleObject* ole = ObjectInterface<IOleObject>(item, IID_IOleObject);
+  if (!ole) return E_FAIL;
+  SIZE extent{width, height};
+  const HRESULT hr = ole->SetExtent(kOleUtlAspectContent, &extent);
+  ole->Release();
+  return hr;
+}
+
+HWND OleUtlGetInPlaceWindow(COleUtlItem* item) {
+  IOleInPlaceObject* inPlace = ObjectInterface<IOleInPlaceObject>(item, IID_IOleInPlaceObject);
+  if (!inPlace) return nullptr;
+  HWND window = nullptr;
+  if (FAILED(inPlace->GetWindow(&window))) window = nullptr;
+  inPlace->Release();
+  return window;
+}
+
 HRESULT OleUtlDeactivateUI(COleUtlItem* item) {
   IOleInPlaceObject* inPlace = ObjectInterface<IOleInPlaceObject>(item, IID_IOleInPlaceObject);
   if (!inPlace) return E_FAIL;

@@ -31,6 +31,12 @@ HRESULT OleUtlDoVerb(COleUtlItem* item, LONG verb, HWND window);
 // coordinates of the container's window): S_OK, or the object's answer;
 // E_FAIL for an object that is not placed in place.
 HRESULT OleUtlSetItemRects(COleUtlItem* item, const RECT& position, const RECT& clip);
+// Hands the item's object its extent (HIMETRIC): the object's answer;
+// E_FAIL for an item without an object.
+HRESULT OleUtlSetItemExtent(COleUtlItem* item, int32_t width, int32_t height);
+// The window of the item's object while it is active in place; null
+// otherwise.
+HWND OleUtlGetInPlaceWindow(COleUtlItem* item);
 // Ends the UI activation of the item's object, leaving it in place.
 HRESULT OleUtlDeactivateUI(COleUtlItem* item);
 // The link follows a new source file: its object is read from there. The

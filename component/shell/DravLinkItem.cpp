@@ -1,0 +1,162 @@
+// The operations of linked items that go to their source: updating from
+// it, changing it and breaking the link.
+#include "DravDoc.h"
+#include "DravItemContainer.h"
+#include "DravOleItems.h"
+#include "OleItemFrames.h"
+#include "SelectionManager.h"
+#include "UndoList.h"
+#include "UndoManager.h"
+#include "bwoleutl/OleUtlItemCalls.h"
+#include "bwoleutl/OleUtlItemContainer.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+constexpr int kLinkEditCategory = undo_category::kSavedBeforeAfter;
+// An edit copy made for a change of the whole item, never the item itself.
+constexpr int kCopyAlways = 0;
+
+// Selects the frame as the one figure an undo group is about.
+void SelectFrame(CSelectionManager& selection, int32_t page, int32_t index) {
+  selection.ClearSlot(CSelectionManager::kWorkingSlot);
+  selection.AddToWorkingSelection(static_cast<int16_t>(page), index);
+}
+
+// Writes the record over the frame in one undo group of the category; false
+// (the group aborted) when the store refuses.
+bool ReplaceFrameInGroup(CDravDoc& document, CUndoManager& undo, int32_t page, int32_t index,
+                         uint8_t* record) {
+  undo.BeginGroup(kLinkEditCategory, nullptr);
+  try {
+    if (!document.ReplaceFigure(page, index, record)) {
+      undo.AbortGroup();
+      return false;
+    }
+  } catch (...) {
+    undo.AbortGroup();
+    throw;
+  }
+  return true;
+}
+
+}  // namespace
+
+HRESULT RunUpdateAndCloseOleItem(COleUtlItem* item) {
+  HRESULT hr = OleUtlActivateItem(item, 1);
+  if (SUCCEEDED(hr)) hr = OleUtlContainerItemCall(item, 1, 0);
+  const HRESULT closed = OleUtlCloseItem(item);
+  return FAILED(hr) ? hr : closed;
+}
+
+HRESULT CDravEmbedItem::UpdateFromServer() {
+  return IsOleItemShownAsIcon(this) ? S_OK : RunUpdateAndCloseOleItem(this);
+}
+
+int CDravLinkItem::UpdateLink() {
+  if (GetDrawAspect() == kOleUtlAspectIcon || linkLock_) return GetDrawAspect();
+  RefreshFromSource();
+  return 0;
+}
+
+HRESULT CDravLinkItem::RefreshFromSource() {
+  OleUtlActivateItem(this, 1);
+  const HRESULT hr = OleUtlContainerItemCall(this, 1, 0);
+  if (SUCCEEDED(hr)) {
+    OleUtlCloseItem(this);
+    OleUtlItemDataChanged(this);
+    // The change is reported as an automatic link's would be.
+    const int32_t kept = autoUpdate_;
+    autoUpdate_ = 1;
+    OnChange(kOleUtlChanged, 0);
+    autoUpdate_ = kept;
+  }
+  InvalidateOleItemArea(this, 0);
+  return hr;
+}
+
+COleUtlItem* CDravLinkItem::ChangeLinkSource(const char16_t* fileName) {
+  CDravDoc* document = OleUtlGetDocument(this);
+  CUndoManager* undo = document ? document->GetUndoManager() : nullptr;
+  CSelectionManager* selection = document ? document->GetSelectionManager() : nullptr;
+  if (!undo || !selection || !fileName) return nullptr;
+  uint8_t* record = nullptr;
+  int32_t page = 0;
+  int32_t index = 0;
+  if (!ReadOleItemFrameRecord(this, &record, &page, &index)) return nullptr;
+  paste_frame::Record frame{};
+  std::copy(record, record + paste_frame::kRecordSize, frame.begin());
+  auto* copy = dynamic_cast<CDravLinkItem*>(CreateOleItemEditCopy(this, kCopyAlways));
+  if (!copy) return nullptr;
+  if (FAILED(OleUtlRebindLink(copy, fileName))) {
+    DiscardOleItemEditCopy(this);
+    return nullptr;
+  }
+  SelectFrame(*selection, page, index);
+  MarkOleItemBaseReplaced(copy);
+  OleItemSetUpdateFlags(copy, ItemAdded);
+  OleItemClearFlags(copy, ItemEditCopy);
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, GetOleItemIndex(copy));
+  shared::PutU32LE(frame.data() + paste_frame::kDataBlockAt, GetOleItemDataBlock(copy));
+  if (!ReplaceFrameInGroup(*document, *undo, page, index, frame.data())) {
+    DiscardOleItemEditCopy(this);
+    return nullptr;
+  }
+  try {
+    ApplyServerExtentToItem(copy);
+    FitFrameToServerExtent(copy, 0);
+    StoreFrameRectInItem(document, frame.data());
+  } catch (...) {
+    undo->AbortGroup();
+    throw;
+  }
+  undo->EndGroup();
+  InvalidateOleItemArea(copy, 0);
+  DissolveOleItemEditLinks(copy);
+  return copy;
+}
+
+HRESULT CDravLinkItem::BreakLink() {
+  CDravDoc* document = OleUtlGetDocument(this);
+  auto* container = document ? document->GetItemContainer() : nullptr;
+  CUndoManager* undo = document ? document->GetUndoManager() : nullptr;
+  CSelectionManager* selection = document ? document->GetSelectionManager() : nullptr;
+  uint8_t* record = nullptr;
+  int32_t page = 0;
+  int32_t index = 0;
+  if (!container || !undo || !selection || !ReadOleItemFrameRecord(this, &record, &page, &index)) {
+    return E_FAIL;
+  }
+  const RECT frame = ReadFrameRect(record);
+  const uint8_t plane = record[0];
+  const int16_t zoomBase = shared::ReadI16LE(record + paste_frame::kZoomBaseAt);
+  int32_t width = 0;
+  int32_t height = 0;
+  GetOleItemExtent(this, &width, &height);
+  const RECT position = Position();
+  if (FAILED(OleUtlMakeStaticCopy(this))) return E_FAIL;
+  COleUtlItem* copy = container->GetMostRecentItem();
+  OleItemFrameInfo* info = GetOleItemFrameInfo(copy);
+  if (!info) return E_FAIL;
+
+  info->document = document;
+  SetOleItemFrameLocation(copy, page, index);
+  paste_frame::Record replacement{};
+  InitNewFrameRecord(replacement.data(), plane, zoomBase, GetOleItemIndex(copy),
+                     GetOleItemDataBlock(copy), kBrokenLinkFrameSetBits);
+  PutFrameRects(replacement.data(), frame);
+  SetOleItemFramePlaced(copy, 1);
+  SelectFrame(*selection, page, index);
+  if (!ReplaceFrameInGroup(*document, *undo, page, index, replacement.data())) {
+    OleUtlDeleteItem(copy, 1);
+    return E_FAIL;
+  }
+  // Asked inside the group, so that its commit makes the picture present
+  // and the link absent, and its undo brings the link back.
+  OleItemSetUpdateFlags(this, ItemRemoved);
+  OleItemSetUpdateFlags(copy, ItemAdded);
+  undo->EndGroup();
+  SetOleItemExtent(copy, width, height);
+  copy->Position() = position;
+  return S_OK;
+}
