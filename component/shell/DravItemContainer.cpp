@@ -164,28 +164,41 @@ COleUtlItem* CDravItemContainer::TakeInsertedItem() {
 
 HRESULT CDravItemContainer::CreateControlItem(REFCLSID clsid) {
   if (clsid == CLSID{}) return E_INVALIDARG;
-  auto* item = dynamic_cast<COleUtlClientItem*>(NewControlItem());
+  auto* item = dynamic_cast<CDravOcxItem*>(NewControlItem());
   if (!item) return E_OUTOFMEMORY;
-  const HRESULT hr = OleUtlCreateItemObject(item, clsid);
+  const HRESULT hr = item->CreateFromClsid(clsid);
   if (FAILED(hr)) {
     OleUtlDeleteItem(item, 1);
     return hr;
   }
-  item->SetState(kOleUtlStateLoaded);
   SetMostRecentItem(item);
   SetChangedMark(1);
   return S_OK;
 }
 
-COleUtlItem* CDravItemContainer::InsertControl(const char16_t* progId, int) {
+COleUtlItem* CDravItemContainer::InsertControl(const char16_t* progId, int show) {
   CLSID clsid{};
   if (!GetDocument() || !progId || FAILED(CLSIDFromProgID(progId, &clsid)) ||
       FAILED(CreateControlItem(clsid))) {
     return nullptr;
   }
   COleUtlItem* item = GetMostRecentItem();
-  OleItemSetUpdateFlags(item, ItemAdded);
   ApplyServerExtentToItem(item);
+  if (show) {
+    CEditPane* pane = GetItemActivePane(item);
+    if (!pane) {
+      // A failed insertion keeps no item the next commit would make present.
+      OleUtlDeleteItem(item, 1);
+      return nullptr;
+    }
+    for (COleUtlItem* other : GetItemList()) {
+      if (other != item && OleUtlIsClientItem(other)) {
+        OleUtlDoVerb(other, kVerbHide, pane->GetSafeHwnd());
+      }
+    }
+    OleUtlDoVerb(item, kVerbShow, pane->GetSafeHwnd());
+  }
+  OleItemSetUpdateFlags(item, ItemAdded);
   SetChangedMark(1);
   return item;
 }

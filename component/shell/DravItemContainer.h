@@ -118,9 +118,10 @@ class CDravItemContainer : public COleUtlItemContainer {
   // after which no item is left.
   HRESULT CreateControlItem(REFCLSID clsid);
   // The control of the ProgID's class, requested ItemAdded, its extent the
-  // server's; null when
-  // there is no document or the control cannot be made. Least form: the
-  // show flag's verbs are not sent yet.
+  // server's; with the show flag every other client item is hidden in the
+  // item's active pane and the new one shown. Null (no item left) when
+  // there is no document, the control cannot be made, or (show flag) there
+  // is no active pane.
   COleUtlItem* InsertControl(const char16_t* progId, int show);
 
   // The item whose number (or second number) is n; null when none.

@@ -21,6 +21,7 @@
 #include "OleItems.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlItem.h"
+#include "com/ConnectionPoint.h"
 
 class CDravItemContainer;
 
@@ -60,18 +61,44 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
 };
 
 // The item of an inserted control, and the control's site: it answers the
-// control's standard and custom ambient properties and offers the
-// container's custom ambient interface.
+// control's standard and custom ambient properties, offers the container's
+// custom ambient interface, and connects its sinks to the control's events
+// and property notifications.
 //
 // Least form: custom ambient 2 (the item's automation object) answers a
-// null object until the items have automation objects.
+// null object until the items have automation objects, and the control's
+// events are not yet passed on to macros (which reach them through the
+// item's automation object); the control's stock error event is kept from
+// showing its own message all the same. The library gives items no client
+// site yet.
 class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
  public:
   CDravOcxItem();
+  ~CDravOcxItem() override;
   int IsItemKept() override;
   void OnChange(int notification, int32_t value) override {
     ForwardOleItemChange(*this, notification, value);
   }
+
+  // A new control object of the class: 0; E_INVALIDARG for a zero class,
+  // the creation's or the run's code, or E_OUTOFMEMORY when the object
+  // cannot be set up as the item's control. The item keeps no object on
+  // failure.
+  HRESULT CreateFromClsid(REFCLSID clsid);
+  // Sets up the item's object as its control: keeps its data object, gives
+  // it the host names, marks it contained and loaded. 1, 0 without an
+  // object.
+  int InitControlObject();
+  // Connects the event sink to the control's event interface and the
+  // property-notification sink.
+  void ConnectSinks();
+  // Picture, chart, movie and marquee controls whenever they do not show an
+  // icon; any other control like an embedded item (the view allows in-place
+  // activation, the document is not itself in place, no icon). 0 without a
+  // document or view.
+  int CanActivate();
+  // The event sink's number of events taken so far.
+  int GetEventCount() const { return events_; }
 
   // 1 when answered (the result set), else 0 and the result untouched.
   int GetStandardAmbient(DISPID id, VARIANT* result);
@@ -96,8 +123,48 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
     CDravOcxItem& item_;
   };
 
+  // The sink of the control's events (its event interface, reached as
+  // IDispatch) and of its property notifications.
+  class EventSink : public IDispatch {
+   public:
+    explicit EventSink(CDravOcxItem& item) : item_(item) {}
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                   UINT*) override;
+
+   private:
+    CDravOcxItem& item_;
+  };
+  class PropertySink : public IPropertyNotifySink {
+   public:
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT OnChanged(DISPID) override { return S_OK; }
+    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
+  };
+  void OnControlEvent(DISPID id, DISPPARAMS* params);
+  void DisconnectSinks();
+
   Site site_;
+  EventSink eventSink_;
+  PropertySink propertySink_;
+  IID eventIid_{};
+  DWORD eventCookie_ = 0;
+  DWORD propertyCookie_ = 0;
+  IDataObject* dataObject_ = nullptr;
+  int events_ = 0;
 };
+
+// The stock error event of a control (-608) whose first argument is a
+// by-reference boolean: the boolean becomes -1, so that the control does
+// not show its own message. Other events are left alone.
+void CancelControlErrorDisplay(DISPID id, DISPPARAMS* params);
 
 class CDravStaticItem final : public CDravItemOf<COleUtlStaticItem> {
  public:

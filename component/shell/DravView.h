@@ -263,6 +263,9 @@ class CDravView : public COleUtlView {
   // The argument the view last gave the embedded controls' update.
   int32_t GetEmbeddedControlsWord() const { return embeddedControls_; }
   void SetEmbeddedControlsWord(int32_t word) { embeddedControls_ = word; }
+  // Non-zero while the view lets embedded items be activated in place.
+  int32_t GetActivationWord() const { return activationWord_; }
+  void SetActivationWord(int32_t word) { activationWord_ = word; }
   HRGN GetPaneFrameRegion() const { return frameRegion_; }
   const CEditPane* GetPaneFrameOwner() const { return frameOwner_; }
 
@@ -421,6 +424,7 @@ class CDravView : public COleUtlView {
   const CEditPane* frameOwner_ = nullptr;
   POINT lastMousePoint_{0, 0};
   int32_t embeddedControls_ = 0;
+  int32_t activationWord_ = 1;
   int shownPage_ = 0;
   HACCEL accelerators_ = nullptr;
   UINT acceleratorId_ = 0;

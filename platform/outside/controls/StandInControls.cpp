@@ -1,0 +1,369 @@
+#include "outside/StandInControls.h"
+
+#include <atomic>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "com/AdviseSink.h"
+#include "com/ComApi.h"
+#include "com/ConnectionPoint.h"
+#include "com/OleControl.h"
+#include "com/Persist.h"
+#include "com/SimpleUnknown.h"
+#include "com/Storage.h"
+#include "com/TypeLib.h"
+#include "outside/PictureControl.h"
+#include "win/Registry.h"
+
+namespace {
+
+constexpr GUID kLibId = com::MakeGuid("6C2F5D3D-8B4E-4F22-A062-3E1B7C8D9F01");
+constexpr char16_t kContentsStream[] = u"Contents";
+constexpr DISPID kImageWidthId = 1001;
+constexpr DISPID kImageHeightId = 1002;
+constexpr DWORD kControlStatus = OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE;
+
+constexpr com::MemberDescription kEventMembers[] = {
+    {kStandInClickEvent, INVOKE_FUNC, u"Click", {}},
+    {kStandInErrorEvent, INVOKE_FUNC, u"Error", {}},
+};
+constexpr com::ImplTypeDescription kControlImpl[] = {
+    {IID_StandInControlEvents, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE}};
+
+struct ControlClass {
+  const CLSID* clsid;
+  const char16_t* progId;
+};
+constexpr ControlClass kClasses[] = {
+    {&CLSID_StandInPictureCtrl, u"BW.PictureCtrl.1"},
+    {&CLSID_StandInChart, u"BW.Chart.1"},
+    {&CLSID_StandInMovieCtrl, u"BW.MovieCtrl.1"},
+    {&CLSID_StandInMarqueeCtrl, u"BW.ImitateMarqueeCtrl.1"},
+};
+
+constexpr com::TypeDescription kTypes[] = {
+    {IID_StandInControlEvents,
+     TKIND_DISPATCH,
+     u"StandInControlEvents",
+     nullptr,
+     0,
+     kEventMembers,
+     {}},
+    {CLSID_StandInPictureCtrl,
+     TKIND_COCLASS,
+     u"PictureCtrl",
+     nullptr,
+     TYPEFLAG_FCANCREATE,
+     {},
+     kControlImpl},
+    {CLSID_StandInChart, TKIND_COCLASS, u"Chart", nullptr, TYPEFLAG_FCANCREATE, {}, kControlImpl},
+    {CLSID_StandInMovieCtrl,
+     TKIND_COCLASS,
+     u"MovieCtrl",
+     nullptr,
+     TYPEFLAG_FCANCREATE,
+     {},
+     kControlImpl},
+    {CLSID_StandInMarqueeCtrl,
+     TKIND_COCLASS,
+     u"ImitateMarqueeCtrl",
+     nullptr,
+     TYPEFLAG_FCANCREATE,
+     {},
+     kControlImpl},
+};
+constexpr com::TypeLibDescription kLib{kLibId,  1,       0,     0, 0, u"StandInControls",
+                                       nullptr, nullptr, kTypes};
+
+class Control final : public IOleObject,
+                      public IPersistStorage,
+                      public IOleInPlaceObject,
+                      public IProvideClassInfo,
+                      public IConnectionPointContainer,
+                      public IBwPictureControl,
+                      public IStandInControl {
+ public:
+  explicit Control(REFCLSID clsid) : clsid_(clsid), events_(IID_StandInControlEvents, this) {}
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IOleObject) {
+      *object = static_cast<IOleObject*>(this);
+    } else if (iid == IID_IPersistStorage || iid == IID_IPersist) {
+      *object = static_cast<IPersistStorage*>(this);
+    } else if (iid == IID_IOleInPlaceObject || iid == IID_IOleWindow) {
+      *object = static_cast<IOleInPlaceObject*>(this);
+    } else if (iid == IID_IProvideClassInfo) {
+      *object = static_cast<IProvideClassInfo*>(this);
+    } else if (iid == IID_IConnectionPointContainer) {
+      *object = static_cast<IConnectionPointContainer*>(this);
+    } else if (iid == IID_IDispatch ||
+               (iid == IID_IBwPictureControl && clsid_ == CLSID_StandInPictureCtrl)) {
+      *object = static_cast<IBwPictureControl*>(this);
+    } else if (iid == IID_IStandInControl) {
+      *object = static_cast<IStandInControl*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // IOleObject.
+  HRESULT SetClientSite(IOleClientSite* site) override {
+    if (site) site->AddRef();
+    if (site_) site_->Release();
+    site_ = site;
+    return S_OK;
+  }
+  HRESULT GetClientSite(IOleClientSite** site) override {
+    if (!site) return E_POINTER;
+    *site = site_;
+    if (site_) site_->AddRef();
+    return S_OK;
+  }
+  HRESULT SetHostNames(LPCOLESTR app, LPCOLESTR) override {
+    hostApplication_ = app ? app : u"";
+    return S_OK;
+  }
+  HRESULT Close(DWORD) override {
+    advise_.SendOnClose();
+    return SetClientSite(nullptr);
+  }
+  HRESULT DoVerb(LONG verb, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) override {
+    lastVerb_ = verb;
+    return S_OK;
+  }
+  HRESULT GetUserClassID(CLSID* clsid) override { return GetClassID(clsid); }
+  HRESULT SetExtent(DWORD, SIZE* size) override {
+    if (!size) return E_INVALIDARG;
+    extent_ = *size;
+    dirty_ = true;
+    return S_OK;
+  }
+  HRESULT GetExtent(DWORD, SIZE* size) override {
+    if (!size) return E_INVALIDARG;
+    *size = extent_;
+    return S_OK;
+  }
+  HRESULT GetMiscStatus(DWORD, DWORD* status) override {
+    if (!status) return E_POINTER;
+    *status = kControlStatus;
+    return S_OK;
+  }
+  HRESULT Advise(IAdviseSink* sink, DWORD* connection) override {
+    return advise_.Advise(sink, connection);
+  }
+  HRESULT Unadvise(DWORD connection) override { return advise_.Unadvise(connection); }
+
+  // IPersistStorage: the extent (two 32-bit words) in "Contents".
+  HRESULT GetClassID(CLSID* clsid) override {
+    if (!clsid) return E_POINTER;
+    *clsid = clsid_;
+    return S_OK;
+  }
+  HRESULT IsDirty() override { return dirty_ ? S_OK : S_FALSE; }
+  HRESULT InitNew(IStorage* storage) override { return storage ? S_OK : E_INVALIDARG; }
+  HRESULT Load(IStorage* storage) override {
+    if (!storage) return E_INVALIDARG;
+    IStream* stream = nullptr;
+    HRESULT hr =
+        storage->OpenStream(kContentsStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
+    if (FAILED(hr)) return hr;
+    int32_t words[2] = {};
+    ULONG read = 0;
+    hr = stream->Read(words, sizeof words, &read);
+    stream->Release();
+    if (FAILED(hr)) return hr;
+    if (read != sizeof words) return STG_E_READFAULT;
+    extent_ = SIZE{words[0], words[1]};
+    dirty_ = false;
+    return S_OK;
+  }
+  HRESULT Save(IStorage* storage, BOOL) override {
+    if (!storage) return E_INVALIDARG;
+    IStream* stream = nullptr;
+    HRESULT hr = storage->CreateStream(
+        kContentsStream, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream);
+    if (FAILED(hr)) return hr;
+    const int32_t words[2] = {static_cast<int32_t>(extent_.cx), static_cast<int32_t>(extent_.cy)};
+    hr = stream->Write(words, sizeof words, nullptr);
+    stream->Release();
+    return hr;
+  }
+  HRESULT SaveCompleted(IStorage*) override {
+    dirty_ = false;
+    return S_OK;
+  }
+  HRESULT HandsOffStorage() override { return S_OK; }
+
+  // IOleInPlaceObject: the control draws into its container's window.
+  HRESULT GetWindow(HWND* hwnd) override {
+    if (!hwnd) return E_POINTER;
+    *hwnd = nullptr;
+    return E_FAIL;
+  }
+  HRESULT ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  HRESULT InPlaceDeactivate() override { return S_OK; }
+  HRESULT UIDeactivate() override { return S_OK; }
+  HRESULT SetObjectRects(LPCRECT position, LPCRECT) override {
+    return position ? S_OK : E_INVALIDARG;
+  }
+
+  // IProvideClassInfo.
+  HRESULT GetClassInfo(ITypeInfo** info) override {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    ITypeLib* lib = nullptr;
+    HRESULT hr = com::CreateTypeLib(kLib, &lib);
+    if (FAILED(hr)) return hr;
+    hr = lib->GetTypeInfoOfGuid(clsid_, info);
+    lib->Release();
+    return hr;
+  }
+
+  // IConnectionPointContainer.
+  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override {
+    com::ConnectionPoint* all[] = {&events_};
+    return com::EnumConnectionPointsOf(all, points);
+  }
+  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
+    com::ConnectionPoint* all[] = {&events_};
+    return com::FindConnectionPointIn(all, iid, point);
+  }
+
+  // IDispatch: the movie control's picture size by name.
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (count) *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (!names || !ids || count != 1 || clsid_ != CLSID_StandInMovieCtrl) {
+      return DISP_E_UNKNOWNNAME;
+    }
+    const std::u16string_view name(names[0]);
+    if (name == u"ImageWidthHIMETRIC") {
+      ids[0] = kImageWidthId;
+    } else if (name == u"ImageHeightHIMETRIC") {
+      ids[0] = kImageHeightId;
+    } else {
+      return DISP_E_UNKNOWNNAME;
+    }
+    return S_OK;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                 UINT*) override {
+    if (clsid_ != CLSID_StandInMovieCtrl || !(flags & DISPATCH_PROPERTYGET) ||
+        (id != kImageWidthId && id != kImageHeightId)) {
+      return DISP_E_MEMBERNOTFOUND;
+    }
+    if (result) {
+      result->vt = VT_I4;
+      result->lVal = id == kImageWidthId ? kStandInPictureWidth : kStandInPictureHeight;
+    }
+    return S_OK;
+  }
+
+  // IBwPictureControl.
+  HRESULT GetImageWidth(LONG* width) override {
+    if (!width) return E_POINTER;
+    *width = kStandInPictureWidth;
+    return S_OK;
+  }
+  HRESULT GetImageHeight(LONG* height) override {
+    if (!height) return E_POINTER;
+    *height = kStandInPictureHeight;
+    return S_OK;
+  }
+  HRESULT PrepareCopy(LONG flag) override {
+    if (flag == 1) ++prepared_;
+    return S_OK;
+  }
+
+  // IStandInControl.
+  HRESULT Fire(DISPID id, VARIANT* args, UINT count) override {
+    DISPPARAMS params{args, nullptr, count, 0};
+    return events_.FireEvent(id, &params);
+  }
+  ULONG EventSinkCount() override { return static_cast<ULONG>(events_.ConnectionCount()); }
+  std::u16string HostApplication() override { return hostApplication_; }
+  LONG LastVerb() override { return lastVerb_; }
+  ULONG PreparedCount() override { return prepared_; }
+
+ private:
+  ~Control() {
+    if (site_) site_->Release();
+  }
+
+  std::atomic<ULONG> refs_{1};
+  CLSID clsid_;
+  com::ConnectionPoint events_;
+  com::OleAdviseHolder advise_;
+  IOleClientSite* site_ = nullptr;
+  SIZE extent_{kStandInControlExtent, kStandInControlExtent};
+  std::u16string hostApplication_;
+  LONG lastVerb_ = 0;
+  ULONG prepared_ = 0;
+  bool dirty_ = false;
+};
+
+class Factory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  explicit Factory(REFCLSID clsid) : clsid_(clsid) {}
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* made = new Control(clsid_);
+    const HRESULT hr = made->QueryInterface(iid, object);
+    made->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  CLSID clsid_;
+};
+
+std::u16string ClassText(REFCLSID clsid) {
+  char16_t text[39] = {};
+  StringFromGUID2(clsid, text, static_cast<int>(std::size(text)));
+  return text;
+}
+
+}  // namespace
+
+StandInControls::StandInControls() {
+  for (size_t i = 0; i < std::size(kClasses); ++i) {
+    const ControlClass& c = kClasses[i];
+    auto* factory = new Factory(*c.clsid);
+    CoRegisterClassObject(*c.clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                          &cookies_[i]);
+    factory->Release();
+    const std::u16string clsid = ClassText(*c.clsid);
+    RegSetValueW(HKEY_CLASSES_ROOT, (std::u16string(c.progId) + u"\\CLSID").c_str(), REG_SZ,
+                 clsid.c_str(), 0);
+    RegSetValueW(HKEY_CLASSES_ROOT, (u"CLSID\\" + clsid + u"\\ProgID").c_str(), REG_SZ, c.progId,
+                 0);
+  }
+}
+
+StandInControls::~StandInControls() {
+  for (size_t i = 0; i < std::size(kClasses); ++i) {
+    CoRevokeClassObject(cookies_[i]);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, kClasses[i].progId);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + ClassText(*kClasses[i].clsid)).c_str());
+  }
+}
