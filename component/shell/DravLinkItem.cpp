@@ -103,7 +103,6 @@ COleUtlItem* CDravLinkItem::ChangeLinkSource(const char16_t* fileName) {
     return nullptr;
   }
   try {
-    ApplyServerExtentToItem(copy);
     FitFrameToServerExtent(copy, 0);
     StoreFrameRectInItem(document, frame.data());
   } catch (...) {

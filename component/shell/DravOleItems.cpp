@@ -141,7 +141,7 @@ int CDravOcxItem::AnswerCustomAmbient(DISPID id, DISPPARAMS*, VARIANT* result) {
   switch (id) {
     case kAmbientItemObject:
       result->vt = VT_DISPATCH;
-      result->pdispVal = nullptr;
+      result->pdispVal = OleObjectDispatch(NewOleObjectForItem(this));
       return 1;
     case kAmbientHostedByApplication:
     case kAmbientNotHosted12:

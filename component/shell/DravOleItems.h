@@ -65,12 +65,12 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
 // custom ambient interface, and connects its sinks to the control's events
 // and property notifications.
 //
-// Least form: custom ambient 2 (the item's automation object) answers a
-// null object until the items have automation objects, and the control's
-// events are not yet passed on to macros (which reach them through the
-// item's automation object); the control's stock error event is kept from
-// showing its own message all the same. The library gives items no client
-// site yet.
+// Least form: the control's events are not yet passed on to macros (which
+// reach them through the item's automation object, whose members are not
+// built yet); the control's stock error event is kept from showing its own
+// message all the same. Custom ambient 2 is the item's automation object
+// itself, not yet run through the OLE run library. The library gives items
+// no client site yet.
 class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
  public:
   CDravOcxItem();

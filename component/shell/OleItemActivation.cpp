@@ -13,6 +13,7 @@
 #include "OleItemFrames.h"
 #include "OleItemUndo.h"
 #include "OleItems.h"
+#include "OleObject.h"
 #include "SelectionManager.h"
 #include "bwoleutl/OleUtlItemCalls.h"
 #include "com/OleControl.h"
@@ -183,7 +184,11 @@ HRESULT ActivateOleItem(COleUtlItem* item, LONG verb, int mode) {
     uint8_t* record = nullptr;
     int32_t page = 0;
     int32_t index = 0;
-    if (!ReadOleItemFrameRecord(target, &record, &page, &index)) return E_FAIL;
+    if (!ReadOleItemFrameRecord(target, &record, &page, &index)) {
+      DiscardOleItemEditCopy(item);
+      UpdateEmbeddedControls(view, view->GetEmbeddedControlsWord());
+      return E_FAIL;
+    }
     if (CSelectionManager* selection = document->GetSelectionManager()) {
       selection->ToggleFigureAndCommit(kFreshSelection, static_cast<int16_t>(page), index, 0);
     }
@@ -286,7 +291,7 @@ void UIDeactivateOleItem(COleUtlItem* item) {
   CDravItemContainer* container = document ? document->GetItemContainer() : nullptr;
   if (!OleUtlIsEmbedItem(item) || !view || !container) return;
   savedControlsWord = view->GetEmbeddedControlsWord();
-  UpdateEmbeddedControls(view, 0);
+  view->SetEmbeddedControlsWord(0);
   if (HWND window = OleUtlGetInPlaceWindow(item); IsWindow(window)) ShowWindow(window, SW_HIDE);
   container->CloseInPlaceItems(item);
   if (document->GetInputModeType() == kInputModeKeepsSelection) return;
@@ -306,4 +311,28 @@ void CloseContainerActiveItem(COleUtlItem* item) {
   CDravDoc* document = OleUtlGetDocument(item);
   if (document && document->GetItemContainer())
     document->GetItemContainer()->DeactivateActiveItem();
+}
+
+COLEObject* NewOleObjectForItem(COleUtlItem* item) {
+  CDravDoc* document = OleUtlGetDocument(item);
+  CDravView* view = document ? document->GetActiveView() : nullptr;
+  if (!item || GetOleItemKind(item) == OleItemKindNone || !view) return nullptr;
+  return CreateOLEObjectObject(document, view, item, document->GetOLEObjects());
+}
+
+IDispatch* OleObjectDispatch(COLEObject* object) {
+  // A run-time object is handed on as the dispatch interface it mimics.
+  return object ? reinterpret_cast<IDispatch*>(static_cast<IScriptObject*>(&object->m_xScript))
+                : nullptr;
+}
+
+void FireOleItemUIDeactivated(COleUtlItem* item) {
+  COLEObject* object = NewOleObjectForItem(item);
+  if (!object) return;
+  struct Release {
+    void operator()(COLEObject* o) const { o->InternalRelease(); }
+  };
+  const std::unique_ptr<COLEObject, Release> held(object);
+  OleUtlGetDocument(item)->FireFrameUIActiveChanged(false, OleObjectDispatch(object),
+                                                    GetOleItemFrameKind(item) == kFrameOleChart);
 }

@@ -11,7 +11,10 @@
 #include <cstdint>
 
 #include "bwoleutl/OleUtlItem.h"
+#include "com/Dispatch.h"
 #include "com/HResult.h"
+
+class COLEObject;
 
 // Notification codes of the library.
 inline constexpr int kOleItemChanged = kOleUtlChanged;
@@ -49,7 +52,7 @@ HRESULT UpdateOleItemFromServer(COleUtlItem* item, int32_t resizeMode);
 // document's title ("図面" without a document).
 void SetOleItemHostNames(COleUtlItem* item);
 // Ends the UI activation of an embedded or control item: the view's
-// embedded controls are hidden (their word kept), the item's in-place
+// embedded-controls word is kept aside and cleared, the item's in-place
 // window hidden, the container's other in-place items brought up to date,
 // and (unless the document is in input mode 99) the item's frame becomes
 // the selection.
@@ -58,3 +61,13 @@ void UIDeactivateOleItem(COleUtlItem* item);
 int32_t GetSavedEmbeddedControlsWord();
 // The item's container ends the UI activation of its active item.
 void CloseContainerActiveItem(COleUtlItem* item);
+
+// A new automation object of the item (the caller's reference), bound to
+// the document, its active view and its collection of OLE objects; null
+// for an item of no known kind or a document without an active view.
+COLEObject* NewOleObjectForItem(COleUtlItem* item);
+// The automation object as macros and events take it.
+IDispatch* OleObjectDispatch(COLEObject* object);
+// Tells the document's container that the item's frame is no longer UI
+// active (FrameUIActiveChanged with false and the item's object).
+void FireOleItemUIDeactivated(COleUtlItem* item);

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "DravOleItems.h"
+#include "OleItemActivation.h"
 #include "OleItemFixture.h"
+#include "OleItemFrames.h"
+#include "OleObject.h"
+#include "SelectionManager.h"
+#include "SelectionSlot.h"
 #include "ViewFixture.h"
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "outside/StandInControls.h"
 
 namespace {
@@ -117,6 +123,94 @@ TEST_F(OleControlItem, AShownControlGetsTheShowVerbAndTheOthersHide) {
   EXPECT_EQ(b->LastVerb(), -1);
   a->Release();
   b->Release();
+}
+
+// The item's automation object: bound to its document, view, item and the
+// document's collection; the control gets one as custom ambient 2; the end
+// of a UI activation is told with one.
+TEST_F(OleControlItem, AutomationObjectsOfTheItemAreBoundToIt) {
+  CDravOcxItem* item = Insert(u"BW.Chart.1");
+  ASSERT_NE(item, nullptr);
+  COLEObject* object = NewOleObjectForItem(item);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->m_pDocument, &doc());
+  EXPECT_EQ(object->m_pView, view);
+  EXPECT_EQ(object->m_pItem, item);
+  EXPECT_EQ(object->m_pParent, doc().GetOLEObjects());
+  object->InternalRelease();
+
+  VARIANT ambient{};
+  ASSERT_EQ(item->GetSiteInterface()->GetCustomAmbient(2, IID_NULL, 0, 0, nullptr, &ambient,
+                                                       nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(ambient.vt, VT_DISPATCH);
+  EXPECT_NE(ambient.pdispVal, nullptr);
+  VariantClear(&ambient);
+
+  view->SetFrameUIActive(true);
+  FireOleItemUIDeactivated(item);
+  EXPECT_FALSE(view->IsFrameUIActive());
+}
+
+TEST_F(OleControlItem, InPlaceItemsTakeTheirFramesClientRectangle) {
+  CDravOcxItem* active = Insert(u"BW.Chart.1");
+  CDravOcxItem* loaded = Insert(u"BW.MovieCtrl.1");
+  for (CDravOcxItem* item : {active, loaded}) {
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(PlaceOleItemOnPage(item, doc().GetFirstPageIndex(), nullptr), 0u);
+  }
+  active->SetState(kOleUtlStateInPlaceActive);
+  const RECT before = loaded->Position();
+  doc().GetItemContainer()->SyncInPlaceRects();
+  RECT expected{};
+  ASSERT_EQ(GetOleItemFrameClientRect(active, &expected), 1);
+  EXPECT_EQ(active->Position().left, expected.left);
+  EXPECT_EQ(active->Position().bottom, expected.bottom);
+  EXPECT_EQ(loaded->Position().right, before.right);
+}
+
+// When one item leaves its UI activation, another in-place embedded item
+// is brought up to date and closed, and a UI-active inside-out control only
+// leaves its UI activation.
+TEST_F(OleControlItem, DeactivatingAnItemUpdatesTheOtherInPlaceItems) {
+  DWORD cookie = 0;
+  ASSERT_EQ(RegisterStandInEmbedServer(&cookie), S_OK);
+  CDravItemContainer& items = *doc().GetItemContainer();
+  ASSERT_EQ(OleUtlCreateNewItem(&items, CLSID_StandInEmbed), S_OK);
+  COleUtlItem* other = items.GetMostRecentItem();
+  ASSERT_EQ(OleUtlCreateNewItem(&items, CLSID_StandInEmbed), S_OK);
+  COleUtlItem* leaving = items.GetMostRecentItem();
+  CDravOcxItem* control = Insert(u"BW.Chart.1");
+  ASSERT_NE(control, nullptr);
+  other->SetState(kOleUtlStateInPlaceActive);
+  leaving->SetState(kOleUtlStateInPlaceActive);
+  control->SetState(kOleUtlStateUIActive);
+
+  items.CloseInPlaceItems(leaving);
+  EXPECT_EQ(other->GetState(), kOleUtlStateLoaded);
+  EXPECT_EQ(other->GetDirtyWord(), 1);
+  EXPECT_EQ(leaving->GetState(), kOleUtlStateInPlaceActive);
+  EXPECT_EQ(leaving->GetDirtyWord(), 0);
+  EXPECT_EQ(control->GetState(), kOleUtlStateInPlaceActive);
+  CoRevokeClassObject(cookie);
+}
+
+TEST_F(OleControlItem, EndingAUIActivationSelectsTheFrameAndKeepsTheControlsWord) {
+  CDravOcxItem* item = Insert(u"BW.Chart.1");
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(PlaceOleItemOnPage(item, doc().GetFirstPageIndex(), nullptr), 0u);
+  view->SetEmbeddedControlsWord(5);
+  UIDeactivateOleItem(item);
+  EXPECT_EQ(view->GetEmbeddedControlsWord(), 0);
+  EXPECT_EQ(GetSavedEmbeddedControlsWord(), 5);
+  int32_t page = 0;
+  int32_t index = 0;
+  GetOleItemFrameLocation(item, &page, &index);
+  CSelectionManager* selection = doc().GetSelectionManager();
+  ASSERT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
+  EXPECT_EQ(
+      selection->GetSlot(CSelectionManager::kCurrentSlot)->GetSelection()->GetNthFigureNumber(1),
+      index);
 }
 
 }  // namespace
