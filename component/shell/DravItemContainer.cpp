@@ -60,6 +60,21 @@ int CDravItemContainer::RepositionActiveItem() {
   return 1;
 }
 
+template <typename Hidden>
+bool CDravItemContainer::ShowOnly(COleUtlItem* item, Hidden hidden) {
+  CEditPane* pane = GetItemActivePane(item);
+  if (!pane) {
+    // A failed insertion keeps no item the next commit would make present.
+    OleUtlDeleteItem(item, 1);
+    return false;
+  }
+  for (COleUtlItem* other : GetItemList()) {
+    if (other != item && hidden(other)) OleUtlDoVerb(other, kVerbHide, pane->GetSafeHwnd());
+  }
+  OleUtlDoVerb(item, kVerbShow, pane->GetSafeHwnd());
+  return true;
+}
+
 template <typename Item>
 COleUtlItem* CDravItemContainer::NewItem() {
   auto item = std::make_unique<Item>();
@@ -86,19 +101,10 @@ COleUtlItem* CDravItemContainer::InsertNewObject(const char16_t* progId, int asI
   // New for a frame: the next commit makes it present.
   OleItemSetUpdateFlags(item, ItemAdded);
   ApplyServerExtentToItem(item);
-  if (show) {
-    CEditPane* pane = GetItemActivePane(item);
-    if (!pane) {
-      // A failed insertion keeps no item the next commit would make present.
-      OleUtlDeleteItem(item, 1);
-      return nullptr;
-    }
-    for (COleUtlItem* other : GetItemList()) {
-      if (other != item && GetOleItemKind(other) != OleItemKindControl) {
-        OleUtlDoVerb(other, kVerbHide, pane->GetSafeHwnd());
-      }
-    }
-    OleUtlDoVerb(item, kVerbShow, pane->GetSafeHwnd());
+  if (show && !ShowOnly(item, [](COleUtlItem* other) {
+        return GetOleItemKind(other) != OleItemKindControl;
+      })) {
+    return nullptr;
   }
   SetChangedMark(1);
   return item;
@@ -184,19 +190,8 @@ COleUtlItem* CDravItemContainer::InsertControl(const char16_t* progId, int show)
   }
   COleUtlItem* item = GetMostRecentItem();
   ApplyServerExtentToItem(item);
-  if (show) {
-    CEditPane* pane = GetItemActivePane(item);
-    if (!pane) {
-      // A failed insertion keeps no item the next commit would make present.
-      OleUtlDeleteItem(item, 1);
-      return nullptr;
-    }
-    for (COleUtlItem* other : GetItemList()) {
-      if (other != item && OleUtlIsClientItem(other)) {
-        OleUtlDoVerb(other, kVerbHide, pane->GetSafeHwnd());
-      }
-    }
-    OleUtlDoVerb(item, kVerbShow, pane->GetSafeHwnd());
+  if (show && !ShowOnly(item, [](COleUtlItem* other) { return OleUtlIsClientItem(other); })) {
+    return nullptr;
   }
   OleItemSetUpdateFlags(item, ItemAdded);
   SetChangedMark(1);

@@ -167,6 +167,11 @@ class CDravItemContainer : public COleUtlItemContainer {
  private:
   template <typename Item>
   COleUtlItem* NewItem();
+  // The show flag of an insertion: every other item the filter names is
+  // hidden in the new item's active pane and the new item shown. False
+  // (the new item deleted) without an active pane.
+  template <typename Hidden>
+  bool ShowOnly(COleUtlItem* item, Hidden hidden);
   // The most recent item of an insertion: requested ItemAdded, its extent
   // the server's, the changed mark set; deleted again (null) when its
   // ProgID names a document of the component's own.
