@@ -65,11 +65,15 @@ HRESULT CDravLinkItem::RefreshFromSource() {
   if (SUCCEEDED(hr)) {
     OleUtlCloseItem(this);
     OleUtlItemDataChanged(this);
-    // The change is reported as an automatic link's would be.
-    const int32_t kept = autoUpdate_;
+    // The change is reported as an automatic link's would be; the word is
+    // the link's own again however the report ends.
+    struct KeepAutoUpdate {
+      int32_t& word;
+      int32_t kept;
+      ~KeepAutoUpdate() { word = kept; }
+    } keep{autoUpdate_, autoUpdate_};
     autoUpdate_ = 1;
     OnChange(kOleUtlChanged, 0);
-    autoUpdate_ = kept;
   }
   InvalidateOleItemArea(this, 0);
   return hr;
@@ -98,8 +102,13 @@ COleUtlItem* CDravLinkItem::ChangeLinkSource(const char16_t* fileName) {
   OleItemClearFlags(copy, ItemEditCopy);
   shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, GetOleItemIndex(copy));
   shared::PutU32LE(frame.data() + paste_frame::kDataBlockAt, GetOleItemDataBlock(copy));
-  if (!ReplaceFrameInGroup(*document, *undo, page, index, frame.data())) {
+  // A change that does not go through leaves the link as it was.
+  const auto withdraw = [this] {
+    OleItemClearFlags(this, ItemReplaced);
     DiscardOleItemEditCopy(this);
+  };
+  if (!ReplaceFrameInGroup(*document, *undo, page, index, frame.data())) {
+    withdraw();
     return nullptr;
   }
   try {
@@ -107,6 +116,7 @@ COleUtlItem* CDravLinkItem::ChangeLinkSource(const char16_t* fileName) {
     StoreFrameRectInItem(document, frame.data());
   } catch (...) {
     undo->AbortGroup();
+    withdraw();
     throw;
   }
   undo->EndGroup();

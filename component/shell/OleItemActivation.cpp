@@ -257,8 +257,10 @@ void OleItemLibraryRefresh(COleUtlItem* item) {
 HRESULT UpdateOleItemFromServer(COleUtlItem* item, int32_t resizeMode) {
   if (!OleUtlIsClientItem(item) || IsOleItemShownAsIcon(item)) return 0;
   switch (GetOleItemKind(item)) {
-    case OleItemKindLink:
-      return static_cast<CDravLinkItem*>(item)->RefreshFromSource();
+    case OleItemKindLink: {
+      auto* link = dynamic_cast<CDravLinkItem*>(item);
+      return link ? link->RefreshFromSource() : 0;
+    }
     case OleItemKindControl: {
       OleItemFrameInfo* info = GetOleItemFrameInfo(item);
       info->resizeMode = resizeMode;
