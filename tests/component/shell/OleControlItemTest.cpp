@@ -195,6 +195,38 @@ TEST_F(OleControlItem, DeactivatingAnItemUpdatesTheOtherInPlaceItems) {
   CoRevokeClassObject(cookie);
 }
 
+// A chart takes its frame's size as its extent and the item takes the
+// extent the chart then reports.
+TEST_F(OleControlItem, AChartFollowsItsFramesSize) {
+  CDravOcxItem* chart = Insert(u"BW.Chart.1");
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(PlaceOleItemOnPage(chart, doc().GetFirstPageIndex(), nullptr), 0u);
+  // The user made the frame 800 x 400 document units: 2000 x 1000 HIMETRIC.
+  uint8_t* record = nullptr;
+  int32_t page = 0;
+  int32_t index = 0;
+  ASSERT_EQ(ReadOleItemFrameRecord(chart, &record, &page, &index), 1);
+  PutFrameRects(record, RECT{100, 100, 900, 500});
+  ASSERT_EQ(doc().ReplaceFigure(page, index, record), 1);
+
+  SyncOleItemExtents(chart);
+  int32_t itemWidth = 0;
+  int32_t itemHeight = 0;
+  GetOleItemExtent(chart, &itemWidth, &itemHeight);
+  EXPECT_EQ(itemWidth, 2000);
+  EXPECT_EQ(itemHeight, 1000);
+  IStandInControl* control = ControlOf(chart);
+  IOleObject* ole = nullptr;
+  control->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole));
+  SIZE reported{};
+  ole->GetExtent(1, &reported);
+  EXPECT_EQ(reported.cx, 2000);
+  EXPECT_EQ(reported.cy, 1000);
+  ole->Release();
+  control->Release();
+  EXPECT_EQ(GetOleItemFrameInfo(chart)->resizeMode, kResizeToExtent);
+}
+
 TEST_F(OleControlItem, EndingAUIActivationSelectsTheFrameAndKeepsTheControlsWord) {
   CDravOcxItem* item = Insert(u"BW.Chart.1");
   ASSERT_NE(item, nullptr);
