@@ -53,7 +53,11 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
     return S_OK;
   }
   HRESULT SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
-  HRESULT Close(DWORD) override {
+  // Closing with unsaved changes that are to be kept saves them first, as
+  // the server's own close does: the containers hear of the save, then of
+  // the close.
+  HRESULT Close(DWORD saveOption) override {
+    if (saveOption == OLECLOSE_SAVEIFDIRTY && dirty_) advise_.SendOnSave();
     advise_.SendOnClose();
     return SetClientSite(nullptr);
   }

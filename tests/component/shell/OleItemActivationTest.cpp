@@ -128,6 +128,36 @@ TEST_F(OleItemActivation, EditSavedAndClosedInTheServerCommitsTheCopy) {
   CoRevokeClassObject(cookie);
 }
 
+// Closing the server with unsaved changes saves them: the copy takes the
+// frame. Closing it with none withdraws the copy: the frame keeps the item.
+TEST_F(OleItemActivation, ClosingTheServerKeepsTheCopyOnlyWhenItChanged) {
+  DWORD cookie = 0;
+  ASSERT_EQ(RegisterStandInEmbedServer(&cookie), S_OK);
+  for (bool changed : {true, false}) {
+    SCOPED_TRACE(changed);
+    CDravItemContainer& items = *doc().GetItemContainer();
+    ASSERT_EQ(OleUtlCreateNewItem(&items, CLSID_StandInEmbed), S_OK);
+    COleUtlItem* item = items.GetMostRecentItem();
+    SetOleItemFreshMark(item, 0);
+    ApplyServerExtentToItem(item);
+    ASSERT_EQ(PlaceOleItemOnPage(item, doc().GetFirstPageIndex(), nullptr), 0u);
+    doc().GetUndoManager()->SealAppendGroup();
+    ASSERT_EQ(ActivateOleItem(item, 0, 0), S_OK);
+    COleUtlItem* copy = GetOleItemEditCopy(item, 0);
+    ASSERT_NE(copy, nullptr);
+    IStandInEmbed* server = nullptr;
+    ASSERT_EQ(static_cast<COleUtlClientItem*>(copy)->GetObject()->QueryInterface(
+                  IID_IStandInEmbed, reinterpret_cast<void**>(&server)),
+              S_OK);
+    const uint8_t edited[] = {'x'};
+    if (changed) server->SetNative(edited, sizeof edited);
+    server->CloseFromServer();
+    server->Release();
+    EXPECT_EQ(FrameItemNumber(item), changed ? copy->GetItemNumber() : item->GetItemNumber());
+  }
+  CoRevokeClassObject(cookie);
+}
+
 // After the verb the edited frame is the one selected figure and the view
 // is asked to renew its feedback.
 TEST_F(OleItemActivation, ActivationSelectsTheFrameAndPostsTheFollowUpCommand) {

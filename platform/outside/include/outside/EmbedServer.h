@@ -22,7 +22,8 @@ struct IStandInEmbed : IUnknown {
   // the save.
   virtual HRESULT SaveFromServer() = 0;
   // The user closes the server's window: the containers' sinks hear of the
-  // close and the object lets its site go.
+  // close (after a save when there are unsaved changes) and the object lets
+  // its site go.
   virtual HRESULT CloseFromServer() = 0;
   // The user changes the object's size in the server (HIMETRIC): the
   // containers' sinks hear of a changed view.
