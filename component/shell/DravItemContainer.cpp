@@ -408,6 +408,8 @@ void CDravItemContainer::CloseItemsOfView(CDravView* view) {
   if (!view || !document) return;
   const bool documentInPlace = document->GetOleState() >= COleUtlDoc::kOleStateInPlaceActive;
   for (COleUtlItem* item : GetItemList()) {
+    // A close the server reports may end an edit, whose sweeps delete items.
+    if (!Contains(item)) continue;
     const int type = item->GetOleType();
     if (!documentInPlace ? (type == kOleUtlTypeLink || type == kOleUtlTypeEmbed)
                          : (type == kOleUtlTypeEmbed &&
@@ -419,7 +421,11 @@ void CDravItemContainer::CloseItemsOfView(CDravView* view) {
 
 void CDravItemContainer::CloseInPlaceItems(COleUtlItem* deactivated) {
   for (COleUtlItem* item : GetItemList()) {
-    if (!OleUtlIsClientItem(item) || !static_cast<COleUtlClientItem*>(item)->GetObject()) continue;
+    // Bringing an item up to date may end an edit, whose sweeps delete items.
+    if (!Contains(item) || !OleUtlIsClientItem(item) ||
+        !static_cast<COleUtlClientItem*>(item)->GetObject()) {
+      continue;
+    }
     if (IsInsideOutControl(item)) {
       if (IsOleItemUIActive(item)) DeactivateOleItemUI(item);
       continue;
