@@ -466,6 +466,16 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   return TRUE;
 }
 
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
+  if (!rect) return FALSE;
+  const RECT insets = NonClientInsets(style, exStyle);
+  rect->left -= insets.left;
+  rect->top -= insets.top;
+  rect->right += insets.right;
+  rect->bottom += insets.bottom;
+  return TRUE;
+}
+
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   auto w = FindWindow(hwnd);
   if (!w || !rect) return FALSE;

@@ -143,4 +143,23 @@ TEST_F(WindowPosTest, ADisplayChangeTellsEveryTopLevelWindowTheNewScreen) {
   EXPECT_EQ(std::find(told.begin(), told.end(), child), told.end());
 }
 
+// The frame a style adds is the difference between the window and client
+// rectangles of a window of that style, also for one smaller than its frame.
+TEST_F(WindowPosTest, AdjustWindowRectAddsTheFrameOfTheStyle) {
+  constexpr DWORD kStyles[] = {WS_POPUP, WS_POPUP | WS_THICKFRAME, WS_POPUP | WS_CAPTION,
+                               WS_POPUP | WS_BORDER | WS_VSCROLL};
+  for (DWORD style : kStyles) {
+    SCOPED_TRACE(style);
+    HWND w = MakeTopLevel(0, 0, 300, 200, style);
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(w, &outer);
+    GetClientRect(w, &client);
+    RECT adjusted{0, 0, client.right, client.bottom};
+    ASSERT_TRUE(AdjustWindowRectEx(&adjusted, style, FALSE, 0));
+    EXPECT_EQ(adjusted.right - adjusted.left, outer.right - outer.left);
+    EXPECT_EQ(adjusted.bottom - adjusted.top, outer.bottom - outer.top);
+  }
+}
+
 }  // namespace

@@ -304,6 +304,9 @@ HWND GetDesktopWindow();
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
+// Widens a client rectangle to the window rectangle a window of the styles
+// has (frame, caption, scroll bars; this layer draws no menu bar).
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
