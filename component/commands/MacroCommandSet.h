@@ -130,9 +130,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // (kFigureBufferBytes); false when the argument is no figure data object
   // or holds no record.
   bool ReadFigureArg(int16_t i, uint8_t* buffer) const;
-  // A paste frame (kinds 13 and 14) that is copied into or out of a figure
-  // data object gets a copy of its OLE item, so that no two records share
-  // one item.
+  // A paste frame (kinds 13 and 14) that a new figure data object or a new
+  // composite keeps gets a copy of its OLE item, so that no two kept
+  // records share one item; a record only read keeps the item it names.
   void GiveOwnOleItem(uint8_t* record) const;
   // A new figure data object holding a copy of record; the caller owns it.
   // A record the object refuses raises 0x2020BE9.
