@@ -281,6 +281,12 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // The line as an arrow line (a composite holding it and its heads) when
   // the document's arrow style asks for heads; else the line itself.
   std::unique_ptr<CFigureObject> WithArrowHeads(std::unique_ptr<CFigureObject> line) const;
+  // The outline wrapped in a fill figure on the pane's input plane, filled
+  // with a copy of the document's interior (InteriorType 0 taken as 1; a
+  // nonzero arcFillMode replaces ArcFillMode); 0x2020BC2 when the outline
+  // cannot be taken.
+  std::unique_ptr<CFigureObject> WrapInFill(std::unique_ptr<CFigureObject> outline, CEditPane* pane,
+                                            int16_t arcFillMode = 0) const;
   // A point (the first of points) or a point set on the pane's input plane
   // with the current dot appearance.
   std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points, bool set,

@@ -11,6 +11,8 @@
 #include "EditPane.h"
 #include "FigureObject.h"
 #include "FigureObjectFactory.h"
+#include "FillFigure.h"
+#include "HeldObject.h"
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MacroCommandSet.h"
@@ -207,6 +209,23 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::WithArrowHeads(
   return arrow;
 }
 
+std::unique_ptr<CFigureObject> CMacroCommandSet::WrapInFill(std::unique_ptr<CFigureObject> outline,
+                                                            CEditPane* pane,
+                                                            int16_t arcFillMode) const {
+  std::unique_ptr<CFigureObject> made =
+      CreateFigureObject(document_, static_cast<int>(shared::FigureKind::Fill), 0, 0);
+  auto* fill = dynamic_cast<CFillFigure*>(made.get());
+  if (!fill) Raise(kErrOutOfMemory);
+  if (!fill->SetOutlineFigure(outline->GetRecord())) Raise(kErrNoTarget);
+  HeldObject<CInterior> interior(CreateInteriorObject(document_));
+  if (const CInterior* current = document_->GetInterior()) interior->CopyFrom(*current);
+  if (interior->m_interiorType == 0) interior->m_interiorType = CInterior::kPatternInterior;
+  if (arcFillMode != 0) interior->m_arcFillMode = arcFillMode;
+  if (!fill->ApplyInterior(*interior)) Raise(kErrNoTarget);
+  SetInputPlane(made.get(), pane);
+  return made;
+}
+
 // 461: a line from argument 0 (the last point when omitted) to argument 1.
 void CMacroCommandSet::CreateLine() {
   if (args_->IsMissing(1)) Raise(kErrMissingArgument);
@@ -240,9 +259,9 @@ void CMacroCommandSet::CreateRectangle() {
   }
   if (cornerLength < kMinCornerLength || cornerLength > kMaxCornerLength) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
-  // Fill figures and the chamfered and rounded rectangles are built by the
+  // The chamfered and rounded rectangles are special figures, built by the
   // special-figure commands, which are not built yet.
-  if (corner != kCornerSquare || fill == 1) Raise(kErrNoTarget);
+  if (corner != kCornerSquare) Raise(kErrNoTarget);
 
   const uint16_t length = static_cast<uint16_t>(kPointsAt + kRectanglePoints * kPointBytes);
   std::unique_ptr<CFigureObject> figure =
@@ -262,6 +281,7 @@ void CMacroCommandSet::CreateRectangle() {
   shared::PutU16LE(record + kFlagsWordAt,
                    static_cast<uint16_t>((flags & ~kRectangleClearedBits) | kClosedOutlineBit));
   SetInputPlane(figure.get(), pane);
+  if (fill == 1) figure = WrapInFill(std::move(figure), pane);
   document_->SetLastPoint(second);
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }
