@@ -20,6 +20,7 @@
 #include "PlaneMasks.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
+#include "bwoleutl/OleUtlDoc.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -160,8 +161,8 @@ void CMacroCommandSet::DrawNewFigureInPanes(const uint8_t* record, int page,
       shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
       shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
   const int pageKind = PageNumberFromSlot(page).kind;
-  for (POSITION v = document_->GetFirstViewPosition(); v;) {
-    auto* view = dynamic_cast<CDravView*>(document_->GetNextView(v));
+  for (POSITION v = OleUtlGetFirstViewPosition(document_); v;) {
+    auto* view = dynamic_cast<CDravView*>(OleUtlGetNextView(document_, v));
     if (!view) continue;
     for (POSITION p = view->GetFirstPanePosition(); p;) {
       CEditPane* pane = view->GetNextPane(p);
