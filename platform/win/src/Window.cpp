@@ -551,7 +551,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   auto w = FindWindow(hwnd);
   if (!w) return FALSE;
   WINDOWPOS proposal{hwnd, after, x, y, cx, cy, flags};
-  if (flags & SWP_NOMOVE) proposal.x = w->rect.left, proposal.y = w->rect.top;
+  if (flags & SWP_NOMOVE) {
+    proposal.x = w->rect.left;
+    proposal.y = w->rect.top;
+  }
   if (flags & SWP_NOSIZE) {
     proposal.cx = w->rect.right - w->rect.left;
     proposal.cy = w->rect.bottom - w->rect.top;
