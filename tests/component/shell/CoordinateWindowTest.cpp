@@ -64,6 +64,15 @@ class CoordinateDisplayTest : public ViewTest {
     EXPECT_NE(window, nullptr);
     return window;
   }
+  // The window's frame: its outer size less its client size.
+  static SIZE FrameOf(HWND hwnd) {
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    return SIZE{(outer.right - outer.left) - client.right,
+                (outer.bottom - outer.top) - client.bottom};
+  }
   // The texts drawn at the cell's left edge (its labels), by cell.
   static std::vector<std::u16string> LabelsAt(const CCoordinateWindow& window, int x, int y) {
     std::vector<std::u16string> labels;
@@ -273,11 +282,9 @@ TEST_F(CoordinateDisplayTest, SizingTheWindowSnapsItAndPlacesTheCellsAgain) {
   HWND hwnd = window->GetHwnd();
   const int h = window->GetFontHeight();
   RECT outer{};
-  RECT client{};
   GetWindowRect(hwnd, &outer);
-  GetClientRect(hwnd, &client);
-  const int frameX = (outer.right - outer.left) - client.right;
-  const int frameY = (outer.bottom - outer.top) - client.bottom;
+  const int frameX = FrameOf(hwnd).cx;
+  const int frameY = FrameOf(hwnd).cy;
   auto widthOf = [&](int columns) { return columns * 13 * h + (columns - 1) * h + frameX + 12; };
   app.NotifyCoordinateWindow(15);  // six cells
   ASSERT_EQ(window->GetCellCount(), 6);
@@ -311,14 +318,11 @@ TEST_F(CoordinateDisplayTest, TheMinimumTrackingSizeHoldsOneCell) {
   CCoordinateWindow* window = Show();
   HWND hwnd = window->GetHwnd();
   const int h = window->GetFontHeight();
-  RECT outer{};
-  RECT client{};
-  GetWindowRect(hwnd, &outer);
-  GetClientRect(hwnd, &client);
+  const SIZE frame = FrameOf(hwnd);
   MINMAXINFO info{};
   SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  EXPECT_EQ(info.ptMinTrackSize.x, 13 * h + (outer.right - outer.left) - client.right + 12);
-  EXPECT_EQ(info.ptMinTrackSize.y, h + (outer.bottom - outer.top) - client.bottom + 12);
+  EXPECT_EQ(info.ptMinTrackSize.x, 13 * h + frame.cx + 12);
+  EXPECT_EQ(info.ptMinTrackSize.y, h + frame.cy + 12);
 }
 
 // A smaller display brings a window that now lies outside it back inside.
