@@ -129,9 +129,8 @@ void CMacroCommandSet::CreateSmoothCurve() {
   int16_t option = 0;
   if (!args_->IsMissing(2) && !args_->GetShortInRange(2, &option, 0, 1)) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
-  // Fill figures come with the special-figure commands, not built yet.
-  if (fill == 1) Raise(kErrNoTarget);
   std::unique_ptr<CFigureObject> figure = BuildBezier(SmoothCurveHandles(points), pane);
+  if (fill == 1) figure = WrapInFill(std::move(figure), pane);
   document_->SetLastPoint(points.back());
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }
@@ -184,9 +183,8 @@ void CMacroCommandSet::CreateBezierByAnchors() {
   const BezierNodes nodes = ReadBezierRows();
   const int16_t fill = ReadFillArgument(1);
   CEditPane* pane = RequireTargetPane();
-  // Fill figures come with the special-figure commands, not built yet.
-  if (fill == 1) Raise(kErrNoTarget);
   std::unique_ptr<CFigureObject> figure = BuildBezier(nodes, pane);
+  if (fill == 1) figure = WrapInFill(std::move(figure), pane);
   document_->SetLastPoint(nodes.anchors.back());
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }

@@ -8,7 +8,10 @@
 //
 // Methods of topics not built yet are the Pending instances: each number
 // has its own, which raises 0x2020BC2 ("no target or failed document
-// operation") until the topic's commands are built.
+// operation") until the topic's commands are built. Two figure builds raise
+// it too until the special-figure and join commands come: rectangles with
+// chamfered or rounded corners (38 with corner kind 1 or 2), and an arc that
+// is kept as curve data and filled (87 and 202).
 //
 // Rules kept here:
 // - Execute raises 0x2020BE9 when the record has no document or either
@@ -130,9 +133,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // (kFigureBufferBytes); false when the argument is no figure data object
   // or holds no record.
   bool ReadFigureArg(int16_t i, uint8_t* buffer) const;
-  // A paste frame (kinds 13 and 14) that is copied into or out of a figure
-  // data object gets a copy of its OLE item, so that no two records share
-  // one item.
+  // A paste frame (kinds 13 and 14) that a new figure data object or a new
+  // composite keeps gets a copy of its OLE item, so that no two kept
+  // records share one item; a record only read keeps the item it names.
   void GiveOwnOleItem(uint8_t* record) const;
   // A new figure data object holding a copy of record; the caller owns it.
   // A record the object refuses raises 0x2020BE9.
@@ -281,6 +284,12 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // The line as an arrow line (a composite holding it and its heads) when
   // the document's arrow style asks for heads; else the line itself.
   std::unique_ptr<CFigureObject> WithArrowHeads(std::unique_ptr<CFigureObject> line) const;
+  // The outline wrapped in a fill figure on the pane's input plane, filled
+  // with a copy of the document's interior (InteriorType 0 taken as 1; a
+  // nonzero arcFillMode replaces ArcFillMode); 0x2020BC2 when the outline
+  // cannot be taken.
+  std::unique_ptr<CFigureObject> WrapInFill(std::unique_ptr<CFigureObject> outline, CEditPane* pane,
+                                            int16_t arcFillMode = 0) const;
   // A point (the first of points) or a point set on the pane's input plane
   // with the current dot appearance.
   std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points, bool set,

@@ -6,6 +6,7 @@
 
 #include "DravDoc.h"
 #include "FigureObject.h"
+#include "FigureObjectFactory.h"
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MacroCommandSet.h"
@@ -167,9 +168,18 @@ void CMacroCommandSet::CreateEllipseFigure(bool circle) {
   CEditPane* pane = RequireTargetPane();
   std::unique_ptr<CFigureObject> figure;
   if (const int32_t code = BuildEllipseRecord(g, pane, &figure)) Raise(code);
-  // Filled arcs and arcs as curve data are built with the fill figures,
-  // which are not built yet.
-  if (fillMode != 0 || curveData != 0) Raise(kErrNoTarget);
+  const bool fullTurn = g.end - g.start == kFullTurn;
+  // A filled arc kept as curve data needs its outline closed by lines and
+  // joined, which the join commands bring; until then it is refused.
+  if (fillMode != 0 && curveData != 0 && !fullTurn) Raise(kErrNoTarget);
+  if (curveData != 0) {
+    std::vector<uint8_t> curve(kFigureBufferBytes);
+    if (!figure->ToBezierInto(curve.data(), nullptr)) Raise(kErrNoTarget);
+    figure = CreateFigureObjectFromRecord(document_, curve.data());
+    if (!figure) Raise(kErrOutOfMemory);
+    SetInputPlane(figure.get(), pane);
+  }
+  if (fillMode != 0) figure = WrapInFill(std::move(figure), pane, fillMode);
   document_->SetLastPoint(centre);
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }

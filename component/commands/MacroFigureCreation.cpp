@@ -11,6 +11,8 @@
 #include "EditPane.h"
 #include "FigureObject.h"
 #include "FigureObjectFactory.h"
+#include "FillFigure.h"
+#include "HeldObject.h"
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MacroCommandSet.h"
@@ -18,6 +20,7 @@
 #include "PlaneMasks.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
+#include "bwoleutl/OleUtlDoc.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -158,8 +161,8 @@ void CMacroCommandSet::DrawNewFigureInPanes(const uint8_t* record, int page,
       shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
       shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
   const int pageKind = PageNumberFromSlot(page).kind;
-  for (POSITION v = document_->GetFirstViewPosition(); v;) {
-    auto* view = dynamic_cast<CDravView*>(document_->GetNextView(v));
+  for (POSITION v = OleUtlGetFirstViewPosition(document_); v;) {
+    auto* view = dynamic_cast<CDravView*>(OleUtlGetNextView(document_, v));
     if (!view) continue;
     for (POSITION p = view->GetFirstPanePosition(); p;) {
       CEditPane* pane = view->GetNextPane(p);
@@ -207,6 +210,23 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::WithArrowHeads(
   return arrow;
 }
 
+std::unique_ptr<CFigureObject> CMacroCommandSet::WrapInFill(std::unique_ptr<CFigureObject> outline,
+                                                            CEditPane* pane,
+                                                            int16_t arcFillMode) const {
+  std::unique_ptr<CFigureObject> made =
+      CreateFigureObject(document_, static_cast<int>(shared::FigureKind::Fill), 0, 0);
+  auto* fill = dynamic_cast<CFillFigure*>(made.get());
+  if (!fill) Raise(kErrOutOfMemory);
+  if (!fill->SetOutlineFigure(outline->GetRecord())) Raise(kErrNoTarget);
+  HeldObject<CInterior> interior(CreateInteriorObject(document_));
+  if (const CInterior* current = document_->GetInterior()) interior->CopyFrom(*current);
+  if (interior->m_interiorType == 0) interior->m_interiorType = CInterior::kPatternInterior;
+  if (arcFillMode != 0) interior->m_arcFillMode = arcFillMode;
+  if (!fill->ApplyInterior(*interior)) Raise(kErrNoTarget);
+  SetInputPlane(made.get(), pane);
+  return made;
+}
+
 // 461: a line from argument 0 (the last point when omitted) to argument 1.
 void CMacroCommandSet::CreateLine() {
   if (args_->IsMissing(1)) Raise(kErrMissingArgument);
@@ -240,9 +260,9 @@ void CMacroCommandSet::CreateRectangle() {
   }
   if (cornerLength < kMinCornerLength || cornerLength > kMaxCornerLength) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
-  // Fill figures and the chamfered and rounded rectangles are built by the
+  // The chamfered and rounded rectangles are special figures, built by the
   // special-figure commands, which are not built yet.
-  if (corner != kCornerSquare || fill == 1) Raise(kErrNoTarget);
+  if (corner != kCornerSquare) Raise(kErrNoTarget);
 
   const uint16_t length = static_cast<uint16_t>(kPointsAt + kRectanglePoints * kPointBytes);
   std::unique_ptr<CFigureObject> figure =
@@ -262,6 +282,7 @@ void CMacroCommandSet::CreateRectangle() {
   shared::PutU16LE(record + kFlagsWordAt,
                    static_cast<uint16_t>((flags & ~kRectangleClearedBits) | kClosedOutlineBit));
   SetInputPlane(figure.get(), pane);
+  if (fill == 1) figure = WrapInFill(std::move(figure), pane);
   document_->SetLastPoint(second);
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }

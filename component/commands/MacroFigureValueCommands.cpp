@@ -212,7 +212,10 @@ void CMacroCommandSet::GetBezierNodes() {
 }
 
 void CMacroCommandSet::NewComposite() {
-  const std::vector<uint8_t> child = ReadFigureArgOfKind(kAnyFigureKind);
+  std::vector<uint8_t> child = ReadFigureArgOfKind(kAnyFigureKind);
+  // The composite keeps the frame: it takes an item of its own, so that
+  // the value passed in and each composite made from it stay apart.
+  GiveOwnOleItem(child.data());
   std::vector<uint8_t> composite(kFigureBufferBytes);
   figures::InitCompositeRecord(composite.data());
   composite[0] = child[0];

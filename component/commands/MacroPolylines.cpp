@@ -80,9 +80,8 @@ void CMacroCommandSet::CreatePolyline() {
   const std::vector<FDMPOINT> points = ReadPointArray(0, kMinPolylinePoints, kMaxPolylinePoints);
   const int16_t fill = ReadFillArgument(1);
   CEditPane* pane = RequireTargetPane();
-  // Fill figures come with the special-figure commands, not built yet.
-  if (fill == 1) Raise(kErrNoTarget);
   std::unique_ptr<CFigureObject> figure = BuildPolyline(points, pane);
+  if (fill == 1) figure = WrapInFill(std::move(figure), pane);
   document_->SetLastPoint(points.back());
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }
@@ -101,8 +100,6 @@ void CMacroCommandSet::CreateRegularPolygon() {
   const int32_t rotation = UserAngleToInternal(args_->GetDouble(3), document_->GetAngleUnit());
   if (rotation < 0 || rotation >= kFullTurn) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
-  // Fill figures come with the special-figure commands, not built yet.
-  if (fill == 1) Raise(kErrNoTarget);
   std::vector<FDMPOINT> points(static_cast<size_t>(sides) + 1);
   const double turn = (kFullTurn - rotation) * kRadiansPerUnit;
   for (int i = 0; i <= sides; ++i) {
@@ -117,6 +114,7 @@ void CMacroCommandSet::CreateRegularPolygon() {
   const uint16_t flags = shared::ReadU16LE(record + kFlagsWordAt);
   shared::PutU16LE(record + kFlagsWordAt,
                    static_cast<uint16_t>((flags & 0x00FF) | kPolygonHighByte));
+  if (fill == 1) figure = WrapInFill(std::move(figure), pane);
   document_->SetLastPoint(centre);
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }

@@ -99,9 +99,7 @@ bool CMacroCommandSet::ReadFigureArg(int16_t i, uint8_t* buffer) const {
   if (object->QueryInterface(IID_IFigureDataRecord, &found) != S_OK) return false;
   std::unique_ptr<IFigureDataRecord, MacroObjectRelease> data(
       static_cast<IFigureDataRecord*>(found));
-  if (data->CopyRecordOut(buffer, kFigureBufferBytes) == 0) return false;
-  GiveOwnOleItem(buffer);
-  return true;
+  return data->CopyRecordOut(buffer, kFigureBufferBytes) != 0;
 }
 
 IScriptObject* CMacroCommandSet::NewFigureData(const uint8_t* record) const {

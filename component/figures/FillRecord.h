@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FigureRecord.h"
+
 namespace figures {
 
 inline constexpr int kFillOutlineCountAt = 6;

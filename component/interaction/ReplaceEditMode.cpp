@@ -1,5 +1,6 @@
 #include "ReplaceEditMode.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "DravDoc.h"
@@ -7,7 +8,9 @@
 #include "EditPane.h"
 #include "FigureObject.h"
 #include "FrameOleItems.h"
+#include "FrameRecord.h"
 #include "LibraryErrors.h"
+#include "OleItems.h"
 #include "ReferenceRecord.h"
 #include "SelectionManager.h"
 #include "SelectionRecords.h"
@@ -56,6 +59,25 @@ std::u16string FrameFontFace(HFDM store, const shared::PageSetRecord& pageSet,
   return TexFontFaceName(description);
 }
 
+// Where the fields that the replace action reads of a record end: the
+// reference number, a frame's item number, a text frame's character size
+// (both places), and the kind word for every other figure.
+size_t ReplaceFieldsEnd(FigureKind kind) {
+  switch (kind) {
+    case FigureKind::Reference:
+      return figures::kReferenceSourceAt + sizeof(int16_t);
+    case FigureKind::PasteFrame:
+    case FigureKind::OleFrame:
+      return paste_frame::kItemNumberAt + sizeof(int32_t);
+    case FigureKind::TextFrame:
+    case FigureKind::LargeTextFrame:
+      return std::max(figures::kTextFrameCharSizeAt, figures::kSimpleTextFrameCharSizeAt) +
+             sizeof(uint16_t);
+    default:
+      return figures::kKindWordAt + sizeof(uint16_t);
+  }
+}
+
 }  // namespace
 
 int CReplaceEditMode::ReplaceCursor(int hit) const {
@@ -82,11 +104,17 @@ void CReplaceEditMode::ActivateFigure(int32_t, int32_t) {
   int kind = 0;
   int size = 0;
   if (!FdmGetFigureInfo(store, pageSet, page, number, &kind, &size)) RaiseFigureStoreError(store);
+  if (size <= 0) ThrowDocumentError(kNoFigureObjectError);
   std::vector<uint8_t> record(static_cast<size_t>(size));
-  if (!FdmSelectPage(store, pageSet, page) ||
-      FdmReadFigure(store, number, record.data(), size, FDM_PART_WHOLE) <= 0) {
-    RaiseFigureStoreError(store);
+  if (!FdmSelectPage(store, pageSet, page)) RaiseFigureStoreError(store);
+  const int read = FdmReadFigure(store, number, record.data(), size, FDM_PART_WHOLE);
+  if (read <= 0) RaiseFigureStoreError(store);
+  // The fields read below lie at fixed places: a record that ends before
+  // them is not one this action can hand on.
+  if (static_cast<size_t>(read) < ReplaceFieldsEnd(static_cast<FigureKind>(kind))) {
+    ThrowDocumentError(kNoFigureObjectError);
   }
+  record.resize(static_cast<size_t>(read));
   switch (static_cast<FigureKind>(kind)) {
     case FigureKind::Reference:
       document->FireReplaceReference(

@@ -4,6 +4,8 @@
 
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravEvents.h"
+#include "EditPane.h"
 #include "SelectionManager.h"
 
 namespace {
@@ -67,6 +69,11 @@ void CSelectMode::Activate() {
   selection->ShowFeedback(feedbackKind_, document->GetApp()->Settings().showEditMarks);
   selection->SetFeedbackState(feedbackKind_);
   selection->ShowSelectionOverlay();
+  // A switch between the two basic modes keeps the palette as it stands;
+  // an open palette is left alone.
+  if (document->EventState().renewingEditMode) return;
+  CEditPane* pane = document->GetActiveViewPane();
+  if (pane && !pane->IsPopupPaletteShown()) selection->RefreshPickState();
 }
 
 void CSelectMode::ShowGuidance() {

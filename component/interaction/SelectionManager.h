@@ -232,6 +232,10 @@ class CSelectionManager {
   void ExpandSelectionItems(int slot, int selectPoints);
   int ShowPopupPalette(FDMPOINT point, int kind);
   void GetPalettePoint(FDMPOINT* out);
+  // Refreshes what the user may pick next: the popup palette of the kind
+  // the current selection calls for, beside the selection (hidden when the
+  // selection is empty).
+  void RefreshPickState();
   FDMPOINT GetSavedCentre() const { return savedCentre_; }
   // The drag trackers carry the saved centre along with the transform they
   // ran.

@@ -44,11 +44,7 @@ int CSelectionManager::ExecuteCommand(CEditCommand& command, void* argument) {
   if (command.ReshowsSelection()) {
     UpdateSelectionDisplay();
     CEditPane* pane = ActivePane();
-    if (pane && !pane->IsPopupPaletteShown()) {
-      FDMPOINT point{};
-      GetPalettePoint(&point);
-      ShowPopupPalette(point, 0);
-    }
+    if (pane && !pane->IsPopupPaletteShown()) RefreshPickState();
   }
   return 1;
 }
@@ -81,11 +77,7 @@ int CSelectionManager::ExecuteCreateCommand(CEditCommand& command, int showGuida
   } else {
     UpdateSelectionDisplay();
   }
-  if (showGuidance == 1) {
-    FDMPOINT point{};
-    GetPalettePoint(&point);
-    ShowPopupPalette(point, 0);
-  }
+  if (showGuidance == 1) RefreshPickState();
   return 1;
 }
 

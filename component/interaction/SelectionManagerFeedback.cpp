@@ -345,6 +345,12 @@ int CSelectionManager::ShowPopupPalette(FDMPOINT point, int kind) {
   return 1;
 }
 
+void CSelectionManager::RefreshPickState() {
+  FDMPOINT point{};
+  GetPalettePoint(&point);
+  ShowPopupPalette(point, kPaletteChosen);
+}
+
 void CSelectionManager::GetPalettePoint(FDMPOINT* out) {
   if (!out) return;
   const FDMRECT region = GetSelectionRegion(kCurrentSlot);

@@ -241,17 +241,20 @@ void CCoordinateWindow::LayoutForMode(int mode) {
   // display shares the first cell (the segment mode's pair takes the
   // second).
   const std::vector<size_t> groups = GroupStarts(items_);
-  std::vector<int> groupCell(groups.size());
-  if (simple) {
-    for (size_t g = 0; g < groups.size(); ++g) {
-      groupCell[g] = mode == kSegmentMode ? 2 : static_cast<int>(g) + 1;
-    }
-    cellCount_ = kSimpleCells;
-  } else {
-    for (size_t g = 0; g < groups.size(); ++g) groupCell[g] = static_cast<int>(g) + 2;
-    cellCount_ = static_cast<int>(groups.size()) + 1;
+  itemCellNumbers_.assign(items_.size(), 0);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    int cell = static_cast<int>(g) + 2;
+    if (simple) cell = mode == kSegmentMode ? 2 : static_cast<int>(g) + 1;
+    const size_t end = g + 1 < groups.size() ? groups[g + 1] : items_.size();
+    for (size_t i = groups[g]; i < end; ++i) itemCellNumbers_[i] = cell;
   }
+  cellCount_ = simple ? kSimpleCells : static_cast<int>(groups.size()) + 1;
+  PlaceCells();
+  ResizeToFit();
+  Redraw();
+}
 
+void CCoordinateWindow::PlaceCells() {
   RECT client{};
   if (hwnd_) GetClientRect(hwnd_, &client);
   const int h = fontHeight_;
@@ -263,23 +266,18 @@ void CCoordinateWindow::LayoutForMode(int mode) {
     return Cell{kInset + column * kCellPitch * h, kInset + row * h};
   };
   mouseCell_ = cellAt(1);
-  itemCells_.assign(items_.size(), Cell{});
-  for (size_t g = 0; g < groups.size(); ++g) {
-    const size_t end = g + 1 < groups.size() ? groups[g + 1] : items_.size();
-    for (size_t i = groups[g]; i < end; ++i) itemCells_[i] = cellAt(groupCell[g]);
-  }
-  ResizeToFit();
-  Redraw();
+  itemCells_.clear();
+  for (int number : itemCellNumbers_) itemCells_.push_back(cellAt(number));
 }
 
 SIZE CCoordinateWindow::FrameSize() const {
   if (!hwnd_) return SIZE{0, 0};
-  RECT window{};
-  RECT client{};
-  GetWindowRect(hwnd_, &window);
-  GetClientRect(hwnd_, &client);
-  return SIZE{(window.right - window.left) - client.right,
-              (window.bottom - window.top) - client.bottom};
+  // From the styles, not from the rectangles: a window smaller than its
+  // frame has an empty client area that would hide part of the frame.
+  RECT frame{};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
 void CCoordinateWindow::ResizeToFit() {
@@ -605,10 +603,41 @@ LRESULT CCoordinateWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
       if (byCall && document_) document_->FireShowCoordinateWindow(wParam ? TRUE : FALSE);
       return result;
     }
-    case WM_MOVE:
-    case WM_SIZE:
+    case WM_SIZE: {
+      const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
+      if (document_) {
+        PlaceCells();
+        Redraw();
+      }
+      return result;
+    }
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      const SIZE frame = FrameSize();
+      const int h = fontHeight_;
+      info->ptMinTrackSize =
+          POINT{kCellWidth * h + frame.cx + 2 * kInset, h + frame.cy + 2 * kInset};
+      return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+      // Whole columns of cells, whatever size the user drags to.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      const SIZE snapped = SnapWindowWidth(pos->cx);
+      pos->cx = snapped.cx;
+      pos->cy = snapped.cy;
+      pos->flags &= ~SWP_NOSIZE;
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+    case WM_WINDOWPOSCHANGED: {
+      const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
       // The owner keeps the rectangle: the next window opens there.
       if (owner_) GetWindowRect(hwnd_, &owner_->MutableSettings().coordinateWindowRect);
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) ResizeToFit();
+      return result;
+    }
+    case WM_DISPLAYCHANGE:
+      screen_ = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+      KeepOnScreen();
       return DefWindowProcW(hwnd_, message, wParam, lParam);
     case WM_CLOSE:
       // The owner destroys the window and this object: nothing of it may

@@ -148,6 +148,8 @@ class CCoordinateWindow {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
   void ResizeToFit();
+  // Columns by the client width, and each cell's place, row by row.
+  void PlaceCells();
   SIZE FrameSize() const;
   void KeepOnScreen();
   void ComputeMeasures(const uint8_t* record);
@@ -169,6 +171,8 @@ class CCoordinateWindow {
   // The cell of the mouse pair and of each item.
   Cell mouseCell_{};
   std::vector<Cell> itemCells_;
+  // The cell number (from 1) of each item.
+  std::vector<int> itemCellNumbers_;
   int32_t mouseX_ = 0;
   int32_t mouseY_ = 0;
   int measuring_ = 0;

@@ -23,9 +23,9 @@
 
 #include "ClipDocument.h"
 #include "CommandMethodContext.h"
-#include "DocumentMacroCommands.h"
 #include "CuttingDocument.h"
 #include "DocFileTool.h"
+#include "DocumentMacroCommands.h"
 #include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
@@ -489,6 +489,9 @@ class CDravDoc : public COleUtlDoc,
   static constexpr uint16_t kNoticeDots = 0x4;
   static constexpr uint16_t kNoticeArrowheads = 0x8;
   uint16_t GetAttributeNotices() const { return attributeNotices_; }
+  // The context of the popup palette window that is open, -1 while none is.
+  int32_t GetPaletteContext() const { return paletteContext_; }
+  void SetPaletteContext(int32_t context) { paletteContext_ = context; }
   void SetAttributeNotices(uint16_t notices) { attributeNotices_ = notices; }
   uint32_t GetNoticeFlags() const { return noticeFlags_; }
   uint16_t GetLastReportedEditMode() const { return lastReportedEditMode_; }
@@ -1113,6 +1116,7 @@ class CDravDoc : public COleUtlDoc,
   uint16_t lastReportedEditMode_ = 0;
   uint32_t noticeFlags_ = 0;
   uint16_t attributeNotices_ = 0;
+  int32_t paletteContext_ = -1;
   uint16_t loadedState_ = 0;
   POINT lastInputPoint_{kPageOrigin, kPageOrigin};
   POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};

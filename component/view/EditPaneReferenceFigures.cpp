@@ -9,6 +9,7 @@
 #include "EditPane.h"
 #include "EditSetup.h"
 #include "LibraryErrors.h"
+#include "ModeOverlayManager.h"
 #include "MouseMode.h"
 #include "RegisterReferenceFigureCommand.h"
 #include "SelectionManager.h"
@@ -30,6 +31,41 @@ constexpr uint8_t kReferenceChildPlane = 1;
 constexpr int kReferenceActualSizeZoom = 1000;
 constexpr int32_t kReferenceRegisteredFromPane = 2;
 
+// The children of reference figure n that are copied for editing (the
+// generated parts, 0x1000, stay behind) and its name; a reference figure
+// without a name block has the empty name. A store failure raises its error.
+std::vector<std::vector<uint8_t>> ReadReferenceChildren(CDravDoc* document, int n,
+                                                        std::string* name) {
+  std::vector<uint8_t> composite(shared::kMaxCompositeBytes);
+  if (document->ReadFigure(kReferencePage, n, composite.data(), static_cast<int>(composite.size()),
+                           FDM_PART_WHOLE) <= 0) {
+    RaiseFigureStoreError(document->FigureStore());
+  }
+  std::vector<std::vector<uint8_t>> children =
+      figures::BreakUpComposite(document->FigureStore(), composite.data(), false);
+  char block[kReferenceNameBytes + 1] = {};
+  const bool named = shared::ReadU16LE(composite.data() + figures::kCompositeAttachedKeysAt) &
+                     figures::AttachedKeyBit(figures::kGroupNameKey);
+  int length = 0;
+  HFDM store = document->FigureStore();
+  auto* pageSet = reinterpret_cast<const FDMPAGESET*>(&document->GetPageSet());
+  if (named &&
+      (!FdmSelectPage(store, pageSet, kReferencePage) ||
+       !FdmReadFigurePart(store, n, kReferenceNamePart, block, kReferenceNameBytes, &length))) {
+    RaiseFigureStoreError(store);
+  }
+  name->assign(block, strnlen(block, kReferenceNameBytes));
+  return children;
+}
+
+// The overlays follow the pane and its page.
+void GiveOverlaysPane(CDravDoc* document, CEditPane* pane, int16_t page) {
+  CModeOverlayManager* overlays = document->GetOverlayManager();
+  if (!overlays) return;
+  overlays->NotifyAllPane(pane);
+  overlays->SetPage(page);
+}
+
 }  // namespace
 
 int CEditPane::GoToReferenceFigure(int n) {
@@ -46,44 +82,39 @@ int CEditPane::GoToReferenceFigure(int n) {
     document->FireChangeReferEditFigNumber(referenceFigure_ + 1);
     return 0;
   }
-  CEditSetup* setup = document->GetEditSetup();
-  setup->m_refFigName.clear();
-  if (CSelectionManager* selection = document->GetSelectionManager()) {
-    selection->HideSelection();
-    selection->ClearSlot(CSelectionManager::kCurrentSlot);
+  // The figure and its name are read before anything changes, so that a
+  // store failure leaves the pane on the copy it shows.
+  std::vector<std::vector<uint8_t>> children;
+  std::string name;
+  if (n < document->GetFigureCount(kReferencePage)) {
+    children = ReadReferenceChildren(document, n, &name);
   }
+  const auto page = static_cast<int16_t>(state_.currentPage);
+  // A drag keeps its selection; its overlays follow the pane below.
+  if (!mode || mode->GetState() != CMouseMode::kStateDragging) {
+    if (CSelectionManager* selection = document->GetSelectionManager()) {
+      selection->HideSelection();
+      selection->ClearSlot(CSelectionManager::kCurrentSlot);
+    }
+  }
+  GiveOverlaysPane(document, this, page);
   document->EndTextEditing(true);
 
   const int special = document->GetSpecialPageIndex();
   while (document->GetFigureCount(special) > 0) {
-    if (!document->DeleteFigure(special, document->GetFigureCount(special) - 1)) break;
-  }
-  if (n < document->GetFigureCount(kReferencePage)) {
-    std::vector<uint8_t> composite(shared::kMaxCompositeBytes);
-    if (document->ReadFigure(kReferencePage, n, composite.data(),
-                             static_cast<int>(composite.size()), FDM_PART_WHOLE) <= 0) {
+    if (!document->DeleteFigure(special, document->GetFigureCount(special) - 1)) {
+      // The figures left would mix with the new copy: the pane stays on the
+      // figure it shows, under its name, and the store's error is raised.
       RaiseFigureStoreError(document->FigureStore());
     }
-    // The generated parts (0x1000) stay behind.
-    for (std::vector<uint8_t>& child :
-         figures::BreakUpComposite(document->FigureStore(), composite.data(), false)) {
-      child[0] = kReferenceChildPlane;
-      if (!document->AppendFigure(special, child.data())) return 0;
-    }
-    // A reference figure without a name block has the empty name.
-    char name[kReferenceNameBytes + 1] = {};
-    const bool named = shared::ReadU16LE(composite.data() + figures::kCompositeAttachedKeysAt) &
-                       figures::AttachedKeyBit(figures::kGroupNameKey);
-    int length = 0;
-    HFDM store = document->FigureStore();
-    auto* pageSet = reinterpret_cast<const FDMPAGESET*>(&document->GetPageSet());
-    if (named &&
-        (!FdmSelectPage(store, pageSet, kReferencePage) ||
-         !FdmReadFigurePart(store, n, kReferenceNamePart, name, kReferenceNameBytes, &length))) {
-      RaiseFigureStoreError(store);
-    }
-    setup->m_refFigName.assign(name, strnlen(name, kReferenceNameBytes));
   }
+  CEditSetup* setup = document->GetEditSetup();
+  setup->m_refFigName.clear();
+  for (std::vector<uint8_t>& child : children) {
+    child[0] = kReferenceChildPlane;
+    if (!document->AppendFigure(special, child.data())) return 0;
+  }
+  setup->m_refFigName = name;
 
   referenceFigure_ = static_cast<int16_t>(n);
   if (document->GetFigureCount(special) > 0) {
@@ -116,6 +147,7 @@ void CEditPane::RegisterReferenceFigure(int n) {
   selection->HideSelection();
   selection->ClearSlot(CSelectionManager::kCurrentSlot);
   const auto page = static_cast<int16_t>(state_.currentPage);
+  GiveOverlaysPane(document, this, page);
   if (selection->SelectAllOnPage(page, kReferencePlanesAToN, 0) <= 0) {
     ThrowDocumentError(kNoFiguresToRegisterError);
   }

@@ -317,6 +317,7 @@ void CPopupCommand::DestroyPaletteWindow() {
   if (!hwnd_) return;
   HWND window = hwnd_;
   hwnd_ = nullptr;
+  if (IsWindowVisible(window)) document_->SetPaletteContext(kNoPaletteContext);
   if (IsWindow(window)) DestroyWindow(window);
 }
 
@@ -341,9 +342,14 @@ void CPopupCommand::Hide() {
   if (iconMode_) {
     EraseIcon();
   } else if (hwnd_) {
-    ShowWindow(hwnd_, SW_HIDE);
+    HideWindow();
   }
   shown_ = false;
+}
+
+void CPopupCommand::HideWindow() {
+  ShowWindow(hwnd_, SW_HIDE);
+  document_->SetPaletteContext(kNoPaletteContext);
 }
 
 // The icon is drawn by the pane's paint from the palette's state; drawing
@@ -400,6 +406,7 @@ void CPopupCommand::Open() {
   DeleteDC(memory);
   ReleaseDC(hwnd_, dc);
   SetTimer(hwnd_, kLeaveTimer, kLeaveInterval, nullptr);
+  document_->SetPaletteContext(context_);
 }
 
 bool CPopupCommand::GetItemRect(int index, RECT* rect) const {
@@ -565,7 +572,7 @@ void CPopupCommand::OnTimer(UINT_PTR id) {
       return;
     }
     if (!shown_) return;
-    ShowWindow(hwnd_, SW_HIDE);
+    HideWindow();
     if (context_ == kHoverContext) {
       shown_ = false;
       dismissedContext_ = context_;

@@ -65,6 +65,8 @@ class CPopupCommand {
   // The reveal: 2.5 ms a pixel, at once beyond 1000 ms.
   static constexpr int kMaxRevealMilliseconds = 1000;
   static constexpr LONG kIdleGuidance = 10;
+  // The document's palette-context word while no palette window is open.
+  static constexpr int32_t kNoPaletteContext = -1;
 
   CPopupCommand(CDravDoc* document, CEditPane* pane);
   ~CPopupCommand();
@@ -122,6 +124,8 @@ class CPopupCommand {
   bool CreatePaletteWindow();
   void DestroyPaletteWindow();
   void Open();
+  // Hides the window and tells the document that no palette is open.
+  void HideWindow();
   void DrawIcon();
   void EraseIcon();
   void Paint(HDC dc);

@@ -466,6 +466,16 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   return TRUE;
 }
 
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
+  if (!rect) return FALSE;
+  const RECT insets = NonClientInsets(style, exStyle);
+  rect->left -= insets.left;
+  rect->top -= insets.top;
+  rect->right += insets.right;
+  rect->bottom += insets.bottom;
+  return TRUE;
+}
+
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   auto w = FindWindow(hwnd);
   if (!w || !rect) return FALSE;
@@ -513,9 +523,53 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
 }
 
+namespace {
+
+// The largest tracking size this layer offers by default: it asks no
+// minimum of its own and no maximum below what a window may measure.
+constexpr LONG kMaxTrackExtent = 0x7FFF;
+
+// DefWindowProc's part in WM_WINDOWPOSCHANGING: a new size of a window the
+// user may size (WS_THICKFRAME) or of an overlapped window stays within its
+// tracking sizes.
+void KeepWithinTrackingSize(const Window& w, WINDOWPOS* pos) {
+  if (!pos || (pos->flags & SWP_NOSIZE)) return;
+  if (!(w.style & WS_THICKFRAME) && (w.style & (WS_POPUP | WS_CHILD))) return;
+  MINMAXINFO info{};
+  info.ptMaxSize = POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  info.ptMaxTrackSize = POINT{kMaxTrackExtent, kMaxTrackExtent};
+  Send(w.hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  pos->cx = std::clamp<int>(pos->cx, info.ptMinTrackSize.x,
+                            std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+  pos->cy = std::clamp<int>(pos->cy, info.ptMinTrackSize.y,
+                            std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
   auto w = FindWindow(hwnd);
   if (!w) return FALSE;
+  WINDOWPOS proposal{hwnd, after, x, y, cx, cy, flags};
+  if (flags & SWP_NOMOVE) {
+    proposal.x = w->rect.left;
+    proposal.y = w->rect.top;
+  }
+  if (flags & SWP_NOSIZE) {
+    proposal.cx = w->rect.right - w->rect.left;
+    proposal.cy = w->rect.bottom - w->rect.top;
+  }
+  if (!(flags & SWP_NOSENDCHANGING)) {
+    Send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&proposal));
+    w = FindWindow(hwnd);
+    if (!w) return FALSE;
+  }
+  after = proposal.hwndInsertAfter;
+  x = proposal.x;
+  y = proposal.y;
+  cx = proposal.cx;
+  cy = proposal.cy;
+  flags = proposal.flags;
   RECT old = w->rect;
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   RECT r = w->rect;
@@ -549,6 +603,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (wasVisible && w->parent) InvalidateWindow(w->parent, Region(old), true, false);
     if (visible) InvalidateWhole(hwnd);
   }
+  if (moved || sized || visible != wasVisible || (flags & SWP_FRAMECHANGED) ||
+      !(flags & SWP_NOZORDER)) {
+    WINDOWPOS outcome{hwnd, after, r.left, r.top, r.right - r.left, r.bottom - r.top, flags};
+    Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&outcome));
+    w = FindWindow(hwnd);
+    if (!w) return TRUE;
+  }
   if (moved || sized) SendSizeAndMove(*w);
   if (visible && !wasVisible && !w->parent && !(flags & SWP_NOACTIVATE)) SetActiveWindow(hwnd);
   if (!visible && wasVisible) {
@@ -579,6 +640,19 @@ BOOL ShowWindow(HWND hwnd, int command) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) { return IsReallyVisible(hwnd); }
+
+void BwChangeDisplay(int width, int height, int bitsPerPixel) {
+  BwSetSystemMetric(SM_CXSCREEN, width);
+  BwSetSystemMetric(SM_CYSCREEN, height);
+  // A window may close others while it answers: the list is taken first
+  // and each window checked before it is told.
+  const std::vector<HWND> windows = TopLevelWindows();
+  for (HWND hwnd : windows) {
+    if (FindWindow(hwnd)) {
+      Send(hwnd, WM_DISPLAYCHANGE, static_cast<WPARAM>(bitsPerPixel), MAKELPARAM(width, height));
+    }
+  }
+}
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   auto w = FindWindow(hwnd);
@@ -910,6 +984,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == HTVSCROLL || wParam == HTHSCROLL)
         ClickScrollBar(hwnd, static_cast<int>(wParam),
                        POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_WINDOWPOSCHANGING:
+      KeepWithinTrackingSize(*w, reinterpret_cast<WINDOWPOS*>(lParam));
       return 0;
     case WM_NCHITTEST: {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -538,9 +538,9 @@ TEST_F(MacroFigureCreationTest, CoordinatesBeyond32BitsAreRefusedNotWrapped) {
 }
 
 TEST_F(MacroFigureCreationTest, OmittedFillAndCurveDataFollowTheCurrentInteriorAndInputSetup) {
-  // Fill figures and arcs as curve data are not built yet: asking for one
-  // is refused with 0x2020BC2 and stores nothing, which shows the default
-  // each command took.
+  // Omitted, the fill follows the interior (a fill figure, kind 10, around
+  // the outline) and a circle's curve data the input setup (kind 9); given
+  // as 0, the plain outline is stored.
   CInterior* interior = Doc()->GetInterior();
   CInputSetup* setup = Doc()->GetInputSetup();
   const int16_t keptType = interior->m_interiorType;
@@ -553,6 +553,7 @@ TEST_F(MacroFigureCreationTest, OmittedFillAndCurveDataFollowTheCurrentInteriorA
     const char* name;
     std::function<std::vector<MacroArgValue>(bool)> args;  // true: fill or curve data 0 given
     bool curveData;  // the default comes from CircleData instead of the interior
+    int plainKind;
   };
   const Case cases[] = {
       {"38",
@@ -561,42 +562,42 @@ TEST_F(MacroFigureCreationTest, OmittedFillAndCurveDataFollowTheCurrentInteriorA
          if (given) v.push_back(int32_t{0});
          return v;
        },
-       false},
+       false, 6},
       {"468",
        [&](bool given) {
          std::vector<MacroArgValue> v{points()};
          if (given) v.push_back(int32_t{0});
          return v;
        },
-       false},
+       false, 6},
       {"684",
        [&](bool given) {
          std::vector<MacroArgValue> v{points()};
          if (given) v.push_back(int32_t{0});
          return v;
        },
-       false},
+       false, 9},
       {"579",
        [&](bool given) {
          std::vector<MacroArgValue> v{int32_t{4}, At(middle), radius, 0.0};
          if (given) v.push_back(int32_t{0});
          return v;
        },
-       false},
+       false, 6},
       {"87",
        [&](bool given) {
          std::vector<MacroArgValue> v{At(middle), radius, 0.0};
          if (given) v.insert(v.end(), {MacroArgValue(), int32_t{0}});
          return v;
        },
-       false},
+       false, 4},
       {"87",
        [&](bool given) {
          std::vector<MacroArgValue> v{At(middle), radius, 0.0};
          if (given) v.insert(v.end(), {MacroArgValue(), MacroArgValue(), int32_t{0}});
          return v;
        },
-       true},
+       true, 4},
   };
   int stored = 0;
   for (const Case& c : cases) {
@@ -605,14 +606,62 @@ TEST_F(MacroFigureCreationTest, OmittedFillAndCurveDataFollowTheCurrentInteriorA
     interior->m_interiorType = c.curveData ? 0 : 1;
     interior->m_arcFillMode = 2;
     setup->m_circleData = c.curveData ? 2 : 1;
-    EXPECT_EQ(Run(number, c.args(false)), 0x2020BC2u);
-    EXPECT_EQ(FiguresOnPage(), stored);
-    EXPECT_EQ(Run(number, c.args(true)), 0u);
-    EXPECT_EQ(FiguresOnPage(), ++stored);
+    constexpr int kFillKind = 10;
+    constexpr int kBezierKind = 9;
+    ASSERT_EQ(Run(number, c.args(false)), 0u);
+    ASSERT_EQ(FiguresOnPage(), ++stored);
+    EXPECT_EQ(Figure(stored - 1)[2] & 0x1F, c.curveData ? kBezierKind : kFillKind);
+    ASSERT_EQ(Run(number, c.args(true)), 0u);
+    ASSERT_EQ(FiguresOnPage(), ++stored);
+    EXPECT_EQ(Figure(stored - 1)[2] & 0x1F, c.plainKind);
   }
   interior->m_interiorType = keptType;
   interior->m_arcFillMode = keptArcFill;
   setup->m_circleData = keptCircleData;
+}
+
+// A fill of 1 stores a fill figure (kind 10) whose one outline is the figure
+// built; an arc's fill mode decides how its outline is closed, and a full
+// circle kept as curve data is filled as its curve.
+TEST_F(MacroFigureCreationTest, FilledFiguresWrapTheirOutline) {
+  constexpr int kFillKind = 10;
+  constexpr int kFirstOutlineAt = 46;
+  constexpr uint16_t kArcFillBit = 0x0200;
+  const double radius = Doc()->LengthToUser(400);
+  const FDMPOINT b{middle.x + 200, middle.y + 100};
+  struct Case {
+    const char* name;
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    int outlineKind;
+  };
+  const std::vector<Case> cases = {
+      {"rectangle", 38, {At(middle), At(b), int32_t{1}}, 6},
+      {"polygon", 579, {int32_t{5}, At(middle), radius, 0.0, int32_t{1}}, 6},
+      {"chord", 87, {At(middle), radius, 0.0, 90.0, int32_t{1}, int32_t{0}}, 4},
+      {"pie", 87, {At(middle), radius, 0.0, 90.0, int32_t{2}, int32_t{0}}, 4},
+      {"circle as curve",
+       87,
+       {At(middle), radius, 0.0, MacroArgValue(), int32_t{1}, int32_t{1}},
+       9},
+  };
+  std::vector<uint16_t> arcStyles;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Run(c.number, c.args), 0u);
+    const std::vector<uint8_t> fill = Figure(FiguresOnPage() - 1);
+    ASSERT_EQ(fill[2] & 0x1F, kFillKind);
+    EXPECT_EQ(shared::ReadU16LE(fill.data() + 6), 1) << "one outline";
+    const uint8_t* outline = fill.data() + kFirstOutlineAt;
+    EXPECT_EQ(outline[2] & 0x1F, c.outlineKind);
+    if (c.outlineKind == 4) arcStyles.push_back(shared::ReadU16LE(outline + 6) & kArcFillBit);
+  }
+  ASSERT_EQ(arcStyles.size(), 2u);
+  EXPECT_NE(arcStyles[0], arcStyles[1]) << "chord and pie close the arc differently";
+  // An arc (not a full turn) kept as curve data is not filled yet.
+  const int before = FiguresOnPage();
+  EXPECT_EQ(Run(87, {At(middle), radius, 0.0, 90.0, int32_t{1}, int32_t{1}}), 0x2020BC2u);
+  EXPECT_EQ(FiguresOnPage(), before);
 }
 
 TEST_F(MacroFigureCreationTest, ARegularPolygonIsAClosedPolylineOneLongerThanItsSides) {

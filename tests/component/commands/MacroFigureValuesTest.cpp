@@ -320,20 +320,20 @@ std::vector<uint8_t> PasteFrameOfNewItem(CDravItemContainer& items, COleUtlItem*
   return frame;
 }
 
-TEST_F(MacroFigureValuesTest, APasteFrameTakenFromFigureDataGetsItsOwnItem) {
+// A command that only reads a paste frame value leaves the document's
+// items as they are: no copy is made that nothing would hold.
+TEST_F(MacroFigureValuesTest, ReadingAPasteFrameValueCopiesNoItem) {
   CDravItemContainer& items = *doc_->GetItemContainer();
   COleUtlItem* item = nullptr;
   const std::vector<uint8_t> frame = PasteFrameOfNewItem(items, &item);
   ASSERT_NE(item, nullptr);
+  ASSERT_EQ(items.GetMostRecentItem(), item);
 
   MacroCommandResult* result = nullptr;
   ASSERT_EQ(Run(352, {FigureData(frame)}, &result), 0u);
   EXPECT_EQ(std::get<std::u16string>(result->ReturnValue().value), u"貼付枠");
   result->Release();
-  COleUtlItem* copy = items.GetMostRecentItem();
-  ASSERT_NE(copy, nullptr);
-  EXPECT_NE(copy, item) << "the record read from the value names a copy of the item";
-  EXPECT_NE(copy->GetItemNumber(), item->GetItemNumber());
+  EXPECT_EQ(items.GetMostRecentItem(), item);
 }
 
 TEST_F(MacroFigureValuesTest, APasteFramePassedThroughAFigureCommandComesBackWithANewItem) {

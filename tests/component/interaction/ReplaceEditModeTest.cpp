@@ -4,6 +4,7 @@
 
 #include "ModeFixture.h"
 #include "ReplaceEditMode.h"
+#include "shared/ByteOrder.h"
 
 namespace {
 
@@ -80,6 +81,24 @@ TEST_F(ReplaceEditModeTest, TheModePostsItsUpdateCodeAndWithdrawsItAtTheEnd) {
   EXPECT_TRUE(view->IsCommandProhibited(CReplaceEditMode::kReplaceModeUpdateCode));
   doc->SetInputMode(1);
   EXPECT_FALSE(view->IsCommandProhibited(CReplaceEditMode::kReplaceModeUpdateCode));
+}
+
+// The store keeps a linked frame (kind 14) from 46 bytes on; the replace
+// action reads only what such a record holds.
+TEST_F(ReplaceEditModeTest, AShortLinkedFrameIsReadOnlyAsFarAsItReaches) {
+  constexpr size_t kShortLinkBytes = 46;
+  constexpr int kLinkRectAt = 30;
+  // The buffer reaches as far as a paste frame's; the record ends at 46.
+  constexpr size_t kPasteFrameBytes = 88;
+  figtest::Bytes link(kPasteFrameBytes, 0);
+  link[0] = 1;
+  shared::PutU16LE(link.data() + 2, 14);
+  shared::PutU16LE(link.data() + 4, kShortLinkBytes);
+  const int32_t corners[] = {-1000, -1000, 1000, 1000};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(link.data() + kLinkRectAt + 4 * i, corners[i]);
+  Append(link);
+  CMouseMode* mode = Switch(99);
+  EXPECT_EQ(RaisedCode([&] { mode->OnLButtonDown(modetest::kLeft, page, 0, 0); }), 0x20209B9u);
 }
 
 }  // namespace

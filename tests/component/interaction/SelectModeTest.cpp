@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "DravEvents.h"
 #include "FailingAllocations.h"
 #include "ModeFixture.h"
 #include "SelectMode.h"
@@ -80,6 +81,47 @@ TEST_F(SelectModeTest, AModeStartedWithoutASelectionShowsTheHandlesOfALaterOne) 
   CModeOverlay* handles = selection->GetFeedbackOverlay(1);  // rotation handles
   ASSERT_NE(handles, nullptr);
   EXPECT_TRUE(handles->IsShown());
+}
+
+// A select mode that starts offers the palette of the current selection
+// beside it, unless the switch only renews the basic mode or the pane's
+// palette is open already.
+TEST_F(SelectModeTest, StartingOffersThePaletteOfTheSelectionUnlessRenewingOrOpen) {
+  constexpr int kLinePalette = 1;
+  constexpr int kOpenPalette = 7;
+  Append(figtest::Line(-1000, 0, 1000, 500));
+  CEditPane* pane = doc->GetActiveViewPane();
+  struct Case {
+    const char* name;
+    bool renew;
+    bool openBefore;
+    int kindAfter;  // 0: none offered
+  };
+  const Case cases[] = {
+      {"plain switch", false, false, kLinePalette},
+      {"renewing the basic mode", true, false, 0},
+      {"palette open", false, true, kOpenPalette},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+    SelectCurrent({0});
+    pane->HidePopupPalette();
+    if (c.openBefore) pane->ShowPopupPalette(kOpenPalette, FDMPOINT{1, 2});
+    if (c.renew) {
+      // The host answers the renew request with the other basic mode.
+      sink->onEvent = [&](DISPID id) {
+        if (id == kEventXbwRenewEditMode) doc->SetInputMode(2);
+      };
+      doc->ToggleBasicEditMode();
+      sink->onEvent = nullptr;
+    } else {
+      ASSERT_EQ(doc->SetInputMode(2), 1);
+    }
+    ASSERT_EQ(doc->GetInputModeType(), 2);
+    EXPECT_EQ(pane->IsPopupPaletteShown(), c.kindAfter != 0);
+    if (c.kindAfter != 0) EXPECT_EQ(pane->GetPopupPaletteKind(), c.kindAfter);
+  }
 }
 
 }  // namespace

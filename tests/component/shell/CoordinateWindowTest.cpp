@@ -18,6 +18,7 @@
 #include "shared/SettingsBlocks.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
+#include "win/SystemInfo.h"
 
 namespace {
 
@@ -62,6 +63,15 @@ class CoordinateDisplayTest : public ViewTest {
     CCoordinateWindow* window = app.GetCoordinateWindow();
     EXPECT_NE(window, nullptr);
     return window;
+  }
+  // The window's frame: its outer size less its client size.
+  static SIZE FrameOf(HWND hwnd) {
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    return SIZE{(outer.right - outer.left) - client.right,
+                (outer.bottom - outer.top) - client.bottom};
   }
   // The texts drawn at the cell's left edge (its labels), by cell.
   static std::vector<std::u16string> LabelsAt(const CCoordinateWindow& window, int x, int y) {
@@ -262,6 +272,74 @@ TEST_F(CoordinateDisplayTest, ADestroyedWindowClearsTheShownFlag) {
   EXPECT_EQ(window->GetHwnd(), nullptr);
   EXPECT_FALSE(app.IsCoordinateWindowShown());
   EXPECT_TRUE(IsWindowVisible(Show()->GetHwnd()));
+}
+
+// Sizing the window by a call, as the user's drag does, snaps it to whole
+// columns and places the cells again, row by row.
+TEST_F(CoordinateDisplayTest, SizingTheWindowSnapsItAndPlacesTheCellsAgain) {
+  UseSettings(2, 0);
+  CCoordinateWindow* window = Show();
+  HWND hwnd = window->GetHwnd();
+  const int h = window->GetFontHeight();
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  const int frameX = FrameOf(hwnd).cx;
+  const int frameY = FrameOf(hwnd).cy;
+  auto widthOf = [&](int columns) { return columns * 13 * h + (columns - 1) * h + frameX + 12; };
+  app.NotifyCoordinateWindow(15);  // six cells
+  ASSERT_EQ(window->GetCellCount(), 6);
+  struct Case {
+    double cells;
+    int columns;
+  };
+  for (const Case c : {Case{2.6, 3}, Case{1.2, 1}, Case{40.0, 6}}) {
+    SCOPED_TRACE(c.cells);
+    const int proposed = static_cast<int>(c.cells * 14 * h) - h + frameX + 12;
+    ASSERT_TRUE(MoveWindow(hwnd, outer.left, outer.top, proposed, 5, TRUE));
+    RECT now{};
+    GetWindowRect(hwnd, &now);
+    EXPECT_EQ(now.right - now.left, widthOf(c.columns));
+    const int rows = (window->GetCellCount() + c.columns - 1) / c.columns;
+    EXPECT_EQ(now.bottom - now.top, rows * h + frameY + 12);
+    EXPECT_EQ(window->GetColumns(), c.columns);
+  }
+  // Three columns: the fourth cell opens the second row.
+  MoveWindow(hwnd, outer.left, outer.top, widthOf(3), 5, TRUE);
+  std::vector<POINT> labelPlaces;
+  for (const auto& text : window->DescribeCells()) labelPlaces.push_back(POINT{text.x, text.y});
+  const POINT fourth{6, 6 + h};
+  EXPECT_TRUE(std::any_of(labelPlaces.begin(), labelPlaces.end(),
+                          [&](POINT p) { return p.x == fourth.x && p.y == fourth.y; }));
+}
+
+// The smallest size the user may drag to holds one cell.
+TEST_F(CoordinateDisplayTest, TheMinimumTrackingSizeHoldsOneCell) {
+  UseSettings(3, 0);
+  CCoordinateWindow* window = Show();
+  HWND hwnd = window->GetHwnd();
+  const int h = window->GetFontHeight();
+  const SIZE frame = FrameOf(hwnd);
+  MINMAXINFO info{};
+  SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 13 * h + frame.cx + 12);
+  EXPECT_EQ(info.ptMinTrackSize.y, h + frame.cy + 12);
+}
+
+// A smaller display brings a window that now lies outside it back inside.
+TEST_F(CoordinateDisplayTest, ADisplayChangeBringsTheWindowBackOnTheScreen) {
+  HWND hwnd = Show()->GetHwnd();
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  ASSERT_TRUE(MoveWindow(hwnd, 900, 700, width, height, TRUE));
+  constexpr int kScreenWidth = 800;
+  constexpr int kScreenHeight = 600;
+  BwChangeDisplay(kScreenWidth, kScreenHeight, 32);
+  GetWindowRect(hwnd, &r);
+  BwResetSystemMetrics();
+  EXPECT_EQ(r.right, kScreenWidth);
+  EXPECT_EQ(r.bottom, kScreenHeight);
 }
 
 }  // namespace

@@ -10,10 +10,14 @@
 #include "EditPane.h"
 #include "EditSetup.h"
 #include "FigureRecord.h"
+#include "ModeOverlayManager.h"
+#include "PaneFixture.h"
 #include "RecordBuilders.h"
 #include "RouteEventSink.h"
+#include "SelectionManager.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
@@ -161,6 +165,62 @@ TEST_F(ReferenceEditTest, RegisteringWritesThePageAsTheReferenceFigure) {
   EXPECT_EQ(shared::ReadU16LE(group.data() + 6), 2);  // two children
   EXPECT_EQ(doc->GetEditSetup()->m_refFigNo, 1);
   EXPECT_EQ(doc->GetEditSetup()->m_refFigRegistMode, 2);
+}
+
+// A store that refuses to delete (its figure block held by a reader) leaves
+// the copy shown and the number unchanged, and the failure is raised.
+TEST_F(ReferenceEditTest, AStoreThatCannotClearTheSpecialPageRaisesAndKeepsTheCopy) {
+  AddReferenceFigure({figtest::Line(0, 0, 200, 0)});
+  AddReferenceFigure({figtest::Line(0, 0, 100, 0), figtest::Line(0, 0, 0, 100)});
+  ASSERT_EQ(pane->GoToReferenceFigure(1), 1);
+  ASSERT_EQ(doc->GetFigureCount(special), 2);
+  sink->Clear();
+  constexpr int kFigureEntryBlock = 1;
+  const MISCBLOCK entries = doc->GetPageSet().blocks[kFigureEntryBlock];
+  ASSERT_NE(MiscBlockLock(entries), nullptr);
+  EXPECT_THROW(pane->GoToReferenceFigure(0), CSprException);
+  MiscBlockUnlock(entries);
+  EXPECT_EQ(pane->GetReferenceFigureNumber(), 1);
+  EXPECT_EQ(doc->GetFigureCount(special), 2);
+  EXPECT_TRUE(NumbersShown().empty());
+  // With the block free again the pane goes on as asked.
+  ASSERT_EQ(pane->GoToReferenceFigure(0), 1);
+  EXPECT_EQ(doc->GetFigureCount(special), 1);
+}
+
+// The current selection is emptied unless the mode drags (state 2); the
+// overlays take the pane and its page either way.
+TEST_F(ReferenceEditTest, ADragKeepsTheSelectionAndTheOverlaysTakeThePanesPage) {
+  AddReferenceFigure({figtest::Line(0, 0, 100, 0)});
+  AddReferenceFigure({figtest::Line(0, 0, 200, 0)});
+  struct Case {
+    int modeState;
+    int selectedAfter;
+  };
+  for (const Case c : {Case{CMouseMode::kStateIdle, 0}, Case{CMouseMode::kStateDragging, 1}}) {
+    SCOPED_TRACE(c.modeState);
+    ASSERT_EQ(pane->GoToReferenceFigure(1), 1);
+    ASSERT_EQ(pane->GetCurrentPage(), special);
+    panetest::RecordingMode* mode = nullptr;
+    ASSERT_EQ(doc->SwitchInputMode(1,
+                                   [&](int) {
+                                     auto made = std::make_unique<panetest::RecordingMode>(doc);
+                                     mode = made.get();
+                                     return made;
+                                   }),
+              1);
+    CSelectionManager* selection = doc->GetSelectionManager();
+    ASSERT_EQ(selection->SelectAllOnPage(static_cast<int16_t>(special), 0x3FFF, 1), 1);
+    CModeOverlay* marker = doc->GetOverlayManager()->CreatePointOverlay(1, FDMPOINT{10, 10}, 0, 0);
+    ASSERT_NE(marker, nullptr);
+    mode->state = c.modeState;
+    ASSERT_EQ(pane->GoToReferenceFigure(0), 1);
+    EXPECT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), c.selectedAfter);
+    EXPECT_EQ(marker->GetPage(), special);
+    mode->state = CMouseMode::kStateIdle;
+    doc->GetOverlayManager()->DestroyOverlay(&marker);
+    selection->ClearSlot(CSelectionManager::kCurrentSlot);
+  }
 }
 
 }  // namespace

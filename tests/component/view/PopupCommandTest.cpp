@@ -2,6 +2,7 @@
 // place, the reveal, its buttons and its two timers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "DravEvents.h"
@@ -180,10 +181,12 @@ TEST_F(PopupCommandTest, TheIconOpensAfterAHundredMillisecondsAndCollapsesWhenLe
   ASSERT_TRUE(palette->OnPaneMouseMove(pane, onIcon.x, onIcon.y));
   BwAdvanceClock(99);
   EXPECT_FALSE(IsWindowVisible(palette->GetHwnd()));
+  EXPECT_EQ(doc->GetPaletteContext(), -1);  // the icon is no open palette
   const DWORD before = GetTickCount();
   BwAdvanceClock(1);
   EXPECT_TRUE(IsWindowVisible(palette->GetHwnd()));
   EXPECT_FALSE(palette->IsIconMode());
+  EXPECT_EQ(doc->GetPaletteContext(), 1);
   // A 72 by 70 palette slides in from the left over 180 ms of the clock.
   EXPECT_EQ(GetTickCount() - before, 1u + 180u);
 
@@ -198,6 +201,31 @@ TEST_F(PopupCommandTest, TheIconOpensAfterAHundredMillisecondsAndCollapsesWhenLe
   EXPECT_FALSE(IsWindowVisible(palette->GetHwnd()));
   EXPECT_TRUE(palette->IsIconMode());
   EXPECT_TRUE(palette->IsShown());
+  EXPECT_EQ(doc->GetPaletteContext(), -1);
+}
+
+// The document's palette-context word names the open palette's context and
+// is -1 once the window is hidden, however it is hidden.
+TEST_F(PopupCommandTest, TheDocumentKnowsTheContextOfTheOpenPalette) {
+  constexpr int kContext = 22;  // opens at once, without the icon
+  struct Case {
+    const char* name;
+    std::function<void()> hide;
+  };
+  const Case cases[] = {
+      {"hidden", [&] { palette->Hide(); }},
+      {"context changed", [&] { ASSERT_TRUE(palette->SetContext(1)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    palette = std::make_unique<CPopupCommand>(doc, pane);
+    ASSERT_TRUE(palette->SetContext(kContext));
+    palette->Request(nullptr);
+    ASSERT_TRUE(IsWindowVisible(palette->GetHwnd()));
+    EXPECT_EQ(doc->GetPaletteContext(), kContext);
+    c.hide();
+    EXPECT_EQ(doc->GetPaletteContext(), -1);
+  }
 }
 
 // The pane makes its palette once and shows it while the palette setting

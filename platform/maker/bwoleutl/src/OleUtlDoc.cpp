@@ -539,3 +539,12 @@ HRESULT COleUtlDoc::XContainerNotify::UpdateContainerState(LONG, LONG, LONG, LON
                                                            LONG) {
   return S_OK;
 }
+
+POSITION OleUtlGetFirstViewPosition(const COleUtlDoc* document) {
+  return document ? document->GetFirstViewPosition() : nullptr;
+}
+
+COleUtlView* OleUtlGetNextView(const COleUtlDoc* document, POSITION& position) {
+  if (!document || !position) return nullptr;
+  return document->GetNextView(position);
+}

@@ -37,7 +37,10 @@ inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_MOUSEACTIVATE = 0x0021;
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
+inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_NCHITTEST = 0x0084;
@@ -147,6 +150,33 @@ inline constexpr UINT SWP_NOACTIVATE = 0x0010;
 inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
 inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
 inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+inline constexpr UINT SWP_NOSENDCHANGING = 0x0400;
+
+// The proposal of WM_WINDOWPOSCHANGING (which a procedure may change before
+// it takes effect) and the outcome of WM_WINDOWPOSCHANGED; lParam points to
+// it. Under SWP_NOMOVE or SWP_NOSIZE the fields hold the current position or
+// size.
+struct WINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+};
+using LPWINDOWPOS = WINDOWPOS*;
+
+// WM_GETMINMAXINFO: lParam points to it, filled with the defaults; the
+// procedure may raise the minimum or lower the maximum tracking size.
+struct MINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};
+using LPMINMAXINFO = MINMAXINFO*;
 
 // GetWindow relations.
 inline constexpr UINT GW_HWNDFIRST = 0;
@@ -274,6 +304,9 @@ HWND GetDesktopWindow();
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
+// Widens a client rectangle to the window rectangle a window of the styles
+// has (frame, caption, scroll bars; this layer draws no menu bar).
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
@@ -282,8 +315,18 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // Hiding a window moves a focus inside it to its parent; hiding the active
 // window activates its owner when that is visible and enabled, else the
 // topmost visible enabled top-level window (none when there is no such one).
+// The window is sent WM_WINDOWPOSCHANGING with the proposal first (unless
+// SWP_NOSENDCHANGING) and takes the proposal as the procedure leaves it;
+// DefWindowProc keeps a new size of a sizable (WS_THICKFRAME) or overlapped
+// window within the tracking sizes that WM_GETMINMAXINFO gives. Afterwards
+// WM_WINDOWPOSCHANGED tells the outcome, followed by WM_SIZE and WM_MOVE when
+// the size or place changed. MoveWindow goes the same way.
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
 BOOL ShowWindow(HWND hwnd, int command);
+// A change of the display: the screen takes the new size (SM_CXSCREEN,
+// SM_CYSCREEN) and every top-level window is sent WM_DISPLAYCHANGE with the
+// bits per pixel and MAKELPARAM(width, height).
+void BwChangeDisplay(int width, int height, int bitsPerPixel);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);

@@ -395,10 +395,12 @@ TEST_F(OleUtlDocTest, ViewsJoinOneDocumentInOrder) {
   EXPECT_TRUE(b->AttachToDocument(doc));
   CPlainDoc other;
   EXPECT_FALSE(a->AttachToDocument(&other));
-  POSITION p = doc->GetFirstViewPosition();
-  EXPECT_EQ(doc->GetNextView(p), a);
-  EXPECT_EQ(doc->GetNextView(p), b);
+  POSITION p = OleUtlGetFirstViewPosition(doc);
+  EXPECT_EQ(OleUtlGetNextView(doc, p), a);
+  EXPECT_EQ(OleUtlGetNextView(doc, p), b);
   EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(OleUtlGetNextView(doc, p), nullptr);
+  EXPECT_EQ(OleUtlGetFirstViewPosition(nullptr), nullptr);
   delete a;  // leaves the list
   EXPECT_EQ(doc->GetViewCount(), 1);
 }

@@ -298,3 +298,9 @@ class COleUtlDoc : public CCmdTarget {
 // and answers DISP_E_EXCEPTION; any other answers its OLE code
 // (COleException::Process). The exception is deleted.
 HRESULT OleUtlExceptionToExcepInfo(CException* e, EXCEPINFO* info);
+
+// The library's entries for walking a document's views, in the order they
+// attached: the first position (null for no view or no document) and the
+// view at a position, which moves on to the next (null at the end).
+POSITION OleUtlGetFirstViewPosition(const COleUtlDoc* document);
+COleUtlView* OleUtlGetNextView(const COleUtlDoc* document, POSITION& position);
