@@ -271,11 +271,14 @@ bool HostCore::Start() {
 bool HostCore::Unload() {
   if (unloaded_) return true;
   unloaded_ = true;
-  // The windows go first, as the host's frame closes them.
-  for (auto& object : windowObjects_) {
+  // The windows go first, as the host's frame closes them. A handler may
+  // open a further window, which adds to the list: it is walked by index and
+  // the new window is unloaded as well.
+  for (size_t i = 0; i < windowObjects_.size(); ++i) {
+    HostObject* object = windowObjects_[i].get();
     if (SprTypeOf(object->Property(u"Parent").tag) == kSprTypeObject) {
-      SendWindowEvent(object.get(), u"QueryUnLoad");
-      SendWindowEvent(object.get(), u"UnLoad");
+      SendWindowEvent(object, u"QueryUnLoad");
+      SendWindowEvent(object, u"UnLoad");
     }
   }
   return CallNative(u"DRAV_ONUNLOADAPP", {});

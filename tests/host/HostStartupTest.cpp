@@ -191,6 +191,48 @@ TEST(HostStartup, TheDocumentWindowsEventsReachTheCore) {
   CoUninitialize();
 }
 
+// A handler the unload reaches may open a further document window (here
+// the host's "Quit", which the core calls when an outside tool's last
+// document goes): the unload goes on over the windows it holds then and
+// unloads the new one as well.
+TEST(HostStartup, AWindowOpenedWhileUnloadingIsUnloadedToo) {
+  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
+  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  {
+    host::HostCore core(u"/NOLOGO");
+    ASSERT_TRUE(core.Start());
+    ASSERT_EQ(core.DocumentWindowCount(), 1u);
+    // The host's document was handed over by an outside tool.
+    static_cast<host::HostObject*>(core.Root().Property(u"Document").payload.object)
+        ->SetBoolean(u"xbwBAM", true);
+    IScriptObject* documents = core.Root().Property(u"Documents").payload.object;
+    int quits = 0;
+    IScriptObject* opened = nullptr;
+    core.Root().SetMethod(u"Quit", [&](const auto&, SprValue*) {
+      if (quits++ > 0) return;
+      shared::OwnedScriptValue added;
+      shared::CallMethodByName(documents, u"Add", &added, 0, nullptr);
+      // The unload query of the new window puts it back to TRUE.
+      opened = core.Root().Property(u"Window").payload.object;
+      const shared::ScriptArg no = shared::ScriptArg::InitBool(false);
+      const shared::ScriptArg* noArgs[] = {&no};
+      shared::PutPropertyByName(opened, u"CanUnload", 1, noArgs);
+    });
+    ASSERT_TRUE(core.Unload());
+    EXPECT_EQ(core.DocumentWindowCount(), 2u);
+    EXPECT_EQ(quits, 1);
+    ASSERT_NE(opened, nullptr);
+    shared::OwnedScriptValue canUnload;
+    ASSERT_TRUE(shared::GetPropertyByName(opened, u"CanUnload", &canUnload));
+    EXPECT_NE(canUnload.ToLong(), 0);
+  }
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
 TEST(HostStartup, TheCommandLineKeepsItemsWhole) {
   EXPECT_EQ(host::CommandLineOf({"/P", "two words.bdd", "", "/HLINK", "a/b"}),
             u"/P \"two words.bdd\" \"\" /HLINK a/b");
