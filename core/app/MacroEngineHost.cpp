@@ -28,6 +28,7 @@
 #include "InputEvents.h"
 #include "MacroCalls.h"
 #include "MacroCommandLine.h"
+#include "MacroEditorManager.h"
 #include "MacroVisor.h"
 #include "ModalState.h"
 #include "ObjectAccessors.h"
@@ -479,6 +480,7 @@ bool IsMacroDebuggerProject() {
 
 void ReleaseMacroEngineObjects() {
   MacroEngineHost& host = GetMacroEngineHost();
+  DestroyMacroEditorManager();
   ReleaseMacroVisor();
   shared::ReleaseHeldInterface(host.openDialogs);
   for (const LibrarySlot& slot : kMacroLibraries) shared::ReleaseHeldInterface(host.*slot.field);
