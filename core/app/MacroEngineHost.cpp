@@ -95,26 +95,6 @@ IScriptObject* ApplicationProject() {
   return TryNamedElement(projects.Object(), kApplicationProject);
 }
 
-// The project "Dravik11" made current for a while: the object that
-// "TemporaryChangeCurrent"(0) answers puts the previous project back when
-// it is released.
-class TemporaryCurrentProject {
- public:
-  TemporaryCurrentProject() {
-    CScriptObjectProxy project(ApplicationProject());
-    shared::OwnedScriptValue answer;
-    TryCallWith(project.Object(), u"TemporaryChangeCurrent", {ScriptArg::InitLong(0)}, &answer);
-    holder_ = LiveObjectOf(answer);
-  }
-  ~TemporaryCurrentProject() { shared::ReleaseHeldInterface(holder_); }
-  TemporaryCurrentProject(const TemporaryCurrentProject&) = delete;
-  TemporaryCurrentProject& operator=(const TemporaryCurrentProject&) = delete;
-  bool Made() const { return holder_ != nullptr; }
-
- private:
-  IScriptObject* holder_ = nullptr;
-};
-
 void SetMacroLibraryOptions() {
   MacroEngineHost& host = GetMacroEngineHost();
   RunLibraryFunction(u"MACLIB_EntryFuncName_BeforeRun",
@@ -260,6 +240,15 @@ MacroEngineHost& GetMacroEngineHost() {
   static MacroEngineHost host;
   return host;
 }
+
+TemporaryCurrentProject::TemporaryCurrentProject() {
+  CScriptObjectProxy project(ApplicationProject());
+  shared::OwnedScriptValue answer;
+  TryCallWith(project.Object(), u"TemporaryChangeCurrent", {ScriptArg::InitLong(0)}, &answer);
+  holder_ = LiveObjectOf(answer);
+}
+
+TemporaryCurrentProject::~TemporaryCurrentProject() { shared::ReleaseHeldInterface(holder_); }
 
 int EnsureMacroExecLibrary() {
   MacroEngineHost& host = GetMacroEngineHost();

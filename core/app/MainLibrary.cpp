@@ -9,6 +9,7 @@
 #include "CoreIds.h"
 #include "CoreTimers.h"
 #include "DocumentEvents.h"
+#include "DocumentNatives.h"
 #include "FileFindInformation.h"
 #include "GrayoutNatives.h"
 #include "InplaceServer.h"
@@ -369,10 +370,14 @@ using MainLibrary = MainLibraryTables<
     Pending<u"DRAV_OLDMACIF">,
     MainEntry<EntryForm::PassNothing,
               DeziMethod<u"DRAV_ONEXECUTED", kDeziAny, &shared::DeziPassNothing<&DravOnExecuted>>>,
-    PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">, Pending<u"DRAV_GETDOCUMENTSITEM">,
-    Pending<u"DRAV_GETSAVEOPTIONONCLOSE">,
+    PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">,
+    PassBoth<DeziMethod<u"DRAV_GETDOCUMENTSITEM", kDeziAny, &DravGetDocumentsItem,
+                        OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_GETSAVEOPTIONONCLOSE", kDeziLong, &DravGetSaveOptionOnClose,
+                        OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_GETDEBUGGERSTATUS", kDeziLong, &DravGetDebuggerStatus>>,
-    Pending<u"DRAV_DOCUMENTRUN">,
+    PassBoth<
+        DeziMethod<u"DRAV_DOCUMENTRUN", kDeziNone, &DravDocumentRun, Arg(shared::kDeziString)>>,
     PassBoth<DeziMethod<u"DRAV_APPRUN", kDeziNone, &DravAppRun, OptionalArg(shared::kDeziString),
                         OptionalArg(kDeziLong)>>,
     Pending<u"DRAV_GETPRINTER">,
