@@ -33,6 +33,7 @@
 #include "ModalState.h"
 #include "ObjectAccessors.h"
 #include "ObjectCreation.h"
+#include "OldMacroLibrary.h"
 #include "StartContext.h"
 #include "StatusElements.h"
 #include "SystemHelpers.h"
@@ -469,6 +470,7 @@ bool IsMacroDebuggerProject() {
 
 void ReleaseMacroEngineObjects() {
   MacroEngineHost& host = GetMacroEngineHost();
+  DestroyDravLibrary();
   DestroyMacroEditorManager();
   ReleaseMacroVisor();
   shared::ReleaseHeldInterface(host.openDialogs);

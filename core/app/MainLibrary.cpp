@@ -21,6 +21,7 @@
 #include "MacroVisor.h"
 #include "MenuBars.h"
 #include "MessageNatives.h"
+#include "OldMacroLibrary.h"
 #include "RecursiveEdit.h"
 #include "StatusElements.h"
 #include "StdFunctionWait.h"
@@ -367,7 +368,7 @@ using MainLibrary = MainLibraryTables<
                         OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_STDFUNCTIONMACRO", kDeziLong, &DravStdFunctionMacro,
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
-    Pending<u"DRAV_OLDMACIF">,
+    PassBoth<DeziMethod<u"DRAV_OLDMACIF", kDeziNone, &DravOldMacIf, Arg(kDeziLong), Arg(kDeziAny)>>,
     MainEntry<EntryForm::PassNothing,
               DeziMethod<u"DRAV_ONEXECUTED", kDeziAny, &shared::DeziPassNothing<&DravOnExecuted>>>,
     PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">,
@@ -430,7 +431,8 @@ using MainLibrary = MainLibraryTables<
     MessageBoxEntry<u"DRAV_WARNINGMSGBOX", &DravWarningMsgBox>,
     PassBoth<DeziMethod<u"DRAV_SETENTERFUNCTIONCID", kDeziLong, &DravSetEnterFunctionCid,
                         OptionalArg(kDeziLong)>>,
-    Pending<u"DRAV_GETDRAVLIBRARY">, Pending<u"DRAV_GETAPPCLOSERESULT">,
+    PassBoth<DeziMethod<u"DRAV_GETDRAVLIBRARY", kDeziAny, &DravGetDravLibrary>>,
+    Pending<u"DRAV_GETAPPCLOSERESULT">,
     PassBoth<DeziMethod<u"DRAV_ISINPLACESERVER", shared::kDeziBoolean, &DravIsInplaceServer>>,
     Pending<u"DRAV_DISPLAYMODE">, Pending<u"DRAV_HIDEMODE">, Pending<u"DRAV_DISPLAYGUIDANCE">,
     Pending<u"DRAV_HIDEGUIDANCE">, TimedMacroEntry<u"DRAV_SETONTIMEMACRO", &DravSetOnTimeMacro>,
