@@ -183,7 +183,7 @@ int32_t ConfirmCloseDocument(IScriptObject* document, int32_t kind) {
 int32_t ConfirmCloseAllDocuments(int32_t kind) {
   if (OpenDocumentCount() == 0) return 1;
   CScriptObjectProxy first(TryGetGlobalObject(u"Document"));
-  int32_t result = ConfirmCloseDocument(first.Object(), kind);
+  int32_t result = first.IsNull() ? 1 : ConfirmCloseDocument(first.Object(), kind);
   if (result != 0) {
     CScriptObjectProxy documents(TryGetGlobalObject(u"Documents"));
     const bool macrosRun = GetMacroEngineHost().execLibraryReady != 0;
@@ -195,7 +195,7 @@ int32_t ConfirmCloseAllDocuments(int32_t kind) {
       return result != 0;
     });
   }
-  if (result == 0) MakeCurrent(first.Object());
+  if (result == 0 && !first.IsNull()) MakeCurrent(first.Object());
   return result;
 }
 

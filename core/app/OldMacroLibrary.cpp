@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "../commands/OldMacroSettingOperations.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "ApplicationRecords.h"
@@ -330,6 +331,7 @@ void RunOldMacroSetting(int32_t code, ScriptValue& value) {
       return;
     }
     default:
+      if (IsCommandLayerOldMacroCode(code)) RunOldMacroSettingOperation(code, value);
       return;
   }
 }

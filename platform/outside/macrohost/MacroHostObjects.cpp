@@ -56,6 +56,9 @@ const std::vector<ObjectClass>& Classes() {
       {outside::kMacroDocumentProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B09"),
        {u"Open", u"Close"}},
+      {outside::kDocumentUtilityProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0C"),
+       {u"CheckPathType", u"RecentFile", u"ExistFile"}},
   };
   return classes;
 }

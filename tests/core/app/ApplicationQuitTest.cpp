@@ -15,6 +15,7 @@
 #include "FrameTestSupport.h"
 #include "RecordStoreSupport.h"
 #include "StartContext.h"
+#include "win/Events.h"
 #include "win/Registry.h"
 
 namespace quittest {
@@ -282,6 +283,23 @@ TEST_F(ApplicationQuit, DiscardingAsksNothingAndSavedDocumentsAreNeverAsked) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(CurrentPuts().size(), madeCurrent);
   }
+}
+
+// A document an outside tool handed over is released and the tool told
+// through the named event of its full name ("\\" made "/").
+TEST_F(ApplicationQuit, TheOutsideToolLearnsThroughItsEventThatTheDocumentClosed) {
+  FakeScriptObject& document = AddDocument(u"Z:\\docs\\a.bdd", true);
+  document.Property(u"xbwBAM", BooleanValue(true));
+  document.Property(u"xbwSpecialBAM", BooleanValue(false));
+  document.Property(u"xbwFullName", TextValue(u"C:\\tool\\plan.bdd"));
+  document.On(u"xbwReleaseDocumentHandle", [](const auto&, SprValue*) {});
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, "C:/tool/plan.bdd");
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(Run(u"DRAV_ONQUERYUNLOADAPP", {ScriptArg::InitLong(1)}), 0);
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(document.CallsOf(u"xbwReleaseDocumentHandle").size(), 1u);
+  EXPECT_TRUE(document.Get(u"xbwSpecialBAM").ToBoolean());
+  CloseHandle(event);
 }
 
 }  // namespace quittest

@@ -159,4 +159,37 @@ TEST_F(OldMacroLibrary, ASixteenBitValueOutOfRangeRaisesTheOverflowError) {
   EXPECT_EQ(static_cast<uint32_t>(Settings(45, kept)), kSprRuntimeErrorFacility | SprErrOverflow);
 }
 
+// The command layer's codes: 51 sets the backup options that are given
+// and 50 reads all five back; 76 sets the measure-line input code and 75
+// reads it.
+TEST_F(OldMacroLibrary, TheBackupOptionsAndTheMeasureLineInputCodeGoBothWays) {
+  core::AutoBackupSettings before{};
+  core::GetAutoBackupSettings(before);
+  shared::OwnedScriptValue options;
+  options.InitRecord();
+  for (const auto& [index, given] : {std::pair{1, 1}, std::pair{4, 15}}) {
+    const ScriptArg key = ScriptArg::InitLong(index);
+    const ScriptArg* keys[] = {&key};
+    shared::TrySetRecordMember(&options, ScriptArg::InitLong(given), 1, keys);
+  }
+  ASSERT_EQ(Settings(51, options), 0);
+  shared::OwnedScriptValue read;
+  ASSERT_EQ(Settings(50, read), 0);
+  const int32_t expected[] = {1, before[1], before[2], 15, before[4]};
+  for (int32_t i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    shared::OwnedScriptValue member;
+    const ScriptArg key = ScriptArg::InitLong(i);
+    const ScriptArg* keys[] = {&key};
+    ASSERT_EQ(shared::TryGetRecordMember(read, &member, 1, keys), 0);
+    EXPECT_EQ(member.ToLong(), expected[i - 1]);
+  }
+  shared::OwnedScriptValue code;
+  code.SetLong(263);
+  ASSERT_EQ(Settings(76, code), 0);
+  shared::OwnedScriptValue current;
+  ASSERT_EQ(Settings(75, current), 0);
+  EXPECT_EQ(current.ToLong(), 263);
+}
+
 }  // namespace oldmacrotest

@@ -4,13 +4,11 @@
 // would open an event by name are stand-ins in this process.
 #pragma once
 
+#include "win/Process.h"
 #include "win/WinTypes.h"
 
 inline constexpr DWORD EVENT_MODIFY_STATE = 0x0002;
 inline constexpr DWORD EVENT_ALL_ACCESS = 0x1F0003;
-inline constexpr DWORD WAIT_OBJECT_0 = 0;
-inline constexpr DWORD WAIT_TIMEOUT = 258;
-inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 inline constexpr LONG ERROR_ALREADY_EXISTS = 183;
 
 // A new event, or the open one of that name (GetLastError then
