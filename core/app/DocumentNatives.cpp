@@ -10,6 +10,7 @@
 #include "GuardedMembers.h"
 #include "MacroCalls.h"
 #include "MacroEngineHost.h"
+#include "bwmisc32/MiscString.h"
 #include "bwpre/Errors.h"
 #include "com/AutomationErrors.h"
 
@@ -24,18 +25,6 @@ constexpr int32_t kAskingMode = 1;
 constexpr int32_t kFirstOption = 1;
 constexpr int32_t kLastOption = 3;
 constexpr int32_t kEndInputModeCommand = 5005;
-
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i];
-    char16_t y = b[i];
-    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - u'a' + u'A');
-    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - u'a' + u'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Whether the macro collection has a macro of that name: a call that
 // raises the run time's member-not-found error tells it has not; any other
@@ -73,7 +62,7 @@ IScriptObject* FindDocumentByFullName(const shared::CScriptString& name) {
   ForEachItem(documents.Object(), [&](IScriptObject* document) {
     shared::CScriptString fullName;
     if (!TryReadText(document, u"FullName", fullName) ||
-        !SameIgnoringCase(fullName.View(), name.View())) {
+        MiscStrCmpW(fullName.Text(), name.Text(), MISC_CMP_FOLD_CASE_WIDTH) != 0) {
       return true;
     }
     document->AddRef();

@@ -17,6 +17,7 @@
 #include "MacroCalls.h"
 #include "MacroEngineHost.h"
 #include "ObjectCreation.h"
+#include "bwmisc32/MiscString.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "com/Dispatch.h"
@@ -485,17 +486,9 @@ const OldMacroName kOldMacroNameTable[kOldMacroNames] = {{u"ACTIVESCREEN", 1},
 
 namespace {
 
-const OldMacroName* FindOldMacroName(std::u16string_view name) {
+const OldMacroName* FindOldMacroName(const shared::CScriptString& name) {
   for (const OldMacroName& entry : kOldMacroNameTable) {
-    const std::u16string_view known(entry.name);
-    if (known.size() != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; same && i < name.size(); ++i) {
-      char16_t c = name[i];
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-      same = c == known[i];
-    }
-    if (same) return &entry;
+    if (MiscStrCmpW(entry.name, name.Text(), MISC_CMP_FOLD_CASE_WIDTH) == 0) return &entry;
   }
   return nullptr;
 }
@@ -527,7 +520,7 @@ void COldMacroPart::InvokeMember(LONG id, const char16_t* name, DWORD flags, Spr
   const shared::CScriptString asked(name ? name : library->requestedName.Text());
   // The run time's argument check of the old name's own entry, before the
   // call leaves for an outside library.
-  if (const OldMacroName* entry = FindOldMacroName(asked.View());
+  if (const OldMacroName* entry = FindOldMacroName(asked);
       entry && frame && frame->count > static_cast<uint32_t>(entry->maxArguments)) {
     SprRaiseError(SprErrWrongArgumentCount);
   }
