@@ -6,6 +6,7 @@
 #include "CloseDocuments.h"
 #include "DocumentWindowEvents.h"
 #include "MacroHostingTestSupport.h"
+#include "outside/MacroEditManager.h"
 
 namespace closedocumentstest {
 
@@ -54,6 +55,30 @@ TEST_F(CloseDocuments, ASaveThatFailsRefusesTheClose) {
   saveFails = true;
   EXPECT_EQ(core::ConfirmCloseDocument(document, core::kCloseAsking), 0);
   EXPECT_EQ(core::QuitRefusalCode(), core::kSaveRefused);
+}
+
+// While macros run, the macro editor is asked: a document whose macro
+// applications may not close refuses without a question, and an editor
+// that answers the end-session query with 3 refuses the quit with its box.
+TEST_F(CloseDocuments, TheMacroEditorCanRefuseTheCloseAndTheQuit) {
+  ASSERT_EQ(core::EnsureMacroExecLibrary(), 1);
+  recorder.AnswerLong(outside::kMacroEditManagerProgId, u"QueryCloseDocumentMacroApps", 1);
+  EXPECT_EQ(core::ConfirmCloseDocument(document, core::kCloseAsking), 1);
+  EXPECT_EQ(boxes.size(), 1u);
+  recorder.AnswerLong(outside::kMacroEditManagerProgId, u"QueryCloseDocumentMacroApps", 0);
+  EXPECT_EQ(core::ConfirmCloseDocument(document, core::kCloseAsking), 0);
+  EXPECT_EQ(core::QuitRefusalCode(), core::kSaveRefused);
+  EXPECT_EQ(boxes.size(), 1u);
+  boxes.clear();
+
+  recorder.AnswerLong(outside::kMacroEditManagerProgId, u"QueryEndSessionMacroApps", 3);
+  root.Property(u"CanUnload", coretest::BooleanValue(true));
+  EXPECT_EQ(Run(u"DRAV_ONQUERYLOGOFF", {}), 0);
+  EXPECT_FALSE(root.Get(u"CanUnload").ToBoolean());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"マクロ編集中は終了できません。");
+  EXPECT_EQ(boxes[0].caption, u"Dravik");
+  EXPECT_EQ(boxes[0].style, 0x30u);
 }
 
 }  // namespace closedocumentstest
