@@ -151,4 +151,19 @@ TEST_F(MacroEditorManager, TheApplicationInformationHasItsKeysInOrder) {
   EXPECT_EQ(id.ToLong(), 0x30000);
 }
 
+// A debug request runs once the native has returned: the macro is
+// debugged inside gray-out mode 0x0202008B and then goes back to its
+// editor.
+TEST_F(MacroEditorManager, ADebugRequestDebugsTheMacroThenHandsItToTheEditor) {
+  FakeScriptObject& macro = Object();
+  Call(u"ME_POSTDEBUG", {ScriptArg::InitObject(&macro)});
+  EXPECT_TRUE(libraryCalls.empty());
+  recorder.Clear();
+  BwAdvanceClock(10);
+  EXPECT_EQ(libraryCalls, std::vector<std::u16string>{u"MACLIB_DebugMacroObject"});
+  EXPECT_EQ(GrayoutCalls(u"SetGrayoutMode", core::kDebuggerGrayoutMode), 1u);
+  EXPECT_EQ(GrayoutCalls(u"ResetGrayoutMode", core::kDebuggerGrayoutMode), 1u);
+  EXPECT_EQ(recorder.Log(), u"BW.MacroEditManager.2.EditMacro(object, Nothing)\n");
+}
+
 }  // namespace editormanagertest
