@@ -14,6 +14,7 @@
 #include "bwpre/Timers.h"
 #include "com/ComApi.h"
 #include "win/Paths.h"
+#include "win/Registry.h"
 #include "win/Text.h"
 
 namespace host {
@@ -65,8 +66,9 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
   };
   root_.SetText(u"CommandLine", commandLine_);
   root_.SetText(u"Path", ProgramFolder());
-  for (const char16_t* name : {u"RunEmbedded", u"RunAutomation", u"IsStationaryManager",
-                               u"DisplayFullScreen", u"IsQuitFromUI", u"Active", u"RunDeVizArud"}) {
+  for (const char16_t* name :
+       {u"RunEmbedded", u"RunAutomation", u"IsStationaryManager", u"DisplayFullScreen",
+        u"IsQuitFromUI", u"IsQuitFromMacro", u"CanUnload", u"Active", u"RunDeVizArud"}) {
     root_.SetBoolean(name, false);
   }
   root_.SetLong(u"WindowState", 0);
@@ -94,6 +96,12 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
   documents_.SetMethod(u"Open", [this](const auto& args, SprValue* result) {
     StoreObject(result, OpenDocumentWindow(args.empty() ? u"" : TextOf(*args[0])));
   });
+  documents_.SetMethod(u"Item", [this](const auto& args, SprValue* result) {
+    const int32_t index = args.empty() ? 0 : SprToInteger(args[0]);
+    if (index < 1 || static_cast<size_t>(index) > documentObjects_.size()) return;
+    StoreObject(result, documentObjects_[static_cast<size_t>(index - 1)].get());
+  });
+  documents_.SetObject(u"Current", nullptr);
   root_.SetObject(u"Documents", &documents_);
   windowsCollection_.SetLong(u"WindowState", 0);
   root_.SetObject(u"Windows", &windowsCollection_);
@@ -182,6 +190,7 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   documents_.SetLong(u"Count", static_cast<int32_t>(documentObjects_.size()));
   windowsCollection_.SetLong(u"Count", static_cast<int32_t>(windows_.size()));
   windowsCollection_.SetObject(u"Current", theWindow);
+  documents_.SetObject(u"Current", made);
   root_.SetObject(u"Document", made);
   root_.SetObject(u"Window", theWindow);
   root_.SetLong(u"hWnd", static_cast<int32_t>(BwHandleValue(windows_.front()->Window())));
@@ -271,14 +280,27 @@ bool HostCore::Start() {
 bool HostCore::Unload() {
   if (unloaded_) return true;
   unloaded_ = true;
-  // The windows go first, as the host's frame closes them.
-  for (auto& object : windowObjects_) {
+  // The windows go first, as the host's frame closes them. A handler may
+  // open a further window, which adds to the list: it is walked by index and
+  // the new window is unloaded as well.
+  for (size_t i = 0; i < windowObjects_.size(); ++i) {
+    HostObject* object = windowObjects_[i].get();
     if (SprTypeOf(object->Property(u"Parent").tag) == kSprTypeObject) {
-      SendWindowEvent(object.get(), u"QueryUnLoad");
-      SendWindowEvent(object.get(), u"UnLoad");
+      SendWindowEvent(object, u"QueryUnLoad");
+      SendWindowEvent(object, u"UnLoad");
     }
   }
-  return CallNative(u"DRAV_ONUNLOADAPP", {});
+  const bool unloaded = CallNative(u"DRAV_ONUNLOADAPP", {});
+  BwRegistryFlush();
+  return unloaded;
+}
+
+bool HostCore::Close(int32_t closeMode) {
+  if (unloaded_) return true;
+  root_.SetBoolean(u"CanUnload", false);
+  if (!CallNative(u"DRAV_ONQUERYUNLOADAPP", {closeMode})) return false;
+  if (SprToInteger(&root_.Property(u"CanUnload")) == 0) return false;
+  return Unload();
 }
 
 void HostCore::OnTimer(IScriptObject* timer) {

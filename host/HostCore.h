@@ -9,14 +9,16 @@
 // The root object offers what the core reads of it: "CommandLine", "Path",
 // "RunEmbedded", "RunAutomation", "IsStationaryManager", "WorkPlace",
 // "Documents" (whose "Add" and "Open" open a document window with the
-// component's document control), "Windows", "Projects" (the loaded
-// "Dravcom"), "MacroEngine", "DravStatus", "Document" (the current one),
-// "Quit" and the switches the start options set; "Timers", the run time's
-// timers, whose fired timers the host hands to DRAV_ONTIMER; and the run
-// time's registration of the command server.
+// component's document control, "Item" and "Current" give its documents), "Windows", "Projects"
+// (the loaded "Dravcom"), "MacroEngine", "DravStatus", "Document" (the current one), "Quit" and the
+// switches the start options set; "Timers", the run time's timers, whose fired timers the host
+// hands to DRAV_ONTIMER; and the run time's registration of the command server.
 //
-// The application unloads (DRAV_ONUNLOADAPP) when Unload is called or, at
-// the latest, when the host ends after a start.
+// Closing the host's window asks the core first (DRAV_ONQUERYUNLOADAPP):
+// the application ends only when the root's "CanUnload" comes back TRUE,
+// and then unloads (the windows' own events, then DRAV_ONUNLOADAPP). A
+// "Quit" the core asks for closes the window the same way. The
+// application unloads at the latest when the host ends after a start.
 #pragma once
 
 #include <memory>
@@ -42,6 +44,12 @@ class HostCore {
   bool Start();
   // DRAV_ONUNLOADAPP, once; false when the native fails.
   bool Unload();
+  // The window closed by the user (closeMode 1: unsaved documents are
+  // asked about): true when the core let the application end and it
+  // unloaded; false when it refused, and the application goes on.
+  bool Close(int32_t closeMode = 1);
+  // Whether the core asked the host to quit.
+  bool QuitRequested() const { return !quits_.empty(); }
 
   size_t DocumentWindowCount() const { return windows_.size(); }
   // The "Quit" requests the core made (their arguments).

@@ -116,8 +116,13 @@ bool StartCore(const Options& options) {
   host::HostCore core(*commandLine);
   const bool started = core.Start();
   std::printf("core %s: %zu document window(s)%s\n", started ? "started" : "NOT STARTED",
-              core.DocumentWindowCount(), core.QuitRequests().empty() ? "" : ", quit requested");
-  return started;
+              core.DocumentWindowCount(), core.QuitRequested() ? ", quit requested" : "");
+  if (!started) return false;
+  // The window closes: at the core's own quit request, or as the user
+  // closes it once the start is done (the stand-in has no user to wait for).
+  const bool closed = core.Close();
+  std::printf(closed ? "application ended\n" : "close refused: the application goes on\n");
+  return closed;
 }
 
 void PumpMessages() {

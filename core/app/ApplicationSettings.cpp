@@ -351,6 +351,13 @@ void SetLastInputModes(int32_t figureInput, int32_t dimension) {
   LastInputModesGlobal().values = {figureInput, dimension};
 }
 
+void GetPatternSettings(int32_t& first, int32_t& second, int32_t& third) {
+  const auto& record = Loaded(PatternSettingsGlobal());
+  first = record.values[0];
+  second = record.values[1];
+  third = record.values[2];
+}
+
 void SetPatternSettings(int16_t first, int32_t second, int32_t third) {
   PatternSettingsGlobal().SetLoaded();
   PatternSettingsGlobal().values = {first, second, third};

@@ -78,7 +78,8 @@ void SetFreeLineWidth(double millimetres);
 void GetLastInputModes(int32_t& figureInput, int32_t& dimension);
 void SetLastInputModes(int32_t figureInput, int32_t dimension);
 
-// Record 5042: the pattern settings.
+// Record 5042: the pattern settings (a style, then two colours).
+void GetPatternSettings(int32_t& first, int32_t& second, int32_t& third);
 void SetPatternSettings(int16_t first, int32_t second, int32_t third);
 
 // The one-flag records read here.

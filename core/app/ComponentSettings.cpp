@@ -440,6 +440,12 @@ void LoadHiddenDialogIds(std::array<int32_t, kHiddenDialogIdCount>& ids) {
   if (count < kHiddenDialogIdCount) ids[count] = kHiddenDialogListEnd;
 }
 
+void SaveHiddenDialogBlock(const std::vector<uint8_t>& bytes) {
+  DataBlockRecord record(kHiddenDialogsRecord);
+  record.bytes = bytes;
+  record.Save();
+}
+
 void LoadStockFilePath(uint16_t recordId, shared::CScriptString& path) {
   PathRecord record(recordId);
   record.Load();

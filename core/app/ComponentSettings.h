@@ -122,6 +122,8 @@ void SaveComponentSettings();
 // The hidden-dialog list of record 5019: its integers (20 at most), ended
 // by -1 when fewer.
 void LoadHiddenDialogIds(std::array<int32_t, kHiddenDialogIdCount>& ids);
+// Saves the bytes as record 5019's block.
+void SaveHiddenDialogBlock(const std::vector<uint8_t>& bytes);
 
 // The path of a stock-file record (5021 or 5023); an empty path becomes
 // the common profile folder followed by the record's file name and is

@@ -137,6 +137,8 @@ int32_t EditModeOf(IScriptObject* document) {
   return TryCallForLong(document, u"GetEditMode").value_or(0);
 }
 
+}  // namespace
+
 // The UI-active embedded object of the run time's document goes back to
 // its frame.
 void DeactivateEmbeddedObject() {
@@ -154,6 +156,8 @@ void LeaveSpecialEditModes(IScriptObject* document) {
     RunCommandAndResetSource(kStartupCommand);
   }
 }
+
+namespace {
 
 // The animation mode of the only open document ends through its command.
 void LeaveAnimationMode(IScriptObject* document) {

@@ -35,6 +35,13 @@ void OnDocumentResize(IScriptObject* window, int32_t kind, int32_t width, int32_
 void OnFrameUIActiveChanged(bool active, IScriptObject* frame);
 void OnDocumentSelect(IScriptObject* document, int32_t count, bool border, bool interior, bool dot);
 
+// The UI-active embedded object of the run time's document goes back to
+// its frame.
+void DeactivateEmbeddedObject();
+// The special edit modes 1001-1003 end through the start-up command (its
+// command source reset afterwards).
+void LeaveSpecialEditModes(IScriptObject* document);
+
 // Whether the system auto macro of that name exists: asked of the running
 // execution library, else read from the system macro file's list without
 // starting the library; 0 on any failure.

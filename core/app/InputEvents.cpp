@@ -14,9 +14,11 @@
 #include "../dialogs/CommandDialogs.h"
 #include "../dialogs/FactoryDialogs.h"
 #include "../filefront/FrontEndEvents.h"
+#include "../proxies/AttributeProxies.h"
 #include "../proxies/DrawingAidProxies.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "ApplicationSettings.h"
 #include "CoreErrors.h"
 #include "DialogManager.h"
 #include "EditModeTable.h"
@@ -51,6 +53,12 @@ constexpr int32_t kSearchInterior = 10;
 constexpr int32_t kReplaceInterior = 11;
 constexpr int32_t kReplaceDialogMode = 1;
 constexpr int32_t kTextFrameStyleChoice = 5;
+// A figure property request of kind 4 applies the remembered fill pattern;
+// a pattern of style 1 keeps its style and takes only the colour kept for
+// it.
+constexpr int32_t kApplyPatternKind = 4;
+constexpr int16_t kStyleOnePattern = 1;
+constexpr int32_t kApplyPatternMethod = 10100;
 
 // The dialog run for a point-status change; command 0: none runs.
 struct StatusDialog {
@@ -367,7 +375,28 @@ void OnEditMark(IScriptObject* document) {
     MarkCaption(window.Object(), saved);
   }
 }
-int32_t OnApplyFigureProperty(int32_t) { return 0; }
+int32_t OnApplyFigureProperty(int32_t kind) {
+  if (kind != kApplyPatternKind) return 0;
+  try {
+    const CInteriorProxy interior(kCurrentAttributeSet);
+    const CPatternProxy pattern(interior.GetPattern());
+    int32_t style = 0;
+    int32_t color = 0;
+    int32_t styleOneColor = 0;
+    GetPatternSettings(style, color, styleOneColor);
+    if (pattern.GetPatternStyle() == kStyleOnePattern) {
+      pattern.SetColor(styleOneColor);
+    } else {
+      pattern.SetPatternStyle(static_cast<int16_t>(style));
+      pattern.SetColor(color);
+    }
+    SetPatternSettings(static_cast<int16_t>(style), color, styleOneColor);
+    ExecuteCommandNumber(kApplyPatternMethod);
+  } catch (...) {
+    ErrorCodeFromException(std::current_exception());
+  }
+  return 0;
+}
 
 void OnRepeatCommand(int32_t mode) {
   const int32_t command = CommandForEditMode(mode);

@@ -5,6 +5,7 @@
 #include "../commands/CommandLayer.h"
 #include "../commands/DocumentCommands.h"
 #include "../commands/StartupCommands.h"
+#include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
 #include "FrameServices.h"

@@ -40,8 +40,6 @@ constexpr char16_t kItemName[] = u"ｺﾏﾝﾄﾞﾗｲﾝ";
 constexpr char16_t kMainElement[] = u"Main";
 constexpr int32_t kMacroElementType = 2;
 constexpr int32_t kLineFontPoints = 13;
-constexpr int32_t kStatementTimerInterval = 10;
-constexpr int32_t kRunProjectRequest = 5;
 
 bool commandLineShown = false;
 int32_t savedKeyAssignmentSet = 0;
@@ -96,28 +94,6 @@ IScriptObject* CommandLineItem() {
   return commandLineItem;
 }
 
-// Hands the item to the one-shot debug post, which runs it once the key
-// handler has returned.
-void PostStatementRun(IScriptObject* item) {
-  CScriptObjectProxy timers(TryGetGlobalObject(u"Timers"));
-  CScriptObjectProxy timer(
-      TryCallForObject(timers.Object(), u"Add", ScriptArg::InitWideString(kDebugPostTimer)));
-  if (timer.IsNull()) return;
-  TryPutLong(timer.Object(), u"Interval", kStatementTimerInterval);
-  shared::OwnedScriptValue request;
-  request.SetLong(kRunProjectRequest);
-  shared::OwnedScriptValue target;
-  shared::MakeObjectValueOrNothing(target, item);
-  try {
-    PutTag(timer.Object(), 1, request);
-    PutTag(timer.Object(), 2, target);
-  } catch (...) {
-    ErrorCodeFromException(std::current_exception());
-    return;
-  }
-  TryPutLong(timer.Object(), u"Enable", 1);
-}
-
 void RunCommandLineText() {
   EnsureMacroExecLibrary();
   CScriptObjectProxy control(EditControl());
@@ -141,7 +117,7 @@ void RunCommandLineText() {
   CScriptObjectProxy main(
       TryCallForObject(elements.Object(), u"Item", ScriptArg::InitWideString(kMainElement)));
   TryPutText(main.Object(), u"Script", runnable.Text());
-  PostStatementRun(item);
+  PostDebugRequest(kRunProjectRequest, item);
 }
 
 void CloseLine() {

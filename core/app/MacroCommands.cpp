@@ -9,6 +9,7 @@
 #include "../dialogs/CommandDialogs.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "../proxies/SelectionProxies.h"
 #include "CoreErrors.h"
 #include "DialogManager.h"
 #include "DialogValueRecord.h"
@@ -225,6 +226,19 @@ BOOL RunNamedMacro(int32_t kind, const char16_t* name) {
     return FALSE;
   }
   return TRUE;
+}
+
+void GetDocumentMacroText(int32_t kind, int32_t index, shared::CScriptString& text) {
+  constexpr int32_t kFigureMacro = 2;
+  constexpr int32_t kDocumentMacros = 2;
+  const CRangeProxy range;
+  const shared::CScriptString name =
+      kind == kFigureMacro ? range.xbwGetFigMacroOne(index) : range.xbwGetEditMacroOne(index);
+  if (name.Length() == 0 || !RunNamedMacro(kDocumentMacros, name.Text())) return;
+  CScriptObjectProxy macros(GetObjectByPath(u"Document.DocumentMacros"));
+  CScriptObjectProxy macro(
+      TryCallForObject(macros.Object(), u"Item", shared::ScriptArg::InitWideString(name.Text())));
+  TryReadText(macro.Object(), u"Script", text);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "bwpre/ScriptObject.h"
 #include "shared/CommandTableEntry.h"
+#include "shared/ScriptString.h"
 
 namespace core {
 
@@ -38,6 +39,11 @@ void SetMapMode(int32_t mode);
 // "SystemMacros", kind 2 the "DocumentMacros" of "Document"; any other kind
 // calls nothing. 0 when the call raised (the error state cleared), else 1.
 BOOL RunNamedMacro(int32_t kind, const char16_t* name);
+// The script of the document macro that the selection names: the figure
+// macro (kind 2) or the edit macro (any other kind) of selected figure
+// number index. The text stays as it was when the figure names no macro
+// or the document has no macro of that name.
+void GetDocumentMacroText(int32_t kind, int32_t index, shared::CScriptString& text);
 // The macro options (record 139): figure macros are debugged when they run
 // (field 2), edit-start macros may run (field 1).
 BOOL ReadPartsMacroOption();

@@ -28,10 +28,12 @@
 #include "InputEvents.h"
 #include "MacroCalls.h"
 #include "MacroCommandLine.h"
+#include "MacroEditorManager.h"
 #include "MacroVisor.h"
 #include "ModalState.h"
 #include "ObjectAccessors.h"
 #include "ObjectCreation.h"
+#include "OldMacroLibrary.h"
 #include "StartContext.h"
 #include "StatusElements.h"
 #include "SystemHelpers.h"
@@ -93,26 +95,6 @@ IScriptObject* ApplicationProject() {
   CScriptObjectProxy projects(TryGetGlobalObject(u"Projects"));
   return TryNamedElement(projects.Object(), kApplicationProject);
 }
-
-// The project "Dravik11" made current for a while: the object that
-// "TemporaryChangeCurrent"(0) answers puts the previous project back when
-// it is released.
-class TemporaryCurrentProject {
- public:
-  TemporaryCurrentProject() {
-    CScriptObjectProxy project(ApplicationProject());
-    shared::OwnedScriptValue answer;
-    TryCallWith(project.Object(), u"TemporaryChangeCurrent", {ScriptArg::InitLong(0)}, &answer);
-    holder_ = LiveObjectOf(answer);
-  }
-  ~TemporaryCurrentProject() { shared::ReleaseHeldInterface(holder_); }
-  TemporaryCurrentProject(const TemporaryCurrentProject&) = delete;
-  TemporaryCurrentProject& operator=(const TemporaryCurrentProject&) = delete;
-  bool Made() const { return holder_ != nullptr; }
-
- private:
-  IScriptObject* holder_ = nullptr;
-};
 
 void SetMacroLibraryOptions() {
   MacroEngineHost& host = GetMacroEngineHost();
@@ -259,6 +241,15 @@ MacroEngineHost& GetMacroEngineHost() {
   static MacroEngineHost host;
   return host;
 }
+
+TemporaryCurrentProject::TemporaryCurrentProject() {
+  CScriptObjectProxy project(ApplicationProject());
+  shared::OwnedScriptValue answer;
+  TryCallWith(project.Object(), u"TemporaryChangeCurrent", {ScriptArg::InitLong(0)}, &answer);
+  holder_ = LiveObjectOf(answer);
+}
+
+TemporaryCurrentProject::~TemporaryCurrentProject() { shared::ReleaseHeldInterface(holder_); }
 
 int EnsureMacroExecLibrary() {
   MacroEngineHost& host = GetMacroEngineHost();
@@ -479,6 +470,8 @@ bool IsMacroDebuggerProject() {
 
 void ReleaseMacroEngineObjects() {
   MacroEngineHost& host = GetMacroEngineHost();
+  DestroyDravLibrary();
+  DestroyMacroEditorManager();
   ReleaseMacroVisor();
   shared::ReleaseHeldInterface(host.openDialogs);
   for (const LibrarySlot& slot : kMacroLibraries) shared::ReleaseHeldInterface(host.*slot.field);

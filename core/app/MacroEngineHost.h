@@ -63,6 +63,21 @@ struct MacroEngineHost {
 };
 MacroEngineHost& GetMacroEngineHost();
 
+// The project "Dravik11" made current for a while: the object that
+// "TemporaryChangeCurrent"(0) answers puts the previous project back when
+// it is released.
+class TemporaryCurrentProject {
+ public:
+  TemporaryCurrentProject();
+  ~TemporaryCurrentProject();
+  TemporaryCurrentProject(const TemporaryCurrentProject&) = delete;
+  TemporaryCurrentProject& operator=(const TemporaryCurrentProject&) = delete;
+  bool Made() const { return holder_ != nullptr; }
+
+ private:
+  IScriptObject* holder_ = nullptr;
+};
+
 // 1 when the execution library is ready; 0 when the application's macro
 // project could not be made current (the next call tries again).
 int EnsureMacroExecLibrary();

@@ -1,6 +1,7 @@
 #include "MainLibrary.h"
 
 #include "../commands/CommandLayer.h"
+#include "ApplicationQuit.h"
 #include "ApplicationStartup.h"
 #include "AutoMacros.h"
 #include "BootOptions.h"
@@ -8,16 +9,19 @@
 #include "CoreIds.h"
 #include "CoreTimers.h"
 #include "DocumentEvents.h"
+#include "DocumentNatives.h"
 #include "FileFindInformation.h"
 #include "GrayoutNatives.h"
 #include "InplaceServer.h"
 #include "KeyAssignedExecution.h"
 #include "MacroCommandLine.h"
 #include "MacroDialogs.h"
+#include "MacroEditorManager.h"
 #include "MacroEngineHost.h"
 #include "MacroVisor.h"
 #include "MenuBars.h"
 #include "MessageNatives.h"
+#include "OldMacroLibrary.h"
 #include "RecursiveEdit.h"
 #include "StatusElements.h"
 #include "StdFunctionWait.h"
@@ -146,24 +150,61 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_CB_AFTERRUNMACRO", kDeziNone, &DravCbAfterRunMacro,
                         OptionalArg(kDeziAny)>>,
     EchoEntry<u"DRAV_CB_ONMACROINTERRUPTED">, EchoEntry<u"DRAV_CB_BEFORESHOWERRORMSGBOX">,
-    Pending<u"ME_GETSYSMACS">, Pending<u"ME_GETDOCMACS">, Pending<u"ME_POSTDEBUG">,
-    Pending<u"ME_NOTIFYSTARTEDIT">, Pending<u"ME_NOTIFYEDITMAC">, Pending<u"ME_CHKSYNTAX">,
-    Pending<u"ME_EDITMAC">, Pending<u"ME_SAVEMACAS">, Pending<u"ME_QUERYCLOSEMACAPPS">,
-    Pending<u"ME_QUERYCLOSEDOCMACAPPS">, Pending<u"ME_QUERYSAVEDOCMACS">,
-    Pending<u"ME_QUERYCLOSESYSMACAPPS">, Pending<u"ME_QUERYENDSESSIONMACAPPS">,
-    Pending<u"ME_CLOSEMACAPPS">, Pending<u"ME_CLOSEDOCMACAPPS">, Pending<u"ME_REGMACAPP">,
-    Pending<u"ME_SAVEMACAPPS">, Pending<u"ME_SAVEDOCMACAPPS">,
-    Pending<u"ME_QUERYDISPOSEDOCMACAPPS">, Pending<u"ME_UNREGMACAPP">, Pending<u"ME_COUNTMACAPPS">,
-    Pending<u"ME_COUNTDOCMACAPPS">, Pending<u"ME_DISPOSEGOMIAPPS">, Pending<u"ME_SEARCHMACAPP">,
-    Pending<u"ME_SHOWSRC">, Pending<u"ME_SHOWSRCBYPROJ">, Pending<u"ME_GETMACFROMPROJ">,
-    Pending<u"ME_MACKIND">, Pending<u"ME_EXISTMACRO">, Pending<u"ME_CHKREADONLY">,
-    Pending<u"ME_RUNMAC">, Pending<u"ME_CANRUN">,
+    PassBoth<DeziMethod<u"ME_GETSYSMACS", kDeziAny, &MeGetSysMacs>>,
+    PassBoth<DeziMethod<u"ME_GETDOCMACS", kDeziAny, &MeGetDocMacs>>,
+    PassBoth<DeziMethod<u"ME_POSTDEBUG", kDeziNone, &MePostDebug, OptionalArg(kDeziAny)>>,
+    PassBoth<
+        DeziMethod<u"ME_NOTIFYSTARTEDIT", kDeziNone, &MeNotifyStartEdit, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_NOTIFYEDITMAC", kDeziNone, &MeNotifyEditMac, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_CHKSYNTAX", kDeziAny, &MeChkSyntax, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_EDITMAC", kDeziNone, &MeEditMac, OptionalArg(kDeziAny),
+                        OptionalArg(kDeziAny), OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"ME_SAVEMACAS", kDeziNone, &MeSaveMacAs, OptionalArg(shared::kDeziString),
+                        OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_QUERYCLOSEMACAPPS", shared::kDeziBoolean, &MeQueryCloseMacApps>>,
+    PassBoth<DeziMethod<u"ME_QUERYCLOSEDOCMACAPPS", shared::kDeziBoolean, &MeQueryCloseDocMacApps,
+                        OptionalArg(kDeziAny)>>,
+    PassBoth<
+        DeziMethod<u"ME_QUERYSAVEDOCMACS", kDeziNone, &MeQuerySaveDocMacs, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_QUERYCLOSESYSMACAPPS", shared::kDeziBoolean, &MeQueryCloseSysMacApps>>,
+    PassBoth<DeziMethod<u"ME_QUERYENDSESSIONMACAPPS", kDeziLong, &MeQueryEndSessionMacApps>>,
+    PassBoth<DeziMethod<u"ME_CLOSEMACAPPS", kDeziNone, &MeCloseMacApps>>,
+    PassBoth<
+        DeziMethod<u"ME_CLOSEDOCMACAPPS", kDeziNone, &MeCloseDocMacApps, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_REGMACAPP", kDeziNone, &MeRegMacApp, OptionalArg(kDeziAny),
+                        OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_SAVEMACAPPS", shared::kDeziBoolean, &MeSaveMacApps>>,
+    PassBoth<DeziMethod<u"ME_SAVEDOCMACAPPS", shared::kDeziBoolean, &MeSaveDocMacApps,
+                        OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_QUERYDISPOSEDOCMACAPPS", shared::kDeziBoolean,
+                        &MeQueryDisposeDocMacApps, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_UNREGMACAPP", kDeziNone, &MeUnregMacApp, OptionalArg(kDeziAny),
+                        OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"ME_COUNTMACAPPS", kDeziLong, &MeCountMacApps>>,
+    PassBoth<DeziMethod<u"ME_COUNTDOCMACAPPS", kDeziLong, &MeCountMacApps, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_DISPOSEGOMIAPPS", kDeziNone, &MeDisposeGomiApps>>,
+    PassBoth<DeziMethod<u"ME_SEARCHMACAPP", kDeziAny, &MeSearchMacApp, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_SHOWSRC", kDeziNone, &MeShowSrc, OptionalArg(kDeziAny),
+                        OptionalArg(kDeziLong), OptionalArg(kDeziLong),
+                        OptionalArg(shared::kDeziString), OptionalArg(shared::kDeziString)>>,
+    PassBoth<DeziMethod<u"ME_SHOWSRCBYPROJ", kDeziNone, &MeShowSrcByProj, OptionalArg(kDeziAny),
+                        OptionalArg(kDeziLong), OptionalArg(kDeziLong),
+                        OptionalArg(shared::kDeziString), OptionalArg(shared::kDeziString)>>,
+    PassBoth<DeziMethod<u"ME_GETMACFROMPROJ", kDeziAny, &MeGetMacFromProj, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_MACKIND", kDeziLong, &MeMacKind, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_EXISTMACRO", kDeziAny, &MeExistMacro, OptionalArg(shared::kDeziString),
+                        OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_CHKREADONLY", shared::kDeziBoolean, &MeChkReadOnly,
+                        OptionalArg(shared::kDeziString), OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"ME_RUNMAC", kDeziNone, &MeRunMac, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"ME_CANRUN", kDeziAny, &MeCanRun>>,
     PassBoth<DeziMethod<u"DRAV_CB_DEBUGGERCALLBACK", kDeziAny, &DravCbDebuggerCallback,
                         OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_CB_MACVSCALLBACK", kDeziNone, &DravCbMacVsCallback,
                         OptionalArg(shared::kDeziString)>>,
-    Pending<u"ME_GETAPPINFORMATION">, Pending<u"DRAV_CB_OLEISOWNFILE">,
-    AssignedActionEntry<u"DRAV_CB_KEYASSIGNEXECUTE">, Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
+    PassBoth<DeziMethod<u"ME_GETAPPINFORMATION", kDeziAny, &MeGetAppInformation>>,
+    Pending<u"DRAV_CB_OLEISOWNFILE">, AssignedActionEntry<u"DRAV_CB_KEYASSIGNEXECUTE">,
+    Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
     PassBoth<DeziMethod<u"DRAV_STDFUNCTION", kDeziLong, &DravStdFunction, OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_INITIALIZEAPPLICATION", kDeziLong, &DravInitializeApplication,
                         OptionalArg(kDeziAny)>>,
@@ -327,13 +368,17 @@ using MainLibrary = MainLibraryTables<
                         OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_STDFUNCTIONMACRO", kDeziLong, &DravStdFunctionMacro,
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
-    Pending<u"DRAV_OLDMACIF">,
+    PassBoth<DeziMethod<u"DRAV_OLDMACIF", kDeziNone, &DravOldMacIf, Arg(kDeziLong), Arg(kDeziAny)>>,
     MainEntry<EntryForm::PassNothing,
               DeziMethod<u"DRAV_ONEXECUTED", kDeziAny, &shared::DeziPassNothing<&DravOnExecuted>>>,
-    PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">, Pending<u"DRAV_GETDOCUMENTSITEM">,
-    Pending<u"DRAV_GETSAVEOPTIONONCLOSE">,
+    PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">,
+    PassBoth<DeziMethod<u"DRAV_GETDOCUMENTSITEM", kDeziAny, &DravGetDocumentsItem,
+                        OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_GETSAVEOPTIONONCLOSE", kDeziLong, &DravGetSaveOptionOnClose,
+                        OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_GETDEBUGGERSTATUS", kDeziLong, &DravGetDebuggerStatus>>,
-    Pending<u"DRAV_DOCUMENTRUN">,
+    PassBoth<
+        DeziMethod<u"DRAV_DOCUMENTRUN", kDeziNone, &DravDocumentRun, Arg(shared::kDeziString)>>,
     PassBoth<DeziMethod<u"DRAV_APPRUN", kDeziNone, &DravAppRun, OptionalArg(shared::kDeziString),
                         OptionalArg(kDeziLong)>>,
     Pending<u"DRAV_GETPRINTER">,
@@ -355,7 +400,10 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_RELEASEDRAVMACTORVIN", kDeziNone, &DravReleaseDravMacTorvin>>,
     Pending<u"DRAV_GETDISPLAYFULLSCREEN">, Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">,
     PassBoth<DeziMethod<u"DRAV_ONUNLOADAPP", kDeziAny, &DravOnUnloadApp, OptionalArg(kDeziAny)>>,
-    Pending<u"DRAV_ONQUERYUNLOADAPP">, Pending<u"DRAV_ONQUERYLOGOFF">,
+    PassBoth<DeziMethod<u"DRAV_ONQUERYUNLOADAPP", kDeziAny, &DravOnQueryUnloadApp,
+                        OptionalArg(kDeziLong)>>,
+    PassBoth<
+        DeziMethod<u"DRAV_ONQUERYLOGOFF", kDeziAny, &DravOnQueryLogoff, OptionalArg(kDeziAny)>>,
     Pending<u"DRAV_ONFONTCHANGED">, Pending<u"DRAV_ONWININICHANGED">,
     Pending<u"DRAV_ONDEVICEMODECHANGED">,
     DelegateEntry<u"DRAV_ONMENUBARSDELEGATE", &DravOnMenuBarsDelegate>,
@@ -383,7 +431,8 @@ using MainLibrary = MainLibraryTables<
     MessageBoxEntry<u"DRAV_WARNINGMSGBOX", &DravWarningMsgBox>,
     PassBoth<DeziMethod<u"DRAV_SETENTERFUNCTIONCID", kDeziLong, &DravSetEnterFunctionCid,
                         OptionalArg(kDeziLong)>>,
-    Pending<u"DRAV_GETDRAVLIBRARY">, Pending<u"DRAV_GETAPPCLOSERESULT">,
+    PassBoth<DeziMethod<u"DRAV_GETDRAVLIBRARY", kDeziAny, &DravGetDravLibrary>>,
+    Pending<u"DRAV_GETAPPCLOSERESULT">,
     PassBoth<DeziMethod<u"DRAV_ISINPLACESERVER", shared::kDeziBoolean, &DravIsInplaceServer>>,
     Pending<u"DRAV_DISPLAYMODE">, Pending<u"DRAV_HIDEMODE">, Pending<u"DRAV_DISPLAYGUIDANCE">,
     Pending<u"DRAV_HIDEGUIDANCE">, TimedMacroEntry<u"DRAV_SETONTIMEMACRO", &DravSetOnTimeMacro>,

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "../commands/GrayoutModes.h"
 #include "../commands/StartupCommands.h"
 #include "../maclib/SystemServices.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -10,6 +11,7 @@
 #include "GuardedMembers.h"
 #include "MacroCalls.h"
 #include "MacroCommandLine.h"
+#include "MacroEditorManager.h"
 #include "MacroEngineHost.h"
 #include "MacroTimerList.h"
 #include "ObjectAccessors.h"
@@ -30,8 +32,7 @@ constexpr int32_t kMinutesPerHour = 60;
 constexpr int32_t kHoursPerDay = 24;
 constexpr int32_t kSecondsPerMinute = 60;
 // Debug-post requests.
-constexpr int32_t kDebugMacroObject = 1;
-constexpr int32_t kRunProjectObject = 5;
+constexpr int32_t kDebugPostInterval = 10;
 constexpr int32_t kDone = 1;
 constexpr int32_t kNotDone = -1;
 constexpr int32_t kAdd = 1;
@@ -286,6 +287,26 @@ int32_t RunTimedMacros() {
   return 0;
 }
 
+void PostDebugRequest(int32_t kind, IScriptObject* target) {
+  CScriptObjectProxy timers(TryGetGlobalObject(u"Timers"));
+  CScriptObjectProxy timer(
+      TryCallForObject(timers.Object(), u"Add", ScriptArg::InitWideString(kDebugPostTimer)));
+  if (timer.IsNull()) return;
+  TryPutLong(timer.Object(), u"Interval", kDebugPostInterval);
+  shared::OwnedScriptValue request;
+  request.SetLong(kind);
+  shared::OwnedScriptValue object;
+  shared::MakeObjectValueOrNothing(object, target);
+  try {
+    PutTag(timer.Object(), 1, request);
+    PutTag(timer.Object(), 2, object);
+  } catch (...) {
+    ErrorCodeFromException(std::current_exception());
+    return;
+  }
+  TryPutLong(timer.Object(), u"Enable", 1);
+}
+
 void OnDebugPost() {
   CScriptObjectProxy root(TryGetRootObject());
   CScriptObjectProxy timers(root.GetObjectProperty(u"Timers"));
@@ -308,10 +329,13 @@ void OnDebugPost() {
   CScriptObjectProxy held(target);
   const ScriptArg argument = ScriptArg::InitObject(target ? target : SprNothingObject);
   switch (request.ToLong()) {
-    case kDebugMacroObject:
+    case kDebugMacroRequest:
+      SetGrayoutMode(kDebuggerGrayoutMode);
       RunLibraryFunction(u"MACLIB_DebugMacroObject", {argument});
+      ResetGrayoutMode(kDebuggerGrayoutMode);
+      EditMacroAfterDebug(target);
       return;
-    case kRunProjectObject:
+    case kRunProjectRequest:
       RunCommandLineItem(target);
       return;
     default:

@@ -56,6 +56,14 @@ inline constexpr char16_t kLowMemoryText[] =
 // Runs the first due timed macro; answers 1 when a run was already busy,
 // else 0.
 int32_t RunTimedMacros();
+// The one-shot debug post: a request run once the caller has returned, by
+// the timer "DebugPost" (interval 10), whose "Tag" holds the request kind
+// under key 1 and the object under key 2. Kind 1 debugs a macro object
+// (inside gray-out mode 0x0202008B, then hands it to the macro editor),
+// kind 5 runs the command line's project item.
+inline constexpr int32_t kDebugMacroRequest = 1;
+inline constexpr int32_t kRunProjectRequest = 5;
+void PostDebugRequest(int32_t kind, IScriptObject* target);
 void OnDebugPost();
 void StartMaxCheckTimer();
 void CheckResources();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,6 +188,111 @@ TEST(HostStartup, TheDocumentWindowsEventsReachTheCore) {
             ERROR_SUCCESS);
   RegCloseKey(key);
   EXPECT_EQ(firstOpen, 0u);
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
+// A handler the unload reaches may open a further document window (here
+// the host's "Quit", which the core calls when an outside tool's last
+// document goes): the unload goes on over the windows it holds then and
+// unloads the new one as well.
+TEST(HostStartup, AWindowOpenedWhileUnloadingIsUnloadedToo) {
+  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
+  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  {
+    host::HostCore core(u"/NOLOGO");
+    ASSERT_TRUE(core.Start());
+    ASSERT_EQ(core.DocumentWindowCount(), 1u);
+    // The host's document was handed over by an outside tool.
+    static_cast<host::HostObject*>(core.Root().Property(u"Document").payload.object)
+        ->SetBoolean(u"xbwBAM", true);
+    IScriptObject* documents = core.Root().Property(u"Documents").payload.object;
+    int quits = 0;
+    IScriptObject* opened = nullptr;
+    core.Root().SetMethod(u"Quit", [&](const auto&, SprValue*) {
+      if (quits++ > 0) return;
+      shared::OwnedScriptValue added;
+      shared::CallMethodByName(documents, u"Add", &added, 0, nullptr);
+      // The unload query of the new window puts it back to TRUE.
+      opened = core.Root().Property(u"Window").payload.object;
+      const shared::ScriptArg no = shared::ScriptArg::InitBool(false);
+      const shared::ScriptArg* noArgs[] = {&no};
+      shared::PutPropertyByName(opened, u"CanUnload", 1, noArgs);
+    });
+    ASSERT_TRUE(core.Unload());
+    EXPECT_EQ(core.DocumentWindowCount(), 2u);
+    EXPECT_EQ(quits, 1);
+    ASSERT_NE(opened, nullptr);
+    shared::OwnedScriptValue canUnload;
+    ASSERT_TRUE(shared::GetPropertyByName(opened, u"CanUnload", &canUnload));
+    EXPECT_NE(canUnload.ToLong(), 0);
+  }
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
+bool RegistryFileHolds(const std::string& text) {
+  BwRegistryFlush();
+  std::ifstream file(BwRegistryFilePath());
+  const std::string content((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+  return content.find(text) != std::string::npos;
+}
+
+// Closing the host's window asks the core first: while a window edits a
+// reference figure the application goes on (nothing unloads); once the
+// core lets it end, it unloads and the registry file holds the component
+// records the unload saved.
+TEST(HostStartup, TheApplicationEndsOnlyWhenTheCoreLetsItUnload) {
+  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
+  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  std::vector<std::u16string> shown;
+  BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
+    shown.emplace_back(text);
+    return IDOK;
+  });
+  const std::string savedRecord = "Dravik\\11.0\\USER\\Dialog2\\5025]";
+  {
+    host::HostCore core(u"/NOLOGO");
+    ASSERT_TRUE(core.Start());
+    auto* window = static_cast<host::HostObject*>(core.Root().Property(u"Window").payload.object);
+    ASSERT_NE(window, nullptr);
+    window->SetLong(u"WindowMode", 3);
+    // What the start stored goes: only the unload stores it again.
+    RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax\\Dravik\\11.0\\USER\\Dialog2");
+    ASSERT_FALSE(RegistryFileHolds(savedRecord));
+    EXPECT_FALSE(core.Close());
+    EXPECT_FALSE(shown.empty());
+    EXPECT_FALSE(RegistryFileHolds(savedRecord));
+    window->SetLong(u"WindowMode", 0);
+    EXPECT_TRUE(core.Close());
+    EXPECT_TRUE(RegistryFileHolds(savedRecord));
+  }
+  BwSetMessageBoxResponder(nullptr);
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
+// Started with /P alone the application asks to quit (Quit 3) and the
+// host closes its window at once.
+TEST(HostStartup, APrintStartAloneQuitsByItself) {
+  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
+  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+  {
+    host::HostCore core(u"/P");
+    ASSERT_TRUE(core.Start());
+    EXPECT_EQ(core.QuitRequests(), std::vector<int32_t>{3});
+    EXPECT_TRUE(core.Close());
+  }
   RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
   CoFreeUnusedLibraries();
   CoUninitialize();

@@ -11,6 +11,7 @@
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
 #include "com/SimpleUnknown.h"
+#include "outside/MacroEditManager.h"
 #include "outside/MacroOpenDialogs.h"
 #include "outside/MacroVisor.h"
 #include "win/Registry.h"
@@ -42,19 +43,22 @@ const std::vector<ObjectClass>& Classes() {
       {outside::kStandardFunctionProgId, com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B04"), {}},
       {outside::kOldStyleFunctionProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B05"),
-       {u"STD_Initialize", u"STD_Terminal"}},
+       {u"STD_Initialize", u"STD_Terminal", u"PAGE", u"QUIT", u"REDRAW"}},
       {outside::kAppStandardFunctionProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B06"),
        {}},
       {outside::kDravMacroProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B07"),
-       {u"DM8_Initialize", u"DM8_Terminate"}},
+       {u"DM8_Initialize", u"DM8_Terminate", u"PAGE", u"NEWDOCUMENT", u"SLIDE"}},
       {outside::kDravMacroHookProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B08"),
        {u"xbwSetDravMac"}},
       {outside::kMacroDocumentProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B09"),
        {u"Open", u"Close"}},
+      {outside::kDocumentUtilityProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0C"),
+       {u"CheckPathType", u"RecentFile", u"ExistFile"}},
   };
   return classes;
 }
@@ -310,13 +314,15 @@ class MacroVisor final : public com::SimpleUnknown<outside::IMacroVisor, outside
   bool open_ = false;
 };
 
-class VisorFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+// The factory of a class made without arguments.
+template <typename Made>
+class SimpleFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    auto* made = new MacroVisor;
+    auto* made = new Made;
     const HRESULT hr = made->QueryInterface(iid, object);
     made->Release();
     return hr;
@@ -327,7 +333,141 @@ class VisorFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFa
   }
 };
 
+// The scripted long answer of a member, 0 when none.
+LONG ScriptedLong(const char16_t* progId, const char16_t* member) {
+  Recording& recording = TheRecording();
+  const std::lock_guard<std::mutex> hold(recording.lock);
+  auto it = recording.answers.find(AnswerKey(progId, member));
+  VARIANT number;
+  VariantInit(&number);
+  if (it == recording.answers.end() || FAILED(VariantChangeType(&number, &it->second, 0, VT_I4))) {
+    return 0;
+  }
+  return number.lVal;
+}
+
+std::u16string Number(LONG value) { return Widened(std::to_string(value).c_str()); }
+
+std::u16string Described(IUnknown* object) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_UNKNOWN;
+  value.punkVal = object;
+  return DescribeArgument(value);
+}
+
+class MacroEditManager;
+MacroEditManager* lastEditManager = nullptr;
+
+// The edit manager: every operation recorded and answered as scripted.
+class MacroEditManager final
+    : public com::SimpleUnknown<outside::IMacroEditManager, outside::kMacroEditManagerIid> {
+ public:
+  MacroEditManager() {
+    ++liveObjects;
+    lastEditManager = this;
+  }
+  ~MacroEditManager() override {
+    if (host_) host_->Release();
+    if (lastEditManager == this) lastEditManager = nullptr;
+    --liveObjects;
+  }
+  void Attach(outside::IMacroEditorHost* host) override {
+    Call(u"Attach", u"host");
+    if (host) host->AddRef();
+    if (host_) host_->Release();
+    host_ = host;
+  }
+  HRESULT Detach() override {
+    Call(u"Detach", u"");
+    if (host_) host_->Release();
+    host_ = nullptr;
+    return S_OK;
+  }
+  void EditMacro(IUnknown* macro, IUnknown* frame) override {
+    Call(u"EditMacro", Described(macro) + u", " + Described(frame));
+  }
+  void SaveMacroAs(const char16_t* name, LONG kind, IUnknown* macro) override {
+    Call(u"SaveMacroAs", u"\"" + std::u16string(name ? name : u"") + u"\", " + Number(kind) +
+                             u", " + Described(macro));
+  }
+  BOOL QueryCloseMacroApps() override { return Answered(u"QueryCloseMacroApps", u""); }
+  BOOL QueryCloseDocumentMacroApps(IUnknown* document) override {
+    return Answered(u"QueryCloseDocumentMacroApps", Described(document));
+  }
+  void QuerySaveDocumentMacros(IUnknown* document) override {
+    Call(u"QuerySaveDocumentMacros", Described(document));
+  }
+  BOOL QueryCloseSystemMacroApps() override { return Answered(u"QueryCloseSystemMacroApps", u""); }
+  LONG QueryEndSessionMacroApps() override { return Answered(u"QueryEndSessionMacroApps", u""); }
+  LONG CloseMacroApps() override { return Answered(u"CloseMacroApps", u""); }
+  void CloseDocumentMacroApps(IUnknown* document) override {
+    Call(u"CloseDocumentMacroApps", Described(document));
+  }
+  void RegisterMacroApp(IUnknown* application, IUnknown* macro) override {
+    Call(u"RegisterMacroApp", Described(application) + u", " + Described(macro));
+  }
+  BOOL SaveMacroApps() override { return Answered(u"SaveMacroApps", u""); }
+  BOOL SaveDocumentMacroApps(IUnknown* document) override {
+    return Answered(u"SaveDocumentMacroApps", Described(document));
+  }
+  BOOL QueryDisposeDocumentMacroApps(IUnknown* document) override {
+    return Answered(u"QueryDisposeDocumentMacroApps", Described(document));
+  }
+  void UnregisterMacroApp(IUnknown* application, LONG kind) override {
+    Call(u"UnregisterMacroApp", Described(application) + u", " + Number(kind));
+  }
+  void Reserved17() override { Call(u"Reserved17", u""); }
+  LONG CountMacroApps() override { return Answered(u"CountMacroApps", u""); }
+  LONG IsDocumentMacroAppOpen(IUnknown* document) override {
+    return Answered(u"IsDocumentMacroAppOpen", Described(document));
+  }
+  void DisposeGomiApps() override { Call(u"DisposeGomiApps", u""); }
+  void Reserved21() override { Call(u"Reserved21", u""); }
+  IUnknown* SearchMacroApp(IUnknown* macro) override {
+    Call(u"SearchMacroApp", Described(macro));
+    return nullptr;
+  }
+  void ShowSource(IUnknown* macro, LONG line, LONG column, LONG a, LONG b) override {
+    Call(u"ShowSource", Described(macro) + u", " + Number(line) + u", " + Number(column) + u", " +
+                            Number(a) + u", " + Number(b));
+  }
+  LONG ShowSourceByProject(IUnknown* project, LONG line, LONG column, LONG a, LONG b) override {
+    return Answered(u"ShowSourceByProject", Described(project) + u", " + Number(line) + u", " +
+                                                Number(column) + u", " + Number(a) + u", " +
+                                                Number(b));
+  }
+  IUnknown* GetMacroFromProject(IUnknown* project) override {
+    Call(u"GetMacroFromProject", Described(project));
+    return nullptr;
+  }
+  LONG GetMacroKind(IUnknown* macro) override {
+    return Answered(u"GetMacroKind", Described(macro));
+  }
+  IUnknown* ExistMacro(const char16_t* name, LONG kind) override {
+    Call(u"ExistMacro", u"\"" + std::u16string(name ? name : u"") + u"\", " + Number(kind));
+    return nullptr;
+  }
+  BOOL CheckReadOnly(const char16_t* name, LONG kind) override {
+    return Answered(u"CheckReadOnly",
+                    u"\"" + std::u16string(name ? name : u"") + u"\", " + Number(kind));
+  }
+
+  outside::IMacroEditorHost* host_ = nullptr;
+
+ private:
+  static void Call(const char16_t* operation, const std::u16string& arguments) {
+    Record(std::u16string(outside::kMacroEditManagerProgId) + u"." + operation + u"(" + arguments +
+           u")");
+  }
+  static LONG Answered(const char16_t* operation, const std::u16string& arguments) {
+    Call(operation, arguments);
+    return ScriptedLong(outside::kMacroEditManagerProgId, operation);
+  }
+};
+
 const CLSID kMacroVisorClsid = com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0A");
+const CLSID kMacroEditManagerClsid = com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0B");
 
 class RecordingFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
@@ -377,7 +517,13 @@ BW_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) 
     }
   }
   if (clsid == kMacroVisorClsid) {
-    auto* factory = new VisorFactory;
+    auto* factory = new SimpleFactory<MacroVisor>;
+    const HRESULT hr = factory->QueryInterface(iid, object);
+    factory->Release();
+    return hr;
+  }
+  if (clsid == kMacroEditManagerClsid) {
+    auto* factory = new SimpleFactory<MacroEditManager>;
     const HRESULT hr = factory->QueryInterface(iid, object);
     factory->Release();
     return hr;
@@ -403,8 +549,10 @@ BW_EXPORT HRESULT DllRegisterServer() {
   for (const ObjectClass& c : Classes()) {
     if (!RegisterOneClass(c.clsid, c.progId, module)) return SELFREG_E_CLASS;
   }
-  return RegisterOneClass(kMacroVisorClsid, outside::kMacroVisorProgId, module) ? S_OK
-                                                                                : SELFREG_E_CLASS;
+  return RegisterOneClass(kMacroVisorClsid, outside::kMacroVisorProgId, module) &&
+                 RegisterOneClass(kMacroEditManagerClsid, outside::kMacroEditManagerProgId, module)
+             ? S_OK
+             : SELFREG_E_CLASS;
 }
 
 BW_EXPORT HRESULT DllUnregisterServer() {
@@ -414,6 +562,9 @@ BW_EXPORT HRESULT DllUnregisterServer() {
   }
   RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + com::GuidToString(kMacroVisorClsid)).c_str());
   RegDeleteTreeW(HKEY_CLASSES_ROOT, outside::kMacroVisorProgId);
+  RegDeleteTreeW(HKEY_CLASSES_ROOT,
+                 (u"CLSID\\" + com::GuidToString(kMacroEditManagerClsid)).c_str());
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, outside::kMacroEditManagerProgId);
   return S_OK;
 }
 
@@ -458,4 +609,8 @@ BW_EXPORT BOOL BwOutsideVisorMessage(const char* text) {
   if (!lastVisor || !lastVisor->message_) return FALSE;
   lastVisor->message_(text);
   return TRUE;
+}
+
+BW_EXPORT outside::IMacroEditorHost* BwOutsideEditorHost() {
+  return lastEditManager ? lastEditManager->host_ : nullptr;
 }

@@ -36,6 +36,7 @@ enum class HandleKind : uint8_t {
   kPointer,
   kAccelerator,
   kMonitor,
+  kEvent,
 };
 
 class HandleTable {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../commands/CommandEvents.h"
+#include "ApplicationSettings.h"
 #include "FrameTestSupport.h"
+#include "RecordStoreSupport.h"
 #include "StdFunctionWait.h"
 #include "bwpre/Record.h"
 
@@ -233,6 +235,52 @@ TEST_F(InputEvents, AChangedInputStyleRefreshesTheFlaggedToolboxItems) {
       EXPECT_EQ(elements[i]->Get(u"Checked").ToBoolean(), i % 2 == 0);
     }
   }
+}
+
+// A figure property request of kind 4 puts the remembered fill pattern on
+// the current interior's pattern: a style-1 pattern only takes the third
+// word as its colour, any other takes the first word as its style and the
+// second as its colour; the component then applies it (method 10100).
+// Other kinds do nothing.
+TEST_F(InputEvents, ApplyingTheFigurePropertyPutsTheRememberedPattern) {
+  struct Case {
+    int32_t kind;
+    int16_t style;
+    int32_t expectedStyle;
+    int32_t expectedColor;
+    bool applied;
+  };
+  const Case cases[] = {
+      {4, 1, 1, 0x00FF00, true},
+      {4, 9, 7, 0x0000FF, true},
+      {3, 9, 9, 0x111111, false},
+  };
+  FakeScriptObject& document = OpenDocument();
+  std::vector<int32_t> methods;
+  document.On(u"EC", [&methods](const std::vector<const SprValue*>& args, SprValue*) {
+    methods.push_back(SprToInteger(args.at(0)));
+  });
+  FakeScriptObject& interior = Object();
+  FakeScriptObject& pattern = Object();
+  document.ObjectProperty(u"Interior", &interior);
+  interior.ObjectProperty(u"Pattern", &pattern);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    core::ReleaseApplicationRecords();
+    coretest::StoreLong(5042, 1, 7);
+    coretest::StoreLong(5042, 2, 0x0000FF);
+    coretest::StoreLong(5042, 3, 0x00FF00);
+    methods.clear();
+    shared::ScriptValue style;
+    style.SetShort(c.style);
+    pattern.Property(u"PatternStyle", style);
+    pattern.Property(u"Color", LongValue(0x111111));
+    Send(u"xbwApplyFigProp", {LongValue(c.kind)});
+    EXPECT_EQ(pattern.Get(u"PatternStyle").ToLong(), c.expectedStyle);
+    EXPECT_EQ(pattern.Get(u"Color").ToLong(), c.expectedColor);
+    EXPECT_EQ(methods, c.applied ? std::vector<int32_t>{10100} : std::vector<int32_t>{});
+  }
+  core::ReleaseApplicationRecords();
 }
 
 }  // namespace inputeventstest

@@ -592,9 +592,9 @@ class StoreDocumentMacro : public MacroHostingTest {
  protected:
   void SetUp() override {
     MacroHostingTest::SetUp();
-    coretest::FakeScriptObject& document = OpenDocument();
+    document = &OpenDocument();
     macros = &Object();
-    document.ObjectProperty(u"DocumentMacros", macros);
+    document->ObjectProperty(u"DocumentMacros", macros);
     macros->On(u"Item", [this](const auto& args, SprValue* result) {
       auto it = stored.find(coretest::TextOf(*args.at(0)));
       if (it != stored.end()) frametest::AnswerObject(result, it->second);
@@ -628,6 +628,7 @@ class StoreDocumentMacro : public MacroHostingTest {
     return coretest::TextOf(macro->Get(u"Script"));
   }
 
+  coretest::FakeScriptObject* document = nullptr;
   coretest::FakeScriptObject* macros = nullptr;
   std::map<std::u16string, coretest::FakeScriptObject*> stored;
   std::vector<coretest::FakeScriptObject*> added;
@@ -669,6 +670,44 @@ TEST_F(StoreDocumentMacro, WithoutTheConverterLibraryTheEmptyTextIsStored) {
   core::StoreDocumentMacro(&control, 1, u"Fresh", 1);
   ASSERT_EQ(added.size(), 1u);
   EXPECT_EQ(ScriptOf(added[0]), u"");
+}
+
+// The script of the macro a selected figure names: the figure macro for
+// kind 2, the edit macro otherwise; no name, or a name the document has no
+// macro of, leaves the text as it was.
+TEST_F(StoreDocumentMacro, TheSelectionsMacroTextIsTheNamedDocumentMacrosScript) {
+  stored[u"Fig"] = &Macro(u"Fig", u"fig script");
+  stored[u"Edit"] = &Macro(u"Edit", u"edit script");
+  macros->On(u"_Default", [this](const auto& args, SprValue*) {
+    if (!stored.contains(coretest::TextOf(*args.at(0)))) SprRaiseError(SprErrFunctionNotDefined);
+  });
+  coretest::FakeScriptObject& range = Object();
+  document->ObjectProperty(u"Range", &range);
+  std::map<int32_t, std::u16string> figureMacros{{1, u"Fig"}, {2, u""}, {3, u"Gone"}};
+  std::map<int32_t, std::u16string> editMacros{{1, u"Edit"}};
+  const auto answer = [](std::map<int32_t, std::u16string>& names) {
+    return [&names](const std::vector<const SprValue*>& args, SprValue* result) {
+      static_cast<shared::ScriptValue*>(result)->InitFromScriptString(
+          shared::CScriptString(names[SprToInteger(args.at(0))].c_str()));
+    };
+  };
+  range.On(u"xbwGetFigMacroOne", answer(figureMacros));
+  range.On(u"xbwGetEditMacroOne", answer(editMacros));
+  struct Case {
+    int32_t kind;
+    int32_t index;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {2, 1, u"fig script"}, {1, 1, u"edit script"}, {3, 1, u"edit script"},
+      {2, 2, u"before"},     {2, 3, u"before"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << "/" << c.index);
+    shared::CScriptString text(u"before");
+    core::GetDocumentMacroText(c.kind, c.index, text);
+    EXPECT_EQ(text.View(), c.text);
+  }
 }
 
 }  // namespace storemacrotest

@@ -12,6 +12,8 @@
 //                              the four macro-side function libraries
 //   "BW.DravMacroHook.3"       the macro hook ("xbwSetDravMac")
 //   "BW.Document.1"            a macro file document ("Open", "Close")
+//   "BW.DocumentUtility.1"     the document utility ("CheckPathType",
+//                              "RecentFile", "ExistFile")
 //
 // Each class answers the members its callers use (any case) and nothing
 // else. The objects take no action of their own: every call is recorded in
@@ -45,6 +47,7 @@ inline constexpr const char16_t* kAppStandardFunctionProgId = u"BW.AppStandardFu
 inline constexpr const char16_t* kDravMacroProgId = u"BW.DravMacro.3";
 inline constexpr const char16_t* kDravMacroHookProgId = u"BW.DravMacroHook.3";
 inline constexpr const char16_t* kMacroDocumentProgId = u"BW.Document.1";
+inline constexpr const char16_t* kDocumentUtilityProgId = u"BW.DocumentUtility.1";
 
 // The functions the execution library answers by name.
 inline constexpr const char16_t* kMacroExecLibraryFunctions[] = {

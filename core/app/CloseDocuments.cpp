@@ -1,0 +1,209 @@
+#include "CloseDocuments.h"
+
+#include <array>
+#include <exception>
+
+#include "../commands/DocumentCommands.h"
+#include "../filefront/DocumentSaving.h"
+#include "../framework/BxDialog.h"
+#include "../maclib/Toolboxes.h"
+#include "../proxies/ScriptCalls.h"
+#include "../proxies/ScriptObjectProxy.h"
+#include "ApplicationSettings.h"
+#include "CoreErrors.h"
+#include "DialogManager.h"
+#include "DisplayServices.h"
+#include "DocumentWindowEvents.h"
+#include "GuardedMembers.h"
+#include "MacroCalls.h"
+#include "MacroCommandLine.h"
+#include "MacroEditorManager.h"
+#include "MacroEngineHost.h"
+#include "ObjectCreation.h"
+
+namespace core {
+
+namespace {
+
+using shared::ScriptArg;
+
+constexpr int kAnswerSave = 5;
+constexpr int kAnswerDiscard = 6;
+constexpr UINT kQuestionFlags = 1;
+constexpr int32_t kOutsideToolAskMode = 3;
+constexpr int32_t kSaved = 1;
+constexpr int32_t kRetriedSave = 2;
+
+int32_t Refuse(uint32_t code) {
+  SetQuitRefusalCode(code);
+  return 0;
+}
+
+bool CloseFlag(IScriptObject* object, const char16_t* name) {
+  return TryReadBoolean(object, name).value_or(false);
+}
+
+// The current window's caption as the document's display name.
+ScriptArg DisplayNameArg(shared::CScriptString& name) {
+  CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
+  shared::CScriptString caption;
+  TryReadText(window.Object(), u"Caption", caption);
+  MakeDisplayName(caption, name);
+  return ScriptArg::InitString(name);
+}
+
+// A confirmation whose "PLACE01" is the display name.
+int ConfirmWithName(uint32_t code) {
+  shared::CScriptString name;
+  const ScriptArg value = DisplayNameArg(name);
+  shared::OwnedScriptValue info;
+  info.InitRecord();
+  const ScriptArg key = ScriptArg::InitWideString(u"PLACE01");
+  const ScriptArg* keys[] = {&key};
+  TrySetRecordMember(&info, value, 1, keys);
+  return ReportError(code, kQuestionFlags, &info);
+}
+
+// The silent save of an outside tool's document, marked special for it.
+uint32_t SaveSpecially(IScriptObject* document) {
+  TryPutBoolean(document, u"xbwSpecialBAM", true);
+  const uint32_t code = SaveDocumentSilently(document);
+  TryPutBoolean(document, u"xbwSpecialBAM", false);
+  return code;
+}
+
+int32_t ConfirmOutsideToolDocument(IScriptObject* document, int32_t kind) {
+  if (kind == kCloseSaving) {
+    const uint32_t code = SaveSpecially(document);
+    if (code == 0) return 1;
+    ReportOrDeferError(code);
+    return 0;
+  }
+  if (kind != kCloseAsking) return 1;
+  int answer = kAnswerSave;
+  if (TryReadLong(document, u"xbwBAM9ExecMode").value_or(0) == kOutsideToolAskMode) {
+    answer = ConfirmWithName(kSaveChangesQuestion);
+  } else if (CloseFlag(document, u"xbwBwEditAsk")) {
+    answer = ReportError(kOutsideToolSaveQuestion, kQuestionFlags, nullptr);
+  }
+  if (answer == kAnswerSave) return SaveDocument(document) == kSaved ? 1 : Refuse(kSaveRefused);
+  return answer == kAnswerDiscard ? 1 : Refuse(kSaveRefused);
+}
+
+int32_t ConfirmTransparencyDocument(IScriptObject* document, int32_t kind) {
+  if (!CloseFlag(document, u"xbwTEMngIACorRT") || kind == kCloseDiscarding) return 1;
+  const int answer = ReportError(kTransparencySaveQuestion, kQuestionFlags, nullptr);
+  if (answer == kAnswerDiscard) return 1;
+  if (answer != kAnswerSave) return Refuse(kSaveRefused);
+  const uint32_t code = SaveDocumentSilently(document);
+  if (code == kSilentSaveRefused) return Refuse(kSaveRefused);
+  if (code != 0) {
+    ReportOrDeferError(kTransparencySaveFailed);
+    TryPutBoolean(document, u"xbwTEMngIACorRT", false);
+  }
+  return 1;
+}
+
+// The save the user asked for: the document utility learns the path
+// first; a save the file commands want retried runs the save dialog.
+int32_t SaveAsked(IScriptObject* document) {
+  shared::CScriptString fullName;
+  TryReadText(document, u"FullName", fullName);
+  CScriptObjectProxy utility(CreateDocumentUtility());
+  TryCallWith(utility.Object(), u"CheckPathType", {ScriptArg::InitString(fullName)});
+  int32_t saved = SaveDocument(document);
+  if (SaveBlocked() == 0 && SaveRetryPending() != 0) {
+    SaveRetryPending() = 0;
+    CBxDialog dialog(kSaveRetryDialog);
+    RunDialogById(kSaveRetryDialog, &dialog, nullptr);
+    saved = kRetriedSave;
+  }
+  if (saved != kSaved || SaveBlocked() != 0 || SaveRetryPending() != 0) {
+    return Refuse(kSaveRefused);
+  }
+  return 1;
+}
+
+int32_t ConfirmPlainDocument(IScriptObject* document, int32_t kind) {
+  switch (kind) {
+    case kCloseDiscarding:
+      return 1;
+    case kCloseSaving: {
+      const uint32_t code = SaveDocumentSilently(document);
+      if (code == 0) return 1;
+      ReportOrDeferError(code);
+      return 0;
+    }
+    case kCloseAsking: {
+      const int answer = ConfirmWithName(kSaveChangesQuestion);
+      if (answer == kAnswerSave) return SaveAsked(document);
+      return answer == kAnswerDiscard ? 1 : Refuse(kSaveRefused);
+    }
+    default:
+      return 0;
+  }
+}
+
+void MakeCurrent(IScriptObject* document) {
+  CScriptObjectProxy documents(TryGetGlobalObject(u"Documents"));
+  TryPutWith(documents.Object(), u"Current", ScriptArg::InitObject(document));
+}
+
+}  // namespace
+
+int32_t MayCloseDocument(IScriptObject* document, int32_t kind) {
+  if (kind != kCloseAsking && kind != kCloseSaving) return 1;
+  if (!GetMacroEngineHost().execLibraryReady) return 1;
+  try {
+    return QueryCloseDocumentMacroApps(document) == 1 ? 1 : 0;
+  } catch (...) {
+    ErrorCodeFromException(std::current_exception());
+    return 1;
+  }
+}
+
+int32_t ConfirmCloseDocument(IScriptObject* document, int32_t kind) {
+  if (MayCloseDocument(document, kind) == 0) return Refuse(kSaveRefused);
+  if (CloseFlag(document, u"Saved")) return 1;
+  MakeCurrent(document);
+  CScriptObjectProxy root(TryGetRootObject());
+  TryPutBoolean(root.Object(), u"Active", true);
+  if (CloseFlag(document, u"xbwBAM")) return ConfirmOutsideToolDocument(document, kind);
+  if (CloseFlag(document, u"xdeVizarud9Exec")) return ConfirmTransparencyDocument(document, kind);
+  if (CloseFlag(document, u"xbwRunEmbedded")) {
+    AutoBackupSettings backup{};
+    GetAutoBackupSettings(backup);
+    TryPutLong(document, u"xbwMakeBackFile", backup[0]);
+    TryCallWith(document, u"Save", {});
+    return 1;
+  }
+  return ConfirmPlainDocument(document, kind);
+}
+
+int32_t ConfirmCloseAllDocuments(int32_t kind) {
+  if (OpenDocumentCount() == 0) return 1;
+  CScriptObjectProxy first(TryGetGlobalObject(u"Document"));
+  int32_t result = first.IsNull() ? 1 : ConfirmCloseDocument(first.Object(), kind);
+  if (result != 0) {
+    CScriptObjectProxy documents(TryGetGlobalObject(u"Documents"));
+    const bool macrosRun = GetMacroEngineHost().execLibraryReady != 0;
+    ForEachItem(documents.Object(), [&](IScriptObject* document) {
+      if (document == first.Object()) return true;
+      const bool pending =
+          !CloseFlag(document, u"Saved") || (macrosRun && IsDocumentMacroAppOpen(document) != 0);
+      if (pending) result = ConfirmCloseDocument(document, kind);
+      return result != 0;
+    });
+  }
+  if (result == 0 && !first.IsNull()) MakeCurrent(first.Object());
+  return result;
+}
+
+void HideInputToolbars() {
+  for (const char16_t* name : kInputToolbars) {
+    if (IsToolBarVisible(name)) SetToolBarVisible(name, false);
+  }
+  HideCommandLineIfShown();
+}
+
+}  // namespace core

@@ -1,0 +1,195 @@
+// The old-macro library as a macro of the older dialect meets it: its
+// names and their argument limits, a call run in the first outside library
+// that knows the name, an unknown name answering Empty; and the old-macro
+// settings interface DRAV_OLDMACIF.
+#include <gtest/gtest.h>
+
+#include "ApplicationSettings.h"
+#include "MacroHostingTestSupport.h"
+#include "OldMacroLibrary.h"
+#include "RecordStoreSupport.h"
+#include "bwpre/Record.h"
+#include "shared/ByteOrder.h"
+
+namespace oldmacrotest {
+
+using shared::ScriptArg;
+
+class OldMacroLibrary : public macrotest::MacroHostingTest {
+ protected:
+  void SetUp() override {
+    MacroHostingTest::SetUp();
+    UseClassRegistry();
+    ASSERT_EQ(Run(u"DRAV_GETDRAVLIBRARY", {}, &libraryValue), 0);
+    library = libraryValue.GetObject();
+    ASSERT_NE(library, nullptr);
+    recorder.Clear();
+  }
+  void TearDown() override {
+    if (library) library->Release();
+    libraryValue.Clear();
+    libraryValue.SetEmpty();
+    core::ReleaseApplicationRecords();
+    MacroHostingTest::TearDown();
+  }
+  // Calls an old name with count long arguments; the run-time error code,
+  // 0 when none.
+  int32_t CallOld(const char16_t* name, int count, shared::OwnedScriptValue* result) {
+    std::vector<ScriptArg> args(static_cast<size_t>(count), ScriptArg::InitLong(1));
+    std::vector<const ScriptArg*> list;
+    for (const ScriptArg& arg : args) list.push_back(&arg);
+    try {
+      shared::CallMethodByName(library, name, result, static_cast<uint32_t>(list.size()),
+                               list.data());
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      return e.Number();
+    }
+    return 0;
+  }
+  // DRAV_OLDMACIF(code, value) on a variable holding value.
+  int32_t Settings(int32_t code, shared::ScriptValue& variable) {
+    return Run(u"DRAV_OLDMACIF", {ScriptArg::InitLong(code), ScriptArg::InitByRef(&variable)});
+  }
+
+  shared::OwnedScriptValue libraryValue;
+  IScriptObject* library = nullptr;
+};
+
+// The names and their largest argument counts as the older dialect lists
+// them: one more argument is refused by the argument check.
+TEST_F(OldMacroLibrary, TheOldNamesTakeUpToTheirListedArguments) {
+  EXPECT_EQ(core::OldMacroLibraryDescriptor().memberCount, 144u);
+  struct Case {
+    const char16_t* name;
+    int most;
+  };
+  const Case cases[] = {
+      {u"ACTIVESCREEN", 1}, {u"COORDINATELENGTHUNIT", 8}, {u"DOCUMENTOPTION", 9}, {u"GETPAGE", 0},
+      {u"SAVEPAGE", 8},     {u"SLIDEBACKGRADATION", 8},   {u"WARNINGMODE", 1},    {u"PAGE", 1},
+      {u"QUIT", 0},         {u"INSERTDOCUMENTPAGE", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::u16string(c.name).size() * 100 + c.most);
+    shared::OwnedScriptValue result;
+    EXPECT_EQ(CallOld(c.name, c.most, &result), 0);
+    shared::OwnedScriptValue refused;
+    EXPECT_EQ(CallOld(c.name, c.most + 1, &refused), SprErrWrongArgumentCount);
+  }
+  EXPECT_EQ(library->GetMemberId(u"NOSUCHOLDNAME"), kSprUnknownMember);
+}
+
+// PAGE is known to both outside libraries and runs only in "DravMac";
+// QUIT only the old-style library knows; GETPAGE neither: Empty.
+TEST_F(OldMacroLibrary, ACallRunsInTheFirstLibraryThatKnowsTheName) {
+  recorder.AnswerLong(outside::kDravMacroProgId, u"PAGE", 42);
+  shared::OwnedScriptValue page;
+  ASSERT_EQ(CallOld(u"page", 1, &page), 0);
+  EXPECT_EQ(page.ToLong(), 42);
+  shared::OwnedScriptValue quit;
+  ASSERT_EQ(CallOld(u"QUIT", 0, &quit), 0);
+  shared::OwnedScriptValue unknown;
+  ASSERT_EQ(CallOld(u"GETPAGE", 0, &unknown), 0);
+  EXPECT_EQ(SprTypeOf(unknown.tag), static_cast<uint32_t>(kSprTypeEmpty));
+  EXPECT_EQ(recorder.Log(), u"BW.DravMacro.3.PAGE(1)\nBw.PrOldStyleFunction.1.QUIT()\n");
+}
+
+// Codes the interface does not list leave the caller's value as it was.
+TEST_F(OldMacroLibrary, UnlistedSettingCodesLeaveTheValue) {
+  for (int32_t code : {6, 30, 31, 35, 36, 46}) {
+    SCOPED_TRACE(code);
+    shared::OwnedScriptValue variable;
+    variable.SetLong(1234);
+    EXPECT_EQ(Settings(code, variable), 0);
+    EXPECT_EQ(SprTypeOf(variable.tag), static_cast<uint32_t>(kSprTypeLong));
+    EXPECT_EQ(variable.ToLong(), 1234);
+  }
+}
+
+// 77 sets record 5020's real and saves it at once; 19 reads it back.
+TEST_F(OldMacroLibrary, TheFreeLineWidthIsSetSavedAndRead) {
+  shared::OwnedScriptValue width;
+  width.SetDouble(2.5);
+  ASSERT_EQ(Settings(77, width), 0);
+  EXPECT_TRUE(coretest::StoredBytes(5020, 1));
+  core::ReleaseApplicationRecords();
+  shared::OwnedScriptValue read;
+  ASSERT_EQ(Settings(19, read), 0);
+  EXPECT_EQ(SprTypeOf(read.tag), static_cast<uint32_t>(kSprTypeDouble));
+  EXPECT_DOUBLE_EQ(read.ToReal(), 2.5);
+}
+
+// Code 3 writes words 11 and 12 of record 5018 from members 1 and 2,
+// saves the record and hands it to the component with code 11; code 4
+// reads them back.
+TEST_F(OldMacroLibrary, Code3WritesWords11And12AndHandsTheRecordOver) {
+  shared::OwnedScriptValue pair;
+  pair.InitRecord();
+  for (int32_t i : {1, 2}) {
+    const ScriptArg key = ScriptArg::InitLong(i);
+    const ScriptArg* keys[] = {&key};
+    shared::TrySetRecordMember(&pair, ScriptArg::InitLong(70 + i), 1, keys);
+  }
+  ASSERT_EQ(Settings(3, pair), 0);
+  ASSERT_FALSE(access.sets.empty());
+  EXPECT_EQ(access.sets.back().code, 11);
+  const std::vector<uint8_t>& block = access.sets.back().bytes;
+  ASSERT_EQ(block.size(), 48u);
+  EXPECT_EQ(shared::ReadI32LE(&block[40]), 71);
+  EXPECT_EQ(shared::ReadI32LE(&block[44]), 72);
+  EXPECT_EQ(shared::ReadI32LE(&block[0]), 4);  // word 1 keeps its default
+  EXPECT_EQ(coretest::StoredLong(5018, 11), 71);
+  EXPECT_EQ(coretest::StoredLong(5018, 12), 72);
+
+  shared::OwnedScriptValue read;
+  ASSERT_EQ(Settings(4, read), 0);
+  shared::OwnedScriptValue second;
+  const ScriptArg key = ScriptArg::InitLong(2);
+  const ScriptArg* keys[] = {&key};
+  ASSERT_EQ(shared::TryGetRecordMember(read, &second, 1, keys), 0);
+  EXPECT_EQ(second.ToLong(), 72);
+}
+
+// A value kept as 16 bits that does not fit raises the overflow error.
+TEST_F(OldMacroLibrary, ASixteenBitValueOutOfRangeRaisesTheOverflowError) {
+  shared::OwnedScriptValue kept;
+  kept.SetLong(300);
+  ASSERT_EQ(Settings(29, kept), 0);
+  EXPECT_EQ(core::OldMacroKeptValue(29), 300);
+  kept.SetLong(70000);
+  EXPECT_EQ(static_cast<uint32_t>(Settings(45, kept)), kSprRuntimeErrorFacility | SprErrOverflow);
+}
+
+// The command layer's codes: 51 sets the backup options that are given
+// and 50 reads all five back; 76 sets the measure-line input code and 75
+// reads it.
+TEST_F(OldMacroLibrary, TheBackupOptionsAndTheMeasureLineInputCodeGoBothWays) {
+  core::AutoBackupSettings before{};
+  core::GetAutoBackupSettings(before);
+  shared::OwnedScriptValue options;
+  options.InitRecord();
+  for (const auto& [index, given] : {std::pair{1, 1}, std::pair{4, 15}}) {
+    const ScriptArg key = ScriptArg::InitLong(index);
+    const ScriptArg* keys[] = {&key};
+    shared::TrySetRecordMember(&options, ScriptArg::InitLong(given), 1, keys);
+  }
+  ASSERT_EQ(Settings(51, options), 0);
+  shared::OwnedScriptValue read;
+  ASSERT_EQ(Settings(50, read), 0);
+  const int32_t expected[] = {1, before[1], before[2], 15, before[4]};
+  for (int32_t i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    shared::OwnedScriptValue member;
+    const ScriptArg key = ScriptArg::InitLong(i);
+    const ScriptArg* keys[] = {&key};
+    ASSERT_EQ(shared::TryGetRecordMember(read, &member, 1, keys), 0);
+    EXPECT_EQ(member.ToLong(), expected[i - 1]);
+  }
+  shared::OwnedScriptValue code;
+  code.SetLong(263);
+  ASSERT_EQ(Settings(76, code), 0);
+  shared::OwnedScriptValue current;
+  ASSERT_EQ(Settings(75, current), 0);
+  EXPECT_EQ(current.ToLong(), 263);
+}
+
+}  // namespace oldmacrotest
