@@ -122,6 +122,10 @@ double ScaleStepSnap(double u, double step);
 // MK_RBUTTON for the primary and secondary buttons (the physical buttons
 // exchanged while SM_SWAPBUTTON is set), MK_SHIFT, MK_CONTROL, MK_MBUTTON.
 UINT GetAsyncMouseKeyFlags();
+// The place in the component's cursor table of a cursor id: ids 0 to 34,
+// 70 to 74, 90 to 94 and 100 to 132 one after the other; -1 for an id
+// that names no cursor.
+int PaneCursorIndex(int id);
 
 class CEditPane : public CWnd {
  public:

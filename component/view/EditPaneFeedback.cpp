@@ -38,15 +38,6 @@ struct CursorRange {
 };
 constexpr CursorRange kCursorRanges[] = {{0, 34}, {70, 74}, {90, 94}, {100, 132}};
 
-int CursorIndexOf(int id) {
-  int base = 0;
-  for (const CursorRange& range : kCursorRanges) {
-    if (id >= range.first && id <= range.last) return base + id - range.first;
-    base += range.last - range.first + 1;
-  }
-  return -1;
-}
-
 bool FeedbackKeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 bool IsAsyncDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
@@ -64,6 +55,15 @@ constexpr ImeSetting kImeSettings[kZemaSettingCount] = {
 };
 
 }  // namespace
+
+int PaneCursorIndex(int id) {
+  int base = 0;
+  for (const CursorRange& range : kCursorRanges) {
+    if (id >= range.first && id <= range.last) return base + id - range.first;
+    base += range.last - range.first + 1;
+  }
+  return -1;
+}
 
 UINT GetAsyncMouseKeyFlags() {
   const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
@@ -98,7 +98,7 @@ void CEditPane::ApplyCursor() {
              view->IsDragging()) {
     id = FeedbackKeyDown(VK_CONTROL) ? kThumbnailCopyCursor : kThumbnailDragCursor;
   }
-  const int index = CursorIndexOf(id);
+  const int index = PaneCursorIndex(id);
   if (index >= 0 && app_) {
     if (HCURSOR cursor = app_->GetCursorAt(static_cast<size_t>(index))) SetCursor(cursor);
   }
