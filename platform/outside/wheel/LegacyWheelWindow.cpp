@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kLinesSlot = 0;
 
-LRESULT CALLBACK LegacyWheelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT LegacyWheelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == RegisterWindowMessageW(kLegacyWheelLinesMessage)) {
     return GetWindowLongPtrW(window, kLinesSlot);
   }

@@ -1,8 +1,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <string_view>
 #include <cstring>
+#include <string_view>
 
 #include "Atoms.h"
 #include "WindowManager.h"

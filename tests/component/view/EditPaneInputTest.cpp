@@ -11,9 +11,11 @@
 #include "PaneFixture.h"
 #include "bwctrl/CtlScroll.h"
 #include "bwpre/Errors.h"
+#include "outside/LegacyWheelWindow.h"
 #include "shared/DocumentError.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
+#include "win/Version.h"
 
 namespace {
 
@@ -391,6 +393,32 @@ TEST_F(EditPaneInputTest, WithSwappedButtonsThePhysicalLeftButtonGivesTheRightBu
   EXPECT_EQ(GetAsyncMouseKeyFlags() & (MK_LBUTTON | MK_RBUTTON), MK_LBUTTON);
   BwFeedMouseButton(VK_RBUTTON, false);
   BwResetSystemMetrics();
+}
+
+}  // namespace
+
+namespace {
+
+// The wheel's line count on the older systems comes from the legacy wheel
+// window; without it, three lines.
+TEST(WheelScrollLinesTest, TheNineXBranchAsksTheLegacyWheelWindow) {
+  EXPECT_EQ(CEditPane::GetWheelScrollLines(), 3);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 5, nullptr, 0));
+  EXPECT_EQ(CEditPane::GetWheelScrollLines(), 5);
+  SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
+
+  constexpr DWORD kWindows95Build = 950;
+  BwSetWindowsVersion(4, 0, kWindows95Build, VER_PLATFORM_WIN32_WINDOWS);
+  EXPECT_EQ(CEditPane::GetWheelScrollLines(), 3);
+  HWND wheel = CreateLegacyWheelWindow(8);
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(CEditPane::GetWheelScrollLines(), 8);
+  // NT before version 4 takes the same branch.
+  BwSetWindowsVersion(3, 51, 1057, VER_PLATFORM_WIN32_NT);
+  EXPECT_EQ(CEditPane::GetWheelScrollLines(), 8);
+  DestroyWindow(wheel);
+  EXPECT_EQ(CEditPane::GetWheelScrollLines(), 3);
+  BwResetWindowsVersion();
 }
 
 }  // namespace
