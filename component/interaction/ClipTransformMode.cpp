@@ -49,11 +49,12 @@ int Sign(int32_t v) { return v < 0 ? -1 : 1; }
 
 CClippingTransformMode::CClippingTransformMode(CDravDoc* document) : CMouseMode(document) {}
 
-// A destructor must not throw: what fails while the mode cleans up is
-// dropped with it.
+// A mode destroyed without End (its document going) only takes back what
+// a running drag holds; a destructor must not throw, so what fails then is
+// dropped with the mode.
 CClippingTransformMode::~CClippingTransformMode() {
   try {
-    if (!ended_) CleanUp();
+    if (!ended_ && state_ != kWaiting) Reset();
   } catch (...) {
   }
 }
@@ -253,12 +254,17 @@ void CClippingTransformMode::Transform(FDMPOINT p) {
   CEditSetup* setup = document->GetEditSetup();
   CClipTransformCommand command(document, rect_, FDMPOINT{p.x - origin_.x, p.y - origin_.y},
                                 setup && setup->m_transRemain != 0);
-  if (selection->GetSelectionCount(CSelectionManager::kWorkingSlot) < 1) return;
   auto finish = [&] {
     Reset();
     contextMenu_ = true;
     document->GetApp()->PostNextOperation();
   };
+  // Without figures to transform the drag ends without an edit (the mode
+  // does not stay in its drag holding the capture).
+  if (selection->GetSelectionCount(CSelectionManager::kWorkingSlot) < 1) {
+    finish();
+    return;
+  }
   try {
     selection->CommitWorkingSelection(1, 1);
     selection->ExecuteCommand(command, nullptr);

@@ -591,6 +591,7 @@ LRESULT CEditPane::OnSetFocusMessage(WPARAM, LPARAM) {
 }
 
 LRESULT CEditPane::OnSetCursorMessage(WPARAM, LPARAM) {
+  GetDocument()->SetMousePane(this);
   SetCursorShape(GetDocument()->GetViewerMode() ? kViewerCursor : kEditCursor);
   ApplyCursor();
   return TRUE;

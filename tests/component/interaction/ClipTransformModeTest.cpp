@@ -188,3 +188,26 @@ TEST_F(ClipTransformModeTest, ARectangleWithNothingInsideReturnsToWaitingAndTheM
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClipTransformModeTest, AnInsideDragWithoutFiguresLeftEndsWithoutHoldingTheCapture) {
+  Append(figtest::Line(At(3, 3).x, At(3, 3).y, At(5, 3).x, At(5, 3).y));
+  const RECT before = Extent();
+  CClippingTransformMode* mode = Start();
+  Drag(At(1, 1), At(8, 8));
+  ASSERT_EQ(mode->GetModeState(), CClippingTransformMode::kRectangleSet);
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, At(4, 3));
+  ASSERT_EQ(mode->GetModeState(), CClippingTransformMode::kDraggingInside);
+  EXPECT_EQ(GetCapture(), pane->m_hWnd);
+  Send(WM_MOUSEMOVE, MK_LBUTTON, At(4, 6));
+  Send(WM_LBUTTONUP, 0, At(4, 6));
+  EXPECT_EQ(mode->GetModeState(), CClippingTransformMode::kWaiting);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+  const RECT after = Extent();
+  EXPECT_EQ(after.top, before.top);
+}
+
+}  // namespace

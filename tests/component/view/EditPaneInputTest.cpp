@@ -373,6 +373,17 @@ TEST_F(EditPaneInputTest, CursorIdFiftyLeavesTheCursorAsItIs) {
   }
 }
 
+TEST_F(EditPaneInputTest, SetCursorTakesTheEditOrViewerCursorAndRecordsTheMousePane) {
+  doc->SetMousePane(nullptr);
+  SendMessageW(pane->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(pane->m_hWnd), HTCLIENT);
+  EXPECT_EQ(pane->GetCursorShape(), 2);
+  EXPECT_EQ(TheDravApp().GetMousePane(), pane);
+  doc->StoreViewerMode(1);
+  SendMessageW(pane->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(pane->m_hWnd), HTCLIENT);
+  EXPECT_EQ(pane->GetCursorShape(), 0);
+  doc->StoreViewerMode(0);
+}
+
 TEST(PaneCursorIndexTest, TheCursorIdRangesFollowOneAnotherInTheCursorTable) {
   const struct {
     int id;
