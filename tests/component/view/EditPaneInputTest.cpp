@@ -214,10 +214,12 @@ TEST_F(EditPaneInputTest, MouseMessagesArePostedToTheViewInViewClientCoordinates
       {WM_MBUTTONDOWN, 0, 0},
       {WM_MBUTTONUP, 0, 0},
   };
-  for (bool withMode : {false, true}) {
-    if (withMode) Install();
+  // The document's own select mode first, then a mode that takes every
+  // event: what reaches the mode does not change what is posted.
+  for (bool recording : {false, true}) {
+    if (recording) Install();
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "message " << c.sent << " mode " << withMode);
+      SCOPED_TRACE(testing::Message() << "message " << c.sent << " recording " << recording);
       doc->StoreViewerMode(c.viewerMode);
       Send(pane, c.sent, 0, at);
       const std::vector<MSG> posted = TakeViewMouseMessages();
