@@ -88,6 +88,28 @@ UINT ModifierFlags() {
          (InputKeyDown(VK_SHIFT) ? kModifierShift : 0);
 }
 
+// The mode's handler of a mouse message (a right double click is a right
+// press).
+int CallMouseSlot(CMouseMode* mode, UINT message, UINT keys, int page, POINT p) {
+  switch (message) {
+    case WM_MOUSEMOVE:
+      return mode->OnMouseMove(keys, page, p.x, p.y);
+    case WM_LBUTTONDOWN:
+      return mode->OnLButtonDown(keys, page, p.x, p.y);
+    case WM_LBUTTONUP:
+      return mode->OnLButtonUp(keys, page, p.x, p.y);
+    case WM_LBUTTONDBLCLK:
+      return mode->OnLButtonDblClk(keys, page, p.x, p.y);
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      return mode->OnRButtonDown(keys, page, p.x, p.y);
+    case WM_RBUTTONUP:
+      return mode->OnRButtonUp(keys, page, p.x, p.y);
+    default:
+      return 0;
+  }
+}
+
 bool IsTextEditing(CDravDoc* document) {
   const CTextFrameEditor* editor = document->GetTextEditor();
   return document->GetInputModeType() == kTextEditorModeType && editor && editor->IsEditing();
@@ -187,29 +209,8 @@ bool CEditPane::RelayInputMode94(UINT message, WPARAM wParam, LPARAM lParam) {
   document_->SetMousePane(this);
   POINT p = client;
   ClientToDocPoint(&p);
-  const auto keys = static_cast<UINT>(wParam);
-  const int page = state_.currentPage;
-  switch (message) {
-    case WM_MOUSEMOVE:
-      mode->OnMouseMove(keys, page, p.x, p.y);
-      if (app_) app_->UpdateCoordinateWindow(this, p.x, p.y);
-      break;
-    case WM_LBUTTONDOWN:
-      mode->OnLButtonDown(keys, page, p.x, p.y);
-      break;
-    case WM_LBUTTONUP:
-      mode->OnLButtonUp(keys, page, p.x, p.y);
-      break;
-    case WM_LBUTTONDBLCLK:
-      mode->OnLButtonDblClk(keys, page, p.x, p.y);
-      break;
-    case WM_RBUTTONDOWN:
-      mode->OnRButtonDown(keys, page, p.x, p.y);
-      break;
-    case WM_RBUTTONUP:
-      mode->OnRButtonUp(keys, page, p.x, p.y);
-      break;
-  }
+  CallMouseSlot(mode, message, static_cast<UINT>(wParam), state_.currentPage, p);
+  if (message == WM_MOUSEMOVE && app_) app_->UpdateCoordinateWindow(this, p.x, p.y);
   return true;
 }
 
@@ -377,20 +378,8 @@ void CEditPane::RouteButton(UINT message, UINT keys, POINT client) {
   const bool left =
       message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK;
   if (left) SnapPoint(&p, mode, 0, 0);
-  const int page = state_.currentPage;
   CallMode(ModeTarget(), [&](CMouseMode* target) {
-    switch (message) {
-      case WM_LBUTTONDOWN:
-        return target->OnLButtonDown(keys, page, p.x, p.y);
-      case WM_LBUTTONUP:
-        return target->OnLButtonUp(keys, page, p.x, p.y);
-      case WM_LBUTTONDBLCLK:
-        return target->OnLButtonDblClk(keys, page, p.x, p.y);
-      case WM_RBUTTONDOWN:
-        return target->OnRButtonDown(keys, page, p.x, p.y);
-      default:
-        return target->OnRButtonUp(keys, page, p.x, p.y);
-    }
+    return CallMouseSlot(target, message, keys, state_.currentPage, p);
   });
   UpdateEditCommandStates();
 }

@@ -5,10 +5,10 @@
 #include "DravView.h"
 #include "DropTargetHelper.h"
 #include "PaneFixture.h"
+#include "RecordBuilders.h"
 #include "SelectionManager.h"
 #include "com/DragDrop.h"
 #include "com/Storage.h"
-#include "shared/ByteOrder.h"
 #include "win/Input.h"
 #include "win/Timer.h"
 #include "zemalib/Zema.h"
@@ -17,21 +17,6 @@
 namespace {
 
 using panetest::PaneTest;
-
-// A line figure record of plane 1 from (x1, y1) to (x2, y2).
-std::vector<uint8_t> Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  std::vector<uint8_t> r(32, 0);
-  r[0] = 1;
-  shared::PutU16LE(r.data() + 2, 0x6001);
-  shared::PutU16LE(r.data() + 4, 32);
-  shared::PutU16LE(r.data() + 6, 1);
-  shared::PutU16LE(r.data() + 8, 40);
-  shared::PutI32LE(r.data() + 16, x1);
-  shared::PutI32LE(r.data() + 20, y1);
-  shared::PutI32LE(r.data() + 24, x2);
-  shared::PutI32LE(r.data() + 28, y2);
-  return r;
-}
 
 class EditPaneFeedbackTest : public PaneTest {
  protected:
@@ -210,7 +195,7 @@ TEST_F(HoverPaletteTest, TheHoverPaletteOpensOnlyOverEmptyDesk) {
 
   // With a selection (of a figure elsewhere on the page).
   const int page = pane->GetCurrentPage();
-  ASSERT_EQ(doc->AppendFigure(page, Line(-15000, -15000, -14000, -14000).data()), 1);
+  ASSERT_EQ(doc->AppendFigure(page, figtest::Line(-15000, -15000, -14000, -14000).data()), 1);
   CSelectionManager* selection = doc->GetSelectionManager();
   ASSERT_EQ(
       selection->SelectAt(pane, static_cast<int16_t>(page), FDMRECT{-15100, -15100, -13900, -13900},
@@ -227,7 +212,7 @@ TEST_F(HoverPaletteTest, TheHoverPaletteOpensOnlyOverEmptyDesk) {
   POINT at = desk;
   ScreenToClient(pane->m_hWnd, &at);
   pane->ClientToDocPoint(&at);
-  ASSERT_EQ(doc->AppendFigure(page, Line(at.x - 400, at.y, at.x + 400, at.y).data()), 1);
+  ASSERT_EQ(doc->AppendFigure(page, figtest::Line(at.x - 400, at.y, at.x + 400, at.y).data()), 1);
   EXPECT_FALSE(HoverAt(desk));
 }
 
