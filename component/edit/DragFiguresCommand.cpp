@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DravDoc.h"
-#include "DropHandler.h"
+#include "DropTargetHelper.h"
 #include "EditPane.h"
 #include "FigureDataSource.h"
 #include "bwfdm/FdmGeometry.h"
@@ -76,11 +76,11 @@ int CDragFiguresCommand::Execute(void* argument) {
   source->m_sourcePage = target->GetPage();
   document->OfferSelectionData(source, region, 1);
 
-  CDropHandler* drop = document->GetDropHandler();
+  CDropTargetHelper* drop = document->GetDropHandler();
   DROPEFFECT effect = DROPEFFECT_NONE;
   {
     struct DragMarks {
-      CDropHandler* drop;
+      CDropTargetHelper* drop;
       ~DragMarks() {
         CFigureDataSource::SetActiveDrag(nullptr);
         if (drop) drop->EndSelfDrag();

@@ -147,12 +147,12 @@ bool CFigureSnapper::FindSnapPoint(int page, POINT* point, uint32_t kinds, bool 
   return true;
 }
 
-std::vector<FDMPOINT> CFigureSnapper::CandidatePoints(FDMPOINT point) const {
+std::vector<FDMPOINT> SnapCandidatePoints(CDravDoc* document, FDMPOINT point) {
   std::vector<FDMPOINT> points{point};
-  CMouseMode* mode = document_->GetCurrentMode();
-  CSelectionManager* selection = document_->GetSelectionManager();
+  CMouseMode* mode = document->GetCurrentMode();
+  CSelectionManager* selection = document->GetSelectionManager();
   if (!mode || !selection || mode->GetState() != CMouseMode::kStateDragging ||
-      !document_->GetApp()->Settings().snapRegionCorners ||
+      !document->GetApp()->Settings().snapRegionCorners ||
       selection->GetSelectionCount(CSelectionManager::kWorkingSlot) < 1) {
     return points;
   }
@@ -218,7 +218,7 @@ int CFigureSnapper::Snap(int page, FDMPOINT* point, FDMPOINT* figurePoint) {
   bestKind_ = 0;
   bestDistance_ = kNoDistance;
   lastHitFigure_ = lastHitChild_ = -1;
-  for (FDMPOINT candidate : CandidatePoints(*point)) {
+  for (FDMPOINT candidate : SnapCandidatePoints(document_, *point)) {
     struct ReleaseCrossings {
       CSelectionSlot* slot;
       ~ReleaseCrossings() { slot->Clear(); }

@@ -51,6 +51,11 @@ class CEditPane;
 class CFigureObject;
 class CSelectionSlot;
 
+// The points a snap tries for point: the point itself and, while the
+// document's mode drags a working selection with corner snapping on, the
+// four corners of the selection's region moved with the pointer.
+std::vector<FDMPOINT> SnapCandidatePoints(CDravDoc* document, FDMPOINT point);
+
 // The number of the pane's snap text for a kind (0 outside 1 to 8).
 int SnapKindText(int kind);
 
@@ -95,7 +100,6 @@ class CFigureSnapper : public IPaneSnapFinder {
  private:
   bool IsForced() const { return (modeFlags_ & kForcedMode) != 0; }
   bool KindOn(int kind) const { return (flags_ & (1u << kind)) != 0; }
-  std::vector<FDMPOINT> CandidatePoints(FDMPOINT point) const;
   // The figures near the candidate into the candidate list; false when
   // none.
   bool Gather(FDMPOINT candidate);

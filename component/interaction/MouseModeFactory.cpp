@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "BlendPickMode.h"
+#include "ClipTransformMode.h"
 #include "DeleteMode.h"
 #include "ReplaceEditMode.h"
 #include "SelectMode.h"
@@ -15,6 +16,7 @@ constexpr int kSelectClass = 1;
 constexpr int kDeleteClass = 4;
 constexpr int kBlendPickClass = 44;
 constexpr int kReplaceEditClass = 99;
+constexpr int kClippingTransformClass = CClippingTransformMode::kType;
 constexpr int kAffineClass = 5;
 constexpr int kType10Class = 10;
 constexpr int kType12Class = 12;
@@ -210,6 +212,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CBlendPickMode>(document);
     case kReplaceEditClass:
       return std::make_unique<CReplaceEditMode>(document);
+    case kClippingTransformClass:
+      return std::make_unique<CClippingTransformMode>(document);
     default:
       return std::make_unique<CStandInMouseMode>(document, spec);
   }

@@ -3,7 +3,7 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
-#include "DropHandler.h"
+#include "DropTargetHelper.h"
 #include "EditCommand.h"
 #include "EditPane.h"
 #include "SelectionManager.h"
@@ -85,7 +85,7 @@ int CSelectionManager::ExecuteCommandOnContext(CEditCommand& command, CEditPane*
   if (!document_ || !pane || !IsSlot(kWorkingSlot)) ThrowDocumentError(edit_error::kCommandFailed);
   if (command.EndsTextEditFirst()) document_->EndTextEditing(true);
   slots_[kWorkingSlot]->PrepareSelection(SelectionContext{}, 0);
-  CDropHandler* drop = document_->GetDropHandler();
+  CDropTargetHelper* drop = document_->GetDropHandler();
   if (!drop || !drop->IsSelfDrag()) slots_[kWorkingSlot]->Clear();
   command.SetTarget(SelectionOf(kWorkingSlot));
   return command.Run(nullptr, 1);

@@ -10,7 +10,7 @@
 #include "DravDocMembers.h"
 #include "DravItemContainer.h"
 #include "DravView.h"
-#include "DropHandler.h"
+#include "DropTargetHelper.h"
 #include "EditStateBlock.h"
 #include "FigureMeasure.h"
 #include "ModeOverlayManager.h"

@@ -123,7 +123,7 @@ class CCharStyle;
 class CCoordinateUnit;
 class CDotAppearance;
 class CDravItemContainer;
-class CDropHandler;
+class CDropTargetHelper;
 class CEditSetup;
 class CInterior;
 class CMLineSetup;
@@ -1191,7 +1191,7 @@ class CDravDoc : public COleUtlDoc,
   CCoordinateUnit* GetCoordinateUnit();
   // The panes' drop handler, bound to the document and its selection
   // manager.
-  CDropHandler* GetDropHandler();
+  CDropTargetHelper* GetDropHandler();
   // The container of the document's OLE items, made with the document's
   // data through the base's item-container hook; null before.
   CDravItemContainer* GetItemContainer() const;
@@ -1227,7 +1227,7 @@ class CDravDoc : public COleUtlDoc,
     CSlideSetup* slideSetup = nullptr;
   };
   SubObjects subObjects_;
-  std::unique_ptr<CDropHandler> dropHandler_;
+  std::unique_ptr<CDropTargetHelper> dropHandler_;
   std::unique_ptr<COleUtlItemContainer> itemContainer_;
   // Makes the item container when missing.
   void CreateItemContainerOnce();

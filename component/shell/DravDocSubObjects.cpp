@@ -12,7 +12,7 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravItemContainer.h"
-#include "DropHandler.h"
+#include "DropTargetHelper.h"
 #include "EditSetup.h"
 #include "InputSetup.h"
 #include "Interior.h"
@@ -132,9 +132,9 @@ CCoordinateUnit* CDravDoc::GetCoordinateUnit() {
   return OwnSubObject(subObjects_.coordinateUnit, this, CreateCoordinateUnitObject);
 }
 
-CDropHandler* CDravDoc::GetDropHandler() {
+CDropTargetHelper* CDravDoc::GetDropHandler() {
   if (!dropHandler_) {
-    dropHandler_.reset(new (std::nothrow) CDropHandler(this, selection_.get()));
+    dropHandler_.reset(new (std::nothrow) CDropTargetHelper(this, selection_.get()));
     if (!dropHandler_) AfxThrowMemoryException();
   }
   return dropHandler_.get();

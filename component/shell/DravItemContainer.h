@@ -89,6 +89,9 @@ class CDravItemContainer : public COleUtlItemContainer {
   // its extent the server's. Null without a document or data, when nothing
   // can be made, or for an object of the component's own document class.
   COleUtlItem* InsertObjectFromData(IDataObject* data);
+  // Whether a format is one of the component's own documents (its native
+  // formats or the document control's own).
+  bool IsOwnDocumentFormat(UINT format) const;
   // A new item of the data object, linked with flag 4 (kPasteAsLink), else
   // embedded; requested ItemAdded, its extent the server's. Null without a
   // document or data or when the object cannot be made (a failed embedding
@@ -176,13 +179,10 @@ class CDravItemContainer : public COleUtlItemContainer {
   // the server's, the changed mark set; deleted again (null) when its
   // ProgID names a document of the component's own.
   COleUtlItem* TakeInsertedItem();
-  // The component's best format of the data (images preferred), and
-  // whether a format is one of the component's own documents (its native
-  // formats or the document control's own).
+  // The component's best format of the data (images preferred).
   static UINT BestPasteFormat(IDataObject* data);
   // A static picture of the data in the format and aspect.
   HRESULT CreateStaticItem(IDataObject* data, CLIPFORMAT format, DWORD aspect);
-  bool IsOwnDocumentFormat(UINT format) const;
   // One entry of the list stream: the item, or the failing code with no
   // item left.
   HRESULT ReadItem(IStorage* storage, IStream* list, COleUtlItem** item);

@@ -67,6 +67,8 @@ constexpr uint32_t kViewInputMacroRegionOnly = 93;
 constexpr uint32_t kViewInputMacroWaitButton = 94;
 // The mode type of the zoom mode, in which the panes keep their focus.
 constexpr int kViewZoomModeType = 77;
+// The text-frame editor's input mode.
+constexpr int kViewTextEditModeType = 50;
 
 // Codes the view sets when its window is made.
 constexpr uint32_t kViewViewObjectsCode = 0x202003E;
@@ -377,6 +379,14 @@ bool CDravView::PassKeyToFocusPane(UINT message, WPARAM key, LPARAM flags) {
 LRESULT CDravView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   try {
     return RouteMessage(message, wParam, lParam);
+  } catch (...) {
+    return ReportHandlerException(message);
+  }
+}
+
+LRESULT CDravView::ReportHandlerException(UINT message) {
+  try {
+    throw;
   } catch (const CSprException& e) {
     return HandleWindowException(e.Result(), e.Number(), message);
   } catch (CException* e) {
@@ -410,6 +420,17 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CONTEXTMENU:
       return OnContextMenuMessage(wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+      if (CEditPane* pane = GetInputPane(); pane && pane->m_hWnd && !pane->IsAnyTracking()) {
+        const auto key = static_cast<UINT>(wParam);
+        message == WM_KEYDOWN ? pane->ModeKeyDown(key, LOWORD(lParam), HIWORD(lParam))
+        : message == WM_KEYUP ? pane->RouteKey(key, LOWORD(lParam), HIWORD(lParam))
+                              : pane->ModeChar(key, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+      }
+      break;
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
@@ -596,6 +617,7 @@ void CDravView::OnSetFocus(CWnd*) {
     document->GetApp()->SetActiveDocument(document);
     document->EventState().swallowShortcutMenu = 0;
     if (GetHideCommandLine() == 1) document->FireHideCommandLine();
+    if (focusPane_ && focusPane_->m_hWnd) focusPane_->RestoreImeState();
   }
   Default();
 }
@@ -620,7 +642,24 @@ void CDravView::OnShowWindow(BOOL show, UINT status) {
 
 void CDravView::OnKillFocus(CWnd*) {
   if (AttachedDocument()) AttachedDocument()->OnViewKillFocus();
+  if (focusPane_ && focusPane_->m_hWnd) {
+    focusPane_->SaveImeState();
+    focusPane_->CancelPanning();
+  }
   Default();
+}
+
+CEditPane* CDravView::GetInputPane() const {
+  CDravDoc* document = AttachedDocument();
+  if (!document) return nullptr;
+  const CTextFrameEditor* editor = document->GetTextEditor();
+  if (document->GetInputModeType() == kViewTextEditModeType && editor && editor->IsEditing() &&
+      focusPane_) {
+    return focusPane_;
+  }
+  CEditPane* mouse = TheDravApp().GetMousePane();
+  if (mouse && GetPaneIndex(mouse) >= 0) return mouse;
+  return GetActivePane();
 }
 
 // The view's own timers are 2 to 4; every other one drives the document's
@@ -631,6 +670,13 @@ void CDravView::OnTimer(UINT_PTR id) {
   if (id < kFirstOwnTimer || id > kLastOwnTimer) {
     if (AttachedDocument()) AttachedDocument()->OnViewTimer(id);
     Default();
+    return;
+  }
+  if (id == CEditPane::kSnapTimer || id == CEditPane::kHoverTimer) {
+    KillTimer(id);
+    if (CEditPane* pane = GetInputPane(); pane && pane->m_hWnd) {
+      id == CEditPane::kSnapTimer ? pane->OnSnapTimer() : pane->OnHoverTimer();
+    }
     return;
   }
   if (id != kAutoScrollTimer) {

@@ -218,6 +218,23 @@ class CDravView : public COleUtlView {
   void SetActivePane(CEditPane* pane);
   void GetMouseDocPoint(POINT* point) const;
   void SetLastMousePoint(POINT point) { lastMousePoint_ = point; }
+  // The last mouse position in view client coordinates.
+  POINT GetLastMousePoint() const { return lastMousePoint_; }
+  // The pane the view's key, timer and menu routes give input to: the
+  // focus pane while text is edited, else the pane under the mouse, else
+  // the active pane.
+  CEditPane* GetInputPane() const;
+  // xbwPageDisplayView: while on, the panes open no hover palette.
+  int32_t GetPageDisplayView() const { return pageDisplayView_; }
+  void SetPageDisplayView(int32_t on) { pageDisplayView_ = on; }
+  // Follows a press on a thumbnail pane of the layout display; true when it
+  // switched the page. Least form: the layout display's thumbnails come
+  // with the layout display, so no press switches a page yet.
+  bool SelectOverviewPane(CEditPane* pane) { return false; }
+  // Reports the exception a window procedure is handling (call it inside
+  // the catch block) as a message handler's error and answers the
+  // message's result; exceptions of other kinds pass on.
+  LRESULT ReportHandlerException(UINT message);
   int GetCurrentPage() const;
   void CapturePane(int flag);
   int CaptureMouseTo(CEditPane* pane);
@@ -437,4 +454,5 @@ class CDravView : public COleUtlView {
   int rearranges_ = 0;
   bool firstPaintPlaced_ = false;
   EmbeddedControlBitmaps embeddedBitmaps_;
+  int32_t pageDisplayView_ = 0;
 };

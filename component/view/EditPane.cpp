@@ -16,13 +16,6 @@
 #include "win/Input.h"
 #include "win/Paint.h"
 
-BEGIN_MESSAGE_MAP(CEditPane, CWnd)
-ON_WM_CREATE()
-ON_WM_PAINT()
-ON_WM_SIZE()
-ON_WM_SHOWWINDOW()
-END_MESSAGE_MAP()
-
 CEditPane::CEditPane() = default;
 
 CEditPane::~CEditPane() {
@@ -141,7 +134,7 @@ int CEditPane::OnCreate(CREATESTRUCTW*) {
   } catch (const CSprException&) {
     return -1;
   }
-  return 0;
+  return CreateSnapFinder() ? 0 : -1;
 }
 
 void CEditPane::OnSize(UINT, int, int) {
@@ -168,31 +161,4 @@ int CEditPane::UpdatePageRect(int page, const FDMRECT& rect) {
 void CEditPane::SetBackEditState(uint16_t mode, uint16_t flag) {
   backEditMode_ = mode;
   backEditFlag_ = flag;
-}
-
-namespace {
-
-bool EditPaneTabHeld() { return (GetKeyState(VK_TAB) & 0x8000) != 0; }
-
-}  // namespace
-
-int CEditPane::SnapPoint(POINT* point, CMouseMode* mode, int force, int flag) {
-  if (!point || !mode) return 0;
-  if (force || flag) ForgetSnapMark();
-  if (kind_ == kKindSlideShow) return 0;
-  const bool ownKinds = (snapKinds_ & kSnapOn) != 0;
-  if (!snapFinder_) return 0;
-  if (!force && !snapFinder_->ModeWantsPointSnap(mode, snapKinds_ & kSnapOn)) return 0;
-  const uint32_t kinds = ownKinds ? snapKinds_ : snapFinder_->GetDefaultSnapKinds();
-  if (!(kinds & kSnapOn) || EditPaneTabHeld()) return 0;
-  POINT found = *point;
-  const bool snapped = snapFinder_->FindSnapPoint(state_.currentPage, &found, kinds, force != 0);
-  if (!ownKinds) {
-    snapMark_ = snapped ? POINTS{static_cast<SHORT>(DocToClientX(found.x)),
-                                 static_cast<SHORT>(DocToClientY(found.y))}
-                        : POINTS{-1, -1};
-  }
-  if (!snapped) return 0;
-  *point = found;
-  return 1;
 }

@@ -54,6 +54,8 @@ class CPaneStatusBox;
 class CRulerCornerBox;
 class CSplitterBox;
 class PaneToolTip;
+class CFigureSnapper;
+struct IDataObject;
 struct PaneChildWindows;
 
 // The display state of a pane that one pane copies to another.
@@ -108,6 +110,22 @@ struct PaneDisplayState {
   std::array<int16_t, 2> snapDivide{2, 2};
   RECT visible{kUnplaced, kUnplaced, kUnplaced, kUnplaced};  // document units
 };
+
+// The grid position of v on one axis: the grid line g at or before v
+// (truncating toward zero), the sub-steps of step around it (the last one
+// before the next line counting as that line), the nearer of the two,
+// a tie going to the later one.
+int32_t GridSnapAxis(int32_t v, int32_t interval, int32_t step, int32_t origin, int32_t divisions);
+// The multiple of step nearest to u, half a step rounding away from zero.
+double ScaleStepSnap(double u, double step);
+// The mouse-key flags from the asynchronous key state: MK_LBUTTON and
+// MK_RBUTTON for the primary and secondary buttons (the physical buttons
+// exchanged while SM_SWAPBUTTON is set), MK_SHIFT, MK_CONTROL, MK_MBUTTON.
+UINT GetAsyncMouseKeyFlags();
+// The place in the component's cursor table of a cursor id: ids 0 to 34,
+// 70 to 74, 90 to 94 and 100 to 132 one after the other; -1 for an id
+// that names no cursor.
+int PaneCursorIndex(int id);
 
 class CEditPane : public CWnd {
  public:
@@ -367,10 +385,11 @@ class CEditPane : public CWnd {
   // The focus-pane flag the view control sets when the focus moves.
   bool HasFocusFlag() const { return focusFlag_; }
   void SetFocusFlag(bool focused) { focusFlag_ = focused; }
-  // Told when the mouse enters or leaves the pane (the drawing view adds
-  // the pane's cursor and feedback); whether the mouse is inside.
-  void OnMouseEntered() { mouseInside_ = true; }
-  void OnMouseExited() { mouseInside_ = false; }
+  // Told when the mouse enters or leaves the pane: the focus may move to
+  // the view, the crosshair is drawn or erased; whether the mouse is
+  // inside.
+  virtual void OnMouseEntered();
+  virtual void OnMouseExited();
   bool IsMouseInside() const { return mouseInside_; }
   // The show state the pane took from its window when the view was shown:
   // 1 visible, 2 minimised, 3 maximised (0 before).
@@ -714,31 +733,61 @@ class CEditPane : public CWnd {
   void NotifyActivated();
   void NotifyDeactivated();
 
-  // Point snapping. The pane's own snap kinds (bit 0 figure snapping on,
-  // bits 1 to 8 the kinds 1 to 8), which a caller may set for one search and
-  // clear afterwards; while bit 0 is clear the finder's component-wide kinds
-  // apply. The snap mark position is the client position of the last point
-  // snapped with the component-wide kinds, (-1, -1) when none.
+  // Point snapping (EditPaneSnapping.cpp). The snap finder's own snap
+  // kinds (bit 0 figure snapping on, bits 1 to 8 the kinds 1 to 8, bit
+  // 0x200 guide snapping always), which a caller may set for one search and
+  // clear afterwards; while bit 0 is clear the component-wide kinds apply.
+  // The snap mark position is the client position of the mark shown now,
+  // (-1, -1) when none.
   static constexpr uint32_t kSnapOn = 1;
+  static constexpr uint32_t kSnapGuidesAlways = 0x200;
   void SetSnapKinds(uint32_t kinds) { snapKinds_ = kinds; }
   uint32_t GetSnapKinds() const { return snapKinds_; }
   POINTS GetSnapMarkPosition() const { return snapMark_; }
   void ForgetSnapMark() { snapMark_ = POINTS{-1, -1}; }
-  // The figure search the pane's snapping uses (not owned); null finds none.
+  // Makes the pane's own figure snap finder (at initialisation); nonzero
+  // on success.
+  int CreateSnapFinder();
+  // Replaces the figure search the pane's snapping uses (not owned); null
+  // goes back to the pane's own finder.
   void SetSnapFinder(IPaneSnapFinder* finder) { snapFinder_ = finder; }
-  // Snaps a document point in place for mode: 1 when the point was moved
-  // onto a figure's snap point of the current page, 0 otherwise (always 0
-  // without a mode or a finder, in a slide-show pane or while Tab is held).
-  // With force or flag set the snap mark is forgotten first. The kinds are
-  // the pane's own when their bit 0 is set, else the finder's
-  // component-wide kinds; without force the mode must want point snapping
-  // (the finder asks it). Only a search with the
-  // component-wide kinds moves the snap mark (onto the point, or to
-  // (-1, -1) when nothing is found); forced searches with the pane's own
-  // kinds show none.
-  // Least form: the guide, grid, assist-line and ruler-scale snapping that
-  // follows a failed figure search comes with the drawing view's guides.
+  IPaneSnapFinder* GetSnapFinder() const;
+  // Snaps a document point in place for mode: onto a figure's snap point
+  // of the current page through the snap finder, else onto guides
+  // (SnapToGuides). 0 without a mode, in slide mode, with a private mode or
+  // while an embedded frame is UI-active. With force or flag the snap
+  // timer stops and the mark is forgotten first. The kinds are the
+  // finder's own when their bit 0 is set, else the component-wide kinds;
+  // without force the mode must want point snapping. Nothing is searched
+  // while Tab is held or the point lies on a selection handle. Only a
+  // search with the component-wide kinds shows the snap mark (and hides it
+  // when nothing is found). A snapped point's client position becomes the
+  // view's last mouse point. 1 when the point moved.
   int SnapPoint(POINT* point, CMouseMode* mode, int force, int flag);
+  // Guide, grid, assist-line and ruler-scale snapping of a document point
+  // (with SnapRegionCorner, of the dragged selection's corners too): the
+  // nearest snapped candidate wins, a scale-guide winner ends the search.
+  // Nothing while Tab is held. 1 when the point moved.
+  int SnapToGuides(POINT* point, int force);
+  // The nearest grid position on each axis (GridSnapAxis); with keep
+  // inside a coordinate outside the keep-inside rectangle moves one step
+  // back in. 0, the point unchanged, while a grid step is 0.
+  int SnapToGrid(POINT* point, int keepInside);
+  void SetGridKeepInside(const RECT& rect) { gridKeepInside_ = rect; }
+  // The nearest multiples of the rulers' scale steps in user units,
+  // converted back into out; 0 unless both rulers are shown and Tab is up.
+  int SnapToRulerScale(POINT* out, POINT point);
+  // The snap mark at a client point, and its removal.
+  void ShowSnapMark(POINT point);
+  void HideSnapMark();
+  // The mouse-move part of snapping: the point follows the mark near it,
+  // else the guides; the snap timer restarts unless Tab is held.
+  void FollowSnapMark(POINT* point);
+  // Timer 3 of the view window (the snap repeat) and its handler.
+  static constexpr UINT_PTR kSnapTimer = 3;
+  static constexpr UINT kSnapTimerPeriod = 200;
+  void StopSnapTimer();
+  void OnSnapTimer();
 
   // Selection services.
   // The plane byte of a figure inside a composite, which every plane mask
@@ -757,21 +806,80 @@ class CEditPane : public CWnd {
   // point, hidden. The pane keeps the request; the palette itself is made
   // once and shown while the application's palette setting is on.
   void ShowPopupPalette(int kind, FDMPOINT point);
+  // The palette on request (the hover timer): nothing without force while
+  // the popup-palette option is off, nor while xbwPageDisplayView or the
+  // host-notify mode is on.
+  static constexpr int kHoverPaletteKind = 22;
+  void ShowPopupPalette(int kind, int force, const FDMPOINT* point);
   void HidePopupPalette();
   CPopupCommand* GetCommandPalette() const { return commandPalette_.get(); }
   bool IsPopupPaletteShown() const { return popupShown_; }
   int GetPopupPaletteKind() const { return popupKind_; }
   FDMPOINT GetPopupPalettePoint() const { return popupPoint_; }
+  // Timer 4 of the view window: the hover palette.
+  static constexpr UINT_PTR kHoverTimer = 4;
+  static constexpr UINT kHoverTimerPeriod = 1000;
+  void OnHoverTimer();
+  // 1 when the cursor lies over the page's client rectangle, borders
+  // included.
+  int IsCursorOverPage() const;
+  // The page edge or corner near a document point in desk-top display: 1
+  // left, 2 top, 3 right, 4 bottom, 5 top-left, 6 top-right, 7
+  // bottom-left, 8 bottom-right; 0 elsewhere.
+  int HitPageEdge(int32_t x, int32_t y) const;
+  // The wheel's line count: the system's setting on NT 4 and later; on the
+  // 9x branch the answer of the legacy wheel window; 3 otherwise.
+  static int GetWheelScrollLines();
   // The input-method open state the pane saved for text input.
   bool GetSavedImeOpen() const { return savedImeOpen_; }
   void SetSavedImeOpen(bool open) { savedImeOpen_ = open; }
+  // The input method's open status and settings, saved at the view's loss
+  // of focus and restored once at its next gain of focus.
+  bool HasSavedImeState() const { return imeSaved_; }
+  void SaveImeState();
+  void RestoreImeState();
 
   // The pane's cursor shape: an id of the component's cursors that the
   // modes and trackers set (0, 1 and 2 ordinary, 13 and 14 dragging, ...).
-  // Least form: the pane keeps the id; the window cursor follows it with the
-  // pane's pointer feedback.
-  void SetCursorShape(int id) { cursorShape_ = id; }
-  int GetCursorShape() const { return cursorShape_; }
+  // An unchanged id does nothing unless the re-apply flag is set; while
+  // the crosshair is drawn it is erased before and drawn after the change.
+  static constexpr int kPanningCursor = 105;
+  static constexpr int kThumbnailDragCursor = 124;
+  static constexpr int kThumbnailCopyCursor = 125;
+  void SetCursorShape(int id);
+  int GetCursorShape() const;
+  // Sets the window cursor of the current cursor id; ids without a cursor
+  // leave it as it is.
+  void ApplyCursor();
+
+  // Input (EditPaneInput.cpp).
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The pointer converted to document units in place, recorded as the
+  // view's mouse pane; 1 when the point may go to the mode.
+  int TrackCursor(POINT* point);
+  int RouteMouseMove(UINT keys, int x, int y);
+  int RouteKey(UINT key, UINT repeat, UINT flags);
+  // Enter, Escape, Space and Backspace to the mode's key slots; 1 for
+  // those four keys whether or not they reached the mode.
+  int RouteModeKey(POINT point, UINT key, int inside);
+  void UpdateEditCommandStates();
+  int ModeChar(UINT character, UINT repeat, UINT flags);
+  int ModeKeyDown(UINT key, UINT repeat, UINT flags);
+  int ModeContextMenu(HWND window, int x, int y);
+  // Ends ruler tracking and panning (the view lost the focus).
+  void CancelPanning();
+  bool IsPanning() const { return panning_; }
+  // Nonzero while a ruler or the ruler corner holds the mouse; the view's
+  // key routes then leave keys alone.
+  int IsAnyTracking() const;
+  // Drag and drop over the pane: DROPEFFECT answers.
+  DWORD DragEnter(IDataObject* data, DWORD keyState, POINT screen);
+  DWORD DragOver(DWORD keyState, POINT screen);
+  // The effect of the drop performed (DROPEFFECT_NONE when the drop
+  // handler did not take it).
+  DWORD Drop(IDataObject* data, DWORD keyState, POINT screen);
+  void DragLeave();
+  bool GetDropLinkFlag() const { return dropLink_; }
 
   // The change mark of reference-figure editing in this pane.
   void SetReferenceEditChanged(bool changed) { referenceEditChanged_ = changed; }
@@ -803,6 +911,20 @@ class CEditPane : public CWnd {
   void OnPaint();
   void OnSize(UINT type, int cx, int cy);
   void OnShowWindow(BOOL show, UINT status);
+  // The input messages (EditPaneInput.cpp).
+  LRESULT OnLButtonDownMessage(WPARAM keys, LPARAM point);
+  LRESULT OnLButtonUpMessage(WPARAM keys, LPARAM point);
+  LRESULT OnRButtonDownMessage(WPARAM keys, LPARAM point);
+  LRESULT OnRButtonUpMessage(WPARAM keys, LPARAM point);
+  LRESULT OnMButtonDownMessage(WPARAM keys, LPARAM point);
+  LRESULT OnMButtonUpMessage(WPARAM keys, LPARAM point);
+  LRESULT OnLButtonDblClkMessage(WPARAM keys, LPARAM point);
+  LRESULT OnRButtonDblClkMessage(WPARAM keys, LPARAM point);
+  LRESULT OnMouseMoveMessage(WPARAM keys, LPARAM point);
+  LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM point);
+  LRESULT OnSetCursorMessage(WPARAM window, LPARAM hit);
+  LRESULT OnSetFocusMessage(WPARAM old, LPARAM unused);
+  LRESULT OnMouseActivateMessage(WPARAM topLevel, LPARAM hit);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -932,5 +1054,41 @@ class CEditPane : public CWnd {
   int popupKind_ = 0;
   FDMPOINT popupPoint_{};
   bool savedImeOpen_ = false;
-  int cursorShape_ = 0;
+  // Input (EditPaneInput.cpp, EditPaneSnapping.cpp, EditPaneFeedback.cpp).
+  // The mode the pane's events go to: the private mode, else the
+  // document's.
+  CMouseMode* ModeTarget() const;
+  // Runs call on target: the document's mode inside the idle bracket
+  // (idle 0 before, 1 after, also when call raises), the private mode
+  // without it.
+  template <typename Call>
+  int CallMode(CMouseMode* target, Call call);
+  // The mode routine of a button event and the command-state update.
+  void RouteButton(UINT message, UINT keys, POINT client);
+  // Posts message to the view window with the client point in view client
+  // coordinates.
+  void PostToView(UINT message, WPARAM wParam, POINT client);
+  POINT ClientToViewClient(POINT client) const;
+  void SetViewLastMouse(POINT client);
+  // Ends middle-button panning: the flag, the cursor, and the scroll
+  // palette.
+  void EndPanning();
+  void RestartHoverTimer();
+  // The pane's own key handling (scroll keys); true when consumed.
+  bool HandlePaneKey(UINT key);
+  // The relay of the macro-driven input mode 94; true when it took the
+  // message.
+  bool RelayInputMode94(UINT message, WPARAM wParam, LPARAM lParam);
+  // The drop point in document units (with the area test).
+  POINT DropPoint(POINT screen, int* inside);
+  DWORD DropEffect(bool acceptable, DWORD keyState) const;
+  std::unique_ptr<CFigureSnapper> ownSnapFinder_;
+  RECT gridKeepInside_{};
+  bool panning_ = false;
+  bool reapplyCursor_ = false;
+  bool dropLink_ = false;
+  bool imeSaved_ = false;
+  // The saved open status and the five settings of the input method.
+  std::array<int32_t, 6> imeState_{};
+  UINT_PTR hoverTimer_ = 0;
 };

@@ -19,6 +19,8 @@ struct PaneCrosshair {
   RECT clip{};
   POINT position{-1, -1};
   int16_t hideCount = 0;
+  // The component's current cursor shape id (EditPane::SetCursorShape).
+  int16_t cursorShape = 0;
 };
 
 // The component-wide record.

@@ -16,3 +16,7 @@ inline constexpr uint32_t kPaneSplitBothCode = 0x2020033;
 inline constexpr uint32_t kPaneBackgroundPageCode = 0x2020040;
 // Posted while the pane's private zoom/pan mode runs.
 inline constexpr uint32_t kPanePrivateModeCode = 0x202003F;
+// Posted while the mode target drags (states 2 and 4), and while it tracks
+// in any other state but idle; both withdrawn when it is idle.
+inline constexpr uint32_t kPaneDraggingCode = 0x2020047;
+inline constexpr uint32_t kPaneTrackingCode = 0x2020048;

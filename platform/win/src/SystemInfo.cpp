@@ -1,6 +1,7 @@
 #include "win/SystemInfo.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -43,7 +44,13 @@ constexpr std::array<COLORREF, 25> kDefaultSysColors = {
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 constexpr int kTaskBarHeight = 30;
-constexpr UINT kWheelScrollLines = 3;
+constexpr UINT kDefaultWheelScrollLines = 3;
+
+// The user's wheel setting (SPI_SETWHEELSCROLLLINES), process-wide.
+std::atomic<UINT>& WheelScrollLines() {
+  static std::atomic<UINT> lines{kDefaultWheelScrollLines};
+  return lines;
+}
 
 constexpr std::pair<int, int> kMetrics[] = {
     {SM_CXSCREEN, kScreenWidth},
@@ -181,14 +188,18 @@ int GetSystemMetrics(int index) {
   return 0;
 }
 
-BOOL SystemParametersInfoW(UINT action, UINT, LPVOID out, UINT) {
+BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID out, UINT) {
+  if (action == SPI_SETWHEELSCROLLLINES) {
+    WheelScrollLines() = param;
+    return TRUE;
+  }
   if (!out) return FALSE;
   switch (action) {
     case SPI_GETWORKAREA:
       *static_cast<RECT*>(out) = RECT{0, 0, kScreenWidth, kScreenHeight - kTaskBarHeight};
       return TRUE;
     case SPI_GETWHEELSCROLLLINES:
-      *static_cast<UINT*>(out) = kWheelScrollLines;
+      *static_cast<UINT*>(out) = WheelScrollLines();
       return TRUE;
     default:
       return FALSE;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "Atoms.h"
 #include "WindowManager.h"
@@ -449,6 +450,19 @@ HWND GetTopWindow(HWND hwnd) {
 }
 
 HWND GetDesktopWindow() { return nullptr; }
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+  auto same = [](HWND w, LPCWSTR wanted, int (*read)(HWND, LPWSTR, int)) {
+    if (!wanted) return true;
+    char16_t text[256]{};
+    read(w, text, 256);
+    return std::u16string_view(text) == std::u16string_view(wanted);
+  };
+  for (HWND w : TopLevelWindows()) {
+    if (same(w, className, GetClassNameW) && same(w, windowName, GetWindowTextW)) return w;
+  }
+  return nullptr;
+}
 
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   auto w = FindWindow(hwnd);

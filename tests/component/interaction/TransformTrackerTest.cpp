@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "DragTransformCommand.h"
-#include "DropHandler.h"
+#include "DropTargetHelper.h"
 #include "EditPane.h"
 #include "FigureDataSource.h"
 #include "MirrorTracker.h"

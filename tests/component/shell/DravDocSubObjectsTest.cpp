@@ -15,7 +15,7 @@
 #include "DotAppearance.h"
 #include "DravDoc.h"
 #include "DravItemContainer.h"
-#include "DropHandler.h"
+#include "DropTargetHelper.h"
 #include "EditSetup.h"
 #include "InputSetup.h"
 #include "Interior.h"
@@ -100,7 +100,7 @@ const std::vector<SubObjectGetter>& OwnGetters() {
       {"Range", [](CDravDoc* doc) -> void* { return doc->GetRange(); },
        [](void* object) { return static_cast<CRange*>(object)->GetDocument(); }},
       {"DropHandler", [](CDravDoc* doc) -> void* { return doc->GetDropHandler(); },
-       [](void* object) { return static_cast<CDropHandler*>(object)->GetDocument(); }},
+       [](void* object) { return static_cast<CDropTargetHelper*>(object)->GetDocument(); }},
   };
   return getters;
 }

@@ -78,3 +78,26 @@ TEST(SystemMetrics, ASetMetricIsAnsweredUntilReset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SystemParameters, TheWheelSettingIsAnsweredForTheProcessUntilSetAgain) {
+  UINT lines = 0;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0));
+  EXPECT_EQ(lines, 3u);
+  for (UINT setting : {7u, WHEEL_PAGESCROLL}) {
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, setting, nullptr, 0));
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0));
+    EXPECT_EQ(lines, setting);
+  }
+  SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
+}
+
+TEST(SystemMetrics, TheButtonsAreNotSwappedUnlessSet) {
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 0);
+  BwSetSystemMetric(SM_SWAPBUTTON, 1);
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 1);
+  BwResetSystemMetrics();
+}
+
+}  // namespace

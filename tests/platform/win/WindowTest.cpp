@@ -344,3 +344,25 @@ TEST_F(WindowsAndMessages, CaptureChangeIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+class FindingWindows : public wintest::WindowTest {};
+
+TEST_F(FindingWindows, FindWindowMatchesClassAndTitleOfTopLevelWindowsOnly) {
+  HWND top = wintest::MakeTopLevel(0, 0, 50, 50);
+  SetWindowTextW(top, u"Wanted title");
+  HWND child = wintest::MakeChild(top, 0, 0, 10, 10);
+  SetWindowTextW(child, u"Child title");
+  const LPCWSTR cls = wintest::RecordingClass();
+  EXPECT_EQ(FindWindowW(cls, u"Wanted title"), top);
+  EXPECT_EQ(FindWindowW(nullptr, u"Wanted title"), top);
+  EXPECT_EQ(FindWindowW(cls, nullptr), top);
+  EXPECT_EQ(FindWindowW(cls, u"Other title"), nullptr);
+  EXPECT_EQ(FindWindowW(u"NoSuchClass", u"Wanted title"), nullptr);
+  EXPECT_EQ(FindWindowW(cls, u"Child title"), nullptr);
+  DestroyWindow(top);
+  EXPECT_EQ(FindWindowW(cls, u"Wanted title"), nullptr);
+}
+
+}  // namespace

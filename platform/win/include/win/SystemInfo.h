@@ -69,6 +69,8 @@ inline constexpr int SM_CXCURSOR = 13;
 inline constexpr int SM_CYCURSOR = 14;
 inline constexpr int SM_CYMENU = 15;
 inline constexpr int SM_CXFULLSCREEN = 16;
+// Nonzero while the mouse buttons are swapped (0 unless set).
+inline constexpr int SM_SWAPBUTTON = 23;
 inline constexpr int SM_CYFULLSCREEN = 17;
 inline constexpr int SM_CYVSCROLL = 20;
 inline constexpr int SM_CXHSCROLL = 21;
@@ -100,6 +102,10 @@ void BwResetSystemMetrics();
 
 inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 inline constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
+inline constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
+// The wheel setting that scrolls a page per notch.
+inline constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFF;
 // SPI_GETWORKAREA (a RECT: the screen less a 30-pixel task bar at the
-// bottom) and SPI_GETWHEELSCROLLLINES (a UINT: 3); FALSE for other actions.
+// bottom), SPI_GETWHEELSCROLLLINES (a UINT: 3 until SPI_SETWHEELSCROLLLINES
+// sets param for the process); FALSE for other actions.
 BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID out, UINT winIni);

@@ -301,6 +301,9 @@ HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);
 HWND GetDesktopWindow();
+// The first top-level window of the class and title (either null: any);
+// null when none.
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);

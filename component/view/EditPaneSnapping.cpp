@@ -1,0 +1,240 @@
+// The pane's snapping: figure snap points through the snap finder, then
+// scale guides, grid, assist-line crossings and the ruler scale; the snap
+// mark and the snap repeat timer.
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravView.h"
+#include "EditPane.h"
+#include "FigureSnapper.h"
+#include "MouseMode.h"
+#include "PaneRuler.h"
+#include "SnapMarker.h"
+#include "win/Input.h"
+#include "win/Timer.h"
+
+namespace {
+
+bool SnapTabHeld() { return (GetKeyState(VK_TAB) & 0x8000) != 0; }
+
+double Distance(FDMPOINT a, FDMPOINT b) {
+  return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+}
+
+}  // namespace
+
+int32_t GridSnapAxis(int32_t v, int32_t interval, int32_t step, int32_t origin, int32_t divisions) {
+  const int32_t g = (v - origin) / interval * interval + origin;
+  const int32_t k = (v - g) / step;
+  const int32_t a = g + (k - (k == divisions ? 1 : 0)) * step;
+  const int32_t next = k + (k != divisions ? 1 : 0);
+  const int32_t b = next >= divisions ? g + interval : g + next * step;
+  return std::llabs(int64_t{v} - a) < std::llabs(int64_t{b} - v) ? a : b;
+}
+
+double ScaleStepSnap(double u, double step) {
+  const double whole = std::trunc(u / step);
+  const double c = std::fabs(std::fmod(u, step)) < step * 0.5 ? 0.0 : (u >= 0 ? 1.0 : -1.0);
+  return step * (whole + c);
+}
+
+int CEditPane::CreateSnapFinder() {
+  if (!ownSnapFinder_) ownSnapFinder_ = std::make_unique<CFigureSnapper>(this, document_);
+  return ownSnapFinder_ ? 1 : 0;
+}
+
+IPaneSnapFinder* CEditPane::GetSnapFinder() const {
+  return snapFinder_ ? snapFinder_ : ownSnapFinder_.get();
+}
+
+int CEditPane::SnapPoint(POINT* point, CMouseMode* mode, int force, int flag) {
+  if (!point || !mode) return 0;
+  if (force || flag) {
+    StopSnapTimer();
+    ForgetSnapMark();
+  }
+  if (kind_ == kKindSlideShow || IsSlideMode() || privateMode_ ||
+      (view_ && view_->IsFrameUIActive())) {
+    return 0;
+  }
+  bool snapped = false;
+  IPaneSnapFinder* finder = GetSnapFinder();
+  const bool ownKinds = (snapKinds_ & kSnapOn) != 0;
+  if (finder && (force || finder->ModeWantsPointSnap(mode, snapKinds_ & kSnapOn))) {
+    const uint32_t kinds = ownKinds ? snapKinds_ : finder->GetDefaultSnapKinds();
+    if ((kinds & kSnapOn) && !SnapTabHeld()) {
+      POINT found = *point;
+      snapped = finder->FindSnapPoint(state_.currentPage, &found, kinds, force != 0);
+      if (snapped) *point = found;
+      if (!ownKinds) {
+        if (snapped) {
+          ShowSnapMark(POINT{DocToClientX(found.x), DocToClientY(found.y)});
+        } else {
+          HideSnapMark();
+        }
+      }
+    }
+  }
+  if (!snapped) snapped = SnapToGuides(point, force) != 0;
+  if (!snapped) return 0;
+  SetViewLastMouse(POINT{DocToClientX(point->x), DocToClientY(point->y)});
+  return 1;
+}
+
+int CEditPane::SnapToGuides(POINT* point, int force) {
+  if (!point || SnapTabHeld() || !document_) return 0;
+  CMouseMode* mode = document_->GetCurrentMode();
+  int first = force;
+  int second = force;
+  if (!force && mode) {
+    first = mode->WantsGuideSnap();
+    second = mode->WantsGuideSnapAlways();
+  }
+  const bool always = (snapKinds_ & kSnapGuidesAlways) != 0;
+  auto wanted = [&](bool on) { return (on && first) || (always && second); };
+  const FDMPOINT origin{point->x, point->y};
+  const std::vector<FDMPOINT> candidates = SnapCandidatePoints(document_, origin);
+
+  std::optional<FDMPOINT> offset;
+  double best = 0;
+  auto tryKind = [&](auto snap) {
+    for (const FDMPOINT& candidate : candidates) {
+      FDMPOINT snappedTo = candidate;
+      if (!snap(candidate, &snappedTo)) continue;
+      const double d = Distance(candidate, snappedTo);
+      if (offset && d >= best) continue;
+      best = d;
+      offset = FDMPOINT{snappedTo.x - candidate.x, snappedTo.y - candidate.y};
+    }
+  };
+  if (state_.scaleGuides && wanted(state_.snapScaleGuide != 0)) {
+    tryKind([&](FDMPOINT c, FDMPOINT* out) { return SnapToScaleGuide(out, c); });
+  }
+  if (!offset) {
+    if (state_.grid && !IsSlideMode() && wanted(state_.snapMode != 0)) {
+      tryKind([&](FDMPOINT c, FDMPOINT* out) {
+        POINT p{c.x, c.y};
+        if (!SnapToGrid(&p, 0)) return false;
+        *out = FDMPOINT{p.x, p.y};
+        return true;
+      });
+    }
+    if (wanted(state_.snapAssistLine != 0)) {
+      tryKind([&](FDMPOINT c, FDMPOINT* out) { return SnapToAssistLineCrossing(out, c); });
+    }
+    if (GetDisplayScale() && state_.snapScale && first && snapKinds_ == 0) {
+      tryKind([&](FDMPOINT c, FDMPOINT* out) {
+        POINT p{};
+        if (!SnapToRulerScale(&p, POINT{c.x, c.y})) return false;
+        *out = FDMPOINT{p.x, p.y};
+        return true;
+      });
+    }
+  }
+  if (!offset) return 0;
+  point->x += offset->x;
+  point->y += offset->y;
+  return 1;
+}
+
+int CEditPane::SnapToGrid(POINT* point, int keepInside) {
+  const int32_t divideX = std::max<int32_t>(state_.snapDivide[0], 1);
+  const int32_t divideY = std::max<int32_t>(state_.snapDivide[1], 1);
+  const int32_t stepX = state_.gridInterval.cx / divideX;
+  const int32_t stepY = state_.gridInterval.cy / divideY;
+  if (!point || stepX == 0 || stepY == 0) return 0;
+  point->x = GridSnapAxis(point->x, state_.gridInterval.cx, stepX, state_.gridOrigin.x, divideX);
+  point->y = GridSnapAxis(point->y, state_.gridInterval.cy, stepY, state_.gridOrigin.y, divideY);
+  if (keepInside == 1) {
+    const RECT& r = gridKeepInside_;
+    if (point->x < r.left) point->x += stepX;
+    if (point->x > r.right) point->x -= stepX;
+    if (point->y < r.top) point->y += stepY;
+    if (point->y > r.bottom) point->y -= stepY;
+  }
+  return 1;
+}
+
+int CEditPane::SnapToRulerScale(POINT* out, POINT point) {
+  CPaneRuler* horizontal = GetHorizontalRuler();
+  CPaneRuler* vertical = GetVerticalRuler();
+  if (!out || !GetDisplayScale() || !horizontal || !vertical || !horizontal->m_hWnd ||
+      !vertical->m_hWnd || SnapTabHeld() || !document_) {
+    return 0;
+  }
+  const double stepX = horizontal->GetMinorStep();
+  const double stepY = vertical->GetMinorStep();
+  if (stepX <= 0 || stepY <= 0) return 0;
+  out->x = document_->FromUserX(ScaleStepSnap(document_->ToUserXReal(point.x), stepX));
+  out->y = document_->FromUserY(ScaleStepSnap(document_->ToUserYReal(point.y), stepY));
+  return 1;
+}
+
+// The snap mark is painted with the pane (its client position); showing
+// and hiding repaint the squares it covers.
+void CEditPane::ShowSnapMark(POINT point) {
+  if (snapMark_.x == point.x && snapMark_.y == point.y) return;
+  HideSnapMark();
+  snapMark_ = POINTS{static_cast<SHORT>(point.x), static_cast<SHORT>(point.y)};
+  if (!m_hWnd) return;
+  const int half = CSnapMarker::kMarkSize / 2 + 1;
+  RECT r{point.x - half, point.y - half, point.x + half + 1, point.y + half + 1};
+  ::InvalidateRect(m_hWnd, &r, FALSE);
+}
+
+void CEditPane::HideSnapMark() {
+  const POINTS old = snapMark_;
+  ForgetSnapMark();
+  if (!m_hWnd || (old.x == -1 && old.y == -1)) return;
+  const int half = CSnapMarker::kMarkSize / 2 + 1;
+  RECT r{old.x - half, old.y - half, old.x + half + 1, old.y + half + 1};
+  ::InvalidateRect(m_hWnd, &r, FALSE);
+}
+
+void CEditPane::FollowSnapMark(POINT* point) {
+  const POINT before = *point;
+  if (snapMark_.x != -1 || snapMark_.y != -1) {
+    const POINT mark{ClientToDocX(snapMark_.x), ClientToDocY(snapMark_.y)};
+    const int32_t radius = hitTolerance_;
+    if (std::abs(point->x - mark.x) <= radius && std::abs(point->y - mark.y) <= radius) {
+      *point = mark;
+    } else {
+      HideSnapMark();
+    }
+  } else if (!privateMode_) {
+    SnapToGuides(point, 0);
+  }
+  if (point->x != before.x || point->y != before.y) {
+    SetViewLastMouse(POINT{DocToClientX(point->x), DocToClientY(point->y)});
+  }
+  if (SnapTabHeld()) {
+    HideSnapMark();
+  } else if (view_ && view_->m_hWnd) {
+    ::SetTimer(view_->m_hWnd, kSnapTimer, kSnapTimerPeriod, nullptr);
+  }
+}
+
+void CEditPane::StopSnapTimer() {
+  if (view_ && view_->m_hWnd) ::KillTimer(view_->m_hWnd, kSnapTimer);
+}
+
+void CEditPane::OnSnapTimer() {
+  CDravDoc* document = GetDocument();
+  CMouseMode* mode = document->GetCurrentMode();
+  if (!mode || !m_hWnd) return;
+  POINT p{};
+  GetCursorPos(&p);
+  ScreenToClient(m_hWnd, &p);
+  ClientToDocPoint(&p);
+  if (!SnapPoint(&p, mode, 1, 0)) return;
+  const int state = mode->GetState();
+  if (state != CMouseMode::kStateIdle && state != CMouseMode::kStateDraggingOther &&
+      GetViewControl()->SetFocusPane(this) == -1) {
+    return;
+  }
+  ModeTarget()->OnMouseMove(GetAsyncMouseKeyFlags(), state_.currentPage, p.x, p.y);
+  if (app_) app_->UpdateCoordinateWindow(this, p.x, p.y);
+}

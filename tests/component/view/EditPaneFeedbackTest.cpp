@@ -1,0 +1,219 @@
+// The pane's feedback around the pointer: the effects of drops, the input
+// method's state across the view's focus, and the hover palette.
+#include <gtest/gtest.h>
+
+#include "DravView.h"
+#include "DropTargetHelper.h"
+#include "PaneFixture.h"
+#include "RecordBuilders.h"
+#include "SelectionManager.h"
+#include "com/DragDrop.h"
+#include "com/Storage.h"
+#include "win/Input.h"
+#include "win/Timer.h"
+#include "zemalib/Zema.h"
+#include "zidu/OleDataSource.h"
+
+namespace {
+
+using panetest::PaneTest;
+
+class EditPaneFeedbackTest : public PaneTest {
+ protected:
+  void SetUp() override {
+    PaneTest::SetUp();
+    SizePane(pane, 300, 240);
+    panetest::FirstPaint(pane);
+    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    ASSERT_TRUE(TheDravApp().RegisterClipboardFormats());
+  }
+  void TearDown() override {
+    for (COleDataSource* source : sources_) source->InternalRelease();
+    view->SetPageDisplayView(0);
+    BwResetInput();
+    PaneTest::TearDown();
+  }
+
+  // A data object offering each format, in a small memory block or a
+  // storage.
+  IDataObject* Offering(std::initializer_list<std::pair<UINT, DWORD>> formats) {
+    auto* source = new COleDataSource;
+    sources_.push_back(source);
+    for (const auto& [format, medium] : formats) {
+      FORMATETC etc{static_cast<CLIPFORMAT>(format), nullptr, DVASPECT_CONTENT, -1, medium};
+      STGMEDIUM m{};
+      m.tymed = medium;
+      if (medium == TYMED_ISTORAGE) {
+        ILockBytes* bytes = nullptr;
+        EXPECT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+        EXPECT_EQ(StgCreateDocfileOnILockBytes(
+                      bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &m.pstg),
+                  S_OK);
+        bytes->Release();
+      } else {
+        m.hGlobal = GlobalAlloc(GMEM_MOVEABLE, 4);
+      }
+      source->CacheData(static_cast<CLIPFORMAT>(format), &m, &etc);
+    }
+    return static_cast<IDataObject*>(source->GetInterface(&IID_IDataObject));
+  }
+  UINT Own(DravClipboardFormat f) const { return TheDravApp().GetClipboardFormat(f); }
+  POINT ScreenOnPage() const {
+    const RECT page = pane->GetPageClientRect();
+    POINT at{std::max<LONG>(page.left, 0) + 20, std::max<LONG>(page.top, 0) + 20};
+    ClientToScreen(pane->m_hWnd, &at);
+    return at;
+  }
+  POINT ScreenOnDesk() const {
+    // The page is shown from its corner: the desk lies beyond its right
+    // edge, so the test zooms out until it shows.
+    const RECT page = pane->GetPageClientRect();
+    POINT at{page.right + 15, 20};
+    ClientToScreen(pane->m_hWnd, &at);
+    return at;
+  }
+
+  std::vector<COleDataSource*> sources_;
+};
+
+TEST_F(EditPaneFeedbackTest, DropEffectsFollowTheKeysAndTheLinkFlag) {
+  IDataObject* image = Offering({{CF_DIB, TYMED_HGLOBAL}});
+  IDataObject* ownFigures = Offering({{Own(DravClipboardFormat::NativeDocument), TYMED_HGLOBAL}});
+  IDataObject* oleObject = Offering({{Own(DravClipboardFormat::NativeDocument), TYMED_ISTORAGE},
+                                     {doc->m_cfLinkSource, TYMED_HGLOBAL}});
+  IDataObject* nothing = Offering({{RegisterClipboardFormatW(u"Nobody's format"), TYMED_HGLOBAL}});
+  const DWORD ctrlShift = MK_CONTROL | MK_SHIFT;
+  const struct {
+    IDataObject* data;
+    DWORD keys;
+    DWORD effect;
+  } cases[] = {
+      {nothing, 0, DROPEFFECT_NONE},
+      {image, 0, DROPEFFECT_MOVE},
+      {image, MK_CONTROL, DROPEFFECT_COPY},
+      {image, ctrlShift, DROPEFFECT_COPY},
+      {ownFigures, ctrlShift, DROPEFFECT_LINK},
+      {ownFigures, MK_SHIFT, DROPEFFECT_MOVE},
+      {oleObject, ctrlShift, DROPEFFECT_COPY},
+  };
+  const POINT at = ScreenOnPage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "keys " << c.keys << " effect " << c.effect);
+    EXPECT_EQ(pane->DragEnter(c.data, c.keys, at), c.effect);
+    EXPECT_EQ(pane->DragOver(c.keys, at), c.effect);
+    pane->DragLeave();
+  }
+  EXPECT_TRUE(doc->GetDropHandler()->AllowsLink(ownFigures));
+  EXPECT_FALSE(doc->GetDropHandler()->AllowsLink(oleObject));
+}
+
+TEST_F(EditPaneFeedbackTest, DataOutsideTheVisibleRectangleIsNotAccepted) {
+  IDataObject* image = Offering({{CF_DIB, TYMED_HGLOBAL}});
+  ASSERT_EQ(pane->DragEnter(image, 0, ScreenOnPage()), DROPEFFECT_MOVE);
+  RECT window{};
+  GetWindowRect(pane->m_hWnd, &window);
+  EXPECT_EQ(pane->DragOver(0, POINT{window.right + 200, window.bottom + 200}), DROPEFFECT_NONE);
+  pane->DragLeave();
+  EXPECT_EQ(pane->DragOver(0, ScreenOnPage()), DROPEFFECT_NONE);
+}
+
+TEST_F(EditPaneFeedbackTest, TheInputMethodStateSavedAtTheLossOfFocusIsRestoredOnce) {
+  BwZemaReset();
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"BwImeFocusWindow";
+  RegisterClassExW(&wc);
+  HWND other = CreateWindowExW(0, u"BwImeFocusWindow", u"", 0, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetFocus(view->m_hWnd);
+  HZEMACTX context = ZemaGetContext(pane->m_hWnd);
+  ZemaSetOpenStatus(context, TRUE);
+  ZemaSetConversionMode(context, 9);
+  ZemaSetStatusPosition(context, 77);
+  ZemaReleaseContext(pane->m_hWnd, context);
+
+  SetFocus(other);
+  EXPECT_TRUE(pane->HasSavedImeState());
+  // Meanwhile the input method is switched off and changed.
+  context = ZemaGetContext(pane->m_hWnd);
+  ZemaSetOpenStatus(context, FALSE);
+  ZemaSetConversionMode(context, 1);
+  ZemaSetStatusPosition(context, 2);
+
+  SetFocus(view->m_hWnd);
+  EXPECT_FALSE(pane->HasSavedImeState());
+  LONG conversion = 0, position = 0;
+  EXPECT_TRUE(ZemaGetOpenStatus(context));
+  ZemaGetConversionMode(context, &conversion);
+  ZemaGetStatusPosition(context, &position);
+  EXPECT_EQ(conversion, 9);
+  EXPECT_EQ(position, 77);
+
+  // A second gain of focus without a loss restores nothing.
+  ZemaSetOpenStatus(context, FALSE);
+  SendMessageW(view->m_hWnd, WM_SETFOCUS, 0, 0);
+  EXPECT_FALSE(ZemaGetOpenStatus(context));
+  ZemaReleaseContext(pane->m_hWnd, context);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+  DestroyWindow(other);
+  UnregisterClassW(u"BwImeFocusWindow", nullptr);
+}
+
+class HoverPaletteTest : public EditPaneFeedbackTest {
+ protected:
+  void SetUp() override {
+    EditPaneFeedbackTest::SetUp();
+    TheDravApp().MutableSettings().popupCommand = 1;
+    // Half size shows the desk right of the page.
+    pane->ZoomAtPoint(250, POINT{150, 120});
+    panetest::FirstPaint(pane);
+    SetFocus(view->m_hWnd);
+  }
+  // The view's hover timer fires with the cursor at a screen point.
+  bool HoverAt(POINT screen) {
+    pane->HidePopupPalette();
+    SetCursorPos(screen.x, screen.y);
+    PumpMessages();
+    doc->SetMousePane(pane);
+    SendMessageW(view->m_hWnd, WM_TIMER, CEditPane::kHoverTimer, 0);
+    return pane->IsPopupPaletteShown();
+  }
+};
+
+TEST_F(HoverPaletteTest, TheHoverPaletteOpensOnlyOverEmptyDesk) {
+  const POINT desk = ScreenOnDesk();
+  ASSERT_EQ(WindowFromPoint(desk), pane->m_hWnd);
+  EXPECT_TRUE(HoverAt(desk));
+  EXPECT_EQ(pane->GetPopupPaletteKind(), CEditPane::kHoverPaletteKind);
+  EXPECT_FALSE(HoverAt(ScreenOnPage()));
+  view->SetPageDisplayView(1);
+  EXPECT_FALSE(HoverAt(desk));
+  view->SetPageDisplayView(0);
+  EXPECT_TRUE(HoverAt(desk));
+
+  // With a selection (of a figure elsewhere on the page).
+  const int page = pane->GetCurrentPage();
+  ASSERT_EQ(doc->AppendFigure(page, figtest::Line(-15000, -15000, -14000, -14000).data()), 1);
+  CSelectionManager* selection = doc->GetSelectionManager();
+  ASSERT_EQ(
+      selection->SelectAt(pane, static_cast<int16_t>(page), FDMRECT{-15100, -15100, -13900, -13900},
+                          FDMPOINT{-14500, -14500}, 4, 0, 0),
+      1);
+  selection->MakeSlotCurrent(CSelectionManager::kWorkingSlot, 1, 1);
+  ASSERT_GT(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 0);
+  EXPECT_FALSE(HoverAt(desk));
+  selection->ClearSlot(CSelectionManager::kCurrentSlot);
+  ASSERT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 0);
+  EXPECT_TRUE(HoverAt(desk));
+
+  // Over a figure on the desk.
+  POINT at = desk;
+  ScreenToClient(pane->m_hWnd, &at);
+  pane->ClientToDocPoint(&at);
+  ASSERT_EQ(doc->AppendFigure(page, figtest::Line(at.x - 400, at.y, at.x + 400, at.y).data()), 1);
+  EXPECT_FALSE(HoverAt(desk));
+}
+
+}  // namespace

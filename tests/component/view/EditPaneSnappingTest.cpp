@@ -1,0 +1,168 @@
+// The pane's snapping: grid and ruler-scale positions, the order of the
+// guide kinds, and Tab, which suppresses every snap.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PagePlaneSettings.h"
+#include "PaneFixture.h"
+#include "PaneRuler.h"
+#include "PaneSnapFinder.h"
+#include "win/Input.h"
+
+namespace {
+
+using panetest::PaneTest;
+
+// A mode that wants every guide snap and point snapping.
+class GuideMode final : public CStandInMouseMode {
+ public:
+  explicit GuideMode(CDravDoc* document) : CStandInMouseMode(document, MouseModeSpec{}) {}
+  int WantsGuideSnap() override { return 1; }
+  int WantsGuideSnapAlways() override { return 1; }
+};
+
+// A figure search that finds one point and counts its searches.
+class OnePointFinder final : public IPaneSnapFinder {
+ public:
+  bool ModeWantsPointSnap(CMouseMode*, uint32_t) override { return true; }
+  bool FindSnapPoint(int, POINT* point, uint32_t, bool) override {
+    ++searches;
+    *point = target;
+    return true;
+  }
+  uint32_t GetDefaultSnapKinds() const override { return 0; }
+  POINT target{1234, 2345};
+  int searches = 0;
+};
+
+class EditPaneSnappingTest : public PaneTest {
+ protected:
+  void SetUp() override {
+    PaneTest::SetUp();
+    SizePane(pane, 300, 240);
+    panetest::FirstPaint(pane);
+    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    ASSERT_EQ(doc->SwitchInputMode(300, [&](int) { return std::make_unique<GuideMode>(doc); }), 1);
+    // Grid of 400 with two divisions from the origin, shown and snapped to.
+    PaneDisplayState state = pane->GetDisplayState();
+    state.grid = 1;
+    state.snapMode = 1;
+    state.gridInterval = SIZE{400, 400};
+    state.snapDivide = {2, 2};
+    state.gridOrigin = POINT{0, 0};
+    pane->SetDisplayState(state);
+  }
+  void TearDown() override {
+    pane->SetSnapFinder(nullptr);
+    pane->SetSnapKinds(0);
+    HoldTab(false);
+    PaneTest::TearDown();
+  }
+  static void HoldTab(bool down) {
+    BwFeedKey(VK_TAB, down);
+    PumpMessages();
+  }
+  void ShowScaleGuides(std::vector<ScaleGuide> guides) {
+    PaneDisplayState state = pane->GetDisplayState();
+    state.scaleGuides = 1;
+    state.snapScaleGuide = 1;
+    pane->SetDisplayState(state);
+    PagePlaneSettings* page = doc->GetPageObject(pane->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    page->scaleGuides = std::move(guides);
+  }
+};
+
+TEST_F(EditPaneSnappingTest, GridPositionsOfAnIntervalOf400InTwoSteps) {
+  const struct {
+    int32_t v;
+    int32_t snapped;
+  } cases[] = {{450, 400}, {500, 600}, {590, 600}, {399, 400}, {0, 0}, {299, 200}, {300, 400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.v);
+    POINT p{c.v, c.v};
+    EXPECT_EQ(pane->SnapToGrid(&p, 0), 1);
+    EXPECT_EQ(p.x, c.snapped);
+    EXPECT_EQ(p.y, c.snapped);
+  }
+}
+
+TEST_F(EditPaneSnappingTest, AGridStepOfZeroSnapsNothing) {
+  PaneDisplayState state = pane->GetDisplayState();
+  state.gridInterval = SIZE{0, 400};
+  pane->SetDisplayState(state);
+  POINT p{450, 450};
+  EXPECT_EQ(pane->SnapToGrid(&p, 0), 0);
+  EXPECT_EQ(p.x, 450);
+  EXPECT_EQ(p.y, 450);
+}
+
+TEST(ScaleStepSnapTest, HalfAStepRoundsAwayFromZero) {
+  const struct {
+    double u;
+    double step;
+    double snapped;
+  } cases[] = {{12.5, 5, 15}, {-12.5, 5, -15}, {12.4, 5, 10},  {-12.4, 5, -10},
+               {0, 5, 0},     {7.5, 2.5, 7.5}, {1.3, 2.5, 2.5}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(ScaleStepSnap(c.u, c.step), c.snapped) << c.u << " by " << c.step;
+  }
+}
+
+TEST_F(EditPaneSnappingTest, AScaleGuideWinsOverANearerGridPoint) {
+  POINT p{395, 410};
+  ASSERT_EQ(pane->SnapToGuides(&p, 1), 1);
+  EXPECT_EQ(p.x, 400);  // the grid alone
+  EXPECT_EQ(p.y, 400);
+
+  ShowScaleGuides({ScaleGuide{doc, nullptr, ScaleGuide::kVertical, 380}});
+  p = POINT{395, 410};
+  ASSERT_EQ(pane->SnapToGuides(&p, 1), 1);
+  EXPECT_EQ(p.x, 380);
+  EXPECT_EQ(p.y, 410);  // the grid was not tried
+}
+
+TEST_F(EditPaneSnappingTest, HoldingTabSuppressesFigureGuideAndGridSnapping) {
+  OnePointFinder finder;
+  pane->SetSnapFinder(&finder);
+  pane->SetSnapKinds(CEditPane::kSnapOn | 0x20);
+  ShowScaleGuides({ScaleGuide{doc, nullptr, ScaleGuide::kVertical, 380}});
+  CMouseMode* mode = doc->GetCurrentMode();
+
+  POINT p{395, 410};
+  ASSERT_EQ(pane->SnapPoint(&p, mode, 1, 0), 1);
+  EXPECT_EQ(p.x, finder.target.x);
+  EXPECT_EQ(finder.searches, 1);
+
+  HoldTab(true);
+  p = POINT{395, 410};
+  EXPECT_EQ(pane->SnapPoint(&p, mode, 1, 0), 0);
+  EXPECT_EQ(pane->SnapToGuides(&p, 1), 0);
+  POINT ruler{};
+  EXPECT_EQ(pane->SnapToRulerScale(&ruler, p), 0);
+  EXPECT_EQ(p.x, 395);
+  EXPECT_EQ(p.y, 410);
+  EXPECT_EQ(finder.searches, 1);
+}
+
+TEST_F(EditPaneSnappingTest, TheRulerScaleSnapsToMultiplesOfTheRulersSteps) {
+  pane->SetDisplayScale(1);
+  ASSERT_NE(pane->GetHorizontalRuler(), nullptr);
+  pane->GetHorizontalRuler()->ComputeSteps();
+  pane->GetVerticalRuler()->ComputeSteps();
+  const double stepX = pane->GetHorizontalRuler()->GetMinorStep();
+  const double stepY = pane->GetVerticalRuler()->GetMinorStep();
+  ASSERT_GT(stepX, 0);
+  ASSERT_GT(stepY, 0);
+  const POINT p{-15000 + 37, -15000 + 91};
+  POINT out{};
+  ASSERT_EQ(pane->SnapToRulerScale(&out, p), 1);
+  EXPECT_EQ(out.x, doc->FromUserX(ScaleStepSnap(doc->ToUserXReal(p.x), stepX)));
+  EXPECT_EQ(out.y, doc->FromUserY(ScaleStepSnap(doc->ToUserYReal(p.y), stepY)));
+  EXPECT_NE(out.x, p.x);
+  pane->SetDisplayScale(0);
+  EXPECT_EQ(pane->SnapToRulerScale(&out, p), 0);
+}
+
+}  // namespace
