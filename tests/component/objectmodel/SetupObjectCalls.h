@@ -1,0 +1,78 @@
+// Reaching a program-wide setup object through a document's getter, as the
+// core does, and calling its members by name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../shell/DocumentMemberCalls.h"
+#include "bwpre/Errors.h"
+#include "bwpre/Stack.h"
+
+namespace setupcalls {
+
+using membercalls::Value;
+
+// Calls a member of object by name; the run-time error number, 0 when
+// none. The caller releases result.
+inline int32_t CallObject(IScriptObject* object, const char16_t* name, uint32_t flags,
+                          const std::vector<Value>& args, SprValue* result) {
+  const uint32_t first =
+      SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+  for (size_t i = 0; i < args.size(); ++i) {
+    *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i].Make();
+  }
+  shared::ArgFrame frame{};
+  frame.first = first;
+  frame.count = static_cast<uint16_t>(args.size());
+  int32_t error = 0;
+  try {
+    object->InvokeMember(-1, name, flags, &frame, result);
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    error = e.Number();
+  } catch (...) {
+    ADD_FAILURE() << "not a run-time error";
+  }
+  SprStackUnwind(&SprValueStack, first);
+  return error;
+}
+
+// A document whose setup objects are reached by their getters.
+class SetupObjectTest : public membercalls::MemberDocumentTest {
+ protected:
+  // The object the document's getter gives, held by this test.
+  IScriptObject* Object(const char16_t* getter) {
+    auto held = std::make_unique<shared::OwnedScriptValue>();
+    EXPECT_EQ(membercalls::Call(doc.get(), getter, kSprInvokeGet, {}, held.get()), 0);
+    IScriptObject* object = held->GetObject();
+    held_.push_back(std::move(held));
+    return object;
+  }
+  int32_t Put(IScriptObject* object, const char16_t* name, std::vector<Value> args) {
+    shared::OwnedScriptValue ignored;
+    return CallObject(object, name, kSprInvokePut, args, &ignored);
+  }
+  int32_t Get(IScriptObject* object, const char16_t* name, shared::OwnedScriptValue* result,
+              std::vector<Value> args = {}) {
+    result->Clear();
+    return CallObject(object, name, kSprInvokeGet, args, result);
+  }
+  int32_t Run(IScriptObject* object, const char16_t* name, shared::OwnedScriptValue* result,
+              std::vector<Value> args = {}) {
+    result->Clear();
+    return CallObject(object, name, kSprInvokeMethod, args, result);
+  }
+  void TearDown() override {
+    held_.clear();
+    MemberDocumentTest::TearDown();
+  }
+
+ private:
+  std::vector<std::unique_ptr<shared::OwnedScriptValue>> held_;
+};
+
+constexpr int32_t kNotConnected = 0x20209B9;
+
+}  // namespace setupcalls
