@@ -6,7 +6,7 @@
 
 IMPLEMENT_DYNCREATE(CInputSetup, CCmdTarget)
 
-namespace {
+namespace input_setup_binding {
 
 using namespace shared;
 using namespace setup_members;
@@ -164,7 +164,9 @@ RoadMember RoadMemberOf(const ISetupDocument* document) {
   return static_cast<RoadMember>((mode - kFirstRoadMode) % kRoadFamilySize);
 }
 
-}  // namespace
+}  // namespace input_setup_binding
+
+using namespace input_setup_binding;
 
 BEGIN_INTERFACE_MAP(CInputSetup, CCmdTarget)
 INTERFACE_PART(CInputSetup, IID_IScriptObject, Script)

@@ -13,6 +13,7 @@
 
 class CCharStyle;
 class CTextFrameStyle;
+struct TracedOutlines;
 
 // The application's program-wide values that the setup objects show.
 enum class SetupAppValue {
@@ -83,6 +84,19 @@ class ISetupDocument {
   virtual int GetReferenceMasterCount() = 0;
   virtual std::string GetReferenceMasterName(int index) = 0;
 
+  // Runs the all-points corner command of corner type on the selection;
+  // false when it cannot be run.
+  virtual bool RunAllPointsChamfer(int16_t type) = 0;
+  // A picture of the current selection (the image frame's own picture, at
+  // 24 bits per pixel, when the selection is one image frame), as a
+  // picture handle the caller owns; its size and the plane of the first
+  // selected figure (1 when it cannot be read). 0 without a selection.
+  virtual uint32_t TakeSelectionPicture(int32_t* width, int32_t* height, int16_t* plane) = 0;
+  // Places outlines traced from a picture of width x height pixels as
+  // polylines on the selection's region and plane, in one undo group.
+  virtual void PlaceTracedOutlines(const TracedOutlines& outlines, int32_t width, int32_t height,
+                                   int16_t plane) = 0;
+
   // Text-frame editing: whether the document has a text-frame editor, and
   // whether it is editing a frame; a component method run through the
   // document (the editor, or a temporary editor over the selected text
@@ -96,6 +110,8 @@ class ISetupDocument {
   virtual uint8_t IsCaretOnInfoChar() = 0;
   virtual bool GetEditorKanjiFont(std::u16string* text) = 0;
   virtual bool GetEditorCharSize(int32_t* tenths) = 0;
+  // The text of the frame being edited; false without a text-frame editor.
+  virtual bool GetEditedText(std::u16string* text) = 0;
 
   // The text frames of the current selection: the count of unlocked text
   // frames, and the record of the first selected figure when it is one.

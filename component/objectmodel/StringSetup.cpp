@@ -9,7 +9,7 @@
 
 IMPLEMENT_DYNCREATE(CStringSetup, CCmdTarget)
 
-namespace {
+namespace string_setup_binding {
 
 using namespace shared;
 using namespace setup_members;
@@ -93,7 +93,9 @@ using StringSetupTables = DeziObjectClass<
 
 static_assert(StringSetupTables::kCount == 44);
 
-}  // namespace
+}  // namespace string_setup_binding
+
+using namespace string_setup_binding;
 
 const std::array<std::u16string_view, CStringSetup::kRuleCount> CStringSetup::kRuleNames = {
     u"大文字・小文字同一視",

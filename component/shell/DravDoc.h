@@ -1198,6 +1198,10 @@ class CDravDoc : public COleUtlDoc,
   bool GetSelectionDataRegion(FDMRECT* region) override;
   int GetReferenceMasterCount() override;
   std::string GetReferenceMasterName(int index) override;
+  bool RunAllPointsChamfer(int16_t type) override;
+  uint32_t TakeSelectionPicture(int32_t* width, int32_t* height, int16_t* plane) override;
+  void PlaceTracedOutlines(const TracedOutlines& outlines, int32_t width, int32_t height,
+                           int16_t plane) override;
   bool HasTextEditor() const override { return textEditor_ != nullptr; }
   bool IsTextEditing() const override;
   int RunTextCommand(int command) override;
@@ -1205,6 +1209,7 @@ class CDravDoc : public COleUtlDoc,
   uint8_t IsCaretOnInfoChar() override;
   bool GetEditorKanjiFont(std::u16string* text) override;
   bool GetEditorCharSize(int32_t* tenths) override;
+  bool GetEditedText(std::u16string* text) override;
   int CountSelectedTextFrames() override;
   bool ReadSelectedTextFrame(std::vector<uint8_t>* record) override;
   CPageSetup* GetPageSetup();

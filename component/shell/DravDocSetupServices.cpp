@@ -197,6 +197,12 @@ bool CDravDoc::GetEditorCharSize(int32_t* tenths) {
   return true;
 }
 
+bool CDravDoc::GetEditedText(std::u16string* text) {
+  if (!textEditor_) return false;
+  *text = textEditor_->EditedText();
+  return true;
+}
+
 int CDravDoc::CountSelectedTextFrames() {
   if (!selection_) return 0;
   return selection_->CountKind(CSelectionManager::kCurrentSlot,
