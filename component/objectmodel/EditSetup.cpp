@@ -35,7 +35,9 @@ constexpr DeziParam kCoordinate = OptionalArg(kDeziDouble);
 constexpr DeziParam kContinue = Arg(kDeziShort).InRange(0, 2);
 constexpr DeziParam kCount = Arg(kDeziShort).InRange(1, 999);
 constexpr DeziParam kSkewRatio = OptionalArg(kDeziDouble).InRealRange(-10000.0, 10000.0);
-constexpr DeziParam kAngle = OptionalArg(kDeziDouble).InRealRange(-360.0, 360.0);
+// The rotation angle takes any number of turns (450 is 90): it has no
+// range record.
+constexpr DeziParam kAngle = OptionalArg(kDeziDouble);
 
 constexpr DeziParam Short(int32_t low, int32_t high) {
   return Arg(kDeziShort).InRange(low, high);

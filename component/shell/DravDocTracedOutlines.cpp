@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CompositeFigure.h"
+#include "CompositeRecord.h"
 #include "DravDoc.h"
 #include "FigureRecord.h"
 #include "LibraryErrors.h"
@@ -56,8 +56,8 @@ uint32_t CDravDoc::TakeSelectionPicture(int32_t* width, int32_t* height, int16_t
   *plane = 1;
   CSelectionItem* first = selection_->GetFirstItem(CSelectionManager::kCurrentSlot);
   const int page = selection_->GetSelectionPage(CSelectionManager::kCurrentSlot);
-  uint8_t head[figures::kKindWordAt] = {};
-  if (first && ReadFigure(page, first->GetNumber(), head, sizeof head, FDM_PART_HEAD) > 0) {
+  std::vector<uint8_t> head(FDM_HEAD_BYTES);
+  if (first && ReadFigure(page, first->GetNumber(), head.data(), FDM_HEAD_BYTES, FDM_PART_HEAD) > 0) {
     *plane = head[figures::kPlaneAt];
   }
   return 0;
@@ -66,7 +66,7 @@ uint32_t CDravDoc::TakeSelectionPicture(int32_t* width, int32_t* height, int16_t
 void CDravDoc::PlaceTracedOutlines(const TracedOutlines& outlines, int32_t width, int32_t height,
                                    int16_t plane) {
   if (outlines.nodes.empty() || width <= 0 || height <= 0) return;
-  if (!selection_ || !undo_ || !GetActiveViewPane()) return;
+  if (!selection_ || !undo_) return;
   const int slot = CSelectionManager::kCurrentSlot;
   if (!selection_->GetSelection(slot)) return;
   const int page = selection_->GetSelectionPage(slot);
@@ -90,25 +90,33 @@ void CDravDoc::PlaceTracedOutlines(const TracedOutlines& outlines, int32_t width
   if (figures.empty()) return;
   if (outlines.grouping == 1) {
     std::vector<std::vector<uint8_t>> composites;
-    auto composite = std::make_unique<CCompositeFigure>();
-    composite->ResetRecord();
+    std::vector<uint8_t> composite(shared::kMaxCompositeBytes);
+    figures::InitCompositeRecord(composite.data());
+    auto children = [&] { return shared::ReadU16LE(composite.data() + figures::kCompositeCountAt); };
     auto flush = [&] {
-      uint8_t* record = composite->GetRecord();
-      record[figures::kPlaneAt] = planeByte;
-      const uint16_t length = shared::ReadU16LE(record + figures::kLengthAt);
-      composites.emplace_back(record, record + length);
-      composite->ResetRecord();
+      composite[figures::kPlaneAt] = planeByte;
+      const uint16_t length = shared::ReadU16LE(composite.data() + figures::kLengthAt);
+      composites.emplace_back(composite.begin(), composite.begin() + length);
+      figures::InitCompositeRecord(composite.data());
     };
     for (const std::vector<uint8_t>& figure : figures) {
-      if (composite->AddChild(figure.data(), 0, 0, 1)) continue;
-      if (composite->ChildCount() > 0) flush();
-      if (!composite->AddChild(figure.data(), 0, 0, 1)) continue;
+      if (figures::AppendCompositeChild(store_, composite.data(), figure.data())) continue;
+      if (children() == 0) continue;
+      flush();
+      figures::AppendCompositeChild(store_, composite.data(), figure.data());
     }
-    if (composite->ChildCount() > 0) flush();
+    if (children() > 0) flush();
     figures = std::move(composites);
     if (figures.empty()) return;
   }
 
+  // The group keeps the working selection as it is when it opens (the
+  // figure replaced) and when it closes (the new figures).
+  if (replaced >= 0) {
+    selection_->CopySlot(CSelectionManager::kWorkingSlot, slot);
+  } else {
+    selection_->ClearSlot(CSelectionManager::kWorkingSlot);
+  }
   undo_->BeginGroup(kTracedOutlinesCategory, nullptr);
   try {
     const int before = GetFigureCount(page);
