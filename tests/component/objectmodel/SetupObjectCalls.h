@@ -8,6 +8,7 @@
 
 #include "../shell/DocumentMemberCalls.h"
 #include "bwpre/Errors.h"
+#include "bwpre/Record.h"
 #include "bwpre/Stack.h"
 
 namespace setupcalls {
@@ -37,6 +38,64 @@ inline int32_t CallObject(IScriptObject* object, const char16_t* name, uint32_t 
   }
   SprStackUnwind(&SprValueStack, first);
   return error;
+}
+
+// Calls a member with run-time values as arguments: a reference is passed
+// as it is, any other value as an owned copy.
+inline int32_t CallWithValues(IScriptObject* object, const char16_t* name, uint32_t flags,
+                              const std::vector<const SprValue*>& args, SprValue* result) {
+  const uint32_t first =
+      SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+  for (size_t i = 0; i < args.size(); ++i) {
+    SprValue* slot = SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i));
+    if ((args[i]->tag & shared::kScriptTypeMask) == kSprTypeByRef) {
+      *slot = *args[i];
+    } else {
+      SprValueCopy(slot, args[i]);
+    }
+  }
+  shared::ArgFrame frame{};
+  frame.first = first;
+  frame.count = static_cast<uint16_t>(args.size());
+  int32_t error = 0;
+  try {
+    object->InvokeMember(-1, name, flags, &frame, result);
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    error = e.Number();
+  }
+  SprStackUnwind(&SprValueStack, first);
+  return error;
+}
+
+// A reference to value, as a by-reference argument.
+inline shared::ScriptValue RefTo(SprValue* value) {
+  shared::ScriptValue ref;
+  shared::ConvertScriptArg(shared::ScriptArg::InitByRef(value), ref);
+  return ref;
+}
+
+// Element i (from the array base) of a record; null when it has none.
+inline const shared::ScriptValue* ElementOf(const SprValue& record, int i) {
+  shared::ScriptValue key;
+  key.SetLong(SprArrayLowerBound() + i);
+  return static_cast<const shared::ScriptValue*>(SprArrayFind(&record, &key));
+}
+
+// A record of the values given, from the array base; a missing value is an
+// empty element.
+inline void FillRecord(shared::OwnedScriptValue* record, const std::vector<Value>& values) {
+  record->InitRecord();
+  for (size_t i = 0; i < values.size(); ++i) {
+    shared::ScriptValue v = values[i].Make();
+    shared::AssignRuntimeSlot(*record, SprArrayLowerBound() + static_cast<int32_t>(i), v);
+  }
+}
+
+inline std::u16string TextOf(const shared::ScriptValue& value) {
+  shared::CScriptString text;
+  value.ToScriptString(text);
+  return std::u16string(text.View());
 }
 
 // A document whose setup objects are reached by their getters.
