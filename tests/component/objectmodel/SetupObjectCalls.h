@@ -85,6 +85,7 @@ inline const shared::ScriptValue* ElementOf(const SprValue& record, int i) {
 // A record of the values given, from the array base; a missing value is an
 // empty element.
 inline void FillRecord(shared::OwnedScriptValue* record, const std::vector<Value>& values) {
+  record->Clear();
   record->InitRecord();
   for (size_t i = 0; i < values.size(); ++i) {
     shared::ScriptValue v = values[i].Make();
