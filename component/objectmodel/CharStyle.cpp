@@ -83,34 +83,60 @@ struct AttributeField {
 
 AttributeField FieldOf(C::Attribute a) {
   switch (a) {
-    case C::kUnderline: return {Shown::kByte, &C::m_underLine};
-    case C::kOverline: return {Shown::kByte, &C::m_upperLine};
-    case C::kStrikeThrough: return {Shown::kByte, &C::m_strikeThrough};
-    case C::kCharBorder: return {Shown::kByte, &C::m_charBorder};
-    case C::kPattern: return {Shown::kByte, &C::m_pattern};
-    case C::kVScaling: return {Shown::kByte, &C::m_vScaling};
-    case C::kHScaling: return {Shown::kByte, &C::m_hScaling};
-    case C::kRotation: return {Shown::kByte, &C::m_rotateAngle};
-    case C::kOutline: return {Shown::kByte, &C::m_openFace};
-    case C::kReverse: return {Shown::kByte, &C::m_reverse};
-    case C::kBold: return {Shown::kByte, &C::m_bold};
-    case C::kItalic: return {Shown::kByte, &C::m_italic};
-    case C::kCharColor: return {Shown::kLong, nullptr, nullptr, &C::m_charColor};
-    case C::kDecoColor: return {Shown::kLong, nullptr, nullptr, &C::m_decoColor};
-    case C::kRelCharSpacing: return {Shown::kBool, nullptr, &C::m_relCharSpacing};
-    case C::kCharAdjustment: return {Shown::kBool, nullptr, &C::m_charAdjustment};
-    case C::kBaseShift: return {Shown::kTenths, nullptr, &C::m_baseShift};
-    default: return {Shown::kByte};
+    case C::kUnderline:
+      return {Shown::kByte, &C::m_underLine};
+    case C::kOverline:
+      return {Shown::kByte, &C::m_upperLine};
+    case C::kStrikeThrough:
+      return {Shown::kByte, &C::m_strikeThrough};
+    case C::kCharBorder:
+      return {Shown::kByte, &C::m_charBorder};
+    case C::kPattern:
+      return {Shown::kByte, &C::m_pattern};
+    case C::kVScaling:
+      return {Shown::kByte, &C::m_vScaling};
+    case C::kHScaling:
+      return {Shown::kByte, &C::m_hScaling};
+    case C::kRotation:
+      return {Shown::kByte, &C::m_rotateAngle};
+    case C::kOutline:
+      return {Shown::kByte, &C::m_openFace};
+    case C::kReverse:
+      return {Shown::kByte, &C::m_reverse};
+    case C::kBold:
+      return {Shown::kByte, &C::m_bold};
+    case C::kItalic:
+      return {Shown::kByte, &C::m_italic};
+    case C::kCharColor:
+      return {Shown::kLong, nullptr, nullptr, &C::m_charColor};
+    case C::kDecoColor:
+      return {Shown::kLong, nullptr, nullptr, &C::m_decoColor};
+    case C::kRelCharSpacing:
+      return {Shown::kBool, nullptr, &C::m_relCharSpacing};
+    case C::kCharAdjustment:
+      return {Shown::kBool, nullptr, &C::m_charAdjustment};
+    case C::kBaseShift:
+      return {Shown::kTenths, nullptr, &C::m_baseShift};
+    default:
+      return {Shown::kByte};
   }
 }
 
 void Show(const C& o, C::Attribute a, ScriptValue* result) {
   const AttributeField f = FieldOf(a);
   switch (f.shown) {
-    case Shown::kByte: result->SetByte(static_cast<uint8_t>(o.*f.word)); break;
-    case Shown::kLong: result->SetLong(static_cast<int32_t>(o.*f.colour)); break;
-    case Shown::kBool: result->SetBoolean(o.*f.wide != 0); break;
-    case Shown::kTenths: result->SetDouble(o.*f.wide * 0.1); break;
+    case Shown::kByte:
+      result->SetByte(static_cast<uint8_t>(o.*f.word));
+      break;
+    case Shown::kLong:
+      result->SetLong(static_cast<int32_t>(o.*f.colour));
+      break;
+    case Shown::kBool:
+      result->SetBoolean(o.*f.wide != 0);
+      break;
+    case Shown::kTenths:
+      result->SetDouble(o.*f.wide * 0.1);
+      break;
   }
 }
 
@@ -118,10 +144,18 @@ void Show(const C& o, C::Attribute a, ScriptValue* result) {
 void Store(C& o, C::Attribute a, const ScriptValue& value) {
   const AttributeField f = FieldOf(a);
   switch (f.shown) {
-    case Shown::kByte: o.*f.word = static_cast<uint8_t>(value.ToByteChecked()); break;
-    case Shown::kLong: o.*f.colour = static_cast<uint32_t>(value.ToLong()); break;
-    case Shown::kBool: o.*f.wide = value.ToBoolean() ? 1 : 0; break;
-    case Shown::kTenths: o.*f.wide = PointsToTenths(value.ToReal()); break;
+    case Shown::kByte:
+      o.*f.word = static_cast<uint8_t>(value.ToByteChecked());
+      break;
+    case Shown::kLong:
+      o.*f.colour = static_cast<uint32_t>(value.ToLong());
+      break;
+    case Shown::kBool:
+      o.*f.wide = value.ToBoolean() ? 1 : 0;
+      break;
+    case Shown::kTenths:
+      o.*f.wide = PointsToTenths(value.ToReal());
+      break;
   }
   o.SetUnset(a, false);
 }
@@ -216,10 +250,18 @@ void CCharStyle::GetModeMember(Attribute a, ArgFrame* frame, ScriptValue* result
   if (mode == kFlagMode) {
     int32_t flag = 0;
     switch (a) {
-      case kCharSize: flag = m_individualSize; break;
-      case kCharSpacing: flag = m_individualSpacing; break;
-      case kKanjiFont: flag = m_kanjiFontRefers; break;
-      default: flag = m_alphabetFontRefers; break;
+      case kCharSize:
+        flag = m_individualSize;
+        break;
+      case kCharSpacing:
+        flag = m_individualSpacing;
+        break;
+      case kKanjiFont:
+        flag = m_kanjiFontRefers;
+        break;
+      default:
+        flag = m_alphabetFontRefers;
+        break;
     }
     result->SetBoolean(flag != 0);
     return;
@@ -274,8 +316,12 @@ void CCharStyle::PutModeMember(Attribute a, ArgFrame* frame) {
     return;
   }
   switch (a) {
-    case kCharSize: m_charSize = PointsToTenths(value.ToReal()); break;
-    case kCharSpacing: m_charSpacing = value.ToShortChecked(); break;
+    case kCharSize:
+      m_charSize = PointsToTenths(value.ToReal());
+      break;
+    case kCharSpacing:
+      m_charSpacing = value.ToShortChecked();
+      break;
     default:
       if (value.Type() != ScriptType::String) SprRaiseError(SprErrIllegalCall);
       ApplyFontText(a == kKanjiFont ? &m_kanjiFont : &m_alphabetFont, TextOf(value));
@@ -359,7 +405,8 @@ void CCharStyle::TakeFontElement(Attribute a, bool refer, const ScriptValue& val
   *refers = refer ? 1 : 0;
   if (refer) {
     std::u16string fromEditor;
-    const bool have = a == kKanjiFont && m_pDocument && m_pDocument->GetEditorKanjiFont(&fromEditor);
+    const bool have =
+        a == kKanjiFont && m_pDocument && m_pDocument->GetEditorKanjiFont(&fromEditor);
     if (have) *font = fromEditor;
     SetUnset(a, !have);
     return;
@@ -420,8 +467,8 @@ void CCharStyle::SetCharAttr(ArgFrame* frame, ScriptValue* result) {
     m_reverse = at(9).ToBoolean() ? 1 : 0;
     SetUnset(kReverse, false);
   }
-  const Attribute plain[] = {kOutline, kItalic, kBold, kUnderline, kStrikeThrough, kOverline,
-                             kCharBorder, kPattern, kDecoColor};
+  const Attribute plain[] = {kOutline,  kItalic,     kBold,    kUnderline, kStrikeThrough,
+                             kOverline, kCharBorder, kPattern, kDecoColor};
   for (int i = 0; i < 9; ++i) take(plain[i], 10 + i);
   if (at(19).IsMissing()) {
     SetUnset(kCharSpacing, true);

@@ -39,9 +39,7 @@ constexpr DeziParam kSkewRatio = OptionalArg(kDeziDouble).InRealRange(-10000.0, 
 // range record.
 constexpr DeziParam kAngle = OptionalArg(kDeziDouble);
 
-constexpr DeziParam Short(int32_t low, int32_t high) {
-  return Arg(kDeziShort).InRange(low, high);
-}
+constexpr DeziParam Short(int32_t low, int32_t high) { return Arg(kDeziShort).InRange(low, high); }
 constexpr DeziParam Real(double low, double high) {
   return Arg(kDeziDouble).InRealRange(low, high);
 }
@@ -83,7 +81,8 @@ void PutPointWord(C& o, ArgFrame* frame, ScriptValue*) {
   (o.*Point).*Axis = frame->GetShortArg(0);
 }
 template <DeziName Name, POINT CEditSetup::*Point, LONG POINT::*Axis>
-using PointWord = DeziProperty<Name, kAnyShort, &GetPointWord<Point, Axis>, &PutPointWord<Point, Axis>>;
+using PointWord =
+    DeziProperty<Name, kAnyShort, &GetPointWord<Point, Axis>, &PutPointWord<Point, Axis>>;
 
 template <std::u16string CEditSetup::*Text>
 void GetTextMember(C& o, ArgFrame*, ScriptValue* result) {
@@ -214,13 +213,12 @@ using EditSetupTables = DeziObjectClass<
     DeziMethod<u"IsExistGroupEditMacro", kDeziBoolean, &IsExistGroupMacro<&C::m_groupEditMacro>>,
     DeziProperty<u"LineSpace", Real(-300.0, 300.0), &C::GetLineSpace, &C::PutLineSpace>,
     DeziProperty<u"TextEvenSpaceColumn", Arg(kDeziByte).InRange(1, 40),
-                 &GetByteField<&C::m_textEvenSpaceColumn>, &PutByteField<&C::m_textEvenSpaceColumn>>,
-    DeziProperty<u"AbsIndentPosition", kRecord, &C::GetAbsIndentPosition,
-                 &C::PutAbsIndentPosition>,
+                 &GetByteField<&C::m_textEvenSpaceColumn>,
+                 &PutByteField<&C::m_textEvenSpaceColumn>>,
+    DeziProperty<u"AbsIndentPosition", kRecord, &C::GetAbsIndentPosition, &C::PutAbsIndentPosition>,
     DeziProperty<u"TextEvenSpaceString", kText, &GetTextMember<&C::m_textEvenSpaceString>,
                  &PutTextMember<&C::m_textEvenSpaceString>>,
-    DeziProperty<u"SuperScriptString", kRecord, &C::GetSuperScriptString,
-                 &C::PutSuperScriptString>,
+    DeziProperty<u"SuperScriptString", kRecord, &C::GetSuperScriptString, &C::PutSuperScriptString>,
     BoolSetting<u"PartsUngroup", &C::m_partsUngroup>,
     ShortSetting<u"RefFigNo", &C::m_refFigNo, Short(0, 999)>,
     ShortSetting<u"RefFigRegistMode", &C::m_refFigRegistMode, Short(1, 2)>,
@@ -247,8 +245,8 @@ using EditSetupTables = DeziObjectClass<
     DeziProperty<u"MacroMode", kLong, &C::GetMacroMode, &PutLongField<&C::m_macroMode>>,
     DeziMethod<u"SetMove", kDeziNone, &C::SetMove, kBool, kContinue, kCount, kBool, kBool,
                kCoordinate, kCoordinate, kCoordinate, kCoordinate>,
-    DeziMethod<u"SetExpand", kDeziNone, &C::SetExpand, Short(1, 4), kBool, kContinue, kCount,
-               kBool, kBool, kCoordinate, kCoordinate, kCoordinate, kCoordinate>,
+    DeziMethod<u"SetExpand", kDeziNone, &C::SetExpand, Short(1, 4), kBool, kContinue, kCount, kBool,
+               kBool, kCoordinate, kCoordinate, kCoordinate, kCoordinate>,
     DeziMethod<u"SetRotate", kDeziNone, &C::SetRotate, kBool, kContinue, kCount, kBool, kBool,
                kCoordinate, kCoordinate, kAngle>,
     DeziMethod<u"SetSkew", kDeziNone, &C::SetSkew, Short(1, 3), kBool, kContinue, kCount, kBool,
@@ -500,8 +498,10 @@ void TakeCommonPreset(C& o, ArgFrame* frame, uint32_t first) {
   o.m_transByValue = frame->GetBooleanArg(first + 4) ? 1 : 0;
   double x = 0;
   double y = 0;
-  if (TakeOptional(frame, first + 5, &x)) o.m_partsAffineCenter.x = o.m_pDocument->SetupXFromUser(x);
-  if (TakeOptional(frame, first + 6, &y)) o.m_partsAffineCenter.y = o.m_pDocument->SetupYFromUser(y);
+  if (TakeOptional(frame, first + 5, &x))
+    o.m_partsAffineCenter.x = o.m_pDocument->SetupXFromUser(x);
+  if (TakeOptional(frame, first + 6, &y))
+    o.m_partsAffineCenter.y = o.m_pDocument->SetupYFromUser(y);
 }
 
 void TakeMovePoint(C& o, ArgFrame* frame, uint32_t first) {
@@ -569,8 +569,8 @@ void CEditSetup::SetMirror(ArgFrame* frame, ScriptValue*) {
 
 void CEditSetup::SetEditRegion(ArgFrame* frame, ScriptValue* result) {
   DeziHandlerPrologue(m_pDocument);
-  m_editRegion = RECT{frame->GetLongArg(0), frame->GetLongArg(1), frame->GetLongArg(2),
-                      frame->GetLongArg(3)};
+  m_editRegion =
+      RECT{frame->GetLongArg(0), frame->GetLongArg(1), frame->GetLongArg(2), frame->GetLongArg(3)};
   result->SetBoolean(true);
 }
 

@@ -19,9 +19,7 @@ constexpr DeziParam kBool = Arg(kDeziBoolean);
 constexpr DeziParam kRatio = Arg(kDeziLong).InRange(0, 100);
 constexpr DeziParam kCornerLength = Arg(kDeziDouble).InRealRange(0.005, 4000.0);
 
-constexpr DeziParam Short(int32_t low, int32_t high) {
-  return Arg(kDeziShort).InRange(low, high);
-}
+constexpr DeziParam Short(int32_t low, int32_t high) { return Arg(kDeziShort).InRange(low, high); }
 constexpr DeziParam Long(int32_t low, int32_t high) { return Arg(kDeziLong).InRange(low, high); }
 constexpr DeziParam Real(double low, double high) {
   return Arg(kDeziDouble).InRealRange(low, high);
@@ -41,8 +39,7 @@ using RealSetting = DeziProperty<Name, Value, &GetRealField<Field>, &PutRealFiel
 template <DeziName Name, auto Field, DeziParam Value>
 using LengthSetting = DeziProperty<Name, Value, &GetLengthField<Field>, &PutLengthField<Field>>;
 template <DeziName Name, auto Field, DeziParam Value>
-using NotifiedSetting =
-    DeziProperty<Name, Value, &GetShortField<Field>, &PutNotifiedShort<Field>>;
+using NotifiedSetting = DeziProperty<Name, Value, &GetShortField<Field>, &PutNotifiedShort<Field>>;
 
 // The azimuth's range record is of kind 13, unlike the inclusive ranges of
 // the other members.
@@ -124,8 +121,8 @@ using InputSetupTables = DeziObjectClass<
     ShortSetting<u"SpFigIsText", &C::m_spFigIsText, Short(0, 1)>,
     LengthSetting<u"SpFigTextMargin", &C::m_spFigTextMargin, kCornerLength>,
     RealSetting<u"BridgeLineWidth", &C::m_bridgeLineWidth, Real(-1.0, 100.0)>,
-    DeziProperty<u"TextInputReference", Arg(kDeziByte).InRange(1, 3),
-                 &C::GetTextInputReference, &C::PutTextInputReference>,
+    DeziProperty<u"TextInputReference", Arg(kDeziByte).InRange(1, 3), &C::GetTextInputReference,
+                 &C::PutTextInputReference>,
     DeziProperty<u"SmartMouseSnap", kLong, &C::GetSmartMouseSnap, &C::PutSmartMouseSnap>,
     DeziProperty<u"SimpleDrag", kBool, &GetAppBool<C, SetupAppValue::kSimpleDrag>,
                  &PutAppBool<C, SetupAppValue::kSimpleDrag>>,
@@ -149,8 +146,16 @@ static_assert(InputSetupTables::kCount == 83);
 constexpr int kFirstRoadMode = 23;
 constexpr int kLastRoadMode = 43;
 constexpr int kRoadFamilySize = 7;
-enum RoadMember { kRoadLine, kRoadShape, kRoadTrace, kRoadCircle, kRoadHalfCircle,
-                  kRoadQuarterEllipse, kRoadFreeCircle, kNotRoad };
+enum RoadMember {
+  kRoadLine,
+  kRoadShape,
+  kRoadTrace,
+  kRoadCircle,
+  kRoadHalfCircle,
+  kRoadQuarterEllipse,
+  kRoadFreeCircle,
+  kNotRoad
+};
 // The fixed 0-based shapes of the family members that draw circles and
 // quarter ellipses.
 constexpr int16_t kRoadCircleShape = 0;
@@ -188,19 +193,27 @@ int16_t CInputSetup::SelectLineMode(int variant) const {
 
 int16_t CInputSetup::SelectCircleMode() const {
   switch (RoadMemberOf(m_pDocument)) {
-    case kRoadCircle: return m_circleRoadMode;
-    case kRoadHalfCircle: return m_halfCircleRoadMode;
-    case kRoadFreeCircle: return m_freeCircleRoadMode;
-    default: return m_circleMode;
+    case kRoadCircle:
+      return m_circleRoadMode;
+    case kRoadHalfCircle:
+      return m_halfCircleRoadMode;
+    case kRoadFreeCircle:
+      return m_freeCircleRoadMode;
+    default:
+      return m_circleMode;
   }
 }
 
 int16_t CInputSetup::SelectCircleShape() const {
   switch (RoadMemberOf(m_pDocument)) {
-    case kRoadCircle: return kRoadCircleShape;
-    case kRoadHalfCircle: return kRoadHalfCircleShape;
-    case kRoadFreeCircle: return kRoadFreeCircleShape;
-    default: return static_cast<int16_t>(m_circleShape - 1);
+    case kRoadCircle:
+      return kRoadCircleShape;
+    case kRoadHalfCircle:
+      return kRoadHalfCircleShape;
+    case kRoadFreeCircle:
+      return kRoadFreeCircleShape;
+    default:
+      return static_cast<int16_t>(m_circleShape - 1);
   }
 }
 
@@ -208,8 +221,10 @@ int16_t CInputSetup::SelectCircleData() const {
   switch (RoadMemberOf(m_pDocument)) {
     case kRoadCircle:
     case kRoadHalfCircle:
-    case kRoadFreeCircle: return m_circleRoadData;
-    default: return m_circleData;
+    case kRoadFreeCircle:
+      return m_circleRoadData;
+    default:
+      return m_circleData;
   }
 }
 

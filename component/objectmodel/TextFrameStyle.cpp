@@ -5,12 +5,12 @@
 #include "CharStyle.h"
 #include "FontText.h"
 #include "FrameRecord.h"
-#include "shared/ByteOrder.h"
 #include "SetupMemberHandlers.h"
 #include "SetupRecords.h"
 #include "UnitConversions.h"
 #include "bwpre/Errors.h"
 #include "shared/Binding.h"
+#include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
 
@@ -31,15 +31,14 @@ using TextFrameStyleTables = DeziObjectClass<
     IID_ITextFrameStyle, DeziProperty<u"Application", kObject, &GetApplication<C>>,
     DeziProperty<u"Parent", kObject, &GetParent<C>>,
     DeziProperty<u"TextEvenSpaceColumn", Arg(kDeziByte).InRange(1, 40),
-                 &GetByteField<&C::m_textEvenSpaceColumn>, &PutByteField<&C::m_textEvenSpaceColumn>>,
+                 &GetByteField<&C::m_textEvenSpaceColumn>,
+                 &PutByteField<&C::m_textEvenSpaceColumn>>,
     DeziProperty<u"TextEvenSpaceString", kText, &C::GetTextEvenSpaceString,
                  &C::PutTextEvenSpaceString>,
     DeziProperty<u"LineSpace", Arg(kDeziDouble).InRealRange(-300.0, 300.0), &C::GetLineSpace,
                  &C::PutLineSpace>,
-    DeziProperty<u"AbsIndentPosition", kRecord, &C::GetAbsIndentPosition,
-                 &C::PutAbsIndentPosition>,
-    DeziProperty<u"SuperScriptString", kRecord, &C::GetSuperScriptString,
-                 &C::PutSuperScriptString>,
+    DeziProperty<u"AbsIndentPosition", kRecord, &C::GetAbsIndentPosition, &C::PutAbsIndentPosition>,
+    DeziProperty<u"SuperScriptString", kRecord, &C::GetSuperScriptString, &C::PutSuperScriptString>,
     DeziMethod<u"GetTextFrameAttr", kDeziBoolean, &C::GetTextFrameAttr, kAny>,
     DeziMethod<u"SetTextFrameAttr", kDeziBoolean, &C::SetTextFrameAttr, kRecord>,
     DeziProperty<u"FontFaceName", kText, &C::GetFontFaceName, &C::PutFontFaceName>,
@@ -299,28 +298,63 @@ void CTextFrameStyle::SetTextFrameAttr(ArgFrame* frame, ScriptValue* result) {
     m_unset[element] = x.IsMissing() ? 1 : 0;
     if (x.IsMissing()) continue;
     switch (element) {
-      case 0: v.kumi = static_cast<uint8_t>(x.ToByteChecked()); break;
-      case 1: v.element1 = x.ToBoolean() ? 1 : 0; break;
-      case 2: v.rotation = x.ToShortChecked(); break;
-      case 3: v.element3 = static_cast<uint8_t>(x.ToByteChecked()); break;
-      case 4: v.columnCount = static_cast<uint8_t>(x.ToByteChecked()); break;
+      case 0:
+        v.kumi = static_cast<uint8_t>(x.ToByteChecked());
+        break;
+      case 1:
+        v.element1 = x.ToBoolean() ? 1 : 0;
+        break;
+      case 2:
+        v.rotation = x.ToShortChecked();
+        break;
+      case 3:
+        v.element3 = static_cast<uint8_t>(x.ToByteChecked());
+        break;
+      case 4:
+        v.columnCount = static_cast<uint8_t>(x.ToByteChecked());
+        break;
       case 5: {
         const double points = x.ToReal();
-        v.columnSpacing = static_cast<int16_t>(points * 10.0 + (points < 0 ? -0.00000005 : 0.00000005));
+        v.columnSpacing =
+            static_cast<int16_t>(points * 10.0 + (points < 0 ? -0.00000005 : 0.00000005));
         break;
       }
-      case 6: v.element6 = static_cast<uint8_t>(x.ToByteChecked()); break;
-      case 7: v.element7 = x.ToShortChecked(); break;
-      case 8: v.charSpacing = x.ToShortChecked(); break;
-      case 9: v.element9 = static_cast<uint8_t>(x.ToByteChecked()); break;
-      case 10: v.lineSpacing = TenthsRoundedFromHundredths(x.ToReal()); break;
-      case 11: v.element11 = static_cast<uint8_t>(x.ToByteChecked()); break;
-      case 12: v.element12 = static_cast<uint8_t>(x.ToByteChecked()); break;
-      case 13: v.element13 = static_cast<uint8_t>(x.ToByteChecked()); break;
-      case 14: v.element14 = x.ToBoolean() ? 1 : 0; break;
-      case 15: v.element15 = x.ToBoolean() ? 1 : 0; break;
-      case 16: v.element16 = x.ToBoolean() ? 1 : 0; break;
-      case 17: CCharStyle::ApplyFontText(&v.kanjiFont, TextOf(x)); break;
+      case 6:
+        v.element6 = static_cast<uint8_t>(x.ToByteChecked());
+        break;
+      case 7:
+        v.element7 = x.ToShortChecked();
+        break;
+      case 8:
+        v.charSpacing = x.ToShortChecked();
+        break;
+      case 9:
+        v.element9 = static_cast<uint8_t>(x.ToByteChecked());
+        break;
+      case 10:
+        v.lineSpacing = TenthsRoundedFromHundredths(x.ToReal());
+        break;
+      case 11:
+        v.element11 = static_cast<uint8_t>(x.ToByteChecked());
+        break;
+      case 12:
+        v.element12 = static_cast<uint8_t>(x.ToByteChecked());
+        break;
+      case 13:
+        v.element13 = static_cast<uint8_t>(x.ToByteChecked());
+        break;
+      case 14:
+        v.element14 = x.ToBoolean() ? 1 : 0;
+        break;
+      case 15:
+        v.element15 = x.ToBoolean() ? 1 : 0;
+        break;
+      case 16:
+        v.element16 = x.ToBoolean() ? 1 : 0;
+        break;
+      case 17:
+        CCharStyle::ApplyFontText(&v.kanjiFont, TextOf(x));
+        break;
       case 18: {
         const std::u16string text = TextOf(x);
         if (text == kSameAsKanjiFont) {
@@ -330,11 +364,20 @@ void CTextFrameStyle::SetTextFrameAttr(ArgFrame* frame, ScriptValue* result) {
         }
         break;
       }
-      case 19: v.charSize = PointsToTenths(x.ToReal()); break;
-      case 20: v.element20 = static_cast<uint8_t>(x.ToByteChecked()); break;
-      case 21: v.element21 = TextOf(x); break;
-      case 22: v.element22 = static_cast<uint8_t>(x.ToByteChecked()); break;
-      default: break;
+      case 19:
+        v.charSize = PointsToTenths(x.ToReal());
+        break;
+      case 20:
+        v.element20 = static_cast<uint8_t>(x.ToByteChecked());
+        break;
+      case 21:
+        v.element21 = TextOf(x);
+        break;
+      case 22:
+        v.element22 = static_cast<uint8_t>(x.ToByteChecked());
+        break;
+      default:
+        break;
     }
   }
   const ScriptValue& last = record.At(kElementCount - 1);
@@ -395,7 +438,8 @@ void CTextFrameStyle::GetCharSize(ArgFrame*, ScriptValue* result) {
     } else if (m_pDocument->GetSetupInputMode() != ISetupDocument::kTextFrameEditMode &&
                m_pDocument->CountSelectedTextFrames() == 1 &&
                m_pDocument->ReadSelectedTextFrame(&record)) {
-      tenths = InternalToTenthPoint(shared::ReadU16LE(record.data() + figures::kTextFrameCharSizeAt));
+      tenths =
+          InternalToTenthPoint(shared::ReadU16LE(record.data() + figures::kTextFrameCharSizeAt));
     } else if (current) {
       tenths = current->m_values.charSize;
     }
@@ -409,7 +453,8 @@ void CTextFrameStyle::PutCharSize(ArgFrame* frame, ScriptValue*) {
   m_values.charSize = PointsToTenths(frame->GetRealArg(0));
   CTextFrameStyle* current = m_pDocument->GetTextFrameStyle();
   if (m_pDocument->IsTextEditing()) {
-    if (CCharStyle* chars = m_pDocument->GetChangeCharStyle()) chars->m_charSize = m_values.charSize;
+    if (CCharStyle* chars = m_pDocument->GetChangeCharStyle())
+      chars->m_charSize = m_values.charSize;
     m_pDocument->RunTextCommand(kApplyEditedSizeCommand);
   } else if (m_pDocument->GetSetupInputMode() != ISetupDocument::kTextFrameEditMode &&
              m_pDocument->CountSelectedTextFrames() > 0) {

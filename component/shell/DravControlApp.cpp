@@ -14,7 +14,6 @@
 #include "DravView.h"
 #include "EditPane.h"
 #include "EditSetup.h"
-#include "TextSearchEngine.h"
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MLineSetup.h"
@@ -23,6 +22,7 @@
 #include "StringSetup.h"
 #include "TextFrameEditor.h"
 #include "TextFrameStyle.h"
+#include "TextSearchEngine.h"
 #include "win/Modules.h"
 
 namespace {

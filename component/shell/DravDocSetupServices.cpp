@@ -9,13 +9,13 @@
 #include "DravDoc.h"
 #include "EditPane.h"
 #include "FigureObject.h"
+#include "LibraryErrors.h"
 #include "MouseMode.h"
+#include "PlaneMasks.h"
 #include "SelectionManager.h"
 #include "TextFrameEditor.h"
 #include "TextFrameStyle.h"
 #include "UnitConversions.h"
-#include "LibraryErrors.h"
-#include "PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/Binding.h"
 
@@ -37,7 +37,9 @@ void CDravDoc::ReturnApplicationObject(shared::ScriptValue* result) {
   if (!GetHostObjectValue(result)) result->InitObject(nullptr, shared::kInitObjectOwner);
 }
 
-void CDravDoc::ReturnParentObject(shared::ScriptValue* result) { shared::ReturnObject(result, this); }
+void CDravDoc::ReturnParentObject(shared::ScriptValue* result) {
+  shared::ReturnObject(result, this);
+}
 
 double CDravDoc::SetupLengthToUser(int32_t length) const { return LengthToUser(length); }
 
@@ -51,19 +53,32 @@ int32_t CDravDoc::SetupYFromUser(double y) const { return FromUserY(y); }
 int32_t CDravDoc::GetAppValue(SetupAppValue which) const {
   const ProgramSettings& s = app_->Settings();
   switch (which) {
-    case SetupAppValue::kSmartMouseSnap: return static_cast<int32_t>(s.smartMouseSnapWord);
-    case SetupAppValue::kSimpleDrag: return s.simpleDrag;
-    case SetupAppValue::kSnapAngle: return s.snapAngle;
-    case SetupAppValue::kSnapAngleDegree: return s.snapAngleDegree;
-    case SetupAppValue::kSnapRegionCorner: return s.snapRegionCorners;
-    case SetupAppValue::kSnapRulerGuideToRuler: return s.snapRulerGuidesToRuler;
-    case SetupAppValue::kSelectMethod: return app_->GetSelectMethod();
-    case SetupAppValue::kSelectOneObject: return s.selectOneObject;
-    case SetupAppValue::kSelectAperture: return s.selectAperture;
-    case SetupAppValue::kSelectPriority: return s.selectPriority;
-    case SetupAppValue::kSelectRestriction: return s.selectRestriction;
-    case SetupAppValue::kSelectRestrictionFigure: return s.restrictedFigureKind;
-    case SetupAppValue::kSelectMovePlane: return s.selectAcrossPlanes;
+    case SetupAppValue::kSmartMouseSnap:
+      return static_cast<int32_t>(s.smartMouseSnapWord);
+    case SetupAppValue::kSimpleDrag:
+      return s.simpleDrag;
+    case SetupAppValue::kSnapAngle:
+      return s.snapAngle;
+    case SetupAppValue::kSnapAngleDegree:
+      return s.snapAngleDegree;
+    case SetupAppValue::kSnapRegionCorner:
+      return s.snapRegionCorners;
+    case SetupAppValue::kSnapRulerGuideToRuler:
+      return s.snapRulerGuidesToRuler;
+    case SetupAppValue::kSelectMethod:
+      return app_->GetSelectMethod();
+    case SetupAppValue::kSelectOneObject:
+      return s.selectOneObject;
+    case SetupAppValue::kSelectAperture:
+      return s.selectAperture;
+    case SetupAppValue::kSelectPriority:
+      return s.selectPriority;
+    case SetupAppValue::kSelectRestriction:
+      return s.selectRestriction;
+    case SetupAppValue::kSelectRestrictionFigure:
+      return s.restrictedFigureKind;
+    case SetupAppValue::kSelectMovePlane:
+      return s.selectAcrossPlanes;
   }
   return 0;
 }
@@ -72,19 +87,45 @@ void CDravDoc::SetAppValue(SetupAppValue which, int32_t value) {
   ProgramSettings& s = app_->MutableSettings();
   const auto word = static_cast<int16_t>(value);
   switch (which) {
-    case SetupAppValue::kSmartMouseSnap: s.smartMouseSnapWord = static_cast<uint32_t>(value); break;
-    case SetupAppValue::kSimpleDrag: s.simpleDrag = value; break;
-    case SetupAppValue::kSnapAngle: s.snapAngle = word; break;
-    case SetupAppValue::kSnapAngleDegree: s.snapAngleDegree = value; break;
-    case SetupAppValue::kSnapRegionCorner: s.snapRegionCorners = value; break;
-    case SetupAppValue::kSnapRulerGuideToRuler: s.snapRulerGuidesToRuler = value; break;
-    case SetupAppValue::kSelectMethod: app_->SetSelectMethod(word); break;
-    case SetupAppValue::kSelectOneObject: s.selectOneObject = value; break;
-    case SetupAppValue::kSelectAperture: s.selectAperture = word; break;
-    case SetupAppValue::kSelectPriority: s.selectPriority = word; break;
-    case SetupAppValue::kSelectRestriction: s.selectRestriction = value; break;
-    case SetupAppValue::kSelectRestrictionFigure: s.restrictedFigureKind = value; break;
-    case SetupAppValue::kSelectMovePlane: s.selectAcrossPlanes = word; break;
+    case SetupAppValue::kSmartMouseSnap:
+      s.smartMouseSnapWord = static_cast<uint32_t>(value);
+      break;
+    case SetupAppValue::kSimpleDrag:
+      s.simpleDrag = value;
+      break;
+    case SetupAppValue::kSnapAngle:
+      s.snapAngle = word;
+      break;
+    case SetupAppValue::kSnapAngleDegree:
+      s.snapAngleDegree = value;
+      break;
+    case SetupAppValue::kSnapRegionCorner:
+      s.snapRegionCorners = value;
+      break;
+    case SetupAppValue::kSnapRulerGuideToRuler:
+      s.snapRulerGuidesToRuler = value;
+      break;
+    case SetupAppValue::kSelectMethod:
+      app_->SetSelectMethod(word);
+      break;
+    case SetupAppValue::kSelectOneObject:
+      s.selectOneObject = value;
+      break;
+    case SetupAppValue::kSelectAperture:
+      s.selectAperture = word;
+      break;
+    case SetupAppValue::kSelectPriority:
+      s.selectPriority = word;
+      break;
+    case SetupAppValue::kSelectRestriction:
+      s.selectRestriction = value;
+      break;
+    case SetupAppValue::kSelectRestrictionFigure:
+      s.restrictedFigureKind = value;
+      break;
+    case SetupAppValue::kSelectMovePlane:
+      s.selectAcrossPlanes = word;
+      break;
   }
 }
 

@@ -57,7 +57,8 @@ uint32_t CDravDoc::TakeSelectionPicture(int32_t* width, int32_t* height, int16_t
   CSelectionItem* first = selection_->GetFirstItem(CSelectionManager::kCurrentSlot);
   const int page = selection_->GetSelectionPage(CSelectionManager::kCurrentSlot);
   std::vector<uint8_t> head(FDM_HEAD_BYTES);
-  if (first && ReadFigure(page, first->GetNumber(), head.data(), FDM_HEAD_BYTES, FDM_PART_HEAD) > 0) {
+  if (first &&
+      ReadFigure(page, first->GetNumber(), head.data(), FDM_HEAD_BYTES, FDM_PART_HEAD) > 0) {
     *plane = head[figures::kPlaneAt];
   }
   return 0;
@@ -92,7 +93,9 @@ void CDravDoc::PlaceTracedOutlines(const TracedOutlines& outlines, int32_t width
     std::vector<std::vector<uint8_t>> composites;
     std::vector<uint8_t> composite(shared::kMaxCompositeBytes);
     figures::InitCompositeRecord(composite.data());
-    auto children = [&] { return shared::ReadU16LE(composite.data() + figures::kCompositeCountAt); };
+    auto children = [&] {
+      return shared::ReadU16LE(composite.data() + figures::kCompositeCountAt);
+    };
     auto flush = [&] {
       composite[figures::kPlaneAt] = planeByte;
       const uint16_t length = shared::ReadU16LE(composite.data() + figures::kLengthAt);
@@ -127,8 +130,7 @@ void CDravDoc::PlaceTracedOutlines(const TracedOutlines& outlines, int32_t width
     const int firstNew = replaced >= 0 && replaced < before ? before - 1 : before;
     selection_->ClearSlot(CSelectionManager::kWorkingSlot);
     for (size_t i = 0; i < figures.size(); ++i) {
-      selection_->AddToWorkingSelection(static_cast<int16_t>(page),
-                                        firstNew + static_cast<int>(i));
+      selection_->AddToWorkingSelection(static_cast<int16_t>(page), firstNew + static_cast<int>(i));
     }
   } catch (...) {
     undo_->AbortGroup();

@@ -253,10 +253,10 @@ void CTextFrameEditor::SetRecordCharSize(uint8_t* record, int32_t size) {
 
 int CTextFrameEditor::RunCommand(int command) {
   lastCommand_ = command;
-  const bool search = command == CStringSetup::kSearchCommand ||
-                      command == CStringSetup::kSearchAgainCommand;
-  const bool replace = command == CStringSetup::kReplaceCommand ||
-                       command == CStringSetup::kReplaceAgainCommand;
+  const bool search =
+      command == CStringSetup::kSearchCommand || command == CStringSetup::kSearchAgainCommand;
+  const bool replace =
+      command == CStringSetup::kReplaceCommand || command == CStringSetup::kReplaceAgainCommand;
   if (!search && !replace) return 1;
   CStringSetup* setup = document_ ? document_->GetStringSetup() : nullptr;
   auto* engine = setup ? dynamic_cast<TextSearchEngine*>(setup->m_searchEngine.get()) : nullptr;

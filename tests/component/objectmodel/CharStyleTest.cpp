@@ -126,9 +126,9 @@ TEST_F(CharStyleTest, BaseShiftTravelsWithTheOppositeSignThroughTheAttributeReco
     shared::OwnedScriptValue valRecord;
     FillRecord(&valRecord, elements);
     shared::OwnedScriptValue result;
-    ASSERT_EQ(CallWithValues(style, u"SetCharAttr", kSprInvokeMethod, {&refRecord, &valRecord},
-                             &result),
-              0);
+    ASSERT_EQ(
+        CallWithValues(style, u"SetCharAttr", kSprInvokeMethod, {&refRecord, &valRecord}, &result),
+        0);
     EXPECT_EQ(Fields()->m_baseShift, c.stored);
     EXPECT_EQ(Fields()->m_baseShiftGiven, 1);
   }

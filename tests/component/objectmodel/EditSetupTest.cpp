@@ -203,7 +203,8 @@ TEST_F(EditSetupTest, ReferenceOriginNameOutsideTheMastersIsEmpty) {
   EXPECT_TRUE(text.View().empty());
   shared::OwnedScriptValue count;
   ASSERT_EQ(Get(setup, u"RefFigCount", &count), 0);
-  ASSERT_EQ(Run(setup, u"GetRefOriginName", &name, {S(static_cast<int16_t>(count.ToLong() + 1))}), 0);
+  ASSERT_EQ(Run(setup, u"GetRefOriginName", &name, {S(static_cast<int16_t>(count.ToLong() + 1))}),
+            0);
   name.ToScriptString(text);
   EXPECT_TRUE(text.View().empty());
 }
@@ -217,9 +218,12 @@ TEST_F(EditSetupTest, MeasureGuidanceFollowsTheModeOnlyWhileMeasuring) {
   IScriptObject* setup = EditSetupObject();
   ASSERT_EQ(Put(setup, u"MeasureAreaMode", {S(3)}), 0);
   EXPECT_TRUE(sink->guidance.empty());  // not measuring
-  ASSERT_EQ(doc->SwitchInputMode(ISetupDocument::kMeasureMode, [this](int t) {
-    return std::make_unique<CStandInMouseMode>(doc.get(), MouseModeSpec{t});
-  }), 1);
+  ASSERT_EQ(doc->SwitchInputMode(ISetupDocument::kMeasureMode,
+                                 [this](int t) {
+                                   return std::make_unique<CStandInMouseMode>(doc.get(),
+                                                                              MouseModeSpec{t});
+                                 }),
+            1);
   sink->guidance.clear();
   sink->operation.clear();
   struct Case {
@@ -228,8 +232,8 @@ TEST_F(EditSetupTest, MeasureGuidanceFollowsTheModeOnlyWhileMeasuring) {
     LONG guidance;
     LONG operation;
   };
-  const Case cases[] = {{u"MeasureMode", 2, 16, 0},      {u"MeasureAreaMode", 2, 8, 20},
-                        {u"MeasureAreaMode", 1, 10, 0},  {u"MeasureMode", 1, 8, 20},
+  const Case cases[] = {{u"MeasureMode", 2, 16, 0},       {u"MeasureAreaMode", 2, 8, 20},
+                        {u"MeasureAreaMode", 1, 10, 0},   {u"MeasureMode", 1, 8, 20},
                         {u"MeasureLengthMode", 2, 10, 0}, {u"MeasureLengthMode", 3, 8, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(membercalls::Narrow(c.name));
@@ -313,7 +317,9 @@ TEST_F(EditSetupTest, TracedOutlinesReplaceTheSelectedFigureAsPolylinesInOneUndo
   TracedBlocks blocks;
   const DWORD second = blocks.Node({{0, 0}, {10, 10}, {20, 0}}, 0);
   const DWORD first = blocks.Node({{5, 5}, {6, 6}, {7, 7}}, second);
-  ASSERT_EQ(Run(setup, u"PutFigOnSelectFig", &result, {L(static_cast<int32_t>(blocks.Record(first, 0, 0)))}), 0);
+  ASSERT_EQ(Run(setup, u"PutFigOnSelectFig", &result,
+                {L(static_cast<int32_t>(blocks.Record(first, 0, 0)))}),
+            0);
   ASSERT_EQ(doc->GetFigureCount(page), before + 2);
   for (int i = before; i < before + 2; ++i) {
     uint8_t record[64] = {};
@@ -329,7 +335,9 @@ TEST_F(EditSetupTest, TracedOutlinesReplaceTheSelectedFigureAsPolylinesInOneUndo
   SelectNew(LineRecord(0, 0, 400, 400, 3));
   const int withLine = doc->GetFigureCount(page);
   ASSERT_EQ(Run(setup, u"GetSelectImageFig", &result, {B(false)}), 0);
-  ASSERT_EQ(Run(setup, u"PutFigOnSelectFig", &result, {L(static_cast<int32_t>(blocks.Record(first, 1, 0)))}), 0);
+  ASSERT_EQ(Run(setup, u"PutFigOnSelectFig", &result,
+                {L(static_cast<int32_t>(blocks.Record(first, 1, 0)))}),
+            0);
   ASSERT_EQ(doc->GetFigureCount(page), withLine);
   std::vector<uint8_t> head(FDM_HEAD_BYTES);
   ASSERT_GT(doc->ReadFigure(page, withLine - 1, head.data(), FDM_HEAD_BYTES, FDM_PART_HEAD), 0);

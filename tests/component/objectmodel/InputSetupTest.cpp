@@ -106,14 +106,22 @@ TEST_F(InputSetupTest, DefaultsReadBackWithTheirTypes) {
     double value;
   };
   const Case cases[] = {
-      {u"LineMode", kSprShortTag, 1},          {u"HalfCircleRoadMode", kSprShortTag, 2},
-      {u"FreeCircleRoadMode", kSprShortTag, 3}, {u"TraceDrawingData", kSprShortTag, 2},
-      {u"PolygonSide", kSprShortTag, 5},        {u"TrapezoidRatio", kSprLongTag, 50},
-      {u"StarPointNum", kSprLongTag, 5},        {u"BracketRatio", kSprLongTag, 10},
-      {u"RCallOutJetRatio", kSprLongTag, 30},   {u"ParallelAngle2", kSprDoubleTag, 45.0},
-      {u"PrivateRailWidth", kSprDoubleTag, 0.2}, {u"DepressionAngle", kSprDoubleTag, 30.0},
-      {u"RailLineWidth", kSprDoubleTag, 3.0},   {u"HatchWidth", kSprDoubleTag, 5.0},
-      {u"TextInputReference", kSprByteTag, 1},  {u"SpecialFigureKind", kSprShortTag, 1},
+      {u"LineMode", kSprShortTag, 1},
+      {u"HalfCircleRoadMode", kSprShortTag, 2},
+      {u"FreeCircleRoadMode", kSprShortTag, 3},
+      {u"TraceDrawingData", kSprShortTag, 2},
+      {u"PolygonSide", kSprShortTag, 5},
+      {u"TrapezoidRatio", kSprLongTag, 50},
+      {u"StarPointNum", kSprLongTag, 5},
+      {u"BracketRatio", kSprLongTag, 10},
+      {u"RCallOutJetRatio", kSprLongTag, 30},
+      {u"ParallelAngle2", kSprDoubleTag, 45.0},
+      {u"PrivateRailWidth", kSprDoubleTag, 0.2},
+      {u"DepressionAngle", kSprDoubleTag, 30.0},
+      {u"RailLineWidth", kSprDoubleTag, 3.0},
+      {u"HatchWidth", kSprDoubleTag, 5.0},
+      {u"TextInputReference", kSprByteTag, 1},
+      {u"SpecialFigureKind", kSprShortTag, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(membercalls::Narrow(c.name));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "StringSetup.h"
 #include "SetupObjectCalls.h"
+#include "StringSetup.h"
 #include "TextFrameEditor.h"
 #include "TextSearchEngine.h"
 
@@ -76,10 +76,14 @@ TEST_F(StringSetupTest, NameTablesAndANewObjectsValues) {
     uint32_t tag;
     int32_t value;
   };
-  const Case cases[] = {{u"MatchCase", kSprBooleanTag, 1},    {u"IgnoreSpace", kSprBooleanTag, 1},
-                        {u"MatchInflection", kSprBooleanTag, 0}, {u"MatchOrthography", kSprBooleanTag, 0},
-                        {u"SearchMode", kSprLongTag, 1},      {u"SearchDirection", kSprLongTag, 1},
-                        {u"UseQIRA", kSprLongTag, 1},         {u"ReplaceCheck", kSprBooleanTag, 1}};
+  const Case cases[] = {{u"MatchCase", kSprBooleanTag, 1},
+                        {u"IgnoreSpace", kSprBooleanTag, 1},
+                        {u"MatchInflection", kSprBooleanTag, 0},
+                        {u"MatchOrthography", kSprBooleanTag, 0},
+                        {u"SearchMode", kSprLongTag, 1},
+                        {u"SearchDirection", kSprLongTag, 1},
+                        {u"UseQIRA", kSprLongTag, 1},
+                        {u"ReplaceCheck", kSprBooleanTag, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(membercalls::Narrow(c.name));
     shared::OwnedScriptValue value;
