@@ -178,7 +178,7 @@ bool SameFontIgnoringCase(std::u16string_view a, std::u16string_view b) {
 // The base shift of element 23: hundredths truncated, then the last digit
 // rounds the tenths half up; the sign is the opposite of the value's.
 int32_t BaseShiftFromElement(double points) {
-  const auto h = static_cast<int32_t>(points * 100.0);
+  const int32_t h = TruncateToInt32Checked(points * 100.0);
   const int32_t q = std::abs(h) / 10;
   const int32_t tenths = std::abs(h) < q * 10 + 5 ? q : q + 1;
   return points < 0 ? tenths : -tenths;
@@ -195,7 +195,14 @@ END_INTERFACE_MAP()
 CCharStyle::CCharStyle() : m_xScript(this, &CharStyleTables::descriptor) {}
 CCharStyle::~CCharStyle() = default;
 
-int32_t PointsToTenths(double points) { return static_cast<int32_t>(points * 10.0 + 0.00000005); }
+// A value whose integer part leaves the 32-bit range (or is no number)
+// raises the run time's overflow error instead of being cut.
+int32_t TruncateToInt32Checked(double value) {
+  if (!(value > -2147483649.0 && value < 2147483648.0)) SprRaiseError(SprErrOverflow);
+  return static_cast<int32_t>(value);
+}
+
+int32_t PointsToTenths(double points) { return TruncateToInt32Checked(points * 10.0 + 0.00000005); }
 
 void CCharStyle::ApplyFontText(std::u16string* font, std::u16string_view text) {
   if (text.empty() || text.front() != u',') {

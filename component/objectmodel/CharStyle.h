@@ -140,4 +140,6 @@ class CCharStyle : public CCmdTarget {
 CCharStyle* CreateCharStyleObject(ISetupDocument* document);
 
 // Tenths from a value in points: the integer part of (x x 10 + 0.00000005).
+// Both raise the run time's overflow error past the 32-bit range.
 int32_t PointsToTenths(double points);
+int32_t TruncateToInt32Checked(double value);

@@ -542,9 +542,10 @@ void CEditSetup::SetRotate(ArgFrame* frame, ScriptValue*) {
   TakeCommonPreset(*this, frame, 0);
   double angle = 0;
   if (!TakeOptional(frame, 7, &angle)) return;
-  const auto degrees = static_cast<int32_t>(std::lround(angle));
-  m_transAngle =
-      degrees == 0 ? 0 : static_cast<uint16_t>(kFullTurn - (degrees % 360) * kDegreeSteps);
+  // Whole turns are taken off first, so that no angle overflows.
+  const auto degrees = static_cast<int32_t>(std::lround(std::fmod(angle, 360.0))) % 360;
+  const bool noTurn = std::fabs(angle) < 0.5;  // rounds to 0
+  m_transAngle = noTurn ? 0 : static_cast<uint16_t>(kFullTurn - degrees * kDegreeSteps);
 }
 
 void CEditSetup::SetSkew(ArgFrame* frame, ScriptValue*) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "CharStyle.h"
+#include "FigureRecord.h"
 #include "FontText.h"
 #include "FrameRecord.h"
 #include "SetupMemberHandlers.h"
@@ -146,7 +147,7 @@ void CTextFrameStyle::TakeDefaults(const Values& settings) {
 }
 
 int32_t TenthsRoundedFromHundredths(double value) {
-  const auto hundredths = static_cast<int32_t>(value * 100.0);
+  const int32_t hundredths = TruncateToInt32Checked(value * 100.0);
   int32_t tenths = hundredths / 10;
   if (std::abs(hundredths) % 10 >= 5) tenths += hundredths < 0 ? -1 : 1;
   return tenths;
@@ -315,8 +316,10 @@ void CTextFrameStyle::SetTextFrameAttr(ArgFrame* frame, ScriptValue* result) {
         break;
       case 5: {
         const double points = x.ToReal();
-        v.columnSpacing =
-            static_cast<int16_t>(points * 10.0 + (points < 0 ? -0.00000005 : 0.00000005));
+        const int32_t tenths =
+            TruncateToInt32Checked(points * 10.0 + (points < 0 ? -0.00000005 : 0.00000005));
+        if (tenths < INT16_MIN || tenths > INT16_MAX) SprRaiseError(SprErrOverflow);
+        v.columnSpacing = static_cast<int16_t>(tenths);
         break;
       }
       case 6:
@@ -503,6 +506,67 @@ void CTextFrameStyle::GetTextRange(ArgFrame*, ScriptValue* result) {
     return;
   }
   result->InitFromScriptString(CScriptString(m_textRange.c_str()));
+}
+
+namespace text_frame_style_binding {
+
+// The array elements the refresh reads.
+constexpr size_t kRotationElement = 2;
+constexpr size_t kCharSpacingElement = 8;
+constexpr size_t kLineSpacingElement = 10;
+constexpr size_t kCharSizeElement = 19;
+constexpr int kTextFrameKind = 22;
+constexpr uint16_t kKindMask = 0x1F;
+
+struct FrameValues {
+  int16_t rotation;
+  int32_t charSize;
+  int32_t lineSpacing;
+  int16_t charSpacing;
+};
+
+// The values of a text-frame record, as the style keeps them: rotation as
+// 360 - angle (0 for 0), sizes and spacings in tenths and percent.
+FrameValues ReadFrameValues(const uint8_t* r) {
+  const bool simple = figures::IsSimpleTextFrame(r);
+  const int32_t size = simple ? shared::ReadU16LE(r + figures::kSimpleTextFrameCharSizeAt) &
+                                    figures::kSimpleTextFrameCharSizeMask
+                              : shared::ReadU16LE(r + figures::kTextFrameCharSizeAt);
+  const int16_t spacing = shared::ReadI16LE(
+      r + (simple ? figures::kSimpleTextFrameCharSpacingAt : figures::kTextFrameCharSpacingAt));
+  const int16_t angle = shared::ReadI16LE(r + figures::kTextFrameRotationAt);
+  return {static_cast<int16_t>(angle == 0 ? 0 : 360 - angle % 360), InternalToTenthPoint(size),
+          InternalToTenthPoint(shared::ReadI16LE(r + figures::kTextFrameLineSpacingAt)),
+          static_cast<int16_t>(Fixed1024ToPercent(spacing))};
+}
+
+}  // namespace text_frame_style_binding
+
+void CTextFrameStyle::RefreshFromFrames(const std::vector<std::vector<uint8_t>>& records) {
+  m_unset.fill(0);
+  bool first = true;
+  FrameValues common{};
+  for (const std::vector<uint8_t>& record : records) {
+    if (record.size() < static_cast<size_t>(figures::kTextFrameHeadBytes) ||
+        (shared::ReadU16LE(record.data() + figures::kKindWordAt) & kKindMask) != kTextFrameKind) {
+      continue;
+    }
+    const FrameValues v = ReadFrameValues(record.data());
+    if (first) {
+      common = v;
+      first = false;
+      continue;
+    }
+    if (v.rotation != common.rotation) m_unset[kRotationElement] = 1;
+    if (v.charSize != common.charSize) m_unset[kCharSizeElement] = 1;
+    if (v.lineSpacing != common.lineSpacing) m_unset[kLineSpacingElement] = 1;
+    if (v.charSpacing != common.charSpacing) m_unset[kCharSpacingElement] = 1;
+  }
+  if (first) return;
+  if (!IsUnset(kRotationElement)) m_values.rotation = common.rotation;
+  if (!IsUnset(kCharSizeElement)) m_values.charSize = common.charSize;
+  if (!IsUnset(kLineSpacingElement)) m_values.lineSpacing = common.lineSpacing;
+  if (!IsUnset(kCharSpacingElement)) m_values.charSpacing = common.charSpacing;
 }
 
 CTextFrameStyle* CreateTextFrameStyleObject(ISetupDocument* document) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "SetupDocument.h"
 #include "com/Guid.h"
@@ -95,6 +96,16 @@ class CTextFrameStyle : public CCmdTarget {
   // lines (both in tenths) set in this style; swapped for the vertical
   // compositions 1 and 6.
   void FrameExtent(int32_t a, int32_t b, int32_t* width, int32_t* height) const;
+
+  // Refreshes the style from text-frame records (the selected frames, in
+  // order): every unset flag is cleared, the first frame gives the values
+  // and each further frame marks as unset every value it does not share.
+  // Records that are no text frames (kind 22) are skipped. Least form: the
+  // rotation, character size, line spacing and character spacing are read
+  // (a simple frame through its own size and spacing fields); the other
+  // elements keep their values until the text engine gives their places in
+  // the record.
+  void RefreshFromFrames(const std::vector<std::vector<uint8_t>>& records);
 
   ISetupDocument* m_pDocument = nullptr;
   uint16_t m_changeBits = 0;

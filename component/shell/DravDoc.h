@@ -1210,6 +1210,9 @@ class CDravDoc : public COleUtlDoc,
   bool GetEditorKanjiFont(std::u16string* text) override;
   bool GetEditorCharSize(int32_t* tenths) override;
   bool GetEditedText(std::u16string* text) override;
+  // Component method 5613: the change text-frame style refreshed from the
+  // text frames of the current selection.
+  void RefreshChangeTextFrameStyle();
   int CountSelectedTextFrames() override;
   bool ReadSelectedTextFrame(std::vector<uint8_t>* record) override;
   CPageSetup* GetPageSetup();

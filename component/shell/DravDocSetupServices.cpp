@@ -265,3 +265,19 @@ bool CDravDoc::ReadSelectedTextFrame(std::vector<uint8_t>* record) {
   if (!FdmSelectPage(store_, &set, page)) return false;
   return FdmReadFigure(store_, first->GetNumber(), record->data(), size, FDM_PART_WHOLE) > 0;
 }
+
+void CDravDoc::RefreshChangeTextFrameStyle() {
+  std::vector<std::vector<uint8_t>> records;
+  if (selection_ && selection_->GetSelection(CSelectionManager::kCurrentSlot)) {
+    const int page = selection_->GetSelectionPage(CSelectionManager::kCurrentSlot);
+    CSelection::Position node = selection_->GetSelection(CSelectionManager::kCurrentSlot)->Head();
+    for (int n = selection_->NextFigure(CSelectionManager::kCurrentSlot, node); n >= 0;
+         n = selection_->NextFigure(CSelectionManager::kCurrentSlot, node)) {
+      std::vector<uint8_t> record(kCompositeRecordBytes);
+      // The figures are read up to the first that cannot be.
+      if (ReadFigure(page, n, record.data(), kCompositeRecordBytes, FDM_PART_WHOLE) <= 0) break;
+      records.push_back(std::move(record));
+    }
+  }
+  GetChangeTextFrameStyle()->RefreshFromFrames(records);
+}

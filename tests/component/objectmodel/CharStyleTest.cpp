@@ -156,6 +156,12 @@ TEST_F(CharStyleTest, AdjustmentTakesOnlyAByte) {
   EXPECT_EQ(Fields()->m_charAdjustment, 0);
 }
 
+TEST_F(CharStyleTest, SizesPastTheTenthsRangeRaiseOverflowAndKeepTheOldSize) {
+  IScriptObject* style = Style();
+  EXPECT_EQ(Put(style, u"CharSize", {D(1.0e12)}), SprErrOverflow);
+  EXPECT_EQ(Fields()->m_charSize, 100);
+}
+
 TEST_F(CharStyleTest, UnboundOnlyTheAttributeRecordsWork) {
   IScriptObject* style = Style();
   doc.reset();

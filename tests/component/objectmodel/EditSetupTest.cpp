@@ -132,18 +132,17 @@ TEST_F(EditSetupTest, RotationPresetKeepsTheRecordAngleAndAffineAngleReadsItBack
     uint16_t stored;
     double read;
   };
-  const Case cases[] = {{90, 17280, 90.0}, {0, 0, 0.0}, {450, 17280, 90.0}, {-90, 0, 0.0}};
+  const Case cases[] = {{90, 17280, 90.0}, {0, 0, 0.0}, {450, 17280, 90.0}, {-90, 28800, -90.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
     shared::OwnedScriptValue result;
     ASSERT_EQ(Run(setup, u"SetRotate", &result,
                   {B(false), S(0), S(1), B(false), B(false), {}, {}, D(c.angle)}),
               0);
-    if (c.angle >= 0) EXPECT_EQ(Fields()->m_transAngle, c.stored);
-    if (c.angle < 0) EXPECT_EQ(Fields()->m_transAngle, 23040 + 90 * 64);
+    EXPECT_EQ(Fields()->m_transAngle, c.stored);
     shared::OwnedScriptValue read;
     ASSERT_EQ(Get(setup, u"AffineAngle", &read), 0);
-    if (c.angle >= 0) EXPECT_DOUBLE_EQ(read.ToReal(), c.read);
+    EXPECT_DOUBLE_EQ(read.ToReal(), c.read);
   }
   // A put of 90 reads 90, not the inverted 270.
   ASSERT_EQ(Put(setup, u"AffineAngle", {D(90.0)}), 0);
@@ -342,6 +341,30 @@ TEST_F(EditSetupTest, TracedOutlinesReplaceTheSelectedFigureAsPolylinesInOneUndo
   std::vector<uint8_t> head(FDM_HEAD_BYTES);
   ASSERT_GT(doc->ReadFigure(page, withLine - 1, head.data(), FDM_HEAD_BYTES, FDM_PART_HEAD), 0);
   EXPECT_EQ(head[2] & 0x1F, 11);
+}
+
+// The list comes as a block named by a pointer handle; numbers are 1-based.
+TEST_F(EditSetupTest, ReferenceFigureListIsReadOnlyFromAWholeBlock) {
+  IScriptObject* setup = EditSetupObject();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 6);
+  auto* p = static_cast<uint8_t*>(GlobalLock(block));
+  shared::PutI16LE(p, 3);
+  shared::PutI16LE(p + 2, 1);
+  shared::PutI16LE(p + 4, 12);
+  GlobalUnlock(block);
+  const DWORD handle = BwRegisterPointer(block);
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Run(setup, u"SetRefFigList", &result, {L(static_cast<int32_t>(handle)), S(3)}), 0);
+  EXPECT_EQ(Fields()->m_refFigList, (std::vector<int16_t>{2, 0, 11}));
+  // More numbers than the block holds, and a value that names no block.
+  EXPECT_EQ(static_cast<uint32_t>(
+                Run(setup, u"SetRefFigList", &result, {L(static_cast<int32_t>(handle)), S(4)})),
+            0x2020BE9u);
+  EXPECT_EQ(static_cast<uint32_t>(Run(setup, u"SetRefFigList", &result, {L(0x7777), S(1)})),
+            0x2020BE9u);
+  EXPECT_EQ(Fields()->m_refFigList.size(), 3u);
+  BwUnregisterPointer(handle);
+  GlobalFree(block);
 }
 
 TEST_F(EditSetupTest, OutlinesThatAreNoBlocksAreRefused) {

@@ -175,6 +175,20 @@ TEST_F(StringSetupTest, ReplacingWithoutConfirmationReplacesEveryMatchAndCountsT
   EXPECT_EQ(count.ToLong(), 3);
 }
 
+// The library sees at most 992 units at a time; a match across the end of
+// one window is found in the next.
+TEST_F(StringSetupTest, AMatchAcrossTheFirstWindowsEndIsFound) {
+  std::u16string text(1200, u'.');
+  text.replace(990, 3, u"xyz");
+  CTextFrameEditor* editor = Edit(text);
+  IScriptObject* setup = StringSetupObject();
+  ASSERT_EQ(Put(setup, u"ReplaceCheck", {B(false)}), 0);
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Run(setup, u"Replace", &result, {T(u"xyz"), T(u"Q")}), 0);
+  EXPECT_EQ(editor->EditedText().substr(988, 4), u"..Q.");
+  EXPECT_GE(library.flags.size(), 2u);
+}
+
 TEST_F(StringSetupTest, TextsKeepAtMost256UnitsAndNoTraceOfALongerText) {
   IScriptObject* setup = StringSetupObject();
   ASSERT_EQ(Put(setup, u"FindString", {T(std::u16string(300, u'x').c_str())}), 0);

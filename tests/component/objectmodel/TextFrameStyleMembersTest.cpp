@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "FrameRecord.h"
+#include "SelectionManager.h"
 #include "SetupObjectCalls.h"
+#include "TextFrameEditor.h"
 #include "TextFrameStyle.h"
 #include "UnitConversions.h"
+#include "shared/ByteOrder.h"
 
 namespace {
 
@@ -163,6 +167,39 @@ TEST_F(TextFrameStyleMembersTest, FrameExtentAddsTheColumnSpacingInInternalUnits
   s->m_values.kumi = 1;  // vertical: the extents swap
   s->FrameExtent(100, 20, &width, &height);
   EXPECT_EQ(height, c * 10 * 2 + TenthPointToInternal(100));
+}
+
+// Two selected frames of different rotation: the rotation is mixed
+// (unset), the size they share is taken.
+TEST_F(TextFrameStyleMembersTest, RefreshingFromFramesOfDifferentRotationLeavesRotationUnset) {
+  CTextFrameEditor editor(doc.get());
+  std::vector<uint8_t> first = editor.CreateFrameRecord(FDMRECT{0, 0, 4000, 2000}, 0);
+  ASSERT_FALSE(first.empty());
+  std::vector<uint8_t> second = first;
+  shared::PutI16LE(second.data() + figures::kTextFrameRotationAt, 90);
+  const int page = doc->GetFirstPageIndex();
+  CSelectionManager* selection = doc->GetSelectionManager();
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  for (std::vector<uint8_t>* record : {&first, &second}) {
+    ASSERT_EQ(doc->AppendFigure(page, record->data()), 1);
+    selection->AddToWorkingSelection(static_cast<int16_t>(page), doc->GetFigureCount(page) - 1);
+  }
+  selection->CommitWorkingSelection(0, 0);
+  ChangeFields()->m_values.charSize = 0;
+  doc->RefreshChangeTextFrameStyle();
+  EXPECT_TRUE(ChangeFields()->IsUnset(2));
+  EXPECT_FALSE(ChangeFields()->IsUnset(19));
+  const int32_t frameSize = shared::ReadU16LE(first.data() + figures::kSimpleTextFrameCharSizeAt) &
+                            figures::kSimpleTextFrameCharSizeMask;
+  ASSERT_GT(frameSize, 0);
+  EXPECT_EQ(ChangeFields()->m_values.charSize, InternalToTenthPoint(frameSize));
+  // One frame alone gives its own rotation.
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  selection->AddToWorkingSelection(static_cast<int16_t>(page), doc->GetFigureCount(page) - 1);
+  selection->CommitWorkingSelection(0, 0);
+  doc->RefreshChangeTextFrameStyle();
+  EXPECT_FALSE(ChangeFields()->IsUnset(2));
+  EXPECT_EQ(ChangeFields()->m_values.rotation, 270);
 }
 
 }  // namespace
