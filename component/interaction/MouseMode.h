@@ -144,6 +144,15 @@ class CMouseMode {
   virtual void OnFocusLost() {}
   // 1 when the Alt key's down and up go to OnKeyDown and OnKeyUp.
   virtual int WantsAltKey() { return 0; }
+  // Notices of the input setup: the line settings changed (LineMode,
+  // LineRoadMode, LineHVMode), the smart snapping changed. Empty in the
+  // base; modes that show those settings answer them.
+  virtual void OnInputSettingsChanged() {}
+  virtual void OnSnapSettingsChanged() {}
+  // A point given as if the user had input it, in document coordinates on
+  // page (flags 0x80000000 a snapped cursor point, 4 a figure's reference
+  // point). The base takes none.
+  virtual int OnPointInput(UINT flags, int page, int32_t x, int32_t y) { return 0; }
   // A notice without caller in the view: a tracker tells its owner that
   // an OLE drag of the selection runs (1) and has ended (0).
   virtual void ReservedNotify(int value) {}

@@ -1,21 +1,23 @@
 // CInputSetup: the program-wide settings of the figure-input modes (the
 // variant of each basic input mode, the road and rail variants, the kind
-// and parameters of the special figures). The application keeps one and
-// lends it to the document that asks.
+// and parameters of the special figures) and a few snapping switches. The
+// application keeps one and lends it to the document that asks; the
+// document's input modes and special figures read it, macros reach it by
+// name (83 members).
 //
-// This holds the settings the core's settings records exchange, with their
-// defaults; the object's members come with the object model. Lengths the
-// records carry as doubles are kept as whole document units. The bridge
-// line width has no value until one is given; it starts at 0 mm.
+// Lengths are kept as internal lengths (1/40 mm), which the modes and
+// figures read; by name they show in the unit of the document that asks.
+// The bridge line width has no value until one is given; it starts at
+// 0 mm.
 #pragma once
 
 #include <cstdint>
 
+#include "SetupDocument.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
+#include "shared/ScriptValue.h"
 #include "zidu/CmdTarget.h"
-
-class CDravDoc;
 
 inline constexpr IID IID_IInputSetup = com::MakeGuid("27158640-9C57-11D1-AFE5-0060976E8297");
 
@@ -30,17 +32,47 @@ class CInputSetup : public CCmdTarget {
   static constexpr int32_t kFiveMillimetres = 200;
   static constexpr int32_t kThreeMillimetres = 120;
 
-  CDravDoc* m_pDocument = nullptr;
+  ISetupDocument* m_pDocument = nullptr;
 
   // The special-figure placing mode (input mode 51) is built for one kind;
   // a switch to that mode while it runs builds it again only for another
   // kind. 1 when SpecialFigureKind is the kind the running mode was built
   // for; otherwise the new kind is recorded and the answer is 0.
-  int IsSpecialFigureModeCurrent();
+  int ReuseSpecialFigureMode();
   // Records SpecialFigureKind as the kind of the mode just built.
-  void MarkSpecialFigureModeBuilt() { m_specialFigureKindBuilt = m_specialFigureKind; }
-  // No mode counts as built (kind 0): the next switch builds afresh.
-  void ForgetSpecialFigureModeBuilt() { m_specialFigureKindBuilt = 0; }
+  void MarkSpecialFigureModeApplied() { m_specialFigureKindBuilt = m_specialFigureKind; }
+  // No mode counts as built (kind 0): the next switch builds afresh (the
+  // active document changed while the mode ran).
+  void ForgetSpecialFigureModeApplied() { m_specialFigureKindBuilt = 0; }
+
+  // The setting that applies in the bound document's current input mode:
+  // the road and rail families (modes 23-29, 30-36, 37-43) have their own
+  // line, trace, circle and quarter-ellipse settings, every other mode the
+  // plain ones. Shapes, precision, smoothing and length come 0-based.
+  // SelectLineMode's variant 1 asks for the horizontal-vertical setting.
+  int16_t SelectLineMode(int variant) const;
+  int16_t SelectCircleMode() const;
+  int16_t SelectCircleShape() const;
+  int16_t SelectCircleData() const;
+  int16_t SelectEllipseMode() const;
+  int16_t SelectEllipseShape() const;
+  int16_t SelectEllipseData() const;
+  int16_t SelectEllipseRotate() const;
+  int16_t SelectTraceData() const;
+  int16_t SelectTracePrecise() const;
+  int16_t SelectTraceSmooth() const;
+  int16_t SelectTraceLength() const;
+
+  // Handlers of the members that do more than store a field.
+  void GetSpecialFigureKind(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutSpecialFigureKind(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutModeNotifiedShort(int16_t CInputSetup::*field, shared::ArgFrame* frame);
+  void GetSmartMouseSnap(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutSmartMouseSnap(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetTextInputReference(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutTextInputReference(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void FuncMouseSnap(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SelFigSnap(shared::ArgFrame* frame, shared::ScriptValue* result);
 
   int16_t m_lineMode = 1;
   int16_t m_boxMode = 1;
@@ -56,7 +88,7 @@ class CInputSetup : public CCmdTarget {
   int16_t m_traceDrawingSmooth = 3;
   int16_t m_traceDrawingLength = 3;
   int16_t m_specialFigureKind = 1;
-  int16_t m_specialFigureKindBuilt = 0;
+  int16_t m_specialFigureKindBuilt = 1;
   int16_t m_polygonMode = 1;
   int16_t m_polygonSide = 5;
   int32_t m_hatchWidth = kFiveMillimetres;
@@ -118,13 +150,12 @@ class CInputSetup : public CCmdTarget {
   int16_t m_traceRoadLength = 3;
   int16_t m_spFigIsText = 0;
   double m_bridgeLineWidth = 0.0;
-  // The application's input-setup word, copied in when the object is made
-  // and whenever the word is set.
-  int32_t m_inputSetupWord = 0;
+  // The text-input reference style of the text-frame editor (1-3,
+  // TextInputReference): the application's input-setup word, copied in when
+  // the object is made and whenever the word is set.
+  int32_t m_inputSetupWord = 1;
 
  public:
-  // The object by name. Least form: its members come with the object's
-  // own by-name work; until then it answers none.
   shared::DeziInterfacePart m_xScript;
 
  protected:
@@ -133,4 +164,4 @@ class CInputSetup : public CCmdTarget {
 
 // A new input setup bound to document, holding the caller's reference;
 // std::bad_alloc (the framework's memory exception) when it cannot be made.
-CInputSetup* CreateInputSetupObject(CDravDoc* document);
+CInputSetup* CreateInputSetupObject(ISetupDocument* document);

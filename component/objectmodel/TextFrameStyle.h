@@ -1,22 +1,23 @@
-// CTextFrameStyle: the style of text frames (frame shape, spacing, direction) that new frames take
-// or that a change applies to the selected frames. The application keeps two: the input one and the
-// change one.
-//
-// So far the object is bound to its document and holds the settings of a
-// frame as a whole (elements 0 to 22 of its attribute array) with the
-// values it takes at construction; the unset flags, the live members and
-// the members by name come with the object model and the text-frame
-// engine.
+// CTextFrameStyle: the style of a text frame as a whole (composition
+// direction, rotation, columns, sizes, spacings, fonts, even spacing,
+// indents, superscript texts, line-spacing and indent states, input kind),
+// with an unset flag for each element of its attribute array. The
+// application keeps two and lends them to the document that asks:
+// TextFrameStyle, which new frames take, and ChangeTextFrameStyle, which
+// the text-frame engine fills and applies (15 members by name). Some
+// members work on the text being edited or on the one selected frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "SetupDocument.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
+#include "shared/ScriptValue.h"
 #include "zidu/CmdTarget.h"
-
-class CDravDoc;
 
 inline constexpr IID IID_ITextFrameStyle = com::MakeGuid("205228DB-F42D-11D3-BBF9-00E0290F0CA4");
 
@@ -79,13 +80,69 @@ class CTextFrameStyle : public CCmdTarget {
   static constexpr int kAlignmentShift = 10;
   int GetAlignmentForRecord() const { return m_values.element12 ? 2 : 1; }
 
-  CDravDoc* m_pDocument = nullptr;
-  Values m_values;
+  // The attribute array's elements 0-22 (and the set-only element 23).
+  static constexpr size_t kElementCount = 24;
+  // The component methods that apply a font or a size to the selected
+  // frames or to the edited text.
+  static constexpr int kApplyKanjiFontCommand = 5251;
+  static constexpr int kApplyAlphabetFontCommand = 5252;
+  static constexpr int kApplyFrameKanjiFontCommand = 5255;
+  static constexpr int kApplyFrameAlphabetFontCommand = 5256;
+  static constexpr int kApplyEditedSizeCommand = 5301;
+  static constexpr int kApplyFrameSizeCommand = 5303;
 
- public:
-  // The object by name. Least form: its members come with the object's
-  // own by-name work; until then it answers none.
+  bool IsUnset(size_t element) const { return m_unset[element] != 0; }
+  // The width and height (internal units) of a text of a characters and b
+  // lines (both in tenths) set in this style; swapped for the vertical
+  // compositions 1 and 6.
+  void FrameExtent(int32_t a, int32_t b, int32_t* width, int32_t* height) const;
+
+  // Refreshes the style from text-frame records (the selected frames, in
+  // order): every unset flag is cleared, the first frame gives the values
+  // and each further frame marks as unset every value it does not share.
+  // Records that are no text frames (kind 22) are skipped. Least form: the
+  // rotation, character size, line spacing and character spacing are read
+  // (a simple frame through its own size and spacing fields); the other
+  // elements keep their values until the text engine gives their places in
+  // the record.
+  void RefreshFromFrames(const std::vector<std::vector<uint8_t>>& records);
+
+  ISetupDocument* m_pDocument = nullptr;
+  uint16_t m_changeBits = 0;
+  Values m_values;
+  std::array<int32_t, kElementCount> m_unset{};
+  // The line-spacing and indent check states (-1 unknown).
+  std::array<int16_t, 2> m_checkStates{-1, -1};
+  int32_t m_lineSpace = 100;
+  uint8_t m_textEvenSpaceColumn = 0;
+  std::array<int16_t, 4> m_absIndentPosition{};
+  std::u16string m_textEvenSpaceString;
+  std::array<std::u16string, 3> m_superScriptString;
+  std::u16string m_textRange;
+  int32_t m_textInput = 1;
+
   shared::DeziInterfacePart m_xScript;
+
+  // Handlers of the members by name.
+  void GetTextEvenSpaceString(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutTextEvenSpaceString(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetLineSpace(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutLineSpace(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetAbsIndentPosition(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutAbsIndentPosition(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetSuperScriptString(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutSuperScriptString(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetTextFrameAttr(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetTextFrameAttr(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetFontFaceName(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutFontFaceName(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetCharSize(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutCharSize(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetTextFrameKumi(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutTextFrameKumi(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetCheckStatus(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void PutCheckStatus(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetTextRange(shared::ArgFrame* frame, shared::ScriptValue* result);
 
  protected:
   DECLARE_INTERFACE_MAP()
@@ -93,4 +150,8 @@ class CTextFrameStyle : public CCmdTarget {
 
 // A new object bound to document, holding the caller's reference;
 // std::bad_alloc (the framework's memory exception) when it cannot be made.
-CTextFrameStyle* CreateTextFrameStyleObject(CDravDoc* document);
+CTextFrameStyle* CreateTextFrameStyleObject(ISetupDocument* document);
+
+// Tenths from a value: the integer part of value x 100, then its last digit
+// rounds the tenths half away from zero (-0.25 gives -3).
+int32_t TenthsRoundedFromHundredths(double value);

@@ -22,6 +22,7 @@
 #include "StringSetup.h"
 #include "TextFrameEditor.h"
 #include "TextFrameStyle.h"
+#include "TextSearchEngine.h"
 #include "win/Modules.h"
 
 namespace {
@@ -195,8 +196,8 @@ CBorder* CDravControlApp::GetBorderFor(int command) {
 namespace {
 
 // Made on first request and released at shutdown.
-template <typename T>
-T* SharedObject(T*& slot, T* (*create)(CDravDoc*)) {
+template <typename T, typename Document>
+T* SharedObject(T*& slot, T* (*create)(Document*)) {
   if (!slot) slot = create(nullptr);
   return slot;
 }
@@ -311,8 +312,14 @@ CTextFrameStyle* CDravControlApp::GetChangeTextFrameStyle() {
   return SharedTextFrameStyle(changeTextFrameStyle_);
 }
 
+// The string setup is made with its search engine, which the text-frame
+// editor's search commands use.
 CStringSetup* CDravControlApp::GetStringSetup() {
-  return SharedObject(stringSetup_, CreateStringSetupObject);
+  if (!stringSetup_) {
+    stringSetup_ = CreateStringSetupObject(nullptr);
+    stringSetup_->m_searchEngine = std::make_unique<TextSearchEngine>();
+  }
+  return stringSetup_;
 }
 
 CSlideSetup* CDravControlApp::GetSlideSetupTemplate() {
@@ -436,7 +443,7 @@ int CDravControlApp::SetActiveDocument(CDravDoc* document) {
   summary.Init(document, nullptr, 1);
   const int result = summary.Build();
   if (document->GetInputModeType() == kInputModeSpecialFigure) {
-    GetInputSetup()->ForgetSpecialFigureModeBuilt();
+    GetInputSetup()->ForgetSpecialFigureModeApplied();
     return document->SetInputMode(kInputModeSpecialFigure);
   }
   return result;

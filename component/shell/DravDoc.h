@@ -40,6 +40,7 @@
 #include "OperationCodeQueue.h"
 #include "PagePlaneSettings.h"
 #include "PrintStyle.h"
+#include "SetupDocument.h"
 #include "ShapeInfo.h"
 #include "TextFrameDocument.h"
 #include "bwfdm/FdmTypes.h"
@@ -141,7 +142,8 @@ class CDravDoc : public COleUtlDoc,
                  public IEditDocument,
                  public ICuttingDocument,
                  public IClipDocument,
-                 public ITextFrameDocument {
+                 public ITextFrameDocument,
+                 public ISetupDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -1177,8 +1179,46 @@ class CDravDoc : public COleUtlDoc,
   CCharStyle* GetCharStyle() override;
   CCharStyle* GetChangeCharStyle() override;
   CTextFrameStyle* GetTextFrameStyle() override;
-  CTextFrameStyle* GetChangeTextFrameStyle();
-  CStringSetup* GetStringSetup();
+  CTextFrameStyle* GetChangeTextFrameStyle() override;
+  CStringSetup* GetStringSetup() override;
+
+  // What the setup and style objects ask of the document that borrowed
+  // them (DravDocSetupServices.cpp).
+  void ReturnApplicationObject(shared::ScriptValue* result) override;
+  void ReturnParentObject(shared::ScriptValue* result) override;
+  double SetupLengthToUser(int32_t length) const override;
+  int32_t SetupLengthFromUser(double length) const override;
+  int32_t SetupXFromUser(double x) const override;
+  int32_t SetupYFromUser(double y) const override;
+  int GetSetupInputMode() const override { return inputMode_; }
+  int32_t GetAppValue(SetupAppValue which) const override;
+  void SetAppValue(SetupAppValue which, int32_t value) override;
+  void NotifyInputSettingsChanged() override;
+  void NotifySnapSettingsChanged() override;
+  void SnapCursorPoint(int32_t kind) override;
+  void SnapToSelectedFigure() override;
+  void NotifyTracePlaneChanged() override;
+  void FireSetupGuidance(int32_t guidance, int32_t operationGuidance) override;
+  bool GetSelectionDataRegion(FDMRECT* region) override;
+  int GetReferenceMasterCount() override;
+  std::string GetReferenceMasterName(int index) override;
+  bool RunAllPointsChamfer(int16_t type) override;
+  uint32_t TakeSelectionPicture(int32_t* width, int32_t* height, int16_t* plane) override;
+  void PlaceTracedOutlines(const TracedOutlines& outlines, int32_t width, int32_t height,
+                           int16_t plane) override;
+  bool HasTextEditor() const override { return textEditor_ != nullptr; }
+  bool IsTextEditing() const override;
+  int RunTextCommand(int command) override;
+  void SetTextInputReference(int style) override;
+  uint8_t IsCaretOnInfoChar() override;
+  bool GetEditorKanjiFont(std::u16string* text) override;
+  bool GetEditorCharSize(int32_t* tenths) override;
+  bool GetEditedText(std::u16string* text) override;
+  // Component method 5613: the change text-frame style refreshed from the
+  // text frames of the current selection.
+  void RefreshChangeTextFrameStyle();
+  int CountSelectedTextFrames() override;
+  bool ReadSelectedTextFrame(std::vector<uint8_t>* record) override;
   CPageSetup* GetPageSetup();
   CRange* GetRange();
   CSlideSetup* GetSlideSetup();

@@ -131,7 +131,7 @@ int CDravDoc::SwitchInputMode(int type, const MouseModeBuilder& build) {
   if (type != inputMode_ || !mode_ || RebuildsCurrentType(type)) {
     std::unique_ptr<CMouseMode> mode = build(type);
     if (!mode) return 0;
-    if (type == kSwitchSpecialFigureType) GetInputSetup()->MarkSpecialFigureModeBuilt();
+    if (type == kSwitchSpecialFigureType) GetInputSetup()->MarkSpecialFigureModeApplied();
     if (!mode->IsValid()) return 0;
     if (type == kSwitchTextFrameEditType) CTextFrameEditor::PrepareTextEditing(this, true);
     if (!mode->BeginMode()) ThrowDocumentError(kErrModeNotStarted);
@@ -164,7 +164,7 @@ bool CDravDoc::RebuildsCurrentType(int type) {
       std::end(kAlwaysRebuiltTypes)) {
     return true;
   }
-  if (type == kSwitchSpecialFigureType) return !GetInputSetup()->IsSpecialFigureModeCurrent();
+  if (type == kSwitchSpecialFigureType) return !GetInputSetup()->ReuseSpecialFigureMode();
   if (type == kSwitchMeasureLineType) return !GetMLineSetup()->IsMeasureLineModeCurrent();
   return false;
 }

@@ -11,6 +11,7 @@
 #include "shared/PageSetRecord.h"
 
 class CCharStyle;
+class CStringSetup;
 class CTextFrameStyle;
 
 class ITextFrameDocument {
@@ -29,6 +30,8 @@ class ITextFrameDocument {
   // The styles new text takes; null when the document keeps none.
   virtual CCharStyle* GetCharStyle() = 0;
   virtual CTextFrameStyle* GetTextFrameStyle() = 0;
+  // The program's string search setup; null when there is none.
+  virtual CStringSetup* GetStringSetup() { return nullptr; }
 
  protected:
   ~ITextFrameDocument() = default;

@@ -7,7 +7,9 @@
 #include "FigureObject.h"
 #include "FigureRecord.h"
 #include "FrameRecord.h"
+#include "StringSetup.h"
 #include "TextFrameStyle.h"
+#include "TextSearchEngine.h"
 #include "UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
@@ -247,4 +249,39 @@ void CTextFrameEditor::SetRecordCharSize(uint8_t* record, int32_t size) {
     return;
   }
   shared::PutU16LE(record + figures::kTextFrameCharSizeAt, static_cast<uint16_t>(size));
+}
+
+int CTextFrameEditor::RunCommand(int command) {
+  lastCommand_ = command;
+  const bool search =
+      command == CStringSetup::kSearchCommand || command == CStringSetup::kSearchAgainCommand;
+  const bool replace =
+      command == CStringSetup::kReplaceCommand || command == CStringSetup::kReplaceAgainCommand;
+  if (!search && !replace) return 1;
+  CStringSetup* setup = document_ ? document_->GetStringSetup() : nullptr;
+  auto* engine = setup ? dynamic_cast<TextSearchEngine*>(setup->m_searchEngine.get()) : nullptr;
+  if (!engine) return 0;
+  const TextSearchEngine::Result result =
+      engine->Run(BuildTextSearchRequest(*setup), &editedText_, replace);
+  setup->m_status = result.code > 0 ? 1 : 0;
+  if (replace) setup->m_replaceCount = result.replaced;
+  if (result.code == TextSearchEngine::kEngineError) setup->m_errorPosition = 1;
+  return 1;
+}
+
+void CTextFrameEditor::SetInputReference(int style) {
+  if (inputReference_ == kFixedReferenceStyle) return;
+  inputReference_ = style;
+}
+
+bool CTextFrameEditor::GetKanjiFontText(std::u16string* text) const {
+  if (!setupTaken_) return false;
+  *text = TexFontText(setup_.japaneseFont.data() + 2);
+  return true;
+}
+
+int32_t CTextFrameEditor::GetCharSizeTenths() const {
+  if (measures_.valid) return InternalToTenthPoint(measures_.charSize);
+  if (setupTaken_) return InternalToTenthPoint(setup_.chars.charSize);
+  return kDefaultCharSizeTenths;
 }

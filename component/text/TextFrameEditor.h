@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "PackedCharStyle.h"
@@ -170,6 +171,33 @@ class CTextFrameEditor {
   // The code the last EndEditing was given; 0 while none was.
   int GetLastEndCode() const { return lastEndCode_; }
 
+  // ---- Commands and queries of the setup and style objects ----
+  // The command entry (least form): the search and replace commands
+  // 5068 (search), 5069 (search again), 5070 (replace) and 5071 (replace
+  // again) run with the program's string setup and its search engine over
+  // the edited text and write the results back into the setup (nothing
+  // without an engine); every command is remembered as the last one run.
+  // The style commands (5251, 5252, 5255, 5256, 5301, 5303, 5611) are only
+  // remembered until the editor lays out its text. Answers 1 when the
+  // command ran.
+  int RunCommand(int command);
+  int GetLastCommand() const { return lastCommand_; }
+  // The text being edited (least form: the editor does not lay out text
+  // yet, so the search commands work on this text).
+  std::u16string& EditedText() { return editedText_; }
+  // The input-reference style (1-3): taken unless the current style bits
+  // read 8, which forbid a change.
+  static constexpr int kFixedReferenceStyle = 8;
+  void SetInputReference(int style);
+  int GetInputReference() const { return inputReference_; }
+  // Whether the caret stands on an information character; none is placed
+  // until the editor lays out text.
+  uint8_t IsCaretOnInfoChar() const { return 0; }
+  // The Kanji font text ("face,style") and character size (tenths of a
+  // point) of the text at the caret: those of the settings taken last.
+  bool GetKanjiFontText(std::u16string* text) const;
+  int32_t GetCharSizeTenths() const;
+
   int OnSelectContinueKeyChanged(int key);
   int GetSelectContinueKey() const { return continueKey_; }
 
@@ -228,4 +256,7 @@ class CTextFrameEditor {
   HWND caretWindow_ = nullptr;
   uint32_t stateWord_ = 0;
   uint32_t stateAtLastEnd_ = 0;
+  int lastCommand_ = 0;
+  int inputReference_ = 1;
+  std::u16string editedText_;
 };

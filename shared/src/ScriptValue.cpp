@@ -90,6 +90,12 @@ void ScriptValue::SetBoolean(bool value) {
   payload.u8 = value ? 1 : 0;
 }
 
+void ScriptValue::SetByte(uint8_t value) {
+  tag = kSprByteTag;
+  ClearPayload(*this);
+  payload.u8 = value;
+}
+
 void ScriptValue::SetShort(int16_t value) {
   tag = kScriptShortTag;
   ClearPayload(*this);

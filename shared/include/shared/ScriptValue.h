@@ -105,6 +105,7 @@ struct ScriptValue : SprValue {
   // result released and empty.
   void SetEmpty();
   void SetBoolean(bool value);
+  void SetByte(uint8_t value);
   void SetShort(int16_t value);
   void SetLong(int32_t value);
   void SetDouble(double value);

@@ -50,10 +50,15 @@ struct SubObjectGetter {
   std::function<CDravDoc*(void*)> boundTo;
 };
 
+// The setup and style objects keep their document as the services they ask
+// of it.
+CDravDoc* BoundDocument(CDravDoc* document) { return document; }
+CDravDoc* BoundDocument(ISetupDocument* document) { return static_cast<CDravDoc*>(document); }
+
 template <typename T>
 SubObjectGetter MakeSubObjectGetter(const char* name, T* (CDravDoc::*getter)()) {
   return {name, [getter](CDravDoc* doc) -> void* { return (doc->*getter)(); },
-          [](void* object) { return static_cast<T*>(object)->m_pDocument; }};
+          [](void* object) { return BoundDocument(static_cast<T*>(object)->m_pDocument); }};
 }
 
 const std::vector<SubObjectGetter>& SharedGetters() {
