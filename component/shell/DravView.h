@@ -205,9 +205,27 @@ class CDravView : public COleUtlView {
   // Null for an index with bit 0x8000 or beyond the list.
   CEditPane* GetPaneAtIndex(int index) const;
   int RemovePaneAtIndex(int index);
-  // Takes the pane out of the current layout's list and destroys it; 0
-  // when it is not there.
+  // Takes the pane out of the current layout's list and destroys it (its
+  // splitters go first); 0 when it is not there.
   int RemovePane(CEditPane* pane);
+  // Teardown (DravViewTeardown.cpp). DestroyPane takes the pane out of the
+  // current layout's list, DestroyNormalPane out of the normal list
+  // whatever the layout, and destroys it: scroll bars, rulers, window, then
+  // the object; the active, focus and mouse panes let it go. Nothing happens
+  // for a pane not in that list. A normal pane lowers the normal count
+  // (through DestroyPane only while the layout is the normal one); with the
+  // count then 1 or less the layout updates are posted.
+  void DestroyPane(CEditPane* pane);
+  void DestroyNormalPane(CEditPane* pane);
+  // Destroy every pane of the slide-show or figure-stepping list and empty
+  // it, without touching the count or posting updates.
+  void DestroySlidePanes();
+  void DestroySteppingPanes();
+  // Destroys the windows of the slide-show panes and keeps their objects,
+  // without a view, in the detached list until DeleteDetachedPanes.
+  void DetachSlidePanes();
+  void DeleteDetachedPanes();
+  int GetDetachedPaneCount() const { return static_cast<int>(detachedPanes_.GetCount()); }
   int GetPaneCount() const { return static_cast<int>(CurrentList().GetCount()); }
   int GetPaneIndex(const CEditPane* pane) const;
   int GetPaneWindowIndex(const CEditPane* pane) const;
@@ -361,7 +379,11 @@ class CDravView : public COleUtlView {
   CPtrList& CurrentList() { return paneLists_[static_cast<size_t>(layout_)]; }
   bool CreatePaneWindow(CEditPane* pane);
   RECT SlideWindowRect() const;
-  void DestroyPane(CEditPane* pane);
+  // Takes the pane out of every list, clears every pointer to it and
+  // deletes it.
+  void DiscardPane(CEditPane* pane);
+  bool DestroyPaneOfList(int16_t list, CEditPane* pane);
+  void DestroyAllPanesOf(int16_t list);
   void ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane);
   void PaintPaneFrame(COLORREF colour, CEditPane* pane);
   // The four strips around a pane in the view's client area.
@@ -392,6 +414,7 @@ class CDravView : public COleUtlView {
   bool attached_ = false;
   std::array<CPtrList, kLayoutCount> paneLists_;
   CPtrList hiddenPanes_;
+  CPtrList detachedPanes_;
   CPtrList allPanes_;
   std::vector<std::unique_ptr<CPaneLayout>> layoutObjects_;
   CPtrList splitters_;

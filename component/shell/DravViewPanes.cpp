@@ -75,10 +75,7 @@ int CDravView::RemovePane(CEditPane* pane) {
   if (!pane || !CurrentList().Find(pane)) return 0;
   // After nested splits a pane can sit in two splitters: none may keep it.
   while (CPaneSplitter* splitter = FindSplitterOfPane(pane)) RemoveSplitter(splitter);
-  const bool normalLayout = layout_ == kLayoutNormal;
   DestroyPane(pane);
-  if (normalLayout) --paneCount_;
-  if (GetPaneCount() <= 1) PostLayoutUpdates();
   return 1;
 }
 
@@ -132,8 +129,7 @@ void CDravView::GetMouseDocPoint(POINT* point) const {
   CEditPane* pane = GetActivePane();
   if (!point || !pane || !pane->m_hWnd || !m_hWnd) return;
   CMouseMode* mode = AttachedDocument() ? AttachedDocument()->GetCurrentMode() : nullptr;
-  if (TheDravApp().IsDisplayLocked() && mode &&
-      mode->GetState() == CMouseMode::kStateTracking) {
+  if (TheDravApp().IsDisplayLocked() && mode && mode->GetState() == CMouseMode::kStateTracking) {
     POINT cursor{};
     GetCursorPos(&cursor);
     ScreenToClient(pane->m_hWnd, &cursor);

@@ -180,6 +180,21 @@ class CEditPane : public CWnd {
   // makes the pane's own tip control once.
   bool CreateRulers();
   bool CreateTipControl();
+  // Teardown. DestroyScrollBars deletes the vertical and horizontal scroll
+  // bars, the status box and the two split boxes, DestroyRulers the two
+  // rulers and the corner, each that exists in that order with its pointer
+  // cleared; both answer 1 and may run again.
+  int DestroyScrollBars();
+  int DestroyRulers();
+  // When the window goes: the document's mode hears of it, the store view
+  // closes, and the crosshair and the mouse-pane mark leave the pane.
+  void ReleaseOnDestroy();
+  void CloseStoreView();
+  void DeleteTipControl();
+  // The slide show keeps pane objects whose windows are gone: the child
+  // windows and the window are destroyed and the view control forgotten.
+  void DetachFromView();
+  CDravView* GetBoundView() const { return view_; }
   // Places the children and the pane window in rect (view client
   // coordinates): an inset off each side (0 for a slide-show pane; 3 with
   // the view's border flag, else 0, while the view holds fewer than two
@@ -803,6 +818,7 @@ class CEditPane : public CWnd {
   void OnPaint();
   void OnSize(UINT type, int cx, int cy);
   void OnShowWindow(BOOL show, UINT status);
+  void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
