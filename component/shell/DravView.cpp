@@ -9,6 +9,7 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "EditSetup.h"
+#include "LayoutDisplay.h"
 #include "MLineSetup.h"
 #include "MouseMode.h"
 #include "SelectionManager.h"
@@ -170,6 +171,7 @@ CDravView::~CDravView() {
   for (POSITION p = splitters_.GetHeadPosition(); p;) {
     delete static_cast<CPaneSplitter*>(splitters_.GetNext(p));
   }
+  layoutDisplay_.reset();
   DeleteDetachedPanes();
   for (POSITION p = allPanes_.GetHeadPosition(); p;) {
     auto* pane = static_cast<CEditPane*>(allPanes_.GetNext(p));

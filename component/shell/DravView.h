@@ -57,7 +57,6 @@
 
 #include "EditPane.h"
 #include "EmbeddedControlBitmaps.h"
-#include "PageTabBar.h"
 #include "PaneLayout.h"
 #include "bwoleutl/OleUtlView.h"
 #include "com/Persist.h"
@@ -68,6 +67,7 @@
 
 class CDravDoc;
 class CDravControlApp;
+class CLayoutDisplay;
 
 // Modifier flags of the keys' current state: 1 Shift, 2 Ctrl, 4 Alt.
 uint16_t GetModifierKeyFlags();
@@ -307,9 +307,12 @@ class CDravView : public COleUtlView {
   // 1 while the view edits the source figures of reference figures.
   int32_t GetReferenceEditFlag() const { return referenceEdit_; }
   void SetReferenceEditFlag(int32_t flag) { referenceEdit_ = flag; }
-  // The page tab bar of layout 1: made on first request, kept with the view.
-  PageTabBar* GetPageTabBar() const { return pageTabBar_.get(); }
-  PageTabBar* CreatePageTabBar();
+  // The layout display (layout 1): made on first request, kept with the
+  // view.
+  CLayoutDisplay* GetLayoutDisplay() const { return layoutDisplay_.get(); }
+  CLayoutDisplay* CreateLayoutDisplay();
+  // Destroys a thumbnail pane of the layout display whatever the layout.
+  void DestroyLayoutDisplayPane(CEditPane* pane) { DestroyPaneOfList(kLayoutDisplay, pane); }
   // Layout steps left for later (a page-set change leaves them); finishing
   // takes them in steps of at most step and answers how many were taken.
   void AddPendingLayoutSteps(int count) { pendingLayoutSteps_ += count; }
@@ -450,7 +453,7 @@ class CDravView : public COleUtlView {
   int32_t frameUIActive_ = 0;
   CDravView* lastClickedView_ = nullptr;
   int32_t referenceEdit_ = 0;
-  std::unique_ptr<PageTabBar> pageTabBar_;
+  std::unique_ptr<CLayoutDisplay> layoutDisplay_;
   int pendingLayoutSteps_ = 0;
   int scrollRecalcs_ = 0;
   int rearranges_ = 0;

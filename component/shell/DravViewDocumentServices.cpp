@@ -1,9 +1,10 @@
 // The view control's steps that the document's pane services call: the
-// accelerator table of the current mouse mode, the page tab bar, pending
+// accelerator table of the current mouse mode, the layout display, pending
 // layout steps and re-arranging the panes.
 #include <algorithm>
 
 #include "DravView.h"
+#include "LayoutDisplay.h"
 #include "zidu/ModuleState.h"
 
 HACCEL CDravView::LoadAccelerators(UINT id) {
@@ -15,9 +16,9 @@ HACCEL CDravView::LoadAccelerators(UINT id) {
   return table;
 }
 
-PageTabBar* CDravView::CreatePageTabBar() {
-  if (!pageTabBar_) pageTabBar_ = std::make_unique<PageTabBar>();
-  return pageTabBar_.get();
+CLayoutDisplay* CDravView::CreateLayoutDisplay() {
+  if (!layoutDisplay_) layoutDisplay_ = std::make_unique<CLayoutDisplay>(this);
+  return layoutDisplay_.get();
 }
 
 int CDravView::FinishPendingLayoutSteps(int step) {
