@@ -23,9 +23,9 @@
 
 #include "ClipDocument.h"
 #include "CommandMethodContext.h"
-#include "DocumentMacroCommands.h"
 #include "CuttingDocument.h"
 #include "DocFileTool.h"
+#include "DocumentMacroCommands.h"
 #include "DocumentState.h"
 #include "DravDocFile.h"
 #include "DravDocMacrosSite.h"
@@ -1180,6 +1180,7 @@ class CDravDoc : public COleUtlDoc,
   CSlideSetup* GetSlideSetup();
   // The slide setup when it has been made; null otherwise.
   const CSlideSetup* FindSlideSetup() const { return subObjects_.slideSetup; }
+  CSlideSetup* FindSlideSetup() { return subObjects_.slideSetup; }
   COLEObjects* GetOLEObjects();
   CViewObjs* GetViewObjs();
   CAsLines* GetAssistLines();

@@ -14,6 +14,7 @@
 #include "MouseMode.h"
 #include "SelectionManager.h"
 #include "SlideSetup.h"
+#include "SlideShowPlayer.h"
 #include "TextFrameEditor.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
@@ -172,6 +173,7 @@ CDravView::~CDravView() {
     delete static_cast<CPaneSplitter*>(splitters_.GetNext(p));
   }
   layoutDisplay_.reset();
+  slidePlayer_.reset();
   DeleteDetachedPanes();
   for (POSITION p = allPanes_.GetHeadPosition(); p;) {
     auto* pane = static_cast<CEditPane*>(allPanes_.GetNext(p));

@@ -68,6 +68,7 @@
 class CDravDoc;
 class CDravControlApp;
 class CLayoutDisplay;
+class CSlideShowPlayer;
 
 // Modifier flags of the keys' current state: 1 Shift, 2 Ctrl, 4 Alt.
 uint16_t GetModifierKeyFlags();
@@ -311,6 +312,10 @@ class CDravView : public COleUtlView {
   // view.
   CLayoutDisplay* GetLayoutDisplay() const { return layoutDisplay_.get(); }
   CLayoutDisplay* CreateLayoutDisplay();
+  // The slide-show player: made on the first switch to the slide show,
+  // kept with the view.
+  CSlideShowPlayer* GetSlideShowPlayer() const { return slidePlayer_.get(); }
+  CSlideShowPlayer* CreateSlideShowPlayer();
   // Destroys a thumbnail pane of the layout display whatever the layout.
   void DestroyLayoutDisplayPane(CEditPane* pane) { DestroyPaneOfList(kLayoutDisplay, pane); }
   // Layout steps left for later (a page-set change leaves them); finishing
@@ -454,6 +459,7 @@ class CDravView : public COleUtlView {
   CDravView* lastClickedView_ = nullptr;
   int32_t referenceEdit_ = 0;
   std::unique_ptr<CLayoutDisplay> layoutDisplay_;
+  std::unique_ptr<CSlideShowPlayer> slidePlayer_;
   int pendingLayoutSteps_ = 0;
   int scrollRecalcs_ = 0;
   int rearranges_ = 0;

@@ -5,6 +5,7 @@
 
 #include "DravView.h"
 #include "LayoutDisplay.h"
+#include "SlideShowPlayer.h"
 #include "zidu/ModuleState.h"
 
 HACCEL CDravView::LoadAccelerators(UINT id) {
@@ -19,6 +20,11 @@ HACCEL CDravView::LoadAccelerators(UINT id) {
 CLayoutDisplay* CDravView::CreateLayoutDisplay() {
   if (!layoutDisplay_) layoutDisplay_ = std::make_unique<CLayoutDisplay>(this);
   return layoutDisplay_.get();
+}
+
+CSlideShowPlayer* CDravView::CreateSlideShowPlayer() {
+  if (!slidePlayer_) slidePlayer_ = std::make_unique<CSlideShowPlayer>(this);
+  return slidePlayer_.get();
 }
 
 int CDravView::FinishPendingLayoutSteps(int step) {

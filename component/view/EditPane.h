@@ -602,6 +602,25 @@ class CEditPane : public CWnd {
   // through the pane's store view until the document has a print view.
   int DrawViewObject(int index, int mode);
   void DrawScaleGuides(HDC dc);
+  // The page's figures into dc within area (client pixels), as a paint of
+  // that rectangle draws them.
+  void PaintPageFigures(HDC dc, const RECT& area);
+
+  // The slide pane (EditPaneSlide.cpp). It shows the slide-show player's
+  // bitmap of its page on black. The picture rectangle of display type 2
+  // spans the client width (from the top when the paper is taller than the
+  // client area, else centred vertically); any other type centres the
+  // paper both ways, so a paper larger than the pane starts at a negative
+  // edge and the painting clips it.
+  RECT GetSlidePictureRect(int displayType) const;
+  static RECT SlidePictureRect(int displayType, SIZE paper, SIZE client);
+  void PaintSlidePicture(HDC dc);
+  // Fills the four bands around the picture black; a window DC is taken
+  // when dc is null.
+  void PaintSlideSurround(HDC dc);
+  // Moves the origin so that the paper's middle shows in the middle when it
+  // is shorter than the client area, else its top at the top.
+  void CentreSlideView();
   // The paint rectangle of the paint in progress, and the page set the pane
   // was last painted with (the selection draws its handles only over it).
   RECT GetPaintRect() const { return paintRect_; }
