@@ -140,8 +140,12 @@ int CSlideShowPlayer::GoToPage(int page) {
   CSlideSetup* slides = document->FindSlideSetup();
   if (!slides) return 0;
   keptPage_ = shown;
-  if (!FindPageBitmap(shown) && !RenderPage(shown)) return keptPage_ = -1, 0;
-  if (!FindPageBitmap(page) && !RenderPage(page)) return keptPage_ = -1, 0;
+  const bool rendered =
+      (FindPageBitmap(shown) || RenderPage(shown)) && (FindPageBitmap(page) || RenderPage(page));
+  if (!rendered) {
+    keptPage_ = -1;
+    return 0;
+  }
   HBITMAP oldBitmap = FindPageBitmap(shown);
   HBITMAP newBitmap = FindPageBitmap(page);
   if (slides->GetRunAnimation() == 1) UpdateEmbeddedControls(view_, 0);
@@ -245,5 +249,7 @@ void CSlideShowPlayer::Stop() {
   if (view_->m_hWnd) view_->GetClientRect(&client);
   view_->RecalcPaneLayout(0, client.right, client.bottom);
   cache_.clear();
+  // The background's library objects live only while the show runs.
+  if (CSlideSetup* slides = Document()->FindSlideSetup()) slides->GetBackground().Release();
   if (savedEmbeddedFlag_) UpdateEmbeddedControls(view_, savedEmbeddedFlag_);
 }
