@@ -10,14 +10,23 @@
 #include "SlideShowPlayer.h"
 #include "ViewFixture.h"
 #include "win/GlobalMemory.h"
+#include "win/Monitor.h"
 #include "win/Paint.h"
 
 namespace slide_show_player_test {
+
+// The show runs on a small second monitor beside the primary one, which
+// the host's window is moved onto.
+constexpr RECT kSecondMonitor{2000, 0, 2640, 480};
 
 class SlideShowPlayerTest : public ActiveViewTest {
  protected:
   void SetUp() override {
     ActiveViewTest::SetUp();
+    BwSetSecondaryMonitors(&kSecondMonitor, 1);
+    top = GetAncestor(view->m_hWnd, GA_ROOT);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(MoveWindow(top, 2100, 50, 400, 300, TRUE));
     doc = doc_->get();
     slides = doc->GetSlideSetup();
     player = view->CreateSlideShowPlayer();
@@ -26,8 +35,10 @@ class SlideShowPlayerTest : public ActiveViewTest {
   void TearDown() override {
     BwSetAvailablePhysicalMemory(0);
     ActiveViewTest::TearDown();
+    BwSetSecondaryMonitors(nullptr, 0);
   }
 
+  HWND top = nullptr;
   CDravDoc* doc = nullptr;
   CSlideSetup* slides = nullptr;
   CSlideShowPlayer* player = nullptr;
@@ -143,6 +154,29 @@ TEST_F(SlideShowPlayerTest, TrimmingKeepsThePageBeingLeft) {
   EXPECT_EQ(player->FindPageBitmap(first + 10), nullptr);
   EXPECT_NE(player->FindPageBitmap(first + 20), nullptr);
   player->Stop();
+}
+
+TEST_F(SlideShowPlayerTest, TheShowFillsTheMonitorOfTheTopWindowAndGivesItBack) {
+  RECT before{};
+  GetWindowRect(top, &before);
+  player->Start(first);
+  RECT shown{};
+  GetWindowRect(top, &shown);
+  EXPECT_EQ(shown.left, kSecondMonitor.left);
+  EXPECT_EQ(shown.top, kSecondMonitor.top);
+  EXPECT_EQ(shown.right, kSecondMonitor.right);
+  EXPECT_EQ(shown.bottom, kSecondMonitor.bottom);
+  RECT pane{};
+  GetWindowRect(player->GetSlidePane()->m_hWnd, &pane);
+  EXPECT_EQ(pane.left, kSecondMonitor.left);
+  EXPECT_EQ(pane.right, kSecondMonitor.right);
+  player->Stop();
+  RECT after{};
+  GetWindowRect(top, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.right, before.right);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_FALSE(IsWindowVisible(player->GetSlidePane()->m_hWnd));
 }
 
 }  // namespace slide_show_player_test
