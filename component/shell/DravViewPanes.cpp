@@ -129,7 +129,8 @@ void CDravView::GetMouseDocPoint(POINT* point) const {
   CEditPane* pane = GetActivePane();
   if (!point || !pane || !pane->m_hWnd || !m_hWnd) return;
   CMouseMode* mode = AttachedDocument() ? AttachedDocument()->GetCurrentMode() : nullptr;
-  if (TheDravApp().IsDisplayLocked() && mode && mode->GetState() == CMouseMode::kStateTracking) {
+  if (TheDravApp().IsDisplayLocked() && mode &&
+      mode->GetState() == CMouseMode::kStateTracking) {
     POINT cursor{};
     GetCursorPos(&cursor);
     ScreenToClient(pane->m_hWnd, &cursor);

@@ -166,6 +166,34 @@ TEST(SlideBackground, ACorruptRecordReadsNoFurtherThanItsLength) {
   EXPECT_EQ(read.GetKind(), CSlideBackground::kGradation);
 }
 
+TEST(SlideBackground, TheOlderFormIsTaggedAndReadBackThroughTheLibrary) {
+  auto source = MakeSlides();
+  CSlideBackground& written = source->GetBackground();
+  const std::vector<uint8_t> none = written.WriteOld();
+  EXPECT_EQ(none, (std::vector<uint8_t>{11, 0, 6, 0, 0, 0}));
+
+  written.SetKind(CSlideBackground::kColour);
+  written.SetColour(0x00C0FFEE);
+  const std::vector<uint8_t> old = written.WriteOld();
+  ASSERT_GT(old.size(), 6u);
+  EXPECT_EQ(ReadU16LE(&old[0]), 11u);
+  EXPECT_EQ(ReadU32LE(&old[2]), old.size());
+
+  auto target = MakeSlides();
+  CSlideBackground& read = target->GetBackground();
+  EXPECT_TRUE(read.ReadOld(old.data() + 6, old.size() - 6));
+  EXPECT_EQ(read.GetKind(), CSlideBackground::kColour);
+  EXPECT_EQ(read.GetColour(), 0x00C0FFEEu);
+  // Bytes the library cannot read leave no background; a length that
+  // claims more than the bytes at hand is not handed over.
+  const uint8_t garbage[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  EXPECT_FALSE(read.ReadOld(garbage, sizeof garbage));
+  EXPECT_EQ(read.GetKind(), CSlideBackground::kNone);
+  read.SetKind(CSlideBackground::kColour);
+  EXPECT_FALSE(read.ReadOld(old.data() + 6, old.size() - 7));
+  EXPECT_EQ(read.GetKind(), CSlideBackground::kNone);
+}
+
 TEST(SlideBackground, DrawsItsColourAndGradationThroughTheLibrary) {
   constexpr int kSide = 40;
   slidetest::Picture picture(kSide, kSide, RGB(0, 0, 0));
