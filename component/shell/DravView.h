@@ -316,6 +316,12 @@ class CDravView : public COleUtlView {
   // kept with the view.
   CSlideShowPlayer* GetSlideShowPlayer() const { return slidePlayer_.get(); }
   CSlideShowPlayer* CreateSlideShowPlayer();
+  // The display mode: 1 shows the slide show from startPage (the pane list
+  // of the slide show current), 0 stops it and gives back the layout it
+  // replaced; the mode already set does nothing. The start's layout
+  // sub-mode, else 0.
+  int SetDisplayMode(int mode, int startPage);
+  int GetDisplayMode() const { return displayMode_; }
   // Destroys a thumbnail pane of the layout display whatever the layout.
   void DestroyLayoutDisplayPane(CEditPane* pane) { DestroyPaneOfList(kLayoutDisplay, pane); }
   // Layout steps left for later (a page-set change leaves them); finishing
@@ -460,6 +466,8 @@ class CDravView : public COleUtlView {
   int32_t referenceEdit_ = 0;
   std::unique_ptr<CLayoutDisplay> layoutDisplay_;
   std::unique_ptr<CSlideShowPlayer> slidePlayer_;
+  int displayMode_ = 0;
+  int16_t layoutBeforeShow_ = kLayoutNormal;
   int pendingLayoutSteps_ = 0;
   int scrollRecalcs_ = 0;
   int rearranges_ = 0;

@@ -27,6 +27,21 @@ CSlideShowPlayer* CDravView::CreateSlideShowPlayer() {
   return slidePlayer_.get();
 }
 
+int CDravView::SetDisplayMode(int mode, int startPage) {
+  constexpr int kSlideShowMode = 1;
+  const int wanted = mode == kSlideShowMode ? kSlideShowMode : 0;
+  if (wanted == displayMode_) return 0;
+  displayMode_ = wanted;
+  if (wanted == kSlideShowMode) {
+    layoutBeforeShow_ = layout_;
+    SetLayout(kLayoutSlideShow);
+    return CreateSlideShowPlayer()->Start(startPage);
+  }
+  slidePlayer_->Stop();
+  SetLayout(layoutBeforeShow_);
+  return 0;
+}
+
 int CDravView::FinishPendingLayoutSteps(int step) {
   const int taken = std::clamp(pendingLayoutSteps_, 0, std::max(step, 0));
   pendingLayoutSteps_ -= taken;

@@ -179,4 +179,21 @@ TEST_F(SlideShowPlayerTest, TheShowFillsTheMonitorOfTheTopWindowAndGivesItBack) 
   EXPECT_FALSE(IsWindowVisible(player->GetSlidePane()->m_hWnd));
 }
 
+TEST_F(SlideShowPlayerTest, TheViewSwitchesToTheSlideShowOnceAndBack) {
+  EXPECT_EQ(view->SetDisplayMode(1, 0), 0);
+  EXPECT_EQ(view->GetDisplayMode(), 1);
+  EXPECT_EQ(view->GetLayout(), CDravView::kLayoutSlideShow);
+  CEditPane* pane = player->GetSlidePane();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->GetCurrentPage(), first);
+  // The mode already set: nothing happens.
+  view->SetDisplayMode(1, first + 3);
+  EXPECT_EQ(pane->GetCurrentPage(), first);
+  view->SetDisplayMode(0, 0);
+  EXPECT_EQ(view->GetDisplayMode(), 0);
+  EXPECT_EQ(view->GetLayout(), CDravView::kLayoutNormal);
+  EXPECT_EQ(player->GetCacheCount(), 0u);
+  EXPECT_EQ(view->GetActivePane(), activePane);
+}
+
 }  // namespace slide_show_player_test
