@@ -35,8 +35,18 @@ constexpr LONG kSelectPlainGuidance[] = {32, 32, 34};
 
 }  // namespace
 
+CSelectSubMode::~CSelectSubMode() { EndDelegate(); }
+
+void CSelectSubMode::EndDelegate() {
+  if (!delegate_) return;
+  delegate_.reset();
+  owner_->ShowGuidance();
+}
+
 CSelectMode::CSelectMode(CDravDoc* document, int feedbackKind)
     : CMouseMode(document), feedbackKind_(feedbackKind) {}
+
+CSelectMode::~CSelectMode() { DeleteSubModes(); }
 
 bool CSelectMode::CreateSubModes() {
   try {

@@ -10,18 +10,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "MouseMode.h"
 
 class CSelectMode;
 
-// The base of the select mode's sub-modes: the owning mode and the flag it
-// was made with.
+// The base of the select mode's sub-modes: the owning mode, the flag it was
+// made with, and the mode it hands its events to while one runs (its
+// delegate, owned).
 class CSelectSubMode {
  public:
   CSelectSubMode(CSelectMode* owner, int flag) : owner_(owner), flag_(flag) {}
-  virtual ~CSelectSubMode() = default;
+  // Ends a delegate still held.
+  virtual ~CSelectSubMode();
   CSelectSubMode(const CSelectSubMode&) = delete;
   CSelectSubMode& operator=(const CSelectSubMode&) = delete;
 
@@ -31,9 +34,16 @@ class CSelectSubMode {
   // class of the last two.
   virtual int GetClassNumber() const = 0;
 
+  void SetDelegate(std::unique_ptr<CMouseMode> delegate) { delegate_ = std::move(delegate); }
+  CMouseMode* GetDelegate() const { return delegate_.get(); }
+  // With a delegate held: deletes it and shows the owner's guidance again.
+  // Without one nothing happens.
+  void EndDelegate();
+
  private:
   CSelectMode* owner_;
   int flag_;
+  std::unique_ptr<CMouseMode> delegate_;
 };
 
 class CSelectMode : public CMouseMode {
@@ -47,6 +57,8 @@ class CSelectMode : public CMouseMode {
 
   // feedbackKind: 0, 1 or 2 (types 1, 2, 3).
   CSelectMode(CDravDoc* document, int feedbackKind);
+  // Deletes the sub-modes (DeleteSubModes) while the mode is still whole.
+  ~CSelectMode() override;
 
   // Fails when the mode has begun already or when its sub-modes cannot be
   // made (the list is left empty).
@@ -74,6 +86,7 @@ class CSelectMode : public CMouseMode {
   // then the larger class with flags 1 and 0); on any failure the list is
   // emptied and false answered.
   bool CreateSubModes();
+  void DeleteSubModes() { subModes_.clear(); }
   const std::vector<std::unique_ptr<CSelectSubMode>>& GetSubModes() const { return subModes_; }
   int GetFeedbackKind() const { return feedbackKind_; }
 

@@ -1,5 +1,6 @@
 #include "SelectionManager.h"
 
+#include <exception>
 #include <utility>
 
 #include "DocumentError.h"
@@ -24,7 +25,32 @@ constexpr FDMRECT kEmptyRect{};
 CSelectionManager::CSelectionManager(CDravDoc* document)
     : document_(document), overlays_(document ? document->GetOverlayManager() : nullptr) {}
 
-CSelectionManager::~CSelectionManager() { ReleaseSlots(); }
+CSelectionManager::~CSelectionManager() {
+  try {
+    ReleaseOverlays();
+  } catch (...) {
+    // A destructor cannot pass it on; every overlay and slot is gone anyway.
+  }
+}
+
+// The parameter handles go with the others: nothing else frees them before
+// the overlay manager goes.
+void CSelectionManager::ReleaseOverlays() {
+  std::exception_ptr first;
+  if (overlays_) {
+    for (CModeOverlay** overlay :
+         {&resizeOverlay_, &rotationOverlay_, &centreOverlay_, &shearOverlay_, &kind4Overlay_,
+          &parameterOverlay_, &selectionOverlay_}) {
+      try {
+        overlays_->DestroyOverlay(overlay);
+      } catch (...) {
+        if (!first) first = std::current_exception();
+      }
+    }
+  }
+  ReleaseSlots();
+  if (first) std::rethrow_exception(first);
+}
 
 std::unique_ptr<CSelectionSlot> CSelectionManager::AllocateSlot(int) {
   return std::make_unique<CSelectionSlot>(document_,

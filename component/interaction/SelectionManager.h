@@ -74,7 +74,8 @@ class CSelectionManager {
   // Binds the manager to the document and its overlay manager (copied from
   // the document, not owned); no slot and no overlay yet, state 0.
   explicit CSelectionManager(CDravDoc* document);
-  // Releases the slots last.
+  // Releases the overlays and the slots (ReleaseOverlays; an exception of a
+  // release is dropped here).
   virtual ~CSelectionManager();
   CSelectionManager(const CSelectionManager&) = delete;
   CSelectionManager& operator=(const CSelectionManager&) = delete;
@@ -89,6 +90,13 @@ class CSelectionManager {
   // Releases the slots 0 to 3 that exist, in order, and clears them; safe
   // to call again.
   void ReleaseSlots();
+  // With an overlay manager, releases (hides in every pane, takes out of
+  // the manager, deletes, clears) the resize, rotation, centre and shear
+  // handle overlays, the fourth transform overlay, the parameter handles
+  // and the selection overlay, then the slots. Each release is guarded: one
+  // that raises does not stop the others or the slots; the first exception
+  // is passed on at the end. Running it again releases nothing.
+  void ReleaseOverlays();
   CDravDoc* GetDocument() const { return document_; }
 
   // Slots.

@@ -11,7 +11,11 @@ BEGIN_INTERFACE_MAP(CSlideSetup, CCmdTarget)
 INTERFACE_PART(CSlideSetup, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
-CSlideSetup::CSlideSetup() : m_xScript(this, &SlideSetupTables::descriptor) {}
+CSlideSetup::CSlideSetup()
+    : m_xScript(this, &SlideSetupTables::descriptor),
+      effect_(shared::CreateBoundObject<CSlideEffect>()),
+      background_(shared::CreateBoundObject<CSlideBackground>()),
+      marker_(shared::CreateBoundObject<CSlideMarker>()) {}
 CSlideSetup::~CSlideSetup() = default;
 
 void CSlideSetup::Bind(CDravDoc* document) {
@@ -20,6 +24,9 @@ void CSlideSetup::Bind(CDravDoc* document) {
   m_playState = 0;
   m_values = Values{};
   m_pDocument = document;
+  effect_.reset(shared::CreateBoundObject<CSlideEffect>());
+  marker_.reset(shared::CreateBoundObject<CSlideMarker>());
+  background_->Attach(document);
 }
 
 namespace {

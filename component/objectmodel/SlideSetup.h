@@ -4,14 +4,18 @@
 // Each document owns one; the application keeps one more as the template
 // that new documents copy.
 //
-// So far it holds its settings with their defaults, its binding to a
-// document, the play state and the copy a new document takes; the marker,
-// effect and background settings, the members by name and the show itself
-// come with the slide-show player and the object model.
+// It holds its settings with their defaults, its binding to a document,
+// the play state, the copy a new document takes, and its three parts: the
+// transition effect, the background and the marker. The members by name
+// come with the object model.
 #pragma once
 
 #include <cstdint>
 
+#include "HeldObject.h"
+#include "SlideBackground.h"
+#include "SlideEffect.h"
+#include "SlideMarker.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
@@ -36,7 +40,8 @@ class CSlideSetup : public CCmdTarget {
   CSlideSetup();
   ~CSlideSetup() override;
 
-  // Every field back to its default, bound to document.
+  // Every field back to its default, bound to document (the background
+  // attached to it).
   void Bind(CDravDoc* document);
   // Takes every setting of the template; the binding and the play state
   // stay.
@@ -56,6 +61,10 @@ class CSlideSetup : public CCmdTarget {
   int32_t GetPlayState() const { return m_playState; }
   int32_t GetRunAnimation() const { return m_values.runAnimation; }
 
+  CSlideEffect& GetEffect() const { return *effect_; }
+  CSlideBackground& GetBackground() const { return *background_; }
+  CSlideMarker& GetMarker() const { return *marker_; }
+
   CDravDoc* m_pDocument = nullptr;
   bool m_inSlideMode = false;
   bool m_reshowPending = false;
@@ -69,6 +78,11 @@ class CSlideSetup : public CCmdTarget {
 
  protected:
   DECLARE_INTERFACE_MAP()
+
+ private:
+  HeldObject<CSlideEffect> effect_;
+  HeldObject<CSlideBackground> background_;
+  HeldObject<CSlideMarker> marker_;
 };
 
 // A new slide setup bound to document with its defaults, holding the

@@ -14,6 +14,7 @@
 #include "DravView.h"
 #include "EditPane.h"
 #include "EditSetup.h"
+#include "EffectLibrary.h"
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MLineSetup.h"
@@ -399,6 +400,7 @@ void CDravControlApp::ReleaseComponent() {
     if (library) FreeLibrary(library);
     library = nullptr;
   }
+  FreeEffectLibrary();
   RemoveMouseHook();
   DestroyCoordinateWindow();
   for (HBRUSH& brush : patternBrushes_) {

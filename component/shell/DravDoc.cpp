@@ -234,9 +234,11 @@ void CDravDoc::ReleaseCreatedData() {
   if (store_) FdmDestroyStore(store_);
   store_ = nullptr;
   FreePageSet(&pageSet_);
+  // The selection manager releases its overlays through the overlay
+  // manager, so it goes first.
+  selection_.reset();
   if (overlays_) overlays_->RemoveAll();
   overlays_.reset();
-  selection_.reset();
   undo_.reset();
   modeBuffer_.reset();
   textEditor_.reset();

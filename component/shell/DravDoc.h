@@ -1224,6 +1224,7 @@ class CDravDoc : public COleUtlDoc,
   CSlideSetup* GetSlideSetup();
   // The slide setup when it has been made; null otherwise.
   const CSlideSetup* FindSlideSetup() const { return subObjects_.slideSetup; }
+  CSlideSetup* FindSlideSetup() { return subObjects_.slideSetup; }
   COLEObjects* GetOLEObjects();
   CViewObjs* GetViewObjs();
   CAsLines* GetAssistLines();

@@ -9,10 +9,12 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "EditSetup.h"
+#include "LayoutDisplay.h"
 #include "MLineSetup.h"
 #include "MouseMode.h"
 #include "SelectionManager.h"
 #include "SlideSetup.h"
+#include "SlideShowPlayer.h"
 #include "TextFrameEditor.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
@@ -172,6 +174,9 @@ CDravView::~CDravView() {
   for (POSITION p = splitters_.GetHeadPosition(); p;) {
     delete static_cast<CPaneSplitter*>(splitters_.GetNext(p));
   }
+  layoutDisplay_.reset();
+  slidePlayer_.reset();
+  DeleteDetachedPanes();
   for (POSITION p = allPanes_.GetHeadPosition(); p;) {
     auto* pane = static_cast<CEditPane*>(allPanes_.GetNext(p));
     if (TheDravApp().GetMousePane() == pane) TheDravApp().SetMousePane(nullptr);
@@ -830,11 +835,11 @@ CEditPane* CDravView::CreatePane(int type) {
       break;
   }
   if (m_hWnd && !CreatePaneWindow(pane)) {
-    DestroyPane(pane);
+    DiscardPane(pane);
     return nullptr;
   }
   if (!pane->CreateCompanion()) {
-    DestroyPane(pane);
+    DiscardPane(pane);
     return nullptr;
   }
   return pane;
@@ -874,7 +879,7 @@ bool CDravView::CreatePaneWindows() {
   return true;
 }
 
-void CDravView::DestroyPane(CEditPane* pane) {
+void CDravView::DiscardPane(CEditPane* pane) {
   for (CPtrList* list : {&paneLists_[0], &paneLists_[1], &paneLists_[2], &paneLists_[3],
                          &hiddenPanes_, &allPanes_}) {
     if (POSITION p = list->Find(pane)) list->RemoveAt(p);

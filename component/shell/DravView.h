@@ -57,7 +57,6 @@
 
 #include "EditPane.h"
 #include "EmbeddedControlBitmaps.h"
-#include "PageTabBar.h"
 #include "PaneLayout.h"
 #include "bwoleutl/OleUtlView.h"
 #include "com/Persist.h"
@@ -68,6 +67,8 @@
 
 class CDravDoc;
 class CDravControlApp;
+class CLayoutDisplay;
+class CSlideShowPlayer;
 
 // Modifier flags of the keys' current state: 1 Shift, 2 Ctrl, 4 Alt.
 uint16_t GetModifierKeyFlags();
@@ -205,9 +206,27 @@ class CDravView : public COleUtlView {
   // Null for an index with bit 0x8000 or beyond the list.
   CEditPane* GetPaneAtIndex(int index) const;
   int RemovePaneAtIndex(int index);
-  // Takes the pane out of the current layout's list and destroys it; 0
-  // when it is not there.
+  // Takes the pane out of the current layout's list and destroys it (its
+  // splitters go first); 0 when it is not there.
   int RemovePane(CEditPane* pane);
+  // Teardown (DravViewTeardown.cpp). DestroyPane takes the pane out of the
+  // current layout's list, DestroyNormalPane out of the normal list
+  // whatever the layout, and destroys it: scroll bars, rulers, window, then
+  // the object; the active, focus and mouse panes let it go. Nothing happens
+  // for a pane not in that list. A normal pane lowers the normal count
+  // (through DestroyPane only while the layout is the normal one); with the
+  // count then 1 or less the layout updates are posted.
+  void DestroyPane(CEditPane* pane);
+  void DestroyNormalPane(CEditPane* pane);
+  // Destroy every pane of the slide-show or figure-stepping list and empty
+  // it, without touching the count or posting updates.
+  void DestroySlidePanes();
+  void DestroySteppingPanes();
+  // Destroys the windows of the slide-show panes and keeps their objects,
+  // without a view, in the detached list until DeleteDetachedPanes.
+  void DetachSlidePanes();
+  void DeleteDetachedPanes();
+  int GetDetachedPaneCount() const { return static_cast<int>(detachedPanes_.GetCount()); }
   int GetPaneCount() const { return static_cast<int>(CurrentList().GetCount()); }
   int GetPaneIndex(const CEditPane* pane) const;
   int GetPaneWindowIndex(const CEditPane* pane) const;
@@ -309,9 +328,22 @@ class CDravView : public COleUtlView {
   // 1 while the view edits the source figures of reference figures.
   int32_t GetReferenceEditFlag() const { return referenceEdit_; }
   void SetReferenceEditFlag(int32_t flag) { referenceEdit_ = flag; }
-  // The page tab bar of layout 1: made on first request, kept with the view.
-  PageTabBar* GetPageTabBar() const { return pageTabBar_.get(); }
-  PageTabBar* CreatePageTabBar();
+  // The layout display (layout 1): made on first request, kept with the
+  // view.
+  CLayoutDisplay* GetLayoutDisplay() const { return layoutDisplay_.get(); }
+  CLayoutDisplay* CreateLayoutDisplay();
+  // The slide-show player: made on the first switch to the slide show,
+  // kept with the view.
+  CSlideShowPlayer* GetSlideShowPlayer() const { return slidePlayer_.get(); }
+  CSlideShowPlayer* CreateSlideShowPlayer();
+  // The display mode: 1 shows the slide show from startPage (the pane list
+  // of the slide show current), 0 stops it and gives back the layout it
+  // replaced; the mode already set does nothing. The start's layout
+  // sub-mode, else 0.
+  int SetDisplayMode(int mode, int startPage);
+  int GetDisplayMode() const { return displayMode_; }
+  // Destroys a thumbnail pane of the layout display whatever the layout.
+  void DestroyLayoutDisplayPane(CEditPane* pane) { DestroyPaneOfList(kLayoutDisplay, pane); }
   // Layout steps left for later (a page-set change leaves them); finishing
   // takes them in steps of at most step and answers how many were taken.
   void AddPendingLayoutSteps(int count) { pendingLayoutSteps_ += count; }
@@ -381,7 +413,11 @@ class CDravView : public COleUtlView {
   CPtrList& CurrentList() { return paneLists_[static_cast<size_t>(layout_)]; }
   bool CreatePaneWindow(CEditPane* pane);
   RECT SlideWindowRect() const;
-  void DestroyPane(CEditPane* pane);
+  // Takes the pane out of every list, clears every pointer to it and
+  // deletes it.
+  void DiscardPane(CEditPane* pane);
+  bool DestroyPaneOfList(int16_t list, CEditPane* pane);
+  void DestroyAllPanesOf(int16_t list);
   void ChangeFocusPane(CEditPane* oldPane, CEditPane* newPane);
   void PaintPaneFrame(COLORREF colour, CEditPane* pane);
   // The four strips around a pane in the view's client area.
@@ -412,6 +448,7 @@ class CDravView : public COleUtlView {
   bool attached_ = false;
   std::array<CPtrList, kLayoutCount> paneLists_;
   CPtrList hiddenPanes_;
+  CPtrList detachedPanes_;
   CPtrList allPanes_;
   std::vector<std::unique_ptr<CPaneLayout>> layoutObjects_;
   CPtrList splitters_;
@@ -448,7 +485,10 @@ class CDravView : public COleUtlView {
   int32_t frameUIActive_ = 0;
   CDravView* lastClickedView_ = nullptr;
   int32_t referenceEdit_ = 0;
-  std::unique_ptr<PageTabBar> pageTabBar_;
+  std::unique_ptr<CLayoutDisplay> layoutDisplay_;
+  std::unique_ptr<CSlideShowPlayer> slidePlayer_;
+  int displayMode_ = 0;
+  int16_t layoutBeforeShow_ = kLayoutNormal;
   int pendingLayoutSteps_ = 0;
   int scrollRecalcs_ = 0;
   int rearranges_ = 0;

@@ -1,9 +1,11 @@
 // The view control's steps that the document's pane services call: the
-// accelerator table of the current mouse mode, the page tab bar, pending
+// accelerator table of the current mouse mode, the layout display, pending
 // layout steps and re-arranging the panes.
 #include <algorithm>
 
 #include "DravView.h"
+#include "LayoutDisplay.h"
+#include "SlideShowPlayer.h"
 #include "zidu/ModuleState.h"
 
 HACCEL CDravView::LoadAccelerators(UINT id) {
@@ -15,9 +17,29 @@ HACCEL CDravView::LoadAccelerators(UINT id) {
   return table;
 }
 
-PageTabBar* CDravView::CreatePageTabBar() {
-  if (!pageTabBar_) pageTabBar_ = std::make_unique<PageTabBar>();
-  return pageTabBar_.get();
+CLayoutDisplay* CDravView::CreateLayoutDisplay() {
+  if (!layoutDisplay_) layoutDisplay_ = std::make_unique<CLayoutDisplay>(this);
+  return layoutDisplay_.get();
+}
+
+CSlideShowPlayer* CDravView::CreateSlideShowPlayer() {
+  if (!slidePlayer_) slidePlayer_ = std::make_unique<CSlideShowPlayer>(this);
+  return slidePlayer_.get();
+}
+
+int CDravView::SetDisplayMode(int mode, int startPage) {
+  constexpr int kSlideShowMode = 1;
+  const int wanted = mode == kSlideShowMode ? kSlideShowMode : 0;
+  if (wanted == displayMode_) return 0;
+  displayMode_ = wanted;
+  if (wanted == kSlideShowMode) {
+    layoutBeforeShow_ = layout_;
+    SetLayout(kLayoutSlideShow);
+    return CreateSlideShowPlayer()->Start(startPage);
+  }
+  slidePlayer_->Stop();
+  SetLayout(layoutBeforeShow_);
+  return 0;
 }
 
 int CDravView::FinishPendingLayoutSteps(int step) {

@@ -75,10 +75,7 @@ int CDravView::RemovePane(CEditPane* pane) {
   if (!pane || !CurrentList().Find(pane)) return 0;
   // After nested splits a pane can sit in two splitters: none may keep it.
   while (CPaneSplitter* splitter = FindSplitterOfPane(pane)) RemoveSplitter(splitter);
-  const bool normalLayout = layout_ == kLayoutNormal;
   DestroyPane(pane);
-  if (normalLayout) --paneCount_;
-  if (GetPaneCount() <= 1) PostLayoutUpdates();
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "DravEvents.h"
 #include "DravView.h"
 #include "FigureObject.h"
+#include "LayoutDisplay.h"
 #include "MouseMode.h"
 #include "PaneTargets.h"
 #include "win/Input.h"
@@ -180,7 +181,7 @@ void CDravDoc::RelayoutAllViews() {
 void CDravDoc::RefreshPageTabs() {
   ForEachDocumentView(*this, [](CDravView* view) {
     if (view->GetLayout() != CDravView::kLayoutDisplay) return;
-    if (PageTabBar* bar = view->GetPageTabBar()) bar->Refresh();
+    if (CLayoutDisplay* display = view->GetLayoutDisplay()) display->Refresh();
   });
 }
 
@@ -256,9 +257,10 @@ int CDravDoc::GetEditedPageOfActivePane() const {
   if (kind != kPaneServicesFirstTabPageKind && kind != kPaneServicesSecondTabPageKind) {
     return pane->GetCurrentPage();
   }
-  const PageTabBar* bar = GetActiveView()->GetPageTabBar();
-  if (!bar) return -1;
-  return kind == kPaneServicesFirstTabPageKind ? bar->GetFirstPage() : bar->GetSecondPage();
+  const CLayoutDisplay* display = GetActiveView()->GetLayoutDisplay();
+  if (!display) return -1;
+  return kind == kPaneServicesFirstTabPageKind ? display->GetCurrentNormalPage()
+                                               : display->GetCurrentBackPage();
 }
 
 // While the current mode tracks, the cursor's position counts rather than

@@ -9,6 +9,7 @@
 #include "DravView.h"
 #include "EmbeddedControls.h"
 #include "PaneChildWindows.h"
+#include "PaneCrosshair.h"
 #include "PaneSnapFinder.h"
 #include "bwfdm/FdmView.h"
 #include "bwpre/Errors.h"
@@ -18,12 +19,14 @@
 
 CEditPane::CEditPane() = default;
 
+// Child windows go before the pane window, the window before the object.
 CEditPane::~CEditPane() {
-  for (HWND bar : {vScroll_, hScroll_}) {
-    if (bar && IsWindow(bar)) ::DestroyWindow(bar);
-  }
+  DestroyScrollBars();
+  DestroyRulers();
   if (m_hWnd) DestroyWindow();
-  if (HasStoreView()) FdmCloseView(Store(), storeView_);
+  CloseStoreView();
+  DeleteTipControl();
+  if (TheCrosshair().owner == this) TheCrosshair().owner = nullptr;
 }
 
 void CEditPane::Bind(CDravView* view, CDravDoc* document, CDravControlApp* app) {

@@ -198,6 +198,21 @@ class CEditPane : public CWnd {
   // makes the pane's own tip control once.
   bool CreateRulers();
   bool CreateTipControl();
+  // Teardown. DestroyScrollBars deletes the vertical and horizontal scroll
+  // bars, the status box and the two split boxes, DestroyRulers the two
+  // rulers and the corner, each that exists in that order with its pointer
+  // cleared; both answer 1 and may run again.
+  int DestroyScrollBars();
+  int DestroyRulers();
+  // When the window goes: the document's mode hears of it, the store view
+  // closes, and the crosshair and the mouse-pane mark leave the pane.
+  void ReleaseOnDestroy();
+  void CloseStoreView();
+  void DeleteTipControl();
+  // The slide show keeps pane objects whose windows are gone: the child
+  // windows and the window are destroyed and the view control forgotten.
+  void DetachFromView();
+  CDravView* GetBoundView() const { return view_; }
   // Places the children and the pane window in rect (view client
   // coordinates): an inset off each side (0 for a slide-show pane; 3 with
   // the view's border flag, else 0, while the view holds fewer than two
@@ -606,6 +621,25 @@ class CEditPane : public CWnd {
   // through the pane's store view until the document has a print view.
   int DrawViewObject(int index, int mode);
   void DrawScaleGuides(HDC dc);
+  // The page's figures into dc within area (client pixels), as a paint of
+  // that rectangle draws them.
+  void PaintPageFigures(HDC dc, const RECT& area);
+
+  // The slide pane (EditPaneSlide.cpp). It shows the slide-show player's
+  // bitmap of its page on black. The picture rectangle of display type 2
+  // spans the client width (from the top when the paper is taller than the
+  // client area, else centred vertically); any other type centres the
+  // paper both ways, so a paper larger than the pane starts at a negative
+  // edge and the painting clips it.
+  RECT GetSlidePictureRect(int displayType) const;
+  static RECT SlidePictureRect(int displayType, SIZE paper, SIZE client);
+  void PaintSlidePicture(HDC dc);
+  // Fills the four bands around the picture black; a window DC is taken
+  // when dc is null.
+  void PaintSlideSurround(HDC dc);
+  // Moves the origin so that the paper's middle shows in the middle when it
+  // is shorter than the client area, else its top at the top.
+  void CentreSlideView();
   // The paint rectangle of the paint in progress, and the page set the pane
   // was last painted with (the selection draws its handles only over it).
   RECT GetPaintRect() const { return paintRect_; }
@@ -925,6 +959,7 @@ class CEditPane : public CWnd {
   LRESULT OnSetCursorMessage(WPARAM window, LPARAM hit);
   LRESULT OnSetFocusMessage(WPARAM old, LPARAM unused);
   LRESULT OnMouseActivateMessage(WPARAM topLevel, LPARAM hit);
+  void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -104,6 +104,11 @@ void CEditPane::OnPaint() {
     EndPaint(m_hWnd, &paint);
     return;
   }
+  if (kind_ == kKindSlideShow && view_ && view_->GetSlideShowPlayer()) {
+    PaintSlidePicture(dc);
+    EndPaint(m_hWnd, &paint);
+    return;
+  }
   painting_ = 1;
   paintDC_ = dc;
   auto finish = [&] {
@@ -249,6 +254,18 @@ void CEditPane::DrawPageFigures(HDC dc) {
     throw;
   }
   paintRect_ = whole;
+}
+
+void CEditPane::PaintPageFigures(HDC dc, const RECT& area) {
+  const RECT saved = paintRect_;
+  paintRect_ = area;
+  try {
+    DrawPageFigures(dc);
+  } catch (...) {
+    paintRect_ = saved;
+    throw;
+  }
+  paintRect_ = saved;
 }
 
 void CEditPane::WithStoreOutput(HDC dc, const std::function<void()>& draw) {

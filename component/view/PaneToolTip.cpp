@@ -26,8 +26,14 @@ std::u16string LoadPaneString(UINT id) {
   return std::u16string(buffer, length > 0 ? length : 0);
 }
 
-PaneToolTip::~PaneToolTip() {
+PaneToolTip::~PaneToolTip() { Destroy(); }
+
+void PaneToolTip::Destroy() {
   if (tip_ && IsWindow(tip_)) DestroyWindow(tip_);
+  tip_ = nullptr;
+  window_ = nullptr;
+  text_.clear();
+  raised_ = false;
 }
 
 bool PaneToolTip::Create(HWND window, const std::u16string& text) {

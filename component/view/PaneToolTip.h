@@ -22,6 +22,8 @@ class PaneToolTip {
   // The same with string resource id of the component's module.
   bool CreateFromResource(HWND window, UINT id);
   bool IsCreated() const { return tip_ != nullptr; }
+  // Destroys the control and empties the text; Create may run again.
+  void Destroy();
   HWND GetSafeHwnd() const { return tip_; }
   // Gives the tool text unless it is the current one; true when sent.
   bool UpdateText(const std::u16string& text);

@@ -125,3 +125,32 @@ TEST_F(SelectModeTest, StartingOffersThePaletteOfTheSelectionUnlessRenewingOrOpe
 }
 
 }  // namespace
+
+namespace {
+
+class SelectSubModeTest : public modetest::ModeTest {};
+
+TEST_F(SelectSubModeTest, EndingADelegateShowsTheGuidanceAgainAndNothingWithoutOne) {
+  CSelectMode mode(doc, 0);
+  ASSERT_TRUE(mode.BeginMode());
+  CSelectSubMode& sub = *mode.GetSubModes()[0];
+  sink->Clear();
+  sub.EndDelegate();
+  EXPECT_TRUE(Args(kEventGuidance).empty());
+
+  sub.SetDelegate(std::make_unique<CSelectMode>(doc, 1));
+  ASSERT_NE(sub.GetDelegate(), nullptr);
+  sub.EndDelegate();
+  EXPECT_EQ(sub.GetDelegate(), nullptr);
+  EXPECT_EQ(Args(kEventGuidance), std::vector<LONG>{10});
+  sink->Clear();
+  sub.EndDelegate();
+  EXPECT_TRUE(Args(kEventGuidance).empty());
+
+  // A sub-mode that goes with its delegate held ends it first.
+  mode.GetSubModes()[6]->SetDelegate(std::make_unique<CSelectMode>(doc, 1));
+  mode.DeleteSubModes();
+  EXPECT_EQ(Args(kEventGuidance), std::vector<LONG>{10});
+}
+
+}  // namespace

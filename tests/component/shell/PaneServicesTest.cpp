@@ -10,6 +10,7 @@
 #include "DravCustomIF.h"
 #include "FakeScriptObject.h"
 #include "FigureObject.h"
+#include "LayoutDisplay.h"
 #include "MouseModeFactory.h"
 #include "PaneProbe.h"
 #include "PaneRuler.h"
@@ -342,16 +343,18 @@ TEST_F(PaneServicesTest, ViewsAndPagesAreFoundThroughThePrintingThenTheActiveVie
   EXPECT_EQ(doc()->GetActiveViewState(), 7);
 }
 
-TEST_F(PaneServicesTest, TheEditedPageOfAPairPaneComesFromThePageTabBar) {
+TEST_F(PaneServicesTest, TheEditedPageOfAThumbnailPaneComesFromTheLayoutDisplay) {
   const int page = doc()->GetFirstPageIndex() + 1;
   first->SetCurrentPage(static_cast<int16_t>(page));
   EXPECT_EQ(doc()->GetEditedPageOfActivePane(), page);
   first->SetType(1);
-  EXPECT_EQ(doc()->GetEditedPageOfActivePane(), -1);  // no tab bar
-  view->CreatePageTabBar()->SetPages(12, 13);
+  EXPECT_EQ(doc()->GetEditedPageOfActivePane(), -1);  // no layout display
+  CLayoutDisplay* display = view->CreateLayoutDisplay();
+  display->SetCurrentNormalPage(12);
+  display->SetCurrentBackPage(3);
   EXPECT_EQ(doc()->GetEditedPageOfActivePane(), 12);
   first->SetType(2);
-  EXPECT_EQ(doc()->GetEditedPageOfActivePane(), 13);
+  EXPECT_EQ(doc()->GetEditedPageOfActivePane(), 3);
   first->SetType(CEditPane::kKindEdit);
 }
 
@@ -362,12 +365,20 @@ TEST_F(PaneServicesTest, RelayoutFinishesPendingStepsAndTabsRefreshOnlyInLayoutO
   EXPECT_EQ(view->GetPendingLayoutSteps(), 0);
   EXPECT_EQ(view->GetRearrangeCount(), before + 1);
 
-  PageTabBar* bar = view->CreatePageTabBar();
+  // The thumbnails take their pages again only while the view shows them.
+  CLayoutDisplay* display = view->CreateLayoutDisplay();
+  display->SetKind(CLayoutDisplay::kNormalPages);
+  CEditPane* thumbnail = display->GetPane(0);
+  ASSERT_NE(thumbnail, nullptr);
+  const int16_t firstPage = thumbnail->GetCurrentPage();
+  thumbnail->SetCurrentPage(firstPage + 3);
+  view->SetLayout(CDravView::kLayoutNormal);
   doc()->RefreshPageTabs();
-  EXPECT_EQ(bar->GetRefreshCount(), 0);  // layout 0
+  EXPECT_EQ(thumbnail->GetCurrentPage(), firstPage + 3);
   view->SetLayout(CDravView::kLayoutDisplay);
   doc()->RefreshPageTabs();
-  EXPECT_EQ(bar->GetRefreshCount(), 1);
+  EXPECT_EQ(thumbnail->GetCurrentPage(), firstPage);
+  display->SetKind(CLayoutDisplay::kNone);
   view->SetLayout(CDravView::kLayoutSlideShow);
   view->AddPendingLayoutSteps(3);
   doc()->RelayoutAllViews();

@@ -61,3 +61,22 @@ TEST(GlobalMemoryTest, FreedHandleIsRefused) {
 }
 
 }  // namespace
+
+TEST(GlobalMemoryStatusTest, AnswersTheMachineOrTheAvailableMemoryATestSet) {
+  MEMORYSTATUS machine{};
+  GlobalMemoryStatus(&machine);
+  EXPECT_EQ(machine.dwLength, sizeof(MEMORYSTATUS));
+  EXPECT_GT(machine.dwTotalPhys, 0u);
+  EXPECT_LE(machine.dwAvailPhys, machine.dwTotalPhys);
+
+  constexpr SIZE_T kThreeMegabytes = 0x300000;
+  BwSetAvailablePhysicalMemory(kThreeMegabytes);
+  MEMORYSTATUS low{};
+  GlobalMemoryStatus(&low);
+  BwSetAvailablePhysicalMemory(0);
+  EXPECT_EQ(low.dwAvailPhys, kThreeMegabytes);
+
+  MEMORYSTATUS again{};
+  GlobalMemoryStatus(&again);
+  EXPECT_NE(again.dwAvailPhys, kThreeMegabytes);
+}

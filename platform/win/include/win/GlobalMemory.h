@@ -38,3 +38,23 @@ HGLOBAL GlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags);
 // The handle of the block at address (a locked movable block's address, or a
 // fixed block's); null for any other address.
 HGLOBAL GlobalHandle(LPCVOID address);
+
+// The machine's memory as GlobalMemoryStatus reports it (sizes in bytes).
+struct MEMORYSTATUS {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;
+  SIZE_T dwTotalPhys;
+  SIZE_T dwAvailPhys;
+  SIZE_T dwTotalPageFile;
+  SIZE_T dwAvailPageFile;
+  SIZE_T dwTotalVirtual;
+  SIZE_T dwAvailVirtual;
+};
+using LPMEMORYSTATUS = MEMORYSTATUS*;
+
+// Fills the record from the machine (/proc/meminfo), or with the available
+// physical memory a test has set.
+void GlobalMemoryStatus(LPMEMORYSTATUS status);
+// Test support: GlobalMemoryStatus answers bytes as the available physical
+// memory from now on; 0 goes back to the machine's own figure.
+void BwSetAvailablePhysicalMemory(SIZE_T bytes);

@@ -1,0 +1,57 @@
+// Taking panes out of the view control's lists and destroying them.
+#include "DravControlApp.h"
+#include "DravView.h"
+#include "EditPane.h"
+
+void CDravView::DestroyPane(CEditPane* pane) { DestroyPaneOfList(layout_, pane); }
+
+void CDravView::DestroyNormalPane(CEditPane* pane) { DestroyPaneOfList(kLayoutNormal, pane); }
+
+bool CDravView::DestroyPaneOfList(int16_t list, CEditPane* pane) {
+  CPtrList& panes = paneLists_[static_cast<size_t>(list)];
+  if (!pane || !panes.Find(pane)) return false;
+  pane->DestroyScrollBars();
+  pane->DestroyRulers();
+  if (pane->m_hWnd) pane->DestroyWindow();
+  DiscardPane(pane);
+  // Through DestroyPane the normal list is the list only while the layout is
+  // the normal one.
+  if (list == kLayoutNormal) --paneCount_;
+  if (paneCount_ <= 1) PostLayoutUpdates();
+  return true;
+}
+
+void CDravView::DestroyAllPanesOf(int16_t list) {
+  CPtrList& panes = paneLists_[static_cast<size_t>(list)];
+  while (!panes.IsEmpty()) {
+    auto* pane = static_cast<CEditPane*>(panes.RemoveHead());
+    if (!pane) continue;
+    pane->DestroyScrollBars();
+    pane->DestroyRulers();
+    if (pane->m_hWnd) pane->DestroyWindow();
+    DiscardPane(pane);
+  }
+}
+
+void CDravView::DestroySlidePanes() { DestroyAllPanesOf(kLayoutSlideShow); }
+
+void CDravView::DestroySteppingPanes() { DestroyAllPanesOf(kLayoutFigureStepping); }
+
+void CDravView::DetachSlidePanes() {
+  CPtrList& panes = paneLists_[kLayoutSlideShow];
+  while (!panes.IsEmpty()) {
+    auto* pane = static_cast<CEditPane*>(panes.RemoveHead());
+    if (!pane) continue;
+    pane->DetachFromView();
+    if (POSITION p = allPanes_.Find(pane)) allPanes_.RemoveAt(p);
+    if (activePane_ == pane) activePane_ = nullptr;
+    if (focusPane_ == pane) focusPane_ = nullptr;
+    if (firstPane_ == pane) firstPane_ = nullptr;
+    if (frameOwner_ == pane) frameOwner_ = nullptr;
+    detachedPanes_.AddTail(pane);
+  }
+}
+
+void CDravView::DeleteDetachedPanes() {
+  while (!detachedPanes_.IsEmpty()) delete static_cast<CEditPane*>(detachedPanes_.RemoveHead());
+}
