@@ -21,10 +21,10 @@
 
 namespace {
 
-struct ReleaseDoc {
+struct ReleasePageOpsDoc {
   void operator()(CDravDoc* doc) const { doc->InternalRelease(); }
 };
-using DocPtr = std::unique_ptr<CDravDoc, ReleaseDoc>;
+using PageOpsDocPtr = std::unique_ptr<CDravDoc, ReleasePageOpsDoc>;
 
 constexpr int kPages = 99;
 constexpr int kBackPages = 8;
@@ -94,10 +94,10 @@ class PageOperations : public ::testing::Test {
     return item;
   }
 
-  DocPtr doc_;
+  PageOpsDocPtr doc_;
 };
 
-int32_t RaisedCode(const std::function<void()>& call) {
+int32_t PageOpsRaisedCode(const std::function<void()>& call) {
   try {
     call();
   } catch (const CSprException& e) {
@@ -202,7 +202,7 @@ TEST_F(PageOperations, DeletePlanesWithMode1DeletesAPageItEmpties) {
   ASSERT_EQ(doc_->DeletePlanes(slot, 1, 0x0002, 1, 0), 1);
   EXPECT_EQ(PageTagAt(30), PageTag(31));
   EXPECT_EQ(PageTagAt(99), kNoTag);
-  EXPECT_EQ(RaisedCode([&] { doc_->DeletePlanes(slot, 1, 0, 1, 0); }), 0x2020F20);
+  EXPECT_EQ(PageOpsRaisedCode([&] { doc_->DeletePlanes(slot, 1, 0, 1, 0); }), 0x2020F20);
 }
 
 TEST_F(PageOperations, MovingPagesForwardEndsThemBeforeTheDestination) {
@@ -284,7 +284,7 @@ TEST_F(PageOperations, ARaiseInsideTheOperationRollsThePageSetBackAndPropagates)
   ASSERT_EQ(doc_->AppendFigure(kBackPages + 40, frame.data()), 1);
   const int groups = Groups();
   const auto before = Blocks();
-  EXPECT_NE(RaisedCode([&] {
+  EXPECT_NE(PageOpsRaisedCode([&] {
               doc_->CopyPages(CDravDoc::kPageGroup, 10, CDravDoc::kPageGroup, 40, 40, 1, 1, 1);
             }),
             0);

@@ -47,7 +47,7 @@ class HelperLibraries : public AppTest {
 
 // The document error a call raised, 0 when it raised none.
 template <typename Call>
-int32_t RaisedError(Call call) {
+int32_t HelperRaisedError(Call call) {
   try {
     call();
   } catch (const CSprException& e) {
@@ -117,13 +117,13 @@ TEST_F(HelperLibraries, TheFigureFileExportAnswersWhatTheLibraryAnswers) {
 TEST_F(HelperLibraries, AMissingEntryRaisesAndLeavesTheLibraryLoaded) {
   // A "bwqira.dll" that lacks every search entry.
   UseLibraryFolder({{"libbwdrfl.so", "libbwqira.so"}});
-  EXPECT_EQ(RaisedError([] { QiraGetVersion(); }), helper_library::kMissingLibraryError);
+  EXPECT_EQ(HelperRaisedError([] { QiraGetVersion(); }), helper_library::kMissingLibraryError);
   EXPECT_NE(GetHelperLibraryHandle(helper_library::kFuzzySearch), nullptr);
 }
 
 TEST_F(HelperLibraries, AMissingLibraryRaisesAndIsTriedAgain) {
   UseLibraryFolder({});
-  EXPECT_EQ(RaisedError([] { QiraGetVersion(); }), helper_library::kMissingLibraryError);
+  EXPECT_EQ(HelperRaisedError([] { QiraGetVersion(); }), helper_library::kMissingLibraryError);
   EXPECT_EQ(GetHelperLibraryHandle(helper_library::kFuzzySearch), nullptr);
   fs::copy_file(fs::path(testsupport::BinDir()) / "libbwqira.so", folder_ / "libbwqira.so");
   EXPECT_EQ(QiraGetVersion(), 0x0300);
