@@ -15,6 +15,7 @@
 #include "DravView.h"
 #include "OleItemUndo.h"
 #include "OleItems.h"
+#include "OleOperationStates.h"
 #include "PageOperationUndo.h"
 #include "PlaneMasks.h"
 #include "Selection.h"
@@ -237,6 +238,8 @@ int CDravDoc::DeletePages(int group, int position, int count, int deleteMode) {
         SetOleItemFramePage(item, page - count);
       }
     }
+    UpdateLinkOperationStates(this);
+    UpdateItemOperationStates(GetActiveView());
     if (deleteMode != 1) return 1;
     if (planeSettings_.size() < static_cast<size_t>(last)) return 0;
     for (int i = 0; i < count; ++i) {
@@ -458,8 +461,12 @@ int CDravDoc::DeletePlanes(int first, int count, uint16_t planeMask, int deleteM
           const int plane = head[figures::kPlaneAt];
           if (plane < 1 || !(planeMask >> (plane - 1) & 1)) continue;
           const bool frame = IsPasteFrameRecord(head.data());
-          if (frame) RemoveFrameOleItem(this, head.data(), 0);
           if (!DeleteFigure(slot, index)) return 0;
+          if (frame) {
+            RemoveFrameOleItem(this, head.data(), 0);
+            UpdateLinkOperationStates(this);
+            UpdateItemOperationStates(GetActiveView());
+          }
         }
         RetieFrameItemsOfPage(this, slot);
         if (GetFigureCount(slot) != 0) {
