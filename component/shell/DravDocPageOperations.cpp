@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "AutoBackup.h"
 #include "DocumentError.h"
@@ -124,6 +125,29 @@ class ScratchPageSet {
   CDravDoc& doc_;
   shared::PageSetRecord set_{};
 };
+
+// The slots of a move's or copy's destination and source range (first and
+// last put in order); none for a position of 0 or below, a background
+// position past the background pages or a slot past the last page.
+struct PageRangeSlots {
+  int to, from, through;
+};
+std::optional<PageRangeSlots> ResolvePageRange(const CDravDoc& doc, int destinationGroup,
+                                               int destination, int sourceGroup, int first,
+                                               int last) {
+  if (destination <= 0 || first <= 0 || last <= 0) return std::nullopt;
+  if (last < first) std::swap(first, last);
+  const int backPages = doc.GetBackPageCount();
+  if ((destinationGroup != CDravDoc::kPageGroup && destination > backPages) ||
+      (sourceGroup != CDravDoc::kPageGroup && last > backPages)) {
+    return std::nullopt;
+  }
+  const PageRangeSlots slots{doc.GroupSlot(destinationGroup, destination),
+                             doc.GroupSlot(sourceGroup, first), doc.GroupSlot(sourceGroup, last)};
+  const int lastSlot = doc.GetLastPageIndex();
+  if (slots.to > lastSlot || slots.through > lastSlot) return std::nullopt;
+  return slots;
+}
 
 }  // namespace
 
@@ -258,16 +282,11 @@ int CDravDoc::DeletePages(int group, int position, int count, int deleteMode) {
 int CDravDoc::MovePages(int destinationGroup, int destination, int sourceGroup, int first, int last,
                         int markedCount) {
   static_cast<void>(markedCount);
-  if (destination <= 0 || first <= 0 || last <= 0) return 0;
+  const std::optional<PageRangeSlots> range =
+      ResolvePageRange(*this, destinationGroup, destination, sourceGroup, first, last);
+  if (!range) return 0;
   if (last < first) std::swap(first, last);
-  if ((destinationGroup != kPageGroup && destination > backPages_) ||
-      (sourceGroup != kPageGroup && last > backPages_)) {
-    return 0;
-  }
-  const int to = GroupSlot(destinationGroup, destination);
-  const int from = GroupSlot(sourceGroup, first);
-  const int through = GroupSlot(sourceGroup, last);
-  const std::vector<int16_t> map = BuildPageMoveMap(to, from, through);
+  const std::vector<int16_t> map = BuildPageMoveMap(range->to, range->from, range->through);
   if (map.empty()) return 0;
   auto record =
       std::make_unique<CMovePagesUndo>(sourceGroup, first, last, destinationGroup, destination);
@@ -289,15 +308,8 @@ int CDravDoc::MovePages(int destinationGroup, int destination, int sourceGroup, 
       low = std::min<int>(low, target);
       high = std::max<int>(high, target);
     }
-    // Slots the map leaves without content (the source group's new end)
-    // hold empty pages; an unchanged slot inside the changed range is
-    // overwritten only if another slot moved into it.
-    for (int slot = 1; slot <= slots; ++slot) {
-      const int16_t target = map[static_cast<size_t>(slot)];
-      if (target != 0 && holds[static_cast<size_t>(slot)] == slot) {
-        holds[static_cast<size_t>(slot)] = 0;
-      }
-    }
+    // A moved slot nothing moves into (the source group's new end when the
+    // move crosses the groups) keeps holds 0: an empty page.
     for (int slot = 1; slot <= slots; ++slot) {
       if (map[static_cast<size_t>(slot)] == kPageMapRemoved) NoteRemovedSlot(*this, slot);
     }
@@ -354,17 +366,14 @@ int CDravDoc::MovePages(int destinationGroup, int destination, int sourceGroup, 
 
 int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, int first, int last,
                         int insertMode, int repeat, int oleCopy) {
-  if (destination <= 0 || first <= 0 || last <= 0) return 0;
+  const std::optional<PageRangeSlots> range =
+      ResolvePageRange(*this, destinationGroup, destination, sourceGroup, first, last);
+  if (!range) return 0;
   if (last < first) std::swap(first, last);
-  if ((destinationGroup != kPageGroup && destination > backPages_) ||
-      (sourceGroup != kPageGroup && last > backPages_)) {
-    return 0;
-  }
-  const int to = GroupSlot(destinationGroup, destination);
-  const int from = GroupSlot(sourceGroup, first);
-  const int through = GroupSlot(sourceGroup, last);
+  const int to = range->to;
+  const int from = range->from;
+  const int through = range->through;
   const int lastSlot = GetLastPageIndex();
-  if (to > lastSlot || through > lastSlot) return 0;
   const bool inserting = insertMode == 1;
   if (inserting ? (from < to && to <= through) : (from <= to && to <= through)) return 0;
   const int n = through - from + 1;
@@ -385,8 +394,12 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
     for (int s = from; s <= through; ++s) {
       if (!FdmCopyPage(store_, &set, s, &copy, s - from + 1)) RaiseLastStoreError();
     }
+    if (planeSettings_.size() < static_cast<size_t>(lastSlot)) return 0;
+    // The source pages' settings and names as they were before the copy.
     const std::vector<PagePlaneSettings> sourceSettings(planeSettings_.begin() + (from - 1),
                                                         planeSettings_.begin() + through);
+    std::vector<std::u16string> sourceNames = memberState_.backPageNames;
+    sourceNames.resize(backPages_);
     if (inserting && !InsertPageSlots(destinationGroup, to, total)) {
       ThrowDocumentError(kErrNotConnected);
     }
@@ -411,7 +424,12 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
         planeSettings_[static_cast<size_t>(target - 1)] = std::move(copied);
       }
       if (background && sourceGroup != kPageGroup) {
-        CopyBackPageNames(to + k * n, from, through, 0);
+        auto& names = memberState_.backPageNames;
+        names.resize(backPages_);
+        for (int i = 0; i < n; ++i) {
+          names[static_cast<size_t>(to + k * n + i - 1)] =
+              sourceNames[static_cast<size_t>(from + i - 1)];
+        }
       }
     }
     RebindScaleGuides(planeSettings_);
@@ -422,9 +440,11 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
 void CDravDoc::DuplicateCopiedFrameItems(int page, int first) {
   CDravItemContainer* container = GetItemContainer();
   const int count = GetFigureCount(page);
-  std::vector<uint8_t> record(kFigureRecordBytes);
+  // A frame record is its 92-byte head; other figures, which may be far
+  // longer, are only looked at through theirs.
+  paste_frame::Record record{};
   for (int index = first; index < count; ++index) {
-    if (!ReadFigure(page, index, record.data(), kFigureRecordBytes, FDM_PART_WHOLE)) {
+    if (!ReadFigure(page, index, record.data(), paste_frame::kRecordSize, FDM_PART_HEAD)) {
       RaiseLastStoreError();
     }
     if (!IsPasteFrameRecord(record.data())) continue;
@@ -505,6 +525,7 @@ int CDravDoc::RemoveEmptiedPage(int group, int position, int deleteMode) {
 
 int CDravDoc::RenumberPlanes(int page, const int16_t* oldNumbers, const int16_t* newNumbers,
                              int length) {
+  if (length > 0 && (!oldNumbers || !newNumbers)) return 0;
   const std::vector<int16_t> olds(oldNumbers, oldNumbers + std::max(length, 0));
   const std::vector<int16_t> news(newNumbers, newNumbers + std::max(length, 0));
   auto record = std::make_unique<CChangePlanesUndo>(page, olds, news);
@@ -512,12 +533,18 @@ int CDravDoc::RenumberPlanes(int page, const int16_t* oldNumbers, const int16_t*
     return RunPageOperation(
         *this, std::move(record),
         [&] {
-          std::vector<uint8_t> buffer(kCompositeRecordBytes);
+          const FDMPAGESET set = ToStorePageSet(pageSet_);
+          if (!FdmSelectEditPage(store_, &set, page)) return 0;
+          std::vector<uint8_t> buffer;
           const int figures = GetFigureCount(page);
           for (int index = 0; index < figures; ++index) {
-            if (!ReadFigure(page, index, buffer.data(), kCompositeRecordBytes, FDM_PART_WHOLE)) {
+            // Each record is read whole, however long its kind lets it be.
+            int kind = 0, size = 0;
+            if (!FdmGetFigureInfo(store_, &set, page, index, &kind, &size) || size <= 0) {
               return 0;
             }
+            buffer.assign(static_cast<size_t>(size), 0);
+            if (!ReadFigure(page, index, buffer.data(), size, FDM_PART_WHOLE)) return 0;
             const auto match = std::find(olds.begin(), olds.end(), buffer[figures::kPlaneAt]);
             if (match == olds.end()) continue;
             buffer[figures::kPlaneAt] =

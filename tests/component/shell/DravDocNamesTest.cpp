@@ -43,7 +43,9 @@ TEST(DravDocNames, PageDesignations) {
     SCOPED_TRACE(std::u16string(c.text).size());
     int16_t page = 0;
     EXPECT_EQ(doc->ParsePageDesignation(NamesText(c.text), &page), c.result);
-    if (c.result) EXPECT_EQ(page, c.page);
+    if (c.result) {
+      EXPECT_EQ(page, c.page);
+    }
   }
   shared::ScriptValue number;
   number.SetShort(-3);

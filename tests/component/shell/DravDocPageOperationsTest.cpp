@@ -308,6 +308,24 @@ TEST_F(PageOperations, RenumberPlanesGivesTheListedPlanesTheirNewNumbers) {
   EXPECT_EQ(NewestCategory(), undo_category::kChangePlanes);
 }
 
+TEST_F(PageOperations, RenumberAndDeletePlanesRollBackAndAnswer0WhenTheStoreRefuses) {
+  const int groups = Groups();
+  const auto before = Blocks();
+  const int16_t olds[] = {1};
+  const int16_t news[] = {2};
+  EXPECT_EQ(doc_->RenumberPlanes(9999, olds, news, 1), 0);
+  // Slot 0 is no page: its plane-2 figure goes, then removing the emptied
+  // slot is refused and the deletion is rolled back.
+  std::vector<uint8_t> r = TaggedLine(77, 2);
+  ASSERT_EQ(doc_->AppendFigure(0, r.data()), 1);
+  const auto withFigure = Blocks();
+  EXPECT_EQ(doc_->DeletePlanes(0, 1, 0x0002, 1, 0), 0);
+  EXPECT_EQ(Blocks(), withFigure);
+  EXPECT_EQ(TagOf(0), 77);
+  EXPECT_EQ(Groups(), groups);
+  EXPECT_NE(before, withFigure);
+}
+
 TEST_F(PageOperations, ClearAllPagesOpensGroup57WithoutAHeadRecordOfItsOwn) {
   const int groups = Groups();
   ASSERT_EQ(doc_->ClearAllPages(1, 0), 1);
