@@ -23,11 +23,16 @@ NamesDocPtr NewNamesDocument() {
   return doc;
 }
 
-shared::ScriptValue NamesText(const char16_t* text) {
+// A text value, released with the object.
+struct NamesText {
+  explicit NamesText(const char16_t* text) {
+    value.InitFromScriptString(shared::CScriptString(text));
+  }
+  ~NamesText() { value.Clear(); }
+  NamesText(const NamesText&) = delete;
+  NamesText& operator=(const NamesText&) = delete;
   shared::ScriptValue value;
-  value.InitFromScriptString(shared::CScriptString(text));
-  return value;
-}
+};
 
 TEST(DravDocNames, PageDesignations) {
   NamesDocPtr doc = NewNamesDocument();
@@ -42,7 +47,7 @@ TEST(DravDocNames, PageDesignations) {
         Case{u"p3", 0, 0}, Case{u"", 0, 0}, Case{u"X1", 0, 0}}) {
     SCOPED_TRACE(std::u16string(c.text).size());
     int16_t page = 0;
-    EXPECT_EQ(doc->ParsePageDesignation(NamesText(c.text), &page), c.result);
+    EXPECT_EQ(doc->ParsePageDesignation(NamesText(c.text).value, &page), c.result);
     if (c.result) {
       EXPECT_EQ(page, c.page);
     }
@@ -115,7 +120,7 @@ TEST(DravDocNames, BackPageNamesFollowInsertedAndDeletedBackgroundPages) {
 
 TEST(DravDocNames, PlaneValues) {
   int plane = 0;
-  EXPECT_EQ(CDravDoc::ValueToPlaneNumber(NamesText(u"C"), &plane), TRUE);
+  EXPECT_EQ(CDravDoc::ValueToPlaneNumber(NamesText(u"C").value, &plane), TRUE);
   EXPECT_EQ(plane, 3);
   shared::ScriptValue number;
   number.SetLong(12);
