@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "DravDoc.h"
+#include "PlaneMasks.h"
+#include "PlaneValues.h"
 #include "shared/ScriptString.h"
 
 namespace {
@@ -200,4 +202,20 @@ void CDravDoc::CopyBackPageNames(int to, int first, int last, int insert) {
   for (size_t i = 0; i < copied.size() && to - 1 + i < names.size(); ++i) {
     names[static_cast<size_t>(to - 1) + i] = copied[i];
   }
+}
+
+BOOL ValueToPlaneMask(const shared::ScriptValue& value, uint16_t* mask) {
+  constexpr int32_t kLastMaskBit = 16;
+  if (!mask) return FALSE;
+  if (IsInteger(value)) {
+    const int32_t n = value.ToLong();
+    if (n < 0 || n > kLastMaskBit) return FALSE;
+    *mask = n == 0 ? uint16_t{0} : PlaneMaskFromNumber(n);
+    return TRUE;
+  }
+  if (value.Type() != shared::ScriptType::String) return FALSE;
+  uint16_t parsed = 0;
+  if (!ParsePlaneLetters(&parsed, TextOf(value))) return FALSE;
+  *mask = parsed;
+  return TRUE;
 }

@@ -8,6 +8,7 @@
 
 #include "DravDoc.h"
 #include "FontChecks.h"
+#include "PlaneValues.h"
 #include "shared/ScriptString.h"
 
 namespace {
@@ -129,6 +130,29 @@ TEST(DravDocNames, PlaneValues) {
   shared::ScriptValue real;
   real.SetDouble(2.0);
   EXPECT_EQ(CDravDoc::ValueToPlaneNumber(real, &plane), FALSE);
+}
+
+TEST(DravDocNames, PlaneMaskValues) {
+  uint16_t mask = 0x7777;
+  EXPECT_EQ(ValueToPlaneMask(NamesText(u"AC").value, &mask), TRUE);
+  EXPECT_EQ(mask, 0x0005);
+  struct Case {
+    int32_t n;
+    BOOL result;
+    uint16_t mask;
+  };
+  for (const Case& c : {Case{3, TRUE, 0x0004}, Case{0, TRUE, 0}, Case{14, TRUE, 0x2000},
+                        Case{-1, FALSE, 0x1111}, Case{17, FALSE, 0x1111}}) {
+    SCOPED_TRACE(c.n);
+    shared::ScriptValue number;
+    number.SetLong(c.n);
+    mask = 0x1111;
+    EXPECT_EQ(ValueToPlaneMask(number, &mask), c.result);
+    EXPECT_EQ(mask, c.mask);
+  }
+  shared::ScriptValue real;
+  real.SetDouble(1.0);
+  EXPECT_EQ(ValueToPlaneMask(real, &mask), FALSE);
 }
 
 TEST(DravDocNames, LinkLocations) {
