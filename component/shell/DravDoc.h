@@ -1467,6 +1467,99 @@ class CDravDoc : public COleUtlDoc,
   // the slot takes the value over, panes of kind 3 excepted.
   void PagePlanesChanged(int slot, int what, uint16_t value);
 
+  // Page operations (DravDocPageOperations.cpp). Pages are named by a group
+  // (0 the pages, any other value the background pages) and a 1-based
+  // position in it. The page and background-page counts never change: an
+  // insertion pushes the group's last pages out, a deletion leaves empty
+  // pages at its end. Each changing operation is one undo group holding its
+  // record; a store refusal inside it rolls the page set back and
+  // propagates. 1 for done, 0 for refused (nothing recorded then) or
+  // failed.
+  static constexpr int kPageGroup = 0;
+  static constexpr int kBackPageGroup = 1;
+  int GroupSlot(int group, int position) const {
+    return group == kPageGroup ? position + backPages_ : position;
+  }
+  int GroupLastSlot(int group) const {
+    return group == kPageGroup ? backPages_ + pages_ : backPages_;
+  }
+  int GetPageCount() const { return pages_; }
+  int InsertPages(int group, int position, int count);
+  // Delete mode 1 removes the pages (those behind move up), 0 empties them.
+  int DeletePages(int group, int position, int count, int deleteMode);
+  int MovePages(int destinationGroup, int destination, int sourceGroup, int first, int last,
+                int markedCount);
+  // Insert mode 1 inserts the copies before the destination, any other
+  // value adds them to the destination pages' figures; with the OLE copy
+  // flag the items of copied frames are duplicated.
+  int CopyPages(int destinationGroup, int destination, int sourceGroup, int first, int last,
+                int insertMode, int repeat, int oleCopy);
+  // Deletes the figures of the planes in the mask (bit n-1 for plane n)
+  // from count page slots from first; a page left empty is removed (delete
+  // mode 1) or cleared. A mask of 0 raises 0x2020F20; with the ask flag the
+  // container is asked first and any answer but 5 ends the call with 1.
+  static constexpr shared::DocumentErrorCode kNoPlaneMaskError = 0x2020F20;
+  static constexpr LONG kDeletePlanesQuestion = 0x2020F22;
+  int DeletePlanes(int first, int count, uint16_t planeMask, int deleteMode, int ask);
+  // Gives the figures of a page slot whose plane is an old number the
+  // matching new number (low byte).
+  int RenumberPlanes(int page, const int16_t* oldNumbers, const int16_t* newNumbers, int length);
+  // Empties every page (one undo group of category 57 with undo 1).
+  static constexpr int kClearPagesCategory = 57;
+  int ClearAllPages(int undo, int redraw);
+  // The four 16-bit values of a page's settings: input plane, view planes,
+  // select planes, background pages; 0 for a slot without settings.
+  int GetPageSettings(int page, uint16_t out[4]) const;
+
+  // Names of planes and background pages (16 characters at most; longer
+  // texts are cut), numbered from 1; FALSE outside 1-14, respectively the
+  // background-page count.
+  BOOL SetBackPageName(int n, std::u16string_view text);
+  BOOL GetBackPageName(int n, std::u16string* text) const;
+  BOOL SetPlaneName(int n, std::u16string_view text);
+  BOOL GetPlaneName(int n, std::u16string* text) const;
+  // Slot n (from 1) opens an empty name and the names behind move one slot
+  // up (the last one is lost).
+  void InsertBackPageName(int n);
+  // With shift the names after n move one slot down and the last becomes
+  // empty; without it only n is cleared.
+  void DeleteBackPageName(int n, int shift);
+  // The names of background pages first..last move to start at to (outside
+  // first..last); the others close the gap.
+  void MoveBackPageNames(int to, int first, int last);
+  // With insert, empty names are opened at to first; then the names of
+  // first..last are copied to the slots from to on.
+  void CopyBackPageNames(int to, int first, int last, int insert);
+  // A page designation: an integer value is the page number; a string's
+  // first four characters "P" and a page 1..P, "B" and a background page
+  // k of 1..B (giving k - B), or digits alone (no range check). 1, or 0
+  // for anything else.
+  static int ParsePageDesignation(const shared::ScriptValue& value, int pages, int backPages,
+                                  int16_t* out);
+  int ParsePageDesignation(const shared::ScriptValue& value, int16_t* out) const {
+    return ParsePageDesignation(value, pages_, backPages_, out);
+  }
+  // A plane value: an integer is its number; a string its first
+  // character's code minus 64 ('A' is 1); other kinds FALSE.
+  static BOOL ValueToPlaneNumber(const shared::ScriptValue& value, int* out);
+  // The location text of a link source ("P%03d!%05X %05X %05X %05X" or the
+  // "B" form) read from its end: the page slot (background pages first) and
+  // the rectangle; false for a text too short, a bad digit or a page out of
+  // its range.
+  bool ParseLinkLocation(std::u16string_view text, int* page, RECT* rect) const;
+
+ private:
+  // The store and settings parts of inserting count empty pages at slot
+  // first of the group; 1, or 0 when the settings list lacks entries.
+  int InsertPageSlots(int group, int first, int count);
+  // Removes (delete mode 1) or clears a page DeletePlanes left empty.
+  int RemoveEmptiedPage(int group, int position, int deleteMode);
+  // The paste frames appended to page from figure first on get copies of
+  // their items (requested ItemAdded), tied to the copied frames.
+  void DuplicateCopiedFrameItems(int page, int first);
+  static constexpr shared::DocumentErrorCode kPageCopyFailedError = 0x20209BD;
+
+ public:
  private:
   DravEventState eventState_;
   int32_t macroFigure_ = kNoMacroFigure;

@@ -7,6 +7,7 @@
 #include "DravDoc.h"
 #include "LibraryErrors.h"
 #include "bwmisc32/MiscBlock.h"
+#include "shared/DocumentError.h"
 #include "shared/ByteOrder.h"
 
 using namespace shared;

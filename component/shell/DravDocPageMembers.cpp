@@ -32,8 +32,6 @@ constexpr double kMaxWorkSpaceLength = 48000;
 // FindFirstNonEmptyPage ranges.
 constexpr int kRangePages = 1;
 constexpr int kRangeBackPages = 2;
-// The page designators count their first four characters.
-constexpr size_t kDesignatorUnits = 4;
 // The mask WorkPlane reports without a pane.
 constexpr int16_t kNoPaneWorkPlane = 255;
 // Modes of the page-set handle members: the four blocks.
@@ -44,36 +42,15 @@ constexpr int16_t kPageNumberMode = 1;
 // A plane letter's number is its code minus 64 ("A" is 1).
 constexpr char16_t kPlaneLetterBase = u'A' - 1;
 
-std::optional<int32_t> ParseDigits(std::u16string_view text) {
-  if (text.empty()) return std::nullopt;
-  int32_t value = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c - u'0');
-  }
-  return value;
-}
-
 // A page argument: an integer as such; a string's first four characters
 // "P" and a page 1..N, "B" and a background page k in 1..B (giving k - B),
 // or digits (taken without a range check); nothing for anything else.
 std::optional<int32_t> ParsePageArgument(const CDravDoc& doc, ArgFrame* frame, uint32_t index) {
   const ScriptValue& given = frame->PeekArg(index);
   if (given.Type() != shared::ScriptType::String) return frame->GetLongArg(index);
-  std::u16string text = TextArg(frame, index).substr(0, kDesignatorUnits);
-  if (text.empty()) return std::nullopt;
-  const char16_t letter = text[0];
-  if (letter == u'P' || letter == u'B') {
-    const std::optional<int32_t> n = ParseDigits(std::u16string_view(text).substr(1));
-    if (!n) return std::nullopt;
-    if (letter == u'P') {
-      if (*n < 1 || *n > doc.GetNormalPageCount()) return std::nullopt;
-      return *n;
-    }
-    if (*n < 1 || *n > doc.GetBackPageCount()) return std::nullopt;
-    return *n - doc.GetBackPageCount();
-  }
-  return ParseDigits(text);
+  int16_t page = 0;
+  if (!doc.ParsePageDesignation(frame->GetArg(index), &page)) return std::nullopt;
+  return page;
 }
 
 // A plane argument: an integer is the plane number; a string's first
@@ -83,11 +60,6 @@ int32_t ParsePlaneArgument(ArgFrame* frame, uint32_t index) {
   if (given.Type() != shared::ScriptType::String) return frame->GetLongArg(index);
   const std::u16string text = NormalizeScriptText(TextArg(frame, index));
   return text.empty() ? 0 : text[0] - kPlaneLetterBase;
-}
-
-std::u16string KeptName(std::u16string name) {
-  if (name.size() > DravDocMemberState::kNameUnits) name.resize(DravDocMemberState::kNameUnits);
-  return name;
 }
 
 // The result for FindFirstNonEmptyPage and FindLastNonEmptyPage: the slot
@@ -180,23 +152,18 @@ void GetReferPage(CDravDoc&, ArgFrame*, ScriptValue* result) {
 void GetBackPageName(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   ClearErrorState();
   const std::optional<int32_t> page = ParsePageArgument(doc, frame, 0);
-  const auto& names = doc.MemberState().backPageNames;
-  if (!page || *page < 1 || *page > doc.GetBackPageCount()) {
+  std::u16string name;
+  if (!page || !doc.GetBackPageName(*page, &name)) {
     result->SetEmpty();
     return;
   }
-  const size_t k = static_cast<size_t>(*page - 1);
-  ReturnText(result, k < names.size() ? names[k] : std::u16string());
+  ReturnText(result, name);
 }
 
 void PutBackPageName(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   ClearErrorState();
   const std::optional<int32_t> page = ParsePageArgument(doc, frame, 0);
-  if (!page || *page < 1 || *page > doc.GetBackPageCount()) return;
-  auto& names = doc.MemberState().backPageNames;
-  const size_t k = static_cast<size_t>(*page - 1);
-  if (names.size() <= k) names.resize(k + 1);
-  names[k] = KeptName(TextArg(frame, 1));
+  if (page) doc.SetBackPageName(*page, TextArg(frame, 1));
 }
 
 void GetPlaneName(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
@@ -212,8 +179,7 @@ void GetPlaneName(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
 void PutPlaneName(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   ClearErrorState();
   const int32_t plane = ParsePlaneArgument(frame, 0);
-  if (plane < shared::kFirstPlane || plane > shared::kLastPlane) return;
-  doc.MemberState().planeNames[static_cast<size_t>(plane - 1)] = KeptName(TextArg(frame, 1));
+  doc.SetPlaneName(plane, TextArg(frame, 1));
 }
 
 void GetUsedPlane(CDravDoc& doc, ArgFrame*, ScriptValue* result) {

@@ -9,6 +9,7 @@
 #include "com/ComApi.h"
 #include "win/Modules.h"
 #include "win/Registry.h"
+#include "win/Resources.h"
 
 namespace {
 
@@ -30,14 +31,16 @@ HRESULT CallEntry(const char16_t* module, const char* entry) {
 
 bool KeyExists(const std::u16string& path) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
   RegCloseKey(key);
   return true;
 }
 
 std::u16string DefaultString(const std::u16string& path) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return u"";
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return u"";
   WCHAR text[512] = {};
   DWORD size = sizeof text;
   RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
@@ -129,11 +132,15 @@ TEST(Deliverables, ExportTheirEntriesWithCLinkage) {
     std::vector<std::string> exports;
   };
   const Case cases[] = {
-      {"libBWDRAV11.so", {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"}},
+      {"libBWDRAV11.so",
+       {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer",
+        "DRFL_LoadFD2", "DRFL_LoadFD3A", "DRFL_LoadFD3_Pal", "DRFL_LoadFDM", "DRFL_SaveFD3A_ErrFig",
+        "DRFL_SaveFDM"}},
       {"libD11COM.so", {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer"}},
   };
   for (const auto& c : cases) {
-    auto nm = testsupport::RunProgram({"nm", "-D", "--defined-only", testsupport::BinDir() + "/" + c.library});
+    auto nm = testsupport::RunProgram(
+        {"nm", "-D", "--defined-only", testsupport::BinDir() + "/" + c.library});
     ASSERT_EQ(nm.exitCode, 0) << nm.output;
     for (const auto& name : c.exports) {
       EXPECT_NE(nm.output.find(" T " + name + "\n"), std::string::npos) << c.library << " " << name;
@@ -141,6 +148,32 @@ TEST(Deliverables, ExportTheirEntriesWithCLinkage) {
     // Nothing else of ours is exported: no mangled names of the system's classes.
     EXPECT_EQ(nm.output.find("CDrav"), std::string::npos) << c.library;
   }
+}
+
+// The component's figure-file exports, by name and by their ordinals 5 to
+// 10, answer what the figure-file library answers.
+TEST(Deliverables, TheFigureFileExportsForwardToTheFigureFileLibrary) {
+  using LoadFdm = int16_t (*)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
+  HMODULE component = LoadLibraryW(u"BWDRAV11.dll");
+  HMODULE files = LoadLibraryW(u"bwdrfl.dll");
+  ASSERT_NE(component, nullptr);
+  ASSERT_NE(files, nullptr);
+  const char* names[] = {"DRFL_LoadFD2", "DRFL_LoadFD3A",        "DRFL_LoadFD3_Pal",
+                         "DRFL_LoadFDM", "DRFL_SaveFD3A_ErrFig", "DRFL_SaveFDM"};
+  for (WORD ordinal = 5; ordinal <= 10; ++ordinal) {
+    EXPECT_EQ(GetProcAddress(component, MAKEINTRESOURCEA(ordinal)),
+              GetProcAddress(component, names[ordinal - 5]))
+        << ordinal;
+  }
+  auto exported = reinterpret_cast<LoadFdm>(GetProcAddress(component, "DRFL_LoadFDM"));
+  auto direct = reinterpret_cast<LoadFdm>(GetProcAddress(files, "DRFL_LoadFDM"));
+  ASSERT_NE(exported, nullptr);
+  ASSERT_NE(direct, nullptr);
+  EXPECT_EQ(exported(0, 1, 0, 3, 0, 1), -1);
+  EXPECT_EQ(exported(0, 1, 0, 3, 0, 1), direct(0, 1, 0, 3, 0, 1));
+  EXPECT_EQ(exported(5, 1, 0, 3, 0, 1), direct(5, 1, 0, 3, 0, 1));
+  FreeLibrary(files);
+  FreeLibrary(component);
 }
 
 TEST(Host, RegistersAndCreatesEveryClass) {

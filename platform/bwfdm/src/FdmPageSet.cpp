@@ -265,6 +265,69 @@ void PageSet::CopySlot(int page, const PageSet& source, int sourcePage) {
   EndChange(*index_);
 }
 
+void PageSet::AppendSlot(int page, const PageSet& source, int sourcePage) {
+  IndexedSlot& slot = Changed(page);
+  // Copied out first: the source may be this very slot.
+  const IndexedSlot& from = source.Slot(sourcePage);
+  std::vector<IndexedFigure> figures = from.figures;
+  std::vector<uint8_t> bytes(from.bytes);
+  if (bytes.empty()) return;
+  {
+    BlockLock entries(source.EntryBlock());
+    std::memcpy(bytes.data(), entries.data() + from.start, bytes.size());
+  }
+  const uint32_t end = slot.bytes;
+  SpliceEntries(page, end, 0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  for (IndexedFigure& figure : figures) {
+    figure.offset += end;
+    slot.figures.push_back(figure);
+  }
+  Resize(page, static_cast<int64_t>(bytes.size()));
+  WriteSlots(page, page);
+  EndChange(*index_);
+}
+
+void PageSet::InsertSlot(int page) {
+  if (page < 1 || page > SlotCount() + 1) Fail(FDM_ERROR_NO_FIGURE);
+  auto& slots = index_->slots;
+  IndexedSlot empty;
+  empty.start = page <= SlotCount() ? slots[static_cast<size_t>(page)].start
+                                    : slots.back().start + slots.back().bytes;
+  BeginChange(*index_);
+  SpliceSlotTable(page, 0, 1);
+  slots.insert(slots.begin() + page, std::move(empty));
+  EndChange(*index_);
+}
+
+void PageSet::RemoveSlot(int page) {
+  if (page < 1) Fail(FDM_ERROR_NO_FIGURE);
+  IndexedSlot& slot = Changed(page);
+  const uint32_t old = slot.bytes;
+  // One change of the blocks: the entries go first when there are any.
+  if (old > 0) {
+    SpliceEntries(page, 0, old, nullptr, 0);
+  } else {
+    BeginChange(*index_);
+  }
+  Resize(page, -int64_t{old});
+  SpliceSlotTable(page, 1, 0);
+  index_->slots.erase(index_->slots.begin() + page);
+  EndChange(*index_);
+}
+
+void PageSet::SpliceSlotTable(int page, uint32_t removed, uint32_t inserted) {
+  const uint32_t table = index_->set.blocks[kSlotTableBlock];
+  if (!MiscBlockSplice(table, SlotAt(page), kSlotBytes * removed, nullptr, kSlotBytes * inserted)) {
+    FailBlock();
+  }
+  CountChange(*index_, kSlotTableBlock);
+  std::array<uint8_t, 4> count{};
+  PutU32LE(count.data(), static_cast<uint32_t>(SlotCount() - static_cast<int>(removed) +
+                                               static_cast<int>(inserted)));
+  if (MiscBlockOverwrite(table, 0, 4, count.data()) != 4) FailBlock();
+  CountChange(*index_, kSlotTableBlock);
+}
+
 void PageSet::SetFlags(int first, int last, int value, int mask) {
   Slot(first);
   Slot(last);

@@ -70,6 +70,15 @@ class PageSet {
   // Replaces the figures of a slot by copies of a slot of source (which may
   // be this page set), marks included.
   void CopySlot(int page, const PageSet& source, int sourcePage);
+  // Appends copies of the figures of a slot of source (which may be this
+  // page set, and this slot) to a slot, marks included.
+  void AppendSlot(int page, const PageSet& source, int sourcePage);
+  // Inserts an empty slot before slot page (page may be the slot count + 1,
+  // appending one), respectively removes slot page with its figures; the
+  // slots behind move by one and the slot count follows. Slot 0 is neither
+  // inserted before nor removed.
+  void InsertSlot(int page);
+  void RemoveSlot(int page);
   // Sets (value non-zero) or clears the mask bits of the flags of slots
   // first to last.
   void SetFlags(int first, int last, int value, int mask);
@@ -87,6 +96,9 @@ class PageSet {
   // Moves the starts of the slots behind page by delta bytes and the slot's
   // own byte count with them.
   void Resize(int page, int64_t delta);
+  // Replaces `removed` slot records at slot page of the slot table by
+  // `inserted` zeroed ones and writes the new slot count.
+  void SpliceSlotTable(int page, uint32_t removed, uint32_t inserted);
   // Writes the slot table's records of slots first to last from the index.
   void WriteSlots(int first, int last);
 

@@ -306,6 +306,29 @@ int FdmCopyPage(HFDM store, const FDMPAGESET* source, int sourcePage, const FDMP
   });
 }
 
+int FdmCopyPlane(HFDM store, const FDMPAGESET* source, int sourcePage, const FDMPAGESET* target,
+                 int targetPage) {
+  return Guarded(store, 0, [&] {
+    PageSet from(source);
+    PageSet(target).AppendSlot(targetPage, from, sourcePage);
+    return 1;
+  });
+}
+
+int FdmInsertPlane(HFDM store, const FDMPAGESET* pageSet, int page) {
+  return Guarded(store, 0, [&] {
+    PageSet(pageSet).InsertSlot(page);
+    return 1;
+  });
+}
+
+int FdmRemovePlane(HFDM store, const FDMPAGESET* pageSet, int page) {
+  return Guarded(store, 0, [&] {
+    PageSet(pageSet).RemoveSlot(page);
+    return 1;
+  });
+}
+
 int FdmSetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page, int value, int mask) {
   return Guarded(store, 0, [&] {
     PageSet set(pageSet);

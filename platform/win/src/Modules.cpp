@@ -121,15 +121,19 @@ std::vector<std::string> Candidates(std::u16string_view name) {
         win::LinuxPathFromWindows(win::WindowsPathFromLinux(dir) + u"\\" + win::Utf8ToWide(file));
     return path ? *path : dir + "/" + file;
   };
+  // Only the program's folder and the configured folders are searched: never
+  // the current directory, nor the dynamic loader's own search (whose path
+  // may name it), so a library planted beside a document is never run. A
+  // relative configured folder would also resolve against the current
+  // directory and is skipped.
   out.push_back(inFolder(Folder(ProgramPath())));
   if (const char* paths = std::getenv("BW_LIBRARY_PATH")) {
     std::stringstream ss(paths);
     std::string dir;
     while (std::getline(ss, dir, ':')) {
-      if (!dir.empty()) out.push_back(inFolder(dir));
+      if (!dir.empty() && dir.front() == '/') out.push_back(inFolder(dir));
     }
   }
-  out.push_back(file);  // the dynamic loader's own search
   return out;
 }
 
@@ -164,15 +168,11 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
     return nullptr;
   }
   for (const std::string& candidate : Candidates(fileName)) {
-    bool bare = candidate.find('/') == std::string::npos;
-    if (!bare && !FileExists(candidate)) continue;
+    if (!FileExists(candidate)) continue;
     void* dl = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!dl) {
-      if (!bare) {
-        SetLastError(ERROR_BAD_FORMAT);
-        return nullptr;
-      }
-      continue;
+      SetLastError(ERROR_BAD_FORMAT);
+      return nullptr;
     }
     ULONG_PTR base = BaseOfHandle(dl);
     auto& table = Table();
@@ -221,7 +221,6 @@ BOOL FreeLibrary(HMODULE module) {
   if (toClose) ::dlclose(toClose);
   return TRUE;
 }
-
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   auto base = reinterpret_cast<ULONG_PTR>(module);

@@ -283,6 +283,19 @@ TEST_F(FdmPageSetTest, RandomEditsLeaveTheBlocksAndEveryReadAsAPlainModelHasThem
         uint16_t& flags = model.slots[size_t(p)].flags;
         flags = uint16_t(value ? (flags | mask) : (flags & ~mask));
       }
+    } else if (choice < 18 && maker.Below(4) == 0) {
+      // A slot removed and an empty one inserted elsewhere (the slot count
+      // kept), which then gets copies of a slot's figures appended.
+      int removed = 1 + maker.Below(kSlots), inserted = 1 + maker.Below(kSlots);
+      ASSERT_EQ(FdmRemovePlane(store_, &set_, removed), 1);
+      ASSERT_EQ(FdmInsertPlane(store_, &set_, inserted), 1);
+      model.slots.erase(model.slots.begin() + removed);
+      model.slots.insert(model.slots.begin() + inserted, ModelSlot{});
+      int from = maker.Below(kSlots + 1);
+      ASSERT_EQ(FdmCopyPlane(store_, &set_, from, &set_, inserted), 1);
+      auto copied = model.slots[size_t(from)].figures;
+      auto& target = model.slots[size_t(inserted)].figures;
+      target.insert(target.end(), copied.begin(), copied.end());
     } else if (choice < 18 && maker.Below(8) == 0) {
       ASSERT_EQ(FdmClearPage(store_, &set_, page), 1);
       figures.clear();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "TestSupport.h"
@@ -58,6 +61,37 @@ TEST(Modules, BareNameIsFoundBesideTheProgramAndNameCaseIsIgnored) {
   FreeLibrary(again);
   EXPECT_EQ(GetModuleHandleW(u"bwtestmodule.dll"), module);  // still one reference
   FreeLibrary(module);
+}
+
+// A library planted in the working directory (where a document may lie) is
+// never found by a bare name, not even when the configured path names the
+// working directory relatively.
+TEST(Modules, BareNameIsNeverLookedUpInTheWorkingDirectory) {
+  namespace fs = std::filesystem;
+  const fs::path planted = fs::temp_directory_path() / ("bwplanted-" + std::to_string(getpid()));
+  fs::create_directories(planted);
+  fs::copy_file(fs::path(testsupport::BinDir()) / "libbwtestmodule.so", planted / "libbwplanted.so",
+                fs::copy_options::overwrite_existing);
+  const fs::path previous = fs::current_path();
+  fs::current_path(planted);
+  const char* oldPath = std::getenv("BW_LIBRARY_PATH");
+  const std::string kept = oldPath ? oldPath : "";
+  setenv("BW_LIBRARY_PATH", ".::bwplanted", 1);
+
+  SetLastError(0);
+  HMODULE module = LoadLibraryW(u"bwplanted.dll");
+  const DWORD error = GetLastError();
+
+  if (oldPath) {
+    setenv("BW_LIBRARY_PATH", kept.c_str(), 1);
+  } else {
+    unsetenv("BW_LIBRARY_PATH");
+  }
+  fs::current_path(previous);
+  if (module) FreeLibrary(module);
+  fs::remove_all(planted);
+  EXPECT_EQ(module, nullptr);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
 TEST(Modules, MissingModuleFails) {

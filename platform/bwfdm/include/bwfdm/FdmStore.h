@@ -92,10 +92,24 @@ int FdmClearPage(HFDM store, const FDMPAGESET* pageSet, int page);
 // (marks included); the two may lie in different page sets.
 int FdmCopyPage(HFDM store, const FDMPAGESET* source, int sourcePage, const FDMPAGESET* target,
                 int targetPage);
+// Appends copies of the source slot's figures (marks included) to the
+// target slot's; the two may lie in different page sets, or be one slot.
+int FdmCopyPlane(HFDM store, const FDMPAGESET* source, int sourcePage, const FDMPAGESET* target,
+                 int targetPage);
+// Inserts an empty slot before slot page (1 to the slot count + 1),
+// respectively removes slot page (1 to the slot count) with its figures: the
+// slots behind move by one and the page set's slot count grows or shrinks
+// by one.
+int FdmInsertPlane(HFDM store, const FDMPAGESET* pageSet, int page);
+int FdmRemovePlane(HFDM store, const FDMPAGESET* pageSet, int page);
 // Sets (value non-zero) or clears (value 0) the mask bits of a slot's page
 // flags (also called its plane flags or state bits), or of every slot for
 // page -1.
 int FdmSetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page, int value, int mask);
+// The same call under the name the page operations use.
+inline int FdmSetPlaneFlags(HFDM store, const FDMPAGESET* pageSet, int page, int value, int mask) {
+  return FdmSetPageFlags(store, pageSet, page, value, mask);
+}
 // The page flags of a slot, -1 on failure.
 int FdmGetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page);
 

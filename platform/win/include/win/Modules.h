@@ -4,7 +4,8 @@
 // Windows. Module names are Windows file names: "x.dll" (or "x") is the
 // shared library "libx.so"; a name with a folder is converted as win/Paths.h
 // says; a bare name is looked for in the program's own folder, then in the
-// folders of BW_LIBRARY_PATH (colon-separated), then by the dynamic loader.
+// absolute folders of BW_LIBRARY_PATH (colon-separated), and nowhere else:
+// not in the current directory and not through the dynamic loader's search.
 #pragma once
 
 #include "win/WinTypes.h"
