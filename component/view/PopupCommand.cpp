@@ -127,7 +127,7 @@ constexpr int kRevealNumerator = 5;
 constexpr int kRevealDenominator = 2;
 constexpr int kOpenToTheRightOffset = 6;
 constexpr int kMenuOffset = 6;
-constexpr LONG kMenuAlignment = 1;
+constexpr LONG kPaletteMenuAlignment = 1;
 
 constexpr COLORREF kPaletteLightGrey = RGB(0xDD, 0xDD, 0xDD);
 constexpr COLORREF kPaletteDarkGrey = RGB(0x55, 0x55, 0x55);
@@ -522,7 +522,7 @@ void CPopupCommand::OnButtonUp(int x, int y) {
   if (pressed == kMenuButton) {
     POINT at{r.right + kMenuOffset, r.top};
     ClientToScreen(hwnd_, &at);
-    document_->FireShortcutMenuRequired(menuKind_, at.x, at.y, kMenuAlignment);
+    document_->FireShortcutMenuRequired(menuKind_, at.x, at.y, kPaletteMenuAlignment);
     return;
   }
   if (pressed == kCloseButton) {
