@@ -147,7 +147,7 @@ class CDravControlApp : public CWinApp {
   // The shared border of an input command (400-406, 410-416, 420-426 and
   // 227 have one each, every other command the default one), made on first
   // request and kept until shutdown.
-  CBorder* GetBorderFor(int command);
+  CBorder* GetBorderSet(int command);
 
   // Shared drawing resources (null where start-up could not make them).
   HGCI GetGraphicsContext() const { return graphicsContext_; }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "AttributeDocument.h"
 #include "ClipDocument.h"
 #include "CommandMethodContext.h"
 #include "DocumentMacroCommands.h"
@@ -141,7 +142,8 @@ class CDravDoc : public COleUtlDoc,
                  public IEditDocument,
                  public ICuttingDocument,
                  public IClipDocument,
-                 public ITextFrameDocument {
+                 public ITextFrameDocument,
+                 public IAttributeDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -499,6 +501,29 @@ class CDravDoc : public COleUtlDoc,
   // setup; 77: the edit setup); a setup not made yet gives 100.
   uint16_t GetEditModeOf(int type) const;
   uint16_t GetEditMode() const { return GetEditModeOf(inputMode_); }
+
+  // What the attribute objects ask of their document
+  // (DravDocAttributeObjects.cpp). The pending attribute-change word
+  // (PendingAttributeChange bits) collects the attribute puts until the
+  // attribute report takes and clears it.
+  CBorder* GetBorderSet(int editModeNumber) override;
+  CBorder* GetCurrentBorderSet() override { return GetBorder(0); }
+  int GetCurrentEditModeNumber() const override { return GetEditMode(); }
+  int GetCurrentInputMode() const override { return inputMode_; }
+  void AddPendingAttributeChanges(uint32_t flags) override { pendingAttributeChanges_ |= flags; }
+  uint32_t GetPendingAttributeChanges() const { return pendingAttributeChanges_; }
+  uint32_t TakePendingAttributeChanges();
+  void RefreshSelectionAttributes(uint16_t groups) override;
+  void PostAttributeUpdateCode(uint32_t code) override { PostUpdateCode(code); }
+  void CancelAttributeUpdateCode(uint32_t code) override { CancelUpdateCode(code); }
+  void FireAttributeGuidance(long message) override;
+  [[noreturn]] void ThrowInvalidPropertyValue() override;
+  void ReturnDocumentObject(shared::ScriptValue* result) override;
+  void ReturnApplicationObject(shared::ScriptValue* result) override;
+  bool FindAssistLineRecord(const char16_t* name, uint8_t* record, int32_t* index) override;
+  void SetAssistLine(const uint8_t* record, int32_t index) override;
+  void SetPaneScaleGuideColor(CEditPane* pane, int32_t color) override;
+  void SetPaneScaleGuideStyle(CEditPane* pane, int16_t style) override;
 
   // The figure-edit execution mode: 1 makes the figure-edit record (kept
   // when one exists) and prohibits leaving the mode's operation; any other
@@ -1113,6 +1138,7 @@ class CDravDoc : public COleUtlDoc,
   uint16_t lastReportedEditMode_ = 0;
   uint32_t noticeFlags_ = 0;
   uint16_t attributeNotices_ = 0;
+  uint32_t pendingAttributeChanges_ = 0;
   uint16_t loadedState_ = 0;
   POINT lastInputPoint_{kPageOrigin, kPageOrigin};
   POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};

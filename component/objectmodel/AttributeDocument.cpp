@@ -1,0 +1,5 @@
+#include "AttributeDocument.h"
+
+#include "DravDoc.h"
+
+IAttributeDocument& AttributeDocumentOf(CDravDoc* document) { return *document; }
