@@ -1,6 +1,7 @@
 #include "ArrowStyle.h"
 
 #include "AttributeDocument.h"
+#include "AttributeMembers.h"
 #include "shared/DeziClass.h"
 
 namespace {
@@ -24,53 +25,29 @@ constexpr double kOtherHighest = 150.0;
 constexpr double kTenths = 10.0;
 constexpr double kTenth = 0.1;
 
-template <auto Field>
-void GetArrowShort(CArrowStyle& style, ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(style.m_pDocument);
-  result->SetShort(style.*Field);
-}
-
-template <auto Field>
-void PutArrowShort(CArrowStyle& style, ArgFrame* frame, ScriptValue*) {
-  DeziHandlerPrologue(style.m_pDocument);
-  style.*Field = frame->GetShortArg(0);
-}
-
-template <auto Field>
-void GetArrowReal(CArrowStyle& style, ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(style.m_pDocument);
-  result->SetDouble(style.*Field);
-}
-
-template <auto Field>
-void PutArrowReal(CArrowStyle& style, ArgFrame* frame, ScriptValue*) {
-  DeziHandlerPrologue(style.m_pDocument);
-  style.*Field = frame->GetRealArg(0);
-}
-
 using ArrowStyleTables = DeziObjectClass<
     IID_IArrowStyle, DeziProperty<u"Application", Arg(kDeziObject), &CArrowStyle::GetApplication>,
     DeziProperty<u"Parent", Arg(kDeziObject), &CArrowStyle::GetParent>,
     DeziProperty<u"ArrowSide", Arg(kDeziShort).InRange(-1, 4),
-                 &GetArrowShort<&CArrowStyle::m_arrowSide>, &CArrowStyle::SetArrowSide>,
+                 &GetAttributeField<&CArrowStyle::m_arrowSide>, &CArrowStyle::SetArrowSide>,
     DeziProperty<u"HeadLength", Arg(kDeziDouble).InRealRange(0.5, 100.0),
-                 &GetArrowReal<&CArrowStyle::m_headLength>,
-                 &PutArrowReal<&CArrowStyle::m_headLength>>,
+                 &GetAttributeField<&CArrowStyle::m_headLength>,
+                 &PutAttributeField<&CArrowStyle::m_headLength>>,
     DeziProperty<u"HeadSide", Arg(kDeziShort).InRange(1, 3),
-                 &GetArrowShort<&CArrowStyle::m_headSide>,
-                 &PutArrowShort<&CArrowStyle::m_headSide>>,
+                 &GetAttributeField<&CArrowStyle::m_headSide>,
+                 &PutAttributeField<&CArrowStyle::m_headSide>>,
     DeziProperty<u"HeadStyle", Arg(kDeziShort).InRange(1, 5),
-                 &GetArrowShort<&CArrowStyle::m_headStyle>, &CArrowStyle::SetHeadStyle>,
+                 &GetAttributeField<&CArrowStyle::m_headStyle>, &CArrowStyle::SetHeadStyle>,
     DeziProperty<u"HeadAngle1", Arg(kDeziDouble).InRealRange(10.0, 180.0),
-                 &GetArrowReal<&CArrowStyle::m_headAngle1>,
-                 &PutArrowReal<&CArrowStyle::m_headAngle1>>,
+                 &GetAttributeField<&CArrowStyle::m_headAngle1>,
+                 &PutAttributeField<&CArrowStyle::m_headAngle1>>,
     DeziProperty<u"HeadAngle2", Arg(kDeziDouble).InRealRange(1.0, 179.0),
-                 &GetArrowReal<&CArrowStyle::m_headAngle2>, &CArrowStyle::SetHeadAngle2>,
+                 &GetAttributeField<&CArrowStyle::m_headAngle2>, &CArrowStyle::SetHeadAngle2>,
     DeziProperty<u"DotSize", Arg(kDeziDouble).InRealRange(0.1, 10.0), &CArrowStyle::GetDotSize,
                  &CArrowStyle::SetDotSize>,
     DeziProperty<u"ArrowInsWay", Arg(kDeziShort).InRange(1, 3),
-                 &GetArrowShort<&CArrowStyle::m_arrowInsWay>,
-                 &PutArrowShort<&CArrowStyle::m_arrowInsWay>>>;
+                 &GetAttributeField<&CArrowStyle::m_arrowInsWay>,
+                 &PutAttributeField<&CArrowStyle::m_arrowInsWay>>>;
 
 }  // namespace
 

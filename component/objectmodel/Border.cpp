@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AttributeDocument.h"
+#include "AttributeMembers.h"
 #include "DravDoc.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
