@@ -54,6 +54,11 @@ class IAttributeDocument {
   virtual void ReturnDocumentObject(shared::ScriptValue* result) = 0;
   virtual void ReturnApplicationObject(shared::ScriptValue* result) = 0;
 
+  // The label shared by the guide posts of the current selection, whose
+  // settings are read into the attribute measure-line setup; the empty
+  // value without a selection manager or when two labels differ.
+  virtual void GetSignPostChar(shared::ScriptValue* result) = 0;
+
   // Assist lines by name: the record (112 bytes) and its index; false when
   // no assist line has the name. SetAssistLine writes a record back.
   virtual bool FindAssistLineRecord(const char16_t* name, uint8_t* record, int32_t* index) = 0;

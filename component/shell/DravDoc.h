@@ -520,6 +520,7 @@ class CDravDoc : public COleUtlDoc,
   [[noreturn]] void ThrowInvalidPropertyValue() override;
   void ReturnDocumentObject(shared::ScriptValue* result) override;
   void ReturnApplicationObject(shared::ScriptValue* result) override;
+  void GetSignPostChar(shared::ScriptValue* result) override;
   bool FindAssistLineRecord(const char16_t* name, uint8_t* record, int32_t* index) override;
   void SetAssistLine(const uint8_t* record, int32_t index) override;
   void SetPaneScaleGuideColor(CEditPane* pane, int32_t color) override;

@@ -2,13 +2,22 @@
 // edit-mode number, the pending attribute-change word, the selection
 // refresh, the invalid-value error and the write-through of borders owned
 // by an assist line or a pane's scale guide.
+#include <cstring>
+#include <string_view>
+
 #include "Border.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "EditPane.h"
+#include "FigureRecordTests.h"
+#include "MLineSetup.h"
+#include "MacroText.h"
+#include "MeasureLineFigure.h"
+#include "Selection.h"
 #include "SelectionManager.h"
 #include "bwoleutl/OleUtlDoc.h"
 #include "resources/resource.h"
+#include "shared/ScriptString.h"
 
 namespace {
 
@@ -17,6 +26,8 @@ constexpr int kDescriptionUnits = 256;
 // A pane's scale-guide settings: the line style (0-based) and the colour.
 constexpr int kScaleGuideStyle = 0;
 constexpr int kScaleGuideColor = 1;
+// The part of a guide post's label text that GetSignPostChar compares.
+constexpr size_t kSignPostLabelBytes = 26;
 
 }  // namespace
 
@@ -72,4 +83,43 @@ void CDravDoc::SetPaneScaleGuideColor(CEditPane* pane, int32_t color) {
 void CDravDoc::SetPaneScaleGuideStyle(CEditPane* pane, int16_t style) {
   pane->SetScaleGuideBorder(kScaleGuideStyle, style);
   pane->InvalidateAll();
+}
+
+// Reads each selected guide post's settings into the attribute setup; the
+// label text of the first is the answer unless a later one differs.
+void CDravDoc::GetSignPostChar(shared::ScriptValue* result) {
+  if (!selection_) {
+    result->SetEmpty();
+    return;
+  }
+  CSelection* selection = selection_->GetSelection(CSelectionManager::kCurrentSlot);
+  std::u16string label;
+  bool first = true;
+  std::vector<uint8_t> record;
+  if (selection) {
+    for (const auto& item : selection->Items()) {
+      if (!selection->ReadRecord(item->GetNumber(), &record)) break;
+      if (!figures::IsGuidePostFigure(GetStore(), record.data()) ||
+          !CMeasureLineFigure::HasSettingsBlock(record.data())) {
+        continue;
+      }
+      CMeasureLineFigure figure;
+      figure.SetDocument(this);
+      figure.LoadSettings(record.data());
+      figure.CopyToSetup(GetAtrMLineSetup());
+      const auto& text = figure.Data().labelText[0];
+      shared::CScriptString holder;
+      CStringToMacroString(std::string_view(text.data(), strnlen(text.data(), kSignPostLabelBytes)),
+                           holder);
+      const std::u16string postLabel(holder.View());
+      if (first) {
+        label = postLabel;
+        first = false;
+      } else if (postLabel != label) {
+        result->SetEmpty();
+        return;
+      }
+    }
+  }
+  result->InitFromScriptString(shared::CScriptString(label.c_str()));
 }
