@@ -59,6 +59,24 @@ class IAttributeDocument {
   // value without a selection manager or when two labels differ.
   virtual void GetSignPostChar(shared::ScriptValue* result) = 0;
 
+  // The coordinate unit's conversions and refreshes (the settings are the
+  // document's DocumentCoordinateState). Unit codes: -1 internal
+  // coordinates, 0 millimetres, 1 inches, 2 the user unit.
+  virtual int32_t GetUnitScaleX(int unit) const = 0;
+  virtual int32_t GetUnitScaleY(int unit) const = 0;
+  virtual int32_t LengthToInternalX(double length) const = 0;
+  virtual int32_t LengthToInternalY(double length) const = 0;
+  virtual double ConvertUnit_PointX(double value, int source, int target) const = 0;
+  virtual double ConvertUnit_PointY(double value, int source, int target) const = 0;
+  virtual double ConvertUnit_LengthX(double value, int source, int target) const = 0;
+  virtual double ConvertUnit_LengthY(double value, int source, int target) const = 0;
+  // The digits a user unit of scale millimetres shows; false outside
+  // 0.025..100.
+  virtual bool CalcScaleDigits(double scale, int* digits, int* places) const = 0;
+  virtual void UpdateUnitDigits() = 0;
+  virtual void RedrawAllPanes() = 0;
+  virtual void RefreshCoordinateWindowTitle() = 0;
+
   // Assist lines by name: the record (112 bytes) and its index; false when
   // no assist line has the name. SetAssistLine writes a record back.
   virtual bool FindAssistLineRecord(const char16_t* name, uint8_t* record, int32_t* index) = 0;

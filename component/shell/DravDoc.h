@@ -412,8 +412,8 @@ class CDravDoc : public COleUtlDoc,
   const DocumentCoordinateState& Coordinates() const { return coordinates_; }
   // Internal units per user unit (unit -1: the document's); negative when
   // the axis is reversed.
-  int32_t GetUnitScaleX(int unit = -1) const;
-  int32_t GetUnitScaleY(int unit = -1) const;
+  int32_t GetUnitScaleX(int unit = -1) const override;
+  int32_t GetUnitScaleY(int unit = -1) const override;
   double ToUserXReal(int32_t x) const override;
   double ToUserYReal(int32_t y) const override;
   double FromUserXReal(double value) const;
@@ -425,7 +425,7 @@ class CDravDoc : public COleUtlDoc,
   double LengthFromUser(double length) const override;
   bool IsXAxisReversed() const override { return coordinates_.xReversed; }
   bool IsYAxisReversed() const override { return coordinates_.yReversed; }
-  void UpdateUnitDigits();
+  void UpdateUnitDigits() override;
   // The custom unit's exponent, the power of ten shown with it, which the
   // unit's sub-mode word holds.
   int16_t GetUnitExponent() const { return static_cast<int16_t>(coordinates_.unitSubMode); }
@@ -525,6 +525,8 @@ class CDravDoc : public COleUtlDoc,
   void SetAssistLine(const uint8_t* record, int32_t index) override;
   void SetPaneScaleGuideColor(CEditPane* pane, int32_t color) override;
   void SetPaneScaleGuideStyle(CEditPane* pane, int16_t style) override;
+  bool CalcScaleDigits(double scale, int* digits, int* places) const override;
+  void RefreshCoordinateWindowTitle() override;
 
   // The figure-edit execution mode: 1 makes the figure-edit record (kept
   // when one exists) and prohibits leaving the mode's operation; any other
@@ -897,7 +899,7 @@ class CDravDoc : public COleUtlDoc,
   // accelerator table. "Drawing switched off program-wide" is the
   // application's auto-redraw switch at 0.
   // Every pane: InvalidateAll.
-  void RedrawAllPanes();
+  void RedrawAllPanes() override;
   // Panes whose current page is page: InvalidateAll.
   void RedrawPanesOfPage(int page);
   // Every pane with a window: the rectangle invalidated (see
@@ -1029,13 +1031,14 @@ class CDravDoc : public COleUtlDoc,
   // User units (DocumentUnits.cpp); unit kInternalUnit means internal
   // coordinates.
   static constexpr int kInternalUnit = -1;
-  double ConvertUnit_PointX(double value, int source, int target) const;
-  double ConvertUnit_PointY(double value, int source, int target) const;
-  double ConvertUnit_LengthX(double value, int source, int target) const;
-  double ConvertUnit_LengthY(double value, int source, int target) const;
+  double ConvertUnit_PointX(double value, int source, int target) const override;
+  double ConvertUnit_PointY(double value, int source, int target) const override;
+  double ConvertUnit_LengthX(double value, int source, int target) const override;
+  double ConvertUnit_LengthY(double value, int source, int target) const override;
   // Lengths in the user unit as internal lengths (|scale|), and offsets
   // whose sign follows a reversed axis (signed scale), rounded.
-  int32_t LengthToInternalX(double length) const;
+  int32_t LengthToInternalX(double length) const override;
+  int32_t LengthToInternalY(double length) const override;
   int32_t OffsetToInternalX(double offset) const;
   int32_t OffsetToInternalY(double offset) const;
   // A polar record becomes Cartesian; a relative one is an offset from the

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Border.h"
+#include "DocumentUnits.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "EditPane.h"
@@ -123,3 +124,9 @@ void CDravDoc::GetSignPostChar(shared::ScriptValue* result) {
   }
   result->InitFromScriptString(shared::CScriptString(label.c_str()));
 }
+
+bool CDravDoc::CalcScaleDigits(double scale, int* digits, int* places) const {
+  return CalcScaleFigure(scale, digits, places);
+}
+
+void CDravDoc::RefreshCoordinateWindowTitle() { GetApp()->RefreshCoordinateWindowTitle(this); }
