@@ -26,10 +26,12 @@ constexpr double kTenths = 10.0;
 constexpr double kTenth = 0.1;
 
 using ArrowStyleTables = DeziObjectClass<
-    IID_IArrowStyle, DeziProperty<u"Application", Arg(kDeziObject), &CArrowStyle::GetApplication>,
-    DeziProperty<u"Parent", Arg(kDeziObject), &CArrowStyle::GetParent>,
+    IID_IArrowStyle,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CArrowStyle>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CArrowStyle>>,
     DeziProperty<u"ArrowSide", Arg(kDeziShort).InRange(-1, 4),
-                 &GetAttributeField<&CArrowStyle::m_arrowSide>, &CArrowStyle::SetArrowSide>,
+                 &GetAttributeField<&CArrowStyle::m_arrowSide>,
+                 &PutAttributeOnChange<&CArrowStyle::m_arrowSide, kPendingArrowSide>>,
     DeziProperty<u"HeadLength", Arg(kDeziDouble).InRealRange(0.5, 100.0),
                  &GetAttributeField<&CArrowStyle::m_headLength>,
                  &PutAttributeField<&CArrowStyle::m_headLength>>,
@@ -58,24 +60,6 @@ END_INTERFACE_MAP()
 
 CArrowStyle::CArrowStyle() : m_xScript(this, &ArrowStyleTables::descriptor) {}
 CArrowStyle::~CArrowStyle() = default;
-
-void CArrowStyle::GetApplication(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
-  AttributeDocumentOf(m_pDocument).ReturnApplicationObject(result);
-}
-
-void CArrowStyle::GetParent(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
-  AttributeDocumentOf(m_pDocument).ReturnDocumentObject(result);
-}
-
-void CArrowStyle::SetArrowSide(ArgFrame* frame, ScriptValue*) {
-  DeziHandlerPrologue(m_pDocument);
-  const int16_t side = frame->GetShortArg(0);
-  if (side == m_arrowSide) return;
-  m_arrowSide = side;
-  AttributeDocumentOf(m_pDocument).AddPendingAttributeChanges(kPendingArrowSide);
-}
 
 void CArrowStyle::SetHeadStyle(ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(m_pDocument);

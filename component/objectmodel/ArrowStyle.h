@@ -37,9 +37,6 @@ class CArrowStyle : public CCmdTarget {
   int16_t m_headSide = 1;
   int16_t m_arrowInsWay = 1;
 
-  void GetApplication(shared::ArgFrame* frame, shared::ScriptValue* result);
-  void GetParent(shared::ArgFrame* frame, shared::ScriptValue* result);
-  void SetArrowSide(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetHeadStyle(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetHeadAngle2(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetDotSize(shared::ArgFrame* frame, shared::ScriptValue* result);

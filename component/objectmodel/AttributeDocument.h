@@ -12,6 +12,7 @@
 
 class CBorder;
 class CDravDoc;
+struct DocumentCoordinateState;
 class CEditPane;
 
 // The pending attribute-change bits that the attribute objects' puts set on
@@ -62,6 +63,7 @@ class IAttributeDocument {
   // The coordinate unit's conversions and refreshes (the settings are the
   // document's DocumentCoordinateState). Unit codes: -1 internal
   // coordinates, 0 millimetres, 1 inches, 2 the user unit.
+  virtual DocumentCoordinateState& CoordinateSettings() = 0;
   virtual int32_t GetUnitScaleX(int unit) const = 0;
   virtual int32_t GetUnitScaleY(int unit) const = 0;
   virtual int32_t LengthToInternalX(double length) const = 0;

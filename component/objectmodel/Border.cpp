@@ -44,18 +44,17 @@ bool SameUserLineStyle(const CBorder& a, const CBorder& b) {
                     std::begin(b.m_userLineStyle));
 }
 
-using BorderTables =
-    DeziObjectClass<IID_IBorder,
-                    DeziProperty<u"Application", Arg(kDeziObject), &CBorder::GetApplication>,
-                    DeziProperty<u"Parent", Arg(kDeziObject), &CBorder::GetParent>,
-                    DeziProperty<u"Color", Arg(kDeziLong).InRange(-1, 0xFFFFFF), &CBorder::GetColor,
-                                 &CBorder::SetColor>,
-                    DeziProperty<u"LineStyle", Arg(kDeziShort).InRange(-1, 5),
-                                 &CBorder::GetLineStyle, &CBorder::SetLineStyle>,
-                    DeziProperty<u"weight", Arg(kDeziDouble).InRealRange(-1.0, 100.0),
-                                 &CBorder::GetWeight, &CBorder::SetWeight>,
-                    DeziProperty<u"UserLineStyle", Arg(kDeziObject), &CBorder::GetUserLineStyle,
-                                 &DeziEmptyForwarder>>;
+using BorderTables = DeziObjectClass<
+    IID_IBorder, DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CBorder>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &CBorder::GetParent>,
+    DeziProperty<u"Color", Arg(kDeziLong).InRange(-1, 0xFFFFFF), &CBorder::GetColor,
+                 &CBorder::SetColor>,
+    DeziProperty<u"LineStyle", Arg(kDeziShort).InRange(-1, 5), &CBorder::GetLineStyle,
+                 &CBorder::SetLineStyle>,
+    DeziProperty<u"weight", Arg(kDeziDouble).InRealRange(-1.0, 100.0), &CBorder::GetWeight,
+                 &CBorder::SetWeight>,
+    DeziProperty<u"UserLineStyle", Arg(kDeziObject), &CBorder::GetUserLineStyle,
+                 &DeziEmptyForwarder>>;
 
 }  // namespace
 
@@ -77,11 +76,6 @@ CBorder& CBorder::Target() {
     return *AttributeDocumentOf(m_pDocument).GetCurrentBorderSet();
   }
   return *this;
-}
-
-void CBorder::GetApplication(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
-  AttributeDocumentOf(m_pDocument).ReturnApplicationObject(result);
 }
 
 // The owner objects of an assist line, a range and an edit window are not

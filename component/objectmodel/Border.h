@@ -92,7 +92,6 @@ class CBorder : public CCmdTarget {
   // style.
   bool HasDefaultUserLineStyle() const;
 
-  void GetApplication(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetParent(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetColor(shared::ArgFrame* frame, shared::ScriptValue* result);

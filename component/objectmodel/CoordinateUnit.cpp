@@ -66,7 +66,9 @@ using CoordinateUnitTables = DeziObjectClass<
     DeziMethod<u"ConvertUnit_PointY2", kDeziDouble, &CCoordinateUnit::ConvertUnitToSize<false>,
                Arg(kDeziDouble), Arg(kDeziShort), Arg(kDeziDouble)>>;
 
-DocumentCoordinateState& CoordinatesOf(CDravDoc* document) { return document->Coordinates(); }
+DocumentCoordinateState& CoordinatesOf(CDravDoc* document) {
+  return AttributeDocumentOf(document).CoordinateSettings();
+}
 
 bool InUserUnit(CDravDoc* document) {
   return CoordinatesOf(document).unit == DocumentUserUnit::kCustom;

@@ -1,6 +1,7 @@
 #include "DotAppearance.h"
 
 #include "AttributeDocument.h"
+#include "AttributeMembers.h"
 #include "shared/DeziClass.h"
 
 namespace {
@@ -10,16 +11,17 @@ using namespace shared;
 // 0 lies in the run time's ranges of both values but names no style or size.
 constexpr int16_t kNoDotValue = 0;
 
-using DotAppearanceTables =
-    DeziObjectClass<IID_IDotAppearance,
-                    DeziProperty<u"Application", Arg(kDeziObject), &CDotAppearance::GetApplication>,
-                    DeziProperty<u"Parent", Arg(kDeziObject), &CDotAppearance::GetParent>,
-                    DeziProperty<u"Color", Arg(kDeziLong).InRange(-1, 0xFFFFFF),
-                                 &CDotAppearance::GetColor, &CDotAppearance::SetColor>,
-                    DeziProperty<u"DotStyle", Arg(kDeziShort).InRange(-1, 9),
-                                 &CDotAppearance::GetDotStyle, &CDotAppearance::SetDotStyle>,
-                    DeziProperty<u"weight", Arg(kDeziShort).InRange(-1, 4),
-                                 &CDotAppearance::GetWeight, &CDotAppearance::SetWeight>>;
+using DotAppearanceTables = DeziObjectClass<
+    IID_IDotAppearance,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CDotAppearance>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CDotAppearance>>,
+    DeziProperty<u"Color", Arg(kDeziLong).InRange(-1, 0xFFFFFF),
+                 &GetAttributeField<&CDotAppearance::m_color>,
+                 &PutAttributeOnChange<&CDotAppearance::m_color, kPendingDotColor>>,
+    DeziProperty<u"DotStyle", Arg(kDeziShort).InRange(-1, 9), &CDotAppearance::GetDotStyle,
+                 &CDotAppearance::SetDotStyle>,
+    DeziProperty<u"weight", Arg(kDeziShort).InRange(-1, 4), &CDotAppearance::GetWeight,
+                 &CDotAppearance::SetWeight>>;
 
 }  // namespace
 
@@ -30,29 +32,6 @@ END_INTERFACE_MAP()
 
 CDotAppearance::CDotAppearance() : m_xScript(this, &DotAppearanceTables::descriptor) {}
 CDotAppearance::~CDotAppearance() = default;
-
-void CDotAppearance::GetApplication(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
-  AttributeDocumentOf(m_pDocument).ReturnApplicationObject(result);
-}
-
-void CDotAppearance::GetParent(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
-  AttributeDocumentOf(m_pDocument).ReturnDocumentObject(result);
-}
-
-void CDotAppearance::GetColor(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
-  result->SetLong(static_cast<int32_t>(m_color));
-}
-
-void CDotAppearance::SetColor(ArgFrame* frame, ScriptValue*) {
-  DeziHandlerPrologue(m_pDocument);
-  const uint32_t color = static_cast<uint32_t>(frame->GetLongArg(0));
-  if (color == m_color) return;
-  m_color = color;
-  AttributeDocumentOf(m_pDocument).AddPendingAttributeChanges(kPendingDotColor);
-}
 
 void CDotAppearance::GetDotStyle(ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(m_pDocument);

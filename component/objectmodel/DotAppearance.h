@@ -50,10 +50,6 @@ class CDotAppearance : public CCmdTarget {
   // left set.
   bool MergeWith(const CDotAppearance& other);
 
-  void GetApplication(shared::ArgFrame* frame, shared::ScriptValue* result);
-  void GetParent(shared::ArgFrame* frame, shared::ScriptValue* result);
-  void GetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
-  void SetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetDotStyle(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetDotStyle(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetWeight(shared::ArgFrame* frame, shared::ScriptValue* result);

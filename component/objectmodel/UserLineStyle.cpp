@@ -3,6 +3,7 @@
 #include <span>
 
 #include "AttributeDocument.h"
+#include "AttributeMembers.h"
 #include "Border.h"
 #include "PatternText.h"
 #include "shared/ByteOrder.h"
@@ -20,14 +21,14 @@ std::span<uint8_t, 4> PatternBytesOf(CBorder& border) {
   return std::span<uint8_t, 4>(border.m_userLineStyle + kUserLinePatternAt, 4);
 }
 
-using UserLineStyleTables =
-    DeziObjectClass<IID_IUserLineStyle,
-                    DeziProperty<u"Application", Arg(kDeziObject), &CUserLineStyle::GetApplication>,
-                    DeziProperty<u"Parent", Arg(kDeziObject), &CUserLineStyle::GetParent>,
-                    DeziProperty<u"Length", Arg(kDeziShort).InRange(1, 32),
-                                 &CUserLineStyle::GetLength, &CUserLineStyle::SetLength>,
-                    DeziProperty<u"Pattern", Arg(kDeziString), &CUserLineStyle::GetPattern,
-                                 &CUserLineStyle::SetPattern>>;
+using UserLineStyleTables = DeziObjectClass<
+    IID_IUserLineStyle,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CUserLineStyle>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CUserLineStyle>>,
+    DeziProperty<u"Length", Arg(kDeziShort).InRange(1, 32), &CUserLineStyle::GetLength,
+                 &CUserLineStyle::SetLength>,
+    DeziProperty<u"Pattern", Arg(kDeziString), &CUserLineStyle::GetPattern,
+                 &CUserLineStyle::SetPattern>>;
 
 }  // namespace
 
@@ -38,16 +39,6 @@ END_INTERFACE_MAP()
 
 CUserLineStyle::CUserLineStyle() : m_xScript(this, &UserLineStyleTables::descriptor) {}
 CUserLineStyle::~CUserLineStyle() = default;
-
-void CUserLineStyle::GetApplication(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
-  AttributeDocumentOf(m_pDocument).ReturnApplicationObject(result);
-}
-
-void CUserLineStyle::GetParent(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
-  AttributeDocumentOf(m_pDocument).ReturnDocumentObject(result);
-}
 
 void CUserLineStyle::GetLength(ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(m_pDocument);

@@ -31,8 +31,6 @@ class CUserLineStyle : public CCmdTarget {
   CDravDoc* m_pDocument = nullptr;
   CBorder* m_pOwner = nullptr;
 
-  void GetApplication(shared::ArgFrame* frame, shared::ScriptValue* result);
-  void GetParent(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetLength(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetLength(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetPattern(shared::ArgFrame* frame, shared::ScriptValue* result);

@@ -525,6 +525,7 @@ class CDravDoc : public COleUtlDoc,
   void SetAssistLine(const uint8_t* record, int32_t index) override;
   void SetPaneScaleGuideColor(CEditPane* pane, int32_t color) override;
   void SetPaneScaleGuideStyle(CEditPane* pane, int16_t style) override;
+  DocumentCoordinateState& CoordinateSettings() override { return coordinates_; }
   bool CalcScaleDigits(double scale, int* digits, int* places) const override;
   void RefreshCoordinateWindowTitle() override;
 
