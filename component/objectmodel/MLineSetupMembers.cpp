@@ -21,9 +21,7 @@ namespace mlinesetup_members {
 using namespace shared;
 
 constexpr double kUnitsPerMillimetre = 40.0;
-constexpr double kMillimetresPerUnit = 0.025;
 constexpr double kTenthsPerUnit = 10.0;
-constexpr double kUnitsPerTenth = 0.1;
 
 // The measure-line type codes of the member numbers 1-17; code 16 is the
 // guide post.
@@ -45,28 +43,18 @@ constexpr size_t kAutoValueTextLimit = 24;
 
 using MLine = CMLineSetup;
 
-template <auto Field>
-void GetMillimetres(MLine& s, ArgFrame*, ScriptValue* result) {
+// A length or size stored as a whole number of units: the member value
+// times PerUnit, truncated toward zero.
+template <auto Field, double PerUnit>
+void GetScaled(MLine& s, ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(s.m_pDocument);
-  result->SetDouble(s.*Field * kMillimetresPerUnit);
+  result->SetDouble(s.*Field * (1.0 / PerUnit));
 }
 
-template <auto Field>
-void PutMillimetres(MLine& s, ArgFrame* frame, ScriptValue*) {
+template <auto Field, double PerUnit>
+void PutScaled(MLine& s, ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(s.m_pDocument);
-  s.*Field = static_cast<int32_t>(frame->GetRealArg(0) * kUnitsPerMillimetre);
-}
-
-template <auto Field>
-void GetTenths(MLine& s, ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(s.m_pDocument);
-  result->SetDouble(s.*Field * kUnitsPerTenth);
-}
-
-template <auto Field>
-void PutTenths(MLine& s, ArgFrame* frame, ScriptValue*) {
-  DeziHandlerPrologue(s.m_pDocument);
-  s.*Field = static_cast<int32_t>(frame->GetRealArg(0) * kTenthsPerUnit);
+  s.*Field = static_cast<int32_t>(frame->GetRealArg(0) * PerUnit);
 }
 
 // Whole degrees, and the one-byte Valid, as doubles.
@@ -221,9 +209,11 @@ constexpr DeziParam kText = Arg(kDeziString);
 constexpr DeziParam kObject = Arg(kDeziObject);
 
 template <DeziName Name, DeziParam P, auto Field>
-using Millimetres = DeziProperty<Name, P, &GetMillimetres<Field>, &PutMillimetres<Field>>;
+using Millimetres = DeziProperty<Name, P, &GetScaled<Field, kUnitsPerMillimetre>,
+                                 &PutScaled<Field, kUnitsPerMillimetre>>;
 template <DeziName Name, DeziParam P, auto Field>
-using Tenths = DeziProperty<Name, P, &GetTenths<Field>, &PutTenths<Field>>;
+using Tenths =
+    DeziProperty<Name, P, &GetScaled<Field, kTenthsPerUnit>, &PutScaled<Field, kTenthsPerUnit>>;
 template <DeziName Name, DeziParam P, auto Field>
 using Choice = DeziProperty<Name, P, &GetByte<Field, 1>, &PutByte<Field, 1>>;
 template <DeziName Name, DeziParam P, auto Field>
