@@ -437,7 +437,7 @@ bool CCompositeFigure::GetBorder(CBorder* border, int* present) {
     if (present) *present = 1;
     if (!counted) border->CopyFrom(child);
     counted = true;
-    if (!border->Merge(child) || firstOnly) break;
+    if (!border->MergeWith(child) || firstOnly) break;
   }
   return true;
 }

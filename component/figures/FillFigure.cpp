@@ -846,7 +846,7 @@ bool CFillFigure::GetBorder(CBorder* border, int* present) {
     if (first) {
       border->CopyFrom(read);
       first = false;
-    } else if (!border->Merge(read)) {
+    } else if (!border->MergeWith(read)) {
       break;
     }
   }

@@ -183,6 +183,11 @@ class CMeasureLineFigure : public CCompositeFigure {
   // Settings block.
   void StoreSettings();
   void LoadSettings(const uint8_t* record);
+  // The label text of a segment (a guide post's is the text the user gives
+  // it), cut to its buffer.
+  void SetLabelText(int segment, const char* text);
+  // Whether a composite record carries a measure-line settings block.
+  static bool HasSettingsBlock(const uint8_t* record);
   bool ReadSettingsBlock(const uint8_t* block, uint32_t blockBytes);
   int MergeAttachedBlocks(const uint8_t* before);
 
@@ -240,7 +245,6 @@ class CMeasureLineFigure : public CCompositeFigure {
   void PlaceDistance(int phase, int flags, FDMPOINT p);
   void SnapToAngleStep(FDMPOINT reference, FDMPOINT* point);
   int32_t LabelSideOffset();
-  void SetLabelText(int segment, const char* text);
 
   figures::MeasureLineData data_;
   std::unique_ptr<CMeasureLabelBuilder> textStyle_;

@@ -344,6 +344,13 @@ void CMeasureLineFigure::StoreSettings() {
   }
 }
 
+bool CMeasureLineFigure::HasSettingsBlock(const uint8_t* record) {
+  for (const AttachedBlock& block : ChainBlocks(record)) {
+    if (block.type == kSettingsBlockType) return true;
+  }
+  return false;
+}
+
 void CMeasureLineFigure::LoadSettings(const uint8_t* record) {
   for (const AttachedBlock& block : ChainBlocks(record)) {
     if (block.type != kSettingsBlockType) continue;

@@ -341,7 +341,7 @@ bool CSpecialFigure::AppendNewChild(uint8_t* record, bool simpleDragCounts) {
       // no pattern block for it.
       CBorder border;
       border.CopyFrom(*current);
-      if (border.m_lineStyle == 0 && border.IsSolidUserStyle()) border.m_lineStyle = 1;
+      if (border.m_lineStyle == 0 && border.HasDefaultUserLineStyle()) border.m_lineStyle = 1;
       ApplyBorderToRecord(record, &border);
     }
   }

@@ -188,7 +188,7 @@ void CSelectionSummary::MergeBorders() {
         first = false;
         return true;
       }
-      return change->Merge(work);
+      return change->MergeWith(work);
     });
   }
   if (change->m_color != old.m_color) changeFlags_ |= kLineColourChanged;

@@ -1,14 +1,18 @@
-// CArrowStyle: the macro object of a line's arrowheads (which ends, head
-// style, length and angles, dot size). The application keeps two: the input
-// arrow style and the change arrow style.
+// CArrowStyle: the macro object of a line's arrowheads: which ends carry a
+// head (-1 not set, 0-4), the head's style (1-5), length, two angles in
+// degrees, the size of a dot end (stored in tenths), the side (1-3) and the
+// way the head is inserted (1-3). The application keeps the current arrow
+// style and its change twin and lends them to the document that asks.
 //
-// This holds the values the core's settings records exchange, with their
-// defaults; the object's members come with the object model.
+// Only a changed arrow side is recorded in the document's pending
+// attribute-change word; the second head angle is checked against the
+// head style and the first angle.
 #pragma once
 
 #include <cstdint>
 
 #include "com/Guid.h"
+#include "shared/Binding.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
@@ -24,7 +28,6 @@ class CArrowStyle : public CCmdTarget {
   ~CArrowStyle() override;
 
   CDravDoc* m_pDocument = nullptr;
-
   int16_t m_arrowSide = 1;
   int16_t m_headStyle = 1;
   double m_headLength = 3.0;
@@ -34,9 +37,11 @@ class CArrowStyle : public CCmdTarget {
   int16_t m_headSide = 1;
   int16_t m_arrowInsWay = 1;
 
- public:
-  // The object by name. Least form: its members come with the object's
-  // own by-name work; until then it answers none.
+  void SetHeadStyle(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetHeadAngle2(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetDotSize(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetDotSize(shared::ArgFrame* frame, shared::ScriptValue* result);
+
   shared::DeziInterfacePart m_xScript;
 
  protected:

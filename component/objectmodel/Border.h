@@ -1,23 +1,32 @@
 // CBorder: the macro object of a line's appearance (colour, line style,
-// weight in millimetres). The application keeps one border per group of
-// input commands and lends it to the document that asks; figure classes
-// read and fill borders of their own.
+// weight in millimetres). The application keeps five line-attribute sets
+// (one per group of input modes) and the change, search and replace
+// borders, and lends them to the document that asks; an assist line, a
+// range and a pane's scale guide make borders of their own; figure classes
+// read and fill plain borders as attribute records.
 //
-// A new border draws a solid black line of weight 0 (the thinnest line the
-// device draws): colour 0, line style 1, weight 0.0. -1 in any value means
-// "unchanged" or "mixed" when a border describes several figures.
+// A new border draws a solid black line of 0.2 mm: colour 0, line style 1,
+// weight 0.2. -1 in any value means not set: mixed between selected
+// figures, matching anything in a search, or left unchanged when applied.
+//
+// The document's Border (set 1) shows and changes the set of the input mode
+// that is current; sets 3, 4 and 5 keep their line style; sets 1 and 5
+// share their colour and sets 2-5 their weight. Every changed value is
+// recorded in the document's pending attribute-change word.
 #pragma once
 
 #include <cstdint>
 
+#include "HeldObject.h"
+#include "UserLineStyle.h"
+#include "com/Guid.h"
 #include "shared/Binding.h"
 #include "shared/InterfacePart.h"
-#include "zidu/CmdTarget.h"
 
 class CDravDoc;
+class CEditPane;
 
-// The identifier the border's name tables are announced under (our own).
-inline constexpr IID IID_IBorder = com::MakeGuid("8B6C2E40-5A31-4D7E-9C1F-2B0D3E4F5A60");
+inline constexpr IID IID_IBorder = com::MakeGuid("BD2B35C0-9C55-11D1-AFE5-0060976E8297");
 
 class CBorder : public CCmdTarget {
   DECLARE_DYNCREATE(CBorder)
@@ -25,49 +34,91 @@ class CBorder : public CCmdTarget {
  public:
   static constexpr uint32_t kDefaultColor = 0;
   static constexpr int16_t kDefaultLineStyle = 1;
-  static constexpr double kDefaultWeight = 0.0;
-  // The values that mark a border value as mixed between figures.
+  static constexpr double kDefaultWeight = 0.2;
+  // The values that mark a border value as not set.
   static constexpr uint32_t kMixedColor = 0xFFFFFFFF;
   static constexpr int16_t kMixedLineStyle = -1;
   static constexpr double kMixedWeight = -1.0;
+  // The line style drawn with the border's own user line style.
+  static constexpr int16_t kUserLineStyle = 0;
+
+  // Who owns the border; the owner's settings are written through.
+  enum OwnerKind : int16_t {
+    kNoOwner = 0,
+    kAssistLineOwner = 2,
+    kRangeOwner = 11,
+    kScaleGuideOwner = 40,
+  };
 
   CBorder();
   ~CBorder() override;
 
   CDravDoc* m_pDocument = nullptr;
-  // The group of input commands the application keeps this border for
-  // (1 to 5); 0 for a border of the document's own.
-  int16_t m_kind = 0;
   uint32_t m_color = kDefaultColor;
   int16_t m_lineStyle = kDefaultLineStyle;
   double m_weight = kDefaultWeight;
-  // The 6-byte user line pattern that line style 0 draws with.
-  uint8_t m_userLineStyle[6] = {};
+  int16_t m_ownerKind = kNoOwner;
+  // Owner kind 2: the assist-line object's copy of its 112-byte record,
+  // which begins with the line's name.
+  uint8_t* m_pAssistLine = nullptr;
+  // Owner kind 40: the pane whose scale guide the border shows.
+  CEditPane* m_pPane = nullptr;
+  // Owner kind 0: 1-5 for the program-wide line-attribute sets, 0 for any
+  // other border; owner kind 2: 1 the X border, 0 the Y border.
+  int16_t m_setNumber = 0;
+  // The user line style as figure records carry it: {u16 length (LE), 4
+  // pattern bytes}.
+  uint8_t m_userLineStyle[CUserLineStyle::kStyleBytes] = {};
 
-  // Takes colour, line style, weight and user pattern of other.
+  // The macro object of the user line style; null for plain borders and
+  // those of an assist line, a range or a scale guide.
+  CUserLineStyle* GetUserLineStyleObject() const { return userLineStyle_.get(); }
+  // Binds the border and its user line style.
+  void SetDocument(CDravDoc* document);
+
+  // Takes colour, line style, weight and user line style of other.
   void CopyFrom(const CBorder& other);
-  // Marks each value that differs from other's as mixed (two user line
+  // Takes each value of other that is set (a line style with its user line
+  // style).
+  void AssignSetValues(const CBorder& other);
+  // Marks each value that differs from other's as not set (two user line
   // styles differ when their patterns do); false when nothing is left in
   // common.
-  bool Merge(const CBorder& other);
-  // Whether the user line pattern is the solid one (value 1, then four zero
-  // bytes): a user style that draws like plain style 1.
-  bool IsSolidUserStyle() const;
+  bool MergeWith(const CBorder& other);
+  bool Equals(const CBorder& other) const;
+  // Each set criterion must equal (line style 0 with its user line style).
+  bool Matches(const CBorder& criteria) const;
+  // Length 1 with all bits clear: figure records then carry no user line
+  // style.
+  bool HasDefaultUserLineStyle() const;
 
+  void GetParent(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetLineStyle(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetLineStyle(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetWeight(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetWeight(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetUserLineStyle(shared::ArgFrame* frame, shared::ScriptValue* result);
 
   shared::DeziInterfacePart m_xScript;
 
  protected:
   DECLARE_INTERFACE_MAP()
+
+ private:
+  friend CBorder* CreateBorderObject(CDravDoc* document);
+  // The border the getters read and the puts change: the set of the current
+  // input mode for the document's Border, else this one.
+  CBorder& Target();
+  void PutOwnedColor(uint32_t color);
+  void PutOwnedLineStyle(int16_t style);
+  bool UpdateAssistLine(uint32_t at, int32_t value, int bytes);
+
+  HeldObject<CUserLineStyle> userLineStyle_;
 };
 
-// A new border with its defaults, bound to document, holding the caller's
-// reference; std::bad_alloc (the framework's memory exception) when it
-// cannot be made.
+// A new border with its user line style (each pointing to the other),
+// bound to document, holding the caller's reference; std::bad_alloc (the
+// framework's memory exception) when it cannot be made.
 CBorder* CreateBorderObject(CDravDoc* document);

@@ -1,6 +1,9 @@
 #include "Gradation.h"
 
+#include "AttributeMembers.h"
+#include "Interior.h"
 #include "shared/Binding.h"
+#include "shared/DeziClass.h"
 
 namespace {
 
@@ -17,11 +20,55 @@ void GradationTakeSetColour(uint32_t& value, uint32_t set) {
 
 IMPLEMENT_DYNCREATE(CGradation, CCmdTarget)
 
-CGradation::CGradation() : transitionColors_(shared::CreateBoundObject<CTransitionColors>()) {
+namespace {
+
+using namespace shared;
+
+using GradationTables = DeziObjectClass<
+    IID_IGradation,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CGradation>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeOwner<&CGradation::m_pOwner>>,
+    DeziProperty<u"BorderColor", Arg(kDeziLong).InRange(-1, 0xFFFFFF),
+                 &GetAttributeField<&CGradation::m_borderColor>,
+                 &PutAttributeOnChange<&CGradation::m_borderColor, kPendingFill>>,
+    DeziProperty<u"CenterColor", Arg(kDeziLong).InRange(-1, 0xFFFFFF),
+                 &GetAttributeField<&CGradation::m_centerColor>,
+                 &PutAttributeOnChange<&CGradation::m_centerColor, kPendingFill>>,
+    DeziProperty<u"CenterX", Arg(kDeziShort).InRange(-1, 100),
+                 &GetAttributeField<&CGradation::m_centerX>,
+                 &PutAttributeOnChange<&CGradation::m_centerX, kPendingFill>>,
+    DeziProperty<u"CenterY", Arg(kDeziShort).InRange(-1, 100),
+                 &GetAttributeField<&CGradation::m_centerY>,
+                 &PutAttributeOnChange<&CGradation::m_centerY, kPendingFill>>,
+    DeziProperty<u"GradationType", Arg(kDeziShort).InRange(-1, 5),
+                 &GetAttributeField<&CGradation::m_gradationType>,
+                 &PutAttributeOnChange<&CGradation::m_gradationType, kPendingFill>>,
+    DeziProperty<u"SlantAngle", Arg(kDeziShort).InRange(-1, 359),
+                 &GetAttributeField<&CGradation::m_slantAngle>,
+                 &PutAttributeOnChange<&CGradation::m_slantAngle, kPendingFill>>,
+    DeziProperty<u"TransitionColors", Arg(kDeziObject), &CGradation::GetTransitionColors, nullptr,
+                 OptionalArg(kDeziAny)>>;
+
+}  // namespace
+
+BEGIN_INTERFACE_MAP(CGradation, CCmdTarget)
+INTERFACE_PART(CGradation, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CGradation::CGradation()
+    : m_xScript(this, &GradationTables::descriptor),
+      transitionColors_(CreateBoundObject<CTransitionColors>()) {
   transitionColors_->m_pGradation = this;
 }
 
-CGradation::~CGradation() = default;
+// A macro may still hold the collection: it shows no list once the
+// gradation is gone.
+CGradation::~CGradation() { transitionColors_->m_pGradation = nullptr; }
+
+void CGradation::GetTransitionColors(ArgFrame* frame, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  ReturnCollectionOrItem(transitionColors_.get(), frame, result);
+}
 
 void CGradation::SetDocument(CDravDoc* document) {
   m_pDocument = document;

@@ -13,9 +13,14 @@
 
 #include "HeldObject.h"
 #include "TransitionColors.h"
+#include "com/Guid.h"
+#include "shared/Binding.h"
+#include "shared/InterfacePart.h"
 
 class CDravDoc;
 class CInterior;
+
+inline constexpr IID IID_IGradation = com::MakeGuid("02C32E50-9C57-11D1-AFE5-0060976E8297");
 
 class CGradation : public CCmdTarget {
   DECLARE_DYNCREATE(CGradation)
@@ -57,6 +62,13 @@ class CGradation : public CCmdTarget {
   // Each set criterion must equal; the lists must be equal unless one of
   // this gradation's colours is not set.
   bool Matches(const CGradation& criteria) const;
+
+  void GetTransitionColors(shared::ArgFrame* frame, shared::ScriptValue* result);
+
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 
  private:
   bool ShapeEquals(const CGradation& other) const;

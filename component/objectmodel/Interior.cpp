@@ -1,5 +1,6 @@
 #include "Interior.h"
 
+#include "AttributeMembers.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 
@@ -21,14 +22,31 @@ IMPLEMENT_DYNCREATE(CInterior, CCmdTarget)
 
 namespace {
 
-constexpr int16_t kLowestInteriorType = CInterior::kNotSet;
-constexpr int16_t kHighestInteriorType = 3;
+using namespace shared;
 
-using InteriorTables = shared::DeziObjectClass<
-    IID_IInterior, shared::DeziProperty<u"InteriorType",
-                                        shared::Arg(shared::kDeziShort)
-                                            .InRange(kLowestInteriorType, kHighestInteriorType),
-                                        &CInterior::GetInteriorType, &CInterior::SetInteriorType>>;
+using InteriorTables = DeziObjectClass<
+    IID_IInterior,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CInterior>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CInterior>>,
+    DeziProperty<u"InteriorType", Arg(kDeziShort).InRange(-1, 3),
+                 &GetAttributeField<&CInterior::m_interiorType>,
+                 &PutAttributeOnChange<&CInterior::m_interiorType, kPendingFill>>,
+    DeziProperty<u"Pattern", Arg(kDeziObject), &CInterior::GetPattern,
+                 &DoAttributeNothing<CInterior>>,
+    // Bitmap fills are not offered: the getter writes no result.
+    DeziProperty<u"Bitmap", Arg(kDeziObject), &DoAttributeNothing<CInterior>,
+                 &DoAttributeNothing<CInterior>>,
+    DeziProperty<u"Gradation", Arg(kDeziObject), &CInterior::GetGradation,
+                 &DoAttributeNothing<CInterior>>,
+    DeziProperty<u"FillStyle", Arg(kDeziShort).InRange(-1, 2),
+                 &GetAttributeField<&CInterior::m_fillStyle>,
+                 &PutAttributeOnChange<&CInterior::m_fillStyle, kPendingFill>>,
+    DeziProperty<u"DisplayFrame", Arg(kDeziShort).InRange(-1, 1),
+                 &GetAttributeField<&CInterior::m_displayFrame>,
+                 &PutAttributeOnChange<&CInterior::m_displayFrame, kPendingFill>>,
+    DeziProperty<u"ArcFillMode", Arg(kDeziShort).InRange(-1, 2),
+                 &GetAttributeField<&CInterior::m_arcFillMode>,
+                 &PutAttributeOnChange<&CInterior::m_arcFillMode, kPendingFill>>>;
 
 }  // namespace
 
@@ -44,16 +62,21 @@ CInterior::CInterior()
   gradation_->m_pOwner = this;
 }
 
-CInterior::~CInterior() = default;
-
-void CInterior::GetInteriorType(shared::ArgFrame*, shared::ScriptValue* result) {
-  shared::DeziHandlerPrologue(m_pDocument);
-  result->SetShort(m_interiorType);
+// A macro may still hold the pattern or the gradation: they let go of their
+// owner, which is gone.
+CInterior::~CInterior() {
+  pattern_->m_pOwner = nullptr;
+  gradation_->m_pOwner = nullptr;
 }
 
-void CInterior::SetInteriorType(shared::ArgFrame* frame, shared::ScriptValue*) {
-  shared::DeziHandlerPrologue(m_pDocument);
-  m_interiorType = frame->GetShortArg(0);
+void CInterior::GetPattern(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  GetHeldSubObject(pattern_.get(), result);
+}
+
+void CInterior::GetGradation(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  GetHeldSubObject(gradation_.get(), result);
 }
 
 void CInterior::SetDocument(CDravDoc* document) {

@@ -8,11 +8,9 @@
 // A new interior has type 0, fill style 1, display frame 1, arc fill mode 1.
 // -1 in any value means not set.
 //
-// This holds the data, the copies, merges and comparisons that figures and
-// the document's attribute services use. Least form of the members by name:
-// InteriorType only (the rest come with the fill objects' member tables);
-// its put does not yet record the fill change on the document, whose
-// pending attribute-change word comes with the attribute command router.
+// Every changed fill value (here and in the pattern, user pattern,
+// gradation and transition colours) sets the fill bit of the document's
+// pending attribute-change word.
 #pragma once
 
 #include <cstdint>
@@ -62,17 +60,14 @@ class CInterior : public CCmdTarget {
   // interior, the gradation for a gradation interior.
   bool Matches(const CInterior& criteria) const;
 
-  // InteriorType by name, on the document the object is lent to.
-  void GetInteriorType(shared::ArgFrame* frame, shared::ScriptValue* result);
-  void SetInteriorType(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetPattern(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetGradation(shared::ArgFrame* frame, shared::ScriptValue* result);
 
  private:
   HeldObject<CPattern> pattern_;
   HeldObject<CGradation> gradation_;
 
  public:
-  // The object by name. Least form: its members come with the object's
-  // own by-name work; until then it answers none.
   shared::DeziInterfacePart m_xScript;
 
  protected:

@@ -1,17 +1,16 @@
 #include "MLineSetup.h"
 
+#include "MLineSetupMembers.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 
 IMPLEMENT_DYNCREATE(CMLineSetup, CCmdTarget)
 
-using MLineSetupTables = shared::DeziObjectClass<IID_IMLineSetup>;
-
 BEGIN_INTERFACE_MAP(CMLineSetup, CCmdTarget)
 INTERFACE_PART(CMLineSetup, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
-CMLineSetup::CMLineSetup() : m_xScript(this, &MLineSetupTables::descriptor) {}
+CMLineSetup::CMLineSetup() : m_xScript(this, &MLineSetupDescriptor()) {}
 CMLineSetup::~CMLineSetup() = default;
 
 int CMLineSetup::IsMeasureLineModeCurrent() {

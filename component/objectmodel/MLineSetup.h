@@ -7,14 +7,17 @@
 // This holds the settings in their stored form (lengths in document units,
 // sizes in tenths, 0-based choices, internal measure-line type codes, texts
 // as code page 932 bytes), as the core's settings records exchange them,
-// with the defaults of the current setup; the object's members and their
-// conversions come with the object model.
+// with the defaults of the current setup. Its 88 members by name convert
+// (MLineSetupMembers.cpp): lengths in millimetres, sizes as decimals,
+// choices 1-based, measure-line types by their member numbers; -1 reads and
+// writes "not set" throughout. No put sets a pending attribute change.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "com/Guid.h"
+#include "shared/Binding.h"
 #include "shared/InterfacePart.h"
 #include "shared/ScriptString.h"
 #include "zidu/CmdTarget.h"
@@ -111,7 +114,10 @@ class CMLineSetup : public CCmdTarget {
   uint8_t m_measureLineType = 0;
   uint8_t m_style = 0;
   uint8_t m_autoValue = 0;
+  uint8_t m_autoValue2 = 0;
   std::array<uint8_t, 26> m_autoValueChar{};
+  std::array<uint8_t, 26> m_autoValueChar2{};
+  int32_t m_returnChgMValue = 0;
   uint8_t m_additionalLinePresence = 0;
   uint8_t m_dragLinePresence = 1;
   uint8_t m_permissible = 0;
@@ -165,9 +171,18 @@ class CMLineSetup : public CCmdTarget {
   // 1 marks the text of its UnsetText index as not set.
   std::array<int32_t, kUnsetTextCount> m_unsetFlags{};
 
+  // The member number of the stored measure-line type (1-17), and the code
+  // of a member number; -1 for a number without a code.
+  static int16_t MeasureLineTypeMember(uint8_t code);
+  static int MeasureLineTypeCode(int16_t member);
+
+  void SetArrowAngle2(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetArrowAngle2SP(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetMeasureLineType(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SetMeasureLineType(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetSignPostChar(shared::ArgFrame* frame, shared::ScriptValue* result);
+
  public:
-  // The object by name. Least form: its members come with the object's
-  // own by-name work; until then it answers none.
   shared::DeziInterfacePart m_xScript;
 
  protected:

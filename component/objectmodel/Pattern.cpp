@@ -1,6 +1,9 @@
 #include "Pattern.h"
 
+#include "AttributeMembers.h"
+#include "Interior.h"
 #include "shared/Binding.h"
+#include "shared/DeziClass.h"
 
 namespace {
 
@@ -10,7 +13,43 @@ bool PatternColourSet(uint32_t colour) { return static_cast<int32_t>(colour) >= 
 
 IMPLEMENT_DYNCREATE(CPattern, CCmdTarget)
 
-CPattern::CPattern() : userPattern_(shared::CreateBoundObject<CUserPattern>()) {}
+namespace {
+
+using namespace shared;
+
+using PatternTables = DeziObjectClass<
+    IID_IPattern,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CPattern>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeOwner<&CPattern::m_pOwner>>,
+    DeziProperty<u"BackgroundColor", Arg(kDeziLong).InRange(-1, 0xFFFFFF),
+                 &GetAttributeField<&CPattern::m_backgroundColor>,
+                 &PutAttributeOnChange<&CPattern::m_backgroundColor, kPendingFill>>,
+    DeziProperty<u"Color", Arg(kDeziLong).InRange(-1, 0xFFFFFF),
+                 &GetAttributeField<&CPattern::m_color>,
+                 &PutAttributeOnChange<&CPattern::m_color, kPendingFill>>,
+    DeziProperty<u"PatternStyle", Arg(kDeziShort).InRange(-1, 90),
+                 &GetAttributeField<&CPattern::m_patternStyle>,
+                 &PutAttributeOnChange<&CPattern::m_patternStyle, kPendingFill>>,
+    DeziProperty<u"Transparent", Arg(kDeziShort).InRange(-1, 1),
+                 &GetAttributeField<&CPattern::m_transparent>,
+                 &PutAttributeOnChange<&CPattern::m_transparent, kPendingFill>>,
+    DeziProperty<u"UserPattern", Arg(kDeziObject), &CPattern::GetUserPattern,
+                 &DoAttributeNothing<CPattern>>>;
+
+}  // namespace
+
+BEGIN_INTERFACE_MAP(CPattern, CCmdTarget)
+INTERFACE_PART(CPattern, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CPattern::CPattern()
+    : m_xScript(this, &PatternTables::descriptor),
+      userPattern_(CreateBoundObject<CUserPattern>()) {}
+
+void CPattern::GetUserPattern(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  GetHeldSubObject(userPattern_.get(), result);
+}
 CPattern::~CPattern() = default;
 
 void CPattern::SetDocument(CDravDoc* document) {

@@ -10,9 +10,14 @@
 
 #include "HeldObject.h"
 #include "UserPattern.h"
+#include "com/Guid.h"
+#include "shared/Binding.h"
+#include "shared/InterfacePart.h"
 
 class CDravDoc;
 class CInterior;
+
+inline constexpr IID IID_IPattern = com::MakeGuid("6B6C77F0-9C57-11D1-AFE5-0060976E8297");
 
 class CPattern : public CCmdTarget {
   DECLARE_DYNCREATE(CPattern)
@@ -51,6 +56,13 @@ class CPattern : public CCmdTarget {
   // Each set criterion must equal; a style criterion of 0 requires equal
   // user patterns.
   bool Matches(const CPattern& criteria) const;
+
+  void GetUserPattern(shared::ArgFrame* frame, shared::ScriptValue* result);
+
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 
  private:
   HeldObject<CUserPattern> userPattern_;

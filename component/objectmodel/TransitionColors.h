@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "com/Guid.h"
+#include "shared/Binding.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
@@ -21,6 +24,10 @@ struct TransitionColorEntry {
   bool operator==(const TransitionColorEntry&) const = default;
 };
 using TransitionColorList = std::vector<TransitionColorEntry>;
+
+inline constexpr IID IID_ITransitionColors = com::MakeGuid("B70A2330-9C57-11D1-AFE5-0060976E8297");
+
+class CTransitionColor;
 
 class CTransitionColors : public CCmdTarget {
   DECLARE_DYNCREATE(CTransitionColors)
@@ -56,6 +63,19 @@ class CTransitionColors : public CCmdTarget {
   // Same count and, in order, the same positions and colours.
   bool ListEquals(const CTransitionColors& other) const;
 
- private:
+  // A new element for the entry at a 0-based place; null past the list.
+  CTransitionColor* NewElement(int place);
   TransitionColorList* MutableList();
+
+  void NewEnum(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void Item(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetParent(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void GetCount(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void AddMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void DeleteMember(shared::ArgFrame* frame, shared::ScriptValue* result);
+
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };

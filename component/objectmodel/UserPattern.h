@@ -3,14 +3,24 @@
 // the leftmost pixels in the most significant bit of a row's first byte.
 // A presence flag per size tells which bitmaps are defined; a new pattern
 // has all bitmaps clear and none defined.
+//
+// Macros read and write each bitmap as rows of hexadecimal digits joined by
+// commas ("FF,81,81,81,81,81,81,FF"); an empty text marks the bitmap as not
+// defined and keeps its bytes. A text shorter than the full form of its
+// size is refused with the invalid-value error, storing nothing.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
+#include "com/Guid.h"
+#include "shared/Binding.h"
+#include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+
+inline constexpr IID IID_IUserPattern = com::MakeGuid("205228EF-F42D-11D3-BBF9-00E0290F0CA4");
 
 class CUserPattern : public CCmdTarget {
   DECLARE_DYNCREATE(CUserPattern)
@@ -43,4 +53,15 @@ class CUserPattern : public CCmdTarget {
   void CopyFrom(const CUserPattern& other);
   // All four bitmaps equal; the flags are not compared.
   bool Equals(const CUserPattern& other) const;
+
+  // Pattern8 ... Pattern32 by name, for the bitmap of a size index.
+  template <int SizeIndex>
+  void GetPatternText(shared::ArgFrame* frame, shared::ScriptValue* result);
+  template <int SizeIndex>
+  void SetPatternText(shared::ArgFrame* frame, shared::ScriptValue* result);
+
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };

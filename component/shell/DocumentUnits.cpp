@@ -71,6 +71,9 @@ double CDravDoc::ConvertUnit_LengthY(double value, int source, int target) const
 int32_t CDravDoc::LengthToInternalX(double length) const {
   return RoundToInt32(length * std::abs(GetUnitScaleX()));
 }
+int32_t CDravDoc::LengthToInternalY(double length) const {
+  return RoundToInt32(length * std::abs(GetUnitScaleY()));
+}
 int32_t CDravDoc::OffsetToInternalX(double offset) const {
   return RoundToInt32(offset * GetUnitScaleX());
 }

@@ -181,12 +181,12 @@ bool CDravControlApp::MakeBrushesAndCursors(HINSTANCE instance) {
 }
 
 // Safe to run more than once: every step clears what it frees.
-CBorder* CDravControlApp::GetBorderFor(int command) {
+CBorder* CDravControlApp::GetBorderSet(int command) {
   const size_t index = SharedBorderIndex(command);
   CBorder*& border = borders_[index];
   if (!border) {
     border = CreateBorderObject(nullptr);
-    border->m_kind = static_cast<int16_t>(index + 1);
+    border->m_setNumber = static_cast<int16_t>(index + 1);
     if (kSharedBorders[index].lineStyle != kKeepLineStyle) {
       border->m_lineStyle = kSharedBorders[index].lineStyle;
     }

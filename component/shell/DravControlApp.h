@@ -147,7 +147,7 @@ class CDravControlApp : public CWinApp {
   // The shared border of an input command (400-406, 410-416, 420-426 and
   // 227 have one each, every other command the default one), made on first
   // request and kept until shutdown.
-  CBorder* GetBorderFor(int command);
+  CBorder* GetBorderSet(int command);
 
   // Shared drawing resources (null where start-up could not make them).
   HGCI GetGraphicsContext() const { return graphicsContext_; }
@@ -262,6 +262,10 @@ class CDravControlApp : public CWinApp {
   // window class; the current value changes nothing.
   void ShowCoordinateWindow(int32_t value);
   CCoordinateWindow* GetCoordinateWindow() const { return coordinateWindow_.get(); }
+  // When document is the current one and the coordinate window exists: its
+  // title names the document's unit ("座標表示(mm)", "座標表示(inch)", or the
+  // user unit's exponent and name), and it is repainted.
+  void RefreshCoordinateWindowTitle(CDravDoc* document);
   // Values of the mouse modes, passed on only while the window is shown
   // and exists; a point only when the pane belongs to the active view.
   void NotifyCoordinateWindow(int32_t value);

@@ -612,8 +612,8 @@ bool CDravDoc::GetHostObjectValue(shared::ScriptValue* value) {
 
 CBorder* CDravDoc::GetBorder(int kind) {
   constexpr int kDefaultCommand = 100;
-  CBorder* border = GetApp()->GetBorderFor(kind == 1 ? kDefaultCommand : GetEditMode());
-  border->m_pDocument = this;
+  CBorder* border = GetApp()->GetBorderSet(kind == 1 ? kDefaultCommand : GetEditMode());
+  border->SetDocument(this);
   return border;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "AttributeDocument.h"
 #include "ClipDocument.h"
 #include "CommandMethodContext.h"
 #include "CuttingDocument.h"
@@ -143,7 +144,8 @@ class CDravDoc : public COleUtlDoc,
                  public ICuttingDocument,
                  public IClipDocument,
                  public ITextFrameDocument,
-                 public ISetupDocument {
+                 public ISetupDocument,
+                 public IAttributeDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -412,8 +414,8 @@ class CDravDoc : public COleUtlDoc,
   const DocumentCoordinateState& Coordinates() const { return coordinates_; }
   // Internal units per user unit (unit -1: the document's); negative when
   // the axis is reversed.
-  int32_t GetUnitScaleX(int unit = -1) const;
-  int32_t GetUnitScaleY(int unit = -1) const;
+  int32_t GetUnitScaleX(int unit = -1) const override;
+  int32_t GetUnitScaleY(int unit = -1) const override;
   double ToUserXReal(int32_t x) const override;
   double ToUserYReal(int32_t y) const override;
   double FromUserXReal(double value) const;
@@ -425,7 +427,7 @@ class CDravDoc : public COleUtlDoc,
   double LengthFromUser(double length) const override;
   bool IsXAxisReversed() const override { return coordinates_.xReversed; }
   bool IsYAxisReversed() const override { return coordinates_.yReversed; }
-  void UpdateUnitDigits();
+  void UpdateUnitDigits() override;
   // The custom unit's exponent, the power of ten shown with it, which the
   // unit's sub-mode word holds.
   int16_t GetUnitExponent() const { return static_cast<int16_t>(coordinates_.unitSubMode); }
@@ -504,6 +506,33 @@ class CDravDoc : public COleUtlDoc,
   // setup; 77: the edit setup); a setup not made yet gives 100.
   uint16_t GetEditModeOf(int type) const;
   uint16_t GetEditMode() const { return GetEditModeOf(inputMode_); }
+
+  // What the attribute objects ask of their document
+  // (DravDocAttributeObjects.cpp). The pending attribute-change word
+  // (PendingAttributeChange bits) collects the attribute puts until the
+  // attribute report takes and clears it.
+  CBorder* GetBorderSet(int editModeNumber) override;
+  CBorder* GetCurrentBorderSet() override { return GetBorder(0); }
+  int GetCurrentEditModeNumber() const override { return GetEditMode(); }
+  int GetCurrentInputMode() const override { return inputMode_; }
+  void AddPendingAttributeChanges(uint32_t flags) override { pendingAttributeChanges_ |= flags; }
+  uint32_t GetPendingAttributeChanges() const { return pendingAttributeChanges_; }
+  uint32_t TakePendingAttributeChanges();
+  void RefreshSelectionAttributes(uint16_t groups) override;
+  void PostAttributeUpdateCode(uint32_t code) override { PostUpdateCode(code); }
+  void CancelAttributeUpdateCode(uint32_t code) override { CancelUpdateCode(code); }
+  void FireAttributeGuidance(long message) override;
+  [[noreturn]] void ThrowInvalidPropertyValue() override;
+  void ReturnDocumentObject(shared::ScriptValue* result) override;
+  void ReturnApplicationObject(shared::ScriptValue* result) override;
+  void GetSignPostChar(shared::ScriptValue* result) override;
+  bool FindAssistLineRecord(const char16_t* name, uint8_t* record, int32_t* index) override;
+  void SetAssistLine(const uint8_t* record, int32_t index) override;
+  void SetPaneScaleGuideColor(CEditPane* pane, int32_t color) override;
+  void SetPaneScaleGuideStyle(CEditPane* pane, int16_t style) override;
+  DocumentCoordinateState& CoordinateSettings() override { return coordinates_; }
+  bool CalcScaleDigits(double scale, int* digits, int* places) const override;
+  void RefreshCoordinateWindowTitle() override;
 
   // The figure-edit execution mode: 1 makes the figure-edit record (kept
   // when one exists) and prohibits leaving the mode's operation; any other
@@ -876,7 +905,7 @@ class CDravDoc : public COleUtlDoc,
   // accelerator table. "Drawing switched off program-wide" is the
   // application's auto-redraw switch at 0.
   // Every pane: InvalidateAll.
-  void RedrawAllPanes();
+  void RedrawAllPanes() override;
   // Panes whose current page is page: InvalidateAll.
   void RedrawPanesOfPage(int page);
   // Every pane with a window: the rectangle invalidated (see
@@ -1008,13 +1037,14 @@ class CDravDoc : public COleUtlDoc,
   // User units (DocumentUnits.cpp); unit kInternalUnit means internal
   // coordinates.
   static constexpr int kInternalUnit = -1;
-  double ConvertUnit_PointX(double value, int source, int target) const;
-  double ConvertUnit_PointY(double value, int source, int target) const;
-  double ConvertUnit_LengthX(double value, int source, int target) const;
-  double ConvertUnit_LengthY(double value, int source, int target) const;
+  double ConvertUnit_PointX(double value, int source, int target) const override;
+  double ConvertUnit_PointY(double value, int source, int target) const override;
+  double ConvertUnit_LengthX(double value, int source, int target) const override;
+  double ConvertUnit_LengthY(double value, int source, int target) const override;
   // Lengths in the user unit as internal lengths (|scale|), and offsets
   // whose sign follows a reversed axis (signed scale), rounded.
-  int32_t LengthToInternalX(double length) const;
+  int32_t LengthToInternalX(double length) const override;
+  int32_t LengthToInternalY(double length) const override;
   int32_t OffsetToInternalX(double offset) const;
   int32_t OffsetToInternalY(double offset) const;
   // A polar record becomes Cartesian; a relative one is an offset from the
@@ -1119,6 +1149,7 @@ class CDravDoc : public COleUtlDoc,
   uint32_t noticeFlags_ = 0;
   uint16_t attributeNotices_ = 0;
   int32_t paletteContext_ = -1;
+  uint32_t pendingAttributeChanges_ = 0;
   uint16_t loadedState_ = 0;
   POINT lastInputPoint_{kPageOrigin, kPageOrigin};
   POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};

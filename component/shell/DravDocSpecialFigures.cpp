@@ -34,4 +34,4 @@ bool CDravDoc::GetBorderOfFigureAt(FDMPOINT point, CBorder* out) {
   return figure && figure->GetBorder(out, &present) && present != 0;
 }
 
-const CBorder* CDravDoc::GetCommandBorder(int group) { return GetApp()->GetBorderFor(group); }
+const CBorder* CDravDoc::GetCommandBorder(int group) { return GetApp()->GetBorderSet(group); }

@@ -35,7 +35,13 @@ T* BindTo(T* object, CDravDoc* document) {
   return object;
 }
 
-// An interior binds its pattern and gradation with it.
+// A border binds its user line style with it, an interior its pattern and
+// gradation.
+CBorder* BindTo(CBorder* border, CDravDoc* document) {
+  border->SetDocument(document);
+  return border;
+}
+
 CInterior* BindTo(CInterior* interior, CDravDoc* document) {
   interior->SetDocument(document);
   return interior;

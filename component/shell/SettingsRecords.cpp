@@ -40,9 +40,9 @@ void ExchangeUserLineStyle(Exchange& x, size_t lengthOffset, size_t patternOffse
 }
 
 void ExchangeInputLine(CDravControlApp& app, Exchange& x) {
-  CBorder& border = *app.GetBorderFor(kInputBorderCommand);
+  CBorder& border = *app.GetBorderSet(kInputBorderCommand);
   x.Long(InputLineBlock::kColor, border.m_color);
-  if (x.IsSet()) app.GetBorderFor(kBorder227Command)->m_color = border.m_color;
+  if (x.IsSet()) app.GetBorderSet(kBorder227Command)->m_color = border.m_color;
   int32_t lineStyle = border.m_lineStyle;
   x.Long(InputLineBlock::kLineStyle, lineStyle);
   border.m_lineStyle = static_cast<int16_t>(lineStyle);
@@ -191,19 +191,19 @@ void ExchangeInputSetup(CDravControlApp& app, Exchange& x) {
   x.Word(InputSetupBlock::kSnapRegionCorner, settings.snapRegionCorners);
   x.Word(InputSetupBlock::kSnapRulerGuideToRuler, settings.snapRulerGuidesToRuler);
 
-  CBorder& border400 = *app.GetBorderFor(kBorder400Command);
+  CBorder& border400 = *app.GetBorderSet(kBorder400Command);
   x.Real(InputSetupBlock::kBorderWeight, border400.m_weight);
   if (x.IsSet()) {
     for (int command : {kBorder410Command, kBorder420Command, kBorder227Command}) {
-      app.GetBorderFor(command)->m_weight = border400.m_weight;
+      app.GetBorderSet(command)->m_weight = border400.m_weight;
     }
   }
   x.Long(InputSetupBlock::kBorderColor, border400.m_color);
   x.Word(InputSetupBlock::kBorderLineStyle, border400.m_lineStyle);
   ExchangeUserLineStyle(x, InputSetupBlock::kBorderUserStyleLength,
                         InputSetupBlock::kBorderUserStylePattern, border400);
-  x.Long(InputSetupBlock::kBorder410Color, app.GetBorderFor(kBorder410Command)->m_color);
-  x.Long(InputSetupBlock::kBorder420Color, app.GetBorderFor(kBorder420Command)->m_color);
+  x.Long(InputSetupBlock::kBorder410Color, app.GetBorderSet(kBorder410Command)->m_color);
+  x.Long(InputSetupBlock::kBorder420Color, app.GetBorderSet(kBorder420Command)->m_color);
 }
 
 void ExchangeEditSetup(CDravControlApp& app, Exchange& x) {

@@ -56,3 +56,7 @@
 #define IDS_TIP_FIGURE_NUMBER 156
 #define IDS_TIP_CALL_FIGURE 157
 #define IDS_TIP_REGISTER_FIGURE 158
+
+// The framework's description of the automation error "invalid property
+// value" (0x800A017E).
+#define AFX_IDP_E_INVALIDPROPERTYVALUE 65211

@@ -59,6 +59,7 @@ TEST_F(BridgeFigureTest, HugeWeightsAreHeldToTheirRanges) {
 }
 
 TEST_F(BridgeFigureTest, TwoFlaredLinesOnEitherSide) {
+  document_.commandBorder.m_weight = 0.0;  // hairlines
   document_.inputSetup.m_bridgeLineWidth = 0.5;
   auto bridge = DrawSpecialFigure(document_, kBridge, {0, 0}, {1000, 0});
   ASSERT_TRUE(bridge);
@@ -86,6 +87,7 @@ TEST_F(BridgeFigureTest, TwoFlaredLinesOnEitherSide) {
 
 TEST_F(BridgeFigureTest, AShortBridgesFlaresMeetInTheMiddle) {
   // 0.8 W = 102.4: a bridge 100 long has flare runs of 50.
+  document_.commandBorder.m_weight = 0.0;  // hairlines
   auto bridge = DrawSpecialFigure(document_, kBridge, {0, 0}, {100, 0});
   ASSERT_TRUE(bridge);
   const Points side = PolylinePointsOf(bridge->GetChild(0));

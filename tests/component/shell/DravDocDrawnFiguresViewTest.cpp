@@ -188,7 +188,7 @@ TEST_F(DrawnFiguresViewTest, ABridgeTakesItsWidthFromTheLineUnderItsStart) {
   EXPECT_DOUBLE_EQ(border.m_weight, 1.0);
   EXPECT_FALSE((*doc_)->GetBorderOfFigureAt({500, 3000}, &border));
 
-  CBorder* bridgeBorder = TheDravApp().GetBorderFor(CBridgeFigure::kBridgeCommand);
+  CBorder* bridgeBorder = TheDravApp().GetBorderSet(CBridgeFigure::kBridgeCommand);
   const double weight = bridgeBorder->m_weight;
   bridgeBorder->m_weight = 2.0;
   struct Case {

@@ -124,7 +124,7 @@ TEST_F(DravDocEditModeTest, TheSpecialFigureKindChoosesTheModesKindAndTheBorder)
   EXPECT_EQ(InstalledSpec(doc).args[0], 56);
   EXPECT_EQ(doc->GetEditMode(), 227);
   // Edit mode 227 has a border of its own; the default commands' is another.
-  EXPECT_EQ(doc->GetBorder(0), app.GetBorderFor(227));
+  EXPECT_EQ(doc->GetBorder(0), app.GetBorderSet(227));
   EXPECT_NE(doc->GetBorder(0), doc->GetBorder(1));
 
   doc->GetInputSetup()->m_specialFigureKind = 1;  // edit mode 141

@@ -99,9 +99,9 @@ TEST_F(DravDocMembersTest, BorderIsTheApplicationsDefaultBorderBoundToTheAskingD
   OwnedScriptValue first;
   ASSERT_EQ(Invoke(u"Border", kSprInvokeGet, {}, &first), 0);
   CBorder* border = doc->GetBorder(1);
-  EXPECT_EQ(border->m_kind, 1);
+  EXPECT_EQ(border->m_setNumber, 1);
   EXPECT_EQ(border->m_pDocument, doc.get());
-  EXPECT_EQ(border, app.GetBorderFor(100));
+  EXPECT_EQ(border, app.GetBorderSet(100));
   IScriptObject* object = first.GetObject();
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object, static_cast<IScriptObject*>(&border->m_xScript));
@@ -131,13 +131,13 @@ TEST_F(DravDocMembersTest, SharedBordersByCommandGroup) {
     SCOPED_TRACE(k.inputType);
     doc->SetInputMode(k.inputType);
     CBorder* border = doc->GetBorder(0);
-    EXPECT_EQ(border->m_kind, k.kind);
+    EXPECT_EQ(border->m_setNumber, k.kind);
     EXPECT_EQ(border->m_lineStyle, k.lineStyle);
-    EXPECT_EQ(doc->GetBorder(1)->m_kind, 1);
+    EXPECT_EQ(doc->GetBorder(1)->m_setNumber, 1);
   }
-  EXPECT_EQ(app.GetBorderFor(227)->m_kind, 5);
-  EXPECT_EQ(app.GetBorderFor(227)->m_lineStyle, 1);
-  EXPECT_EQ(app.GetBorderFor(407)->m_kind, 1);
+  EXPECT_EQ(app.GetBorderSet(227)->m_setNumber, 5);
+  EXPECT_EQ(app.GetBorderSet(227)->m_lineStyle, 1);
+  EXPECT_EQ(app.GetBorderSet(407)->m_setNumber, 1);
 }
 
 TEST_F(DravDocMembersTest, SavedIsFalseAfterTheFirstChangeAndTrueAgainAfterSavedTrue) {

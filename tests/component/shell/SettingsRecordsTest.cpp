@@ -141,12 +141,12 @@ TEST_F(SettingsRecordsTest, InputLineRecordIsTheInputBorder) {
   record[18] = 0xF0;
   record[21] = 0x0F;
   access.SetByCode(12, record.data());
-  CBorder* border = app.GetBorderFor(100);
+  CBorder* border = app.GetBorderSet(100);
   EXPECT_EQ(border->m_color, 0x00112233u);
   EXPECT_EQ(border->m_lineStyle, 2);
   EXPECT_DOUBLE_EQ(border->m_weight, 0.35);
-  EXPECT_EQ(app.GetBorderFor(227)->m_color, 0x00112233u);
-  EXPECT_NE(app.GetBorderFor(227)->m_weight, 0.35);
+  EXPECT_EQ(app.GetBorderSet(227)->m_color, 0x00112233u);
+  EXPECT_NE(app.GetBorderSet(227)->m_weight, 0.35);
 
   std::array<uint8_t, 22> got{};
   access.GetByCode(12, got.data());
@@ -262,14 +262,14 @@ TEST_F(SettingsRecordsTest, InputSetupRecordTruncatesLengthsAndFeedsTheBorders) 
   EXPECT_EQ(app.Settings().smartMouseSnapWord, 1u);
   EXPECT_EQ(app.Settings().snapRegionCorners, 0);
   for (int command : {400, 410, 420, 227}) {
-    EXPECT_DOUBLE_EQ(app.GetBorderFor(command)->m_weight, 0.5) << command;
+    EXPECT_DOUBLE_EQ(app.GetBorderSet(command)->m_weight, 0.5) << command;
   }
-  EXPECT_EQ(app.GetBorderFor(400)->m_color, 0xFFu);
-  EXPECT_EQ(app.GetBorderFor(400)->m_lineStyle, 0);
-  EXPECT_EQ(app.GetBorderFor(400)->m_userLineStyle[0], 9);
-  EXPECT_EQ(app.GetBorderFor(400)->m_userLineStyle[2], 0xAA);
-  EXPECT_EQ(app.GetBorderFor(410)->m_color, 0x10u);
-  EXPECT_EQ(app.GetBorderFor(420)->m_color, 0x20u);
+  EXPECT_EQ(app.GetBorderSet(400)->m_color, 0xFFu);
+  EXPECT_EQ(app.GetBorderSet(400)->m_lineStyle, 0);
+  EXPECT_EQ(app.GetBorderSet(400)->m_userLineStyle[0], 9);
+  EXPECT_EQ(app.GetBorderSet(400)->m_userLineStyle[2], 0xAA);
+  EXPECT_EQ(app.GetBorderSet(410)->m_color, 0x10u);
+  EXPECT_EQ(app.GetBorderSet(420)->m_color, 0x20u);
 
   std::array<uint8_t, 336> got{};
   access.GetByCode(19, got.data());

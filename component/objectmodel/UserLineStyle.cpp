@@ -1,0 +1,67 @@
+#include "UserLineStyle.h"
+
+#include <span>
+
+#include "AttributeDocument.h"
+#include "AttributeMembers.h"
+#include "Border.h"
+#include "PatternText.h"
+#include "shared/ByteOrder.h"
+#include "shared/DeziClass.h"
+#include "shared/ScriptString.h"
+
+namespace {
+
+using namespace shared;
+
+// The pattern bytes follow the 16-bit length in the 6-byte style.
+constexpr size_t kUserLinePatternAt = 2;
+
+std::span<uint8_t, 4> PatternBytesOf(CBorder& border) {
+  return std::span<uint8_t, 4>(border.m_userLineStyle + kUserLinePatternAt, 4);
+}
+
+using UserLineStyleTables = DeziObjectClass<
+    IID_IUserLineStyle,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CUserLineStyle>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CUserLineStyle>>,
+    DeziProperty<u"Length", Arg(kDeziShort).InRange(1, 32), &CUserLineStyle::GetLength,
+                 &CUserLineStyle::SetLength>,
+    DeziProperty<u"Pattern", Arg(kDeziString), &CUserLineStyle::GetPattern,
+                 &CUserLineStyle::SetPattern>>;
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CUserLineStyle, CCmdTarget)
+BEGIN_INTERFACE_MAP(CUserLineStyle, CCmdTarget)
+INTERFACE_PART(CUserLineStyle, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CUserLineStyle::CUserLineStyle() : m_xScript(this, &UserLineStyleTables::descriptor) {}
+CUserLineStyle::~CUserLineStyle() = default;
+
+void CUserLineStyle::GetLength(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  result->SetShort(static_cast<int16_t>(ReadU16LE(m_pOwner->m_userLineStyle)));
+}
+
+void CUserLineStyle::SetLength(ArgFrame* frame, ScriptValue*) {
+  DeziHandlerPrologue(m_pDocument);
+  PutU16LE(m_pOwner->m_userLineStyle, static_cast<uint16_t>(frame->GetShortArg(0)));
+  AttributeDocumentOf(m_pDocument).AddPendingAttributeChanges(kPendingLineStyle);
+}
+
+void CUserLineStyle::GetPattern(ArgFrame*, ScriptValue* result) {
+  DeziHandlerPrologue(m_pDocument);
+  const std::u16string text = BitPatternToText(
+      PatternBytesOf(*m_pOwner), static_cast<int16_t>(ReadU16LE(m_pOwner->m_userLineStyle)));
+  result->InitFromScriptString(CScriptString(text.c_str()));
+}
+
+void CUserLineStyle::SetPattern(ArgFrame* frame, ScriptValue*) {
+  DeziHandlerPrologue(m_pDocument);
+  CScriptString text;
+  frame->GetStringArg(0, text);
+  TextToBitPattern(text.View(), PatternBytesOf(*m_pOwner));
+  AttributeDocumentOf(m_pDocument).AddPendingAttributeChanges(kPendingLineStyle);
+}

@@ -1,0 +1,47 @@
+// The coordinate window's title, which names the unit of the current
+// document's coordinates.
+#include <string>
+
+#include "CoordinateWindow.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+
+namespace {
+
+constexpr char16_t kMillimetreTitle[] = u"(mm)";
+constexpr char16_t kInchTitle[] = u"(inch)";
+constexpr char16_t kUnnamedUserUnit[] = u"user";
+
+std::u16string ExponentText(int exponent) {
+  std::u16string text;
+  for (char c : std::to_string(exponent)) text.push_back(static_cast<char16_t>(c));
+  return text;
+}
+
+}  // namespace
+
+void CDravControlApp::RefreshCoordinateWindowTitle(CDravDoc* document) {
+  if (document != GetActiveDocument() || !coordinateWindow_ || !coordinateWindow_->GetHwnd()) {
+    return;
+  }
+  const DocumentCoordinateState& c = document->Coordinates();
+  std::u16string title = CCoordinateWindow::kTitle;
+  switch (c.unit) {
+    case DocumentUserUnit::kMillimetre:
+      title += kMillimetreTitle;
+      break;
+    case DocumentUserUnit::kInch:
+      title += kInchTitle;
+      break;
+    case DocumentUserUnit::kCustom: {
+      title += u"(";
+      const int exponent = document->GetUnitExponent();
+      if (exponent != 0) title += u"E" + ExponentText(exponent) + u" ";
+      title += c.unitName.empty() ? std::u16string(kUnnamedUserUnit) : c.unitName;
+      title += u")";
+      break;
+    }
+  }
+  SetWindowTextW(coordinateWindow_->GetHwnd(), title.c_str());
+  InvalidateRect(coordinateWindow_->GetHwnd(), nullptr, TRUE);
+}
