@@ -1214,8 +1214,8 @@ class CDravDoc : public COleUtlDoc,
   CStringSetup* GetStringSetup() override;
 
   // What the setup and style objects ask of the document that borrowed
-  // them (DravDocSetupServices.cpp).
-  void ReturnApplicationObject(shared::ScriptValue* result) override;
+  // them (DravDocSetupServices.cpp); the application object is the one the
+  // attribute objects also return.
   void ReturnParentObject(shared::ScriptValue* result) override;
   double SetupLengthToUser(int32_t length) const override;
   int32_t SetupLengthFromUser(double length) const override;

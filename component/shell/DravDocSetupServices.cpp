@@ -33,10 +33,6 @@ constexpr int kReferenceNameBytes = 16;
 
 }  // namespace
 
-void CDravDoc::ReturnApplicationObject(shared::ScriptValue* result) {
-  if (!GetHostObjectValue(result)) result->InitObject(nullptr, shared::kInitObjectOwner);
-}
-
 void CDravDoc::ReturnParentObject(shared::ScriptValue* result) {
   shared::ReturnObject(result, this);
 }
