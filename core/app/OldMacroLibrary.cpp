@@ -15,8 +15,10 @@
 #include "CoreErrors.h"
 #include "GuardedMembers.h"
 #include "MacroCalls.h"
+#include "MacroDialogs.h"
 #include "MacroEngineHost.h"
 #include "ObjectCreation.h"
+#include "SystemMacroStore.h"
 #include "bwmisc32/MiscString.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
@@ -157,6 +159,13 @@ enum OldMacroCode : int32_t {
   kSetPaneWord9 = 8,
   kSetToggleWord2 = 9,
   kSetToggleWord3 = 10,
+  kGetSystemMacroFile = 11,
+  kSetSystemMacroFile = 12,
+  kGetMenuMacroFile = 13,
+  kSetMenuMacroFile = 14,
+  kSavePageSetup = 15,
+  kGetMacroDialogValues = 20,
+  kSetMacroDialogValues = 21,
   kGetFreeLineWidth = 19,
   kKeptValueA = 29,
   kGetPaneWord7 = 32,
@@ -164,16 +173,43 @@ enum OldMacroCode : int32_t {
   kGetSecondStockPath = 38,
   kGetStockPaths = 39,
   kSetStockPaths = 40,
+  kGetKeyMacroFile = 41,
+  kSetKeyMacroFile = 42,
+  kGetToolBoxMacroFile = 43,
+  kSetToolBoxMacroFile = 44,
   kKeptValueB = 45,
   kGetToggleWord7 = 54,
   kSetToggleWord7 = 55,
   kGetToggleWord8 = 56,
   kSetToggleWord8 = 57,
+  kSetSecondPaneValues = 63,
+  kGetSecondPaneValues = 64,
   kSetToggleWord5 = 68,
   kSetFreeLineWidth = 77,
 };
 
 constexpr LONG kPaneDefaultsCode = shared::settings::FirstPaneDefaultsBlock::kCode;
+constexpr LONG kSecondPaneDefaultsCode = shared::settings::SecondPaneDefaultsBlock::kCode;
+// The macro dialog whose saved data codes 20 and 21 exchange.
+constexpr int32_t kOldMacroDataDialog = 76;
+
+// The four macro file assignments by their get and set codes.
+struct AssignmentCodes {
+  int32_t get;
+  int32_t set;
+  shared::CScriptString MacroAssignments::*field;
+};
+constexpr AssignmentCodes kAssignmentCodes[] = {
+    {kGetSystemMacroFile, kSetSystemMacroFile, &MacroAssignments::systemMacro},
+    {kGetMenuMacroFile, kSetMenuMacroFile, &MacroAssignments::menu},
+    {kGetKeyMacroFile, kSetKeyMacroFile, &MacroAssignments::key},
+    {kGetToolBoxMacroFile, kSetToolBoxMacroFile, &MacroAssignments::toolBox},
+};
+
+// The widths in which codes 63 and 64 exchange the first nine values of
+// the second pane defaults (true: 16 bits, false: 32 bits).
+constexpr bool kSecondPaneShortMembers[] = {true,  true,  true, false, false,
+                                            false, false, true, true};
 std::array<int16_t, 2> keptValues{};
 
 // Member i (from 1) of an associative array; Empty when it cannot be read.
@@ -225,6 +261,63 @@ int32_t ToggleWord(size_t word) {
 void SetText(ScriptValue& value, const shared::CScriptString& text) {
   value.Clear();
   value.InitFromScriptString(text);
+}
+
+const AssignmentCodes* AssignmentOfCode(int32_t code) {
+  for (const AssignmentCodes& entry : kAssignmentCodes) {
+    if (entry.get == code || entry.set == code) return &entry;
+  }
+  return nullptr;
+}
+
+// A get answers the assignment's text; a set replaces the cached four
+// with the given one changed.
+void ExchangeAssignment(const AssignmentCodes& entry, int32_t code, ScriptValue& value) {
+  MacroAssignments assignments = GetMacroAssignments();
+  if (code == entry.get) {
+    SetText(value, assignments.*entry.field);
+    return;
+  }
+  value.ToScriptString(assignments.*entry.field);
+  SetMacroAssignments(assignments);
+}
+
+// Codes 63 and 64: the members in their own widths, each kept in the
+// block's field of the same position; a set saves the record and hands
+// the block to the component.
+void ExchangeSecondPaneValues(int32_t code, ScriptValue& value) {
+  using shared::settings::BlockFieldKind;
+  using Block = shared::settings::SecondPaneDefaultsBlock;
+  SettingsBlockRecord record(kSecondPaneDefaultsCode);
+  record.LoadBlock();
+  uint8_t* block = record.Block();
+  if (code == kGetSecondPaneValues) {
+    value.Clear();
+    value.InitRecord();
+  }
+  for (size_t i = 0; i < std::size(kSecondPaneShortMembers); ++i) {
+    const shared::settings::BlockField& field = Block::kFields[i];
+    const bool word = field.kind == BlockFieldKind::Word;
+    const auto member = static_cast<int32_t>(i + 1);
+    if (code == kGetSecondPaneValues) {
+      const int32_t stored =
+          word ? shared::ReadI16LE(block + field.offset) : shared::ReadI32LE(block + field.offset);
+      SetMember(value, member,
+                kSecondPaneShortMembers[i] ? ScriptArg::InitShort(static_cast<int16_t>(stored))
+                                           : ScriptArg::InitLong(stored));
+      continue;
+    }
+    shared::OwnedScriptValue given;
+    ReadMember(value, member, given);
+    if (given.IsMissing()) continue;
+    const int32_t number = kSecondPaneShortMembers[i] ? given.ToShortChecked() : given.ToLong();
+    if (word) {
+      shared::PutI16LE(block + field.offset, static_cast<int16_t>(number));
+    } else {
+      shared::PutI32LE(block + field.offset, number);
+    }
+  }
+  if (code == kSetSecondPaneValues) SaveAndHandOverBlock(kSecondPaneDefaultsCode, block);
 }
 
 // The operation of a code on value; codes not listed leave it as it was.
@@ -331,8 +424,25 @@ void RunOldMacroSetting(int32_t code, ScriptValue& value) {
       SetStockFilePaths(palette, parts);
       return;
     }
+    case kSavePageSetup:
+      SavePageSetupBlock();
+      return;
+    case kGetMacroDialogValues:
+      LoadMacroDialogData(kOldMacroDataDialog, value);
+      return;
+    case kSetMacroDialogValues:
+      SaveMacroDialogData(kOldMacroDataDialog, value);
+      return;
+    case kSetSecondPaneValues:
+    case kGetSecondPaneValues:
+      ExchangeSecondPaneValues(code, value);
+      return;
     default:
-      if (IsCommandLayerOldMacroCode(code)) RunOldMacroSettingOperation(code, value);
+      if (const AssignmentCodes* entry = AssignmentOfCode(code)) {
+        ExchangeAssignment(*entry, code, value);
+      } else if (IsCommandLayerOldMacroCode(code)) {
+        RunOldMacroSettingOperation(code, value);
+      }
       return;
   }
 }

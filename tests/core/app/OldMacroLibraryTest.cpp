@@ -8,6 +8,7 @@
 #include "MacroHostingTestSupport.h"
 #include "OldMacroLibrary.h"
 #include "RecordStoreSupport.h"
+#include "SystemMacroStore.h"
 #include "bwpre/Record.h"
 #include "shared/ByteOrder.h"
 
@@ -190,6 +191,108 @@ TEST_F(OldMacroLibrary, TheBackupOptionsAndTheMeasureLineInputCodeGoBothWays) {
   shared::OwnedScriptValue current;
   ASSERT_EQ(Settings(75, current), 0);
   EXPECT_EQ(current.ToLong(), 263);
+}
+
+// Member i of an associative array value into member (left empty when
+// missing).
+void MemberOf(const shared::ScriptValue& array, int32_t i, shared::OwnedScriptValue& member) {
+  const ScriptArg key = ScriptArg::InitLong(i);
+  const ScriptArg* keys[] = {&key};
+  shared::TryGetRecordMember(array, &member, 1, keys);
+}
+
+// The four texts of the system-macro file record by their codes: each set
+// changes only its own field, and each get answers it.
+TEST_F(OldMacroLibrary, TheMacroFileAssignmentsGoByTheirOwnCodes) {
+  struct Case {
+    int32_t get;
+    int32_t set;
+    const char16_t* text;
+  };
+  const Case cases[] = {{11, 12, u"C:\\m\\system.mcr"},
+                        {13, 14, u"C:\\m\\menu.mcr"},
+                        {41, 42, u"C:\\m\\key.mcr"},
+                        {43, 44, u"C:\\m\\toolbox.mcr"}};
+  for (const Case& c : cases) {
+    shared::OwnedScriptValue text;
+    text.InitFromScriptString(shared::CScriptString(c.text));
+    ASSERT_EQ(Settings(c.set, text), 0);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.get);
+    shared::OwnedScriptValue read;
+    read.SetLong(0);
+    ASSERT_EQ(Settings(c.get, read), 0);
+    EXPECT_EQ(macrotest::TextOf(read), c.text);
+  }
+  EXPECT_EQ(core::GetMacroAssignments().key.View(), u"C:\\m\\key.mcr");
+}
+
+// 21 saves the data array of macro dialog 76 and 20 reads it back.
+TEST_F(OldMacroLibrary, TheMacroDialogDataIsSavedAndRead) {
+  shared::OwnedScriptValue data;
+  data.InitRecord();
+  const ScriptArg key = ScriptArg::InitLong(1);
+  const ScriptArg* keys[] = {&key};
+  shared::TrySetRecordMember(&data, ScriptArg::InitLong(4711), 1, keys);
+  ASSERT_EQ(Settings(21, data), 0);
+  shared::OwnedScriptValue read;
+  ASSERT_EQ(Settings(20, read), 0);
+  shared::OwnedScriptValue first;
+  MemberOf(read, 1, first);
+  EXPECT_EQ(first.ToLong(), 4711);
+}
+
+// 15 asks the component for its page-setup block (code 10) and keeps the
+// caller's value.
+TEST_F(OldMacroLibrary, Code15AsksTheComponentForThePageSetupBlock) {
+  shared::OwnedScriptValue variable;
+  variable.SetLong(9);
+  ASSERT_EQ(Settings(15, variable), 0);
+  ASSERT_EQ(access.gets.size(), 1u);
+  EXPECT_EQ(access.gets.front(), 10);
+  EXPECT_EQ(variable.ToLong(), 9);
+}
+
+// 63 writes the nine values of record 5043 (members 1-3, 8 and 9 16 bits,
+// 4-7 32 bits), saves it and tells the component with code 29; 64 reads
+// them back in the same widths; a 16-bit member that does not fit raises
+// the overflow error.
+TEST_F(OldMacroLibrary, TheSecondPaneValuesGoBothWaysInTheirWidths) {
+  shared::OwnedScriptValue values;
+  values.InitRecord();
+  for (int32_t i = 1; i <= 9; ++i) {
+    const ScriptArg key = ScriptArg::InitLong(i);
+    const ScriptArg* keys[] = {&key};
+    shared::TrySetRecordMember(&values, ScriptArg::InitLong(100 * i), 1, keys);
+  }
+  ASSERT_EQ(Settings(63, values), 0);
+  ASSERT_FALSE(access.sets.empty());
+  EXPECT_EQ(access.sets.back().code, 29);
+  const std::vector<uint8_t>& block = access.sets.back().bytes;
+  ASSERT_EQ(block.size(), 48u);
+  EXPECT_EQ(shared::ReadI16LE(&block[0]), 100);
+  EXPECT_EQ(shared::ReadI16LE(&block[4]), 300);
+  EXPECT_EQ(shared::ReadI32LE(&block[8]), 400);
+  EXPECT_EQ(shared::ReadI32LE(&block[28]), 900);
+
+  core::ReleaseApplicationRecords();
+  shared::OwnedScriptValue read;
+  ASSERT_EQ(Settings(64, read), 0);
+  for (int32_t i = 1; i <= 9; ++i) {
+    SCOPED_TRACE(i);
+    shared::OwnedScriptValue member;
+    MemberOf(read, i, member);
+    const bool shortMember = i <= 3 || i >= 8;
+    EXPECT_EQ(SprTypeOf(member.tag),
+              static_cast<uint32_t>(shortMember ? kSprTypeShort : kSprTypeLong));
+    EXPECT_EQ(member.ToLong(), 100 * i);
+  }
+
+  const ScriptArg key = ScriptArg::InitLong(8);
+  const ScriptArg* keys[] = {&key};
+  shared::TrySetRecordMember(&values, ScriptArg::InitLong(70000), 1, keys);
+  EXPECT_EQ(static_cast<uint32_t>(Settings(63, values)), kSprRuntimeErrorFacility | SprErrOverflow);
 }
 
 }  // namespace oldmacrotest
