@@ -106,6 +106,13 @@ TEST_F(OldMacroLibrary, UnlistedSettingCodesLeaveTheValue) {
   }
 }
 
+// The value is a required argument: a call with the code alone is refused
+// before anything is written.
+TEST_F(OldMacroLibrary, ACallWithoutTheValueIsRefused) {
+  EXPECT_EQ(static_cast<uint32_t>(Run(u"DRAV_OLDMACIF", {ScriptArg::InitLong(4)})),
+            kSprRuntimeErrorFacility | SprErrArgumentNotOptional);
+}
+
 // 77 sets record 5020's real and saves it at once; 19 reads it back.
 TEST_F(OldMacroLibrary, TheFreeLineWidthIsSetSavedAndRead) {
   shared::OwnedScriptValue width;
