@@ -650,9 +650,18 @@ void COldMacroPart::InvokeMember(LONG id, const char16_t* name, DWORD flags, Spr
   SprValueCopy(result, &local);
 }
 
-CDravLibraryObject::CDravLibraryObject() : m_xScript(this) {}
+IMPLEMENT_DYNCREATE(CDravLibraryObject, CCmdTarget)
 
-CDravLibraryObject::~CDravLibraryObject() { ReleaseLibraries(*this); }
+CDravLibraryObject::CDravLibraryObject() : m_xScript(this) {
+  if (LibrarySlot()) return;
+  LibrarySlot() = this;
+  ExternalAddRef();
+}
+
+CDravLibraryObject::~CDravLibraryObject() {
+  if (LibrarySlot() == this) LibrarySlot() = nullptr;
+  ReleaseLibraries(*this);
+}
 
 CDravLibraryObject* DravLibrary() { return LibrarySlot(); }
 
@@ -679,10 +688,14 @@ void InitializeMacroLibraries() {
 
 void GetDravLibrary(ScriptValue& result) {
   if (!LibrarySlot()) {
-    LibrarySlot() = new CDravLibraryObject;
-    InitializeMacroLibraries();
+    // The slot keeps the reference it took; the maker's own goes.
+    (new CDravLibraryObject)->ExternalRelease();
   }
-  shared::MakeObjectValueOrNothing(result, &LibrarySlot()->m_xScript);
+  // An object made through its run-time class takes its libraries here,
+  // on its first request.
+  CDravLibraryObject* library = LibrarySlot();
+  if (!library->dravMacro && !library->oldStyle) InitializeMacroLibraries();
+  shared::MakeObjectValueOrNothing(result, &library->m_xScript);
 }
 
 void DestroyDravLibrary() {

@@ -43,7 +43,12 @@ class COldMacroPart final : public shared::DeziInterfacePart {
                     SprValue* result) override;
 };
 
+// Made by GetDravLibrary or through its run-time class; the first one made
+// while there is none becomes the process's library object (which then
+// holds a reference of its own until DestroyDravLibrary).
 class CDravLibraryObject : public CCmdTarget {
+  DECLARE_DYNCREATE(CDravLibraryObject)
+
  public:
   CDravLibraryObject();
   ~CDravLibraryObject() override;

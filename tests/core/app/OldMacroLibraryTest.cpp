@@ -14,6 +14,7 @@
 
 namespace oldmacrotest {
 
+using core::CDravLibraryObject;
 using shared::ScriptArg;
 
 class OldMacroLibrary : public macrotest::MacroHostingTest {
@@ -92,6 +93,39 @@ TEST_F(OldMacroLibrary, ACallRunsInTheFirstLibraryThatKnowsTheName) {
   ASSERT_EQ(CallOld(u"GETPAGE", 0, &unknown), 0);
   EXPECT_EQ(SprTypeOf(unknown.tag), static_cast<uint32_t>(kSprTypeEmpty));
   EXPECT_EQ(recorder.Log(), u"BW.DravMacro.3.PAGE(1)\nBw.PrOldStyleFunction.1.QUIT()\n");
+}
+
+// The library object made through its run-time class is the process's
+// library object: DRAV_GETDRAVLIBRARY answers it, with its outside
+// libraries taken on that first request; a second one made so stays
+// apart and goes with its last reference.
+TEST_F(OldMacroLibrary, AnObjectMadeByItsClassBecomesTheLibraryObject) {
+  core::DestroyDravLibrary();
+  ASSERT_EQ(core::DravLibrary(), nullptr);
+  auto* made =
+      static_cast<core::CDravLibraryObject*>(RUNTIME_CLASS(CDravLibraryObject)->CreateObject());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(core::DravLibrary(), made);
+  auto* second =
+      static_cast<core::CDravLibraryObject*>(RUNTIME_CLASS(CDravLibraryObject)->CreateObject());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(core::DravLibrary(), made);
+  second->ExternalRelease();
+
+  shared::OwnedScriptValue value;
+  ASSERT_EQ(Run(u"DRAV_GETDRAVLIBRARY", {}, &value), 0);
+  IScriptObject* answered = value.GetObject();
+  EXPECT_EQ(answered, &made->m_xScript);
+  recorder.AnswerLong(outside::kDravMacroProgId, u"PAGE", 7);
+  shared::OwnedScriptValue page;
+  const ScriptArg one = ScriptArg::InitLong(1);
+  const ScriptArg* args[] = {&one};
+  shared::CallMethodByName(answered, u"PAGE", &page, 1, args);
+  EXPECT_EQ(page.ToLong(), 7);
+  answered->Release();
+  made->ExternalRelease();
+  core::DestroyDravLibrary();
+  EXPECT_EQ(core::DravLibrary(), nullptr);
 }
 
 // Codes the interface does not list leave the caller's value as it was.
