@@ -13,11 +13,13 @@
 #include "ApplicationSettings.h"
 #include "ComponentSettings.h"
 #include "CoreErrors.h"
+#include "FrameServices.h"
 #include "GuardedMembers.h"
 #include "MacroCalls.h"
 #include "MacroDialogs.h"
 #include "MacroEngineHost.h"
 #include "ObjectCreation.h"
+#include "RegistryKeys.h"
 #include "SystemMacroStore.h"
 #include "bwmisc32/MiscString.h"
 #include "bwpre/Errors.h"
@@ -166,6 +168,8 @@ enum OldMacroCode : int32_t {
   kSavePageSetup = 15,
   kGetMacroDialogValues = 20,
   kSetMacroDialogValues = 21,
+  kGetFuzzySearchRules = 22,
+  kSetFuzzySearchRules = 23,
   kGetFreeLineWidth = 19,
   kKeptValueA = 29,
   kGetPaneWord7 = 32,
@@ -178,6 +182,7 @@ enum OldMacroCode : int32_t {
   kGetToolBoxMacroFile = 43,
   kSetToolBoxMacroFile = 44,
   kKeptValueB = 45,
+  kSetFunctionKeyMode = 52,
   kGetToggleWord7 = 54,
   kSetToggleWord7 = 55,
   kGetToggleWord8 = 56,
@@ -192,6 +197,13 @@ constexpr LONG kPaneDefaultsCode = shared::settings::FirstPaneDefaultsBlock::kCo
 constexpr LONG kSecondPaneDefaultsCode = shared::settings::SecondPaneDefaultsBlock::kCode;
 // The macro dialog whose saved data codes 20 and 21 exchange.
 constexpr int32_t kOldMacroDataDialog = 76;
+
+// The fuzzy-search rules: one bit per rule, in the shared settings.
+constexpr char16_t kFuzzySearchRulesKey[] = u"Common\\QiraRule2";
+constexpr char16_t kFuzzySearchRulesValue[] = u"Settings";
+constexpr int32_t kFuzzySearchRuleCount = 22;
+// The word of record 5018 that keeps the function-key display mode.
+constexpr size_t kFunctionKeyModeWord = 7;
 
 // The four macro file assignments by their get and set codes.
 struct AssignmentCodes {
@@ -261,6 +273,33 @@ int32_t ToggleWord(size_t word) {
 void SetText(ScriptValue& value, const shared::CScriptString& text) {
   value.Clear();
   value.InitFromScriptString(text);
+}
+
+// The rules' bit mask; 0 while the shared settings hold none.
+int32_t FuzzySearchRules() {
+  CCommonRegistryKey key;
+  LONG rules = 0;
+  if (key.Open(kFuzzySearchRulesKey) != S_OK ||
+      key.QueryValue(nullptr, kFuzzySearchRulesValue, &rules) != ERROR_SUCCESS) {
+    return 0;
+  }
+  return rules;
+}
+
+// Members 1 to 22 switch the rules' bits 0 to 21; a missing member leaves
+// its bit as it was.
+void SetFuzzySearchRules(const ScriptValue& flags) {
+  auto rules = static_cast<uint32_t>(FuzzySearchRules());
+  for (int32_t i = 0; i < kFuzzySearchRuleCount; ++i) {
+    shared::OwnedScriptValue member;
+    ReadMember(flags, i + 1, member);
+    if (member.IsMissing()) continue;
+    const uint32_t bit = 1u << i;
+    rules = member.ToBoolean() ? (rules | bit) : (rules & ~bit);
+  }
+  CCommonRegistryKey key;
+  if (key.Open(kFuzzySearchRulesKey, kKeyWriteCreate) != S_OK) return;
+  key.SetValue(nullptr, kFuzzySearchRulesValue, static_cast<LONG>(rules));
 }
 
 const AssignmentCodes* AssignmentOfCode(int32_t code) {
@@ -427,6 +466,21 @@ void RunOldMacroSetting(int32_t code, ScriptValue& value) {
     case kSavePageSetup:
       SavePageSetupBlock();
       return;
+    case kGetFuzzySearchRules: {
+      const int32_t rules = FuzzySearchRules();
+      value.Clear();
+      value.SetLong(rules);
+      return;
+    }
+    case kSetFuzzySearchRules:
+      SetFuzzySearchRules(value);
+      return;
+    case kSetFunctionKeyMode: {
+      const int32_t mode = value.ToLong();
+      ApplyFunctionKeySetting(mode);
+      ChangePaneDefaults([&](uint8_t* block) { PutPaneWord(block, kFunctionKeyModeWord, mode); });
+      return;
+    }
     case kGetMacroDialogValues:
       LoadMacroDialogData(kOldMacroDataDialog, value);
       return;

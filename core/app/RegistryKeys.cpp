@@ -174,8 +174,8 @@ LONG CAppRegistryKey::DeleteValue(const char16_t* subKey, const char16_t* name) 
   return key.Get() ? RegDeleteValueW(key.Get(), name) : ERROR_INVALID_HANDLE;
 }
 
-HRESULT CCommonRegistryKey::Open(const char16_t* path) {
-  return key_.Open(kCommonSettingsHive, path, kKeyRead) == ERROR_SUCCESS ? S_OK : E_FAIL;
+HRESULT CCommonRegistryKey::Open(const char16_t* path, int mode) {
+  return key_.Open(kCommonSettingsHive, path, mode) == ERROR_SUCCESS ? S_OK : E_FAIL;
 }
 
 LONG CCommonRegistryKey::ReadText(const char16_t* subKey, const char16_t* name,
@@ -185,6 +185,11 @@ LONG CCommonRegistryKey::ReadText(const char16_t* subKey, const char16_t* name,
 
 LONG CCommonRegistryKey::QueryValue(const char16_t* subKey, const char16_t* name, LONG* value) {
   return QueryLongValue(key_.Handle(), subKey, name, value);
+}
+
+LONG CCommonRegistryKey::SetValue(const char16_t* subKey, const char16_t* name, LONG value) {
+  SubKey key(key_.Handle(), subKey, true);
+  return SetLong(key.Get(), name, value);
 }
 
 bool CBxProfileKey::Open(const char16_t* path, int mode) {

@@ -78,11 +78,12 @@ class CAppRegistryKey {
 // A key of the settings shared with the maker's other programs.
 class CCommonRegistryKey {
  public:
-  // Opened for reading; 0 or E_FAIL.
-  HRESULT Open(const char16_t* path);
+  // Opened for reading unless mode says otherwise; 0 or E_FAIL.
+  HRESULT Open(const char16_t* path, int mode = kKeyRead);
   void Close() { key_.Close(); }
   LONG ReadText(const char16_t* subKey, const char16_t* name, std::u16string& text);
   LONG QueryValue(const char16_t* subKey, const char16_t* name, LONG* value);
+  LONG SetValue(const char16_t* subKey, const char16_t* name, LONG value);
 
  private:
   RegistryKeyHandle key_;

@@ -4,6 +4,7 @@
 // settings interface DRAV_OLDMACIF.
 #include <gtest/gtest.h>
 
+#include "AppLibraryState.h"
 #include "ApplicationSettings.h"
 #include "MacroHostingTestSupport.h"
 #include "OldMacroLibrary.h"
@@ -293,6 +294,48 @@ TEST_F(OldMacroLibrary, Code15AsksTheComponentForThePageSetupBlock) {
   ASSERT_EQ(access.gets.size(), 1u);
   EXPECT_EQ(access.gets.front(), 10);
   EXPECT_EQ(variable.ToLong(), 9);
+}
+
+// 23 sets the fuzzy-search rules from 22 flags (a missing member keeps its
+// rule) and 22 answers their bit mask.
+TEST_F(OldMacroLibrary, TheFuzzySearchRulesAreABitPerFlag) {
+  const auto setFlags = [this](std::initializer_list<std::pair<int32_t, bool>> given) {
+    shared::OwnedScriptValue flags;
+    flags.InitRecord();
+    for (const auto& [index, on] : given) {
+      const ScriptArg key = ScriptArg::InitLong(index);
+      const ScriptArg* keys[] = {&key};
+      shared::TrySetRecordMember(&flags, ScriptArg::InitBool(on), 1, keys);
+    }
+    return Settings(23, flags);
+  };
+  const auto rules = [this] {
+    shared::OwnedScriptValue read;
+    EXPECT_EQ(Settings(22, read), 0);
+    EXPECT_EQ(SprTypeOf(read.tag), static_cast<uint32_t>(kSprTypeLong));
+    return read.ToLong();
+  };
+  ASSERT_EQ(setFlags({{1, true}, {3, true}, {22, true}, {2, false}}), 0);
+  EXPECT_EQ(rules(), (1 << 0) | (1 << 2) | (1 << 21));
+  ASSERT_EQ(setFlags({{1, false}}), 0);
+  EXPECT_EQ(rules(), (1 << 2) | (1 << 21));
+}
+
+// 52 applies the function-key display mode to the function-key bar, keeps
+// it as record 5018's 7th word and hands the record over with code 11;
+// 32 reads it back.
+TEST_F(OldMacroLibrary, TheFunctionKeyModeGoesToTheBarAndTheRecord) {
+  shared::OwnedScriptValue mode;
+  mode.SetLong(2);
+  ASSERT_EQ(Settings(52, mode), 0);
+  EXPECT_EQ(core::GetFunctionKeyBarSetting(), 2);
+  ASSERT_FALSE(access.sets.empty());
+  EXPECT_EQ(access.sets.back().code, 11);
+  ASSERT_EQ(access.sets.back().bytes.size(), 48u);
+  EXPECT_EQ(shared::ReadI32LE(&access.sets.back().bytes[24]), 2);
+  shared::OwnedScriptValue read;
+  ASSERT_EQ(Settings(32, read), 0);
+  EXPECT_EQ(read.ToLong(), 2);
 }
 
 // 63 writes the nine values of record 5043 (members 1-3, 8 and 9 16 bits,
