@@ -21,7 +21,6 @@
 #include "ObjectCreation.h"
 #include "RegistryKeys.h"
 #include "SystemMacroStore.h"
-#include "bwmisc32/MiscString.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "com/Dispatch.h"
@@ -503,162 +502,6 @@ void RunOldMacroSetting(int32_t code, ScriptValue& value) {
 
 }  // namespace
 
-const OldMacroName kOldMacroNameTable[kOldMacroNames] = {{u"ACTIVESCREEN", 1},
-                                                         {u"ADDMACRO", 4},
-                                                         {u"ANGLEUNIT", 1},
-                                                         {u"ATTACHFIG", 3},
-                                                         {u"ATTACHKEY", 4},
-                                                         {u"AUTOMEASURELINE", 1},
-                                                         {u"AUTOSCROLL", 1},
-                                                         {u"AUTOSCROLLWIDTH", 1},
-                                                         {u"BACKCOLOR", 1},
-                                                         {u"BACKPAGENAME", 2},
-                                                         {u"BACKPAGEOVERLAP", 2},
-                                                         {u"BACKUPOPTION", 5},
-                                                         {u"COLORPALETTE", 5},
-                                                         {u"COORDINATELENGTHUNIT", 8},
-                                                         {u"COORDINATEWINDOW", 1},
-                                                         {u"COUNTDOCUMENTS", 1},
-                                                         {u"COUNTMACROS", 1},
-                                                         {u"CURRENTDOCUMENT", 1},
-                                                         {u"CURSORTYPE", 2},
-                                                         {u"DELETEASSISTLINE", 1},
-                                                         {u"DELETEMACRO", 2},
-                                                         {u"DELETEVIEW", 1},
-                                                         {u"DETACHKEY", 2},
-                                                         {u"DISPLAYBACKPAGE", 1},
-                                                         {u"DISPLAYFUNCTIONKEY", 1},
-                                                         {u"DISPLAYPLANE", 1},
-                                                         {u"DISPLAYRATIO", 1},
-                                                         {u"DOCUMENTINFORMATION", 3},
-                                                         {u"DUPLICATEMACRO", 5},
-                                                         {u"EDITDRAGMODE", 2},
-                                                         {u"GETACTIVESCREEN", 0},
-                                                         {u"GETATTACHEDKEY", 2},
-                                                         {u"GETBACKCOLOR", 0},
-                                                         {u"GETBACKPAGENAME", 1},
-                                                         {u"GETBACKUPOPTION", 0},
-                                                         {u"GETCOORDINATELENGTHUNIT", 0},
-                                                         {u"GETDISPLAYBACKPAGE", 0},
-                                                         {u"GETDISPLAYPLANE", 0},
-                                                         {u"GETDISPLAYRATIO", 0},
-                                                         {u"GETDOCUMENTINFORMATION", 1},
-                                                         {u"GETINPUTPLANE", 0},
-                                                         {u"GETMACROLIST", 1},
-                                                         {u"GETMACROTAG", 2},
-                                                         {u"GETOPTIONFILE", 0},
-                                                         {u"GETPAGE", 0},
-                                                         {u"GETPLANENAME", 1},
-                                                         {u"GETPLANEPAGEMODE", 0},
-                                                         {u"GETPOINTMODE", 0},
-                                                         {u"GETSCREENMODE", 0},
-                                                         {u"GETSELECTPLANE", 0},
-                                                         {u"INPUTDRAGMODE", 1},
-                                                         {u"INPUTPLANE", 1},
-                                                         {u"INSERTDOCUMENTPAGE", 7},
-                                                         {u"INSERTDOCUMENTTEXT", 2},
-                                                         {u"INSERTREFERFIG", 2},
-                                                         {u"ISCOORDINATEWINDOW", 0},
-                                                         {u"ISLAYOUTWINDOW", 0},
-                                                         {u"ISPARTSWINDOW", 0},
-                                                         {u"ISPENCOLORWINDOW", 0},
-                                                         {u"ISREFERFIGWINDOW", 0},
-                                                         {u"ISSCALE", 0},
-                                                         {u"JUMPEND", 0},
-                                                         {u"JUMPSTART", 0},
-                                                         {u"LAYOUTWINDOW", 1},
-                                                         {u"LINKSCREENS", 2},
-                                                         {u"LOADDOCUMENT", 6},
-                                                         {u"LOADDOCUMENTFORMAT", 6},
-                                                         {u"MAKEDATAASSISTLINE", 4},
-                                                         {u"MOVESCREEN", 2},
-                                                         {u"NEWDOCUMENT", 0},
-                                                         {u"NEXTDOCUMENT", 0},
-                                                         {u"NEXTPAGE", 0},
-                                                         {u"OPENDOCUMENT", 4},
-                                                         {u"OPTIONFILE", 5},
-                                                         {u"OPTIONSTARTUP", 3},
-                                                         {u"PAGE", 1},
-                                                         {u"PAGECHANGEMODE", 1},
-                                                         {u"PARTSWINDOW", 1},
-                                                         {u"PENCOLORWINDOW", 1},
-                                                         {u"PLANENAME", 2},
-                                                         {u"PLANEPAGEMODE", 1},
-                                                         {u"POINTMODE", 3},
-                                                         {u"PREVIOUSPAGE", 0},
-                                                         {u"QUIT", 0},
-                                                         {u"REDRAW", 0},
-                                                         {u"REDRAWALL", 0},
-                                                         {u"REFERFIGWINDOW", 1},
-                                                         {u"RENAMEMACRO", 4},
-                                                         {u"SAVEAREA", 6},
-                                                         {u"SAVEDXF", 2},
-                                                         {u"SAVEDOCUMENT", 6},
-                                                         {u"SAVEPAGE", 8},
-                                                         {u"SAVEREFERFIG", 4},
-                                                         {u"SAVETEXT", 2},
-                                                         {u"SCALE", 1},
-                                                         {u"SCREENMODE", 1},
-                                                         {u"SCROLLDOWN", 0},
-                                                         {u"SCROLLHOME", 0},
-                                                         {u"SCROLLLEFT", 0},
-                                                         {u"SCROLLRIGHT", 0},
-                                                         {u"SCROLLUP", 0},
-                                                         {u"SELECTPLANE", 1},
-                                                         {u"SLIDE", 4},
-                                                         {u"SLIDEBGCOLOR", 3},
-                                                         {u"SLIDEBGWP", 1},
-                                                         {u"SLIDEBACKGRADATION", 8},
-                                                         {u"SLIDEBACKGROUND", 3},
-                                                         {u"SLIDEEFFECT", 3},
-                                                         {u"SLIDEEND", 0},
-                                                         {u"SLIDEMARKER", 3},
-                                                         {u"SLIDESTART", 1},
-                                                         {u"SNAPDEGREE", 2},
-                                                         {u"SPLITSCREEN", 3},
-                                                         {u"STOREMACRO", 3},
-                                                         {u"VIEW", 5},
-                                                         {u"GETWORKSPACE", 0},
-                                                         {u"ASSISTLINETYPE", 4},
-                                                         {u"CLOSEDOCUMENT", 7},
-                                                         {u"DISPLAYMODE", 1},
-                                                         {u"DOCUMENTFOOTER", 7},
-                                                         {u"DOCUMENTHEADER", 7},
-                                                         {u"DOCUMENTMARGIN", 4},
-                                                         {u"DOCUMENTOPTION", 9},
-                                                         {u"DOCUMENTPAGE", 5},
-                                                         {u"DOCUMENTPAPER", 5},
-                                                         {u"ERRORBREAKMODE", 3},
-                                                         {u"ERRORCODE", 0},
-                                                         {u"EXPANDDOCUMENTPAPER", 7},
-                                                         {u"GETDISPLAYMODE", 0},
-                                                         {u"GETDOCUMENTFOOTER", 0},
-                                                         {u"GETDOCUMENTHEADER", 0},
-                                                         {u"GETDOCUMENTMARGIN", 0},
-                                                         {u"GETDOCUMENTNAME", 1},
-                                                         {u"GETDOCUMENTOPTION", 0},
-                                                         {u"GETDOCUMENTPAGE", 0},
-                                                         {u"GETDOCUMENTPAPER", 0},
-                                                         {u"GETERRORBREAKMODE", 0},
-                                                         {u"WORKSPACE", 5},
-                                                         {u"FULLSCREEN", 1},
-                                                         {u"GETWARNINGMODE", 0},
-                                                         {u"PRINTDOCUMENT", 6},
-                                                         {u"PRINTEXPANDDOCUMENT", 6},
-                                                         {u"RECORDDOCUMENTSTYLE", 0},
-                                                         {u"WARNINGMODE", 1}};
-
-namespace {
-
-const OldMacroName* FindOldMacroName(const shared::CScriptString& name) {
-  for (const OldMacroName& entry : kOldMacroNameTable) {
-    if (MiscStrCmpW(entry.name, name.Text(), MISC_CMP_FOLD_CASE_WIDTH) == 0) return &entry;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 const shared::DeziClassDescriptor& OldMacroLibraryDescriptor() {
   return OldMacroTables::descriptor;
 }
@@ -668,6 +511,22 @@ INTERFACE_PART(CDravLibraryObject, IID_DravOldMacroLibrary, Script)
 INTERFACE_PART(CDravLibraryObject, IID_IDispatch, Script)
 INTERFACE_PART(CDravLibraryObject, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
+
+namespace {
+
+// The largest argument count of the old name of id, as its entry lists it
+// (no limit for an id outside the names).
+uint32_t MostOldArguments(LONG id) {
+  const shared::DeziClassDescriptor& descriptor = OldMacroLibraryDescriptor();
+  if (id < descriptor.firstId ||
+      static_cast<uint32_t>(id - descriptor.firstId) >= descriptor.memberCount) {
+    return UINT32_MAX;
+  }
+  const SprHandlerRecord* method = descriptor.members[id - descriptor.firstId].get;
+  return method && method->parameters ? method->parameters->count : 0;
+}
+
+}  // namespace
 
 COldMacroPart::COldMacroPart(const void* owner)
     : DeziInterfacePart(owner, &OldMacroLibraryDescriptor()) {}
@@ -684,8 +543,8 @@ void COldMacroPart::InvokeMember(LONG id, const char16_t* name, DWORD flags, Spr
   const shared::CScriptString asked(name ? name : library->requestedName.Text());
   // The run time's argument check of the old name's own entry, before the
   // call leaves for an outside library.
-  if (const OldMacroName* entry = FindOldMacroName(asked);
-      entry && frame && frame->count > static_cast<uint32_t>(entry->maxArguments)) {
+  if (const LONG ownId = DeziInterfacePart::GetMemberId(asked.Text());
+      ownId != kSprUnknownMember && frame && frame->count > MostOldArguments(ownId)) {
     SprRaiseError(SprErrWrongArgumentCount);
   }
   CopiedFrame copied(frame);

@@ -22,15 +22,6 @@ namespace core {
 
 inline constexpr IID IID_DravOldMacroLibrary =
     com::MakeGuid("1396F983-F31A-11D3-873E-006008C7F148");
-inline constexpr size_t kOldMacroNames = 144;
-
-struct OldMacroName {
-  const char16_t* name;
-  int maxArguments;
-};
-// The 144 names with their largest argument counts, in table order.
-extern const OldMacroName kOldMacroNameTable[kOldMacroNames];
-
 const shared::DeziClassDescriptor& OldMacroLibraryDescriptor();
 
 // The old-macro library's interface part: name-to-id keeps the asked name,
