@@ -7,6 +7,8 @@
 #include "../commands/DialogRunners.h"
 #include "../commands/DocumentCommands.h"
 #include "../dialogs/CommandDialogs.h"
+#include "../maclib/ToolbarElements.h"
+#include "../maclib/Toolboxes.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "../proxies/SelectionProxies.h"
@@ -47,6 +49,12 @@ constexpr uint32_t kReplaceDocumentMacroQuestion = 0x02031150;
 constexpr int kAnswerYes = 5;
 constexpr char16_t kMacroConverterLibrary[] = u"D11SMFC.DLL";
 constexpr WORD kMacroConverterExport = 10;
+// The map-making toolbar, shown in map mode 3 beside its palette; the
+// toolbox items of command 3228 show the current map mode.
+constexpr char16_t kMapToolbar[] = u"地図作成";
+constexpr int32_t kMapToolbarMode = 3;
+constexpr uint32_t kMapPalette = 172;
+constexpr int32_t kMapModeCommand = 3228;
 
 // Operations 4 and 5 of the macro engine's open dialogs.
 enum class OpenDialogsOperation { Four, Five };
@@ -306,6 +314,16 @@ void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* n
   TryPutText(added.Object(), u"Script", kept.c_str());
 }
 
-void SetMapMode(int32_t) {}
+BOOL IsMapToolbarVisible() { return IsToolBarVisible(kMapToolbar) ? TRUE : FALSE; }
+
+void SetMapMode(int32_t mode) {
+  const bool show = mode == kMapToolbarMode;
+  if (IsToolBarVisible(kMapToolbar) != show) {
+    if (show && !FindDialogWindow(kMapPalette)) RunDialogById(kMapPalette, nullptr, nullptr);
+    SetToolBarVisible(kMapToolbar, show);
+  }
+  ForEachCommandElement(kMapModeCommand,
+                        [mode](IScriptObject* element) { TryPutLong(element, u"Mode", mode); });
+}
 
 }  // namespace core
