@@ -260,6 +260,12 @@ void HostCore::SendWindowEvent(HostObject* window, const char16_t* event,
   SprValueRelease(&argumentObject);
 }
 
+IOleObject* HostCore::DocumentControl(size_t index) const {
+  if (index >= windows_.size()) return nullptr;
+  ControlSite* site = windows_[index]->Site(0);
+  return site ? site->Object() : nullptr;
+}
+
 void HostCore::SendComponentEvent(HostObject* document, std::u16string_view event,
                                   DISPPARAMS& params) {
   std::vector<SprValue> values(params.cArgs, SprEmptyValue);

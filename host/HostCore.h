@@ -57,6 +57,8 @@ class HostCore {
   bool QuitRequested() const { return !quits_.empty(); }
 
   size_t DocumentWindowCount() const { return windows_.size(); }
+  // The document control of the index-th window (0 first), or null.
+  IOleObject* DocumentControl(size_t index) const;
   // The "Quit" requests the core made (their arguments).
   const std::vector<int32_t>& QuitRequests() const { return quits_; }
   HostObject& Root() { return root_; }

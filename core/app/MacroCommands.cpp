@@ -1,8 +1,10 @@
 #include "MacroCommands.h"
 
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "../commands/DialogRunners.h"
 #include "../commands/DocumentCommands.h"
@@ -171,10 +173,12 @@ constexpr shared::CommandTableEntry kMacroCommands[] = {
     {2848, &GroupFigureMacroCommand}, {2928, &MacroBoxConvertCommand},
 };
 
-// The old-macro text converter, loaded on first use and kept.
+// The old-macro text converter, loaded on first use and kept; while it is
+// missing each use looks for it again, so one installed later is found.
 using ConvertMacroTextFn = HGLOBAL (*)(LPCSTR text);
 ConvertMacroTextFn MacroTextConverter() {
-  static HMODULE library = LoadLibraryW(kMacroConverterLibrary);
+  static HMODULE library = nullptr;
+  if (!library) library = LoadLibraryW(kMacroConverterLibrary);
   if (!library) return nullptr;
   return reinterpret_cast<ConvertMacroTextFn>(
       GetProcAddress(library, MAKEINTRESOURCEA(kMacroConverterExport)));
@@ -187,8 +191,11 @@ std::u16string ConvertMacroText(const std::u16string& text) {
   if (!ansi) return {};
   HGLOBAL converted = convert(ansi->c_str());
   if (!converted) return {};
+  // The outside block is read only within its size, ended or not.
   const auto* bytes = static_cast<const char*>(GlobalLock(converted));
-  std::u16string result = bytes ? win::AnsiToWide(bytes).value_or(u"") : std::u16string();
+  const std::string_view answer =
+      bytes ? std::string_view(bytes, strnlen(bytes, GlobalSize(converted))) : std::string_view();
+  std::u16string result = win::AnsiToWide(answer).value_or(u"");
   GlobalUnlock(converted);
   GlobalFree(converted);
   return result;

@@ -191,6 +191,22 @@ TEST(HostStartup, TheDocumentWindowsEventsReachTheCore) {
     shared::OwnedScriptValue counted;
     ASSERT_TRUE(shared::GetPropertyByName(document, u"xbwWindowCount", &counted));
     EXPECT_EQ(counted.ToLong(), 1);
+
+    // The control's document changes: its event "xbwEditMark" reaches the
+    // core, which marks the unsaved document's caption.
+    static_cast<host::HostObject*>(document)->SetBoolean(u"Saved", false);
+    IOleObject* control = core.DocumentControl(0);
+    ASSERT_NE(control, nullptr);
+    IScriptObject* drawing = nullptr;
+    ASSERT_EQ(control->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&drawing)), S_OK);
+    const shared::ScriptArg notSaved = shared::ScriptArg::InitBool(false);
+    const shared::ScriptArg* notSavedArgs[] = {&notSaved};
+    ASSERT_TRUE(shared::PutPropertyByName(drawing, u"Saved", 1, notSavedArgs));
+    drawing->Release();
+    ASSERT_TRUE(shared::GetPropertyByName(window, u"Caption", &caption));
+    shared::CScriptString marked;
+    caption.ToScriptString(marked);
+    EXPECT_EQ(marked.View(), std::u16string(text.View()) + u" *");
   }
   DWORD firstOpen = 1;
   DWORD size = sizeof firstOpen;
