@@ -55,6 +55,8 @@ class ControlContainer {
   // Closes and releases one control.
   void RemoveControl(ControlSite* site);
   size_t ControlCount() const { return sites_.size(); }
+  // The index-th control's site (0 first), or null.
+  ControlSite* Site(size_t index) const { return index < sites_.size() ? sites_[index] : nullptr; }
 
   void SetAmbient(DISPID id, const VARIANT& value);
   void SetCustomAmbient(DISPID id, const VARIANT& value);

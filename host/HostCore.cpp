@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bwpre/AutomationObject.h"
 #include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
 #include "bwpre/HostRegistration.h"
@@ -26,6 +27,8 @@ constexpr char16_t kDocumentControlProgId[] = u"BW.Dravik.Ctrl.3";
 constexpr char16_t kCommandServerProject[] = u"DRAVCOM";
 constexpr int kDocumentWidth = 640;
 constexpr int kDocumentHeight = 480;
+// The kind of a ReSize: the window was sized in its normal state.
+constexpr int32_t kResizedNormal = 0;
 
 // The host whose core receives fired timers (one host a process).
 HostCore* timerHost = nullptr;
@@ -149,7 +152,6 @@ HostCore::~HostCore() {
   }
   for (auto& document : documentObjects_) document->ReleaseValues();
   for (auto& window : windowObjects_) window->ReleaseValues();
-  eventArguments_.ReleaseValues();
 }
 
 HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
@@ -195,26 +197,90 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   root_.SetObject(u"Window", theWindow);
   root_.SetLong(u"hWnd", static_cast<int32_t>(BwHandleValue(windows_.front()->Window())));
   SendWindowEvent(theWindow, u"Load");
+  SendWindowEvent(
+      theWindow, u"ReSize",
+      {LongValue(kResizedNormal), LongValue(kDocumentWidth), LongValue(kDocumentHeight)});
   SendWindowEvent(theWindow, u"Activate");
+  windows_.back()->SetEventHandler(
+      [this, made](ControlSite&, std::u16string_view event, DISPPARAMS& params) {
+        SendComponentEvent(made, event, params);
+      });
   return made;
 }
 
-void HostCore::SendWindowEvent(HostObject* window, const char16_t* event) {
-  SprValue target = SprEmptyValue;
-  StoreObject(&target, window);
-  const std::u16string text(event);
-  SprValue name = SprEmptyValue;
+namespace {
+
+// The event's arguments as the core reads them: the default member with
+// an index from 1 answers that argument.
+class EventArguments {
+ public:
+  explicit EventArguments(const std::vector<SprValue>& values) : values_(values) {
+    object_.SetMethod(u"", [this](const auto& args, SprValue* result) {
+      const int32_t index = args.empty() ? 0 : SprToInteger(args[0]);
+      if (index < 1 || static_cast<size_t>(index) > values_.size()) {
+        SprRaiseError(SprErrIllegalCall);
+      }
+      SprValueCopy(result, &values_[static_cast<size_t>(index - 1)]);
+    });
+  }
+  ~EventArguments() { object_.ReleaseValues(); }
+  EventArguments(const EventArguments&) = delete;
+  EventArguments& operator=(const EventArguments&) = delete;
+  HostObject& Object() { return object_; }
+
+ private:
+  const std::vector<SprValue>& values_;
+  HostObject object_;
+};
+
+SprValue TextValue(std::u16string_view text) {
+  SprValue value = SprEmptyValue;
   SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(text.size() + 1));
   std::copy(text.begin(), text.end(), block->units);
   block->units[text.size()] = 0;
-  name.tag = kSprOwnedStringTag;
-  name.payload.ptr = block;
-  SprValue arguments = SprEmptyValue;
-  StoreObject(&arguments, &eventArguments_);
-  CallNativeWith(u"DRAV_ONDOCUMENTSDELEGATE", {target, name, LongValue(0), arguments});
+  value.tag = kSprOwnedStringTag;
+  value.payload.ptr = block;
+  return value;
+}
+
+}  // namespace
+
+void HostCore::SendWindowEvent(HostObject* window, const char16_t* event,
+                               const std::vector<SprValue>& values) {
+  SprValue target = SprEmptyValue;
+  StoreObject(&target, window);
+  SprValue name = TextValue(event);
+  EventArguments arguments(values);
+  SprValue argumentObject = SprEmptyValue;
+  StoreObject(&argumentObject, &arguments.Object());
+  CallNativeWith(u"DRAV_ONDOCUMENTSDELEGATE",
+                 {target, name, LongValue(static_cast<int32_t>(values.size())), argumentObject});
   SprValueRelease(&target);
   SprValueRelease(&name);
-  SprValueRelease(&arguments);
+  SprValueRelease(&argumentObject);
+}
+
+IOleObject* HostCore::DocumentControl(size_t index) const {
+  if (index >= windows_.size()) return nullptr;
+  ControlSite* site = windows_[index]->Site(0);
+  return site ? site->Object() : nullptr;
+}
+
+void HostCore::SendComponentEvent(HostObject* document, std::u16string_view event,
+                                  DISPPARAMS& params) {
+  std::vector<SprValue> values(params.cArgs, SprEmptyValue);
+  try {
+    // The arguments come last first.
+    for (UINT i = 0; i < params.cArgs; ++i) {
+      SprValueFromVariant(params.rgvarg[params.cArgs - 1 - i], &values[i]);
+    }
+    SendWindowEvent(document, std::u16string(event).c_str(), values);
+  } catch (const CSprException& e) {
+    std::fprintf(stderr, "%s: argument not passed (run-time error %d)\n",
+                 win::WideToUtf8(std::u16string(event)).c_str(), e.Number());
+    SprClearErrorState();
+  }
+  for (SprValue& value : values) SprValueRelease(&value);
 }
 
 bool HostCore::CallNative(const char16_t* name, const std::vector<int32_t>& args) {

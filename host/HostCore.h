@@ -14,6 +14,11 @@
 // switches the start options set; "Timers", the run time's timers, whose fired timers the host
 // hands to DRAV_ONTIMER; and the run time's registration of the command server.
 //
+// Each document window's own events (Load, ReSize with its kind, width
+// and height, Activate; QueryUnLoad and UnLoad as it goes) and the events
+// of its document control reach the core by name through
+// DRAV_ONDOCUMENTSDELEGATE.
+//
 // Closing the host's window asks the core first (DRAV_ONQUERYUNLOADAPP):
 // the application ends only when the root's "CanUnload" comes back TRUE,
 // and then unloads (the windows' own events, then DRAV_ONUNLOADAPP). A
@@ -52,6 +57,8 @@ class HostCore {
   bool QuitRequested() const { return !quits_.empty(); }
 
   size_t DocumentWindowCount() const { return windows_.size(); }
+  // The document control of the index-th window (0 first), or null.
+  IOleObject* DocumentControl(size_t index) const;
   // The "Quit" requests the core made (their arguments).
   const std::vector<int32_t>& QuitRequests() const { return quits_; }
   HostObject& Root() { return root_; }
@@ -62,7 +69,11 @@ class HostCore {
   bool CallNative(const char16_t* name, const std::vector<int32_t>& args);
   static void OnTimer(IScriptObject* timer);
   // A document window's own event, sent by name as the real host does.
-  void SendWindowEvent(HostObject* window, const char16_t* event);
+  void SendWindowEvent(HostObject* window, const char16_t* event,
+                       const std::vector<SprValue>& values = {});
+  // An event of the document's control, passed on with the document as
+  // its object and the event's arguments in their order.
+  void SendComponentEvent(HostObject* document, std::u16string_view event, DISPPARAMS& params);
 
   std::u16string commandLine_;
   HostObject root_;
@@ -77,8 +88,6 @@ class HostCore {
   std::vector<std::unique_ptr<HostObject>> documentObjects_;
   // The view windows and each document's collection of them.
   std::vector<std::unique_ptr<HostObject>> windowObjects_;
-  // The (empty) argument array of the window events.
-  HostObject eventArguments_;
   std::vector<int32_t> quits_;
   IUnknown* server_ = nullptr;
   IScriptObject* library_ = nullptr;

@@ -129,6 +129,8 @@ void HandOverCommandServer() {
   }
 }
 
+}  // namespace
+
 // The display state: an embedded application keeps its container's
 // function-key bar, status bar and screen; otherwise they follow the block.
 void HandOverDisplayState(bool embedded) {
@@ -151,6 +153,8 @@ void HandOverDisplayState(bool embedded) {
   ShowStatusBar(statusBar != 0);
   SetFullScreenDisplay(shared::ReadI32LE(block + FirstPaneDefaultsBlock::kFullScreen));
 }
+
+namespace {
 
 void SetMacroEngineReferenceList() {
   shared::OwnedScriptValue entry;

@@ -32,6 +32,10 @@ int32_t InitializeApplication();
 
 // The status-bar elements the application adds to the host's status bar.
 void CreateStandardStatusElements();
+// The saved window-layout record goes to the component; unless embedded,
+// its function-key bar, status bar (kept for the end of full-screen
+// display) and full-screen fields are applied.
+void HandOverDisplayState(bool embedded);
 
 // The input-method mode the text-entry controls give the input method:
 // bit 31 switches it on, the low bits are its conversion mode. Codes 4-8

@@ -1,6 +1,7 @@
 #include "DocumentWindowEvents.h"
 
 #include <exception>
+#include <optional>
 
 #include "../chart/ChartCommands.h"
 #include "../commands/CommandEvents.h"
@@ -17,8 +18,10 @@
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "ApplicationRecords.h"
+#include "ApplicationStartup.h"
 #include "ApplicationViewMode.h"
 #include "AutoMacros.h"
+#include "ComponentSettings.h"
 #include "CoreErrors.h"
 #include "CoreHelpers.h"
 #include "DialogManager.h"
@@ -37,6 +40,8 @@
 #include "StatusElements.h"
 #include "SystemMacroStore.h"
 #include "WindowCaptions.h"
+#include "win/Handles.h"
+#include "win/Window.h"
 
 namespace core {
 
@@ -237,6 +242,34 @@ void OpenFirstWindow(IScriptObject* window) {
   SetMapMode(1);
 }
 
+// The layout saved when the application last quit comes back around an
+// embedded or linked document's own window: its status elements, hidden
+// palettes and the window-layout record. The palettes reopen with the
+// restoring flag cleared, so they open as the user left them.
+// (The toolbar table's restore comes with the toolbar machinery.)
+void RestoreSavedLayout(IScriptObject* window) {
+  TryPutLong(window, u"WindowState", kWindowStateNormal);
+  CreateStandardStatusElements();
+  LoadHiddenDialogIds(HiddenDialogIds());
+  HandOverDisplayState(false);
+  restoringWindowState = false;
+  RestoreHiddenDialogs(false);
+  restoringWindowState = true;
+}
+
+// The main window one pixel wider, so the parts palette beside an
+// embedded document's window takes its place again.
+void NudgeMainWindowWidth() {
+  CScriptObjectProxy root(TryGetRootObject());
+  const std::optional<int32_t> handle = TryReadLong(root.Object(), u"hWnd");
+  if (!handle) return;
+  HWND main = BwHandleFromValue<HWND>(static_cast<DWORD>(*handle));
+  RECT rect{};
+  if (!main || !GetWindowRect(main, &rect)) return;
+  SetWindowPos(main, nullptr, 0, 0, rect.right - rect.left + 1, rect.bottom - rect.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+}
+
 // Load step 9: an embedded or linked document.
 void LoadEmbeddedOrLinked(IScriptObject* window, IScriptObject* document, int32_t windows,
                           bool embedded) {
@@ -244,6 +277,8 @@ void LoadEmbeddedOrLinked(IScriptObject* window, IScriptObject* document, int32_
     SetStatusBarSuspended(true);
     UpdateToggleCommandChecks(window, kToggleWindowGroup);
     HiddenDialogIds().fill(kHiddenDialogListEnd);
+  } else if (restoringWindowState) {
+    RestoreSavedLayout(window);
   }
   if (embedded && windows == 1) {
     const shared::CScriptString application = HostApplicationName();
@@ -266,6 +301,7 @@ void LoadEmbeddedOrLinked(IScriptObject* window, IScriptObject* document, int32_
     SetApplicationViewMode(kNormalViewMode, false);
     SetCommandCheckState(kViewModeCommand, true);
     restoringWindowState = false;
+    if (embedded && GetPartsPaletteShown()) NudgeMainWindowWidth();
   }
 }
 

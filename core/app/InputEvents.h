@@ -9,10 +9,9 @@
 // time's array base, or true) and ends the wait ("Revolve" of "WorkPlace"
 // while its "RevolveDepth" is not 0).
 //
-// Least forms, until their own issue completes them: the end of drawing,
-// the point pair of a view registration, the point-status kinds that open
-// a dialog (1-3, 4 with a choice 0-5, 5-8, 10), the character-style
-// refresh, figure macros and figure properties do nothing yet.
+// Least form: the command's name shown again in the command history
+// before a point-status dialog of kinds 5-8 and 10 comes with the
+// command-name table.
 #pragma once
 
 #include <array>

@@ -1,12 +1,16 @@
 #include "MacroCommands.h"
 
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "../commands/DialogRunners.h"
 #include "../commands/DocumentCommands.h"
 #include "../dialogs/CommandDialogs.h"
+#include "../maclib/ToolbarElements.h"
+#include "../maclib/Toolboxes.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "../proxies/SelectionProxies.h"
@@ -47,6 +51,12 @@ constexpr uint32_t kReplaceDocumentMacroQuestion = 0x02031150;
 constexpr int kAnswerYes = 5;
 constexpr char16_t kMacroConverterLibrary[] = u"D11SMFC.DLL";
 constexpr WORD kMacroConverterExport = 10;
+// The map-making toolbar, shown in map mode 3 beside its palette; the
+// toolbox items of command 3228 show the current map mode.
+constexpr char16_t kMapToolbar[] = u"地図作成";
+constexpr int32_t kMapToolbarMode = 3;
+constexpr uint32_t kMapPalette = 172;
+constexpr int32_t kMapModeCommand = 3228;
 
 // Operations 4 and 5 of the macro engine's open dialogs.
 enum class OpenDialogsOperation { Four, Five };
@@ -163,10 +173,12 @@ constexpr shared::CommandTableEntry kMacroCommands[] = {
     {2848, &GroupFigureMacroCommand}, {2928, &MacroBoxConvertCommand},
 };
 
-// The old-macro text converter, loaded on first use and kept.
+// The old-macro text converter, loaded on first use and kept; while it is
+// missing each use looks for it again, so one installed later is found.
 using ConvertMacroTextFn = HGLOBAL (*)(LPCSTR text);
 ConvertMacroTextFn MacroTextConverter() {
-  static HMODULE library = LoadLibraryW(kMacroConverterLibrary);
+  static HMODULE library = nullptr;
+  if (!library) library = LoadLibraryW(kMacroConverterLibrary);
   if (!library) return nullptr;
   return reinterpret_cast<ConvertMacroTextFn>(
       GetProcAddress(library, MAKEINTRESOURCEA(kMacroConverterExport)));
@@ -179,8 +191,11 @@ std::u16string ConvertMacroText(const std::u16string& text) {
   if (!ansi) return {};
   HGLOBAL converted = convert(ansi->c_str());
   if (!converted) return {};
+  // The outside block is read only within its size, ended or not.
   const auto* bytes = static_cast<const char*>(GlobalLock(converted));
-  std::u16string result = bytes ? win::AnsiToWide(bytes).value_or(u"") : std::u16string();
+  const std::string_view answer =
+      bytes ? std::string_view(bytes, strnlen(bytes, GlobalSize(converted))) : std::string_view();
+  std::u16string result = win::AnsiToWide(answer).value_or(u"");
   GlobalUnlock(converted);
   GlobalFree(converted);
   return result;
@@ -306,6 +321,16 @@ void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* n
   TryPutText(added.Object(), u"Script", kept.c_str());
 }
 
-void SetMapMode(int32_t) {}
+BOOL IsMapToolbarVisible() { return IsToolBarVisible(kMapToolbar) ? TRUE : FALSE; }
+
+void SetMapMode(int32_t mode) {
+  const bool show = mode == kMapToolbarMode;
+  if (IsToolBarVisible(kMapToolbar) != show) {
+    if (show && !FindDialogWindow(kMapPalette)) RunDialogById(kMapPalette, nullptr, nullptr);
+    SetToolBarVisible(kMapToolbar, show);
+  }
+  ForEachCommandElement(kMapModeCommand,
+                        [mode](IScriptObject* element) { TryPutLong(element, u"Mode", mode); });
+}
 
 }  // namespace core

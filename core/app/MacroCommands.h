@@ -4,9 +4,8 @@
 // (2248, and 2309 for the macro set), 288 (2608) and 305 (2928); and the
 // map mode of the map-making toolbox.
 //
-// Least forms: the map toolbar comes with its toolbox; SetMapMode does
-// nothing yet. The open dialogs are reached through their interface
-// IMacroOpenDialogs; an object without it counts as missing.
+// The open dialogs are reached through their interface IMacroOpenDialogs;
+// an object without it counts as missing.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +32,13 @@ std::span<const shared::CommandTableEntry> MacroCommandEntries();
 // is stored.
 void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* name, int32_t kind);
 
+// Whether the map-making toolbar ("地図作成") is visible.
+BOOL IsMapToolbarVisible();
+// Map mode 3 shows the map-making toolbar (its palette 172 opened first),
+// any other mode hides it, only when its visibility changes; then every
+// toolbox item of command 3228 gets "Mode" = mode.
+// Least form: telling palette 172 the toolbar's new state comes with that
+// palette's own operations.
 void SetMapMode(int32_t mode);
 
 // Calls the macro collection's default member with name: kind 1 the root's

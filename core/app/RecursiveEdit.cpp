@@ -82,7 +82,9 @@ int32_t RecursiveEdit(uint32_t command) {
 
 // Calls "EC" of the drawing component with the native's own arguments,
 // copied into a frame of their own so the component sees them unchanged.
-void CallComponentCommand(IScriptObject* document, const shared::ArgFrame& given) {
+// False when the component has no "EC" or refused the command: it then
+// asks for no input, and nothing would ever end a wait for one.
+bool CallComponentCommand(IScriptObject* document, const shared::ArgFrame& given) {
   const uint32_t count = given.count;
   try {
     shared::ScriptArgFrame frame(0, nullptr);
@@ -96,11 +98,13 @@ void CallComponentCommand(IScriptObject* document, const shared::ArgFrame& given
       slot.Copy(given.PeekArg(i));
     }
     const LONG id = document->GetMemberId(u"EC");
-    if (id == kSprUnknownMember) return;
+    if (id == kSprUnknownMember) return false;
     shared::OwnedScriptValue ignored;
     document->InvokeMember(id, u"EC", kSprInvokeMethod, copied, &ignored);
+    return true;
   } catch (...) {
     ErrorCodeFromException(std::current_exception());
+    return false;
   }
 }
 
@@ -152,9 +156,8 @@ void DravEnterRecursiveEditEx(shared::ArgFrame* frame, shared::ScriptValue* resu
   const AutoAnswerScope autoAnswer;
   result->SetEmpty();
   CScriptObjectProxy document(TryGetGlobalObject(u"Document"));
-  if (!document.IsNull()) {
-    SetMessageBoxAutoAnswer(0);
-    CallComponentCommand(document.Object(), *frame);
+  SetMessageBoxAutoAnswer(0);
+  if (!document.IsNull() && CallComponentCommand(document.Object(), *frame)) {
     EnterRecursiveGreyout();
     shared::OwnedScriptValue answer;
     const int32_t waited = WaitForRevolve(answer);

@@ -148,8 +148,9 @@ TEST(HostStartup, AFiredTimerReachesTheCoreAndTheUnloadEmptiesTheTimers) {
 }
 
 // The host passes its document window's own events to the core by name:
-// the run's first window lays the palettes out and clears "FirstOpen", and
-// the window's caption is made from the document's name.
+// the run's first window lays the palettes out and clears "FirstOpen", the
+// window's caption is made from the document's name, and its size and
+// activation reach the core.
 TEST(HostStartup, TheDocumentWindowsEventsReachTheCore) {
   ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
   ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
@@ -157,10 +158,25 @@ TEST(HostStartup, TheDocumentWindowsEventsReachTheCore) {
   RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
   {
     host::HostCore core(u"/NOLOGO");
+    // The core tells the status object of each window's size and
+    // activation: (3, kind, window handle) and (2, 1, window handle).
+    std::vector<std::vector<int32_t>> informed;
+    static_cast<host::HostObject*>(core.Root().Property(u"DravStatus").payload.object)
+        ->SetMethod(u"InformActivate", [&informed](const auto& args, SprValue*) {
+          if (args.size() != 3) return;  // a menu bar's name
+          std::vector<int32_t> values;
+          for (const SprValue* arg : args) values.push_back(SprToInteger(arg));
+          informed.push_back(values);
+        });
     ASSERT_TRUE(core.Start());
     ASSERT_EQ(core.DocumentWindowCount(), 1u);
     IScriptObject* window = core.Root().Property(u"Window").payload.object;
     ASSERT_NE(window, nullptr);
+    shared::OwnedScriptValue handle;
+    ASSERT_TRUE(shared::GetPropertyByName(window, u"xbwWindowHandle", &handle));
+    const std::vector<std::vector<int32_t>> sizedThenActivated = {{3, 0, handle.ToLong()},
+                                                                  {2, 1, handle.ToLong()}};
+    EXPECT_EQ(informed, sizedThenActivated);
     shared::OwnedScriptValue caption;
     ASSERT_TRUE(shared::GetPropertyByName(window, u"Caption", &caption));
     shared::CScriptString text;
@@ -175,6 +191,22 @@ TEST(HostStartup, TheDocumentWindowsEventsReachTheCore) {
     shared::OwnedScriptValue counted;
     ASSERT_TRUE(shared::GetPropertyByName(document, u"xbwWindowCount", &counted));
     EXPECT_EQ(counted.ToLong(), 1);
+
+    // The control's document changes: its event "xbwEditMark" reaches the
+    // core, which marks the unsaved document's caption.
+    static_cast<host::HostObject*>(document)->SetBoolean(u"Saved", false);
+    IOleObject* control = core.DocumentControl(0);
+    ASSERT_NE(control, nullptr);
+    IScriptObject* drawing = nullptr;
+    ASSERT_EQ(control->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&drawing)), S_OK);
+    const shared::ScriptArg notSaved = shared::ScriptArg::InitBool(false);
+    const shared::ScriptArg* notSavedArgs[] = {&notSaved};
+    ASSERT_TRUE(shared::PutPropertyByName(drawing, u"Saved", 1, notSavedArgs));
+    drawing->Release();
+    ASSERT_TRUE(shared::GetPropertyByName(window, u"Caption", &caption));
+    shared::CScriptString marked;
+    caption.ToScriptString(marked);
+    EXPECT_EQ(marked.View(), std::u16string(text.View()) + u" *");
   }
   DWORD firstOpen = 1;
   DWORD size = sizeof firstOpen;

@@ -253,6 +253,13 @@ void AutomationObject::InvokeMember(LONG id, const char16_t* name, DWORD flags, 
 
 }  // namespace
 
+void SprValueFromVariant(const VARIANT& in, SprValue* result) {
+  SprValueRelease(result);
+  OwnedVariant value;
+  if (FAILED(VariantCopyInd(&value.v, &in))) SprRaiseError(SprErrTypeMismatch);
+  FromVariant(&value.v, result);
+}
+
 IScriptObject* SprObjectFromDispatch(IDispatch* object) {
   if (!object) return nullptr;
   void* script = nullptr;

@@ -4,6 +4,7 @@
 // a UI-active embedded object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -121,10 +122,13 @@ class DocumentWindowEvents : public frametest::FrameTest {
 TEST_F(DocumentWindowEvents, TheRunsFirstWindowLaysOutThePalettesOnceAndEveryLoadCounts) {
   FakeScriptObject& document = OpenDocument();
   FakeScriptObject& first = WindowOf(document);
+  FakeScriptObject& mapModeItem = ToolboxElement(3228);
+  mapModeItem.Property(u"Mode", LongValue(3));
   RunTimeWindows(1);
   ASSERT_EQ(FirstOpen(), std::nullopt);  // absent reads as 1
   Send(&first, u"Load", {});
   EXPECT_EQ(first.Get(u"WindowState").ToLong(), 1);
+  EXPECT_EQ(mapModeItem.Get(u"Mode").ToLong(), 1);
   std::vector<int32_t> open;
   core::GetModelessDialogIds(open);
   EXPECT_EQ(open, (std::vector<int32_t>{172, 227, 224, -1}));
@@ -145,6 +149,23 @@ TEST_F(DocumentWindowEvents, TheRunsFirstWindowLaysOutThePalettesOnceAndEveryLoa
 
 // A window the loads never counted is the document's last: its unload
 // never takes the count below zero.
+// "FirstOpen" stored as 1 lays the palettes out as an absent one does;
+// stored as 0 it leaves them to the ones of the last quit.
+TEST_F(DocumentWindowEvents, AStoredFirstOpenDecidesTheFirstWindowsLayout) {
+  for (const DWORD stored : {1u, 0u}) {
+    SCOPED_TRACE(stored);
+    FakeScriptObject& document = OpenDocument();
+    FakeScriptObject& window = WindowOf(document);
+    RunTimeWindows(1);
+    SetFirstOpen(stored);
+    Send(&window, u"Load", {});
+    EXPECT_EQ(window.Get(u"WindowState").ToLong(), stored == 1 ? 1 : 0);
+    EXPECT_EQ(core::FindDialogWindow(172) != nullptr, stored == 1);
+    EXPECT_EQ(FirstOpen(), 0u);
+    core::DestroyAllDialogs();
+  }
+}
+
 TEST_F(DocumentWindowEvents, UnloadingAnUncountedWindowLeavesTheCountAlone) {
   FakeScriptObject& document = OpenDocument();
   FakeScriptObject& window = WindowOf(document);
@@ -239,6 +260,31 @@ TEST_F(DocumentWindowEvents, AChartFrameHidesThePalettesAndLeavesTheKeysToTheCha
     EXPECT_FALSE(core::InplaceUIActive());
     core::DestroyAllDialogs();
   }
+}
+
+// An in-place server's window going leaves the saved layout to be
+// restored: the next window of an embedded document opened on its own
+// gets the normal window state and hands the saved window layout to the
+// component (code 11) before the palettes come back.
+TEST_F(DocumentWindowEvents, AnEmbeddedWindowAfterInPlaceEditingGetsTheSavedLayoutBack) {
+  FakeScriptObject& document = OpenDocument();
+  document.Property(u"xbwInplaceServer", BooleanValue(true));
+  FakeScriptObject& inPlace = WindowOf(document);
+  Send(&inPlace, u"UnLoad", {});
+  document.Property(u"xbwInplaceServer", BooleanValue(false));
+  document.Property(u"xbwRunEmbedded", BooleanValue(true));
+  FakeScriptObject& own = WindowOf(document);
+  access.sets.clear();
+  Send(&own, u"Load", {});
+  EXPECT_EQ(own.Get(u"WindowState").ToLong(), 1);
+  const std::vector<LONG> codes = access.Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), 11), codes.end());
+  // The layout is restored once: a further window keeps its state.
+  FakeScriptObject& further = WindowOf(document);
+  access.sets.clear();
+  Send(&further, u"Load", {});
+  EXPECT_EQ(further.Get(u"WindowState").ToLong(), 0);
+  EXPECT_TRUE(access.Codes().empty());
 }
 
 }  // namespace windoweventstest

@@ -3,6 +3,8 @@
 // collection.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "../commands/CommandLayer.h"
 #include "../dialogs/CommandDialogs.h"
 #include "MacroCommands.h"
@@ -670,6 +672,18 @@ TEST_F(StoreDocumentMacro, WithoutTheConverterLibraryTheEmptyTextIsStored) {
   core::StoreDocumentMacro(&control, 1, u"Fresh", 1);
   ASSERT_EQ(added.size(), 1u);
   EXPECT_EQ(ScriptOf(added[0]), u"");
+}
+
+// Once the converter can be found, an old text is stored as it converts
+// it (its stand-in ends each line with a carriage return and line feed).
+TEST_F(StoreDocumentMacro, AnOldTextIsStoredAsTheConverterLibraryConvertsIt) {
+  storeAsIs = false;
+  shownText = u"a = 1\nb = 2";
+  ASSERT_EQ(setenv("BW_LIBRARY_PATH", BW_OUTSIDE_LIBRARY_DIR, 1), 0);
+  core::StoreDocumentMacro(&control, 1, u"Old", 1);
+  unsetenv("BW_LIBRARY_PATH");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(ScriptOf(added[0]), u"a = 1\r\nb = 2");
 }
 
 // The script of the macro a selected figure names: the figure macro for

@@ -306,7 +306,17 @@ TEST_F(RecursiveEdit, ExWithoutDocumentOrWithoutDecisionAnswersEmpty) {
   EXPECT_EQ(waits, 0);
   EXPECT_EQ(result.tag, kSprEmptyTag);
 
-  Global(u"Document").On(u"EC", [](const auto&, SprValue*) {});
+  // A component without "EC", or one that refuses the command, asks for
+  // no input: nothing would end the wait, so none begins.
+  FakeScriptObject& document = Global(u"Document");
+  ASSERT_EQ(Run(u"DRAV_ENTERRECURSIVEEDITEX", {ScriptArg::InitLong(1716)}, &result), 0);
+  document.On(u"EC", [](const auto&, SprValue*) { SprRaiseError(0x2020BE9); });
+  ASSERT_EQ(Run(u"DRAV_ENTERRECURSIVEEDITEX", {ScriptArg::InitLong(1716)}, &result), 0);
+  EXPECT_EQ(waits, 0);
+  EXPECT_EQ(result.tag, kSprEmptyTag);
+  EXPECT_TRUE(modes.empty());
+
+  document.On(u"EC", [](const auto&, SprValue*) {});
   waitAnswer = BooleanValue(false);
   ASSERT_EQ(Run(u"DRAV_ENTERRECURSIVEEDITEX", {ScriptArg::InitLong(1716)}, &result), 0);
   EXPECT_EQ(waits, 1);

@@ -208,4 +208,34 @@ TEST(AutomationObject, FailuresBecomeRunTimeErrors) {
   EXPECT_EQ(object.refs, 1u);
 }
 
+// An event's arguments come as VARIANTs, some by reference: each becomes
+// the value it holds or refers to.
+TEST(AutomationObject, AVariantBecomesTheValueItHoldsOrRefersTo) {
+  LONG referred = 41;
+  VARIANT byRef{};
+  byRef.vt = VT_BYREF | VT_I4;
+  byRef.plVal = &referred;
+  SprValue value = SprEmptyValue;
+  SprValueFromVariant(byRef, &value);
+  EXPECT_EQ(value.tag, kSprLongTag);
+  EXPECT_EQ(value.payload.i32, 41);
+
+  VARIANT text{};
+  text.vt = VT_BSTR;
+  text.bstrVal = SysAllocString(u"図面1");
+  SprValueFromVariant(text, &value);  // the long is released first
+  EXPECT_EQ(SprTypeOf(value.tag), kSprTypeString);
+  const auto* block = static_cast<const SprTextBlock*>(value.payload.ptr);
+  EXPECT_EQ(std::u16string_view(block->units, block->count - 1), u"図面1");
+  SprValueRelease(&value);
+  VariantClear(&text);
+
+  VARIANT real{};
+  real.vt = VT_R8;
+  real.dblVal = 2.5;
+  SprValueFromVariant(real, &value);
+  EXPECT_EQ(value.tag, kSprDoubleTag);
+  EXPECT_EQ(value.payload.f64, 2.5);
+}
+
 }  // namespace

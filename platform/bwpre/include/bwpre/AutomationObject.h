@@ -34,3 +34,8 @@
 // IID_IScriptObject), else a new wrapper that holds a reference on it; with
 // a reference for the caller. Null for null.
 IScriptObject* SprObjectFromDispatch(IDispatch* object);
+
+// The run-time value of a VARIANT as an automation result converts (see
+// above); a by-reference VARIANT gives the value it refers to. result is
+// released first.
+void SprValueFromVariant(const VARIANT& in, SprValue* result);
