@@ -226,8 +226,8 @@ template <DeziName Name, auto Field, MLine::UnsetText Unset>
 using Font = DeziProperty<Name, kAny, &GetFont<Field, Unset>, &PutFont<Field, Unset>>;
 
 using MLineSetupTables = DeziObjectClass<
-    IID_IMLineSetup, DeziProperty<u"Application", kObject, &GetAttributeApplication<MLine>>,
-    DeziProperty<u"Parent", kObject, &GetAttributeDocument<MLine>>,
+    IID_IMLineSetup, DeziProperty<u"Application", kObject, &GetBoundApplication<MLine>>,
+    DeziProperty<u"Parent", kObject, &GetBoundDocument<MLine>>,
     // Lengths.
     Millimetres<u"AdditionalLineSpace", kLength500, &MLine::m_additionalLineSpace>,
     Millimetres<u"MeasureLineHeight", kLength500, &MLine::m_measureLineHeight>,

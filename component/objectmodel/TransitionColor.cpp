@@ -10,7 +10,7 @@ using namespace shared;
 
 using TransitionColorTables = DeziObjectClass<
     IID_ITransitionColor,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CTransitionColor>>,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CTransitionColor>>,
     DeziProperty<u"Parent", Arg(kDeziObject), &CTransitionColor::GetParent>,
     DeziProperty<u"Color", Arg(kDeziLong).InRange(0, 0xFFFFFF),
                  &GetAttributeField<&CTransitionColor::m_color>, &CTransitionColor::SetColor>,
