@@ -65,7 +65,13 @@ INTERFACE_PART(CBorder, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
 CBorder::CBorder() : m_xScript(this, &BorderTables::descriptor) {}
-CBorder::~CBorder() = default;
+// A macro may still hold the user line style: it lets go of the border and
+// the document, so that its members answer as unbound ones.
+CBorder::~CBorder() {
+  if (!userLineStyle_) return;
+  userLineStyle_->m_pOwner = nullptr;
+  userLineStyle_->m_pDocument = nullptr;
+}
 
 void CBorder::SetDocument(CDravDoc* document) {
   m_pDocument = document;

@@ -161,6 +161,26 @@ TEST_F(BorderTest, AnUnboundBorderRaisesNotConnected) {
   border->ExternalRelease();
 }
 
+// A macro may hold a border's user line style after the border is gone (the
+// program-wide borders go when the component does): the style then answers
+// as an object without a document instead of reaching the freed border.
+TEST_F(BorderTest, AUserLineStyleOutlivingItsBorderRaisesNotConnected) {
+  CBorder* border = CreateBorderObject(doc.get());
+  ObjectRef style = ObjectOf(u"UserLineStyle", &border->m_xScript);
+  ASSERT_TRUE(style);
+  border->ExternalRelease();
+  const struct {
+    const char16_t* member;
+    Value value;
+  } cases[] = {{u"Length", S(3)}, {u"Pattern", T(u"1")}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    OwnedScriptValue result;
+    EXPECT_EQ(Invoke(style.get(), cases[i].member, kSprInvokeGet, {}, &result), kNotConnected);
+    EXPECT_EQ(PutError(style.get(), cases[i].member, cases[i].value), kNotConnected);
+  }
+}
+
 TEST_F(BorderTest, AnAssistLineBorderWritesItsColourAndStyleIntoTheLinesRecord) {
   std::array<uint8_t, 112> record{};
   const char16_t name[] = u"guide";
