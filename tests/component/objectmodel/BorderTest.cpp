@@ -25,6 +25,7 @@ constexpr int kSet3InputMode = 30;
 class BorderTest : public AttributeObjectTest {
  protected:
   CBorder& Set(int editMode) { return *app.GetBorderSet(editMode); }
+  std::vector<ObjectRef> borders_;
 };
 
 TEST_F(BorderTest, ANewSetOneReadsColourZeroStyleOneWeightPointTwo) {
@@ -178,6 +179,24 @@ TEST_F(BorderTest, AUserLineStyleOutlivingItsBorderRaisesNotConnected) {
     OwnedScriptValue result;
     EXPECT_EQ(Invoke(style.get(), cases[i].member, kSprInvokeGet, {}, &result), kNotConnected);
     EXPECT_EQ(PutError(style.get(), cases[i].member, cases[i].value), kNotConnected);
+  }
+}
+
+// The program-wide borders let go of a document that closes, their user
+// line styles with them: a style a macro still holds answers as unbound.
+TEST_F(BorderTest, AUserLineStyleLetsGoOfADocumentThatCloses) {
+  membercalls::MemberDocPtr other(new CDravDoc);
+  other->InitializeData();
+  for (const char16_t* name : {u"Border", u"ChangeBorder", u"SearchBorder", u"ReplaceBorder"}) {
+    ObjectRef border = ObjectOf(name, &other->m_xScript);
+    ASSERT_TRUE(border);
+    borders_.push_back(ObjectOf(u"UserLineStyle", border.get()));
+    ASSERT_TRUE(borders_.back());
+  }
+  other.reset();
+  for (size_t i = 0; i < borders_.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(PutError(borders_[i].get(), u"Length", S(3)), kNotConnected);
   }
 }
 
