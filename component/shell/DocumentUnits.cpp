@@ -134,12 +134,15 @@ bool ReadCoordinateObject(IScriptObject* object, CoordinateRecord* record,
   return true;
 }
 
-bool CalcScaleFigure(double scale, int* digits, int* places) {
-  if (!(scale >= kScaleFigureMin && scale <= kScaleFigureMax) || !digits || !places) return false;
-  const int32_t n = kScaleFigureProbe / static_cast<int32_t>(scale * kUnitsPerMillimetre);
-  const int k = DecimalDigitCount(n);
+void ScaleDigits(int32_t units, int* digits, int* places) {
+  const int k = DecimalDigitCount(kScaleFigureProbe / units);
   *digits = k <= kScaleFigureMaxDigits ? k : kScaleFigureMaxDigits;
   *places = k <= kScaleFigureMaxDigits ? kScaleFigurePlaces - k : 0;
+}
+
+bool CalcScaleFigure(double scale, int* digits, int* places) {
+  if (!(scale >= kScaleFigureMin && scale <= kScaleFigureMax) || !digits || !places) return false;
+  ScaleDigits(static_cast<int32_t>(scale * kUnitsPerMillimetre), digits, places);
   return true;
 }
 
