@@ -55,7 +55,7 @@ using BorderTables =
                     DeziProperty<u"weight", Arg(kDeziDouble).InRealRange(-1.0, 100.0),
                                  &CBorder::GetWeight, &CBorder::SetWeight>,
                     DeziProperty<u"UserLineStyle", Arg(kDeziObject), &CBorder::GetUserLineStyle,
-                                 &DoAttributeNothing<CBorder>>>;
+                                 &DeziEmptyForwarder>>;
 
 }  // namespace
 

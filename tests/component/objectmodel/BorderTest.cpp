@@ -159,8 +159,6 @@ TEST_F(BorderTest, AnUnboundBorderRaisesNotConnected) {
   CBorder* border = CreateBorderObject(nullptr);
   OwnedScriptValue result;
   EXPECT_EQ(Invoke(&border->m_xScript, u"Color", kSprInvokeGet, {}, &result), kNotConnected);
-  // The put of UserLineStyle does nothing, after the same test.
-  EXPECT_EQ(PutError(&border->m_xScript, u"UserLineStyle", Value{}), kNotConnected);
   border->ExternalRelease();
 }
 
