@@ -27,8 +27,8 @@ constexpr double kTenth = 0.1;
 
 using ArrowStyleTables = DeziObjectClass<
     IID_IArrowStyle,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CArrowStyle>>,
-    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CArrowStyle>>,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CArrowStyle>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetBoundDocument<CArrowStyle>>,
     DeziProperty<u"ArrowSide", Arg(kDeziShort).InRange(-1, 4),
                  &GetAttributeField<&CArrowStyle::m_arrowSide>,
                  &PutAttributeOnChange<&CArrowStyle::m_arrowSide, kPendingArrowSide>>,

@@ -9,3 +9,5 @@
 __attribute__((no_sanitize("vptr"))) IAttributeDocument& AttributeDocumentOf(CDravDoc* document) {
   return *document;
 }
+
+IObjectDocument& ObjectDocumentOf(CDravDoc* document) { return AttributeDocumentOf(document); }

@@ -1,6 +1,7 @@
 // IAttributeDocument: what the attribute objects (borders, dot appearances,
 // arrow styles, the fill tree, the measure-line setup and the coordinate
-// unit) ask of the document they are bound to. The document control
+// unit) ask of the document they are bound to, beyond what every
+// macro-bound object asks (IObjectDocument). The document control
 // implements it; the objects reach it through AttributeDocumentOf, which
 // needs only the control's declaration, so the attribute classes stay usable
 // as plain records where no document control is linked.
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 
+#include "ObjectDocument.h"
 #include "shared/ScriptValue.h"
 
 class CBorder;
@@ -29,7 +31,7 @@ enum PendingAttributeChange : uint32_t {
   kPendingDotWeight = 0x80,
 };
 
-class IAttributeDocument {
+class IAttributeDocument : public IObjectDocument {
  public:
   // The five program-wide line-attribute sets: the one of an edit-mode
   // number, and the one of the current input mode bound to this document.
@@ -50,11 +52,6 @@ class IAttributeDocument {
   // the framework's description; does not return.
   [[noreturn]] virtual void ThrowInvalidPropertyValue() = 0;
 
-  // The document's own macro object, and the container's application
-  // object, as owned object results (empty when there is none).
-  virtual void ReturnDocumentObject(shared::ScriptValue* result) = 0;
-  virtual void ReturnApplicationObject(shared::ScriptValue* result) = 0;
-
   // The label shared by the guide posts of the current selection, whose
   // settings are read into the attribute measure-line setup; the empty
   // value without a selection manager or when two labels differ.
@@ -66,8 +63,6 @@ class IAttributeDocument {
   virtual DocumentCoordinateState& CoordinateSettings() = 0;
   virtual int32_t GetUnitScaleX(int unit) const = 0;
   virtual int32_t GetUnitScaleY(int unit) const = 0;
-  virtual int32_t LengthToInternalX(double length) const = 0;
-  virtual int32_t LengthToInternalY(double length) const = 0;
   virtual double ConvertUnit_PointX(double value, int source, int target) const = 0;
   virtual double ConvertUnit_PointY(double value, int source, int target) const = 0;
   virtual double ConvertUnit_LengthX(double value, int source, int target) const = 0;

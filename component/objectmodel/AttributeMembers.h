@@ -22,19 +22,6 @@ struct AttributeFieldOwner<T C::*> {
 template <auto Field>
 using AttributeOwnerOf = typename AttributeFieldOwner<decltype(Field)>::type;
 
-// Application and Parent of an object whose parent is its document.
-template <typename C>
-void GetAttributeApplication(C& object, shared::ArgFrame*, shared::ScriptValue* result) {
-  shared::DeziHandlerPrologue(object.m_pDocument);
-  AttributeDocumentOf(object.m_pDocument).ReturnApplicationObject(result);
-}
-
-template <typename C>
-void GetAttributeDocument(C& object, shared::ArgFrame*, shared::ScriptValue* result) {
-  shared::DeziHandlerPrologue(object.m_pDocument);
-  AttributeDocumentOf(object.m_pDocument).ReturnDocumentObject(result);
-}
-
 // A short, long (colours kept unsigned read as signed) or double field.
 template <auto Field>
 void GetAttributeField(AttributeOwnerOf<Field>& object, shared::ArgFrame*,

@@ -44,17 +44,18 @@ bool SameUserLineStyle(const CBorder& a, const CBorder& b) {
                     std::begin(b.m_userLineStyle));
 }
 
-using BorderTables = DeziObjectClass<
-    IID_IBorder, DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CBorder>>,
-    DeziProperty<u"Parent", Arg(kDeziObject), &CBorder::GetParent>,
-    DeziProperty<u"Color", Arg(kDeziLong).InRange(-1, 0xFFFFFF), &CBorder::GetColor,
-                 &CBorder::SetColor>,
-    DeziProperty<u"LineStyle", Arg(kDeziShort).InRange(-1, 5), &CBorder::GetLineStyle,
-                 &CBorder::SetLineStyle>,
-    DeziProperty<u"weight", Arg(kDeziDouble).InRealRange(-1.0, 100.0), &CBorder::GetWeight,
-                 &CBorder::SetWeight>,
-    DeziProperty<u"UserLineStyle", Arg(kDeziObject), &CBorder::GetUserLineStyle,
-                 &DeziEmptyForwarder>>;
+using BorderTables =
+    DeziObjectClass<IID_IBorder,
+                    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CBorder>>,
+                    DeziProperty<u"Parent", Arg(kDeziObject), &CBorder::GetParent>,
+                    DeziProperty<u"Color", Arg(kDeziLong).InRange(-1, 0xFFFFFF), &CBorder::GetColor,
+                                 &CBorder::SetColor>,
+                    DeziProperty<u"LineStyle", Arg(kDeziShort).InRange(-1, 5),
+                                 &CBorder::GetLineStyle, &CBorder::SetLineStyle>,
+                    DeziProperty<u"weight", Arg(kDeziDouble).InRealRange(-1.0, 100.0),
+                                 &CBorder::GetWeight, &CBorder::SetWeight>,
+                    DeziProperty<u"UserLineStyle", Arg(kDeziObject), &CBorder::GetUserLineStyle,
+                                 &DeziEmptyForwarder>>;
 
 }  // namespace
 
@@ -64,7 +65,13 @@ INTERFACE_PART(CBorder, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
 CBorder::CBorder() : m_xScript(this, &BorderTables::descriptor) {}
-CBorder::~CBorder() = default;
+// A macro may still hold the user line style: it lets go of the border and
+// the document, so that its members answer as unbound ones.
+CBorder::~CBorder() {
+  if (!userLineStyle_) return;
+  userLineStyle_->m_pOwner = nullptr;
+  userLineStyle_->m_pDocument = nullptr;
+}
 
 void CBorder::SetDocument(CDravDoc* document) {
   m_pDocument = document;

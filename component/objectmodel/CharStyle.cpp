@@ -54,8 +54,8 @@ template <DeziName Name, C::Attribute A>
 using WithMode = DeziProperty<Name, kAny, &GetMode<A>, &PutMode<A>, kMode>;
 
 using CharStyleTables = DeziObjectClass<
-    IID_ICharStyle, DeziProperty<u"Application", kObject, &GetApplication<C>>,
-    DeziProperty<u"Parent", kObject, &GetParent<C>>, Plain<u"UnderLine", C::kUnderline>,
+    IID_ICharStyle, DeziProperty<u"Application", kObject, &GetBoundApplication<C>>,
+    DeziProperty<u"Parent", kObject, &GetBoundDocument<C>>, Plain<u"UnderLine", C::kUnderline>,
     Plain<u"UpperLine", C::kOverline>, Plain<u"StrikeThrough", C::kStrikeThrough>,
     Plain<u"CharBorder", C::kCharBorder>, Plain<u"Pattern", C::kPattern>,
     Plain<u"VScaling", C::kVScaling>, Plain<u"HScaling", C::kHScaling>,

@@ -29,8 +29,8 @@ constexpr int kLastUnitCode = 2;
 
 using CoordinateUnitTables = DeziObjectClass<
     IID_ICoordinateUnit,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CCoordinateUnit>>,
-    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CCoordinateUnit>>,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CCoordinateUnit>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetBoundDocument<CCoordinateUnit>>,
     DeziProperty<u"DirectionX", Arg(kDeziBoolean), &CCoordinateUnit::GetDirection<true>,
                  &CCoordinateUnit::SetDirection<true>>,
     DeziProperty<u"DirectionY", Arg(kDeziBoolean), &CCoordinateUnit::GetDirection<false>,

@@ -13,8 +13,8 @@ constexpr int16_t kNoDotValue = 0;
 
 using DotAppearanceTables = DeziObjectClass<
     IID_IDotAppearance,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CDotAppearance>>,
-    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CDotAppearance>>,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CDotAppearance>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetBoundDocument<CDotAppearance>>,
     DeziProperty<u"Color", Arg(kDeziLong).InRange(-1, 0xFFFFFF),
                  &GetAttributeField<&CDotAppearance::m_color>,
                  &PutAttributeOnChange<&CDotAppearance::m_color, kPendingDotColor>>,

@@ -149,8 +149,8 @@ void PutFigOnSelectFig(C& o, ArgFrame* frame, ScriptValue*) {
 }
 
 using EditSetupTables = DeziObjectClass<
-    IID_IEditSetup, DeziProperty<u"Application", kObject, &GetApplication<C>>,
-    DeziProperty<u"Parent", kObject, &GetParent<C>>,
+    IID_IEditSetup, DeziProperty<u"Application", kObject, &GetBoundApplication<C>>,
+    DeziProperty<u"Parent", kObject, &GetBoundDocument<C>>,
     ShortSetting<u"Transparent", &C::m_transparent, Short(1, 2)>,
     ShortSetting<u"SpaceMode", &C::m_spaceMode, Short(1, 2)>,
     ShortSetting<u"SpaceDirection", &C::m_spaceDirection, Short(1, 2)>,
@@ -498,17 +498,15 @@ void TakeCommonPreset(C& o, ArgFrame* frame, uint32_t first) {
   o.m_transByValue = frame->GetBooleanArg(first + 4) ? 1 : 0;
   double x = 0;
   double y = 0;
-  if (TakeOptional(frame, first + 5, &x))
-    o.m_partsAffineCenter.x = o.m_pDocument->SetupXFromUser(x);
-  if (TakeOptional(frame, first + 6, &y))
-    o.m_partsAffineCenter.y = o.m_pDocument->SetupYFromUser(y);
+  if (TakeOptional(frame, first + 5, &x)) o.m_partsAffineCenter.x = o.m_pDocument->FromUserX(x);
+  if (TakeOptional(frame, first + 6, &y)) o.m_partsAffineCenter.y = o.m_pDocument->FromUserY(y);
 }
 
 void TakeMovePoint(C& o, ArgFrame* frame, uint32_t first) {
   double x = 0;
   double y = 0;
-  if (TakeOptional(frame, first, &x)) o.m_move.x = o.m_pDocument->SetupXFromUser(x);
-  if (TakeOptional(frame, first + 1, &y)) o.m_move.y = o.m_pDocument->SetupYFromUser(y);
+  if (TakeOptional(frame, first, &x)) o.m_move.x = o.m_pDocument->FromUserX(x);
+  if (TakeOptional(frame, first + 1, &y)) o.m_move.y = o.m_pDocument->FromUserY(y);
 }
 }  // namespace edit_setup_binding
 
@@ -528,7 +526,7 @@ void CEditSetup::SetExpand(ArgFrame* frame, ScriptValue*) {
   const bool haveRegion = m_pDocument->GetSelectionDataRegion(&region);
   auto ratio = [&](double length, int32_t extent) {
     if (!haveRegion || extent == 0) return 100.0;
-    return m_pDocument->SetupLengthFromUser(length) * 100.0 / extent;
+    return m_pDocument->LengthToInternalX(length) * 100.0 / extent;
   };
   double width = 0;
   double height = 0;
@@ -563,8 +561,8 @@ void CEditSetup::SetMirror(ArgFrame* frame, ScriptValue*) {
   m_centerByMouse = frame->GetBooleanArg(2) ? 1 : 0;
   double x = 0;
   double y = 0;
-  if (TakeOptional(frame, 3, &x)) m_partsAffineCenter.x = m_pDocument->SetupXFromUser(x);
-  if (TakeOptional(frame, 4, &y)) m_partsAffineCenter.y = m_pDocument->SetupYFromUser(y);
+  if (TakeOptional(frame, 3, &x)) m_partsAffineCenter.x = m_pDocument->FromUserX(x);
+  if (TakeOptional(frame, 4, &y)) m_partsAffineCenter.y = m_pDocument->FromUserY(y);
   TakeMovePoint(*this, frame, 5);
 }
 

@@ -26,7 +26,7 @@ using namespace shared;
 
 using GradationTables = DeziObjectClass<
     IID_IGradation,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CGradation>>,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CGradation>>,
     DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeOwner<&CGradation::m_pOwner>>,
     DeziProperty<u"BorderColor", Arg(kDeziLong).InRange(-1, 0xFFFFFF),
                  &GetAttributeField<&CGradation::m_borderColor>,

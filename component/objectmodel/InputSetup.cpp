@@ -46,8 +46,8 @@ using NotifiedSetting = DeziProperty<Name, Value, &GetShortField<Field>, &PutNot
 constexpr DeziParam kAzimuth = Arg(kDeziDouble).InRealRange(0.0, 360.0, kSprRangeBelowHighest);
 
 using InputSetupTables = DeziObjectClass<
-    IID_IInputSetup, DeziProperty<u"Application", kObject, &GetApplication<C>>,
-    DeziProperty<u"Parent", kObject, &GetParent<C>>,
+    IID_IInputSetup, DeziProperty<u"Application", kObject, &GetBoundApplication<C>>,
+    DeziProperty<u"Parent", kObject, &GetBoundDocument<C>>,
     NotifiedSetting<u"LineMode", &C::m_lineMode, Short(1, 4)>,
     NotifiedSetting<u"LineRoadMode", &C::m_lineRoadMode, Short(1, 4)>,
     NotifiedSetting<u"LineHVMode", &C::m_lineHVMode, Short(1, 2)>,

@@ -24,29 +24,29 @@ namespace {
 
 using namespace shared;
 
-using InteriorTables = DeziObjectClass<
-    IID_IInterior,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CInterior>>,
-    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CInterior>>,
-    DeziProperty<u"InteriorType", Arg(kDeziShort).InRange(-1, 3),
-                 &GetAttributeField<&CInterior::m_interiorType>,
-                 &PutAttributeOnChange<&CInterior::m_interiorType, kPendingFill>>,
-    DeziProperty<u"Pattern", Arg(kDeziObject), &CInterior::GetPattern,
-                 &DoAttributeNothing<CInterior>>,
-    // Bitmap fills are not offered: the getter writes no result.
-    DeziProperty<u"Bitmap", Arg(kDeziObject), &DoAttributeNothing<CInterior>,
-                 &DoAttributeNothing<CInterior>>,
-    DeziProperty<u"Gradation", Arg(kDeziObject), &CInterior::GetGradation,
-                 &DoAttributeNothing<CInterior>>,
-    DeziProperty<u"FillStyle", Arg(kDeziShort).InRange(-1, 2),
-                 &GetAttributeField<&CInterior::m_fillStyle>,
-                 &PutAttributeOnChange<&CInterior::m_fillStyle, kPendingFill>>,
-    DeziProperty<u"DisplayFrame", Arg(kDeziShort).InRange(-1, 1),
-                 &GetAttributeField<&CInterior::m_displayFrame>,
-                 &PutAttributeOnChange<&CInterior::m_displayFrame, kPendingFill>>,
-    DeziProperty<u"ArcFillMode", Arg(kDeziShort).InRange(-1, 2),
-                 &GetAttributeField<&CInterior::m_arcFillMode>,
-                 &PutAttributeOnChange<&CInterior::m_arcFillMode, kPendingFill>>>;
+using InteriorTables =
+    DeziObjectClass<IID_IInterior,
+                    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CInterior>>,
+                    DeziProperty<u"Parent", Arg(kDeziObject), &GetBoundDocument<CInterior>>,
+                    DeziProperty<u"InteriorType", Arg(kDeziShort).InRange(-1, 3),
+                                 &GetAttributeField<&CInterior::m_interiorType>,
+                                 &PutAttributeOnChange<&CInterior::m_interiorType, kPendingFill>>,
+                    DeziProperty<u"Pattern", Arg(kDeziObject), &CInterior::GetPattern,
+                                 &DoAttributeNothing<CInterior>>,
+                    // Bitmap fills are not offered: the getter writes no result.
+                    DeziProperty<u"Bitmap", Arg(kDeziObject), &DoAttributeNothing<CInterior>,
+                                 &DoAttributeNothing<CInterior>>,
+                    DeziProperty<u"Gradation", Arg(kDeziObject), &CInterior::GetGradation,
+                                 &DoAttributeNothing<CInterior>>,
+                    DeziProperty<u"FillStyle", Arg(kDeziShort).InRange(-1, 2),
+                                 &GetAttributeField<&CInterior::m_fillStyle>,
+                                 &PutAttributeOnChange<&CInterior::m_fillStyle, kPendingFill>>,
+                    DeziProperty<u"DisplayFrame", Arg(kDeziShort).InRange(-1, 1),
+                                 &GetAttributeField<&CInterior::m_displayFrame>,
+                                 &PutAttributeOnChange<&CInterior::m_displayFrame, kPendingFill>>,
+                    DeziProperty<u"ArcFillMode", Arg(kDeziShort).InRange(-1, 2),
+                                 &GetAttributeField<&CInterior::m_arcFillMode>,
+                                 &PutAttributeOnChange<&CInterior::m_arcFillMode, kPendingFill>>>;
 
 }  // namespace
 

@@ -13,7 +13,7 @@ END_INTERFACE_MAP()
 CMLineSetup::CMLineSetup() : m_xScript(this, &MLineSetupDescriptor()) {}
 CMLineSetup::~CMLineSetup() = default;
 
-int CMLineSetup::IsMeasureLineModeCurrent() {
+int CMLineSetup::IsMeasureLineTypeUnchanged() {
   if (m_measureLineType == m_builtMeasureLineType) return 1;
   m_builtMeasureLineType = m_measureLineType;
   return 0;

@@ -71,7 +71,7 @@ class CMLineSetup : public CCmdTarget {
   // 1 when the measure-line type is the one the running measure-line input
   // mode was built for; otherwise the type is recorded and the answer is 0,
   // so that the switch builds the mode afresh.
-  int IsMeasureLineModeCurrent();
+  int IsMeasureLineTypeUnchanged();
 
   CDravDoc* m_pDocument = nullptr;
   // The measure-line type the current measure-line input mode was built

@@ -119,19 +119,26 @@ void GetText(MLine& s, ArgFrame*, ScriptValue* result) {
   ReturnMultiByteText(StoredText(s.*Field), result);
 }
 
-// A text member of type any: the empty value marks it not set (the text
-// stays), a string replaces it, anything else is an illegal call.
+// The value of a put on a text member of type any: the empty value marks
+// the member not set, keeping its text (null then); a string is the new
+// text; anything else is an illegal call.
+const ScriptValue* TextPutValue(MLine& s, ArgFrame* frame, MLine::UnsetText unset) {
+  const ScriptValue& value = frame->GetArg(0);
+  if (value.IsMissing()) {
+    s.SetTextUnset(unset, true);
+    return nullptr;
+  }
+  if (value.Type() != ScriptType::String) SprRaiseError(SprErrIllegalCall);
+  return &value;
+}
+
 template <auto Field, size_t Limit, MLine::UnsetText Unset>
 void PutText(MLine& s, ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(s.m_pDocument);
-  const ScriptValue& value = frame->GetArg(0);
-  if (value.IsMissing()) {
-    s.SetTextUnset(Unset, true);
-    return;
-  }
-  if (value.Type() != ScriptType::String) SprRaiseError(SprErrIllegalCall);
+  const ScriptValue* value = TextPutValue(s, frame, Unset);
+  if (!value) return;
   CScriptString text;
-  value.ToScriptString(text);
+  value->ToScriptString(text);
   StoreMultiByteText(text, Limit, s.*Field);
   s.SetTextUnset(Unset, false);
 }
@@ -149,13 +156,9 @@ void GetFont(MLine& s, ArgFrame*, ScriptValue* result) {
 template <auto Field, MLine::UnsetText Unset>
 void PutFont(MLine& s, ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(s.m_pDocument);
-  const ScriptValue& value = frame->GetArg(0);
-  if (value.IsMissing()) {
-    s.SetTextUnset(Unset, true);
-    return;
-  }
-  if (value.Type() != ScriptType::String) SprRaiseError(SprErrIllegalCall);
-  value.ToScriptString(s.*Field);
+  const ScriptValue* value = TextPutValue(s, frame, Unset);
+  if (!value) return;
+  value->ToScriptString(s.*Field);
   s.SetTextUnset(Unset, false);
 }
 
@@ -226,8 +229,8 @@ template <DeziName Name, auto Field, MLine::UnsetText Unset>
 using Font = DeziProperty<Name, kAny, &GetFont<Field, Unset>, &PutFont<Field, Unset>>;
 
 using MLineSetupTables = DeziObjectClass<
-    IID_IMLineSetup, DeziProperty<u"Application", kObject, &GetAttributeApplication<MLine>>,
-    DeziProperty<u"Parent", kObject, &GetAttributeDocument<MLine>>,
+    IID_IMLineSetup, DeziProperty<u"Application", kObject, &GetBoundApplication<MLine>>,
+    DeziProperty<u"Parent", kObject, &GetBoundDocument<MLine>>,
     // Lengths.
     Millimetres<u"AdditionalLineSpace", kLength500, &MLine::m_additionalLineSpace>,
     Millimetres<u"MeasureLineHeight", kLength500, &MLine::m_measureLineHeight>,

@@ -18,8 +18,7 @@ namespace {
 using namespace shared;
 
 using PatternTables = DeziObjectClass<
-    IID_IPattern,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CPattern>>,
+    IID_IPattern, DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CPattern>>,
     DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeOwner<&CPattern::m_pOwner>>,
     DeziProperty<u"BackgroundColor", Arg(kDeziLong).InRange(-1, 0xFFFFFF),
                  &GetAttributeField<&CPattern::m_backgroundColor>,

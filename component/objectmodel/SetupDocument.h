@@ -1,6 +1,7 @@
 // ISetupDocument: what the program-wide setup and style objects (input
 // setup, edit setup, character and text-frame styles, string search setup)
-// ask of the document that borrowed them last. The document control
+// ask of the document that borrowed them last, beyond what every
+// macro-bound object asks (IObjectDocument). The document control
 // implements it; the objects keep it as their document.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ObjectDocument.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/ScriptValue.h"
 
@@ -32,7 +34,7 @@ enum class SetupAppValue {
   kSelectMovePlane,
 };
 
-class ISetupDocument {
+class ISetupDocument : public IObjectDocument {
  public:
   // Input modes the setup objects look at.
   static constexpr int kTextFrameEditMode = 50;
@@ -40,19 +42,6 @@ class ISetupDocument {
   static constexpr int kTracePlaneMode = 64;
   static constexpr int kMeasureMode = 65;
   static constexpr int kTemporaryTextMode = 99;
-
-  // The container's application object and the document itself as owned
-  // object results.
-  virtual void ReturnApplicationObject(shared::ScriptValue* result) = 0;
-  virtual void ReturnParentObject(shared::ScriptValue* result) = 0;
-
-  // Lengths: internal length (1/40 mm) in the document's user unit and
-  // back (rounded half away from zero; 0x2020BAE beyond 32 bits).
-  virtual double SetupLengthToUser(int32_t length) const = 0;
-  virtual int32_t SetupLengthFromUser(double length) const = 0;
-  // User coordinates to internal ones, rounded as above.
-  virtual int32_t SetupXFromUser(double x) const = 0;
-  virtual int32_t SetupYFromUser(double y) const = 0;
 
   // The current input-mode number (0 before any).
   virtual int GetSetupInputMode() const = 0;

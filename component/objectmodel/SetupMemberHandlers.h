@@ -83,12 +83,12 @@ void PutByteField(OwnerOf<Field>& o, shared::ArgFrame* frame, shared::ScriptValu
 template <auto Field>
 void GetLengthField(OwnerOf<Field>& o, shared::ArgFrame*, shared::ScriptValue* result) {
   shared::DeziHandlerPrologue(o.m_pDocument);
-  result->SetDouble(o.m_pDocument->SetupLengthToUser(o.*Field));
+  result->SetDouble(o.m_pDocument->LengthToUser(o.*Field));
 }
 template <auto Field>
 void PutLengthField(OwnerOf<Field>& o, shared::ArgFrame* frame, shared::ScriptValue*) {
   shared::DeziHandlerPrologue(o.m_pDocument);
-  o.*Field = o.m_pDocument->SetupLengthFromUser(frame->GetRealArg(0));
+  o.*Field = o.m_pDocument->LengthToInternalX(frame->GetRealArg(0));
 }
 
 // The application's program-wide values.
@@ -121,17 +121,6 @@ template <typename Owner, SetupAppValue Which>
 void PutAppBool(Owner& o, shared::ArgFrame* frame, shared::ScriptValue*) {
   shared::DeziHandlerPrologue(o.m_pDocument);
   o.m_pDocument->SetAppValue(Which, frame->GetBooleanArg(0) ? 1 : 0);
-}
-
-template <typename Owner>
-void GetApplication(Owner& o, shared::ArgFrame*, shared::ScriptValue* result) {
-  shared::DeziHandlerPrologue(o.m_pDocument);
-  o.m_pDocument->ReturnApplicationObject(result);
-}
-template <typename Owner>
-void GetParent(Owner& o, shared::ArgFrame*, shared::ScriptValue* result) {
-  shared::DeziHandlerPrologue(o.m_pDocument);
-  o.m_pDocument->ReturnParentObject(result);
 }
 
 }  // namespace setup_members

@@ -52,8 +52,8 @@ template <DeziName Name, C::Text C::*Field>
 using TextSetting = DeziProperty<Name, kText, &GetTextMember<Field>, &PutTextMember<Field>>;
 
 using StringSetupTables = DeziObjectClass<
-    IID_IStringSetup, DeziProperty<u"Application", kObject, &GetApplication<C>>,
-    DeziProperty<u"Parent", kObject, &GetParent<C>>, RuleSwitch<u"MatchCase", C::kMatchCase>,
+    IID_IStringSetup, DeziProperty<u"Application", kObject, &GetBoundApplication<C>>,
+    DeziProperty<u"Parent", kObject, &GetBoundDocument<C>>, RuleSwitch<u"MatchCase", C::kMatchCase>,
     RuleSwitch<u"MatchByteCode", C::kMatchByteCode>, RuleSwitch<u"MatchKana", C::kMatchKana>,
     RuleSwitch<u"MatchKanaChouon", C::kMatchKanaChouon>,
     RuleSwitch<u"MatchKanjiOld", C::kMatchKanjiOld>, RuleSwitch<u"MatchKanaOld", C::kMatchKanaOld>,

@@ -29,8 +29,8 @@ constexpr DeziParam kText = Arg(kDeziString);
 constexpr DeziParam kRecord = Arg(kDeziRecord);
 
 using TextFrameStyleTables = DeziObjectClass<
-    IID_ITextFrameStyle, DeziProperty<u"Application", kObject, &GetApplication<C>>,
-    DeziProperty<u"Parent", kObject, &GetParent<C>>,
+    IID_ITextFrameStyle, DeziProperty<u"Application", kObject, &GetBoundApplication<C>>,
+    DeziProperty<u"Parent", kObject, &GetBoundDocument<C>>,
     DeziProperty<u"TextEvenSpaceColumn", Arg(kDeziByte).InRange(1, 40),
                  &GetByteField<&C::m_textEvenSpaceColumn>,
                  &PutByteField<&C::m_textEvenSpaceColumn>>,

@@ -1,5 +1,7 @@
 #include "TransitionColor.h"
 
+#include <functional>
+
 #include "AttributeMembers.h"
 #include "Gradation.h"
 #include "shared/DeziClass.h"
@@ -8,15 +10,27 @@ namespace {
 
 using namespace shared;
 
+// An element acts on the document its gradation is bound to at the time of
+// the call: a program-wide gradation lets go of a document that closes, and
+// an element a macro still holds then answers as unbound instead of
+// reaching the closed document.
+template <auto Handler>
+void OnGradationDocument(CTransitionColor& element, ArgFrame* frame, ScriptValue* result) {
+  element.m_pDocument = element.m_pGradation ? element.m_pGradation->m_pDocument : nullptr;
+  std::invoke(Handler, element, frame, result);
+}
+
 using TransitionColorTables = DeziObjectClass<
     IID_ITransitionColor,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CTransitionColor>>,
-    DeziProperty<u"Parent", Arg(kDeziObject), &CTransitionColor::GetParent>,
+    DeziProperty<u"Application", Arg(kDeziObject),
+                 &OnGradationDocument<&GetBoundApplication<CTransitionColor>>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &OnGradationDocument<&CTransitionColor::GetParent>>,
     DeziProperty<u"Color", Arg(kDeziLong).InRange(0, 0xFFFFFF),
-                 &GetAttributeField<&CTransitionColor::m_color>, &CTransitionColor::SetColor>,
+                 &OnGradationDocument<&GetAttributeField<&CTransitionColor::m_color>>,
+                 &OnGradationDocument<&CTransitionColor::SetColor>>,
     DeziProperty<u"Position", Arg(kDeziShort).InRange(1, 99),
-                 &GetAttributeField<&CTransitionColor::m_position>,
-                 &CTransitionColor::SetPosition>>;
+                 &OnGradationDocument<&GetAttributeField<&CTransitionColor::m_position>>,
+                 &OnGradationDocument<&CTransitionColor::SetPosition>>>;
 
 }  // namespace
 

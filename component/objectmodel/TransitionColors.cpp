@@ -60,7 +60,7 @@ IMPLEMENT_DYNCREATE(CEnumTransitionColor, CSprEnumBase)
 using TransitionColorsTables = DeziCollectionClass<
     IID_ITransitionColors, DeziMethod<u"_NewEnum", kDeziInterface, &CTransitionColors::NewEnum>,
     DeziMethod<u"Item", kDeziObject, &CTransitionColors::Item, Arg(kDeziAny)>,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CTransitionColors>>,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CTransitionColors>>,
     DeziProperty<u"Parent", Arg(kDeziObject), &CTransitionColors::GetParent>,
     DeziProperty<u"Count", Arg(kDeziLong), &CTransitionColors::GetCount>,
     DeziMethod<u"Add", kDeziObject, &CTransitionColors::AddMember, Arg(kDeziShort).InRange(1, 99),

@@ -23,8 +23,8 @@ std::span<uint8_t, 4> PatternBytesOf(CBorder& border) {
 
 using UserLineStyleTables = DeziObjectClass<
     IID_IUserLineStyle,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CUserLineStyle>>,
-    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CUserLineStyle>>,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CUserLineStyle>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetBoundDocument<CUserLineStyle>>,
     DeziProperty<u"Length", Arg(kDeziShort).InRange(1, 32), &CUserLineStyle::GetLength,
                  &CUserLineStyle::SetLength>,
     DeziProperty<u"Pattern", Arg(kDeziString), &CUserLineStyle::GetPattern,

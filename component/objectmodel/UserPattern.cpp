@@ -15,8 +15,8 @@ using namespace shared;
 
 using UserPatternTables = DeziObjectClass<
     IID_IUserPattern,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetAttributeApplication<CUserPattern>>,
-    DeziProperty<u"Parent", Arg(kDeziObject), &GetAttributeDocument<CUserPattern>>,
+    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CUserPattern>>,
+    DeziProperty<u"Parent", Arg(kDeziObject), &GetBoundDocument<CUserPattern>>,
     DeziProperty<u"Pattern8", Arg(kDeziString), &CUserPattern::GetPatternText<0>,
                  &CUserPattern::SetPatternText<0>>,
     DeziProperty<u"Pattern16", Arg(kDeziString), &CUserPattern::GetPatternText<1>,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "DocumentError.h"
 #include "DravDoc.h"
 #include "HostCalls.h"
 #include "NumberText.h"
@@ -24,17 +25,26 @@ constexpr int kScaleFigurePlaces = 5;
 
 enum UserRoundingMode { kRoundHalf = 0, kRoundDown = 1, kRoundUp = 2 };
 
+// An internal coordinate given as a real number is cut toward zero to a
+// whole one; one outside 32 bits raises the document's range error.
+int32_t TruncateInternalCoordinate(double value) {
+  if (!(value > -2147483649.0 && value < 2147483648.0)) {
+    ThrowDocumentError(kValueOutOfRangeError);
+  }
+  return static_cast<int32_t>(value);
+}
+
 }  // namespace
 
 // Both units given: value x scale(source) / scale(target). From internal
-// coordinates: to the document's unit first (origin and reversal applied),
+// coordinates (cut to whole ones): to the document's unit first (origin and reversal applied),
 // then to the target. To internal coordinates: to the document's unit, then
 // from it (origin and reversal applied), rounded.
 double CDravDoc::ConvertUnit_PointX(double value, int source, int target) const {
   const int own = static_cast<int>(coordinates_.unit);
   if (source == kInternalUnit && target == kInternalUnit) return value;
   if (source == kInternalUnit) {
-    const double user = ToUserXReal(RoundToInt32(value));
+    const double user = ToUserXReal(TruncateInternalCoordinate(value));
     return target == own ? user : user * GetUnitScaleX(own) / GetUnitScaleX(target);
   }
   if (target == kInternalUnit) {
@@ -47,7 +57,7 @@ double CDravDoc::ConvertUnit_PointY(double value, int source, int target) const 
   const int own = static_cast<int>(coordinates_.unit);
   if (source == kInternalUnit && target == kInternalUnit) return value;
   if (source == kInternalUnit) {
-    const double user = ToUserYReal(RoundToInt32(value));
+    const double user = ToUserYReal(TruncateInternalCoordinate(value));
     return target == own ? user : user * GetUnitScaleY(own) / GetUnitScaleY(target);
   }
   if (target == kInternalUnit) {
@@ -134,12 +144,15 @@ bool ReadCoordinateObject(IScriptObject* object, CoordinateRecord* record,
   return true;
 }
 
-bool CalcScaleFigure(double scale, int* digits, int* places) {
-  if (!(scale >= kScaleFigureMin && scale <= kScaleFigureMax) || !digits || !places) return false;
-  const int32_t n = kScaleFigureProbe / static_cast<int32_t>(scale * kUnitsPerMillimetre);
-  const int k = DecimalDigitCount(n);
+void ScaleDigits(int32_t units, int* digits, int* places) {
+  const int k = DecimalDigitCount(kScaleFigureProbe / units);
   *digits = k <= kScaleFigureMaxDigits ? k : kScaleFigureMaxDigits;
   *places = k <= kScaleFigureMaxDigits ? kScaleFigurePlaces - k : 0;
+}
+
+bool CalcScaleFigure(double scale, int* digits, int* places) {
+  if (!(scale >= kScaleFigureMin && scale <= kScaleFigureMax) || !digits || !places) return false;
+  ScaleDigits(static_cast<int32_t>(scale * kUnitsPerMillimetre), digits, places);
   return true;
 }
 

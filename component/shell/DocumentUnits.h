@@ -22,6 +22,8 @@ bool ReadCoordinateObject(IScriptObject* object, CoordinateRecord* record,
 // (counting at most 6, one more for a negative n); digits = k and places
 // = 5 - k for k up to 4, else 4 and 0. Answers whether it computed them.
 bool CalcScaleFigure(double scale, int* digits, int* places);
+// The same digits for a unit of units (at least 1) internal units.
+void ScaleDigits(int32_t units, int* digits, int* places);
 
 // An internal coordinate as millimetres from the page's edge.
 double PageMillimetres(int32_t coordinate);

@@ -334,9 +334,14 @@ void UnbindFrom(T* object, const CDravDoc* document) {
   if (object && object->m_pDocument == document) object->m_pDocument = nullptr;
 }
 
-// An interior lets go together with its pattern and gradation.
+// An interior lets go together with its pattern and gradation, a border
+// with its user line style.
 void UnbindFrom(CInterior* interior, const CDravDoc* document) {
   if (interior && interior->m_pDocument == document) interior->SetDocument(nullptr);
+}
+
+void UnbindFrom(CBorder* border, const CDravDoc* document) {
+  if (border && border->m_pDocument == document) border->SetDocument(nullptr);
 }
 
 }  // namespace

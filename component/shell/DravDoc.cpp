@@ -6,6 +6,7 @@
 #include "Border.h"
 #include "ComponentIds.h"
 #include "DocumentError.h"
+#include "DocumentUnits.h"
 #include "DravControlApp.h"
 #include "DravDocMembers.h"
 #include "DravItemContainer.h"
@@ -15,7 +16,6 @@
 #include "FigureMeasure.h"
 #include "ModeOverlayManager.h"
 #include "MouseMode.h"
-#include "NumberText.h"
 #include "PageSetup.h"
 #include "Range.h"
 #include "SelectionManager.h"
@@ -50,9 +50,6 @@ constexpr SIZE kNaturalExtentHimetric{DocumentExtents::kNaturalHimetric,
 
 constexpr int32_t kMillimetreScale = 40;
 constexpr int32_t kInchScale = 1016;
-// The length whose custom-unit digit count sets the display digits.
-constexpr int32_t kDigitProbeLength = 399996;
-constexpr int kMaxDigits = 4;
 constexpr size_t kMaxUnitNameUnits = 9;
 
 // Application unit words that name the inch and the custom unit.
@@ -445,10 +442,12 @@ void CDravDoc::UpdateUnitDigits() {
     case DocumentUserUnit::kCustom:
       break;
   }
-  const int32_t scale = std::max<int32_t>(1, static_cast<int32_t>(coordinates_.customScale));
-  const int d = DecimalDigitCount(kDigitProbeLength / scale);
-  digits[0] = digits[1] = static_cast<uint16_t>(std::min(d, kMaxDigits));
-  digits[2] = static_cast<uint16_t>(d > kMaxDigits ? 0 : 5 - d);
+  int shown = 0;
+  int places = 0;
+  ScaleDigits(std::max<int32_t>(1, static_cast<int32_t>(coordinates_.customScale)), &shown,
+              &places);
+  digits[0] = digits[1] = static_cast<uint16_t>(shown);
+  digits[2] = static_cast<uint16_t>(places);
 }
 
 void CDravDoc::OnUnitChanged() {

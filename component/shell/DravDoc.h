@@ -1214,13 +1214,9 @@ class CDravDoc : public COleUtlDoc,
   CStringSetup* GetStringSetup() override;
 
   // What the setup and style objects ask of the document that borrowed
-  // them (DravDocSetupServices.cpp); the application object is the one the
-  // attribute objects also return.
-  void ReturnParentObject(shared::ScriptValue* result) override;
-  double SetupLengthToUser(int32_t length) const override;
-  int32_t SetupLengthFromUser(double length) const override;
-  int32_t SetupXFromUser(double x) const override;
-  int32_t SetupYFromUser(double y) const override;
+  // them (DravDocSetupServices.cpp); the Application and Parent results and
+  // the unit conversions they share with the attribute objects are the
+  // document's own (IObjectDocument).
   int GetSetupInputMode() const override { return inputMode_; }
   int32_t GetAppValue(SetupAppValue which) const override;
   void SetAppValue(SetupAppValue which, int32_t value) override;

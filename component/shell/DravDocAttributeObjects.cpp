@@ -18,6 +18,7 @@
 #include "SelectionManager.h"
 #include "bwoleutl/OleUtlDoc.h"
 #include "resources/resource.h"
+#include "shared/Binding.h"
 #include "shared/ScriptString.h"
 
 namespace {
@@ -60,8 +61,7 @@ void CDravDoc::ThrowInvalidPropertyValue() {
 }
 
 void CDravDoc::ReturnDocumentObject(shared::ScriptValue* result) {
-  ExternalAddRef();
-  result->InitObject(&m_xScript, shared::kInitObjectOwner);
+  shared::ReturnObject(result, this);
 }
 
 void CDravDoc::ReturnApplicationObject(shared::ScriptValue* result) {

@@ -165,7 +165,7 @@ bool CDravDoc::RebuildsCurrentType(int type) {
     return true;
   }
   if (type == kSwitchSpecialFigureType) return !GetInputSetup()->ReuseSpecialFigureMode();
-  if (type == kSwitchMeasureLineType) return !GetMLineSetup()->IsMeasureLineModeCurrent();
+  if (type == kSwitchMeasureLineType) return !GetMLineSetup()->IsMeasureLineTypeUnchanged();
   return false;
 }
 

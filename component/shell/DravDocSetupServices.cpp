@@ -33,19 +33,6 @@ constexpr int kReferenceNameBytes = 16;
 
 }  // namespace
 
-void CDravDoc::ReturnParentObject(shared::ScriptValue* result) {
-  shared::ReturnObject(result, this);
-}
-
-double CDravDoc::SetupLengthToUser(int32_t length) const { return LengthToUser(length); }
-
-int32_t CDravDoc::SetupLengthFromUser(double length) const {
-  return RoundToInt32(LengthFromUser(length));
-}
-
-int32_t CDravDoc::SetupXFromUser(double x) const { return FromUserX(x); }
-int32_t CDravDoc::SetupYFromUser(double y) const { return FromUserY(y); }
-
 int32_t CDravDoc::GetAppValue(SetupAppValue which) const {
   const ProgramSettings& s = app_->Settings();
   switch (which) {

@@ -25,6 +25,7 @@ constexpr int kSet3InputMode = 30;
 class BorderTest : public AttributeObjectTest {
  protected:
   CBorder& Set(int editMode) { return *app.GetBorderSet(editMode); }
+  std::vector<ObjectRef> borders_;
 };
 
 TEST_F(BorderTest, ANewSetOneReadsColourZeroStyleOneWeightPointTwo) {
@@ -159,6 +160,44 @@ TEST_F(BorderTest, AnUnboundBorderRaisesNotConnected) {
   OwnedScriptValue result;
   EXPECT_EQ(Invoke(&border->m_xScript, u"Color", kSprInvokeGet, {}, &result), kNotConnected);
   border->ExternalRelease();
+}
+
+// A macro may hold a border's user line style after the border is gone (the
+// program-wide borders go when the component does): the style then answers
+// as an object without a document instead of reaching the freed border.
+TEST_F(BorderTest, AUserLineStyleOutlivingItsBorderRaisesNotConnected) {
+  CBorder* border = CreateBorderObject(doc.get());
+  ObjectRef style = ObjectOf(u"UserLineStyle", &border->m_xScript);
+  ASSERT_TRUE(style);
+  border->ExternalRelease();
+  const struct {
+    const char16_t* member;
+    Value value;
+  } cases[] = {{u"Length", S(3)}, {u"Pattern", T(u"1")}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    OwnedScriptValue result;
+    EXPECT_EQ(Invoke(style.get(), cases[i].member, kSprInvokeGet, {}, &result), kNotConnected);
+    EXPECT_EQ(PutError(style.get(), cases[i].member, cases[i].value), kNotConnected);
+  }
+}
+
+// The program-wide borders let go of a document that closes, their user
+// line styles with them: a style a macro still holds answers as unbound.
+TEST_F(BorderTest, AUserLineStyleLetsGoOfADocumentThatCloses) {
+  membercalls::MemberDocPtr other(new CDravDoc);
+  other->InitializeData();
+  for (const char16_t* name : {u"Border", u"ChangeBorder", u"SearchBorder", u"ReplaceBorder"}) {
+    ObjectRef border = ObjectOf(name, &other->m_xScript);
+    ASSERT_TRUE(border);
+    borders_.push_back(ObjectOf(u"UserLineStyle", border.get()));
+    ASSERT_TRUE(borders_.back());
+  }
+  other.reset();
+  for (size_t i = 0; i < borders_.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(PutError(borders_[i].get(), u"Length", S(3)), kNotConnected);
+  }
 }
 
 TEST_F(BorderTest, AnAssistLineBorderWritesItsColourAndStyleIntoTheLinesRecord) {

@@ -103,6 +103,15 @@ TEST_F(CoordinateUnitTest, PointsConvertBetweenUnitsAndIntoAUnitOfGivenSize) {
   // From internal coordinates the origin applies: the page origin is 0 mm.
   EXPECT_DOUBLE_EQ(Convert(u"ConvertUnit_PointX", {D(CDravDoc::kPageOrigin + 400), S(0), S(1)}),
                    10.0);
+  // An internal coordinate is cut to a whole one toward zero, not rounded:
+  // -15983.6 is -15983, 401 units from the page origin.
+  EXPECT_DOUBLE_EQ(Convert(u"ConvertUnit_PointY", {D(CDravDoc::kPageOrigin + 400.4), S(0), S(1)}),
+                   401.0 / 40);
+  // One that does not fit 32 bits raises the range error.
+  OwnedScriptValue result;
+  EXPECT_EQ(
+      Invoke(unit.get(), u"ConvertUnit_PointX", kSprInvokeMethod, {D(3e9), S(0), S(1)}, &result),
+      0x2020BAE);
 }
 
 TEST_F(CoordinateUnitTest, LengthsIgnoreTheAxisDirectionAndTheOriginStaysPositive) {

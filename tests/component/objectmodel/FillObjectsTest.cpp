@@ -214,3 +214,30 @@ TEST_F(FillObjectsTest, AnElementKeepsItsGradationWhenEverythingElseIsGone) {
 
 }  // namespace
 }  // namespace attributecalls
+
+namespace attributecalls {
+namespace {
+
+// A transition colour taken from the program-wide interior acts on the
+// document its gradation is bound to: once that document has closed, its
+// members answer as unbound instead of reaching the closed document.
+TEST_F(FillObjectsTest, ATransitionColourLetsGoOfADocumentThatCloses) {
+  membercalls::MemberDocPtr other(new CDravDoc);
+  other->InitializeData();
+  ObjectRef interior = ObjectOf(u"Interior", &other->m_xScript);
+  ObjectRef gradation = ObjectOf(u"Gradation", interior.get());
+  ObjectRef colors = ObjectOf(u"TransitionColors", gradation.get());
+  OwnedScriptValue added;
+  ASSERT_EQ(Invoke(colors.get(), u"Add", kSprInvokeMethod, {S(30), L(7)}, &added), 0);
+  ObjectRef element(added.GetObject());
+  ASSERT_EQ(Invoke(colors.get(), u"Delete", kSprInvokeMethod, {S(1)}, &added), 0);
+  other.reset();
+  // The element's entry is gone too: before, the refusal reached the
+  // closed document.
+  EXPECT_EQ(PutError(element.get(), u"Color", L(5)), kNotConnected);
+  OwnedScriptValue result;
+  EXPECT_EQ(Invoke(element.get(), u"Application", kSprInvokeGet, {}, &result), kNotConnected);
+}
+
+}  // namespace
+}  // namespace attributecalls
