@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AllPointsChamferCommand.h"
 #include "CompositeRecord.h"
 #include "DravDoc.h"
+#include "EditSetup.h"
 #include "FigureRecord.h"
 #include "LibraryErrors.h"
 #include "SelectionManager.h"
@@ -40,7 +42,14 @@ std::vector<uint8_t> PolylineRecord(const std::vector<POINT>& points, uint8_t pl
 
 }  // namespace
 
-bool CDravDoc::RunAllPointsChamfer(int16_t) { return false; }
+// The corner operation of the given type with the edit setup's chamfer
+// size, run on every vertex of the selection; false when it cannot run.
+bool CDravDoc::RunAllPointsChamfer(int16_t type) {
+  const CornerOperation operation{type, GetEditSetup()->m_chamferSize};
+  if (!selection_ || !CAllPointsChamferCommand::IsSupported(operation)) return false;
+  CAllPointsChamferCommand command(this, operation);
+  return selection_->ExecuteCommand(command, nullptr) == 1 && command.GetResult() == 0;
+}
 
 // The bitmap library has no pictures yet: the selection's picture is
 // described by the size it has at one pixel per document unit, and no

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../shell/DocumentEventSink.h"
 #include "EditSetup.h"
 #include "FigureRecord.h"
@@ -385,6 +387,67 @@ TEST_F(EditSetupTest, OutlinesThatAreNoBlocksAreRefused) {
             0x2020BE9u);
   BwUnregisterPointer(node);
   GlobalFree(shortBlock);
+}
+
+std::vector<uint8_t> PolylineRecord(const std::vector<FDMPOINT>& points) {
+  std::vector<uint8_t> r(figures::kListPointsAt + figures::kRecordPointBytes * points.size(), 0);
+  r[figures::kPlaneAt] = 1;
+  shared::PutU16LE(r.data() + figures::kKindWordAt, 0x6006);
+  shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(r.size()));
+  shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
+    figures::PutRecordPoint(r.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
+                            points[i]);
+  }
+  return r;
+}
+
+std::vector<FDMPOINT> PolylinePoints(CDravDoc* doc, int page, int index) {
+  std::vector<uint8_t> record(6500);
+  EXPECT_GT(doc->ReadFigure(page, index, record.data(), record.size(), FDM_PART_WHOLE), 0);
+  std::vector<FDMPOINT> points(shared::ReadU16LE(record.data() + figures::kCountAt));
+  for (size_t i = 0; i < points.size(); ++i) {
+    points[i] = figures::ReadRecordPoint(record.data() + figures::kListPointsAt +
+                                         figures::kRecordPointBytes * i);
+  }
+  return points;
+}
+
+bool SamePoints(const std::vector<FDMPOINT>& a, const std::vector<FDMPOINT>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](FDMPOINT p, FDMPOINT q) { return p.x == q.x && p.y == q.y; });
+}
+
+// Type 1 cuts every inner vertex of the selected paths by the chamfer size
+// (5 mm, 200 units) in one undoable step; a vertex with an edge shorter than
+// two cuts stays whole.
+TEST_F(EditSetupTest, AllPointsChamferCutsTheInnerVerticesBySizeAndUndoes) {
+  IScriptObject* setup = EditSetupObject();
+  ASSERT_EQ(Put(setup, u"ChamferSize", {D(5.0)}), 0);
+  const int page = doc->GetFirstPageIndex();
+  const std::vector<FDMPOINT> path{{0, 0}, {1000, 0}, {1000, 1000}, {1300, 1000}};
+  const int index = SelectNew(PolylineRecord(path));
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Run(setup, u"AllPointsChamfer", &result, {L(1)}), 0);
+  // (1000, 1000) has a 300-unit edge, less than two cuts.
+  EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index),
+                         {{0, 0}, {800, 0}, {1000, 200}, {1000, 1000}, {1300, 1000}}));
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index), path));
+}
+
+// Rounding (2) and removing cuts (3) are not done: the command fails and
+// the figure stays.
+TEST_F(EditSetupTest, AllPointsChamferOfAnotherTypeFailsAndChangesNothing) {
+  IScriptObject* setup = EditSetupObject();
+  const int page = doc->GetFirstPageIndex();
+  const std::vector<FDMPOINT> path{{0, 0}, {1000, 0}, {1000, 1000}};
+  const int index = SelectNew(PolylineRecord(path));
+  shared::OwnedScriptValue result;
+  for (int32_t type : {2, 3}) {
+    EXPECT_EQ(Run(setup, u"AllPointsChamfer", &result, {L(type)}), 0x2020BC2) << type;
+    EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index), path)) << type;
+  }
 }
 
 }  // namespace
