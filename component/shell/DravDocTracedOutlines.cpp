@@ -12,6 +12,7 @@
 #include "SelectionManager.h"
 #include "TracedOutlines.h"
 #include "UndoManager.h"
+#include "UnitConversions.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 
@@ -92,8 +93,10 @@ void CDravDoc::PlaceTracedOutlines(const TracedOutlines& outlines, int32_t width
     if (node.empty()) continue;
     std::vector<POINT> placed;
     for (const POINT& p : node) {
-      placed.push_back(POINT{region.left + static_cast<LONG>(std::lround(p.x * sx)),
-                             region.top + static_cast<LONG>(std::lround(p.y * sy))});
+      // Traced points come from the caller: one that lands outside the
+      // 32-bit coordinates raises the overflow error before a figure changes.
+      placed.push_back(POINT{RoundToInt32(region.left + std::round(p.x * sx)),
+                             RoundToInt32(region.top + std::round(p.y * sy))});
     }
     figures.push_back(PolylineRecord(placed, planeByte));
   }

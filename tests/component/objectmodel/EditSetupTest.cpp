@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "../shell/DocumentEventSink.h"
 #include "EditSetup.h"
@@ -343,6 +344,23 @@ TEST_F(EditSetupTest, TracedOutlinesReplaceTheSelectedFigureAsPolylinesInOneUndo
   std::vector<uint8_t> head(FDM_HEAD_BYTES);
   ASSERT_GT(doc->ReadFigure(page, withLine - 1, head.data(), FDM_HEAD_BYTES, FDM_PART_HEAD), 0);
   EXPECT_EQ(head[2] & 0x1F, 11);
+}
+
+// A traced point that lands outside the 32-bit coordinates is refused
+// with the overflow error before any figure changes.
+TEST_F(EditSetupTest, TracedPointsBeyondTheCoordinateRangeChangeNothing) {
+  IScriptObject* setup = EditSetupObject();
+  const int page = doc->GetFirstPageIndex();
+  SelectNew(LineRecord(400, 400, 800, 800, 1));
+  const int before = doc->GetFigureCount(page);
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Run(setup, u"GetSelectImageFig", &result, {B(false)}), 0);
+  TracedBlocks blocks;
+  const DWORD node = blocks.Node({{0, 0}, {INT32_MAX, 0}}, 0);
+  EXPECT_EQ(static_cast<uint32_t>(Run(setup, u"PutFigOnSelectFig", &result,
+                                      {L(static_cast<int32_t>(blocks.Record(node, 0, 0)))})),
+            0x2020BAEu);
+  EXPECT_EQ(doc->GetFigureCount(page), before);
 }
 
 // The list comes as a block named by a pointer handle; numbers are 1-based.
