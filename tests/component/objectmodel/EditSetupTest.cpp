@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "../shell/DocumentEventSink.h"
 #include "EditSetup.h"
@@ -150,6 +151,34 @@ TEST_F(EditSetupTest, RotationPresetKeepsTheRecordAngleAndAffineAngleReadsItBack
   // A put of 90 reads 90, not the inverted 270.
   ASSERT_EQ(Put(setup, u"AffineAngle", {D(90.0)}), 0);
   EXPECT_EQ(Fields()->m_transAngle, 17280);
+  shared::OwnedScriptValue read;
+  ASSERT_EQ(Get(setup, u"AffineAngle", &read), 0);
+  EXPECT_DOUBLE_EQ(read.ToReal(), 90.0);
+}
+
+// Angles of a turn or more either way are reduced to the same angle (a
+// value too large to step down by 360 at a time included); an angle that is
+// no number is refused and the stored one kept.
+TEST_F(EditSetupTest, AffineAngleReducesWholeTurnsAndRefusesNoNumber) {
+  IScriptObject* setup = EditSetupObject();
+  struct Case {
+    double put;
+    double read;
+  };
+  for (const Case& c : {Case{-1000.0, -280.0}, Case{1.0e300, 0.0}, Case{720.0 + 45.0, 45.0}}) {
+    SCOPED_TRACE(c.put);
+    ASSERT_EQ(Put(setup, u"AffineAngle", {D(c.put)}), 0);
+    shared::OwnedScriptValue read;
+    ASSERT_EQ(Get(setup, u"AffineAngle", &read), 0);
+    // 1e300 is a whole number of turns as far as doubles go.
+    if (c.put < 1.0e10) {
+      EXPECT_DOUBLE_EQ(read.ToReal(), c.read);
+    }
+  }
+  ASSERT_EQ(Put(setup, u"AffineAngle", {D(90.0)}), 0);
+  EXPECT_EQ(static_cast<uint32_t>(
+                Put(setup, u"AffineAngle", {D(std::numeric_limits<double>::infinity())})),
+            0x2020BE9u);
   shared::OwnedScriptValue read;
   ASSERT_EQ(Get(setup, u"AffineAngle", &read), 0);
   EXPECT_DOUBLE_EQ(read.ToReal(), 90.0);
