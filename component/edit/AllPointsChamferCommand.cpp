@@ -1,6 +1,7 @@
 #include "AllPointsChamferCommand.h"
 
 #include <cmath>
+#include <vector>
 
 #include "FigureRecord.h"
 #include "SelectionRecords.h"
@@ -20,8 +21,9 @@ double CornerEdgeLength(FDMPOINT a, FDMPOINT b) {
   return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
 }
 
-}  // namespace
-
+// The vertices of an open path with every inner vertex whose two edges are
+// at least 2 x length long replaced by the two points length away from it
+// along its edges; the ends stay.
 std::vector<FDMPOINT> CutInnerCorners(const std::vector<FDMPOINT>& points, int32_t length) {
   if (points.size() < 3 || length <= 0) return points;
   std::vector<FDMPOINT> out{points.front()};
@@ -38,6 +40,8 @@ std::vector<FDMPOINT> CutInnerCorners(const std::vector<FDMPOINT>& points, int32
   out.push_back(points.back());
   return out;
 }
+
+}  // namespace
 
 int CAllPointsChamferCommand::EditRecord(uint8_t* record, const PointRangeList&) {
   if (figures::RecordKindOf(record) != shared::FigureKind::Polyline || IsClosedPolyline(record)) {

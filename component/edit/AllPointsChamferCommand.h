@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "RecordEditCommand.h"
 #include "bwfdm/FdmTypes.h"
@@ -22,11 +21,6 @@ struct CornerOperation {
   int16_t type = kCut;
   int32_t length = 0;
 };
-
-// The vertices of an open path with every inner vertex whose two edges are
-// at least 2 × length long replaced by the two points length away from it
-// along its edges; the ends stay.
-std::vector<FDMPOINT> CutInnerCorners(const std::vector<FDMPOINT>& points, int32_t length);
 
 class CAllPointsChamferCommand : public CRecordEditCommand {
  public:
