@@ -5,6 +5,7 @@
 #include "CompositeRecord.h"
 #include "DravDoc.h"
 #include "GroupNameWriter.h"
+#include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
 
 int CRegisterReferenceFigureCommand::Execute(void*) {

@@ -448,6 +448,20 @@ void AppendPolylineVertex(uint8_t* record, FDMPOINT point) {
   parts.Write(record);
 }
 
+void SetPolylineVertices(uint8_t* record, const std::vector<FDMPOINT>& points) {
+  if (points.size() > static_cast<size_t>(kMaxPolylinePoints)) {
+    ThrowDocumentError(kPolylineFullError);
+  }
+  RecordParts parts(record);
+  parts.geometry.resize(kListPointsAt + kRecordPointBytes * points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    PutRecordPoint(parts.geometry.data() + kListPointsAt + kRecordPointBytes * i, points[i]);
+  }
+  PutU16LE(parts.geometry.data() + kCountAt, static_cast<uint16_t>(points.size()));
+  parts.types.clear();
+  parts.Write(record);
+}
+
 void BuildBezierFromPoints(uint8_t* record, const FDMPOINT* points, int count, bool closed,
                            const uint8_t* userLineStyle) {
   std::vector<FDMPOINT> anchors(points, points + count);

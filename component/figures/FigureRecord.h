@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
@@ -142,6 +143,11 @@ void PointToPointSet(const uint8_t* point, uint8_t* pointSet);
 // Appends a vertex to a polyline; raises kPolylineFullError at 250 points, a
 // record of 6492 bytes, or when the grown record would pass 6500 bytes.
 void AppendPolylineVertex(uint8_t* record, FDMPOINT point);
+// Replaces the vertices of a polyline that has no vertex-type array, its
+// user line style and attached data carried behind them; raises
+// kPolylineFullError, the record unchanged, past 250 points or when the
+// record would pass 6500 bytes.
+void SetPolylineVertices(uint8_t* record, const std::vector<FDMPOINT>& points);
 // Sets the high nibble of the point-type byte at index (the low nibble
 // kept); in a closed run the first and last bytes stand for one point, so
 // setting either sets both. An index outside 0..count-1 changes nothing.

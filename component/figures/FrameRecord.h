@@ -65,6 +65,7 @@ inline constexpr int kTextFrameNumericFontAt = 46;
 inline constexpr int kTextFrameLineSpacingAt = 48;
 inline constexpr int kTextFrameCharSpacingAt = 50;
 inline constexpr int kTextFrameCharSizeAt = 52;
+inline constexpr int kTextFrameColumnCountAt = 54;  // full frames; a simple frame has one column
 inline constexpr int kSimpleTextFrameCharSizeAt = 56;
 inline constexpr uint16_t kSimpleTextFrameCharSizeMask = 0x1FFF;
 inline constexpr int kSimpleTextFrameCharSpacingAt = 58;

@@ -359,7 +359,13 @@ void CEditSetup::PutAffineAngle(ArgFrame* frame, ScriptValue*) {
     m_transAngle = 0;
     return;
   }
-  while (angle >= 360.0) angle -= 360.0;
+  // An angle that is no number has no place in the record.
+  if (!std::isfinite(angle)) ThrowDocumentError(kErrInvalidArgument);
+  // Whole turns come off at once: stepping down by 360 never ends for a
+  // large value, and below -360 the record's 16 bits would wrap.
+  if (angle >= kDegreesPerTurn || angle <= -kDegreesPerTurn) {
+    angle = std::fmod(angle, kDegreesPerTurn);
+  }
   m_transAngle = static_cast<uint16_t>(static_cast<int32_t>(kFullTurn - angle * kDegreeSteps));
 }
 

@@ -45,6 +45,7 @@ class CEditSetup : public CCmdTarget {
   // A full turn in the records' 1/64 degree.
   static constexpr int32_t kFullTurn = 23040;
   static constexpr int kDegreeSteps = 64;
+  static constexpr double kDegreesPerTurn = 360.0;
 
   // The reference-figure name: refused (0, nothing changes) beyond 17
   // bytes; else stored and 1.

@@ -512,6 +512,7 @@ namespace text_frame_style_binding {
 
 // The array elements the refresh reads.
 constexpr size_t kRotationElement = 2;
+constexpr size_t kColumnCountElement = 4;
 constexpr size_t kCharSpacingElement = 8;
 constexpr size_t kLineSpacingElement = 10;
 constexpr size_t kCharSizeElement = 19;
@@ -520,13 +521,15 @@ constexpr uint16_t kKindMask = 0x1F;
 
 struct FrameValues {
   int16_t rotation;
+  uint16_t columnCount;
   int32_t charSize;
   int32_t lineSpacing;
   int16_t charSpacing;
 };
 
 // The values of a text-frame record, as the style keeps them: rotation as
-// 360 - angle (0 for 0), sizes and spacings in tenths and percent.
+// 360 - angle (0 for 0), sizes and spacings in tenths and percent; a
+// simple frame has one column.
 FrameValues ReadFrameValues(const uint8_t* r) {
   const bool simple = figures::IsSimpleTextFrame(r);
   const int32_t size = simple ? shared::ReadU16LE(r + figures::kSimpleTextFrameCharSizeAt) &
@@ -535,7 +538,10 @@ FrameValues ReadFrameValues(const uint8_t* r) {
   const int16_t spacing = shared::ReadI16LE(
       r + (simple ? figures::kSimpleTextFrameCharSpacingAt : figures::kTextFrameCharSpacingAt));
   const int16_t angle = shared::ReadI16LE(r + figures::kTextFrameRotationAt);
-  return {static_cast<int16_t>(angle == 0 ? 0 : 360 - angle % 360), InternalToTenthPoint(size),
+  const uint16_t columns =
+      simple ? uint16_t{1} : shared::ReadU16LE(r + figures::kTextFrameColumnCountAt);
+  return {static_cast<int16_t>(angle == 0 ? 0 : 360 - angle % 360), columns,
+          InternalToTenthPoint(size),
           InternalToTenthPoint(shared::ReadI16LE(r + figures::kTextFrameLineSpacingAt)),
           static_cast<int16_t>(Fixed1024ToPercent(spacing))};
 }
@@ -558,12 +564,17 @@ void CTextFrameStyle::RefreshFromFrames(const std::vector<std::vector<uint8_t>>&
       continue;
     }
     if (v.rotation != common.rotation) m_unset[kRotationElement] = 1;
+    if (v.columnCount != common.columnCount) m_unset[kColumnCountElement] = 1;
     if (v.charSize != common.charSize) m_unset[kCharSizeElement] = 1;
     if (v.lineSpacing != common.lineSpacing) m_unset[kLineSpacingElement] = 1;
     if (v.charSpacing != common.charSpacing) m_unset[kCharSpacingElement] = 1;
   }
   if (first) return;
   if (!IsUnset(kRotationElement)) m_values.rotation = common.rotation;
+  // The style keeps a column count in a byte; a count beyond it is
+  // corrected to one when the style is read.
+  if (!IsUnset(kColumnCountElement))
+    m_values.columnCount = static_cast<uint8_t>(common.columnCount);
   if (!IsUnset(kCharSizeElement)) m_values.charSize = common.charSize;
   if (!IsUnset(kLineSpacingElement)) m_values.lineSpacing = common.lineSpacing;
   if (!IsUnset(kCharSpacingElement)) m_values.charSpacing = common.charSpacing;

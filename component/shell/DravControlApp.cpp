@@ -18,6 +18,7 @@
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MLineSetup.h"
+#include "QiraSearchLibrary.h"
 #include "SelectionSummary.h"
 #include "SlideSetup.h"
 #include "StringSetup.h"
@@ -314,11 +315,11 @@ CTextFrameStyle* CDravControlApp::GetChangeTextFrameStyle() {
 }
 
 // The string setup is made with its search engine, which the text-frame
-// editor's search commands use.
+// editor's search commands use, searching through the fuzzy-search library.
 CStringSetup* CDravControlApp::GetStringSetup() {
   if (!stringSetup_) {
     stringSetup_ = CreateStringSetupObject(nullptr);
-    stringSetup_->m_searchEngine = std::make_unique<TextSearchEngine>();
+    stringSetup_->m_searchEngine = std::make_unique<TextSearchEngine>(&TheQiraSearchLibrary());
   }
   return stringSetup_;
 }

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AllPointsChamferCommand.h"
 #include "CompositeRecord.h"
 #include "DravDoc.h"
+#include "EditSetup.h"
 #include "FigureRecord.h"
 #include "LibraryErrors.h"
 #include "SelectionManager.h"
 #include "TracedOutlines.h"
 #include "UndoManager.h"
+#include "UnitConversions.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 
@@ -40,7 +43,14 @@ std::vector<uint8_t> PolylineRecord(const std::vector<POINT>& points, uint8_t pl
 
 }  // namespace
 
-bool CDravDoc::RunAllPointsChamfer(int16_t) { return false; }
+// The corner operation of the given type with the edit setup's chamfer
+// size, run on every vertex of the selection; false when it cannot run.
+bool CDravDoc::RunAllPointsChamfer(int16_t type) {
+  const CornerOperation operation{type, GetEditSetup()->m_chamferSize};
+  if (!selection_ || !CAllPointsChamferCommand::IsSupported(operation)) return false;
+  CAllPointsChamferCommand command(this, operation);
+  return selection_->ExecuteCommand(command, nullptr) == 1 && command.GetResult() == 0;
+}
 
 // The bitmap library has no pictures yet: the selection's picture is
 // described by the size it has at one pixel per document unit, and no
@@ -83,8 +93,10 @@ void CDravDoc::PlaceTracedOutlines(const TracedOutlines& outlines, int32_t width
     if (node.empty()) continue;
     std::vector<POINT> placed;
     for (const POINT& p : node) {
-      placed.push_back(POINT{region.left + static_cast<LONG>(std::lround(p.x * sx)),
-                             region.top + static_cast<LONG>(std::lround(p.y * sy))});
+      // Traced points come from the caller: one that lands outside the
+      // 32-bit coordinates raises the overflow error before a figure changes.
+      placed.push_back(POINT{RoundToInt32(region.left + std::round(p.x * sx)),
+                             RoundToInt32(region.top + std::round(p.y * sy))});
     }
     figures.push_back(PolylineRecord(placed, planeByte));
   }

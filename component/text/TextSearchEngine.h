@@ -39,6 +39,7 @@ class TextSearchEngine : public IStringSearchEngine {
 
   explicit TextSearchEngine(ITextSearchLibrary* library = nullptr) : library_(library) {}
   void SetLibrary(ITextSearchLibrary* library) { library_ = library; }
+  ITextSearchLibrary* GetLibrary() const { return library_; }
 
   struct Result {
     int code = 0;  // 1 found or replaced, 0 none, kEngineError

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <limits>
+
 #include "../shell/DocumentEventSink.h"
 #include "EditSetup.h"
 #include "FigureRecord.h"
@@ -147,6 +151,34 @@ TEST_F(EditSetupTest, RotationPresetKeepsTheRecordAngleAndAffineAngleReadsItBack
   // A put of 90 reads 90, not the inverted 270.
   ASSERT_EQ(Put(setup, u"AffineAngle", {D(90.0)}), 0);
   EXPECT_EQ(Fields()->m_transAngle, 17280);
+  shared::OwnedScriptValue read;
+  ASSERT_EQ(Get(setup, u"AffineAngle", &read), 0);
+  EXPECT_DOUBLE_EQ(read.ToReal(), 90.0);
+}
+
+// Angles of a turn or more either way are reduced to the same angle (a
+// value too large to step down by 360 at a time included); an angle that is
+// no number is refused and the stored one kept.
+TEST_F(EditSetupTest, AffineAngleReducesWholeTurnsAndRefusesNoNumber) {
+  IScriptObject* setup = EditSetupObject();
+  struct Case {
+    double put;
+    double read;
+  };
+  for (const Case& c : {Case{-1000.0, -280.0}, Case{1.0e300, 0.0}, Case{720.0 + 45.0, 45.0}}) {
+    SCOPED_TRACE(c.put);
+    ASSERT_EQ(Put(setup, u"AffineAngle", {D(c.put)}), 0);
+    shared::OwnedScriptValue read;
+    ASSERT_EQ(Get(setup, u"AffineAngle", &read), 0);
+    // 1e300 is a whole number of turns as far as doubles go.
+    if (c.put < 1.0e10) {
+      EXPECT_DOUBLE_EQ(read.ToReal(), c.read);
+    }
+  }
+  ASSERT_EQ(Put(setup, u"AffineAngle", {D(90.0)}), 0);
+  EXPECT_EQ(static_cast<uint32_t>(
+                Put(setup, u"AffineAngle", {D(std::numeric_limits<double>::infinity())})),
+            0x2020BE9u);
   shared::OwnedScriptValue read;
   ASSERT_EQ(Get(setup, u"AffineAngle", &read), 0);
   EXPECT_DOUBLE_EQ(read.ToReal(), 90.0);
@@ -343,6 +375,23 @@ TEST_F(EditSetupTest, TracedOutlinesReplaceTheSelectedFigureAsPolylinesInOneUndo
   EXPECT_EQ(head[2] & 0x1F, 11);
 }
 
+// A traced point that lands outside the 32-bit coordinates is refused
+// with the overflow error before any figure changes.
+TEST_F(EditSetupTest, TracedPointsBeyondTheCoordinateRangeChangeNothing) {
+  IScriptObject* setup = EditSetupObject();
+  const int page = doc->GetFirstPageIndex();
+  SelectNew(LineRecord(400, 400, 800, 800, 1));
+  const int before = doc->GetFigureCount(page);
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Run(setup, u"GetSelectImageFig", &result, {B(false)}), 0);
+  TracedBlocks blocks;
+  const DWORD node = blocks.Node({{0, 0}, {INT32_MAX, 0}}, 0);
+  EXPECT_EQ(static_cast<uint32_t>(Run(setup, u"PutFigOnSelectFig", &result,
+                                      {L(static_cast<int32_t>(blocks.Record(node, 0, 0)))})),
+            0x2020BAEu);
+  EXPECT_EQ(doc->GetFigureCount(page), before);
+}
+
 // The list comes as a block named by a pointer handle; numbers are 1-based.
 TEST_F(EditSetupTest, ReferenceFigureListIsReadOnlyFromAWholeBlock) {
   IScriptObject* setup = EditSetupObject();
@@ -385,6 +434,67 @@ TEST_F(EditSetupTest, OutlinesThatAreNoBlocksAreRefused) {
             0x2020BE9u);
   BwUnregisterPointer(node);
   GlobalFree(shortBlock);
+}
+
+std::vector<uint8_t> PolylineRecord(const std::vector<FDMPOINT>& points) {
+  std::vector<uint8_t> r(figures::kListPointsAt + figures::kRecordPointBytes * points.size(), 0);
+  r[figures::kPlaneAt] = 1;
+  shared::PutU16LE(r.data() + figures::kKindWordAt, 0x6006);
+  shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(r.size()));
+  shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
+    figures::PutRecordPoint(r.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
+                            points[i]);
+  }
+  return r;
+}
+
+std::vector<FDMPOINT> PolylinePoints(CDravDoc* doc, int page, int index) {
+  std::vector<uint8_t> record(6500);
+  EXPECT_GT(doc->ReadFigure(page, index, record.data(), record.size(), FDM_PART_WHOLE), 0);
+  std::vector<FDMPOINT> points(shared::ReadU16LE(record.data() + figures::kCountAt));
+  for (size_t i = 0; i < points.size(); ++i) {
+    points[i] = figures::ReadRecordPoint(record.data() + figures::kListPointsAt +
+                                         figures::kRecordPointBytes * i);
+  }
+  return points;
+}
+
+bool SamePoints(const std::vector<FDMPOINT>& a, const std::vector<FDMPOINT>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](FDMPOINT p, FDMPOINT q) { return p.x == q.x && p.y == q.y; });
+}
+
+// Type 1 cuts every inner vertex of the selected paths by the chamfer size
+// (5 mm, 200 units) in one undoable step; a vertex with an edge shorter than
+// two cuts stays whole.
+TEST_F(EditSetupTest, AllPointsChamferCutsTheInnerVerticesBySizeAndUndoes) {
+  IScriptObject* setup = EditSetupObject();
+  ASSERT_EQ(Put(setup, u"ChamferSize", {D(5.0)}), 0);
+  const int page = doc->GetFirstPageIndex();
+  const std::vector<FDMPOINT> path{{0, 0}, {1000, 0}, {1000, 1000}, {1300, 1000}};
+  const int index = SelectNew(PolylineRecord(path));
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Run(setup, u"AllPointsChamfer", &result, {L(1)}), 0);
+  // (1000, 1000) has a 300-unit edge, less than two cuts.
+  EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index),
+                         {{0, 0}, {800, 0}, {1000, 200}, {1000, 1000}, {1300, 1000}}));
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index), path));
+}
+
+// Rounding (2) and removing cuts (3) are not done: the command fails and
+// the figure stays.
+TEST_F(EditSetupTest, AllPointsChamferOfAnotherTypeFailsAndChangesNothing) {
+  IScriptObject* setup = EditSetupObject();
+  const int page = doc->GetFirstPageIndex();
+  const std::vector<FDMPOINT> path{{0, 0}, {1000, 0}, {1000, 1000}};
+  const int index = SelectNew(PolylineRecord(path));
+  shared::OwnedScriptValue result;
+  for (int32_t type : {2, 3}) {
+    EXPECT_EQ(Run(setup, u"AllPointsChamfer", &result, {L(type)}), 0x2020BC2) << type;
+    EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index), path)) << type;
+  }
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ class StringSetupTest : public SetupObjectTest {
     CStringSetup* setup = doc->GetStringSetup();
     engine_ = dynamic_cast<TextSearchEngine*>(setup->m_searchEngine.get());
     ASSERT_NE(engine_, nullptr);
+    programLibrary_ = engine_->GetLibrary();
     engine_->SetLibrary(&library);
     setup->m_searchStarted = 0;
     setup->m_searchModeFlag = setup->m_searchDirectionFlag = 0;
@@ -47,7 +48,7 @@ class StringSetupTest : public SetupObjectTest {
     setup->ResetRules();
   }
   void TearDown() override {
-    engine_->SetLibrary(nullptr);
+    engine_->SetLibrary(programLibrary_);
     SetupObjectTest::TearDown();
   }
   IScriptObject* StringSetupObject() { return Object(u"StringSetup"); }
@@ -60,10 +61,14 @@ class StringSetupTest : public SetupObjectTest {
     return doc->GetTextEditor();
   }
 
+  // The search through the library the program gives the engine.
+  void UseProgramLibrary() { engine_->SetLibrary(programLibrary_); }
+
   PlainSearchLibrary library;
 
  private:
   TextSearchEngine* engine_ = nullptr;
+  ITextSearchLibrary* programLibrary_ = nullptr;
 };
 
 TEST_F(StringSetupTest, NameTablesAndANewObjectsValues) {
@@ -161,6 +166,27 @@ TEST_F(StringSetupTest, SearchRunsTheEditorsSearchWithTheRequestFlagsAndWritesTh
   shared::OwnedScriptValue position;
   ASSERT_EQ(Get(setup, u"ErrorPosition", &position), 0);
   EXPECT_EQ(position.ToLong(), 1);
+}
+
+// The program's engine searches through the fuzzy-search library
+// "bwqira.dll" (its stand-in matches literally and folds ASCII case while
+// MatchCase lets upper and lower case match each other).
+TEST_F(StringSetupTest, TheProgramsEngineFindsTextThroughTheFuzzySearchLibrary) {
+  UseProgramLibrary();
+  CTextFrameEditor* editor = Edit(u"xx Abc yy");
+  IScriptObject* setup = StringSetupObject();
+  shared::OwnedScriptValue result;
+  shared::OwnedScriptValue status;
+  ASSERT_EQ(Put(setup, u"MatchCase", {B(false)}), 0);
+  ASSERT_EQ(Run(setup, u"Search", &result, {T(u"aBC")}), 0);
+  ASSERT_EQ(Get(setup, u"Status", &status), 0);
+  EXPECT_FALSE(status.ToBoolean());
+  ASSERT_EQ(Put(setup, u"MatchCase", {B(true)}), 0);
+  ASSERT_EQ(Run(setup, u"Search", &result, {T(u"aBC")}), 0);
+  ASSERT_EQ(Get(setup, u"Status", &status), 0);
+  EXPECT_TRUE(status.ToBoolean());
+  ASSERT_EQ(Run(setup, u"Replace", &result, {T(u"yy"), T(u"zz")}), 0);
+  EXPECT_EQ(editor->EditedText(), u"xx Abc zz");
 }
 
 TEST_F(StringSetupTest, ReplacingWithoutConfirmationReplacesEveryMatchAndCountsThem) {

@@ -202,4 +202,39 @@ TEST_F(TextFrameStyleMembersTest, RefreshingFromFramesOfDifferentRotationLeavesR
   EXPECT_EQ(ChangeFields()->m_values.rotation, 270);
 }
 
+// Full frames carry their column count in the record: frames that differ
+// only in rotation keep their common count; a different count is mixed.
+TEST_F(TextFrameStyleMembersTest, RefreshingKeepsTheColumnCountTheFramesShare) {
+  struct Case {
+    uint16_t firstColumns, secondColumns;
+    bool mixed;
+  };
+  for (const Case& c : {Case{3, 3, false}, Case{2, 2, false}, Case{2, 4, true}}) {
+    CTextFrameEditor editor(doc.get());
+    std::vector<uint8_t> first = editor.CreateFrameRecord(FDMRECT{0, 0, 4000, 2000}, 0);
+    ASSERT_FALSE(first.empty());
+    // A full frame: the simple-frame bit clear, the size at 52.
+    shared::PutI16LE(first.data() + figures::kTextFrameSimpleAt, 0);
+    shared::PutU16LE(first.data() + figures::kTextFrameCharSizeAt, 400);
+    std::vector<uint8_t> second = first;
+    shared::PutU16LE(first.data() + figures::kTextFrameColumnCountAt, c.firstColumns);
+    shared::PutU16LE(second.data() + figures::kTextFrameColumnCountAt, c.secondColumns);
+    shared::PutI16LE(second.data() + figures::kTextFrameRotationAt, 90);
+    const int page = doc->GetFirstPageIndex();
+    CSelectionManager* selection = doc->GetSelectionManager();
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    for (std::vector<uint8_t>* record : {&first, &second}) {
+      ASSERT_EQ(doc->AppendFigure(page, record->data()), 1);
+      selection->AddToWorkingSelection(static_cast<int16_t>(page), doc->GetFigureCount(page) - 1);
+    }
+    selection->CommitWorkingSelection(0, 0);
+    doc->RefreshChangeTextFrameStyle();
+    EXPECT_TRUE(ChangeFields()->IsUnset(2)) << c.firstColumns;
+    EXPECT_EQ(ChangeFields()->IsUnset(4), c.mixed) << c.firstColumns;
+    if (!c.mixed) {
+      EXPECT_EQ(ChangeFields()->m_values.columnCount, c.firstColumns);
+    }
+  }
+}
+
 }  // namespace
