@@ -37,6 +37,7 @@ bool CDropTargetHelper::AllowsLink(IDataObject* data) const {
 }
 
 bool CDropTargetHelper::DragEnter(IDataObject* data, int page, POINT point) {
+  dragging_ = true;
   page_ = page;
   point_ = point;
   UINT text = 0;
@@ -54,6 +55,7 @@ bool CDropTargetHelper::Drop(IDataObject* data, POINT point) {
   point_ = point;
   const bool acceptable = acceptable_ && data;
   acceptable_ = false;
+  dragging_ = false;
   CDravItemContainer* items = document_ ? document_->GetItemContainer() : nullptr;
   if (!acceptable || !items) return false;
   UINT text = 0;
@@ -63,5 +65,6 @@ bool CDropTargetHelper::Drop(IDataObject* data, POINT point) {
 
 void CDropTargetHelper::DragLeave() {
   acceptable_ = false;
+  dragging_ = false;
   point_ = POINT{kNoPoint, kNoPoint};
 }

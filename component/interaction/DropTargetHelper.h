@@ -48,6 +48,8 @@ class CDropTargetHelper {
   // The drag left: the document's OLE items forget their drop state and
   // the judgement is cleared.
   void DragLeave();
+  // True from a drag's entry until it leaves or drops.
+  bool IsDragging() const { return dragging_; }
   // The point of the running drag ((-16384, -16384) when none).
   POINT GetPoint() const { return point_; }
 
@@ -58,6 +60,7 @@ class CDropTargetHelper {
   CSelectionManager* selection_;
   bool selfDrag_ = false;
   bool acceptable_ = false;
+  bool dragging_ = false;
   int page_ = 0;
   POINT point_{kNoPoint, kNoPoint};
 };

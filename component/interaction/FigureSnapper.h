@@ -81,6 +81,7 @@ class CFigureSnapper : public IPaneSnapFinder {
   bool FindSnapPoint(int page, POINT* point, uint32_t kinds, bool forced) override;
   // The program-wide snap flags.
   uint32_t GetDefaultSnapKinds() const override;
+  int GetLastSnapKind() const override { return bestKind_; }
 
   // The snap flags and mode flags of the next Snap.
   void SetSnapFlags(uint32_t flags) { flags_ = flags; }

@@ -469,15 +469,25 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return COleUtlView::WindowProc(message, wParam, lParam);
 }
 
-// Ignored while the application is busy; else the current mode gets the
-// request with the focus pane's page.
-LRESULT CDravView::OnContextMenuMessage(WPARAM, LPARAM lParam) {
+// Ignored while the application is busy. A menu asked for on the view's
+// own window (the keyboard) goes to the active pane at the cursor; one from
+// a pane's right click to the pane under the message's screen point. The
+// pane hands it to the mode (EditPane::ModeContextMenu), which honours a
+// mode that already used the right press.
+LRESULT CDravView::OnContextMenuMessage(WPARAM wParam, LPARAM lParam) {
   CDravDoc* document = AttachedDocument();
   if (!document || document->GetApp()->IsBusy()) return 0;
-  CMouseMode* mode = document->GetCurrentMode();
-  if (!mode || !focusPane_) return 0;
-  mode->OnContextMenu(focusPane_->GetCurrentPage(), static_cast<short>(LOWORD(lParam)),
-                      static_cast<short>(HIWORD(lParam)));
+  const HWND window = reinterpret_cast<HWND>(wParam);
+  POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  CEditPane* pane = nullptr;
+  if (window == m_hWnd) {
+    pane = focusPane_;
+    GetCursorPos(&at);
+  } else {
+    pane = FindPaneAtScreenXY(at.x, at.y);
+  }
+  if (!pane || !pane->m_hWnd) return 0;
+  pane->ModeContextMenu(window, at.x, at.y);
   return 0;
 }
 

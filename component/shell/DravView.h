@@ -33,9 +33,9 @@
 // - The focus pane's key handler passes a key down or up to the document's
 //   current mouse mode (CMouseMode::OnKeyDown / OnKeyUp) with the pane's
 //   page and the view's last mouse point in document units.
-// - The view's context-menu handler passes the menu request to the current
-//   mouse mode (CMouseMode::OnContextMenu) with the focus pane's page and
-//   the screen point the message carries.
+// - The view's context-menu handler passes the menu request to a pane
+//   (EditPane::ModeContextMenu): the active pane when the message names the
+//   view's own window, else the pane under the message's screen point.
 // - The text-frame editor counts as active while it edits a frame; its
 //   state 1 is "no frame open".
 // - Moving the mouse over the panes (ActivatePaneAt, screen point): the
@@ -193,6 +193,10 @@ class CDravView : public COleUtlView {
   void SetBorderFlag(bool on) { borderFlag_ = on; }
   bool IsDragging() const { return dragState_; }
   void SetDragging(bool on) { dragState_ = on; }
+  // Whether the last mouse move over one of the panes lay in its client
+  // area (a move out of the panes hides the running mode's overlays).
+  bool IsPointerInside() const { return pointerInside_; }
+  void SetPointerInside(bool inside) { pointerInside_ = inside; }
   // Feedback overlays draw into the view's panes only while its feedback
   // switch is on (from the start) and it has a window; the second switch
   // (off from the start) lets the rubber band of colour mode 1 draw.
@@ -462,6 +466,7 @@ class CDravView : public COleUtlView {
   std::unique_ptr<SlideList> slideList_;
   bool highlightActivePane_ = true;
   bool dragState_ = false;
+  bool pointerInside_ = false;
   bool feedbackSwitch_ = true;
   bool secondFeedbackSwitch_ = false;
   int32_t noticeWord_ = 0;

@@ -129,8 +129,7 @@ void CDravView::GetMouseDocPoint(POINT* point) const {
   CEditPane* pane = GetActivePane();
   if (!point || !pane || !pane->m_hWnd || !m_hWnd) return;
   CMouseMode* mode = AttachedDocument() ? AttachedDocument()->GetCurrentMode() : nullptr;
-  if (TheDravApp().IsDisplayLocked() && mode &&
-      mode->GetState() == CMouseMode::kStateTracking) {
+  if (TheDravApp().IsDisplayLocked() && mode && mode->GetState() == CMouseMode::kStateTracking) {
     POINT cursor{};
     GetCursorPos(&cursor);
     ScreenToClient(pane->m_hWnd, &cursor);
@@ -212,6 +211,7 @@ BOOL CDravView::ActivatePaneAt(POINT screenPoint) {
       (layout_ != kLayoutFigureStepping || pane->GetType() == focusPane_->GetType());
   if (samePage && document->GetInputModeType() != kDravViewPanesZoomModeType && !dragState_ &&
       SetFocusPane(pane) == 0) {
+    pane->TakeCrosshair();
     KillTimer(kAutoScrollTimer);
     document->SetMousePane(pane);
     return TRUE;

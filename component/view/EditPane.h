@@ -656,6 +656,12 @@ class CEditPane : public CWnd {
   // right and bottom are kept exclusive.
   void SetCrosshairClip(const RECT* rect);
   void DrawCrosshair(bool on);
+  // Given no pane or the crosshair's owner: the crosshair is erased and has
+  // no owner; given another pane nothing happens.
+  static void ReleaseCrosshair(CEditPane* pane);
+  // The crosshair moves into this pane (the view handed the mode to it):
+  // erased in its old owner, clipped to this client area and drawn here.
+  void TakeCrosshair();
 
   // Grid, scale guides and the figure-edit frame (EditPaneGrid.cpp).
   // Paints the grid of the current page into dc when the pane shows it.
@@ -778,7 +784,18 @@ class CEditPane : public CWnd {
   void SetSnapKinds(uint32_t kinds) { snapKinds_ = kinds; }
   uint32_t GetSnapKinds() const { return snapKinds_; }
   POINTS GetSnapMarkPosition() const { return snapMark_; }
-  void ForgetSnapMark() { snapMark_ = POINTS{-1, -1}; }
+  void ForgetSnapMark() {
+    snapMark_ = POINTS{-1, -1};
+    snapMarkKind_ = 0;
+  }
+  // The kind of the figure snap point the mark shows (0 none; -1 a
+  // perpendicular or tangent mark the pointer has followed once).
+  int GetSnapMarkKind() const { return snapMarkKind_; }
+  // Whether a document point lies on one of the handles that keep the
+  // select mode (input mode 1) from snapping to figures: a current
+  // selection that is not empty and not wholly locked shows them in the
+  // pane's handle list 6.
+  int IsOnSelectionHandle(POINT point) const;
   // Makes the pane's own figure snap finder (at initialisation); nonzero
   // on success.
   int CreateSnapFinder();
@@ -1082,6 +1099,14 @@ class CEditPane : public CWnd {
   bool referenceEditChanged_ = false;
   uint32_t snapKinds_ = 0;
   POINTS snapMark_{-1, -1};
+  int snapMarkKind_ = 0;
+  // The last figure search: the document point asked about and, when it
+  // found one, the snap point.
+  struct SnapProbe {
+    POINT point{-1, -1};
+    POINT result{};
+    bool valid = false;
+  } lastProbe_;
   IPaneSnapFinder* snapFinder_ = nullptr;
   int32_t focusFigure_ = kNoFocusFigure;
   bool popupShown_ = false;
@@ -1108,6 +1133,7 @@ class CEditPane : public CWnd {
   // Ends middle-button panning: the flag, the cursor, and the scroll
   // palette.
   void EndPanning();
+  void FollowPointerInside(POINT client);
   void RestartHoverTimer();
   // The pane's own key handling (scroll keys); true when consumed.
   bool HandlePaneKey(UINT key);

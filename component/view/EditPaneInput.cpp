@@ -12,6 +12,7 @@
 #include "DravItemContainer.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "ModeOverlayManager.h"
 #include "MouseMode.h"
 #include "PaneChildWindows.h"
 #include "PaneCrosshair.h"
@@ -514,6 +515,7 @@ LRESULT CEditPane::OnMouseMoveMessage(WPARAM keys, LPARAM lParam) {
       explicit DrawingSection(CEditPane* p) : pane(p) { pane->BeginDrawing(); }
       ~DrawingSection() { pane->EndDrawing(); }
     } section(this);
+    FollowPointerInside(client);
     RouteMouseMove(static_cast<UINT>(keys), client.x, client.y);
   }
   ApplyCursor();
@@ -527,6 +529,24 @@ LRESULT CEditPane::OnMouseMoveMessage(WPARAM keys, LPARAM lParam) {
   Default();
   PostToView(WM_MOUSEMOVE, keys, client);
   return 0;
+}
+
+// A mode in the middle of a gesture shows its overlays while the pointer
+// is over the pane and hides them (all but the selection's) while it is out.
+void CEditPane::FollowPointerInside(POINT client) {
+  CDravView* view = GetViewControl();
+  const RECT area = ClientRect();
+  const bool inside = PtInRect(&area, client) != 0;
+  if (inside == view->IsPointerInside()) return;
+  CModeOverlayManager* overlays = GetDocument()->GetOverlayManager();
+  CMouseMode* receiver = ModeTarget();
+  if (overlays && receiver) {
+    const int state = receiver->GetState();
+    if (state != CMouseMode::kStateIdle && state != CMouseMode::kStateDraggingOther) {
+      inside ? overlays->ShowAll(0) : overlays->HideAll(0);
+    }
+  }
+  view->SetPointerInside(inside);
 }
 
 void CEditPane::RestartHoverTimer() {

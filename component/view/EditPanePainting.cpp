@@ -555,6 +555,24 @@ void CEditPane::SetCrosshairClip(const RECT* rect) {
   if (wasDrawn) DrawCrosshair(true);
 }
 
+void CEditPane::ReleaseCrosshair(CEditPane* pane) {
+  PaneCrosshair& crosshair = TheCrosshair();
+  if (pane && pane != crosshair.owner) return;
+  if (crosshair.owner) crosshair.owner->DrawCrosshair(false);
+  crosshair.drawn = false;
+  crosshair.owner = nullptr;
+}
+
+void CEditPane::TakeCrosshair() {
+  PaneCrosshair& crosshair = TheCrosshair();
+  if (crosshair.owner == this) return;
+  ReleaseCrosshair(nullptr);
+  crosshair.owner = this;
+  if (!m_hWnd) return;
+  crosshair.clip = ClientRect();
+  if (crosshair.hideCount == 0) DrawCrosshair(true);
+}
+
 void CEditPane::DrawCrosshair(bool on) {
   PaneCrosshair& crosshair = TheCrosshair();
   if (crosshair.owner != this || !m_hWnd || crosshair.hideReasons != 0) return;

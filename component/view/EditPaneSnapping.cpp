@@ -8,10 +8,12 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "DropTargetHelper.h"
 #include "EditPane.h"
 #include "FigureSnapper.h"
 #include "MouseMode.h"
 #include "PaneRuler.h"
+#include "SelectionManager.h"
 #include "SnapMarker.h"
 #include "win/Input.h"
 #include "win/Timer.h"
@@ -19,6 +21,17 @@
 namespace {
 
 bool SnapTabHeld() { return (GetKeyState(VK_TAB) & 0x8000) != 0; }
+
+// The select mode, the only one whose selection handles stop figure
+// snapping, and the pane's handle list of those handles.
+constexpr int kSnapSelectInputMode = 1;
+constexpr int kSnapStopHandleList = 6;
+// A mark of the centre kinds (the bounds' centre 7, a circle's centre 8)
+// takes the pointer the first time it moves; the kind then counts as
+// followed.
+constexpr int kFirstFollowedMarkKind = 7;
+constexpr int kLastFollowedMarkKind = 8;
+constexpr int kFollowedMarkKind = -1;
 
 double Distance(FDMPOINT a, FDMPOINT b) {
   return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
@@ -65,13 +78,15 @@ int CEditPane::SnapPoint(POINT* point, CMouseMode* mode, int force, int flag) {
   const bool ownKinds = (snapKinds_ & kSnapOn) != 0;
   if (finder && (force || finder->ModeWantsPointSnap(mode, snapKinds_ & kSnapOn))) {
     const uint32_t kinds = ownKinds ? snapKinds_ : finder->GetDefaultSnapKinds();
-    if ((kinds & kSnapOn) && !SnapTabHeld()) {
+    if ((kinds & kSnapOn) && !SnapTabHeld() && !IsOnSelectionHandle(*point)) {
       POINT found = *point;
       snapped = finder->FindSnapPoint(state_.currentPage, &found, kinds, force != 0);
+      lastProbe_ = SnapProbe{*point, found, snapped};
       if (snapped) *point = found;
       if (!ownKinds) {
         if (snapped) {
           ShowSnapMark(POINT{DocToClientX(found.x), DocToClientY(found.y)});
+          snapMarkKind_ = finder->GetLastSnapKind();
         } else {
           HideSnapMark();
         }
@@ -82,6 +97,18 @@ int CEditPane::SnapPoint(POINT* point, CMouseMode* mode, int force, int flag) {
   if (!snapped) return 0;
   SetViewLastMouse(POINT{DocToClientX(point->x), DocToClientY(point->y)});
   return 1;
+}
+
+int CEditPane::IsOnSelectionHandle(POINT point) const {
+  if (!document_ || document_->GetInputModeType() != kSnapSelectInputMode) return 0;
+  CSelectionManager* manager = document_->GetSelectionManager();
+  CSelection* current = manager ? manager->GetSelection(CSelectionManager::kCurrentSlot) : nullptr;
+  if (!current || current->GetCount() == 0 ||
+      current->CountKind(selection_counter::kLocked) >= current->GetCount()) {
+    return 0;
+  }
+  const HandleListTable* lists = GetHandleLists();
+  return lists && lists->HitTestHandles(kSnapStopHandleList, FDMPOINT{point.x, point.y}) ? 1 : 0;
 }
 
 int CEditPane::SnapToGuides(POINT* point, int force) {
@@ -199,13 +226,20 @@ void CEditPane::FollowSnapMark(POINT* point) {
   if (snapMark_.x != -1 || snapMark_.y != -1) {
     const POINT mark{ClientToDocX(snapMark_.x), ClientToDocY(snapMark_.y)};
     const int32_t radius = hitTolerance_;
-    if (std::abs(point->x - mark.x) <= radius && std::abs(point->y - mark.y) <= radius) {
+    if (snapMarkKind_ >= kFirstFollowedMarkKind && snapMarkKind_ <= kLastFollowedMarkKind) {
+      snapMarkKind_ = kFollowedMarkKind;
+      *point = mark;
+    } else if (std::abs(point->x - mark.x) <= radius && std::abs(point->y - mark.y) <= radius) {
       *point = mark;
     } else {
       HideSnapMark();
     }
   } else if (!privateMode_) {
-    SnapToGuides(point, 0);
+    if (lastProbe_.valid && lastProbe_.point.x == point->x && lastProbe_.point.y == point->y) {
+      *point = lastProbe_.result;
+    } else {
+      SnapToGuides(point, 0);
+    }
   }
   if (point->x != before.x || point->y != before.y) {
     SetViewLastMouse(POINT{DocToClientX(point->x), DocToClientY(point->y)});
@@ -233,6 +267,10 @@ void CEditPane::OnSnapTimer() {
   const int state = mode->GetState();
   if (state != CMouseMode::kStateIdle && state != CMouseMode::kStateDraggingOther &&
       GetViewControl()->SetFocusPane(this) == -1) {
+    return;
+  }
+  // Data dragged over the pane is not the mode's pointer.
+  if (const CDropTargetHelper* drop = document->GetDropHandler(); drop && drop->IsDragging()) {
     return;
   }
   ModeTarget()->OnMouseMove(GetAsyncMouseKeyFlags(), state_.currentPage, p.x, p.y);

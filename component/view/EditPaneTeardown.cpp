@@ -52,7 +52,7 @@ void CEditPane::ReleaseOnDestroy() {
     if (CMouseMode* mode = document_->GetCurrentMode()) mode->OnPaneDestroyed(this);
   }
   CloseStoreView();
-  if (TheCrosshair().owner == this) TheCrosshair().owner = nullptr;
+  ReleaseCrosshair(this);
   if (app_ && app_->GetMousePane() == this) app_->SetMousePane(nullptr);
 }
 

@@ -24,6 +24,9 @@ class IPaneSnapFinder {
   // The component-wide snap kinds, used while the pane's own kinds do not
   // have bit 0 set.
   virtual uint32_t GetDefaultSnapKinds() const = 0;
+  // The kind (1 to 8) of the point the last search found; 0 when it found
+  // none or the finder does not tell.
+  virtual int GetLastSnapKind() const { return 0; }
 
  protected:
   ~IPaneSnapFinder() = default;

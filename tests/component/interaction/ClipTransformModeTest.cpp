@@ -177,12 +177,12 @@ TEST_F(ClipTransformModeTest, ARectangleWithNothingInsideReturnsToWaitingAndTheM
   Append(figtest::Line(At(10, 10).x, At(10, 10).y, At(12, 12).x, At(12, 12).y));
   CClippingTransformMode* mode = Start();
   sink->Clear();
-  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, MAKELPARAM(40, 50));
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view->m_hWnd), 0);
   EXPECT_TRUE(Args(kEventShortcutMenuRequired).empty());
   Drag(At(1, 1), At(4, 4));
   EXPECT_EQ(mode->GetModeState(), CClippingTransformMode::kWaiting);
   EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
-  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, MAKELPARAM(40, 50));
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view->m_hWnd), 0);
   EXPECT_EQ(Args(kEventShortcutMenuRequired),
             std::vector<LONG>{CClippingTransformMode::kContextMenuKind});
 }

@@ -10,6 +10,7 @@
 #include "HandleOverlays.h"
 #include "OverlayDrawing.h"
 #include "OverlayFixture.h"
+#include "PaneSnapFinder.h"
 #include "SelectionManager.h"
 #include "SpecialFigure.h"
 #include "SpecialFigureFactory.h"
@@ -337,6 +338,48 @@ TEST_F(HandleOverlaysTest, TheParameterHandlesOfTheOneSelectedSpecialFigure) {
   SelectCurrent({special, line});
   ASSERT_EQ(selection->ShowFeedback(CSelectionManager::kHandleFeedback, 1), 1);
   EXPECT_TRUE(Handles(CHandleOverlay::kParameterList).empty());
+}
+
+// A figure search that moves the point to a fixed place and counts its
+// searches.
+class CountingFinder final : public IPaneSnapFinder {
+ public:
+  bool ModeWantsPointSnap(CMouseMode*, uint32_t) override { return true; }
+  bool FindSnapPoint(int, POINT* point, uint32_t, bool) override {
+    ++searches;
+    *point = POINT{1234, 2345};
+    return true;
+  }
+  uint32_t GetDefaultSnapKinds() const override { return CEditPane::kSnapOn; }
+  int searches = 0;
+};
+
+TEST_F(HandleOverlaysTest, AParameterHandleKeepsTheSelectModeFromSnappingToFigures) {
+  const std::vector<uint8_t> trapezoid = TrapezoidRecord(doc, DocAt(40, 40), DocAt(160, 120));
+  ASSERT_FALSE(trapezoid.empty());
+  const int special = Append(trapezoid);
+  ASSERT_EQ(doc->GetInputModeType(), 1);
+  SelectCurrent({special});
+  ASSERT_EQ(selection->ShowFeedback(CSelectionManager::kHandleFeedback, 1), 1);
+  const std::vector<PlacedHandle> handles = Handles(CHandleOverlay::kParameterList);
+  ASSERT_FALSE(handles.empty());
+  const POINT onHandle{handles[0].x, handles[0].y};
+  const FDMPOINT farAway = DocAt(250, 10);
+  const POINT offHandle{farAway.x, farAway.y};
+  EXPECT_EQ(pane->IsOnSelectionHandle(onHandle), 1);
+  EXPECT_EQ(pane->IsOnSelectionHandle(offHandle), 0);
+
+  CountingFinder finder;
+  pane->SetSnapFinder(&finder);
+  CMouseMode* mode = doc->GetCurrentMode();
+  POINT p = onHandle;
+  pane->SnapPoint(&p, mode, 1, 0);
+  EXPECT_EQ(finder.searches, 0);
+  p = offHandle;
+  EXPECT_EQ(pane->SnapPoint(&p, mode, 1, 0), 1);
+  EXPECT_EQ(finder.searches, 1);
+  EXPECT_EQ(p.x, 1234);
+  pane->SetSnapFinder(nullptr);
 }
 
 TEST_F(HandleOverlaysTest, TheSelectionHandlesFollowTheActivePaneDuringAGesture) {

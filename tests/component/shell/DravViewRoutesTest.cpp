@@ -14,6 +14,7 @@
 #include "EditSetup.h"
 #include "MLineSetup.h"
 #include "MouseModeFactory.h"
+#include "PaneCrosshair.h"
 #include "PaneProbe.h"
 #include "RouteEventSink.h"
 #include "TextFrameEditor.h"
@@ -305,27 +306,61 @@ TEST_F(ViewRoutesTest, TheFrameActivationEventSetsAndClearsTheViewsFlag) {
   frame->Release();
 }
 
-TEST_F(ViewRoutesTest, ContextMenusGoToTheModeUnlessTheApplicationIsBusy) {
+TEST_F(ViewRoutesTest, ContextMenusGoThroughAPaneToTheModeUnlessTheApplicationIsBusy) {
   Start();
   InstallMode(3);
-  const int page = view->GetFocusPane()->GetCurrentPage();
+  CEditPane* pane = view->GetFocusPane();
+  const int page = pane->GetCurrentPage();
+  RECT client{};
+  GetClientRect(pane->m_hWnd, &client);
+  POINT inPane{client.right / 2, client.bottom / 2};
+  ClientToScreen(pane->m_hWnd, &inPane);
+  const WPARAM paneWindow = reinterpret_cast<WPARAM>(pane->m_hWnd);
+  const LPARAM paneScreen = MAKELPARAM(inPane.x, inPane.y);
+
   TheDravApp().BeginBusy();
-  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, MAKELPARAM(15, 25));
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, paneWindow, paneScreen);
   EXPECT_TRUE(calls.empty());
   TheDravApp().EndBusy();
-  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, MAKELPARAM(15, 25));
+
+  // A pane's right click: the mode gets the message's screen point.
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, paneWindow, paneScreen);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].what, "menu");
   EXPECT_EQ(calls[0].page, page);
-  EXPECT_EQ(calls[0].x, 15);
-  EXPECT_EQ(calls[0].y, 25);
+  EXPECT_EQ(calls[0].x, inPane.x);
+  EXPECT_EQ(calls[0].y, inPane.y);
+
+  // The keyboard's menu on the view's own window: the active pane takes it
+  // at the view's last mouse point, which a mouse move over the pane set.
+  const POINT moved{client.right / 3, client.bottom / 3};
+  SendMessageW(pane->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(moved.x, moved.y));
+  POINT expected = moved;
+  ClientToScreen(pane->m_hWnd, &expected);
+  calls.clear();
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view->m_hWnd),
+               MAKELPARAM(-1, -1));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].x, expected.x);
+  EXPECT_EQ(calls[0].y, expected.y);
+
+  // A mode that used the right press itself keeps the menu from the mode
+  // once.
+  calls.clear();
+  doc->EventState().swallowShortcutMenu = 1;
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, paneWindow, paneScreen);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 0);
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, paneWindow, paneScreen);
+  EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(ViewRoutesTest, AHandlersErrorReachesTheContainerAsXbwError) {
   Start();
   InstallMode(3);
   menuHook = [] { ThrowDocumentError(kErrNotConnected); };
-  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, 0), 0);
+  const auto viewWindow = reinterpret_cast<WPARAM>(view->m_hWnd);
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, viewWindow, 0), 0);
   ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwError});
   EXPECT_EQ(sink->events[0].args[1].lVal, 0x20209B9);
   EXPECT_FALSE(SprGetLastError()->pending);
@@ -334,7 +369,7 @@ TEST_F(ViewRoutesTest, AHandlersErrorReachesTheContainerAsXbwError) {
   // error 7 with its result code.
   sink->Clear();
   menuHook = [] { AfxThrowMemoryException(); };
-  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, viewWindow, 0), 0);
   ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwError});
   EXPECT_EQ(sink->events[0].args[0].lVal, static_cast<LONG>(0x800A0007));
   EXPECT_EQ(sink->events[0].args[1].lVal, 7);
@@ -458,6 +493,12 @@ TEST_F(ViewPaneActivationTest, ADraggingModeMovesTheFocusToAnotherPaneOfThePage)
   EXPECT_EQ(view->GetFocusPane(), second);
   EXPECT_EQ(TheDravApp().GetMousePane(), second);
   EXPECT_TRUE(second->IsMouseInside());
+  // The crosshair moves with the mode, and back again.
+  EXPECT_EQ(TheCrosshair().owner, second);
+  POINT inFirst{20, 20};
+  ClientToScreen(first->m_hWnd, &inFirst);
+  EXPECT_TRUE(view->ActivatePaneAt(inFirst));
+  EXPECT_EQ(TheCrosshair().owner, first);
 }
 
 TEST_F(ViewPaneActivationTest, NoFocusMoveForAnotherPageTheZoomModeALockOrAPaneDrag) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DravView.h"
+#include "ModeOverlayManager.h"
 #include "PaneFixture.h"
 #include "bwctrl/CtlScroll.h"
 #include "bwpre/Errors.h"
@@ -234,6 +235,36 @@ TEST_F(EditPaneInputTest, MouseMessagesArePostedToTheViewInViewClientCoordinates
     }
   }
   doc->StoreViewerMode(0);
+}
+
+TEST_F(EditPaneInputTest, AModeInAGestureShowsItsOverlaysOnlyWhileThePointerIsOverThePane) {
+  InputMode* mode = Install();
+  CModeOverlayManager* overlays = doc->GetOverlayManager();
+  const POINT at = OnPage(pane);
+  const int16_t page = static_cast<int16_t>(pane->GetCurrentPage());
+  CModeOverlay* overlay = overlays->CreatePointOverlay(
+      page, FDMPOINT{pane->ClientToDocX(at.x), pane->ClientToDocY(at.y)}, 1, 0);
+  ASSERT_NE(overlay, nullptr);
+  Send(pane, WM_MOUSEMOVE, 0, at);
+  ASSERT_TRUE(overlay->IsShown());
+  const POINT outside{-10, -10};
+  // Idle and state 4 keep the overlays; a tracking mode hides them outside
+  // and shows them again inside.
+  for (int state : {CMouseMode::kStateIdle, CMouseMode::kStateDraggingOther}) {
+    mode->state = state;
+    Send(pane, WM_MOUSEMOVE, 0, outside);
+    EXPECT_TRUE(overlay->IsShown()) << state;
+    Send(pane, WM_MOUSEMOVE, 0, at);
+  }
+  mode->state = CMouseMode::kStateTracking;
+  Send(pane, WM_MOUSEMOVE, 0, outside);
+  EXPECT_FALSE(overlay->IsShown());
+  Send(pane, WM_MOUSEMOVE, 0, outside);
+  EXPECT_FALSE(overlay->IsShown());
+  Send(pane, WM_MOUSEMOVE, 0, at);
+  EXPECT_TRUE(overlay->IsShown());
+  mode->state = CMouseMode::kStateIdle;
+  overlays->DestroyOverlay(&overlay);
 }
 
 TEST_F(EditPaneInputTest, APressInAnInactivePaneReachesNoModeAndItsReleaseActivatesThePane) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "DropTargetHelper.h"
 #include "PagePlaneSettings.h"
 #include "PaneFixture.h"
 #include "PaneRuler.h"
@@ -20,6 +21,11 @@ class GuideMode final : public CStandInMouseMode {
   explicit GuideMode(CDravDoc* document) : CStandInMouseMode(document, MouseModeSpec{}) {}
   int WantsGuideSnap() override { return 1; }
   int WantsGuideSnapAlways() override { return 1; }
+  int OnMouseMove(UINT, int, int32_t x, int32_t y) override {
+    moves.push_back(POINT{x, y});
+    return 1;
+  }
+  std::vector<POINT> moves;
 };
 
 // A figure search that finds one point and counts its searches.
@@ -34,6 +40,21 @@ class OnePointFinder final : public IPaneSnapFinder {
   uint32_t GetDefaultSnapKinds() const override { return 0; }
   POINT target{1234, 2345};
   int searches = 0;
+};
+
+// A figure search with the component-wide kinds, so that the pane shows
+// the snap mark of the kind it reports.
+class MarkFinder final : public IPaneSnapFinder {
+ public:
+  bool ModeWantsPointSnap(CMouseMode*, uint32_t) override { return true; }
+  bool FindSnapPoint(int, POINT* point, uint32_t, bool) override {
+    *point = target;
+    return true;
+  }
+  uint32_t GetDefaultSnapKinds() const override { return CEditPane::kSnapOn | 0x1FE; }
+  int GetLastSnapKind() const override { return kind; }
+  POINT target{1234, 2345};
+  int kind = 0;
 };
 
 class EditPaneSnappingTest : public PaneTest {
@@ -163,6 +184,89 @@ TEST_F(EditPaneSnappingTest, TheRulerScaleSnapsToMultiplesOfTheRulersSteps) {
   EXPECT_NE(out.x, p.x);
   pane->SetDisplayScale(0);
   EXPECT_EQ(pane->SnapToRulerScale(&out, p), 0);
+}
+
+TEST_F(EditPaneSnappingTest, ACentreMarkTakesThePointerOnceOtherMarksOnlyWithinTheRadius) {
+  MarkFinder finder;
+  pane->SetSnapFinder(&finder);
+  CMouseMode* mode = doc->GetCurrentMode();
+  const POINT markAt{pane->ClientToDocX(pane->DocToClientX(finder.target.x)),
+                     pane->ClientToDocY(pane->DocToClientY(finder.target.y))};
+  const POINT near{markAt.x + pane->GetHitTolerance(), markAt.y};
+  const POINT far{markAt.x + 3 * pane->GetHitTolerance() + 50, markAt.y};
+  ASSERT_GT(pane->GetHitTolerance(), 0);
+  const struct {
+    int kind;
+    POINT moveTo;
+    bool follows;
+  } cases[] = {{7, far, true}, {8, far, true}, {3, far, false}, {3, near, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    finder.kind = c.kind;
+    POINT p{395, 410};
+    ASSERT_EQ(pane->SnapPoint(&p, mode, 1, 0), 1);
+    ASSERT_NE(pane->GetSnapMarkPosition().x, -1);
+    EXPECT_EQ(pane->GetSnapMarkKind(), c.kind);
+    p = c.moveTo;
+    pane->FollowSnapMark(&p);
+    if (c.follows) {
+      EXPECT_EQ(p.x, markAt.x);
+      EXPECT_EQ(p.y, markAt.y);
+      EXPECT_NE(pane->GetSnapMarkPosition().x, -1);
+    } else {
+      EXPECT_NE(p.x, markAt.x);
+      EXPECT_EQ(pane->GetSnapMarkPosition().x, -1);
+    }
+  }
+  // A centre mark that took the pointer once keeps it only within the
+  // radius afterwards.
+  finder.kind = 7;
+  POINT p{395, 410};
+  ASSERT_EQ(pane->SnapPoint(&p, mode, 1, 0), 1);
+  p = far;
+  pane->FollowSnapMark(&p);
+  EXPECT_EQ(pane->GetSnapMarkKind(), -1);
+  p = far;
+  pane->FollowSnapMark(&p);
+  EXPECT_EQ(pane->GetSnapMarkPosition().x, -1);
+  EXPECT_NE(p.x, markAt.x);
+}
+
+TEST_F(EditPaneSnappingTest, WithoutAMarkTheLastSearchAnswersForItsOwnPoint) {
+  OnePointFinder finder;
+  pane->SetSnapFinder(&finder);
+  pane->SetSnapKinds(CEditPane::kSnapOn | 0x20);
+  POINT p{395, 410};
+  ASSERT_EQ(pane->SnapPoint(&p, doc->GetCurrentMode(), 1, 0), 1);
+  ASSERT_EQ(pane->GetSnapMarkPosition().x, -1);
+  // The point searched last takes the search's answer; any other point the
+  // guides (here the grid of 400).
+  p = POINT{395, 410};
+  pane->FollowSnapMark(&p);
+  EXPECT_EQ(p.x, finder.target.x);
+  EXPECT_EQ(p.y, finder.target.y);
+  p = POINT{395, 411};
+  pane->FollowSnapMark(&p);
+  EXPECT_EQ(p.x, 400);
+  EXPECT_EQ(p.y, 400);
+  EXPECT_EQ(finder.searches, 1);
+}
+
+TEST_F(EditPaneSnappingTest, TheSnapRepeatMovesTheModeUnlessDataIsDraggedOverThePane) {
+  OnePointFinder finder;
+  pane->SetSnapFinder(&finder);
+  pane->SetSnapKinds(CEditPane::kSnapOn | 0x20);
+  auto* mode = static_cast<GuideMode*>(doc->GetCurrentMode());
+  POINT screen{30, 30};
+  ClientToScreen(pane->m_hWnd, &screen);
+  pane->DragEnter(nullptr, 0, screen);
+  pane->OnSnapTimer();
+  EXPECT_TRUE(mode->moves.empty());
+  pane->DragLeave();
+  pane->OnSnapTimer();
+  ASSERT_EQ(mode->moves.size(), 1u);
+  EXPECT_EQ(mode->moves[0].x, finder.target.x);
+  EXPECT_EQ(mode->moves[0].y, finder.target.y);
 }
 
 }  // namespace
