@@ -112,6 +112,12 @@ void SetImageTransparent(uint8_t* r, bool transparent) {
   PutU16LE(r + kLargeImageFlagsAt, flags);
 }
 
+bool PasteFrameReaches(const uint8_t* r, int fieldEnd) {
+  const shared::FigureKind kind = figures::RecordKindOf(r);
+  return (kind == shared::FigureKind::PasteFrame || kind == shared::FigureKind::OleFrame) &&
+         ReadU16LE(r + kLengthAt) >= fieldEnd;
+}
+
 bool EmbedTransparent(const uint8_t* r) {
   return (ReadU16LE(r + kPasteFrameFlagsAt) & kPasteFrameTransparent) != 0;
 }

@@ -44,6 +44,8 @@ inline constexpr int kPasteFrameBoundsAt = 30;
 inline constexpr int kPasteFrameFlagsAt = 50;
 inline constexpr uint16_t kPasteFrameTransparent = 0x0001;
 inline constexpr int kPasteFrameItemKeyAt = 84;
+inline constexpr int kPasteFrameFlagsEnd = kPasteFrameFlagsAt + 2;
+inline constexpr int kPasteFrameItemKeyEnd = kPasteFrameItemKeyAt + 4;
 
 // Text frames (kinds 20 and 22).
 inline constexpr int kTextFramePositionAt = 4;  // kind 20: where its text begins in the text block
@@ -102,6 +104,11 @@ std::optional<ImageFrameInfo> ReadImageFrameInfo(const uint8_t* record);
 void SetImageTransparent(uint8_t* record, bool transparent);
 
 // Paste frames.
+// Whether a paste frame (kind 13 or 14) is long enough, by its length word,
+// to hold the field that ends at fieldEnd. The store keeps a kind-14 record
+// from 46 bytes, ending with its bounding rectangle: its flag word and item
+// number are read only when it has them.
+bool PasteFrameReaches(const uint8_t* record, int fieldEnd);
 bool EmbedTransparent(const uint8_t* record);
 uint32_t PasteFrameItemKey(const uint8_t* record);
 // EmbedTypeName of a frame sub-kind 1-5; empty for others.

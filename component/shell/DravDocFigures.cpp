@@ -44,12 +44,14 @@ void SetMarked(uint8_t* record, bool marked) {
 }
 
 // The byte holding the pending-link flag of a paste or image frame; -1 for
-// the other kinds.
+// the other kinds and for a paste frame too short to have its flag word.
 int PendingLinkOffset(const uint8_t* record) {
   switch (KindOf(record)) {
     case shared::FigureKind::PasteFrame:
     case shared::FigureKind::OleFrame:
-      return figures::kPasteFrameFlagsAt;
+      return figures::PasteFrameReaches(record, figures::kPasteFrameFlagsEnd)
+                 ? figures::kPasteFrameFlagsAt
+                 : -1;
     case shared::FigureKind::ImageFrame:
       return figures::kImageFlagsAt;
     default:

@@ -6,6 +6,7 @@
 #include "DravDoc.h"
 #include "DravItemContainer.h"
 #include "FigureRecord.h"
+#include "FrameRecord.h"
 #include "LibraryErrors.h"
 #include "OleItemUndo.h"
 #include "PlaneMasks.h"
@@ -66,8 +67,7 @@ int32_t RoundHalfUp(double value) {
 }
 
 bool IsPasteFrameRecord(const uint8_t* record) {
-  const shared::FigureKind kind = figures::RecordKindOf(record);
-  return kind == shared::FigureKind::PasteFrame || kind == shared::FigureKind::OleFrame;
+  return figures::PasteFrameReaches(record, paste_frame::kItemNumberAt + sizeof(int32_t));
 }
 
 OleItemFrameInfo* GetOleItemFrameInfo(COleUtlItem* item) {
@@ -214,7 +214,7 @@ int GetOleItemFrameRect(COleUtlItem* item, RECT* rect) {
 }
 
 COleUtlItem* FindFrameRecordItem(CDravDoc* document, const uint8_t* record) {
-  if (!record) return nullptr;
+  if (!record || !IsPasteFrameRecord(record)) return nullptr;
   if (!document) document = TheDravApp().GetActiveDocument();
   if (!document || !document->GetItemContainer()) return nullptr;
   return document->GetItemContainer()->FindItemByIndex(

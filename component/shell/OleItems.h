@@ -103,7 +103,8 @@ class CDravOleItemFields {
   OleItemFrameInfo info_;
 };
 
-// Kinds 13 and 14.
+// Kinds 13 and 14 whose length word reaches the item number at 84: a
+// shorter kind-14 record, which the store keeps from 46 bytes, has no item.
 bool IsPasteFrameRecord(const uint8_t* record);
 // The frame rectangle (bytes 14-29) of a paste-frame record, and the
 // rectangle written into both rectangles (14-29 and 30-45).
@@ -134,8 +135,8 @@ void StoreFrameRectInItem(CDravDoc* document, const uint8_t* record);
 // Reads the item's frame record into the item's copy; 1 when read.
 int ReadOleItemFrameRecord(COleUtlItem* item, uint8_t** record, int32_t* page, int32_t* index);
 int GetOleItemFrameRect(COleUtlItem* item, RECT* rect);
-// The item a paste-frame record names; a null document means the
-// component's active document.
+// The item a paste-frame record names; none for other records. A null
+// document means the component's active document.
 COleUtlItem* FindFrameRecordItem(CDravDoc* document, const uint8_t* record);
 int32_t GetFrameRecordFrameKind(CDravDoc* document, const uint8_t* record);
 int32_t GetOleItemIndex(const COleUtlItem* item);

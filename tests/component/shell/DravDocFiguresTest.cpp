@@ -51,6 +51,18 @@ std::vector<uint8_t> ImageFrameRecord(uint8_t flags) {
 
 uint16_t Word0(const uint8_t* r) { return shared::ReadU16LE(r); }
 
+// An OLE frame (kind 14) of `bytes` bytes: the store keeps one from 46
+// bytes, which end with its bounding rectangle, so only a longer one has the
+// flag byte at 50 that `flags` goes into.
+std::vector<uint8_t> OleFrameRecord(uint16_t bytes, uint8_t flags) {
+  std::vector<uint8_t> r(bytes, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x600E);
+  shared::PutU16LE(r.data() + 4, bytes);
+  if (bytes > 50) r[50] = flags;
+  return r;
+}
+
 int StoreMark(CDravDoc& doc, int page, int n) {
   FDMPAGESET set;
   std::copy(std::begin(doc.GetPageSet().blocks), std::end(doc.GetPageSet().blocks), set.blocks);
@@ -96,6 +108,29 @@ TEST(DravDocFigures, PendingLinkIsClearedInTheStoreButKeptInTheCallersRecord) {
     ASSERT_EQ(doc->ReadFigure(page, n, read.data(), int(read.size()), FDM_PART_WHOLE), 1);
     EXPECT_EQ(shared::ReadU16LE(read.data() + 2) & 0x1F, 15);
     EXPECT_EQ(read[22], 0x01);
+  }
+}
+
+TEST(DravDocFigures, OleFramesKeepThePendingLinkOutOfTheStoreAndShortOnesAreReadNoFurther) {
+  struct Case {
+    uint16_t bytes;
+    bool viaInsert;
+    uint8_t stored50;
+  } const cases[] = {{46, false, 0}, {46, true, 0}, {92, false, 0x01}, {92, true, 0x01}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bytes << " bytes, insert " << c.viaInsert);
+    FigureDocPtr doc = NewFigureDocument();
+    int page = doc->GetFirstPageIndex();
+    std::vector<uint8_t> frame = OleFrameRecord(c.bytes, 0x03);
+    const std::vector<uint8_t> given = frame;
+    ASSERT_EQ(c.viaInsert ? doc->InsertFigure(page, 0, frame.data())
+                          : doc->AppendFigure(page, frame.data()),
+              1);
+    EXPECT_EQ(frame, given) << "the caller's record keeps its flag";
+    std::array<uint8_t, CDravDoc::kFigureRecordBytes> read{};
+    ASSERT_EQ(doc->ReadFigure(page, 0, read.data(), int(read.size()), FDM_PART_WHOLE), 1);
+    EXPECT_EQ(shared::ReadU16LE(read.data() + 4), c.bytes);
+    if (c.bytes > 50) EXPECT_EQ(read[50], c.stored50);
   }
 }
 

@@ -273,6 +273,31 @@ TEST_F(PageOperations, ACopyWithTheOleCopyFlagGivesTheFramesNewItems) {
   EXPECT_EQ(index, 2);
 }
 
+// The store keeps an OLE frame (kind 14) from 46 bytes, ending with its
+// bounding rectangle: such a frame names no item. Deleting it must not take
+// the item number a longer frame read just before left in the buffer.
+TEST_F(PageOperations, DeletingAnOleFrameTooShortForAnItemLeavesOtherFramesItemsAlone) {
+  COleUtlItem* item = doc_->GetItemContainer()->NewStaticItem();
+  OleItemSetUpdateFlags(item, ItemPresent);
+  const int slot = kBackPages + 50;
+  std::vector<uint8_t> shortFrame(46, 0);
+  shortFrame[0] = 1;
+  shared::PutU16LE(shortFrame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::OleFrame));
+  shared::PutU16LE(shortFrame.data() + paste_frame::kLengthAt, 46);
+  ASSERT_EQ(doc_->AppendFigure(slot, shortFrame.data()), 1);
+  paste_frame::Record frame{};
+  frame[0] = 2;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::OleFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, GetOleItemIndex(item));
+  ASSERT_EQ(doc_->AppendFigure(slot, frame.data()), 1);
+
+  ASSERT_EQ(doc_->DeletePlanes(slot, 1, 0x0001, 0, 0), 1);
+  EXPECT_EQ(doc_->GetFigureCount(slot), 1) << "the plane-2 frame stays";
+  EXPECT_EQ(OleItemHasFlags(item, ItemRemoved), 0);
+  EXPECT_EQ(OleItemHasFlags(item, ItemPresent), 1);
+}
+
 TEST_F(PageOperations, ARaiseInsideTheOperationRollsThePageSetBackAndPropagates) {
   // A paste frame naming an item the document does not hold cannot have
   // its item duplicated.

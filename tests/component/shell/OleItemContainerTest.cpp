@@ -2,6 +2,8 @@
 // the clean-up after the sweeps, and the rules by which items are kept.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "DravOleItems.h"
 #include "OleItemFixture.h"
 
@@ -24,6 +26,22 @@ TEST(OleItemContainer, FindsItemsByNumberAndCountsPresentOnes) {
   EXPECT_EQ(items.GetPresentItem(0), first);
   EXPECT_EQ(items.GetPresentItem(1), second);
   EXPECT_EQ(items.GetPresentItem(2), nullptr);
+}
+
+// Kind-14 frames are kept by the store from 46 bytes; only one long enough
+// to hold the item number at 84 names an item.
+TEST(OleItemContainer, OnlyAFrameRecordLongEnoughForItsItemNumberNamesAnItem) {
+  DocPtr doc = NewDocument();
+  COleUtlItem* item = doc->GetItemContainer()->NewEmbedItem();
+  paste_frame::Record full = FrameRecord(item->GetItemNumber());
+  shared::PutU16LE(full.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::OleFrame));
+  EXPECT_EQ(FindFrameRecordItem(doc.get(), full.data()), item);
+  EXPECT_TRUE(IsPasteFrameRecord(full.data()));
+
+  std::vector<uint8_t> shortFrame(full.begin(), full.begin() + 46);
+  shared::PutU16LE(shortFrame.data() + paste_frame::kLengthAt, 46);
+  EXPECT_FALSE(IsPasteFrameRecord(shortFrame.data()));
+  EXPECT_EQ(FindFrameRecordItem(doc.get(), shortFrame.data()), nullptr);
 }
 
 TEST(OleItemContainer, CopiesItemsOfTheThreeOleTypesAndRefusesOthers) {
