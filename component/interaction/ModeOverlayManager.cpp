@@ -354,6 +354,13 @@ void CModeOverlayManager::NotifyAllPane(CEditPane* pane) {
   for (const auto& overlay : overlays_) overlay->OnFocusChanged(pane);
 }
 
+void CModeOverlayManager::AttachToPane(CEditPane* pane, int all) {
+  if (!pane) return;
+  for (const auto& overlay : overlays_) {
+    if (all || overlay->IsShown()) overlay->ForgetDrawn();
+  }
+}
+
 void CModeOverlayManager::SetPage(int16_t page) {
   for (const auto& overlay : overlays_) overlay->SetPage(page);
 }

@@ -97,6 +97,9 @@ class CModeOverlay : public CObject {
   void SetPage(int16_t page);
   bool IsShown() const { return shown_; }
   bool IsDrawn() const { return drawn_; }
+  // The picture is no longer on any pane (a pane taking the overlay over
+  // draws it afresh).
+  void ForgetDrawn() { drawn_ = false; }
   // Marks the overlay shown without drawing: the next paint of a pane puts
   // it on.
   void MarkShown() { shown_ = true; }
@@ -231,6 +234,10 @@ class CModeOverlayManager {
   void NotifyAll();
   void NotifyAllPane(CEditPane* pane);
 
+  // Hands the overlays (every one with all 1, else the shown ones) to the
+  // pane: each forgets that it was drawn, so the pane's next paint puts it
+  // on.
+  void AttachToPane(CEditPane* pane, int all);
   // Every overlay takes the page.
   void SetPage(int16_t page);
   size_t GetCount() const { return overlays_.size(); }

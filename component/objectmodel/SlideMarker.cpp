@@ -1,5 +1,6 @@
 #include "SlideMarker.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
@@ -111,8 +112,9 @@ void CSlideMarker::ContinueStroke(HWND pane, UINT keys, int x, int y) {
   if (type_ == kPen) {
     HDC dc = GetDC(pane);
     LOGBRUSH brush{BS_SOLID, colour_, 0};
-    HPEN pen =
-        ExtCreatePen(PS_GEOMETRIC | PS_SOLID, static_cast<DWORD>(penWidth_), &brush, 0, nullptr);
+    // A negative width read from a file draws the thinnest line.
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID, static_cast<DWORD>(std::max(penWidth_, 0)),
+                            &brush, 0, nullptr);
     HGDIOBJ old = SelectObject(dc, pen);
     MoveToEx(dc, current_.x, current_.y, nullptr);
     LineTo(dc, point.x, point.y);
@@ -143,19 +145,22 @@ void CSlideMarker::EndStroke(HWND) {
 int CSlideMarker::Spray() {
   if (!sprayDc_) return 0;
   const int dots = spraySizeIndex_ == 1 ? kSmallSprayDots : kLargeSprayDots;
-  const int r = sprayRadius_;
+  // A radius read from a file may be anything: it is kept within the
+  // random generator's range so that the arithmetic cannot overflow.
+  const int64_t r = std::clamp<int64_t>(sprayRadius_, 0, kRandomRange);
   const bool still = current_.x == previous_.x && current_.y == previous_.y;
   int drawn = 0;
   for (int j = 0; j < dots; ++j) {
-    const int dx = r * SprayRandom() * 2 / kRandomRange - r;
-    const int dy = r * SprayRandom() * 2 / kRandomRange - r;
+    const int64_t dx = r * SprayRandom() * 2 / kRandomRange - r;
+    const int64_t dy = r * SprayRandom() * 2 / kRandomRange - r;
     if (dx * dx + dy * dy > r * r) continue;
-    POINT centre = current_;
+    int64_t x = current_.x;
+    int64_t y = current_.y;
     if (!still) {
-      centre.x += (previous_.x - current_.x) * j / dots;
-      centre.y += (previous_.y - current_.y) * j / dots;
+      x += (static_cast<int64_t>(previous_.x) - current_.x) * j / dots;
+      y += (static_cast<int64_t>(previous_.y) - current_.y) * j / dots;
     }
-    SetPixel(sprayDc_, centre.x + dx, centre.y + dy, colour_);
+    SetPixel(sprayDc_, static_cast<int>(x + dx), static_cast<int>(y + dy), colour_);
     ++drawn;
   }
   return drawn;

@@ -33,6 +33,8 @@ namespace {
 
 bool IsSlideSetupChoice(int32_t value) { return value == 1 || value == 2; }
 
+constexpr int32_t kSlideMarkerInputMode = 1;
+
 }  // namespace
 
 bool CSlideSetup::SetInputMode(int32_t mode) {
@@ -53,6 +55,24 @@ void CSlideSetup::SetBaseColorWhite(bool white) {
   if (flag == m_values.baseColorWhite) return;
   m_values.baseColorWhite = flag;
   m_reshowPending = true;
+}
+
+bool CSlideSetup::BeginMarkerStroke(HWND pane, UINT keys, int x, int y) {
+  if (m_values.inputMode != kSlideMarkerInputMode) return false;
+  marker_->BeginStroke(pane, keys, x, y);
+  return true;
+}
+
+bool CSlideSetup::ContinueMarkerStroke(HWND pane, UINT keys, int x, int y) {
+  if (m_values.inputMode != kSlideMarkerInputMode) return false;
+  marker_->ContinueStroke(pane, keys, x, y);
+  return true;
+}
+
+bool CSlideSetup::EndMarkerStroke(HWND pane) {
+  if (m_values.inputMode != kSlideMarkerInputMode) return false;
+  marker_->EndStroke(pane);
+  return true;
 }
 
 void CSlideSetup::CopySettingsFrom(const CSlideSetup& source) { m_values = source.m_values; }

@@ -61,6 +61,14 @@ class CSlideSetup : public CCmdTarget {
   int32_t GetPlayState() const { return m_playState; }
   int32_t GetRunAnimation() const { return m_values.runAnimation; }
 
+  // The slide pane's mouse during the show: while the input mode is 1 a
+  // button press, a move and a release draw a marker stroke on the pane
+  // and answer true; otherwise they answer false and the pane handles the
+  // message as usual.
+  bool BeginMarkerStroke(HWND pane, UINT keys, int x, int y);
+  bool ContinueMarkerStroke(HWND pane, UINT keys, int x, int y);
+  bool EndMarkerStroke(HWND pane);
+
   CSlideEffect& GetEffect() const { return *effect_; }
   CSlideBackground& GetBackground() const { return *background_; }
   CSlideMarker& GetMarker() const { return *marker_; }

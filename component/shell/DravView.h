@@ -340,6 +340,9 @@ class CDravView : public COleUtlView {
   // kept with the view.
   CSlideShowPlayer* GetSlideShowPlayer() const { return slidePlayer_.get(); }
   CSlideShowPlayer* CreateSlideShowPlayer();
+  // The base (paper) colour of every pane of the current layout: white, or
+  // black when white is false.
+  void SetPanesBaseColour(bool white);
   // The display mode: 1 shows the slide show from startPage (the pane list
   // of the slide show current), 0 stops it and gives back the layout it
   // replaced; the mode already set does nothing. The start's layout

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DravView.h"
+#include "EditPane.h"
 #include "LayoutDisplay.h"
 #include "SlideShowPlayer.h"
 #include "zidu/ModuleState.h"
@@ -25,6 +26,17 @@ CLayoutDisplay* CDravView::CreateLayoutDisplay() {
 CSlideShowPlayer* CDravView::CreateSlideShowPlayer() {
   if (!slidePlayer_) slidePlayer_ = std::make_unique<CSlideShowPlayer>(this);
   return slidePlayer_.get();
+}
+
+void CDravView::SetPanesBaseColour(bool white) {
+  constexpr COLORREF kWhiteBase = 0xFFFFFF;
+  constexpr COLORREF kBlackBase = 0x000000;
+  constexpr int16_t kUseOwnBackColour = 1;
+  for (int i = 0; i < GetPaneCount(); ++i) {
+    CEditPane* pane = GetPaneAtIndex(i);
+    pane->SetUseBackColor(kUseOwnBackColour);
+    pane->ApplyBackColor(white ? kWhiteBase : kBlackBase);
+  }
 }
 
 int CDravView::SetDisplayMode(int mode, int startPage) {

@@ -640,6 +640,15 @@ class CEditPane : public CWnd {
   // Moves the origin so that the paper's middle shows in the middle when it
   // is shorter than the client area, else its top at the top.
   void CentreSlideView();
+  // The slide pane's left button and moves while the slide setup draws
+  // marker strokes (its input mode 1); false when the message is not one
+  // of those or the setup does not take it.
+  bool RouteSlideMarker(UINT message, WPARAM keys, LPARAM lParam);
+
+  // The display flag the layout display gives its thumbnails (1 at
+  // creation); a thumbnail repaints when it changes.
+  int32_t GetDisplayFlag() const { return displayFlag_; }
+  void SetDisplayFlag(int32_t flag);
   // The paint rectangle of the paint in progress, and the page set the pane
   // was last painted with (the selection draws its handles only over it).
   RECT GetPaintRect() const { return paintRect_; }
@@ -1037,6 +1046,7 @@ class CEditPane : public CWnd {
   PaneDisplayState state_;
   std::unique_ptr<HandleListTable> companion_;
   int16_t kind_ = kKindEdit;
+  int32_t displayFlag_ = 1;
   int16_t index_ = -1;
   int storeView_ = 0;
   int16_t storeScaleUnit_ = 0;

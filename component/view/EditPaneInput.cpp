@@ -164,6 +164,7 @@ LRESULT CEditPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         RelayInputMode94(message, wParam, lParam)) {
       return 0;
     }
+    if (kind_ == kKindSlideShow && RouteSlideMarker(message, wParam, lParam)) return 0;
     if (kind_ == kKindSlideShow && message == WM_CONTEXTMENU) {
       const POINT at = PointOf(lParam);
       ModeContextMenu(reinterpret_cast<HWND>(wParam), at.x, at.y);

@@ -104,3 +104,28 @@ void CEditPane::CentreSlideView() {
     ShowPoint(state_.currentPage, visible.left, area.top, kTopLeft, state_.zoom);
   }
 }
+
+bool CEditPane::RouteSlideMarker(UINT message, WPARAM keys, LPARAM lParam) {
+  if (message != WM_LBUTTONDOWN && message != WM_MOUSEMOVE && message != WM_LBUTTONUP) {
+    return false;
+  }
+  CSlideSetup* slides = document_ ? document_->FindSlideSetup() : nullptr;
+  if (!slides) return false;
+  const int x = static_cast<int16_t>(LOWORD(lParam));
+  const int y = static_cast<int16_t>(HIWORD(lParam));
+  const UINT flags = static_cast<UINT>(keys);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return slides->BeginMarkerStroke(m_hWnd, flags, x, y);
+    case WM_MOUSEMOVE:
+      return slides->ContinueMarkerStroke(m_hWnd, flags, x, y);
+    default:
+      return slides->EndMarkerStroke(m_hWnd);
+  }
+}
+
+void CEditPane::SetDisplayFlag(int32_t flag) {
+  if (flag == displayFlag_) return;
+  displayFlag_ = flag;
+  if (m_hWnd) Invalidate(TRUE);
+}

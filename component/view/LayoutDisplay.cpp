@@ -219,6 +219,7 @@ void CLayoutDisplay::SetPaneCount(int count) {
     while (GetPaneCount() < count) {
       CEditPane* pane = view_->CreatePane(kind_ == kNone ? kNormalPages : kind_);
       if (!pane) break;
+      pane->SetDisplayFlag(displayFlag_);
       panes_.push_back(pane);
     }
     if (kind_ == kPlanes) {
@@ -362,10 +363,7 @@ void CLayoutDisplay::UpdateColumnCommands() {
 
 void CLayoutDisplay::SetDisplayFlag(int32_t flag) {
   displayFlag_ = flag;
-  if (kind_ == kNone) return;
-  for (CEditPane* pane : panes_) {
-    if (pane->m_hWnd) pane->Invalidate(TRUE);
-  }
+  for (CEditPane* pane : panes_) pane->SetDisplayFlag(flag);
 }
 
 // Following the document.

@@ -6,6 +6,7 @@
 #include "DravView.h"
 #include "EditPane.h"
 #include "EmbeddedControls.h"
+#include "ModeOverlayManager.h"
 #include "SelectionManager.h"
 #include "SlideSetup.h"
 #include "win/GlobalMemory.h"
@@ -210,6 +211,13 @@ int CSlideShowPlayer::Start(int startPage) {
   }
   pane->SetCurrentPage(startPage);
   Resize(target);
+  CSlideSetup* slides = document->FindSlideSetup();
+  if (slides) {
+    // Without a background the paper stays white; a background shows on the
+    // base colour the setup asks for.
+    const bool noBackground = slides->GetBackground().GetKind() == CSlideBackground::kNone;
+    view_->SetPanesBaseColour(noBackground || slides->m_values.baseColorWhite != 0);
+  }
   view_->SetActivePane(pane);
   if (topWindow_) {
     RECT window{};
@@ -226,11 +234,17 @@ int CSlideShowPlayer::Start(int startPage) {
     selection->HideSelection();
     selection->ClearSlot(CSelectionManager::kCurrentSlot);
   }
-  if (pane->m_hWnd) UpdateWindow(pane->m_hWnd);
-  if (CSlideSetup* slides = document->FindSlideSetup(); slides && slides->GetRunAnimation()) {
-    UpdateEmbeddedControls(view_, slides->GetRunAnimation());
+  // The feedback of a gesture in progress goes back to the pane the show
+  // was started from, on that pane's page.
+  if (CModeOverlayManager* overlays = document->GetOverlayManager(); overlays && previousPane_) {
+    overlays->AttachToPane(previousPane_, 1);
+    overlays->SetPage(static_cast<int16_t>(previousPane_->GetCurrentPage()));
   }
-  return view_->GetLayoutSubMode();
+  if (pane->m_hWnd) UpdateWindow(pane->m_hWnd);
+  if (slides && slides->GetRunAnimation()) UpdateEmbeddedControls(view_, slides->GetRunAnimation());
+  const int subMode = view_->GetLayoutSubMode();
+  if (subMode != 0) view_->SetActivePane(pane);
+  return subMode;
 }
 
 void CSlideShowPlayer::Stop() {

@@ -186,6 +186,28 @@ TEST(SlideMarker, EachSprayTickTriesThirtyOrFiftyDotsWithinTheRadius) {
   BwUseManualClock(false);
 }
 
+TEST(SlideMarker, ARecordWithAnOutlandishRadiusOrWidthStillSpraysAndDrawsSafely) {
+  std::vector<uint8_t> record = CSlideMarker(CSlideMarker::kSpray, 1, RGB(0, 0, 255)).Write();
+  constexpr size_t kWidthAt = 12;
+  constexpr size_t kRadiusAt = 20;
+  shared::PutU32BE(record.data() + kWidthAt, 0xFFFFFFF0u);
+  shared::PutU32BE(record.data() + kRadiusAt, 0x40000000u);
+  CSlideMarker marker;
+  ASSERT_EQ(marker.Read(record.data(), record.size()), 28u);
+  PaneWindow pane;
+  marker.BeginStroke(pane.Handle(), MK_LBUTTON, 40, 40);
+  for (int i = 0; i < 10; ++i) EXPECT_LE(marker.Spray(), 30);
+  marker.EndStroke(pane.Handle());
+
+  ASSERT_TRUE(marker.SetType(CSlideMarker::kPen));
+  marker.BeginStroke(pane.Handle(), MK_LBUTTON, 10, 60);
+  marker.ContinueStroke(pane.Handle(), MK_LBUTTON, 70, 60);
+  marker.EndStroke(pane.Handle());
+  HDC dc = GetDC(pane.Handle());
+  EXPECT_EQ(GetPixel(dc, 40, 60), RGB(0, 0, 255));
+  ReleaseDC(pane.Handle(), dc);
+}
+
 TEST(SlideMarker, ATickWithoutAnEntryDrawsNothingAndAGoneMarkerStopsItsTimer) {
   PaneWindow pane;
   int farthest = 0;

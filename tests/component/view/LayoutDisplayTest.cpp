@@ -154,4 +154,21 @@ TEST_F(LayoutDisplayTest, TheChosenPageCarriesGhostsUntilTheDisplayEnds) {
   EXPECT_EQ(doc->GetFigureCount(first), 1);
 }
 
+TEST_F(LayoutDisplayTest, EveryThumbnailTakesTheDisplayFlag) {
+  constexpr int32_t kOtherFlag = 0;
+  display->SetKind(CLayoutDisplay::kNormalPages);
+  ASSERT_GT(display->GetPaneCount(), 0);
+  for (int i = 0; i < display->GetPaneCount(); ++i) {
+    EXPECT_EQ(display->GetPane(i)->GetDisplayFlag(), 1);
+  }
+  display->SetDisplayFlag(kOtherFlag);
+  display->SetColumns(8);
+  ASSERT_GT(display->GetPaneCount(), 2);
+  for (int i = 0; i < display->GetPaneCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(display->GetPane(i)->GetDisplayFlag(), kOtherFlag);
+  }
+  display->SetKind(CLayoutDisplay::kNone);
+}
+
 }  // namespace layout_display_test

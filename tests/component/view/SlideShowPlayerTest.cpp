@@ -5,6 +5,7 @@
 
 #include "DravDoc.h"
 #include "EditPane.h"
+#include "ModeOverlayManager.h"
 #include "PaneProbe.h"
 #include "SlideSetup.h"
 #include "SlideShowPlayer.h"
@@ -194,6 +195,65 @@ TEST_F(SlideShowPlayerTest, TheViewSwitchesToTheSlideShowOnceAndBack) {
   EXPECT_EQ(view->GetLayout(), CDravView::kLayoutNormal);
   EXPECT_EQ(player->GetCacheCount(), 0u);
   EXPECT_EQ(view->GetActivePane(), activePane);
+}
+
+TEST_F(SlideShowPlayerTest, ThePanesTakeTheBaseColourOfTheBackground) {
+  struct Case {
+    int32_t backgroundKind;
+    bool baseWhite;
+    COLORREF base;
+  } const cases[] = {
+      {CSlideBackground::kNone, false, RGB(255, 255, 255)},
+      {CSlideBackground::kColour, false, RGB(0, 0, 0)},
+      {CSlideBackground::kColour, true, RGB(255, 255, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.backgroundKind * 10 + c.baseWhite);
+    ASSERT_TRUE(slides->GetBackground().SetKind(c.backgroundKind));
+    slides->SetBaseColorWhite(c.baseWhite);
+    view->SetDisplayMode(1, first);
+    ASSERT_NE(player->GetSlidePane(), nullptr);
+    EXPECT_EQ(player->GetSlidePane()->GetBackgroundColor(), c.base);
+    view->SetDisplayMode(0, 0);
+  }
+}
+
+TEST_F(SlideShowPlayerTest, TheFeedbackGoesToThePaneTheShowStartedFrom) {
+  CModeOverlayManager* overlays = doc->GetOverlayManager();
+  ASSERT_NE(overlays, nullptr);
+  const int16_t shownPage = static_cast<int16_t>(activePane->GetCurrentPage());
+  CModeOverlay* overlay =
+      overlays->CreatePointOverlay(static_cast<int16_t>(shownPage + 1), FDMPOINT{100, 100}, 1, 0);
+  ASSERT_NE(overlay, nullptr);
+  view->SetDisplayMode(1, first);
+  EXPECT_EQ(overlay->GetPage(), shownPage);
+  EXPECT_FALSE(overlay->IsDrawn());
+  view->SetDisplayMode(0, 0);
+}
+
+TEST_F(SlideShowPlayerTest, TheSlidePanesMouseDrawsMarkerStrokesOnlyInMarkerInput) {
+  CSlideMarker& marker = slides->GetMarker();
+  marker.SetColour(RGB(255, 0, 0));
+  view->SetDisplayMode(1, first);
+  CEditPane* pane = player->GetSlidePane();
+  ASSERT_NE(pane, nullptr);
+  UpdateWindow(pane->m_hWnd);
+
+  ASSERT_TRUE(slides->SetInputMode(2));
+  SendMessageW(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30));
+  EXPECT_FALSE(marker.IsDrawing());
+  SendMessageW(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 30));
+
+  ASSERT_TRUE(slides->SetInputMode(1));
+  SendMessageW(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30));
+  EXPECT_TRUE(marker.IsDrawing());
+  SendMessageW(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, 30));
+  SendMessageW(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(80, 30));
+  EXPECT_FALSE(marker.IsDrawing());
+  HDC dc = GetDC(pane->m_hWnd);
+  EXPECT_EQ(GetPixel(dc, 50, 30), RGB(255, 0, 0));
+  ReleaseDC(pane->m_hWnd, dc);
+  view->SetDisplayMode(0, 0);
 }
 
 }  // namespace slide_show_player_test
