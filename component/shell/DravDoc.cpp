@@ -16,6 +16,7 @@
 #include "ModeOverlayManager.h"
 #include "MouseMode.h"
 #include "NumberText.h"
+#include "OleOperationStates.h"
 #include "PageSetup.h"
 #include "Range.h"
 #include "SelectionManager.h"
@@ -493,6 +494,18 @@ int CDravDoc::NotifySelectionChanged(int count) {
   CSelectionSummary summary;
   summary.Init(this, nullptr, 1);
   return summary.NotifySelect(count);
+}
+
+void CDravDoc::UpdateCommandStates() {
+  UpdateFrameOperationStates(this);
+  CTextFrameEditor::RefreshCommandStates(this);
+  if (CUndoManager* undo = GetUndoManager()) undo->UpdateCommandStates();
+}
+
+void CDravDoc::RefreshAllCommandStates() {
+  UpdateCommandStates();
+  UpdateLinkOperationStates(this);
+  UpdateItemOperationStates(GetActiveView());
 }
 
 void CDravDoc::SetFigureEditExecution(int32_t value) {
