@@ -11,7 +11,8 @@
 // the next call tries again, and a loaded library stays loaded.
 #pragma once
 
-#include "shared/DocumentErrorCode.h"
+#include <cstdint>
+
 #include "win/WinTypes.h"
 
 namespace helper_library {
@@ -31,7 +32,8 @@ inline constexpr char kFolderKey[] = "Common\\SETUP\\Folder";
 inline constexpr char kFolderValue[] = "Bwlib32";
 inline constexpr unsigned kFolderBytes = 256;
 
-inline constexpr shared::DocumentErrorCode kMissingLibraryError = 0x2020BC1;
+// The document error both a missing library and a missing entry raise.
+inline constexpr uint32_t kMissingLibraryError = 0x2020BC1;
 
 }  // namespace helper_library
 
