@@ -410,7 +410,7 @@ void CTextFrameStyle::PutFontFaceName(ArgFrame* frame, ScriptValue*) {
   CScriptString holder;
   frame->GetStringArg(0, holder);
   const std::u16string face(holder.View());
-  const bool japanese = IsJapaneseFontFace(face);
+  const bool japanese = IsJapaneseFont(face.c_str()) != FALSE;
   std::u16string& font = japanese ? m_values.kanjiFont : m_values.alphabetFont;
   CCharStyle::ApplyFontText(&font, face);
   const bool inEditMode = m_pDocument->GetSetupInputMode() == ISetupDocument::kTextFrameEditMode;

@@ -14,7 +14,6 @@
 #include "DravView.h"
 #include "EditPane.h"
 #include "EditSetup.h"
-#include "EffectLibrary.h"
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MLineSetup.h"
@@ -25,6 +24,7 @@
 #include "TextFrameEditor.h"
 #include "TextFrameStyle.h"
 #include "TextSearchEngine.h"
+#include "byname/HelperLibraryTable.h"
 #include "win/Modules.h"
 
 namespace {
@@ -137,7 +137,7 @@ bool CDravControlApp::InitComponent(HINSTANCE instance) {
 
   ResetHostSwitches();
   hostCursorVisible_ = kInitialHostNotifyState.cursorVisible;
-  helperLibraries_.fill(nullptr);
+  ResetHelperLibraries();
 
   mouseEnteredMessage_ = RegisterWindowMessageW(kMouseEnteredMessage);
   mouseExitedMessage_ = RegisterWindowMessageW(kMouseExitedMessage);
@@ -402,11 +402,7 @@ void CDravControlApp::ReleaseComponent() {
   FreeHandleImages(handleImages_);
   settingsTextRecords_.reset();
   pageSetupBlock_.reset();
-  for (HMODULE& library : helperLibraries_) {
-    if (library) FreeLibrary(library);
-    library = nullptr;
-  }
-  FreeEffectLibrary();
+  FreeHelperLibraries();
   RemoveMouseHook();
   DestroyCoordinateWindow();
   for (HBRUSH& brush : patternBrushes_) {

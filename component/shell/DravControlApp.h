@@ -151,9 +151,6 @@ class CDravControlApp : public CWinApp {
 
   // Shared drawing resources (null where start-up could not make them).
   HGCI GetGraphicsContext() const { return graphicsContext_; }
-  // The helper libraries loaded by name (HelperLibraries.h), by index;
-  // emptied at start-up, freed at shutdown.
-  std::array<HMODULE, 4>& HelperLibraryTable() { return helperLibraries_; }
   HCURSOR GetCursorAt(size_t index) const;
   // The cursor made from the component's cursor resource id; null for one
   // the component does not load.
@@ -305,7 +302,6 @@ class CDravControlApp : public CWinApp {
   std::unique_ptr<BusyMarker> busyMarker_;
   int32_t copyChangeAttributes_ = 0;
   HGCI graphicsContext_ = nullptr;
-  std::array<HMODULE, 4> helperLibraries_{};
 
   ProgramSettings settings_ = kInitialSettings;
   CoordinateDefaults coordinateDefaults_;

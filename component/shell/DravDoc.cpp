@@ -16,6 +16,7 @@
 #include "FigureMeasure.h"
 #include "ModeOverlayManager.h"
 #include "MouseMode.h"
+#include "OleOperationStates.h"
 #include "PageSetup.h"
 #include "Range.h"
 #include "SelectionManager.h"
@@ -492,6 +493,18 @@ int CDravDoc::NotifySelectionChanged(int count) {
   CSelectionSummary summary;
   summary.Init(this, nullptr, 1);
   return summary.NotifySelect(count);
+}
+
+void CDravDoc::UpdateCommandStates() {
+  UpdateFrameOperationStates(this);
+  CTextFrameEditor::RefreshCommandStates(this);
+  if (CUndoManager* undo = GetUndoManager()) undo->UpdateCommandStates();
+}
+
+void CDravDoc::RefreshAllCommandStates() {
+  UpdateCommandStates();
+  UpdateLinkOperationStates(this);
+  UpdateItemOperationStates(GetActiveView());
 }
 
 void CDravDoc::SetFigureEditExecution(int32_t value) {

@@ -484,6 +484,13 @@ class CDravDoc : public COleUtlDoc,
   // attributes changed) and fires Select with the count and the summary's
   // three mixed states; answers what the summary's notice answers.
   int NotifySelectionChanged(int count);
+  // Refreshes the enabled state of the commands that follow the current
+  // selection: the paste-frame and item commands, the text-frame commands
+  // and the undo list's commands.
+  void UpdateCommandStates();
+  // UpdateCommandStates with the item commands that follow the document's
+  // items as well (the link rules and the active view's item rule).
+  void RefreshAllCommandStates();
   // The word of pending attribute notices that the attribute commands
   // leave after a run (kNoticeLines, kNoticeFills, kNoticeDots,
   // kNoticeArrowheads): the next selection summary reports those groups as

@@ -106,7 +106,7 @@ TEST(SlideEffect, TheRecordIsTwentyFourBytesAndOtherLengthsChangeNothing) {
 }
 
 TEST(SlideEffect, AMissingLibraryOrEntryRaisesAndTheLoadIsTriedAgain) {
-  FreeEffectLibrary();
+  FreeHelperLibrary(helper_library::kEffects);
   const std::string empty = testsupport::TempRoot() + "/drive_c/noeffects";
   std::filesystem::create_directories(empty);
   ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kFolderKey, u"Bwlib32",
@@ -118,7 +118,8 @@ TEST(SlideEffect, AMissingLibraryOrEntryRaisesAndTheLoadIsTriedAgain) {
   ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kFolderKey, u"Bwlib32",
                                   win::WindowsPathFromLinux(testsupport::BinDir())));
   EXPECT_EQ(effect.GetEffectType(0x0A05, 0), 10);
-  EXPECT_EQ(RaisedCode([] { BindEffectEntry("EFF_NoSuchEntry"); }), 0x2020BC1);
+  EXPECT_EQ(RaisedCode([] { RequireHelperEntry(helper_library::kEffects, "EFF_NoSuchEntry"); }),
+            0x2020BC1);
   // The library stays loaded after a missing entry.
   EXPECT_EQ(effect.GetEffectType(0x0101, 0), 1);
 }

@@ -2,13 +2,16 @@
 // link-source locations and the font check.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DravDoc.h"
-#include "FontChecks.h"
+#include "FontText.h"
 #include "PlaneValues.h"
+#include "bwtex/TexAttributes.h"
+#include "bwtex/TexFont.h"
 #include "shared/ScriptString.h"
 
 namespace {
@@ -183,6 +186,27 @@ TEST(DravDocNames, LinkLocations) {
     EXPECT_EQ(rect.right, c.rect.right);
     EXPECT_EQ(rect.bottom, c.rect.bottom);
   }
+}
+
+TEST(FontChecks, AFontIsJapaneseWhenItsRecordNamesAJapaneseScript) {
+  struct Case {
+    const char16_t* text;
+    int japanese;
+  };
+  const Case cases[] = {{u"ＭＳ 明朝", TRUE},     {u"ＭＳ ゴシック,太字", TRUE},
+                        {u"DejaVu Sans", FALSE},  {u"DejaVu Serif,標準", FALSE},
+                        {u"No Such Face", FALSE}, {u"", FALSE},
+                        {nullptr, FALSE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? testing::PrintToString(std::u16string(c.text)) : "null");
+    EXPECT_EQ(IsJapaneseFont(c.text), c.japanese);
+  }
+  // The answer comes from the script bits of the record's byte 98.
+  std::array<uint8_t, kTexFontDescriptionBytes> record{};
+  ASSERT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(u"ＭＳ 明朝"), record.data()), 1);
+  EXPECT_EQ(record[98] & 0x3E, 0x3E);
+  ASSERT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(u"DejaVu Sans"), record.data()), 1);
+  EXPECT_EQ(record[98] & 0x3E, 0);
 }
 
 TEST(FontChecks, KnownFontsAndLongTextsReadNoMoreThan65Units) {

@@ -29,6 +29,8 @@ using PageOpsDocPtr = std::unique_ptr<CDravDoc, ReleasePageOpsDoc>;
 constexpr int kPages = 99;
 constexpr int kBackPages = 8;
 constexpr int kNoTag = -1;
+// The page-set block that holds the figure records.
+constexpr int kFigureBlockIndex = 1;
 
 // A line of plane `plane` whose x coordinate is tag.
 std::vector<uint8_t> TaggedLine(int32_t tag, uint8_t plane = 1) {
@@ -316,6 +318,44 @@ TEST_F(PageOperations, ARaiseInsideTheOperationRollsThePageSetBackAndPropagates)
   EXPECT_EQ(Blocks(), before);
   EXPECT_EQ(Groups(), groups);
   EXPECT_EQ(PageTagAt(10), PageTag(10));
+}
+
+// A page-set block held locked refuses to change its size, so the store
+// refuses the operation part way through: the operation raises, the page
+// set is byte for byte what it was, and no undo group is left behind.
+TEST_F(PageOperations, AStoreRefusalInsideAnOperationRollsTheWholeSetBackAndPropagates) {
+  struct Case {
+    const char* name;
+    std::function<void(CDravDoc&)> run;
+  };
+  const Case cases[] = {
+      {"insert", [](CDravDoc& d) { d.InsertPages(CDravDoc::kPageGroup, 10, 3); }},
+      {"delete and move up", [](CDravDoc& d) { d.DeletePages(CDravDoc::kPageGroup, 10, 3, 1); }},
+      {"delete and empty", [](CDravDoc& d) { d.DeletePages(CDravDoc::kPageGroup, 10, 3, 0); }},
+      {"move",
+       [](CDravDoc& d) { d.MovePages(CDravDoc::kPageGroup, 8, CDravDoc::kPageGroup, 3, 4, 0); }},
+      {"copy",
+       [](CDravDoc& d) {
+         d.CopyPages(CDravDoc::kPageGroup, 10, CDravDoc::kPageGroup, 40, 41, 1, 1, 0);
+       }},
+  };
+  // Page 3 holds two figures, so moving it changes the sizes of the slots.
+  Tag(kBackPages + 3, 3003);
+  const uint32_t figures = doc_->GetPageSet().blocks[kFigureBlockIndex];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int groups = Groups();
+    const auto before = Blocks();
+    ASSERT_NE(MiscBlockLock(figures), nullptr);
+    const int32_t raised = PageOpsRaisedCode([&] { c.run(*doc_); });
+    MiscBlockUnlock(figures);
+    EXPECT_NE(raised, 0);
+    EXPECT_EQ(Blocks(), before);
+    EXPECT_EQ(Groups(), groups);
+    EXPECT_EQ(PageTagAt(3), PageTag(3));
+    EXPECT_EQ(PageTagAt(10), PageTag(10));
+    EXPECT_EQ(PageTagAt(99), PageTag(99));
+  }
 }
 
 TEST_F(PageOperations, RenumberPlanesGivesTheListedPlanesTheirNewNumbers) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "EffectLibrary.h"
 #include "HelperLibraries.h"
 #include "TestSupport.h"
 #include "bwpre/Errors.h"
@@ -68,6 +69,18 @@ TEST_F(HelperLibraries, AKeptLibraryLoadsOnceForTwoEntries) {
   app.ExitInstance();
   EXPECT_EQ(GetModuleHandleW(u"bwqira.dll"), nullptr);
   EXPECT_EQ(GetHelperLibraryHandle(helper_library::kFuzzySearch), nullptr);
+  ASSERT_TRUE(app.InitComponent(app.m_hInstance));
+}
+
+TEST_F(HelperLibraries, TheSlideEffectsAndTheForwardersShareOneLoadOfTheEffectsLibrary) {
+  const auto slideEntry = EffectEntry<bweffect::GetEffectTypeEntry>(bweffect::kGetEffectType);
+  HMODULE loaded = GetHelperLibraryHandle(helper_library::kEffects);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(EFF_GetEffectType(0x0A05, 0), slideEntry(0x0A05, 0));
+  EXPECT_EQ(GetHelperLibraryHandle(helper_library::kEffects), loaded);
+  // One load for both callers: the shutdown's one release unloads it.
+  app.ExitInstance();
+  EXPECT_EQ(GetModuleHandleW(u"bweffect.dll"), nullptr);
   ASSERT_TRUE(app.InitComponent(app.m_hInstance));
 }
 

@@ -87,6 +87,27 @@ TEST_F(OleOperationStates, TwoFramesOfAnyKindProhibitCode11) {
   EXPECT_FALSE(Prohibited(kCode60));
 }
 
+// The document's command-state refreshes run the rules: the selection's
+// refresh the frame rules and the text-frame part; the full refresh the
+// link and item rules as well.
+TEST_F(OleOperationStates, TheDocumentsCommandStateRefreshesRunTheRules) {
+  constexpr uint32_t kTextFrameCodes[] = {0x202001A, 0x2020015};
+  for (uint32_t code : kTextFrameCodes) view->AllowOperation(code);
+  view->AllowOperation(kCode0E);
+  SelectFrameOf(Control(u"BW.Chart.1"));
+  doc()->UpdateCommandStates();
+  EXPECT_TRUE(Prohibited(kCode0E));
+  EXPECT_FALSE(Prohibited(kCode12));
+  for (uint32_t code : kTextFrameCodes) EXPECT_TRUE(Prohibited(code)) << code;
+
+  doc()->GetItemContainer()->NewLinkItem();
+  view->AllowOperation(kCode0B);
+  doc()->UpdateCommandStates();
+  EXPECT_FALSE(Prohibited(kCode0B));
+  doc()->RefreshAllCommandStates();
+  EXPECT_TRUE(Prohibited(kCode0B));
+}
+
 TEST_F(OleOperationStates, AbsentLinkedItemsProhibit0BAndAllow14OnTheActiveView) {
   doc()->GetItemContainer()->NewLinkItem();
   view->ProhibitOperation(kCode14);

@@ -96,6 +96,7 @@ int TexAnalyzeText(int /*flags*/, LPCWSTR fontText, uint8_t* description) {
   win::PutI32LE(description + kTexFontWeightAt, known->weight);
   description[kTexFontItalicAt] = known->italic;
   description[kTexFontCharSetAt] = search.japanese ? SHIFTJIS_CHARSET : ANSI_CHARSET;
+  description[kTexFontScriptsAt] = search.japanese ? kTexFontJapaneseScripts : 0;
   PutClearedName(description + kTexFontFaceAt, face);
   PutClearedName(description + kTexFontStyleNameAt, known->name);
   return 1;

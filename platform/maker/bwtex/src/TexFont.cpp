@@ -62,6 +62,7 @@ void TexInitFontDesc(uint8_t* description) {
   std::fill(description, description + kTexFontDescriptionBytes, uint8_t{0});
   win::PutI32LE(description + kTexFontWeightAt, kDefaultWeight);
   description[kTexFontCharSetAt] = SHIFTJIS_CHARSET;
+  description[kTexFontScriptsAt] = kTexFontJapaneseScripts;
   PutName(description + kTexFontFaceAt, kDefaultFace);
   PutName(description + kTexFontStyleNameAt, kDefaultStyle);
 }

@@ -5,7 +5,8 @@
 // i32 at 0, weight i32 at 16 (700 bold), italic byte at 20, character set
 // byte at 23 (0 the single-byte Latin set, 128 Japanese), pitch and family
 // byte at 27, face name of 32 UTF-16 units at 28), flag bytes at 96 to 99
-// and a style name of 32 UTF-16 units at 104 ("標準"). Faces are found as
+// (byte 98: the scripts the font writes, bits 1 to 5 the Japanese ones) and
+// a style name of 32 UTF-16 units at 104 ("標準"). Faces are found as
 // GDI finds them (win/Font.h): the Japanese face names are served by the IPA
 // fonts, Latin names by fontconfig's match.
 #pragma once
@@ -25,6 +26,10 @@ inline constexpr int kTexFontFaceAt = 28;
 inline constexpr int kTexFontNameUnits = 32;
 inline constexpr int kTexFontFlagsAt = 96;
 inline constexpr int kTexFontStyleNameAt = 104;
+inline constexpr int kTexFontScriptsAt = 98;
+// The Japanese scripts of byte 98 (bits 1 to 5); a font of the Japanese
+// character set writes them all.
+inline constexpr uint8_t kTexFontJapaneseScripts = 0x3E;
 
 // The units of em an advance is given in.
 inline constexpr int kTexAdvanceUnits = 1024;
