@@ -36,6 +36,10 @@ BW_QIRA_ENTRIES(BW_FORWARD_FUZZY_SEARCH)
 BW_EFFECT_ENTRIES(BW_FORWARD_EFFECTS)
 BW_CONVERSION_ENTRIES(BW_FORWARD_CONVERSION)
 
+// The library reads the rectangle as its four parameter words, each passed on
+// its own, and writes the old number through the target; a RECT handed over
+// whole would land in the wrong registers here.
 byname::Word EFF_TypeChange32to16(RECT rect, byname::Word target) {
-  return CallKept<byname::Word>(helper_library::kEffects, "EFF_TypeChange32to16", rect, target);
+  return CallKept<LONG>(helper_library::kEffects, "EFF_TypeChange32to16", rect.left, rect.top,
+                        rect.right, rect.bottom, reinterpret_cast<LONG*>(target));
 }

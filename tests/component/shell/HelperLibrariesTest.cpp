@@ -84,6 +84,16 @@ TEST_F(HelperLibraries, TheSlideEffectsAndTheForwardersShareOneLoadOfTheEffectsL
   ASSERT_TRUE(app.InitComponent(app.m_hInstance));
 }
 
+// The old-number conversion takes the effect's four parameter words by value
+// and writes the old number through the target: the forwarder must hand them
+// over as the library reads them.
+TEST_F(HelperLibraries, TheOldEffectNumberIsWrittenThroughTheTarget) {
+  const RECT block{0, 0x0102, 10, 20};
+  LONG old = -1;
+  EXPECT_EQ(EFF_TypeChange32to16(block, reinterpret_cast<byname::Word>(&old)), 1);
+  EXPECT_EQ(old, 0x0102);
+}
+
 TEST_F(HelperLibraries, TheConversionLibraryIsLoadedAndFreedForEveryCall) {
   for (int call = 0; call < 2; ++call) {
     EXPECT_EQ(ZODI_IsImageVector(0), 0);
