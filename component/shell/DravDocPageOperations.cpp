@@ -479,7 +479,8 @@ int CDravDoc::DeletePlanes(int first, int count, uint16_t planeMask, int deleteM
         for (int index = figures - 1; index >= 0; --index) {
           if (!ReadFigure(slot, index, head.data(), FDM_HEAD_BYTES, FDM_PART_HEAD)) return 0;
           const int plane = head[figures::kPlaneAt];
-          if (plane < 1 || !(planeMask >> (plane - 1) & 1)) continue;
+          // The plane byte may name planes past the mask's bits: those are never chosen.
+          if (plane < 1 || plane > 16 || !(planeMask >> (plane - 1) & 1)) continue;
           const bool frame = IsPasteFrameRecord(head.data());
           if (!DeleteFigure(slot, index)) return 0;
           if (frame) {

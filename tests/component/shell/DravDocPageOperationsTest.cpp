@@ -196,6 +196,14 @@ TEST_F(PageOperations, DeletePlanesDeletesOnlyTheMaskedPlanes) {
   EXPECT_EQ(NewestCategory(), undo_category::kRemovePlaneFigures);
 }
 
+// A figure's plane byte can name planes past the mask's sixteen bits; such a
+// figure is on no masked plane and stays.
+TEST_F(PageOperations, DeletePlanesLeavesAFigureWhosePlaneLiesPastTheMask) {
+  Tag(kBackPages + 22, 5022, 34);
+  ASSERT_EQ(doc_->DeletePlanes(kBackPages + 22, 1, 0x0002, 0, 0), 1);
+  EXPECT_EQ(doc_->GetFigureCount(kBackPages + 22), 2);
+}
+
 TEST_F(PageOperations, DeletePlanesWithMode1DeletesAPageItEmpties) {
   // Page 30 holds only a plane-2 figure.
   const int slot = kBackPages + 30;
