@@ -207,7 +207,17 @@ void CClippingTransformMode::SetRectangle(int page, FDMPOINT p) {
   state_ = kRectangleSet;
   if (captured_) GetDocument()->ReleaseMouseCapture();
   captured_ = false;
-  if (!CutFigures(page)) {
+  // A cut that finds nothing, or raises, returns the mode to waiting: it must
+  // not stay armed with the parts of an earlier rectangle.
+  bool cut = false;
+  try {
+    cut = CutFigures(page);
+  } catch (...) {
+    Reset();
+    contextMenu_ = true;
+    throw;
+  }
+  if (!cut) {
     Reset();
     contextMenu_ = true;
   }

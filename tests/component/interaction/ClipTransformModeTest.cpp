@@ -211,3 +211,28 @@ TEST_F(ClipTransformModeTest, AnInsideDragWithoutFiguresLeftEndsWithoutHoldingTh
 }
 
 }  // namespace
+
+namespace {
+
+// More figures inside the rectangle than one composite can hold make the
+// cut raise; the mode must not stay armed with the previous cut's parts.
+TEST_F(ClipTransformModeTest, ACutThatRaisesLeavesTheModeWaitingWithNoPartsArmed) {
+  Append(figtest::Line(At(3, 3).x, At(3, 3).y, At(5, 3).x, At(5, 3).y));
+  CClippingTransformMode* mode = Start();
+  Drag(At(1, 1), At(8, 8));
+  ASSERT_EQ(mode->GetModeState(), CClippingTransformMode::kRectangleSet);
+  // Each line takes more than 20 bytes of the composite.
+  const int lines = static_cast<int>(shared::kMaxCompositeBytes / 20);
+  for (int i = 0; i < lines; ++i) {
+    Append(figtest::Line(At(10, 3).x, At(10, 3).y, At(11, 3).x, At(11, 3).y));
+  }
+  sink->Clear();
+  Drag(At(9, 1), At(13, 8));
+  const std::vector<DISPID> fired = sink->Ids();
+  EXPECT_NE(std::find(fired.begin(), fired.end(), kEventXbwError), fired.end());
+  EXPECT_EQ(mode->GetModeState(), CClippingTransformMode::kWaiting);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+}
+
+}  // namespace
