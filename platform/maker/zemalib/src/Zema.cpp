@@ -7,6 +7,7 @@
 
 struct ZemaContext {
   BOOL open = FALSE;
+  int held = 0;  // gets not yet released
   std::array<LONG, kZemaSettingCount> settings{};
 };
 
@@ -47,14 +48,23 @@ HZEMACTX ZemaGetContext(HWND window) {
   std::lock_guard hold(state.lock);
   auto& context = state.contexts[window];
   if (!context) context = std::make_unique<ZemaContext>();
+  ++context->held;
   ++state.outstanding;
   return context.get();
 }
 
-BOOL ZemaReleaseContext(HWND, HZEMACTX context) {
+// Only a context this window was given and has not yet released can be
+// released, so a stray release cannot unbalance the count.
+BOOL ZemaReleaseContext(HWND window, HZEMACTX context) {
   if (!context) return FALSE;
-  std::lock_guard hold(TheState().lock);
-  --TheState().outstanding;
+  ZemaState& state = TheState();
+  std::lock_guard hold(state.lock);
+  auto found = state.contexts.find(window);
+  if (found == state.contexts.end() || found->second.get() != context || context->held == 0) {
+    return FALSE;
+  }
+  --context->held;
+  --state.outstanding;
   return TRUE;
 }
 

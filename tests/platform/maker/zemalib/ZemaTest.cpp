@@ -65,4 +65,20 @@ TEST_F(ZemaTest, NoWindowGivesNoContextAndCallsOnNoContextFail) {
   EXPECT_FALSE(ZemaReleaseContext(window, nullptr));
 }
 
+// A release the window was never given, or one more than it was given,
+// fails and leaves the count of contexts in use as it was.
+TEST_F(ZemaTest, AReleaseNotMatchingAGetFailsAndKeepsTheCount) {
+  HWND other =
+      CreateWindowExW(0, u"BwZemaWindow", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  HZEMACTX context = ZemaGetContext(window);
+  ASSERT_NE(context, nullptr);
+  EXPECT_FALSE(ZemaReleaseContext(other, context));
+  EXPECT_EQ(BwZemaOutstandingContexts(), 1);
+  EXPECT_TRUE(ZemaReleaseContext(window, context));
+  EXPECT_FALSE(ZemaReleaseContext(window, context));
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+  DestroyWindow(other);
+}
+
 }  // namespace
