@@ -21,6 +21,7 @@
 #include "LockFiguresCommand.h"
 #include "MouseMode.h"
 #include "MoveCommand.h"
+#include "RectGeometry.h"
 #include "RotateCommand.h"
 #include "ScaleCommand.h"
 #include "SelectionManager.h"
@@ -94,8 +95,6 @@ FDMPOINT G6AffineCentre(const CEditSetup& setup) {
   return FDMPOINT{setup.m_partsAffineCenter.x, setup.m_partsAffineCenter.y};
 }
 
-int64_t G6Middle(int32_t low, int32_t high) { return (int64_t{low} + high) / 2; }
-
 int RunTransform(CDravDoc& doc, int number) {
   const CEditSetup& s = *doc.GetEditSetup();
   const auto copy = s.m_transRemain;
@@ -142,10 +141,8 @@ int RunTransform(CDravDoc& doc, int number) {
       FDMRECT work{};
       doc.GetWorkArea(&work);
       MoveCommandValues values;
-      values.from = FDMPOINT{static_cast<int32_t>(G6Middle(data.left, data.right)),
-                             static_cast<int32_t>(G6Middle(data.top, data.bottom))};
-      values.to = FDMPOINT{static_cast<int32_t>(G6Middle(work.left, work.right)),
-                           static_cast<int32_t>(G6Middle(work.top, work.bottom))};
+      values.from = FDMPOINT{MiddleOf(data.left, data.right), MiddleOf(data.top, data.bottom)};
+      values.to = FDMPOINT{MiddleOf(work.left, work.right), MiddleOf(work.top, work.bottom)};
       CMoveCommand command(&doc, values);
       return G6RunAndNotify(doc, command);
     }
