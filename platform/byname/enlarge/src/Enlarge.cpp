@@ -4,6 +4,7 @@
 // which its probe entry "BwEnlargeProbe" reports, so that the caller's side
 // can be checked.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
@@ -28,7 +29,7 @@ BW_EXPORT void Extension(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 // call's four words go to words (four elements) when it is not null.
 BW_EXPORT int BwEnlargeProbe(uint32_t* words) {
   if (words) {
-    for (size_t i = 0; i < enlargeCalls.words.size(); ++i) words[i] = enlargeCalls.words[i];
+    for (std::size_t i = 0; i < enlargeCalls.words.size(); ++i) words[i] = enlargeCalls.words[i];
   }
   return enlargeCalls.count;
 }
