@@ -234,11 +234,35 @@ TEST_F(ECRouterTest, NumbersWithoutActionChangeNothingAndResetTheCommandWord) {
 }
 
 TEST_F(ECRouterTest, ANumberBeyondSixteenBitsRaisesOverflowBeforeAnythingRuns) {
-  EXPECT_NE(EC(0, {}), kEcCommandFailed);
+  ModeNotices notices;
+  InstallNoticedMode(1, &notices);
   shared::OwnedScriptValue result;
-  const int32_t error = membercalls::Call(doc(), u"EC", kSprInvokeMethod, {L(70000)}, &result);
-  EXPECT_NE(error, 0);
-  EXPECT_EQ(doc()->GetCurrentCommand(), 0);
+  // 70000 would be 4464 (a mode number) cut to 16 bits, 6001 + 65536 the
+  // move.
+  for (int32_t number : {70000, 6001 + 65536}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(membercalls::Call(doc(), u"EC", kSprInvokeMethod, {L(number)}, &result),
+              SprErrOverflow);
+    EXPECT_EQ(doc()->GetCurrentCommand(), 0);
+    EXPECT_EQ(doc()->GetInputModeType(), 1);
+    EXPECT_EQ(notices.prepared, 0);
+  }
+}
+
+TEST_F(ECRouterTest, LockAndUnlockSetAndClearTheLockedBitOfTheSelectedFigures) {
+  AddLines(3);
+  Select({0, 2});
+  ASSERT_EQ(EC(6027), 0);
+  EXPECT_EQ(shared::ReadU16LE(Figure(0).data()) & 0x200, 0x200);
+  EXPECT_EQ(shared::ReadU16LE(Figure(1).data()) & 0x200, 0);
+  EXPECT_EQ(shared::ReadU16LE(Figure(2).data()) & 0x200, 0x200);
+  // Locked figures are what the unlock works on.
+  Select({0, 2});
+  ASSERT_EQ(EC(6028), 0);
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(shared::ReadU16LE(Figure(n).data()) & 0x200, 0);
+  }
 }
 
 TEST_F(ECRouterTest, TheSpecialFigureKindChoosesTheModeAndItsVariant) {
