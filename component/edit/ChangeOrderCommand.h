@@ -7,7 +7,8 @@
 //
 // Least form: modes 4 and 5, which move figures across the boundary
 // between the page's two layers of figures, come with the edit commands;
-// a run with them fails (0x2020BC2) and changes nothing.
+// a run with them fails (0x2020BC2) and changes nothing. The OLE items of
+// reordered paste frames are not yet told their new figure numbers.
 #pragma once
 
 #include <cstdint>

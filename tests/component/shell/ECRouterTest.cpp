@@ -499,6 +499,15 @@ TEST_F(ECRouterTest, PasteAsPictureRaisesWhenTheClipboardCannotBeOpened) {
   holder.join();
 }
 
+TEST_F(ECRouterTest, DeleteRemovesTheSelectedFiguresAndNeedsASelection) {
+  AddLines(3);
+  EXPECT_EQ(EC(2011), kEcEmptySelection);
+  EXPECT_EQ(doc()->GetFigureCount(page), 3);
+  Select({0, 2});
+  ASSERT_EQ(EC(2011), 0);
+  EXPECT_EQ(LineOrder(), (std::vector<int>{1}));
+}
+
 TEST_F(ECRouterTest, ImageFromFiguresWithoutASelectionRaises0x2020E94) {
   AddLines(1);
   EXPECT_EQ(EC(4019), kEcImageWithoutSelection);
