@@ -149,6 +149,20 @@ class CMouseMode {
   // base; modes that show those settings answer them.
   virtual void OnInputSettingsChanged() {}
   virtual void OnSnapSettingsChanged() {}
+  // A numbered component method is about to run (the document's
+  // pre-command step); the base does nothing.
+  virtual void PrepareForCommand() {}
+  // The finish operation of the modes that can be finished from a command
+  // (cancel FALSE keeps what the mode made, TRUE drops it); the base
+  // supports none.
+  virtual int SupportsFinish() { return 0; }
+  virtual void Finish(BOOL cancel) {}
+  // A command number with its value, for the drawing-order mode; the base
+  // takes none.
+  virtual void TakeCommandValue(int number, int32_t value) {}
+  // The two values a command hands the modes that take a pair (two lengths
+  // in document units, or two numbers); the base takes none.
+  virtual void TakeValuePair(int32_t first, int32_t second) {}
   // A point given as if the user had input it, in document coordinates on
   // page (flags 0x80000000 a snapped cursor point, 4 a figure's reference
   // point). The base takes none.

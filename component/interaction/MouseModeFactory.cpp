@@ -27,6 +27,9 @@ constexpr int kType17Class = 17;
 constexpr int kType45Class = 45;
 constexpr int kTextFrameEditorClass = 50;
 constexpr int kSpecialFigureClass = 51;
+// The second special-figure mode serves type 51 too; it is numbered past the
+// last type.
+constexpr int kSpecialFigureVariantClass = MouseModeSpec::kSpecialFigureVariantClass;
 constexpr int kType53Class = 53;
 constexpr int kIntersectionFillClass = 55;
 constexpr int kArrowEditClass = 56;
@@ -108,6 +111,13 @@ MouseModeSpec AffineSpec(int type, const EditSetupValues* editSetup) {
               {type - kFirstAffineType, e[0], e[1], e[2], e[3], e[4], centre.x, centre.y, last});
 }
 
+// Kinds 10-16 and 23-25 are drawn by the first special-figure mode, every
+// other kind by the second, with variant 1 for kinds 30 and 31.
+MouseModeSpec SpecialFigureSpec(int32_t kind) {
+  if ((kind >= 10 && kind <= 16) || (kind >= 23 && kind <= 25)) return Spec(kSpecialFigureClass);
+  return Spec(kSpecialFigureVariantClass, {kind == 30 || kind == 31 ? 1 : 0});
+}
+
 }  // namespace
 
 MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
@@ -158,7 +168,7 @@ MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
     case 50:
       return Spec(kTextFrameEditorClass, {0});
     case 51:
-      return Spec(kSpecialFigureClass, {specialFigureKind});
+      return SpecialFigureSpec(specialFigureKind);
     case 53:
     case 54:
       return Spec(kType53Class, {type});

@@ -20,6 +20,9 @@
 // document. Type 88 passes the addresses of two points of the edit setup.
 struct MouseModeSpec {
   static constexpr size_t kMaxArguments = 9;
+  // The class of the second special-figure mode (argument: its variant),
+  // which serves type 51 beside the first.
+  static constexpr int kSpecialFigureVariantClass = 151;
   int classType = 0;  // 0: the type builds nothing
   std::array<int32_t, kMaxArguments> args{};
   size_t argCount = 0;
@@ -41,8 +44,11 @@ struct EditSetupValues {
 
 // What type builds. Without an edit setup the zoom mode is 1, the affine
 // settings are zeros and the two point addresses null; so are they for a
-// null centre address. specialFigureKind is the input setup's kind, the
-// argument of the special-figure mode (type 51).
+// null centre address. specialFigureKind is the input setup's kind, which
+// chooses type 51's class: kinds 10-16 and 23-25 the first special-figure
+// mode (class 51, no argument), kinds 30 and 31 the second with variant 1
+// (kSpecialFigureVariantClass, argument 1), all others the second with
+// variant 0.
 MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
                                 int32_t specialFigureKind);
 

@@ -37,6 +37,18 @@ class CArrowStyle : public CCmdTarget {
   int16_t m_headSide = 1;
   int16_t m_arrowInsWay = 1;
 
+  // The arrow values of other; the document binding stays.
+  void CopyFrom(const CArrowStyle& other) {
+    m_arrowSide = other.m_arrowSide;
+    m_headStyle = other.m_headStyle;
+    m_headLength = other.m_headLength;
+    m_headAngle1 = other.m_headAngle1;
+    m_headAngle2 = other.m_headAngle2;
+    m_dotSize = other.m_dotSize;
+    m_headSide = other.m_headSide;
+    m_arrowInsWay = other.m_arrowInsWay;
+  }
+
   void SetHeadStyle(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetHeadAngle2(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetDotSize(shared::ArgFrame* frame, shared::ScriptValue* result);

@@ -462,6 +462,27 @@ class CDravDoc : public COleUtlDoc,
   void TakeQueuedCodes(const std::function<void(uint32_t)>& take) { codeQueue_.Drain(take); }
   const OperationCodeQueue& GetCodeQueue() const { return codeQueue_; }
 
+  // The numbered component methods (the EC router: ECRouter*.cpp). EC
+  // routes a number by range to one group; the groups read args1 and args2
+  // from frame (arguments 1 and 2; a missing argument, or a null frame when
+  // a group is called directly, reads as 0). A group's answer is its own:
+  // EC writes no result.
+  void BeforeCommand(int number);
+  int RouteCommand(int number, shared::ArgFrame* frame);
+  int RunCommandGroup700(int number, shared::ArgFrame* frame);
+  int RunCommandGroup1000(int number);
+  int RunCommandGroup2000(int number, shared::ArgFrame* frame);
+  int RunCommandGroup3000(int number);
+  int RunCommandGroup4000(int number);
+  int RunCommandGroup5000(int number);
+  int RunCommandGroup6000(int number, shared::ArgFrame* frame);
+  int RunCommandGroup10000(int number, shared::ArgFrame* frame);
+  // The text-frame commands' runner (group 5000).
+  int ExecuteEditCommandNumber(int number);
+  // The number of the EC call in progress, 0 outside a call.
+  uint16_t GetCurrentCommand() const { return currentCommand_; }
+  void SetCurrentCommand(uint16_t number) { currentCommand_ = number; }
+
   // Input and edit modes (the switch: DravDocInputMode.cpp).
   // Builds, starts and installs the mode of type through the mode factory
   // and ends the outgoing one; 1 when the mode is installed or kept, 0 when
@@ -1155,6 +1176,7 @@ class CDravDoc : public COleUtlDoc,
   uint16_t lastReportedEditMode_ = 0;
   uint32_t noticeFlags_ = 0;
   uint16_t attributeNotices_ = 0;
+  uint16_t currentCommand_ = 0;
   int32_t paletteContext_ = -1;
   uint32_t pendingAttributeChanges_ = 0;
   uint16_t loadedState_ = 0;

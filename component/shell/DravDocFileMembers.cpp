@@ -720,12 +720,4 @@ void MC(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   RunDocumentMacroCommand(doc.GetMacroCommandSet(), number, arguments.object, results.object);
 }
 
-// Least form: the command number is read as a 16-bit value (a number
-// outside raises the run time's overflow error); the command groups the
-// numbers are routed to come with the command router.
-void EC(CDravDoc&, ArgFrame* frame, ScriptValue*) {
-  ClearErrorState();
-  frame->GetShortArg(0);
-}
-
 }  // namespace dravdoc_members

@@ -11,6 +11,7 @@
 #include "OleItemUndo.h"
 #include "OleItems.h"
 #include "PlaneMasks.h"
+#include "RectGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "byname/HelperEntries.h"
 #include "shared/ByteOrder.h"
@@ -25,9 +26,12 @@ namespace {
 constexpr int kScratchPage = 1;
 constexpr LONG kWaitOn = 1;
 constexpr LONG kWaitOff = 0;
-// The descriptor of snapshot data: five words, the data the second.
+// The descriptor of snapshot data: five words, the data the second and
+// its size in bytes the third, so that the converter reads no further than
+// the clipboard block reaches.
 constexpr size_t kDescriptorWords = 5;
 constexpr size_t kDescriptorDataWord = 1;
+constexpr size_t kDescriptorSizeWord = 2;
 constexpr uint16_t kMaskBits16 = 16;
 constexpr uint16_t kMaskBits32 = 32;
 constexpr uint32_t kColourMasks = 3;
@@ -80,7 +84,7 @@ CSnapshotPasteCommand::CSnapshotPasteCommand(CDravDoc* document, int16_t plane,
     point_ = *point;
   } else if (CEditPane* pane = document ? document->GetActiveViewPane() : nullptr) {
     const FDMRECT visible = pane->GetVisibleDocRect();
-    point_ = POINT{(visible.left + visible.right) / 2, (visible.top + visible.bottom) / 2};
+    point_ = POINT{MiddleOf(visible.left, visible.right), MiddleOf(visible.top, visible.bottom)};
   }
 }
 
@@ -95,9 +99,12 @@ bool CSnapshotPasteCommand::ConvertClipboard() {
   const auto pageSet = reinterpret_cast<byname::Word>(&scratch_);
   const UINT snapshot = RegisterClipboardFormatW(kSnapshotFormat);
   if (IsClipboardFormatAvailable(snapshot)) {
-    LockedData data(GetClipboardData(snapshot));
+    HANDLE block = GetClipboardData(snapshot);
+    LockedData data(block);
     std::array<byname::Word, kDescriptorWords> descriptor{};
     descriptor[kDescriptorDataWord] = reinterpret_cast<byname::Word>(data.Data());
+    descriptor[kDescriptorSizeWord] =
+        static_cast<byname::Word>(block ? GlobalSize(static_cast<HGLOBAL>(block)) : 0);
     if (data.Data()) {
       ConvertOnce("ZODI_SSF32toFD", reinterpret_cast<byname::Word>(descriptor.data()), pageSet);
     }
@@ -175,8 +182,10 @@ int CSnapshotPasteCommand::Execute(void*) {
     bounds.right = std::max<int32_t>(bounds.right, box.right);
     bounds.bottom = std::max<int32_t>(bounds.bottom, box.bottom);
   }
-  const FDMPOINT offset{point_.x - (bounds.left + bounds.right) / 2,
-                        point_.y - (bounds.top + bounds.bottom) / 2};
+  // The figures may lie anywhere in the coordinate range: their middle is
+  // taken without overflow.
+  const FDMPOINT offset{point_.x - MiddleOf(bounds.left, bounds.right),
+                        point_.y - MiddleOf(bounds.top, bounds.bottom)};
   CSelection* target = GetTarget();
   const int page = target->GetPage();
   const int first = document->GetFigureCount(page);

@@ -77,7 +77,31 @@ TEST(MouseModeFactoryTest, TheEditSetupGivesTheAffineSettingsZoomModeAndCentres)
   EXPECT_EQ(centres.points[0], &mouseCentre);
   EXPECT_EQ(centres.points[1], &affineCentre);
   EXPECT_EQ(DescribeMouseMode(88, nullptr, 0).points[0], nullptr);
-  EXPECT_EQ(Arguments(DescribeMouseMode(51, nullptr, 42)), (std::vector<int32_t>{42}));
+}
+
+TEST(MouseModeFactoryTest, TheSpecialFigureKindChoosesTheSpecialFigureModeAndItsVariant) {
+  constexpr int kVariantClass = MouseModeSpec::kSpecialFigureVariantClass;
+  struct Case {
+    int32_t kind;
+    int classType;
+    std::vector<int32_t> args;
+  };
+  const Case cases[] = {{10, 51, {}},
+                        {16, 51, {}},
+                        {23, 51, {}},
+                        {25, 51, {}},
+                        {9, kVariantClass, {0}},
+                        {17, kVariantClass, {0}},
+                        {26, kVariantClass, {0}},
+                        {30, kVariantClass, {1}},
+                        {31, kVariantClass, {1}},
+                        {32, kVariantClass, {0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const MouseModeSpec spec = DescribeMouseMode(51, nullptr, c.kind);
+    EXPECT_EQ(spec.classType, c.classType);
+    EXPECT_EQ(Arguments(spec), c.args);
+  }
 }
 
 TEST(MouseModeFactoryTest, StandInsReportTheSelectionStateOfTheirClass) {

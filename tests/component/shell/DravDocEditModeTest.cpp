@@ -121,7 +121,7 @@ TEST_F(DravDocEditModeTest, TheSpecialFigureKindChoosesTheModesKindAndTheBorder)
   shared::PutU16LE(&record[kSpecialFigureKindAt], 56);
   ASSERT_EQ(access_->SetByCode(19, record.data()), S_OK);
   ASSERT_EQ(doc->SetInputMode(51), 1);
-  EXPECT_EQ(InstalledSpec(doc).args[0], 56);
+  EXPECT_EQ(InstalledSpec(doc).classType, MouseModeSpec::kSpecialFigureVariantClass);
   EXPECT_EQ(doc->GetEditMode(), 227);
   // Edit mode 227 has a border of its own; the default commands' is another.
   EXPECT_EQ(doc->GetBorder(0), app.GetBorderSet(227));
@@ -129,7 +129,7 @@ TEST_F(DravDocEditModeTest, TheSpecialFigureKindChoosesTheModesKindAndTheBorder)
 
   doc->GetInputSetup()->m_specialFigureKind = 1;  // edit mode 141
   ASSERT_EQ(doc->SetInputMode(51), 1);
-  EXPECT_EQ(InstalledSpec(doc).args[0], 1);
+  EXPECT_EQ(InstalledSpec(doc).classType, MouseModeSpec::kSpecialFigureVariantClass);
   EXPECT_EQ(doc->GetBorder(0), doc->GetBorder(1));
 }
 
@@ -157,18 +157,18 @@ TEST_F(DravDocEditModeTest, CentreModesReadTheEditSetupsCentrePoints) {
 
 TEST_F(DravDocEditModeTest, TheSpecialFigureModeIsRebuiltOnlyForAnotherKind) {
   CDravDoc* doc = NewDocument();
-  doc->GetInputSetup()->m_specialFigureKind = 56;
+  doc->GetInputSetup()->m_specialFigureKind = 17;
   ASSERT_EQ(doc->SetInputMode(51), 1);
-  EXPECT_EQ(InstalledSpec(doc).args[0], 56);
+  EXPECT_EQ(InstalledSpec(doc).args[0], 0);
   const CMouseMode* first = doc->GetCurrentMode();
   ASSERT_EQ(doc->SetInputMode(51), 1);
   EXPECT_EQ(doc->GetCurrentMode(), first);
   EXPECT_EQ(doc->GetPreviousInputModeType(), 1);
-  doc->GetInputSetup()->m_specialFigureKind = 57;
+  doc->GetInputSetup()->m_specialFigureKind = 30;
   ASSERT_EQ(doc->SetInputMode(51), 1);
   EXPECT_NE(doc->GetCurrentMode(), first);
   EXPECT_EQ(doc->GetPreviousInputModeType(), 51);
-  EXPECT_EQ(InstalledSpec(doc).args[0], 57);
+  EXPECT_EQ(InstalledSpec(doc).args[0], 1);
 }
 
 // Activating a document that places special figures builds that mode again

@@ -136,6 +136,53 @@ TEST_F(SnapshotPaste, WithSnapshotDataAndABitmapOnlyTheSnapshotIsConverted) {
   EXPECT_EQ(target_->GetCount(), 0);
 }
 
+TEST_F(SnapshotPaste, FiguresNearTheCoordinateLimitAreCentredLikeAnyOthers) {
+  constexpr int32_t kNearLimit = 2147483000;
+  const UINT format = RegisterClipboardFormatW(CSnapshotPasteCommand::kSnapshotFormat);
+  PutOnClipboard({{format, SnapshotOf({SnapshotLine(0, 0)})}});
+  ASSERT_EQ(Paste(), 0);
+  PutOnClipboard({{format, SnapshotOf({SnapshotLine(kNearLimit, kNearLimit)})}});
+  ASSERT_EQ(Paste(), 0);
+  ASSERT_EQ(doc_->GetFigureCount(page_), 7);
+  std::vector<uint8_t> near(32), small(32);
+  ASSERT_TRUE(doc_->ReadFigure(page_, 5, small.data(), 32, FDM_PART_WHOLE));
+  ASSERT_TRUE(doc_->ReadFigure(page_, 6, near.data(), 32, FDM_PART_WHOLE));
+  for (int at : {16, 20, 24, 28}) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(shared::ReadI32LE(near.data() + at), shared::ReadI32LE(small.data() + at));
+  }
+}
+
+// The snapshot's figure count and record lengths are believed only as far
+// as the clipboard block reaches.
+TEST_F(SnapshotPaste, ACountBeyondTheBlockConvertsOnlyTheRecordsInIt) {
+  std::vector<uint8_t> data = SnapshotOf({SnapshotLine(0, 0), SnapshotLine(300, 0)});
+  shared::PutU32LE(data.data(), 3);
+  PutOnClipboard({{RegisterClipboardFormatW(CSnapshotPasteCommand::kSnapshotFormat), data}});
+  ASSERT_EQ(Paste(), 0);
+  EXPECT_EQ(doc_->GetFigureCount(page_), 7);
+  EXPECT_EQ(target_->GetCount(), 2);
+}
+
+TEST_F(SnapshotPaste, ARecordLongerThanTheBlockIsNotRead) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> data;
+  };
+  std::vector<uint8_t> cut = SnapshotOf({SnapshotLine(0, 0)});
+  cut.resize(cut.size() - 8);
+  std::vector<uint8_t> headOnly = SnapshotOf({SnapshotLine(0, 0)});
+  headOnly.resize(4 + 5);
+  const Case cases[] = {
+      {"record cut short", cut}, {"only part of a head", headOnly}, {"no count", {1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutOnClipboard({{RegisterClipboardFormatW(CSnapshotPasteCommand::kSnapshotFormat), c.data}});
+    EXPECT_EQ(Paste(), 0x2020BC2);
+    EXPECT_EQ(doc_->GetFigureCount(page_), 5);
+  }
+}
+
 TEST(SnapshotDib, ColourTableEntries) {
   struct Case {
     uint16_t bits;

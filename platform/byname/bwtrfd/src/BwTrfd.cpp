@@ -10,7 +10,10 @@
 //
 // Snapshot data: a u32 figure count, then the figure records one after
 // another, each as long as its own length (u16 at byte 4). The descriptor
-// is five machine words, the data's address the second.
+// is five machine words: the data's address the second, the size of the
+// block that holds it (bytes) the third. The count and the lengths are
+// believed only as far as the block reaches: a record that would end past
+// it, and every one after it, is not converted.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -24,6 +27,8 @@
 namespace {
 
 constexpr int kTargetSlot = 1;
+constexpr size_t kDataWord = 1;
+constexpr size_t kSizeWord = 2;
 constexpr uint32_t kLengthAt = 4;
 constexpr uint32_t kCountBytes = 4;
 // The records the stand-in takes: at least a figure head's first bytes,
@@ -35,19 +40,24 @@ constexpr uint32_t kMaxFigures = 1000;
 byname::Word ConvertSnapshot(byname::Word descriptor, byname::Word pageSet) {
   if (!descriptor || !pageSet) return 0;
   const auto* words = reinterpret_cast<const byname::Word*>(descriptor);
-  const auto* data = reinterpret_cast<const uint8_t*>(words[1]);
-  if (!data) return 0;
+  const auto* data = reinterpret_cast<const uint8_t*>(words[kDataWord]);
+  const auto size = static_cast<uint64_t>(words[kSizeWord]);
+  if (!data || words[kSizeWord] < 0 || size < kCountBytes) return 0;
   const uint32_t count = win::ReadU32LE(data);
   if (count == 0 || count > kMaxFigures) return 0;
   HFDM store = FdmCreateStore();
   const auto* set = reinterpret_cast<const FDMPAGESET*>(pageSet);
   int placed = 0;
   if (FdmSelectEditPage(store, set, kTargetSlot)) {
-    const uint8_t* record = data + kCountBytes;
-    for (uint32_t i = 0; i < count; ++i) {
+    uint64_t at = kCountBytes;
+    for (uint32_t i = 0; i < count && size - at >= kMinRecord; ++i) {
+      const uint8_t* record = data + at;
       const uint32_t length = win::ReadU16LE(record + kLengthAt);
-      if (length < kMinRecord || length > kMaxRecord || !FdmAppendFigure(store, record)) break;
-      record += length;
+      if (length < kMinRecord || length > kMaxRecord || length > size - at ||
+          !FdmAppendFigure(store, record)) {
+        break;
+      }
+      at += length;
       ++placed;
     }
   }

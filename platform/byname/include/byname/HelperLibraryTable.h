@@ -21,10 +21,13 @@ inline constexpr int kFuzzySearch = 0;
 inline constexpr int kEffects = 1;
 inline constexpr int kFigureFiles = 2;
 inline constexpr int kConversion = 3;
-inline constexpr int kCount = 4;
+// The extension library of the page-set extension command: loaded for one
+// call and freed again.
+inline constexpr int kExtension = 4;
+inline constexpr int kCount = 5;
 
-inline constexpr const char16_t* kFileNames[kCount] = {u"bwqira.dll", u"bweffect.dll",
-                                                       u"bwdrfl.dll", u"bwtrfd.dll"};
+inline constexpr const char16_t* kFileNames[kCount] = {
+    u"bwqira.dll", u"bweffect.dll", u"bwdrfl.dll", u"bwtrfd.dll", u"ENLARGE.DLL"};
 
 // The maker's shared key and value naming the library folder (below
 // HKEY_LOCAL_MACHINE), read as at most kFolderBytes bytes.

@@ -1,0 +1,39 @@
+// The edit command that moves the selected figures in their page's drawing
+// order (later figures are drawn over earlier ones): mode 0 to the front,
+// 1 one place forward, 2 to the back, 3 one place backward. Selected
+// figures keep their order among themselves; a figure already against the
+// front or against another selected figure stays. Afterwards the target
+// holds the moved figures at their new numbers.
+//
+// Least form: modes 4 and 5, which move figures across the boundary
+// between the page's two layers of figures, come with the edit commands;
+// a run with them fails (0x2020BC2) and changes nothing. The OLE items of
+// reordered paste frames are not yet told their new figure numbers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "EditCommand.h"
+
+class CChangeOrderCommand : public CEditCommand {
+ public:
+  static constexpr int kToFront = 0;
+  static constexpr int kForward = 1;
+  static constexpr int kToBack = 2;
+  static constexpr int kBackward = 3;
+  static constexpr int kIntoFrontLayer = 4;
+  static constexpr int kIntoBackLayer = 5;
+
+  CChangeOrderCommand(CDravDoc* document, int mode) : CEditCommand(document), mode_(mode) {}
+  int GetMode() const { return mode_; }
+  int Execute(void* argument) override;
+
+  // The new order of a page of count figures for the selected flags: entry
+  // i is the old number of the figure that goes to number i. Empty for
+  // modes outside 0-3.
+  static std::vector<int> NewOrder(int mode, const std::vector<bool>& selected);
+
+ private:
+  int mode_;
+};

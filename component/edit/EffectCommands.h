@@ -1,0 +1,60 @@
+// The edit commands that draw a road or a rail along the selected figures.
+//
+// Least forms (CLeastEditCommand): each keeps its values; the drawing comes
+// with the edit commands.
+#pragma once
+
+#include <cstdint>
+
+#include "LeastEditCommand.h"
+
+// Width in millimetres, colour, line style (0 would take the 6-byte user
+// pattern).
+class CRoadEffectCommand : public CLeastEditCommand {
+ public:
+  CRoadEffectCommand(CDravDoc* document, double width, int32_t colour, int16_t lineStyle)
+      : CLeastEditCommand(document), width_(width), colour_(colour), lineStyle_(lineStyle) {}
+  double GetWidth() const { return width_; }
+  int32_t GetColour() const { return colour_; }
+  int16_t GetLineStyle() const { return lineStyle_; }
+
+ private:
+  double width_;
+  int32_t colour_;
+  int16_t lineStyle_;
+};
+
+class CRailEffectCommand : public CLeastEditCommand {
+ public:
+  CRailEffectCommand(CDravDoc* document, double width, int32_t colour, int16_t tieRatio)
+      : CLeastEditCommand(document), width_(width), colour_(colour), tieRatio_(tieRatio) {}
+  double GetWidth() const { return width_; }
+  int32_t GetColour() const { return colour_; }
+  int16_t GetTieRatio() const { return tieRatio_; }
+
+ private:
+  double width_;
+  int32_t colour_;
+  int16_t tieRatio_;
+};
+
+class CPrivateRailEffectCommand : public CLeastEditCommand {
+ public:
+  CPrivateRailEffectCommand(CDravDoc* document, double width, double railWidth, int32_t colour,
+                            int16_t tieRatio)
+      : CLeastEditCommand(document),
+        width_(width),
+        railWidth_(railWidth),
+        colour_(colour),
+        tieRatio_(tieRatio) {}
+  double GetWidth() const { return width_; }
+  double GetRailWidth() const { return railWidth_; }
+  int32_t GetColour() const { return colour_; }
+  int16_t GetTieRatio() const { return tieRatio_; }
+
+ private:
+  double width_;
+  double railWidth_;
+  int32_t colour_;
+  int16_t tieRatio_;
+};

@@ -1,0 +1,20 @@
+#include "MoveCommand.h"
+
+namespace {
+
+DragTransformParams MoveParams(const MoveCommandValues& values) {
+  DragTransformParams params;
+  params.offset = FDMPOINT{values.to.x - values.from.x, values.to.y - values.from.y};
+  params.optionA = values.optionA;
+  params.optionB = values.optionB;
+  params.optionC = values.optionC;
+  params.page = CFigureTransformCommand::kTargetPage;
+  params.planeOption = values.targetPlane;
+  params.flag = CMoveCommand::kMoveFlag;
+  return params;
+}
+
+}  // namespace
+
+CMoveCommand::CMoveCommand(CDravDoc* document, const MoveCommandValues& values)
+    : CDragTransformCommand(document, MoveParams(values)) {}

@@ -1,0 +1,25 @@
+// The edit command that moves the selected figures by the vector from one
+// point to another, as the component's move methods give it: the move of a
+// drag in its parameter form, with the move's three option values and a
+// target plane (0: each figure keeps its plane).
+#pragma once
+
+#include <cstdint>
+
+#include "DragTransformCommand.h"
+
+struct MoveCommandValues {
+  FDMPOINT from{};
+  FDMPOINT to{};
+  int16_t optionA = 0;
+  int16_t optionB = 0;
+  int32_t optionC = 0;
+  int16_t targetPlane = 0;
+};
+
+class CMoveCommand : public CDragTransformCommand {
+ public:
+  // The flag word the component's moves run with.
+  static constexpr int32_t kMoveFlag = 1;
+  CMoveCommand(CDravDoc* document, const MoveCommandValues& values);
+};

@@ -1,0 +1,261 @@
+// Group 2000 of the EC router: deleting, the clipboard, undo, parts and
+// reference figures, and the modes of the edit menu.
+//
+// Least forms: while a text frame is edited, 2011 and 2021 (delete the
+// editor's selected text) and 2031 and 2032 (the editor's undo) do nothing
+// until the editor has those operations; 2012 does not re-initialise the
+// pages beyond emptying them and dropping the undo history; 2053 and 2057
+// start their modes without the mouse-capture switch, which comes with
+// those modes.
+#include <algorithm>
+#include <limits>
+
+#include "ClipboardCommands.h"
+#include "DeleteFiguresCommand.h"
+#include "DocumentError.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "DravView.h"
+#include "ECRouter.h"
+#include "EditPane.h"
+#include "EditSetup.h"
+#include "MouseMode.h"
+#include "PartsCommands.h"
+#include "SelectionManager.h"
+#include "ShapeCommands.h"
+#include "SnapshotPasteCommand.h"
+#include "TextFrameEditor.h"
+#include "UndoManager.h"
+#include "win/Clipboard.h"
+
+namespace {
+
+constexpr int kG2MeasureMode = 65;
+constexpr LPARAM kG2NotifyFailed = 1;
+// Paste in front is refused beyond this many figures on the page.
+constexpr int64_t kG2MaxPageFigures = 30000;
+constexpr shared::DocumentErrorCode kG2TooManyFigures = 0x2020CAA;
+// Paste behind looks for the lowest selected number below this.
+constexpr int kG2LowestSearchStart = 20000;
+// The planes 2098 selects on.
+constexpr uint16_t kG2AllPlanesMask = 0x3FFF;
+// The macro mode in which 2091 clears the selection first, and the
+// line-mode style it sets.
+constexpr int32_t kG2MacroModeSelect = 1;
+constexpr int16_t kG2SelectLineModeStyle = 16;
+// The view command 2051 posts after inserting the parts.
+constexpr UINT kG2PartsInsertedCommand = 32788;
+
+// The numbers that only start a mode.
+struct G2ModeNumber {
+  int number;
+  int mode;
+};
+constexpr G2ModeNumber kG2ModeNumbers[] = {
+    {2014, 4},   {2035, 63},  {2036, 65},  {2042, 68},  {2043, 69},  {2044, 70},
+    {2045, 71},  {2046, 72},  {2047, 73},  {2048, 76},  {2053, 66},  {2057, 67},
+    {2071, 97},  {2083, 103}, {2084, 104}, {2085, 105}, {2086, 100}, {2087, 101},
+    {2088, 102}, {2089, 108}, {2090, 109}, {2092, 2},   {2093, 3}};
+
+CSelectionManager& G2Manager(CDravDoc& doc) {
+  CSelectionManager* manager = doc.GetSelectionManager();
+  if (!manager) ThrowDocumentError(edit_error::kCommandFailed);
+  return *manager;
+}
+
+int G2RunOnSelection(CDravDoc& doc, CEditCommand& command) {
+  return G2Manager(doc).ExecuteCommand(command, nullptr);
+}
+
+int G2RunCreate(CDravDoc& doc, CEditCommand& command) {
+  return G2Manager(doc).ExecuteCreateCommand(command, 1, 0);
+}
+
+// Which command 2027 pastes with: the snapshot way when the clipboard holds
+// the snapshot format or an enhanced metafile, or the frame data together
+// with a device-independent bitmap; the plain paste for anything else (the
+// component's documents and text, frame data alone, a bitmap alone). None
+// when a format cannot be registered; raises 0x2020BC2 when the clipboard
+// cannot be opened.
+enum class G2PasteWay { kNone, kPaste, kSnapshot };
+G2PasteWay ChoosePasteWay(CDravDoc& doc) {
+  if (!OpenClipboard(nullptr)) ThrowDocumentError(edit_error::kCommandFailed);
+  const UINT snapshot = RegisterClipboardFormatW(CSnapshotPasteCommand::kSnapshotFormat);
+  CDravControlApp* app = doc.GetApp();
+  const bool registered = snapshot != 0 && app && app->RegisterClipboardFormats();
+  if (!registered) {
+    CloseClipboard();
+    return G2PasteWay::kNone;
+  }
+  const UINT frameData = app->GetClipboardFormat(DravClipboardFormat::FrameData);
+  const bool snapshotWay =
+      IsClipboardFormatAvailable(snapshot) || IsClipboardFormatAvailable(CF_ENHMETAFILE) ||
+      (IsClipboardFormatAvailable(frameData) && IsClipboardFormatAvailable(CF_DIB));
+  CloseClipboard();
+  return snapshotWay ? G2PasteWay::kSnapshot : G2PasteWay::kPaste;
+}
+
+int PasteAsPicture(CDravDoc& doc) {
+  switch (ChoosePasteWay(doc)) {
+    case G2PasteWay::kSnapshot: {
+      CSnapshotPasteCommand command(&doc, CSnapshotPasteCommand::kTargetsPlane, std::nullopt);
+      return G2RunCreate(doc, command);
+    }
+    case G2PasteWay::kPaste: {
+      CPasteCommand command(&doc, 0, CPasteCommand::kNoPlacement, std::nullopt, 0);
+      return G2RunCreate(doc, command);
+    }
+    case G2PasteWay::kNone:
+      break;
+  }
+  return 0;
+}
+
+// The centre of a box, (right - left + 1) / 2 + left on each axis, without
+// overflow near the coordinate limits.
+int32_t BoxCentre(int32_t low, int32_t high) {
+  return static_cast<int32_t>((int64_t{high} - low + 1) / 2 + low);
+}
+
+// Paste in front (after the highest selected figure number) or behind (at
+// the lowest).
+int PasteBesideSelection(CDravDoc& doc, bool inFront) {
+  if (doc.GetApp() && doc.GetApp()->GetActiveDocument() == &doc) doc.EndTextEditing(true);
+  CSelectionManager& manager = G2Manager(doc);
+  const int count = manager.GetSelectionCount(CSelectionManager::kCurrentSlot);
+  CSelection* selection = manager.GetSelection(CSelectionManager::kCurrentSlot);
+  if (count < 1 || !selection) return 0;
+  int highest = -1;
+  int lowest = kG2LowestSearchStart;
+  for (const auto& item : selection->Items()) {
+    highest = std::max<int>(highest, item->GetNumber());
+    lowest = std::min<int>(lowest, item->GetNumber());
+  }
+  if (lowest == kG2LowestSearchStart) lowest = 0;
+  if (inFront && int64_t{count} + highest > kG2MaxPageFigures) {
+    ThrowDocumentError(kG2TooManyFigures);
+  }
+  const FDMRECT box = manager.GetSelectionRegion(CSelectionManager::kCurrentSlot);
+  const POINT point{BoxCentre(box.left, box.right), BoxCentre(box.top, box.bottom)};
+  CPasteCommand command(&doc, 0, inFront ? CPasteCommand::kPlaceAfter : CPasteCommand::kPlaceAt,
+                        point, inFront ? highest : lowest);
+  return G2RunCreate(doc, command);
+}
+
+int DeleteSelected(CDravDoc& doc) {
+  if (doc.IsTextEditing()) return 0;
+  if (G2Manager(doc).GetFeedbackState() == CSelectionManager::kPointEditingState) {
+    CDeletePointsCommand command(&doc);
+    return G2RunOnSelection(doc, command);
+  }
+  CDeleteFiguresCommand command(&doc, 0);
+  return G2RunOnSelection(doc, command);
+}
+
+}  // namespace
+
+int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame*) {
+  for (const G2ModeNumber& m : kG2ModeNumbers) {
+    if (m.number == number) return SetInputMode(m.mode);
+  }
+  switch (number) {
+    case 2011:
+      return DeleteSelected(*this);
+    case 2012:
+    case 2013: {
+      const int cleared = ClearAllPages(1, 1);
+      if (number == 2012 && GetUndoManager()) GetUndoManager()->ClearAll();
+      return cleared;
+    }
+    case 2021: {
+      CCopyCommand copy(this);
+      G2RunOnSelection(*this, copy);
+      return DeleteSelected(*this);
+    }
+    case 2022: {
+      CCopyCommand copy(this);
+      return G2RunOnSelection(*this, copy);
+    }
+    case 2023:
+    case 2026: {
+      CPasteCommand command(this, number == 2026 ? CPasteCommand::kChosenFormat : 0,
+                            CPasteCommand::kNoPlacement, std::nullopt, 0);
+      return G2RunCreate(*this, command);
+    }
+    case 2027:
+      return PasteAsPicture(*this);
+    case 2028:
+    case 2029:
+      return PasteBesideSelection(*this, number == 2028);
+    case 2031:
+      if (!IsTextEditing() && GetUndoManager()) GetUndoManager()->Undo(0);
+      return 0;
+    case 2032:
+      if (!IsTextEditing() && GetUndoManager()) GetUndoManager()->Redo();
+      return 0;
+    case 2034: {
+      COutlineFillCommand command(this);
+      return G2RunOnSelection(*this, command);
+    }
+    case 2050: {
+      CReadPartsValuesCommand command(this);
+      return G2RunOnSelection(*this, command);
+    }
+    case 2051: {
+      shared::PageSetRecord scratch{};
+      GetScratchPageSet(&scratch, 0);
+      CInsertPageSetCommand command(this, scratch, CInsertPageSetCommand::kCurrentPage,
+                                    std::nullopt);
+      const int created = G2RunCreate(*this, command);
+      if (CDravView* view = GetActiveView(); view && view->m_hWnd) {
+        PostMessageW(view->m_hWnd, WM_COMMAND, kG2PartsInsertedCommand, 0);
+      }
+      PostHostNotify(kG2NotifyFailed);
+      return created;
+    }
+    case 2052: {
+      CEditSetup* setup = GetEditSetup();
+      shared::PageSetRecord scratch{};
+      GetScratchPageSet(&scratch, 0);
+      CInsertPageSetCommand command(this, scratch, setup->m_editPage,
+                                    POINT{setup->m_editPointX, setup->m_editPointY});
+      return G2RunCreate(*this, command);
+    }
+    case 2054: {
+      CStorePartsCommand command(this);
+      return G2RunOnSelection(*this, command);
+    }
+    case 2056: {
+      const CEditSetup* setup = GetEditSetup();
+      CPlaceReferenceFigureCommand command(this, setup->m_refFigNo, setup->m_affineRatioX,
+                                           setup->m_affineRatioY, setup->m_transAngle);
+      const int created = G2RunCreate(*this, command);
+      PostHostNotify(kG2NotifyFailed);
+      return created;
+    }
+    case 2064: {
+      CExpandReferenceCommand command(this);
+      return G2RunOnSelection(*this, command);
+    }
+    case 2072:
+    case 2073:
+      if (CMouseMode* mode = GetCurrentMode(); mode && mode->SupportsFinish()) {
+        mode->Finish(number == 2073 ? TRUE : FALSE);
+      }
+      return 0;
+    case 2091:
+      if (GetEditSetup()->m_macroMode == kG2MacroModeSelect) {
+        G2Manager(*this).HideSelection();
+        G2Manager(*this).ClearSlot(CSelectionManager::kCurrentSlot);
+        ec_router::SetLineModeStyle(kG2SelectLineModeStyle);
+      }
+      return SetInputMode(1);
+    case 2098: {
+      CEditPane* pane = GetActiveViewPane();
+      if (!pane) return 0;
+      return G2Manager(*this).SelectAllOnPage(pane->GetCurrentPage(), kG2AllPlanesMask, 1);
+    }
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,317 @@
+// Group 6000 of the EC router: the transforms with the edit setup's
+// presets, the attribute, order, grouping and effect commands, and the
+// edit modes.
+//
+// Least form: 6069 (the selected group's name and text read into the edit
+// setup) comes with the composite's information.
+#include <memory>
+
+#include "AttributeCommands.h"
+#include "AxisTransformCommand.h"
+#include "ChangeOrderCommand.h"
+#include "DocumentError.h"
+#include "DravDoc.h"
+#include "ECRouter.h"
+#include "EditPane.h"
+#include "EditSetup.h"
+#include "EffectCommands.h"
+#include "FactorTransformCommand.h"
+#include "GroupInfoCommand.h"
+#include "JoinCommand.h"
+#include "LockFiguresCommand.h"
+#include "MouseMode.h"
+#include "MoveCommand.h"
+#include "RectGeometry.h"
+#include "RotateCommand.h"
+#include "ScaleCommand.h"
+#include "SelectionManager.h"
+#include "ShapeCommands.h"
+
+namespace {
+
+constexpr int kG6DrawingOrderMode = 64;
+constexpr int kG6SelectMode = 3;
+constexpr LPARAM kG6NotifyRan = 0;
+constexpr LPARAM kG6NotifyFailed = 1;
+// The edit setup's SelectMovePlane value that moves onto the input plane.
+constexpr int32_t kG6MoveOntoInputPlane = 2;
+// The value 6050-6054 take when args1 is missing.
+constexpr int32_t kG6MissingValue = 1;
+// The road and rail effects: 2.0 mm wide, grey.
+constexpr double kG6EffectWidth = 2.0;
+constexpr int32_t kG6EffectColour = 0x808080;
+constexpr int16_t kG6RoadLineStyle = 1;
+constexpr int16_t kG6RailTieRatio = 3;
+constexpr double kG6PrivateRailWidth = 0;
+constexpr int16_t kG6PrivateRailTieRatio = 1;
+// The line weight steps (mm) and the lightness step (of 255).
+constexpr double kG6WeightStep = 0.1;
+constexpr int32_t kG6LightnessStep = 5;
+
+struct G6ModeNumber {
+  int number;
+  int mode;
+};
+constexpr G6ModeNumber kG6ModeNumbers[] = {
+    {6006, 5},  {6007, 6},   {6008, 7},  {6009, 8},   {6010, 9},  {6045, 82},
+    {6046, 83}, {6047, 106}, {6048, 84}, {6049, 107}, {6058, 64}, {6076, 49},
+    {6077, 59}, {6078, 60},  {6079, 61}, {6081, 52},  {6082, 53}, {6083, 54},
+    {6084, 56}, {6085, 57},  {6087, 85}, {6088, 99},  {6090, 47}, {6091, 48}};
+
+// 6039-6044: the drawing-order modes in number order.
+constexpr int kG6FirstOrderNumber = 6039;
+constexpr int kG6OrderModes[] = {4, 5, 1, 3, 0, 2};
+
+// 6011: the line-mode style of the edit setup's macro mode.
+constexpr int16_t kG6LineStyleOfMacroMode1 = 1;
+constexpr int16_t kG6LineStyleOfMacroMode2 = 15;
+constexpr int16_t kG6LineStyle6012 = 2;
+constexpr int16_t kG6LineStyle6013 = 4;
+
+CSelectionManager& G6Manager(CDravDoc& doc) {
+  CSelectionManager* manager = doc.GetSelectionManager();
+  if (!manager) ThrowDocumentError(edit_error::kCommandFailed);
+  return *manager;
+}
+
+int G6Run(CDravDoc& doc, CEditCommand& command) {
+  return G6Manager(doc).ExecuteCommand(command, nullptr);
+}
+
+// The transforms tell the host whether they ran (0) or failed (1).
+int G6RunAndNotify(CDravDoc& doc, CEditCommand& command) {
+  int ran = 0;
+  try {
+    ran = G6Run(doc, command);
+  } catch (...) {
+    doc.PostHostNotify(kG6NotifyFailed);
+    throw;
+  }
+  doc.PostHostNotify(ran ? kG6NotifyRan : kG6NotifyFailed);
+  return ran;
+}
+
+FDMPOINT G6AffineCentre(const CEditSetup& setup) {
+  return FDMPOINT{setup.m_partsAffineCenter.x, setup.m_partsAffineCenter.y};
+}
+
+int RunTransform(CDravDoc& doc, int number) {
+  const CEditSetup& s = *doc.GetEditSetup();
+  const auto copy = s.m_transRemain;
+  const auto continued = static_cast<int16_t>(s.m_transContinue);
+  const auto count = static_cast<int16_t>(s.m_transCount);
+  switch (number) {
+    case 6001: {
+      MoveCommandValues values;
+      values.from = FDMPOINT{doc.FromUserX(0), doc.FromUserY(0)};
+      values.to = FDMPOINT{s.m_move.x, s.m_move.y};
+      values.optionA = static_cast<int16_t>(copy);
+      values.optionB = continued;
+      values.optionC = count;
+      CEditPane* pane = doc.GetActiveViewPane();
+      if (doc.GetAppValue(SetupAppValue::kSelectMovePlane) == kG6MoveOntoInputPlane && pane) {
+        values.targetPlane = static_cast<int16_t>(pane->GetInputPlaneNumber());
+      }
+      CMoveCommand command(&doc, values);
+      return G6RunAndNotify(doc, command);
+    }
+    case 6002: {
+      CScaleCommand command(&doc, ec_router::GetCycleValue(), s.m_transWay, s.m_affineRatioX,
+                            s.m_affineRatioY, G6AffineCentre(s), copy, continued, count, 0);
+      return G6RunAndNotify(doc, command);
+    }
+    case 6003: {
+      CRotateCommand command(&doc, s.m_transAngle, G6AffineCentre(s), copy, continued, count, 0);
+      return G6RunAndNotify(doc, command);
+    }
+    case 6004: {
+      CFactorTransformCommand command(&doc, s.m_transWay, s.m_affineRatioX, s.m_affineRatioY,
+                                      G6AffineCentre(s), copy, continued, count, 0);
+      return G6RunAndNotify(doc, command);
+    }
+    case 6005: {
+      CAxisTransformCommand command(&doc, s.m_transWay, G6AffineCentre(s),
+                                    FDMPOINT{s.m_move.x, s.m_move.y}, copy, 0);
+      return G6RunAndNotify(doc, command);
+    }
+    default: {
+      // 6017: the centre of the selection's data region onto the centre of
+      // the work area.
+      const FDMRECT data = G6Manager(doc).GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
+      FDMRECT work{};
+      doc.GetWorkArea(&work);
+      MoveCommandValues values;
+      values.from = FDMPOINT{MiddleOf(data.left, data.right), MiddleOf(data.top, data.bottom)};
+      values.to = FDMPOINT{MiddleOf(work.left, work.right), MiddleOf(work.top, work.bottom)};
+      CMoveCommand command(&doc, values);
+      return G6RunAndNotify(doc, command);
+    }
+  }
+}
+
+// 6011-6013: the select mode of lines with its line-mode style.
+int StartLineMode(CDravDoc& doc, int number) {
+  int16_t style = number == 6012 ? kG6LineStyle6012 : kG6LineStyle6013;
+  if (number == 6011) {
+    switch (doc.GetEditSetup()->m_macroMode) {
+      case 1:
+        style = kG6LineStyleOfMacroMode1;
+        break;
+      case 2:
+        style = kG6LineStyleOfMacroMode2;
+        break;
+      default:
+        doc.PostHostNotify(kG6NotifyFailed);
+        return 0;
+    }
+  }
+  ec_router::SetLineModeStyle(style);
+  return doc.SetInputMode(kG6SelectMode);
+}
+
+}  // namespace
+
+std::unique_ptr<CEditCommand> ec_router::MakeEffectCommand(CDravDoc* document, int number) {
+  switch (number) {
+    case 6100:
+      return std::make_unique<CRoadEffectCommand>(document, kG6EffectWidth, kG6EffectColour,
+                                                  kG6RoadLineStyle);
+    case 6101:
+      return std::make_unique<CRailEffectCommand>(document, kG6EffectWidth, kG6EffectColour,
+                                                  kG6RailTieRatio);
+    case 6102:
+      return std::make_unique<CPrivateRailEffectCommand>(
+          document, kG6EffectWidth, kG6PrivateRailWidth, kG6EffectColour, kG6PrivateRailTieRatio);
+    default:
+      return nullptr;
+  }
+}
+
+int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
+  for (const G6ModeNumber& m : kG6ModeNumbers) {
+    if (m.number == number) return SetInputMode(m.mode);
+  }
+  if ((number >= 6001 && number <= 6005) || number == 6017) return RunTransform(*this, number);
+  if (number >= 6011 && number <= 6013) return StartLineMode(*this, number);
+  if (number >= kG6FirstOrderNumber && number < kG6FirstOrderNumber + 6) {
+    CChangeOrderCommand command(this, kG6OrderModes[number - kG6FirstOrderNumber]);
+    return G6Run(*this, command);
+  }
+  if (number >= 6030 && number <= 6035) {
+    CBezierPointCommand command(this, number);
+    return G6Run(*this, command);
+  }
+  if (number >= 6050 && number <= 6054) {
+    const int32_t value = ec_router::IsArgumentMissing(frame, 1)
+                              ? kG6MissingValue
+                              : ec_router::LongArgument(frame, 1);
+    CMouseMode* mode = GetCurrentMode();
+    if (GetInputModeType() != kG6DrawingOrderMode || !mode) return value;
+    mode->TakeCommandValue(number, value);
+    return 0;
+  }
+  const CEditSetup& setup = *GetEditSetup();
+  switch (number) {
+    case 6021: {
+      CApplyAllAttributesCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6022: {
+      CApplyAttributesCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6023: {
+      CApplyDotAppearanceCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6025: {
+      CApplyInteriorCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6026: {
+      CSetTransparencyCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6027: {
+      CLockFiguresCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6028: {
+      CUnlockFiguresCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6055: {
+      CChangeCapJoinCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6056: {
+      CMakeFillCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6057: {
+      CSplitFillCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6060:
+    case 6061: {
+      CLineWeightStepCommand command(this, number == 6060 ? kG6WeightStep : -kG6WeightStep);
+      return G6Run(*this, command);
+    }
+    case 6062:
+    case 6063: {
+      CLineStyleStepCommand command(this, number == 6062 ? 0 : 1);
+      return G6Run(*this, command);
+    }
+    case 6064:
+    case 6065: {
+      CLightnessStepCommand command(this, kG6LightnessStep, number == 6064 ? 0 : 1, false);
+      return G6Run(*this, command);
+    }
+    case 6066: {
+      const int32_t percent = ec_router::LongArgument(frame, 1);
+      if (percent == 0) return 0;
+      CLightnessStepCommand command(this, percent, 0, true);
+      return G6Run(*this, command);
+    }
+    case 6070: {
+      GroupInfoValues values;
+      values.groupName = setup.m_groupName;
+      values.groupText = setup.m_groupText;
+      CGroupInfoCommand command(this, values);
+      return G6Run(*this, command);
+    }
+    case 6071: {
+      CGroupCommand command(this, 0);
+      return G6Run(*this, command);
+    }
+    case 6072: {
+      CUngroupCommand command(this, 0);
+      return G6Run(*this, command);
+    }
+    case 6073: {
+      CBreakApartCommand command(this);
+      return G6Run(*this, command);
+    }
+    case 6074: {
+      CJoinCommand command(this, CJoinCommand::SettingsFromEditSetup(setup));
+      return G6Run(*this, command);
+    }
+    case 6086: {
+      CApplyArrowStyleCommand command(this, CApplyArrowStyleCommand::kArrowStyleKind);
+      return G6Run(*this, command);
+    }
+    case 6098:
+    case 6103: {
+      CApplyMLineSetupCommand command(this, number == 6103 ? 1 : 0);
+      return G6Run(*this, command);
+    }
+    case 6100:
+    case 6101:
+    case 6102: {
+      std::unique_ptr<CEditCommand> command = ec_router::MakeEffectCommand(this, number);
+      return G6Run(*this, *command);
+    }
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,536 @@
+// The document's EC member as a macro calls it, over a document with an
+// active view: the modes each number starts, the values handed on to the
+// commands and modes, the pre-command step and the current-command word.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../objectmodel/SetupObjectCalls.h"
+#include "Border.h"
+#include "DocumentEventSink.h"
+#include "DravDoc.h"
+#include "ECRouter.h"
+#include "EditPane.h"
+#include "EffectCommands.h"
+#include "Interior.h"
+#include "JoinEngine.h"
+#include "MouseModeFactory.h"
+#include "SelectionManager.h"
+#include "TestSupport.h"
+#include "TraceSmoother.h"
+#include "ViewFixture.h"
+#include "bwfdm/FdmStore.h"
+#include "bwoleutl/OleUtlSinks.h"
+#include "shared/ByteOrder.h"
+#include "win/Clipboard.h"
+#include "win/GlobalMemory.h"
+#include "win/Input.h"
+
+namespace {
+
+using membercalls::B;
+using membercalls::D;
+using membercalls::L;
+using membercalls::S;
+using membercalls::Value;
+
+constexpr int32_t kEcEmptySelection = 0x2020B21;
+constexpr int32_t kEcCommandFailed = 0x2020BC2;
+constexpr int32_t kEcImageWithoutSelection = 0x2020E94;
+
+// A line of plane 1 from (x, 0) 100 long.
+std::vector<uint8_t> EcLine(int32_t x) {
+  std::vector<uint8_t> r(32, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x6001);
+  shared::PutU16LE(r.data() + 4, 32);
+  shared::PutI32LE(r.data() + 16, x);
+  shared::PutI32LE(r.data() + 24, x + 100);
+  return r;
+}
+
+// A mode that counts what the router tells it.
+struct ModeNotices {
+  int prepared = 0;
+  std::vector<std::pair<int, int32_t>> values;
+};
+class NoticedMode : public CStandInMouseMode {
+ public:
+  NoticedMode(CDravDoc* document, int type, ModeNotices* notices)
+      : CStandInMouseMode(document, MouseModeSpec{type}), notices_(notices) {}
+  void PrepareForCommand() override { ++notices_->prepared; }
+  void TakeCommandValue(int number, int32_t value) override {
+    notices_->values.emplace_back(number, value);
+  }
+
+ private:
+  ModeNotices* notices_;
+};
+
+// The xbwAttributeChanged events a document fires.
+class AttributeSink final : public DocumentEventSink {
+ public:
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    if (id == kEventXbwAttributeChanged) ++fired;
+    return S_OK;
+  }
+  int fired = 0;
+};
+
+class ECRouterTest : public ActiveViewTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(TheDravApp().InitComponent(TheDravApp().m_hInstance));
+    ActiveViewTest::SetUp();
+    doc()->SetActiveView(view);
+    page = doc()->GetActiveViewPane()->GetCurrentPage();
+    const char* path = std::getenv("BW_LIBRARY_PATH");
+    keptPath_ = path ? std::optional<std::string>(path) : std::nullopt;
+  }
+  void TearDown() override {
+    if (keptPath_) {
+      setenv("BW_LIBRARY_PATH", keptPath_->c_str(), 1);
+    } else {
+      unsetenv("BW_LIBRARY_PATH");
+    }
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+    ActiveViewTest::TearDown();
+    // The program-wide setup objects the modes and puts made go with the
+    // component's shutdown, as in a program's run.
+    TheDravApp().ExitInstance();
+  }
+
+  CDravDoc* doc() const { return doc_->get(); }
+  CSelectionManager* manager() const { return doc()->GetSelectionManager(); }
+
+  // EC(number, args...) as a macro calls it; the run-time error, 0 when none.
+  int32_t EC(int16_t number, std::vector<Value> args = {}) {
+    args.insert(args.begin(), S(number));
+    shared::OwnedScriptValue result;
+    return membercalls::Call(doc(), u"EC", kSprInvokeMethod, args, &result);
+  }
+  // A put or a method call on an object the document hands out
+  // (InputSetup, EditSetup, Border, Interior); the run-time error.
+  int32_t CallOn(const char16_t* getter, const char16_t* name, uint32_t flags,
+                 std::vector<Value> args) {
+    shared::OwnedScriptValue held;
+    EXPECT_EQ(membercalls::Call(doc(), getter, kSprInvokeGet, {}, &held), 0);
+    IScriptObject* object = held.GetObject();
+    shared::OwnedScriptValue ignored;
+    const int32_t error = setupcalls::CallObject(object, name, flags, args, &ignored);
+    if (object) object->Release();
+    return error;
+  }
+  void PutOn(const char16_t* getter, const char16_t* name, Value value) {
+    ASSERT_EQ(CallOn(getter, name, kSprInvokePut, {value}), 0) << "put failed";
+  }
+
+  // n lines 1000 apart on the page; none selected.
+  void AddLines(int n) {
+    for (int i = 0; i < n; ++i) {
+      std::vector<uint8_t> r = EcLine(i * 1000);
+      ASSERT_EQ(doc()->AppendFigure(page, r.data()), 1);
+    }
+  }
+  void Select(std::initializer_list<int> figures) {
+    manager()->ClearSlot(CSelectionManager::kWorkingSlot);
+    for (int n : figures) ASSERT_TRUE(manager()->AddToWorkingSelection(page, n));
+    manager()->CommitWorkingSelection(1, 1);
+    ASSERT_EQ(manager()->GetSelectionCount(CSelectionManager::kCurrentSlot),
+              static_cast<int>(figures.size()));
+  }
+  std::vector<uint8_t> Figure(int n) {
+    std::vector<uint8_t> r(32);
+    EXPECT_TRUE(doc()->ReadFigure(page, n, r.data(), 32, FDM_PART_WHOLE));
+    return r;
+  }
+  // The page's lines by their start x / 1000.
+  std::vector<int> LineOrder() {
+    std::vector<int> order;
+    for (int n = 0; n < doc()->GetFigureCount(page); ++n) {
+      order.push_back(shared::ReadI32LE(Figure(n).data() + 16) / 1000);
+    }
+    return order;
+  }
+  void InstallNoticedMode(int type, ModeNotices* notices) {
+    ASSERT_EQ(doc()->SwitchInputMode(
+                  type, [&](int t) { return std::make_unique<NoticedMode>(doc(), t, notices); }),
+              1);
+  }
+  const MouseModeSpec& CurrentSpec() const {
+    const auto* mode = dynamic_cast<const CStandInMouseMode*>(doc()->GetCurrentMode());
+    EXPECT_NE(mode, nullptr);
+    static const MouseModeSpec kNone{};
+    return mode ? mode->GetSpec() : kNone;
+  }
+  void OfferExtension(bool offered) {
+    if (offered) {
+      setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+    } else {
+      unsetenv("BW_LIBRARY_PATH");
+    }
+  }
+  void PutOnClipboard(const std::vector<std::pair<UINT, std::vector<uint8_t>>>& formats) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    for (const auto& [format, bytes] : formats) {
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+      std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(GlobalLock(block)));
+      GlobalUnlock(block);
+      SetClipboardData(format, block);
+    }
+    CloseClipboard();
+  }
+
+  int16_t page = 0;
+
+ private:
+  std::optional<std::string> keptPath_;
+};
+
+TEST_F(ECRouterTest, NumbersStartTheirModes) {
+  struct Case {
+    int16_t number;
+    int mode;
+  };
+  const Case cases[] = {{4001, 10}, {4004, 14},  {4011, 51},  {4056, 43}, {6045, 82},
+                        {2042, 68}, {2043, 69},  {2044, 70},  {2045, 71}, {2046, 72},
+                        {2047, 73}, {2048, 76},  {1110, 96},  {702, 95},  {710, 87},
+                        {3001, 77}, {6006, 5},   {6010, 9},   {6058, 64}, {6088, 99},
+                        {2014, 4},  {10001, 88}, {10008, 93}, {5899, 98}, {2092, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    ASSERT_EQ(EC(c.number), 0);
+    EXPECT_EQ(doc()->GetInputModeType(), c.mode);
+    EXPECT_EQ(doc()->GetCurrentCommand(), 0);
+  }
+}
+
+TEST_F(ECRouterTest, NumbersWithoutActionChangeNothingAndResetTheCommandWord) {
+  AddLines(2);
+  ASSERT_EQ(EC(2093), 0);
+  // A command's error leaves the number in the word: the word is set
+  // while a number runs.
+  EXPECT_EQ(EC(4019), kEcImageWithoutSelection);
+  EXPECT_EQ(doc()->GetCurrentCommand(), 4019);
+  for (int16_t number : {4015, 4041, 4998, 999, 1990, 2999, 7000, 9000, 1001, 1109, 1111, 1989}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(EC(number), 0);
+    EXPECT_EQ(doc()->GetCurrentCommand(), 0);
+    EXPECT_EQ(doc()->GetInputModeType(), 3);
+    EXPECT_EQ(doc()->GetFigureCount(page), 2);
+  }
+}
+
+TEST_F(ECRouterTest, ANumberBeyondSixteenBitsRaisesOverflowBeforeAnythingRuns) {
+  ModeNotices notices;
+  InstallNoticedMode(1, &notices);
+  shared::OwnedScriptValue result;
+  // 70000 would be 4464 (a mode number) cut to 16 bits, 6001 + 65536 the
+  // move.
+  for (int32_t number : {70000, 6001 + 65536}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(membercalls::Call(doc(), u"EC", kSprInvokeMethod, {L(number)}, &result),
+              SprErrOverflow);
+    EXPECT_EQ(doc()->GetCurrentCommand(), 0);
+    EXPECT_EQ(doc()->GetInputModeType(), 1);
+    EXPECT_EQ(notices.prepared, 0);
+  }
+}
+
+TEST_F(ECRouterTest, LockAndUnlockSetAndClearTheLockedBitOfTheSelectedFigures) {
+  AddLines(3);
+  Select({0, 2});
+  ASSERT_EQ(EC(6027), 0);
+  EXPECT_EQ(shared::ReadU16LE(Figure(0).data()) & 0x200, 0x200);
+  EXPECT_EQ(shared::ReadU16LE(Figure(1).data()) & 0x200, 0);
+  EXPECT_EQ(shared::ReadU16LE(Figure(2).data()) & 0x200, 0x200);
+  // Locked figures are what the unlock works on.
+  Select({0, 2});
+  ASSERT_EQ(EC(6028), 0);
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(shared::ReadU16LE(Figure(n).data()) & 0x200, 0);
+  }
+}
+
+TEST_F(ECRouterTest, TheSpecialFigureKindChoosesTheModeAndItsVariant) {
+  struct Case {
+    int16_t kind;
+    int classType;
+    int32_t variant;
+  };
+  const Case cases[] = {{17, MouseModeSpec::kSpecialFigureVariantClass, 0},
+                        {30, MouseModeSpec::kSpecialFigureVariantClass, 1},
+                        {12, 51, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    PutOn(u"InputSetup", u"SpecialFigureKind", S(c.kind));
+    ASSERT_EQ(EC(4011), 0);
+    EXPECT_EQ(doc()->GetInputModeType(), 51);
+    EXPECT_EQ(CurrentSpec().classType, c.classType);
+    EXPECT_EQ(CurrentSpec().args[0], c.variant);
+  }
+}
+
+TEST_F(ECRouterTest, TheCurrentModeIsToldBefore6001ButNotBefore6006) {
+  ModeNotices notices;
+  InstallNoticedMode(1, &notices);
+  EXPECT_EQ(EC(6001), kEcEmptySelection);
+  EXPECT_EQ(notices.prepared, 1);
+  EXPECT_EQ(EC(4015), 0);
+  EXPECT_EQ(notices.prepared, 1);
+  ModeNotices second;
+  InstallNoticedMode(1, &second);
+  ASSERT_EQ(EC(6006), 0);
+  EXPECT_EQ(second.prepared, 0);
+  EXPECT_EQ(doc()->GetInputModeType(), 5);
+}
+
+TEST_F(ECRouterTest, ThreeCycleStepsBringTheCycleValueBack) {
+  const int16_t start = ec_router::GetCycleValue();
+  ASSERT_EQ(EC(5063), 0);
+  EXPECT_EQ(ec_router::GetCycleValue(), (start + 1) % 3);
+  ASSERT_EQ(EC(5063), 0);
+  ASSERT_EQ(EC(5063), 0);
+  EXPECT_EQ(ec_router::GetCycleValue(), start);
+}
+
+TEST_F(ECRouterTest, DrawingOrderValuesGoToMode64AndAreAnsweredOutsideIt) {
+  EXPECT_EQ(doc()->RunCommandGroup6000(6050, nullptr), 1);
+  ModeNotices notices;
+  InstallNoticedMode(64, &notices);
+  ASSERT_EQ(EC(6052, {L(7)}), 0);
+  ASSERT_EQ(EC(6050), 0);
+  EXPECT_EQ(notices.values, (std::vector<std::pair<int, int32_t>>{{6052, 7}, {6050, 1}}));
+}
+
+TEST_F(ECRouterTest, JoinTakesTheEditSetupValuesLessOne) {
+  AddLines(2);
+  PutOn(u"EditSetup", u"JoinMode", S(2));
+  PutOn(u"EditSetup", u"JoinArea", S(4));
+  PutOn(u"EditSetup", u"JoinPrecise", S(5));
+  PutOn(u"EditSetup", u"JoinSmooth", S(2));
+  PutOn(u"EditSetup", u"JoinLength", S(3));
+  ASSERT_EQ(EC(2098), 0);
+  EC(6074);
+  TraceSettingsRecord settings{};
+  ASSERT_TRUE(doc()->GetTraceSettings(&settings));
+  EXPECT_EQ(settings.unitMode, 1);
+  EXPECT_EQ(settings.secondMode, 3);
+  EXPECT_EQ(settings.precision, 4);
+  EXPECT_EQ(settings.smoothness, 1);
+  EXPECT_EQ(settings.length, 2);
+}
+
+TEST_F(ECRouterTest, RoadAndRailEffectsAreBuiltWithTheirFixedValues) {
+  auto road = ec_router::MakeEffectCommand(doc(), 6100);
+  auto* r = dynamic_cast<CRoadEffectCommand*>(road.get());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetWidth(), 2.0);
+  EXPECT_EQ(r->GetColour(), 0x808080);
+  EXPECT_EQ(r->GetLineStyle(), 1);
+  auto rail = ec_router::MakeEffectCommand(doc(), 6101);
+  auto* l = dynamic_cast<CRailEffectCommand*>(rail.get());
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->GetWidth(), 2.0);
+  EXPECT_EQ(l->GetColour(), 0x808080);
+  EXPECT_EQ(l->GetTieRatio(), 3);
+  auto privateRail = ec_router::MakeEffectCommand(doc(), 6102);
+  auto* p = dynamic_cast<CPrivateRailEffectCommand*>(privateRail.get());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetWidth(), 2.0);
+  EXPECT_EQ(p->GetRailWidth(), 0.0);
+  EXPECT_EQ(p->GetColour(), 0x808080);
+  EXPECT_EQ(p->GetTieRatio(), 1);
+  EXPECT_EQ(ec_router::MakeEffectCommand(doc(), 6103), nullptr);
+  // The drawing itself is not built yet: the run fails and the figures
+  // stay as they were.
+  AddLines(1);
+  ASSERT_EQ(EC(2098), 0);
+  const std::vector<uint8_t> before = Figure(0);
+  EXPECT_EQ(EC(6100), kEcCommandFailed);
+  EXPECT_EQ(doc()->GetFigureCount(page), 1);
+  EXPECT_EQ(Figure(0), before);
+}
+
+TEST_F(ECRouterTest, MoveTakesTheInputPlaneOnlyWhenSelectMovePlaneIs2) {
+  activePane->SetInputPlaneMask(shared::PlaneBit(3));
+  ASSERT_EQ(activePane->GetInputPlaneNumber(), 3);
+  struct Case {
+    int16_t selectMovePlane;
+    int plane;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 3}}) {
+    SCOPED_TRACE(c.selectMovePlane);
+    while (doc()->GetFigureCount(page) > 0) doc()->DeleteFigure(page, 0);
+    AddLines(1);
+    Select({0});
+    PutOn(u"EditSetup", u"SelectMovePlane", S(c.selectMovePlane));
+    ASSERT_EQ(CallOn(u"EditSetup", u"SetMove", kSprInvokeMethod,
+                     {B(false), S(0), S(1), B(false), B(true), D(0), D(0), D(10.0), D(0)}),
+              0);
+    ASSERT_EQ(EC(6001), 0);
+    const std::vector<uint8_t> moved = Figure(0);
+    EXPECT_EQ(moved[0], c.plane);
+    EXPECT_EQ(shared::ReadI32LE(moved.data() + 16), 400);
+  }
+}
+
+TEST_F(ECRouterTest, OrderNumbersRunTheirDrawingOrderModes) {
+  struct Case {
+    int16_t number;
+    int32_t error;
+    std::vector<int> order;
+  };
+  const Case cases[] = {{6041, 0, {0, 2, 1, 4, 3}},
+                        {6042, 0, {1, 0, 3, 2, 4}},
+                        {6043, 0, {0, 2, 4, 1, 3}},
+                        {6044, 0, {1, 3, 0, 2, 4}},
+                        // Moves across the two layers are not built yet.
+                        {6039, kEcCommandFailed, {0, 1, 2, 3, 4}},
+                        {6040, kEcCommandFailed, {0, 1, 2, 3, 4}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    while (doc()->GetFigureCount(page) > 0) doc()->DeleteFigure(page, 0);
+    AddLines(5);
+    Select({1, 3});
+    EXPECT_EQ(EC(c.number), c.error);
+    EXPECT_EQ(LineOrder(), c.order);
+  }
+}
+
+TEST_F(ECRouterTest, PendingAttributesWithASelectionAreOnlyDeferred) {
+  AddLines(1);
+  Select({0});
+  AttributeSink* sink = new AttributeSink;
+  IOleObject* object = nullptr;
+  doc()->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  doc()->SetAttributeNotices(0);
+  PutOn(u"Border", u"Color", L(0x123456));
+  PutOn(u"Interior", u"FillStyle", S(2));
+  ASSERT_EQ(doc()->GetPendingAttributeChanges(), 0x11u);
+  ASSERT_EQ(doc()->GetAttributeNotices(), 0);
+  const int firedWithSelection = sink->fired;
+  ASSERT_EQ(EC(10100), 0);
+  EXPECT_EQ(doc()->GetAttributeNotices(), CDravDoc::kNoticeLines | CDravDoc::kNoticeFills);
+  EXPECT_EQ(sink->fired, firedWithSelection);
+  EXPECT_EQ(doc()->GetPendingAttributeChanges(), 0u);
+
+  manager()->ClearSlot(CSelectionManager::kCurrentSlot);
+  doc()->SetAttributeNotices(0);
+  PutOn(u"Border", u"Color", L(0x654321));
+  PutOn(u"Interior", u"FillStyle", S(1));
+  const int firedBefore = sink->fired;
+  ASSERT_EQ(EC(10100), 0);
+  EXPECT_EQ(sink->fired, firedBefore + 1);
+  EXPECT_EQ(doc()->GetChangeBorder()->m_color, 0x654321u);
+  EXPECT_EQ(doc()->GetChangeInterior()->m_fillStyle, 1);
+  EXPECT_EQ(doc()->GetPendingAttributeChanges(), 0u);
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  object->Release();
+  sink->Release();
+}
+
+TEST_F(ECRouterTest, PasteAsPictureChoosesItsCommandByTheClipboard) {
+  std::vector<uint8_t> dib(40 + 4, 0);
+  shared::PutU32LE(dib.data(), 40);
+  shared::PutI32LE(dib.data() + 4, 1);
+  shared::PutI32LE(dib.data() + 8, 1);
+  shared::PutU16LE(dib.data() + 12, 1);
+  shared::PutU16LE(dib.data() + 14, 24);
+  const UINT frameData = RegisterClipboardFormatW(u"Dravik枠データ");
+  // A bitmap alone is pasted the plain way, which finds nothing to paste
+  // yet and beeps.
+  PutOnClipboard({{CF_DIB, dib}});
+  unsigned beeps = BwMessageBeepCount();
+  EXPECT_EQ(EC(2027), 0);
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  // With the frame data the bitmap goes to the snapshot paste, which does
+  // not convert a bitmap yet.
+  PutOnClipboard({{frameData, {1, 2, 3, 4}}, {CF_DIB, dib}});
+  beeps = BwMessageBeepCount();
+  EXPECT_EQ(EC(2027), kEcCommandFailed);
+  EXPECT_EQ(BwMessageBeepCount(), beeps);
+  // Frame data alone goes the plain way.
+  PutOnClipboard({{frameData, {1, 2, 3, 4}}});
+  EXPECT_EQ(EC(2027), 0);
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+}
+
+TEST_F(ECRouterTest, PasteAsPictureRaisesWhenTheClipboardCannotBeOpened) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool opened = false;
+  bool done = false;
+  std::thread holder([&] {
+    OpenClipboard(nullptr);
+    std::unique_lock held(lock);
+    opened = true;
+    changed.notify_all();
+    changed.wait(held, [&] { return done; });
+    CloseClipboard();
+  });
+  {
+    std::unique_lock held(lock);
+    changed.wait(held, [&] { return opened; });
+  }
+  const unsigned beeps = BwMessageBeepCount();
+  EXPECT_EQ(EC(2027), kEcCommandFailed);
+  EXPECT_EQ(BwMessageBeepCount(), beeps);
+  {
+    std::lock_guard held(lock);
+    done = true;
+  }
+  changed.notify_all();
+  holder.join();
+}
+
+TEST_F(ECRouterTest, DeleteRemovesTheSelectedFiguresAndNeedsASelection) {
+  AddLines(3);
+  EXPECT_EQ(EC(2011), kEcEmptySelection);
+  EXPECT_EQ(doc()->GetFigureCount(page), 3);
+  Select({0, 2});
+  ASSERT_EQ(EC(2011), 0);
+  EXPECT_EQ(LineOrder(), (std::vector<int>{1}));
+}
+
+TEST_F(ECRouterTest, ImageFromFiguresWithoutASelectionRaises0x2020E94) {
+  AddLines(1);
+  EXPECT_EQ(EC(4019), kEcImageWithoutSelection);
+  EXPECT_EQ(doc()->GetFigureCount(page), 1);
+}
+
+TEST_F(ECRouterTest, TheExtensionGetsThePageSetWordsAndIsOptional) {
+  using Probe = int (*)(uint32_t*);
+  OfferExtension(false);
+  EXPECT_EQ(EC(750), 0);
+  OfferExtension(true);
+  HMODULE held = LoadLibraryW(u"ENLARGE.DLL");
+  ASSERT_NE(held, nullptr);
+  const auto probe = reinterpret_cast<Probe>(GetProcAddress(held, "BwEnlargeProbe"));
+  ASSERT_NE(probe, nullptr);
+  const int before = probe(nullptr);
+  EXPECT_EQ(EC(750), 0);
+  std::array<uint32_t, 4> words{};
+  EXPECT_EQ(probe(words.data()), before + 1);
+  const shared::PageSetRecord& pageSet = doc()->GetPageSet();
+  EXPECT_EQ(words, (std::array<uint32_t, 4>{pageSet.blocks[0], pageSet.blocks[1], pageSet.blocks[2],
+                                            pageSet.blocks[3]}));
+  FreeLibrary(held);
+}
+
+}  // namespace
