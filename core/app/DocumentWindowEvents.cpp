@@ -339,6 +339,7 @@ void OnDocumentLoad(IScriptObject* window) {
     ToggleSettings toggles{};
     GetToggleSettings(toggles);
     TryCallWith(document.Object(), u"SetUndoHistory", {ScriptArg::InitLong(toggles.back())});
+    if (DisplayInformationPending()) RestoreDisplayInformation();
     if (embedded || linked) {
       LoadEmbeddedOrLinked(window, document.Object(), count, embedded);
     } else {
