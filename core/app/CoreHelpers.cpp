@@ -147,12 +147,13 @@ void LeaveDimensionMode(int32_t newMode, int32_t oldMode) {
 void PlacePartsPalette(int32_t mode, int32_t width, IScriptObject* window) {
   PartsPalettePlacing& placing = Placing();
   if (mode == kPlacePaletteBesideWindow && InFullScreenDisplay()) return;
-  const HWND main = ApplicationWindow();
-  if (!main) return;
   if (placing.movedWindowItself) {
     placing.movedWindowItself = false;
     return;
   }
+  // Closing needs no main window; placing does.
+  const HWND main = ApplicationWindow();
+  if (!main && mode != kPlacePaletteClose) return;
   if (mode == kPlacePaletteClose) {
     CloseDialog(kPartsPaletteId);
     CScriptObjectProxy current(TryGetGlobalObject(u"Window"));

@@ -234,4 +234,45 @@ TEST_F(ToolboxEvents, APushOnAnEnabledItemWithoutValueIsNotCancelled) {
   EXPECT_EQ(BwMessageBeepCount(), 1u);
 }
 
+TEST_F(ToolboxEvents, AFaceChosenInTheFontComboIsAppliedOnlyWhenTheLibrarySaysSo) {
+  FakeScriptObject& document = OpenDocument();
+  FakeScriptObject& style = Object();
+  style.Property(u"FontFaceName", TextValue(u"IPAMincho"));
+  document.ObjectProperty(u"ChangeTextFrameStyle", &style);
+  FakeScriptObject& fontBox = ToolboxElement(2268);
+  ToolboxControl& combo = Control(2268, u"VI.ZizuZavuvuzavizComboCtrl.1", {kTextString});
+  combo.SetText(kTextString, u"IPAGothic");
+  Event(combo, u"Changed", {LongValue(1), LongValue(0), LongValue(0)});
+  EXPECT_EQ(coretest::TextOf(style.Get(u"FontFaceName")), u"IPAMincho");
+  Event(combo, u"Changed", {LongValue(1), LongValue(0), LongValue(1)});
+  EXPECT_EQ(coretest::TextOf(style.Get(u"FontFaceName")), u"IPAGothic");
+  EXPECT_EQ(coretest::TextOf(fontBox.Get(u"Text")), u"IPAGothic");
+}
+
+TEST_F(ToolboxEvents, AWidthTypedIntoTheLineWidthBox) {
+  FakeScriptObject& document = OpenDocument();
+  FakeScriptObject& border = Object();
+  border.Property(u"Weight", shared::ScriptValue());
+  document.ObjectProperty(u"Border", &border);
+  document.On(u"EC", [](const auto&, SprValue* result) { frametest::AnswerLong(result, 1); });
+  ToolboxElement(1756);
+  ToolboxControl& box = Control(1756, u"BW.DropDownComboCtrl.1", {kText});
+  struct Case {
+    const char16_t* typed;
+    double applied;  // 0: not applied
+  };
+  for (const Case& c : {Case{u"0.26", 0.3}, Case{u"100.04", 100.0}, Case{u"0.04", 0},
+                        Case{u"abc", 0}, Case{u"〱", 0}}) {
+    SCOPED_TRACE(c.applied);
+    border.Property(u"Weight", shared::ScriptValue());
+    box.SetText(kText, c.typed);
+    Event(box, u"KeyPress", {LongValue(13)});
+    if (c.applied > 0) {
+      EXPECT_NEAR(border.Get(u"Weight").ToReal(), c.applied, 1e-9);
+    } else {
+      EXPECT_TRUE(border.Get(u"Weight").IsMissing());
+    }
+  }
+}
+
 }  // namespace
