@@ -8,13 +8,17 @@
 
 #include "../commands/DocumentCommands.h"
 #include "../maclib/FunctionKeyBar.h"
+#include "../maclib/MenuService.h"
 #include "../proxies/ProcessHandles.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "FullScreenToolbars.h"
 #include "GuardedMembers.h"
+#include "InplaceServer.h"
 #include "MacroCalls.h"
 #include "ObjectCreation.h"
 #include "SystemHelpers.h"
+#include "win/Handles.h"
+#include "win/Window.h"
 
 namespace core {
 
@@ -121,12 +125,42 @@ int FormatFixedPoint(double value, int digits, int decimals, char* buffer, size_
   if (decimals > 0) {
     text += '.';
     text.append(static_cast<size_t>(leadingZeros), '0');
-    text += significant.substr(static_cast<size_t>(integerDigits),
-                               static_cast<size_t>(decimalDigits));
+    text +=
+        significant.substr(static_cast<size_t>(integerDigits), static_cast<size_t>(decimalDigits));
   }
   if (text.size() + 1 > size) return 0;
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return 1;
+}
+
+void ShowPopupMenuAtClient(int32_t menuNumber) {
+  constexpr int32_t kPopupAlignment = 1;
+  constexpr int32_t kPopupFlag = 2;
+  constexpr int32_t kInsideClientArea = 1;
+  IScriptObject* found = nullptr;
+  GetMenuObject(shared::ScriptArg::InitLong(menuNumber), &found, kMenuObjectFlag);
+  CScriptObjectProxy menu(found);
+  int32_t left = 0;
+  int32_t top = 0;
+  if (IsInplaceServer()) {
+    CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
+    const HWND view = BwHandleFromValue<HWND>(
+        static_cast<DWORD>(TryReadLong(window.Object(), u"xbwWindowHandle").value_or(0)));
+    RECT rect{};
+    if (view && GetWindowRect(view, &rect)) {
+      left = rect.left;
+      top = rect.top;
+    }
+  } else {
+    CScriptObjectProxy root(TryGetRootObject());
+    left = TryReadLong(root.Object(), u"ClientLeft").value_or(0);
+    top = TryReadLong(root.Object(), u"ClientTop").value_or(0);
+  }
+  using shared::ScriptArg;
+  TryCallWith(menu.Object(), u"TrackPopup",
+              {ScriptArg::InitLong(kPopupAlignment), ScriptArg::InitLong(kPopupFlag),
+               ScriptArg::InitLong(left + kInsideClientArea),
+               ScriptArg::InitLong(top + kInsideClientArea)});
 }
 
 int32_t SelectComboItemByText(IScriptObject* control, const char16_t* text) {

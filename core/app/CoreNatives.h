@@ -39,6 +39,11 @@ int32_t PathExists(const shared::CScriptString& path);
 // without writing when the buffer or the significant digits are too small.
 int FormatFixedPoint(double value, int digits, int decimals, char* buffer, size_t size);
 
+// Tracks the popup menu of the number at the client area's top-left plus
+// one pixel: the document window's corner as an in-place server, else the
+// application's "ClientLeft" and "ClientTop".
+void ShowPopupMenuAtClient(int32_t menuNumber);
+
 // Selects the first list entry (from 1) of the combo control whose text
 // equals text exactly; answers its position, 0 when none.
 int32_t SelectComboItemByText(IScriptObject* control, const char16_t* text);

@@ -1,5 +1,8 @@
 #include "DisplayServices.h"
 
+#include <string>
+#include <vector>
+
 #include "../commands/AttributeSync.h"
 #include "../commands/CommandStatus.h"
 #include "../commands/DocumentCommands.h"
@@ -25,9 +28,6 @@
 #include "shared/ByteOrder.h"
 #include "shared/SettingsBlocks.h"
 #include "win/Window.h"
-
-#include <string>
-#include <vector>
 
 namespace core {
 
@@ -87,10 +87,10 @@ void FillListContents() {
 void WidenDrawingToolbarControl() {
   shared::CScriptString name;
   GetCommandControlName(kWideTextControlCommand, name);
-  CScriptObjectProxy toolBars(TryReadObject(CScriptObjectProxy(TryGetRootObject()).Object(),
-                                            u"ToolBars"));
-  CScriptObjectProxy toolbar(
-      TryCallForObject(toolBars.Object(), u"Item", shared::ScriptArg::InitWideString(kDrawingToolbar)));
+  CScriptObjectProxy toolBars(
+      TryReadObject(CScriptObjectProxy(TryGetRootObject()).Object(), u"ToolBars"));
+  CScriptObjectProxy toolbar(TryCallForObject(toolBars.Object(), u"Item",
+                                              shared::ScriptArg::InitWideString(kDrawingToolbar)));
   CScriptObjectProxy controls(TryReadObject(toolbar.Object(), u"Controls"));
   ForEachItem(controls.Object(), [&](IScriptObject* control) {
     shared::CScriptString controlName;
@@ -106,7 +106,8 @@ void WidenDrawingToolbarControl() {
 bool TableIsEmpty(IScriptObject* element) {
   shared::OwnedScriptValue table;
   if (TryGetPropertyByName(element, u"Table", &table) != kCallDone) return true;
-  return table.IsMissing() || (SprTypeOf(table.tag) == kSprTypeObject && !SprValueIsValidRef(&table));
+  return table.IsMissing() ||
+         (SprTypeOf(table.tag) == kSprTypeObject && !SprValueIsValidRef(&table));
 }
 
 void GiveEmptyTables(int32_t command, IScriptObject* table, void (*more)(IScriptObject*)) {
@@ -155,8 +156,8 @@ void ShowDocumentValues() {
   const int32_t n = TryReadLong(range.Object(), u"Count").value_or(0);
   const bool textFrames = TryCallForLong(range.Object(), u"IsSelectedTextFrame").value_or(0) != 0;
   const CDocumentProxy document;
-  CScriptObjectProxy style(TryReadObject(document.Object(),
-                                         textFrames ? u"ChangeTextFrameStyle" : u"TextFrameStyle"));
+  CScriptObjectProxy style(
+      TryReadObject(document.Object(), textFrames ? u"ChangeTextFrameStyle" : u"TextFrameStyle"));
   shared::CScriptString face;
   TryReadText(style.Object(), u"FontFaceName", face);
   shared::CScriptString size;
@@ -260,8 +261,7 @@ BOOL GetLocalServerPath(shared::CScriptString& path, const char16_t* progId) {
   const std::u16string line(command.Text());
   if (!line.empty() && line.front() == u'"') {
     const size_t closing = line.rfind(u'"');
-    const std::u16string program =
-        closing > 0 ? line.substr(1, closing - 1) : line.substr(1);
+    const std::u16string program = closing > 0 ? line.substr(1, closing - 1) : line.substr(1);
     path = shared::CScriptString(program.c_str());
     return TRUE;
   }

@@ -5,6 +5,7 @@
 // COM server, the internet-option entry points and the screen refresh.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "shared/ScriptString.h"

@@ -1,11 +1,11 @@
 #include "FrameServices.h"
 
-#include "../maclib/AppLibraryState.h"
-#include "../proxies/ScriptCalls.h"
-#include "../proxies/ScriptObjectProxy.h"
 #include "../commands/GrayoutModes.h"
+#include "../maclib/AppLibraryState.h"
 #include "../maclib/StatusBar.h"
 #include "../maclib/Toolboxes.h"
+#include "../proxies/ScriptCalls.h"
+#include "../proxies/ScriptObjectProxy.h"
 #include "ApplicationRecords.h"
 #include "CoreHelpers.h"
 #include "DialogManager.h"
@@ -13,10 +13,10 @@
 #include "GuardedMembers.h"
 #include "InplaceServer.h"
 #include "MacroCalls.h"
-#include "win/Paint.h"
-#include "win/Window.h"
 #include "ObjectAccessors.h"
 #include "bwpre/Record.h"
+#include "win/Paint.h"
+#include "win/Window.h"
 
 namespace core {
 

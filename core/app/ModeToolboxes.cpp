@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -109,11 +109,11 @@ struct CurrentModeToolbox {
 // The toolbox of the current mode; any mode not listed shows the figure
 // selection toolbox.
 constexpr CurrentModeToolbox kCurrentModeToolboxes[] = {
-    {{102, 102}, u"図形選択3"}, {{120, 120}, nullptr},      {{250, 265}, nullptr},
-    {{270, 271}, nullptr},      {{130, 130}, u"直線"},      {{132, 132}, u"直線"},
-    {{131, 131}, u"連続直線"},  {{140, 145}, u"矩形"},      {{150, 150}, u"軌跡"},
-    {{151, 152}, u"曲線"},      {{160, 163}, u"円"},        {{190, 194}, u"楕円"},
-    {{400, 406}, u"地図描画"},  {{410, 416}, u"地図描画"},  {{420, 426}, u"地図描画"}};
+    {{102, 102}, u"図形選択3"}, {{120, 120}, nullptr},     {{250, 265}, nullptr},
+    {{270, 271}, nullptr},      {{130, 130}, u"直線"},     {{132, 132}, u"直線"},
+    {{131, 131}, u"連続直線"},  {{140, 145}, u"矩形"},     {{150, 150}, u"軌跡"},
+    {{151, 152}, u"曲線"},      {{160, 163}, u"円"},       {{190, 194}, u"楕円"},
+    {{400, 406}, u"地図描画"},  {{410, 416}, u"地図描画"}, {{420, 426}, u"地図描画"}};
 
 const char16_t* ToolboxOfMode(int32_t mode) {
   for (const CurrentModeToolbox& entry : kCurrentModeToolboxes) {

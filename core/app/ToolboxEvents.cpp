@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "../commands/CommandLayer.h"
-#include "../maclib/ToolbarControls.h"
 #include "../maclib/MenuService.h"
+#include "../maclib/ToolbarControls.h"
 #include "../maclib/ToolbarElements.h"
 #include "../maclib/Toolboxes.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -38,16 +38,17 @@ constexpr int32_t kChangeHandlerKinds[] = {2, 3, 5, 6, 9, 12, 15, 16, 18, 20};
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
   auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-           return upper(x) == upper(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [&](char16_t x, char16_t y) { return upper(x) == upper(y); });
 }
 
 // The event's argument i (from 1) as an integer; 0 when it is missing or
 // does not convert.
 int32_t EventInteger(IScriptObject* arguments, int32_t i) {
   shared::OwnedScriptValue value;
-  if (GetEventArgument(arguments, &value, kEventArgumentFlag, shared::ScriptArg::InitLong(i)) != 0 ||
+  if (GetEventArgument(arguments, &value, kEventArgumentFlag, shared::ScriptArg::InitLong(i)) !=
+          0 ||
       value.IsMissing()) {
     return 0;
   }
@@ -79,11 +80,11 @@ void ReadBreakKeySave() {
 }
 
 void OnChanged(int32_t id, IScriptObject* control, IScriptObject* arguments, int32_t count) {
+  // Only the first three arguments are kept, so no more are read: a count
+  // a control got wrong must not make the event read without end.
   std::array<int32_t, kChangedArgumentsKept> kept{};
-  for (int32_t i = 1; i <= count; ++i) {
-    const int32_t value = EventInteger(arguments, i);
-    if (static_cast<size_t>(i) <= kept.size()) kept[static_cast<size_t>(i) - 1] = value;
-  }
+  const int32_t read = std::min<int32_t>(count, static_cast<int32_t>(kept.size()));
+  for (int32_t i = 1; i <= read; ++i) kept[static_cast<size_t>(i) - 1] = EventInteger(arguments, i);
   const auto [first, second, third] = kept;
   const int32_t kind = ControlKindOf(id);
   if (std::find(std::begin(kChangeHandlerKinds), std::end(kChangeHandlerKinds), kind) !=
@@ -107,7 +108,8 @@ void DispatchToolboxEvent(IScriptObject* control, std::u16string_view event, int
     ToolboxClickHandler(id, control, TryReadLong(control, u"TagNumber").value_or(0));
   } else if (SameName(event, u"MouseUp")) {
     std::array<int32_t, kMouseUpArguments> a{};
-    for (int32_t i = 0; i < kMouseUpArguments; ++i) a[static_cast<size_t>(i)] = EventInteger(arguments, i + 1);
+    for (int32_t i = 0; i < kMouseUpArguments; ++i)
+      a[static_cast<size_t>(i)] = EventInteger(arguments, i + 1);
     EnsureMacroExecLibrary();
     ShowToolboxPopup(a[0], a[1], a[2], a[3], control, kPopupFirstFlag, kPopupSecondFlag);
   } else if (SameName(event, u"IconClick")) {
@@ -208,8 +210,7 @@ void DravTbxEventDdCmbRequestExecutable(shared::ArgFrame* frame, shared::ScriptV
   result->SetBoolean(RefuseGreyed(CommandOfControl(control.Object())));
 }
 
-void DravTbxEventIconSelectRequestExecutable(shared::ArgFrame* frame,
-                                             shared::ScriptValue* result) {
+void DravTbxEventIconSelectRequestExecutable(shared::ArgFrame* frame, shared::ScriptValue* result) {
   CScriptObjectProxy control(ObjectArgument(frame, 0));
   result->SetBoolean(RefuseGreyed(CommandOfControl(control.Object())));
 }

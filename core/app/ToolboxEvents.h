@@ -24,8 +24,7 @@ void DravTbxEventWButtonRequestExecutable(shared::ArgFrame* frame, shared::Scrip
 // customised.
 void DravTbxEventDdCmbRequestExecutable(shared::ArgFrame* frame, shared::ScriptValue* result);
 // (control).
-void DravTbxEventIconSelectRequestExecutable(shared::ArgFrame* frame,
-                                             shared::ScriptValue* result);
+void DravTbxEventIconSelectRequestExecutable(shared::ArgFrame* frame, shared::ScriptValue* result);
 // (control, part, two longs not read): part 1 tests, part 2 refuses
 // without a beep, any other part lets it happen.
 void DravTbxEventDdListRequestMouseDown(shared::ArgFrame* frame, shared::ScriptValue* result);

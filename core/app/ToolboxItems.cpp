@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "../commands/AttributeSync.h"
+#include "../commands/CommandEvents.h"
 #include "../commands/CommandLayer.h"
 #include "../commands/DocumentCommands.h"
 #include "../commands/StartupCommands.h"
 #include "../commands/ToolboxCommands.h"
-#include "../commands/AttributeSync.h"
-#include "../commands/CommandEvents.h"
 #include "../maclib/ToolbarControls.h"
 #include "../maclib/ToolbarElements.h"
 #include "../maclib/Toolboxes.h"
@@ -48,13 +48,29 @@ constexpr int32_t kCascade1977[] = {1978, 1979, 1980, 1981, 1982, 1984, 1983, 19
 constexpr int32_t kCascade1995[] = {1996, 1997, 1999, 1998, 2000};
 
 // The 23 cascades in table order; nine of them offer no commands.
-constexpr CascadeRow kCascadeTable[] = {
-    {2035, kCascade2035}, {2036, kCascade2036}, {2349, kCascade2349}, {2038, kCascade2038},
-    {2039, kCascade2039}, {2040, kCascade2040}, {2568, {}},           {182, {}},
-    {179, {}},            {180, {}},            {181, {}},            {212, {}},
-    {111, {}},            {140, {}},            {1755, {}},           {3169, kCascade3169},
-    {3554, kCascade3554}, {3629, kCascade3629}, {3637, kCascade3637}, {3636, kCascade3636},
-    {3795, kCascade3795}, {1977, kCascade1977}, {1995, kCascade1995}};
+constexpr CascadeRow kCascadeTable[] = {{2035, kCascade2035},
+                                        {2036, kCascade2036},
+                                        {2349, kCascade2349},
+                                        {2038, kCascade2038},
+                                        {2039, kCascade2039},
+                                        {2040, kCascade2040},
+                                        {2568, {}},
+                                        {182, {}},
+                                        {179, {}},
+                                        {180, {}},
+                                        {181, {}},
+                                        {212, {}},
+                                        {111, {}},
+                                        {140, {}},
+                                        {1755, {}},
+                                        {3169, kCascade3169},
+                                        {3554, kCascade3554},
+                                        {3629, kCascade3629},
+                                        {3637, kCascade3637},
+                                        {3636, kCascade3636},
+                                        {3795, kCascade3795},
+                                        {1977, kCascade1977},
+                                        {1995, kCascade1995}};
 
 struct ButtonCommand {
   int32_t item;
@@ -134,10 +150,9 @@ struct CommandRange {
   int32_t first;
   int32_t last;
 };
-constexpr CommandRange kCheckAlone[] = {{92, 92},     {110, 110},   {157, 157},   {200, 200},
-                                        {202, 203},   {206, 206},   {214, 217},   {1752, 1754},
-                                        {2528, 2528}, {2908, 2908}, {3067, 3067}, {3549, 3549},
-                                        {3673, 3673}};
+constexpr CommandRange kCheckAlone[] = {
+    {92, 92},     {110, 110},   {157, 157},   {200, 200},   {202, 203},   {206, 206},  {214, 217},
+    {1752, 1754}, {2528, 2528}, {2908, 2908}, {3067, 3067}, {3549, 3549}, {3673, 3673}};
 constexpr CommandRange kCheckWith2568[] = {{255, 266}, {270, 271}, {273, 274}, {1731, 1736}};
 constexpr CommandRange kCheckWith140[] = {{1717, 1728}, {2368, 2371}};
 constexpr uint32_t kFigureInputCommand = 2568;
@@ -275,8 +290,7 @@ void ToolboxClickHandler(int32_t id, IScriptObject* item, int32_t tag) {
   }
   if (tag != kCommandTag) return;
   if (HasMember(item, u"Value")) {
-    SetCommandCheckState(static_cast<uint32_t>(id),
-                         TryReadBoolean(item, u"Value").value_or(false));
+    SetCommandCheckState(static_cast<uint32_t>(id), TryReadBoolean(item, u"Value").value_or(false));
   } else if (HasMember(item, u"GetFocusIndex")) {
     TryCallForLong(item, u"GetFocusIndex");
   }
@@ -296,8 +310,8 @@ void RunControlMacro(IScriptObject* item) {
   TryReadText(item, u"Name", name);
   EnsureMacroExecLibrary();
   if (OpenDocumentCount() > 0) ExecuteCommandNumber(kEndInputModeMethodOfMacro);
-  RunLibraryFunctionUnguarded(u"MACLIB_RunSystemMacro",
-                              {shared::ScriptArg::InitString(name), shared::ScriptArg::InitLong(1)});
+  RunLibraryFunctionUnguarded(u"MACLIB_RunSystemMacro", {shared::ScriptArg::InitString(name),
+                                                         shared::ScriptArg::InitLong(1)});
 }
 
 void ToolboxIconHandler(int32_t id, IScriptObject* item) {

@@ -36,8 +36,12 @@ int32_t ReplaceText(int32_t value) {
   return DoneWhen(SUCCEEDED(DocumentAccessReplaceWithText(nullptr)));
 }
 
-int32_t ReplaceVideo() { return DoneWhen(RunCommand(kReplaceVideoCommand) == shared::kCommandDone); }
+int32_t ReplaceVideo() {
+  return DoneWhen(RunCommand(kReplaceVideoCommand) == shared::kCommandDone);
+}
 
-int32_t ReplaceTelop() { return DoneWhen(RunCommand(kReplaceTelopCommand) == shared::kCommandDone); }
+int32_t ReplaceTelop() {
+  return DoneWhen(RunCommand(kReplaceTelopCommand) == shared::kCommandDone);
+}
 
 }  // namespace core

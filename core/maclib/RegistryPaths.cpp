@@ -35,7 +35,8 @@ bool ReadRegistryDefault(const char16_t* fullPath, shared::CScriptString& text) 
   if (split == std::u16string_view::npos) return false;
   for (const RootKeyName& root : roots) {
     if (!EqualIgnoringCase(path.substr(0, split), root.name)) continue;
-    const std::optional<std::u16string> value = win::RegReadString(root.key, path.substr(split + 1));
+    const std::optional<std::u16string> value =
+        win::RegReadString(root.key, path.substr(split + 1));
     if (!value) return false;
     text = shared::CScriptString(value->c_str());
     return true;

@@ -1,15 +1,15 @@
 #include "ToolbarElements.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "../app/GuardedMembers.h"
 #include "../proxies/ScriptCalls.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Record.h"
 #include "win/Font.h"
 #include "win/Paint.h"
-
-#include <algorithm>
-#include <string>
-#include <vector>
 
 namespace core {
 
@@ -23,10 +23,9 @@ void PutEveryElement(int32_t command, const char16_t* member, const shared::Scri
 }
 
 // The sizes the character-size box offers, in points.
-constexpr const char16_t* kStandardCharSizes[] = {u"5",  u"5.5", u"6.5", u"7",  u"7.5", u"8",
-                                                  u"9",  u"10",  u"10.5", u"11", u"12",  u"14",
-                                                  u"16", u"18",  u"20",  u"22", u"24",  u"26",
-                                                  u"28", u"36",  u"48",  u"72"};
+constexpr const char16_t* kStandardCharSizes[] = {
+    u"5",  u"5.5", u"6.5", u"7",  u"7.5", u"8",  u"9",  u"10", u"10.5", u"11", u"12",
+    u"14", u"16",  u"18",  u"20", u"22",  u"24", u"26", u"28", u"36",   u"48", u"72"};
 
 void SetListOfTexts(int32_t command, const std::vector<std::u16string>& texts) {
   shared::OwnedScriptValue list;

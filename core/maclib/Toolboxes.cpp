@@ -30,8 +30,8 @@ bool IsToolBarVisible(const char16_t* name) {
   return TryReadBoolean(toolbar.Object(), u"Visible").value_or(false);
 }
 
-void ShowToolboxPopup(int32_t a, int32_t b, int32_t c, int32_t d, IScriptObject* control,
-                      int32_t e, int32_t f) {
+void ShowToolboxPopup(int32_t a, int32_t b, int32_t c, int32_t d, IScriptObject* control, int32_t e,
+                      int32_t f) {
   using shared::ScriptArg;
   CScriptObjectProxy toolBars(u"ToolBars");
   TryCallWith(toolBars.Object(), u"ShowToolboxPopup",

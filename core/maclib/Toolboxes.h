@@ -28,8 +28,8 @@ inline void ShowToolbox(const char16_t* name) { SetToolBarVisible(name, true); }
 bool IsToolBarVisible(const char16_t* name);
 
 // The popup of a toolbox control, opened by its "MouseUp" event.
-void ShowToolboxPopup(int32_t a, int32_t b, int32_t c, int32_t d, IScriptObject* control,
-                      int32_t e, int32_t f);
+void ShowToolboxPopup(int32_t a, int32_t b, int32_t c, int32_t d, IScriptObject* control, int32_t e,
+                      int32_t f);
 // text := the control's hint text (unchanged when it has none).
 void GetToolboxHintText(shared::CScriptString& text, IScriptObject* control);
 // The control's tooltip shows text.

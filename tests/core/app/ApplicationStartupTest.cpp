@@ -9,10 +9,10 @@
 
 #include "AppLibraryState.h"
 #include "ApplicationStartup.h"
-#include "StatusBar.h"
 #include "ProcessHandles.h"
 #include "RecordStoreSupport.h"
 #include "StartupTestSupport.h"
+#include "StatusBar.h"
 #include "bwpre/Record.h"
 #include "shared/ByteOrder.h"
 

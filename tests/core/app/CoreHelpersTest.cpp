@@ -88,8 +88,7 @@ TEST_F(CoreHelpers, HelpFilesOfTheHelpIds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     shared::OwnedScriptValue result;
-    ASSERT_EQ(Run(u"DRAV_CB_HELPCONVERTFILEIDTOFILENAME", {ScriptArg::InitLong(c.id)}, &result),
-              0);
+    ASSERT_EQ(Run(u"DRAV_CB_HELPCONVERTFILEIDTOFILENAME", {ScriptArg::InitLong(c.id)}, &result), 0);
     if (c.file) {
       EXPECT_EQ(TextOf(result), c.file);
     } else {
@@ -138,8 +137,8 @@ TEST_F(CoreHelpers, FixedPointText) {
     const char* text;  // null: refused
   };
   const Case cases[] = {
-      {3.14159, 6, 2, 16, "3.14"}, {3.146, 6, 2, 16, "3.15"},   {0.05, 6, 3, 16, "0.050"},
-      {42.0, 6, 0, 16, "42"},      {123.0, 2, 0, 16, nullptr},  {3.14159, 6, 2, 4, nullptr},
+      {3.14159, 6, 2, 16, "3.14"}, {3.146, 6, 2, 16, "3.15"},  {0.05, 6, 3, 16, "0.050"},
+      {42.0, 6, 0, 16, "42"},      {123.0, 2, 0, 16, nullptr}, {3.14159, 6, 2, 4, nullptr},
       {-2.26, 6, 1, 16, "-2.2"},
   };
   for (const Case& c : cases) {
@@ -162,6 +161,38 @@ TEST_F(CoreHelpers, FullScreenAsTheMacrosAskIt) {
   ASSERT_EQ(Run(u"DRAV_GETDISPLAYFULLSCREEN", {}, &result), 0);
   EXPECT_EQ(result.tag, kSprLongTag);
   EXPECT_EQ(result.ToLong(), 1);
+}
+
+TEST_F(CoreHelpers, APopupMenuAtTheClientAreaOpensOnePixelInside) {
+  root.Property(u"ClientLeft", LongValue(10));
+  root.Property(u"ClientTop", LongValue(20));
+  FakeScriptObject& menu = Object();
+  std::vector<int32_t> tracked;
+  menu.On(u"TrackPopup", [&tracked](const std::vector<const SprValue*>& args, SprValue*) {
+    for (const SprValue* arg : args) tracked.push_back(SprToInteger(arg));
+  });
+  FakeScriptObject& menuBars = Global(u"MenuBars");
+  menuBars.On(u"Item", [&menu](const std::vector<const SprValue*>& args, SprValue* result) {
+    if (SprToInteger(args.at(0)) == 7) AnswerObject(result, &menu);
+  });
+  core::ShowPopupMenuAtClient(7);
+  EXPECT_EQ(tracked, (std::vector<int32_t>{1, 2, 11, 21}));
+}
+
+TEST_F(CoreHelpers, AComboEntryIsSelectedByItsExactText) {
+  FakeScriptObject& combo = Object();
+  const std::vector<std::u16string> entries = {u"極小", u"小", u"中"};
+  combo.Property(u"ListCount", LongValue(3));
+  combo.Property(u"ListIndex", LongValue(0));
+  combo.On(u"List", [&entries](const std::vector<const SprValue*>& args, SprValue* result) {
+    const int32_t i = SprToInteger(args.at(0));
+    static_cast<shared::ScriptValue*>(result)->InitFromScriptString(
+        shared::CScriptString(entries.at(static_cast<size_t>(i - 1)).c_str()));
+  });
+  EXPECT_EQ(core::SelectComboItemByText(&combo, u"小"), 2);
+  EXPECT_EQ(combo.Get(u"ListIndex").ToLong(), 2);
+  EXPECT_EQ(core::SelectComboItemByText(&combo, u"大"), 0);
+  EXPECT_EQ(combo.Get(u"ListIndex").ToLong(), 2);
 }
 
 }  // namespace

@@ -11,7 +11,12 @@
 #include "FrameServices.h"
 #include "FrameTestSupport.h"
 #include "FullScreenToolbars.h"
+#include "PaletteWindows.h"
+#include "SystemServices.h"
+#include "bwmisc32/MiscSystemInfo.h"
+#include "win/Input.h"
 #include "win/Registry.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -76,8 +81,8 @@ TEST_F(DisplayServices, DisplayInformationFillsTheListBoxes) {
   ASSERT_EQ(Run(u"DRAV_CB_DISPLAYINFORMATION", {}), 0);
   EXPECT_EQ(ListTexts(lineWidth.Get(u"List")),
             (std::vector<std::u16string>{u"1Dot：極細線", u"0.2mm：細線", u"0.4mm：太線",
-                                         u"0.8mm：極太線", u"1.0mm", u"1.5mm", u"2.0mm",
-                                         u"2.5mm", u"任意線幅"}));
+                                         u"0.8mm：極太線", u"1.0mm", u"1.5mm", u"2.0mm", u"2.5mm",
+                                         u"任意線幅"}));
   EXPECT_EQ(ListTexts(pageKind.Get(u"List")),
             (std::vector<std::u16string>{u"通常ﾍﾟｰｼﾞ", u"背景ﾍﾟｰｼﾞ"}));
   // Without a document the current values wait for the next load.
@@ -118,8 +123,8 @@ TEST_F(DisplayServices, FullScreenHidesTheShownToolbarsOnceAndShowsThemAgain) {
   EXPECT_FALSE(Shown(u"描画"));
   EXPECT_FALSE(Shown(u"標準"));
   EXPECT_TRUE(root.Get(u"DisplayFullScreen").ToBoolean());
-  EXPECT_EQ(modes, (std::vector<std::pair<std::u16string, int32_t>>{
-                       {u"SetGrayoutMode", 0x0203002C}}));
+  EXPECT_EQ(modes,
+            (std::vector<std::pair<std::u16string, int32_t>>{{u"SetGrayoutMode", 0x0203002C}}));
   EXPECT_EQ(workPlace.CallsOf(u"Dispel").size(), 1u);
 
   core::SetFullScreenDisplay(0);
@@ -151,11 +156,54 @@ TEST_F(DisplayServices, ErrorsOfAQuitAMacroStartedAreKeptNotShown) {
   core::SetQuitRefusalCode(0);
 }
 
+TEST_F(DisplayServices, EnablingThePalettesAgainShowsTheCommandInTheHistory) {
+  MakeStatusBar({});
+  static constexpr core::CommandNameEntry kNames[] = {{u"直線", 130}};
+  core::SetCommandNameTable(kNames);
+  core::RunDialogById(224, nullptr, nullptr);
+  const HWND palette = core::FindDialogWindow(224)->GetSafeHwnd();
+  EXPECT_EQ(core::SetPaletteWindowsEnabled(130, 1), 1);
+  EXPECT_FALSE(IsWindowEnabled(palette));
+  EXPECT_EQ(core::SetPaletteWindowsEnabled(130, 0), 1);
+  EXPECT_TRUE(IsWindowEnabled(palette));
+  EXPECT_EQ(Caption(u"ComHistory"), u"直線");
+  EXPECT_TRUE(Visible(u"ComHistory"));
+  // A command without a name shows nothing and answers 0.
+  EXPECT_EQ(core::SetPaletteWindowsEnabled(131, 0), 0);
+  EXPECT_EQ(Caption(u"ComHistory"), u"直線");
+  core::SetCommandNameTable({});
+}
+
+TEST_F(DisplayServices, FocusGoesBackAfterActivationOnlyInTheEnvironmentThatNeedsIt) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"BwActivationFocus";
+  RegisterClassW(&wc);
+  HWND view = CreateWindowExW(0, u"BwActivationFocus", u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                              nullptr, nullptr, nullptr);
+  FakeScriptObject& document = OpenDocument();
+  document.On(u"Redraw", [](const auto&, SprValue*) {});
+  FakeScriptObject& window = Global(u"Window");
+  window.Property(u"xbwWindowHandle", LongValue(static_cast<int32_t>(BwHandleValue(view))));
+  SetFocus(nullptr);
+  core::ReturnFocusAfterActivation(1);
+  EXPECT_EQ(GetFocus(), nullptr);
+  MiscSetEnvQueryAnswer(4, 8);
+  core::ReturnFocusAfterActivation(0);
+  EXPECT_EQ(GetFocus(), view);
+  EXPECT_TRUE(document.CallsOf(u"Redraw").empty());
+  core::ReturnFocusAfterActivation(1);
+  EXPECT_EQ(document.CallsOf(u"Redraw").size(), 1u);
+  MiscSetEnvQueryAnswer(4, std::nullopt);
+  DestroyWindow(view);
+}
+
 class LocalServerPath : public DisplayServices {
  protected:
   void TearDown() override {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Software\\Classes\\Bw.LocalServerTest.1");
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Software\\Classes\\CLSID\\{0000AB66-0000-0000-0000-000000000001}");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE,
+                   u"Software\\Classes\\CLSID\\{0000AB66-0000-0000-0000-000000000001}");
     DisplayServices::TearDown();
   }
   void Register(const char16_t* commandLine) {

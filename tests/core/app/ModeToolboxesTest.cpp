@@ -44,7 +44,8 @@ class ModeToolboxes : public frametest::FrameTest {
   std::vector<std::u16string> Changed() {
     std::vector<std::u16string> names;
     for (auto& [name, toolbar] : toolbars_) {
-      if (std::find(toolbar->puts.begin(), toolbar->puts.end(), u"VISIBLE") != toolbar->puts.end()) {
+      if (std::find(toolbar->puts.begin(), toolbar->puts.end(), u"VISIBLE") !=
+          toolbar->puts.end()) {
         names.push_back(name);
       }
     }
@@ -110,9 +111,8 @@ TEST_F(ModeToolboxes, TheCurrentModesToolbox) {
                         {410, u"地図描画"},  {255, nullptr},     {300, u"図形選択"}};
   FakeScriptObject& document = OpenDocument();
   int32_t mode = 0;
-  document.On(u"GetEditMode", [&mode](const auto&, SprValue* result) {
-    frametest::AnswerLong(result, mode);
-  });
+  document.On(u"GetEditMode",
+              [&mode](const auto&, SprValue* result) { frametest::AnswerLong(result, mode); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     mode = c.mode;

@@ -22,8 +22,8 @@
 #include "bwpre/HostRegistration.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentAccess.h"
-#include "win/PointerHandles.h"
 #include "shared/SettingsBlocks.h"
+#include "win/PointerHandles.h"
 
 namespace coretest {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ToolboxItems.h"
-#include "Toolboxes.h"
 #include "ToolboxTestSupport.h"
+#include "Toolboxes.h"
 #include "ViewFocus.h"
 #include "win/Window.h"
 
@@ -84,11 +84,11 @@ TEST_F(ToolboxEvents, CascadeAndButtonTables) {
     int32_t expected;
   };
   const Case cases[] = {
-      {core::CascadeIndexOf(2036, 999), 0},  {core::CascadeIndexOf(2036, 3094), 4},
-      {core::CascadeCommandAt(2568, 1), 0},  {core::CascadeCommandAt(1977, 7), 1983},
-      {core::CascadeCommandAt(1995, 6), 0},  {core::CascadeOfCommand(180), 3169},
-      {core::CascadeOfCommand(1999), 1995},  {core::CascadeOfCommand(2568), 0},
-      {core::ButtonCommandOf(2316), 0},      {core::ButtonCommandOf(2315), 1876},
+      {core::CascadeIndexOf(2036, 999), 0}, {core::CascadeIndexOf(2036, 3094), 4},
+      {core::CascadeCommandAt(2568, 1), 0}, {core::CascadeCommandAt(1977, 7), 1983},
+      {core::CascadeCommandAt(1995, 6), 0}, {core::CascadeOfCommand(180), 3169},
+      {core::CascadeOfCommand(1999), 1995}, {core::CascadeOfCommand(2568), 0},
+      {core::ButtonCommandOf(2316), 0},     {core::ButtonCommandOf(2315), 1876},
       {core::ButtonCommandOf(3794), 3750},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -155,8 +155,8 @@ TEST_F(ToolboxEvents, SetFocusWithoutAWindowHandleOrBelowOneDoesNothing) {
   wc.lpszClassName = u"BwToolboxFocus";
   RegisterClassW(&wc);
   // The document window's view and a toolbox beside it, in one frame.
-  HWND frame = CreateWindowExW(0, u"BwToolboxFocus", u"", WS_POPUP, 0, 0, 40, 40, nullptr,
-                               nullptr, nullptr, nullptr);
+  HWND frame = CreateWindowExW(0, u"BwToolboxFocus", u"", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr,
+                               nullptr, nullptr);
   HWND view = CreateWindowExW(0, u"BwToolboxFocus", u"", WS_CHILD, 0, 0, 10, 10, frame, nullptr,
                               nullptr, nullptr);
   HWND other = CreateWindowExW(0, u"BwToolboxFocus", u"", WS_CHILD, 0, 0, 10, 10, frame, nullptr,

@@ -38,12 +38,15 @@ struct MemberName {
   ControlMember id;
   const char16_t* name;
 };
-inline constexpr MemberName kMemberNames[] = {
-    {kName, u"Name"},         {kTagNumber, u"TagNumber"},
-    {kValue, u"Value"},       {kCurrentIconIndex, u"CurrentIconIndex"},
-    {kGetFocusIndex, u"GetFocusIndex"}, {kText, u"Text"},
-    {kCancelPush, u"CancelPush"}, {kTextString, u"TextString"},
-    {kListIndex, u"ListIndex"}};
+inline constexpr MemberName kMemberNames[] = {{kName, u"Name"},
+                                              {kTagNumber, u"TagNumber"},
+                                              {kValue, u"Value"},
+                                              {kCurrentIconIndex, u"CurrentIconIndex"},
+                                              {kGetFocusIndex, u"GetFocusIndex"},
+                                              {kText, u"Text"},
+                                              {kCancelPush, u"CancelPush"},
+                                              {kTextString, u"TextString"},
+                                              {kListIndex, u"ListIndex"}};
 
 inline VARIANT LongVariant(int32_t value) {
   VARIANT v;
@@ -154,7 +157,8 @@ class ToolboxTest : public frametest::FrameTest {
     });
   }
   // Sends a toolbox event as the library does.
-  void Event(ToolboxControl& control, const char16_t* event, std::vector<shared::ScriptValue> args) {
+  void Event(ToolboxControl& control, const char16_t* event,
+             std::vector<shared::ScriptValue> args) {
     const int32_t count = static_cast<int32_t>(args.size());
     frametest::FakeScriptObject& array = EventArguments(std::move(args));
     ASSERT_EQ(Run(u"DRAV_TBXEVENT_TOOLBAR_DELEGATE",
