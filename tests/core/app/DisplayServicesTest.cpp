@@ -157,7 +157,7 @@ TEST_F(DisplayServices, ErrorsOfAQuitAMacroStartedAreKeptNotShown) {
 }
 
 TEST_F(DisplayServices, EnablingThePalettesAgainShowsTheCommandInTheHistory) {
-  MakeStatusBar({});
+  MakeStatusBar({u"BW_MENU_HELP", u"ComHistory", u"Guidance"});
   static constexpr core::CommandNameEntry kNames[] = {{u"直線", 130}};
   core::SetCommandNameTable(kNames);
   core::RunDialogById(224, nullptr, nullptr);
@@ -168,6 +168,7 @@ TEST_F(DisplayServices, EnablingThePalettesAgainShowsTheCommandInTheHistory) {
   EXPECT_TRUE(IsWindowEnabled(palette));
   EXPECT_EQ(Caption(u"ComHistory"), u"直線");
   EXPECT_TRUE(Visible(u"ComHistory"));
+  EXPECT_FALSE(Visible(u"BW_MENU_HELP"));
   // A command without a name shows nothing and answers 0.
   EXPECT_EQ(core::SetPaletteWindowsEnabled(131, 0), 0);
   EXPECT_EQ(Caption(u"ComHistory"), u"直線");
