@@ -63,12 +63,6 @@ void SetCanUnload(bool value) {
   TryPutBoolean(root.Object(), u"CanUnload", value);
 }
 
-HWND ApplicationWindow() {
-  CScriptObjectProxy root(TryGetRootObject());
-  return BwHandleFromValue<HWND>(
-      static_cast<DWORD>(TryReadLong(root.Object(), u"hWnd").value_or(0)));
-}
-
 void ShowQuitBox(HWND owner, const char16_t* text, UINT style) {
   const std::string ansiText = win::WideToAnsi(text).value_or("");
   const std::string ansiCaption = win::WideToAnsi(kQuitCaption).value_or("");

@@ -6,6 +6,7 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
 #include "CoreHelpers.h"
+#include "FullScreenToolbars.h"
 #include "GuardedMembers.h"
 
 namespace core {

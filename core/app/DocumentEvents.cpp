@@ -65,8 +65,6 @@ constexpr int32_t kContextMenuHow2 = 2;
 constexpr size_t kContextMenuSlots = 4;
 constexpr UINT kContextMenuErrorButtons = 1;
 constexpr DWORD kOldestWindowsNtMajor = 3;
-constexpr int32_t kFontNameBox = 2268;
-constexpr int32_t kCharSizeBox = 2270;
 constexpr size_t kScrollPaletteValues = 16;
 
 struct HostNames {

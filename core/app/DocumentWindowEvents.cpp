@@ -88,12 +88,6 @@ bool HostApplicationExists() {
   return !root.IsNull();
 }
 
-void TryPutObject(IScriptObject* object, const char16_t* name, IScriptObject* value) {
-  const ScriptArg arg = ScriptArg::InitObject(value);
-  const ScriptArg* args[] = {&arg};
-  TryPutPropertyByName(object, name, 1, args);
-}
-
 // The document's selection ("Range" with its argument omitted), AddRef'd.
 IScriptObject* SelectionOf(IScriptObject* document) {
   return TryCallForObject(document, u"Range", shared::GetMissingArg());
@@ -339,6 +333,7 @@ void OnDocumentLoad(IScriptObject* window) {
     ToggleSettings toggles{};
     GetToggleSettings(toggles);
     TryCallWith(document.Object(), u"SetUndoHistory", {ScriptArg::InitLong(toggles.back())});
+    if (DisplayInformationPending()) RestoreDisplayInformation();
     if (embedded || linked) {
       LoadEmbeddedOrLinked(window, document.Object(), count, embedded);
     } else {

@@ -1,13 +1,34 @@
 #include "FrameServices.h"
 
+#include "../commands/GrayoutModes.h"
 #include "../maclib/AppLibraryState.h"
+#include "../maclib/StatusBar.h"
+#include "../maclib/Toolboxes.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "ApplicationRecords.h"
+#include "CoreHelpers.h"
+#include "DialogManager.h"
+#include "FullScreenToolbars.h"
+#include "GuardedMembers.h"
 #include "InplaceServer.h"
+#include "MacroCalls.h"
 #include "ObjectAccessors.h"
 #include "bwpre/Record.h"
+#include "win/Paint.h"
+#include "win/Window.h"
 
 namespace core {
+
+namespace {
+
+// The window state full-screen display puts on the current window, the
+// gray-out mode it holds and the parts palette's closing placement.
+constexpr int32_t kWindowStateNormalOfFullScreen = 1;
+constexpr uint32_t kFullScreenGrayoutMode = 0x0203002C;
+constexpr int32_t kPartsPaletteClosedMode = 2;
+
+}  // namespace
 
 void ApplyFunctionKeySetting(int32_t value) {
   if (IsInplaceServer()) return;
@@ -17,12 +38,31 @@ void ApplyFunctionKeySetting(int32_t value) {
 void SetFullScreenDisplay(int32_t on) {
   if (IsInplaceServer()) return;
   CScriptObjectProxy root(TryGetRootObject());
-  shared::OwnedScriptValue shown;
-  if (TryGetPropertyByName(root.Object(), u"DisplayFullScreen", &shown) != kCallDone) return;
-  if (shown.ToBoolean() == (on != 0)) return;
-  const shared::ScriptArg arg = shared::ScriptArg::InitBool(on != 0);
-  const shared::ScriptArg* args[] = {&arg};
-  TryPutPropertyByName(root.Object(), u"DisplayFullScreen", 1, args);
+  const bool full = on != 0;
+  if (TryReadBoolean(root.Object(), u"DisplayFullScreen").value_or(false) == full) return;
+  CScriptObjectProxy windows(TryReadObject(root.Object(), u"Windows"));
+  if (TryReadLong(windows.Object(), u"Count").value_or(0) > 0) {
+    CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
+    TryPutLong(window.Object(), u"WindowState", kWindowStateNormalOfFullScreen);
+    if (HWND main = ApplicationWindow()) InvalidateRect(main, nullptr, FALSE);
+  }
+  if (full) {
+    PrepareFullScreenToolbars();
+    SetKeptStatusBarState(GetStatusBarState());
+    HideVisibleToolBars();
+    SetStatusBarVisible(0);
+    HideModelessDialogs(false);
+    SetGrayoutMode(kFullScreenGrayoutMode);
+  } else {
+    RestoreHiddenToolBars();
+    SetStatusBarVisible(KeptStatusBarState());
+    ResetGrayoutMode(kFullScreenGrayoutMode);
+  }
+  TryPutBoolean(root.Object(), u"DisplayFullScreen", full);
+  if (!full) RestoreHiddenDialogs(false);
+  CScriptObjectProxy workPlace(TryReadObject(root.Object(), u"WorkPlace"));
+  TryCallWith(workPlace.Object(), u"Dispel", {shared::ScriptArg::InitLong(1)});
+  if (GetPartsPaletteShown()) PlacePartsPalette(kPartsPaletteClosedMode, 0, nullptr);
 }
 
 bool HasSystemMacro(const shared::CScriptString& name) {

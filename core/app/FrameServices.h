@@ -1,9 +1,8 @@
 // Services of the core's frame that the start sequence calls and whose
 // own parts are not built yet, each in its least form:
 //
-// - the function-key bar setting and full-screen display of the
-//   application window: the setting goes to the application library, the
-//   switch to the root object's "DisplayFullScreen";
+// - the function-key bar setting (which goes to the application library)
+//   and full-screen display of the application window;
 // - the recent-file list: the record goes to the application library's
 //   list;
 // - the macro queue's busy mode, the root's "WorkPlace" "QueueMode".
@@ -19,8 +18,13 @@ namespace core {
 // Unless the application runs as an in-place server, hands value to the
 // application library's function-key bar setting.
 void ApplyFunctionKeySetting(int32_t value);
-// Nothing for an in-place server or when on equals the root object's
-// "DisplayFullScreen"; otherwise puts it there.
+// Switches full-screen display: nothing for an in-place server or when on
+// equals the root object's "DisplayFullScreen". On: the toolbar layout is
+// stored, the status bar's state kept, the visible toolbars, the status
+// bar and the modeless dialogs hidden and the gray-out mode 0x203002C set;
+// off: all of it shown again and the mode ended. Then the root's
+// "DisplayFullScreen" := on, "Dispel"(1) of the "WorkPlace", and the parts
+// palette placed again when it is to be shown.
 void SetFullScreenDisplay(int32_t on);
 
 // True when the root's "SystemMacros" has a macro of that name.

@@ -1,6 +1,8 @@
 #include "GuardedMembers.h"
 
+#include "../proxies/ScriptObjectProxy.h"
 #include "bwpre/Errors.h"
+#include "win/Handles.h"
 
 namespace core {
 
@@ -108,6 +110,16 @@ IScriptObject* TryCallForObject(IScriptObject* object, const char16_t* method,
   if (SprTypeOf(item.tag) != kSprTypeObject || !SprValueIsValidRef(&item)) return nullptr;
   item.payload.object->AddRef();
   return item.payload.object;
+}
+
+void TryPutObject(IScriptObject* object, const char16_t* name, IScriptObject* value) {
+  PutArg(object, name, shared::ScriptArg::InitObject(value));
+}
+
+HWND ApplicationWindow() {
+  CScriptObjectProxy root(TryGetRootObject());
+  return BwHandleFromValue<HWND>(
+      static_cast<DWORD>(TryReadLong(root.Object(), u"hWnd").value_or(0)));
 }
 
 }  // namespace core

@@ -11,8 +11,18 @@
 #include "bwpre/ScriptObject.h"
 #include "shared/ScriptString.h"
 #include "shared/ScriptValue.h"
+#include "win/Handles.h"
 
 namespace core {
+
+// The application's main window: the root object's "hWnd"; null when it
+// cannot be read.
+HWND ApplicationWindow();
+
+// Whether the object has a member of that name (false for null).
+inline bool HasMember(IScriptObject* object, const char16_t* name) {
+  return object && object->GetMemberId(name) != kSprUnknownMember;
+}
 
 // A property (with an optional index argument) converted, or nothing.
 std::optional<int32_t> TryReadLong(IScriptObject* object, const char16_t* name,
@@ -31,6 +41,8 @@ void TryPutLong(IScriptObject* object, const char16_t* name, int32_t value);
 void TryPutBoolean(IScriptObject* object, const char16_t* name, bool value);
 void TryPutReal(IScriptObject* object, const char16_t* name, double value);
 void TryPutText(IScriptObject* object, const char16_t* name, const char16_t* text);
+// Puts an object value (Nothing for null).
+void TryPutObject(IScriptObject* object, const char16_t* name, IScriptObject* value);
 
 // The object a method called with one argument answers, AddRef'd, or
 // null.

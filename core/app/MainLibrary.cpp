@@ -7,7 +7,9 @@
 #include "BootOptions.h"
 #include "CommandLineNatives.h"
 #include "CoreIds.h"
+#include "CoreNatives.h"
 #include "CoreTimers.h"
+#include "DisplayServices.h"
 #include "DocumentEvents.h"
 #include "DocumentNatives.h"
 #include "FileFindInformation.h"
@@ -27,6 +29,8 @@
 #include "StdFunctionWait.h"
 #include "SystemMacroStore.h"
 #include "TimedMacros.h"
+#include "ToolboxEvents.h"
+#include "ToolboxItems.h"
 #include "TransparencyEditNatives.h"
 #include "ViewFocus.h"
 #include "bwpre/Errors.h"
@@ -143,7 +147,9 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_CB_COMMUNICATEDIALOG", kDeziLong, &DravCommunicateDialog,
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
     NoOperation<u"DRAV_CB_SETREGDIALOGPOS">, NoOperation<u"DRAV_CB_GETREGDIALOGPOS">,
-    Pending<u"DRAV_CB_DISPLAYINFORMATION">, Pending<u"DRAV_CB_HELPCONVERTFILEIDTOFILENAME">,
+    PassBoth<DeziMethod<u"DRAV_CB_DISPLAYINFORMATION", kDeziNone, &DravCbDisplayInformation>>,
+    PassBoth<DeziMethod<u"DRAV_CB_HELPCONVERTFILEIDTOFILENAME", shared::kDeziString,
+                        &DravCbHelpConvertFileIdToFileName, OptionalArg(kDeziLong)>>,
     Pending<u"DRAV_CB_ONCLICKGADGET">,
     PassBoth<DeziMethod<u"DRAV_CB_BEFORERUNMACRO", kDeziNone, &DravCbBeforeRunMacro,
                         OptionalArg(kDeziAny), OptionalArg(kDeziLong)>>,
@@ -214,12 +220,24 @@ using MainLibrary = MainLibraryTables<
                         kOpenDialogSwitch, kOpenDialogSwitch, OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_MSGBEEP", kDeziNone, &DravMsgBeep>>,
     MessageBoxEntry<u"DRAV_DISPLAYMSGBOX", &DravDisplayMsgBox>,
-    Pending<u"DRAV_TBXEVENT_NOTIFYGUIDANCE">, Pending<u"DRAV_TBXEVENT_TRUCKPOPUP">,
-    Pending<u"DRAV_TBXEVENT_WBUTTON_REQUESTEXECUTABLE">, Pending<u"DRAV_TBXEVENT_TOOLBAR_DELEGATE">,
+    PassBoth<DeziMethod<u"DRAV_TBXEVENT_NOTIFYGUIDANCE", kDeziNone, &DravTbxEventNotifyGuidance,
+                        OptionalArg(shared::kDeziBoolean), OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_TBXEVENT_TRUCKPOPUP", kDeziNone, &DravTbxEventTruckPopup,
+                        OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"DRAV_TBXEVENT_WBUTTON_REQUESTEXECUTABLE", shared::kDeziBoolean,
+                        &DravTbxEventWButtonRequestExecutable, OptionalArg(kDeziAny),
+                        OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"DRAV_TBXEVENT_TOOLBAR_DELEGATE", kDeziNone, &DravTbxEventToolbarDelegate,
+                        OptionalArg(kDeziAny), OptionalArg(shared::kDeziString),
+                        OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
     EmptyEntry<u"DRAV_TBXEVENT_TOOLBARS_DELEGATE">,
-    Pending<u"DRAV_TBXEVENT_DDCMB_REQUESTEXECUTABLE">,
-    Pending<u"DRAV_TBXEVENT_ICONSELECT_REQUESTEXECUTABLE">,
-    Pending<u"DRAV_TBXEVENT_DDLIST_REQUESTMOUSEDOWN">,
+    PassBoth<DeziMethod<u"DRAV_TBXEVENT_DDCMB_REQUESTEXECUTABLE", shared::kDeziBoolean,
+                        &DravTbxEventDdCmbRequestExecutable, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_TBXEVENT_ICONSELECT_REQUESTEXECUTABLE", shared::kDeziBoolean,
+                        &DravTbxEventIconSelectRequestExecutable, OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_TBXEVENT_DDLIST_REQUESTMOUSEDOWN", shared::kDeziBoolean,
+                        &DravTbxEventDdListRequestMouseDown, OptionalArg(kDeziAny),
+                        OptionalArg(kDeziLong), OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_GETGRAYOUTSTATUS", kDeziLong, &DravGetGrayoutStatus,
                         OptionalArg(kDeziLong)>>,
     PassBoth<
@@ -381,13 +399,13 @@ using MainLibrary = MainLibraryTables<
         DeziMethod<u"DRAV_DOCUMENTRUN", kDeziNone, &DravDocumentRun, Arg(shared::kDeziString)>>,
     PassBoth<DeziMethod<u"DRAV_APPRUN", kDeziNone, &DravAppRun, OptionalArg(shared::kDeziString),
                         OptionalArg(kDeziLong)>>,
-    Pending<u"DRAV_GETPRINTER">,
+    PassBoth<DeziMethod<u"DRAV_GETPRINTER", kDeziAny, &DravGetPrinter>>,
     PassBoth<DeziMethod<u"DRAV_THROWEXCEPTION", kDeziNone, &DravThrowException, Arg(kDeziLong),
                         OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>,
     Pending<u"FILERMANAGEBWDOCUMENT">,
     PassBoth<DeziMethod<u"AMAC_MACCHECKAUTOMACRO", shared::kDeziBoolean, &AmacMacCheckAutoMacro>>,
     PassBoth<DeziMethod<u"DRAV_INITCOMPLETE", kDeziNone, &DravInitComplete, OptionalArg(kDeziAny)>>,
-    Pending<u"DRAV_DOCUMENTREDRAW">,
+    PassBoth<DeziMethod<u"DRAV_DOCUMENTREDRAW", kDeziNone, &DravDocumentRedraw>>,
     PassBoth<DeziMethod<u"AMAC_ISSTARTAUTOMACRORUNNING", shared::kDeziBoolean,
                         &AmacIsStartAutoMacroRunning>>,
     DelegateEntry<u"DRAV_ONDOCUMENTSDELEGATE", &DravOnDocumentsDelegate>,
@@ -398,7 +416,8 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_UNLOADDRAVMACTORVIN", kDeziNone, &DravUnloadDravMacTorvin,
                         OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_RELEASEDRAVMACTORVIN", kDeziNone, &DravReleaseDravMacTorvin>>,
-    Pending<u"DRAV_GETDISPLAYFULLSCREEN">, Pending<u"DRAV_GETVISIBLEFUNCTIONKEY">,
+    PassBoth<DeziMethod<u"DRAV_GETDISPLAYFULLSCREEN", kDeziLong, &DravGetDisplayFullScreen>>,
+    PassBoth<DeziMethod<u"DRAV_GETVISIBLEFUNCTIONKEY", kDeziLong, &DravGetVisibleFunctionKey>>,
     PassBoth<DeziMethod<u"DRAV_ONUNLOADAPP", kDeziAny, &DravOnUnloadApp, OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_ONQUERYUNLOADAPP", kDeziAny, &DravOnQueryUnloadApp,
                         OptionalArg(kDeziLong)>>,
@@ -427,7 +446,10 @@ using MainLibrary = MainLibraryTables<
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_ENTERRECURSIVEEDIT", kDeziLong, &DravEnterRecursiveEdit,
                         OptionalArg(kDeziLong)>>,
-    PendingFrame<u"DRAV_FONTNAMECHANGE">,
+    MainEntry<EntryForm::PassFrame,
+              DeziMethod<u"DRAV_FONTNAMECHANGE", kDeziNone,
+                         &shared::DeziPassFrame<&DravFontNameChange>, OptionalArg(kDeziLong),
+                         OptionalArg(shared::kDeziBoolean), OptionalArg(kDeziAny)>>,
     MessageBoxEntry<u"DRAV_WARNINGMSGBOX", &DravWarningMsgBox>,
     PassBoth<DeziMethod<u"DRAV_SETENTERFUNCTIONCID", kDeziLong, &DravSetEnterFunctionCid,
                         OptionalArg(kDeziLong)>>,

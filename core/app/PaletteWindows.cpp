@@ -13,13 +13,14 @@ constexpr int kPalettesSet = 1;
 
 }  // namespace
 
-int SetPaletteWindowsEnabled(uint32_t, int disable) {
+int SetPaletteWindowsEnabled(uint32_t command, int disable) {
   for (uint32_t id : kCommandPalettes) {
     if (CBxDialog* palette = FindDialogWindow(id)) {
       EnableWindow(palette->GetSafeHwnd(), disable == 0 ? TRUE : FALSE);
     }
   }
-  if (disable != 0) SuppressNextCommandRefresh();
+  if (disable == 0) return AddCommandHistory(command);
+  SuppressNextCommandRefresh();
   return kPalettesSet;
 }
 

@@ -3,17 +3,16 @@
 // (209) palettes and the parts palette (369).
 //
 // Least form: the palettes' controls come with the palettes, so each
-// palette's window is enabled or disabled as a whole; the command's name
-// in the status bar's command history comes with the command-name table,
-// so enabling shows nothing there yet.
+// palette's window is enabled or disabled as a whole.
 #pragma once
 
 #include <cstdint>
 
 namespace core {
 
-// Enables (disable 0) or disables each open palette. Disabling also skips
-// the next command refresh. Answers 1.
+// Enables (disable 0) or disables each open palette. Disabling skips the
+// next command refresh and answers 1; enabling shows the command's name in
+// the status bar's command history and answers AddCommandHistory's result.
 int SetPaletteWindowsEnabled(uint32_t command, int disable);
 
 }  // namespace core

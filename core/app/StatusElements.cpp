@@ -7,6 +7,7 @@
 #include "../maclib/AppLibraryState.h"
 #include "../maclib/FunctionKeyBar.h"
 #include "../maclib/StatusBar.h"
+#include "../maclib/SystemServices.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "GuidanceTexts.h"
 #include "InplaceServer.h"
@@ -240,6 +241,14 @@ void SetFunctionKeyHandler(FunctionKeyHandler handler) {
 FunctionKeyHandler CurrentFunctionKeyHandler() { return StatusLine().functionKeyHandler; }
 
 void ResetCommandHistory() { ResetStatusElement(u"ComHistory"); }
+
+int AddCommandHistory(uint32_t command) {
+  const char16_t* name = CommandNameOf(command);
+  if (!name) return 0;
+  SetStatusElementText(u"ComHistory", name, kStatusColourAmbient);
+  SetStatusElementVisibleRaw(u"BW_MENU_HELP", false);
+  return 1;
+}
 
 void SuppressNextCommandRefresh() { StatusLine().refreshSuppressed = true; }
 

@@ -91,6 +91,10 @@ void ResetStatusForEditMode(int32_t mode);
 
 // Resets the command-history element.
 void ResetCommandHistory();
+// The command's name in "ComHistory" (the standard elements made first when
+// they do not exist yet) with "BW_MENU_HELP" hidden; 0 without showing
+// anything for a command the command-name table does not name, else 1.
+int AddCommandHistory(uint32_t command);
 
 // The refresh-suppression flag: set for the next command run, taken
 // (cleared) by the command layer.

@@ -32,6 +32,10 @@ inline constexpr uint32_t kReplaceLineDialogId = 375;
 inline constexpr uint32_t kReplaceDotDialogId = 376;
 inline constexpr uint32_t kReplaceFillDialogId = 377;
 inline constexpr uint32_t kGuidePostSetupDialogId = 384;
+inline constexpr uint32_t kReplaceTextDialogId = 337;
+inline constexpr uint32_t kReplaceReferenceDialogId = 338;
+inline constexpr uint32_t kReplaceFigureDialogId = 356;
+inline constexpr uint32_t kReplaceImageDialogId = 366;
 
 // A command dialog of an id with the two values its caller presets.
 class CCommandDialog : public CBxDialog {
@@ -77,6 +81,30 @@ class CPartsMacroDialog : public CCommandDialog {
   explicit CPartsMacroDialog(bool editsMacroSet)
       : CCommandDialog(kPartsMacroDialogId, editsMacroSet ? 1 : 0) {}
   bool EditsMacroSet() const { return FirstValue() != 0; }
+};
+
+// The answer of the replace dialogs besides OK: the user switched to
+// another kind of replacement (1 picture, 2 image, 3 reference, 4 text),
+// or -1 for none.
+inline constexpr int32_t kNoReplaceSwitch = -1;
+
+// Dialog 366: the image file that replaces the selected figures and how
+// it is placed (the option); or a switch to another kind of replacement.
+class CReplaceImageDialog : public CCommandDialog {
+ public:
+  CReplaceImageDialog() : CCommandDialog(kReplaceImageDialogId) {}
+  std::u16string fileName;
+  int32_t option = 0;
+  int32_t switchCode = kNoReplaceSwitch;
+};
+
+// Dialog 356: the kind of figure that replaces the selected figures; or a
+// switch to another kind of replacement.
+class CReplaceFigureDialog : public CCommandDialog {
+ public:
+  CReplaceFigureDialog() : CCommandDialog(kReplaceFigureDialogId) {}
+  int32_t figureKind = 0;
+  int32_t switchCode = kNoReplaceSwitch;
 };
 
 }  // namespace core

@@ -2,8 +2,6 @@
 
 namespace core {
 
-void PrepareInplaceClient(int32_t) {}
-
 void GetStdFunctionGuidance(int32_t, int32_t, shared::CScriptString& text) { text.SetText(u""); }
 
 }  // namespace core

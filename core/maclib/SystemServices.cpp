@@ -123,6 +123,13 @@ uint32_t CommandIdFromName(const char16_t* name) {
   return 0;
 }
 
+const char16_t* CommandNameOf(uint32_t command) {
+  for (const CommandNameEntry& entry : commandNames) {
+    if (entry.command == command) return entry.name;
+  }
+  return nullptr;
+}
+
 void RefreshMacroCommandSet(int32_t, int32_t) {}
 
 }  // namespace core

@@ -69,5 +69,7 @@ void SetCommandNameTable(std::span<const CommandNameEntry> table);
 // The command number of a name (compared without regard to ASCII case); 0
 // for a name the table does not hold.
 uint32_t CommandIdFromName(const char16_t* name);
+// The name of a command number; null for a number the table does not hold.
+const char16_t* CommandNameOf(uint32_t command);
 
 }  // namespace core

@@ -16,4 +16,12 @@ IDocumentAccess*& DocumentAccessReference();
 HRESULT DocumentAccessSetByCode(LONG code, void* value);
 HRESULT DocumentAccessGetByCode(LONG code, void* out);
 
+// The replacements of the selected figures through the object; E_FAIL
+// when there is none. The image's file name crosses as a pointer handle
+// (win/PointerHandles.h) to its UTF-16 text, valid for the call.
+HRESULT DocumentAccessReplaceWithImage(const char16_t* fileName, LONG option);
+HRESULT DocumentAccessReplaceWithFigure(LONG kind);
+HRESULT DocumentAccessReplaceWithReference(LONG number, LONG option);
+HRESULT DocumentAccessReplaceWithText(void* record);
+
 }  // namespace core

@@ -42,8 +42,34 @@ HRESULT RecordingControl::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
   return E_NOTIMPL;
 }
 
-HRESULT RecordingControl::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
-  return DISP_E_UNKNOWNNAME;
+namespace {
+
+std::u16string UpperAscii(const char16_t* name) {
+  std::u16string folded(name ? name : u"");
+  for (char16_t& c : folded) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return folded;
+}
+
+}  // namespace
+
+HRESULT RecordingControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  if (!names || !ids || count == 0) return E_INVALIDARG;
+  HRESULT hr = S_OK;
+  for (UINT i = 0; i < count; ++i) {
+    auto it = names_.find(UpperAscii(names[i]));
+    ids[i] = it == names_.end() ? DISPID_UNKNOWN : it->second;
+    if (it == names_.end()) hr = DISP_E_UNKNOWNNAME;
+  }
+  return hr;
+}
+
+void RecordingControl::Name(const char16_t* name, DISPID id) { names_[UpperAscii(name)] = id; }
+
+const VARIANT* RecordingControl::Property(DISPID id) const {
+  auto it = properties_.find(KeyOf(id, {}));
+  return it == properties_.end() ? nullptr : &it->second;
 }
 
 std::u16string RecordingControl::KeyOf(DISPID id, const std::vector<RecordedControlArg>& index) {

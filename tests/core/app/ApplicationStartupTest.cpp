@@ -12,6 +12,7 @@
 #include "ProcessHandles.h"
 #include "RecordStoreSupport.h"
 #include "StartupTestSupport.h"
+#include "StatusBar.h"
 #include "bwpre/Record.h"
 #include "shared/ByteOrder.h"
 
@@ -107,7 +108,10 @@ TEST_F(ApplicationStartupTest, TheDisplayStateFollowsItsBlockUnlessEmbedded) {
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(shared::ReadI32LE(&plain->bytes[b::FirstPaneDefaultsBlock::kStatusBarShown]), 1);
   EXPECT_EQ(shared::ReadI32LE(&plain->bytes[36]), 0x123456);
-  EXPECT_TRUE(statusBar->Get(u"Visible").ToBoolean());
+  // Full-screen display hides the status bar it found shown, and keeps
+  // that it was shown for the end of full-screen display.
+  EXPECT_FALSE(statusBar->Get(u"Visible").ToBoolean());
+  EXPECT_EQ(core::KeptStatusBarState(), 1);
   EXPECT_TRUE(root.Get(u"DisplayFullScreen").ToBoolean());
 
   access.sets.clear();

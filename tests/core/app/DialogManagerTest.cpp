@@ -139,6 +139,14 @@ TEST_F(DialogManager, ModelessIdsInOpeningOrderThenMinusOne) {
 }
 
 TEST_F(DialogManager, HidingLeavesThePartsPaletteWhenAskedAndNeverHidesTwoDialogs) {
+  // The parts palette is placed again only beside an application window.
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"BwDialogManagerMain";
+  RegisterClassW(&wc);
+  HWND main = CreateWindowExW(0, u"BwDialogManagerMain", u"", WS_POPUP, 0, 0, 100, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+  root.Property(u"hWnd", LongValue(static_cast<int32_t>(BwHandleValue(main))));
   FakeScriptObject& window = Global(u"Window");
   window.Property(u"DisplayCoordinate", BooleanValue(true));
   window.Property(u"WindowState", LongValue(1));
@@ -163,6 +171,8 @@ TEST_F(DialogManager, HidingLeavesThePartsPaletteWhenAskedAndNeverHidesTwoDialog
   EXPECT_EQ(core::HiddenDialogIds()[0], 369);
   core::RestoreHiddenDialogs(false);
   EXPECT_NE(core::FindDialogWindow(369), nullptr);
+  core::DestroyAllDialogs();
+  DestroyWindow(main);
 }
 
 TEST_F(DialogManager, NothingIsHiddenOrRestoredWithoutAnOpenDocument) {

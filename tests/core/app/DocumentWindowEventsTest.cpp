@@ -10,6 +10,7 @@
 #include <set>
 
 #include "DialogManager.h"
+#include "DisplayServices.h"
 #include "DocumentWindowEvents.h"
 #include "FrameTestSupport.h"
 #include "win/Registry.h"
@@ -22,6 +23,7 @@ using frametest::BooleanValue;
 using frametest::FakeEnumerator;
 using frametest::FakeScriptObject;
 using frametest::LongValue;
+using frametest::TextOf;
 using frametest::TextValue;
 
 constexpr char16_t kStateKey[] = u"SOFTWARE\\Brindlewax\\Dravik\\11.0\\USER\\System\\State";
@@ -285,6 +287,22 @@ TEST_F(DocumentWindowEvents, AnEmbeddedWindowAfterInPlaceEditingGetsTheSavedLayo
   Send(&further, u"Load", {});
   EXPECT_EQ(further.Get(u"WindowState").ToLong(), 0);
   EXPECT_TRUE(access.Codes().empty());
+}
+
+TEST_F(DocumentWindowEvents, DisplayInformationWithoutADocumentRunsAgainAtTheNextLoad) {
+  FakeScriptObject& fontBox = ToolboxElement(2268);
+  ASSERT_EQ(Run(u"DRAV_CB_DISPLAYINFORMATION", {}), 0);
+  EXPECT_TRUE(core::DisplayInformationPending());
+  EXPECT_TRUE(fontBox.Get(u"Text").IsMissing());
+  FakeScriptObject& document = OpenDocument();
+  FakeScriptObject& style = Object();
+  style.Property(u"FontFaceName", TextValue(u"IPAMincho"));
+  document.ObjectProperty(u"TextFrameStyle", &style);
+  FakeScriptObject& window = WindowOf(document);
+  RunTimeWindows(1);
+  Send(&window, u"Load", {});
+  EXPECT_FALSE(core::DisplayInformationPending());
+  EXPECT_EQ(TextOf(fontBox.Get(u"Text")), u"IPAMincho");
 }
 
 }  // namespace windoweventstest

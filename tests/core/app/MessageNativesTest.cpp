@@ -152,7 +152,6 @@ TEST_F(MessageNatives, NativesNotCarriedYetRaiseAndEmptyEntriesReturn) {
   shared::OwnedScriptValue result;
   EXPECT_EQ(Run(u"XBWSAVE", {}, &result), SprErrFunctionNotDefined);
   EXPECT_EQ(Run(u"GRAPHUNDO", {}, &result), SprErrFunctionNotDefined);
-  EXPECT_EQ(Run(u"DRAV_FONTNAMECHANGE", {}, &result), SprErrFunctionNotDefined);
   EXPECT_EQ(Run(u"GRAPHEDIT", {}, &result), SprErrFunctionNotDefined);
   SprClearErrorState();
   EXPECT_EQ(Run(u"G_DELEGATE",

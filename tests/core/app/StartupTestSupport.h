@@ -23,6 +23,7 @@
 #include "shared/ByteOrder.h"
 #include "shared/DocumentAccess.h"
 #include "shared/SettingsBlocks.h"
+#include "win/PointerHandles.h"
 
 namespace coretest {
 
@@ -119,10 +120,18 @@ class CopyingDocumentAccess : public IDocumentAccess {
     return 0;
   }
   HRESULT ExecuteByCode(LONG, void*, void*) override { return 1; }
-  HRESULT ReplaceWithImage(LONG, LONG) override { return 0; }
+  // The image's name crosses as a pointer handle to its UTF-16 text.
+  HRESULT ReplaceWithImage(LONG name, LONG option) override {
+    const auto* text = static_cast<const char16_t*>(BwPointerFromHandle(static_cast<DWORD>(name)));
+    images.emplace_back(text ? text : u"(no text)", option);
+    return 0;
+  }
   HRESULT ReplaceWithReference(LONG, LONG) override { return 0; }
   HRESULT ReplaceWithText(void*) override { return 0; }
-  HRESULT ReplaceWithFigure(LONG, LONG) override { return 0; }
+  HRESULT ReplaceWithFigure(LONG, LONG kind) override {
+    figures.push_back(kind);
+    return 0;
+  }
   HRESULT ReplaceWithPart(LONG, LONG) override { return 0; }
 
   std::vector<LONG> Codes() const {
@@ -139,6 +148,8 @@ class CopyingDocumentAccess : public IDocumentAccess {
 
   std::vector<Set> sets;
   std::vector<LONG> gets;
+  std::vector<std::pair<std::u16string, LONG>> images;
+  std::vector<LONG> figures;
 };
 
 // A start with the command server made, its library callable by name and

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -11,6 +12,7 @@ constexpr int32_t kAllResourcesFree = 100;
 
 std::optional<int32_t> fixedResources;
 std::optional<uint32_t> fixedVirtualMemory;
+std::map<int32_t, int32_t> fixedEnvAnswers;
 
 uint32_t MeasuredVirtualMemory() {
   struct sysinfo info {};
@@ -31,3 +33,16 @@ uint32_t MiscGetFreeVirtualMemory() {
 
 void MiscSetFreeResources(std::optional<int32_t> percent) { fixedResources = percent; }
 void MiscSetFreeVirtualMemory(std::optional<uint32_t> bytes) { fixedVirtualMemory = bytes; }
+
+int32_t MiscEnvQuery(int32_t kind) {
+  auto it = fixedEnvAnswers.find(kind);
+  return it == fixedEnvAnswers.end() ? 0 : it->second;
+}
+
+void MiscSetEnvQueryAnswer(int32_t kind, std::optional<int32_t> answer) {
+  if (answer) {
+    fixedEnvAnswers[kind] = *answer;
+  } else {
+    fixedEnvAnswers.erase(kind);
+  }
+}

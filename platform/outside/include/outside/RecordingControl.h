@@ -11,6 +11,10 @@
 //   else the empty value.
 // - A dispatch id set to fail (Fail) answers DISP_E_EXCEPTION with the
 //   given code and description.
+// - Names given with Name are answered by GetIDsOfNames (without regard
+//   to case), so that callers by name (the run time's automation
+//   wrapper) reach the members; any other name is unknown
+//   (DISP_E_UNKNOWNNAME), as a member the control does not have.
 // By-reference arguments are recorded with their type (VT_BYREF kept) and
 // the value they refer to.
 //
@@ -54,6 +58,10 @@ class RecordingControl final : public com::SimpleUnknown<IDispatch, IID_IDispatc
   // The property id as if put with no index arguments.
   void SetProperty(DISPID id, const VARIANT& value);
   void Fail(DISPID id, SCODE code, const char16_t* description);
+  // The member name that GetIDsOfNames answers with id.
+  void Name(const char16_t* name, DISPID id);
+  // The value put (or set) for id without index arguments; null when none.
+  const VARIANT* Property(DISPID id) const;
 
   const std::vector<RecordedControlCall>& Calls() const { return calls_; }
   void ForgetCalls();
@@ -66,6 +74,7 @@ class RecordingControl final : public com::SimpleUnknown<IDispatch, IID_IDispatc
   std::map<std::u16string, VARIANT> properties_;  // each owned
   std::map<DISPID, VARIANT> answers_;             // each owned
   std::map<DISPID, std::pair<SCODE, std::u16string>> failures_;
+  std::map<std::u16string, DISPID> names_;  // upper-case ASCII
 };
 
 class RecordingControlClass {

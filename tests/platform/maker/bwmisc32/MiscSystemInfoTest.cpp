@@ -18,4 +18,13 @@ TEST(MiscSystemInfo, FixedAnswersHoldUntilReleased) {
   EXPECT_NE(MiscGetFreeVirtualMemory(), 0x1FFFFFu);
 }
 
+TEST(MiscSystemInfo, EnvironmentQueryAnswersZeroUnlessAKindIsFixed) {
+  EXPECT_EQ(MiscEnvQuery(4), 0);
+  MiscSetEnvQueryAnswer(4, 8);
+  EXPECT_EQ(MiscEnvQuery(4), 8);
+  EXPECT_EQ(MiscEnvQuery(3), 0);
+  MiscSetEnvQueryAnswer(4, std::nullopt);
+  EXPECT_EQ(MiscEnvQuery(4), 0);
+}
+
 }  // namespace
