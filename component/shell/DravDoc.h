@@ -1584,8 +1584,11 @@ class CDravDoc : public COleUtlDoc,
 
  private:
   // The store and settings parts of inserting count empty pages at slot
-  // first of the group; 1, or 0 when the settings list lacks entries.
+  // first of the group; 1, or 0 (nothing changed) when the settings list
+  // lacks entries.
   int InsertPageSlots(int group, int first, int count);
+  // Whether the settings list holds an object for every slot up to slot.
+  bool HasPageSettingsThrough(int slot) const;
   // Removes (delete mode 1) or clears a page DeletePlanes left empty.
   int RemoveEmptiedPage(int group, int position, int deleteMode);
   // The paste frames appended to page from figure first on get copies of
