@@ -633,6 +633,7 @@ void CDravView::OnSetFocus(CWnd*) {
     document->EventState().swallowShortcutMenu = 0;
     if (GetHideCommandLine() == 1) document->FireHideCommandLine();
     if (focusPane_ && focusPane_->m_hWnd) focusPane_->RestoreImeState();
+    document->RefreshAllCommandStates();
   }
   Default();
 }
