@@ -723,3 +723,12 @@ int CDravDoc::ClearAllPages(int undo, int redraw) {
   FireRedisplayRefFigPalette();
   return 1;
 }
+
+int CDravDoc::ResetDocumentContents(int documentState, int redraw) {
+  if (!ClearAllPages(0, redraw)) return 0;
+  undo_->ClearAll();
+  ResetAllPanes();
+  if (!InitNewDocumentState(documentState != 0)) return 0;
+  macros_.reset();
+  return 1;
+}

@@ -527,4 +527,25 @@ TEST_F(PageOperations, ClearAllPagesOpensGroup57WithoutAHeadRecordOfItsOwn) {
   EXPECT_EQ(Groups(), groups + 1);
 }
 
+TEST_F(PageOperations, ResettingTheContentsStartsTheDocumentOver) {
+  ASSERT_EQ(doc_->InsertPages(CDravDoc::kPageGroup, 10, 1), 1);
+  ASSERT_GT(doc_->GetUndoManager()->GetHistoryCount(), 0);
+  doc_->SetLoadedState(1);
+  doc_->Coordinates().unit = DocumentUserUnit::kInch;
+  doc_->SetMacroHolder(std::make_unique<CDravDocMacrosSite>());
+
+  ASSERT_EQ(doc_->ResetDocumentContents(1, 0), 1);
+  for (int slot = 1; slot <= doc_->GetLastPageIndex(); ++slot) {
+    EXPECT_EQ(doc_->GetFigureCount(slot), 0) << slot;
+  }
+  EXPECT_EQ(doc_->GetUndoManager()->GetHistoryCount(), 0);
+  EXPECT_EQ(doc_->Coordinates().unit, DocumentUserUnit::kMillimetre);
+  EXPECT_EQ(doc_->GetMacroHolder(), nullptr);
+
+  // Without the state argument a loaded document keeps its state.
+  doc_->Coordinates().unit = DocumentUserUnit::kInch;
+  ASSERT_EQ(doc_->ResetDocumentContents(0, 0), 1);
+  EXPECT_EQ(doc_->Coordinates().unit, DocumentUserUnit::kInch);
+}
+
 }  // namespace
