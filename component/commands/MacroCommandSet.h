@@ -263,6 +263,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void Pending();
   void ActivatePaneByNumber();
   void ShowNextPage();
+  void ShowPageAtPoint();
   void ShowPreviousPage();
   void MakeColorString();
   void MakePageString();

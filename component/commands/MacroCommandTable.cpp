@@ -238,7 +238,7 @@ constexpr std::array kCommands = {
     Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
     Entry{444, &CMacroCommandSet::Pending<444>},        // does a text frame of that name exist
     Entry{447, &CMacroCommandSet::Pending<447>},        // join figures
-    Entry{449, &CMacroCommandSet::Pending<449>},        // show a page and a point
+    Entry{449, &CMacroCommandSet::ShowPageAtPoint},     // show a page and a point
     Entry{450, &CMacroCommandSet::Pending<450>},        // jump to the last page with figures
     Entry{451, &CMacroCommandSet::Pending<451>},        // caret step code 2
     Entry{452, &CMacroCommandSet::Pending<452>},        // jump to the first page with figures

@@ -15,6 +15,10 @@ constexpr int32_t kErrNoSuchPane = 0x2020C05;
 constexpr int32_t kErrNoPaneToShow = 0x20209B9;
 constexpr int32_t kErrNoSpecialPageView = 0x2020C11;
 constexpr int kNoSlot = -1;
+// The placements 449 takes: 1 the point at the pane's top-left, 2 at its
+// centre.
+constexpr int16_t kFirstPlacementArgument = 1;
+constexpr int16_t kLastPlacementArgument = 2;
 
 }  // namespace
 
@@ -82,4 +86,25 @@ void CMacroCommandSet::ShowNextPage() {
 void CMacroCommandSet::ShowPreviousPage() {
   const int slot = RequireTargetPane()->GetCurrentPage();
   if (FirstSlotOfKind(slot) < slot) ShowPageAndPoint(slot - 1, 0, 0, 0, 0, kShowKeepCorner);
+}
+
+// 449: argument 0 the page (the pane's own when omitted), 1 the point (the
+// page's default position when omitted), 2 the placement (centre when
+// omitted).
+void CMacroCommandSet::ShowPageAtPoint() {
+  int mode = kShowPageOrigin;
+  FDMPOINT point{};
+  if (!args_->IsMissing(1)) {
+    if (!ReadPointArgument(1, &point)) Raise(kErrBadArgument);
+    mode = kShowGivenPoint;
+  }
+  int16_t placement = kLastPlacementArgument;
+  if (!args_->IsMissing(2) &&
+      !args_->GetShortInRange(2, &placement, kFirstPlacementArgument, kLastPlacementArgument)) {
+    Raise(kErrBadArgument);
+  }
+  const bool ownPage = args_->IsMissing(0) != 0;
+  const int slot = ownPage ? 0 : ParsePageArgument(args_->GetString(0));
+  ShowPageAndPoint(slot, point.x, point.y, placement - kFirstPlacementArgument, ownPage ? 1 : 0,
+                   mode);
 }

@@ -2,6 +2,7 @@
 // (3) and turning the target pane's page (539, 582).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "EditPane.h"
@@ -9,6 +10,7 @@
 #include "PaneLayout.h"
 #include "ViewFixture.h"
 #include "bwpre/MacroCommandObjects.h"
+#include "shared/ByNameCalls.h"
 
 namespace {
 
@@ -99,6 +101,32 @@ TEST_F(MacroPanesTest, NextAndPreviousPageStayWithinTheirKind) {
     EXPECT_EQ(Run(c.number, {}), 0u);
     EXPECT_EQ(pane->GetCurrentPage(), c.shown);
   }
+}
+
+// 449 shows a page in the target pane, the pane's own without a page.
+TEST_F(MacroPanesTest, Command449ShowsThePageAndItsPoint) {
+  CDravDoc* doc = doc_->get();
+  CEditPane* pane = commands->GetTargetPane();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(Run(449, {std::u16string(u"P5")}), 0u);
+  EXPECT_EQ(pane->GetCurrentPage(), doc->GetFirstPageIndex() + 4);
+  ASSERT_EQ(Run(449, {std::u16string(u"B2")}), 0u);
+  EXPECT_EQ(pane->GetCurrentPage(), 2);
+
+  // With a point and no page the pane keeps its own page.
+  IScriptObject* at = NewScriptRecordObject();
+  const shared::ScriptArg x = shared::ScriptArg::InitDouble(doc->ToUserXReal(4000));
+  const shared::ScriptArg y = shared::ScriptArg::InitDouble(doc->ToUserYReal(6000));
+  const shared::ScriptArg* xs[] = {&x};
+  const shared::ScriptArg* ys[] = {&y};
+  shared::PutPropertyByName(at, u"X", 1, xs);
+  shared::PutPropertyByName(at, u"Y", 1, ys);
+  ASSERT_EQ(Run(449, {MacroArgValue(), MacroArgValue(static_cast<IUnknown*>(at))}), 0u);
+  at->Release();
+  EXPECT_EQ(pane->GetCurrentPage(), 2);
+
+  EXPECT_EQ(Run(449, {std::u16string(u"P5"), MacroArgValue(), int16_t{3}}), 0x2020BE9u);
+  EXPECT_EQ(Run(449, {std::u16string(u"P100")}), 0x2020BE9u);
 }
 
 }  // namespace
