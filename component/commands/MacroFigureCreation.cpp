@@ -53,6 +53,15 @@ constexpr int32_t kMaxCornerLength = 4000;
 constexpr int kChamferedRectangleKind = 2;
 constexpr int kRoundedRectangleKind = 1;
 
+// A copy of the document's interior to fill a new figure with; one that
+// does not fill (InteriorType 0) fills with its pattern.
+HeldObject<CInterior> FillingInterior(CDravDoc* document) {
+  HeldObject<CInterior> interior(CreateInteriorObject(document));
+  if (const CInterior* current = document->GetInterior()) interior->CopyFrom(*current);
+  if (interior->m_interiorType == 0) interior->m_interiorType = CInterior::kPatternInterior;
+  return interior;
+}
+
 void PutPoint(uint8_t* record, size_t at, FDMPOINT p) {
   shared::PutI32LE(record + at, p.x);
   shared::PutI32LE(record + at + 4, p.y);
@@ -222,9 +231,7 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::WrapInFill(std::unique_ptr<CFig
   auto* fill = dynamic_cast<CFillFigure*>(made.get());
   if (!fill) Raise(kErrOutOfMemory);
   if (!fill->SetOutlineFigure(outline->GetRecord())) Raise(kErrNoTarget);
-  HeldObject<CInterior> interior(CreateInteriorObject(document_));
-  if (const CInterior* current = document_->GetInterior()) interior->CopyFrom(*current);
-  if (interior->m_interiorType == 0) interior->m_interiorType = CInterior::kPatternInterior;
+  HeldObject<CInterior> interior = FillingInterior(document_);
   if (arcFillMode != 0) interior->m_arcFillMode = arcFillMode;
   if (!fill->ApplyInterior(*interior)) Raise(kErrNoTarget);
   SetInputPlane(made.get(), pane);
@@ -247,10 +254,7 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::BuildCorneredRectangle(
                    shared::ReadU16LE(record + figures::kKindWordAt) & ~figures::kContainerKindBits);
   figure->ApplyLineAttributes(*document_->GetBorder(1));
   if (fill == 1) {
-    HeldObject<CInterior> interior(CreateInteriorObject(document_));
-    if (const CInterior* current = document_->GetInterior()) interior->CopyFrom(*current);
-    if (interior->m_interiorType == 0) interior->m_interiorType = CInterior::kPatternInterior;
-    if (!figure->ApplyFillAttributes(*interior)) Raise(kErrNoTarget);
+    if (!figure->ApplyFillAttributes(*FillingInterior(document_))) Raise(kErrNoTarget);
   }
   // A figure that became a plain record of its own has no subtype byte.
   if (figures::RecordKindOf(record) == shared::FigureKind::Composite) {
