@@ -405,7 +405,7 @@ TEST_F(PageOperations, RenumberAndDeletePlanesRollBackAndAnswer0WhenTheStoreRefu
 // While the document edits a figure in place, the first page holds the
 // marked figures of the edit followed by its paste frame; every page
 // operation that touches the first page leaves the frame there.
-TEST_F(PageOperations, InFigureEditMode1TheFramesStaysOnTheFirstPage) {
+TEST_F(PageOperations, InFigureEditMode1TheFrameStaysOnTheFirstPage) {
   struct Figure {
     int kind;
     int32_t tag;  // the line's tag; 0 for the frame
