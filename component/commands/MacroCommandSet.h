@@ -41,6 +41,7 @@
 #include "win/Geometry.h"
 
 class CDravDoc;
+class COleUtlItem;
 class CEditPane;
 class CFigureObject;
 class CUndoManager;
@@ -133,10 +134,25 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // (kFigureBufferBytes); false when the argument is no figure data object
   // or holds no record.
   bool ReadFigureArg(int16_t i, uint8_t* buffer) const;
+  // The copy of an OLE item a kept record was given: deleted again when it
+  // goes unless Keep was called, so that a step failing after the copy was
+  // made leaves no item that no record names.
+  class OwnOleItem {
+   public:
+    explicit OwnOleItem(COleUtlItem* copy = nullptr) : copy_(copy) {}
+    ~OwnOleItem();
+    OwnOleItem(const OwnOleItem&) = delete;
+    OwnOleItem& operator=(const OwnOleItem&) = delete;
+    void Keep() { copy_ = nullptr; }
+
+   private:
+    COleUtlItem* copy_;
+  };
   // A paste frame (kinds 13 and 14) that a new figure data object or a new
   // composite keeps gets a copy of its OLE item, so that no two kept
   // records share one item; a record only read keeps the item it names.
-  void GiveOwnOleItem(uint8_t* record) const;
+  // The caller keeps the copy once the record holding it is handed on.
+  [[nodiscard]] std::unique_ptr<OwnOleItem> GiveOwnOleItem(uint8_t* record) const;
   // A new figure data object holding a copy of record; the caller owns it.
   // A record the object refuses raises 0x2020BE9.
   IScriptObject* NewFigureData(const uint8_t* record) const;
@@ -215,6 +231,24 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int CallOldMacroInterface(int32_t code, shared::ScriptValue* value) const;
 
   CEditPane* GetTargetPane() const;
+  // Pane n (1 to 4) of the target pane's view becomes the active pane
+  // unless it is the target pane already. n outside 1..4 raises 0x2020BE9,
+  // no target pane 0x2020BC2, a figure-stepping pane 0x2020C06, n above the
+  // view's pane count 0x2020C05.
+  void SelectPaneByNumber(int n) const;
+  // How ShowPageAndPoint places the page: at the given point, keeping the
+  // pane's visible top-left corner, or at the page's default position.
+  static constexpr int kShowGivenPoint = 0;
+  static constexpr int kShowKeepCorner = 1;
+  static constexpr int kShowPageOrigin = 2;
+  // The target pane shows slot (its own current page with useCurrentPage
+  // 1; slot -1 does nothing) with the point placed at its top-left
+  // (placement 0) or centre (1); the special page brings the window of
+  // its view to the top instead (none: 0x2020C11). No target pane raises
+  // 0x20209B9. With the program-wide PageJumpMode on, kShowKeepCorner
+  // places the page at its default position.
+  void ShowPageAndPoint(int slot, int32_t x, int32_t y, int placement, int useCurrentPage,
+                        int mode) const;
   // Paints what every pane window has left to paint.
   int UpdateAllPaneWindowsIfAuto() const;
   // Marks every pane for a full repaint.
@@ -227,6 +261,10 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // Command methods.
   template <int32_t kNumber>
   void Pending();
+  void ActivatePaneByNumber();
+  void ShowNextPage();
+  void ShowPageAtPoint();
+  void ShowPreviousPage();
   void MakeColorString();
   void MakePageString();
   void MakePlaneString();
@@ -290,6 +328,19 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // cannot be taken.
   std::unique_ptr<CFigureObject> WrapInFill(std::unique_ptr<CFigureObject> outline, CEditPane* pane,
                                             int16_t arcFillMode = 0) const;
+  // A rectangle of two corners with cut (corner kind 1) or rounded (2)
+  // corners of the given length: the special figure of its kind with the
+  // current border and, with fill 1, the current interior (0x2020BC2 when
+  // the figure cannot be built or filled), on the pane's input plane.
+  std::unique_ptr<CFigureObject> BuildCorneredRectangle(FDMPOINT first, FDMPOINT second,
+                                                        int16_t corner, int32_t cornerLength,
+                                                        int16_t fill, CEditPane* pane) const;
+  // An arc kept as curve data closed for a fill: with the lines from its
+  // end to the centre and back to its start (pie, fill mode 2) or between
+  // its ends (chord, 1), joined into one closed curve on the pane's input
+  // plane; 0x2020BC2 when they do not join into one.
+  std::unique_ptr<CFigureObject> CloseCurveArc(std::unique_ptr<CFigureObject> arc, FDMPOINT centre,
+                                               int16_t fillMode, CEditPane* pane) const;
   // A point (the first of points) or a point set on the pane's input plane
   // with the current dot appearance.
   std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points, bool set,

@@ -14,23 +14,23 @@ namespace {
 using Entry = CMacroCommandSet::CommandEntry;
 
 constexpr std::array kCommands = {
-    Entry{1, &CMacroCommandSet::Pending<1>},    // DoOleVerb
-    Entry{3, &CMacroCommandSet::Pending<3>},    // activate a pane
-    Entry{5, &CMacroCommandSet::Pending<5>},    // put arrows on the selected figure
-    Entry{10, &CMacroCommandSet::Pending<10>},  // add figures to the selection by number
-    Entry{13, &CMacroCommandSet::Pending<13>},  // align figures
-    Entry{15, &CMacroCommandSet::Pending<15>},  // space figures between two points
-    Entry{17, &CMacroCommandSet::Pending<17>},  // set AngleUnit
-    Entry{18, &CMacroCommandSet::Pending<18>},  // AddAssistLine
-    Entry{25, &CMacroCommandSet::Pending<25>},  // ValueAutoChange
-    Entry{26, &CMacroCommandSet::Pending<26>},  // set AutoScroll
-    Entry{27, &CMacroCommandSet::Pending<27>},  // set AutoScrollRatio
-    Entry{28, &CMacroCommandSet::Pending<28>},  // set the pane background
-    Entry{29, &CMacroCommandSet::Pending<29>},  // set background page name
-    Entry{30, &CMacroCommandSet::Pending<30>},  // show a page behind
-    Entry{31, &CMacroCommandSet::Pending<31>},  // delete characters before the caret
-    Entry{32, &CMacroCommandSet::Pending<32>},  // SetBackupOptions
-    Entry{34, &CMacroCommandSet::Pending<34>},  // turtle backward
+    Entry{1, &CMacroCommandSet::Pending<1>},            // DoOleVerb
+    Entry{3, &CMacroCommandSet::ActivatePaneByNumber},  // activate a pane
+    Entry{5, &CMacroCommandSet::Pending<5>},            // put arrows on the selected figure
+    Entry{10, &CMacroCommandSet::Pending<10>},          // add figures to the selection by number
+    Entry{13, &CMacroCommandSet::Pending<13>},          // align figures
+    Entry{15, &CMacroCommandSet::Pending<15>},          // space figures between two points
+    Entry{17, &CMacroCommandSet::Pending<17>},          // set AngleUnit
+    Entry{18, &CMacroCommandSet::Pending<18>},          // AddAssistLine
+    Entry{25, &CMacroCommandSet::Pending<25>},          // ValueAutoChange
+    Entry{26, &CMacroCommandSet::Pending<26>},          // set AutoScroll
+    Entry{27, &CMacroCommandSet::Pending<27>},          // set AutoScrollRatio
+    Entry{28, &CMacroCommandSet::Pending<28>},          // set the pane background
+    Entry{29, &CMacroCommandSet::Pending<29>},          // set background page name
+    Entry{30, &CMacroCommandSet::Pending<30>},          // show a page behind
+    Entry{31, &CMacroCommandSet::Pending<31>},          // delete characters before the caret
+    Entry{32, &CMacroCommandSet::Pending<32>},          // SetBackupOptions
+    Entry{34, &CMacroCommandSet::Pending<34>},          // turtle backward
     Entry{35,
           &CMacroCommandSet::CreateBezierByAnchors},  // create Bezier curve by anchors and handles
     Entry{38, &CMacroCommandSet::CreateRectangle},    // create rectangle
@@ -238,7 +238,7 @@ constexpr std::array kCommands = {
     Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
     Entry{444, &CMacroCommandSet::Pending<444>},        // does a text frame of that name exist
     Entry{447, &CMacroCommandSet::Pending<447>},        // join figures
-    Entry{449, &CMacroCommandSet::Pending<449>},        // show a page and a point
+    Entry{449, &CMacroCommandSet::ShowPageAtPoint},     // show a page and a point
     Entry{450, &CMacroCommandSet::Pending<450>},        // jump to the last page with figures
     Entry{451, &CMacroCommandSet::Pending<451>},        // caret step code 2
     Entry{452, &CMacroCommandSet::Pending<452>},        // jump to the first page with figures
@@ -295,7 +295,7 @@ constexpr std::array kCommands = {
     Entry{531, &CMacroCommandSet::Pending<531>},        // change figure planes
     Entry{533, &CMacroCommandSet::Pending<533>},        // move a range of reference figures
     Entry{535, &CMacroCommandSet::Pending<535>},        // ShowFigurePosition
-    Entry{539, &CMacroCommandSet::Pending<539>},        // next page
+    Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
     Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
     Entry{541, &CMacroCommandSet::Pending<541>},        // InsertOleObject
     Entry{543, &CMacroCommandSet::Pending<543>},        // PasteToFit
@@ -320,7 +320,7 @@ constexpr std::array kCommands = {
     Entry{576, &CMacroCommandSet::Pending<576>},          // set PageRegist
     Entry{578, &CMacroCommandSet::Pending<578>},          // SetSnapSettings
     Entry{579, &CMacroCommandSet::CreateRegularPolygon},  // create regular polygon
-    Entry{582, &CMacroCommandSet::Pending<582>},          // previous page
+    Entry{582, &CMacroCommandSet::ShowPreviousPage},      // previous page
     Entry{583, &CMacroCommandSet::Pending<583>},          // move to the previous text frame
     Entry{584, &CMacroCommandSet::Pending<584>},          // special figure kind 15 (prism sides)
     Entry{587, &CMacroCommandSet::Pending<587>},          // select figures by number

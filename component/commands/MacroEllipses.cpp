@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "CompositeFigure.h"
+#include "CompositeRecord.h"
 #include "DravDoc.h"
 #include "FigureObject.h"
 #include "FigureObjectFactory.h"
@@ -35,8 +37,47 @@ constexpr int32_t kNewEllipseCommand = 486;
 // The input setup's CircleData and EllipseData value that keeps arcs as
 // curve data.
 constexpr int16_t kCurveDataKept = 2;
+// The fill modes of an arc: closed by a chord, or as a pie through the
+// centre.
+constexpr int16_t kChordFill = 1;
+constexpr int16_t kPieFill = 2;
 
 }  // namespace
+
+std::unique_ptr<CFigureObject> CMacroCommandSet::CloseCurveArc(std::unique_ptr<CFigureObject> arc,
+                                                               FDMPOINT centre, int16_t fillMode,
+                                                               CEditPane* pane) const {
+  FDMPOINT start{};
+  FDMPOINT end{};
+  if (!arc->GetEndPoints(&start, &end)) Raise(kErrNoTarget);
+  std::vector<uint8_t> group(kFigureBufferBytes);
+  figures::InitCompositeRecord(group.data());
+  group[0] = arc->GetRecord()[0];
+  HFDM store = document_->GetStore();
+  auto append = [&](const uint8_t* child) {
+    if (!figures::AppendCompositeChild(store, group.data(), child)) Raise(kErrNoTarget);
+  };
+  append(arc->GetRecord());
+  if (fillMode == kPieFill) {
+    append(BuildLine(end, centre, pane)->GetRecord());
+    append(BuildLine(centre, start, pane)->GetRecord());
+  } else if (fillMode == kChordFill) {
+    append(BuildLine(end, start, pane)->GetRecord());
+  }
+  std::unique_ptr<CFigureObject> joined = CreateFigureObjectFromRecord(document_, group.data());
+  auto* composite = dynamic_cast<CCompositeFigure*>(joined.get());
+  if (!composite || !document_->JoinCompositeChildren(composite) || composite->ChildCount() != 1) {
+    Raise(kErrNoTarget);
+  }
+  std::vector<uint8_t> outline(kFigureBufferBytes);
+  if (!figures::ExtractCompositeChild(store, composite->GetRecord(), 0, outline.data())) {
+    Raise(kErrNoTarget);
+  }
+  std::unique_ptr<CFigureObject> closed = CreateFigureObjectFromRecord(document_, outline.data());
+  if (!closed) Raise(kErrOutOfMemory);
+  SetInputPlane(closed.get(), pane);
+  return closed;
+}
 
 int32_t CMacroCommandSet::RadiusFromUser(double radius, int32_t centre) const {
   if (!(radius > 0)) Raise(kErrBadArgument);
@@ -169,15 +210,15 @@ void CMacroCommandSet::CreateEllipseFigure(bool circle) {
   std::unique_ptr<CFigureObject> figure;
   if (const int32_t code = BuildEllipseRecord(g, pane, &figure)) Raise(code);
   const bool fullTurn = g.end - g.start == kFullTurn;
-  // A filled arc kept as curve data needs its outline closed by lines and
-  // joined, which the join commands bring; until then it is refused.
-  if (fillMode != 0 && curveData != 0 && !fullTurn) Raise(kErrNoTarget);
   if (curveData != 0) {
     std::vector<uint8_t> curve(kFigureBufferBytes);
     if (!figure->ToBezierInto(curve.data(), nullptr)) Raise(kErrNoTarget);
     figure = CreateFigureObjectFromRecord(document_, curve.data());
     if (!figure) Raise(kErrOutOfMemory);
     SetInputPlane(figure.get(), pane);
+    // A filled arc as curve data is closed by lines joined into its curve.
+    if (fillMode != 0 && !fullTurn)
+      figure = CloseCurveArc(std::move(figure), centre, fillMode, pane);
   }
   if (fillMode != 0) figure = WrapInFill(std::move(figure), pane, fillMode);
   document_->SetLastPoint(centre);

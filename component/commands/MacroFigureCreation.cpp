@@ -18,6 +18,7 @@
 #include "MacroCommandSet.h"
 #include "MacroFigureRecordFields.h"
 #include "PlaneMasks.h"
+#include "SpecialFigureFactory.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwoleutl/OleUtlDoc.h"
@@ -48,6 +49,18 @@ constexpr int16_t kCornerRounded = 2;
 // Corner lengths in document units: 0.5 mm to 100 mm.
 constexpr int32_t kMinCornerLength = 20;
 constexpr int32_t kMaxCornerLength = 4000;
+// The special-figure kinds of the rectangles with cut and rounded corners.
+constexpr int kChamferedRectangleKind = 2;
+constexpr int kRoundedRectangleKind = 1;
+
+// A copy of the document's interior to fill a new figure with; one that
+// does not fill (InteriorType 0) fills with its pattern.
+HeldObject<CInterior> FillingInterior(CDravDoc* document) {
+  HeldObject<CInterior> interior(CreateInteriorObject(document));
+  if (const CInterior* current = document->GetInterior()) interior->CopyFrom(*current);
+  if (interior->m_interiorType == 0) interior->m_interiorType = CInterior::kPatternInterior;
+  return interior;
+}
 
 void PutPoint(uint8_t* record, size_t at, FDMPOINT p) {
   shared::PutI32LE(record + at, p.x);
@@ -218,13 +231,39 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::WrapInFill(std::unique_ptr<CFig
   auto* fill = dynamic_cast<CFillFigure*>(made.get());
   if (!fill) Raise(kErrOutOfMemory);
   if (!fill->SetOutlineFigure(outline->GetRecord())) Raise(kErrNoTarget);
-  HeldObject<CInterior> interior(CreateInteriorObject(document_));
-  if (const CInterior* current = document_->GetInterior()) interior->CopyFrom(*current);
-  if (interior->m_interiorType == 0) interior->m_interiorType = CInterior::kPatternInterior;
+  HeldObject<CInterior> interior = FillingInterior(document_);
   if (arcFillMode != 0) interior->m_arcFillMode = arcFillMode;
   if (!fill->ApplyInterior(*interior)) Raise(kErrNoTarget);
   SetInputPlane(made.get(), pane);
   return made;
+}
+
+std::unique_ptr<CFigureObject> CMacroCommandSet::BuildCorneredRectangle(
+    FDMPOINT first, FDMPOINT second, int16_t corner, int32_t cornerLength, int16_t fill,
+    CEditPane* pane) const {
+  const int kind = corner == kCornerChamfered ? kChamferedRectangleKind : kRoundedRectangleKind;
+  std::unique_ptr<CSpecialFigure> figure =
+      CSpecialFigureFactory(document_).CreateSpecialFigure(kind);
+  if (!figure) Raise(kErrOutOfMemory);
+  figure->ResetRecord();
+  if (!figure->BuildFromValues(first, second, 0, {}, {cornerLength, 0, 0, 0})) {
+    Raise(kErrNoTarget);
+  }
+  uint8_t* record = figure->GetRecord();
+  shared::PutU16LE(record + figures::kKindWordAt,
+                   shared::ReadU16LE(record + figures::kKindWordAt) & ~figures::kContainerKindBits);
+  figure->ApplyLineAttributes(*document_->GetBorder(1));
+  if (fill == 1) {
+    if (!figure->ApplyFillAttributes(*FillingInterior(document_))) Raise(kErrNoTarget);
+  }
+  // A figure that became a plain record of its own has no subtype byte.
+  if (figures::RecordKindOf(record) == shared::FigureKind::Composite) {
+    record[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
+  }
+  figure->StoreParameters();
+  FdmRefreshFigure(document_->GetStore(), record, 0);
+  SetInputPlane(figure.get(), pane);
+  return figure;
 }
 
 // 461: a line from argument 0 (the last point when omitted) to argument 1.
@@ -260,9 +299,13 @@ void CMacroCommandSet::CreateRectangle() {
   }
   if (cornerLength < kMinCornerLength || cornerLength > kMaxCornerLength) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
-  // The chamfered and rounded rectangles are special figures, built by the
-  // special-figure commands, which are not built yet.
-  if (corner != kCornerSquare) Raise(kErrNoTarget);
+  if (corner != kCornerSquare) {
+    std::unique_ptr<CFigureObject> special =
+        BuildCorneredRectangle(first, second, corner, cornerLength, fill, pane);
+    document_->SetLastPoint(second);
+    if (const int32_t code = StoreNewFigure(special.get(), pane)) Raise(code);
+    return;
+  }
 
   const uint16_t length = static_cast<uint16_t>(kPointsAt + kRectanglePoints * kPointBytes);
   std::unique_ptr<CFigureObject> figure =

@@ -215,7 +215,7 @@ void CMacroCommandSet::NewComposite() {
   std::vector<uint8_t> child = ReadFigureArgOfKind(kAnyFigureKind);
   // The composite keeps the frame: it takes an item of its own, so that
   // the value passed in and each composite made from it stay apart.
-  GiveOwnOleItem(child.data());
+  const std::unique_ptr<OwnOleItem> item = GiveOwnOleItem(child.data());
   std::vector<uint8_t> composite(kFigureBufferBytes);
   figures::InitCompositeRecord(composite.data());
   composite[0] = child[0];
@@ -223,5 +223,6 @@ void CMacroCommandSet::NewComposite() {
     Raise(kErrNoTarget);
   }
   ScriptObjectRef data(NewFigureData(composite.data()));
+  item->Keep();
   result_->SetObject(data.get());
 }

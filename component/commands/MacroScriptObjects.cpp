@@ -77,19 +77,26 @@ IScriptObject* CMacroCommandSet::NewPointObject(POINT point) const {
   return object.release();
 }
 
-void CMacroCommandSet::GiveOwnOleItem(uint8_t* record) const {
+CMacroCommandSet::OwnOleItem::~OwnOleItem() {
+  if (copy_) RemoveOleItem(copy_, 1);
+}
+
+std::unique_ptr<CMacroCommandSet::OwnOleItem> CMacroCommandSet::GiveOwnOleItem(
+    uint8_t* record) const {
+  auto none = std::make_unique<OwnOleItem>();
   if (!IsPasteFrameRecord(record) ||
       shared::ReadU16LE(record + kFigureRecordLengthOffset) < paste_frame::kRecordSize) {
-    return;
+    return none;
   }
   CDravItemContainer* container = document_->GetItemContainer();
-  if (!container) return;
+  if (!container) return none;
   COleUtlItem* item =
       container->FindItemByIndex(shared::ReadI32LE(record + paste_frame::kItemNumberAt));
   COleUtlItem* copy = DuplicateOleItem(item, container, 1);
-  if (!copy) return;
+  if (!copy) return none;
   shared::PutI32LE(record + paste_frame::kItemNumberAt, GetOleItemIndex(copy));
   shared::PutU32LE(record + paste_frame::kDataBlockAt, GetOleItemDataBlock(copy));
+  return std::make_unique<OwnOleItem>(copy);
 }
 
 bool CMacroCommandSet::ReadFigureArg(int16_t i, uint8_t* buffer) const {
@@ -110,7 +117,8 @@ IScriptObject* CMacroCommandSet::NewFigureData(const uint8_t* record) const {
       static_cast<IFigureDataRecord*>(found));
   const uint16_t length = shared::ReadU16LE(record + kFigureRecordLengthOffset);
   std::vector<uint8_t> copy(record, record + length);
-  GiveOwnOleItem(copy.data());
+  const std::unique_ptr<OwnOleItem> item = GiveOwnOleItem(copy.data());
   if (data->CopyRecordIn(copy.data(), length) != S_OK) Raise(kErrBadArgument);
+  item->Keep();
   return object.release();
 }

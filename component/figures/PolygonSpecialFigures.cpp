@@ -70,6 +70,14 @@ int CChamferRectangleFigure::BeginShape(FDMPOINT start) {
   return AppendPolylineChild(kPoints, start, true) ? 1 : 0;
 }
 
+int CChamferRectangleFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int,
+                                             const std::array<double, 3>&,
+                                             const std::array<int32_t, 4>& integers) {
+  if (!BeginShape(p1)) return 0;
+  requestedLength_ = integers[0];
+  return FinishShape(p1, p2);
+}
+
 int CChamferRectangleFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   const FDMRECT f = NormalizeRect(corner1, corner2);
   const Extent e = ExtentOf(f);

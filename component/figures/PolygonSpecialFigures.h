@@ -33,6 +33,10 @@ class CChamferRectangleFigure : public CSpecialFigure {
   int StoreParameters() override;
   int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override;
   void MoveShapeHandle(FDMPOINT point, int index) override;
+  // The rectangle of corners p1 and p2 with the chamfer length
+  // integers[0] in place of the input setup's.
+  int BuildFromValues(FDMPOINT p1, FDMPOINT p2, int flags, const std::array<double, 3>& reals,
+                      const std::array<int32_t, 4>& integers) override;
 
   int32_t GetEffectiveLength() const { return effectiveLength_; }
 

@@ -77,6 +77,14 @@ int CRoundRectangleFigure::BeginShape(FDMPOINT start) {
   return 1;
 }
 
+int CRoundRectangleFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int,
+                                           const std::array<double, 3>&,
+                                           const std::array<int32_t, 4>& integers) {
+  if (!BeginShape(p1)) return 0;
+  requestedRadius_ = integers[0];
+  return FinishShape(p1, p2);
+}
+
 int CRoundRectangleFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   if (ChildCount() < kChildren) return 0;
   for (int16_t i = 0; i < kChildren; ++i) {

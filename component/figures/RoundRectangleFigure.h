@@ -42,6 +42,10 @@ class CRoundRectangleFigure : public CSpecialFigure {
   // The handle stays between corner A's side and the middle; the distance
   // from that side is the new radius.
   void MoveShapeHandle(FDMPOINT point, int index) override;
+  // The rectangle of corners p1 and p2 with the radius integers[0] in
+  // place of the input setup's, finished as FinishShape does.
+  int BuildFromValues(FDMPOINT p1, FDMPOINT p2, int flags, const std::array<double, 3>& reals,
+                      const std::array<int32_t, 4>& integers) override;
   // Only a joined outline (RoundRectangleData 1) takes a fill; 0 otherwise.
   int ApplyFillAttributes(const CInterior& interior) override;
 

@@ -211,7 +211,7 @@ void CCharStyle::ApplyFontText(std::u16string* font, std::u16string_view text) {
   }
   const size_t comma = font->find(u',');
   if (comma == std::u16string::npos) {
-    *font = FontTextFace(GetDefaultFontText());
+    GetDefaultTextAttributes(font);
     return;
   }
   *font = font->substr(0, comma) + std::u16string(text);

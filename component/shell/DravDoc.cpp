@@ -490,6 +490,9 @@ void CDravDoc::NotifyEditModeChange() {
 }
 
 int CDravDoc::NotifySelectionChanged(int count) {
+  // Without a view window the states wait for the view's focus, which
+  // refreshes all of them (RefreshAllCommandStates).
+  if (ViewWithWindow()) UpdateCommandStates();
   CSelectionSummary summary;
   summary.Init(this, nullptr, 1);
   return summary.NotifySelect(count);

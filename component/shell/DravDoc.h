@@ -1563,6 +1563,12 @@ class CDravDoc : public COleUtlDoc,
   // Empties every page (one undo group of category 57 with undo 1).
   static constexpr int kClearPagesCategory = 57;
   int ClearAllPages(int undo, int redraw);
+  // Starts the document over: every page cleared without undo, the undo
+  // history dropped, the panes' display state reset, the document state
+  // initialised again (even for a loaded document when documentState is
+  // nonzero) and the macros let go. 1, or 0 when clearing or initialising
+  // fails.
+  int ResetDocumentContents(int documentState, int redraw);
   // The four 16-bit values of a page's settings: input plane, view planes,
   // select planes, background pages; 0 for a slot without settings.
   int GetPageSettings(int page, uint16_t out[4]) const;
@@ -1606,8 +1612,11 @@ class CDravDoc : public COleUtlDoc,
 
  private:
   // The store and settings parts of inserting count empty pages at slot
-  // first of the group; 1, or 0 when the settings list lacks entries.
+  // first of the group; 1, or 0 (nothing changed) when the settings list
+  // lacks entries.
   int InsertPageSlots(int group, int first, int count);
+  // Whether the settings list holds an object for every slot up to slot.
+  bool HasPageSettingsThrough(int slot) const;
   // Removes (delete mode 1) or clears a page DeletePlanes left empty.
   int RemoveEmptiedPage(int group, int position, int deleteMode);
   // The paste frames appended to page from figure first on get copies of

@@ -14,6 +14,9 @@
 #include "DravDoc.h"
 #include "DravItemContainer.h"
 #include "DravView.h"
+#include "FigureRecord.h"
+#include "LibraryErrors.h"
+#include "MouseMode.h"
 #include "OleItemUndo.h"
 #include "OleItems.h"
 #include "OleOperationStates.h"
@@ -47,6 +50,22 @@ constexpr int kClearViewCommandMode = 64;
 constexpr uint16_t kClearViewCommand = 32781;
 // The mark bit of record word 0.
 constexpr uint16_t kMarkBit = 0x4000;
+// The figure-edit mode in which the first page holds the edited figure's
+// frame behind the marked figures.
+constexpr int32_t kFrameOnFirstPageMode = 1;
+
+// While a drag of the current mode carries the selection (its state 2), the
+// page operation leaves the selection alone.
+void ClearSelectionUnlessDragging(CDravDoc& doc) {
+  CMouseMode* mode = doc.GetCurrentMode();
+  if (mode && mode->GetState() == CMouseMode::kStateDragging) return;
+  if (CSelectionManager* selection = doc.GetSelectionManager()) {
+    selection->HideSelection();
+    if (CSelection* current = selection->GetSelection(CSelectionManager::kCurrentSlot)) {
+      current->RemoveAll();
+    }
+  }
+}
 
 // Runs a page-changing operation as one undo group headed by record: the
 // text edit ended, the selection emptied, the embedded controls hidden and
@@ -59,12 +78,7 @@ constexpr uint16_t kMarkBit = 0x4000;
 int RunPageOperation(CDravDoc& doc, std::unique_ptr<CUndoRecord> record,
                      const std::function<int()>& work, bool whole = true) {
   doc.EndTextEditing(true);
-  if (CSelectionManager* selection = doc.GetSelectionManager()) {
-    selection->HideSelection();
-    if (CSelection* current = selection->GetSelection(CSelectionManager::kCurrentSlot)) {
-      current->RemoveAll();
-    }
-  }
+  ClearSelectionUnlessDragging(doc);
   if (whole) doc.UpdateEmbeddedControls(0);
   ProhibitAutoBackup();
   CUndoManager* undo = doc.GetUndoManager();
@@ -110,6 +124,87 @@ class StateBitsScope {
  private:
   HFDM store_;
   FDMPAGESET set_;
+};
+
+// Sets or clears the mark (bit 0x4000 of word 0 and the store's mark) of
+// the first count figures of a page; false when the store refuses.
+bool MarkLeadingFigures(HFDM store, const FDMPAGESET& set, int page, int count, bool marked) {
+  std::vector<uint8_t> record;
+  for (int index = 0; index < count; ++index) {
+    int kind = 0, size = 0;
+    if (!FdmGetFigureInfo(store, &set, page, index, &kind, &size) || size <= 0) return false;
+    record.assign(static_cast<size_t>(size), 0);
+    if (!FdmSelectPage(store, &set, page) || !FdmSelectEditPage(store, &set, page) ||
+        !FdmReadFigure(store, index, record.data(), size, FDM_PART_WHOLE)) {
+      return false;
+    }
+    const uint16_t word = shared::ReadU16LE(record.data());
+    shared::PutU16LE(record.data(), marked ? (word | kMarkBit) : (word & ~kMarkBit));
+    if (!FdmReplaceFigure(store, index, record.data()) ||
+        !FdmSetFigureMark(store, index, marked ? 1 : 0)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// While the document edits a figure in place (figure-edit mode 1) the
+// first page holds the figure's paste frame right behind its leading
+// marked figures. A page operation that touches the first page takes the
+// frame out first (the marked figures lose their mark) and puts it back
+// into whatever is the first page afterwards, so the frame never travels
+// with the pages. A failure while taking it out leaves it in place.
+class FirstPageFrame {
+ public:
+  FirstPageFrame(CDravDoc& doc, bool touchesFirstPage)
+      : store_(doc.GetStore()),
+        set_(ToStorePageSet(doc.GetPageSet())),
+        page_(doc.GetFirstPageIndex()) {
+    if (!touchesFirstPage || doc.GetFigureEditExecution() != kFrameOnFirstPageMode) return;
+    const int marked = doc.CountLeadingMarkedFigures(doc.GetPageSet(), page_);
+    int kind = 0, size = 0;
+    if (!FdmGetFigureInfo(store_, &set_, page_, marked, &kind, &size) || size <= 0 ||
+        kind != static_cast<int>(shared::FigureKind::PasteFrame)) {
+      return;
+    }
+    std::vector<uint8_t> record(static_cast<size_t>(size));
+    if (!FdmSelectPage(store_, &set_, page_) ||
+        !FdmReadFigure(store_, marked, record.data(), size, FDM_PART_WHOLE) ||
+        !MarkLeadingFigures(store_, set_, page_, marked, false) ||
+        !FdmSelectEditPage(store_, &set_, page_) || !FdmDeleteFigure(store_, marked)) {
+      return;
+    }
+    record_ = std::move(record);
+    marked_ = marked;
+  }
+  FirstPageFrame(const FirstPageFrame&) = delete;
+  FirstPageFrame& operator=(const FirstPageFrame&) = delete;
+
+  bool Detached() const { return !record_.empty(); }
+  // The marked figures the frame followed when it was taken out.
+  int MarkedCount() const { return marked_; }
+  // Gives the first remark figures of the first page their mark again and
+  // puts the frame back as figure index (at most the page's figure count).
+  void PutBack(int index, int remark) {
+    if (!Detached()) return;
+    const int figures = FdmGetFigureCount(store_, &set_, page_);
+    if (figures < 0) RaiseFigureStoreError(store_);
+    remark = std::clamp(remark, 0, figures);
+    index = std::clamp(index, 0, figures);
+    if (!MarkLeadingFigures(store_, set_, page_, remark, true) ||
+        !FdmSelectEditPage(store_, &set_, page_) ||
+        !FdmInsertFigure(store_, index, record_.data())) {
+      RaiseFigureStoreError(store_);
+    }
+    record_.clear();
+  }
+
+ private:
+  HFDM store_;
+  FDMPAGESET set_;
+  int page_;
+  std::vector<uint8_t> record_;
+  int marked_ = 0;
 };
 
 // A page set of the document's store that is freed when it goes.
@@ -199,12 +294,24 @@ int CDravDoc::InsertPages(int group, int position, int count) {
   if (first > last) return 1;
   if (count < 1) return 0;
   count = std::min(count, last - first + 1);
-  return RunPageOperation(*this, std::make_unique<CInsertPagesUndo>(group, position, count),
-                          [&] { return InsertPageSlots(group, first, count); });
+  return RunPageOperation(*this, std::make_unique<CInsertPagesUndo>(group, position, count), [&] {
+    if (!HasPageSettingsThrough(last)) return 0;
+    FirstPageFrame frame(*this, first == GetFirstPageIndex());
+    const int done = InsertPageSlots(group, first, count);
+    if (done) frame.PutBack(0, 0);
+    return done;
+  });
+}
+
+bool CDravDoc::HasPageSettingsThrough(int slot) const {
+  return planeSettings_.size() >= static_cast<size_t>(slot);
 }
 
 int CDravDoc::InsertPageSlots(int group, int first, int count) {
   const int last = GroupLastSlot(group);
+  // The settings are checked before anything changes: a refusal must leave
+  // the pages and the OLE items as they were.
+  if (!HasPageSettingsThrough(last)) return 0;
   const bool background = group != kPageGroup;
   const int groupBase = background ? 0 : backPages_;
   const FDMPAGESET set = ToStorePageSet(pageSet_);
@@ -222,7 +329,6 @@ int CDravDoc::InsertPageSlots(int group, int first, int count) {
       SetOleItemFramePage(item, page + count);
     }
   }
-  if (planeSettings_.size() < static_cast<size_t>(last)) return 0;
   for (int slot = last; slot > last - count; --slot) {
     planeSettings_.erase(planeSettings_.begin() + (slot - 1));
     ViewObjectsPageDeleted(background, slot - groupBase, 0);
@@ -245,7 +351,14 @@ int CDravDoc::DeletePages(int group, int position, int count, int deleteMode) {
   const bool background = group != kPageGroup;
   const int groupBase = background ? 0 : backPages_;
   auto record = std::make_unique<CDeletePagesUndo>(group, first - groupBase, count, deleteMode);
+  if (CDravView* view = GetActiveView(); view && view->GetLayout() == CDravView::kLayoutDisplay) {
+    view->ResetPageTabBar();
+  }
   return RunPageOperation(*this, std::move(record), [&] {
+    // The settings are checked before anything changes: a refusal must
+    // leave the pages and the OLE items as they were.
+    if (deleteMode == 1 && !HasPageSettingsThrough(last)) return 0;
+    FirstPageFrame frame(*this, first == GetFirstPageIndex());
     const FDMPAGESET set = ToStorePageSet(pageSet_);
     for (int slot = first + count - 1; slot >= first; --slot) {
       NoteRemovedSlot(*this, slot);
@@ -264,8 +377,8 @@ int CDravDoc::DeletePages(int group, int position, int count, int deleteMode) {
     }
     UpdateLinkOperationStates(this);
     UpdateItemOperationStates(GetActiveView());
+    frame.PutBack(0, 0);
     if (deleteMode != 1) return 1;
-    if (planeSettings_.size() < static_cast<size_t>(last)) return 0;
     for (int i = 0; i < count; ++i) {
       planeSettings_.insert(planeSettings_.begin() + last, NewPageSettings(this, background));
     }
@@ -281,7 +394,6 @@ int CDravDoc::DeletePages(int group, int position, int count, int deleteMode) {
 
 int CDravDoc::MovePages(int destinationGroup, int destination, int sourceGroup, int first, int last,
                         int markedCount) {
-  static_cast<void>(markedCount);
   const std::optional<PageRangeSlots> range =
       ResolvePageRange(*this, destinationGroup, destination, sourceGroup, first, last);
   if (!range) return 0;
@@ -293,6 +405,7 @@ int CDravDoc::MovePages(int destinationGroup, int destination, int sourceGroup, 
   return RunPageOperation(*this, std::move(record), [&] {
     // Which old slot each slot holds afterwards (0: an empty page).
     const int slots = GetLastPageIndex();
+    if (!HasPageSettingsThrough(slots)) return 0;
     std::vector<int> holds(static_cast<size_t>(slots) + 1, 0);
     int low = slots, high = 1;
     for (int slot = 1; slot <= slots; ++slot) {
@@ -315,6 +428,8 @@ int CDravDoc::MovePages(int destinationGroup, int destination, int sourceGroup, 
     }
     const FDMPAGESET set = ToStorePageSet(pageSet_);
     {
+      FirstPageFrame frame(*this,
+                           range->to == GetFirstPageIndex() || range->from == GetFirstPageIndex());
       StateBitsScope stateBits(store_, set);
       ScratchPageSet saved(*this, high - low + 1);
       const FDMPAGESET copy = saved.Store();
@@ -329,8 +444,8 @@ int CDravDoc::MovePages(int destinationGroup, int destination, int sourceGroup, 
                               : FdmCopyPage(store_, &copy, source - low + 1, &set, slot) != 0;
         if (!done) RaiseLastStoreError();
       }
+      frame.PutBack(markedCount, markedCount);
     }
-    if (planeSettings_.size() < static_cast<size_t>(slots)) return 0;
     const std::vector<PagePlaneSettings> settings = planeSettings_;
     const std::vector<std::u16string> names = memberState_.backPageNames;
     auto& movedNames = memberState_.backPageNames;
@@ -386,6 +501,10 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
   auto record = std::make_unique<CCopyPagesUndo>(sourceGroup, first, last, destinationGroup,
                                                  destination, repeat, insertMode);
   return RunPageOperation(*this, std::move(record), [&] {
+    if (!HasPageSettingsThrough(lastSlot)) return 0;
+    // The frame leaves before the source is read, so that no copy takes it.
+    const bool toFirstPage = to == GetFirstPageIndex();
+    FirstPageFrame frame(*this, toFirstPage || from == GetFirstPageIndex());
     const FDMPAGESET set = ToStorePageSet(pageSet_);
     // The source pages are read from a copy taken before the insertion
     // moves them.
@@ -394,7 +513,6 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
     for (int s = from; s <= through; ++s) {
       if (!FdmCopyPage(store_, &set, s, &copy, s - from + 1)) RaiseLastStoreError();
     }
-    if (planeSettings_.size() < static_cast<size_t>(lastSlot)) return 0;
     // The source pages' settings and names as they were before the copy.
     const std::vector<PagePlaneSettings> sourceSettings(planeSettings_.begin() + (from - 1),
                                                         planeSettings_.begin() + through);
@@ -415,6 +533,8 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
         FdmSetPlaneFlags(store_, &set, target, 0, kStateBitsMask);
       }
     }
+    const int marked = toFirstPage ? 0 : frame.MarkedCount();
+    frame.PutBack(marked, marked);
     if (!inserting) return 1;
     for (int k = 0; k * n < total; ++k) {
       for (int s = 0; s < n; ++s) {
@@ -576,6 +696,7 @@ int CDravDoc::ClearAllPages(int undo, int redraw) {
   const bool recorded = undo == 1;
   if (recorded) undo_->BeginGroup(kClearPagesCategory, nullptr);
   try {
+    FirstPageFrame frame(*this, true);
     const FDMPAGESET set = ToStorePageSet(pageSet_);
     FdmSetPlaneFlags(store_, &set, -1, 1, kStateBitsMask);
     for (COleUtlItem* item : FrameItems(*this)) OleItemSetUpdateFlags(item, ItemRemoved);
@@ -587,6 +708,7 @@ int CDravDoc::ClearAllPages(int undo, int redraw) {
     for (int slot = 1; slot <= GetPageSlotCount(); ++slot) {
       if (!FdmClearPage(store_, &set, slot)) ThrowDocumentError(kErrNotConnected);
     }
+    frame.PutBack(0, 0);
     FdmSetPlaneFlags(store_, &set, -1, 0, kStateBitsMask);
   } catch (...) {
     if (recorded) undo_->AbortGroup();
@@ -599,5 +721,14 @@ int CDravDoc::ClearAllPages(int undo, int redraw) {
   SetLastPoint(FDMPOINT{kPageOrigin, kPageOrigin});
   RefreshPageTabs();
   FireRedisplayRefFigPalette();
+  return 1;
+}
+
+int CDravDoc::ResetDocumentContents(int documentState, int redraw) {
+  if (!ClearAllPages(0, redraw)) return 0;
+  undo_->ClearAll();
+  ResetAllPanes();
+  if (!InitNewDocumentState(documentState != 0)) return 0;
+  macros_.reset();
   return 1;
 }

@@ -22,10 +22,6 @@ constexpr CLIPFORMAT kFormatBitmap = 2;
 constexpr CLIPFORMAT kFormatMetafilePicture = 3;
 constexpr CLIPFORMAT kFormatDib = 8;
 constexpr LONG kWholeObject = -1;
-// The operation codes an in-place server's shown item prohibits (the
-// full-editing variant's, else the plain one).
-constexpr uint32_t kShownFullEditingCode = 0x2020066;
-constexpr uint32_t kShownCode = 0x202004F;
 constexpr WORD kPictureBitsPerPixel = 24;
 constexpr LONG kPictureRowAlignment = 4;
 constexpr COLORREF kWhite = 0xFFFFFF;

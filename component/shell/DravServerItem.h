@@ -15,6 +15,10 @@ class CDravServerItem : public COleUtlServerItem {
 
  public:
   static constexpr LONG kInitialExtentPixels = 200;
+  // The operation codes an in-place server's shown item prohibits (the
+  // full-editing variant's, else the plain one).
+  static constexpr uint32_t kShownFullEditingCode = 0x2020066;
+  static constexpr uint32_t kShownCode = 0x202004F;
   // The verbs the item answers itself.
   static constexpr LONG kVerbPrimary = 0;
   static constexpr LONG kVerbShow = -1;

@@ -8,6 +8,7 @@
 #include "ComponentIds.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravServerItem.h"
 #include "EditSetup.h"
 #include "LayoutDisplay.h"
 #include "MLineSetup.h"
@@ -613,7 +614,15 @@ void CDravView::TakeCreationCodes() {
   for (uint32_t code : kViewAllowedAtCreation) AllowOperation(code);
 }
 
+// The view's window goes when the document leaves in-place activation (or
+// closes): the commands its shown server item prohibited are allowed
+// again and a running text edit ends without committing.
 void CDravView::OnDestroy() {
+  if (CDravDoc* document = AttachedDocument()) {
+    AllowOperation(CDravServerItem::kShownCode);
+    AllowOperation(CDravServerItem::kShownFullEditingCode);
+    document->EndTextEditing(false);
+  }
   ReleaseLibraryInterfaces();
   Default();
 }
@@ -633,6 +642,7 @@ void CDravView::OnSetFocus(CWnd*) {
     document->EventState().swallowShortcutMenu = 0;
     if (GetHideCommandLine() == 1) document->FireHideCommandLine();
     if (focusPane_ && focusPane_->m_hWnd) focusPane_->RestoreImeState();
+    document->RefreshAllCommandStates();
   }
   Default();
 }

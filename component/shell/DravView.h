@@ -181,6 +181,9 @@ class CDravView : public COleUtlView {
   CPaneLayout* CreateLayoutObject();
   CPaneLayout* GetLayoutObject() const;
   int16_t GetLayout() const { return layout_; }
+  // The page tab bar of layout 1 starts over (its slide list is made again
+  // on first use): the pages it listed are about to change.
+  void ResetPageTabBar() { slideList_.reset(); }
   // Switches the pane list in use (the layout display and the slide show
   // set it when they start and end).
   void SetLayout(int16_t layout);

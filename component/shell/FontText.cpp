@@ -45,6 +45,13 @@ std::u16string GetDefaultFontText() {
   return TexFontText(description);
 }
 
+void GetDefaultTextAttributes(std::u16string* faceName) {
+  if (!faceName) return;
+  uint8_t description[kTexFontDescriptionBytes] = {};
+  GetDefaultTextAttributes(description);
+  *faceName = TexFontFaceName(description);
+}
+
 std::u16string_view FontTextFace(std::u16string_view fontText) {
   return fontText.substr(0, fontText.find(kTexFontTextSeparator));
 }

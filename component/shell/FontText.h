@@ -19,5 +19,8 @@ bool IsKnownFontText(std::u16string_view fontText);
 int IsJapaneseFont(const char16_t* fontText);
 // The text library's default font as a font text ("face,style").
 std::u16string GetDefaultFontText();
+// The text library's default face name, copied into faceName (nothing for
+// a null pointer).
+void GetDefaultTextAttributes(std::u16string* faceName);
 // The face part of a font text: up to its first comma, or all of it.
 std::u16string_view FontTextFace(std::u16string_view fontText);

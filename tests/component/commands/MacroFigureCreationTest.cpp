@@ -623,6 +623,42 @@ TEST_F(MacroFigureCreationTest, OmittedFillAndCurveDataFollowTheCurrentInteriorA
 // A fill of 1 stores a fill figure (kind 10) whose one outline is the figure
 // built; an arc's fill mode decides how its outline is closed, and a full
 // circle kept as curve data is filled as its curve.
+// Cut and rounded corners make the rectangle a special figure (subtype 20)
+// whose corners take the given length.
+TEST_F(MacroFigureCreationTest, ChamferedAndRoundedRectanglesAreSpecialFigures) {
+  constexpr int kCompositeKind = 11;
+  constexpr int kSpecialSubtype = 20;
+  constexpr int32_t kCorner = 80;  // 2 mm
+  const FDMPOINT a{middle.x + 400, middle.y + 200};
+  const FDMPOINT b{middle.x, middle.y};
+  const double corner = Doc()->LengthToUser(kCorner);
+  struct Case {
+    const char* name;
+    int32_t cornerKind;
+    int childKind;
+  };
+  const Case cases[] = {{"chamfered", 1, 6}, {"rounded", 2, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = FiguresOnPage();
+    ASSERT_EQ(Run(38, {At(a), At(b), int32_t{0}, c.cornerKind, corner}), 0u);
+    ASSERT_EQ(FiguresOnPage(), before + 1);
+    const std::vector<uint8_t> r = Figure(before);
+    ASSERT_EQ(r[2] & 0x1F, kCompositeKind);
+    EXPECT_EQ(r[8], kSpecialSubtype);
+    EXPECT_EQ(r[0], PlaneNumberFromMask(pane->GetInputPlaneMask()));
+    const uint8_t* child = CompositeChildAt(r.data(), 0);
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child[2] & 0x1F, c.childKind);
+    // Each outline starts on the top edge, the corner length from the left.
+    EXPECT_EQ(shared::ReadI32LE(child + 18), b.x + kCorner);
+    EXPECT_EQ(shared::ReadI32LE(child + 22), b.y);
+  }
+  const int before = FiguresOnPage();
+  EXPECT_EQ(Run(38, {At(a), At(b), int32_t{1}, int32_t{1}, corner}), 0u) << "filled";
+  EXPECT_EQ(FiguresOnPage(), before + 1);
+}
+
 TEST_F(MacroFigureCreationTest, FilledFiguresWrapTheirOutline) {
   constexpr int kFillKind = 10;
   constexpr int kFirstOutlineAt = 46;
@@ -658,10 +694,33 @@ TEST_F(MacroFigureCreationTest, FilledFiguresWrapTheirOutline) {
   }
   ASSERT_EQ(arcStyles.size(), 2u);
   EXPECT_NE(arcStyles[0], arcStyles[1]) << "chord and pie close the arc differently";
-  // An arc (not a full turn) kept as curve data is not filled yet.
-  const int before = FiguresOnPage();
-  EXPECT_EQ(Run(87, {At(middle), radius, 0.0, 90.0, int32_t{1}, int32_t{1}}), 0x2020BC2u);
-  EXPECT_EQ(FiguresOnPage(), before);
+}
+
+// An arc kept as curve data is closed for its fill by lines joined into
+// its curve: a pie runs through the centre, a chord does not.
+TEST_F(MacroFigureCreationTest, AFilledArcAsCurveDataIsOneClosedCurve) {
+  constexpr int kFillKind = 10;
+  constexpr int kBezierKind = 9;
+  constexpr int kFirstOutlineAt = 46;
+  constexpr uint16_t kClosedBit = 0x4000;
+  const double radius = Doc()->LengthToUser(400);
+  for (int32_t fillMode : {1, 2}) {
+    SCOPED_TRACE(fillMode);
+    ASSERT_EQ(Run(87, {At(middle), radius, 0.0, 90.0, fillMode, int32_t{1}}), 0u);
+    const std::vector<uint8_t> fill = Figure(FiguresOnPage() - 1);
+    ASSERT_EQ(fill[2] & 0x1F, kFillKind);
+    ASSERT_EQ(shared::ReadU16LE(fill.data() + 6), 1) << "one outline";
+    const uint8_t* outline = fill.data() + kFirstOutlineAt;
+    ASSERT_EQ(outline[2] & 0x1F, kBezierKind);
+    EXPECT_NE(shared::ReadU16LE(outline + 6) & kClosedBit, 0) << "closed";
+    const int anchors = shared::ReadU16LE(outline + 16);
+    bool throughCentre = false;
+    for (int k = 0; k < anchors; ++k) {
+      throughCentre |= shared::ReadI32LE(outline + 18 + 8 * k) == middle.x &&
+                       shared::ReadI32LE(outline + 22 + 8 * k) == middle.y;
+    }
+    EXPECT_EQ(throughCentre, fillMode == 2);
+  }
 }
 
 TEST_F(MacroFigureCreationTest, ARegularPolygonIsAClosedPolylineOneLongerThanItsSides) {

@@ -379,4 +379,23 @@ TEST_F(MacroFigureValuesTest, APasteFramePassedThroughAFigureCommandComesBackWit
   value->Release();
 }
 
+// A frame too long to fit into a composite makes 487 raise; the copy of
+// the frame's item it took must not stay behind in the document.
+TEST_F(MacroFigureValuesTest, AFrameThatCannotJoinACompositeLeavesNoItemBehind) {
+  CDravItemContainer& items = *doc_->GetItemContainer();
+  COleUtlItem* item = nullptr;
+  std::vector<uint8_t> frame = PasteFrameOfNewItem(items, &item);
+  ASSERT_NE(item, nullptr);
+  constexpr uint16_t kLongFrameBytes = 27990;
+  frame.resize(kLongFrameBytes);
+  shared::PutU16LE(frame.data() + 4, kLongFrameBytes);
+  const size_t before = items.GetItemList().size();
+
+  MacroCommandResult* result = nullptr;
+  EXPECT_NE(Run(487, {FigureData(frame)}, &result), 0u);
+  if (result) result->Release();
+  EXPECT_EQ(items.GetItemList().size(), before);
+  EXPECT_EQ(items.FindItemByIndex(item->GetItemNumber()), item) << "the original stays";
+}
+
 }  // namespace

@@ -182,6 +182,26 @@ TEST_F(DravDocAmbientTest, ActivationMakesTheDocumentsViewAndItsCommandStates) {
   }
 }
 
+// Leaving in-place activation allows again what the shown server item
+// prohibited.
+TEST_F(DravDocAmbientTest, LeavingInPlaceActivationAllowsTheShownItemsCommands) {
+  constexpr uint32_t kShownCodes[] = {0x202004F, 0x2020066};
+  host::ControlContainer container(300, 200);
+  SitedDocument doc(container);
+  ASSERT_EQ(doc.ActivateInPlace(), S_OK);
+  POSITION p = doc->GetFirstViewPosition();
+  auto* view = dynamic_cast<CDravView*>(doc->GetNextView(p));
+  ASSERT_NE(view, nullptr);
+  for (uint32_t code : kShownCodes) view->ProhibitOperation(code);
+  IOleInPlaceObject* inPlace = nullptr;
+  ASSERT_EQ(doc->ExternalQueryInterface(&IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace)),
+            S_OK);
+  EXPECT_EQ(inPlace->InPlaceDeactivate(), S_OK);
+  inPlace->Release();
+  EXPECT_EQ(view->m_hWnd, nullptr);
+  for (uint32_t code : kShownCodes) EXPECT_FALSE(view->IsCommandProhibited(code)) << code;
+}
+
 TEST_F(DravDocAmbientTest, CodesGoToTheActiveViewOnceItHasAWindow) {
   host::ControlContainer container(300, 200);
   SitedDocument doc(container);

@@ -223,4 +223,16 @@ TEST(FontChecks, KnownFontsAndLongTextsReadNoMoreThan65Units) {
   EXPECT_EQ(IsKnownFont(hundred.c_str()), 0);
 }
 
+// The second form hands out the default face alone: a face the text
+// library knows, the face of the default font text.
+TEST(FontChecks, TheDefaultFaceNameIsTheDefaultFontsFace) {
+  std::u16string face = u"left over";
+  GetDefaultTextAttributes(&face);
+  ASSERT_FALSE(face.empty());
+  EXPECT_EQ(face, FontTextFace(GetDefaultFontText()));
+  EXPECT_EQ(face.find(u','), std::u16string::npos);
+  EXPECT_EQ(IsKnownFont(face.c_str()), 1);
+  GetDefaultTextAttributes(static_cast<std::u16string*>(nullptr));
+}
+
 }  // namespace

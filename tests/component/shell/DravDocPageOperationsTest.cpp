@@ -10,8 +10,11 @@
 
 #include "DravDoc.h"
 #include "DravItemContainer.h"
+#include "MouseModeFactory.h"
 #include "OleItems.h"
 #include "PageOperationUndo.h"
+#include "Selection.h"
+#include "SelectionManager.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
@@ -399,6 +402,119 @@ TEST_F(PageOperations, RenumberAndDeletePlanesRollBackAndAnswer0WhenTheStoreRefu
   EXPECT_NE(before, withFigure);
 }
 
+// While the document edits a figure in place, the first page holds the
+// marked figures of the edit followed by its paste frame; every page
+// operation that touches the first page leaves the frame there.
+TEST_F(PageOperations, InFigureEditMode1TheFrameStaysOnTheFirstPage) {
+  struct Figure {
+    int kind;
+    int32_t tag;  // the line's tag; 0 for the frame
+    bool marked;
+  };
+  struct Case {
+    const char* name;
+    std::function<int(CDravDoc&)> run;
+    std::vector<Figure> firstPage;
+    int otherPage;
+    std::vector<Figure> other;
+  };
+  constexpr int kLine = static_cast<int>(shared::FigureKind::Line);
+  constexpr int kFrame = static_cast<int>(shared::FigureKind::PasteFrame);
+  const Case cases[] = {
+      {"insert at page 1",
+       [](CDravDoc& d) { return d.InsertPages(CDravDoc::kPageGroup, 1, 1); },
+       {{kFrame, 0, false}},
+       2,
+       {{kLine, PageTag(1), false}}},
+      {"delete page 1",
+       [](CDravDoc& d) { return d.DeletePages(CDravDoc::kPageGroup, 1, 1, 1); },
+       {{kFrame, 0, false}, {kLine, PageTag(2), false}},
+       98,
+       {{kLine, PageTag(99), false}}},
+      {"move page 1 before page 5",
+       [](CDravDoc& d) {
+         return d.MovePages(CDravDoc::kPageGroup, 5, CDravDoc::kPageGroup, 1, 1, 0);
+       },
+       {{kFrame, 0, false}, {kLine, PageTag(2), false}},
+       4,
+       {{kLine, PageTag(1), false}}},
+      {"copy page 1 onto page 10",
+       [](CDravDoc& d) {
+         return d.CopyPages(CDravDoc::kPageGroup, 10, CDravDoc::kPageGroup, 1, 1, 0, 1, 0);
+       },
+       {{kLine, PageTag(1), true}, {kFrame, 0, false}},
+       10,
+       {{kLine, PageTag(10), false}, {kLine, PageTag(1), false}}},
+      {"clear all pages",
+       [](CDravDoc& d) { return d.ClearAllPages(0, 0); },
+       {{kFrame, 0, false}},
+       2,
+       {}},
+  };
+  const int first = kBackPages + 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    doc_->SetFigureEditExecution(1);
+    // The page's line becomes the edit's marked figure, the frame follows.
+    std::vector<uint8_t> line = TaggedLine(PageTag(1));
+    ASSERT_EQ(doc_->ReplaceFigure(first, 0, line.data()), 1);
+    paste_frame::Record frame{};
+    frame[0] = 1;
+    shared::PutU16LE(frame.data() + 2, 0x6000 | kFrame);
+    shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+    ASSERT_EQ(doc_->AppendFigure(first, frame.data()), 1);
+    ASSERT_EQ(doc_->CountLeadingMarkedFigures(doc_->GetPageSet(), first), 1);
+
+    ASSERT_EQ(c.run(*doc_), 1);
+
+    auto expectPage = [&](int slot, const std::vector<Figure>& figures) {
+      ASSERT_EQ(doc_->GetFigureCount(slot), static_cast<int>(figures.size())) << slot;
+      for (size_t i = 0; i < figures.size(); ++i) {
+        SCOPED_TRACE(i);
+        paste_frame::Record r{};
+        ASSERT_TRUE(doc_->ReadFigure(slot, static_cast<int>(i), r.data(), paste_frame::kRecordSize,
+                                     FDM_PART_WHOLE));
+        EXPECT_EQ(shared::ReadU16LE(r.data() + 2) & 0x1F, figures[i].kind);
+        if (figures[i].kind == kLine) EXPECT_EQ(shared::ReadI32LE(r.data() + 16), figures[i].tag);
+        EXPECT_EQ((shared::ReadU16LE(r.data()) & 0x4000) != 0, figures[i].marked);
+      }
+    };
+    expectPage(first, c.firstPage);
+    expectPage(kBackPages + c.otherPage, c.other);
+    EXPECT_EQ(doc_->CountLeadingMarkedFigures(doc_->GetPageSet(), first),
+              c.firstPage.front().marked ? 1 : 0);
+  }
+}
+
+// A mode whose drag carries the selection (state 2).
+class PageOpsDraggingMode final : public CStandInMouseMode {
+ public:
+  explicit PageOpsDraggingMode(CDravDoc* document) : CStandInMouseMode(document, MouseModeSpec{}) {}
+  int GetState() override { return kStateDragging; }
+};
+
+TEST_F(PageOperations, ADragCarryingTheSelectionKeepsItThroughAPageOperation) {
+  const int slot = kBackPages + 30;
+  CSelectionManager* manager = doc_->GetSelectionManager();
+  manager->ResetSlotToPage(CSelectionManager::kCurrentSlot, static_cast<int16_t>(slot));
+  CSelection* selection = manager->GetSelection(CSelectionManager::kCurrentSlot);
+  ASSERT_NE(selection, nullptr);
+  ASSERT_NE(selection->AddFigure(0, kItemAtTail, 1), nullptr);
+
+  ASSERT_EQ(doc_->InsertPages(CDravDoc::kPageGroup, 50, 1), 1);
+  EXPECT_TRUE(selection->IsEmpty()) << "an idle mode lets the operation empty the selection";
+
+  ASSERT_NE(selection->AddFigure(0, kItemAtTail, 1), nullptr);
+  ASSERT_EQ(doc_->SwitchInputMode(10,
+                                  [&](int) -> std::unique_ptr<CMouseMode> {
+                                    return std::make_unique<PageOpsDraggingMode>(doc_.get());
+                                  }),
+            1);
+  ASSERT_EQ(doc_->InsertPages(CDravDoc::kPageGroup, 50, 1), 1);
+  EXPECT_EQ(selection->GetCount(), 1);
+}
+
 TEST_F(PageOperations, ClearAllPagesOpensGroup57WithoutAHeadRecordOfItsOwn) {
   const int groups = Groups();
   ASSERT_EQ(doc_->ClearAllPages(1, 0), 1);
@@ -409,6 +525,27 @@ TEST_F(PageOperations, ClearAllPagesOpensGroup57WithoutAHeadRecordOfItsOwn) {
   EXPECT_EQ(NewestCategory(), CDravDoc::kClearPagesCategory);
   ASSERT_EQ(doc_->ClearAllPages(0, 0), 1);
   EXPECT_EQ(Groups(), groups + 1);
+}
+
+TEST_F(PageOperations, ResettingTheContentsStartsTheDocumentOver) {
+  ASSERT_EQ(doc_->InsertPages(CDravDoc::kPageGroup, 10, 1), 1);
+  ASSERT_GT(doc_->GetUndoManager()->GetHistoryCount(), 0);
+  doc_->SetLoadedState(1);
+  doc_->Coordinates().unit = DocumentUserUnit::kInch;
+  doc_->SetMacroHolder(std::make_unique<CDravDocMacrosSite>());
+
+  ASSERT_EQ(doc_->ResetDocumentContents(1, 0), 1);
+  for (int slot = 1; slot <= doc_->GetLastPageIndex(); ++slot) {
+    EXPECT_EQ(doc_->GetFigureCount(slot), 0) << slot;
+  }
+  EXPECT_EQ(doc_->GetUndoManager()->GetHistoryCount(), 0);
+  EXPECT_EQ(doc_->Coordinates().unit, DocumentUserUnit::kMillimetre);
+  EXPECT_EQ(doc_->GetMacroHolder(), nullptr);
+
+  // Without the state argument a loaded document keeps its state.
+  doc_->Coordinates().unit = DocumentUserUnit::kInch;
+  ASSERT_EQ(doc_->ResetDocumentContents(0, 0), 1);
+  EXPECT_EQ(doc_->Coordinates().unit, DocumentUserUnit::kInch);
 }
 
 }  // namespace

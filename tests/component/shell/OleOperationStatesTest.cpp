@@ -108,6 +108,26 @@ TEST_F(OleOperationStates, TheDocumentsCommandStateRefreshesRunTheRules) {
   EXPECT_TRUE(Prohibited(kCode0B));
 }
 
+// The selection's change notice refreshes the selection's command states:
+// emptying the selection allows what one chart frame prohibited.
+TEST_F(OleOperationStates, ASelectionChangeRefreshesTheFrameStates) {
+  SelectFrameOf(Control(u"BW.Chart.1"));
+  UpdateFrameOperationStates(doc());
+  ASSERT_TRUE(Prohibited(kCode0E));
+  doc()->GetSelectionManager()->ClearSlot(CSelectionManager::kCurrentSlot);
+  EXPECT_FALSE(Prohibited(kCode0E));
+  EXPECT_TRUE(Prohibited(kCode0C));
+}
+
+// The view taking the focus refreshes every command state, the link rules
+// among them.
+TEST_F(OleOperationStates, TheViewsFocusRefreshesAllCommandStates) {
+  doc()->GetItemContainer()->NewLinkItem();
+  view->AllowOperation(kCode0B);
+  SetFocus(view->m_hWnd);
+  EXPECT_TRUE(Prohibited(kCode0B));
+}
+
 TEST_F(OleOperationStates, AbsentLinkedItemsProhibit0BAndAllow14OnTheActiveView) {
   doc()->GetItemContainer()->NewLinkItem();
   view->ProhibitOperation(kCode14);
