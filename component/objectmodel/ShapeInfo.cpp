@@ -111,15 +111,15 @@ void ReturnPairs(CShapeInfo::Pair* pairs, size_t elements, ScriptValue* result) 
   }
 }
 
-// Stores the given elements; empty ones keep their coordinate, and an odd
-// count stores the missing last coordinate as 0.
-void StorePairs(CShapeInfo::Pair* pairs, ArgFrame* frame) {
+// Stores the given elements; empty ones keep their coordinate. Handles
+// takes whole pairs: an odd count stores the missing last coordinate as 0.
+void StorePairs(CShapeInfo::Pair* pairs, ArgFrame* frame, bool wholePairs) {
   const setup_records::RecordReader record(frame, 0);
   const size_t count = std::min(record.Count(), kShapeInfoPairElements);
   for (size_t i = 0; i < count; ++i) {
     if (!record.IsEmptyAt(i)) PairElement(pairs, i) = record.At(i).ToReal();
   }
-  if (count % 2 == 1) PairElement(pairs, count) = 0.0;
+  if (wholePairs && count % 2 == 1) PairElement(pairs, count) = 0.0;
 }
 
 void GetVertices(CShapeInfo& info, ArgFrame*, ScriptValue* result) {
@@ -129,7 +129,7 @@ void GetVertices(CShapeInfo& info, ArgFrame*, ScriptValue* result) {
 
 void PutVertices(CShapeInfo& info, ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(info.m_pDocument);
-  StorePairs(info.m_vertices, frame);
+  StorePairs(info.m_vertices, frame, false);
 }
 
 void GetHandles(CShapeInfo& info, ArgFrame*, ScriptValue* result) {
@@ -141,7 +141,7 @@ void GetHandles(CShapeInfo& info, ArgFrame*, ScriptValue* result) {
 
 void PutHandles(CShapeInfo& info, ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(info.m_pDocument);
-  StorePairs(info.m_handles, frame);
+  StorePairs(info.m_handles, frame, true);
 }
 
 using C = CShapeInfo;
