@@ -225,12 +225,17 @@ void AddItem(CRange& range, ArgFrame* frame, ScriptValue* result) {
     if (value - 1 < 0 || value - 1 >= count) ThrowDocumentError(kRangeInvalidArgument);
   }
   FeedbackHidden hidden(selection);
-  if (!selection.CopySlot(kRangeWorking, kRangeCurrent)) {
+  if (selection.GetSelectionCount(kRangeCurrent) == 0) {
+    selection.ResetSlotToPage(kRangeWorking, slot);
+  } else if (!selection.CopySlot(kRangeWorking, kRangeCurrent)) {
     result->SetBoolean(false);
     return;
   }
+  // Added without a pane context, in the order given, after what is
+  // selected already; a figure selected already stays selected.
   for (int32_t value : values) {
-    if (!selection.AddToWorkingSelection(slot, value - 1)) {
+    if (selection.IsFigureSelected(kRangeWorking, slot, value - 1)) continue;
+    if (!selection.ToggleFigureNoContext(kRangeWorking, value - 1, kItemAtTail)) {
       result->SetBoolean(false);
       return;
     }
@@ -654,14 +659,16 @@ using RangeTables = DeziObjectClass<
     DeziProperty<u"DataRegionBottom", Arg(kDeziDouble), &GetEdge<Area::kDataRegion, Edge::kBottom>>,
     DeziProperty<u"SelectMethod", Arg(kDeziShort), &GetSelectMethod>,
     DeziProperty<u"Indexes", Arg(kDeziRecord), &GetIndexes>,
-    DeziMethod<u"AddItem", kDeziBoolean, &AddItem, kRangeShort, Arg(kDeziRecord)>,
+    // The arrays and points are checked by the handlers, which answer
+    // their own errors for values of another type.
+    DeziMethod<u"AddItem", kDeziBoolean, &AddItem, kRangeShort, Arg(kDeziAny)>,
     DeziMethod<u"AddSelect", kDeziShort, &AddSelect, DefaultArg(kDeziBoolean, 1),
-               OptionalArg(kDeziShort), OptionalArg(kDeziPoint), OptionalArg(kDeziPoint),
+               OptionalArg(kDeziShort), OptionalArg(kDeziAny), OptionalArg(kDeziAny),
                DefaultArg(kDeziShort, 1).InRange(1, 5)>,
     DeziMethod<u"SelectAll", kDeziShort, &SelectAll, OptionalArg(kDeziShort),
                OptionalArg(kDeziLong)>,
     DeziMethod<u"ClearSelect", kDeziBoolean, &ClearSelect>,
-    DeziMethod<u"Release", kDeziBoolean, &Release, Arg(kDeziRecord)>,
+    DeziMethod<u"Release", kDeziBoolean, &Release, Arg(kDeziAny)>,
     DeziMethod<u"GetCountElement", kDeziShort, &GetCountElement, kRangeShort>,
     DeziMethod<u"IsThereOpenText", kDeziBoolean, &IsThereOpenText>,
     DeziMethod<u"IsSelectedTextFrame", kDeziLong, &IsSelectedTextFrame>,
