@@ -161,11 +161,14 @@ class SelectionObjectsTest : public ActiveViewTest {
     EXPECT_EQ(doc->AppendFigure(p, record.data()), 1);
     return doc->GetFigureCount(p) - 1;
   }
+  // Makes the figures the current selection, in the order given.
   void Select(std::initializer_list<int> numbers, int onPage = 0) {
     const int p = onPage ? onPage : page;
-    selection->ClearSlot(CSelectionManager::kWorkingSlot);
-    for (int n : numbers)
-      ASSERT_EQ(selection->AddToWorkingSelection(static_cast<int16_t>(p), n), 1);
+    selection->ResetSlotToPage(CSelectionManager::kWorkingSlot, static_cast<int16_t>(p));
+    for (int n : numbers) {
+      ASSERT_EQ(selection->ToggleFigureNoContext(CSelectionManager::kWorkingSlot, n, kItemAtTail),
+                1);
+    }
     selection->CommitWorkingSelection(0, 0);
   }
   Bytes Read(int number, int onPage = 0) {
