@@ -9,6 +9,7 @@
 #include "FigureRecord.h"
 #include "FillRecord.h"
 #include "SelectionObjectsFixture.h"
+#include "win/PointerHandles.h"
 
 namespace selectioncalls {
 namespace {
@@ -17,7 +18,7 @@ constexpr int32_t kNoShadowSource = 0x2021253;
 constexpr uint32_t kShadowGrey = 0xC0C0C0;
 constexpr uint32_t kBlack = 0;
 
-Bytes ImageFrameRecord() {
+Bytes ShadowImageFrameRecord() {
   Bytes r(30, 0);
   r[0] = 1;
   shared::PutU16LE(r.data() + 2, 0x6000 | 15);
@@ -46,6 +47,20 @@ Bytes GradationFillRecord() {
                    static_cast<uint16_t>(flags | figures::kFillGradation));
   fill[figures::kFillGradationCodeAt] = 5;
   return fill;
+}
+
+// A text frame holding its own text (kind 22) with frame style bits set in
+// the word at 58; simple or full.
+Bytes ShadowTextFrameRecord(bool simple) {
+  Bytes r(200, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x6016);
+  shared::PutU32LE(r.data() + 4, 200);
+  const int32_t rect[] = {0, 0, 400, 200};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 8 + 4 * i, rect[i]);
+  if (simple) shared::PutU16LE(r.data() + 32, 0x8000);
+  shared::PutU16LE(r.data() + 58, 0xFFFF);
+  return r;
 }
 
 class CreateShadowTest : public SelectionObjectsTest {
@@ -148,7 +163,7 @@ TEST_F(CreateShadowTest, AnOffsetKeepsTheShadowInsideTheWorkArea) {
 
 TEST_F(CreateShadowTest, FiguresThatCannotCastAShadowAreRefused) {
   EXPECT_EQ(Run(u"Initialize"), kNoShadowSource);
-  Select({Add(ImageFrameRecord())});
+  Select({Add(ShadowImageFrameRecord())});
   EXPECT_EQ(Run(u"Initialize"), kNoShadowSource);
   int32_t added = -1;
   ASSERT_EQ(Run(u"AddShadow", &added), 0);
@@ -172,6 +187,35 @@ TEST_F(CreateShadowTest, AGradationFillCastsAPlainFill) {
   // The source keeps its gradation.
   EXPECT_NE(shared::ReadU16LE(page1[1].data() + figures::kFillFlagsAt) & figures::kFillGradation,
             0);
+}
+
+TEST_F(CreateShadowTest, TextFrameShadowsTakeTheColourInTheirCharacterAttributes) {
+  for (bool simple : {true, false}) {
+    SCOPED_TRACE(simple);
+    ObjectRef fresh = DocumentObject(u"GetCreateShadow", kSprInvokeMethod);
+    std::swap(shadow, fresh);
+    Select({Add(ShadowTextFrameRecord(simple))});
+    ASSERT_EQ(Run(u"Initialize"), 0);
+    const Bytes cast = ShadowPage()[0];
+    EXPECT_EQ(shared::ReadU32LE(cast.data() + 62), kShadowGrey);
+    EXPECT_EQ(shared::ReadU32LE(cast.data() + 66), kShadowGrey);
+    // Every kind-22 shadow loses bits 8-11 of the word at 58.
+    EXPECT_EQ(shared::ReadU16LE(cast.data() + 58), 0xF0FF);
+  }
+}
+
+// The preview reaches the page set through a handle of the process's
+// pointer table, not through an address cut to 32 bits.
+TEST_F(CreateShadowTest, GetHWMMAnswersAHandleOfTheScratchPageSet) {
+  OwnedScriptValue result;
+  ASSERT_EQ(Method(shadow.get(), u"GetHWMM", {}, &result), 0);
+  const auto handle = static_cast<DWORD>(result.ToLong());
+  EXPECT_EQ(BwPointerFromHandle(handle), &shadow.Owner<CCreateShadow>()->GetScratchPageSet());
+  OwnedScriptValue again;
+  ASSERT_EQ(Method(shadow.get(), u"GetHWMM", {}, &again), 0);
+  EXPECT_EQ(static_cast<DWORD>(again.ToLong()), handle);
+  shadow = ObjectRef();
+  EXPECT_EQ(BwPointerFromHandle(handle), nullptr);
 }
 
 TEST_F(CreateShadowTest, AddShadowInsertsTheShadowsAsABlockBelowTheFirstSource) {
