@@ -47,10 +47,12 @@ int CAddShadowCommand::Execute(void*) {
     std::vector<uint8_t> shadow(kAddShadowRecordBytes, 0);
     if (!document->ReadFigureFrom(&scratch_, kAddShadowPage, shadowIndices_[i], shadow.data(),
                                   static_cast<int>(shadow.size()), FDM_PART_WHOLE)) {
-      return 0;
+      document->RaiseLastStoreError();
     }
     const int position = option_ == 0 ? numbers[i] + i : numbers[0] + i;
-    if (!document->InsertFigureTo(&target->GetPageSet(), page, position, shadow.data())) return 0;
+    if (!document->InsertFigureTo(&target->GetPageSet(), page, position, shadow.data())) {
+      document->RaiseLastStoreError();
+    }
     newNumbers.push_back(position);
     newNumbers.push_back(option_ == 0 ? numbers[i] + i + 1 : numbers[i] + n);
   }

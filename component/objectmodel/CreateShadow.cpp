@@ -1,6 +1,7 @@
 #include "CreateShadow.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,15 @@ constexpr int kShadowSimpleFrameColourAt = 62;
 constexpr int kShadowSimpleFrameDecorationAt = 66;
 // The most a record of the scratch page set takes.
 constexpr int kShadowRecordBytes = 28000;
+
+// An offset truncated toward zero; values beyond 32 bits (and NaN, as 0)
+// stop at the limits instead of converting with an undefined result.
+int32_t TruncateOffset(double value) {
+  if (!(value == value)) return 0;
+  const double limited =
+      std::clamp(value, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+  return static_cast<int32_t>(limited);
+}
 
 FigureKind ShadowKindOf(const uint8_t* record) { return figures::RecordKindOf(record); }
 
@@ -285,11 +295,11 @@ void CCreateShadow::GetXpos(ArgFrame*, ScriptValue* result) { result->SetDouble(
 void CCreateShadow::GetYpos(ArgFrame*, ScriptValue* result) { result->SetDouble(y_); }
 
 void CCreateShadow::SetXpos(ArgFrame* frame, ScriptValue*) {
-  x_ = ClampOffset(static_cast<int32_t>(frame->GetRealArg(0)), true);
+  x_ = ClampOffset(TruncateOffset(frame->GetRealArg(0)), true);
 }
 
 void CCreateShadow::SetYpos(ArgFrame* frame, ScriptValue*) {
-  y_ = ClampOffset(static_cast<int32_t>(frame->GetRealArg(0)), false);
+  y_ = ClampOffset(TruncateOffset(frame->GetRealArg(0)), false);
 }
 
 void CCreateShadow::GetColor(ArgFrame*, ScriptValue* result) { result->SetLong(color_); }

@@ -557,28 +557,26 @@ std::string MacroTextOf(CRange& range, int32_t num, int key) {
   if (num < 0 || num >= static_cast<int32_t>(ordered.size())) return {};
   CDravDoc& document = *range.m_pDocument;
   const CSelection* working = selection->GetSelection(kRangeWorking);
-  std::vector<uint8_t> record(CDravDoc::kFigureRecordBytes);
-  int page = working->GetPage();
-  int number = ordered[num];
-  if (!document.ReadFigureFrom(&working->GetPageSet(), page, number, record.data(),
-                               static_cast<int>(record.size()), FDM_PART_WHOLE)) {
+  std::vector<uint8_t> record(kRangeRecordBytes);
+  if (!document.ReadFigureFrom(&working->GetPageSet(), working->GetPage(), ordered[num],
+                               record.data(), static_cast<int>(record.size()), FDM_PART_WHOLE)) {
     return {};
   }
   const FigureKind kind = KindOf(record.data());
   if (kind == FigureKind::Reference) {
+    // A reference figure stands for its master on the reference page.
     constexpr int kRangeReferenceNumberAt = 8;
-    number = static_cast<int>(ReadU32LE(record.data() + kRangeReferenceNumberAt));
-    page = 0;
+    constexpr int kRangeReferencePage = 0;
+    const auto master = static_cast<int>(ReadU32LE(record.data() + kRangeReferenceNumberAt));
+    if (!document.ReadFigureFrom(&working->GetPageSet(), kRangeReferencePage, master, record.data(),
+                                 static_cast<int>(record.size()), FDM_PART_WHOLE)) {
+      return {};
+    }
   } else if (kind != FigureKind::Composite || record[kRangeMacroPresentAt] == 0) {
     return {};
   }
-  std::vector<uint8_t> whole(kRangeRecordBytes);
-  if (!document.ReadFigureFrom(&working->GetPageSet(), page, number, whole.data(),
-                               static_cast<int>(whole.size()), FDM_PART_WHOLE)) {
-    return {};
-  }
   std::vector<char> text(kRangeRecordBytes, 0);
-  const int n = FdmGetFigureData(document.GetStore(), whole.data(), key, text.data(),
+  const int n = FdmGetFigureData(document.GetStore(), record.data(), key, text.data(),
                                  static_cast<int>(text.size()));
   if (n <= 0) return {};
   return std::string(text.data(), strnlen(text.data(), static_cast<size_t>(n)));

@@ -18,43 +18,43 @@ constexpr size_t kShapeInfoPairElements = 2 * CShapeInfo::kMaxVertices;
 // Handles has two pairs (in and out) for every vertex.
 constexpr int kShapeInfoHandlePairsPerVertex = 2;
 
-template <double CShapeInfo::*Field>
+template <double ShapeInfoValues::*Field>
 void GetReal(CShapeInfo& info, ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(info.m_pDocument);
   result->SetDouble(info.*Field);
 }
 
-template <double CShapeInfo::*Field>
+template <double ShapeInfoValues::*Field>
 void PutReal(CShapeInfo& info, ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(info.m_pDocument);
   info.*Field = frame->GetRealArg(0);
 }
 
-template <int32_t CShapeInfo::*Field>
+template <int32_t ShapeInfoValues::*Field>
 void GetLong(CShapeInfo& info, ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(info.m_pDocument);
   result->SetLong(info.*Field);
 }
 
-template <int32_t CShapeInfo::*Field>
+template <int32_t ShapeInfoValues::*Field>
 void PutLong(CShapeInfo& info, ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(info.m_pDocument);
   info.*Field = frame->GetLongArg(0);
 }
 
-template <int16_t CShapeInfo::*Field>
+template <int16_t ShapeInfoValues::*Field>
 void GetShort(CShapeInfo& info, ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(info.m_pDocument);
   result->SetShort(info.*Field);
 }
 
-template <int32_t CShapeInfo::*Field>
+template <int32_t ShapeInfoValues::*Field>
 void GetTruth(CShapeInfo& info, ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(info.m_pDocument);
   result->SetBoolean(info.*Field != 0);
 }
 
-template <int32_t CShapeInfo::*Field>
+template <int32_t ShapeInfoValues::*Field>
 void PutTruth(CShapeInfo& info, ArgFrame* frame, ScriptValue*) {
   DeziHandlerPrologue(info.m_pDocument);
   info.*Field = frame->GetBooleanArg(0) ? 1 : 0;
@@ -66,14 +66,14 @@ void ReturnText(std::u16string_view text, ScriptValue* result) {
 }
 
 // A terminated name buffer of 32 units.
-template <char16_t (CShapeInfo::*Field)[CShapeInfo::kFontNameUnits]>
+template <char16_t (ShapeInfoValues::*Field)[CShapeInfo::kFontNameUnits]>
 void GetName(CShapeInfo& info, ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(info.m_pDocument);
   const char16_t* name = info.*Field;
   ReturnText(std::u16string_view(name, std::char_traits<char16_t>::length(name)), result);
 }
 
-template <std::u16string CShapeInfo::*Field>
+template <std::u16string ShapeInfoValues::*Field>
 void GetString(CShapeInfo& info, ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(info.m_pDocument);
   ReturnText(info.*Field, result);
@@ -242,12 +242,22 @@ END_INTERFACE_MAP()
 CShapeInfo::CShapeInfo() : m_xScript(this, &shape_info_members::ShapeInfoTables::descriptor) {}
 CShapeInfo::~CShapeInfo() = default;
 
-void CShapeInfo::SetShapeTypeString(std::u16string_view name) {
+CShapeInfo::CShapeInfo(const CShapeInfo& other)
+    : CCmdTarget(),
+      ShapeInfoValues(other),
+      m_xScript(this, &shape_info_members::ShapeInfoTables::descriptor) {}
+
+CShapeInfo& CShapeInfo::operator=(const CShapeInfo& other) {
+  ShapeInfoValues::operator=(other);
+  return *this;
+}
+
+void ShapeInfoValues::SetShapeTypeString(std::u16string_view name) {
   const size_t units = std::min<size_t>(name.size(), kShapeTypeStringUnits - 1);
   std::fill(std::begin(m_shapeTypeString), std::end(m_shapeTypeString), u'\0');
   std::copy_n(name.begin(), units, m_shapeTypeString);
 }
 
-void CShapeInfo::SetRecordCopy(const uint8_t* record, size_t length) {
+void ShapeInfoValues::SetRecordCopy(const uint8_t* record, size_t length) {
   m_recordCopy.assign(record, record + std::min(length, kMaxRecordCopyBytes));
 }

@@ -20,19 +20,15 @@ class CDravDoc;
 
 inline constexpr IID IID_IShapeInfo = com::MakeGuid("205228E3-F42D-11D3-BBF9-00E0290F0CA4");
 
-class CShapeInfo : public CCmdTarget {
-  DECLARE_DYNCREATE(CShapeInfo)
-
- public:
+// The values of a shape information object, apart from its by-name part,
+// so that the figure classes can take and compare copies of them.
+struct ShapeInfoValues {
   // Units of ShapeTypeString, its terminator included.
   static constexpr int kShapeTypeStringUnits = 32;
   static constexpr int32_t kNoShapeType = -1;
 
   // The most of a figure record the object keeps a copy of.
   static constexpr size_t kMaxRecordCopyBytes = 28000;
-
-  CShapeInfo();
-  ~CShapeInfo() override;
 
   // The document that asked for the object last.
   CDravDoc* m_pDocument = nullptr;
@@ -151,6 +147,18 @@ class CShapeInfo : public CCmdTarget {
   std::u16string m_embedAppName;
   std::u16string m_embedFileName;
   int32_t m_embedTransparent = 0;
+};
+
+class CShapeInfo : public CCmdTarget, public ShapeInfoValues {
+  DECLARE_DYNCREATE(CShapeInfo)
+
+ public:
+  CShapeInfo();
+  ~CShapeInfo() override;
+  // A copy takes the values; its by-name part and reference count are its
+  // own.
+  CShapeInfo(const CShapeInfo& other);
+  CShapeInfo& operator=(const CShapeInfo& other);
 
   shared::DeziInterfacePart m_xScript;
 

@@ -114,6 +114,11 @@ TEST_F(CreateShadowTest, TheObjectHasItsIdentifierTwelveMembersAndItsDefaults) {
   EXPECT_EQ(GetLong(shadow.get(), u"Color"), 0xC0C0C0);
   EXPECT_EQ(GetLong(shadow.get(), u"ZOption"), 0);
   EXPECT_DOUBLE_EQ(GetReal(shadow.get(), u"xpos"), 0.0);
+  // Offsets truncate toward zero and stop at the 32-bit limits.
+  Put(shadow.get(), u"xpos", Real(-12.9));
+  EXPECT_DOUBLE_EQ(GetReal(shadow.get(), u"xpos"), -12.0);
+  Put(shadow.get(), u"ypos", Real(1e12));
+  EXPECT_DOUBLE_EQ(GetReal(shadow.get(), u"ypos"), 2147483647.0);
   int32_t answer = -1;
   OwnedScriptValue result;
   ASSERT_EQ(Method(shadow.get(), u"GetFigData", {Long(1), Long(2)}, &result), 0);

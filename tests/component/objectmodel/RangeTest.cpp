@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "CompositeRecord.h"
 #include "Range.h"
 #include "SelectionObjectsFixture.h"
 
@@ -207,6 +208,37 @@ TEST_F(RangeTest, LineWidthIsCommonToAllOrMinusOne) {
     OwnedScriptValue result;
     ASSERT_EQ(Method(range.get(), u"GetLineWidth", {}, &result), 0);
     EXPECT_DOUBLE_EQ(result.ToReal(), c.width) << c.selected.size();
+  }
+}
+
+TEST_F(RangeTest, MacroTextsComeFromTheSelectedCompositeInFigureOrder) {
+  Bytes group(28000, 0);
+  figures::InitCompositeRecord(group.data());
+  group[0] = 1;
+  Bytes child = LineRecord(0, 0, 400, 0);
+  ASSERT_TRUE(figures::AppendCompositeChild(doc->GetStore(), group.data(), child.data()));
+  for (const auto& [key, text] : {std::pair<int, std::string>{3, "FigMacro"}, {4, "EditMacro"}}) {
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    ASSERT_TRUE(figures::SetAttachedBlock(doc->GetStore(), group.data(), key, bytes));
+  }
+  const int g = Add(group);
+  const int line = Add(LineRecord(0, 500, 400, 500));
+  Select({line, g});
+  struct Case {
+    const char16_t* member;
+    int32_t num;
+    std::u16string text;
+  };
+  const Case cases[] = {{u"xbwGetFigMacroOne", 0, u"FigMacro"},
+                        {u"xbwGetEditMacroOne", 0, u"EditMacro"},
+                        {u"xbwGetFigMacroOne", 1, u""},
+                        {u"xbwGetFigMacroOne", 5, u""}};
+  for (const Case& c : cases) {
+    OwnedScriptValue result;
+    ASSERT_EQ(Method(range.get(), c.member, {Long(c.num)}, &result), 0);
+    shared::CScriptString text;
+    result.ToScriptString(text);
+    EXPECT_EQ(std::u16string(text.View()), c.text) << c.num;
   }
 }
 
