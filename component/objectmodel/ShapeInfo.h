@@ -1,34 +1,47 @@
 // CShapeInfo: the figure-information object of a document, a snapshot of
 // one figure that the figure classes fill (kind name and code, bounds in the
 // user unit, lock, plane, size and the kind's own values) and read back to
-// change the figure.
-//
-// This is the least the figure classes need: the values they fill and
-// apply, with the defaults of a new object. The members by name that
-// macros reach come with the rest of the object model.
+// change the figure. Macros read and change it by name (74 members); a put
+// only stores its value: the figure changes when the document applies the
+// object (ShapeInfoTool, CApplyShapeInfoCommand).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "com/Guid.h"
+#include "shared/InterfacePart.h"
+#include "shared/ScriptValue.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
 
-class CShapeInfo : public CCmdTarget {
-  DECLARE_DYNCREATE(CShapeInfo)
+inline constexpr IID IID_IShapeInfo = com::MakeGuid("205228E3-F42D-11D3-BBF9-00E0290F0CA4");
 
- public:
+// The values of a shape information object, apart from its by-name part,
+// so that the figure classes can take and compare copies of them.
+struct ShapeInfoValues {
   // Units of ShapeTypeString, its terminator included.
   static constexpr int kShapeTypeStringUnits = 32;
   static constexpr int32_t kNoShapeType = -1;
 
-  CShapeInfo();
-  ~CShapeInfo() override;
+  // The most of a figure record the object keeps a copy of.
+  static constexpr size_t kMaxRecordCopyBytes = 28000;
 
   // The document that asked for the object last.
   CDravDoc* m_pDocument = nullptr;
+
+  // The filled figure: its 0-based number and page slot (set by the first
+  // fill), the number Index answered last (-1 before), and a copy of its
+  // record as it was filled.
+  int32_t m_figureNumber = 0;
+  int16_t m_page = 0;
+  int32_t m_index = -1;
+  std::vector<uint8_t> m_recordCopy;
+  // Keeps at most kMaxRecordCopyBytes of record.
+  void SetRecordCopy(const uint8_t* record, size_t length);
 
   // Stores name cut to 31 units and terminated.
   void SetShapeTypeString(std::u16string_view name);
@@ -81,6 +94,8 @@ class CShapeInfo : public CCmdTarget {
   int32_t m_groupInfo = 0;
   int32_t m_groupInfoSize = 0;
   int32_t m_groupFigCount = 0;
+  // Nothing fills it; macros read it empty.
+  std::u16string m_string;
 
   // Image frames: the picture's size in dots, its transparency, 1 for an
   // image frame or 2 for a large one, and the name of its colour type.
@@ -132,4 +147,21 @@ class CShapeInfo : public CCmdTarget {
   std::u16string m_embedAppName;
   std::u16string m_embedFileName;
   int32_t m_embedTransparent = 0;
+};
+
+class CShapeInfo : public CCmdTarget, public ShapeInfoValues {
+  DECLARE_DYNCREATE(CShapeInfo)
+
+ public:
+  CShapeInfo();
+  ~CShapeInfo() override;
+  // A copy takes the values; its by-name part and reference count are its
+  // own.
+  CShapeInfo(const CShapeInfo& other);
+  CShapeInfo& operator=(const CShapeInfo& other);
+
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 };

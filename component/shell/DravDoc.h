@@ -1184,7 +1184,7 @@ class CDravDoc : public COleUtlDoc,
   POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};
   int32_t figureEditExecution_ = 0;
   std::unique_ptr<FigureEditRecord> figureEdit_;
-  std::unique_ptr<CShapeInfo> shapeInfo_;
+  CShapeInfo* shapeInfo_ = nullptr;
   uint16_t pages_ = kNewDocumentPages;
   uint16_t backPages_ = kNewDocumentBackPages;
   uint16_t zoomBase_ = kZoomBase;
@@ -1316,7 +1316,7 @@ class CDravDoc : public COleUtlDoc,
   struct SubObjects {
     CPageSetup* pageSetup = nullptr;
     CPages* pages = nullptr;
-    std::unique_ptr<CRange> range;
+    CRange* range = nullptr;
     COLEObjects* oleObjects = nullptr;
     CViewObjs* viewObjs = nullptr;
     CAsLines* assistLines = nullptr;

@@ -1,17 +1,17 @@
 // The hooks the edit commands call on the document around their changes.
 // They tell the container nothing: the before hooks only check that a range
 // object over the document can be had, and the after hooks have no effect.
-#include <memory>
-#include <new>
 
 #include "DravDoc.h"
 #include "Range.h"
 #include "SelectionManager.h"
 
 int CDravDoc::ProbeRangeObject() {
-  std::unique_ptr<CRange> range(new (std::nothrow) CRange);
-  if (!range) return 0;
+  CObject* made = CRange::CreateObject();
+  if (!made) return 0;
+  auto* range = static_cast<CRange*>(made);
   range->Bind(this, selection_.get());
+  range->InternalRelease();
   return 1;
 }
 

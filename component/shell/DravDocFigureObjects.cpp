@@ -19,6 +19,7 @@
 #include "PlaneMasks.h"
 #include "TraceSmoother.h"
 #include "bwfdm/FdmStore.h"
+#include "shared/Binding.h"
 #include "shared/FigureKind.h"
 
 namespace {
@@ -44,9 +45,9 @@ void CDravDoc::PostViewCommand(uint16_t command) {
 }
 
 CShapeInfo* CDravDoc::GetShapeInfo() {
-  if (!shapeInfo_) shapeInfo_ = std::make_unique<CShapeInfo>();
+  if (!shapeInfo_) shapeInfo_ = shared::CreateBoundObject<CShapeInfo>();
   shapeInfo_->m_pDocument = this;
-  return shapeInfo_.get();
+  return shapeInfo_;
 }
 
 bool CDravDoc::SnapPointInActivePane(FDMPOINT* point, uint32_t kinds) {

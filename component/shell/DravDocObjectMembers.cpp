@@ -37,13 +37,8 @@ void GetPageSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
 void GetSlideSetup(CDravDoc& d, ArgFrame*, ScriptValue* r) {
   ReturnDocumentObject<&CDravDoc::GetSlideSetup>(d, r);
 }
-// Least form: the figure classes copy the shape information as a value;
-// it answers by name once it has its members and keeps its by-name part
-// apart from its values. Until then the answer is the empty value.
-void GetShapeInfo(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
-  ClearErrorState();
-  doc.GetShapeInfo();
-  result->SetEmpty();
+void GetShapeInfo(CDravDoc& d, ArgFrame*, ScriptValue* r) {
+  ReturnDocumentObject<&CDravDoc::GetShapeInfo>(d, r);
 }
 void GetCoordinateUnit(CDravDoc& d, ArgFrame*, ScriptValue* r) {
   ReturnDocumentObject<&CDravDoc::GetCoordinateUnit>(d, r);

@@ -15,6 +15,7 @@
 #include "OleObjects.h"
 #include "Pages.h"
 #include "PlaneMasks.h"
+#include "Range.h"
 #include "ViewObjs.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
@@ -442,12 +443,9 @@ void OLEObjects(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   shared::ReturnCollectionOrItem(objects, frame, result);
 }
 
-// Least form: the range object becomes a by-name object with its own
-// members; until then the answer is the empty value.
 void Range(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  doc.GetRange();
-  result->SetEmpty();
+  shared::ReturnObject(result, doc.GetRange());
 }
 
 }  // namespace dravdoc_members

@@ -25,6 +25,7 @@
 #include "StringSetup.h"
 #include "TextFrameStyle.h"
 #include "ViewObjs.h"
+#include "shared/Binding.h"
 #include "zidu/Exceptions.h"
 
 namespace {
@@ -109,11 +110,10 @@ CPageSetup* CDravDoc::GetPageSetup() {
 
 CRange* CDravDoc::GetRange() {
   if (!subObjects_.range) {
-    subObjects_.range.reset(new (std::nothrow) CRange);
-    if (!subObjects_.range) AfxThrowMemoryException();
+    subObjects_.range = shared::CreateBoundObject<CRange>();
     subObjects_.range->Bind(this, selection_.get());
   }
-  return subObjects_.range.get();
+  return subObjects_.range;
 }
 
 CSlideSetup* CDravDoc::GetSlideSetup() {
@@ -160,9 +160,9 @@ CDravItemContainer* CDravDoc::GetItemContainer() const {
 
 void CDravDoc::ReleaseSubObjects() {
   ReleaseSubObject(subObjects_.pageSetup);
-  shapeInfo_.reset();
+  ReleaseSubObject(shapeInfo_);
   ReleaseSubObject(subObjects_.pages);
-  subObjects_.range.reset();
+  ReleaseSubObject(subObjects_.range);
   ReleaseSubObject(subObjects_.oleObjects);
   ReleaseSubObject(subObjects_.viewObjs);
   ReleaseSubObject(subObjects_.assistLines);

@@ -285,3 +285,13 @@ int32_t CTextFrameEditor::GetCharSizeTenths() const {
   if (setupTaken_) return InternalToTenthPoint(setup_.chars.charSize);
   return kDefaultCharSizeTenths;
 }
+
+std::vector<uint8_t*> TextFrameEditor::CharacterAttributes(uint8_t* frame) const {
+  if (!frame || figures::RecordKindOf(frame) != FigureKind::LargeTextFrame) return {};
+  return {frame + kCharStyleAt};
+}
+
+void TextFrameEditor::SetColours(uint8_t* attributes, uint32_t colour) {
+  shared::PutU32LE(attributes + kCharacterColourAt, colour);
+  shared::PutU32LE(attributes + kDecorationColourAt, colour);
+}

@@ -260,3 +260,27 @@ class CTextFrameEditor {
   int inputReference_ = 1;
   std::u16string editedText_;
 };
+
+// TextFrameEditor: the text engine's editor context over a page set of the
+// figure store, through which a caller rewrites the character attributes
+// of a kind-22 text frame (a shadow's text takes the shadow's colour). Each
+// character-attribute record is 20 bytes; its fourth and fifth 32-bit
+// fields are the character and the decoration colour.
+//
+// Least form: the text engine does not lay text out yet, so a frame's one
+// character-attribute record is the character style of its head (bytes
+// 50-69), which the frame record itself holds, so the context needs no
+// page set yet; the records of single runs of text come with the text
+// engine.
+class TextFrameEditor {
+ public:
+  static constexpr int kAttributeBytes = PackedCharStyle::kBytes;
+  static constexpr int kCharacterColourAt = 12;
+  static constexpr int kDecorationColourAt = 16;
+
+  // The character-attribute records of a kind-22 frame record; none for
+  // another record.
+  std::vector<uint8_t*> CharacterAttributes(uint8_t* frame) const;
+  // Writes colour into both colour fields of an attribute record.
+  static void SetColours(uint8_t* attributes, uint32_t colour);
+};
