@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 #include "win/Paths.h"
 
@@ -23,6 +24,10 @@ constexpr uint32_t kStoredHeightAt = 18;
 constexpr uint32_t kStoredBitsAt = 22;
 constexpr uint32_t kPaletteEntryBytes = 4;
 constexpr uint16_t kTrueColour = 24;
+constexpr uint32_t kRecordKindWordAt = 2;
+constexpr uint16_t kRecordKindBits = 0x1F;
+constexpr uint16_t kImageFrameRecordKind = 15;
+constexpr uint32_t kImageFrameBlockAt = 26;
 // Sides beyond the store's 16-bit fields are refused.
 constexpr int32_t kMaxPictureSide = 0x7FFF;
 
@@ -142,6 +147,19 @@ bool DibTo24Bits(std::span<const uint8_t> dib, std::vector<uint8_t>* out) {
     }
   }
   return true;
+}
+
+bool ReadImageFramePicture(const uint8_t* record, std::vector<uint8_t>* picture) {
+  if (!record || !picture ||
+      (shared::ReadU16LE(record + kRecordKindWordAt) & kRecordKindBits) != kImageFrameRecordKind) {
+    return false;
+  }
+  const MISCBLOCK block = shared::ReadU32LE(record + kImageFrameBlockAt);
+  const uint32_t count = block ? MiscBlockSize(block) : 0;
+  const uint32_t bytes = count * (block ? MiscBlockElementSize(block) : 0);
+  if (bytes < kStoredHeadBytes) return false;
+  picture->assign(bytes, 0);
+  return MiscBlockRead(block, 0, count, picture->data()) == count;
 }
 
 bool WriteBitmapFile(const char16_t* path, std::span<const uint8_t> dib) {

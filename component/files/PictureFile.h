@@ -38,6 +38,11 @@ bool DibToStoredPicture(std::span<const uint8_t> dib, std::vector<uint8_t>* pict
 // false when it cannot be read.
 bool DibTo24Bits(std::span<const uint8_t> dib, std::vector<uint8_t>* out);
 
+// The stored picture of an image frame record (kind 15): the whole
+// content of the memory block the record names at 26; false for another
+// kind or an unreadable block.
+bool ReadImageFramePicture(const uint8_t* record, std::vector<uint8_t>* picture);
+
 // Writes the DIB as a bitmap file at the Windows path; false when the DIB
 // cannot be read or the file cannot be written.
 bool WriteBitmapFile(const char16_t* path, std::span<const uint8_t> dib);
