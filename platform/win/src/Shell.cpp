@@ -42,9 +42,9 @@ std::string ExtensionOf(const std::string& file) {
   return file.substr(dot);
 }
 
-// The file's type command as a program and its arguments, the file in
-// place of "%1"; the file itself when the command does not name it.
-std::vector<std::string> CommandFor(const std::string& command, const std::string& file) {
+}  // namespace
+
+std::vector<std::string> BwCommandArguments(const std::string& command, const std::string& file) {
   std::vector<std::string> arguments = BwSplitCommandLine(command);
   bool placed = false;
   for (size_t i = 1; i < arguments.size(); ++i) {
@@ -56,6 +56,8 @@ std::vector<std::string> CommandFor(const std::string& command, const std::strin
   if (!placed && !arguments.empty()) arguments.push_back(file);
   return arguments;
 }
+
+namespace {
 
 BOOL Start(const std::string& program, const std::vector<std::string>& arguments, HANDLE* process) {
   const std::optional<std::u16string> wideProgram = win::AnsiToWide(program);
@@ -124,7 +126,7 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
     const std::string command =
         BwFileTypeCommand(ExtensionOf(file), info->lpVerb ? info->lpVerb : kOpenVerb);
     std::vector<std::string> split =
-        command.empty() ? std::vector<std::string>{} : CommandFor(command, file);
+        command.empty() ? std::vector<std::string>{} : BwCommandArguments(command, file);
     if (split.empty()) {
       info->hInstApp = SE_ERR_NOASSOC;
       return FALSE;

@@ -44,6 +44,10 @@ INT_PTR FindExecutableA(LPCSTR file, LPCSTR directory, LPSTR result);
 
 // The arguments of a command line, split as the system splits them.
 std::vector<std::string> BwSplitCommandLine(const std::string& commandLine);
+// A file type's command as the program and its arguments, the file in
+// place of "%1" (the file added as the last argument when the command does
+// not name it).
+std::vector<std::string> BwCommandArguments(const std::string& command, const std::string& file);
 // The command of a file type's verb ("HKEY_CLASSES_ROOT" paths), empty
 // when the extension or the verb has none.
 std::string BwFileTypeCommand(const std::string& extension, const std::string& verb);
