@@ -62,6 +62,10 @@ class ImageEditorLauncher {
   // the texts.
   void Close();
   BOOL IsRunning() const { return running_ ? TRUE : FALSE; }
+  // Whether a wait thread still watches the program (a DDE hand-off to a
+  // program that was already running has none: its user watches the
+  // file).
+  bool IsWatched() const { return running_ && waiter_.joinable(); }
   LONG GetRegistryError() const { return registryError_; }
   // Whether the launcher waits for a named event rather than the process.
   bool WaitsForEvent() const { return event_ != nullptr; }

@@ -7,7 +7,8 @@
 // BW_KRX_ACTION "edit" (the default) edits and ends; "signal" edits, then
 // signals the named event of the path (every "\" a "/") and stays until
 // BW_KRX_LINGER_MS (default 10000) have passed; "linger" waits that long
-// first, then edits and ends. BW_KRX_ARGS_FILE, when set, receives the
+// first, then edits and ends; "handoff" ends at once without editing, as an
+// editor that hands the picture to its running instance. BW_KRX_ARGS_FILE, when set, receives the
 // arguments it got, one a line.
 #include <chrono>
 #include <cstdlib>
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   if (args.empty()) return 2;
   const std::string picture = args[0] == kSwitch && args.size() > 1 ? args[1] : args[0];
   const std::string action = std::getenv("BW_KRX_ACTION") ? std::getenv("BW_KRX_ACTION") : "edit";
+  if (action == "handoff") return 0;
   if (action == "linger") std::this_thread::sleep_for(std::chrono::milliseconds(LingerMs()));
   if (!EditPicture(picture)) return 1;
   if (action == "signal") {

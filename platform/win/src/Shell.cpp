@@ -1,5 +1,8 @@
 #include "win/Shell.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 
@@ -7,6 +10,7 @@
 #include "win/Events.h"
 #include "win/Files.h"
 #include "win/Handles.h"
+#include "win/Paths.h"
 #include "win/Process.h"
 #include "win/Registry.h"
 #include "win/Text.h"
@@ -79,10 +83,18 @@ BOOL Start(const std::string& program, const std::vector<std::string>& arguments
   return TRUE;
 }
 
+// A program: a ".exe" file, or a file the system can run.
 bool IsProgram(const std::string& file) {
   const std::string extension = ExtensionOf(file);
-  return extension.size() == 4 && (extension[1] | 0x20) == 'e' && (extension[2] | 0x20) == 'x' &&
-         (extension[3] | 0x20) == 'e';
+  if (extension.size() == 4 && (extension[1] | 0x20) == 'e' && (extension[2] | 0x20) == 'x' &&
+      (extension[3] | 0x20) == 'e') {
+    return true;
+  }
+  const std::optional<std::u16string> wide = win::AnsiToWide(file);
+  const std::optional<std::string> linux = wide ? win::LinuxPathFromWindows(*wide) : std::nullopt;
+  struct stat info {};
+  return linux && ::stat(linux->c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(linux->c_str(), X_OK) == 0;
 }
 
 }  // namespace
