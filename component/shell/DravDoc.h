@@ -332,7 +332,8 @@ class CDravDoc : public COleUtlDoc,
   // the request flags make of *size and of the rectangle's size in pixels
   // at the base zoom (picture_flags); *size becomes the picture's size.
   // Planes and background pages are the page's own with per-page plane
-  // settings, else the picture pane's. 0 without an active view or pane.
+  // settings, else the picture pane's. 0 for a page outside the normal
+  // pages, or without an active view or pane.
   int RenderPagePicture(uint32_t flags, SIZE* size, PagePicture* picture, int page,
                         const FDMRECT* rect, int rectMode);
   // The page slot of a page set drawn on white into a new picture, the
@@ -344,8 +345,7 @@ class CDravDoc : public COleUtlDoc,
                            SIZE pixelSize, uint16_t planeMask, uint16_t backPages);
   // Page 1's paper as a packed DIB (its byte count in *bytes); 0 with dib
   // empty when it cannot be drawn or packed.
-  int RenderFirstPageToDib(uint32_t flags, SIZE size, std::vector<uint8_t>* dib,
-                           uint32_t* bytes);
+  int RenderFirstPageToDib(uint32_t flags, SIZE size, std::vector<uint8_t>* dib, uint32_t* bytes);
   // The page's picture as GIF bytes; 0 with gif empty on failure.
   int RenderPageToGif(uint32_t flags, SIZE size, std::vector<uint8_t>* gif, int page,
                       const FDMRECT* rect, int rectMode);

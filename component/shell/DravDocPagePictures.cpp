@@ -30,6 +30,8 @@ constexpr COLORREF kPictureBackground = 0xFFFFFF;
 constexpr int32_t kAnimationMarginDivisor = 50;
 constexpr int kBackPageRange = 2;
 constexpr uint32_t kAnimationFrameFlags = picture_flags::kGivenSize;
+// A GIF file's logical screen has 16-bit sides.
+constexpr int kMaxAnimationSide = 0xFFFF;
 
 // The store's output bound to a picture while it is drawn: the output bound
 // before is bound again afterwards, whatever happens.
@@ -102,7 +104,7 @@ void CDravDoc::GetPictureMasks(CEditPane* pane, int slot, uint16_t* planes,
 
 int CDravDoc::RenderPagePicture(uint32_t flags, SIZE* size, PagePicture* picture, int page,
                                 const FDMRECT* rect, int rectMode) {
-  if (!size || !picture) return 0;
+  if (!size || !picture || page < 1 || page > pages_) return 0;
   CEditPane* pane = GetPicturePane();
   if (!pane) return 0;
   FDMRECT area{};
@@ -236,7 +238,9 @@ FDMRECT* CDravDoc::GetAnimationExtent(FDMRECT* rect, int first, int last) {
 int CDravDoc::SaveGifAnimation(const char16_t* path, int first, int last, int transparency,
                                COLORREF transparentColour, int extentFlag, int height, int width,
                                int delay) {
-  if (!path) return 0;
+  if (!path || width < 1 || height < 1 || width > kMaxAnimationSide || height > kMaxAnimationSide) {
+    return 0;
+  }
   WCHAR folder[MAX_PATH] = {};
   const DWORD folderUnits = GetTempPathW(MAX_PATH, folder);
   if (folderUnits == 0 || folderUnits >= MAX_PATH) return 0;

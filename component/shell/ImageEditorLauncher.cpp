@@ -265,7 +265,9 @@ BOOL ImageEditorLauncher::OpenWithDde() {
     StartWaitThread();
     return TRUE;
   }
-  const std::string named = program_.empty() ? BwSplitCommandLine(command_).front() : program_;
+  const std::vector<std::string> commandWords = BwSplitCommandLine(command_);
+  if (program_.empty() && commandWords.empty()) return FALSE;
+  const std::string named = program_.empty() ? commandWords.front() : program_;
   const std::string application = ddeApplication_.empty() ? ApplicationOf(named) : ddeApplication_;
   if (client.Connect(application, ddeTopic_)) {
     if (!client.Execute(ddeCommand_)) return FALSE;

@@ -85,22 +85,32 @@ NamedEvents& Named() {
   return named;
 }
 
-// The event folder this program shares with the programs it starts.
+// The event folder this program shares with the programs it starts; the
+// program that made it removes it when it ends.
+struct EventFolderState {
+  std::once_flag made;
+  std::string folder;
+  bool own = false;
+  ~EventFolderState() {
+    if (own) ::rmdir(folder.c_str());
+  }
+};
+
 std::string EventFolder() {
-  static std::once_flag made;
-  static std::string folder;
-  std::call_once(made, [] {
+  static EventFolderState state;
+  std::call_once(state.made, [] {
     if (const char* inherited = std::getenv(kEventFolderVariable); inherited && *inherited) {
-      folder = inherited;
+      state.folder = inherited;
       return;
     }
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + kEventFolderPattern;
     if (!mkdtemp(pattern.data())) return;
-    folder = pattern;
-    setenv(kEventFolderVariable, folder.c_str(), 1);
+    state.folder = pattern;
+    state.own = true;
+    setenv(kEventFolderVariable, state.folder.c_str(), 1);
   });
-  return folder;
+  return state.folder;
 }
 
 // The rendezvous of a name: the name's bytes in hexadecimal, so no name

@@ -140,6 +140,14 @@ TEST_F(PagePicturesTest, AnExtentOverEmptyPagesWritesNothing) {
   const std::string target = LinuxTarget("kept.gif");
   std::ofstream(target) << "kept";
   EXPECT_EQ(doc->SaveGifAnimation(Target("kept.gif").c_str(), 1, 3, 0, 0, 1, 40, 60, 10), 0);
+  // Sizes a GIF screen cannot have write nothing either.
+  AddLine(1, page.left + 100, page.top + 100, page.left + 900, page.top + 400);
+  for (const SIZE size : {SIZE{60, 0}, SIZE{0, 40}, SIZE{70000, 40}}) {
+    EXPECT_EQ(
+        doc->SaveGifAnimation(Target("kept.gif").c_str(), 1, 1, 0, 0, 0, size.cy, size.cx, 10), 0);
+  }
+  EXPECT_EQ(doc->SaveGifAnimation(Target("kept.gif").c_str(), 1, 200, 0, 0, 0, 40, 60, 10), 0)
+      << "a page past the last";
   std::ifstream in(target);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
