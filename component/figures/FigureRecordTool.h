@@ -289,6 +289,16 @@ class FigureRecordTool {
   // offsets and added to the document's last point. 1 with out set; 0 for
   // another value or a point without those members.
   int ReadPointArgument(const shared::ArgFrame* frame, int index, FDMPOINT* out) const;
+  // The picture of the current selection as a packed DIB (the document
+  // access object's picture of the selection). 1 with dib empty for an
+  // empty selection. Locked figures are left out: 0 when a selected
+  // figure cannot be read, 0x2020D4D raised when nothing is left and
+  // 0x2021231 when the selection's region is a single point. A single
+  // image frame gives its own picture at 24 bits per pixel; anything else
+  // is copied into a temporary page set (0x20209B9 when a figure cannot be
+  // copied) and drawn at 1:1 on white (0x202122D when it cannot be drawn).
+  // On success the working copy of the selection becomes the current one.
+  int RenderSelectionPicture(std::vector<uint8_t>* dib) const;
 
  private:
   // The part of a figure of a page (through a reference figure's source);

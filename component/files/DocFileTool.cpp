@@ -9,6 +9,7 @@
 #include "bwvda/VdaFigures.h"
 #include "shared/DocumentError.h"
 #include "shared/ScriptString.h"
+#include "win/Files.h"
 #include "win/Paths.h"
 
 namespace {
@@ -52,4 +53,8 @@ int CDocFileTool::ReadNativeDocument(IStorage* storage, const char16_t* versionT
   const FDMPAGESET set = ToStorePageSet(pageSet);
   return VdaReadFiguresFromStorage(storage, kVdaStorageFigureForm, document_->FigureStore(), &set,
                                    kVdaWholeFigureParts);
+}
+
+int CDocFileTool::CopyFileReplacing(const char16_t* from, const char16_t* to) {
+  return from && to && CopyFileW(from, to, FALSE) ? 1 : 0;
 }

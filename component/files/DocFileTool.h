@@ -55,6 +55,10 @@ class CDocFileTool {
   int ReadNativeDocument(IStorage* storage, const char16_t* versionTag, uint32_t parts,
                          const shared::PageSetRecord& pageSet);
 
+  // Copies the file at from to the path to, replacing a file there; 1, or
+  // 0 (the old file kept) when it cannot be copied.
+  int CopyFileReplacing(const char16_t* from, const char16_t* to);
+
   IFigureDocument* GetDocument() const { return document_; }
 
  private:

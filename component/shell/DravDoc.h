@@ -62,6 +62,7 @@ struct DotAttributes;
 class CDravControlApp;
 class CDravView;
 class CEditPane;
+class PagePicture;
 class CInputSetup;
 class CModeOverlayManager;
 class COleDataSource;
@@ -323,6 +324,50 @@ class CDravDoc : public COleUtlDoc,
   // Creates the scratch page set (one page, no background pages) on first
   // use; later calls with clear 1 empty it.
   shared::PageSetRecord* GetScratchPageSet(shared::PageSetRecord* out, int clear);
+
+  // Page pictures (DravDocPagePictures.cpp). Pages count from the first
+  // normal page (1 = first).
+  // The page of page + background pages drawn into picture: the rectangle
+  // given, else the page rectangle in rectMode (GetPageRect), at the size
+  // the request flags make of *size and of the rectangle's size in pixels
+  // at the base zoom (picture_flags); *size becomes the picture's size.
+  // Planes and background pages are the page's own with per-page plane
+  // settings, else the picture pane's. 0 for a page outside the normal
+  // pages, or without an active view or pane.
+  int RenderPagePicture(uint32_t flags, SIZE* size, PagePicture* picture, int page,
+                        const FDMRECT* rect, int rectMode);
+  // The page slot of a page set drawn on white into a new picture, the
+  // rectangle's top-left corner at the picture's origin; raises 0x20209BD
+  // when the bitmap cannot be made and the store's error when it refuses
+  // the drawing (the picture then empty). 0 for a size it cannot request.
+  int RenderPageSetPicture(uint32_t flags, SIZE size, PagePicture* picture,
+                           const shared::PageSetRecord& pageSet, int slot, const FDMRECT& rect,
+                           SIZE pixelSize, uint16_t planeMask, uint16_t backPages);
+  // Page 1's paper as a packed DIB (its byte count in *bytes); 0 with dib
+  // empty when it cannot be drawn or packed.
+  int RenderFirstPageToDib(uint32_t flags, SIZE size, std::vector<uint8_t>* dib, uint32_t* bytes);
+  // The page's picture as GIF bytes; 0 with gif empty on failure.
+  int RenderPageToGif(uint32_t flags, SIZE size, std::vector<uint8_t>* gif, int page,
+                      const FDMRECT* rect, int rectMode);
+  // The region of the figures of pages first to last (and of the background
+  // pages they show) in their shown planes, held to the page and widened on
+  // every side by a fiftieth of its shorter side; empty (all 0) when there
+  // are none or no active view.
+  FDMRECT* GetAnimationExtent(FDMRECT* rect, int first, int last);
+  // Pages first to last as an animated GIF of width x height pixels, each
+  // frame shown delay hundredths of a second, written to "~TmpDrav.gif" in
+  // the private temporary folder and then copied to path (unless path is
+  // that file). With extentFlag the frames show GetAnimationExtent, and an
+  // empty extent writes nothing to path and answers 0. 1 when path holds
+  // the animation.
+  int SaveGifAnimation(const char16_t* path, int first, int last, int transparency,
+                       COLORREF transparentColour, int extentFlag, int height, int width,
+                       int delay);
+  // The pane whose masks pictures take: the focus pane in figure stepping,
+  // else the active view's active pane; null without an active view.
+  CEditPane* GetPicturePane() const;
+  // The view planes and background pages a picture of the slot shows.
+  void GetPictureMasks(CEditPane* pane, int slot, uint16_t* planes, uint16_t* backPages) const;
   // Replaces the plane byte of record word 0 (plane 1 when no pane gives
   // one, the display flags kept).
   static void StampInputPlane(int inputPlane, uint8_t* record);

@@ -184,30 +184,12 @@ void StoreBool(int32_t& field, ArgFrame* frame) {
   field = frame->GetBooleanArg(0) ? 1 : 0;
 }
 
-// The union of the figure extents of the animation's pages (normal page
-// numbers start to end).
+// The animation's extent over its page range.
 FDMRECT AnimationExtent(CDravDoc& doc) {
-  FDMRECT all{};
-  bool any = false;
   const AnimatedGifSettings& gif = Gif(doc);
-  for (int page = gif.startPage; page <= gif.endPage; ++page) {
-    if (page < 1 || page > doc.GetNormalPageCount()) continue;
-    RECT extent{};
-    constexpr uint16_t kEveryPlane = 0xFFFF;
-    if (!doc.GetFiguresExtent(page + doc.GetBackPageCount(), kEveryPlane, &extent, 0, true)) {
-      continue;
-    }
-    if (!any) {
-      all = {extent.left, extent.top, extent.right, extent.bottom};
-      any = true;
-      continue;
-    }
-    all.left = std::min<int32_t>(all.left, extent.left);
-    all.top = std::min<int32_t>(all.top, extent.top);
-    all.right = std::max<int32_t>(all.right, extent.right);
-    all.bottom = std::max<int32_t>(all.bottom, extent.bottom);
-  }
-  return all;
+  FDMRECT extent{};
+  doc.GetAnimationExtent(&extent, gif.startPage, gif.endPage);
+  return extent;
 }
 
 }  // namespace
@@ -553,11 +535,15 @@ void XbwPartPrintOut(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   RunPrintMember(doc, frame, result, kPartPrintKind);
 }
 
-// Least form: the animation writer comes with the page pictures; nothing
-// is written and the answer is 0.
-void SaveGIFAnimation(CDravDoc&, ArgFrame*, ScriptValue* result) {
+// (path, first page, last page, transparency, transparent colour, extent
+// flag, height, width, delay).
+void SaveGIFAnimation(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   ClearErrorState();
-  result->SetLong(0);
+  const std::u16string path = TextArg(frame, 0);
+  result->SetLong(doc.SaveGifAnimation(
+      path.c_str(), frame->GetShortArg(1), frame->GetShortArg(2), frame->GetBooleanArg(3) ? 1 : 0,
+      static_cast<COLORREF>(frame->GetLongArg(4)), frame->GetBooleanArg(5) ? 1 : 0,
+      frame->GetShortArg(6), frame->GetShortArg(7), frame->GetShortArg(8)));
 }
 
 void GetAGifStartPage(CDravDoc& doc, ArgFrame*, ScriptValue* r) {

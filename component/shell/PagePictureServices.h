@@ -1,11 +1,13 @@
 // Document services for page pictures: the picture request of the page
-// renderer (output size in pixels, 24 bits per pixel, background colour)
-// and the conversion of a packed DIB into GIF bytes through "BWGIF.DLL".
+// renderer (output size in pixels, 24 bits per pixel, background colour),
+// the page picture itself, its packing into a DIB and the conversion of a
+// packed DIB into GIF bytes through "BWGIF.DLL".
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "bwgci/GciDraw.h"
 #include "win/WinTypes.h"
 
 class CDravDoc;
@@ -42,6 +44,45 @@ inline constexpr uint32_t kKeepShorterSide = 0x100;
 // request.
 int MakePictureRequest(const CDravDoc& document, SIZE size, uint32_t flags, int32_t unitsPerPixel,
                        PictureRequest* request, const COLORREF* pageColour);
+// The same with the page's size given in pixels (pagePixels): the size of
+// the rectangle a page picture shows.
+int MakePictureRequest(SIZE size, uint32_t flags, SIZE pagePixels, PictureRequest* request,
+                       const COLORREF* pageColour);
+
+// A page picture: a bitmap of the graphics library, freed with the
+// picture.
+class PagePicture {
+ public:
+  PagePicture() = default;
+  ~PagePicture() { Reset(); }
+  PagePicture(const PagePicture&) = delete;
+  PagePicture& operator=(const PagePicture&) = delete;
+
+  // Takes the bitmap over (freeing the one held).
+  void Adopt(HGCI bitmap, const GciBitmapDescription& description);
+  void Reset();
+  HGCI GetBitmap() const { return bitmap_; }
+  int32_t GetWidth() const { return description_.width; }
+  int32_t GetHeight() const { return description_.height; }
+  uint16_t GetBitCount() const { return description_.bitCount; }
+  // Width x height x bit count.
+  uint64_t GetImageSize() const { return imageSize_; }
+  // The colour of pixel (x, y), rows top down.
+  COLORREF GetPixel(int32_t x, int32_t y) const;
+
+ private:
+  HGCI bitmap_ = nullptr;
+  GciBitmapDescription description_{};
+  uint64_t imageSize_ = 0;
+};
+
+// Packs the picture into a DIB: a 40-byte header (the picture's width and
+// height, 1 plane, its bit count), the palette (2 to the bit count entries
+// below 24 bits, none from 24) and the rows, bottom first, each
+// ((width x bits + 31) / 32) x 4 bytes, drawn by the graphics library. The
+// bit count in *bits when given. 1, or 0 (dib left empty) without a
+// picture or when the drawing fails.
+int RenderPageToDib(const PagePicture& picture, std::vector<uint8_t>* dib, uint16_t* bits);
 
 // The GIF bytes of a packed DIB of dibBytes bytes, in out (left empty on
 // failure): "BWGIF.DLL" is loaded by its bare name for the call and freed
@@ -49,3 +90,7 @@ int MakePictureRequest(const CDravDoc& document, SIZE size, uint32_t flags, int3
 // (and as its important-colour count) first. The byte count, 0 when the
 // library, an entry or the conversion fails.
 uint32_t ConvertDibToGif(uint8_t* dib, uint32_t dibBytes, std::vector<uint8_t>* out);
+
+// The document's temporary animation file, made in the private temporary
+// folder.
+inline constexpr char16_t kAnimationTempFileName[] = u"~TmpDrav.gif";

@@ -1,11 +1,21 @@
 #include "win/Events.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "HandleTable.h"
+#include "StartedProcesses.h"
 #include "win/Handles.h"
 
 namespace {
@@ -13,10 +23,55 @@ namespace {
 using win::detail::HandleKind;
 using win::detail::HandleTable;
 
+constexpr char kEventFolderVariable[] = "BW_EVENT_FOLDER";
+constexpr char kEventFolderPattern[] = "/bwevtXXXXXX";
+// How often a wait looks at a rendezvous or a process.
+constexpr auto kPollStep = std::chrono::milliseconds(5);
+
 struct EventObject {
+  std::mutex mutex;
+  std::condition_variable changed;
   bool manualReset = false;
   bool signalled = false;
   std::string name;
+  // The rendezvous: read end (held by the event's holder) or write end
+  // (a handle opened on another program's event); -1 when none.
+  int readEnd = -1;
+  int writeEnd = -1;
+  std::string fifoPath;
+
+  ~EventObject() {
+    if (readEnd >= 0) ::close(readEnd);
+    if (writeEnd >= 0) ::close(writeEnd);
+    if (!fifoPath.empty()) ::unlink(fifoPath.c_str());
+  }
+  // Takes what another program wrote to the rendezvous; under the mutex.
+  void DrainRendezvous() {
+    if (readEnd < 0) return;
+    char bytes[64];
+    while (::read(readEnd, bytes, sizeof bytes) > 0) signalled = true;
+  }
+};
+
+struct ProcessObject {
+  std::mutex mutex;
+  pid_t pid = 0;
+  bool ended = false;
+  DWORD exitCode = STILL_ACTIVE;
+
+  // Reaps the process when it has ended; under the mutex.
+  void Poll() {
+    if (ended) return;
+    int status = 0;
+    const pid_t got = ::waitpid(pid, &status, WNOHANG);
+    if (got == pid) {
+      ended = true;
+      exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 1;
+    } else if (got < 0) {
+      ended = true;
+      exitCode = 1;
+    }
+  }
 };
 
 struct NamedEvents {
@@ -30,6 +85,64 @@ NamedEvents& Named() {
   return named;
 }
 
+// The event folder this program shares with the programs it starts; the
+// program that made it removes it when it ends.
+struct EventFolderState {
+  std::once_flag made;
+  std::string folder;
+  bool own = false;
+  ~EventFolderState() {
+    if (own) ::rmdir(folder.c_str());
+  }
+};
+
+std::string EventFolder() {
+  static EventFolderState state;
+  std::call_once(state.made, [] {
+    if (const char* inherited = std::getenv(kEventFolderVariable); inherited && *inherited) {
+      state.folder = inherited;
+      return;
+    }
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + kEventFolderPattern;
+    if (!mkdtemp(pattern.data())) return;
+    state.folder = pattern;
+    state.own = true;
+    setenv(kEventFolderVariable, state.folder.c_str(), 1);
+  });
+  return state.folder;
+}
+
+// The rendezvous of a name: the name's bytes in hexadecimal, so no name
+// can leave the folder.
+std::string RendezvousPath(const std::string& name) {
+  const std::string folder = EventFolder();
+  if (folder.empty()) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string path = folder + "/";
+  for (unsigned char c : name) {
+    path += kHex[c >> 4];
+    path += kHex[c & 0xF];
+  }
+  return path;
+}
+
+void MakeRendezvous(EventObject& event) {
+  const std::string path = RendezvousPath(event.name);
+  if (path.empty()) return;
+  ::unlink(path.c_str());
+  if (::mkfifo(path.c_str(), 0600) != 0) return;
+  event.readEnd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (event.readEnd < 0) {
+    ::unlink(path.c_str());
+    return;
+  }
+  // A write end kept open by the holder, so the read end never reports
+  // an end of file between writers.
+  event.writeEnd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  event.fifoPath = path;
+}
+
 HANDLE HandleOf(std::shared_ptr<EventObject> event) {
   return BwHandleFromValue<HANDLE>(HandleTable::Instance().Add(HandleKind::kEvent, event));
 }
@@ -38,12 +151,38 @@ std::shared_ptr<EventObject> EventOf(HANDLE handle) {
   return HandleTable::Instance().GetAs<EventObject>(BwHandleValue(handle), HandleKind::kEvent);
 }
 
+std::shared_ptr<ProcessObject> ProcessOf(HANDLE handle) {
+  return HandleTable::Instance().GetAs<ProcessObject>(BwHandleValue(handle), HandleKind::kProcess);
+}
+
 std::shared_ptr<EventObject> FindNamed(NamedEvents& named, const std::string& name) {
   auto it = named.byName.find(name);
   if (it == named.byName.end()) return nullptr;
   std::shared_ptr<EventObject> event = it->second.lock();
   if (!event) named.byName.erase(it);
   return event;
+}
+
+template <typename Ready>
+DWORD WaitUntil(DWORD milliseconds, Ready ready) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    if (ready()) return WAIT_OBJECT_0;
+    if (milliseconds != INFINITE && std::chrono::steady_clock::now() >= deadline) {
+      return WAIT_TIMEOUT;
+    }
+    std::this_thread::sleep_for(kPollStep);
+  }
+}
+
+DWORD WaitForEvent(EventObject& event, DWORD milliseconds) {
+  return WaitUntil(milliseconds, [&] {
+    std::lock_guard<std::mutex> lock(event.mutex);
+    event.DrainRendezvous();
+    if (!event.signalled) return false;
+    if (!event.manualReset) event.signalled = false;
+    return true;
+  });
 }
 
 }  // namespace
@@ -63,6 +202,7 @@ HANDLE CreateEventA(void*, BOOL manualReset, BOOL initialState, LPCSTR name) {
   if (name && *name) {
     event->name = name;
     named.byName[event->name] = event;
+    MakeRendezvous(*event);
   }
   SetLastError(ERROR_SUCCESS);
   return HandleOf(event);
@@ -71,11 +211,21 @@ HANDLE CreateEventA(void*, BOOL manualReset, BOOL initialState, LPCSTR name) {
 HANDLE OpenEventA(DWORD, BOOL, LPCSTR name) {
   NamedEvents& named = Named();
   std::lock_guard<std::mutex> lock(named.mutex);
-  std::shared_ptr<EventObject> event = name ? FindNamed(named, name) : nullptr;
-  if (!event) {
+  if (!name) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
+  if (std::shared_ptr<EventObject> event = FindNamed(named, name)) return HandleOf(event);
+  // Another program's event: reachable while its holder keeps the
+  // rendezvous open.
+  const std::string path = RendezvousPath(name);
+  const int writeEnd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (writeEnd < 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  auto event = std::make_shared<EventObject>();
+  event->writeEnd = writeEnd;
   return HandleOf(event);
 }
 
@@ -84,6 +234,11 @@ BOOL SetEvent(HANDLE handle) {
   if (!event) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(event->mutex);
+  if (event->readEnd < 0 && event->writeEnd >= 0) {
+    const char signal = 1;
+    return ::write(event->writeEnd, &signal, 1) == 1 ? TRUE : FALSE;
   }
   event->signalled = true;
   return TRUE;
@@ -95,16 +250,48 @@ BOOL ResetEvent(HANDLE handle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  std::lock_guard<std::mutex> lock(event->mutex);
+  event->DrainRendezvous();
   event->signalled = false;
   return TRUE;
 }
 
+HANDLE BwOpenProcessHandle(DWORD processId) {
+  const auto pid = static_cast<pid_t>(processId);
+  if (!win::detail::TakeStartedProcess(pid)) return nullptr;
+  auto process = std::make_shared<ProcessObject>();
+  process->pid = pid;
+  return BwHandleFromValue<HANDLE>(HandleTable::Instance().Add(HandleKind::kProcess, process));
+}
+
+BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
+  std::shared_ptr<ProcessObject> process = ProcessOf(handle);
+  if (!process || !exitCode) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(process->mutex);
+  process->Poll();
+  *exitCode = process->exitCode;
+  return TRUE;
+}
+
 BOOL CloseHandle(HANDLE handle) {
-  if (!EventOf(handle)) {
+  win::detail::HandleKind kind{};
+  if (!HandleTable::Instance().KindOf(BwHandleValue(handle), &kind) ||
+      (kind != HandleKind::kEvent && kind != HandleKind::kProcess)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   std::shared_ptr<void> removed = HandleTable::Instance().Remove(BwHandleValue(handle));
+  if (kind == HandleKind::kProcess) {
+    // A process nobody waits for any more is still reaped when it ends.
+    auto process = std::static_pointer_cast<ProcessObject>(removed);
+    std::lock_guard<std::mutex> lock(process->mutex);
+    process->Poll();
+    if (!process->ended) win::detail::AddStartedProcess(process->pid);
+    return TRUE;
+  }
   // The last handle's event leaves the name list under the list's lock.
   NamedEvents& named = Named();
   std::lock_guard<std::mutex> lock(named.mutex);
@@ -115,13 +302,17 @@ BOOL CloseHandle(HANDLE handle) {
   return TRUE;
 }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD) {
-  std::shared_ptr<EventObject> event = EventOf(handle);
-  if (!event) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return WAIT_FAILED;
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  if (std::shared_ptr<EventObject> event = EventOf(handle)) {
+    return WaitForEvent(*event, milliseconds);
   }
-  if (!event->signalled) return WAIT_TIMEOUT;
-  if (!event->manualReset) event->signalled = false;
-  return WAIT_OBJECT_0;
+  if (std::shared_ptr<ProcessObject> process = ProcessOf(handle)) {
+    return WaitUntil(milliseconds, [&] {
+      std::lock_guard<std::mutex> lock(process->mutex);
+      process->Poll();
+      return process->ended;
+    });
+  }
+  SetLastError(ERROR_INVALID_HANDLE);
+  return WAIT_FAILED;
 }

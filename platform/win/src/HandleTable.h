@@ -37,6 +37,7 @@ enum class HandleKind : uint8_t {
   kAccelerator,
   kMonitor,
   kEvent,
+  kProcess,
 };
 
 class HandleTable {

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
 
+#include "StartedProcesses.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
 #include "win/Text.h"
@@ -19,6 +21,11 @@ namespace {
 
 constexpr char16_t kExeSuffix[] = u".exe";
 constexpr DWORD kWaitStepMs = 5;
+
+std::mutex& StartedMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 std::set<pid_t>& StartedProcesses() {
   static std::set<pid_t> started;
@@ -79,6 +86,16 @@ std::optional<std::string> ResolveProgram(std::u16string_view program) {
 
 }  // namespace
 
+void win::detail::AddStartedProcess(pid_t pid) {
+  std::lock_guard<std::mutex> lock(StartedMutex());
+  StartedProcesses().insert(pid);
+}
+
+bool win::detail::TakeStartedProcess(pid_t pid) {
+  std::lock_guard<std::mutex> lock(StartedMutex());
+  return StartedProcesses().erase(pid) > 0;
+}
+
 BOOL BwCreateProcess(const char16_t* program, const std::vector<std::u16string>& arguments,
                      DWORD* processId) {
   const std::optional<std::string> file = program ? ResolveProgram(program) : std::nullopt;
@@ -97,28 +114,27 @@ BOOL BwCreateProcess(const char16_t* program, const std::vector<std::u16string>&
     SetLastError(static_cast<DWORD>(status));
     return FALSE;
   }
-  StartedProcesses().insert(pid);
+  win::detail::AddStartedProcess(pid);
   if (processId) *processId = static_cast<DWORD>(pid);
   return TRUE;
 }
 
 DWORD BwWaitForProcess(DWORD processId, DWORD timeout, DWORD* exitCode) {
   const auto pid = static_cast<pid_t>(processId);
-  if (!StartedProcesses().count(pid)) return WAIT_FAILED;
+  if (!win::detail::TakeStartedProcess(pid)) return WAIT_FAILED;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
   for (;;) {
     int status = 0;
     const pid_t ended = ::waitpid(pid, &status, WNOHANG);
     if (ended == pid) {
-      StartedProcesses().erase(pid);
       if (exitCode) *exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 1;
       return WAIT_OBJECT_0;
     }
-    if (ended < 0) {
-      StartedProcesses().erase(pid);
-      return WAIT_FAILED;
+    if (ended < 0) return WAIT_FAILED;
+    if (timeout != INFINITE && std::chrono::steady_clock::now() >= deadline) {
+      win::detail::AddStartedProcess(pid);
+      return WAIT_TIMEOUT;
     }
-    if (timeout != INFINITE && std::chrono::steady_clock::now() >= deadline) return WAIT_TIMEOUT;
     std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
   }
 }

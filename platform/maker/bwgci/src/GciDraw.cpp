@@ -90,6 +90,33 @@ BOOL GciFreeBitmap(HGCI bitmap) {
   return GciDestroyContext(bitmap);
 }
 
+BOOL GciGetDibBits(HGCI bitmap, WORD bitCount, void* rows, uint64_t bytes) {
+  if (!gci::IsLive(bitmap)) return FALSE;
+  if (!bitmap->image || !rows || bitCount != kTrueColourBits) {
+    return Failed(bitmap, GCI_ERROR_BAD_ARGUMENT);
+  }
+  BITMAP image{};
+  if (!GetObjectW(bitmap->image, sizeof image, &image) || !image.bmBits) {
+    return Failed(bitmap, GCI_ERROR_BAD_ARGUMENT);
+  }
+  const uint64_t stride = RowBytes(image.bmWidth, bitCount);
+  if (stride * uint64_t(image.bmHeight) > bytes) return Failed(bitmap, GCI_ERROR_BAD_ARGUMENT);
+  const uint64_t ownStride = RowBytes(image.bmWidth, image.bmBitsPixel);
+  const int sourceBytes = image.bmBitsPixel / 8;
+  const auto* source = static_cast<const uint8_t*>(image.bmBits);
+  auto* target = static_cast<uint8_t*>(rows);
+  for (LONG y = 0; y < image.bmHeight; ++y) {
+    const uint8_t* from = source + ownStride * uint64_t(y);
+    uint8_t* to = target + stride * uint64_t(image.bmHeight - 1 - y);
+    for (LONG x = 0; x < image.bmWidth; ++x) {
+      to[3 * x] = from[sourceBytes * x];
+      to[3 * x + 1] = from[sourceBytes * x + 1];
+      to[3 * x + 2] = from[sourceBytes * x + 2];
+    }
+  }
+  return TRUE;
+}
+
 COLORREF GciSetLineColor(HGCI context, COLORREF color) {
   if (!gci::IsLive(context)) return CLR_INVALID;
   const COLORREF old = context->lineColor;

@@ -29,6 +29,37 @@ inline constexpr char16_t kAppPathsKey[] =
 BOOL BwCreateProcess(const char16_t* program, const std::vector<std::u16string>& arguments,
                      DWORD* processId);
 
+// A process handle for a process this program started (WaitForSingleObject
+// and GetExitCodeProcess take it; CloseHandle closes it); null for one it
+// did not start.
+HANDLE BwOpenProcessHandle(DWORD processId);
+inline constexpr DWORD STILL_ACTIVE = 259;
+// The exit code, or STILL_ACTIVE while the process runs.
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+
+// CreateProcessA with the command line given as a program and an argument
+// vector (the program's own path is not repeated among the arguments).
+// The process handle in info->hProcess; no thread handle (null).
+inline constexpr DWORD NORMAL_PRIORITY_CLASS = 0x00000020;
+inline constexpr DWORD CREATE_DEFAULT_ERROR_MODE = 0x04000000;
+inline constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;
+struct STARTUPINFOA {
+  DWORD cb = sizeof(STARTUPINFOA);
+  DWORD dwFlags = 0;
+  WORD wShowWindow = 0;
+};
+struct PROCESS_INFORMATION {
+  HANDLE hProcess = nullptr;
+  HANDLE hThread = nullptr;
+  DWORD dwProcessId = 0;
+  DWORD dwThreadId = 0;
+};
+BOOL CreateProcessA(LPCSTR application, const std::vector<std::string>& arguments,
+                    DWORD creationFlags, const STARTUPINFOA* startup, PROCESS_INFORMATION* info);
+// Programs here have no input queue to wait for: 0 at once for a process
+// handle, WAIT_FAILED for anything else.
+DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
+
 // Waits up to timeout milliseconds (INFINITE: without limit) for a started
 // process to end: WAIT_OBJECT_0 with its exit code, or WAIT_TIMEOUT.
 // WAIT_FAILED for a process this program did not start or already waited

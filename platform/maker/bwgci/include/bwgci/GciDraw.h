@@ -49,6 +49,13 @@ struct GciBitmapDescription {
 inline constexpr uint64_t kGciMaxBitmapBytes = 256ull * 1024 * 1024;
 HGCI GciCreateBitmap(HGCI reserved, GciBitmapDescription* description);
 BOOL GciFreeBitmap(HGCI bitmap);
+// Draws the bitmap context's image into the pixel rows of a packed
+// device-independent bitmap of the same width and height and the given bit
+// count (24: blue, green, red per pixel): rows bottom first, each padded to
+// 4 bytes, rowBytes x height bytes in all at rows. FALSE
+// (GCI_ERROR_BAD_ARGUMENT) for a context without an image, another bit
+// count, or too few bytes.
+BOOL GciGetDibBits(HGCI bitmap, WORD bitCount, void* rows, uint64_t bytes);
 
 // Each setter answers the value it replaces.
 COLORREF GciSetLineColor(HGCI context, COLORREF color);

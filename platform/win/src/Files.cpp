@@ -1,0 +1,211 @@
+#include "win/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "win/Paths.h"
+#include "win/Text.h"
+
+namespace {
+
+constexpr char kTempFolderPattern[] = "/bwtmpXXXXXX";
+constexpr char16_t kTempSuffix[] = u".TMP";
+constexpr size_t kTempPrefixUnits = 3;
+constexpr UINT kTempNumbers = 0x10000;
+// 100 ns steps between 1601-01-01 and 1970-01-01.
+constexpr uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
+constexpr uint64_t kFileTimeStepsPerSecond = 10000000ull;
+constexpr uint64_t kNanosecondsPerStep = 100;
+
+DWORD ErrorOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+      return ERROR_ACCESS_DENIED;
+    case EEXIST:
+      return static_cast<DWORD>(ERROR_FILE_EXISTS);
+    default:
+      return static_cast<DWORD>(ERROR_INVALID_PARAMETER);
+  }
+}
+
+BOOL Fail(int error) {
+  SetLastError(ErrorOfErrno(error));
+  return FALSE;
+}
+
+std::optional<std::string> LinuxPath(LPCWSTR path) {
+  if (!path) return std::nullopt;
+  return win::LinuxPathFromWindows(path);
+}
+
+struct PrivateTempFolder {
+  std::once_flag made;
+  std::string path;
+
+  ~PrivateTempFolder() {
+    if (path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+PrivateTempFolder& TempFolder() {
+  static PrivateTempFolder folder;
+  std::call_once(folder.made, [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + kTempFolderPattern;
+    if (mkdtemp(pattern.data())) folder.path = pattern;
+  });
+  return folder;
+}
+
+std::u16string Hex4(UINT n) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string out(4, u'0');
+  for (int i = 3; i >= 0; --i, n >>= 4) out[static_cast<size_t>(i)] = kDigits[n & 0xF];
+  return out;
+}
+
+}  // namespace
+
+DWORD GetTempPathW(DWORD size, LPWSTR buffer) {
+  const std::string& folder = TempFolder().path;
+  if (folder.empty()) {
+    SetLastError(static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    return 0;
+  }
+  const std::u16string path = win::WindowsPathFromLinux(folder) + u"\\";
+  if (!buffer || size <= path.size()) return static_cast<DWORD>(path.size() + 1);
+  path.copy(buffer, path.size());
+  buffer[path.size()] = 0;
+  return static_cast<DWORD>(path.size());
+}
+
+UINT GetTempFileNameW(LPCWSTR folder, LPCWSTR prefix, UINT unique, LPWSTR out) {
+  if (!folder || !out) {
+    SetLastError(static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    return 0;
+  }
+  std::u16string base(folder);
+  if (!base.empty() && base.back() != u'\\') base += u'\\';
+  base += std::u16string(prefix ? prefix : u"").substr(0, kTempPrefixUnits);
+  auto name = [&](UINT n) { return base + Hex4(n) + kTempSuffix; };
+  auto give = [&](const std::u16string& path) -> bool {
+    if (path.size() >= MAX_PATH) return false;
+    path.copy(out, path.size());
+    out[path.size()] = 0;
+    return true;
+  };
+  if (unique != 0) {
+    const UINT n = unique % kTempNumbers;
+    return give(name(n)) ? n : 0;
+  }
+  static UINT next = static_cast<UINT>(::getpid());
+  for (UINT tries = 0; tries < kTempNumbers; ++tries) {
+    const UINT n = (next++ % (kTempNumbers - 1)) + 1;
+    const std::u16string path = name(n);
+    const std::optional<std::string> linux = win::LinuxPathFromWindows(path);
+    if (!linux || path.size() >= MAX_PATH) break;
+    const int fd = ::open(linux->c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      give(path);
+      return n;
+    }
+    if (errno != EEXIST) return Fail(errno);
+  }
+  SetLastError(static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  return 0;
+}
+
+BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES*) {
+  const std::optional<std::string> linux = LinuxPath(path);
+  if (!linux) return Fail(ENOENT);
+  return ::mkdir(linux->c_str(), 0700) == 0 ? TRUE : Fail(errno);
+}
+
+BOOL RemoveDirectoryW(LPCWSTR path) {
+  const std::optional<std::string> linux = LinuxPath(path);
+  if (!linux) return Fail(ENOENT);
+  return ::rmdir(linux->c_str()) == 0 ? TRUE : Fail(errno);
+}
+
+BOOL DeleteFileW(LPCWSTR path) {
+  const std::optional<std::string> linux = LinuxPath(path);
+  if (!linux) return Fail(ENOENT);
+  return ::unlink(linux->c_str()) == 0 ? TRUE : Fail(errno);
+}
+
+BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
+  const std::optional<std::string> source = LinuxPath(from);
+  const std::optional<std::string> target = LinuxPath(to);
+  if (!source || !target) return Fail(ENOENT);
+  std::error_code error;
+  if (failIfExists && std::filesystem::exists(*target, error)) {
+    SetLastError(static_cast<DWORD>(ERROR_FILE_EXISTS));
+    return FALSE;
+  }
+  const std::string partial = *target + ".partial";
+  if (!std::filesystem::copy_file(*source, partial,
+                                  std::filesystem::copy_options::overwrite_existing, error)) {
+    std::filesystem::remove(partial, error);
+    return Fail(ENOENT);
+  }
+  if (::rename(partial.c_str(), target->c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(partial.c_str());
+    return Fail(renameError);
+  }
+  return TRUE;
+}
+
+BOOL BwCanOpenFileForReading(LPCWSTR path) {
+  const std::optional<std::string> linux = LinuxPath(path);
+  if (!linux) return FALSE;
+  std::FILE* file = std::fopen(linux->c_str(), "rb");
+  if (!file) return FALSE;
+  std::fclose(file);
+  return TRUE;
+}
+
+BOOL BwGetFileWriteTime(LPCWSTR path, FILETIME* lastWrite) {
+  const std::optional<std::string> linux = LinuxPath(path);
+  struct stat info {};
+  if (!linux || !lastWrite || ::stat(linux->c_str(), &info) != 0) return Fail(ENOENT);
+  const uint64_t steps = kUnixEpochAsFileTime +
+                         static_cast<uint64_t>(info.st_mtim.tv_sec) * kFileTimeStepsPerSecond +
+                         static_cast<uint64_t>(info.st_mtim.tv_nsec) / kNanosecondsPerStep;
+  lastWrite->dwLowDateTime = static_cast<DWORD>(steps);
+  lastWrite->dwHighDateTime = static_cast<DWORD>(steps >> 32);
+  return TRUE;
+}
+
+std::vector<std::u16string> BwFolderFileNames(LPCWSTR folder) {
+  std::vector<std::u16string> names;
+  const std::optional<std::string> linux = LinuxPath(folder);
+  if (!linux) return names;
+  DIR* dir = ::opendir(linux->c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    names.push_back(win::Utf8ToWide(name));
+  }
+  ::closedir(dir);
+  return names;
+}
