@@ -207,9 +207,8 @@ int GetOleItemFullTypeName(COleUtlItem* item, LPWSTR buffer, int capacity) {
       return length < static_cast<size_t>(capacity) ? 1 : 0;
     }
     const std::string registryText = UnknownUserTypeText();
-    const std::u16string text = registryText.empty()
-                                    ? std::u16string(kUnknownObjectText)
-                                    : AnsiText(registryText) + kOleObjectSuffix;
+    const std::u16string text = registryText.empty() ? std::u16string(kUnknownObjectText)
+                                                     : AnsiText(registryText) + kOleObjectSuffix;
     const size_t kept = std::min(text.size(), static_cast<size_t>(capacity - 1));
     std::copy_n(text.begin(), kept, buffer);
     buffer[kept] = u'\0';
@@ -282,7 +281,8 @@ int GetOleItemConvertList(COleUtlItem* item, ScriptValue* names, ScriptValue* pr
       char value[kClassValueBytes];
       LONG bytes = kClassValueBytes;
       if (RegQueryValueA(classes, keyName, value, &bytes) != ERROR_SUCCESS) continue;
-      const std::string listKey = std::string(keyName) + (readable ? kReadableList : kReadWritableList);
+      const std::string listKey =
+          std::string(keyName) + (readable ? kReadableList : kReadWritableList);
       char list[kClassValueBytes] = {};
       bytes = kClassValueBytes;
       if (RegQueryValueA(classes, listKey.c_str(), list, &bytes) != ERROR_SUCCESS) continue;

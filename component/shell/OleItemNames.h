@@ -46,8 +46,7 @@ int GetClassDefaultFileFormat(COleUtlItem* item, char* buffer, int size);
 // type names into names and ProgIDs into progIds from the run time's first
 // array index. The number of entries; 0 for no client item or an error.
 int GetOleItemConvertList(COleUtlItem* item, shared::ScriptValue* names,
-                          shared::ScriptValue* progIds,
-                          int readable);
+                          shared::ScriptValue* progIds, int readable);
 // The verb names into array from the first index; the number stored.
 int GetOleItemVerbNames(COleUtlItem* item, shared::ScriptValue* array);
 // The number of verbs; 0 when the object has none, -1 on any other failure.

@@ -456,7 +456,8 @@ IOleObject* GetOleItemObject(const COleUtlItem* item) {
   const auto* client = dynamic_cast<const COleUtlClientItem*>(item);
   IOleObject* object = nullptr;
   if (!client || !client->GetObject() ||
-      FAILED(client->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object)))) {
+      FAILED(
+          client->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object)))) {
     return nullptr;
   }
   return object;

@@ -1,5 +1,7 @@
 #include "SelectionRendering.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "DocFileTool.h"
@@ -12,6 +14,8 @@
 #include "PlaneMasks.h"
 #include "com/Storage.h"
 #include "win/Clipboard.h"
+#include "win/Gdi.h"
+#include "win/GlobalMemory.h"
 #include "zidu/OleDataSource.h"
 
 namespace {
@@ -75,6 +79,33 @@ bool IsPresentationFormat(CLIPFORMAT format) {
          format == ObjectDescriptorFormat() || format == LinkDescriptorFormat();
 }
 
+// The packed DIB of a global block as a device-dependent bitmap; null when
+// the block is shorter than its header, colour table and rows claim.
+HBITMAP BitmapFromPackedDib(HGLOBAL block) {
+  const size_t size = GlobalSize(block);
+  const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  if (!bytes) return nullptr;
+  HBITMAP bitmap = nullptr;
+  BITMAPINFOHEADER header{};
+  if (size >= sizeof header) {
+    std::memcpy(&header, bytes, sizeof header);
+    const uint64_t colours = header.biClrUsed
+                                 ? header.biClrUsed
+                                 : (header.biBitCount <= 8 ? 1u << header.biBitCount : 0);
+    const uint64_t stride =
+        ((static_cast<uint64_t>(std::abs(header.biWidth)) * header.biBitCount + 31) / 32) * 4;
+    const uint64_t bitsAt = uint64_t{header.biSize} + colours * sizeof(RGBQUAD);
+    const uint64_t rows = header.biHeight == INT32_MIN ? 0 : std::abs(header.biHeight);
+    if (header.biSize >= sizeof header && bitsAt + stride * rows <= size) {
+      const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes);
+      bitmap =
+          CreateDIBitmap(nullptr, &info->bmiHeader, CBM_INIT, bytes + bitsAt, info, DIB_RGB_COLORS);
+    }
+  }
+  GlobalUnlock(block);
+  return bitmap;
+}
+
 // Renders request into a fresh medium and caches it under format.
 template <class Render>
 void CacheRendering(COleDataSource* source, CLIPFORMAT format, FORMATETC request, Render render) {
@@ -112,10 +143,21 @@ int RenderDocumentFormats(COleDataSource* source, LPSTGMEDIUM transfer, const FD
     BuildFormatEtc(&request, format, nullptr, DVASPECT_CONTENT);
     CacheRendering(source, format, request, byServer);
   }
-  // The bitmap receivers ask for is the device-independent one rendered
-  // again.
+  // The bitmap is the device-independent picture rendered again, handed
+  // over as the bitmap object receivers of CF_BITMAP expect.
   BuildFormatEtc(&request, kRenderDib, nullptr, DVASPECT_CONTENT);
-  CacheRendering(source, kRenderBitmap, request, byServer);
+  STGMEDIUM dib{TYMED_NULL, {}, nullptr};
+  if (RenderServerItemData(transfer, &request, &dib)) {
+    HBITMAP bitmap = dib.tymed == TYMED_HGLOBAL ? BitmapFromPackedDib(dib.hGlobal) : nullptr;
+    ReleaseStgMedium(&dib);
+    if (bitmap) {
+      FORMATETC offered{};
+      BuildFormatEtc(&offered, kRenderBitmap, nullptr, DVASPECT_CONTENT);
+      STGMEDIUM medium{TYMED_GDI, {}, nullptr};
+      medium.hBitmap = bitmap;
+      source->CacheData(kRenderBitmap, &medium, &offered);
+    }
+  }
   for (CLIPFORMAT format : {ObjectDescriptorFormat(), LinkDescriptorFormat()}) {
     BuildFormatEtc(&request, format, nullptr, DVASPECT_CONTENT);
     request.tymed = TYMED_HGLOBAL;
@@ -142,8 +184,8 @@ int RenderNativeDocument(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM 
 int RenderSelectionText(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM medium) {
   CDravDoc* document = ActiveDocument();
   if (!document || !request || !medium) return 0;
-  const CLIPFORMAT richText = static_cast<CLIPFORMAT>(
-      TheDravApp().GetClipboardFormat(DravClipboardFormat::RichText));
+  const CLIPFORMAT richText =
+      static_cast<CLIPFORMAT>(TheDravApp().GetClipboardFormat(DravClipboardFormat::RichText));
   const CLIPFORMAT format = request->cfFormat;
   if (format != richText && format != kRenderUnicodeText && format != kRenderText) return 0;
   // The text-frame editor converts nothing yet.

@@ -83,7 +83,8 @@ HRESULT OleRegGetUserType(REFCLSID clsid, DWORD form, LPOLESTR* userType) {
   *userType = nullptr;
   const std::u16string key = ClassKeyOf(clsid);
   std::optional<std::u16string> text;
-  if (form == USERCLASSTYPE_SHORT) text = win::RegReadString(HKEY_CLASSES_ROOT, key + u"\\AuxUserType\\2");
+  if (form == USERCLASSTYPE_SHORT)
+    text = win::RegReadString(HKEY_CLASSES_ROOT, key + u"\\AuxUserType\\2");
   if (form == USERCLASSTYPE_APPNAME) {
     text = win::RegReadString(HKEY_CLASSES_ROOT, key + u"\\AuxUserType\\3");
   }

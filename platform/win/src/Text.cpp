@@ -312,7 +312,9 @@ size_t WideLength(LPCWSTR text) {
 
 }  // namespace win
 
-BOOL IsDBCSLeadByte(BYTE byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+BOOL IsDBCSLeadByte(BYTE byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 LPSTR CharNextA(LPCSTR text) {
   if (!text || *text == '\0') return const_cast<LPSTR>(text);

@@ -1,13 +1,12 @@
 // The type names, verbs and conversions of an item's class, asked of the
 // item's object and the registry keys a test seeds under HKCR\CLSID.
-#include "OleItemNames.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "OleItemFixture.h"
+#include "OleItemNames.h"
 #include "bwpre/Record.h"
 #include "com/Guid.h"
 #include "com/Persist.h"
@@ -66,7 +65,9 @@ class NamedObject : public StandInObject {
  private:
   struct Persist : IPersist {
     explicit Persist(NamedObject& o) : owner(o) {}
-    HRESULT QueryInterface(REFIID iid, void** out) override { return owner.QueryInterface(iid, out); }
+    HRESULT QueryInterface(REFIID iid, void** out) override {
+      return owner.QueryInterface(iid, out);
+    }
     ULONG AddRef() override { return owner.AddRef(); }
     ULONG Release() override { return owner.Release(); }
     HRESULT GetClassID(CLSID* out) override {
@@ -95,11 +96,12 @@ class OleItemNames : public ::testing::Test {
   // A storage recording the clipboard format and user type of the item.
   void GiveStorage(const char16_t* format, const char16_t* userType) {
     IStorage* storage = nullptr;
-    ASSERT_EQ(S_OK, StgCreateDocfile(nullptr,
-                                     STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE |
-                                         STGM_DELETEONRELEASE,
-                                     0, &storage));
-    ASSERT_EQ(S_OK, WriteFmtUserTypeStg(storage, static_cast<CLIPFORMAT>(RegisterClipboardFormatW(format)),
+    ASSERT_EQ(S_OK, StgCreateDocfile(
+                        nullptr,
+                        STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
+                        0, &storage));
+    ASSERT_EQ(S_OK, WriteFmtUserTypeStg(storage,
+                                        static_cast<CLIPFORMAT>(RegisterClipboardFormatW(format)),
                                         const_cast<LPOLESTR>(userType)));
     static_cast<COleUtlClientItem*>(item_)->SetStorage(storage);
     storage->Release();
@@ -202,7 +204,8 @@ class OleItemConvertList : public OleItemNames {
     std::vector<std::u16string> out;
     for (int i = 0; i < count; ++i) {
       CScriptString text;
-      static_cast<ScriptValue*>(SprArraySlotAt(&array, SprArrayLowerBound() + i))->ToScriptString(text);
+      static_cast<ScriptValue*>(SprArraySlotAt(&array, SprArrayLowerBound() + i))
+          ->ToScriptString(text);
       out.emplace_back(text.Text());
     }
     return out;
@@ -230,8 +233,7 @@ TEST_F(OleItemConvertList, ReadableOnlyClassesAreListedOnlyWithTheReadableFlag) 
   const Lists writable = Convert(0);
   EXPECT_EQ(writable.count, 2);
   EXPECT_EQ(writable.names, (std::vector<std::u16string>{u"Item Sheet", u"Sheet Editor"}));
-  EXPECT_EQ(writable.progIds,
-            (std::vector<std::u16string>{u"Test.ItemSheet.1", u"Test.Editor.1"}));
+  EXPECT_EQ(writable.progIds, (std::vector<std::u16string>{u"Test.ItemSheet.1", u"Test.Editor.1"}));
 
   const Lists readable = Convert(1);
   EXPECT_EQ(readable.count, 3);
@@ -327,8 +329,8 @@ TEST(FindInCommaList, FindsEntriesRegardlessOfCase) {
     int index;
   };
   const Case cases[] = {
-      {"a,B,c", "b", 1}, {"a,B,c", "A", 0}, {"a,B,c", "c", 2},
-      {"a,B,c", "d", -1}, {"", "a", -1},    {"a,,b", "b", 2},
+      {"a,B,c", "b", 1},  {"a,B,c", "A", 0}, {"a,B,c", "c", 2},
+      {"a,B,c", "d", -1}, {"", "a", -1},     {"a,,b", "b", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);

@@ -1,12 +1,11 @@
 // The user-type names and verbs the registry keeps for a class.
-#include "com/OleRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "com/ComApi.h"
 #include "com/Guid.h"
+#include "com/OleRegistry.h"
 #include "win/Registry.h"
 
 namespace {

@@ -52,7 +52,8 @@ TEST_F(RegistryTest, EnumKeyGivesSubkeyNamesByIndex) {
   ASSERT_EQ(RegOpenKeyW(HKEY_CURRENT_USER, u"Software\\EnumTest", &key), ERROR_SUCCESS);
   char name[16];
   std::vector<std::string> names;
-  for (DWORD i = 0; RegEnumKeyA(key, i, name, sizeof name) == ERROR_SUCCESS; ++i) names.push_back(name);
+  for (DWORD i = 0; RegEnumKeyA(key, i, name, sizeof name) == ERROR_SUCCESS; ++i)
+    names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Beta"}));
   EXPECT_EQ(RegEnumKeyA(key, 0, name, 3), ERROR_MORE_DATA);
   RegCloseKey(key);

@@ -120,8 +120,8 @@ IUnknown* CloneObject(IUnknown* object) {
   IStorage* storage = nullptr;
   HRESULT hr = CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
   if (SUCCEEDED(hr)) {
-    hr = StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                      0, &storage);
+    hr = StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                      &storage);
     bytes->Release();
   }
   if (SUCCEEDED(hr)) hr = OleSave(persist, storage, FALSE);

@@ -43,7 +43,7 @@
 
 #include "win/WinTypes.h"
 
-    using REGSAM = DWORD;
+using REGSAM = DWORD;
 struct SECURITY_ATTRIBUTES;
 struct FILETIME {
   DWORD dwLowDateTime;
