@@ -12,12 +12,8 @@ struct HRSRC__;
 using HRSRC = HRSRC__*;
 using HGLOBAL = HANDLE;
 
-inline LPWSTR MAKEINTRESOURCEW(WORD id) {
-  return reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(id));
-}
-inline LPSTR MAKEINTRESOURCEA(WORD id) {
-  return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(id));
-}
+inline LPWSTR MAKEINTRESOURCEW(WORD id) { return reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(id)); }
+inline LPSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(id)); }
 inline bool IS_INTRESOURCE(const void* p) { return reinterpret_cast<ULONG_PTR>(p) < 0x10000; }
 
 inline const LPCWSTR RT_CURSOR = MAKEINTRESOURCEW(1);

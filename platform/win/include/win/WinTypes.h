@@ -77,7 +77,9 @@ constexpr BYTE HIBYTE(DWORD_PTR v) { return static_cast<BYTE>((v >> 8) & 0xFF); 
 constexpr LONG MAKELONG(WORD low, WORD high) {
   return static_cast<LONG>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
-constexpr WORD MAKEWORD(BYTE low, BYTE high) { return static_cast<WORD>(low | (high << 8)); }
+constexpr WORD MAKEWORD(BYTE low, BYTE high) {
+  return static_cast<WORD>(low | (high << 8));
+}
 
 // System error codes (GetLastError and the registry's results).
 inline constexpr LONG ERROR_SUCCESS = 0;
