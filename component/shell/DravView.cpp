@@ -16,6 +16,7 @@
 #include "SlideSetup.h"
 #include "SlideShowPlayer.h"
 #include "TextFrameEditor.h"
+#include "ViewDropTarget.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
 #include "com/ComApi.h"
@@ -578,6 +579,8 @@ int CDravView::OnCreate(CREATESTRUCTW*) {
     AttachedDocument()->TakeQueuedCodes([this](uint32_t code) { ProhibitOperation(code); });
   if (!AttachedDocument()) return 0;
   DragAcceptFiles(m_hWnd, AttachedDocument()->GetFigureEditExecution() != 1);
+  dropTarget_ = std::make_unique<CViewDropTarget>(this);
+  dropTarget_->Register(m_hWnd);
   RECT client{};
   GetClientRect(&client);
   AttachedDocument()->SetNaturalExtentFromPixels(SIZE{client.right, client.bottom});
@@ -615,6 +618,7 @@ void CDravView::TakeCreationCodes() {
 
 void CDravView::OnDestroy() {
   ReleaseLibraryInterfaces();
+  if (dropTarget_) dropTarget_->Revoke();
   Default();
 }
 

@@ -69,6 +69,7 @@ class CDravDoc;
 class CDravControlApp;
 class CLayoutDisplay;
 class CSlideShowPlayer;
+class CViewDropTarget;
 
 // Modifier flags of the keys' current state: 1 Shift, 2 Ctrl, 4 Alt.
 uint16_t GetModifierKeyFlags();
@@ -395,6 +396,8 @@ class CDravView : public COleUtlView {
   int EndPageDrag(CEditPane* target, bool copy);
   void CancelPageDrag();
   bool IsPageDragging() const { return pageDrag_.source != nullptr; }
+  // The view's OLE drop target, registered with its window.
+  CViewDropTarget* GetDropTarget() const { return dropTarget_.get(); }
   // Destroys a thumbnail pane of the layout display whatever the layout.
   void DestroyLayoutDisplayPane(CEditPane* pane) { DestroyPaneOfList(kLayoutDisplay, pane); }
   // Layout steps left for later (a page-set change leaves them); finishing
@@ -559,4 +562,5 @@ class CDravView : public COleUtlView {
     int32_t guidance = 0;
     int32_t operationGuidance = 0;
   } pageDrag_;
+  std::unique_ptr<CViewDropTarget> dropTarget_;
 };

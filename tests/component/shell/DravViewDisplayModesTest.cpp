@@ -9,9 +9,13 @@
 #include "LayoutDisplay.h"
 #include "SlideShowPlayer.h"
 #include "UndoManager.h"
+#include "ViewDropTarget.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "com/SimpleUnknown.h"
+#include "win/GlobalMemory.h"
+#include "win/Input.h"
 #include "win/SystemInfo.h"
+#include "zidu/OleDataSource.h"
 
 namespace {
 
@@ -192,6 +196,85 @@ TEST_F(DisplayModesTest, CtrlCopiesAndAsksFirstWhileThePageNinetyNineHoldsFigure
   OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
   object->Release();
   sink->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// Drags data offering plain text over the view through its registered
+// drop target, as the OLE drag loop does.
+class ViewDropTest : public DisplayModesTest {
+ protected:
+  void SetUp() override {
+    DisplayModesTest::SetUp();
+    ASSERT_TRUE(TheDravApp().RegisterClipboardFormats());
+    source = new COleDataSource;
+    FORMATETC etc{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{TYMED_HGLOBAL, {}, nullptr};
+    medium.hGlobal = GlobalAlloc(GMEM_MOVEABLE, 4);
+    source->CacheData(CF_TEXT, &medium, &etc);
+    source->ExternalQueryInterface(&IID_IDataObject, reinterpret_cast<void**>(&data));
+    ASSERT_NE(view->GetDropTarget(), nullptr);
+    view->GetDropTarget()->ExternalQueryInterface(&IID_IDropTarget,
+                                                  reinterpret_cast<void**>(&target));
+    ASSERT_NE(target, nullptr);
+    RECT rect{};
+    GetWindowRect(pane->m_hWnd, &rect);
+    centre = POINTL{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  }
+  void TearDown() override {
+    if (target) target->Release();
+    if (data) data->Release();
+    source->InternalRelease();
+    DisplayModesTest::TearDown();
+  }
+  DWORD Enter(DWORD keys, POINTL at) {
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragEnter(data, keys, at, &effect), S_OK);
+    return effect;
+  }
+  DWORD Over(DWORD keys, POINTL at) {
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragOver(keys, at, &effect), S_OK);
+    return effect;
+  }
+
+  COleDataSource* source = nullptr;
+  IDataObject* data = nullptr;
+  IDropTarget* target = nullptr;
+  POINTL centre{};
+};
+
+TEST_F(ViewDropTest, DragEnterIsRefusedWhileAFrameIsActiveOrTheDropIsProhibited) {
+  view->SetFrameUIActive(true);
+  EXPECT_EQ(Enter(MK_LBUTTON, centre), static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_FALSE(view->GetDropTarget()->IsAccepted());
+  target->DragLeave();
+  view->SetFrameUIActive(false);
+
+  view->ProhibitOperation(CViewDropTarget::kDropOperationCode);
+  EXPECT_EQ(Enter(MK_LBUTTON, centre), static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_EQ(view->GetDropTarget()->GetEnteredPane(), nullptr);
+  target->DragLeave();
+  view->AllowOperation(CViewDropTarget::kDropOperationCode);
+
+  Enter(MK_LBUTTON, centre);
+  EXPECT_TRUE(view->GetDropTarget()->IsAccepted());
+  EXPECT_EQ(view->GetDropTarget()->GetEnteredPane(), pane);
+  target->DragLeave();
+  EXPECT_EQ(view->GetDropTarget()->GetEnteredPane(), nullptr);
+}
+
+TEST_F(ViewDropTest, TheSameDragPositionAnswersTheCachedEffect) {
+  const DWORD entered = Enter(MK_LBUTTON, centre);
+  ASSERT_EQ(entered, static_cast<DWORD>(DROPEFFECT_MOVE));
+  // Ctrl would make the pane answer a copy; at the same point the effect
+  // found there stands.
+  EXPECT_EQ(Over(MK_LBUTTON | MK_CONTROL, centre), entered);
+  const POINTL moved{centre.x + 3, centre.y + 3};
+  EXPECT_EQ(Over(MK_LBUTTON | MK_CONTROL, moved), static_cast<DWORD>(DROPEFFECT_COPY));
+  target->DragLeave();
 }
 
 }  // namespace
