@@ -429,7 +429,7 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
-      if (CEditPane* pane = GetInputPane(); pane && pane->m_hWnd && !pane->IsAnyTracking()) {
+      if (CEditPane* pane = GetKeyPane(); pane && pane->m_hWnd && !pane->IsAnyTracking()) {
         const auto key = static_cast<UINT>(wParam);
         message == WM_KEYDOWN ? pane->ModeKeyDown(key, LOWORD(lParam), HIWORD(lParam))
         : message == WM_KEYUP ? pane->RouteKey(key, LOWORD(lParam), HIWORD(lParam))
@@ -666,6 +666,17 @@ void CDravView::OnKillFocus(CWnd*) {
     focusPane_->CancelPanning();
   }
   Default();
+}
+
+CEditPane* CDravView::GetKeyPane() const {
+  CDravDoc* document = AttachedDocument();
+  if (!document) return nullptr;
+  const CTextFrameEditor* editor = document->GetTextEditor();
+  if (document->GetInputModeType() == kViewTextEditModeType && editor && editor->IsEditing() &&
+      focusPane_) {
+    return focusPane_;
+  }
+  return GetActivePane();
 }
 
 CEditPane* CDravView::GetInputPane() const {

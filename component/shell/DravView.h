@@ -248,6 +248,10 @@ class CDravView : public COleUtlView {
   // focus pane while text is edited, else the pane under the mouse, else
   // the active pane.
   CEditPane* GetInputPane() const;
+  // The pane keys and characters go to: the text editor's (focus) pane
+  // while the editor edits in input mode 50, else the active pane. A pane
+  // that is busy tracking the mouse leaves the key alone.
+  CEditPane* GetKeyPane() const;
   // xbwPageDisplayView: while on, the panes open no hover palette.
   int32_t GetPageDisplayView() const { return pageDisplayView_; }
   void SetPageDisplayView(int32_t on) { pageDisplayView_ = on; }
