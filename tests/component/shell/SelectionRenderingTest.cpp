@@ -49,6 +49,11 @@ class SelectionRenderingTest : public HostedDocumentTest {
   void TearDown() override {
     ReleaseStgMedium(&transfer);
     HostedDocumentTest::TearDown();
+    // The shared attribute objects the rendering made go with the
+    // component, so later tests start from fresh ones.
+    CDravControlApp& app = TheDravApp();
+    app.ExitInstance();
+    ASSERT_TRUE(app.InitComponent(app.m_hInstance));
   }
   // The figures of every slot of a page set.
   int FiguresIn(const shared::PageSetRecord& set) {
