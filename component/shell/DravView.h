@@ -400,6 +400,10 @@ class CDravView : public COleUtlView {
   int EndPageDrag(CEditPane* target, bool copy);
   void CancelPageDrag();
   bool IsPageDragging() const { return pageDrag_.source != nullptr; }
+  // The view's mouse buttons (view client coordinates, as the thumbnails
+  // pass their presses on and as the capture delivers them) for a page
+  // drag; true when the message was the drag's.
+  bool RoutePageDrag(UINT message, WPARAM keys, POINT client);
   // The view's OLE drop target, registered with its window.
   CViewDropTarget* GetDropTarget() const { return dropTarget_.get(); }
   // Destroys a thumbnail pane of the layout display whatever the layout.

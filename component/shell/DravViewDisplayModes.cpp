@@ -136,6 +136,26 @@ void CDravView::CancelPageDrag() {
   }
 }
 
+bool CDravView::RoutePageDrag(UINT message, WPARAM keys, POINT client) {
+  POINT screen = client;
+  if (m_hWnd) ::ClientToScreen(m_hWnd, &screen);
+  CEditPane* pane = FindPaneAtScreenPoint(&screen);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return !IsPageDragging() && pane && BeginPageDrag(pane);
+    case WM_LBUTTONUP:
+      if (!IsPageDragging()) return false;
+      EndPageDrag(pane, (keys & MK_CONTROL) != 0);
+      return true;
+    case WM_RBUTTONDOWN:
+      if (!IsPageDragging()) return false;
+      CancelPageDrag();
+      return true;
+    default:
+      return false;
+  }
+}
+
 int CDravView::EndPageDrag(CEditPane* target, bool copy) {
   CEditPane* source = pageDrag_.source;
   CancelPageDrag();

@@ -68,14 +68,32 @@ class DisplayModesTest : public HostedDocumentTest {
     }
     return nullptr;
   }
-  // Drags page from onto page to's thumbnail.
+  // The centre of a thumbnail in the view's client coordinates.
+  LPARAM CentreOf(CEditPane* pane) {
+    RECT rect{};
+    GetWindowRect(pane->m_hWnd, &rect);
+    POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ScreenToClient(view->m_hWnd, &centre);
+    return MAKELPARAM(centre.x, centre.y);
+  }
+  // Drags page from onto page to's thumbnail with the mouse: the press the
+  // thumbnail passes on to the view, the release the view's capture gets.
+  // 1 when the pages changed.
   int DragPage(int from, int to, bool copy) {
     CEditPane* source = ThumbnailOf(from);
     CEditPane* target = ThumbnailOf(to);
     EXPECT_NE(source, nullptr);
     EXPECT_NE(target, nullptr);
-    if (!source || !target || !view->BeginPageDrag(source)) return -1;
-    return view->EndPageDrag(target, copy);
+    if (!source || !target) return -1;
+    SendMessageW(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(source));
+    if (!view->IsPageDragging()) return -1;
+    const int groups = UndoGroups();
+    SendMessageW(view->m_hWnd, WM_LBUTTONUP, copy ? MK_CONTROL : 0, CentreOf(target));
+    return UndoGroups() != groups ? 1 : 0;
+  }
+  int UndoGroups() {
+    CUndoList* list = (*doc)->GetUndoManager()->GetMainList();
+    return list ? list->GetGroupCount() : 0;
   }
 };
 
@@ -165,6 +183,12 @@ TEST_F(DisplayModesTest, ADraggedPageMovesBehindALaterTargetAndBeforeAnEarlierOn
   EXPECT_EQ(DragPage(2, 2, false), 0);
   EXPECT_EQ((std::vector<int>{MarkOf(1), MarkOf(2), MarkOf(3)}), (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(view->IsPageDragging());
+  // The right button cancels a drag.
+  SendMessageW(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(ThumbnailOf(1)));
+  ASSERT_TRUE(view->IsPageDragging());
+  SendMessageW(view->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, CentreOf(ThumbnailOf(2)));
+  EXPECT_FALSE(view->IsPageDragging());
+  EXPECT_EQ((std::vector<int>{MarkOf(1), MarkOf(2), MarkOf(3)}), (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(DisplayModesTest, CtrlCopiesAndAsksFirstWhileThePageNinetyNineHoldsFigures) {
