@@ -440,9 +440,9 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
-      if (RoutePageDrag(message, wParam,
-                        POINT{static_cast<int16_t>(LOWORD(lParam)),
-                              static_cast<int16_t>(HIWORD(lParam))})) {
+      if (RoutePageDrag(
+              message, wParam,
+              POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))})) {
         return 0;
       }
       break;
