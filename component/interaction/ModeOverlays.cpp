@@ -122,7 +122,7 @@ void CRubberBandOverlay::Draw(CEditPane* pane) {
     if (!view || !view->GetSecondFeedbackSwitch()) return;
   }
   DrawFeedbackRecord(pane, IsDrawn() ? current_.data() : drawn_.data(), ColourFor(pane));
-  if (IsDrawn()) GetDocument()->GetApp()->ShowCoordinates(current_.data(), kRectanglePoints, 0);
+  if (IsDrawn()) GetDocument()->GetApp()->ShowCoordinateValue(current_.data(), kRectanglePoints, 0);
 }
 
 int CRubberBandOverlay::IsDegenerate() {

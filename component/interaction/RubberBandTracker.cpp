@@ -236,7 +236,7 @@ int CRubberBandTracker::Release(UINT, int page, int32_t x, int32_t y) {
     }
     ReleaseHeldCapture();
     SetTracking(false);
-    document->GetApp()->EndCoordinates();
+    document->GetApp()->ClearCoordinateValue();
     selection->CommitWorkingSelection(1, 1);
     selection->UpdateSelectionDisplay();
     state_ = kFinished;

@@ -184,7 +184,7 @@ void CSelectionHandleOverlay::DrawFrame(CSelection* selection) {
   frame_ = overlay::MakeRectanglePolyline({region.left, region.top}, {region.right, region.bottom},
                                           kFrameStyleBits, kFrameColour);
   DrawFrameRecord(frame_);
-  GetDocument()->GetApp()->ShowCoordinates(frame_.data(), kFramePoints, 0);
+  GetDocument()->GetApp()->ShowCoordinateValue(frame_.data(), kFramePoints, 0);
 }
 
 void CSelectionHandleOverlay::DrawFrameRecord(const std::vector<uint8_t>& record) {

@@ -18,30 +18,31 @@ std::u16string ExponentText(int exponent) {
   return text;
 }
 
-}  // namespace
-
-void CDravControlApp::RefreshCoordinateWindowTitle(CDravDoc* document) {
-  if (document != GetActiveDocument() || !coordinateWindow_ || !coordinateWindow_->GetHwnd()) {
-    return;
-  }
-  const DocumentCoordinateState& c = document->Coordinates();
+std::u16string CoordinateWindowTitleOf(CDravDoc& document) {
+  const DocumentCoordinateState& c = document.Coordinates();
   std::u16string title = CCoordinateWindow::kTitle;
   switch (c.unit) {
     case DocumentUserUnit::kMillimetre:
-      title += kMillimetreTitle;
-      break;
+      return title + kMillimetreTitle;
     case DocumentUserUnit::kInch:
-      title += kInchTitle;
+      return title + kInchTitle;
+    case DocumentUserUnit::kCustom:
       break;
-    case DocumentUserUnit::kCustom: {
-      title += u"(";
-      const int exponent = document->GetUnitExponent();
-      if (exponent != 0) title += u"E" + ExponentText(exponent) + u" ";
-      title += c.unitName.empty() ? std::u16string(kUnnamedUserUnit) : c.unitName;
-      title += u")";
-      break;
-    }
   }
-  SetWindowTextW(coordinateWindow_->GetHwnd(), title.c_str());
-  InvalidateRect(coordinateWindow_->GetHwnd(), nullptr, TRUE);
+  title += u"(";
+  const int exponent = document.GetUnitExponent();
+  if (exponent != 0) title += u"E" + ExponentText(exponent) + u" ";
+  title += c.unitName.empty() ? std::u16string(kUnnamedUserUnit) : c.unitName;
+  return title + u")";
+}
+
+}  // namespace
+
+void CDravControlApp::UpdateCoordinateWindowTitle(CDravDoc* document) {
+  if (!document || document != GetActiveDocument()) return;
+  if (coordinateWindow_ && coordinateWindow_->GetHwnd()) {
+    SetWindowTextW(coordinateWindow_->GetHwnd(), CoordinateWindowTitleOf(*document).c_str());
+    InvalidateRect(coordinateWindow_->GetHwnd(), nullptr, TRUE);
+  }
+  document->OnUnitChanged();
 }

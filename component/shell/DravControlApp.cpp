@@ -564,11 +564,47 @@ void CDravControlApp::ShowCoordinateWindow(int32_t value) {
     coordinateClassRegistered_ = RegisterClassW(&wc) != 0;
   }
   coordinateWindow_->Bind(activeDocument_);
-  coordinateWindow_->SetSimple(settings_.simpleCoordinateDisplay != 0);
   if (coordinateWindow_->Create(settings_.coordinateWindowRect,
                                 settings_.coordinateWindowTitleShown != 0, nullptr, m_hInstance)) {
+    UpdateCoordinateWindowTitle(activeDocument_);
+    // The setting is kept as "not simple".
+    coordinateWindow_->SetSimple(settings_.simpleCoordinateDisplay == 0);
     ShowWindow(coordinateWindow_->GetHwnd(), SW_SHOWNOACTIVATE);
   }
+}
+
+void CDravControlApp::SetSimpleCoordinate(int32_t value) {
+  settings_.simpleCoordinateDisplay = value ? 0 : 1;
+  if (coordinateWindow_) coordinateWindow_->SetSimple(value != 0);
+}
+
+void CDravControlApp::SetCoordinateWindowCaption(int32_t value) {
+  constexpr DWORD kCaptionStyles = WS_CAPTION | WS_SYSMENU;
+  HWND hwnd = coordinateWindow_ ? coordinateWindow_->GetHwnd() : nullptr;
+  if (hwnd) {
+    DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+    if (value) {
+      style |= kCaptionStyles;
+      exStyle |= CCoordinateWindow::kExStyle;
+    } else {
+      style &= ~kCaptionStyles;
+      exStyle &= ~WS_EX_TOOLWINDOW;
+    }
+    SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(style));
+    SetWindowLongW(hwnd, GWL_EXSTYLE, static_cast<LONG>(exStyle));
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  settings_.coordinateWindowTitleShown = value;
+}
+
+void CDravControlApp::SetCoordinateFontSize(int16_t size) {
+  if (size == settings_.coordinateWindowFontSize) return;
+  settings_.coordinateWindowFontSize = size;
+  if (!coordinateWindow_ || !coordinateWindow_->GetHwnd()) return;
+  coordinateWindow_->RefreshFont();
+  coordinateWindow_->LayoutForMode(coordinateWindow_->GetMode());
 }
 
 // Closes the window, unregisters its class and deletes the object; the
@@ -586,7 +622,7 @@ void CDravControlApp::NotifyCoordinateWindow(int32_t value) {
   coordinateWindow_->TakeValue(value);
 }
 
-void CDravControlApp::ShowCoordinates(const uint8_t* record, int pointsOrState, uint32_t keys) {
+void CDravControlApp::ShowCoordinateValue(const uint8_t* record, int pointsOrState, uint32_t keys) {
   if (!record || !IsCoordinateWindowShown() || !coordinateWindow_ ||
       !coordinateWindow_->GetHwnd()) {
     return;
@@ -594,7 +630,7 @@ void CDravControlApp::ShowCoordinates(const uint8_t* record, int pointsOrState, 
   coordinateWindow_->TakeRecord(record, pointsOrState, keys);
 }
 
-void CDravControlApp::EndCoordinates() {
+void CDravControlApp::ClearCoordinateValue() {
   if (!IsCoordinateWindowShown() || !coordinateWindow_ || !coordinateWindow_->GetHwnd()) return;
   coordinateWindow_->EndRecord();
 }

@@ -259,20 +259,31 @@ class CDravControlApp : public CWinApp {
   // window class; the current value changes nothing.
   void ShowCoordinateWindow(int32_t value);
   CCoordinateWindow* GetCoordinateWindow() const { return coordinateWindow_.get(); }
-  // When document is the current one and the coordinate window exists: its
+  // Only for the current document: when the coordinate window exists its
   // title names the document's unit ("座標表示(mm)", "座標表示(inch)", or the
-  // user unit's exponent and name), and it is repainted.
-  void RefreshCoordinateWindowTitle(CDravDoc* document);
+  // user unit's exponent and name) and it is repainted; in the measuring
+  // mode (65) the document's measuring display is refreshed as well.
+  void UpdateCoordinateWindowTitle(CDravDoc* document);
+  // DisplaySimpleCoordinate: the stored flag is the inverse of value; the
+  // window gets value and lays out again when it changes.
+  void SetSimpleCoordinate(int32_t value);
+  // DisplayCoordinateWindowTytle: an existing window gains (non-zero) or
+  // loses (0) its title bar and system menu and its frame is recomputed;
+  // the value is stored either way.
+  void SetCoordinateWindowCaption(int32_t value);
+  // CoordinateWindowFontSize: a new size is stored and the window measures
+  // its font again.
+  void SetCoordinateFontSize(int16_t size);
   // Values of the mouse modes, passed on only while the window is shown
   // and exists; a point only when the pane belongs to the active view.
   void NotifyCoordinateWindow(int32_t value);
   void UpdateCoordinateWindow(CEditPane* pane, int32_t x, int32_t y);
   // While the coordinate window is shown, hands it a mode's work record
   // with its point count or state and the keys for its live display.
-  void ShowCoordinates(const uint8_t* record, int pointsOrState, uint32_t keys);
+  void ShowCoordinateValue(const uint8_t* record, int pointsOrState, uint32_t keys);
   // A mode's tracking ended: the coordinate window, while shown, drops the
   // work record it was given.
-  void EndCoordinates();
+  void ClearCoordinateValue();
 
   // A bracket around long view operations that holds off automatic backup.
   void BeginBusy();

@@ -129,4 +129,4 @@ bool CDravDoc::CalcScaleDigits(double scale, int* digits, int* places) const {
   return CalcScaleFigure(scale, digits, places);
 }
 
-void CDravDoc::RefreshCoordinateWindowTitle() { GetApp()->RefreshCoordinateWindowTitle(this); }
+void CDravDoc::RefreshCoordinateWindowTitle() { GetApp()->UpdateCoordinateWindowTitle(this); }

@@ -201,14 +201,15 @@ void GetDisplaySimpleCoordinate(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
 }
 void PutDisplaySimpleCoordinate(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   ClearErrorState();
-  Program(doc).simpleCoordinateDisplay = frame->GetBooleanArg(0) ? 0 : 1;
+  doc.GetApp()->SetSimpleCoordinate(frame->GetBooleanArg(0) ? 1 : 0);
 }
 
 void GetDisplayCoordinateWindowTytle(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ReturnFlag(result, Program(doc).coordinateWindowTitleShown);
 }
 void PutDisplayCoordinateWindowTytle(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
-  StoreFlag(Program(doc).coordinateWindowTitleShown, frame);
+  ClearErrorState();
+  doc.GetApp()->SetCoordinateWindowCaption(frame->GetBooleanArg(0) ? 1 : 0);
 }
 
 void GetCoordinateWindowFontSize(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
@@ -217,7 +218,7 @@ void GetCoordinateWindowFontSize(CDravDoc& doc, ArgFrame*, ScriptValue* result) 
 }
 void PutCoordinateWindowFontSize(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   ClearErrorState();
-  Program(doc).coordinateWindowFontSize = frame->GetShortArg(0);
+  doc.GetApp()->SetCoordinateFontSize(frame->GetShortArg(0));
 }
 
 void GetAutoRedraw(CDravDoc& doc, ArgFrame*, ScriptValue* result) {

@@ -30,6 +30,10 @@ class CDravServerItem : public COleUtlServerItem {
   CDravDoc* GetDravDocument() const { return document_; }
   bool IsLinkItem() const { return link_; }
   bool IsShown() const { return shown_; }
+  // 1 while the selection's figures are rendered through the item in place
+  // of the document's page set.
+  int32_t GetRenderingWord() const { return rendering_; }
+  void SetRenderingWord(int32_t word) { rendering_ = word; }
 
   // Aspects other than content answer E_NOTIMPL.
   HRESULT SetExtent(DWORD aspect, SIZE* size) override;
@@ -58,4 +62,5 @@ class CDravServerItem : public COleUtlServerItem {
   bool link_;
   SIZE extent_{kInitialExtentPixels, kInitialExtentPixels};
   bool shown_ = false;
+  int32_t rendering_ = 0;
 };

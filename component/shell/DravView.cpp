@@ -17,6 +17,7 @@
 #include "SlideSetup.h"
 #include "SlideShowPlayer.h"
 #include "TextFrameEditor.h"
+#include "ViewDropTarget.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
 #include "com/ComApi.h"
@@ -429,11 +430,20 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
-      if (CEditPane* pane = GetInputPane(); pane && pane->m_hWnd && !pane->IsAnyTracking()) {
+      if (CEditPane* pane = GetKeyPane(); pane && pane->m_hWnd && !pane->IsAnyTracking()) {
         const auto key = static_cast<UINT>(wParam);
         message == WM_KEYDOWN ? pane->ModeKeyDown(key, LOWORD(lParam), HIWORD(lParam))
         : message == WM_KEYUP ? pane->RouteKey(key, LOWORD(lParam), HIWORD(lParam))
                               : pane->ModeChar(key, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+      if (RoutePageDrag(
+              message, wParam,
+              POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))})) {
         return 0;
       }
       break;
@@ -579,6 +589,8 @@ int CDravView::OnCreate(CREATESTRUCTW*) {
     AttachedDocument()->TakeQueuedCodes([this](uint32_t code) { ProhibitOperation(code); });
   if (!AttachedDocument()) return 0;
   DragAcceptFiles(m_hWnd, AttachedDocument()->GetFigureEditExecution() != 1);
+  dropTarget_ = std::make_unique<CViewDropTarget>(this);
+  dropTarget_->Register(m_hWnd);
   RECT client{};
   GetClientRect(&client);
   AttachedDocument()->SetNaturalExtentFromPixels(SIZE{client.right, client.bottom});
@@ -624,6 +636,7 @@ void CDravView::OnDestroy() {
     document->EndTextEditing(false);
   }
   ReleaseLibraryInterfaces();
+  if (dropTarget_) dropTarget_->Revoke();
   Default();
 }
 
@@ -672,6 +685,17 @@ void CDravView::OnKillFocus(CWnd*) {
     focusPane_->CancelPanning();
   }
   Default();
+}
+
+CEditPane* CDravView::GetKeyPane() const {
+  CDravDoc* document = AttachedDocument();
+  if (!document) return nullptr;
+  const CTextFrameEditor* editor = document->GetTextEditor();
+  if (document->GetInputModeType() == kViewTextEditModeType && editor && editor->IsEditing() &&
+      focusPane_) {
+    return focusPane_;
+  }
+  return GetActivePane();
 }
 
 CEditPane* CDravView::GetInputPane() const {

@@ -69,6 +69,7 @@ class CDravDoc;
 class CDravControlApp;
 class CLayoutDisplay;
 class CSlideShowPlayer;
+class CViewDropTarget;
 
 // Modifier flags of the keys' current state: 1 Shift, 2 Ctrl, 4 Alt.
 uint16_t GetModifierKeyFlags();
@@ -250,6 +251,10 @@ class CDravView : public COleUtlView {
   // focus pane while text is edited, else the pane under the mouse, else
   // the active pane.
   CEditPane* GetInputPane() const;
+  // The pane keys and characters go to: the text editor's (focus) pane
+  // while the editor edits in input mode 50, else the active pane. A pane
+  // that is busy tracking the mouse leaves the key alone.
+  CEditPane* GetKeyPane() const;
   // xbwPageDisplayView: while on, the panes open no hover palette.
   int32_t GetPageDisplayView() const { return pageDisplayView_; }
   void SetPageDisplayView(int32_t on) { pageDisplayView_ = on; }
@@ -352,6 +357,58 @@ class CDravView : public COleUtlView {
   // sub-mode, else 0.
   int SetDisplayMode(int mode, int startPage);
   int GetDisplayMode() const { return displayMode_; }
+  // Display modes (DravViewDisplayModes.cpp). The display state says what
+  // the window shows: its panes (0), the layout display (1), the slide show
+  // (2) or the reference-figure editing view (3).
+  static constexpr int32_t kDisplayPanes = 0;
+  static constexpr int32_t kDisplayLayout = 1;
+  static constexpr int32_t kDisplaySlideShow = 2;
+  static constexpr int32_t kDisplayReference = 3;
+  // Operation codes the modes prohibit while they run.
+  static constexpr uint32_t kLayoutModeCode = 0x202003C;
+  static constexpr uint32_t kReferenceViewCode = 0x202003B;
+  static constexpr uint32_t kReferenceLeaveCode = 0x2020065;
+  int32_t GetDisplayState() const { return displayState_; }
+  // Layout mode 0 (off), 1 (pages), 2 (background pages) or 3 (planes):
+  // the current value changes nothing; another starts the layout display
+  // (state 1, 0x202003C prohibited) or, 0, ends it (state 0, the panes laid
+  // out again, 0x202003C allowed).
+  int16_t GetLayoutMode() const { return layoutMode_; }
+  void SetLayoutMode(int16_t mode);
+  // The reference-figure editing view (state 3): started only from state
+  // 0 and not twice; it shows the special pane (kind 6) over the client
+  // area with the embedded controls hidden, prohibits 0x202003B and gives
+  // changes their own undo history. Ending it brings the panes, the active
+  // pane and the controls back and allows 0x202003B and 0x2020065. 1 when
+  // the view switched.
+  int SwitchReferenceView(bool on, int figure);
+  bool IsReferenceView() const { return referenceView_; }
+  // The special pane's figure number; -1 outside the view.
+  int GetReferenceFigure() const;
+  void SetReferenceFigure(int figure);
+  // The slide-show pane takes the whole screen and one pixel more each
+  // way; without a slide-show window the slide show is switched off.
+  void ResizeSlideShowToFullScreen();
+  // Dragging a page between the layout display's thumbnails (state 1):
+  // the press starts it (false when the mode does not allow it or the view
+  // is not in the layout display), the release over another thumbnail moves
+  // the page there, or copies it with Ctrl, and the right button cancels it.
+  static constexpr uint32_t kCopyPastLastPageQuestion = 0x2021251;
+  static constexpr LONG kCopyQuestionButtons = 1;
+  static constexpr LONG kCopyQuestionInitial = 1;
+  static constexpr LONG kCopyQuestionYes = 5;
+  static constexpr int kLastOrdinaryPage = 99;
+  bool BeginPageDrag(CEditPane* pane);
+  // 1 when a page was moved or copied.
+  int EndPageDrag(CEditPane* target, bool copy);
+  void CancelPageDrag();
+  bool IsPageDragging() const { return pageDrag_.source != nullptr; }
+  // The view's mouse buttons (view client coordinates, as the thumbnails
+  // pass their presses on and as the capture delivers them) for a page
+  // drag; true when the message was the drag's.
+  bool RoutePageDrag(UINT message, WPARAM keys, POINT client);
+  // The view's OLE drop target, registered with its window.
+  CViewDropTarget* GetDropTarget() const { return dropTarget_.get(); }
   // Destroys a thumbnail pane of the layout display whatever the layout.
   void DestroyLayoutDisplayPane(CEditPane* pane) { DestroyPaneOfList(kLayoutDisplay, pane); }
   // Layout steps left for later (a page-set change leaves them); finishing
@@ -506,4 +563,15 @@ class CDravView : public COleUtlView {
   bool firstPaintPlaced_ = false;
   EmbeddedControlBitmaps embeddedBitmaps_;
   int32_t pageDisplayView_ = 0;
+  int32_t displayState_ = kDisplayPanes;
+  int16_t layoutMode_ = 0;
+  bool referenceView_ = false;
+  CEditPane* paneBeforeReference_ = nullptr;
+  int32_t embeddedBeforeReference_ = 0;
+  struct PageDrag {
+    CEditPane* source = nullptr;
+    int32_t guidance = 0;
+    int32_t operationGuidance = 0;
+  } pageDrag_;
+  std::unique_ptr<CViewDropTarget> dropTarget_;
 };

@@ -46,10 +46,12 @@ int CDravView::SetDisplayMode(int mode, int startPage) {
   displayMode_ = wanted;
   if (wanted == kSlideShowMode) {
     layoutBeforeShow_ = layout_;
+    displayState_ = kDisplaySlideShow;
     SetLayout(kLayoutSlideShow);
     return CreateSlideShowPlayer()->Start(startPage);
   }
   slidePlayer_->Stop();
+  displayState_ = layoutMode_ != 0 ? kDisplayLayout : kDisplayPanes;
   SetLayout(layoutBeforeShow_);
   return 0;
 }

@@ -448,6 +448,21 @@ std::u16string GetOleItemProgID(const COleUtlItem* item) {
   return client->GetProgIDText();
 }
 
+IOleObject* GetOleItemObject(const COleUtlItem* item) {
+  const int32_t kind = GetOleItemKind(item);
+  if (kind != OleItemKindLink && kind != OleItemKindEmbed && kind != OleItemKindControl) {
+    return nullptr;
+  }
+  const auto* client = dynamic_cast<const COleUtlClientItem*>(item);
+  IOleObject* object = nullptr;
+  if (!client || !client->GetObject() ||
+      FAILED(
+          client->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object)))) {
+    return nullptr;
+  }
+  return object;
+}
+
 void GetOleItemClassID(CLSID* clsid, const COleUtlItem* item) {
   if (!clsid) return;
   const auto* client = dynamic_cast<const COleUtlClientItem*>(item);

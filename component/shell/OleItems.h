@@ -17,6 +17,7 @@
 #include "FrameOleItems.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwoleutl/OleUtlItem.h"
+#include "com/OleControl.h"
 
 class CDravDoc;
 
@@ -168,6 +169,9 @@ void SetOleItemFramePlaced(COleUtlItem* item, int32_t placed);
 void SetOleItemProgIDText(COleUtlItem* item, const std::u16string& text);
 // Client items whose type is not static; empty otherwise.
 std::u16string GetOleItemProgID(const COleUtlItem* item);
+// The OLE object of a linked, embedded or control item as IOleObject, with
+// a reference for the caller; null for other items and items without one.
+IOleObject* GetOleItemObject(const COleUtlItem* item);
 // The class of client items whose type is not static; 16 zero bytes
 // otherwise.
 void GetOleItemClassID(CLSID* clsid, const COleUtlItem* item);

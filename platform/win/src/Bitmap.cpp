@@ -441,6 +441,15 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
   return count;
 }
 
+HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT) {
+  if (!header || !DibSupported(*header)) return nullptr;
+  if (init == CBM_INIT && bits && info) {
+    return BitmapFromDib(*header, info->bmiColors, static_cast<const BYTE*>(bits), false);
+  }
+  return CreateBitmap(header->biWidth, std::abs(header->biHeight), 1, 32, nullptr);
+}
+
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT, DWORD rop) {
   if (!info || !bits || !DibSupported(info->bmiHeader)) return 0;

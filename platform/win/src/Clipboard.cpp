@@ -193,6 +193,15 @@ int GetClipboardFormatNameW(UINT format, LPWSTR buffer, int max) {
   return n;
 }
 
+int GetClipboardFormatNameA(UINT format, LPSTR buffer, int max) {
+  std::u16string name;
+  if (!buffer || max <= 0 || !win::detail::RegisteredAtomName(format, &name)) return 0;
+  const int n = WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), buffer,
+                                    max - 1, nullptr, nullptr);
+  buffer[n] = 0;
+  return n;
+}
+
 BOOL OpenClipboard(HWND owner) {
   std::lock_guard lock(Clip().mutex);
   if (Clip().open && Clip().openThread != GetCurrentThreadId()) return FALSE;

@@ -590,6 +590,11 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
   return CopyAnsiName(std::u16string_view(wide, wideSize), name, nameSize);
 }
 
+LONG RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD size) {
+  DWORD nameSize = size;
+  return RegEnumKeyExA(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+}
+
 LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPDWORD type,
                    LPBYTE data, LPDWORD dataSize) {
   Store& s = TheStore();

@@ -311,3 +311,13 @@ size_t WideLength(LPCWSTR text) {
 }
 
 }  // namespace win
+
+BOOL IsDBCSLeadByte(BYTE byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+LPSTR CharNextA(LPCSTR text) {
+  if (!text || *text == '\0') return const_cast<LPSTR>(text);
+  const bool lead = IsDBCSLeadByte(static_cast<BYTE>(*text)) && text[1] != '\0';
+  return const_cast<LPSTR>(text + (lead ? 2 : 1));
+}

@@ -225,3 +225,31 @@ TEST(SlideMarker, ATickWithoutAnEntryDrawsNothingAndAGoneMarkerStopsItsTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tick still queued when its spray stroke ended finds no entry and draws
+// nothing, while the live timer's ticks spray.
+TEST(SlideMarker, AStaleTickOfAnEndedSprayStrokeDrawsNothing) {
+  PaneWindow pane;
+  CSlideMarker marker(CSlideMarker::kSpray, 1, RGB(0, 0, 255));
+  marker.BeginStroke(pane.Handle(), MK_LBUTTON, 40, 40);
+  const UINT_PTR timer = marker.GetSprayTimer();
+  ASSERT_NE(timer, 0u);
+  const RECT all{0, 0, 200, 200};
+  HDC dc = GetDC(pane.Handle());
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(pane.Handle(), dc);
+  int farthest = 0;
+  SlideMarkerTimerProc(nullptr, WM_TIMER, timer, 0);
+  EXPECT_GT(pane.Painted(POINT{40, 40}, &farthest), 0);
+  marker.EndStroke(pane.Handle());
+  dc = GetDC(pane.Handle());
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(pane.Handle(), dc);
+  SlideMarkerTimerProc(nullptr, WM_TIMER, timer, 0);
+  EXPECT_EQ(pane.Painted(POINT{40, 40}, &farthest), 0);
+  ReleaseCapture();
+}
+
+}  // namespace

@@ -187,6 +187,126 @@ TEST_F(CoordinatePointTest, TheWindowLetsGoOfADocumentThatIsDestroyed) {
   app.ShowCoordinateWindow(0);
 }
 
+TEST_F(CoordinatePointTest, TheTitleNamesTheCurrentDocumentsUnit) {
+  ViewTestDocument doc(*container);
+  CDravView* view = doc.Activate();
+  ASSERT_NE(view, nullptr);
+  SetFocus(view->m_hWnd);
+  app.ShowCoordinateWindow(1);
+  HWND hwnd = app.GetCoordinateWindow()->GetHwnd();
+  struct Case {
+    DocumentUserUnit unit;
+    uint16_t exponent;
+    const char16_t* name;
+    const char16_t* title;
+  };
+  const Case cases[] = {
+      {DocumentUserUnit::kMillimetre, 0, u"", u"座標表示(mm)"},
+      {DocumentUserUnit::kInch, 0, u"", u"座標表示(inch)"},
+      {DocumentUserUnit::kCustom, 3, u"km", u"座標表示(E3 km)"},
+      {DocumentUserUnit::kCustom, 0, u"", u"座標表示(user)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.unit) << " " << c.exponent);
+    DocumentCoordinateState& settings = doc.get()->CoordinateSettings();
+    settings.unit = c.unit;
+    settings.unitSubMode = c.exponent;
+    settings.unitName = c.name;
+    ValidateRect(hwnd, nullptr);
+    doc.get()->RefreshCoordinateWindowTitle();
+    WCHAR title[32] = {};
+    GetWindowTextW(hwnd, title, 32);
+    EXPECT_EQ(std::u16string(title), c.title);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+  }
+  // Showing it again changes nothing, not even a repaint.
+  ValidateRect(hwnd, nullptr);
+  app.ShowCoordinateWindow(1);
+  EXPECT_EQ(app.GetCoordinateWindow()->GetHwnd(), hwnd);
+  RECT update{};
+  EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
+  app.ShowCoordinateWindow(0);
+}
+
+TEST_F(CoordinatePointTest, CaptionOffRemovesTheTitleBarAndRecomputesTheFrame) {
+  constexpr DWORD kTitleAndMenu = 0x00C80000;
+  constexpr DWORD kToolWindow = 0x80;
+  app.ShowCoordinateWindow(1);
+  HWND hwnd = app.GetCoordinateWindow()->GetHwnd();
+  const auto frameHeight = [hwnd] {
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    return (outer.bottom - outer.top) - client.bottom;
+  };
+  const int titled = frameHeight();
+  app.SetCoordinateWindowCaption(0);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & kTitleAndMenu, 0u);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)) & kToolWindow, 0u);
+  EXPECT_LT(frameHeight(), titled);
+  EXPECT_EQ(app.Settings().coordinateWindowTitleShown, 0);
+
+  app.SetCoordinateWindowCaption(1);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & kTitleAndMenu, kTitleAndMenu);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)) & CCoordinateWindow::kExStyle,
+            CCoordinateWindow::kExStyle);
+  EXPECT_EQ(frameHeight(), titled);
+  // Without a window the value is only stored, and a new window takes it.
+  app.ShowCoordinateWindow(0);
+  app.SetCoordinateWindowCaption(0);
+  app.ShowCoordinateWindow(1);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(app.GetCoordinateWindow()->GetHwnd(), GWL_STYLE)) &
+                kCoordinateStyleMask,
+            CCoordinateWindow::kStyleWithoutCaption);
+  app.SetCoordinateWindowCaption(1);
+  app.ShowCoordinateWindow(0);
+}
+
+TEST_F(CoordinatePointTest, ValuesGivenWhileTheWindowIsHiddenAreNotDrawn) {
+  std::vector<uint8_t> line(42, 0);
+  line[0] = 1;
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 42);
+  app.ShowCoordinateValue(line.data(), 2, 0);
+  app.ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  EXPECT_FALSE(window->IsMeasuring());
+  EXPECT_TRUE(window->GetLastRecord().empty());
+  app.ShowCoordinateValue(line.data(), 2, 0);
+  EXPECT_TRUE(window->IsMeasuring());
+  app.ClearCoordinateValue();
+  EXPECT_FALSE(window->IsMeasuring());
+  app.ShowCoordinateWindow(0);
+}
+
+TEST_F(CoordinatePointTest, SimpleDisplayIsKeptInvertedAndReachesTheWindow) {
+  app.ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  app.NotifyCoordinateWindow(14);
+  EXPECT_EQ(window->GetCellCount(), 5);  // the full display by default
+  app.SetSimpleCoordinate(1);
+  EXPECT_EQ(app.Settings().simpleCoordinateDisplay, 0);
+  EXPECT_EQ(window->GetCellCount(), 2);
+  app.SetSimpleCoordinate(0);
+  EXPECT_EQ(app.Settings().simpleCoordinateDisplay, 1);
+  EXPECT_EQ(window->GetCellCount(), 5);
+  app.ShowCoordinateWindow(0);
+}
+
+TEST_F(CoordinatePointTest, ANewFontSizeIsStoredAndTheWindowMeasuresAgain) {
+  app.ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  const int medium = window->GetFontHeight();
+  app.SetCoordinateFontSize(3);
+  EXPECT_EQ(app.Settings().coordinateWindowFontSize, 3);
+  EXPECT_GT(window->GetFontHeight(), medium);
+  app.SetCoordinateFontSize(kInitialSettings.coordinateWindowFontSize);
+  EXPECT_EQ(window->GetFontHeight(), medium);
+  app.ShowCoordinateWindow(0);
+}
+
 class ChangeAttributesTest : public AppTest {
  protected:
   void SetUp() override {

@@ -40,14 +40,15 @@ class CoordinateDisplayTest : public ViewTest {
     app.ExitInstance();
     ViewTest::TearDown();
   }
-  // The coordinate settings record with the font size and simple display.
-  void UseSettings(int16_t fontSize, int32_t simple) {
+  // The coordinate settings record with the font size and the full-display
+  // flag (the record keeps the simple display inverted).
+  void UseSettings(int16_t fontSize, int32_t fullDisplay) {
     std::array<uint8_t, Block::kSize> record{};
     ASSERT_EQ(ExchangeSettingsRecord(app, Block::kCode, record.data(),
                                      SettingsRecordExchange::Direction::kGet),
               SettingsRecordResult::kDone);
     shared::PutI16LE(&record[Block::kFontSize], fontSize);
-    shared::PutI32LE(&record[Block::kSimpleCoordinate], simple);
+    shared::PutI32LE(&record[Block::kSimpleCoordinate], fullDisplay);
     ASSERT_EQ(ExchangeSettingsRecord(app, Block::kCode, record.data(),
                                      SettingsRecordExchange::Direction::kSet),
               SettingsRecordResult::kDone);
@@ -99,7 +100,7 @@ TEST_F(CoordinateDisplayTest, TheFontHeightFollowsTheSizeSettingOfASixteenPixelS
   const Case cases[] = {{1, 10, 1}, {2, 12, 2}, {3, 16, 3}, {7, 10, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
-    UseSettings(c.setting, 0);
+    UseSettings(c.setting, 1);
     CCoordinateWindow* window = Show();
     EXPECT_EQ(window->GetFontHeight(), c.height);
     EXPECT_EQ(StoredFontSize(), c.stored);
@@ -127,7 +128,7 @@ TEST_F(CoordinateDisplayTest, ValuesAreRightAlignedInTheDisplayedDecimals) {
 }
 
 TEST_F(CoordinateDisplayTest, SizingSnapsToWholeColumnsOfAtMostSix) {
-  UseSettings(2, 0);
+  UseSettings(2, 1);
   CCoordinateWindow* window = Show();
   const int h = window->GetFontHeight();
   RECT outer{};
@@ -146,7 +147,7 @@ TEST_F(CoordinateDisplayTest, SizingSnapsToWholeColumnsOfAtMostSix) {
 }
 
 TEST_F(CoordinateDisplayTest, CircleModeInSimpleDisplayShowsTheMouseThenCentreAndRadius) {
-  UseSettings(2, 1);
+  UseSettings(2, 0);
   CCoordinateWindow* window = Show();
   app.NotifyCoordinateWindow(14);
   ASSERT_EQ(window->GetCellCount(), 2);
@@ -165,7 +166,7 @@ TEST_F(CoordinateDisplayTest, CircleModeInSimpleDisplayShowsTheMouseThenCentreAn
   shared::PutI16LE(circle.data() + 24, 400);
   shared::PutI16LE(circle.data() + 26, 400);
   shared::PutU16LE(circle.data() + 30, 23040);
-  app.ShowCoordinates(circle.data(), 1, 0);
+  app.ShowCoordinateValue(circle.data(), 1, 0);
   EXPECT_EQ(LabelsAt(*window, first.x, first.y), std::vector<std::u16string>{u"中　心"});
   EXPECT_EQ(LabelsAt(*window, second.x, second.y), std::vector<std::u16string>{u"半　径"});
   const CDravDoc* doc = document->get();
@@ -175,12 +176,12 @@ TEST_F(CoordinateDisplayTest, CircleModeInSimpleDisplayShowsTheMouseThenCentreAn
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& t) {
     return t.x == second.x + 4 * h && t.y == second.y && t.text == radius;
   }));
-  app.EndCoordinates();
+  app.ClearCoordinateValue();
   EXPECT_EQ(LabelsAt(*window, first.x, first.y), std::vector<std::u16string>{u"マウス"});
 }
 
 TEST_F(CoordinateDisplayTest, ModesLayOutTheirCells) {
-  UseSettings(2, 0);
+  UseSettings(2, 1);
   CCoordinateWindow* window = Show();
   struct Case {
     int mode;
@@ -194,7 +195,7 @@ TEST_F(CoordinateDisplayTest, ModesLayOutTheirCells) {
 }
 
 TEST_F(CoordinateDisplayTest, AShortWorkRecordIsMeasuredWithoutReadingPastIt) {
-  UseSettings(2, 0);
+  UseSettings(2, 1);
   CCoordinateWindow* window = Show();
   app.NotifyCoordinateWindow(1);
   // A point record: 24 bytes, its point at 16 and 20.
@@ -204,7 +205,7 @@ TEST_F(CoordinateDisplayTest, AShortWorkRecordIsMeasuredWithoutReadingPastIt) {
   shared::PutU16LE(point.data() + 4, 24);
   shared::PutI32LE(point.data() + 16, 400);
   shared::PutI32LE(point.data() + 20, 800);
-  app.ShowCoordinates(point.data(), 1, 0);
+  app.ShowCoordinateValue(point.data(), 1, 0);
   ASSERT_TRUE(window->IsMeasuring());
   ASSERT_EQ(window->GetItems().size(), 4u);
   EXPECT_EQ(window->GetItems()[0].value, 400);
@@ -277,7 +278,7 @@ TEST_F(CoordinateDisplayTest, ADestroyedWindowClearsTheShownFlag) {
 // Sizing the window by a call, as the user's drag does, snaps it to whole
 // columns and places the cells again, row by row.
 TEST_F(CoordinateDisplayTest, SizingTheWindowSnapsItAndPlacesTheCellsAgain) {
-  UseSettings(2, 0);
+  UseSettings(2, 1);
   CCoordinateWindow* window = Show();
   HWND hwnd = window->GetHwnd();
   const int h = window->GetFontHeight();
@@ -314,7 +315,7 @@ TEST_F(CoordinateDisplayTest, SizingTheWindowSnapsItAndPlacesTheCellsAgain) {
 
 // The smallest size the user may drag to holds one cell.
 TEST_F(CoordinateDisplayTest, TheMinimumTrackingSizeHoldsOneCell) {
-  UseSettings(3, 0);
+  UseSettings(3, 1);
   CCoordinateWindow* window = Show();
   HWND hwnd = window->GetHwnd();
   const int h = window->GetFontHeight();

@@ -643,3 +643,45 @@ TEST_F(ViewRoutesTest, MovingTheFocusToTheActivePaneRedrawsItsScrollPalette) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys go to the active pane, not to the pane under the mouse.
+TEST_F(ViewRoutesTest, KeysGoToTheActivePaneOutsideTextEditing) {
+  Start();
+  InstallMode(1);
+  CEditPane* first = view->GetActivePane();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(view->SplitPane(first), nullptr);
+  CEditPane* second = view->GetPaneAtIndex(1);
+  ASSERT_NE(second, nullptr);
+  const int firstPage = doc->GetFirstPageIndex();
+  first->SetCurrentPage(firstPage);
+  second->SetCurrentPage(firstPage + 1);
+  // The cursor rests over the active pane while the application's mouse
+  // pane is the other one.
+  const auto press = [&](CEditPane* active, CEditPane* other) {
+    view->SetActivePane(active);
+    TheDravApp().SetMousePane(other);
+    RECT rect{};
+    GetWindowRect(active->m_hWnd, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    calls.clear();
+    SendMessageW(view->m_hWnd, WM_KEYDOWN, 'A', 1);
+    return calls.size() == 1 ? calls[0].page : -1;
+  };
+  EXPECT_EQ(press(first, second), firstPage);
+  EXPECT_EQ(press(second, first), firstPage + 1);
+  TheDravApp().SetMousePane(nullptr);
+}
+
+// The delayed action of timer 3 runs once; the timer is gone afterwards.
+TEST_F(ViewRoutesTest, TimerThreeActsOnceAndIsKilled) {
+  Start();
+  ASSERT_NE(SetTimer(view->m_hWnd, CEditPane::kSnapTimer, 10, nullptr), 0u);
+  SendMessageW(view->m_hWnd, WM_TIMER, CEditPane::kSnapTimer, 0);
+  // A killed timer cannot be killed again.
+  EXPECT_FALSE(KillTimer(view->m_hWnd, CEditPane::kSnapTimer));
+}
+
+}  // namespace

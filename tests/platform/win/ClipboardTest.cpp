@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "WindowTestSupport.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ TEST_F(Clipboard, RegisteredFormatsShareNumbersByName) {
   EXPECT_GT(GetClipboardFormatNameW(a, name, 64), 0);
   EXPECT_EQ(std::u16string(name), u"Dravikフォトレタッチ 1.0 画像");
   EXPECT_EQ(GetClipboardFormatNameW(CF_TEXT, name, 64), 0);
+  char ansi[64];
+  const std::string expected = *win::WideToAnsi(u"Dravikフォトレタッチ 1.0 画像");
+  EXPECT_EQ(GetClipboardFormatNameA(a, ansi, 64), static_cast<int>(expected.size()));
+  EXPECT_EQ(std::string(ansi), expected);
+  EXPECT_EQ(GetClipboardFormatNameA(CF_TEXT, ansi, 64), 0);
 }
 
 TEST_F(Clipboard, DataSetIsEnumeratedInOrderAndReadBack) {

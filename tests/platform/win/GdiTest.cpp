@@ -592,6 +592,25 @@ TEST(GdiBitmaps, DibHeightWithoutAMagnitudeIsRefused) {
   EXPECT_EQ(c.CountNot(kWhite), 0);
 }
 
+TEST(GdiBitmaps, CreateDIBitmapTakesTheDibsPixels) {
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  // One bottom-up row, blue-green-red per pixel: red, then blue.
+  const BYTE bits[8] = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0, 0};
+  HBITMAP bitmap = CreateDIBitmap(nullptr, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS);
+  ASSERT_NE(bitmap, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 255));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  info.bmiHeader.biHeight = INT32_MIN;
+  EXPECT_EQ(CreateDIBitmap(nullptr, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS),
+            nullptr);
+}
+
 TEST(GdiBitmaps, FourBitDibRoundTripsItsColourIndices) {
   // An 8 x 2 image using all of the 16 standard colours.
   struct {

@@ -43,6 +43,22 @@ void WriteSample() {
   RegCloseKey(key);
 }
 
+TEST_F(RegistryTest, EnumKeyGivesSubkeyNamesByIndex) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyW(HKEY_CURRENT_USER, u"Software\\EnumTest\\Alpha", &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_EQ(RegCreateKeyW(HKEY_CURRENT_USER, u"Software\\EnumTest\\Beta", &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_EQ(RegOpenKeyW(HKEY_CURRENT_USER, u"Software\\EnumTest", &key), ERROR_SUCCESS);
+  char name[16];
+  std::vector<std::string> names;
+  for (DWORD i = 0; RegEnumKeyA(key, i, name, sizeof name) == ERROR_SUCCESS; ++i)
+    names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_EQ(RegEnumKeyA(key, 0, name, 3), ERROR_MORE_DATA);
+  RegCloseKey(key);
+}
+
 // The changes of a process that ends are written when it ends.
 TEST_F(RegistryTest, ValuesSurviveAProcessRestart) {
   pid_t child = fork();

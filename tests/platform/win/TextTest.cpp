@@ -108,3 +108,16 @@ TEST(Utf8, BadInputIsReplacedOrRefused) {
 }
 
 }  // namespace
+
+TEST(CodePage932, CharNextStepsOverBothBytesOfADoubleByteCharacter) {
+  const std::string text = *win::WideToAnsi(u"a表,b");
+  LPCSTR p = text.c_str();
+  LPCSTR steps[] = {p + 1, p + 3, p + 4, p + 5, p + 5};
+  for (LPCSTR expected : steps) {
+    p = CharNextA(p);
+    EXPECT_EQ(p, expected);
+  }
+  // A lead byte just before the terminator never steps past it.
+  const char cut[] = {static_cast<char>(0x95), 0};
+  EXPECT_EQ(CharNextA(cut), cut + 1);
+}

@@ -13,6 +13,7 @@
 #include "com/AdviseSink.h"
 #include "com/DataObject.h"
 #include "com/Dispatch.h"
+#include "com/OleRegistry.h"
 #include "com/TypeLib.h"
 #include "win/Window.h"
 
@@ -98,6 +99,17 @@ struct IOleObject : IUnknown {
   // Brings the object's presentation up to date with its source; an object
   // without a source to follow is always up to date.
   virtual HRESULT Update() { return S_OK; }
+  // The class's user-type name (USERCLASSTYPE_...) in task memory, and its
+  // verbs. An object that keeps neither leaves both to the registry of its
+  // class: these answers.
+  virtual HRESULT GetUserType(DWORD form, LPOLESTR* userType) {
+    if (userType) *userType = nullptr;
+    return OLE_S_USEREG;
+  }
+  virtual HRESULT EnumVerbs(IEnumOLEVERB** verbs) {
+    if (verbs) *verbs = nullptr;
+    return OLE_S_USEREG;
+  }
 
  protected:
   ~IOleObject() = default;

@@ -31,7 +31,16 @@ void COleUtlItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
 COleUtlClientItem::COleUtlClientItem(uint32_t typeWord, int oleType)
     : COleUtlItem(typeWord, oleType), sink_(*this) {}
 
-COleUtlClientItem::~COleUtlClientItem() { SetObject(nullptr); }
+COleUtlClientItem::~COleUtlClientItem() {
+  SetObject(nullptr);
+  SetStorage(nullptr);
+}
+
+void COleUtlClientItem::SetStorage(IStorage* storage) {
+  if (storage) storage->AddRef();
+  if (storage_) storage_->Release();
+  storage_ = storage;
+}
 
 void COleUtlClientItem::Unadvise() {
   if (!object_ || !adviseCookie_) return;
@@ -111,8 +120,8 @@ IUnknown* CloneObject(IUnknown* object) {
   IStorage* storage = nullptr;
   HRESULT hr = CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
   if (SUCCEEDED(hr)) {
-    hr = StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                      0, &storage);
+    hr = StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                      &storage);
     bytes->Release();
   }
   if (SUCCEEDED(hr)) hr = OleSave(persist, storage, FALSE);
@@ -166,6 +175,20 @@ CLSID OleUtlGetItemClsid(const COleUtlClientItem* item) {
     clsid = CLSID{};
   }
   return clsid;
+}
+
+std::u16string OleUtlGetClassProgID(REFCLSID clsid) {
+  LPOLESTR progId = nullptr;
+  if (FAILED(ProgIDFromCLSID(clsid, &progId)) || !progId) return {};
+  std::u16string text = progId;
+  CoTaskMemFree(progId);
+  return text;
+}
+
+std::u16string OleUtlGetItemProgID(const COleUtlClientItem* item) {
+  if (!item) return {};
+  std::u16string text = OleUtlGetClassProgID(OleUtlGetItemClsid(item));
+  return text.empty() ? item->GetProgIDText() : text;
 }
 
 bool OleUtlIsClientItem(const COleUtlItem* item) {

@@ -27,6 +27,8 @@ inline constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;
 UINT RegisterClipboardFormatW(LPCWSTR name);
 UINT RegisterClipboardFormatA(LPCSTR name);
 int GetClipboardFormatNameW(UINT format, LPWSTR buffer, int max);
+// The name in the ANSI code page, cut to max - 1 bytes; its length in bytes.
+int GetClipboardFormatNameA(UINT format, LPSTR buffer, int max);
 // Fails while another thread has the clipboard open.
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();

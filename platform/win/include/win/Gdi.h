@@ -257,6 +257,11 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
               const BITMAPINFO* info, UINT usage);
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int srcX, int srcY,
                       UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+// A device-dependent bitmap of the DIB's size, its pixels set from bits when
+// init is CBM_INIT; null for an unsupported header.
+inline constexpr DWORD CBM_INIT = 4;
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage);
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 COLORREF GetPixel(HDC hdc, int x, int y);

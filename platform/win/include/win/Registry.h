@@ -43,7 +43,7 @@
 
 #include "win/WinTypes.h"
 
-    using REGSAM = DWORD;
+using REGSAM = DWORD;
 struct SECURITY_ATTRIBUTES;
 struct FILETIME {
   DWORD dwLowDateTime;
@@ -106,6 +106,8 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD
                    LPWSTR keyClass, LPDWORD classSize, FILETIME* lastWrite);
 LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                    LPSTR keyClass, LPDWORD classSize, FILETIME* lastWrite);
+// The subkey name at index; ERROR_MORE_DATA when it does not fit in size bytes.
+LONG RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD size);
 LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
                    LPDWORD type, LPBYTE data, LPDWORD dataSize);
 LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,

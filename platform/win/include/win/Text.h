@@ -27,6 +27,12 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int count, LPWS
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR out, int outSize,
                         LPCSTR defaultChar, BOOL* usedDefault);
 
+// Whether the byte opens a double-byte character of the ANSI code page.
+BOOL IsDBCSLeadByte(BYTE byte);
+// The next character of ANSI text: past both bytes of a double-byte
+// character (but never past the terminator); text itself at the terminator.
+LPSTR CharNextA(LPCSTR text);
+
 namespace win {
 
 // Strict conversions: nullopt when the input holds a sequence that does not

@@ -162,6 +162,10 @@ class COleUtlClientItem : public COleUtlItem {
   // The item's OLE object; the item holds a reference while it has one.
   IUnknown* GetObject() const { return object_; }
   void SetObject(IUnknown* object);
+  // The storage the item's object lives in, when the item keeps one; the
+  // item holds a reference.
+  IStorage* GetStorage() const { return storage_; }
+  void SetStorage(IStorage* storage);
   // The sink the item advises its object with.
   IAdviseSink* GetAdviseSink() { return &sink_; }
   const std::u16string& GetProgIDText() const { return progId_; }
@@ -204,6 +208,7 @@ class COleUtlClientItem : public COleUtlItem {
   std::u16string progId_;
   int32_t fresh_ = 0;
   int32_t closed_ = 0;
+  IStorage* storage_ = nullptr;
 };
 
 class COleUtlEmbedItem : public COleUtlClientItem {
@@ -257,6 +262,10 @@ class COleUtlKXItem : public COleUtlItem {
 // The class of a client item's object (IPersist), else the class its
 // ProgID text names; 16 zero bytes when neither is known.
 CLSID OleUtlGetItemClsid(const COleUtlClientItem* item);
+// The ProgID of a class as the registry names it; empty when it names none.
+std::u16string OleUtlGetClassProgID(REFCLSID clsid);
+// The ProgID of a client item's class, else the item's own ProgID text.
+std::u16string OleUtlGetItemProgID(const COleUtlClientItem* item);
 
 // The run-time class tests of the item bases.
 bool OleUtlIsClientItem(const COleUtlItem* item);

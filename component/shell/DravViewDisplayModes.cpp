@@ -1,0 +1,181 @@
+// The view's display modes: the layout display, the slide show's full
+// screen, the reference-figure editing view, and dragging pages between the
+// layout display's thumbnails.
+#include "DravDoc.h"
+#include "DravView.h"
+#include "EditPane.h"
+#include "EmbeddedControls.h"
+#include "LayoutDisplay.h"
+#include "MouseMode.h"
+#include "SelectionManager.h"
+#include "SlideShowPlayer.h"
+#include "win/Input.h"
+#include "win/SystemInfo.h"
+
+namespace {
+
+// The guidance shown while a page is dragged.
+constexpr int32_t kPageDragGuidance = 3;
+constexpr int32_t kPageDragOperationGuidance = 64;
+// FindLastNonEmptyPage's range of the ordinary pages.
+constexpr int kOrdinaryPagesRange = 1;
+
+}  // namespace
+
+void CDravView::SetLayoutMode(int16_t mode) {
+  if (mode == layoutMode_) return;
+  CreateLayoutDisplay()->SetKind(mode);
+  layoutMode_ = mode;
+  if (mode != 0) {
+    displayState_ = kDisplayLayout;
+    ProhibitOperation(kLayoutModeCode);
+    return;
+  }
+  displayState_ = kDisplayPanes;
+  RECT client{};
+  if (m_hWnd) GetClientRect(&client);
+  RecalcPaneLayout(SIZE_RESTORED, client.right, client.bottom);
+  AllowOperation(kLayoutModeCode);
+}
+
+int CDravView::SwitchReferenceView(bool on, int figure) {
+  CDravDoc* document = AttachedDocument();
+  if (!document) return 0;
+  if (on) {
+    if (referenceView_ || displayState_ != kDisplayPanes) return 0;
+    CEditPane* special = nullptr;
+    if (paneLists_[kLayoutFigureStepping].IsEmpty()) {
+      special = CreatePane(CEditPane::kKindFigureStepping);
+      if (!special) return 0;
+    } else {
+      special = static_cast<CEditPane*>(paneLists_[kLayoutFigureStepping].GetHead());
+    }
+    referenceView_ = true;
+    displayState_ = kDisplayReference;
+    embeddedBeforeReference_ = GetEmbeddedControlsWord();
+    UpdateEmbeddedControls(this, 0);
+    paneBeforeReference_ = GetActivePane();
+    for (POSITION p = GetFirstPanePosition(); p;) GetNextPane(p)->ShowWindow(SW_HIDE);
+    // The undo manager keeps the changes of this layout in its second list.
+    SetLayout(kLayoutFigureStepping);
+    if (special->m_hWnd) {
+      RECT client{};
+      GetClientRect(&client);
+      ::MoveWindow(special->m_hWnd, 0, 0, client.right, client.bottom, TRUE);
+      special->ShowWindow(SW_SHOW);
+    }
+    SetActivePane(special);
+    SetReferenceEditFlag(1);
+    document->SetReferenceEditMode(1);
+    ProhibitOperation(kReferenceViewCode);
+    special->SetReferenceFigureNumber(static_cast<int16_t>(figure));
+    return 1;
+  }
+  if (!referenceView_) return 0;
+  if (CSelectionManager* selection = document->GetSelectionManager()) selection->HideSelection();
+  for (POSITION p = GetFirstPanePosition(); p;) GetNextPane(p)->ShowWindow(SW_HIDE);
+  referenceView_ = false;
+  displayState_ = layoutMode_ != 0 ? kDisplayLayout : kDisplayPanes;
+  SetLayout(layoutMode_ != 0 ? kLayoutDisplay : kLayoutNormal);
+  for (POSITION p = GetFirstPanePosition(); p;) GetNextPane(p)->ShowWindow(SW_SHOW);
+  RearrangePanes();
+  if (paneBeforeReference_ && GetPaneIndex(paneBeforeReference_) >= 0) {
+    SetActivePane(paneBeforeReference_);
+  }
+  paneBeforeReference_ = nullptr;
+  SetReferenceEditFlag(0);
+  document->SetReferenceEditMode(0);
+  AllowOperation(kReferenceViewCode);
+  AllowOperation(kReferenceLeaveCode);
+  if (embeddedBeforeReference_) UpdateEmbeddedControls(this, embeddedBeforeReference_);
+  return 1;
+}
+
+int CDravView::GetReferenceFigure() const {
+  if (!referenceView_ || paneLists_[kLayoutFigureStepping].IsEmpty()) return -1;
+  return static_cast<const CEditPane*>(paneLists_[kLayoutFigureStepping].GetHead())
+      ->GetReferenceFigureNumber();
+}
+
+void CDravView::SetReferenceFigure(int figure) {
+  if (!referenceView_ || paneLists_[kLayoutFigureStepping].IsEmpty()) return;
+  static_cast<CEditPane*>(paneLists_[kLayoutFigureStepping].GetHead())->GoToReferenceFigure(figure);
+}
+
+void CDravView::ResizeSlideShowToFullScreen() {
+  CEditPane* pane = slidePlayer_ ? slidePlayer_->GetSlidePane() : nullptr;
+  if (!pane || !pane->m_hWnd) {
+    displayMode_ = 0;
+    return;
+  }
+  slidePlayer_->Resize(
+      RECT{0, 0, GetSystemMetrics(SM_CXSCREEN) + 1, GetSystemMetrics(SM_CYSCREEN) + 1});
+}
+
+bool CDravView::BeginPageDrag(CEditPane* pane) {
+  CDravDoc* document = AttachedDocument();
+  if (!document || displayState_ != kDisplayLayout || !pane || !pane->IsLayoutPane()) return false;
+  CMouseMode* mode = document->GetCurrentMode();
+  if (mode && !mode->AllowsPageReplacement()) return false;
+  pageDrag_.source = pane;
+  pageDrag_.guidance = document->EventState().guidance;
+  pageDrag_.operationGuidance = document->EventState().operationGuidance;
+  document->FireGuidance(kPageDragGuidance);
+  document->FireOperationGuidance(kPageDragOperationGuidance);
+  if (m_hWnd) ::SetCapture(m_hWnd);
+  return true;
+}
+
+void CDravView::CancelPageDrag() {
+  if (!pageDrag_.source) return;
+  pageDrag_.source = nullptr;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (CDravDoc* document = AttachedDocument()) {
+    document->FireGuidance(pageDrag_.guidance);
+    document->FireOperationGuidance(pageDrag_.operationGuidance);
+  }
+}
+
+bool CDravView::RoutePageDrag(UINT message, WPARAM keys, POINT client) {
+  POINT screen = client;
+  if (m_hWnd) ::ClientToScreen(m_hWnd, &screen);
+  CEditPane* pane = FindPaneAtScreenPoint(&screen);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return !IsPageDragging() && pane && BeginPageDrag(pane);
+    case WM_LBUTTONUP:
+      if (!IsPageDragging()) return false;
+      EndPageDrag(pane, (keys & MK_CONTROL) != 0);
+      return true;
+    case WM_RBUTTONDOWN:
+      if (!IsPageDragging()) return false;
+      CancelPageDrag();
+      return true;
+    default:
+      return false;
+  }
+}
+
+int CDravView::EndPageDrag(CEditPane* target, bool copy) {
+  CEditPane* source = pageDrag_.source;
+  CancelPageDrag();
+  CDravDoc* document = AttachedDocument();
+  if (!document || !source || !target || !target->IsLayoutPane()) return 0;
+  const int backPages = document->GetBackPageCount();
+  const int from = source->GetCurrentPage() - backPages;
+  const int to = target->GetCurrentPage() - backPages;
+  if (copy) {
+    // Copying pushes the last page out: while ordinary page 99 holds
+    // figures the host is asked first.
+    if (document->FindLastNonEmptyPage(kOrdinaryPagesRange) == backPages + kLastOrdinaryPage &&
+        document->FireInquire(kCopyPastLastPageQuestion, kCopyQuestionButtons,
+                              kCopyQuestionInitial) != kCopyQuestionYes) {
+      return 0;
+    }
+    return document->CopyPages(CDravDoc::kPageGroup, to, CDravDoc::kPageGroup, from, from, 1, 1, 1);
+  }
+  if (from == to) return 0;
+  const int destination = from < to ? to + 1 : to;
+  return document->MovePages(CDravDoc::kPageGroup, destination, CDravDoc::kPageGroup, from, from,
+                             0);
+}
