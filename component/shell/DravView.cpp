@@ -226,8 +226,7 @@ void CDravView::ProhibitOperation(uint32_t code) {
     Relay(shared::kRelayProhibitOperation, &code, nullptr);
     return;
   }
-  const uint32_t bit = code - kFirstOperationCode;
-  operations_[bit / 32] |= 1u << (bit % 32);
+  operations_[OperationWord(code)] |= OperationMask(code);
 }
 
 void CDravView::AllowOperation(uint32_t code) {
@@ -236,16 +235,16 @@ void CDravView::AllowOperation(uint32_t code) {
     Relay(shared::kRelayAllowOperation, &code, nullptr);
     return;
   }
-  const uint32_t bit = code - kFirstOperationCode;
-  operations_[bit / 32] &= ~(1u << (bit % 32));
+  operations_[OperationWord(code)] &= ~OperationMask(code);
 }
 
-// The host keeps the bitmap it was handed at registration, so the bitmap
-// answers in both cases.
-bool CDravView::IsCommandProhibited(uint32_t code) const {
-  if (!IsOperationCode(code)) return false;
-  const uint32_t bit = code - kFirstOperationCode;
-  return (operations_[bit / 32] >> (bit % 32) & 1) != 0;
+int CDravView::IsCommandProhibited(uint32_t id) {
+  if (IsHostFilteringCommands()) {
+    LONG answer = 0;
+    Relay(shared::kRelayIsCommandProhibited, &id, &answer);
+    return answer;
+  }
+  return (operations_[OperationWord(id)] & OperationMask(id)) != 0 ? 1 : 0;
 }
 
 // Library interfaces.

@@ -77,7 +77,8 @@ class CDravView : public COleUtlView {
   DECLARE_DYNCREATE(CDravView)
 
  public:
-  static constexpr size_t kOperationWords = 8;
+  // The prohibition bitmap: one bit per command id.
+  static constexpr size_t kOperationWords = 2048;
   // Layouts.
   static constexpr int16_t kLayoutNormal = 0;
   static constexpr int16_t kLayoutDisplay = 1;
@@ -116,7 +117,12 @@ class CDravView : public COleUtlView {
   // Operation codes 0x2020001 to 0x2020100; other codes change nothing.
   void ProhibitOperation(uint32_t code);
   void AllowOperation(uint32_t code);
-  bool IsCommandProhibited(uint32_t code) const;
+  // 1 when the command is prohibited in this view, else 0. While the view
+  // is registered with the host's command relay the host answers (relay
+  // code 7); otherwise bit (id - 1) & 31 of word ((id - 1) >> 5) & 0x7FF of
+  // the bitmap decides, so that only the low 16 bits of id - 1 count and a
+  // component code 0x0202nnnn tests the bit of nnnn.
+  int IsCommandProhibited(uint32_t id);
   uint32_t GetOperationWord(size_t index) const { return operations_[index]; }
 
   // The page slot the view's current pane shows; 0 while no pane shows a
@@ -450,6 +456,9 @@ class CDravView : public COleUtlView {
     return (bindingFlags_ & kBoundCommandRelay) && hostRecord_.handle != 0;
   }
   LONG Relay(LONG code, void* in, void* out);
+  // The bitmap's word and bit of a command id (see IsCommandProhibited).
+  static size_t OperationWord(uint32_t id) { return ((id - 1) >> 5) & (kOperationWords - 1); }
+  static uint32_t OperationMask(uint32_t id) { return 1u << ((id - 1) & 31); }
 
   CDravDoc* document_ = nullptr;
   bool attached_ = false;
