@@ -912,8 +912,13 @@ bool CDravView::IsOwnPane(HWND window) const {
   return false;
 }
 
+// A split view lays its panes out through the root of its splitter tree.
 void CDravView::RecalcPaneLayout(UINT, int cx, int cy) {
   if (layout_ != kLayoutNormal) return;
+  if (CPaneSplitter* root = GetRootSplitter()) {
+    root->Layout(RECT{0, 0, cx, cy});
+    return;
+  }
   if (CPaneLayout* layout = GetLayoutObject()) layout->Place(cx, cy);
 }
 

@@ -319,6 +319,14 @@ class CDravView : public COleUtlView {
   // Splits off a new pane beside pane: a layout-0 pane and the splitter
   // between them; null when the pane cannot be made.
   CPaneSplitter* SplitPane(CEditPane* pane);
+  // Splits pane in orientation (0 side by side, 1 one above the other) at
+  // percent of its area: the new pane copies its settings and gets its
+  // windows; null for another orientation or when no pane can be made.
+  CPaneSplitter* SplitPaneAt(CEditPane* pane, int orientation, int percent);
+  // The node of the splitter tree without a parent; null while unsplit.
+  CPaneSplitter* GetRootSplitter() const;
+  // The pane's place in the current layout's list; -1 when not there.
+  int GetPaneListIndex(const CEditPane* pane) const;
   CPaneSplitter* GetSplitterAtIndex(int index) const;
   int GetSplitterIndex(const CPaneSplitter* splitter) const;
   POSITION GetFirstSplitterPosition() const { return splitters_.GetHeadPosition(); }
@@ -425,6 +433,8 @@ class CDravView : public COleUtlView {
   const CPtrList& CurrentList() const { return paneLists_[static_cast<size_t>(layout_)]; }
   CPtrList& CurrentList() { return paneLists_[static_cast<size_t>(layout_)]; }
   bool CreatePaneWindow(CEditPane* pane);
+  // Gives pane a layout object when the first pane's went with its pane.
+  void KeepLayoutObjectFor(CEditPane* pane);
   RECT SlideWindowRect() const;
   // Takes the pane out of every list, clears every pointer to it and
   // deletes it.

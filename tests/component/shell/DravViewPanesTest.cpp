@@ -151,7 +151,8 @@ TEST_F(ViewPanesTest, PanesAndSplittersByIndex) {
   EXPECT_EQ(view->SetSplitterRect(nullptr, RECT{}), 0);
   EXPECT_EQ(view->SetSplitterRect(splitter, RECT{1, 2, 3, 4}), 1);
   EXPECT_EQ(splitter->GetRect().bottom, 4);
-  // A split between 10 and 90 percent stays.
+  // A split between 10 and 90 percent stays where both panes keep room.
+  view->SetSplitterRect(splitter, RECT{0, 0, 1000, 600});
   splitter->SetSplitPercent(30);
   EXPECT_EQ(splitter->GetSplitPercent(), 30);
   EXPECT_EQ(view->GetPaneCount(), 2);
