@@ -81,6 +81,9 @@ struct DocumentCoordinateState {
   bool yReversed = false;
   DocumentUserUnit unit = DocumentUserUnit::kMillimetre;
   double customScale = 1200.0;  // internal units per custom unit
+  // Set while the custom unit is offered: the rulers' unit cell then steps
+  // from inches on to it.
+  int32_t customUnit = 0;
   uint16_t unitSubMode = 0;
   uint16_t secondScale = 1200;
   std::u16string unitName;  // at most 9 units

@@ -1,4 +1,5 @@
 #include "DravView.h"
+#include "zidu/HelpHitTest.h"
 
 #include <algorithm>
 #include <new>
@@ -133,6 +134,7 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_MESSAGE(WM_SETCURSOR, OnSetCursorMessage)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 BEGIN_INTERFACE_MAP(CDravView, COleUtlView)

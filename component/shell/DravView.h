@@ -123,6 +123,11 @@ class CDravView : public COleUtlView {
   // the bitmap decides, so that only the low 16 bits of id - 1 count and a
   // component code 0x0202nnnn tests the bit of nnnn.
   int IsCommandProhibited(uint32_t id);
+  // WM_HELPHITTEST (lParam: the point in view client coordinates as two
+  // signed 16-bit values): the help context id of the pane window under
+  // the point (DravViewHelp.cpp), 0 for none and while the view shows
+  // neither its normal panes nor the figure-stepping display.
+  LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   uint32_t GetOperationWord(size_t index) const { return operations_[index]; }
 
   // The page slot the view's current pane shows; 0 while no pane shows a
