@@ -19,6 +19,10 @@ class PaneRulerMouseTest : public PaneChildTest {
     saved_ = doc->Coordinates();
     HWND top = view->m_hWnd;
     while (GetParent(top)) top = GetParent(top);
+    top_ = top;
+    GetWindowRect(top, &topRect_);
+    GetWindowRect(view->m_hWnd, &viewRect_);
+    MapWindowPoints(nullptr, GetParent(view->m_hWnd), reinterpret_cast<POINT*>(&viewRect_), 2);
     MoveWindow(top, 0, 0, 1100, 700, TRUE);
     MoveWindow(view->m_hWnd, 0, 0, 1000, 600, TRUE);
     pane->SetDisplayScale(1);
@@ -32,6 +36,11 @@ class PaneRulerMouseTest : public PaneChildTest {
   }
   void TearDown() override {
     BwResetInput();
+    // The container's windows outlive the test: they get their size back.
+    MoveWindow(top_, topRect_.left, topRect_.top, topRect_.right - topRect_.left,
+               topRect_.bottom - topRect_.top, TRUE);
+    MoveWindow(view->m_hWnd, viewRect_.left, viewRect_.top, viewRect_.right - viewRect_.left,
+               viewRect_.bottom - viewRect_.top, TRUE);
     doc->Coordinates() = saved_;
     PaneChildTest::TearDown();
   }
@@ -85,6 +94,9 @@ class PaneRulerMouseTest : public PaneChildTest {
 
  private:
   DocumentCoordinateState saved_;
+  HWND top_ = nullptr;
+  RECT topRect_{};
+  RECT viewRect_{};
 };
 
 TEST_F(PaneRulerMouseTest, TheUnitCellCyclesThroughTheUnitsOnOffer) {

@@ -27,6 +27,10 @@ class PaneSplitterTest : public PaneChildTest {
     // Room for two panes of at least 132 pixels side by side.
     HWND top = view->m_hWnd;
     while (GetParent(top)) top = GetParent(top);
+    top_ = top;
+    GetWindowRect(top, &topRect_);
+    GetWindowRect(view->m_hWnd, &viewRect_);
+    MapWindowPoints(nullptr, GetParent(view->m_hWnd), reinterpret_cast<POINT*>(&viewRect_), 2);
     MoveWindow(top, 0, 0, 1100, 700, TRUE);
     MoveWindow(view->m_hWnd, 0, 0, 1000, 600, TRUE);
     pane->SetDisplayScale(0);
@@ -37,6 +41,11 @@ class PaneSplitterTest : public PaneChildTest {
   void TearDown() override {
     BwFeedMouseButton(VK_LBUTTON, false);
     BwResetInput();
+    // The container's windows outlive the test: they get their size back.
+    MoveWindow(top_, topRect_.left, topRect_.top, topRect_.right - topRect_.left,
+               topRect_.bottom - topRect_.top, TRUE);
+    MoveWindow(view->m_hWnd, viewRect_.left, viewRect_.top, viewRect_.right - viewRect_.left,
+               viewRect_.bottom - viewRect_.top, TRUE);
     PaneChildTest::TearDown();
   }
   // A node over a node rectangle of width x 600 at 50 percent.
@@ -64,6 +73,11 @@ class PaneSplitterTest : public PaneChildTest {
     Feed([] { BwFeedMouseButton(VK_LBUTTON, false); });
   }
   bool DragCodePosted() { return view->IsCommandProhibited(kSplitDragCode) != 0; }
+
+ private:
+  HWND top_ = nullptr;
+  RECT topRect_{};
+  RECT viewRect_{};
 };
 
 // With a scroll-bar height of 16 the smallest pane is 132 pixels.
@@ -249,8 +263,8 @@ TEST_F(PaneSplitterTest, TheSplitterBarMovesAndRemovesTheSplit) {
       {"a click", 0, 50, false},
       {"to 30 percent", rect.left + width * 30 / 100, 30, false},
       {"within 18 pixels of the right end", rect.right - 10, -1, false},
-      {"within 18 pixels of the left end", rect.left + 10, -1, false},
       {"a double click", 0, -1, true},
+      {"within 18 pixels of the left end", rect.left + 10, -1, false},
   };
   int round = 0;
   for (const Case& c : cases) {
@@ -267,8 +281,9 @@ TEST_F(PaneSplitterTest, TheSplitterBarMovesAndRemovesTheSplit) {
     const POINT press{bar.left + 1, bar.top + y};
     ASSERT_EQ(WindowFromPoint(press), root->GetBar()->m_hWnd);
     if (c.doubleClick) {
-      Drag(press, press, false);
-      Drag(press, press, false);
+      // The double click itself, without the release that would then
+      // reach the pane under the pointer.
+      SendMessageW(root->GetBar()->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(1, y));
     } else {
       // A click moves by one pixel, less than a third of the frame width.
       POINT to{c.x, 0};
