@@ -8,6 +8,9 @@ inline constexpr WORD kDravTypeLibMajor = 1;
 inline constexpr WORD kDravTypeLibMinor = 0;
 
 inline constexpr CLSID CLSID_DravDoc = com::MakeGuid("205228B3-F42D-11D3-BBF9-00E0290F0CA4");
+// The class the document's own storages carry (the control's class stays
+// the one of its type information).
+inline constexpr CLSID CLSID_DravStorage = com::MakeGuid("06CE2760-93A4-11D1-9079-00805F1D7456");
 inline constexpr CLSID CLSID_DravView = com::MakeGuid("20522900-F42D-11D3-BBF9-00E0290F0CA4");
 inline constexpr CLSID CLSID_DravCustomIF = com::MakeGuid("205228FD-F42D-11D3-BBF9-00E0290F0CA4");
 // The class identifier the view control reports from its own query.

@@ -82,6 +82,9 @@ struct DocumentCoordinateState {
   bool yReversed = false;
   DocumentUserUnit unit = DocumentUserUnit::kMillimetre;
   double customScale = 1200.0;  // internal units per custom unit
+  // Set while the custom unit is offered: the rulers' unit cell then steps
+  // from inches on to it.
+  int32_t customUnit = 0;
   uint16_t unitSubMode = 0;
   uint16_t secondScale = 1200;
   std::u16string unitName;  // at most 9 units
@@ -707,8 +710,17 @@ class CDravDoc : public COleUtlDoc,
   // fixed flag, each read whole (else false); a non-zero fourth value turns
   // the full-editing variant on.
   bool ReadWindowExtent(IStorage* storage, LONG extent[4], RECT* rect, LONG* fixed);
+  // Examines the root storage: its convert flag gives kStorageConverted;
+  // else its class, compared with CLSID_DravStorage, gives kStorageOwnClass
+  // or kStorageForeign (the class is retained); no storage or a failed
+  // class read changes nothing.
   void DetermineStorageKind();
   int GetStorageKind() const { return storageKind_; }
+  // The class of the document's storages (written when it is saved,
+  // answered by the storage's class query): the retained class while the
+  // storage kind is kStorageForeign, else CLSID_DravStorage; 0 for a null
+  // pointer, else 1.
+  int GetClassID(CLSID* clsid) override;
   const CLSID& GetForeignStorageClass() const { return foreignClass_; }
   // Whether the base's view list holds a second view.
   bool HasServerView() const { return GetViewCount() > 1; }

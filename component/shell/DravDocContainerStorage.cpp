@@ -143,7 +143,9 @@ int CDravDoc::SaveToStorage(IStorage* storage, bool writeContent) {
                                                      kWriteTransfer) != 1) {
     return 1;
   }
-  if (HRESULT hr = WriteClassStg(storage, GetClassID()); FAILED(hr)) AfxThrowOleException(hr);
+  CLSID storageClass{};
+  GetClassID(&storageClass);
+  if (HRESULT hr = WriteClassStg(storage, storageClass); FAILED(hr)) AfxThrowOleException(hr);
   const SIZE pixels = HimetricToScreenPixels(
       SIZE{DocumentExtents::kNaturalHimetric, DocumentExtents::kNaturalHimetric});
   const LONG extent[4] = {pixels.cx, pixels.cy, pixels.cx, pixels.cy};

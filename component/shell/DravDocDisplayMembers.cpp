@@ -23,8 +23,8 @@ constexpr int16_t kPopupTypeShownSecond = 2;
 // Split values: 0 not split, 1 and 2 the two directions.
 constexpr int16_t kSplitFirstDirection = 1;
 constexpr int16_t kSplitSecondDirection = 2;
-constexpr int kUnsplitKeepingFirst = 0;
-constexpr int kUnsplitKeepingSecond = 100;
+constexpr int kUnsplitKeepingFirst = 100;
+constexpr int kUnsplitKeepingSecond = 0;
 
 ProgramSettings& Program(CDravDoc& doc) { return doc.GetApp()->MutableSettings(); }
 

@@ -178,12 +178,20 @@ void CDravDoc::DetermineStorageKind() {
   }
   CLSID clsid{};
   if (FAILED(ReadClassStg(storage, &clsid))) return;
-  if (clsid == GetClassID()) {
+  // Compared with the own class, not with the retained one: a document
+  // that examines its foreign storage again must not take it for its own.
+  if (clsid == CLSID_DravStorage) {
     storageKind_ = kStorageOwnClass;
     return;
   }
   storageKind_ = kStorageForeign;
   foreignClass_ = clsid;
+}
+
+int CDravDoc::GetClassID(CLSID* clsid) {
+  if (!clsid) return 0;
+  *clsid = storageKind_ == kStorageForeign ? foreignClass_ : CLSID_DravStorage;
+  return 1;
 }
 
 bool CDravDoc::ReadWindowExtent(IStorage* storage, LONG extent[4], RECT* rect, LONG* fixed) {

@@ -1,4 +1,5 @@
 #include "DravView.h"
+#include "zidu/HelpHitTest.h"
 
 #include <algorithm>
 #include <new>
@@ -135,6 +136,7 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_MESSAGE(WM_SETCURSOR, OnSetCursorMessage)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 BEGIN_INTERFACE_MAP(CDravView, COleUtlView)
@@ -228,8 +230,7 @@ void CDravView::ProhibitOperation(uint32_t code) {
     Relay(shared::kRelayProhibitOperation, &code, nullptr);
     return;
   }
-  const uint32_t bit = code - kFirstOperationCode;
-  operations_[bit / 32] |= 1u << (bit % 32);
+  operations_[OperationWord(code)] |= OperationMask(code);
 }
 
 void CDravView::AllowOperation(uint32_t code) {
@@ -238,16 +239,16 @@ void CDravView::AllowOperation(uint32_t code) {
     Relay(shared::kRelayAllowOperation, &code, nullptr);
     return;
   }
-  const uint32_t bit = code - kFirstOperationCode;
-  operations_[bit / 32] &= ~(1u << (bit % 32));
+  operations_[OperationWord(code)] &= ~OperationMask(code);
 }
 
-// The host keeps the bitmap it was handed at registration, so the bitmap
-// answers in both cases.
-bool CDravView::IsCommandProhibited(uint32_t code) const {
-  if (!IsOperationCode(code)) return false;
-  const uint32_t bit = code - kFirstOperationCode;
-  return (operations_[bit / 32] >> (bit % 32) & 1) != 0;
+int CDravView::IsCommandProhibited(uint32_t id) {
+  if (IsHostFilteringCommands()) {
+    LONG answer = 0;
+    Relay(shared::kRelayIsCommandProhibited, &id, &answer);
+    return answer;
+  }
+  return (operations_[OperationWord(id)] & OperationMask(id)) != 0 ? 1 : 0;
 }
 
 // Library interfaces.
@@ -947,8 +948,13 @@ bool CDravView::IsOwnPane(HWND window) const {
   return false;
 }
 
+// A split view lays its panes out through the root of its splitter tree.
 void CDravView::RecalcPaneLayout(UINT, int cx, int cy) {
   if (layout_ != kLayoutNormal) return;
+  if (CPaneSplitter* root = GetRootSplitter()) {
+    root->Layout(RECT{0, 0, cx, cy});
+    return;
+  }
   if (CPaneLayout* layout = GetLayoutObject()) layout->Place(cx, cy);
 }
 

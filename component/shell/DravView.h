@@ -78,7 +78,8 @@ class CDravView : public COleUtlView {
   DECLARE_DYNCREATE(CDravView)
 
  public:
-  static constexpr size_t kOperationWords = 8;
+  // The prohibition bitmap: one bit per command id.
+  static constexpr size_t kOperationWords = 2048;
   // Layouts.
   static constexpr int16_t kLayoutNormal = 0;
   static constexpr int16_t kLayoutDisplay = 1;
@@ -117,7 +118,17 @@ class CDravView : public COleUtlView {
   // Operation codes 0x2020001 to 0x2020100; other codes change nothing.
   void ProhibitOperation(uint32_t code);
   void AllowOperation(uint32_t code);
-  bool IsCommandProhibited(uint32_t code) const;
+  // 1 when the command is prohibited in this view, else 0. While the view
+  // is registered with the host's command relay the host answers (relay
+  // code 7); otherwise bit (id - 1) & 31 of word ((id - 1) >> 5) & 0x7FF of
+  // the bitmap decides, so that only the low 16 bits of id - 1 count and a
+  // component code 0x0202nnnn tests the bit of nnnn.
+  int IsCommandProhibited(uint32_t id);
+  // WM_HELPHITTEST (lParam: the point in view client coordinates as two
+  // signed 16-bit values): the help context id of the pane window under
+  // the point (DravViewHelp.cpp), 0 for none and while the view shows
+  // neither its normal panes nor the figure-stepping display.
+  LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   uint32_t GetOperationWord(size_t index) const { return operations_[index]; }
 
   // The page slot the view's current pane shows; 0 while no pane shows a
@@ -321,6 +332,14 @@ class CDravView : public COleUtlView {
   // Splits off a new pane beside pane: a layout-0 pane and the splitter
   // between them; null when the pane cannot be made.
   CPaneSplitter* SplitPane(CEditPane* pane);
+  // Splits pane in orientation (0 side by side, 1 one above the other) at
+  // percent of its area: the new pane copies its settings and gets its
+  // windows; null for another orientation or when no pane can be made.
+  CPaneSplitter* SplitPaneAt(CEditPane* pane, int orientation, int percent);
+  // The node of the splitter tree without a parent; null while unsplit.
+  CPaneSplitter* GetRootSplitter() const;
+  // The pane's place in the current layout's list; -1 when not there.
+  int GetPaneListIndex(const CEditPane* pane) const;
   CPaneSplitter* GetSplitterAtIndex(int index) const;
   int GetSplitterIndex(const CPaneSplitter* splitter) const;
   POSITION GetFirstSplitterPosition() const { return splitters_.GetHeadPosition(); }
@@ -479,6 +498,8 @@ class CDravView : public COleUtlView {
   const CPtrList& CurrentList() const { return paneLists_[static_cast<size_t>(layout_)]; }
   CPtrList& CurrentList() { return paneLists_[static_cast<size_t>(layout_)]; }
   bool CreatePaneWindow(CEditPane* pane);
+  // Gives pane a layout object when the first pane's went with its pane.
+  void KeepLayoutObjectFor(CEditPane* pane);
   RECT SlideWindowRect() const;
   // Takes the pane out of every list, clears every pointer to it and
   // deletes it.
@@ -510,6 +531,9 @@ class CDravView : public COleUtlView {
     return (bindingFlags_ & kBoundCommandRelay) && hostRecord_.handle != 0;
   }
   LONG Relay(LONG code, void* in, void* out);
+  // The bitmap's word and bit of a command id (see IsCommandProhibited).
+  static size_t OperationWord(uint32_t id) { return ((id - 1) >> 5) & (kOperationWords - 1); }
+  static uint32_t OperationMask(uint32_t id) { return 1u << ((id - 1) & 31); }
 
   CDravDoc* document_ = nullptr;
   bool attached_ = false;

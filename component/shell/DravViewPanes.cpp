@@ -16,6 +16,8 @@ constexpr int kDravViewPanesAutoScrollMargin = 10;
 constexpr int kDravViewPanesOtherFrameWidth = 3;
 constexpr int kDravViewPanesFrameOverlap = 2;
 constexpr int kDravViewPanesIndexInvalidBit = 0x8000;
+// The mode the view gives the layout object of its first pane.
+constexpr int kViewPaneLayoutMode = 2;
 // The mode type of the zoom mode, in which the focus stays where it is.
 constexpr int kDravViewPanesZoomModeType = 77;
 // The automatic scrolling the mouse over the panes asks for: any point
@@ -411,13 +413,48 @@ CPaneSplitter* CDravView::SplitPane(CEditPane* pane) {
   if (!pane || layout_ != kLayoutNormal) return nullptr;
   CEditPane* second = CreatePane(CEditPane::kKindEdit);
   if (!second) return nullptr;
-  auto* splitter = new CPaneSplitter(pane, second, [this](CPaneSplitter& s) {
-    CEditPane* removed = s.GetSecondPane();
+  CPaneSplitter* holder = FindSplitterOfPane(pane);
+  auto* splitter = new CPaneSplitter(this, pane, second, [this](CPaneSplitter& s, CEditPane* gone) {
+    CEditPane* kept = s.GetFirstPane();
     RemoveSplitter(&s);
-    RemovePane(removed);
+    if (gone) RemovePane(gone);
+    KeepLayoutObjectFor(kept);
+    RearrangePanes();
   });
   splitters_.AddTail(splitter);
+  // A pane that a node holds already is split by a new node in its place.
+  if (holder) holder->ReplacePaneWithNode(pane, splitter);
   return splitter;
+}
+
+CPaneSplitter* CDravView::SplitPaneAt(CEditPane* pane, int orientation, int percent) {
+  if (!pane || (orientation != 0 && orientation != 1)) return nullptr;
+  CPaneSplitter* splitter = SplitPane(pane);
+  if (!splitter) return nullptr;
+  CEditPane* second = splitter->GetSecondPane();
+  CopyPaneState(second, pane);
+  if (m_hWnd) CreatePaneWindows();
+  splitter->PrepareSplit(static_cast<int16_t>(orientation), pane->GetAreaRect());
+  // The node may go again at once when the pane has no room for two.
+  splitter->SetSplitPercent(percent);
+  return GetSplitterIndex(splitter) >= 0 ? splitter : nullptr;
+}
+
+void CDravView::KeepLayoutObjectFor(CEditPane* pane) {
+  if (!pane || GetLayoutObject()) return;
+  if (CPaneLayout* layout = CreateLayoutObject()) layout->Attach(pane, kViewPaneLayoutMode);
+}
+
+int CDravView::GetPaneListIndex(const CEditPane* pane) const {
+  return IndexOf(CurrentList(), pane);
+}
+
+CPaneSplitter* CDravView::GetRootSplitter() const {
+  for (POSITION p = splitters_.GetHeadPosition(); p;) {
+    auto* splitter = static_cast<CPaneSplitter*>(splitters_.GetNext(p));
+    if (!splitter->GetParent()) return splitter;
+  }
+  return nullptr;
 }
 
 CPaneSplitter* CDravView::GetSplitterAtIndex(int index) const {
@@ -435,11 +472,18 @@ int CDravView::RemoveSplitterAtIndex(int index) {
   return 1;
 }
 
+// A node that goes takes its parent with it: the parent would otherwise
+// hold a child that no longer exists.
 void CDravView::RemoveSplitter(CPaneSplitter* splitter) {
   POSITION p = splitters_.Find(splitter);
   if (!p) return;
   splitters_.RemoveAt(p);
+  CPaneSplitter* parent = splitter->GetParent();
+  for (POSITION q = splitters_.GetHeadPosition(); q;) {
+    static_cast<CPaneSplitter*>(splitters_.GetNext(q))->Forget(splitter);
+  }
   delete splitter;
+  if (parent) RemoveSplitter(parent);
 }
 
 CPaneSplitter* CDravView::FindSplitterOfPane(const CEditPane* pane) const {
@@ -456,11 +500,12 @@ int CDravView::SetSplitterRect(CPaneSplitter* splitter, const RECT& rect) {
   return 1;
 }
 
+// Every pane but the first goes, and with them every node that held one.
 void CDravView::UnsplitAll() {
-  constexpr int kWholePercent = 100;
-  while (GetPaneCount() > 1 && !splitters_.IsEmpty()) {
-    static_cast<CPaneSplitter*>(splitters_.GetHead())->SetSplitPercent(kWholePercent);
+  while (GetPaneCount() > 1) {
+    if (!RemovePane(GetPaneAtIndex(GetPaneCount() - 1))) break;
   }
+  KeepLayoutObjectFor(GetDefaultPane());
 }
 
 void CDravView::RebindPanesToPageSet() {

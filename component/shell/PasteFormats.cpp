@@ -74,7 +74,9 @@ bool CDravControlApp::IsOwnEmbeddedObject(COleDataObject& data) {
   bool own = false;
   if (medium.tymed == TYMED_ISTORAGE && medium.pstg) {
     STATSTG stat{};
-    if (SUCCEEDED(medium.pstg->Stat(&stat, STATFLAG_NONAME)) && stat.clsid == CLSID_DravDoc) {
+    CLSID storageClass{};
+    doc->GetClassID(&storageClass);
+    if (SUCCEEDED(medium.pstg->Stat(&stat, STATFLAG_NONAME)) && stat.clsid == storageClass) {
       own = true;
     } else {
       CLIPFORMAT stored = 0;

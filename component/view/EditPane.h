@@ -57,6 +57,8 @@ class PaneToolTip;
 class CFigureSnapper;
 struct IDataObject;
 struct PaneChildWindows;
+struct StreamElement;
+struct ViewStateSaveOptions;
 
 // The display state of a pane that one pane copies to another.
 struct PaneDisplayState {
@@ -323,6 +325,31 @@ class CEditPane : public CWnd {
   void SetBackPageOverlap(int16_t mode);
   int16_t GetBackPageOverlapPage() const { return backPageOverlapPage_; }
   void SetBackPageOverlapPage(int16_t page);
+
+  // View-state records of the document file (EditPaneViewState.cpp).
+  // WriteViewState writes the current record to the element in one
+  // transfer and answers its size (a short write raises 0x2020CCD).
+  // ReadViewState reads the 200-byte form (120 bytes up to file version
+  // code 1) and answers its size; a short element answers 0 and leaves
+  // the pane as it was. The older readers take one record of the bytes
+  // given and answer 1; a page slot outside the document's slots becomes
+  // the first normal page. WriteViewStateOld writes the older element:
+  // 486 when the element took it all, else 0. MakeDefaultOldRecord fills
+  // default record number (1 to 4) of the older element.
+  uint32_t WriteViewState(const ViewStateSaveOptions& options, StreamElement* element);
+  uint32_t ReadViewState(StreamElement* element, int fileVersion);
+  int ReadViewState96(const uint8_t (&record)[96]);
+  int ReadViewState92(const uint8_t (&record)[92]);
+  int ReadViewState42(const uint8_t (&record)[42]);
+  uint32_t WriteViewStateOld(const ViewStateSaveOptions& options, StreamElement* element);
+  static void MakeDefaultOldRecord(uint8_t (&record)[96], int number, const CDravDoc& document);
+  // The client view rectangle: the window's client area, or the one the
+  // last record read gave while the pane has no window.
+  RECT GetClientViewRect() const;
+  // Set once a view-state record has been read into the pane.
+  bool IsViewStateRestored() const { return settingsRestored_ != 0; }
+  int16_t GetEditPage() const { return state_.lastNormalPage; }
+  int16_t GetEditBackPage() const { return state_.lastBackPage; }
 
   // Display switches. The margin-area, desk-top and split-box setters
   // refuse to switch on (storing 0) while the document runs embedded or in
@@ -1062,6 +1089,7 @@ class CEditPane : public CWnd {
   FDMRECT scrollExtent_{};
   std::array<int32_t, 4> visibleCopy_{};
   int32_t settingsRestored_ = 0;
+  RECT clientView_{};
   int32_t busy_ = 0;
   int32_t firstPaintDone_ = 0;
   int32_t pendingZoomFlag_ = 0;
@@ -1086,6 +1114,12 @@ class CEditPane : public CWnd {
   // Scrolls the rulers with the pane (pixels), the horizontal ruler's unit
   // box left in place.
   void ScrollRulersBy(int32_t pixelsX, int32_t pixelsY);
+  // The shared part of the 96- and 92-byte readers.
+  void ReadOldViewStateFields(const uint8_t* record);
+  // A page slot of an older record, or the first normal page when it lies
+  // outside the document's slots.
+  int16_t CheckedSlot(int slot) const;
+  int16_t HeldZoom(int zoom) const;
   std::unique_ptr<CMouseMode> privateMode_;
   // Painting and the device context given to the store.
   HDC paintDC_ = nullptr;

@@ -96,6 +96,11 @@ RulerColours ReadRulerColours(const CDravControlApp& app) {
 BEGIN_MESSAGE_MAP(CPaneRuler, CWnd)
 ON_WM_CREATE()
 ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 BOOL CPaneRuler::CreateRuler(HWND parent, UINT id, DWORD style) {

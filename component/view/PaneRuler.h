@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "PagePlaneSettings.h"
 #include "PaneToolTip.h"
 #include "zidu/Wnd.h"
 
@@ -105,9 +106,37 @@ class CPaneRuler : public CWnd {
   int GetUnitBoxWidth() const;
   const PaneToolTip& GetToolTip() const { return tip_; }
 
+  // Mouse handling (PaneRulerMouse.cpp). The hit tests take a point in
+  // the ruler's client coordinates: the origin of the ruler's axis, the
+  // first guide of the current page that the ruler measures, within the
+  // edit set-up's aperture; the unit cell of the horizontal ruler.
+  bool HitsOrigin(POINT point) const;
+  int HitGuide(POINT point) const;
+  bool HitsUnitCell(POINT point) const;
+  bool IsDragging() const { return originDrag_ || guideDrag_; }
+  // Ends a guide drag (a new guide is dropped) or an origin drag.
+  void CancelDrag();
+  // Moves the tracking marks to the point, or erases them for null.
+  void Track(const POINT* point);
+  // Sets the origin of the ruler's axis from the point.
+  void DropOrigin(POINT point);
+  // Takes over a guide dragged out of the other ruler into the pane.
+  void TakeNewGuide(uint16_t orientation);
+  // Repaints the band of a guide position in every pane that shows the
+  // page.
+  void RefreshGuide(int32_t position);
+  // The guide being dragged and whether it is new.
+  const ScaleGuide* GetDraggedGuide() const { return guideDrag_ ? &dragged_ : nullptr; }
+  bool IsNewGuide() const { return newGuide_; }
+
  protected:
   int OnCreate(CREATESTRUCTW* cs);
   void OnPaint();
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -133,4 +162,27 @@ class CPaneRuler : public CWnd {
   double minor_ = 0;
   RulerColours colours_{};
   HDC paintDC_ = nullptr;
+
+  // Mouse state.
+  bool IsOwnPane() const;
+  // The ruler's axis position of a point, and the document coordinate of
+  // an axis position.
+  int Along(POINT point) const { return IsHorizontal() ? point.x : point.y; }
+  int32_t DocOf(int position) const;
+  void SwitchUnit();
+  void DropGuide(POINT point);
+  void EndGuideDrag();
+  int CurrentPage() const;
+  bool originDrag_ = false;
+  bool guideDrag_ = false;
+  bool newGuide_ = false;
+  // The guide dragged: a copy of an existing one (index in its page's
+  // list) or a new one.
+  ScaleGuide dragged_{};
+  int draggedIndex_ = -1;
+  int32_t draggedFrom_ = 0;
+  int trackPosition_ = kNoMark;
+  bool inPane_ = true;
+  bool inPage_ = true;
+  bool busy_ = false;
 };

@@ -2,18 +2,87 @@
 
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravView.h"
 #include "EditPane.h"
 #include "PaneBevel.h"
+#include "PaneSplitter.h"
 #include "resources/resource.h"
+#include "win/SystemInfo.h"
+
+namespace {
+
+constexpr UINT kSplitterBoxClassStyle = CS_DBLCLKS;
+constexpr int kSplitterBoxHalf = 50;
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CSplitterBox, CWnd)
 ON_WM_CREATE()
 ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
-BOOL CSplitterBox::CreateBox(HWND parent, UINT id, DWORD style) {
-  return CreateEx(0, nullptr, nullptr, WS_CHILD | style, 0, 0, 0, 0, parent, id);
+CSplitterBox::~CSplitterBox() {
+  if (drag_) drag_->DestroyWindow();
 }
+
+BOOL CSplitterBox::CreateBox(HWND parent, UINT id, DWORD style) {
+  return CreateEx(0, AfxRegisterWndClass(kSplitterBoxClassStyle), nullptr, WS_CHILD | style, 0, 0,
+                  0, 0, parent, id);
+}
+
+bool CSplitterBox::IsOwnPane() const { return view_ && view_->GetPaneIndex(pane_) >= 0; }
+
+POINT CSplitterBox::ToView(POINT point) const {
+  ::MapWindowPoints(m_hWnd, view_->m_hWnd, &point, 1);
+  return point;
+}
+
+void CSplitterBox::OnLButtonDown(UINT, CPoint) {
+  if (!IsOwnPane() || drag_) return;
+  moved_ = false;
+  drag_ = CSplitDragLine::StartDrag(
+      view_, m_hWnd, pane_->GetAreaRect(),
+      IsBesideHorizontalBar() ? CSplitDragLine::kVerticalLine : CSplitDragLine::kHorizontalLine);
+}
+
+void CSplitterBox::OnMouseMove(UINT flags, CPoint point) {
+  if (!drag_) return;
+  if (flags & MK_LBUTTON) moved_ = true;
+  drag_->Follow(ToView(point));
+}
+
+void CSplitterBox::OnLButtonUp(UINT, CPoint point) {
+  if (!drag_) return;
+  const POINT at = ToView(point);
+  CSplitDragLine::EndDrag(&drag_, at);
+  if (!moved_) return;
+  moved_ = false;
+  const RECT area = pane_->GetAreaRect();
+  const int percent =
+      IsBesideHorizontalBar()
+          ? SplitBoxPercent(at.x, area.left, area.right - area.left, GetSystemMetrics(SM_CXVSCROLL))
+          : SplitBoxPercent(at.y, area.top, area.bottom - area.top, GetSystemMetrics(SM_CYHSCROLL));
+  if (percent >= CPaneSplitter::kMinPercent && percent <= CPaneSplitter::kMaxPercent) {
+    SplitAt(percent);
+  }
+}
+
+void CSplitterBox::OnLButtonDblClk(UINT, CPoint) {
+  if (IsOwnPane()) SplitAt(kSplitterBoxHalf);
+}
+
+void CSplitterBox::OnRButtonDown(UINT, CPoint point) {
+  if (drag_) CSplitDragLine::EndDrag(&drag_, ToView(point));
+  moved_ = false;
+  Default();
+}
+
+void CSplitterBox::SplitAt(int percent) { view_->SplitPaneAt(pane_, Orientation(), percent); }
 
 int CSplitterBox::OnCreate(CREATESTRUCTW*) {
   if (Default() == -1) return -1;

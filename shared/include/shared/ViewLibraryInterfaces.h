@@ -35,6 +35,9 @@ inline constexpr LONG kRelayRegisterView = 1;
 inline constexpr LONG kRelayUnregisterView = 2;
 inline constexpr LONG kRelayProhibitOperation = 3;
 inline constexpr LONG kRelayAllowOperation = 5;
+// Asks whether a command id (in, uint32_t) is prohibited; out (LONG)
+// receives 1 when it is.
+inline constexpr LONG kRelayIsCommandProhibited = 7;
 
 struct ICommandRelay : IUnknown {
   // Passes the call to the host's command sink; -1 while none is
@@ -55,7 +58,7 @@ struct CommandHostRecord {
   static constexpr int32_t kRecordKind = 3;
 
   uint32_t* bitmap = nullptr;
-  int32_t wordCount = 8;
+  int32_t wordCount = 2048;
   int32_t handle = 0;  // from the relay; 0 while unregistered
   int32_t group = kOperationGroup;
   int32_t kind = kRecordKind;

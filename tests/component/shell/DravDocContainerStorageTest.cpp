@@ -143,7 +143,7 @@ TEST_F(ContainerStorageTest, TheDrawingAsAStorageHoldsTheClassAndTheDefaultExten
   EXPECT_EQ(medium.pUnkForRelease, nullptr);
   CLSID clsid{};
   ASSERT_EQ(ReadClassStg(medium.pstg, &clsid), S_OK);
-  EXPECT_EQ(clsid, CLSID_DravDoc);
+  EXPECT_EQ(clsid, CLSID_DravStorage);
   const std::vector<uint8_t> bytes = StreamBytes(medium.pstg, CDravDoc::kWindowExtentStream);
   ASSERT_EQ(bytes.size(), 40u);
   EXPECT_EQ(shared::ReadI32LE(bytes.data()), shared::ReadI32LE(bytes.data() + 8))

@@ -151,7 +151,8 @@ TEST_F(ViewPanesTest, PanesAndSplittersByIndex) {
   EXPECT_EQ(view->SetSplitterRect(nullptr, RECT{}), 0);
   EXPECT_EQ(view->SetSplitterRect(splitter, RECT{1, 2, 3, 4}), 1);
   EXPECT_EQ(splitter->GetRect().bottom, 4);
-  // A split between 10 and 90 percent stays.
+  // A split between 10 and 90 percent stays where both panes keep room.
+  view->SetSplitterRect(splitter, RECT{0, 0, 1000, 600});
   splitter->SetSplitPercent(30);
   EXPECT_EQ(splitter->GetSplitPercent(), 30);
   EXPECT_EQ(view->GetPaneCount(), 2);
@@ -180,18 +181,26 @@ TEST_F(ViewPanesTest, ARemovedPaneLeavesEverySplitterThatHeldIt) {
   EXPECT_EQ(view->GetPaneAtIndex(1), third);
 }
 
-TEST_F(ViewPanesTest, ASplitOutsideTenToNinetyPercentRemovesTheSecondPaneAndTheSplitter) {
-  for (int percent : {9, 91}) {
+// Shares near the ends stay; 100 leaves the first pane alone and 0 the
+// second.
+TEST_F(ViewPanesTest, APercentOf100KeepsTheFirstPaneAnd0TheSecond) {
+  for (int percent : {100, 0}) {
     SCOPED_TRACE(percent);
-    CPaneSplitter* splitter = view->SplitPane(first);
+    CEditPane* kept = view->GetDefaultPane();
+    CPaneSplitter* splitter = view->SplitPane(kept);
     ASSERT_NE(splitter, nullptr);
-    splitter->SetSplitPercent(CPaneSplitter::kMinPercent);
-    splitter->SetSplitPercent(CPaneSplitter::kMaxPercent);
+    CEditPane* second = splitter->GetSecondPane();
+    view->SetSplitterRect(splitter, RECT{0, 0, 1000, 600});
+    for (int share : {CPaneSplitter::kMinPercent, CPaneSplitter::kMaxPercent, 9, 91}) {
+      ASSERT_EQ(splitter->SetSplitPercent(share), 1);
+      ASSERT_EQ(splitter->GetSplitPercent(), share);
+    }
     ASSERT_EQ(view->GetPaneCount(), 2);
     splitter->SetSplitPercent(percent);
     EXPECT_EQ(view->GetPaneCount(), 1);
-    EXPECT_EQ(view->GetPaneAtIndex(0), first);
+    EXPECT_EQ(view->GetPaneAtIndex(0), percent == 100 ? kept : second);
     EXPECT_EQ(view->GetSplitterAtIndex(0), nullptr);
+    EXPECT_NE(view->GetLayoutObject(), nullptr);
   }
 }
 

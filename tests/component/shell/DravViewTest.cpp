@@ -11,7 +11,7 @@ namespace {
 
 constexpr UINT kF4 = 0x73;
 
-TEST(DravViewBitmapTest, OperationCodesAreBitsOfEightWordsFromBitZeroOfWordZero) {
+TEST(DravViewBitmapTest, OperationCodesAreBitsFromBitZeroOfWordZero) {
   struct Case {
     uint32_t code;
     size_t word;
@@ -28,7 +28,7 @@ TEST(DravViewBitmapTest, OperationCodesAreBitsOfEightWordsFromBitZeroOfWordZero)
     for (size_t w = 0; w < CDravView::kOperationWords; ++w) {
       EXPECT_EQ(view.GetOperationWord(w), w == c.word ? c.bits : 0u);
     }
-    EXPECT_TRUE(view.IsCommandProhibited(c.code));
+    EXPECT_EQ(view.IsCommandProhibited(c.code), 1);
     view.AllowOperation(c.code);
     EXPECT_EQ(view.GetOperationWord(c.word), 0u);
   }
@@ -36,6 +36,26 @@ TEST(DravViewBitmapTest, OperationCodesAreBitsOfEightWordsFromBitZeroOfWordZero)
   view.ProhibitOperation(0x2020000);
   view.ProhibitOperation(0x2020101);
   for (size_t w = 0; w < CDravView::kOperationWords; ++w) EXPECT_EQ(view.GetOperationWord(w), 0u);
+}
+
+// The bitmap holds 2048 words; any command id reads word ((id - 1) >> 5)
+// & 0x7FF, bit (id - 1) & 31, so 0x2020094 and 0x0094 share word 4, bit 19.
+TEST(DravViewBitmapTest, AnyCommandIdReadsTheBitOfItsLow16Bits) {
+  ASSERT_EQ(CDravView::kOperationWords, 2048u);
+  CDravView view;
+  EXPECT_EQ(view.IsCommandProhibited(0x2020094), 0);
+  view.ProhibitOperation(0x2020094);
+  EXPECT_EQ(view.GetOperationWord(4), 1u << 19);
+  for (uint32_t id : {0x2020094u, 0x0094u, 0x7770094u}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(view.IsCommandProhibited(id), 1);
+  }
+  for (uint32_t id : {0x2020093u, 0x2020095u, 0x0095u}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(view.IsCommandProhibited(id), 0);
+  }
+  // The highest word: id 0xFFFF has id - 1 = 0xFFFE, word 2047, bit 30.
+  EXPECT_EQ(view.IsCommandProhibited(0xFFFF), 0);
 }
 
 TEST_F(ViewTest, AttachingMakesOnePaneAndASecondAttachmentChangesNothing) {
@@ -106,7 +126,7 @@ TEST_F(ViewTest, Ambient8BindsOneLibraryObjectPerInterfaceForTheWholeProcess) {
     EXPECT_EQ(probe->relays[0].code, shared::kRelayRegisterView);
     const shared::CommandHostRecord& record = a->GetCommandHostRecord();
     EXPECT_EQ(record.group, 514);
-    EXPECT_EQ(record.wordCount, 8);
+    EXPECT_EQ(record.wordCount, 2048);
     EXPECT_EQ(record.window, a->m_hWnd);
     EXPECT_EQ(record.document, first.get());
 
@@ -118,10 +138,22 @@ TEST_F(ViewTest, Ambient8BindsOneLibraryObjectPerInterfaceForTheWholeProcess) {
     EXPECT_EQ(probe->relays[0].code, shared::kRelayProhibitOperation);
     EXPECT_EQ(probe->relays[0].handle, kStandInViewHandle + 1);
     EXPECT_EQ(probe->relays[0].operation, 0x2020042u);
-    EXPECT_TRUE(b->IsCommandProhibited(0x2020042));
+    // The registered view asks the host (code 7) whether a command is
+    // prohibited; its answer decides, whatever the bitmap holds.
+    probe->relays.clear();
+    EXPECT_EQ(b->IsCommandProhibited(0x2020042), 1);
+    ASSERT_EQ(probe->relays.size(), 1u);
+    EXPECT_EQ(probe->relays[0].code, 7);
+    EXPECT_EQ(probe->relays[0].handle, kStandInViewHandle + 1);
+    EXPECT_EQ(probe->relays[0].operation, 0x2020042u);
+    probe->prohibitedAnswer = 0;
+    EXPECT_EQ(b->IsCommandProhibited(0x2020042), 0);
+    probe->prohibitedAnswer = 1;
+    EXPECT_EQ(b->IsCommandProhibited(0x2020043), 1);
+    probe->prohibitedAnswer = -1;
     b->AllowOperation(0x2020042);
     EXPECT_EQ(probe->relays.back().code, shared::kRelayAllowOperation);
-    EXPECT_FALSE(b->IsCommandProhibited(0x2020042));
+    EXPECT_EQ(b->IsCommandProhibited(0x2020042), 0);
   }
   // Both views unregistered and the last one released the objects.
   EXPECT_EQ(probe->destroyed, 2);

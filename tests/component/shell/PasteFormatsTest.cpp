@@ -106,7 +106,7 @@ TEST_F(PasteFormatsTest, TextFormatsInTheirOrder) {
 TEST_F(PasteFormatsTest, TheActiveDocumentsOwnEmbeddedObjectIsRecognisedByItsClass) {
   CDravDoc doc;
   app.SetActiveDocument(&doc);
-  Offer(doc.m_cfEmbedSource, TYMED_ISTORAGE, CLSID_DravDoc);
+  Offer(doc.m_cfEmbedSource, TYMED_ISTORAGE, CLSID_DravStorage);
   EXPECT_TRUE(app.IsOwnEmbeddedObject(Data()));
   EXPECT_EQ(app.ChoosePasteFormat(Data(), false), doc.m_cfEmbedSource);
   app.SetActiveDocument(nullptr);
@@ -125,7 +125,7 @@ TEST_F(PasteFormatsTest, ClipboardWithOnlyTheEmbedSourceFormatAnswers2) {
   CDravDoc doc;
   app.SetActiveDocument(&doc);
   EXPECT_EQ(app.CanPaste(), 0);
-  Offer(doc.m_cfEmbedSource, TYMED_ISTORAGE, CLSID_DravDoc);
+  Offer(doc.m_cfEmbedSource, TYMED_ISTORAGE, CLSID_DravStorage);
   PutOnClipboard();
   EXPECT_EQ(app.CanPaste(), 2);
   app.SetActiveDocument(nullptr);

@@ -8,6 +8,7 @@
 #include "PagePlaneSettings.h"
 #include "PaneFixture.h"
 #include "RecordBuffer.h"
+#include "VdaElementFixture.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaData.h"
 #include "shared/ByteOrder.h"
@@ -15,33 +16,7 @@
 namespace {
 
 using panetest::PaneTest;
-
-// A data object with one element, read and written from its start.
-class Element {
- public:
-  Element() : data_(VdaCreateData()), element_(VdaCreateElement(data_, "Pag")) {}
-  ~Element() {
-    BwVdaSetTransferLimit(-1);
-    VdaDestroyData(data_);
-  }
-  StreamElement* Writer() { return &writer_; }
-  StreamElement* Reader() { return &reader_; }
-  std::vector<uint8_t> Bytes() const {
-    std::vector<uint8_t> bytes(static_cast<size_t>(VdaGetElementSize(element_)));
-    VdaReadElementBytes(element_, 0, bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-  }
-  void Put(const std::vector<uint8_t>& bytes) {
-    VdaWriteElementBytes(element_, VdaGetElementSize(element_), bytes.data(),
-                         static_cast<int32_t>(bytes.size()));
-  }
-
- private:
-  HVDADATA data_;
-  HVDAELEM element_;
-  StreamElement writer_{element_, 0};
-  StreamElement reader_{element_, 0};
-};
+using Element = panetest::VdaElement;
 
 int32_t RaisedCode(const std::function<void()>& f) {
   try {

@@ -6,8 +6,8 @@
 //   already kept; when it fails the storage is let go again and the state
 //   stays none. The modified state is the document's to set there.
 // - Save: only in the normal state (else E_UNEXPECTED, also while hands-off);
-//   a null storage is E_INVALIDARG. The class identifier is written into the
-//   storage (WriteClassStg) before the document's native data; a failure of
+//   a null storage is E_INVALIDARG. The storage class (GetClassID(CLSID*)) is
+//   written into the storage (WriteClassStg) before the document's native data; a failure of
 //   either answers its code and leaves the state normal. Success: no-scribble.
 // - SaveCompleted: only in no-scribble or hands-off (else E_UNEXPECTED); a
 //   hands-off object needs a new storage (null: E_INVALIDARG). A new storage
@@ -76,10 +76,16 @@ HRESULT COleUtlDoc::TakeFirstStorage(IStorage* storage, HRESULT (COleUtlDoc::*ho
 
 IMPLEMENT_INTERFACE_PART_UNKNOWN(COleUtlDoc, PersistStorage)
 
+int COleUtlDoc::GetClassID(CLSID* clsid) {
+  if (!clsid) return 0;
+  *clsid = GetClassID();
+  return 1;
+}
+
 HRESULT COleUtlDoc::XPersistStorage::GetClassID(CLSID* clsid) {
   METHOD_PROLOGUE(COleUtlDoc, PersistStorage)
   if (!clsid) return E_POINTER;
-  *clsid = pThis->GetClassID();
+  pThis->GetClassID(clsid);
   return S_OK;
 }
 
@@ -106,7 +112,9 @@ HRESULT COleUtlDoc::XPersistStorage::Save(IStorage* storage, BOOL sameAsLoad) {
   AFX_MANAGE_STATE(pThis->m_pModuleState);
   if (!storage) return E_INVALIDARG;
   if (pThis->m_nStorageState != kStorageNormal) return E_UNEXPECTED;
-  HRESULT hr = WriteClassStg(storage, pThis->GetClassID());
+  CLSID storageClass{};
+  pThis->GetClassID(&storageClass);
+  HRESULT hr = WriteClassStg(storage, storageClass);
   if (FAILED(hr)) return hr;
   {
     SaveTargetScope target(pThis->m_pSaveStorage, storage);

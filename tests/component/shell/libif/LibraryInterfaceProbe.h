@@ -18,7 +18,7 @@ inline constexpr LONG kStandInViewHandle = 7;
 struct RelayCall {
   LONG handle;
   LONG code;
-  uint32_t operation;  // the operation code of codes 3 and 5, else 0
+  uint32_t operation;  // the operation code or command id of codes 3, 5 and 7, else 0
 };
 
 struct LibraryInterfaceProbe {
@@ -33,6 +33,8 @@ struct LibraryInterfaceProbe {
   // (null once unregistered): the relay's codes 3 and 5 set and clear bits
   // of their bitmaps as the host does.
   std::vector<shared::CommandHostRecord*> records;
+  // What code 7 answers; -1: the bit of the view's bitmap.
+  LONG prohibitedAnswer = -1;
 };
 
 using LibraryInterfaceProbeFn = LibraryInterfaceProbe* (*)();

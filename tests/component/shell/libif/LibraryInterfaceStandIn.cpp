@@ -58,9 +58,11 @@ LONG CLibraryInterfaceStandIn::XKeyAssignment::TranslateKey(LONG virtualKey, LON
   return probe.keyStatus;
 }
 
-LONG CLibraryInterfaceStandIn::XCommandRelay::Relay(LONG handle, LONG code, void* in, void*) {
+LONG CLibraryInterfaceStandIn::XCommandRelay::Relay(LONG handle, LONG code, void* in, void* out) {
   const uint32_t operation =
-      (code == shared::kRelayProhibitOperation || code == shared::kRelayAllowOperation) && in
+      (code == shared::kRelayProhibitOperation || code == shared::kRelayAllowOperation ||
+       code == shared::kRelayIsCommandProhibited) &&
+              in
           ? *static_cast<uint32_t*>(in)
           : 0;
   probe.relays.push_back({handle, code, operation});
@@ -85,6 +87,15 @@ LONG CLibraryInterfaceStandIn::XCommandRelay::Relay(LONG handle, LONG code, void
       word = code == shared::kRelayProhibitOperation ? word | mask : word & ~mask;
       return 0;
     }
+    case shared::kRelayIsCommandProhibited:
+      // The host answers from the bitmap it keeps for the view, or what the
+      // test told it to answer.
+      if (!record || !out) return -1;
+      *static_cast<LONG*>(out) =
+          probe.prohibitedAnswer >= 0
+              ? probe.prohibitedAnswer
+              : (record->bitmap[((operation - 1) >> 5) & 0x7FF] >> ((operation - 1) & 31)) & 1;
+      return 0;
     default:
       return -1;
   }

@@ -191,6 +191,11 @@ class COleUtlDoc : public CCmdTarget {
   virtual COleUtlServerItem* CreateServerItem() { return nullptr; }
   virtual DWORD GetMiscStatus() const { return 0; }
   virtual const CLSID& GetClassID() const = 0;
+  // The class a storage of the document carries: written into a saved
+  // storage and answered by the storage's class query. 1 with *clsid set,
+  // 0 for a null pointer. The default is the control's class; type
+  // information always keeps the control's class.
+  virtual int GetClassID(CLSID* clsid);
   virtual const IID& GetEventIID() const = 0;
   // The control's type library; the default is the one its module
   // announces (com::ModuleTypeLib) with GetTypeLibID().

@@ -1,0 +1,304 @@
+// The view's splitter tree: the split rule, the nodes' records in the
+// document's data, the split of older documents, and the split box and
+// splitter bar driven with the mouse.
+#include <functional>
+
+#include "DravView.h"
+#include "PaneChildFixture.h"
+#include "PaneSplitter.h"
+#include "SplitDragLine.h"
+#include "SplitterBar.h"
+#include "VdaElementFixture.h"
+#include "shared/ByteOrder.h"
+#include "win/Input.h"
+
+namespace {
+
+using panetest::PaneChildTest;
+using panetest::VdaElement;
+
+constexpr uint32_t kSplitDragCode = 0x202009C;
+
+class PaneSplitterTest : public PaneChildTest {
+ protected:
+  void SetUp() override {
+    PaneChildTest::SetUp();
+    UseScrollBarHeight(16);
+    // Room for two panes of at least 132 pixels side by side.
+    HWND top = view->m_hWnd;
+    while (GetParent(top)) top = GetParent(top);
+    top_ = top;
+    GetWindowRect(top, &topRect_);
+    GetWindowRect(view->m_hWnd, &viewRect_);
+    MapWindowPoints(nullptr, GetParent(view->m_hWnd), reinterpret_cast<POINT*>(&viewRect_), 2);
+    MoveWindow(top, 0, 0, 1100, 700, TRUE);
+    MoveWindow(view->m_hWnd, 0, 0, 1000, 600, TRUE);
+    pane->SetDisplayScale(0);
+    pane->SetScrollBarWords(1, 1);
+    pane->SetSplitBoxes(1, 1);
+    view->RearrangePanes();
+  }
+  void TearDown() override {
+    BwFeedMouseButton(VK_LBUTTON, false);
+    BwResetInput();
+    // The container's windows outlive the test: they get their size back.
+    MoveWindow(top_, topRect_.left, topRect_.top, topRect_.right - topRect_.left,
+               topRect_.bottom - topRect_.top, TRUE);
+    MoveWindow(view->m_hWnd, viewRect_.left, viewRect_.top, viewRect_.right - viewRect_.left,
+               viewRect_.bottom - viewRect_.top, TRUE);
+    PaneChildTest::TearDown();
+  }
+  // A node over a node rectangle of width x 600 at 50 percent.
+  CPaneSplitter* SplitSideBySide(int width) {
+    CPaneSplitter* node = view->SplitPane(pane);
+    EXPECT_NE(node, nullptr);
+    node->SetOrientation(0);
+    node->SetRect(RECT{0, 0, width, 600});
+    return node;
+  }
+  static POINT OnScreen(HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    return p;
+  }
+  // Mouse input arrives through the thread's queue.
+  static void Feed(const std::function<void()>& input) {
+    input();
+    PumpMessages();
+  }
+  static void Drag(POINT from, POINT to, bool move = true) {
+    Feed([&] { BwFeedMouseMove(from.x, from.y); });
+    Feed([] { BwFeedMouseButton(VK_LBUTTON, true); });
+    if (move) Feed([&] { BwFeedMouseMove(to.x, to.y); });
+    Feed([] { BwFeedMouseButton(VK_LBUTTON, false); });
+  }
+  bool DragCodePosted() { return view->IsCommandProhibited(kSplitDragCode) != 0; }
+
+ private:
+  HWND top_ = nullptr;
+  RECT topRect_{};
+  RECT viewRect_{};
+};
+
+// With a scroll-bar height of 16 the smallest pane is 132 pixels.
+TEST_F(PaneSplitterTest, TheSplitRuleKeepsBothPanesAtLeast132PixelsWide) {
+  struct Case {
+    int width;
+    int requested;
+    int kept;  // 0: the split is gone
+  };
+  const Case cases[] = {{200, 50, 0}, {1000, 11, 13}, {1000, 88, 87}, {1000, 30, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width * 1000 + c.requested);
+    CPaneSplitter* node = SplitSideBySide(c.width);
+    ASSERT_EQ(view->GetPaneCount(), 2);
+    EXPECT_EQ(node->SetSplitPercent(c.requested), 1);
+    if (c.kept == 0) {
+      EXPECT_EQ(view->GetPaneCount(), 1) << "percent 100 leaves the first pane alone";
+      EXPECT_EQ(view->GetRootSplitter(), nullptr);
+      EXPECT_EQ(view->GetDefaultPane(), pane);
+      continue;
+    }
+    EXPECT_EQ(node->GetSplitPercent(), c.kept);
+    EXPECT_TRUE(node->IsSplit());
+    view->UnsplitAll();
+  }
+}
+
+TEST_F(PaneSplitterTest, ANodesRecordIs36BytesMostSignificantFirstAndReadsBack) {
+  CPaneSplitter* node = SplitSideBySide(1000);
+  ASSERT_EQ(node->SetSplitPercent(40), 1);
+  VdaElement element;
+  ASSERT_EQ(node->Save(element.Writer()), 36u);
+  const std::vector<uint8_t> b = element.Bytes();
+  ASSERT_EQ(b.size(), 36u);
+  auto i16 = [&](size_t at) { return static_cast<int16_t>(shared::ReadU16BE(b.data() + at)); };
+  auto i32 = [&](size_t at) { return static_cast<int32_t>(shared::ReadU32BE(b.data() + at)); };
+  EXPECT_EQ(i16(0), 1);
+  EXPECT_EQ(i16(2), 0);
+  EXPECT_EQ(i16(4), 40);
+  EXPECT_EQ(i16(6), 0);
+  EXPECT_EQ(i32(8), 0);
+  EXPECT_EQ(i32(16), 1000);
+  EXPECT_EQ(i32(20), 600);
+  EXPECT_EQ(i16(24), -1);
+  EXPECT_EQ(i16(26), 2);
+  EXPECT_EQ(i16(28), 2);
+  EXPECT_EQ(i16(30), 0);
+  EXPECT_EQ(i16(32), 1);
+  EXPECT_EQ(i16(34), 0);
+
+  CEditPane* second = node->GetSecondPane();
+  node->SetRect(RECT{});
+  node->SetOrientation(1);
+  ASSERT_EQ(node->Load(element.Reader()), 36u);
+  EXPECT_EQ(node->GetSplitPercent(), 40);
+  EXPECT_EQ(node->GetOrientation(), 0);
+  EXPECT_EQ(node->GetRect().right, 1000);
+  EXPECT_EQ(node->GetFirstPane(), pane);
+  EXPECT_EQ(node->GetSecondPane(), second);
+}
+
+TEST_F(PaneSplitterTest, TheSingleRecordIsAnUndividedRootHoldingPane0) {
+  VdaElement element;
+  ASSERT_EQ(CPaneSplitter::SaveSingle(element.Writer()), 36u);
+  const std::vector<uint8_t> want = {0,    0,    0, 0, 0, 0, 0, 0, 0,    0,    0, 0,
+                                     0,    0,    0, 0, 0, 0, 0, 0, 0,    0,    0, 0,
+                                     0xFF, 0xFF, 0, 2, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0};
+  EXPECT_EQ(element.Bytes(), want);
+}
+
+TEST_F(PaneSplitterTest, ARecordNamingAMissingPaneOrNodeLoadsNothing) {
+  CPaneSplitter* node = SplitSideBySide(1000);
+  ASSERT_EQ(node->SetSplitPercent(40), 1);
+  VdaElement good;
+  ASSERT_EQ(node->Save(good.Writer()), 36u);
+  struct Case {
+    const char* what;
+    size_t at;
+    uint16_t value;
+  };
+  const Case cases[] = {{"a second pane 7", 32, 7}, {"a parent node 3", 24, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good.Bytes();
+    shared::PutU16BE(bytes.data() + c.at, c.value);
+    VdaElement bad;
+    bad.Put(bytes);
+    EXPECT_EQ(node->Load(bad.Reader()), 0u);
+    EXPECT_EQ(node->GetSplitPercent(), 40) << "the node is unchanged";
+  }
+  std::vector<uint8_t> cut = good.Bytes();
+  cut.resize(30);
+  VdaElement shortElement;
+  shortElement.Put(cut);
+  EXPECT_EQ(node->Load(shortElement.Reader()), 0u);
+}
+
+TEST_F(PaneSplitterTest, AnOldDocumentsSplitAt4000OpensTwoPanesAt50Percent) {
+  CPaneSplitter undivided(view, nullptr, nullptr, nullptr);
+  ASSERT_EQ(undivided.FromOldSplit(0, 8000, 0), 1);
+  EXPECT_FALSE(undivided.IsSplit());
+  EXPECT_EQ(undivided.GetFirstPane(), pane);
+  EXPECT_EQ(view->GetPaneCount(), 1);
+
+  CPaneSplitter old(view, nullptr, nullptr, nullptr);
+  ASSERT_EQ(old.FromOldSplit(0, 4000, 8000), 1);
+  EXPECT_TRUE(old.IsSplit());
+  EXPECT_EQ(old.GetOrientation(), 0);
+  EXPECT_EQ(old.GetSplitPercent(), 50);
+  EXPECT_EQ(old.GetFirstPane(), pane);
+  ASSERT_EQ(view->GetPaneCount(), 2);
+  EXPECT_EQ(old.GetSecondPane(), view->GetPaneAtIndex(1));
+}
+
+// The split box at the end of the horizontal scroll bar splits side by
+// side where it is released.
+TEST_F(PaneSplitterTest, ASplitBoxDragSplitsWhereItIsReleased) {
+  CSplitterBox* box = pane->GetSplitBoxBesideHorizontal();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(IsWindowVisible(box->m_hWnd));
+  const RECT area = pane->GetAreaRect();
+  const int width = area.right - area.left;
+  struct Case {
+    const char* what;
+    int x;        // view client x of the release
+    int percent;  // 0: no split
+  };
+  const Case cases[] = {{"18 pixels from the start", area.left + 18, 0},
+                        {"9 percent", area.left + width * 9 / 100, 0},
+                        {"50 percent", area.left + width / 2, 50}};
+  int press = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Presses far enough apart not to make a double click.
+    const POINT from = OnScreen(box->m_hWnd, 2, 2 + 6 * press++);
+    POINT to{c.x, 100};
+    ClientToScreen(view->m_hWnd, &to);
+    Feed([&] { BwFeedMouseMove(from.x, from.y); });
+    ASSERT_EQ(WindowFromPoint(from), box->m_hWnd);
+    Feed([] { BwFeedMouseButton(VK_LBUTTON, true); });
+    ASSERT_NE(box->GetDragLine(), nullptr);
+    EXPECT_TRUE(DragCodePosted()) << "posted for the drag";
+    Feed([&] { BwFeedMouseMove(to.x, to.y); });
+    EXPECT_TRUE(box->GetDragLine()->IsBandDrawn());
+    Feed([] { BwFeedMouseButton(VK_LBUTTON, false); });
+    EXPECT_EQ(box->GetDragLine(), nullptr);
+    EXPECT_FALSE(DragCodePosted()) << "withdrawn after it";
+    CPaneSplitter* root = view->GetRootSplitter();
+    if (c.percent == 0) {
+      EXPECT_EQ(root, nullptr);
+      EXPECT_EQ(view->GetPaneCount(), 1);
+      continue;
+    }
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetSplitPercent(), c.percent);
+    EXPECT_EQ(root->GetOrientation(), 0);
+    EXPECT_EQ(view->GetPaneCount(), 2);
+  }
+}
+
+TEST_F(PaneSplitterTest, ASplitBoxPressAndReleaseWithoutAMoveChangesNothing) {
+  CSplitterBox* box = pane->GetSplitBoxBesideHorizontal();
+  const POINT at = OnScreen(box->m_hWnd, 2, 2);
+  Drag(at, at, false);
+  EXPECT_EQ(box->GetDragLine(), nullptr);
+  EXPECT_FALSE(DragCodePosted());
+  EXPECT_EQ(view->GetRootSplitter(), nullptr);
+  EXPECT_EQ(view->GetPaneCount(), 1);
+}
+
+TEST_F(PaneSplitterTest, TheSplitterBarMovesAndRemovesTheSplit) {
+  struct Case {
+    const char* what;
+    int x;        // view client x of the release; 0 for a click
+    int percent;  // -1: split removed
+    bool doubleClick;
+  };
+  CPaneSplitter* node = view->SplitPaneAt(pane, 0, 50);
+  ASSERT_NE(node, nullptr);
+  const RECT rect = node->GetRect();
+  const int width = rect.right - rect.left;
+  const Case cases[] = {
+      {"a click", 0, 50, false},
+      {"to 30 percent", rect.left + width * 30 / 100, 30, false},
+      {"within 18 pixels of the right end", rect.right - 10, -1, false},
+      {"a double click", 0, -1, true},
+      {"within 18 pixels of the left end", rect.left + 10, -1, false},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Presses of different cases far enough apart not to make a double
+    // click.
+    const int y = 50 + 10 * round++;
+    CPaneSplitter* root = view->GetRootSplitter();
+    if (!root) root = view->SplitPaneAt(view->GetDefaultPane(), 0, 50);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->GetBar(), nullptr);
+    RECT bar{};
+    GetWindowRect(root->GetBar()->m_hWnd, &bar);
+    const POINT press{bar.left + 1, bar.top + y};
+    ASSERT_EQ(WindowFromPoint(press), root->GetBar()->m_hWnd);
+    if (c.doubleClick) {
+      // The double click itself, without the release that would then
+      // reach the pane under the pointer.
+      SendMessageW(root->GetBar()->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(1, y));
+    } else {
+      // A click moves by one pixel, less than a third of the frame width.
+      POINT to{c.x, 0};
+      ClientToScreen(view->m_hWnd, &to);
+      Drag(press, POINT{c.x ? to.x : press.x + 1, press.y});
+    }
+    EXPECT_FALSE(DragCodePosted());
+    if (c.percent < 0) {
+      EXPECT_EQ(view->GetRootSplitter(), nullptr);
+      EXPECT_EQ(view->GetPaneCount(), 1);
+    } else {
+      ASSERT_EQ(view->GetRootSplitter(), root);
+      EXPECT_EQ(root->GetSplitPercent(), c.percent);
+    }
+  }
+}
+
+}  // namespace
