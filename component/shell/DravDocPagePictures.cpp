@@ -14,6 +14,7 @@
 #include "LibraryErrors.h"
 #include "PagePictureServices.h"
 #include "PagePlaneSettings.h"
+#include "PlaneMasks.h"
 #include "PasteFrameDrawing.h"
 #include "SelectionManager.h"
 #include "bwfdm/FdmView.h"
