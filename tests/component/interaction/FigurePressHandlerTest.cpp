@@ -1,0 +1,212 @@
+// The figure press handler inside the select-and-edit mode: what the
+// operation mask lets a press start, the hold that starts a move, the click
+// that toggles the edit mode, the point-editing release on empty space and
+// the host's modal flag.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FigurePressHandler.h"
+#include "HandleOverlays.h"
+#include "ModeFixture.h"
+#include "MoveTracker.h"
+#include "SelectEditMode.h"
+#include "SelectionModeState.h"
+#include "UndoFixture.h"
+#include "win/Timer.h"
+
+namespace {
+
+using seltest::Bytes;
+
+constexpr UINT kPressLeft = MK_LBUTTON;
+constexpr UINT kPressRight = MK_RBUTTON;
+constexpr uint16_t kNoOperations = 0;
+constexpr uint16_t kMoveOperation = 8;
+constexpr UINT kPressHold = 200;
+constexpr WPARAM kToggleEditMode = 32782;
+
+class FigurePressHandlerTest : public undotest::UndoViewTest {
+ protected:
+  void SetUp() override {
+    UndoViewTest::SetUp();
+    savedMask_ = GetSelectionModeState();
+    line = Append(figtest::Line(-1000, -500, 1000, 500));
+  }
+  void TearDown() override {
+    SetSelectionModeState(savedMask_);
+    SetHostNotifyMode(false);
+    UndoViewTest::TearDown();
+  }
+  CSelectEditMode* Start(int type, uint16_t mask) {
+    SetSelectionModeState(mask);
+    EXPECT_EQ(doc->SetInputMode(type), 1);
+    SelectCurrent({line});
+    selection->UpdateSelectionDisplay();
+    DrainView();
+    return dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
+  }
+  FDMPOINT HandlePoint(int list, int index) {
+    const CHandleList* handles = activePane->GetHandleLists()->GetHandleList(list);
+    if (!handles) return {};
+    CHandleList::Position at = handles->GetFirstPosition();
+    while (at != handles->End()) {
+      const HandleItem* item = handles->GetNext(at);
+      if (item->index == index) return FDMPOINT{item->x, item->y};
+    }
+    ADD_FAILURE() << "no handle " << index << " in list " << list;
+    return {};
+  }
+  void Drag(CSelectEditMode* mode, FDMPOINT from, FDMPOINT to) {
+    mode->OnLButtonDown(kPressLeft, page, from.x, from.y);
+    mode->OnMouseMove(kPressLeft, page, to.x, to.y);
+    mode->OnLButtonUp(0, page, to.x, to.y);
+  }
+  // The pointer rests on the document point in the active pane.
+  void RestCursorAt(FDMPOINT point) {
+    POINT p{activePane->DocToClientX(point.x), activePane->DocToClientY(point.y)};
+    ClientToScreen(activePane->m_hWnd, &p);
+    SetCursorPos(p.x, p.y);
+  }
+  void Hold() {
+    BwAdvanceClock(kPressHold);
+    PumpMessages();
+  }
+  // The wParams of the messages of the kind posted to the view, taken off
+  // its queue.
+  std::vector<WPARAM> TakeView(UINT message, std::vector<LPARAM>* lParams = nullptr) {
+    std::vector<WPARAM> taken;
+    MSG msg{};
+    while (PeekMessageW(&msg, view->m_hWnd, message, message, PM_REMOVE)) {
+      taken.push_back(msg.wParam);
+      if (lParams) lParams->push_back(msg.lParam);
+    }
+    return taken;
+  }
+  void DrainView() {
+    PumpMessages();
+    TakeView(WM_COMMAND);
+  }
+  CFigurePressHandler* FigureHandler(CSelectEditMode* mode) {
+    return dynamic_cast<CFigurePressHandler*>(mode->GetHandlers()[5].get());
+  }
+
+  int line = 0;
+
+ private:
+  uint16_t savedMask_ = 0;
+};
+
+TEST_F(FigurePressHandlerTest, WithMaskZeroTheFigureStaysWhileTheHandlesStillWork) {
+  const Bytes original = PageRecords(page)[static_cast<size_t>(line)];
+  CSelectEditMode* mode = Start(1, kNoOperations);
+  // A hold and a drag on the selected line move nothing.
+  mode->OnLButtonDown(kPressLeft, page, 0, 0);
+  Hold();
+  EXPECT_EQ(FigureHandler(mode)->GetTracker(), nullptr);
+  mode->OnMouseMove(kPressLeft, page, 3000, 2000);
+  mode->OnLButtonUp(0, page, 3000, 2000);
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(line)], original);
+
+  // A resize handle resizes.
+  const FDMPOINT corner = HandlePoint(CHandleOverlay::kResizeList, 0);
+  Drag(mode, corner, FDMPOINT{corner.x + 1000, corner.y + 1000});
+  const Bytes resized = PageRecords(page)[static_cast<size_t>(line)];
+  EXPECT_NE(resized, original);
+
+  // Type 2: rotation and shear handles change the figure, the centre mark
+  // moves the saved centre.
+  mode = Start(2, kNoOperations);
+  const FDMPOINT rotation = HandlePoint(CHandleOverlay::kRotationList, 0);
+  Drag(mode, rotation, FDMPOINT{rotation.x - 600, rotation.y + 1500});
+  const Bytes rotated = PageRecords(page)[static_cast<size_t>(line)];
+  EXPECT_NE(rotated, resized);
+  selection->UpdateSelectionDisplay();
+  const FDMPOINT shear = HandlePoint(CHandleOverlay::kShearList, 2);
+  Drag(mode, shear, FDMPOINT{shear.x, shear.y + 800});
+  EXPECT_NE(PageRecords(page)[static_cast<size_t>(line)], rotated);
+  selection->UpdateSelectionDisplay();
+  const FDMPOINT centre = HandlePoint(CHandleOverlay::kCentreList, 0);
+  Drag(mode, centre, FDMPOINT{centre.x + 700, centre.y - 300});
+  EXPECT_EQ(selection->GetSavedCentre().x, centre.x + 700);
+  EXPECT_EQ(selection->GetSavedCentre().y, centre.y - 300);
+}
+
+TEST_F(FigurePressHandlerTest, WithMaskEightAHoldOrLeavingTheHoldAreaStartsTheMove) {
+  CSelectEditMode* mode = Start(1, kMoveOperation);
+  CFigurePressHandler* handler = FigureHandler(mode);
+  RestCursorAt(FDMPOINT{0, 0});
+  mode->OnLButtonDown(kPressLeft, page, 0, 0);
+  EXPECT_EQ(handler->GetTracker(), nullptr);
+  EXPECT_EQ(mode->GetCapturedHandler(), handler);
+  BwAdvanceClock(kPressHold - 1);
+  PumpMessages();
+  EXPECT_EQ(handler->GetTracker(), nullptr);
+  BwAdvanceClock(1);
+  PumpMessages();
+  // The held move drags at once.
+  EXPECT_NE(dynamic_cast<CMoveTracker*>(handler->GetTracker()), nullptr);
+  EXPECT_TRUE(handler->GetTracker()->IsTracking());
+  mode->OnLButtonUp(0, page, 0, 0);
+  EXPECT_EQ(handler->GetTracker(), nullptr);
+
+  // Leaving the hold area starts it at once, without the clock.
+  mode->OnLButtonDown(kPressLeft, page, 0, 0);
+  mode->OnMouseMove(kPressLeft, page, 50, 0);
+  EXPECT_EQ(handler->GetTracker(), nullptr);
+  mode->OnMouseMove(kPressLeft, page, 5000, 0);
+  EXPECT_NE(dynamic_cast<CMoveTracker*>(handler->GetTracker()), nullptr);
+  mode->OnLButtonUp(0, page, 5000, 0);
+  const Bytes moved = PageRecords(page)[static_cast<size_t>(line)];
+  EXPECT_EQ(figures::ReadRecordPoint(moved.data() + 16).x, -1000 + 5000);
+  EXPECT_EQ(figures::ReadRecordPoint(moved.data() + 16).y, -500);
+}
+
+TEST_F(FigurePressHandlerTest, AClickOnTheOnlySelectedFigureTogglesTheEditModeARightClickDoesNot) {
+  CSelectEditMode* mode = Start(1, kMoveOperation);
+  mode->OnRButtonDown(kPressRight, page, 0, 0);
+  mode->OnRButtonUp(0, page, 0, 0);
+  EXPECT_TRUE(TakeView(WM_COMMAND).empty());
+  mode->OnLButtonDown(kPressLeft, page, 0, 0);
+  mode->OnLButtonUp(0, page, 0, 0);
+  EXPECT_EQ(TakeView(WM_COMMAND), std::vector<WPARAM>{kToggleEditMode});
+  EXPECT_EQ(Current(), std::vector<int>{line});
+}
+
+TEST_F(FigurePressHandlerTest, InPointEditingAReleaseOnEmptySpaceEmptiesTheSelection) {
+  CSelectEditMode* mode = Start(3, 31);
+  ASSERT_EQ(Current(), std::vector<int>{line});
+  mode->OnLButtonDown(kPressLeft, page, -9000, -9000);
+  EXPECT_EQ(Current(), std::vector<int>{line});
+  mode->OnLButtonUp(0, page, -9000, -9000);
+  EXPECT_TRUE(Current().empty());
+}
+
+TEST_F(FigurePressHandlerTest, UnderTheHostsModalFlagARightPressOnEmptySpaceFailsWithoutAMenu) {
+  CSelectEditMode* mode = Start(1, 31);
+  SetHostNotifyMode(true);
+  mode->OnRButtonDown(kPressRight, page, -9000, -9000);
+  std::vector<LPARAM> values;
+  EXPECT_EQ(TakeView(kHostNotifyMessage, &values).size(), 1u);
+  EXPECT_EQ(values, std::vector<LPARAM>{1});
+  mode->OnRButtonUp(0, page, -9000, -9000);
+  sink->Clear();
+  POINT screen{10, 10};
+  ClientToScreen(activePane->m_hWnd, &screen);
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(activePane->m_hWnd),
+               MAKELPARAM(screen.x, screen.y));
+  for (const RouteEvent& event : sink->events) EXPECT_NE(event.id, 33) << "a shortcut menu";
+  // Without the flag the same press starts a rubber band.
+  SetHostNotifyMode(false);
+  mode->OnRButtonDown(kPressRight, page, -9000, -9000);
+  EXPECT_NE(mode->GetHandlers()[6]->GetTracker(), nullptr);
+  mode->OnRButtonUp(0, page, -9000, -9000);
+  sink->Clear();
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(activePane->m_hWnd),
+               MAKELPARAM(screen.x, screen.y));
+  int menus = 0;
+  for (const RouteEvent& event : sink->events) menus += event.id == 33 ? 1 : 0;
+  EXPECT_EQ(menus, 1);
+}
+
+}  // namespace
