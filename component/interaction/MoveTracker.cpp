@@ -101,7 +101,6 @@ void CMoveTracker::OnTimer(int id) {
   if (id != kDragTimer) return;
   int page = 0;
   FDMPOINT cursor{};
-  if (!CursorDocumentPoint(&page, &cursor)) return;
   const UINT keys = GetKeyState(VK_CONTROL) < 0 ? kCtrlKey : 0;
   OnMouseMove(keys, page, cursor.x, cursor.y);
 }

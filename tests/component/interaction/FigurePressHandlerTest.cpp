@@ -46,13 +46,22 @@ class FigurePressHandlerTest : public undotest::UndoViewTest {
     DrainView();
     return dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
   }
+  // A point inside the handle of the index: a quarter of the handle off
+  // its centre, away from the figure (corner handles leave out their
+  // quarter toward the figure).
   FDMPOINT HandlePoint(int list, int index) {
     const CHandleList* handles = activePane->GetHandleLists()->GetHandleList(list);
     if (!handles) return {};
+    const int32_t dx = handles->GetHandleWidth() / 4;
+    const int32_t dy = handles->GetHandleHeight() / 4;
     CHandleList::Position at = handles->GetFirstPosition();
     while (at != handles->End()) {
       const HandleItem* item = handles->GetNext(at);
-      if (item->index == index) return FDMPOINT{item->x, item->y};
+      if (item->index != index) continue;
+      if (item->type != HandleItem::kCornerHandle) return FDMPOINT{item->x, item->y};
+      static constexpr int kOutX[] = {1, -1, 1, -1};
+      static constexpr int kOutY[] = {1, -1, -1, 1};
+      return FDMPOINT{item->x + kOutX[index & 3] * dx, item->y + kOutY[index & 3] * dy};
     }
     ADD_FAILURE() << "no handle " << index << " in list " << list;
     return {};
@@ -133,10 +142,18 @@ TEST_F(FigurePressHandlerTest, WithMaskZeroTheFigureStaysWhileTheHandlesStillWor
 }
 
 TEST_F(FigurePressHandlerTest, WithMaskEightAHoldOrLeavingTheHoldAreaStartsTheMove) {
+  // A line the pane shows, pressed at its middle.
+  auto doc_at = [&](int x, int y) {
+    return FDMPOINT{activePane->ClientToDocX(x), activePane->ClientToDocY(y)};
+  };
+  const FDMPOINT from = doc_at(20, 40);
+  const FDMPOINT to = doc_at(100, 40);
+  const FDMPOINT middle = doc_at(60, 40);
+  line = Append(figtest::Line(from.x, from.y, to.x, to.y));
   CSelectEditMode* mode = Start(1, kMoveOperation);
   CFigurePressHandler* handler = FigureHandler(mode);
-  RestCursorAt(FDMPOINT{0, 0});
-  mode->OnLButtonDown(kPressLeft, page, 0, 0);
+  RestCursorAt(middle);
+  mode->OnLButtonDown(kPressLeft, page, middle.x, middle.y);
   EXPECT_EQ(handler->GetTracker(), nullptr);
   EXPECT_EQ(mode->GetCapturedHandler(), handler);
   BwAdvanceClock(kPressHold - 1);
@@ -146,20 +163,22 @@ TEST_F(FigurePressHandlerTest, WithMaskEightAHoldOrLeavingTheHoldAreaStartsTheMo
   PumpMessages();
   // The held move drags at once.
   EXPECT_NE(dynamic_cast<CMoveTracker*>(handler->GetTracker()), nullptr);
-  EXPECT_TRUE(handler->GetTracker()->IsTracking());
-  mode->OnLButtonUp(0, page, 0, 0);
+  EXPECT_TRUE(handler->GetTracker() && handler->GetTracker()->IsTracking());
+  mode->OnLButtonUp(0, page, middle.x, middle.y);
   EXPECT_EQ(handler->GetTracker(), nullptr);
 
   // Leaving the hold area starts it at once, without the clock.
-  mode->OnLButtonDown(kPressLeft, page, 0, 0);
-  mode->OnMouseMove(kPressLeft, page, 50, 0);
+  const FDMPOINT near = doc_at(61, 40);
+  const FDMPOINT away = doc_at(90, 60);
+  mode->OnLButtonDown(kPressLeft, page, middle.x, middle.y);
+  mode->OnMouseMove(kPressLeft, page, near.x, near.y);
   EXPECT_EQ(handler->GetTracker(), nullptr);
-  mode->OnMouseMove(kPressLeft, page, 5000, 0);
+  mode->OnMouseMove(kPressLeft, page, away.x, away.y);
   EXPECT_NE(dynamic_cast<CMoveTracker*>(handler->GetTracker()), nullptr);
-  mode->OnLButtonUp(0, page, 5000, 0);
+  mode->OnLButtonUp(0, page, away.x, away.y);
   const Bytes moved = PageRecords(page)[static_cast<size_t>(line)];
-  EXPECT_EQ(figures::ReadRecordPoint(moved.data() + 16).x, -1000 + 5000);
-  EXPECT_EQ(figures::ReadRecordPoint(moved.data() + 16).y, -500);
+  EXPECT_EQ(figures::ReadRecordPoint(moved.data() + 16).x, from.x + away.x - middle.x);
+  EXPECT_EQ(figures::ReadRecordPoint(moved.data() + 16).y, from.y + away.y - middle.y);
 }
 
 TEST_F(FigurePressHandlerTest, AClickOnTheOnlySelectedFigureTogglesTheEditModeARightClickDoesNot) {

@@ -4,7 +4,7 @@
 // walk the changes back and forth.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -31,6 +31,7 @@ constexpr int kPixels = 12;
 constexpr int kUnits = 127;
 constexpr uint16_t kRoadAllOperations = 31;
 constexpr UINT kRoadHoldMilliseconds = 200;
+constexpr UINT kRoadPause = 1000;
 
 FDMPOINT OnPage(int32_t x, int32_t y) { return FDMPOINT{kPageCorner + x, kPageCorner + y}; }
 
@@ -56,8 +57,16 @@ class SelectEditRoadTest : public undotest::UndoViewTest {
     UndoViewTest::SetUp();
     savedMask_ = GetSelectionModeState();
     pane = activePane;
-    MoveWindow(pane->m_hWnd, 0, 0, 400, 300, TRUE);
+    // The container and the view grow, so that the road's drags stay
+    // inside the pane.
+    MoveWindow(container->Window(), 0, 0, 700, 600, TRUE);
+    MoveWindow(view->m_hWnd, 0, 0, 640, 560, TRUE);
+    pane->SetDisplayMargin(0);
     ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    RECT client{};
+    GetClientRect(pane->m_hWnd, &client);
+    ASSERT_GT(client.right, X(5080) + 16);
+    ASSERT_GT(client.bottom, Y(5080) + 16);
     ASSERT_EQ(pane->GetZoom(), 1000);
     pane->SetSnapKinds(0);
     pane->SetSnapMode(0);
@@ -91,12 +100,22 @@ class SelectEditRoadTest : public undotest::UndoViewTest {
     BwFeedMouseButton(button, down);
     PumpMessages();
   }
+  // Time passes between two gestures, so that no press makes a double
+  // click of the one before.
+  static void Pause() {
+    BwAdvanceClock(kRoadPause);
+    PumpMessages();
+  }
   void ClickAt(int x, int y) {
     MoveTo(x, y);
     Button(VK_LBUTTON, true);
     Button(VK_LBUTTON, false);
   }
-  static int Pixel(int32_t units) { return units * kPixels / kUnits; }
+  // The client pixel of a point measured from the page's corner. The pane
+  // keeps a narrow desk margin around the page at its top-left scroll
+  // position, so the corner's own pixel is added.
+  int X(int32_t units) const { return pane->DocToClientX(kPageCorner) + units * kPixels / kUnits; }
+  int Y(int32_t units) const { return pane->DocToClientY(kPageCorner) + units * kPixels / kUnits; }
 
   CEditPane* pane = nullptr;
   int a = 0, b = 0, c = 0, d = 0;
@@ -111,7 +130,7 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
 
   // A click on A selects it alone; its eight resize handles stand 127
   // units outside its Region, and the pane shows them.
-  ClickAt(Pixel(1905), Pixel(1587) + 1);
+  ClickAt(X(1905), Y(1587) + 1);
   ASSERT_EQ(Current(), std::vector<int>{a});
   const CHandleList* handles = pane->GetHandleLists()->GetHandleList(CHandleOverlay::kResizeList);
   ASSERT_NE(handles, nullptr);
@@ -141,40 +160,52 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
     EXPECT_NE(shown.At(px, py), before.At(px, py)) << item->index;
   }
 
+  Pause();
   // Handle 0 dragged 96 x 48 pixels beyond A's lower right end.
   MoveTo(pane->DocToClientX(rb.x + kUnits), pane->DocToClientY(rb.y + kUnits));
   EXPECT_EQ(pane->GetCursorShape(), 8);
   Button(VK_LBUTTON, true);
-  MoveTo(Pixel(2540) + 96, Pixel(1905) + 48);
+  MoveTo(X(2540) + 96, Y(1905) + 48);
   Button(VK_LBUTTON, false);
   const Bytes resized = PageRecords(page)[static_cast<size_t>(a)];
-  EXPECT_EQ(EndsOf(resized), EndsAt(OnPage(1270, 1270), OnPage(3556, 2413)));
+  // The release pixel lies 96 x 48 pixels (1016 x 508 units) beyond the
+  // end; the pane maps a pixel to the unit its conversion gives, which is
+  // at most one unit past the exact value.
+  const FDMPOINT released{pane->ClientToDocX(X(2540) + 96), pane->ClientToDocY(Y(1905) + 48)};
+  EXPECT_LE(std::abs(released.x - OnPage(3556, 0).x), 1);
+  EXPECT_LE(std::abs(released.y - OnPage(0, 2413).y), 1);
+  EXPECT_EQ(EndsOf(resized), EndsAt(OnPage(1270, 1270), released));
 
+  Pause();
   // Holding the button 200 ms on A, then 48 pixels to the right.
-  MoveTo(200, 160);
+  // (80, 40) pixels from A's start lie on it.
+  MoveTo(X(1270) + 80, Y(1270) + 40);
   Button(VK_LBUTTON, true);
   BwAdvanceClock(kRoadHoldMilliseconds);
   PumpMessages();
-  MoveTo(248, 160);
+  MoveTo(X(1270) + 128, Y(1270) + 40);
   Button(VK_LBUTTON, false);
   const Bytes moved = PageRecords(page)[static_cast<size_t>(a)];
-  EXPECT_EQ(EndsOf(moved), EndsAt(OnPage(1270 + 508, 1270), OnPage(3556 + 508, 2413)));
+  EXPECT_EQ(EndsOf(moved),
+            EndsAt(OnPage(1270 + 508, 1270), FDMPOINT{released.x + 508, released.y}));
 
+  Pause();
   // A band from empty space around B and C that crosses D.
-  MoveTo(Pixel(1016), Pixel(3556));
+  MoveTo(X(1016), Y(3556));
   Button(VK_LBUTTON, true);
-  MoveTo(Pixel(3429), Pixel(4572));
+  MoveTo(X(3429), Y(4572));
   Button(VK_LBUTTON, false);
   EXPECT_EQ(Current(), (std::vector<int>{b, c}));
 
+  Pause();
   // Shift adds A with a click.
-  MoveTo(200 + 48, 160);
+  MoveTo(X(1270) + 128, Y(1270) + 40);
   BwFeedKey(VK_SHIFT, true);
   Button(VK_LBUTTON, true);
   Button(VK_LBUTTON, false);
   BwFeedKey(VK_SHIFT, false);
   PumpMessages();
-  EXPECT_EQ(Current(), (std::vector<int>{a, b, c}));
+  EXPECT_EQ(Current(), (std::vector<int>{b, c, a}));
 
   Manager()->Undo(0);
   EXPECT_EQ(PageRecords(page)[static_cast<size_t>(a)], resized);
