@@ -13,6 +13,7 @@
 #include "ParamHandleTracker.h"
 #include "SpecialFigure.h"
 #include "SpecialFigureFactory.h"
+#include "SpecialFigureParameterBlock.h"
 #include "TrackerFixture.h"
 #include "VertexTracker.h"
 #include "bwfdm/FdmStore.h"
@@ -168,32 +169,38 @@ TEST_F(PointTrackersTest, EscDuringACentreMarkDragPutsTheCentreBackAtThePressPoi
   EXPECT_EQ(owner->detaches, std::vector<int>{0});
 }
 
-// A special figure of the kind drawn between two points, as its input mode
-// draws it.
-Bytes SpecialRecord(CDravDoc* doc, int kind, FDMPOINT start, FDMPOINT end) {
-  std::unique_ptr<CSpecialFigure> made = CSpecialFigureFactory(doc).CreateSpecialFigure(kind);
-  EXPECT_NE(made, nullptr) << kind;
+// A trapezoid drawn between two points as its input mode draws it, its
+// parameter block then naming the special kind.
+Bytes SpecialRecord(CDravDoc* doc, uint16_t kind, FDMPOINT start, FDMPOINT end) {
+  constexpr int kTrapezoid = 4;
+  std::unique_ptr<CSpecialFigure> made =
+      CSpecialFigureFactory(doc).CreateSpecialFigure(kTrapezoid);
+  EXPECT_NE(made, nullptr);
   if (!made) return {};
   made->ResetRecord();
-  EXPECT_TRUE(made->BeginShape(start)) << kind;
+  EXPECT_TRUE(made->BeginShape(start));
   FDMPOINT origin{};
   made->GetDragOrigin(&origin, start, &end);
   made->FitToRect(origin, end);
-  EXPECT_TRUE(made->FinishShape(origin, end)) << kind;
+  EXPECT_TRUE(made->FinishShape(origin, end));
   uint8_t* record = made->GetRecord();
   shared::PutU16LE(record + figures::kKindWordAt,
                    shared::ReadU16LE(record + figures::kKindWordAt) & ~figures::kContainerKindBits);
   record[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
   made->StoreParameters();
+  figures::SpecialFigureParameterBlock block;
+  EXPECT_TRUE(block.Read(doc->GetStore(), record));
+  block.SetKind(kind);
+  EXPECT_TRUE(block.Write(doc->GetStore(), record));
   FdmRefreshFigure(doc->GetStore(), record, 0);
   return Bytes(record, record + figures::RecordByteSize(doc->GetStore(), record));
 }
 
 TEST_F(PointTrackersTest, TheParameterDragShowsMessage60OnlyForSpecialKinds12And15And16) {
-  constexpr int kTrapezoid = 4;
-  constexpr int kStar = 7;
+  constexpr uint16_t kTrapezoid = 4;
+  constexpr uint16_t kStar = 7;
   struct Case {
-    int kind;
+    uint16_t kind;
     LONG message;
   };
   const Case cases[] = {{kTrapezoid, 0}, {kStar, 0}, {12, 60}, {15, 60}, {16, 60}};
