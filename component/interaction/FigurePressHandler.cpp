@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ArcEndTracker.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravEvents.h"
@@ -20,6 +21,7 @@ namespace {
 
 // The operation mask's bits.
 constexpr uint16_t kMaskVertex = 1;
+constexpr uint16_t kMaskArcEnd = 4;
 constexpr uint16_t kMaskMove = 8;
 // Point handle types.
 constexpr int32_t kHandleMove = 0;
@@ -221,6 +223,10 @@ int CFigurePressHandler::PressFigure(UINT keys, CEditPane* pane) {
         StartTracker(std::make_unique<CRubberBandTracker>(GetDocument(), this, 1));
         return 1;
       }
+      case kHandleArcEnd:
+        if (!(flags_ & kLeftPress) || !Allows(kMaskArcEnd)) return 0;
+        StartTracker(std::make_unique<CArcEndTracker>(GetDocument(), this, hit_));
+        return 1;
       default:
         return 0;
     }

@@ -229,3 +229,55 @@ TEST_F(FigurePressHandlerTest, UnderTheHostsModalFlagARightPressOnEmptySpaceFail
 }
 
 }  // namespace
+
+namespace {
+
+class ArcEndDragTest : public FigurePressHandlerTest {};
+
+TEST_F(ArcEndDragTest, AnArcEndDraggedOntoTheOtherEndClosesTheEllipseAndUndoGivesTheArcBack) {
+  constexpr uint16_t kArcEnds = 4;
+  constexpr uint16_t kQuarter = 5760;
+  constexpr int kRing = 6;
+  // An arc the pane shows, centred at client (120, 100).
+  const FDMPOINT centre{activePane->ClientToDocX(120), activePane->ClientToDocY(100)};
+  const int16_t rx = static_cast<int16_t>(activePane->ClientToDocX(180) - centre.x);
+  const int16_t ry = static_cast<int16_t>(activePane->ClientToDocY(140) - centre.y);
+  Bytes arc = figtest::Ellipse(centre.x, centre.y, rx, ry);
+  shared::PutU16LE(arc.data() + figures::kArcStartAt, 0);
+  shared::PutU16LE(arc.data() + figures::kArcEndAt, kQuarter);
+  const int figure = Append(arc);
+  const Bytes original = PageRecords(page)[static_cast<size_t>(figure)];
+  SetSelectionModeState(kArcEnds);
+  ASSERT_EQ(doc->SetInputMode(3), 1);
+  // The selection's handles go only into a pane that has been painted.
+  UpdateWindow(view->m_hWnd);
+  InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+  UpdateWindow(activePane->m_hWnd);
+  SelectCurrent({figure});
+  selection->UpdateSelectionDisplay();
+  auto* mode = dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
+  // The ring handle of the arc's end.
+  const CHandleList* handles =
+      activePane->GetHandleLists()->GetHandleList(HandleListTable::kSelectionHandles);
+  ASSERT_NE(handles, nullptr);
+  const HandleItem* end = nullptr;
+  for (auto at = handles->GetFirstPosition(); at != handles->End();) {
+    const HandleItem* item = handles->GetNext(at);
+    if (item->type == kRing && item->index == 1) end = item;
+  }
+  ASSERT_NE(end, nullptr);
+  const FDMPOINT ring{end->x, end->y};
+  mode->OnMouseMove(0, page, ring.x, ring.y);
+  EXPECT_EQ(activePane->GetCursorShape(), CFigurePressHandler::kControlCursor);
+  mode->OnLButtonDown(kPressLeft, page, ring.x, ring.y);
+  // Onto the start at angle 0: the right end of the ellipse.
+  mode->OnMouseMove(kPressLeft, page, centre.x + rx, centre.y);
+  mode->OnLButtonUp(0, page, centre.x + rx, centre.y);
+  const Bytes closed = PageRecords(page)[static_cast<size_t>(figure)];
+  EXPECT_EQ(shared::ReadU16LE(closed.data() + figures::kArcStartAt), 0);
+  EXPECT_EQ(shared::ReadU16LE(closed.data() + figures::kArcEndAt), 23040);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(figure)], original);
+}
+
+}  // namespace

@@ -173,8 +173,7 @@ TEST_F(PointTrackersTest, EscDuringACentreMarkDragPutsTheCentreBackAtThePressPoi
 // parameter block then naming the special kind.
 Bytes SpecialRecord(CDravDoc* doc, uint16_t kind, FDMPOINT start, FDMPOINT end) {
   constexpr int kTrapezoid = 4;
-  std::unique_ptr<CSpecialFigure> made =
-      CSpecialFigureFactory(doc).CreateSpecialFigure(kTrapezoid);
+  std::unique_ptr<CSpecialFigure> made = CSpecialFigureFactory(doc).CreateSpecialFigure(kTrapezoid);
   EXPECT_NE(made, nullptr);
   if (!made) return {};
   made->ResetRecord();
