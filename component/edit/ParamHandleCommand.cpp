@@ -1,14 +1,17 @@
 #include "ParamHandleCommand.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "DravDoc.h"
 #include "FigureObject.h"
+#include "FigureRecord.h"
 #include "Selection.h"
 #include "SpecialFigureFactory.h"
 #include "SpecialFigureParameterBlock.h"
 #include "bwfdm/FdmStore.h"
+#include "shared/FigureKind.h"
 
 namespace {
 
@@ -42,8 +45,18 @@ int CParamHandleCommand::SetDragPoint(uint32_t keys, int32_t x, int32_t y, int) 
 
 int CParamHandleCommand::PreviewFigureWith(CFigureObject* figure, int) {
   if (!figure) return 0;
-  return CSpecialFigureFactory(GetDocument())
-      .MoveSpecialFigureHandle(figure->GetRecord(), point_, index_, static_cast<int>(keys_));
+  // The rebuilt figure may be longer than the record the object holds: it
+  // is built in a buffer of the longest composite and copied back whole.
+  const uint8_t* record = figure->GetRecord();
+  const uint32_t size = figures::RecordByteSize(GetDocument()->GetStore(), record);
+  if (size == 0 || size > shared::kMaxCompositeBytes) return 0;
+  std::vector<uint8_t> work(shared::kMaxCompositeBytes, 0);
+  std::copy_n(record, size, work.begin());
+  if (!CSpecialFigureFactory(GetDocument())
+           .MoveSpecialFigureHandle(work.data(), point_, index_, static_cast<int>(keys_))) {
+    return 0;
+  }
+  return figure->SetRecord(work.data()) ? 1 : 0;
 }
 
 int CParamHandleCommand::Execute(void*) {

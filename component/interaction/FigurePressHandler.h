@@ -10,6 +10,10 @@
 // hold, 2 and 4 a point selection by click (cursor 15); 5 a Bezier control
 // drag and 6 an arc-end drag at once (cursor 16).
 //
+// Least form: the Bezier control tracker is not built yet, so a press on a
+// control handle (type 5) starts nothing and a held anchor with the add
+// key drags the vertex.
+//
 // A press that waits (a pending click, or in point editing a deferred
 // rubber band) captures the mode's input and starts the view's timer 1 for
 // 200 ms; the timer, or the pointer leaving the hold area (the pick square

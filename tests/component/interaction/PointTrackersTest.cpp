@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "CentreMarkTracker.h"
+#include "CornerCommand.h"
+#include "CornerTracker.h"
 #include "DravEvents.h"
 #include "ParamHandleTracker.h"
 #include "SpecialFigure.h"
@@ -220,6 +222,66 @@ TEST_F(PointTrackersTest, TheParameterDragShowsMessage60OnlyForSpecialKinds12And
     EXPECT_EQ(Args(kEventOperationGuidance).back(), 23);
     EXPECT_EQ(PageRecords(page)[static_cast<size_t>(special)], record);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The corner mode's part: the corner under the press.
+class StandInCornerSource final : public ICornerParameterSource {
+ public:
+  bool GetCornerParameters(CornerParameters* out) override {
+    *out = parameters;
+    ++asked;
+    return true;
+  }
+  CornerParameters parameters;
+  int asked = 0;
+};
+
+TEST(CornerCommandTest, InterpolateSevenths) {
+  const struct {
+    int k;
+    int32_t from;
+    int32_t to;
+    int32_t result;
+  } cases[] = {{0, 70, 140, 70}, {7, 70, 140, 140}, {3, 0, 100, 42}, {4, 100, 0, 42}, {1, -7, 0, -6}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CCornerCommand::InterpolateSevenths(c.k, c.from, c.to), c.result) << c.k;
+  }
+}
+
+class CornerTrackerTest : public PointTrackersTest {};
+
+TEST_F(CornerTrackerTest, AReleaseAtThePressPointGoesOnAndOneElsewhereCutsTheCorner) {
+  const FDMPOINT corner{-9000, -10000};
+  figure = Append(seltest::Polyline({{-10000, -10000}, corner, {-9000, -9000}}));
+  SelectWorking({figure});
+  StandInCornerSource source;
+  source.parameters.corner = corner;
+  source.parameters.vertex = 1;
+  CCornerTracker tracker(doc, owner.get(), &source);
+  const FDMPOINT press{corner.x - 50, corner.y + 50};
+  ASSERT_EQ(tracker.OnLButtonDown(kLeft, page, press.x, press.y), 1);
+  EXPECT_EQ(tracker.GetTrackState(), CCornerTracker::kDragging);
+  // Released where it began: the drag goes on and nothing changes.
+  EXPECT_EQ(tracker.OnLButtonUp(0, page, press.x, press.y), 1);
+  EXPECT_EQ(tracker.GetTrackState(), CCornerTracker::kDragging);
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(figure)].size(),
+            seltest::Polyline({{0, 0}, {0, 0}, {0, 0}}).size());
+  // Released 300 units from the corner: a chamfer with that setback.
+  tracker.OnMouseMove(kLeft, page, corner.x, corner.y + 300);
+  EXPECT_EQ(tracker.OnLButtonUp(0, page, corner.x, corner.y + 300), 1);
+  EXPECT_EQ(tracker.GetTrackState(), CCornerTracker::kReady);
+  const Bytes cut = PageRecords(page)[static_cast<size_t>(figure)];
+  ASSERT_EQ(shared::ReadU16LE(cut.data() + figures::kCountAt), 4);
+  EXPECT_EQ(XY(PointOf(cut, 1)), XY((FDMPOINT{corner.x - 300, corner.y})));
+  EXPECT_EQ(XY(PointOf(cut, 2)), XY((FDMPOINT{corner.x, corner.y + 300})));
+  EXPECT_EQ(Current(), std::vector<int>{figure});
+  // The corner tracker does not detach: its owner reuses it.
+  EXPECT_TRUE(owner->detaches.empty());
+  EXPECT_EQ(source.asked, 2);
 }
 
 }  // namespace
