@@ -28,9 +28,9 @@ int32_t CCornerCommand::InterpolateSevenths(int k, int32_t from, int32_t to) {
 }
 
 int CCornerCommand::Track(UINT, int32_t x, int32_t y, int) {
-  const int32_t size = static_cast<int32_t>(std::lround(
-      std::hypot(static_cast<double>(x) - parameters_.corner.x,
-                 static_cast<double>(y) - parameters_.corner.y)));
+  const int32_t size =
+      static_cast<int32_t>(std::lround(std::hypot(static_cast<double>(x) - parameters_.corner.x,
+                                                  static_cast<double>(y) - parameters_.corner.y)));
   const bool changed = size != size_;
   size_ = size;
   return changed ? 1 : 0;
@@ -55,6 +55,6 @@ int CCornerCommand::EditRecord(uint8_t* record, const PointRangeList&) {
   const FDMPOINT after = Toward(vertex, points[static_cast<size_t>(k + 1)], size_);
   points[static_cast<size_t>(k)] = after;
   points.insert(points.begin() + k, before);
-  figures::SetPolylineVertices(record, points);
+  SetPolylineVertices(record, points);
   return kEdited;
 }

@@ -246,7 +246,8 @@ TEST(CornerCommandTest, InterpolateSevenths) {
     int32_t from;
     int32_t to;
     int32_t result;
-  } cases[] = {{0, 70, 140, 70}, {7, 70, 140, 140}, {3, 0, 100, 42}, {4, 100, 0, 42}, {1, -7, 0, -6}};
+  } cases[] = {
+      {0, 70, 140, 70}, {7, 70, 140, 140}, {3, 0, 100, 42}, {4, 100, 0, 42}, {1, -7, 0, -6}};
   for (const auto& c : cases) {
     EXPECT_EQ(CCornerCommand::InterpolateSevenths(c.k, c.from, c.to), c.result) << c.k;
   }
