@@ -180,12 +180,15 @@ void CSelectEditMode::End() {
     CEditPane* pane = document->GetActiveViewPane();
     if (pane && pane->IsPopupPaletteShown()) pane->HidePopupPalette();
   }
-  document->FireGuidance(kNoGuidance);
-  document->FireOperationGuidance(kNoGuidance);
-  if (interacted_) {
-    document->FireRepeat();
-    interacted_ = 0;
+  // A document that closes (its view already gone) tells the host nothing
+  // more: a host answering an event by closing it again would re-enter its
+  // destruction.
+  if (document->GetActiveView()) {
+    document->FireGuidance(kNoGuidance);
+    document->FireOperationGuidance(kNoGuidance);
+    if (interacted_) document->FireRepeat();
   }
+  interacted_ = 0;
   if (failure) std::rethrow_exception(failure);
 }
 
