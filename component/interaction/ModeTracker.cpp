@@ -2,6 +2,9 @@
 
 #include "AutoBackup.h"
 #include "DravDoc.h"
+#include "DravView.h"
+#include "EditPane.h"
+#include "win/Input.h"
 
 CModeTracker::CModeTracker(CDravDoc* document, CMouseMode* owner)
     : CMouseMode(document), owner_(owner) {
@@ -44,4 +47,17 @@ void CModeTracker::FireGuidancePair(LONG guidance, LONG operationGuidance) {
     document->FireGuidance(guidance);
     document->FireOperationGuidance(operationGuidance);
   }
+}
+
+bool CModeTracker::CursorDocumentPoint(int* page, FDMPOINT* point) const {
+  CDravDoc* document = GetDocument();
+  CDravView* view = document ? document->GetActiveView() : nullptr;
+  POINT cursor{};
+  if (!view || !GetCursorPos(&cursor)) return false;
+  CEditPane* pane = view->FindPaneAtScreenXY(cursor.x, cursor.y);
+  if (!pane || !pane->m_hWnd) return false;
+  ScreenToClient(pane->m_hWnd, &cursor);
+  *page = pane->GetCurrentPage();
+  *point = FDMPOINT{pane->ClientToDocX(cursor.x), pane->ClientToDocY(cursor.y)};
+  return true;
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "MouseMode.h"
+#include "bwfdm/FdmTypes.h"
 
 class CModeTracker : public CMouseMode {
  public:
@@ -28,8 +29,14 @@ class CModeTracker : public CMouseMode {
   // and lets the automatic backup run again.
   ~CModeTracker() override;
 
+  // A cursor answer that leaves the pane's cursor alone.
+  static constexpr int kNoCursor = -1;
+
   // Fires the tracker's guidance.
   virtual void Start() {}
+  // The pane cursor of the drag for a key state (Ctrl 8); the owner sets
+  // it before it forwards a key.
+  virtual int CursorForKeys(UINT keys) const { return kNoCursor; }
   // Loads table 202 when tracking starts and 203 when it stops; nothing
   // when the state does not change.
   void SetTracking(bool on);
@@ -49,6 +56,9 @@ class CModeTracker : public CMouseMode {
   // Guidance and OperationGuidance to the host.
   void FireGuidancePair(LONG guidance, LONG operationGuidance);
   void ReleaseHeldCapture();
+  // Where the cursor is: the page and document point of the active view's
+  // pane under it; false when it is over none.
+  bool CursorDocumentPoint(int* page, FDMPOINT* point) const;
   void DetachFromOwner(int value);
 
  private:

@@ -7,7 +7,7 @@
 #include "ClipTransformMode.h"
 #include "DeleteMode.h"
 #include "ReplaceEditMode.h"
-#include "SelectMode.h"
+#include "SelectEditMode.h"
 
 namespace {
 
@@ -215,7 +215,7 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
     case 0:
       return nullptr;
     case kSelectClass:
-      return std::make_unique<CSelectMode>(document, spec.args[0]);
+      return std::make_unique<CSelectEditMode>(document, spec.args[0]);
     case kDeleteClass:
       return std::make_unique<CDeleteMode>(document);
     case kBlendPickClass:

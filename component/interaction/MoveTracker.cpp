@@ -98,14 +98,9 @@ void CMoveTracker::DragOut() {
 }
 
 void CMoveTracker::OnTimer(int id) {
-  if (id != kDragTimer || !IsDragging()) return;
-  CDravView* view = GetDocument()->GetActiveView();
-  POINT cursor{};
-  if (!view || !GetCursorPos(&cursor)) return;
-  CEditPane* pane = view->FindPaneAtScreenXY(cursor.x, cursor.y);
-  if (!pane || !pane->m_hWnd) return;
-  ScreenToClient(pane->m_hWnd, &cursor);
+  if (id != kDragTimer) return;
+  int page = 0;
+  FDMPOINT cursor{};
   const UINT keys = GetKeyState(VK_CONTROL) < 0 ? kCtrlKey : 0;
-  OnMouseMove(keys, pane->GetCurrentPage(), pane->ClientToDocX(cursor.x),
-              pane->ClientToDocY(cursor.y));
+  OnMouseMove(keys, page, cursor.x, cursor.y);
 }

@@ -46,7 +46,8 @@ class CMoveTracker : public CTransformTracker {
   int AllowsPageChange() override { return 1; }
   int AllowsOutsidePage() override { return 1; }
   // Timer 1: the pointer where the cursor is, with Ctrl's key flag while
-  // Ctrl is down.
+  // Ctrl is down; an armed tracker begins its drag there (the press
+  // handler's hold).
   void OnTimer(int id) override;
 
  protected:

@@ -74,7 +74,7 @@ class CTransformTracker : public CModeTracker {
   int ReportsRawPoint() override { return 1; }
 
   // The member's cursor for a key state (13 with Ctrl, else 14).
-  virtual int CursorForKeys(UINT keys) const {
+  int CursorForKeys(UINT keys) const override {
     return (keys & kCtrlKey) ? kCopyCursor : kMoveCursor;
   }
 

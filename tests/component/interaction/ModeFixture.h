@@ -5,16 +5,33 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "EditPane.h"
 #include "MouseMode.h"
 #include "SelectionFixture.h"
+#include "SettingsRecords.h"
 #include "win/Input.h"
 
 namespace modetest {
 
 inline constexpr UINT kLeft = MK_LBUTTON;
+
+// Sets the add-to-selection key through its settings record (code 25,
+// byte 32: 1 for Shift, 0 for Ctrl); the other key toggles.
+inline void UseAddKey(bool shift) {
+  constexpr int kAddKeySettingsCode = 25;
+  constexpr int kAddKeyShiftAt = 32;
+  std::array<uint8_t, 48> record{};
+  ASSERT_EQ(ExchangeSettingsRecord(TheDravApp(), kAddKeySettingsCode, record.data(),
+                                   SettingsRecordExchange::Direction::kGet),
+            SettingsRecordResult::kDone);
+  shared::PutI32LE(&record[kAddKeyShiftAt], shift ? 1 : 0);
+  ASSERT_EQ(ExchangeSettingsRecord(TheDravApp(), kAddKeySettingsCode, record.data(),
+                                   SettingsRecordExchange::Direction::kSet),
+            SettingsRecordResult::kDone);
+}
 
 class ModeTest : public seltest::SelectionViewTest {
  protected:

@@ -13,7 +13,7 @@
 #include "DravDoc.h"
 #include "MouseModeFactory.h"
 #include "OperationCodeQueue.h"
-#include "SelectMode.h"
+#include "SelectEditMode.h"
 #include "SelectionManager.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
@@ -107,14 +107,14 @@ uint32_t InputModeRaisedCode(const std::function<void()>& action) {
   return 0;
 }
 
-TEST_F(InputModeTest, ANewDocumentRunsTheSelectModeOfType1) {
+TEST_F(InputModeTest, ANewDocumentRunsTheSelectEditModeOfType1) {
   InputModeDocPtr doc = NewInputModeDocument();
   EXPECT_EQ(doc->GetInputModeType(), 1);
   EXPECT_EQ(doc->GetPreviousInputModeType(), 0);
-  auto* mode = dynamic_cast<CSelectMode*>(doc->GetCurrentMode());
+  auto* mode = dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
   ASSERT_NE(mode, nullptr);
-  EXPECT_EQ(mode->GetFeedbackKind(), 0);
-  EXPECT_EQ(mode->GetSubModes().size(), static_cast<size_t>(CSelectMode::kSubModeCount));
+  EXPECT_EQ(mode->GetStyle(), 0);
+  EXPECT_EQ(mode->GetHandlers().size(), static_cast<size_t>(CSelectEditMode::kHandlerCount));
   EXPECT_EQ(mode->GetDocument(), doc.get());
   EXPECT_EQ(mode->GetSelectionManager(), doc->GetSelectionManager());
   EXPECT_EQ(mode->GetOverlayManager(), doc->GetOverlayManager());

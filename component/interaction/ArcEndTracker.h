@@ -1,0 +1,74 @@
+// CArcEndTracker: drags the start or end angle of an arc (the ring handle
+// of point editing, handle type 6). The arc follows the pointer's direction
+// from its centre (with Shift in 45-degree steps); inside the pick area
+// around the other end it closes into the full ellipse (0, 23040). The
+// release writes the two angles into the figure as one undoable change.
+//
+// Rule of ours: an arc that is itself the figure, or a direct child of a
+// fill or composite, is dragged; the ring handles the selection shows name
+// exactly those.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "HandleList.h"
+#include "ModeTracker.h"
+#include "bwfdm/FdmTypes.h"
+
+class CFigureObject;
+class CModeOverlay;
+
+class CArcEndTracker : public CModeTracker {
+ public:
+  static constexpr uint16_t kReady = 1;
+  static constexpr uint16_t kDragging = 2;
+  static constexpr uint16_t kFinished = 6;
+  static constexpr int kDragCursor = 14;
+  static constexpr uint16_t kFullEllipseEnd = 23040;
+
+  CArcEndTracker(CDravDoc* document, CMouseMode* owner, const HandleItem& handle);
+  ~CArcEndTracker() override;
+
+  // Guidance 3, operation guidance 21.
+  void Start() override;
+
+  int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnEnterKey(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnEscapeKey(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
+  int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
+  void End() override;
+  int AllowsPageChange() override { return 0; }
+  int GetState() override;
+  int CursorForKeys(UINT) const override { return kDragCursor; }
+
+  uint16_t GetTrackState() const { return state_; }
+  // The angles the drag gives now (start, end).
+  uint16_t GetStartAngle() const { return angles_[0]; }
+  uint16_t GetEndAngle() const { return angles_[1]; }
+
+ private:
+  int Begin(UINT keys, int page, int32_t x, int32_t y);
+  void Move(UINT keys, int32_t x, int32_t y);
+  int Release(UINT keys, int32_t x, int32_t y);
+  int Cancel(bool notify);
+  void RemoveOverlay();
+
+  HandleItem handle_;
+  std::unique_ptr<CFigureObject> work_;
+  CModeOverlay* overlay_ = nullptr;
+  FDMRECT fixedArea_{};
+  uint16_t angles_[2] = {0, 0};
+  uint16_t fixed_ = 0;
+  int dragged_ = 0;
+  uint16_t state_ = kReady;
+  int16_t page_ = 0;
+};

@@ -1,0 +1,270 @@
+#include "VertexTracker.h"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "AngleSnap.h"
+#include "DravControlApp.h"
+#include "DravDoc.h"
+#include "EditPane.h"
+#include "FigureObject.h"
+#include "ModeOverlayManager.h"
+#include "SelectionManager.h"
+#include "SelectionSlot.h"
+#include "bwfdm/FdmStore.h"
+
+namespace {
+
+constexpr double kVertexPi = std::numbers::pi;
+// A pointer within this angle of a segment's line lands on it.
+constexpr double kSegmentSnapTolerance = kVertexPi / 8;
+constexpr double kNoDirection = -1.0;
+constexpr LONG kVertexGuidance = 3;
+constexpr LONG kVertexOperationGuidance = 21;
+constexpr uint32_t kVertexTogglePointPick = 201;
+constexpr UINT kVertexShiftKey = 4;
+constexpr LPARAM kVertexHostSuccess = 0;
+constexpr LPARAM kVertexHostFailure = 1;
+constexpr int kVertexCaptureFocusPane = 1;
+constexpr int kVertexPreviewRules = 0;
+
+// The projection of point onto the line through v with direction d, when
+// the point's direction from v lies near d or d + pi.
+std::optional<FDMPOINT> ProjectNearDirection(FDMPOINT v, double d, FDMPOINT point) {
+  const double a =
+      std::atan2(static_cast<double>(point.y - v.y), static_cast<double>(point.x - v.x));
+  auto near = [a](double direction) {
+    for (double angle : {a, a + 2 * kVertexPi}) {
+      if (angle >= direction - kSegmentSnapTolerance &&
+          angle <= direction + kSegmentSnapTolerance) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (!near(d) && !near(d + kVertexPi)) return std::nullopt;
+  const double s = std::sin(d);
+  const double c = std::cos(d);
+  FDMPOINT projected = point;
+  if (s * s > c * c) {
+    projected.x = static_cast<int32_t>(std::lround(v.x + c * (point.y - v.y) / s));
+  } else {
+    projected.y = static_cast<int32_t>(std::lround(v.y + s * (point.x - v.x) / c));
+  }
+  return projected;
+}
+
+double DistanceSquared(FDMPOINT a, FDMPOINT b) {
+  const double dx = static_cast<double>(a.x) - b.x;
+  const double dy = static_cast<double>(a.y) - b.y;
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+bool SnapToSegmentDirections(FDMPOINT v, double d1, double d2, FDMPOINT* point) {
+  std::optional<FDMPOINT> first;
+  std::optional<FDMPOINT> second;
+  if (d1 >= 0) first = ProjectNearDirection(v, d1, *point);
+  if (d2 >= 0) second = ProjectNearDirection(v, d2, *point);
+  if (first && second) {
+    // Equal distances take the second direction's point.
+    *point = DistanceSquared(*first, *point) < DistanceSquared(*second, *point) ? *first : *second;
+    return true;
+  }
+  if (first || second) {
+    *point = first ? *first : *second;
+    return true;
+  }
+  return false;
+}
+
+CVertexTracker::CVertexTracker(CDravDoc* document, CMouseMode* owner)
+    : CModeTracker(document, owner) {}
+
+CVertexTracker::~CVertexTracker() { RemovePreview(); }
+
+void CVertexTracker::Start() { FireGuidancePair(kVertexGuidance, kVertexOperationGuidance); }
+
+void CVertexTracker::RemovePreview() {
+  if (preview_ && GetOverlayManager()) GetOverlayManager()->DestroyOverlay(&preview_);
+  preview_ = nullptr;
+}
+
+int CVertexTracker::GetState() {
+  if (state_ == kDragging) return kStateTracking;
+  CSelectionManager* selection = GetSelectionManager();
+  return selection && selection->GetSelectionCount(CSelectionManager::kCurrentSlot) > 0
+             ? kStateDraggingOther
+             : kStateIdle;
+}
+
+FDMPOINT CVertexTracker::Snapped(UINT keys, int32_t x, int32_t y) const {
+  FDMPOINT point{x, y};
+  if (!(keys & kVertexShiftKey)) return point;
+  if (!SnapToSegmentDirections(vertex_, directions_[0], directions_[1], &point)) {
+    SnapPointToAngle(anchor_, &point, kSnapDegrees, 0);
+  }
+  return point;
+}
+
+int CVertexTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
+  CDravDoc* document = GetDocument();
+  CSelectionManager* selection = GetSelectionManager();
+  CEditPane* pane = document->GetActiveViewPane();
+  if (!pane) return Cancel(true);
+  try {
+    anchor_ = selection->GetSlotPickPoint(CSelectionManager::kCurrentSlot);
+    page_ = static_cast<int16_t>(page);
+    const UINT toggleKey = static_cast<UINT>(document->GetApp()->Settings().otherModifierKey);
+    const uint32_t code =
+        (keys & toggleKey) ? kVertexTogglePointPick : selection_code::kPointModePick;
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    if (selection->SelectAt(pane, page_, FDMRECT{anchor_.x, anchor_.y, anchor_.x, anchor_.y},
+                            anchor_, code, 1, 0)) {
+      CSelection* picked = selection->GetSelection(CSelectionManager::kWorkingSlot);
+      CSelectionItem* item = picked ? picked->GetItemAt(0) : nullptr;
+      std::unique_ptr<CFigureObject> figure =
+          item ? document->LoadFigureObject(&picked->GetPageSet(), picked->GetPage(),
+                                            item->GetNumber(), FDM_PART_RECORD)
+               : nullptr;
+      if (figure) {
+        vertex_ = anchor_;
+        figure->GetVertexDirections(item, &vertex_, &directions_[0], &directions_[1]);
+        // Directions are lines: one above pi stands for the opposite one.
+        for (double& d : directions_) {
+          if (d > kVertexPi) d -= kVertexPi;
+        }
+      }
+    }
+    if (!selection->CopySlot(CSelectionManager::kWorkingSlot, CSelectionManager::kCurrentSlot)) {
+      return Cancel(true);
+    }
+    command_ = std::make_unique<CMoveVertexCommand>(document, anchor_);
+    command_->SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
+    preview_ = GetOverlayManager()->CreateCommandOverlay(command_.get(), page_, nullptr, keys,
+                                                         kVertexPreviewRules);
+    pane->SetCursorShape(kDragCursor);
+    document->SetMouseCapture(kVertexCaptureFocusPane);
+    SetTracking(true);
+    state_ = kDragging;
+    SetStateShown(true);
+    selection->HideSelectionOverlay();
+    Move(keys, x, y);
+    return 1;
+  } catch (...) {
+    Cancel(true);
+    throw;
+  }
+}
+
+void CVertexTracker::Move(UINT keys, int32_t x, int32_t y) {
+  const FDMPOINT point = Snapped(keys, x, y);
+  if (command_->Track(keys, point.x, point.y, 0) && preview_ &&
+      GetOverlayManager()->UpdateOverlayPreview(preview_)) {
+    GetOverlayManager()->RefreshOverlay(preview_);
+  }
+}
+
+int CVertexTracker::Release(UINT keys, int32_t x, int32_t y) {
+  CSelectionManager* selection = GetSelectionManager();
+  int done = 0;
+  try {
+    RemovePreview();
+    ReleaseHeldCapture();
+    SetTracking(false);
+    const FDMPOINT point = Snapped(keys, x, y);
+    command_->Track(keys, point.x, point.y, 0);
+    done = command_->Run(nullptr, 1);
+    if (done) selection->CommitWorkingSelection(0, 1);
+  } catch (...) {
+    command_.reset();
+    selection->ShowSelectionOverlay();
+    state_ = kFinished;
+    Finish();
+    NotifyHostUnlessInternal(kVertexHostFailure);
+    throw;
+  }
+  selection->ShowSelectionOverlay();
+  state_ = kFinished;
+  Finish();
+  command_.reset();
+  NotifyHostUnlessInternal(done ? kVertexHostSuccess : kVertexHostFailure);
+  return 1;
+}
+
+int CVertexTracker::Cancel(bool notify) {
+  command_.reset();
+  RemovePreview();
+  state_ = kFinished;
+  if (CSelectionManager* selection = GetSelectionManager()) selection->ShowSelectionOverlay();
+  Finish();
+  if (notify) NotifyHostUnlessInternal(kVertexHostFailure);
+  return 1;
+}
+
+int CVertexTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
+  if (state_ == kReady) return Begin(keys, page, x, y);
+  if (state_ != kDragging) return 0;
+  try {
+    Move(keys, x, y);
+  } catch (...) {
+    Cancel(true);
+    throw;
+  }
+  return 1;
+}
+
+int CVertexTracker::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
+  return state_ == kReady ? Begin(keys, page, x, y) : 0;
+}
+
+int CVertexTracker::OnLButtonUp(UINT keys, int, int32_t x, int32_t y) {
+  return state_ == kDragging ? Release(keys, x, y) : 0;
+}
+
+int CVertexTracker::OnRButtonDown(UINT, int, int32_t, int32_t) {
+  if (state_ != kDragging) return 0;
+  GetDocument()->EventState().swallowShortcutMenu = 1;
+  return Cancel(true);
+}
+
+int CVertexTracker::OnEnterKey(UINT keys, int page, int32_t x, int32_t y) {
+  if (state_ == kReady) return Begin(keys, page, x, y);
+  return state_ == kDragging ? Release(keys, x, y) : 0;
+}
+
+int CVertexTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
+  return OnEnterKey(keys, page, x, y);
+}
+
+int CVertexTracker::OnEscapeKey(UINT, int, int32_t, int32_t) {
+  return state_ == kDragging ? Cancel(true) : 0;
+}
+
+int CVertexTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
+  return OnEscapeKey(keys, page, x, y);
+}
+
+int CVertexTracker::OnKeyDown(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
+  if (state_ == kDragging && key == VK_SHIFT) OnMouseMove(kVertexShiftKey, page, x, y);
+  return 1;
+}
+
+int CVertexTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
+  if (state_ == kDragging && key == VK_SHIFT) OnMouseMove(0, page, x, y);
+  return 1;
+}
+
+void CVertexTracker::End() {
+  if (state_ == kDragging) Cancel(false);
+}
+
+void CVertexTracker::OnTimer(int id) {
+  constexpr int kVertexDragTimer = 1;
+  int page = 0;
+  FDMPOINT cursor{};
+  if (id != kVertexDragTimer || !CursorDocumentPoint(&page, &cursor)) return;
+  OnMouseMove(0, page, cursor.x, cursor.y);
+}

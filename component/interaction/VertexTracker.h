@@ -1,0 +1,80 @@
+// CVertexTracker: drags one vertex of a line, polyline or Bezier anchor.
+// The drag starts at the current selection's reference point (the press
+// point the figure press handler stored); the picked vertex moves by the
+// pointer's offset from it, previewed while the pointer moves, and the
+// change runs as one undoable command at the release.
+//
+// With Shift the point snaps: onto the extension of an adjacent segment
+// when its direction from the vertex lies within 22.5 degrees of that
+// segment's line, else to a 45-degree step around the anchor.
+#pragma once
+
+#include <memory>
+
+#include "ModeTracker.h"
+#include "MoveVertexCommand.h"
+#include "bwfdm/FdmTypes.h"
+
+class CModeOverlay;
+
+// The Shift snap of a vertex drag: v the vertex's position, d1 and d2 the
+// directions (radians, lines: 0 to pi; -1 for none) of its two segments.
+// Answers false when neither direction matched (the caller then snaps to
+// 45-degree steps).
+bool SnapToSegmentDirections(FDMPOINT v, double d1, double d2, FDMPOINT* point);
+
+class CVertexTracker : public CModeTracker {
+ public:
+  static constexpr uint16_t kReady = 1;
+  static constexpr uint16_t kDragging = 2;
+  static constexpr uint16_t kFinished = 6;
+  static constexpr int kDragCursor = 14;
+  static constexpr int kSnapDegrees = 45;
+
+  CVertexTracker(CDravDoc* document, CMouseMode* owner);
+  ~CVertexTracker() override;
+
+  // Guidance 3, operation guidance 21.
+  void Start() override;
+
+  int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnEnterKey(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnEscapeKey(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
+  int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
+  // While dragging: the drag ends without a change and without a notice.
+  void End() override;
+  int AllowsPageChange() override { return 0; }
+  // 3 while dragging, else 4 with a current selection, else 1.
+  int GetState() override;
+  // Timer 1: a move to the cursor with no keys.
+  void OnTimer(int id) override;
+  int CursorForKeys(UINT) const override { return kDragCursor; }
+
+  uint16_t GetTrackState() const { return state_; }
+  FDMPOINT GetAnchor() const { return anchor_; }
+  FDMPOINT GetVertex() const { return vertex_; }
+
+ private:
+  int Begin(UINT keys, int page, int32_t x, int32_t y);
+  void Move(UINT keys, int32_t x, int32_t y);
+  int Release(UINT keys, int32_t x, int32_t y);
+  int Cancel(bool notify);
+  FDMPOINT Snapped(UINT keys, int32_t x, int32_t y) const;
+  void RemovePreview();
+
+  std::unique_ptr<CMoveVertexCommand> command_;
+  CModeOverlay* preview_ = nullptr;
+  FDMPOINT anchor_{};
+  FDMPOINT vertex_{};
+  double directions_[2] = {-1.0, -1.0};
+  uint16_t state_ = kReady;
+  int16_t page_ = 0;
+};

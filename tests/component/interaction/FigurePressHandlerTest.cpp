@@ -1,0 +1,283 @@
+// The figure press handler inside the select-and-edit mode: what the
+// operation mask lets a press start, the hold that starts a move, the click
+// that toggles the edit mode, the point-editing release on empty space and
+// the host's modal flag.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FigurePressHandler.h"
+#include "HandleOverlays.h"
+#include "ModeFixture.h"
+#include "MoveTracker.h"
+#include "SelectEditMode.h"
+#include "SelectionModeState.h"
+#include "UndoFixture.h"
+#include "win/Timer.h"
+
+namespace {
+
+using seltest::Bytes;
+
+constexpr UINT kPressLeft = MK_LBUTTON;
+constexpr UINT kPressRight = MK_RBUTTON;
+constexpr uint16_t kNoOperations = 0;
+constexpr uint16_t kMoveOperation = 8;
+constexpr UINT kPressHold = 200;
+constexpr WPARAM kToggleEditMode = 32782;
+
+class FigurePressHandlerTest : public undotest::UndoViewTest {
+ protected:
+  void SetUp() override {
+    UndoViewTest::SetUp();
+    savedMask_ = GetSelectionModeState();
+    line = Append(figtest::Line(-1000, -500, 1000, 500));
+  }
+  void TearDown() override {
+    SetSelectionModeState(savedMask_);
+    SetHostNotifyMode(false);
+    UndoViewTest::TearDown();
+  }
+  CSelectEditMode* Start(int type, uint16_t mask) {
+    SetSelectionModeState(mask);
+    EXPECT_EQ(doc->SetInputMode(type), 1);
+    SelectCurrent({line});
+    selection->UpdateSelectionDisplay();
+    DrainView();
+    return dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
+  }
+  // A point inside the handle of the index: a quarter of the handle off
+  // its centre, away from the figure (corner handles leave out their
+  // quarter toward the figure).
+  FDMPOINT HandlePoint(int list, int index) {
+    const CHandleList* handles = activePane->GetHandleLists()->GetHandleList(list);
+    if (!handles) return {};
+    const int32_t dx = handles->GetHandleWidth() / 4;
+    const int32_t dy = handles->GetHandleHeight() / 4;
+    CHandleList::Position at = handles->GetFirstPosition();
+    while (at != handles->End()) {
+      const HandleItem* item = handles->GetNext(at);
+      if (item->index != index) continue;
+      if (item->type != HandleItem::kCornerHandle) return FDMPOINT{item->x, item->y};
+      static constexpr int kOutX[] = {1, -1, 1, -1};
+      static constexpr int kOutY[] = {1, -1, -1, 1};
+      return FDMPOINT{item->x + kOutX[index & 3] * dx, item->y + kOutY[index & 3] * dy};
+    }
+    ADD_FAILURE() << "no handle " << index << " in list " << list;
+    return {};
+  }
+  void Drag(CSelectEditMode* mode, FDMPOINT from, FDMPOINT to) {
+    mode->OnLButtonDown(kPressLeft, page, from.x, from.y);
+    mode->OnMouseMove(kPressLeft, page, to.x, to.y);
+    mode->OnLButtonUp(0, page, to.x, to.y);
+  }
+  // The pointer rests on the document point in the active pane.
+  void RestCursorAt(FDMPOINT point) {
+    POINT p{activePane->DocToClientX(point.x), activePane->DocToClientY(point.y)};
+    ClientToScreen(activePane->m_hWnd, &p);
+    SetCursorPos(p.x, p.y);
+  }
+  void Hold() {
+    BwAdvanceClock(kPressHold);
+    PumpMessages();
+  }
+  // The wParams of the messages of the kind posted to the view, taken off
+  // its queue.
+  std::vector<WPARAM> TakeView(UINT message, std::vector<LPARAM>* lParams = nullptr) {
+    std::vector<WPARAM> taken;
+    MSG msg{};
+    while (PeekMessageW(&msg, view->m_hWnd, message, message, PM_REMOVE)) {
+      taken.push_back(msg.wParam);
+      if (lParams) lParams->push_back(msg.lParam);
+    }
+    return taken;
+  }
+  void DrainView() {
+    PumpMessages();
+    TakeView(WM_COMMAND);
+  }
+  CFigurePressHandler* FigureHandler(CSelectEditMode* mode) {
+    return dynamic_cast<CFigurePressHandler*>(mode->GetHandlers()[5].get());
+  }
+
+  int line = 0;
+
+ private:
+  uint16_t savedMask_ = 0;
+};
+
+TEST_F(FigurePressHandlerTest, WithMaskZeroTheFigureStaysWhileTheHandlesStillWork) {
+  const Bytes original = PageRecords(page)[static_cast<size_t>(line)];
+  CSelectEditMode* mode = Start(1, kNoOperations);
+  // A hold and a drag on the selected line move nothing.
+  mode->OnLButtonDown(kPressLeft, page, 0, 0);
+  Hold();
+  EXPECT_EQ(FigureHandler(mode)->GetTracker(), nullptr);
+  mode->OnMouseMove(kPressLeft, page, 3000, 2000);
+  mode->OnLButtonUp(0, page, 3000, 2000);
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(line)], original);
+
+  // A resize handle resizes.
+  const FDMPOINT corner = HandlePoint(CHandleOverlay::kResizeList, 0);
+  Drag(mode, corner, FDMPOINT{corner.x + 1000, corner.y + 1000});
+  const Bytes resized = PageRecords(page)[static_cast<size_t>(line)];
+  EXPECT_NE(resized, original);
+
+  // Type 2: rotation and shear handles change the figure, the centre mark
+  // moves the saved centre.
+  mode = Start(2, kNoOperations);
+  const FDMPOINT rotation = HandlePoint(CHandleOverlay::kRotationList, 0);
+  Drag(mode, rotation, FDMPOINT{rotation.x - 600, rotation.y + 1500});
+  const Bytes rotated = PageRecords(page)[static_cast<size_t>(line)];
+  EXPECT_NE(rotated, resized);
+  selection->UpdateSelectionDisplay();
+  const FDMPOINT shear = HandlePoint(CHandleOverlay::kShearList, 2);
+  Drag(mode, shear, FDMPOINT{shear.x, shear.y + 800});
+  EXPECT_NE(PageRecords(page)[static_cast<size_t>(line)], rotated);
+  selection->UpdateSelectionDisplay();
+  const FDMPOINT centre = HandlePoint(CHandleOverlay::kCentreList, 0);
+  Drag(mode, centre, FDMPOINT{centre.x + 700, centre.y - 300});
+  EXPECT_EQ(selection->GetSavedCentre().x, centre.x + 700);
+  EXPECT_EQ(selection->GetSavedCentre().y, centre.y - 300);
+}
+
+TEST_F(FigurePressHandlerTest, WithMaskEightAHoldOrLeavingTheHoldAreaStartsTheMove) {
+  // A line the pane shows, pressed at its middle.
+  auto doc_at = [&](int x, int y) {
+    return FDMPOINT{activePane->ClientToDocX(x), activePane->ClientToDocY(y)};
+  };
+  const FDMPOINT from = doc_at(20, 40);
+  const FDMPOINT to = doc_at(100, 40);
+  const FDMPOINT middle = doc_at(60, 40);
+  line = Append(figtest::Line(from.x, from.y, to.x, to.y));
+  CSelectEditMode* mode = Start(1, kMoveOperation);
+  CFigurePressHandler* handler = FigureHandler(mode);
+  RestCursorAt(middle);
+  mode->OnLButtonDown(kPressLeft, page, middle.x, middle.y);
+  EXPECT_EQ(handler->GetTracker(), nullptr);
+  EXPECT_EQ(mode->GetCapturedHandler(), handler);
+  BwAdvanceClock(kPressHold - 1);
+  PumpMessages();
+  EXPECT_EQ(handler->GetTracker(), nullptr);
+  BwAdvanceClock(1);
+  PumpMessages();
+  // The held move drags at once.
+  EXPECT_NE(dynamic_cast<CMoveTracker*>(handler->GetTracker()), nullptr);
+  EXPECT_TRUE(handler->GetTracker() && handler->GetTracker()->IsTracking());
+  mode->OnLButtonUp(0, page, middle.x, middle.y);
+  EXPECT_EQ(handler->GetTracker(), nullptr);
+
+  // Leaving the hold area starts it at once, without the clock.
+  const FDMPOINT near = doc_at(61, 40);
+  const FDMPOINT away = doc_at(90, 60);
+  mode->OnLButtonDown(kPressLeft, page, middle.x, middle.y);
+  mode->OnMouseMove(kPressLeft, page, near.x, near.y);
+  EXPECT_EQ(handler->GetTracker(), nullptr);
+  mode->OnMouseMove(kPressLeft, page, away.x, away.y);
+  EXPECT_NE(dynamic_cast<CMoveTracker*>(handler->GetTracker()), nullptr);
+  mode->OnLButtonUp(0, page, away.x, away.y);
+  const Bytes moved = PageRecords(page)[static_cast<size_t>(line)];
+  EXPECT_EQ(figures::ReadRecordPoint(moved.data() + 16).x, from.x + away.x - middle.x);
+  EXPECT_EQ(figures::ReadRecordPoint(moved.data() + 16).y, from.y + away.y - middle.y);
+}
+
+TEST_F(FigurePressHandlerTest, AClickOnTheOnlySelectedFigureTogglesTheEditModeARightClickDoesNot) {
+  CSelectEditMode* mode = Start(1, kMoveOperation);
+  mode->OnRButtonDown(kPressRight, page, 0, 0);
+  mode->OnRButtonUp(0, page, 0, 0);
+  EXPECT_TRUE(TakeView(WM_COMMAND).empty());
+  mode->OnLButtonDown(kPressLeft, page, 0, 0);
+  mode->OnLButtonUp(0, page, 0, 0);
+  EXPECT_EQ(TakeView(WM_COMMAND), std::vector<WPARAM>{kToggleEditMode});
+  EXPECT_EQ(Current(), std::vector<int>{line});
+}
+
+TEST_F(FigurePressHandlerTest, InPointEditingAReleaseOnEmptySpaceEmptiesTheSelection) {
+  CSelectEditMode* mode = Start(3, 31);
+  ASSERT_EQ(Current(), std::vector<int>{line});
+  mode->OnLButtonDown(kPressLeft, page, -9000, -9000);
+  EXPECT_EQ(Current(), std::vector<int>{line});
+  mode->OnLButtonUp(0, page, -9000, -9000);
+  EXPECT_TRUE(Current().empty());
+}
+
+TEST_F(FigurePressHandlerTest, UnderTheHostsModalFlagARightPressOnEmptySpaceFailsWithoutAMenu) {
+  CSelectEditMode* mode = Start(1, 31);
+  SetHostNotifyMode(true);
+  mode->OnRButtonDown(kPressRight, page, -9000, -9000);
+  std::vector<LPARAM> values;
+  EXPECT_EQ(TakeView(kHostNotifyMessage, &values).size(), 1u);
+  EXPECT_EQ(values, std::vector<LPARAM>{1});
+  mode->OnRButtonUp(0, page, -9000, -9000);
+  sink->Clear();
+  POINT screen{10, 10};
+  ClientToScreen(activePane->m_hWnd, &screen);
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(activePane->m_hWnd),
+               MAKELPARAM(screen.x, screen.y));
+  for (const RouteEvent& event : sink->events) EXPECT_NE(event.id, 33) << "a shortcut menu";
+  // Without the flag the same press starts a rubber band.
+  SetHostNotifyMode(false);
+  mode->OnRButtonDown(kPressRight, page, -9000, -9000);
+  EXPECT_NE(mode->GetHandlers()[6]->GetTracker(), nullptr);
+  mode->OnRButtonUp(0, page, -9000, -9000);
+  sink->Clear();
+  SendMessageW(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(activePane->m_hWnd),
+               MAKELPARAM(screen.x, screen.y));
+  int menus = 0;
+  for (const RouteEvent& event : sink->events) menus += event.id == 33 ? 1 : 0;
+  EXPECT_EQ(menus, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class ArcEndDragTest : public FigurePressHandlerTest {};
+
+TEST_F(ArcEndDragTest, AnArcEndDraggedOntoTheOtherEndClosesTheEllipseAndUndoGivesTheArcBack) {
+  constexpr uint16_t kArcEnds = 4;
+  constexpr uint16_t kQuarter = 5760;
+  constexpr int kRing = 6;
+  // An arc the pane shows, centred at client (120, 100).
+  const FDMPOINT centre{activePane->ClientToDocX(120), activePane->ClientToDocY(100)};
+  const int16_t rx = static_cast<int16_t>(activePane->ClientToDocX(180) - centre.x);
+  const int16_t ry = static_cast<int16_t>(activePane->ClientToDocY(140) - centre.y);
+  Bytes arc = figtest::Ellipse(centre.x, centre.y, rx, ry);
+  shared::PutU16LE(arc.data() + figures::kArcStartAt, 0);
+  shared::PutU16LE(arc.data() + figures::kArcEndAt, kQuarter);
+  const int figure = Append(arc);
+  const Bytes original = PageRecords(page)[static_cast<size_t>(figure)];
+  SetSelectionModeState(kArcEnds);
+  ASSERT_EQ(doc->SetInputMode(3), 1);
+  // The selection's handles go only into a pane that has been painted.
+  UpdateWindow(view->m_hWnd);
+  InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+  UpdateWindow(activePane->m_hWnd);
+  SelectCurrent({figure});
+  selection->UpdateSelectionDisplay();
+  auto* mode = dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
+  // The ring handle of the arc's end.
+  const CHandleList* handles =
+      activePane->GetHandleLists()->GetHandleList(HandleListTable::kSelectionHandles);
+  ASSERT_NE(handles, nullptr);
+  const HandleItem* end = nullptr;
+  for (auto at = handles->GetFirstPosition(); at != handles->End();) {
+    const HandleItem* item = handles->GetNext(at);
+    if (item->type == kRing && item->index == 1) end = item;
+  }
+  ASSERT_NE(end, nullptr);
+  const FDMPOINT ring{end->x, end->y};
+  mode->OnMouseMove(0, page, ring.x, ring.y);
+  EXPECT_EQ(activePane->GetCursorShape(), CFigurePressHandler::kControlCursor);
+  mode->OnLButtonDown(kPressLeft, page, ring.x, ring.y);
+  // Onto the start at angle 0: the right end of the ellipse.
+  mode->OnMouseMove(kPressLeft, page, centre.x + rx, centre.y);
+  mode->OnLButtonUp(0, page, centre.x + rx, centre.y);
+  const Bytes closed = PageRecords(page)[static_cast<size_t>(figure)];
+  EXPECT_EQ(shared::ReadU16LE(closed.data() + figures::kArcStartAt), 0);
+  EXPECT_EQ(shared::ReadU16LE(closed.data() + figures::kArcEndAt), 23040);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(figure)], original);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The selecting and editing road through fed input: a user clicks, resizes,
+// drags, bands and adds figures in a view control of the host's container,
+// with the select-and-edit mode installed by the document; undo and redo
+// walk the changes back and forth.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "EditPane.h"
+#include "HandleOverlays.h"
+#include "ModeFixture.h"
+#include "OverlayFixture.h"
+#include "SelectEditMode.h"
+#include "SelectionModeState.h"
+#include "UndoFixture.h"
+#include "UndoManager.h"
+#include "win/Input.h"
+#include "win/Timer.h"
+
+namespace {
+
+using seltest::Bytes;
+
+// The page's top-left corner in document units; the road's points are
+// measured from it.
+constexpr int32_t kPageCorner = -16384;
+// At zoom 1000 twelve pixels show 127 document units.
+constexpr int kPixels = 12;
+constexpr int kUnits = 127;
+constexpr uint16_t kRoadAllOperations = 31;
+constexpr UINT kRoadHoldMilliseconds = 200;
+constexpr UINT kRoadPause = 1000;
+
+FDMPOINT OnPage(int32_t x, int32_t y) { return FDMPOINT{kPageCorner + x, kPageCorner + y}; }
+
+Bytes LineFrom(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const FDMPOINT a = OnPage(x1, y1);
+  const FDMPOINT b = OnPage(x2, y2);
+  return figtest::Line(a.x, a.y, b.x, b.y);
+}
+
+using Ends = std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>;
+
+Ends EndsOf(const Bytes& line) {
+  const FDMPOINT a = figures::ReadRecordPoint(line.data() + 16);
+  const FDMPOINT b = figures::ReadRecordPoint(line.data() + 24);
+  return {{a.x, a.y}, {b.x, b.y}};
+}
+
+Ends EndsAt(FDMPOINT a, FDMPOINT b) { return {{a.x, a.y}, {b.x, b.y}}; }
+
+class SelectEditRoadTest : public undotest::UndoViewTest {
+ protected:
+  void SetUp() override {
+    UndoViewTest::SetUp();
+    savedMask_ = GetSelectionModeState();
+    pane = activePane;
+    // The container and the view grow, so that the road's drags stay
+    // inside the pane.
+    MoveWindow(container->Window(), 0, 0, 700, 600, TRUE);
+    MoveWindow(view->m_hWnd, 0, 0, 640, 560, TRUE);
+    pane->SetDisplayMargin(0);
+    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    RECT client{};
+    GetClientRect(pane->m_hWnd, &client);
+    ASSERT_GT(client.right, X(5080) + 16);
+    ASSERT_GT(client.bottom, Y(5080) + 16);
+    ASSERT_EQ(pane->GetZoom(), 1000);
+    pane->SetSnapKinds(0);
+    pane->SetSnapMode(0);
+    modetest::UseAddKey(true);
+    ASSERT_EQ(TheDravApp().Settings().continueSelectionKey, 4);
+    SetSelectionModeState(kRoadAllOperations);
+    a = Append(LineFrom(1270, 1270, 2540, 1905));
+    b = Append(LineFrom(1270, 3810, 1905, 3810));
+    c = Append(LineFrom(2540, 3810, 3175, 4445));
+    d = Append(LineFrom(2540, 4318, 5080, 5080));
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+    ASSERT_NE(dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode()), nullptr);
+    UpdateWindow(view->m_hWnd);
+    InvalidateRect(pane->m_hWnd, nullptr, TRUE);
+    UpdateWindow(pane->m_hWnd);
+  }
+  void TearDown() override {
+    SetSelectionModeState(savedMask_);
+    UndoViewTest::TearDown();
+  }
+
+  // The screen point of a client pixel of the pane; the pointer goes there
+  // and the messages it makes are handled.
+  void MoveTo(int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(pane->m_hWnd, &p);
+    BwFeedMouseMove(p.x, p.y);
+    PumpMessages();
+  }
+  void Button(BYTE button, bool down) {
+    BwFeedMouseButton(button, down);
+    PumpMessages();
+  }
+  // Time passes between two gestures, so that no press makes a double
+  // click of the one before.
+  static void Pause() {
+    BwAdvanceClock(kRoadPause);
+    PumpMessages();
+  }
+  void ClickAt(int x, int y) {
+    MoveTo(x, y);
+    Button(VK_LBUTTON, true);
+    Button(VK_LBUTTON, false);
+  }
+  // The client pixel of a point measured from the page's corner. The pane
+  // keeps a narrow desk margin around the page at its top-left scroll
+  // position, so the corner's own pixel is added.
+  int X(int32_t units) const { return pane->DocToClientX(kPageCorner) + units * kPixels / kUnits; }
+  int Y(int32_t units) const { return pane->DocToClientY(kPageCorner) + units * kPixels / kUnits; }
+
+  CEditPane* pane = nullptr;
+  int a = 0, b = 0, c = 0, d = 0;
+
+ private:
+  uint16_t savedMask_ = 0;
+};
+
+TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
+  const std::vector<Bytes> original = PageRecords(page);
+  const overlaytest::PanePicture before = overlaytest::TakePicture(pane);
+
+  // A click on A selects it alone; its eight resize handles stand 127
+  // units outside its Region, and the pane shows them.
+  ClickAt(X(1905), Y(1587) + 1);
+  ASSERT_EQ(Current(), std::vector<int>{a});
+  const CHandleList* handles = pane->GetHandleLists()->GetHandleList(CHandleOverlay::kResizeList);
+  ASSERT_NE(handles, nullptr);
+  ASSERT_EQ(handles->GetCount(), 8u);
+  const FDMPOINT lt = OnPage(1270, 1270);
+  const FDMPOINT rb = OnPage(2540, 1905);
+  const int32_t mx = (lt.x + rb.x + 1) / 2;
+  const int32_t my = (lt.y + rb.y + 1) / 2;
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{rb.x + kUnits, rb.y + kUnits},
+                                                             {lt.x - kUnits, lt.y - kUnits},
+                                                             {rb.x + kUnits, lt.y - kUnits},
+                                                             {lt.x - kUnits, rb.y + kUnits},
+                                                             {rb.x + kUnits, my},
+                                                             {lt.x - kUnits, my},
+                                                             {mx, rb.y + kUnits},
+                                                             {mx, lt.y - kUnits}};
+  const overlaytest::PanePicture shown = overlaytest::TakePicture(pane);
+  CHandleList::Position at = handles->GetFirstPosition();
+  while (at != handles->End()) {
+    const HandleItem* item = handles->GetNext(at);
+    ASSERT_GE(item->index, 0);
+    ASSERT_LT(item->index, 8);
+    EXPECT_EQ(std::make_pair(item->x, item->y), expected[static_cast<size_t>(item->index)])
+        << item->index;
+    const int px = pane->DocToClientX(item->x);
+    const int py = pane->DocToClientY(item->y);
+    EXPECT_NE(shown.At(px, py), before.At(px, py)) << item->index;
+  }
+
+  Pause();
+  // Handle 0 dragged 96 x 48 pixels beyond A's lower right end.
+  MoveTo(pane->DocToClientX(rb.x + kUnits), pane->DocToClientY(rb.y + kUnits));
+  EXPECT_EQ(pane->GetCursorShape(), 8);
+  Button(VK_LBUTTON, true);
+  MoveTo(X(2540) + 96, Y(1905) + 48);
+  Button(VK_LBUTTON, false);
+  const Bytes resized = PageRecords(page)[static_cast<size_t>(a)];
+  // The release pixel lies 96 x 48 pixels (1016 x 508 units) beyond the
+  // end; the pane maps a pixel to the unit its conversion gives, which is
+  // at most one unit past the exact value.
+  const FDMPOINT released{pane->ClientToDocX(X(2540) + 96), pane->ClientToDocY(Y(1905) + 48)};
+  EXPECT_LE(std::abs(released.x - OnPage(3556, 0).x), 1);
+  EXPECT_LE(std::abs(released.y - OnPage(0, 2413).y), 1);
+  EXPECT_EQ(EndsOf(resized), EndsAt(OnPage(1270, 1270), released));
+
+  Pause();
+  // Holding the button 200 ms on A, then 48 pixels to the right.
+  // (80, 40) pixels from A's start lie on it.
+  MoveTo(X(1270) + 80, Y(1270) + 40);
+  Button(VK_LBUTTON, true);
+  BwAdvanceClock(kRoadHoldMilliseconds);
+  PumpMessages();
+  MoveTo(X(1270) + 128, Y(1270) + 40);
+  Button(VK_LBUTTON, false);
+  const Bytes moved = PageRecords(page)[static_cast<size_t>(a)];
+  EXPECT_EQ(EndsOf(moved),
+            EndsAt(OnPage(1270 + 508, 1270), FDMPOINT{released.x + 508, released.y}));
+
+  Pause();
+  // A band from empty space around B and C that crosses D.
+  MoveTo(X(1016), Y(3556));
+  Button(VK_LBUTTON, true);
+  MoveTo(X(3429), Y(4572));
+  Button(VK_LBUTTON, false);
+  EXPECT_EQ(Current(), (std::vector<int>{b, c}));
+
+  Pause();
+  // Shift adds A with a click.
+  MoveTo(X(1270) + 128, Y(1270) + 40);
+  BwFeedKey(VK_SHIFT, true);
+  Button(VK_LBUTTON, true);
+  Button(VK_LBUTTON, false);
+  BwFeedKey(VK_SHIFT, false);
+  PumpMessages();
+  EXPECT_EQ(Current(), (std::vector<int>{b, c, a}));
+
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(a)], resized);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), original);
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(a)], resized);
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(a)], moved);
+}
+
+}  // namespace
