@@ -12,7 +12,10 @@ constexpr size_t kReuseQueue = 1024;
 }  // namespace
 
 HandleTable& HandleTable::Instance() {
-  static HandleTable table;
+  // Never destroyed: objects with static lifetime (the component's
+  // application object among them) release their handles while the program
+  // exits, after a function-local table would already be gone.
+  static HandleTable& table = *new HandleTable;
   return table;
 }
 
