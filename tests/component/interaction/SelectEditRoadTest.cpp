@@ -169,8 +169,10 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
   Button(VK_LBUTTON, false);
   const Bytes resized = PageRecords(page)[static_cast<size_t>(a)];
   // The release pixel lies 96 x 48 pixels (1016 x 508 units) beyond the
-  // end; the pane maps a pixel to the unit its conversion gives, which is
-  // at most one unit past the exact value.
+  // end. The pane converts a pixel exactly (its device position times
+  // 127 / 12, rounded), but the page's corner at -16384 lies 0.09 pixel off
+  // the pixel grid (16384 is 1548.09 pixels), so a pixel counted from the
+  // corner's pixel is one unit past the length measured from the corner.
   const FDMPOINT released{pane->ClientToDocX(X(2540) + 96), pane->ClientToDocY(Y(1905) + 48)};
   EXPECT_LE(std::abs(released.x - OnPage(3556, 0).x), 1);
   EXPECT_LE(std::abs(released.y - OnPage(0, 2413).y), 1);
