@@ -55,8 +55,7 @@ FDMPOINT AnchorAt(const uint8_t* record, int k) {
 
 // Controls follow the anchors, in stored order.
 uint8_t* ControlAddress(uint8_t* record, int i) {
-  return record + figures::kListPointsAt +
-         figures::kRecordPointBytes * (AnchorCountOf(record) + i);
+  return record + figures::kListPointsAt + figures::kRecordPointBytes * (AnchorCountOf(record) + i);
 }
 
 FDMPOINT ControlAt(uint8_t* record, int i) {
@@ -189,10 +188,9 @@ void CBezierControlTracker::ChangeNodeType() {
   if (hadNodes && type == kIndependentNode) {
     const bool hasIncoming = anchor_ > 0;
     const bool hasOutgoing = anchor_ < n - 1;
-    const bool bothZero =
-        (!hasIncoming || IsZeroOffset(ControlAt(record, 2 * anchor_ - 1))) &&
-        (!hasOutgoing || IsZeroOffset(ControlAt(record, 2 * anchor_))) &&
-        (opposite_ < 0 || IsZeroOffset(ControlAt(record, opposite_)));
+    const bool bothZero = (!hasIncoming || IsZeroOffset(ControlAt(record, 2 * anchor_ - 1))) &&
+                          (!hasOutgoing || IsZeroOffset(ControlAt(record, 2 * anchor_))) &&
+                          (opposite_ < 0 || IsZeroOffset(ControlAt(record, opposite_)));
     next = bothZero ? kTangentNode : kFollowingNode;
   }
   auto put = [&](int k) { nodes[k] = static_cast<uint8_t>((nodes[k] & kNodeMarkBits) | next); };

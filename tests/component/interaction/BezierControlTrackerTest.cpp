@@ -61,7 +61,8 @@ class BezierControlTrackerTest : public trackertest::TrackerTest {
     const Bytes record = Current();
     const int n = shared::ReadU16LE(record.data() + figures::kCountAt);
     const int anchor = (control + 1) / 2;
-    const FDMPOINT a = figures::ReadRecordPoint(record.data() + figures::kListPointsAt + 8 * anchor);
+    const FDMPOINT a =
+        figures::ReadRecordPoint(record.data() + figures::kListPointsAt + 8 * anchor);
     const FDMPOINT c = ControlOf(record, control);
     const FDMPOINT from{a.x + c.x, a.y + c.y};
     CBezierControlTracker tracker(doc, owner.get(), Handle(n + control));
