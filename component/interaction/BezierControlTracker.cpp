@@ -267,16 +267,7 @@ int CBezierControlTracker::Release(UINT keys, int32_t x, int32_t y) {
     SetTracking(false);
     Move(keys, x, y);
     RemoveGuide();
-    selection->ClearSlot(CSelectionManager::kWorkingSlot);
-    if (selection->CopySlot(CSelectionManager::kWorkingSlot, CSelectionManager::kCurrentSlot)) {
-      // Only the dragged figure is changed.
-      std::vector<int> others;
-      const CSelection* working = selection->GetSelection(CSelectionManager::kWorkingSlot);
-      for (int k = 0; working && k < working->GetCount(); ++k) {
-        const int number = working->GetItemAt(k)->GetNumber();
-        if (number != handle_.path[0]) others.push_back(number);
-      }
-      for (int number : others) selection->RemoveFigure(CSelectionManager::kWorkingSlot, number);
+    if (TakeWorkingSelectionOf(handle_.path[0])) {
       BezierRecordCommand command(document, original_.get(), work_->GetRecord());
       command.SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
       done = command.Run(nullptr, 1);

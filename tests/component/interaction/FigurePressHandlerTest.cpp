@@ -281,6 +281,48 @@ TEST_F(ArcEndDragTest, AnArcEndDraggedOntoTheOtherEndClosesTheEllipseAndUndoGive
   EXPECT_EQ(PageRecords(page)[static_cast<size_t>(figure)], original);
 }
 
+TEST_F(ArcEndDragTest, AnArcEndDragChangesOnlyTheArcItBelongsTo) {
+  constexpr uint16_t kArcEnds = 4;
+  constexpr uint16_t kQuarter = 5760;
+  constexpr int kRing = 6;
+  // Two selected arcs; the end of the first is dragged.
+  const FDMPOINT centre{activePane->ClientToDocX(120), activePane->ClientToDocY(100)};
+  const int16_t rx = static_cast<int16_t>(activePane->ClientToDocX(180) - centre.x);
+  Bytes arc = figtest::Ellipse(centre.x, centre.y, rx, rx);
+  shared::PutU16LE(arc.data() + figures::kArcEndAt, kQuarter);
+  const int first = Append(arc);
+  Bytes other = figtest::Ellipse(centre.x, activePane->ClientToDocY(260), rx, rx);
+  shared::PutU16LE(other.data() + figures::kArcEndAt, kQuarter);
+  const int second = Append(other);
+  const Bytes secondBefore = PageRecords(page)[static_cast<size_t>(second)];
+  SetSelectionModeState(kArcEnds);
+  ASSERT_EQ(doc->SetInputMode(3), 1);
+  UpdateWindow(view->m_hWnd);
+  InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+  UpdateWindow(activePane->m_hWnd);
+  SelectCurrent({first, second});
+  selection->UpdateSelectionDisplay();
+  auto* mode = dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
+  const CHandleList* handles =
+      activePane->GetHandleLists()->GetHandleList(HandleListTable::kSelectionHandles);
+  ASSERT_NE(handles, nullptr);
+  const HandleItem* end = nullptr;
+  for (auto at = handles->GetFirstPosition(); at != handles->End();) {
+    const HandleItem* item = handles->GetNext(at);
+    if (item->type == kRing && item->index == 1 && item->path[0] == first) end = item;
+  }
+  ASSERT_NE(end, nullptr);
+  const FDMPOINT ring{end->x, end->y};
+  mode->OnLButtonDown(kPressLeft, page, ring.x, ring.y);
+  // A half turn: the end goes to the left of the centre.
+  mode->OnMouseMove(kPressLeft, page, centre.x - rx, centre.y);
+  mode->OnLButtonUp(0, page, centre.x - rx, centre.y);
+  EXPECT_EQ(
+      shared::ReadU16LE(PageRecords(page)[static_cast<size_t>(first)].data() + figures::kArcEndAt),
+      2 * kQuarter);
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(second)], secondBefore);
+}
+
 TEST_F(ArcEndDragTest, APressOnAControlRingStartsTheBezierControlDrag) {
   constexpr uint16_t kBezierControls = 2;
   constexpr int kControlRing = 5;
