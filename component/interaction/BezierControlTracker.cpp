@@ -32,6 +32,10 @@ constexpr int kControlPressTimer = 1;
 constexpr LPARAM kControlHostSuccess = 0;
 constexpr LPARAM kControlHostFailure = 1;
 constexpr uint8_t kNodeMarkBits = 0x0F;
+// A curve of n anchors ends its geometry at 24 n + 2: the head with the
+// count (18 bytes), n anchors and 2 (n - 1) controls of 8 bytes each.
+constexpr int kControlRecordHead = 2;
+constexpr int kControlRecordBytesPerAnchor = 24;
 // The key message's flag of a key already down.
 constexpr UINT kControlKeyRepeatBit = 0x4000;
 
@@ -134,7 +138,12 @@ int CBezierControlTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   const uint16_t length = RecordLengthOf(curve);
   const int n = AnchorCountOf(curve);
   control_ = handle_.index - n;
-  if (n < 2 || control_ < 0 || control_ > 2 * n - 3 || length > kSimpleRecordCapacity) {
+  // The record must hold its anchors, controls and (when flagged) node bytes.
+  const bool flagged =
+      (shared::ReadU16LE(curve + figures::kStyleAt) & figures::kStyleVertexArray) != 0;
+  const int needed = kControlRecordHead + kControlRecordBytesPerAnchor * n + (flagged ? n : 0);
+  if (n < 2 || control_ < 0 || control_ > 2 * n - 3 || length > kSimpleRecordCapacity ||
+      length < needed) {
     return Cancel(true);
   }
   original_ = std::make_unique<uint8_t[]>(length);
@@ -345,7 +354,12 @@ int CBezierControlTracker::OnKeyDown(UINT key, UINT, UINT flags, int page, int32
   if (state_ != kDragging) return 1;
   if (key == VK_SHIFT) OnMouseMove(kControlShiftKey, page, x, y);
   if (key == VK_CONTROL && !(flags & kControlKeyRepeatBit)) {
-    ChangeNodeType();
+    try {
+      ChangeNodeType();
+    } catch (...) {
+      Cancel(true);
+      throw;
+    }
     Move(keys_, pointer_.x, pointer_.y);
   }
   return 1;

@@ -4,7 +4,7 @@
 // curve that its node bytes would take past 6500 bytes stays unchanged.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "BezierControlTracker.h"
@@ -21,6 +21,7 @@ using trackertest::XY;
 constexpr uint16_t kNodeBytesFlag = 0x8000;
 constexpr int32_t kControlRingType = 5;
 constexpr int32_t kRecordTooLong = 0x2020BB0;
+constexpr int kDraggingGesture = 3;
 
 // An open curve through the anchors, every control (0, 0) unless given
 // (control i in stored order); with nodes, one node byte per anchor.
@@ -67,7 +68,10 @@ class BezierControlTrackerTest : public trackertest::TrackerTest {
     const FDMPOINT from{a.x + c.x, a.y + c.y};
     CBezierControlTracker tracker(doc, owner.get(), Handle(n + control));
     tracker.Start();
+    EXPECT_EQ(GuidancePairs().back(), std::make_pair(LONG{3}, LONG{37}));
     ASSERT_EQ(tracker.OnLButtonDown(kLeft | pressKeys, page, from.x, from.y), 1);
+    EXPECT_EQ(tracker.GetState(), kDraggingGesture);
+    EXPECT_EQ(activePane->GetCursorShape(), 14);
     tracker.OnMouseMove(kLeft, page, from.x + delta.x, from.y + delta.y);
     tracker.OnLButtonUp(0, page, from.x + delta.x, from.y + delta.y);
     EXPECT_EQ(tracker.GetTrackState(), CBezierControlTracker::kFinished);
