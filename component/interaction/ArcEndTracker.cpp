@@ -146,8 +146,7 @@ int CArcEndTracker::Release(UINT keys, int32_t x, int32_t y) {
     SetTracking(false);
     Move(keys, x, y);
     RemoveOverlay();
-    selection->ClearSlot(CSelectionManager::kWorkingSlot);
-    if (selection->CopySlot(CSelectionManager::kWorkingSlot, CSelectionManager::kCurrentSlot)) {
+    if (TakeWorkingSelectionOf(handle_.path[0])) {
       ArcAnglesCommand command(document, angles_[0], angles_[1]);
       command.SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
       done = command.Run(nullptr, 1);

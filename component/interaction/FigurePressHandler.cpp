@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ArcEndTracker.h"
+#include "BezierControlTracker.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravEvents.h"
@@ -21,6 +22,7 @@ namespace {
 
 // The operation mask's bits.
 constexpr uint16_t kMaskVertex = 1;
+constexpr uint16_t kMaskBezierControl = 2;
 constexpr uint16_t kMaskArcEnd = 4;
 constexpr uint16_t kMaskMove = 8;
 // Point handle types.
@@ -223,6 +225,10 @@ int CFigurePressHandler::PressFigure(UINT keys, CEditPane* pane) {
         StartTracker(std::make_unique<CRubberBandTracker>(GetDocument(), this, 1));
         return 1;
       }
+      case kHandleBezierControl:
+        if (!(flags_ & kLeftPress) || !Allows(kMaskBezierControl)) return 0;
+        StartTracker(std::make_unique<CBezierControlTracker>(GetDocument(), this, hit_));
+        return 1;
       case kHandleArcEnd:
         if (!(flags_ & kLeftPress) || !Allows(kMaskArcEnd)) return 0;
         StartTracker(std::make_unique<CArcEndTracker>(GetDocument(), this, hit_));

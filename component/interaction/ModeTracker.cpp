@@ -1,9 +1,12 @@
 #include "ModeTracker.h"
 
+#include <vector>
+
 #include "AutoBackup.h"
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "SelectionManager.h"
 #include "win/Input.h"
 
 CModeTracker::CModeTracker(CDravDoc* document, CMouseMode* owner)
@@ -60,4 +63,20 @@ bool CModeTracker::CursorDocumentPoint(int* page, FDMPOINT* point) const {
   *page = pane->GetCurrentPage();
   *point = FDMPOINT{pane->ClientToDocX(cursor.x), pane->ClientToDocY(cursor.y)};
   return true;
+}
+
+bool CModeTracker::TakeWorkingSelectionOf(int number) {
+  CSelectionManager* selection = GetSelectionManager();
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  if (!selection->CopySlot(CSelectionManager::kWorkingSlot, CSelectionManager::kCurrentSlot)) {
+    return false;
+  }
+  std::vector<int> others;
+  const CSelection* working = selection->GetSelection(CSelectionManager::kWorkingSlot);
+  for (int k = 0; working && k < working->GetCount(); ++k) {
+    const int figure = working->GetItemAt(k)->GetNumber();
+    if (figure != number) others.push_back(figure);
+  }
+  for (int figure : others) selection->RemoveFigure(CSelectionManager::kWorkingSlot, figure);
+  return selection->GetSelectionCount(CSelectionManager::kWorkingSlot) > 0;
 }

@@ -60,6 +60,10 @@ class CModeTracker : public CMouseMode {
   // pane under it; false when it is over none.
   bool CursorDocumentPoint(int* page, FDMPOINT* point) const;
   void DetachFromOwner(int value);
+  // The working selection becomes a copy of the current one holding only
+  // figure number: a drag on one figure's handle changes that figure
+  // alone. False when there is nothing to copy.
+  bool TakeWorkingSelectionOf(int number);
 
  private:
   CMouseMode* owner_;

@@ -275,18 +275,22 @@ void CSelectionHandleOverlay::DrawBezierHandles(CSelectionItem* item, CFigureObj
     PlaceSelectionHandle(points[i], selected ? kSelectedPoint : kUnselectedPoint, i, path,
                          selected || drawUnselected_);
   }
+  if (count < anchors) return;
   // Segment s keeps the handle leaving anchor s and the one entering
-  // anchor s + 1.
-  for (int16_t i = static_cast<int16_t>(anchors); i < count; ++i) {
-    const int control = i - anchors;
-    const int anchor = control / 2 + control % 2;
-    if (anchor >= anchors) break;
+  // anchor s + 1, each stored relative to its anchor behind the anchors;
+  // their handles are numbered on from the anchors.
+  const uint8_t* controls =
+      figure->GetRecord() + figures::kListPointsAt + figures::kRecordPointBytes * anchors;
+  for (int control = 0; control < 2 * (anchors - 1); ++control) {
+    const int anchor = (control + 1) / 2;
+    const FDMPOINT offset =
+        figures::ReadRecordPoint(controls + figures::kRecordPointBytes * control);
+    const FDMPOINT at{points[anchor].x + offset.x, points[anchor].y + offset.y};
+    const auto index = static_cast<int16_t>(anchors + control);
     const bool selected = IsPointSelected(item, anchor);
-    PlaceSelectionHandle(points[i], selected ? kSelectedControl : kUnselectedControl, i, path,
-                         true);
-    if (selected && rings) {
-      PlaceSelectionHandle(points[i], kControlRing, i, path, true, points[anchor]);
-    }
+    PlaceSelectionHandle(at, selected ? kSelectedControl : kUnselectedControl, index, path, true);
+    if (selected && rings)
+      PlaceSelectionHandle(at, kControlRing, index, path, true, points[anchor]);
   }
 }
 

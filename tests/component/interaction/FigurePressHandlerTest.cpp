@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "BezierControlTracker.h"
 #include "FigurePressHandler.h"
 #include "HandleOverlays.h"
 #include "ModeFixture.h"
@@ -278,6 +279,103 @@ TEST_F(ArcEndDragTest, AnArcEndDraggedOntoTheOtherEndClosesTheEllipseAndUndoGive
   EXPECT_EQ(shared::ReadU16LE(closed.data() + figures::kArcEndAt), 23040);
   Manager()->Undo(0);
   EXPECT_EQ(PageRecords(page)[static_cast<size_t>(figure)], original);
+}
+
+TEST_F(ArcEndDragTest, AnArcEndDragChangesOnlyTheArcItBelongsTo) {
+  constexpr uint16_t kArcEnds = 4;
+  constexpr uint16_t kQuarter = 5760;
+  constexpr int kRing = 6;
+  // Two selected arcs; the end of the first is dragged.
+  const FDMPOINT centre{activePane->ClientToDocX(120), activePane->ClientToDocY(100)};
+  const int16_t rx = static_cast<int16_t>(activePane->ClientToDocX(180) - centre.x);
+  Bytes arc = figtest::Ellipse(centre.x, centre.y, rx, rx);
+  shared::PutU16LE(arc.data() + figures::kArcEndAt, kQuarter);
+  const int first = Append(arc);
+  Bytes other = figtest::Ellipse(centre.x, activePane->ClientToDocY(260), rx, rx);
+  shared::PutU16LE(other.data() + figures::kArcEndAt, kQuarter);
+  const int second = Append(other);
+  const Bytes secondBefore = PageRecords(page)[static_cast<size_t>(second)];
+  SetSelectionModeState(kArcEnds);
+  ASSERT_EQ(doc->SetInputMode(3), 1);
+  UpdateWindow(view->m_hWnd);
+  InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+  UpdateWindow(activePane->m_hWnd);
+  SelectCurrent({first, second});
+  selection->UpdateSelectionDisplay();
+  auto* mode = dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
+  const CHandleList* handles =
+      activePane->GetHandleLists()->GetHandleList(HandleListTable::kSelectionHandles);
+  ASSERT_NE(handles, nullptr);
+  const HandleItem* end = nullptr;
+  for (auto at = handles->GetFirstPosition(); at != handles->End();) {
+    const HandleItem* item = handles->GetNext(at);
+    if (item->type == kRing && item->index == 1 && item->path[0] == first) end = item;
+  }
+  ASSERT_NE(end, nullptr);
+  const FDMPOINT ring{end->x, end->y};
+  mode->OnLButtonDown(kPressLeft, page, ring.x, ring.y);
+  // A half turn: the end goes to the left of the centre.
+  mode->OnMouseMove(kPressLeft, page, centre.x - rx, centre.y);
+  mode->OnLButtonUp(0, page, centre.x - rx, centre.y);
+  EXPECT_EQ(
+      shared::ReadU16LE(PageRecords(page)[static_cast<size_t>(first)].data() + figures::kArcEndAt),
+      2 * kQuarter);
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(second)], secondBefore);
+}
+
+TEST_F(ArcEndDragTest, APressOnAControlRingStartsTheBezierControlDrag) {
+  constexpr uint16_t kBezierControls = 2;
+  constexpr int kControlRing = 5;
+  constexpr uint32_t kPointPick = 137;
+  // A curve of three anchors across the pane; anchor 1 leaves with
+  // control 2, 40 pixels below it, and enters with control 1 above it.
+  const int32_t y = activePane->ClientToDocY(100);
+  const FDMPOINT anchors[] = {{activePane->ClientToDocX(60), y},
+                              {activePane->ClientToDocX(120), y},
+                              {activePane->ClientToDocX(180), y}};
+  const int32_t down = activePane->ClientToDocY(140) - y;
+  Bytes curve = seltest::BezierOf(3);
+  for (int i = 0; i < 3; ++i) {
+    figures::PutRecordPoint(curve.data() + figures::kListPointsAt + 8 * i, anchors[i]);
+  }
+  const auto control = [](Bytes& r, int i) {
+    return r.data() + figures::kListPointsAt + 8 * (3 + i);
+  };
+  figures::PutRecordPoint(control(curve, 1), FDMPOINT{0, -down});
+  figures::PutRecordPoint(control(curve, 2), FDMPOINT{0, down});
+  const int figure = Append(curve);
+  SetSelectionModeState(kBezierControls);
+  ASSERT_EQ(doc->SetInputMode(3), 1);
+  UpdateWindow(view->m_hWnd);
+  InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+  UpdateWindow(activePane->m_hWnd);
+  // Anchor 1 selected as a point: its control rings are shown.
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  ASSERT_EQ(PickAt(anchors[1].x, anchors[1].y, kPointPick, 1), 1);
+  selection->CommitWorkingSelection(0, 0);
+  selection->UpdateSelectionDisplay();
+  auto* mode = dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
+  const CHandleList* handles =
+      activePane->GetHandleLists()->GetHandleList(HandleListTable::kSelectionHandles);
+  ASSERT_NE(handles, nullptr);
+  const HandleItem* ring = nullptr;
+  for (auto at = handles->GetFirstPosition(); at != handles->End();) {
+    const HandleItem* item = handles->GetNext(at);
+    if (item->type == kControlRing && item->index == 3 + 2) ring = item;
+  }
+  ASSERT_NE(ring, nullptr);
+  const FDMPOINT from{ring->x, ring->y};
+  mode->OnLButtonDown(kPressLeft, page, from.x, from.y);
+  EXPECT_NE(dynamic_cast<CBezierControlTracker*>(FigureHandler(mode)->GetTracker()), nullptr);
+  // A quarter turn to the right: the entering control turns to point left,
+  // keeping its length.
+  mode->OnMouseMove(kPressLeft, page, anchors[1].x + down, anchors[1].y);
+  mode->OnLButtonUp(0, page, anchors[1].x + down, anchors[1].y);
+  Bytes changed = PageRecords(page)[static_cast<size_t>(figure)];
+  EXPECT_EQ(figures::ReadRecordPoint(control(changed, 2)).x, down);
+  EXPECT_EQ(figures::ReadRecordPoint(control(changed, 2)).y, 0);
+  EXPECT_EQ(figures::ReadRecordPoint(control(changed, 1)).x, -down);
+  EXPECT_EQ(figures::ReadRecordPoint(control(changed, 1)).y, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The selecting and editing road through fed input: a user clicks, resizes,
-// drags, bands and adds figures in a view control of the host's container,
+// drags, bands, adds and joins figures in a view control of the host's container,
 // with the select-and-edit mode installed by the document; undo and redo
 // walk the changes back and forth.
 #include <gtest/gtest.h>
@@ -169,8 +169,10 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
   Button(VK_LBUTTON, false);
   const Bytes resized = PageRecords(page)[static_cast<size_t>(a)];
   // The release pixel lies 96 x 48 pixels (1016 x 508 units) beyond the
-  // end; the pane maps a pixel to the unit its conversion gives, which is
-  // at most one unit past the exact value.
+  // end. The pane converts a pixel exactly (its device position times
+  // 127 / 12, rounded), but the page's corner at -16384 lies 0.09 pixel off
+  // the pixel grid (16384 is 1548.09 pixels), so a pixel counted from the
+  // corner's pixel is one unit past the length measured from the corner.
   const FDMPOINT released{pane->ClientToDocX(X(2540) + 96), pane->ClientToDocY(Y(1905) + 48)};
   EXPECT_LE(std::abs(released.x - OnPage(3556, 0).x), 1);
   EXPECT_LE(std::abs(released.y - OnPage(0, 2413).y), 1);
@@ -215,6 +217,43 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
   EXPECT_EQ(PageRecords(page)[static_cast<size_t>(a)], resized);
   Manager()->Redo();
   EXPECT_EQ(PageRecords(page)[static_cast<size_t>(a)], moved);
+}
+
+// The joining road: A and a line E that begins two units past A's lower
+// right end are selected by a click and a Shift-click, and component
+// method 6074 joins them.
+TEST_F(SelectEditRoadTest, ClickAddJoinAndUndoRedo) {
+  const int e = Append(LineFrom(2542, 1905, 3810, 1905));
+  const std::vector<Bytes> original = PageRecords(page);
+
+  ClickAt(X(1905), Y(1587) + 1);
+  ASSERT_EQ(Current(), std::vector<int>{a});
+  Pause();
+  MoveTo(X(3175), Y(1905));
+  BwFeedKey(VK_SHIFT, true);
+  Button(VK_LBUTTON, true);
+  Button(VK_LBUTTON, false);
+  BwFeedKey(VK_SHIFT, false);
+  PumpMessages();
+  ASSERT_EQ(Current(), (std::vector<int>{a, e}));
+
+  doc->RouteCommand(6074, nullptr);
+  const std::vector<Bytes> joined = PageRecords(page);
+  ASSERT_EQ(joined.size(), original.size() - 1);
+  const Bytes& path = joined[static_cast<size_t>(a)];
+  EXPECT_EQ(figures::RecordKindOf(path.data()), shared::FigureKind::Polyline);
+  ASSERT_EQ(shared::ReadU16LE(path.data() + figures::kCountAt), 3);
+  EXPECT_EQ(EndsAt(figures::ReadRecordPoint(path.data() + figures::kListPointsAt),
+                   figures::ReadRecordPoint(path.data() + figures::kListPointsAt + 16)),
+            EndsAt(OnPage(1270, 1270), OnPage(3810, 1905)));
+  EXPECT_EQ(Current(), std::vector<int>{a});
+
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), original);
+  EXPECT_EQ(Current(), (std::vector<int>{a, e}));
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), joined);
+  EXPECT_EQ(Current(), std::vector<int>{a});
 }
 
 }  // namespace

@@ -1,0 +1,384 @@
+#include "BezierControlTracker.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "AngleSnap.h"
+#include "BezierFigure.h"
+#include "DravDoc.h"
+#include "EditPane.h"
+#include "FigureObject.h"
+#include "FigureObjectFactory.h"
+#include "FigureRecord.h"
+#include "FigureRecordTool.h"
+#include "ModeOverlayManager.h"
+#include "RecordEditCommand.h"
+#include "SelectionManager.h"
+#include "SelectionRecords.h"
+#include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
+#include "shared/FigureKind.h"
+
+namespace {
+
+constexpr LONG kControlGuidance = 3;
+constexpr LONG kControlOperationGuidance = 37;
+constexpr UINT kControlShiftKey = 4;
+constexpr UINT kControlCtrlKey = 8;
+constexpr int kControlSnapDegrees = 45;
+constexpr int kControlCaptureFocusPane = 1;
+constexpr int kControlPressTimer = 1;
+constexpr LPARAM kControlHostSuccess = 0;
+constexpr LPARAM kControlHostFailure = 1;
+constexpr uint8_t kNodeMarkBits = 0x0F;
+// A curve of n anchors ends its geometry at 24 n + 2: the head with the
+// count (18 bytes), n anchors and 2 (n - 1) controls of 8 bytes each.
+constexpr int kControlRecordHead = 2;
+constexpr int kControlRecordBytesPerAnchor = 24;
+// The key message's flag of a key already down.
+constexpr UINT kControlKeyRepeatBit = 0x4000;
+
+bool IsBezierRecord(const uint8_t* record) {
+  return figures::RecordKindOf(record) == shared::FigureKind::Bezier;
+}
+
+int AnchorCountOf(const uint8_t* record) { return shared::ReadU16LE(record + figures::kCountAt); }
+
+bool IsClosedCurve(const uint8_t* record) {
+  return (shared::ReadU16LE(record + figures::kStyleAt) & figures::kBezierClosed) != 0;
+}
+
+uint16_t RecordLengthOf(const uint8_t* record) {
+  return shared::ReadU16LE(record + figures::kLengthAt);
+}
+
+FDMPOINT AnchorAt(const uint8_t* record, int k) {
+  return figures::ReadRecordPoint(record + figures::kListPointsAt + figures::kRecordPointBytes * k);
+}
+
+// Controls follow the anchors, in stored order.
+uint8_t* ControlAddress(uint8_t* record, int i) {
+  return record + figures::kListPointsAt + figures::kRecordPointBytes * (AnchorCountOf(record) + i);
+}
+
+FDMPOINT ControlAt(uint8_t* record, int i) {
+  return figures::ReadRecordPoint(ControlAddress(record, i));
+}
+
+bool IsZeroOffset(FDMPOINT p) { return p.x == 0 && p.y == 0; }
+
+// Writes the new curve over the record that still holds the curve the drag
+// began on; other selected records are left alone.
+class BezierRecordCommand final : public CRecordEditCommand {
+ public:
+  BezierRecordCommand(CDravDoc* document, const uint8_t* original, const uint8_t* changed)
+      : CRecordEditCommand(document), original_(original), changed_(changed) {}
+  int EditRecord(uint8_t* record, const PointRangeList&) override {
+    if (!IsBezierRecord(record)) return kStop;
+    if (std::memcmp(record, original_, RecordLengthOf(original_)) != 0) return kEdited;
+    std::memcpy(record, changed_, RecordLengthOf(changed_));
+    return kEdited;
+  }
+  int AcceptFigure(CFigureObject*) override { return 1; }
+  void RejectEdit() override {}
+
+ private:
+  const uint8_t* original_;
+  const uint8_t* changed_;
+};
+
+}  // namespace
+
+CBezierControlTracker::CBezierControlTracker(CDravDoc* document, CMouseMode* owner,
+                                             const HandleItem& handle)
+    : CModeTracker(document, owner), handle_(handle) {}
+
+CBezierControlTracker::~CBezierControlTracker() { RemoveGuide(); }
+
+void CBezierControlTracker::Start() {
+  FireGuidancePair(kControlGuidance, kControlOperationGuidance);
+}
+
+void CBezierControlTracker::RemoveGuide() {
+  CModeOverlayManager* overlays = GetOverlayManager();
+  if (overlays) {
+    if (figureOverlay_) overlays->DestroyOverlay(&figureOverlay_);
+    if (controlOverlay_) overlays->DestroyOverlay(&controlOverlay_);
+  }
+  figureOverlay_ = nullptr;
+  controlOverlay_ = nullptr;
+}
+
+int CBezierControlTracker::GetState() {
+  if (state_ == kDragging) return kStateTracking;
+  CSelectionManager* selection = GetSelectionManager();
+  return selection && selection->GetSelectionCount(CSelectionManager::kCurrentSlot) > 0
+             ? kStateDraggingOther
+             : kStateIdle;
+}
+
+int CBezierControlTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
+  CDravDoc* document = GetDocument();
+  CSelectionManager* selection = GetSelectionManager();
+  CEditPane* pane = document->GetActiveViewPane();
+  const CSelection* current = selection->GetSelection(CSelectionManager::kCurrentSlot);
+  if (!pane || !current) return Cancel(true);
+  std::unique_ptr<CFigureObject> figure = document->LoadFigureObject(
+      &current->GetPageSet(), current->GetPage(), handle_.path[0], FDM_PART_RECORD);
+  if (!figure) return Cancel(true);
+  // The curve is the figure, or the child the handle's path names.
+  std::vector<uint8_t> child;
+  const uint8_t* curve = figure->GetRecord();
+  if (!IsBezierRecord(curve) && handle_.path[1] >= 0 &&
+      CopyContainerChild(document->GetStore(), curve, handle_.path[1], &child)) {
+    curve = child.data();
+  }
+  if (!IsBezierRecord(curve)) return Cancel(true);
+  const uint16_t length = RecordLengthOf(curve);
+  const int n = AnchorCountOf(curve);
+  control_ = handle_.index - n;
+  // The record must hold its anchors, controls and (when flagged) node bytes.
+  const bool flagged =
+      (shared::ReadU16LE(curve + figures::kStyleAt) & figures::kStyleVertexArray) != 0;
+  const int needed = kControlRecordHead + kControlRecordBytesPerAnchor * n + (flagged ? n : 0);
+  if (n < 2 || control_ < 0 || control_ > 2 * n - 3 || length > kSimpleRecordCapacity ||
+      length < needed) {
+    return Cancel(true);
+  }
+  original_ = std::make_unique<uint8_t[]>(length);
+  std::memcpy(original_.get(), curve, length);
+  work_ = CreateFigureObjectFromRecord(document, curve);
+  if (!work_) return Cancel(true);
+  anchor_ = (control_ + 1) / 2;
+  // Across the seam of a closed curve the first outgoing and the last
+  // incoming control face each other.
+  const bool closed = IsClosedCurve(curve);
+  const int last = 2 * n - 3;
+  if (control_ == 0) {
+    opposite_ = closed ? last : -1;
+  } else if (control_ == last) {
+    opposite_ = closed ? 0 : -1;
+  } else {
+    opposite_ = control_ % 2 ? control_ + 1 : control_ - 1;
+  }
+  oppositeAnchor_ = opposite_ < 0 ? -1 : (opposite_ + 1) / 2;
+  uint8_t* record = work_->GetRecord();
+  // The work figure is drawn on no plane and without the display flags.
+  shared::PutU16LE(record, 0);
+  page_ = static_cast<int16_t>(page);
+  pointer_ = FDMPOINT{x, y};
+  try {
+    if (keys & kControlCtrlKey) ChangeNodeType();
+  } catch (...) {
+    Cancel(true);
+    throw;
+  }
+  figureOverlay_ = GetOverlayManager()->CreateFigureOverlay(page_, work_.get(), 1);
+  pane->SetCursorShape(kDragCursor);
+  document->SetMouseCapture(kControlCaptureFocusPane);
+  SetTracking(true);
+  state_ = kDragging;
+  SetStateShown(true);
+  RebuildGuide();
+  return 1;
+}
+
+void CBezierControlTracker::ChangeNodeType() {
+  uint8_t* record = work_->GetRecord();
+  const int n = AnchorCountOf(record);
+  const bool hadNodes = FigureRecordTool::GetPointTypeBytes(record) != nullptr;
+  if (!hadNodes && !CBezierFigure::AddNodeBytesInPlace(record)) {
+    ThrowDocumentError(figures::kPolylineFullError);
+  }
+  uint8_t* nodes = FigureRecordTool::GetPointTypeBytes(record);
+  const uint8_t type = nodes[anchor_] & CBezierFigure::kNodeTypeMask;
+  uint8_t next = kIndependentNode;
+  if (hadNodes && type == kIndependentNode) {
+    const bool hasIncoming = anchor_ > 0;
+    const bool hasOutgoing = anchor_ < n - 1;
+    const bool bothZero = (!hasIncoming || IsZeroOffset(ControlAt(record, 2 * anchor_ - 1))) &&
+                          (!hasOutgoing || IsZeroOffset(ControlAt(record, 2 * anchor_))) &&
+                          (opposite_ < 0 || IsZeroOffset(ControlAt(record, opposite_)));
+    next = bothZero ? kTangentNode : kFollowingNode;
+  }
+  auto put = [&](int k) { nodes[k] = static_cast<uint8_t>((nodes[k] & kNodeMarkBits) | next); };
+  put(anchor_);
+  // A closed curve's first and last anchor are one node.
+  if (IsClosedCurve(record) && (anchor_ == 0 || anchor_ == n - 1)) put(anchor_ == 0 ? n - 1 : 0);
+}
+
+void CBezierControlTracker::Move(UINT keys, int32_t x, int32_t y) {
+  uint8_t* record = work_->GetRecord();
+  const int n = AnchorCountOf(record);
+  const FDMPOINT anchor = AnchorAt(record, anchor_);
+  FDMPOINT point{x, y};
+  if (keys & kControlShiftKey) SnapPointToAngle(anchor, &point, kControlSnapDegrees, 0);
+  const uint8_t* nodes = FigureRecordTool::GetPointTypeBytes(record);
+  const uint8_t type = nodes ? nodes[anchor_] & CBezierFigure::kNodeTypeMask : kFollowingNode;
+  FDMPOINT offset{point.x - anchor.x, point.y - anchor.y};
+  if (type == kTangentNode) {
+    // The neighbour lies across the opposite control's segment.
+    const bool closed = IsClosedCurve(record);
+    int neighbour = control_ % 2 ? anchor_ + 1 : anchor_ - 1;
+    if (neighbour < 0) neighbour = closed ? n - 2 : -1;
+    if (neighbour > n - 1) neighbour = closed ? 1 : -1;
+    if (neighbour >= 0) {
+      const FDMPOINT from = AnchorAt(record, neighbour);
+      const double ux = static_cast<double>(anchor.x) - from.x;
+      const double uy = static_cast<double>(anchor.y) - from.y;
+      const double uu = ux * ux + uy * uy;
+      const double t = uu > 0 ? (offset.x * ux + offset.y * uy) / uu : 0.0;
+      offset = t > 0 ? FDMPOINT{static_cast<int32_t>(std::lround(t * ux)),
+                                static_cast<int32_t>(std::lround(t * uy))}
+                     : FDMPOINT{0, 0};
+    }
+  }
+  figures::PutRecordPoint(ControlAddress(record, control_), offset);
+  if (type == kFollowingNode && opposite_ >= 0 && !IsZeroOffset(offset)) {
+    const FDMPOINT other = ControlAt(record, opposite_);
+    const double keep = std::hypot(static_cast<double>(other.x), static_cast<double>(other.y));
+    const double dragged = std::hypot(static_cast<double>(offset.x), static_cast<double>(offset.y));
+    figures::PutRecordPoint(
+        ControlAddress(record, opposite_),
+        FDMPOINT{static_cast<int32_t>(std::lround(-offset.x * keep / dragged)),
+                 static_cast<int32_t>(std::lround(-offset.y * keep / dragged))});
+  }
+  RebuildGuide();
+}
+
+void CBezierControlTracker::RebuildGuide() {
+  CModeOverlayManager* overlays = GetOverlayManager();
+  if (!overlays || !work_) return;
+  uint8_t* record = work_->GetRecord();
+  const int n = AnchorCountOf(record);
+  const FDMPOINT anchor = AnchorAt(record, anchor_);
+  const auto absolute = [&](int i) {
+    if (i < 0 || i > 2 * n - 3) return anchor;
+    const FDMPOINT offset = ControlAt(record, i);
+    return FDMPOINT{anchor.x + offset.x, anchor.y + offset.y};
+  };
+  const int incoming = control_ % 2 ? control_ : opposite_;
+  const int outgoing = control_ % 2 ? opposite_ : control_;
+  if (controlOverlay_) overlays->DestroyOverlay(&controlOverlay_);
+  controlOverlay_ =
+      overlays->CreateHandleOverlay(page_, anchor, absolute(incoming), absolute(outgoing),
+                                    incoming >= 0 ? 1 : 0, outgoing >= 0 ? 1 : 0, 1);
+  if (figureOverlay_) overlays->RefreshOverlay(figureOverlay_);
+}
+
+int CBezierControlTracker::Release(UINT keys, int32_t x, int32_t y) {
+  CDravDoc* document = GetDocument();
+  CSelectionManager* selection = GetSelectionManager();
+  int done = 0;
+  try {
+    ReleaseHeldCapture();
+    SetTracking(false);
+    Move(keys, x, y);
+    RemoveGuide();
+    if (TakeWorkingSelectionOf(handle_.path[0])) {
+      BezierRecordCommand command(document, original_.get(), work_->GetRecord());
+      command.SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
+      done = command.Run(nullptr, 1);
+    }
+    if (done) {
+      document->SetLastPoint(FDMPOINT{x, y});
+      selection->InvalidateRegions(CSelectionManager::kCurrentSlot);
+    }
+  } catch (...) {
+    RemoveGuide();
+    selection->ShowSelectionOverlay();
+    state_ = kFinished;
+    Finish();
+    NotifyHostUnlessInternal(kControlHostFailure);
+    throw;
+  }
+  selection->ShowSelectionOverlay();
+  state_ = kFinished;
+  Finish();
+  NotifyHostUnlessInternal(done ? kControlHostSuccess : kControlHostFailure);
+  return 1;
+}
+
+int CBezierControlTracker::Cancel(bool notify) {
+  RemoveGuide();
+  state_ = kFinished;
+  Finish();
+  if (notify) NotifyHostUnlessInternal(kControlHostFailure);
+  return 1;
+}
+
+int CBezierControlTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
+  if (state_ == kReady) return Begin(keys, page, x, y);
+  if (state_ != kDragging) return 0;
+  pointer_ = FDMPOINT{x, y};
+  keys_ = keys;
+  Move(keys, x, y);
+  return 1;
+}
+
+int CBezierControlTracker::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
+  return state_ == kReady ? Begin(keys, page, x, y) : 0;
+}
+
+int CBezierControlTracker::OnLButtonUp(UINT keys, int, int32_t x, int32_t y) {
+  return state_ == kDragging ? Release(keys, x, y) : 0;
+}
+
+int CBezierControlTracker::OnRButtonDown(UINT, int, int32_t, int32_t) {
+  if (state_ != kDragging) return 0;
+  GetDocument()->EventState().swallowShortcutMenu = 1;
+  return Cancel(true);
+}
+
+int CBezierControlTracker::OnEnterKey(UINT keys, int page, int32_t x, int32_t y) {
+  if (state_ == kReady) return Begin(keys, page, x, y);
+  return state_ == kDragging ? Release(keys, x, y) : 0;
+}
+
+int CBezierControlTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
+  return OnEnterKey(keys, page, x, y);
+}
+
+int CBezierControlTracker::OnEscapeKey(UINT, int, int32_t, int32_t) {
+  return state_ == kDragging ? Cancel(true) : 0;
+}
+
+int CBezierControlTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
+  return OnEscapeKey(keys, page, x, y);
+}
+
+// Ctrl changes the node type at the pointer (a held key's repeats do not);
+// its release redraws the guide there.
+int CBezierControlTracker::OnKeyDown(UINT key, UINT, UINT flags, int page, int32_t x, int32_t y) {
+  if (state_ != kDragging) return 1;
+  if (key == VK_SHIFT) OnMouseMove(kControlShiftKey, page, x, y);
+  if (key == VK_CONTROL && !(flags & kControlKeyRepeatBit)) {
+    try {
+      ChangeNodeType();
+    } catch (...) {
+      Cancel(true);
+      throw;
+    }
+    Move(keys_, pointer_.x, pointer_.y);
+  }
+  return 1;
+}
+
+int CBezierControlTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
+  if (state_ != kDragging) return 1;
+  if (key == VK_SHIFT) OnMouseMove(0, page, x, y);
+  if (key == VK_CONTROL) RebuildGuide();
+  return 1;
+}
+
+void CBezierControlTracker::OnTimer(int id) {
+  int page = 0;
+  FDMPOINT cursor{};
+  if (id != kControlPressTimer || !CursorDocumentPoint(&page, &cursor)) return;
+  OnLButtonDown(0, page, cursor.x, cursor.y);
+}
+
+void CBezierControlTracker::End() {
+  if (state_ == kDragging) Cancel(false);
+}
