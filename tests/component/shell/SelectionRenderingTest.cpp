@@ -177,7 +177,10 @@ TEST_F(SelectionRenderingTest, TheStorageFormatHoldsTheSelectionAndTheDocumentsC
   ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ISTORAGE));
   CLSID stored{};
   ASSERT_EQ(ReadClassStg(medium.pstg, &stored), S_OK);
-  EXPECT_EQ(stored, (*doc)->GetClassID());
+  // The class the document's storages carry.
+  CLSID storageClass{};
+  (*doc)->GetClassID(&storageClass);
+  EXPECT_EQ(stored, storageClass);
   CDravDoc* d = doc->get();
   shared::PageSetRecord readBack{};
   ASSERT_EQ(d->CreatePageSet(&readBack, d->GetPageCount(), d->GetBackPageCount()), 1);
