@@ -249,12 +249,12 @@ TEST_F(DisplayModesTest, CtrlCopyWithoutAnAnsweringHostKeepsTheInitialAnswerAndC
 TEST_F(DisplayModesTest, ThePageDragShowsTheDragCursorAndGivesTheOldOneBack) {
   MarkPage(1);
   view->SetLayoutMode(1);
-  HCURSOR before = TheDravApp().GetCursorAt(0);
+  HCURSOR before = LoadCursorW(nullptr, IDC_ARROW);
+  ASSERT_NE(before, TheDravApp().GetCursorAt(CDravView::kPageDragCursor));
   SetCursor(before);
   SendMessageW(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(ThumbnailOf(1)));
   ASSERT_TRUE(view->IsPageDragging());
   EXPECT_TRUE(view->IsDragging());
-  ASSERT_NE(TheDravApp().GetCursorAt(CDravView::kPageDragCursor), nullptr);
   EXPECT_EQ(GetCursor(), TheDravApp().GetCursorAt(CDravView::kPageDragCursor));
   SendMessageW(view->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, CentreOf(ThumbnailOf(1)));
   EXPECT_FALSE(view->IsDragging());
