@@ -1,5 +1,4 @@
 #include "DravView.h"
-#include "zidu/HelpHitTest.h"
 
 #include <algorithm>
 #include <new>
@@ -29,6 +28,7 @@
 #include "win/Monitor.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"
+#include "zidu/HelpHitTest.h"
 #include "zidu/OleFactory.h"
 
 IMPLEMENT_DYNCREATE(CDravView, COleUtlView)
@@ -57,6 +57,8 @@ constexpr UINT kViewLastMouseMessage = 0x0209;  // WM_MBUTTONDBLCLK
 constexpr UINT kViewFirePendingNoticeCommand = 32789;
 // Button presses a child window reports to the view (WM_PARENTNOTIFY).
 constexpr UINT kViewChildPresses[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+// The auto-scroll kind of a cursor anywhere outside the active pane.
+constexpr int kViewAutoScrollOutside = 0;
 // Show states a pane takes from its window.
 constexpr int kViewPaneShownNormal = 1;
 constexpr int kViewPaneShownMinimised = 2;
@@ -460,8 +462,17 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_RBUTTONUP:
+      // Only the layout display passes the release on.
+      if (displayState_ != kDisplayLayout) return 0;
+      break;
     case WM_HSCROLL:
     case WM_VSCROLL:
+      if (message == WM_VSCROLL && displayState_ == kDisplayLayout && layoutDisplay_) {
+        layoutDisplay_->OnVScroll(LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)),
+                                  reinterpret_cast<HWND>(lParam));
+        return 0;
+      }
       if (CEditPane* pane = FindPaneOfScrollBar(reinterpret_cast<HWND>(lParam))) {
         const int code = LOWORD(wParam);
         const int position = static_cast<int16_t>(HIWORD(wParam));
@@ -681,32 +692,31 @@ void CDravView::OnShowWindow(BOOL show, UINT status) {
 
 void CDravView::OnKillFocus(CWnd*) {
   if (AttachedDocument()) AttachedDocument()->OnViewKillFocus();
-  if (focusPane_ && focusPane_->m_hWnd) {
-    focusPane_->SaveImeState();
-    focusPane_->CancelPanning();
+  if (CEditPane* active = GetActivePane(); active && active->m_hWnd) {
+    active->SaveImeState();
+    active->CancelPanning();
   }
   Default();
 }
 
-CEditPane* CDravView::GetKeyPane() const {
+CEditPane* CDravView::TextEditingPane() const {
   CDravDoc* document = AttachedDocument();
-  if (!document) return nullptr;
-  const CTextFrameEditor* editor = document->GetTextEditor();
-  if (document->GetInputModeType() == kViewTextEditModeType && editor && editor->IsEditing() &&
-      focusPane_) {
-    return focusPane_;
-  }
+  const CTextFrameEditor* editor = document ? document->GetTextEditor() : nullptr;
+  return document && document->GetInputModeType() == kViewTextEditModeType && editor &&
+                 editor->IsEditing()
+             ? focusPane_
+             : nullptr;
+}
+
+CEditPane* CDravView::GetKeyPane() const {
+  if (!AttachedDocument()) return nullptr;
+  if (CEditPane* editing = TextEditingPane()) return editing;
   return GetActivePane();
 }
 
 CEditPane* CDravView::GetInputPane() const {
-  CDravDoc* document = AttachedDocument();
-  if (!document) return nullptr;
-  const CTextFrameEditor* editor = document->GetTextEditor();
-  if (document->GetInputModeType() == kViewTextEditModeType && editor && editor->IsEditing() &&
-      focusPane_) {
-    return focusPane_;
-  }
+  if (!AttachedDocument()) return nullptr;
+  if (CEditPane* editing = TextEditingPane()) return editing;
   CEditPane* mouse = TheDravApp().GetMousePane();
   if (mouse && GetPaneIndex(mouse) >= 0) return mouse;
   return GetActivePane();
@@ -733,6 +743,10 @@ void CDravView::OnTimer(UINT_PTR id) {
     Default();
     return;
   }
+  // Scrolling goes on while the cursor stays outside the active pane.
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  if (StartAutoScroll(cursor, kViewAutoScrollOutside)) return;
   KillTimer(kAutoScrollTimer);
   for (POSITION p = allPanes_.GetHeadPosition(); p;) {
     static_cast<CEditPane*>(allPanes_.GetNext(p))->SetAutoScrolling(false);
@@ -817,9 +831,8 @@ LRESULT CDravView::OnSetCursorMessage(WPARAM, LPARAM) {
   document->SetMousePane(pane);
   if (pane) return TRUE;
   if (layout_ != kLayoutDisplay) return Default();
-  constexpr size_t kDragCursor = 78;
   constexpr size_t kPlainCursor = 0;
-  SetCursor(document->GetApp()->GetCursorAt(dragState_ ? kDragCursor : kPlainCursor));
+  SetCursor(document->GetApp()->GetCursorAt(dragState_ ? kPageDragCursor : kPlainCursor));
   return TRUE;
 }
 

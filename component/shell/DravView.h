@@ -269,10 +269,11 @@ class CDravView : public COleUtlView {
   // xbwPageDisplayView: while on, the panes open no hover palette.
   int32_t GetPageDisplayView() const { return pageDisplayView_; }
   void SetPageDisplayView(int32_t on) { pageDisplayView_ = on; }
-  // Follows a press on a thumbnail pane of the layout display; true when it
-  // switched the page. Least form: the layout display's thumbnails come
-  // with the layout display, so no press switches a page yet.
-  bool SelectOverviewPane(CEditPane* pane) { return false; }
+  // Follows a thumbnail of the layout display that shows another page than
+  // the display's current one: the selection is hidden, the display makes
+  // the thumbnail its chosen and active pane and, except for the planes of
+  // layout mode 3, xbwChangePage is fired. True when the page changed.
+  bool SelectOverviewPane(CEditPane* pane);
   // Reports the exception a window procedure is handling (call it inside
   // the catch block) as a message handler's error and answers the
   // message's result; exceptions of other kinds pass on.
@@ -394,6 +395,26 @@ class CDravView : public COleUtlView {
   // out again, 0x202003C allowed).
   int16_t GetLayoutMode() const { return layoutMode_; }
   void SetLayoutMode(int16_t mode);
+  // The layout display's settings the layout setup reads and writes; page
+  // numbers are relative to the background pages. The active page is the
+  // chosen page of layout mode 1 or 2, in mode 3 the page whose planes are
+  // shown; -1 while the layout display is off. Setting it shows the page
+  // (in mode 3 slots below 9 are taken as background pages), fires
+  // xbwChangePage and repaints the display.
+  static constexpr int kPlanesFirstNormalSlot = 9;
+  int GetLayoutActivePage() const;
+  void SetLayoutActivePage(int page);
+  // Pages across; -1 without a layout display. Ignored while it is off.
+  int GetXItem() const;
+  void SetXItem(int columns);
+  // The last page of layout mode 1; -1 in the other modes, where setting
+  // it is ignored.
+  int GetViewLastPage() const;
+  void SetViewLastPage(int page);
+  // Whether the thumbnails draw their paper's border (the display flag
+  // they are given; on until switched off).
+  bool GetDisplayPaperBorder() const;
+  void SetDisplayPaperBorder(bool on);
   // The reference-figure editing view (state 3): started only from state
   // 0 and not twice; it shows the special pane (kind 6) over the client
   // area with the embedded controls hidden, prohibits 0x202003B and gives
@@ -417,6 +438,8 @@ class CDravView : public COleUtlView {
   static constexpr LONG kCopyQuestionInitial = 1;
   static constexpr LONG kCopyQuestionYes = 5;
   static constexpr int kLastOrdinaryPage = 99;
+  // The application's cursor shown while a page is dragged.
+  static constexpr size_t kPageDragCursor = 78;
   bool BeginPageDrag(CEditPane* pane);
   // 1 when a page was moved or copied.
   int EndPageDrag(CEditPane* target, bool copy);
@@ -516,6 +539,8 @@ class CDravView : public COleUtlView {
   // The focus pane's key handler (see the rules above); false without a
   // focus pane or mode.
   bool PassKeyToFocusPane(UINT message, WPARAM key, LPARAM flags);
+  // The focus pane while the text editor edits in input mode 50, else null.
+  CEditPane* TextEditingPane() const;
   LRESULT OnContextMenuMessage(WPARAM wParam, LPARAM lParam);
   // The window procedure's own routes before the framework's.
   LRESULT RouteMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -596,6 +621,7 @@ class CDravView : public COleUtlView {
     CEditPane* source = nullptr;
     int32_t guidance = 0;
     int32_t operationGuidance = 0;
+    HCURSOR cursor = nullptr;
   } pageDrag_;
   std::unique_ptr<CViewDropTarget> dropTarget_;
 };

@@ -1,6 +1,9 @@
 // The view's display modes: the layout display, the slide show's full
 // screen, the reference-figure editing view, and dragging pages between the
 // layout display's thumbnails.
+#include <utility>
+
+#include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
@@ -9,6 +12,7 @@
 #include "MouseMode.h"
 #include "SelectionManager.h"
 #include "SlideShowPlayer.h"
+#include "win/Image.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
 
@@ -36,6 +40,78 @@ void CDravView::SetLayoutMode(int16_t mode) {
   if (m_hWnd) GetClientRect(&client);
   RecalcPaneLayout(SIZE_RESTORED, client.right, client.bottom);
   AllowOperation(kLayoutModeCode);
+}
+
+int CDravView::GetLayoutActivePage() const {
+  CDravDoc* document = AttachedDocument();
+  const CLayoutDisplay* display = layoutDisplay_.get();
+  if (!document || !display || layoutMode_ == 0) return -1;
+  const int slot = layoutMode_ == CLayoutDisplay::kNormalPages ? display->GetCurrentNormalPage()
+                   : layoutMode_ == CLayoutDisplay::kBackPages ? display->GetCurrentBackPage()
+                                                               : display->GetPlanesPage();
+  return slot - document->GetBackPageCount();
+}
+
+void CDravView::SetLayoutActivePage(int page) {
+  CDravDoc* document = AttachedDocument();
+  CLayoutDisplay* display = layoutDisplay_.get();
+  if (!document || !display || layoutMode_ == 0) return;
+  const int slot = page + document->GetBackPageCount();
+  const bool backPage = layoutMode_ == CLayoutDisplay::kBackPages ||
+                        (layoutMode_ == CLayoutDisplay::kPlanes && slot < kPlanesFirstNormalSlot);
+  if (backPage) {
+    display->SetCurrentBackPage(slot);
+  } else {
+    display->SetCurrentNormalPage(slot);
+  }
+  if (layoutMode_ == CLayoutDisplay::kPlanes) display->Refresh();
+  document->FireChangePage(slot);
+  display->PaintLabels();
+}
+
+int CDravView::GetXItem() const { return layoutDisplay_ ? layoutDisplay_->GetColumns() : -1; }
+
+void CDravView::SetXItem(int columns) {
+  if (!layoutDisplay_ || layoutMode_ == 0) return;
+  layoutDisplay_->SetColumns(columns);
+  layoutDisplay_->Refresh();
+}
+
+int CDravView::GetViewLastPage() const {
+  CDravDoc* document = AttachedDocument();
+  if (!document || !layoutDisplay_ || layoutMode_ != CLayoutDisplay::kNormalPages) return -1;
+  return layoutDisplay_->GetLastPage() - document->GetBackPageCount();
+}
+
+void CDravView::SetViewLastPage(int page) {
+  CDravDoc* document = AttachedDocument();
+  if (!document || !layoutDisplay_ || layoutMode_ != CLayoutDisplay::kNormalPages) return;
+  layoutDisplay_->SetLastPage(page + document->GetBackPageCount());
+}
+
+bool CDravView::GetDisplayPaperBorder() const {
+  return !layoutDisplay_ || layoutDisplay_->GetDisplayFlag() != 0;
+}
+
+void CDravView::SetDisplayPaperBorder(bool on) {
+  if (CLayoutDisplay* display = CreateLayoutDisplay()) display->SetDisplayFlag(on ? 1 : 0);
+}
+
+bool CDravView::SelectOverviewPane(CEditPane* pane) {
+  CDravDoc* document = AttachedDocument();
+  CLayoutDisplay* display = layoutDisplay_.get();
+  if (!document || !display || layoutMode_ == 0 || !pane || !pane->m_hWnd ||
+      !::IsWindowVisible(pane->m_hWnd)) {
+    return false;
+  }
+  const int page = pane->GetCurrentPage();
+  if (page == GetLayoutActivePage() + document->GetBackPageCount()) return false;
+  if (CSelectionManager* selection = document->GetSelectionManager()) selection->HideSelection();
+  display->Highlight(pane, CLayoutDisplay::kActiveHighlight);
+  if (layoutMode_ != CLayoutDisplay::kPlanes) {
+    document->FireChangePage(page);
+  }
+  return true;
 }
 
 int CDravView::SwitchReferenceView(bool on, int figure) {
@@ -122,6 +198,8 @@ bool CDravView::BeginPageDrag(CEditPane* pane) {
   pageDrag_.operationGuidance = document->EventState().operationGuidance;
   document->FireGuidance(kPageDragGuidance);
   document->FireOperationGuidance(kPageDragOperationGuidance);
+  dragState_ = true;
+  pageDrag_.cursor = ::SetCursor(document->GetApp()->GetCursorAt(kPageDragCursor));
   if (m_hWnd) ::SetCapture(m_hWnd);
   return true;
 }
@@ -129,6 +207,8 @@ bool CDravView::BeginPageDrag(CEditPane* pane) {
 void CDravView::CancelPageDrag() {
   if (!pageDrag_.source) return;
   pageDrag_.source = nullptr;
+  dragState_ = false;
+  ::SetCursor(std::exchange(pageDrag_.cursor, nullptr));
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   if (CDravDoc* document = AttachedDocument()) {
     document->FireGuidance(pageDrag_.guidance);

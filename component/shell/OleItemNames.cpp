@@ -322,6 +322,7 @@ int CountOleItemVerbs(COleUtlItem* item) {
 }
 
 int GetOleItemVerbName(int index, COleUtlItem* item, CScriptString& holder) {
+  if (index < 0) return 0;
   int seen = 0;
   int found = 0;
   ForEachVerb(item, [&](const OLEVERB& verb) {

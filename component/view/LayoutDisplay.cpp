@@ -361,6 +361,11 @@ void CLayoutDisplay::UpdateColumnCommands() {
   }
 }
 
+void CLayoutDisplay::SetLastPage(int page) {
+  lastPage_ = page;
+  Refresh();
+}
+
 void CLayoutDisplay::SetDisplayFlag(int32_t flag) {
   displayFlag_ = flag;
   for (CEditPane* pane : panes_) pane->SetDisplayFlag(flag);

@@ -101,6 +101,14 @@ class CLayoutDisplay {
 
   int GetCurrentNormalPage() const { return currentNormal_; }
   int GetCurrentBackPage() const { return currentBack_; }
+  // The page the plane thumbnails show: the background page when the
+  // planes were opened from the background pages, else the normal page.
+  int GetPlanesPage() const { return previousKind_ == kBackPages ? currentBack_ : currentNormal_; }
+  // The last page slot of the normal pages' range (negative: the first
+  // page only); setting it gives the thumbnails their pages again.
+  int GetLastPage() const { return lastPage_; }
+  void SetLastPage(int page);
+  int32_t GetDisplayFlag() const { return displayFlag_; }
   uint16_t GetCurrentPlane() const { return currentPlane_; }
   int GetColumns() const { return columns_; }
   int GetRows() const { return rows_; }

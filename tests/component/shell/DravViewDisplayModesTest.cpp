@@ -1,6 +1,7 @@
 // The view's display modes: the layout display, the reference-figure
 // editing view, the slide show on the whole screen, and pages dragged
 // between the layout display's thumbnails.
+#include <algorithm>
 #include <vector>
 
 #include "ContainerFixture.h"
@@ -35,6 +36,7 @@ class InquirySink final : public com::SimpleUnknown<IDispatch, IID_IDispatch, II
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                  UINT*) override {
+    if (id == kEventXbwChangePage && params->cArgs == 1) pages.push_back(params->rgvarg[0].iVal);
     if (id != kEventXbwInquire || params->cArgs < 3) return S_OK;
     // Arguments arrive last first: message, buttons, result.
     inquiries.push_back({params->rgvarg[2].lVal, params->rgvarg[1].lVal, *params->rgvarg[0].plVal});
@@ -43,6 +45,8 @@ class InquirySink final : public com::SimpleUnknown<IDispatch, IID_IDispatch, II
   }
   LONG answer = 0;
   std::vector<Inquiry> inquiries;
+  // The pages of xbwChangePage.
+  std::vector<short> pages;
 };
 
 class DisplayModesTest : public HostedDocumentTest {
@@ -91,10 +95,26 @@ class DisplayModesTest : public HostedDocumentTest {
     SendMessageW(view->m_hWnd, WM_LBUTTONUP, copy ? MK_CONTROL : 0, CentreOf(target));
     return UndoGroups() != groups ? 1 : 0;
   }
+  // Connects sink to the document's events until the test ends.
+  void Connect(InquirySink* sink) {
+    (*doc)->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink, &cookie_), S_OK);
+  }
+  void TearDown() override {
+    if (object_) {
+      OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
+      object_->Release();
+    }
+    HostedDocumentTest::TearDown();
+  }
   int UndoGroups() {
     CUndoList* list = (*doc)->GetUndoManager()->GetMainList();
     return list ? list->GetGroupCount() : 0;
   }
+
+ private:
+  IOleObject* object_ = nullptr;
+  DWORD cookie_ = 0;
 };
 
 TEST_F(DisplayModesTest, LayoutModeSwitchesTheDisplayStateAndTheOperationCode) {
@@ -192,11 +212,8 @@ TEST_F(DisplayModesTest, ADraggedPageMovesBehindALaterTargetAndBeforeAnEarlierOn
 }
 
 TEST_F(DisplayModesTest, CtrlCopiesAndAsksFirstWhileThePageNinetyNineHoldsFigures) {
-  IOleObject* object = nullptr;
-  (*doc)->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
   auto* sink = new InquirySink;
-  DWORD cookie = 0;
-  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  Connect(sink);
   MarkPage(1);
   MarkPage(2);
   view->SetLayoutMode(1);
@@ -217,9 +234,155 @@ TEST_F(DisplayModesTest, CtrlCopiesAndAsksFirstWhileThePageNinetyNineHoldsFigure
     EXPECT_EQ(sink->inquiries[0].initial, 1);
     EXPECT_EQ(MarkOf(2), answer == 5 ? 1 : before);
   }
-  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
-  object->Release();
   sink->Release();
+}
+
+TEST_F(DisplayModesTest, CtrlCopyWithoutAnAnsweringHostKeepsTheInitialAnswerAndCopiesNothing) {
+  MarkPage(1);
+  MarkPage(2);
+  MarkPage(99);
+  view->SetLayoutMode(1);
+  EXPECT_EQ(DragPage(1, 2, true), 0);
+  EXPECT_EQ((std::vector<int>{MarkOf(1), MarkOf(2), MarkOf(3)}), (std::vector<int>{1, 2, 0}));
+}
+
+TEST_F(DisplayModesTest, ThePageDragShowsTheDragCursorAndGivesTheOldOneBack) {
+  MarkPage(1);
+  view->SetLayoutMode(1);
+  HCURSOR before = LoadCursorW(nullptr, IDC_ARROW);
+  ASSERT_NE(before, TheDravApp().GetCursorAt(CDravView::kPageDragCursor));
+  SetCursor(before);
+  SendMessageW(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(ThumbnailOf(1)));
+  ASSERT_TRUE(view->IsPageDragging());
+  EXPECT_TRUE(view->IsDragging());
+  EXPECT_EQ(GetCursor(), TheDravApp().GetCursorAt(CDravView::kPageDragCursor));
+  SendMessageW(view->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, CentreOf(ThumbnailOf(1)));
+  EXPECT_FALSE(view->IsDragging());
+  EXPECT_EQ(GetCursor(), before);
+}
+
+TEST_F(DisplayModesTest, TheLayoutSettingsReadAndWriteTheDisplay) {
+  EXPECT_EQ(view->GetXItem(), -1);  // no layout display yet
+  EXPECT_EQ(view->GetViewLastPage(), -1);
+  EXPECT_EQ(view->GetLayoutActivePage(), -1);
+  view->SetXItem(3);  // ignored while the display is off
+  EXPECT_EQ(view->GetLayoutDisplay(), nullptr);
+
+  view->SetLayoutMode(1);
+  EXPECT_EQ(view->GetXItem(), 2);
+  view->SetXItem(3);
+  EXPECT_EQ(view->GetXItem(), 3);
+  EXPECT_EQ(view->GetLayoutDisplay()->GetColumns(), 3);
+  // The range of layout mode 1 ends at slot 107, relative to the
+  // background pages.
+  EXPECT_EQ(view->GetViewLastPage(), CLayoutDisplay::kLastShownPage - (*doc)->GetBackPageCount());
+  view->SetViewLastPage(4);
+  EXPECT_EQ(view->GetViewLastPage(), 4);
+  EXPECT_EQ(view->GetLayoutDisplay()->GetLastPage(), Slot(4));
+
+  EXPECT_TRUE(view->GetDisplayPaperBorder());
+  view->SetDisplayPaperBorder(false);
+  EXPECT_FALSE(view->GetDisplayPaperBorder());
+  CLayoutDisplay* display = view->GetLayoutDisplay();
+  for (int i = 0; i < display->GetPaneCount(); ++i)
+    EXPECT_EQ(display->GetPane(i)->GetDisplayFlag(), 0);
+
+  view->SetLayoutMode(2);
+  EXPECT_EQ(view->GetViewLastPage(), -1);
+  // Mode 2 starts its range over; only layout mode 1 takes a last page.
+  view->SetViewLastPage(7);
+  EXPECT_EQ(display->GetLastPage(), CLayoutDisplay::kLastShownPage);
+}
+
+TEST_F(DisplayModesTest, SettingTheActivePageShowsItAndReportsIt) {
+  auto* sink = new InquirySink;
+  Connect(sink);
+  view->SetLayoutMode(1);
+  EXPECT_EQ(view->GetLayoutActivePage(), 1);
+  sink->pages.clear();
+  view->SetLayoutActivePage(2);
+  EXPECT_EQ(view->GetLayoutActivePage(), 2);
+  EXPECT_EQ(view->GetLayoutDisplay()->GetCurrentNormalPage(), Slot(2));
+  EXPECT_EQ(sink->pages, std::vector<short>{2});
+  ASSERT_NE(view->GetActivePane(), nullptr);
+  EXPECT_EQ(view->GetActivePane()->GetCurrentPage(), Slot(2));
+
+  // The background pages count below the first ordinary page.
+  view->SetLayoutMode(2);
+  sink->pages.clear();
+  view->SetLayoutActivePage(1 - (*doc)->GetBackPageCount());
+  EXPECT_EQ(view->GetLayoutDisplay()->GetCurrentBackPage(), 1);
+  EXPECT_EQ(view->GetLayoutActivePage(), 1 - (*doc)->GetBackPageCount());
+  EXPECT_EQ(sink->pages, std::vector<short>{static_cast<short>(1 - (*doc)->GetBackPageCount())});
+
+  // In mode 3 slots below 9 are background pages, the others normal pages.
+  view->SetLayoutMode(3);
+  const int normalSlot = std::max(CDravView::kPlanesFirstNormalSlot, Slot(3));
+  view->SetLayoutActivePage(normalSlot - (*doc)->GetBackPageCount());
+  EXPECT_EQ(view->GetLayoutDisplay()->GetCurrentNormalPage(), normalSlot);
+  view->SetLayoutActivePage(CDravView::kPlanesFirstNormalSlot - 1 - (*doc)->GetBackPageCount());
+  EXPECT_EQ(view->GetLayoutDisplay()->GetCurrentBackPage(), CDravView::kPlanesFirstNormalSlot - 1);
+  EXPECT_EQ(view->GetLayoutDisplay()->GetCurrentNormalPage(), normalSlot);
+  sink->Release();
+}
+
+TEST_F(DisplayModesTest, TheDisplayFollowsAThumbnailOfAnotherPage) {
+  auto* sink = new InquirySink;
+  Connect(sink);
+  view->SetLayoutMode(1);
+  sink->pages.clear();
+  CEditPane* second = ThumbnailOf(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(view->SelectOverviewPane(second));
+  EXPECT_EQ(view->GetLayoutActivePage(), 2);
+  EXPECT_EQ(view->GetActivePane(), second);
+  EXPECT_EQ(sink->pages, std::vector<short>{2});
+  // The display's own page again: nothing to follow.
+  EXPECT_FALSE(view->SelectOverviewPane(second));
+  EXPECT_EQ(sink->pages.size(), 1u);
+  // A hidden thumbnail is not followed.
+  CEditPane* first = ThumbnailOf(1);
+  first->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(view->SelectOverviewPane(first));
+  EXPECT_EQ(view->GetLayoutActivePage(), 2);
+  sink->Release();
+}
+
+TEST_F(DisplayModesTest, VerticalScrollingGoesToTheLayoutDisplay) {
+  view->SetLayoutMode(1);
+  CLayoutDisplay* display = view->GetLayoutDisplay();
+  const int first = display->GetFirst(CLayoutDisplay::kNormalPages);
+  SendMessageW(view->m_hWnd, WM_VSCROLL, SB_LINEDOWN,
+               reinterpret_cast<LPARAM>(display->GetScrollControl()));
+  EXPECT_EQ(display->GetFirst(CLayoutDisplay::kNormalPages), first + display->GetColumns());
+  view->SetLayoutMode(0);
+  // Back in the panes the display is left alone.
+  SendMessageW(view->m_hWnd, WM_VSCROLL, SB_LINEUP,
+               reinterpret_cast<LPARAM>(display->GetScrollControl()));
+  EXPECT_EQ(display->GetFirst(CLayoutDisplay::kNormalPages), first + display->GetColumns());
+}
+
+TEST_F(DisplayModesTest, AutoScrollTimerScrollsWhileTheCursorStaysOutsideTheActivePane) {
+  // Four times the size leaves the page room to scroll.
+  pane->ZoomAtPoint(4000, POINT{10, 10});
+  RECT rect{};
+  GetWindowRect(pane->m_hWnd, &rect);
+  const auto tick = [&](POINT cursor) {
+    SetCursorPos(cursor.x, cursor.y);
+    SetTimer(view->m_hWnd, CDravView::kAutoScrollTimer, CDravView::kAutoScrollPeriod, nullptr);
+    const RECT before = pane->GetVisibleRect();
+    SendMessageW(view->m_hWnd, WM_TIMER, CDravView::kAutoScrollTimer, 0);
+    const RECT after = pane->GetVisibleRect();
+    return after.top != before.top;
+  };
+  // Below the pane: one more step down, and the timer runs on.
+  EXPECT_TRUE(tick(POINT{(rect.left + rect.right) / 2, rect.bottom + 5}));
+  EXPECT_TRUE(pane->IsAutoScrolling());
+  EXPECT_TRUE(KillTimer(view->m_hWnd, CDravView::kAutoScrollTimer));
+  // Back inside: no step, the timer is killed and the pane stops.
+  EXPECT_FALSE(tick(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
+  EXPECT_FALSE(pane->IsAutoScrolling());
+  EXPECT_FALSE(KillTimer(view->m_hWnd, CDravView::kAutoScrollTimer));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "MouseModeFactory.h"
 #include "PaneCrosshair.h"
 #include "PaneProbe.h"
+#include "PaneRuler.h"
 #include "RouteEventSink.h"
 #include "TextFrameEditor.h"
 #include "ViewFixture.h"
@@ -673,6 +674,48 @@ TEST_F(ViewRoutesTest, KeysGoToTheActivePaneOutsideTextEditing) {
   EXPECT_EQ(press(first, second), firstPage);
   EXPECT_EQ(press(second, first), firstPage + 1);
   TheDravApp().SetMousePane(nullptr);
+}
+
+// In mode 50 keys reach the text editor's pane while it edits, else the
+// active pane; a pane whose ruler holds the mouse takes none.
+TEST_F(ViewRoutesTest, KeysGoToTheEditorsPaneInModeFiftyAndNowhereWhileThePaneIsBusy) {
+  Start();
+  InstallMode(50);
+  CEditPane* first = view->GetFocusPane();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(view->SplitPane(first), nullptr);
+  CEditPane* second = view->GetPaneAtIndex(1);
+  ASSERT_NE(second, nullptr);
+  const int firstPage = doc->GetFirstPageIndex();
+  first->SetCurrentPage(firstPage);
+  second->SetCurrentPage(firstPage + 1);
+  view->SetActivePane(second);
+  ASSERT_EQ(view->GetFocusPane(), first);
+  const auto press = [&] {
+    calls.clear();
+    SendMessageW(view->m_hWnd, WM_KEYDOWN, 'A', 1);
+    return calls.size() == 1 ? calls[0].page : -1;
+  };
+  EXPECT_EQ(press(), firstPage + 1);  // the editor does not edit yet
+  doc->SetTextEditor(std::make_unique<CTextFrameEditor>(doc));
+  ASSERT_TRUE(doc->GetTextEditor()->BeginEditing());
+  ASSERT_EQ(doc->GetInputModeType(), 50);
+  // The editor's pane is the focus pane; another pane is made active.
+  CEditPane* editing = view->GetFocusPane();
+  CEditPane* other = editing == first ? second : first;
+  view->SetActivePane(other);
+  EXPECT_EQ(press(), editing->GetCurrentPage());
+  doc->EndTextEditing(true);
+  view->SetActivePane(second);
+  EXPECT_EQ(press(), firstPage + 1);
+
+  ASSERT_TRUE(second->CreateRulers());
+  ASSERT_NE(second->GetHorizontalRuler(), nullptr);
+  SetCapture(second->GetHorizontalRuler()->m_hWnd);
+  EXPECT_EQ(press(), -1);
+  EXPECT_TRUE(calls.empty());
+  ReleaseCapture();
+  EXPECT_EQ(press(), firstPage + 1);
 }
 
 // The delayed action of timer 3 runs once; the timer is gone afterwards.

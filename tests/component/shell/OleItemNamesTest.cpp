@@ -308,6 +308,10 @@ TEST_F(OleItemVerbs, NegativeVerbsAreNeverCountedListedOrFound) {
   ASSERT_EQ(GetOleItemVerbName(1, item_, name), 1);
   EXPECT_EQ(std::u16string(name.Text()), u"Open");
   EXPECT_EQ(GetOleItemVerbName(2, item_, name), 0);
+  // A negative index names no verb.
+  CScriptString none(u"");
+  EXPECT_EQ(GetOleItemVerbName(-1, item_, none), 0);
+  EXPECT_EQ(std::u16string(none.Text()), u"");
 }
 
 TEST_F(OleItemVerbs, ObjectWithoutVerbsCountsZeroAndOtherFailuresMinusOne) {

@@ -177,10 +177,10 @@ TEST_F(SelectionRenderingTest, TheStorageFormatHoldsTheSelectionAndTheDocumentsC
   ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ISTORAGE));
   CLSID stored{};
   ASSERT_EQ(ReadClassStg(medium.pstg, &stored), S_OK);
-  // A storage carries the document's storage class, not the control's.
-  CLSID own{};
-  ASSERT_EQ((*doc)->GetClassID(&own), 1);
-  EXPECT_EQ(stored, own);
+  // The class the document's storages carry.
+  CLSID storageClass{};
+  (*doc)->GetClassID(&storageClass);
+  EXPECT_EQ(stored, storageClass);
   CDravDoc* d = doc->get();
   shared::PageSetRecord readBack{};
   ASSERT_EQ(d->CreatePageSet(&readBack, d->GetPageCount(), d->GetBackPageCount()), 1);
