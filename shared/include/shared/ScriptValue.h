@@ -224,14 +224,6 @@ struct ScriptArg {
   static ScriptArg InitQuad(const void* eightBytes) {
     return WithPointer(kSprTypeQuad, const_cast<void*>(eightBytes));
   }
-  // A date and time (kind 12) and an interval (kind 13): eight bytes
-  // copied as they are; they must outlive the argument.
-  static ScriptArg InitDateTime(const void* eightBytes) {
-    return WithPointer(kSprTypeQuad12, const_cast<void*>(eightBytes));
-  }
-  static ScriptArg InitInterval(const void* eightBytes) {
-    return WithPointer(kSprTypeQuad13, const_cast<void*>(eightBytes));
-  }
   // A NUL-terminated text that must outlive the call.
   static ScriptArg InitWideString(const char16_t* text) {
     return WithPointer(kSprTypeString, const_cast<char16_t*>(text));
