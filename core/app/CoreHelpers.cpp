@@ -1,17 +1,30 @@
 #include "CoreHelpers.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "../commands/CommandLayer.h"
 #include "../commands/DocumentCommands.h"
+#include "../commands/GrayoutModes.h"
+#include "../commands/HelpContext.h"
 #include "../commands/ReplaceCommands.h"
 #include "../dialogs/CommandDialogs.h"
 #include "../maclib/Toolboxes.h"
 #include "../proxies/DocumentAccess.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "CoreNatives.h"
 #include "DialogManager.h"
 #include "DisplayServices.h"
 #include "EditModeTable.h"
+#include "FrameServices.h"
 #include "GuardedMembers.h"
+#include "InplaceServer.h"
+#include "ModalState.h"
 #include "ModeToolboxes.h"
+#include "StatusElements.h"
+#include "StdFunctionWait.h"
+#include "ToolboxItems.h"
 #include "win/Geometry.h"
 #include "win/Handles.h"
 #include "win/Window.h"
@@ -174,6 +187,71 @@ void OpenFirstOpenPalettes() {
 
 bool CatalogFlag() { return false; }
 
-int32_t OnMacroDialogMessage(int32_t, shared::ScriptValue&) { return 1; }
+void SwitchLayoutFunctionKeys(int32_t on, int32_t value) {
+  // The edit modes of the layout whose input ends with method 2091, and
+  // the help id of the layout's function keys.
+  constexpr int32_t kLayoutEditModes[] = {1001, 1003};
+  constexpr int32_t kEndLayoutInputMethod = 2091;
+  constexpr int32_t kLayoutHelpId = 157;
+  static int32_t lastSwitch = 0;
+  if (on == lastSwitch) return;
+  lastSwitch = on;
+  const CDocumentProxy document;
+  const int32_t mode = TryCallForLong(document.Object(), u"GetEditMode").value_or(0);
+  if (on != 0) {
+    if (std::find(std::begin(kLayoutEditModes), std::end(kLayoutEditModes), mode) !=
+        std::end(kLayoutEditModes)) {
+      ExecuteCommandNumber(kEndLayoutInputMethod);
+    }
+    HideGuidance();
+    ShowStatusElements(kLayoutInvertedElements, false);
+    SetCurrentHelpId(kLayoutHelpId);
+  } else {
+    SetCurrentHelpId(CommandForEditMode(mode));
+    const std::u16string guidance(CurrentGuidanceText());
+    ShowGuidanceText(guidance.c_str());
+    ShowStatusElements(kLayoutInvertedElements, true);
+    if (value != 0) OnDocumentGuidance(value);
+  }
+  RefreshToggleItem(GetCurrentHelpId());
+}
+
+int32_t OnMacroDialogMessage(int32_t message, shared::ScriptValue& data) {
+  constexpr int32_t kMacroDialogOpens = 1;
+  constexpr int32_t kMacroDialogCloses = 4;
+  constexpr int32_t kMacroDialogReleases = 5;
+  // A macro dialog greys out the commands as a recursive edit does.
+  constexpr uint32_t kMacroDialogGrayoutModes[] = {kRecursiveGreyoutSecond, kRecursiveGreyoutFirst};
+  // The answer keeps the dialog's data as the macro passed it.
+  constexpr int32_t kMacroDialogAnswer = -1;
+  int32_t id = 0;
+  try {
+    id = data.ToLong();
+  } catch (const CSprException&) {
+    SprClearErrorState();
+  }
+  if (message == kMacroDialogOpens) {
+    NoteDialogOpened(id);
+    for (const uint32_t mode : kMacroDialogGrayoutModes) SetGrayoutMode(mode);
+    BeginModalState();
+    SetQueueMode(true);
+    SuppressNextCommandRefresh();
+    ShowStatusElements(kModalDialogElements, false);
+    if (IsDocumentObjectDocument() == 1 && IsInplaceServer()) {
+      CScriptObjectProxy root(TryGetRootObject());
+      TryPutBoolean(root.Object(), u"CanClose", true);
+    }
+  } else if (message == kMacroDialogCloses) {
+    for (const uint32_t mode : kMacroDialogGrayoutModes) ResetGrayoutMode(mode);
+    NoteDialogClosed(id, 0);
+    EndModalState();
+    SetQueueMode(false);
+    ResetCommandHistory();
+    ShowStatusElements(kModalDialogElements, true);
+  } else if (message == kMacroDialogReleases) {
+    for (const uint32_t mode : kMacroDialogGrayoutModes) ResetGrayoutMode(mode);
+  }
+  return kMacroDialogAnswer;
+}
 
 }  // namespace core

@@ -1,12 +1,12 @@
 // Helpers of the core that the frame's event handling and view modes call:
 // the replace callbacks of the component's replace events, the end of a
-// dimension mode, the parts palette's placement beside a document window
-// and the catalog view's form.
+// dimension mode, the parts palette's placement beside a document window,
+// the macro dialogs' messages, the layout's function keys and the catalog
+// view's form.
 //
-// Least forms: the macro dialogs' messages come with their own issue; the
-// catalog flag is 0 until then; the parts palette (a least-form dialog)
-// has no contents or layout of its own to refresh, nor the two flags with
-// which it suppresses its placing.
+// Least forms: the catalog flag is 0 until the catalog view comes; the
+// parts palette (a least-form dialog) has no contents or layout of its own
+// to refresh, nor the two flags with which it suppresses its placing.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +41,23 @@ void PlacePartsPalette(int32_t mode, int32_t width, IScriptObject* window);
 // 227 and 224 are opened in this order.
 void OpenFirstOpenPalettes();
 bool CatalogFlag();
-// The handler of the macro dialogs' group "M"; 0 when the data is to be
-// written back. Least form: answers 1.
+// The status line switched to the layout's function keys (on) or back
+// (off); nothing when on equals the last switch. On: a document in edit
+// mode 1001 or 1003 runs its method 2091, the guidance is hidden, the
+// layout element inverted and the help id becomes 157. Off: the help id
+// becomes the command of the document's edit mode, the guidance shown
+// again, the layout element restored and, when value is non-zero, guidance
+// message value shown. Then the help id's command is shown as chosen.
+void SwitchLayoutFunctionKeys(int32_t on, int32_t value);
+// The handler of the macro dialogs' group "M": data holds the dialog's id.
+// Message 1 (a macro dialog opens): the dialog noted as opened, the
+// grey-out pair 0x02020083 / 0x02020084 on, a modal state begun, the macro
+// queue held, the next command refresh skipped and the modal-dialog status
+// elements hidden (an in-place server's document object also lets the
+// application close). Message 4 (closed): the pair off, the dialog noted as
+// closed, the modal state ended, the queue free, the command history
+// cleared and the elements shown. Message 5: the pair off. Answers -1, so
+// the data is never written back.
 int32_t OnMacroDialogMessage(int32_t message, shared::ScriptValue& data);
 
 }  // namespace core

@@ -11,6 +11,7 @@
 #include "../maclib/MenuService.h"
 #include "../proxies/ProcessHandles.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "DocumentWindowEvents.h"
 #include "FullScreenToolbars.h"
 #include "GuardedMembers.h"
 #include "InplaceServer.h"
@@ -61,6 +62,10 @@ void DravGetDisplayFullScreen(shared::ArgFrame*, shared::ScriptValue* result) {
 
 void DravGetVisibleFunctionKey(shared::ArgFrame*, shared::ScriptValue* result) {
   result->SetLong(FunctionKeyBarShownFlag() ? 1 : 0);
+}
+
+void DravGetAppCloseResult(shared::ArgFrame*, shared::ScriptValue* result) {
+  result->SetLong(static_cast<int32_t>(QuitRefusalCode()));
 }
 
 bool HelpFileOfId(int32_t id, shared::CScriptString& path) {

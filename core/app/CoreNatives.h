@@ -21,6 +21,9 @@ void DravGetPrinter(shared::ArgFrame* frame, shared::ScriptValue* result);
 void DravGetDisplayFullScreen(shared::ArgFrame* frame, shared::ScriptValue* result);
 // DRAV_GETVISIBLEFUNCTIONKEY -> long: 1 while the function-key bar shows.
 void DravGetVisibleFunctionKey(shared::ArgFrame* frame, shared::ScriptValue* result);
+// DRAV_GETAPPCLOSERESULT -> long: the refusal code the last quit query
+// recorded (0 when it was not refused).
+void DravGetAppCloseResult(shared::ArgFrame* frame, shared::ScriptValue* result);
 // DRAV_CB_HELPCONVERTFILEIDTOFILENAME (id) -> text: the help file of the
 // id in its install folder; an unknown id leaves the result empty.
 void DravCbHelpConvertFileIdToFileName(shared::ArgFrame* frame, shared::ScriptValue* result);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "../commands/CommandLayer.h"
+#include "../commands/ToolboxCommands.h"
 #include "../maclib/CoreCallbacks.h"
 #include "../proxies/DocumentAccess.h"
 #include "../proxies/ProcessHandles.h"
@@ -61,6 +62,7 @@ CDravCom::CDravCom() : m_xScript(this, &core::MainLibraryDescriptor()) {
   core::ResetMacroTimerList();
   core::AddCommandTableEntries(core::MacroCommandEntries());
   core::AddCommandTableEntries(core::CommandLineEntries());
+  core::AddCommandTableEntries(core::ToolboxChoiceEntries());
   VdaInitialize();
 }
 

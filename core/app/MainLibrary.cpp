@@ -454,7 +454,7 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_SETENTERFUNCTIONCID", kDeziLong, &DravSetEnterFunctionCid,
                         OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_GETDRAVLIBRARY", kDeziAny, &DravGetDravLibrary>>,
-    Pending<u"DRAV_GETAPPCLOSERESULT">,
+    PassBoth<DeziMethod<u"DRAV_GETAPPCLOSERESULT", kDeziLong, &DravGetAppCloseResult>>,
     PassBoth<DeziMethod<u"DRAV_ISINPLACESERVER", shared::kDeziBoolean, &DravIsInplaceServer>>,
     Pending<u"DRAV_DISPLAYMODE">, Pending<u"DRAV_HIDEMODE">, Pending<u"DRAV_DISPLAYGUIDANCE">,
     Pending<u"DRAV_HIDEGUIDANCE">, TimedMacroEntry<u"DRAV_SETONTIMEMACRO", &DravSetOnTimeMacro>,

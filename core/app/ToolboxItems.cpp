@@ -490,6 +490,35 @@ void SetInteriorItems(const InteriorItemRecord& fill) {
   });
 }
 
+void ApplyGradationToControls(int32_t command, const GradationItemValues& values,
+                              IScriptObject* transitions) {
+  constexpr int32_t kMixed = -1;
+  constexpr int32_t kGradationInterior = 2;
+  const int32_t all[] = {values.borderColor, values.centerColor,   values.centerX,
+                         values.centerY,     values.gradationType, values.slantAngle};
+  const bool mixed = Contains(all, kMixed);
+  ForEachElementMember(command, u"Interior", [&](IScriptObject* interior) {
+    TryPutLong(interior, u"InteriorType", mixed ? kMixed : kGradationInterior);
+    if (mixed) return;
+    CScriptObjectProxy gradation(TryReadObject(interior, u"Gradation"));
+    TryPutLong(gradation.Object(), u"BorderColor", values.borderColor);
+    TryPutLong(gradation.Object(), u"CenterColor", values.centerColor);
+    TryPutLong(gradation.Object(), u"CenterX", values.centerX);
+    TryPutLong(gradation.Object(), u"CenterY", values.centerY);
+    TryPutLong(gradation.Object(), u"GradationType", values.gradationType);
+    TryPutLong(gradation.Object(), u"SlantAngle", values.slantAngle);
+    CScriptObjectProxy colours(TryReadObject(gradation.Object(), u"TransitionColors"));
+    TryCallMethodByName(colours.Object(), u"DeleteAll", nullptr);
+    ForEachItem(transitions, [&](IScriptObject* item) {
+      const int32_t colour = TryReadLong(item, u"Color").value_or(0);
+      const auto position = static_cast<int16_t>(TryReadLong(item, u"Position").value_or(0));
+      TryCallWith(colours.Object(), u"Add",
+                  {shared::ScriptArg::InitLong(colour), shared::ScriptArg::InitShort(position)});
+      return true;
+    });
+  });
+}
+
 void SetLineItems(const LineItemRecord& line) {
   constexpr int32_t kLineItemWeight = 2;
   ForEachElementMember(line.command, u"Line", [&](IScriptObject* element) {

@@ -99,6 +99,22 @@ struct DotItemRecord {
   int32_t color;
   int32_t dotStyle;
 };
+// A gradation as the interior items show it; -1 in any value means
+// "mixed".
+struct GradationItemValues {
+  int32_t borderColor;
+  int32_t centerColor;
+  int32_t centerX;
+  int32_t centerY;
+  int32_t gradationType;
+  int32_t slantAngle;
+};
+// On the "Interior" of every element bound to the command: "InteriorType"
+// -1 when a value is mixed; otherwise 2 (gradation), the six values put on
+// its "Gradation" and its "TransitionColors" rebuilt from the collection
+// transitions ("Item" 1 ... "Count", each with "Color" and "Position").
+void ApplyGradationToControls(int32_t command, const GradationItemValues& values,
+                              IScriptObject* transitions);
 void SetInteriorItems(const InteriorItemRecord& fill);
 void SetLineItems(const LineItemRecord& line);
 void SetDotItems(const DotItemRecord& dot);

@@ -7,6 +7,7 @@
 
 #include "../app/ApplicationSettings.h"
 #include "../app/GuardedMembers.h"
+#include "../app/ModeToolboxes.h"
 #include "../proxies/AttributeProxies.h"
 #include "../proxies/SelectionProxies.h"
 #include "AttributeSync.h"
@@ -107,5 +108,23 @@ int32_t SetLineWidthFromValue(const shared::CScriptString& text) {
   SetFreeLineWidth(width);
   return 0;
 }
+
+namespace {
+
+int ChooseToolWindow(uint32_t command) {
+  const bool toolbar = command == kChooseFigureEditToolbarCommand;
+  ShowFigureEditToolbox(toolbar ? 1 : 0);
+  ShowCurrentModeToolbox(toolbar ? 0 : 1);
+  SetDrawingToolboxPreference(toolbar ? 0 : 1);
+  return shared::kCommandDone;
+}
+
+constexpr shared::CommandTableEntry kToolboxChoiceEntries[] = {
+    {kChooseFigureEditToolbarCommand, &ChooseToolWindow},
+    {kChooseModeToolboxCommand, &ChooseToolWindow}};
+
+}  // namespace
+
+std::span<const shared::CommandTableEntry> ToolboxChoiceEntries() { return kToolboxChoiceEntries; }
 
 }  // namespace core

@@ -16,8 +16,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "bwpre/ScriptObject.h"
+#include "shared/CommandTableEntry.h"
 #include "shared/ScriptString.h"
 
 namespace core {
@@ -47,5 +49,13 @@ void ApplyArrowEntry(int32_t entry);
 // answers 0; anything else shows the current width in the box again and
 // answers -1.
 int32_t SetLineWidthFromValue(const shared::CScriptString& text);
+
+// The figure-editing tool window chosen by the user: command 3489 chooses
+// the toolbar "図形編集" (it is shown, the current mode's toolbox hidden,
+// and mode changes stop switching the drawing toolboxes); command 3490
+// chooses the mode toolboxes (the reverse). Both answer 1.
+inline constexpr uint32_t kChooseFigureEditToolbarCommand = 3489;
+inline constexpr uint32_t kChooseModeToolboxCommand = 3490;
+std::span<const shared::CommandTableEntry> ToolboxChoiceEntries();
 
 }  // namespace core

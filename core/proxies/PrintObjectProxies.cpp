@@ -1,7 +1,9 @@
 #include "PrintObjectProxies.h"
 
 #include "ProcessHandles.h"
+#include "ScriptCalls.h"
 #include "ScriptObjectProxy.h"
+#include "win/Window.h"
 
 namespace core {
 
@@ -14,6 +16,18 @@ CPaperInformationsProxy::CPaperInformationsProxy() : CDispIdProxy(GetPaperInform
 CPaperInformationsProxy::~CPaperInformationsProxy() { ReleaseAndClearInterface(item_); }
 
 CPrinterSetupProxy::CPrinterSetupProxy() : CDispIdProxy(GetPrinterSetup()) {}
+
+int32_t SetPrinterNameText(HWND target) {
+  try {
+    const CPrinterSetupProxy printer;
+    const shared::CScriptString name = printer.GetCurrentPrinter();
+    SetWindowTextW(target, name.Text());
+    return 0;
+  } catch (...) {
+    SetWindowTextW(target, kNoPrinterText);
+    return ScriptErrorCodeFromException(std::current_exception());
+  }
+}
 
 CPaperInformationProxy::~CPaperInformationProxy() { Detach(); }
 

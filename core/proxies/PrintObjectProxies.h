@@ -8,6 +8,7 @@
 
 #include "ProxyMembers.h"
 #include "bwpre/ScriptObject.h"
+#include "win/WinTypes.h"
 
 namespace core {
 
@@ -80,6 +81,13 @@ class CPrinterSetupProxy : public CDispIdProxy {
 
   BW_PRINTER_SETUP_MEMBERS(BW_PROXY_ID_MEMBER)
 };
+
+// The text a printer label shows when no printer can be read.
+inline constexpr char16_t kNoPrinterText[] = u"ﾌﾟﾘﾝﾀが選択されていません";
+// Writes the current printer's name into the window (a label of the print
+// dialogs) and answers 0; when the name cannot be read the window shows
+// kNoPrinterText instead and the run-time error code is answered.
+int32_t SetPrinterNameText(HWND target);
 
 // One paper of the collection (lengths in millimetres). Each limit pair
 // holds the two bounds the dialogs allow, in the object's own order.

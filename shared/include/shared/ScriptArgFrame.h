@@ -37,6 +37,16 @@ namespace shared {
 // value := the run-time value of arg; the previous content is not released.
 void ConvertScriptArg(const ScriptArg& arg, ScriptValue& value);
 
+// The descriptors of a date and time (kind 12) and of an interval (kind
+// 13): the eight bytes the value is made of, copied when the frame is
+// built; they must outlive the descriptor.
+inline ScriptArg DateTimeArg(const void* eightBytes) {
+  return ScriptArg{kSprTypeQuad12, 0, {.ptr = const_cast<void*>(eightBytes)}};
+}
+inline ScriptArg IntervalArg(const void* eightBytes) {
+  return ScriptArg{kSprTypeQuad13, 0, {.ptr = const_cast<void*>(eightBytes)}};
+}
+
 class ScriptArgFrame {
  public:
   // Reserves count slots on the value stack and converts args[0..count).

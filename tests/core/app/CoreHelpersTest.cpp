@@ -8,8 +8,11 @@
 #include "CommandDialogs.h"
 #include "CoreHelpers.h"
 #include "CoreNatives.h"
+#include "EditModeTable.h"
 #include "FrameTestSupport.h"
+#include "HelpContext.h"
 #include "PaperSettings.h"
+#include "StatusElements.h"
 #include "win/Registry.h"
 #include "zidu/Dialog.h"
 
@@ -193,6 +196,32 @@ TEST_F(CoreHelpers, AComboEntryIsSelectedByItsExactText) {
   EXPECT_EQ(combo.Get(u"ListIndex").ToLong(), 2);
   EXPECT_EQ(core::SelectComboItemByText(&combo, u"大"), 0);
   EXPECT_EQ(combo.Get(u"ListIndex").ToLong(), 2);
+}
+
+TEST_F(CoreHelpers, TheLayoutFunctionKeysSwitchOnceEachWay) {
+  MakeStatusBar({u"BW_MENU_HELP", u"InputMode", u"RIGHT", u"ComHistory", u"Guidance", u"Guidance2",
+                 u"Func1_1", u"Func1_2", u"Func1_3", u"Func1_4", u"Func1_5", u"Func2_Layout"});
+  FakeScriptObject& document = OpenDocument();
+  document.On(u"GetEditMode", [](const auto&, SprValue* result) { AnswerLong(result, 1001); });
+  std::vector<int32_t> methods;
+  document.On(u"EC", [&methods](const auto& args, SprValue* result) {
+    methods.push_back(SprToInteger(args.at(0)));
+    AnswerLong(result, 0);
+  });
+  core::ShowGuidanceText(u"始点を指定してください");
+
+  core::SwitchLayoutFunctionKeys(1, 0);
+  EXPECT_EQ(methods, std::vector<int32_t>{2091});
+  EXPECT_EQ(core::GetCurrentHelpId(), 157);
+  EXPECT_FALSE(Visible(u"Guidance"));
+  core::SwitchLayoutFunctionKeys(1, 0);
+  EXPECT_EQ(methods.size(), 1u);
+
+  core::SwitchLayoutFunctionKeys(0, 0);
+  EXPECT_EQ(core::GetCurrentHelpId(), core::CommandForEditMode(1001));
+  EXPECT_TRUE(Visible(u"Guidance"));
+  EXPECT_EQ(Caption(u"Guidance"), u"始点を指定してください");
+  EXPECT_EQ(methods.size(), 1u);
 }
 
 }  // namespace

@@ -150,6 +150,9 @@ TEST_F(DisplayServices, ErrorsOfAQuitAMacroStartedAreKeptNotShown) {
   EXPECT_EQ(core::ReportOrDeferError(0x02020BC2), FALSE);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(core::QuitRefusalCode(), 0x02020BC2u);
+  shared::OwnedScriptValue closeResult;
+  ASSERT_EQ(Run(u"DRAV_GETAPPCLOSERESULT", {}, &closeResult), 0);
+  EXPECT_EQ(closeResult.ToLong(), 0x02020BC2);
   root.Property(u"IsQuitFromUI", BooleanValue(true));
   EXPECT_EQ(core::ReportOrDeferError(0x02020BC2), TRUE);
   EXPECT_EQ(boxes.size(), 1u);

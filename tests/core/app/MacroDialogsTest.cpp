@@ -11,6 +11,7 @@
 namespace macrodialogstest {
 
 using frametest::AnswerLong;
+using frametest::BooleanValue;
 using frametest::FakeScriptObject;
 using frametest::LongValue;
 using frametest::TextOf;
@@ -260,6 +261,49 @@ TEST_F(MacroDialogs, AnUnknownDialogGroupAnswersZeroAndWritesTheDataBack) {
       0);
   EXPECT_EQ(result.ToLong(), 0);
   EXPECT_EQ(TextOf(data), u"data");
+}
+
+TEST_F(MacroDialogs, AMacroDialogOpeningHoldsTheCommandsAndItsClosingLetsThemGo) {
+  FakeScriptObject& status = Global(u"DravStatus");
+  std::vector<std::pair<std::u16string, int32_t>> modes;
+  for (const char16_t* name : {u"SetGrayoutMode", u"ResetGrayoutMode"}) {
+    status.On(name, [&modes, name](const auto& args, SprValue*) {
+      modes.emplace_back(name, SprToInteger(args.at(0)));
+    });
+  }
+  FakeScriptObject& workPlace = Object();
+  root.ObjectProperty(u"WorkPlace", &workPlace);
+  workPlace.Property(u"QueueMode", BooleanValue(false));
+  auto communicate = [this](int32_t message, shared::ScriptValue& data) {
+    shared::OwnedScriptValue result;
+    EXPECT_EQ(
+        Run(u"DRAV_CB_COMMUNICATEDIALOG",
+            {ScriptArg::InitLong(77), ScriptArg::InitLong(message), ScriptArg::InitByRef(&data)},
+            &result),
+        0);
+    return result.ToLong();
+  };
+  shared::OwnedScriptValue id;
+  id.SetLong(5001);
+
+  EXPECT_EQ(communicate(1, id), -1);
+  EXPECT_EQ(id.ToLong(), 5001);
+  EXPECT_EQ(modes, (std::vector<std::pair<std::u16string, int32_t>>{
+                       {u"SetGrayoutMode", 0x02020083}, {u"SetGrayoutMode", 0x02020084}}));
+  EXPECT_TRUE(workPlace.Get(u"QueueMode").ToBoolean());
+  EXPECT_EQ(access.Codes(), std::vector<LONG>{2});
+
+  modes.clear();
+  EXPECT_EQ(communicate(4, id), -1);
+  EXPECT_EQ(modes, (std::vector<std::pair<std::u16string, int32_t>>{
+                       {u"ResetGrayoutMode", 0x02020083}, {u"ResetGrayoutMode", 0x02020084}}));
+  EXPECT_FALSE(workPlace.Get(u"QueueMode").ToBoolean());
+  EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
+
+  modes.clear();
+  EXPECT_EQ(communicate(5, id), -1);
+  EXPECT_EQ(modes.size(), 2u);
+  EXPECT_EQ(access.Codes().size(), 2u);
 }
 
 }  // namespace macrodialogstest

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "ApplicationSettings.h"
+#include "CommandLayer.h"
 #include "FrameTestSupport.h"
 #include "ModeToolboxes.h"
 #include "RecordStoreSupport.h"
+#include "ToolboxCommands.h"
 
 namespace {
 
@@ -123,6 +125,29 @@ TEST_F(ModeToolboxes, TheCurrentModesToolbox) {
       EXPECT_FALSE(Shown(c.toolbox));
     }
   }
+}
+
+TEST_F(ModeToolboxes, ChoosingTheFigureEditToolbarStopsTheModeToolboxesUntilTheyAreChosenAgain) {
+  core::AddCommandTableEntries(core::ToolboxChoiceEntries());
+  FakeScriptObject& document = OpenDocument();
+  document.On(u"GetEditMode",
+              [](const auto&, SprValue* result) { frametest::AnswerLong(result, 130); });
+  core::OnEditModeChanged(120, 130);
+  ASSERT_TRUE(Shown(u"直線"));
+  ASSERT_EQ(core::RunCommand(core::kChooseFigureEditToolbarCommand), 1);
+  EXPECT_TRUE(Shown(u"図形編集"));
+  EXPECT_FALSE(Shown(u"直線"));
+  EXPECT_EQ(core::DrawingToolboxPreference(), 0);
+  core::OnEditModeChanged(130, 140);
+  EXPECT_FALSE(Shown(u"矩形"));
+
+  ASSERT_EQ(core::RunCommand(core::kChooseModeToolboxCommand), 1);
+  EXPECT_FALSE(Shown(u"図形編集"));
+  EXPECT_TRUE(Shown(u"直線"));
+  EXPECT_EQ(core::DrawingToolboxPreference(), 1);
+  core::OnEditModeChanged(130, 140);
+  EXPECT_TRUE(Shown(u"矩形"));
+  core::CommandLayerCleanup();
 }
 
 }  // namespace

@@ -275,4 +275,97 @@ TEST_F(ToolboxEvents, AWidthTypedIntoTheLineWidthBox) {
   }
 }
 
+TEST_F(ToolboxEvents, AGradationIsShownOnTheItemsInteriorAndAMixedOneOnlyAsMixed) {
+  FakeScriptObject& element = ToolboxElement(2136);
+  FakeScriptObject& interior = Object();
+  FakeScriptObject& gradation = Object();
+  FakeScriptObject& colours = Object();
+  element.ObjectProperty(u"Interior", &interior);
+  interior.Property(u"InteriorType", shared::ScriptValue());
+  interior.ObjectProperty(u"Gradation", &gradation);
+  constexpr const char16_t* kGradationMembers[] = {u"BorderColor", u"CenterColor",   u"CenterX",
+                                                   u"CenterY",     u"GradationType", u"SlantAngle"};
+  for (const char16_t* name : kGradationMembers) gradation.Property(name, shared::ScriptValue());
+  gradation.ObjectProperty(u"TransitionColors", &colours);
+  std::vector<std::u16string> colourCalls;
+  std::vector<std::pair<int32_t, int32_t>> added;
+  colours.On(u"DeleteAll", [&](const auto&, SprValue*) { colourCalls.push_back(u"DeleteAll"); });
+  colours.On(u"Add", [&](const auto& args, SprValue*) {
+    colourCalls.push_back(u"Add");
+    EXPECT_EQ(args.at(1)->tag, kSprShortTag);
+    added.emplace_back(SprToInteger(args.at(0)), SprToInteger(args.at(1)));
+  });
+  // The given transition colours: red at 0, blue at 100.
+  FakeScriptObject& red = Object();
+  red.Property(u"Color", LongValue(0x0000FF));
+  red.Property(u"Position", LongValue(0));
+  FakeScriptObject& blue = Object();
+  blue.Property(u"Color", LongValue(0xFF0000));
+  blue.Property(u"Position", LongValue(100));
+  FakeScriptObject& given = Object();
+  given.Property(u"Count", LongValue(2));
+  given.On(u"Item", [&](const auto& args, SprValue* result) {
+    frametest::AnswerObject(result, SprToInteger(args.at(0)) == 1 ? &red : &blue);
+  });
+
+  core::ApplyGradationToControls(2136, {0x00FF00, 0xFFFFFF, 30, 40, 3, 45}, &given);
+  EXPECT_EQ(interior.Get(u"InteriorType").ToLong(), 2);
+  const int32_t expected[] = {0x00FF00, 0xFFFFFF, 30, 40, 3, 45};
+  for (size_t i = 0; i < std::size(kGradationMembers); ++i) {
+    EXPECT_EQ(gradation.Get(kGradationMembers[i]).ToLong(), expected[i]);
+  }
+  EXPECT_EQ(colourCalls, (std::vector<std::u16string>{u"DeleteAll", u"Add", u"Add"}));
+  EXPECT_EQ(added, (std::vector<std::pair<int32_t, int32_t>>{{0x0000FF, 0}, {0xFF0000, 100}}));
+
+  const size_t gradationPuts = gradation.puts.size();
+  core::ApplyGradationToControls(2136, {0x00FF00, 0xFFFFFF, -1, 40, 3, 45}, &given);
+  EXPECT_EQ(interior.Get(u"InteriorType").ToLong(), -1);
+  EXPECT_EQ(gradation.puts.size(), gradationPuts);
+  EXPECT_EQ(colourCalls.size(), 3u);
+}
+
+TEST_F(ToolboxEvents, AFillIsShownOnTheItemsInteriorAndItsUserPatternsOnlyWhenGiven) {
+  FakeScriptObject& element = ToolboxElement(2136);
+  FakeScriptObject& interior = Object();
+  FakeScriptObject& pattern = Object();
+  FakeScriptObject& user = Object();
+  element.ObjectProperty(u"Interior", &interior);
+  interior.Property(u"InteriorType", shared::ScriptValue());
+  interior.ObjectProperty(u"Pattern", &pattern);
+  interior.ObjectProperty(u"UserPattern", &user);
+  for (const char16_t* name : {u"Color", u"BackgroundColor", u"PatternType", u"Transparent"}) {
+    pattern.Property(name, shared::ScriptValue());
+  }
+  for (const char16_t* name : {u"Pattern8", u"Pattern16", u"Pattern24", u"Pattern32"}) {
+    user.Property(name, shared::ScriptValue());
+  }
+
+  core::InteriorItemRecord fill{2136, 0x112233, 0x445566, 0, 1, {}, 4};
+  fill.patterns[0] = shared::CScriptString(u"8x8");
+  fill.patterns[3] = shared::CScriptString(u"32x32");
+  core::SetInteriorItems(fill);
+  EXPECT_EQ(interior.Get(u"InteriorType").ToLong(), 4);
+  EXPECT_EQ(pattern.Get(u"Color").ToLong(), 0x112233);
+  EXPECT_EQ(pattern.Get(u"BackgroundColor").ToLong(), 0x445566);
+  EXPECT_EQ(pattern.Get(u"PatternType").ToLong(), 0);
+  EXPECT_EQ(pattern.Get(u"Transparent").ToLong(), 1);
+  EXPECT_EQ(coretest::TextOf(user.Get(u"Pattern8")), u"8x8");
+  EXPECT_EQ(coretest::TextOf(user.Get(u"Pattern32")), u"32x32");
+  EXPECT_EQ(user.puts, (std::vector<std::u16string>{u"PATTERN32", u"PATTERN8"}));
+
+  // A mixed value shows the interior as mixed and touches nothing else;
+  // another pattern type leaves the user patterns alone.
+  const size_t patternPuts = pattern.puts.size();
+  fill.transparency = -1;
+  core::SetInteriorItems(fill);
+  EXPECT_EQ(interior.Get(u"InteriorType").ToLong(), -1);
+  EXPECT_EQ(pattern.puts.size(), patternPuts);
+  fill.transparency = 0;
+  fill.patternType = 3;
+  core::SetInteriorItems(fill);
+  EXPECT_EQ(interior.Get(u"InteriorType").ToLong(), 4);
+  EXPECT_EQ(pattern.Get(u"PatternType").ToLong(), 3);
+  EXPECT_EQ(user.puts.size(), 2u);
+}
+
 }  // namespace

@@ -251,3 +251,31 @@ TEST(PaperInformation, AttachKeepsOnlyAUsableItemAndReleasesOnlyWhatItOwns) {
 }
 
 }  // namespace
+
+// The printer label of the print dialogs: the current printer's name, or
+// the text that says none is chosen with the error code.
+TEST_F(MacroEngine, APrinterLabelShowsTheCurrentPrinterOrThatNoneIsChosen) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"BwPrinterLabel";
+  RegisterClassW(&wc);
+  HWND label = CreateWindowExW(0, u"BwPrinterLabel", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  auto labelText = [label] {
+    char16_t text[64] = {};
+    GetWindowTextW(label, text, 64);
+    return std::u16string(text);
+  };
+  printer.Answer(bindingtest::TextValue(u"PR-201 LASER"));
+  EXPECT_EQ(core::SetPrinterNameText(label), 0);
+  EXPECT_EQ(labelText(), u"PR-201 LASER");
+
+  constexpr LONG kCurrentPrinterId = 4;
+  printer.idHandlers[kCurrentPrinterId] = [](const RecordedCall&, SprValue*) {
+    SprRaiseError(SprErrIllegalCall);
+  };
+  EXPECT_EQ(core::SetPrinterNameText(label),
+            static_cast<int32_t>(kSprRuntimeErrorFacility | SprErrIllegalCall));
+  EXPECT_EQ(labelText(), u"ﾌﾟﾘﾝﾀが選択されていません");
+  DestroyWindow(label);
+}
