@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "DravItemContainer.h"
 #include "OleItems.h"
 #include "OleOperationStates.h"
 #include "Selection.h"
