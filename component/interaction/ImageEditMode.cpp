@@ -352,9 +352,12 @@ void CImageEditMode::FinishEdit(BOOL readBack) {
   state_ = kFinished;
   job_.Stop();
   selection->ClearSlot(CSelectionManager::kWorkingSlot);
-  if (readBack) {
-    document->FireImageEditing(FALSE);
+  // The host hears that the editing is over also when nothing comes back.
+  if (editingFired_) {
     editingFired_ = false;
+    document->FireImageEditing(FALSE);
+  }
+  if (readBack) {
     ReadBack();
     document->SetLastPoint(FDMPOINT{region_.right, region_.bottom});
     selection->CommitWorkingSelection(0, 1);

@@ -289,6 +289,7 @@ TEST_F(ImageEditModeTest, EndingTheModeWhileTheEditorRunsChangesNothingAndRemove
   ASSERT_TRUE(std::filesystem::exists(folder));
   const int history = doc->GetUndoManager()->GetHistoryCount();
   doc->SetInputMode(1);
+  EXPECT_EQ(EditingStates(), (std::vector<bool>{true, false}));
   EXPECT_FALSE(std::filesystem::exists(folder));
   EXPECT_EQ(doc->GetFigureCount(page), 1);
   EXPECT_EQ(doc->GetUndoManager()->GetHistoryCount(), history);
