@@ -6,6 +6,7 @@
 #include "BlendPickMode.h"
 #include "ClipTransformMode.h"
 #include "DeleteMode.h"
+#include "ImageEditMode.h"
 #include "ReplaceEditMode.h"
 #include "SelectEditMode.h"
 
@@ -224,6 +225,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CReplaceEditMode>(document);
     case kClippingTransformClass:
       return std::make_unique<CClippingTransformMode>(document);
+    case kImageEditClass:
+      return std::make_unique<CImageEditMode>(document, spec.args[0]);
     default:
       return std::make_unique<CStandInMouseMode>(document, spec);
   }

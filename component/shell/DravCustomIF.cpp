@@ -1,7 +1,9 @@
 #include "DravCustomIF.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "AutoBackup.h"
 #include "ComponentIds.h"
@@ -10,6 +12,7 @@
 #include "DravDoc.h"
 #include "DravEvents.h"
 #include "DravView.h"
+#include "FigureRecordTool.h"
 #include "PageSetup.h"
 #include "PaneDefaults.h"
 #include "ReplaceSelectionCommands.h"
@@ -56,6 +59,7 @@ enum AccessCode : LONG {
 enum ExecuteCode : LONG {
   kExecuteNothing1 = 35,
   kExecuteNothing2 = 36,
+  kExecuteSelectionPicture = 41,
   kExecuteApplySettings = 42,
   kExecuteBackgroundColour = 43,
   kExecuteToggleRepeatMode = 45,
@@ -247,6 +251,24 @@ HRESULT CDravCustomIF::ExecuteByCode(LONG code, void* first, void* second) {
     case kExecuteNothing1:
     case kExecuteNothing2:
       return 1;
+    case kExecuteSelectionPicture: {
+      // b receives a packed DIB the caller frees with free(); null for an
+      // empty selection.
+      if (!second) RaiseNotConnected();
+      void** out = static_cast<void**>(second);
+      *out = nullptr;
+      CDravDoc* document = RequireActiveDocument();
+      FigureRecordTool tool(document->FigureStore());
+      tool.Bind(document);
+      std::vector<uint8_t> dib;
+      if (!tool.RenderSelectionPicture(&dib)) RaiseNotConnected();
+      if (dib.empty()) return 1;
+      void* copy = std::malloc(dib.size());
+      if (!copy) RaiseNotConnected();
+      std::memcpy(copy, dib.data(), dib.size());
+      *out = copy;
+      return 1;
+    }
     case kExecuteApplySettings: {
       if (!first) RaiseNotConnected();
       ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kApplySettings);

@@ -166,6 +166,18 @@ TEST_F(DravCustomIFTest, RepeatModeToggledTwiceIsRestored) {
   EXPECT_EQ(app.Settings().repeatModeWord, 0);
 }
 
+TEST_F(DravCustomIFTest, SelectionPictureStaysNullForAnEmptySelectionAndNeedsADocument) {
+  void* picture = &picture;
+  EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(41, nullptr, &picture); }), kNotConnected)
+      << "no active document";
+  EXPECT_EQ(picture, nullptr);
+  ActivateNewDocument();
+  picture = &picture;
+  EXPECT_EQ(access.ExecuteByCode(41, nullptr, &picture), 1);
+  EXPECT_EQ(picture, nullptr);
+  EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(41, nullptr, nullptr); }), kNotConnected);
+}
+
 TEST_F(DravCustomIFTest, ExecuteByCodeRaisesForUnknownCodesAndMissingArguments) {
   EXPECT_EQ(access.ExecuteByCode(35, nullptr, nullptr), 1);
   EXPECT_EQ(access.ExecuteByCode(36, nullptr, nullptr), 1);
