@@ -500,6 +500,11 @@ class CDravView : public COleUtlView {
   bool CreatePaneWindow(CEditPane* pane);
   // Gives pane a layout object when the first pane's went with its pane.
   void KeepLayoutObjectFor(CEditPane* pane);
+  // A merge of merged dropped gonePane or goneNode (with everything under
+  // it): merged's kept child takes its place in the tree.
+  void MergeSplitter(CPaneSplitter* merged, CEditPane* gonePane, CPaneSplitter* goneNode);
+  // Takes one node out of the list and deletes it; links to it are cleared.
+  void DropSplitter(CPaneSplitter* splitter);
   RECT SlideWindowRect() const;
   // Takes the pane out of every list, clears every pointer to it and
   // deletes it.

@@ -414,13 +414,10 @@ CPaneSplitter* CDravView::SplitPane(CEditPane* pane) {
   CEditPane* second = CreatePane(CEditPane::kKindEdit);
   if (!second) return nullptr;
   CPaneSplitter* holder = FindSplitterOfPane(pane);
-  auto* splitter = new CPaneSplitter(this, pane, second, [this](CPaneSplitter& s, CEditPane* gone) {
-    CEditPane* kept = s.GetFirstPane();
-    RemoveSplitter(&s);
-    if (gone) RemovePane(gone);
-    KeepLayoutObjectFor(kept);
-    RearrangePanes();
-  });
+  auto* splitter = new CPaneSplitter(
+      this, pane, second, [this](CPaneSplitter& s, CEditPane* gonePane, CPaneSplitter* goneNode) {
+        MergeSplitter(&s, gonePane, goneNode);
+      });
   splitters_.AddTail(splitter);
   // A pane that a node holds already is split by a new node in its place.
   if (holder) holder->ReplacePaneWithNode(pane, splitter);
@@ -472,17 +469,52 @@ int CDravView::RemoveSplitterAtIndex(int index) {
   return 1;
 }
 
-// A node that goes takes its parent with it: the parent would otherwise
-// hold a child that no longer exists.
-void CDravView::RemoveSplitter(CPaneSplitter* splitter) {
+// A node left with one child gives its place to that child: its parent
+// (or, at the root, the tree) holds the kept pane or node directly. What
+// the merge dropped goes: a pane, or a node with its nodes and panes.
+void CDravView::MergeSplitter(CPaneSplitter* merged, CEditPane* gonePane, CPaneSplitter* goneNode) {
+  std::vector<CEditPane*> panes;
+  if (gonePane) panes.push_back(gonePane);
+  std::vector<CPaneSplitter*> nodes;
+  if (goneNode) nodes.push_back(goneNode);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    for (CPaneSplitter* child : {nodes[i]->GetFirstNode(), nodes[i]->GetSecondNode()}) {
+      if (child) nodes.push_back(child);
+    }
+    for (CEditPane* pane : {nodes[i]->GetFirstPane(), nodes[i]->GetSecondPane()}) {
+      if (pane) panes.push_back(pane);
+    }
+  }
+  if (CPaneSplitter* parent = merged->GetParent()) {
+    parent->TakeChildOf(merged);
+  } else if (CPaneSplitter* kept = merged->GetFirstNode()) {
+    kept->MakeRoot();
+  }
+  // The nodes go before their panes, so that no pane removal finds a node
+  // of the dropped part and takes the kept tree's nodes with it.
+  nodes.push_back(merged);
+  for (CPaneSplitter* node : nodes) DropSplitter(node);
+  for (CEditPane* pane : panes) RemovePane(pane);
+  KeepLayoutObjectFor(GetDefaultPane());
+  RearrangePanes();
+}
+
+void CDravView::DropSplitter(CPaneSplitter* splitter) {
   POSITION p = splitters_.Find(splitter);
   if (!p) return;
   splitters_.RemoveAt(p);
-  CPaneSplitter* parent = splitter->GetParent();
   for (POSITION q = splitters_.GetHeadPosition(); q;) {
     static_cast<CPaneSplitter*>(splitters_.GetNext(q))->Forget(splitter);
   }
   delete splitter;
+}
+
+// A node that goes takes its parent with it: the parent would otherwise
+// hold a child that no longer exists.
+void CDravView::RemoveSplitter(CPaneSplitter* splitter) {
+  if (!splitters_.Find(splitter)) return;
+  CPaneSplitter* parent = splitter->GetParent();
+  DropSplitter(splitter);
   if (parent) RemoveSplitter(parent);
 }
 

@@ -105,6 +105,66 @@ TEST_F(PaneSplitterTest, TheSplitRuleKeepsBothPanesAtLeast132PixelsWide) {
   }
 }
 
+// A | (B / C): the root splits side by side, its second pane above and
+// below. Removing the nested split keeps the root's; removing the root's
+// split drops the nested node with both of its panes.
+TEST_F(PaneSplitterTest, MergingANestedNodeKeepsTheTreeAboveIt) {
+  struct Case {
+    const char* what;
+    bool nested;  // merge the nested node, else the root
+    int percent;  // 100 keeps the first child, 0 the second
+    int panes;    // panes left
+    int nodes;    // nodes left
+  };
+  const Case cases[] = {
+      {"nested, keeping B", true, 100, 2, 1},
+      {"nested, keeping C", true, 0, 2, 1},
+      {"root, keeping A", false, 100, 1, 0},
+      {"root, keeping the nested node", false, 0, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPaneSplitter* root = view->SplitPaneAt(pane, 0, 50);
+    ASSERT_NE(root, nullptr);
+    CEditPane* b = root->GetSecondPane();
+    CPaneSplitter* nested = view->SplitPaneAt(b, 1, 50);
+    ASSERT_NE(nested, nullptr);
+    CEditPane* c2 = nested->GetSecondPane();
+    ASSERT_EQ(view->GetPaneCount(), 3);
+    ASSERT_EQ(root->GetSecondNode(), nested);
+    ASSERT_EQ(nested->GetParent(), root);
+
+    (c.nested ? nested : root)->SetSplitPercent(c.percent);
+    EXPECT_EQ(view->GetPaneCount(), c.panes);
+    int nodes = 0;
+    for (POSITION p = view->GetFirstSplitterPosition(); p; view->GetNextSplitter(p)) ++nodes;
+    EXPECT_EQ(nodes, c.nodes);
+    CPaneSplitter* left = view->GetRootSplitter();
+    if (c.nested) {
+      ASSERT_EQ(left, root);
+      EXPECT_TRUE(root->IsSplit());
+      EXPECT_EQ(root->GetFirstPane(), pane);
+      EXPECT_EQ(root->GetSecondKind(), CPaneSplitter::kChildPane);
+      EXPECT_EQ(root->GetSecondPane(), c.percent == 100 ? b : c2);
+      EXPECT_EQ(view->GetPaneIndex(c.percent == 100 ? c2 : b), -1);
+    } else if (c.percent == 0) {
+      ASSERT_EQ(left, nested);
+      EXPECT_EQ(nested->GetParent(), nullptr);
+      EXPECT_EQ(view->GetPaneIndex(pane), -1);
+      EXPECT_EQ(nested->GetFirstPane(), b);
+      EXPECT_EQ(nested->GetSecondPane(), c2);
+    } else {
+      EXPECT_EQ(left, nullptr);
+      EXPECT_EQ(view->GetDefaultPane(), pane);
+    }
+    view->UnsplitAll();
+    if (view->GetPaneIndex(pane) < 0) {
+      // The first pane went: the test's pane is the view's first again.
+      pane = view->GetDefaultPane();
+    }
+  }
+}
+
 TEST_F(PaneSplitterTest, ANodesRecordIs36BytesMostSignificantFirstAndReadsBack) {
   CPaneSplitter* node = SplitSideBySide(1000);
   ASSERT_EQ(node->SetSplitPercent(40), 1);
