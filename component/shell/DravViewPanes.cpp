@@ -2,11 +2,14 @@
 // active pane, hit tests, capture, automatic scrolling, the frame around
 // the focused pane, joint display and the layout operation codes.
 #include <algorithm>
+#include <vector>
 
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
 #include "MouseMode.h"
+#include "PaneSplitter.h"
+#include "RecordBuffer.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
 
@@ -414,11 +417,7 @@ CPaneSplitter* CDravView::SplitPane(CEditPane* pane) {
   CEditPane* second = CreatePane(CEditPane::kKindEdit);
   if (!second) return nullptr;
   CPaneSplitter* holder = FindSplitterOfPane(pane);
-  auto* splitter = new CPaneSplitter(
-      this, pane, second, [this](CPaneSplitter& s, CEditPane* gonePane, CPaneSplitter* goneNode) {
-        MergeSplitter(&s, gonePane, goneNode);
-      });
-  splitters_.AddTail(splitter);
+  CPaneSplitter* splitter = NewSplitter(pane, second);
   // A pane that a node holds already is split by a new node in its place.
   if (holder) holder->ReplacePaneWithNode(pane, splitter);
   return splitter;
@@ -467,6 +466,94 @@ int CDravView::RemoveSplitterAtIndex(int index) {
   if (!splitter) return 0;
   RemoveSplitter(splitter);
   return 1;
+}
+
+CPaneSplitter* CDravView::NewSplitter(CEditPane* first, CEditPane* second) {
+  auto* splitter = new CPaneSplitter(
+      this, first, second, [this](CPaneSplitter& s, CEditPane* gonePane, CPaneSplitter* goneNode) {
+        MergeSplitter(&s, gonePane, goneNode);
+      });
+  splitters_.AddTail(splitter);
+  return splitter;
+}
+
+uint32_t CDravView::WriteSplitElement(StreamElement* element, bool single) const {
+  const auto count = static_cast<uint32_t>(splitters_.GetCount());
+  RecordBuffer head;
+  head.PutU32(single || count == 0 ? 1 : count);
+  uint32_t written = head.WriteTo(element);
+  if (single || count == 0) return written + CPaneSplitter::SaveSingle(element);
+  for (POSITION p = splitters_.GetHeadPosition(); p;) {
+    const uint32_t bytes = GetNextSplitter(p)->Save(element);
+    if (bytes != CPaneSplitter::kRecordBytes) return 0;
+    written += bytes;
+  }
+  return written;
+}
+
+bool CDravView::IsSplitterTree() const {
+  std::vector<const CPaneSplitter*> nodes;
+  std::vector<const CEditPane*> panes;
+  for (POSITION p = splitters_.GetHeadPosition(); p;) {
+    const CPaneSplitter* node = GetNextSplitter(p);
+    if (!node->GetParent()) nodes.push_back(node);
+  }
+  if (nodes.size() != 1) return false;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    for (const CPaneSplitter* child : {nodes[i]->GetFirstNode(), nodes[i]->GetSecondNode()}) {
+      if (!child) continue;
+      if (child->GetParent() != nodes[i] ||
+          std::find(nodes.begin(), nodes.end(), child) != nodes.end()) {
+        return false;
+      }
+      nodes.push_back(child);
+    }
+    for (const CEditPane* pane : {nodes[i]->GetFirstPane(), nodes[i]->GetSecondPane()}) {
+      if (!pane) continue;
+      if (std::find(panes.begin(), panes.end(), pane) != panes.end()) return false;
+      panes.push_back(pane);
+    }
+  }
+  return nodes.size() == static_cast<size_t>(splitters_.GetCount());
+}
+
+uint32_t CDravView::ReadSplitElement(StreamElement* element) {
+  RecordBuffer head;
+  if (head.ReadFrom(element, sizeof(uint32_t)) != sizeof(uint32_t)) return 0;
+  const uint32_t count = head.GetU32();
+  // A tree over n panes has n - 1 nodes; a single record holds one pane.
+  const auto most = static_cast<uint32_t>(std::max(1, GetPaneCount() - 1));
+  if (count == 0 || count > most) return 0;
+  struct Record {
+    uint8_t bytes[CPaneSplitter::kRecordBytes];
+  };
+  std::vector<Record> records(count);
+  for (Record& record : records) {
+    if (!CPaneSplitter::ReadRecord(element, record.bytes)) return 0;
+  }
+  // The old tree goes only once the new one stands.
+  std::vector<CPaneSplitter*> old;
+  for (POSITION p = splitters_.GetHeadPosition(); p;) old.push_back(GetNextSplitter(p));
+  splitters_.RemoveAll();
+  auto restore = [&] {
+    while (!splitters_.IsEmpty()) delete static_cast<CPaneSplitter*>(splitters_.RemoveHead());
+    for (CPaneSplitter* node : old) splitters_.AddTail(node);
+  };
+  for (uint32_t i = 0; i < count; ++i) NewSplitter(nullptr, nullptr);
+  int index = 0;
+  for (const Record& record : records) {
+    if (!GetSplitterAtIndex(index++)->FromRecord(record.bytes)) {
+      restore();
+      return 0;
+    }
+  }
+  if (!IsSplitterTree()) {
+    restore();
+    return 0;
+  }
+  for (CPaneSplitter* node : old) delete node;
+  RearrangePanes();
+  return static_cast<uint32_t>(sizeof(uint32_t) + count * CPaneSplitter::kRecordBytes);
 }
 
 // A node left with one child gives its place to that child: its parent

@@ -265,14 +265,18 @@ uint32_t CPaneSplitter::SaveSingle(StreamElement* element) {
   return buffer.WriteTo(element);
 }
 
-uint32_t CPaneSplitter::Load(StreamElement* element) {
+bool CPaneSplitter::ReadRecord(StreamElement* element, uint8_t (&record)[kRecordBytes]) {
   RecordBuffer buffer;
-  if (buffer.ReadFrom(element, kRecordBytes) != kRecordBytes) return 0;
-  uint8_t record[kRecordBytes];
+  if (buffer.ReadFrom(element, kRecordBytes) != kRecordBytes) return false;
   for (uint32_t i = 0; i < kRecordBytes; i += 2) {
     shared::PutU16BE(record + i, buffer.GetU16());
   }
-  if (!FromRecord(record)) return 0;
+  return true;
+}
+
+uint32_t CPaneSplitter::Load(StreamElement* element) {
+  uint8_t record[kRecordBytes];
+  if (!ReadRecord(element, record) || !FromRecord(record)) return 0;
   if (split_) Layout(rect_);
   return kRecordBytes;
 }

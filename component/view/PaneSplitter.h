@@ -110,6 +110,8 @@ class CPaneSplitter {
   // Reads and decodes one record; 36, or 0 when it is short or names a
   // missing pane or node.
   uint32_t Load(StreamElement* element);
+  // Reads one record's 36 bytes; false when the element holds fewer.
+  static bool ReadRecord(StreamElement* element, uint8_t (&record)[kRecordBytes]);
   // Writes the record of an undivided root holding pane 0.
   static uint32_t SaveSingle(StreamElement* element);
   // The root from the split of older documents (positions in 1/80

@@ -165,6 +165,49 @@ TEST_F(PaneSplitterTest, MergingANestedNodeKeepsTheTreeAboveIt) {
   }
 }
 
+// The element holds the count and every node's record; a tree read back
+// stands as written, records that do not form one tree leave it as it was.
+TEST_F(PaneSplitterTest, TheSplitElementHoldsTheCountAndEveryNode) {
+  CPaneSplitter* root = view->SplitPaneAt(pane, 0, 50);
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(view->SplitPaneAt(root->GetSecondPane(), 1, 40), nullptr);
+  VdaElement element;
+  ASSERT_EQ(view->WriteSplitElement(element.Writer(), false), 4u + 2 * 36u);
+  const std::vector<uint8_t> bytes = element.Bytes();
+  EXPECT_EQ(shared::ReadU32BE(bytes.data()), 2u);
+  EXPECT_EQ(shared::ReadU16BE(bytes.data() + 4 + 24), 0xFFFF) << "the root has no parent";
+  EXPECT_EQ(shared::ReadU16BE(bytes.data() + 4 + 28), CPaneSplitter::kChildNode);
+  EXPECT_EQ(shared::ReadU16BE(bytes.data() + 4 + 36 + 24), 0) << "the nested node's parent";
+
+  VdaElement single;
+  ASSERT_EQ(view->WriteSplitElement(single.Writer(), true), 4u + 36u);
+  EXPECT_EQ(shared::ReadU32BE(single.Bytes().data()), 1u);
+
+  // The nested node naming itself as its parent: no tree.
+  std::vector<uint8_t> looped = bytes;
+  shared::PutU16BE(looped.data() + 4 + 36 + 24, 1);
+  VdaElement bad;
+  bad.Put(looped);
+  EXPECT_EQ(view->ReadSplitElement(bad.Reader()), 0u);
+  std::vector<uint8_t> many = bytes;
+  shared::PutU32BE(many.data(), 3);
+  VdaElement tooMany;
+  tooMany.Put(many);
+  EXPECT_EQ(view->ReadSplitElement(tooMany.Reader()), 0u) << "three panes hold two nodes";
+  EXPECT_EQ(view->GetRootSplitter(), root);
+
+  EXPECT_EQ(view->ReadSplitElement(element.Reader()), 4u + 2 * 36u);
+  CPaneSplitter* read = view->GetRootSplitter();
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->IsSplit());
+  EXPECT_EQ(read->GetSplitPercent(), 50);
+  ASSERT_NE(read->GetSecondNode(), nullptr);
+  EXPECT_EQ(read->GetSecondNode()->GetSplitPercent(), 40);
+  EXPECT_EQ(read->GetSecondNode()->GetParent(), read);
+  EXPECT_EQ(view->GetPaneCount(), 3);
+  view->UnsplitAll();
+}
+
 TEST_F(PaneSplitterTest, ANodesRecordIs36BytesMostSignificantFirstAndReadsBack) {
   CPaneSplitter* node = SplitSideBySide(1000);
   ASSERT_EQ(node->SetSplitPercent(40), 1);
