@@ -66,6 +66,7 @@
 #include "zidu/Collections.h"
 
 class CDravDoc;
+struct StreamElement;
 class CDravControlApp;
 class CLayoutDisplay;
 class CSlideShowPlayer;
@@ -350,6 +351,16 @@ class CDravView : public COleUtlView {
   int RemoveSplitterAtIndex(int index);
   void RemoveSplitter(CPaneSplitter* splitter);
   CPaneSplitter* FindSplitterOfPane(const CEditPane* pane) const;
+  // The element "Split": a 32-bit count and one record per node of the
+  // splitter tree in the list's order; with single (files that keep no
+  // panes, the page overview) or while unsplit, the count 1 and the record
+  // of an undivided root holding pane 0. The bytes written.
+  uint32_t WriteSplitElement(StreamElement* element, bool single) const;
+  // Rebuilds the splitter tree from the element over the panes made so
+  // far; 0, with the tree as it was, for a short element, a count the
+  // panes cannot fill, a record naming a missing pane or node, or records
+  // that do not form one tree. The bytes read otherwise.
+  uint32_t ReadSplitElement(StreamElement* element);
   int SetSplitterRect(CPaneSplitter* splitter, const RECT& rect);
   void UnsplitAll();
 
@@ -523,6 +534,16 @@ class CDravView : public COleUtlView {
   bool CreatePaneWindow(CEditPane* pane);
   // Gives pane a layout object when the first pane's went with its pane.
   void KeepLayoutObjectFor(CEditPane* pane);
+  // A merge of merged dropped gonePane or goneNode (with everything under
+  // it): merged's kept child takes its place in the tree.
+  void MergeSplitter(CPaneSplitter* merged, CEditPane* gonePane, CPaneSplitter* goneNode);
+  // Takes one node out of the list and deletes it; links to it are cleared.
+  void DropSplitter(CPaneSplitter* splitter);
+  // A node the view keeps in its list, merging through MergeSplitter.
+  CPaneSplitter* NewSplitter(CEditPane* first, CEditPane* second);
+  // Whether the nodes form one tree from a single root, each node and
+  // pane held once.
+  bool IsSplitterTree() const;
   RECT SlideWindowRect() const;
   // Takes the pane out of every list, clears every pointer to it and
   // deletes it.

@@ -2,11 +2,14 @@
 // active pane, hit tests, capture, automatic scrolling, the frame around
 // the focused pane, joint display and the layout operation codes.
 #include <algorithm>
+#include <vector>
 
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
 #include "MouseMode.h"
+#include "PaneSplitter.h"
+#include "RecordBuffer.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
 
@@ -414,14 +417,7 @@ CPaneSplitter* CDravView::SplitPane(CEditPane* pane) {
   CEditPane* second = CreatePane(CEditPane::kKindEdit);
   if (!second) return nullptr;
   CPaneSplitter* holder = FindSplitterOfPane(pane);
-  auto* splitter = new CPaneSplitter(this, pane, second, [this](CPaneSplitter& s, CEditPane* gone) {
-    CEditPane* kept = s.GetFirstPane();
-    RemoveSplitter(&s);
-    if (gone) RemovePane(gone);
-    KeepLayoutObjectFor(kept);
-    RearrangePanes();
-  });
-  splitters_.AddTail(splitter);
+  CPaneSplitter* splitter = NewSplitter(pane, second);
   // A pane that a node holds already is split by a new node in its place.
   if (holder) holder->ReplacePaneWithNode(pane, splitter);
   return splitter;
@@ -472,17 +468,140 @@ int CDravView::RemoveSplitterAtIndex(int index) {
   return 1;
 }
 
-// A node that goes takes its parent with it: the parent would otherwise
-// hold a child that no longer exists.
-void CDravView::RemoveSplitter(CPaneSplitter* splitter) {
+CPaneSplitter* CDravView::NewSplitter(CEditPane* first, CEditPane* second) {
+  auto* splitter = new CPaneSplitter(
+      this, first, second, [this](CPaneSplitter& s, CEditPane* gonePane, CPaneSplitter* goneNode) {
+        MergeSplitter(&s, gonePane, goneNode);
+      });
+  splitters_.AddTail(splitter);
+  return splitter;
+}
+
+uint32_t CDravView::WriteSplitElement(StreamElement* element, bool single) const {
+  const auto count = static_cast<uint32_t>(splitters_.GetCount());
+  RecordBuffer head;
+  head.PutU32(single || count == 0 ? 1 : count);
+  uint32_t written = head.WriteTo(element);
+  if (single || count == 0) return written + CPaneSplitter::SaveSingle(element);
+  for (POSITION p = splitters_.GetHeadPosition(); p;) {
+    const uint32_t bytes = GetNextSplitter(p)->Save(element);
+    if (bytes != CPaneSplitter::kRecordBytes) return 0;
+    written += bytes;
+  }
+  return written;
+}
+
+bool CDravView::IsSplitterTree() const {
+  std::vector<const CPaneSplitter*> nodes;
+  std::vector<const CEditPane*> panes;
+  for (POSITION p = splitters_.GetHeadPosition(); p;) {
+    const CPaneSplitter* node = GetNextSplitter(p);
+    if (!node->GetParent()) nodes.push_back(node);
+  }
+  if (nodes.size() != 1) return false;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    for (const CPaneSplitter* child : {nodes[i]->GetFirstNode(), nodes[i]->GetSecondNode()}) {
+      if (!child) continue;
+      if (child->GetParent() != nodes[i] ||
+          std::find(nodes.begin(), nodes.end(), child) != nodes.end()) {
+        return false;
+      }
+      nodes.push_back(child);
+    }
+    for (const CEditPane* pane : {nodes[i]->GetFirstPane(), nodes[i]->GetSecondPane()}) {
+      if (!pane) continue;
+      if (std::find(panes.begin(), panes.end(), pane) != panes.end()) return false;
+      panes.push_back(pane);
+    }
+  }
+  return nodes.size() == static_cast<size_t>(splitters_.GetCount());
+}
+
+uint32_t CDravView::ReadSplitElement(StreamElement* element) {
+  RecordBuffer head;
+  if (head.ReadFrom(element, sizeof(uint32_t)) != sizeof(uint32_t)) return 0;
+  const uint32_t count = head.GetU32();
+  // A tree over n panes has n - 1 nodes; a single record holds one pane.
+  const auto most = static_cast<uint32_t>(std::max(1, GetPaneCount() - 1));
+  if (count == 0 || count > most) return 0;
+  struct Record {
+    uint8_t bytes[CPaneSplitter::kRecordBytes];
+  };
+  std::vector<Record> records(count);
+  for (Record& record : records) {
+    if (!CPaneSplitter::ReadRecord(element, record.bytes)) return 0;
+  }
+  // The old tree goes only once the new one stands.
+  std::vector<CPaneSplitter*> old;
+  for (POSITION p = splitters_.GetHeadPosition(); p;) old.push_back(GetNextSplitter(p));
+  splitters_.RemoveAll();
+  auto restore = [&] {
+    while (!splitters_.IsEmpty()) delete static_cast<CPaneSplitter*>(splitters_.RemoveHead());
+    for (CPaneSplitter* node : old) splitters_.AddTail(node);
+  };
+  for (uint32_t i = 0; i < count; ++i) NewSplitter(nullptr, nullptr);
+  int index = 0;
+  for (const Record& record : records) {
+    if (!GetSplitterAtIndex(index++)->FromRecord(record.bytes)) {
+      restore();
+      return 0;
+    }
+  }
+  if (!IsSplitterTree()) {
+    restore();
+    return 0;
+  }
+  for (CPaneSplitter* node : old) delete node;
+  RearrangePanes();
+  return static_cast<uint32_t>(sizeof(uint32_t) + count * CPaneSplitter::kRecordBytes);
+}
+
+// A node left with one child gives its place to that child: its parent
+// (or, at the root, the tree) holds the kept pane or node directly. What
+// the merge dropped goes: a pane, or a node with its nodes and panes.
+void CDravView::MergeSplitter(CPaneSplitter* merged, CEditPane* gonePane, CPaneSplitter* goneNode) {
+  std::vector<CEditPane*> panes;
+  if (gonePane) panes.push_back(gonePane);
+  std::vector<CPaneSplitter*> nodes;
+  if (goneNode) nodes.push_back(goneNode);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    for (CPaneSplitter* child : {nodes[i]->GetFirstNode(), nodes[i]->GetSecondNode()}) {
+      if (child) nodes.push_back(child);
+    }
+    for (CEditPane* pane : {nodes[i]->GetFirstPane(), nodes[i]->GetSecondPane()}) {
+      if (pane) panes.push_back(pane);
+    }
+  }
+  if (CPaneSplitter* parent = merged->GetParent()) {
+    parent->TakeChildOf(merged);
+  } else if (CPaneSplitter* kept = merged->GetFirstNode()) {
+    kept->MakeRoot();
+  }
+  // The nodes go before their panes, so that no pane removal finds a node
+  // of the dropped part and takes the kept tree's nodes with it.
+  nodes.push_back(merged);
+  for (CPaneSplitter* node : nodes) DropSplitter(node);
+  for (CEditPane* pane : panes) RemovePane(pane);
+  KeepLayoutObjectFor(GetDefaultPane());
+  RearrangePanes();
+}
+
+void CDravView::DropSplitter(CPaneSplitter* splitter) {
   POSITION p = splitters_.Find(splitter);
   if (!p) return;
   splitters_.RemoveAt(p);
-  CPaneSplitter* parent = splitter->GetParent();
   for (POSITION q = splitters_.GetHeadPosition(); q;) {
     static_cast<CPaneSplitter*>(splitters_.GetNext(q))->Forget(splitter);
   }
   delete splitter;
+}
+
+// A node that goes takes its parent with it: the parent would otherwise
+// hold a child that no longer exists.
+void CDravView::RemoveSplitter(CPaneSplitter* splitter) {
+  if (!splitters_.Find(splitter)) return;
+  CPaneSplitter* parent = splitter->GetParent();
+  DropSplitter(splitter);
   if (parent) RemoveSplitter(parent);
 }
 

@@ -122,6 +122,21 @@ class CPaneRuler : public CWnd {
   void DropOrigin(POINT point);
   // Takes over a guide dragged out of the other ruler into the pane.
   void TakeNewGuide(uint16_t orientation);
+  // The tracking line's last position in the pane (kNoMark when none) and
+  // whether the last tracked point lay in the pane and on its visible part.
+  int GetTrackPosition() const { return trackPosition_; }
+  bool IsTrackInPane() const { return inPane_; }
+  bool IsTrackInPage() const { return inPage_; }
+  // Shows the document coordinates of a ruler-client point in the
+  // coordinate window when the point lies in the pane's client area.
+  void ShowCoordinates(POINT point) const;
+  // Hover state of the last mouse move without a drag.
+  // The component cursor resource the ruler last chose (0: the no-drop
+  // cursor; -1: none yet).
+  int GetCursorResource() const { return cursorResource_; }
+  bool IsOverOrigin() const { return hoverOrigin_; }
+  bool IsOverUnitCell() const { return hoverUnit_; }
+  int GetHoveredGuide() const { return hoverGuide_; }
   // Repaints the band of a guide position in every pane that shows the
   // page.
   void RefreshGuide(int32_t position);
@@ -137,6 +152,7 @@ class CPaneRuler : public CWnd {
   void OnLButtonUp(UINT flags, CPoint point);
   void OnRButtonDown(UINT flags, CPoint point);
   void OnRButtonUp(UINT flags, CPoint point);
+  BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -170,6 +186,14 @@ class CPaneRuler : public CWnd {
   int Along(POINT point) const { return IsHorizontal() ? point.x : point.y; }
   int32_t DocOf(int position) const;
   void SwitchUnit();
+  // The document coordinate of an axis position, snapped to the ruler's
+  // scale when the input set-up asks for it and the snap succeeds.
+  int32_t SnappedDocOf(int position);
+  void DrawTracking(int position);
+  void UpdateHover(POINT point);
+  // Sets one of the component's cursors (resource id) or a system one.
+  void UseCursor(WORD resource);
+
   void DropGuide(POINT point);
   void EndGuideDrag();
   int CurrentPage() const;
@@ -185,4 +209,8 @@ class CPaneRuler : public CWnd {
   bool inPane_ = true;
   bool inPage_ = true;
   bool busy_ = false;
+  bool hoverOrigin_ = false;
+  bool hoverUnit_ = false;
+  int hoverGuide_ = -1;
+  int cursorResource_ = -1;
 };

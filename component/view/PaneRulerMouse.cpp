@@ -9,7 +9,9 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "PaneBevel.h"
 #include "PaneRuler.h"
+#include "win/Image.h"
 #include "win/Input.h"
 
 namespace {
@@ -18,8 +20,84 @@ namespace {
 constexpr LONG kRulerMenuKind = 321;
 constexpr LONG kRulerMenuAlignment = 1;
 constexpr COLORREF kRulerTrackColour = 0x00FF00;
+// The tracking mark's tick along the ruler's outer edge, before and after
+// the position.
+constexpr int kRulerTrackTickBefore = 2;
+constexpr int kRulerTrackTickAfter = 3;
+// The cursors of the ruler's mouse (component cursor resources); the
+// no-drop cursor is the system's.
+constexpr WORD kRulerCursorOriginX = 317;
+constexpr WORD kRulerCursorOriginY = 318;
+constexpr WORD kRulerCursorGuideX = 235;
+constexpr WORD kRulerCursorGuideY = 236;
+constexpr WORD kRulerCursorUnit = 226;
+constexpr WORD kRulerCursorNoDrop = 0;
+// The tool-tip texts of the hovered origin and unit cell.
+constexpr UINT kRulerTipOriginX = 149;
+constexpr UINT kRulerTipOriginY = 150;
+constexpr UINT kRulerTipUnit = 154;
 
 }  // namespace
+
+void CPaneRuler::UseCursor(WORD resource) {
+  cursorResource_ = resource;
+  const CDravControlApp* app = pane_->GetApp();
+  if (resource == kRulerCursorNoDrop || !app) {
+    ::SetCursor(::LoadCursorW(nullptr, IDC_NO));
+    return;
+  }
+  ::SetCursor(app->GetCursorOfResource(resource));
+}
+
+void CPaneRuler::ShowCoordinates(POINT point) const {
+  POINT inPane = point;
+  ::MapWindowPoints(m_hWnd, pane_->m_hWnd, &inPane, 1);
+  RECT client{};
+  ::GetClientRect(pane_->m_hWnd, &client);
+  if (!::PtInRect(&client, inPane)) return;
+  if (CDravControlApp* app = pane_->GetApp()) {
+    app->UpdateCoordinateWindow(pane_, pane_->ClientToDocX(inPane.x),
+                                pane_->ClientToDocY(inPane.y));
+  }
+}
+
+int32_t CPaneRuler::SnappedDocOf(int position) {
+  const int32_t doc = DocOf(position);
+  if (!TheDravApp().Settings().snapRulerGuidesToRuler) return doc;
+  // The other axis's value does not matter: only the ruler's axis is used.
+  const POINT at = IsHorizontal() ? POINT{doc, 0} : POINT{0, doc};
+  POINT snapped{};
+  if (!pane_->SnapToRulerScale(&snapped, at)) return doc;
+  return IsHorizontal() ? snapped.x : snapped.y;
+}
+
+void CPaneRuler::UpdateHover(POINT point) {
+  hoverGuide_ = HitGuide(point);
+  hoverOrigin_ = HitsOrigin(point);
+  hoverUnit_ = HitsUnitCell(point);
+}
+
+BOOL CPaneRuler::OnSetCursor(CWnd*, UINT, UINT) {
+  const bool horizontal = IsHorizontal();
+  if (hoverOrigin_ && !originDrag_) {
+    UseCursor(horizontal ? kRulerCursorOriginX : kRulerCursorOriginY);
+    tip_.UpdateTextFromResource(horizontal ? kRulerTipOriginX : kRulerTipOriginY);
+    tip_.Activate(true);
+    return TRUE;
+  }
+  if (hoverGuide_ >= 0) {
+    UseCursor(horizontal ? kRulerCursorGuideX : kRulerCursorGuideY);
+    return TRUE;
+  }
+  if (hoverUnit_) {
+    UseCursor(kRulerCursorUnit);
+    tip_.UpdateTextFromResource(kRulerTipUnit);
+    tip_.Activate(true);
+    return TRUE;
+  }
+  tip_.Activate(false);
+  return static_cast<BOOL>(Default());
+}
 
 bool CPaneRuler::IsOwnPane() const {
   const CDravDoc* document = GetDocument();
@@ -88,10 +166,12 @@ void CPaneRuler::OnLButtonDown(UINT, CPoint point) {
     draggedFrom_ = dragged_.position;
     guideDrag_ = true;
     newGuide_ = false;
+    UseCursor(IsHorizontal() ? kRulerCursorGuideX : kRulerCursorGuideY);
     ProhibitAutoBackup();
     busy_ = true;
   } else if (HitsOrigin(point)) {
     originDrag_ = true;
+    UseCursor(IsHorizontal() ? kRulerCursorOriginX : kRulerCursorOriginY);
     ProhibitAutoBackup();
     busy_ = true;
   } else if (HitsUnitCell(point)) {
@@ -130,8 +210,16 @@ void CPaneRuler::SwitchUnit() {
 
 void CPaneRuler::OnMouseMove(UINT flags, CPoint point) {
   if (!IsOwnPane()) return;
-  if (guideDrag_ || originDrag_) {
+  const bool horizontal = IsHorizontal();
+  if (!guideDrag_ && !originDrag_) UpdateHover(point);
+  if (guideDrag_) {
     Track(&point);
+    UseCursor(!inPage_ ? kRulerCursorNoDrop : horizontal ? kRulerCursorGuideX : kRulerCursorGuideY);
+  } else if (originDrag_) {
+    Track(&point);
+    UseCursor(!inPane_     ? kRulerCursorNoDrop
+              : horizontal ? kRulerCursorOriginX
+                           : kRulerCursorOriginY);
   } else if (flags & MK_LBUTTON) {
     POINT screen = point;
     ::ClientToScreen(m_hWnd, &screen);
@@ -146,6 +234,7 @@ void CPaneRuler::OnMouseMove(UINT flags, CPoint point) {
   } else {
     SetMark(&point);
   }
+  ShowCoordinates(point);
 }
 
 void CPaneRuler::TakeNewGuide(uint16_t orientation) {
@@ -195,7 +284,7 @@ void CPaneRuler::DropGuide(POINT point) {
       RefreshGuide(draggedFrom_);
     }
   } else if (along < end) {
-    const int32_t position = DocOf(along);
+    const int32_t position = SnappedDocOf(along);
     const RECT visible = pane_->GetVisibleRect();
     const bool inside = IsHorizontal() ? position >= visible.left && position <= visible.right
                                        : position >= visible.top && position <= visible.bottom;
@@ -286,43 +375,57 @@ void CPaneRuler::OnRButtonUp(UINT, CPoint point) {
 
 // Tracking: the mark on the ruler and a line across the pane, both in
 // exclusive-or so that drawing them again erases them.
-void CPaneRuler::Track(const POINT* point) {
-  auto draw = [&](int position) {
-    if (m_hWnd && IsWindowVisible(m_hWnd)) {
-      HDC dc = ::GetDC(m_hWnd);
-      DrawMarkLine(dc, position);
-      ::ReleaseDC(m_hWnd, dc);
-    }
-    if (!pane_->m_hWnd) return;
-    RECT client{};
-    ::GetClientRect(pane_->m_hWnd, &client);
-    HDC dc = ::GetDC(pane_->m_hWnd);
+void CPaneRuler::DrawTracking(int position) {
+  if (m_hWnd && IsWindowVisible(m_hWnd)) {
+    RECT ruler{};
+    ::GetClientRect(m_hWnd, &ruler);
+    HDC dc = ::GetDC(m_hWnd);
     const int oldRop = SetROP2(dc, R2_XORPEN);
-    const COLORREF colour =
-        static_cast<COLORREF>(pane_->GetScaleGuideBorder(1)) ^ kRulerTrackColour;
-    const POINT from = IsHorizontal() ? POINT{position, client.top} : POINT{client.left, position};
-    const POINT to =
-        IsHorizontal() ? POINT{position, client.bottom} : POINT{client.right, position};
-    CEditPane::DrawLine(dc, from, to, colour, 0);
+    const int thickness = Thickness();
+    if (IsHorizontal()) {
+      DrawPaneLine(dc, position - kRulerTrackTickBefore, ruler.top, position + kRulerTrackTickAfter,
+                   ruler.top, kRulerTrackColour);
+      DrawPaneLine(dc, position, 1, position, thickness - 1, kRulerTrackColour);
+    } else {
+      DrawPaneLine(dc, ruler.left, position - kRulerTrackTickBefore, ruler.left,
+                   position + kRulerTrackTickAfter, kRulerTrackColour);
+      DrawPaneLine(dc, 1, position, thickness - 1, position, kRulerTrackColour);
+    }
     SetROP2(dc, oldRop);
-    ::ReleaseDC(pane_->m_hWnd, dc);
-  };
-  if (trackPosition_ != kNoMark) draw(trackPosition_);
+    ::ReleaseDC(m_hWnd, dc);
+  }
+  if (!pane_->m_hWnd) return;
+  RECT client{};
+  ::GetClientRect(pane_->m_hWnd, &client);
+  HDC dc = ::GetDC(pane_->m_hWnd);
+  const int oldRop = SetROP2(dc, R2_XORPEN);
+  // The guide colour in exclusive-or would leave no trace for the usual
+  // black guides: the line takes it mixed with the tracking green.
+  const auto colour = static_cast<COLORREF>(pane_->GetScaleGuideBorder(1)) ^ kRulerTrackColour;
+  const POINT from = IsHorizontal() ? POINT{position, client.top} : POINT{client.left, position};
+  const POINT to = IsHorizontal() ? POINT{position, client.bottom} : POINT{client.right, position};
+  CEditPane::DrawLine(dc, from, to, colour, CEditPane::kGridDashStyle);
+  SetROP2(dc, oldRop);
+  ::ReleaseDC(pane_->m_hWnd, dc);
+}
+
+void CPaneRuler::Track(const POINT* point) {
+  if (trackPosition_ != kNoMark) DrawTracking(trackPosition_);
   trackPosition_ = kNoMark;
   if (!point) return;
-  const int position = Along(*point);
+  const int32_t doc = SnappedDocOf(Along(*point));
+  const int position = IsHorizontal() ? pane_->DocToClientX(doc) : pane_->DocToClientY(doc);
   RECT client{};
   if (pane_->m_hWnd) ::GetClientRect(pane_->m_hWnd, &client);
   const int low = IsHorizontal() ? client.left : client.top;
   const int high = IsHorizontal() ? client.right : client.bottom;
   inPane_ = position >= low && position < high;
-  const int32_t doc = DocOf(position);
   const RECT visible = pane_->GetVisibleRect();
   const bool onPage = IsHorizontal() ? doc >= visible.left && doc <= visible.right
                                      : doc >= visible.top && doc <= visible.bottom;
   inPage_ = inPane_ && onPage;
   trackPosition_ = position;
-  draw(position);
+  DrawTracking(position);
 }
 
 void CPaneRuler::RefreshGuide(int32_t position) {

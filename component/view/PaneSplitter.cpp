@@ -126,14 +126,15 @@ void CPaneSplitter::Merge(int kept) {
   split_ = 0;
   percent_ = 0;
   if (bar_ && bar_->m_hWnd) ::ShowWindow(bar_->m_hWnd, SW_HIDE);
-  CEditPane* removed = gone.kind == kChildPane ? gone.pane : nullptr;
+  CEditPane* removedPane = gone.kind == kChildPane ? gone.pane : nullptr;
+  CPaneSplitter* removedNode = gone.kind == kChildNode ? gone.node : nullptr;
   if (&stays != &first_) first_ = stays;
   second_ = Child{};
-  // The removal takes the dropped pane out of the view and may let this
+  // The removal takes what was dropped out of the view and may let this
   // node go: nothing of it is touched afterwards.
   if (unsplit_) {
     Unsplit unsplit = unsplit_;
-    unsplit(*this, removed);
+    unsplit(*this, removedPane, removedNode);
   }
 }
 
@@ -161,6 +162,14 @@ void CPaneSplitter::Forget(const CPaneSplitter* node) {
   if (parent_ == node) parent_ = nullptr;
   for (Child* child : {&first_, &second_}) {
     if (child->kind == kChildNode && child->node == node) *child = Child{};
+  }
+}
+
+void CPaneSplitter::TakeChildOf(const CPaneSplitter* merged) {
+  for (Child* child : {&first_, &second_}) {
+    if (child->kind != kChildNode || child->node != merged) continue;
+    *child = merged->first_;
+    if (child->kind == kChildNode && child->node) child->node->parent_ = this;
   }
 }
 
@@ -256,14 +265,18 @@ uint32_t CPaneSplitter::SaveSingle(StreamElement* element) {
   return buffer.WriteTo(element);
 }
 
-uint32_t CPaneSplitter::Load(StreamElement* element) {
+bool CPaneSplitter::ReadRecord(StreamElement* element, uint8_t (&record)[kRecordBytes]) {
   RecordBuffer buffer;
-  if (buffer.ReadFrom(element, kRecordBytes) != kRecordBytes) return 0;
-  uint8_t record[kRecordBytes];
+  if (buffer.ReadFrom(element, kRecordBytes) != kRecordBytes) return false;
   for (uint32_t i = 0; i < kRecordBytes; i += 2) {
     shared::PutU16BE(record + i, buffer.GetU16());
   }
-  if (!FromRecord(record)) return 0;
+  return true;
+}
+
+uint32_t CPaneSplitter::Load(StreamElement* element) {
+  uint8_t record[kRecordBytes];
+  if (!ReadRecord(element, record) || !FromRecord(record)) return 0;
   if (split_) Layout(rect_);
   return kRecordBytes;
 }

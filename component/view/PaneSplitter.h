@@ -14,8 +14,9 @@
 //   (-1 for none), 34 0 (16-bit each).
 //
 // The view control makes the nodes and panes and keeps them in its lists;
-// a node tells the view, through the removal it was given, to take a pane
-// out when a merge drops it.
+// a node tells the view, through the removal it was given, what a merge
+// dropped (a pane, or a node with everything under it) and that the node
+// itself, left with one child, gives its place to that child.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +32,10 @@ struct StreamElement;
 
 class CPaneSplitter {
  public:
-  // The view's removal of a pane that a merge drops (and of this node
-  // when it is left without a split).
-  using Unsplit = std::function<void(CPaneSplitter&, CEditPane* removed)>;
+  // The view's removal of what a merge drops (a pane or a node) and of
+  // this node, now holding its kept child alone as its first child.
+  using Unsplit =
+      std::function<void(CPaneSplitter&, CEditPane* removedPane, CPaneSplitter* removedNode)>;
   static constexpr int16_t kChildNone = 0;
   static constexpr int16_t kChildNode = 1;
   static constexpr int16_t kChildPane = 2;
@@ -92,6 +94,11 @@ class CPaneSplitter {
   bool ReplacePaneWithNode(CEditPane* pane, CPaneSplitter* node);
   // The view lets go of node: links to it are cleared.
   void Forget(const CPaneSplitter* node);
+  // Where this node held merged as a child, it now holds merged's first
+  // child (a pane, or a node that takes this node as its parent).
+  void TakeChildOf(const CPaneSplitter* merged);
+  // The node becomes the root of the tree.
+  void MakeRoot() { parent_ = nullptr; }
 
   // The node's record; the indexes come from the view's lists. ToRecord
   // answers 0 for a child or parent missing from them, FromRecord for an
@@ -103,6 +110,8 @@ class CPaneSplitter {
   // Reads and decodes one record; 36, or 0 when it is short or names a
   // missing pane or node.
   uint32_t Load(StreamElement* element);
+  // Reads one record's 36 bytes; false when the element holds fewer.
+  static bool ReadRecord(StreamElement* element, uint8_t (&record)[kRecordBytes]);
   // Writes the record of an undivided root holding pane 0.
   static uint32_t SaveSingle(StreamElement* element);
   // The root from the split of older documents (positions in 1/80

@@ -1,5 +1,6 @@
 #include "SplitDragLine.h"
 
+#include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
 #include "win/Input.h"
@@ -61,6 +62,7 @@ void CSplitDragLine::EndDrag(std::unique_ptr<CSplitDragLine>* line, POINT point)
 
 BEGIN_MESSAGE_MAP(CSplitDragLine, CWnd)
 ON_WM_PAINT()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CSplitDragLine::CSplitDragLine(CDravDoc* document, CDravView* view, const RECT& area,
@@ -119,4 +121,15 @@ void CSplitDragLine::Follow(POINT point) {
 
 void CSplitDragLine::Erase(POINT) {
   if (drawn_) DrawBand(last_);
+}
+
+void CSplitDragLine::UseSplitCursor(int orientation) {
+  ::SetCursor(TheDravApp().GetCursorOfResource(orientation == kVerticalLine ? kSplitCursorX
+                                                                            : kSplitCursorY));
+}
+
+BOOL CSplitDragLine::OnSetCursor(CWnd*, UINT, UINT) {
+  ::SetCursor(TheDravApp().GetCursorOfResource(
+      orientation_ == kVerticalLine ? kDragCursorVertical : kDragCursorHorizontal));
+  return TRUE;
 }

@@ -28,6 +28,14 @@ class CSplitDragLine : public CWnd {
   static constexpr int kVerticalLine = 0;    // follows x
   static constexpr int kHorizontalLine = 1;  // follows y
   static constexpr char16_t kWindowName[] = u"DravSplitDrag";
+  // Component cursor resources: of the split boxes and bars whose split
+  // line moves in x or in y, and of the drag line of each orientation.
+  static constexpr WORD kSplitCursorX = 317;
+  static constexpr WORD kSplitCursorY = 318;
+  static constexpr WORD kDragCursorVertical = 235;
+  static constexpr WORD kDragCursorHorizontal = 236;
+  // Sets the cursor of a split box or bar whose line has this orientation.
+  static void UseSplitCursor(int orientation);
 
   CSplitDragLine(CDravDoc* document, CDravView* view, const RECT& area, int orientation);
   // Starts a drag for owner: the line over area, the mouse captured by
@@ -52,6 +60,7 @@ class CSplitDragLine : public CWnd {
 
  protected:
   void OnPaint();
+  BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:

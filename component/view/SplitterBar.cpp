@@ -25,6 +25,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CSplitterBar::~CSplitterBar() {
@@ -108,4 +109,11 @@ void CSplitterBar::OnRButtonDown(UINT, CPoint point) {
   CSplitDragLine::EndDrag(&line_, ToView(point));
   pressed_ = false;
   Default();
+}
+
+BOOL CSplitterBar::OnSetCursor(CWnd*, UINT, UINT) {
+  if (!splitter_) return static_cast<BOOL>(Default());
+  CSplitDragLine::UseSplitCursor(splitter_->GetOrientation() == 1 ? CSplitDragLine::kHorizontalLine
+                                                                  : CSplitDragLine::kVerticalLine);
+  return TRUE;
 }

@@ -24,6 +24,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CSplitterBox::~CSplitterBox() {
@@ -80,6 +81,12 @@ void CSplitterBox::OnRButtonDown(UINT, CPoint point) {
   if (drag_) CSplitDragLine::EndDrag(&drag_, ToView(point));
   moved_ = false;
   Default();
+}
+
+BOOL CSplitterBox::OnSetCursor(CWnd*, UINT, UINT) {
+  CSplitDragLine::UseSplitCursor(IsBesideHorizontalBar() ? CSplitDragLine::kVerticalLine
+                                                         : CSplitDragLine::kHorizontalLine);
+  return TRUE;
 }
 
 void CSplitterBox::SplitAt(int percent) { view_->SplitPaneAt(pane_, Orientation(), percent); }

@@ -1,10 +1,12 @@
 // The rulers' mouse (unit cell, origin drag, guides dragged out, moved and
 // dropped off) and the view's context-help hit test, with mouse input fed
 // through the window manager.
+#include <cmath>
 #include <functional>
 
 #include "DravView.h"
 #include "PaneChildFixture.h"
+#include "RulerCornerBox.h"
 #include "win/Input.h"
 #include "zidu/HelpHitTest.h"
 
@@ -17,6 +19,9 @@ class PaneRulerMouseTest : public PaneChildTest {
   void SetUp() override {
     PaneChildTest::SetUp();
     saved_ = doc->Coordinates();
+    savedSnap_ = doc->GetAppValue(SetupAppValue::kSnapRulerGuideToRuler);
+    // Guides land where they are dropped unless a test asks for snapping.
+    doc->SetAppValue(SetupAppValue::kSnapRulerGuideToRuler, 0);
     HWND top = view->m_hWnd;
     while (GetParent(top)) top = GetParent(top);
     top_ = top;
@@ -42,6 +47,7 @@ class PaneRulerMouseTest : public PaneChildTest {
     MoveWindow(view->m_hWnd, viewRect_.left, viewRect_.top, viewRect_.right - viewRect_.left,
                viewRect_.bottom - viewRect_.top, TRUE);
     doc->Coordinates() = saved_;
+    doc->SetAppValue(SetupAppValue::kSnapRulerGuideToRuler, savedSnap_);
     PaneChildTest::TearDown();
   }
   static void Feed(const std::function<void()>& input) {
@@ -94,6 +100,7 @@ class PaneRulerMouseTest : public PaneChildTest {
 
  private:
   DocumentCoordinateState saved_;
+  int32_t savedSnap_ = 0;
   HWND top_ = nullptr;
   RECT topRect_{};
   RECT viewRect_{};
@@ -173,6 +180,163 @@ TEST_F(PaneRulerMouseTest, GuidesDraggedPastTheRulersEndsOrOutOfViewGoOrStay) {
   Release();
   EXPECT_TRUE(Guides().empty());
   EXPECT_FALSE(horizontal->IsDragging());
+}
+
+// The horizontal ruler reaches over the vertical scroll bar: a drop there
+// lies on the ruler but outside the pane's visible document rectangle.
+TEST_F(PaneRulerMouseTest, AGuideDroppedOutsideTheVisibleRectangleGoesBack) {
+  AddVerticalGuide(300);
+  ASSERT_EQ(Guides().size(), 1u);
+  const int32_t placed = Guides()[0].position;
+  RECT ruler{};
+  GetClientRect(horizontal->m_hWnd, &ruler);
+  RECT client{};
+  GetClientRect(pane->m_hWnd, &client);
+  ASSERT_GT(ruler.right, client.right + 2);
+  const POINT beyond{client.right + 1, 9};
+  ASSERT_GT(pane->ClientToDocX(beyond.x), pane->GetVisibleRect().right);
+
+  Press(OnScreen(horizontal->m_hWnd, POINT{300, 9}));
+  MoveTo(OnScreen(horizontal->m_hWnd, beyond));
+  EXPECT_FALSE(horizontal->IsTrackInPane());
+  EXPECT_FALSE(horizontal->IsTrackInPage());
+  Release();
+  ASSERT_EQ(Guides().size(), 1u);
+  EXPECT_EQ(Guides()[0].position, placed);
+  EXPECT_FALSE(horizontal->IsDragging());
+  EXPECT_EQ(horizontal->GetTrackPosition(), CPaneRuler::kNoMark);
+
+  // A new guide dropped there is discarded.
+  Press(OnScreen(vertical->m_hWnd, POINT{8, 100}));
+  MoveTo(OnScreen(pane->m_hWnd, POINT{500, 100}));
+  ASSERT_TRUE(horizontal->IsNewGuide());
+  MoveTo(OnScreen(horizontal->m_hWnd, beyond));
+  Release();
+  EXPECT_EQ(Guides().size(), 1u);
+}
+
+// With snapping on, the tracking line and the dropped guide sit on a step
+// of the ruler's scale; the line across the pane is dashed.
+TEST_F(PaneRulerMouseTest, TrackedAndDroppedGuidesSnapToTheRulersScale) {
+  doc->SetAppValue(SetupAppValue::kSnapRulerGuideToRuler, 1);
+  const double step = horizontal->GetMinorStep();
+  ASSERT_GT(step, 0);
+  auto onStep = [&](int32_t position) {
+    const double steps = doc->ToUserXReal(position) / step;
+    return std::abs(steps - std::round(steps)) < 1e-6;
+  };
+  // A client x whose document x is off the scale's steps.
+  int x = 303;
+  while (onStep(pane->ClientToDocX(x))) ++x;
+  HDC dc = GetDC(pane->m_hWnd);
+  constexpr int kFirstRow = 40;
+  constexpr int kRows = 24;
+  auto column = [&](int at) {
+    std::vector<COLORREF> pixels;
+    for (int y = kFirstRow; y < kFirstRow + kRows; ++y) pixels.push_back(GetPixel(dc, at, y));
+    return pixels;
+  };
+  std::vector<std::vector<COLORREF>> before;
+  for (int at = x - 8; at <= x + 8; ++at) before.push_back(column(at));
+  Press(OnScreen(vertical->m_hWnd, POINT{8, 100}));
+  MoveTo(OnScreen(pane->m_hWnd, POINT{x, 100}));
+  MoveTo(OnScreen(pane->m_hWnd, POINT{x, 100}));
+  const int tracked = horizontal->GetTrackPosition();
+  ASSERT_GE(tracked, x - 8);
+  ASSERT_LE(tracked, x + 8);
+  // The line across the pane: exclusive-or, three pixels on, three off.
+  const std::vector<COLORREF> during = column(tracked);
+  ReleaseDC(pane->m_hWnd, dc);
+  const std::vector<COLORREF>& plain = before[static_cast<size_t>(tracked - (x - 8))];
+  int changed = 0;
+  for (size_t i = 0; i < during.size(); ++i) changed += during[i] != plain[i];
+  EXPECT_GT(changed, 0);
+  EXPECT_LT(changed, kRows) << "a solid line";
+  Release();
+
+  ASSERT_EQ(Guides().size(), 1u);
+  EXPECT_TRUE(onStep(Guides()[0].position));
+  EXPECT_NE(Guides()[0].position, pane->ClientToDocX(x));
+  EXPECT_EQ(tracked, pane->DocToClientX(Guides()[0].position));
+}
+
+// Hovering the origin or the unit cell gives its cursor and tool tip.
+TEST_F(PaneRulerMouseTest, HoveringTheOriginOrUnitCellShowsItsCursorAndTip) {
+  doc->Coordinates().originX = 0;
+  doc->Coordinates().xReversed = 0;
+  RECT client{};
+  GetClientRect(horizontal->m_hWnd, &client);
+  const int originX = RulerX(static_cast<int32_t>(doc->FromUserXReal(0)));
+  struct Case {
+    POINT at;
+    WORD cursor;
+    const char16_t* tip;
+  };
+  const Case cases[] = {{{originX, 9}, 317, u"X軸の原点移動"},
+                        {{client.right - 2, 9}, 226, u"単位切替"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cursor);
+    MoveTo(OnScreen(horizontal->m_hWnd, c.at));
+    SendMessageW(horizontal->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(horizontal->m_hWnd),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(horizontal->GetCursorResource(), c.cursor);
+    EXPECT_EQ(horizontal->GetToolTip().GetText(), c.tip);
+  }
+  doc->Coordinates().originY = 0;
+  doc->Coordinates().yReversed = 0;
+  const int originY = pane->DocToClientY(static_cast<int32_t>(doc->FromUserYReal(0)));
+  MoveTo(OnScreen(vertical->m_hWnd, POINT{9, originY}));
+  SendMessageW(vertical->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(vertical->m_hWnd),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(vertical->GetCursorResource(), 318);
+  EXPECT_EQ(vertical->GetToolTip().GetText(), u"Y軸の原点移動");
+}
+
+// The corner box drags the origin of both axes; a right click asks for the
+// ruler menu, or cancels a drag without one.
+TEST_F(PaneRulerMouseTest, TheCornerBoxDragsBothOriginsAndOffersTheRulerMenu) {
+  CRulerCornerBox* corner = pane->GetRulerCorner();
+  ASSERT_TRUE(IsWindowVisible(corner->m_hWnd));
+  doc->Coordinates().originX = 0;
+  doc->Coordinates().originY = 0;
+  doc->Coordinates().xReversed = 0;
+  doc->Coordinates().yReversed = 0;
+  SendMessageW(corner->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(corner->m_hWnd),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(corner->GetCursorResource(), 316);
+
+  const POINT drop{200, 150};
+  Press(OnScreen(corner->m_hWnd, POINT{5, 5}));
+  EXPECT_TRUE(corner->IsDragging());
+  MoveTo(OnScreen(pane->m_hWnd, POINT{-40, 150}));
+  EXPECT_EQ(corner->GetCursorResource(), 0) << "outside the pane: no drop";
+  MoveTo(OnScreen(pane->m_hWnd, drop));
+  EXPECT_EQ(corner->GetCursorResource(), 316);
+  EXPECT_EQ(horizontal->GetTrackPosition(), drop.x);
+  EXPECT_EQ(vertical->GetTrackPosition(), drop.y);
+  Release();
+  EXPECT_FALSE(corner->IsDragging());
+  EXPECT_EQ(horizontal->GetTrackPosition(), CPaneRuler::kNoMark);
+  EXPECT_EQ(doc->Coordinates().originX, pane->ClientToDocX(drop.x) + 16384);
+  EXPECT_EQ(doc->Coordinates().originY, pane->ClientToDocY(drop.y) + 16384);
+
+  const DocumentCoordinateState placed = doc->Coordinates();
+  sink->events.clear();
+  Press(OnScreen(corner->m_hWnd, POINT{5, 5}));
+  MoveTo(OnScreen(pane->m_hWnd, POINT{300, 250}));
+  Press(OnScreen(pane->m_hWnd, POINT{300, 250}), VK_RBUTTON);
+  EXPECT_FALSE(corner->IsDragging());
+  EXPECT_EQ(vertical->GetTrackPosition(), CPaneRuler::kNoMark);
+  Release(VK_RBUTTON);
+  Release();
+  EXPECT_EQ(doc->Coordinates().originX, placed.originX);
+  EXPECT_EQ(doc->Coordinates().originY, placed.originY);
+  EXPECT_EQ(ShortcutMenus(), 0);
+
+  Press(OnScreen(corner->m_hWnd, POINT{5, 5}), VK_RBUTTON);
+  Release(VK_RBUTTON);
+  ASSERT_EQ(ShortcutMenus(), 1);
+  EXPECT_EQ(sink->events.back().args[0].lVal, 321);
 }
 
 TEST_F(PaneRulerMouseTest, ARightClickDuringADragCancelsItAndShowsNoMenu) {

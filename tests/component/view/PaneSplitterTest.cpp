@@ -105,6 +105,109 @@ TEST_F(PaneSplitterTest, TheSplitRuleKeepsBothPanesAtLeast132PixelsWide) {
   }
 }
 
+// A | (B / C): the root splits side by side, its second pane above and
+// below. Removing the nested split keeps the root's; removing the root's
+// split drops the nested node with both of its panes.
+TEST_F(PaneSplitterTest, MergingANestedNodeKeepsTheTreeAboveIt) {
+  struct Case {
+    const char* what;
+    bool nested;  // merge the nested node, else the root
+    int percent;  // 100 keeps the first child, 0 the second
+    int panes;    // panes left
+    int nodes;    // nodes left
+  };
+  const Case cases[] = {
+      {"nested, keeping B", true, 100, 2, 1},
+      {"nested, keeping C", true, 0, 2, 1},
+      {"root, keeping A", false, 100, 1, 0},
+      {"root, keeping the nested node", false, 0, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPaneSplitter* root = view->SplitPaneAt(pane, 0, 50);
+    ASSERT_NE(root, nullptr);
+    CEditPane* b = root->GetSecondPane();
+    CPaneSplitter* nested = view->SplitPaneAt(b, 1, 50);
+    ASSERT_NE(nested, nullptr);
+    CEditPane* c2 = nested->GetSecondPane();
+    ASSERT_EQ(view->GetPaneCount(), 3);
+    ASSERT_EQ(root->GetSecondNode(), nested);
+    ASSERT_EQ(nested->GetParent(), root);
+
+    (c.nested ? nested : root)->SetSplitPercent(c.percent);
+    EXPECT_EQ(view->GetPaneCount(), c.panes);
+    int nodes = 0;
+    for (POSITION p = view->GetFirstSplitterPosition(); p; view->GetNextSplitter(p)) ++nodes;
+    EXPECT_EQ(nodes, c.nodes);
+    CPaneSplitter* left = view->GetRootSplitter();
+    if (c.nested) {
+      ASSERT_EQ(left, root);
+      EXPECT_TRUE(root->IsSplit());
+      EXPECT_EQ(root->GetFirstPane(), pane);
+      EXPECT_EQ(root->GetSecondKind(), CPaneSplitter::kChildPane);
+      EXPECT_EQ(root->GetSecondPane(), c.percent == 100 ? b : c2);
+      EXPECT_EQ(view->GetPaneIndex(c.percent == 100 ? c2 : b), -1);
+    } else if (c.percent == 0) {
+      ASSERT_EQ(left, nested);
+      EXPECT_EQ(nested->GetParent(), nullptr);
+      EXPECT_EQ(view->GetPaneIndex(pane), -1);
+      EXPECT_EQ(nested->GetFirstPane(), b);
+      EXPECT_EQ(nested->GetSecondPane(), c2);
+    } else {
+      EXPECT_EQ(left, nullptr);
+      EXPECT_EQ(view->GetDefaultPane(), pane);
+    }
+    view->UnsplitAll();
+    if (view->GetPaneIndex(pane) < 0) {
+      // The first pane went: the test's pane is the view's first again.
+      pane = view->GetDefaultPane();
+    }
+  }
+}
+
+// The element holds the count and every node's record; a tree read back
+// stands as written, records that do not form one tree leave it as it was.
+TEST_F(PaneSplitterTest, TheSplitElementHoldsTheCountAndEveryNode) {
+  CPaneSplitter* root = view->SplitPaneAt(pane, 0, 50);
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(view->SplitPaneAt(root->GetSecondPane(), 1, 40), nullptr);
+  VdaElement element;
+  ASSERT_EQ(view->WriteSplitElement(element.Writer(), false), 4u + 2 * 36u);
+  const std::vector<uint8_t> bytes = element.Bytes();
+  EXPECT_EQ(shared::ReadU32BE(bytes.data()), 2u);
+  EXPECT_EQ(shared::ReadU16BE(bytes.data() + 4 + 24), 0xFFFF) << "the root has no parent";
+  EXPECT_EQ(shared::ReadU16BE(bytes.data() + 4 + 28), CPaneSplitter::kChildNode);
+  EXPECT_EQ(shared::ReadU16BE(bytes.data() + 4 + 36 + 24), 0) << "the nested node's parent";
+
+  VdaElement single;
+  ASSERT_EQ(view->WriteSplitElement(single.Writer(), true), 4u + 36u);
+  EXPECT_EQ(shared::ReadU32BE(single.Bytes().data()), 1u);
+
+  // The nested node naming itself as its parent: no tree.
+  std::vector<uint8_t> looped = bytes;
+  shared::PutU16BE(looped.data() + 4 + 36 + 24, 1);
+  VdaElement bad;
+  bad.Put(looped);
+  EXPECT_EQ(view->ReadSplitElement(bad.Reader()), 0u);
+  std::vector<uint8_t> many = bytes;
+  shared::PutU32BE(many.data(), 3);
+  VdaElement tooMany;
+  tooMany.Put(many);
+  EXPECT_EQ(view->ReadSplitElement(tooMany.Reader()), 0u) << "three panes hold two nodes";
+  EXPECT_EQ(view->GetRootSplitter(), root);
+
+  EXPECT_EQ(view->ReadSplitElement(element.Reader()), 4u + 2 * 36u);
+  CPaneSplitter* read = view->GetRootSplitter();
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->IsSplit());
+  EXPECT_EQ(read->GetSplitPercent(), 50);
+  ASSERT_NE(read->GetSecondNode(), nullptr);
+  EXPECT_EQ(read->GetSecondNode()->GetSplitPercent(), 40);
+  EXPECT_EQ(read->GetSecondNode()->GetParent(), read);
+  EXPECT_EQ(view->GetPaneCount(), 3);
+  view->UnsplitAll();
+}
+
 TEST_F(PaneSplitterTest, ANodesRecordIs36BytesMostSignificantFirstAndReadsBack) {
   CPaneSplitter* node = SplitSideBySide(1000);
   ASSERT_EQ(node->SetSplitPercent(40), 1);

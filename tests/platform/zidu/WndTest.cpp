@@ -291,3 +291,53 @@ TEST_F(WndTest, PreTranslationRunsFromTheWindowOutwardsUntilHandled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what its cursor handler is given and answers a chosen result.
+class CCursorTestWnd : public CWnd {
+ public:
+  CWnd* window = nullptr;
+  UINT hitTest = 0;
+  UINT message = 0;
+  int calls = 0;
+  BOOL answer = TRUE;
+
+ protected:
+  BOOL OnSetCursor(CWnd* w, UINT hit, UINT msg) {
+    window = w;
+    hitTest = hit;
+    message = msg;
+    ++calls;
+    return answer;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCursorTestWnd, CWnd)
+ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST_F(WndTest, TheCursorHandlerGetsTheWindowHitCodeAndMouseMessage) {
+  CCursorTestWnd wnd;
+  ASSERT_TRUE(
+      wnd.CreateEx(0, nullptr, u"cursor", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 80, nullptr, 0));
+  POINT screen{30, 20};
+  ClientToScreen(wnd.m_hWnd, &screen);
+  BwFeedMouseMove(screen.x, screen.y);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  ASSERT_GE(wnd.calls, 1);
+  EXPECT_EQ(wnd.window, &wnd);
+  EXPECT_EQ(wnd.hitTest, static_cast<UINT>(HTCLIENT));
+  EXPECT_EQ(wnd.message, static_cast<UINT>(WM_MOUSEMOVE));
+  for (BOOL answer : {TRUE, FALSE}) {
+    wnd.answer = answer;
+    EXPECT_EQ(SendMessageW(wnd.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd.m_hWnd),
+                           MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              answer);
+    EXPECT_EQ(wnd.message, static_cast<UINT>(WM_LBUTTONDOWN));
+  }
+}

@@ -158,6 +158,9 @@ class CWnd : public CCmdTarget {
   void OnLButtonDblClk(UINT flags, CPoint point) { Default(); }
   void OnRButtonDown(UINT flags, CPoint point) { Default(); }
   void OnRButtonUp(UINT flags, CPoint point) { Default(); }
+  BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+    return static_cast<BOOL>(Default());
+  }
   void OnKeyDown(UINT key, UINT repeat, UINT flags) { Default(); }
 
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -246,6 +249,11 @@ LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH ba
 #define ON_WM_LBUTTONDBLCLK() ZIDU_MOUSE_ENTRY(WM_LBUTTONDBLCLK, OnLButtonDblClk)
 #define ON_WM_RBUTTONDOWN() ZIDU_MOUSE_ENTRY(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() ZIDU_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
+// The hit-test code is the low word of lParam, the mouse message the high.
+#define ON_WM_SETCURSOR()                                                                     \
+  ZIDU_MSG_ENTRY(WM_SETCURSOR, return self->OnSetCursor(                                      \
+                                   CWnd::FromHandlePermanent(reinterpret_cast<HWND>(wParam)), \
+                                   LOWORD(lParam), HIWORD(lParam)))
 #define ON_WM_KEYDOWN()                                                                      \
   ZIDU_MSG_ENTRY(WM_KEYDOWN,                                                                 \
                  self->OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); \
