@@ -11,6 +11,7 @@
 
 #include "AutoBackup.h"
 #include "DocumentError.h"
+#include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravItemContainer.h"
 #include "DravView.h"
@@ -24,6 +25,7 @@
 #include "PlaneMasks.h"
 #include "Selection.h"
 #include "SelectionManager.h"
+#include "SlideSetup.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
@@ -729,6 +731,8 @@ int CDravDoc::ResetDocumentContents(int documentState, int redraw) {
   undo_->ClearAll();
   ResetAllPanes();
   if (!InitNewDocumentState(documentState != 0)) return 0;
+  // An embedded document's slide settings belong to its container's copy.
+  if (!IsRunEmbedded()) GetSlideSetup()->CopySettingsFrom(*app_->GetSlideSetupTemplate());
   macros_.reset();
   return 1;
 }
