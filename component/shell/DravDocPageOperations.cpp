@@ -672,8 +672,18 @@ int CDravDoc::RenumberPlanes(int page, const int16_t* oldNumbers, const int16_t*
             if (match == olds.end()) continue;
             buffer[figures::kPlaneAt] =
                 static_cast<uint8_t>(news[static_cast<size_t>(match - olds.begin())] & 0xFF);
-            if (!ReplaceFigure(page, index, buffer.data())) return 0;
+            // Written through the store so that the figure keeps its own
+            // mark: the document's replace would mark it by its position.
+            if (!FdmSelectPage(store_, &set, page) || !FdmSelectEditPage(store_, &set, page) ||
+                !FdmReplaceFigure(store_, index, buffer.data())) {
+              return 0;
+            }
+            if ((shared::ReadU16LE(buffer.data()) & kMarkBit) &&
+                !FdmSetFigureMark(store_, index, 1)) {
+              return 0;
+            }
           }
+          if (page == GetSpecialPageIndex()) MarkReferenceEditChanged();
           RedrawAllPanes();
           return 1;
         },

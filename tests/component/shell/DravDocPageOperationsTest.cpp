@@ -384,6 +384,41 @@ TEST_F(PageOperations, RenumberPlanesGivesTheListedPlanesTheirNewNumbers) {
   EXPECT_EQ(NewestCategory(), undo_category::kChangePlanes);
 }
 
+// Renumbering keeps each figure's mark as it was: while a figure is edited
+// in place, a figure of another page must not become marked, and the
+// marked run of the first page keeps its length.
+TEST_F(PageOperations, RenumberPlanesKeepsTheFiguresMarks) {
+  doc_->SetFigureEditExecution(1);
+  const int first = kBackPages + 1;
+  std::vector<uint8_t> marked = TaggedLine(PageTag(1), 2);
+  ASSERT_EQ(doc_->ReplaceFigure(first, 0, marked.data()), 1);
+  Tag(first, 1002, 2);
+  ASSERT_EQ(doc_->CountLeadingMarkedFigures(doc_->GetPageSet(), first), 1);
+  const int other = kBackPages + 7;
+  Tag(other, 7002, 2);
+  const int16_t olds[] = {1, 2};
+  const int16_t news[] = {3, 4};
+
+  for (int slot : {first, other}) ASSERT_EQ(doc_->RenumberPlanes(slot, olds, news, 2), 1);
+
+  EXPECT_EQ(doc_->CountLeadingMarkedFigures(doc_->GetPageSet(), first), 1);
+  EXPECT_EQ(doc_->CountLeadingMarkedFigures(doc_->GetPageSet(), other), 0);
+  struct Expected {
+    int slot;
+    int index;
+    uint8_t plane;
+    bool marked;
+  };
+  for (const Expected& e : {Expected{first, 0, 4, true}, Expected{first, 1, 4, false},
+                            Expected{other, 0, 3, false}, Expected{other, 1, 4, false}}) {
+    SCOPED_TRACE(testing::Message() << e.slot << "/" << e.index);
+    std::array<uint8_t, 32> r{};
+    ASSERT_TRUE(doc_->ReadFigure(e.slot, e.index, r.data(), 32, FDM_PART_WHOLE));
+    EXPECT_EQ(r[0], e.plane);
+    EXPECT_EQ((shared::ReadU16LE(r.data()) & 0x4000) != 0, e.marked);
+  }
+}
+
 TEST_F(PageOperations, RenumberAndDeletePlanesRollBackAndAnswer0WhenTheStoreRefuses) {
   const int groups = Groups();
   const auto before = Blocks();
