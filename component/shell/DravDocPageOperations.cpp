@@ -562,14 +562,23 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
 void CDravDoc::DuplicateCopiedFrameItems(int page, int first) {
   CDravItemContainer* container = GetItemContainer();
   const int count = GetFigureCount(page);
-  // A frame record is its 92-byte head; other figures, which may be far
-  // longer, are only looked at through theirs.
-  paste_frame::Record record{};
+  // Every figure is looked at through its 92-byte head; a frame, which may
+  // run past that layout, is then read and written back whole.
+  paste_frame::Record head{};
+  std::vector<uint8_t> record;
+  const FDMPAGESET set = ToStorePageSet(pageSet_);
   for (int index = first; index < count; ++index) {
-    if (!ReadFigure(page, index, record.data(), paste_frame::kRecordSize, FDM_PART_HEAD)) {
+    if (!ReadFigure(page, index, head.data(), paste_frame::kRecordSize, FDM_PART_HEAD)) {
       RaiseLastStoreError();
     }
-    if (!IsPasteFrameRecord(record.data())) continue;
+    if (!IsPasteFrameRecord(head.data())) continue;
+    int kind = 0, size = 0;
+    if (!FdmGetFigureInfo(store_, &set, page, index, &kind, &size) ||
+        size < paste_frame::kItemNumberAt + static_cast<int>(sizeof(int32_t))) {
+      RaiseLastStoreError();
+    }
+    record.assign(static_cast<size_t>(size), 0);
+    if (!ReadFigure(page, index, record.data(), size, FDM_PART_WHOLE)) RaiseLastStoreError();
     COleUtlItem* item = FindFrameRecordItem(this, record.data());
     COleUtlItem* copy = item ? DuplicateOleItem(item, container, 1) : nullptr;
     if (!copy) ThrowDocumentError(kErrNotConnected);

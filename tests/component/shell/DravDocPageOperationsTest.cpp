@@ -286,6 +286,34 @@ TEST_F(PageOperations, ACopyWithTheOleCopyFlagGivesTheFramesNewItems) {
   EXPECT_EQ(index, 2);
 }
 
+// A frame record may run past the 92 bytes of the paste-frame layout (a
+// later writer's extra data): its copy gets its new item and keeps every
+// byte it had.
+TEST_F(PageOperations, ACopiedFrameLongerThanTheLayoutKeepsItsWholeRecord) {
+  constexpr size_t kLongFrame = paste_frame::kRecordSize + 28;
+  COleUtlItem* item = doc_->GetItemContainer()->NewStaticItem();
+  OleItemSetUpdateFlags(item, ItemPresent);
+  std::vector<uint8_t> frame(kLongFrame, 0);
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, static_cast<uint32_t>(kLongFrame));
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, GetOleItemIndex(item));
+  for (size_t i = paste_frame::kRecordSize; i < kLongFrame; ++i) frame[i] = static_cast<uint8_t>(i);
+  const int source = kBackPages + 40;
+  ASSERT_EQ(doc_->AppendFigure(source, frame.data()), 1);
+  SetOleItemFrameLocation(item, source, 1);
+
+  ASSERT_EQ(doc_->CopyPages(CDravDoc::kPageGroup, 60, CDravDoc::kPageGroup, 40, 40, 0, 1, 1), 1);
+
+  std::vector<uint8_t> copied(kLongFrame, 0);
+  ASSERT_TRUE(doc_->ReadFigure(kBackPages + 60, 2, copied.data(), static_cast<int>(kLongFrame),
+                               FDM_PART_WHOLE));
+  EXPECT_EQ(shared::ReadU32LE(copied.data() + paste_frame::kLengthAt), kLongFrame);
+  EXPECT_NE(shared::ReadI32LE(copied.data() + paste_frame::kItemNumberAt), GetOleItemIndex(item));
+  EXPECT_TRUE(std::equal(copied.begin() + paste_frame::kRecordSize, copied.end(),
+                         frame.begin() + paste_frame::kRecordSize));
+}
+
 // The store keeps an OLE frame (kind 14) from 46 bytes, ending with its
 // bounding rectangle: such a frame names no item. Deleting it must not take
 // the item number a longer frame read just before left in the buffer.
