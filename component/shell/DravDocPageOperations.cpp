@@ -746,7 +746,13 @@ int CDravDoc::ClearAllPages(int undo, int redraw) {
 }
 
 int CDravDoc::ResetDocumentContents(int documentState, int redraw) {
-  if (!ClearAllPages(0, redraw)) return 0;
+  // A page set the store cannot rebuild leaves everything else as it was.
+  try {
+    if (!ClearAllPages(0, redraw)) return 0;
+  } catch (const CSprException&) {
+    SprClearErrorState();
+    return 0;
+  }
   undo_->ClearAll();
   ResetAllPanes();
   if (!InitNewDocumentState(documentState != 0)) return 0;

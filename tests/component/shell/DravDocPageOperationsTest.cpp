@@ -611,4 +611,19 @@ TEST_F(PageOperations, ResettingTheContentsStartsTheDocumentOver) {
   EXPECT_EQ(doc_->Coordinates().unit, DocumentUserUnit::kInch);
 }
 
+// When the store cannot empty the pages, resetting answers 0 and the rest
+// of the document (its undo history among it) stays as it was.
+TEST_F(PageOperations, ResettingTheContentsAnswers0WhenThePagesCannotBeCleared) {
+  ASSERT_EQ(doc_->InsertPages(CDravDoc::kPageGroup, 10, 1), 1);
+  const int history = doc_->GetUndoManager()->GetHistoryCount();
+  ASSERT_GT(history, 0);
+  const uint32_t figures = doc_->GetPageSet().blocks[kFigureBlockIndex];
+  ASSERT_NE(MiscBlockLock(figures), nullptr);
+  const int result = doc_->ResetDocumentContents(1, 0);
+  MiscBlockUnlock(figures);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(doc_->GetUndoManager()->GetHistoryCount(), history);
+  EXPECT_EQ(PageTagAt(1), PageTag(1));
+}
+
 }  // namespace
