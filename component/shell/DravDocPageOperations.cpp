@@ -56,17 +56,22 @@ constexpr uint16_t kMarkBit = 0x4000;
 // frame behind the marked figures.
 constexpr int32_t kFrameOnFirstPageMode = 1;
 
-// While a drag of the current mode carries the selection (its state 2), the
-// page operation leaves the selection alone.
-void ClearSelectionUnlessDragging(CDravDoc& doc) {
-  CMouseMode* mode = doc.GetCurrentMode();
-  if (mode && mode->GetState() == CMouseMode::kStateDragging) return;
+// Hides the selection feedback and empties the current selection.
+void ClearCurrentSelection(CDravDoc& doc) {
   if (CSelectionManager* selection = doc.GetSelectionManager()) {
     selection->HideSelection();
     if (CSelection* current = selection->GetSelection(CSelectionManager::kCurrentSlot)) {
       current->RemoveAll();
     }
   }
+}
+
+// While a drag of the current mode carries the selection (its state 2), the
+// page operation leaves the selection alone.
+void ClearSelectionUnlessDragging(CDravDoc& doc) {
+  CMouseMode* mode = doc.GetCurrentMode();
+  if (mode && mode->GetState() == CMouseMode::kStateDragging) return;
+  ClearCurrentSelection(doc);
 }
 
 // Runs a page-changing operation as one undo group headed by record: the
@@ -704,12 +709,7 @@ int CDravDoc::RenumberPlanes(int page, const int16_t* oldNumbers, const int16_t*
 }
 
 int CDravDoc::ClearAllPages(int undo, int redraw) {
-  if (CSelectionManager* selection = GetSelectionManager()) {
-    selection->HideSelection();
-    if (CSelection* current = selection->GetSelection(CSelectionManager::kCurrentSlot)) {
-      current->RemoveAll();
-    }
-  }
+  ClearCurrentSelection(*this);
   UpdateEmbeddedControls(0);
   if (!EndTextEditing(false) && inputMode_ == kClearViewCommandMode) {
     PostViewCommand(kClearViewCommand);
