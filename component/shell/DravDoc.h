@@ -688,6 +688,12 @@ class CDravDoc : public COleUtlDoc,
   // Hosted: the display extent with the rulers and a scroll bar around it;
   // else the natural extent.
   HRESULT GetExtent(DWORD aspect, SIZE* size) override;
+  // Leaving in-place activation (the view's window goes): the document is
+  // marked to be saved back into the container (the flag the container
+  // reads through IsDirty) when the container's full-editing variant keeps
+  // every change or the document was changed, and a running text edit ends
+  // without committing (end code 3).
+  void LeaveInPlaceActivation();
   // The container placed the control (position in client pixels). Needs a
   // view (else E_FAIL). The panes' zoom follows the new size (each axis's
   // zoom held to 100 to 8000, the larger taken), the display extent follows
@@ -1623,8 +1629,9 @@ class CDravDoc : public COleUtlDoc,
   // Starts the document over: every page cleared without undo, the undo
   // history dropped, the panes' display state reset, the document state
   // initialised again (even for a loaded document when documentState is
-  // nonzero) and the macros let go. 1, or 0 when clearing or initialising
-  // fails.
+  // nonzero), the slide settings taken from the application's template
+  // unless the document runs embedded, and the macros let go. 1, or 0 when
+  // clearing or initialising fails.
   int ResetDocumentContents(int documentState, int redraw);
   // The four 16-bit values of a page's settings: input plane, view planes,
   // select planes, background pages; 0 for a slot without settings.

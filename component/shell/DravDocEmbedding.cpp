@@ -98,6 +98,11 @@ HRESULT CDravDoc::SetExtent(DWORD aspect, SIZE* size) {
   return S_OK;
 }
 
+void CDravDoc::LeaveInPlaceActivation() {
+  if (GetContainerFlag26() || IsModified()) SetModifiedFlag(true);
+  EndTextEditing(false);
+}
+
 HRESULT CDravDoc::GetExtent(DWORD aspect, SIZE* size) {
   if (aspect != DVASPECT_CONTENT) return E_NOTIMPL;
   if (IsHostedByApplication()) {

@@ -11,6 +11,7 @@
 
 #include "AutoBackup.h"
 #include "DocumentError.h"
+#include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravItemContainer.h"
 #include "DravView.h"
@@ -24,6 +25,7 @@
 #include "PlaneMasks.h"
 #include "Selection.h"
 #include "SelectionManager.h"
+#include "SlideSetup.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
@@ -54,17 +56,22 @@ constexpr uint16_t kMarkBit = 0x4000;
 // frame behind the marked figures.
 constexpr int32_t kFrameOnFirstPageMode = 1;
 
-// While a drag of the current mode carries the selection (its state 2), the
-// page operation leaves the selection alone.
-void ClearSelectionUnlessDragging(CDravDoc& doc) {
-  CMouseMode* mode = doc.GetCurrentMode();
-  if (mode && mode->GetState() == CMouseMode::kStateDragging) return;
+// Hides the selection feedback and empties the current selection.
+void ClearCurrentSelection(CDravDoc& doc) {
   if (CSelectionManager* selection = doc.GetSelectionManager()) {
     selection->HideSelection();
     if (CSelection* current = selection->GetSelection(CSelectionManager::kCurrentSlot)) {
       current->RemoveAll();
     }
   }
+}
+
+// While a drag of the current mode carries the selection (its state 2), the
+// page operation leaves the selection alone.
+void ClearSelectionUnlessDragging(CDravDoc& doc) {
+  CMouseMode* mode = doc.GetCurrentMode();
+  if (mode && mode->GetState() == CMouseMode::kStateDragging) return;
+  ClearCurrentSelection(doc);
 }
 
 // Runs a page-changing operation as one undo group headed by record: the
@@ -560,14 +567,23 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
 void CDravDoc::DuplicateCopiedFrameItems(int page, int first) {
   CDravItemContainer* container = GetItemContainer();
   const int count = GetFigureCount(page);
-  // A frame record is its 92-byte head; other figures, which may be far
-  // longer, are only looked at through theirs.
-  paste_frame::Record record{};
+  // Every figure is looked at through its 92-byte head; a frame, which may
+  // run past that layout, is then read and written back whole.
+  paste_frame::Record head{};
+  std::vector<uint8_t> record;
+  const FDMPAGESET set = ToStorePageSet(pageSet_);
   for (int index = first; index < count; ++index) {
-    if (!ReadFigure(page, index, record.data(), paste_frame::kRecordSize, FDM_PART_HEAD)) {
+    if (!ReadFigure(page, index, head.data(), paste_frame::kRecordSize, FDM_PART_HEAD)) {
       RaiseLastStoreError();
     }
-    if (!IsPasteFrameRecord(record.data())) continue;
+    if (!IsPasteFrameRecord(head.data())) continue;
+    int kind = 0, size = 0;
+    if (!FdmGetFigureInfo(store_, &set, page, index, &kind, &size) ||
+        size < paste_frame::kItemNumberAt + static_cast<int>(sizeof(int32_t))) {
+      RaiseLastStoreError();
+    }
+    record.assign(static_cast<size_t>(size), 0);
+    if (!ReadFigure(page, index, record.data(), size, FDM_PART_WHOLE)) RaiseLastStoreError();
     COleUtlItem* item = FindFrameRecordItem(this, record.data());
     COleUtlItem* copy = item ? DuplicateOleItem(item, container, 1) : nullptr;
     if (!copy) ThrowDocumentError(kErrNotConnected);
@@ -670,8 +686,18 @@ int CDravDoc::RenumberPlanes(int page, const int16_t* oldNumbers, const int16_t*
             if (match == olds.end()) continue;
             buffer[figures::kPlaneAt] =
                 static_cast<uint8_t>(news[static_cast<size_t>(match - olds.begin())] & 0xFF);
-            if (!ReplaceFigure(page, index, buffer.data())) return 0;
+            // Written through the store so that the figure keeps its own
+            // mark: the document's replace would mark it by its position.
+            if (!FdmSelectPage(store_, &set, page) || !FdmSelectEditPage(store_, &set, page) ||
+                !FdmReplaceFigure(store_, index, buffer.data())) {
+              return 0;
+            }
+            if ((shared::ReadU16LE(buffer.data()) & kMarkBit) &&
+                !FdmSetFigureMark(store_, index, 1)) {
+              return 0;
+            }
           }
+          if (page == GetSpecialPageIndex()) MarkReferenceEditChanged();
           RedrawAllPanes();
           return 1;
         },
@@ -683,12 +709,7 @@ int CDravDoc::RenumberPlanes(int page, const int16_t* oldNumbers, const int16_t*
 }
 
 int CDravDoc::ClearAllPages(int undo, int redraw) {
-  if (CSelectionManager* selection = GetSelectionManager()) {
-    selection->HideSelection();
-    if (CSelection* current = selection->GetSelection(CSelectionManager::kCurrentSlot)) {
-      current->RemoveAll();
-    }
-  }
+  ClearCurrentSelection(*this);
   UpdateEmbeddedControls(0);
   if (!EndTextEditing(false) && inputMode_ == kClearViewCommandMode) {
     PostViewCommand(kClearViewCommand);
@@ -725,10 +746,18 @@ int CDravDoc::ClearAllPages(int undo, int redraw) {
 }
 
 int CDravDoc::ResetDocumentContents(int documentState, int redraw) {
-  if (!ClearAllPages(0, redraw)) return 0;
+  // A page set the store cannot rebuild leaves everything else as it was.
+  try {
+    if (!ClearAllPages(0, redraw)) return 0;
+  } catch (const CSprException&) {
+    SprClearErrorState();
+    return 0;
+  }
   undo_->ClearAll();
   ResetAllPanes();
   if (!InitNewDocumentState(documentState != 0)) return 0;
+  // An embedded document's slide settings belong to its container's copy.
+  if (!IsRunEmbedded()) GetSlideSetup()->CopySettingsFrom(*app_->GetSlideSetupTemplate());
   macros_.reset();
   return 1;
 }

@@ -640,12 +640,12 @@ void CDravView::TakeCreationCodes() {
 
 // The view's window goes when the document leaves in-place activation (or
 // closes): the commands its shown server item prohibited are allowed
-// again and a running text edit ends without committing.
+// again and the document takes its part (CDravDoc::LeaveInPlaceActivation).
 void CDravView::OnDestroy() {
   if (CDravDoc* document = AttachedDocument()) {
     AllowOperation(CDravServerItem::kShownCode);
     AllowOperation(CDravServerItem::kShownFullEditingCode);
-    document->EndTextEditing(false);
+    document->LeaveInPlaceActivation();
   }
   ReleaseLibraryInterfaces();
   if (dropTarget_) dropTarget_->Revoke();

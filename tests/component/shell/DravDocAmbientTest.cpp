@@ -8,6 +8,7 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "SlideSetup.h"
 #include "bwpre/Stack.h"
 #include "com/ComApi.h"
 #include "com/Persist.h"
@@ -200,6 +201,62 @@ TEST_F(DravDocAmbientTest, LeavingInPlaceActivationAllowsTheShownItemsCommands) 
   inPlace->Release();
   EXPECT_EQ(view->m_hWnd, nullptr);
   for (uint32_t code : kShownCodes) EXPECT_FALSE(view->IsCommandProhibited(code)) << code;
+}
+
+// Leaving in-place activation marks the document to be saved back into
+// the container when the full-editing variant keeps every change or the
+// document was changed; an unchanged document stays clean.
+TEST_F(DravDocAmbientTest, LeavingInPlaceActivationMarksAChangedDocumentToBeSavedBack) {
+  struct Case {
+    const char* name;
+    bool fullEditing;
+    bool changed;
+    HRESULT dirty;
+  };
+  const Case cases[] = {
+      {"unchanged", false, false, S_FALSE},
+      {"changed", false, true, S_OK},
+      {"full editing", true, false, S_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ControlContainer container(300, 200);
+    if (c.fullEditing) container.SetCustomAmbient(kBwAmbientFullEditing, Long(1));
+    SitedDocument doc(container);
+    ASSERT_EQ(doc.ActivateInPlace(), S_OK);
+    IPersistStorage* persist = nullptr;
+    ASSERT_EQ(doc->ExternalQueryInterface(&IID_IPersistStorage, reinterpret_cast<void**>(&persist)),
+              S_OK);
+    if (c.changed) doc->SetModified();
+    ASSERT_EQ(persist->IsDirty(), S_FALSE) << "activating or changing marked it already";
+    IOleInPlaceObject* inPlace = nullptr;
+    ASSERT_EQ(
+        doc->ExternalQueryInterface(&IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace)),
+        S_OK);
+    EXPECT_EQ(inPlace->InPlaceDeactivate(), S_OK);
+    inPlace->Release();
+    EXPECT_EQ(persist->IsDirty(), c.dirty);
+    persist->Release();
+  }
+}
+
+// An embedded document's slide settings are its container's: starting its
+// contents over keeps them, where a document of its own takes the
+// application's template again.
+TEST_F(DravDocAmbientTest, ResettingAnEmbeddedDocumentsContentsKeepsItsSlideSettings) {
+  for (const bool embedded : {true, false}) {
+    SCOPED_TRACE(embedded);
+    host::ControlContainer container(300, 200);
+    if (embedded) container.SetCustomAmbient(kBwAmbientEmbedded, Long(1));
+    SitedDocument doc(container);
+    ASSERT_EQ(doc->IsRunEmbedded(), embedded);
+    const int32_t templateMode = doc->GetApp()->GetSlideSetupTemplate()->m_values.inputMode;
+    const int32_t otherMode = templateMode == 1 ? 2 : 1;
+    doc->SetLoadedState(1);
+    ASSERT_TRUE(doc->GetSlideSetup()->SetInputMode(otherMode));
+    ASSERT_EQ(doc->ResetDocumentContents(0, 0), 1);
+    EXPECT_EQ(doc->GetSlideSetup()->m_values.inputMode, embedded ? otherMode : templateMode);
+  }
 }
 
 TEST_F(DravDocAmbientTest, CodesGoToTheActiveViewOnceItHasAWindow) {

@@ -286,6 +286,34 @@ TEST_F(PageOperations, ACopyWithTheOleCopyFlagGivesTheFramesNewItems) {
   EXPECT_EQ(index, 2);
 }
 
+// A frame record may run past the 92 bytes of the paste-frame layout (a
+// later writer's extra data): its copy gets its new item and keeps every
+// byte it had.
+TEST_F(PageOperations, ACopiedFrameLongerThanTheLayoutKeepsItsWholeRecord) {
+  constexpr size_t kLongFrame = paste_frame::kRecordSize + 28;
+  COleUtlItem* item = doc_->GetItemContainer()->NewStaticItem();
+  OleItemSetUpdateFlags(item, ItemPresent);
+  std::vector<uint8_t> frame(kLongFrame, 0);
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, static_cast<uint32_t>(kLongFrame));
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, GetOleItemIndex(item));
+  for (size_t i = paste_frame::kRecordSize; i < kLongFrame; ++i) frame[i] = static_cast<uint8_t>(i);
+  const int source = kBackPages + 40;
+  ASSERT_EQ(doc_->AppendFigure(source, frame.data()), 1);
+  SetOleItemFrameLocation(item, source, 1);
+
+  ASSERT_EQ(doc_->CopyPages(CDravDoc::kPageGroup, 60, CDravDoc::kPageGroup, 40, 40, 0, 1, 1), 1);
+
+  std::vector<uint8_t> copied(kLongFrame, 0);
+  ASSERT_TRUE(doc_->ReadFigure(kBackPages + 60, 2, copied.data(), static_cast<int>(kLongFrame),
+                               FDM_PART_WHOLE));
+  EXPECT_EQ(shared::ReadU32LE(copied.data() + paste_frame::kLengthAt), kLongFrame);
+  EXPECT_NE(shared::ReadI32LE(copied.data() + paste_frame::kItemNumberAt), GetOleItemIndex(item));
+  EXPECT_TRUE(std::equal(copied.begin() + paste_frame::kRecordSize, copied.end(),
+                         frame.begin() + paste_frame::kRecordSize));
+}
+
 // The store keeps an OLE frame (kind 14) from 46 bytes, ending with its
 // bounding rectangle: such a frame names no item. Deleting it must not take
 // the item number a longer frame read just before left in the buffer.
@@ -382,6 +410,41 @@ TEST_F(PageOperations, RenumberPlanesGivesTheListedPlanesTheirNewNumbers) {
     EXPECT_EQ(r[0], plane) << index;
   }
   EXPECT_EQ(NewestCategory(), undo_category::kChangePlanes);
+}
+
+// Renumbering keeps each figure's mark as it was: while a figure is edited
+// in place, a figure of another page must not become marked, and the
+// marked run of the first page keeps its length.
+TEST_F(PageOperations, RenumberPlanesKeepsTheFiguresMarks) {
+  doc_->SetFigureEditExecution(1);
+  const int first = kBackPages + 1;
+  std::vector<uint8_t> marked = TaggedLine(PageTag(1), 2);
+  ASSERT_EQ(doc_->ReplaceFigure(first, 0, marked.data()), 1);
+  Tag(first, 1002, 2);
+  ASSERT_EQ(doc_->CountLeadingMarkedFigures(doc_->GetPageSet(), first), 1);
+  const int other = kBackPages + 7;
+  Tag(other, 7002, 2);
+  const int16_t olds[] = {1, 2};
+  const int16_t news[] = {3, 4};
+
+  for (int slot : {first, other}) ASSERT_EQ(doc_->RenumberPlanes(slot, olds, news, 2), 1);
+
+  EXPECT_EQ(doc_->CountLeadingMarkedFigures(doc_->GetPageSet(), first), 1);
+  EXPECT_EQ(doc_->CountLeadingMarkedFigures(doc_->GetPageSet(), other), 0);
+  struct Expected {
+    int slot;
+    int index;
+    uint8_t plane;
+    bool marked;
+  };
+  for (const Expected& e : {Expected{first, 0, 4, true}, Expected{first, 1, 4, false},
+                            Expected{other, 0, 3, false}, Expected{other, 1, 4, false}}) {
+    SCOPED_TRACE(testing::Message() << e.slot << "/" << e.index);
+    std::array<uint8_t, 32> r{};
+    ASSERT_TRUE(doc_->ReadFigure(e.slot, e.index, r.data(), 32, FDM_PART_WHOLE));
+    EXPECT_EQ(r[0], e.plane);
+    EXPECT_EQ((shared::ReadU16LE(r.data()) & 0x4000) != 0, e.marked);
+  }
 }
 
 TEST_F(PageOperations, RenumberAndDeletePlanesRollBackAndAnswer0WhenTheStoreRefuses) {
@@ -546,6 +609,21 @@ TEST_F(PageOperations, ResettingTheContentsStartsTheDocumentOver) {
   doc_->Coordinates().unit = DocumentUserUnit::kInch;
   ASSERT_EQ(doc_->ResetDocumentContents(0, 0), 1);
   EXPECT_EQ(doc_->Coordinates().unit, DocumentUserUnit::kInch);
+}
+
+// When the store cannot empty the pages, resetting answers 0 and the rest
+// of the document (its undo history among it) stays as it was.
+TEST_F(PageOperations, ResettingTheContentsAnswers0WhenThePagesCannotBeCleared) {
+  ASSERT_EQ(doc_->InsertPages(CDravDoc::kPageGroup, 10, 1), 1);
+  const int history = doc_->GetUndoManager()->GetHistoryCount();
+  ASSERT_GT(history, 0);
+  const uint32_t figures = doc_->GetPageSet().blocks[kFigureBlockIndex];
+  ASSERT_NE(MiscBlockLock(figures), nullptr);
+  const int result = doc_->ResetDocumentContents(1, 0);
+  MiscBlockUnlock(figures);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(doc_->GetUndoManager()->GetHistoryCount(), history);
+  EXPECT_EQ(PageTagAt(1), PageTag(1));
 }
 
 }  // namespace
