@@ -17,6 +17,7 @@
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MacroCommandTestSupport.h"
+#include "PaneLayout.h"
 #include "PaneProbe.h"
 #include "PlaneMasks.h"
 #include "UndoManager.h"
@@ -238,6 +239,44 @@ TEST_F(MacroFigureCreationTest, DrawOnlyModeDrawsWithTheDrawModeAndStoresNothing
   ASSERT_EQ(Run(289, {}), 0u);
   EXPECT_EQ(commands->GetDrawOnly(), 0);
   EXPECT_EQ(commands->GetDrawMode(), 0);
+}
+
+// A pane that shows a background page over the normal page a figure goes
+// to is repainted over the figure's rectangle; one that shows the
+// background page alone is left as it is.
+TEST_F(MacroFigureCreationTest, APaneShowingThePageBehindItsBackgroundPageIsRepainted) {
+  constexpr COLORREF kUnpainted = 0x0000FF;
+  CPaneSplitter* splitter = view->SplitPane(pane);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* behind = splitter->GetSecondPane();
+  ASSERT_NE(behind, nullptr);
+  ASSERT_EQ(commands->GetTargetPane(), pane);
+  const int page = pane->GetCurrentPage();
+  ASSERT_EQ(behind->SetCurrentPage(1), 1);
+  behind->SetBackPageOverlapPage(static_cast<int16_t>(page));
+  const RECT v = behind->GetVisibleRect();
+  const FDMPOINT start{(v.left + v.right) / 2, (v.top + v.bottom) / 2};
+  const FDMPOINT end{start.x + 160, start.y};
+
+  auto unpaintedAfterLine = [&](int16_t overlap) {
+    behind->SetBackPageOverlap(overlap);
+    PumpMessages();
+    UpdateWindow(behind->m_hWnd);
+    RECT client{};
+    GetClientRect(behind->m_hWnd, &client);
+    HDC dc = GetDC(behind->m_hWnd);
+    HBRUSH brush = CreateSolidBrush(kUnpainted);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    ReleaseDC(behind->m_hWnd, dc);
+    EXPECT_EQ(Run(461, {At(start), At(end)}), 0u);
+    return panetest::CountPanePixels(behind, kUnpainted, start.x + 80, start.y);
+  };
+  // The probe counts the 9 x 9 pixels around the line's middle; the
+  // line's rectangle is a few pixels high.
+  constexpr int kProbePixels = 81;
+  EXPECT_EQ(unpaintedAfterLine(0), kProbePixels) << "a background page alone is not repainted";
+  EXPECT_LT(unpaintedAfterLine(1), kProbePixels) << "repainted over the new figure's rectangle";
 }
 
 TEST_F(MacroFigureCreationTest, EllipseValuesKeepTheirArcAndRotationThroughTheMirroredRecord) {
