@@ -342,9 +342,12 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   std::unique_ptr<CFigureObject> CloseCurveArc(std::unique_ptr<CFigureObject> arc, FDMPOINT centre,
                                                int16_t fillMode, CEditPane* pane) const;
   // A point (the first of points) or a point set on the pane's input plane
-  // with the current dot appearance.
-  std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points, bool set,
-                                             CEditPane* pane) const;
+  // with the current dot appearance. A point set value's record has room
+  // for the most points a value takes; a point set figure's is as long as
+  // its points.
+  enum class PointsRecord { kPoint, kSetValue, kSetFigure };
+  std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points,
+                                             PointsRecord shape, CEditPane* pane) const;
   // The rows of the two-dimensional array argument 0 (2 to 233: anchor,
   // handle before, handle after; handles relative to their anchor) as
   // Bezier nodes, closed when the first anchor is the last.

@@ -530,6 +530,11 @@ TEST_F(MacroFigureCreationTest, PointsAndPointSetsTakeTheDotAppearance) {
   IUnknown* set = std::get<IUnknown*>(made->ReturnValue().value);
   set->AddRef();
   made->Release();
+  void* found = nullptr;
+  ASSERT_EQ(set->QueryInterface(IID_IFigureDataRecord, &found), S_OK);
+  EXPECT_EQ(static_cast<IFigureDataRecord*>(found)->GetRecordLength(), 5618u)
+      << "a point set value whatever its count";
+  static_cast<IFigureDataRecord*>(found)->Release();
   MacroCommandResult* points = nullptr;
   ASSERT_EQ(Run(1447, {MacroArgValue(set)}, &points), 0u);
   EXPECT_EQ(points->ArrayElements().size(), 2u);
@@ -540,7 +545,9 @@ TEST_F(MacroFigureCreationTest, PointsAndPointSetsTakeTheDotAppearance) {
   ASSERT_EQ(Run(189, {MacroArgValue(MacroArgValue::Array{At(middle), At(b)})}), 0u);
   r = Figure(1);
   EXPECT_EQ(r[2] & 0x1F, 5);
-  EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 5618) << "whatever the count";
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 8 * 2 + 18) << "as long as its points";
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 16), 2);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 26), b.x);
 }
 
 TEST_F(MacroFigureCreationTest, CoordinatesBeyond32BitsAreRefusedNotWrapped) {
