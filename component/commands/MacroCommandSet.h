@@ -8,10 +8,7 @@
 //
 // Methods of topics not built yet are the Pending instances: each number
 // has its own, which raises 0x2020BC2 ("no target or failed document
-// operation") until the topic's commands are built. Two figure builds raise
-// it too until the special-figure and join commands come: rectangles with
-// chamfered or rounded corners (38 with corner kind 1 or 2), and an arc that
-// is kept as curve data and filled (87 and 202).
+// operation") until the topic's commands are built.
 //
 // Rules kept here:
 // - Execute raises 0x2020BE9 when the record has no document or either

@@ -408,6 +408,8 @@ TEST_F(MacroFigureCreationTest, InnerAnchorsOfASmoothCurveFollowTheirNeighbours)
       CMacroCommandSet::SmoothCurveHandles({{0, 0}, {300, 0}, {300, 300}, {0, 0}});
   EXPECT_TRUE(ring.closed);
   EXPECT_NE(ring.out[0].y, 0) << "the closing anchor turns with both neighbours";
+  EXPECT_TRUE(CMacroCommandSet::SmoothCurveHandles({{300, 0}, {300, 0}}).closed)
+      << "two equal points end where they start";
 }
 
 TEST_F(MacroFigureCreationTest, ABezierByAnchorsTakesAtMost233Rows) {
