@@ -79,6 +79,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // extension, leaving each null.
   void Cleanup() override;
   void Execute(int32_t number, IMacroCommandArgs* args, IMacroCommandResult* result) override;
+  // Ends draw-only mode; the draw mode stays as set.
+  void EndMacroRun() override;
 
   // The entry of a number, null for an unknown one; the whole table, in
   // ascending order of number (kCommandCount entries).

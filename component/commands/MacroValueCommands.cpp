@@ -75,6 +75,8 @@ void CMacroCommandSet::SetDrawMode() {
 
 void CMacroCommandSet::BeginDrawOnly() { drawOnly_ = 1; }
 
+void CMacroCommandSet::EndMacroRun() { drawOnly_ = 0; }
+
 void CMacroCommandSet::EndDrawOnly() {
   drawOnly_ = 0;
   drawMode_ = 0;

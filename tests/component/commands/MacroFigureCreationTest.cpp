@@ -10,6 +10,7 @@
 
 #include "ArrowStyle.h"
 #include "CompositeRecord.h"
+#include "DocumentMemberCalls.h"
 #include "DotAppearance.h"
 #include "EditPane.h"
 #include "FigureObject.h"
@@ -239,6 +240,16 @@ TEST_F(MacroFigureCreationTest, DrawOnlyModeDrawsWithTheDrawModeAndStoresNothing
   ASSERT_EQ(Run(289, {}), 0u);
   EXPECT_EQ(commands->GetDrawOnly(), 0);
   EXPECT_EQ(commands->GetDrawMode(), 0);
+
+  // The end of the macro run ends draw-only mode too.
+  ASSERT_EQ(Run(700, {}), 0u);
+  ASSERT_EQ(Run(191, {int32_t{2}}), 0u);
+  shared::OwnedScriptValue none;
+  ASSERT_EQ(membercalls::Call(Doc(), u"xbwFinishExecMacro", kSprInvokeMethod, {}, &none), 0);
+  EXPECT_EQ(commands->GetDrawOnly(), 0);
+  EXPECT_EQ(commands->GetDrawMode(), 1) << "the draw mode stays";
+  ASSERT_EQ(Run(461, {At(middle), At(end)}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 1) << "stored again";
 }
 
 // A pane that shows a background page over the normal page a figure goes
