@@ -61,6 +61,7 @@ CMacroCommandSet::BezierNodes CMacroCommandSet::SmoothCurveHandles(
   BezierNodes nodes{anchors, std::vector<FDMPOINT>(n), std::vector<FDMPOINT>(n), false};
   nodes.in[0] = anchors[0];
   nodes.out[n - 1] = anchors[n - 1];
+  nodes.closed = Same(anchors.front(), anchors.back());
   if (n == 2) {
     // In 64 bits: the distance between two document points may pass 32.
     const int64_t dx = static_cast<int64_t>(anchors[1].x) - anchors[0].x;
@@ -78,11 +79,10 @@ CMacroCommandSet::BezierNodes CMacroCommandSet::SmoothCurveHandles(
   }
   nodes.out[0] = Midpoint(anchors[0], nodes.in[1]);
   nodes.in[n - 1] = Midpoint(anchors[n - 1], nodes.out[n - 2]);
-  if (Same(anchors.front(), anchors.back())) {
+  if (nodes.closed) {
     FDMPOINT unused{};
     InnerHandles(anchors[n - 2], anchors[0], anchors[1], &unused, &nodes.out[0]);
     InnerHandles(anchors[n - 2], anchors[n - 1], anchors[1], &nodes.in[n - 1], &unused);
-    nodes.closed = true;
   }
   return nodes;
 }

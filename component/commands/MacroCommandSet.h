@@ -8,10 +8,7 @@
 //
 // Methods of topics not built yet are the Pending instances: each number
 // has its own, which raises 0x2020BC2 ("no target or failed document
-// operation") until the topic's commands are built. Two figure builds raise
-// it too until the special-figure and join commands come: rectangles with
-// chamfered or rounded corners (38 with corner kind 1 or 2), and an arc that
-// is kept as curve data and filled (87 and 202).
+// operation") until the topic's commands are built.
 //
 // Rules kept here:
 // - Execute raises 0x2020BE9 when the record has no document or either
@@ -82,6 +79,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // extension, leaving each null.
   void Cleanup() override;
   void Execute(int32_t number, IMacroCommandArgs* args, IMacroCommandResult* result) override;
+  // Ends draw-only mode; the draw mode stays as set.
+  void EndMacroRun() override;
 
   // The entry of a number, null for an unknown one; the whole table, in
   // ascending order of number (kCommandCount entries).
@@ -342,9 +341,12 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   std::unique_ptr<CFigureObject> CloseCurveArc(std::unique_ptr<CFigureObject> arc, FDMPOINT centre,
                                                int16_t fillMode, CEditPane* pane) const;
   // A point (the first of points) or a point set on the pane's input plane
-  // with the current dot appearance.
-  std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points, bool set,
-                                             CEditPane* pane) const;
+  // with the current dot appearance. A point set value's record has room
+  // for the most points a value takes; a point set figure's is as long as
+  // its points.
+  enum class PointsRecord { kPoint, kSetValue, kSetFigure };
+  std::unique_ptr<CFigureObject> BuildPoints(const std::vector<FDMPOINT>& points,
+                                             PointsRecord shape, CEditPane* pane) const;
   // The rows of the two-dimensional array argument 0 (2 to 233: anchor,
   // handle before, handle after; handles relative to their anchor) as
   // Bezier nodes, closed when the first anchor is the last.

@@ -36,6 +36,8 @@ constexpr int kNewFigureUndoCategory = 2;
 // Draw-mode bits of the kind word.
 constexpr uint16_t kDrawModeBits = 0x0300;
 constexpr int kDrawModeShift = 8;
+// A pane's switch that shows a normal page behind its background page.
+constexpr int16_t kBackPageOverlapOn = 1;
 
 constexpr uint16_t kLineLength = 32;
 // The arrow side of a line without heads.
@@ -173,7 +175,14 @@ void CMacroCommandSet::DrawNewFigureInPanes(const uint8_t* record, int page,
   const FDMRECT box{
       shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
       shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
-  const int pageKind = PageNumberFromSlot(page).kind;
+  // A pane through whose page the figure's page shows (a normal page over
+  // the background pages, or a background page over the normal page it
+  // overlaps) is repainted over the figure's rectangle instead.
+  auto invalidate = [&] {
+    if (!AutoRedrawOn()) return;
+    document_->InvalidateAllPanes(box);
+    UpdateAllPaneWindowsIfAuto();
+  };
   for (POSITION v = OleUtlGetFirstViewPosition(document_); v;) {
     auto* view = dynamic_cast<CDravView*>(OleUtlGetNextView(document_, v));
     if (!view) continue;
@@ -181,16 +190,20 @@ void CMacroCommandSet::DrawNewFigureInPanes(const uint8_t* record, int page,
       CEditPane* pane = view->GetNextPane(p);
       if (!pane) continue;
       const int shown = pane->GetCurrentPage();
-      const int shownKind = PageNumberFromSlot(shown).kind;
+      const int shownKind = pane->GetPageClass(shown);
+      const int pageKind = pane->GetPageClass(page);
       if (shown == page) {
         if (updating) pane->DrawRecordsNow(&record, 1, 0);
-      } else if (shownKind == kDesignatorPage && pageKind == kDesignatorBackPage) {
-        if (AutoRedrawOn()) {
-          document_->InvalidateAllPanes(box);
-          UpdateAllPaneWindowsIfAuto();
+      } else if (shownKind == CEditPane::kPageClassNormal &&
+                 pageKind == CEditPane::kPageClassBackground) {
+        invalidate();
+      } else if (shownKind == CEditPane::kPageClassBackground) {
+        if (pane->GetBackPageOverlap() == kBackPageOverlapOn &&
+            pane->GetBackPageOverlapPage() == page) {
+          invalidate();
+        } else if (pageKind == CEditPane::kPageClassBackground && updating) {
+          pane->DrawRecordsNow(&record, 1, 0);
         }
-      } else if (shownKind == kDesignatorBackPage && pageKind == kDesignatorBackPage && updating) {
-        pane->DrawRecordsNow(&record, 1, 0);
       }
     }
   }

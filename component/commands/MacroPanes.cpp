@@ -59,6 +59,11 @@ void CMacroCommandSet::ShowPageAndPoint(int slot, int32_t x, int32_t y, int plac
   CEditPane* pane = GetTargetPane();
   if (!pane) Raise(kErrNoPaneToShow);
   if (useCurrentPage == 1) slot = pane->GetCurrentPage();
+  // The page shown no longer follows the other panes' scrolling.
+  if (CDravView* view = pane->GetBoundView()) {
+    view->SetJointV(false);
+    view->SetJointH(false);
+  }
   if (mode == kShowKeepCorner && document_->GetApp()->Settings().pageJumpMode != 0) {
     mode = kShowPageOrigin;
   }

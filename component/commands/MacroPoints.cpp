@@ -20,8 +20,9 @@ namespace {
 using namespace macro_record;
 
 constexpr uint16_t kPointLength = 24;
-// A point set's record is this long whatever its count.
-constexpr uint16_t kPointSetLength = 5618;
+// A point set value's record is this long whatever its count; a point set
+// put on a page is as long as its points.
+constexpr uint16_t kPointSetValueLength = 5618;
 constexpr int kMaxValuePoints = 700;
 constexpr int kMinFigurePoints = 2;
 constexpr int kMaxFigurePoints = 699;
@@ -29,10 +30,16 @@ constexpr int kMaxFigurePoints = 699;
 }  // namespace
 
 std::unique_ptr<CFigureObject> CMacroCommandSet::BuildPoints(const std::vector<FDMPOINT>& points,
-                                                             bool set, CEditPane* pane) const {
+                                                             PointsRecord shape,
+                                                             CEditPane* pane) const {
+  const bool set = shape != PointsRecord::kPoint;
   const int kind = static_cast<int>(set ? shared::FigureKind::PointSet : shared::FigureKind::Point);
-  std::unique_ptr<CFigureObject> figure =
-      NewFigureOfKind(kind, set ? kPointSetLength : kPointLength);
+  uint16_t length = kPointLength;
+  if (shape == PointsRecord::kSetValue) length = kPointSetValueLength;
+  if (shape == PointsRecord::kSetFigure) {
+    length = static_cast<uint16_t>(kPointsAt + points.size() * kPointBytes);
+  }
+  std::unique_ptr<CFigureObject> figure = NewFigureOfKind(kind, length);
   uint8_t* record = figure->GetRecord();
   if (set) {
     shared::PutU16LE(record + kPointCountAt, static_cast<uint16_t>(points.size()));
@@ -55,14 +62,16 @@ void CMacroCommandSet::NewPoint() {
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   FDMPOINT point{};
   if (!ReadPointArgument(0, &point)) Raise(kErrBadArgument);
-  std::unique_ptr<CFigureObject> figure = BuildPoints({point}, false, RequireTargetPane());
+  std::unique_ptr<CFigureObject> figure =
+      BuildPoints({point}, PointsRecord::kPoint, RequireTargetPane());
   ScriptObjectRef data(NewFigureData(figure->GetRecord()));
   result_->SetObject(data.get());
 }
 
 void CMacroCommandSet::NewPointSet() {
   const std::vector<FDMPOINT> points = ReadPointArray(0, 1, kMaxValuePoints);
-  std::unique_ptr<CFigureObject> figure = BuildPoints(points, true, RequireTargetPane());
+  std::unique_ptr<CFigureObject> figure =
+      BuildPoints(points, PointsRecord::kSetValue, RequireTargetPane());
   ScriptObjectRef data(NewFigureData(figure->GetRecord()));
   result_->SetObject(data.get());
 }
@@ -84,7 +93,7 @@ void CMacroCommandSet::GetPointSetPoints() {
 void CMacroCommandSet::CreatePoint() {
   const FDMPOINT point = ReadOptionalPoint(0);
   CEditPane* pane = RequireTargetPane();
-  std::unique_ptr<CFigureObject> figure = BuildPoints({point}, false, pane);
+  std::unique_ptr<CFigureObject> figure = BuildPoints({point}, PointsRecord::kPoint, pane);
   document_->SetLastPoint(point);
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }
@@ -92,7 +101,7 @@ void CMacroCommandSet::CreatePoint() {
 void CMacroCommandSet::CreatePointSet() {
   const std::vector<FDMPOINT> points = ReadPointArray(0, kMinFigurePoints, kMaxFigurePoints);
   CEditPane* pane = RequireTargetPane();
-  std::unique_ptr<CFigureObject> figure = BuildPoints(points, true, pane);
+  std::unique_ptr<CFigureObject> figure = BuildPoints(points, PointsRecord::kSetFigure, pane);
   document_->SetLastPoint(points.back());
   if (const int32_t code = StoreNewFigure(figure.get(), pane)) Raise(code);
 }

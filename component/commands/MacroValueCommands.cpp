@@ -41,12 +41,12 @@ void CMacroCommandSet::MakeColorString() {
 }
 
 void CMacroCommandSet::MakePageString() {
+  if (args_->IsMissing(1)) Raise(kErrMissingArgument);
   int16_t kind = kFirstPageStringKind;
   if (!args_->IsMissing(0) &&
       !args_->GetShortInRange(0, &kind, kFirstPageStringKind, kLastPageStringKind)) {
     Raise(kErrBadArgument);
   }
-  if (args_->IsMissing(1)) Raise(kErrMissingArgument);
   const int32_t number = args_->GetLong(1);
   const int designator = kind - kFirstPageStringKind;
   if (!IsValidDesignator(number, designator)) Raise(kErrBadArgument);
@@ -74,6 +74,8 @@ void CMacroCommandSet::SetDrawMode() {
 }
 
 void CMacroCommandSet::BeginDrawOnly() { drawOnly_ = 1; }
+
+void CMacroCommandSet::EndMacroRun() { drawOnly_ = 0; }
 
 void CMacroCommandSet::EndDrawOnly() {
   drawOnly_ = 0;

@@ -24,6 +24,9 @@ class CDocumentMacroCommands {
   virtual int Init(CDravDoc* document, int reset) = 0;
   virtual void Cleanup() = 0;
   virtual void Execute(int32_t number, IMacroCommandArgs* args, IMacroCommandResult* result) = 0;
+  // A macro run ended: the figure commands draw and store again (draw-only
+  // mode ends).
+  virtual void EndMacroRun() = 0;
 
   using Factory = std::unique_ptr<CDocumentMacroCommands> (*)();
   static void InstallFactory(Factory factory);

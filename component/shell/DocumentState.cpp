@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "DocumentError.h"
+#include "DocumentMacroCommands.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
@@ -280,6 +281,7 @@ void CDravDoc::SetCommandContext(std::unique_ptr<CommandMethodContext> context) 
 // The cursor is shown once more only while it is hidden, so that finishing
 // a macro that never hid it leaves the display count where it was.
 void CDravDoc::FinishMacroExecution() {
+  if (macroCommands_) macroCommands_->EndMacroRun();
   if (!commandContext_) return;
   commandContext_->ClearRunningMarkers();
   commandContext_->EndPendingStep();

@@ -10,6 +10,7 @@
 
 #include "ArrowStyle.h"
 #include "CompositeRecord.h"
+#include "DocumentMemberCalls.h"
 #include "DotAppearance.h"
 #include "EditPane.h"
 #include "FigureObject.h"
@@ -17,6 +18,7 @@
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MacroCommandTestSupport.h"
+#include "PaneLayout.h"
 #include "PaneProbe.h"
 #include "PlaneMasks.h"
 #include "UndoManager.h"
@@ -238,6 +240,54 @@ TEST_F(MacroFigureCreationTest, DrawOnlyModeDrawsWithTheDrawModeAndStoresNothing
   ASSERT_EQ(Run(289, {}), 0u);
   EXPECT_EQ(commands->GetDrawOnly(), 0);
   EXPECT_EQ(commands->GetDrawMode(), 0);
+
+  // The end of the macro run ends draw-only mode too.
+  ASSERT_EQ(Run(700, {}), 0u);
+  ASSERT_EQ(Run(191, {int32_t{2}}), 0u);
+  shared::OwnedScriptValue none;
+  ASSERT_EQ(membercalls::Call(Doc(), u"xbwFinishExecMacro", kSprInvokeMethod, {}, &none), 0);
+  EXPECT_EQ(commands->GetDrawOnly(), 0);
+  EXPECT_EQ(commands->GetDrawMode(), 1) << "the draw mode stays";
+  ASSERT_EQ(Run(461, {At(middle), At(end)}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 1) << "stored again";
+}
+
+// A pane that shows a background page over the normal page a figure goes
+// to is repainted over the figure's rectangle; one that shows the
+// background page alone is left as it is.
+TEST_F(MacroFigureCreationTest, APaneShowingThePageBehindItsBackgroundPageIsRepainted) {
+  constexpr COLORREF kUnpainted = 0x0000FF;
+  CPaneSplitter* splitter = view->SplitPane(pane);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* behind = splitter->GetSecondPane();
+  ASSERT_NE(behind, nullptr);
+  ASSERT_EQ(commands->GetTargetPane(), pane);
+  const int page = pane->GetCurrentPage();
+  ASSERT_EQ(behind->SetCurrentPage(1), 1);
+  behind->SetBackPageOverlapPage(static_cast<int16_t>(page));
+  const RECT v = behind->GetVisibleRect();
+  const FDMPOINT start{(v.left + v.right) / 2, (v.top + v.bottom) / 2};
+  const FDMPOINT end{start.x + 160, start.y};
+
+  auto unpaintedAfterLine = [&](int16_t overlap) {
+    behind->SetBackPageOverlap(overlap);
+    PumpMessages();
+    UpdateWindow(behind->m_hWnd);
+    RECT client{};
+    GetClientRect(behind->m_hWnd, &client);
+    HDC dc = GetDC(behind->m_hWnd);
+    HBRUSH brush = CreateSolidBrush(kUnpainted);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    ReleaseDC(behind->m_hWnd, dc);
+    EXPECT_EQ(Run(461, {At(start), At(end)}), 0u);
+    return panetest::CountPanePixels(behind, kUnpainted, start.x + 80, start.y);
+  };
+  // The probe counts the 9 x 9 pixels around the line's middle; the
+  // line's rectangle is a few pixels high.
+  constexpr int kProbePixels = 81;
+  EXPECT_EQ(unpaintedAfterLine(0), kProbePixels) << "a background page alone is not repainted";
+  EXPECT_LT(unpaintedAfterLine(1), kProbePixels) << "repainted over the new figure's rectangle";
 }
 
 TEST_F(MacroFigureCreationTest, EllipseValuesKeepTheirArcAndRotationThroughTheMirroredRecord) {
@@ -369,6 +419,8 @@ TEST_F(MacroFigureCreationTest, InnerAnchorsOfASmoothCurveFollowTheirNeighbours)
       CMacroCommandSet::SmoothCurveHandles({{0, 0}, {300, 0}, {300, 300}, {0, 0}});
   EXPECT_TRUE(ring.closed);
   EXPECT_NE(ring.out[0].y, 0) << "the closing anchor turns with both neighbours";
+  EXPECT_TRUE(CMacroCommandSet::SmoothCurveHandles({{300, 0}, {300, 0}}).closed)
+      << "two equal points end where they start";
 }
 
 TEST_F(MacroFigureCreationTest, ABezierByAnchorsTakesAtMost233Rows) {
@@ -491,6 +543,11 @@ TEST_F(MacroFigureCreationTest, PointsAndPointSetsTakeTheDotAppearance) {
   IUnknown* set = std::get<IUnknown*>(made->ReturnValue().value);
   set->AddRef();
   made->Release();
+  void* found = nullptr;
+  ASSERT_EQ(set->QueryInterface(IID_IFigureDataRecord, &found), S_OK);
+  EXPECT_EQ(static_cast<IFigureDataRecord*>(found)->GetRecordLength(), 5618u)
+      << "a point set value whatever its count";
+  static_cast<IFigureDataRecord*>(found)->Release();
   MacroCommandResult* points = nullptr;
   ASSERT_EQ(Run(1447, {MacroArgValue(set)}, &points), 0u);
   EXPECT_EQ(points->ArrayElements().size(), 2u);
@@ -501,7 +558,9 @@ TEST_F(MacroFigureCreationTest, PointsAndPointSetsTakeTheDotAppearance) {
   ASSERT_EQ(Run(189, {MacroArgValue(MacroArgValue::Array{At(middle), At(b)})}), 0u);
   r = Figure(1);
   EXPECT_EQ(r[2] & 0x1F, 5);
-  EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 5618) << "whatever the count";
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 4), 8 * 2 + 18) << "as long as its points";
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 16), 2);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 26), b.x);
 }
 
 TEST_F(MacroFigureCreationTest, CoordinatesBeyond32BitsAreRefusedNotWrapped) {

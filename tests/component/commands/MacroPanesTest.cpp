@@ -125,6 +125,14 @@ TEST_F(MacroPanesTest, Command449ShowsThePageAndItsPoint) {
   at->Release();
   EXPECT_EQ(pane->GetCurrentPage(), 2);
 
+  // The panes of a split view stop scrolling together.
+  ASSERT_NE(view->SplitPane(pane), nullptr);
+  view->SetJointV(true);
+  view->SetJointH(true);
+  ASSERT_EQ(Run(449, {std::u16string(u"P3")}), 0u);
+  EXPECT_FALSE(view->GetJointV());
+  EXPECT_FALSE(view->GetJointH());
+
   EXPECT_EQ(Run(449, {std::u16string(u"P5"), MacroArgValue(), int16_t{3}}), 0x2020BE9u);
   EXPECT_EQ(Run(449, {std::u16string(u"P100")}), 0x2020BE9u);
 }

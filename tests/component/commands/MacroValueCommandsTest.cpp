@@ -64,6 +64,7 @@ TEST_F(MacroValueCommandsTest, SelectorStrings) {
       {111, {int32_t{1}, int32_t{100}}, u"", 0x2020BE9},
       {111, {int32_t{4}, int32_t{1}}, u"", 0x2020BE9},
       {111, {int32_t{1}}, u"", 0x2020BEC},
+      {111, {int32_t{4}}, u"", 0x2020BEC},
       {112, {int32_t{0x4001 | 0x8000 | 0x2000}}, u"ANSV", 0},
       {112, {int32_t{0}}, u"", 0x2020BE9},
       {112, {int32_t{65536}}, u"", 0x2020BE9},
