@@ -3,7 +3,6 @@
 // undoable edit command.
 #include <gtest/gtest.h>
 
-#include "ApplyShapeInfoCommand.h"
 #include "CompositeRecord.h"
 #include "SelectionObjectsFixture.h"
 #include "ShapeInfo.h"
@@ -67,8 +66,13 @@ class ShapeInfoTest : public SelectionObjectsTest {
     info = ObjectRef();
     SelectionObjectsTest::TearDown();
   }
-  // Component method 6094.
-  void Fill() { ShapeInfoTool(doc).Fill(); }
+  // The document's EC with a number, as a macro calls it; the raised
+  // error, 0 when none.
+  int32_t EC(int16_t number) {
+    OwnedScriptValue none;
+    return Method(Document(), u"EC", {Short(number)}, &none);
+  }
+  void Fill() { ASSERT_EQ(EC(6094), 0); }
   std::vector<double> Elements(const char16_t* name) {
     OwnedScriptValue result;
     EXPECT_EQ(Get(info.get(), name, &result), 0);
@@ -191,7 +195,7 @@ TEST_F(ShapeInfoTest, NaturalSizeOfALineChangesNothing) {
   Fill();
   const double width = GetReal(info.get(), u"Width");
   const double height = GetReal(info.get(), u"Height");
-  ShapeInfoTool(doc).SetNaturalSize();
+  ASSERT_EQ(EC(6097), 0);
   EXPECT_DOUBLE_EQ(GetReal(info.get(), u"Width"), width);
   EXPECT_DOUBLE_EQ(GetReal(info.get(), u"Height"), height);
 }
@@ -208,7 +212,7 @@ TEST_F(ShapeInfoTest, ApplyingACompositesCopyDoesNothing) {
   ASSERT_EQ(GetLong(info.get(), u"ShapeType"), 8);
   const Bytes before = Read(number);
   Put(info.get(), u"Left", Real(GetReal(info.get(), u"Left") + 10));
-  ShapeInfoTool(doc).Apply();
+  ASSERT_EQ(EC(6096), 0);
   EXPECT_EQ(Read(number), before);
 }
 
@@ -218,7 +222,7 @@ TEST_F(ShapeInfoTest, ApplyWritesAChangedLeftBackAndRefillsTheObject) {
   Fill();
   const double left = GetReal(info.get(), u"Left") + 10;
   Put(info.get(), u"Left", Real(left));
-  ShapeInfoTool(doc).Apply();
+  ASSERT_EQ(EC(6096), 0);
   EXPECT_EQ(shared::ReadI32LE(Read(line).data() + 16), doc->FromUserX(left));
   EXPECT_DOUBLE_EQ(GetReal(info.get(), u"Left"), left);
 }
@@ -232,8 +236,7 @@ TEST_F(ShapeInfoTest, TheUndoableApplyMovesTheFigureInOneUndoGroup) {
   Put(info.get(), u"Left", Real(left));
   CUndoManager* undo = doc->GetUndoManager();
   const int groups = undo->GetHistoryCount();
-  CApplyShapeInfoCommand command(doc, 1);
-  ASSERT_EQ(selection->ExecuteCommand(command, nullptr), 1);
+  ASSERT_EQ(EC(6095), 0);
   const Bytes moved = Read(line);
   EXPECT_EQ(shared::ReadI32LE(moved.data() + 16), doc->FromUserX(left));
   EXPECT_EQ(shared::ReadI32LE(moved.data() + 24) - shared::ReadI32LE(moved.data() + 16), 400);
@@ -249,13 +252,7 @@ TEST_F(ShapeInfoTest, ARefusedChangeRaisesAndRefillsFromTheFigure) {
   const Bytes before = Read(line);
   const double width = GetReal(info.get(), u"Width");
   Put(info.get(), u"Width", Real(-5));
-  try {
-    ShapeInfoTool(doc).Apply();
-    ADD_FAILURE() << "a refused change must raise";
-  } catch (const CSprException& e) {
-    SprClearErrorState();
-    EXPECT_EQ(e.Number(), shape_info_errors::kRefused);
-  }
+  EXPECT_EQ(EC(6096), shape_info_errors::kRefused);
   EXPECT_EQ(Read(line), before);
   EXPECT_DOUBLE_EQ(GetReal(info.get(), u"Width"), width);
 }
