@@ -227,7 +227,7 @@ void AddItem(CRange& range, ArgFrame* frame, ScriptValue* result) {
   if (values.empty()) return;
   const int count = document.GetFigureCount(slot);
   for (int32_t value : values) {
-    if (value - 1 < 0 || value - 1 >= count) ThrowDocumentError(kRangeInvalidArgument);
+    if (value < 1 || value > count) ThrowDocumentError(kRangeInvalidArgument);
   }
   FeedbackHidden hidden(selection);
   if (selection.GetSelectionCount(kRangeCurrent) == 0) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "CompositeRecord.h"
 #include "Range.h"
@@ -107,6 +108,7 @@ TEST_F(RangeTest, AddItemChecksItsArgumentsBeforeAnythingChanges) {
       {"not an array", Short(here), Long(1), kWrongType},
       {"not an integer", Short(here), Array({Real(1.5)}), kWrongType},
       {"past the figures", Short(here), Shorts({1, 4}), kInvalidArgument},
+      {"the least long", Short(here), Array({Long(1), Long(INT32_MIN)}), kInvalidArgument},
       {"no such page", Short(static_cast<int16_t>(doc->GetPageCount() + 1)), Shorts({1}),
        kInvalidArgument},
   };
