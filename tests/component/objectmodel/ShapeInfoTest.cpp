@@ -43,6 +43,20 @@ Bytes PolylineRecord(const std::vector<std::pair<int32_t, int32_t>>& points) {
   return r;
 }
 
+// An open Bezier curve (kind 9) of n anchors 100 apart on a line, every
+// control point 50, 50 off its anchor.
+Bytes BezierRecord(int n) {
+  const auto length = static_cast<uint16_t>(18 + 8 * n + 16 * (n - 1));
+  Bytes r(length, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x6009);
+  shared::PutU16LE(r.data() + 4, length);
+  shared::PutU16LE(r.data() + 16, static_cast<uint16_t>(n));
+  for (int i = 0; i < n; ++i) shared::PutI32LE(r.data() + 18 + 8 * i, 100 * i);
+  for (int i = 0; i < 4 * (n - 1); ++i) shared::PutI32LE(r.data() + 18 + 8 * n + 4 * i, 50);
+  return r;
+}
+
 // A text frame holding its own text (kind 22), simple or full.
 Bytes TextFrameRecord(bool simple) {
   Bytes r(200, 0);
@@ -188,6 +202,25 @@ TEST_F(ShapeInfoTest, PutsBeyondTheBuffersAreIgnored) {
   EXPECT_EQ(GetLong(info.get(), u"GroupObjectType"), 0);
   EXPECT_EQ(GetLong(info.get(), u"GroupInfoSize"), 0);
   EXPECT_EQ(GetLong(info.get(), u"VertexCount"), 2);
+}
+
+// A handle length that does not fit the record's 32-bit offsets is refused
+// with the out-of-range error instead of being written cut down.
+TEST_F(ShapeInfoTest, AHandleBeyondThirtyTwoBitsIsRefused) {
+  constexpr int32_t kOutOfRange = 0x2020BAE;
+  const int curve = Add(BezierRecord(3));
+  Select({curve});
+  Fill();
+  ASSERT_EQ(GetLong(info.get(), u"VertexCount"), 3);
+  const Bytes before = Read(curve);
+  std::vector<double> handles = Elements(u"Handles");
+  ASSERT_EQ(handles.size(), 12u);
+  handles[2] = 1e12;
+  std::vector<ScriptValue> values;
+  for (double h : handles) values.push_back(Real(h));
+  Put(info.get(), u"Handles", Array(values));
+  EXPECT_EQ(EC(6096), kOutOfRange);
+  EXPECT_EQ(Read(curve), before);
 }
 
 TEST_F(ShapeInfoTest, NaturalSizeOfALineChangesNothing) {
