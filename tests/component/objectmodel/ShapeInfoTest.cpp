@@ -223,6 +223,23 @@ TEST_F(ShapeInfoTest, AHandleBeyondThirtyTwoBitsIsRefused) {
   EXPECT_EQ(Read(curve), before);
 }
 
+// A changed figure of another length that the store refuses leaves the
+// page as it was: the old figure is neither lost nor doubled.
+TEST_F(ShapeInfoTest, ARefusedWriteOfAnotherLengthKeepsTheFigure) {
+  const int first = Add(LineRecord(0, 0, 400, 0));
+  const int second = Add(LineRecord(0, 500, 400, 500));
+  const Bytes before = Read(first);
+  const Bytes next = Read(second);
+  Bytes refused = LineRecord(0, 0, 800, 0);
+  refused.resize(40, 0);
+  shared::PutU16LE(refused.data() + 2, 0x60FF);
+  shared::PutU16LE(refused.data() + 4, 40);
+  EXPECT_FALSE(WriteShapeInfoFigure(doc, &doc->GetPageSet(), page, first, refused.data(), false));
+  ASSERT_EQ(doc->GetFigureCount(page), 2);
+  EXPECT_EQ(Read(first), before);
+  EXPECT_EQ(Read(second), next);
+}
+
 TEST_F(ShapeInfoTest, NaturalSizeOfALineChangesNothing) {
   Select({Add(LineRecord(0, 0, 400, 200))});
   Fill();
