@@ -1,6 +1,8 @@
 #include "AddShadowCommand.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "DocumentError.h"
 #include "DravDoc.h"
@@ -36,16 +38,26 @@ int CAddShadowCommand::PrepareTargets() {
 int CAddShadowCommand::Execute(void*) {
   CSelection* target = GetTarget();
   CDravDoc* document = GetDocument();
-  std::vector<int> numbers;
-  for (const auto& item : target->Items()) numbers.push_back(item->GetNumber());
-  std::sort(numbers.begin(), numbers.end());
-  const auto n = static_cast<int>(std::min(numbers.size(), shadowIndices_.size()));
+  // Each selected source with its own shadow, in figure order: the shadows
+  // were made in selection order, which need not be the figures' order.
+  std::vector<std::pair<int, int32_t>> sourced;
+  for (const auto& item : target->Items()) {
+    const auto source = std::find(sources_.begin(), sources_.end(), item->GetNumber());
+    const auto k = static_cast<size_t>(source - sources_.begin());
+    if (source != sources_.end() && k < shadowIndices_.size()) {
+      sourced.emplace_back(item->GetNumber(), shadowIndices_[k]);
+    }
+  }
+  std::sort(sourced.begin(), sourced.end());
+  const auto n = static_cast<int>(sourced.size());
   if (n == 0) return 0;
   const int page = target->GetPage();
+  std::vector<int> numbers;
+  for (const auto& [number, shadowIndex] : sourced) numbers.push_back(number);
   std::vector<int> newNumbers;
   for (int i = 0; i < n; ++i) {
     std::vector<uint8_t> shadow(kAddShadowRecordBytes, 0);
-    if (!document->ReadFigureFrom(&scratch_, kAddShadowPage, shadowIndices_[i], shadow.data(),
+    if (!document->ReadFigureFrom(&scratch_, kAddShadowPage, sourced[i].second, shadow.data(),
                                   static_cast<int>(shadow.size()), FDM_PART_WHOLE)) {
       document->RaiseLastStoreError();
     }

@@ -1,8 +1,9 @@
 // CAddShadowCommand: inserts the shadows a shadow object built in its
 // scratch page set into the document's page, as one undoable edit command
 // run through the selection manager. The target is the working selection,
-// narrowed to the figures the shadows were made for; with stacking option
-// 0 shadow i goes right below source figure i (position fi + i), with any
+// narrowed to the figures the shadows were made for. With the sources in
+// figure order f0 < f1 < ... and each with its own shadow: with stacking
+// option 0 the shadow of fi goes right below it (position fi + i), with any
 // other option all shadows go as a block below the first source (f0 + i).
 // Afterwards the sources and their shadows are selected under their new
 // numbers. The scratch page set is not changed.

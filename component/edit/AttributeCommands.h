@@ -10,10 +10,23 @@
 
 #include "LeastEditCommand.h"
 
-// The document's ChangeBorder line attributes (no attribute set given).
+class CBorder;
+
+// Line attributes onto the selected figures: the document's ChangeBorder
+// when no border is given, else the given one (not owned; it outlives the
+// run). Values of -1 in the border are left unchanged on the figures.
 class CApplyAttributesCommand : public CLeastEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  static constexpr int32_t kDefaultValue = 1;
+  explicit CApplyAttributesCommand(CDravDoc* document, const CBorder* border = nullptr,
+                                   int32_t value = kDefaultValue)
+      : CLeastEditCommand(document), border_(border), value_(value) {}
+  const CBorder* GetBorder() const { return border_; }
+  int32_t GetValue() const { return value_; }
+
+ private:
+  const CBorder* border_;
+  int32_t value_;
 };
 
 // ChangeDotAppearance onto the selected figures.

@@ -8,20 +8,33 @@
 
 #include "LeastEditCommand.h"
 
-// Width in millimetres, colour, line style (0 would take the 6-byte user
-// pattern).
+// The user line pattern a road drawn with line style 0 takes: the 6-byte
+// value {u16 size, u32 pattern bits}.
+struct RoadPattern {
+  uint16_t size = 0;
+  uint32_t bits = 0;
+};
+
+// Width in millimetres, colour, line style (0 takes the user pattern).
 class CRoadEffectCommand : public CLeastEditCommand {
  public:
-  CRoadEffectCommand(CDravDoc* document, double width, int32_t colour, int16_t lineStyle)
-      : CLeastEditCommand(document), width_(width), colour_(colour), lineStyle_(lineStyle) {}
+  CRoadEffectCommand(CDravDoc* document, double width, int32_t colour, int16_t lineStyle,
+                     RoadPattern pattern = {})
+      : CLeastEditCommand(document),
+        width_(width),
+        colour_(colour),
+        lineStyle_(lineStyle),
+        pattern_(pattern) {}
   double GetWidth() const { return width_; }
   int32_t GetColour() const { return colour_; }
   int16_t GetLineStyle() const { return lineStyle_; }
+  RoadPattern GetPattern() const { return pattern_; }
 
  private:
   double width_;
   int32_t colour_;
   int16_t lineStyle_;
+  RoadPattern pattern_;
 };
 
 class CRailEffectCommand : public CLeastEditCommand {
@@ -41,7 +54,7 @@ class CRailEffectCommand : public CLeastEditCommand {
 class CPrivateRailEffectCommand : public CLeastEditCommand {
  public:
   CPrivateRailEffectCommand(CDravDoc* document, double width, double railWidth, int32_t colour,
-                            int16_t tieRatio)
+                            double tieRatio)
       : CLeastEditCommand(document),
         width_(width),
         railWidth_(railWidth),
@@ -50,11 +63,11 @@ class CPrivateRailEffectCommand : public CLeastEditCommand {
   double GetWidth() const { return width_; }
   double GetRailWidth() const { return railWidth_; }
   int32_t GetColour() const { return colour_; }
-  int16_t GetTieRatio() const { return tieRatio_; }
+  double GetTieRatio() const { return tieRatio_; }
 
  private:
   double width_;
   double railWidth_;
   int32_t colour_;
-  int16_t tieRatio_;
+  double tieRatio_;
 };

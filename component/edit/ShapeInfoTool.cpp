@@ -19,8 +19,13 @@ using shared::FigureKind;
 bool WriteShapeInfoFigure(CDravDoc* document, const shared::PageSetRecord* set, int page,
                           int number, uint8_t* record, bool sameLength) {
   if (sameLength) return document->ReplaceFigureIn(set, page, number, record) != 0;
-  return document->DeleteFigureFrom(set, page, number) &&
-         document->InsertFigureTo(set, page, number, record);
+  // The changed figure goes in before the old one is taken out, so that a
+  // refused insertion loses nothing; a refused removal takes the new one
+  // out again.
+  if (!document->InsertFigureTo(set, page, number, record)) return false;
+  if (document->DeleteFigureFrom(set, page, number + 1)) return true;
+  document->DeleteFigureFrom(set, page, number);
+  return false;
 }
 
 std::unique_ptr<CFigureObject> ApplyShapeInfo(CDravDoc* document, const CShapeInfo& info) {

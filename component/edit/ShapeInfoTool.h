@@ -29,8 +29,9 @@ inline constexpr shared::DocumentErrorCode kWriteFailed = 0x2020BAE;
 std::unique_ptr<CFigureObject> ApplyShapeInfo(CDravDoc* document, const CShapeInfo& info);
 
 // Writes a changed figure over figure number of page of a page set: in
-// place when its length stays, else deleted and inserted again at the same
-// number. false when the store refuses.
+// place when its length stays, else inserted at the same number with the
+// old one removed behind it. false, the page unchanged, when the store
+// refuses.
 bool WriteShapeInfoFigure(CDravDoc* document, const shared::PageSetRecord* set, int page,
                           int number, uint8_t* record, bool sameLength);
 

@@ -17,6 +17,7 @@
 #include "FigureSplitter.h"
 #include "SelectionItem.h"
 #include "ShapeInfo.h"
+#include "UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 
@@ -728,7 +729,7 @@ int32_t CBezierFigure::LengthFromUser(double length) const {
   // long reference length, so that the inverse loses no precision.
   constexpr int32_t kReferenceLength = 1 << 20;
   const double userPerUnit = Document()->LengthToUser(kReferenceLength) / kReferenceLength;
-  return static_cast<int32_t>(std::lround(length / userPerUnit));
+  return RoundToInt32(length / userPerUnit);
 }
 
 int CBezierFigure::FillInfo(CShapeInfo* info, int16_t part) {

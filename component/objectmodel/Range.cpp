@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "AttributeCommands.h"
+#include "BlendCommand.h"
 #include "Border.h"
+#include "ChangePlaneCommand.h"
 #include "CompositeRecord.h"
 #include "DocumentError.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "EffectCommands.h"
 #include "FigureObject.h"
 #include "FigureRecord.h"
 #include "FigureRecordTests.h"
@@ -22,6 +26,7 @@
 #include "SetupRecords.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "bwpre/Errors.h"
 #include "bwpre/Record.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
@@ -222,7 +227,7 @@ void AddItem(CRange& range, ArgFrame* frame, ScriptValue* result) {
   if (values.empty()) return;
   const int count = document.GetFigureCount(slot);
   for (int32_t value : values) {
-    if (value - 1 < 0 || value - 1 >= count) ThrowDocumentError(kRangeInvalidArgument);
+    if (value < 1 || value > count) ThrowDocumentError(kRangeInvalidArgument);
   }
   FeedbackHidden hidden(selection);
   if (selection.GetSelectionCount(kRangeCurrent) == 0) {
@@ -621,11 +626,92 @@ void GetLineWidth(CRange& range, ArgFrame*, ScriptValue* result) {
   result->SetDouble(width);
 }
 
-// The least form of the members whose edit commands are still to come.
-template <int32_t Answer>
-void AnswerUnchanged(CRange& range, ArgFrame*, ScriptValue* result) {
+// Blend: 0 when the run did not succeed or the command's result word is
+// not 0, else 2 when the blend grouped with the second kind of result, 1
+// otherwise. The run's errors pass to the macro.
+void Blend(CRange& range, ArgFrame* frame, ScriptValue* result) {
   DeziHandlerPrologue(range.m_pDocument);
-  result->SetLong(Answer);
+  constexpr int32_t kRangeBlendFailed = 0;
+  constexpr int32_t kRangeBlendDone = 1;
+  constexpr int32_t kRangeBlendGrouped = 2;
+  CSelectionManager* selection = range.GetSelectionManager();
+  if (!selection) {
+    result->SetLong(kRangeBlendFailed);
+    return;
+  }
+  CBlendCommand command(range.m_pDocument, static_cast<uint32_t>(frame->GetLongArg(0)),
+                        frame->GetBooleanArg(1), frame->GetBooleanArg(2), frame->GetBooleanArg(3),
+                        frame->GetBooleanArg(4), frame->GetBooleanArg(5),
+                        CBlendCommand::kInputPlane);
+  int32_t answer = kRangeBlendFailed;
+  if (selection->ExecuteCommand(command, nullptr) && command.GetResult() == 0) {
+    answer = (command.GetOptions() & CBlendCommand::kGroupedFlagBit) ? kRangeBlendGrouped
+                                                                     : kRangeBlendDone;
+  }
+  result->SetLong(answer);
+}
+
+// The effects and the plane change: the command's result word. Errors of
+// the run (an empty selection, a failed command) stay inside; a range
+// without a selection manager answers the not-connected code as a number.
+void RunKeepingErrors(CRange& range, CEditCommand& command, ScriptValue* result) {
+  CSelectionManager* selection = range.GetSelectionManager();
+  if (!selection) {
+    result->SetLong(kErrNotConnected);
+    return;
+  }
+  try {
+    selection->ExecuteCommand(command, nullptr);
+  } catch (const CSprException&) {
+    SprClearErrorState();
+  }
+  result->SetLong(command.GetResult());
+}
+
+void EffectRoad(CRange& range, ArgFrame* frame, ScriptValue* result) {
+  DeziHandlerPrologue(range.m_pDocument);
+  const RoadPattern pattern{static_cast<uint16_t>(frame->GetShortArg(3)),
+                            static_cast<uint32_t>(frame->GetLongArg(4))};
+  CRoadEffectCommand command(range.m_pDocument, frame->GetRealArg(0), frame->GetLongArg(1),
+                             frame->GetShortArg(2), pattern);
+  RunKeepingErrors(range, command, result);
+}
+
+void EffectRail(CRange& range, ArgFrame* frame, ScriptValue* result) {
+  DeziHandlerPrologue(range.m_pDocument);
+  CRailEffectCommand command(range.m_pDocument, frame->GetRealArg(0), frame->GetLongArg(1),
+                             static_cast<int16_t>(frame->GetLongArg(2)));
+  RunKeepingErrors(range, command, result);
+}
+
+void EffectPrivateRail(CRange& range, ArgFrame* frame, ScriptValue* result) {
+  DeziHandlerPrologue(range.m_pDocument);
+  CPrivateRailEffectCommand command(range.m_pDocument, frame->GetRealArg(0), frame->GetRealArg(2),
+                                    frame->GetLongArg(1), frame->GetRealArg(3));
+  RunKeepingErrors(range, command, result);
+}
+
+void ChangePlane(CRange& range, ArgFrame* frame, ScriptValue* result) {
+  DeziHandlerPrologue(range.m_pDocument);
+  CChangePlaneCommand command(range.m_pDocument, static_cast<int16_t>(frame->GetLongArg(0)));
+  RunKeepingErrors(range, command, result);
+}
+
+// SetLineWidth: a border keeping colour and line style with the weight
+// given, applied to the selection; 1 when the run did not succeed, else
+// the command's result word. The run's errors pass to the macro.
+void SetLineWidth(CRange& range, ArgFrame* frame, ScriptValue* result) {
+  DeziHandlerPrologue(range.m_pDocument);
+  constexpr int32_t kRangeWidthNotSet = 1;
+  CSelectionManager& selection = RequireSelection(range);
+  std::unique_ptr<CBorder, void (*)(CBorder*)> border(CreateBorderObject(range.m_pDocument),
+                                                      [](CBorder* b) { b->InternalRelease(); });
+  border->m_color = CBorder::kMixedColor;
+  border->m_lineStyle = CBorder::kMixedLineStyle;
+  border->m_weight = frame->GetRealArg(0);
+  CApplyAttributesCommand command(range.m_pDocument, border.get());
+  const int ran = selection.ExecuteCommand(command, nullptr);
+  result->SetLong(ran ? command.GetResult() : kRangeWidthNotSet);
 }
 
 using R = CRange;
@@ -677,21 +763,21 @@ using RangeTables = DeziObjectClass<
     DeziMethod<u"IsSelectedMeasureLine", kDeziLong, &IsSelectedMeasureLine>,
     DeziMethod<u"IsSelectedGuidPost", kDeziLong, &IsSelectedGuidPost>,
     DeziMethod<u"IsSelectedElement", kDeziShort, &IsSelectedElement, kRangeShort>,
-    DeziMethod<u"Blend", kDeziLong, &AnswerUnchanged<0>, kRangeLong, kRangeBool, kRangeBool,
-               kRangeBool, kRangeBool, DefaultArg(kDeziBoolean, 0)>,
+    DeziMethod<u"Blend", kDeziLong, &Blend, kRangeLong, kRangeBool, kRangeBool, kRangeBool,
+               kRangeBool, DefaultArg(kDeziBoolean, 0)>,
     DeziMethod<u"xbwGetFigMacroOne", kDeziString, &GetMacroOne<figures::kFigureMacroKey>,
                kRangeLong>,
     DeziMethod<u"xbwGetEditMacroOne", kDeziString, &GetMacroOne<figures::kEditMacroKey>,
                kRangeLong>,
-    DeziMethod<u"EffectRoad", kDeziLong, &AnswerUnchanged<0>, kRangeDouble, kRangeLong, kRangeShort,
+    DeziMethod<u"EffectRoad", kDeziLong, &EffectRoad, kRangeDouble, kRangeLong, kRangeShort,
                kRangeShort, kRangeLong>,
-    DeziMethod<u"EffectRail", kDeziLong, &AnswerUnchanged<0>, kRangeDouble, kRangeLong,
+    DeziMethod<u"EffectRail", kDeziLong, &EffectRail, kRangeDouble, kRangeLong,
                Arg(kDeziLong).InRange(1, 5)>,
-    DeziMethod<u"EffectPrivateRail", kDeziLong, &AnswerUnchanged<0>, kRangeDouble, kRangeLong,
+    DeziMethod<u"EffectPrivateRail", kDeziLong, &EffectPrivateRail, kRangeDouble, kRangeLong,
                kRangeDouble, kRangeDouble>,
-    DeziMethod<u"ChangePlane", kDeziLong, &AnswerUnchanged<0>, kRangeLong>,
+    DeziMethod<u"ChangePlane", kDeziLong, &ChangePlane, kRangeLong>,
     DeziMethod<u"GetLineWidth", kDeziDouble, &GetLineWidth>,
-    DeziMethod<u"SetLineWidth", kDeziLong, &AnswerUnchanged<1>, kRangeDouble>>;
+    DeziMethod<u"SetLineWidth", kDeziLong, &SetLineWidth, kRangeDouble>>;
 
 }  // namespace range_members
 

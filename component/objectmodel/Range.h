@@ -4,12 +4,8 @@
 // current selection at the moment of the call. Page numbers are the macros'
 // (the normal pages from 1, background pages from 1 - B up to 0), figure
 // numbers count from 1, coordinates are in the document's user unit.
-//
-// Least form: Blend, EffectRoad, EffectRail, EffectPrivateRail, ChangePlane
-// and SetLineWidth keep their parameters in the name tables; the edit
-// commands they run come with the edit-command layer, and until then they
-// change nothing (Blend, the effects and ChangePlane answer 0, SetLineWidth
-// 1, the answer of a run that did not succeed).
+// Blend, EffectRoad, EffectRail, EffectPrivateRail, ChangePlane and
+// SetLineWidth run their edit commands on the current selection.
 #pragma once
 
 #include <cstdint>

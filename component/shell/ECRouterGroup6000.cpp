@@ -1,11 +1,12 @@
 // Group 6000 of the EC router: the transforms with the edit setup's
-// presets, the attribute, order, grouping and effect commands, and the
-// edit modes.
+// presets, the attribute, order, grouping and effect commands, the shape
+// information's fill and write-back, and the edit modes.
 //
 // Least form: 6069 (the selected group's name and text read into the edit
 // setup) comes with the composite's information.
 #include <memory>
 
+#include "ApplyShapeInfoCommand.h"
 #include "AttributeCommands.h"
 #include "AxisTransformCommand.h"
 #include "ChangeOrderCommand.h"
@@ -26,6 +27,7 @@
 #include "ScaleCommand.h"
 #include "SelectionManager.h"
 #include "ShapeCommands.h"
+#include "ShapeInfoTool.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ constexpr int32_t kG6EffectColour = 0x808080;
 constexpr int16_t kG6RoadLineStyle = 1;
 constexpr int16_t kG6RailTieRatio = 3;
 constexpr double kG6PrivateRailWidth = 0;
-constexpr int16_t kG6PrivateRailTieRatio = 1;
+constexpr double kG6PrivateRailTieRatio = 1;
 // The line weight steps (mm) and the lightness step (of 255).
 constexpr double kG6WeightStep = 0.1;
 constexpr int32_t kG6LightnessStep = 5;
@@ -305,6 +307,19 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
       CApplyMLineSetupCommand command(this, number == 6103 ? 1 : 0);
       return G6Run(*this, command);
     }
+    case 6094:
+      ShapeInfoTool(this).Fill();
+      return 0;
+    case 6095: {
+      CApplyShapeInfoCommand command(this, 1);
+      return G6Run(*this, command);
+    }
+    case 6096:
+      ShapeInfoTool(this).Apply();
+      return 0;
+    case 6097:
+      ShapeInfoTool(this).SetNaturalSize();
+      return 0;
     case 6100:
     case 6101:
     case 6102: {

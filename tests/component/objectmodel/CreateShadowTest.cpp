@@ -251,5 +251,28 @@ TEST_F(CreateShadowTest, AddShadowInsertsTheShadowsAsABlockBelowTheFirstSource) 
   EXPECT_EQ(selected, (std::vector<int>{3, 4, 5, 9}));
 }
 
+// Selected against figure order, each shadow still goes right below the
+// figure it was made from.
+TEST_F(CreateShadowTest, EachShadowGoesBelowItsOwnSourceWhateverTheSelectionOrder) {
+  for (int i = 0; i < 9; ++i) Add(LineRecord(500 * i, 0, 500 * i + 400, 0));
+  Select({7, 3});
+  ASSERT_EQ(Run(u"Initialize"), 0);
+  int32_t added = 0;
+  ASSERT_EQ(Run(u"AddShadow", &added), 0);
+  EXPECT_NE(added, 0);
+  ASSERT_EQ(doc->GetFigureCount(page), 11);
+  const std::array<std::pair<int, std::pair<uint32_t, int32_t>>, 4> expected{{
+      {3, {kShadowGrey, 1500}},
+      {4, {kBlack, 1500}},
+      {8, {kShadowGrey, 3500}},
+      {9, {kBlack, 3500}},
+  }};
+  for (const auto& [number, line] : expected) {
+    const Bytes r = Read(number);
+    EXPECT_EQ(shared::ReadU32LE(r.data() + 10), line.first) << number;
+    EXPECT_EQ(shared::ReadI32LE(r.data() + 16), line.second) << number;
+  }
+}
+
 }  // namespace
 }  // namespace selectioncalls

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "CompositeRecord.h"
 #include "Range.h"
@@ -107,6 +108,7 @@ TEST_F(RangeTest, AddItemChecksItsArgumentsBeforeAnythingChanges) {
       {"not an array", Short(here), Long(1), kWrongType},
       {"not an integer", Short(here), Array({Real(1.5)}), kWrongType},
       {"past the figures", Short(here), Shorts({1, 4}), kInvalidArgument},
+      {"the least long", Short(here), Array({Long(1), Long(INT32_MIN)}), kInvalidArgument},
       {"no such page", Short(static_cast<int16_t>(doc->GetPageCount() + 1)), Shorts({1}),
        kInvalidArgument},
   };
@@ -242,10 +244,56 @@ TEST_F(RangeTest, MacroTextsComeFromTheSelectedCompositeInFigureOrder) {
   }
 }
 
-TEST_F(RangeTest, TheEffectsOnAnEmptySelectionAnswerZeroWithoutAnError) {
-  int32_t answer = -1;
-  EXPECT_EQ(Run(u"EffectRail", {Real(2.0), Long(0x808080), Long(3)}, &answer), 0);
-  EXPECT_EQ(answer, 0);
+// The edit commands behind these members change no figure yet: their runs
+// fail with 0x2020BC2. Blend and SetLineWidth pass the run's errors on; the
+// effects and the plane change keep them and answer the result word.
+TEST_F(RangeTest, TheCommandMembersRunTheirEditCommandsOnTheSelection) {
+  constexpr int32_t kEmptySelection = 0x2020B21;
+  constexpr int32_t kCommandFailed = 0x2020BC2;
+  const int line = Add(LineRecord(0, 0, 400, 0));
+  const Bytes before = Read(line);
+  struct Case {
+    const char16_t* member;
+    std::vector<ScriptValue> args;
+    int32_t errorSelected;
+    int32_t errorEmpty;
+  };
+  const Case cases[] = {
+      {u"Blend",
+       {Long(3), Bool(true), Bool(false), Bool(false), Bool(false)},
+       kCommandFailed,
+       kEmptySelection},
+      {u"SetLineWidth", {Real(0.5)}, kCommandFailed, kEmptySelection},
+      {u"EffectRoad", {Real(2.0), Long(0x808080), Short(0), Short(4), Long(0x0F0F)}, 0, 0},
+      {u"EffectRail", {Real(2.0), Long(0x808080), Long(3)}, 0, 0},
+      {u"EffectPrivateRail", {Real(2.0), Long(0x808080), Real(0.5), Real(1.0)}, 0, 0},
+      {u"ChangePlane", {Long(2)}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    for (const bool selected : {true, false}) {
+      if (selected) {
+        Select({line});
+      } else {
+        Select({});
+      }
+      int32_t answer = -1;
+      EXPECT_EQ(Run(c.member, c.args, &answer), selected ? c.errorSelected : c.errorEmpty)
+          << std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member))
+          << " selected " << selected;
+      if (selected ? c.errorSelected == 0 : c.errorEmpty == 0) {
+        EXPECT_EQ(answer, 0);
+      }
+      EXPECT_EQ(Read(line), before);
+      EXPECT_EQ(doc->GetFigureCount(page), 1);
+    }
+  }
+}
+
+TEST_F(RangeTest, EffectRailTakesTieRatiosOneToFive) {
+  Select({Add(LineRecord(0, 0, 400, 0))});
+  for (const auto& [ratio, accepted] : {std::pair{0, false}, {1, true}, {5, true}, {6, false}}) {
+    EXPECT_EQ(Run(u"EffectRail", {Real(2.0), Long(0x808080), Long(ratio)}) == 0, accepted) << ratio;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // undoable edit command.
 #include <gtest/gtest.h>
 
-#include "ApplyShapeInfoCommand.h"
 #include "CompositeRecord.h"
 #include "SelectionObjectsFixture.h"
 #include "ShapeInfo.h"
@@ -44,6 +43,20 @@ Bytes PolylineRecord(const std::vector<std::pair<int32_t, int32_t>>& points) {
   return r;
 }
 
+// An open Bezier curve (kind 9) of n anchors 100 apart on a line, every
+// control point 50, 50 off its anchor.
+Bytes BezierRecord(int n) {
+  const auto length = static_cast<uint16_t>(18 + 8 * n + 16 * (n - 1));
+  Bytes r(length, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x6009);
+  shared::PutU16LE(r.data() + 4, length);
+  shared::PutU16LE(r.data() + 16, static_cast<uint16_t>(n));
+  for (int i = 0; i < n; ++i) shared::PutI32LE(r.data() + 18 + 8 * i, 100 * i);
+  for (int i = 0; i < 4 * (n - 1); ++i) shared::PutI32LE(r.data() + 18 + 8 * n + 4 * i, 50);
+  return r;
+}
+
 // A text frame holding its own text (kind 22), simple or full.
 Bytes TextFrameRecord(bool simple) {
   Bytes r(200, 0);
@@ -67,8 +80,13 @@ class ShapeInfoTest : public SelectionObjectsTest {
     info = ObjectRef();
     SelectionObjectsTest::TearDown();
   }
-  // Component method 6094.
-  void Fill() { ShapeInfoTool(doc).Fill(); }
+  // The document's EC with a number, as a macro calls it; the raised
+  // error, 0 when none.
+  int32_t EC(int16_t number) {
+    OwnedScriptValue none;
+    return Method(Document(), u"EC", {Short(number)}, &none);
+  }
+  void Fill() { ASSERT_EQ(EC(6094), 0); }
   std::vector<double> Elements(const char16_t* name) {
     OwnedScriptValue result;
     EXPECT_EQ(Get(info.get(), name, &result), 0);
@@ -186,12 +204,48 @@ TEST_F(ShapeInfoTest, PutsBeyondTheBuffersAreIgnored) {
   EXPECT_EQ(GetLong(info.get(), u"VertexCount"), 2);
 }
 
+// A handle length that does not fit the record's 32-bit offsets is refused
+// with the out-of-range error instead of being written cut down.
+TEST_F(ShapeInfoTest, AHandleBeyondThirtyTwoBitsIsRefused) {
+  constexpr int32_t kOutOfRange = 0x2020BAE;
+  const int curve = Add(BezierRecord(3));
+  Select({curve});
+  Fill();
+  ASSERT_EQ(GetLong(info.get(), u"VertexCount"), 3);
+  const Bytes before = Read(curve);
+  std::vector<double> handles = Elements(u"Handles");
+  ASSERT_EQ(handles.size(), 12u);
+  handles[2] = 1e12;
+  std::vector<ScriptValue> values;
+  for (double h : handles) values.push_back(Real(h));
+  Put(info.get(), u"Handles", Array(values));
+  EXPECT_EQ(EC(6096), kOutOfRange);
+  EXPECT_EQ(Read(curve), before);
+}
+
+// A changed figure of another length that the store refuses leaves the
+// page as it was: the old figure is neither lost nor doubled.
+TEST_F(ShapeInfoTest, ARefusedWriteOfAnotherLengthKeepsTheFigure) {
+  const int first = Add(LineRecord(0, 0, 400, 0));
+  const int second = Add(LineRecord(0, 500, 400, 500));
+  const Bytes before = Read(first);
+  const Bytes next = Read(second);
+  Bytes refused = LineRecord(0, 0, 800, 0);
+  refused.resize(40, 0);
+  shared::PutU16LE(refused.data() + 2, 0x60FF);
+  shared::PutU16LE(refused.data() + 4, 40);
+  EXPECT_FALSE(WriteShapeInfoFigure(doc, &doc->GetPageSet(), page, first, refused.data(), false));
+  ASSERT_EQ(doc->GetFigureCount(page), 2);
+  EXPECT_EQ(Read(first), before);
+  EXPECT_EQ(Read(second), next);
+}
+
 TEST_F(ShapeInfoTest, NaturalSizeOfALineChangesNothing) {
   Select({Add(LineRecord(0, 0, 400, 200))});
   Fill();
   const double width = GetReal(info.get(), u"Width");
   const double height = GetReal(info.get(), u"Height");
-  ShapeInfoTool(doc).SetNaturalSize();
+  ASSERT_EQ(EC(6097), 0);
   EXPECT_DOUBLE_EQ(GetReal(info.get(), u"Width"), width);
   EXPECT_DOUBLE_EQ(GetReal(info.get(), u"Height"), height);
 }
@@ -208,7 +262,7 @@ TEST_F(ShapeInfoTest, ApplyingACompositesCopyDoesNothing) {
   ASSERT_EQ(GetLong(info.get(), u"ShapeType"), 8);
   const Bytes before = Read(number);
   Put(info.get(), u"Left", Real(GetReal(info.get(), u"Left") + 10));
-  ShapeInfoTool(doc).Apply();
+  ASSERT_EQ(EC(6096), 0);
   EXPECT_EQ(Read(number), before);
 }
 
@@ -218,7 +272,7 @@ TEST_F(ShapeInfoTest, ApplyWritesAChangedLeftBackAndRefillsTheObject) {
   Fill();
   const double left = GetReal(info.get(), u"Left") + 10;
   Put(info.get(), u"Left", Real(left));
-  ShapeInfoTool(doc).Apply();
+  ASSERT_EQ(EC(6096), 0);
   EXPECT_EQ(shared::ReadI32LE(Read(line).data() + 16), doc->FromUserX(left));
   EXPECT_DOUBLE_EQ(GetReal(info.get(), u"Left"), left);
 }
@@ -232,8 +286,7 @@ TEST_F(ShapeInfoTest, TheUndoableApplyMovesTheFigureInOneUndoGroup) {
   Put(info.get(), u"Left", Real(left));
   CUndoManager* undo = doc->GetUndoManager();
   const int groups = undo->GetHistoryCount();
-  CApplyShapeInfoCommand command(doc, 1);
-  ASSERT_EQ(selection->ExecuteCommand(command, nullptr), 1);
+  ASSERT_EQ(EC(6095), 0);
   const Bytes moved = Read(line);
   EXPECT_EQ(shared::ReadI32LE(moved.data() + 16), doc->FromUserX(left));
   EXPECT_EQ(shared::ReadI32LE(moved.data() + 24) - shared::ReadI32LE(moved.data() + 16), 400);
@@ -249,13 +302,7 @@ TEST_F(ShapeInfoTest, ARefusedChangeRaisesAndRefillsFromTheFigure) {
   const Bytes before = Read(line);
   const double width = GetReal(info.get(), u"Width");
   Put(info.get(), u"Width", Real(-5));
-  try {
-    ShapeInfoTool(doc).Apply();
-    ADD_FAILURE() << "a refused change must raise";
-  } catch (const CSprException& e) {
-    SprClearErrorState();
-    EXPECT_EQ(e.Number(), shape_info_errors::kRefused);
-  }
+  EXPECT_EQ(EC(6096), shape_info_errors::kRefused);
   EXPECT_EQ(Read(line), before);
   EXPECT_DOUBLE_EQ(GetReal(info.get(), u"Width"), width);
 }
