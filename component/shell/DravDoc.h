@@ -1432,7 +1432,8 @@ class CDravDoc : public COleUtlDoc,
   int32_t GetMacroFigure() const { return macroFigure_; }
   // Only for type 1 or 2 and a name; longer names are cut to 31 units.
   void FireRequireFigMacro(LONG type, const char16_t* name);
-  // The shown page as a number relative to the first ordinary page.
+  // Reports the page slot shown as a number relative to the first ordinary
+  // page (background pages count below 1).
   void FireChangePage(int pageIndex);
   // While host-notify mode is on: posts the end-of-drawing notice with
   // value to the active view's window (the view then fires xbwEndDrawing)

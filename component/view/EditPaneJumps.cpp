@@ -204,7 +204,7 @@ int CEditPane::JumpSteps(const uint8_t* record, int recallRegion, int recallPlan
     const bool samePage = page == state_.currentPage;
     ShowPoint(page, shown.left, shown.top, 0, zoom);
     // Showing another page reports it; the jump reports the page either way.
-    if (samePage) document_->FireChangePage(page - document_->GetBackPageCount());
+    if (samePage) document_->FireChangePage(page);
     RecalcScrolling();
     InvalidateAll();
   } else if (page != state_.currentPage) {

@@ -332,7 +332,7 @@ int CEditPane::ShowPoint(int page, int32_t x, int32_t y, int anchor, int zoom) {
   if (switched) {
     InvalidateAll();
     if (document_) {
-      document_->FireChangePage(page - document_->GetBackPageCount());
+      document_->FireChangePage(page);
       document_->FireRedrawScrollPallet(this, false);
     }
     if (view_) UpdateEmbeddedControls(view_, view_->GetEmbeddedControlsWord());

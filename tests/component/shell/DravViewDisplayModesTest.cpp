@@ -2,6 +2,7 @@
 // editing view, the slide show on the whole screen, and pages dragged
 // between the layout display's thumbnails.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "ContainerFixture.h"
@@ -13,6 +14,7 @@
 #include "ViewDropTarget.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "com/SimpleUnknown.h"
+#include "shared/ByteOrder.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
@@ -323,6 +325,34 @@ TEST_F(DisplayModesTest, SettingTheActivePageShowsItAndReportsIt) {
   view->SetLayoutActivePage(CDravView::kPlanesFirstNormalSlot - 1 - (*doc)->GetBackPageCount());
   EXPECT_EQ(view->GetLayoutDisplay()->GetCurrentBackPage(), CDravView::kPlanesFirstNormalSlot - 1);
   EXPECT_EQ(view->GetLayoutDisplay()->GetCurrentNormalPage(), normalSlot);
+  sink->Release();
+}
+
+TEST_F(DisplayModesTest, APaneShowingOrJumpingToAPageReportsItFromTheFirstOrdinaryPage) {
+  ASSERT_GT((*doc)->GetBackPageCount(), 0);
+  auto* sink = new InquirySink;
+  Connect(sink);
+  CEditPane* pane = view->GetActivePane();
+  ASSERT_NE(pane, nullptr);
+  const RECT v = pane->GetVisibleRect();
+  sink->pages.clear();
+  ASSERT_EQ(pane->ShowPoint(Slot(3), v.left, v.top, 0, pane->GetZoom()), 1);
+  EXPECT_EQ(sink->pages, std::vector<short>{3});
+
+  // A jump to a saved view of the page already shown reports it as well.
+  std::array<uint8_t, 96> saved{};
+  shared::PutI32LE(saved.data() + 0, v.left);
+  shared::PutI32LE(saved.data() + 4, v.top);
+  shared::PutI32LE(saved.data() + 8, v.right);
+  shared::PutI32LE(saved.data() + 12, v.bottom);
+  shared::PutI16LE(saved.data() + 32, static_cast<int16_t>(pane->GetZoom()));
+  shared::PutI16LE(saved.data() + 34, static_cast<int16_t>(Slot(3)));
+  shared::PutI16LE(saved.data() + 46, 1);
+  shared::PutU16LE(saved.data() + 52, u'v');
+  ASSERT_EQ((*doc)->AddViewObject(saved.data()), 1);
+  sink->pages.clear();
+  ASSERT_EQ(pane->ViewJump(u"v", -1, 0, 0, 0), 1);
+  EXPECT_EQ(sink->pages, std::vector<short>{3});
   sink->Release();
 }
 
