@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "FrameRecord.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 #include "win/Paths.h"
@@ -19,15 +20,11 @@ constexpr uint32_t kDibPlanesAtInFile = 12;
 constexpr uint32_t kDibBitsAtInFile = 14;
 constexpr uint32_t kDibCompressionAtInFile = 16;
 constexpr uint32_t kDibColoursUsedAtInFile = 32;
-constexpr uint32_t kStoredWidthAt = 16;
-constexpr uint32_t kStoredHeightAt = 18;
-constexpr uint32_t kStoredBitsAt = 22;
 constexpr uint32_t kPaletteEntryBytes = 4;
 constexpr uint16_t kTrueColour = 24;
 constexpr uint32_t kRecordKindWordAt = 2;
 constexpr uint16_t kRecordKindBits = 0x1F;
 constexpr uint16_t kImageFrameRecordKind = 15;
-constexpr uint32_t kImageFrameBlockAt = 26;
 // Sides beyond the store's 16-bit fields are refused.
 constexpr int32_t kMaxPictureSide = 0x7FFF;
 
@@ -98,9 +95,9 @@ bool StoredPictureToDib(std::span<const uint8_t> picture, std::vector<uint8_t>* 
     return false;
   }
   const std::optional<DibShape> shape =
-      ShapeOf(shared::ReadI16LE(picture.data() + kStoredWidthAt),
-              shared::ReadI16LE(picture.data() + kStoredHeightAt),
-              static_cast<uint16_t>(shared::ReadI16LE(picture.data() + kStoredBitsAt)),
+      ShapeOf(shared::ReadI16LE(picture.data() + figures::kImageHeadWidthAt),
+              shared::ReadI16LE(picture.data() + figures::kImageHeadHeightAt),
+              static_cast<uint16_t>(shared::ReadI16LE(picture.data() + figures::kImageHeadBitsAt)),
               kStoredHeadBytes, picture.size());
   if (!shape) return false;
   const uint64_t body = shape->rowsAt + shape->rowsBytes - kStoredHeadBytes;
@@ -115,9 +112,11 @@ bool DibToStoredPicture(std::span<const uint8_t> dib, std::vector<uint8_t>* pict
   if (!picture || !shape) return false;
   const uint64_t body = shape->rowsAt + shape->rowsBytes - kDibHeaderBytes;
   picture->assign(kStoredHeadBytes + body, 0);
-  shared::PutI16LE(picture->data() + kStoredWidthAt, static_cast<int16_t>(shape->width));
-  shared::PutI16LE(picture->data() + kStoredHeightAt, static_cast<int16_t>(shape->height));
-  shared::PutI16LE(picture->data() + kStoredBitsAt, static_cast<int16_t>(shape->bits));
+  shared::PutI16LE(picture->data() + figures::kImageHeadWidthAt,
+                   static_cast<int16_t>(shape->width));
+  shared::PutI16LE(picture->data() + figures::kImageHeadHeightAt,
+                   static_cast<int16_t>(shape->height));
+  shared::PutI16LE(picture->data() + figures::kImageHeadBitsAt, static_cast<int16_t>(shape->bits));
   std::copy_n(dib.data() + kDibHeaderBytes, body, picture->data() + kStoredHeadBytes);
   return true;
 }
@@ -154,7 +153,7 @@ bool ReadImageFramePicture(const uint8_t* record, std::vector<uint8_t>* picture)
       (shared::ReadU16LE(record + kRecordKindWordAt) & kRecordKindBits) != kImageFrameRecordKind) {
     return false;
   }
-  const MISCBLOCK block = shared::ReadU32LE(record + kImageFrameBlockAt);
+  const MISCBLOCK block = shared::ReadU32LE(record + figures::kImageBlockAt);
   const uint32_t count = block ? MiscBlockSize(block) : 0;
   const uint32_t bytes = count * (block ? MiscBlockElementSize(block) : 0);
   if (bytes < kStoredHeadBytes) return false;

@@ -16,12 +16,15 @@
 #include <span>
 #include <vector>
 
+#include "FrameRecord.h"
+
 namespace picture_file {
 
 inline constexpr uint16_t kBitmapFileMark = 19778;  // "BM"
 inline constexpr uint32_t kFileHeaderBytes = 14;
 inline constexpr uint32_t kDibHeaderBytes = 40;
-inline constexpr uint32_t kStoredHeadBytes = 60;
+// The head the figure store keeps before an image frame's rows.
+inline constexpr uint32_t kStoredHeadBytes = figures::kImageHeadBytes;
 
 // The palette entries of a depth: 2, 16 or 256 for 1, 4 or 8 bits, else 0.
 uint32_t PaletteEntries(uint16_t bits);

@@ -80,6 +80,8 @@ class ImageEditJob {
   bool ReadBack(std::vector<uint8_t>* dib) const;
 
   bool IsPolling() const { return timer_ != 0; }
+  // Whether the started editor's process is still running.
+  bool IsEditorRunning() const { return launcher_ && launcher_->IsRunning(); }
   bool IsWatchingFile() const { return started_ && !waitingForProcess_; }
 
  private:

@@ -92,6 +92,14 @@ class ImageEditJobTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+  // Real time (up to 8 s) for the started editor's process to end.
+  static void WaitForTheEditorToEnd(const ImageEditJob& job) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (job.IsEditorRunning() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(job.IsEditorRunning());
+  }
   // Real time for the started stand-in to run and end.
   void LetTheEditorRun(int milliseconds) const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
@@ -144,7 +152,9 @@ TEST_F(ImageEditJobTest, AnEditorThatHandsThePictureOnIsWatchedThroughTheFilesSt
   WritePicture(job.GetPicturePath());
   CountingNotifier notifier;
   ASSERT_TRUE(job.Start(&notifier));
-  LetTheEditorRun(300);
+  // The stand-in hands the picture on and ends at once; a loaded machine
+  // may take a while to let it.
+  WaitForTheEditorToEnd(job);
   BwAdvanceClock(2999);
   EXPECT_FALSE(job.IsWatchingFile()) << "no tick before 3000 ms";
   BwAdvanceClock(1);
@@ -175,7 +185,7 @@ TEST_F(ImageEditJobTest, AWatchedEditorIsDoneWhenItEnds) {
   BwAdvanceClock(3000);
   EXPECT_FALSE(job.IsWatchingFile()) << "the process is waited for";
   EXPECT_EQ(notifier.done, 0);
-  LetTheEditorRun(1000);
+  WaitForTheEditorToEnd(job);
   BwAdvanceClock(50);
   EXPECT_EQ(notifier.done, 1);
 }
