@@ -58,21 +58,33 @@ int CPlaceReferenceCommand::Execute(void*) {
   shared::PutI16LE(record + figures::kReferenceScaleYAt, figures::ReferenceScaleOfPercent(scaleY_));
   shared::PutI16LE(record + figures::kReferenceAngleAt, angle_);
   // The extent of the referred figure as the placement turns and scales it
-  // (before any offset): its top-left corner goes to the point.
+  // (before any offset): its top-left corner goes to the point, and the
+  // record keeps the placed extent as its bounding rectangle.
   const FDMMATRIX m = figures::ReferencePlacement(record, source.data());
   double left = HUGE_VAL;
   double top = HUGE_VAL;
+  double right = -HUGE_VAL;
+  double bottom = -HUGE_VAL;
   for (int corner = 0; corner < 4; ++corner) {
-    const uint8_t* bounds = source.data() + figures::kCompositeBoundsAt;
-    const double x = shared::ReadI32LE(bounds + ((corner & 1) ? kRightAt : kLeftAt));
-    const double y = shared::ReadI32LE(bounds + ((corner & 2) ? kBottomAt : kTopAt));
-    left = std::min(left, m.m00 * x + m.m01 * y + m.m02);
-    top = std::min(top, m.m10 * x + m.m11 * y + m.m12);
+    const uint8_t* box = source.data() + figures::kCompositeBoundsAt;
+    const double x = shared::ReadI32LE(box + ((corner & 1) ? kRightAt : kLeftAt));
+    const double y = shared::ReadI32LE(box + ((corner & 2) ? kBottomAt : kTopAt));
+    const double placedX = m.m00 * x + m.m01 * y + m.m02;
+    const double placedY = m.m10 * x + m.m11 * y + m.m12;
+    left = std::min(left, placedX);
+    top = std::min(top, placedY);
+    right = std::max(right, placedX);
+    bottom = std::max(bottom, placedY);
   }
-  shared::PutI32LE(record + figures::kReferenceDxAt,
-                   static_cast<int32_t>(std::lround(point_.x - left)));
-  shared::PutI32LE(record + figures::kReferenceDyAt,
-                   static_cast<int32_t>(std::lround(point_.y - top)));
+  const auto dx = static_cast<int32_t>(std::lround(point_.x - left));
+  const auto dy = static_cast<int32_t>(std::lround(point_.y - top));
+  shared::PutI32LE(record + figures::kReferenceDxAt, dx);
+  shared::PutI32LE(record + figures::kReferenceDyAt, dy);
+  const int32_t placed[] = {point_.x, point_.y, static_cast<int32_t>(std::lround(right)) + dx,
+                            static_cast<int32_t>(std::lround(bottom)) + dy};
+  for (int i = 0; i < 4; ++i) {
+    shared::PutI32LE(record + figures::kReferenceBoundsAt + 4 * i, placed[i]);
+  }
   uint8_t bounds[FDM_BOUNDS_BYTES] = {};
   if (!FdmGetFigureBounds(document->FigureStore(), record, bounds, 0)) return 0;
   if (document->ClassifyBoundsInWorkArea(bounds) == kRectOutsideWorkArea) {
