@@ -409,7 +409,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
 
   // Edit operations and reference figures: the selection manager and the
   // edit setup a command needs (0x2020BC2 without).
-  CSelectionManager* RequireSelectionManager() const;
+  CSelectionManager* EditSelectionManager() const;
   CEditSetup* RequireEditSetup() const;
   // Optional 16-bit argument i in min..max (0x2020BE9 outside); fallback
   // when omitted.
