@@ -197,11 +197,15 @@ bool CFigureListEditor::Rename(int index, const char* name, int length) {
 
 bool CFigureListEditor::Reorder(const std::vector<int>& order) {
   const int count = GetCount();
+  // Copies of the entries that change places, read before any is written
+  // over.
   std::vector<std::vector<uint8_t>> copies(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    std::vector<uint8_t>& copy = copies[static_cast<size_t>(i)];
+  for (size_t position = 0; position < order.size(); ++position) {
+    const int old = order[position];
+    if (old == static_cast<int>(position)) continue;
+    std::vector<uint8_t>& copy = copies[static_cast<size_t>(old)];
     copy.resize(shared::kMaxCompositeBytes);
-    if (document_->ReadFigure(kListPage, i, copy.data(), static_cast<int>(copy.size()),
+    if (document_->ReadFigure(kListPage, old, copy.data(), static_cast<int>(copy.size()),
                               FDM_PART_WHOLE) <= 0) {
       return false;
     }

@@ -10,6 +10,9 @@
 #include "EditSetup.h"
 #include "FigureListEditor.h"
 #include "MacroEditTestFixture.h"
+#include "UndoList.h"
+#include "UndoManager.h"
+#include "UndoRecord.h"
 #include "UnitConversions.h"
 
 namespace {
@@ -201,6 +204,27 @@ TEST_F(MacroReferenceFiguresTest, RenamingAndDeletingNotifyTheCoreButMovingOneEn
   ASSERT_EQ(Run(162, {u"R3"}), 0u);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Q", "R1"}));
   EXPECT_EQ(Requests(), std::vector<int32_t>{1});
+}
+
+TEST_F(MacroReferenceFiguresTest, UnusedAndAllEntriesAreDeletedEachInAnUndoGroupOfItsOwn) {
+  Register(3);
+  ASSERT_EQ(Run(45, {u"R2", none, none, At(middle)}), 0u);
+  const int reference = FiguresOnPage() - 1;
+  host.ForgetCalls();
+  CUndoManager* undo = Doc()->GetUndoManager();
+  const int groups = undo->GetHistoryCount();
+  ASSERT_EQ(Run(164, {}), 0u) << "no container answer: the preset answer goes on";
+  EXPECT_EQ(Names(), std::vector<std::string>{"R2"});
+  EXPECT_EQ(ReferredBy(reference), 0);
+  EXPECT_EQ(undo->GetHistoryCount(), groups + 1);
+  EXPECT_EQ(undo->GetActiveList()->GetUndoHead()->GetCategory(),
+            CFigureListEditor::kDeleteCategory);
+  EXPECT_EQ(Requests(), std::vector<int32_t>{1});
+  ASSERT_EQ(Run(150, {}), 0u);
+  EXPECT_TRUE(Names().empty());
+  EXPECT_EQ(FiguresOnPage(), reference) << "the reference went with its entry";
+  EXPECT_EQ(Run(150, {}), 0x2020C12u);
+  EXPECT_EQ(Run(164, {}), 0x2020C12u);
 }
 
 }  // namespace
