@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditSetup.h"
+#include "FigureRecord.h"
 #include "MacroEditTestFixture.h"
 #include "UndoManager.h"
 
@@ -243,6 +244,56 @@ TEST_F(MacroEditOperationsTest, Command180StoresTheDivisionBeforeItDivides) {
   EXPECT_EQ(Run(180, {int32_t{3}, none, int32_t{5}, int32_t{0}, int32_t{1}, int32_t{2}}),
             0x2020BE9u)
       << "the page holds one figure";
+}
+
+TEST_F(MacroEditOperationsTest, SettingsCommandsStoreTheirArgumentsBeforeTheCommandRuns) {
+  const int16_t savedJoin[] = {setup->m_joinMode, setup->m_joinArea, setup->m_joinPrecise,
+                               setup->m_joinSmooth, setup->m_joinLength};
+  const int16_t savedSpace[] = {setup->m_spaceMode, setup->m_spaceDirection, setup->m_spaceRegion};
+  const int16_t savedTransparent = setup->m_transparent;
+  const MacroArgValue none;
+  setup->m_joinArea = 3;
+  setup->m_joinPrecise = 3;
+  EXPECT_EQ(Run(447, {int32_t{2}, int32_t{0}, none, int32_t{4}, int32_t{6}}), 0x2020BE9u);
+  EXPECT_EQ(setup->m_joinSmooth, savedJoin[3]) << "a refused argument stores nothing";
+  // Without a selection the join itself is refused once the settings are in.
+  EXPECT_EQ(Run(447, {int32_t{2}, int32_t{0}, none, int32_t{4}, int32_t{5}}), 0x2020B21u);
+  EXPECT_EQ(setup->m_joinMode, 2);
+  EXPECT_EQ(setup->m_joinArea, 3) << "zero leaves the setting";
+  EXPECT_EQ(setup->m_joinPrecise, 3);
+  EXPECT_EQ(setup->m_joinSmooth, 4);
+  EXPECT_EQ(setup->m_joinLength, 5);
+
+  EXPECT_EQ(Run(711, {int32_t{3}}), 0x2020BE9u);
+  EXPECT_EQ(Run(711, {int32_t{2}}), 0x2020B21u);
+  EXPECT_EQ(setup->m_transparent, 2);
+
+  EXPECT_EQ(Run(15, {none, At(middle)}), 0x2020BECu);
+  ASSERT_EQ(Run(15, {none, At(middle), At({middle.x + 400, middle.y}), int32_t{2}, int32_t{1},
+                     int32_t{2}}),
+            0u);
+  EXPECT_EQ(setup->m_spaceMode, 1);
+  EXPECT_EQ(setup->m_spaceDirection, 0);
+  EXPECT_EQ(setup->m_spaceRegion, 1);
+  EXPECT_EQ(Run(15, {none, At(middle), At(middle), int32_t{3}}), 0x2020BE9u);
+
+  setup->m_joinMode = savedJoin[0];
+  setup->m_joinArea = savedJoin[1];
+  setup->m_joinPrecise = savedJoin[2];
+  setup->m_joinSmooth = savedJoin[3];
+  setup->m_joinLength = savedJoin[4];
+  setup->m_spaceMode = savedSpace[0];
+  setup->m_spaceDirection = savedSpace[1];
+  setup->m_spaceRegion = savedSpace[2];
+  setup->m_transparent = savedTransparent;
+}
+
+TEST_F(MacroEditOperationsTest, Command475LocksTheSelectionThroughItsDocumentCommand) {
+  DrawLine(middle, 400);
+  Select(0);
+  ASSERT_EQ(shared::ReadU16LE(Figure(Page(), 0).data()) & figures::kFlagLocked, 0);
+  ASSERT_EQ(Run(475, {}), 0u);
+  EXPECT_NE(shared::ReadU16LE(Figure(Page(), 0).data()) & figures::kFlagLocked, 0);
 }
 
 }  // namespace
