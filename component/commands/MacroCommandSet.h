@@ -39,8 +39,11 @@
 
 class CDravDoc;
 class COleUtlItem;
+class CEditCommand;
 class CEditPane;
+class CEditSetup;
 class CFigureObject;
+class CSelectionManager;
 class CUndoManager;
 struct IMacroCommandArgs;
 struct IScriptObject;
@@ -303,6 +306,38 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void GetCompositeText();
   void CreateSmoothCurve();
   void CreateBezierByAnchors();
+  // Edit operations: document commands, undo and redo, deletion, paste and
+  // the edit commands the edit setup parametrises.
+  template <int32_t kNumber>
+  void RunFixedDocumentCommand();
+  void RunOrderCommand();
+  void AlignFigures();
+  void SpaceFigures();
+  void TearAndMoveRectangle();
+  void DeleteSelection();
+  void DivideFigures();
+  void JoinFigures();
+  void PasteClipboard();
+  void SetCorners();
+  void SetSelectionRestriction();
+  void RepeatCopy();
+  void RemoveCorners();
+  void MoveRectangleFigures();
+  void ApplyTransparency();
+  void UndoOrRedo();
+  // Reference figures: the document's list and its editing mode.
+  void PlaceReferenceFigure();
+  void MoveReferenceFigure();
+  void EndReferenceEditing();
+  void DeleteAllReferenceFigures();
+  void DeleteReferenceFigures();
+  void DeleteUnusedReferenceFigures();
+  void OpenReferenceFigure();
+  void IsReferenceEditing();
+  void MoveReferenceRange();
+  void RegisterSelectionAsReference();
+  void RegisterEditedReference();
+  void RenameReferenceFigure();
 
  private:
   bool AutoRedrawOn() const;
@@ -371,6 +406,56 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int16_t ReadFillArgument(int16_t i) const;
   void CreateEllipseFigure(bool circle);
   void DrawNewFigureInPanes(const uint8_t* record, int page, const uint8_t* bounds);
+
+  // Edit operations and reference figures: the selection manager and the
+  // edit setup a command needs (0x2020BC2 without).
+  CSelectionManager* EditSelectionManager() const;
+  CEditSetup* RequireEditSetup() const;
+  // Optional 16-bit argument i in min..max (0x2020BE9 outside); fallback
+  // when omitted.
+  int16_t OptionalShortInRange(int16_t i, int16_t min, int16_t max, int16_t fallback) const;
+  // The page of argument i, or the target pane's current page when it is
+  // omitted (0x2020BC2 without a pane then).
+  int PageArgumentOrPanes(int16_t i) const;
+  // Runs an edit command on the current selection.
+  void RunOnSelection(CEditCommand& command) const;
+  // The corner kind (argument 0) and vertex (argument 1, 0 for every
+  // vertex) of 618 and 688.
+  struct CornerChoice {
+    int16_t kind;
+    int16_t vertex;
+  };
+  CornerChoice ReadCornerChoice() const;
+  // 693 and 94: the page and points A, B, C of a rectangle move.
+  struct RectangleMove {
+    int page;
+    FDMPOINT a;
+    FDMPOINT b;
+    FDMPOINT c;
+    int16_t flag;
+  };
+  RectangleMove ReadRectangleMove() const;
+  // A reference-figure name of argument i in the multibyte code page:
+  // false when omitted; longer than 16 bytes raises 0x2020E30.
+  bool ReadReferenceName(int16_t i, std::string* name) const;
+  // Arguments 0 (name) and 1 (number) naming one entry of the list: its
+  // number from 1, with the name when one was given.
+  int ResolveReferenceArgs(std::string* name) const;
+  // Arguments 0 (name), 1 and 2 (corners) of a registration; the name is
+  // empty with false when omitted.
+  struct RegisterArgs {
+    bool named;
+    std::string name;
+    FDMPOINT corner1;
+    FDMPOINT corner2;
+  };
+  RegisterArgs ReadRegisterArgs() const;
+  // 0x2020CFA while reference-figure editing is on.
+  void RefuseWhileReferenceEditing() const;
+  // Tells the application core that the list changed (request 1).
+  void NotifyReferenceListChanged() const;
+  // Asks the document's inquiry; true for the answer that goes on.
+  bool ConfirmReferenceDeletion(int32_t message) const;
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

@@ -18,8 +18,8 @@ constexpr std::array kCommands = {
     Entry{3, &CMacroCommandSet::ActivatePaneByNumber},  // activate a pane
     Entry{5, &CMacroCommandSet::Pending<5>},            // put arrows on the selected figure
     Entry{10, &CMacroCommandSet::Pending<10>},          // add figures to the selection by number
-    Entry{13, &CMacroCommandSet::Pending<13>},          // align figures
-    Entry{15, &CMacroCommandSet::Pending<15>},          // space figures between two points
+    Entry{13, &CMacroCommandSet::AlignFigures},          // align figures
+    Entry{15, &CMacroCommandSet::SpaceFigures},          // space figures between two points
     Entry{17, &CMacroCommandSet::Pending<17>},          // set AngleUnit
     Entry{18, &CMacroCommandSet::Pending<18>},          // AddAssistLine
     Entry{25, &CMacroCommandSet::Pending<25>},          // ValueAutoChange
@@ -34,9 +34,9 @@ constexpr std::array kCommands = {
     Entry{35,
           &CMacroCommandSet::CreateBezierByAnchors},  // create Bezier curve by anchors and handles
     Entry{38, &CMacroCommandSet::CreateRectangle},    // create rectangle
-    Entry{41, &CMacroCommandSet::Pending<41>},        // document command 6041-6044 by argument
+    Entry{41, &CMacroCommandSet::RunOrderCommand},        // document command 6041-6044 by argument
     Entry{43, &CMacroCommandSet::GetFigureExtent},    // GetFigureExtent
-    Entry{45, &CMacroCommandSet::Pending<45>},        // place a reference figure
+    Entry{45, &CMacroCommandSet::PlaceReferenceFigure},        // place a reference figure
     Entry{47, &CMacroCommandSet::Pending<47>},        // text command 5021
     Entry{49, &CMacroCommandSet::Pending<49>},        // cancel the text selection
     Entry{53, &CMacroCommandSet::Pending<53>},        // change dot appearance
@@ -51,7 +51,7 @@ constexpr std::array kCommands = {
     Entry{67, &CMacroCommandSet::Pending<67>},        // ChangeMLineSetup units
     Entry{68, &CMacroCommandSet::Pending<68>},        // ChangeMLineSetup characters
     Entry{69, &CMacroCommandSet::Pending<69>},        // ChangeMLineSetup tolerance
-    Entry{70, &CMacroCommandSet::Pending<70>},        // move a reference figure
+    Entry{70, &CMacroCommandSet::MoveReferenceFigure},        // move a reference figure
     Entry{72, &CMacroCommandSet::Pending<72>},        // text command 5026 with value
     Entry{73, &CMacroCommandSet::Pending<73>},        // set character colour
     Entry{75, &CMacroCommandSet::Pending<75>},        // text command 5025 with value
@@ -65,11 +65,11 @@ constexpr std::array kCommands = {
     Entry{85, &CMacroCommandSet::Pending<85>},       // set base shift
     Entry{87, &CMacroCommandSet::CreateCircle},      // create circle or arc
     Entry{90, &CMacroCommandSet::Pending<90>},       // clear the selection
-    Entry{91, &CMacroCommandSet::Pending<91>},       // document command 2022
-    Entry{94, &CMacroCommandSet::Pending<94>},       // tear off a rectangle and move it
-    Entry{99, &CMacroCommandSet::Pending<99>},       // end reference-figure editing
+    Entry{91, &CMacroCommandSet::RunFixedDocumentCommand<91>},       // document command 2022
+    Entry{94, &CMacroCommandSet::TearAndMoveRectangle},       // tear off a rectangle and move it
+    Entry{99, &CMacroCommandSet::EndReferenceEditing},       // end reference-figure editing
     Entry{100, &CMacroCommandSet::Pending<100>},     // end text editing
-    Entry{105, &CMacroCommandSet::Pending<105>},     // document command 6071
+    Entry{105, &CMacroCommandSet::RunFixedDocumentCommand<105>},     // document command 6071
     Entry{107, &CMacroCommandSet::Pending<107>},     // special figure kind 11
     Entry{108, &CMacroCommandSet::Pending<108>},     // ReplaceAgain
     Entry{109, &CMacroCommandSet::Pending<109>},     // FindAgain
@@ -91,29 +91,29 @@ constexpr std::array kCommands = {
     Entry{134, &CMacroCommandSet::Pending<134>},            // move caret, direction 3
     Entry{135, &CMacroCommandSet::Pending<135>},            // set CursorShape
     Entry{136, &CMacroCommandSet::Pending<136>},            // move caret, direction 0
-    Entry{137, &CMacroCommandSet::Pending<137>},            // document command 2021
+    Entry{137, &CMacroCommandSet::RunFixedDocumentCommand<137>},            // document command 2021
     Entry{140, &CMacroCommandSet::Pending<140>},            // special figure kind 10
     Entry{141, &CMacroCommandSet::Pending<141>},            // SetPointAttributes
     Entry{142, &CMacroCommandSet::Pending<142>},            // SetFillAttributes
     Entry{143, &CMacroCommandSet::Pending<143>},            // SetLineAttributes
-    Entry{144, &CMacroCommandSet::Pending<144>},            // document command 6072
-    Entry{146, &CMacroCommandSet::Pending<146>},            // delete
+    Entry{144, &CMacroCommandSet::RunFixedDocumentCommand<144>},            // document command 6072
+    Entry{146, &CMacroCommandSet::DeleteSelection},            // delete
     Entry{148, &CMacroCommandSet::Pending<148>},            // Redraw
     Entry{149, &CMacroCommandSet::Pending<149>},            // Redraw
-    Entry{150, &CMacroCommandSet::Pending<150>},            // delete all reference figures
+    Entry{150, &CMacroCommandSet::DeleteAllReferenceFigures},            // delete all reference figures
     Entry{151, &CMacroCommandSet::Pending<151>},            // clear the frame text
     Entry{152, &CMacroCommandSet::Pending<152>},            // DeleteAssistLine
     Entry{154, &CMacroCommandSet::Pending<154>},            // delete characters from the caret on
     Entry{158, &CMacroCommandSet::Pending<158>},            // clear pages
     Entry{160, &CMacroCommandSet::Pending<160>},            // select lines from the caret
-    Entry{162, &CMacroCommandSet::Pending<162>},            // delete reference figures
-    Entry{164, &CMacroCommandSet::Pending<164>},            // delete unused reference figures
+    Entry{162, &CMacroCommandSet::DeleteReferenceFigures},            // delete reference figures
+    Entry{164, &CMacroCommandSet::DeleteUnusedReferenceFigures},            // delete unused reference figures
     Entry{167, &CMacroCommandSet::Pending<167>},            // DeleteViewObject
     Entry{174, &CMacroCommandSet::Pending<174>},            // set background pages shown
     Entry{177, &CMacroCommandSet::Pending<177>},            // set view planes
     Entry{178, &CMacroCommandSet::Pending<178>},            // show a point
     Entry{179, &CMacroCommandSet::Pending<179>},            // set the zoom ratio
-    Entry{180, &CMacroCommandSet::Pending<180>},            // divide or copy along a path
+    Entry{180, &CMacroCommandSet::DivideFigures},            // divide or copy along a path
     Entry{182, &CMacroCommandSet::Pending<182>},            // SetDocumentInformation
     Entry{184, &CMacroCommandSet::CreatePoint},             // create point
     Entry{187, &CMacroCommandSet::Pending<187>},            // SetInputDotAppearance
@@ -123,14 +123,14 @@ constexpr std::array kCommands = {
     Entry{194, &CMacroCommandSet::Pending<194>},            // repeat the text range at the caret
     Entry{195, &CMacroCommandSet::Pending<195>},            // set selection display
     Entry{196, &CMacroCommandSet::Pending<196>},            // SetSnapRegionCorner
-    Entry{200, &CMacroCommandSet::Pending<200>},            // open a reference figure for editing
+    Entry{200, &CMacroCommandSet::OpenReferenceFigure},            // open a reference figure for editing
     Entry{202, &CMacroCommandSet::CreateEllipse},           // create ellipse or arc
     Entry{205, &CMacroCommandSet::Pending<205>},            // PasteToFitPlain
     Entry{206, &CMacroCommandSet::Pending<206>},            // caret step code 6
     Entry{285, &CMacroCommandSet::Pending<285>},            // set even-spacing column count
     Entry{289, &CMacroCommandSet::EndDrawOnly},             // EndDrawOnly
     Entry{290, &CMacroCommandSet::Pending<290>},            // scale selection
-    Entry{292, &CMacroCommandSet::Pending<292>},            // document command 6073
+    Entry{292, &CMacroCommandSet::RunFixedDocumentCommand<292>},            // document command 6073
     Entry{297, &CMacroCommandSet::Pending<297>},  // copy selected measure line settings to
                                                   // ChangeMLineSetup
     Entry{298, &CMacroCommandSet::Pending<298>},  // TakeDotAppearanceFromChange
@@ -231,13 +231,13 @@ constexpr std::array kCommands = {
     Entry{433, &CMacroCommandSet::Pending<433>},        // insert text
     Entry{434, &CMacroCommandSet::Pending<434>},        // set writing direction
     Entry{435, &CMacroCommandSet::Pending<435>},        // GetCoordinateWindowShown
-    Entry{436, &CMacroCommandSet::Pending<436>},        // is reference-figure editing on
+    Entry{436, &CMacroCommandSet::IsReferenceEditing},        // is reference-figure editing on
     Entry{437, &CMacroCommandSet::Pending<437>},        // GetLayoutSubMode
     Entry{438, &CMacroCommandSet::Pending<438>},        // mouse button state
     Entry{442, &CMacroCommandSet::Pending<442>},        // GetDisplayScale
     Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
     Entry{444, &CMacroCommandSet::Pending<444>},        // does a text frame of that name exist
-    Entry{447, &CMacroCommandSet::Pending<447>},        // join figures
+    Entry{447, &CMacroCommandSet::JoinFigures},        // join figures
     Entry{449, &CMacroCommandSet::ShowPageAtPoint},     // show a page and a point
     Entry{450, &CMacroCommandSet::Pending<450>},        // jump to the last page with figures
     Entry{451, &CMacroCommandSet::Pending<451>},        // caret step code 2
@@ -255,7 +255,7 @@ constexpr std::array kCommands = {
     Entry{471, &CMacroCommandSet::Pending<471>},        // SetPaneLink
     Entry{472, &CMacroCommandSet::Pending<472>},        // Load
     Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
-    Entry{475, &CMacroCommandSet::Pending<475>},        // document command 6027
+    Entry{475, &CMacroCommandSet::RunFixedDocumentCommand<475>},        // document command 6027
     Entry{481, &CMacroCommandSet::NewBezier},           // NewBezier
     Entry{482, &CMacroCommandSet::NewCircle},           // NewCircle
     Entry{483, &CMacroCommandSet::Pending<483>},        // MakeAssistLineFigure
@@ -293,7 +293,7 @@ constexpr std::array kCommands = {
     Entry{526, &CMacroCommandSet::Pending<526>},        // move the mouse cursor to a point
     Entry{527, &CMacroCommandSet::Pending<527>},        // move pages
     Entry{531, &CMacroCommandSet::Pending<531>},        // change figure planes
-    Entry{533, &CMacroCommandSet::Pending<533>},        // move a range of reference figures
+    Entry{533, &CMacroCommandSet::MoveReferenceRange},        // move a range of reference figures
     Entry{535, &CMacroCommandSet::Pending<535>},        // ShowFigurePosition
     Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
     Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
@@ -307,7 +307,7 @@ constexpr std::array kCommands = {
     Entry{557, &CMacroCommandSet::Pending<557>},  // set current page
     Entry{558, &CMacroCommandSet::Pending<558>},  // set PageJumpMode
     Entry{559, &CMacroCommandSet::Pending<559>},  // special figure kind 3 (two points, two angles)
-    Entry{566, &CMacroCommandSet::Pending<566>},  // paste
+    Entry{566, &CMacroCommandSet::PasteClipboard},  // paste
     Entry{568, &CMacroCommandSet::Pending<568>},  // SetInputLineColor
     Entry{570, &CMacroCommandSet::Pending<570>},  // turtle pen down
     Entry{571, &CMacroCommandSet::Pending<571>},  // turtle pen up
@@ -328,18 +328,18 @@ constexpr std::array kCommands = {
     Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
     Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
     Entry{593, &CMacroCommandSet::Pending<593>},          // mark the range start
-    Entry{595, &CMacroCommandSet::Pending<595>},    // register the selection as a reference figure
+    Entry{595, &CMacroCommandSet::RegisterSelectionAsReference},    // register the selection as a reference figure
     Entry{598, &CMacroCommandSet::Pending<598>},    // AddViewObject
     Entry{600, &CMacroCommandSet::Pending<600>},    // redraw the target pane
     Entry{601, &CMacroCommandSet::Pending<601>},    // redraw all panes
     Entry{602, &CMacroCommandSet::Pending<602>},    // redraw a region of a page
-    Entry{604, &CMacroCommandSet::Pending<604>},    // register the edited reference figure
+    Entry{604, &CMacroCommandSet::RegisterEditedReference},    // register the edited reference figure
     Entry{605, &CMacroCommandSet::Pending<605>},    // set the edit region
     Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
     Entry{614, &CMacroCommandSet::Pending<614>},    // select from the start mark
     Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
     Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
-    Entry{618, &CMacroCommandSet::Pending<618>},    // chamfer or round corners
+    Entry{618, &CMacroCommandSet::SetCorners},    // chamfer or round corners
     Entry{627, &CMacroCommandSet::Pending<627>},    // SaveArea
     Entry{629, &CMacroCommandSet::Pending<629>},    // SaveDxf
     Entry{631, &CMacroCommandSet::Pending<631>},    // SaveAs
@@ -365,11 +365,11 @@ constexpr std::array kCommands = {
     Entry{659, &CMacroCommandSet::Pending<659>},    // set one-object selection
     Entry{663, &CMacroCommandSet::Pending<663>},    // set select planes
     Entry{664, &CMacroCommandSet::Pending<664>},    // set selection priority
-    Entry{665, &CMacroCommandSet::Pending<665>},    // set the selection restriction by figure kinds
+    Entry{665, &CMacroCommandSet::SetSelectionRestriction},    // set the selection restriction by figure kinds
     Entry{666, &CMacroCommandSet::SetPenPosition},  // SetPenPosition
     Entry{667, &CMacroCommandSet::Pending<667>},    // turtle set heading
     Entry{668, &CMacroCommandSet::Pending<668>},    // turtle move to
-    Entry{669, &CMacroCommandSet::Pending<669>},    // repeated copy
+    Entry{669, &CMacroCommandSet::RepeatCopy},    // repeated copy
     Entry{671, &CMacroCommandSet::Pending<671>},    // show turtle
     Entry{672, &CMacroCommandSet::Pending<672>},    // slide effect on or off
     Entry{674, &CMacroCommandSet::Pending<674>},    // slide background colour
@@ -383,9 +383,9 @@ constexpr std::array kCommands = {
     Entry{683, &CMacroCommandSet::Pending<683>},    // SetSnapAngle
     Entry{684, &CMacroCommandSet::CreateSmoothCurve},  // create smooth curve through points
     Entry{687, &CMacroCommandSet::Pending<687>},       // SplitPane
-    Entry{688, &CMacroCommandSet::Pending<688>},       // remove chamfer or rounding
+    Entry{688, &CMacroCommandSet::RemoveCorners},       // remove chamfer or rounding
     Entry{690, &CMacroCommandSet::Pending<690>},       // caret step code 5
-    Entry{693, &CMacroCommandSet::Pending<693>},       // move the figures of a rectangle
+    Entry{693, &CMacroCommandSet::MoveRectangleFigures},       // move the figures of a rectangle
     Entry{695, &CMacroCommandSet::Pending<695>},       // text command 5028 with value
     Entry{699, &CMacroCommandSet::Pending<699>},       // insert tabs
     Entry{700, &CMacroCommandSet::BeginDrawOnly},      // BeginDrawOnly
@@ -393,13 +393,13 @@ constexpr std::array kCommands = {
     Entry{702, &CMacroCommandSet::Pending<702>},       // set paragraph spacing
     Entry{704, &CMacroCommandSet::Pending<704>},       // set text-frame style
     Entry{706, &CMacroCommandSet::Pending<706>},       // text editing check only
-    Entry{711, &CMacroCommandSet::Pending<711>},       // set transparency and apply it
-    Entry{713, &CMacroCommandSet::Pending<713>},       // undo or redo
+    Entry{711, &CMacroCommandSet::ApplyTransparency},       // set transparency and apply it
+    Entry{713, &CMacroCommandSet::UndoOrRedo},       // undo or redo
     Entry{714, &CMacroCommandSet::Pending<714>},       // clear the protection mark
     Entry{717, &CMacroCommandSet::Pending<717>},       // RecallViewObject
     Entry{746, &CMacroCommandSet::Pending<746>},       // GetDesktop
     Entry{768, &CMacroCommandSet::Pending<768>},       // SetAssistLineDefaults
-    Entry{1082, &CMacroCommandSet::Pending<1082>},     // document command 2064
+    Entry{1082, &CMacroCommandSet::RunFixedDocumentCommand<1082>},     // document command 2064
     Entry{1097, &CMacroCommandSet::Pending<1097>},     // set bottom ornament
     Entry{1098, &CMacroCommandSet::Pending<1098>},     // set top ornament
     Entry{1102, &CMacroCommandSet::Pending<1102>},     // set margins
@@ -439,7 +439,7 @@ constexpr std::array kCommands = {
     Entry{1844, &CMacroCommandSet::Pending<1844>},      // print on the chosen paper
     Entry{1850, &CMacroCommandSet::Pending<1850>},      // print a region
     Entry{1871, &CMacroCommandSet::Pending<1871>},      // old-macro request 15
-    Entry{1901, &CMacroCommandSet::Pending<1901>},      // rename a reference figure
+    Entry{1901, &CMacroCommandSet::RenameReferenceFigure},      // rename a reference figure
 };
 static_assert(kCommands.size() == CMacroCommandSet::kCommandCount);
 

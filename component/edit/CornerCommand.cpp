@@ -36,7 +36,22 @@ int CCornerCommand::Track(UINT, int32_t x, int32_t y, int) {
   return changed ? 1 : 0;
 }
 
+void CCornerCommand::SetParameters(int16_t mode, int16_t vertexGiven, int16_t round,
+                                   int16_t radiusWay, int32_t size, int16_t vertex) {
+  numbered_ = true;
+  numberedCorner_ = NumberedCorner{mode, vertexGiven, round, radiusWay, size, vertex};
+  parameters_ = CornerParameters{};
+  parameters_.workingType = round ? CornerParameters::kRound : CornerParameters::kChamfer;
+  // A given vertex counts from 1; the corner works on point indices.
+  parameters_.vertex = static_cast<int16_t>(vertex - 1);
+  size_ = size;
+}
+
 int CCornerCommand::EditRecord(uint8_t* record, const PointRangeList&) {
+  if (numbered_ && (numberedCorner_.mode != kSetCorner || !numberedCorner_.vertexGiven ||
+                    numberedCorner_.radiusWay)) {
+    return kStop;
+  }
   if (parameters_.workingType != CornerParameters::kChamfer || parameters_.clickedSegment ||
       figures::RecordKindOf(record) != shared::FigureKind::Polyline ||
       (shared::ReadU16LE(record + figures::kStyleAt) & figures::kStyleVertexArray)) {

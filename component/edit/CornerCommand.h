@@ -3,11 +3,18 @@
 // corner (CornerParameters); the size comes from the drag: the distance
 // from the corner point to the pointer.
 //
-// Least form: a chamfer of a vertex of a polyline without a vertex-type
-// array is built (the vertex is replaced by the two points the setback
-// gives along its two segments). Roundings, chamfer segments and the
-// corners of lines and Bezier curves come with the corner mode's own work;
-// for them Run refuses quietly (0).
+// Commands (macros) give the corner by number instead: set (mode 0) or
+// remove (1) a chamfer (round 0) or rounding (1) of a size at vertex v
+// (1-based) or at every vertex, the size as a cut length (way 0) or a
+// rounding radius (way 1).
+//
+// Least form: a chamfer of an inner vertex of a polyline without a
+// vertex-type array is built (the vertex is replaced by the two points the
+// setback gives along its two segments), from the corner mode's drag or
+// from a given vertex and cut length. Roundings, chamfer segments, radius
+// ways, all-vertex runs, removal and the corners of lines and Bezier
+// curves come with the corner mode's own work; for them the change stops
+// and the run fails.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +51,21 @@ class CCornerCommand : public CRecordEditCommand {
   explicit CCornerCommand(CDravDoc* document) : CRecordEditCommand(document) {}
 
   void SetParameters(const CornerParameters& parameters) { parameters_ = parameters; }
+  // The commands' form: mode 0 set, 1 remove; vertexGiven 0 means every
+  // vertex; round and radiusWay are the flags (kind <> 1, way <> 1).
+  struct NumberedCorner {
+    int16_t mode = 0;
+    int16_t vertexGiven = 0;
+    int16_t round = 0;
+    int16_t radiusWay = 0;
+    int32_t size = 0;
+    int16_t vertex = 0;
+  };
+  static constexpr int16_t kSetCorner = 0;
+  static constexpr int16_t kRemoveCorner = 1;
+  void SetParameters(int16_t mode, int16_t vertexGiven, int16_t round, int16_t radiusWay,
+                     int32_t size, int16_t vertex);
+  const NumberedCorner* GetNumberedCorner() const { return numbered_ ? &numberedCorner_ : nullptr; }
   const CornerParameters& GetParameters() const { return parameters_; }
   // The pointer's point: the size is its distance from the corner point.
   int Track(UINT keys, int32_t x, int32_t y, int constraint);
@@ -58,4 +80,6 @@ class CCornerCommand : public CRecordEditCommand {
  private:
   CornerParameters parameters_;
   int32_t size_ = 0;
+  bool numbered_ = false;
+  NumberedCorner numberedCorner_;
 };

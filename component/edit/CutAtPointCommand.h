@@ -1,0 +1,25 @@
+// CCutAtPointCommand: cuts the one selected figure at a point on it (a
+// full circle between two points).
+//
+// Least form: the command keeps its two points; the cut comes with the cut
+// modes' edit commands, so a run fails with 0x2020BC2 and the figure stays
+// whole.
+#pragma once
+
+#include "LeastEditCommand.h"
+#include "bwfdm/FdmTypes.h"
+
+class CCutAtPointCommand : public CLeastEditCommand {
+ public:
+  explicit CCutAtPointCommand(CDravDoc* document) : CLeastEditCommand(document) {}
+  void SetPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    first_ = {x1, y1};
+    second_ = {x2, y2};
+  }
+  FDMPOINT GetFirstPoint() const { return first_; }
+  FDMPOINT GetSecondPoint() const { return second_; }
+
+ private:
+  FDMPOINT first_{};
+  FDMPOINT second_{};
+};

@@ -1,0 +1,299 @@
+// The edit operations of the macros: document commands chosen by number,
+// undo and redo, deletion, corners, alignment, the selection restriction,
+// repeated copies and the rectangle moves, over an activated document.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "EditSetup.h"
+#include "FigureRecord.h"
+#include "MacroEditTestFixture.h"
+#include "UndoManager.h"
+
+namespace {
+
+class MacroEditOperationsTest : public MacroEditTest {
+ protected:
+  void SetUp() override {
+    MacroEditTest::SetUp();
+    setup = Doc()->GetEditSetup();
+    ASSERT_NE(setup, nullptr);
+    // The edit setup and the restriction are the program's: each test
+    // gives back what it found.
+    savedWay = setup->m_chamferWay;
+    savedSize = setup->m_chamferSize;
+    savedDivideMode = setup->m_divideMode;
+    savedDivideCount = setup->m_divideCount;
+    savedSettings = TheDravApp().Settings();
+  }
+  void TearDown() override {
+    setup->m_chamferWay = savedWay;
+    setup->m_chamferSize = savedSize;
+    setup->m_divideMode = savedDivideMode;
+    setup->m_divideCount = savedDivideCount;
+    TheDravApp().MutableSettings() = savedSettings;
+    MacroEditTest::TearDown();
+  }
+
+  CEditSetup* setup = nullptr;
+  int16_t savedWay = 0;
+  int32_t savedSize = 0;
+  int16_t savedDivideMode = 0;
+  int16_t savedDivideCount = 0;
+  ProgramSettings savedSettings{};
+};
+
+TEST_F(MacroEditOperationsTest, Command41ChoosesTheOrderCommandOfItsArgument) {
+  // Three lines told apart by their start; the first one is selected.
+  struct Case {
+    const char* name;
+    std::vector<MacroArgValue> args;
+    std::vector<int32_t> order;  // start offsets after the command
+  };
+  const Case cases[] = {
+      {"omitted: to the front (6043)", {}, {100, 200, 0}},
+      {"1: to the front (6043)", {int32_t{1}}, {100, 200, 0}},
+      {"2: one forward (6041)", {int32_t{2}}, {100, 0, 200}},
+      {"3: to the back (6044)", {int32_t{3}}, {0, 100, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (FiguresOnPage() > 0) Doc()->DeleteFigure(Page(), 0);
+    for (int32_t start : {0, 100, 200}) DrawLine({middle.x + start, middle.y}, 50);
+    Select(0);
+    ASSERT_EQ(Run(41, c.args), 0u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(LineStartX(i), middle.x + c.order[i]) << i;
+  }
+  EXPECT_EQ(Run(41, {int32_t{5}}), 0x2020BE9u);
+}
+
+TEST_F(MacroEditOperationsTest, Command713UndoesAndWithNothingToUndoRedoes) {
+  CUndoManager* undo = Doc()->GetUndoManager();
+  DrawLine(middle, 400);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  ASSERT_EQ(Run(713, {int32_t{1}}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 0);
+  ASSERT_EQ(undo->CanUndo(), 0);
+  ASSERT_EQ(undo->CanRedo(), 1);
+  EXPECT_EQ(Run(713, {}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 1) << "nothing to undo: the redo runs";
+  EXPECT_EQ(Run(713, {}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 0) << "something to undo: the undo runs first";
+  EXPECT_EQ(Run(713, {int32_t{2}}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 1);
+  EXPECT_EQ(Run(713, {int32_t{3}}), 0x2020BE9u);
+}
+
+TEST_F(MacroEditOperationsTest, Command146DeletesTheSelection) {
+  DrawLine(middle, 400);
+  DrawLine({middle.x, middle.y + 200}, 400);
+  Select(0);
+  EXPECT_EQ(Run(146, {int32_t{2}}), 0x2020BE9u);
+  EXPECT_EQ(FiguresOnPage(), 2);
+  ASSERT_EQ(Run(146, {}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  EXPECT_EQ(shared::ReadI32LE(Figure(Page(), 0).data() + 20), middle.y + 200);
+}
+
+TEST_F(MacroEditOperationsTest, Command618WithoutAWayAfterAFreshStartChamfersByCutLength) {
+  setup->m_chamferWay = 1;  // as the program starts: chosen by the mouse
+  const FDMPOINT a{middle.x, middle.y};
+  const FDMPOINT corner{middle.x + 800, middle.y};
+  const FDMPOINT c{middle.x + 800, middle.y + 800};
+  ASSERT_EQ(Run(468, {MacroArgValue(MacroArgValue::Array{At(a), At(corner), At(c)})}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  Select(0);
+  const double size = 5;
+  ASSERT_EQ(Run(618, {int32_t{1}, int32_t{2}, MacroArgValue(), size}), 0u);
+  EXPECT_EQ(setup->m_chamferWay, 2) << "way 1, stored as 2";
+  const int32_t setback = static_cast<int32_t>(std::lround(Doc()->LengthFromUser(size)));
+  EXPECT_EQ(setup->m_chamferSize, setback);
+  const std::vector<uint8_t> r = Figure(Page(), 0);
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 4) << "the corner became two points";
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 18 + 8), corner.x - setback);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 22 + 16), corner.y + setback);
+
+  // The radius way is stored as 3; the rounding it asks for is refused.
+  EXPECT_EQ(Run(618, {int32_t{1}, int32_t{2}, int32_t{2}, size}), 0x2020BC2u);
+  EXPECT_EQ(setup->m_chamferWay, 3);
+  EXPECT_EQ(Run(618, {int32_t{1}, int32_t{0}}), 0x2020BE9u) << "vertices count from 1";
+  EXPECT_EQ(Run(618, {int32_t{3}}), 0x2020BE9u);
+  EXPECT_EQ(Run(618, {int32_t{1}, int32_t{2}, int32_t{1}, -1.0}), 0x2020BE9u);
+}
+
+TEST_F(MacroEditOperationsTest, Command13ChecksTheAlignmentBeforeItRuns) {
+  setup->m_adjustHMode = 1;
+  setup->m_adjustVMode = 1;
+  setup->m_adjustHPos = 1;
+  setup->m_adjustVPos = 1;
+  const MacroArgValue none;
+  struct Case {
+    const char* name;
+    std::vector<MacroArgValue> args;
+    uint32_t code;  // 0x2020B21: valid, refused only for want of a selection
+  };
+  const Case cases[] = {
+      {"mode 2, region 3, hpos 4",
+       {int32_t{2}, none, int32_t{4}, none, none, int32_t{3}},
+       0x2020BE9u},
+      {"mode 2, region 3", {int32_t{2}, none, none, none, none, int32_t{3}}, 0x2020B21u},
+      {"mode 1 takes any positions", {int32_t{1}, none, int32_t{4}, none, int32_t{4}}, 0x2020B21u},
+      {"mode 2, region 1, both on at 1",
+       {int32_t{2}, none, none, none, none, int32_t{1}},
+       0x2020BE9u},
+      {"mode 2, region 1, vpos 4",
+       {int32_t{2}, none, none, none, int32_t{4}, int32_t{1}},
+       0x2020B21u},
+      {"mode 2, region 2, both on", {int32_t{2}, none, none, none, none, int32_t{2}}, 0x2020BE9u},
+      {"mode 2, region 2, vertical only",
+       {int32_t{2}, int32_t{0}, none, int32_t{1}, int32_t{2}, int32_t{2}},
+       0x2020B21u},
+      {"mode 2, region 2, vertical at 4",
+       {int32_t{2}, int32_t{0}, none, int32_t{1}, int32_t{4}, int32_t{2}},
+       0x2020BE9u},
+      {"mode 2, region 2, horizontal 2",
+       {int32_t{2}, int32_t{2}, none, int32_t{0}, none, int32_t{2}},
+       0x2020BE9u},
+      {"mode 3, spread", {int32_t{3}, int32_t{2}}, 0x2020BE9u},
+      {"mode 3, hpos 4", {int32_t{3}, int32_t{1}, int32_t{4}}, 0x2020BE9u},
+      {"mode 3, horizontal off at 4", {int32_t{3}, int32_t{0}, int32_t{4}}, 0x2020B21u},
+      {"mode 4", {int32_t{4}}, 0x2020BE9u},
+      {"region 0", {int32_t{2}, none, none, none, none, int32_t{0}}, 0x2020BE9u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(13, c.args), c.code);
+  }
+}
+
+TEST_F(MacroEditOperationsTest, Command665RestrictsTheSelectionToTheNamedKinds) {
+  using Array = MacroArgValue::Array;
+  const struct {
+    const char* name;
+    Array kinds;
+    int32_t mask;
+  } cases[] = {
+      {"line and paste frame", {u"直線", u"貼付枠"}, 0x3FD},
+      {"the other text of bit 10", {u"直線", u"組込枠"}, 0x3FD},
+      {"both texts of bit 0", {u"点・点集合", u"点･点集合"}, 0x7FE},
+      {"image frame", {u"イメージ枠"}, 0x77F},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Run(665, {int32_t{1}, MacroArgValue(c.kinds)}), 0u);
+    EXPECT_EQ(TheDravApp().Settings().selectRestriction, 1);
+    EXPECT_EQ(TheDravApp().Settings().restrictedFigureKind, c.mask);
+  }
+  EXPECT_EQ(Run(665, {int32_t{1}, MacroArgValue(Array{u"直線", u"線"})}), 0x2020BE9u);
+  EXPECT_EQ(TheDravApp().Settings().restrictedFigureKind, 0x77F)
+      << "an unknown name changes nothing";
+  ASSERT_EQ(Run(665, {int32_t{0}}), 0u);
+  EXPECT_EQ(TheDravApp().Settings().selectRestriction, 0);
+  EXPECT_EQ(TheDravApp().Settings().restrictedFigureKind, 0x77F) << "no names keep the mask";
+  EXPECT_EQ(Run(665, {}), 0x2020BECu);
+}
+
+TEST_F(MacroEditOperationsTest, Command669WithAStepModeAndNoFlagDoesNothingAndReportsNothing) {
+  DrawLine(middle, 400);
+  Select(0);
+  const MacroArgValue none;
+  ASSERT_EQ(Run(669, {int32_t{1}, 5.0, none, none, int32_t{1}, int32_t{3}, int32_t{0}}), 0u);
+  EXPECT_EQ(Requests(), std::vector<int32_t>{66}) << "the dialog values are read, none written";
+  EXPECT_EQ(FiguresOnPage(), 1);
+  host.ForgetCalls();
+  EXPECT_EQ(Run(669, {int32_t{3}, 5.0}), 0x2020BE9u) << "both offsets are needed for kind 3";
+  EXPECT_EQ(Run(669, {int32_t{1}, 10001.0}), 0x2020BE9u);
+  EXPECT_EQ(Run(669, {int32_t{1}, 5.0, none, none, int32_t{0}, int32_t{1000}}), 0x2020BE9u);
+  for (int32_t code : Requests()) EXPECT_NE(code, 67);
+}
+
+TEST_F(MacroEditOperationsTest, RectangleMovesRestoreTheSelectionStateAlsoWhenTheyFail) {
+  DrawLine(middle, 400);
+  const FDMPOINT a{middle.x - 100, middle.y - 100};
+  const FDMPOINT b{middle.x + 500, middle.y + 100};
+  const FDMPOINT c{middle.x + 100, middle.y + 300};
+  const MacroArgValue none;
+  ASSERT_EQ(Manager()->GetFeedbackState(), 0);
+  for (int32_t number : {693, 94}) {
+    SCOPED_TRACE(number);
+    // The move itself is refused (0x2020BC2) after the state was switched.
+    EXPECT_EQ(Run(number, {none, At(a), At(b), At(c)}), 0x2020BC2u);
+    EXPECT_EQ(Manager()->GetFeedbackState(), 0);
+    if (number == 94) {
+      EXPECT_EQ(Manager()->GetSelectionCount(CSelectionManager::kWorkingSlot), 0)
+          << "the working selection is emptied in any case";
+    }
+    EXPECT_EQ(Run(number, {none, At(a), At(b)}), 0x2020BECu);
+    EXPECT_EQ(Run(number, {none, At(a), At(b), At(c), int32_t{2}}), 0x2020BE9u);
+    EXPECT_EQ(Manager()->GetFeedbackState(), 0);
+  }
+  EXPECT_EQ(FiguresOnPage(), 1);
+}
+
+TEST_F(MacroEditOperationsTest, Command180StoresTheDivisionBeforeItDivides) {
+  const MacroArgValue none;
+  EXPECT_EQ(Run(180, {}), 0x2020BE9u) << "type 1 needs its point";
+  EXPECT_EQ(Run(180, {int32_t{2}, none, int32_t{100}}), 0x2020BE9u);
+  EXPECT_EQ(Run(180, {int32_t{2}, none, int32_t{5}}), 0x2020B21u) << "no selection to divide";
+  EXPECT_EQ(setup->m_divideMode, 1);
+  EXPECT_EQ(setup->m_divideCount, 5);
+  EXPECT_EQ(Run(180, {int32_t{3}, none, int32_t{5}, int32_t{0}, int32_t{1}}), 0x2020BECu)
+      << "copies need the figure to copy";
+  DrawLine(middle, 400);
+  EXPECT_EQ(Run(180, {int32_t{3}, none, int32_t{5}, int32_t{0}, int32_t{1}, int32_t{2}}),
+            0x2020BE9u)
+      << "the page holds one figure";
+}
+
+TEST_F(MacroEditOperationsTest, SettingsCommandsStoreTheirArgumentsBeforeTheCommandRuns) {
+  const int16_t savedJoin[] = {setup->m_joinMode, setup->m_joinArea, setup->m_joinPrecise,
+                               setup->m_joinSmooth, setup->m_joinLength};
+  const int16_t savedSpace[] = {setup->m_spaceMode, setup->m_spaceDirection, setup->m_spaceRegion};
+  const int16_t savedTransparent = setup->m_transparent;
+  const MacroArgValue none;
+  setup->m_joinArea = 3;
+  setup->m_joinPrecise = 3;
+  EXPECT_EQ(Run(447, {int32_t{2}, int32_t{0}, none, int32_t{4}, int32_t{6}}), 0x2020BE9u);
+  EXPECT_EQ(setup->m_joinSmooth, savedJoin[3]) << "a refused argument stores nothing";
+  // Without a selection the join itself is refused once the settings are in.
+  EXPECT_EQ(Run(447, {int32_t{2}, int32_t{0}, none, int32_t{4}, int32_t{5}}), 0x2020B21u);
+  EXPECT_EQ(setup->m_joinMode, 2);
+  EXPECT_EQ(setup->m_joinArea, 3) << "zero leaves the setting";
+  EXPECT_EQ(setup->m_joinPrecise, 3);
+  EXPECT_EQ(setup->m_joinSmooth, 4);
+  EXPECT_EQ(setup->m_joinLength, 5);
+
+  EXPECT_EQ(Run(711, {int32_t{3}}), 0x2020BE9u);
+  EXPECT_EQ(Run(711, {int32_t{2}}), 0x2020B21u);
+  EXPECT_EQ(setup->m_transparent, 2);
+
+  EXPECT_EQ(Run(15, {none, At(middle)}), 0x2020BECu);
+  ASSERT_EQ(Run(15, {none, At(middle), At({middle.x + 400, middle.y}), int32_t{2}, int32_t{1},
+                     int32_t{2}}),
+            0u);
+  EXPECT_EQ(setup->m_spaceMode, 1);
+  EXPECT_EQ(setup->m_spaceDirection, 0);
+  EXPECT_EQ(setup->m_spaceRegion, 1);
+  EXPECT_EQ(Run(15, {none, At(middle), At(middle), int32_t{3}}), 0x2020BE9u);
+
+  setup->m_joinMode = savedJoin[0];
+  setup->m_joinArea = savedJoin[1];
+  setup->m_joinPrecise = savedJoin[2];
+  setup->m_joinSmooth = savedJoin[3];
+  setup->m_joinLength = savedJoin[4];
+  setup->m_spaceMode = savedSpace[0];
+  setup->m_spaceDirection = savedSpace[1];
+  setup->m_spaceRegion = savedSpace[2];
+  setup->m_transparent = savedTransparent;
+}
+
+TEST_F(MacroEditOperationsTest, Command475LocksTheSelectionThroughItsDocumentCommand) {
+  DrawLine(middle, 400);
+  Select(0);
+  ASSERT_EQ(shared::ReadU16LE(Figure(Page(), 0).data()) & figures::kFlagLocked, 0);
+  ASSERT_EQ(Run(475, {}), 0u);
+  EXPECT_NE(shared::ReadU16LE(Figure(Page(), 0).data()) & figures::kFlagLocked, 0);
+}
+
+}  // namespace
