@@ -22,7 +22,7 @@ constexpr std::array kCommands = {
     Entry{15, &CMacroCommandSet::Pending<15>},          // space figures between two points
     Entry{17, &CMacroCommandSet::Pending<17>},          // set AngleUnit
     Entry{18, &CMacroCommandSet::Pending<18>},          // AddAssistLine
-    Entry{25, &CMacroCommandSet::Pending<25>},          // ValueAutoChange
+    Entry{25, &CMacroCommandSet::SetValueAutoChange},          // ValueAutoChange
     Entry{26, &CMacroCommandSet::Pending<26>},          // set AutoScroll
     Entry{27, &CMacroCommandSet::Pending<27>},          // set AutoScrollRatio
     Entry{28, &CMacroCommandSet::Pending<28>},          // set the pane background
@@ -30,7 +30,7 @@ constexpr std::array kCommands = {
     Entry{30, &CMacroCommandSet::Pending<30>},          // show a page behind
     Entry{31, &CMacroCommandSet::Pending<31>},          // delete characters before the caret
     Entry{32, &CMacroCommandSet::Pending<32>},          // SetBackupOptions
-    Entry{34, &CMacroCommandSet::Pending<34>},          // turtle backward
+    Entry{34, &CMacroCommandSet::TurtleBackward},          // turtle backward
     Entry{35,
           &CMacroCommandSet::CreateBezierByAnchors},  // create Bezier curve by anchors and handles
     Entry{38, &CMacroCommandSet::CreateRectangle},    // create rectangle
@@ -44,13 +44,13 @@ constexpr std::array kCommands = {
     Entry{56, &CMacroCommandSet::Pending<56>},        // change fill of the selection
     Entry{58, &CMacroCommandSet::Pending<58>},        // change line of the selection
     Entry{60, &CMacroCommandSet::Pending<60>},        // line caps and joins
-    Entry{62, &CMacroCommandSet::Pending<62>},        // change selected measure lines
-    Entry{64, &CMacroCommandSet::Pending<64>},        // ChangeMLineSetup arrows
-    Entry{65, &CMacroCommandSet::Pending<65>},        // ChangeMLineSetup lines
-    Entry{66, &CMacroCommandSet::Pending<66>},        // ChangeMLineSetup geometry
-    Entry{67, &CMacroCommandSet::Pending<67>},        // ChangeMLineSetup units
-    Entry{68, &CMacroCommandSet::Pending<68>},        // ChangeMLineSetup characters
-    Entry{69, &CMacroCommandSet::Pending<69>},        // ChangeMLineSetup tolerance
+    Entry{62, &CMacroCommandSet::ChangeSelectedMeasureLines},        // change selected measure lines
+    Entry{64, &CMacroCommandSet::SetChangeMeasureArrows},        // ChangeMLineSetup arrows
+    Entry{65, &CMacroCommandSet::SetChangeMeasureLines},        // ChangeMLineSetup lines
+    Entry{66, &CMacroCommandSet::SetChangeMeasureGeometry},        // ChangeMLineSetup geometry
+    Entry{67, &CMacroCommandSet::SetChangeMeasureUnits},        // ChangeMLineSetup units
+    Entry{68, &CMacroCommandSet::SetChangeMeasureCharacters},        // ChangeMLineSetup characters
+    Entry{69, &CMacroCommandSet::SetChangeMeasureTolerance},        // ChangeMLineSetup tolerance
     Entry{70, &CMacroCommandSet::Pending<70>},        // move a reference figure
     Entry{72, &CMacroCommandSet::Pending<72>},        // text command 5026 with value
     Entry{73, &CMacroCommandSet::Pending<73>},        // set character colour
@@ -131,17 +131,17 @@ constexpr std::array kCommands = {
     Entry{289, &CMacroCommandSet::EndDrawOnly},             // EndDrawOnly
     Entry{290, &CMacroCommandSet::Pending<290>},            // scale selection
     Entry{292, &CMacroCommandSet::Pending<292>},            // document command 6073
-    Entry{297, &CMacroCommandSet::Pending<297>},  // copy selected measure line settings to
+    Entry{297, &CMacroCommandSet::CopyMeasureLineToChangeSetup},  // copy selected measure line settings to
                                                   // ChangeMLineSetup
     Entry{298, &CMacroCommandSet::Pending<298>},  // TakeDotAppearanceFromChange
     Entry{299, &CMacroCommandSet::Pending<299>},  // no operation
     Entry{300, &CMacroCommandSet::Pending<300>},  // TakeLineAttributesFromChange
     Entry{301, &CMacroCommandSet::Pending<301>},  // no operation
     Entry{302,
-          &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
+          &CMacroCommandSet::CopyMeasureLineToSetup},  // copy selected measure line settings to MLineSetup
     Entry{303, &CMacroCommandSet::Pending<303>},    // SetCompositeName
     Entry{310, &CMacroCommandSet::Pending<310>},    // set fonts
-    Entry{312, &CMacroCommandSet::Pending<312>},    // turtle forward
+    Entry{312, &CMacroCommandSet::TurtleForward},    // turtle forward
     Entry{315, &CMacroCommandSet::Pending<315>},    // number of the active pane
     Entry{318, &CMacroCommandSet::Pending<318>},    // get the pane background kind
     Entry{319, &CMacroCommandSet::Pending<319>},    // get background page name
@@ -216,7 +216,7 @@ constexpr std::array kCommands = {
     Entry{400, &CMacroCommandSet::SetCompositeText},    // set a composite text
     Entry{403, &CMacroCommandSet::Pending<403>},        // fill with attributes
     Entry{406, &CMacroCommandSet::Pending<406>},        // SetInputInterior
-    Entry{409, &CMacroCommandSet::Pending<409>},        // hide turtle
+    Entry{409, &CMacroCommandSet::HideTurtle},        // hide turtle
     Entry{411, &CMacroCommandSet::Pending<411>},        // set indent positions
     Entry{415, &CMacroCommandSet::Pending<415>},        // SetSimpleDrag
     Entry{417, &CMacroCommandSet::Pending<417>},        // set input planes
@@ -245,7 +245,7 @@ constexpr std::array kCommands = {
     Entry{453, &CMacroCommandSet::Pending<453>},        // caret step code 1
     Entry{454, &CMacroCommandSet::Pending<454>},        // move caret to line and column
     Entry{459, &CMacroCommandSet::Pending<459>},        // SetLayoutSubMode
-    Entry{460, &CMacroCommandSet::Pending<460>},        // turtle turn the other way
+    Entry{460, &CMacroCommandSet::TurtleTurnBack},        // turtle turn the other way
     Entry{461, &CMacroCommandSet::CreateLine},          // create line
     Entry{462, &CMacroCommandSet::Pending<462>},        // SetInputLineAttributes
     Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
@@ -265,27 +265,27 @@ constexpr std::array kCommands = {
     Entry{488, &CMacroCommandSet::NewLine},             // NewLine
     Entry{489, &CMacroCommandSet::NewPolyline},         // NewPolyline
     Entry{490, &CMacroCommandSet::Pending<490>},        // create a text frame
-    Entry{492, &CMacroCommandSet::Pending<492>},        // area of the selected figure
-    Entry{494, &CMacroCommandSet::Pending<494>},        // length of the selected figure
-    Entry{496, &CMacroCommandSet::Pending<496>},        // measure-line kind
-    Entry{500, &CMacroCommandSet::Pending<500>},        // create measure line type 5
-    Entry{501, &CMacroCommandSet::Pending<501>},        // MLineSetup arrows
-    Entry{502, &CMacroCommandSet::Pending<502>},        // create measure line type 3
-    Entry{503, &CMacroCommandSet::Pending<503>},        // create measure line type 15
-    Entry{504, &CMacroCommandSet::Pending<504>},        // create measure line type 9
-    Entry{505, &CMacroCommandSet::Pending<505>},        // create measure line type 12
-    Entry{506, &CMacroCommandSet::Pending<506>},        // create measure line type 7
-    Entry{507, &CMacroCommandSet::Pending<507>},        // MLineSetup lines
-    Entry{508, &CMacroCommandSet::Pending<508>},        // create measure line type 11
-    Entry{509, &CMacroCommandSet::Pending<509>},        // create measure line type 14
-    Entry{510, &CMacroCommandSet::Pending<510>},        // create measure line type 4
-    Entry{511, &CMacroCommandSet::Pending<511>},        // create measure line type 8
-    Entry{512, &CMacroCommandSet::Pending<512>},        // MLineSetup geometry
-    Entry{513, &CMacroCommandSet::Pending<513>},        // MLineSetup units
-    Entry{514, &CMacroCommandSet::Pending<514>},        // MLineSetup characters
-    Entry{515, &CMacroCommandSet::Pending<515>},        // MLineSetup tolerance
-    Entry{516, &CMacroCommandSet::Pending<516>},        // create measure line type 10
-    Entry{517, &CMacroCommandSet::Pending<517>},        // create measure line type 13
+    Entry{492, &CMacroCommandSet::GetSelectedFigureArea},        // area of the selected figure
+    Entry{494, &CMacroCommandSet::GetSelectedFigureLength},        // length of the selected figure
+    Entry{496, &CMacroCommandSet::SetMeasureLineKind},        // measure-line kind
+    Entry{500, &CMacroCommandSet::CreateAngleMeasureLine},        // create measure line type 5
+    Entry{501, &CMacroCommandSet::SetMeasureArrows},        // MLineSetup arrows
+    Entry{502, &CMacroCommandSet::CreateDiameterMeasureLine},        // create measure line type 3
+    Entry{503, &CMacroCommandSet::CreateDistanceMeasureLine},        // create measure line type 15
+    Entry{504, &CMacroCommandSet::CreateSerialHorizontalMeasureLine},        // create measure line type 9
+    Entry{505, &CMacroCommandSet::CreateParallelHorizontalMeasureLine},        // create measure line type 12
+    Entry{506, &CMacroCommandSet::CreateLeaderMeasureLine},        // create measure line type 7
+    Entry{507, &CMacroCommandSet::SetMeasureLines},        // MLineSetup lines
+    Entry{508, &CMacroCommandSet::CreateSerialObliqueMeasureLine},        // create measure line type 11
+    Entry{509, &CMacroCommandSet::CreateParallelObliqueMeasureLine},        // create measure line type 14
+    Entry{510, &CMacroCommandSet::CreateRadiusMeasureLine},        // create measure line type 4
+    Entry{511, &CMacroCommandSet::CreateArcMeasureLine},        // create measure line type 8
+    Entry{512, &CMacroCommandSet::SetMeasureGeometry},        // MLineSetup geometry
+    Entry{513, &CMacroCommandSet::SetMeasureUnits},        // MLineSetup units
+    Entry{514, &CMacroCommandSet::SetMeasureCharacters},        // MLineSetup characters
+    Entry{515, &CMacroCommandSet::SetMeasureTolerance},        // MLineSetup tolerance
+    Entry{516, &CMacroCommandSet::CreateSerialVerticalMeasureLine},        // create measure line type 10
+    Entry{517, &CMacroCommandSet::CreateParallelVerticalMeasureLine},        // create measure line type 13
     Entry{518, &CMacroCommandSet::Pending<518>},        // mirror selection
     Entry{522, &CMacroCommandSet::Pending<522>},        // hide the mouse cursor
     Entry{523, &CMacroCommandSet::Pending<523>},        // show the mouse cursor
@@ -309,8 +309,8 @@ constexpr std::array kCommands = {
     Entry{559, &CMacroCommandSet::Pending<559>},  // special figure kind 3 (two points, two angles)
     Entry{566, &CMacroCommandSet::Pending<566>},  // paste
     Entry{568, &CMacroCommandSet::Pending<568>},  // SetInputLineColor
-    Entry{570, &CMacroCommandSet::Pending<570>},  // turtle pen down
-    Entry{571, &CMacroCommandSet::Pending<571>},  // turtle pen up
+    Entry{570, &CMacroCommandSet::TurtlePenDown},  // turtle pen down
+    Entry{571, &CMacroCommandSet::TurtlePenUp},  // turtle pen up
     Entry{572, &CMacroCommandSet::Pending<572>},  // special figure kind 12 (three lengths, azimuth,
                                                   // depression)
     Entry{573,
@@ -337,7 +337,7 @@ constexpr std::array kCommands = {
     Entry{605, &CMacroCommandSet::Pending<605>},    // set the edit region
     Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
     Entry{614, &CMacroCommandSet::Pending<614>},    // select from the start mark
-    Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
+    Entry{615, &CMacroCommandSet::TurtleTurn},    // turtle turn
     Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
     Entry{618, &CMacroCommandSet::Pending<618>},    // chamfer or round corners
     Entry{627, &CMacroCommandSet::Pending<627>},    // SaveArea
@@ -367,10 +367,10 @@ constexpr std::array kCommands = {
     Entry{664, &CMacroCommandSet::Pending<664>},    // set selection priority
     Entry{665, &CMacroCommandSet::Pending<665>},    // set the selection restriction by figure kinds
     Entry{666, &CMacroCommandSet::SetPenPosition},  // SetPenPosition
-    Entry{667, &CMacroCommandSet::Pending<667>},    // turtle set heading
-    Entry{668, &CMacroCommandSet::Pending<668>},    // turtle move to
+    Entry{667, &CMacroCommandSet::TurtleSetHeading},    // turtle set heading
+    Entry{668, &CMacroCommandSet::TurtleMoveTo},    // turtle move to
     Entry{669, &CMacroCommandSet::Pending<669>},    // repeated copy
-    Entry{671, &CMacroCommandSet::Pending<671>},    // show turtle
+    Entry{671, &CMacroCommandSet::ShowTurtle},    // show turtle
     Entry{672, &CMacroCommandSet::Pending<672>},    // slide effect on or off
     Entry{674, &CMacroCommandSet::Pending<674>},    // slide background colour
     Entry{676, &CMacroCommandSet::Pending<676>},    // slide wallpaper picture

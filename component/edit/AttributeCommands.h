@@ -6,6 +6,7 @@
 // the deferred-update bits they set come with the edit commands.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "LeastEditCommand.h"
@@ -115,14 +116,28 @@ class CLightnessStepCommand : public CLeastEditCommand {
   bool percentage_;
 };
 
-// ChangeMLineSetup onto the selected measure lines; the second variant
-// keeps their label texts.
-class CApplyMLineSetupCommand : public CLeastEditCommand {
+// ChangeMLineSetup onto the selected measure lines, or onto the selected
+// guide posts with the guide-post switch 1. The label texts: the setup's
+// nine (text mode 0), each figure's own (2), or the command's nine (any
+// other mode).
+class CApplyMeasureSetupCommand : public CLeastEditCommand {
  public:
-  CApplyMLineSetupCommand(CDravDoc* document, int secondVariant)
-      : CLeastEditCommand(document), secondVariant_(secondVariant) {}
-  int IsSecondVariant() const { return secondVariant_; }
+  static constexpr int kSetupTexts = 0;
+  static constexpr int kGivenTexts = 1;
+  static constexpr int kKeptTexts = 2;
+  static constexpr int kTextCount = 9;
+  static constexpr int kTextBytes = 32;
+  using Texts = std::array<std::array<char, kTextBytes>, kTextCount>;
+
+  explicit CApplyMeasureSetupCommand(CDravDoc* document, int guidePost = 0,
+                                     int textMode = kSetupTexts, const Texts& texts = {})
+      : CLeastEditCommand(document), guidePost_(guidePost), textMode_(textMode), texts_(texts) {}
+  int GetGuidePostSwitch() const { return guidePost_; }
+  int GetTextMode() const { return textMode_; }
+  const Texts& GetTexts() const { return texts_; }
 
  private:
-  int secondVariant_;
+  int guidePost_;
+  int textMode_;
+  Texts texts_;
 };

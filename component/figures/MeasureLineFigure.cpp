@@ -305,7 +305,7 @@ void CMeasureLineFigure::ApplySetup(const CMLineSetup& s, bool force) {
   d.valueAutoChange = s.m_valueAutoChange;
 }
 
-void CMeasureLineFigure::CopyToSetup(CMLineSetup* setup) {
+void CMeasureLineFigure::CopySettingsTo(CMLineSetup* setup) {
   if (!setup) return;
   CMLineSetup& s = *setup;
   const MeasureLineData& d = data_;
