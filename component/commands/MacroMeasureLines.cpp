@@ -195,8 +195,9 @@ void CMacroCommandSet::CreateCircleMeasureLine(uint8_t type) {
   if (!ReadPointArgument(0, &centre)) return;
   const auto size = static_cast<int32_t>(args_->GetDouble(1) * kUnitsPerMillimetre);
   if (static_cast<int16_t>(size) < 1) Raise(kErrBadArgument);
+  int16_t whole = 1;
   if (type == kMeasureDiameter) {
-    const int16_t whole = args_->GetShort(4);
+    whole = args_->GetShort(4);
     if (whole != 0 && whole != 1) Raise(kErrBadArgument);
   }
   FDMPOINT label = centre;
@@ -208,6 +209,15 @@ void CMacroCommandSet::CreateCircleMeasureLine(uint8_t type) {
   figure->SetPointCount(1);
   figure->ComputeValue(centre);
   PlaceLabelParts(figure.get(), label, kLabelModeFree);
+  if (whole == 0) {
+    // A half circle, turned a quarter back from where the label points.
+    figure->SetMeasuredArc(
+        0, kMeasureHalfTurn,
+        static_cast<uint16_t>((figure->Data().segmentAngle[0] + kMeasureThreeQuarters) %
+                              kMeasureFullTurn));
+  } else {
+    figure->SetMeasuredArc(0, kMeasureFullTurn, 0);
+  }
   ReadMeasureLabelText(3, figure.get(), 0);
   StoreMeasureLine(figure.get());
 }

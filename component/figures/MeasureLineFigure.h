@@ -164,6 +164,9 @@ class CMeasureLineFigure : public CCompositeFigure {
 
   // The kind (MeasureLineKind) a caller builds, over the setup's.
   void SetKind(uint8_t kind) { data_.kind = kind; }
+  // The part of a measured circle that is drawn, from start to end (equal
+  // ends, or 0 and a full turn, the whole circle), about the base angle.
+  void SetMeasuredArc(uint16_t start, uint16_t end, uint16_t baseAngle);
   // The definition points a caller gives (the mouse mode's clicks).
   void SetPoint(int index, FDMPOINT point);
   void SetPointCount(int count);

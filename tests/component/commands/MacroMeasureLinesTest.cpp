@@ -152,6 +152,22 @@ TEST_F(MacroMeasureLinesTest, EveryKindIsStoredWithTheGivenText) {
   }
 }
 
+TEST_F(MacroMeasureLinesTest, ADiameterMeasuresAHalfOrAWholeCircle) {
+  for (int32_t whole : {0, 1}) {
+    SCOPED_TRACE(whole);
+    ASSERT_EQ(Run(502, {At(P(0, 0)), 20.0, At(P(800, 0)), MacroArgValue(), whole}), 0u);
+    std::vector<uint8_t> record = Figure(FiguresOnPage() - 1);
+    CMeasureLineFigure figure;
+    figure.LoadSettings(record.data());
+    ASSERT_TRUE(figure.ReadDefinitionPoints(record.data()));
+    EXPECT_EQ(figure.Data().x[0], P(0, 0).x) << "the centre";
+    EXPECT_EQ(figure.Data().x[1], 400) << "the radius of a 20 mm circle";
+    EXPECT_EQ(figure.Data().segmentAngle[7], 0);
+    EXPECT_EQ(figure.Data().segmentAngle[8], whole ? 23040 : 11520);
+    EXPECT_EQ(std::string(figure.Data().labelText[0].data()), "20");
+  }
+}
+
 TEST_F(MacroMeasureLinesTest, DrawOnlyModeStoresNoMeasureLine) {
   ASSERT_EQ(Run(700, {}), 0u);
   const int history = Doc()->GetUndoManager()->GetHistoryCount();
