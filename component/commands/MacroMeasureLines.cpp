@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "AttributeCommands.h"
+#include "ApplyMeasureSetupCommand.h"
 #include "CompositeRecord.h"
 #include "DravDoc.h"
 #include "EditPane.h"
@@ -67,6 +67,8 @@ constexpr int kLabelPart2 = 2;
 constexpr int kLabelModeFree = 0;
 constexpr int kLabelModeAlong = 4;
 constexpr int kLabelModeOffset = 8;
+// Sizes of measured circles in document units stay below 16 bits.
+constexpr double kMeasureSizeLimit = 32768;
 // Millimetres to document units.
 constexpr double kUnitsPerMillimetre = 40;
 constexpr int kMaxChainPoints = kMeasureMaxPoints;
@@ -193,8 +195,11 @@ void CMacroCommandSet::CreateCircleMeasureLine(uint8_t type) {
   if (args_->IsMissing(0) || args_->IsMissing(1)) Raise(kErrMissingArgument);
   FDMPOINT centre{};
   if (!ReadPointArgument(0, &centre)) return;
-  const auto size = static_cast<int32_t>(args_->GetDouble(1) * kUnitsPerMillimetre);
-  if (static_cast<int16_t>(size) < 1) Raise(kErrBadArgument);
+  // The size is kept in 16 bits: one that does not fit is refused rather
+  // than wrapped into another size.
+  const double units = args_->GetDouble(1) * kUnitsPerMillimetre;
+  if (!(units >= 1 && units < kMeasureSizeLimit)) Raise(kErrBadArgument);
+  const auto size = static_cast<int32_t>(units);
   int16_t whole = 1;
   if (type == kMeasureDiameter) {
     whole = args_->GetShort(4);

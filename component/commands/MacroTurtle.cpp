@@ -84,7 +84,7 @@ void CMacroCommandSet::TurtleBackward() { TurtleMove(false); }
 void CMacroCommandSet::TurtleMove(bool forward) {
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   const double distance = args_->GetDouble(0);
-  if (distance < 0) Raise(kErrBadArgument);
+  if (!(distance >= 0)) Raise(kErrBadArgument);
   const double internal = document_->LengthFromUser(distance);
   const int32_t dx =
       RoundToInt32(FdmCos(turtleHeading_) * internal / static_cast<double>(kTurtleFixedOne));

@@ -6,7 +6,6 @@
 // the deferred-update bits they set come with the edit commands.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "LeastEditCommand.h"
@@ -114,30 +113,4 @@ class CLightnessStepCommand : public CLeastEditCommand {
   int32_t value_;
   int16_t direction_;
   bool percentage_;
-};
-
-// ChangeMLineSetup onto the selected measure lines, or onto the selected
-// guide posts with the guide-post switch 1. The label texts: the setup's
-// nine (text mode 0), each figure's own (2), or the command's nine (any
-// other mode).
-class CApplyMeasureSetupCommand : public CLeastEditCommand {
- public:
-  static constexpr int kSetupTexts = 0;
-  static constexpr int kGivenTexts = 1;
-  static constexpr int kKeptTexts = 2;
-  static constexpr int kTextCount = 9;
-  static constexpr int kTextBytes = 32;
-  using Texts = std::array<std::array<char, kTextBytes>, kTextCount>;
-
-  explicit CApplyMeasureSetupCommand(CDravDoc* document, int guidePost = 0,
-                                     int textMode = kSetupTexts, const Texts& texts = {})
-      : CLeastEditCommand(document), guidePost_(guidePost), textMode_(textMode), texts_(texts) {}
-  int GetGuidePostSwitch() const { return guidePost_; }
-  int GetTextMode() const { return textMode_; }
-  const Texts& GetTexts() const { return texts_; }
-
- private:
-  int guidePost_;
-  int textMode_;
-  Texts texts_;
 };

@@ -6,6 +6,7 @@
 // setup) comes with the composite's information.
 #include <memory>
 
+#include "ApplyMeasureSetupCommand.h"
 #include "ApplyShapeInfoCommand.h"
 #include "AttributeCommands.h"
 #include "AxisTransformCommand.h"

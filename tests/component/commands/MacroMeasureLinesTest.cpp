@@ -49,6 +49,8 @@ TEST_F(MacroMeasureLinesTest, DegenerateInputIsRefused) {
        502,
        {At(P(0, 0)), 0.01, MacroArgValue(), MacroArgValue(), int32_t{1}},
        0x2020BE9u},
+      {"a diameter past 16 bits", 502, {At(P(0, 0)), 1700.0}, 0x2020BE9u},
+      {"a radius beyond any number", 510, {At(P(0, 0)), 1e12}, 0x2020BE9u},
       {"a half or full circle only",
        502,
        {At(P(0, 0)), 5.0, MacroArgValue(), MacroArgValue(), int32_t{2}},
@@ -235,6 +237,30 @@ TEST_F(MacroMeasureLinesTest, ChangingWithoutASelectionDoesNothing) {
   EXPECT_EQ(Run(62, {int32_t{2}}), 0u);
   EXPECT_EQ(change->m_autoValue, before);
   EXPECT_EQ(Run(62, {int32_t{9}}), 0u) << "not even read";
+}
+
+TEST_F(MacroMeasureLinesTest, ChangingTheSelectedMeasureLinesTakesTheChangeSetup) {
+  ASSERT_EQ(Run(511, {At(P(0, 0)), At(P(800, 0))}), 0u);
+  ASSERT_EQ(Run(461, {At(P(0, 400)), At(P(400, 400))}), 0u);
+  const std::vector<uint8_t> line = Figure(1);
+  const figures::MeasureLineData before = Stored(0);
+  ASSERT_EQ(before.lineKind, 0);
+  ASSERT_EQ(Run(66, {}), 0u) << "every member kept";
+  ASSERT_EQ(Run(65, {int32_t{3}}), 0u) << "but the line kind";
+  SelectAllOnPage();
+  const int history = Doc()->GetUndoManager()->GetHistoryCount();
+  ASSERT_EQ(Run(62, {MacroArgValue(), MacroArgValue(MacroArgValue::Array{u"R1"})}), 0u);
+  const figures::MeasureLineData after = Stored(0);
+  EXPECT_EQ(after.lineKind, 2);
+  EXPECT_EQ(after.lineSize, before.lineSize) << "kept";
+  EXPECT_EQ(after.arrowType, before.arrowType) << "kept";
+  EXPECT_EQ(Label(after, 0), "R1");
+  EXPECT_EQ(Figure(1), line) << "a plain line is no measure line";
+  EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history + 1);
+  EXPECT_EQ(Run(62, {int32_t{3}}), 0x2020BE9u);
+  EXPECT_EQ(
+      Run(62, {MacroArgValue(), MacroArgValue(MacroArgValue::Array{u"1234567890123456789012345"})}),
+      0x2020D41u);
 }
 
 TEST_F(MacroMeasureLinesTest, ARecordWithoutKnownSettingsIsMarkedAndRefused) {

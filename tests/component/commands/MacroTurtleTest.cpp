@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "DravView.h"
 #include "FigureObject.h"
@@ -71,6 +72,7 @@ TEST_F(MacroTurtleTest, TurnsBeyondAFullTurnAreRefused) {
   EXPECT_EQ(Run(615, {}), 0x2020BECu);
   EXPECT_EQ(Run(312, {}), 0x2020BECu);
   EXPECT_EQ(Run(312, {-1.0}), 0x2020BE9u);
+  EXPECT_EQ(Run(34, {std::nan("")}), 0x2020BE9u) << "no distance at all";
 }
 
 TEST_F(MacroTurtleTest, PenDownDrawsEvenAZeroMoveAndPenUpOnlyMoves) {
