@@ -22,6 +22,7 @@ class MacroMeasureLinesTest : public MacroDrawingTest {
       CMeasureLineFigure figure;
       figure.ApplySetup(fresh, true);
       figure.CopySettingsTo(setup);
+      setup->m_unsetFlags = fresh.m_unsetFlags;
     }
     MacroDrawingTest::TearDown();
   }
