@@ -6,6 +6,8 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "FigureObject.h"
+#include "ModeOverlays.h"
 #include "PlaneMasks.h"
 #include "bwfdm/FdmError.h"
 #include "bwmisc32/MiscError.h"
@@ -95,15 +97,13 @@ int CMacroCommandSet::Init(CDravDoc* document, int reset) {
   if (reset) {
     args_ = nullptr;
     result_ = nullptr;
-    turtleMarker_.reset();
-    turtleShape_.reset();
+    ReleaseTurtle();
   }
   return 1;
 }
 
 void CMacroCommandSet::Cleanup() {
-  turtleMarker_.reset();
-  turtleShape_.reset();
+  ReleaseTurtle();
   paperBuffer_.reset();
   gradation_.reset();
   extension_.reset();

@@ -44,13 +44,16 @@ class CEditPane;
 class CEditSetup;
 class CFigureObject;
 class CSelectionManager;
+class CFigureOverlay;
+class CMLineSetup;
+class CMeasureLineFigure;
 class CUndoManager;
 struct IMacroCommandArgs;
 struct IScriptObject;
 struct IMacroCommandResult;
 
 // Objects the command set owns through their virtual destructors: the
-// turtle marker and shape and the extension object.
+// gradation and the extension object.
 class CMacroOwnedObject {
  public:
   virtual ~CMacroOwnedObject() = default;
@@ -82,7 +85,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // extension, leaving each null.
   void Cleanup() override;
   void Execute(int32_t number, IMacroCommandArgs* args, IMacroCommandResult* result) override;
-  // Ends draw-only mode; the draw mode stays as set.
+  // Ends draw-only mode (the draw mode stays as set) and hides a shown
+  // turtle marker.
   void EndMacroRun() override;
 
   // The entry of a number, null for an unknown one; the whole table, in
@@ -338,6 +342,58 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void RegisterSelectionAsReference();
   void RegisterEditedReference();
   void RenameReferenceFigure();
+  // Measure lines, measure-line settings and turtle drawing.
+  // The record of the one selected figure, read whole from its page into
+  // bytes: no selection manager or a failed read 0x2020BC2, no selection
+  // 0x2020E94, more than one figure 0x2020B35.
+  std::vector<uint8_t> ReadSelectedFigure(uint32_t bytes) const;
+  void CreateAngleMeasureLine();
+  void CreateDistanceMeasureLine();
+  void CreateDiameterMeasureLine();
+  void CreateRadiusMeasureLine();
+  void CreateSerialHorizontalMeasureLine();
+  void CreateSerialVerticalMeasureLine();
+  void CreateSerialObliqueMeasureLine();
+  void CreateParallelHorizontalMeasureLine();
+  void CreateParallelVerticalMeasureLine();
+  void CreateParallelObliqueMeasureLine();
+  void CreateLeaderMeasureLine();
+  void CreateArcMeasureLine();
+  void ChangeSelectedMeasureLines();
+  void CopyMeasureLineToSetup();
+  void CopyMeasureLineToChangeSetup();
+  void GetSelectedFigureLength();
+  void GetSelectedFigureArea();
+  void SetMeasureArrows();
+  void SetChangeMeasureArrows();
+  void SetMeasureLines();
+  void SetChangeMeasureLines();
+  void SetMeasureCharacters();
+  void SetChangeMeasureCharacters();
+  void SetMeasureGeometry();
+  void SetChangeMeasureGeometry();
+  void SetMeasureUnits();
+  void SetChangeMeasureUnits();
+  void SetMeasureTolerance();
+  void SetChangeMeasureTolerance();
+  void SetMeasureLineKind();
+  void SetValueAutoChange();
+  void TurtlePenDown();
+  void TurtlePenUp();
+  void TurtleForward();
+  void TurtleBackward();
+  void TurtleTurn();
+  void TurtleTurnBack();
+  void TurtleSetHeading();
+  void TurtleMoveTo();
+  void ShowTurtle();
+  void HideTurtle();
+  // The end of a macro run hides a shown turtle marker.
+  void HideTurtleIfShown();
+  // Deletes the marker and its shape.
+  void ReleaseTurtle();
+  int32_t GetTurtleHeading() const { return turtleHeading_; }
+  CFigureOverlay* GetTurtleMarker() const { return turtleMarker_.get(); }
 
  private:
   bool AutoRedrawOn() const;
@@ -456,6 +512,23 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void NotifyReferenceListChanged() const;
   // Asks the document's inquiry; true for the answer that goes on.
   bool ConfirmReferenceDeletion(int32_t message) const;
+  // Measure lines, measure-line settings and turtle drawing.
+  CMLineSetup* RequireMeasureSetup(bool change) const;
+  void CopyMeasureLineSettings(bool change);
+  // Shared steps of the creation commands: a new measure line of a type
+  // with the setup applied; its label text from argument i; storing it.
+  std::unique_ptr<CMeasureLineFigure> NewMeasureLine(uint8_t type) const;
+  void ReadMeasureLabelText(int16_t i, CMeasureLineFigure* figure, int segment) const;
+  void StoreMeasureLine(CMeasureLineFigure* figure);
+  void CreateFourPointMeasureLine(uint8_t type);
+  void CreateCircleMeasureLine(uint8_t type);
+  void CreateChainMeasureLine(uint8_t type);
+  void TurtleMove(bool forward);
+  void TurtleTurnBy(int kind);
+  // 0 or the error code.
+  int32_t PrepareTurtle();
+  void MoveTurtleTo(FDMPOINT point);
+  void RefreshTurtle();
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;
@@ -473,8 +546,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int32_t turtleWord_ = 1;
   int32_t lastPointX_ = 0;
   int32_t lastPointY_ = 0;
-  std::unique_ptr<CMacroOwnedObject> turtleMarker_;
-  std::unique_ptr<CMacroOwnedObject> turtleShape_;
+  std::unique_ptr<CFigureOverlay> turtleMarker_;
+  std::unique_ptr<CFigureObject> turtleShape_;
   int32_t pasteFitLinkMode_ = -1;
   int32_t pasteFitFormat_ = -1;
   std::unique_ptr<uint8_t[]> paperBuffer_;

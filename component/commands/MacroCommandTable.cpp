@@ -18,11 +18,11 @@ constexpr std::array kCommands = {
     Entry{3, &CMacroCommandSet::ActivatePaneByNumber},  // activate a pane
     Entry{5, &CMacroCommandSet::Pending<5>},            // put arrows on the selected figure
     Entry{10, &CMacroCommandSet::Pending<10>},          // add figures to the selection by number
-    Entry{13, &CMacroCommandSet::AlignFigures},          // align figures
-    Entry{15, &CMacroCommandSet::SpaceFigures},          // space figures between two points
+    Entry{13, &CMacroCommandSet::AlignFigures},         // align figures
+    Entry{15, &CMacroCommandSet::SpaceFigures},         // space figures between two points
     Entry{17, &CMacroCommandSet::Pending<17>},          // set AngleUnit
     Entry{18, &CMacroCommandSet::Pending<18>},          // AddAssistLine
-    Entry{25, &CMacroCommandSet::Pending<25>},          // ValueAutoChange
+    Entry{25, &CMacroCommandSet::SetValueAutoChange},   // ValueAutoChange
     Entry{26, &CMacroCommandSet::Pending<26>},          // set AutoScroll
     Entry{27, &CMacroCommandSet::Pending<27>},          // set AutoScrollRatio
     Entry{28, &CMacroCommandSet::Pending<28>},          // set the pane background
@@ -30,127 +30,127 @@ constexpr std::array kCommands = {
     Entry{30, &CMacroCommandSet::Pending<30>},          // show a page behind
     Entry{31, &CMacroCommandSet::Pending<31>},          // delete characters before the caret
     Entry{32, &CMacroCommandSet::Pending<32>},          // SetBackupOptions
-    Entry{34, &CMacroCommandSet::Pending<34>},          // turtle backward
+    Entry{34, &CMacroCommandSet::TurtleBackward},       // turtle backward
     Entry{35,
           &CMacroCommandSet::CreateBezierByAnchors},  // create Bezier curve by anchors and handles
     Entry{38, &CMacroCommandSet::CreateRectangle},    // create rectangle
-    Entry{41, &CMacroCommandSet::RunOrderCommand},        // document command 6041-6044 by argument
+    Entry{41, &CMacroCommandSet::RunOrderCommand},    // document command 6041-6044 by argument
     Entry{43, &CMacroCommandSet::GetFigureExtent},    // GetFigureExtent
     Entry{45, &CMacroCommandSet::PlaceReferenceFigure},        // place a reference figure
-    Entry{47, &CMacroCommandSet::Pending<47>},        // text command 5021
-    Entry{49, &CMacroCommandSet::Pending<49>},        // cancel the text selection
-    Entry{53, &CMacroCommandSet::Pending<53>},        // change dot appearance
-    Entry{55, &CMacroCommandSet::Pending<55>},        // define the command set gradation
-    Entry{56, &CMacroCommandSet::Pending<56>},        // change fill of the selection
-    Entry{58, &CMacroCommandSet::Pending<58>},        // change line of the selection
-    Entry{60, &CMacroCommandSet::Pending<60>},        // line caps and joins
-    Entry{62, &CMacroCommandSet::Pending<62>},        // change selected measure lines
-    Entry{64, &CMacroCommandSet::Pending<64>},        // ChangeMLineSetup arrows
-    Entry{65, &CMacroCommandSet::Pending<65>},        // ChangeMLineSetup lines
-    Entry{66, &CMacroCommandSet::Pending<66>},        // ChangeMLineSetup geometry
-    Entry{67, &CMacroCommandSet::Pending<67>},        // ChangeMLineSetup units
-    Entry{68, &CMacroCommandSet::Pending<68>},        // ChangeMLineSetup characters
-    Entry{69, &CMacroCommandSet::Pending<69>},        // ChangeMLineSetup tolerance
-    Entry{70, &CMacroCommandSet::MoveReferenceFigure},        // move a reference figure
-    Entry{72, &CMacroCommandSet::Pending<72>},        // text command 5026 with value
-    Entry{73, &CMacroCommandSet::Pending<73>},        // set character colour
-    Entry{75, &CMacroCommandSet::Pending<75>},        // text command 5025 with value
+    Entry{47, &CMacroCommandSet::Pending<47>},                 // text command 5021
+    Entry{49, &CMacroCommandSet::Pending<49>},                 // cancel the text selection
+    Entry{53, &CMacroCommandSet::Pending<53>},                 // change dot appearance
+    Entry{55, &CMacroCommandSet::Pending<55>},                 // define the command set gradation
+    Entry{56, &CMacroCommandSet::Pending<56>},                 // change fill of the selection
+    Entry{58, &CMacroCommandSet::Pending<58>},                 // change line of the selection
+    Entry{60, &CMacroCommandSet::Pending<60>},                 // line caps and joins
+    Entry{62, &CMacroCommandSet::ChangeSelectedMeasureLines},  // change selected measure lines
+    Entry{64, &CMacroCommandSet::SetChangeMeasureArrows},      // ChangeMLineSetup arrows
+    Entry{65, &CMacroCommandSet::SetChangeMeasureLines},       // ChangeMLineSetup lines
+    Entry{66, &CMacroCommandSet::SetChangeMeasureGeometry},    // ChangeMLineSetup geometry
+    Entry{67, &CMacroCommandSet::SetChangeMeasureUnits},       // ChangeMLineSetup units
+    Entry{68, &CMacroCommandSet::SetChangeMeasureCharacters},  // ChangeMLineSetup characters
+    Entry{69, &CMacroCommandSet::SetChangeMeasureTolerance},   // ChangeMLineSetup tolerance
+    Entry{70, &CMacroCommandSet::MoveReferenceFigure},         // move a reference figure
+    Entry{72, &CMacroCommandSet::Pending<72>},                 // text command 5026 with value
+    Entry{73, &CMacroCommandSet::Pending<73>},                 // set character colour
+    Entry{75, &CMacroCommandSet::Pending<75>},                 // text command 5025 with value
     Entry{
         77,
         &CMacroCommandSet::Pending<77>},  // set scaling, rotation, slant, weight, outline, reverse
-    Entry{79, &CMacroCommandSet::Pending<79>},       // set character size
-    Entry{81, &CMacroCommandSet::Pending<81>},       // set character spacing
-    Entry{83, &CMacroCommandSet::Pending<83>},       // set underline, strike-through, upper line,
-                                                     // pattern, border, decoration colour
-    Entry{85, &CMacroCommandSet::Pending<85>},       // set base shift
-    Entry{87, &CMacroCommandSet::CreateCircle},      // create circle or arc
-    Entry{90, &CMacroCommandSet::Pending<90>},       // clear the selection
-    Entry{91, &CMacroCommandSet::RunFixedDocumentCommand<91>},       // document command 2022
-    Entry{94, &CMacroCommandSet::TearAndMoveRectangle},       // tear off a rectangle and move it
-    Entry{99, &CMacroCommandSet::EndReferenceEditing},       // end reference-figure editing
-    Entry{100, &CMacroCommandSet::Pending<100>},     // end text editing
-    Entry{105, &CMacroCommandSet::RunFixedDocumentCommand<105>},     // document command 6071
-    Entry{107, &CMacroCommandSet::Pending<107>},     // special figure kind 11
-    Entry{108, &CMacroCommandSet::Pending<108>},     // ReplaceAgain
-    Entry{109, &CMacroCommandSet::Pending<109>},     // FindAgain
-    Entry{110, &CMacroCommandSet::MakeColorString},  // MakeColorString
-    Entry{111, &CMacroCommandSet::MakePageString},   // MakePageString
-    Entry{112, &CMacroCommandSet::MakePlaneString},  // MakePlaneString
-    Entry{113, &CMacroCommandSet::Pending<113>},     // SetCoordinateUnit
-    Entry{115, &CMacroCommandSet::Pending<115>},     // ShowCoordinateWindow
-    Entry{116, &CMacroCommandSet::Pending<116>},     // copy selection to a point
-    Entry{118, &CMacroCommandSet::Pending<118>},     // copy pages
+    Entry{79, &CMacroCommandSet::Pending<79>},   // set character size
+    Entry{81, &CMacroCommandSet::Pending<81>},   // set character spacing
+    Entry{83, &CMacroCommandSet::Pending<83>},   // set underline, strike-through, upper line,
+                                                 // pattern, border, decoration colour
+    Entry{85, &CMacroCommandSet::Pending<85>},   // set base shift
+    Entry{87, &CMacroCommandSet::CreateCircle},  // create circle or arc
+    Entry{90, &CMacroCommandSet::Pending<90>},   // clear the selection
+    Entry{91, &CMacroCommandSet::RunFixedDocumentCommand<91>},  // document command 2022
+    Entry{94, &CMacroCommandSet::TearAndMoveRectangle},         // tear off a rectangle and move it
+    Entry{99, &CMacroCommandSet::EndReferenceEditing},          // end reference-figure editing
+    Entry{100, &CMacroCommandSet::Pending<100>},                // end text editing
+    Entry{105, &CMacroCommandSet::RunFixedDocumentCommand<105>},  // document command 6071
+    Entry{107, &CMacroCommandSet::Pending<107>},                  // special figure kind 11
+    Entry{108, &CMacroCommandSet::Pending<108>},                  // ReplaceAgain
+    Entry{109, &CMacroCommandSet::Pending<109>},                  // FindAgain
+    Entry{110, &CMacroCommandSet::MakeColorString},               // MakeColorString
+    Entry{111, &CMacroCommandSet::MakePageString},                // MakePageString
+    Entry{112, &CMacroCommandSet::MakePlaneString},               // MakePlaneString
+    Entry{113, &CMacroCommandSet::Pending<113>},                  // SetCoordinateUnit
+    Entry{115, &CMacroCommandSet::Pending<115>},                  // ShowCoordinateWindow
+    Entry{116, &CMacroCommandSet::Pending<116>},                  // copy selection to a point
+    Entry{118, &CMacroCommandSet::Pending<118>},                  // copy pages
     Entry{121, &CMacroCommandSet::Pending<121>},  // open and close a text frame by number or name
-    Entry{123, &CMacroCommandSet::GetCompositeChildCount},  // GetCompositeChildCount
-    Entry{124, &CMacroCommandSet::Pending<124>},            // GetFigureCount
-    Entry{126, &CMacroCommandSet::Pending<126>},            // GetTextFrameCount
-    Entry{130, &CMacroCommandSet::Pending<130>},            // move caret, code 7
-    Entry{131, &CMacroCommandSet::Pending<131>},            // move caret, direction 1
-    Entry{132, &CMacroCommandSet::Pending<132>},            // move caret, code 8
-    Entry{133, &CMacroCommandSet::Pending<133>},            // move caret, direction 2
-    Entry{134, &CMacroCommandSet::Pending<134>},            // move caret, direction 3
-    Entry{135, &CMacroCommandSet::Pending<135>},            // set CursorShape
-    Entry{136, &CMacroCommandSet::Pending<136>},            // move caret, direction 0
-    Entry{137, &CMacroCommandSet::RunFixedDocumentCommand<137>},            // document command 2021
-    Entry{140, &CMacroCommandSet::Pending<140>},            // special figure kind 10
-    Entry{141, &CMacroCommandSet::Pending<141>},            // SetPointAttributes
-    Entry{142, &CMacroCommandSet::Pending<142>},            // SetFillAttributes
-    Entry{143, &CMacroCommandSet::Pending<143>},            // SetLineAttributes
-    Entry{144, &CMacroCommandSet::RunFixedDocumentCommand<144>},            // document command 6072
-    Entry{146, &CMacroCommandSet::DeleteSelection},            // delete
-    Entry{148, &CMacroCommandSet::Pending<148>},            // Redraw
-    Entry{149, &CMacroCommandSet::Pending<149>},            // Redraw
-    Entry{150, &CMacroCommandSet::DeleteAllReferenceFigures},            // delete all reference figures
-    Entry{151, &CMacroCommandSet::Pending<151>},            // clear the frame text
-    Entry{152, &CMacroCommandSet::Pending<152>},            // DeleteAssistLine
+    Entry{123, &CMacroCommandSet::GetCompositeChildCount},        // GetCompositeChildCount
+    Entry{124, &CMacroCommandSet::Pending<124>},                  // GetFigureCount
+    Entry{126, &CMacroCommandSet::Pending<126>},                  // GetTextFrameCount
+    Entry{130, &CMacroCommandSet::Pending<130>},                  // move caret, code 7
+    Entry{131, &CMacroCommandSet::Pending<131>},                  // move caret, direction 1
+    Entry{132, &CMacroCommandSet::Pending<132>},                  // move caret, code 8
+    Entry{133, &CMacroCommandSet::Pending<133>},                  // move caret, direction 2
+    Entry{134, &CMacroCommandSet::Pending<134>},                  // move caret, direction 3
+    Entry{135, &CMacroCommandSet::Pending<135>},                  // set CursorShape
+    Entry{136, &CMacroCommandSet::Pending<136>},                  // move caret, direction 0
+    Entry{137, &CMacroCommandSet::RunFixedDocumentCommand<137>},  // document command 2021
+    Entry{140, &CMacroCommandSet::Pending<140>},                  // special figure kind 10
+    Entry{141, &CMacroCommandSet::Pending<141>},                  // SetPointAttributes
+    Entry{142, &CMacroCommandSet::Pending<142>},                  // SetFillAttributes
+    Entry{143, &CMacroCommandSet::Pending<143>},                  // SetLineAttributes
+    Entry{144, &CMacroCommandSet::RunFixedDocumentCommand<144>},  // document command 6072
+    Entry{146, &CMacroCommandSet::DeleteSelection},               // delete
+    Entry{148, &CMacroCommandSet::Pending<148>},                  // Redraw
+    Entry{149, &CMacroCommandSet::Pending<149>},                  // Redraw
+    Entry{150, &CMacroCommandSet::DeleteAllReferenceFigures},     // delete all reference figures
+    Entry{151, &CMacroCommandSet::Pending<151>},                  // clear the frame text
+    Entry{152, &CMacroCommandSet::Pending<152>},                  // DeleteAssistLine
     Entry{154, &CMacroCommandSet::Pending<154>},            // delete characters from the caret on
     Entry{158, &CMacroCommandSet::Pending<158>},            // clear pages
     Entry{160, &CMacroCommandSet::Pending<160>},            // select lines from the caret
-    Entry{162, &CMacroCommandSet::DeleteReferenceFigures},            // delete reference figures
-    Entry{164, &CMacroCommandSet::DeleteUnusedReferenceFigures},            // delete unused reference figures
-    Entry{167, &CMacroCommandSet::Pending<167>},            // DeleteViewObject
-    Entry{174, &CMacroCommandSet::Pending<174>},            // set background pages shown
-    Entry{177, &CMacroCommandSet::Pending<177>},            // set view planes
-    Entry{178, &CMacroCommandSet::Pending<178>},            // show a point
-    Entry{179, &CMacroCommandSet::Pending<179>},            // set the zoom ratio
-    Entry{180, &CMacroCommandSet::DivideFigures},            // divide or copy along a path
-    Entry{182, &CMacroCommandSet::Pending<182>},            // SetDocumentInformation
-    Entry{184, &CMacroCommandSet::CreatePoint},             // create point
-    Entry{187, &CMacroCommandSet::Pending<187>},            // SetInputDotAppearance
-    Entry{189, &CMacroCommandSet::CreatePointSet},          // create point set
-    Entry{190, &CMacroCommandSet::Pending<190>},            // DrawFigureInViews
-    Entry{191, &CMacroCommandSet::SetDrawMode},             // SetDrawMode
-    Entry{194, &CMacroCommandSet::Pending<194>},            // repeat the text range at the caret
-    Entry{195, &CMacroCommandSet::Pending<195>},            // set selection display
-    Entry{196, &CMacroCommandSet::Pending<196>},            // SetSnapRegionCorner
-    Entry{200, &CMacroCommandSet::OpenReferenceFigure},            // open a reference figure for editing
-    Entry{202, &CMacroCommandSet::CreateEllipse},           // create ellipse or arc
-    Entry{205, &CMacroCommandSet::Pending<205>},            // PasteToFitPlain
-    Entry{206, &CMacroCommandSet::Pending<206>},            // caret step code 6
-    Entry{285, &CMacroCommandSet::Pending<285>},            // set even-spacing column count
-    Entry{289, &CMacroCommandSet::EndDrawOnly},             // EndDrawOnly
-    Entry{290, &CMacroCommandSet::Pending<290>},            // scale selection
-    Entry{292, &CMacroCommandSet::RunFixedDocumentCommand<292>},            // document command 6073
-    Entry{297, &CMacroCommandSet::Pending<297>},  // copy selected measure line settings to
-                                                  // ChangeMLineSetup
-    Entry{298, &CMacroCommandSet::Pending<298>},  // TakeDotAppearanceFromChange
-    Entry{299, &CMacroCommandSet::Pending<299>},  // no operation
-    Entry{300, &CMacroCommandSet::Pending<300>},  // TakeLineAttributesFromChange
-    Entry{301, &CMacroCommandSet::Pending<301>},  // no operation
-    Entry{302,
-          &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
-    Entry{303, &CMacroCommandSet::Pending<303>},    // SetCompositeName
-    Entry{310, &CMacroCommandSet::Pending<310>},    // set fonts
-    Entry{312, &CMacroCommandSet::Pending<312>},    // turtle forward
-    Entry{315, &CMacroCommandSet::Pending<315>},    // number of the active pane
-    Entry{318, &CMacroCommandSet::Pending<318>},    // get the pane background kind
-    Entry{319, &CMacroCommandSet::Pending<319>},    // get background page name
-    Entry{320, &CMacroCommandSet::Pending<320>},    // GetBackupOptions
-    Entry{321, &CMacroCommandSet::GetBezierNodes},  // GetBezierNodes
-    Entry{322, &CMacroCommandSet::GetPenPosition},  // GetPenPosition
-    Entry{323, &CMacroCommandSet::Pending<323>},    // GetCaretCharacter
-    Entry{324, &CMacroCommandSet::Pending<324>},    // get character colour
-    Entry{325, &CMacroCommandSet::Pending<325>},    // get character class at caret
+    Entry{162, &CMacroCommandSet::DeleteReferenceFigures},  // delete reference figures
+    Entry{164, &CMacroCommandSet::DeleteUnusedReferenceFigures},  // delete unused reference figures
+    Entry{167, &CMacroCommandSet::Pending<167>},                  // DeleteViewObject
+    Entry{174, &CMacroCommandSet::Pending<174>},                  // set background pages shown
+    Entry{177, &CMacroCommandSet::Pending<177>},                  // set view planes
+    Entry{178, &CMacroCommandSet::Pending<178>},                  // show a point
+    Entry{179, &CMacroCommandSet::Pending<179>},                  // set the zoom ratio
+    Entry{180, &CMacroCommandSet::DivideFigures},                 // divide or copy along a path
+    Entry{182, &CMacroCommandSet::Pending<182>},                  // SetDocumentInformation
+    Entry{184, &CMacroCommandSet::CreatePoint},                   // create point
+    Entry{187, &CMacroCommandSet::Pending<187>},                  // SetInputDotAppearance
+    Entry{189, &CMacroCommandSet::CreatePointSet},                // create point set
+    Entry{190, &CMacroCommandSet::Pending<190>},                  // DrawFigureInViews
+    Entry{191, &CMacroCommandSet::SetDrawMode},                   // SetDrawMode
+    Entry{194, &CMacroCommandSet::Pending<194>},         // repeat the text range at the caret
+    Entry{195, &CMacroCommandSet::Pending<195>},         // set selection display
+    Entry{196, &CMacroCommandSet::Pending<196>},         // SetSnapRegionCorner
+    Entry{200, &CMacroCommandSet::OpenReferenceFigure},  // open a reference figure for editing
+    Entry{202, &CMacroCommandSet::CreateEllipse},        // create ellipse or arc
+    Entry{205, &CMacroCommandSet::Pending<205>},         // PasteToFitPlain
+    Entry{206, &CMacroCommandSet::Pending<206>},         // caret step code 6
+    Entry{285, &CMacroCommandSet::Pending<285>},         // set even-spacing column count
+    Entry{289, &CMacroCommandSet::EndDrawOnly},          // EndDrawOnly
+    Entry{290, &CMacroCommandSet::Pending<290>},         // scale selection
+    Entry{292, &CMacroCommandSet::RunFixedDocumentCommand<292>},  // document command 6073
+    Entry{297, &CMacroCommandSet::CopyMeasureLineToChangeSetup},  // copy selected measure line
+                                                                  // settings to ChangeMLineSetup
+    Entry{298, &CMacroCommandSet::Pending<298>},            // TakeDotAppearanceFromChange
+    Entry{299, &CMacroCommandSet::Pending<299>},            // no operation
+    Entry{300, &CMacroCommandSet::Pending<300>},            // TakeLineAttributesFromChange
+    Entry{301, &CMacroCommandSet::Pending<301>},            // no operation
+    Entry{302, &CMacroCommandSet::CopyMeasureLineToSetup},  // copy selected measure line settings
+                                                            // to MLineSetup
+    Entry{303, &CMacroCommandSet::Pending<303>},            // SetCompositeName
+    Entry{310, &CMacroCommandSet::Pending<310>},            // set fonts
+    Entry{312, &CMacroCommandSet::TurtleForward},           // turtle forward
+    Entry{315, &CMacroCommandSet::Pending<315>},            // number of the active pane
+    Entry{318, &CMacroCommandSet::Pending<318>},            // get the pane background kind
+    Entry{319, &CMacroCommandSet::Pending<319>},            // get background page name
+    Entry{320, &CMacroCommandSet::Pending<320>},            // GetBackupOptions
+    Entry{321, &CMacroCommandSet::GetBezierNodes},          // GetBezierNodes
+    Entry{322, &CMacroCommandSet::GetPenPosition},          // GetPenPosition
+    Entry{323, &CMacroCommandSet::Pending<323>},            // GetCaretCharacter
+    Entry{324, &CMacroCommandSet::Pending<324>},            // get character colour
+    Entry{325, &CMacroCommandSet::Pending<325>},            // get character class at caret
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
@@ -216,7 +216,7 @@ constexpr std::array kCommands = {
     Entry{400, &CMacroCommandSet::SetCompositeText},    // set a composite text
     Entry{403, &CMacroCommandSet::Pending<403>},        // fill with attributes
     Entry{406, &CMacroCommandSet::Pending<406>},        // SetInputInterior
-    Entry{409, &CMacroCommandSet::Pending<409>},        // hide turtle
+    Entry{409, &CMacroCommandSet::HideTurtle},          // hide turtle
     Entry{411, &CMacroCommandSet::Pending<411>},        // set indent positions
     Entry{415, &CMacroCommandSet::Pending<415>},        // SetSimpleDrag
     Entry{417, &CMacroCommandSet::Pending<417>},        // set input planes
@@ -231,13 +231,13 @@ constexpr std::array kCommands = {
     Entry{433, &CMacroCommandSet::Pending<433>},        // insert text
     Entry{434, &CMacroCommandSet::Pending<434>},        // set writing direction
     Entry{435, &CMacroCommandSet::Pending<435>},        // GetCoordinateWindowShown
-    Entry{436, &CMacroCommandSet::IsReferenceEditing},        // is reference-figure editing on
+    Entry{436, &CMacroCommandSet::IsReferenceEditing},  // is reference-figure editing on
     Entry{437, &CMacroCommandSet::Pending<437>},        // GetLayoutSubMode
     Entry{438, &CMacroCommandSet::Pending<438>},        // mouse button state
     Entry{442, &CMacroCommandSet::Pending<442>},        // GetDisplayScale
     Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
     Entry{444, &CMacroCommandSet::Pending<444>},        // does a text frame of that name exist
-    Entry{447, &CMacroCommandSet::JoinFigures},        // join figures
+    Entry{447, &CMacroCommandSet::JoinFigures},         // join figures
     Entry{449, &CMacroCommandSet::ShowPageAtPoint},     // show a page and a point
     Entry{450, &CMacroCommandSet::Pending<450>},        // jump to the last page with figures
     Entry{451, &CMacroCommandSet::Pending<451>},        // caret step code 2
@@ -245,7 +245,7 @@ constexpr std::array kCommands = {
     Entry{453, &CMacroCommandSet::Pending<453>},        // caret step code 1
     Entry{454, &CMacroCommandSet::Pending<454>},        // move caret to line and column
     Entry{459, &CMacroCommandSet::Pending<459>},        // SetLayoutSubMode
-    Entry{460, &CMacroCommandSet::Pending<460>},        // turtle turn the other way
+    Entry{460, &CMacroCommandSet::TurtleTurnBack},      // turtle turn the other way
     Entry{461, &CMacroCommandSet::CreateLine},          // create line
     Entry{462, &CMacroCommandSet::Pending<462>},        // SetInputLineAttributes
     Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
@@ -255,45 +255,47 @@ constexpr std::array kCommands = {
     Entry{471, &CMacroCommandSet::Pending<471>},        // SetPaneLink
     Entry{472, &CMacroCommandSet::Pending<472>},        // Load
     Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
-    Entry{475, &CMacroCommandSet::RunFixedDocumentCommand<475>},        // document command 6027
-    Entry{481, &CMacroCommandSet::NewBezier},           // NewBezier
-    Entry{482, &CMacroCommandSet::NewCircle},           // NewCircle
-    Entry{483, &CMacroCommandSet::Pending<483>},        // MakeAssistLineFigure
-    Entry{485, &CMacroCommandSet::NewPoint},            // NewPoint
-    Entry{486, &CMacroCommandSet::NewEllipse},          // NewEllipse
-    Entry{487, &CMacroCommandSet::NewComposite},        // NewComposite
-    Entry{488, &CMacroCommandSet::NewLine},             // NewLine
-    Entry{489, &CMacroCommandSet::NewPolyline},         // NewPolyline
-    Entry{490, &CMacroCommandSet::Pending<490>},        // create a text frame
-    Entry{492, &CMacroCommandSet::Pending<492>},        // area of the selected figure
-    Entry{494, &CMacroCommandSet::Pending<494>},        // length of the selected figure
-    Entry{496, &CMacroCommandSet::Pending<496>},        // measure-line kind
-    Entry{500, &CMacroCommandSet::Pending<500>},        // create measure line type 5
-    Entry{501, &CMacroCommandSet::Pending<501>},        // MLineSetup arrows
-    Entry{502, &CMacroCommandSet::Pending<502>},        // create measure line type 3
-    Entry{503, &CMacroCommandSet::Pending<503>},        // create measure line type 15
-    Entry{504, &CMacroCommandSet::Pending<504>},        // create measure line type 9
-    Entry{505, &CMacroCommandSet::Pending<505>},        // create measure line type 12
-    Entry{506, &CMacroCommandSet::Pending<506>},        // create measure line type 7
-    Entry{507, &CMacroCommandSet::Pending<507>},        // MLineSetup lines
-    Entry{508, &CMacroCommandSet::Pending<508>},        // create measure line type 11
-    Entry{509, &CMacroCommandSet::Pending<509>},        // create measure line type 14
-    Entry{510, &CMacroCommandSet::Pending<510>},        // create measure line type 4
-    Entry{511, &CMacroCommandSet::Pending<511>},        // create measure line type 8
-    Entry{512, &CMacroCommandSet::Pending<512>},        // MLineSetup geometry
-    Entry{513, &CMacroCommandSet::Pending<513>},        // MLineSetup units
-    Entry{514, &CMacroCommandSet::Pending<514>},        // MLineSetup characters
-    Entry{515, &CMacroCommandSet::Pending<515>},        // MLineSetup tolerance
-    Entry{516, &CMacroCommandSet::Pending<516>},        // create measure line type 10
-    Entry{517, &CMacroCommandSet::Pending<517>},        // create measure line type 13
-    Entry{518, &CMacroCommandSet::Pending<518>},        // mirror selection
-    Entry{522, &CMacroCommandSet::Pending<522>},        // hide the mouse cursor
-    Entry{523, &CMacroCommandSet::Pending<523>},        // show the mouse cursor
-    Entry{524, &CMacroCommandSet::Pending<524>},        // move selection to a point
+    Entry{475, &CMacroCommandSet::RunFixedDocumentCommand<475>},  // document command 6027
+    Entry{481, &CMacroCommandSet::NewBezier},                     // NewBezier
+    Entry{482, &CMacroCommandSet::NewCircle},                     // NewCircle
+    Entry{483, &CMacroCommandSet::Pending<483>},                  // MakeAssistLineFigure
+    Entry{485, &CMacroCommandSet::NewPoint},                      // NewPoint
+    Entry{486, &CMacroCommandSet::NewEllipse},                    // NewEllipse
+    Entry{487, &CMacroCommandSet::NewComposite},                  // NewComposite
+    Entry{488, &CMacroCommandSet::NewLine},                       // NewLine
+    Entry{489, &CMacroCommandSet::NewPolyline},                   // NewPolyline
+    Entry{490, &CMacroCommandSet::Pending<490>},                  // create a text frame
+    Entry{492, &CMacroCommandSet::GetSelectedFigureArea},         // area of the selected figure
+    Entry{494, &CMacroCommandSet::GetSelectedFigureLength},       // length of the selected figure
+    Entry{496, &CMacroCommandSet::SetMeasureLineKind},            // measure-line kind
+    Entry{500, &CMacroCommandSet::CreateAngleMeasureLine},        // create measure line type 5
+    Entry{501, &CMacroCommandSet::SetMeasureArrows},              // MLineSetup arrows
+    Entry{502, &CMacroCommandSet::CreateDiameterMeasureLine},     // create measure line type 3
+    Entry{503, &CMacroCommandSet::CreateDistanceMeasureLine},     // create measure line type 15
+    Entry{504, &CMacroCommandSet::CreateSerialHorizontalMeasureLine},  // create measure line type 9
+    Entry{505,
+          &CMacroCommandSet::CreateParallelHorizontalMeasureLine},    // create measure line type 12
+    Entry{506, &CMacroCommandSet::CreateLeaderMeasureLine},           // create measure line type 7
+    Entry{507, &CMacroCommandSet::SetMeasureLines},                   // MLineSetup lines
+    Entry{508, &CMacroCommandSet::CreateSerialObliqueMeasureLine},    // create measure line type 11
+    Entry{509, &CMacroCommandSet::CreateParallelObliqueMeasureLine},  // create measure line type 14
+    Entry{510, &CMacroCommandSet::CreateRadiusMeasureLine},           // create measure line type 4
+    Entry{511, &CMacroCommandSet::CreateArcMeasureLine},              // create measure line type 8
+    Entry{512, &CMacroCommandSet::SetMeasureGeometry},                // MLineSetup geometry
+    Entry{513, &CMacroCommandSet::SetMeasureUnits},                   // MLineSetup units
+    Entry{514, &CMacroCommandSet::SetMeasureCharacters},              // MLineSetup characters
+    Entry{515, &CMacroCommandSet::SetMeasureTolerance},               // MLineSetup tolerance
+    Entry{516, &CMacroCommandSet::CreateSerialVerticalMeasureLine},   // create measure line type 10
+    Entry{517,
+          &CMacroCommandSet::CreateParallelVerticalMeasureLine},  // create measure line type 13
+    Entry{518, &CMacroCommandSet::Pending<518>},                  // mirror selection
+    Entry{522, &CMacroCommandSet::Pending<522>},                  // hide the mouse cursor
+    Entry{523, &CMacroCommandSet::Pending<523>},                  // show the mouse cursor
+    Entry{524, &CMacroCommandSet::Pending<524>},                  // move selection to a point
     Entry{526, &CMacroCommandSet::Pending<526>},        // move the mouse cursor to a point
     Entry{527, &CMacroCommandSet::Pending<527>},        // move pages
     Entry{531, &CMacroCommandSet::Pending<531>},        // change figure planes
-    Entry{533, &CMacroCommandSet::MoveReferenceRange},        // move a range of reference figures
+    Entry{533, &CMacroCommandSet::MoveReferenceRange},  // move a range of reference figures
     Entry{535, &CMacroCommandSet::Pending<535>},        // ShowFigurePosition
     Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
     Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
@@ -308,9 +310,9 @@ constexpr std::array kCommands = {
     Entry{558, &CMacroCommandSet::Pending<558>},  // set PageJumpMode
     Entry{559, &CMacroCommandSet::Pending<559>},  // special figure kind 3 (two points, two angles)
     Entry{566, &CMacroCommandSet::PasteClipboard},  // paste
-    Entry{568, &CMacroCommandSet::Pending<568>},  // SetInputLineColor
-    Entry{570, &CMacroCommandSet::Pending<570>},  // turtle pen down
-    Entry{571, &CMacroCommandSet::Pending<571>},  // turtle pen up
+    Entry{568, &CMacroCommandSet::Pending<568>},    // SetInputLineColor
+    Entry{570, &CMacroCommandSet::TurtlePenDown},   // turtle pen down
+    Entry{571, &CMacroCommandSet::TurtlePenUp},     // turtle pen up
     Entry{572, &CMacroCommandSet::Pending<572>},  // special figure kind 12 (three lengths, azimuth,
                                                   // depression)
     Entry{573,
@@ -328,84 +330,86 @@ constexpr std::array kCommands = {
     Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
     Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
     Entry{593, &CMacroCommandSet::Pending<593>},          // mark the range start
-    Entry{595, &CMacroCommandSet::RegisterSelectionAsReference},    // register the selection as a reference figure
-    Entry{598, &CMacroCommandSet::Pending<598>},    // AddViewObject
-    Entry{600, &CMacroCommandSet::Pending<600>},    // redraw the target pane
-    Entry{601, &CMacroCommandSet::Pending<601>},    // redraw all panes
-    Entry{602, &CMacroCommandSet::Pending<602>},    // redraw a region of a page
-    Entry{604, &CMacroCommandSet::RegisterEditedReference},    // register the edited reference figure
-    Entry{605, &CMacroCommandSet::Pending<605>},    // set the edit region
-    Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
-    Entry{614, &CMacroCommandSet::Pending<614>},    // select from the start mark
-    Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
-    Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
-    Entry{618, &CMacroCommandSet::SetCorners},    // chamfer or round corners
-    Entry{627, &CMacroCommandSet::Pending<627>},    // SaveArea
-    Entry{629, &CMacroCommandSet::Pending<629>},    // SaveDxf
-    Entry{631, &CMacroCommandSet::Pending<631>},    // SaveAs
-    Entry{633, &CMacroCommandSet::Pending<633>},    // SavePage
-    Entry{635, &CMacroCommandSet::Pending<635>},    // SaveReferFig
-    Entry{637, &CMacroCommandSet::Pending<637>},    // SaveText
-    Entry{639, &CMacroCommandSet::Pending<639>},    // SetDisplayScale
-    Entry{640, &CMacroCommandSet::Pending<640>},    // set DraftMode
-    Entry{641, &CMacroCommandSet::Pending<641>},    // scroll down
-    Entry{642, &CMacroCommandSet::Pending<642>},    // scroll home
-    Entry{643, &CMacroCommandSet::Pending<643>},    // scroll left
-    Entry{644, &CMacroCommandSet::Pending<644>},    // scroll right
-    Entry{645, &CMacroCommandSet::Pending<645>},    // scroll up
-    Entry{646, &CMacroCommandSet::Pending<646>},    // SetSearchOptions
-    Entry{647, &CMacroCommandSet::Pending<647>},    // FindText
-    Entry{649, &CMacroCommandSet::Pending<649>},    // GetSearchStateFlag
-    Entry{650, &CMacroCommandSet::Pending<650>},    // select all figures of the active page
-    Entry{651, &CMacroCommandSet::Pending<651>},    // set pick aperture
-    Entry{653, &CMacroCommandSet::Pending<653>},    // select by the selection method
-    Entry{655, &CMacroCommandSet::Pending<655>},    // (no operation)
-    Entry{657, &CMacroCommandSet::Pending<657>},    // selection option
-    Entry{658, &CMacroCommandSet::Pending<658>},    // set selection method
-    Entry{659, &CMacroCommandSet::Pending<659>},    // set one-object selection
-    Entry{663, &CMacroCommandSet::Pending<663>},    // set select planes
-    Entry{664, &CMacroCommandSet::Pending<664>},    // set selection priority
-    Entry{665, &CMacroCommandSet::SetSelectionRestriction},    // set the selection restriction by figure kinds
-    Entry{666, &CMacroCommandSet::SetPenPosition},  // SetPenPosition
-    Entry{667, &CMacroCommandSet::Pending<667>},    // turtle set heading
-    Entry{668, &CMacroCommandSet::Pending<668>},    // turtle move to
-    Entry{669, &CMacroCommandSet::RepeatCopy},    // repeated copy
-    Entry{671, &CMacroCommandSet::Pending<671>},    // show turtle
-    Entry{672, &CMacroCommandSet::Pending<672>},    // slide effect on or off
-    Entry{674, &CMacroCommandSet::Pending<674>},    // slide background colour
-    Entry{676, &CMacroCommandSet::Pending<676>},    // slide wallpaper picture
-    Entry{677, &CMacroCommandSet::Pending<677>},    // slide background gradation
-    Entry{678, &CMacroCommandSet::Pending<678>},    // slide background kind
-    Entry{679, &CMacroCommandSet::Pending<679>},    // slide effect by name
-    Entry{680, &CMacroCommandSet::Pending<680>},    // leave slide mode
-    Entry{681, &CMacroCommandSet::Pending<681>},    // slide marker
-    Entry{682, &CMacroCommandSet::Pending<682>},    // enter slide mode
-    Entry{683, &CMacroCommandSet::Pending<683>},    // SetSnapAngle
-    Entry{684, &CMacroCommandSet::CreateSmoothCurve},  // create smooth curve through points
-    Entry{687, &CMacroCommandSet::Pending<687>},       // SplitPane
-    Entry{688, &CMacroCommandSet::RemoveCorners},       // remove chamfer or rounding
-    Entry{690, &CMacroCommandSet::Pending<690>},       // caret step code 5
-    Entry{693, &CMacroCommandSet::MoveRectangleFigures},       // move the figures of a rectangle
-    Entry{695, &CMacroCommandSet::Pending<695>},       // text command 5028 with value
-    Entry{699, &CMacroCommandSet::Pending<699>},       // insert tabs
-    Entry{700, &CMacroCommandSet::BeginDrawOnly},      // BeginDrawOnly
-    Entry{701, &CMacroCommandSet::Pending<701>},       // name the open text frame
-    Entry{702, &CMacroCommandSet::Pending<702>},       // set paragraph spacing
-    Entry{704, &CMacroCommandSet::Pending<704>},       // set text-frame style
-    Entry{706, &CMacroCommandSet::Pending<706>},       // text editing check only
-    Entry{711, &CMacroCommandSet::ApplyTransparency},       // set transparency and apply it
-    Entry{713, &CMacroCommandSet::UndoOrRedo},       // undo or redo
-    Entry{714, &CMacroCommandSet::Pending<714>},       // clear the protection mark
-    Entry{717, &CMacroCommandSet::Pending<717>},       // RecallViewObject
-    Entry{746, &CMacroCommandSet::Pending<746>},       // GetDesktop
-    Entry{768, &CMacroCommandSet::Pending<768>},       // SetAssistLineDefaults
-    Entry{1082, &CMacroCommandSet::RunFixedDocumentCommand<1082>},     // document command 2064
-    Entry{1097, &CMacroCommandSet::Pending<1097>},     // set bottom ornament
-    Entry{1098, &CMacroCommandSet::Pending<1098>},     // set top ornament
-    Entry{1102, &CMacroCommandSet::Pending<1102>},     // set margins
-    Entry{1103, &CMacroCommandSet::Pending<1103>},     // set page numbering start and print options
-    Entry{1104, &CMacroCommandSet::Pending<1104>},     // set page number position
-    Entry{1105, &CMacroCommandSet::Pending<1105>},     // set document paper
+    Entry{595, &CMacroCommandSet::RegisterSelectionAsReference},  // register the selection as a
+                                                                  // reference figure
+    Entry{598, &CMacroCommandSet::Pending<598>},                  // AddViewObject
+    Entry{600, &CMacroCommandSet::Pending<600>},                  // redraw the target pane
+    Entry{601, &CMacroCommandSet::Pending<601>},                  // redraw all panes
+    Entry{602, &CMacroCommandSet::Pending<602>},                  // redraw a region of a page
+    Entry{604, &CMacroCommandSet::RegisterEditedReference},  // register the edited reference figure
+    Entry{605, &CMacroCommandSet::Pending<605>},             // set the edit region
+    Entry{612, &CMacroCommandSet::Pending<612>},             // ReplaceText
+    Entry{614, &CMacroCommandSet::Pending<614>},             // select from the start mark
+    Entry{615, &CMacroCommandSet::TurtleTurn},               // turtle turn
+    Entry{616, &CMacroCommandSet::Pending<616>},             // rotate selection
+    Entry{618, &CMacroCommandSet::SetCorners},               // chamfer or round corners
+    Entry{627, &CMacroCommandSet::Pending<627>},             // SaveArea
+    Entry{629, &CMacroCommandSet::Pending<629>},             // SaveDxf
+    Entry{631, &CMacroCommandSet::Pending<631>},             // SaveAs
+    Entry{633, &CMacroCommandSet::Pending<633>},             // SavePage
+    Entry{635, &CMacroCommandSet::Pending<635>},             // SaveReferFig
+    Entry{637, &CMacroCommandSet::Pending<637>},             // SaveText
+    Entry{639, &CMacroCommandSet::Pending<639>},             // SetDisplayScale
+    Entry{640, &CMacroCommandSet::Pending<640>},             // set DraftMode
+    Entry{641, &CMacroCommandSet::Pending<641>},             // scroll down
+    Entry{642, &CMacroCommandSet::Pending<642>},             // scroll home
+    Entry{643, &CMacroCommandSet::Pending<643>},             // scroll left
+    Entry{644, &CMacroCommandSet::Pending<644>},             // scroll right
+    Entry{645, &CMacroCommandSet::Pending<645>},             // scroll up
+    Entry{646, &CMacroCommandSet::Pending<646>},             // SetSearchOptions
+    Entry{647, &CMacroCommandSet::Pending<647>},             // FindText
+    Entry{649, &CMacroCommandSet::Pending<649>},             // GetSearchStateFlag
+    Entry{650, &CMacroCommandSet::Pending<650>},  // select all figures of the active page
+    Entry{651, &CMacroCommandSet::Pending<651>},  // set pick aperture
+    Entry{653, &CMacroCommandSet::Pending<653>},  // select by the selection method
+    Entry{655, &CMacroCommandSet::Pending<655>},  // (no operation)
+    Entry{657, &CMacroCommandSet::Pending<657>},  // selection option
+    Entry{658, &CMacroCommandSet::Pending<658>},  // set selection method
+    Entry{659, &CMacroCommandSet::Pending<659>},  // set one-object selection
+    Entry{663, &CMacroCommandSet::Pending<663>},  // set select planes
+    Entry{664, &CMacroCommandSet::Pending<664>},  // set selection priority
+    Entry{665, &CMacroCommandSet::SetSelectionRestriction},  // set the selection restriction by
+                                                             // figure kinds
+    Entry{666, &CMacroCommandSet::SetPenPosition},           // SetPenPosition
+    Entry{667, &CMacroCommandSet::TurtleSetHeading},         // turtle set heading
+    Entry{668, &CMacroCommandSet::TurtleMoveTo},             // turtle move to
+    Entry{669, &CMacroCommandSet::RepeatCopy},               // repeated copy
+    Entry{671, &CMacroCommandSet::ShowTurtle},               // show turtle
+    Entry{672, &CMacroCommandSet::Pending<672>},             // slide effect on or off
+    Entry{674, &CMacroCommandSet::Pending<674>},             // slide background colour
+    Entry{676, &CMacroCommandSet::Pending<676>},             // slide wallpaper picture
+    Entry{677, &CMacroCommandSet::Pending<677>},             // slide background gradation
+    Entry{678, &CMacroCommandSet::Pending<678>},             // slide background kind
+    Entry{679, &CMacroCommandSet::Pending<679>},             // slide effect by name
+    Entry{680, &CMacroCommandSet::Pending<680>},             // leave slide mode
+    Entry{681, &CMacroCommandSet::Pending<681>},             // slide marker
+    Entry{682, &CMacroCommandSet::Pending<682>},             // enter slide mode
+    Entry{683, &CMacroCommandSet::Pending<683>},             // SetSnapAngle
+    Entry{684, &CMacroCommandSet::CreateSmoothCurve},        // create smooth curve through points
+    Entry{687, &CMacroCommandSet::Pending<687>},             // SplitPane
+    Entry{688, &CMacroCommandSet::RemoveCorners},            // remove chamfer or rounding
+    Entry{690, &CMacroCommandSet::Pending<690>},             // caret step code 5
+    Entry{693, &CMacroCommandSet::MoveRectangleFigures},     // move the figures of a rectangle
+    Entry{695, &CMacroCommandSet::Pending<695>},             // text command 5028 with value
+    Entry{699, &CMacroCommandSet::Pending<699>},             // insert tabs
+    Entry{700, &CMacroCommandSet::BeginDrawOnly},            // BeginDrawOnly
+    Entry{701, &CMacroCommandSet::Pending<701>},             // name the open text frame
+    Entry{702, &CMacroCommandSet::Pending<702>},             // set paragraph spacing
+    Entry{704, &CMacroCommandSet::Pending<704>},             // set text-frame style
+    Entry{706, &CMacroCommandSet::Pending<706>},             // text editing check only
+    Entry{711, &CMacroCommandSet::ApplyTransparency},        // set transparency and apply it
+    Entry{713, &CMacroCommandSet::UndoOrRedo},               // undo or redo
+    Entry{714, &CMacroCommandSet::Pending<714>},             // clear the protection mark
+    Entry{717, &CMacroCommandSet::Pending<717>},             // RecallViewObject
+    Entry{746, &CMacroCommandSet::Pending<746>},             // GetDesktop
+    Entry{768, &CMacroCommandSet::Pending<768>},             // SetAssistLineDefaults
+    Entry{1082, &CMacroCommandSet::RunFixedDocumentCommand<1082>},  // document command 2064
+    Entry{1097, &CMacroCommandSet::Pending<1097>},                  // set bottom ornament
+    Entry{1098, &CMacroCommandSet::Pending<1098>},                  // set top ornament
+    Entry{1102, &CMacroCommandSet::Pending<1102>},                  // set margins
+    Entry{1103, &CMacroCommandSet::Pending<1103>},  // set page numbering start and print options
+    Entry{1104, &CMacroCommandSet::Pending<1104>},  // set page number position
+    Entry{1105, &CMacroCommandSet::Pending<1105>},  // set document paper
     Entry{1319, &CMacroCommandSet::Pending<1319>},  // choose paper and reduction for paper printing
     Entry{1336, &CMacroCommandSet::Pending<1336>},  // TakeInteriorFromChange
     Entry{1387, &CMacroCommandSet::Pending<1387>},  // get caret position
@@ -439,7 +443,7 @@ constexpr std::array kCommands = {
     Entry{1844, &CMacroCommandSet::Pending<1844>},      // print on the chosen paper
     Entry{1850, &CMacroCommandSet::Pending<1850>},      // print a region
     Entry{1871, &CMacroCommandSet::Pending<1871>},      // old-macro request 15
-    Entry{1901, &CMacroCommandSet::RenameReferenceFigure},      // rename a reference figure
+    Entry{1901, &CMacroCommandSet::RenameReferenceFigure},  // rename a reference figure
 };
 static_assert(kCommands.size() == CMacroCommandSet::kCommandCount);
 

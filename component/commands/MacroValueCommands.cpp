@@ -75,7 +75,10 @@ void CMacroCommandSet::SetDrawMode() {
 
 void CMacroCommandSet::BeginDrawOnly() { drawOnly_ = 1; }
 
-void CMacroCommandSet::EndMacroRun() { drawOnly_ = 0; }
+void CMacroCommandSet::EndMacroRun() {
+  drawOnly_ = 0;
+  HideTurtleIfShown();
+}
 
 void CMacroCommandSet::EndDrawOnly() {
   drawOnly_ = 0;

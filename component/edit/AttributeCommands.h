@@ -114,15 +114,3 @@ class CLightnessStepCommand : public CLeastEditCommand {
   int16_t direction_;
   bool percentage_;
 };
-
-// ChangeMLineSetup onto the selected measure lines; the second variant
-// keeps their label texts.
-class CApplyMLineSetupCommand : public CLeastEditCommand {
- public:
-  CApplyMLineSetupCommand(CDravDoc* document, int secondVariant)
-      : CLeastEditCommand(document), secondVariant_(secondVariant) {}
-  int IsSecondVariant() const { return secondVariant_; }
-
- private:
-  int secondVariant_;
-};

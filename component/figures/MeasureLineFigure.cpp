@@ -33,6 +33,9 @@ namespace {
 constexpr int32_t kPageMinimum = -16384;
 constexpr int32_t kPageMaximum = 17256;
 constexpr int32_t kMaxCircleRadius = CMeasureLineFigure::kMaxRadius;
+// The segment angles that hold a measured circle's drawn arc.
+constexpr int kArcStartSlot = 7;
+constexpr int kArcEndSlot = 8;
 
 // The setup's one-byte settings are signed: a negative value is unset.
 bool ValidByte(uint8_t v) { return static_cast<int8_t>(v) >= 0; }
@@ -179,6 +182,12 @@ void CMeasureLineFigure::SetPoint(int index, FDMPOINT point) {
   data_.y[index] = point.y;
 }
 
+void CMeasureLineFigure::SetMeasuredArc(uint16_t start, uint16_t end, uint16_t baseAngle) {
+  data_.segmentAngle[kArcStartSlot] = start;
+  data_.segmentAngle[kArcEndSlot] = end;
+  data_.firstAngle = baseAngle;
+}
+
 void CMeasureLineFigure::SetPointCount(int count) {
   data_.pointCount = static_cast<uint8_t>(std::clamp(count, 1, kMeasureMaxPoints));
 }
@@ -305,7 +314,7 @@ void CMeasureLineFigure::ApplySetup(const CMLineSetup& s, bool force) {
   d.valueAutoChange = s.m_valueAutoChange;
 }
 
-void CMeasureLineFigure::CopyToSetup(CMLineSetup* setup) {
+void CMeasureLineFigure::CopySettingsTo(CMLineSetup* setup) {
   if (!setup) return;
   CMLineSetup& s = *setup;
   const MeasureLineData& d = data_;
@@ -455,8 +464,8 @@ bool CMeasureLineFigure::ReadDefinitionPoints(const uint8_t* record) {
     d.y[0] = shared::ReadI32LE(arc + kPointYAt);
     d.x[1] = shared::ReadU16LE(arc + kArcRadiusXAt);
     d.y[1] = shared::ReadU16LE(arc + kArcRadiusYAt);
-    d.segmentAngle[7] = shared::ReadU16LE(arc + kArcStartAt);
-    d.segmentAngle[8] = shared::ReadU16LE(arc + kArcEndAt);
+    d.segmentAngle[kArcStartSlot] = shared::ReadU16LE(arc + kArcStartAt);
+    d.segmentAngle[kArcEndSlot] = shared::ReadU16LE(arc + kArcEndAt);
     d.firstAngle = shared::ReadU16LE(arc + kSlantAt);
     data_ = std::move(d);
     return true;

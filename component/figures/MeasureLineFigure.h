@@ -160,8 +160,13 @@ class CMeasureLineFigure : public CCompositeFigure {
   // default when forced, else keep the present value.
   void ApplySetup(const CMLineSetup& setup, bool forceDefaults);
   // Writes the settings back into a setup.
-  void CopyToSetup(CMLineSetup* setup);
+  void CopySettingsTo(CMLineSetup* setup);
 
+  // The kind (MeasureLineKind) a caller builds, over the setup's.
+  void SetKind(uint8_t kind) { data_.kind = kind; }
+  // The part of a measured circle that is drawn, from start to end (equal
+  // ends, or 0 and a full turn, the whole circle), about the base angle.
+  void SetMeasuredArc(uint16_t start, uint16_t end, uint16_t baseAngle);
   // The definition points a caller gives (the mouse mode's clicks).
   void SetPoint(int index, FDMPOINT point);
   void SetPointCount(int count);
@@ -188,6 +193,11 @@ class CMeasureLineFigure : public CCompositeFigure {
   void SetLabelText(int segment, const char* text);
   // Whether a composite record carries a measure-line settings block.
   static bool HasSettingsBlock(const uint8_t* record);
+  // Whether the record is a measure line (kind 11, subtype 10) whose
+  // settings can be taken: with a negative spare word only when its
+  // settings block's marker is nonzero; a zero marker is set to 253 and the
+  // record refused.
+  static bool IsMeasureLineRecord(uint8_t* record);
   bool ReadSettingsBlock(const uint8_t* block, uint32_t blockBytes);
   int MergeAttachedBlocks(const uint8_t* before);
 
@@ -197,6 +207,8 @@ class CMeasureLineFigure : public CCompositeFigure {
   static const char* ApplyToleranceText(const char* valueText, const char* tolerance, char* buffer,
                                         int decimals);
   void FormatLength(int32_t length, char* buffer);
+  // A measured length formatted into the segment's label text.
+  void FormatValue(int segment, int32_t length);
   void FormatAngle(double radians);
   char* BuildLabelText(const char* labelText, const char* valueText, char* buffer, bool asIs);
   int32_t MeasureText(int32_t size, const char* text, int32_t* width);

@@ -160,6 +160,12 @@ void CMeasureLineFigure::FormatLength(int32_t length, char* buffer) {
   }
 }
 
+void CMeasureLineFigure::FormatValue(int segment, int32_t length) {
+  char text[kNumberBufferBytes] = {};
+  FormatLength(length, text);
+  SetLabelText(segment, text);
+}
+
 void CMeasureLineFigure::FormatAngle(double radians) {
   int u = data_.angleUnit == 0 ? 0 : data_.angleUnit - 1;
   const char* suffix = u == 4 ? kRadianSuffix : (u == 2 || u == 3) ? kDegreeKanji : kDegreeMark;

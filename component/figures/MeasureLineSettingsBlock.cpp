@@ -351,6 +351,22 @@ bool CMeasureLineFigure::HasSettingsBlock(const uint8_t* record) {
   return false;
 }
 
+bool CMeasureLineFigure::IsMeasureLineRecord(uint8_t* record) {
+  if (figures::RecordKindOf(record) != shared::FigureKind::Composite ||
+      record[kCompositeSubtypeAt] != kMeasureLine) {
+    return false;
+  }
+  if (shared::ReadI32LE(record + kCompositeSpareAt) >= 0) return true;
+  uint8_t* block = FindAttachedBlock(record, kSettingsBlockType);
+  if (!block || shared::ReadU16LE(block + kTypeAt) != kSettingsBlockType ||
+      shared::ReadU16LE(block + kBlockLengthAt) <= kMarkerAt) {
+    return false;
+  }
+  if (block[kMarkerAt] != 0) return true;
+  block[kMarkerAt] = kCurrentMarker;
+  return false;
+}
+
 void CMeasureLineFigure::LoadSettings(const uint8_t* record) {
   for (const AttachedBlock& block : ChainBlocks(record)) {
     if (block.type != kSettingsBlockType) continue;

@@ -57,10 +57,17 @@ POINT Offset(POINT p, int dx, int dy) { return POINT{p.x - dx, p.y - dy}; }
 }  // namespace
 
 CFigureOverlay::CFigureOverlay(CDravDoc* document, int16_t page, CFigureObject* live)
-    : CModeOverlay(document, page), live_(live) {
-  if (!live_) return;
+    : CModeOverlay(document, page), live_(nullptr) {
+  SetShape(live);
+}
+
+bool CFigureOverlay::SetShape(CFigureObject* live) {
+  live_ = live;
+  work_.reset();
+  if (!live_) return true;
   overlay::MarkWorkRecord(live_->GetRecord());
-  work_ = CreateFigureObjectFromRecord(document, live_->GetRecord());
+  work_ = CreateFigureObjectFromRecord(GetDocument(), live_->GetRecord());
+  return work_ != nullptr;
 }
 
 CFigureOverlay::~CFigureOverlay() = default;

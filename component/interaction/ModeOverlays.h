@@ -30,6 +30,10 @@ class CFigureOverlay : public CModeOverlay {
   // cannot be made.
   CFigureOverlay(CDravDoc* document, int16_t page, CFigureObject* live);
   ~CFigureOverlay() override;
+  // Takes another live figure (null detaches it and drops the work copy):
+  // its record becomes a work record and a work copy of it is made; false
+  // when the copy cannot be made.
+  bool SetShape(CFigureObject* live);
   void Draw(CEditPane* pane) override;
   // Deletes the work copy.
   void OnDestroy() override;

@@ -25,7 +25,7 @@ class CDocumentMacroCommands {
   virtual void Cleanup() = 0;
   virtual void Execute(int32_t number, IMacroCommandArgs* args, IMacroCommandResult* result) = 0;
   // A macro run ended: the figure commands draw and store again (draw-only
-  // mode ends).
+  // mode ends) and the turtle marker is hidden.
   virtual void EndMacroRun() = 0;
 
   using Factory = std::unique_ptr<CDocumentMacroCommands> (*)();

@@ -107,7 +107,7 @@ void CDravDoc::GetSignPostChar(shared::ScriptValue* result) {
       CMeasureLineFigure figure;
       figure.SetDocument(this);
       figure.LoadSettings(record.data());
-      figure.CopyToSetup(GetAtrMLineSetup());
+      figure.CopySettingsTo(GetAtrMLineSetup());
       const auto& text = figure.Data().labelText[0];
       shared::CScriptString holder;
       CStringToMacroString(std::string_view(text.data(), strnlen(text.data(), kSignPostLabelBytes)),

@@ -6,6 +6,7 @@
 // setup) comes with the composite's information.
 #include <memory>
 
+#include "ApplyMeasureSetupCommand.h"
 #include "ApplyShapeInfoCommand.h"
 #include "AttributeCommands.h"
 #include "AxisTransformCommand.h"
@@ -304,7 +305,7 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
     }
     case 6098:
     case 6103: {
-      CApplyMLineSetupCommand command(this, number == 6103 ? 1 : 0);
+      CApplyMeasureSetupCommand command(this, number == 6103 ? 1 : 0);
       return G6Run(*this, command);
     }
     case 6094:

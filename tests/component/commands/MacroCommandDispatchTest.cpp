@@ -90,20 +90,25 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
                                    123, 184, 189, 191, 202, 289, 321, 322, 343,  346, 352,
                                    360, 366, 369, 395, 396, 400, 461, 468, 481,  482, 485,
                                    486, 487, 488, 489, 579, 666, 684, 700, 1447, 1448};
-  // Edit operations and reference figures: some refuse no arguments with
-  // 0x2020BE9 themselves (their own tests show that they are reached).
-  const std::set<int32_t> builtEditing = {
+  // Commands built by topic: some refuse missing arguments with 0x2020BE9
+  // themselves (their own tests show that they are reached).
+  const std::set<int32_t> builtByTopic = {
+      // Edit operations and reference figures.
       13,  15,  41,  45,  70,  91,  94,  99,  105, 137, 144, 146, 150, 162, 164, 180,  200,
-      292, 436, 447, 475, 533, 566, 595, 604, 618, 665, 669, 688, 693, 711, 713, 1082, 1901};
+      292, 436, 447, 475, 533, 566, 595, 604, 618, 665, 669, 688, 693, 711, 713, 1082, 1901,
+      // Measure lines, their settings and the turtle.
+      25,  34,  62,  64,  65,  66,  67,  68,  69,  297, 302, 312, 409, 460,
+      492, 494, 496, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510,
+      511, 512, 513, 514, 515, 516, 517, 570, 571, 615, 667, 668, 671};
   for (int32_t number : kListedNumbers) {
     SCOPED_TRACE(number);
     ArgsPtr args(new MacroCommandArgs({}));
     ResultPtr result(new MacroCommandResult);
     const uint32_t code = MacroRaised([&] { commands->Execute(number, args.get(), result.get()); });
-    if (!builtEditing.count(number)) {
+    if (!builtByTopic.count(number)) {
       EXPECT_NE(code, 0x2020BE9u) << "refused as unknown";
     }
-    if (!built.count(number) && !builtEditing.count(number)) {
+    if (!built.count(number) && !builtByTopic.count(number)) {
       EXPECT_EQ(code, 0x2020BC2u);
     }
     EXPECT_EQ(result->ResetCount(), 1);

@@ -199,7 +199,7 @@ TEST_F(MeasureLineLabelTest, GuidePostTakesFixedAndSpecialSettings) {
   EXPECT_EQ(d.outerLine, 240);
 }
 
-TEST_F(MeasureLineLabelTest, CopyToSetupWritesTheSettingsBack) {
+TEST_F(MeasureLineLabelTest, CopySettingsToWritesTheSettingsBack) {
   document.setup.m_measureLineType = figures::kMeasureVertical;
   document.setup.m_outerLine = 321;
   document.setup.m_permissible = 1;
@@ -208,7 +208,7 @@ TEST_F(MeasureLineLabelTest, CopyToSetupWritesTheSettingsBack) {
   figure.SetPoint(1, {0, 800});
   figure.ComputeValue({0, 0});
   CMLineSetup out;
-  figure.CopyToSetup(&out);
+  figure.CopySettingsTo(&out);
   EXPECT_EQ(out.m_measureLineType, figures::kMeasureVertical);
   EXPECT_EQ(out.m_outerLine, 321);
   EXPECT_STREQ(reinterpret_cast<const char*>(out.m_autoValueChar.data()), "20");
@@ -250,7 +250,7 @@ TEST_F(MeasureLineLabelTest, TextsAndFontsMarkedNotSetKeepTheFiguresOwn) {
   EXPECT_EQ(d.kanaFont, ownFont);
 
   twin.ResetToUnset();
-  figure.CopyToSetup(&twin);
+  figure.CopySettingsTo(&twin);
   // A measure line other than the guide post writes the plain fonts only,
   // and with Permissible 0 the two tolerance texts.
   for (CMLineSetup::UnsetText written :
