@@ -69,6 +69,8 @@ class ExecutionScope {
 
 }  // namespace
 
+CMacroCommandSet::CMacroCommandSet(CDravDoc* document) : document_(document) {}
+
 CMacroCommandSet::~CMacroCommandSet() = default;
 
 int CMacroCommandSet::Init(CDravDoc* document, int reset) {

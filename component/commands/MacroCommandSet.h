@@ -74,7 +74,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
     void (CMacroCommandSet::*method)();
   };
 
-  explicit CMacroCommandSet(CDravDoc* document = nullptr) : document_(document) {}
+  explicit CMacroCommandSet(CDravDoc* document = nullptr);
   ~CMacroCommandSet() override;
 
   // 0 for a null document; else stores it and its undo manager, sets the

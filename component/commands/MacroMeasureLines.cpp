@@ -37,7 +37,22 @@
 
 namespace {
 
-using namespace figures;
+using figures::RecordKindOf;
+using figures::kCompositeSubtypeAt;
+using figures::kMeasureAngle;
+using figures::kMeasureArc;
+using figures::kMeasureDiameter;
+using figures::kMeasureDistance;
+using figures::kMeasureLeader;
+using figures::kMeasureLine;
+using figures::kMeasureMaxPoints;
+using figures::kMeasureParallelHorizontal;
+using figures::kMeasureParallelOblique;
+using figures::kMeasureParallelVertical;
+using figures::kMeasureRadius;
+using figures::kMeasureSerialHorizontal;
+using figures::kMeasureSerialOblique;
+using figures::kMeasureSerialVertical;
 
 // A label text holds at most 24 bytes in the system code page.
 constexpr int kMeasureLabelLimit = 24;
