@@ -17,7 +17,7 @@ constexpr std::array kCommands = {
     Entry{1, &CMacroCommandSet::Pending<1>},            // DoOleVerb
     Entry{3, &CMacroCommandSet::ActivatePaneByNumber},  // activate a pane
     Entry{5, &CMacroCommandSet::Pending<5>},            // put arrows on the selected figure
-    Entry{10, &CMacroCommandSet::Pending<10>},          // add figures to the selection by number
+    Entry{10, &CMacroCommandSet::AddFiguresToSelection},          // add figures to the selection by number
     Entry{13, &CMacroCommandSet::Pending<13>},          // align figures
     Entry{15, &CMacroCommandSet::Pending<15>},          // space figures between two points
     Entry{17, &CMacroCommandSet::Pending<17>},          // set AngleUnit
@@ -43,7 +43,7 @@ constexpr std::array kCommands = {
     Entry{55, &CMacroCommandSet::Pending<55>},        // define the command set gradation
     Entry{56, &CMacroCommandSet::Pending<56>},        // change fill of the selection
     Entry{58, &CMacroCommandSet::Pending<58>},        // change line of the selection
-    Entry{60, &CMacroCommandSet::Pending<60>},        // line caps and joins
+    Entry{60, &CMacroCommandSet::SetLineCapsAndJoins},        // line caps and joins
     Entry{62, &CMacroCommandSet::Pending<62>},        // change selected measure lines
     Entry{64, &CMacroCommandSet::Pending<64>},        // ChangeMLineSetup arrows
     Entry{65, &CMacroCommandSet::Pending<65>},        // ChangeMLineSetup lines
@@ -64,7 +64,7 @@ constexpr std::array kCommands = {
                                                      // pattern, border, decoration colour
     Entry{85, &CMacroCommandSet::Pending<85>},       // set base shift
     Entry{87, &CMacroCommandSet::CreateCircle},      // create circle or arc
-    Entry{90, &CMacroCommandSet::Pending<90>},       // clear the selection
+    Entry{90, &CMacroCommandSet::ClearSelection},       // clear the selection
     Entry{91, &CMacroCommandSet::Pending<91>},       // document command 2022
     Entry{94, &CMacroCommandSet::Pending<94>},       // tear off a rectangle and move it
     Entry{99, &CMacroCommandSet::Pending<99>},       // end reference-figure editing
@@ -78,11 +78,11 @@ constexpr std::array kCommands = {
     Entry{112, &CMacroCommandSet::MakePlaneString},  // MakePlaneString
     Entry{113, &CMacroCommandSet::Pending<113>},     // SetCoordinateUnit
     Entry{115, &CMacroCommandSet::Pending<115>},     // ShowCoordinateWindow
-    Entry{116, &CMacroCommandSet::Pending<116>},     // copy selection to a point
+    Entry{116, &CMacroCommandSet::CopySelectionToPoint},     // copy selection to a point
     Entry{118, &CMacroCommandSet::Pending<118>},     // copy pages
     Entry{121, &CMacroCommandSet::Pending<121>},  // open and close a text frame by number or name
     Entry{123, &CMacroCommandSet::GetCompositeChildCount},  // GetCompositeChildCount
-    Entry{124, &CMacroCommandSet::Pending<124>},            // GetFigureCount
+    Entry{124, &CMacroCommandSet::GetFigureCount},            // GetFigureCount
     Entry{126, &CMacroCommandSet::Pending<126>},            // GetTextFrameCount
     Entry{130, &CMacroCommandSet::Pending<130>},            // move caret, code 7
     Entry{131, &CMacroCommandSet::Pending<131>},            // move caret, direction 1
@@ -118,10 +118,10 @@ constexpr std::array kCommands = {
     Entry{184, &CMacroCommandSet::CreatePoint},             // create point
     Entry{187, &CMacroCommandSet::Pending<187>},            // SetInputDotAppearance
     Entry{189, &CMacroCommandSet::CreatePointSet},          // create point set
-    Entry{190, &CMacroCommandSet::Pending<190>},            // DrawFigureInViews
+    Entry{190, &CMacroCommandSet::DrawFigureInViews},            // DrawFigureInViews
     Entry{191, &CMacroCommandSet::SetDrawMode},             // SetDrawMode
     Entry{194, &CMacroCommandSet::Pending<194>},            // repeat the text range at the caret
-    Entry{195, &CMacroCommandSet::Pending<195>},            // set selection display
+    Entry{195, &CMacroCommandSet::SetSelectionDisplay},            // set selection display
     Entry{196, &CMacroCommandSet::Pending<196>},            // SetSnapRegionCorner
     Entry{200, &CMacroCommandSet::Pending<200>},            // open a reference figure for editing
     Entry{202, &CMacroCommandSet::CreateEllipse},           // create ellipse or arc
@@ -129,7 +129,7 @@ constexpr std::array kCommands = {
     Entry{206, &CMacroCommandSet::Pending<206>},            // caret step code 6
     Entry{285, &CMacroCommandSet::Pending<285>},            // set even-spacing column count
     Entry{289, &CMacroCommandSet::EndDrawOnly},             // EndDrawOnly
-    Entry{290, &CMacroCommandSet::Pending<290>},            // scale selection
+    Entry{290, &CMacroCommandSet::ScaleSelection},            // scale selection
     Entry{292, &CMacroCommandSet::Pending<292>},            // document command 6073
     Entry{297, &CMacroCommandSet::Pending<297>},  // copy selected measure line settings to
                                                   // ChangeMLineSetup
@@ -139,7 +139,7 @@ constexpr std::array kCommands = {
     Entry{301, &CMacroCommandSet::Pending<301>},  // no operation
     Entry{302,
           &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
-    Entry{303, &CMacroCommandSet::Pending<303>},    // SetCompositeName
+    Entry{303, &CMacroCommandSet::SetCompositeName},    // SetCompositeName
     Entry{310, &CMacroCommandSet::Pending<310>},    // set fonts
     Entry{312, &CMacroCommandSet::Pending<312>},    // turtle forward
     Entry{315, &CMacroCommandSet::Pending<315>},    // number of the active pane
@@ -170,12 +170,12 @@ constexpr std::array kCommands = {
     Entry{342, &CMacroCommandSet::Pending<342>},        // GetDocumentInformation
     Entry{343, &CMacroCommandSet::GetPointPosition},    // GetPointPosition
     Entry{344, &CMacroCommandSet::Pending<344>},        // GetInputDotAppearance
-    Entry{345, &CMacroCommandSet::Pending<345>},        // get selection display
+    Entry{345, &CMacroCommandSet::GetSelectionDisplay},        // get selection display
     Entry{346, &CMacroCommandSet::GetEllipseGeometry},  // GetEllipseGeometry
     Entry{347, &CMacroCommandSet::Pending<347>},        // get even-spacing column count
-    Entry{348, &CMacroCommandSet::Pending<348>},        // GetFigureOnPage
-    Entry{349, &CMacroCommandSet::Pending<349>},        // GetCompositeChild
-    Entry{350, &CMacroCommandSet::Pending<350>},        // GetCompositeName
+    Entry{348, &CMacroCommandSet::GetFigureOnPage},        // GetFigureOnPage
+    Entry{349, &CMacroCommandSet::GetCompositeChild},        // GetCompositeChild
+    Entry{350, &CMacroCommandSet::GetCompositeName},        // GetCompositeName
     Entry{351, &CMacroCommandSet::Pending<351>},        // GetEditStateWord
     Entry{352, &CMacroCommandSet::GetFigureKindName},   // GetFigureKindName
     Entry{355, &CMacroCommandSet::Pending<355>},        // get the font at the caret
@@ -203,8 +203,8 @@ constexpr std::array kCommands = {
     Entry{384, &CMacroCommandSet::Pending<384>},        // get caret line
     Entry{385, &CMacroCommandSet::Pending<385>},        // get DraftMode
     Entry{386, &CMacroCommandSet::Pending<386>},        // GetSearchOptions
-    Entry{387, &CMacroCommandSet::Pending<387>},        // selected figure numbers
-    Entry{388, &CMacroCommandSet::Pending<388>},        // page of the selection
+    Entry{387, &CMacroCommandSet::GetSelectedFigureNumbers},        // selected figure numbers
+    Entry{388, &CMacroCommandSet::GetSelectionPage},        // page of the selection
     Entry{389, &CMacroCommandSet::Pending<389>},        // (constant 1)
     Entry{390, &CMacroCommandSet::Pending<390>},        // get select planes
     Entry{391, &CMacroCommandSet::Pending<391>},        // get the name of the open text frame
@@ -224,8 +224,8 @@ constexpr std::array kCommands = {
     Entry{422, &CMacroCommandSet::Pending<422>},        // InsertDocumentOverlap
     Entry{424, &CMacroCommandSet::Pending<424>},        // InsertDocumentPage
     Entry{426, &CMacroCommandSet::Pending<426>},        // InsertDocumentText
-    Entry{428, &CMacroCommandSet::Pending<428>},        // InsertFigureOnPage
-    Entry{429, &CMacroCommandSet::Pending<429>},        // InsertIntoComposite
+    Entry{428, &CMacroCommandSet::InsertFigureOnPage},        // InsertFigureOnPage
+    Entry{429, &CMacroCommandSet::InsertIntoComposite},        // InsertIntoComposite
     Entry{430, &CMacroCommandSet::Pending<430>},        // InsertReferFig
     Entry{432, &CMacroCommandSet::Pending<432>},        // insert line breaks
     Entry{433, &CMacroCommandSet::Pending<433>},        // insert text
@@ -286,10 +286,10 @@ constexpr std::array kCommands = {
     Entry{515, &CMacroCommandSet::Pending<515>},        // MLineSetup tolerance
     Entry{516, &CMacroCommandSet::Pending<516>},        // create measure line type 10
     Entry{517, &CMacroCommandSet::Pending<517>},        // create measure line type 13
-    Entry{518, &CMacroCommandSet::Pending<518>},        // mirror selection
+    Entry{518, &CMacroCommandSet::MirrorSelection},        // mirror selection
     Entry{522, &CMacroCommandSet::Pending<522>},        // hide the mouse cursor
     Entry{523, &CMacroCommandSet::Pending<523>},        // show the mouse cursor
-    Entry{524, &CMacroCommandSet::Pending<524>},        // move selection to a point
+    Entry{524, &CMacroCommandSet::MoveSelectionToPoint},        // move selection to a point
     Entry{526, &CMacroCommandSet::Pending<526>},        // move the mouse cursor to a point
     Entry{527, &CMacroCommandSet::Pending<527>},        // move pages
     Entry{531, &CMacroCommandSet::Pending<531>},        // change figure planes
@@ -323,7 +323,7 @@ constexpr std::array kCommands = {
     Entry{582, &CMacroCommandSet::ShowPreviousPage},      // previous page
     Entry{583, &CMacroCommandSet::Pending<583>},          // move to the previous text frame
     Entry{584, &CMacroCommandSet::Pending<584>},          // special figure kind 15 (prism sides)
-    Entry{587, &CMacroCommandSet::Pending<587>},          // select figures by number
+    Entry{587, &CMacroCommandSet::SelectFiguresByNumber},          // select figures by number
     Entry{588, &CMacroCommandSet::Pending<588>},          // special figure kind 16 (prism sides)
     Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
     Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
@@ -338,7 +338,7 @@ constexpr std::array kCommands = {
     Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
     Entry{614, &CMacroCommandSet::Pending<614>},    // select from the start mark
     Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
-    Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
+    Entry{616, &CMacroCommandSet::RotateSelection},    // rotate selection
     Entry{618, &CMacroCommandSet::Pending<618>},    // chamfer or round corners
     Entry{627, &CMacroCommandSet::Pending<627>},    // SaveArea
     Entry{629, &CMacroCommandSet::Pending<629>},    // SaveDxf
@@ -356,15 +356,15 @@ constexpr std::array kCommands = {
     Entry{646, &CMacroCommandSet::Pending<646>},    // SetSearchOptions
     Entry{647, &CMacroCommandSet::Pending<647>},    // FindText
     Entry{649, &CMacroCommandSet::Pending<649>},    // GetSearchStateFlag
-    Entry{650, &CMacroCommandSet::Pending<650>},    // select all figures of the active page
-    Entry{651, &CMacroCommandSet::Pending<651>},    // set pick aperture
-    Entry{653, &CMacroCommandSet::Pending<653>},    // select by the selection method
+    Entry{650, &CMacroCommandSet::SelectAllOnActivePage},    // select all figures of the active page
+    Entry{651, &CMacroCommandSet::SetSelectAperture},    // set pick aperture
+    Entry{653, &CMacroCommandSet::SelectByMethod},    // select by the selection method
     Entry{655, &CMacroCommandSet::Pending<655>},    // (no operation)
-    Entry{657, &CMacroCommandSet::Pending<657>},    // selection option
-    Entry{658, &CMacroCommandSet::Pending<658>},    // set selection method
-    Entry{659, &CMacroCommandSet::Pending<659>},    // set one-object selection
+    Entry{657, &CMacroCommandSet::CheckSelectionOption},    // selection option
+    Entry{658, &CMacroCommandSet::SetSelectMethod},    // set selection method
+    Entry{659, &CMacroCommandSet::SetSelectOneObject},    // set one-object selection
     Entry{663, &CMacroCommandSet::Pending<663>},    // set select planes
-    Entry{664, &CMacroCommandSet::Pending<664>},    // set selection priority
+    Entry{664, &CMacroCommandSet::SetSelectPriority},    // set selection priority
     Entry{665, &CMacroCommandSet::Pending<665>},    // set the selection restriction by figure kinds
     Entry{666, &CMacroCommandSet::SetPenPosition},  // SetPenPosition
     Entry{667, &CMacroCommandSet::Pending<667>},    // turtle set heading
@@ -395,7 +395,7 @@ constexpr std::array kCommands = {
     Entry{706, &CMacroCommandSet::Pending<706>},       // text editing check only
     Entry{711, &CMacroCommandSet::Pending<711>},       // set transparency and apply it
     Entry{713, &CMacroCommandSet::Pending<713>},       // undo or redo
-    Entry{714, &CMacroCommandSet::Pending<714>},       // clear the protection mark
+    Entry{714, &CMacroCommandSet::ClearProtectionMark},       // clear the protection mark
     Entry{717, &CMacroCommandSet::Pending<717>},       // RecallViewObject
     Entry{746, &CMacroCommandSet::Pending<746>},       // GetDesktop
     Entry{768, &CMacroCommandSet::Pending<768>},       // SetAssistLineDefaults
@@ -434,7 +434,7 @@ constexpr std::array kCommands = {
     Entry{1533, &CMacroCommandSet::Pending<1533>},      // star
     Entry{1534, &CMacroCommandSet::Pending<1534>},      // special arrow kind 22
     Entry{1535, &CMacroCommandSet::Pending<1535>},      // parallel lines
-    Entry{1540, &CMacroCommandSet::Pending<1540>},      // select by the selection method, extended
+    Entry{1540, &CMacroCommandSet::SelectByMethodExtended},      // select by the selection method, extended
     Entry{1841, &CMacroCommandSet::Pending<1841>},      // print
     Entry{1844, &CMacroCommandSet::Pending<1844>},      // print on the chosen paper
     Entry{1850, &CMacroCommandSet::Pending<1850>},      // print a region
