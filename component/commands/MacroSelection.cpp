@@ -35,7 +35,7 @@ constexpr int kEnclosingLikeMethods[] = {257, 1024};
 
 // The stored method of each argument of 658 (1 to 6).
 constexpr int16_t kStoredMethodOfArgument[] = {kMethodTouching, kMethodEnclosing, kMethodTouching,
-                                               kMethodTouching, kMethodPoint, kMethodPlanes};
+                                               kMethodTouching, kMethodPoint,     kMethodPlanes};
 constexpr int16_t kFirstMethodArgument = 1;
 constexpr int16_t kLastMethodArgument = 6;
 constexpr int16_t kFirstAperture = 1;
@@ -98,8 +98,8 @@ void CMacroCommandSet::SetSelectOneObject() {
 void CMacroCommandSet::SetSelectPriority() {
   ProgramSettings& settings = document_->GetApp()->MutableSettings();
   if (args_->IsMissing(0)) {
-    settings.selectPriority = settings.selectPriority == kPriorityFirst ? kPrioritySecond
-                                                                        : kPriorityFirst;
+    settings.selectPriority =
+        settings.selectPriority == kPriorityFirst ? kPrioritySecond : kPriorityFirst;
     return;
   }
   int16_t value = 0;
@@ -144,8 +144,8 @@ void CMacroCommandSet::SelectByMethodExtended() { SelectBySelectionMethod(true);
 void CMacroCommandSet::SelectBySelectionMethod(bool extended) {
   CEditPane* pane = RequireTargetPane();
   CSelectionManager* selection = RequireSelectionManager();
-  const int page = args_->IsMissing(0) ? pane->GetCurrentPage()
-                                       : ParsePageArgument(args_->GetString(0));
+  const int page =
+      args_->IsMissing(0) ? pane->GetCurrentPage() : ParsePageArgument(args_->GetString(0));
   const ProgramSettings& settings = document_->GetApp()->Settings();
   int method = settings.selectMethod;
   if (method == kMethodPlanes) {
@@ -158,10 +158,9 @@ void CMacroCommandSet::SelectBySelectionMethod(bool extended) {
     }
     selection->SelectPageByPlanes(static_cast<int16_t>(page), mask);
   } else {
-    const bool region =
-        IsOneOf(method, std::begin(kRegionMethods), std::end(kRegionMethods)) ||
-        (extended &&
-         IsOneOf(method, std::begin(kEnclosingLikeMethods), std::end(kEnclosingLikeMethods)));
+    const bool region = IsOneOf(method, std::begin(kRegionMethods), std::end(kRegionMethods)) ||
+                        (extended && IsOneOf(method, std::begin(kEnclosingLikeMethods),
+                                             std::end(kEnclosingLikeMethods)));
     const bool pickOrRectangle =
         method == kMethodTouching || method == kMethodEnclosing ||
         IsOneOf(method, std::begin(kEnclosingLikeMethods), std::end(kEnclosingLikeMethods));

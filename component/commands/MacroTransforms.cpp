@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "AxisTransformCommand.h"
+#include "DragTransformCommand.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
-#include "DragTransformCommand.h"
 #include "EditPane.h"
 #include "FigureRecord.h"
 #include "LockFiguresCommand.h"
@@ -81,8 +81,7 @@ constexpr int16_t kLastStyle = 3;
 // an associative array.
 class TransformDialogValues {
  public:
-  TransformDialogValues(const CMacroCommandSet& commands, int32_t readCode)
-      : commands_(commands) {
+  TransformDialogValues(const CMacroCommandSet& commands, int32_t readCode) : commands_(commands) {
     values_.InitRecord();
     commands_.CallOldMacroInterface(readCode, &values_);
   }
@@ -263,7 +262,8 @@ void CMacroCommandSet::ScaleSelection() {
     Raise(kErrBadArgument);
   }
   CScaleCommand command(document_, document_->GetApp()->Settings().scaleOptionWord, kind,
-                        percent[0], percent[1], reference, options.keepSource, options.mode, options.count, 0);
+                        percent[0], percent[1], reference, options.keepSource, options.mode,
+                        options.count, 0);
   RunTransform(selection, command, nullptr);
   values.WriteBack(kScaleValuesWrite);
 }
@@ -277,8 +277,8 @@ void CMacroCommandSet::RotateSelection() {
   if (std::abs(angle) > kLargestRotation) Raise(kErrBadArgument);
   const FDMPOINT centre = ReadPointInDocument(1, SelectionDataOrigin(selection));
   const RepeatOptions options = ReadRepeatOptions(args_, 2, values);
-  CRotateCommand command(document_, -angle, centre, options.keepSource, options.mode,
-                         options.count, kRotateFollowUp);
+  CRotateCommand command(document_, -angle, centre, options.keepSource, options.mode, options.count,
+                         kRotateFollowUp);
   RunTransform(selection, command, nullptr);
   values.WriteBack(kRotateValuesWrite);
 }

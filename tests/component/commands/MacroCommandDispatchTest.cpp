@@ -90,13 +90,17 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
                                    123, 184, 189, 191, 202, 289, 321, 322, 343,  346, 352,
                                    360, 366, 369, 395, 396, 400, 461, 468, 481,  482, 485,
                                    486, 487, 488, 489, 579, 666, 684, 700, 1447, 1448};
+  // Selection, figures on pages and composites, transforms.
+  const std::set<int32_t> builtSelection = {10,  60,  90,  116, 124, 190, 195, 290, 303, 345,
+                                            348, 349, 350, 387, 388, 428, 429, 518, 524, 587,
+                                            616, 650, 651, 653, 657, 658, 659, 664, 714, 1540};
   for (int32_t number : kListedNumbers) {
     SCOPED_TRACE(number);
     ArgsPtr args(new MacroCommandArgs({}));
     ResultPtr result(new MacroCommandResult);
     const uint32_t code = MacroRaised([&] { commands->Execute(number, args.get(), result.get()); });
     EXPECT_NE(code, 0x2020BE9u) << "refused as unknown";
-    if (!built.count(number)) {
+    if (!built.count(number) && !builtSelection.count(number)) {
       EXPECT_EQ(code, 0x2020BC2u);
     }
     EXPECT_EQ(result->ResetCount(), 1);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CompositeRecord.h"
-#include "FigureRecord.h"
 #include "DravView.h"
+#include "FigureRecord.h"
 #include "MacroPaneFixture.h"
 #include "PaneProbe.h"
 #include "UndoManager.h"
@@ -45,8 +45,8 @@ class MacroPageFiguresTest : public MacroPaneTest {
     return composite;
   }
   std::u16string PageText() const {
-    return u"P" + std::u16string(1, static_cast<char16_t>(
-                                        u'0' + page - Doc()->GetLastBackPageIndex()));
+    return u"P" +
+           std::u16string(1, static_cast<char16_t>(u'0' + page - Doc()->GetLastBackPageIndex()));
   }
 };
 
@@ -179,8 +179,7 @@ TEST_F(MacroPageFiguresTest, InsertingIntoACompositeStopsAt200Children) {
   result->Release();
   ASSERT_EQ(shared::ReadU16LE(grown.data() + 6), 3);
   ASSERT_EQ(Run(349, {Data(grown), int32_t{1}}, &result), 0u);
-  EXPECT_EQ(figures::RecordKindOf(RecordOf(result->ReturnValue()).data()),
-            shared::FigureKind::Line)
+  EXPECT_EQ(figures::RecordKindOf(RecordOf(result->ReturnValue()).data()), shared::FigureKind::Line)
       << "inserted first";
   result->Release();
 

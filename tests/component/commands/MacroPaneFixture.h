@@ -37,7 +37,9 @@ class MacroPaneTest : public ActiveViewTest {
 
   CDravDoc* Doc() const { return doc_->get(); }
   CSelectionManager* Selection() const { return Doc()->GetSelectionManager(); }
-  int SelectedCount() const { return Selection()->GetSelectionCount(CSelectionManager::kCurrentSlot); }
+  int SelectedCount() const {
+    return Selection()->GetSelectionCount(CSelectionManager::kCurrentSlot);
+  }
 
   // A coordinate object of a document point, in user units.
   MacroArgValue At(FDMPOINT p) const {
@@ -112,9 +114,9 @@ class MacroPaneTest : public ActiveViewTest {
   }
   std::vector<uint8_t> Figure(int index, int onPage = -1) const {
     std::vector<uint8_t> record(28000);
-    EXPECT_NE(Doc()->ReadFigure(onPage < 0 ? page : onPage, index, record.data(), 28000,
-                                FDM_PART_WHOLE),
-              0);
+    EXPECT_NE(
+        Doc()->ReadFigure(onPage < 0 ? page : onPage, index, record.data(), 28000, FDM_PART_WHOLE),
+        0);
     record.resize(shared::ReadU16LE(record.data() + 4));
     return record;
   }
