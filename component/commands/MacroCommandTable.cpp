@@ -14,23 +14,23 @@ namespace {
 using Entry = CMacroCommandSet::CommandEntry;
 
 constexpr std::array kCommands = {
-    Entry{1, &CMacroCommandSet::Pending<1>},              // DoOleVerb
-    Entry{3, &CMacroCommandSet::ActivatePaneByNumber},    // activate a pane
-    Entry{5, &CMacroCommandSet::Pending<5>},              // put arrows on the selected figure
-    Entry{10, &CMacroCommandSet::AddFiguresToSelection},  // add figures to the selection by number
-    Entry{13, &CMacroCommandSet::Pending<13>},            // align figures
-    Entry{15, &CMacroCommandSet::Pending<15>},            // space figures between two points
-    Entry{17, &CMacroCommandSet::Pending<17>},            // set AngleUnit
-    Entry{18, &CMacroCommandSet::Pending<18>},            // AddAssistLine
-    Entry{25, &CMacroCommandSet::Pending<25>},            // ValueAutoChange
-    Entry{26, &CMacroCommandSet::Pending<26>},            // set AutoScroll
-    Entry{27, &CMacroCommandSet::Pending<27>},            // set AutoScrollRatio
-    Entry{28, &CMacroCommandSet::Pending<28>},            // set the pane background
-    Entry{29, &CMacroCommandSet::Pending<29>},            // set background page name
-    Entry{30, &CMacroCommandSet::Pending<30>},            // show a page behind
-    Entry{31, &CMacroCommandSet::Pending<31>},            // delete characters before the caret
-    Entry{32, &CMacroCommandSet::Pending<32>},            // SetBackupOptions
-    Entry{34, &CMacroCommandSet::Pending<34>},            // turtle backward
+    Entry{1, &CMacroCommandSet::Pending<1>},            // DoOleVerb
+    Entry{3, &CMacroCommandSet::ActivatePaneByNumber},  // activate a pane
+    Entry{5, &CMacroCommandSet::Pending<5>},            // put arrows on the selected figure
+    Entry{10, &CMacroCommandSet::AddFiguresToSelection},          // add figures to the selection by number
+    Entry{13, &CMacroCommandSet::Pending<13>},          // align figures
+    Entry{15, &CMacroCommandSet::Pending<15>},          // space figures between two points
+    Entry{17, &CMacroCommandSet::Pending<17>},          // set AngleUnit
+    Entry{18, &CMacroCommandSet::Pending<18>},          // AddAssistLine
+    Entry{25, &CMacroCommandSet::Pending<25>},          // ValueAutoChange
+    Entry{26, &CMacroCommandSet::Pending<26>},          // set AutoScroll
+    Entry{27, &CMacroCommandSet::Pending<27>},          // set AutoScrollRatio
+    Entry{28, &CMacroCommandSet::Pending<28>},          // set the pane background
+    Entry{29, &CMacroCommandSet::Pending<29>},          // set background page name
+    Entry{30, &CMacroCommandSet::Pending<30>},          // show a page behind
+    Entry{31, &CMacroCommandSet::Pending<31>},          // delete characters before the caret
+    Entry{32, &CMacroCommandSet::Pending<32>},          // SetBackupOptions
+    Entry{34, &CMacroCommandSet::Pending<34>},          // turtle backward
     Entry{35,
           &CMacroCommandSet::CreateBezierByAnchors},  // create Bezier curve by anchors and handles
     Entry{38, &CMacroCommandSet::CreateRectangle},    // create rectangle
@@ -43,18 +43,18 @@ constexpr std::array kCommands = {
     Entry{55, &CMacroCommandSet::Pending<55>},        // define the command set gradation
     Entry{56, &CMacroCommandSet::Pending<56>},        // change fill of the selection
     Entry{58, &CMacroCommandSet::Pending<58>},        // change line of the selection
-    Entry{60, &CMacroCommandSet::SetLineCapsAndJoins},  // line caps and joins
-    Entry{62, &CMacroCommandSet::Pending<62>},          // change selected measure lines
-    Entry{64, &CMacroCommandSet::Pending<64>},          // ChangeMLineSetup arrows
-    Entry{65, &CMacroCommandSet::Pending<65>},          // ChangeMLineSetup lines
-    Entry{66, &CMacroCommandSet::Pending<66>},          // ChangeMLineSetup geometry
-    Entry{67, &CMacroCommandSet::Pending<67>},          // ChangeMLineSetup units
-    Entry{68, &CMacroCommandSet::Pending<68>},          // ChangeMLineSetup characters
-    Entry{69, &CMacroCommandSet::Pending<69>},          // ChangeMLineSetup tolerance
-    Entry{70, &CMacroCommandSet::Pending<70>},          // move a reference figure
-    Entry{72, &CMacroCommandSet::Pending<72>},          // text command 5026 with value
-    Entry{73, &CMacroCommandSet::Pending<73>},          // set character colour
-    Entry{75, &CMacroCommandSet::Pending<75>},          // text command 5025 with value
+    Entry{60, &CMacroCommandSet::SetLineCapsAndJoins},        // line caps and joins
+    Entry{62, &CMacroCommandSet::Pending<62>},        // change selected measure lines
+    Entry{64, &CMacroCommandSet::Pending<64>},        // ChangeMLineSetup arrows
+    Entry{65, &CMacroCommandSet::Pending<65>},        // ChangeMLineSetup lines
+    Entry{66, &CMacroCommandSet::Pending<66>},        // ChangeMLineSetup geometry
+    Entry{67, &CMacroCommandSet::Pending<67>},        // ChangeMLineSetup units
+    Entry{68, &CMacroCommandSet::Pending<68>},        // ChangeMLineSetup characters
+    Entry{69, &CMacroCommandSet::Pending<69>},        // ChangeMLineSetup tolerance
+    Entry{70, &CMacroCommandSet::Pending<70>},        // move a reference figure
+    Entry{72, &CMacroCommandSet::Pending<72>},        // text command 5026 with value
+    Entry{73, &CMacroCommandSet::Pending<73>},        // set character colour
+    Entry{75, &CMacroCommandSet::Pending<75>},        // text command 5025 with value
     Entry{
         77,
         &CMacroCommandSet::Pending<77>},  // set scaling, rotation, slant, weight, outline, reverse
@@ -64,7 +64,7 @@ constexpr std::array kCommands = {
                                                      // pattern, border, decoration colour
     Entry{85, &CMacroCommandSet::Pending<85>},       // set base shift
     Entry{87, &CMacroCommandSet::CreateCircle},      // create circle or arc
-    Entry{90, &CMacroCommandSet::ClearSelection},    // clear the selection
+    Entry{90, &CMacroCommandSet::ClearSelection},       // clear the selection
     Entry{91, &CMacroCommandSet::Pending<91>},       // document command 2022
     Entry{94, &CMacroCommandSet::Pending<94>},       // tear off a rectangle and move it
     Entry{99, &CMacroCommandSet::Pending<99>},       // end reference-figure editing
@@ -78,11 +78,11 @@ constexpr std::array kCommands = {
     Entry{112, &CMacroCommandSet::MakePlaneString},  // MakePlaneString
     Entry{113, &CMacroCommandSet::Pending<113>},     // SetCoordinateUnit
     Entry{115, &CMacroCommandSet::Pending<115>},     // ShowCoordinateWindow
-    Entry{116, &CMacroCommandSet::CopySelectionToPoint},  // copy selection to a point
-    Entry{118, &CMacroCommandSet::Pending<118>},          // copy pages
+    Entry{116, &CMacroCommandSet::CopySelectionToPoint},     // copy selection to a point
+    Entry{118, &CMacroCommandSet::Pending<118>},     // copy pages
     Entry{121, &CMacroCommandSet::Pending<121>},  // open and close a text frame by number or name
     Entry{123, &CMacroCommandSet::GetCompositeChildCount},  // GetCompositeChildCount
-    Entry{124, &CMacroCommandSet::GetFigureCount},          // GetFigureCount
+    Entry{124, &CMacroCommandSet::GetFigureCount},            // GetFigureCount
     Entry{126, &CMacroCommandSet::Pending<126>},            // GetTextFrameCount
     Entry{130, &CMacroCommandSet::Pending<130>},            // move caret, code 7
     Entry{131, &CMacroCommandSet::Pending<131>},            // move caret, direction 1
@@ -118,10 +118,10 @@ constexpr std::array kCommands = {
     Entry{184, &CMacroCommandSet::CreatePoint},             // create point
     Entry{187, &CMacroCommandSet::Pending<187>},            // SetInputDotAppearance
     Entry{189, &CMacroCommandSet::CreatePointSet},          // create point set
-    Entry{190, &CMacroCommandSet::DrawFigureInViews},       // DrawFigureInViews
+    Entry{190, &CMacroCommandSet::DrawFigureInViews},            // DrawFigureInViews
     Entry{191, &CMacroCommandSet::SetDrawMode},             // SetDrawMode
     Entry{194, &CMacroCommandSet::Pending<194>},            // repeat the text range at the caret
-    Entry{195, &CMacroCommandSet::SetSelectionDisplay},     // set selection display
+    Entry{195, &CMacroCommandSet::SetSelectionDisplay},            // set selection display
     Entry{196, &CMacroCommandSet::Pending<196>},            // SetSnapRegionCorner
     Entry{200, &CMacroCommandSet::Pending<200>},            // open a reference figure for editing
     Entry{202, &CMacroCommandSet::CreateEllipse},           // create ellipse or arc
@@ -129,7 +129,7 @@ constexpr std::array kCommands = {
     Entry{206, &CMacroCommandSet::Pending<206>},            // caret step code 6
     Entry{285, &CMacroCommandSet::Pending<285>},            // set even-spacing column count
     Entry{289, &CMacroCommandSet::EndDrawOnly},             // EndDrawOnly
-    Entry{290, &CMacroCommandSet::ScaleSelection},          // scale selection
+    Entry{290, &CMacroCommandSet::ScaleSelection},            // scale selection
     Entry{292, &CMacroCommandSet::Pending<292>},            // document command 6073
     Entry{297, &CMacroCommandSet::Pending<297>},  // copy selected measure line settings to
                                                   // ChangeMLineSetup
@@ -139,170 +139,170 @@ constexpr std::array kCommands = {
     Entry{301, &CMacroCommandSet::Pending<301>},  // no operation
     Entry{302,
           &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
-    Entry{303, &CMacroCommandSet::SetCompositeName},  // SetCompositeName
-    Entry{310, &CMacroCommandSet::Pending<310>},      // set fonts
-    Entry{312, &CMacroCommandSet::Pending<312>},      // turtle forward
-    Entry{315, &CMacroCommandSet::Pending<315>},      // number of the active pane
-    Entry{318, &CMacroCommandSet::Pending<318>},      // get the pane background kind
-    Entry{319, &CMacroCommandSet::Pending<319>},      // get background page name
-    Entry{320, &CMacroCommandSet::Pending<320>},      // GetBackupOptions
-    Entry{321, &CMacroCommandSet::GetBezierNodes},    // GetBezierNodes
-    Entry{322, &CMacroCommandSet::GetPenPosition},    // GetPenPosition
-    Entry{323, &CMacroCommandSet::Pending<323>},      // GetCaretCharacter
-    Entry{324, &CMacroCommandSet::Pending<324>},      // get character colour
-    Entry{325, &CMacroCommandSet::Pending<325>},      // get character class at caret
+    Entry{303, &CMacroCommandSet::SetCompositeName},    // SetCompositeName
+    Entry{310, &CMacroCommandSet::Pending<310>},    // set fonts
+    Entry{312, &CMacroCommandSet::Pending<312>},    // turtle forward
+    Entry{315, &CMacroCommandSet::Pending<315>},    // number of the active pane
+    Entry{318, &CMacroCommandSet::Pending<318>},    // get the pane background kind
+    Entry{319, &CMacroCommandSet::Pending<319>},    // get background page name
+    Entry{320, &CMacroCommandSet::Pending<320>},    // GetBackupOptions
+    Entry{321, &CMacroCommandSet::GetBezierNodes},  // GetBezierNodes
+    Entry{322, &CMacroCommandSet::GetPenPosition},  // GetPenPosition
+    Entry{323, &CMacroCommandSet::Pending<323>},    // GetCaretCharacter
+    Entry{324, &CMacroCommandSet::Pending<324>},    // get character colour
+    Entry{325, &CMacroCommandSet::Pending<325>},    // get character class at caret
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
-    Entry{327, &CMacroCommandSet::Pending<327>},         // get character size
-    Entry{328, &CMacroCommandSet::Pending<328>},         // get underline and decoration attributes
-    Entry{329, &CMacroCommandSet::Pending<329>},         // GetCaretCharacterClass
-    Entry{330, &CMacroCommandSet::Pending<330>},         // get base shift
-    Entry{331, &CMacroCommandSet::Pending<331>},         // get caret column
-    Entry{332, &CMacroCommandSet::Pending<332>},         // GetCoordinateUnit
-    Entry{335, &CMacroCommandSet::Pending<335>},         // GetPointAttributes
-    Entry{336, &CMacroCommandSet::Pending<336>},         // GetFillAttributes
-    Entry{337, &CMacroCommandSet::Pending<337>},         // GetLineAttributes
-    Entry{338, &CMacroCommandSet::Pending<338>},         // get background pages shown
-    Entry{339, &CMacroCommandSet::Pending<339>},         // get view planes
-    Entry{340, &CMacroCommandSet::Pending<340>},         // get the zoom ratio
-    Entry{341, &CMacroCommandSet::Pending<341>},         // visible rectangle
-    Entry{342, &CMacroCommandSet::Pending<342>},         // GetDocumentInformation
-    Entry{343, &CMacroCommandSet::GetPointPosition},     // GetPointPosition
-    Entry{344, &CMacroCommandSet::Pending<344>},         // GetInputDotAppearance
-    Entry{345, &CMacroCommandSet::GetSelectionDisplay},  // get selection display
-    Entry{346, &CMacroCommandSet::GetEllipseGeometry},   // GetEllipseGeometry
-    Entry{347, &CMacroCommandSet::Pending<347>},         // get even-spacing column count
-    Entry{348, &CMacroCommandSet::GetFigureOnPage},      // GetFigureOnPage
-    Entry{349, &CMacroCommandSet::GetCompositeChild},    // GetCompositeChild
-    Entry{350, &CMacroCommandSet::GetCompositeName},     // GetCompositeName
-    Entry{351, &CMacroCommandSet::Pending<351>},         // GetEditStateWord
-    Entry{352, &CMacroCommandSet::GetFigureKindName},    // GetFigureKindName
-    Entry{355, &CMacroCommandSet::Pending<355>},         // get the font at the caret
-    Entry{356, &CMacroCommandSet::Pending<356>},         // list fonts
-    Entry{358, &CMacroCommandSet::Pending<358>},         // GetInputGradation
-    Entry{359, &CMacroCommandSet::Pending<359>},         // GetGridSettings
-    Entry{360, &CMacroCommandSet::GetCompositeText},     // get a composite text
-    Entry{361, &CMacroCommandSet::Pending<361>},         // GetInputInterior
-    Entry{362, &CMacroCommandSet::Pending<362>},         // get indent positions
-    Entry{363, &CMacroCommandSet::Pending<363>},         // get input planes
-    Entry{364, &CMacroCommandSet::Pending<364>},         // get writing direction
-    Entry{366, &CMacroCommandSet::GetLineEnds},          // GetLineEnds
-    Entry{367, &CMacroCommandSet::Pending<367>},         // GetInputLineAttributes
-    Entry{368, &CMacroCommandSet::Pending<368>},       // get the editor value of text command 5031
-    Entry{369, &CMacroCommandSet::GetPolylinePoints},  // GetPolylinePoints
-    Entry{373, &CMacroCommandSet::Pending<373>},       // is the mouse cursor shown
-    Entry{374, &CMacroCommandSet::Pending<374>},       // number of the pane under the mouse
-    Entry{375, &CMacroCommandSet::Pending<375>},       // mouse position
-    Entry{376, &CMacroCommandSet::Pending<376>},       // no operation
-    Entry{377, &CMacroCommandSet::Pending<377>},       // get current page
-    Entry{380, &CMacroCommandSet::Pending<380>},       // get plane name
-    Entry{381, &CMacroCommandSet::Pending<381>},       // get PageRegist
-    Entry{382, &CMacroCommandSet::Pending<382>},       // GetSnapSettings
-    Entry{383, &CMacroCommandSet::Pending<383>},       // get the edit region
-    Entry{384, &CMacroCommandSet::Pending<384>},       // get caret line
-    Entry{385, &CMacroCommandSet::Pending<385>},       // get DraftMode
-    Entry{386, &CMacroCommandSet::Pending<386>},       // GetSearchOptions
-    Entry{387, &CMacroCommandSet::GetSelectedFigureNumbers},  // selected figure numbers
-    Entry{388, &CMacroCommandSet::GetSelectionPage},          // page of the selection
-    Entry{389, &CMacroCommandSet::Pending<389>},              // (constant 1)
-    Entry{390, &CMacroCommandSet::Pending<390>},              // get select planes
-    Entry{391, &CMacroCommandSet::Pending<391>},              // get the name of the open text frame
-    Entry{392, &CMacroCommandSet::Pending<392>},              // get text-frame style
-    Entry{395, &CMacroCommandSet::GetPointX},                 // GetPointX
-    Entry{396, &CMacroCommandSet::GetPointY},                 // GetPointY
-    Entry{397, &CMacroCommandSet::Pending<397>},              // SetInputGradation
-    Entry{398, &CMacroCommandSet::Pending<398>},              // SetGridSettings
-    Entry{400, &CMacroCommandSet::SetCompositeText},          // set a composite text
-    Entry{403, &CMacroCommandSet::Pending<403>},              // fill with attributes
-    Entry{406, &CMacroCommandSet::Pending<406>},              // SetInputInterior
-    Entry{409, &CMacroCommandSet::Pending<409>},              // hide turtle
-    Entry{411, &CMacroCommandSet::Pending<411>},              // set indent positions
-    Entry{415, &CMacroCommandSet::Pending<415>},              // SetSimpleDrag
-    Entry{417, &CMacroCommandSet::Pending<417>},              // set input planes
-    Entry{420, &CMacroCommandSet::Pending<420>},              // InsertDocumentOverlapHere
-    Entry{422, &CMacroCommandSet::Pending<422>},              // InsertDocumentOverlap
-    Entry{424, &CMacroCommandSet::Pending<424>},              // InsertDocumentPage
-    Entry{426, &CMacroCommandSet::Pending<426>},              // InsertDocumentText
+    Entry{327, &CMacroCommandSet::Pending<327>},        // get character size
+    Entry{328, &CMacroCommandSet::Pending<328>},        // get underline and decoration attributes
+    Entry{329, &CMacroCommandSet::Pending<329>},        // GetCaretCharacterClass
+    Entry{330, &CMacroCommandSet::Pending<330>},        // get base shift
+    Entry{331, &CMacroCommandSet::Pending<331>},        // get caret column
+    Entry{332, &CMacroCommandSet::Pending<332>},        // GetCoordinateUnit
+    Entry{335, &CMacroCommandSet::Pending<335>},        // GetPointAttributes
+    Entry{336, &CMacroCommandSet::Pending<336>},        // GetFillAttributes
+    Entry{337, &CMacroCommandSet::Pending<337>},        // GetLineAttributes
+    Entry{338, &CMacroCommandSet::Pending<338>},        // get background pages shown
+    Entry{339, &CMacroCommandSet::Pending<339>},        // get view planes
+    Entry{340, &CMacroCommandSet::Pending<340>},        // get the zoom ratio
+    Entry{341, &CMacroCommandSet::Pending<341>},        // visible rectangle
+    Entry{342, &CMacroCommandSet::Pending<342>},        // GetDocumentInformation
+    Entry{343, &CMacroCommandSet::GetPointPosition},    // GetPointPosition
+    Entry{344, &CMacroCommandSet::Pending<344>},        // GetInputDotAppearance
+    Entry{345, &CMacroCommandSet::GetSelectionDisplay},        // get selection display
+    Entry{346, &CMacroCommandSet::GetEllipseGeometry},  // GetEllipseGeometry
+    Entry{347, &CMacroCommandSet::Pending<347>},        // get even-spacing column count
+    Entry{348, &CMacroCommandSet::GetFigureOnPage},        // GetFigureOnPage
+    Entry{349, &CMacroCommandSet::GetCompositeChild},        // GetCompositeChild
+    Entry{350, &CMacroCommandSet::GetCompositeName},        // GetCompositeName
+    Entry{351, &CMacroCommandSet::Pending<351>},        // GetEditStateWord
+    Entry{352, &CMacroCommandSet::GetFigureKindName},   // GetFigureKindName
+    Entry{355, &CMacroCommandSet::Pending<355>},        // get the font at the caret
+    Entry{356, &CMacroCommandSet::Pending<356>},        // list fonts
+    Entry{358, &CMacroCommandSet::Pending<358>},        // GetInputGradation
+    Entry{359, &CMacroCommandSet::Pending<359>},        // GetGridSettings
+    Entry{360, &CMacroCommandSet::GetCompositeText},    // get a composite text
+    Entry{361, &CMacroCommandSet::Pending<361>},        // GetInputInterior
+    Entry{362, &CMacroCommandSet::Pending<362>},        // get indent positions
+    Entry{363, &CMacroCommandSet::Pending<363>},        // get input planes
+    Entry{364, &CMacroCommandSet::Pending<364>},        // get writing direction
+    Entry{366, &CMacroCommandSet::GetLineEnds},         // GetLineEnds
+    Entry{367, &CMacroCommandSet::Pending<367>},        // GetInputLineAttributes
+    Entry{368, &CMacroCommandSet::Pending<368>},        // get the editor value of text command 5031
+    Entry{369, &CMacroCommandSet::GetPolylinePoints},   // GetPolylinePoints
+    Entry{373, &CMacroCommandSet::Pending<373>},        // is the mouse cursor shown
+    Entry{374, &CMacroCommandSet::Pending<374>},        // number of the pane under the mouse
+    Entry{375, &CMacroCommandSet::Pending<375>},        // mouse position
+    Entry{376, &CMacroCommandSet::Pending<376>},        // no operation
+    Entry{377, &CMacroCommandSet::Pending<377>},        // get current page
+    Entry{380, &CMacroCommandSet::Pending<380>},        // get plane name
+    Entry{381, &CMacroCommandSet::Pending<381>},        // get PageRegist
+    Entry{382, &CMacroCommandSet::Pending<382>},        // GetSnapSettings
+    Entry{383, &CMacroCommandSet::Pending<383>},        // get the edit region
+    Entry{384, &CMacroCommandSet::Pending<384>},        // get caret line
+    Entry{385, &CMacroCommandSet::Pending<385>},        // get DraftMode
+    Entry{386, &CMacroCommandSet::Pending<386>},        // GetSearchOptions
+    Entry{387, &CMacroCommandSet::GetSelectedFigureNumbers},        // selected figure numbers
+    Entry{388, &CMacroCommandSet::GetSelectionPage},        // page of the selection
+    Entry{389, &CMacroCommandSet::Pending<389>},        // (constant 1)
+    Entry{390, &CMacroCommandSet::Pending<390>},        // get select planes
+    Entry{391, &CMacroCommandSet::Pending<391>},        // get the name of the open text frame
+    Entry{392, &CMacroCommandSet::Pending<392>},        // get text-frame style
+    Entry{395, &CMacroCommandSet::GetPointX},           // GetPointX
+    Entry{396, &CMacroCommandSet::GetPointY},           // GetPointY
+    Entry{397, &CMacroCommandSet::Pending<397>},        // SetInputGradation
+    Entry{398, &CMacroCommandSet::Pending<398>},        // SetGridSettings
+    Entry{400, &CMacroCommandSet::SetCompositeText},    // set a composite text
+    Entry{403, &CMacroCommandSet::Pending<403>},        // fill with attributes
+    Entry{406, &CMacroCommandSet::Pending<406>},        // SetInputInterior
+    Entry{409, &CMacroCommandSet::Pending<409>},        // hide turtle
+    Entry{411, &CMacroCommandSet::Pending<411>},        // set indent positions
+    Entry{415, &CMacroCommandSet::Pending<415>},        // SetSimpleDrag
+    Entry{417, &CMacroCommandSet::Pending<417>},        // set input planes
+    Entry{420, &CMacroCommandSet::Pending<420>},        // InsertDocumentOverlapHere
+    Entry{422, &CMacroCommandSet::Pending<422>},        // InsertDocumentOverlap
+    Entry{424, &CMacroCommandSet::Pending<424>},        // InsertDocumentPage
+    Entry{426, &CMacroCommandSet::Pending<426>},        // InsertDocumentText
     Entry{428, &CMacroCommandSet::InsertFigureOnPage},        // InsertFigureOnPage
-    Entry{429, &CMacroCommandSet::InsertIntoComposite},       // InsertIntoComposite
-    Entry{430, &CMacroCommandSet::Pending<430>},              // InsertReferFig
-    Entry{432, &CMacroCommandSet::Pending<432>},              // insert line breaks
-    Entry{433, &CMacroCommandSet::Pending<433>},              // insert text
-    Entry{434, &CMacroCommandSet::Pending<434>},              // set writing direction
-    Entry{435, &CMacroCommandSet::Pending<435>},              // GetCoordinateWindowShown
-    Entry{436, &CMacroCommandSet::Pending<436>},              // is reference-figure editing on
-    Entry{437, &CMacroCommandSet::Pending<437>},              // GetLayoutSubMode
-    Entry{438, &CMacroCommandSet::Pending<438>},              // mouse button state
-    Entry{442, &CMacroCommandSet::Pending<442>},              // GetDisplayScale
-    Entry{443, &CMacroCommandSet::Pending<443>},              // is the caret character of class 40
-    Entry{444, &CMacroCommandSet::Pending<444>},     // does a text frame of that name exist
-    Entry{447, &CMacroCommandSet::Pending<447>},     // join figures
-    Entry{449, &CMacroCommandSet::ShowPageAtPoint},  // show a page and a point
-    Entry{450, &CMacroCommandSet::Pending<450>},     // jump to the last page with figures
-    Entry{451, &CMacroCommandSet::Pending<451>},     // caret step code 2
-    Entry{452, &CMacroCommandSet::Pending<452>},     // jump to the first page with figures
-    Entry{453, &CMacroCommandSet::Pending<453>},     // caret step code 1
-    Entry{454, &CMacroCommandSet::Pending<454>},     // move caret to line and column
-    Entry{459, &CMacroCommandSet::Pending<459>},     // SetLayoutSubMode
-    Entry{460, &CMacroCommandSet::Pending<460>},     // turtle turn the other way
-    Entry{461, &CMacroCommandSet::CreateLine},       // create line
-    Entry{462, &CMacroCommandSet::Pending<462>},     // SetInputLineAttributes
-    Entry{464, &CMacroCommandSet::Pending<464>},     // set the editor value of text command 5031
-    Entry{466, &CMacroCommandSet::Pending<466>},     // SetInputLineStyle
-    Entry{467, &CMacroCommandSet::Pending<467>},     // SetInputLineWeight
-    Entry{468, &CMacroCommandSet::CreatePolyline},   // create polyline
-    Entry{471, &CMacroCommandSet::Pending<471>},     // SetPaneLink
-    Entry{472, &CMacroCommandSet::Pending<472>},     // Load
-    Entry{474, &CMacroCommandSet::Pending<474>},     // LoadFormat
-    Entry{475, &CMacroCommandSet::Pending<475>},     // document command 6027
-    Entry{481, &CMacroCommandSet::NewBezier},        // NewBezier
-    Entry{482, &CMacroCommandSet::NewCircle},        // NewCircle
-    Entry{483, &CMacroCommandSet::Pending<483>},     // MakeAssistLineFigure
-    Entry{485, &CMacroCommandSet::NewPoint},         // NewPoint
-    Entry{486, &CMacroCommandSet::NewEllipse},       // NewEllipse
-    Entry{487, &CMacroCommandSet::NewComposite},     // NewComposite
-    Entry{488, &CMacroCommandSet::NewLine},          // NewLine
-    Entry{489, &CMacroCommandSet::NewPolyline},      // NewPolyline
-    Entry{490, &CMacroCommandSet::Pending<490>},     // create a text frame
-    Entry{492, &CMacroCommandSet::Pending<492>},     // area of the selected figure
-    Entry{494, &CMacroCommandSet::Pending<494>},     // length of the selected figure
-    Entry{496, &CMacroCommandSet::Pending<496>},     // measure-line kind
-    Entry{500, &CMacroCommandSet::Pending<500>},     // create measure line type 5
-    Entry{501, &CMacroCommandSet::Pending<501>},     // MLineSetup arrows
-    Entry{502, &CMacroCommandSet::Pending<502>},     // create measure line type 3
-    Entry{503, &CMacroCommandSet::Pending<503>},     // create measure line type 15
-    Entry{504, &CMacroCommandSet::Pending<504>},     // create measure line type 9
-    Entry{505, &CMacroCommandSet::Pending<505>},     // create measure line type 12
-    Entry{506, &CMacroCommandSet::Pending<506>},     // create measure line type 7
-    Entry{507, &CMacroCommandSet::Pending<507>},     // MLineSetup lines
-    Entry{508, &CMacroCommandSet::Pending<508>},     // create measure line type 11
-    Entry{509, &CMacroCommandSet::Pending<509>},     // create measure line type 14
-    Entry{510, &CMacroCommandSet::Pending<510>},     // create measure line type 4
-    Entry{511, &CMacroCommandSet::Pending<511>},     // create measure line type 8
-    Entry{512, &CMacroCommandSet::Pending<512>},     // MLineSetup geometry
-    Entry{513, &CMacroCommandSet::Pending<513>},     // MLineSetup units
-    Entry{514, &CMacroCommandSet::Pending<514>},     // MLineSetup characters
-    Entry{515, &CMacroCommandSet::Pending<515>},     // MLineSetup tolerance
-    Entry{516, &CMacroCommandSet::Pending<516>},     // create measure line type 10
-    Entry{517, &CMacroCommandSet::Pending<517>},     // create measure line type 13
-    Entry{518, &CMacroCommandSet::MirrorSelection},  // mirror selection
-    Entry{522, &CMacroCommandSet::Pending<522>},     // hide the mouse cursor
-    Entry{523, &CMacroCommandSet::Pending<523>},     // show the mouse cursor
-    Entry{524, &CMacroCommandSet::MoveSelectionToPoint},  // move selection to a point
-    Entry{526, &CMacroCommandSet::Pending<526>},          // move the mouse cursor to a point
-    Entry{527, &CMacroCommandSet::Pending<527>},          // move pages
-    Entry{531, &CMacroCommandSet::Pending<531>},          // change figure planes
-    Entry{533, &CMacroCommandSet::Pending<533>},          // move a range of reference figures
-    Entry{535, &CMacroCommandSet::Pending<535>},          // ShowFigurePosition
-    Entry{539, &CMacroCommandSet::ShowNextPage},          // next page
-    Entry{540, &CMacroCommandSet::Pending<540>},          // MoveToTextFrame
-    Entry{541, &CMacroCommandSet::Pending<541>},          // InsertOleObject
-    Entry{543, &CMacroCommandSet::Pending<543>},          // PasteToFit
-    Entry{546, &CMacroCommandSet::Pending<546>},          // SetPasteFitOptions
-    Entry{550, &CMacroCommandSet::Pending<550>},          // open text frame by number
-    Entry{551, &CMacroCommandSet::Pending<551>},          // open text frame by name
-    Entry{552, &CMacroCommandSet::Pending<552>},          // no operation
+    Entry{429, &CMacroCommandSet::InsertIntoComposite},        // InsertIntoComposite
+    Entry{430, &CMacroCommandSet::Pending<430>},        // InsertReferFig
+    Entry{432, &CMacroCommandSet::Pending<432>},        // insert line breaks
+    Entry{433, &CMacroCommandSet::Pending<433>},        // insert text
+    Entry{434, &CMacroCommandSet::Pending<434>},        // set writing direction
+    Entry{435, &CMacroCommandSet::Pending<435>},        // GetCoordinateWindowShown
+    Entry{436, &CMacroCommandSet::Pending<436>},        // is reference-figure editing on
+    Entry{437, &CMacroCommandSet::Pending<437>},        // GetLayoutSubMode
+    Entry{438, &CMacroCommandSet::Pending<438>},        // mouse button state
+    Entry{442, &CMacroCommandSet::Pending<442>},        // GetDisplayScale
+    Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
+    Entry{444, &CMacroCommandSet::Pending<444>},        // does a text frame of that name exist
+    Entry{447, &CMacroCommandSet::Pending<447>},        // join figures
+    Entry{449, &CMacroCommandSet::ShowPageAtPoint},     // show a page and a point
+    Entry{450, &CMacroCommandSet::Pending<450>},        // jump to the last page with figures
+    Entry{451, &CMacroCommandSet::Pending<451>},        // caret step code 2
+    Entry{452, &CMacroCommandSet::Pending<452>},        // jump to the first page with figures
+    Entry{453, &CMacroCommandSet::Pending<453>},        // caret step code 1
+    Entry{454, &CMacroCommandSet::Pending<454>},        // move caret to line and column
+    Entry{459, &CMacroCommandSet::Pending<459>},        // SetLayoutSubMode
+    Entry{460, &CMacroCommandSet::Pending<460>},        // turtle turn the other way
+    Entry{461, &CMacroCommandSet::CreateLine},          // create line
+    Entry{462, &CMacroCommandSet::Pending<462>},        // SetInputLineAttributes
+    Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
+    Entry{466, &CMacroCommandSet::Pending<466>},        // SetInputLineStyle
+    Entry{467, &CMacroCommandSet::Pending<467>},        // SetInputLineWeight
+    Entry{468, &CMacroCommandSet::CreatePolyline},      // create polyline
+    Entry{471, &CMacroCommandSet::Pending<471>},        // SetPaneLink
+    Entry{472, &CMacroCommandSet::Pending<472>},        // Load
+    Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
+    Entry{475, &CMacroCommandSet::Pending<475>},        // document command 6027
+    Entry{481, &CMacroCommandSet::NewBezier},           // NewBezier
+    Entry{482, &CMacroCommandSet::NewCircle},           // NewCircle
+    Entry{483, &CMacroCommandSet::Pending<483>},        // MakeAssistLineFigure
+    Entry{485, &CMacroCommandSet::NewPoint},            // NewPoint
+    Entry{486, &CMacroCommandSet::NewEllipse},          // NewEllipse
+    Entry{487, &CMacroCommandSet::NewComposite},        // NewComposite
+    Entry{488, &CMacroCommandSet::NewLine},             // NewLine
+    Entry{489, &CMacroCommandSet::NewPolyline},         // NewPolyline
+    Entry{490, &CMacroCommandSet::Pending<490>},        // create a text frame
+    Entry{492, &CMacroCommandSet::Pending<492>},        // area of the selected figure
+    Entry{494, &CMacroCommandSet::Pending<494>},        // length of the selected figure
+    Entry{496, &CMacroCommandSet::Pending<496>},        // measure-line kind
+    Entry{500, &CMacroCommandSet::Pending<500>},        // create measure line type 5
+    Entry{501, &CMacroCommandSet::Pending<501>},        // MLineSetup arrows
+    Entry{502, &CMacroCommandSet::Pending<502>},        // create measure line type 3
+    Entry{503, &CMacroCommandSet::Pending<503>},        // create measure line type 15
+    Entry{504, &CMacroCommandSet::Pending<504>},        // create measure line type 9
+    Entry{505, &CMacroCommandSet::Pending<505>},        // create measure line type 12
+    Entry{506, &CMacroCommandSet::Pending<506>},        // create measure line type 7
+    Entry{507, &CMacroCommandSet::Pending<507>},        // MLineSetup lines
+    Entry{508, &CMacroCommandSet::Pending<508>},        // create measure line type 11
+    Entry{509, &CMacroCommandSet::Pending<509>},        // create measure line type 14
+    Entry{510, &CMacroCommandSet::Pending<510>},        // create measure line type 4
+    Entry{511, &CMacroCommandSet::Pending<511>},        // create measure line type 8
+    Entry{512, &CMacroCommandSet::Pending<512>},        // MLineSetup geometry
+    Entry{513, &CMacroCommandSet::Pending<513>},        // MLineSetup units
+    Entry{514, &CMacroCommandSet::Pending<514>},        // MLineSetup characters
+    Entry{515, &CMacroCommandSet::Pending<515>},        // MLineSetup tolerance
+    Entry{516, &CMacroCommandSet::Pending<516>},        // create measure line type 10
+    Entry{517, &CMacroCommandSet::Pending<517>},        // create measure line type 13
+    Entry{518, &CMacroCommandSet::MirrorSelection},        // mirror selection
+    Entry{522, &CMacroCommandSet::Pending<522>},        // hide the mouse cursor
+    Entry{523, &CMacroCommandSet::Pending<523>},        // show the mouse cursor
+    Entry{524, &CMacroCommandSet::MoveSelectionToPoint},        // move selection to a point
+    Entry{526, &CMacroCommandSet::Pending<526>},        // move the mouse cursor to a point
+    Entry{527, &CMacroCommandSet::Pending<527>},        // move pages
+    Entry{531, &CMacroCommandSet::Pending<531>},        // change figure planes
+    Entry{533, &CMacroCommandSet::Pending<533>},        // move a range of reference figures
+    Entry{535, &CMacroCommandSet::Pending<535>},        // ShowFigurePosition
+    Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
+    Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
+    Entry{541, &CMacroCommandSet::Pending<541>},        // InsertOleObject
+    Entry{543, &CMacroCommandSet::Pending<543>},        // PasteToFit
+    Entry{546, &CMacroCommandSet::Pending<546>},        // SetPasteFitOptions
+    Entry{550, &CMacroCommandSet::Pending<550>},        // open text frame by number
+    Entry{551, &CMacroCommandSet::Pending<551>},        // open text frame by name
+    Entry{552, &CMacroCommandSet::Pending<552>},        // no operation
     Entry{555, &CMacroCommandSet::Pending<555>},  // hand background and zoom defaults to the host
     Entry{557, &CMacroCommandSet::Pending<557>},  // set current page
     Entry{558, &CMacroCommandSet::Pending<558>},  // set PageJumpMode
@@ -315,56 +315,56 @@ constexpr std::array kCommands = {
                                                   // depression)
     Entry{573,
           &CMacroCommandSet::Pending<573>},  // special figure kind 13 (three lengths, cube angles)
-    Entry{574, &CMacroCommandSet::Pending<574>},           // special figure kind 14
-    Entry{575, &CMacroCommandSet::Pending<575>},           // set plane name
-    Entry{576, &CMacroCommandSet::Pending<576>},           // set PageRegist
-    Entry{578, &CMacroCommandSet::Pending<578>},           // SetSnapSettings
-    Entry{579, &CMacroCommandSet::CreateRegularPolygon},   // create regular polygon
-    Entry{582, &CMacroCommandSet::ShowPreviousPage},       // previous page
-    Entry{583, &CMacroCommandSet::Pending<583>},           // move to the previous text frame
-    Entry{584, &CMacroCommandSet::Pending<584>},           // special figure kind 15 (prism sides)
-    Entry{587, &CMacroCommandSet::SelectFiguresByNumber},  // select figures by number
-    Entry{588, &CMacroCommandSet::Pending<588>},           // special figure kind 16 (prism sides)
-    Entry{591, &CMacroCommandSet::Pending<591>},           // complete the range selection
-    Entry{592, &CMacroCommandSet::Pending<592>},           // begin a range selection
-    Entry{593, &CMacroCommandSet::Pending<593>},           // mark the range start
-    Entry{595, &CMacroCommandSet::Pending<595>},     // register the selection as a reference figure
-    Entry{598, &CMacroCommandSet::Pending<598>},     // AddViewObject
-    Entry{600, &CMacroCommandSet::Pending<600>},     // redraw the target pane
-    Entry{601, &CMacroCommandSet::Pending<601>},     // redraw all panes
-    Entry{602, &CMacroCommandSet::Pending<602>},     // redraw a region of a page
-    Entry{604, &CMacroCommandSet::Pending<604>},     // register the edited reference figure
-    Entry{605, &CMacroCommandSet::Pending<605>},     // set the edit region
-    Entry{612, &CMacroCommandSet::Pending<612>},     // ReplaceText
-    Entry{614, &CMacroCommandSet::Pending<614>},     // select from the start mark
-    Entry{615, &CMacroCommandSet::Pending<615>},     // turtle turn
-    Entry{616, &CMacroCommandSet::RotateSelection},  // rotate selection
-    Entry{618, &CMacroCommandSet::Pending<618>},     // chamfer or round corners
-    Entry{627, &CMacroCommandSet::Pending<627>},     // SaveArea
-    Entry{629, &CMacroCommandSet::Pending<629>},     // SaveDxf
-    Entry{631, &CMacroCommandSet::Pending<631>},     // SaveAs
-    Entry{633, &CMacroCommandSet::Pending<633>},     // SavePage
-    Entry{635, &CMacroCommandSet::Pending<635>},     // SaveReferFig
-    Entry{637, &CMacroCommandSet::Pending<637>},     // SaveText
-    Entry{639, &CMacroCommandSet::Pending<639>},     // SetDisplayScale
-    Entry{640, &CMacroCommandSet::Pending<640>},     // set DraftMode
-    Entry{641, &CMacroCommandSet::Pending<641>},     // scroll down
-    Entry{642, &CMacroCommandSet::Pending<642>},     // scroll home
-    Entry{643, &CMacroCommandSet::Pending<643>},     // scroll left
-    Entry{644, &CMacroCommandSet::Pending<644>},     // scroll right
-    Entry{645, &CMacroCommandSet::Pending<645>},     // scroll up
-    Entry{646, &CMacroCommandSet::Pending<646>},     // SetSearchOptions
-    Entry{647, &CMacroCommandSet::Pending<647>},     // FindText
-    Entry{649, &CMacroCommandSet::Pending<649>},     // GetSearchStateFlag
-    Entry{650, &CMacroCommandSet::SelectAllOnActivePage},  // select all figures of the active page
-    Entry{651, &CMacroCommandSet::SetSelectAperture},      // set pick aperture
-    Entry{653, &CMacroCommandSet::SelectByMethod},         // select by the selection method
-    Entry{655, &CMacroCommandSet::Pending<655>},           // (no operation)
-    Entry{657, &CMacroCommandSet::CheckSelectionOption},   // selection option
-    Entry{658, &CMacroCommandSet::SetSelectMethod},        // set selection method
-    Entry{659, &CMacroCommandSet::SetSelectOneObject},     // set one-object selection
-    Entry{663, &CMacroCommandSet::Pending<663>},           // set select planes
-    Entry{664, &CMacroCommandSet::SetSelectPriority},      // set selection priority
+    Entry{574, &CMacroCommandSet::Pending<574>},          // special figure kind 14
+    Entry{575, &CMacroCommandSet::Pending<575>},          // set plane name
+    Entry{576, &CMacroCommandSet::Pending<576>},          // set PageRegist
+    Entry{578, &CMacroCommandSet::Pending<578>},          // SetSnapSettings
+    Entry{579, &CMacroCommandSet::CreateRegularPolygon},  // create regular polygon
+    Entry{582, &CMacroCommandSet::ShowPreviousPage},      // previous page
+    Entry{583, &CMacroCommandSet::Pending<583>},          // move to the previous text frame
+    Entry{584, &CMacroCommandSet::Pending<584>},          // special figure kind 15 (prism sides)
+    Entry{587, &CMacroCommandSet::SelectFiguresByNumber},          // select figures by number
+    Entry{588, &CMacroCommandSet::Pending<588>},          // special figure kind 16 (prism sides)
+    Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
+    Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
+    Entry{593, &CMacroCommandSet::Pending<593>},          // mark the range start
+    Entry{595, &CMacroCommandSet::Pending<595>},    // register the selection as a reference figure
+    Entry{598, &CMacroCommandSet::Pending<598>},    // AddViewObject
+    Entry{600, &CMacroCommandSet::Pending<600>},    // redraw the target pane
+    Entry{601, &CMacroCommandSet::Pending<601>},    // redraw all panes
+    Entry{602, &CMacroCommandSet::Pending<602>},    // redraw a region of a page
+    Entry{604, &CMacroCommandSet::Pending<604>},    // register the edited reference figure
+    Entry{605, &CMacroCommandSet::Pending<605>},    // set the edit region
+    Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
+    Entry{614, &CMacroCommandSet::Pending<614>},    // select from the start mark
+    Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
+    Entry{616, &CMacroCommandSet::RotateSelection},    // rotate selection
+    Entry{618, &CMacroCommandSet::Pending<618>},    // chamfer or round corners
+    Entry{627, &CMacroCommandSet::Pending<627>},    // SaveArea
+    Entry{629, &CMacroCommandSet::Pending<629>},    // SaveDxf
+    Entry{631, &CMacroCommandSet::Pending<631>},    // SaveAs
+    Entry{633, &CMacroCommandSet::Pending<633>},    // SavePage
+    Entry{635, &CMacroCommandSet::Pending<635>},    // SaveReferFig
+    Entry{637, &CMacroCommandSet::Pending<637>},    // SaveText
+    Entry{639, &CMacroCommandSet::Pending<639>},    // SetDisplayScale
+    Entry{640, &CMacroCommandSet::Pending<640>},    // set DraftMode
+    Entry{641, &CMacroCommandSet::Pending<641>},    // scroll down
+    Entry{642, &CMacroCommandSet::Pending<642>},    // scroll home
+    Entry{643, &CMacroCommandSet::Pending<643>},    // scroll left
+    Entry{644, &CMacroCommandSet::Pending<644>},    // scroll right
+    Entry{645, &CMacroCommandSet::Pending<645>},    // scroll up
+    Entry{646, &CMacroCommandSet::Pending<646>},    // SetSearchOptions
+    Entry{647, &CMacroCommandSet::Pending<647>},    // FindText
+    Entry{649, &CMacroCommandSet::Pending<649>},    // GetSearchStateFlag
+    Entry{650, &CMacroCommandSet::SelectAllOnActivePage},    // select all figures of the active page
+    Entry{651, &CMacroCommandSet::SetSelectAperture},    // set pick aperture
+    Entry{653, &CMacroCommandSet::SelectByMethod},    // select by the selection method
+    Entry{655, &CMacroCommandSet::Pending<655>},    // (no operation)
+    Entry{657, &CMacroCommandSet::CheckSelectionOption},    // selection option
+    Entry{658, &CMacroCommandSet::SetSelectMethod},    // set selection method
+    Entry{659, &CMacroCommandSet::SetSelectOneObject},    // set one-object selection
+    Entry{663, &CMacroCommandSet::Pending<663>},    // set select planes
+    Entry{664, &CMacroCommandSet::SetSelectPriority},    // set selection priority
     Entry{665, &CMacroCommandSet::Pending<665>},    // set the selection restriction by figure kinds
     Entry{666, &CMacroCommandSet::SetPenPosition},  // SetPenPosition
     Entry{667, &CMacroCommandSet::Pending<667>},    // turtle set heading
@@ -381,31 +381,31 @@ constexpr std::array kCommands = {
     Entry{681, &CMacroCommandSet::Pending<681>},    // slide marker
     Entry{682, &CMacroCommandSet::Pending<682>},    // enter slide mode
     Entry{683, &CMacroCommandSet::Pending<683>},    // SetSnapAngle
-    Entry{684, &CMacroCommandSet::CreateSmoothCurve},    // create smooth curve through points
-    Entry{687, &CMacroCommandSet::Pending<687>},         // SplitPane
-    Entry{688, &CMacroCommandSet::Pending<688>},         // remove chamfer or rounding
-    Entry{690, &CMacroCommandSet::Pending<690>},         // caret step code 5
-    Entry{693, &CMacroCommandSet::Pending<693>},         // move the figures of a rectangle
-    Entry{695, &CMacroCommandSet::Pending<695>},         // text command 5028 with value
-    Entry{699, &CMacroCommandSet::Pending<699>},         // insert tabs
-    Entry{700, &CMacroCommandSet::BeginDrawOnly},        // BeginDrawOnly
-    Entry{701, &CMacroCommandSet::Pending<701>},         // name the open text frame
-    Entry{702, &CMacroCommandSet::Pending<702>},         // set paragraph spacing
-    Entry{704, &CMacroCommandSet::Pending<704>},         // set text-frame style
-    Entry{706, &CMacroCommandSet::Pending<706>},         // text editing check only
-    Entry{711, &CMacroCommandSet::Pending<711>},         // set transparency and apply it
-    Entry{713, &CMacroCommandSet::Pending<713>},         // undo or redo
-    Entry{714, &CMacroCommandSet::ClearProtectionMark},  // clear the protection mark
-    Entry{717, &CMacroCommandSet::Pending<717>},         // RecallViewObject
-    Entry{746, &CMacroCommandSet::Pending<746>},         // GetDesktop
-    Entry{768, &CMacroCommandSet::Pending<768>},         // SetAssistLineDefaults
-    Entry{1082, &CMacroCommandSet::Pending<1082>},       // document command 2064
-    Entry{1097, &CMacroCommandSet::Pending<1097>},       // set bottom ornament
-    Entry{1098, &CMacroCommandSet::Pending<1098>},       // set top ornament
-    Entry{1102, &CMacroCommandSet::Pending<1102>},       // set margins
-    Entry{1103, &CMacroCommandSet::Pending<1103>},  // set page numbering start and print options
-    Entry{1104, &CMacroCommandSet::Pending<1104>},  // set page number position
-    Entry{1105, &CMacroCommandSet::Pending<1105>},  // set document paper
+    Entry{684, &CMacroCommandSet::CreateSmoothCurve},  // create smooth curve through points
+    Entry{687, &CMacroCommandSet::Pending<687>},       // SplitPane
+    Entry{688, &CMacroCommandSet::Pending<688>},       // remove chamfer or rounding
+    Entry{690, &CMacroCommandSet::Pending<690>},       // caret step code 5
+    Entry{693, &CMacroCommandSet::Pending<693>},       // move the figures of a rectangle
+    Entry{695, &CMacroCommandSet::Pending<695>},       // text command 5028 with value
+    Entry{699, &CMacroCommandSet::Pending<699>},       // insert tabs
+    Entry{700, &CMacroCommandSet::BeginDrawOnly},      // BeginDrawOnly
+    Entry{701, &CMacroCommandSet::Pending<701>},       // name the open text frame
+    Entry{702, &CMacroCommandSet::Pending<702>},       // set paragraph spacing
+    Entry{704, &CMacroCommandSet::Pending<704>},       // set text-frame style
+    Entry{706, &CMacroCommandSet::Pending<706>},       // text editing check only
+    Entry{711, &CMacroCommandSet::Pending<711>},       // set transparency and apply it
+    Entry{713, &CMacroCommandSet::Pending<713>},       // undo or redo
+    Entry{714, &CMacroCommandSet::ClearProtectionMark},       // clear the protection mark
+    Entry{717, &CMacroCommandSet::Pending<717>},       // RecallViewObject
+    Entry{746, &CMacroCommandSet::Pending<746>},       // GetDesktop
+    Entry{768, &CMacroCommandSet::Pending<768>},       // SetAssistLineDefaults
+    Entry{1082, &CMacroCommandSet::Pending<1082>},     // document command 2064
+    Entry{1097, &CMacroCommandSet::Pending<1097>},     // set bottom ornament
+    Entry{1098, &CMacroCommandSet::Pending<1098>},     // set top ornament
+    Entry{1102, &CMacroCommandSet::Pending<1102>},     // set margins
+    Entry{1103, &CMacroCommandSet::Pending<1103>},     // set page numbering start and print options
+    Entry{1104, &CMacroCommandSet::Pending<1104>},     // set page number position
+    Entry{1105, &CMacroCommandSet::Pending<1105>},     // set document paper
     Entry{1319, &CMacroCommandSet::Pending<1319>},  // choose paper and reduction for paper printing
     Entry{1336, &CMacroCommandSet::Pending<1336>},  // TakeInteriorFromChange
     Entry{1387, &CMacroCommandSet::Pending<1387>},  // get caret position
@@ -434,13 +434,12 @@ constexpr std::array kCommands = {
     Entry{1533, &CMacroCommandSet::Pending<1533>},      // star
     Entry{1534, &CMacroCommandSet::Pending<1534>},      // special arrow kind 22
     Entry{1535, &CMacroCommandSet::Pending<1535>},      // parallel lines
-    Entry{1540,
-          &CMacroCommandSet::SelectByMethodExtended},  // select by the selection method, extended
-    Entry{1841, &CMacroCommandSet::Pending<1841>},     // print
-    Entry{1844, &CMacroCommandSet::Pending<1844>},     // print on the chosen paper
-    Entry{1850, &CMacroCommandSet::Pending<1850>},     // print a region
-    Entry{1871, &CMacroCommandSet::Pending<1871>},     // old-macro request 15
-    Entry{1901, &CMacroCommandSet::Pending<1901>},     // rename a reference figure
+    Entry{1540, &CMacroCommandSet::SelectByMethodExtended},      // select by the selection method, extended
+    Entry{1841, &CMacroCommandSet::Pending<1841>},      // print
+    Entry{1844, &CMacroCommandSet::Pending<1844>},      // print on the chosen paper
+    Entry{1850, &CMacroCommandSet::Pending<1850>},      // print a region
+    Entry{1871, &CMacroCommandSet::Pending<1871>},      // old-macro request 15
+    Entry{1901, &CMacroCommandSet::Pending<1901>},      // rename a reference figure
 };
 static_assert(kCommands.size() == CMacroCommandSet::kCommandCount);
 
