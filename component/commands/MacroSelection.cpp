@@ -158,9 +158,7 @@ void CMacroCommandSet::SelectBySelectionMethod(bool extended) {
     }
     selection->SelectPageByPlanes(static_cast<int16_t>(page), mask);
   } else {
-    const bool region = IsOneOf(method, std::begin(kRegionMethods), std::end(kRegionMethods)) ||
-                        (extended && IsOneOf(method, std::begin(kEnclosingLikeMethods),
-                                             std::end(kEnclosingLikeMethods)));
+    const bool region = IsOneOf(method, std::begin(kRegionMethods), std::end(kRegionMethods));
     const bool pickOrRectangle =
         method == kMethodTouching || method == kMethodEnclosing ||
         IsOneOf(method, std::begin(kEnclosingLikeMethods), std::end(kEnclosingLikeMethods));

@@ -55,13 +55,7 @@ class MacroPaneTest : public ActiveViewTest {
 
   // A figure data object holding a copy of the record.
   static MacroArgValue Data(const std::vector<uint8_t>& record) {
-    IScriptObject* object = NewFigureDataObject();
-    void* found = nullptr;
-    EXPECT_EQ(object->QueryInterface(IID_IFigureDataRecord, &found), S_OK);
-    auto* data = static_cast<IFigureDataRecord*>(found);
-    EXPECT_EQ(data->CopyRecordIn(record.data(), static_cast<uint32_t>(record.size())), S_OK);
-    data->Release();
-    return MacroArgValue(static_cast<IUnknown*>(object));
+    return MacroArgValue(static_cast<IUnknown*>(NewFigureDataOf(record)));
   }
 
   // The record a figure data result holds.
@@ -79,14 +73,20 @@ class MacroPaneTest : public ActiveViewTest {
   }
 
   // Runs a command; the raised code. The result object is kept in *kept
-  // (for the caller to release) when given.
+  // (for the caller to release) when given, the argument object likewise in
+  // *keptArgs.
   uint32_t Run(int32_t number, std::vector<MacroArgValue> values,
-               MacroCommandResult** kept = nullptr) {
+               MacroCommandResult** kept = nullptr, MacroCommandArgs** keptArgs = nullptr) {
     auto* args = new MacroCommandArgs(values);
     ReleaseMade(values);
     auto* result = new MacroCommandResult;
     const uint32_t code = MacroRaised([&] { commands->Execute(number, args, result); });
-    args->Release();
+    EXPECT_EQ(args->OpenParameterObjects(), 0) << "parameter lists are released";
+    if (keptArgs) {
+      *keptArgs = args;
+    } else {
+      args->Release();
+    }
     if (kept) {
       *kept = result;
     } else {
@@ -120,7 +120,7 @@ class MacroPaneTest : public ActiveViewTest {
     record.resize(shared::ReadU16LE(record.data() + 4));
     return record;
   }
-  int FiguresOnPage() const { return Doc()->GetFigureCount(page); }
+  int FiguresOnPage() const { return Doc()->GetFigureCount(pane->GetCurrentPage()); }
 
   CMacroCommandSet* commands = nullptr;
   CEditPane* pane = nullptr;

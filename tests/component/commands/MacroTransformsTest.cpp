@@ -210,6 +210,17 @@ TEST_F(MacroTransformsTest, CapsAndJoinsWithNeitherGivenChangeNothing) {
   EXPECT_EQ((style >> figures::kFirstTypeShift) & 3, 2);
   EXPECT_EQ((style >> figures::kLastTypeShift) & 3, 2);
   EXPECT_EQ(History(), history + 1);
+
+  std::vector<uint8_t> point(24, 0);
+  point[0] = 1;
+  shared::PutU16LE(point.data() + 2, 0x6000);
+  shared::PutU16LE(point.data() + 4, 24);
+  shared::PutI32LE(point.data() + 16, start.x);
+  shared::PutI32LE(point.data() + 20, start.y);
+  Append(point);
+  ASSERT_EQ(Run(587, {MacroArgValue(), Numbers({2})}), 0u);
+  EXPECT_EQ(Run(60, {MacroArgValue(), int32_t{1}}), 0x2020CEFu) << "a lone point takes no caps";
+  EXPECT_EQ(Figure(1), point);
 }
 
 TEST_F(MacroTransformsTest, TheProtectionMarkIsClearedOnlyWhereSet) {
