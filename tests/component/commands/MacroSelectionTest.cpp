@@ -123,6 +123,15 @@ TEST_F(MacroSelectionTest, TwoDifferentPointsSelectByRectangleAndTwoEqualPointsB
   EXPECT_EQ(SelectedNumbers(), (std::vector<int32_t>{2}));
 }
 
+TEST_F(MacroSelectionTest, TheExtendedSelectionKeepsTheMethodForTwoEqualPoints) {
+  ASSERT_EQ(Run(658, {int32_t{1}}), 0u);
+  // Beside the line, within the pick aperture but not on it.
+  const FDMPOINT near{OnLine(first).x, OnLine(first).y + 30};
+  EXPECT_EQ(ReturnedShort(653, {MacroArgValue(), At(near), At(near)}), 1) << "a pick";
+  EXPECT_EQ(ReturnedShort(1540, {MacroArgValue(), At(near), At(near)}), 0)
+      << "a rectangle of no size touches nothing";
+}
+
 TEST_F(MacroSelectionTest, OnePointNeedsOneObjectSelection) {
   ASSERT_EQ(Run(658, {int32_t{1}}), 0u);
   TheDravApp().MutableSettings().selectOneObject = 0;
