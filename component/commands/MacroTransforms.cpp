@@ -119,6 +119,9 @@ struct RepeatOptions {
   int16_t mode = 0;
   int16_t count = 1;
   int32_t keepSource = 0;
+  // What the command repeats: once without a repetition mode, whatever
+  // count the dialog keeps.
+  int16_t Repetitions() const { return mode == 0 ? int16_t{1} : count; }
 };
 
 // The repetition mode, count and keep-source options of scale and rotate:
@@ -263,7 +266,7 @@ void CMacroCommandSet::ScaleSelection() {
   }
   CScaleCommand command(document_, document_->GetApp()->Settings().scaleOptionWord, kind,
                         percent[0], percent[1], reference, options.keepSource, options.mode,
-                        options.count, 0);
+                        options.Repetitions(), 0);
   RunTransform(selection, command, nullptr);
   values.WriteBack(kScaleValuesWrite);
 }
@@ -277,8 +280,8 @@ void CMacroCommandSet::RotateSelection() {
   if (std::abs(angle) > kLargestRotation) Raise(kErrBadArgument);
   const FDMPOINT centre = ReadPointInDocument(1, SelectionDataOrigin(selection));
   const RepeatOptions options = ReadRepeatOptions(args_, 2, values);
-  CRotateCommand command(document_, -angle, centre, options.keepSource, options.mode, options.count,
-                         kRotateFollowUp);
+  CRotateCommand command(document_, -angle, centre, options.keepSource, options.mode,
+                         options.Repetitions(), kRotateFollowUp);
   RunTransform(selection, command, nullptr);
   values.WriteBack(kRotateValuesWrite);
 }
