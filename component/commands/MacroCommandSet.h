@@ -39,6 +39,7 @@
 
 class CDravDoc;
 class COleUtlItem;
+class CCompositeFigure;
 class CEditCommand;
 class CEditPane;
 class CEditSetup;
@@ -162,11 +163,11 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // A new figure data object holding a copy of record; the caller owns it.
   // A record the object refuses raises 0x2020BE9.
   IScriptObject* NewFigureData(const uint8_t* record) const;
-  // The record of figure data argument 0: required (0x2020BEC), readable
+  // The record of figure data argument i: required (0x2020BEC), readable
   // (0x2020BE9) and, unless kind is kAnyFigureKind, of that kind
   // (0x2020CF9).
   static constexpr int kAnyFigureKind = -1;
-  std::vector<uint8_t> ReadFigureArgOfKind(int kind) const;
+  std::vector<uint8_t> ReadFigureArgOfKind(int kind, int16_t i = 0) const;
   // Raises 0x2020BE9 unless the record's own length covers bytes: a record
   // a macro hands over may claim more points than it holds.
   static void RequireRecordBytes(const std::vector<uint8_t>& record, size_t bytes);
@@ -394,6 +395,37 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void ReleaseTurtle();
   int32_t GetTurtleHeading() const { return turtleHeading_; }
   CFigureOverlay* GetTurtleMarker() const { return turtleMarker_.get(); }
+  // Selection, figures on pages and composites, and transforms.
+  void SetSelectionDisplay();
+  void GetSelectionDisplay();
+  void SetSelectOneObject();
+  void SetSelectPriority();
+  void SetSelectAperture();
+  void SetSelectMethod();
+  void CheckSelectionOption();
+  void SelectByMethod();
+  void SelectByMethodExtended();
+  void SelectAllOnActivePage();
+  void AddFiguresToSelection();
+  void SelectFiguresByNumber();
+  void ClearSelection();
+  void GetSelectedFigureNumbers();
+  void GetSelectionPage();
+  void GetFigureCount();
+  void GetFigureOnPage();
+  void InsertFigureOnPage();
+  void DrawFigureInViews();
+  void GetCompositeChild();
+  void InsertIntoComposite();
+  void SetCompositeName();
+  void GetCompositeName();
+  void CopySelectionToPoint();
+  void MoveSelectionToPoint();
+  void ScaleSelection();
+  void RotateSelection();
+  void MirrorSelection();
+  void SetLineCapsAndJoins();
+  void ClearProtectionMark();
 
  private:
   bool AutoRedrawOn() const;
@@ -529,6 +561,41 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int32_t PrepareTurtle();
   void MoveTurtleTo(FDMPOINT point);
   void RefreshTurtle();
+  // Selection, figures on pages and transforms.
+  // The page text of a page number and kind: "P" n, "B" n or "R".
+  static std::u16string FormatPageString(int number, int kind);
+  // Page argument i (0x2020BE9 when it is no text).
+  int ReadPageArgument(int16_t i) const;
+  // Point argument i in document units, omitted when missing: no point
+  // object raises 0x2020BE9, a point outside the work area 0x2020C04.
+  FDMPOINT ReadPointInDocument(int16_t i, FDMPOINT omitted) const;
+  // The document's selection manager; none raises 0x2020BC2.
+  CSelectionManager* RequireSelectionManager() const;
+  // 653 and 1540: the extended form hands methods 257 and 1024 on as they
+  // are and keeps the method for two equal points.
+  void SelectBySelectionMethod(bool extended);
+  // Whether figure index (from 0) of the page is left out of selections by
+  // number: while figure editing runs, the first figure after the page's
+  // leading marked figures.
+  bool IsExcludedFigure(int index, int page) const;
+  // The figure numbers (from 1) of array argument i, each within the
+  // figures of the page (0x2020BE9 otherwise).
+  std::vector<int> ReadFigureNumbers(int16_t i, int page) const;
+  // Hides the feedback, commits the working selection, shows the feedback
+  // and makes the selection's data origin the last point.
+  void CommitSelection(CSelectionManager* selection) const;
+  // The composite figure object of a composite record (0x2020BC2 when none
+  // can be made).
+  std::unique_ptr<CCompositeFigure> CompositeObjectOf(const std::vector<uint8_t>& record) const;
+  // The selection manager of a transform: a target pane (0x2020BC2) and a
+  // current selection (0x2020E94) are needed.
+  CSelectionManager* RequireTransformSelection() const;
+  // The top-left corner of the current selection's data region.
+  static FDMPOINT SelectionDataOrigin(const CSelectionManager* selection);
+  // Runs the edit command on the current selection and updates the pane
+  // windows.
+  void RunTransform(CSelectionManager* selection, CEditCommand& command, void* argument);
+  void CopyOrMoveSelection(bool copy);
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

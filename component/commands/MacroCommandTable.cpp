@@ -14,23 +14,23 @@ namespace {
 using Entry = CMacroCommandSet::CommandEntry;
 
 constexpr std::array kCommands = {
-    Entry{1, &CMacroCommandSet::Pending<1>},            // DoOleVerb
-    Entry{3, &CMacroCommandSet::ActivatePaneByNumber},  // activate a pane
-    Entry{5, &CMacroCommandSet::Pending<5>},            // put arrows on the selected figure
-    Entry{10, &CMacroCommandSet::Pending<10>},          // add figures to the selection by number
-    Entry{13, &CMacroCommandSet::AlignFigures},         // align figures
-    Entry{15, &CMacroCommandSet::SpaceFigures},         // space figures between two points
-    Entry{17, &CMacroCommandSet::Pending<17>},          // set AngleUnit
-    Entry{18, &CMacroCommandSet::Pending<18>},          // AddAssistLine
-    Entry{25, &CMacroCommandSet::SetValueAutoChange},   // ValueAutoChange
-    Entry{26, &CMacroCommandSet::Pending<26>},          // set AutoScroll
-    Entry{27, &CMacroCommandSet::Pending<27>},          // set AutoScrollRatio
-    Entry{28, &CMacroCommandSet::Pending<28>},          // set the pane background
-    Entry{29, &CMacroCommandSet::Pending<29>},          // set background page name
-    Entry{30, &CMacroCommandSet::Pending<30>},          // show a page behind
-    Entry{31, &CMacroCommandSet::Pending<31>},          // delete characters before the caret
-    Entry{32, &CMacroCommandSet::Pending<32>},          // SetBackupOptions
-    Entry{34, &CMacroCommandSet::TurtleBackward},       // turtle backward
+    Entry{1, &CMacroCommandSet::Pending<1>},              // DoOleVerb
+    Entry{3, &CMacroCommandSet::ActivatePaneByNumber},    // activate a pane
+    Entry{5, &CMacroCommandSet::Pending<5>},              // put arrows on the selected figure
+    Entry{10, &CMacroCommandSet::AddFiguresToSelection},  // add figures to the selection by number
+    Entry{13, &CMacroCommandSet::AlignFigures},           // align figures
+    Entry{15, &CMacroCommandSet::SpaceFigures},           // space figures between two points
+    Entry{17, &CMacroCommandSet::Pending<17>},            // set AngleUnit
+    Entry{18, &CMacroCommandSet::Pending<18>},            // AddAssistLine
+    Entry{25, &CMacroCommandSet::SetValueAutoChange},     // ValueAutoChange
+    Entry{26, &CMacroCommandSet::Pending<26>},            // set AutoScroll
+    Entry{27, &CMacroCommandSet::Pending<27>},            // set AutoScrollRatio
+    Entry{28, &CMacroCommandSet::Pending<28>},            // set the pane background
+    Entry{29, &CMacroCommandSet::Pending<29>},            // set background page name
+    Entry{30, &CMacroCommandSet::Pending<30>},            // show a page behind
+    Entry{31, &CMacroCommandSet::Pending<31>},            // delete characters before the caret
+    Entry{32, &CMacroCommandSet::Pending<32>},            // SetBackupOptions
+    Entry{34, &CMacroCommandSet::TurtleBackward},         // turtle backward
     Entry{35,
           &CMacroCommandSet::CreateBezierByAnchors},  // create Bezier curve by anchors and handles
     Entry{38, &CMacroCommandSet::CreateRectangle},    // create rectangle
@@ -43,7 +43,7 @@ constexpr std::array kCommands = {
     Entry{55, &CMacroCommandSet::Pending<55>},                 // define the command set gradation
     Entry{56, &CMacroCommandSet::Pending<56>},                 // change fill of the selection
     Entry{58, &CMacroCommandSet::Pending<58>},                 // change line of the selection
-    Entry{60, &CMacroCommandSet::Pending<60>},                 // line caps and joins
+    Entry{60, &CMacroCommandSet::SetLineCapsAndJoins},         // line caps and joins
     Entry{62, &CMacroCommandSet::ChangeSelectedMeasureLines},  // change selected measure lines
     Entry{64, &CMacroCommandSet::SetChangeMeasureArrows},      // ChangeMLineSetup arrows
     Entry{65, &CMacroCommandSet::SetChangeMeasureLines},       // ChangeMLineSetup lines
@@ -58,13 +58,13 @@ constexpr std::array kCommands = {
     Entry{
         77,
         &CMacroCommandSet::Pending<77>},  // set scaling, rotation, slant, weight, outline, reverse
-    Entry{79, &CMacroCommandSet::Pending<79>},   // set character size
-    Entry{81, &CMacroCommandSet::Pending<81>},   // set character spacing
-    Entry{83, &CMacroCommandSet::Pending<83>},   // set underline, strike-through, upper line,
-                                                 // pattern, border, decoration colour
-    Entry{85, &CMacroCommandSet::Pending<85>},   // set base shift
-    Entry{87, &CMacroCommandSet::CreateCircle},  // create circle or arc
-    Entry{90, &CMacroCommandSet::Pending<90>},   // clear the selection
+    Entry{79, &CMacroCommandSet::Pending<79>},     // set character size
+    Entry{81, &CMacroCommandSet::Pending<81>},     // set character spacing
+    Entry{83, &CMacroCommandSet::Pending<83>},     // set underline, strike-through, upper line,
+                                                   // pattern, border, decoration colour
+    Entry{85, &CMacroCommandSet::Pending<85>},     // set base shift
+    Entry{87, &CMacroCommandSet::CreateCircle},    // create circle or arc
+    Entry{90, &CMacroCommandSet::ClearSelection},  // clear the selection
     Entry{91, &CMacroCommandSet::RunFixedDocumentCommand<91>},  // document command 2022
     Entry{94, &CMacroCommandSet::TearAndMoveRectangle},         // tear off a rectangle and move it
     Entry{99, &CMacroCommandSet::EndReferenceEditing},          // end reference-figure editing
@@ -78,11 +78,11 @@ constexpr std::array kCommands = {
     Entry{112, &CMacroCommandSet::MakePlaneString},               // MakePlaneString
     Entry{113, &CMacroCommandSet::Pending<113>},                  // SetCoordinateUnit
     Entry{115, &CMacroCommandSet::Pending<115>},                  // ShowCoordinateWindow
-    Entry{116, &CMacroCommandSet::Pending<116>},                  // copy selection to a point
+    Entry{116, &CMacroCommandSet::CopySelectionToPoint},          // copy selection to a point
     Entry{118, &CMacroCommandSet::Pending<118>},                  // copy pages
     Entry{121, &CMacroCommandSet::Pending<121>},  // open and close a text frame by number or name
     Entry{123, &CMacroCommandSet::GetCompositeChildCount},        // GetCompositeChildCount
-    Entry{124, &CMacroCommandSet::Pending<124>},                  // GetFigureCount
+    Entry{124, &CMacroCommandSet::GetFigureCount},                // GetFigureCount
     Entry{126, &CMacroCommandSet::Pending<126>},                  // GetTextFrameCount
     Entry{130, &CMacroCommandSet::Pending<130>},                  // move caret, code 7
     Entry{131, &CMacroCommandSet::Pending<131>},                  // move caret, direction 1
@@ -118,10 +118,10 @@ constexpr std::array kCommands = {
     Entry{184, &CMacroCommandSet::CreatePoint},                   // create point
     Entry{187, &CMacroCommandSet::Pending<187>},                  // SetInputDotAppearance
     Entry{189, &CMacroCommandSet::CreatePointSet},                // create point set
-    Entry{190, &CMacroCommandSet::Pending<190>},                  // DrawFigureInViews
+    Entry{190, &CMacroCommandSet::DrawFigureInViews},             // DrawFigureInViews
     Entry{191, &CMacroCommandSet::SetDrawMode},                   // SetDrawMode
     Entry{194, &CMacroCommandSet::Pending<194>},         // repeat the text range at the caret
-    Entry{195, &CMacroCommandSet::Pending<195>},         // set selection display
+    Entry{195, &CMacroCommandSet::SetSelectionDisplay},  // set selection display
     Entry{196, &CMacroCommandSet::Pending<196>},         // SetSnapRegionCorner
     Entry{200, &CMacroCommandSet::OpenReferenceFigure},  // open a reference figure for editing
     Entry{202, &CMacroCommandSet::CreateEllipse},        // create ellipse or arc
@@ -129,17 +129,17 @@ constexpr std::array kCommands = {
     Entry{206, &CMacroCommandSet::Pending<206>},         // caret step code 6
     Entry{285, &CMacroCommandSet::Pending<285>},         // set even-spacing column count
     Entry{289, &CMacroCommandSet::EndDrawOnly},          // EndDrawOnly
-    Entry{290, &CMacroCommandSet::Pending<290>},         // scale selection
+    Entry{290, &CMacroCommandSet::ScaleSelection},       // scale selection
     Entry{292, &CMacroCommandSet::RunFixedDocumentCommand<292>},  // document command 6073
     Entry{297, &CMacroCommandSet::CopyMeasureLineToChangeSetup},  // copy selected measure line
                                                                   // settings to ChangeMLineSetup
-    Entry{298, &CMacroCommandSet::Pending<298>},            // TakeDotAppearanceFromChange
-    Entry{299, &CMacroCommandSet::Pending<299>},            // no operation
-    Entry{300, &CMacroCommandSet::Pending<300>},            // TakeLineAttributesFromChange
-    Entry{301, &CMacroCommandSet::Pending<301>},            // no operation
+    Entry{298, &CMacroCommandSet::Pending<298>},                  // TakeDotAppearanceFromChange
+    Entry{299, &CMacroCommandSet::Pending<299>},                  // no operation
+    Entry{300, &CMacroCommandSet::Pending<300>},                  // TakeLineAttributesFromChange
+    Entry{301, &CMacroCommandSet::Pending<301>},                  // no operation
     Entry{302, &CMacroCommandSet::CopyMeasureLineToSetup},  // copy selected measure line settings
                                                             // to MLineSetup
-    Entry{303, &CMacroCommandSet::Pending<303>},            // SetCompositeName
+    Entry{303, &CMacroCommandSet::SetCompositeName},        // SetCompositeName
     Entry{310, &CMacroCommandSet::Pending<310>},            // set fonts
     Entry{312, &CMacroCommandSet::TurtleForward},           // turtle forward
     Entry{315, &CMacroCommandSet::Pending<315>},            // number of the active pane
@@ -154,107 +154,107 @@ constexpr std::array kCommands = {
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
-    Entry{327, &CMacroCommandSet::Pending<327>},        // get character size
-    Entry{328, &CMacroCommandSet::Pending<328>},        // get underline and decoration attributes
-    Entry{329, &CMacroCommandSet::Pending<329>},        // GetCaretCharacterClass
-    Entry{330, &CMacroCommandSet::Pending<330>},        // get base shift
-    Entry{331, &CMacroCommandSet::Pending<331>},        // get caret column
-    Entry{332, &CMacroCommandSet::Pending<332>},        // GetCoordinateUnit
-    Entry{335, &CMacroCommandSet::Pending<335>},        // GetPointAttributes
-    Entry{336, &CMacroCommandSet::Pending<336>},        // GetFillAttributes
-    Entry{337, &CMacroCommandSet::Pending<337>},        // GetLineAttributes
-    Entry{338, &CMacroCommandSet::Pending<338>},        // get background pages shown
-    Entry{339, &CMacroCommandSet::Pending<339>},        // get view planes
-    Entry{340, &CMacroCommandSet::Pending<340>},        // get the zoom ratio
-    Entry{341, &CMacroCommandSet::Pending<341>},        // visible rectangle
-    Entry{342, &CMacroCommandSet::Pending<342>},        // GetDocumentInformation
-    Entry{343, &CMacroCommandSet::GetPointPosition},    // GetPointPosition
-    Entry{344, &CMacroCommandSet::Pending<344>},        // GetInputDotAppearance
-    Entry{345, &CMacroCommandSet::Pending<345>},        // get selection display
-    Entry{346, &CMacroCommandSet::GetEllipseGeometry},  // GetEllipseGeometry
-    Entry{347, &CMacroCommandSet::Pending<347>},        // get even-spacing column count
-    Entry{348, &CMacroCommandSet::Pending<348>},        // GetFigureOnPage
-    Entry{349, &CMacroCommandSet::Pending<349>},        // GetCompositeChild
-    Entry{350, &CMacroCommandSet::Pending<350>},        // GetCompositeName
-    Entry{351, &CMacroCommandSet::Pending<351>},        // GetEditStateWord
-    Entry{352, &CMacroCommandSet::GetFigureKindName},   // GetFigureKindName
-    Entry{355, &CMacroCommandSet::Pending<355>},        // get the font at the caret
-    Entry{356, &CMacroCommandSet::Pending<356>},        // list fonts
-    Entry{358, &CMacroCommandSet::Pending<358>},        // GetInputGradation
-    Entry{359, &CMacroCommandSet::Pending<359>},        // GetGridSettings
-    Entry{360, &CMacroCommandSet::GetCompositeText},    // get a composite text
-    Entry{361, &CMacroCommandSet::Pending<361>},        // GetInputInterior
-    Entry{362, &CMacroCommandSet::Pending<362>},        // get indent positions
-    Entry{363, &CMacroCommandSet::Pending<363>},        // get input planes
-    Entry{364, &CMacroCommandSet::Pending<364>},        // get writing direction
-    Entry{366, &CMacroCommandSet::GetLineEnds},         // GetLineEnds
-    Entry{367, &CMacroCommandSet::Pending<367>},        // GetInputLineAttributes
-    Entry{368, &CMacroCommandSet::Pending<368>},        // get the editor value of text command 5031
-    Entry{369, &CMacroCommandSet::GetPolylinePoints},   // GetPolylinePoints
-    Entry{373, &CMacroCommandSet::Pending<373>},        // is the mouse cursor shown
-    Entry{374, &CMacroCommandSet::Pending<374>},        // number of the pane under the mouse
-    Entry{375, &CMacroCommandSet::Pending<375>},        // mouse position
-    Entry{376, &CMacroCommandSet::Pending<376>},        // no operation
-    Entry{377, &CMacroCommandSet::Pending<377>},        // get current page
-    Entry{380, &CMacroCommandSet::Pending<380>},        // get plane name
-    Entry{381, &CMacroCommandSet::Pending<381>},        // get PageRegist
-    Entry{382, &CMacroCommandSet::Pending<382>},        // GetSnapSettings
-    Entry{383, &CMacroCommandSet::Pending<383>},        // get the edit region
-    Entry{384, &CMacroCommandSet::Pending<384>},        // get caret line
-    Entry{385, &CMacroCommandSet::Pending<385>},        // get DraftMode
-    Entry{386, &CMacroCommandSet::Pending<386>},        // GetSearchOptions
-    Entry{387, &CMacroCommandSet::Pending<387>},        // selected figure numbers
-    Entry{388, &CMacroCommandSet::Pending<388>},        // page of the selection
-    Entry{389, &CMacroCommandSet::Pending<389>},        // (constant 1)
-    Entry{390, &CMacroCommandSet::Pending<390>},        // get select planes
-    Entry{391, &CMacroCommandSet::Pending<391>},        // get the name of the open text frame
-    Entry{392, &CMacroCommandSet::Pending<392>},        // get text-frame style
-    Entry{395, &CMacroCommandSet::GetPointX},           // GetPointX
-    Entry{396, &CMacroCommandSet::GetPointY},           // GetPointY
-    Entry{397, &CMacroCommandSet::Pending<397>},        // SetInputGradation
-    Entry{398, &CMacroCommandSet::Pending<398>},        // SetGridSettings
-    Entry{400, &CMacroCommandSet::SetCompositeText},    // set a composite text
-    Entry{403, &CMacroCommandSet::Pending<403>},        // fill with attributes
-    Entry{406, &CMacroCommandSet::Pending<406>},        // SetInputInterior
-    Entry{409, &CMacroCommandSet::HideTurtle},          // hide turtle
-    Entry{411, &CMacroCommandSet::Pending<411>},        // set indent positions
-    Entry{415, &CMacroCommandSet::Pending<415>},        // SetSimpleDrag
-    Entry{417, &CMacroCommandSet::Pending<417>},        // set input planes
-    Entry{420, &CMacroCommandSet::Pending<420>},        // InsertDocumentOverlapHere
-    Entry{422, &CMacroCommandSet::Pending<422>},        // InsertDocumentOverlap
-    Entry{424, &CMacroCommandSet::Pending<424>},        // InsertDocumentPage
-    Entry{426, &CMacroCommandSet::Pending<426>},        // InsertDocumentText
-    Entry{428, &CMacroCommandSet::Pending<428>},        // InsertFigureOnPage
-    Entry{429, &CMacroCommandSet::Pending<429>},        // InsertIntoComposite
-    Entry{430, &CMacroCommandSet::Pending<430>},        // InsertReferFig
-    Entry{432, &CMacroCommandSet::Pending<432>},        // insert line breaks
-    Entry{433, &CMacroCommandSet::Pending<433>},        // insert text
-    Entry{434, &CMacroCommandSet::Pending<434>},        // set writing direction
-    Entry{435, &CMacroCommandSet::Pending<435>},        // GetCoordinateWindowShown
-    Entry{436, &CMacroCommandSet::IsReferenceEditing},  // is reference-figure editing on
-    Entry{437, &CMacroCommandSet::Pending<437>},        // GetLayoutSubMode
-    Entry{438, &CMacroCommandSet::Pending<438>},        // mouse button state
-    Entry{442, &CMacroCommandSet::Pending<442>},        // GetDisplayScale
-    Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
-    Entry{444, &CMacroCommandSet::Pending<444>},        // does a text frame of that name exist
-    Entry{447, &CMacroCommandSet::JoinFigures},         // join figures
-    Entry{449, &CMacroCommandSet::ShowPageAtPoint},     // show a page and a point
-    Entry{450, &CMacroCommandSet::Pending<450>},        // jump to the last page with figures
-    Entry{451, &CMacroCommandSet::Pending<451>},        // caret step code 2
-    Entry{452, &CMacroCommandSet::Pending<452>},        // jump to the first page with figures
-    Entry{453, &CMacroCommandSet::Pending<453>},        // caret step code 1
-    Entry{454, &CMacroCommandSet::Pending<454>},        // move caret to line and column
-    Entry{459, &CMacroCommandSet::Pending<459>},        // SetLayoutSubMode
-    Entry{460, &CMacroCommandSet::TurtleTurnBack},      // turtle turn the other way
-    Entry{461, &CMacroCommandSet::CreateLine},          // create line
-    Entry{462, &CMacroCommandSet::Pending<462>},        // SetInputLineAttributes
-    Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
-    Entry{466, &CMacroCommandSet::Pending<466>},        // SetInputLineStyle
-    Entry{467, &CMacroCommandSet::Pending<467>},        // SetInputLineWeight
-    Entry{468, &CMacroCommandSet::CreatePolyline},      // create polyline
-    Entry{471, &CMacroCommandSet::Pending<471>},        // SetPaneLink
-    Entry{472, &CMacroCommandSet::Pending<472>},        // Load
-    Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
+    Entry{327, &CMacroCommandSet::Pending<327>},         // get character size
+    Entry{328, &CMacroCommandSet::Pending<328>},         // get underline and decoration attributes
+    Entry{329, &CMacroCommandSet::Pending<329>},         // GetCaretCharacterClass
+    Entry{330, &CMacroCommandSet::Pending<330>},         // get base shift
+    Entry{331, &CMacroCommandSet::Pending<331>},         // get caret column
+    Entry{332, &CMacroCommandSet::Pending<332>},         // GetCoordinateUnit
+    Entry{335, &CMacroCommandSet::Pending<335>},         // GetPointAttributes
+    Entry{336, &CMacroCommandSet::Pending<336>},         // GetFillAttributes
+    Entry{337, &CMacroCommandSet::Pending<337>},         // GetLineAttributes
+    Entry{338, &CMacroCommandSet::Pending<338>},         // get background pages shown
+    Entry{339, &CMacroCommandSet::Pending<339>},         // get view planes
+    Entry{340, &CMacroCommandSet::Pending<340>},         // get the zoom ratio
+    Entry{341, &CMacroCommandSet::Pending<341>},         // visible rectangle
+    Entry{342, &CMacroCommandSet::Pending<342>},         // GetDocumentInformation
+    Entry{343, &CMacroCommandSet::GetPointPosition},     // GetPointPosition
+    Entry{344, &CMacroCommandSet::Pending<344>},         // GetInputDotAppearance
+    Entry{345, &CMacroCommandSet::GetSelectionDisplay},  // get selection display
+    Entry{346, &CMacroCommandSet::GetEllipseGeometry},   // GetEllipseGeometry
+    Entry{347, &CMacroCommandSet::Pending<347>},         // get even-spacing column count
+    Entry{348, &CMacroCommandSet::GetFigureOnPage},      // GetFigureOnPage
+    Entry{349, &CMacroCommandSet::GetCompositeChild},    // GetCompositeChild
+    Entry{350, &CMacroCommandSet::GetCompositeName},     // GetCompositeName
+    Entry{351, &CMacroCommandSet::Pending<351>},         // GetEditStateWord
+    Entry{352, &CMacroCommandSet::GetFigureKindName},    // GetFigureKindName
+    Entry{355, &CMacroCommandSet::Pending<355>},         // get the font at the caret
+    Entry{356, &CMacroCommandSet::Pending<356>},         // list fonts
+    Entry{358, &CMacroCommandSet::Pending<358>},         // GetInputGradation
+    Entry{359, &CMacroCommandSet::Pending<359>},         // GetGridSettings
+    Entry{360, &CMacroCommandSet::GetCompositeText},     // get a composite text
+    Entry{361, &CMacroCommandSet::Pending<361>},         // GetInputInterior
+    Entry{362, &CMacroCommandSet::Pending<362>},         // get indent positions
+    Entry{363, &CMacroCommandSet::Pending<363>},         // get input planes
+    Entry{364, &CMacroCommandSet::Pending<364>},         // get writing direction
+    Entry{366, &CMacroCommandSet::GetLineEnds},          // GetLineEnds
+    Entry{367, &CMacroCommandSet::Pending<367>},         // GetInputLineAttributes
+    Entry{368, &CMacroCommandSet::Pending<368>},       // get the editor value of text command 5031
+    Entry{369, &CMacroCommandSet::GetPolylinePoints},  // GetPolylinePoints
+    Entry{373, &CMacroCommandSet::Pending<373>},       // is the mouse cursor shown
+    Entry{374, &CMacroCommandSet::Pending<374>},       // number of the pane under the mouse
+    Entry{375, &CMacroCommandSet::Pending<375>},       // mouse position
+    Entry{376, &CMacroCommandSet::Pending<376>},       // no operation
+    Entry{377, &CMacroCommandSet::Pending<377>},       // get current page
+    Entry{380, &CMacroCommandSet::Pending<380>},       // get plane name
+    Entry{381, &CMacroCommandSet::Pending<381>},       // get PageRegist
+    Entry{382, &CMacroCommandSet::Pending<382>},       // GetSnapSettings
+    Entry{383, &CMacroCommandSet::Pending<383>},       // get the edit region
+    Entry{384, &CMacroCommandSet::Pending<384>},       // get caret line
+    Entry{385, &CMacroCommandSet::Pending<385>},       // get DraftMode
+    Entry{386, &CMacroCommandSet::Pending<386>},       // GetSearchOptions
+    Entry{387, &CMacroCommandSet::GetSelectedFigureNumbers},  // selected figure numbers
+    Entry{388, &CMacroCommandSet::GetSelectionPage},          // page of the selection
+    Entry{389, &CMacroCommandSet::Pending<389>},              // (constant 1)
+    Entry{390, &CMacroCommandSet::Pending<390>},              // get select planes
+    Entry{391, &CMacroCommandSet::Pending<391>},              // get the name of the open text frame
+    Entry{392, &CMacroCommandSet::Pending<392>},              // get text-frame style
+    Entry{395, &CMacroCommandSet::GetPointX},                 // GetPointX
+    Entry{396, &CMacroCommandSet::GetPointY},                 // GetPointY
+    Entry{397, &CMacroCommandSet::Pending<397>},              // SetInputGradation
+    Entry{398, &CMacroCommandSet::Pending<398>},              // SetGridSettings
+    Entry{400, &CMacroCommandSet::SetCompositeText},          // set a composite text
+    Entry{403, &CMacroCommandSet::Pending<403>},              // fill with attributes
+    Entry{406, &CMacroCommandSet::Pending<406>},              // SetInputInterior
+    Entry{409, &CMacroCommandSet::HideTurtle},                // hide turtle
+    Entry{411, &CMacroCommandSet::Pending<411>},              // set indent positions
+    Entry{415, &CMacroCommandSet::Pending<415>},              // SetSimpleDrag
+    Entry{417, &CMacroCommandSet::Pending<417>},              // set input planes
+    Entry{420, &CMacroCommandSet::Pending<420>},              // InsertDocumentOverlapHere
+    Entry{422, &CMacroCommandSet::Pending<422>},              // InsertDocumentOverlap
+    Entry{424, &CMacroCommandSet::Pending<424>},              // InsertDocumentPage
+    Entry{426, &CMacroCommandSet::Pending<426>},              // InsertDocumentText
+    Entry{428, &CMacroCommandSet::InsertFigureOnPage},        // InsertFigureOnPage
+    Entry{429, &CMacroCommandSet::InsertIntoComposite},       // InsertIntoComposite
+    Entry{430, &CMacroCommandSet::Pending<430>},              // InsertReferFig
+    Entry{432, &CMacroCommandSet::Pending<432>},              // insert line breaks
+    Entry{433, &CMacroCommandSet::Pending<433>},              // insert text
+    Entry{434, &CMacroCommandSet::Pending<434>},              // set writing direction
+    Entry{435, &CMacroCommandSet::Pending<435>},              // GetCoordinateWindowShown
+    Entry{436, &CMacroCommandSet::IsReferenceEditing},        // is reference-figure editing on
+    Entry{437, &CMacroCommandSet::Pending<437>},              // GetLayoutSubMode
+    Entry{438, &CMacroCommandSet::Pending<438>},              // mouse button state
+    Entry{442, &CMacroCommandSet::Pending<442>},              // GetDisplayScale
+    Entry{443, &CMacroCommandSet::Pending<443>},              // is the caret character of class 40
+    Entry{444, &CMacroCommandSet::Pending<444>},     // does a text frame of that name exist
+    Entry{447, &CMacroCommandSet::JoinFigures},      // join figures
+    Entry{449, &CMacroCommandSet::ShowPageAtPoint},  // show a page and a point
+    Entry{450, &CMacroCommandSet::Pending<450>},     // jump to the last page with figures
+    Entry{451, &CMacroCommandSet::Pending<451>},     // caret step code 2
+    Entry{452, &CMacroCommandSet::Pending<452>},     // jump to the first page with figures
+    Entry{453, &CMacroCommandSet::Pending<453>},     // caret step code 1
+    Entry{454, &CMacroCommandSet::Pending<454>},     // move caret to line and column
+    Entry{459, &CMacroCommandSet::Pending<459>},     // SetLayoutSubMode
+    Entry{460, &CMacroCommandSet::TurtleTurnBack},   // turtle turn the other way
+    Entry{461, &CMacroCommandSet::CreateLine},       // create line
+    Entry{462, &CMacroCommandSet::Pending<462>},     // SetInputLineAttributes
+    Entry{464, &CMacroCommandSet::Pending<464>},     // set the editor value of text command 5031
+    Entry{466, &CMacroCommandSet::Pending<466>},     // SetInputLineStyle
+    Entry{467, &CMacroCommandSet::Pending<467>},     // SetInputLineWeight
+    Entry{468, &CMacroCommandSet::CreatePolyline},   // create polyline
+    Entry{471, &CMacroCommandSet::Pending<471>},     // SetPaneLink
+    Entry{472, &CMacroCommandSet::Pending<472>},     // Load
+    Entry{474, &CMacroCommandSet::Pending<474>},     // LoadFormat
     Entry{475, &CMacroCommandSet::RunFixedDocumentCommand<475>},  // document command 6027
     Entry{481, &CMacroCommandSet::NewBezier},                     // NewBezier
     Entry{482, &CMacroCommandSet::NewCircle},                     // NewCircle
@@ -288,10 +288,10 @@ constexpr std::array kCommands = {
     Entry{516, &CMacroCommandSet::CreateSerialVerticalMeasureLine},   // create measure line type 10
     Entry{517,
           &CMacroCommandSet::CreateParallelVerticalMeasureLine},  // create measure line type 13
-    Entry{518, &CMacroCommandSet::Pending<518>},                  // mirror selection
+    Entry{518, &CMacroCommandSet::MirrorSelection},               // mirror selection
     Entry{522, &CMacroCommandSet::Pending<522>},                  // hide the mouse cursor
     Entry{523, &CMacroCommandSet::Pending<523>},                  // show the mouse cursor
-    Entry{524, &CMacroCommandSet::Pending<524>},                  // move selection to a point
+    Entry{524, &CMacroCommandSet::MoveSelectionToPoint},          // move selection to a point
     Entry{526, &CMacroCommandSet::Pending<526>},        // move the mouse cursor to a point
     Entry{527, &CMacroCommandSet::Pending<527>},        // move pages
     Entry{531, &CMacroCommandSet::Pending<531>},        // change figure planes
@@ -317,19 +317,19 @@ constexpr std::array kCommands = {
                                                   // depression)
     Entry{573,
           &CMacroCommandSet::Pending<573>},  // special figure kind 13 (three lengths, cube angles)
-    Entry{574, &CMacroCommandSet::Pending<574>},          // special figure kind 14
-    Entry{575, &CMacroCommandSet::Pending<575>},          // set plane name
-    Entry{576, &CMacroCommandSet::Pending<576>},          // set PageRegist
-    Entry{578, &CMacroCommandSet::Pending<578>},          // SetSnapSettings
-    Entry{579, &CMacroCommandSet::CreateRegularPolygon},  // create regular polygon
-    Entry{582, &CMacroCommandSet::ShowPreviousPage},      // previous page
-    Entry{583, &CMacroCommandSet::Pending<583>},          // move to the previous text frame
-    Entry{584, &CMacroCommandSet::Pending<584>},          // special figure kind 15 (prism sides)
-    Entry{587, &CMacroCommandSet::Pending<587>},          // select figures by number
-    Entry{588, &CMacroCommandSet::Pending<588>},          // special figure kind 16 (prism sides)
-    Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
-    Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
-    Entry{593, &CMacroCommandSet::Pending<593>},          // mark the range start
+    Entry{574, &CMacroCommandSet::Pending<574>},           // special figure kind 14
+    Entry{575, &CMacroCommandSet::Pending<575>},           // set plane name
+    Entry{576, &CMacroCommandSet::Pending<576>},           // set PageRegist
+    Entry{578, &CMacroCommandSet::Pending<578>},           // SetSnapSettings
+    Entry{579, &CMacroCommandSet::CreateRegularPolygon},   // create regular polygon
+    Entry{582, &CMacroCommandSet::ShowPreviousPage},       // previous page
+    Entry{583, &CMacroCommandSet::Pending<583>},           // move to the previous text frame
+    Entry{584, &CMacroCommandSet::Pending<584>},           // special figure kind 15 (prism sides)
+    Entry{587, &CMacroCommandSet::SelectFiguresByNumber},  // select figures by number
+    Entry{588, &CMacroCommandSet::Pending<588>},           // special figure kind 16 (prism sides)
+    Entry{591, &CMacroCommandSet::Pending<591>},           // complete the range selection
+    Entry{592, &CMacroCommandSet::Pending<592>},           // begin a range selection
+    Entry{593, &CMacroCommandSet::Pending<593>},           // mark the range start
     Entry{595, &CMacroCommandSet::RegisterSelectionAsReference},  // register the selection as a
                                                                   // reference figure
     Entry{598, &CMacroCommandSet::Pending<598>},                  // AddViewObject
@@ -341,7 +341,7 @@ constexpr std::array kCommands = {
     Entry{612, &CMacroCommandSet::Pending<612>},             // ReplaceText
     Entry{614, &CMacroCommandSet::Pending<614>},             // select from the start mark
     Entry{615, &CMacroCommandSet::TurtleTurn},               // turtle turn
-    Entry{616, &CMacroCommandSet::Pending<616>},             // rotate selection
+    Entry{616, &CMacroCommandSet::RotateSelection},          // rotate selection
     Entry{618, &CMacroCommandSet::SetCorners},               // chamfer or round corners
     Entry{627, &CMacroCommandSet::Pending<627>},             // SaveArea
     Entry{629, &CMacroCommandSet::Pending<629>},             // SaveDxf
@@ -359,15 +359,15 @@ constexpr std::array kCommands = {
     Entry{646, &CMacroCommandSet::Pending<646>},             // SetSearchOptions
     Entry{647, &CMacroCommandSet::Pending<647>},             // FindText
     Entry{649, &CMacroCommandSet::Pending<649>},             // GetSearchStateFlag
-    Entry{650, &CMacroCommandSet::Pending<650>},  // select all figures of the active page
-    Entry{651, &CMacroCommandSet::Pending<651>},  // set pick aperture
-    Entry{653, &CMacroCommandSet::Pending<653>},  // select by the selection method
-    Entry{655, &CMacroCommandSet::Pending<655>},  // (no operation)
-    Entry{657, &CMacroCommandSet::Pending<657>},  // selection option
-    Entry{658, &CMacroCommandSet::Pending<658>},  // set selection method
-    Entry{659, &CMacroCommandSet::Pending<659>},  // set one-object selection
-    Entry{663, &CMacroCommandSet::Pending<663>},  // set select planes
-    Entry{664, &CMacroCommandSet::Pending<664>},  // set selection priority
+    Entry{650, &CMacroCommandSet::SelectAllOnActivePage},  // select all figures of the active page
+    Entry{651, &CMacroCommandSet::SetSelectAperture},      // set pick aperture
+    Entry{653, &CMacroCommandSet::SelectByMethod},         // select by the selection method
+    Entry{655, &CMacroCommandSet::Pending<655>},           // (no operation)
+    Entry{657, &CMacroCommandSet::CheckSelectionOption},   // selection option
+    Entry{658, &CMacroCommandSet::SetSelectMethod},        // set selection method
+    Entry{659, &CMacroCommandSet::SetSelectOneObject},     // set one-object selection
+    Entry{663, &CMacroCommandSet::Pending<663>},           // set select planes
+    Entry{664, &CMacroCommandSet::SetSelectPriority},      // set selection priority
     Entry{665, &CMacroCommandSet::SetSelectionRestriction},  // set the selection restriction by
                                                              // figure kinds
     Entry{666, &CMacroCommandSet::SetPenPosition},           // SetPenPosition
@@ -399,7 +399,7 @@ constexpr std::array kCommands = {
     Entry{706, &CMacroCommandSet::Pending<706>},             // text editing check only
     Entry{711, &CMacroCommandSet::ApplyTransparency},        // set transparency and apply it
     Entry{713, &CMacroCommandSet::UndoOrRedo},               // undo or redo
-    Entry{714, &CMacroCommandSet::Pending<714>},             // clear the protection mark
+    Entry{714, &CMacroCommandSet::ClearProtectionMark},      // clear the protection mark
     Entry{717, &CMacroCommandSet::Pending<717>},             // RecallViewObject
     Entry{746, &CMacroCommandSet::Pending<746>},             // GetDesktop
     Entry{768, &CMacroCommandSet::Pending<768>},             // SetAssistLineDefaults
@@ -438,11 +438,12 @@ constexpr std::array kCommands = {
     Entry{1533, &CMacroCommandSet::Pending<1533>},      // star
     Entry{1534, &CMacroCommandSet::Pending<1534>},      // special arrow kind 22
     Entry{1535, &CMacroCommandSet::Pending<1535>},      // parallel lines
-    Entry{1540, &CMacroCommandSet::Pending<1540>},      // select by the selection method, extended
-    Entry{1841, &CMacroCommandSet::Pending<1841>},      // print
-    Entry{1844, &CMacroCommandSet::Pending<1844>},      // print on the chosen paper
-    Entry{1850, &CMacroCommandSet::Pending<1850>},      // print a region
-    Entry{1871, &CMacroCommandSet::Pending<1871>},      // old-macro request 15
+    Entry{1540,
+          &CMacroCommandSet::SelectByMethodExtended},  // select by the selection method, extended
+    Entry{1841, &CMacroCommandSet::Pending<1841>},     // print
+    Entry{1844, &CMacroCommandSet::Pending<1844>},     // print on the chosen paper
+    Entry{1850, &CMacroCommandSet::Pending<1850>},     // print a region
+    Entry{1871, &CMacroCommandSet::Pending<1871>},     // old-macro request 15
     Entry{1901, &CMacroCommandSet::RenameReferenceFigure},  // rename a reference figure
 };
 static_assert(kCommands.size() == CMacroCommandSet::kCommandCount);

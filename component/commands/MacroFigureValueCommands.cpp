@@ -56,10 +56,10 @@ POINT PointAt(const uint8_t* record, size_t at) {
 
 }  // namespace
 
-std::vector<uint8_t> CMacroCommandSet::ReadFigureArgOfKind(int kind) const {
-  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
+std::vector<uint8_t> CMacroCommandSet::ReadFigureArgOfKind(int kind, int16_t i) const {
+  if (args_->IsMissing(i)) Raise(kErrMissingArgument);
   std::vector<uint8_t> record(kFigureBufferBytes);
-  if (!ReadFigureArg(0, record.data())) Raise(kErrBadArgument);
+  if (!ReadFigureArg(i, record.data())) Raise(kErrBadArgument);
   if (kind != kAnyFigureKind && KindOfRecord(record.data()) != static_cast<FigureKind>(kind)) {
     Raise(kErrWrongFigureKind);
   }

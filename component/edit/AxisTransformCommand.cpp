@@ -17,6 +17,13 @@ constexpr int kAxisSnapDegrees = 45;
 CAxisTransformCommand::CAxisTransformCommand(CDravDoc* document, int mode, FDMPOINT reference,
                                              FDMPOINT second, int32_t copy, int32_t flag)
     : CFigureTransformCommand(document, copy, kTargetPage), mode_(mode), flag_(flag) {
+  // A vertical or horizontal axis given by one point: its second point lies
+  // one unit along the axis, so that the run and its redo (which keeps the
+  // two points) mirror about that axis.
+  if (second.x == reference.x && second.y == reference.y) {
+    if (mode == kVerticalAxis) ++second.y;
+    if (mode == kHorizontalAxis) ++second.x;
+  }
   SetReferencePoint(reference);
   SetStartPoint(second);
 }

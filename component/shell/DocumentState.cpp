@@ -59,6 +59,13 @@ void CDravDoc::GetWorkArea(FDMRECT* rect) const {
   rect->bottom += workSpaceLengths_[3];
 }
 
+bool CDravDoc::IsInsideDocumentArea(FDMPOINT point) const {
+  FDMRECT area{};
+  GetWorkArea(&area);
+  return point.x >= area.left && point.x <= area.right && point.y >= area.top &&
+         point.y <= area.bottom;
+}
+
 int CDravDoc::SetWorkSpaceLengths(const FDMRECT& lengths) {
   const std::array<int32_t, 4> wanted = LengthsOf(lengths);
   TakeWorkSpaceLengths(wanted);

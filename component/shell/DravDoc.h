@@ -854,6 +854,8 @@ class CDravDoc : public COleUtlDoc,
   static constexpr int kPaperRectMode = 1;
   FDMRECT* GetPageRect(FDMRECT* rect, int mode) const;
   void GetWorkArea(FDMRECT* rect) const override;
+  // Whether the point lies in the work area, edges included.
+  bool IsInsideDocumentArea(FDMPOINT point) const;
   // Each length must lie in 0 to 48000, else 0 and nothing changes; 1 after
   // storing them and noting the change.
   int SetWorkSpaceLengths(const FDMRECT& lengths);

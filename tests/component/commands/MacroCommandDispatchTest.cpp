@@ -94,12 +94,15 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
   // themselves (their own tests show that they are reached).
   const std::set<int32_t> builtByTopic = {
       // Edit operations and reference figures.
-      13,  15,  41,  45,  70,  91,  94,  99,  105, 137, 144, 146, 150, 162, 164, 180,  200,
-      292, 436, 447, 475, 533, 566, 595, 604, 618, 665, 669, 688, 693, 711, 713, 1082, 1901,
+      13, 15, 41, 45, 70, 91, 94, 99, 105, 137, 144, 146, 150, 162, 164, 180, 200, 292, 436, 447,
+      475, 533, 566, 595, 604, 618, 665, 669, 688, 693, 711, 713, 1082, 1901,
       // Measure lines, their settings and the turtle.
-      25,  34,  62,  64,  65,  66,  67,  68,  69,  297, 302, 312, 409, 460,
-      492, 494, 496, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510,
-      511, 512, 513, 514, 515, 516, 517, 570, 571, 615, 667, 668, 671};
+      25, 34, 62, 64, 65, 66, 67, 68, 69, 297, 302, 312, 409, 460, 492, 494, 496, 500, 501, 502,
+      503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 515, 516, 517, 570, 571, 615, 667,
+      668, 671,
+      // Selection, figures on pages and composites, transforms.
+      10, 60, 90, 116, 124, 190, 195, 290, 303, 345, 348, 349, 350, 387, 388, 428, 429, 518, 524,
+      587, 616, 650, 651, 653, 657, 658, 659, 664, 714, 1540};
   for (int32_t number : kListedNumbers) {
     SCOPED_TRACE(number);
     ArgsPtr args(new MacroCommandArgs({}));

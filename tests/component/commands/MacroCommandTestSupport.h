@@ -2,8 +2,12 @@
 // application makes one, and the document error an action raises.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "DravDoc.h"
 #include "MacroCommandSet.h"
@@ -27,6 +31,17 @@ inline MacroTestDocument NewMacroTestDocument() {
 
 inline CMacroCommandSet* MacroCommandsOf(CDravDoc* doc) {
   return dynamic_cast<CMacroCommandSet*>(doc->GetMacroCommandSet());
+}
+
+// A new figure data object holding a copy of the record; the caller owns it.
+inline IScriptObject* NewFigureDataOf(const std::vector<uint8_t>& record) {
+  IScriptObject* object = NewFigureDataObject();
+  void* found = nullptr;
+  EXPECT_EQ(object->QueryInterface(IID_IFigureDataRecord, &found), S_OK);
+  auto* data = static_cast<IFigureDataRecord*>(found);
+  EXPECT_EQ(data->CopyRecordIn(record.data(), static_cast<uint32_t>(record.size())), S_OK);
+  data->Release();
+  return object;
 }
 
 // The document error code the action raised; 0 when it raised none.

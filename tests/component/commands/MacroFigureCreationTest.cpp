@@ -17,7 +17,7 @@
 #include "FigureObjectFactory.h"
 #include "InputSetup.h"
 #include "Interior.h"
-#include "MacroCommandTestSupport.h"
+#include "MacroPaneFixture.h"
 #include "PaneLayout.h"
 #include "PaneProbe.h"
 #include "PlaneMasks.h"
@@ -33,70 +33,13 @@ namespace {
 
 constexpr COLORREF kBlack = 0x000000;
 
-class MacroFigureCreationTest : public ActiveViewTest {
+class MacroFigureCreationTest : public MacroPaneTest {
  protected:
-  void SetUp() override {
-    ActiveViewTest::SetUp();
-    ASSERT_TRUE(kMacroValueClassesRegistered);
-    // The view the user last worked in: the target pane's and the undo
-    // groups' pane.
-    Doc()->SetActiveView(view);
-    commands = MacroCommandsOf(doc_->get());
-    ASSERT_NE(commands, nullptr);
-    pane = commands->GetTargetPane();
-    ASSERT_NE(pane, nullptr);
-    const RECT v = pane->GetVisibleRect();
-    middle = {(v.left + v.right) / 2, (v.top + v.bottom) / 2};
-  }
   void TearDown() override {
     TheDravApp().MutableSettings().updating = 1;
-    ActiveViewTest::TearDown();
+    MacroPaneTest::TearDown();
   }
 
-  CDravDoc* Doc() const { return doc_->get(); }
-
-  // A coordinate object of a document point, in user units.
-  MacroArgValue At(FDMPOINT p) const {
-    IScriptObject* object = NewScriptRecordObject();
-    const shared::ScriptArg x = shared::ScriptArg::InitDouble(Doc()->ToUserXReal(p.x));
-    const shared::ScriptArg y = shared::ScriptArg::InitDouble(Doc()->ToUserYReal(p.y));
-    const shared::ScriptArg* xs[] = {&x};
-    const shared::ScriptArg* ys[] = {&y};
-    shared::PutPropertyByName(object, u"X", 1, xs);
-    shared::PutPropertyByName(object, u"Y", 1, ys);
-    return MacroArgValue(static_cast<IUnknown*>(object));
-  }
-
-  // Runs a command; the raised code. The result object is kept in *kept
-  // (for the caller to release) when given.
-  // The argument object likewise in *keptArgs.
-  uint32_t Run(int32_t number, std::vector<MacroArgValue> values,
-               MacroCommandResult** kept = nullptr, MacroCommandArgs** keptArgs = nullptr) {
-    auto* args = new MacroCommandArgs(values);
-    ReleaseMade(values);
-    auto* result = new MacroCommandResult;
-    const uint32_t code = MacroRaised([&] { commands->Execute(number, args, result); });
-    EXPECT_EQ(args->OpenParameterObjects(), 0) << "parameter lists are released";
-    if (keptArgs) {
-      *keptArgs = args;
-    } else {
-      args->Release();
-    }
-    if (kept) {
-      *kept = result;
-    } else {
-      result->Release();
-    }
-    return code;
-  }
-  // The arguments hold the objects At made; the argument object keeps its
-  // own references.
-  static void ReleaseMade(const std::vector<MacroArgValue>& values) {
-    for (const MacroArgValue& v : values) {
-      if (auto* object = std::get_if<IUnknown*>(&v.value)) (*object)->Release();
-      if (auto* array = std::get_if<MacroArgValue::Array>(&v.value)) ReleaseMade(*array);
-    }
-  }
   // A handle object: an offset from its anchor in user units.
   static MacroArgValue Offset(double dx) {
     IScriptObject* object = NewScriptRecordObject();
@@ -113,17 +56,12 @@ class MacroFigureCreationTest : public ActiveViewTest {
     return InternalToUserAngle(internal, Doc()->GetAngleUnit());
   }
 
-  int FiguresOnPage() const { return Doc()->GetFigureCount(pane->GetCurrentPage()); }
   std::vector<uint8_t> Figure(int index) const {
     std::vector<uint8_t> record(28000);
     EXPECT_NE(
         Doc()->ReadFigure(pane->GetCurrentPage(), index, record.data(), 28000, FDM_PART_WHOLE), 0);
     return record;
   }
-
-  CMacroCommandSet* commands = nullptr;
-  CEditPane* pane = nullptr;
-  FDMPOINT middle{};
 };
 
 TEST_F(MacroFigureCreationTest, ALineWithOnlyItsEndStartsAtTheLastPointAndUndoRemovesIt) {

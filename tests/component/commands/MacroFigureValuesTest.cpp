@@ -36,15 +36,7 @@ std::vector<uint8_t> Record(uint16_t kindWord, uint16_t length, POINT a = {}, PO
   return r;
 }
 
-IScriptObject* FigureData(const std::vector<uint8_t>& record) {
-  IScriptObject* object = NewFigureDataObject();
-  void* found = nullptr;
-  EXPECT_EQ(object->QueryInterface(IID_IFigureDataRecord, &found), S_OK);
-  auto* data = static_cast<IFigureDataRecord*>(found);
-  EXPECT_EQ(data->CopyRecordIn(record.data(), static_cast<uint32_t>(record.size())), S_OK);
-  data->Release();
-  return object;
-}
+IScriptObject* FigureData(const std::vector<uint8_t>& record) { return NewFigureDataOf(record); }
 
 // A macro's coordinate record with the members given.
 IScriptObject* Coordinate(std::initializer_list<std::pair<const char16_t*, double>> members,

@@ -1,0 +1,50 @@
+// CSetCapJoinCommand: gives the selected figures a cap style at their end
+// points and a join style at their inner vertices (-1 leaves either as it
+// is). Styles are 0 to 2.
+//
+// The run takes an optional parameter record: u16 point number (0 all
+// points, n the n-th point), i16 cap, i16 join; with cap and join both -1
+// nothing changes and the run succeeds.
+//
+// Least form: lines (both caps in bits 8-9 and 10-11 of the style word) and
+// Bezier curves kept without a point attribute array (caps in bits 8-9 and
+// 10-11, the join in bits 12-13 of the style word) are changed as whole
+// figures. Polylines, Bezier curves with a point attribute array, the
+// outlines of fills and the children of composites, the run without a
+// record (the edit setup's ChangeCap and ChangeJoin) and the narrowing to
+// one point come with the line cap and join command itself: such figures
+// are left as they are. A single target figure of a kind that takes no caps
+// and joins raises 0x2020CEF.
+#pragma once
+
+#include <cstdint>
+
+#include "EditCommand.h"
+
+struct CapJoinParams {
+  uint16_t point = 0;
+  int16_t cap = -1;
+  int16_t join = -1;
+};
+
+class CSetCapJoinCommand : public CEditCommand {
+ public:
+  static constexpr int16_t kKeep = -1;
+
+  explicit CSetCapJoinCommand(CDravDoc* document) : CEditCommand(document) {}
+
+  // argument: a CapJoinParams, or null.
+  int Execute(void* argument) override;
+  int GetRedrawMode() override { return kRedrawBoth; }
+
+  int16_t GetCap() const { return cap_; }
+  int16_t GetJoin() const { return join_; }
+
+ private:
+  // The record with the styles applied; false when its kind is left as it
+  // is.
+  bool Apply(uint8_t* record) const;
+
+  int16_t cap_ = kKeep;
+  int16_t join_ = kKeep;
+};
