@@ -142,10 +142,11 @@ void CMacroCommandSet::ApplyFillArguments(bool change) {
   const int16_t typeBefore = target->m_interiorType;
   if (change) {
     target->m_fillStyle = code;
-    target->m_interiorType = kind == 1   ? CInterior::kGradationInterior
-                             : kind == 0 ? CInterior::kPatternInterior
-                                         : kNotGiven;
-    if (kind == kNotGiven && pattern > 0 && typeBefore == 0) {
+    if (kind != kNotGiven) {
+      target->m_interiorType =
+          kind == 1 ? CInterior::kGradationInterior : CInterior::kPatternInterior;
+    } else if (pattern > 0 && typeBefore == 0) {
+      // A pattern given to figures without a fill fills them with it.
       target->m_interiorType = CInterior::kPatternInterior;
     }
     targetPattern.m_patternStyle = kNotGiven;

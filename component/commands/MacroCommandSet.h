@@ -364,6 +364,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void SetSimpleDrag();
   void SetSnapAngle();
   void SetSnapRegionCorner();
+  template <int32_t kNumber>
   void RedrawPanes();
   void GetEditStateWord();
 

@@ -98,8 +98,8 @@ constexpr std::array kCommands = {
     Entry{143, &CMacroCommandSet::SetLineAttributes},            // SetLineAttributes
     Entry{144, &CMacroCommandSet::Pending<144>},            // document command 6072
     Entry{146, &CMacroCommandSet::Pending<146>},            // delete
-    Entry{148, &CMacroCommandSet::RedrawPanes},            // Redraw
-    Entry{149, &CMacroCommandSet::RedrawPanes},            // Redraw
+    Entry{148, &CMacroCommandSet::RedrawPanes<148>},            // Redraw
+    Entry{149, &CMacroCommandSet::RedrawPanes<149>},            // Redraw
     Entry{150, &CMacroCommandSet::Pending<150>},            // delete all reference figures
     Entry{151, &CMacroCommandSet::Pending<151>},            // clear the frame text
     Entry{152, &CMacroCommandSet::Pending<152>},            // DeleteAssistLine

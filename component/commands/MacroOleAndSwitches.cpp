@@ -157,6 +157,7 @@ int32_t CMacroCommandSet::RunPasteToFit() {
 
 // 415.
 void CMacroCommandSet::SetSimpleDrag() {
+  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   int16_t on = 0;
   if (!args_->GetShortInRange(0, &on, 0, 1)) Raise(kErrBadArgument);
   document_->GetApp()->SetSimpleDrag(on);
@@ -181,6 +182,7 @@ void CMacroCommandSet::SetSnapAngle() {
 
 // 196.
 void CMacroCommandSet::SetSnapRegionCorner() {
+  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   int16_t on = 0;
   if (!args_->GetShortInRange(0, &on, 0, 1)) Raise(kErrBadArgument);
   document_->GetApp()->MutableSettings().snapRegionCorners = on;
@@ -190,11 +192,15 @@ void CMacroCommandSet::SetSnapRegionCorner() {
 }
 
 // 148 and 149.
+template <int32_t kNumber>
 void CMacroCommandSet::RedrawPanes() {
   if (document_->GetApp()->Settings().updating == 0) return;
   document_->RedrawAllPanes();
   document_->UpdateAllPaneWindows();
 }
+
+template void CMacroCommandSet::RedrawPanes<148>();
+template void CMacroCommandSet::RedrawPanes<149>();
 
 // 351.
 void CMacroCommandSet::GetEditStateWord() {
