@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DocumentMemberCalls.h"
+#include "Interior.h"
 #include "MacroCommandTestSupport.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
@@ -85,6 +86,10 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
   MacroTestDocument doc = NewMacroTestDocument();
   CMacroCommandSet* commands = MacroCommandsOf(doc.get());
   ASSERT_NE(commands, nullptr);
+  // The application's current interior, which a run without arguments may
+  // change (406 turns "no fill" into a pattern fill), is put back after.
+  HeldObject<CInterior> interior(CreateInteriorObject(doc.get()));
+  interior->CopyFrom(*doc->GetInterior());
   // The topics built so far; every other number is a method still pending.
   const std::set<int32_t> built = {3,   449, 539, 582, 35,  38,  43,  87,  110,  111, 112,
                                    123, 184, 189, 191, 202, 289, 321, 322, 343,  346, 352,
@@ -110,6 +115,7 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
     EXPECT_EQ(commands->GetArgs(), nullptr);
     EXPECT_EQ(commands->GetResult(), nullptr);
   }
+  doc->GetInterior()->CopyFrom(*interior);
 }
 
 TEST(MacroCommandDispatchTest, UnknownNumbersAreRefusedAfterOnlyAReset) {
