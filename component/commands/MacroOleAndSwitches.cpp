@@ -136,10 +136,15 @@ int32_t CMacroCommandSet::RunPasteToFit() {
       CScaleCommand scale(document_, 0, CScaleCommand::kBothSeparately,
                           PasteFitFactor(target.right - target.left, width),
                           PasteFitFactor(target.bottom - target.top, height), corner, 0, 0, 0, 0);
-      CSelection* figure = selection->GetSlot(CSelectionManager::kWorkingSlot)->GetSelection();
-      drag.SetTarget(figure);
-      scale.SetTarget(figure);
-      if (drag.Run(nullptr, 1) != 1 || scale.Run(nullptr, 1) != 1) code = kErrNoTarget;
+      CSelectionSlot* working = selection->GetSlot(CSelectionManager::kWorkingSlot);
+      CSelection* figure = working ? working->GetSelection() : nullptr;
+      if (!figure) {
+        code = kErrNoTarget;
+      } else {
+        drag.SetTarget(figure);
+        scale.SetTarget(figure);
+        if (drag.Run(nullptr, 1) != 1 || scale.Run(nullptr, 1) != 1) code = kErrNoTarget;
+      }
     }
   } catch (...) {
     undoManager_->AbortGroup();

@@ -12,6 +12,7 @@
 #include "AttributeDocument.h"
 #include "Border.h"
 #include "DotAppearance.h"
+#include "InputSetup.h"
 #include "Interior.h"
 #include "MacroViewFixture.h"
 #include "RecordingScriptObject.h"
@@ -261,6 +262,58 @@ TEST_F(MacroAttributesTest, ArrowsNeedAVertexOrAPointAndOneSelectedFigure) {
   ASSERT_GT(Doc()->GetSelectionManager()->SelectAll(), 0);
   EXPECT_EQ(Run(5, {MacroArgValue(), int32_t{1}}), 0x2020FC1u) << "two figures selected";
   EXPECT_EQ(commands->GetArrowSide(), 3);
+}
+
+TEST_F(MacroAttributesTest, FillAtIntersectionsWritesTheInputFillAndTheGap) {
+  CInputSetup* setup = Doc()->GetInputSetup();
+  const int32_t gap = setup->m_hatchWidth;
+  CInterior* input = Doc()->GetInterior();
+  input->m_arcFillMode = 1;
+  input->m_fillStyle = 2;
+  EXPECT_EQ(Run(403, {int32_t{3}, 100.5}), kBadArgument);
+  EXPECT_EQ(Run(403, {int32_t{4}}), kBadArgument);
+  EXPECT_EQ(setup->m_hatchWidth, gap) << "nothing before the checks pass";
+  Run(403, {int32_t{3}, 2.5, int32_t{2}, int32_t{12}, int32_t{0x55}});
+  EXPECT_EQ(setup->m_hatchWidth, 100) << "2.5 mm";
+  EXPECT_EQ(input->m_arcFillMode, 2);
+  EXPECT_EQ(input->m_fillStyle, 2) << "code 3 is no fill style";
+  EXPECT_EQ(input->Pattern().m_patternStyle, 12);
+  EXPECT_EQ(input->Pattern().m_color, 0x55u);
+  setup->m_hatchWidth = gap;
+
+  // Other codes fill the change interior, taking what is left out from the
+  // input fill.
+  input->Pattern().m_patternStyle = 33;
+  input->Pattern().m_backgroundColor = 0x66;
+  CInterior* change = Doc()->GetChangeInterior();
+  EXPECT_EQ(Run(403, {int32_t{2}}), kNoSelection);
+  EXPECT_EQ(change->m_fillStyle, 2);
+  EXPECT_EQ(change->Pattern().m_patternStyle, 33);
+  EXPECT_EQ(change->Pattern().m_backgroundColor, 0x66u);
+  EXPECT_EQ(change->m_arcFillMode, 2);
+}
+
+TEST_F(MacroAttributesTest, PointAttributesOfAFigureDataValue) {
+  ASSERT_EQ(Run(184, {At(middle)}), 0u);
+  const std::vector<uint8_t> point = Figure(FiguresOnPage() - 1);
+  Outcome set;
+  Run(&set, 141, {Data(point), int32_t{7}, int32_t{3}, int32_t{0x0A0B0C}, u"D"});
+  ASSERT_EQ(set.code, 0u);
+  const std::vector<uint8_t> r = set.Figure();
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 6) & 0x7F, 6);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 8), 2);
+  EXPECT_EQ(shared::ReadU32LE(r.data() + 10), 0x0A0B0Cu);
+  EXPECT_EQ(r[0], 4);
+  Outcome report;
+  Run(&report, 335, {Data(r)});
+  ASSERT_EQ(report.code, 0u);
+  EXPECT_EQ(report.Number(0), 7);
+  EXPECT_EQ(report.Number(1), 3);
+  EXPECT_EQ(report.Number(2), 0x0A0B0C);
+  EXPECT_EQ(std::get<std::u16string>(report.Member(3)->value), u"D");
+  EXPECT_EQ(Run(141, {Data(point), int32_t{10}}), kBadArgument);
+  EXPECT_EQ(Run(141, {Data(point), MacroArgValue(), int32_t{5}}), kBadArgument);
+  EXPECT_EQ(Run(335, {Data(NewLineRecord())}), 0x2020CF9u);
 }
 
 // -- The current attributes ------------------------------------------------

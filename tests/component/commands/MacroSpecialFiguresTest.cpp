@@ -144,6 +144,64 @@ TEST_F(MacroSpecialFiguresTest, ParallelLinesRefuseASpacingBelowHalfAMillimetre)
   EXPECT_EQ(FiguresOnPage(), 1);
 }
 
+TEST_F(MacroSpecialFiguresTest, EveryKindIsBuiltFromItsValuesAndStoredInAGroupOfItsOwn) {
+  const FDMPOINT q{middle.x + 800, middle.y + 400};
+  const double len = User(400);
+  const MacroArgValue none;
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> values;
+  } cases[] = {
+      {573, {At(middle), len, len, len, 30.0, 20.0, 10.0, int32_t{0}}},
+      {574, {At(middle), At(q), len, 30.0, none, int32_t{1}}},
+      {107, {At(middle), len, len, 30.0}},
+      {140, {At(middle), len, len, -20.0}},
+      {584, {At(middle), int32_t{5}, len, len}},
+      {588, {At(middle), int32_t{4}, len, len}},
+      {1528, {At(middle), At(q)}},
+      {1532, {At(middle), At(q), int32_t{30}, int32_t{60}}},
+      {1530, {At(middle), At(q), int32_t{4}, int32_t{2}, int32_t{0}}},
+      {1533, {At(middle), At(q), int32_t{2}, int32_t{6}, int32_t{40}}},
+      {1517, {At(middle), At(q), int32_t{40}, int32_t{50}}},
+      {1518, {At(middle), At(q)}},
+      {1519, {At(middle), At(q)}},
+      {1520, {At(middle), At(q)}},
+      {1521, {At(middle), At(q), int32_t{40}, int32_t{50}}},
+      {1534, {At(middle), At(q)}},
+      {1514, {At(middle), At(q), User(120), int32_t{2}}},
+  };
+  int stored = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const int history = Doc()->GetUndoManager()->GetHistoryCount();
+    EXPECT_EQ(Run(c.number, c.values), 0u);
+    EXPECT_EQ(FiguresOnPage(), ++stored);
+    EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history + 1);
+  }
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> values;
+    uint32_t code;
+  } refusals[] = {
+      {573, {At(middle), len, len, len, 76.0}, kRefusedValue},
+      {584, {At(middle), int32_t{21}, len, len}, kRefusedValue},
+      {588, {At(middle), int32_t{3}, len}, 0x2020BECu},
+      {1532, {At(middle), At(q), int32_t{101}}, kRefusedValue},
+      {1530, {At(middle), At(q), int32_t{1}}, kRefusedValue},
+      {1533, {At(middle), At(q), int32_t{4}}, kRefusedValue},
+      {1517, {At(middle), At(q), int32_t{-1}}, kRefusedValue},
+      {1514, {At(middle), At(q), User(39)}, kRefusedValue},
+      {1514, {At(middle), At(q), User(120), int32_t{6}}, kRefusedValue},
+      {1528, {At(middle), int32_t{3}}, kRefusedValue},
+      {1528, {At(middle), At(q), int32_t{2}}, kRefusedValue},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(Run(c.number, c.values), c.code);
+  }
+  EXPECT_EQ(FiguresOnPage(), stored);
+}
+
 TEST_F(MacroSpecialFiguresTest, InDrawOnlyModeASpecialFigureIsDrawnAndNotStored) {
   const int history = Doc()->GetUndoManager()->GetHistoryCount();
   const FDMPOINT q{middle.x + 800, middle.y + 400};
