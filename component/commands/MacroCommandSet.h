@@ -358,6 +358,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void CreateBlockArrow();
   void CreateParallelLines();
   void CreateRailLine();
+  void DoOleVerb();
   void SetPasteFitOptions();
   void PasteToFit();
   void PasteToFitPlain();

@@ -14,7 +14,7 @@ namespace {
 using Entry = CMacroCommandSet::CommandEntry;
 
 constexpr std::array kCommands = {
-    Entry{1, &CMacroCommandSet::Pending<1>},            // DoOleVerb
+    Entry{1, &CMacroCommandSet::DoOleVerb},            // DoOleVerb
     Entry{3, &CMacroCommandSet::ActivatePaneByNumber},  // activate a pane
     Entry{5, &CMacroCommandSet::PutArrows},            // put arrows on the selected figure
     Entry{10, &CMacroCommandSet::Pending<10>},          // add figures to the selection by number

@@ -1,6 +1,6 @@
-// Paste-to-fit (the clipboard pasted onto the edit setup's target page and
-// fitted into its target rectangle), the program-wide input switches, the
-// redraw of the panes and the edit state word.
+// A verb of the selected OLE object, paste-to-fit (the clipboard pasted onto the edit setup's
+// target page and fitted into its target rectangle), the program-wide input switches, the redraw of
+// the panes and the edit state word.
 #include <cmath>
 #include <optional>
 
@@ -11,13 +11,20 @@
 #include "DravEvents.h"
 #include "EditSetup.h"
 #include "MacroCommandSet.h"
+#include "OleItemActivation.h"
+#include "OleItems.h"
 #include "ScaleCommand.h"
+#include "Selection.h"
 #include "SelectionManager.h"
 #include "SelectionSlot.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "bwoleutl/OleUtlItem.h"
 #include "bwpre/MacroCommandObjects.h"
+#include "com/ComApi.h"
+#include "com/OleControl.h"
+#include "com/OleRegistry.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -41,7 +48,80 @@ constexpr double kMostSnapDegree = 90.0;
 constexpr int32_t kFirstEditStateMode = 2;
 constexpr int32_t kLastEditStateMode = 3;
 
+// DoOleVerb's codes.
+constexpr int32_t kErrTwoFiguresSelected = 0x2020B35;
+constexpr int32_t kErrNoOleItem = 0x2020B21;
+constexpr int32_t kErrNoVerb = 0x2020B19;
+constexpr int32_t kErrActivationFailed = 0x2020B1A;
+constexpr HRESULT kCannotDoVerbNow = MakeHResult(0x800401EAu);
+constexpr HRESULT kOutOfMemory = MakeHResult(0x8007000Eu);
+
+// The verbs of an object in their order: its own, or its class's from the
+// registry when it leaves them there. Empty when it has none.
+std::vector<LONG> VerbsOf(IUnknown* object) {
+  std::vector<LONG> out;
+  IOleObject* ole = nullptr;
+  if (!object || FAILED(object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)))) {
+    return out;
+  }
+  IEnumOLEVERB* verbs = nullptr;
+  HRESULT hr = ole->EnumVerbs(&verbs);
+  if (hr == OLE_S_USEREG) {
+    CLSID clsid{};
+    hr = SUCCEEDED(ole->GetUserClassID(&clsid)) ? OleRegEnumVerbs(clsid, &verbs) : E_FAIL;
+  }
+  ole->Release();
+  if (FAILED(hr) || !verbs) return out;
+  OLEVERB verb{};
+  ULONG fetched = 0;
+  while (verbs->Next(1, &verb, &fetched) == S_OK && fetched == 1) {
+    out.push_back(verb.lVerb);
+    CoTaskMemFree(verb.lpszVerbName);
+  }
+  verbs->Release();
+  return out;
+}
+
+// A class that is not registered, like any other failure, is a failed
+// activation.
+int32_t OleVerbCode(HRESULT hr) {
+  if (SUCCEEDED(hr)) return 0;
+  if (hr == kCannotDoVerbNow) return kErrNoVerb;
+  if (hr == kOutOfMemory) return CMacroCommandSet::kErrOutOfMemory;
+  return kErrActivationFailed;
+}
+
 }  // namespace
+
+// 1: verb n (1 for 0) of the OLE object of the one selected figure.
+void CMacroCommandSet::DoOleVerb() {
+  if (!document_->GetOLEObjects()) Raise(kErrOutOfMemory);
+  const int32_t number = args_->IsMissing(0) ? 0 : args_->GetLong(0);
+  CSelectionManager* selection = document_->GetSelectionManager();
+  if (!selection) Raise(kErrOutOfMemory);
+  CSelectionSlot* slot = selection->GetSlot(CSelectionManager::kCurrentSlot);
+  CSelection* current = slot ? slot->GetSelection() : nullptr;
+  const int count = current ? current->GetCount() : 0;
+  if (count > 1) Raise(kErrTwoFiguresSelected);
+  COleUtlItem* item = nullptr;
+  paste_frame::Record record{};
+  if (count == 1 &&
+      document_->ReadFigure(current->GetPage(), current->GetItemAt(0)->GetNumber(), record.data(),
+                            paste_frame::kRecordSize, paste_frame::kReadParts)) {
+    item = FindFrameRecordItem(document_, record.data());
+  }
+  if (!item) Raise(kErrNoOleItem);
+  std::vector<LONG> verbs;
+  if (item->GetOleType() != kOleUtlTypeStatic) {
+    auto* client = dynamic_cast<COleUtlClientItem*>(item);
+    if (!client || !client->GetObject()) Raise(kErrOutOfMemory);
+    verbs = VerbsOf(client->GetObject());
+  }
+  if (verbs.empty()) Raise(kErrNoVerb);
+  const int32_t verb = number == 0 ? 1 : number;
+  if (verb < 0 || verb > static_cast<int32_t>(verbs.size())) Raise(kErrBadArgument);
+  if (const int32_t code = OleVerbCode(ActivateOleItem(item, verbs[verb - 1], 0))) Raise(code);
+}
 
 double CMacroCommandSet::PasteFitFactor(int32_t targetExtent, int32_t figureExtent) {
   // A figure without extent on an axis (a horizontal or vertical line, a

@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "CompositeRecord.h"
+#include "DravItemContainer.h"
 #include "EditSetup.h"
 #include "MacroViewFixture.h"
+#include "OleItemFixture.h"
+#include "OleItemFrames.h"
 #include "RecordingScriptObject.h"
+#include "SelectionManager.h"
 #include "SpecialFigure.h"
 #include "SpecialFigureFactory.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
+#include "com/OleRegistry.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -219,6 +224,80 @@ TEST_F(MacroSpecialFiguresTest, InDrawOnlyModeASpecialFigureIsDrawnAndNotStored)
   ASSERT_EQ(FiguresOnPage(), 1);
   EXPECT_EQ(shared::ReadU16LE(Figure(0).data() + 2) & 0x0300, 0) << "stored as built";
   EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history + 1);
+}
+
+// A server object with three verbs (numbers 0, -1 and 7) that notes the
+// verbs it is asked to do and answers with a given result.
+class ThreeVerbs : public com::SimpleUnknown<IEnumOLEVERB, IID_IEnumOLEVERB> {
+ public:
+  HRESULT Next(ULONG count, OLEVERB* verbs, ULONG* fetched) override {
+    ULONG n = 0;
+    while (n < count && next_ < 3) verbs[n++] = OLEVERB{kVerbs[next_++], nullptr, 0, 0};
+    if (fetched) *fetched = n;
+    return n == count ? S_OK : S_FALSE;
+  }
+  HRESULT Skip(ULONG) override { return E_NOTIMPL; }
+  HRESULT Reset() override {
+    next_ = 0;
+    return S_OK;
+  }
+  HRESULT Clone(IEnumOLEVERB**) override { return E_NOTIMPL; }
+  static constexpr LONG kVerbs[3] = {0, -1, 7};
+
+ private:
+  int next_ = 0;
+};
+
+class VerbObject : public ole_item_test::StandInObject {
+ public:
+  VerbObject() : StandInObject([] {}) {}
+  HRESULT EnumVerbs(IEnumOLEVERB** verbs) override {
+    *verbs = new ThreeVerbs;
+    return S_OK;
+  }
+  HRESULT DoVerb(LONG verb, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) override {
+    done.push_back(verb);
+    return answer;
+  }
+  std::vector<LONG> done;
+  HRESULT answer = S_OK;
+};
+
+TEST_F(MacroSpecialFiguresTest, AVerbOfTheSelectedObjectRunsByItsNumber) {
+  EXPECT_EQ(Run(1, {int32_t{0}}), 0x2020B21u) << "nothing selected";
+  COleUtlItem* item = Doc()->GetItemContainer()->NewEmbedItem();
+  auto* object = new VerbObject;
+  static_cast<COleUtlClientItem*>(item)->SetObject(object);
+  item->SetServerExtent(2000, 1000);
+  ApplyServerExtentToItem(item);
+  OleItemSetUpdateFlags(item, ItemAdded);
+  ASSERT_EQ(PlaceOleItemOnPage(item, pane->GetCurrentPage(), nullptr), 0u);
+  ASSERT_EQ(Doc()->GetSelectionManager()->SelectAll(), 1);
+
+  ASSERT_EQ(Run(1, {int32_t{0}}), 0u);
+  ASSERT_EQ(Doc()->GetSelectionManager()->SelectAll(), 1);
+  ASSERT_EQ(Run(1, {int32_t{3}}), 0u);
+  EXPECT_EQ(object->done, (std::vector<LONG>{0, 7})) << "verb 0 is the first";
+  EXPECT_EQ(Run(1, {int32_t{4}}), kRefusedValue);
+  EXPECT_EQ(Run(1, {int32_t{-1}}), kRefusedValue);
+  const struct {
+    HRESULT answer;
+    uint32_t code;
+  } answers[] = {{MakeHResult(0x80040154u), 0x2020B1Au},
+                 {MakeHResult(0x8007000Eu), 0x20209BDu},
+                 {MakeHResult(0x800401EAu), 0x2020B19u},
+                 {E_FAIL, 0x2020B1Au}};
+  for (const auto& a : answers) {
+    object->answer = a.answer;
+    // Activating the object takes the selection away.
+    ASSERT_EQ(Doc()->GetSelectionManager()->SelectAll(), 1);
+    EXPECT_EQ(Run(1, {int32_t{2}}), a.code) << std::hex << a.answer;
+  }
+  object->Release();
+
+  ASSERT_EQ(Run(1528, {At(middle), At({middle.x + 400, middle.y + 400})}), 0u);
+  ASSERT_EQ(Doc()->GetSelectionManager()->SelectAll(), 2);
+  EXPECT_EQ(Run(1, {int32_t{0}}), 0x2020B35u) << "two figures selected";
 }
 
 TEST_F(MacroSpecialFiguresTest, PasteToFitNeedsATargetAndItsOptions) {
