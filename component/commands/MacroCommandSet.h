@@ -24,13 +24,17 @@
 //   setting kept it from acting, so that a caller can tell the two apart.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DocumentMacroCommands.h"
 #include "DocumentState.h"
+#include "Gradation.h"
+#include "HeldObject.h"
 #include "bwfdm/FdmTypes.h"
 #include "com/Guid.h"
 #include "shared/DocumentErrorCode.h"
@@ -48,8 +52,10 @@ class CSelectionManager;
 class CFigureOverlay;
 class CMLineSetup;
 class CMeasureLineFigure;
+class CSpecialFigure;
 class CUndoManager;
 struct IMacroCommandArgs;
+struct IMacroCommandParameters;
 struct IScriptObject;
 struct IMacroCommandResult;
 
@@ -232,6 +238,12 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // Whether the client point lies in the pane's client area, edges
   // included.
   static bool IsInPaneClient(int x, int y, const CEditPane* pane);
+  // The scale factor in percent that fits a figure's extent on one axis
+  // into the target's: 100 for a figure of no extent there.
+  static constexpr double kFullScale = 100.0;
+  static double PasteFitFactor(int32_t targetExtent, int32_t figureExtent);
+  // The arrow side the last arrow command kept (1 to 4).
+  int16_t GetArrowSide() const { return arrowSide_; }
   // Calls the host's "Drav_OldMacIF" with the code and the value by
   // reference, which the host may read or overwrite: 1 when called, 0 when
   // there is no host or it does not know the name.
@@ -426,6 +438,59 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void MirrorSelection();
   void SetLineCapsAndJoins();
   void ClearProtectionMark();
+  // Line, fill, arrow and dot attributes (of the selection, of new figures
+  // and of figure data values), special figures, OLE verbs, paste-to-fit
+  // and the program switches.
+  void PutArrows();
+  void ChangeDotAppearance();
+  void DefineGradation();
+  void ChangeFill();
+  void ChangeLine();
+  void FillWithAttributes();
+  void SetInputLineStyle();
+  void SetInputLineWeight();
+  void SetInputLineColor();
+  void SetInputLineAttributes();
+  void GetInputLineAttributes();
+  void SetInputInterior();
+  void GetInputInterior();
+  void SetInputGradation();
+  void GetInputGradation();
+  void SetInputDotAppearance();
+  void GetInputDotAppearance();
+  void SetPointAttributes();
+  void GetPointAttributes();
+  void SetLineAttributes();
+  void GetLineAttributes();
+  void SetFillAttributes();
+  void GetFillAttributes();
+  void CreateParallelogram();
+  void CreateViewBox();
+  void CreateSlantedCuboid();
+  void CreateObliqueBox();
+  void CreateCone();
+  void CreateCylinder();
+  void CreatePrism();
+  void CreatePyramid();
+  void CreateRhombus();
+  void CreateTrapezoid();
+  void CreateCross();
+  void CreateSpiral();
+  void CreateStar();
+  template <int kKind>
+  void CreateBlockArrow();
+  void CreateParallelLines();
+  void CreateRailLine();
+  void DoOleVerb();
+  void SetPasteFitOptions();
+  void PasteToFit();
+  void PasteToFitPlain();
+  void SetSimpleDrag();
+  void SetSnapAngle();
+  void SetSnapRegionCorner();
+  template <int32_t kNumber>
+  void RedrawPanes();
+  void GetEditStateWord();
 
  private:
   bool AutoRedrawOn() const;
@@ -596,6 +661,61 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // windows.
   void RunTransform(CSelectionManager* selection, CEditCommand& command, void* argument);
   void CopyOrMoveSelection(bool copy);
+  // Attribute helpers. A user line style n of the macro as the 6-byte item
+  // {u16 length, 4 pattern bytes} (0x2020BE9 when there is none).
+  void ReadUserLineStyle(int32_t n, uint8_t* item) const;
+  // The bitmaps of a user pattern object by size (8, 16, 24, 32), with a
+  // mask of the sizes whose text is not empty. A text too short for its
+  // rows raises 0x2020BE9 before anything is taken.
+  struct UserPatternBitmaps {
+    int mask = 0;
+    std::vector<uint8_t> bitmaps[4];
+  };
+  UserPatternBitmaps ReadUserPatternBitmaps(IScriptObject* object) const;
+  // The four shape values of user gradation n (type, centre x, centre y,
+  // slant); false when the macro has none.
+  bool ReadUserGradation(int32_t n, int16_t values[4]) const;
+  // Style argument i into the current border (0x2020BE9 for an invalid
+  // number); weight index argument i with the millimetres of argument j.
+  void SetBorderStyleFromArg(int16_t i);
+  void SetBorderWeightFromArg(int16_t i, int16_t j);
+  // The weight the core keeps as the default custom weight.
+  double DefaultCustomWeight() const;
+  // A query's descriptor of parameter i of the setting command.
+  const void* ParameterOf(IMacroCommandParameters* parameters, int16_t i) const;
+  void ApplyFillArguments(bool change);
+  // A special figure of kind on the pane's input plane, built by build
+  // (raising refused when it refuses), with the current border and, with
+  // fill 1, the current interior (0x2020BC2 when refused).
+  using SpecialFigureBuild = std::function<int(CSpecialFigure&)>;
+  std::unique_ptr<CFigureObject> MakeSpecialFigure(int kind, int16_t fill, CEditPane* pane,
+                                                   const SpecialFigureBuild& build,
+                                                   int32_t refused = kErrBadArgument) const;
+  // MakeSpecialFigure turned by rotation (1/64 degree) about p and stored;
+  // second, when given, becomes the last input point.
+  void StoreSpecialFigure(int kind, int16_t fill, FDMPOINT p, const FDMPOINT* second,
+                          int32_t rotation, const SpecialFigureBuild& build);
+  // A special figure command's angle argument i in degrees within [min,
+  // max] (max excluded when openEnd); missing, fallback degrees.
+  double SpecialAngleArgument(int16_t i, double fallback, double min, double max,
+                              bool openEnd) const;
+  // A depression argument i: -90 to 90 degrees, a negative one plus 360.
+  double DepressionArgument(int16_t i) const;
+  // The turn of the whole figure, argument i (0 to 360 degrees, missing 0)
+  // in 1/64 degree.
+  int32_t RotationArgument(int16_t i) const;
+  // A required length argument i in document units (0x2020BEC missing,
+  // 0x2020BE9 negative).
+  int32_t SpecialLengthArgument(int16_t i) const;
+  // An integer argument i in [min, max]; missing, fallback.
+  int32_t SpecialIntegerArgument(int16_t i, int32_t fallback, int32_t min, int32_t max) const;
+  // P (argument 0, the last input point when missing; a given one becomes
+  // the last input point) and the required point Q of argument 1.
+  FDMPOINT SpecialBasePoint() const;
+  FDMPOINT SpecialSecondPoint() const;
+  void CreateSpecialByCorners(int kind, int16_t fillArg, const std::array<int32_t, 4>& integers);
+  void CreateRegularSolid(int kind);
+  int32_t RunPasteToFit();
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;
@@ -622,7 +742,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int32_t drawOnly_ = 0;
   int16_t selectionStep_ = 0;
   int16_t arrowSide_ = 1;
-  std::unique_ptr<CMacroOwnedObject> gradation_;
+  // The gradation 55 defines, made on its first use.
+  HeldObject<CGradation> gradation_;
   std::unique_ptr<CMacroOwnedObject> extension_;
 };
 

@@ -14,9 +14,9 @@ namespace {
 using Entry = CMacroCommandSet::CommandEntry;
 
 constexpr std::array kCommands = {
-    Entry{1, &CMacroCommandSet::Pending<1>},              // DoOleVerb
+    Entry{1, &CMacroCommandSet::DoOleVerb},               // DoOleVerb
     Entry{3, &CMacroCommandSet::ActivatePaneByNumber},    // activate a pane
-    Entry{5, &CMacroCommandSet::Pending<5>},              // put arrows on the selected figure
+    Entry{5, &CMacroCommandSet::PutArrows},               // put arrows on the selected figure
     Entry{10, &CMacroCommandSet::AddFiguresToSelection},  // add figures to the selection by number
     Entry{13, &CMacroCommandSet::AlignFigures},           // align figures
     Entry{15, &CMacroCommandSet::SpaceFigures},           // space figures between two points
@@ -39,10 +39,10 @@ constexpr std::array kCommands = {
     Entry{45, &CMacroCommandSet::PlaceReferenceFigure},        // place a reference figure
     Entry{47, &CMacroCommandSet::Pending<47>},                 // text command 5021
     Entry{49, &CMacroCommandSet::Pending<49>},                 // cancel the text selection
-    Entry{53, &CMacroCommandSet::Pending<53>},                 // change dot appearance
-    Entry{55, &CMacroCommandSet::Pending<55>},                 // define the command set gradation
-    Entry{56, &CMacroCommandSet::Pending<56>},                 // change fill of the selection
-    Entry{58, &CMacroCommandSet::Pending<58>},                 // change line of the selection
+    Entry{53, &CMacroCommandSet::ChangeDotAppearance},         // change dot appearance
+    Entry{55, &CMacroCommandSet::DefineGradation},             // define the command set gradation
+    Entry{56, &CMacroCommandSet::ChangeFill},                  // change fill of the selection
+    Entry{58, &CMacroCommandSet::ChangeLine},                  // change line of the selection
     Entry{60, &CMacroCommandSet::SetLineCapsAndJoins},         // line caps and joins
     Entry{62, &CMacroCommandSet::ChangeSelectedMeasureLines},  // change selected measure lines
     Entry{64, &CMacroCommandSet::SetChangeMeasureArrows},      // ChangeMLineSetup arrows
@@ -70,7 +70,7 @@ constexpr std::array kCommands = {
     Entry{99, &CMacroCommandSet::EndReferenceEditing},          // end reference-figure editing
     Entry{100, &CMacroCommandSet::Pending<100>},                // end text editing
     Entry{105, &CMacroCommandSet::RunFixedDocumentCommand<105>},  // document command 6071
-    Entry{107, &CMacroCommandSet::Pending<107>},                  // special figure kind 11
+    Entry{107, &CMacroCommandSet::CreateCone},                    // special figure kind 11
     Entry{108, &CMacroCommandSet::Pending<108>},                  // ReplaceAgain
     Entry{109, &CMacroCommandSet::Pending<109>},                  // FindAgain
     Entry{110, &CMacroCommandSet::MakeColorString},               // MakeColorString
@@ -92,14 +92,14 @@ constexpr std::array kCommands = {
     Entry{135, &CMacroCommandSet::Pending<135>},                  // set CursorShape
     Entry{136, &CMacroCommandSet::Pending<136>},                  // move caret, direction 0
     Entry{137, &CMacroCommandSet::RunFixedDocumentCommand<137>},  // document command 2021
-    Entry{140, &CMacroCommandSet::Pending<140>},                  // special figure kind 10
-    Entry{141, &CMacroCommandSet::Pending<141>},                  // SetPointAttributes
-    Entry{142, &CMacroCommandSet::Pending<142>},                  // SetFillAttributes
-    Entry{143, &CMacroCommandSet::Pending<143>},                  // SetLineAttributes
+    Entry{140, &CMacroCommandSet::CreateCylinder},                // special figure kind 10
+    Entry{141, &CMacroCommandSet::SetPointAttributes},            // SetPointAttributes
+    Entry{142, &CMacroCommandSet::SetFillAttributes},             // SetFillAttributes
+    Entry{143, &CMacroCommandSet::SetLineAttributes},             // SetLineAttributes
     Entry{144, &CMacroCommandSet::RunFixedDocumentCommand<144>},  // document command 6072
     Entry{146, &CMacroCommandSet::DeleteSelection},               // delete
-    Entry{148, &CMacroCommandSet::Pending<148>},                  // Redraw
-    Entry{149, &CMacroCommandSet::Pending<149>},                  // Redraw
+    Entry{148, &CMacroCommandSet::RedrawPanes<148>},              // Redraw
+    Entry{149, &CMacroCommandSet::RedrawPanes<149>},              // Redraw
     Entry{150, &CMacroCommandSet::DeleteAllReferenceFigures},     // delete all reference figures
     Entry{151, &CMacroCommandSet::Pending<151>},                  // clear the frame text
     Entry{152, &CMacroCommandSet::Pending<152>},                  // DeleteAssistLine
@@ -116,16 +116,16 @@ constexpr std::array kCommands = {
     Entry{180, &CMacroCommandSet::DivideFigures},                 // divide or copy along a path
     Entry{182, &CMacroCommandSet::Pending<182>},                  // SetDocumentInformation
     Entry{184, &CMacroCommandSet::CreatePoint},                   // create point
-    Entry{187, &CMacroCommandSet::Pending<187>},                  // SetInputDotAppearance
+    Entry{187, &CMacroCommandSet::SetInputDotAppearance},         // SetInputDotAppearance
     Entry{189, &CMacroCommandSet::CreatePointSet},                // create point set
     Entry{190, &CMacroCommandSet::DrawFigureInViews},             // DrawFigureInViews
     Entry{191, &CMacroCommandSet::SetDrawMode},                   // SetDrawMode
     Entry{194, &CMacroCommandSet::Pending<194>},         // repeat the text range at the caret
     Entry{195, &CMacroCommandSet::SetSelectionDisplay},  // set selection display
-    Entry{196, &CMacroCommandSet::Pending<196>},         // SetSnapRegionCorner
+    Entry{196, &CMacroCommandSet::SetSnapRegionCorner},  // SetSnapRegionCorner
     Entry{200, &CMacroCommandSet::OpenReferenceFigure},  // open a reference figure for editing
     Entry{202, &CMacroCommandSet::CreateEllipse},        // create ellipse or arc
-    Entry{205, &CMacroCommandSet::Pending<205>},         // PasteToFitPlain
+    Entry{205, &CMacroCommandSet::PasteToFitPlain},      // PasteToFitPlain
     Entry{206, &CMacroCommandSet::Pending<206>},         // caret step code 6
     Entry{285, &CMacroCommandSet::Pending<285>},         // set even-spacing column count
     Entry{289, &CMacroCommandSet::EndDrawOnly},          // EndDrawOnly
@@ -154,41 +154,41 @@ constexpr std::array kCommands = {
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
-    Entry{327, &CMacroCommandSet::Pending<327>},         // get character size
-    Entry{328, &CMacroCommandSet::Pending<328>},         // get underline and decoration attributes
-    Entry{329, &CMacroCommandSet::Pending<329>},         // GetCaretCharacterClass
-    Entry{330, &CMacroCommandSet::Pending<330>},         // get base shift
-    Entry{331, &CMacroCommandSet::Pending<331>},         // get caret column
-    Entry{332, &CMacroCommandSet::Pending<332>},         // GetCoordinateUnit
-    Entry{335, &CMacroCommandSet::Pending<335>},         // GetPointAttributes
-    Entry{336, &CMacroCommandSet::Pending<336>},         // GetFillAttributes
-    Entry{337, &CMacroCommandSet::Pending<337>},         // GetLineAttributes
-    Entry{338, &CMacroCommandSet::Pending<338>},         // get background pages shown
-    Entry{339, &CMacroCommandSet::Pending<339>},         // get view planes
-    Entry{340, &CMacroCommandSet::Pending<340>},         // get the zoom ratio
-    Entry{341, &CMacroCommandSet::Pending<341>},         // visible rectangle
-    Entry{342, &CMacroCommandSet::Pending<342>},         // GetDocumentInformation
-    Entry{343, &CMacroCommandSet::GetPointPosition},     // GetPointPosition
-    Entry{344, &CMacroCommandSet::Pending<344>},         // GetInputDotAppearance
-    Entry{345, &CMacroCommandSet::GetSelectionDisplay},  // get selection display
-    Entry{346, &CMacroCommandSet::GetEllipseGeometry},   // GetEllipseGeometry
-    Entry{347, &CMacroCommandSet::Pending<347>},         // get even-spacing column count
-    Entry{348, &CMacroCommandSet::GetFigureOnPage},      // GetFigureOnPage
-    Entry{349, &CMacroCommandSet::GetCompositeChild},    // GetCompositeChild
-    Entry{350, &CMacroCommandSet::GetCompositeName},     // GetCompositeName
-    Entry{351, &CMacroCommandSet::Pending<351>},         // GetEditStateWord
-    Entry{352, &CMacroCommandSet::GetFigureKindName},    // GetFigureKindName
-    Entry{355, &CMacroCommandSet::Pending<355>},         // get the font at the caret
-    Entry{356, &CMacroCommandSet::Pending<356>},         // list fonts
-    Entry{358, &CMacroCommandSet::Pending<358>},         // GetInputGradation
-    Entry{359, &CMacroCommandSet::Pending<359>},         // GetGridSettings
-    Entry{360, &CMacroCommandSet::GetCompositeText},     // get a composite text
-    Entry{361, &CMacroCommandSet::Pending<361>},         // GetInputInterior
-    Entry{362, &CMacroCommandSet::Pending<362>},         // get indent positions
-    Entry{363, &CMacroCommandSet::Pending<363>},         // get input planes
-    Entry{364, &CMacroCommandSet::Pending<364>},         // get writing direction
-    Entry{366, &CMacroCommandSet::GetLineEnds},          // GetLineEnds
-    Entry{367, &CMacroCommandSet::Pending<367>},         // GetInputLineAttributes
+    Entry{327, &CMacroCommandSet::Pending<327>},        // get character size
+    Entry{328, &CMacroCommandSet::Pending<328>},        // get underline and decoration attributes
+    Entry{329, &CMacroCommandSet::Pending<329>},        // GetCaretCharacterClass
+    Entry{330, &CMacroCommandSet::Pending<330>},        // get base shift
+    Entry{331, &CMacroCommandSet::Pending<331>},        // get caret column
+    Entry{332, &CMacroCommandSet::Pending<332>},        // GetCoordinateUnit
+    Entry{335, &CMacroCommandSet::GetPointAttributes},  // GetPointAttributes
+    Entry{336, &CMacroCommandSet::GetFillAttributes},   // GetFillAttributes
+    Entry{337, &CMacroCommandSet::GetLineAttributes},   // GetLineAttributes
+    Entry{338, &CMacroCommandSet::Pending<338>},        // get background pages shown
+    Entry{339, &CMacroCommandSet::Pending<339>},        // get view planes
+    Entry{340, &CMacroCommandSet::Pending<340>},        // get the zoom ratio
+    Entry{341, &CMacroCommandSet::Pending<341>},        // visible rectangle
+    Entry{342, &CMacroCommandSet::Pending<342>},        // GetDocumentInformation
+    Entry{343, &CMacroCommandSet::GetPointPosition},    // GetPointPosition
+    Entry{344, &CMacroCommandSet::GetInputDotAppearance},   // GetInputDotAppearance
+    Entry{345, &CMacroCommandSet::GetSelectionDisplay},     // get selection display
+    Entry{346, &CMacroCommandSet::GetEllipseGeometry},      // GetEllipseGeometry
+    Entry{347, &CMacroCommandSet::Pending<347>},            // get even-spacing column count
+    Entry{348, &CMacroCommandSet::GetFigureOnPage},         // GetFigureOnPage
+    Entry{349, &CMacroCommandSet::GetCompositeChild},       // GetCompositeChild
+    Entry{350, &CMacroCommandSet::GetCompositeName},        // GetCompositeName
+    Entry{351, &CMacroCommandSet::GetEditStateWord},        // GetEditStateWord
+    Entry{352, &CMacroCommandSet::GetFigureKindName},       // GetFigureKindName
+    Entry{355, &CMacroCommandSet::Pending<355>},            // get the font at the caret
+    Entry{356, &CMacroCommandSet::Pending<356>},            // list fonts
+    Entry{358, &CMacroCommandSet::GetInputGradation},       // GetInputGradation
+    Entry{359, &CMacroCommandSet::Pending<359>},            // GetGridSettings
+    Entry{360, &CMacroCommandSet::GetCompositeText},        // get a composite text
+    Entry{361, &CMacroCommandSet::GetInputInterior},        // GetInputInterior
+    Entry{362, &CMacroCommandSet::Pending<362>},            // get indent positions
+    Entry{363, &CMacroCommandSet::Pending<363>},            // get input planes
+    Entry{364, &CMacroCommandSet::Pending<364>},            // get writing direction
+    Entry{366, &CMacroCommandSet::GetLineEnds},             // GetLineEnds
+    Entry{367, &CMacroCommandSet::GetInputLineAttributes},  // GetInputLineAttributes
     Entry{368, &CMacroCommandSet::Pending<368>},       // get the editor value of text command 5031
     Entry{369, &CMacroCommandSet::GetPolylinePoints},  // GetPolylinePoints
     Entry{373, &CMacroCommandSet::Pending<373>},       // is the mouse cursor shown
@@ -211,14 +211,14 @@ constexpr std::array kCommands = {
     Entry{392, &CMacroCommandSet::Pending<392>},              // get text-frame style
     Entry{395, &CMacroCommandSet::GetPointX},                 // GetPointX
     Entry{396, &CMacroCommandSet::GetPointY},                 // GetPointY
-    Entry{397, &CMacroCommandSet::Pending<397>},              // SetInputGradation
+    Entry{397, &CMacroCommandSet::SetInputGradation},         // SetInputGradation
     Entry{398, &CMacroCommandSet::Pending<398>},              // SetGridSettings
     Entry{400, &CMacroCommandSet::SetCompositeText},          // set a composite text
-    Entry{403, &CMacroCommandSet::Pending<403>},              // fill with attributes
-    Entry{406, &CMacroCommandSet::Pending<406>},              // SetInputInterior
+    Entry{403, &CMacroCommandSet::FillWithAttributes},        // fill with attributes
+    Entry{406, &CMacroCommandSet::SetInputInterior},          // SetInputInterior
     Entry{409, &CMacroCommandSet::HideTurtle},                // hide turtle
     Entry{411, &CMacroCommandSet::Pending<411>},              // set indent positions
-    Entry{415, &CMacroCommandSet::Pending<415>},              // SetSimpleDrag
+    Entry{415, &CMacroCommandSet::SetSimpleDrag},             // SetSimpleDrag
     Entry{417, &CMacroCommandSet::Pending<417>},              // set input planes
     Entry{420, &CMacroCommandSet::Pending<420>},              // InsertDocumentOverlapHere
     Entry{422, &CMacroCommandSet::Pending<422>},              // InsertDocumentOverlap
@@ -236,25 +236,25 @@ constexpr std::array kCommands = {
     Entry{438, &CMacroCommandSet::Pending<438>},              // mouse button state
     Entry{442, &CMacroCommandSet::Pending<442>},              // GetDisplayScale
     Entry{443, &CMacroCommandSet::Pending<443>},              // is the caret character of class 40
-    Entry{444, &CMacroCommandSet::Pending<444>},     // does a text frame of that name exist
-    Entry{447, &CMacroCommandSet::JoinFigures},      // join figures
-    Entry{449, &CMacroCommandSet::ShowPageAtPoint},  // show a page and a point
-    Entry{450, &CMacroCommandSet::Pending<450>},     // jump to the last page with figures
-    Entry{451, &CMacroCommandSet::Pending<451>},     // caret step code 2
-    Entry{452, &CMacroCommandSet::Pending<452>},     // jump to the first page with figures
-    Entry{453, &CMacroCommandSet::Pending<453>},     // caret step code 1
-    Entry{454, &CMacroCommandSet::Pending<454>},     // move caret to line and column
-    Entry{459, &CMacroCommandSet::Pending<459>},     // SetLayoutSubMode
-    Entry{460, &CMacroCommandSet::TurtleTurnBack},   // turtle turn the other way
-    Entry{461, &CMacroCommandSet::CreateLine},       // create line
-    Entry{462, &CMacroCommandSet::Pending<462>},     // SetInputLineAttributes
-    Entry{464, &CMacroCommandSet::Pending<464>},     // set the editor value of text command 5031
-    Entry{466, &CMacroCommandSet::Pending<466>},     // SetInputLineStyle
-    Entry{467, &CMacroCommandSet::Pending<467>},     // SetInputLineWeight
-    Entry{468, &CMacroCommandSet::CreatePolyline},   // create polyline
-    Entry{471, &CMacroCommandSet::Pending<471>},     // SetPaneLink
-    Entry{472, &CMacroCommandSet::Pending<472>},     // Load
-    Entry{474, &CMacroCommandSet::Pending<474>},     // LoadFormat
+    Entry{444, &CMacroCommandSet::Pending<444>},            // does a text frame of that name exist
+    Entry{447, &CMacroCommandSet::JoinFigures},             // join figures
+    Entry{449, &CMacroCommandSet::ShowPageAtPoint},         // show a page and a point
+    Entry{450, &CMacroCommandSet::Pending<450>},            // jump to the last page with figures
+    Entry{451, &CMacroCommandSet::Pending<451>},            // caret step code 2
+    Entry{452, &CMacroCommandSet::Pending<452>},            // jump to the first page with figures
+    Entry{453, &CMacroCommandSet::Pending<453>},            // caret step code 1
+    Entry{454, &CMacroCommandSet::Pending<454>},            // move caret to line and column
+    Entry{459, &CMacroCommandSet::Pending<459>},            // SetLayoutSubMode
+    Entry{460, &CMacroCommandSet::TurtleTurnBack},          // turtle turn the other way
+    Entry{461, &CMacroCommandSet::CreateLine},              // create line
+    Entry{462, &CMacroCommandSet::SetInputLineAttributes},  // SetInputLineAttributes
+    Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
+    Entry{466, &CMacroCommandSet::SetInputLineStyle},   // SetInputLineStyle
+    Entry{467, &CMacroCommandSet::SetInputLineWeight},  // SetInputLineWeight
+    Entry{468, &CMacroCommandSet::CreatePolyline},      // create polyline
+    Entry{471, &CMacroCommandSet::Pending<471>},        // SetPaneLink
+    Entry{472, &CMacroCommandSet::Pending<472>},        // Load
+    Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
     Entry{475, &CMacroCommandSet::RunFixedDocumentCommand<475>},  // document command 6027
     Entry{481, &CMacroCommandSet::NewBezier},                     // NewBezier
     Entry{482, &CMacroCommandSet::NewCircle},                     // NewCircle
@@ -300,33 +300,35 @@ constexpr std::array kCommands = {
     Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
     Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
     Entry{541, &CMacroCommandSet::Pending<541>},        // InsertOleObject
-    Entry{543, &CMacroCommandSet::Pending<543>},        // PasteToFit
-    Entry{546, &CMacroCommandSet::Pending<546>},        // SetPasteFitOptions
+    Entry{543, &CMacroCommandSet::PasteToFit},          // PasteToFit
+    Entry{546, &CMacroCommandSet::SetPasteFitOptions},  // SetPasteFitOptions
     Entry{550, &CMacroCommandSet::Pending<550>},        // open text frame by number
     Entry{551, &CMacroCommandSet::Pending<551>},        // open text frame by name
     Entry{552, &CMacroCommandSet::Pending<552>},        // no operation
     Entry{555, &CMacroCommandSet::Pending<555>},  // hand background and zoom defaults to the host
     Entry{557, &CMacroCommandSet::Pending<557>},  // set current page
     Entry{558, &CMacroCommandSet::Pending<558>},  // set PageJumpMode
-    Entry{559, &CMacroCommandSet::Pending<559>},  // special figure kind 3 (two points, two angles)
-    Entry{566, &CMacroCommandSet::PasteClipboard},  // paste
-    Entry{568, &CMacroCommandSet::Pending<568>},    // SetInputLineColor
-    Entry{570, &CMacroCommandSet::TurtlePenDown},   // turtle pen down
-    Entry{571, &CMacroCommandSet::TurtlePenUp},     // turtle pen up
-    Entry{572, &CMacroCommandSet::Pending<572>},  // special figure kind 12 (three lengths, azimuth,
-                                                  // depression)
-    Entry{573,
-          &CMacroCommandSet::Pending<573>},  // special figure kind 13 (three lengths, cube angles)
-    Entry{574, &CMacroCommandSet::Pending<574>},           // special figure kind 14
+    Entry{
+        559,
+        &CMacroCommandSet::CreateParallelogram},  // special figure kind 3 (two points, two angles)
+    Entry{566, &CMacroCommandSet::PasteClipboard},     // paste
+    Entry{568, &CMacroCommandSet::SetInputLineColor},  // SetInputLineColor
+    Entry{570, &CMacroCommandSet::TurtlePenDown},      // turtle pen down
+    Entry{571, &CMacroCommandSet::TurtlePenUp},        // turtle pen up
+    Entry{572, &CMacroCommandSet::CreateViewBox},      // special figure kind 12 (three lengths,
+                                                   // azimuth, depression)
+    Entry{573, &CMacroCommandSet::CreateSlantedCuboid},    // special figure kind 13 (three lengths,
+                                                           // cube angles)
+    Entry{574, &CMacroCommandSet::CreateObliqueBox},       // special figure kind 14
     Entry{575, &CMacroCommandSet::Pending<575>},           // set plane name
     Entry{576, &CMacroCommandSet::Pending<576>},           // set PageRegist
     Entry{578, &CMacroCommandSet::Pending<578>},           // SetSnapSettings
     Entry{579, &CMacroCommandSet::CreateRegularPolygon},   // create regular polygon
     Entry{582, &CMacroCommandSet::ShowPreviousPage},       // previous page
     Entry{583, &CMacroCommandSet::Pending<583>},           // move to the previous text frame
-    Entry{584, &CMacroCommandSet::Pending<584>},           // special figure kind 15 (prism sides)
+    Entry{584, &CMacroCommandSet::CreatePrism},            // special figure kind 15 (prism sides)
     Entry{587, &CMacroCommandSet::SelectFiguresByNumber},  // select figures by number
-    Entry{588, &CMacroCommandSet::Pending<588>},           // special figure kind 16 (prism sides)
+    Entry{588, &CMacroCommandSet::CreatePyramid},          // special figure kind 16 (prism sides)
     Entry{591, &CMacroCommandSet::Pending<591>},           // complete the range selection
     Entry{592, &CMacroCommandSet::Pending<592>},           // begin a range selection
     Entry{593, &CMacroCommandSet::Pending<593>},           // mark the range start
@@ -384,7 +386,7 @@ constexpr std::array kCommands = {
     Entry{680, &CMacroCommandSet::Pending<680>},             // leave slide mode
     Entry{681, &CMacroCommandSet::Pending<681>},             // slide marker
     Entry{682, &CMacroCommandSet::Pending<682>},             // enter slide mode
-    Entry{683, &CMacroCommandSet::Pending<683>},             // SetSnapAngle
+    Entry{683, &CMacroCommandSet::SetSnapAngle},             // SetSnapAngle
     Entry{684, &CMacroCommandSet::CreateSmoothCurve},        // create smooth curve through points
     Entry{687, &CMacroCommandSet::Pending<687>},             // SplitPane
     Entry{688, &CMacroCommandSet::RemoveCorners},            // remove chamfer or rounding
@@ -422,22 +424,22 @@ constexpr std::array kCommands = {
     Entry{1428, &CMacroCommandSet::Pending<1428>},  // get page number position
     Entry{1429, &CMacroCommandSet::Pending<1429>},  // get document paper
     Entry{1441, &CMacroCommandSet::Pending<1441>},  // SetDesktop
-    Entry{1447, &CMacroCommandSet::GetPointSetPoints},  // GetPointSetPoints
-    Entry{1448, &CMacroCommandSet::NewPointSet},        // NewPointSet
-    Entry{1463, &CMacroCommandSet::Pending<1463>},      // GetLastSearchText
-    Entry{1514, &CMacroCommandSet::Pending<1514>},      // rail line
-    Entry{1517, &CMacroCommandSet::Pending<1517>},      // special arrow kind 18
-    Entry{1518, &CMacroCommandSet::Pending<1518>},      // special arrow kind 20
-    Entry{1519, &CMacroCommandSet::Pending<1519>},      // special arrow kind 17
-    Entry{1520, &CMacroCommandSet::Pending<1520>},      // special arrow kind 19
-    Entry{1521, &CMacroCommandSet::Pending<1521>},      // special arrow kind 21
-    Entry{1528, &CMacroCommandSet::Pending<1528>},      // special figure kind 5
-    Entry{1529, &CMacroCommandSet::Pending<1529>},      // special figure kind 4 (trapezoid ratio)
-    Entry{1530, &CMacroCommandSet::Pending<1530>},      // spiral
-    Entry{1532, &CMacroCommandSet::Pending<1532>},      // special figure kind 6 (cross ratios)
-    Entry{1533, &CMacroCommandSet::Pending<1533>},      // star
-    Entry{1534, &CMacroCommandSet::Pending<1534>},      // special arrow kind 22
-    Entry{1535, &CMacroCommandSet::Pending<1535>},      // parallel lines
+    Entry{1447, &CMacroCommandSet::GetPointSetPoints},     // GetPointSetPoints
+    Entry{1448, &CMacroCommandSet::NewPointSet},           // NewPointSet
+    Entry{1463, &CMacroCommandSet::Pending<1463>},         // GetLastSearchText
+    Entry{1514, &CMacroCommandSet::CreateRailLine},        // rail line
+    Entry{1517, &CMacroCommandSet::CreateBlockArrow<18>},  // special arrow kind 18
+    Entry{1518, &CMacroCommandSet::CreateBlockArrow<20>},  // special arrow kind 20
+    Entry{1519, &CMacroCommandSet::CreateBlockArrow<17>},  // special arrow kind 17
+    Entry{1520, &CMacroCommandSet::CreateBlockArrow<19>},  // special arrow kind 19
+    Entry{1521, &CMacroCommandSet::CreateBlockArrow<21>},  // special arrow kind 21
+    Entry{1528, &CMacroCommandSet::CreateRhombus},         // special figure kind 5
+    Entry{1529, &CMacroCommandSet::CreateTrapezoid},  // special figure kind 4 (trapezoid ratio)
+    Entry{1530, &CMacroCommandSet::CreateSpiral},     // spiral
+    Entry{1532, &CMacroCommandSet::CreateCross},      // special figure kind 6 (cross ratios)
+    Entry{1533, &CMacroCommandSet::CreateStar},       // star
+    Entry{1534, &CMacroCommandSet::CreateBlockArrow<22>},  // special arrow kind 22
+    Entry{1535, &CMacroCommandSet::CreateParallelLines},   // parallel lines
     Entry{1540,
           &CMacroCommandSet::SelectByMethodExtended},  // select by the selection method, extended
     Entry{1841, &CMacroCommandSet::Pending<1841>},     // print

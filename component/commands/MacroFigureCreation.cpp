@@ -251,17 +251,15 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::WrapInFill(std::unique_ptr<CFig
   return made;
 }
 
-std::unique_ptr<CFigureObject> CMacroCommandSet::BuildCorneredRectangle(
-    FDMPOINT first, FDMPOINT second, int16_t corner, int32_t cornerLength, int16_t fill,
-    CEditPane* pane) const {
-  const int kind = corner == kCornerChamfered ? kChamferedRectangleKind : kRoundedRectangleKind;
+std::unique_ptr<CFigureObject> CMacroCommandSet::MakeSpecialFigure(int kind, int16_t fill,
+                                                                   CEditPane* pane,
+                                                                   const SpecialFigureBuild& build,
+                                                                   int32_t refused) const {
   std::unique_ptr<CSpecialFigure> figure =
       CSpecialFigureFactory(document_).CreateSpecialFigure(kind);
   if (!figure) Raise(kErrOutOfMemory);
   figure->ResetRecord();
-  if (!figure->BuildFromValues(first, second, 0, {}, {cornerLength, 0, 0, 0})) {
-    Raise(kErrNoTarget);
-  }
+  if (!build(*figure)) Raise(refused);
   uint8_t* record = figure->GetRecord();
   shared::PutU16LE(record + figures::kKindWordAt,
                    shared::ReadU16LE(record + figures::kKindWordAt) & ~figures::kContainerKindBits);
@@ -277,6 +275,19 @@ std::unique_ptr<CFigureObject> CMacroCommandSet::BuildCorneredRectangle(
   FdmRefreshFigure(document_->GetStore(), record, 0);
   SetInputPlane(figure.get(), pane);
   return figure;
+}
+
+std::unique_ptr<CFigureObject> CMacroCommandSet::BuildCorneredRectangle(
+    FDMPOINT first, FDMPOINT second, int16_t corner, int32_t cornerLength, int16_t fill,
+    CEditPane* pane) const {
+  const int kind = corner == kCornerChamfered ? kChamferedRectangleKind : kRoundedRectangleKind;
+  // A rectangle the figure refuses is a failed operation.
+  return MakeSpecialFigure(
+      kind, fill, pane,
+      [&](CSpecialFigure& figure) {
+        return figure.BuildFromValues(first, second, 0, {}, {cornerLength, 0, 0, 0});
+      },
+      kErrNoTarget);
 }
 
 // 461: a line from argument 0 (the last point when omitted) to argument 1.

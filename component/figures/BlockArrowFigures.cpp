@@ -40,6 +40,14 @@ int CBlockArrowShape::BeginShape(FDMPOINT start) {
   return AppendPolylineChild(PointCount(), start, true) ? 1 : 0;
 }
 
+int CBlockArrowShape::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int, const std::array<double, 3>&,
+                                      const std::array<int32_t, 4>& integers) {
+  headLength_ = integers[1];
+  shaftHalfWidth_ = integers[2];
+  if (!AppendPolylineChild(PointCount(), p1, true)) return 0;
+  return FinishShape(p1, p2);
+}
+
 int CBlockArrowShape::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   const std::vector<FDMPOINT> unit = UnitPoints();
   return FitUnitPolyline(unit.data(), static_cast<int>(unit.size()), Direction(), corner1, corner2);

@@ -25,6 +25,11 @@ class CBlockArrowShape : public CSpecialFigure {
   int BeginShape(FDMPOINT start) override;
   int FitToRect(FDMPOINT corner1, FDMPOINT corner2) override;
   int StoreParameters() override;
+  // The macro builders' arrow: integers[1] the head length and integers[2]
+  // the shaft's half width, as ratios in place of the input setup's
+  // percentages; begun at p1 and finished in the frame p1-p2.
+  int BuildFromValues(FDMPOINT p1, FDMPOINT p2, int flags, const std::array<double, 3>& reals,
+                      const std::array<int32_t, 4>& integers) override;
 
   int GetKind() const { return kind_; }
   // The store angle the canonical shape is turned by.

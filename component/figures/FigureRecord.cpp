@@ -304,6 +304,16 @@ bool RemoveUserLineStyleBlock(uint8_t* record) {
   return true;
 }
 
+bool PutUserLineStyleBlock(uint8_t* record, const uint8_t* item) {
+  if (!record || !item || Kind(record) > static_cast<int>(shared::FigureKind::Bezier)) {
+    return false;
+  }
+  RecordParts parts(record);
+  parts.userLine.assign(item, item + kUserLineStyleBytes);
+  parts.Write(record);
+  return true;
+}
+
 bool CompactBezierVertexTypes(uint8_t* record) {
   RecordParts parts(record);
   if (parts.types.empty()) return false;

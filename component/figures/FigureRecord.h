@@ -120,6 +120,12 @@ void DropSolidUserLineStyle(uint8_t* record);
 // the bytes behind the block move down and the length and the attached
 // offset follow. False (nothing changed) for any other record.
 bool RemoveUserLineStyleBlock(uint8_t* record);
+// Gives a line, ellipse, polyline, free curve or Bezier record the 6-byte
+// user line-style block item: written over the one it has, else inserted
+// with bit 7 set and the bytes behind it, the length and the attached
+// offset following. False (nothing changed) for any other record; a record
+// that would pass its 6500-byte buffer raises kPolylineFullError.
+bool PutUserLineStyleBlock(uint8_t* record, const uint8_t* item);
 
 // Vertex types: folding the array into the style word when it can be, and
 // writing it out again. Compacting answers whether the array was folded.

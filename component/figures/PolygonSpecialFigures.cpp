@@ -296,6 +296,13 @@ int CTrapezoidFigure::BeginShape(FDMPOINT start) {
   return AppendPolylineChild(kPoints, start, true) ? 1 : 0;
 }
 
+int CTrapezoidFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int, const std::array<double, 3>&,
+                                      const std::array<int32_t, 4>& integers) {
+  insetRatio_ = integers[0];
+  if (!AppendPolylineChild(kPoints, p1, true)) return 0;
+  return FinishShape(p1, p2);
+}
+
 int CTrapezoidFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   const FDMRECT f = NormalizeRect(corner1, corner2);
   const int32_t e = ScaledPart(ExtentOf(f).width, insetRatio_);
@@ -336,6 +343,12 @@ int CRhombusFigure::BeginShape(FDMPOINT start) {
   return SetPolylinePoints(points, kPoints) ? 1 : 0;
 }
 
+int CRhombusFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int, const std::array<double, 3>&,
+                                    const std::array<int32_t, 4>&) {
+  if (!BeginShape(p1)) return 0;
+  return FinishShape(p1, p2);
+}
+
 int CRhombusFigure::FitToRect(FDMPOINT p1, FDMPOINT p2) {
   const int32_t xm = p1.x - (p1.x - p2.x) / 2;
   const int32_t ym = p1.y - (p1.y - p2.y) / 2;
@@ -367,6 +380,14 @@ int CCrossFigure::BeginShape(FDMPOINT start) {
   horizontalRatio_ = PercentRatio(setup->m_crossRatioX, kRatioPerHalfPercent);
   verticalRatio_ = PercentRatio(setup->m_crossRatioY, kRatioPerHalfPercent);
   return AppendPolylineChild(kPoints, start, true) ? 1 : 0;
+}
+
+int CCrossFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int, const std::array<double, 3>&,
+                                  const std::array<int32_t, 4>& integers) {
+  horizontalRatio_ = integers[0];
+  verticalRatio_ = integers[1];
+  if (!AppendPolylineChild(kPoints, p1, true)) return 0;
+  return FinishShape(p1, p2);
 }
 
 int CCrossFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {

@@ -109,6 +109,11 @@ class CTrapezoidFigure : public CSpecialFigure {
   int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override;
   // The handle stays between corner A's side and the middle.
   void MoveShapeHandle(FDMPOINT point, int index) override;
+  // The macro builders' trapezoid: integers[0] the inset ratio in place of the
+  // input setup's, begun at p1 and finished in the
+  // frame p1-p2.
+  int BuildFromValues(FDMPOINT p1, FDMPOINT p2, int flags, const std::array<double, 3>& reals,
+                      const std::array<int32_t, 4>& integers) override;
 
  private:
   int32_t insetRatio_ = 0;
@@ -132,6 +137,10 @@ class CRhombusFigure : public CSpecialFigure {
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
   int StoreParameters() override { return 1; }
   int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t) override;
+  // The macro builders' rhombus: no values, begun at p1 and finished in the
+  // frame p1-p2.
+  int BuildFromValues(FDMPOINT p1, FDMPOINT p2, int flags, const std::array<double, 3>& reals,
+                      const std::array<int32_t, 4>& integers) override;
 };
 
 // Thirteen points: a cross whose notches are set in by ratios of the
@@ -152,6 +161,11 @@ class CCrossFigure : public CSpecialFigure {
   // Handle 0 moves the vertical notch edges, handle 1 the horizontal ones,
   // each between corner A's side and the middle; other handles nothing.
   void MoveShapeHandle(FDMPOINT point, int index) override;
+  // The macro builders' cross: integers[0] and integers[1] the horizontal
+  // and vertical ratios in place of the input setup's, begun at p1 and
+  // finished in the frame p1-p2.
+  int BuildFromValues(FDMPOINT p1, FDMPOINT p2, int flags, const std::array<double, 3>& reals,
+                      const std::array<int32_t, 4>& integers) override;
 
  private:
   int32_t horizontalRatio_ = 0;

@@ -33,15 +33,28 @@ std::u16string BitPatternToText(std::span<const uint8_t, 4> pattern, int length)
   return text;
 }
 
-void TextToBitPattern(std::u16string_view text, std::span<uint8_t, 4> pattern) {
+namespace {
+
+template <class IsSet>
+void FillBitPattern(std::u16string_view text, std::span<uint8_t, 4> pattern, IsSet isSet) {
   for (size_t i = 0; i < kBitPatternBits; ++i) {
     const uint8_t mask = static_cast<uint8_t>(0x80 >> (i % kPatternBitsPerByte));
-    if (i < text.size() && text[i] == kSetBit) {
+    if (i < text.size() && isSet(text[i])) {
       pattern[i / kPatternBitsPerByte] |= mask;
     } else {
       pattern[i / kPatternBitsPerByte] &= static_cast<uint8_t>(~mask);
     }
   }
+}
+
+}  // namespace
+
+void TextToBitPattern(std::u16string_view text, std::span<uint8_t, 4> pattern) {
+  FillBitPattern(text, pattern, [](char16_t c) { return c == kSetBit; });
+}
+
+void DotTextToBitPattern(std::u16string_view text, std::span<uint8_t, 4> pattern) {
+  FillBitPattern(text, pattern, [](char16_t c) { return c != u'0'; });
 }
 
 size_t PatternHexTextLength(int size) {

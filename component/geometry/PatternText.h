@@ -21,6 +21,10 @@ std::u16string BitPatternToText(std::span<const uint8_t, 4> pattern, int length)
 // bit, any other character (and a missing one past the text's end) clears it.
 void TextToBitPattern(std::u16string_view text, std::span<uint8_t, 4> pattern);
 
+// The dash pattern of a macro's user line style: the same bit order, but
+// every character other than "0" among the first 32 sets its bit.
+void DotTextToBitPattern(std::u16string_view text, std::span<uint8_t, 4> pattern);
+
 // The rows of a square bitmap of size pixels a side (8, 16, 24 or 32; size
 // / 8 bytes a row): each row as upper-case hexadecimal digits, two a byte,
 // high digit first, the rows joined by ",".

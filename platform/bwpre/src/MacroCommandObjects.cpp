@@ -73,6 +73,22 @@ MacroCommandArgs::MacroCommandArgs(std::vector<MacroArgValue> values) : values_(
 
 MacroCommandArgs::~MacroCommandArgs() {
   for (const MacroArgValue& value : values_) ReleaseHeld(value);
+  for (const auto& [key, object] : userObjects_) object->Release();
+}
+
+void MacroCommandArgs::SetUserObject(UserObjectKind kind, int16_t n, IScriptObject* object) {
+  if (object) object->AddRef();
+  IScriptObject*& slot = userObjects_[{kind, n}];
+  if (slot) slot->Release();
+  slot = object;
+  if (!object) userObjects_.erase({kind, n});
+}
+
+IScriptObject* MacroCommandArgs::UserObject(UserObjectKind kind, int16_t n) const {
+  auto found = userObjects_.find({kind, n});
+  if (found == userObjects_.end()) return nullptr;
+  found->second->AddRef();
+  return found->second;
 }
 
 const MacroArgValue* MacroCommandArgs::At(int16_t i) const {
@@ -274,9 +290,15 @@ const void* MacroCommandParameters::ParameterAt(int16_t i) {
   return owner_->Descriptor(command_, i);
 }
 
-IScriptObject* MacroCommandArgs::GetUserGradation(int16_t) { return nullptr; }
-IScriptObject* MacroCommandArgs::GetUserPattern(int16_t) { return nullptr; }
-IScriptObject* MacroCommandArgs::GetUserLineStyle(int16_t) { return nullptr; }
+IScriptObject* MacroCommandArgs::GetUserGradation(int16_t n) {
+  return UserObject(UserObjectKind::kGradation, n);
+}
+IScriptObject* MacroCommandArgs::GetUserPattern(int16_t n) {
+  return UserObject(UserObjectKind::kPattern, n);
+}
+IScriptObject* MacroCommandArgs::GetUserLineStyle(int16_t n) {
+  return UserObject(UserObjectKind::kLineStyle, n);
+}
 
 int32_t MacroCommandArgs::ColorFromIndex(int16_t n) {
   auto found = colours_.find(n);
@@ -384,6 +406,11 @@ void MacroCommandResult::SetArrayObject(IUnknown* object, int count, const Macro
   StoreArray(count, subs, Held(object));
 }
 
-// No user line styles or patterns are registered in this environment.
-int16_t MacroCommandResult::UserLineStyleNumber(const void*) { return 0; }
-int16_t MacroCommandResult::UserPatternNumber(const void*) { return 0; }
+int16_t MacroCommandResult::UserLineStyleNumber(const void* record) {
+  lastLineStyle_ = record;
+  return lineStyleNumber_;
+}
+int16_t MacroCommandResult::UserPatternNumber(const void* record) {
+  lastPattern_ = record;
+  return patternNumber_;
+}

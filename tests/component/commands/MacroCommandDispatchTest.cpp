@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DocumentMemberCalls.h"
+#include "Interior.h"
 #include "MacroCommandTestSupport.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
@@ -85,6 +86,10 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
   MacroTestDocument doc = NewMacroTestDocument();
   CMacroCommandSet* commands = MacroCommandsOf(doc.get());
   ASSERT_NE(commands, nullptr);
+  // The application's current interior, which a run without arguments may
+  // change (406 turns "no fill" into a pattern fill), is put back after.
+  HeldObject<CInterior> interior(CreateInteriorObject(doc.get()));
+  interior->CopyFrom(*doc->GetInterior());
   // The topics built so far; every other number is a method still pending.
   const std::set<int32_t> built = {3,   449, 539, 582, 35,  38,  43,  87,  110,  111, 112,
                                    123, 184, 189, 191, 202, 289, 321, 322, 343,  346, 352,
@@ -102,7 +107,11 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
       668, 671,
       // Selection, figures on pages and composites, transforms.
       10, 60, 90, 116, 124, 190, 195, 290, 303, 345, 348, 349, 350, 387, 388, 428, 429, 518, 524,
-      587, 616, 650, 651, 653, 657, 658, 659, 664, 714, 1540};
+      587, 616, 650, 651, 653, 657, 658, 659, 664, 714, 1540,
+      // Attributes, special figures, OLE verbs, paste-to-fit, switches.
+      1, 5, 53, 55, 56, 58, 107, 140, 141, 142, 143, 148, 149, 187, 196, 205, 335, 336, 337, 344,
+      351, 358, 361, 367, 397, 403, 406, 415, 462, 466, 467, 543, 546, 559, 568, 572, 573, 574, 584,
+      588, 683, 1514, 1517, 1518, 1519, 1520, 1521, 1528, 1529, 1530, 1532, 1533, 1534, 1535};
   for (int32_t number : kListedNumbers) {
     SCOPED_TRACE(number);
     ArgsPtr args(new MacroCommandArgs({}));
@@ -118,6 +127,7 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
     EXPECT_EQ(commands->GetArgs(), nullptr);
     EXPECT_EQ(commands->GetResult(), nullptr);
   }
+  doc->GetInterior()->CopyFrom(*interior);
 }
 
 TEST(MacroCommandDispatchTest, UnknownNumbersAreRefusedAfterOnlyAReset) {

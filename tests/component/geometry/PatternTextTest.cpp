@@ -69,4 +69,20 @@ TEST(PatternTextTest, AShortTextIsRefusedWithoutTouchingTheBitmap) {
   for (uint8_t b : bitmap) EXPECT_EQ(b, 0x5A);
 }
 
+TEST(PatternTextTest, AUserLineStyleTextSetsABitForEveryCharacterButZero) {
+  std::array<uint8_t, 4> dots{};
+  // 33 characters: the last is past the 32 bits and ignored.
+  DotTextToBitPattern(
+      u"1x0.00000"
+      u"0000000"
+      u"00000000"
+      u"0000000"
+      u"11",
+      dots);
+  EXPECT_EQ(dots, (std::array<uint8_t, 4>{0xD0, 0x00, 0x00, 0x01}));
+  std::array<uint8_t, 4> ones{};
+  TextToBitPattern(u"1x0.", ones);
+  EXPECT_EQ(ones[0], 0x80) << "the stored form's rule: only 1 sets a bit";
+}
+
 }  // namespace

@@ -146,3 +146,33 @@ TEST(MacroValueObjects, BothClassesAreMadeThroughTheClassRegistry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MacroCommandArgs, UserObjectsAreHandedOutByKindAndNumberWithTheirOwnReference) {
+  using Kind = MacroCommandArgs::UserObjectKind;
+  ComHeld<MacroCommandArgs> args(new MacroCommandArgs({}));
+  IScriptObject* pattern = NewScriptRecordObject();
+  args->SetUserObject(Kind::kPattern, 2, pattern);
+  pattern->Release();
+  EXPECT_EQ(args->GetUserPattern(1), nullptr);
+  EXPECT_EQ(args->GetUserLineStyle(2), nullptr) << "numbered per kind";
+  IScriptObject* got = args->GetUserPattern(2);
+  ASSERT_EQ(got, pattern) << "still held by the argument object";
+  got->Release();
+  args->SetUserObject(Kind::kPattern, 2, nullptr);
+  EXPECT_EQ(args->GetUserPattern(2), nullptr);
+}
+
+TEST(MacroCommandResult, UserNumbersAnswerAsSetAndKeepTheRecordHandedOver) {
+  ComHeld<MacroCommandResult> result(new MacroCommandResult);
+  const uint8_t item[6] = {4, 0, 0xF0, 0, 0, 0};
+  EXPECT_EQ(result->UserLineStyleNumber(item), 0) << "nothing numbered yet";
+  result->SetUserNumbers(3, 7);
+  EXPECT_EQ(result->UserLineStyleNumber(item), 3);
+  EXPECT_EQ(result->LastUserLineStyle(), item);
+  EXPECT_EQ(result->UserPatternNumber(&item[2]), 7);
+  EXPECT_EQ(result->LastUserPattern(), &item[2]);
+}
+
+}  // namespace

@@ -167,6 +167,11 @@ class MacroCommandArgs : public com::SimpleUnknown<IMacroCommandArgs, IID_IMacro
 
   // The colour value ColorFromIndex answers for a colour number.
   void SetColorTable(std::map<int16_t, int32_t> colours) { colours_ = std::move(colours); }
+  // The macro's user-defined objects by number: the argument object takes
+  // a reference on each and hands out a new one from GetUserGradation,
+  // GetUserPattern and GetUserLineStyle (null for a number not given).
+  enum class UserObjectKind { kGradation, kPattern, kLineStyle };
+  void SetUserObject(UserObjectKind kind, int16_t n, IScriptObject* object);
 
   int16_t GetElementType(int16_t i, int16_t j) override;
   int16_t GetType(int16_t i) override;
@@ -213,7 +218,10 @@ class MacroCommandArgs : public com::SimpleUnknown<IMacroCommandArgs, IID_IMacro
   friend class MacroCommandParameters;
 
   std::vector<MacroArgValue> values_;
+  IScriptObject* UserObject(UserObjectKind kind, int16_t n) const;
+
   std::map<int16_t, int32_t> colours_;
+  std::map<std::pair<UserObjectKind, int16_t>, IScriptObject*> userObjects_;
   std::map<std::pair<int32_t, int16_t>, MacroParameterDescriptor> descriptors_;
   int openParameters_ = 0;
 };
@@ -254,6 +262,15 @@ class MacroCommandResult : public com::SimpleUnknown<IMacroCommandResult, IID_IM
   const std::map<int16_t, MacroResultValue>& ArgValues() const { return args_; }
   const std::vector<MacroResultValue>& ParamValues() const { return params_; }
   int ResetCount() const { return resets_; }
+  // The numbers the macro environment gives a user line style or a user
+  // pattern it is handed (0: it cannot number it), and the last record it
+  // was handed of each (a 6-byte line-style item, a CUserPattern).
+  void SetUserNumbers(int16_t lineStyle, int16_t pattern) {
+    lineStyleNumber_ = lineStyle;
+    patternNumber_ = pattern;
+  }
+  const void* LastUserLineStyle() const { return lastLineStyle_; }
+  const void* LastUserPattern() const { return lastPattern_; }
 
   void SetArgEmpty(int16_t i, const void* descriptor) override;
   void Reset() override;
@@ -298,4 +315,8 @@ class MacroCommandResult : public com::SimpleUnknown<IMacroCommandResult, IID_IM
   std::map<int16_t, MacroResultValue> args_;
   std::vector<MacroResultValue> params_;
   int resets_ = 0;
+  int16_t lineStyleNumber_ = 0;
+  int16_t patternNumber_ = 0;
+  const void* lastLineStyle_ = nullptr;
+  const void* lastPattern_ = nullptr;
 };

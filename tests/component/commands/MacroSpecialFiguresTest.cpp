@@ -1,0 +1,361 @@
+// Special figures from macro values, draw-only mode, paste-to-fit and the
+// program-wide input switches.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CompositeRecord.h"
+#include "DravItemContainer.h"
+#include "EditSetup.h"
+#include "MacroViewFixture.h"
+#include "OleItemFixture.h"
+#include "OleItemFrames.h"
+#include "RecordingScriptObject.h"
+#include "SelectionManager.h"
+#include "SpecialFigure.h"
+#include "SpecialFigureFactory.h"
+#include "UndoManager.h"
+#include "bwfdm/FdmGeometry.h"
+#include "com/OleRegistry.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+constexpr uint32_t kRefusedValue = 0x2020BE9;
+
+class MacroSpecialFiguresTest : public MacroViewTest {
+ protected:
+  void SetUp() override {
+    MacroViewTest::SetUp();
+    settings_ = TheDravApp().Settings();
+  }
+  void TearDown() override {
+    TheDravApp().MutableSettings() = settings_;
+    TheDravApp().SetHostScriptObject(nullptr);
+    MacroViewTest::TearDown();
+  }
+  double User(int32_t length) const { return Doc()->LengthToUser(length); }
+  // The bounds of a record as the store gives them: left, top, right,
+  // bottom.
+  std::vector<int32_t> Bounds(const uint8_t* record) const {
+    uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+    EXPECT_NE(FdmGetFigureBounds(Doc()->GetStore(), record, bounds, 0), 0);
+    return {shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
+            shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT),
+            shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
+  }
+  // The outline polyline of a stored outline figure (the record itself or
+  // its first child).
+  static const uint8_t* Outline(const std::vector<uint8_t>& record) {
+    return (record[2] & 0x1F) == 11 ? CompositeChildAt(record.data(), 0) : record.data();
+  }
+  // The first two points of every child of a composite (of the record
+  // itself for a plain figure).
+  static std::vector<std::vector<int32_t>> Corners(const uint8_t* record) {
+    std::vector<std::vector<int32_t>> out;
+    const bool composite = (record[2] & 0x1F) == 11;
+    const int children = composite ? shared::ReadU16LE(record + 6) : 1;
+    for (int i = 0; i < children; ++i) {
+      const uint8_t* child = composite ? CompositeChildAt(record, i) : record;
+      std::vector<int32_t> points;
+      for (int k = 0; k < 4; ++k) points.push_back(shared::ReadI32LE(child + 16 + 4 * k));
+      out.push_back(points);
+    }
+    return out;
+  }
+  static FDMPOINT PointOf(const uint8_t* polyline, int k) {
+    return {shared::ReadI32LE(polyline + 18 + 8 * k), shared::ReadI32LE(polyline + 22 + 8 * k)};
+  }
+
+  ProgramSettings settings_{};
+};
+
+TEST_F(MacroSpecialFiguresTest, AParallelogramsEdgeDirectionsMustDifferBy15To165Degrees) {
+  ASSERT_EQ(Doc()->GetAngleUnit(), 1) << "degrees";
+  const FDMPOINT q{middle.x + 800, middle.y + 400};
+  const struct {
+    double first, second;
+    uint32_t code;
+  } cases[] = {{10, 20, kRefusedValue},
+               {10, 175, 0},
+               {10, 176, kRefusedValue},
+               {175, 10, 0},
+               {10, 181, kRefusedValue}};
+  int stored = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
+    EXPECT_EQ(Run(559, {At(middle), At(q), c.first, c.second}), c.code);
+    FDMPOINT last{};
+    Doc()->GetLastPoint(&last);
+    if (c.code == 0) {
+      ++stored;
+      EXPECT_EQ(last.x, q.x) << "Q becomes the last input point";
+    } else {
+      EXPECT_EQ(last.x, middle.x) << "only the given P";
+    }
+    EXPECT_EQ(FiguresOnPage(), stored);
+  }
+  EXPECT_EQ(Run(559, {At(middle)}), 0x2020BECu) << "Q is required";
+}
+
+TEST_F(MacroSpecialFiguresTest, ANegativeDepressionBuildsTheBoxSeenFromBelow) {
+  const int32_t width = 400;
+  ASSERT_EQ(Run(572, {At(middle), User(width), User(width), User(2 * width), 45.0, -30.0,
+                      MacroArgValue(), int32_t{0}}),
+            0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const std::vector<uint8_t> record = Figure(0);
+  const std::vector<std::vector<int32_t>> stored = Corners(record.data());
+  auto built = [&](double depression) {
+    std::unique_ptr<CSpecialFigure> box = CSpecialFigureFactory(Doc()).CreateSpecialFigure(12);
+    box->ResetRecord();
+    EXPECT_NE(
+        box->BuildFromValues(middle, {}, 0, {45.0, depression, 0}, {0, width, width, 2 * width}),
+        0);
+    return Corners(box->GetRecord());
+  };
+  EXPECT_EQ(stored, built(330.0));
+  EXPECT_NE(stored, built(30.0));
+  EXPECT_EQ(Run(572, {At(middle), User(width), User(width), User(width), 45.0, -91.0}),
+            kRefusedValue);
+  EXPECT_EQ(Run(572, {At(middle), User(width), User(width)}), 0x2020BECu) << "three lengths";
+  EXPECT_EQ(Run(572, {At(middle), User(-width), User(width), User(width)}), kRefusedValue);
+}
+
+TEST_F(MacroSpecialFiguresTest, TheTrapezoidRatioIsTheTopEdgeInPercentOfTheBottomEdge) {
+  const FDMPOINT q{middle.x + 800, middle.y + 400};
+  ASSERT_EQ(Run(1529, {At(middle), At(q), int32_t{100}, int32_t{0}}), 0u);
+  const std::vector<uint8_t> rectangle = Figure(0);
+  ASSERT_EQ(rectangle[2] & 0x1F, 11) << "a special figure";
+  const uint8_t* full = Outline(rectangle);
+  ASSERT_EQ(full[2] & 0x1F, 6) << "its outline";
+  EXPECT_EQ(PointOf(full, 0).x, middle.x) << "inset 0: the top edge is the whole width";
+  EXPECT_EQ(PointOf(full, 1).x, q.x);
+  ASSERT_EQ(Run(1529, {At(middle), At(q), int32_t{0}, int32_t{0}}), 0u);
+  const std::vector<uint8_t> pointed = Figure(1);
+  const uint8_t* apex = Outline(pointed);
+  EXPECT_EQ(PointOf(apex, 0).x, middle.x + 400) << "inset 5000: the top edge is one point";
+  EXPECT_EQ(PointOf(apex, 1).x, middle.x + 400);
+  EXPECT_EQ(Run(1529, {At(middle), At(q), int32_t{101}}), kRefusedValue);
+}
+
+TEST_F(MacroSpecialFiguresTest, ParallelLinesRefuseASpacingBelowHalfAMillimetre) {
+  const FDMPOINT q{middle.x + 800, middle.y};
+  EXPECT_EQ(Run(1535, {At(middle), At(q), int32_t{3}, User(10)}), kRefusedValue);
+  EXPECT_EQ(Run(1535, {At(middle), At(q), int32_t{3}, User(4001)}), kRefusedValue);
+  EXPECT_EQ(Run(1535, {At(middle), At(q), int32_t{51}, User(40)}), kRefusedValue);
+  EXPECT_EQ(FiguresOnPage(), 0);
+  ASSERT_EQ(Run(1535, {At(middle), At(q), int32_t{3}, User(20)}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 1);
+}
+
+TEST_F(MacroSpecialFiguresTest, EveryKindIsBuiltFromItsValuesAndStoredInAGroupOfItsOwn) {
+  const FDMPOINT q{middle.x + 800, middle.y + 400};
+  const double len = User(400);
+  const MacroArgValue none;
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> values;
+  } cases[] = {
+      {573, {At(middle), len, len, len, 30.0, 20.0, 10.0, int32_t{0}}},
+      {574, {At(middle), At(q), len, 30.0, none, int32_t{1}}},
+      {107, {At(middle), len, len, 30.0}},
+      {140, {At(middle), len, len, -20.0}},
+      {584, {At(middle), int32_t{5}, len, len}},
+      {588, {At(middle), int32_t{4}, len, len}},
+      {1528, {At(middle), At(q)}},
+      {1532, {At(middle), At(q), int32_t{30}, int32_t{60}}},
+      {1530, {At(middle), At(q), int32_t{4}, int32_t{2}, int32_t{0}}},
+      {1533, {At(middle), At(q), int32_t{2}, int32_t{6}, int32_t{40}}},
+      {1517, {At(middle), At(q), int32_t{40}, int32_t{50}}},
+      {1518, {At(middle), At(q)}},
+      {1519, {At(middle), At(q)}},
+      {1520, {At(middle), At(q)}},
+      {1521, {At(middle), At(q), int32_t{40}, int32_t{50}}},
+      {1534, {At(middle), At(q)}},
+      {1514, {At(middle), At(q), User(120), int32_t{2}}},
+  };
+  int stored = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const int history = Doc()->GetUndoManager()->GetHistoryCount();
+    EXPECT_EQ(Run(c.number, c.values), 0u);
+    EXPECT_EQ(FiguresOnPage(), ++stored);
+    EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history + 1);
+  }
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> values;
+    uint32_t code;
+  } refusals[] = {
+      {573, {At(middle), len, len, len, 76.0}, kRefusedValue},
+      {584, {At(middle), int32_t{21}, len, len}, kRefusedValue},
+      {588, {At(middle), int32_t{3}, len}, 0x2020BECu},
+      {1532, {At(middle), At(q), int32_t{101}}, kRefusedValue},
+      {1530, {At(middle), At(q), int32_t{1}}, kRefusedValue},
+      {1533, {At(middle), At(q), int32_t{4}}, kRefusedValue},
+      {1517, {At(middle), At(q), int32_t{-1}}, kRefusedValue},
+      {1514, {At(middle), At(q), User(39)}, kRefusedValue},
+      {1514, {At(middle), At(q), User(120), int32_t{6}}, kRefusedValue},
+      {1528, {At(middle), int32_t{3}}, kRefusedValue},
+      {1528, {At(middle), At(q), int32_t{2}}, kRefusedValue},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(Run(c.number, c.values), c.code);
+  }
+  EXPECT_EQ(FiguresOnPage(), stored);
+}
+
+TEST_F(MacroSpecialFiguresTest, InDrawOnlyModeASpecialFigureIsDrawnAndNotStored) {
+  const int history = Doc()->GetUndoManager()->GetHistoryCount();
+  const FDMPOINT q{middle.x + 800, middle.y + 400};
+  EXPECT_EQ(Run(191, {int32_t{0}}), kRefusedValue);
+  EXPECT_EQ(Run(191, {int32_t{4}}), kRefusedValue);
+  EXPECT_EQ(Run(191, {}), 0x2020BECu);
+  EXPECT_EQ(commands->GetDrawMode(), 0) << "kept";
+  ASSERT_EQ(Run(191, {int32_t{3}}), 0u);
+  ASSERT_EQ(Run(700, {}), 0u);
+  ASSERT_EQ(Run(1528, {At(middle), At(q)}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 0);
+  EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history);
+  ASSERT_EQ(Run(289, {}), 0u);
+  ASSERT_EQ(Run(1528, {At(middle), At(q)}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  EXPECT_EQ(shared::ReadU16LE(Figure(0).data() + 2) & 0x0300, 0) << "stored as built";
+  EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history + 1);
+}
+
+// A server object with three verbs (numbers 0, -1 and 7) that notes the
+// verbs it is asked to do and answers with a given result.
+class ThreeVerbs : public com::SimpleUnknown<IEnumOLEVERB, IID_IEnumOLEVERB> {
+ public:
+  HRESULT Next(ULONG count, OLEVERB* verbs, ULONG* fetched) override {
+    ULONG n = 0;
+    while (n < count && next_ < 3) verbs[n++] = OLEVERB{kVerbs[next_++], nullptr, 0, 0};
+    if (fetched) *fetched = n;
+    return n == count ? S_OK : S_FALSE;
+  }
+  HRESULT Skip(ULONG) override { return E_NOTIMPL; }
+  HRESULT Reset() override {
+    next_ = 0;
+    return S_OK;
+  }
+  HRESULT Clone(IEnumOLEVERB**) override { return E_NOTIMPL; }
+  static constexpr LONG kVerbs[3] = {0, -1, 7};
+
+ private:
+  int next_ = 0;
+};
+
+class VerbObject : public ole_item_test::StandInObject {
+ public:
+  VerbObject() : StandInObject([] {}) {}
+  HRESULT EnumVerbs(IEnumOLEVERB** verbs) override {
+    *verbs = new ThreeVerbs;
+    return S_OK;
+  }
+  HRESULT DoVerb(LONG verb, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) override {
+    done.push_back(verb);
+    return answer;
+  }
+  std::vector<LONG> done;
+  HRESULT answer = S_OK;
+};
+
+TEST_F(MacroSpecialFiguresTest, AVerbOfTheSelectedObjectRunsByItsNumber) {
+  EXPECT_EQ(Run(1, {int32_t{0}}), 0x2020B21u) << "nothing selected";
+  COleUtlItem* item = Doc()->GetItemContainer()->NewEmbedItem();
+  auto* object = new VerbObject;
+  static_cast<COleUtlClientItem*>(item)->SetObject(object);
+  item->SetServerExtent(2000, 1000);
+  ApplyServerExtentToItem(item);
+  OleItemSetUpdateFlags(item, ItemAdded);
+  ASSERT_EQ(PlaceOleItemOnPage(item, pane->GetCurrentPage(), nullptr), 0u);
+  ASSERT_EQ(Doc()->GetSelectionManager()->SelectAll(), 1);
+
+  ASSERT_EQ(Run(1, {int32_t{0}}), 0u);
+  ASSERT_EQ(Doc()->GetSelectionManager()->SelectAll(), 1);
+  ASSERT_EQ(Run(1, {int32_t{3}}), 0u);
+  EXPECT_EQ(object->done, (std::vector<LONG>{0, 7})) << "verb 0 is the first";
+  EXPECT_EQ(Run(1, {int32_t{4}}), kRefusedValue);
+  EXPECT_EQ(Run(1, {int32_t{-1}}), kRefusedValue);
+  const struct {
+    HRESULT answer;
+    uint32_t code;
+  } answers[] = {{MakeHResult(0x80040154u), 0x2020B1Au},
+                 {MakeHResult(0x8007000Eu), 0x20209BDu},
+                 {MakeHResult(0x800401EAu), 0x2020B19u},
+                 {E_FAIL, 0x2020B1Au}};
+  for (const auto& a : answers) {
+    object->answer = a.answer;
+    // Activating the object takes the selection away.
+    ASSERT_EQ(Doc()->GetSelectionManager()->SelectAll(), 1);
+    EXPECT_EQ(Run(1, {int32_t{2}}), a.code) << std::hex << a.answer;
+  }
+  object->Release();
+
+  ASSERT_EQ(Run(1528, {At(middle), At({middle.x + 400, middle.y + 400})}), 0u);
+  ASSERT_EQ(Doc()->GetSelectionManager()->SelectAll(), 2);
+  EXPECT_EQ(Run(1, {int32_t{0}}), 0x2020B35u) << "two figures selected";
+}
+
+TEST_F(MacroSpecialFiguresTest, PasteToFitNeedsATargetAndItsOptions) {
+  CEditSetup* setup = Doc()->GetEditSetup();
+  const int16_t page = setup->m_editPage;
+  const RECT region = setup->m_editRegion;
+  setup->m_editPage = static_cast<int16_t>(pane->GetCurrentPage());
+  setup->m_editRegion = {middle.x, middle.y, middle.x + 800, middle.y + 400};
+  EXPECT_EQ(Run(543, {}), 0x2020BD6u) << "no options yet";
+  EXPECT_NE(Run(205, {}), 0x2020BD6u) << "the plain form needs none";
+  EXPECT_EQ(Run(546, {int32_t{3}}), kRefusedValue);
+  EXPECT_EQ(Run(546, {int32_t{1}, int32_t{4}}), kRefusedValue);
+  ASSERT_EQ(Run(546, {int32_t{2}, int32_t{1}}), 0u);
+  EXPECT_NE(Run(543, {}), 0x2020BD6u);
+  EXPECT_EQ(setup->m_pasteFormat, 3);
+  EXPECT_EQ(setup->m_pasteLink, 1);
+  EXPECT_EQ(setup->m_pasteIconIndex, 1);
+  setup->m_editRegion = {middle.x, middle.y, middle.x, middle.y};
+  EXPECT_EQ(Run(543, {}), 0x2020C14u) << "the corners must differ";
+  setup->m_editPage = 0;
+  setup->m_editRegion = {middle.x, middle.y, middle.x + 800, middle.y + 400};
+  EXPECT_EQ(Run(543, {}), 0x2020C14u);
+  setup->m_editPage = page;
+  setup->m_editRegion = region;
+}
+
+TEST_F(MacroSpecialFiguresTest, TheFitScalesEachAxisByTheTargetOverTheFigureAndKeepsAFlatAxis) {
+  EXPECT_DOUBLE_EQ(CMacroCommandSet::PasteFitFactor(800, 400), 200.0) << "twice as wide";
+  EXPECT_DOUBLE_EQ(CMacroCommandSet::PasteFitFactor(100, 400), 25.0);
+  // A horizontal line has no height: its height is kept, not divided by.
+  EXPECT_DOUBLE_EQ(CMacroCommandSet::PasteFitFactor(400, 0), 100.0);
+}
+
+TEST_F(MacroSpecialFiguresTest, TheSwitchesGoToTheApplicationAndTheCore) {
+  bindingtest::RecordingScriptObject host;
+  TheDravApp().SetHostScriptObject(&host);
+  std::vector<bool> sent;
+  host.handlers[u"Drav_OldMacIF"] = [&sent](const bindingtest::RecordedCall& call, SprValue*) {
+    sent.push_back(SprToBoolean(SprValueResolve(&call.args[1])) != 0);
+  };
+  ASSERT_EQ(Run(415, {int32_t{1}}), 0u);
+  EXPECT_TRUE(TheDravApp().IsSimpleDragOn());
+  ASSERT_EQ(Run(196, {int32_t{1}}), 0u);
+  EXPECT_EQ(TheDravApp().Settings().snapRegionCorners, 1);
+  ASSERT_EQ(host.calls.size(), 2u);
+  EXPECT_EQ(host.calls[0].args[0].ToLong(), 55);
+  EXPECT_EQ(host.calls[1].args[0].ToLong(), 57);
+  EXPECT_EQ(sent, (std::vector<bool>{true, true}));
+  EXPECT_EQ(Run(415, {int32_t{2}}), kRefusedValue);
+  EXPECT_EQ(Run(196, {int32_t{-1}}), kRefusedValue);
+  EXPECT_EQ(Run(415, {}), 0x2020BECu);
+
+  ASSERT_EQ(Run(683, {int32_t{1}, 45.7}), 0u);
+  EXPECT_EQ(TheDravApp().GetSnapAngle(), 1);
+  EXPECT_EQ(TheDravApp().GetSnapAngleDegree(), 45);
+  EXPECT_EQ(Run(683, {MacroArgValue(), 90.5}), kRefusedValue);
+  EXPECT_EQ(Run(683, {int32_t{2}}), kRefusedValue);
+  EXPECT_EQ(TheDravApp().GetSnapAngleDegree(), 45);
+}
+
+}  // namespace
