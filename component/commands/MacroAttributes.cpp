@@ -17,6 +17,7 @@
 #include "MacroObjectRefs.h"
 #include "SelectionManager.h"
 #include "bwpre/MacroCommandObjects.h"
+#include "shared/DocumentUnit.h"
 
 namespace {
 
@@ -39,8 +40,6 @@ constexpr int16_t kUserStyleOffset = 99;
 constexpr int16_t kMostTransitionColours = 99;
 constexpr int16_t kArrayArgument = 99;
 constexpr double kMostMillimetres = 100.0;
-// Millimetres to document units (1/40 mm).
-constexpr double kUnitsPerMillimetre = 40.0;
 constexpr double kLineWeights[] = {0.0, 0.2, 0.4, 0.8};
 constexpr int16_t kWeightGiven = 5;
 constexpr int32_t kMostVertex = 701;
@@ -86,7 +85,7 @@ void CMacroCommandSet::ApplyFillArguments(bool change) {
     double millimetres = 0;
     if (code == kIntersectionFill && !args_->IsMissing(1)) {
       if (!args_->GetDoubleInRange(1, &millimetres, 0, kMostMillimetres)) Raise(kErrBadArgument);
-      gap = static_cast<int32_t>(millimetres * kUnitsPerMillimetre);
+      gap = static_cast<int32_t>(millimetres * shared::kUnitsPerMillimetre);
     }
     if (!args_->IsMissing(2) && !args_->GetShortInRange(2, &mode, 1, 2)) Raise(kErrBadArgument);
   }

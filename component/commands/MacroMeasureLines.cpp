@@ -33,11 +33,11 @@
 #include "bwfdm/FdmStore.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
 
 namespace {
 
-using figures::RecordKindOf;
 using figures::kCompositeSubtypeAt;
 using figures::kMeasureAngle;
 using figures::kMeasureArc;
@@ -53,6 +53,7 @@ using figures::kMeasureRadius;
 using figures::kMeasureSerialHorizontal;
 using figures::kMeasureSerialOblique;
 using figures::kMeasureSerialVertical;
+using figures::RecordKindOf;
 
 // A label text holds at most 24 bytes in the system code page.
 constexpr int kMeasureLabelLimit = 24;
@@ -84,8 +85,6 @@ constexpr int kLabelModeAlong = 4;
 constexpr int kLabelModeOffset = 8;
 // Sizes of measured circles in document units stay below 16 bits.
 constexpr double kMeasureSizeLimit = 32768;
-// Millimetres to document units.
-constexpr double kUnitsPerMillimetre = 40;
 constexpr int kMaxChainPoints = kMeasureMaxPoints;
 
 // Argument 62's keep markers.
@@ -212,7 +211,7 @@ void CMacroCommandSet::CreateCircleMeasureLine(uint8_t type) {
   if (!ReadPointArgument(0, &centre)) return;
   // The size is kept in 16 bits: one that does not fit is refused rather
   // than wrapped into another size.
-  const double units = args_->GetDouble(1) * kUnitsPerMillimetre;
+  const double units = args_->GetDouble(1) * shared::kUnitsPerMillimetre;
   if (!(units >= 1 && units < kMeasureSizeLimit)) Raise(kErrBadArgument);
   const auto size = static_cast<int32_t>(units);
   int16_t whole = 1;

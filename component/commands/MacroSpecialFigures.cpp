@@ -24,6 +24,7 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/MacroCommandObjects.h"
+#include "shared/DocumentUnit.h"
 
 namespace {
 
@@ -64,7 +65,6 @@ constexpr int32_t kLeastLineSpacing = 20;
 constexpr int32_t kMostLineSpacing = 4000;
 constexpr int32_t kLeastRailWidth = 40;
 constexpr int32_t kMostRailWidth = 400;
-constexpr double kUnitsPerMillimetre = 40.0;
 
 }  // namespace
 
@@ -342,8 +342,8 @@ void CMacroCommandSet::CreateRailLine() {
   const auto plane = static_cast<uint8_t>(PlaneNumberFromMask(pane->GetInputPlaneMask()));
   StoreSpecialFigure(kRailwayKind, 0, p, &q, 0, [&](CSpecialFigure& f) {
     auto* railway = dynamic_cast<CRailwayFigure*>(&f);
-    return railway && railway->BuildRailway(p, q, units / kUnitsPerMillimetre, interval, colour,
-                                            plane) == 0
+    return railway && railway->BuildRailway(p, q, units / double{shared::kUnitsPerMillimetre},
+                                            interval, colour, plane) == 0
                ? 1
                : 0;
   });

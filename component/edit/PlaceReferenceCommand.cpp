@@ -10,6 +10,7 @@
 #include "FigureRecord.h"
 #include "ReferenceRecord.h"
 #include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
