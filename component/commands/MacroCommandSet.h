@@ -41,6 +41,7 @@ class CDravDoc;
 class COleUtlItem;
 class CEditPane;
 class CFigureObject;
+struct PagePlaneSettings;
 class CUndoManager;
 struct IMacroCommandArgs;
 struct IScriptObject;
@@ -303,6 +304,32 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void GetCompositeText();
   void CreateSmoothCurve();
   void CreateBezierByAnchors();
+  // Pages and planes.
+  void CopyPages();
+  void MovePages();
+  void ClearPages();
+  void ChangeFigurePlanes();
+  void SetBackPageName();
+  void GetBackPageName();
+  void SetPlaneName();
+  void GetPlaneName();
+  void SetBackPagesShown();
+  void GetBackPagesShown();
+  void ShowPageBehind();
+  void SetInputPlanes();
+  void GetInputPlanes();
+  void SetViewPlanes();
+  void GetViewPlanes();
+  void SetSelectPlanes();
+  void GetSelectPlanes();
+  void SetPerPagePlanes();
+  void GetPerPagePlanes();
+  void SetEditRegion();
+  void GetEditRegion();
+  void SetCurrentPage();
+  void GetCurrentPage();
+  // "P" and the number, "B" and the number, or "R".
+  static std::u16string FormatPageString(PageNumber page);
 
  private:
   bool AutoRedrawOn() const;
@@ -371,6 +398,33 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int16_t ReadFillArgument(int16_t i) const;
   void CreateEllipseFigure(bool circle);
   void DrawNewFigureInPanes(const uint8_t* record, int page, const uint8_t* bounds);
+
+  // Pages and planes: a page argument as its slot and its number within
+  // its kind (the pane's current page when omitted).
+  struct PageRun {
+    int slot;
+    int number;
+    int kind;
+  };
+  PageRun ReadPageRunStart(int16_t i, CEditPane* pane) const;
+  // The document's question with the buttons that go on (answer 5) or stop.
+  bool AskGoOn(LONG question) const;
+  // The target pane (0x2020BC2), not one stepping through figures
+  // (0x2020C06).
+  CEditPane* RequireEditingPane() const;
+  // Argument 0 as a background page number 1..B (0x2020BEC, 0x2020BE9).
+  int16_t ReadBackPageNumber() const;
+  // Argument 0 as exactly one letter of planes A to N (0x2020BE9).
+  int ReadPlaneLetterArgument() const;
+  // The current page's plane settings while they are kept per page, else
+  // null.
+  PagePlaneSettings* PerPageSettings(CEditPane* pane) const;
+  // View and select planes on the pane and, per page, on its page.
+  void SetPanePlanes(CEditPane* pane, uint16_t view, uint16_t select) const;
+  // Argument 0 as plane letters sharing a plane with the input planes
+  // (0x2020BE9); omitted, the mask given.
+  uint16_t ReadPlaneMaskArgument(uint16_t omitted) const;
+  void ReturnPlaneLetters(uint16_t mask) const;
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

@@ -26,8 +26,8 @@ constexpr std::array kCommands = {
     Entry{26, &CMacroCommandSet::Pending<26>},          // set AutoScroll
     Entry{27, &CMacroCommandSet::Pending<27>},          // set AutoScrollRatio
     Entry{28, &CMacroCommandSet::Pending<28>},          // set the pane background
-    Entry{29, &CMacroCommandSet::Pending<29>},          // set background page name
-    Entry{30, &CMacroCommandSet::Pending<30>},          // show a page behind
+    Entry{29, &CMacroCommandSet::SetBackPageName},      // set background page name
+    Entry{30, &CMacroCommandSet::ShowPageBehind},       // show a page behind
     Entry{31, &CMacroCommandSet::Pending<31>},          // delete characters before the caret
     Entry{32, &CMacroCommandSet::Pending<32>},          // SetBackupOptions
     Entry{34, &CMacroCommandSet::Pending<34>},          // turtle backward
@@ -79,7 +79,7 @@ constexpr std::array kCommands = {
     Entry{113, &CMacroCommandSet::Pending<113>},     // SetCoordinateUnit
     Entry{115, &CMacroCommandSet::Pending<115>},     // ShowCoordinateWindow
     Entry{116, &CMacroCommandSet::Pending<116>},     // copy selection to a point
-    Entry{118, &CMacroCommandSet::Pending<118>},     // copy pages
+    Entry{118, &CMacroCommandSet::CopyPages},        // copy pages
     Entry{121, &CMacroCommandSet::Pending<121>},  // open and close a text frame by number or name
     Entry{123, &CMacroCommandSet::GetCompositeChildCount},  // GetCompositeChildCount
     Entry{124, &CMacroCommandSet::Pending<124>},            // GetFigureCount
@@ -104,13 +104,13 @@ constexpr std::array kCommands = {
     Entry{151, &CMacroCommandSet::Pending<151>},            // clear the frame text
     Entry{152, &CMacroCommandSet::Pending<152>},            // DeleteAssistLine
     Entry{154, &CMacroCommandSet::Pending<154>},            // delete characters from the caret on
-    Entry{158, &CMacroCommandSet::Pending<158>},            // clear pages
+    Entry{158, &CMacroCommandSet::ClearPages},              // clear pages
     Entry{160, &CMacroCommandSet::Pending<160>},            // select lines from the caret
     Entry{162, &CMacroCommandSet::Pending<162>},            // delete reference figures
     Entry{164, &CMacroCommandSet::Pending<164>},            // delete unused reference figures
     Entry{167, &CMacroCommandSet::Pending<167>},            // DeleteViewObject
-    Entry{174, &CMacroCommandSet::Pending<174>},            // set background pages shown
-    Entry{177, &CMacroCommandSet::Pending<177>},            // set view planes
+    Entry{174, &CMacroCommandSet::SetBackPagesShown},       // set background pages shown
+    Entry{177, &CMacroCommandSet::SetViewPlanes},           // set view planes
     Entry{178, &CMacroCommandSet::Pending<178>},            // show a point
     Entry{179, &CMacroCommandSet::Pending<179>},            // set the zoom ratio
     Entry{180, &CMacroCommandSet::Pending<180>},            // divide or copy along a path
@@ -139,18 +139,18 @@ constexpr std::array kCommands = {
     Entry{301, &CMacroCommandSet::Pending<301>},  // no operation
     Entry{302,
           &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
-    Entry{303, &CMacroCommandSet::Pending<303>},    // SetCompositeName
-    Entry{310, &CMacroCommandSet::Pending<310>},    // set fonts
-    Entry{312, &CMacroCommandSet::Pending<312>},    // turtle forward
-    Entry{315, &CMacroCommandSet::Pending<315>},    // number of the active pane
-    Entry{318, &CMacroCommandSet::Pending<318>},    // get the pane background kind
-    Entry{319, &CMacroCommandSet::Pending<319>},    // get background page name
-    Entry{320, &CMacroCommandSet::Pending<320>},    // GetBackupOptions
-    Entry{321, &CMacroCommandSet::GetBezierNodes},  // GetBezierNodes
-    Entry{322, &CMacroCommandSet::GetPenPosition},  // GetPenPosition
-    Entry{323, &CMacroCommandSet::Pending<323>},    // GetCaretCharacter
-    Entry{324, &CMacroCommandSet::Pending<324>},    // get character colour
-    Entry{325, &CMacroCommandSet::Pending<325>},    // get character class at caret
+    Entry{303, &CMacroCommandSet::Pending<303>},     // SetCompositeName
+    Entry{310, &CMacroCommandSet::Pending<310>},     // set fonts
+    Entry{312, &CMacroCommandSet::Pending<312>},     // turtle forward
+    Entry{315, &CMacroCommandSet::Pending<315>},     // number of the active pane
+    Entry{318, &CMacroCommandSet::Pending<318>},     // get the pane background kind
+    Entry{319, &CMacroCommandSet::GetBackPageName},  // get background page name
+    Entry{320, &CMacroCommandSet::Pending<320>},     // GetBackupOptions
+    Entry{321, &CMacroCommandSet::GetBezierNodes},   // GetBezierNodes
+    Entry{322, &CMacroCommandSet::GetPenPosition},   // GetPenPosition
+    Entry{323, &CMacroCommandSet::Pending<323>},     // GetCaretCharacter
+    Entry{324, &CMacroCommandSet::Pending<324>},     // get character colour
+    Entry{325, &CMacroCommandSet::Pending<325>},     // get character class at caret
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
@@ -163,8 +163,8 @@ constexpr std::array kCommands = {
     Entry{335, &CMacroCommandSet::Pending<335>},        // GetPointAttributes
     Entry{336, &CMacroCommandSet::Pending<336>},        // GetFillAttributes
     Entry{337, &CMacroCommandSet::Pending<337>},        // GetLineAttributes
-    Entry{338, &CMacroCommandSet::Pending<338>},        // get background pages shown
-    Entry{339, &CMacroCommandSet::Pending<339>},        // get view planes
+    Entry{338, &CMacroCommandSet::GetBackPagesShown},   // get background pages shown
+    Entry{339, &CMacroCommandSet::GetViewPlanes},       // get view planes
     Entry{340, &CMacroCommandSet::Pending<340>},        // get the zoom ratio
     Entry{341, &CMacroCommandSet::Pending<341>},        // visible rectangle
     Entry{342, &CMacroCommandSet::Pending<342>},        // GetDocumentInformation
@@ -185,7 +185,7 @@ constexpr std::array kCommands = {
     Entry{360, &CMacroCommandSet::GetCompositeText},    // get a composite text
     Entry{361, &CMacroCommandSet::Pending<361>},        // GetInputInterior
     Entry{362, &CMacroCommandSet::Pending<362>},        // get indent positions
-    Entry{363, &CMacroCommandSet::Pending<363>},        // get input planes
+    Entry{363, &CMacroCommandSet::GetInputPlanes},      // get input planes
     Entry{364, &CMacroCommandSet::Pending<364>},        // get writing direction
     Entry{366, &CMacroCommandSet::GetLineEnds},         // GetLineEnds
     Entry{367, &CMacroCommandSet::Pending<367>},        // GetInputLineAttributes
@@ -195,18 +195,18 @@ constexpr std::array kCommands = {
     Entry{374, &CMacroCommandSet::Pending<374>},        // number of the pane under the mouse
     Entry{375, &CMacroCommandSet::Pending<375>},        // mouse position
     Entry{376, &CMacroCommandSet::Pending<376>},        // no operation
-    Entry{377, &CMacroCommandSet::Pending<377>},        // get current page
-    Entry{380, &CMacroCommandSet::Pending<380>},        // get plane name
-    Entry{381, &CMacroCommandSet::Pending<381>},        // get PageRegist
+    Entry{377, &CMacroCommandSet::GetCurrentPage},      // get current page
+    Entry{380, &CMacroCommandSet::GetPlaneName},        // get plane name
+    Entry{381, &CMacroCommandSet::GetPerPagePlanes},    // get PageRegist
     Entry{382, &CMacroCommandSet::Pending<382>},        // GetSnapSettings
-    Entry{383, &CMacroCommandSet::Pending<383>},        // get the edit region
+    Entry{383, &CMacroCommandSet::GetEditRegion},       // get the edit region
     Entry{384, &CMacroCommandSet::Pending<384>},        // get caret line
     Entry{385, &CMacroCommandSet::Pending<385>},        // get DraftMode
     Entry{386, &CMacroCommandSet::Pending<386>},        // GetSearchOptions
     Entry{387, &CMacroCommandSet::Pending<387>},        // selected figure numbers
     Entry{388, &CMacroCommandSet::Pending<388>},        // page of the selection
     Entry{389, &CMacroCommandSet::Pending<389>},        // (constant 1)
-    Entry{390, &CMacroCommandSet::Pending<390>},        // get select planes
+    Entry{390, &CMacroCommandSet::GetSelectPlanes},     // get select planes
     Entry{391, &CMacroCommandSet::Pending<391>},        // get the name of the open text frame
     Entry{392, &CMacroCommandSet::Pending<392>},        // get text-frame style
     Entry{395, &CMacroCommandSet::GetPointX},           // GetPointX
@@ -219,7 +219,7 @@ constexpr std::array kCommands = {
     Entry{409, &CMacroCommandSet::Pending<409>},        // hide turtle
     Entry{411, &CMacroCommandSet::Pending<411>},        // set indent positions
     Entry{415, &CMacroCommandSet::Pending<415>},        // SetSimpleDrag
-    Entry{417, &CMacroCommandSet::Pending<417>},        // set input planes
+    Entry{417, &CMacroCommandSet::SetInputPlanes},      // set input planes
     Entry{420, &CMacroCommandSet::Pending<420>},        // InsertDocumentOverlapHere
     Entry{422, &CMacroCommandSet::Pending<422>},        // InsertDocumentOverlap
     Entry{424, &CMacroCommandSet::Pending<424>},        // InsertDocumentPage
@@ -291,8 +291,8 @@ constexpr std::array kCommands = {
     Entry{523, &CMacroCommandSet::Pending<523>},        // show the mouse cursor
     Entry{524, &CMacroCommandSet::Pending<524>},        // move selection to a point
     Entry{526, &CMacroCommandSet::Pending<526>},        // move the mouse cursor to a point
-    Entry{527, &CMacroCommandSet::Pending<527>},        // move pages
-    Entry{531, &CMacroCommandSet::Pending<531>},        // change figure planes
+    Entry{527, &CMacroCommandSet::MovePages},           // move pages
+    Entry{531, &CMacroCommandSet::ChangeFigurePlanes},  // change figure planes
     Entry{533, &CMacroCommandSet::Pending<533>},        // move a range of reference figures
     Entry{535, &CMacroCommandSet::Pending<535>},        // ShowFigurePosition
     Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
@@ -303,9 +303,9 @@ constexpr std::array kCommands = {
     Entry{550, &CMacroCommandSet::Pending<550>},        // open text frame by number
     Entry{551, &CMacroCommandSet::Pending<551>},        // open text frame by name
     Entry{552, &CMacroCommandSet::Pending<552>},        // no operation
-    Entry{555, &CMacroCommandSet::Pending<555>},  // hand background and zoom defaults to the host
-    Entry{557, &CMacroCommandSet::Pending<557>},  // set current page
-    Entry{558, &CMacroCommandSet::Pending<558>},  // set PageJumpMode
+    Entry{555, &CMacroCommandSet::Pending<555>},    // hand background and zoom defaults to the host
+    Entry{557, &CMacroCommandSet::SetCurrentPage},  // set current page
+    Entry{558, &CMacroCommandSet::Pending<558>},    // set PageJumpMode
     Entry{559, &CMacroCommandSet::Pending<559>},  // special figure kind 3 (two points, two angles)
     Entry{566, &CMacroCommandSet::Pending<566>},  // paste
     Entry{568, &CMacroCommandSet::Pending<568>},  // SetInputLineColor
@@ -316,8 +316,8 @@ constexpr std::array kCommands = {
     Entry{573,
           &CMacroCommandSet::Pending<573>},  // special figure kind 13 (three lengths, cube angles)
     Entry{574, &CMacroCommandSet::Pending<574>},          // special figure kind 14
-    Entry{575, &CMacroCommandSet::Pending<575>},          // set plane name
-    Entry{576, &CMacroCommandSet::Pending<576>},          // set PageRegist
+    Entry{575, &CMacroCommandSet::SetPlaneName},          // set plane name
+    Entry{576, &CMacroCommandSet::SetPerPagePlanes},      // set PageRegist
     Entry{578, &CMacroCommandSet::Pending<578>},          // SetSnapSettings
     Entry{579, &CMacroCommandSet::CreateRegularPolygon},  // create regular polygon
     Entry{582, &CMacroCommandSet::ShowPreviousPage},      // previous page
@@ -328,43 +328,43 @@ constexpr std::array kCommands = {
     Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
     Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
     Entry{593, &CMacroCommandSet::Pending<593>},          // mark the range start
-    Entry{595, &CMacroCommandSet::Pending<595>},    // register the selection as a reference figure
-    Entry{598, &CMacroCommandSet::Pending<598>},    // AddViewObject
-    Entry{600, &CMacroCommandSet::Pending<600>},    // redraw the target pane
-    Entry{601, &CMacroCommandSet::Pending<601>},    // redraw all panes
-    Entry{602, &CMacroCommandSet::Pending<602>},    // redraw a region of a page
-    Entry{604, &CMacroCommandSet::Pending<604>},    // register the edited reference figure
-    Entry{605, &CMacroCommandSet::Pending<605>},    // set the edit region
-    Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
-    Entry{614, &CMacroCommandSet::Pending<614>},    // select from the start mark
-    Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
-    Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
-    Entry{618, &CMacroCommandSet::Pending<618>},    // chamfer or round corners
-    Entry{627, &CMacroCommandSet::Pending<627>},    // SaveArea
-    Entry{629, &CMacroCommandSet::Pending<629>},    // SaveDxf
-    Entry{631, &CMacroCommandSet::Pending<631>},    // SaveAs
-    Entry{633, &CMacroCommandSet::Pending<633>},    // SavePage
-    Entry{635, &CMacroCommandSet::Pending<635>},    // SaveReferFig
-    Entry{637, &CMacroCommandSet::Pending<637>},    // SaveText
-    Entry{639, &CMacroCommandSet::Pending<639>},    // SetDisplayScale
-    Entry{640, &CMacroCommandSet::Pending<640>},    // set DraftMode
-    Entry{641, &CMacroCommandSet::Pending<641>},    // scroll down
-    Entry{642, &CMacroCommandSet::Pending<642>},    // scroll home
-    Entry{643, &CMacroCommandSet::Pending<643>},    // scroll left
-    Entry{644, &CMacroCommandSet::Pending<644>},    // scroll right
-    Entry{645, &CMacroCommandSet::Pending<645>},    // scroll up
-    Entry{646, &CMacroCommandSet::Pending<646>},    // SetSearchOptions
-    Entry{647, &CMacroCommandSet::Pending<647>},    // FindText
-    Entry{649, &CMacroCommandSet::Pending<649>},    // GetSearchStateFlag
-    Entry{650, &CMacroCommandSet::Pending<650>},    // select all figures of the active page
-    Entry{651, &CMacroCommandSet::Pending<651>},    // set pick aperture
-    Entry{653, &CMacroCommandSet::Pending<653>},    // select by the selection method
-    Entry{655, &CMacroCommandSet::Pending<655>},    // (no operation)
-    Entry{657, &CMacroCommandSet::Pending<657>},    // selection option
-    Entry{658, &CMacroCommandSet::Pending<658>},    // set selection method
-    Entry{659, &CMacroCommandSet::Pending<659>},    // set one-object selection
-    Entry{663, &CMacroCommandSet::Pending<663>},    // set select planes
-    Entry{664, &CMacroCommandSet::Pending<664>},    // set selection priority
+    Entry{595, &CMacroCommandSet::Pending<595>},     // register the selection as a reference figure
+    Entry{598, &CMacroCommandSet::Pending<598>},     // AddViewObject
+    Entry{600, &CMacroCommandSet::Pending<600>},     // redraw the target pane
+    Entry{601, &CMacroCommandSet::Pending<601>},     // redraw all panes
+    Entry{602, &CMacroCommandSet::Pending<602>},     // redraw a region of a page
+    Entry{604, &CMacroCommandSet::Pending<604>},     // register the edited reference figure
+    Entry{605, &CMacroCommandSet::SetEditRegion},    // set the edit region
+    Entry{612, &CMacroCommandSet::Pending<612>},     // ReplaceText
+    Entry{614, &CMacroCommandSet::Pending<614>},     // select from the start mark
+    Entry{615, &CMacroCommandSet::Pending<615>},     // turtle turn
+    Entry{616, &CMacroCommandSet::Pending<616>},     // rotate selection
+    Entry{618, &CMacroCommandSet::Pending<618>},     // chamfer or round corners
+    Entry{627, &CMacroCommandSet::Pending<627>},     // SaveArea
+    Entry{629, &CMacroCommandSet::Pending<629>},     // SaveDxf
+    Entry{631, &CMacroCommandSet::Pending<631>},     // SaveAs
+    Entry{633, &CMacroCommandSet::Pending<633>},     // SavePage
+    Entry{635, &CMacroCommandSet::Pending<635>},     // SaveReferFig
+    Entry{637, &CMacroCommandSet::Pending<637>},     // SaveText
+    Entry{639, &CMacroCommandSet::Pending<639>},     // SetDisplayScale
+    Entry{640, &CMacroCommandSet::Pending<640>},     // set DraftMode
+    Entry{641, &CMacroCommandSet::Pending<641>},     // scroll down
+    Entry{642, &CMacroCommandSet::Pending<642>},     // scroll home
+    Entry{643, &CMacroCommandSet::Pending<643>},     // scroll left
+    Entry{644, &CMacroCommandSet::Pending<644>},     // scroll right
+    Entry{645, &CMacroCommandSet::Pending<645>},     // scroll up
+    Entry{646, &CMacroCommandSet::Pending<646>},     // SetSearchOptions
+    Entry{647, &CMacroCommandSet::Pending<647>},     // FindText
+    Entry{649, &CMacroCommandSet::Pending<649>},     // GetSearchStateFlag
+    Entry{650, &CMacroCommandSet::Pending<650>},     // select all figures of the active page
+    Entry{651, &CMacroCommandSet::Pending<651>},     // set pick aperture
+    Entry{653, &CMacroCommandSet::Pending<653>},     // select by the selection method
+    Entry{655, &CMacroCommandSet::Pending<655>},     // (no operation)
+    Entry{657, &CMacroCommandSet::Pending<657>},     // selection option
+    Entry{658, &CMacroCommandSet::Pending<658>},     // set selection method
+    Entry{659, &CMacroCommandSet::Pending<659>},     // set one-object selection
+    Entry{663, &CMacroCommandSet::SetSelectPlanes},  // set select planes
+    Entry{664, &CMacroCommandSet::Pending<664>},     // set selection priority
     Entry{665, &CMacroCommandSet::Pending<665>},    // set the selection restriction by figure kinds
     Entry{666, &CMacroCommandSet::SetPenPosition},  // SetPenPosition
     Entry{667, &CMacroCommandSet::Pending<667>},    // turtle set heading
