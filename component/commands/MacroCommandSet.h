@@ -330,6 +330,40 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void GetCurrentPage();
   // "P" and the number, "B" and the number, or "R".
   static std::u16string FormatPageString(PageNumber page);
+  // Views, display and the mouse cursor.
+  void GetPaneUnderMouse();
+  void GetMousePosition();
+  void GetMouseButtonState();
+  void HideMouseCursor();
+  void ShowMouseCursor();
+  void IsMouseCursorShown();
+  void MoveMouseCursor();
+  void SetAutoScroll();
+  void SetAutoScrollRatio();
+  void SetCursorShapeSetting();
+  void HandDisplayDefaultsToHost();
+  void SetDraftModeSetting();
+  void GetDraftModeSetting();
+  void SetAngleUnitSetting();
+  void SetPageJumpModeSetting();
+  void SetPaneBackground();
+  void GetPaneBackground();
+  void GetZoomRatio();
+  void SetZoomRatio();
+  void RedrawTargetPane();
+  void RedrawAllPanes();
+  void RedrawPageRegion();
+  void ScrollDown();
+  void ScrollHome();
+  void ScrollLeft();
+  void ScrollRight();
+  void ScrollUp();
+  void ShowFirstPageWithFigures();
+  void ShowLastPageWithFigures();
+  void ShowPointOfPage();
+  void GetVisibleRectangle();
+  void GetActivePaneNumber();
+  void DoNothing();
 
  private:
   bool AutoRedrawOn() const;
@@ -425,6 +459,18 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // (0x2020BE9); omitted, the mask given.
   uint16_t ReadPlaneMaskArgument(uint16_t omitted) const;
   void ReturnPlaneLetters(uint16_t mask) const;
+  // Views: the number (1 to 4) of the active pane when the view's last
+  // mouse position lies in it, else -1; a view without a window raises
+  // 0x2020BC2.
+  int PaneNumberUnderMouse() const;
+  // The host's old-macro settings interface with one number.
+  void TellHost(int32_t code, int32_t value, bool asShort) const;
+  // Invalidates and updates one pane while automatic redraw is on.
+  void UpdatePaneIfAuto(CEditPane* pane) const;
+  // Point argument i in document units inside the work area (0x2020BE9,
+  // 0x2020C04); omitted, (omitted, omitted).
+  FDMPOINT ReadRegionCorner(int16_t i, int32_t omitted) const;
+  void KeyScrollTargetPane(int code);
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

@@ -20,12 +20,12 @@ constexpr std::array kCommands = {
     Entry{10, &CMacroCommandSet::Pending<10>},          // add figures to the selection by number
     Entry{13, &CMacroCommandSet::Pending<13>},          // align figures
     Entry{15, &CMacroCommandSet::Pending<15>},          // space figures between two points
-    Entry{17, &CMacroCommandSet::Pending<17>},          // set AngleUnit
+    Entry{17, &CMacroCommandSet::SetAngleUnitSetting},  // set AngleUnit
     Entry{18, &CMacroCommandSet::Pending<18>},          // AddAssistLine
     Entry{25, &CMacroCommandSet::Pending<25>},          // ValueAutoChange
-    Entry{26, &CMacroCommandSet::Pending<26>},          // set AutoScroll
-    Entry{27, &CMacroCommandSet::Pending<27>},          // set AutoScrollRatio
-    Entry{28, &CMacroCommandSet::Pending<28>},          // set the pane background
+    Entry{26, &CMacroCommandSet::SetAutoScroll},        // set AutoScroll
+    Entry{27, &CMacroCommandSet::SetAutoScrollRatio},   // set AutoScrollRatio
+    Entry{28, &CMacroCommandSet::SetPaneBackground},    // set the pane background
     Entry{29, &CMacroCommandSet::SetBackPageName},      // set background page name
     Entry{30, &CMacroCommandSet::ShowPageBehind},       // show a page behind
     Entry{31, &CMacroCommandSet::Pending<31>},          // delete characters before the caret
@@ -89,7 +89,7 @@ constexpr std::array kCommands = {
     Entry{132, &CMacroCommandSet::Pending<132>},            // move caret, code 8
     Entry{133, &CMacroCommandSet::Pending<133>},            // move caret, direction 2
     Entry{134, &CMacroCommandSet::Pending<134>},            // move caret, direction 3
-    Entry{135, &CMacroCommandSet::Pending<135>},            // set CursorShape
+    Entry{135, &CMacroCommandSet::SetCursorShapeSetting},   // set CursorShape
     Entry{136, &CMacroCommandSet::Pending<136>},            // move caret, direction 0
     Entry{137, &CMacroCommandSet::Pending<137>},            // document command 2021
     Entry{140, &CMacroCommandSet::Pending<140>},            // special figure kind 10
@@ -111,8 +111,8 @@ constexpr std::array kCommands = {
     Entry{167, &CMacroCommandSet::Pending<167>},            // DeleteViewObject
     Entry{174, &CMacroCommandSet::SetBackPagesShown},       // set background pages shown
     Entry{177, &CMacroCommandSet::SetViewPlanes},           // set view planes
-    Entry{178, &CMacroCommandSet::Pending<178>},            // show a point
-    Entry{179, &CMacroCommandSet::Pending<179>},            // set the zoom ratio
+    Entry{178, &CMacroCommandSet::ShowPointOfPage},         // show a point
+    Entry{179, &CMacroCommandSet::SetZoomRatio},            // set the zoom ratio
     Entry{180, &CMacroCommandSet::Pending<180>},            // divide or copy along a path
     Entry{182, &CMacroCommandSet::Pending<182>},            // SetDocumentInformation
     Entry{184, &CMacroCommandSet::CreatePoint},             // create point
@@ -139,115 +139,115 @@ constexpr std::array kCommands = {
     Entry{301, &CMacroCommandSet::Pending<301>},  // no operation
     Entry{302,
           &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
-    Entry{303, &CMacroCommandSet::Pending<303>},     // SetCompositeName
-    Entry{310, &CMacroCommandSet::Pending<310>},     // set fonts
-    Entry{312, &CMacroCommandSet::Pending<312>},     // turtle forward
-    Entry{315, &CMacroCommandSet::Pending<315>},     // number of the active pane
-    Entry{318, &CMacroCommandSet::Pending<318>},     // get the pane background kind
-    Entry{319, &CMacroCommandSet::GetBackPageName},  // get background page name
-    Entry{320, &CMacroCommandSet::Pending<320>},     // GetBackupOptions
-    Entry{321, &CMacroCommandSet::GetBezierNodes},   // GetBezierNodes
-    Entry{322, &CMacroCommandSet::GetPenPosition},   // GetPenPosition
-    Entry{323, &CMacroCommandSet::Pending<323>},     // GetCaretCharacter
-    Entry{324, &CMacroCommandSet::Pending<324>},     // get character colour
-    Entry{325, &CMacroCommandSet::Pending<325>},     // get character class at caret
+    Entry{303, &CMacroCommandSet::Pending<303>},         // SetCompositeName
+    Entry{310, &CMacroCommandSet::Pending<310>},         // set fonts
+    Entry{312, &CMacroCommandSet::Pending<312>},         // turtle forward
+    Entry{315, &CMacroCommandSet::GetActivePaneNumber},  // number of the active pane
+    Entry{318, &CMacroCommandSet::GetPaneBackground},    // get the pane background kind
+    Entry{319, &CMacroCommandSet::GetBackPageName},      // get background page name
+    Entry{320, &CMacroCommandSet::Pending<320>},         // GetBackupOptions
+    Entry{321, &CMacroCommandSet::GetBezierNodes},       // GetBezierNodes
+    Entry{322, &CMacroCommandSet::GetPenPosition},       // GetPenPosition
+    Entry{323, &CMacroCommandSet::Pending<323>},         // GetCaretCharacter
+    Entry{324, &CMacroCommandSet::Pending<324>},         // get character colour
+    Entry{325, &CMacroCommandSet::Pending<325>},         // get character class at caret
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
-    Entry{327, &CMacroCommandSet::Pending<327>},        // get character size
-    Entry{328, &CMacroCommandSet::Pending<328>},        // get underline and decoration attributes
-    Entry{329, &CMacroCommandSet::Pending<329>},        // GetCaretCharacterClass
-    Entry{330, &CMacroCommandSet::Pending<330>},        // get base shift
-    Entry{331, &CMacroCommandSet::Pending<331>},        // get caret column
-    Entry{332, &CMacroCommandSet::Pending<332>},        // GetCoordinateUnit
-    Entry{335, &CMacroCommandSet::Pending<335>},        // GetPointAttributes
-    Entry{336, &CMacroCommandSet::Pending<336>},        // GetFillAttributes
-    Entry{337, &CMacroCommandSet::Pending<337>},        // GetLineAttributes
-    Entry{338, &CMacroCommandSet::GetBackPagesShown},   // get background pages shown
-    Entry{339, &CMacroCommandSet::GetViewPlanes},       // get view planes
-    Entry{340, &CMacroCommandSet::Pending<340>},        // get the zoom ratio
-    Entry{341, &CMacroCommandSet::Pending<341>},        // visible rectangle
-    Entry{342, &CMacroCommandSet::Pending<342>},        // GetDocumentInformation
-    Entry{343, &CMacroCommandSet::GetPointPosition},    // GetPointPosition
-    Entry{344, &CMacroCommandSet::Pending<344>},        // GetInputDotAppearance
-    Entry{345, &CMacroCommandSet::Pending<345>},        // get selection display
-    Entry{346, &CMacroCommandSet::GetEllipseGeometry},  // GetEllipseGeometry
-    Entry{347, &CMacroCommandSet::Pending<347>},        // get even-spacing column count
-    Entry{348, &CMacroCommandSet::Pending<348>},        // GetFigureOnPage
-    Entry{349, &CMacroCommandSet::Pending<349>},        // GetCompositeChild
-    Entry{350, &CMacroCommandSet::Pending<350>},        // GetCompositeName
-    Entry{351, &CMacroCommandSet::Pending<351>},        // GetEditStateWord
-    Entry{352, &CMacroCommandSet::GetFigureKindName},   // GetFigureKindName
-    Entry{355, &CMacroCommandSet::Pending<355>},        // get the font at the caret
-    Entry{356, &CMacroCommandSet::Pending<356>},        // list fonts
-    Entry{358, &CMacroCommandSet::Pending<358>},        // GetInputGradation
-    Entry{359, &CMacroCommandSet::Pending<359>},        // GetGridSettings
-    Entry{360, &CMacroCommandSet::GetCompositeText},    // get a composite text
-    Entry{361, &CMacroCommandSet::Pending<361>},        // GetInputInterior
-    Entry{362, &CMacroCommandSet::Pending<362>},        // get indent positions
-    Entry{363, &CMacroCommandSet::GetInputPlanes},      // get input planes
-    Entry{364, &CMacroCommandSet::Pending<364>},        // get writing direction
-    Entry{366, &CMacroCommandSet::GetLineEnds},         // GetLineEnds
-    Entry{367, &CMacroCommandSet::Pending<367>},        // GetInputLineAttributes
+    Entry{327, &CMacroCommandSet::Pending<327>},         // get character size
+    Entry{328, &CMacroCommandSet::Pending<328>},         // get underline and decoration attributes
+    Entry{329, &CMacroCommandSet::Pending<329>},         // GetCaretCharacterClass
+    Entry{330, &CMacroCommandSet::Pending<330>},         // get base shift
+    Entry{331, &CMacroCommandSet::Pending<331>},         // get caret column
+    Entry{332, &CMacroCommandSet::Pending<332>},         // GetCoordinateUnit
+    Entry{335, &CMacroCommandSet::Pending<335>},         // GetPointAttributes
+    Entry{336, &CMacroCommandSet::Pending<336>},         // GetFillAttributes
+    Entry{337, &CMacroCommandSet::Pending<337>},         // GetLineAttributes
+    Entry{338, &CMacroCommandSet::GetBackPagesShown},    // get background pages shown
+    Entry{339, &CMacroCommandSet::GetViewPlanes},        // get view planes
+    Entry{340, &CMacroCommandSet::GetZoomRatio},         // get the zoom ratio
+    Entry{341, &CMacroCommandSet::GetVisibleRectangle},  // visible rectangle
+    Entry{342, &CMacroCommandSet::Pending<342>},         // GetDocumentInformation
+    Entry{343, &CMacroCommandSet::GetPointPosition},     // GetPointPosition
+    Entry{344, &CMacroCommandSet::Pending<344>},         // GetInputDotAppearance
+    Entry{345, &CMacroCommandSet::Pending<345>},         // get selection display
+    Entry{346, &CMacroCommandSet::GetEllipseGeometry},   // GetEllipseGeometry
+    Entry{347, &CMacroCommandSet::Pending<347>},         // get even-spacing column count
+    Entry{348, &CMacroCommandSet::Pending<348>},         // GetFigureOnPage
+    Entry{349, &CMacroCommandSet::Pending<349>},         // GetCompositeChild
+    Entry{350, &CMacroCommandSet::Pending<350>},         // GetCompositeName
+    Entry{351, &CMacroCommandSet::Pending<351>},         // GetEditStateWord
+    Entry{352, &CMacroCommandSet::GetFigureKindName},    // GetFigureKindName
+    Entry{355, &CMacroCommandSet::Pending<355>},         // get the font at the caret
+    Entry{356, &CMacroCommandSet::Pending<356>},         // list fonts
+    Entry{358, &CMacroCommandSet::Pending<358>},         // GetInputGradation
+    Entry{359, &CMacroCommandSet::Pending<359>},         // GetGridSettings
+    Entry{360, &CMacroCommandSet::GetCompositeText},     // get a composite text
+    Entry{361, &CMacroCommandSet::Pending<361>},         // GetInputInterior
+    Entry{362, &CMacroCommandSet::Pending<362>},         // get indent positions
+    Entry{363, &CMacroCommandSet::GetInputPlanes},       // get input planes
+    Entry{364, &CMacroCommandSet::Pending<364>},         // get writing direction
+    Entry{366, &CMacroCommandSet::GetLineEnds},          // GetLineEnds
+    Entry{367, &CMacroCommandSet::Pending<367>},         // GetInputLineAttributes
     Entry{368, &CMacroCommandSet::Pending<368>},        // get the editor value of text command 5031
     Entry{369, &CMacroCommandSet::GetPolylinePoints},   // GetPolylinePoints
-    Entry{373, &CMacroCommandSet::Pending<373>},        // is the mouse cursor shown
-    Entry{374, &CMacroCommandSet::Pending<374>},        // number of the pane under the mouse
-    Entry{375, &CMacroCommandSet::Pending<375>},        // mouse position
-    Entry{376, &CMacroCommandSet::Pending<376>},        // no operation
+    Entry{373, &CMacroCommandSet::IsMouseCursorShown},  // is the mouse cursor shown
+    Entry{374, &CMacroCommandSet::GetPaneUnderMouse},   // number of the pane under the mouse
+    Entry{375, &CMacroCommandSet::GetMousePosition},    // mouse position
+    Entry{376, &CMacroCommandSet::DoNothing},           // no operation
     Entry{377, &CMacroCommandSet::GetCurrentPage},      // get current page
     Entry{380, &CMacroCommandSet::GetPlaneName},        // get plane name
     Entry{381, &CMacroCommandSet::GetPerPagePlanes},    // get PageRegist
     Entry{382, &CMacroCommandSet::Pending<382>},        // GetSnapSettings
     Entry{383, &CMacroCommandSet::GetEditRegion},       // get the edit region
     Entry{384, &CMacroCommandSet::Pending<384>},        // get caret line
-    Entry{385, &CMacroCommandSet::Pending<385>},        // get DraftMode
-    Entry{386, &CMacroCommandSet::Pending<386>},        // GetSearchOptions
-    Entry{387, &CMacroCommandSet::Pending<387>},        // selected figure numbers
-    Entry{388, &CMacroCommandSet::Pending<388>},        // page of the selection
-    Entry{389, &CMacroCommandSet::Pending<389>},        // (constant 1)
-    Entry{390, &CMacroCommandSet::GetSelectPlanes},     // get select planes
-    Entry{391, &CMacroCommandSet::Pending<391>},        // get the name of the open text frame
-    Entry{392, &CMacroCommandSet::Pending<392>},        // get text-frame style
-    Entry{395, &CMacroCommandSet::GetPointX},           // GetPointX
-    Entry{396, &CMacroCommandSet::GetPointY},           // GetPointY
-    Entry{397, &CMacroCommandSet::Pending<397>},        // SetInputGradation
-    Entry{398, &CMacroCommandSet::Pending<398>},        // SetGridSettings
-    Entry{400, &CMacroCommandSet::SetCompositeText},    // set a composite text
-    Entry{403, &CMacroCommandSet::Pending<403>},        // fill with attributes
-    Entry{406, &CMacroCommandSet::Pending<406>},        // SetInputInterior
-    Entry{409, &CMacroCommandSet::Pending<409>},        // hide turtle
-    Entry{411, &CMacroCommandSet::Pending<411>},        // set indent positions
-    Entry{415, &CMacroCommandSet::Pending<415>},        // SetSimpleDrag
-    Entry{417, &CMacroCommandSet::SetInputPlanes},      // set input planes
-    Entry{420, &CMacroCommandSet::Pending<420>},        // InsertDocumentOverlapHere
-    Entry{422, &CMacroCommandSet::Pending<422>},        // InsertDocumentOverlap
-    Entry{424, &CMacroCommandSet::Pending<424>},        // InsertDocumentPage
-    Entry{426, &CMacroCommandSet::Pending<426>},        // InsertDocumentText
-    Entry{428, &CMacroCommandSet::Pending<428>},        // InsertFigureOnPage
-    Entry{429, &CMacroCommandSet::Pending<429>},        // InsertIntoComposite
-    Entry{430, &CMacroCommandSet::Pending<430>},        // InsertReferFig
-    Entry{432, &CMacroCommandSet::Pending<432>},        // insert line breaks
-    Entry{433, &CMacroCommandSet::Pending<433>},        // insert text
-    Entry{434, &CMacroCommandSet::Pending<434>},        // set writing direction
-    Entry{435, &CMacroCommandSet::Pending<435>},        // GetCoordinateWindowShown
-    Entry{436, &CMacroCommandSet::Pending<436>},        // is reference-figure editing on
-    Entry{437, &CMacroCommandSet::Pending<437>},        // GetLayoutSubMode
-    Entry{438, &CMacroCommandSet::Pending<438>},        // mouse button state
-    Entry{442, &CMacroCommandSet::Pending<442>},        // GetDisplayScale
-    Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
-    Entry{444, &CMacroCommandSet::Pending<444>},        // does a text frame of that name exist
-    Entry{447, &CMacroCommandSet::Pending<447>},        // join figures
-    Entry{449, &CMacroCommandSet::ShowPageAtPoint},     // show a page and a point
-    Entry{450, &CMacroCommandSet::Pending<450>},        // jump to the last page with figures
-    Entry{451, &CMacroCommandSet::Pending<451>},        // caret step code 2
-    Entry{452, &CMacroCommandSet::Pending<452>},        // jump to the first page with figures
-    Entry{453, &CMacroCommandSet::Pending<453>},        // caret step code 1
-    Entry{454, &CMacroCommandSet::Pending<454>},        // move caret to line and column
-    Entry{459, &CMacroCommandSet::Pending<459>},        // SetLayoutSubMode
-    Entry{460, &CMacroCommandSet::Pending<460>},        // turtle turn the other way
-    Entry{461, &CMacroCommandSet::CreateLine},          // create line
-    Entry{462, &CMacroCommandSet::Pending<462>},        // SetInputLineAttributes
+    Entry{385, &CMacroCommandSet::GetDraftModeSetting},      // get DraftMode
+    Entry{386, &CMacroCommandSet::Pending<386>},             // GetSearchOptions
+    Entry{387, &CMacroCommandSet::Pending<387>},             // selected figure numbers
+    Entry{388, &CMacroCommandSet::Pending<388>},             // page of the selection
+    Entry{389, &CMacroCommandSet::Pending<389>},             // (constant 1)
+    Entry{390, &CMacroCommandSet::GetSelectPlanes},          // get select planes
+    Entry{391, &CMacroCommandSet::Pending<391>},             // get the name of the open text frame
+    Entry{392, &CMacroCommandSet::Pending<392>},             // get text-frame style
+    Entry{395, &CMacroCommandSet::GetPointX},                // GetPointX
+    Entry{396, &CMacroCommandSet::GetPointY},                // GetPointY
+    Entry{397, &CMacroCommandSet::Pending<397>},             // SetInputGradation
+    Entry{398, &CMacroCommandSet::Pending<398>},             // SetGridSettings
+    Entry{400, &CMacroCommandSet::SetCompositeText},         // set a composite text
+    Entry{403, &CMacroCommandSet::Pending<403>},             // fill with attributes
+    Entry{406, &CMacroCommandSet::Pending<406>},             // SetInputInterior
+    Entry{409, &CMacroCommandSet::Pending<409>},             // hide turtle
+    Entry{411, &CMacroCommandSet::Pending<411>},             // set indent positions
+    Entry{415, &CMacroCommandSet::Pending<415>},             // SetSimpleDrag
+    Entry{417, &CMacroCommandSet::SetInputPlanes},           // set input planes
+    Entry{420, &CMacroCommandSet::Pending<420>},             // InsertDocumentOverlapHere
+    Entry{422, &CMacroCommandSet::Pending<422>},             // InsertDocumentOverlap
+    Entry{424, &CMacroCommandSet::Pending<424>},             // InsertDocumentPage
+    Entry{426, &CMacroCommandSet::Pending<426>},             // InsertDocumentText
+    Entry{428, &CMacroCommandSet::Pending<428>},             // InsertFigureOnPage
+    Entry{429, &CMacroCommandSet::Pending<429>},             // InsertIntoComposite
+    Entry{430, &CMacroCommandSet::Pending<430>},             // InsertReferFig
+    Entry{432, &CMacroCommandSet::Pending<432>},             // insert line breaks
+    Entry{433, &CMacroCommandSet::Pending<433>},             // insert text
+    Entry{434, &CMacroCommandSet::Pending<434>},             // set writing direction
+    Entry{435, &CMacroCommandSet::Pending<435>},             // GetCoordinateWindowShown
+    Entry{436, &CMacroCommandSet::Pending<436>},             // is reference-figure editing on
+    Entry{437, &CMacroCommandSet::Pending<437>},             // GetLayoutSubMode
+    Entry{438, &CMacroCommandSet::GetMouseButtonState},      // mouse button state
+    Entry{442, &CMacroCommandSet::Pending<442>},             // GetDisplayScale
+    Entry{443, &CMacroCommandSet::Pending<443>},             // is the caret character of class 40
+    Entry{444, &CMacroCommandSet::Pending<444>},             // does a text frame of that name exist
+    Entry{447, &CMacroCommandSet::Pending<447>},             // join figures
+    Entry{449, &CMacroCommandSet::ShowPageAtPoint},          // show a page and a point
+    Entry{450, &CMacroCommandSet::ShowLastPageWithFigures},  // jump to the last page with figures
+    Entry{451, &CMacroCommandSet::Pending<451>},             // caret step code 2
+    Entry{452, &CMacroCommandSet::ShowFirstPageWithFigures},  // jump to the first page with figures
+    Entry{453, &CMacroCommandSet::Pending<453>},              // caret step code 1
+    Entry{454, &CMacroCommandSet::Pending<454>},              // move caret to line and column
+    Entry{459, &CMacroCommandSet::Pending<459>},              // SetLayoutSubMode
+    Entry{460, &CMacroCommandSet::Pending<460>},              // turtle turn the other way
+    Entry{461, &CMacroCommandSet::CreateLine},                // create line
+    Entry{462, &CMacroCommandSet::Pending<462>},              // SetInputLineAttributes
     Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
     Entry{466, &CMacroCommandSet::Pending<466>},        // SetInputLineStyle
     Entry{467, &CMacroCommandSet::Pending<467>},        // SetInputLineWeight
@@ -287,10 +287,10 @@ constexpr std::array kCommands = {
     Entry{516, &CMacroCommandSet::Pending<516>},        // create measure line type 10
     Entry{517, &CMacroCommandSet::Pending<517>},        // create measure line type 13
     Entry{518, &CMacroCommandSet::Pending<518>},        // mirror selection
-    Entry{522, &CMacroCommandSet::Pending<522>},        // hide the mouse cursor
-    Entry{523, &CMacroCommandSet::Pending<523>},        // show the mouse cursor
+    Entry{522, &CMacroCommandSet::HideMouseCursor},     // hide the mouse cursor
+    Entry{523, &CMacroCommandSet::ShowMouseCursor},     // show the mouse cursor
     Entry{524, &CMacroCommandSet::Pending<524>},        // move selection to a point
-    Entry{526, &CMacroCommandSet::Pending<526>},        // move the mouse cursor to a point
+    Entry{526, &CMacroCommandSet::MoveMouseCursor},     // move the mouse cursor to a point
     Entry{527, &CMacroCommandSet::MovePages},           // move pages
     Entry{531, &CMacroCommandSet::ChangeFigurePlanes},  // change figure planes
     Entry{533, &CMacroCommandSet::Pending<533>},        // move a range of reference figures
@@ -302,10 +302,11 @@ constexpr std::array kCommands = {
     Entry{546, &CMacroCommandSet::Pending<546>},        // SetPasteFitOptions
     Entry{550, &CMacroCommandSet::Pending<550>},        // open text frame by number
     Entry{551, &CMacroCommandSet::Pending<551>},        // open text frame by name
-    Entry{552, &CMacroCommandSet::Pending<552>},        // no operation
-    Entry{555, &CMacroCommandSet::Pending<555>},    // hand background and zoom defaults to the host
-    Entry{557, &CMacroCommandSet::SetCurrentPage},  // set current page
-    Entry{558, &CMacroCommandSet::Pending<558>},    // set PageJumpMode
+    Entry{552, &CMacroCommandSet::DoNothing},           // no operation
+    Entry{555, &CMacroCommandSet::HandDisplayDefaultsToHost},  // hand background and zoom defaults
+                                                               // to the host
+    Entry{557, &CMacroCommandSet::SetCurrentPage},             // set current page
+    Entry{558, &CMacroCommandSet::SetPageJumpModeSetting},     // set PageJumpMode
     Entry{559, &CMacroCommandSet::Pending<559>},  // special figure kind 3 (two points, two angles)
     Entry{566, &CMacroCommandSet::Pending<566>},  // paste
     Entry{568, &CMacroCommandSet::Pending<568>},  // SetInputLineColor
@@ -328,43 +329,43 @@ constexpr std::array kCommands = {
     Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
     Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
     Entry{593, &CMacroCommandSet::Pending<593>},          // mark the range start
-    Entry{595, &CMacroCommandSet::Pending<595>},     // register the selection as a reference figure
-    Entry{598, &CMacroCommandSet::Pending<598>},     // AddViewObject
-    Entry{600, &CMacroCommandSet::Pending<600>},     // redraw the target pane
-    Entry{601, &CMacroCommandSet::Pending<601>},     // redraw all panes
-    Entry{602, &CMacroCommandSet::Pending<602>},     // redraw a region of a page
-    Entry{604, &CMacroCommandSet::Pending<604>},     // register the edited reference figure
-    Entry{605, &CMacroCommandSet::SetEditRegion},    // set the edit region
-    Entry{612, &CMacroCommandSet::Pending<612>},     // ReplaceText
-    Entry{614, &CMacroCommandSet::Pending<614>},     // select from the start mark
-    Entry{615, &CMacroCommandSet::Pending<615>},     // turtle turn
-    Entry{616, &CMacroCommandSet::Pending<616>},     // rotate selection
-    Entry{618, &CMacroCommandSet::Pending<618>},     // chamfer or round corners
-    Entry{627, &CMacroCommandSet::Pending<627>},     // SaveArea
-    Entry{629, &CMacroCommandSet::Pending<629>},     // SaveDxf
-    Entry{631, &CMacroCommandSet::Pending<631>},     // SaveAs
-    Entry{633, &CMacroCommandSet::Pending<633>},     // SavePage
-    Entry{635, &CMacroCommandSet::Pending<635>},     // SaveReferFig
-    Entry{637, &CMacroCommandSet::Pending<637>},     // SaveText
-    Entry{639, &CMacroCommandSet::Pending<639>},     // SetDisplayScale
-    Entry{640, &CMacroCommandSet::Pending<640>},     // set DraftMode
-    Entry{641, &CMacroCommandSet::Pending<641>},     // scroll down
-    Entry{642, &CMacroCommandSet::Pending<642>},     // scroll home
-    Entry{643, &CMacroCommandSet::Pending<643>},     // scroll left
-    Entry{644, &CMacroCommandSet::Pending<644>},     // scroll right
-    Entry{645, &CMacroCommandSet::Pending<645>},     // scroll up
-    Entry{646, &CMacroCommandSet::Pending<646>},     // SetSearchOptions
-    Entry{647, &CMacroCommandSet::Pending<647>},     // FindText
-    Entry{649, &CMacroCommandSet::Pending<649>},     // GetSearchStateFlag
-    Entry{650, &CMacroCommandSet::Pending<650>},     // select all figures of the active page
-    Entry{651, &CMacroCommandSet::Pending<651>},     // set pick aperture
-    Entry{653, &CMacroCommandSet::Pending<653>},     // select by the selection method
-    Entry{655, &CMacroCommandSet::Pending<655>},     // (no operation)
-    Entry{657, &CMacroCommandSet::Pending<657>},     // selection option
-    Entry{658, &CMacroCommandSet::Pending<658>},     // set selection method
-    Entry{659, &CMacroCommandSet::Pending<659>},     // set one-object selection
-    Entry{663, &CMacroCommandSet::SetSelectPlanes},  // set select planes
-    Entry{664, &CMacroCommandSet::Pending<664>},     // set selection priority
+    Entry{595, &CMacroCommandSet::Pending<595>},  // register the selection as a reference figure
+    Entry{598, &CMacroCommandSet::Pending<598>},  // AddViewObject
+    Entry{600, &CMacroCommandSet::RedrawTargetPane},     // redraw the target pane
+    Entry{601, &CMacroCommandSet::RedrawAllPanes},       // redraw all panes
+    Entry{602, &CMacroCommandSet::RedrawPageRegion},     // redraw a region of a page
+    Entry{604, &CMacroCommandSet::Pending<604>},         // register the edited reference figure
+    Entry{605, &CMacroCommandSet::SetEditRegion},        // set the edit region
+    Entry{612, &CMacroCommandSet::Pending<612>},         // ReplaceText
+    Entry{614, &CMacroCommandSet::Pending<614>},         // select from the start mark
+    Entry{615, &CMacroCommandSet::Pending<615>},         // turtle turn
+    Entry{616, &CMacroCommandSet::Pending<616>},         // rotate selection
+    Entry{618, &CMacroCommandSet::Pending<618>},         // chamfer or round corners
+    Entry{627, &CMacroCommandSet::Pending<627>},         // SaveArea
+    Entry{629, &CMacroCommandSet::Pending<629>},         // SaveDxf
+    Entry{631, &CMacroCommandSet::Pending<631>},         // SaveAs
+    Entry{633, &CMacroCommandSet::Pending<633>},         // SavePage
+    Entry{635, &CMacroCommandSet::Pending<635>},         // SaveReferFig
+    Entry{637, &CMacroCommandSet::Pending<637>},         // SaveText
+    Entry{639, &CMacroCommandSet::Pending<639>},         // SetDisplayScale
+    Entry{640, &CMacroCommandSet::SetDraftModeSetting},  // set DraftMode
+    Entry{641, &CMacroCommandSet::ScrollDown},           // scroll down
+    Entry{642, &CMacroCommandSet::ScrollHome},           // scroll home
+    Entry{643, &CMacroCommandSet::ScrollLeft},           // scroll left
+    Entry{644, &CMacroCommandSet::ScrollRight},          // scroll right
+    Entry{645, &CMacroCommandSet::ScrollUp},             // scroll up
+    Entry{646, &CMacroCommandSet::Pending<646>},         // SetSearchOptions
+    Entry{647, &CMacroCommandSet::Pending<647>},         // FindText
+    Entry{649, &CMacroCommandSet::Pending<649>},         // GetSearchStateFlag
+    Entry{650, &CMacroCommandSet::Pending<650>},         // select all figures of the active page
+    Entry{651, &CMacroCommandSet::Pending<651>},         // set pick aperture
+    Entry{653, &CMacroCommandSet::Pending<653>},         // select by the selection method
+    Entry{655, &CMacroCommandSet::Pending<655>},         // (no operation)
+    Entry{657, &CMacroCommandSet::Pending<657>},         // selection option
+    Entry{658, &CMacroCommandSet::Pending<658>},         // set selection method
+    Entry{659, &CMacroCommandSet::Pending<659>},         // set one-object selection
+    Entry{663, &CMacroCommandSet::SetSelectPlanes},      // set select planes
+    Entry{664, &CMacroCommandSet::Pending<664>},         // set selection priority
     Entry{665, &CMacroCommandSet::Pending<665>},    // set the selection restriction by figure kinds
     Entry{666, &CMacroCommandSet::SetPenPosition},  // SetPenPosition
     Entry{667, &CMacroCommandSet::Pending<667>},    // turtle set heading

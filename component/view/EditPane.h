@@ -551,7 +551,13 @@ class CEditPane : public CWnd {
   void ReapplyZoomSpecial();
   void ZoomAtPoint(int zoom, POINT clientPoint);
   void ZoomFromPageCentre(int zoom);
+  // Zooming out only: ZoomAboutClientCentre, then a full repaint.
   void ZoomAtClientCentre(int zoom);
+  // Sets the zoom keeping the document point at the client area's centre
+  // where it was; unless the pane scrolls over the desktop, a side at or
+  // beyond the page's edge (or a page narrower than the view) starts at
+  // the page's edge instead.
+  void ZoomAboutClientCentre(int zoom);
   int ChooseZoom(int zoom, int code, int centre);
   // 1 on success (and without store view); 0 for an empty client area,
   // nothing changed then.

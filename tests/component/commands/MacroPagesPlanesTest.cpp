@@ -13,19 +13,16 @@
 
 namespace {
 
-constexpr uint32_t kBadArgument = 0x2020BE9;
-constexpr uint32_t kMissing = 0x2020BEC;
-constexpr uint32_t kNoTarget = 0x2020BC2;
-
 using MacroPagesTest = MacroPaneCommandTest;
 
 TEST_F(MacroPagesTest, CopyingOntoItselfOrIntoItsOwnRunIsRefused) {
   Tag(PageSlot(1), 1);
   Tag(PageSlot(2), 2);
-  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P1", int16_t{1}}), kBadArgument) << "overwrite";
-  EXPECT_EQ(Run(118, {u"P1", int16_t{3}, u"P2", int16_t{2}}), kBadArgument) << "insert";
-  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P1", int16_t{3}}), kBadArgument) << "mode 3";
-  EXPECT_EQ(Run(118, {u"P98", int16_t{3}, u"P97", int16_t{1}}), kBadArgument) << "past the end";
+  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P1", int16_t{1}}), kPaneCmdBadArgument) << "overwrite";
+  EXPECT_EQ(Run(118, {u"P1", int16_t{3}, u"P2", int16_t{2}}), kPaneCmdBadArgument) << "insert";
+  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P1", int16_t{3}}), kPaneCmdBadArgument) << "mode 3";
+  EXPECT_EQ(Run(118, {u"P98", int16_t{3}, u"P97", int16_t{1}}), kPaneCmdBadArgument)
+      << "past the end";
   EXPECT_EQ(TagsOf(PageSlot(1)), std::vector<int32_t>{1});
   EXPECT_EQ(TagsOf(PageSlot(2)), std::vector<int32_t>{2});
   EXPECT_TRUE(TagsOf(PageSlot(3)).empty());
@@ -46,7 +43,7 @@ TEST_F(MacroPagesTest, CopyWithoutARepeatCountRepeatsTheLastOneGiven) {
   ASSERT_EQ(Run(118, {u"P1", int16_t{1}, u"P30", int16_t{1}}), 0u);
   for (int n = 30; n <= 32; ++n) EXPECT_EQ(TagsOf(PageSlot(n)), std::vector<int32_t>{1}) << n;
   EXPECT_TRUE(TagsOf(PageSlot(33)).empty());
-  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P40", int16_t{1}, int16_t{100}}), kBadArgument);
+  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P40", int16_t{1}, int16_t{100}}), kPaneCmdBadArgument);
 }
 
 TEST_F(MacroPagesTest, InsertingThatPushesFiguresOutAsksFirst) {
@@ -67,11 +64,14 @@ TEST_F(MacroPagesTest, MovingIntoItsRunOrRightBehindItIsRefused) {
   const struct {
     const char16_t* destination;
     uint32_t code;
-  } cases[] = {{u"P1", kNoTarget}, {u"P2", kNoTarget}, {u"P3", kNoTarget}, {u"P4", kNoTarget}};
+  } cases[] = {{u"P1", kPaneCmdNoTarget},
+               {u"P2", kPaneCmdNoTarget},
+               {u"P3", kPaneCmdNoTarget},
+               {u"P4", kPaneCmdNoTarget}};
   for (const auto& c : cases) {
     EXPECT_EQ(Run(527, {u"P1", int16_t{3}, c.destination}), c.code);
   }
-  EXPECT_EQ(Run(527, {u"P1", int16_t{3}}), kMissing);
+  EXPECT_EQ(Run(527, {u"P1", int16_t{3}}), kPaneCmdMissing);
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(TagsOf(PageSlot(n)), std::vector<int32_t>{n});
 
   ASSERT_EQ(Run(527, {u"P1", int16_t{1}, u"P4"}), 0u);
@@ -102,7 +102,7 @@ TEST_F(MacroPagesTest, ClearPagesDeclinedKeepsEveryFigure) {
                  {{u"P99", int16_t{2}}},
                  {{u"P1", int16_t{1}, u"S"}},
                  {{u"P1", int16_t{1}, u"A", int16_t{2}}}};
-  for (const auto& c : refused) EXPECT_EQ(Run(158, c.args), kBadArgument);
+  for (const auto& c : refused) EXPECT_EQ(Run(158, c.args), kPaneCmdBadArgument);
 }
 
 TEST_F(MacroPagesTest, ChangingPlanesSwapsEachFigureOnce) {
@@ -117,9 +117,9 @@ TEST_F(MacroPagesTest, ChangingPlanesSwapsEachFigureOnce) {
   } refused[] = {{u"AA", u"BC"}, {u"A", u"BC"}, {u"AB", u"B"}, {u"AS", u"BC"}};
   for (const auto& c : refused) {
     SCOPED_TRACE(std::string(c.from, c.from + std::char_traits<char16_t>::length(c.from)));
-    EXPECT_EQ(Run(531, {u"P1", c.from, c.to}), kBadArgument);
+    EXPECT_EQ(Run(531, {u"P1", c.from, c.to}), kPaneCmdBadArgument);
   }
-  EXPECT_EQ(Run(531, {u"P1", u"A"}), kMissing);
+  EXPECT_EQ(Run(531, {u"P1", u"A"}), kPaneCmdMissing);
   EXPECT_EQ(PlanesOf(PageSlot(1)), (std::vector<int>{2, 1, 3}));
 }
 
@@ -151,14 +151,14 @@ TEST_F(MacroPagesTest, APlaneNameOfTwentyCharactersReadsBackAsItsFirstSeventeen)
   ASSERT_EQ(Result().ParamValues().size(), 2u);
   EXPECT_EQ(std::get<int32_t>(Result().ParamValues()[0].value), 2);
   EXPECT_EQ(std::get<std::u16string>(Result().ParamValues()[1].value), name.substr(0, 17));
-  EXPECT_EQ(Run(29, {int16_t{9}, name}), kBadArgument);
+  EXPECT_EQ(Run(29, {int16_t{9}, name}), kPaneCmdBadArgument);
 }
 
 TEST_F(MacroPagesTest, APlaneNameNeedsExactlyOneLetterOfAToN) {
   for (const char16_t* letter : {u"S", u"V", u"AB", u""}) {
-    EXPECT_EQ(Run(575, {letter, u"x"}), kBadArgument);
+    EXPECT_EQ(Run(575, {letter, u"x"}), kPaneCmdBadArgument);
   }
-  EXPECT_EQ(Run(575, {u"A"}), kMissing);
+  EXPECT_EQ(Run(575, {u"A"}), kPaneCmdMissing);
 }
 
 TEST_F(MacroPagesTest, BackgroundPagesShownComeFromTheirDigits) {
@@ -176,7 +176,7 @@ TEST_F(MacroPagesTest, BackgroundPagesShownComeFromTheirDigits) {
   for (int i = 0; i < 4; ++i) handles[i] = static_cast<int32_t>(other.blocks[i]);
   Doc()->ChangePageSet(handles, 5, 2);
   ASSERT_EQ(Back(), 2);
-  EXPECT_EQ(Run(174, {u"3"}), kBadArgument);
+  EXPECT_EQ(Run(174, {u"3"}), kPaneCmdBadArgument);
   ASSERT_EQ(Run(174, {u""}), 0u);
   EXPECT_EQ(pane->GetViewBackPages(), 0x3);
 }
@@ -192,16 +192,16 @@ TEST_F(MacroPagesTest, ViewAndSelectPlanes) {
   ASSERT_EQ(Run(390), 0u);
   EXPECT_EQ(ReturnedString(), u"AB") << "the select planes kept";
 
-  EXPECT_EQ(Run(663, {u"AS"}), kBadArgument);
-  EXPECT_EQ(Run(663, {u"BC"}), kBadArgument) << "no input plane among them";
-  EXPECT_EQ(Run(177, {u"C"}), kBadArgument);
+  EXPECT_EQ(Run(663, {u"AS"}), kPaneCmdBadArgument);
+  EXPECT_EQ(Run(663, {u"BC"}), kPaneCmdBadArgument) << "no input plane among them";
+  EXPECT_EQ(Run(177, {u"C"}), kPaneCmdBadArgument);
   ASSERT_EQ(Run(177, {u"AC"}), 0u);
   ASSERT_EQ(Run(390), 0u);
   EXPECT_EQ(ReturnedString(), u"A") << "select planes shown only";
   ASSERT_EQ(Run(663), 0u);
   EXPECT_EQ(pane->GetSelectPlanes(), 0x3FFF);
   EXPECT_EQ(pane->GetViewPlaneMask() & 0x3FFF, 0x3FFF);
-  EXPECT_EQ(Run(417, {u"S"}), kBadArgument);
+  EXPECT_EQ(Run(417, {u"S"}), kPaneCmdBadArgument);
   ASSERT_EQ(Run(363), 0u);
   EXPECT_EQ(ReturnedString(), u"A");
 }
@@ -211,12 +211,12 @@ TEST_F(MacroPagesTest, PerPagePlaneSettingsToggleAndReachTheHost) {
   ASSERT_EQ(Run(576), 0u);
   EXPECT_EQ(Doc()->GetPageRegist(), before ? 0 : 1);
   EXPECT_EQ(Doc()->HasPerPagePlaneSettings(), before == 0);
-  ASSERT_EQ(host.calls.size(), 1u);
-  EXPECT_EQ(host.calls[0].args[0].ToLong(), 6);
+  ASSERT_EQ(hostSettings.size(), 1u);
+  EXPECT_EQ(hostSettings[0].code, 6);
   ASSERT_EQ(Run(381), 0u);
   EXPECT_EQ(std::get<int32_t>(Result().ArgValues().at(0).value), before ? 0 : 1);
-  EXPECT_EQ(Run(576, {int16_t{2}}), kBadArgument);
-  EXPECT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(Run(576, {int16_t{2}}), kPaneCmdBadArgument);
+  EXPECT_EQ(hostSettings.size(), 1u);
 }
 
 TEST_F(MacroPagesTest, TheEditRegionIsKeptAndReadBack) {
@@ -225,7 +225,7 @@ TEST_F(MacroPagesTest, TheEditRegionIsKeptAndReadBack) {
     return commands->NewPointObject(POINT{Doc()->FromUserX(x), Doc()->FromUserY(y)});
   }(10, 20);
   auto* second = commands->NewPointObject(POINT{Doc()->FromUserX(30), Doc()->FromUserY(40)});
-  EXPECT_EQ(Run(605, {u"P2", point, point}), kBadArgument) << "equal corners";
+  EXPECT_EQ(Run(605, {u"P2", point, point}), kPaneCmdBadArgument) << "equal corners";
   ASSERT_EQ(Run(605, {u"P2", point, second}), 0u);
   ASSERT_EQ(Run(383), 0u);
   const auto& params = Result().ParamValues();

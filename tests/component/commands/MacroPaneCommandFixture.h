@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@
 #include "bwpre/MacroCommandObjects.h"
 #include "com/SimpleUnknown.h"
 #include "shared/ByteOrder.h"
+
+inline constexpr uint32_t kPaneCmdBadArgument = 0x2020BE9;
+inline constexpr uint32_t kPaneCmdMissing = 0x2020BEC;
+inline constexpr uint32_t kPaneCmdNoTarget = 0x2020BC2;
 
 // Answers the document's xbwInquire with a chosen answer and counts the
 // questions by message number.
@@ -59,9 +64,20 @@ class MacroPaneCommandTest : public ActiveViewTest {
     pane = commands->GetTargetPane();
     ASSERT_NE(pane, nullptr);
     TheDravApp().SetHostScriptObject(&host);
+    // The value arrives by reference to the command's own variable: it is
+    // copied while the call lasts.
+    host.handlers[u"Drav_OldMacIF"] = [this](const bindingtest::RecordedCall& call, SprValue*) {
+      ASSERT_EQ(call.args.size(), 2u);
+      HostSetting setting{call.args[0].ToLong(), {}};
+      setting.value.Copy(*SprValueResolve(&call.args[1]));
+      if (answerHost)
+        answerHost(setting.code, const_cast<SprValue*>(SprValueResolve(&call.args[1])));
+      hostSettings.push_back(setting);
+    };
   }
   void TearDown() override {
     TheDravApp().SetHostScriptObject(nullptr);
+    for (HostSetting& setting : hostSettings) setting.value.Clear();
     result_.reset();
     if (sinkCookie_) OleUtlDisconnectSink(object_, IID_DDravDocEvents, sinkCookie_);
     if (object_) object_->Release();
@@ -133,9 +149,19 @@ class MacroPaneCommandTest : public ActiveViewTest {
   int Back() const { return Doc()->GetLastBackPageIndex(); }
   int PageSlot(int n) const { return Back() + n; }
 
+  // A call of the host's old-macro settings function: the code and a copy
+  // of the value.
+  struct HostSetting {
+    int32_t code;
+    shared::ScriptValue value;
+  };
+
   CMacroCommandSet* commands = nullptr;
   CEditPane* pane = nullptr;
   bindingtest::RecordingScriptObject host;
+  std::vector<HostSetting> hostSettings;
+  // Lets a test write the host's answer into the value by reference.
+  std::function<void(int32_t code, SprValue* value)> answerHost;
   InquiryAnswerSink* sink = nullptr;
 
  private:
