@@ -41,6 +41,7 @@ class CDravDoc;
 class COleUtlItem;
 class CEditPane;
 class CFigureObject;
+class CPaneSplitter;
 struct PagePlaneSettings;
 class CUndoManager;
 struct IMacroCommandArgs;
@@ -363,7 +364,30 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void ShowPointOfPage();
   void GetVisibleRectangle();
   void GetActivePaneNumber();
-  void DoNothing();
+  // Numbers kept for old macros that do nothing; each has its own instance.
+  template <int32_t kNumber>
+  void NoOperation() {}
+  // Grid, unit and pane display.
+  void SetCoordinateUnit();
+  void GetCoordinateUnit();
+  void SetGridSettings();
+  void GetGridSettings();
+  void SetSnapSettings();
+  void GetSnapSettings();
+  void SetDisplayScale();
+  void GetDisplayScale();
+  void SetDesktop();
+  void GetDesktop();
+  void ShowCoordinateWindow();
+  void GetCoordinateWindowShown();
+  void GetLayoutSubMode();
+  void SetLayoutSubMode();
+  void SetPaneLink();
+  void SplitActivePane();
+  void ShowFigurePosition();
+  // The largest origin a user unit takes: integerDigits nines before the
+  // point and fractionDigits after it (99.9 for 2 and 1).
+  static double LargestUserOrigin(int integerDigits, int fractionDigits);
 
  private:
   bool AutoRedrawOn() const;
@@ -471,6 +495,25 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // 0x2020C04); omitted, (omitted, omitted).
   FDMPOINT ReadRegionCorner(int16_t i, int32_t omitted) const;
   void KeyScrollTargetPane(int code);
+  // Grid: the core's grid and snap defaults, prefilled with the pane's.
+  struct CoreGridValues {
+    int16_t pattern;
+    int32_t displayGrid;
+    int32_t snapMode;
+    POINT origin;
+    SIZE interval;
+    int16_t divideX;
+    int16_t divideY;
+  };
+  void FillGridRecord(CoreGridValues* values, CEditPane* pane) const;
+  CoreGridValues ReadCoreGrid(CEditPane* pane) const;
+  static void WriteGridKeys(const CoreGridValues& values, shared::ScriptValue* value);
+  void WriteCoreGrid(const CoreGridValues& values) const;
+  // Switch argument i, 0 or 1 (0x2020BE9); omitted, the opposite of current.
+  int32_t ReadSwitchArgument(int16_t i, int32_t current) const;
+  // 0 margin off, 1 margin on, 2 margin and desktop on.
+  static int16_t DesktopState(const CEditPane* pane);
+  static CPaneSplitter* SplitterOfPane(const CEditPane* pane);
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

@@ -58,28 +58,28 @@ constexpr std::array kCommands = {
     Entry{
         77,
         &CMacroCommandSet::Pending<77>},  // set scaling, rotation, slant, weight, outline, reverse
-    Entry{79, &CMacroCommandSet::Pending<79>},       // set character size
-    Entry{81, &CMacroCommandSet::Pending<81>},       // set character spacing
-    Entry{83, &CMacroCommandSet::Pending<83>},       // set underline, strike-through, upper line,
-                                                     // pattern, border, decoration colour
-    Entry{85, &CMacroCommandSet::Pending<85>},       // set base shift
-    Entry{87, &CMacroCommandSet::CreateCircle},      // create circle or arc
-    Entry{90, &CMacroCommandSet::Pending<90>},       // clear the selection
-    Entry{91, &CMacroCommandSet::Pending<91>},       // document command 2022
-    Entry{94, &CMacroCommandSet::Pending<94>},       // tear off a rectangle and move it
-    Entry{99, &CMacroCommandSet::Pending<99>},       // end reference-figure editing
-    Entry{100, &CMacroCommandSet::Pending<100>},     // end text editing
-    Entry{105, &CMacroCommandSet::Pending<105>},     // document command 6071
-    Entry{107, &CMacroCommandSet::Pending<107>},     // special figure kind 11
-    Entry{108, &CMacroCommandSet::Pending<108>},     // ReplaceAgain
-    Entry{109, &CMacroCommandSet::Pending<109>},     // FindAgain
-    Entry{110, &CMacroCommandSet::MakeColorString},  // MakeColorString
-    Entry{111, &CMacroCommandSet::MakePageString},   // MakePageString
-    Entry{112, &CMacroCommandSet::MakePlaneString},  // MakePlaneString
-    Entry{113, &CMacroCommandSet::Pending<113>},     // SetCoordinateUnit
-    Entry{115, &CMacroCommandSet::Pending<115>},     // ShowCoordinateWindow
-    Entry{116, &CMacroCommandSet::Pending<116>},     // copy selection to a point
-    Entry{118, &CMacroCommandSet::CopyPages},        // copy pages
+    Entry{79, &CMacroCommandSet::Pending<79>},         // set character size
+    Entry{81, &CMacroCommandSet::Pending<81>},         // set character spacing
+    Entry{83, &CMacroCommandSet::Pending<83>},         // set underline, strike-through, upper line,
+                                                       // pattern, border, decoration colour
+    Entry{85, &CMacroCommandSet::Pending<85>},         // set base shift
+    Entry{87, &CMacroCommandSet::CreateCircle},        // create circle or arc
+    Entry{90, &CMacroCommandSet::Pending<90>},         // clear the selection
+    Entry{91, &CMacroCommandSet::Pending<91>},         // document command 2022
+    Entry{94, &CMacroCommandSet::Pending<94>},         // tear off a rectangle and move it
+    Entry{99, &CMacroCommandSet::Pending<99>},         // end reference-figure editing
+    Entry{100, &CMacroCommandSet::Pending<100>},       // end text editing
+    Entry{105, &CMacroCommandSet::Pending<105>},       // document command 6071
+    Entry{107, &CMacroCommandSet::Pending<107>},       // special figure kind 11
+    Entry{108, &CMacroCommandSet::Pending<108>},       // ReplaceAgain
+    Entry{109, &CMacroCommandSet::Pending<109>},       // FindAgain
+    Entry{110, &CMacroCommandSet::MakeColorString},    // MakeColorString
+    Entry{111, &CMacroCommandSet::MakePageString},     // MakePageString
+    Entry{112, &CMacroCommandSet::MakePlaneString},    // MakePlaneString
+    Entry{113, &CMacroCommandSet::SetCoordinateUnit},  // SetCoordinateUnit
+    Entry{115, &CMacroCommandSet::ShowCoordinateWindow},  // ShowCoordinateWindow
+    Entry{116, &CMacroCommandSet::Pending<116>},          // copy selection to a point
+    Entry{118, &CMacroCommandSet::CopyPages},             // copy pages
     Entry{121, &CMacroCommandSet::Pending<121>},  // open and close a text frame by number or name
     Entry{123, &CMacroCommandSet::GetCompositeChildCount},  // GetCompositeChildCount
     Entry{124, &CMacroCommandSet::Pending<124>},            // GetFigureCount
@@ -159,7 +159,7 @@ constexpr std::array kCommands = {
     Entry{329, &CMacroCommandSet::Pending<329>},         // GetCaretCharacterClass
     Entry{330, &CMacroCommandSet::Pending<330>},         // get base shift
     Entry{331, &CMacroCommandSet::Pending<331>},         // get caret column
-    Entry{332, &CMacroCommandSet::Pending<332>},         // GetCoordinateUnit
+    Entry{332, &CMacroCommandSet::GetCoordinateUnit},    // GetCoordinateUnit
     Entry{335, &CMacroCommandSet::Pending<335>},         // GetPointAttributes
     Entry{336, &CMacroCommandSet::Pending<336>},         // GetFillAttributes
     Entry{337, &CMacroCommandSet::Pending<337>},         // GetLineAttributes
@@ -181,7 +181,7 @@ constexpr std::array kCommands = {
     Entry{355, &CMacroCommandSet::Pending<355>},         // get the font at the caret
     Entry{356, &CMacroCommandSet::Pending<356>},         // list fonts
     Entry{358, &CMacroCommandSet::Pending<358>},         // GetInputGradation
-    Entry{359, &CMacroCommandSet::Pending<359>},         // GetGridSettings
+    Entry{359, &CMacroCommandSet::GetGridSettings},      // GetGridSettings
     Entry{360, &CMacroCommandSet::GetCompositeText},     // get a composite text
     Entry{361, &CMacroCommandSet::Pending<361>},         // GetInputInterior
     Entry{362, &CMacroCommandSet::Pending<362>},         // get indent positions
@@ -194,48 +194,48 @@ constexpr std::array kCommands = {
     Entry{373, &CMacroCommandSet::IsMouseCursorShown},  // is the mouse cursor shown
     Entry{374, &CMacroCommandSet::GetPaneUnderMouse},   // number of the pane under the mouse
     Entry{375, &CMacroCommandSet::GetMousePosition},    // mouse position
-    Entry{376, &CMacroCommandSet::DoNothing},           // no operation
+    Entry{376, &CMacroCommandSet::NoOperation<376>},    // no operation
     Entry{377, &CMacroCommandSet::GetCurrentPage},      // get current page
     Entry{380, &CMacroCommandSet::GetPlaneName},        // get plane name
     Entry{381, &CMacroCommandSet::GetPerPagePlanes},    // get PageRegist
-    Entry{382, &CMacroCommandSet::Pending<382>},        // GetSnapSettings
+    Entry{382, &CMacroCommandSet::GetSnapSettings},     // GetSnapSettings
     Entry{383, &CMacroCommandSet::GetEditRegion},       // get the edit region
     Entry{384, &CMacroCommandSet::Pending<384>},        // get caret line
-    Entry{385, &CMacroCommandSet::GetDraftModeSetting},      // get DraftMode
-    Entry{386, &CMacroCommandSet::Pending<386>},             // GetSearchOptions
-    Entry{387, &CMacroCommandSet::Pending<387>},             // selected figure numbers
-    Entry{388, &CMacroCommandSet::Pending<388>},             // page of the selection
-    Entry{389, &CMacroCommandSet::Pending<389>},             // (constant 1)
-    Entry{390, &CMacroCommandSet::GetSelectPlanes},          // get select planes
-    Entry{391, &CMacroCommandSet::Pending<391>},             // get the name of the open text frame
-    Entry{392, &CMacroCommandSet::Pending<392>},             // get text-frame style
-    Entry{395, &CMacroCommandSet::GetPointX},                // GetPointX
-    Entry{396, &CMacroCommandSet::GetPointY},                // GetPointY
-    Entry{397, &CMacroCommandSet::Pending<397>},             // SetInputGradation
-    Entry{398, &CMacroCommandSet::Pending<398>},             // SetGridSettings
-    Entry{400, &CMacroCommandSet::SetCompositeText},         // set a composite text
-    Entry{403, &CMacroCommandSet::Pending<403>},             // fill with attributes
-    Entry{406, &CMacroCommandSet::Pending<406>},             // SetInputInterior
-    Entry{409, &CMacroCommandSet::Pending<409>},             // hide turtle
-    Entry{411, &CMacroCommandSet::Pending<411>},             // set indent positions
-    Entry{415, &CMacroCommandSet::Pending<415>},             // SetSimpleDrag
-    Entry{417, &CMacroCommandSet::SetInputPlanes},           // set input planes
-    Entry{420, &CMacroCommandSet::Pending<420>},             // InsertDocumentOverlapHere
-    Entry{422, &CMacroCommandSet::Pending<422>},             // InsertDocumentOverlap
-    Entry{424, &CMacroCommandSet::Pending<424>},             // InsertDocumentPage
-    Entry{426, &CMacroCommandSet::Pending<426>},             // InsertDocumentText
-    Entry{428, &CMacroCommandSet::Pending<428>},             // InsertFigureOnPage
-    Entry{429, &CMacroCommandSet::Pending<429>},             // InsertIntoComposite
-    Entry{430, &CMacroCommandSet::Pending<430>},             // InsertReferFig
-    Entry{432, &CMacroCommandSet::Pending<432>},             // insert line breaks
-    Entry{433, &CMacroCommandSet::Pending<433>},             // insert text
-    Entry{434, &CMacroCommandSet::Pending<434>},             // set writing direction
-    Entry{435, &CMacroCommandSet::Pending<435>},             // GetCoordinateWindowShown
-    Entry{436, &CMacroCommandSet::Pending<436>},             // is reference-figure editing on
-    Entry{437, &CMacroCommandSet::Pending<437>},             // GetLayoutSubMode
-    Entry{438, &CMacroCommandSet::GetMouseButtonState},      // mouse button state
-    Entry{442, &CMacroCommandSet::Pending<442>},             // GetDisplayScale
-    Entry{443, &CMacroCommandSet::Pending<443>},             // is the caret character of class 40
+    Entry{385, &CMacroCommandSet::GetDraftModeSetting},       // get DraftMode
+    Entry{386, &CMacroCommandSet::Pending<386>},              // GetSearchOptions
+    Entry{387, &CMacroCommandSet::Pending<387>},              // selected figure numbers
+    Entry{388, &CMacroCommandSet::Pending<388>},              // page of the selection
+    Entry{389, &CMacroCommandSet::Pending<389>},              // (constant 1)
+    Entry{390, &CMacroCommandSet::GetSelectPlanes},           // get select planes
+    Entry{391, &CMacroCommandSet::Pending<391>},              // get the name of the open text frame
+    Entry{392, &CMacroCommandSet::Pending<392>},              // get text-frame style
+    Entry{395, &CMacroCommandSet::GetPointX},                 // GetPointX
+    Entry{396, &CMacroCommandSet::GetPointY},                 // GetPointY
+    Entry{397, &CMacroCommandSet::Pending<397>},              // SetInputGradation
+    Entry{398, &CMacroCommandSet::SetGridSettings},           // SetGridSettings
+    Entry{400, &CMacroCommandSet::SetCompositeText},          // set a composite text
+    Entry{403, &CMacroCommandSet::Pending<403>},              // fill with attributes
+    Entry{406, &CMacroCommandSet::Pending<406>},              // SetInputInterior
+    Entry{409, &CMacroCommandSet::Pending<409>},              // hide turtle
+    Entry{411, &CMacroCommandSet::Pending<411>},              // set indent positions
+    Entry{415, &CMacroCommandSet::Pending<415>},              // SetSimpleDrag
+    Entry{417, &CMacroCommandSet::SetInputPlanes},            // set input planes
+    Entry{420, &CMacroCommandSet::Pending<420>},              // InsertDocumentOverlapHere
+    Entry{422, &CMacroCommandSet::Pending<422>},              // InsertDocumentOverlap
+    Entry{424, &CMacroCommandSet::Pending<424>},              // InsertDocumentPage
+    Entry{426, &CMacroCommandSet::Pending<426>},              // InsertDocumentText
+    Entry{428, &CMacroCommandSet::Pending<428>},              // InsertFigureOnPage
+    Entry{429, &CMacroCommandSet::Pending<429>},              // InsertIntoComposite
+    Entry{430, &CMacroCommandSet::Pending<430>},              // InsertReferFig
+    Entry{432, &CMacroCommandSet::Pending<432>},              // insert line breaks
+    Entry{433, &CMacroCommandSet::Pending<433>},              // insert text
+    Entry{434, &CMacroCommandSet::Pending<434>},              // set writing direction
+    Entry{435, &CMacroCommandSet::GetCoordinateWindowShown},  // GetCoordinateWindowShown
+    Entry{436, &CMacroCommandSet::Pending<436>},              // is reference-figure editing on
+    Entry{437, &CMacroCommandSet::GetLayoutSubMode},          // GetLayoutSubMode
+    Entry{438, &CMacroCommandSet::GetMouseButtonState},       // mouse button state
+    Entry{442, &CMacroCommandSet::GetDisplayScale},           // GetDisplayScale
+    Entry{443, &CMacroCommandSet::Pending<443>},              // is the caret character of class 40
     Entry{444, &CMacroCommandSet::Pending<444>},             // does a text frame of that name exist
     Entry{447, &CMacroCommandSet::Pending<447>},             // join figures
     Entry{449, &CMacroCommandSet::ShowPageAtPoint},          // show a page and a point
@@ -244,7 +244,7 @@ constexpr std::array kCommands = {
     Entry{452, &CMacroCommandSet::ShowFirstPageWithFigures},  // jump to the first page with figures
     Entry{453, &CMacroCommandSet::Pending<453>},              // caret step code 1
     Entry{454, &CMacroCommandSet::Pending<454>},              // move caret to line and column
-    Entry{459, &CMacroCommandSet::Pending<459>},              // SetLayoutSubMode
+    Entry{459, &CMacroCommandSet::SetLayoutSubMode},          // SetLayoutSubMode
     Entry{460, &CMacroCommandSet::Pending<460>},              // turtle turn the other way
     Entry{461, &CMacroCommandSet::CreateLine},                // create line
     Entry{462, &CMacroCommandSet::Pending<462>},              // SetInputLineAttributes
@@ -252,7 +252,7 @@ constexpr std::array kCommands = {
     Entry{466, &CMacroCommandSet::Pending<466>},        // SetInputLineStyle
     Entry{467, &CMacroCommandSet::Pending<467>},        // SetInputLineWeight
     Entry{468, &CMacroCommandSet::CreatePolyline},      // create polyline
-    Entry{471, &CMacroCommandSet::Pending<471>},        // SetPaneLink
+    Entry{471, &CMacroCommandSet::SetPaneLink},         // SetPaneLink
     Entry{472, &CMacroCommandSet::Pending<472>},        // Load
     Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
     Entry{475, &CMacroCommandSet::Pending<475>},        // document command 6027
@@ -294,7 +294,7 @@ constexpr std::array kCommands = {
     Entry{527, &CMacroCommandSet::MovePages},           // move pages
     Entry{531, &CMacroCommandSet::ChangeFigurePlanes},  // change figure planes
     Entry{533, &CMacroCommandSet::Pending<533>},        // move a range of reference figures
-    Entry{535, &CMacroCommandSet::Pending<535>},        // ShowFigurePosition
+    Entry{535, &CMacroCommandSet::ShowFigurePosition},  // ShowFigurePosition
     Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
     Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
     Entry{541, &CMacroCommandSet::Pending<541>},        // InsertOleObject
@@ -302,7 +302,7 @@ constexpr std::array kCommands = {
     Entry{546, &CMacroCommandSet::Pending<546>},        // SetPasteFitOptions
     Entry{550, &CMacroCommandSet::Pending<550>},        // open text frame by number
     Entry{551, &CMacroCommandSet::Pending<551>},        // open text frame by name
-    Entry{552, &CMacroCommandSet::DoNothing},           // no operation
+    Entry{552, &CMacroCommandSet::NoOperation<552>},    // no operation
     Entry{555, &CMacroCommandSet::HandDisplayDefaultsToHost},  // hand background and zoom defaults
                                                                // to the host
     Entry{557, &CMacroCommandSet::SetCurrentPage},             // set current page
@@ -319,7 +319,7 @@ constexpr std::array kCommands = {
     Entry{574, &CMacroCommandSet::Pending<574>},          // special figure kind 14
     Entry{575, &CMacroCommandSet::SetPlaneName},          // set plane name
     Entry{576, &CMacroCommandSet::SetPerPagePlanes},      // set PageRegist
-    Entry{578, &CMacroCommandSet::Pending<578>},          // SetSnapSettings
+    Entry{578, &CMacroCommandSet::SetSnapSettings},       // SetSnapSettings
     Entry{579, &CMacroCommandSet::CreateRegularPolygon},  // create regular polygon
     Entry{582, &CMacroCommandSet::ShowPreviousPage},      // previous page
     Entry{583, &CMacroCommandSet::Pending<583>},          // move to the previous text frame
@@ -347,7 +347,7 @@ constexpr std::array kCommands = {
     Entry{633, &CMacroCommandSet::Pending<633>},         // SavePage
     Entry{635, &CMacroCommandSet::Pending<635>},         // SaveReferFig
     Entry{637, &CMacroCommandSet::Pending<637>},         // SaveText
-    Entry{639, &CMacroCommandSet::Pending<639>},         // SetDisplayScale
+    Entry{639, &CMacroCommandSet::SetDisplayScale},      // SetDisplayScale
     Entry{640, &CMacroCommandSet::SetDraftModeSetting},  // set DraftMode
     Entry{641, &CMacroCommandSet::ScrollDown},           // scroll down
     Entry{642, &CMacroCommandSet::ScrollHome},           // scroll home
@@ -383,7 +383,7 @@ constexpr std::array kCommands = {
     Entry{682, &CMacroCommandSet::Pending<682>},    // enter slide mode
     Entry{683, &CMacroCommandSet::Pending<683>},    // SetSnapAngle
     Entry{684, &CMacroCommandSet::CreateSmoothCurve},  // create smooth curve through points
-    Entry{687, &CMacroCommandSet::Pending<687>},       // SplitPane
+    Entry{687, &CMacroCommandSet::SplitActivePane},    // SplitPane
     Entry{688, &CMacroCommandSet::Pending<688>},       // remove chamfer or rounding
     Entry{690, &CMacroCommandSet::Pending<690>},       // caret step code 5
     Entry{693, &CMacroCommandSet::Pending<693>},       // move the figures of a rectangle
@@ -398,7 +398,7 @@ constexpr std::array kCommands = {
     Entry{713, &CMacroCommandSet::Pending<713>},       // undo or redo
     Entry{714, &CMacroCommandSet::Pending<714>},       // clear the protection mark
     Entry{717, &CMacroCommandSet::Pending<717>},       // RecallViewObject
-    Entry{746, &CMacroCommandSet::Pending<746>},       // GetDesktop
+    Entry{746, &CMacroCommandSet::GetDesktop},         // GetDesktop
     Entry{768, &CMacroCommandSet::Pending<768>},       // SetAssistLineDefaults
     Entry{1082, &CMacroCommandSet::Pending<1082>},     // document command 2064
     Entry{1097, &CMacroCommandSet::Pending<1097>},     // set bottom ornament
@@ -418,7 +418,7 @@ constexpr std::array kCommands = {
     Entry{1427, &CMacroCommandSet::Pending<1427>},  // get page numbering start and print options
     Entry{1428, &CMacroCommandSet::Pending<1428>},  // get page number position
     Entry{1429, &CMacroCommandSet::Pending<1429>},  // get document paper
-    Entry{1441, &CMacroCommandSet::Pending<1441>},  // SetDesktop
+    Entry{1441, &CMacroCommandSet::SetDesktop},     // SetDesktop
     Entry{1447, &CMacroCommandSet::GetPointSetPoints},  // GetPointSetPoints
     Entry{1448, &CMacroCommandSet::NewPointSet},        // NewPointSet
     Entry{1463, &CMacroCommandSet::Pending<1463>},      // GetLastSearchText

@@ -448,6 +448,3 @@ void CMacroCommandSet::GetActivePaneNumber() {
   if (!view) Raise(kErrNoTarget);
   result_->SetShort(static_cast<int16_t>(view->GetPaneIndex(pane) + 1));
 }
-
-// 552 and 376: accepted for old macros; they do nothing.
-void CMacroCommandSet::DoNothing() {}

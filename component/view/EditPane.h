@@ -400,6 +400,14 @@ class CEditPane : public CWnd {
   SIZE GetGridInterval() const { return state_.gridInterval; }
   int16_t GetSnapDivideX() const { return state_.snapDivide[0]; }
   int16_t GetSnapDivideY() const { return state_.snapDivide[1]; }
+  // The grid's origin and interval (document units) and the snap's
+  // divisions of an interval.
+  void SetGridOrigin(POINT origin) { state_.gridOrigin = origin; }
+  void SetGridInterval(SIZE interval) { state_.gridInterval = interval; }
+  void SetSnapDivide(int16_t x, int16_t y) {
+    state_.snapDivide[0] = x;
+    state_.snapDivide[1] = y;
+  }
   COLORREF GetGridColor() const { return state_.gridColour; }
   int32_t GetScaleGuideBorder(int which) const;
   void SetScaleGuideBorder(int which, int32_t value);
