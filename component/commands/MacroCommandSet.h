@@ -388,6 +388,14 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // The largest origin a user unit takes: integerDigits nines before the
   // point and fractionDigits after it (99.9 for 2 and 1).
   static double LargestUserOrigin(int integerDigits, int fractionDigits);
+  // Assist lines and view objects.
+  void AddAssistLine();
+  void DeleteAssistLine();
+  void SetAssistLineDefaults();
+  void MakeAssistLineFigure();
+  void AddViewObject();
+  void RecallViewObject();
+  void DeleteViewObject();
 
  private:
   bool AutoRedrawOn() const;
@@ -514,6 +522,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // 0 margin off, 1 margin on, 2 margin and desktop on.
   static int16_t DesktopState(const CEditPane* pane);
   static CPaneSplitter* SplitterOfPane(const CEditPane* pane);
+  // Assist lines and view objects: argument 0 as a name of 1 to fieldUnits
+  // characters (0x2020BEC missing, 0x2020BE9 empty or too long).
+  std::u16string ReadTableName(uint32_t fieldUnits) const;
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

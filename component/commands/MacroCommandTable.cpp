@@ -21,7 +21,7 @@ constexpr std::array kCommands = {
     Entry{13, &CMacroCommandSet::Pending<13>},          // align figures
     Entry{15, &CMacroCommandSet::Pending<15>},          // space figures between two points
     Entry{17, &CMacroCommandSet::SetAngleUnitSetting},  // set AngleUnit
-    Entry{18, &CMacroCommandSet::Pending<18>},          // AddAssistLine
+    Entry{18, &CMacroCommandSet::AddAssistLine},        // AddAssistLine
     Entry{25, &CMacroCommandSet::Pending<25>},          // ValueAutoChange
     Entry{26, &CMacroCommandSet::SetAutoScroll},        // set AutoScroll
     Entry{27, &CMacroCommandSet::SetAutoScrollRatio},   // set AutoScrollRatio
@@ -102,13 +102,13 @@ constexpr std::array kCommands = {
     Entry{149, &CMacroCommandSet::Pending<149>},            // Redraw
     Entry{150, &CMacroCommandSet::Pending<150>},            // delete all reference figures
     Entry{151, &CMacroCommandSet::Pending<151>},            // clear the frame text
-    Entry{152, &CMacroCommandSet::Pending<152>},            // DeleteAssistLine
+    Entry{152, &CMacroCommandSet::DeleteAssistLine},        // DeleteAssistLine
     Entry{154, &CMacroCommandSet::Pending<154>},            // delete characters from the caret on
     Entry{158, &CMacroCommandSet::ClearPages},              // clear pages
     Entry{160, &CMacroCommandSet::Pending<160>},            // select lines from the caret
     Entry{162, &CMacroCommandSet::Pending<162>},            // delete reference figures
     Entry{164, &CMacroCommandSet::Pending<164>},            // delete unused reference figures
-    Entry{167, &CMacroCommandSet::Pending<167>},            // DeleteViewObject
+    Entry{167, &CMacroCommandSet::DeleteViewObject},        // DeleteViewObject
     Entry{174, &CMacroCommandSet::SetBackPagesShown},       // set background pages shown
     Entry{177, &CMacroCommandSet::SetViewPlanes},           // set view planes
     Entry{178, &CMacroCommandSet::ShowPointOfPage},         // show a point
@@ -248,61 +248,61 @@ constexpr std::array kCommands = {
     Entry{460, &CMacroCommandSet::Pending<460>},              // turtle turn the other way
     Entry{461, &CMacroCommandSet::CreateLine},                // create line
     Entry{462, &CMacroCommandSet::Pending<462>},              // SetInputLineAttributes
-    Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
-    Entry{466, &CMacroCommandSet::Pending<466>},        // SetInputLineStyle
-    Entry{467, &CMacroCommandSet::Pending<467>},        // SetInputLineWeight
-    Entry{468, &CMacroCommandSet::CreatePolyline},      // create polyline
-    Entry{471, &CMacroCommandSet::SetPaneLink},         // SetPaneLink
-    Entry{472, &CMacroCommandSet::Pending<472>},        // Load
-    Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
-    Entry{475, &CMacroCommandSet::Pending<475>},        // document command 6027
-    Entry{481, &CMacroCommandSet::NewBezier},           // NewBezier
-    Entry{482, &CMacroCommandSet::NewCircle},           // NewCircle
-    Entry{483, &CMacroCommandSet::Pending<483>},        // MakeAssistLineFigure
-    Entry{485, &CMacroCommandSet::NewPoint},            // NewPoint
-    Entry{486, &CMacroCommandSet::NewEllipse},          // NewEllipse
-    Entry{487, &CMacroCommandSet::NewComposite},        // NewComposite
-    Entry{488, &CMacroCommandSet::NewLine},             // NewLine
-    Entry{489, &CMacroCommandSet::NewPolyline},         // NewPolyline
-    Entry{490, &CMacroCommandSet::Pending<490>},        // create a text frame
-    Entry{492, &CMacroCommandSet::Pending<492>},        // area of the selected figure
-    Entry{494, &CMacroCommandSet::Pending<494>},        // length of the selected figure
-    Entry{496, &CMacroCommandSet::Pending<496>},        // measure-line kind
-    Entry{500, &CMacroCommandSet::Pending<500>},        // create measure line type 5
-    Entry{501, &CMacroCommandSet::Pending<501>},        // MLineSetup arrows
-    Entry{502, &CMacroCommandSet::Pending<502>},        // create measure line type 3
-    Entry{503, &CMacroCommandSet::Pending<503>},        // create measure line type 15
-    Entry{504, &CMacroCommandSet::Pending<504>},        // create measure line type 9
-    Entry{505, &CMacroCommandSet::Pending<505>},        // create measure line type 12
-    Entry{506, &CMacroCommandSet::Pending<506>},        // create measure line type 7
-    Entry{507, &CMacroCommandSet::Pending<507>},        // MLineSetup lines
-    Entry{508, &CMacroCommandSet::Pending<508>},        // create measure line type 11
-    Entry{509, &CMacroCommandSet::Pending<509>},        // create measure line type 14
-    Entry{510, &CMacroCommandSet::Pending<510>},        // create measure line type 4
-    Entry{511, &CMacroCommandSet::Pending<511>},        // create measure line type 8
-    Entry{512, &CMacroCommandSet::Pending<512>},        // MLineSetup geometry
-    Entry{513, &CMacroCommandSet::Pending<513>},        // MLineSetup units
-    Entry{514, &CMacroCommandSet::Pending<514>},        // MLineSetup characters
-    Entry{515, &CMacroCommandSet::Pending<515>},        // MLineSetup tolerance
-    Entry{516, &CMacroCommandSet::Pending<516>},        // create measure line type 10
-    Entry{517, &CMacroCommandSet::Pending<517>},        // create measure line type 13
-    Entry{518, &CMacroCommandSet::Pending<518>},        // mirror selection
-    Entry{522, &CMacroCommandSet::HideMouseCursor},     // hide the mouse cursor
-    Entry{523, &CMacroCommandSet::ShowMouseCursor},     // show the mouse cursor
-    Entry{524, &CMacroCommandSet::Pending<524>},        // move selection to a point
-    Entry{526, &CMacroCommandSet::MoveMouseCursor},     // move the mouse cursor to a point
-    Entry{527, &CMacroCommandSet::MovePages},           // move pages
-    Entry{531, &CMacroCommandSet::ChangeFigurePlanes},  // change figure planes
-    Entry{533, &CMacroCommandSet::Pending<533>},        // move a range of reference figures
-    Entry{535, &CMacroCommandSet::ShowFigurePosition},  // ShowFigurePosition
-    Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
-    Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
-    Entry{541, &CMacroCommandSet::Pending<541>},        // InsertOleObject
-    Entry{543, &CMacroCommandSet::Pending<543>},        // PasteToFit
-    Entry{546, &CMacroCommandSet::Pending<546>},        // SetPasteFitOptions
-    Entry{550, &CMacroCommandSet::Pending<550>},        // open text frame by number
-    Entry{551, &CMacroCommandSet::Pending<551>},        // open text frame by name
-    Entry{552, &CMacroCommandSet::NoOperation<552>},    // no operation
+    Entry{464, &CMacroCommandSet::Pending<464>},    // set the editor value of text command 5031
+    Entry{466, &CMacroCommandSet::Pending<466>},    // SetInputLineStyle
+    Entry{467, &CMacroCommandSet::Pending<467>},    // SetInputLineWeight
+    Entry{468, &CMacroCommandSet::CreatePolyline},  // create polyline
+    Entry{471, &CMacroCommandSet::SetPaneLink},     // SetPaneLink
+    Entry{472, &CMacroCommandSet::Pending<472>},    // Load
+    Entry{474, &CMacroCommandSet::Pending<474>},    // LoadFormat
+    Entry{475, &CMacroCommandSet::Pending<475>},    // document command 6027
+    Entry{481, &CMacroCommandSet::NewBezier},       // NewBezier
+    Entry{482, &CMacroCommandSet::NewCircle},       // NewCircle
+    Entry{483, &CMacroCommandSet::MakeAssistLineFigure},       // MakeAssistLineFigure
+    Entry{485, &CMacroCommandSet::NewPoint},                   // NewPoint
+    Entry{486, &CMacroCommandSet::NewEllipse},                 // NewEllipse
+    Entry{487, &CMacroCommandSet::NewComposite},               // NewComposite
+    Entry{488, &CMacroCommandSet::NewLine},                    // NewLine
+    Entry{489, &CMacroCommandSet::NewPolyline},                // NewPolyline
+    Entry{490, &CMacroCommandSet::Pending<490>},               // create a text frame
+    Entry{492, &CMacroCommandSet::Pending<492>},               // area of the selected figure
+    Entry{494, &CMacroCommandSet::Pending<494>},               // length of the selected figure
+    Entry{496, &CMacroCommandSet::Pending<496>},               // measure-line kind
+    Entry{500, &CMacroCommandSet::Pending<500>},               // create measure line type 5
+    Entry{501, &CMacroCommandSet::Pending<501>},               // MLineSetup arrows
+    Entry{502, &CMacroCommandSet::Pending<502>},               // create measure line type 3
+    Entry{503, &CMacroCommandSet::Pending<503>},               // create measure line type 15
+    Entry{504, &CMacroCommandSet::Pending<504>},               // create measure line type 9
+    Entry{505, &CMacroCommandSet::Pending<505>},               // create measure line type 12
+    Entry{506, &CMacroCommandSet::Pending<506>},               // create measure line type 7
+    Entry{507, &CMacroCommandSet::Pending<507>},               // MLineSetup lines
+    Entry{508, &CMacroCommandSet::Pending<508>},               // create measure line type 11
+    Entry{509, &CMacroCommandSet::Pending<509>},               // create measure line type 14
+    Entry{510, &CMacroCommandSet::Pending<510>},               // create measure line type 4
+    Entry{511, &CMacroCommandSet::Pending<511>},               // create measure line type 8
+    Entry{512, &CMacroCommandSet::Pending<512>},               // MLineSetup geometry
+    Entry{513, &CMacroCommandSet::Pending<513>},               // MLineSetup units
+    Entry{514, &CMacroCommandSet::Pending<514>},               // MLineSetup characters
+    Entry{515, &CMacroCommandSet::Pending<515>},               // MLineSetup tolerance
+    Entry{516, &CMacroCommandSet::Pending<516>},               // create measure line type 10
+    Entry{517, &CMacroCommandSet::Pending<517>},               // create measure line type 13
+    Entry{518, &CMacroCommandSet::Pending<518>},               // mirror selection
+    Entry{522, &CMacroCommandSet::HideMouseCursor},            // hide the mouse cursor
+    Entry{523, &CMacroCommandSet::ShowMouseCursor},            // show the mouse cursor
+    Entry{524, &CMacroCommandSet::Pending<524>},               // move selection to a point
+    Entry{526, &CMacroCommandSet::MoveMouseCursor},            // move the mouse cursor to a point
+    Entry{527, &CMacroCommandSet::MovePages},                  // move pages
+    Entry{531, &CMacroCommandSet::ChangeFigurePlanes},         // change figure planes
+    Entry{533, &CMacroCommandSet::Pending<533>},               // move a range of reference figures
+    Entry{535, &CMacroCommandSet::ShowFigurePosition},         // ShowFigurePosition
+    Entry{539, &CMacroCommandSet::ShowNextPage},               // next page
+    Entry{540, &CMacroCommandSet::Pending<540>},               // MoveToTextFrame
+    Entry{541, &CMacroCommandSet::Pending<541>},               // InsertOleObject
+    Entry{543, &CMacroCommandSet::Pending<543>},               // PasteToFit
+    Entry{546, &CMacroCommandSet::Pending<546>},               // SetPasteFitOptions
+    Entry{550, &CMacroCommandSet::Pending<550>},               // open text frame by number
+    Entry{551, &CMacroCommandSet::Pending<551>},               // open text frame by name
+    Entry{552, &CMacroCommandSet::NoOperation<552>},           // no operation
     Entry{555, &CMacroCommandSet::HandDisplayDefaultsToHost},  // hand background and zoom defaults
                                                                // to the host
     Entry{557, &CMacroCommandSet::SetCurrentPage},             // set current page
@@ -329,8 +329,8 @@ constexpr std::array kCommands = {
     Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
     Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
     Entry{593, &CMacroCommandSet::Pending<593>},          // mark the range start
-    Entry{595, &CMacroCommandSet::Pending<595>},  // register the selection as a reference figure
-    Entry{598, &CMacroCommandSet::Pending<598>},  // AddViewObject
+    Entry{595, &CMacroCommandSet::Pending<595>},   // register the selection as a reference figure
+    Entry{598, &CMacroCommandSet::AddViewObject},  // AddViewObject
     Entry{600, &CMacroCommandSet::RedrawTargetPane},     // redraw the target pane
     Entry{601, &CMacroCommandSet::RedrawAllPanes},       // redraw all panes
     Entry{602, &CMacroCommandSet::RedrawPageRegion},     // redraw a region of a page
@@ -382,31 +382,31 @@ constexpr std::array kCommands = {
     Entry{681, &CMacroCommandSet::Pending<681>},    // slide marker
     Entry{682, &CMacroCommandSet::Pending<682>},    // enter slide mode
     Entry{683, &CMacroCommandSet::Pending<683>},    // SetSnapAngle
-    Entry{684, &CMacroCommandSet::CreateSmoothCurve},  // create smooth curve through points
-    Entry{687, &CMacroCommandSet::SplitActivePane},    // SplitPane
-    Entry{688, &CMacroCommandSet::Pending<688>},       // remove chamfer or rounding
-    Entry{690, &CMacroCommandSet::Pending<690>},       // caret step code 5
-    Entry{693, &CMacroCommandSet::Pending<693>},       // move the figures of a rectangle
-    Entry{695, &CMacroCommandSet::Pending<695>},       // text command 5028 with value
-    Entry{699, &CMacroCommandSet::Pending<699>},       // insert tabs
-    Entry{700, &CMacroCommandSet::BeginDrawOnly},      // BeginDrawOnly
-    Entry{701, &CMacroCommandSet::Pending<701>},       // name the open text frame
-    Entry{702, &CMacroCommandSet::Pending<702>},       // set paragraph spacing
-    Entry{704, &CMacroCommandSet::Pending<704>},       // set text-frame style
-    Entry{706, &CMacroCommandSet::Pending<706>},       // text editing check only
-    Entry{711, &CMacroCommandSet::Pending<711>},       // set transparency and apply it
-    Entry{713, &CMacroCommandSet::Pending<713>},       // undo or redo
-    Entry{714, &CMacroCommandSet::Pending<714>},       // clear the protection mark
-    Entry{717, &CMacroCommandSet::Pending<717>},       // RecallViewObject
-    Entry{746, &CMacroCommandSet::GetDesktop},         // GetDesktop
-    Entry{768, &CMacroCommandSet::Pending<768>},       // SetAssistLineDefaults
-    Entry{1082, &CMacroCommandSet::Pending<1082>},     // document command 2064
-    Entry{1097, &CMacroCommandSet::Pending<1097>},     // set bottom ornament
-    Entry{1098, &CMacroCommandSet::Pending<1098>},     // set top ornament
-    Entry{1102, &CMacroCommandSet::Pending<1102>},     // set margins
-    Entry{1103, &CMacroCommandSet::Pending<1103>},     // set page numbering start and print options
-    Entry{1104, &CMacroCommandSet::Pending<1104>},     // set page number position
-    Entry{1105, &CMacroCommandSet::Pending<1105>},     // set document paper
+    Entry{684, &CMacroCommandSet::CreateSmoothCurve},      // create smooth curve through points
+    Entry{687, &CMacroCommandSet::SplitActivePane},        // SplitPane
+    Entry{688, &CMacroCommandSet::Pending<688>},           // remove chamfer or rounding
+    Entry{690, &CMacroCommandSet::Pending<690>},           // caret step code 5
+    Entry{693, &CMacroCommandSet::Pending<693>},           // move the figures of a rectangle
+    Entry{695, &CMacroCommandSet::Pending<695>},           // text command 5028 with value
+    Entry{699, &CMacroCommandSet::Pending<699>},           // insert tabs
+    Entry{700, &CMacroCommandSet::BeginDrawOnly},          // BeginDrawOnly
+    Entry{701, &CMacroCommandSet::Pending<701>},           // name the open text frame
+    Entry{702, &CMacroCommandSet::Pending<702>},           // set paragraph spacing
+    Entry{704, &CMacroCommandSet::Pending<704>},           // set text-frame style
+    Entry{706, &CMacroCommandSet::Pending<706>},           // text editing check only
+    Entry{711, &CMacroCommandSet::Pending<711>},           // set transparency and apply it
+    Entry{713, &CMacroCommandSet::Pending<713>},           // undo or redo
+    Entry{714, &CMacroCommandSet::Pending<714>},           // clear the protection mark
+    Entry{717, &CMacroCommandSet::RecallViewObject},       // RecallViewObject
+    Entry{746, &CMacroCommandSet::GetDesktop},             // GetDesktop
+    Entry{768, &CMacroCommandSet::SetAssistLineDefaults},  // SetAssistLineDefaults
+    Entry{1082, &CMacroCommandSet::Pending<1082>},         // document command 2064
+    Entry{1097, &CMacroCommandSet::Pending<1097>},         // set bottom ornament
+    Entry{1098, &CMacroCommandSet::Pending<1098>},         // set top ornament
+    Entry{1102, &CMacroCommandSet::Pending<1102>},         // set margins
+    Entry{1103, &CMacroCommandSet::Pending<1103>},  // set page numbering start and print options
+    Entry{1104, &CMacroCommandSet::Pending<1104>},  // set page number position
+    Entry{1105, &CMacroCommandSet::Pending<1105>},  // set document paper
     Entry{1319, &CMacroCommandSet::Pending<1319>},  // choose paper and reduction for paper printing
     Entry{1336, &CMacroCommandSet::Pending<1336>},  // TakeInteriorFromChange
     Entry{1387, &CMacroCommandSet::Pending<1387>},  // get caret position
