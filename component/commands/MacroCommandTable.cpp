@@ -20,14 +20,14 @@ constexpr std::array kCommands = {
     Entry{10, &CMacroCommandSet::Pending<10>},          // add figures to the selection by number
     Entry{13, &CMacroCommandSet::Pending<13>},          // align figures
     Entry{15, &CMacroCommandSet::Pending<15>},          // space figures between two points
-    Entry{17, &CMacroCommandSet::SetAngleUnitSetting},  // set AngleUnit
-    Entry{18, &CMacroCommandSet::AddAssistLine},        // AddAssistLine
+    Entry{17, &CMacroCommandSet::SetAngleUnitSetting},          // set AngleUnit
+    Entry{18, &CMacroCommandSet::AddAssistLine},          // AddAssistLine
     Entry{25, &CMacroCommandSet::Pending<25>},          // ValueAutoChange
-    Entry{26, &CMacroCommandSet::SetAutoScroll},        // set AutoScroll
-    Entry{27, &CMacroCommandSet::SetAutoScrollRatio},   // set AutoScrollRatio
-    Entry{28, &CMacroCommandSet::SetPaneBackground},    // set the pane background
-    Entry{29, &CMacroCommandSet::SetBackPageName},      // set background page name
-    Entry{30, &CMacroCommandSet::ShowPageBehind},       // show a page behind
+    Entry{26, &CMacroCommandSet::SetAutoScroll},          // set AutoScroll
+    Entry{27, &CMacroCommandSet::SetAutoScrollRatio},          // set AutoScrollRatio
+    Entry{28, &CMacroCommandSet::SetPaneBackground},          // set the pane background
+    Entry{29, &CMacroCommandSet::SetBackPageName},          // set background page name
+    Entry{30, &CMacroCommandSet::ShowPageBehind},          // show a page behind
     Entry{31, &CMacroCommandSet::Pending<31>},          // delete characters before the caret
     Entry{32, &CMacroCommandSet::Pending<32>},          // SetBackupOptions
     Entry{34, &CMacroCommandSet::Pending<34>},          // turtle backward
@@ -58,28 +58,28 @@ constexpr std::array kCommands = {
     Entry{
         77,
         &CMacroCommandSet::Pending<77>},  // set scaling, rotation, slant, weight, outline, reverse
-    Entry{79, &CMacroCommandSet::Pending<79>},         // set character size
-    Entry{81, &CMacroCommandSet::Pending<81>},         // set character spacing
-    Entry{83, &CMacroCommandSet::Pending<83>},         // set underline, strike-through, upper line,
-                                                       // pattern, border, decoration colour
-    Entry{85, &CMacroCommandSet::Pending<85>},         // set base shift
-    Entry{87, &CMacroCommandSet::CreateCircle},        // create circle or arc
-    Entry{90, &CMacroCommandSet::Pending<90>},         // clear the selection
-    Entry{91, &CMacroCommandSet::Pending<91>},         // document command 2022
-    Entry{94, &CMacroCommandSet::Pending<94>},         // tear off a rectangle and move it
-    Entry{99, &CMacroCommandSet::Pending<99>},         // end reference-figure editing
-    Entry{100, &CMacroCommandSet::Pending<100>},       // end text editing
-    Entry{105, &CMacroCommandSet::Pending<105>},       // document command 6071
-    Entry{107, &CMacroCommandSet::Pending<107>},       // special figure kind 11
-    Entry{108, &CMacroCommandSet::Pending<108>},       // ReplaceAgain
-    Entry{109, &CMacroCommandSet::Pending<109>},       // FindAgain
-    Entry{110, &CMacroCommandSet::MakeColorString},    // MakeColorString
-    Entry{111, &CMacroCommandSet::MakePageString},     // MakePageString
-    Entry{112, &CMacroCommandSet::MakePlaneString},    // MakePlaneString
-    Entry{113, &CMacroCommandSet::SetCoordinateUnit},  // SetCoordinateUnit
-    Entry{115, &CMacroCommandSet::ShowCoordinateWindow},  // ShowCoordinateWindow
-    Entry{116, &CMacroCommandSet::Pending<116>},          // copy selection to a point
-    Entry{118, &CMacroCommandSet::CopyPages},             // copy pages
+    Entry{79, &CMacroCommandSet::Pending<79>},       // set character size
+    Entry{81, &CMacroCommandSet::Pending<81>},       // set character spacing
+    Entry{83, &CMacroCommandSet::Pending<83>},       // set underline, strike-through, upper line,
+                                                     // pattern, border, decoration colour
+    Entry{85, &CMacroCommandSet::Pending<85>},       // set base shift
+    Entry{87, &CMacroCommandSet::CreateCircle},      // create circle or arc
+    Entry{90, &CMacroCommandSet::Pending<90>},       // clear the selection
+    Entry{91, &CMacroCommandSet::Pending<91>},       // document command 2022
+    Entry{94, &CMacroCommandSet::Pending<94>},       // tear off a rectangle and move it
+    Entry{99, &CMacroCommandSet::Pending<99>},       // end reference-figure editing
+    Entry{100, &CMacroCommandSet::Pending<100>},     // end text editing
+    Entry{105, &CMacroCommandSet::Pending<105>},     // document command 6071
+    Entry{107, &CMacroCommandSet::Pending<107>},     // special figure kind 11
+    Entry{108, &CMacroCommandSet::Pending<108>},     // ReplaceAgain
+    Entry{109, &CMacroCommandSet::Pending<109>},     // FindAgain
+    Entry{110, &CMacroCommandSet::MakeColorString},  // MakeColorString
+    Entry{111, &CMacroCommandSet::MakePageString},   // MakePageString
+    Entry{112, &CMacroCommandSet::MakePlaneString},  // MakePlaneString
+    Entry{113, &CMacroCommandSet::SetCoordinateUnit},     // SetCoordinateUnit
+    Entry{115, &CMacroCommandSet::ShowCoordinateWindow},     // ShowCoordinateWindow
+    Entry{116, &CMacroCommandSet::Pending<116>},     // copy selection to a point
+    Entry{118, &CMacroCommandSet::CopyPages},     // copy pages
     Entry{121, &CMacroCommandSet::Pending<121>},  // open and close a text frame by number or name
     Entry{123, &CMacroCommandSet::GetCompositeChildCount},  // GetCompositeChildCount
     Entry{124, &CMacroCommandSet::Pending<124>},            // GetFigureCount
@@ -89,7 +89,7 @@ constexpr std::array kCommands = {
     Entry{132, &CMacroCommandSet::Pending<132>},            // move caret, code 8
     Entry{133, &CMacroCommandSet::Pending<133>},            // move caret, direction 2
     Entry{134, &CMacroCommandSet::Pending<134>},            // move caret, direction 3
-    Entry{135, &CMacroCommandSet::SetCursorShapeSetting},   // set CursorShape
+    Entry{135, &CMacroCommandSet::SetCursorShapeSetting},            // set CursorShape
     Entry{136, &CMacroCommandSet::Pending<136>},            // move caret, direction 0
     Entry{137, &CMacroCommandSet::Pending<137>},            // document command 2021
     Entry{140, &CMacroCommandSet::Pending<140>},            // special figure kind 10
@@ -102,16 +102,16 @@ constexpr std::array kCommands = {
     Entry{149, &CMacroCommandSet::Pending<149>},            // Redraw
     Entry{150, &CMacroCommandSet::Pending<150>},            // delete all reference figures
     Entry{151, &CMacroCommandSet::Pending<151>},            // clear the frame text
-    Entry{152, &CMacroCommandSet::DeleteAssistLine},        // DeleteAssistLine
+    Entry{152, &CMacroCommandSet::DeleteAssistLine},            // DeleteAssistLine
     Entry{154, &CMacroCommandSet::Pending<154>},            // delete characters from the caret on
-    Entry{158, &CMacroCommandSet::ClearPages},              // clear pages
+    Entry{158, &CMacroCommandSet::ClearPages},            // clear pages
     Entry{160, &CMacroCommandSet::Pending<160>},            // select lines from the caret
     Entry{162, &CMacroCommandSet::Pending<162>},            // delete reference figures
     Entry{164, &CMacroCommandSet::Pending<164>},            // delete unused reference figures
-    Entry{167, &CMacroCommandSet::DeleteViewObject},        // DeleteViewObject
-    Entry{174, &CMacroCommandSet::SetBackPagesShown},       // set background pages shown
-    Entry{177, &CMacroCommandSet::SetViewPlanes},           // set view planes
-    Entry{178, &CMacroCommandSet::ShowPointOfPage},         // show a point
+    Entry{167, &CMacroCommandSet::DeleteViewObject},            // DeleteViewObject
+    Entry{174, &CMacroCommandSet::SetBackPagesShown},            // set background pages shown
+    Entry{177, &CMacroCommandSet::SetViewPlanes},            // set view planes
+    Entry{178, &CMacroCommandSet::ShowPointOfPage},            // show a point
     Entry{179, &CMacroCommandSet::SetZoomRatio},            // set the zoom ratio
     Entry{180, &CMacroCommandSet::Pending<180>},            // divide or copy along a path
     Entry{182, &CMacroCommandSet::Pending<182>},            // SetDocumentInformation
@@ -139,174 +139,173 @@ constexpr std::array kCommands = {
     Entry{301, &CMacroCommandSet::Pending<301>},  // no operation
     Entry{302,
           &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
-    Entry{303, &CMacroCommandSet::Pending<303>},         // SetCompositeName
-    Entry{310, &CMacroCommandSet::Pending<310>},         // set fonts
-    Entry{312, &CMacroCommandSet::Pending<312>},         // turtle forward
-    Entry{315, &CMacroCommandSet::GetActivePaneNumber},  // number of the active pane
+    Entry{303, &CMacroCommandSet::Pending<303>},    // SetCompositeName
+    Entry{310, &CMacroCommandSet::Pending<310>},    // set fonts
+    Entry{312, &CMacroCommandSet::Pending<312>},    // turtle forward
+    Entry{315, &CMacroCommandSet::GetActivePaneNumber},    // number of the active pane
     Entry{318, &CMacroCommandSet::GetPaneBackground},    // get the pane background kind
-    Entry{319, &CMacroCommandSet::GetBackPageName},      // get background page name
-    Entry{320, &CMacroCommandSet::Pending<320>},         // GetBackupOptions
-    Entry{321, &CMacroCommandSet::GetBezierNodes},       // GetBezierNodes
-    Entry{322, &CMacroCommandSet::GetPenPosition},       // GetPenPosition
-    Entry{323, &CMacroCommandSet::Pending<323>},         // GetCaretCharacter
-    Entry{324, &CMacroCommandSet::Pending<324>},         // get character colour
-    Entry{325, &CMacroCommandSet::Pending<325>},         // get character class at caret
+    Entry{319, &CMacroCommandSet::GetBackPageName},    // get background page name
+    Entry{320, &CMacroCommandSet::Pending<320>},    // GetBackupOptions
+    Entry{321, &CMacroCommandSet::GetBezierNodes},  // GetBezierNodes
+    Entry{322, &CMacroCommandSet::GetPenPosition},  // GetPenPosition
+    Entry{323, &CMacroCommandSet::Pending<323>},    // GetCaretCharacter
+    Entry{324, &CMacroCommandSet::Pending<324>},    // get character colour
+    Entry{325, &CMacroCommandSet::Pending<325>},    // get character class at caret
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
-    Entry{327, &CMacroCommandSet::Pending<327>},         // get character size
-    Entry{328, &CMacroCommandSet::Pending<328>},         // get underline and decoration attributes
-    Entry{329, &CMacroCommandSet::Pending<329>},         // GetCaretCharacterClass
-    Entry{330, &CMacroCommandSet::Pending<330>},         // get base shift
-    Entry{331, &CMacroCommandSet::Pending<331>},         // get caret column
-    Entry{332, &CMacroCommandSet::GetCoordinateUnit},    // GetCoordinateUnit
-    Entry{335, &CMacroCommandSet::Pending<335>},         // GetPointAttributes
-    Entry{336, &CMacroCommandSet::Pending<336>},         // GetFillAttributes
-    Entry{337, &CMacroCommandSet::Pending<337>},         // GetLineAttributes
-    Entry{338, &CMacroCommandSet::GetBackPagesShown},    // get background pages shown
+    Entry{327, &CMacroCommandSet::Pending<327>},        // get character size
+    Entry{328, &CMacroCommandSet::Pending<328>},        // get underline and decoration attributes
+    Entry{329, &CMacroCommandSet::Pending<329>},        // GetCaretCharacterClass
+    Entry{330, &CMacroCommandSet::Pending<330>},        // get base shift
+    Entry{331, &CMacroCommandSet::Pending<331>},        // get caret column
+    Entry{332, &CMacroCommandSet::GetCoordinateUnit},        // GetCoordinateUnit
+    Entry{335, &CMacroCommandSet::Pending<335>},        // GetPointAttributes
+    Entry{336, &CMacroCommandSet::Pending<336>},        // GetFillAttributes
+    Entry{337, &CMacroCommandSet::Pending<337>},        // GetLineAttributes
+    Entry{338, &CMacroCommandSet::GetBackPagesShown},        // get background pages shown
     Entry{339, &CMacroCommandSet::GetViewPlanes},        // get view planes
-    Entry{340, &CMacroCommandSet::GetZoomRatio},         // get the zoom ratio
-    Entry{341, &CMacroCommandSet::GetVisibleRectangle},  // visible rectangle
-    Entry{342, &CMacroCommandSet::Pending<342>},         // GetDocumentInformation
-    Entry{343, &CMacroCommandSet::GetPointPosition},     // GetPointPosition
-    Entry{344, &CMacroCommandSet::Pending<344>},         // GetInputDotAppearance
-    Entry{345, &CMacroCommandSet::Pending<345>},         // get selection display
-    Entry{346, &CMacroCommandSet::GetEllipseGeometry},   // GetEllipseGeometry
-    Entry{347, &CMacroCommandSet::Pending<347>},         // get even-spacing column count
-    Entry{348, &CMacroCommandSet::Pending<348>},         // GetFigureOnPage
-    Entry{349, &CMacroCommandSet::Pending<349>},         // GetCompositeChild
-    Entry{350, &CMacroCommandSet::Pending<350>},         // GetCompositeName
-    Entry{351, &CMacroCommandSet::Pending<351>},         // GetEditStateWord
-    Entry{352, &CMacroCommandSet::GetFigureKindName},    // GetFigureKindName
-    Entry{355, &CMacroCommandSet::Pending<355>},         // get the font at the caret
-    Entry{356, &CMacroCommandSet::Pending<356>},         // list fonts
-    Entry{358, &CMacroCommandSet::Pending<358>},         // GetInputGradation
-    Entry{359, &CMacroCommandSet::GetGridSettings},      // GetGridSettings
-    Entry{360, &CMacroCommandSet::GetCompositeText},     // get a composite text
-    Entry{361, &CMacroCommandSet::Pending<361>},         // GetInputInterior
-    Entry{362, &CMacroCommandSet::Pending<362>},         // get indent positions
-    Entry{363, &CMacroCommandSet::GetInputPlanes},       // get input planes
-    Entry{364, &CMacroCommandSet::Pending<364>},         // get writing direction
-    Entry{366, &CMacroCommandSet::GetLineEnds},          // GetLineEnds
-    Entry{367, &CMacroCommandSet::Pending<367>},         // GetInputLineAttributes
+    Entry{340, &CMacroCommandSet::GetZoomRatio},        // get the zoom ratio
+    Entry{341, &CMacroCommandSet::GetVisibleRectangle},        // visible rectangle
+    Entry{342, &CMacroCommandSet::Pending<342>},        // GetDocumentInformation
+    Entry{343, &CMacroCommandSet::GetPointPosition},    // GetPointPosition
+    Entry{344, &CMacroCommandSet::Pending<344>},        // GetInputDotAppearance
+    Entry{345, &CMacroCommandSet::Pending<345>},        // get selection display
+    Entry{346, &CMacroCommandSet::GetEllipseGeometry},  // GetEllipseGeometry
+    Entry{347, &CMacroCommandSet::Pending<347>},        // get even-spacing column count
+    Entry{348, &CMacroCommandSet::Pending<348>},        // GetFigureOnPage
+    Entry{349, &CMacroCommandSet::Pending<349>},        // GetCompositeChild
+    Entry{350, &CMacroCommandSet::Pending<350>},        // GetCompositeName
+    Entry{351, &CMacroCommandSet::Pending<351>},        // GetEditStateWord
+    Entry{352, &CMacroCommandSet::GetFigureKindName},   // GetFigureKindName
+    Entry{355, &CMacroCommandSet::Pending<355>},        // get the font at the caret
+    Entry{356, &CMacroCommandSet::Pending<356>},        // list fonts
+    Entry{358, &CMacroCommandSet::Pending<358>},        // GetInputGradation
+    Entry{359, &CMacroCommandSet::GetGridSettings},        // GetGridSettings
+    Entry{360, &CMacroCommandSet::GetCompositeText},    // get a composite text
+    Entry{361, &CMacroCommandSet::Pending<361>},        // GetInputInterior
+    Entry{362, &CMacroCommandSet::Pending<362>},        // get indent positions
+    Entry{363, &CMacroCommandSet::GetInputPlanes},        // get input planes
+    Entry{364, &CMacroCommandSet::Pending<364>},        // get writing direction
+    Entry{366, &CMacroCommandSet::GetLineEnds},         // GetLineEnds
+    Entry{367, &CMacroCommandSet::Pending<367>},        // GetInputLineAttributes
     Entry{368, &CMacroCommandSet::Pending<368>},        // get the editor value of text command 5031
     Entry{369, &CMacroCommandSet::GetPolylinePoints},   // GetPolylinePoints
-    Entry{373, &CMacroCommandSet::IsMouseCursorShown},  // is the mouse cursor shown
-    Entry{374, &CMacroCommandSet::GetPaneUnderMouse},   // number of the pane under the mouse
-    Entry{375, &CMacroCommandSet::GetMousePosition},    // mouse position
-    Entry{376, &CMacroCommandSet::NoOperation<376>},    // no operation
-    Entry{377, &CMacroCommandSet::GetCurrentPage},      // get current page
+    Entry{373, &CMacroCommandSet::IsMouseCursorShown},        // is the mouse cursor shown
+    Entry{374, &CMacroCommandSet::GetPaneUnderMouse},        // number of the pane under the mouse
+    Entry{375, &CMacroCommandSet::GetMousePosition},        // mouse position
+    Entry{376, &CMacroCommandSet::NoOperation<376>},        // no operation
+    Entry{377, &CMacroCommandSet::GetCurrentPage},        // get current page
     Entry{380, &CMacroCommandSet::GetPlaneName},        // get plane name
-    Entry{381, &CMacroCommandSet::GetPerPagePlanes},    // get PageRegist
-    Entry{382, &CMacroCommandSet::GetSnapSettings},     // GetSnapSettings
-    Entry{383, &CMacroCommandSet::GetEditRegion},       // get the edit region
+    Entry{381, &CMacroCommandSet::GetPerPagePlanes},        // get PageRegist
+    Entry{382, &CMacroCommandSet::GetSnapSettings},        // GetSnapSettings
+    Entry{383, &CMacroCommandSet::GetEditRegion},        // get the edit region
     Entry{384, &CMacroCommandSet::Pending<384>},        // get caret line
-    Entry{385, &CMacroCommandSet::GetDraftModeSetting},       // get DraftMode
-    Entry{386, &CMacroCommandSet::Pending<386>},              // GetSearchOptions
-    Entry{387, &CMacroCommandSet::Pending<387>},              // selected figure numbers
-    Entry{388, &CMacroCommandSet::Pending<388>},              // page of the selection
-    Entry{389, &CMacroCommandSet::Pending<389>},              // (constant 1)
-    Entry{390, &CMacroCommandSet::GetSelectPlanes},           // get select planes
-    Entry{391, &CMacroCommandSet::Pending<391>},              // get the name of the open text frame
-    Entry{392, &CMacroCommandSet::Pending<392>},              // get text-frame style
-    Entry{395, &CMacroCommandSet::GetPointX},                 // GetPointX
-    Entry{396, &CMacroCommandSet::GetPointY},                 // GetPointY
-    Entry{397, &CMacroCommandSet::Pending<397>},              // SetInputGradation
-    Entry{398, &CMacroCommandSet::SetGridSettings},           // SetGridSettings
-    Entry{400, &CMacroCommandSet::SetCompositeText},          // set a composite text
-    Entry{403, &CMacroCommandSet::Pending<403>},              // fill with attributes
-    Entry{406, &CMacroCommandSet::Pending<406>},              // SetInputInterior
-    Entry{409, &CMacroCommandSet::Pending<409>},              // hide turtle
-    Entry{411, &CMacroCommandSet::Pending<411>},              // set indent positions
-    Entry{415, &CMacroCommandSet::Pending<415>},              // SetSimpleDrag
-    Entry{417, &CMacroCommandSet::SetInputPlanes},            // set input planes
-    Entry{420, &CMacroCommandSet::Pending<420>},              // InsertDocumentOverlapHere
-    Entry{422, &CMacroCommandSet::Pending<422>},              // InsertDocumentOverlap
-    Entry{424, &CMacroCommandSet::Pending<424>},              // InsertDocumentPage
-    Entry{426, &CMacroCommandSet::Pending<426>},              // InsertDocumentText
-    Entry{428, &CMacroCommandSet::Pending<428>},              // InsertFigureOnPage
-    Entry{429, &CMacroCommandSet::Pending<429>},              // InsertIntoComposite
-    Entry{430, &CMacroCommandSet::Pending<430>},              // InsertReferFig
-    Entry{432, &CMacroCommandSet::Pending<432>},              // insert line breaks
-    Entry{433, &CMacroCommandSet::Pending<433>},              // insert text
-    Entry{434, &CMacroCommandSet::Pending<434>},              // set writing direction
-    Entry{435, &CMacroCommandSet::GetCoordinateWindowShown},  // GetCoordinateWindowShown
-    Entry{436, &CMacroCommandSet::Pending<436>},              // is reference-figure editing on
-    Entry{437, &CMacroCommandSet::GetLayoutSubMode},          // GetLayoutSubMode
-    Entry{438, &CMacroCommandSet::GetMouseButtonState},       // mouse button state
-    Entry{442, &CMacroCommandSet::GetDisplayScale},           // GetDisplayScale
-    Entry{443, &CMacroCommandSet::Pending<443>},              // is the caret character of class 40
-    Entry{444, &CMacroCommandSet::Pending<444>},             // does a text frame of that name exist
-    Entry{447, &CMacroCommandSet::Pending<447>},             // join figures
-    Entry{449, &CMacroCommandSet::ShowPageAtPoint},          // show a page and a point
-    Entry{450, &CMacroCommandSet::ShowLastPageWithFigures},  // jump to the last page with figures
-    Entry{451, &CMacroCommandSet::Pending<451>},             // caret step code 2
-    Entry{452, &CMacroCommandSet::ShowFirstPageWithFigures},  // jump to the first page with figures
-    Entry{453, &CMacroCommandSet::Pending<453>},              // caret step code 1
-    Entry{454, &CMacroCommandSet::Pending<454>},              // move caret to line and column
-    Entry{459, &CMacroCommandSet::SetLayoutSubMode},          // SetLayoutSubMode
-    Entry{460, &CMacroCommandSet::Pending<460>},              // turtle turn the other way
-    Entry{461, &CMacroCommandSet::CreateLine},                // create line
-    Entry{462, &CMacroCommandSet::Pending<462>},              // SetInputLineAttributes
-    Entry{464, &CMacroCommandSet::Pending<464>},    // set the editor value of text command 5031
-    Entry{466, &CMacroCommandSet::Pending<466>},    // SetInputLineStyle
-    Entry{467, &CMacroCommandSet::Pending<467>},    // SetInputLineWeight
-    Entry{468, &CMacroCommandSet::CreatePolyline},  // create polyline
-    Entry{471, &CMacroCommandSet::SetPaneLink},     // SetPaneLink
-    Entry{472, &CMacroCommandSet::Pending<472>},    // Load
-    Entry{474, &CMacroCommandSet::Pending<474>},    // LoadFormat
-    Entry{475, &CMacroCommandSet::Pending<475>},    // document command 6027
-    Entry{481, &CMacroCommandSet::NewBezier},       // NewBezier
-    Entry{482, &CMacroCommandSet::NewCircle},       // NewCircle
-    Entry{483, &CMacroCommandSet::MakeAssistLineFigure},       // MakeAssistLineFigure
-    Entry{485, &CMacroCommandSet::NewPoint},                   // NewPoint
-    Entry{486, &CMacroCommandSet::NewEllipse},                 // NewEllipse
-    Entry{487, &CMacroCommandSet::NewComposite},               // NewComposite
-    Entry{488, &CMacroCommandSet::NewLine},                    // NewLine
-    Entry{489, &CMacroCommandSet::NewPolyline},                // NewPolyline
-    Entry{490, &CMacroCommandSet::Pending<490>},               // create a text frame
-    Entry{492, &CMacroCommandSet::Pending<492>},               // area of the selected figure
-    Entry{494, &CMacroCommandSet::Pending<494>},               // length of the selected figure
-    Entry{496, &CMacroCommandSet::Pending<496>},               // measure-line kind
-    Entry{500, &CMacroCommandSet::Pending<500>},               // create measure line type 5
-    Entry{501, &CMacroCommandSet::Pending<501>},               // MLineSetup arrows
-    Entry{502, &CMacroCommandSet::Pending<502>},               // create measure line type 3
-    Entry{503, &CMacroCommandSet::Pending<503>},               // create measure line type 15
-    Entry{504, &CMacroCommandSet::Pending<504>},               // create measure line type 9
-    Entry{505, &CMacroCommandSet::Pending<505>},               // create measure line type 12
-    Entry{506, &CMacroCommandSet::Pending<506>},               // create measure line type 7
-    Entry{507, &CMacroCommandSet::Pending<507>},               // MLineSetup lines
-    Entry{508, &CMacroCommandSet::Pending<508>},               // create measure line type 11
-    Entry{509, &CMacroCommandSet::Pending<509>},               // create measure line type 14
-    Entry{510, &CMacroCommandSet::Pending<510>},               // create measure line type 4
-    Entry{511, &CMacroCommandSet::Pending<511>},               // create measure line type 8
-    Entry{512, &CMacroCommandSet::Pending<512>},               // MLineSetup geometry
-    Entry{513, &CMacroCommandSet::Pending<513>},               // MLineSetup units
-    Entry{514, &CMacroCommandSet::Pending<514>},               // MLineSetup characters
-    Entry{515, &CMacroCommandSet::Pending<515>},               // MLineSetup tolerance
-    Entry{516, &CMacroCommandSet::Pending<516>},               // create measure line type 10
-    Entry{517, &CMacroCommandSet::Pending<517>},               // create measure line type 13
-    Entry{518, &CMacroCommandSet::Pending<518>},               // mirror selection
-    Entry{522, &CMacroCommandSet::HideMouseCursor},            // hide the mouse cursor
-    Entry{523, &CMacroCommandSet::ShowMouseCursor},            // show the mouse cursor
-    Entry{524, &CMacroCommandSet::Pending<524>},               // move selection to a point
-    Entry{526, &CMacroCommandSet::MoveMouseCursor},            // move the mouse cursor to a point
-    Entry{527, &CMacroCommandSet::MovePages},                  // move pages
-    Entry{531, &CMacroCommandSet::ChangeFigurePlanes},         // change figure planes
-    Entry{533, &CMacroCommandSet::Pending<533>},               // move a range of reference figures
-    Entry{535, &CMacroCommandSet::ShowFigurePosition},         // ShowFigurePosition
-    Entry{539, &CMacroCommandSet::ShowNextPage},               // next page
-    Entry{540, &CMacroCommandSet::Pending<540>},               // MoveToTextFrame
-    Entry{541, &CMacroCommandSet::Pending<541>},               // InsertOleObject
-    Entry{543, &CMacroCommandSet::Pending<543>},               // PasteToFit
-    Entry{546, &CMacroCommandSet::Pending<546>},               // SetPasteFitOptions
-    Entry{550, &CMacroCommandSet::Pending<550>},               // open text frame by number
-    Entry{551, &CMacroCommandSet::Pending<551>},               // open text frame by name
-    Entry{552, &CMacroCommandSet::NoOperation<552>},           // no operation
-    Entry{555, &CMacroCommandSet::HandDisplayDefaultsToHost},  // hand background and zoom defaults
-                                                               // to the host
-    Entry{557, &CMacroCommandSet::SetCurrentPage},             // set current page
-    Entry{558, &CMacroCommandSet::SetPageJumpModeSetting},     // set PageJumpMode
+    Entry{385, &CMacroCommandSet::GetDraftModeSetting},        // get DraftMode
+    Entry{386, &CMacroCommandSet::Pending<386>},        // GetSearchOptions
+    Entry{387, &CMacroCommandSet::Pending<387>},        // selected figure numbers
+    Entry{388, &CMacroCommandSet::Pending<388>},        // page of the selection
+    Entry{389, &CMacroCommandSet::Pending<389>},        // (constant 1)
+    Entry{390, &CMacroCommandSet::GetSelectPlanes},        // get select planes
+    Entry{391, &CMacroCommandSet::Pending<391>},        // get the name of the open text frame
+    Entry{392, &CMacroCommandSet::Pending<392>},        // get text-frame style
+    Entry{395, &CMacroCommandSet::GetPointX},           // GetPointX
+    Entry{396, &CMacroCommandSet::GetPointY},           // GetPointY
+    Entry{397, &CMacroCommandSet::Pending<397>},        // SetInputGradation
+    Entry{398, &CMacroCommandSet::SetGridSettings},        // SetGridSettings
+    Entry{400, &CMacroCommandSet::SetCompositeText},    // set a composite text
+    Entry{403, &CMacroCommandSet::Pending<403>},        // fill with attributes
+    Entry{406, &CMacroCommandSet::Pending<406>},        // SetInputInterior
+    Entry{409, &CMacroCommandSet::Pending<409>},        // hide turtle
+    Entry{411, &CMacroCommandSet::Pending<411>},        // set indent positions
+    Entry{415, &CMacroCommandSet::Pending<415>},        // SetSimpleDrag
+    Entry{417, &CMacroCommandSet::SetInputPlanes},        // set input planes
+    Entry{420, &CMacroCommandSet::Pending<420>},        // InsertDocumentOverlapHere
+    Entry{422, &CMacroCommandSet::Pending<422>},        // InsertDocumentOverlap
+    Entry{424, &CMacroCommandSet::Pending<424>},        // InsertDocumentPage
+    Entry{426, &CMacroCommandSet::Pending<426>},        // InsertDocumentText
+    Entry{428, &CMacroCommandSet::Pending<428>},        // InsertFigureOnPage
+    Entry{429, &CMacroCommandSet::Pending<429>},        // InsertIntoComposite
+    Entry{430, &CMacroCommandSet::Pending<430>},        // InsertReferFig
+    Entry{432, &CMacroCommandSet::Pending<432>},        // insert line breaks
+    Entry{433, &CMacroCommandSet::Pending<433>},        // insert text
+    Entry{434, &CMacroCommandSet::Pending<434>},        // set writing direction
+    Entry{435, &CMacroCommandSet::GetCoordinateWindowShown},        // GetCoordinateWindowShown
+    Entry{436, &CMacroCommandSet::Pending<436>},        // is reference-figure editing on
+    Entry{437, &CMacroCommandSet::GetLayoutSubMode},        // GetLayoutSubMode
+    Entry{438, &CMacroCommandSet::GetMouseButtonState},        // mouse button state
+    Entry{442, &CMacroCommandSet::GetDisplayScale},        // GetDisplayScale
+    Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
+    Entry{444, &CMacroCommandSet::Pending<444>},        // does a text frame of that name exist
+    Entry{447, &CMacroCommandSet::Pending<447>},        // join figures
+    Entry{449, &CMacroCommandSet::ShowPageAtPoint},     // show a page and a point
+    Entry{450, &CMacroCommandSet::ShowLastPageWithFigures},        // jump to the last page with figures
+    Entry{451, &CMacroCommandSet::Pending<451>},        // caret step code 2
+    Entry{452, &CMacroCommandSet::ShowFirstPageWithFigures},        // jump to the first page with figures
+    Entry{453, &CMacroCommandSet::Pending<453>},        // caret step code 1
+    Entry{454, &CMacroCommandSet::Pending<454>},        // move caret to line and column
+    Entry{459, &CMacroCommandSet::SetLayoutSubMode},        // SetLayoutSubMode
+    Entry{460, &CMacroCommandSet::Pending<460>},        // turtle turn the other way
+    Entry{461, &CMacroCommandSet::CreateLine},          // create line
+    Entry{462, &CMacroCommandSet::Pending<462>},        // SetInputLineAttributes
+    Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
+    Entry{466, &CMacroCommandSet::Pending<466>},        // SetInputLineStyle
+    Entry{467, &CMacroCommandSet::Pending<467>},        // SetInputLineWeight
+    Entry{468, &CMacroCommandSet::CreatePolyline},      // create polyline
+    Entry{471, &CMacroCommandSet::SetPaneLink},        // SetPaneLink
+    Entry{472, &CMacroCommandSet::Pending<472>},        // Load
+    Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
+    Entry{475, &CMacroCommandSet::Pending<475>},        // document command 6027
+    Entry{481, &CMacroCommandSet::NewBezier},           // NewBezier
+    Entry{482, &CMacroCommandSet::NewCircle},           // NewCircle
+    Entry{483, &CMacroCommandSet::MakeAssistLineFigure},        // MakeAssistLineFigure
+    Entry{485, &CMacroCommandSet::NewPoint},            // NewPoint
+    Entry{486, &CMacroCommandSet::NewEllipse},          // NewEllipse
+    Entry{487, &CMacroCommandSet::NewComposite},        // NewComposite
+    Entry{488, &CMacroCommandSet::NewLine},             // NewLine
+    Entry{489, &CMacroCommandSet::NewPolyline},         // NewPolyline
+    Entry{490, &CMacroCommandSet::Pending<490>},        // create a text frame
+    Entry{492, &CMacroCommandSet::Pending<492>},        // area of the selected figure
+    Entry{494, &CMacroCommandSet::Pending<494>},        // length of the selected figure
+    Entry{496, &CMacroCommandSet::Pending<496>},        // measure-line kind
+    Entry{500, &CMacroCommandSet::Pending<500>},        // create measure line type 5
+    Entry{501, &CMacroCommandSet::Pending<501>},        // MLineSetup arrows
+    Entry{502, &CMacroCommandSet::Pending<502>},        // create measure line type 3
+    Entry{503, &CMacroCommandSet::Pending<503>},        // create measure line type 15
+    Entry{504, &CMacroCommandSet::Pending<504>},        // create measure line type 9
+    Entry{505, &CMacroCommandSet::Pending<505>},        // create measure line type 12
+    Entry{506, &CMacroCommandSet::Pending<506>},        // create measure line type 7
+    Entry{507, &CMacroCommandSet::Pending<507>},        // MLineSetup lines
+    Entry{508, &CMacroCommandSet::Pending<508>},        // create measure line type 11
+    Entry{509, &CMacroCommandSet::Pending<509>},        // create measure line type 14
+    Entry{510, &CMacroCommandSet::Pending<510>},        // create measure line type 4
+    Entry{511, &CMacroCommandSet::Pending<511>},        // create measure line type 8
+    Entry{512, &CMacroCommandSet::Pending<512>},        // MLineSetup geometry
+    Entry{513, &CMacroCommandSet::Pending<513>},        // MLineSetup units
+    Entry{514, &CMacroCommandSet::Pending<514>},        // MLineSetup characters
+    Entry{515, &CMacroCommandSet::Pending<515>},        // MLineSetup tolerance
+    Entry{516, &CMacroCommandSet::Pending<516>},        // create measure line type 10
+    Entry{517, &CMacroCommandSet::Pending<517>},        // create measure line type 13
+    Entry{518, &CMacroCommandSet::Pending<518>},        // mirror selection
+    Entry{522, &CMacroCommandSet::HideMouseCursor},        // hide the mouse cursor
+    Entry{523, &CMacroCommandSet::ShowMouseCursor},        // show the mouse cursor
+    Entry{524, &CMacroCommandSet::Pending<524>},        // move selection to a point
+    Entry{526, &CMacroCommandSet::MoveMouseCursor},        // move the mouse cursor to a point
+    Entry{527, &CMacroCommandSet::MovePages},        // move pages
+    Entry{531, &CMacroCommandSet::ChangeFigurePlanes},        // change figure planes
+    Entry{533, &CMacroCommandSet::Pending<533>},        // move a range of reference figures
+    Entry{535, &CMacroCommandSet::ShowFigurePosition},        // ShowFigurePosition
+    Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
+    Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
+    Entry{541, &CMacroCommandSet::Pending<541>},        // InsertOleObject
+    Entry{543, &CMacroCommandSet::Pending<543>},        // PasteToFit
+    Entry{546, &CMacroCommandSet::Pending<546>},        // SetPasteFitOptions
+    Entry{550, &CMacroCommandSet::Pending<550>},        // open text frame by number
+    Entry{551, &CMacroCommandSet::Pending<551>},        // open text frame by name
+    Entry{552, &CMacroCommandSet::NoOperation<552>},        // no operation
+    Entry{555, &CMacroCommandSet::HandDisplayDefaultsToHost},  // hand background and zoom defaults to the host
+    Entry{557, &CMacroCommandSet::SetCurrentPage},  // set current page
+    Entry{558, &CMacroCommandSet::SetPageJumpModeSetting},  // set PageJumpMode
     Entry{559, &CMacroCommandSet::Pending<559>},  // special figure kind 3 (two points, two angles)
     Entry{566, &CMacroCommandSet::Pending<566>},  // paste
     Entry{568, &CMacroCommandSet::Pending<568>},  // SetInputLineColor
@@ -318,8 +317,8 @@ constexpr std::array kCommands = {
           &CMacroCommandSet::Pending<573>},  // special figure kind 13 (three lengths, cube angles)
     Entry{574, &CMacroCommandSet::Pending<574>},          // special figure kind 14
     Entry{575, &CMacroCommandSet::SetPlaneName},          // set plane name
-    Entry{576, &CMacroCommandSet::SetPerPagePlanes},      // set PageRegist
-    Entry{578, &CMacroCommandSet::SetSnapSettings},       // SetSnapSettings
+    Entry{576, &CMacroCommandSet::SetPerPagePlanes},          // set PageRegist
+    Entry{578, &CMacroCommandSet::SetSnapSettings},          // SetSnapSettings
     Entry{579, &CMacroCommandSet::CreateRegularPolygon},  // create regular polygon
     Entry{582, &CMacroCommandSet::ShowPreviousPage},      // previous page
     Entry{583, &CMacroCommandSet::Pending<583>},          // move to the previous text frame
@@ -329,43 +328,43 @@ constexpr std::array kCommands = {
     Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
     Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
     Entry{593, &CMacroCommandSet::Pending<593>},          // mark the range start
-    Entry{595, &CMacroCommandSet::Pending<595>},   // register the selection as a reference figure
-    Entry{598, &CMacroCommandSet::AddViewObject},  // AddViewObject
-    Entry{600, &CMacroCommandSet::RedrawTargetPane},     // redraw the target pane
-    Entry{601, &CMacroCommandSet::RedrawAllPanes},       // redraw all panes
-    Entry{602, &CMacroCommandSet::RedrawPageRegion},     // redraw a region of a page
-    Entry{604, &CMacroCommandSet::Pending<604>},         // register the edited reference figure
-    Entry{605, &CMacroCommandSet::SetEditRegion},        // set the edit region
-    Entry{612, &CMacroCommandSet::Pending<612>},         // ReplaceText
-    Entry{614, &CMacroCommandSet::Pending<614>},         // select from the start mark
-    Entry{615, &CMacroCommandSet::Pending<615>},         // turtle turn
-    Entry{616, &CMacroCommandSet::Pending<616>},         // rotate selection
-    Entry{618, &CMacroCommandSet::Pending<618>},         // chamfer or round corners
-    Entry{627, &CMacroCommandSet::Pending<627>},         // SaveArea
-    Entry{629, &CMacroCommandSet::Pending<629>},         // SaveDxf
-    Entry{631, &CMacroCommandSet::Pending<631>},         // SaveAs
-    Entry{633, &CMacroCommandSet::Pending<633>},         // SavePage
-    Entry{635, &CMacroCommandSet::Pending<635>},         // SaveReferFig
-    Entry{637, &CMacroCommandSet::Pending<637>},         // SaveText
-    Entry{639, &CMacroCommandSet::SetDisplayScale},      // SetDisplayScale
-    Entry{640, &CMacroCommandSet::SetDraftModeSetting},  // set DraftMode
-    Entry{641, &CMacroCommandSet::ScrollDown},           // scroll down
-    Entry{642, &CMacroCommandSet::ScrollHome},           // scroll home
-    Entry{643, &CMacroCommandSet::ScrollLeft},           // scroll left
-    Entry{644, &CMacroCommandSet::ScrollRight},          // scroll right
-    Entry{645, &CMacroCommandSet::ScrollUp},             // scroll up
-    Entry{646, &CMacroCommandSet::Pending<646>},         // SetSearchOptions
-    Entry{647, &CMacroCommandSet::Pending<647>},         // FindText
-    Entry{649, &CMacroCommandSet::Pending<649>},         // GetSearchStateFlag
-    Entry{650, &CMacroCommandSet::Pending<650>},         // select all figures of the active page
-    Entry{651, &CMacroCommandSet::Pending<651>},         // set pick aperture
-    Entry{653, &CMacroCommandSet::Pending<653>},         // select by the selection method
-    Entry{655, &CMacroCommandSet::Pending<655>},         // (no operation)
-    Entry{657, &CMacroCommandSet::Pending<657>},         // selection option
-    Entry{658, &CMacroCommandSet::Pending<658>},         // set selection method
-    Entry{659, &CMacroCommandSet::Pending<659>},         // set one-object selection
-    Entry{663, &CMacroCommandSet::SetSelectPlanes},      // set select planes
-    Entry{664, &CMacroCommandSet::Pending<664>},         // set selection priority
+    Entry{595, &CMacroCommandSet::Pending<595>},    // register the selection as a reference figure
+    Entry{598, &CMacroCommandSet::AddViewObject},    // AddViewObject
+    Entry{600, &CMacroCommandSet::RedrawTargetPane},    // redraw the target pane
+    Entry{601, &CMacroCommandSet::RedrawAllPanes},    // redraw all panes
+    Entry{602, &CMacroCommandSet::RedrawPageRegion},    // redraw a region of a page
+    Entry{604, &CMacroCommandSet::Pending<604>},    // register the edited reference figure
+    Entry{605, &CMacroCommandSet::SetEditRegion},    // set the edit region
+    Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
+    Entry{614, &CMacroCommandSet::Pending<614>},    // select from the start mark
+    Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
+    Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
+    Entry{618, &CMacroCommandSet::Pending<618>},    // chamfer or round corners
+    Entry{627, &CMacroCommandSet::Pending<627>},    // SaveArea
+    Entry{629, &CMacroCommandSet::Pending<629>},    // SaveDxf
+    Entry{631, &CMacroCommandSet::Pending<631>},    // SaveAs
+    Entry{633, &CMacroCommandSet::Pending<633>},    // SavePage
+    Entry{635, &CMacroCommandSet::Pending<635>},    // SaveReferFig
+    Entry{637, &CMacroCommandSet::Pending<637>},    // SaveText
+    Entry{639, &CMacroCommandSet::SetDisplayScale},    // SetDisplayScale
+    Entry{640, &CMacroCommandSet::SetDraftModeSetting},    // set DraftMode
+    Entry{641, &CMacroCommandSet::ScrollDown},    // scroll down
+    Entry{642, &CMacroCommandSet::ScrollHome},    // scroll home
+    Entry{643, &CMacroCommandSet::ScrollLeft},    // scroll left
+    Entry{644, &CMacroCommandSet::ScrollRight},    // scroll right
+    Entry{645, &CMacroCommandSet::ScrollUp},    // scroll up
+    Entry{646, &CMacroCommandSet::Pending<646>},    // SetSearchOptions
+    Entry{647, &CMacroCommandSet::Pending<647>},    // FindText
+    Entry{649, &CMacroCommandSet::Pending<649>},    // GetSearchStateFlag
+    Entry{650, &CMacroCommandSet::Pending<650>},    // select all figures of the active page
+    Entry{651, &CMacroCommandSet::Pending<651>},    // set pick aperture
+    Entry{653, &CMacroCommandSet::Pending<653>},    // select by the selection method
+    Entry{655, &CMacroCommandSet::Pending<655>},    // (no operation)
+    Entry{657, &CMacroCommandSet::Pending<657>},    // selection option
+    Entry{658, &CMacroCommandSet::Pending<658>},    // set selection method
+    Entry{659, &CMacroCommandSet::Pending<659>},    // set one-object selection
+    Entry{663, &CMacroCommandSet::SetSelectPlanes},    // set select planes
+    Entry{664, &CMacroCommandSet::Pending<664>},    // set selection priority
     Entry{665, &CMacroCommandSet::Pending<665>},    // set the selection restriction by figure kinds
     Entry{666, &CMacroCommandSet::SetPenPosition},  // SetPenPosition
     Entry{667, &CMacroCommandSet::Pending<667>},    // turtle set heading
@@ -382,31 +381,31 @@ constexpr std::array kCommands = {
     Entry{681, &CMacroCommandSet::Pending<681>},    // slide marker
     Entry{682, &CMacroCommandSet::Pending<682>},    // enter slide mode
     Entry{683, &CMacroCommandSet::Pending<683>},    // SetSnapAngle
-    Entry{684, &CMacroCommandSet::CreateSmoothCurve},      // create smooth curve through points
-    Entry{687, &CMacroCommandSet::SplitActivePane},        // SplitPane
-    Entry{688, &CMacroCommandSet::Pending<688>},           // remove chamfer or rounding
-    Entry{690, &CMacroCommandSet::Pending<690>},           // caret step code 5
-    Entry{693, &CMacroCommandSet::Pending<693>},           // move the figures of a rectangle
-    Entry{695, &CMacroCommandSet::Pending<695>},           // text command 5028 with value
-    Entry{699, &CMacroCommandSet::Pending<699>},           // insert tabs
-    Entry{700, &CMacroCommandSet::BeginDrawOnly},          // BeginDrawOnly
-    Entry{701, &CMacroCommandSet::Pending<701>},           // name the open text frame
-    Entry{702, &CMacroCommandSet::Pending<702>},           // set paragraph spacing
-    Entry{704, &CMacroCommandSet::Pending<704>},           // set text-frame style
-    Entry{706, &CMacroCommandSet::Pending<706>},           // text editing check only
-    Entry{711, &CMacroCommandSet::Pending<711>},           // set transparency and apply it
-    Entry{713, &CMacroCommandSet::Pending<713>},           // undo or redo
-    Entry{714, &CMacroCommandSet::Pending<714>},           // clear the protection mark
+    Entry{684, &CMacroCommandSet::CreateSmoothCurve},  // create smooth curve through points
+    Entry{687, &CMacroCommandSet::SplitActivePane},       // SplitPane
+    Entry{688, &CMacroCommandSet::Pending<688>},       // remove chamfer or rounding
+    Entry{690, &CMacroCommandSet::Pending<690>},       // caret step code 5
+    Entry{693, &CMacroCommandSet::Pending<693>},       // move the figures of a rectangle
+    Entry{695, &CMacroCommandSet::Pending<695>},       // text command 5028 with value
+    Entry{699, &CMacroCommandSet::Pending<699>},       // insert tabs
+    Entry{700, &CMacroCommandSet::BeginDrawOnly},      // BeginDrawOnly
+    Entry{701, &CMacroCommandSet::Pending<701>},       // name the open text frame
+    Entry{702, &CMacroCommandSet::Pending<702>},       // set paragraph spacing
+    Entry{704, &CMacroCommandSet::Pending<704>},       // set text-frame style
+    Entry{706, &CMacroCommandSet::Pending<706>},       // text editing check only
+    Entry{711, &CMacroCommandSet::Pending<711>},       // set transparency and apply it
+    Entry{713, &CMacroCommandSet::Pending<713>},       // undo or redo
+    Entry{714, &CMacroCommandSet::Pending<714>},       // clear the protection mark
     Entry{717, &CMacroCommandSet::RecallViewObject},       // RecallViewObject
-    Entry{746, &CMacroCommandSet::GetDesktop},             // GetDesktop
-    Entry{768, &CMacroCommandSet::SetAssistLineDefaults},  // SetAssistLineDefaults
-    Entry{1082, &CMacroCommandSet::Pending<1082>},         // document command 2064
-    Entry{1097, &CMacroCommandSet::Pending<1097>},         // set bottom ornament
-    Entry{1098, &CMacroCommandSet::Pending<1098>},         // set top ornament
-    Entry{1102, &CMacroCommandSet::Pending<1102>},         // set margins
-    Entry{1103, &CMacroCommandSet::Pending<1103>},  // set page numbering start and print options
-    Entry{1104, &CMacroCommandSet::Pending<1104>},  // set page number position
-    Entry{1105, &CMacroCommandSet::Pending<1105>},  // set document paper
+    Entry{746, &CMacroCommandSet::GetDesktop},       // GetDesktop
+    Entry{768, &CMacroCommandSet::SetAssistLineDefaults},       // SetAssistLineDefaults
+    Entry{1082, &CMacroCommandSet::Pending<1082>},     // document command 2064
+    Entry{1097, &CMacroCommandSet::Pending<1097>},     // set bottom ornament
+    Entry{1098, &CMacroCommandSet::Pending<1098>},     // set top ornament
+    Entry{1102, &CMacroCommandSet::Pending<1102>},     // set margins
+    Entry{1103, &CMacroCommandSet::Pending<1103>},     // set page numbering start and print options
+    Entry{1104, &CMacroCommandSet::Pending<1104>},     // set page number position
+    Entry{1105, &CMacroCommandSet::Pending<1105>},     // set document paper
     Entry{1319, &CMacroCommandSet::Pending<1319>},  // choose paper and reduction for paper printing
     Entry{1336, &CMacroCommandSet::Pending<1336>},  // TakeInteriorFromChange
     Entry{1387, &CMacroCommandSet::Pending<1387>},  // get caret position
@@ -418,7 +417,7 @@ constexpr std::array kCommands = {
     Entry{1427, &CMacroCommandSet::Pending<1427>},  // get page numbering start and print options
     Entry{1428, &CMacroCommandSet::Pending<1428>},  // get page number position
     Entry{1429, &CMacroCommandSet::Pending<1429>},  // get document paper
-    Entry{1441, &CMacroCommandSet::SetDesktop},     // SetDesktop
+    Entry{1441, &CMacroCommandSet::SetDesktop},  // SetDesktop
     Entry{1447, &CMacroCommandSet::GetPointSetPoints},  // GetPointSetPoints
     Entry{1448, &CMacroCommandSet::NewPointSet},        // NewPointSet
     Entry{1463, &CMacroCommandSet::Pending<1463>},      // GetLastSearchText
