@@ -152,7 +152,7 @@ void CMacroCommandSet::AddAssistLine() {
     double v = defaults.Truncated(key);
     if (!args_->IsMissing(i)) {
       v = std::trunc(document_->LengthFromUser(args_->GetDouble(i)));
-      if (v < 0 || v > largest) Raise(kErrBadArgument);
+      if (!(v >= 0 && v <= largest)) Raise(kErrBadArgument);
     }
     return static_cast<int32_t>(v);
   };

@@ -322,12 +322,12 @@ void CMacroCommandSet::SetGridSettings() {
     values.origin = POINT{at.x, at.y};
   }
   auto interval = [&](int16_t i, int32_t kept, int32_t largest) {
-    int32_t v = kept;
-    if (!args_->IsMissing(i)) {
-      v = static_cast<int32_t>(std::trunc(document_->LengthFromUser(args_->GetDouble(i))));
-    }
-    if (v < 0 || v > largest) Raise(kErrBadArgument);
-    return v;
+    double v = kept;
+    if (!args_->IsMissing(i)) v = std::trunc(document_->LengthFromUser(args_->GetDouble(i)));
+    // Checked as a real first: a length past 32 bits (or no number) never
+    // becomes an integer.
+    if (!(v >= 0 && v <= largest)) Raise(kErrBadArgument);
+    return static_cast<int32_t>(v);
   };
   values.interval =
       SIZE{interval(3, values.interval.cx, width), interval(4, values.interval.cy, height)};
@@ -419,7 +419,7 @@ void CMacroCommandSet::SetDesktop() {
   for (int16_t i = 1; i <= 4; ++i) {
     if (args_->IsMissing(i)) continue;
     const double length = std::trunc(document_->LengthFromUser(args_->GetDouble(i)));
-    if (length < 0 || length > kLargestDesktopExtent) Raise(kErrBadArgument);
+    if (!(length >= 0 && length <= kLargestDesktopExtent)) Raise(kErrBadArgument);
     lengths[kDesktopSlotOfArgument[i - 1]] = static_cast<int32_t>(length);
   }
   const int16_t before = DesktopState(pane);

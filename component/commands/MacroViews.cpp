@@ -3,6 +3,7 @@
 // the host keeps from one run to the next), the pane's background, zoom,
 // redrawing, scrolling and the active pane.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -79,7 +80,9 @@ void PutBackgroundPair(shared::ScriptValue* pair, COLORREF colour, int16_t mode)
   static_cast<shared::ScriptValue*>(SprArraySlotAt(pair, 2))->SetShort(mode);
 }
 
+// A ratio that is no number counts as the smallest.
 double ClampZoomRatio(double ratio) {
+  if (std::isnan(ratio)) return kSmallestZoomRatio;
   return std::clamp(ratio, kSmallestZoomRatio, kLargestZoomRatio);
 }
 

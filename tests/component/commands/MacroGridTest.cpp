@@ -1,6 +1,7 @@
 // The grid, unit and pane display commands of the macros.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,7 @@ TEST_F(MacroGridTest, DesktopExtentsChangeOnlyWhereGiven) {
   ASSERT_NE(up, members.end());
   EXPECT_DOUBLE_EQ(std::get<double>(up->second.value), 10.0);
   EXPECT_EQ(Run(1441, {int16_t{2}, 1201.0}), kPaneCmdBadArgument) << "past 48000";
+  EXPECT_EQ(Run(1441, {int16_t{2}, std::nan("")}), kPaneCmdBadArgument) << "no number";
   // The panes' reset after the change puts their display back to the
   // defaults; with screen updating off the switch shows as set.
   TheDravApp().SetAutoRedraw(0);
@@ -134,6 +136,8 @@ TEST_F(MacroGridTest, GridAndSnapSettingsGoToThePaneAndTheCore) {
   EXPECT_EQ(hostSettings[0].code, 64);
   EXPECT_EQ(hostSettings[1].code, 63);
   EXPECT_EQ(Run(398, {int16_t{1}, int16_t{4}}), kPaneCmdBadArgument);
+  EXPECT_EQ(Run(398, {int16_t{1}, int16_t{1}, MacroArgValue(), 1e12}), kPaneCmdBadArgument)
+      << "a length past 32 bits";
   ASSERT_EQ(Run(578, {int16_t{1}, int16_t{4}, int16_t{5}}), 0u);
   ASSERT_EQ(Run(382), 0u);
   const auto& params = Result().ParamValues();

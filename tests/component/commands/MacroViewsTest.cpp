@@ -25,7 +25,7 @@ TEST_F(MacroViewsTest, ZoomRatiosAreClampedAndAnswered) {
   const struct {
     MacroArgValue ratio;
     int16_t zoom;
-  } cases[] = {{0.01, 50}, {10.0, 8000}, {u"1.5", 1500}, {2.0, 2000}, {u"x", 50}};
+  } cases[] = {{0.01, 50}, {10.0, 8000}, {u"1.5", 1500}, {2.0, 2000}, {u"x", 50}, {u"nan", 50}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.zoom);
     ASSERT_EQ(Run(179, {c.ratio}), 0u);
