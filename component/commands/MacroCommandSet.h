@@ -53,6 +53,8 @@ class CFigureOverlay;
 class CMLineSetup;
 class CMeasureLineFigure;
 class CSpecialFigure;
+class CPaneSplitter;
+struct PagePlaneSettings;
 class CUndoManager;
 struct IMacroCommandArgs;
 struct IMacroCommandParameters;
@@ -491,6 +493,97 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   template <int32_t kNumber>
   void RedrawPanes();
   void GetEditStateWord();
+  // Pages and planes.
+  void CopyPages();
+  void MovePages();
+  void ClearPages();
+  void ChangeFigurePlanes();
+  void SetBackPageName();
+  void GetBackPageName();
+  void SetPlaneName();
+  void GetPlaneName();
+  void SetBackPagesShown();
+  void GetBackPagesShown();
+  void ShowPageBehind();
+  void SetInputPlanes();
+  void GetInputPlanes();
+  void SetViewPlanes();
+  void GetViewPlanes();
+  void SetSelectPlanes();
+  void GetSelectPlanes();
+  void SetPerPagePlanes();
+  void GetPerPagePlanes();
+  void SetEditRegion();
+  void GetEditRegion();
+  void SetCurrentPage();
+  void GetCurrentPage();
+  // "P" and the number, "B" and the number, or "R".
+  static std::u16string FormatPageString(PageNumber page);
+  // Views, display and the mouse cursor.
+  void GetPaneUnderMouse();
+  void GetMousePosition();
+  void GetMouseButtonState();
+  void HideMouseCursor();
+  void ShowMouseCursor();
+  void IsMouseCursorShown();
+  void MoveMouseCursor();
+  void SetAutoScroll();
+  void SetAutoScrollRatio();
+  void SetCursorShapeSetting();
+  void HandDisplayDefaultsToHost();
+  void SetDraftModeSetting();
+  void GetDraftModeSetting();
+  void SetAngleUnitSetting();
+  void SetPageJumpModeSetting();
+  void SetPaneBackground();
+  void GetPaneBackground();
+  void GetZoomRatio();
+  void SetZoomRatio();
+  void RedrawTargetPane();
+  void RedrawAllPanes();
+  void RedrawPageRegion();
+  void ScrollDown();
+  void ScrollHome();
+  void ScrollLeft();
+  void ScrollRight();
+  void ScrollUp();
+  void ShowFirstPageWithFigures();
+  void ShowLastPageWithFigures();
+  void ShowPointOfPage();
+  void GetVisibleRectangle();
+  void GetActivePaneNumber();
+  // Numbers kept for old macros that do nothing; each has its own instance.
+  template <int32_t kNumber>
+  void NoOperation() {}
+  // Grid, unit and pane display.
+  void SetCoordinateUnit();
+  void GetCoordinateUnit();
+  void SetGridSettings();
+  void GetGridSettings();
+  void SetSnapSettings();
+  void GetSnapSettings();
+  void SetDisplayScale();
+  void GetDisplayScale();
+  void SetDesktop();
+  void GetDesktop();
+  void ShowCoordinateWindow();
+  void GetCoordinateWindowShown();
+  void GetLayoutSubMode();
+  void SetLayoutSubMode();
+  void SetPaneLink();
+  void SplitActivePane();
+  void ShowFigurePosition();
+  // The largest origin a user unit takes: integerDigits nines before the
+  // point and fractionDigits after it (99.9 for 2 and 1).
+  static double LargestUserOrigin(int integerDigits, int fractionDigits);
+  // Assist lines and view objects.
+  void AddAssistLine();
+  void DeleteAssistLine();
+  void SetAssistLineDefaults();
+  void MakeAssistLineFigure();
+  void AddViewObject();
+  void RecallViewObject();
+  void DeleteViewObject();
 
  private:
   bool AutoRedrawOn() const;
@@ -627,8 +720,6 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void MoveTurtleTo(FDMPOINT point);
   void RefreshTurtle();
   // Selection, figures on pages and transforms.
-  // The page text of a page number and kind: "P" n, "B" n or "R".
-  static std::u16string FormatPageString(int number, int kind);
   // Page argument i (0x2020BE9 when it is no text).
   int ReadPageArgument(int16_t i) const;
   // Point argument i in document units, omitted when missing: no point
@@ -716,6 +807,66 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void CreateSpecialByCorners(int kind, int16_t fillArg, const std::array<int32_t, 4>& integers);
   void CreateRegularSolid(int kind);
   int32_t RunPasteToFit();
+  // Pages and planes: a page argument as its slot and its number within
+  // its kind (the pane's current page when omitted).
+  struct PageRun {
+    int slot;
+    int number;
+    int kind;
+  };
+  PageRun ReadPageRunStart(int16_t i, CEditPane* pane) const;
+  // The document's question with the buttons that go on (answer 5) or stop.
+  bool AskGoOn(LONG question) const;
+  // The target pane (0x2020BC2), not one stepping through figures
+  // (0x2020C06).
+  CEditPane* RequireEditingPane() const;
+  // Argument 0 as a background page number 1..B (0x2020BEC, 0x2020BE9).
+  int16_t ReadBackPageNumber() const;
+  // Argument 0 as exactly one letter of planes A to N (0x2020BE9).
+  int ReadPlaneLetterArgument() const;
+  // The current page's plane settings while they are kept per page, else
+  // null.
+  PagePlaneSettings* PerPageSettings(CEditPane* pane) const;
+  // View and select planes on the pane and, per page, on its page.
+  void SetPanePlanes(CEditPane* pane, uint16_t view, uint16_t select) const;
+  // Argument 0 as plane letters sharing a plane with the input planes
+  // (0x2020BE9); omitted, the mask given.
+  uint16_t ReadPlaneMaskArgument(uint16_t omitted) const;
+  void ReturnPlaneLetters(uint16_t mask) const;
+  // Views: the number (1 to 4) of the active pane when the view's last
+  // mouse position lies in it, else -1; a view without a window raises
+  // 0x2020BC2.
+  int PaneNumberUnderMouse() const;
+  // The host's old-macro settings interface with one number.
+  void TellHost(int32_t code, int32_t value, bool asShort) const;
+  // Invalidates and updates one pane while automatic redraw is on.
+  void UpdatePaneIfAuto(CEditPane* pane) const;
+  // Point argument i in document units inside the work area (0x2020BE9,
+  // 0x2020C04); omitted, (omitted, omitted).
+  FDMPOINT ReadRegionCorner(int16_t i, int32_t omitted) const;
+  void KeyScrollTargetPane(int code);
+  // Grid: the core's grid and snap defaults, prefilled with the pane's.
+  struct CoreGridValues {
+    int16_t pattern;
+    int32_t displayGrid;
+    int32_t snapMode;
+    POINT origin;
+    SIZE interval;
+    int16_t divideX;
+    int16_t divideY;
+  };
+  void FillGridRecord(CoreGridValues* values, CEditPane* pane) const;
+  CoreGridValues ReadCoreGrid(CEditPane* pane) const;
+  static void WriteGridKeys(const CoreGridValues& values, shared::ScriptValue* value);
+  void WriteCoreGrid(const CoreGridValues& values) const;
+  // Switch argument i, 0 or 1 (0x2020BE9); omitted, the opposite of current.
+  int32_t ReadSwitchArgument(int16_t i, int32_t current) const;
+  // 0 margin off, 1 margin on, 2 margin and desktop on.
+  static int16_t DesktopState(const CEditPane* pane);
+  static CPaneSplitter* SplitterOfPane(const CEditPane* pane);
+  // Assist lines and view objects: argument 0 as a name of 1 to fieldUnits
+  // characters (0x2020BEC missing, 0x2020BE9 empty or too long).
+  std::u16string ReadTableName(uint32_t fieldUnits) const;
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

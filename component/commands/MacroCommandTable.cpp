@@ -20,14 +20,14 @@ constexpr std::array kCommands = {
     Entry{10, &CMacroCommandSet::AddFiguresToSelection},  // add figures to the selection by number
     Entry{13, &CMacroCommandSet::AlignFigures},           // align figures
     Entry{15, &CMacroCommandSet::SpaceFigures},           // space figures between two points
-    Entry{17, &CMacroCommandSet::Pending<17>},            // set AngleUnit
-    Entry{18, &CMacroCommandSet::Pending<18>},            // AddAssistLine
+    Entry{17, &CMacroCommandSet::SetAngleUnitSetting},    // set AngleUnit
+    Entry{18, &CMacroCommandSet::AddAssistLine},          // AddAssistLine
     Entry{25, &CMacroCommandSet::SetValueAutoChange},     // ValueAutoChange
-    Entry{26, &CMacroCommandSet::Pending<26>},            // set AutoScroll
-    Entry{27, &CMacroCommandSet::Pending<27>},            // set AutoScrollRatio
-    Entry{28, &CMacroCommandSet::Pending<28>},            // set the pane background
-    Entry{29, &CMacroCommandSet::Pending<29>},            // set background page name
-    Entry{30, &CMacroCommandSet::Pending<30>},            // show a page behind
+    Entry{26, &CMacroCommandSet::SetAutoScroll},          // set AutoScroll
+    Entry{27, &CMacroCommandSet::SetAutoScrollRatio},     // set AutoScrollRatio
+    Entry{28, &CMacroCommandSet::SetPaneBackground},      // set the pane background
+    Entry{29, &CMacroCommandSet::SetBackPageName},        // set background page name
+    Entry{30, &CMacroCommandSet::ShowPageBehind},         // show a page behind
     Entry{31, &CMacroCommandSet::Pending<31>},            // delete characters before the caret
     Entry{32, &CMacroCommandSet::Pending<32>},            // SetBackupOptions
     Entry{34, &CMacroCommandSet::TurtleBackward},         // turtle backward
@@ -76,10 +76,10 @@ constexpr std::array kCommands = {
     Entry{110, &CMacroCommandSet::MakeColorString},               // MakeColorString
     Entry{111, &CMacroCommandSet::MakePageString},                // MakePageString
     Entry{112, &CMacroCommandSet::MakePlaneString},               // MakePlaneString
-    Entry{113, &CMacroCommandSet::Pending<113>},                  // SetCoordinateUnit
-    Entry{115, &CMacroCommandSet::Pending<115>},                  // ShowCoordinateWindow
+    Entry{113, &CMacroCommandSet::SetCoordinateUnit},             // SetCoordinateUnit
+    Entry{115, &CMacroCommandSet::ShowCoordinateWindow},          // ShowCoordinateWindow
     Entry{116, &CMacroCommandSet::CopySelectionToPoint},          // copy selection to a point
-    Entry{118, &CMacroCommandSet::Pending<118>},                  // copy pages
+    Entry{118, &CMacroCommandSet::CopyPages},                     // copy pages
     Entry{121, &CMacroCommandSet::Pending<121>},  // open and close a text frame by number or name
     Entry{123, &CMacroCommandSet::GetCompositeChildCount},        // GetCompositeChildCount
     Entry{124, &CMacroCommandSet::GetFigureCount},                // GetFigureCount
@@ -89,7 +89,7 @@ constexpr std::array kCommands = {
     Entry{132, &CMacroCommandSet::Pending<132>},                  // move caret, code 8
     Entry{133, &CMacroCommandSet::Pending<133>},                  // move caret, direction 2
     Entry{134, &CMacroCommandSet::Pending<134>},                  // move caret, direction 3
-    Entry{135, &CMacroCommandSet::Pending<135>},                  // set CursorShape
+    Entry{135, &CMacroCommandSet::SetCursorShapeSetting},         // set CursorShape
     Entry{136, &CMacroCommandSet::Pending<136>},                  // move caret, direction 0
     Entry{137, &CMacroCommandSet::RunFixedDocumentCommand<137>},  // document command 2021
     Entry{140, &CMacroCommandSet::CreateCylinder},                // special figure kind 10
@@ -102,17 +102,17 @@ constexpr std::array kCommands = {
     Entry{149, &CMacroCommandSet::RedrawPanes<149>},              // Redraw
     Entry{150, &CMacroCommandSet::DeleteAllReferenceFigures},     // delete all reference figures
     Entry{151, &CMacroCommandSet::Pending<151>},                  // clear the frame text
-    Entry{152, &CMacroCommandSet::Pending<152>},                  // DeleteAssistLine
+    Entry{152, &CMacroCommandSet::DeleteAssistLine},              // DeleteAssistLine
     Entry{154, &CMacroCommandSet::Pending<154>},            // delete characters from the caret on
-    Entry{158, &CMacroCommandSet::Pending<158>},            // clear pages
+    Entry{158, &CMacroCommandSet::ClearPages},              // clear pages
     Entry{160, &CMacroCommandSet::Pending<160>},            // select lines from the caret
     Entry{162, &CMacroCommandSet::DeleteReferenceFigures},  // delete reference figures
     Entry{164, &CMacroCommandSet::DeleteUnusedReferenceFigures},  // delete unused reference figures
-    Entry{167, &CMacroCommandSet::Pending<167>},                  // DeleteViewObject
-    Entry{174, &CMacroCommandSet::Pending<174>},                  // set background pages shown
-    Entry{177, &CMacroCommandSet::Pending<177>},                  // set view planes
-    Entry{178, &CMacroCommandSet::Pending<178>},                  // show a point
-    Entry{179, &CMacroCommandSet::Pending<179>},                  // set the zoom ratio
+    Entry{167, &CMacroCommandSet::DeleteViewObject},              // DeleteViewObject
+    Entry{174, &CMacroCommandSet::SetBackPagesShown},             // set background pages shown
+    Entry{177, &CMacroCommandSet::SetViewPlanes},                 // set view planes
+    Entry{178, &CMacroCommandSet::ShowPointOfPage},               // show a point
+    Entry{179, &CMacroCommandSet::SetZoomRatio},                  // set the zoom ratio
     Entry{180, &CMacroCommandSet::DivideFigures},                 // divide or copy along a path
     Entry{182, &CMacroCommandSet::Pending<182>},                  // SetDocumentInformation
     Entry{184, &CMacroCommandSet::CreatePoint},                   // create point
@@ -142,9 +142,9 @@ constexpr std::array kCommands = {
     Entry{303, &CMacroCommandSet::SetCompositeName},        // SetCompositeName
     Entry{310, &CMacroCommandSet::Pending<310>},            // set fonts
     Entry{312, &CMacroCommandSet::TurtleForward},           // turtle forward
-    Entry{315, &CMacroCommandSet::Pending<315>},            // number of the active pane
-    Entry{318, &CMacroCommandSet::Pending<318>},            // get the pane background kind
-    Entry{319, &CMacroCommandSet::Pending<319>},            // get background page name
+    Entry{315, &CMacroCommandSet::GetActivePaneNumber},     // number of the active pane
+    Entry{318, &CMacroCommandSet::GetPaneBackground},       // get the pane background kind
+    Entry{319, &CMacroCommandSet::GetBackPageName},         // get background page name
     Entry{320, &CMacroCommandSet::Pending<320>},            // GetBackupOptions
     Entry{321, &CMacroCommandSet::GetBezierNodes},          // GetBezierNodes
     Entry{322, &CMacroCommandSet::GetPenPosition},          // GetPenPosition
@@ -154,21 +154,21 @@ constexpr std::array kCommands = {
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
-    Entry{327, &CMacroCommandSet::Pending<327>},        // get character size
-    Entry{328, &CMacroCommandSet::Pending<328>},        // get underline and decoration attributes
-    Entry{329, &CMacroCommandSet::Pending<329>},        // GetCaretCharacterClass
-    Entry{330, &CMacroCommandSet::Pending<330>},        // get base shift
-    Entry{331, &CMacroCommandSet::Pending<331>},        // get caret column
-    Entry{332, &CMacroCommandSet::Pending<332>},        // GetCoordinateUnit
-    Entry{335, &CMacroCommandSet::GetPointAttributes},  // GetPointAttributes
-    Entry{336, &CMacroCommandSet::GetFillAttributes},   // GetFillAttributes
-    Entry{337, &CMacroCommandSet::GetLineAttributes},   // GetLineAttributes
-    Entry{338, &CMacroCommandSet::Pending<338>},        // get background pages shown
-    Entry{339, &CMacroCommandSet::Pending<339>},        // get view planes
-    Entry{340, &CMacroCommandSet::Pending<340>},        // get the zoom ratio
-    Entry{341, &CMacroCommandSet::Pending<341>},        // visible rectangle
-    Entry{342, &CMacroCommandSet::Pending<342>},        // GetDocumentInformation
-    Entry{343, &CMacroCommandSet::GetPointPosition},    // GetPointPosition
+    Entry{327, &CMacroCommandSet::Pending<327>},         // get character size
+    Entry{328, &CMacroCommandSet::Pending<328>},         // get underline and decoration attributes
+    Entry{329, &CMacroCommandSet::Pending<329>},         // GetCaretCharacterClass
+    Entry{330, &CMacroCommandSet::Pending<330>},         // get base shift
+    Entry{331, &CMacroCommandSet::Pending<331>},         // get caret column
+    Entry{332, &CMacroCommandSet::GetCoordinateUnit},    // GetCoordinateUnit
+    Entry{335, &CMacroCommandSet::GetPointAttributes},   // GetPointAttributes
+    Entry{336, &CMacroCommandSet::GetFillAttributes},    // GetFillAttributes
+    Entry{337, &CMacroCommandSet::GetLineAttributes},    // GetLineAttributes
+    Entry{338, &CMacroCommandSet::GetBackPagesShown},    // get background pages shown
+    Entry{339, &CMacroCommandSet::GetViewPlanes},        // get view planes
+    Entry{340, &CMacroCommandSet::GetZoomRatio},         // get the zoom ratio
+    Entry{341, &CMacroCommandSet::GetVisibleRectangle},  // visible rectangle
+    Entry{342, &CMacroCommandSet::Pending<342>},         // GetDocumentInformation
+    Entry{343, &CMacroCommandSet::GetPointPosition},     // GetPointPosition
     Entry{344, &CMacroCommandSet::GetInputDotAppearance},   // GetInputDotAppearance
     Entry{345, &CMacroCommandSet::GetSelectionDisplay},     // get selection display
     Entry{346, &CMacroCommandSet::GetEllipseGeometry},      // GetEllipseGeometry
@@ -181,45 +181,45 @@ constexpr std::array kCommands = {
     Entry{355, &CMacroCommandSet::Pending<355>},            // get the font at the caret
     Entry{356, &CMacroCommandSet::Pending<356>},            // list fonts
     Entry{358, &CMacroCommandSet::GetInputGradation},       // GetInputGradation
-    Entry{359, &CMacroCommandSet::Pending<359>},            // GetGridSettings
+    Entry{359, &CMacroCommandSet::GetGridSettings},         // GetGridSettings
     Entry{360, &CMacroCommandSet::GetCompositeText},        // get a composite text
     Entry{361, &CMacroCommandSet::GetInputInterior},        // GetInputInterior
     Entry{362, &CMacroCommandSet::Pending<362>},            // get indent positions
-    Entry{363, &CMacroCommandSet::Pending<363>},            // get input planes
+    Entry{363, &CMacroCommandSet::GetInputPlanes},          // get input planes
     Entry{364, &CMacroCommandSet::Pending<364>},            // get writing direction
     Entry{366, &CMacroCommandSet::GetLineEnds},             // GetLineEnds
     Entry{367, &CMacroCommandSet::GetInputLineAttributes},  // GetInputLineAttributes
-    Entry{368, &CMacroCommandSet::Pending<368>},       // get the editor value of text command 5031
-    Entry{369, &CMacroCommandSet::GetPolylinePoints},  // GetPolylinePoints
-    Entry{373, &CMacroCommandSet::Pending<373>},       // is the mouse cursor shown
-    Entry{374, &CMacroCommandSet::Pending<374>},       // number of the pane under the mouse
-    Entry{375, &CMacroCommandSet::Pending<375>},       // mouse position
-    Entry{376, &CMacroCommandSet::Pending<376>},       // no operation
-    Entry{377, &CMacroCommandSet::Pending<377>},       // get current page
-    Entry{380, &CMacroCommandSet::Pending<380>},       // get plane name
-    Entry{381, &CMacroCommandSet::Pending<381>},       // get PageRegist
-    Entry{382, &CMacroCommandSet::Pending<382>},       // GetSnapSettings
-    Entry{383, &CMacroCommandSet::Pending<383>},       // get the edit region
-    Entry{384, &CMacroCommandSet::Pending<384>},       // get caret line
-    Entry{385, &CMacroCommandSet::Pending<385>},       // get DraftMode
-    Entry{386, &CMacroCommandSet::Pending<386>},       // GetSearchOptions
+    Entry{368, &CMacroCommandSet::Pending<368>},        // get the editor value of text command 5031
+    Entry{369, &CMacroCommandSet::GetPolylinePoints},   // GetPolylinePoints
+    Entry{373, &CMacroCommandSet::IsMouseCursorShown},  // is the mouse cursor shown
+    Entry{374, &CMacroCommandSet::GetPaneUnderMouse},   // number of the pane under the mouse
+    Entry{375, &CMacroCommandSet::GetMousePosition},    // mouse position
+    Entry{376, &CMacroCommandSet::NoOperation<376>},    // no operation
+    Entry{377, &CMacroCommandSet::GetCurrentPage},      // get current page
+    Entry{380, &CMacroCommandSet::GetPlaneName},        // get plane name
+    Entry{381, &CMacroCommandSet::GetPerPagePlanes},    // get PageRegist
+    Entry{382, &CMacroCommandSet::GetSnapSettings},     // GetSnapSettings
+    Entry{383, &CMacroCommandSet::GetEditRegion},       // get the edit region
+    Entry{384, &CMacroCommandSet::Pending<384>},        // get caret line
+    Entry{385, &CMacroCommandSet::GetDraftModeSetting},       // get DraftMode
+    Entry{386, &CMacroCommandSet::Pending<386>},              // GetSearchOptions
     Entry{387, &CMacroCommandSet::GetSelectedFigureNumbers},  // selected figure numbers
     Entry{388, &CMacroCommandSet::GetSelectionPage},          // page of the selection
     Entry{389, &CMacroCommandSet::Pending<389>},              // (constant 1)
-    Entry{390, &CMacroCommandSet::Pending<390>},              // get select planes
+    Entry{390, &CMacroCommandSet::GetSelectPlanes},           // get select planes
     Entry{391, &CMacroCommandSet::Pending<391>},              // get the name of the open text frame
     Entry{392, &CMacroCommandSet::Pending<392>},              // get text-frame style
     Entry{395, &CMacroCommandSet::GetPointX},                 // GetPointX
     Entry{396, &CMacroCommandSet::GetPointY},                 // GetPointY
     Entry{397, &CMacroCommandSet::SetInputGradation},         // SetInputGradation
-    Entry{398, &CMacroCommandSet::Pending<398>},              // SetGridSettings
+    Entry{398, &CMacroCommandSet::SetGridSettings},           // SetGridSettings
     Entry{400, &CMacroCommandSet::SetCompositeText},          // set a composite text
     Entry{403, &CMacroCommandSet::FillWithAttributes},        // fill with attributes
     Entry{406, &CMacroCommandSet::SetInputInterior},          // SetInputInterior
     Entry{409, &CMacroCommandSet::HideTurtle},                // hide turtle
     Entry{411, &CMacroCommandSet::Pending<411>},              // set indent positions
     Entry{415, &CMacroCommandSet::SetSimpleDrag},             // SetSimpleDrag
-    Entry{417, &CMacroCommandSet::Pending<417>},              // set input planes
+    Entry{417, &CMacroCommandSet::SetInputPlanes},            // set input planes
     Entry{420, &CMacroCommandSet::Pending<420>},              // InsertDocumentOverlapHere
     Entry{422, &CMacroCommandSet::Pending<422>},              // InsertDocumentOverlap
     Entry{424, &CMacroCommandSet::Pending<424>},              // InsertDocumentPage
@@ -230,35 +230,35 @@ constexpr std::array kCommands = {
     Entry{432, &CMacroCommandSet::Pending<432>},              // insert line breaks
     Entry{433, &CMacroCommandSet::Pending<433>},              // insert text
     Entry{434, &CMacroCommandSet::Pending<434>},              // set writing direction
-    Entry{435, &CMacroCommandSet::Pending<435>},              // GetCoordinateWindowShown
+    Entry{435, &CMacroCommandSet::GetCoordinateWindowShown},  // GetCoordinateWindowShown
     Entry{436, &CMacroCommandSet::IsReferenceEditing},        // is reference-figure editing on
-    Entry{437, &CMacroCommandSet::Pending<437>},              // GetLayoutSubMode
-    Entry{438, &CMacroCommandSet::Pending<438>},              // mouse button state
-    Entry{442, &CMacroCommandSet::Pending<442>},              // GetDisplayScale
+    Entry{437, &CMacroCommandSet::GetLayoutSubMode},          // GetLayoutSubMode
+    Entry{438, &CMacroCommandSet::GetMouseButtonState},       // mouse button state
+    Entry{442, &CMacroCommandSet::GetDisplayScale},           // GetDisplayScale
     Entry{443, &CMacroCommandSet::Pending<443>},              // is the caret character of class 40
-    Entry{444, &CMacroCommandSet::Pending<444>},            // does a text frame of that name exist
-    Entry{447, &CMacroCommandSet::JoinFigures},             // join figures
-    Entry{449, &CMacroCommandSet::ShowPageAtPoint},         // show a page and a point
-    Entry{450, &CMacroCommandSet::Pending<450>},            // jump to the last page with figures
-    Entry{451, &CMacroCommandSet::Pending<451>},            // caret step code 2
-    Entry{452, &CMacroCommandSet::Pending<452>},            // jump to the first page with figures
-    Entry{453, &CMacroCommandSet::Pending<453>},            // caret step code 1
-    Entry{454, &CMacroCommandSet::Pending<454>},            // move caret to line and column
-    Entry{459, &CMacroCommandSet::Pending<459>},            // SetLayoutSubMode
-    Entry{460, &CMacroCommandSet::TurtleTurnBack},          // turtle turn the other way
-    Entry{461, &CMacroCommandSet::CreateLine},              // create line
-    Entry{462, &CMacroCommandSet::SetInputLineAttributes},  // SetInputLineAttributes
+    Entry{444, &CMacroCommandSet::Pending<444>},             // does a text frame of that name exist
+    Entry{447, &CMacroCommandSet::JoinFigures},              // join figures
+    Entry{449, &CMacroCommandSet::ShowPageAtPoint},          // show a page and a point
+    Entry{450, &CMacroCommandSet::ShowLastPageWithFigures},  // jump to the last page with figures
+    Entry{451, &CMacroCommandSet::Pending<451>},             // caret step code 2
+    Entry{452, &CMacroCommandSet::ShowFirstPageWithFigures},  // jump to the first page with figures
+    Entry{453, &CMacroCommandSet::Pending<453>},              // caret step code 1
+    Entry{454, &CMacroCommandSet::Pending<454>},              // move caret to line and column
+    Entry{459, &CMacroCommandSet::SetLayoutSubMode},          // SetLayoutSubMode
+    Entry{460, &CMacroCommandSet::TurtleTurnBack},            // turtle turn the other way
+    Entry{461, &CMacroCommandSet::CreateLine},                // create line
+    Entry{462, &CMacroCommandSet::SetInputLineAttributes},    // SetInputLineAttributes
     Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
     Entry{466, &CMacroCommandSet::SetInputLineStyle},   // SetInputLineStyle
     Entry{467, &CMacroCommandSet::SetInputLineWeight},  // SetInputLineWeight
     Entry{468, &CMacroCommandSet::CreatePolyline},      // create polyline
-    Entry{471, &CMacroCommandSet::Pending<471>},        // SetPaneLink
+    Entry{471, &CMacroCommandSet::SetPaneLink},         // SetPaneLink
     Entry{472, &CMacroCommandSet::Pending<472>},        // Load
     Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
     Entry{475, &CMacroCommandSet::RunFixedDocumentCommand<475>},  // document command 6027
     Entry{481, &CMacroCommandSet::NewBezier},                     // NewBezier
     Entry{482, &CMacroCommandSet::NewCircle},                     // NewCircle
-    Entry{483, &CMacroCommandSet::Pending<483>},                  // MakeAssistLineFigure
+    Entry{483, &CMacroCommandSet::MakeAssistLineFigure},          // MakeAssistLineFigure
     Entry{485, &CMacroCommandSet::NewPoint},                      // NewPoint
     Entry{486, &CMacroCommandSet::NewEllipse},                    // NewEllipse
     Entry{487, &CMacroCommandSet::NewComposite},                  // NewComposite
@@ -289,40 +289,41 @@ constexpr std::array kCommands = {
     Entry{517,
           &CMacroCommandSet::CreateParallelVerticalMeasureLine},  // create measure line type 13
     Entry{518, &CMacroCommandSet::MirrorSelection},               // mirror selection
-    Entry{522, &CMacroCommandSet::Pending<522>},                  // hide the mouse cursor
-    Entry{523, &CMacroCommandSet::Pending<523>},                  // show the mouse cursor
+    Entry{522, &CMacroCommandSet::HideMouseCursor},               // hide the mouse cursor
+    Entry{523, &CMacroCommandSet::ShowMouseCursor},               // show the mouse cursor
     Entry{524, &CMacroCommandSet::MoveSelectionToPoint},          // move selection to a point
-    Entry{526, &CMacroCommandSet::Pending<526>},        // move the mouse cursor to a point
-    Entry{527, &CMacroCommandSet::Pending<527>},        // move pages
-    Entry{531, &CMacroCommandSet::Pending<531>},        // change figure planes
-    Entry{533, &CMacroCommandSet::MoveReferenceRange},  // move a range of reference figures
-    Entry{535, &CMacroCommandSet::Pending<535>},        // ShowFigurePosition
-    Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
-    Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
-    Entry{541, &CMacroCommandSet::Pending<541>},        // InsertOleObject
-    Entry{543, &CMacroCommandSet::PasteToFit},          // PasteToFit
-    Entry{546, &CMacroCommandSet::SetPasteFitOptions},  // SetPasteFitOptions
-    Entry{550, &CMacroCommandSet::Pending<550>},        // open text frame by number
-    Entry{551, &CMacroCommandSet::Pending<551>},        // open text frame by name
-    Entry{552, &CMacroCommandSet::Pending<552>},        // no operation
-    Entry{555, &CMacroCommandSet::Pending<555>},  // hand background and zoom defaults to the host
-    Entry{557, &CMacroCommandSet::Pending<557>},  // set current page
-    Entry{558, &CMacroCommandSet::Pending<558>},  // set PageJumpMode
+    Entry{526, &CMacroCommandSet::MoveMouseCursor},            // move the mouse cursor to a point
+    Entry{527, &CMacroCommandSet::MovePages},                  // move pages
+    Entry{531, &CMacroCommandSet::ChangeFigurePlanes},         // change figure planes
+    Entry{533, &CMacroCommandSet::MoveReferenceRange},         // move a range of reference figures
+    Entry{535, &CMacroCommandSet::ShowFigurePosition},         // ShowFigurePosition
+    Entry{539, &CMacroCommandSet::ShowNextPage},               // next page
+    Entry{540, &CMacroCommandSet::Pending<540>},               // MoveToTextFrame
+    Entry{541, &CMacroCommandSet::Pending<541>},               // InsertOleObject
+    Entry{543, &CMacroCommandSet::PasteToFit},                 // PasteToFit
+    Entry{546, &CMacroCommandSet::SetPasteFitOptions},         // SetPasteFitOptions
+    Entry{550, &CMacroCommandSet::Pending<550>},               // open text frame by number
+    Entry{551, &CMacroCommandSet::Pending<551>},               // open text frame by name
+    Entry{552, &CMacroCommandSet::NoOperation<552>},           // no operation
+    Entry{555, &CMacroCommandSet::HandDisplayDefaultsToHost},  // hand background and zoom defaults
+                                                               // to the host
+    Entry{557, &CMacroCommandSet::SetCurrentPage},             // set current page
+    Entry{558, &CMacroCommandSet::SetPageJumpModeSetting},     // set PageJumpMode
     Entry{
         559,
         &CMacroCommandSet::CreateParallelogram},  // special figure kind 3 (two points, two angles)
-    Entry{566, &CMacroCommandSet::PasteClipboard},     // paste
-    Entry{568, &CMacroCommandSet::SetInputLineColor},  // SetInputLineColor
-    Entry{570, &CMacroCommandSet::TurtlePenDown},      // turtle pen down
-    Entry{571, &CMacroCommandSet::TurtlePenUp},        // turtle pen up
-    Entry{572, &CMacroCommandSet::CreateViewBox},      // special figure kind 12 (three lengths,
-                                                   // azimuth, depression)
+    Entry{566, &CMacroCommandSet::PasteClipboard},         // paste
+    Entry{568, &CMacroCommandSet::SetInputLineColor},      // SetInputLineColor
+    Entry{570, &CMacroCommandSet::TurtlePenDown},          // turtle pen down
+    Entry{571, &CMacroCommandSet::TurtlePenUp},            // turtle pen up
+    Entry{572, &CMacroCommandSet::CreateViewBox},          // special figure kind 12 (three lengths,
+                                                           // azimuth, depression)
     Entry{573, &CMacroCommandSet::CreateSlantedCuboid},    // special figure kind 13 (three lengths,
                                                            // cube angles)
     Entry{574, &CMacroCommandSet::CreateObliqueBox},       // special figure kind 14
-    Entry{575, &CMacroCommandSet::Pending<575>},           // set plane name
-    Entry{576, &CMacroCommandSet::Pending<576>},           // set PageRegist
-    Entry{578, &CMacroCommandSet::Pending<578>},           // SetSnapSettings
+    Entry{575, &CMacroCommandSet::SetPlaneName},           // set plane name
+    Entry{576, &CMacroCommandSet::SetPerPagePlanes},       // set PageRegist
+    Entry{578, &CMacroCommandSet::SetSnapSettings},        // SetSnapSettings
     Entry{579, &CMacroCommandSet::CreateRegularPolygon},   // create regular polygon
     Entry{582, &CMacroCommandSet::ShowPreviousPage},       // previous page
     Entry{583, &CMacroCommandSet::Pending<583>},           // move to the previous text frame
@@ -334,12 +335,12 @@ constexpr std::array kCommands = {
     Entry{593, &CMacroCommandSet::Pending<593>},           // mark the range start
     Entry{595, &CMacroCommandSet::RegisterSelectionAsReference},  // register the selection as a
                                                                   // reference figure
-    Entry{598, &CMacroCommandSet::Pending<598>},                  // AddViewObject
-    Entry{600, &CMacroCommandSet::Pending<600>},                  // redraw the target pane
-    Entry{601, &CMacroCommandSet::Pending<601>},                  // redraw all panes
-    Entry{602, &CMacroCommandSet::Pending<602>},                  // redraw a region of a page
+    Entry{598, &CMacroCommandSet::AddViewObject},                 // AddViewObject
+    Entry{600, &CMacroCommandSet::RedrawTargetPane},              // redraw the target pane
+    Entry{601, &CMacroCommandSet::RedrawAllPanes},                // redraw all panes
+    Entry{602, &CMacroCommandSet::RedrawPageRegion},              // redraw a region of a page
     Entry{604, &CMacroCommandSet::RegisterEditedReference},  // register the edited reference figure
-    Entry{605, &CMacroCommandSet::Pending<605>},             // set the edit region
+    Entry{605, &CMacroCommandSet::SetEditRegion},            // set the edit region
     Entry{612, &CMacroCommandSet::Pending<612>},             // ReplaceText
     Entry{614, &CMacroCommandSet::Pending<614>},             // select from the start mark
     Entry{615, &CMacroCommandSet::TurtleTurn},               // turtle turn
@@ -351,13 +352,13 @@ constexpr std::array kCommands = {
     Entry{633, &CMacroCommandSet::Pending<633>},             // SavePage
     Entry{635, &CMacroCommandSet::Pending<635>},             // SaveReferFig
     Entry{637, &CMacroCommandSet::Pending<637>},             // SaveText
-    Entry{639, &CMacroCommandSet::Pending<639>},             // SetDisplayScale
-    Entry{640, &CMacroCommandSet::Pending<640>},             // set DraftMode
-    Entry{641, &CMacroCommandSet::Pending<641>},             // scroll down
-    Entry{642, &CMacroCommandSet::Pending<642>},             // scroll home
-    Entry{643, &CMacroCommandSet::Pending<643>},             // scroll left
-    Entry{644, &CMacroCommandSet::Pending<644>},             // scroll right
-    Entry{645, &CMacroCommandSet::Pending<645>},             // scroll up
+    Entry{639, &CMacroCommandSet::SetDisplayScale},          // SetDisplayScale
+    Entry{640, &CMacroCommandSet::SetDraftModeSetting},      // set DraftMode
+    Entry{641, &CMacroCommandSet::ScrollDown},               // scroll down
+    Entry{642, &CMacroCommandSet::ScrollHome},               // scroll home
+    Entry{643, &CMacroCommandSet::ScrollLeft},               // scroll left
+    Entry{644, &CMacroCommandSet::ScrollRight},              // scroll right
+    Entry{645, &CMacroCommandSet::ScrollUp},                 // scroll up
     Entry{646, &CMacroCommandSet::Pending<646>},             // SetSearchOptions
     Entry{647, &CMacroCommandSet::Pending<647>},             // FindText
     Entry{649, &CMacroCommandSet::Pending<649>},             // GetSearchStateFlag
@@ -368,7 +369,7 @@ constexpr std::array kCommands = {
     Entry{657, &CMacroCommandSet::CheckSelectionOption},   // selection option
     Entry{658, &CMacroCommandSet::SetSelectMethod},        // set selection method
     Entry{659, &CMacroCommandSet::SetSelectOneObject},     // set one-object selection
-    Entry{663, &CMacroCommandSet::Pending<663>},           // set select planes
+    Entry{663, &CMacroCommandSet::SetSelectPlanes},        // set select planes
     Entry{664, &CMacroCommandSet::SetSelectPriority},      // set selection priority
     Entry{665, &CMacroCommandSet::SetSelectionRestriction},  // set the selection restriction by
                                                              // figure kinds
@@ -388,7 +389,7 @@ constexpr std::array kCommands = {
     Entry{682, &CMacroCommandSet::Pending<682>},             // enter slide mode
     Entry{683, &CMacroCommandSet::SetSnapAngle},             // SetSnapAngle
     Entry{684, &CMacroCommandSet::CreateSmoothCurve},        // create smooth curve through points
-    Entry{687, &CMacroCommandSet::Pending<687>},             // SplitPane
+    Entry{687, &CMacroCommandSet::SplitActivePane},          // SplitPane
     Entry{688, &CMacroCommandSet::RemoveCorners},            // remove chamfer or rounding
     Entry{690, &CMacroCommandSet::Pending<690>},             // caret step code 5
     Entry{693, &CMacroCommandSet::MoveRectangleFigures},     // move the figures of a rectangle
@@ -402,9 +403,9 @@ constexpr std::array kCommands = {
     Entry{711, &CMacroCommandSet::ApplyTransparency},        // set transparency and apply it
     Entry{713, &CMacroCommandSet::UndoOrRedo},               // undo or redo
     Entry{714, &CMacroCommandSet::ClearProtectionMark},      // clear the protection mark
-    Entry{717, &CMacroCommandSet::Pending<717>},             // RecallViewObject
-    Entry{746, &CMacroCommandSet::Pending<746>},             // GetDesktop
-    Entry{768, &CMacroCommandSet::Pending<768>},             // SetAssistLineDefaults
+    Entry{717, &CMacroCommandSet::RecallViewObject},         // RecallViewObject
+    Entry{746, &CMacroCommandSet::GetDesktop},               // GetDesktop
+    Entry{768, &CMacroCommandSet::SetAssistLineDefaults},    // SetAssistLineDefaults
     Entry{1082, &CMacroCommandSet::RunFixedDocumentCommand<1082>},  // document command 2064
     Entry{1097, &CMacroCommandSet::Pending<1097>},                  // set bottom ornament
     Entry{1098, &CMacroCommandSet::Pending<1098>},                  // set top ornament
@@ -423,7 +424,7 @@ constexpr std::array kCommands = {
     Entry{1427, &CMacroCommandSet::Pending<1427>},  // get page numbering start and print options
     Entry{1428, &CMacroCommandSet::Pending<1428>},  // get page number position
     Entry{1429, &CMacroCommandSet::Pending<1429>},  // get document paper
-    Entry{1441, &CMacroCommandSet::Pending<1441>},  // SetDesktop
+    Entry{1441, &CMacroCommandSet::SetDesktop},     // SetDesktop
     Entry{1447, &CMacroCommandSet::GetPointSetPoints},     // GetPointSetPoints
     Entry{1448, &CMacroCommandSet::NewPointSet},           // NewPointSet
     Entry{1463, &CMacroCommandSet::Pending<1463>},         // GetLastSearchText

@@ -308,5 +308,5 @@ void CMacroCommandSet::GetSelectionPage() {
   const int page = selection->GetSelectionPage(CSelectionManager::kCurrentSlot);
   if (page == 0) return;
   const PageNumber number = PageNumberFromSlot(page);
-  result_->SetString(FormatPageString(number.number, number.kind));
+  result_->SetString(FormatPageString(number));
 }

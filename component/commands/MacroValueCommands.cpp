@@ -50,13 +50,13 @@ void CMacroCommandSet::MakePageString() {
   const int32_t number = args_->GetLong(1);
   const int designator = kind - kFirstPageStringKind;
   if (!IsValidDesignator(number, designator)) Raise(kErrBadArgument);
-  result_->SetString(FormatPageString(number, designator));
+  result_->SetString(FormatPageString({number, designator}));
 }
 
-std::u16string CMacroCommandSet::FormatPageString(int number, int kind) {
+std::u16string CMacroCommandSet::FormatPageString(PageNumber page) {
   static constexpr char16_t kLetters[] = {u'P', u'B', u'R'};
-  std::u16string text(1, kLetters[kind]);
-  if (kind != kDesignatorSpecial) text += Decimal(number);
+  std::u16string text(1, kLetters[page.kind]);
+  if (page.kind != kDesignatorSpecial) text += Decimal(page.number);
   return text;
 }
 

@@ -333,6 +333,7 @@ bool CDravDoc::InitNewDocumentState(bool unconditional) {
   TakeWorkSpaceLengths(app_->Settings().newDocumentWorkSpaceLengths);
   UpdateUnitDigits();
   perPagePlaneSettings_ = app_->Settings().pageRegistration != 0 ? 1 : 0;
+  memberState_.pageRegist = perPagePlaneSettings_;
   ResetPagePlaneSettings();
   const bool viewObjects = ResetTable(&viewObjectTable_);
   const bool assistLines = ResetTable(&assistLineTable_);

@@ -501,6 +501,11 @@ class CDravDoc : public COleUtlDoc,
   // old ones.
   void TakeWorkSpaceLengths(const std::array<int32_t, 4>& lengths);
   bool HasPerPagePlaneSettings() const { return perPagePlaneSettings_ != 0; }
+  // The PageRegist switch: plane settings kept per page (1) or per pane
+  // (0). Also the default of new documents; the panes take the planes of
+  // their pages.
+  int32_t GetPageRegist() const { return perPagePlaneSettings_; }
+  void SetPageRegist(int32_t on);
 
   // Operation codes: prohibited through the active view's window, queued
   // while there is none.
@@ -1640,12 +1645,13 @@ class CDravDoc : public COleUtlDoc,
   // select planes, background pages; 0 for a slot without settings.
   int GetPageSettings(int page, uint16_t out[4]) const;
 
-  // Names of planes and background pages (16 characters at most; longer
-  // texts are cut), numbered from 1; FALSE outside 1-14, respectively the
-  // background-page count.
-  BOOL SetBackPageName(int n, std::u16string_view text);
+  // Names of planes and background pages (16 characters at most, or up to
+  // the limit given; longer texts are cut), numbered from 1; FALSE outside
+  // 1-14, respectively the background-page count.
+  static constexpr size_t kKeptNameUnits = 16;
+  BOOL SetBackPageName(int n, std::u16string_view text, size_t limit = kKeptNameUnits);
   BOOL GetBackPageName(int n, std::u16string* text) const;
-  BOOL SetPlaneName(int n, std::u16string_view text);
+  BOOL SetPlaneName(int n, std::u16string_view text, size_t limit = kKeptNameUnits);
   BOOL GetPlaneName(int n, std::u16string* text) const;
   // Slot n (from 1) opens an empty name and the names behind move one slot
   // up (the last one is lost).

@@ -319,18 +319,14 @@ void PutDraftMode(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
 }
 
 void GetPageRegist(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
-  ReturnFlag(result, doc.MemberState().pageRegist);
+  ReturnFlag(result, doc.GetPageRegist());
 }
 
 // The value also becomes the default of new documents; the pane planes
 // follow the page registration.
 void PutPageRegist(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   ClearErrorState();
-  const int32_t on = frame->GetBooleanArg(0) ? 1 : 0;
-  if (doc.MemberState().pageRegist == on) return;
-  doc.MemberState().pageRegist = on;
-  Program(doc).pageRegistration = on;
-  doc.RefreshPanePlanes();
+  doc.SetPageRegist(frame->GetBooleanArg(0) ? 1 : 0);
 }
 
 void GetCursorShape(CDravDoc& doc, ArgFrame*, ScriptValue* result) {

@@ -25,8 +25,10 @@ struct AnimatedGifSettings {
 };
 
 struct DravDocMemberState {
-  // A name is kept in a slot of 17 units with its NUL: 16 characters.
+  // A name is kept in a slot of 17 units with its NUL: 16 characters. The
+  // numbered macro commands fill the whole slot, leaving no NUL.
   static constexpr size_t kNameUnits = 16;
+  static constexpr size_t kNameSlotUnits = 17;
   static constexpr size_t kPlaneCount = 14;
   // Planes A to N: a new document uses every drawing plane.
   static constexpr uint16_t kAllDrawingPlanes = 0x3FFF;

@@ -62,8 +62,9 @@ std::u16string TextOf(const shared::ScriptValue& value) {
   return text ? std::u16string(text) : std::u16string();
 }
 
-std::u16string Kept(std::u16string_view text) {
-  return std::u16string(text.substr(0, DravDocMemberState::kNameUnits));
+// Never more than the slot holds, whatever limit a caller gives.
+std::u16string Kept(std::u16string_view text, size_t limit) {
+  return std::u16string(text.substr(0, std::min(limit, DravDocMemberState::kNameSlotUnits)));
 }
 
 }  // namespace
@@ -124,11 +125,11 @@ bool CDravDoc::ParseLinkLocation(std::u16string_view text, int* page, RECT* rect
   return true;
 }
 
-BOOL CDravDoc::SetBackPageName(int n, std::u16string_view text) {
+BOOL CDravDoc::SetBackPageName(int n, std::u16string_view text, size_t limit) {
   if (n < 1 || n > backPages_) return FALSE;
   auto& names = memberState_.backPageNames;
   names.resize(backPages_);
-  names[static_cast<size_t>(n - 1)] = Kept(text);
+  names[static_cast<size_t>(n - 1)] = Kept(text, limit);
   return TRUE;
 }
 
@@ -140,9 +141,9 @@ BOOL CDravDoc::GetBackPageName(int n, std::u16string* text) const {
   return TRUE;
 }
 
-BOOL CDravDoc::SetPlaneName(int n, std::u16string_view text) {
+BOOL CDravDoc::SetPlaneName(int n, std::u16string_view text, size_t limit) {
   if (n < shared::kFirstPlane || n > shared::kLastPlane) return FALSE;
-  memberState_.planeNames[static_cast<size_t>(n - 1)] = Kept(text);
+  memberState_.planeNames[static_cast<size_t>(n - 1)] = Kept(text, limit);
   return TRUE;
 }
 

@@ -163,6 +163,15 @@ void CDravDoc::RefreshPanePlanes() {
   });
 }
 
+void CDravDoc::SetPageRegist(int32_t on) {
+  on = on ? 1 : 0;
+  if (memberState_.pageRegist == on && perPagePlaneSettings_ == on) return;
+  memberState_.pageRegist = on;
+  perPagePlaneSettings_ = static_cast<uint16_t>(on);
+  app_->MutableSettings().pageRegistration = on;
+  RefreshPanePlanes();
+}
+
 const PagePlaneSettings* CDravDoc::GetPageObject(int page) const {
   if (page == GetSpecialPageIndex()) return &extraPlaneSettings_;
   if (page < 1 || static_cast<size_t>(page) > planeSettings_.size()) return nullptr;

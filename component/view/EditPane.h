@@ -400,6 +400,14 @@ class CEditPane : public CWnd {
   SIZE GetGridInterval() const { return state_.gridInterval; }
   int16_t GetSnapDivideX() const { return state_.snapDivide[0]; }
   int16_t GetSnapDivideY() const { return state_.snapDivide[1]; }
+  // The grid's origin and interval (document units) and the snap's
+  // divisions of an interval.
+  void SetGridOrigin(POINT origin) { state_.gridOrigin = origin; }
+  void SetGridInterval(SIZE interval) { state_.gridInterval = interval; }
+  void SetSnapDivide(int16_t x, int16_t y) {
+    state_.snapDivide[0] = x;
+    state_.snapDivide[1] = y;
+  }
   COLORREF GetGridColor() const { return state_.gridColour; }
   int32_t GetScaleGuideBorder(int which) const;
   void SetScaleGuideBorder(int which, int32_t value);
@@ -551,7 +559,13 @@ class CEditPane : public CWnd {
   void ReapplyZoomSpecial();
   void ZoomAtPoint(int zoom, POINT clientPoint);
   void ZoomFromPageCentre(int zoom);
+  // Zooming out only: ZoomAboutClientCentre, then a full repaint.
   void ZoomAtClientCentre(int zoom);
+  // Sets the zoom keeping the document point at the client area's centre
+  // where it was; unless the pane scrolls over the desktop, a side at or
+  // beyond the page's edge (or a page narrower than the view) starts at
+  // the page's edge instead.
+  void ZoomAboutClientCentre(int zoom);
   int ChooseZoom(int zoom, int code, int centre);
   // 1 on success (and without store view); 0 for an empty client area,
   // nothing changed then.

@@ -237,6 +237,11 @@ void CEditPane::StepPlacement(int code, int unplaced, int keepCentre, int32_t ol
 
 void CEditPane::ZoomAtClientCentre(int zoom) {
   if (zoom > state_.zoom) return;
+  ZoomAboutClientCentre(zoom);
+  InvalidateAll();
+}
+
+void CEditPane::ZoomAboutClientCentre(int zoom) {
   RECT client = ClientRect();
   ClientRectToDoc(&client);
   const int32_t cx = (client.left + client.right) / 2;
@@ -256,7 +261,6 @@ void CEditPane::ZoomAtClientCentre(int zoom) {
   v.right = v.left + width;
   v.bottom = v.top + height;
   ShowPoint(state_.currentPage, v.left, v.top, 0, state_.zoom);
-  InvalidateAll();
 }
 
 void CEditPane::ComputePageOrigin(int32_t* x, int32_t* y, int toBottomRight, int recompute) {

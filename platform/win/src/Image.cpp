@@ -417,3 +417,5 @@ HCURSOR SetCursor(HCURSOR cursor) {
 HCURSOR GetCursor() { return Cursor().current; }
 
 int ShowCursor(BOOL show) { return show ? ++Cursor().showCount : --Cursor().showCount; }
+
+int BwCursorShowCount() { return Cursor().showCount; }

@@ -151,7 +151,9 @@ TEST(Images, StandardCursorsAreSharedAndNeverDestroyed) {
   DeleteObject(info.hbmColor);
   EXPECT_EQ(LoadCursorW(nullptr, MAKEINTRESOURCEW(5)), nullptr);
   int shown = ShowCursor(FALSE);
+  EXPECT_EQ(BwCursorShowCount(), shown) << "read without a change";
   EXPECT_EQ(ShowCursor(TRUE), shown + 1);
+  EXPECT_EQ(BwCursorShowCount(), shown + 1);
 }
 
 TEST(Images, DrawIconKeepsTransparentPixels) {

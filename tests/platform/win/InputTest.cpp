@@ -122,6 +122,26 @@ TEST_F(Input, CaptureSendsAllMouseMessagesToTheCapturingWindow) {
   EXPECT_EQ(LogOf(WM_MOUSEMOVE).back().hwnd, b);
 }
 
+// The asynchronous state of each mouse button has its high bit set from
+// the fed press to the fed release, whatever window takes the message.
+TEST_F(Input, AsyncStateOfTheMouseButtonsFollowsFedPresses) {
+  MakeTopLevel(0, 0, 100, 100);
+  BwFeedMouseMove(10, 10);
+  for (BYTE button : {VK_LBUTTON, VK_RBUTTON}) {
+    EXPECT_EQ(GetAsyncKeyState(button) & 0x8000, 0) << int(button);
+    BwFeedMouseButton(button, true);
+    EXPECT_NE(GetAsyncKeyState(button) & 0x8000, 0) << int(button);
+    BwFeedMouseButton(button, false);
+    EXPECT_EQ(GetAsyncKeyState(button) & 0x8000, 0) << int(button);
+  }
+  POINT at{};
+  ASSERT_TRUE(SetCursorPos(40, 30));
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(at.x, 40);
+  EXPECT_EQ(at.y, 30);
+  Pump();
+}
+
 TEST_F(Input, KeyStateFollowsFedKeysWhenRetrieved) {
   HWND w = MakeTopLevel(0, 0, 100, 100);
   Pump();

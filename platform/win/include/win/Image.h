@@ -76,3 +76,5 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 // Answers the new display count; the cursor shows while it is 0 or more.
 int ShowCursor(BOOL show);
+// The display count as it stands, read without changing it.
+int BwCursorShowCount();

@@ -1,0 +1,150 @@
+// The grid, unit and pane display commands of the macros.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DravView.h"
+#include "MacroPaneCommandFixture.h"
+#include "PaneSplitter.h"
+
+namespace {
+
+using MacroGridTest = MacroPaneCommandTest;
+
+TEST_F(MacroGridTest, InchOriginsReachTo999Point99) {
+  ASSERT_EQ(Run(113, {int16_t{2}, 999.99, -999.99}), 0u);
+  EXPECT_EQ(Doc()->Coordinates().unit, DocumentUserUnit::kInch);
+  EXPECT_EQ(Doc()->Coordinates().originX, static_cast<int32_t>(999.99 * 1016));
+  EXPECT_EQ(Doc()->Coordinates().originY, static_cast<int32_t>(-999.99 * 1016));
+  EXPECT_EQ(Run(113, {int16_t{2}, 1000.0}), kPaneCmdBadArgument);
+  EXPECT_EQ(Run(113, {int16_t{1}, 10000.0}), kPaneCmdBadArgument) << "millimetres: 9999.9";
+  ASSERT_EQ(Run(113, {int16_t{1}, 9999.9}), 0u);
+  EXPECT_EQ(Doc()->Coordinates().originX, static_cast<int32_t>(9999.9 * 40));
+  EXPECT_EQ(Doc()->Coordinates().originY, static_cast<int32_t>(-999.99 * 1016)) << "kept";
+}
+
+// A user unit's origin has as many digits as the unit shows.
+TEST_F(MacroGridTest, UserUnitOriginsFollowTheUnitsDigits) {
+  const struct {
+    int integer, fraction;
+    double largest;
+  } table[] = {{2, 1, 99.9}, {3, 2, 999.99}, {4, 1, 9999.9}, {4, 0, 9999}};
+  for (const auto& t : table) {
+    EXPECT_DOUBLE_EQ(CMacroCommandSet::LargestUserOrigin(t.integer, t.fraction), t.largest);
+  }
+  // A unit of 20 mm shows three integer digits and two fraction digits.
+  const std::vector<MacroArgValue> base = {int16_t{3}, 999.99, 0.0, int16_t{1},
+                                           int16_t{1}, u"u",   20.0};
+  ASSERT_EQ(Run(113, base), 0u);
+  EXPECT_EQ(Doc()->Coordinates().unit, DocumentUserUnit::kCustom);
+  EXPECT_EQ(Doc()->Coordinates().originX, static_cast<int32_t>(999.99 * 800));
+  EXPECT_EQ(Doc()->Coordinates().unitName, u"u");
+  std::vector<MacroArgValue> over = base;
+  over[1] = 1000.0;
+  EXPECT_EQ(Run(113, over), kPaneCmdBadArgument);
+  ASSERT_EQ(Run(332), 0u);
+  const auto& params = Result().ParamValues();
+  ASSERT_EQ(params.size(), 8u);
+  EXPECT_EQ(std::get<int32_t>(params[0].value), 3);
+  EXPECT_NEAR(std::get<double>(params[1].value), 999.99, 0.01);
+  EXPECT_NEAR(std::get<double>(params[6].value), 20.0, 1e-9);
+}
+
+TEST_F(MacroGridTest, SplittingNeedsAPercentBetween10And90AndJoinsBack) {
+  EXPECT_EQ(Run(687, {int16_t{1}, int16_t{1}, int16_t{95}}), kPaneCmdBadArgument);
+  EXPECT_EQ(Run(687, {int16_t{1}, int16_t{3}, int16_t{50}}), kPaneCmdBadArgument);
+  EXPECT_EQ(view->GetPaneCount(), 1);
+  EXPECT_EQ(Run(687, {int16_t{1}, int16_t{2}, int16_t{40}}), kPaneCmdNoTarget)
+      << "an embedded pane without full editing may not split";
+  // The container grants full editing: the pane may split both ways.
+  Doc()->SetContainerFlag26(true);
+  pane->SetSplitBoxes(1, 1);
+  // Side by side: the view is wide enough for two panes, not high enough.
+  ASSERT_EQ(Run(687, {int16_t{1}, int16_t{1}, int16_t{50}}), 0u);
+  EXPECT_EQ(view->GetPaneCount(), 2);
+  ASSERT_EQ(Run(687, {int16_t{0}}), 0u);
+  EXPECT_EQ(view->GetPaneCount(), 1);
+}
+
+TEST_F(MacroGridTest, FigurePositionOfAnEmptyPageIsItsTopLeftCorner) {
+  ASSERT_EQ(Run(179, {4.0}), 0u);
+  const FDMRECT page = pane->GetPageArea();
+  pane->ShowPoint(pane->GetCurrentPage(), page.right - 100, page.bottom - 100, 0, pane->GetZoom());
+  ASSERT_GT(pane->GetVisibleRect().left, CDravDoc::kPageOrigin);
+  ASSERT_EQ(Run(535, {int16_t{0}, int16_t{5}}), 0u);
+  const RECT visible = pane->GetVisibleRect();
+  EXPECT_LE(visible.left, CDravDoc::kPageOrigin);
+  EXPECT_LE(visible.top, CDravDoc::kPageOrigin);
+  EXPECT_GE(visible.right, CDravDoc::kPageOrigin);
+  EXPECT_GE(visible.bottom, CDravDoc::kPageOrigin);
+  EXPECT_EQ(Run(535, {int16_t{0}, int16_t{10}}), kPaneCmdBadArgument);
+  EXPECT_EQ(Run(535, {int16_t{0}}), kPaneCmdMissing);
+}
+
+TEST_F(MacroGridTest, RulersStayWhileTheDisplayIsLocked) {
+  const int32_t rulers = pane->GetDisplayScale();
+  TheDravApp().MutableSettings().displayLock = 1;
+  EXPECT_EQ(Run(639), 0u);
+  EXPECT_EQ(Run(639, {int16_t{7}}), 0u) << "not even checked";
+  EXPECT_EQ(pane->GetDisplayScale(), rulers);
+  TheDravApp().MutableSettings().displayLock = 0;
+  ASSERT_EQ(Run(639), 0u);
+  EXPECT_EQ(pane->GetDisplayScale(), rulers ? 0 : 1);
+  ASSERT_EQ(Run(442), 0u);
+  EXPECT_EQ(ReturnedNumber(), rulers ? 0 : 1);
+  EXPECT_EQ(Run(639, {int16_t{2}}), kPaneCmdBadArgument);
+}
+
+TEST_F(MacroGridTest, DesktopExtentsChangeOnlyWhereGiven) {
+  Doc()->SetContainerFlag26(true);
+  const std::array<int32_t, 4> before = Doc()->GetWorkSpaceLengths();
+  ASSERT_EQ(Run(1441, {int16_t{2}, 10.0}), 0u);
+  const std::array<int32_t, 4> after = Doc()->GetWorkSpaceLengths();
+  EXPECT_EQ(after[1], 400) << "up: 10 mm";
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[2], before[2]);
+  EXPECT_EQ(after[3], before[3]);
+  EXPECT_EQ(pane->GetDisplayMargin(), 1);
+  EXPECT_EQ(pane->GetDisplayDeskTop(), 1);
+  ASSERT_EQ(Run(746), 0u);
+  const auto& members = Result().ArrayElements();
+  const auto shown = members.find({MacroSubscript(std::u16string(u"表示"))});
+  ASSERT_NE(shown, members.end());
+  EXPECT_EQ(std::get<int32_t>(shown->second.value), 2);
+  const auto up = members.find({MacroSubscript(std::u16string(u"上方向"))});
+  ASSERT_NE(up, members.end());
+  EXPECT_DOUBLE_EQ(std::get<double>(up->second.value), 10.0);
+  EXPECT_EQ(Run(1441, {int16_t{2}, 1201.0}), kPaneCmdBadArgument) << "past 48000";
+  EXPECT_EQ(Run(1441, {int16_t{2}, std::nan("")}), kPaneCmdBadArgument) << "no number";
+  // The panes' reset after the change puts their display back to the
+  // defaults; with screen updating off the switch shows as set.
+  TheDravApp().SetAutoRedraw(0);
+  ASSERT_EQ(Run(1441, {int16_t{0}}), 0u);
+  EXPECT_EQ(pane->GetDisplayMargin(), 0);
+  TheDravApp().SetAutoRedraw(1);
+}
+
+TEST_F(MacroGridTest, GridAndSnapSettingsGoToThePaneAndTheCore) {
+  ASSERT_EQ(Run(398, {int16_t{1}, int16_t{2}, MacroArgValue(), 5.0, 10.0}), 0u);
+  EXPECT_EQ(pane->GetDisplayGrid(), 1);
+  EXPECT_EQ(pane->GetGridPattern(), 2);
+  EXPECT_EQ(pane->GetGridInterval().cx, 200);
+  EXPECT_EQ(pane->GetGridInterval().cy, 400);
+  ASSERT_EQ(hostSettings.size(), 2u);
+  EXPECT_EQ(hostSettings[0].code, 64);
+  EXPECT_EQ(hostSettings[1].code, 63);
+  EXPECT_EQ(Run(398, {int16_t{1}, int16_t{4}}), kPaneCmdBadArgument);
+  EXPECT_EQ(Run(398, {int16_t{1}, int16_t{1}, MacroArgValue(), 1e12}), kPaneCmdBadArgument)
+      << "a length past 32 bits";
+  ASSERT_EQ(Run(578, {int16_t{1}, int16_t{4}, int16_t{5}}), 0u);
+  ASSERT_EQ(Run(382), 0u);
+  const auto& params = Result().ParamValues();
+  ASSERT_EQ(params.size(), 3u);
+  EXPECT_EQ(std::get<int32_t>(params[1].value), 4);
+  EXPECT_EQ(std::get<int32_t>(params[2].value), 5);
+  EXPECT_EQ(Run(578, {int16_t{1}, int16_t{11}}), kPaneCmdBadArgument);
+}
+
+}  // namespace

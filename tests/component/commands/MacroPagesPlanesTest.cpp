@@ -1,0 +1,238 @@
+// The page and plane commands of the macros on a document of 99 pages and
+// 8 background pages with its view.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DravView.h"
+#include "EditSetup.h"
+#include "MacroPaneCommandFixture.h"
+#include "PlaneMasks.h"
+#include "bwfdm/FdmStore.h"
+
+namespace {
+
+using MacroPagesTest = MacroPaneCommandTest;
+
+TEST_F(MacroPagesTest, CopyingOntoItselfOrIntoItsOwnRunIsRefused) {
+  Tag(PageSlot(1), 1);
+  Tag(PageSlot(2), 2);
+  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P1", int16_t{1}}), kPaneCmdBadArgument) << "overwrite";
+  EXPECT_EQ(Run(118, {u"P1", int16_t{3}, u"P2", int16_t{2}}), kPaneCmdBadArgument) << "insert";
+  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P1", int16_t{3}}), kPaneCmdBadArgument) << "mode 3";
+  EXPECT_EQ(Run(118, {u"P98", int16_t{3}, u"P97", int16_t{1}}), kPaneCmdBadArgument)
+      << "past the end";
+  EXPECT_EQ(TagsOf(PageSlot(1)), std::vector<int32_t>{1});
+  EXPECT_EQ(TagsOf(PageSlot(2)), std::vector<int32_t>{2});
+  EXPECT_TRUE(TagsOf(PageSlot(3)).empty());
+}
+
+// The repetition count is 1 at first, then the count of the last copy
+// that gave one.
+TEST_F(MacroPagesTest, CopyWithoutARepeatCountRepeatsTheLastOneGiven) {
+  Tag(PageSlot(1), 1);
+  ASSERT_EQ(Run(118, {u"P1", int16_t{1}, u"P10", int16_t{1}}), 0u);
+  EXPECT_EQ(TagsOf(PageSlot(10)), std::vector<int32_t>{1});
+  EXPECT_TRUE(TagsOf(PageSlot(11)).empty()) << "one copy at first";
+
+  ASSERT_EQ(Run(118, {u"P1", int16_t{1}, u"P20", int16_t{1}, int16_t{3}}), 0u);
+  for (int n = 20; n <= 22; ++n) EXPECT_EQ(TagsOf(PageSlot(n)), std::vector<int32_t>{1}) << n;
+  EXPECT_TRUE(TagsOf(PageSlot(23)).empty());
+
+  ASSERT_EQ(Run(118, {u"P1", int16_t{1}, u"P30", int16_t{1}}), 0u);
+  for (int n = 30; n <= 32; ++n) EXPECT_EQ(TagsOf(PageSlot(n)), std::vector<int32_t>{1}) << n;
+  EXPECT_TRUE(TagsOf(PageSlot(33)).empty());
+  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P40", int16_t{1}, int16_t{100}}), kPaneCmdBadArgument);
+}
+
+TEST_F(MacroPagesTest, InsertingThatPushesFiguresOutAsksFirst) {
+  Tag(PageSlot(1), 1);
+  Tag(PageSlot(99), 99);
+  AnswerQuestions(2);
+  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P5", int16_t{2}}), 0x2020CE9u);
+  ASSERT_EQ(sink->questions, std::vector<LONG>{0x2021129});
+  EXPECT_EQ(TagsOf(PageSlot(99)), std::vector<int32_t>{99});
+  AnswerQuestions(5);
+  EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P5", int16_t{2}}), 0u);
+  EXPECT_EQ(TagsOf(PageSlot(5)), std::vector<int32_t>{1});
+  EXPECT_TRUE(TagsOf(PageSlot(99)).empty()) << "the last page was pushed out";
+}
+
+TEST_F(MacroPagesTest, MovingIntoItsRunOrRightBehindItIsRefused) {
+  for (int n = 1; n <= 3; ++n) Tag(PageSlot(n), n);
+  const struct {
+    const char16_t* destination;
+    uint32_t code;
+  } cases[] = {{u"P1", kPaneCmdNoTarget},
+               {u"P2", kPaneCmdNoTarget},
+               {u"P3", kPaneCmdNoTarget},
+               {u"P4", kPaneCmdNoTarget}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(527, {u"P1", int16_t{3}, c.destination}), c.code);
+  }
+  EXPECT_EQ(Run(527, {u"P1", int16_t{3}}), kPaneCmdMissing);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(TagsOf(PageSlot(n)), std::vector<int32_t>{n});
+
+  ASSERT_EQ(Run(527, {u"P1", int16_t{1}, u"P4"}), 0u);
+  EXPECT_EQ(TagsOf(PageSlot(1)), std::vector<int32_t>{2});
+  EXPECT_EQ(TagsOf(PageSlot(3)), std::vector<int32_t>{1}) << "moved before the old P4";
+  EXPECT_EQ(pane->GetCurrentPage(), PageSlot(3)) << "the moved page is shown";
+}
+
+TEST_F(MacroPagesTest, ClearPagesDeclinedKeepsEveryFigure) {
+  Tag(PageSlot(1), 1, 1);
+  Tag(PageSlot(1), 2, 2);
+  Tag(PageSlot(2), 3, 1);
+  AnswerQuestions(7);
+  EXPECT_EQ(Run(158, {u"P1", int16_t{2}}), 0u);
+  EXPECT_EQ(sink->questions.size(), 1u);
+  EXPECT_EQ(TagsOf(PageSlot(1)), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(TagsOf(PageSlot(2)), std::vector<int32_t>{3});
+
+  AnswerQuestions(5);
+  ASSERT_EQ(Run(158, {u"P1", int16_t{2}, u"A"}), 0u);
+  EXPECT_EQ(TagsOf(PageSlot(1)), std::vector<int32_t>{2}) << "plane B stays";
+  EXPECT_TRUE(TagsOf(PageSlot(2)).empty());
+
+  const struct {
+    std::vector<MacroArgValue> args;
+  } refused[] = {{{u"P1", int16_t{0}}},
+                 {{u"P1", int16_t{100}}},
+                 {{u"P99", int16_t{2}}},
+                 {{u"P1", int16_t{1}, u"S"}},
+                 {{u"P1", int16_t{1}, u"A", int16_t{2}}}};
+  for (const auto& c : refused) EXPECT_EQ(Run(158, c.args), kPaneCmdBadArgument);
+}
+
+TEST_F(MacroPagesTest, ChangingPlanesSwapsEachFigureOnce) {
+  Tag(PageSlot(1), 1, 1);
+  Tag(PageSlot(1), 2, 2);
+  Tag(PageSlot(1), 3, 3);
+  ASSERT_EQ(Run(531, {u"P1", u"AB", u"BA"}), 0u);
+  EXPECT_EQ(PlanesOf(PageSlot(1)), (std::vector<int>{2, 1, 3}));
+  const struct {
+    const char16_t* from;
+    const char16_t* to;
+  } refused[] = {{u"AA", u"BC"}, {u"A", u"BC"}, {u"AB", u"B"}, {u"AS", u"BC"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(std::string(c.from, c.from + std::char_traits<char16_t>::length(c.from)));
+    EXPECT_EQ(Run(531, {u"P1", c.from, c.to}), kPaneCmdBadArgument);
+  }
+  EXPECT_EQ(Run(531, {u"P1", u"A"}), kPaneCmdMissing);
+  EXPECT_EQ(PlanesOf(PageSlot(1)), (std::vector<int>{2, 1, 3}));
+}
+
+TEST_F(MacroPagesTest, TheSpecialPageReadsAsR) {
+  ASSERT_EQ(Run(377), 0u);
+  EXPECT_EQ(ReturnedString(), u"P1");
+  ASSERT_EQ(Run(557, {u"B2"}), 0u);
+  ASSERT_EQ(Run(377), 0u);
+  EXPECT_EQ(ReturnedString(), u"B2");
+  view->SetReferenceEditFlag(1);
+  ASSERT_EQ(pane->SetCurrentPage(Doc()->GetSpecialPageIndex()), 1);
+  ASSERT_EQ(Run(377), 0u);
+  EXPECT_EQ(ReturnedString(), u"R");
+  view->SetReferenceEditFlag(0);
+}
+
+// A name fills the 17 units of its slot; the rest is cut.
+TEST_F(MacroPagesTest, APlaneNameOfTwentyCharactersReadsBackAsItsFirstSeventeen) {
+  const std::u16string name = u"ABCDEFGHIJKLMNOPQRST";
+  ASSERT_EQ(Run(575, {u"C", name}), 0u);
+  ASSERT_EQ(Run(380, {u"C"}), 0u);
+  const auto& params = Result().ParamValues();
+  ASSERT_EQ(params.size(), 2u);
+  EXPECT_EQ(std::get<std::u16string>(params[0].value), u"C");
+  EXPECT_EQ(std::get<std::u16string>(params[1].value), name.substr(0, 17));
+
+  ASSERT_EQ(Run(29, {int16_t{2}, name}), 0u);
+  ASSERT_EQ(Run(319, {int16_t{2}}), 0u);
+  ASSERT_EQ(Result().ParamValues().size(), 2u);
+  EXPECT_EQ(std::get<int32_t>(Result().ParamValues()[0].value), 2);
+  EXPECT_EQ(std::get<std::u16string>(Result().ParamValues()[1].value), name.substr(0, 17));
+  EXPECT_EQ(Run(29, {int16_t{9}, name}), kPaneCmdBadArgument);
+}
+
+TEST_F(MacroPagesTest, APlaneNameNeedsExactlyOneLetterOfAToN) {
+  for (const char16_t* letter : {u"S", u"V", u"AB", u""}) {
+    EXPECT_EQ(Run(575, {letter, u"x"}), kPaneCmdBadArgument);
+  }
+  EXPECT_EQ(Run(575, {u"A"}), kPaneCmdMissing);
+}
+
+TEST_F(MacroPagesTest, BackgroundPagesShownComeFromTheirDigits) {
+  ASSERT_EQ(Run(174, {u"1x2"}), 0u);
+  EXPECT_EQ(pane->GetViewBackPages(), 0x3);
+  ASSERT_EQ(Run(338), 0u);
+  EXPECT_EQ(ReturnedString(), u"12");
+  ASSERT_EQ(Run(174, {u""}), 0u);
+  EXPECT_EQ(pane->GetViewBackPages(), 0xFF) << "all eight";
+
+  // The document takes a page set of 5 pages and 2 background pages.
+  FDMPAGESET other{};
+  ASSERT_TRUE(FdmCreatePageSet(Doc()->GetStore(), &other, 5 + 2 + 2, 1));
+  std::array<int32_t, 4> handles{};
+  for (int i = 0; i < 4; ++i) handles[i] = static_cast<int32_t>(other.blocks[i]);
+  Doc()->ChangePageSet(handles, 5, 2);
+  ASSERT_EQ(Back(), 2);
+  EXPECT_EQ(Run(174, {u"3"}), kPaneCmdBadArgument);
+  ASSERT_EQ(Run(174, {u""}), 0u);
+  EXPECT_EQ(pane->GetViewBackPages(), 0x3);
+}
+
+TEST_F(MacroPagesTest, ViewAndSelectPlanes) {
+  ASSERT_EQ(Run(417, {u"A"}), 0u);
+  ASSERT_EQ(Run(663, {u"AB"}), 0u);
+  ASSERT_EQ(Run(177), 0u);
+  ASSERT_EQ(Run(339), 0u);
+  std::u16string all;
+  FormatPlaneLetters(0xFFFF, &all);
+  EXPECT_EQ(ReturnedString(), all) << "every plane with S and V";
+  ASSERT_EQ(Run(390), 0u);
+  EXPECT_EQ(ReturnedString(), u"AB") << "the select planes kept";
+
+  EXPECT_EQ(Run(663, {u"AS"}), kPaneCmdBadArgument);
+  EXPECT_EQ(Run(663, {u"BC"}), kPaneCmdBadArgument) << "no input plane among them";
+  EXPECT_EQ(Run(177, {u"C"}), kPaneCmdBadArgument);
+  ASSERT_EQ(Run(177, {u"AC"}), 0u);
+  ASSERT_EQ(Run(390), 0u);
+  EXPECT_EQ(ReturnedString(), u"A") << "select planes shown only";
+  ASSERT_EQ(Run(663), 0u);
+  EXPECT_EQ(pane->GetSelectPlanes(), 0x3FFF);
+  EXPECT_EQ(pane->GetViewPlaneMask() & 0x3FFF, 0x3FFF);
+  EXPECT_EQ(Run(417, {u"S"}), kPaneCmdBadArgument);
+  ASSERT_EQ(Run(363), 0u);
+  EXPECT_EQ(ReturnedString(), u"A");
+}
+
+TEST_F(MacroPagesTest, PerPagePlaneSettingsToggleAndReachTheHost) {
+  const int32_t before = Doc()->GetPageRegist();
+  ASSERT_EQ(Run(576), 0u);
+  EXPECT_EQ(Doc()->GetPageRegist(), before ? 0 : 1);
+  EXPECT_EQ(Doc()->HasPerPagePlaneSettings(), before == 0);
+  ASSERT_EQ(hostSettings.size(), 1u);
+  EXPECT_EQ(hostSettings[0].code, 6);
+  ASSERT_EQ(Run(381), 0u);
+  EXPECT_EQ(std::get<int32_t>(Result().ArgValues().at(0).value), before ? 0 : 1);
+  EXPECT_EQ(Run(576, {int16_t{2}}), kPaneCmdBadArgument);
+  EXPECT_EQ(hostSettings.size(), 1u);
+}
+
+TEST_F(MacroPagesTest, TheEditRegionIsKeptAndReadBack) {
+  EXPECT_EQ(Run(383), 0x2020C14u) << "none set";
+  auto* point = [&](double x, double y) {
+    return commands->NewPointObject(POINT{Doc()->FromUserX(x), Doc()->FromUserY(y)});
+  }(10, 20);
+  auto* second = commands->NewPointObject(POINT{Doc()->FromUserX(30), Doc()->FromUserY(40)});
+  EXPECT_EQ(Run(605, {u"P2", point, point}), kPaneCmdBadArgument) << "equal corners";
+  ASSERT_EQ(Run(605, {u"P2", point, second}), 0u);
+  ASSERT_EQ(Run(383), 0u);
+  const auto& params = Result().ParamValues();
+  ASSERT_EQ(params.size(), 3u);
+  EXPECT_EQ(std::get<std::u16string>(params[0].value), u"P2");
+  point->Release();
+  second->Release();
+}
+
+}  // namespace
