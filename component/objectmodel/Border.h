@@ -61,6 +61,9 @@ class CBorder : public CCmdTarget {
   // Owner kind 2: the assist-line object's copy of its 112-byte record,
   // which begins with the line's name.
   uint8_t* m_pAssistLine = nullptr;
+  // Owner kind 2: the assist-line object that holds that copy, kept alive
+  // as long as the border points into it.
+  HeldObject<CCmdTarget> m_assistLineOwner;
   // Owner kind 40: the pane whose scale guide the border shows.
   CEditPane* m_pPane = nullptr;
   // Owner kind 0: 1-5 for the program-wide line-attribute sets, 0 for any

@@ -234,7 +234,8 @@ void Move(CPage& page, ArgFrame* frame, ScriptValue*) {
   CDravDoc& document = DocumentOf(page);
   page.Collection().EmptySelection();
   const std::optional<int16_t> destination = page.Collection().DesignatePage(frame->GetArg(0));
-  if (destination && page.Collection().MoveRange(*destination, page.GetNumber(), page.GetNumber())) {
+  if (destination &&
+      page.Collection().MoveRange(*destination, page.GetNumber(), page.GetNumber())) {
     document.RedrawAllPanes();
   }
 }
@@ -275,8 +276,7 @@ using PageTables = DeziObjectClass<
                  &PutViewBit<kPageViewMarksShown>>,
     DeziProperty<u"NumberOfFigures", Arg(kDeziLong), &GetNumberOfFigures, nullptr,
                  OptionalArg(kDeziAny)>,
-    DeziProperty<u"DrawAssistLineGroup", Arg(kDeziLong), &GetAssistLineGroup,
-                 &PutAssistLineGroup>,
+    DeziProperty<u"DrawAssistLineGroup", Arg(kDeziLong), &GetAssistLineGroup, &PutAssistLineGroup>,
     DeziProperty<u"AGifWidth", Arg(kDeziLong), &GetAnimationValue<&S::animationWidth>,
                  &PutAnimationValue<&S::animationWidth>>,
     DeziProperty<u"AGifHeight", Arg(kDeziLong), &GetAnimationValue<&S::animationHeight>,
@@ -290,8 +290,7 @@ using PageTables = DeziObjectClass<
     DeziMethod<u"ClearContents", kDeziNone, &ClearContents>,
     DeziMethod<u"CopyTo", kDeziNone, &CopyTo, Arg(kDeziAny)>,
     DeziMethod<u"CopyContents", kDeziNone, &CopyContents, Arg(kDeziAny)>,
-    DeziMethod<u"Delete", kDeziNone, &Delete>,
-    DeziMethod<u"Move", kDeziNone, &Move, Arg(kDeziAny)>,
+    DeziMethod<u"Delete", kDeziNone, &Delete>, DeziMethod<u"Move", kDeziNone, &Move, Arg(kDeziAny)>,
     DeziMethod<u"DrawAssistLineGroupNumber", kDeziNone, &DrawAssistLineGroupNumber,
                Arg(kDeziBoolean), Arg(kDeziShort)>>;
 

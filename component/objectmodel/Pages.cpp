@@ -107,8 +107,9 @@ void GetCurrent(CPages& pages, ArgFrame*, ScriptValue* result) {
     result->SetEmpty();
     return;
   }
-  ReturnNewObject(result, CreatePageObject(&pages, static_cast<int16_t>(pane->GetCurrentPage() -
-                                                                        document.GetBackPageCount())));
+  ReturnNewObject(result,
+                  CreatePageObject(&pages, static_cast<int16_t>(pane->GetCurrentPage() -
+                                                                document.GetBackPageCount())));
 }
 
 void Insert(CPages& pages, ArgFrame* frame, ScriptValue* result) {
@@ -122,8 +123,7 @@ void Delete(CPages& pages, ArgFrame* frame, ScriptValue* result) {
   DocumentOf(pages);
   pages.EmptySelection();
   const std::optional<int16_t> page = pages.DesignatePage(frame->GetArg(0));
-  result->SetBoolean(page &&
-                     pages.DeleteAt(*page, frame->GetLongArg(1), frame->GetBooleanArg(2)));
+  result->SetBoolean(page && pages.DeleteAt(*page, frame->GetLongArg(1), frame->GetBooleanArg(2)));
 }
 
 // The three designations of a move or copy; false when one is invalid.
@@ -215,8 +215,8 @@ GroupPosition ToGroupPosition(const CDravDoc& document, int16_t page) {
 
 // The source range in the document's terms; nothing for a range that mixes
 // normal and background pages.
-std::optional<std::pair<GroupPosition, int>> ToSourceRange(const CDravDoc& document,
-                                                           int16_t first, int16_t last) {
+std::optional<std::pair<GroupPosition, int>> ToSourceRange(const CDravDoc& document, int16_t first,
+                                                           int16_t last) {
   if ((first < 1) != (last < 1)) return std::nullopt;
   const GroupPosition from = ToGroupPosition(document, first);
   return std::pair{from, ToGroupPosition(document, last).position};
@@ -238,8 +238,8 @@ bool CPages::MoveRange(int16_t destination, int16_t first, int16_t last) const {
   const auto source = ToSourceRange(*m_pDocument, first, last);
   if (!source) return false;
   const GroupPosition to = ToGroupPosition(*m_pDocument, destination);
-  return m_pDocument->MovePages(to.group, to.position, source->first.group,
-                                source->first.position, source->second, 0) != 0;
+  return m_pDocument->MovePages(to.group, to.position, source->first.group, source->first.position,
+                                source->second, 0) != 0;
 }
 
 bool CPages::CopyRange(int16_t destination, int16_t first, int16_t last, int32_t space,
@@ -248,9 +248,8 @@ bool CPages::CopyRange(int16_t destination, int16_t first, int16_t last, int32_t
   if (!source) return false;
   const GroupPosition to = ToGroupPosition(*m_pDocument, destination);
   constexpr int kCopyOleItems = 1;
-  return m_pDocument->CopyPages(to.group, to.position, source->first.group,
-                                source->first.position, source->second, space, times,
-                                kCopyOleItems) != 0;
+  return m_pDocument->CopyPages(to.group, to.position, source->first.group, source->first.position,
+                                source->second, space, times, kCopyOleItems) != 0;
 }
 
 CPages* CreatePagesObject(CDravDoc* document) {
