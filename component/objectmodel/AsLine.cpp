@@ -4,12 +4,11 @@
 #include "DravDoc.h"
 #include "EditPane.h"
 #include "ObjectDocument.h"
-#include "com/AutomationErrors.h"
+#include "RecordCollection.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
-#include "zidu/Exceptions.h"
 
 namespace asline_members {
 
@@ -55,9 +54,7 @@ void GetName(CAsLine& line, ArgFrame*, ScriptValue* result) {
 // A name another record has already leaves everything unchanged.
 void PutName(CAsLine& line, ArgFrame* frame, ScriptValue*) {
   CDravDoc& document = DocumentOf(line);
-  CScriptString holder;
-  frame->GetStringArg(0, holder);
-  std::u16string name = holder.Text() ? std::u16string(holder.View()) : std::u16string();
+  std::u16string name = recordcollection::TextOf(frame->GetArg(0));
   name.resize(std::min(name.size(), kNameUnits - 1));
   Record other{};
   int32_t found = -1;
@@ -272,7 +269,7 @@ CAsLine::~CAsLine() = default;
 void CAsLine::WriteBack() {
   CDravDoc* document = GetDocument();
   if (index_ < 0 || static_cast<uint32_t>(index_) >= document->GetAssistLineCount()) {
-    AfxThrowOleDispatchExceptionScode(DISP_E_BADINDEX, u"");
+    recordcollection::ThrowBadIndex();
   }
   document->SetAssistLine(record_.data(), index_);
 }

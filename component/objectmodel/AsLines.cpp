@@ -1,35 +1,22 @@
 #include "AsLines.h"
 
-#include <cmath>
-
 #include "AsLine.h"
 #include "DravDoc.h"
 #include "ObjectDocument.h"
-#include "bwpre/SprEnumBase.h"
-#include "com/AutomationErrors.h"
+#include "RecordCollection.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
-#include "zidu/Exceptions.h"
 
 namespace assistlinerecord {
 
 std::u16string NameOf(const Record& record) {
-  std::u16string name;
-  for (size_t u = 0; u + 1 < kNameUnits; ++u) {
-    const char16_t unit = static_cast<char16_t>(shared::ReadU16LE(record.data() + kNameAt + 2 * u));
-    if (unit == 0) break;
-    name.push_back(unit);
-  }
-  return name;
+  return recordcollection::ReadName(record.data() + kNameAt, kNameUnits);
 }
 
 void PutName(Record& record, std::u16string_view name) {
-  for (size_t u = 0; u < kNameUnits; ++u) {
-    const char16_t unit = u + 1 < kNameUnits && u < name.size() ? name[u] : 0;
-    shared::PutU16LE(record.data() + kNameAt + 2 * u, unit);
-  }
+  recordcollection::WriteName(record.data() + kNameAt, kNameUnits, name);
 }
 
 }  // namespace assistlinerecord
@@ -38,6 +25,7 @@ namespace aslines_members {
 
 using namespace shared;
 using namespace assistlinerecord;
+using namespace recordcollection;
 
 // Add's angle ranges in degrees.
 constexpr int16_t kAsLinesLowestXAngle = -45;
@@ -56,80 +44,22 @@ CDravDoc& DocumentOf(CAsLines& lines) {
   return *lines.m_pDocument;
 }
 
-[[noreturn]] void ThrowBadIndex() { AfxThrowOleDispatchExceptionScode(DISP_E_BADINDEX, u""); }
+uint32_t AssistLineCountOf(const CDravDoc& document) { return document.GetAssistLineCount(); }
 
-bool IsNumber(const ScriptValue& value) {
-  switch (value.Type()) {
-    case ScriptType::Byte:
-    case ScriptType::Short:
-    case ScriptType::Long:
-    case ScriptType::Single:
-    case ScriptType::Double:
-      return true;
-    default:
-      return false;
+CAsLine* AssistLineAt(CAsLines* lines, int32_t position) {
+  Record record{};
+  if (position < 1 || !lines->m_pDocument->ReadAssistLine(record.data(), position - 1)) {
+    return nullptr;
   }
+  return CreateAsLineObject(lines, record, position - 1);
 }
 
-std::u16string TextOf(const ScriptValue& value) {
-  CScriptString holder;
-  value.ToScriptString(holder);
-  return holder.Text() ? std::u16string(holder.View()) : std::u16string();
-}
-
-// The enumerator: the next 1-based position, while it is at most the count.
-class CEnumAsline : public CSprEnumBase {
-  DECLARE_DYNCREATE(CEnumAsline)
-
- public:
-  void Bind(CAsLines* lines, int32_t position) {
-    lines->ExternalAddRef();
-    lines_.reset(lines);
-    position_ = position;
-  }
-
- protected:
-  BOOL SkipItems(ULONG n) override {
-    const int64_t count = Document().GetAssistLineCount();
-    const int64_t target = position_ + static_cast<int64_t>(n);
-    if (position_ < 0 || count < position_ || count < target) return FALSE;
-    position_ = static_cast<int32_t>(target);
-    return TRUE;
-  }
-  void ResetItems() override { position_ = 1; }
-  CSprEnumBase* CloneItems() override {
-    auto* clone = static_cast<CEnumAsline*>(RUNTIME_CLASS(CEnumAsline)->CreateObject());
-    if (!clone) return nullptr;
-    clone->Bind(lines_.get(), position_);
-    return clone;
-  }
-  BOOL NextItem(SprValue* item) override {
-    CDravDoc& document = Document();
-    Record record{};
-    if (position_ < 1 || !document.ReadAssistLine(record.data(), position_ - 1)) return FALSE;
-    CAsLine* line = CreateAsLineObject(lines_.get(), record, position_ - 1);
-    ++position_;
-    static_cast<ScriptValue*>(item)->InitObject(&line->m_xScript, kInitObjectOwner);
-    return TRUE;
-  }
-
- private:
-  CDravDoc& Document() const {
-    DeziHandlerPrologue(lines_->m_pDocument);
-    return *lines_->m_pDocument;
-  }
-
-  HeldObject<CAsLines> lines_;
-  int32_t position_ = 1;
-};
-
-IMPLEMENT_DYNCREATE(CEnumAsline, CSprEnumBase)
+// The enumerator visits the lines from the first.
+using CEnumAsline = CTableEnum<CAsLines, CAsLine, &AssistLineCountOf, &AssistLineAt>;
 
 void NewEnum(CAsLines& lines, ArgFrame*, ScriptValue* result) {
   DocumentOf(lines);
-  auto* enumerator = CreateBoundObject<CEnumAsline>();
-  enumerator->Bind(&lines, 1);
-  ReturnNewEnumerator(result, enumerator);
+  ReturnNewEnumerator(result, CEnumAsline::Create(&lines, 1));
 }
 
 // A number n is record n - 1, a non-empty string the record of that name;
@@ -139,7 +69,7 @@ void Item(CAsLines& lines, ArgFrame* frame, ScriptValue* result) {
   const ScriptValue& index = frame->GetArg(0);
   Record record{};
   int32_t found = -1;
-  if (IsNumber(index)) {
+  if (IsIndexNumber(index)) {
     const int32_t n = index.ToLong();
     if (n >= 1 && document.ReadAssistLine(record.data(), static_cast<uint32_t>(n - 1))) {
       found = n - 1;
@@ -214,7 +144,7 @@ void Delete(CAsLines& lines, ArgFrame* frame, ScriptValue* result) {
   CDravDoc& document = DocumentOf(lines);
   const ScriptValue& name = frame->GetArg(0);
   int64_t index = 0;
-  if (IsNumber(name)) {
+  if (IsIndexNumber(name)) {
     index = static_cast<int64_t>(name.ToLong()) - 1;
   } else if (name.Type() == ScriptType::String) {
     Record record{};

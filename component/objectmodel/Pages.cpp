@@ -4,8 +4,8 @@
 #include "EditPane.h"
 #include "ObjectDocument.h"
 #include "Page.h"
+#include "RecordCollection.h"
 #include "SelectionManager.h"
-#include "bwpre/SprEnumBase.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 
@@ -13,54 +13,16 @@ namespace pages_members {
 
 using namespace shared;
 
-// The enumerator of the pages: the next macro page number, from 1 to N.
-// It holds the collection, which tells whether the document still exists;
-// background pages are never visited.
-class CEnumPage : public CSprEnumBase {
-  DECLARE_DYNCREATE(CEnumPage)
+uint32_t NormalPageCountOf(const CDravDoc& document) {
+  return static_cast<uint32_t>(document.GetNormalPageCount());
+}
 
- public:
-  void Bind(CPages* pages, int32_t position) {
-    pages->ExternalAddRef();
-    pages_.reset(pages);
-    position_ = position;
-  }
+CPage* PageAt(CPages* pages, int32_t position) {
+  return CreatePageObject(pages, static_cast<int16_t>(position));
+}
 
- protected:
-  BOOL SkipItems(ULONG n) override {
-    const int64_t count = Document().GetNormalPageCount();
-    const int64_t target = position_ + static_cast<int64_t>(n);
-    if (position_ < 0 || count < position_ || count < target) return FALSE;
-    position_ = static_cast<int32_t>(target);
-    return TRUE;
-  }
-  void ResetItems() override { position_ = 1; }
-  CSprEnumBase* CloneItems() override {
-    auto* clone = static_cast<CEnumPage*>(RUNTIME_CLASS(CEnumPage)->CreateObject());
-    if (!clone) return nullptr;
-    clone->Bind(pages_.get(), position_);
-    return clone;
-  }
-  BOOL NextItem(SprValue* item) override {
-    if (position_ > Document().GetNormalPageCount()) return FALSE;
-    CPage* page = CreatePageObject(pages_.get(), static_cast<int16_t>(position_));
-    ++position_;
-    static_cast<ScriptValue*>(item)->InitObject(&page->m_xScript, kInitObjectOwner);
-    return TRUE;
-  }
-
- private:
-  // Raises 0x20209B9 once the document is gone.
-  CDravDoc& Document() const {
-    DeziHandlerPrologue(pages_->m_pDocument);
-    return *pages_->m_pDocument;
-  }
-
-  HeldObject<CPages> pages_;
-  int32_t position_ = 1;
-};
-
-IMPLEMENT_DYNCREATE(CEnumPage, CSprEnumBase)
+// The enumerator visits the normal pages 1..N; background pages never.
+using CEnumPage = recordcollection::CTableEnum<CPages, CPage, &NormalPageCountOf, &PageAt>;
 
 CDravDoc& DocumentOf(CPages& pages) {
   DeziHandlerPrologue(pages.m_pDocument);
@@ -69,9 +31,7 @@ CDravDoc& DocumentOf(CPages& pages) {
 
 void NewEnum(CPages& pages, ArgFrame*, ScriptValue* result) {
   DocumentOf(pages);
-  auto* enumerator = CreateBoundObject<CEnumPage>();
-  enumerator->Bind(&pages, 1);
-  ReturnNewEnumerator(result, enumerator);
+  ReturnNewEnumerator(result, CEnumPage::Create(&pages, 1));
 }
 
 // An invalid designation gives the empty value, without an error; a valid
