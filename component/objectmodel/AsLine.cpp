@@ -191,6 +191,7 @@ void GetBorder(CAsLine& line, ArgFrame*, ScriptValue* result) {
   border->m_weight = kAsLineBorderWeight;
   line.ExternalAddRef();
   border->m_assistLineOwner.reset(&line);
+  border->m_assistLineDocument = line.DocumentSlot();
   border->m_pAssistLine = line.Record().data();
   ReturnNewObject(result, border);
 }
@@ -201,9 +202,12 @@ void PutBorder(CAsLine& line, ArgFrame* frame, ScriptValue*) {
   DocumentOf(line);
   const ScriptValue& value = frame->GetArg(0);
   if (value.Type() != ScriptType::Object || !value.payload.object) return;
-  auto* part = static_cast<SprObjectPart*>(value.payload.object);
-  if (!part->descriptor || !IsEqualGUID(*part->descriptor->iid, IID_IBorder)) return;
-  const auto* border = static_cast<const CBorder*>(static_cast<CCmdTarget*>(part->Owner()));
+  // Borders answer their own interface; any other object is ignored.
+  void* part = nullptr;
+  if (FAILED(value.payload.object->QueryInterface(IID_IBorder, &part))) return;
+  auto* script = static_cast<DeziInterfacePart*>(static_cast<IScriptObject*>(part));
+  const auto* border = static_cast<const CBorder*>(script->Owner());
+  script->Release();
   if (border->m_ownerKind != CBorder::kAssistLineOwner) return;
   PutU32LE(At(line, kX ? kXColorAt : kYColorAt), border->m_color);
   PutU16LE(At(line, kX ? kXStyleAt : kYStyleAt), static_cast<uint16_t>(border->m_lineStyle - 1));

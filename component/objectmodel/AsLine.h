@@ -28,6 +28,9 @@ class CAsLine : public CCmdTarget {
 
   // The collection's document; null once the document is gone.
   CDravDoc* GetDocument() const { return lines_ ? lines_->m_pDocument : nullptr; }
+  // Where the collection keeps the document (null once it is gone); valid
+  // while this line exists.
+  CDravDoc* const* DocumentSlot() const { return &lines_->m_pDocument; }
   assistlinerecord::Record& Record() { return record_; }
   int32_t GetIndex() const { return index_; }
   // Writes the copy back at the stored index; DISP_E_BADINDEX when the

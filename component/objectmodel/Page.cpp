@@ -23,6 +23,11 @@ constexpr uint16_t kPageViewMarksShown = 0x8000;
 // InputPlane takes a string of at most one character.
 constexpr size_t kPageInputPlaneLetters = 1;
 
+// Whether a macro page number names one of the document's pages.
+bool IsMacroPageOf(const CDravDoc& document, int number) {
+  return number >= 1 - document.GetBackPageCount() && number <= document.GetNormalPageCount();
+}
+
 CDravDoc& DocumentOf(CPage& page) {
   DeziHandlerPrologue(page.GetDocument());
   return *page.GetDocument();
@@ -153,6 +158,10 @@ void GetNumberOfFigures(CPage& page, ArgFrame* frame, ScriptValue* result) {
   CDravDoc& document = DocumentOf(page);
   const int slot = document.GetBackPageCount() + page.GetNumber();
   const uint16_t mask = PlaneArgumentMask(frame->GetArg(0));
+  if (!page.IsDocumentPage()) {
+    result->SetLong(0);
+    return;
+  }
   result->SetLong(mask == 0 ? document.GetFigureCount(slot)
                             : document.CountFiguresInPlanes(slot, mask));
 }
@@ -189,6 +198,7 @@ void PutAnimationValue(CPage& page, ArgFrame* frame, ScriptValue*) {
 void ClearContents(CPage& page, ArgFrame*, ScriptValue*) {
   CDravDoc& document = DocumentOf(page);
   page.Collection().EmptySelection();
+  if (!page.IsDocumentPage()) return;
   const FDMPAGESET set = ToStorePageSet(document.GetPageSet());
   if (FdmClearPage(document.GetStore(), &set, document.GetBackPageCount() + page.GetNumber())) {
     document.RedrawAllPanes();
@@ -213,8 +223,8 @@ void CopyContents(CPage& page, ArgFrame* frame, ScriptValue*) {
   CDravDoc& document = DocumentOf(page);
   page.Collection().EmptySelection();
   const std::optional<int16_t> destination = page.Collection().DesignatePage(frame->GetArg(0));
-  if (!destination) return;
   const int back = document.GetBackPageCount();
+  if (!destination || !page.IsDocumentPage() || !IsMacroPageOf(document, *destination)) return;
   const FDMPAGESET set = ToStorePageSet(document.GetPageSet());
   if (FdmCopyPlane(document.GetStore(), &set, back + page.GetNumber(), &set, back + *destination)) {
     document.RedrawAllPanes();
@@ -307,9 +317,15 @@ CPage::~CPage() = default;
 
 CDravDoc* CPage::GetDocument() const { return pages_ ? pages_->m_pDocument : nullptr; }
 
+bool CPage::IsDocumentPage() const {
+  const CDravDoc* document = GetDocument();
+  return document && page_members::IsMacroPageOf(*document, number_);
+}
+
 PagePlaneSettings* CPage::PageObject() const {
   CDravDoc* document = GetDocument();
-  return document ? document->GetPageObject(document->GetBackPageCount() + number_) : nullptr;
+  if (!IsDocumentPage()) return nullptr;
+  return document->GetPageObject(document->GetBackPageCount() + number_);
 }
 
 CPage* CreatePageObject(CPages* pages, int16_t number) {

@@ -34,6 +34,9 @@ class CPage : public CCmdTarget {
   CDravDoc* GetDocument() const;
   CPages& Collection() const { return *pages_; }
   int16_t GetNumber() const { return number_; }
+  // Whether the number names one of the document's pages (1 - B .. N);
+  // other numbers reach no slot, the special page's least of all.
+  bool IsDocumentPage() const;
   // The page object of slot B + number; null when there is none.
   PagePlaneSettings* PageObject() const;
 

@@ -204,13 +204,26 @@ TEST_F(AsLinesTest, APutOnALineWhoseRecordWasDeletedRaisesBadIndex) {
   EXPECT_EQ(GetText(Item(Short(1)).get(), u"Name"), u"one");
 }
 
-TEST_F(AsLinesTest, ALineRaisesNotConnectedOnceTheDocumentIsGone) {
+TEST_F(AsLinesTest, ALineAndItsBorderRaiseNotConnectedOnceTheDocumentIsGone) {
   ASSERT_TRUE(AddLine({Text(u"one")}));
   const ObjectRef line = Item(Short(1));
+  const ObjectRef border = CallForObject(line.get(), u"BorderY", {}, kSprInvokeGet);
+  ASSERT_TRUE(border);
   doc_.reset();
   doc = nullptr;
   EXPECT_EQ(ErrorOf(line.get(), u"Name", kSprInvokeGet, {}), kNotConnected);
   EXPECT_EQ(ErrorOf(line.get(), u"AngleX", kSprInvokePut, {Short(1)}), kNotConnected);
+  EXPECT_EQ(ErrorOf(border.get(), u"Color", kSprInvokePut, {Long(255)}), kNotConnected);
+}
+
+TEST_F(AsLinesTest, AnObjectThatIsNoBorderIsIgnoredByBorderX) {
+  ASSERT_TRUE(AddLine({Text(u"one")}));
+  const ObjectRef line = Item(Short(1));
+  const Bytes before = Stored(0);
+  ScriptValue object;
+  shared::MakeObjectValue(object, lines.get(), 1);
+  EXPECT_EQ(ErrorOf(line.get(), u"BorderX", kSprInvokePut, {object}), 0);
+  EXPECT_EQ(Stored(0), before);
 }
 
 }  // namespace

@@ -140,6 +140,30 @@ TEST_F(PagesTest, InsertDeleteAndCopyMoveFiguresBetweenPages) {
   EXPECT_EQ(Figures(3), 1);
 }
 
+TEST_F(PagesTest, APageCopiesMovesAndDeletesItself) {
+  Add(LineRecord(0, 0, 100, 0), 3);
+  const auto total = [&] {
+    int n = 0;
+    for (int slot = 3; slot <= 7; ++slot) n += Figures(slot);
+    return n;
+  };
+  const ObjectRef first = Item(Short(1));
+  OwnedScriptValue none;
+  // The copy goes in before page 3; the pages behind move up.
+  ASSERT_EQ(Method(first.get(), u"CopyTo", {Text(u"P3")}, &none), 0);
+  EXPECT_EQ(Figures(5), 1);
+  EXPECT_EQ(total(), 2);
+  ASSERT_EQ(Method(first.get(), u"Move", {Short(5)}, &none), 0);
+  EXPECT_EQ(Figures(3), 0);
+  EXPECT_EQ(total(), 2);
+  int withFigure = 4;
+  while (withFigure <= 7 && Figures(withFigure) == 0) ++withFigure;
+  ASSERT_LE(withFigure, 7);
+  ASSERT_EQ(Method(Item(Short(static_cast<int16_t>(withFigure - 2))).get(), u"Delete", {}, &none),
+            0);
+  EXPECT_EQ(total(), 1);
+}
+
 TEST_F(PagesTest, PlaneSettingsOfAPage) {
   const ObjectRef first = Item(Short(1));
   PagePlaneSettings& settings = Settings(3);
@@ -235,6 +259,25 @@ TEST_F(PagesTest, ClearAndCopyContentsWorkOnTheStore) {
   ASSERT_EQ(Method(first.get(), u"ClearContents", {}, &none), 0);
   EXPECT_EQ(Figures(3), 0);
   EXPECT_EQ(Figures(4), 3);
+}
+
+// Page 6 of five would be the special page's slot: a page object for it
+// reaches nothing there.
+TEST_F(PagesTest, ANumberPastTheLastPageReachesNoSlot) {
+  const int special = doc->GetSpecialPageIndex();
+  ASSERT_EQ(special, 8);
+  Add(LineRecord(0, 0, 100, 0), special);
+  Add(LineRecord(0, 0, 100, 0), 3);
+  const ObjectRef sixth = Item(Short(6));
+  ASSERT_TRUE(sixth);
+  OwnedScriptValue none;
+  ASSERT_EQ(Method(sixth.get(), u"ClearContents", {}, &none), 0);
+  ASSERT_EQ(Method(Item(Short(1)).get(), u"CopyContents", {Short(6)}, &none), 0);
+  EXPECT_EQ(Figures(special), 1);
+  const int16_t before = doc->GetPageObject(special)->inputPlanes;
+  Put(sixth.get(), u"InputPlane", Text(u"D"));
+  EXPECT_EQ(doc->GetPageObject(special)->inputPlanes, before);
+  EXPECT_EQ(GetLong(sixth.get(), u"NumberOfFigures"), 0);
 }
 
 TEST_F(PagesTest, APageAndAnEnumeratorRaiseNotConnectedOnceTheDocumentIsGone) {
