@@ -62,7 +62,13 @@ using BorderTables =
 IMPLEMENT_DYNCREATE(CBorder, CCmdTarget)
 BEGIN_INTERFACE_MAP(CBorder, CCmdTarget)
 INTERFACE_PART(CBorder, IID_IScriptObject, Script)
+INTERFACE_PART(CBorder, IID_IBorder, Script)
 END_INTERFACE_MAP()
+
+void CBorder::Prologue() {
+  if (m_ownerKind == kAssistLineOwner && m_assistLineDocument) m_pDocument = *m_assistLineDocument;
+  DeziHandlerPrologue(m_pDocument);
+}
 
 CBorder::CBorder() : m_xScript(this, &BorderTables::descriptor) {}
 // A macro may still hold the user line style: it lets go of the border and
@@ -89,7 +95,7 @@ CBorder& CBorder::Target() {
 // made by name yet: such a border's Parent answers empty, as when making
 // the owner fails.
 void CBorder::GetParent(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
+  Prologue();
   if (m_ownerKind != kNoOwner) {
     result->SetEmpty();
     return;
@@ -98,22 +104,22 @@ void CBorder::GetParent(ArgFrame*, ScriptValue* result) {
 }
 
 void CBorder::GetColor(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
+  Prologue();
   result->SetLong(static_cast<int32_t>(Target().m_color));
 }
 
 void CBorder::GetLineStyle(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
+  Prologue();
   result->SetShort(Target().m_lineStyle);
 }
 
 void CBorder::GetWeight(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
+  Prologue();
   result->SetDouble(Target().m_weight);
 }
 
 void CBorder::GetUserLineStyle(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
+  Prologue();
   CUserLineStyle* style = Target().GetUserLineStyleObject();
   if (!style) {
     result->SetEmpty();
@@ -156,7 +162,7 @@ void CBorder::PutOwnedColor(uint32_t color) {
 }
 
 void CBorder::SetColor(ArgFrame* frame, ScriptValue*) {
-  DeziHandlerPrologue(m_pDocument);
+  Prologue();
   const uint32_t color = static_cast<uint32_t>(frame->GetLongArg(0));
   if (m_ownerKind == kAssistLineOwner || m_ownerKind == kScaleGuideOwner) {
     PutOwnedColor(color);
@@ -189,7 +195,7 @@ void CBorder::PutOwnedLineStyle(int16_t style) {
 }
 
 void CBorder::SetLineStyle(ArgFrame* frame, ScriptValue*) {
-  DeziHandlerPrologue(m_pDocument);
+  Prologue();
   const int16_t style = frame->GetShortArg(0);
   if (m_ownerKind == kAssistLineOwner || m_ownerKind == kScaleGuideOwner) {
     PutOwnedLineStyle(style);
@@ -209,7 +215,7 @@ void CBorder::SetLineStyle(ArgFrame* frame, ScriptValue*) {
 }
 
 void CBorder::SetWeight(ArgFrame* frame, ScriptValue*) {
-  DeziHandlerPrologue(m_pDocument);
+  Prologue();
   const double weight = frame->GetRealArg(0);
   IAttributeDocument& document = AttributeDocumentOf(m_pDocument);
   if (!(weight >= kMixedWeight && weight <= kHighestWeight)) document.ThrowInvalidPropertyValue();

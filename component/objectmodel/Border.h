@@ -61,6 +61,12 @@ class CBorder : public CCmdTarget {
   // Owner kind 2: the assist-line object's copy of its 112-byte record,
   // which begins with the line's name.
   uint8_t* m_pAssistLine = nullptr;
+  // Owner kind 2: the assist-line object that holds that copy, kept alive
+  // as long as the border points into it, and where the line keeps its
+  // document: the border works on that document and raises 0x20209B9 once
+  // it is gone.
+  HeldObject<CCmdTarget> m_assistLineOwner;
+  CDravDoc* const* m_assistLineDocument = nullptr;
   // Owner kind 40: the pane whose scale guide the border shows.
   CEditPane* m_pPane = nullptr;
   // Owner kind 0: 1-5 for the program-wide line-attribute sets, 0 for any
@@ -114,6 +120,9 @@ class CBorder : public CCmdTarget {
   void PutOwnedColor(uint32_t color);
   void PutOwnedLineStyle(int16_t style);
   bool UpdateAssistLine(uint32_t at, int32_t value, int bytes);
+  // The handler prologue on the border's document (an assist line's border:
+  // the line's).
+  void Prologue();
 
   HeldObject<CUserLineStyle> userLineStyle_;
 };

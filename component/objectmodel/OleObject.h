@@ -1,22 +1,30 @@
-// COLEObject: one OLE item of the document as macros see it. Made per
-// request; it holds plain pointers to its document, the document's view at
-// creation (may be null), the item (null for a dead object) and the
-// collection it came from, and does not own the item.
+// COLEObject: one OLE item of the document as macros see it (41 members by
+// name): its frame rectangle in the user unit, icon, link, verbs, stacking
+// order, selection and conversion. Made per request; it does not own the
+// item.
 //
-// Least form: the object is bound to its item and no more; its members by
-// name come with the object model's own by-name work, and until then it
-// answers none.
+// The object holds its collection rather than the document, and the item
+// together with the number its container gave it: once the document is
+// gone every member raises 0x20209B9, and once the item has left the
+// document's container the object acts as one without item.
+//
+// Least forms: Convert, ActivateAs, ConvertToFigure, SetDefaultRatio and
+// the link lock wait for the item conversions, the natural extents and the
+// picture conversion of the document's OLE support; until then Convert and
+// ActivateAs answer 6 with their failure codes, ConvertToFigure converts
+// nothing, SetDefaultRatio raises 0x20209BD and LinkLock reads false.
+// DocFormat reads 0 until the items' storages record their formats.
 #pragma once
 
 #include <cstdint>
 
+#include "HeldObject.h"
+#include "OleObjects.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
-class CDravView;
-class COLEObjects;
 class COleUtlItem;
 
 inline constexpr IID IID_IOLEObject = com::MakeGuid("205228DF-F42D-11D3-BBF9-00E0290F0CA4");
@@ -28,10 +36,12 @@ class COLEObject : public CCmdTarget {
   COLEObject();
   ~COLEObject() override;
 
-  CDravDoc* m_pDocument = nullptr;
-  CDravView* m_pView = nullptr;
-  COleUtlItem* m_pItem = nullptr;
-  COLEObjects* m_pParent = nullptr;
+  // The collection's document; null once the document is gone.
+  CDravDoc* GetDocument() const;
+  COLEObjects* GetCollection() const { return parent_.get(); }
+  // The item while the document's container still holds it; else null.
+  COleUtlItem* GetItem() const;
+
   // A value the component may set.
   int32_t m_value = 0;
 
@@ -39,10 +49,15 @@ class COLEObject : public CCmdTarget {
 
  protected:
   DECLARE_INTERFACE_MAP()
+
+ private:
+  friend COLEObject* CreateOLEObjectObject(COLEObjects* parent, COleUtlItem* item);
+  HeldObject<COLEObjects> parent_;
+  COleUtlItem* item_ = nullptr;
+  int32_t itemNumber_ = 0;
 };
 
-// A new object bound to the document, view, item and collection, holding
-// the caller's reference; std::bad_alloc (the framework's memory
-// exception) when it cannot be made.
-COLEObject* CreateOLEObjectObject(CDravDoc* document, CDravView* view, COleUtlItem* item,
-                                  COLEObjects* parent);
+// A new object bound to the collection and the item, holding the caller's
+// reference and a reference on the collection; std::bad_alloc (the
+// framework's memory exception) when it cannot be made.
+COLEObject* CreateOLEObjectObject(COLEObjects* parent, COleUtlItem* item);

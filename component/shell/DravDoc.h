@@ -1665,7 +1665,8 @@ class CDravDoc : public COleUtlDoc,
   // With insert, empty names are opened at to first; then the names of
   // first..last are copied to the slots from to on.
   void CopyBackPageNames(int to, int first, int last, int insert);
-  // A page designation: an integer value is the page number; a string's
+  // A page designation: an integer value is the page number (the run
+  // time's overflow error when it does not fit 16 bits); a string's
   // first four characters "P" and a page 1..P, "B" and a background page
   // k of 1..B (giving k - B), or digits alone (no range check). 1, or 0
   // for anything else.

@@ -73,7 +73,7 @@ int CDravDoc::ParsePageDesignation(const shared::ScriptValue& value, int pages, 
                                    int16_t* out) {
   if (!out) return 0;
   if (IsInteger(value)) {
-    *out = static_cast<int16_t>(value.ToLong());
+    *out = value.ToShortChecked();
     return 1;
   }
   if (value.Type() != shared::ScriptType::String) return 0;

@@ -319,7 +319,7 @@ COLEObject* NewOleObjectForItem(COleUtlItem* item) {
   CDravDoc* document = OleUtlGetDocument(item);
   CDravView* view = document ? document->GetActiveView() : nullptr;
   if (!item || GetOleItemKind(item) == OleItemKindNone || !view) return nullptr;
-  return CreateOLEObjectObject(document, view, item, document->GetOLEObjects());
+  return CreateOLEObjectObject(document->GetOLEObjects(), item);
 }
 
 IDispatch* OleObjectDispatch(COLEObject* object) {

@@ -66,6 +66,14 @@ struct PagePlaneSettings {
   int32_t interval = kInitialInterval;
   int32_t pictureCount = 0;
   void* pictures = nullptr;
+  // The animated-picture values macros read and write per page (width,
+  // height, position and delay of the page in an animated GIF); kept with
+  // the object only.
+  int32_t animationWidth = 0;
+  int32_t animationHeight = 0;
+  int32_t animationX = 0;
+  int32_t animationY = 0;
+  int32_t animationDelay = 0;
   // Stored and written back unchanged.
   int16_t flagWord = 0;
   std::optional<std::u16string> name;

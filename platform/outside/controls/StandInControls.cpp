@@ -22,6 +22,8 @@ constexpr GUID kLibId = com::MakeGuid("6C2F5D3D-8B4E-4F22-A062-3E1B7C8D9F01");
 constexpr char16_t kContentsStream[] = u"Contents";
 constexpr DISPID kImageWidthId = 1001;
 constexpr DISPID kImageHeightId = 1002;
+// Properties stored by name are numbered from here.
+constexpr DISPID kFirstPropertyId = 2000;
 constexpr DWORD kControlStatus = OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE;
 
 constexpr com::MemberDescription kEventMembers[] = {
@@ -250,30 +252,35 @@ class Control final : public IOleObject,
     return E_NOTIMPL;
   }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    if (!names || !ids || count != 1 || clsid_ != CLSID_StandInMovieCtrl) {
-      return DISP_E_UNKNOWNNAME;
-    }
+    if (!names || !ids || count != 1) return DISP_E_UNKNOWNNAME;
     const std::u16string_view name(names[0]);
-    if (name == u"ImageWidthHIMETRIC") {
+    if (clsid_ == CLSID_StandInMovieCtrl && name == u"ImageWidthHIMETRIC") {
       ids[0] = kImageWidthId;
-    } else if (name == u"ImageHeightHIMETRIC") {
+    } else if (clsid_ == CLSID_StandInMovieCtrl && name == u"ImageHeightHIMETRIC") {
       ids[0] = kImageHeightId;
     } else {
-      return DISP_E_UNKNOWNNAME;
+      ids[0] = PropertyId(name);
     }
     return S_OK;
   }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                 UINT*) override {
-    if (clsid_ != CLSID_StandInMovieCtrl || !(flags & DISPATCH_PROPERTYGET) ||
-        (id != kImageWidthId && id != kImageHeightId)) {
-      return DISP_E_MEMBERNOTFOUND;
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO*, UINT*) override {
+    if (clsid_ == CLSID_StandInMovieCtrl && (id == kImageWidthId || id == kImageHeightId)) {
+      if (!(flags & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
+      if (result) {
+        result->vt = VT_I4;
+        result->lVal = id == kImageWidthId ? kStandInPictureWidth : kStandInPictureHeight;
+      }
+      return S_OK;
     }
-    if (result) {
-      result->vt = VT_I4;
-      result->lVal = id == kImageWidthId ? kStandInPictureWidth : kStandInPictureHeight;
+    const size_t slot = static_cast<size_t>(id - kFirstPropertyId);
+    if (id < kFirstPropertyId || slot >= properties_.size()) return DISP_E_MEMBERNOTFOUND;
+    if (flags & DISPATCH_PROPERTYPUT) {
+      if (!params || params->cArgs != 1) return DISP_E_BADPARAMCOUNT;
+      return VariantCopy(&properties_[slot].value, &params->rgvarg[0]);
     }
-    return S_OK;
+    if (!(flags & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
+    return result ? VariantCopy(result, &properties_[slot].value) : S_OK;
   }
 
   // IBwPictureControl.
@@ -301,10 +308,33 @@ class Control final : public IOleObject,
   std::u16string HostApplication() override { return hostApplication_; }
   LONG LastVerb() override { return lastVerb_; }
   ULONG PreparedCount() override { return prepared_; }
+  HRESULT GetProperty(LPCOLESTR name, VARIANT* value) override {
+    if (!name || !value) return E_POINTER;
+    for (const Property& property : properties_) {
+      if (property.name == name) return VariantCopy(value, &property.value);
+    }
+    return DISP_E_MEMBERNOTFOUND;
+  }
 
  private:
+  // A property a container stored by name, kept as it was given.
+  struct Property {
+    std::u16string name;
+    VARIANT value{};
+  };
+
   ~Control() {
     if (site_) site_->Release();
+    for (Property& property : properties_) VariantClear(&property.value);
+  }
+
+  // The number of a stored property, given on first mention.
+  DISPID PropertyId(std::u16string_view name) {
+    for (size_t i = 0; i < properties_.size(); ++i) {
+      if (properties_[i].name == name) return kFirstPropertyId + static_cast<DISPID>(i);
+    }
+    properties_.push_back({std::u16string(name), {}});
+    return kFirstPropertyId + static_cast<DISPID>(properties_.size() - 1);
   }
 
   std::atomic<ULONG> refs_{1};
@@ -317,6 +347,7 @@ class Control final : public IOleObject,
   LONG lastVerb_ = 0;
   ULONG prepared_ = 0;
   bool dirty_ = false;
+  std::vector<Property> properties_;
 };
 
 class Factory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {

@@ -133,10 +133,9 @@ TEST_F(OleControlItem, AutomationObjectsOfTheItemAreBoundToIt) {
   ASSERT_NE(item, nullptr);
   COLEObject* object = NewOleObjectForItem(item);
   ASSERT_NE(object, nullptr);
-  EXPECT_EQ(object->m_pDocument, &doc());
-  EXPECT_EQ(object->m_pView, view);
-  EXPECT_EQ(object->m_pItem, item);
-  EXPECT_EQ(object->m_pParent, doc().GetOLEObjects());
+  EXPECT_EQ(object->GetDocument(), &doc());
+  EXPECT_EQ(object->GetItem(), item);
+  EXPECT_EQ(object->GetCollection(), doc().GetOLEObjects());
   object->InternalRelease();
 
   VARIANT ambient{};

@@ -10,7 +10,8 @@
 // -608 "Error") and fires its events to the sinks connected there. The
 // picture control answers its private interface (IBwPictureControl); the
 // movie control answers the properties "ImageWidthHIMETRIC" and
-// "ImageHeightHIMETRIC" through IDispatch. Tests reach each object through
+// "ImageHeightHIMETRIC" through IDispatch; every control keeps any other
+// property a container puts by name and gives it back. Tests reach each object through
 // IStandInControl.
 #pragma once
 
@@ -49,6 +50,10 @@ struct IStandInControl : IUnknown {
   virtual std::u16string HostApplication() = 0;
   virtual LONG LastVerb() = 0;
   virtual ULONG PreparedCount() = 0;
+  // A property the container stored by name (any name a control is given
+  // through IDispatch is kept): a copy of its value, DISP_E_MEMBERNOTFOUND
+  // when it was never stored.
+  virtual HRESULT GetProperty(LPCOLESTR name, VARIANT* value) = 0;
 
  protected:
   ~IStandInControl() = default;
