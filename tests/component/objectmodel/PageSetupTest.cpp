@@ -52,8 +52,8 @@ TEST(PageSetupTest, ANewSetupsBlockHoldsItsDefaultsInTheirPlaces) {
   EXPECT_EQ(shared::ReadI32LE(&block[316 + 336]), 370);
   EXPECT_EQ(shared::ReadI32LE(&block[1300 + 336]), 370);
   EXPECT_EQ(shared::ReadI16LE(&block[1300 + 344]), 1);
-  EXPECT_EQ(PageSetupUnitsAt(block, 316), u"ＭＳ 明朝");
-  EXPECT_EQ(PageSetupUnitsAt(block, 316 + 168), u"Arial");
+  EXPECT_EQ(PageSetupUnitsAt(block, 316 + 28), u"ＭＳ 明朝");
+  EXPECT_EQ(PageSetupUnitsAt(block, 316 + 168 + 28), u"Arial");
 }
 
 TEST(PageSetupTest, ABlockReadBackGivesEveryFieldAndMakesTheOrnamentTexts) {
