@@ -41,6 +41,7 @@ class CDravDoc;
 class COleUtlItem;
 class CEditPane;
 class CFigureObject;
+class CSlideSetup;
 class CUndoManager;
 struct IMacroCommandArgs;
 struct IScriptObject;
@@ -303,6 +304,16 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void GetCompositeText();
   void CreateSmoothCurve();
   void CreateBezierByAnchors();
+  // Slide show.
+  void EnterSlideShow();
+  void LeaveSlideShow();
+  void SwitchSlideEffect();
+  void SetSlideEffectByName();
+  void SetSlideBackgroundKind();
+  void SetSlideBackgroundColour();
+  void SetSlideWallpaper();
+  void SetSlideGradation();
+  void SetSlideMarker();
 
  private:
   bool AutoRedrawOn() const;
@@ -371,6 +382,12 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int16_t ReadFillArgument(int16_t i) const;
   void CreateEllipseFigure(bool circle);
   void DrawNewFigureInPanes(const uint8_t* record, int page, const uint8_t* bounds);
+
+  // Slide show helpers: the document's slide setup (none raises
+  // 0x2020BC2); required short argument i in low..high (0x2020BEC missing,
+  // 0x2020BE9 outside).
+  CSlideSetup* RequireSlideSetup() const;
+  int16_t RequireShortInRange(int16_t i, int16_t low, int16_t high) const;
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

@@ -371,15 +371,15 @@ constexpr std::array kCommands = {
     Entry{668, &CMacroCommandSet::Pending<668>},    // turtle move to
     Entry{669, &CMacroCommandSet::Pending<669>},    // repeated copy
     Entry{671, &CMacroCommandSet::Pending<671>},    // show turtle
-    Entry{672, &CMacroCommandSet::Pending<672>},    // slide effect on or off
-    Entry{674, &CMacroCommandSet::Pending<674>},    // slide background colour
-    Entry{676, &CMacroCommandSet::Pending<676>},    // slide wallpaper picture
-    Entry{677, &CMacroCommandSet::Pending<677>},    // slide background gradation
-    Entry{678, &CMacroCommandSet::Pending<678>},    // slide background kind
-    Entry{679, &CMacroCommandSet::Pending<679>},    // slide effect by name
-    Entry{680, &CMacroCommandSet::Pending<680>},    // leave slide mode
-    Entry{681, &CMacroCommandSet::Pending<681>},    // slide marker
-    Entry{682, &CMacroCommandSet::Pending<682>},    // enter slide mode
+    Entry{672, &CMacroCommandSet::SwitchSlideEffect},    // slide effect on or off
+    Entry{674, &CMacroCommandSet::SetSlideBackgroundColour},    // slide background colour
+    Entry{676, &CMacroCommandSet::SetSlideWallpaper},    // slide wallpaper picture
+    Entry{677, &CMacroCommandSet::SetSlideGradation},    // slide background gradation
+    Entry{678, &CMacroCommandSet::SetSlideBackgroundKind},    // slide background kind
+    Entry{679, &CMacroCommandSet::SetSlideEffectByName},    // slide effect by name
+    Entry{680, &CMacroCommandSet::LeaveSlideShow},    // leave slide mode
+    Entry{681, &CMacroCommandSet::SetSlideMarker},    // slide marker
+    Entry{682, &CMacroCommandSet::EnterSlideShow},    // enter slide mode
     Entry{683, &CMacroCommandSet::Pending<683>},    // SetSnapAngle
     Entry{684, &CMacroCommandSet::CreateSmoothCurve},  // create smooth curve through points
     Entry{687, &CMacroCommandSet::Pending<687>},       // SplitPane
