@@ -42,6 +42,7 @@ class COleUtlItem;
 class CEditPane;
 class CFigureObject;
 class CSlideSetup;
+struct PaperRecord;
 class CUndoManager;
 struct IMacroCommandArgs;
 struct IScriptObject;
@@ -314,6 +315,25 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void SetSlideWallpaper();
   void SetSlideGradation();
   void SetSlideMarker();
+  // Print and page setup.
+  void SetBottomOrnament();
+  void SetTopOrnament();
+  void SetPrintMargins();
+  void SetPageNumbering();
+  void SetPageNumberPosition();
+  void SetDocumentPaper();
+  void ChoosePrintPaper();
+  void GetBottomOrnament();
+  void GetTopOrnament();
+  void GetPrintMargins();
+  void GetPageNumbering();
+  void GetPageNumberPosition();
+  void GetDocumentPaper();
+  void PrintPages();
+  void PrintOnChosenPaper();
+  void OldMacroPrintRequest();
+  // The reduction 1319 chose for 1844 (0: none); -1 while none is chosen.
+  int PaperReduction() const;
 
  private:
   bool AutoRedrawOn() const;
@@ -388,6 +408,30 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // 0x2020BE9 outside).
   CSlideSetup* RequireSlideSetup() const;
   int16_t RequireShortInRange(int16_t i, int16_t low, int16_t high) const;
+  // Print argument readers: a missing argument reads as -10 and succeeds;
+  // false for a value out of range or of the wrong form. Hundredths are
+  // millimetres x 100, truncated, not negative; page references "P" 1..99
+  // or "B" 1..8 (number and kind 0 or 1); paper lengths 50..1200 mm in
+  // 1/40 mm (a missing one leaves out unchanged).
+  static constexpr int32_t kSetBottomOrnamentCommand = 1097;
+  static constexpr int32_t kSetTopOrnamentCommand = 1098;
+  static constexpr int32_t kSetMarginsCommand = 1102;
+  static constexpr int32_t kSetPageNumberingCommand = 1103;
+  static constexpr int32_t kSetPageNumberPositionCommand = 1104;
+  static constexpr int32_t kSetDocumentPaperCommand = 1105;
+  static constexpr size_t kPaperBufferReductionAt = 62;
+  bool ReadShortArg(int16_t i, int16_t* out, int16_t low, int16_t high) const;
+  bool ReadHundredthsArg(int16_t i, int32_t* out) const;
+  bool ReadPageReference(int16_t i, int* number, int* kind) const;
+  bool ReadPaperLength(int16_t i, uint16_t* out) const;
+  // The paper record of the document's page setup changed by arguments 0
+  // to 4 (paper number, orientation, custom width, height and class).
+  bool ReadPaperArgs(PaperRecord* record) const;
+  PaperRecord CurrentPaperRecord() const;
+  void SetOrnament(bool top);
+  void GetOrnament(bool top);
+  std::vector<shared::ScriptValue> BuildPrintRangeValues(bool pageNumbersSet) const;
+  void RunPrintRequest(const std::vector<shared::ScriptValue>& values, int kind) const;
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

@@ -400,23 +400,23 @@ constexpr std::array kCommands = {
     Entry{746, &CMacroCommandSet::Pending<746>},       // GetDesktop
     Entry{768, &CMacroCommandSet::Pending<768>},       // SetAssistLineDefaults
     Entry{1082, &CMacroCommandSet::Pending<1082>},     // document command 2064
-    Entry{1097, &CMacroCommandSet::Pending<1097>},     // set bottom ornament
-    Entry{1098, &CMacroCommandSet::Pending<1098>},     // set top ornament
-    Entry{1102, &CMacroCommandSet::Pending<1102>},     // set margins
-    Entry{1103, &CMacroCommandSet::Pending<1103>},     // set page numbering start and print options
-    Entry{1104, &CMacroCommandSet::Pending<1104>},     // set page number position
-    Entry{1105, &CMacroCommandSet::Pending<1105>},     // set document paper
-    Entry{1319, &CMacroCommandSet::Pending<1319>},  // choose paper and reduction for paper printing
+    Entry{1097, &CMacroCommandSet::SetBottomOrnament},     // set bottom ornament
+    Entry{1098, &CMacroCommandSet::SetTopOrnament},     // set top ornament
+    Entry{1102, &CMacroCommandSet::SetPrintMargins},     // set margins
+    Entry{1103, &CMacroCommandSet::SetPageNumbering},     // set page numbering start and print options
+    Entry{1104, &CMacroCommandSet::SetPageNumberPosition},     // set page number position
+    Entry{1105, &CMacroCommandSet::SetDocumentPaper},     // set document paper
+    Entry{1319, &CMacroCommandSet::ChoosePrintPaper},  // choose paper and reduction for paper printing
     Entry{1336, &CMacroCommandSet::Pending<1336>},  // TakeInteriorFromChange
     Entry{1387, &CMacroCommandSet::Pending<1387>},  // get caret position
     Entry{1393, &CMacroCommandSet::Pending<1393>},  // get character spacing
-    Entry{1422, &CMacroCommandSet::Pending<1422>},  // get bottom ornament
-    Entry{1423, &CMacroCommandSet::Pending<1423>},  // get top ornament
-    Entry{1425, &CMacroCommandSet::Pending<1425>},  // get margins
+    Entry{1422, &CMacroCommandSet::GetBottomOrnament},  // get bottom ornament
+    Entry{1423, &CMacroCommandSet::GetTopOrnament},  // get top ornament
+    Entry{1425, &CMacroCommandSet::GetPrintMargins},  // get margins
     Entry{1426, &CMacroCommandSet::Pending<1426>},  // GetDocumentFileName
-    Entry{1427, &CMacroCommandSet::Pending<1427>},  // get page numbering start and print options
-    Entry{1428, &CMacroCommandSet::Pending<1428>},  // get page number position
-    Entry{1429, &CMacroCommandSet::Pending<1429>},  // get document paper
+    Entry{1427, &CMacroCommandSet::GetPageNumbering},  // get page numbering start and print options
+    Entry{1428, &CMacroCommandSet::GetPageNumberPosition},  // get page number position
+    Entry{1429, &CMacroCommandSet::GetDocumentPaper},  // get document paper
     Entry{1441, &CMacroCommandSet::Pending<1441>},  // SetDesktop
     Entry{1447, &CMacroCommandSet::GetPointSetPoints},  // GetPointSetPoints
     Entry{1448, &CMacroCommandSet::NewPointSet},        // NewPointSet
@@ -435,10 +435,10 @@ constexpr std::array kCommands = {
     Entry{1534, &CMacroCommandSet::Pending<1534>},      // special arrow kind 22
     Entry{1535, &CMacroCommandSet::Pending<1535>},      // parallel lines
     Entry{1540, &CMacroCommandSet::Pending<1540>},      // select by the selection method, extended
-    Entry{1841, &CMacroCommandSet::Pending<1841>},      // print
-    Entry{1844, &CMacroCommandSet::Pending<1844>},      // print on the chosen paper
+    Entry{1841, &CMacroCommandSet::PrintPages},      // print
+    Entry{1844, &CMacroCommandSet::PrintOnChosenPaper},      // print on the chosen paper
     Entry{1850, &CMacroCommandSet::Pending<1850>},      // print a region
-    Entry{1871, &CMacroCommandSet::Pending<1871>},      // old-macro request 15
+    Entry{1871, &CMacroCommandSet::OldMacroPrintRequest},      // old-macro request 15
     Entry{1901, &CMacroCommandSet::Pending<1901>},      // rename a reference figure
 };
 static_assert(kCommands.size() == CMacroCommandSet::kCommandCount);

@@ -59,11 +59,7 @@ enum PageSetupBlockOffset : size_t {
   kUnnamed3 = 1934,
 };
 
-// The printer information block and the character style record.
-constexpr size_t kPrinterBlockBytes = 256;
-constexpr size_t kPrinterOrientation = 128;
-constexpr size_t kPrinterPaperSize = 130;
-static_assert(kPrinterPaperSize + 2 <= kPrinterBlockBytes);
+// The character style record.
 constexpr size_t kStyleLatinFont = CPageSetup::kStyleLatinFontAt;
 constexpr size_t kStyleSize = CPageSetup::kStyleSizeAt;
 constexpr size_t kStyleSpacing = CPageSetup::kStyleSpacingAt;
@@ -86,22 +82,12 @@ void ReadUnits(const uint8_t* in, std::array<char16_t, N>& out) {
   out[N - 1] = 0;
 }
 
-void WritePrinter(uint8_t* out, const PrinterInformation& printer) {
-  for (size_t i = 0; i < printer.printerName.size(); ++i) {
-    shared::PutU16LE(out + 2 * i, printer.printerName[i]);
-  }
-  PutI16LE(out + kPrinterOrientation, printer.orientation);
-  PutI16LE(out + kPrinterPaperSize, printer.paperSize);
-}
+// The printer information block is the printer library's.
+void WritePrinter(uint8_t* out, const PrinterInformation& printer) { PRN_WriteBlock(&printer, out); }
 
 PrinterInformation ReadPrinter(const uint8_t* in) {
   PrinterInformation printer;
-  for (size_t i = 0; i < printer.printerName.size(); ++i) {
-    printer.printerName[i] = shared::ReadU16LE(in + 2 * i);
-  }
-  printer.printerName.back() = 0;
-  printer.orientation = ReadI16LE(in + kPrinterOrientation);
-  printer.paperSize = ReadI16LE(in + kPrinterPaperSize);
+  PRN_ReadBlock(in, &printer);
   return printer;
 }
 

@@ -9,11 +9,9 @@
 // 1954-byte print style record of page-setup files, and refreshes its
 // printable area from its printer.
 //
-// Layouts that belong to the printer and text libraries:
-// - the 256-byte printer information block: the printer's name (64 UTF-16
-//   units) at 0, the orientation (16-bit) at 128, the paper size code
-//   (16-bit) at 130, the rest zero (ours to choose);
-// - the 168-byte font record: the text library's font description.
+// The 256-byte printer information block is the printer library's
+// (ruzare/Paper.h); the 168-byte font records are the text library's font
+// descriptions.
 #pragma once
 
 #include <array>

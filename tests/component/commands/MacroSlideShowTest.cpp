@@ -23,8 +23,8 @@ namespace {
 
 using Array = MacroArgValue::Array;
 
-constexpr uint32_t kBadArgument = 0x2020BE9;
-constexpr uint32_t kMissingArgument = 0x2020BEC;
+constexpr uint32_t kSlideBadArgument = 0x2020BE9;
+constexpr uint32_t kSlideMissingArgument = 0x2020BEC;
 
 class MacroSlideShowTest : public ActiveViewTest {
  protected:
@@ -59,7 +59,7 @@ TEST_F(MacroSlideShowTest, EnteringRefusesPanesTheViewDoesNotHaveAndLeavesARunni
   ASSERT_NE(splitter, nullptr);
   ASSERT_EQ(view->GetPaneCount(), 2);
   EXPECT_EQ(Run(682, {int32_t{3}}), 0x2020C05u);
-  EXPECT_EQ(Run(682, {int32_t{5}}), kBadArgument);
+  EXPECT_EQ(Run(682, {int32_t{5}}), kSlideBadArgument);
   EXPECT_FALSE(slides->m_inSlideMode);
 
   view->GetPaneAtIndex(1)->SetCurrentPage(
@@ -94,8 +94,8 @@ TEST_F(MacroSlideShowTest, EffectSpeedsGiveTheTimeAndFramesOfTheTable) {
   ASSERT_EQ(Run(679, {u"ボックスアウト"}), 0u);
   EXPECT_EQ(slides->GetEffect().GetCode(), 0x0D00u);
   EXPECT_EQ(slides->GetEffect().GetCompleteTime(), 3800);
-  EXPECT_EQ(Run(679, {}), kMissingArgument);
-  EXPECT_EQ(Run(679, {u"ワイプ", u"右へ", int32_t{11}}), kBadArgument);
+  EXPECT_EQ(Run(679, {}), kSlideMissingArgument);
+  EXPECT_EQ(Run(679, {u"ワイプ", u"右へ", int32_t{11}}), kSlideBadArgument);
   for (const std::vector<MacroArgValue>& unknown :
        {std::vector<MacroArgValue>{u"ワイプ", u"開く"}, std::vector<MacroArgValue>{u"wipe"},
         std::vector<MacroArgValue>{u"ディゾルブ"}}) {
@@ -126,12 +126,12 @@ TEST_F(MacroSlideShowTest, SwitchingTheEffectReadsOnlyArgument3) {
   EXPECT_EQ(Run(672, {MacroArgValue{}, MacroArgValue{}, MacroArgValue{}, int32_t{1}}), 0u);
   EXPECT_EQ(slides->GetEffect().GetCode(), chosen);
   EXPECT_EQ(Run(672, {MacroArgValue{}, MacroArgValue{}, MacroArgValue{}, int32_t{2}}),
-            kBadArgument);
+            kSlideBadArgument);
 }
 
 TEST_F(MacroSlideShowTest, BackgroundKindsNeedTheirExactKeyword) {
-  EXPECT_EQ(Run(678, {int32_t{1}}), kMissingArgument);
-  EXPECT_EQ(Run(678, {int32_t{1}, u"bgcolor"}), kBadArgument);
+  EXPECT_EQ(Run(678, {int32_t{1}}), kSlideMissingArgument);
+  EXPECT_EQ(Run(678, {int32_t{1}, u"bgcolor"}), kSlideBadArgument);
   EXPECT_EQ(Run(678, {int32_t{1}, u"BGGRAD", int32_t{2}}), 0u);
   EXPECT_EQ(slides->GetBackground().GetKind(), CSlideBackground::kGradation);
   EXPECT_EQ(slides->m_values.baseColorWhite, 0);
@@ -140,7 +140,7 @@ TEST_F(MacroSlideShowTest, BackgroundKindsNeedTheirExactKeyword) {
   EXPECT_EQ(slides->GetBackground().GetKind(), CSlideBackground::kBitmap);
   EXPECT_EQ(Run(678, {int32_t{0}}), 0u);
   EXPECT_EQ(slides->GetBackground().GetKind(), CSlideBackground::kNone);
-  EXPECT_EQ(Run(678, {int32_t{2}}), kBadArgument);
+  EXPECT_EQ(Run(678, {int32_t{2}}), kSlideBadArgument);
 }
 
 TEST_F(MacroSlideShowTest, BackgroundColourStepsScaleBy17) {
@@ -148,12 +148,12 @@ TEST_F(MacroSlideShowTest, BackgroundColourStepsScaleBy17) {
   EXPECT_EQ(slides->GetBackground().GetColour(), 255u);
   ASSERT_EQ(Run(674, {int32_t{1}, int32_t{2}, int32_t{3}}), 0u);
   EXPECT_EQ(slides->GetBackground().GetColour(), 17u + (34u << 8) + (51u << 16));
-  EXPECT_EQ(Run(674, {int32_t{16}, int32_t{0}, int32_t{0}}), kBadArgument);
-  EXPECT_EQ(Run(674, {int32_t{0}, int32_t{0}}), kMissingArgument);
+  EXPECT_EQ(Run(674, {int32_t{16}, int32_t{0}, int32_t{0}}), kSlideBadArgument);
+  EXPECT_EQ(Run(674, {int32_t{0}, int32_t{0}}), kSlideMissingArgument);
   EXPECT_EQ(slides->GetBackground().GetColour(), 17u + (34u << 8) + (51u << 16));
   ASSERT_EQ(Run(676, {u"Z:\\pictures\\wall.bmp"}), 0u);
   EXPECT_EQ(slides->GetBackground().GetPath(), u"Z:\\pictures\\wall.bmp");
-  EXPECT_EQ(Run(676, {}), kMissingArgument);
+  EXPECT_EQ(Run(676, {}), kSlideMissingArgument);
 }
 
 TEST_F(MacroSlideShowTest, GradationTakesAFullTurnAsZeroAndRefusesUnevenTransitions) {
@@ -173,13 +173,13 @@ TEST_F(MacroSlideShowTest, GradationTakesAFullTurnAsZeroAndRefusesUnevenTransiti
   std::vector<MacroArgValue> uneven = shape;
   uneven.push_back(Array{int32_t{10}, int32_t{20}, int32_t{30}});
   uneven.push_back(Array{int32_t{1}, int32_t{2}});
-  EXPECT_EQ(Run(677, uneven), kBadArgument);
+  EXPECT_EQ(Run(677, uneven), kSlideBadArgument);
   std::vector<MacroArgValue> alone = shape;
   alone.push_back(Array{int32_t{10}});
-  EXPECT_EQ(Run(677, alone), kMissingArgument);
+  EXPECT_EQ(Run(677, alone), kSlideMissingArgument);
   std::vector<MacroArgValue> slant = shape;
   slant[3] = 360.5;
-  EXPECT_EQ(Run(677, slant), kBadArgument);
+  EXPECT_EQ(Run(677, slant), kSlideBadArgument);
   EXPECT_EQ(gradation->m_gradationType, 1);
 }
 
@@ -189,7 +189,7 @@ TEST_F(MacroSlideShowTest, TheMarkerSwitchesTheShowsInputAndTakesItsSize) {
   EXPECT_EQ(slides->GetMarker().GetType(), CSlideMarker::kPen);
   EXPECT_EQ(slides->GetMarker().GetPenWidth(), 9);
   EXPECT_EQ(slides->GetMarker().GetPenSizeIndex(), 3);
-  EXPECT_EQ(Run(681, {MacroArgValue{}, int32_t{11}}), kBadArgument);
+  EXPECT_EQ(Run(681, {MacroArgValue{}, int32_t{11}}), kSlideBadArgument);
   ASSERT_EQ(Run(681, {int32_t{0}, int32_t{2}}), 0u);
   EXPECT_EQ(slides->m_values.inputMode, 2);
   EXPECT_EQ(slides->GetMarker().GetPenSizeIndex(), 1);

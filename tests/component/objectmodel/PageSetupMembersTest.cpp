@@ -289,7 +289,7 @@ TEST_F(PageSetupMembersTest, ANewPaperReachesTheDocumentsPageAndMarksItModified)
 
   NamedRecord unknown;
   unknown.Text(u"PaperName", u"A0");
-  EXPECT_EQ(PutStyle(unknown), kPrnUnknownPaperName);
+  EXPECT_EQ(PutStyle(unknown), kPrnUnknownPaper);
   EXPECT_EQ(doc->GetPageWidth(), 8400);
 
   NamedRecord a3;
