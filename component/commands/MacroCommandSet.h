@@ -332,6 +332,10 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void PrintPages();
   void PrintOnChosenPaper();
   void OldMacroPrintRequest();
+  void PrintRegion();
+  // A point argument in 1/100 mm from the page origin, as a region print
+  // takes it.
+  FDMPOINT PointArgToHundredths(const CoordinateInput& point) const;
   // The reduction 1319 chose for 1844 (0: none); -1 while none is chosen.
   int PaperReduction() const;
 

@@ -437,7 +437,7 @@ constexpr std::array kCommands = {
     Entry{1540, &CMacroCommandSet::Pending<1540>},      // select by the selection method, extended
     Entry{1841, &CMacroCommandSet::PrintPages},      // print
     Entry{1844, &CMacroCommandSet::PrintOnChosenPaper},      // print on the chosen paper
-    Entry{1850, &CMacroCommandSet::Pending<1850>},      // print a region
+    Entry{1850, &CMacroCommandSet::PrintRegion},      // print a region
     Entry{1871, &CMacroCommandSet::OldMacroPrintRequest},      // old-macro request 15
     Entry{1901, &CMacroCommandSet::Pending<1901>},      // rename a reference figure
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DravDoc.h"
+#include "EditPane.h"
 #include "MacroCommandSet.h"
 #include "MacroObjectRefs.h"
 #include "PageSetup.h"
@@ -17,6 +18,7 @@
 #include "bwpre/Stack.h"
 #include "ruzare/Paper.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentUnit.h"
 #include "shared/ScriptString.h"
 
 namespace {
@@ -518,4 +520,85 @@ void CMacroCommandSet::PrintOnChosenPaper() {
 
 int CMacroCommandSet::PaperReduction() const {
   return paperBuffer_ ? shared::ReadU16LE(paperBuffer_.get() + kPaperBufferReductionAt) : -1;
+}
+
+// A point argument as page coordinates in 1/100 mm from the page origin.
+// A relative point is an offset from the last input point, which is kept
+// in document units (1/40 mm) from the page corner at -16384: it is turned
+// into 1/100 mm before the offset is added.
+FDMPOINT CMacroCommandSet::PointArgToHundredths(const CoordinateInput& point) const {
+  constexpr double kHundredthsPerInch = 2650.0;
+  constexpr double kHundredthsPerDocumentUnit = 2.5;
+  const DocumentCoordinateState& c = document_->CoordinateSettings();
+  double scale = kHundredthsPerMm;
+  if (c.unit == DocumentUserUnit::kInch) scale = kHundredthsPerInch;
+  if (c.unit == DocumentUserUnit::kCustom) scale = c.customScale * kHundredthsPerDocumentUnit;
+  auto axis = [&](double value, bool reversed, int32_t origin, int32_t extent, int32_t last) {
+    auto hundredths = static_cast<int32_t>(value * scale);
+    if (reversed) hundredths = -hundredths;
+    if ((point.flags & CoordinateInput::kRelative) != 0) {
+      return hundredths +
+             static_cast<int32_t>((last - shared::kPageCorner) * kHundredthsPerDocumentUnit);
+    }
+    const auto originHundredths = static_cast<int32_t>(origin * kHundredthsPerDocumentUnit);
+    const auto extentHundredths = static_cast<int32_t>(extent * kHundredthsPerDocumentUnit);
+    return hundredths + (reversed ? extentHundredths - originHundredths : originHundredths);
+  };
+  FDMPOINT last{};
+  document_->GetLastPoint(&last);
+  return {axis(point.x, c.xReversed, c.originX, document_->GetPageWidth(), last.x),
+          axis(point.y, c.yReversed, c.originY, document_->GetPageHeight(), last.y)};
+}
+
+// 1850: corners A and B and position C in 1/100 mm, each inside the work
+// area.
+void CMacroCommandSet::PrintRegion() {
+  constexpr int32_t kErrOutsidePrintArea = 0x2020C04;
+  constexpr int32_t kErrSpecialPagePrint = 0x2020C06;
+  constexpr int16_t kLargestCopies = 999;
+  if (args_->IsMissing(2) || args_->IsMissing(3)) Raise(kErrMissingArgument);
+  int16_t copies = 0;
+  int number = 0;
+  int kind = 0;
+  if (!ReadShortArg(0, &copies, 1, kLargestCopies) || !ReadPageReference(1, &number, &kind)) {
+    Raise(kErrBadArgument);
+  }
+  if (kind == kPrintArgMissing) {
+    CEditPane* pane = RequireTargetPane();
+    const PageNumber page = PageNumberFromSlot(pane->GetCurrentPage());
+    number = page.number;
+    kind = page.kind;
+  }
+  if (kind == kPageKindSpecial) Raise(kErrSpecialPagePrint);
+  FDMRECT work{};
+  document_->GetWorkArea(&work);
+  auto toHundredths = [](int32_t v) { return (v * 10 + 163840) / 4; };
+  const FDMRECT area{toHundredths(work.left), toHundredths(work.top), toHundredths(work.right),
+                     toHundredths(work.bottom)};
+  auto readInside = [&](int16_t i) {
+    CoordinateInput input{};
+    if (!ReadPointObject(i, &input)) Raise(kErrBadArgument);
+    const FDMPOINT p = PointArgToHundredths(input);
+    if (p.x < area.left || p.x > area.right || p.y < area.top || p.y > area.bottom) {
+      Raise(kErrOutsidePrintArea);
+    }
+    return p;
+  };
+  FDMPOINT a = readInside(2);
+  FDMPOINT b = readInside(3);
+  const FDMPOINT c = args_->IsMissing(4) ? FDMPOINT{0, 0} : readInside(4);
+  if (a.x > b.x) std::swap(a.x, b.x);
+  if (a.y > b.y) std::swap(a.y, b.y);
+  if (c.x + b.x - a.x < 0 || c.y + b.y - a.y < 0) Raise(kErrBadArgument);
+  std::vector<shared::ScriptValue> values = {ShortValue(static_cast<int16_t>(kind + 1)),
+                                             LongValue(number),
+                                             LongValue(a.y),
+                                             LongValue(b.y),
+                                             LongValue(a.x),
+                                             LongValue(b.x),
+                                             LongValue(c.x),
+                                             LongValue(c.y),
+                                             LongValue(copies == kPrintArgMissing ? 1 : copies),
+                                             BooleanValue(false)};
+  RunPrintRequest(values, kPartPrintKind);
 }

@@ -9,11 +9,13 @@
 #include <variant>
 #include <vector>
 
+#include "DocumentState.h"
 #include "MacroCommandTestSupport.h"
 #include "PageSetup.h"
 #include "ViewFixture.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "ruzare/Paper.h"
+#include "shared/DocumentUnit.h"
 
 namespace {
 
@@ -205,6 +207,51 @@ TEST_F(MacroPrintTest, AReductionThatDoesNotFitIsStoredAsNoneOnlyWhenFittingIsAs
   // The document's own paper stays.
   EXPECT_EQ(Paper().width, 8400);
   EXPECT_EQ(Run(1844, {int32_t{1}}), 0u);
+}
+
+TEST_F(MacroPrintTest, ARelativePointIsMeasuredFromTheLastPointInHundredths) {
+  CDravDoc* doc = doc_->get();
+  doc->CoordinateSettings() = DocumentCoordinateState{};
+  // The last point 10 mm right of and 20 mm below the page corner.
+  doc->SetLastPoint({shared::kPageCorner + 400, shared::kPageCorner + 800});
+  const uint32_t read = CoordinateRecord::kValid;
+  struct Case {
+    uint32_t flags;
+    double x;
+    double y;
+    int32_t hx;
+    int32_t hy;
+  };
+  const Case cases[] = {
+      {read | CoordinateRecord::kRelative, 5.0, -2.5, 1500, 1750},
+      {read | CoordinateRecord::kRelative, 0.0, 0.0, 1000, 2000},
+      {read, 5.0, 2.5, 500, 250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hx);
+    const FDMPOINT p = commands->PointArgToHundredths({c.flags, c.x, c.y, 0});
+    EXPECT_EQ(p.x, c.hx);
+    EXPECT_EQ(p.y, c.hy);
+  }
+  // A backward axis counts from the page's far edge.
+  doc->CoordinateSettings().yReversed = true;
+  const FDMPOINT p = commands->PointArgToHundredths({read, 0.0, 10.0, 0});
+  EXPECT_EQ(p.y, doc->GetPageHeight() * 100 / 40 - 1000);
+}
+
+TEST_F(MacroPrintTest, ARegionNeedsBothCornersInsideTheWorkArea) {
+  IScriptObject* inside =
+      commands->NewPointObject({shared::kPageCorner + 400, shared::kPageCorner + 400});
+  IScriptObject* other =
+      commands->NewPointObject({shared::kPageCorner + 2000, shared::kPageCorner + 2000});
+  IScriptObject* outside =
+      commands->NewPointObject({shared::kPageCorner + 40000, shared::kPageCorner});
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", inside}), 0x2020BECu);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"R1", inside, other}), kPrintBadArgument);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", inside, outside}), 0x2020C04u);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", other, inside}), 0u);
+  EXPECT_EQ(Run(1850, {MacroArgValue{}, MacroArgValue{}, inside, other, other}), 0u);
+  for (IScriptObject* object : {inside, other, outside}) object->Release();
 }
 
 }  // namespace

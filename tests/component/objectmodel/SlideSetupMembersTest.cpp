@@ -10,6 +10,7 @@
 #include "DravEvents.h"
 #include "EditPane.h"
 #include "SlideSetup.h"
+#include "SlideSetupMembers.h"
 #include "SlideShowPlayer.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
@@ -143,6 +144,24 @@ class SlideSetupMembersTest : public HostedDocumentTest {
   IOleObject* oleObject_ = nullptr;
   DWORD cookie_ = 0;
 };
+
+TEST_F(SlideSetupMembersTest, TheSlideSetupHas26MembersAndRefusesWithoutADocument) {
+  EXPECT_EQ(SlideSetupMemberTable().memberCount, 26u);
+  EXPECT_EQ(SlideSetupMemberTable().indexCount, 26u);
+  CSlideSetup* loose = CreateSlideSetupObject(nullptr);
+  OwnedScriptValue result;
+  int32_t error = 0;
+  shared::ArgFrame none{};
+  none.first = SprValueStack.top;
+  try {
+    loose->m_xScript.InvokeMember(-1, u"IsSlideMode", kSprInvokeGet, &none, &result);
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    error = e.Number();
+  }
+  EXPECT_EQ(error, 0x20209B9);
+  loose->ExternalRelease();
+}
 
 TEST_F(SlideSetupMembersTest, EnteringStartsAtTheFirstPageOrTheGivenOneInItsInputMode) {
   const int backPages = (*doc)->GetBackPageCount();
