@@ -86,10 +86,12 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
   CMacroCommandSet* commands = MacroCommandsOf(doc.get());
   ASSERT_NE(commands, nullptr);
   // The topics built so far; every other number is a method still pending.
-  const std::set<int32_t> built = {3,   449, 539, 582, 35,  38,  43,  87,  110,  111, 112,
-                                   123, 184, 189, 191, 202, 289, 321, 322, 343,  346, 352,
-                                   360, 366, 369, 395, 396, 400, 461, 468, 481,  482, 485,
-                                   486, 487, 488, 489, 579, 666, 684, 700, 1447, 1448};
+  const std::set<int32_t> built = {
+      3,    449,  539,  582,  35,   38,   43,   87,   110,  111,  112,  123,  184,  189,
+      191,  202,  289,  321,  322,  343,  346,  352,  360,  366,  369,  395,  396,  400,
+      461,  468,  481,  482,  485,  486,  487,  488,  489,  579,  666,  684,  700,  1447,
+      1448, 672,  674,  676,  677,  678,  679,  680,  681,  682,  1097, 1098, 1102, 1103,
+      1104, 1105, 1319, 1422, 1423, 1425, 1427, 1428, 1429, 1841, 1844, 1850, 1871};
   for (int32_t number : kListedNumbers) {
     SCOPED_TRACE(number);
     ArgsPtr args(new MacroCommandArgs({}));
