@@ -55,6 +55,8 @@ class CMeasureLineFigure;
 class CSpecialFigure;
 class CPaneSplitter;
 struct PagePlaneSettings;
+class CSlideSetup;
+struct PaperRecord;
 class CUndoManager;
 struct IMacroCommandArgs;
 struct IMacroCommandParameters;
@@ -584,6 +586,39 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void AddViewObject();
   void RecallViewObject();
   void DeleteViewObject();
+  // Slide show.
+  void EnterSlideShow();
+  void LeaveSlideShow();
+  void SwitchSlideEffect();
+  void SetSlideEffectByName();
+  void SetSlideBackgroundKind();
+  void SetSlideBackgroundColour();
+  void SetSlideWallpaper();
+  void SetSlideGradation();
+  void SetSlideMarker();
+  // Print and page setup.
+  void SetBottomOrnament();
+  void SetTopOrnament();
+  void SetPrintMargins();
+  void SetPageNumbering();
+  void SetPageNumberPosition();
+  void SetDocumentPaper();
+  void ChoosePrintPaper();
+  void GetBottomOrnament();
+  void GetTopOrnament();
+  void GetPrintMargins();
+  void GetPageNumbering();
+  void GetPageNumberPosition();
+  void GetDocumentPaper();
+  void PrintPages();
+  void PrintOnChosenPaper();
+  void OldMacroPrintRequest();
+  void PrintRegion();
+  // A point argument in 1/100 mm from the page origin, as a region print
+  // takes it.
+  FDMPOINT PointArgToHundredths(const CoordinateInput& point) const;
+  // The reduction 1319 chose for 1844 (0: none); -1 while none is chosen.
+  int PaperReduction() const;
 
  private:
   bool AutoRedrawOn() const;
@@ -867,6 +902,35 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // Assist lines and view objects: argument 0 as a name of 1 to fieldUnits
   // characters (0x2020BEC missing, 0x2020BE9 empty or too long).
   std::u16string ReadTableName(uint32_t fieldUnits) const;
+  // Slide show helpers: the document's slide setup (none raises
+  // 0x2020BC2); required short argument i in low..high (0x2020BEC missing,
+  // 0x2020BE9 outside).
+  CSlideSetup* RequireSlideSetup() const;
+  int16_t RequireShortInRange(int16_t i, int16_t low, int16_t high) const;
+  // Print argument readers: a missing argument reads as -10 and succeeds;
+  // false for a value out of range or of the wrong form. Hundredths are
+  // millimetres x 100, truncated, not negative; page references "P" 1..99
+  // or "B" 1..8 (number and kind 0 or 1); paper lengths 50..1200 mm in
+  // 1/40 mm (a missing one leaves out unchanged).
+  static constexpr int32_t kSetBottomOrnamentCommand = 1097;
+  static constexpr int32_t kSetTopOrnamentCommand = 1098;
+  static constexpr int32_t kSetMarginsCommand = 1102;
+  static constexpr int32_t kSetPageNumberingCommand = 1103;
+  static constexpr int32_t kSetPageNumberPositionCommand = 1104;
+  static constexpr int32_t kSetDocumentPaperCommand = 1105;
+  static constexpr size_t kPaperBufferReductionAt = 62;
+  bool ReadShortArg(int16_t i, int16_t* out, int16_t low, int16_t high) const;
+  bool ReadHundredthsArg(int16_t i, int32_t* out) const;
+  bool ReadPageReference(int16_t i, int* number, int* kind) const;
+  bool ReadPaperLength(int16_t i, uint16_t* out) const;
+  // The paper record of the document's page setup changed by arguments 0
+  // to 4 (paper number, orientation, custom width, height and class).
+  bool ReadPaperArgs(PaperRecord* record) const;
+  PaperRecord CurrentPaperRecord() const;
+  void SetOrnament(bool top);
+  void GetOrnament(bool top);
+  std::vector<shared::ScriptValue> BuildPrintRangeValues(bool pageNumbersSet) const;
+  void RunPrintRequest(const std::vector<shared::ScriptValue>& values, int kind) const;
 
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;

@@ -371,70 +371,71 @@ constexpr std::array kCommands = {
     Entry{659, &CMacroCommandSet::SetSelectOneObject},     // set one-object selection
     Entry{663, &CMacroCommandSet::SetSelectPlanes},        // set select planes
     Entry{664, &CMacroCommandSet::SetSelectPriority},      // set selection priority
-    Entry{665, &CMacroCommandSet::SetSelectionRestriction},  // set the selection restriction by
-                                                             // figure kinds
-    Entry{666, &CMacroCommandSet::SetPenPosition},           // SetPenPosition
-    Entry{667, &CMacroCommandSet::TurtleSetHeading},         // turtle set heading
-    Entry{668, &CMacroCommandSet::TurtleMoveTo},             // turtle move to
-    Entry{669, &CMacroCommandSet::RepeatCopy},               // repeated copy
-    Entry{671, &CMacroCommandSet::ShowTurtle},               // show turtle
-    Entry{672, &CMacroCommandSet::Pending<672>},             // slide effect on or off
-    Entry{674, &CMacroCommandSet::Pending<674>},             // slide background colour
-    Entry{676, &CMacroCommandSet::Pending<676>},             // slide wallpaper picture
-    Entry{677, &CMacroCommandSet::Pending<677>},             // slide background gradation
-    Entry{678, &CMacroCommandSet::Pending<678>},             // slide background kind
-    Entry{679, &CMacroCommandSet::Pending<679>},             // slide effect by name
-    Entry{680, &CMacroCommandSet::Pending<680>},             // leave slide mode
-    Entry{681, &CMacroCommandSet::Pending<681>},             // slide marker
-    Entry{682, &CMacroCommandSet::Pending<682>},             // enter slide mode
-    Entry{683, &CMacroCommandSet::SetSnapAngle},             // SetSnapAngle
-    Entry{684, &CMacroCommandSet::CreateSmoothCurve},        // create smooth curve through points
-    Entry{687, &CMacroCommandSet::SplitActivePane},          // SplitPane
-    Entry{688, &CMacroCommandSet::RemoveCorners},            // remove chamfer or rounding
-    Entry{690, &CMacroCommandSet::Pending<690>},             // caret step code 5
-    Entry{693, &CMacroCommandSet::MoveRectangleFigures},     // move the figures of a rectangle
-    Entry{695, &CMacroCommandSet::Pending<695>},             // text command 5028 with value
-    Entry{699, &CMacroCommandSet::Pending<699>},             // insert tabs
-    Entry{700, &CMacroCommandSet::BeginDrawOnly},            // BeginDrawOnly
-    Entry{701, &CMacroCommandSet::Pending<701>},             // name the open text frame
-    Entry{702, &CMacroCommandSet::Pending<702>},             // set paragraph spacing
-    Entry{704, &CMacroCommandSet::Pending<704>},             // set text-frame style
-    Entry{706, &CMacroCommandSet::Pending<706>},             // text editing check only
-    Entry{711, &CMacroCommandSet::ApplyTransparency},        // set transparency and apply it
-    Entry{713, &CMacroCommandSet::UndoOrRedo},               // undo or redo
-    Entry{714, &CMacroCommandSet::ClearProtectionMark},      // clear the protection mark
-    Entry{717, &CMacroCommandSet::RecallViewObject},         // RecallViewObject
-    Entry{746, &CMacroCommandSet::GetDesktop},               // GetDesktop
-    Entry{768, &CMacroCommandSet::SetAssistLineDefaults},    // SetAssistLineDefaults
+    Entry{665, &CMacroCommandSet::SetSelectionRestriction},   // set the selection restriction by
+                                                              // figure kinds
+    Entry{666, &CMacroCommandSet::SetPenPosition},            // SetPenPosition
+    Entry{667, &CMacroCommandSet::TurtleSetHeading},          // turtle set heading
+    Entry{668, &CMacroCommandSet::TurtleMoveTo},              // turtle move to
+    Entry{669, &CMacroCommandSet::RepeatCopy},                // repeated copy
+    Entry{671, &CMacroCommandSet::ShowTurtle},                // show turtle
+    Entry{672, &CMacroCommandSet::SwitchSlideEffect},         // slide effect on or off
+    Entry{674, &CMacroCommandSet::SetSlideBackgroundColour},  // slide background colour
+    Entry{676, &CMacroCommandSet::SetSlideWallpaper},         // slide wallpaper picture
+    Entry{677, &CMacroCommandSet::SetSlideGradation},         // slide background gradation
+    Entry{678, &CMacroCommandSet::SetSlideBackgroundKind},    // slide background kind
+    Entry{679, &CMacroCommandSet::SetSlideEffectByName},      // slide effect by name
+    Entry{680, &CMacroCommandSet::LeaveSlideShow},            // leave slide mode
+    Entry{681, &CMacroCommandSet::SetSlideMarker},            // slide marker
+    Entry{682, &CMacroCommandSet::EnterSlideShow},            // enter slide mode
+    Entry{683, &CMacroCommandSet::SetSnapAngle},              // SetSnapAngle
+    Entry{684, &CMacroCommandSet::CreateSmoothCurve},         // create smooth curve through points
+    Entry{687, &CMacroCommandSet::SplitActivePane},           // SplitPane
+    Entry{688, &CMacroCommandSet::RemoveCorners},             // remove chamfer or rounding
+    Entry{690, &CMacroCommandSet::Pending<690>},              // caret step code 5
+    Entry{693, &CMacroCommandSet::MoveRectangleFigures},      // move the figures of a rectangle
+    Entry{695, &CMacroCommandSet::Pending<695>},              // text command 5028 with value
+    Entry{699, &CMacroCommandSet::Pending<699>},              // insert tabs
+    Entry{700, &CMacroCommandSet::BeginDrawOnly},             // BeginDrawOnly
+    Entry{701, &CMacroCommandSet::Pending<701>},              // name the open text frame
+    Entry{702, &CMacroCommandSet::Pending<702>},              // set paragraph spacing
+    Entry{704, &CMacroCommandSet::Pending<704>},              // set text-frame style
+    Entry{706, &CMacroCommandSet::Pending<706>},              // text editing check only
+    Entry{711, &CMacroCommandSet::ApplyTransparency},         // set transparency and apply it
+    Entry{713, &CMacroCommandSet::UndoOrRedo},                // undo or redo
+    Entry{714, &CMacroCommandSet::ClearProtectionMark},       // clear the protection mark
+    Entry{717, &CMacroCommandSet::RecallViewObject},          // RecallViewObject
+    Entry{746, &CMacroCommandSet::GetDesktop},                // GetDesktop
+    Entry{768, &CMacroCommandSet::SetAssistLineDefaults},     // SetAssistLineDefaults
     Entry{1082, &CMacroCommandSet::RunFixedDocumentCommand<1082>},  // document command 2064
-    Entry{1097, &CMacroCommandSet::Pending<1097>},                  // set bottom ornament
-    Entry{1098, &CMacroCommandSet::Pending<1098>},                  // set top ornament
-    Entry{1102, &CMacroCommandSet::Pending<1102>},                  // set margins
-    Entry{1103, &CMacroCommandSet::Pending<1103>},  // set page numbering start and print options
-    Entry{1104, &CMacroCommandSet::Pending<1104>},  // set page number position
-    Entry{1105, &CMacroCommandSet::Pending<1105>},  // set document paper
-    Entry{1319, &CMacroCommandSet::Pending<1319>},  // choose paper and reduction for paper printing
+    Entry{1097, &CMacroCommandSet::SetBottomOrnament},              // set bottom ornament
+    Entry{1098, &CMacroCommandSet::SetTopOrnament},                 // set top ornament
+    Entry{1102, &CMacroCommandSet::SetPrintMargins},                // set margins
+    Entry{1103, &CMacroCommandSet::SetPageNumbering},  // set page numbering start and print options
+    Entry{1104, &CMacroCommandSet::SetPageNumberPosition},  // set page number position
+    Entry{1105, &CMacroCommandSet::SetDocumentPaper},       // set document paper
+    Entry{1319,
+          &CMacroCommandSet::ChoosePrintPaper},     // choose paper and reduction for paper printing
     Entry{1336, &CMacroCommandSet::Pending<1336>},  // TakeInteriorFromChange
     Entry{1387, &CMacroCommandSet::Pending<1387>},  // get caret position
     Entry{1393, &CMacroCommandSet::Pending<1393>},  // get character spacing
-    Entry{1422, &CMacroCommandSet::Pending<1422>},  // get bottom ornament
-    Entry{1423, &CMacroCommandSet::Pending<1423>},  // get top ornament
-    Entry{1425, &CMacroCommandSet::Pending<1425>},  // get margins
-    Entry{1426, &CMacroCommandSet::Pending<1426>},  // GetDocumentFileName
-    Entry{1427, &CMacroCommandSet::Pending<1427>},  // get page numbering start and print options
-    Entry{1428, &CMacroCommandSet::Pending<1428>},  // get page number position
-    Entry{1429, &CMacroCommandSet::Pending<1429>},  // get document paper
-    Entry{1441, &CMacroCommandSet::SetDesktop},     // SetDesktop
-    Entry{1447, &CMacroCommandSet::GetPointSetPoints},     // GetPointSetPoints
-    Entry{1448, &CMacroCommandSet::NewPointSet},           // NewPointSet
-    Entry{1463, &CMacroCommandSet::Pending<1463>},         // GetLastSearchText
-    Entry{1514, &CMacroCommandSet::CreateRailLine},        // rail line
-    Entry{1517, &CMacroCommandSet::CreateBlockArrow<18>},  // special arrow kind 18
-    Entry{1518, &CMacroCommandSet::CreateBlockArrow<20>},  // special arrow kind 20
-    Entry{1519, &CMacroCommandSet::CreateBlockArrow<17>},  // special arrow kind 17
-    Entry{1520, &CMacroCommandSet::CreateBlockArrow<19>},  // special arrow kind 19
-    Entry{1521, &CMacroCommandSet::CreateBlockArrow<21>},  // special arrow kind 21
-    Entry{1528, &CMacroCommandSet::CreateRhombus},         // special figure kind 5
+    Entry{1422, &CMacroCommandSet::GetBottomOrnament},  // get bottom ornament
+    Entry{1423, &CMacroCommandSet::GetTopOrnament},     // get top ornament
+    Entry{1425, &CMacroCommandSet::GetPrintMargins},    // get margins
+    Entry{1426, &CMacroCommandSet::Pending<1426>},      // GetDocumentFileName
+    Entry{1427, &CMacroCommandSet::GetPageNumbering},  // get page numbering start and print options
+    Entry{1428, &CMacroCommandSet::GetPageNumberPosition},  // get page number position
+    Entry{1429, &CMacroCommandSet::GetDocumentPaper},       // get document paper
+    Entry{1441, &CMacroCommandSet::SetDesktop},             // SetDesktop
+    Entry{1447, &CMacroCommandSet::GetPointSetPoints},      // GetPointSetPoints
+    Entry{1448, &CMacroCommandSet::NewPointSet},            // NewPointSet
+    Entry{1463, &CMacroCommandSet::Pending<1463>},          // GetLastSearchText
+    Entry{1514, &CMacroCommandSet::CreateRailLine},         // rail line
+    Entry{1517, &CMacroCommandSet::CreateBlockArrow<18>},   // special arrow kind 18
+    Entry{1518, &CMacroCommandSet::CreateBlockArrow<20>},   // special arrow kind 20
+    Entry{1519, &CMacroCommandSet::CreateBlockArrow<17>},   // special arrow kind 17
+    Entry{1520, &CMacroCommandSet::CreateBlockArrow<19>},   // special arrow kind 19
+    Entry{1521, &CMacroCommandSet::CreateBlockArrow<21>},   // special arrow kind 21
+    Entry{1528, &CMacroCommandSet::CreateRhombus},          // special figure kind 5
     Entry{1529, &CMacroCommandSet::CreateTrapezoid},  // special figure kind 4 (trapezoid ratio)
     Entry{1530, &CMacroCommandSet::CreateSpiral},     // spiral
     Entry{1532, &CMacroCommandSet::CreateCross},      // special figure kind 6 (cross ratios)
@@ -442,11 +443,11 @@ constexpr std::array kCommands = {
     Entry{1534, &CMacroCommandSet::CreateBlockArrow<22>},  // special arrow kind 22
     Entry{1535, &CMacroCommandSet::CreateParallelLines},   // parallel lines
     Entry{1540,
-          &CMacroCommandSet::SelectByMethodExtended},  // select by the selection method, extended
-    Entry{1841, &CMacroCommandSet::Pending<1841>},     // print
-    Entry{1844, &CMacroCommandSet::Pending<1844>},     // print on the chosen paper
-    Entry{1850, &CMacroCommandSet::Pending<1850>},     // print a region
-    Entry{1871, &CMacroCommandSet::Pending<1871>},     // old-macro request 15
+          &CMacroCommandSet::SelectByMethodExtended},    // select by the selection method, extended
+    Entry{1841, &CMacroCommandSet::PrintPages},          // print
+    Entry{1844, &CMacroCommandSet::PrintOnChosenPaper},  // print on the chosen paper
+    Entry{1850, &CMacroCommandSet::PrintRegion},         // print a region
+    Entry{1871, &CMacroCommandSet::OldMacroPrintRequest},   // old-macro request 15
     Entry{1901, &CMacroCommandSet::RenameReferenceFigure},  // rename a reference figure
 };
 static_assert(kCommands.size() == CMacroCommandSet::kCommandCount);

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "PageSetupMembers.h"
+#include "SlideDocument.h"
+#include "bwtex/TexAttributes.h"
+#include "bwtex/TexFont.h"
+#include "ruzare/Paper.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
-#include "shared/DeziClass.h"
 
 IMPLEMENT_DYNCREATE(CPageSetup, CCmdTarget)
-
-using PageSetupTables = shared::DeziObjectClass<IID_IPageSetup>;
 
 BEGIN_INTERFACE_MAP(CPageSetup, CCmdTarget)
 INTERFACE_PART(CPageSetup, IID_IScriptObject, Script)
@@ -57,38 +59,17 @@ enum PageSetupBlockOffset : size_t {
   kUnnamed3 = 1934,
 };
 
-// The printer information block and the character style record.
-constexpr size_t kPrinterBlockBytes = 256;
-constexpr size_t kPrinterOrientation = 128;
-constexpr size_t kPrinterPaperSize = 130;
-static_assert(kPrinterPaperSize + 2 <= kPrinterBlockBytes);
-constexpr size_t kFontRecordBytes = 168;
-constexpr size_t kStyleLatinFont = 168;
-constexpr size_t kStyleSize = 336;
-constexpr size_t kStyleSpacing = 340;
-constexpr size_t kStyleSpacingUnit = 344;
+// The character style record.
+constexpr size_t kStyleLatinFont = CPageSetup::kStyleLatinFontAt;
+constexpr size_t kStyleSize = CPageSetup::kStyleSizeAt;
+constexpr size_t kStyleSpacing = CPageSetup::kStyleSpacingAt;
+constexpr size_t kStyleSpacingUnit = CPageSetup::kStyleSpacingUnitAt;
+constexpr size_t kStyleFollow = CPageSetup::kStyleFollowAt;
 constexpr int32_t kDefaultCharSize = 370;
 constexpr int16_t kDefaultSpacingUnit = 1;
 constexpr char16_t kDefaultDecoration[] = u"- ? -";
 constexpr char16_t kDefaultJapaneseFont[] = u"ＭＳ 明朝";
 constexpr char16_t kDefaultLatinFont[] = u"Arial";
-
-constexpr int16_t kLandscape = 2;
-
-// Sheet sizes by paper size code, in 1/100 mm; an unknown code is A4.
-struct PaperSheet {
-  int16_t code;
-  int32_t width;
-  int32_t height;
-};
-constexpr PaperSheet kA4Sheet{9, 21000, 29700};
-constexpr PaperSheet kPaperSheets[] = {
-    {1, 21590, 27940},                       // Letter
-    {8, 29700, 42000},                       // A3
-    kA4Sheet,           {11, 14800, 21000},  // A5
-    {12, 25700, 36400},                      // B4
-    {13, 18200, 25700},                      // B5
-};
 
 void PutUnits(uint8_t* out, std::u16string_view text, size_t maxUnits) {
   const size_t count = std::min(text.size(), maxUnits);
@@ -101,39 +82,35 @@ void ReadUnits(const uint8_t* in, std::array<char16_t, N>& out) {
   out[N - 1] = 0;
 }
 
-void WritePrinter(uint8_t* out, const PrinterInformation& printer) {
-  for (size_t i = 0; i < printer.printerName.size(); ++i) {
-    shared::PutU16LE(out + 2 * i, printer.printerName[i]);
-  }
-  PutI16LE(out + kPrinterOrientation, printer.orientation);
-  PutI16LE(out + kPrinterPaperSize, printer.paperSize);
-}
+// The printer information block is the printer library's.
+void WritePrinter(uint8_t* out, const PrinterInformation& printer) { PRN_WriteBlock(&printer, out); }
 
 PrinterInformation ReadPrinter(const uint8_t* in) {
   PrinterInformation printer;
-  for (size_t i = 0; i < printer.printerName.size(); ++i) {
-    printer.printerName[i] = shared::ReadU16LE(in + 2 * i);
-  }
-  printer.printerName.back() = 0;
-  printer.orientation = ReadI16LE(in + kPrinterOrientation);
-  printer.paperSize = ReadI16LE(in + kPrinterPaperSize);
+  PRN_ReadBlock(in, &printer);
   return printer;
+}
+
+// A font record of the text library for a face; a face the library cannot
+// resolve keeps at least its name.
+void BuildPageSetupFont(uint8_t* record, const char16_t* face) {
+  if (TexAnalyzeText(0, face, record)) return;
+  PutUnits(record + kTexFontFaceAt, face, kTexFontNameUnits - 1);
 }
 
 }  // namespace
 
 CPageSetup::CharStyleRecord DefaultPageSetupCharStyle() {
   CPageSetup::CharStyleRecord record{};
-  constexpr size_t kFontNameUnits = kFontRecordBytes / 2 - 1;
-  PutUnits(record.data(), kDefaultJapaneseFont, kFontNameUnits);
-  PutUnits(record.data() + kStyleLatinFont, kDefaultLatinFont, kFontNameUnits);
+  BuildPageSetupFont(record.data(), kDefaultJapaneseFont);
+  BuildPageSetupFont(record.data() + kStyleLatinFont, kDefaultLatinFont);
   PutI32LE(record.data() + kStyleSize, kDefaultCharSize);
   PutI32LE(record.data() + kStyleSpacing, 0);
   PutI16LE(record.data() + kStyleSpacingUnit, kDefaultSpacingUnit);
   return record;
 }
 
-CPageSetup::CPageSetup() : m_xScript(this, &PageSetupTables::descriptor) { ResetToDefaults(); }
+CPageSetup::CPageSetup() : m_xScript(this, &PageSetupMemberTable()) { ResetToDefaults(); }
 CPageSetup::~CPageSetup() = default;
 
 void CPageSetup::ResetToDefaults() {
@@ -237,16 +214,225 @@ void CPageSetup::ReadBlock(const Block& block) {
 }
 
 void CPageSetup::RefreshPrinterArea(const PrinterInformation& printer) {
-  PaperSheet sheet = kA4Sheet;
-  for (const PaperSheet& known : kPaperSheets) {
-    if (known.code == printer.paperSize) sheet = known;
+  int32_t width = 0;
+  int32_t height = 0;
+  PRN_GetPaperSize(&printer, &width, &height);
+  m_printerArea = Area{0, 0, width, height};
+}
+
+PrinterInformation CPageSetup::PrinterFromBlock(const uint8_t* block) { return ReadPrinter(block); }
+
+void CPageSetup::GetEditPaperSize(int32_t* width, int32_t* height) const {
+  PRN_GetPaperSize(&m_values.paper, width, height);
+}
+
+void CPageSetup::SetName(std::u16string_view name) {
+  m_name.fill(0);
+  std::copy_n(name.begin(), std::min(name.size(), kNameUnits - 1), m_name.begin());
+}
+
+std::u16string CPageSetup::GetOrnamentText(size_t slot) const {
+  std::u16string text;
+  const std::unique_ptr<OrnamentText>& held = m_values.ornaments.at(slot);
+  if (!held) return text;
+  for (size_t i = 0; i + 1 < kOrnamentTextBytes; i += 2) {
+    const char16_t unit = shared::ReadU16LE(held->data() + i);
+    if (unit == 0) break;
+    text.push_back(unit);
   }
-  if (printer.orientation == kLandscape) std::swap(sheet.width, sheet.height);
-  m_printerArea = Area{0, 0, sheet.width, sheet.height};
+  return text;
+}
+
+void CPageSetup::SetOrnamentText(size_t slot, std::u16string_view text) {
+  std::unique_ptr<OrnamentText>& held = m_values.ornaments.at(slot);
+  if (text.empty()) {
+    held.reset();
+    return;
+  }
+  if (!held) held = std::make_unique<OrnamentText>();
+  held->fill(0);
+  PutUnits(held->data(), text, kOrnamentTextBytes / 2 - 1);
+}
+
+// The printer of this system prints to PDF, whose pages have no
+// unprintable border: fitting the margins to the printer leaves them as
+// they are, and only the printable area follows the paper.
+void CPageSetup::Apply() {
+  RefreshPrinterArea(m_values.paper);
+  if (m_pDocument) PageSetupDocumentOf(m_pDocument).ApplyPageSetupToDocument(*this);
 }
 
 CPageSetup* CreatePageSetupObject(CDravDoc* document) {
   CPageSetup* object = shared::CreateBoundObject<CPageSetup>();
   object->m_pDocument = document;
   return object;
+}
+
+namespace {
+
+// Offsets of the print style record of page-setup files.
+enum PrintStyleOffset : size_t {
+  kStylePaper = 0,
+  kStyleTopMargin = 256,
+  kStyleBottomMargin = 260,
+  kStyleLeftMargin = 264,
+  kStyleRightMargin = 268,
+  kStylePageNumberPosition = 272,
+  kStyleInitialPageNumber = 274,
+  kStylePageNumberMargin = 276,
+  kStyleDecoration = 280,
+  kStyleUnnamed1 = 314,
+  kStylePageNumberStyle = 316,
+  kStyleLinePatternStretch = 664,
+  kStylePaintPattern = 668,
+  kStyleTopOrnament = 670,
+  kStyleBottomOrnament = 674,
+  kStyleTopOrnamentMargin = 678,
+  kStyleBottomOrnamentMargin = 682,
+  kStyleOrnamentTexts = 686,
+  kStyleOrnamentStyle = 1298,
+  kStyleDialogMarginUnit = 1646,
+  kStyleDialogCharSizeUnit = 1648,
+  kStyleDialogSpacingUnit = 1650,
+  kStyleUnnamed2 = 1652,
+  kStyleDividedPrinting = 1654,
+  kStyleDividedPaper = 1658,
+  kStyleDividedTopMargin = 1914,
+  kStyleDividedBottomMargin = 1918,
+  kStyleDividedLeftMargin = 1922,
+  kStyleDividedRightMargin = 1926,
+  kStyleSheetsAcross = 1930,
+  kStyleSheetsDown = 1931,
+  kStyleUnnamed3 = 1932,
+};
+constexpr size_t kStyleOrnamentUnits = 51;
+constexpr size_t kStyleFontsBytes = 2 * 168;
+constexpr int32_t kDividedMarginDefault = 1000;
+
+void PutStyleI32(uint8_t* at, int32_t value) { shared::PutU32BE(at, static_cast<uint32_t>(value)); }
+void PutStyleI16(uint8_t* at, int16_t value) { shared::PutU16BE(at, static_cast<uint16_t>(value)); }
+int32_t StyleI32(const uint8_t* at) { return static_cast<int32_t>(shared::ReadU32BE(at)); }
+int16_t StyleI16(const uint8_t* at) { return static_cast<int16_t>(shared::ReadU16BE(at)); }
+
+void PutStyleUnits(uint8_t* out, std::u16string_view text, size_t maxUnits) {
+  const size_t count = std::min(text.size(), maxUnits);
+  for (size_t i = 0; i < count; ++i) shared::PutU16BE(out + 2 * i, text[i]);
+}
+
+std::u16string StyleUnits(const uint8_t* in, size_t units) {
+  std::u16string text;
+  for (size_t i = 0; i < units; ++i) {
+    const char16_t unit = shared::ReadU16BE(in + 2 * i);
+    if (unit == 0) break;
+    text.push_back(unit);
+  }
+  return text;
+}
+
+// The character style in the record's byte order; the font records are
+// the text library's and go as they are.
+void WriteStyleCharStyle(uint8_t* out, const CPageSetup::CharStyleRecord& style) {
+  std::copy_n(style.begin(), kStyleFontsBytes, out);
+  PutStyleI32(out + kStyleSize, ReadI32LE(style.data() + kStyleSize));
+  PutStyleI32(out + kStyleSpacing, ReadI32LE(style.data() + kStyleSpacing));
+  PutStyleI16(out + kStyleSpacingUnit, ReadI16LE(style.data() + kStyleSpacingUnit));
+  PutStyleI16(out + kStyleFollow, ReadI16LE(style.data() + kStyleFollow));
+}
+
+void ReadStyleCharStyle(const uint8_t* in, CPageSetup::CharStyleRecord& style) {
+  std::copy_n(in, kStyleFontsBytes, style.begin());
+  PutI32LE(style.data() + kStyleSize, StyleI32(in + kStyleSize));
+  PutI32LE(style.data() + kStyleSpacing, StyleI32(in + kStyleSpacing));
+  PutI16LE(style.data() + kStyleSpacingUnit, StyleI16(in + kStyleSpacingUnit));
+  PutI16LE(style.data() + kStyleFollow, StyleI16(in + kStyleFollow));
+}
+
+}  // namespace
+
+void CPageSetup::WritePrintStyle(uint8_t* r) const {
+  std::fill_n(r, kPrintStyleBytes, 0);
+  const Values& v = m_values;
+  WritePrinter(r + kStylePaper, v.paper);
+  PutStyleI32(r + kStyleTopMargin, v.topMargin);
+  PutStyleI32(r + kStyleBottomMargin, v.bottomMargin);
+  PutStyleI32(r + kStyleLeftMargin, v.leftMargin);
+  PutStyleI32(r + kStyleRightMargin, v.rightMargin);
+  PutStyleI16(r + kStylePageNumberPosition, v.pageNumberPosition);
+  PutStyleI16(r + kStyleInitialPageNumber, v.initialPageNumber);
+  PutStyleI32(r + kStylePageNumberMargin, v.pageNumberMargin);
+  PutStyleUnits(r + kStyleDecoration, Decoration(), kDecorationUnits - 1);
+  PutStyleI16(r + kStyleUnnamed1, v.unnamed1);
+  WriteStyleCharStyle(r + kStylePageNumberStyle, v.pageNumberStyle);
+  PutStyleI32(r + kStyleLinePatternStretch, v.linePatternStretch);
+  PutStyleI16(r + kStylePaintPattern, v.paintPattern);
+  PutStyleI32(r + kStyleTopOrnament, v.topOrnament);
+  PutStyleI32(r + kStyleBottomOrnament, v.bottomOrnament);
+  PutStyleI32(r + kStyleTopOrnamentMargin, v.topOrnamentMargin);
+  PutStyleI32(r + kStyleBottomOrnamentMargin, v.bottomOrnamentMargin);
+  for (size_t i = 0; i < kOrnamentCount; ++i) {
+    PutStyleUnits(r + kStyleOrnamentTexts + 2 * kStyleOrnamentUnits * i, GetOrnamentText(i),
+                  kStyleOrnamentUnits - 1);
+  }
+  WriteStyleCharStyle(r + kStyleOrnamentStyle, v.ornamentStyle);
+  PutStyleI16(r + kStyleDialogMarginUnit, v.dialogMarginUnit);
+  PutStyleI16(r + kStyleDialogCharSizeUnit, v.dialogCharSizeUnit);
+  PutStyleI16(r + kStyleDialogSpacingUnit, v.dialogSpacingUnit);
+  PutStyleI16(r + kStyleUnnamed2, v.unnamed2);
+  PutStyleI32(r + kStyleDividedPrinting, v.dividedPrinting);
+  WritePrinter(r + kStyleDividedPaper, v.dividedPaper);
+  PutStyleI32(r + kStyleDividedTopMargin, v.dividedTopMargin);
+  PutStyleI32(r + kStyleDividedBottomMargin, v.dividedBottomMargin);
+  PutStyleI32(r + kStyleDividedLeftMargin, v.dividedLeftMargin);
+  PutStyleI32(r + kStyleDividedRightMargin, v.dividedRightMargin);
+  r[kStyleSheetsAcross] = v.sheetsAcross;
+  r[kStyleSheetsDown] = v.sheetsDown;
+  PutStyleI16(r + kStyleUnnamed3, v.unnamed3);
+}
+
+void CPageSetup::ReadPrintStyle(const uint8_t* r) {
+  Values& v = m_values;
+  v.paper = ReadPrinter(r + kStylePaper);
+  v.topMargin = StyleI32(r + kStyleTopMargin);
+  v.bottomMargin = StyleI32(r + kStyleBottomMargin);
+  v.leftMargin = StyleI32(r + kStyleLeftMargin);
+  v.rightMargin = StyleI32(r + kStyleRightMargin);
+  v.pageNumberPosition = StyleI16(r + kStylePageNumberPosition);
+  v.initialPageNumber = StyleI16(r + kStyleInitialPageNumber);
+  v.pageNumberMargin = StyleI32(r + kStylePageNumberMargin);
+  SetDecoration(StyleUnits(r + kStyleDecoration, kDecorationUnits - 1));
+  v.unnamed1 = StyleI16(r + kStyleUnnamed1);
+  ReadStyleCharStyle(r + kStylePageNumberStyle, v.pageNumberStyle);
+  v.linePatternStretch = StyleI32(r + kStyleLinePatternStretch);
+  v.paintPattern = StyleI16(r + kStylePaintPattern);
+  v.topOrnament = StyleI32(r + kStyleTopOrnament);
+  v.bottomOrnament = StyleI32(r + kStyleBottomOrnament);
+  v.topOrnamentMargin = StyleI32(r + kStyleTopOrnamentMargin);
+  v.bottomOrnamentMargin = StyleI32(r + kStyleBottomOrnamentMargin);
+  for (size_t i = 0; i < kOrnamentCount; ++i) {
+    const std::u16string text =
+        StyleUnits(r + kStyleOrnamentTexts + 2 * kStyleOrnamentUnits * i, kStyleOrnamentUnits - 1);
+    if (!text.empty()) SetOrnamentText(i, text);
+  }
+  ReadStyleCharStyle(r + kStyleOrnamentStyle, v.ornamentStyle);
+  v.dialogMarginUnit = StyleI16(r + kStyleDialogMarginUnit);
+  v.dialogCharSizeUnit = StyleI16(r + kStyleDialogCharSizeUnit);
+  v.dialogSpacingUnit = StyleI16(r + kStyleDialogSpacingUnit);
+  v.unnamed2 = StyleI16(r + kStyleUnnamed2);
+  v.dividedPrinting = StyleI32(r + kStyleDividedPrinting);
+  v.dividedPaper = ReadPrinter(r + kStyleDividedPaper);
+  v.dividedTopMargin = StyleI32(r + kStyleDividedTopMargin);
+  v.dividedBottomMargin = StyleI32(r + kStyleDividedBottomMargin);
+  v.dividedLeftMargin = StyleI32(r + kStyleDividedLeftMargin);
+  v.dividedRightMargin = StyleI32(r + kStyleDividedRightMargin);
+  v.sheetsAcross = r[kStyleSheetsAcross];
+  v.sheetsDown = r[kStyleSheetsDown];
+  v.unnamed3 = StyleI16(r + kStyleUnnamed3);
+  if (static_cast<int8_t>(v.sheetsAcross) <= 0) {
+    v.sheetsAcross = 1;
+    v.sheetsDown = 1;
+    v.dividedTopMargin = kDividedMarginDefault;
+    v.dividedBottomMargin = kDividedMarginDefault;
+    v.dividedLeftMargin = kDividedMarginDefault;
+    v.dividedRightMargin = kDividedMarginDefault;
+  }
 }

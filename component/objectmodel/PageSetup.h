@@ -3,30 +3,31 @@
 // numbering and its decoration, the header and footer ornaments with their
 // character styles, divided printing and the set-up dialog's units.
 //
-// So far it holds its settings with their defaults, exchanges them as the
-// 1936-byte page-setup block (the form the core and new documents use) and
-// refreshes its printable area from its printer; its members by name come
-// with the object model.
+// It holds its settings with their defaults, exchanges them as the
+// 1936-byte page-setup block (the form the core and new documents use), as
+// the record of named values of its member TextDrawingStyle and as the
+// 1954-byte print style record of page-setup files, and refreshes its
+// printable area from its printer.
 //
-// Layouts that belong to the printer and text libraries, which are ours to
-// choose here:
-// - the 256-byte printer information block: the printer's name (64 UTF-16
-//   units) at 0, the orientation (16-bit) at 128, the paper size code
-//   (16-bit) at 130, the rest zero;
-// - the 168-byte font record: the face name, UTF-16 and NUL-ended, at 0.
+// The 256-byte printer information block is the printer library's
+// (ruzare/Paper.h); the 168-byte font records are the text library's font
+// descriptions.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "com/Guid.h"
 #include "ruzare/PrinterDialog.h"
 #include "shared/InterfacePart.h"
+#include "shared/ScriptValue.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+class CPageSetups;
 
 inline constexpr IID IID_IPageSetup = com::MakeGuid("205228E7-F42D-11D3-BBF9-00E0290F0CA4");
 
@@ -36,7 +37,15 @@ class CPageSetup : public CCmdTarget {
  public:
   static constexpr size_t kBlockBytes = 1936;
   using Block = std::array<uint8_t, kBlockBytes>;
+  // The character style record: the Japanese and the Latin font records
+  // (168 bytes each), size (1/100 mm), spacing, spacing unit and whether
+  // the Latin font follows the Japanese one.
   static constexpr size_t kCharStyleBytes = 348;
+  static constexpr size_t kStyleLatinFontAt = 168;
+  static constexpr size_t kStyleSizeAt = 336;
+  static constexpr size_t kStyleSpacingAt = 340;
+  static constexpr size_t kStyleSpacingUnitAt = 344;
+  static constexpr size_t kStyleFollowAt = 346;
   using CharStyleRecord = std::array<uint8_t, kCharStyleBytes>;
   static constexpr size_t kOrnamentTextBytes = 102;  // 50 characters and a NUL
   using OrnamentText = std::array<uint8_t, kOrnamentTextBytes>;
@@ -106,8 +115,42 @@ class CPageSetup : public CCmdTarget {
   // The page-number decoration, cut to 16 characters.
   void SetDecoration(std::u16string_view text);
   std::u16string_view Decoration() const;
+  // The printer information of a 256-byte printer block.
+  static PrinterInformation PrinterFromBlock(const uint8_t* block);
+  // The name of a collection's setup; SetName keeps at most 20 characters.
+  std::u16string_view GetName() const { return std::u16string_view(m_name.data()); }
+  void SetName(std::u16string_view name);
+  // Ornament text of slot 0-5 (top left, centre, right, bottom left,
+  // centre, right); the empty text for an empty slot. Setting the empty
+  // text frees the slot; a longer text keeps its first 50 characters.
+  std::u16string GetOrnamentText(size_t slot) const;
+  void SetOrnamentText(size_t slot, std::u16string_view text);
+  // The size of the edit paper in 1/100 mm as it lies.
+  void GetEditPaperSize(int32_t* width, int32_t* height) const;
+
+  // The member TextDrawingStyle: the settings as a new record of named
+  // values, and the named values of a record taken over. Taking answers 0
+  // or the error code of the first refused value, in which case every
+  // setting stays as it was; *changed tells whether a value changed.
+  void GetAsRecord(shared::ScriptValue* result) const;
+  int32_t SetFromRecord(const shared::ScriptValue& record, bool* changed);
+  // After a change: the printable area refreshed and, for a document's
+  // setup, the document's paper taken over (panes reset, document marked
+  // modified).
+  void Apply();
+
+  // The print style record of page-setup files: 1954 bytes, most
+  // significant byte first; the last 20 bytes (the document's work area
+  // and template flag) are written 0 and not read. Reading takes the
+  // fields; an ornament text that is empty in the record leaves the slot
+  // as it was, and a sheets-across count of 0 or below resets divided
+  // printing's counts and margins.
+  static constexpr size_t kPrintStyleBytes = 1954;
+  void WritePrintStyle(uint8_t* record) const;
+  void ReadPrintStyle(const uint8_t* record);
 
   CDravDoc* m_pDocument = nullptr;
+  CPageSetups* m_pCollection = nullptr;
   // The name of a collection's setup (at most 20 characters).
   std::array<char16_t, kNameUnits> m_name{};
   Values m_values;
@@ -115,8 +158,6 @@ class CPageSetup : public CCmdTarget {
   Area m_printerArea;
 
  public:
-  // The object by name. Least form: its members come with the object's
-  // own by-name work; until then it answers none.
   shared::DeziInterfacePart m_xScript;
 
  protected:

@@ -97,6 +97,21 @@ const char16_t* CSlideEffect::GetName(int32_t index) {
   return name_.c_str();
 }
 
+int32_t CSlideEffect::CodeOfNames(std::u16string_view family, std::u16string_view direction) {
+  const auto familyAt = std::find(kFamilyNames.begin(), kFamilyNames.end(), family);
+  if (familyAt == kFamilyNames.end()) return -1;
+  size_t directionIndex = 0;
+  if (!direction.empty()) {
+    const auto directionAt =
+        std::find_if(kDirectionNames.begin() + 1, kDirectionNames.end(),
+                     [direction](const char16_t* name) { return direction == name; });
+    if (directionAt == kDirectionNames.end()) return -1;
+    directionIndex = static_cast<size_t>(directionAt - kDirectionNames.begin());
+  }
+  return static_cast<int32_t>(
+      (static_cast<uint32_t>(familyAt - kFamilyNames.begin()) << kFamilyShift) | directionIndex);
+}
+
 int32_t CSlideEffect::DrawTransition(HDC dc, const RECT& rect, HBITMAP newBitmap,
                                      HBITMAP oldBitmap) const {
   auto draw = EffectEntry<bweffect::DrawBitmapEntry>(bweffect::kDrawBitmap);

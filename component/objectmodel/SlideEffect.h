@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zidu/CmdTarget.h"
@@ -49,6 +50,10 @@ class CSlideEffect : public CCmdTarget {
   // a family or direction without a name. The text lives until the next
   // call.
   const char16_t* GetName(int32_t index);
+  // The code of an effect's family name and direction name (the empty
+  // direction for a family without one), as the effect names show them;
+  // -1 for names the effects do not have.
+  static int32_t CodeOfNames(std::u16string_view family, std::u16string_view direction);
   // The code at a 1-based index; 0 outside 1..77.
   static uint32_t CodeOfIndex(int32_t index);
   // The 1-based index of a code; 0 when it is not in the table.

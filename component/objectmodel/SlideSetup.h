@@ -6,11 +6,13 @@
 //
 // It holds its settings with their defaults, its binding to a document,
 // the play state, the copy a new document takes, and its three parts: the
-// transition effect, the background and the marker. The members by name
-// come with the object model.
+// transition effect, the background and the marker. It starts and ends the
+// show on the document's active view, and keeps its part of the document
+// file (the slide record, and the compact record of the older format).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "HeldObject.h"
 #include "SlideBackground.h"
@@ -21,6 +23,7 @@
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+class CDravView;
 
 inline constexpr IID IID_ISlideSetup = com::MakeGuid("F8E979F0-A1F0-11D1-80C6-0060089D09E4");
 
@@ -69,6 +72,43 @@ class CSlideSetup : public CCmdTarget {
   bool ContinueMarkerStroke(HWND pane, UINT keys, int x, int y);
   bool EndMarkerStroke(HWND pane);
 
+  // The show on the document's active view: entering from page (0: the
+  // first page) switches the view to the slide show and the document to
+  // input mode 46 (45 when a page was given); false when page has bit 15
+  // set, the show runs already, or there is no active view. A view that
+  // fails to switch leaves the show off and passes its exception on.
+  // Leaving switches the view back and, unless the host asked to be told,
+  // posts the view's command 32780; false when no show runs.
+  static constexpr int kSlideInputModeAtPage = 45;
+  static constexpr int kSlideInputModeFromStart = 46;
+  static constexpr uint16_t kSlideShowEndedCommand = 32780;
+  static constexpr uint32_t kSlideUpdateCode = 0x202008F;
+  bool EnterSlideMode(int16_t page);
+  bool ExitSlideMode();
+  // During the show: the view's base colour, the slide shown again when a
+  // display setting asked for it, the active pane repainted; always marks
+  // the document modified.
+  void ApplyNow();
+  CDravView* GetSlideView() const { return m_pView; }
+
+  // The slide record of the document file: 24-byte head (length 24, input
+  // mode, display type, click changes page, run animation, white base
+  // colour, most significant byte first), then the marker, effect and
+  // background records. Reading answers the bytes taken, 0 (nothing
+  // applied) when the head's length is not 24 or a part is unreadable.
+  static constexpr uint32_t kSlideRecordHeadBytes = 24;
+  std::vector<uint8_t> WriteSlideRecord();
+  uint32_t ReadSlideRecord(const uint8_t* bytes, size_t available);
+  // The compact record of the older format (kind 10, 62 bytes with its
+  // 6-byte head, least significant byte first). Writing gives no bytes
+  // when the effect has no older coding; reading takes the 56 bytes after
+  // the head and answers 56, 0 when fewer are at hand.
+  static constexpr uint16_t kCompactRecordKind = 10;
+  static constexpr uint32_t kCompactRecordBytes = 62;
+  static constexpr uint32_t kCompactHeadBytes = 6;
+  std::vector<uint8_t> WriteCompactRecord() const;
+  uint32_t ReadCompactRecord(const uint8_t* body, size_t available);
+
   CSlideEffect& GetEffect() const { return *effect_; }
   CSlideBackground& GetBackground() const { return *background_; }
   CSlideMarker& GetMarker() const { return *marker_; }
@@ -78,10 +118,10 @@ class CSlideSetup : public CCmdTarget {
   bool m_reshowPending = false;
   int32_t m_playState = 0;
   Values m_values;
+  // The view that shows the slides while the show runs.
+  CDravView* m_pView = nullptr;
 
  public:
-  // The object by name. Least form: its members come with the object's
-  // own by-name work; until then it answers none.
   shared::DeziInterfacePart m_xScript;
 
  protected:

@@ -43,6 +43,7 @@
 #include "PrintStyle.h"
 #include "SetupDocument.h"
 #include "ShapeInfo.h"
+#include "SlideDocument.h"
 #include "TextFrameDocument.h"
 #include "bwfdm/FdmTypes.h"
 #include "bwoleutl/OleUtlDoc.h"
@@ -149,7 +150,9 @@ class CDravDoc : public COleUtlDoc,
                  public IClipDocument,
                  public ITextFrameDocument,
                  public ISetupDocument,
-                 public IAttributeDocument {
+                 public IAttributeDocument,
+                 public ISlideDocument,
+                 public IPageSetupDocument {
   DECLARE_DYNCREATE(CDravDoc)
 
  public:
@@ -1346,6 +1349,23 @@ class CDravDoc : public COleUtlDoc,
   int CountSelectedTextFrames() override;
   bool ReadSelectedTextFrame(std::vector<uint8_t>* record) override;
   CPageSetup* GetPageSetup();
+  // What the slide setup and the page setup ask of their document
+  // (DravDocSetups.cpp).
+  CDravView* GetSlideShowView() override;
+  int GetSlideBackPageCount() const override { return GetBackPageCount(); }
+  void FireSlideWaitGuidance(long mode) override;
+  void SwitchSlideShow(CDravView* view, bool on, int slot) override;
+  int SwitchSlideInputMode(int type) override;
+  int GetSlidePreviousInputMode() const override { return GetPreviousInputModeType(); }
+  void WithdrawSlideUpdateCode(uint32_t code) override;
+  void FireSlideRepeat() override;
+  bool IsSlideHostNotifyMode() const override;
+  void PostSlideViewCommand(CDravView* view, uint16_t command) override;
+  void SetSlideBaseColour(CDravView* view, bool white) override;
+  void ShowSlideAgain(CDravView* view) override;
+  void RepaintActivePaneKeepingBackground() override;
+  void MarkSlideSetupModified() override;
+  void ApplyPageSetupToDocument(const CPageSetup& setup) override;
   CRange* GetRange();
   CSlideSetup* GetSlideSetup();
   // The slide setup when it has been made; null otherwise.

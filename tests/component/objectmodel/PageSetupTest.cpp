@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PageSetup.h"
+#include "ruzare/Paper.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -52,8 +53,8 @@ TEST(PageSetupTest, ANewSetupsBlockHoldsItsDefaultsInTheirPlaces) {
   EXPECT_EQ(shared::ReadI32LE(&block[316 + 336]), 370);
   EXPECT_EQ(shared::ReadI32LE(&block[1300 + 336]), 370);
   EXPECT_EQ(shared::ReadI16LE(&block[1300 + 344]), 1);
-  EXPECT_EQ(PageSetupUnitsAt(block, 316), u"ＭＳ 明朝");
-  EXPECT_EQ(PageSetupUnitsAt(block, 316 + 168), u"Arial");
+  EXPECT_EQ(PageSetupUnitsAt(block, 316 + 28), u"ＭＳ 明朝");
+  EXPECT_EQ(PageSetupUnitsAt(block, 316 + 168 + 28), u"Arial");
 }
 
 TEST(PageSetupTest, ABlockReadBackGivesEveryFieldAndMakesTheOrnamentTexts) {
@@ -109,22 +110,22 @@ TEST(PageSetupTest, TheDecorationKeepsAtMost16Characters) {
   EXPECT_EQ(shared::ReadU16LE(&block[314]), 0);  // the next field is untouched
 }
 
-TEST(PageSetupTest, ThePrinterAreaIsTheSheetOfThePaperSizeTurnedForLandscape) {
+TEST(PageSetupTest, ThePrinterAreaIsTheSheetOfThePaperTurnedForLandscape) {
   struct Case {
-    int16_t paper;
+    const char16_t* paper;
     int16_t orientation;
     int32_t width;
     int32_t height;
   };
   const Case cases[] = {
-      {9, 1, 21000, 29700}, {9, 2, 29700, 21000},  {8, 1, 29700, 42000},
-      {1, 1, 21590, 27940}, {13, 2, 25700, 18200}, {999, 1, 21000, 29700},
+      {u"A4", 1, 21000, 29700}, {u"A4", 2, 29700, 21000}, {u"A3", 1, 29700, 42000},
+      {u"B5", 2, 25700, 18200},
   };
   PageSetupPtr setup = NewPageSetup();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.paper);
+    SCOPED_TRACE(c.width);
     PrinterInformation printer;
-    printer.paperSize = c.paper;
+    ASSERT_EQ(PRN_SelectPaperByName(&printer, c.paper), 0);
     printer.orientation = c.orientation;
     setup->RefreshPrinterArea(printer);
     EXPECT_EQ(setup->m_printerArea.left, 0);

@@ -11,7 +11,7 @@ TEST(PrinterDialogTest, SetUpIsCancelledAndLeavesTheBlockAsItWas) {
   EXPECT_EQ(PRN_PrinterDialog(&info, kPrinterDialogSetUp), kPrinterDialogCancelled);
   EXPECT_EQ(info.printerName[0], u'P');
   EXPECT_EQ(info.orientation, 2);
-  EXPECT_EQ(info.paperSize, 9);
+  EXPECT_EQ(info.paperSize, 20);
 }
 
 TEST(PrinterDialogTest, NoBlockAnswersZero) {

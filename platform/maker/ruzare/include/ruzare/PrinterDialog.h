@@ -20,7 +20,10 @@ inline constexpr int kPrinterDialogCancelled = 2;
 struct PrinterInformation {
   std::array<char16_t, 64> printerName{};
   int16_t orientation = 1;  // 1 portrait, 2 landscape
-  int16_t paperSize = 9;    // A4
+  int16_t paperSize = 20;   // paper code: A4
+  int16_t paperClass = 0;   // 0 metric, 1 inch, 2 postcard
+  int32_t width = 8400;     // portrait, 1/40 mm
+  int32_t height = 11880;
 };
 
 extern "C" int PRN_PrinterDialog(PrinterInformation* information, int flags);

@@ -1,0 +1,59 @@
+// ISlideDocument and IPageSetupDocument: what the slide setup and the page
+// setup ask of the document they belong to. The document control
+// implements both; the objects reach them through SlideDocumentOf and
+// PageSetupDocumentOf, which need only the control's declaration, so the
+// two classes stay usable as plain records where no control is linked.
+#pragma once
+
+#include <cstdint>
+
+class CDravDoc;
+class CDravView;
+
+class ISlideDocument {
+ public:
+  // The view a show starts on: the document's active view, or null.
+  virtual CDravView* GetSlideShowView() = 0;
+  virtual int GetSlideBackPageCount() const = 0;
+  virtual void FireSlideWaitGuidance(long mode) = 0;
+  // Switches view to the slide show from page slot (on) or back to its
+  // panes (off); an exception of the view passes on.
+  virtual void SwitchSlideShow(CDravView* view, bool on, int slot) = 0;
+  // The document's input mode; 1 when the mode was installed or kept.
+  virtual int SwitchSlideInputMode(int type) = 0;
+  virtual int GetSlidePreviousInputMode() const = 0;
+  // Withdraws an update code and fires the repeat event of the current
+  // input mode.
+  virtual void WithdrawSlideUpdateCode(uint32_t code) = 0;
+  virtual void FireSlideRepeat() = 0;
+  // Whether the host asked to be told when an operation ends.
+  virtual bool IsSlideHostNotifyMode() const = 0;
+  // Posts WM_COMMAND with command to the view's window.
+  virtual void PostSlideViewCommand(CDravView* view, uint16_t command) = 0;
+  // The base colour of the view's panes; the current slide rendered and
+  // shown again.
+  virtual void SetSlideBaseColour(CDravView* view, bool white) = 0;
+  virtual void ShowSlideAgain(CDravView* view) = 0;
+  // Repaints the active pane without erasing it.
+  virtual void RepaintActivePaneKeepingBackground() = 0;
+  virtual void MarkSlideSetupModified() = 0;
+
+ protected:
+  ~ISlideDocument() = default;
+};
+
+class CPageSetup;
+
+class IPageSetupDocument {
+ public:
+  // After the page setup changed: the document's paper geometry taken from
+  // setup, the unit digits refreshed, every pane reset and the document
+  // marked modified with its redo state cleared.
+  virtual void ApplyPageSetupToDocument(const CPageSetup& setup) = 0;
+
+ protected:
+  ~IPageSetupDocument() = default;
+};
+
+ISlideDocument& SlideDocumentOf(CDravDoc* document);
+IPageSetupDocument& PageSetupDocumentOf(CDravDoc* document);

@@ -1,0 +1,73 @@
+// What the slide setup and the page setup ask of their document: the view
+// the slide show runs on with the events and input modes around it, and
+// the paper a changed page setup gives the document.
+#include "DravDoc.h"
+#include "DravEvents.h"
+#include "DravView.h"
+#include "EditPane.h"
+#include "PageSetup.h"
+#include "SlideShowPlayer.h"
+#include "shared/DocumentUnit.h"
+
+namespace {
+
+constexpr int kViewSlideShowMode = 1;
+constexpr int kViewNormalMode = 0;
+
+// 1/100 mm as document units (1/40 mm), truncated.
+int16_t HundredthsToDocumentUnits(int32_t hundredths) {
+  constexpr int32_t kHundredthsPerMillimetre = 100;
+  return static_cast<int16_t>(hundredths * shared::kUnitsPerMillimetre / kHundredthsPerMillimetre);
+}
+
+}  // namespace
+
+CDravView* CDravDoc::GetSlideShowView() { return GetActiveView(); }
+
+void CDravDoc::FireSlideWaitGuidance(long mode) { FireWaitGuidance(mode); }
+
+void CDravDoc::SwitchSlideShow(CDravView* view, bool on, int slot) {
+  view->SetDisplayMode(on ? kViewSlideShowMode : kViewNormalMode, slot);
+}
+
+int CDravDoc::SwitchSlideInputMode(int type) { return SetInputMode(type); }
+
+void CDravDoc::WithdrawSlideUpdateCode(uint32_t code) { CancelUpdateCode(code); }
+
+void CDravDoc::FireSlideRepeat() { FireRepeat(); }
+
+bool CDravDoc::IsSlideHostNotifyMode() const { return IsHostNotifyMode() != 0; }
+
+void CDravDoc::PostSlideViewCommand(CDravView* view, uint16_t command) {
+  if (view->m_hWnd) PostMessageW(view->m_hWnd, WM_COMMAND, command, 0);
+}
+
+void CDravDoc::SetSlideBaseColour(CDravView* view, bool white) { view->SetPanesBaseColour(white); }
+
+void CDravDoc::ShowSlideAgain(CDravView* view) {
+  CSlideShowPlayer* player = view->GetSlideShowPlayer();
+  CEditPane* pane = player ? player->GetSlidePane() : nullptr;
+  if (!pane) return;
+  player->RenderPage(pane->GetCurrentPage());
+}
+
+void CDravDoc::RepaintActivePaneKeepingBackground() {
+  CEditPane* pane = GetActiveViewPane();
+  if (!pane || !pane->m_hWnd) return;
+  InvalidateRect(pane->m_hWnd, nullptr, FALSE);
+  UpdateWindow(pane->m_hWnd);
+}
+
+void CDravDoc::MarkSlideSetupModified() { SetModifiedAndClearUndo(); }
+
+// The page takes the paper's size; the work-area lengths around it stay.
+void CDravDoc::ApplyPageSetupToDocument(const CPageSetup& setup) {
+  int32_t width = 0;
+  int32_t height = 0;
+  setup.GetEditPaperSize(&width, &height);
+  printStyle_.layout[2] = HundredthsToDocumentUnits(width);
+  printStyle_.layout[3] = HundredthsToDocumentUnits(height);
+  UpdateUnitDigits();
+  ResetAllPanes();
+  SetModifiedAndClearUndo();
+}
