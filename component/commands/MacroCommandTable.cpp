@@ -28,7 +28,7 @@ constexpr std::array kCommands = {
     Entry{28, &CMacroCommandSet::Pending<28>},          // set the pane background
     Entry{29, &CMacroCommandSet::Pending<29>},          // set background page name
     Entry{30, &CMacroCommandSet::Pending<30>},          // show a page behind
-    Entry{31, &CMacroCommandSet::Pending<31>},          // delete characters before the caret
+    Entry{31, &CMacroCommandSet::DeleteBeforeCaret},          // delete characters before the caret
     Entry{32, &CMacroCommandSet::Pending<32>},          // SetBackupOptions
     Entry{34, &CMacroCommandSet::Pending<34>},          // turtle backward
     Entry{35,
@@ -38,7 +38,7 @@ constexpr std::array kCommands = {
     Entry{43, &CMacroCommandSet::GetFigureExtent},    // GetFigureExtent
     Entry{45, &CMacroCommandSet::Pending<45>},        // place a reference figure
     Entry{47, &CMacroCommandSet::Pending<47>},        // text command 5021
-    Entry{49, &CMacroCommandSet::Pending<49>},        // cancel the text selection
+    Entry{49, &CMacroCommandSet::CancelTextSelection},        // cancel the text selection
     Entry{53, &CMacroCommandSet::Pending<53>},        // change dot appearance
     Entry{55, &CMacroCommandSet::Pending<55>},        // define the command set gradation
     Entry{56, &CMacroCommandSet::Pending<56>},        // change fill of the selection
@@ -68,7 +68,7 @@ constexpr std::array kCommands = {
     Entry{91, &CMacroCommandSet::Pending<91>},       // document command 2022
     Entry{94, &CMacroCommandSet::Pending<94>},       // tear off a rectangle and move it
     Entry{99, &CMacroCommandSet::Pending<99>},       // end reference-figure editing
-    Entry{100, &CMacroCommandSet::Pending<100>},     // end text editing
+    Entry{100, &CMacroCommandSet::EndTextFrameEditing},     // end text editing
     Entry{105, &CMacroCommandSet::Pending<105>},     // document command 6071
     Entry{107, &CMacroCommandSet::Pending<107>},     // special figure kind 11
     Entry{108, &CMacroCommandSet::Pending<108>},     // ReplaceAgain
@@ -80,17 +80,17 @@ constexpr std::array kCommands = {
     Entry{115, &CMacroCommandSet::Pending<115>},     // ShowCoordinateWindow
     Entry{116, &CMacroCommandSet::Pending<116>},     // copy selection to a point
     Entry{118, &CMacroCommandSet::Pending<118>},     // copy pages
-    Entry{121, &CMacroCommandSet::Pending<121>},  // open and close a text frame by number or name
+    Entry{121, &CMacroCommandSet::CommitTextFrame},  // open and close a text frame by number or name
     Entry{123, &CMacroCommandSet::GetCompositeChildCount},  // GetCompositeChildCount
     Entry{124, &CMacroCommandSet::Pending<124>},            // GetFigureCount
     Entry{126, &CMacroCommandSet::Pending<126>},            // GetTextFrameCount
-    Entry{130, &CMacroCommandSet::Pending<130>},            // move caret, code 7
-    Entry{131, &CMacroCommandSet::Pending<131>},            // move caret, direction 1
-    Entry{132, &CMacroCommandSet::Pending<132>},            // move caret, code 8
-    Entry{133, &CMacroCommandSet::Pending<133>},            // move caret, direction 2
-    Entry{134, &CMacroCommandSet::Pending<134>},            // move caret, direction 3
+    Entry{130, &CMacroCommandSet::MoveCaretByCodeCounted<7>},            // move caret, code 7
+    Entry{131, &CMacroCommandSet::MoveCaretInDirection<1>},            // move caret, direction 1
+    Entry{132, &CMacroCommandSet::MoveCaretByCodeCounted<8>},            // move caret, code 8
+    Entry{133, &CMacroCommandSet::MoveCaretInDirection<2>},            // move caret, direction 2
+    Entry{134, &CMacroCommandSet::MoveCaretInDirection<3>},            // move caret, direction 3
     Entry{135, &CMacroCommandSet::Pending<135>},            // set CursorShape
-    Entry{136, &CMacroCommandSet::Pending<136>},            // move caret, direction 0
+    Entry{136, &CMacroCommandSet::MoveCaretInDirection<0>},            // move caret, direction 0
     Entry{137, &CMacroCommandSet::Pending<137>},            // document command 2021
     Entry{140, &CMacroCommandSet::Pending<140>},            // special figure kind 10
     Entry{141, &CMacroCommandSet::Pending<141>},            // SetPointAttributes
@@ -101,11 +101,11 @@ constexpr std::array kCommands = {
     Entry{148, &CMacroCommandSet::Pending<148>},            // Redraw
     Entry{149, &CMacroCommandSet::Pending<149>},            // Redraw
     Entry{150, &CMacroCommandSet::Pending<150>},            // delete all reference figures
-    Entry{151, &CMacroCommandSet::Pending<151>},            // clear the frame text
+    Entry{151, &CMacroCommandSet::ClearFrameText},            // clear the frame text
     Entry{152, &CMacroCommandSet::Pending<152>},            // DeleteAssistLine
-    Entry{154, &CMacroCommandSet::Pending<154>},            // delete characters from the caret on
+    Entry{154, &CMacroCommandSet::DeleteFromCaret},            // delete characters from the caret on
     Entry{158, &CMacroCommandSet::Pending<158>},            // clear pages
-    Entry{160, &CMacroCommandSet::Pending<160>},            // select lines from the caret
+    Entry{160, &CMacroCommandSet::SelectTextLines},            // select lines from the caret
     Entry{162, &CMacroCommandSet::Pending<162>},            // delete reference figures
     Entry{164, &CMacroCommandSet::Pending<164>},            // delete unused reference figures
     Entry{167, &CMacroCommandSet::Pending<167>},            // DeleteViewObject
@@ -120,13 +120,13 @@ constexpr std::array kCommands = {
     Entry{189, &CMacroCommandSet::CreatePointSet},          // create point set
     Entry{190, &CMacroCommandSet::Pending<190>},            // DrawFigureInViews
     Entry{191, &CMacroCommandSet::SetDrawMode},             // SetDrawMode
-    Entry{194, &CMacroCommandSet::Pending<194>},            // repeat the text range at the caret
+    Entry{194, &CMacroCommandSet::RepeatTextRange},            // repeat the text range at the caret
     Entry{195, &CMacroCommandSet::Pending<195>},            // set selection display
     Entry{196, &CMacroCommandSet::Pending<196>},            // SetSnapRegionCorner
     Entry{200, &CMacroCommandSet::Pending<200>},            // open a reference figure for editing
     Entry{202, &CMacroCommandSet::CreateEllipse},           // create ellipse or arc
     Entry{205, &CMacroCommandSet::Pending<205>},            // PasteToFitPlain
-    Entry{206, &CMacroCommandSet::Pending<206>},            // caret step code 6
+    Entry{206, &CMacroCommandSet::StepCaretByCode<6>},            // caret step code 6
     Entry{285, &CMacroCommandSet::Pending<285>},            // set even-spacing column count
     Entry{289, &CMacroCommandSet::EndDrawOnly},             // EndDrawOnly
     Entry{290, &CMacroCommandSet::Pending<290>},            // scale selection
@@ -134,9 +134,9 @@ constexpr std::array kCommands = {
     Entry{297, &CMacroCommandSet::Pending<297>},  // copy selected measure line settings to
                                                   // ChangeMLineSetup
     Entry{298, &CMacroCommandSet::Pending<298>},  // TakeDotAppearanceFromChange
-    Entry{299, &CMacroCommandSet::Pending<299>},  // no operation
+    Entry{299, &CMacroCommandSet::NoTextOperation},  // no operation
     Entry{300, &CMacroCommandSet::Pending<300>},  // TakeLineAttributesFromChange
-    Entry{301, &CMacroCommandSet::Pending<301>},  // no operation
+    Entry{301, &CMacroCommandSet::NoTextOperation},  // no operation
     Entry{302,
           &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
     Entry{303, &CMacroCommandSet::Pending<303>},    // SetCompositeName
@@ -150,7 +150,7 @@ constexpr std::array kCommands = {
     Entry{322, &CMacroCommandSet::GetPenPosition},  // GetPenPosition
     Entry{323, &CMacroCommandSet::Pending<323>},    // GetCaretCharacter
     Entry{324, &CMacroCommandSet::Pending<324>},    // get character colour
-    Entry{325, &CMacroCommandSet::Pending<325>},    // get character class at caret
+    Entry{325, &CMacroCommandSet::GetCaretCharacterKind},    // get character class at caret
     Entry{
         326,
         &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
@@ -158,7 +158,7 @@ constexpr std::array kCommands = {
     Entry{328, &CMacroCommandSet::Pending<328>},        // get underline and decoration attributes
     Entry{329, &CMacroCommandSet::Pending<329>},        // GetCaretCharacterClass
     Entry{330, &CMacroCommandSet::Pending<330>},        // get base shift
-    Entry{331, &CMacroCommandSet::Pending<331>},        // get caret column
+    Entry{331, &CMacroCommandSet::GetCaretColumn},        // get caret column
     Entry{332, &CMacroCommandSet::Pending<332>},        // GetCoordinateUnit
     Entry{335, &CMacroCommandSet::Pending<335>},        // GetPointAttributes
     Entry{336, &CMacroCommandSet::Pending<336>},        // GetFillAttributes
@@ -186,7 +186,7 @@ constexpr std::array kCommands = {
     Entry{361, &CMacroCommandSet::Pending<361>},        // GetInputInterior
     Entry{362, &CMacroCommandSet::Pending<362>},        // get indent positions
     Entry{363, &CMacroCommandSet::Pending<363>},        // get input planes
-    Entry{364, &CMacroCommandSet::Pending<364>},        // get writing direction
+    Entry{364, &CMacroCommandSet::GetWritingDirection},        // get writing direction
     Entry{366, &CMacroCommandSet::GetLineEnds},         // GetLineEnds
     Entry{367, &CMacroCommandSet::Pending<367>},        // GetInputLineAttributes
     Entry{368, &CMacroCommandSet::Pending<368>},        // get the editor value of text command 5031
@@ -200,15 +200,15 @@ constexpr std::array kCommands = {
     Entry{381, &CMacroCommandSet::Pending<381>},        // get PageRegist
     Entry{382, &CMacroCommandSet::Pending<382>},        // GetSnapSettings
     Entry{383, &CMacroCommandSet::Pending<383>},        // get the edit region
-    Entry{384, &CMacroCommandSet::Pending<384>},        // get caret line
+    Entry{384, &CMacroCommandSet::GetCaretLine},        // get caret line
     Entry{385, &CMacroCommandSet::Pending<385>},        // get DraftMode
     Entry{386, &CMacroCommandSet::Pending<386>},        // GetSearchOptions
     Entry{387, &CMacroCommandSet::Pending<387>},        // selected figure numbers
     Entry{388, &CMacroCommandSet::Pending<388>},        // page of the selection
     Entry{389, &CMacroCommandSet::Pending<389>},        // (constant 1)
     Entry{390, &CMacroCommandSet::Pending<390>},        // get select planes
-    Entry{391, &CMacroCommandSet::Pending<391>},        // get the name of the open text frame
-    Entry{392, &CMacroCommandSet::Pending<392>},        // get text-frame style
+    Entry{391, &CMacroCommandSet::GetTextFrameName},        // get the name of the open text frame
+    Entry{392, &CMacroCommandSet::GetTextFrameStyle},        // get text-frame style
     Entry{395, &CMacroCommandSet::GetPointX},           // GetPointX
     Entry{396, &CMacroCommandSet::GetPointY},           // GetPointY
     Entry{397, &CMacroCommandSet::Pending<397>},        // SetInputGradation
@@ -227,23 +227,23 @@ constexpr std::array kCommands = {
     Entry{428, &CMacroCommandSet::Pending<428>},        // InsertFigureOnPage
     Entry{429, &CMacroCommandSet::Pending<429>},        // InsertIntoComposite
     Entry{430, &CMacroCommandSet::Pending<430>},        // InsertReferFig
-    Entry{432, &CMacroCommandSet::Pending<432>},        // insert line breaks
-    Entry{433, &CMacroCommandSet::Pending<433>},        // insert text
-    Entry{434, &CMacroCommandSet::Pending<434>},        // set writing direction
+    Entry{432, &CMacroCommandSet::InsertLineBreaks},        // insert line breaks
+    Entry{433, &CMacroCommandSet::InsertText},        // insert text
+    Entry{434, &CMacroCommandSet::SetWritingDirection},        // set writing direction
     Entry{435, &CMacroCommandSet::Pending<435>},        // GetCoordinateWindowShown
     Entry{436, &CMacroCommandSet::Pending<436>},        // is reference-figure editing on
     Entry{437, &CMacroCommandSet::Pending<437>},        // GetLayoutSubMode
     Entry{438, &CMacroCommandSet::Pending<438>},        // mouse button state
     Entry{442, &CMacroCommandSet::Pending<442>},        // GetDisplayScale
     Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
-    Entry{444, &CMacroCommandSet::Pending<444>},        // does a text frame of that name exist
+    Entry{444, &CMacroCommandSet::TextFrameNameExists},        // does a text frame of that name exist
     Entry{447, &CMacroCommandSet::Pending<447>},        // join figures
     Entry{449, &CMacroCommandSet::ShowPageAtPoint},     // show a page and a point
     Entry{450, &CMacroCommandSet::Pending<450>},        // jump to the last page with figures
-    Entry{451, &CMacroCommandSet::Pending<451>},        // caret step code 2
+    Entry{451, &CMacroCommandSet::StepCaretByCode<2>},        // caret step code 2
     Entry{452, &CMacroCommandSet::Pending<452>},        // jump to the first page with figures
-    Entry{453, &CMacroCommandSet::Pending<453>},        // caret step code 1
-    Entry{454, &CMacroCommandSet::Pending<454>},        // move caret to line and column
+    Entry{453, &CMacroCommandSet::StepCaretByCode<1>},        // caret step code 1
+    Entry{454, &CMacroCommandSet::MoveCaretToLineColumn},        // move caret to line and column
     Entry{459, &CMacroCommandSet::Pending<459>},        // SetLayoutSubMode
     Entry{460, &CMacroCommandSet::Pending<460>},        // turtle turn the other way
     Entry{461, &CMacroCommandSet::CreateLine},          // create line
@@ -264,7 +264,7 @@ constexpr std::array kCommands = {
     Entry{487, &CMacroCommandSet::NewComposite},        // NewComposite
     Entry{488, &CMacroCommandSet::NewLine},             // NewLine
     Entry{489, &CMacroCommandSet::NewPolyline},         // NewPolyline
-    Entry{490, &CMacroCommandSet::Pending<490>},        // create a text frame
+    Entry{490, &CMacroCommandSet::CreateTextFrame},        // create a text frame
     Entry{492, &CMacroCommandSet::Pending<492>},        // area of the selected figure
     Entry{494, &CMacroCommandSet::Pending<494>},        // length of the selected figure
     Entry{496, &CMacroCommandSet::Pending<496>},        // measure-line kind
@@ -300,8 +300,8 @@ constexpr std::array kCommands = {
     Entry{541, &CMacroCommandSet::Pending<541>},        // InsertOleObject
     Entry{543, &CMacroCommandSet::Pending<543>},        // PasteToFit
     Entry{546, &CMacroCommandSet::Pending<546>},        // SetPasteFitOptions
-    Entry{550, &CMacroCommandSet::Pending<550>},        // open text frame by number
-    Entry{551, &CMacroCommandSet::Pending<551>},        // open text frame by name
+    Entry{550, &CMacroCommandSet::OpenTextFrameByNumber},        // open text frame by number
+    Entry{551, &CMacroCommandSet::OpenTextFrameByName},        // open text frame by name
     Entry{552, &CMacroCommandSet::Pending<552>},        // no operation
     Entry{555, &CMacroCommandSet::Pending<555>},  // hand background and zoom defaults to the host
     Entry{557, &CMacroCommandSet::Pending<557>},  // set current page
@@ -321,13 +321,13 @@ constexpr std::array kCommands = {
     Entry{578, &CMacroCommandSet::Pending<578>},          // SetSnapSettings
     Entry{579, &CMacroCommandSet::CreateRegularPolygon},  // create regular polygon
     Entry{582, &CMacroCommandSet::ShowPreviousPage},      // previous page
-    Entry{583, &CMacroCommandSet::Pending<583>},          // move to the previous text frame
+    Entry{583, &CMacroCommandSet::MoveToPreviousTextFrame},          // move to the previous text frame
     Entry{584, &CMacroCommandSet::Pending<584>},          // special figure kind 15 (prism sides)
     Entry{587, &CMacroCommandSet::Pending<587>},          // select figures by number
     Entry{588, &CMacroCommandSet::Pending<588>},          // special figure kind 16 (prism sides)
-    Entry{591, &CMacroCommandSet::Pending<591>},          // complete the range selection
-    Entry{592, &CMacroCommandSet::Pending<592>},          // begin a range selection
-    Entry{593, &CMacroCommandSet::Pending<593>},          // mark the range start
+    Entry{591, &CMacroCommandSet::CompleteRangeSelection},          // complete the range selection
+    Entry{592, &CMacroCommandSet::BeginRangeSelection},          // begin a range selection
+    Entry{593, &CMacroCommandSet::MarkRangeStart},          // mark the range start
     Entry{595, &CMacroCommandSet::Pending<595>},    // register the selection as a reference figure
     Entry{598, &CMacroCommandSet::Pending<598>},    // AddViewObject
     Entry{600, &CMacroCommandSet::Pending<600>},    // redraw the target pane
@@ -336,7 +336,7 @@ constexpr std::array kCommands = {
     Entry{604, &CMacroCommandSet::Pending<604>},    // register the edited reference figure
     Entry{605, &CMacroCommandSet::Pending<605>},    // set the edit region
     Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
-    Entry{614, &CMacroCommandSet::Pending<614>},    // select from the start mark
+    Entry{614, &CMacroCommandSet::SelectFromStartMark},    // select from the start mark
     Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
     Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
     Entry{618, &CMacroCommandSet::Pending<618>},    // chamfer or round corners
@@ -384,15 +384,15 @@ constexpr std::array kCommands = {
     Entry{684, &CMacroCommandSet::CreateSmoothCurve},  // create smooth curve through points
     Entry{687, &CMacroCommandSet::Pending<687>},       // SplitPane
     Entry{688, &CMacroCommandSet::Pending<688>},       // remove chamfer or rounding
-    Entry{690, &CMacroCommandSet::Pending<690>},       // caret step code 5
+    Entry{690, &CMacroCommandSet::StepCaretByCode<5>},       // caret step code 5
     Entry{693, &CMacroCommandSet::Pending<693>},       // move the figures of a rectangle
     Entry{695, &CMacroCommandSet::Pending<695>},       // text command 5028 with value
-    Entry{699, &CMacroCommandSet::Pending<699>},       // insert tabs
+    Entry{699, &CMacroCommandSet::InsertTabs},       // insert tabs
     Entry{700, &CMacroCommandSet::BeginDrawOnly},      // BeginDrawOnly
-    Entry{701, &CMacroCommandSet::Pending<701>},       // name the open text frame
-    Entry{702, &CMacroCommandSet::Pending<702>},       // set paragraph spacing
-    Entry{704, &CMacroCommandSet::Pending<704>},       // set text-frame style
-    Entry{706, &CMacroCommandSet::Pending<706>},       // text editing check only
+    Entry{701, &CMacroCommandSet::SetTextFrameName},       // name the open text frame
+    Entry{702, &CMacroCommandSet::SetParagraphSpacing},       // set paragraph spacing
+    Entry{704, &CMacroCommandSet::SetTextFrameStyle},       // set text-frame style
+    Entry{706, &CMacroCommandSet::CheckTextEditing},       // text editing check only
     Entry{711, &CMacroCommandSet::Pending<711>},       // set transparency and apply it
     Entry{713, &CMacroCommandSet::Pending<713>},       // undo or redo
     Entry{714, &CMacroCommandSet::Pending<714>},       // clear the protection mark
@@ -408,7 +408,7 @@ constexpr std::array kCommands = {
     Entry{1105, &CMacroCommandSet::Pending<1105>},     // set document paper
     Entry{1319, &CMacroCommandSet::Pending<1319>},  // choose paper and reduction for paper printing
     Entry{1336, &CMacroCommandSet::Pending<1336>},  // TakeInteriorFromChange
-    Entry{1387, &CMacroCommandSet::Pending<1387>},  // get caret position
+    Entry{1387, &CMacroCommandSet::GetCaretPosition},  // get caret position
     Entry{1393, &CMacroCommandSet::Pending<1393>},  // get character spacing
     Entry{1422, &CMacroCommandSet::Pending<1422>},  // get bottom ornament
     Entry{1423, &CMacroCommandSet::Pending<1423>},  // get top ornament

@@ -311,7 +311,9 @@ class CTextFrameEditor {
     int index = -1;
     bool operator==(const FrameRef&) const = default;
   };
-  FrameRef GetOpenFrame() const { return editing_ ? FrameRef{framePage_, frameIndex_} : FrameRef{}; }
+  FrameRef GetOpenFrame() const {
+    return editing_ ? FrameRef{framePage_, frameIndex_} : FrameRef{};
+  }
   // Ends any editing with endCode and opens figure index (a text frame) of
   // the current page; false when refused (nothing open then).
   bool OpenFrameByNumber(int index, int endCode);
@@ -456,8 +458,8 @@ class CTextFrameEditor {
   static constexpr uint32_t kDirectionMask = 0x7;
   // The style of new frames and of a newly opened frame: direction 1,
   // 10.5 pt, the frame's default fonts (3), scale 100, the first choices.
-  static constexpr StyleValues kDefaultStyle = {1, 1, 105, 0, 0, 1, 1, 1, 0, 0, 0, 1,
-                                                3, 0, 3, 3, 1, 0, 0, 100, 1, 1, 0};
+  static constexpr StyleValues kDefaultStyle = {1, 1, 105, 0, 0, 1, 1, 1,   0, 0, 0, 1,
+                                                3, 0, 3,   3, 1, 0, 0, 100, 1, 1, 0};
   // Moves the caret one step by code; whether it moved.
   bool StepCaret(int code);
   void AfterCaretMove(int selectionStep);

@@ -446,8 +446,8 @@ bool CTextFrameEditor::MoveToTextFrame(int scope, bool backwards, const FDMRECT&
     const int index = backwards ? (open - step + count) % count : (open + step) % count;
     int kind = 0;
     int size = 0;
-    if (!FdmGetFigureInfo(store, pageSet, page, index, &kind, &size) ||
-        !IsTextFrameFigure(kind) || size <= figures::kTextFrameRectAt + 16) {
+    if (!FdmGetFigureInfo(store, pageSet, page, index, &kind, &size) || !IsTextFrameFigure(kind) ||
+        size <= figures::kTextFrameRectAt + 16) {
       continue;
     }
     if (scope == 0) {
@@ -501,11 +501,11 @@ bool CTextFrameEditor::SetFrameStyle(const StyleValues& values, uint32_t given,
     int32_t min;
     int32_t max;
   };
-  const Range ranges[] = {{1, 1, 7},  {2, 10, 2500}, {3, -50, 200}, {4, -(size / 2), 3000},
-                          {5, 1, 2},  {6, 1, 2},     {7, 1, 3},     {8, 0, 1},
-                          {9, 0, 1},  {10, 0, 1},    {11, 1, 4},    {15, 3, 4},
-                          {16, 1, 16}, {17, 0, 999}, {18, 0, 7},    {19, 10, 150},
-                          {21, 1, 2}, {22, 0, 359}};
+  const Range ranges[] = {{1, 1, 7},   {2, 10, 2500}, {3, -50, 200}, {4, -(size / 2), 3000},
+                          {5, 1, 2},   {6, 1, 2},     {7, 1, 3},     {8, 0, 1},
+                          {9, 0, 1},   {10, 0, 1},    {11, 1, 4},    {15, 3, 4},
+                          {16, 1, 16}, {17, 0, 999},  {18, 0, 7},    {19, 10, 150},
+                          {21, 1, 2},  {22, 0, 359}};
   for (const Range& r : ranges) {
     if (has(r.index) && (values[r.index] < r.min || values[r.index] > r.max)) return false;
   }
@@ -678,8 +678,8 @@ std::vector<int16_t> CTextFrameEditor::GetFontList() const {
 
 // ---- Search and replace ----
 
-int16_t CTextFrameEditor::RunSearch(const SearchOptions& options,
-                                    const std::u16string* replacement, bool all) {
+int16_t CTextFrameEditor::RunSearch(const SearchOptions& options, const std::u16string* replacement,
+                                    bool all) {
   searchState_ &= static_cast<uint16_t>(~kSearchFound);
   if (!editing_ || lastSearchText_.empty() || lastSearchText_.size() > kSearchTextLimit) {
     return kSearchFailed;
