@@ -485,9 +485,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // Text frame editing, text attributes, text search and document files.
   int16_t ReadStepCount(int16_t i) const;
   void RunTextCommand(CTextFrameEditor* editor, int command) const;
-  CTextFrameEditor* RequireCaretAttributes(void* out) const;
   void RunSearchCommand(bool replace);
-  void ReadFrameStyleArguments(int target);
   int16_t TextFrameTarget() const;
   void ForwardFileCommand(const char16_t* function, std::vector<shared::ScriptArg> args) const;
   std::u16string ReadFileName(const char16_t* extension) const;

@@ -37,7 +37,7 @@ constexpr std::array kCommands = {
     Entry{41, &CMacroCommandSet::Pending<41>},        // document command 6041-6044 by argument
     Entry{43, &CMacroCommandSet::GetFigureExtent},    // GetFigureExtent
     Entry{45, &CMacroCommandSet::Pending<45>},        // place a reference figure
-    Entry{47, &CMacroCommandSet::Pending<47>},        // text command 5021
+    Entry{47, &CMacroCommandSet::ResetTextFonts},        // text command 5021
     Entry{49, &CMacroCommandSet::CancelTextSelection},        // cancel the text selection
     Entry{53, &CMacroCommandSet::Pending<53>},        // change dot appearance
     Entry{55, &CMacroCommandSet::Pending<55>},        // define the command set gradation
@@ -52,17 +52,17 @@ constexpr std::array kCommands = {
     Entry{68, &CMacroCommandSet::Pending<68>},        // ChangeMLineSetup characters
     Entry{69, &CMacroCommandSet::Pending<69>},        // ChangeMLineSetup tolerance
     Entry{70, &CMacroCommandSet::Pending<70>},        // move a reference figure
-    Entry{72, &CMacroCommandSet::Pending<72>},        // text command 5026 with value
-    Entry{73, &CMacroCommandSet::Pending<73>},        // set character colour
-    Entry{75, &CMacroCommandSet::Pending<75>},        // text command 5025 with value
+    Entry{72, &CMacroCommandSet::SetTextAlignment},        // text command 5026 with value
+    Entry{73, &CMacroCommandSet::SetCharColor},        // set character colour
+    Entry{75, &CMacroCommandSet::SetWidthConversion},        // text command 5025 with value
     Entry{
         77,
-        &CMacroCommandSet::Pending<77>},  // set scaling, rotation, slant, weight, outline, reverse
-    Entry{79, &CMacroCommandSet::Pending<79>},       // set character size
-    Entry{81, &CMacroCommandSet::Pending<81>},       // set character spacing
-    Entry{83, &CMacroCommandSet::Pending<83>},       // set underline, strike-through, upper line,
+        &CMacroCommandSet::SetCharShape},  // set scaling, rotation, slant, weight, outline, reverse
+    Entry{79, &CMacroCommandSet::SetCharSize},       // set character size
+    Entry{81, &CMacroCommandSet::SetCharSpacing},       // set character spacing
+    Entry{83, &CMacroCommandSet::SetCharDecoration},       // set underline, strike-through, upper line,
                                                      // pattern, border, decoration colour
-    Entry{85, &CMacroCommandSet::Pending<85>},       // set base shift
+    Entry{85, &CMacroCommandSet::SetBaseShift},       // set base shift
     Entry{87, &CMacroCommandSet::CreateCircle},      // create circle or arc
     Entry{90, &CMacroCommandSet::Pending<90>},       // clear the selection
     Entry{91, &CMacroCommandSet::Pending<91>},       // document command 2022
@@ -127,7 +127,7 @@ constexpr std::array kCommands = {
     Entry{202, &CMacroCommandSet::CreateEllipse},           // create ellipse or arc
     Entry{205, &CMacroCommandSet::Pending<205>},            // PasteToFitPlain
     Entry{206, &CMacroCommandSet::StepCaretByCode<6>},            // caret step code 6
-    Entry{285, &CMacroCommandSet::Pending<285>},            // set even-spacing column count
+    Entry{285, &CMacroCommandSet::SetEvenSpaceColumns},            // set even-spacing column count
     Entry{289, &CMacroCommandSet::EndDrawOnly},             // EndDrawOnly
     Entry{290, &CMacroCommandSet::Pending<290>},            // scale selection
     Entry{292, &CMacroCommandSet::Pending<292>},            // document command 6073
@@ -140,7 +140,7 @@ constexpr std::array kCommands = {
     Entry{302,
           &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
     Entry{303, &CMacroCommandSet::Pending<303>},    // SetCompositeName
-    Entry{310, &CMacroCommandSet::Pending<310>},    // set fonts
+    Entry{310, &CMacroCommandSet::SetTextFonts},    // set fonts
     Entry{312, &CMacroCommandSet::Pending<312>},    // turtle forward
     Entry{315, &CMacroCommandSet::Pending<315>},    // number of the active pane
     Entry{318, &CMacroCommandSet::Pending<318>},    // get the pane background kind
@@ -149,15 +149,15 @@ constexpr std::array kCommands = {
     Entry{321, &CMacroCommandSet::GetBezierNodes},  // GetBezierNodes
     Entry{322, &CMacroCommandSet::GetPenPosition},  // GetPenPosition
     Entry{323, &CMacroCommandSet::Pending<323>},    // GetCaretCharacter
-    Entry{324, &CMacroCommandSet::Pending<324>},    // get character colour
+    Entry{324, &CMacroCommandSet::GetCharColor},    // get character colour
     Entry{325, &CMacroCommandSet::GetCaretCharacterKind},    // get character class at caret
     Entry{
         326,
-        &CMacroCommandSet::Pending<326>},  // get scaling, rotation, slant, weight, outline, reverse
-    Entry{327, &CMacroCommandSet::Pending<327>},        // get character size
-    Entry{328, &CMacroCommandSet::Pending<328>},        // get underline and decoration attributes
+        &CMacroCommandSet::GetCharShape},  // get scaling, rotation, slant, weight, outline, reverse
+    Entry{327, &CMacroCommandSet::GetCharSize},        // get character size
+    Entry{328, &CMacroCommandSet::GetCharDecoration},        // get underline and decoration attributes
     Entry{329, &CMacroCommandSet::Pending<329>},        // GetCaretCharacterClass
-    Entry{330, &CMacroCommandSet::Pending<330>},        // get base shift
+    Entry{330, &CMacroCommandSet::GetBaseShift},        // get base shift
     Entry{331, &CMacroCommandSet::GetCaretColumn},        // get caret column
     Entry{332, &CMacroCommandSet::Pending<332>},        // GetCoordinateUnit
     Entry{335, &CMacroCommandSet::Pending<335>},        // GetPointAttributes
@@ -172,24 +172,24 @@ constexpr std::array kCommands = {
     Entry{344, &CMacroCommandSet::Pending<344>},        // GetInputDotAppearance
     Entry{345, &CMacroCommandSet::Pending<345>},        // get selection display
     Entry{346, &CMacroCommandSet::GetEllipseGeometry},  // GetEllipseGeometry
-    Entry{347, &CMacroCommandSet::Pending<347>},        // get even-spacing column count
+    Entry{347, &CMacroCommandSet::GetEvenSpaceColumns},        // get even-spacing column count
     Entry{348, &CMacroCommandSet::Pending<348>},        // GetFigureOnPage
     Entry{349, &CMacroCommandSet::Pending<349>},        // GetCompositeChild
     Entry{350, &CMacroCommandSet::Pending<350>},        // GetCompositeName
     Entry{351, &CMacroCommandSet::Pending<351>},        // GetEditStateWord
     Entry{352, &CMacroCommandSet::GetFigureKindName},   // GetFigureKindName
-    Entry{355, &CMacroCommandSet::Pending<355>},        // get the font at the caret
-    Entry{356, &CMacroCommandSet::Pending<356>},        // list fonts
+    Entry{355, &CMacroCommandSet::GetCaretFont},        // get the font at the caret
+    Entry{356, &CMacroCommandSet::ListTextFonts},        // list fonts
     Entry{358, &CMacroCommandSet::Pending<358>},        // GetInputGradation
     Entry{359, &CMacroCommandSet::Pending<359>},        // GetGridSettings
     Entry{360, &CMacroCommandSet::GetCompositeText},    // get a composite text
     Entry{361, &CMacroCommandSet::Pending<361>},        // GetInputInterior
-    Entry{362, &CMacroCommandSet::Pending<362>},        // get indent positions
+    Entry{362, &CMacroCommandSet::GetIndentPositions},        // get indent positions
     Entry{363, &CMacroCommandSet::Pending<363>},        // get input planes
     Entry{364, &CMacroCommandSet::GetWritingDirection},        // get writing direction
     Entry{366, &CMacroCommandSet::GetLineEnds},         // GetLineEnds
     Entry{367, &CMacroCommandSet::Pending<367>},        // GetInputLineAttributes
-    Entry{368, &CMacroCommandSet::Pending<368>},        // get the editor value of text command 5031
+    Entry{368, &CMacroCommandSet::GetEditorLineSpacing},        // get the editor value of text command 5031
     Entry{369, &CMacroCommandSet::GetPolylinePoints},   // GetPolylinePoints
     Entry{373, &CMacroCommandSet::Pending<373>},        // is the mouse cursor shown
     Entry{374, &CMacroCommandSet::Pending<374>},        // number of the pane under the mouse
@@ -217,7 +217,7 @@ constexpr std::array kCommands = {
     Entry{403, &CMacroCommandSet::Pending<403>},        // fill with attributes
     Entry{406, &CMacroCommandSet::Pending<406>},        // SetInputInterior
     Entry{409, &CMacroCommandSet::Pending<409>},        // hide turtle
-    Entry{411, &CMacroCommandSet::Pending<411>},        // set indent positions
+    Entry{411, &CMacroCommandSet::SetIndentPositions},        // set indent positions
     Entry{415, &CMacroCommandSet::Pending<415>},        // SetSimpleDrag
     Entry{417, &CMacroCommandSet::Pending<417>},        // set input planes
     Entry{420, &CMacroCommandSet::Pending<420>},        // InsertDocumentOverlapHere
@@ -235,7 +235,7 @@ constexpr std::array kCommands = {
     Entry{437, &CMacroCommandSet::Pending<437>},        // GetLayoutSubMode
     Entry{438, &CMacroCommandSet::Pending<438>},        // mouse button state
     Entry{442, &CMacroCommandSet::Pending<442>},        // GetDisplayScale
-    Entry{443, &CMacroCommandSet::Pending<443>},        // is the caret character of class 40
+    Entry{443, &CMacroCommandSet::IsCaretOnSuperscript},        // is the caret character of class 40
     Entry{444, &CMacroCommandSet::TextFrameNameExists},        // does a text frame of that name exist
     Entry{447, &CMacroCommandSet::Pending<447>},        // join figures
     Entry{449, &CMacroCommandSet::ShowPageAtPoint},     // show a page and a point
@@ -248,7 +248,7 @@ constexpr std::array kCommands = {
     Entry{460, &CMacroCommandSet::Pending<460>},        // turtle turn the other way
     Entry{461, &CMacroCommandSet::CreateLine},          // create line
     Entry{462, &CMacroCommandSet::Pending<462>},        // SetInputLineAttributes
-    Entry{464, &CMacroCommandSet::Pending<464>},        // set the editor value of text command 5031
+    Entry{464, &CMacroCommandSet::SetEditorLineSpacing},        // set the editor value of text command 5031
     Entry{466, &CMacroCommandSet::Pending<466>},        // SetInputLineStyle
     Entry{467, &CMacroCommandSet::Pending<467>},        // SetInputLineWeight
     Entry{468, &CMacroCommandSet::CreatePolyline},      // create polyline
@@ -386,7 +386,7 @@ constexpr std::array kCommands = {
     Entry{688, &CMacroCommandSet::Pending<688>},       // remove chamfer or rounding
     Entry{690, &CMacroCommandSet::StepCaretByCode<5>},       // caret step code 5
     Entry{693, &CMacroCommandSet::Pending<693>},       // move the figures of a rectangle
-    Entry{695, &CMacroCommandSet::Pending<695>},       // text command 5028 with value
+    Entry{695, &CMacroCommandSet::SetSuperscriptKind},       // text command 5028 with value
     Entry{699, &CMacroCommandSet::InsertTabs},       // insert tabs
     Entry{700, &CMacroCommandSet::BeginDrawOnly},      // BeginDrawOnly
     Entry{701, &CMacroCommandSet::SetTextFrameName},       // name the open text frame
@@ -409,7 +409,7 @@ constexpr std::array kCommands = {
     Entry{1319, &CMacroCommandSet::Pending<1319>},  // choose paper and reduction for paper printing
     Entry{1336, &CMacroCommandSet::Pending<1336>},  // TakeInteriorFromChange
     Entry{1387, &CMacroCommandSet::GetCaretPosition},  // get caret position
-    Entry{1393, &CMacroCommandSet::Pending<1393>},  // get character spacing
+    Entry{1393, &CMacroCommandSet::GetCharSpacing},  // get character spacing
     Entry{1422, &CMacroCommandSet::Pending<1422>},  // get bottom ornament
     Entry{1423, &CMacroCommandSet::Pending<1423>},  // get top ornament
     Entry{1425, &CMacroCommandSet::Pending<1425>},  // get margins

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -380,11 +381,14 @@ class CTextFrameEditor {
     uint8_t evenSpaceColumn = 0;
   };
   bool GetCaretAttributes(CaretAttributes* out) const;
-  // The value of text command 5031 and the switches of 285, 411 and 464.
-  int32_t command5031Value = 0;
-  int32_t command5031Switch = 0;
-  int32_t evenSpaceSwitch = 0;
-  int32_t indentState = 0;
+  // The editor's own values of text commands (5025 the width conversion,
+  // 5026 the alignment, 5028 the superscript kind, 5031 the line value)
+  // and the switches of 5029, 5031 and 5032 (nonzero: the style's value is
+  // not applied; 3 for the indents), set before the command is applied.
+  void SetTextCommandValue(int command, int32_t value) { commandValues_[command] = value; }
+  int32_t GetTextCommandValue(int command) const;
+  void SetTextCommandSwitch(int command, int32_t value) { commandSwitches_[command] = value; }
+  int32_t GetTextCommandSwitch(int command) const;
 
   // Fonts of the four font slots: a number of the font list, or a face
   // name (a Japanese one in slot 0, a Latin one in slot 2; 4 is refused).
@@ -501,6 +505,8 @@ class CTextFrameEditor {
   std::array<int32_t, 5> paragraphSpacing_{};
   CaretAttributes caretAttributes_;
   std::array<int16_t, 4> fonts_{};
+  std::map<int, int32_t> commandValues_;
+  std::map<int, int32_t> commandSwitches_;
   std::vector<std::u16string> fontList_;
   std::u16string lastSearchText_;
   std::u16string lastReplaceText_;

@@ -58,6 +58,8 @@ constexpr char16_t kSecondMarkRange = 0xFD80;
 constexpr char16_t kLastHalfWidthUnit = 0xFF;
 constexpr char16_t kFirstHalfWidthKana = 0xFF61;
 constexpr char16_t kLastHalfWidthKana = 0xFF9F;
+constexpr int kIndentCommand = 5029;
+constexpr int kEvenSpaceCommand = 5032;
 constexpr int kTextCommandsRefusedWhileLocked[] = {5015, 5016, 5018, 5019, 5020, 5021, 5025,
                                                    5026, 5028, 5029, 5030, 5031, 5032};
 
@@ -608,19 +610,33 @@ bool CTextFrameEditor::ApplyTextCommand(int command) {
     take(CCharStyle::kCharSpacing, a.charSpacing, s->m_charSpacing);
   }
   if (const CTextFrameStyle* f = document_ ? document_->GetChangeTextFrameStyle() : nullptr) {
-    if (command == 5029 && indentState == 0) a.indents = f->m_absIndentPosition;
-    if (command == 5032 && evenSpaceSwitch == 0) a.evenSpaceColumn = f->m_textEvenSpaceColumn;
+    if (command == kIndentCommand && GetTextCommandSwitch(command) == 0) {
+      a.indents = f->m_absIndentPosition;
+    }
+    if (command == kEvenSpaceCommand && GetTextCommandSwitch(command) == 0) {
+      a.evenSpaceColumn = f->m_textEvenSpaceColumn;
+    }
   }
   return true;
+}
+
+int32_t CTextFrameEditor::GetTextCommandValue(int command) const {
+  const auto found = commandValues_.find(command);
+  return found == commandValues_.end() ? 0 : found->second;
+}
+
+int32_t CTextFrameEditor::GetTextCommandSwitch(int command) const {
+  const auto found = commandSwitches_.find(command);
+  return found == commandSwitches_.end() ? 0 : found->second;
 }
 
 bool CTextFrameEditor::GetCaretAttributes(CaretAttributes* out) const {
   if (!editing_ || caret_ >= editedText_.size()) return false;
   *out = caretAttributes_;
-  if (measures_.valid) {
-    out->charSize = measures_.charSize;
-  } else if (out->charSize == 0) {
-    out->charSize = TenthPointToInternal(kDefaultCharSizeTenths);
+  // A size applied to the text wins over the frame's own.
+  if (out->charSize == 0) {
+    out->charSize =
+        measures_.valid ? measures_.charSize : TenthPointToInternal(kDefaultCharSizeTenths);
   }
   return true;
 }

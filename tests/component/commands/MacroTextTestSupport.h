@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "DravEvents.h"
 #include "MacroCommandTestSupport.h"
+#include "RouteEventSink.h"
 #include "TextFrameEditor.h"
 #include "bwfdm/FdmStore.h"
+#include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/MacroCommandObjects.h"
 
 struct MacroTextOutcome {
@@ -51,6 +54,19 @@ class MacroTextTest : public testing::Test {
     ASSERT_NE(commands_, nullptr);
     doc_->SetTextEditor(std::make_unique<CTextFrameEditor>(doc_.get()));
     editor_ = doc_->GetTextEditor();
+  }
+  void TearDown() override {
+    if (sink_) {
+      OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
+      object_->Release();
+      sink_->Release();
+    }
+  }
+  // The document's events from now on go to sink_.
+  void RecordEvents() {
+    sink_ = new RouteEventSink;
+    doc_->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink_, &cookie_), S_OK);
   }
 
   MacroTextOutcome Run(int32_t number, std::vector<MacroArgValue> values) {
@@ -92,4 +108,7 @@ class MacroTextTest : public testing::Test {
   MacroTestDocument doc_;
   CMacroCommandSet* commands_ = nullptr;
   CTextFrameEditor* editor_ = nullptr;
+  RouteEventSink* sink_ = nullptr;
+  IOleObject* object_ = nullptr;
+  DWORD cookie_ = 0;
 };
