@@ -71,8 +71,8 @@ constexpr std::array kCommands = {
     Entry{100, &CMacroCommandSet::EndTextFrameEditing},     // end text editing
     Entry{105, &CMacroCommandSet::Pending<105>},     // document command 6071
     Entry{107, &CMacroCommandSet::Pending<107>},     // special figure kind 11
-    Entry{108, &CMacroCommandSet::Pending<108>},     // ReplaceAgain
-    Entry{109, &CMacroCommandSet::Pending<109>},     // FindAgain
+    Entry{108, &CMacroCommandSet::ReplaceAgain},     // ReplaceAgain
+    Entry{109, &CMacroCommandSet::FindAgain},     // FindAgain
     Entry{110, &CMacroCommandSet::MakeColorString},  // MakeColorString
     Entry{111, &CMacroCommandSet::MakePageString},   // MakePageString
     Entry{112, &CMacroCommandSet::MakePlaneString},  // MakePlaneString
@@ -83,7 +83,7 @@ constexpr std::array kCommands = {
     Entry{121, &CMacroCommandSet::CommitTextFrame},  // open and close a text frame by number or name
     Entry{123, &CMacroCommandSet::GetCompositeChildCount},  // GetCompositeChildCount
     Entry{124, &CMacroCommandSet::Pending<124>},            // GetFigureCount
-    Entry{126, &CMacroCommandSet::Pending<126>},            // GetTextFrameCount
+    Entry{126, &CMacroCommandSet::GetTextFrameCount},            // GetTextFrameCount
     Entry{130, &CMacroCommandSet::MoveCaretByCodeCounted<7>},            // move caret, code 7
     Entry{131, &CMacroCommandSet::MoveCaretInDirection<1>},            // move caret, direction 1
     Entry{132, &CMacroCommandSet::MoveCaretByCodeCounted<8>},            // move caret, code 8
@@ -148,7 +148,7 @@ constexpr std::array kCommands = {
     Entry{320, &CMacroCommandSet::Pending<320>},    // GetBackupOptions
     Entry{321, &CMacroCommandSet::GetBezierNodes},  // GetBezierNodes
     Entry{322, &CMacroCommandSet::GetPenPosition},  // GetPenPosition
-    Entry{323, &CMacroCommandSet::Pending<323>},    // GetCaretCharacter
+    Entry{323, &CMacroCommandSet::GetCaretCharacter},    // GetCaretCharacter
     Entry{324, &CMacroCommandSet::GetCharColor},    // get character colour
     Entry{325, &CMacroCommandSet::GetCaretCharacterKind},    // get character class at caret
     Entry{
@@ -156,7 +156,7 @@ constexpr std::array kCommands = {
         &CMacroCommandSet::GetCharShape},  // get scaling, rotation, slant, weight, outline, reverse
     Entry{327, &CMacroCommandSet::GetCharSize},        // get character size
     Entry{328, &CMacroCommandSet::GetCharDecoration},        // get underline and decoration attributes
-    Entry{329, &CMacroCommandSet::Pending<329>},        // GetCaretCharacterClass
+    Entry{329, &CMacroCommandSet::GetCaretCharacterClass},        // GetCaretCharacterClass
     Entry{330, &CMacroCommandSet::GetBaseShift},        // get base shift
     Entry{331, &CMacroCommandSet::GetCaretColumn},        // get caret column
     Entry{332, &CMacroCommandSet::Pending<332>},        // GetCoordinateUnit
@@ -202,10 +202,10 @@ constexpr std::array kCommands = {
     Entry{383, &CMacroCommandSet::Pending<383>},        // get the edit region
     Entry{384, &CMacroCommandSet::GetCaretLine},        // get caret line
     Entry{385, &CMacroCommandSet::Pending<385>},        // get DraftMode
-    Entry{386, &CMacroCommandSet::Pending<386>},        // GetSearchOptions
+    Entry{386, &CMacroCommandSet::GetSearchOptions},        // GetSearchOptions
     Entry{387, &CMacroCommandSet::Pending<387>},        // selected figure numbers
     Entry{388, &CMacroCommandSet::Pending<388>},        // page of the selection
-    Entry{389, &CMacroCommandSet::Pending<389>},        // (constant 1)
+    Entry{389, &CMacroCommandSet::AnswerOne},        // (constant 1)
     Entry{390, &CMacroCommandSet::Pending<390>},        // get select planes
     Entry{391, &CMacroCommandSet::GetTextFrameName},        // get the name of the open text frame
     Entry{392, &CMacroCommandSet::GetTextFrameStyle},        // get text-frame style
@@ -296,7 +296,7 @@ constexpr std::array kCommands = {
     Entry{533, &CMacroCommandSet::Pending<533>},        // move a range of reference figures
     Entry{535, &CMacroCommandSet::Pending<535>},        // ShowFigurePosition
     Entry{539, &CMacroCommandSet::ShowNextPage},        // next page
-    Entry{540, &CMacroCommandSet::Pending<540>},        // MoveToTextFrame
+    Entry{540, &CMacroCommandSet::MoveToNextTextFrame},        // MoveToTextFrame
     Entry{541, &CMacroCommandSet::Pending<541>},        // InsertOleObject
     Entry{543, &CMacroCommandSet::Pending<543>},        // PasteToFit
     Entry{546, &CMacroCommandSet::Pending<546>},        // SetPasteFitOptions
@@ -335,7 +335,7 @@ constexpr std::array kCommands = {
     Entry{602, &CMacroCommandSet::Pending<602>},    // redraw a region of a page
     Entry{604, &CMacroCommandSet::Pending<604>},    // register the edited reference figure
     Entry{605, &CMacroCommandSet::Pending<605>},    // set the edit region
-    Entry{612, &CMacroCommandSet::Pending<612>},    // ReplaceText
+    Entry{612, &CMacroCommandSet::ReplaceText},    // ReplaceText
     Entry{614, &CMacroCommandSet::SelectFromStartMark},    // select from the start mark
     Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
     Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
@@ -353,13 +353,13 @@ constexpr std::array kCommands = {
     Entry{643, &CMacroCommandSet::Pending<643>},    // scroll left
     Entry{644, &CMacroCommandSet::Pending<644>},    // scroll right
     Entry{645, &CMacroCommandSet::Pending<645>},    // scroll up
-    Entry{646, &CMacroCommandSet::Pending<646>},    // SetSearchOptions
-    Entry{647, &CMacroCommandSet::Pending<647>},    // FindText
-    Entry{649, &CMacroCommandSet::Pending<649>},    // GetSearchStateFlag
+    Entry{646, &CMacroCommandSet::SetSearchOptions},    // SetSearchOptions
+    Entry{647, &CMacroCommandSet::FindText},    // FindText
+    Entry{649, &CMacroCommandSet::GetSearchStateFlag},    // GetSearchStateFlag
     Entry{650, &CMacroCommandSet::Pending<650>},    // select all figures of the active page
     Entry{651, &CMacroCommandSet::Pending<651>},    // set pick aperture
     Entry{653, &CMacroCommandSet::Pending<653>},    // select by the selection method
-    Entry{655, &CMacroCommandSet::Pending<655>},    // (no operation)
+    Entry{655, &CMacroCommandSet::NoTextOperation},    // (no operation)
     Entry{657, &CMacroCommandSet::Pending<657>},    // selection option
     Entry{658, &CMacroCommandSet::Pending<658>},    // set selection method
     Entry{659, &CMacroCommandSet::Pending<659>},    // set one-object selection
@@ -420,7 +420,7 @@ constexpr std::array kCommands = {
     Entry{1441, &CMacroCommandSet::Pending<1441>},  // SetDesktop
     Entry{1447, &CMacroCommandSet::GetPointSetPoints},  // GetPointSetPoints
     Entry{1448, &CMacroCommandSet::NewPointSet},        // NewPointSet
-    Entry{1463, &CMacroCommandSet::Pending<1463>},      // GetLastSearchText
+    Entry{1463, &CMacroCommandSet::GetLastSearchText},      // GetLastSearchText
     Entry{1514, &CMacroCommandSet::Pending<1514>},      // rail line
     Entry{1517, &CMacroCommandSet::Pending<1517>},      // special arrow kind 18
     Entry{1518, &CMacroCommandSet::Pending<1518>},      // special arrow kind 20

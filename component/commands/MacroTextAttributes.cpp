@@ -28,7 +28,7 @@ constexpr int32_t kMaxLineValue = 3000;
 constexpr int16_t kMaxEvenSpaceColumns = 40;
 constexpr int16_t kMaxIndent = 99;
 constexpr size_t kMaxFontNameUnits = 74;
-constexpr int kSuperscriptClass = 40;
+constexpr int kAttrSuperscriptClass = 40;
 
 // The editor's text commands.
 constexpr int kCmdCharSize = 5015;
@@ -402,7 +402,7 @@ void CMacroCommandSet::GetIndentPositions() {
 void CMacroCommandSet::IsCaretOnSuperscript() {
   int characterClass = 0;
   RequireTextEdit(0)->ClassifyCaretCharacter(&characterClass);
-  result_->SetBool(characterClass == kSuperscriptClass ? 1 : 0);
+  result_->SetBool(characterClass == kAttrSuperscriptClass ? 1 : 0);
 }
 
 // 310: four fonts, each a font number or a face name (at most 74 units).
@@ -439,7 +439,7 @@ void CMacroCommandSet::GetCaretFont() {
 }
 
 void CMacroCommandSet::ListTextFonts() {
-  MacroTextModeSwitch mode(document_);
+  MacroTextModeSwitch mode(document_, MacroTextModeSwitch::kBack);
   CTextFrameEditor* editor = document_->GetTextEditor();
   if (!editor) Raise(kErrNoTarget);
   for (int16_t font : editor->GetFontList()) result_->SetParamShort(font, nullptr);

@@ -225,7 +225,7 @@ void CMacroCommandSet::NoTextOperation() {}
 // 490: a new frame at the point (the last input point when omitted), its
 // width and height 0 to 200 (kept in tenths), a name and a flag.
 void CMacroCommandSet::CreateTextFrame() {
-  MacroTextModeSwitch mode(document_, true);
+  MacroTextModeSwitch mode(document_, MacroTextModeSwitch::kStay);
   CTextFrameEditor* editor = document_->GetTextEditor();
   if (!editor) Raise(kErrNoTarget);
   FDMPOINT point{};
@@ -256,7 +256,7 @@ void CMacroCommandSet::OpenTextFrameByNumber() {
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   const int16_t number = args_->GetShort(0);
   if (number < 1) Raise(kErrBadArgument);
-  MacroTextModeSwitch mode(document_, true);
+  MacroTextModeSwitch mode(document_, MacroTextModeSwitch::kStay);
   CTextFrameEditor* editor = document_->GetTextEditor();
   if (!editor || !editor->OpenFrameByNumber(number - 1, CTextFrameEditor::kEndCommit)) {
     Raise(kErrNoTarget);
@@ -267,7 +267,7 @@ void CMacroCommandSet::OpenTextFrameByName() {
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   const std::u16string name = TextOf(args_->GetString(0));
   if (name.size() > kMaxFrameNameArgUnits) Raise(kErrBadArgument);
-  MacroTextModeSwitch mode(document_, true);
+  MacroTextModeSwitch mode(document_, MacroTextModeSwitch::kStay);
   CTextFrameEditor* editor = document_->GetTextEditor();
   if (!editor || !editor->OpenFrameByName(name, CTextFrameEditor::kEndCommit)) {
     Raise(kErrNoTarget);
@@ -282,7 +282,7 @@ void CMacroCommandSet::CommitTextFrame() {
   const int16_t number = byNumber ? args_->GetShort(0) : 0;
   const std::u16string name = byNumber ? std::u16string() : TextOf(args_->GetString(1));
   if ((byNumber && number < 1) || name.size() > kMaxFrameNameArgUnits) Raise(kErrBadArgument);
-  MacroTextModeSwitch mode(document_);
+  MacroTextModeSwitch mode(document_, MacroTextModeSwitch::kBack);
   CTextFrameEditor* editor = document_->GetTextEditor();
   if (!editor) Raise(kErrNoTarget);
   const CTextFrameEditor::FrameRef remembered = editor->GetOpenFrame();
@@ -311,7 +311,7 @@ void CMacroCommandSet::TextFrameNameExists() {
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   const std::u16string name = TextOf(args_->GetString(0));
   if (name.size() > kMaxFrameNameArgUnits) Raise(kErrBadArgument);
-  MacroTextModeSwitch mode(document_);
+  MacroTextModeSwitch mode(document_, MacroTextModeSwitch::kBack);
   CTextFrameEditor* editor = document_->GetTextEditor();
   const bool exists = editor && editor->FrameNameExists(name);
   mode.Restore();

@@ -11,17 +11,22 @@ inline constexpr shared::DocumentErrorCode kErrMacroModeSwitch = 0x2020BC2;
 
 class MacroTextModeSwitch {
  public:
+  // kBack: back to the mode before when the command ends, also when it
+  // fails; kBackOnSuccess: back only through Restore, so that a failing
+  // command leaves the editor active; kStay: the mode is kept.
+  enum Policy { kBack, kBackOnSuccess, kStay };
+
   // Switches to mode 50 when the document is in another mode (a refusal
-  // raises 0x2020BC2). With stay the mode is kept when the command ends.
-  explicit MacroTextModeSwitch(CDravDoc* document, bool stay = false)
+  // raises 0x2020BC2).
+  MacroTextModeSwitch(CDravDoc* document, Policy policy)
       : document_(document), previous_(document->GetInputModeType()) {
     if (previous_ == kMacroTextEditMode) return;
     if (!document_->SetInputMode(kMacroTextEditMode)) ThrowDocumentError(kErrMacroModeSwitch);
-    switched_ = !stay;
+    switched_ = policy != kStay;
+    backOnFailure_ = policy == kBack;
   }
-  // A command that fails still leaves the mode it found.
   ~MacroTextModeSwitch() {
-    if (!switched_) return;
+    if (!switched_ || !backOnFailure_) return;
     try {
       document_->SetInputMode(previous_);
     } catch (...) {
@@ -41,4 +46,5 @@ class MacroTextModeSwitch {
   CDravDoc* document_;
   int previous_;
   bool switched_ = false;
+  bool backOnFailure_ = false;
 };
