@@ -331,6 +331,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void MarkRangeStart();
   void CompleteRangeSelection();
   void EndTextFrameEditing();
+  template <int kNumber>
   void NoTextOperation();
   void CreateTextFrame();
   void OpenTextFrameByNumber();
@@ -487,12 +488,13 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void RunTextCommand(CTextFrameEditor* editor, int command) const;
   void RunSearchCommand(bool replace);
   int16_t TextFrameTarget() const;
-  void ForwardFileCommand(const char16_t* function, std::vector<shared::ScriptArg> args) const;
+  bool ForwardFileCommand(const char16_t* function, std::vector<shared::ScriptArg> args) const;
   std::u16string ReadFileName(const char16_t* extension) const;
   shared::ScriptArg StringArgument(int16_t i, std::vector<std::u16string>* keep,
                                    const char16_t* fallback = nullptr) const;
-  void RunSaveCommand(const char16_t* function, std::u16string file, int32_t code, int mode,
-                      int16_t readOnlyArg, bool compareName, std::vector<shared::ScriptArg> args);
+  std::u16string SaveFormatOf(std::u16string* file, int16_t codeArg, int32_t code, int mode) const;
+  enum class OverwriteRule { kAskSameOrOther, kAskWhenOther, kAlwaysAsk };
+  bool ConfirmSave(const std::u16string& target, int16_t readOnlyArg, OverwriteRule rule) const;
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;
   IMacroCommandResult* result_ = nullptr;

@@ -29,7 +29,7 @@ constexpr std::array kCommands = {
     Entry{29, &CMacroCommandSet::Pending<29>},          // set background page name
     Entry{30, &CMacroCommandSet::Pending<30>},          // show a page behind
     Entry{31, &CMacroCommandSet::DeleteBeforeCaret},          // delete characters before the caret
-    Entry{32, &CMacroCommandSet::Pending<32>},          // SetBackupOptions
+    Entry{32, &CMacroCommandSet::SetBackupOptions},          // SetBackupOptions
     Entry{34, &CMacroCommandSet::Pending<34>},          // turtle backward
     Entry{35,
           &CMacroCommandSet::CreateBezierByAnchors},  // create Bezier curve by anchors and handles
@@ -134,9 +134,9 @@ constexpr std::array kCommands = {
     Entry{297, &CMacroCommandSet::Pending<297>},  // copy selected measure line settings to
                                                   // ChangeMLineSetup
     Entry{298, &CMacroCommandSet::Pending<298>},  // TakeDotAppearanceFromChange
-    Entry{299, &CMacroCommandSet::NoTextOperation},  // no operation
+    Entry{299, &CMacroCommandSet::NoTextOperation<299>},  // no operation
     Entry{300, &CMacroCommandSet::Pending<300>},  // TakeLineAttributesFromChange
-    Entry{301, &CMacroCommandSet::NoTextOperation},  // no operation
+    Entry{301, &CMacroCommandSet::NoTextOperation<301>},  // no operation
     Entry{302,
           &CMacroCommandSet::Pending<302>},  // copy selected measure line settings to MLineSetup
     Entry{303, &CMacroCommandSet::Pending<303>},    // SetCompositeName
@@ -145,7 +145,7 @@ constexpr std::array kCommands = {
     Entry{315, &CMacroCommandSet::Pending<315>},    // number of the active pane
     Entry{318, &CMacroCommandSet::Pending<318>},    // get the pane background kind
     Entry{319, &CMacroCommandSet::Pending<319>},    // get background page name
-    Entry{320, &CMacroCommandSet::Pending<320>},    // GetBackupOptions
+    Entry{320, &CMacroCommandSet::GetBackupOptions},    // GetBackupOptions
     Entry{321, &CMacroCommandSet::GetBezierNodes},  // GetBezierNodes
     Entry{322, &CMacroCommandSet::GetPenPosition},  // GetPenPosition
     Entry{323, &CMacroCommandSet::GetCaretCharacter},    // GetCaretCharacter
@@ -220,13 +220,13 @@ constexpr std::array kCommands = {
     Entry{411, &CMacroCommandSet::SetIndentPositions},        // set indent positions
     Entry{415, &CMacroCommandSet::Pending<415>},        // SetSimpleDrag
     Entry{417, &CMacroCommandSet::Pending<417>},        // set input planes
-    Entry{420, &CMacroCommandSet::Pending<420>},        // InsertDocumentOverlapHere
-    Entry{422, &CMacroCommandSet::Pending<422>},        // InsertDocumentOverlap
-    Entry{424, &CMacroCommandSet::Pending<424>},        // InsertDocumentPage
-    Entry{426, &CMacroCommandSet::Pending<426>},        // InsertDocumentText
+    Entry{420, &CMacroCommandSet::InsertDocumentOverlapHere},        // InsertDocumentOverlapHere
+    Entry{422, &CMacroCommandSet::InsertDocumentOverlap},        // InsertDocumentOverlap
+    Entry{424, &CMacroCommandSet::InsertDocumentPage},        // InsertDocumentPage
+    Entry{426, &CMacroCommandSet::InsertDocumentText},        // InsertDocumentText
     Entry{428, &CMacroCommandSet::Pending<428>},        // InsertFigureOnPage
     Entry{429, &CMacroCommandSet::Pending<429>},        // InsertIntoComposite
-    Entry{430, &CMacroCommandSet::Pending<430>},        // InsertReferFig
+    Entry{430, &CMacroCommandSet::InsertReferFig},        // InsertReferFig
     Entry{432, &CMacroCommandSet::InsertLineBreaks},        // insert line breaks
     Entry{433, &CMacroCommandSet::InsertText},        // insert text
     Entry{434, &CMacroCommandSet::SetWritingDirection},        // set writing direction
@@ -253,8 +253,8 @@ constexpr std::array kCommands = {
     Entry{467, &CMacroCommandSet::Pending<467>},        // SetInputLineWeight
     Entry{468, &CMacroCommandSet::CreatePolyline},      // create polyline
     Entry{471, &CMacroCommandSet::Pending<471>},        // SetPaneLink
-    Entry{472, &CMacroCommandSet::Pending<472>},        // Load
-    Entry{474, &CMacroCommandSet::Pending<474>},        // LoadFormat
+    Entry{472, &CMacroCommandSet::LoadDocument},        // Load
+    Entry{474, &CMacroCommandSet::LoadDocumentFormat},        // LoadFormat
     Entry{475, &CMacroCommandSet::Pending<475>},        // document command 6027
     Entry{481, &CMacroCommandSet::NewBezier},           // NewBezier
     Entry{482, &CMacroCommandSet::NewCircle},           // NewCircle
@@ -340,12 +340,12 @@ constexpr std::array kCommands = {
     Entry{615, &CMacroCommandSet::Pending<615>},    // turtle turn
     Entry{616, &CMacroCommandSet::Pending<616>},    // rotate selection
     Entry{618, &CMacroCommandSet::Pending<618>},    // chamfer or round corners
-    Entry{627, &CMacroCommandSet::Pending<627>},    // SaveArea
-    Entry{629, &CMacroCommandSet::Pending<629>},    // SaveDxf
-    Entry{631, &CMacroCommandSet::Pending<631>},    // SaveAs
-    Entry{633, &CMacroCommandSet::Pending<633>},    // SavePage
-    Entry{635, &CMacroCommandSet::Pending<635>},    // SaveReferFig
-    Entry{637, &CMacroCommandSet::Pending<637>},    // SaveText
+    Entry{627, &CMacroCommandSet::SaveArea},    // SaveArea
+    Entry{629, &CMacroCommandSet::SaveDxf},    // SaveDxf
+    Entry{631, &CMacroCommandSet::SaveDocumentAs},    // SaveAs
+    Entry{633, &CMacroCommandSet::SavePage},    // SavePage
+    Entry{635, &CMacroCommandSet::SaveReferFig},    // SaveReferFig
+    Entry{637, &CMacroCommandSet::SaveText},    // SaveText
     Entry{639, &CMacroCommandSet::Pending<639>},    // SetDisplayScale
     Entry{640, &CMacroCommandSet::Pending<640>},    // set DraftMode
     Entry{641, &CMacroCommandSet::Pending<641>},    // scroll down
@@ -359,7 +359,7 @@ constexpr std::array kCommands = {
     Entry{650, &CMacroCommandSet::Pending<650>},    // select all figures of the active page
     Entry{651, &CMacroCommandSet::Pending<651>},    // set pick aperture
     Entry{653, &CMacroCommandSet::Pending<653>},    // select by the selection method
-    Entry{655, &CMacroCommandSet::NoTextOperation},    // (no operation)
+    Entry{655, &CMacroCommandSet::NoTextOperation<655>},    // (no operation)
     Entry{657, &CMacroCommandSet::Pending<657>},    // selection option
     Entry{658, &CMacroCommandSet::Pending<658>},    // set selection method
     Entry{659, &CMacroCommandSet::Pending<659>},    // set one-object selection
@@ -413,7 +413,7 @@ constexpr std::array kCommands = {
     Entry{1422, &CMacroCommandSet::Pending<1422>},  // get bottom ornament
     Entry{1423, &CMacroCommandSet::Pending<1423>},  // get top ornament
     Entry{1425, &CMacroCommandSet::Pending<1425>},  // get margins
-    Entry{1426, &CMacroCommandSet::Pending<1426>},  // GetDocumentFileName
+    Entry{1426, &CMacroCommandSet::GetDocumentFileName},  // GetDocumentFileName
     Entry{1427, &CMacroCommandSet::Pending<1427>},  // get page numbering start and print options
     Entry{1428, &CMacroCommandSet::Pending<1428>},  // get page number position
     Entry{1429, &CMacroCommandSet::Pending<1429>},  // get document paper

@@ -220,7 +220,12 @@ void CMacroCommandSet::EndTextFrameEditing() {
   RequireTextEdit(0)->EndEditing(CTextFrameEditor::kEndCommit);
 }
 
+template <int kNumber>
 void CMacroCommandSet::NoTextOperation() {}
+
+template void CMacroCommandSet::NoTextOperation<299>();
+template void CMacroCommandSet::NoTextOperation<301>();
+template void CMacroCommandSet::NoTextOperation<655>();
 
 // 490: a new frame at the point (the last input point when omitted), its
 // width and height 0 to 200 (kept in tenths), a name and a flag.

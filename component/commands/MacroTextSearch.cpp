@@ -104,6 +104,7 @@ void CMacroCommandSet::FindText() { RunSearchCommand(false); }
 void CMacroCommandSet::ReplaceText() { RunSearchCommand(true); }
 
 void CMacroCommandSet::FindAgain() {
+  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   int16_t direction = 0;
   if (!args_->GetShortInRange(0, &direction, 1, 2)) Raise(kErrBadArgument);
   MacroTextModeSwitch mode(document_, MacroTextModeSwitch::kBackOnSuccess);

@@ -90,13 +90,21 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
                                    123, 184, 189, 191, 202, 289, 321, 322, 343,  346, 352,
                                    360, 366, 369, 395, 396, 400, 461, 468, 481,  482, 485,
                                    486, 487, 488, 489, 579, 666, 684, 700, 1447, 1448};
+  // Text frame editing, text attributes, text search and document files.
+  const std::set<int32_t> builtText = {
+      31,  32,  47,  49,  72,  73,  75,  77,  79,  81,  83,  85,  100,  108,  109,  121, 126,
+      130, 131, 132, 133, 134, 136, 151, 154, 160, 194, 206, 285, 299,  301,  310,  320, 323,
+      324, 325, 326, 327, 328, 329, 330, 331, 347, 355, 356, 362, 364,  368,  384,  386, 389,
+      391, 392, 411, 420, 422, 424, 426, 430, 432, 433, 434, 443, 444,  451,  453,  454, 464,
+      472, 474, 490, 540, 550, 551, 583, 591, 592, 593, 612, 614, 627,  629,  631,  633, 635,
+      637, 646, 647, 649, 655, 690, 695, 699, 701, 702, 704, 706, 1387, 1393, 1426, 1463};
   for (int32_t number : kListedNumbers) {
     SCOPED_TRACE(number);
     ArgsPtr args(new MacroCommandArgs({}));
     ResultPtr result(new MacroCommandResult);
     const uint32_t code = MacroRaised([&] { commands->Execute(number, args.get(), result.get()); });
     EXPECT_NE(code, 0x2020BE9u) << "refused as unknown";
-    if (!built.count(number)) {
+    if (!built.count(number) && !builtText.count(number)) {
       EXPECT_EQ(code, 0x2020BC2u);
     }
     EXPECT_EQ(result->ResetCount(), 1);
