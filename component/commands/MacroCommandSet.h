@@ -399,6 +399,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void SaveReferFig();
   void SaveDxf();
   void GetDocumentFileName();
+  void SetDocumentInformation();
+  void GetDocumentInformation();
   void SetBackupOptions();
   void GetBackupOptions();
 

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "DravControlApp.h"
+#include "DravDocFile.h"
 #include "DravEvents.h"
 #include "HostObjectSite.h"
 #include "MacroCommandTestSupport.h"
 #include "RecordingScriptObject.h"
 #include "RouteEventSink.h"
+#include "bwdoc/DocProp.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
@@ -269,6 +271,56 @@ TEST_F(DocumentFilesTest, DocumentFileNameSelectors) {
   EXPECT_EQ(Run(1426, {int32_t{3}}), 0x2020BE9u);
   EXPECT_EQ(Run(1426, {int32_t{1}}), 0u);
   EXPECT_EQ(Run(631, {}), 0x2020CC5u) << "a new document has no file to save to";
+}
+
+TEST_F(DocumentFilesTest, InformationNamesItsSeventeenItemsInOrder) {
+  HDOCPROP own = doc_->GetFile()->GetDocumentProperties();
+  ASSERT_NE(own, nullptr);
+  ASSERT_EQ(DocPropSetText(own, 29, u"plan.BDD"), 0);
+  ASSERT_EQ(DocPropSetDuration(own, 12, {1, 2, 3, 4}), 0);
+  ASSERT_EQ(DocPropSetDate(own, 10, {2026, 12, 4, 9, 5, 7}), 0);
+  ASSERT_EQ(DocPropSetNumber(own, 33, 12), 0);
+  const MacroArgValue missing;
+  ASSERT_EQ(Run(182, {missing, MacroArgValue(MacroArgValue::Array{
+                                   MacroArgValue(MacroArgValue::Array{u"見出し", u"計画"})})}),
+            0u);
+  MacroCommandResult* result = nullptr;
+  ASSERT_EQ(Run(342, {}, &result), 0u);
+  const char16_t* names[] = {u"ファイル名",   u"ディレクトリ名", u"作成者",     u"作成日付",
+                             u"作成時刻",     u"見出し",         u"キーワード", u"前回更新者",
+                             u"前回更新日付", u"前回更新時刻",   u"更新回数",   u"総編集時間",
+                             u"前回印刷日付", u"前回印刷時刻",   u"用紙サイズ", u"総ページ数",
+                             u"現在編集者"};
+  auto at = [&](int32_t k, int32_t j) {
+    const std::vector<MacroSubscript> key{k, j};
+    const auto found = result->ArrayElements().find(key);
+    return found == result->ArrayElements().end() ? std::u16string(u"<none>")
+                                                  : std::get<std::u16string>(found->second.value);
+  };
+  ASSERT_EQ(result->ArrayElements().size(), 34u);
+  for (int32_t k = 1; k <= 17; ++k) EXPECT_EQ(at(k, 1), names[k - 1]) << k;
+  EXPECT_EQ(at(1, 2), u"plan.BDD");
+  EXPECT_EQ(at(2, 2), u"") << "an item not present";
+  EXPECT_EQ(at(4, 2), u"2026/12/04");
+  EXPECT_EQ(at(5, 2), u"9:05:07");
+  EXPECT_EQ(at(6, 2), u"計画") << "the title 182 wrote";
+  EXPECT_EQ(at(11, 2), u"12");
+  EXPECT_EQ(at(12, 2), u"93784") << "1 day 2 h 3 min 4 s in seconds";
+  result->Release();
+  EXPECT_EQ(Run(182, {}), 0x2020BECu);
+}
+
+TEST_F(DocumentFilesTest, InformationOfAProtectedFileIsLeftAlone) {
+  BwDocProbe().Reset();
+  BwDocProbe().PlanFailure("DocPropOpen", 1);
+  EXPECT_EQ(Run(182, {u"other.BDD", MacroArgValue(MacroArgValue::Array{
+                                        MacroArgValue(MacroArgValue::Array{u"見出し", u"x"})})}),
+            0u);
+  for (const auto& call : BwDocProbe().Calls()) EXPECT_NE(call.entry, "DocPropSetText");
+  BwDocProbe().Reset();
+  BwDocProbe().PlanFailure("DocPropOpen", -11);
+  EXPECT_EQ(Run(182, {u"other.BDD", MacroArgValue(MacroArgValue::Array{})}), 0x2020CC8u);
+  BwDocProbe().Reset();
 }
 
 }  // namespace
