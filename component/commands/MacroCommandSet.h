@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -492,7 +493,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int16_t TextFrameTarget() const;
   bool ForwardFileCommand(const char16_t* function, std::vector<shared::ScriptArg> args) const;
   std::u16string ReadFileName(const char16_t* extension) const;
-  shared::ScriptArg StringArgument(int16_t i, std::vector<std::u16string>* keep,
+  shared::ScriptArg StringArgument(int16_t i, std::deque<std::u16string>* keep,
                                    const char16_t* fallback = nullptr) const;
   std::u16string SaveFormatOf(std::u16string* file, int16_t codeArg, int32_t code, int mode) const;
   enum class OverwriteRule { kAskSameOrOther, kAskWhenOther, kAlwaysAsk };

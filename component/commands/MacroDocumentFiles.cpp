@@ -4,6 +4,7 @@
 // the container's automation object last, while the document shows its
 // wait guidance. Here the commands check their arguments, complete the
 // file name and the save format, and ask the confirmations of a save.
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -175,7 +176,7 @@ bool CMacroCommandSet::SaveFormatTable(std::u16string* name, int32_t code, int m
 
 // Argument i as the string argument of a call: given text (kept alive in
 // keep), the fallback when omitted and one is given, else missing.
-ScriptArg CMacroCommandSet::StringArgument(int16_t i, std::vector<std::u16string>* keep,
+ScriptArg CMacroCommandSet::StringArgument(int16_t i, std::deque<std::u16string>* keep,
                                            const char16_t* fallback) const {
   const char16_t* text = args_->IsMissing(i) ? fallback : args_->GetString(i);
   if (!text) return ScriptArg::InitMissing();
@@ -227,8 +228,7 @@ void CMacroCommandSet::LoadDocument() {
   ScriptObjectRef container(GetHostDispatchObject(document_));
   if (!container) return;
   const std::u16string file = ReadFileName(kDocumentExtension);
-  std::vector<std::u16string> keep;
-  keep.reserve(4);
+  std::deque<std::u16string> keep;
   const bool loaded = ForwardFileCommand(
       u"xbwLoad",
       {ScriptArg::InitWideString(file.c_str()), StringArgument(1, &keep), StringArgument(2, &keep),
@@ -247,8 +247,7 @@ void CMacroCommandSet::LoadDocumentFormat() {
   const bool four = !args_->IsMissing(4) && args_->GetBool(4) != 0;
   const bool five = !args_->IsMissing(5) && args_->GetBool(5) != 0;
   if (!whole && !four && !five) return;
-  std::vector<std::u16string> keep;
-  keep.reserve(1);
+  std::deque<std::u16string> keep;
   ForwardFileCommand(u"xbwLoadFormat",
                      {ScriptArg::InitWideString(file.c_str()), StringArgument(1, &keep),
                       ScriptArg::InitBool(whole), ScriptArg::InitBool(four),
@@ -267,8 +266,7 @@ void CMacroCommandSet::InsertDocumentOverlap() {
     x = ScriptArg::InitDouble(point.x);
     y = ScriptArg::InitDouble(point.y);
   }
-  std::vector<std::u16string> keep;
-  keep.reserve(6);
+  std::deque<std::u16string> keep;
   ForwardFileCommand(u"xbwInsertDocumentOverlap",
                      {ScriptArg::InitWideString(file.c_str()), StringArgument(1, &keep), x, y,
                       StringArgument(3, &keep, u"P1"), StringArgument(4, &keep, u"P99"),
@@ -282,8 +280,7 @@ void CMacroCommandSet::InsertDocumentOverlapHere() {
   ScriptObjectRef container(GetHostDispatchObject(document_));
   if (!container) return;
   const std::u16string file = ReadFileName(nullptr);
-  std::vector<std::u16string> keep;
-  keep.reserve(2);
+  std::deque<std::u16string> keep;
   const ScriptArg page = StringArgument(1, &keep, u"1");
   std::u16string planes;
   if (args_->IsMissing(5) || args_->GetBool(5) == 0) {
@@ -314,8 +311,7 @@ void CMacroCommandSet::InsertDocumentPage() {
   ScriptObjectRef container(GetHostDispatchObject(document_));
   if (!container) return;
   const std::u16string file = ReadFileName(kDocumentExtension);
-  std::vector<std::u16string> keep;
-  keep.reserve(6);
+  std::deque<std::u16string> keep;
   ForwardFileCommand(u"xbwInsertDocumentPage",
                      {ScriptArg::InitWideString(file.c_str()), StringArgument(1, &keep),
                       StringArgument(2, &keep, u"P1"), StringArgument(3, &keep, u"P99"),
@@ -336,8 +332,7 @@ void CMacroCommandSet::InsertReferFig() {
   ScriptObjectRef container(GetHostDispatchObject(document_));
   if (!container) return;
   const std::u16string file = ReadFileName(kDocumentExtension);
-  std::vector<std::u16string> keep;
-  keep.reserve(1);
+  std::deque<std::u16string> keep;
   ForwardFileCommand(u"xbwInsertReferFig",
                      {ScriptArg::InitWideString(file.c_str()), StringArgument(1, &keep, u""),
                       ScriptArg::InitObject(container.get())});
@@ -399,8 +394,7 @@ void CMacroCommandSet::SaveDocumentAs() {
   const bool embedded = document_->IsRunEmbedded();
   if (embedded && !named) Raise(kErrEmbeddedNeedsName);
   if (!ConfirmSave(file, 5, OverwriteRule::kAskSameOrOther)) return;
-  std::vector<std::u16string> keep;
-  keep.reserve(2);
+  std::deque<std::u16string> keep;
   ForwardFileCommand(
       embedded ? u"xbwSaveCopyAs" : u"xbwSaveAs",
       {ScriptArg::InitWideString(file.c_str()), StringArgument(1, &keep), StringArgument(2, &keep),
@@ -414,8 +408,7 @@ void CMacroCommandSet::SaveArea() {
   std::u16string file = ReadFileName(nullptr);
   const std::u16string format = SaveFormatOf(&file, 4, 0, 0);
   if (!ConfirmSave(file, 5, OverwriteRule::kAskWhenOther)) return;
-  std::vector<std::u16string> keep;
-  keep.reserve(2);
+  std::deque<std::u16string> keep;
   ForwardFileCommand(u"xbwSaveArea",
                      {ScriptArg::InitWideString(file.c_str()), StringArgument(1, &keep),
                       StringArgument(2, &keep), ScriptArg::InitWideString(u""),
@@ -429,8 +422,7 @@ void CMacroCommandSet::SavePage() {
   std::u16string file = ReadFileName(nullptr);
   const std::u16string format = SaveFormatOf(&file, 6, 0, 0);
   if (!ConfirmSave(file, 7, OverwriteRule::kAskWhenOther)) return;
-  std::vector<std::u16string> keep;
-  keep.reserve(4);
+  std::deque<std::u16string> keep;
   ForwardFileCommand(u"xbwSavePage",
                      {ScriptArg::InitWideString(file.c_str()), StringArgument(1, &keep),
                       StringArgument(2, &keep), ScriptArg::InitWideString(u""),
@@ -458,8 +450,7 @@ void CMacroCommandSet::SaveReferFig() {
   std::u16string file = ReadFileName(nullptr);
   const std::u16string format = SaveFormatOf(&file, -1, kFormatDocument, kModeByExtension);
   if (!ConfirmSave(file, 3, OverwriteRule::kAskWhenOther)) return;
-  std::vector<std::u16string> keep;
-  keep.reserve(2);
+  std::deque<std::u16string> keep;
   ForwardFileCommand(
       u"xbwSaveReferFig",
       {ScriptArg::InitWideString(file.c_str()), StringArgument(1, &keep), StringArgument(2, &keep),

@@ -9,6 +9,7 @@
 #include "CharStyle.h"
 #include "DravDoc.h"
 #include "MacroCommandSet.h"
+#include "MacroObjectRefs.h"
 #include "MacroTextMode.h"
 #include "TextFrameEditor.h"
 #include "TextFrameStyle.h"
@@ -198,7 +199,7 @@ void CMacroCommandSet::SetCharShape() {
 
 void CMacroCommandSet::GetCharShape() {
   const CTextFrameEditor::CaretAttributes a = CaretAttributesOf(RequireTextEdit(0));
-  IMacroCommandParameters* parameters = args_->GetParameters(77);
+  const ParametersRef parameters(args_->GetParameters(77));
   if (!parameters) Raise(kErrNoTarget);
   const auto code = [&a](int i) { return std::clamp<int>(a.shape[i], 0, kLastCode); };
   const int16_t values[] = {ScaleOfCode(code(0)),
@@ -209,7 +210,6 @@ void CMacroCommandSet::GetCharShape() {
                             static_cast<int16_t>(code(5) * kOutlineStep),
                             a.shape[6]};
   for (int16_t i = 0; i < 7; ++i) result_->SetArgShort(values[i], i, parameters->ParameterAt(i));
-  parameters->Release();
 }
 
 // 83: underline, strike-through, upper line, pattern, border (each
@@ -246,13 +246,12 @@ void CMacroCommandSet::SetCharDecoration() {
 
 void CMacroCommandSet::GetCharDecoration() {
   const CTextFrameEditor::CaretAttributes a = CaretAttributesOf(RequireTextEdit(0));
-  IMacroCommandParameters* parameters = args_->GetParameters(83);
+  const ParametersRef parameters(args_->GetParameters(83));
   if (!parameters) Raise(kErrNoTarget);
   for (int16_t i = 0; i < 5; ++i) {
     result_->SetArgShort(static_cast<int16_t>(a.decoration[i]), i, parameters->ParameterAt(i));
   }
   result_->SetArgColor(a.decoration[5], 5, parameters->ParameterAt(5));
-  parameters->Release();
 }
 
 void CMacroCommandSet::ResetTextFonts() { RunTextCommand(RequireTextSelection(), kCmdResetFonts); }
@@ -391,12 +390,11 @@ void CMacroCommandSet::SetIndentPositions() {
 
 void CMacroCommandSet::GetIndentPositions() {
   const CTextFrameEditor::CaretAttributes a = CaretAttributesOf(RequireTextEdit(0));
-  IMacroCommandParameters* parameters = args_->GetParameters(411);
+  const ParametersRef parameters(args_->GetParameters(411));
   if (!parameters) Raise(kErrNoTarget);
   for (int16_t i = 0; i < 4; ++i) {
     result_->SetArgShort(a.indents[i], i, parameters->ParameterAt(i + 1));
   }
-  parameters->Release();
 }
 
 void CMacroCommandSet::IsCaretOnSuperscript() {
@@ -426,7 +424,7 @@ void CMacroCommandSet::SetTextFonts() {
 
 void CMacroCommandSet::GetCaretFont() {
   CTextFrameEditor* editor = RequireTextEdit(0);
-  IMacroCommandParameters* parameters = args_->GetParameters(310);
+  const ParametersRef parameters(args_->GetParameters(310));
   if (!parameters) Raise(kErrNoTarget);
   int16_t font = 0;
   int slot = 0;
@@ -434,7 +432,6 @@ void CMacroCommandSet::GetCaretFont() {
   for (int16_t i = 0; answered && i < 4; ++i) {
     result_->SetArgShort(i == slot ? font : int16_t{1}, i, parameters->ParameterAt(i));
   }
-  parameters->Release();
   if (!answered) Raise(kErrNoTarget);
 }
 

@@ -8,6 +8,7 @@
 #include "DravDoc.h"
 #include "EditPane.h"
 #include "MacroCommandSet.h"
+#include "MacroObjectRefs.h"
 #include "MacroTextMode.h"
 #include "TextFrameEditor.h"
 #include "TextFrameStyle.h"
@@ -148,14 +149,13 @@ void CMacroCommandSet::MoveCaretToLineColumn() {
   int line = args_->GetShort(0);
   int column = args_->GetShort(1);
   if (line < 1 || column < 1) Raise(kErrBadArgument);
-  IMacroCommandParameters* parameters = args_->GetParameters(454);
+  const ParametersRef parameters(args_->GetParameters(454));
   if (!parameters) Raise(kErrNoTarget);
   const bool moved = editor->MoveCaretTo(&line, &column);
   if (moved) {
     result_->SetArgShort(static_cast<int16_t>(line), 0, parameters->ParameterAt(0));
     result_->SetArgShort(static_cast<int16_t>(column), 1, parameters->ParameterAt(1));
   }
-  parameters->Release();
   if (!moved) Raise(kErrNoTarget);
 }
 
@@ -360,7 +360,7 @@ void CMacroCommandSet::GetTextFrameStyle() {
   CTextFrameEditor* editor = document_->GetTextEditor();
   CTextFrameEditor::StyleValues values{};
   if (!editor || !editor->GetFrameStyle(&values, target)) Raise(kErrNoTarget);
-  IMacroCommandParameters* parameters = args_->GetParameters(704);
+  const ParametersRef parameters(args_->GetParameters(704));
   if (!parameters) Raise(kErrNoTarget);
   for (int16_t i = 0; i < CTextFrameEditor::kStyleValueCount; ++i) {
     if (IsTenthsStyleValue(i)) {
@@ -369,7 +369,6 @@ void CMacroCommandSet::GetTextFrameStyle() {
       result_->SetArgShort(static_cast<int16_t>(values[i]), i, parameters->ParameterAt(i));
     }
   }
-  parameters->Release();
 }
 
 // 702: kind 1-5, the amount in tenths (not for kind 5), unit 1 or 2.

@@ -108,6 +108,8 @@ size_t CTextFrameEditor::LineEnd(size_t at) const {
 
 bool CTextFrameEditor::InsertUnits(std::u16string_view units) {
   if (!editing_) return false;
+  // An edit ends the selection: its places no longer hold.
+  CancelSelection();
   editedText_.insert(caret_, units);
   caret_ += units.size();
   return true;
@@ -137,6 +139,7 @@ void CTextFrameEditor::InsertTabs(int count) {
 
 void CTextFrameEditor::DeleteBackward(int count) {
   const size_t n = std::min(caret_, static_cast<size_t>(std::max(count, 0)));
+  CancelSelection();
   HideTextCaret();
   editedText_.erase(caret_ - n, n);
   caret_ -= n;
@@ -144,6 +147,7 @@ void CTextFrameEditor::DeleteBackward(int count) {
 }
 
 void CTextFrameEditor::DeleteForward(int count) {
+  CancelSelection();
   HideTextCaret();
   editedText_.erase(caret_, static_cast<size_t>(std::max(count, 0)));
   ShowTextCaret();
@@ -244,8 +248,9 @@ bool CTextFrameEditor::MoveCaretTo(int* line, int* column) {
 }
 
 int CTextFrameEditor::GetCaretLine() const {
+  const size_t end = std::min(caret_, editedText_.size());
   return 1 + static_cast<int>(std::count(editedText_.begin(),
-                                         editedText_.begin() + static_cast<ptrdiff_t>(caret_),
+                                         editedText_.begin() + static_cast<ptrdiff_t>(end),
                                          kParagraphEndUnit));
 }
 

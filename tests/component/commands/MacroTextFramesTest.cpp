@@ -235,8 +235,18 @@ TEST_F(TextFramesTest, RepeatedRangeMayNotPass20001Characters) {
   ASSERT_EQ(editor_->SelectedText().size(), 200u);
   EXPECT_EQ(Code(194, {int32_t{2}}), 0u);
   EXPECT_EQ(editor_->EditedText().size(), 600u);
-  for (int i = 0; i < 99; ++i) editor_->InsertText(std::u16string(200, u'b'), 0);
-  EXPECT_EQ(Code(194, {int32_t{2}}), 0x2020B44u);
+  // An edit ends the selection.
+  ASSERT_EQ(Code(433, {u"b"}), 0u);
+  EXPECT_TRUE(editor_->SelectedText().empty());
+  for (int i = 0; i < 32; ++i) ASSERT_EQ(Code(433, {std::u16string(200, u'c')}), 0u);
+  Code(453, {});
+  ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+  ASSERT_EQ(editor_->SelectedText().size(), 7001u);
+  EXPECT_EQ(Code(194, {int32_t{1}}), 0u) << "14002 characters";
+  Code(453, {});
+  ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+  EXPECT_EQ(Code(194, {int32_t{1}}), 0x2020B44u) << "28004 characters";
+  EXPECT_EQ(editor_->EditedText().size(), 14002u);
 }
 
 }  // namespace
