@@ -161,4 +161,22 @@ TEST_F(TextAttributesTest, SpacingIndentsAndEvenSpacingRoundTrip) {
   EXPECT_EQ(Code(464, {int32_t{1}, 300.1}), 0x2020BE9u);
 }
 
+TEST_F(TextAttributesTest, FontsBySlotAndTheSuperscriptMark) {
+  EditWithSelection();
+  const MacroArgValue missing;
+  EXPECT_EQ(Code(310, {int32_t{4}}), 0x2020BE9u) << "4 is refused";
+  EXPECT_EQ(Code(310, {std::u16string(75, u'f')}), 0x2020BE9u);
+  ASSERT_EQ(Code(310, {missing, missing, int32_t{6}}), 0u);
+  // The caret stands on "a", a character of the Latin slot 2.
+  const MacroTextOutcome fonts = Run(355, {});
+  ASSERT_EQ(fonts.code, 0u);
+  const double expected[] = {1, 1, 6, 1};
+  for (int16_t i = 0; i < 4; ++i) EXPECT_EQ(fonts.Arg(i), expected[i]) << i;
+  EXPECT_EQ(Run(443, {}).Number(), 0);
+  ASSERT_EQ(Code(433, {std::u16string{char16_t{28}, char16_t{39}}}), 0u);
+  Code(130, {int32_t{2}});
+  EXPECT_EQ(Run(443, {}).Number(), 1);
+  EXPECT_EQ(Code(356, {}), 0u);
+}
+
 }  // namespace
