@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@
 #include "win/Geometry.h"
 
 class CDravDoc;
+class CTextFrameEditor;
 class COleUtlItem;
 class CCompositeFigure;
 class CEditCommand;
@@ -619,6 +621,118 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   FDMPOINT PointArgToHundredths(const CoordinateInput& point) const;
   // The reduction 1319 chose for 1844 (0: none); -1 while none is chosen.
   int PaperReduction() const;
+  // Text frame editing, text attributes, text search and document files.
+  template <int kDirection>
+  void MoveCaretInDirection();
+  template <int kCode>
+  void MoveCaretByCodeCounted();
+  template <int kCode>
+  void StepCaretByCode();
+  void InsertText();
+  void InsertLineBreaks();
+  void InsertTabs();
+  void DeleteBeforeCaret();
+  void DeleteFromCaret();
+  void RepeatTextRange();
+  void SelectTextLines();
+  void MoveCaretToLineColumn();
+  void GetCaretLine();
+  void GetCaretColumn();
+  void GetCaretPosition();
+  void GetCaretCharacterKind();
+  void CancelTextSelection();
+  void SelectFromStartMark();
+  void ClearFrameText();
+  void CheckTextEditing();
+  void BeginRangeSelection();
+  void MarkRangeStart();
+  void CompleteRangeSelection();
+  void EndTextFrameEditing();
+  template <int kNumber>
+  void NoTextOperation();
+  void CreateTextFrame();
+  void OpenTextFrameByNumber();
+  void OpenTextFrameByName();
+  void CommitTextFrame();
+  void SetTextFrameName();
+  void GetTextFrameName();
+  void TextFrameNameExists();
+  void SetTextFrameStyle();
+  void GetTextFrameStyle();
+  void SetParagraphSpacing();
+  void MoveToPreviousTextFrame();
+  void SetWritingDirection();
+  void GetWritingDirection();
+  void SetCharSize();
+  void GetCharSize();
+  void SetCharColor();
+  void GetCharColor();
+  void SetCharShape();
+  void GetCharShape();
+  void SetCharDecoration();
+  void GetCharDecoration();
+  void ResetTextFonts();
+  void SetWidthConversion();
+  void SetTextAlignment();
+  void SetSuperscriptKind();
+  void SetBaseShift();
+  void GetBaseShift();
+  void SetCharSpacing();
+  void GetCharSpacing();
+  void SetEditorLineSpacing();
+  void GetEditorLineSpacing();
+  void SetEvenSpaceColumns();
+  void GetEvenSpaceColumns();
+  void SetIndentPositions();
+  void GetIndentPositions();
+  void IsCaretOnSuperscript();
+  void SetTextFonts();
+  void GetCaretFont();
+  void ListTextFonts();
+  void FindText();
+  void ReplaceText();
+  void FindAgain();
+  void ReplaceAgain();
+  void MoveToNextTextFrame();
+  void GetTextFrameCount();
+  void GetLastSearchText();
+  void GetSearchStateFlag();
+  void SetSearchOptions();
+  void GetSearchOptions();
+  void GetCaretCharacter();
+  void GetCaretCharacterClass();
+  void AnswerOne();
+  void LoadDocument();
+  void LoadDocumentFormat();
+  void InsertDocumentOverlap();
+  void InsertDocumentOverlapHere();
+  void InsertDocumentPage();
+  void InsertDocumentText();
+  void InsertReferFig();
+  void SaveDocumentAs();
+  void SaveArea();
+  void SavePage();
+  void SaveText();
+  void SaveReferFig();
+  void SaveDxf();
+  void GetDocumentFileName();
+  void SetDocumentInformation();
+  void GetDocumentInformation();
+  void SetBackupOptions();
+  void GetBackupOptions();
+
+  // The text-editing preconditions: input mode 50 with a frame open
+  // (unless allowClosed), else 0x2020D81; a selected range as well, else
+  // 0x2020E06, and 0x2020E07 while a range is being marked (step 2).
+  CTextFrameEditor* RequireTextEdit(int allowClosed) const;
+  CTextFrameEditor* RequireTextSelection() const;
+  // Sends the 22 fuzzy-search options to the core (code 23).
+  void PushSearchOptions() const;
+  // The save-format table: the format name of a code, the extension and
+  // format of a name (see MacroDocumentFiles.cpp).
+  static bool EnsureExtension(std::u16string* name, const char16_t* extension);
+  static bool SaveFormatTable(std::u16string* name, int32_t code, int mode,
+                              std::u16string* formatName);
 
  private:
   bool AutoRedrawOn() const;
@@ -932,6 +1046,18 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   std::vector<shared::ScriptValue> BuildPrintRangeValues(bool pageNumbersSet) const;
   void RunPrintRequest(const std::vector<shared::ScriptValue>& values, int kind) const;
 
+  // Text frame editing, text attributes, text search and document files.
+  int16_t ReadStepCount(int16_t i) const;
+  void RunTextCommand(CTextFrameEditor* editor, int command) const;
+  void RunSearchCommand(bool replace);
+  int16_t TextFrameTarget() const;
+  bool ForwardFileCommand(const char16_t* function, std::vector<shared::ScriptArg> args) const;
+  std::u16string ReadFileName(const char16_t* extension) const;
+  shared::ScriptArg StringArgument(int16_t i, std::deque<std::u16string>* keep,
+                                   const char16_t* fallback = nullptr) const;
+  std::u16string SaveFormatOf(std::u16string* file, int16_t codeArg, int32_t code, int mode) const;
+  enum class OverwriteRule { kAskSameOrOther, kAskWhenOther, kAlwaysAsk };
+  bool ConfirmSave(const std::u16string& target, int16_t readOnlyArg, OverwriteRule rule) const;
   CDravDoc* document_ = nullptr;
   IMacroCommandArgs* args_ = nullptr;
   IMacroCommandResult* result_ = nullptr;

@@ -32,6 +32,10 @@ class ITextFrameDocument {
   virtual CTextFrameStyle* GetTextFrameStyle() = 0;
   // The program's string search setup; null when there is none.
   virtual CStringSetup* GetStringSetup() { return nullptr; }
+  // The change styles whose given members the editor's text commands
+  // apply; null when the document keeps none.
+  virtual CCharStyle* GetChangeCharStyle() { return nullptr; }
+  virtual CTextFrameStyle* GetChangeTextFrameStyle() { return nullptr; }
 
  protected:
   ~ITextFrameDocument() = default;

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,224 @@ class CTextFrameEditor {
   // The state word seen by the last EndEditing.
   uint32_t GetStateWordAtLastEnd() const { return stateAtLastEnd_; }
 
+  // ---- Operations of the numbered macro commands (TextFrameEditorOperations.cpp) ----
+  // Least form until the text engine lays out text: the open frame's text
+  // is EditedText(), whose lines end with a paragraph end (13); the caret is
+  // an index into it (0 before the first unit, the size behind the text);
+  // the attributes at the caret are those the last text commands applied,
+  // the character size that of the loaded frame; frame names, frame
+  // styles and fonts are kept by the editor.
+  static constexpr uint32_t kStateSelected = 0x1;
+  // While set, the text commands of kLockableTextCommands are refused.
+  static constexpr uint32_t kStateTextCommandsLocked = 0x8000;
+  static constexpr char16_t kParagraphEndUnit = 13;
+  static constexpr char16_t kTabUnit = 9;
+  // A control sequence: this unit followed by its type unit.
+  static constexpr char16_t kControlSequenceUnit = 28;
+  static constexpr char16_t kSuperscriptSequenceType = 39;
+  static constexpr char16_t kEvenSpacingSequenceType = 38;
+  static constexpr int kMaxStepCount = 100;
+  static constexpr size_t kInsertPieceUnits = 256;
+  static constexpr size_t kMaxFrameCharacters = 20001;
+  static constexpr int kMaxFrameNameUnits = 31;
+
+  // Text and caret.
+  // Inserts the text at the caret in pieces of at most 256 units, then one
+  // paragraph end when lineBreak is 1; 1.
+  int InsertText(std::u16string_view text, int lineBreak);
+  // count paragraph ends or tabs at the caret; counts outside 1..100 are
+  // ignored. In a single-line frame a line break ends the editing instead.
+  void InsertLineBreaks(int count);
+  void InsertTabs(int count);
+  void DeleteBackward(int count);
+  void DeleteForward(int count);
+  void ClearText();
+  // A frame of the single-line kinds (set when such a frame is opened).
+  void SetSingleLine(bool singleLine) { singleLine_ = singleLine; }
+  // Movement codes: 1 text start, 2 text end, 5 line start, 6 line end, 7
+  // back one, 8 forward one, 9 up a line, 10 down a line, 13 and 14 a word
+  // back and forward (one position in this form), 0 none. The logical
+  // directions 0-3 of MoveCaret become a code by the writing direction.
+  // Both answer the steps done (a step that does not move ends the walk);
+  // with selectionStep 2 the range from the marked start follows the caret
+  // and the caret stays hidden, otherwise the caret is shown after the move.
+  int16_t MoveCaret(int direction, int count, int selectionStep);
+  int16_t MoveCaretByCode(int code, int count, int selectionStep);
+  static int MovementCodeOf(int writingDirection, int direction);
+  // To line and column (from 1; the last line and the line end at most);
+  // writes back the place reached; false without an open frame.
+  bool MoveCaretTo(int* line, int* column);
+  size_t GetCaret() const { return caret_; }
+  int GetCaretLine() const;
+  // The caret's column; false behind the text.
+  bool GetCaretColumn(int* column) const;
+  bool HasNoText() const { return editedText_.empty(); }
+  // The position value of the caret on its line (from 0); false when no
+  // character stands at the caret.
+  bool ComputeCaretPosition(int line);
+  int GetPositionValue() const { return positionValue_; }
+  // 0 for tab, paragraph end and control sequences, 1 for a space or a
+  // half-width character, 2 for a full-width one.
+  int CaretCharacterKind() const;
+  // 0 behind the text, 40 and 41 for the control sequences of types 39
+  // and 38, 9 tab, 10 paragraph end, 20 a half- or full-width space, 31 for
+  // 0xFD20-0xFD2F, 30 for 0xFD80-0xFD8F, 21 otherwise; 1.
+  int ClassifyCaretCharacter(int* characterClass) const;
+  // The unit at the caret; 0 behind the text.
+  char16_t CaretUnit() const;
+  bool IsCaretShown() const { return caretShown_; }
+  void ShowTextCaret() { caretShown_ = true; }
+  void HideTextCaret() { caretShown_ = false; }
+
+  // Selection. The selection unit is that of the range kinds (0-2).
+  void CancelSelection();
+  void ResetSelection();
+  void SetSelectionUnit(int unit) { selectionUnit_ = unit; }
+  int GetSelectionUnit() const { return selectionUnit_; }
+  bool MarkRangeStart();
+  void CompleteRange();
+  void SelectFromMark();
+  void SelectLines(int count);
+  // The selected range (start, end), empty without a selection.
+  std::u16string_view SelectedText() const;
+  size_t GetSelectionStart() const { return selectionStart_; }
+  size_t GetSelectionEnd() const { return selectionEnd_; }
+  // Repeats the selected range count times behind it; false when the text
+  // would pass kMaxFrameCharacters.
+  bool RepeatRange(int count);
+
+  // Frames of the editing page.
+  struct FrameRef {
+    int page = 0;
+    int index = -1;
+    bool operator==(const FrameRef&) const = default;
+  };
+  FrameRef GetOpenFrame() const {
+    return editing_ ? FrameRef{framePage_, frameIndex_} : FrameRef{};
+  }
+  // Ends any editing with endCode and opens figure index (a text frame) of
+  // the current page; false when refused (nothing open then).
+  bool OpenFrameByNumber(int index, int endCode);
+  bool OpenFrameByName(std::u16string_view name, int endCode);
+  bool ReopenFrame(const FrameRef& frame);
+  // Appends a new frame of width x height document units at point to the
+  // current page and opens it; false when refused.
+  bool CreateTextFrame(const FDMPOINT& point, int32_t width, int32_t height,
+                       std::u16string_view name, int flag);
+  // The text frames (kinds 20 and 22) of the current page.
+  int CountTextFrames() const;
+  // Opens the next (or previous) text frame of the page from the open one,
+  // wrapping; scope 0 only frames that overlap visible, 1 any. false when
+  // the walk came back to the open frame.
+  bool MoveToTextFrame(int scope, bool backwards, const FDMRECT& visible);
+  void SetFrameName(std::u16string_view name);
+  std::u16string GetFrameName() const;
+  bool FrameNameExists(std::u16string_view name) const;
+
+  // Frame styles: target 1 the style of new frames, 2 the open frame's.
+  // Values 0-22 as the style commands give them (0 the target; 2, 4 and
+  // 17 in tenths); a font by name is kept in the font list and stored as
+  // its number. SetFrameStyle checks the given values (given bit i) and
+  // stores them; false when one is refused or target 2 has no open frame.
+  static constexpr int kStyleValueCount = 23;
+  using StyleValues = std::array<int32_t, kStyleValueCount>;
+  struct StyleFonts {
+    std::u16string japanese;  // empty: the number in the values
+    std::u16string latin;
+  };
+  bool SetFrameStyle(const StyleValues& values, uint32_t given, const StyleFonts& fonts,
+                     int target);
+  bool GetFrameStyle(StyleValues* values, int target) const;
+  // Kinds 1 and 3 (unit 1: 0 < tenths <= 200), 2 (-500..2000), 4
+  // (-halfSize..3000), 5 resets; false when refused.
+  bool SetParagraphSpacing(int kind, int32_t tenths, int unit, int32_t halfSize);
+  int32_t GetParagraphSpacing(int kind) const;
+  // The writing direction (three bits of the flag word) and placing the
+  // caret again after it changed.
+  void SetWritingDirection(int direction);
+  int GetWritingDirection() const { return static_cast<int>(flagWord_ & kDirectionMask); }
+  void PlaceCaret(int line, int position);
+
+  // Text commands 5015-5032: take the given members of the document's
+  // change styles into the attributes of the text; false (nothing taken)
+  // for a command of kLockableTextCommands while the state word locks
+  // them.
+  static constexpr int kFirstTextCommand = 5015;
+  static constexpr int kLastTextCommand = 5032;
+  static bool IsLockableTextCommand(int command);
+  bool ApplyTextCommand(int command);
+  // The attributes at the caret; false behind the text. The size in the
+  // internal size unit (the loaded frame's size when a frame is loaded).
+  struct CaretAttributes {
+    int32_t charSize = 0;
+    uint32_t charColor = 0;
+    std::array<int16_t, 7> shape{};       // HScaling, VScaling, RotateAngle, Italic, Bold,
+                                          // OpenFace, Reverse codes
+    std::array<int32_t, 6> decoration{};  // UnderLine, StrikeThrough, UpperLine, Pattern,
+                                          // CharBorder, DecoColor
+    int32_t baseShift = 0;                // tenths
+    int16_t charSpacing = 0;              // percent
+    std::array<int16_t, 4> indents{};
+    uint8_t evenSpaceColumn = 0;
+  };
+  bool GetCaretAttributes(CaretAttributes* out) const;
+  // The editor's own values of text commands (5025 the width conversion,
+  // 5026 the alignment, 5028 the superscript kind, 5031 the line value)
+  // and the switches of 5029, 5031 and 5032 (nonzero: the style's value is
+  // not applied; 3 for the indents), set before the command is applied.
+  void SetTextCommandValue(int command, int32_t value) { commandValues_[command] = value; }
+  int32_t GetTextCommandValue(int command) const;
+  void SetTextCommandSwitch(int command, int32_t value) { commandSwitches_[command] = value; }
+  int32_t GetTextCommandSwitch(int command) const;
+
+  // Fonts of the four font slots: a number of the font list, or a face
+  // name (a Japanese one in slot 0, a Latin one in slot 2; 4 is refused).
+  struct FontChoice {
+    bool given = false;
+    int16_t number = 0;
+    std::u16string name;
+  };
+  bool CheckFonts(const std::array<FontChoice, 4>& fonts) const;
+  bool ApplyFonts(const std::array<FontChoice, 4>& fonts);
+  // The font at the caret and its slot; false behind the text.
+  bool GetFonts(int16_t* font, int* slot) const;
+  std::vector<int16_t> GetFontList() const;
+  // The number a face name has in the font list (added when new).
+  int16_t FontNumberOf(std::u16string_view name);
+
+  // Search and replace over the text of the open frame, from the caret.
+  static constexpr int16_t kSearchNotFound = 226;
+  static constexpr int16_t kSearchFailed = -1;
+  static constexpr size_t kSearchTextLimit = 256;
+  // Bits of the search-state word; bit 8 is set while the last search
+  // found its text.
+  static constexpr uint16_t kSearchFound = 0x100;
+  static constexpr uint16_t kSearchForwardBit = 0x40;
+  static constexpr uint16_t kSearchWholeBit = 0x20;
+  static constexpr uint16_t kSearchPlainBit = 0x10;
+  static constexpr uint16_t kSearchMatchKanaBit = 0x8;
+  static constexpr uint16_t kSearchMatchWidthBit = 0x4;
+  static constexpr uint16_t kSearchMatchCaseBit = 0x2;
+  struct SearchOptions {
+    int direction = 1;  // 1 forward, 2 backward
+    int matchCase = 0;
+    int matchWidth = 0;
+    int continueSwitch = 0;
+    int matchKana = 0;
+    int fuzzy = 0;
+    int scope = 1;  // 2 the whole text
+  };
+  // The answer: 1 found (and replaced), kSearchNotFound, or kSearchFailed
+  // for an empty or too long text.
+  int16_t Find(std::u16string_view text, const SearchOptions& options);
+  int16_t Replace(std::u16string_view text, std::u16string_view replacement,
+                  const SearchOptions& options, bool all);
+  // kSearchFailed when nothing was searched before.
+  int16_t FindAgain(int direction);
+  int16_t ReplaceAgain();
+  const std::u16string& GetLastSearchText() const { return lastSearchText_; }
+  uint16_t GetSearchStateWord() const { return searchState_; }
+
  private:
   static constexpr int kCtrlKey = 8;
   static constexpr int kCaretWidth = 1;
@@ -240,6 +459,18 @@ class CTextFrameEditor {
     std::array<uint8_t, kFontEntryBytes> latinFont{};
   };
   void UnloadFrame();
+  static constexpr uint32_t kDirectionMask = 0x7;
+  // The style of new frames and of a newly opened frame: direction 1,
+  // 10.5 pt, the frame's default fonts (3), scale 100, the first choices.
+  static constexpr StyleValues kDefaultStyle = {1, 1, 105, 0, 0, 1, 1, 1,   0, 0, 0, 1,
+                                                3, 0, 3,   3, 1, 0, 0, 100, 1, 1, 0};
+  // Moves the caret one step by code; whether it moved.
+  bool StepCaret(int code);
+  void AfterCaretMove(int selectionStep);
+  int16_t RunSearch(const SearchOptions& options, const std::u16string* replacement, bool all);
+  bool InsertUnits(std::u16string_view units);
+  size_t LineStart(size_t at) const;
+  size_t LineEnd(size_t at) const;
 
   ITextFrameDocument* document_;
   bool editing_ = false;
@@ -259,6 +490,30 @@ class CTextFrameEditor {
   int lastCommand_ = 0;
   int inputReference_ = 1;
   std::u16string editedText_;
+  size_t caret_ = 0;
+  bool caretShown_ = true;
+  bool singleLine_ = false;
+  int selectionUnit_ = 0;
+  size_t selectionStart_ = 0;
+  size_t selectionEnd_ = 0;
+  bool markSet_ = false;
+  size_t mark_ = 0;
+  int positionValue_ = 0;
+  uint32_t flagWord_ = 1;
+  std::vector<std::pair<FrameRef, std::u16string>> frameNames_;
+  StyleValues frameStyles_[2] = {kDefaultStyle, kDefaultStyle};
+  std::array<int32_t, 5> paragraphSpacing_{};
+  CaretAttributes caretAttributes_;
+  std::array<int16_t, 4> fonts_{};
+  std::map<int, int32_t> commandValues_;
+  std::map<int, int32_t> commandSwitches_;
+  std::vector<std::u16string> fontList_;
+  std::u16string lastSearchText_;
+  std::u16string lastReplaceText_;
+  SearchOptions lastOptions_;
+  bool searched_ = false;
+  bool replaced_ = false;
+  uint16_t searchState_ = 0;
 };
 
 // TextFrameEditor: the text engine's editor context over a page set of the

@@ -47,6 +47,17 @@ int MiscStrCmpW(LPCWSTR a, LPCWSTR b, int flags) {
 
 int MiscStrCmpW2(LPCWSTR a, LPCWSTR b) { return MiscStrCmpW(a, b, 0); }
 
+LPCWSTR MiscGetExtensionW(LPCWSTR name) {
+  if (!name || !*name) return nullptr;
+  LPCWSTR dot = nullptr;
+  LPCWSTR end = name;
+  for (; *end; ++end) {
+    if (*end == u'\\' || *end == u'/' || *end == u':') dot = nullptr;
+    if (*end == u'.') dot = end;
+  }
+  return dot ? dot + 1 : end;
+}
+
 int MiscStrNCmpW(LPCWSTR a, LPCWSTR b, int count) {
   for (int i = 0; i < count; ++i) {
     if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;

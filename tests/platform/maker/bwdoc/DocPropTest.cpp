@@ -90,4 +90,34 @@ TEST_F(DocPropTest, PlannedFailuresOfTheHostAndTheEntries) {
   EXPECT_EQ(DocPropFree(properties), 0);
 }
 
+TEST_F(DocPropTest, ItemsOfAFileOutliveTheObjectThatCommittedThem) {
+  IScriptObject* first = NewHost();
+  IScriptObject* second = NewHost();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  auto writer = static_cast<HDOCPROP>(first->GetOwnerObject());
+  auto reader = static_cast<HDOCPROP>(second->GetOwnerObject());
+  first->Release();
+  second->Release();
+  std::u16string text;
+  ASSERT_EQ(DocPropOpen(writer, u"f.BDD", 2, 1), 0);
+  EXPECT_EQ(DocPropGetText(writer, 9, &text), kDocPropNotPresent);
+  ASSERT_EQ(DocPropSetText(writer, 9, u"title"), 0);
+  ASSERT_EQ(DocPropOpen(reader, u"f.BDD", 0, 1), 0);
+  EXPECT_EQ(DocPropGetText(reader, 9, &text), kDocPropNotPresent) << "not committed yet";
+  ASSERT_EQ(DocPropCommit(writer), 0);
+  ASSERT_EQ(DocPropOpen(reader, u"f.BDD", 0, 1), 0);
+  ASSERT_EQ(DocPropGetText(reader, 9, &text), 0);
+  EXPECT_EQ(text, u"title");
+  // A password protects the file's properties.
+  EXPECT_EQ(DocPropCheckPassword(reader, u"any"), 1);
+  ASSERT_EQ(DocPropSetPassword(reader, u"pw"), 0);
+  EXPECT_EQ(DocPropIsProtected(reader), 1);
+  EXPECT_EQ(DocPropCheckPassword(reader, u"any"), 0);
+  EXPECT_EQ(DocPropCheckPassword(reader, u"pw"), 1);
+  EXPECT_EQ(DocPropFree(writer), 0);
+  EXPECT_EQ(DocPropFree(reader), 0);
+  EXPECT_EQ(DocPropGetText(reader, 9, &text), kDocPropErrBadObject);
+}
+
 }  // namespace

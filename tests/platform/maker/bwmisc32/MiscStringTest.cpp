@@ -53,3 +53,33 @@ TEST(MiscStringTest, WidthConversionsAreInverse) {
 }
 
 }  // namespace
+
+TEST(MiscStringTest, ExtensionOfTheLastComponent) {
+  const struct {
+    const char16_t* name;
+    const char16_t* extension;  // null: no extension position
+    bool preceededByDot;
+  } cases[] = {{u"a.txt", u"txt", true},
+               {u"a", u"", false},
+               {u"a.", u"", true},
+               {u"dir.x\\file", u"", false},
+               {u"c:\\d.e\\f.BDTC", u"BDTC", true},
+               {u"x/y.z", u"z", true},
+               {u"", nullptr, false},
+               {nullptr, nullptr, false}};
+  for (const auto& c : cases) {
+    LPCWSTR found = MiscGetExtensionW(reinterpret_cast<LPCWSTR>(c.name));
+    if (!c.extension) {
+      EXPECT_EQ(found, nullptr);
+      continue;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(found)), c.extension);
+    EXPECT_EQ(found > reinterpret_cast<LPCWSTR>(c.name) && found[-1] == u'.', c.preceededByDot);
+  }
+}
+
+TEST(MiscStringTest, Flags7FoldCaseWidthAndKana) {
+  EXPECT_EQ(MiscStrCmpW(u"ぢ・じ,づ・ず", u"ヂ・ジ\uFF0Cヅ・ズ", 7), 0);
+  EXPECT_NE(MiscStrCmpW(u"ぢ・じ,づ・ず", u"ヂ・ジ\uFF0Cヅ・ズ", 1), 0);
+}

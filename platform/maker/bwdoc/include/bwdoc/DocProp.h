@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "bwvda/VdaContainer.h"
 #include "com/Guid.h"
@@ -40,6 +41,47 @@ int DocPropAttach(HDOCPROP properties, VdaHandle element);
 int DocPropSetMode(HDOCPROP properties, int mode);
 int DocPropClose(HDOCPROP properties);
 int DocPropFree(HDOCPROP properties);
+
+// The summary properties themselves: texts, dates, numbers and durations
+// by item number. A getter answers kDocPropNotPresent for an item never
+// written. The properties of a file are kept by the library by file name:
+// DocPropOpen binds a property object to them (mode 2 for writing) and
+// answers 0, a negative error, or a positive value for a file that is
+// protected; DocPropCommit writes the object's items back to its file.
+inline constexpr int kDocPropNotPresent = -255;
+struct DocPropDate {
+  int16_t year = 0;
+  int16_t month = 0;
+  int16_t day = 0;
+  int16_t hour = 0;
+  int16_t minute = 0;
+  int16_t second = 0;
+};
+struct DocPropDuration {
+  int32_t days = 0;
+  int32_t hours = 0;
+  int32_t minutes = 0;
+  int32_t seconds = 0;
+};
+int DocPropOpen(HDOCPROP properties, const char16_t* file, int mode, int flag);
+// 0 to 2 when the object may be written.
+int DocPropPrepareWrite(HDOCPROP properties);
+int DocPropCommit(HDOCPROP properties);
+// Whether two objects hold the properties of one document: 1 or 0.
+int DocPropIsSameDocument(HDOCPROP a, HDOCPROP b);
+// 1 when the password opens the file's properties (a file without a
+// password takes any); whether the file is protected.
+int DocPropCheckPassword(HDOCPROP properties, const char16_t* password);
+int DocPropIsProtected(HDOCPROP properties);
+int DocPropSetPassword(HDOCPROP properties, const char16_t* password);
+int DocPropGetText(HDOCPROP properties, int item, std::u16string* text);
+int DocPropSetText(HDOCPROP properties, int item, const char16_t* text);
+int DocPropGetDate(HDOCPROP properties, int item, DocPropDate* date);
+int DocPropSetDate(HDOCPROP properties, int item, const DocPropDate& date);
+int DocPropGetNumber(HDOCPROP properties, int item, int64_t* number);
+int DocPropSetNumber(HDOCPROP properties, int item, int64_t number);
+int DocPropGetDuration(HDOCPROP properties, int item, DocPropDuration* duration);
+int DocPropSetDuration(HDOCPROP properties, int item, const DocPropDuration& duration);
 
 // Test facilities of this stand-in: the probe of the entries above (and of
 // the host's "CreateInstance", planned as its HRESULT, and

@@ -33,6 +33,11 @@ LPWSTR MiscStrCpyW(LPWSTR target, LPCWSTR source);
 // count units (no terminator is added when the source is longer).
 LPWSTR MiscStrNCpyW(LPWSTR target, LPCWSTR source, int count);
 LPSTR MiscStrCpyA(LPSTR target, LPCSTR source);
+// The extension of a file name: the units after the last dot of its last
+// component (after the last backslash, slash or drive colon), or the
+// name's terminating NUL when that component has no dot; null for a null
+// or empty name.
+LPCWSTR MiscGetExtensionW(LPCWSTR name);
 // Compares multibyte text with ASCII letters folded; the bytes of double-byte
 // characters compare as they are.
 int MiscStrICmpA(LPCSTR a, LPCSTR b);

@@ -1,0 +1,202 @@
+// The document information commands of the macros: the summary properties
+// of the document or of a file, through the document-property library,
+// written by name (182) and read as seventeen named items (342).
+#include <memory>
+#include <string>
+
+#include "DocFileLayer.h"
+#include "DravDoc.h"
+#include "DravDocFile.h"
+#include "MacroCommandSet.h"
+#include "bwdoc/DocProp.h"
+#include "bwpre/MacroCommandObjects.h"
+#include "bwpre/TimeAndText.h"
+#include "shared/DocumentError.h"
+
+namespace {
+
+constexpr int32_t kErrPasswordNotAccepted = 0x2020CC8;
+constexpr LONG kMsgPasswordRefused = 0x2020EE8;
+constexpr int kPropertiesForWriting = 2;
+constexpr int kPropertiesForReading = 0;
+constexpr int kOpenFlag = 1;
+constexpr int kLastWritableResult = 2;
+constexpr int kSecondsPerMinute = 60;
+constexpr int kSecondsPerHour = 3600;
+constexpr int kSecondsPerDay = 86400;
+
+// The items of the information, in order, and the library item each reads.
+enum class InfoKind { kText, kDate, kTime, kNumber, kDuration };
+struct InfoItem {
+  const char16_t* name;
+  InfoKind kind;
+  int item;
+};
+constexpr InfoItem kInformationItems[] = {
+    {u"ファイル名", InfoKind::kText, 29},   {u"ディレクトリ名", InfoKind::kText, 32},
+    {u"作成者", InfoKind::kText, 8},        {u"作成日付", InfoKind::kDate, 10},
+    {u"作成時刻", InfoKind::kTime, 10},     {u"見出し", InfoKind::kText, 9},
+    {u"キーワード", InfoKind::kText, 24},   {u"前回更新者", InfoKind::kText, 27},
+    {u"前回更新日付", InfoKind::kDate, 28}, {u"前回更新時刻", InfoKind::kTime, 28},
+    {u"更新回数", InfoKind::kNumber, 33},   {u"総編集時間", InfoKind::kDuration, 12},
+    {u"前回印刷日付", InfoKind::kDate, 26}, {u"前回印刷時刻", InfoKind::kTime, 26},
+    {u"用紙サイズ", InfoKind::kText, 31},   {u"総ページ数", InfoKind::kNumber, 30},
+    {u"現在編集者", InfoKind::kText, 11},
+};
+// The items 182 writes: title, keywords and current editor (each the
+// item 342 reads back).
+struct WritableItem {
+  const char16_t* name;
+  int item;
+};
+constexpr WritableItem kWritableItems[] = {
+    {u"見出し", 9}, {u"キーワード", 24}, {u"現在編集者", 11}};
+
+std::u16string Utf16Decimal(int64_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string DateText(const DocPropDate& date) {
+  auto two = [](int v) { return std::u16string(v < 10 ? u"0" : u"") + Utf16Decimal(v); };
+  return Utf16Decimal(date.year) + u"/" + two(date.month) + u"/" + two(date.day);
+}
+
+// A property object opened on a file for one command, closed and freed
+// when the command ends.
+class FileProperties {
+ public:
+  FileProperties() { CreateSummaryObject(&host_, &properties_); }
+  ~FileProperties() {
+    if (host_ || properties_) ReleaseDocProperties(&host_, &properties_);
+  }
+  FileProperties(const FileProperties&) = delete;
+  FileProperties& operator=(const FileProperties&) = delete;
+  HDOCPROP Get() const { return properties_; }
+  void Release() { ReleaseDocProperties(&host_, &properties_); }
+
+ private:
+  IScriptObject* host_ = nullptr;
+  HDOCPROP properties_ = nullptr;
+};
+
+// Ends a command for a result of the library: a negative one raises its
+// document error; true for a positive one (the file is protected), which
+// ends the command quietly.
+bool StopsCommand(int result) {
+  if (result < 0) ThrowDocumentError(DocumentErrorFromDocProp(result));
+  return result > 0;
+}
+
+}  // namespace
+
+// 182: argument 0 the file (the document's own properties when omitted),
+// 1 the pairs of item name and value (required), 2 the file's password.
+void CMacroCommandSet::SetDocumentInformation() {
+  if (args_->IsMissing(1)) Raise(kErrMissingArgument);
+  const bool ofFile = !args_->IsMissing(0);
+  HDOCPROP properties = document_->GetFile()->GetDocumentProperties();
+  std::unique_ptr<FileProperties> opened;
+  if (ofFile) {
+    opened = std::make_unique<FileProperties>();
+    const char16_t* file = args_->GetString(0);
+    if (StopsCommand(
+            DocPropOpen(opened->Get(), file ? file : u"", kPropertiesForWriting, kOpenFlag))) {
+      return;
+    }
+    if (DocPropIsSameDocument(opened->Get(), properties)) {
+      opened.reset();
+    } else {
+      const int prepared = DocPropPrepareWrite(opened->Get());
+      if (prepared < 0 || prepared > kLastWritableResult) {
+        StopsCommand(prepared);
+        return;
+      }
+      properties = opened->Get();
+    }
+    const bool passwordGiven = !args_->IsMissing(2);
+    const char16_t* given = passwordGiven ? args_->GetString(2) : nullptr;
+    const std::u16string password = given ? given : u"";
+    if (DocPropCheckPassword(properties, password.c_str()) != 1) {
+      if (passwordGiven) document_->FireInquire(kMsgPasswordRefused, 1, 1);
+      document_->FireInquirePassword(nullptr);
+      if (document_->GetFile()->State().xbwCheckPasswordResult == 0) {
+        Raise(kErrPasswordNotAccepted);
+      }
+    } else if (DocPropIsProtected(properties)) {
+      DocPropSetPassword(properties, password.c_str());
+    }
+  }
+  const int16_t count = args_->GetCount(1);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t nameAt[] = {i, 0};
+    const int32_t valueAt[] = {i, 1};
+    const char16_t* name = args_->GetStringAt(1, 2, nameAt);
+    if (!name) continue;
+    for (const WritableItem& item : kWritableItems) {
+      if (std::u16string_view(name) != item.name) continue;
+      const char16_t* value = args_->GetStringAt(1, 2, valueAt);
+      if (DocPropSetText(properties, item.item, value ? value : u"") != 0) Raise(kErrNoTarget);
+    }
+  }
+  if (opened) DocPropCommit(opened->Get());
+}
+
+// 342: [k][1] the name and [k][2] the value of item k, 1 to 17; an item
+// the properties do not hold is the empty text.
+void CMacroCommandSet::GetDocumentInformation() {
+  HDOCPROP properties = document_->GetFile()->GetDocumentProperties();
+  std::unique_ptr<FileProperties> opened;
+  if (!args_->IsMissing(0)) {
+    opened = std::make_unique<FileProperties>();
+    const char16_t* file = args_->GetString(0);
+    if (DocPropOpen(opened->Get(), file ? file : u"", kPropertiesForReading, kOpenFlag) != 0) {
+      Raise(kErrNoTarget);
+    }
+    properties = opened->Get();
+  }
+  int32_t k = 1;
+  for (const InfoItem& item : kInformationItems) {
+    std::u16string value;
+    int answer = 0;
+    switch (item.kind) {
+      case InfoKind::kText:
+        answer = DocPropGetText(properties, item.item, &value);
+        break;
+      case InfoKind::kDate:
+      case InfoKind::kTime: {
+        DocPropDate date;
+        answer = DocPropGetDate(properties, item.item, &date);
+        if (answer == 0) {
+          value = item.kind == InfoKind::kDate
+                      ? DateText(date)
+                      : SprTimeText(date.hour * kSecondsPerHour + date.minute * kSecondsPerMinute +
+                                    date.second);
+        }
+        break;
+      }
+      case InfoKind::kNumber: {
+        int64_t number = 0;
+        answer = DocPropGetNumber(properties, item.item, &number);
+        if (answer == 0) value = Utf16Decimal(number);
+        break;
+      }
+      case InfoKind::kDuration: {
+        DocPropDuration d;
+        answer = DocPropGetDuration(properties, item.item, &d);
+        if (answer == 0) {
+          value = Utf16Decimal(
+              static_cast<int64_t>(d.seconds) + int64_t{kSecondsPerMinute} * d.minutes +
+              int64_t{kSecondsPerHour} * d.hours + int64_t{kSecondsPerDay} * d.days);
+        }
+        break;
+      }
+    }
+    if (answer != 0 && answer != kDocPropNotPresent) Raise(kErrNoTarget);
+    const MacroSubscript nameAt[] = {k, 1};
+    const MacroSubscript valueAt[] = {k, 2};
+    result_->SetArrayText(item.name, 2, nameAt);
+    result_->SetArrayString(value, 2, valueAt);
+    ++k;
+  }
+}

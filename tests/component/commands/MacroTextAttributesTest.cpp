@@ -1,0 +1,182 @@
+// The text attribute commands of the macros: the change styles they write,
+// what the editor applies, and what the queries report at the caret.
+#include <string>
+#include <vector>
+
+#include "CharStyle.h"
+#include "MacroTextTestSupport.h"
+#include "TextFrameStyle.h"
+
+namespace {
+
+class TextAttributesTest : public MacroTextTest {
+ protected:
+  // Editing a frame with text and its first character selected.
+  void EditWithSelection(int32_t charSizeInternal = 0) {
+    EditNewFrame(charSizeInternal);
+    ASSERT_EQ(Code(433, {u"ab"}), 0u);
+    Code(453, {});
+    ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+  }
+  CCharStyle* Style() { return doc_->GetChangeCharStyle(); }
+};
+
+TEST_F(TextAttributesTest, CharacterSettersNeedASelectedRangeThatIsNotBeingMarked) {
+  EditNewFrame();
+  ASSERT_EQ(Code(433, {u"ab"}), 0u);
+  Code(453, {});
+  EXPECT_EQ(Code(79, {int32_t{1}, 12.0}), 0x2020E06u) << "no range";
+  ASSERT_EQ(Code(592, {int32_t{1}}), 0u);
+  ASSERT_EQ(Code(593, {}), 0u);
+  ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+  EXPECT_EQ(Code(79, {int32_t{1}, 12.0}), 0x2020E07u) << "a range with selectionStep 2";
+  ASSERT_EQ(Code(591, {}), 0u);
+  EXPECT_EQ(Code(79, {int32_t{1}, 12.0}), 0u);
+}
+
+TEST_F(TextAttributesTest, ShapeValuesAreStoredAsCodesAndReportedAsTheirValues) {
+  EditWithSelection();
+  const MacroArgValue missing;
+  const struct {
+    int16_t argument;
+    int32_t value;
+    int16_t code;
+    int16_t reported;
+    int16_t CCharStyle::*member;
+  } cases[] = {
+      {0, 74, 1, 50, &CCharStyle::m_hScaling},    {0, 49, 0, 0, &CCharStyle::m_hScaling},
+      {1, 200, 7, 200, &CCharStyle::m_vScaling},  {1, 175, 6, 175, &CCharStyle::m_vScaling},
+      {2, 400, 0, 0, &CCharStyle::m_rotateAngle}, {2, 315, 7, 315, &CCharStyle::m_rotateAngle},
+      {3, -25, 1, -30, &CCharStyle::m_italic},    {3, 35, 7, 30, &CCharStyle::m_italic},
+      {3, -20, 2, -20, &CCharStyle::m_italic},    {3, 9, 0, 0, &CCharStyle::m_italic},
+      {4, 5, 1, 3, &CCharStyle::m_bold},          {5, 14, 7, 14, &CCharStyle::m_openFace},
+      {6, 1, 1, 1, &CCharStyle::m_reverse},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.argument << " " << c.value);
+    std::vector<MacroArgValue> args(static_cast<size_t>(c.argument) + 1, missing);
+    args[static_cast<size_t>(c.argument)] = c.value;
+    ASSERT_EQ(Code(77, args), 0u);
+    EXPECT_EQ(Style()->*c.member, c.code);
+    const MacroTextOutcome read = Run(326, {});
+    ASSERT_EQ(read.code, 0u);
+    EXPECT_EQ(read.Arg(c.argument), c.reported);
+  }
+  for (auto bad : {std::pair<int16_t, int32_t>{0, -1}, {2, -5}, {4, -1}, {6, 2}}) {
+    std::vector<MacroArgValue> args(static_cast<size_t>(bad.first) + 1, missing);
+    args[static_cast<size_t>(bad.first)] = bad.second;
+    EXPECT_EQ(Code(77, args), 0x2020BE9u) << bad.first;
+  }
+}
+
+TEST_F(TextAttributesTest, CharacterSizeIsKeptInTenthsWithin1To250Points) {
+  EditWithSelection();
+  EXPECT_EQ(Code(79, {int32_t{1}, 0.9}), 0x2020BE9u);
+  EXPECT_EQ(Code(79, {int32_t{1}, 250.1}), 0x2020BE9u);
+  EXPECT_EQ(Code(79, {int32_t{1}, 250.0}), 0u);
+  EXPECT_EQ(Style()->m_charSize, 2500);
+  EXPECT_FALSE(Style()->IsUnset(CCharStyle::kCharSize));
+  EXPECT_EQ(Code(79, {int32_t{0}}), 0u);
+  EXPECT_TRUE(Style()->IsUnset(CCharStyle::kCharSize)) << "mode 0 leaves the size";
+}
+
+// The size at the caret comes in document units: 141 x 4608 / 6502 =
+// 99.93 tenths, 10.0 points.
+TEST_F(TextAttributesTest, SizeAtTheCaretIsReportedInPoints) {
+  EditNewFrame(141);
+  EXPECT_EQ(Code(327, {}), 0x2020BC2u) << "no character at the caret";
+  ASSERT_EQ(Code(433, {u"a"}), 0u);
+  Code(453, {});
+  const MacroTextOutcome size = Run(327, {});
+  ASSERT_EQ(size.code, 0u);
+  EXPECT_DOUBLE_EQ(size.Number(), 10.0);
+}
+
+TEST_F(TextAttributesTest, BaseShiftAddsTheNegatedAmountClamped) {
+  EditWithSelection();
+  ASSERT_EQ(Code(85, {int32_t{2}, -60.0}), 0u);
+  EXPECT_EQ(Style()->m_baseShift, 600);
+  ASSERT_EQ(Code(85, {int32_t{1}, -50.0}), 0u);
+  EXPECT_EQ(Style()->m_baseShift, 999);
+  EXPECT_DOUBLE_EQ(Run(330, {}).Number(), -99.9);
+  EXPECT_EQ(Code(85, {int32_t{2}, 100.0}), 0x2020BE9u);
+  EXPECT_EQ(Style()->m_baseShift, 999) << "a failed command changes nothing";
+  ASSERT_EQ(Code(85, {}), 0u);
+  EXPECT_EQ(Style()->m_baseShift, 0);
+}
+
+TEST_F(TextAttributesTest, DecorationWithOnlyTheColourChangesOnlyTheColour) {
+  EditWithSelection();
+  ASSERT_EQ(Code(83, {int32_t{3}, int32_t{2}, int32_t{5}, int32_t{7}, int32_t{9}}), 0u);
+  const MacroArgValue missing;
+  ASSERT_EQ(Code(83, {missing, missing, missing, missing, missing, int32_t{0x123456}}), 0u);
+  for (auto a : {CCharStyle::kUnderline, CCharStyle::kStrikeThrough, CCharStyle::kOverline,
+                 CCharStyle::kPattern, CCharStyle::kCharBorder, CCharStyle::kCharSize}) {
+    EXPECT_TRUE(Style()->IsUnset(a)) << a;
+  }
+  EXPECT_FALSE(Style()->IsUnset(CCharStyle::kDecoColor));
+  const MacroTextOutcome read = Run(328, {});
+  ASSERT_EQ(read.code, 0u);
+  const double expected[] = {3, 2, 5, 7, 9, 0x123456};
+  for (int16_t i = 0; i < 6; ++i) EXPECT_EQ(read.Arg(i), expected[i]) << i;
+  EXPECT_EQ(Code(83, {int32_t{16}}), 0x2020BE9u);
+  EXPECT_EQ(Code(83, {missing, int32_t{4}}), 0x2020BE9u);
+}
+
+TEST_F(TextAttributesTest, ARefusedTextCommandShowsItsMessageAndRaisesNothing) {
+  EditWithSelection();
+  RecordEvents();
+  ASSERT_EQ(Code(79, {int32_t{1}, 12.0}), 0u);
+  EXPECT_EQ(sink_->CountOf(kEventXbwInquire), 0u);
+  editor_->SetStateWord(editor_->GetStateWord() | CTextFrameEditor::kStateTextCommandsLocked);
+  EXPECT_EQ(Code(79, {int32_t{1}, 20.0}), 0u);
+  ASSERT_EQ(sink_->CountOf(kEventXbwInquire), 1u);
+  EXPECT_EQ(sink_->events.back().args[0].lVal, 0x2020B46);
+  EXPECT_EQ(sink_->events.back().args[1].lVal, 1);
+  EXPECT_EQ(Style()->m_charSize, 200) << "the values stay in the style";
+  EXPECT_NEAR(Run(327, {}).Number(), 12.0, 0.05) << "nothing applied";
+  // The colour is no command of the locked ones.
+  EXPECT_EQ(Code(73, {int32_t{255}}), 0u);
+  EXPECT_EQ(sink_->CountOf(kEventXbwInquire), 1u);
+  EXPECT_EQ(Run(324, {}).Number(), 255);
+}
+
+TEST_F(TextAttributesTest, SpacingIndentsAndEvenSpacingRoundTrip) {
+  EditWithSelection();
+  ASSERT_EQ(Code(81, {int32_t{1}, int32_t{20}, int32_t{0}}), 0u);
+  EXPECT_EQ(Style()->m_charSpacing, 20);
+  EXPECT_EQ(Style()->m_relCharSpacing, 0);
+  EXPECT_EQ(Run(1393, {}).Number(), 20);
+  EXPECT_EQ(Code(81, {int32_t{1}, int32_t{201}}), 0x2020BE9u);
+  ASSERT_EQ(Code(411, {int32_t{1}, int32_t{2}, int32_t{3}, int32_t{-4}, int32_t{5}}), 0u);
+  const MacroTextOutcome indents = Run(362, {});
+  for (int16_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(indents.Arg(i), (std::vector<double>{2, 3, -4, 5})[i]);
+  }
+  EXPECT_EQ(Code(411, {int32_t{1}, int32_t{-1}, int32_t{3}, int32_t{4}, int32_t{5}}), 0x2020BE9u);
+  ASSERT_EQ(Code(285, {int32_t{1}, int32_t{12}}), 0u);
+  EXPECT_EQ(Run(347, {}).Number(), 12);
+  ASSERT_EQ(Code(464, {int32_t{1}, 2.5}), 0u);
+  EXPECT_DOUBLE_EQ(Run(368, {}).Number(), 2.5);
+  EXPECT_EQ(Code(464, {int32_t{1}, 300.1}), 0x2020BE9u);
+}
+
+TEST_F(TextAttributesTest, FontsBySlotAndTheSuperscriptMark) {
+  EditWithSelection();
+  const MacroArgValue missing;
+  EXPECT_EQ(Code(310, {int32_t{4}}), 0x2020BE9u) << "4 is refused";
+  EXPECT_EQ(Code(310, {std::u16string(75, u'f')}), 0x2020BE9u);
+  ASSERT_EQ(Code(310, {missing, missing, int32_t{6}}), 0u);
+  // The caret stands on "a", a character of the Latin slot 2.
+  const MacroTextOutcome fonts = Run(355, {});
+  ASSERT_EQ(fonts.code, 0u);
+  const double expected[] = {1, 1, 6, 1};
+  for (int16_t i = 0; i < 4; ++i) EXPECT_EQ(fonts.Arg(i), expected[i]) << i;
+  EXPECT_EQ(Run(443, {}).Number(), 0);
+  ASSERT_EQ(Code(433, {std::u16string{char16_t{28}, char16_t{39}}}), 0u);
+  Code(130, {int32_t{2}});
+  EXPECT_EQ(Run(443, {}).Number(), 1);
+  EXPECT_EQ(Code(356, {}), 0u);
+}
+
+}  // namespace
