@@ -218,7 +218,7 @@ void CImageEditMode::WritePicture() {
       break;
     case kRegionType:
       if (!pane) ThrowDocumentError(kFigureError);
-      WriteRegionPicture(pane, page_);
+      WriteRegionPicture(page_, 0, SIZE{});
       break;
     case kSelectedFiguresType:
       WriteSelectionPicture();
@@ -230,7 +230,9 @@ void CImageEditMode::WritePicture() {
 }
 
 // A square of 200 x 200 pixels centred on the pane at 100 %, its corner
-// zoom x 200 / zoom base / 2 pixels left of and above the centre.
+// zoom x 200 / zoom base / 2 pixels left of and above the centre. It is
+// drawn at the pane's zoom, so the picture has the 200 x 200 pixels the
+// user saw.
 void CImageEditMode::WriteNewPicture(CEditPane* pane, int page) {
   RECT client{};
   GetClientRect(pane->GetSafeHwnd(), &client);
@@ -242,18 +244,17 @@ void CImageEditMode::WriteNewPicture(CEditPane* pane, int page) {
   pane->ClientToDocPoint(&second);
   page_ = page;
   region_ = Normalised(FDMPOINT{first.x, first.y}, FDMPOINT{second.x, second.y});
-  WriteRegionPicture(pane, page);
+  WriteRegionPicture(page, picture_flags::kGivenSize, SIZE{kNewPicturePixels, kNewPicturePixels});
 }
 
-// The region of the page with the planes of the page (or of the pane) at
-// the base scale.
-void CImageEditMode::WriteRegionPicture(CEditPane*, int page) {
+// The region of the page with the planes of the page (or of the pane): at
+// the base scale, or in the given pixel size with flags kGivenSize.
+void CImageEditMode::WriteRegionPicture(int page, uint32_t flags, SIZE size) {
   CDravDoc* document = GetDocument();
   const int normalPage = page - document->GetBackPageCount();
-  SIZE size{};
   PagePicture picture;
   std::vector<uint8_t> dib;
-  if (!document->RenderPagePicture(0, &size, &picture, normalPage, &region_, 0) ||
+  if (!document->RenderPagePicture(flags, &size, &picture, normalPage, &region_, 0) ||
       !RenderPageToDib(picture, &dib, nullptr) ||
       !picture_file::WriteBitmapFile(job_.GetPicturePath().c_str(), dib)) {
     ThrowDocumentError(kHandOffError);

@@ -97,7 +97,7 @@ class CImageEditMode : public CMouseMode, private ImageEditNotifier {
   void HandOff();
   void WritePicture();
   void WriteNewPicture(CEditPane* pane, int page);
-  void WriteRegionPicture(CEditPane* pane, int page);
+  void WriteRegionPicture(int page, uint32_t flags, SIZE size);
   void WriteSelectionPicture();
   void WriteFramePicture();
   void ReadBack();

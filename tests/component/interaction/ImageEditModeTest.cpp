@@ -477,6 +477,24 @@ TEST_F(ImageEditModeTest, AProtectedFrameBeepsAndEndsTheMode) {
   EXPECT_EQ(sink->CountOf(kEventXbwImageEditing), 0u);
 }
 
+// The new picture is the 200 x 200 pixel square the user sees around the
+// pane's centre, whatever the zoom.
+TEST_F(ImageEditModeTest, ANewPictureIs200PixelsSquareAtTheZoomOfThePane) {
+  setenv("BW_KRX_LINGER_MS", "1500", 1);
+  for (int zoom : {1000, 2000, 500}) {
+    SCOPED_TRACE(zoom);
+    activePane->SetZoom(zoom);
+    ASSERT_EQ(activePane->GetZoom(), zoom);
+    CImageEditMode* mode = SwitchToEdit(78);
+    ASSERT_EQ(mode->GetEditState(), CImageEditMode::kEditorRunning);
+    std::vector<uint8_t> dib;
+    ASSERT_TRUE(picture_file::ReadBitmapFile(mode->GetJob().GetPicturePath().c_str(), &dib));
+    EXPECT_EQ(shared::ReadI32LE(dib.data() + 4), 200);
+    EXPECT_EQ(shared::ReadI32LE(dib.data() + 8), 200);
+    doc->SetInputMode(1);
+  }
+}
+
 TEST_F(ImageEditModeTest, ANewPictureOnAPageOf30000FiguresRaises0x2020BAF) {
   const figtest::Bytes line = figtest::Line(0, 0, 10, 0);
   for (int i = 0; i < 30000; ++i) {
