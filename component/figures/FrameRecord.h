@@ -17,6 +17,8 @@ inline constexpr int kFrameRectAt = 6;
 // Image frame (kind 15).
 inline constexpr int kImageFlagsAt = 22;
 inline constexpr uint16_t kImageTransparent = 0x0001;
+// Set when the frame's picture was replaced in place by an edit.
+inline constexpr uint16_t kImagePictureChanged = 0x0004;
 inline constexpr int kImageLocationAt = 24;  // 0: the data lies in a memory block
 inline constexpr int kImageBlockAt = 26;
 // The head that begins the image block.

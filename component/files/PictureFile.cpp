@@ -1,6 +1,8 @@
 #include "PictureFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,11 @@ constexpr uint32_t kDibBitsAtInFile = 14;
 constexpr uint32_t kDibCompressionAtInFile = 16;
 constexpr uint32_t kDibColoursUsedAtInFile = 32;
 constexpr uint32_t kPaletteEntryBytes = 4;
+constexpr uint32_t kFileSizeAt = 2;
+constexpr uint32_t kFileRowsAt = 10;
+// The info headers a bitmap file may carry: the plain one and the two
+// longer ones with colour-space fields; their first 40 bytes agree.
+constexpr uint32_t kInfoHeaderSizes[] = {kDibHeaderBytes, 108, 124};
 constexpr uint16_t kTrueColour = 24;
 constexpr uint32_t kRecordKindWordAt = 2;
 constexpr uint16_t kRecordKindBits = 0x1F;
@@ -57,7 +64,7 @@ std::optional<DibShape> ReadDibShape(std::span<const uint8_t> dib) {
     return std::nullopt;
   }
   const uint16_t bits = shared::ReadU16LE(dib.data() + kDibBitsAtInFile);
-  // A shorter colour table than the depth's is widened to the full one.
+  // The DIBs passed around carry the full colour table of their depth.
   const uint32_t used = shared::ReadU32LE(dib.data() + kDibColoursUsedAtInFile);
   if (used != 0 && used != PaletteEntries(bits)) return std::nullopt;
   return ShapeOf(shared::ReadI32LE(dib.data() + kDibWidthAtInFile),
@@ -71,6 +78,45 @@ void PutDibHeader(uint8_t* header, int32_t width, int32_t height, uint16_t bits)
   shared::PutI32LE(header + kDibHeightAtInFile, height);
   shared::PutU16LE(header + kDibPlanesAtInFile, 1);
   shared::PutU16LE(header + kDibBitsAtInFile, bits);
+}
+
+// The packed DIB (40-byte header, full palette, rows) of the bytes of a
+// bitmap file. Editors write the longer info headers (108 and 124 bytes)
+// and may leave a gap before the rows, so the palette is taken behind the
+// header the file has and the rows from the offset the file header names;
+// a header, palette, offset or rows reaching past the file is refused.
+std::optional<std::vector<uint8_t>> DibOfBitmapFile(std::span<const uint8_t> file) {
+  if (file.size() < kFileHeaderBytes + kDibHeaderBytes ||
+      shared::ReadU16LE(file.data()) != kBitmapFileMark) {
+    return std::nullopt;
+  }
+  const uint64_t rowsAt = shared::ReadU32LE(file.data() + kFileRowsAt);
+  const std::span<const uint8_t> info = file.subspan(kFileHeaderBytes);
+  const uint32_t headerBytes = shared::ReadU32LE(info.data());
+  if (std::find(std::begin(kInfoHeaderSizes), std::end(kInfoHeaderSizes), headerBytes) ==
+          std::end(kInfoHeaderSizes) ||
+      headerBytes > info.size() || shared::ReadU32LE(info.data() + kDibCompressionAtInFile) != 0) {
+    return std::nullopt;
+  }
+  const uint16_t bits = shared::ReadU16LE(info.data() + kDibBitsAtInFile);
+  const uint32_t entries = PaletteEntries(bits);
+  const uint32_t used = shared::ReadU32LE(info.data() + kDibColoursUsedAtInFile);
+  if (used > entries) return std::nullopt;
+  const uint64_t paletteBytes = uint64_t{used ? used : entries} * kPaletteEntryBytes;
+  const uint64_t paletteAt = kFileHeaderBytes + uint64_t{headerBytes};
+  if (rowsAt < paletteAt + paletteBytes || rowsAt > file.size()) return std::nullopt;
+  const int32_t width = shared::ReadI32LE(info.data() + kDibWidthAtInFile);
+  const int32_t height = shared::ReadI32LE(info.data() + kDibHeightAtInFile);
+  const std::optional<DibShape> shape =
+      ShapeOf(width, height, bits, kDibHeaderBytes, std::numeric_limits<uint64_t>::max());
+  if (!shape || rowsAt + shape->rowsBytes > file.size()) return std::nullopt;
+  std::vector<uint8_t> dib(shape->rowsAt + shape->rowsBytes, 0);
+  std::copy_n(info.data(), kDibHeaderBytes, dib.data());
+  shared::PutU32LE(dib.data(), kDibHeaderBytes);
+  shared::PutU32LE(dib.data() + kDibColoursUsedAtInFile, 0);
+  std::copy_n(file.data() + paletteAt, paletteBytes, dib.data() + kDibHeaderBytes);
+  std::copy_n(file.data() + rowsAt, shape->rowsBytes, dib.data() + shape->rowsAt);
+  return dib;
 }
 
 struct FileCloser {
@@ -167,8 +213,8 @@ bool WriteBitmapFile(const char16_t* path, std::span<const uint8_t> dib) {
   const uint64_t dibBytes = shape->rowsAt + shape->rowsBytes;
   uint8_t header[kFileHeaderBytes] = {};
   shared::PutU16LE(header, kBitmapFileMark);
-  shared::PutU32LE(header + 2, static_cast<uint32_t>(kFileHeaderBytes + dibBytes));
-  shared::PutU32LE(header + 10, static_cast<uint32_t>(kFileHeaderBytes + shape->rowsAt));
+  shared::PutU32LE(header + kFileSizeAt, static_cast<uint32_t>(kFileHeaderBytes + dibBytes));
+  shared::PutU32LE(header + kFileRowsAt, static_cast<uint32_t>(kFileHeaderBytes + shape->rowsAt));
   File file = OpenFile(path, "wb");
   if (!file) return false;
   const bool written = std::fwrite(header, 1, kFileHeaderBytes, file.get()) == kFileHeaderBytes &&
@@ -186,15 +232,9 @@ bool ReadBitmapFile(const char16_t* path, std::vector<uint8_t>* dib) {
   while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
-  if (bytes.size() < kFileHeaderBytes || shared::ReadU16LE(bytes.data()) != kBitmapFileMark) {
-    return false;
-  }
-  const std::span<const uint8_t> body(bytes.data() + kFileHeaderBytes,
-                                      bytes.size() - kFileHeaderBytes);
-  const std::optional<DibShape> shape = ReadDibShape(body);
-  if (!shape) return false;
-  dib->assign(body.begin(),
-              body.begin() + static_cast<ptrdiff_t>(shape->rowsAt + shape->rowsBytes));
+  std::optional<std::vector<uint8_t>> read = DibOfBitmapFile(bytes);
+  if (!read) return false;
+  *dib = std::move(*read);
   return true;
 }
 

@@ -49,8 +49,11 @@ bool ReadImageFramePicture(const uint8_t* record, std::vector<uint8_t>* picture)
 // Writes the DIB as a bitmap file at the Windows path; false when the DIB
 // cannot be read or the file cannot be written.
 bool WriteBitmapFile(const char16_t* path, std::span<const uint8_t> dib);
-// The packed DIB of a bitmap file; false when the file cannot be read or
-// is no bitmap file of a depth of 1, 4, 8 or 24 bits.
+// The packed DIB of a bitmap file (40-byte header, full palette, rows);
+// false when the file cannot be read or is no uncompressed bitmap file of
+// a depth of 1, 4, 8 or 24 bits. Info headers of 40, 108 and 124 bytes
+// are read; the rows are taken from the file header's offset, and a
+// header, palette, offset or rows reaching past the file is refused.
 bool ReadBitmapFile(const char16_t* path, std::vector<uint8_t>* dib);
 
 }  // namespace picture_file

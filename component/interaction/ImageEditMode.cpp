@@ -8,6 +8,7 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "FigureRecord.h"
 #include "FigureRecordTool.h"
 #include "FrameRecord.h"
 #include "ModeOverlayManager.h"
@@ -30,6 +31,10 @@ constexpr LONG kImageEditDragOperationGuidance = 22;
 constexpr int kImageEditDragCursor = 3;
 constexpr int kImageEditCursor = 1;
 constexpr UINT kImageEditShiftKey = MK_SHIFT;
+constexpr UINT kImageEditCtrlKey = MK_CONTROL;
+// A replaced image frame record up to this size is rewritten where it is;
+// a longer one is deleted and inserted again at its index.
+constexpr uint16_t kImageEditInPlaceRecordBytes = 42;
 constexpr int kImageEditPlainBand = 0;
 // Word 0 bit 9: the figure is protected against editing.
 constexpr uint16_t kImageEditProtectedBit = 0x0200;
@@ -39,7 +44,6 @@ constexpr uint16_t kImageFrameKind = 15;
 constexpr uint16_t kLargeImageFrameKind = 21;
 constexpr uint16_t kImageFrameKindWord = 0x6000 | kImageFrameKind;
 constexpr int kImageFrameRecordBytes = 30;
-constexpr int kImageFrameLengthAt = 4;
 
 int16_t Page16(int page) { return static_cast<int16_t>(page); }
 
@@ -67,15 +71,40 @@ CImageEditMode::CImageEditMode(CDravDoc* document, int type) : CMouseMode(docume
 CImageEditMode::~CImageEditMode() {
   try {
     RemoveBand();
+    RestoreEmbeddedControls();
   } catch (...) {
   }
   GiveBackupLock();
+}
+
+// The controls shown over paste frames are live windows that would cover
+// the picture being edited: the view's setting is kept and switched off
+// while the mode runs.
+void CImageEditMode::HideEmbeddedControls() {
+  CDravDoc* document = GetDocument();
+  CDravView* view = document->GetActiveView();
+  if (!view) return;
+  savedControls_ = view->GetEmbeddedControlsWord();
+  view->SetEmbeddedControlsWord(0);
+  document->UpdateEmbeddedControls(0);
+}
+
+void CImageEditMode::RestoreEmbeddedControls() {
+  if (!savedControls_) return;
+  const int32_t saved = *savedControls_;
+  savedControls_.reset();
+  CDravDoc* document = GetDocument();
+  CDravView* view = document->GetActiveView();
+  if (!view) return;
+  view->SetEmbeddedControlsWord(saved);
+  if (saved) document->UpdateEmbeddedControls(saved);
 }
 
 BOOL CImageEditMode::BeginMode() {
   if (!CMouseMode::BeginMode()) return FALSE;
   CDravDoc* document = GetDocument();
   GetSelectionManager()->HideSelection();
+  HideEmbeddedControls();
   if (type_ == kRegionType) {
     document->FireGuidance(kImageEditRegionGuidance);
     document->FireOperationGuidance(kNoGuidance);
@@ -189,7 +218,7 @@ void CImageEditMode::WritePicture() {
       break;
     case kRegionType:
       if (!pane) ThrowDocumentError(kFigureError);
-      WriteRegionPicture(pane, page_);
+      WriteRegionPicture(page_, 0, SIZE{});
       break;
     case kSelectedFiguresType:
       WriteSelectionPicture();
@@ -201,7 +230,9 @@ void CImageEditMode::WritePicture() {
 }
 
 // A square of 200 x 200 pixels centred on the pane at 100 %, its corner
-// zoom x 200 / zoom base / 2 pixels left of and above the centre.
+// zoom x 200 / zoom base / 2 pixels left of and above the centre. It is
+// drawn at the pane's zoom, so the picture has the 200 x 200 pixels the
+// user saw.
 void CImageEditMode::WriteNewPicture(CEditPane* pane, int page) {
   RECT client{};
   GetClientRect(pane->GetSafeHwnd(), &client);
@@ -213,18 +244,17 @@ void CImageEditMode::WriteNewPicture(CEditPane* pane, int page) {
   pane->ClientToDocPoint(&second);
   page_ = page;
   region_ = Normalised(FDMPOINT{first.x, first.y}, FDMPOINT{second.x, second.y});
-  WriteRegionPicture(pane, page);
+  WriteRegionPicture(page, picture_flags::kGivenSize, SIZE{kNewPicturePixels, kNewPicturePixels});
 }
 
-// The region of the page with the planes of the page (or of the pane) at
-// the base scale.
-void CImageEditMode::WriteRegionPicture(CEditPane*, int page) {
+// The region of the page with the planes of the page (or of the pane): at
+// the base scale, or in the given pixel size with flags kGivenSize.
+void CImageEditMode::WriteRegionPicture(int page, uint32_t flags, SIZE size) {
   CDravDoc* document = GetDocument();
   const int normalPage = page - document->GetBackPageCount();
-  SIZE size{};
   PagePicture picture;
   std::vector<uint8_t> dib;
-  if (!document->RenderPagePicture(0, &size, &picture, normalPage, &region_, 0) ||
+  if (!document->RenderPagePicture(flags, &size, &picture, normalPage, &region_, 0) ||
       !RenderPageToDib(picture, &dib, nullptr) ||
       !picture_file::WriteBitmapFile(job_.GetPicturePath().c_str(), dib)) {
     ThrowDocumentError(kHandOffError);
@@ -293,7 +323,9 @@ int CImageEditMode::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
   if (type_ != kRegionType) return 1;
   CDravDoc* document = GetDocument();
   if (state_ == kWaitingForCorner) {
-    first_ = FDMPOINT{x, y};
+    const std::optional<FDMPOINT> remembered = document->GetRememberedCorner();
+    first_ = (keys & kImageEditCtrlKey) && remembered ? *remembered : FDMPOINT{x, y};
+    document->SetRememberedCorner(first_);
     page_ = page;
     band_ = GetOverlayManager()->CreateRubberBandOverlay(Page16(page), first_, first_,
                                                          kImageEditPlainBand, 1);
@@ -405,7 +437,7 @@ std::vector<uint8_t> CImageEditMode::NewFrameRecord(const std::vector<uint8_t>& 
   }
   std::vector<uint8_t> record(kImageFrameRecordBytes, 0);
   shared::PutU16LE(record.data() + kImageEditKindWordAt, kImageFrameKindWord);
-  shared::PutU16LE(record.data() + kImageFrameLengthAt, kImageFrameRecordBytes);
+  shared::PutU16LE(record.data() + figures::kLengthAt, kImageFrameRecordBytes);
   shared::PutU32LE(record.data() + figures::kImageBlockAt, block);
   int32_t width = region_.right - region_.left;
   int32_t height = region_.bottom - region_.top;
@@ -451,9 +483,16 @@ void CImageEditMode::PlaceEditedFrame(const std::vector<uint8_t>& stored, SIZE p
                            static_cast<uint32_t>(stored.size()))) {
         ThrowDocumentError(kPictureError);
       }
-      if (!document->ReplaceFigure(page_, editedFigure_, old.data())) {
-        document->RaiseLastStoreError();
-      }
+      shared::PutU16LE(
+          old.data() + figures::kImageFlagsAt,
+          shared::ReadU16LE(old.data() + figures::kImageFlagsAt) | figures::kImagePictureChanged);
+      // The record keeps its header and so its size.
+      const bool written =
+          shared::ReadU16LE(old.data() + figures::kLengthAt) <= kImageEditInPlaceRecordBytes
+              ? document->ReplaceFigure(page_, editedFigure_, old.data())
+              : document->DeleteFigure(page_, editedFigure_) &&
+                    document->InsertFigure(page_, editedFigure_, old.data());
+      if (!written) document->RaiseLastStoreError();
     } else if (replace) {
       // Another kind of frame: the new one takes its header and bounds.
       std::copy_n(old.begin(), kImageEditKindWordAt, record.begin());

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ImageEditJob.h"
@@ -96,7 +97,7 @@ class CImageEditMode : public CMouseMode, private ImageEditNotifier {
   void HandOff();
   void WritePicture();
   void WriteNewPicture(CEditPane* pane, int page);
-  void WriteRegionPicture(CEditPane* pane, int page);
+  void WriteRegionPicture(int page, uint32_t flags, SIZE size);
   void WriteSelectionPicture();
   void WriteFramePicture();
   void ReadBack();
@@ -107,6 +108,8 @@ class CImageEditMode : public CMouseMode, private ImageEditNotifier {
   void TakeBackupLock();
   void GiveBackupLock();
   void RemoveBand();
+  void HideEmbeddedControls();
+  void RestoreEmbeddedControls();
   FDMPOINT Squared(FDMPOINT corner) const;
   int GetActiveInputPlane() const;
 
@@ -123,4 +126,6 @@ class CImageEditMode : public CMouseMode, private ImageEditNotifier {
   bool prohibited_ = false;
   bool ended_ = false;
   CModeOverlay* band_ = nullptr;
+  // The view's show-embedded-controls setting when the mode began.
+  std::optional<int32_t> savedControls_;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
@@ -22,6 +23,9 @@ struct DocumentInputState {
   uint16_t draftMode = 0;  // 0 or 1 (member DraftMode)
   // 1: a corner resize keeps the selection's proportions.
   int32_t proportionalResize = 0;
+  // The first corner of the last region dragged for the image editor; a
+  // later drag started with Ctrl begins there again.
+  std::optional<FDMPOINT> rememberedCorner;
 };
 
 // A coordinate of a macro: flag word and X, Y, Z (X the radius and Y the

@@ -892,6 +892,8 @@ class CDravDoc : public COleUtlDoc,
   // Values outside 1 to 4 are ignored.
   void SetAngleUnit(int32_t unit);
   void SetRelativeBase(FDMPOINT point) { inputState_.relativeBase = point; }
+  void SetRememberedCorner(FDMPOINT point) { inputState_.rememberedCorner = point; }
+  std::optional<FDMPOINT> GetRememberedCorner() const { return inputState_.rememberedCorner; }
   // The proportional flag: 1 makes a corner resize keep the selection's
   // proportions (0 when the document is created).
   int32_t GetProportionalFlag() const { return inputState_.proportionalResize; }

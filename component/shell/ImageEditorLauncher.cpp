@@ -151,11 +151,12 @@ LONG ImageEditorLauncher::ReadValue(const std::string& key, std::string* out) {
 BOOL ImageEditorLauncher::ReadCommand(const std::string& verb, const std::string& branch) {
   std::string fileClass;
   LONG status = ReadValue(ExtensionOf(file_), &fileClass);
-  if (status == kValueNotFound || fileClass.empty()) return TRUE;
+  if (status == kValueNotFound) return TRUE;
   if (status != ERROR_SUCCESS) {
     registryError_ = status;
     return FALSE;
   }
+  if (fileClass.empty()) return TRUE;
   const std::string verbKey =
       fileClass + (branch.empty() ? "\\shell\\" : "\\" + branch + "\\") + verb;
   auto read = [&](const std::string& key, std::string* out) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -80,6 +81,90 @@ TEST_F(PictureFileTest, BitmapFilesCarryTheFileHeaderAndComeBackAsTheyWent) {
     std::vector<uint8_t> storedAgain;
     ASSERT_TRUE(picture_file::DibToStoredPicture(back, &storedAgain));
     EXPECT_EQ(storedAgain, stored);
+  }
+}
+
+// A bitmap file of an 8-bit 3 x 2 picture as other programs write it: an
+// info header of headerBytes, a colour table of `used` entries (0: all
+// 256), `gap` bytes before the rows; the rows hold 1, 2, 3 and 4, 5, 6.
+std::vector<uint8_t> ForeignBitmapFile(uint32_t headerBytes, uint32_t used, uint32_t gap) {
+  const uint32_t entries = used ? used : 256;
+  const uint32_t rowsAt = 14 + headerBytes + entries * 4 + gap;
+  std::vector<uint8_t> file(rowsAt + 2 * 4, 0);
+  shared::PutU16LE(file.data(), 19778);
+  shared::PutU32LE(file.data() + 2, static_cast<uint32_t>(file.size()));
+  shared::PutU32LE(file.data() + 10, rowsAt);
+  shared::PutU32LE(file.data() + 14, headerBytes);
+  shared::PutI32LE(file.data() + 18, 3);
+  shared::PutI32LE(file.data() + 22, 2);
+  shared::PutU16LE(file.data() + 26, 1);
+  shared::PutU16LE(file.data() + 28, 8);
+  shared::PutU32LE(file.data() + 46, used);
+  // The colour-space fields of the longer headers are not zero.
+  std::fill(file.begin() + 14 + 40, file.begin() + 14 + headerBytes, 0xEE);
+  for (uint32_t i = 0; i < entries; ++i) file[14 + headerBytes + 4 * i] = static_cast<uint8_t>(i);
+  std::fill_n(file.begin() + 14 + headerBytes + entries * 4, gap, 0xCC);
+  const uint8_t rows[] = {1, 2, 3, 0, 4, 5, 6, 0};
+  std::copy(std::begin(rows), std::end(rows), file.begin() + rowsAt);
+  return file;
+}
+
+TEST_F(PictureFileTest, LongerInfoHeadersAndGapsBeforeTheRowsAreRead) {
+  struct Case {
+    uint32_t headerBytes;
+    uint32_t used;
+    uint32_t gap;
+  };
+  for (const Case& c :
+       {Case{40, 0, 0}, Case{108, 0, 0}, Case{124, 0, 0}, Case{124, 0, 20}, Case{40, 7, 6}}) {
+    SCOPED_TRACE(testing::Message() << c.headerBytes << " " << c.used << " " << c.gap);
+    const std::vector<uint8_t> file = ForeignBitmapFile(c.headerBytes, c.used, c.gap);
+    std::ofstream(folder_ + "/f.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::vector<uint8_t> dib;
+    ASSERT_TRUE(picture_file::ReadBitmapFile(Path("f.bmp").c_str(), &dib));
+    // A plain 40-byte header, the full table of 256 entries, the rows.
+    ASSERT_EQ(dib.size(), 40u + 256 * 4 + 8);
+    EXPECT_EQ(shared::ReadU32LE(dib.data()), 40u);
+    EXPECT_EQ(shared::ReadI32LE(dib.data() + 4), 3);
+    EXPECT_EQ(shared::ReadI32LE(dib.data() + 8), 2);
+    EXPECT_EQ(shared::ReadU32LE(dib.data() + 32), 0u);
+    const uint32_t entries = c.used ? c.used : 256;
+    EXPECT_EQ(dib[40 + 4 * (entries - 1)], entries - 1);
+    EXPECT_EQ(dib[40 + 4 * 255], c.used ? 0 : 255);
+    const std::vector<uint8_t> rows(dib.end() - 8, dib.end());
+    EXPECT_EQ(rows, (std::vector<uint8_t>{1, 2, 3, 0, 4, 5, 6, 0}));
+    std::vector<uint8_t> stored;
+    EXPECT_TRUE(picture_file::DibToStoredPicture(dib, &stored));
+  }
+}
+
+TEST_F(PictureFileTest, OffsetsAndSizesPastTheFileAreRefused) {
+  const std::vector<uint8_t> good = ForeignBitmapFile(108, 0, 0);
+  const uint32_t rowsAt = shared::ReadU32LE(good.data() + 10);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> spoil;
+  };
+  const Case cases[] = {
+      {"rows offset past the end", [&](auto& f) { shared::PutU32LE(f.data() + 10, 0xFFFFFFF0u); }},
+      {"rows offset inside the palette",
+       [&](auto& f) { shared::PutU32LE(f.data() + 10, rowsAt - 4); }},
+      {"rows cut short", [](auto& f) { f.resize(f.size() - 1); }},
+      {"header longer than the file", [](auto& f) { f.resize(14 + 100); }},
+      {"unknown header size", [](auto& f) { shared::PutU32LE(f.data() + 14, 64); }},
+      {"more colours than the depth", [](auto& f) { shared::PutU32LE(f.data() + 46, 257); }},
+      {"compressed rows", [](auto& f) { shared::PutU32LE(f.data() + 30, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> file = good;
+    c.spoil(file);
+    std::ofstream(folder_ + "/bad.bmp", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::vector<uint8_t> dib{9};
+    EXPECT_FALSE(picture_file::ReadBitmapFile(Path("bad.bmp").c_str(), &dib));
+    EXPECT_EQ(dib, std::vector<uint8_t>{9}) << "the caller's DIB is left as it was";
   }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "DravItem.h"
+#include "DravItemContainer.h"
 #include "ImageEditMode.h"
 #include "ModeFixture.h"
 #include "PictureFile.h"
@@ -151,12 +153,15 @@ class ImageEditModeTest : public ModeTest {
     EXPECT_TRUE(picture_file::DibToStoredPicture(dib, &stored));
     return stored;
   }
-  // An image frame holding StoredPicture; word 0 as given.
-  int AppendImageFrame(uint16_t word0, MISCBLOCK* block) {
+  // An image frame of the record length holding StoredPicture; word 0 as
+  // given.
+  int AppendImageFrame(uint16_t word0, MISCBLOCK* block, int length = figures::kImageHeadBytes) {
     const std::vector<uint8_t> stored = StoredPicture();
     *block = MiscBlockCreate(static_cast<uint32_t>(stored.size()), 1);
     MiscBlockOverwrite(*block, 0, static_cast<uint32_t>(stored.size()), stored.data());
-    figtest::Bytes frame = seltest::ImageFrame(0, 0, 400, 300);
+    figtest::Bytes frame =
+        seltest::FrameOf(15, length, figures::kFrameRectAt, FDMRECT{0, 0, 400, 300});
+    frame[figures::kImageFlagsAt] = figures::kImageTransparent;
     shared::PutU16LE(frame.data(), word0);
     shared::PutU32LE(frame.data() + figures::kImageBlockAt, *block);
     return Append(frame);
@@ -210,50 +215,75 @@ TEST_F(ImageEditModeTest, TheFactoryMakesTheImageEditModeForItsFourTypes) {
   }
 }
 
+// Records up to 42 bytes are rewritten where they are, longer ones deleted
+// and inserted again: either way the frame keeps its place among its
+// neighbours, its header, bounds and attributes, and gains the
+// picture-changed bit.
 TEST_F(ImageEditModeTest, TypeNinetySevenReplacesTheFramesPictureInOneGroupOfCategory49) {
-  MISCBLOCK block = 0;
-  // The frame is in the document before the edit starts.
-  doc->GetUndoManager()->BeginOperation();
-  const int frame = AppendImageFrame(1, &block);
-  doc->GetUndoManager()->EndOperation();
-  SelectCurrent({frame});
-  const std::vector<uint8_t> before = Record(frame);
-  CImageEditMode* mode = SwitchToEdit(97);
-  ASSERT_EQ(mode->GetEditState(), CImageEditMode::kEditorRunning);
-  // Without the maker's editor the host hears of the picture first.
-  ASSERT_EQ(answers->questions.size(), 1u);
-  EXPECT_EQ(answers->questions[0].message, 0x2020D45);
-  EXPECT_EQ(answers->questions[0].buttons, 1);
-  EXPECT_EQ(answers->questions[0].initial, 1);
-  EXPECT_EQ(answers->questions[0].text, mode->GetJob().GetPicturePath());
-  EXPECT_EQ(EditingStates(), std::vector<bool>{true});
-  const std::filesystem::path folder =
-      std::filesystem::path(*win::LinuxPathFromWindows(mode->GetJob().GetPicturePath()))
-          .parent_path();
+  for (int length : {42, 60}) {
+    SCOPED_TRACE(length);
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    answers->questions.clear();
+    sink->Clear();
+    MISCBLOCK block = 0;
+    // The frame is in the document before the edit starts.
+    doc->GetUndoManager()->BeginOperation();
+    Append(figtest::Line(-1000, 0, 1000, 0));
+    const int frame = AppendImageFrame(1, &block, length);
+    Append(figtest::Line(-2000, 0, 2000, 0));
+    const std::vector<uint8_t> neighbour = Record(frame + 1);
+    doc->GetUndoManager()->EndOperation();
+    SelectCurrent({frame});
+    const std::vector<uint8_t> before = Record(frame);
+    CImageEditMode* mode = SwitchToEdit(97);
+    ASSERT_EQ(mode->GetEditState(), CImageEditMode::kEditorRunning);
+    // Without the maker's editor the host hears of the picture first.
+    ASSERT_EQ(answers->questions.size(), 1u);
+    EXPECT_EQ(answers->questions[0].message, 0x2020D45);
+    EXPECT_EQ(answers->questions[0].buttons, 1);
+    EXPECT_EQ(answers->questions[0].initial, 1);
+    EXPECT_EQ(answers->questions[0].text, mode->GetJob().GetPicturePath());
+    EXPECT_EQ(EditingStates(), std::vector<bool>{true});
+    const std::filesystem::path folder =
+        std::filesystem::path(*win::LinuxPathFromWindows(mode->GetJob().GetPicturePath()))
+            .parent_path();
 
-  RunEditor(mode);
-  ASSERT_EQ(doc->GetFigureCount(page), 1);
-  const std::vector<uint8_t> after = Record(frame);
-  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 30, after.begin()))
-      << "the frame keeps its record";
-  std::vector<uint8_t> picture;
-  ASSERT_TRUE(picture_file::ReadImageFramePicture(after.data(), &picture));
-  std::vector<uint8_t> original = StoredPicture();
-  ASSERT_EQ(picture.size(), original.size());
-  // The stand-in inverted every pixel byte behind the head.
-  for (size_t i = picture_file::kStoredHeadBytes; i < picture.size(); ++i) {
-    EXPECT_EQ(picture[i], uint8_t(~original[i])) << i;
+    RunEditor(mode);
+    ASSERT_EQ(doc->GetFigureCount(page), 3);
+    const std::vector<uint8_t> after = Record(frame);
+    std::vector<uint8_t> expected(before.begin(), before.begin() + length);
+    expected[figures::kImageFlagsAt] |= figures::kImagePictureChanged;
+    EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + length), expected)
+        << "the frame keeps its record; the picture-changed bit is set";
+    EXPECT_EQ(after[figures::kImageFlagsAt],
+              figures::kImageTransparent | figures::kImagePictureChanged);
+    EXPECT_EQ(Record(frame + 1), neighbour) << "the neighbours stay";
+    std::vector<uint8_t> picture;
+    ASSERT_TRUE(picture_file::ReadImageFramePicture(after.data(), &picture));
+    std::vector<uint8_t> original = StoredPicture();
+    ASSERT_EQ(picture.size(), original.size());
+    // The stand-in inverted every pixel byte behind the head.
+    for (size_t i = picture_file::kStoredHeadBytes; i < picture.size(); ++i) {
+      EXPECT_EQ(picture[i], uint8_t(~original[i])) << i;
+    }
+    EXPECT_EQ(NewestUndoCategory(), CImageEditMode::kReplaceUndoCategory);
+    EXPECT_EQ(Current(), std::vector<int>{frame});
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(EditingStates(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+    // Undo brings the old record back (the picture in a block of its own)
+    // and the old picture.
+    doc->GetUndoManager()->Undo(0);
+    ASSERT_EQ(doc->GetFigureCount(page), 3);
+    std::vector<uint8_t> undone = Record(frame);
+    ASSERT_TRUE(picture_file::ReadImageFramePicture(undone.data(), &picture));
+    EXPECT_EQ(picture, original);
+    std::copy_n(before.begin() + figures::kImageBlockAt, 4,
+                undone.begin() + figures::kImageBlockAt);
+    EXPECT_EQ(std::vector<uint8_t>(undone.begin(), undone.begin() + length),
+              std::vector<uint8_t>(before.begin(), before.begin() + length));
+    doc->SetInputMode(1);
   }
-  EXPECT_EQ(NewestUndoCategory(), CImageEditMode::kReplaceUndoCategory);
-  EXPECT_EQ(Current(), std::vector<int>{frame});
-  EXPECT_FALSE(std::filesystem::exists(folder));
-  EXPECT_EQ(EditingStates(), (std::vector<bool>{true, false}));
-  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
-  // Undo brings the old picture back.
-  doc->GetUndoManager()->Undo(0);
-  ASSERT_EQ(doc->GetFigureCount(page), 1);
-  ASSERT_TRUE(picture_file::ReadImageFramePicture(Record(frame).data(), &picture));
-  EXPECT_EQ(picture, original);
 }
 
 TEST_F(ImageEditModeTest, TypesSeventyEightAndEightyInsertANewFrameOnTheInputPlane) {
@@ -319,6 +349,86 @@ TEST_F(ImageEditModeTest, TheRegionIgnoresTheFirstCornersRowAndColumnAndShiftSqu
   EXPECT_EQ(shared::ReadI32LE(dib.data() + 8), width) << "a square";
 }
 
+// Ctrl starts a region at the corner the document remembers from the last
+// one; a plain press starts at the point and is remembered in turn. A
+// second press on the first corner's column is ignored, which shows where
+// the region starts.
+TEST_F(ImageEditModeTest, CtrlStartsTheRegionAtTheRememberedCorner) {
+  setenv("BW_KRX_LINGER_MS", "1500", 1);
+  const UINT ctrl = modetest::kLeft | MK_CONTROL;
+  CImageEditMode* mode = SwitchToEdit(79);
+  // Nothing remembered yet: Ctrl starts at the point.
+  mode->OnLButtonDown(ctrl, page, 1000, 2000);
+  mode->OnLButtonDown(modetest::kLeft, page, 1000, 9000);
+  EXPECT_EQ(mode->GetEditState(), CImageEditMode::kDraggingRegion);
+  doc->SetInputMode(1);
+
+  mode = SwitchToEdit(79);
+  mode->OnLButtonDown(ctrl, page, 5000, 5000);
+  mode->OnLButtonDown(modetest::kLeft, page, 1000, 9000);
+  EXPECT_EQ(mode->GetEditState(), CImageEditMode::kDraggingRegion)
+      << "the region starts at the remembered (1000, 2000)";
+  mode->OnRButtonDown(0, page, 0, 0);
+  ASSERT_EQ(mode->GetEditState(), CImageEditMode::kWaitingForCorner);
+  mode->OnLButtonDown(modetest::kLeft, page, 5000, 5000);
+  mode->OnLButtonDown(modetest::kLeft, page, 1000, 9000);
+  EXPECT_EQ(mode->GetEditState(), CImageEditMode::kEditorRunning)
+      << "without Ctrl the region starts at (5000, 5000)";
+  doc->SetInputMode(1);
+
+  mode = SwitchToEdit(79);
+  mode->OnLButtonDown(ctrl, page, 1000, 2000);
+  mode->OnLButtonDown(modetest::kLeft, page, 5000, 9000);
+  EXPECT_EQ(mode->GetEditState(), CImageEditMode::kDraggingRegion)
+      << "the plain press was remembered";
+}
+
+// A video control shown over a paste frame, as the container holds it.
+class ShownControl final : public IDravItem {
+ public:
+  explicit ShownControl(int page) : page_(page) {}
+  int GetItemIndex() const override { return 1; }
+  int GetTypeCode() const override { return '8'; }
+  bool IsClientItem() const override { return true; }
+  bool IsControlItem() const override { return true; }
+  HWND GetControlWindow() const override { return reinterpret_cast<HWND>(1); }
+  int GetPage() const override { return page_; }
+  int GetFigurePlane() const override { return 1; }
+  HRESULT QueryControlInterface(REFIID) override { return S_OK; }
+  int QueryControlMode() override { return 2; }
+  int GetInPlaceState() const override { return state_; }
+  void SetInPlaceState(int state) override { state_ = state; }
+  bool IsActiveItem() const override { return false; }
+  void ActivateInPlace(CEditPane*) override { shown = true; }
+  void Deactivate() override {
+    shown = false;
+    state_ = 0;
+  }
+  void Reposition() override {}
+  bool shown = false;
+
+ private:
+  int page_;
+  int state_ = 0;
+};
+
+TEST_F(ImageEditModeTest, TheViewsControlsHideWhileTheModeRunsAndComeBackAfter) {
+  ShownControl control(page);
+  CDravItemContainer* container = doc->GetItemContainer();
+  ASSERT_NE(container, nullptr);
+  container->AddItem(&control);
+  view->SetEmbeddedControlsWord(1);
+  doc->UpdateEmbeddedControls(1);
+  EXPECT_TRUE(control.shown);
+  SwitchToEdit(79);
+  EXPECT_FALSE(control.shown);
+  EXPECT_EQ(view->GetEmbeddedControlsWord(), 0);
+  doc->SetInputMode(1);
+  EXPECT_EQ(view->GetEmbeddedControlsWord(), 1);
+  EXPECT_TRUE(control.shown);
+  container->RemoveItem(&control);
+}
+
 TEST_F(ImageEditModeTest, ARegionOverThe3100PixelsAsksAndAnyAnswerButFiveEndsUnedited) {
   struct Case {
     int32_t pixels;
@@ -365,6 +475,24 @@ TEST_F(ImageEditModeTest, AProtectedFrameBeepsAndEndsTheMode) {
   EXPECT_EQ(mode->GetEditState(), CImageEditMode::kFinished);
   EXPECT_FALSE(mode->GetJob().IsPolling());
   EXPECT_EQ(sink->CountOf(kEventXbwImageEditing), 0u);
+}
+
+// The new picture is the 200 x 200 pixel square the user sees around the
+// pane's centre, whatever the zoom.
+TEST_F(ImageEditModeTest, ANewPictureIs200PixelsSquareAtTheZoomOfThePane) {
+  setenv("BW_KRX_LINGER_MS", "1500", 1);
+  for (int zoom : {1000, 2000, 500}) {
+    SCOPED_TRACE(zoom);
+    activePane->SetZoom(zoom);
+    ASSERT_EQ(activePane->GetZoom(), zoom);
+    CImageEditMode* mode = SwitchToEdit(78);
+    ASSERT_EQ(mode->GetEditState(), CImageEditMode::kEditorRunning);
+    std::vector<uint8_t> dib;
+    ASSERT_TRUE(picture_file::ReadBitmapFile(mode->GetJob().GetPicturePath().c_str(), &dib));
+    EXPECT_EQ(shared::ReadI32LE(dib.data() + 4), 200);
+    EXPECT_EQ(shared::ReadI32LE(dib.data() + 8), 200);
+    doc->SetInputMode(1);
+  }
 }
 
 TEST_F(ImageEditModeTest, ANewPictureOnAPageOf30000FiguresRaises0x2020BAF) {

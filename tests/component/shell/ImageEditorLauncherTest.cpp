@@ -133,14 +133,26 @@ TEST_F(ImageEditorLauncherTest, TheBwShellBranchWaitsForTheNamedEventNotTheProce
             (std::vector<std::string>{"/BwImageEdit", Narrow(file), "Dravikイメージ編集"}));
 }
 
+// A value too long for the read (ERROR_MORE_DATA, 234) is an error, both
+// for the extension's class and for the verb's command.
 TEST_F(ImageEditorLauncherTest, ARegistryFailureOtherThanNotFoundFailsTheOpen) {
-  SetClassValue(u".bwimg", u"BwImageFile");
-  SetClassValue(u"BwImageFile\\shell\\open\\command", std::u16string(3000, u'x'));
-  const std::u16string file = Picture("p.bwimg");
-  EXPECT_FALSE(launcher.Open(u"open", file.c_str(), nullptr, nullptr, FALSE));
-  EXPECT_EQ(launcher.GetRegistryError(), 234) << "ERROR_MORE_DATA";
-  EXPECT_FALSE(launcher.IsRunning());
-  EXPECT_FALSE(std::filesystem::exists(argsFile_)) << "nothing started";
+  const std::u16string tooLong(3000, u'x');
+  struct Case {
+    const char16_t* extension;
+    std::u16string extensionClass;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{u".bwimg", u"BwImageFile", "p.bwimg"}, Case{u".bwpic", tooLong, "q.bwpic"}}) {
+    SCOPED_TRACE(c.name);
+    SetClassValue(c.extension, c.extensionClass);
+    SetClassValue(u"BwImageFile\\shell\\open\\command", tooLong);
+    const std::u16string file = Picture(c.name);
+    EXPECT_FALSE(launcher.Open(u"open", file.c_str(), nullptr, nullptr, FALSE));
+    EXPECT_EQ(launcher.GetRegistryError(), 234) << "ERROR_MORE_DATA";
+    EXPECT_FALSE(launcher.IsRunning());
+    EXPECT_FALSE(std::filesystem::exists(argsFile_)) << "nothing started";
+  }
 }
 
 }  // namespace
