@@ -66,7 +66,6 @@ constexpr int32_t kEnvironmentQueryOfFocus = 4;
 constexpr int32_t kEnvironmentGivingFocusBack = 8;
 constexpr int32_t kRefreshPaints = 1;
 constexpr int32_t kRefreshMessages = 2;
-constexpr size_t kDisplayStateFunctionKeyWord = 20;
 
 bool displayInformationPending = false;
 
@@ -242,7 +241,8 @@ int32_t DisplayStateWord(size_t offset) {
 }
 
 int32_t GetFunctionKeySetting() {
-  if (IsInplaceServer()) return DisplayStateWord(kDisplayStateFunctionKeyWord);
+  if (IsInplaceServer())
+    return DisplayStateWord(shared::settings::FirstPaneDefaultsBlock::kFunctionKeyBar);
   return GetFunctionKeyBarSetting();
 }
 

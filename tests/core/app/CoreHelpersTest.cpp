@@ -6,12 +6,15 @@
 #include <string>
 
 #include "CommandDialogs.h"
+#include "CommandLayer.h"
 #include "CoreHelpers.h"
 #include "CoreNatives.h"
 #include "EditModeTable.h"
 #include "FrameTestSupport.h"
+#include "FullScreenToolbars.h"
 #include "HelpContext.h"
 #include "PaperSettings.h"
+#include "RecordStoreSupport.h"
 #include "StatusElements.h"
 #include "win/Registry.h"
 #include "zidu/Dialog.h"
@@ -63,6 +66,26 @@ TEST_F(CoreHelpers, AnImageDialogLeftWithoutASwitchIsNotDone) {
   ImageDialogAnswers(IDCANCEL, u"", 0, 9);
   EXPECT_EQ(core::RunReplaceCallback(core::ReplaceEvent::Image, 0), 2);
   EXPECT_TRUE(access.images.empty());
+}
+
+// The video frame's handler (1792) learns from its argument that it runs
+// for the component's replace event (2), not for the menu (1).
+std::vector<int32_t> videoFrameArguments;
+int RecordVideoFrameArgument(uint32_t) {
+  videoFrameArguments.push_back(core::RunningCommandArgument());
+  return shared::kCommandDone;
+}
+
+TEST_F(CoreHelpers, TheVideoReplaceEventRunsTheVideoFrameCommandWithTwo) {
+  videoFrameArguments.clear();
+  const shared::CommandTableEntry entries[] = {{1792, &RecordVideoFrameArgument}};
+  core::AddCommandTableEntries(entries);
+  FakeScriptObject& document = OpenDocument();
+  Dispatch(&document, u"xbwReplaceVideo", 0, &EventArguments({}));
+  EXPECT_EQ(core::RunReplaceCallback(core::ReplaceEvent::Video, 0), 1);
+  core::RunCommand(1792);
+  core::CommandLayerCleanup();
+  EXPECT_EQ(videoFrameArguments, (std::vector<int32_t>{2, 2, 1}));
 }
 
 TEST_F(CoreHelpers, AFigureKindChosenReplacesWithThatKind) {
@@ -164,6 +187,25 @@ TEST_F(CoreHelpers, FullScreenAsTheMacrosAskIt) {
   ASSERT_EQ(Run(u"DRAV_GETDISPLAYFULLSCREEN", {}, &result), 0);
   EXPECT_EQ(result.tag, kSprLongTag);
   EXPECT_EQ(result.ToLong(), 1);
+}
+
+// As an in-place server the display-state record answers: its full-screen
+// field is the one start-up switches full-screen display by (field 9,
+// default 0), not field 10 whose default 0xFFFFFF would read as on; the
+// status-bar state is the field start-up shows the status bar by (7).
+TEST_F(CoreHelpers, AnInplaceServerReadsFullScreenAndStatusBarFromTheirOwnFields) {
+  OpenDocument().Property(u"xbwInplaceServer", BooleanValue(true));
+  root.Property(u"DisplayFullScreen", BooleanValue(true));
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Run(u"DRAV_GETDISPLAYFULLSCREEN", {}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 0);
+  EXPECT_EQ(core::GetStatusBarState(), 1);
+
+  coretest::StoreLong(5018, 9, 1);
+  coretest::StoreLong(5018, 7, 0);
+  ASSERT_EQ(Run(u"DRAV_GETDISPLAYFULLSCREEN", {}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 1);
+  EXPECT_EQ(core::GetStatusBarState(), 0);
 }
 
 TEST_F(CoreHelpers, APopupMenuAtTheClientAreaOpensOnePixelInside) {
