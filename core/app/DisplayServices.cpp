@@ -70,17 +70,7 @@ constexpr int32_t kRefreshMessages = 2;
 bool displayInformationPending = false;
 
 void FillListContents() {
-  for (const ListContents& row : kListContents) {
-    shared::OwnedScriptValue list;
-    list.InitRecord();
-    int32_t key = 1;
-    for (const char16_t* text : row.texts) {
-      shared::OwnedScriptValue value;
-      value.InitFromScriptString(shared::CScriptString(text));
-      shared::AssignRuntimeSlot(list, key++, value);
-    }
-    SetListContents(row.command, list);
-  }
+  for (const ListContents& row : kListContents) SetListOfTexts(row.command, row.texts);
 }
 
 void WidenDrawingToolbarControl() {
