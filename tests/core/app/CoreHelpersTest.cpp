@@ -4,11 +4,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CommandDialogs.h"
 #include "CommandLayer.h"
 #include "CoreHelpers.h"
 #include "CoreNatives.h"
+#include "DialogManager.h"
 #include "EditModeTable.h"
 #include "FrameTestSupport.h"
 #include "FullScreenToolbars.h"
@@ -206,6 +208,53 @@ TEST_F(CoreHelpers, AnInplaceServerReadsFullScreenAndStatusBarFromTheirOwnFields
   ASSERT_EQ(Run(u"DRAV_GETDISPLAYFULLSCREEN", {}, &result), 0);
   EXPECT_EQ(result.ToLong(), 1);
   EXPECT_EQ(core::GetStatusBarState(), 0);
+}
+
+// The first window's layout opens the parts, fill and line palettes and
+// tiles them by the stored palette display settings: by default stacked
+// against the right edge of the client area, overlapping evenly when they
+// are taller together than the area; stored settings choose another edge.
+TEST_F(CoreHelpers, TheFirstOpenPalettesAreTiledByTheStoredSettings) {
+  OpenDocument();
+  root.Property(u"ClientLeft", LongValue(10));
+  root.Property(u"ClientTop", LongValue(20));
+  root.Property(u"ClientWidth", LongValue(1000));
+  root.Property(u"ClientHeight", LongValue(600));
+  auto frame = [](uint32_t id) {
+    RECT rect{};
+    GetWindowRect(core::FindDialogWindow(id)->GetSafeHwnd(), &rect);
+    return rect;
+  };
+
+  core::OpenFirstOpenPalettes();
+  std::vector<int32_t> open;
+  core::GetModelessDialogIds(open);
+  ASSERT_EQ(open, (std::vector<int32_t>{172, 227, 224, -1}));
+  const RECT parts = frame(172);
+  const int32_t width = parts.right - parts.left;
+  const int32_t height = parts.bottom - parts.top;
+  ASSERT_GT(3 * height, 600);
+  const int32_t overflow = 3 * height - 600;
+  const int32_t step = height - height * overflow / (2 * height);
+  int32_t y = 20;
+  for (const uint32_t id : {172u, 227u, 224u}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(frame(id).left, 1010 - width);
+    EXPECT_EQ(frame(id).top, y);
+    y += step;
+  }
+  EXPECT_EQ(frame(224).bottom, 620);
+
+  core::DestroyAllDialogs();
+  coretest::StoreLong(207, 1, 4);  // along the bottom edge
+  core::OpenFirstOpenPalettes();
+  int32_t x = 10;
+  for (const uint32_t id : {172u, 227u, 224u}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(frame(id).left, x);
+    EXPECT_EQ(frame(id).bottom, 620);
+    x += width;
+  }
 }
 
 TEST_F(CoreHelpers, APopupMenuAtTheClientAreaOpensOnePixelInside) {
