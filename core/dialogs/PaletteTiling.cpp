@@ -14,10 +14,9 @@ namespace core {
 
 namespace {
 
-constexpr uint32_t kClipWindowId = 369;
-constexpr int32_t kNormalWindowState = 1;
+constexpr int32_t kTilingNormalWindowState = 1;
 // The frame a normal document window keeps beside its scroll bars.
-constexpr int32_t kScrollBarFrame = 2;
+constexpr int32_t kTilingScrollBarFrame = 2;
 
 struct TiledPalette {
   HWND window;
@@ -37,12 +36,12 @@ RECT TilingArea(bool fitScreen) {
   int32_t width = TryReadLong(root.Object(), u"ClientWidth").value_or(0);
   int32_t height = TryReadLong(root.Object(), u"ClientHeight").value_or(0);
   CScriptObjectProxy window(TryGetGlobalObject(u"Window"));
-  if (TryReadLong(window.Object(), u"WindowState").value_or(0) == kNormalWindowState) {
-    height -= GetSystemMetrics(SM_CYVSCROLL) + kScrollBarFrame;
-    width -= GetSystemMetrics(SM_CYHSCROLL) + kScrollBarFrame;
+  if (TryReadLong(window.Object(), u"WindowState").value_or(0) == kTilingNormalWindowState) {
+    height -= GetSystemMetrics(SM_CYVSCROLL) + kTilingScrollBarFrame;
+    width -= GetSystemMetrics(SM_CYHSCROLL) + kTilingScrollBarFrame;
   }
   if (GetPartsPaletteShown() != 0) {
-    if (CBxDialog* clip = FindDialogWindow(kClipWindowId)) {
+    if (CBxDialog* clip = FindDialogWindow(kPartsPaletteId)) {
       RECT client{};
       GetClientRect(clip->GetSafeHwnd(), &client);
       width -= client.right - client.left;
@@ -51,12 +50,12 @@ RECT TilingArea(bool fitScreen) {
   return {left, top, left + width, top + height};
 }
 
-std::vector<TiledPalette> OpenPalettes() {
+std::vector<TiledPalette> OpenTiledPalettes() {
   std::vector<TiledPalette> palettes;
   std::vector<int32_t> ids;
   GetModelessDialogIds(ids);
   for (const int32_t id : ids) {
-    if (id < 0 || static_cast<uint32_t>(id) == kClipWindowId) continue;
+    if (id < 0 || static_cast<uint32_t>(id) == kPartsPaletteId) continue;
     CBxDialog* dialog = FindDialogWindow(static_cast<uint32_t>(id));
     if (!dialog || !dialog->GetSafeHwnd()) continue;
     RECT frame{};
@@ -70,6 +69,18 @@ std::vector<TiledPalette> OpenPalettes() {
   return palettes;
 }
 
+int32_t LargestPaletteSize(const std::vector<TiledPalette>& palettes, int32_t TiledPalette::*size) {
+  int32_t largest = 0;
+  for (const TiledPalette& p : palettes) largest = std::max(largest, p.*size);
+  return largest;
+}
+
+int32_t TotalPaletteSize(const std::vector<TiledPalette>& palettes, int32_t TiledPalette::*size) {
+  int32_t sum = 0;
+  for (const TiledPalette& p : palettes) sum += p.*size;
+  return sum;
+}
+
 void MovePalette(HWND window, int32_t x, int32_t y) {
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -78,12 +89,8 @@ void MovePalette(HWND window, int32_t x, int32_t y) {
 // overlap so that the last one still starts inside it.
 void TileAlongSide(const std::vector<TiledPalette>& palettes, const RECT& area, bool right,
                    bool flush) {
-  int32_t widest = 0;
-  int32_t total = 0;
-  for (const TiledPalette& p : palettes) {
-    widest = std::max(widest, p.width);
-    total += p.height;
-  }
+  const int32_t widest = LargestPaletteSize(palettes, &TiledPalette::width);
+  const int32_t total = TotalPaletteSize(palettes, &TiledPalette::height);
   const int32_t overflow = std::max(total - (area.bottom - area.top), 0);
   const int32_t spread = total - palettes.back().height;
   int32_t y = area.top;
@@ -107,12 +114,8 @@ void TileAlongSide(const std::vector<TiledPalette>& palettes, const RECT& area, 
 // left edge as it is.
 void TileAlongTopOrBottom(const std::vector<TiledPalette>& palettes, const RECT& area, bool up,
                           bool flush) {
-  int32_t tallest = 0;
-  int32_t total = 0;
-  for (const TiledPalette& p : palettes) {
-    tallest = std::max(tallest, p.height);
-    total += p.width;
-  }
+  const int32_t tallest = LargestPaletteSize(palettes, &TiledPalette::height);
+  const int32_t total = TotalPaletteSize(palettes, &TiledPalette::width);
   const int32_t areaWidth = area.right - area.left;
   const auto count = static_cast<int32_t>(palettes.size());
   const int32_t overlap = total > areaWidth && count > 1 ? (total - areaWidth) / (count - 1) : 0;
@@ -138,7 +141,7 @@ void PaletteTilingRecord::ExchangeField(uint16_t index, uint16_t type, int excha
 }
 
 void TilePalettes(int32_t direction, bool flush, bool fitScreen) {
-  const std::vector<TiledPalette> palettes = OpenPalettes();
+  const std::vector<TiledPalette> palettes = OpenTiledPalettes();
   if (palettes.empty()) return;
   const RECT area = TilingArea(fitScreen);
   switch (direction) {

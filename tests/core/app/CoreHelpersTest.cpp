@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationRecords.h"
 #include "CommandDialogs.h"
 #include "CommandLayer.h"
 #include "CoreHelpers.h"
@@ -255,6 +256,33 @@ TEST_F(CoreHelpers, TheFirstOpenPalettesAreTiledByTheStoredSettings) {
     EXPECT_EQ(frame(id).bottom, 620);
     x += width;
   }
+}
+
+// The clip window (369) shown beside the document window stays where it
+// is, and its width is kept free on the right.
+TEST_F(CoreHelpers, TilingLeavesTheClipWindowAndItsWidthAlone) {
+  OpenDocument();
+  root.Property(u"ClientLeft", LongValue(0));
+  root.Property(u"ClientTop", LongValue(0));
+  root.Property(u"ClientWidth", LongValue(1200));
+  root.Property(u"ClientHeight", LongValue(900));
+  core::SetFlagRecord(5057, 1);
+  core::RunDialogById(core::kPartsPaletteId, nullptr, nullptr);
+  const HWND clip = core::FindDialogWindow(core::kPartsPaletteId)->GetSafeHwnd();
+  SetWindowPos(clip, nullptr, 33, 44, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT clipClient{};
+  GetClientRect(clip, &clipClient);
+
+  core::OpenFirstOpenPalettes();
+  RECT clipFrame{};
+  GetWindowRect(clip, &clipFrame);
+  EXPECT_EQ(clipFrame.left, 33);
+  EXPECT_EQ(clipFrame.top, 44);
+  RECT parts{};
+  GetWindowRect(core::FindDialogWindow(172)->GetSafeHwnd(), &parts);
+  EXPECT_EQ(parts.right, 1200 - clipClient.right);
+  EXPECT_EQ(parts.top, 0);
+  core::SetFlagRecord(5057, 0);
 }
 
 TEST_F(CoreHelpers, APopupMenuAtTheClientAreaOpensOnePixelInside) {
