@@ -10,6 +10,7 @@
 #include "../commands/HelpContext.h"
 #include "../commands/ReplaceCommands.h"
 #include "../dialogs/CommandDialogs.h"
+#include "../dialogs/PaletteTiling.h"
 #include "../maclib/Toolboxes.h"
 #include "../proxies/DocumentAccess.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -183,6 +184,7 @@ void PlacePartsPalette(int32_t mode, int32_t width, IScriptObject* window) {
 void OpenFirstOpenPalettes() {
   if (OpenDocumentCount() == 0) return;
   for (const uint32_t id : kFirstOpenPalettes) RunDialogById(id, nullptr, nullptr);
+  TilePalettesFromRecord();
 }
 
 bool CatalogFlag() { return false; }

@@ -38,7 +38,8 @@ inline constexpr int32_t kPlacePaletteRefresh = 3;
 // the window itself (the window's resize comes back here).
 void PlacePartsPalette(int32_t mode, int32_t width, IScriptObject* window);
 // The first window's layout: while documents are open, the palettes 172,
-// 227 and 224 are opened in this order.
+// 227 and 224 are opened in this order, then the open palettes are tiled
+// by the stored palette display settings.
 void OpenFirstOpenPalettes();
 bool CatalogFlag();
 // The status line switched to the layout's function keys (on) or back

@@ -66,22 +66,11 @@ constexpr int32_t kEnvironmentQueryOfFocus = 4;
 constexpr int32_t kEnvironmentGivingFocusBack = 8;
 constexpr int32_t kRefreshPaints = 1;
 constexpr int32_t kRefreshMessages = 2;
-constexpr size_t kDisplayStateFunctionKeyWord = 20;
 
 bool displayInformationPending = false;
 
 void FillListContents() {
-  for (const ListContents& row : kListContents) {
-    shared::OwnedScriptValue list;
-    list.InitRecord();
-    int32_t key = 1;
-    for (const char16_t* text : row.texts) {
-      shared::OwnedScriptValue value;
-      value.InitFromScriptString(shared::CScriptString(text));
-      shared::AssignRuntimeSlot(list, key++, value);
-    }
-    SetListContents(row.command, list);
-  }
+  for (const ListContents& row : kListContents) SetListOfTexts(row.command, row.texts);
 }
 
 void WidenDrawingToolbarControl() {
@@ -242,7 +231,8 @@ int32_t DisplayStateWord(size_t offset) {
 }
 
 int32_t GetFunctionKeySetting() {
-  if (IsInplaceServer()) return DisplayStateWord(kDisplayStateFunctionKeyWord);
+  if (IsInplaceServer())
+    return DisplayStateWord(shared::settings::FirstPaneDefaultsBlock::kFunctionKeyBar);
   return GetFunctionKeyBarSetting();
 }
 

@@ -12,13 +12,11 @@
 #include "InplaceServer.h"
 #include "ModeToolboxes.h"
 #include "ToolboxItems.h"
+#include "shared/SettingsBlocks.h"
 
 namespace core {
 
 namespace {
-
-constexpr size_t kStatusBarStateWord = 28;
-constexpr size_t kFullScreenStateWord = 36;
 
 std::vector<std::u16string>& HiddenNames() {
   static std::vector<std::u16string> names;
@@ -63,7 +61,8 @@ void ForgetHiddenToolBar(const char16_t* name) { std::erase(HiddenNames(), std::
 const std::vector<std::u16string>& HiddenToolBarList() { return HiddenNames(); }
 
 int32_t GetStatusBarState() {
-  if (IsInplaceServer()) return DisplayStateWord(kStatusBarStateWord);
+  if (IsInplaceServer())
+    return DisplayStateWord(shared::settings::FirstPaneDefaultsBlock::kStatusBarShown);
   CScriptObjectProxy statusBar(u"StatusBar");
   return TryReadBoolean(statusBar.Object(), u"Visible").value_or(false) ? 1 : 0;
 }
@@ -83,7 +82,8 @@ void ForwardFunctionKeyMode(int32_t mode) {
 }
 
 int32_t GetDisplayFullScreen() {
-  if (IsInplaceServer()) return DisplayStateWord(kFullScreenStateWord);
+  if (IsInplaceServer())
+    return DisplayStateWord(shared::settings::FirstPaneDefaultsBlock::kFullScreen);
   CScriptObjectProxy root(TryGetRootObject());
   return TryReadBoolean(root.Object(), u"DisplayFullScreen").value_or(false) ? 1 : 0;
 }

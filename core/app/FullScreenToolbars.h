@@ -26,8 +26,9 @@ void ForgetHiddenToolBar(const char16_t* name);
 // The remembered names, in the order they were hidden.
 const std::vector<std::u16string>& HiddenToolBarList();
 
-// As an in-place server the 8th word of the display-state record (5018);
-// otherwise whether the status bar is visible (1) or not (0).
+// As an in-place server the status-bar field of the display-state record
+// (5018, the field start-up shows the status bar by); otherwise whether the
+// status bar is visible (1) or not (0).
 int32_t GetStatusBarState();
 // The status bar shown or hidden, unless the application runs as an
 // in-place server.
@@ -35,8 +36,9 @@ void SetStatusBarVisible(int32_t flag);
 // The function-key mode handed to the status bar, unless in-place.
 void ForwardFunctionKeyMode(int32_t mode);
 
-// DRAV_GETDISPLAYFULLSCREEN: as an in-place server the 10th word of the
-// display-state record (5018), otherwise the root's "DisplayFullScreen".
+// DRAV_GETDISPLAYFULLSCREEN: as an in-place server the full-screen field
+// of the display-state record (5018, the field start-up switches full-screen
+// display by), otherwise the root's "DisplayFullScreen".
 int32_t GetDisplayFullScreen();
 
 }  // namespace core

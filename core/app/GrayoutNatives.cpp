@@ -8,18 +8,14 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
 #include "GuardedMembers.h"
+#include "NameCompare.h"
 #include "StartContext.h"
-#include "bwmisc32/MiscString.h"
 
 namespace core {
 
 namespace {
 
 constexpr int32_t kRecentFilesPosition = -1;
-
-bool SameAnyCase(const char16_t* a, const char16_t* b) {
-  return MiscStrCmpW(a, b, MISC_CMP_FOLD_CASE_WIDTH) == 0;
-}
 
 uint32_t ModeArgument(const shared::ArgFrame& frame) {
   return static_cast<uint32_t>(frame.GetLongArg(0));
@@ -30,8 +26,8 @@ void HandleMenuOpen(IScriptObject* menu, const shared::CScriptString& event) {
   CScriptObjectProxy menuBar(TryReadObject(parent.Object(), u"Parent"));
   shared::CScriptString parentName;
   TryReadText(parent.Object(), u"Name", parentName);
-  if (!SameAnyCase(event.Text(), u"Open")) return;
-  if (SameAnyCase(parentName.Text(), u"File") && !IsTransparencyEditing()) {
+  if (!SameNameIgnoringCase(event.Text(), u"Open")) return;
+  if (SameNameIgnoringCase(parentName.Text(), u"File") && !IsTransparencyEditing()) {
     shared::CScriptString menuBarName;
     TryReadText(menuBar.Object(), u"Name", menuBarName);
     FillRecentFileMenu(menuBarName, menu, GetCommandGrayoutStatus(kOpenCommand),

@@ -23,8 +23,8 @@
 #include "MacroEngineHost.h"
 #include "MacroVisor.h"
 #include "ModalState.h"
+#include "NameCompare.h"
 #include "StatusElements.h"
-#include "bwmisc32/MiscString.h"
 #include "outside/MacroOpenDialogs.h"
 #include "win/GlobalMemory.h"
 #include "win/Modules.h"
@@ -208,11 +208,6 @@ int32_t ControlAnswer(IScriptObject* control, LONG id, const shared::ScriptArg* 
   return answer.ToLong();
 }
 
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  return MiscStrCmpW(std::u16string(a).c_str(), std::u16string(b).c_str(),
-                     MISC_CMP_FOLD_CASE_WIDTH) == 0;
-}
-
 }  // namespace
 
 std::span<const shared::CommandTableEntry> MacroCommandEntries() { return kMacroCommands; }
@@ -306,7 +301,7 @@ void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* n
   if (!stored.IsNull()) {
     shared::CScriptString script;
     TryReadText(stored.Object(), u"Script", script);
-    if (!SameIgnoringCase(script.View(), text.View()) &&
+    if (!SameNameIgnoringCase(script.View(), text.View()) &&
         ReportError(kind == 1 ? kReplaceSystemMacroQuestion : kReplaceDocumentMacroQuestion, 0,
                     nullptr) != kAnswerYes) {
       return;

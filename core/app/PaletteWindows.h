@@ -1,9 +1,10 @@
 // The palettes a command's interactive input leaves usable or not: the
 // fill (227), line (224), effects (350), parts (172), reference-figure
-// (209) palettes and the parts palette (369).
+// (209) palettes, each as a whole window, and the parts palette (369)
+// through the "Enabled" of its parts control.
 //
-// Least form: the palettes' controls come with the palettes, so each
-// palette's window is enabled or disabled as a whole.
+// Least form: the fill and line palettes' controls come with those
+// palettes, so their windows are enabled or disabled as a whole.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "../proxies/ScriptCalls.h"
 #include "DravCom.h"
-#include "bwmisc32/MiscString.h"
+#include "NameCompare.h"
 #include "bwpre/Errors.h"
 #include "bwpre/HostRegistration.h"
 #include "bwpre/Record.h"
@@ -125,10 +125,6 @@ ISprHostRegistration*& Registration() {
   return registration;
 }
 
-bool SameName(const char16_t* a, const char16_t* b) {
-  return MiscStrCmpW(a, b, MISC_CMP_FOLD_CASE_WIDTH) == 0;
-}
-
 void ResetText(StartTextOption& option) {
   option.given = 0;
   option.text.SetText(u"");
@@ -221,7 +217,7 @@ void TakeSwitch(StartContext& context, const SprValue& key, const SprValue& valu
   name.MakeUpper();
   const char16_t* n = name.Text();
   for (size_t i = 0; i < kStartSwitchCount; ++i) {
-    if (SameName(n, kSwitchNames[i])) {
+    if (SameNameIgnoringCase(n, kSwitchNames[i])) {
       context.flags[i] = 1;
       return;
     }
@@ -239,9 +235,9 @@ void TakeSwitch(StartContext& context, const SprValue& key, const SprValue& valu
       {u"BWEDITCLIENT", &StartContext::editClient},
   };
   for (const TextSwitch& s : kTextSwitches) {
-    if (SameName(n, s.name)) return StoreText(context.*s.option, value);
+    if (SameNameIgnoringCase(n, s.name)) return StoreText(context.*s.option, value);
   }
-  if (SameName(n, u"HLINK")) {
+  if (SameNameIgnoringCase(n, u"HLINK")) {
     shared::CScriptString text;
     static_cast<const shared::ScriptValue&>(value).ToScriptString(text);
     return AppendHLink(context.hlink, text);
@@ -258,9 +254,9 @@ void TakeSwitch(StartContext& context, const SprValue& key, const SprValue& valu
       {u"WS", &StartContext::windowState},
   };
   for (const NumberSwitch& s : kNumberSwitches) {
-    if (SameName(n, s.name)) return StoreNumber(context.*s.option, value);
+    if (SameNameIgnoringCase(n, s.name)) return StoreNumber(context.*s.option, value);
   }
-  if (SameName(n, u"DEVIZARUD")) {
+  if (SameNameIgnoringCase(n, u"DEVIZARUD")) {
     TransparencyEditing() = true;
     StoreText(context.deVizArud, value);
   }
@@ -349,7 +345,7 @@ int32_t GetCommandLineOptionNumber(const char16_t* name) {
   shared::CScriptString upper(name);
   upper.MakeUpper();
   for (const OptionNumberRow& row : kOptionNumbers) {
-    if (SameName(upper.Text(), row.name)) return row.option;
+    if (SameNameIgnoringCase(upper.Text(), row.name)) return row.option;
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "GuardedMembers.h"
 #include "MacroCalls.h"
 #include "MacroEngineHost.h"
+#include "NameCompare.h"
 #include "StatusElements.h"
 #include "ToolboxItems.h"
 #include "ViewFocus.h"
@@ -35,13 +36,6 @@ constexpr int32_t kTruckPopupAlignment = 1;
 constexpr int32_t kTruckPopupFlag = 2;
 // The kinds whose "Changed" goes to the change handler.
 constexpr int32_t kChangeHandlerKinds[] = {2, 3, 5, 6, 9, 12, 15, 16, 18, 20};
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [&](char16_t x, char16_t y) { return upper(x) == upper(y); });
-}
 
 // The event's argument i (from 1) as an integer; 0 when it is missing or
 // does not convert.
@@ -104,40 +98,40 @@ void OnChanged(int32_t id, IScriptObject* control, IScriptObject* arguments, int
 void DispatchToolboxEvent(IScriptObject* control, std::u16string_view event, int32_t count,
                           IScriptObject* arguments) {
   const int32_t id = CommandOfControl(control);
-  if (SameName(event, u"Click")) {
+  if (SameNameIgnoringCase(event, u"Click")) {
     ToolboxClickHandler(id, control, TryReadLong(control, u"TagNumber").value_or(0));
-  } else if (SameName(event, u"MouseUp")) {
+  } else if (SameNameIgnoringCase(event, u"MouseUp")) {
     std::array<int32_t, kMouseUpArguments> a{};
     for (int32_t i = 0; i < kMouseUpArguments; ++i)
       a[static_cast<size_t>(i)] = EventInteger(arguments, i + 1);
     EnsureMacroExecLibrary();
     ShowToolboxPopup(a[0], a[1], a[2], a[3], control, kPopupFirstFlag, kPopupSecondFlag);
-  } else if (SameName(event, u"IconClick")) {
+  } else if (SameNameIgnoringCase(event, u"IconClick")) {
     if (std::find(std::begin(kIconListCascades), std::end(kIconListCascades), id) !=
         std::end(kIconListCascades)) {
       ToolboxIconHandler(id, control);
     } else {
       ToolboxClickHandler(id, control, 1);
     }
-  } else if (SameName(event, u"ButtonClick")) {
+  } else if (SameNameIgnoringCase(event, u"ButtonClick")) {
     RunCommandQueued(static_cast<uint32_t>(ButtonCommandOf(id)));
-  } else if (SameName(event, u"KeyPress")) {
+  } else if (SameNameIgnoringCase(event, u"KeyPress")) {
     ToolboxKeyHandler(id, control, EventInteger(arguments, 1));
-  } else if (SameName(event, u"PreOpenList")) {
+  } else if (SameNameIgnoringCase(event, u"PreOpenList")) {
     ToolboxListPrepare(id);
-  } else if (SameName(event, u"SelChanged")) {
+  } else if (SameNameIgnoringCase(event, u"SelChanged")) {
     EventInteger(arguments, 1);
     EventInteger(arguments, 2);
     ToolboxSelChanged();
-  } else if (SameName(event, u"TBXCreateWindow")) {
+  } else if (SameNameIgnoringCase(event, u"TBXCreateWindow")) {
     return;
-  } else if (SameName(event, u"CloseList")) {
+  } else if (SameNameIgnoringCase(event, u"CloseList")) {
     EventInteger(arguments, 1);
-  } else if (SameName(event, u"Changed")) {
+  } else if (SameNameIgnoringCase(event, u"Changed")) {
     OnChanged(id, control, arguments, count);
-  } else if (SameName(event, u"QueryCancelPush")) {
+  } else if (SameNameIgnoringCase(event, u"QueryCancelPush")) {
     ToolboxPushHandler(id, control, TryReadLong(control, u"TagNumber").value_or(0));
-  } else if (SameName(event, u"OpenList")) {
+  } else if (SameNameIgnoringCase(event, u"OpenList")) {
     ToolboxOpenList(id, control);
   }
 }

@@ -19,6 +19,7 @@
 #include "MacroCalls.h"
 #include "MacroCommands.h"
 #include "MacroEngineHost.h"
+#include "NameCompare.h"
 #include "ViewFocus.h"
 #include "win/Input.h"
 
@@ -266,15 +267,9 @@ int32_t ButtonCommandOf(int32_t command) {
 }
 
 int32_t ControlKindOfClass(const char16_t* className) {
-  auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
   const std::u16string_view name(className ? className : u"");
   for (size_t kind = 0; kind < std::size(kControlClassNames); ++kind) {
-    const std::u16string_view listed(kControlClassNames[kind]);
-    if (listed.size() == name.size() &&
-        std::equal(listed.begin(), listed.end(), name.begin(),
-                   [&](char16_t a, char16_t b) { return upper(a) == upper(b); })) {
-      return static_cast<int32_t>(kind);
-    }
+    if (SameNameIgnoringCase(kControlClassNames[kind], name)) return static_cast<int32_t>(kind);
   }
   return -1;
 }

@@ -18,6 +18,26 @@ std::map<uint32_t, shared::CommandTableEntry>& CommandTable() {
   return table;
 }
 
+int32_t& RunningArgument() {
+  static int32_t argument = kCommandArgumentOfCommands;
+  return argument;
+}
+
+// The running command's argument, given back to the command around it when
+// the handler ends or throws.
+class RunningArgumentScope {
+ public:
+  explicit RunningArgumentScope(int32_t argument) : outer_(RunningArgument()) {
+    RunningArgument() = argument;
+  }
+  ~RunningArgumentScope() { RunningArgument() = outer_; }
+  RunningArgumentScope(const RunningArgumentScope&) = delete;
+  RunningArgumentScope& operator=(const RunningArgumentScope&) = delete;
+
+ private:
+  int32_t outer_;
+};
+
 }  // namespace
 
 void AddCommandTableEntries(std::span<const shared::CommandTableEntry> entries) {
@@ -40,12 +60,17 @@ int GetCommandGrayoutStatus(uint32_t command) {
   return answer.IsMissing() ? kGrayoutStatusNoStatusObject : answer.ToLong();
 }
 
-int RunCommand(uint32_t command) {
+int RunCommand(uint32_t command, int32_t argument) {
   if (GetCommandGrayoutStatus(command) == 0) return shared::kCommandCancelled;
   const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
   if (!entry || !entry->handler) return shared::kCommandCancelled;
+  const RunningArgumentScope running(argument);
   return entry->handler(command);
 }
+
+int RunCommand(uint32_t command) { return RunCommand(command, kCommandArgumentOfCommands); }
+
+int32_t RunningCommandArgument() { return RunningArgument(); }
 
 int RunCommandQueued(uint32_t command) {
   const QueueBusyScope busy;

@@ -31,8 +31,16 @@ const shared::CommandTableEntry* FindCommandTableEntry(uint32_t command);
 int GetCommandGrayoutStatus(uint32_t command);
 inline constexpr int kGrayoutStatusNoStatusObject = 2;
 
-// Runs a command: 1 done, 2 greyed out, unknown or cancelled.
+// Runs a command: 1 done, 2 greyed out, unknown or cancelled. The handler
+// runs with the argument given; menus, toolbars, keys and macros give 1,
+// other callers say what they run the handler for (the component's video
+// replacement runs 1792 with 2).
+inline constexpr int32_t kCommandArgumentOfCommands = 1;
+int RunCommand(uint32_t command, int32_t argument);
 int RunCommand(uint32_t command);
+// The argument of the command whose handler is running (the innermost one
+// while commands run inside commands); 1 outside any command.
+int32_t RunningCommandArgument();
 
 // RunCommand with the macro queue held ("QueueMode" of "WorkPlace" 1 for
 // the run, then 0).

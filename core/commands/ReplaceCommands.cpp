@@ -12,6 +12,9 @@ namespace {
 
 constexpr uint32_t kReplaceVideoCommand = 1792;
 constexpr uint32_t kReplaceTelopCommand = 1791;
+// The argument with which the video frame's handler knows it runs for the
+// component's replace event rather than for the menu.
+constexpr int32_t kReplaceEventArgument = 2;
 
 int32_t DoneWhen(bool done) { return done ? kReplaceDone : kReplaceNotDone; }
 
@@ -37,7 +40,7 @@ int32_t ReplaceText(int32_t value) {
 }
 
 int32_t ReplaceVideo() {
-  return DoneWhen(RunCommand(kReplaceVideoCommand) == shared::kCommandDone);
+  return DoneWhen(RunCommand(kReplaceVideoCommand, kReplaceEventArgument) == shared::kCommandDone);
 }
 
 int32_t ReplaceTelop() {

@@ -22,7 +22,7 @@ int32_t ReplaceImage();
 int32_t ReplaceReference(int32_t number);
 // Dialog 337, then the document access object's text replacement.
 int32_t ReplaceText(int32_t value);
-// Command 1792 (video frames) and 1791 (telops).
+// Command 1792 (video frames) run with the argument 2, and 1791 (telops).
 int32_t ReplaceVideo();
 int32_t ReplaceTelop();
 

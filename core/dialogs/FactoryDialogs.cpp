@@ -10,6 +10,8 @@ namespace {
 constexpr uint32_t kFactoryDialogIds[] = {109, 117, 122, 172, 209, 219, 224, 226,
                                           227, 297, 350, 354, 355, 360, 369};
 
+constexpr uint32_t kPartsWindowIds[] = {172, 209, 369};
+
 std::map<uint32_t, int>& AliveDialogObjects() {
   static std::map<uint32_t, int> alive;
   return alive;
@@ -27,6 +29,29 @@ int CFactoryDialog::ObjectsAlive(uint32_t id) {
   return it == AliveDialogObjects().end() ? 0 : it->second;
 }
 
+CBWparts* CPartsWindow::PartsControl() {
+  return control_.GetControlUnknown() ? &control_ : nullptr;
+}
+
+BOOL CPartsWindow::EnablePartsControl(BOOL enable) {
+  CBWparts* control = PartsControl();
+  if (!control) return FALSE;
+  try {
+    control->SetEnabled(enable);
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CPartsWindow::OnInitDialog() {
+  CRect client;
+  GetClientRect(&client);
+  control_.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, client, this, kPartsControlId);
+  return TRUE;
+}
+
 bool IsFactoryDialogId(uint32_t id) {
   return std::find(std::begin(kFactoryDialogIds), std::end(kFactoryDialogIds), id) !=
          std::end(kFactoryDialogIds);
@@ -35,6 +60,10 @@ bool IsFactoryDialogId(uint32_t id) {
 std::unique_ptr<CBxDialog> MakeFactoryDialog(uint32_t id) {
   if (id == kAttributePaletteId) return std::make_unique<CAttributePalette>();
   if (id == kScrollPaletteId) return std::make_unique<CScrollPalette>();
+  if (std::find(std::begin(kPartsWindowIds), std::end(kPartsWindowIds), id) !=
+      std::end(kPartsWindowIds)) {
+    return std::make_unique<CPartsWindow>(id);
+  }
   if (IsFactoryDialogId(id)) return std::make_unique<CFactoryDialog>(id);
   return nullptr;
 }

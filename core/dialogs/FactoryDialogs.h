@@ -5,7 +5,8 @@
 // Least forms of these dialogs: each is an empty dialog of its id; the
 // attribute palette (224) and the scroll palette (354) keep the refresh
 // and redraw requests they were given, which they carry out once their
-// pages exist. Every dialog object counts the live objects of its id, so
+// pages exist; the parts windows (172, 209, 369) hold their parts control
+// and nothing else yet. Every dialog object counts the live objects of its id, so
 // the owner of a dialog slot can be seen to free the old object before it
 // makes a new one.
 #pragma once
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "../framework/BxDialog.h"
+#include "../proxies/AxControlWrapper.h"
 
 namespace core {
 
@@ -66,6 +68,27 @@ class CScrollPalette : public CFactoryDialog {
 
  private:
   std::vector<Groups> redraws_;
+};
+
+// The parts palette (172), the reference-figure palette (209) and the clip
+// window (369): each is filled by one outside parts control, made when the
+// window is.
+class CPartsWindow : public CFactoryDialog {
+ public:
+  explicit CPartsWindow(uint32_t id) : CFactoryDialog(id) {}
+
+  // The parts control; null when the outside control could not be made.
+  CBWparts* PartsControl();
+  // The control's stock "Enabled"; FALSE when there is no control or it
+  // refused the call (the window then stays as it was).
+  BOOL EnablePartsControl(BOOL enable);
+
+ protected:
+  BOOL OnInitDialog() override;
+
+ private:
+  static constexpr UINT kPartsControlId = 1000;
+  CBWparts control_;
 };
 
 // True for the 15 ids above.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "../app/NameCompare.h"
 #include "win/Registry.h"
 
 namespace core {
@@ -13,15 +14,6 @@ struct RootKeyName {
   std::u16string_view name;
   HKEY key;
 };
-
-bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -34,7 +26,7 @@ bool ReadRegistryDefault(const char16_t* fullPath, shared::CScriptString& text) 
   const size_t split = path.find(u'\\');
   if (split == std::u16string_view::npos) return false;
   for (const RootKeyName& root : roots) {
-    if (!EqualIgnoringCase(path.substr(0, split), root.name)) continue;
+    if (!SameNameIgnoringCase(path.substr(0, split), root.name)) continue;
     const std::optional<std::u16string> value =
         win::RegReadString(root.key, path.substr(split + 1));
     if (!value) return false;

@@ -27,18 +27,6 @@ constexpr const char16_t* kStandardCharSizes[] = {
     u"5",  u"5.5", u"6.5", u"7",  u"7.5", u"8",  u"9",  u"10", u"10.5", u"11", u"12",
     u"14", u"16",  u"18",  u"20", u"22",  u"24", u"26", u"28", u"36",   u"48", u"72"};
 
-void SetListOfTexts(int32_t command, const std::vector<std::u16string>& texts) {
-  shared::OwnedScriptValue list;
-  list.InitRecord();
-  int32_t key = 1;
-  for (const std::u16string& text : texts) {
-    shared::OwnedScriptValue value;
-    value.InitFromScriptString(shared::CScriptString(text.c_str()));
-    shared::AssignRuntimeSlot(list, key++, value);
-  }
-  SetListContents(command, list);
-}
-
 int CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
   auto* faces = reinterpret_cast<std::vector<std::u16string>*>(param);
   std::u16string face(font->lfFaceName);
@@ -75,6 +63,18 @@ void SetListContents(int32_t command, const shared::ScriptValue& list) {
   PutEveryElement(command, u"List", shared::ScriptArg::InitRecord(&list));
 }
 
+void SetListOfTexts(int32_t command, std::span<const char16_t* const> texts) {
+  shared::OwnedScriptValue list;
+  list.InitRecord();
+  int32_t key = 1;
+  for (const char16_t* text : texts) {
+    shared::OwnedScriptValue value;
+    value.InitFromScriptString(shared::CScriptString(text));
+    shared::AssignRuntimeSlot(list, key++, value);
+  }
+  SetListContents(command, list);
+}
+
 void FillFontList(int32_t command, int32_t, int32_t, int32_t) {
   std::vector<std::u16string> faces;
   LOGFONTW filter{};
@@ -82,13 +82,12 @@ void FillFontList(int32_t command, int32_t, int32_t, int32_t) {
   const HDC screen = GetDC(nullptr);
   EnumFontFamiliesExW(screen, &filter, &CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
   ReleaseDC(nullptr, screen);
-  SetListOfTexts(command, faces);
+  std::vector<const char16_t*> texts;
+  for (const std::u16string& face : faces) texts.push_back(face.c_str());
+  SetListOfTexts(command, texts);
 }
 
-void FillSizeList(int32_t command, int32_t) {
-  SetListOfTexts(command, std::vector<std::u16string>(std::begin(kStandardCharSizes),
-                                                      std::end(kStandardCharSizes)));
-}
+void FillSizeList(int32_t command, int32_t) { SetListOfTexts(command, kStandardCharSizes); }
 
 void ApplyFontChange(int32_t first, int32_t third, IScriptObject* item) {
   using shared::ScriptArg;

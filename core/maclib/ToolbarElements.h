@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "bwpre/ScriptObject.h"
 #include "shared/ScriptValue.h"
@@ -32,6 +33,8 @@ void SetCascadeButtonIcon(int32_t cascade, int32_t command, int32_t index);
 void SetIconSelectIndex(int32_t command, int32_t index);
 // Gives the elements of the command the list record (texts keyed 1, 2...).
 void SetListContents(int32_t command, const shared::ScriptValue& list);
+// The same with a list made of the texts, in order.
+void SetListOfTexts(int32_t command, std::span<const char16_t* const> texts);
 // The font-name box's list: the installed font faces, each once, in the
 // order the system lists them. The further arguments choose the faces'
 // kind in the library and are not read here.

@@ -345,6 +345,7 @@ class CBWparts : public CAxControlWrapper {
               UINT id) override {
     return CreateControl(kClsid, windowName, style, rect, parent, id);
   }
+  using CAxControlWrapper::GetEnabled;
   using CAxControlWrapper::GetLong11;
   using CAxControlWrapper::GetShort12;
   using CAxControlWrapper::GetShort3;
@@ -355,6 +356,7 @@ class CBWparts : public CAxControlWrapper {
   using CAxControlWrapper::SetBool16;
   using CAxControlWrapper::SetBool65;
   using CAxControlWrapper::SetBool68;
+  using CAxControlWrapper::SetEnabled;
   using CAxControlWrapper::SetLong66;
   using CAxControlWrapper::SetShort12;
   using CAxControlWrapper::SetShort14;

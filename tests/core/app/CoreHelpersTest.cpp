@@ -4,14 +4,20 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "ApplicationRecords.h"
 #include "CommandDialogs.h"
+#include "CommandLayer.h"
 #include "CoreHelpers.h"
 #include "CoreNatives.h"
+#include "DialogManager.h"
 #include "EditModeTable.h"
 #include "FrameTestSupport.h"
+#include "FullScreenToolbars.h"
 #include "HelpContext.h"
 #include "PaperSettings.h"
+#include "RecordStoreSupport.h"
 #include "StatusElements.h"
 #include "win/Registry.h"
 #include "zidu/Dialog.h"
@@ -63,6 +69,26 @@ TEST_F(CoreHelpers, AnImageDialogLeftWithoutASwitchIsNotDone) {
   ImageDialogAnswers(IDCANCEL, u"", 0, 9);
   EXPECT_EQ(core::RunReplaceCallback(core::ReplaceEvent::Image, 0), 2);
   EXPECT_TRUE(access.images.empty());
+}
+
+// The video frame's handler (1792) learns from its argument that it runs
+// for the component's replace event (2), not for the menu (1).
+std::vector<int32_t> videoFrameArguments;
+int RecordVideoFrameArgument(uint32_t) {
+  videoFrameArguments.push_back(core::RunningCommandArgument());
+  return shared::kCommandDone;
+}
+
+TEST_F(CoreHelpers, TheVideoReplaceEventRunsTheVideoFrameCommandWithTwo) {
+  videoFrameArguments.clear();
+  const shared::CommandTableEntry entries[] = {{1792, &RecordVideoFrameArgument}};
+  core::AddCommandTableEntries(entries);
+  FakeScriptObject& document = OpenDocument();
+  Dispatch(&document, u"xbwReplaceVideo", 0, &EventArguments({}));
+  EXPECT_EQ(core::RunReplaceCallback(core::ReplaceEvent::Video, 0), 1);
+  core::RunCommand(1792);
+  core::CommandLayerCleanup();
+  EXPECT_EQ(videoFrameArguments, (std::vector<int32_t>{2, 2, 1}));
 }
 
 TEST_F(CoreHelpers, AFigureKindChosenReplacesWithThatKind) {
@@ -164,6 +190,99 @@ TEST_F(CoreHelpers, FullScreenAsTheMacrosAskIt) {
   ASSERT_EQ(Run(u"DRAV_GETDISPLAYFULLSCREEN", {}, &result), 0);
   EXPECT_EQ(result.tag, kSprLongTag);
   EXPECT_EQ(result.ToLong(), 1);
+}
+
+// As an in-place server the display-state record answers: its full-screen
+// field is the one start-up switches full-screen display by (field 9,
+// default 0), not field 10 whose default 0xFFFFFF would read as on; the
+// status-bar state is the field start-up shows the status bar by (7).
+TEST_F(CoreHelpers, AnInplaceServerReadsFullScreenAndStatusBarFromTheirOwnFields) {
+  OpenDocument().Property(u"xbwInplaceServer", BooleanValue(true));
+  root.Property(u"DisplayFullScreen", BooleanValue(true));
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(Run(u"DRAV_GETDISPLAYFULLSCREEN", {}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 0);
+  EXPECT_EQ(core::GetStatusBarState(), 1);
+
+  coretest::StoreLong(5018, 9, 1);
+  coretest::StoreLong(5018, 7, 0);
+  ASSERT_EQ(Run(u"DRAV_GETDISPLAYFULLSCREEN", {}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 1);
+  EXPECT_EQ(core::GetStatusBarState(), 0);
+}
+
+// The first window's layout opens the parts, fill and line palettes and
+// tiles them by the stored palette display settings: by default stacked
+// against the right edge of the client area, overlapping evenly when they
+// are taller together than the area; stored settings choose another edge.
+TEST_F(CoreHelpers, TheFirstOpenPalettesAreTiledByTheStoredSettings) {
+  OpenDocument();
+  root.Property(u"ClientLeft", LongValue(10));
+  root.Property(u"ClientTop", LongValue(20));
+  root.Property(u"ClientWidth", LongValue(1000));
+  root.Property(u"ClientHeight", LongValue(600));
+  auto frame = [](uint32_t id) {
+    RECT rect{};
+    GetWindowRect(core::FindDialogWindow(id)->GetSafeHwnd(), &rect);
+    return rect;
+  };
+
+  core::OpenFirstOpenPalettes();
+  std::vector<int32_t> open;
+  core::GetModelessDialogIds(open);
+  ASSERT_EQ(open, (std::vector<int32_t>{172, 227, 224, -1}));
+  const RECT parts = frame(172);
+  const int32_t width = parts.right - parts.left;
+  const int32_t height = parts.bottom - parts.top;
+  ASSERT_GT(3 * height, 600);
+  const int32_t overflow = 3 * height - 600;
+  const int32_t step = height - height * overflow / (2 * height);
+  int32_t y = 20;
+  for (const uint32_t id : {172u, 227u, 224u}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(frame(id).left, 1010 - width);
+    EXPECT_EQ(frame(id).top, y);
+    y += step;
+  }
+  EXPECT_EQ(frame(224).bottom, 620);
+
+  core::DestroyAllDialogs();
+  coretest::StoreLong(207, 1, 4);  // along the bottom edge
+  core::OpenFirstOpenPalettes();
+  int32_t x = 10;
+  for (const uint32_t id : {172u, 227u, 224u}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(frame(id).left, x);
+    EXPECT_EQ(frame(id).bottom, 620);
+    x += width;
+  }
+}
+
+// The clip window (369) shown beside the document window stays where it
+// is, and its width is kept free on the right.
+TEST_F(CoreHelpers, TilingLeavesTheClipWindowAndItsWidthAlone) {
+  OpenDocument();
+  root.Property(u"ClientLeft", LongValue(0));
+  root.Property(u"ClientTop", LongValue(0));
+  root.Property(u"ClientWidth", LongValue(1200));
+  root.Property(u"ClientHeight", LongValue(900));
+  core::SetFlagRecord(5057, 1);
+  core::RunDialogById(core::kPartsPaletteId, nullptr, nullptr);
+  const HWND clip = core::FindDialogWindow(core::kPartsPaletteId)->GetSafeHwnd();
+  SetWindowPos(clip, nullptr, 33, 44, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT clipClient{};
+  GetClientRect(clip, &clipClient);
+
+  core::OpenFirstOpenPalettes();
+  RECT clipFrame{};
+  GetWindowRect(clip, &clipFrame);
+  EXPECT_EQ(clipFrame.left, 33);
+  EXPECT_EQ(clipFrame.top, 44);
+  RECT parts{};
+  GetWindowRect(core::FindDialogWindow(172)->GetSafeHwnd(), &parts);
+  EXPECT_EQ(parts.right, 1200 - clipClient.right);
+  EXPECT_EQ(parts.top, 0);
+  core::SetFlagRecord(5057, 0);
 }
 
 TEST_F(CoreHelpers, APopupMenuAtTheClientAreaOpensOnePixelInside) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
+#include "AxControlWrapper.h"
+#include "DialogManager.h"
 #include "DisplayServices.h"
 #include "DocumentWindowEvents.h"
 #include "FrameServices.h"
@@ -14,6 +17,7 @@
 #include "PaletteWindows.h"
 #include "SystemServices.h"
 #include "bwmisc32/MiscSystemInfo.h"
+#include "outside/RecordingControl.h"
 #include "win/Input.h"
 #include "win/Registry.h"
 #include "win/Window.h"
@@ -157,6 +161,31 @@ TEST_F(DisplayServices, ErrorsOfAQuitAMacroStartedAreKeptNotShown) {
   EXPECT_EQ(core::ReportOrDeferError(0x02020BC2), TRUE);
   EXPECT_EQ(boxes.size(), 1u);
   core::SetQuitRefusalCode(0);
+}
+
+// The parts palette (369) is switched through its parts control's
+// "Enabled", its window staying enabled; the other palettes as windows.
+TEST_F(DisplayServices, ThePartsPaletteIsSwitchedThroughItsControl) {
+  outside::RecordingControlClass partsControls(CBWparts::kClsid);
+  core::RunDialogById(core::kPartsPaletteId, nullptr, nullptr);
+  core::RunDialogById(172, nullptr, nullptr);
+  ASSERT_EQ(partsControls.Made().size(), 2u);
+  outside::RecordingControl* clipControl = partsControls.Made()[0];
+  const HWND clipWindow = core::FindDialogWindow(core::kPartsPaletteId)->GetSafeHwnd();
+  const HWND partsPalette = core::FindDialogWindow(172)->GetSafeHwnd();
+  auto enabled = [clipControl]() -> std::optional<bool> {
+    const VARIANT* value = clipControl->Property(DISPID_ENABLED);
+    if (!value) return std::nullopt;
+    return value->boolVal != VARIANT_FALSE;
+  };
+
+  core::SetPaletteWindowsEnabled(130, 1);
+  EXPECT_EQ(enabled(), false);
+  EXPECT_TRUE(IsWindowEnabled(clipWindow));
+  EXPECT_FALSE(IsWindowEnabled(partsPalette));
+  core::SetPaletteWindowsEnabled(130, 0);
+  EXPECT_EQ(enabled(), true);
+  EXPECT_TRUE(IsWindowEnabled(partsPalette));
 }
 
 TEST_F(DisplayServices, EnablingThePalettesAgainShowsTheCommandInTheHistory) {

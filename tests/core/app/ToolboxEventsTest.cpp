@@ -6,6 +6,7 @@
 #include "ToolboxTestSupport.h"
 #include "Toolboxes.h"
 #include "ViewFocus.h"
+#include "win/Text.h"
 #include "win/Window.h"
 
 namespace {
@@ -31,8 +32,10 @@ TEST_F(ToolboxEvents, EventNamesAreComparedWithoutRegardToCase) {
   Commands({300});
   ToolboxControl& button = Control(300, u"CommandButton", {kTagNumber});
   button.SetLong(kTagNumber, 1);
-  for (const char16_t* event : {u"Click", u"click", u"CLICK"}) {
-    SCOPED_TRACE(std::u16string(event).size());
+  // Names compare as the maker's string library compares them: case and
+  // full-width letters fold.
+  for (const char16_t* event : {u"Click", u"click", u"CLICK", u"Ｃｌｉｃｋ"}) {
+    SCOPED_TRACE(win::WideToUtf8(event));
     RanCommands().clear();
     Event(button, event, {});
     EXPECT_EQ(RanCommands(), std::vector<uint32_t>{300});

@@ -67,6 +67,41 @@ TEST_F(CommandLayer, RunCommandRunsTheHandlerUnlessGreyedOrUnknown) {
   EXPECT_EQ(core::FindCommandTableEntry(12), nullptr);
 }
 
+// A handler sees the argument its runner gave: 1 from the commands, the
+// caller's own otherwise, and the outer command's again once an inner one
+// (run with another argument) has ended, even by an exception.
+std::vector<int32_t> argumentsSeen;
+
+int RecordArgumentAroundInnerCommand(uint32_t) {
+  argumentsSeen.push_back(core::RunningCommandArgument());
+  core::RunCommand(21, 7);
+  argumentsSeen.push_back(core::RunningCommandArgument());
+  try {
+    core::RunCommand(22, 9);
+  } catch (int) {
+  }
+  argumentsSeen.push_back(core::RunningCommandArgument());
+  return shared::kCommandDone;
+}
+
+int RecordArgument(uint32_t) {
+  argumentsSeen.push_back(core::RunningCommandArgument());
+  return shared::kCommandDone;
+}
+
+int ThrowOut(uint32_t) { throw 1; }
+
+TEST_F(CommandLayer, TheHandlerRunsWithTheArgumentItsCallerGave) {
+  argumentsSeen.clear();
+  const shared::CommandTableEntry entries[] = {
+      {20, &RecordArgumentAroundInnerCommand}, {21, &RecordArgument}, {22, &ThrowOut}};
+  core::AddCommandTableEntries(entries);
+  EXPECT_EQ(core::RunCommand(21), shared::kCommandDone);
+  EXPECT_EQ(core::RunCommand(20, 2), shared::kCommandDone);
+  EXPECT_EQ(argumentsSeen, (std::vector<int32_t>{1, 2, 7, 2, 2}));
+  EXPECT_EQ(core::RunningCommandArgument(), core::kCommandArgumentOfCommands);
+}
+
 TEST_F(CommandLayer, PrintOutPassesItsNineArgumentsAndLetsErrorsThrough) {
   FakeScriptObject control;
   control.On(u"PrintOut", [](const std::vector<const SprValue*>&, SprValue*) {});
