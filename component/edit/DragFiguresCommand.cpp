@@ -4,11 +4,15 @@
 #include <functional>
 #include <vector>
 
+#include "DocFileTool.h"
 #include "DravDoc.h"
 #include "DropTargetHelper.h"
 #include "EditPane.h"
 #include "FigureDataSource.h"
+#include "SelectionRendering.h"
 #include "bwfdm/FdmGeometry.h"
+#include "com/Storage.h"
+#include "shared/DocumentError.h"
 
 namespace {
 
@@ -18,6 +22,8 @@ constexpr int kClearScratch = 1;
 // The figures' pixel size at 100 percent.
 constexpr int16_t kFullSizeZoom = 1000;
 constexpr int32_t kPageOrigin = -16384;
+// What the dragged native document keeps beside the figures.
+constexpr uint32_t kDragWriteFlags = 0xFEFFFECF;
 
 }  // namespace
 
@@ -35,6 +41,24 @@ bool CDragFiguresCommand::CopyToScratch(FDMPOINT offset) {
     }
   }
   return true;
+}
+
+void CDragFiguresCommand::WriteTransferStorage(CFigureDataSource* source) {
+  CDravDoc* document = GetDocument();
+  IStorage* storage = nullptr;
+  if (document->CreateTempStorage(&storage) || !storage) {
+    ThrowDocumentError(CFigureDataSource::kErrOutOfMemory);
+  }
+  STGMEDIUM medium{TYMED_ISTORAGE, {}, nullptr};
+  medium.pstg = storage;
+  source->SetStorageMedium(medium);
+  shared::PageSetRecord scratch{};
+  document->GetScratchPageSet(&scratch, 0);
+  if (document->GetFileTool()->WriteNativeDocument(storage, scratch, CDocFileTool::kVersionTag,
+                                                   kDragWriteFlags) != 1 ||
+      FAILED(storage->Commit(STGC_DEFAULT))) {
+    ThrowDocumentError(CFigureDataSource::kErrOutOfMemory);
+  }
 }
 
 bool CDragFiguresCommand::DeleteTargets() {
@@ -74,7 +98,12 @@ int CDragFiguresCommand::Execute(void* argument) {
                                   region.right + offset.x, region.bottom + offset.y});
   source->SetSourceExtent(region);
   source->m_sourcePage = target->GetPage();
+  WriteTransferStorage(source);
+  source->SetRenderCallback(RenderDataCallback);
+  // The delayed offers first: what renders at once replaces its offer.
   document->OfferSelectionData(source, region, 1);
+  STGMEDIUM transfer = source->GetStorageMedium();
+  RenderDocumentFormats(source, &transfer, region);
 
   CDropTargetHelper* drop = document->GetDropHandler();
   DROPEFFECT effect = DROPEFFECT_NONE;

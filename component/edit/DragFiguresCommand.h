@@ -9,12 +9,16 @@
 // originals are deleted. Any other end changes nothing: the run then
 // answers 0 and leaves no undo group.
 //
-// Least form: the storage of native figure streams and its render callback
-// come with the document files' writer; the data source carries the
-// figures' sizes and extents and the document's delayed formats.
+// The figures reach the receiver as a native document in a temporary
+// compound file the data source owns (the transfer source): what can be
+// rendered from it at once is cached, the rest is rendered on request by
+// the data source's render callback. A storage that cannot be made or
+// written raises 0x20209BD.
 #pragma once
 
 #include "EditCommand.h"
+
+class CFigureDataSource;
 
 class CDragFiguresCommand : public CEditCommand {
  public:
@@ -27,6 +31,9 @@ class CDragFiguresCommand : public CEditCommand {
  private:
   // The targets on the scratch page set's page 1, moved by offset.
   bool CopyToScratch(FDMPOINT offset);
+  // The scratch page set as a native document in a new storage, handed to
+  // source.
+  void WriteTransferStorage(CFigureDataSource* source);
   bool DeleteTargets();
 
   bool moved_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "OleItems.h"
@@ -36,7 +37,6 @@ constexpr CLIPFORMAT kFirstRegisteredFormat = 0xC000;
 constexpr size_t kUserTypeSlack = 20;
 // A verb name's round trip through the ANSI code page.
 constexpr int kVerbNameChars = 95;
-constexpr int kVerbNameBytes = 2 * kVerbNameChars + 2;
 
 struct TaskText {
   LPOLESTR text = nullptr;
@@ -121,14 +121,14 @@ HRESULT ForEachVerb(COleUtlItem* item, Visit visit) {
   return S_OK;
 }
 
-// The name as the ANSI code page shows it, at most 95 characters.
+// The name as the ANSI code page shows it, at most 95 characters. The
+// whole name is converted first, so a long one is cut rather than lost.
 std::u16string ConvertedVerbName(LPCOLESTR name) {
   if (!name) return {};
-  char ansi[kVerbNameBytes] = {};
-  WideCharToMultiByte(CP_ACP, 0, name, -1, ansi, kVerbNameBytes - 1, nullptr, nullptr);
-  ansi[kVerbNameBytes - 1] = '\0';
+  const std::optional<std::string> ansi = win::WideToAnsi(name);
+  if (!ansi) return {};
   char16_t wide[kVerbNameChars + 1];
-  const int n = MultiByteToWideTerminated(ansi, wide, kVerbNameChars + 1);
+  const int n = MultiByteToWideTerminated(ansi->c_str(), wide, kVerbNameChars + 1);
   return std::u16string(wide, static_cast<size_t>(n));
 }
 

@@ -263,3 +263,18 @@ int RenderItemPresentation(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIU
   server->SetRenderingWord(1);
   return server->RenderData(request, medium) == S_OK ? 1 : 0;
 }
+
+BOOL RenderDataCallback(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM medium) {
+  if (!request) return FALSE;
+  CDravControlApp& app = TheDravApp();
+  app.RegisterClipboardFormats();
+  const CLIPFORMAT format = request->cfFormat;
+  if (format == app.GetClipboardFormat(DravClipboardFormat::NativeDocument)) {
+    return RenderNativeDocument(transfer, request, medium);
+  }
+  if (format == app.GetClipboardFormat(DravClipboardFormat::RichText) ||
+      format == kRenderUnicodeText || format == kRenderText) {
+    return RenderSelectionText(transfer, request, medium);
+  }
+  return RenderServerItemData(transfer, request, medium);
+}

@@ -44,3 +44,8 @@ int RenderNativeStorage(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM m
 // the document's page set; 1 when it rendered.
 int RenderItemPresentation(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM medium,
                            COleUtlServerItem* item);
+// The render callback of the figure data sources: the formats not cached
+// at once are rendered from the transfer source the data source holds:
+// the native figure block, the three text formats through the text-frame
+// editor, every other format through the server item.
+BOOL RenderDataCallback(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM medium);

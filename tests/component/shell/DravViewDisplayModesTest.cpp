@@ -7,8 +7,10 @@
 
 #include "ContainerFixture.h"
 #include "DravEvents.h"
+#include "DropTargetHelper.h"
 #include "EditPane.h"
 #include "LayoutDisplay.h"
+#include "PaneSplitter.h"
 #include "SlideShowPlayer.h"
 #include "UndoManager.h"
 #include "ViewDropTarget.h"
@@ -481,6 +483,46 @@ TEST_F(ViewDropTest, DragEnterIsRefusedWhileAFrameIsActiveOrTheDropIsProhibited)
   EXPECT_EQ(view->GetDropTarget()->GetEnteredPane(), pane);
   target->DragLeave();
   EXPECT_EQ(view->GetDropTarget()->GetEnteredPane(), nullptr);
+}
+
+// Moving from one pane to the next, the pane left is told and the new one
+// judges the data afresh before its drag over: the effect over it is the
+// pane's own, also after the drag passed outside every pane.
+TEST_F(ViewDropTest, ADragMovingToAnotherPaneEntersItBeforeItsDragOver) {
+  CPaneSplitter* splitter = view->SplitPaneAt(pane, 0, 50);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* second = splitter->GetSecondPane();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, pane);
+  RECT rect{};
+  GetWindowRect(second->m_hWnd, &rect);
+  const POINTL secondCentre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  RECT first{};
+  GetWindowRect(pane->m_hWnd, &first);
+  const POINTL firstCentre{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+  ASSERT_FALSE(PtInRect(&first, POINT{secondCentre.x, secondCentre.y}));
+  CDropTargetHelper* helper = (*doc)->GetDropHandler();
+  ASSERT_NE(helper, nullptr);
+
+  ASSERT_EQ(Enter(MK_LBUTTON, firstCentre), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(view->GetDropTarget()->GetEnteredPane(), pane);
+  EXPECT_EQ(Over(MK_LBUTTON, secondCentre), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(view->GetDropTarget()->GetEnteredPane(), second);
+  EXPECT_TRUE(helper->IsDragging());
+
+  // Outside the view's panes nothing takes the drag; the pane left is told.
+  RECT whole{};
+  GetWindowRect(view->m_hWnd, &whole);
+  EXPECT_EQ(Over(MK_LBUTTON, POINTL{whole.right + 50, whole.bottom + 50}),
+            static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_EQ(view->GetDropTarget()->GetEnteredPane(), nullptr);
+  EXPECT_FALSE(helper->IsDragging());
+  // Back over a pane the drag is entered again.
+  EXPECT_EQ(Over(MK_LBUTTON, firstCentre), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(view->GetDropTarget()->GetEnteredPane(), pane);
+  EXPECT_TRUE(helper->IsDragging());
+  target->DragLeave();
+  EXPECT_FALSE(helper->IsDragging());
 }
 
 TEST_F(ViewDropTest, TheSameDragPositionAnswersTheCachedEffect) {

@@ -4,6 +4,7 @@
 // Escape keys for the focus pane, the mouse over the panes, the focus steps,
 // the view states of the setups and document display values, and the scroll
 // palette of the active pane.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "win/GlobalMemory.h"
+#include "win/Timer.h"
 
 namespace {
 
@@ -56,6 +58,10 @@ class RouteRecordingMode final : public CStandInMouseMode {
   }
   int OnKeyUp(UINT key, UINT repeat, UINT, int page, int32_t x, int32_t y) override {
     calls_->push_back({"up", key, repeat, page, x, y});
+    return 1;
+  }
+  int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override {
+    calls_->push_back({"move", keys, 0, page, x, y});
     return 1;
   }
   int OnContextMenu(int page, int x, int y) override {
@@ -718,11 +724,41 @@ TEST_F(ViewRoutesTest, KeysGoToTheEditorsPaneInModeFiftyAndNowhereWhileThePaneIs
   EXPECT_EQ(press(), firstPage + 1);
 }
 
-// The delayed action of timer 3 runs once; the timer is gone afterwards.
+// The delayed action of timer 3 runs once: the active pane snaps the
+// cursor's position (to its grid here) and hands it to the mode; the timer
+// is gone afterwards.
 TEST_F(ViewRoutesTest, TimerThreeActsOnceAndIsKilled) {
   Start();
-  ASSERT_NE(SetTimer(view->m_hWnd, CEditPane::kSnapTimer, 10, nullptr), 0u);
-  SendMessageW(view->m_hWnd, WM_TIMER, CEditPane::kSnapTimer, 0);
+  InstallMode(1);
+  CEditPane* active = view->GetActivePane();
+  ASSERT_NE(active, nullptr);
+  constexpr LONG kGrid = 400;
+  PaneDisplayState state = active->GetDisplayState();
+  state.grid = 1;
+  state.snapMode = 1;
+  state.gridInterval = SIZE{kGrid, kGrid};
+  state.snapDivide = {1, 1};
+  state.gridOrigin = POINT{0, 0};
+  active->SetDisplayState(state);
+  RECT rect{};
+  GetWindowRect(active->m_hWnd, &rect);
+  SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  BwUseManualClock(true);
+  calls.clear();
+  ASSERT_NE(SetTimer(view->m_hWnd, CEditPane::kSnapTimer, CEditPane::kSnapTimerPeriod, nullptr),
+            0u);
+  for (int tick = 0; tick < 3; ++tick) {
+    BwAdvanceClock(CEditPane::kSnapTimerPeriod);
+    Pump();
+  }
+  BwUseManualClock(false);
+  const auto moves = std::count_if(
+      calls.begin(), calls.end(), [](const RouteCall& c) { return c.what == std::string("move"); });
+  EXPECT_EQ(moves, 1);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().page, active->GetCurrentPage());
+  EXPECT_EQ(calls.back().x % kGrid, 0);
+  EXPECT_EQ(calls.back().y % kGrid, 0);
   // A killed timer cannot be killed again.
   EXPECT_FALSE(KillTimer(view->m_hWnd, CEditPane::kSnapTimer));
 }

@@ -314,6 +314,21 @@ TEST_F(OleItemVerbs, NegativeVerbsAreNeverCountedListedOrFound) {
   EXPECT_EQ(std::u16string(none.Text()), u"");
 }
 
+// A verb name longer than the code page's round trip holds reaches its
+// caller cut to 95 characters, not dropped.
+TEST_F(OleItemVerbs, ALongVerbNameIsCutToNinetyFiveCharacters) {
+  const std::u16string longName(120, u'編');
+  PutVerb(u"0", (longName + u",0,2").c_str());
+  ASSERT_EQ(CountOleItemVerbs(item_), 1);
+  CScriptString name;
+  ASSERT_EQ(GetOleItemVerbName(0, item_, name), 1);
+  EXPECT_EQ(std::u16string(name.Text()), longName.substr(0, 95));
+  ScriptValue names;
+  names.InitRecord();
+  EXPECT_EQ(GetOleItemVerbNames(item_, &names), 1);
+  names.Clear();
+}
+
 TEST_F(OleItemVerbs, ObjectWithoutVerbsCountsZeroAndOtherFailuresMinusOne) {
   EXPECT_EQ(CountOleItemVerbs(item_), 0);
   object_->verbsAnswer = OLEOBJ_E_NOVERBS;

@@ -3,17 +3,23 @@
 // are not rendered.
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "ContainerFixture.h"
 #include "DocFileTool.h"
+#include "DragFiguresCommand.h"
 #include "DravServerItem.h"
 #include "FigureRecordTool.h"
 #include "PlaneMasks.h"
+#include "SelectionManager.h"
 #include "SelectionRendering.h"
 #include "bwfdm/FdmStore.h"
+#include "com/DragDrop.h"
 #include "win/Gdi.h"
 #include "win/GlobalMemory.h"
+#include "win/Input.h"
 #include "zidu/OleDataSource.h"
 
 namespace {
@@ -68,6 +74,21 @@ class SelectionRenderingTest : public HostedDocumentTest {
   }
   static FORMATETC Request(CLIPFORMAT format, DWORD tymed) {
     return FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, tymed};
+  }
+  static CLIPFORMAT NativeFormat() {
+    return static_cast<CLIPFORMAT>(
+        TheDravApp().GetClipboardFormat(DravClipboardFormat::NativeDocument));
+  }
+  // The figures of a native figure block; -1 when it does not read back.
+  int FiguresInBlock(HGLOBAL block) {
+    CDravDoc* d = doc->get();
+    shared::PageSetRecord readBack{};
+    if (d->CreatePageSet(&readBack, d->GetPageCount(), d->GetBackPageCount()) != 1) return -1;
+    const int read =
+        FigureRecordTool(d->GetStore()).ReadFiguresFromGlobal(block, ToStorePageSet(readBack));
+    const int count = read == 1 ? FiguresIn(readBack) : -1;
+    d->FreePageSet(&readBack);
+    return count;
   }
 
   STGMEDIUM transfer{TYMED_NULL, {}, nullptr};
@@ -190,6 +211,128 @@ TEST_F(SelectionRenderingTest, TheStorageFormatHoldsTheSelectionAndTheDocumentsC
   EXPECT_EQ(FiguresIn(readBack), 2);
   d->FreePageSet(&readBack);
   ReleaseStgMedium(&medium);
+}
+
+TEST_F(SelectionRenderingTest, TheRenderCallbackRendersEachFormatByItsKind) {
+  ASSERT_TRUE(TheDravApp().RegisterClipboardFormats());
+  const struct {
+    CLIPFORMAT format;
+    DWORD tymed;
+    BOOL rendered;
+  } cases[] = {
+      {NativeFormat(), TYMED_HGLOBAL, TRUE},
+      {CF_DIB, TYMED_HGLOBAL, TRUE},
+      {(*doc)->m_cfEmbedSource, TYMED_ISTORAGE, TRUE},
+      // Text goes to the text-frame editor, which converts nothing yet.
+      {CF_TEXT, TYMED_HGLOBAL, FALSE},
+      {CF_UNICODETEXT, TYMED_HGLOBAL, FALSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    FORMATETC request = Request(c.format, c.tymed);
+    STGMEDIUM medium{TYMED_NULL, {}, nullptr};
+    EXPECT_EQ(RenderDataCallback(&transfer, &request, &medium), c.rendered);
+    if (c.rendered) EXPECT_EQ(medium.tymed, c.tymed);
+    if (c.format == NativeFormat() && c.rendered) EXPECT_EQ(FiguresInBlock(medium.hGlobal), 2);
+    ReleaseStgMedium(&medium);
+  }
+}
+
+// A program's drop target that reads what the dropped data offers.
+class ReadingDropTarget final : public IDropTarget {
+ public:
+  explicit ReadingDropTarget(std::function<void(IDataObject*)> read) : read_(std::move(read)) {}
+  HRESULT QueryInterface(REFIID, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT DragOver(DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT DragLeave() override { return S_OK; }
+  HRESULT Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    ++drops;
+    read_(data);
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  int drops = 0;
+
+ private:
+  std::function<void(IDataObject*)> read_;
+};
+
+LRESULT DropWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(SelectionRenderingTest, DraggedFiguresReachAnotherProgramInTheRenderedFormats) {
+  ASSERT_TRUE(TheDravApp().RegisterClipboardFormats());
+  CDravDoc* d = doc->get();
+  CSelectionManager* selection = d->GetSelectionManager();
+  ASSERT_NE(selection, nullptr);
+  ASSERT_GT(selection->SelectAllOnPage(static_cast<int16_t>(d->GetFirstPageIndex()), 0xFFFF, 0), 0);
+
+  int nativeFigures = -1;
+  DWORD storageMedium = TYMED_NULL;
+  DWORD bitmapMedium = TYMED_NULL;
+  HRESULT text = S_OK;
+  ReadingDropTarget target([&](IDataObject* data) {
+    FORMATETC native = Request(NativeFormat(), TYMED_HGLOBAL);
+    STGMEDIUM medium{};
+    if (data->GetData(&native, &medium) == S_OK) {
+      nativeFigures = FiguresInBlock(medium.hGlobal);
+      ReleaseStgMedium(&medium);
+    }
+    FORMATETC storageRequest = Request(d->m_cfEmbedSource, TYMED_ISTORAGE);
+    if (data->GetData(&storageRequest, &medium) == S_OK) {
+      storageMedium = medium.tymed;
+      ReleaseStgMedium(&medium);
+    }
+    FORMATETC bitmap = Request(CF_BITMAP, TYMED_GDI);
+    if (data->GetData(&bitmap, &medium) == S_OK) {
+      bitmapMedium = medium.tymed;
+      ReleaseStgMedium(&medium);
+    }
+    FORMATETC plain = Request(CF_TEXT, TYMED_HGLOBAL);
+    text = data->GetData(&plain, &medium);
+  });
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DropWindowProc;
+  wc.lpszClassName = u"BwRenderingDropWindow";
+  RegisterClassExW(&wc);
+  HWND other = CreateWindowExW(0, u"BwRenderingDropWindow", u"", WS_POPUP | WS_VISIBLE, 900, 100,
+                               100, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(RegisterDragDrop(other, &target), S_OK);
+  // The button goes down and up again over the other program's window.
+  BwFeedMouseMove(950, 150);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  BwFeedMouseMove(960, 150);
+  BwFeedMouseButton(VK_LBUTTON, false);
+  CDragFiguresCommand command(d);
+  int effect = 0;
+  selection->DragSelection(command, &effect);
+  RevokeDragDrop(other);
+  DestroyWindow(other);
+
+  EXPECT_EQ(target.drops, 1);
+  EXPECT_EQ(effect, DROPEFFECT_COPY);
+  EXPECT_EQ(nativeFigures, 3);
+  EXPECT_EQ(storageMedium, static_cast<DWORD>(TYMED_ISTORAGE));
+  EXPECT_EQ(bitmapMedium, static_cast<DWORD>(TYMED_GDI));
+  EXPECT_NE(text, S_OK);
+  // A copy keeps the figures.
+  EXPECT_EQ(d->GetFigureCount(d->GetFirstPageIndex()), 3);
 }
 
 TEST(SelectionRenderingWithoutDocument, NothingIsRendered) {
