@@ -390,4 +390,44 @@ TEST_F(PaneRulerMouseTest, TheHelpHitTestNamesTheAreaUnderThePoint) {
   view->SetLayout(CDravView::kLayoutNormal);
 }
 
+// The rulers' origin boxes, the horizontal ruler's unit cell and the parts
+// of the page strip have help topics of their own.
+TEST_F(PaneRulerMouseTest, TheHelpHitTestNamesOriginBoxesTheUnitCellAndTheStripsParts) {
+  doc->Coordinates().originX = 0;
+  doc->Coordinates().originY = 0;
+  doc->Coordinates().xReversed = 0;
+  doc->Coordinates().yReversed = 0;
+  const int originX = RulerX(static_cast<int32_t>(doc->FromUserXReal(0)));
+  const int originY = pane->DocToClientY(static_cast<int32_t>(doc->FromUserYReal(0)));
+  RECT ruler{};
+  GetClientRect(horizontal->m_hWnd, &ruler);
+  CPaneStatusBox* strip = pane->GetStatusBox();
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(IsWindowVisible(strip->m_hWnd));
+  PaintNow(strip->m_hWnd);
+  auto middleOf = [&](int cell) {
+    RECT r{};
+    EXPECT_TRUE(strip->GetCellRect(cell, &r));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  struct Case {
+    const char* what;
+    HWND window;
+    POINT at;
+    LRESULT id;
+  };
+  const Case cases[] = {
+      {"the horizontal ruler's origin", horizontal->m_hWnd, {originX, 9}, 40003},
+      {"the vertical ruler's origin", vertical->m_hWnd, {9, originY}, 40003},
+      {"the unit cell", horizontal->m_hWnd, {ruler.right - 2, 9}, 40006},
+      {"the strip's page part", strip->m_hWnd, middleOf(CPaneStatusBox::kCellPage), 40011},
+      {"the strip's zoom part", strip->m_hWnd, middleOf(CPaneStatusBox::kCellZoom), 40008},
+      {"the strip's plane part", strip->m_hWnd, middleOf(CPaneStatusBox::kCellPlane), 40010},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HelpAt(c.window, c.at), c.id);
+  }
+}
+
 }  // namespace
