@@ -355,6 +355,60 @@ TEST_F(EditPaneViewStateTest, TheOldElementIsATagItsSizeAndFiveRecords) {
   }
 }
 
+// The rest of the older record: what the pane writes into record 1 comes
+// back into the same fields.
+TEST_F(EditPaneViewStateTest, TheOlderRecordReadsBackIntoThePane) {
+  PaneDisplayState state = pane->GetDisplayState();
+  state.marginArea = 0;
+  state.grid = 1;
+  state.gridOrigin = POINT{120, -40};
+  state.gridInterval = SIZE{300, 500};
+  state.snapMode = 3;
+  state.snapDivide = {4, 5};
+  state.lastBackPage = 3;
+  state.inputPlaneNormal = 0x0002;
+  state.selectPlanesNormal = 0x0033;
+  state.inputPlaneBack = 0x0004;
+  state.selectPlanesBack = 0x0011;
+  state.backPagesShown = 0x0007;
+  state.rulers = 1;
+  pane->SetDisplayState(state);
+  pane->SetBackPageOverlap(1);
+  pane->SetBackPageOverlapPage(static_cast<int16_t>(FirstNormal() + 1));
+  state = pane->GetDisplayState();
+  VdaElement element;
+  ASSERT_EQ(pane->WriteViewStateOld({1, true, 9}, element.Writer()), 486u);
+  uint8_t record[96];
+  std::memcpy(record, element.Bytes().data() + 6, sizeof record);
+  pane->SetDisplayState(PaneDisplayState{});
+  pane->SetBackPageOverlap(0);
+  pane->SetBackPageOverlapPage(0);
+  pane->SetLayoutChanged(false);
+  ASSERT_EQ(pane->ReadViewState96(record), 1);
+  const PaneDisplayState& read = pane->GetDisplayState();
+  EXPECT_EQ(read.marginArea, 0);
+  EXPECT_EQ(read.grid, 1);
+  EXPECT_EQ(read.gridOrigin.x, 120);
+  EXPECT_EQ(read.gridOrigin.y, -40);
+  EXPECT_EQ(read.gridInterval.cx, 300);
+  EXPECT_EQ(read.gridInterval.cy, 500);
+  EXPECT_EQ(read.snapMode, 3);
+  EXPECT_EQ(read.snapDivide[0], 4);
+  EXPECT_EQ(read.snapDivide[1], 5);
+  EXPECT_EQ(read.lastBackPage, 3);
+  EXPECT_EQ(read.inputPlaneNormal, state.inputPlaneNormal);
+  EXPECT_EQ(read.selectPlanesNormal, state.selectPlanesNormal);
+  EXPECT_EQ(read.inputPlaneBack, state.inputPlaneBack);
+  EXPECT_EQ(read.selectPlanesBack, state.selectPlanesBack);
+  EXPECT_EQ(read.backPagesShown, 0x0007);
+  EXPECT_EQ(read.specialZoom, CEditPane::kSpecialZoomNone);
+  EXPECT_EQ(pane->GetDisplayScale(), 1);
+  EXPECT_EQ(pane->GetBackPageOverlap(), 1);
+  EXPECT_EQ(pane->GetBackPageOverlapPage(), FirstNormal() + 1);
+  EXPECT_TRUE(pane->IsLayoutChanged());
+  EXPECT_TRUE(pane->IsViewStateRestored());
+}
+
 TEST_F(EditPaneViewStateTest, Zoom1000Writes1024AndReadsBack1000) {
   pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
   pane->SetZoom(1000);
