@@ -44,6 +44,19 @@ class EditPaneViewStateTest : public PaneTest {
     pane->SetBackColorValue(0x0000FF);
   }
   int FirstNormal() const { return doc->GetFirstPageIndex(); }
+  // Plane masks of normal and background editing unlike each other, given
+  // to the pane; the state as the pane keeps it (the view masks take the
+  // planes it always shows).
+  PaneDisplayState WithDistinctPlanes(PaneDisplayState state) {
+    state.inputPlaneNormal = 0x0002;
+    state.viewPlanesNormal = 0x0F0F;
+    state.selectPlanesNormal = 0x0033;
+    state.inputPlaneBack = 0x0004;
+    state.viewPlanesBack = 0x00F0;
+    state.selectPlanesBack = 0x0011;
+    pane->SetDisplayState(state);
+    return pane->GetDisplayState();
+  }
 };
 
 TEST_F(EditPaneViewStateTest, TemplateSaveWithoutKeptPositionDropsLeftAndTopOfBothRectangles) {
@@ -224,17 +237,7 @@ TEST_F(EditPaneViewStateTest, ALayoutPaneResetsItsDisplayAfterReading) {
 // above 8, those of background editing otherwise; the background planes
 // follow in both forms.
 TEST_F(EditPaneViewStateTest, ThePlanesWrittenFollowTheSaveKindAndTargetFormat) {
-  PaneDisplayState state = pane->GetDisplayState();
-  state.inputPlaneNormal = 0x0002;
-  state.viewPlanesNormal = 0x0F0F;
-  state.selectPlanesNormal = 0x0033;
-  state.inputPlaneBack = 0x0004;
-  state.viewPlanesBack = 0x00F0;
-  state.selectPlanesBack = 0x0011;
-  pane->SetDisplayState(state);
-  // The pane keeps the masks as it applies them (the view masks take the
-  // planes it always shows).
-  state = pane->GetDisplayState();
+  const PaneDisplayState state = WithDistinctPlanes(pane->GetDisplayState());
   struct Case {
     ViewStateSaveOptions options;
     bool normal;
@@ -366,16 +369,11 @@ TEST_F(EditPaneViewStateTest, TheOlderRecordReadsBackIntoThePane) {
   state.snapMode = 3;
   state.snapDivide = {4, 5};
   state.lastBackPage = 3;
-  state.inputPlaneNormal = 0x0002;
-  state.selectPlanesNormal = 0x0033;
-  state.inputPlaneBack = 0x0004;
-  state.selectPlanesBack = 0x0011;
   state.backPagesShown = 0x0007;
   state.rulers = 1;
-  pane->SetDisplayState(state);
+  state = WithDistinctPlanes(state);
   pane->SetBackPageOverlap(1);
   pane->SetBackPageOverlapPage(static_cast<int16_t>(FirstNormal() + 1));
-  state = pane->GetDisplayState();
   VdaElement element;
   ASSERT_EQ(pane->WriteViewStateOld({1, true, 9}, element.Writer()), 486u);
   uint8_t record[96];
