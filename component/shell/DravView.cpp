@@ -253,6 +253,39 @@ int CDravView::IsCommandProhibited(uint32_t id) {
   return (operations_[OperationWord(id)] & OperationMask(id)) != 0 ? 1 : 0;
 }
 
+LONG CDravView::RelayValueQuery(LONG code, LONG value, LONG unregistered) {
+  if (!IsHostFilteringCommands()) return unregistered;
+  LONG answer = 0;
+  Relay(code, &value, &answer);
+  return answer;
+}
+
+LONG CDravView::RelayQuery8(LONG value) { return RelayValueQuery(shared::kRelayQuery8, value, 0); }
+LONG CDravView::RelayQuery9(LONG value) { return RelayValueQuery(shared::kRelayQuery9, value, 0); }
+LONG CDravView::RelayQuery13(LONG value) {
+  return RelayValueQuery(shared::kRelayQuery13, value, 0);
+}
+LONG CDravView::RelayQuery14(LONG value) {
+  return RelayValueQuery(shared::kRelayQuery14, value, 0);
+}
+LONG CDravView::RelayQuery2001(LONG paletteCommand) {
+  return RelayValueQuery(shared::kRelayPaletteCommand, paletteCommand, 1);
+}
+
+void CDravView::RelayNotify12() {
+  if (IsHostFilteringCommands()) Relay(shared::kRelayNotify12, nullptr, nullptr);
+}
+
+CDravView::RelayScopeGuard::RelayScopeGuard(CDravView& view) : view_(view) {
+  view_.RelayQuery9(1);
+  view_.RelayQuery13(1);
+}
+
+CDravView::RelayScopeGuard::~RelayScopeGuard() {
+  view_.RelayQuery13(0);
+  view_.RelayQuery9(0);
+}
+
 // Library interfaces.
 
 void CDravView::BindLibraryInterfaces() {

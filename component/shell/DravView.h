@@ -125,6 +125,29 @@ class CDravView : public COleUtlView {
   // the bitmap decides, so that only the low 16 bits of id - 1 count and a
   // component code 0x0202nnnn tests the bit of nnnn.
   int IsCommandProhibited(uint32_t id);
+  // Queries passed to the host through the command relay while the view is
+  // registered, answering what the host puts out; unregistered they send
+  // nothing and answer 0 (RelayQuery2001, which passes a palette command
+  // on, answers 1 then).
+  LONG RelayQuery8(LONG value);
+  LONG RelayQuery9(LONG value);
+  LONG RelayQuery13(LONG value);
+  LONG RelayQuery14(LONG value);
+  void RelayNotify12();
+  LONG RelayQuery2001(LONG paletteCommand);
+  // Tells the host for its lifetime that the view is inside such a scope:
+  // made, it sends code 9 and then code 13 with 1; ending, code 13 and
+  // then code 9 with 0.
+  class RelayScopeGuard {
+   public:
+    explicit RelayScopeGuard(CDravView& view);
+    ~RelayScopeGuard();
+    RelayScopeGuard(const RelayScopeGuard&) = delete;
+    RelayScopeGuard& operator=(const RelayScopeGuard&) = delete;
+
+   private:
+    CDravView& view_;
+  };
   // WM_HELPHITTEST (lParam: the point in view client coordinates as two
   // signed 16-bit values): the help context id of the pane window under
   // the point (DravViewHelp.cpp), 0 for none and while the view shows
@@ -577,6 +600,9 @@ class CDravView : public COleUtlView {
     return (bindingFlags_ & kBoundCommandRelay) && hostRecord_.handle != 0;
   }
   LONG Relay(LONG code, void* in, void* out);
+  // The host's answer to a query code with a 32-bit value while the view
+  // is registered; otherwise the value given for that case.
+  LONG RelayValueQuery(LONG code, LONG value, LONG unregistered);
   // The bitmap's word and bit of a command id (see IsCommandProhibited).
   static size_t OperationWord(uint32_t id) { return ((id - 1) >> 5) & (kOperationWords - 1); }
   static uint32_t OperationMask(uint32_t id) { return 1u << ((id - 1) & 31); }

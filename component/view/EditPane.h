@@ -332,8 +332,8 @@ class CEditPane : public CWnd {
   // ReadViewState reads the 200-byte form (120 bytes up to file version
   // code 1) and answers its size; a short element answers 0 and leaves
   // the pane as it was. The older readers take one record of the bytes
-  // given and answer 1; a page slot outside the document's slots becomes
-  // the first normal page. WriteViewStateOld writes the older element:
+  // given and answer 1. In every form a page slot outside the document's
+  // slots becomes the first normal page. WriteViewStateOld writes the older element:
   // 486 when the element took it all, else 0. MakeDefaultOldRecord fills
   // default record number (1 to 4) of the older element.
   uint32_t WriteViewState(const ViewStateSaveOptions& options, StreamElement* element);
@@ -1130,8 +1130,8 @@ class CEditPane : public CWnd {
   void ScrollRulersBy(int32_t pixelsX, int32_t pixelsY);
   // The shared part of the 96- and 92-byte readers.
   void ReadOldViewStateFields(const uint8_t* record);
-  // A page slot of an older record, or the first normal page when it lies
-  // outside the document's slots.
+  // A page slot read from a view-state record, or the first normal page
+  // when it lies outside the document's slots.
   int16_t CheckedSlot(int slot) const;
   int16_t HeldZoom(int zoom) const;
   std::unique_ptr<CMouseMode> privateMode_;

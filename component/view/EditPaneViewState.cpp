@@ -1,7 +1,7 @@
 // The pane's view-state records (see EditPaneViewState.h for the forms).
 // Every reader takes a record apart completely before it changes the pane,
 // so that a short or damaged element leaves the pane as it was, and holds
-// the page slots of the older forms to the document's slots.
+// the page slots it reads to the document's slots.
 #include "EditPaneViewState.h"
 
 #include <algorithm>
@@ -198,7 +198,7 @@ uint32_t CEditPane::ReadViewState(StreamElement* element, int fileVersion) {
   BigEndianRecord r(buffer);
   PaneDisplayState s = state_;
   const RECT scrollArea = r.Rect();
-  s.lastNormalPage = r.I16();
+  s.lastNormalPage = CheckedSlot(r.I16());
   s.lastBackPage = r.I16();
   const uint16_t editPageMode = r.U16();
   const int16_t overlap = r.I16();
@@ -218,7 +218,7 @@ uint32_t CEditPane::ReadViewState(StreamElement* element, int fileVersion) {
   s.specialZoom = static_cast<uint8_t>(zoomWord >> 8);
   r.U16();
   s.zoom = HeldZoom(r.I16());
-  s.currentPage = r.I16();
+  s.currentPage = CheckedSlot(r.I16());
   s.backColour = static_cast<COLORREF>(r.I32());
   s.useBackColour = r.I16();
   r.U16();
@@ -398,7 +398,7 @@ void CEditPane::ReadOldViewStateFields(const uint8_t* record) {
   } else if (backgroundCode == kOldBackgroundWhite) {
     s.gridColour = dots ? 0 : 0xFFFF00;
   } else {
-    s.gridColour = app_ ? app_->GetSystemColour(COLOR_WINDOWTEXT) : 0;
+    s.gridColour = GetSysColor(COLOR_WINDOWTEXT);
   }
   s.snapMode = ReadU16LE(record + 64);
   s.snapDivide = {record[66], record[67]};

@@ -38,6 +38,15 @@ inline constexpr LONG kRelayAllowOperation = 5;
 // Asks whether a command id (in, uint32_t) is prohibited; out (LONG)
 // receives 1 when it is.
 inline constexpr LONG kRelayIsCommandProhibited = 7;
+// Queries and a notice the view only passes on; what they mean is the
+// host's. Codes 8, 9, 13, 14 and 2001 take a 32-bit value (in) and answer
+// a LONG (out); code 12 carries nothing.
+inline constexpr LONG kRelayQuery8 = 8;
+inline constexpr LONG kRelayQuery9 = 9;
+inline constexpr LONG kRelayNotify12 = 12;
+inline constexpr LONG kRelayQuery13 = 13;
+inline constexpr LONG kRelayQuery14 = 14;
+inline constexpr LONG kRelayPaletteCommand = 2001;
 
 struct ICommandRelay : IUnknown {
   // Passes the call to the host's command sink; -1 while none is

@@ -164,6 +164,66 @@ TEST_F(ViewTest, Ambient8BindsOneLibraryObjectPerInterfaceForTheWholeProcess) {
   EXPECT_EQ(unregistered, 2);
 }
 
+// The queries the view only passes on go to the host while the view is
+// registered and answer what it puts out; unregistered they send nothing
+// and answer 0, the palette command 1.
+TEST_F(ViewTest, RelayQueriesGoToTheHostOnlyWhileTheViewIsRegistered) {
+  struct Case {
+    LONG code;
+    LONG (CDravView::*query)(LONG);
+    LONG unregistered;
+  };
+  const Case cases[] = {{8, &CDravView::RelayQuery8, 0},
+                        {9, &CDravView::RelayQuery9, 0},
+                        {13, &CDravView::RelayQuery13, 0},
+                        {14, &CDravView::RelayQuery14, 0},
+                        {2001, &CDravView::RelayQuery2001, 1}};
+  probe->queryAnswer = 42;
+  for (LONG ambient : {0, 1}) {
+    SCOPED_TRACE(ambient);
+    container->SetCustomAmbient(kBwAmbientHostedByApplication, ViewTestLong(ambient));
+    ViewTestDocument doc(*container);
+    CDravView* view = doc.Activate();
+    ASSERT_NE(view, nullptr);
+    const bool registered = ambient == 1;
+    ASSERT_EQ(view->GetCommandHostRecord().handle != 0, registered);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.code);
+      probe->relays.clear();
+      EXPECT_EQ((view->*c.query)(0x1234), registered ? 42 : c.unregistered);
+      if (!registered) {
+        EXPECT_TRUE(probe->relays.empty());
+        continue;
+      }
+      ASSERT_EQ(probe->relays.size(), 1u);
+      EXPECT_EQ(probe->relays[0].code, c.code);
+      EXPECT_EQ(probe->relays[0].handle, view->GetCommandHostRecord().handle);
+      EXPECT_EQ(probe->relays[0].operation, 0x1234u);
+    }
+    probe->relays.clear();
+    view->RelayNotify12();
+    EXPECT_EQ(probe->relays.size(), registered ? 1u : 0u);
+    if (registered) {
+      EXPECT_EQ(probe->relays[0].code, 12);
+    }
+
+    // The scope guard: 9 and 13 with 1 when made, 13 and 9 with 0 when it
+    // ends.
+    probe->relays.clear();
+    { CDravView::RelayScopeGuard guard(*view); }
+    if (!registered) {
+      EXPECT_TRUE(probe->relays.empty());
+      continue;
+    }
+    const std::pair<LONG, uint32_t> sent[] = {{9, 1}, {13, 1}, {13, 0}, {9, 0}};
+    ASSERT_EQ(probe->relays.size(), std::size(sent));
+    for (size_t i = 0; i < std::size(sent); ++i) {
+      EXPECT_EQ(probe->relays[i].code, sent[i].first) << i;
+      EXPECT_EQ(probe->relays[i].operation, sent[i].second) << i;
+    }
+  }
+}
+
 TEST_F(ViewTest, KeysTheKeyAssignmentUsesAreConsumed) {
   container->SetCustomAmbient(kBwAmbientHostedByApplication, ViewTestLong(1));
   ViewTestDocument doc(*container);

@@ -88,6 +88,13 @@ class PaneRulerMouseTest : public PaneChildTest {
     for (const RouteEvent& e : sink->events) count += e.id == kEventShortcutMenuRequired;
     return count;
   }
+  // A point in a window of the view and the help topic it should give.
+  struct HelpCase {
+    const char* what;
+    HWND window;
+    POINT at;
+    LRESULT id;
+  };
   LRESULT HelpAt(HWND window, POINT client) {
     POINT p = client;
     MapWindowPoints(window, view->m_hWnd, &p, 1);
@@ -364,30 +371,58 @@ TEST_F(PaneRulerMouseTest, TheHelpHitTestNamesTheAreaUnderThePoint) {
   CEditPane* second = view->GetPaneAtIndex(1);
   ASSERT_NE(second, nullptr);
   PumpMessages();
-  struct Case {
-    const char* what;
-    HWND window;
-    POINT at;
-    LRESULT id;
-  };
-  const Case cases[] = {
+  const HelpCase cases[] = {
       {"the desk of a pane", pane->m_hWnd, {5, 5}, 40007},
       {"a scroll bar of the second pane", second->GetVerticalScrollBar(), {2, 30}, 40004},
       {"a split box", pane->GetSplitBoxBesideHorizontal()->m_hWnd, {1, 1}, 40001},
       {"the corner box", pane->GetRulerCorner()->m_hWnd, {2, 2}, 40002},
       {"the horizontal ruler", horizontal->m_hWnd, {200, 5}, 40005},
   };
-  for (const Case& c : cases) {
+  for (const HelpCase& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(IsWindowVisible(c.window));
     EXPECT_EQ(HelpAt(c.window, c.at), c.id);
   }
   view->SetLayout(CDravView::kLayoutDisplay);
-  for (const Case& c : cases) {
+  for (const HelpCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(HelpAt(c.window, c.at), 0) << "the layout display";
   }
   view->SetLayout(CDravView::kLayoutNormal);
+}
+
+// The rulers' origin boxes, the horizontal ruler's unit cell and the parts
+// of the page strip have help topics of their own.
+TEST_F(PaneRulerMouseTest, TheHelpHitTestNamesOriginBoxesTheUnitCellAndTheStripsParts) {
+  doc->Coordinates().originX = 0;
+  doc->Coordinates().originY = 0;
+  doc->Coordinates().xReversed = 0;
+  doc->Coordinates().yReversed = 0;
+  const int originX = RulerX(static_cast<int32_t>(doc->FromUserXReal(0)));
+  const int originY = pane->DocToClientY(static_cast<int32_t>(doc->FromUserYReal(0)));
+  RECT ruler{};
+  GetClientRect(horizontal->m_hWnd, &ruler);
+  CPaneStatusBox* strip = pane->GetStatusBox();
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(IsWindowVisible(strip->m_hWnd));
+  PaintNow(strip->m_hWnd);
+  auto middleOf = [&](int cell) {
+    RECT r{};
+    EXPECT_TRUE(strip->GetCellRect(cell, &r));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  const HelpCase cases[] = {
+      {"the horizontal ruler's origin", horizontal->m_hWnd, {originX, 9}, 40003},
+      {"the vertical ruler's origin", vertical->m_hWnd, {9, originY}, 40003},
+      {"the unit cell", horizontal->m_hWnd, {ruler.right - 2, 9}, 40006},
+      {"the strip's page part", strip->m_hWnd, middleOf(CPaneStatusBox::kCellPage), 40011},
+      {"the strip's zoom part", strip->m_hWnd, middleOf(CPaneStatusBox::kCellZoom), 40008},
+      {"the strip's plane part", strip->m_hWnd, middleOf(CPaneStatusBox::kCellPlane), 40010},
+  };
+  for (const HelpCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HelpAt(c.window, c.at), c.id);
+  }
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // splitter bar driven with the mouse.
 #include <functional>
 
+#include "DravControlApp.h"
 #include "DravView.h"
 #include "PaneChildFixture.h"
 #include "PaneSplitter.h"
 #include "SplitDragLine.h"
 #include "SplitterBar.h"
+#include "SplitterBox.h"
 #include "VdaElementFixture.h"
 #include "shared/ByteOrder.h"
 #include "win/Input.h"
@@ -401,6 +403,83 @@ TEST_F(PaneSplitterTest, TheSplitterBarMovesAndRemovesTheSplit) {
       ASSERT_EQ(view->GetRootSplitter(), root);
       EXPECT_EQ(root->GetSplitPercent(), c.percent);
     }
+  }
+}
+
+// The splitter tests with the component's cursors loaded, as a started
+// component has them.
+class SplitCursorTest : public PaneSplitterTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(TheDravApp().InitComponent(TheDravApp().m_hInstance));
+    PaneSplitterTest::SetUp();
+  }
+  void TearDown() override {
+    PaneSplitterTest::TearDown();
+    TheDravApp().ExitInstance();
+  }
+};
+
+// The split boxes and bars show the cursor of the axis their split line
+// moves on (317 for x, 318 for y) when the pointer comes over them; the
+// drag line shows 235 or 236 while a drag lays it over the view.
+TEST_F(SplitCursorTest, SplitBoxesBarsAndTheDragLineShowTheCursorOfTheirAxis) {
+  const HCURSOR moveX = TheDravApp().GetCursorOfResource(317);
+  const HCURSOR moveY = TheDravApp().GetCursorOfResource(318);
+  const HCURSOR dragX = TheDravApp().GetCursorOfResource(235);
+  const HCURSOR dragY = TheDravApp().GetCursorOfResource(236);
+  for (HCURSOR c : {moveX, moveY, dragX, dragY}) ASSERT_NE(c, nullptr);
+  ASSERT_NE(moveX, moveY);
+  ASSERT_NE(dragX, dragY);
+  struct BoxCase {
+    const char* what;
+    CSplitterBox* box;
+    HCURSOR over;
+    HCURSOR dragging;
+  };
+  const BoxCase boxes[] = {
+      {"the box beside the horizontal bar", pane->GetSplitBoxBesideHorizontal(), moveX, dragX},
+      {"the box beside the vertical bar", pane->GetSplitBoxBesideVertical(), moveY, dragY}};
+  for (const BoxCase& c : boxes) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.box, nullptr);
+    ASSERT_TRUE(IsWindowVisible(c.box->m_hWnd));
+    RECT client{};
+    GetClientRect(c.box->m_hWnd, &client);
+    const POINT at = OnScreen(c.box->m_hWnd, client.right / 2, client.bottom / 2);
+    SetCursor(nullptr);
+    // The pointer coming over the box: the input path sends WM_SETCURSOR.
+    Feed([&] { BwFeedMouseMove(at.x, at.y); });
+    ASSERT_EQ(WindowFromPoint(at), c.box->m_hWnd);
+    EXPECT_EQ(GetCursor(), c.over);
+    Feed([] { BwFeedMouseButton(VK_LBUTTON, true); });
+    const CSplitDragLine* line = c.box->GetDragLine();
+    ASSERT_NE(line, nullptr);
+    SetCursor(nullptr);
+    EXPECT_TRUE(SendMessageW(line->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(line->m_hWnd),
+                             MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(GetCursor(), c.dragging);
+    Feed([] { BwFeedMouseButton(VK_LBUTTON, false); });
+    EXPECT_EQ(view->GetRootSplitter(), nullptr) << "a press without a move splits nothing";
+  }
+  struct BarCase {
+    int orientation;
+    HCURSOR over;
+  };
+  for (const BarCase& c : {BarCase{0, moveX}, BarCase{1, moveY}}) {
+    SCOPED_TRACE(c.orientation);
+    CPaneSplitter* node = view->SplitPaneAt(view->GetDefaultPane(), c.orientation, 50);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->GetBar(), nullptr);
+    RECT bar{};
+    GetWindowRect(node->GetBar()->m_hWnd, &bar);
+    const POINT at{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+    ASSERT_EQ(WindowFromPoint(at), node->GetBar()->m_hWnd);
+    SetCursor(nullptr);
+    Feed([&] { BwFeedMouseMove(at.x, at.y); });
+    EXPECT_EQ(GetCursor(), c.over);
+    node->SetSplitPercent(CPaneSplitter::kWholePercent);
+    ASSERT_EQ(view->GetRootSplitter(), nullptr);
   }
 }
 

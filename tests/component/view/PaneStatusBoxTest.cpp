@@ -2,6 +2,7 @@
 // plane, clicks and tips, greyed cells and slide mode.
 #include "DravEvents.h"
 #include "PaneChildFixture.h"
+#include "zidu/HelpHitTest.h"
 
 namespace {
 
@@ -353,6 +354,26 @@ TEST_F(PaneStatusBoxTest, AFigureSteppingPaneShowsTheFigureNumberAndCommandCells
     SendMessageW(steppingBox->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, 5));
     EXPECT_EQ(Fired(), (std::vector<std::pair<DISPID, LONG>>{{kEventScreenButtonClick, c.button}}));
   }
+
+  // In the figure-stepping display each cell has its help topic.
+  view->SetLayout(CDravView::kLayoutFigureStepping);
+  struct Help {
+    int bit;
+    LRESULT id;
+  };
+  for (const Help& h :
+       {Help{CPaneStatusBox::kCellFigureNumber, 40012}, Help{CPaneStatusBox::kCellZoom, 40008},
+        Help{CPaneStatusBox::kCellCall, 40013}, Help{CPaneStatusBox::kCellRegister, 40014}}) {
+    SCOPED_TRACE(h.bit);
+    RECT r{};
+    ASSERT_TRUE(steppingBox->GetCellRect(h.bit, &r));
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    MapWindowPoints(steppingBox->m_hWnd, view->m_hWnd, &at, 1);
+    EXPECT_EQ(SendMessageW(view->m_hWnd, WM_HELPHITTEST, 0,
+                           MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y))),
+              h.id);
+  }
+  view->SetLayout(CDravView::kLayoutNormal);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ inline constexpr LONG kStandInViewHandle = 7;
 struct RelayCall {
   LONG handle;
   LONG code;
-  uint32_t operation;  // the operation code or command id of codes 3, 5 and 7, else 0
+  // The 32-bit value passed in: the operation code or command id of codes
+  // 3, 5 and 7, the value of the queries 8, 9, 13, 14 and 2001; else 0.
+  uint32_t operation;
 };
 
 struct LibraryInterfaceProbe {
@@ -35,6 +37,8 @@ struct LibraryInterfaceProbe {
   std::vector<shared::CommandHostRecord*> records;
   // What code 7 answers; -1: the bit of the view's bitmap.
   LONG prohibitedAnswer = -1;
+  // What the queries 8, 9, 13, 14 and 2001 answer.
+  LONG queryAnswer = 0;
 };
 
 using LibraryInterfaceProbeFn = LibraryInterfaceProbe* (*)();

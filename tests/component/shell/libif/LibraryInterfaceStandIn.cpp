@@ -59,13 +59,20 @@ LONG CLibraryInterfaceStandIn::XKeyAssignment::TranslateKey(LONG virtualKey, LON
 }
 
 LONG CLibraryInterfaceStandIn::XCommandRelay::Relay(LONG handle, LONG code, void* in, void* out) {
+  const bool query = code == shared::kRelayQuery8 || code == shared::kRelayQuery9 ||
+                     code == shared::kRelayQuery13 || code == shared::kRelayQuery14 ||
+                     code == shared::kRelayPaletteCommand;
   const uint32_t operation =
       (code == shared::kRelayProhibitOperation || code == shared::kRelayAllowOperation ||
-       code == shared::kRelayIsCommandProhibited) &&
+       code == shared::kRelayIsCommandProhibited || query) &&
               in
           ? *static_cast<uint32_t*>(in)
           : 0;
   probe.relays.push_back({handle, code, operation});
+  if (query && out) {
+    *static_cast<LONG*>(out) = probe.queryAnswer;
+    return 0;
+  }
   const size_t slot = static_cast<size_t>(handle - kStandInViewHandle);
   shared::CommandHostRecord* record = slot < probe.records.size() ? probe.records[slot] : nullptr;
   switch (code) {
