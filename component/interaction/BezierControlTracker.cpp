@@ -82,12 +82,17 @@ bool ReadHandleCurve(CDravDoc* document, const HandleItem& handle, std::vector<u
   if (!figure) return false;
   const uint8_t* curve = figure->GetRecord();
   if (IsBezierRecord(curve)) {
-    out->assign(curve, curve + RecordLengthOf(curve));
+    // A simple figure's record never passes its buffer of 6500 bytes.
+    const uint16_t stored = RecordLengthOf(curve);
+    if (stored > kSimpleRecordCapacity) return false;
+    out->assign(curve, curve + stored);
   } else if (handle.path[1] < 0 ||
              !CopyContainerChild(document->GetStore(), curve, handle.path[1], out) ||
+             out->size() < static_cast<size_t>(figures::kListPointsAt) ||
              !IsBezierRecord(out->data())) {
     return false;
   }
+  if (out->size() < static_cast<size_t>(figures::kListPointsAt)) return false;
   const uint16_t length = RecordLengthOf(out->data());
   const int n = AnchorCountOf(out->data());
   const bool flagged =
